@@ -1,0 +1,685 @@
+// The record engine against plain SQLite doing the same work in the same run. Every case runs once
+// through BTRCALL and once on a SQLite table set up like the engine's store (WAL, synchronous
+// NORMAL, one connection, statements prepared once); the figure that counts is the ratio engine
+// time / SQLite time, printed as a table after the runs. Targets are shown, never enforced.
+//
+// WK_BENCH_SCALE scales every record count (default 1; 0.1 for a quick run), WK_BENCH_REPS sets
+// the runs per case (default 3); the table compares the best run of each side. Files live in a
+// fresh temporary directory that is removed at the end.
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "btrieve_api.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+// --- configuration -------------------------------------------------------------------------
+
+struct Config {
+  double scale = 1.0;
+  int reps = 3;
+  size_t inserts = 100000;  // case 1
+  size_t records = 200000;  // the file that cases 2 to 4 read
+  size_t lookups = 100000;  // case 3
+};
+
+// A number from the environment in (0, 100]; unset leaves the default.
+bool ParsePositive(const char* name, double* out) {
+  const char* text = std::getenv(name);
+  if (!text || !*text) return true;
+  char* end = nullptr;
+  const double v = std::strtod(text, &end);
+  if (*end != '\0' || !(v > 0 && v <= 100)) {
+    std::fprintf(stderr, "%s must be a number above 0 and at most 100, not '%s'\n", name, text);
+    return false;
+  }
+  *out = v;
+  return true;
+}
+
+std::optional<Config> ReadConfig() {
+  Config c;
+  double reps = c.reps;
+  if (!ParsePositive("WK_BENCH_SCALE", &c.scale) || !ParsePositive("WK_BENCH_REPS", &reps))
+    return std::nullopt;
+  c.reps = std::max(1, static_cast<int>(reps));
+  auto scaled = [&](size_t n) { return std::max<size_t>(1, std::llround(n * c.scale)); };
+  c.inserts = scaled(c.inserts);
+  c.records = scaled(c.records);
+  c.lookups = scaled(c.lookups);
+  return c;
+}
+
+Config g_config;
+
+// --- data ----------------------------------------------------------------------------------
+
+// Record layout (100 bytes): key 0 integer at offset 0, key 1 string at 4 (20 bytes), key 2 string
+// at 24 (10 bytes) then integer at 34, filler to the end.
+constexpr uint16_t kRecordLength = 100;
+constexpr int kK1At = 4, kK1Len = 20, kK2aAt = 24, kK2aLen = 10, kK2bAt = 34;
+constexpr int kK2Len = kK2aLen + 4;
+
+void PutLE32(uint8_t* p, uint32_t v) {
+  for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
+}
+int32_t GetLE32(const uint8_t* p) {
+  return static_cast<int32_t>(uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 |
+                              uint32_t{p[3]} << 24);
+}
+void PutLE16(uint8_t* p, uint16_t v) {
+  p[0] = static_cast<uint8_t>(v);
+  p[1] = static_cast<uint8_t>(v >> 8);
+}
+
+// Records that both sides write in the same order: key 0 a shuffled 1..n, key 1 drawn from n/8
+// names (about 8 records a name), key 2 from 500 names and 100 numbers (negative ones too).
+class DataSet {
+ public:
+  DataSet(size_t n, uint32_t seed) : bytes_(n * kRecordLength) {
+    std::mt19937 rng(seed);
+    std::vector<int32_t> k0(n);
+    for (size_t i = 0; i < n; ++i) k0[i] = static_cast<int32_t>(i + 1);
+    for (size_t i = n; i > 1; --i) std::swap(k0[i - 1], k0[rng() % i]);
+    auto word = [&](int len) {
+      std::string w(len, ' ');
+      for (char& c : w) c = static_cast<char>('A' + rng() % 26);
+      return w;
+    };
+    std::vector<std::string> names1(n / 8 + 1), names2(500);
+    for (auto& w : names1) w = word(kK1Len);
+    for (auto& w : names2) w = word(kK2aLen);
+    for (size_t i = 0; i < n; ++i) {
+      uint8_t* r = &bytes_[i * kRecordLength];
+      PutLE32(r, static_cast<uint32_t>(k0[i]));
+      std::memcpy(r + kK1At, names1[rng() % names1.size()].data(), kK1Len);
+      std::memcpy(r + kK2aAt, names2[rng() % names2.size()].data(), kK2aLen);
+      PutLE32(r + kK2bAt, static_cast<uint32_t>(static_cast<int32_t>(rng() % 100) - 50));
+      for (int j = kK2bAt + 4; j < kRecordLength; ++j) r[j] = static_cast<uint8_t>(rng());
+    }
+  }
+
+  size_t size() const { return bytes_.size() / kRecordLength; }
+  const uint8_t* Record(size_t i) const { return &bytes_[i * kRecordLength]; }
+  // Key 2 as a key buffer holds it: the string segment, then the integer.
+  const uint8_t* Key2(size_t i) const { return Record(i) + kK2aAt; }
+
+ private:
+  std::vector<uint8_t> bytes_;
+};
+
+// --- temporary files -----------------------------------------------------------------------
+
+class TempDir {
+ public:
+  TempDir() {
+    std::string tmpl = (fs::temp_directory_path() / "wk_engine_bench.XXXXXX").string();
+    if (::mkdtemp(tmpl.data())) path_ = tmpl;
+  }
+  ~TempDir() {
+    std::error_code ec;
+    if (!path_.empty()) fs::remove_all(path_, ec);
+  }
+  bool ok() const { return !path_.empty(); }
+  std::string File(const std::string& name) const { return (fs::path(path_) / name).string(); }
+
+ private:
+  std::string path_;
+};
+
+TempDir* g_tmp = nullptr;
+
+void RemoveDatabase(const std::string& path) {
+  std::error_code ec;
+  for (const char* suffix : {"", "-wal", "-shm", "-journal"}) fs::remove(path + suffix, ec);
+}
+
+// --- the engine side -------------------------------------------------------------------------
+
+// One position block on one file.
+class EngineFile {
+ public:
+  int16_t Create(const std::string& path) {
+    // Key 0 unique integer, key 1 string with duplicates, key 2 string + integer with duplicates.
+    struct Seg {
+      uint16_t position, length, flags;
+      uint8_t type;
+    };
+    constexpr uint16_t kExt = btrieve::keyflag::kExtendedType;
+    constexpr uint16_t kDup = btrieve::keyflag::kDuplicates;
+    const Seg segs[] = {
+        {1, 4, kExt, btrieve::keytype::kInteger},
+        {kK1At + 1, kK1Len, kExt | kDup, btrieve::keytype::kString},
+        {kK2aAt + 1, kK2aLen, kExt | kDup | btrieve::keyflag::kSegmented,
+         btrieve::keytype::kString},
+        {kK2bAt + 1, 4, kExt | kDup, btrieve::keytype::kInteger},
+    };
+    std::vector<uint8_t> spec(16 + 16 * std::size(segs), 0);
+    PutLE16(&spec[0], kRecordLength);
+    PutLE16(&spec[2], 4096);
+    PutLE16(&spec[4], 3);
+    for (size_t i = 0; i < std::size(segs); ++i) {
+      uint8_t* s = &spec[16 + 16 * i];
+      PutLE16(s, segs[i].position);
+      PutLE16(s + 2, segs[i].length);
+      PutLE16(s + 4, segs[i].flags);
+      s[10] = segs[i].type;
+    }
+    SetKey(path);
+    uint32_t len = static_cast<uint32_t>(spec.size());
+    return Call(btrieve::op::kCreate, spec.data(), &len, btrieve::kCreateReplace);
+  }
+
+  int16_t Open(const std::string& path) {
+    SetKey(path);
+    char owner[1] = {0};
+    uint32_t len = 1;
+    return Call(btrieve::op::kOpen, owner, &len, btrieve::mode::kNormal);
+  }
+
+  int16_t Close() {
+    uint32_t len = 0;
+    return Call(btrieve::op::kClose, nullptr, &len, 0);
+  }
+
+  int16_t Call(uint16_t op, void* data, uint32_t* len, int8_t keyNumber) {
+    return BTRCALL(op, pos_, data, len, key_, sizeof key_, keyNumber);
+  }
+
+  uint8_t* key() { return key_; }
+
+ private:
+  void SetKey(const std::string& text) {
+    std::memset(key_, 0, sizeof key_);
+    std::memcpy(key_, text.data(), std::min(text.size(), sizeof key_ - 1));
+  }
+
+  uint8_t pos_[btrieve::kPositionBlockSize] = {};
+  uint8_t key_[btrieve::kMaxKeyLength] = {};
+};
+
+// --- the SQLite side -------------------------------------------------------------------------
+
+using Stmt = std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)>;
+
+// One connection set up like the engine's store, with the table that mirrors the engine's file.
+class Peer {
+ public:
+  ~Peer() { sqlite3_close(db_); }
+
+  bool Open(const std::string& path) {
+    // The store's settings: no connection mutex, WAL, synchronous NORMAL, default page cache.
+    constexpr int kFlags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+    if (sqlite3_open_v2(path.c_str(), &db_, kFlags, nullptr) != SQLITE_OK) return Fail("open");
+    return Exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;");
+  }
+
+  bool CreateTable() {
+    return Exec(
+        "CREATE TABLE t(id INTEGER PRIMARY KEY, data BLOB NOT NULL, k0 INTEGER NOT NULL, "
+        "k1 BLOB NOT NULL, k2a BLOB NOT NULL, k2b INTEGER NOT NULL);"
+        "CREATE UNIQUE INDEX t_k0 ON t(k0);"
+        "CREATE INDEX t_k1 ON t(k1);"
+        "CREATE INDEX t_k2 ON t(k2a, k2b);");
+  }
+
+  bool Exec(const char* sql) {
+    return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK || Fail(sql);
+  }
+
+  Stmt Prepare(const char* sql) {
+    sqlite3_stmt* s = nullptr;
+    if (sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, &s, nullptr) != SQLITE_OK)
+      Fail(sql);
+    return Stmt(s, sqlite3_finalize);
+  }
+
+  // True when the query's plan reads through `index` and sorts nothing itself, so that the
+  // comparison is between two index walks.
+  bool PlanUses(const char* query, const char* index) {
+    const std::string sql = std::string("EXPLAIN QUERY PLAN ") + query;
+    Stmt s = Prepare(sql.c_str());
+    if (!s) return false;
+    std::string plan;
+    while (sqlite3_step(s.get()) == SQLITE_ROW)
+      plan += reinterpret_cast<const char*>(sqlite3_column_text(s.get(), 3)) + std::string("; ");
+    plan_ = plan;
+    return plan.find(index) != std::string::npos && plan.find("TEMP B-TREE") == std::string::npos;
+  }
+
+  // Binds a record and its key columns to the insert statement.
+  static void BindRecord(sqlite3_stmt* s, const uint8_t* r) {
+    sqlite3_bind_blob(s, 1, r, kRecordLength, SQLITE_STATIC);
+    sqlite3_bind_int(s, 2, GetLE32(r));
+    sqlite3_bind_blob(s, 3, r + kK1At, kK1Len, SQLITE_STATIC);
+    sqlite3_bind_blob(s, 4, r + kK2aAt, kK2aLen, SQLITE_STATIC);
+    sqlite3_bind_int(s, 5, GetLE32(r + kK2bAt));
+  }
+  static constexpr const char* kInsertSql =
+      "INSERT INTO t(data, k0, k1, k2a, k2b) VALUES(?, ?, ?, ?, ?)";
+
+  const std::string& error() const { return error_; }
+  const std::string& plan() const { return plan_; }
+
+ private:
+  bool Fail(const char* what) {
+    error_ = std::string(what) + ": " + (db_ ? sqlite3_errmsg(db_) : "no connection");
+    return false;
+  }
+
+  sqlite3* db_ = nullptr;
+  std::string error_, plan_;
+};
+
+// Copies a result row's record out as the engine copies it into the caller's buffer.
+bool CopyData(sqlite3_stmt* s, uint8_t* out) {
+  const void* blob = sqlite3_column_blob(s, 0);
+  const int n = sqlite3_column_bytes(s, 0);
+  if (n != kRecordLength || !blob) return false;
+  std::memcpy(out, blob, n);
+  return true;
+}
+
+// --- results ---------------------------------------------------------------------------------
+
+// Best time per benchmark name, and the number of operations it timed.
+struct Best {
+  double seconds = 0;
+  size_t ops = 0;
+};
+std::map<std::string, Best> g_best;
+
+void Report(benchmark::State& state, const std::string& name, double seconds, size_t ops) {
+  state.SetIterationTime(seconds);
+  Best& b = g_best[name];
+  if (b.ops == 0 || seconds < b.seconds) b = {seconds, ops};
+  state.counters["us_per_op"] = g_best[name].seconds * 1e6 / static_cast<double>(ops);
+}
+
+double Since(Clock::time_point t0) {
+  return std::chrono::duration<double>(Clock::now() - t0).count();
+}
+
+std::string StatusText(const char* what, int16_t st, size_t at) {
+  return std::string(what) + " answered status " + std::to_string(st) + " at record " +
+         std::to_string(at);
+}
+
+// --- shared read data ------------------------------------------------------------------------
+
+// The file that cases 2 to 4 read, written once on each side (untimed): the engine's through
+// single inserts, the peer's in one transaction; both closed afterwards so that the readers open
+// checkpointed files.
+struct ReadFiles {
+  std::string enginePath, peerPath;
+  std::string engineError, peerError;  // empty when that side's file is ready
+  std::unique_ptr<DataSet> data;
+  std::vector<uint32_t> lookups;  // record indices for case 3
+};
+
+std::string WriteEngineFile(const std::string& path, const DataSet& data) {
+  EngineFile e;
+  int16_t st = e.Create(path);
+  if (st == 0) st = e.Open(path);
+  if (st != 0) return StatusText("engine create/open", st, 0);
+  uint8_t rec[kRecordLength];
+  for (size_t i = 0; i < data.size(); ++i) {
+    std::memcpy(rec, data.Record(i), kRecordLength);
+    uint32_t len = kRecordLength;
+    if ((st = e.Call(btrieve::op::kInsert, rec, &len, 0)) != 0) {
+      e.Close();
+      return StatusText("engine insert", st, i);
+    }
+  }
+  st = e.Close();
+  return st == 0 ? std::string() : StatusText("engine close", st, data.size());
+}
+
+std::string WritePeerFile(const std::string& path, const DataSet& data) {
+  Peer p;
+  if (!p.Open(path) || !p.CreateTable() || !p.Exec("BEGIN")) return p.error();
+  Stmt ins = p.Prepare(Peer::kInsertSql);
+  if (!ins) return p.error();
+  for (size_t i = 0; i < data.size(); ++i) {
+    sqlite3_reset(ins.get());
+    Peer::BindRecord(ins.get(), data.Record(i));
+    if (sqlite3_step(ins.get()) != SQLITE_DONE) return "sqlite insert failed";
+  }
+  ins.reset();
+  return p.Exec("COMMIT") ? std::string() : p.error();
+}
+
+const ReadFiles& GetReadFiles() {
+  static ReadFiles* files = [] {
+    auto* f = new ReadFiles;
+    f->data = std::make_unique<DataSet>(g_config.records, 2);
+    std::mt19937 rng(3);
+    f->lookups.resize(g_config.lookups);
+    for (auto& i : f->lookups) i = static_cast<uint32_t>(rng() % g_config.records);
+    f->enginePath = g_tmp->File("read_engine.dat");
+    f->peerPath = g_tmp->File("read_sqlite.db");
+    std::fprintf(stderr, "writing the %zu-record read files...\n", g_config.records);
+
+    f->engineError = WriteEngineFile(f->enginePath, *f->data);
+    f->peerError = WritePeerFile(f->peerPath, *f->data);
+    return f;
+  }();
+  return *files;
+}
+
+// --- case 1: inserts -------------------------------------------------------------------------
+
+const DataSet& InsertData() {
+  static const DataSet* data = new DataSet(g_config.inserts, 1);
+  return *data;
+}
+
+void BM_InsertEngine(benchmark::State& state) {
+  const DataSet& data = InsertData();
+  int run = 0;
+  for (auto _ : state) {
+    const std::string path = g_tmp->File("insert_engine" + std::to_string(run++) + ".dat");
+    EngineFile e;
+    int16_t st = e.Create(path);
+    if (st == 0) st = e.Open(path);
+    if (st != 0) {
+      state.SkipWithError(StatusText("create/open", st, 0).c_str());
+      break;
+    }
+    uint8_t rec[kRecordLength];
+    const auto t0 = Clock::now();
+    for (size_t i = 0; i < data.size() && st == 0; ++i) {
+      std::memcpy(rec, data.Record(i), kRecordLength);
+      uint32_t len = kRecordLength;
+      st = e.Call(btrieve::op::kInsert, rec, &len, 0);
+      if (st != 0) state.SkipWithError(StatusText("insert", st, i).c_str());
+    }
+    const double seconds = Since(t0);
+    e.Close();
+    RemoveDatabase(path);
+    if (st != 0) break;
+    Report(state, "insert/engine", seconds, data.size());
+  }
+}
+
+void BM_InsertSqlite(benchmark::State& state) {
+  const DataSet& data = InsertData();
+  int run = 0;
+  for (auto _ : state) {
+    const std::string path = g_tmp->File("insert_sqlite" + std::to_string(run++) + ".db");
+    bool ok = true;
+    double seconds = 0;
+    {
+      Peer p;
+      Stmt ins(nullptr, sqlite3_finalize);
+      if (!p.Open(path) || !p.CreateTable() || !(ins = p.Prepare(Peer::kInsertSql))) {
+        state.SkipWithError(p.error().c_str());
+        break;
+      }
+      const auto t0 = Clock::now();
+      for (size_t i = 0; i < data.size() && ok; ++i) {
+        sqlite3_reset(ins.get());
+        Peer::BindRecord(ins.get(), data.Record(i));
+        ok = sqlite3_step(ins.get()) == SQLITE_DONE;
+      }
+      seconds = Since(t0);
+    }
+    RemoveDatabase(path);
+    if (!ok) {
+      state.SkipWithError("sqlite insert failed");
+      break;
+    }
+    Report(state, "insert/sqlite", seconds, data.size());
+  }
+}
+
+// --- cases 2 and 4: the walk on key 1 --------------------------------------------------------
+
+void EngineWalk(benchmark::State& state, bool withPosition) {
+  const ReadFiles& files = GetReadFiles();
+  if (!files.engineError.empty()) {
+    state.SkipWithError(files.engineError.c_str());
+    return;
+  }
+  EngineFile e;
+  if (int16_t st = e.Open(files.enginePath); st != 0) {
+    state.SkipWithError(StatusText("open", st, 0).c_str());
+    return;
+  }
+  uint8_t rec[kRecordLength];
+  uint8_t posBuf[4];
+  for (auto _ : state) {
+    size_t count = 0;
+    uint32_t positionSum = 0;  // keeps the position reads from being dropped
+    int16_t st = 0, posSt = 0;
+    const auto t0 = Clock::now();
+    uint16_t op = btrieve::op::kGetFirst;
+    for (;;) {
+      uint32_t len = kRecordLength;
+      st = e.Call(op, rec, &len, 1);
+      if (st != 0) break;
+      ++count;
+      op = btrieve::op::kGetNext;
+      if (withPosition) {
+        uint32_t plen = sizeof posBuf;
+        if ((posSt = e.Call(btrieve::op::kGetPosition, posBuf, &plen, 1)) != 0) break;
+        positionSum += static_cast<uint32_t>(GetLE32(posBuf));
+      }
+    }
+    const double seconds = Since(t0);
+    benchmark::DoNotOptimize(positionSum);
+    if (posSt != 0 || st != btrieve::status::kEndOfFile || count != files.data->size()) {
+      state.SkipWithError(
+          (posSt ? StatusText("get position", posSt, count) : StatusText("get next", st, count))
+              .c_str());
+      break;
+    }
+    Report(state, withPosition ? "walk+position/engine" : "walk/engine", seconds, count);
+  }
+  e.Close();
+}
+
+void BM_WalkEngine(benchmark::State& state) {
+  EngineWalk(state, false);
+}
+void BM_WalkWithPositionEngine(benchmark::State& state) {
+  EngineWalk(state, true);
+}
+
+void BM_WalkSqlite(benchmark::State& state) {
+  const ReadFiles& files = GetReadFiles();
+  if (!files.peerError.empty()) {
+    state.SkipWithError(files.peerError.c_str());
+    return;
+  }
+  constexpr const char* kQuery = "SELECT data FROM t ORDER BY k1";
+  Peer p;
+  if (!p.Open(files.peerPath) || !p.PlanUses(kQuery, "t_k1")) {
+    state.SkipWithError(("no index walk: " + p.error() + p.plan()).c_str());
+    return;
+  }
+  Stmt walk = p.Prepare(kQuery);
+  uint8_t rec[kRecordLength];
+  for (auto _ : state) {
+    size_t count = 0;
+    bool ok = true;
+    const auto t0 = Clock::now();
+    sqlite3_reset(walk.get());
+    int rc;
+    while (ok && (rc = sqlite3_step(walk.get())) == SQLITE_ROW) {
+      ok = CopyData(walk.get(), rec);
+      ++count;
+    }
+    const double seconds = Since(t0);
+    if (!ok || rc != SQLITE_DONE || count != files.data->size()) {
+      state.SkipWithError("sqlite walk failed");
+      break;
+    }
+    Report(state, "walk/sqlite", seconds, count);
+  }
+}
+
+// --- case 3: Get Equal on key 2 --------------------------------------------------------------
+
+void BM_GetEqualEngine(benchmark::State& state) {
+  const ReadFiles& files = GetReadFiles();
+  if (!files.engineError.empty()) {
+    state.SkipWithError(files.engineError.c_str());
+    return;
+  }
+  EngineFile e;
+  if (int16_t st = e.Open(files.enginePath); st != 0) {
+    state.SkipWithError(StatusText("open", st, 0).c_str());
+    return;
+  }
+  uint8_t rec[kRecordLength];
+  for (auto _ : state) {
+    int16_t st = 0;
+    size_t i = 0;
+    const auto t0 = Clock::now();
+    for (; i < files.lookups.size(); ++i) {
+      std::memcpy(e.key(), files.data->Key2(files.lookups[i]), kK2Len);
+      uint32_t len = kRecordLength;
+      if ((st = e.Call(btrieve::op::kGetEqual, rec, &len, 2)) != 0) break;
+    }
+    const double seconds = Since(t0);
+    if (st != 0) {
+      state.SkipWithError(StatusText("get equal", st, i).c_str());
+      break;
+    }
+    Report(state, "get-equal/engine", seconds, files.lookups.size());
+  }
+  e.Close();
+}
+
+void BM_GetEqualSqlite(benchmark::State& state) {
+  const ReadFiles& files = GetReadFiles();
+  if (!files.peerError.empty()) {
+    state.SkipWithError(files.peerError.c_str());
+    return;
+  }
+  constexpr const char* kQuery = "SELECT data FROM t WHERE k2a = ? AND k2b = ? LIMIT 1";
+  Peer p;
+  if (!p.Open(files.peerPath) || !p.PlanUses(kQuery, "t_k2")) {
+    state.SkipWithError(("no index lookup: " + p.error() + p.plan()).c_str());
+    return;
+  }
+  Stmt get = p.Prepare(kQuery);
+  uint8_t rec[kRecordLength];
+  for (auto _ : state) {
+    bool ok = true;
+    const auto t0 = Clock::now();
+    for (size_t i = 0; ok && i < files.lookups.size(); ++i) {
+      const uint8_t* key = files.data->Key2(files.lookups[i]);
+      sqlite3_reset(get.get());
+      sqlite3_bind_blob(get.get(), 1, key, kK2aLen, SQLITE_STATIC);
+      sqlite3_bind_int(get.get(), 2, GetLE32(key + kK2aLen));
+      ok = sqlite3_step(get.get()) == SQLITE_ROW && CopyData(get.get(), rec);
+    }
+    const double seconds = Since(t0);
+    if (!ok) {
+      state.SkipWithError("sqlite lookup found no record");
+      break;
+    }
+    Report(state, "get-equal/sqlite", seconds, files.lookups.size());
+  }
+}
+
+// --- the table -------------------------------------------------------------------------------
+
+void PrintRatios() {
+  std::printf(
+      "\nEngine / SQLite, best of %d run(s), scale %g: %zu inserts, %zu-record file, %zu "
+      "lookups\n",
+      g_config.reps, g_config.scale, g_config.inserts, g_config.records, g_config.lookups);
+  std::printf("%-34s %12s %12s %8s %10s\n", "case", "engine us/op", "sqlite us/op", "ratio",
+              "target");
+  auto perOp = [](const Best& b) { return b.seconds * 1e6 / static_cast<double>(b.ops); };
+  struct Row {
+    const char* label;
+    const char* engine;
+    const char* peer;
+    double target;
+  };
+  const Row rows[] = {
+      {"1 insert, 3 keys, autocommit", "insert/engine", "insert/sqlite", 1.5},
+      {"2 get next on key 1", "walk/engine", "walk/sqlite", 3.0},
+      {"3 get equal on key 2", "get-equal/engine", "get-equal/sqlite", 1.5},
+  };
+  for (const Row& row : rows) {
+    auto e = g_best.find(row.engine), s = g_best.find(row.peer);
+    if (e == g_best.end() || s == g_best.end()) {
+      std::printf("%-34s %12s\n", row.label, "not run");
+      continue;
+    }
+    const double ratio = e->second.seconds / s->second.seconds;
+    std::printf("%-34s %12.2f %12.2f %8.2f %7s%.1f%s\n", row.label, perOp(e->second),
+                perOp(s->second), ratio, "<= ", row.target, ratio <= row.target ? "" : "  missed");
+  }
+  auto plain = g_best.find("walk/engine"), pos = g_best.find("walk+position/engine");
+  if (plain == g_best.end() || pos == g_best.end()) {
+    std::printf("%-34s %12s\n", "4 get position after each get next", "not run");
+  } else {
+    const double added = (pos->second.seconds / plain->second.seconds - 1.0) * 100.0;
+    std::printf(
+        "4 get position after each get next: %.2f us/op with, %.2f without: %+.1f %% "
+        "(target < 10 %%)%s\n",
+        perOp(pos->second), perOp(plain->second), added, added < 10.0 ? "" : "  missed");
+  }
+}
+
+void RegisterAll() {
+  auto add = [](const char* name, void (*fn)(benchmark::State&)) {
+    benchmark::RegisterBenchmark(name, fn)
+        ->UseManualTime()
+        ->Iterations(g_config.reps)
+        ->Unit(benchmark::kMillisecond);
+  };
+  add("insert/engine", BM_InsertEngine);
+  add("insert/sqlite", BM_InsertSqlite);
+  add("walk/engine", BM_WalkEngine);
+  add("walk+position/engine", BM_WalkWithPositionEngine);
+  add("walk/sqlite", BM_WalkSqlite);
+  add("get-equal/engine", BM_GetEqualEngine);
+  add("get-equal/sqlite", BM_GetEqualSqlite);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::optional<Config> config = ReadConfig();
+  if (!config) return 2;
+  g_config = *config;
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  TempDir tmp;
+  if (!tmp.ok()) {
+    std::fprintf(stderr, "cannot make a temporary directory\n");
+    return 2;
+  }
+  g_tmp = &tmp;
+  RegisterAll();
+  benchmark::RunSpecifiedBenchmarks();
+  PrintRatios();
+  benchmark::Shutdown();
+  return 0;
+}

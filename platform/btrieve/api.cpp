@@ -1,0 +1,25 @@
+// The exported entry points of WBTRV32.
+#include "btrieve_api.h"
+#include "engine.h"
+
+extern "C" {
+
+int16_t BTRCALL(uint16_t operation, void* positionBlock, void* dataBuffer, uint32_t* dataLength,
+                void* keyBuffer, uint8_t keyLength, int8_t keyNumber) {
+  return btrieve::Engine::Instance().Call(operation, positionBlock, dataBuffer, dataLength,
+                                          keyBuffer, keyLength, keyNumber, nullptr);
+}
+
+int16_t BTRCALLID(uint16_t operation, void* positionBlock, void* dataBuffer, uint32_t* dataLength,
+                  void* keyBuffer, uint8_t keyLength, int8_t keyNumber, void* clientId) {
+  return btrieve::Engine::Instance().Call(operation, positionBlock, dataBuffer, dataLength,
+                                          keyBuffer, keyLength, keyNumber, clientId);
+}
+
+int16_t BTRCALLBACK(uint16_t, uint16_t, BTRCALLBACK_FUNC, BTRCALLBACK_FUNC* previousCallback,
+                    void*, void** previousUserData, int16_t*) {
+  if (previousCallback) *previousCallback = nullptr;
+  if (previousUserData) *previousUserData = nullptr;
+  return 0;
+}
+}

@@ -1,0 +1,217 @@
+// The record engine's call interface: the three exported entry points and the numbers that travel
+// through them (operation codes, statuses, file and key flags, key types). The engine, the table
+// layer, the record-access kit and the tools all take these numbers from here, so that there is
+// one definition of each.
+//
+// A call hands over a 128-byte position block that the engine owns the contents of (the caller
+// keeps it untouched between calls), a data buffer with its length in and out, a key buffer of at
+// least 255 bytes, and a signed key number. The engine never writes more than the caller's data
+// length into the data buffer, nor more than the key length into the key buffer.
+#pragma once
+
+#include <cstdint>
+
+#if defined(__GNUC__)
+#define WBTRV_EXPORT __attribute__((visibility("default")))
+#else
+#define WBTRV_EXPORT
+#endif
+
+extern "C" {
+
+// Record engine request without a client identifier: the process's default client.
+WBTRV_EXPORT int16_t BTRCALL(uint16_t operation, void* positionBlock, void* dataBuffer,
+                             uint32_t* dataLength, void* keyBuffer, uint8_t keyLength,
+                             int8_t keyNumber);
+
+// The same request for the client named by the 16-byte client identifier: 12 zero bytes, two
+// application characters, the client number as a little-endian 16-bit number.
+WBTRV_EXPORT int16_t BTRCALLID(uint16_t operation, void* positionBlock, void* dataBuffer,
+                               uint32_t* dataLength, void* keyBuffer, uint8_t keyLength,
+                               int8_t keyNumber, void* clientId);
+
+// Callback registration of the engine interface. Accepted and ignored: this engine makes no
+// callbacks. Returns 0.
+using BTRCALLBACK_FUNC = int16_t (*)(void*, void*);
+WBTRV_EXPORT int16_t BTRCALLBACK(uint16_t action, uint16_t option, BTRCALLBACK_FUNC callback,
+                                 BTRCALLBACK_FUNC* previousCallback, void* userData,
+                                 void** previousUserData, int16_t* clientId);
+}
+
+namespace btrieve {
+
+constexpr int kPositionBlockSize = 128;
+constexpr int kClientIdSize = 16;
+constexpr int kMaxKeyLength = 255;
+constexpr int kSegmentSpecSize = 16;
+constexpr int kFileSpecSize = 16;
+constexpr int kAcsSize = 265;  // signature byte, 8-byte name, 256-byte table
+constexpr int kMaxSegments = 119;
+
+// Operation codes. Read operations may carry a lock bias (100, 200, 300, 400) added to the code.
+namespace op {
+constexpr uint16_t kOpen = 0;
+constexpr uint16_t kClose = 1;
+constexpr uint16_t kInsert = 2;
+constexpr uint16_t kUpdate = 3;
+constexpr uint16_t kDelete = 4;
+constexpr uint16_t kGetEqual = 5;
+constexpr uint16_t kGetNext = 6;
+constexpr uint16_t kGetPrevious = 7;
+constexpr uint16_t kGetGreater = 8;
+constexpr uint16_t kGetGreaterOrEqual = 9;
+constexpr uint16_t kGetLess = 10;
+constexpr uint16_t kGetLessOrEqual = 11;
+constexpr uint16_t kGetFirst = 12;
+constexpr uint16_t kGetLast = 13;
+constexpr uint16_t kCreate = 14;
+constexpr uint16_t kStat = 15;
+constexpr uint16_t kBeginTransaction = 19;
+constexpr uint16_t kEndTransaction = 20;
+constexpr uint16_t kAbortTransaction = 21;
+constexpr uint16_t kGetPosition = 22;
+constexpr uint16_t kGetDirect = 23;
+constexpr uint16_t kStepNext = 24;
+constexpr uint16_t kStop = 25;
+constexpr uint16_t kVersion = 26;
+constexpr uint16_t kUnlock = 27;
+constexpr uint16_t kReset = 28;
+constexpr uint16_t kSetOwner = 29;
+constexpr uint16_t kClearOwner = 30;
+constexpr uint16_t kStepFirst = 33;
+constexpr uint16_t kStepLast = 34;
+constexpr uint16_t kStepPrevious = 35;
+constexpr uint16_t kGetNextExtended = 36;
+constexpr uint16_t kGetPreviousExtended = 37;
+constexpr uint16_t kStepNextExtended = 38;
+constexpr uint16_t kStepPreviousExtended = 39;
+constexpr uint16_t kFindPercentage = 44;  // percentage in, record out
+constexpr uint16_t kGetPercentage = 45;   // current record in, percentage out
+constexpr uint16_t kUpdateChunk = 53;
+constexpr uint16_t kGetKeyBias = 50;  // added to a get: key only, no record
+
+constexpr uint16_t kBiasSingleWait = 100;
+constexpr uint16_t kBiasSingleNoWait = 200;
+constexpr uint16_t kBiasMultiWait = 300;
+constexpr uint16_t kBiasMultiNoWait = 400;
+}  // namespace op
+
+// Open modes, passed as the key number of Open.
+namespace mode {
+constexpr int8_t kNormal = 0;
+constexpr int8_t kAccelerated = -1;
+constexpr int8_t kReadOnly = -2;
+constexpr int8_t kVerify = -3;
+constexpr int8_t kExclusive = -4;
+}  // namespace mode
+
+// Key number of Create: 0 replaces an existing file, -1 refuses it with kFileAlreadyExists.
+constexpr int8_t kCreateReplace = 0;
+constexpr int8_t kCreateNoReplace = -1;
+// Key number of Get Direct that reads a chunk instead of a record.
+constexpr int8_t kGetDirectChunk = -2;
+
+namespace status {
+constexpr int16_t kSuccess = 0;
+constexpr int16_t kInvalidOperation = 1;
+constexpr int16_t kIoError = 2;
+constexpr int16_t kFileNotOpen = 3;
+constexpr int16_t kKeyNotFound = 4;
+constexpr int16_t kDuplicateKey = 5;
+constexpr int16_t kInvalidKeyNumber = 6;
+constexpr int16_t kDifferentKeyNumber = 7;
+constexpr int16_t kInvalidPositioning = 8;
+constexpr int16_t kEndOfFile = 9;
+constexpr int16_t kKeyNotModifiable = 10;
+constexpr int16_t kInvalidFileName = 11;
+constexpr int16_t kFileNotFound = 12;
+constexpr int16_t kDiskFull = 18;
+constexpr int16_t kUnrecoverableError = 19;
+constexpr int16_t kRecordManagerInactive = 20;
+constexpr int16_t kKeyBufferTooShort = 21;
+constexpr int16_t kDataBufferLength = 22;
+constexpr int16_t kPositionBlockLength = 23;
+constexpr int16_t kPageSizeError = 24;
+constexpr int16_t kCreateIoError = 25;
+constexpr int16_t kNumberOfKeys = 26;
+constexpr int16_t kInvalidKeyPosition = 27;
+constexpr int16_t kInvalidRecordLength = 28;
+constexpr int16_t kInvalidKeyLength = 29;
+constexpr int16_t kNotABtrieveFile = 30;
+constexpr int16_t kDirectoryError = 35;
+constexpr int16_t kNoTransaction = 39;
+constexpr int16_t kInvalidRecordAddress = 43;
+constexpr int16_t kAccessDenied = 46;
+constexpr int16_t kInvalidAcs = 48;
+constexpr int16_t kOwnerAlreadySet = 50;
+constexpr int16_t kInvalidOwner = 51;
+constexpr int16_t kFileAlreadyExists = 59;
+constexpr int16_t kRejectCountReached = 60;
+constexpr int16_t kInvalidDescriptor = 62;
+constexpr int16_t kFilterLimitReached = 64;
+constexpr int16_t kLostPosition = 82;
+constexpr int16_t kRecordLocked = 84;
+constexpr int16_t kFileLocked = 85;
+constexpr int16_t kIncompatibleMode = 88;
+constexpr int16_t kChunkOffsetTooBig = 103;
+}  // namespace status
+
+// File flags of the file specification (Create and Stat, offset 10).
+namespace fileflag {
+constexpr uint16_t kVarRecs = 0x0001;
+constexpr uint16_t kBlankTruncation = 0x0002;
+constexpr uint16_t kPreallocation = 0x0004;
+constexpr uint16_t kDataCompression = 0x0008;
+constexpr uint16_t kKeyOnly = 0x0010;
+constexpr uint16_t kBalancedIndex = 0x0020;
+constexpr uint16_t kFree10 = 0x0040;
+constexpr uint16_t kFree20 = 0x0080;
+constexpr uint16_t kFree30 = 0x00C0;
+constexpr uint16_t kReserveDuplicatePointers = 0x0100;
+constexpr uint16_t kIncludeSystemData = 0x0200;
+constexpr uint16_t kSpecifyKeyNumbers = 0x0400;
+constexpr uint16_t kNoSystemData = 0x1000;
+}  // namespace fileflag
+
+// Key (segment) flags of a segment specification (offset 4).
+namespace keyflag {
+constexpr uint16_t kDuplicates = 0x0001;
+constexpr uint16_t kModifiable = 0x0002;
+constexpr uint16_t kBinary = 0x0004;
+constexpr uint16_t kNullAll = 0x0008;
+constexpr uint16_t kSegmented = 0x0010;
+constexpr uint16_t kAcs = 0x0020;
+constexpr uint16_t kDescending = 0x0040;
+constexpr uint16_t kRepeatingDuplicates = 0x0080;
+constexpr uint16_t kExtendedType = 0x0100;
+constexpr uint16_t kNullAny = 0x0200;
+constexpr uint16_t kCaseInsensitive = 0x0400;
+constexpr uint16_t kNamedAcs = 0x0800;
+// Flags that belong to the whole key and stand in every one of its segments.
+constexpr uint16_t kKeyWideMask = kDuplicates | kModifiable | kNullAll | kRepeatingDuplicates | kNullAny;
+}  // namespace keyflag
+
+// Extended key types (segment specification offset 10, with keyflag::kExtendedType).
+namespace keytype {
+constexpr uint8_t kString = 0;
+constexpr uint8_t kInteger = 1;
+constexpr uint8_t kFloat = 2;
+constexpr uint8_t kDate = 3;
+constexpr uint8_t kTime = 4;
+constexpr uint8_t kDecimal = 5;
+constexpr uint8_t kMoney = 6;
+constexpr uint8_t kLogical = 7;
+constexpr uint8_t kLString = 10;
+constexpr uint8_t kZString = 11;
+constexpr uint8_t kNote = 12;
+constexpr uint8_t kLVar = 13;
+constexpr uint8_t kUnsignedBinary = 14;
+constexpr uint8_t kAutoIncrement = 15;
+constexpr uint8_t kBit = 16;
+constexpr uint8_t kCurrency = 19;
+constexpr uint8_t kTimestamp = 20;
+constexpr uint8_t kBlob = 21;
+constexpr uint8_t kNullIndicator = 255;
+}  // namespace keytype
+
+}  // namespace btrieve

@@ -1,0 +1,96 @@
+// The storage underneath the record engine: one store per data file, holding the file's
+// structure, its records by stable position, and one ordered index per key over encoded key bytes.
+// The engine does all Btrieve logic (key encoding, currency, statuses); a store only keeps bytes
+// durable and ordered, so that another store (a database server) can stand in later.
+//
+// Contract:
+// - Positions are 32-bit, never 0, never reused, at most 2^31 - 1.
+// - An index orders entries by key bytes (memcmp, shorter first), then by position.
+// - Every change happens inside Begin()/Commit(); Commit() returns only when the change survives a
+//   killed process. Without Begin(), reads see the last committed state.
+// - A store object is used by one thread at a time (the engine serialises calls per file).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace btrieve {
+
+// Where an index or physical seek lands, relative to (key, position).
+enum class SeekMode {
+  kFirst,           // the first entry
+  kLast,            // the last entry
+  kGreaterOrEqual,  // the first entry >= (key, position)
+  kGreater,         // the first entry > (key, position)
+  kLessOrEqual,     // the last entry <= (key, position)
+  kLess,            // the last entry < (key, position)
+};
+
+constexpr uint32_t kMaxPosition = 0x7FFFFFFF;
+
+struct IndexEntry {
+  std::string key;
+  uint32_t position = 0;
+};
+
+// Persistent facts of a file besides its records.
+struct StoreMeta {
+  std::string createBuffer;  // file, key and ACS specifications as Create received them
+  std::string ownerSalt;     // empty: no owner
+  std::string ownerHash;
+  uint8_t ownerMode = 0;  // Set Owner access mode
+};
+
+class RecordStore {
+ public:
+  virtual ~RecordStore() = default;
+
+  virtual const StoreMeta& Meta() const = 0;
+  virtual int16_t WriteMeta(const StoreMeta& meta) = 0;  // inside a transaction
+
+  virtual int16_t Begin() = 0;
+  virtual int16_t Commit() = 0;
+  virtual void Rollback() = 0;
+
+  // 0, or 43 when no record has that position.
+  virtual int16_t ReadRecord(uint32_t position, std::string* data) = 0;
+  // Stores a new record at a fresh position.
+  virtual int16_t InsertRecord(std::string_view data, uint32_t* position) = 0;
+  virtual int16_t UpdateRecord(uint32_t position, std::string_view data) = 0;
+  virtual int16_t DeleteRecord(uint32_t position) = 0;
+  virtual uint32_t RecordCount() = 0;
+
+  virtual int16_t IndexAdd(int key, std::string_view encoded, uint32_t position) = 0;
+  virtual int16_t IndexRemove(int key, std::string_view encoded, uint32_t position) = 0;
+  // True when an entry with exactly these key bytes exists at another position than `except`.
+  virtual bool IndexHasKey(int key, std::string_view encoded, uint32_t except) = 0;
+  // 0 with the entry (and, when `data` is given, the entry's record), or 9 when there is none.
+  virtual int16_t IndexSeek(int key, SeekMode mode, std::string_view encoded, uint32_t position,
+                            IndexEntry* entry, std::string* data) = 0;
+  // Entries of the index before (key, position), and all entries.
+  virtual uint32_t IndexRank(int key, std::string_view encoded, uint32_t position) = 0;
+  virtual uint32_t IndexCount(int key) = 0;
+  // The entry at a 0-based rank, 9 past the end.
+  virtual int16_t IndexAt(int key, uint32_t rank, IndexEntry* entry) = 0;
+
+  // Physical order: ascending positions. `position` is the reference for the relative modes.
+  virtual int16_t PhysicalSeek(SeekMode mode, uint32_t position, uint32_t* found,
+                               std::string* data) = 0;
+  virtual uint32_t PhysicalRank(uint32_t position) = 0;
+  virtual int16_t PhysicalAt(uint32_t rank, uint32_t* found) = 0;
+};
+
+// Opening and creating SQLite stores. Paths are host paths, already resolved.
+struct SqliteStoreFactory {
+  // 0, 12 file not found, 30 not a data file of this engine, 2 I/O error.
+  static int16_t Open(const std::string& path, bool readOnly, std::unique_ptr<RecordStore>* out);
+  // Creates a new file with one index per key number and the given meta data, replacing any file
+  // at `path` atomically. 0, or 25 when the file cannot be written, 35 for a missing directory.
+  static int16_t Create(const std::string& path, const StoreMeta& meta,
+                        const std::vector<int>& keyNumbers);
+};
+
+}  // namespace btrieve
