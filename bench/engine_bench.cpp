@@ -38,7 +38,7 @@ struct Config {
   double scale = 1.0;
   int reps = 3;
   size_t inserts = 100000;  // case 1
-  size_t records = 200000;  // the file that cases 2 to 4 read
+  size_t records = 200000;  // the file that cases 2 to 6 read
   size_t lookups = 100000;  // case 3
 };
 
@@ -326,7 +326,7 @@ std::string StatusText(const char* what, int16_t st, size_t at) {
 
 // --- shared read data ------------------------------------------------------------------------
 
-// The file that cases 2 to 4 read, written once on each side (untimed): the engine's through
+// The file that cases 2 to 6 read, written once on each side (untimed): the engine's through
 // single inserts, the peer's in one transaction; both closed afterwards so that the readers open
 // checkpointed files.
 struct ReadFiles {
@@ -452,9 +452,11 @@ void BM_InsertSqlite(benchmark::State& state) {
   }
 }
 
-// --- cases 2 and 4: the walk on key 1 --------------------------------------------------------
+// --- cases 2, 4 and 6: the walk on key 1 -----------------------------------------------------
 
-void EngineWalk(benchmark::State& state, bool withPosition) {
+// The engine's walk; `withPosition` adds a Get Position after each read, `bias` locks each record
+// it reaches (the next read's single lock replaces the last one).
+void EngineWalk(benchmark::State& state, bool withPosition, uint16_t bias, const char* name) {
   const ReadFiles& files = GetReadFiles();
   if (!files.engineError.empty()) {
     state.SkipWithError(files.engineError.c_str());
@@ -472,13 +474,13 @@ void EngineWalk(benchmark::State& state, bool withPosition) {
     uint32_t positionSum = 0;  // keeps the position reads from being dropped
     int16_t st = 0, posSt = 0;
     const auto t0 = Clock::now();
-    uint16_t op = btrieve::op::kGetFirst;
+    uint16_t op = btrieve::op::kGetFirst + bias;
     for (;;) {
       uint32_t len = kRecordLength;
       st = e.Call(op, rec, &len, 1);
       if (st != 0) break;
       ++count;
-      op = btrieve::op::kGetNext;
+      op = btrieve::op::kGetNext + bias;
       if (withPosition) {
         uint32_t plen = sizeof posBuf;
         if ((posSt = e.Call(btrieve::op::kGetPosition, posBuf, &plen, 1)) != 0) break;
@@ -493,16 +495,19 @@ void EngineWalk(benchmark::State& state, bool withPosition) {
               .c_str());
       break;
     }
-    Report(state, withPosition ? "walk+position/engine" : "walk/engine", seconds, count);
+    Report(state, name, seconds, count);
   }
   e.Close();
 }
 
 void BM_WalkEngine(benchmark::State& state) {
-  EngineWalk(state, false);
+  EngineWalk(state, false, 0, "walk/engine");
 }
 void BM_WalkWithPositionEngine(benchmark::State& state) {
-  EngineWalk(state, true);
+  EngineWalk(state, true, 0, "walk+position/engine");
+}
+void BM_WalkLockingEngine(benchmark::State& state) {
+  EngineWalk(state, false, btrieve::op::kBiasSingleNoWait, "walk+lock/engine");
 }
 
 void BM_WalkSqlite(benchmark::State& state) {
@@ -604,6 +609,129 @@ void BM_GetEqualSqlite(benchmark::State& state) {
   }
 }
 
+// --- case 5: block reads through Get Next Extended on key 0 ----------------------------------
+
+// The filter of case 5: the integer at offset 34 above -1, true for about half the records.
+constexpr int kFilterAt = kK2bAt;
+constexpr int32_t kFilterAbove = -1;
+constexpr uint16_t kRecordsPerCall = 50;
+
+bool PassesFilter(const uint8_t* record) {
+  return GetLE32(record + kFilterAt) > kFilterAbove;
+}
+
+size_t ExpectedMatches(const DataSet& data) {
+  size_t n = 0;
+  for (size_t i = 0; i < data.size(); ++i) n += PassesFilter(data.Record(i));
+  return n;
+}
+
+// The request: header, one term (integer > value), an extractor of the whole record.
+std::vector<uint8_t> ExtendedRequest(bool startWithCurrent) {
+  std::vector<uint8_t> r(8 + 11 + 8, 0);
+  PutLE16(&r[0], static_cast<uint16_t>(r.size()));
+  r[2] = startWithCurrent ? 'U' : 'E';
+  r[3] = startWithCurrent ? 'C' : 'G';
+  PutLE16(&r[4], 0);  // no reject limit
+  PutLE16(&r[6], 1);  // one term
+  uint8_t* term = &r[8];
+  term[0] = btrieve::keytype::kInteger;
+  PutLE16(term + 1, 4);
+  PutLE16(term + 3, kFilterAt);
+  term[5] = 2;  // greater than
+  term[6] = 0;  // the last term
+  PutLE32(term + 7, static_cast<uint32_t>(kFilterAbove));
+  uint8_t* extractor = &r[19];
+  PutLE16(extractor, kRecordsPerCall);
+  PutLE16(extractor + 2, 1);
+  PutLE16(extractor + 4, kRecordLength);
+  PutLE16(extractor + 6, 0);
+  return r;
+}
+
+void BM_ExtendedEngine(benchmark::State& state) {
+  const ReadFiles& files = GetReadFiles();
+  if (!files.engineError.empty()) {
+    state.SkipWithError(files.engineError.c_str());
+    return;
+  }
+  EngineFile e;
+  if (int16_t st = e.Open(files.enginePath); st != 0) {
+    state.SkipWithError(StatusText("open", st, 0).c_str());
+    return;
+  }
+  const size_t expected = ExpectedMatches(*files.data);
+  const std::vector<uint8_t> first = ExtendedRequest(true), next = ExtendedRequest(false);
+  // Room for a full answer: the count, then per record its length, position and bytes.
+  std::vector<uint8_t> buffer(2 + kRecordsPerCall * (6 + kRecordLength));
+  for (auto _ : state) {
+    size_t found = 0;
+    uint32_t checksum = 0;  // keeps the answers from being dropped
+    int16_t st = 0;
+    const auto t0 = Clock::now();
+    uint32_t len = kRecordLength;
+    st = e.Call(btrieve::op::kGetFirst, buffer.data(), &len, 0);
+    for (bool start = true; st == 0; start = false) {
+      const std::vector<uint8_t>& request = start ? first : next;
+      std::memcpy(buffer.data(), request.data(), request.size());
+      len = static_cast<uint32_t>(buffer.size());
+      st = e.Call(btrieve::op::kGetNextExtended, buffer.data(), &len, 0);
+      if ((st != 0 && st != btrieve::status::kEndOfFile) || len < 2) break;
+      const uint16_t count = static_cast<uint16_t>(buffer[0] | buffer[1] << 8);
+      found += count;
+      if (count > 0) checksum += buffer[2 + 6];  // the first record's first byte
+    }
+    const double seconds = Since(t0);
+    benchmark::DoNotOptimize(checksum);
+    if (st != btrieve::status::kEndOfFile || found != expected) {
+      state.SkipWithError(StatusText("get next extended", st, found).c_str());
+      break;
+    }
+    Report(state, "extended/engine", seconds, files.data->size());
+  }
+  e.Close();
+}
+
+void BM_ExtendedSqlite(benchmark::State& state) {
+  const ReadFiles& files = GetReadFiles();
+  if (!files.peerError.empty()) {
+    state.SkipWithError(files.peerError.c_str());
+    return;
+  }
+  constexpr const char* kQuery = "SELECT data FROM t ORDER BY k0";
+  Peer p;
+  if (!p.Open(files.peerPath) || !p.PlanUses(kQuery, "t_k0")) {
+    state.SkipWithError(("no index walk: " + p.error() + p.plan()).c_str());
+    return;
+  }
+  Stmt scan = p.Prepare(kQuery);
+  const size_t expected = ExpectedMatches(*files.data);
+  std::vector<uint8_t> answer(kRecordsPerCall * kRecordLength);
+  for (auto _ : state) {
+    size_t found = 0, examined = 0;
+    bool ok = true;
+    const auto t0 = Clock::now();
+    sqlite3_reset(scan.get());
+    int rc;
+    while (ok && (rc = sqlite3_step(scan.get())) == SQLITE_ROW) {
+      const auto* blob = static_cast<const uint8_t*>(sqlite3_column_blob(scan.get(), 0));
+      ok = blob && sqlite3_column_bytes(scan.get(), 0) == kRecordLength;
+      ++examined;
+      if (ok && PassesFilter(blob)) {
+        std::memcpy(&answer[(found % kRecordsPerCall) * kRecordLength], blob, kRecordLength);
+        ++found;
+      }
+    }
+    const double seconds = Since(t0);
+    benchmark::DoNotOptimize(answer.data());
+    if (!ok || rc != SQLITE_DONE || found != expected || examined != files.data->size()) {
+      state.SkipWithError("sqlite scan failed");
+      break;
+    }
+    Report(state, "extended/sqlite", seconds, examined);
+  }
+}
+
 // --- the table -------------------------------------------------------------------------------
 
 void PrintRatios() {
@@ -624,6 +752,7 @@ void PrintRatios() {
       {"1 insert, 3 keys, autocommit", "insert/engine", "insert/sqlite", 1.5},
       {"2 get next on key 1", "walk/engine", "walk/sqlite", 3.0},
       {"3 get equal on key 2", "get-equal/engine", "get-equal/sqlite", 1.5},
+      {"5 get next extended, 50 per call", "extended/engine", "extended/sqlite", 2.0},
   };
   for (const Row& row : rows) {
     auto e = g_best.find(row.engine), s = g_best.find(row.peer);
@@ -635,15 +764,27 @@ void PrintRatios() {
     std::printf("%-34s %12.2f %12.2f %8.2f %7s%.1f%s\n", row.label, perOp(e->second),
                 perOp(s->second), ratio, "<= ", row.target, ratio <= row.target ? "" : "  missed");
   }
-  auto plain = g_best.find("walk/engine"), pos = g_best.find("walk+position/engine");
-  if (plain == g_best.end() || pos == g_best.end()) {
-    std::printf("%-34s %12s\n", "4 get position after each get next", "not run");
-  } else {
-    const double added = (pos->second.seconds / plain->second.seconds - 1.0) * 100.0;
-    std::printf(
-        "4 get position after each get next: %.2f us/op with, %.2f without: %+.1f %% "
-        "(target < 10 %%)%s\n",
-        perOp(pos->second), perOp(plain->second), added, added < 10.0 ? "" : "  missed");
+  // Cases measured against the plain walk: what the addition costs.
+  struct Overhead {
+    const char* label;
+    const char* engine;
+    double targetPercent;
+  };
+  const Overhead overheads[] = {
+      {"4 get position after each get next", "walk+position/engine", 10.0},
+      {"6 get next with bias 200 (lock)", "walk+lock/engine", 30.0},
+  };
+  auto plain = g_best.find("walk/engine");
+  for (const Overhead& row : overheads) {
+    auto with = g_best.find(row.engine);
+    if (plain == g_best.end() || with == g_best.end()) {
+      std::printf("%-34s %12s\n", row.label, "not run");
+      continue;
+    }
+    const double added = (with->second.seconds / plain->second.seconds - 1.0) * 100.0;
+    std::printf("%s: %.2f us/op with, %.2f without: %+.1f %% (target <= %.0f %%)%s\n", row.label,
+                perOp(with->second), perOp(plain->second), added, row.targetPercent,
+                added <= row.targetPercent ? "" : "  missed");
   }
 }
 
@@ -658,9 +799,12 @@ void RegisterAll() {
   add("insert/sqlite", BM_InsertSqlite);
   add("walk/engine", BM_WalkEngine);
   add("walk+position/engine", BM_WalkWithPositionEngine);
+  add("walk+lock/engine", BM_WalkLockingEngine);
   add("walk/sqlite", BM_WalkSqlite);
   add("get-equal/engine", BM_GetEqualEngine);
   add("get-equal/sqlite", BM_GetEqualSqlite);
+  add("extended/engine", BM_ExtendedEngine);
+  add("extended/sqlite", BM_ExtendedSqlite);
 }
 
 }  // namespace

@@ -1,10 +1,17 @@
 // btrutil: the record engine's command-line utility. Creates data files from a short text
-// description, shows their layout, lists and loads records, and checks that every index agrees
-// with the records in physical order. It talks to the engine only through BTRCALL, like any other
-// client, so what it shows is what a client sees.
+// description, shows their layout, lists, loads and copies records, checks that every index agrees
+// with the records in physical order, and sets and clears owner names. It talks to the engine only
+// through BTRCALL, like any other client, so what it shows is what a client sees. Only the lock
+// listing goes around the engine: it reads the system's lock table, so that it also works while
+// a file is open exclusively elsewhere.
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
@@ -12,10 +19,13 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <map>
+#include <set>
 #include <sstream>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <unordered_set>
 #include <vector>
 
@@ -32,6 +42,8 @@ constexpr int kExitUsage = 2;
 constexpr int kExitStatus = 3;
 
 constexpr int8_t kPhysicalOrder = -1;
+// The engine keeps at most this many bytes of an owner name.
+constexpr size_t kMaxOwnerName = 8;
 // Insert without a key to report in the key buffer, so that files without keys load as well.
 constexpr int8_t kNoCurrencyKey = -1;
 
@@ -567,6 +579,11 @@ bool HasNullKey(const Key& key, const std::string& record) {
 
 // --- the engine --------------------------------------------------------------------------------
 
+// Clears a buffer that held an owner name, in a way the compiler keeps.
+void Wipe(void* data, size_t size) {
+  explicit_bzero(data, size);
+}
+
 std::array<uint8_t, bt::kMaxKeyLength> PathKeyBuffer(const std::string& path) {
   if (path.empty() || path.size() >= bt::kMaxKeyLength || path.find('\0') != std::string::npos)
     throw UsageError("file name must be 1 to " + std::to_string(bt::kMaxKeyLength - 1) +
@@ -590,12 +607,15 @@ void CreateFile(const std::string& path, std::string spec, bool replace) {
 // Reads walk either a key's order or, with kPhysicalOrder, the physical order.
 class DataFile {
  public:
-  DataFile(std::string path, int8_t mode) : path_(std::move(path)) {
+  // `owner`: the file's owner name, or empty for none. It appears in no message.
+  DataFile(std::string path, int8_t mode, const std::string& owner = "") : path_(std::move(path)) {
     auto key = PathKeyBuffer(path_);
     std::memcpy(key_.data(), key.data(), key.size());
-    char owner = '\0';
-    uint32_t length = 1;
-    const int16_t st = Call(bt::op::kOpen, &owner, &length, mode);
+    std::vector<char> name(owner.begin(), owner.end());
+    name.push_back('\0');
+    uint32_t length = static_cast<uint32_t>(name.size());
+    const int16_t st = Call(bt::op::kOpen, name.data(), &length, mode);
+    Wipe(name.data(), name.size());
     if (st != bt::status::kSuccess) throw StatusError(st, "open " + path_);
     open_ = true;
   }
@@ -611,14 +631,43 @@ class DataFile {
   }
 
   Layout Stat() {
+    const std::string answer = RawStat(false);
+    return ParseStat(reinterpret_cast<const uint8_t*>(answer.data()), answer.size());
+  }
+
+  // The Stat answer as the engine gives it. `whole`: an answer cut short (22) is an error rather
+  // than the part that fits.
+  std::string RawStat(bool whole) {
     // Room for every segment and collating sequence a file can have.
-    std::vector<uint8_t> answer(bt::kFileSpecSize + bt::kMaxSegments * bt::kSegmentSpecSize +
-                                256 * bt::kAcsSize);
+    std::string answer(
+        bt::kFileSpecSize + bt::kMaxSegments * bt::kSegmentSpecSize + 256 * bt::kAcsSize, '\0');
     uint32_t length = static_cast<uint32_t>(answer.size());
     const int16_t st = Call(bt::op::kStat, answer.data(), &length, 0);
-    if (st != bt::status::kSuccess && st != bt::status::kDataBufferLength)
+    if (st != bt::status::kSuccess && (whole || st != bt::status::kDataBufferLength))
       throw StatusError(st, "stat " + path_);
-    return ParseStat(answer.data(), std::min<size_t>(length, answer.size()));
+    answer.resize(std::min<size_t>(length, answer.size()));
+    return answer;
+  }
+
+  // Set Owner: the name in the data and the key buffer, the access mode as the key number.
+  void SetOwner(const std::string& owner, uint8_t accessMode) {
+    std::vector<char> name(owner.begin(), owner.end());
+    name.push_back('\0');
+    std::fill(key_.begin(), key_.end(), 0);
+    std::memcpy(key_.data(), owner.data(), owner.size());
+    uint32_t length = static_cast<uint32_t>(name.size());
+    const int16_t st =
+        Call(bt::op::kSetOwner, name.data(), &length, static_cast<int8_t>(accessMode));
+    Wipe(name.data(), name.size());
+    Wipe(key_.data(), key_.size());
+    if (st != bt::status::kSuccess) throw StatusError(st, "set owner of " + path_);
+  }
+
+  void ClearOwner() {
+    uint8_t unused = 0;
+    uint32_t length = 0;
+    const int16_t st = Call(bt::op::kClearOwner, &unused, &length, 0);
+    if (st != bt::status::kSuccess) throw StatusError(st, "clear owner of " + path_);
   }
 
   // The first or next record of the order; false at its end.
@@ -715,6 +764,19 @@ constexpr char kHelp[] = R"(usage: btrutil COMMAND ...
       Walks the physical order and every key and checks that each key visits every record once
       (records with a null key left out), that the key buffer matches the record, and that the
       record count agrees. Prints "ok", or what is wrong.
+  copy [--replace] [--owner NAME] SRC DST
+      Creates DST with the layout of SRC (keys and collating sequences included) and copies
+      every record in physical order; prints the count. An existing DST is refused (status 59)
+      unless --replace is given. --owner opens SRC with its owner name; DST gets no owner.
+  owner FILE set NAME [MODE]
+      Gives FILE the owner name NAME (1 to 8 bytes). MODE is the access mode from 0 to 3
+      (default 0): with 1 and 3 FILE opens read-only without the name, with 0 and 2 not at all.
+  owner FILE clear NAME
+      Opens FILE with its owner name NAME and removes the owner name.
+  locks FILE
+      Who holds what on FILE (a host path), from the system's lock table: one line per hold,
+      the process id and command name ("unknown" when this user may not see the process), then
+      "open shared", "open exclusive" or "record POSITION". Prints "no locks" when there are none.
 
 DESCRIPTION, one statement a line ('#' starts a comment):
   record LENGTH [page SIZE] [flags NAME,...]
@@ -889,6 +951,286 @@ int CheckCommand(const std::string& path) {
   return report.Finish();
 }
 
+// Checks an owner name before it goes to the engine, which keeps at most 8 bytes of it. The name
+// itself is never part of a message.
+void CheckOwnerName(const std::string& owner) {
+  if (owner.empty() || owner.size() > kMaxOwnerName)
+    throw UsageError("an owner name must be 1 to " + std::to_string(kMaxOwnerName) + " bytes long");
+}
+
+int CopyCommand(const std::vector<std::string>& args, bool replace, const std::string& owner) {
+  if (args.size() != 2) throw UsageError("copy needs SRC and DST");
+  DataFile source(args[0], bt::mode::kReadOnly, owner);
+  // The Stat answer is the Create buffer the source was made with. Its key numbers are the real
+  // ones, which Create takes as they are with the keynumbers flag and ignores without it; only the
+  // record count is no part of a Create buffer.
+  std::string spec = source.RawStat(true);
+  if (spec.size() < bt::kFileSpecSize) throw StatusError(bt::status::kDataBufferLength, "stat");
+  bt::StoreLE32(spec.data() + 6, 0);
+  CreateFile(args[1], std::move(spec), replace);
+  DataFile target(args[1], bt::mode::kNormal);
+  size_t count = 0;
+  for (bool more = source.First(kPhysicalOrder); more; more = source.Next(kPhysicalOrder)) {
+    target.Insert(source.Record());
+    ++count;
+  }
+  target.Close();
+  source.Close();
+  std::cout << count << " records copied\n";
+  return kExitOk;
+}
+
+// owner FILE set NAME [MODE] | owner FILE clear NAME
+int OwnerCommand(const std::vector<std::string>& args) {
+  if (args.size() < 3) throw UsageError("owner needs FILE, 'set' or 'clear', and the owner name");
+  const std::string& path = args[0];
+  const std::string& action = args[1];
+  const std::string& owner = args[2];
+  CheckOwnerName(owner);
+  if (action == "set") {
+    if (args.size() > 4) throw UsageError("owner set takes FILE set NAME [MODE]");
+    uint32_t accessMode = 0;
+    if (args.size() == 4 && !ParseNumber(args[3], 3, &accessMode))
+      throw UsageError("the access mode is a number from 0 to 3");
+    DataFile file(path, bt::mode::kNormal);
+    file.SetOwner(owner, static_cast<uint8_t>(accessMode));
+    file.Close();
+    std::cout << "owner set, access mode " << accessMode << "\n";
+    return kExitOk;
+  }
+  if (action == "clear") {
+    if (args.size() != 3) throw UsageError("owner clear takes FILE clear NAME");
+    DataFile file(path, bt::mode::kNormal, owner);
+    file.ClearOwner();
+    file.Close();
+    std::cout << "owner cleared\n";
+    return kExitOk;
+  }
+  throw UsageError("owner takes 'set' or 'clear', not '" + action + "'");
+}
+
+// --- locks: the system's lock table ------------------------------------------------------------
+
+// The bytes the engine locks on a data file: the open hold, and one byte per record.
+constexpr int64_t kOpenByte = int64_t{1} << 32;
+constexpr int64_t kRecordBase = int64_t{1} << 33;
+constexpr int64_t kMaxPosition = 0xFFFFFFFF;
+// A longer run of locked records is listed as one line.
+constexpr int64_t kMaxRecordsListed = 10000;
+
+struct FileId {
+  unsigned major = 0;
+  unsigned minor = 0;
+  uint64_t inode = 0;
+};
+
+// One of the engine's locks as a line of the lock table shows it. The system merges the locks
+// of one open file on adjacent bytes, so one line may hold a run of records.
+struct LockLine {
+  bool ofd = false;  // open-file-description lock, else a classic POSIX lock
+  bool write = false;
+  int64_t start = 0;
+  int64_t end = 0;  // the last byte
+  int pid = -1;     // as the line gives it: -1 (or 0) when the kernel does not tell
+
+  auto Kind() const { return std::tuple(ofd, write, start, end); }
+};
+using LockKind = std::tuple<bool, bool, int64_t, int64_t>;
+
+template <typename T>
+bool ParseWhole(std::string_view text, T* out, int base = 10) {
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), *out, base);
+  return !text.empty() && ec == std::errc() && end == text.data() + text.size();
+}
+
+// "MAJ:MIN:INODE", major and minor in hex.
+bool ParseFileId(std::string_view text, FileId* id) {
+  const size_t first = text.find(':');
+  if (first == std::string_view::npos) return false;
+  const size_t second = text.find(':', first + 1);
+  if (second == std::string_view::npos) return false;
+  return ParseWhole(text.substr(0, first), &id->major, 16) &&
+         ParseWhole(text.substr(first + 1, second - first - 1), &id->minor, 16) &&
+         ParseWhole(text.substr(second + 1), &id->inode);
+}
+
+// A line like "3: OFDLCK ADVISORY  READ -1 fe:00:1234 4294967296 4294967296": true when it is a
+// held lock of the engine on `file`, the open byte or records. Waiters ("->"), other files and
+// ranges, leases and anything malformed are not.
+bool ParseLockLine(std::string_view line, const FileId& file, LockLine* out) {
+  const auto t = Words(line);
+  if (t.size() < 8 || (t[1] != "POSIX" && t[1] != "OFDLCK")) return false;
+  if (t[3] != "READ" && t[3] != "WRITE") return false;
+  LockLine lock;
+  lock.ofd = t[1] == "OFDLCK";
+  lock.write = t[3] == "WRITE";
+  FileId id;
+  if (!ParseWhole(t[4], &lock.pid) || !ParseFileId(t[5], &id) || !ParseWhole(t[6], &lock.start) ||
+      !ParseWhole(t[7], &lock.end))
+    return false;
+  if (id.major != file.major || id.minor != file.minor || id.inode != file.inode) return false;
+  const bool open = lock.start == kOpenByte && lock.end == kOpenByte;
+  const bool records =
+      lock.start >= kRecordBase && lock.start <= lock.end && lock.end - kRecordBase <= kMaxPosition;
+  if (!open && !records) return false;
+  *out = lock;
+  return true;
+}
+
+// A whole file of /proc, at most `limit` bytes of it; empty when it cannot be read.
+std::string ReadProcFile(const std::string& path, size_t limit = size_t{64} << 20) {
+  std::ifstream in(path, std::ios::binary);
+  std::string text;
+  char chunk[8192];
+  while (in && text.size() < limit) {
+    in.read(chunk, sizeof chunk);
+    text.append(chunk, static_cast<size_t>(in.gcount()));
+  }
+  return text;
+}
+
+// The engine's locks on `file` among the lines of `table` that start with `prefix`.
+std::vector<LockLine> LockTableLines(std::string_view table, const FileId& file,
+                                     std::string_view prefix = {}) {
+  std::vector<LockLine> locks;
+  while (!table.empty()) {
+    const size_t eol = std::min(table.find('\n'), table.size());
+    std::string_view line = table.substr(0, eol);
+    table.remove_prefix(std::min(eol + 1, table.size()));
+    if (!line.starts_with(prefix)) continue;
+    line.remove_prefix(prefix.size());
+    LockLine lock;
+    if (ParseLockLine(line, file, &lock)) locks.push_back(lock);
+  }
+  return locks;
+}
+
+bool IsNumber(const char* name) {
+  return *name != '\0' &&
+         std::all_of(name, name + std::strlen(name), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// The processes whose descriptors of the file hold each lock, read from the "lock:" lines of
+// /proc/PID/fdinfo/FD. Processes whose descriptors this user may not read are missing.
+std::map<LockKind, std::set<int>> DescriptorHolders(const struct stat& target, const FileId& file) {
+  std::map<LockKind, std::set<int>> holders;
+  DIR* proc = ::opendir("/proc");
+  if (!proc) return holders;
+  while (const dirent* p = ::readdir(proc)) {
+    int pid = 0;
+    if (!IsNumber(p->d_name) || !ParseWhole(std::string_view(p->d_name), &pid)) continue;
+    const std::string base = std::string("/proc/") + p->d_name;
+    DIR* fds = ::opendir((base + "/fd").c_str());
+    if (!fds) continue;
+    while (const dirent* f = ::readdir(fds)) {
+      if (!IsNumber(f->d_name)) continue;
+      struct stat st;
+      const std::string fd = base + "/fd/" + f->d_name;
+      if (::stat(fd.c_str(), &st) != 0 || st.st_dev != target.st_dev || st.st_ino != target.st_ino)
+        continue;
+      const std::string info = ReadProcFile(base + "/fdinfo/" + f->d_name, size_t{1} << 20);
+      for (const LockLine& lock : LockTableLines(info, file, "lock:"))
+        holders[lock.Kind()].insert(pid);
+    }
+    ::closedir(fds);
+  }
+  ::closedir(proc);
+  return holders;
+}
+
+// The process's command name, printable; "?" when it cannot be read.
+std::string CommandName(int pid) {
+  std::string name = ReadProcFile("/proc/" + std::to_string(pid) + "/comm", 256);
+  name = name.substr(0, name.find('\n'));
+  for (char& c : name)
+    if (static_cast<uint8_t>(c) < 0x20 || static_cast<uint8_t>(c) >= 0x7F) c = '?';
+  return name.empty() ? "?" : name;
+}
+
+// One line of the listing: a hold of one process (0: unknown) on the open byte or on records.
+struct Hold {
+  bool open = false;
+  bool write = false;
+  int64_t first = 0;  // records: the first and the last position
+  int64_t last = 0;
+  int pid = 0;
+
+  auto Order() const { return std::tuple(!open, first, last, pid == 0, pid, !write); }
+  bool operator<(const Hold& o) const { return Order() < o.Order(); }
+};
+
+void AddHolds(const LockKind& kind, int pid, std::vector<Hold>* holds) {
+  const auto [ofd, write, start, end] = kind;
+  if (start == kOpenByte) {
+    holds->push_back({true, write, 0, 0, pid});
+    return;
+  }
+  const int64_t first = start - kRecordBase, last = end - kRecordBase;
+  if (last - first >= kMaxRecordsListed) {
+    holds->push_back({false, write, first, last, pid});
+    return;
+  }
+  for (int64_t position = first; position <= last; ++position)
+    holds->push_back({false, write, position, position, pid});
+}
+
+int LocksCommand(const std::string& path) {
+  struct stat target;
+  if (::stat(path.c_str(), &target) != 0)
+    throw std::runtime_error("cannot find " + path + ": " + std::strerror(errno));
+  const FileId file{major(target.st_dev), minor(target.st_dev), target.st_ino};
+  if (!std::ifstream("/proc/locks")) throw std::runtime_error("cannot read /proc/locks");
+  const std::vector<LockLine> locks = LockTableLines(ReadProcFile("/proc/locks"), file);
+
+  // The table names the process of a classic lock; for the others (the engine's) the holders are
+  // found through their descriptors. A table entry whose holder was not found stays unknown.
+  std::map<LockKind, int> unnamed;
+  std::set<std::pair<LockKind, int>> named;
+  for (const LockLine& lock : locks) {
+    if (lock.pid > 0)
+      named.insert({lock.Kind(), lock.pid});
+    else
+      ++unnamed[lock.Kind()];
+  }
+  if (!unnamed.empty()) {
+    const auto holders = DescriptorHolders(target, file);
+    for (auto& [kind, count] : unnamed) {
+      const auto found = holders.find(kind);
+      if (found == holders.end()) continue;
+      for (int pid : found->second) named.insert({kind, pid});
+      count = std::max(0, count - static_cast<int>(found->second.size()));
+    }
+  }
+
+  std::vector<Hold> holds;
+  for (const auto& [kind, pid] : named) AddHolds(kind, pid, &holds);
+  for (const auto& [kind, count] : unnamed)
+    for (int i = 0; i < count; ++i) AddHolds(kind, 0, &holds);
+  std::sort(holds.begin(), holds.end());
+  if (holds.empty()) std::cout << "no locks\n";
+  std::map<int, std::string> names = {{0, ""}};
+  for (const Hold& hold : holds) {
+    auto name = names.find(hold.pid);
+    if (name == names.end()) name = names.emplace(hold.pid, CommandName(hold.pid)).first;
+    std::string line =
+        hold.pid == 0 ? "unknown" : std::to_string(hold.pid) + " (" + name->second + ")";
+    if (hold.open)
+      line += hold.write ? " open exclusive" : " open shared";
+    else if (hold.first == hold.last)
+      line += " record " + std::to_string(hold.first);
+    else
+      line += " records " + std::to_string(hold.first) + " to " + std::to_string(hold.last);
+    std::cout << line << "\n";
+  }
+  return kExitOk;
+}
+
+// Overwrites a command-line word that holds an owner name, so that the process list shows it
+// no longer than it must.
+void HideArgument(char* arg) {
+  std::memset(arg, 'x', std::strlen(arg));
+}
+
 int Run(int argc, char** argv) {
   if (argc < 2) throw UsageError("no command given");
   const std::string command = argv[1];
@@ -896,16 +1238,23 @@ int Run(int argc, char** argv) {
     std::cout << kHelp;
     return kExitOk;
   }
-  static constexpr std::string_view kCommands[] = {"create", "stat", "dump", "load", "check"};
+  static constexpr std::string_view kCommands[] = {"create", "stat", "dump",  "load",
+                                                   "check",  "copy", "owner", "locks"};
   if (std::find(std::begin(kCommands), std::end(kCommands), command) == std::end(kCommands))
     throw UsageError("unknown command '" + command + "'");
   std::vector<std::string> args;
   bool replace = false, hex = false, physical = false;
   int keyNumber = -1;
+  std::string owner;
   for (int i = 2; i < argc; ++i) {
     const std::string arg = argv[i];
-    if (command == "create" && arg == "--replace") {
+    if ((command == "create" || command == "copy") && arg == "--replace") {
       replace = true;
+    } else if (command == "copy" && arg == "--owner") {
+      if (i + 1 == argc) throw UsageError("--owner needs the owner name");
+      owner = argv[++i];
+      HideArgument(argv[i]);
+      CheckOwnerName(owner);
     } else if (command == "dump" && arg == "--hex") {
       hex = true;
     } else if (command == "dump" && arg == "--physical") {
@@ -916,18 +1265,22 @@ int Run(int argc, char** argv) {
         throw UsageError("--key needs a key number from 0 to 127");
       keyNumber = static_cast<int>(n);
       ++i;
-    } else if (arg.size() > 1 && arg[0] == '-') {
+    } else if (arg.size() > 1 && arg[0] == '-' && !(command == "owner" && args.size() == 2)) {
       throw UsageError("unknown option '" + arg + "' for " + command);
     } else {
       args.push_back(arg);
+      if (command == "owner" && args.size() == 3) HideArgument(argv[i]);
     }
   }
   if (physical && keyNumber >= 0) throw UsageError("give either --key or --physical");
   if (command == "create") return CreateCommand(args, replace);
+  if (command == "copy") return CopyCommand(args, replace, owner);
+  if (command == "owner") return OwnerCommand(args);
   if (args.size() != 1) throw UsageError(command + " needs exactly one FILE");
   if (command == "stat") return StatCommand(args[0]);
   if (command == "dump") return DumpCommand(args[0], static_cast<int8_t>(keyNumber), hex);
   if (command == "load") return LoadCommand(args[0]);
+  if (command == "locks") return LocksCommand(args[0]);
   return CheckCommand(args[0]);
 }
 

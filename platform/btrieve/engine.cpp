@@ -2,161 +2,51 @@
 
 #include <openssl/evp.h>
 #include <openssl/rand.h>
-
 #include <unistd.h>
 
 #include <algorithm>
-#include <climits>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
 #include "btrieve_api.h"
 #include "byte_order.h"
-#include "file_spec.h"
-#include "key_codec.h"
+#include "engine_internal.h"
 #include "path_resolver.h"
-#include "record_store.h"
 
 namespace btrieve {
+namespace detail {
 namespace {
 
 // Position blocks carry this mark, the cursor number and a check word; anything else in a
 // position block is a file that is not open.
-constexpr uint32_t kBlockMark = 0x57424B43;  // "CKBW"
+constexpr uint32_t kBlockMark = 0x57424B43;
 constexpr uint32_t kCheckSalt = 0x9E3779B9;
-constexpr uint32_t kAfterAll = 0xFFFFFFFF;  // a position above every record's
 
-struct ClientKey {
-  bool isDefault = true;
-  uint8_t app[2] = {0, 0};
-  uint16_t number = 0;
-  bool operator==(const ClientKey& o) const {
-    return isDefault == o.isDefault && app[0] == o.app[0] && app[1] == o.app[1] &&
-           number == o.number;
-  }
-};
-
-struct OpenFile {
-  std::string path;
-  std::mutex mu;  // one operation at a time on the store
-  std::unique_ptr<RecordStore> store;
-  FileSpec spec;
-  // Guarded by the engine's lock: the owner as the file's meta data holds it, and the use counts.
-  std::string ownerSalt, ownerHash;
-  uint8_t ownerMode = 0;
-  int cursors = 0;
-  int exclusiveCursors = 0;
-};
-
-enum class Place { kNone, kOnRecord, kBetween };
-
-struct Cursor {
-  uint32_t id = 0;
-  std::shared_ptr<OpenFile> file;
-  ClientKey client;
-  bool readOnly = false;
-  bool exclusive = false;
-  bool ownerGiven = false;
-  // Currency, guarded by file->mu. `record` is the current record's image (also after it was
-  // deleted, so that the next move finds its neighbours); `encodedKey` is its key for `keyNumber`.
-  Place place = Place::kNone;
-  uint32_t position = 0;
-  std::string record;
-  int keyNumber = -1;
-  std::string encodedKey;
-};
-
-struct Request {
-  uint16_t op = 0;
-  uint16_t bias = 0;
-  uint8_t* posBlock = nullptr;
-  uint8_t* data = nullptr;
-  uint32_t* dataLen = nullptr;
-  uint8_t* key = nullptr;
-  uint8_t keyLen = 0;
-  int8_t keyNum = 0;
-  ClientKey client;
-};
-
-class State {
- public:
-  int16_t Dispatch(Request& r);
-
- private:
-  std::shared_ptr<Cursor> FindCursor(const uint8_t* posBlock);
-  void Release(const std::shared_ptr<Cursor>& c);
-
-  int16_t Open(Request& r);
-  int16_t Close(Request& r);
-  int16_t Create(Request& r);
-  int16_t Stop(Request& r);
-  int16_t Version(Request& r);
-
-  // Operations on an open cursor; the file lock is held.
-  int16_t Stat(Cursor& c, Request& r);
-  int16_t Insert(Cursor& c, Request& r);
-  int16_t Update(Cursor& c, Request& r);
-  int16_t Delete(Cursor& c, Request& r);
-  int16_t GetByKey(Cursor& c, Request& r);
-  int16_t GetRelative(Cursor& c, Request& r);
-  int16_t GetEnd(Cursor& c, Request& r);
-  int16_t Step(Cursor& c, Request& r);
-  int16_t GetPosition(Cursor& c, Request& r);
-  int16_t GetDirect(Cursor& c, Request& r);
-  int16_t FindPercentage(Cursor& c, Request& r);
-  int16_t GetPercentage(Cursor& c, Request& r);
-  int16_t SetOwner(Cursor& c, Request& r);
-  void SetFileOwner(OpenFile& f, const StoreMeta& meta);
-  int16_t ClearOwner(Cursor& c, Request& r);
-
-  std::mutex mu_;
-  uint32_t nextId_ = 1;
-  std::unordered_map<uint32_t, std::shared_ptr<Cursor>> cursors_;
-  std::unordered_map<std::string, std::shared_ptr<OpenFile>> files_;
-};
-
-State& TheState() {
-  static State* state = new State();  // lives to the end of the process, past static destructors
-  return *state;
+// How long a read with a wait bias waits for another's record lock before it answers 84, so that
+// no window hangs on a lock held elsewhere. WERKORA_LOCK_WAIT_MS overrides it.
+std::chrono::milliseconds LockWaitLimit() {
+  static const std::chrono::milliseconds limit = [] {
+    if (const char* v = std::getenv("WERKORA_LOCK_WAIT_MS")) {
+      char* end = nullptr;
+      const long ms = std::strtol(v, &end, 10);
+      if (end != v && *end == '\0' && ms >= 0 && ms <= 600000) return std::chrono::milliseconds(ms);
+    }
+    return std::chrono::milliseconds(10000);
+  }();
+  return limit;
 }
-
-// --- small helpers -------------------------------------------------------------------------
 
 bool IsReadWithBias(uint16_t op) {
   return (op >= op::kGetEqual && op <= op::kGetLast) || op == op::kGetDirect ||
          op == op::kStepNext || (op >= op::kStepFirst && op <= op::kStepPreviousExtended) ||
          op == op::kFindPercentage;
-}
-
-// Copies a record into the caller's data buffer: all of it, or as much as fits with 22.
-int16_t CopyOut(const Request& r, std::string_view record) {
-  const uint32_t room = *r.dataLen;
-  const uint32_t n = record.size() < room ? static_cast<uint32_t>(record.size()) : room;
-  if (n) std::memcpy(r.data, record.data(), n);
-  *r.dataLen = n;
-  return record.size() > room ? status::kDataBufferLength : status::kSuccess;
-}
-
-// Writes the record's key value for `key` into the caller's key buffer.
-void PutKey(const Request& r, const KeySpec& key, std::string_view record) {
-  std::string raw;
-  if (ExtractKey(key, record, &raw) && raw.size() <= r.keyLen)
-    std::memcpy(r.key, raw.data(), raw.size());
-}
-
-// Encoded key of a record, empty when the record is left out of the key's index.
-bool EncodeRecordKey(const FileSpec& spec, const KeySpec& key, std::string_view record,
-                     std::string* encoded) {
-  std::string raw;
-  if (!ExtractKey(key, record, &raw)) return false;
-  if (IsNullKey(key, reinterpret_cast<const uint8_t*>(raw.data()))) return false;
-  *encoded = EncodeKey(key, spec, reinterpret_cast<const uint8_t*>(raw.data()));
-  return true;
 }
 
 std::string OwnerHash(std::string_view salt, std::string_view owner) {
@@ -171,13 +61,6 @@ std::string OwnerHash(std::string_view salt, std::string_view owner) {
   return std::string(reinterpret_cast<char*>(md), len);
 }
 
-// A zero-terminated text of at most `max` bytes out of a caller's buffer.
-std::string TextOf(const uint8_t* p, size_t max) {
-  size_t n = 0;
-  while (n < max && p[n] != 0) ++n;
-  return std::string(reinterpret_cast<const char*>(p), n);
-}
-
 bool EqualTimingSafe(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   unsigned char diff = 0;
@@ -185,110 +68,45 @@ bool EqualTimingSafe(std::string_view a, std::string_view b) {
   return diff == 0;
 }
 
-// Sets the cursor onto a record that a read reached on `keyNumber` (-1: physical order).
-void Land(Cursor& c, uint32_t position, std::string&& record, int keyNumber,
-          std::string&& encodedKey) {
-  c.place = Place::kOnRecord;
-  c.position = position;
-  c.record = std::move(record);
-  c.keyNumber = keyNumber;
-  c.encodedKey = std::move(encodedKey);
+// A zero-terminated text of at most `max` bytes out of a caller's buffer.
+std::string TextOf(const uint8_t* p, size_t max) {
+  size_t n = 0;
+  while (n < max && p[n] != 0) ++n;
+  return std::string(reinterpret_cast<const char*>(p), n);
 }
 
-// The encoded key of a record, whether or not the index holds it (null keys).
-std::string EncodeAnyKey(const FileSpec& spec, const KeySpec& key, std::string_view record) {
-  std::string raw;
-  if (!ExtractKey(key, record, &raw)) return std::string();
-  return EncodeKey(key, spec, reinterpret_cast<const uint8_t*>(raw.data()));
-}
+class State {
+ public:
+  int16_t Dispatch(Request& r);
 
-// The reference point of the cursor on `key`: its record's key, whether or not the record
-// still exists, so that moves from a deleted record reach its neighbours.
-std::string ReferenceKey(const Cursor& c, const KeySpec& key) {
-  if (c.keyNumber == key.number) return c.encodedKey;
-  return EncodeAnyKey(c.file->spec, key, c.record);
-}
+ private:
+  std::shared_ptr<Cursor> FindCursor(const uint8_t* posBlock);
+  std::shared_ptr<ClientState> Client(const ClientKey& key);
+  void Release(const std::shared_ptr<Cursor>& c);
+  int16_t OnCursor(Cursor& c, Request& r);
 
-// A read on a key: checks the key number and that the key buffer can take the key.
-int16_t CheckKeyRead(const Cursor& c, const Request& r, const KeySpec** key) {
-  *key = c.file->spec.Key(r.keyNum);
-  if (*key == nullptr) return status::kInvalidKeyNumber;
-  if (r.keyLen < (*key)->Length()) return status::kKeyBufferTooShort;
-  return status::kSuccess;
-}
+  int16_t Open(Request& r);
+  int16_t Close(Request& r);
+  int16_t Create(Request& r);
+  int16_t Stop(Request& r);
+  int16_t Version(Request& r);
+  int16_t BeginTransaction(Request& r);
+  int16_t EndTransaction(Request& r, bool commit);
+  int16_t SetOwner(Cursor& c, Request& r);
+  int16_t ClearOwner(Cursor& c, Request& r);
+  void SetFileOwner(OpenFile& f, const StoreMeta& meta);
 
-// Reads the record an index entry points to and lands on it.
-int16_t FinishKeyRead(Cursor& c, const Request& r, const KeySpec& key, IndexEntry&& entry,
-                      std::string&& record) {
-  const int16_t st = CopyOut(r, record);
-  PutKey(r, key, record);
-  Land(c, entry.position, std::move(record), key.number, std::move(entry.key));
-  return st;
-}
+  std::mutex mu_;
+  uint32_t nextId_ = 1;
+  std::unordered_map<uint32_t, std::shared_ptr<Cursor>> cursors_;
+  std::unordered_map<std::string, std::shared_ptr<OpenFile>> files_;
+  std::map<ClientKey, std::shared_ptr<ClientState>> clients_;
+};
 
-// Checks the length of a record that a caller writes and gives the record's bytes.
-int16_t RecordFromCaller(const FileSpec& spec, const Request& r, std::string* record) {
-  const uint32_t len = *r.dataLen;
-  if (len < spec.recordLength) return status::kDataBufferLength;
-  // A fixed-length file keeps exactly its record length; bytes beyond it are no part of a record.
-  const uint32_t keep = spec.VarRecs() ? len : spec.recordLength;
-  record->assign(reinterpret_cast<const char*>(r.data), keep);
-  return status::kSuccess;
+State& TheState() {
+  static State* state = new State();  // lives to the end of the process, past static destructors
+  return *state;
 }
-
-int64_t LoadSigned(const uint8_t* p, int len) {
-  uint64_t v = 0;
-  for (int i = len - 1; i >= 0; --i) v = (v << 8) | p[i];
-  if (len < 8 && (v >> (8 * len - 1)) & 1) v |= ~uint64_t{0} << (8 * len);
-  return static_cast<int64_t>(v);
-}
-
-void StoreSigned(uint8_t* p, int len, int64_t value) {
-  uint64_t v = static_cast<uint64_t>(value);
-  for (int i = 0; i < len; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
-}
-
-// Gives autoincrement keys holding 0 the value after the highest one in their index.
-int16_t AssignAutoIncrement(OpenFile& f, std::string* record) {
-  for (const KeySpec& key : f.spec.keys) {
-    const SegmentSpec* seg = key.AutoIncrementSegment();
-    if (!seg) continue;
-    auto* p = reinterpret_cast<uint8_t*>(record->data()) + seg->position - 1;
-    if (LoadSigned(p, seg->length) != 0) continue;
-    IndexEntry top;
-    std::string topRecord;
-    const SeekMode mode = (seg->flags & keyflag::kDescending) ? SeekMode::kFirst : SeekMode::kLast;
-    int64_t highest = 0;
-    const int16_t st = f.store->IndexSeek(key.number, mode, {}, 0, &top, &topRecord);
-    if (st == status::kSuccess) {
-      if (topRecord.size() < size_t(seg->position - 1 + seg->length)) return status::kIoError;
-      highest = LoadSigned(reinterpret_cast<const uint8_t*>(topRecord.data()) + seg->position - 1,
-                           seg->length);
-    } else if (st != status::kEndOfFile) {
-      return st;
-    }
-    const int64_t limit = seg->length >= 8 ? INT64_MAX : (int64_t{1} << (8 * seg->length - 1)) - 1;
-    if (highest >= limit) return status::kDuplicateKey;
-    StoreSigned(p, seg->length, highest < 0 ? 1 : highest + 1);
-  }
-  return status::kSuccess;
-}
-
-// Runs `body` inside one store transaction: committed when it answers 0, rolled back otherwise.
-template <class Body>
-int16_t InTransaction(RecordStore& store, Body&& body) {
-  if (int16_t st = store.Begin(); st != 0) return st;
-  int16_t st = body();
-  if (st == status::kSuccess) {
-    st = store.Commit();
-    if (st != status::kSuccess) store.Rollback();
-  } else {
-    store.Rollback();
-  }
-  return st;
-}
-
-// --- dispatch ------------------------------------------------------------------------------
 
 std::shared_ptr<Cursor> State::FindCursor(const uint8_t* posBlock) {
   const uint32_t mark = LoadLE32(posBlock);
@@ -297,6 +115,13 @@ std::shared_ptr<Cursor> State::FindCursor(const uint8_t* posBlock) {
   std::lock_guard<std::mutex> lock(mu_);
   auto it = cursors_.find(id);
   return it == cursors_.end() ? nullptr : it->second;
+}
+
+std::shared_ptr<ClientState> State::Client(const ClientKey& key) {
+  std::lock_guard<std::mutex> lock(mu_);
+  auto& slot = clients_[key];
+  if (!slot) slot = std::make_shared<ClientState>();
+  return slot;
 }
 
 int16_t State::Dispatch(Request& r) {
@@ -310,10 +135,11 @@ int16_t State::Dispatch(Request& r) {
     case op::kVersion:
       return Version(r);
     case op::kBeginTransaction:
-      return status::kInvalidOperation;  // the suite runs without transactions
+      return BeginTransaction(r);
     case op::kEndTransaction:
+      return EndTransaction(r, true);
     case op::kAbortTransaction:
-      return status::kNoTransaction;
+      return EndTransaction(r, false);
     case op::kClose:
       return Close(r);
     default:
@@ -322,45 +148,73 @@ int16_t State::Dispatch(Request& r) {
   if (r.bias != 0 && !IsReadWithBias(r.op)) return status::kInvalidOperation;
   std::shared_ptr<Cursor> c = FindCursor(r.posBlock);
   if (!c) return status::kFileNotOpen;
-  std::lock_guard<std::mutex> lock(c->file->mu);
+  const bool wait = r.bias == op::kBiasSingleWait || r.bias == op::kBiasMultiWait;
+  const auto deadline = std::chrono::steady_clock::now() + LockWaitLimit();
+  auto pause = std::chrono::milliseconds(1);
+  for (;;) {
+    int16_t st;
+    {
+      std::lock_guard<std::mutex> lock(c->file->mu);
+      st = OnCursor(*c, r);
+    }
+    // A wait bias waits for another's record lock, and every operation waits for a file that
+    // another connection is writing (a transaction); the file is free meanwhile, so that the holder
+    // can go on. Failed operations leave the cursor as it was, so the operation simply runs again.
+    const bool retry = st == status::kFileLocked || (st == status::kRecordLocked && wait);
+    if (!retry || std::chrono::steady_clock::now() >= deadline) return st;
+    std::this_thread::sleep_for(pause);
+    pause = std::min(pause * 2, std::chrono::milliseconds(50));
+  }
+}
+
+int16_t State::OnCursor(Cursor& c, Request& r) {
   switch (r.op) {
     case op::kStat:
-      return Stat(*c, r);
+      return Stat(c, r);
     case op::kInsert:
-      return Insert(*c, r);
+      return Insert(c, r);
     case op::kUpdate:
-      return Update(*c, r);
+      return Update(c, r);
     case op::kDelete:
-      return Delete(*c, r);
+      return Delete(c, r);
     case op::kGetEqual:
     case op::kGetGreater:
     case op::kGetGreaterOrEqual:
     case op::kGetLess:
     case op::kGetLessOrEqual:
-      return GetByKey(*c, r);
+      return GetByKey(c, r);
     case op::kGetNext:
     case op::kGetPrevious:
-      return GetRelative(*c, r);
+      return GetRelative(c, r);
     case op::kGetFirst:
     case op::kGetLast:
-      return GetEnd(*c, r);
+      return GetEnd(c, r);
     case op::kStepNext:
     case op::kStepFirst:
     case op::kStepLast:
     case op::kStepPrevious:
-      return Step(*c, r);
+      return Step(c, r);
     case op::kGetPosition:
-      return GetPosition(*c, r);
+      return GetPosition(c, r);
     case op::kGetDirect:
-      return GetDirect(*c, r);
+      return GetDirect(c, r);
+    case op::kUpdateChunk:
+      return UpdateChunk(c, r);
+    case op::kGetNextExtended:
+    case op::kGetPreviousExtended:
+    case op::kStepNextExtended:
+    case op::kStepPreviousExtended:
+      return Extended(c, r);
     case op::kFindPercentage:
-      return FindPercentage(*c, r);
+      return FindPercentage(c, r);
     case op::kGetPercentage:
-      return GetPercentage(*c, r);
+      return GetPercentage(c, r);
+    case op::kUnlock:
+      return Unlock(c, r);
     case op::kSetOwner:
-      return SetOwner(*c, r);
+      return SetOwner(c, r);
     case op::kClearOwner:
-      return ClearOwner(*c, r);
+      return ClearOwner(c, r);
     default:
       return status::kInvalidOperation;
   }
@@ -369,7 +223,7 @@ int16_t State::Dispatch(Request& r) {
 // --- files and clients ---------------------------------------------------------------------
 
 int16_t State::Open(Request& r) {
-  int8_t mode = r.keyNum;
+  const int8_t mode = r.keyNum;
   if (mode != mode::kNormal && mode != mode::kAccelerated && mode != mode::kReadOnly &&
       mode != mode::kVerify && mode != mode::kExclusive)
     return status::kInvalidKeyNumber;
@@ -377,11 +231,13 @@ int16_t State::Open(Request& r) {
   if (int16_t st = ResolvePath(TextOf(r.key, r.keyLen), PathUse::kOpen, &path); st != 0) return st;
   char* real = ::realpath(path.c_str(), nullptr);
   if (!real) return status::kFileNotFound;
-  std::string canonical(real);
+  const std::string canonical(real);
   ::free(real);
-  const std::string owner = TextOf(r.data, *r.dataLen);
+  // Owner names are significant to 8 bytes, as Set Owner keeps them.
+  const std::string owner = TextOf(r.data, std::min<uint32_t>(*r.dataLen, 8));
   const bool exclusive = mode == mode::kExclusive;
   bool readOnly = mode == mode::kReadOnly;
+  std::shared_ptr<ClientState> client = Client(r.client);
 
   std::lock_guard<std::mutex> lock(mu_);
   std::shared_ptr<OpenFile> file;
@@ -392,6 +248,9 @@ int16_t State::Open(Request& r) {
   } else {
     file = std::make_shared<OpenFile>();
     file->path = canonical;
+    if (int16_t st = FileLocks::Open(canonical, &file->locks); st != 0) return st;
+    // Towards other processes: shared, or exclusive for this process's first cursor.
+    if (int16_t st = file->locks->HoldOpen(exclusive); st != 0) return st;
     if (int16_t st = SqliteStoreFactory::Open(canonical, false, &file->store); st != 0) return st;
     const StoreMeta& meta = file->store->Meta();
     if (int16_t st = ParseCreateBuffer(meta.createBuffer, &file->spec); st != 0)
@@ -412,7 +271,8 @@ int16_t State::Open(Request& r) {
   auto c = std::make_shared<Cursor>();
   c->id = nextId_++;
   c->file = file;
-  c->client = r.client;
+  c->client = client;
+  c->clientKey = r.client;
   c->readOnly = readOnly;
   c->exclusive = exclusive;
   c->ownerGiven = ownerGiven;
@@ -427,13 +287,18 @@ int16_t State::Open(Request& r) {
   return status::kSuccess;
 }
 
-// Drops a cursor; the engine lock is held. The last cursor of a file closes its store.
+// Drops a cursor and its locks; the file's lock and the engine's table lock are held. The last
+// cursor of a file gives up the process's hold on it.
 void State::Release(const std::shared_ptr<Cursor>& c) {
   cursors_.erase(c->id);
   OpenFile& f = *c->file;
+  f.locks->ReleaseAll(c->id);
   f.cursors--;
   if (c->exclusive) f.exclusiveCursors--;
-  if (f.cursors == 0) files_.erase(f.path);
+  if (f.cursors == 0) {
+    files_.erase(f.path);
+    f.locks->ReleaseOpen();
+  }
 }
 
 int16_t State::Close(Request& r) {
@@ -450,17 +315,36 @@ int16_t State::Close(Request& r) {
 
 int16_t State::Stop(Request& r) {
   std::vector<std::shared_ptr<Cursor>> mine;
+  std::vector<std::shared_ptr<ClientState>> clients;
   {
     std::lock_guard<std::mutex> lock(mu_);
+    // Stop without a client identifier ends the whole process's session.
     for (auto& [id, c] : cursors_)
-      // Stop without a client identifier ends the whole process's session.
-      if (r.client.isDefault || c->client == r.client) mine.push_back(c);
+      if (r.client.isDefault || c->clientKey == r.client) mine.push_back(c);
+    for (auto& [key, client] : clients_)
+      if (r.client.isDefault || key == r.client) clients.push_back(client);
+  }
+  for (auto& client : clients) {
+    std::map<OpenFile*, TransactionStore> open;
+    {
+      std::lock_guard<std::mutex> lock(client->mu);
+      open.swap(client->transaction);
+      client->inTransaction = false;
+    }
+    for (auto& [file, t] : open) {
+      std::lock_guard<std::mutex> fileLock(file->mu);
+      t.store->AbortTransaction();
+      t.store.reset();
+    }
   }
   for (auto& c : mine) {
     std::lock_guard<std::mutex> fileLock(c->file->mu);
     std::lock_guard<std::mutex> lock(mu_);
     if (cursors_.count(c->id)) Release(c);
   }
+  std::lock_guard<std::mutex> lock(mu_);
+  for (auto it = clients_.begin(); it != clients_.end();)
+    it = r.client.isDefault || it->first == r.client ? clients_.erase(it) : std::next(it);
   return status::kSuccess;
 }
 
@@ -480,6 +364,9 @@ int16_t State::Create(Request& r) {
       ::free(real);
       if (inUse) return status::kFileLocked;
     }
+    // A file that another process has open is not replaced under it.
+    std::unique_ptr<FileLocks> probe;
+    if (FileLocks::Open(path, &probe) == 0 && probe->OpenElsewhere()) return status::kFileLocked;
   }
   StoreMeta meta;
   meta.createBuffer = spec.createBuffer;
@@ -503,301 +390,32 @@ int16_t State::Version(Request& r) {
   return status::kSuccess;
 }
 
-// --- cursor operations ---------------------------------------------------------------------
-
-int16_t State::Stat(Cursor& c, Request& r) {
-  const std::string answer = BuildStatAnswer(c.file->spec, c.file->store->RecordCount());
-  return CopyOut(r, answer);
-}
-
-int16_t State::Insert(Cursor& c, Request& r) {
-  if (c.readOnly) return status::kAccessDenied;
-  OpenFile& f = *c.file;
-  const KeySpec* currencyKey = nullptr;
-  if (r.keyNum >= 0) {
-    if (int16_t st = CheckKeyRead(c, r, &currencyKey); st != 0) return st;
-  }
-  std::string record;
-  if (int16_t st = RecordFromCaller(f.spec, r, &record); st != 0) return st;
-  uint32_t position = 0;
-  std::vector<std::string> encoded(f.spec.keys.size());
-  const int16_t st = InTransaction(*f.store, [&]() -> int16_t {
-    if (int16_t s = AssignAutoIncrement(f, &record); s != 0) return s;
-    std::vector<bool> indexed(f.spec.keys.size());
-    for (size_t i = 0; i < f.spec.keys.size(); ++i) {
-      const KeySpec& key = f.spec.keys[i];
-      indexed[i] = EncodeRecordKey(f.spec, key, record, &encoded[i]);
-      if (indexed[i] && !key.AllowsDuplicates() &&
-          f.store->IndexHasKey(key.number, encoded[i], 0))
-        return status::kDuplicateKey;
-    }
-    if (int16_t s = f.store->InsertRecord(record, &position); s != 0) return s;
-    for (size_t i = 0; i < f.spec.keys.size(); ++i)
-      if (indexed[i])
-        if (int16_t s = f.store->IndexAdd(f.spec.keys[i].number, encoded[i], position); s != 0)
-          return s;
-    return status::kSuccess;
-  });
-  if (st != 0) return st;
-  // Assigned autoincrement values go back to the caller.
-  std::memcpy(r.data, record.data(), f.spec.recordLength);
-  std::string currencyEncoded;
-  if (currencyKey) {
-    PutKey(r, *currencyKey, record);
-    currencyEncoded = EncodeAnyKey(f.spec, *currencyKey, record);
-  }
-  Land(c, position, std::move(record), r.keyNum >= 0 ? r.keyNum : -1, std::move(currencyEncoded));
+int16_t State::BeginTransaction(Request& r) {
+  std::shared_ptr<ClientState> client = Client(r.client);
+  std::lock_guard<std::mutex> lock(client->mu);
+  if (client->inTransaction) return status::kTransactionActive;
+  // Files join the transaction when the client first changes them.
+  client->inTransaction = true;
   return status::kSuccess;
 }
 
-int16_t State::Update(Cursor& c, Request& r) {
-  if (c.readOnly) return status::kAccessDenied;
-  if (c.place != Place::kOnRecord) return status::kInvalidPositioning;
-  OpenFile& f = *c.file;
-  const KeySpec* currencyKey = nullptr;
-  if (r.keyNum >= 0) {
-    if (int16_t st = CheckKeyRead(c, r, &currencyKey); st != 0) return st;
+int16_t State::EndTransaction(Request& r, bool commit) {
+  std::shared_ptr<ClientState> client = Client(r.client);
+  std::map<OpenFile*, TransactionStore> open;
+  {
+    std::lock_guard<std::mutex> lock(client->mu);
+    if (!client->inTransaction) return status::kNoTransaction;
+    open.swap(client->transaction);
+    client->inTransaction = false;
   }
-  std::string record;
-  if (int16_t st = RecordFromCaller(f.spec, r, &record); st != 0) return st;
-  std::string currencyEncoded;
-  const int16_t st = InTransaction(*f.store, [&]() -> int16_t {
-    std::string stored;
-    if (f.store->ReadRecord(c.position, &stored) != 0) return status::kInvalidPositioning;
-    struct Change {
-      int key;
-      bool hadOld, hasNew;
-      std::string oldKey, newKey;
-    };
-    std::vector<Change> changes;
-    for (const KeySpec& key : f.spec.keys) {
-      Change ch{key.number, false, false, {}, {}};
-      ch.hadOld = EncodeRecordKey(f.spec, key, stored, &ch.oldKey);
-      ch.hasNew = EncodeRecordKey(f.spec, key, record, &ch.newKey);
-      if (ch.hadOld == ch.hasNew && ch.oldKey == ch.newKey) continue;
-      std::string oldRaw, newRaw;
-      ExtractKey(key, stored, &oldRaw);
-      ExtractKey(key, record, &newRaw);
-      if (!key.Modifiable() && oldRaw != newRaw) return status::kKeyNotModifiable;
-      if (ch.hasNew && !key.AllowsDuplicates() &&
-          f.store->IndexHasKey(key.number, ch.newKey, c.position))
-        return status::kDuplicateKey;
-      changes.push_back(std::move(ch));
-    }
-    if (int16_t s = f.store->UpdateRecord(c.position, record); s != 0) return s;
-    for (const Change& ch : changes) {
-      if (ch.hadOld)
-        if (int16_t s = f.store->IndexRemove(ch.key, ch.oldKey, c.position); s != 0) return s;
-      if (ch.hasNew)
-        if (int16_t s = f.store->IndexAdd(ch.key, ch.newKey, c.position); s != 0) return s;
-    }
-    return status::kSuccess;
-  });
-  if (st != 0) return st;
-  if (currencyKey) {
-    PutKey(r, *currencyKey, record);
-    currencyEncoded = EncodeAnyKey(f.spec, *currencyKey, record);
+  int16_t result = status::kSuccess;
+  for (auto& [file, t] : open) {
+    std::lock_guard<std::mutex> fileLock(file->mu);
+    const int16_t st = commit ? t.store->EndTransaction() : t.store->AbortTransaction();
+    if (result == status::kSuccess) result = st;
+    t.store.reset();
   }
-  Land(c, c.position, std::move(record), currencyKey ? currencyKey->number : -1,
-       std::move(currencyEncoded));
-  return status::kSuccess;
-}
-
-int16_t State::Delete(Cursor& c, Request& r) {
-  if (c.readOnly) return status::kAccessDenied;
-  if (c.place != Place::kOnRecord) return status::kInvalidPositioning;
-  OpenFile& f = *c.file;
-  std::string stored;
-  const int16_t st = InTransaction(*f.store, [&]() -> int16_t {
-    if (f.store->ReadRecord(c.position, &stored) != 0) return status::kInvalidPositioning;
-    for (const KeySpec& key : f.spec.keys) {
-      std::string encoded;
-      if (EncodeRecordKey(f.spec, key, stored, &encoded))
-        if (int16_t s = f.store->IndexRemove(key.number, encoded, c.position); s != 0) return s;
-    }
-    return f.store->DeleteRecord(c.position);
-  });
-  if (st != 0) return st;
-  // The cursor stays between the deleted record's neighbours on every key and physically.
-  c.record = std::move(stored);
-  if (const KeySpec* key = f.spec.Key(c.keyNumber)) c.encodedKey = EncodeAnyKey(f.spec, *key, c.record);
-  c.place = Place::kBetween;
-  return status::kSuccess;
-}
-
-int16_t State::GetByKey(Cursor& c, Request& r) {
-  const KeySpec* key = nullptr;
-  if (int16_t st = CheckKeyRead(c, r, &key); st != 0) return st;
-  const std::string sought = EncodeKey(*key, c.file->spec, r.key);
-  SeekMode mode = SeekMode::kGreaterOrEqual;
-  uint32_t at = 0;
-  switch (r.op) {
-    case op::kGetGreater:
-      mode = SeekMode::kGreater;
-      at = kAfterAll;
-      break;
-    case op::kGetLess:
-      mode = SeekMode::kLess;
-      break;
-    case op::kGetLessOrEqual:
-      mode = SeekMode::kLessOrEqual;
-      at = kAfterAll;
-      break;
-    default:
-      break;
-  }
-  IndexEntry entry;
-  std::string record;
-  int16_t st = c.file->store->IndexSeek(key->number, mode, sought, at, &entry, &record);
-  if (r.op == op::kGetEqual) {
-    if (st == status::kEndOfFile || (st == 0 && entry.key != sought)) return status::kKeyNotFound;
-  }
-  if (st != 0) return st;
-  return FinishKeyRead(c, r, *key, std::move(entry), std::move(record));
-}
-
-int16_t State::GetRelative(Cursor& c, Request& r) {
-  const KeySpec* key = nullptr;
-  if (int16_t st = CheckKeyRead(c, r, &key); st != 0) return st;
-  if (c.place == Place::kNone) return status::kInvalidPositioning;
-  const std::string reference = ReferenceKey(c, *key);
-  const SeekMode mode = r.op == op::kGetNext ? SeekMode::kGreater : SeekMode::kLess;
-  IndexEntry entry;
-  std::string record;
-  const int16_t st =
-      c.file->store->IndexSeek(key->number, mode, reference, c.position, &entry, &record);
-  if (st != 0) return st;
-  return FinishKeyRead(c, r, *key, std::move(entry), std::move(record));
-}
-
-int16_t State::GetEnd(Cursor& c, Request& r) {
-  const KeySpec* key = nullptr;
-  if (int16_t st = CheckKeyRead(c, r, &key); st != 0) return st;
-  IndexEntry entry;
-  std::string record;
-  const SeekMode mode = r.op == op::kGetFirst ? SeekMode::kFirst : SeekMode::kLast;
-  const int16_t st = c.file->store->IndexSeek(key->number, mode, {}, 0, &entry, &record);
-  if (st != 0) return st;
-  return FinishKeyRead(c, r, *key, std::move(entry), std::move(record));
-}
-
-int16_t State::Step(Cursor& c, Request& r) {
-  SeekMode mode = SeekMode::kFirst;
-  switch (r.op) {
-    case op::kStepNext:
-      mode = SeekMode::kGreater;
-      break;
-    case op::kStepPrevious:
-      mode = SeekMode::kLess;
-      break;
-    case op::kStepLast:
-      mode = SeekMode::kLast;
-      break;
-    default:
-      break;
-  }
-  if ((mode == SeekMode::kGreater || mode == SeekMode::kLess) && c.place == Place::kNone)
-    return status::kInvalidPositioning;
-  uint32_t found = 0;
-  std::string record;
-  const int16_t st = c.file->store->PhysicalSeek(mode, c.position, &found, &record);
-  if (st != 0) return st;
-  const int16_t copied = CopyOut(r, record);
-  Land(c, found, std::move(record), -1, std::string());
-  return copied;
-}
-
-int16_t State::GetPosition(Cursor& c, Request& r) {
-  if (c.place != Place::kOnRecord) return status::kInvalidPositioning;
-  if (*r.dataLen < 4) return status::kDataBufferLength;
-  StoreLE32(r.data, c.position);
-  *r.dataLen = 4;
-  return status::kSuccess;
-}
-
-int16_t State::GetDirect(Cursor& c, Request& r) {
-  if (r.keyNum == kGetDirectChunk) return status::kInvalidOperation;
-  const KeySpec* key = nullptr;
-  if (r.keyNum >= 0) {
-    if (int16_t st = CheckKeyRead(c, r, &key); st != 0) return st;
-  } else if (r.keyNum != -1) {
-    return status::kInvalidKeyNumber;
-  }
-  if (*r.dataLen < 4) return status::kDataBufferLength;
-  const uint32_t position = LoadLE32(r.data);
-  if (position == 0 || position > kMaxPosition) return status::kInvalidRecordAddress;
-  std::string record;
-  if (c.file->store->ReadRecord(position, &record) != 0) return status::kInvalidRecordAddress;
-  const int16_t st = CopyOut(r, record);
-  std::string encoded;
-  if (key) {
-    PutKey(r, *key, record);
-    encoded = EncodeAnyKey(c.file->spec, *key, record);
-  }
-  // The cursor lands even when the record did not fit, so that a 4-byte read repositions it.
-  Land(c, position, std::move(record), key ? key->number : -1, std::move(encoded));
-  return st;
-}
-
-// The rank of the record at a fraction (in ten-thousandths) of `count` records, rounded so that
-// Find Percentage lands on the record whose Get Percentage gave the fraction.
-uint32_t RankAt(uint32_t count, uint32_t percent) {
-  return static_cast<uint32_t>(((count - 1) * uint64_t{percent} + 5000) / 10000);
-}
-
-int16_t State::FindPercentage(Cursor& c, Request& r) {
-  if (*r.dataLen < 2) return status::kDataBufferLength;
-  const uint32_t percent = LoadLE16(r.data);
-  if (percent > 10000) return status::kInvalidOperation;
-  RecordStore& store = *c.file->store;
-  if (r.keyNum == -1) {
-    const uint32_t count = store.RecordCount();
-    if (count == 0) return status::kEndOfFile;
-    uint32_t found = 0;
-    if (int16_t st = store.PhysicalAt(RankAt(count, percent), &found); st != 0)
-      return st;
-    std::string record;
-    if (store.ReadRecord(found, &record) != 0) return status::kInvalidRecordAddress;
-    const int16_t st = CopyOut(r, record);
-    Land(c, found, std::move(record), -1, std::string());
-    return st;
-  }
-  const KeySpec* key = nullptr;
-  if (int16_t st = CheckKeyRead(c, r, &key); st != 0) return st;
-  const uint32_t count = store.IndexCount(key->number);
-  if (count == 0) return status::kEndOfFile;
-  IndexEntry entry;
-  if (int16_t st = store.IndexAt(key->number, RankAt(count, percent), &entry);
-      st != 0)
-    return st;
-  std::string record;
-  if (store.ReadRecord(entry.position, &record) != 0) return status::kInvalidRecordAddress;
-  return FinishKeyRead(c, r, *key, std::move(entry), std::move(record));
-}
-
-int16_t State::GetPercentage(Cursor& c, Request& r) {
-  if (*r.dataLen < 4) return status::kDataBufferLength;
-  RecordStore& store = *c.file->store;
-  uint32_t rank = 0, count = 0;
-  if (r.keyNum == -1) {
-    const uint32_t position = LoadLE32(r.data);
-    std::string record;
-    if (position == 0 || store.ReadRecord(position, &record) != 0)
-      return status::kInvalidRecordAddress;
-    rank = store.PhysicalRank(position);
-    count = store.RecordCount();
-  } else {
-    const KeySpec* key = c.file->spec.Key(r.keyNum);
-    if (!key) return status::kInvalidKeyNumber;
-    if (c.place != Place::kOnRecord) return status::kInvalidPositioning;
-    rank = store.IndexRank(key->number, ReferenceKey(c, *key), c.position);
-    count = store.IndexCount(key->number);
-  }
-  const uint32_t percent =
-      count <= 1 ? 0 : static_cast<uint32_t>((uint64_t{rank} * 10000 + (count - 1) / 2) / (count - 1));
-  StoreLE32(r.data, percent > 10000 ? 10000 : percent);
-  *r.dataLen = 4;
-  return status::kSuccess;
+  return result;
 }
 
 int16_t State::SetOwner(Cursor& c, Request& r) {
@@ -814,19 +432,14 @@ int16_t State::SetOwner(Cursor& c, Request& r) {
     return status::kIoError;
   meta.ownerHash = OwnerHash(meta.ownerSalt, owner);
   meta.ownerMode = static_cast<uint8_t>(r.keyNum);
-  const int16_t st = InTransaction(*f.store, [&] { return f.store->WriteMeta(meta); });
+  int16_t st = f.store->Begin();
+  if (st == 0) st = f.store->WriteMeta(meta);
+  st = st == 0 ? f.store->Commit() : (f.store->Rollback(), st);
   if (st == 0) {
     c.ownerGiven = true;
     SetFileOwner(f, meta);
   }
   return st;
-}
-
-void State::SetFileOwner(OpenFile& f, const StoreMeta& meta) {
-  std::lock_guard<std::mutex> lock(mu_);
-  f.ownerSalt = meta.ownerSalt;
-  f.ownerHash = meta.ownerHash;
-  f.ownerMode = meta.ownerMode;
 }
 
 int16_t State::ClearOwner(Cursor& c, Request& r) {
@@ -838,12 +451,47 @@ int16_t State::ClearOwner(Cursor& c, Request& r) {
   meta.ownerSalt.clear();
   meta.ownerHash.clear();
   meta.ownerMode = 0;
-  const int16_t st = InTransaction(*f.store, [&] { return f.store->WriteMeta(meta); });
+  int16_t st = f.store->Begin();
+  if (st == 0) st = f.store->WriteMeta(meta);
+  st = st == 0 ? f.store->Commit() : (f.store->Rollback(), st);
   if (st == 0) SetFileOwner(f, meta);
   return st;
 }
 
+void State::SetFileOwner(OpenFile& f, const StoreMeta& meta) {
+  std::lock_guard<std::mutex> lock(mu_);
+  f.ownerSalt = meta.ownerSalt;
+  f.ownerHash = meta.ownerHash;
+  f.ownerMode = meta.ownerMode;
+}
+
 }  // namespace
+
+RecordStore* StoreFor(Cursor& c, bool write, int16_t* status) {
+  ClientState& client = *c.client;
+  std::lock_guard<std::mutex> lock(client.mu);
+  if (!client.inTransaction) return c.file->store.get();
+  auto it = client.transaction.find(c.file.get());
+  if (it != client.transaction.end()) return it->second.store.get();
+  if (!write) return c.file->store.get();
+  // The client's first change of this file in its transaction: a connection of its own, which
+  // holds the file's write lock until the transaction ends.
+  TransactionStore t;
+  t.file = c.file;
+  if (int16_t st = SqliteStoreFactory::Open(c.file->path, false, &t.store); st != 0) {
+    *status = st;
+    return nullptr;
+  }
+  if (int16_t st = t.store->BeginTransaction(); st != 0) {
+    *status = st;
+    return nullptr;
+  }
+  RecordStore* store = t.store.get();
+  client.transaction.emplace(c.file.get(), std::move(t));
+  return store;
+}
+
+}  // namespace detail
 
 Engine& Engine::Instance() {
   static Engine engine;
@@ -855,10 +503,13 @@ int16_t Engine::Call(uint16_t operation, void* positionBlock, void* dataBuffer,
                      const void* clientId) {
   if (!positionBlock || !dataLength || (*dataLength > 0 && !dataBuffer) || !keyBuffer)
     return status::kInvalidOperation;
-  Request r;
+  detail::Request r;
+  // Begin Transaction comes as 19 (exclusive) or 1019 (concurrent), either with a lock bias.
+  if (operation % 100 == op::kBeginTransaction && operation >= 1000) operation -= 1000;
   r.op = operation % 100;
   r.bias = operation - r.op;
   if (r.bias > op::kBiasMultiNoWait) return status::kInvalidOperation;
+  if (r.op == op::kBeginTransaction) r.bias = 0;
   r.posBlock = static_cast<uint8_t*>(positionBlock);
   r.data = static_cast<uint8_t*>(dataBuffer);
   r.dataLen = dataLength;
@@ -874,7 +525,7 @@ int16_t Engine::Call(uint16_t operation, void* positionBlock, void* dataBuffer,
   }
   static uint8_t empty = 0;
   if (!r.data) r.data = &empty;  // a zero-length buffer
-  return TheState().Dispatch(r);
+  return detail::TheState().Dispatch(r);
 }
 
 }  // namespace btrieve

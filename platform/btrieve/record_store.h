@@ -4,10 +4,14 @@
 // durable and ordered, so that another store (a database server) can stand in later.
 //
 // Contract:
-// - Positions are 32-bit, never 0, never reused, at most 2^31 - 1.
+// - Positions are 32-bit, never 0, never reused once committed, at most 2^31 - 1.
 // - An index orders entries by key bytes (memcmp, shorter first), then by position.
 // - Every change happens inside Begin()/Commit(); Commit() returns only when the change survives a
-//   killed process. Without Begin(), reads see the last committed state.
+//   killed process. Without Begin(), reads see the last committed state of the file, whoever
+//   committed it; no read keeps a snapshot open between calls.
+// - A client transaction (BeginTransaction ... EndTransaction / AbortTransaction) holds the file's
+//   write lock from its first change to its end; Begin()/Commit()/Rollback() inside it act on the
+//   one operation only (a savepoint), so a failed operation leaves the transaction as before it.
 // - A store object is used by one thread at a time (the engine serialises calls per file).
 #pragma once
 
@@ -55,6 +59,13 @@ class RecordStore {
   virtual int16_t Commit() = 0;
   virtual void Rollback() = 0;
 
+  // 0, or 37 when one is already active.
+  virtual int16_t BeginTransaction() = 0;
+  // 0, or 39 when none is active; a failed commit rolls back and answers its status.
+  virtual int16_t EndTransaction() = 0;
+  virtual int16_t AbortTransaction() = 0;
+  virtual bool InTransaction() const = 0;
+
   // 0, or 43 when no record has that position.
   virtual int16_t ReadRecord(uint32_t position, std::string* data) = 0;
   // Stores a new record at a fresh position.
@@ -62,6 +73,22 @@ class RecordStore {
   virtual int16_t UpdateRecord(uint32_t position, std::string_view data) = 0;
   virtual int16_t DeleteRecord(uint32_t position) = 0;
   virtual uint32_t RecordCount() = 0;
+
+  // Parts of a record, for records far larger than their fixed part: reading and writing a part
+  // costs in proportion to the part, not to the record.
+  // Up to `length` bytes from `offset` (fewer at the record's end), with the record's full size.
+  // 0, or 43 when no record has that position.
+  virtual int16_t ReadRecordPart(uint32_t position, uint64_t offset, uint32_t length,
+                                 std::string* data, uint64_t* size) = 0;
+  // Writes bytes at `offset`, which may be at most the record's size (then it appends); the
+  // record grows as needed. Inside a transaction.
+  virtual int16_t WriteRecordPart(uint32_t position, uint64_t offset, std::string_view bytes) = 0;
+  // Cuts the record to `size` bytes (at most its size). Inside a transaction.
+  virtual int16_t TruncateRecord(uint32_t position, uint64_t size) = 0;
+
+  // True when nothing can have changed since this store's last read call returned: no write
+  // through this store and no commit by any connection since. False when that cannot be known.
+  virtual bool UnchangedSinceRead() = 0;
 
   virtual int16_t IndexAdd(int key, std::string_view encoded, uint32_t position) = 0;
   virtual int16_t IndexRemove(int key, std::string_view encoded, uint32_t position) = 0;

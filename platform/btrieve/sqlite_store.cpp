@@ -1,12 +1,21 @@
 // The SQLite store: one database per data file.
 //
 // Schema: meta (one row: create buffer, owner), counters (one row: next position, record count),
-// rec(pos, data) and per key number N a table k<N>(k, pos) ordered by (k, pos). The file carries
-// our application id and format version in its header so that foreign files are refused.
+// rec(pos, size, data), tail(pos, seq, data) and per key number N a table k<N>(k, pos) ordered by
+// (k, pos). The file carries our application id and format version in its header so that foreign
+// files are refused.
 //
-// Reads outside a write transaction keep their read snapshot open between calls for as long as no
-// connection has committed since (WalWatch). Opening a snapshot costs two lock system calls, which
-// would dominate a run of Get Next calls.
+// A record keeps its first 64 KiB (always its whole fixed part) and its full size in rec; bytes
+// beyond live in tail as blocks of 64 KiB, block n holding [65536 + n * 65536, ...). Records up to
+// 64 KiB, nearly all, have no tail rows and cost one row as before; a large record can be read and
+// written a block at a time. What is read is checked against the size: a block missing, too long
+// or too short answers 2.
+//
+// Every read outside a write transaction is one autocommit statement, reset before the call
+// returns: no snapshot outlives a call, so the WAL can always be checkpointed and reset, and each
+// call sees what any connection has committed. Runs of Get Next / Get Previous (and their physical
+// counterparts) are served from a read-ahead batch instead, which is trusted only while no write
+// went through this store and the wal-index header (WalWatch) shows no commit since it was read.
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -30,9 +39,37 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int32_t kApplicationId = 0x574B5241;
-constexpr int kFormatVersion = 1;
+constexpr int kFormatVersion = 2;
 constexpr int kMaxKeyNumber = 255;
-constexpr int kBusyTimeoutMs = 10000;
+// A change that finds another connection writing waits this long, then answers 85. The engine
+// waits further itself, with the file free for the holder meanwhile.
+constexpr int kBusyTimeoutMs = 200;
+
+constexpr uint64_t kHeadBytes = 65536;   // of a record, kept in its rec row
+constexpr uint64_t kBlockBytes = 65536;  // of each tail row
+// Larger sizes are taken for damage, which keeps all size arithmetic far from overflow.
+constexpr uint64_t kMaxRecordBytes = uint64_t{1} << 40;
+// A size read from the file reserves memory only up to this much ahead of the bytes.
+constexpr uint64_t kMaxReserve = 64 << 20;
+
+uint64_t HeadLength(uint64_t size) {
+  return std::min(size, kHeadBytes);
+}
+uint64_t BlockCount(uint64_t size) {
+  return size <= kHeadBytes ? 0 : (size - kHeadBytes + kBlockBytes - 1) / kBlockBytes;
+}
+uint64_t BlockStart(uint64_t block) {
+  return kHeadBytes + block * kBlockBytes;
+}
+// The block holding byte `offset`, which is at least kHeadBytes.
+uint64_t BlockOf(uint64_t offset) {
+  return (offset - kHeadBytes) / kBlockBytes;
+}
+// The length of `block` in a record of `size` bytes; 0 for a block past the end.
+uint64_t BlockLength(uint64_t size, uint64_t block) {
+  const uint64_t start = BlockStart(block);
+  return size <= start ? 0 : std::min(size - start, kBlockBytes);
+}
 
 int16_t MapError(int rc) {
   switch (rc & 0xff) {
@@ -112,6 +149,13 @@ class Run {
   bool IsNull(int col) const { return sqlite3_column_type(stmt_, col) == SQLITE_NULL; }
   int Type(int col) const { return sqlite3_column_type(stmt_, col); }
   int64_t Int64(int col) const { return sqlite3_column_int64(stmt_, col); }
+  // The column's bytes, valid until the next step or the reset.
+  std::string_view View(int col) const {
+    const void* p = sqlite3_column_blob(stmt_, col);
+    int n = sqlite3_column_bytes(stmt_, col);
+    if (p == nullptr || n <= 0) return {};
+    return {static_cast<const char*>(p), static_cast<size_t>(n)};
+  }
   void Bytes(int col, std::string* out) const {
     const void* p = sqlite3_column_blob(stmt_, col);
     int n = sqlite3_column_bytes(stmt_, col);
@@ -127,6 +171,14 @@ class Run {
     int64_t v = Int64(col);
     if (v < 1 || v > kMaxPosition) return false;
     *out = static_cast<uint32_t>(v);
+    return true;
+  }
+  // A record size as stored; false for anything a valid file cannot hold.
+  bool Size(int col, uint64_t* out) const {
+    if (Type(col) != SQLITE_INTEGER) return false;
+    int64_t v = Int64(col);
+    if (v < 0 || static_cast<uint64_t>(v) > kMaxRecordBytes) return false;
+    *out = static_cast<uint64_t>(v);
     return true;
   }
 
@@ -182,8 +234,10 @@ class WalWatch {
 
 // The statements of one key's index table.
 enum KeyStmt {
-  kKeySeekFirst = 0,  // 12 seek statements: mode * 2 + (with data)
-  kKeyAdd = 12,
+  kKeySeekFirst = 0,   // 12 seek statements: mode * 2 + (with data)
+  kKeyBatchNext = 12,  // read-ahead, with data, without a limit
+  kKeyBatchPrevious,
+  kKeyAdd,
   kKeyRemove,
   kKeyHas,
   kKeyRank,
@@ -194,10 +248,14 @@ enum KeyStmt {
 
 enum GeneralStmt {
   kPhysSeekFirst = 0,  // 12 seek statements: mode * 2 + (with data)
-  kBeginRead = 12,
+  kPhysBatchNext = 12,
+  kPhysBatchPrevious,
   kBeginWrite,
   kCommit,
   kRollback,
+  kSavepoint,
+  kRelease,
+  kRollbackTo,
   kReadCounters,
   kWriteCounters,
   kWriteMeta,
@@ -205,10 +263,19 @@ enum GeneralStmt {
   kInsertRecord,
   kUpdateRecord,
   kDeleteRecord,
+  kReadSize,
+  kUpdateSize,
+  kReadTail,
+  kPutBlock,
+  kDeleteTail,
   kPhysRank,
   kPhysAt,
   kGeneralStmtCount
 };
+
+// Shared by the calls that prepare them, whichever comes first.
+constexpr char kReadRecordSql[] = "SELECT size, data FROM rec WHERE pos = ?1";
+constexpr char kReadSizeSql[] = "SELECT size FROM rec WHERE pos = ?1";
 
 bool Ascending(SeekMode mode) {
   return mode == SeekMode::kFirst || mode == SeekMode::kGreaterOrEqual ||
@@ -242,22 +309,23 @@ const char* Comparison(SeekMode mode) {
 }
 
 // Row-value comparisons so that SQLite seeks the (k, pos) primary key directly; the record comes
-// along through the rowid in the same statement.
-std::string IndexSeekSql(const std::string& table, SeekMode mode, bool data) {
+// along through the rowid in the same statement. A read-ahead statement has no limit: it is stepped
+// as often as wanted, and running out of rows tells the end of the index.
+std::string IndexSeekSql(const std::string& table, SeekMode mode, bool data, bool limit = true) {
   std::string sql = "SELECT i.k, i.pos";
-  if (data) sql += ", r.data";
+  if (data) sql += ", r.size, r.data";
   sql += " FROM " + table + " AS i";
   if (data) sql += " LEFT JOIN rec AS r ON r.pos = i.pos";
   if (Relative(mode)) sql += std::string(" WHERE (i.k, i.pos) ") + Comparison(mode) + " (?1, ?2)";
   sql += Ascending(mode) ? " ORDER BY i.k, i.pos" : " ORDER BY i.k DESC, i.pos DESC";
-  return sql + " LIMIT 1";
+  return limit ? sql + " LIMIT 1" : sql;
 }
 
-std::string PhysicalSeekSql(SeekMode mode, bool data) {
-  std::string sql = data ? "SELECT pos, data FROM rec" : "SELECT pos FROM rec";
+std::string PhysicalSeekSql(SeekMode mode, bool data, bool limit = true) {
+  std::string sql = data ? "SELECT pos, size, data FROM rec" : "SELECT pos FROM rec";
   if (Relative(mode)) sql += std::string(" WHERE pos ") + Comparison(mode) + " ?1";
   sql += Ascending(mode) ? " ORDER BY pos" : " ORDER BY pos DESC";
-  return sql + " LIMIT 1";
+  return limit ? sql + " LIMIT 1" : sql;
 }
 
 std::string KeyTable(int key) {
@@ -314,13 +382,42 @@ class Connection {
   sqlite3* db_ = nullptr;
 };
 
+// Rows read ahead for a run of relative seeks (Get Next, Get Previous) on one index or in physical
+// order. They answer the calls that continue exactly from the entry answered last, in the same
+// direction, and only while nothing can have changed since they were read: no write or transaction
+// boundary in this store (generation) and the same wal-index header (no commit by anyone). The
+// batch grows while a run goes on undisturbed and starts small again when it is broken off.
+struct ReadAhead {
+  struct Row {
+    std::string key;
+    uint32_t position = 0;
+    std::string data;
+  };
+  static constexpr size_t kFirstBatch = 8;
+  static constexpr size_t kMaxBatch = 128;
+  static constexpr size_t kMaxBytes = 256 * 1024;  // of records per batch, passed by one at most
+
+  // The last relative seek with data went through here and ended on (fromKey, fromPosition).
+  bool following = false;
+  bool forward = true;
+  std::string fromKey;
+  uint32_t fromPosition = 0;
+  size_t batch = kFirstBatch;  // rows to read next time
+
+  bool rowsValid = false;  // rows hold the state seen at `generation` under `header`
+  uint64_t generation = 0;
+  WalHeader header;
+  std::vector<Row> rows;  // rows [0, count) are filled; the strings keep their capacity
+  size_t count = 0;
+  size_t next = 0;
+  bool atEnd = false;  // nothing follows rows[count - 1]
+};
+
 class SqliteStore final : public RecordStore {
  public:
   explicit SqliteStore(bool readOnly) : readOnly_(readOnly) {}
   ~SqliteStore() override {
-    if (db() == nullptr) return;
-    EndRead();
-    if (txn_.active && !sqlite3_get_autocommit(db())) Exec(db(), "ROLLBACK");
+    if (db() != nullptr && HoldsWriteLock()) Exec(db(), "ROLLBACK");
   }
 
   int16_t Open(const std::string& path);
@@ -331,11 +428,22 @@ class SqliteStore final : public RecordStore {
   int16_t Commit() override;
   void Rollback() override;
 
+  int16_t BeginTransaction() override;
+  int16_t EndTransaction() override;
+  int16_t AbortTransaction() override;
+  bool InTransaction() const override { return client_.active; }
+
   int16_t ReadRecord(uint32_t position, std::string* data) override;
   int16_t InsertRecord(std::string_view data, uint32_t* position) override;
   int16_t UpdateRecord(uint32_t position, std::string_view data) override;
   int16_t DeleteRecord(uint32_t position) override;
   uint32_t RecordCount() override;
+
+  int16_t ReadRecordPart(uint32_t position, uint64_t offset, uint32_t length, std::string* data,
+                         uint64_t* size) override;
+  int16_t WriteRecordPart(uint32_t position, uint64_t offset, std::string_view bytes) override;
+  int16_t TruncateRecord(uint32_t position, uint64_t size) override;
+  bool UnchangedSinceRead() override;
 
   int16_t IndexAdd(int key, std::string_view encoded, uint32_t position) override;
   int16_t IndexRemove(int key, std::string_view encoded, uint32_t position) override;
@@ -355,17 +463,56 @@ class SqliteStore final : public RecordStore {
   struct KeyIndex {
     std::string table;
     std::array<Statement, kKeyStmtCount> stmts;
+    ReadAhead ahead;
   };
 
-  // The write transaction. Position counter and record count are kept here while it runs (the
-  // write lock keeps them ours) and written back once at Commit.
-  struct Txn {
-    bool active = false;
-    bool countersLoaded = false;
-    bool countersDirty = false;
+  // Position counter and record count while the write lock is ours: read at the first change,
+  // kept here, and written back once when the outermost transaction commits.
+  struct Counters {
+    bool loaded = false;
+    bool dirty = false;
     int64_t nextPosition = 0;
     int64_t recordCount = 0;
+  };
+
+  // One operation between Begin() and Commit()/Rollback(): a transaction of its own, or a
+  // savepoint inside the client's transaction. What it must restore when it is rolled back.
+  struct Operation {
+    bool active = false;
+    Counters countersBefore;
     std::optional<StoreMeta> metaBefore;
+  };
+
+  struct ClientTransaction {
+    bool active = false;
+    StoreMeta metaBefore;
+  };
+
+  // What the last read call saw: the state at `generation` under `header`, when `valid`.
+  struct LastRead {
+    bool valid = false;
+    uint64_t generation = 0;
+    WalHeader header;
+  };
+
+  // Notes a read call as it returns. The header is taken before the read and checked after it:
+  // equal, no commit can have come between the state read and the header noted.
+  class ReadMark {
+   public:
+    explicit ReadMark(SqliteStore& store) : store_(store) {
+      watched_ = store_.walUsable_ && store_.wal_.Read(&before_);
+    }
+    ReadMark(const ReadMark&) = delete;
+    ReadMark& operator=(const ReadMark&) = delete;
+    ~ReadMark() {
+      WalHeader after;
+      store_.NoteRead(watched_ && store_.wal_.Read(&after) && after == before_, before_);
+    }
+
+   private:
+    SqliteStore& store_;
+    bool watched_ = false;
+    WalHeader before_;
   };
 
   sqlite3* db() const { return conn_.get(); }
@@ -384,17 +531,36 @@ class SqliteStore final : public RecordStore {
   }
   sqlite3_stmt* KeyStatement(KeyIndex* index, KeyStmt which, int* rc);
 
+  // A transaction of ours is open on the connection (SQLite may have ended it after an error).
+  bool HoldsWriteLock() const {
+    return (op_.active || client_.active) && !sqlite3_get_autocommit(db());
+  }
   int16_t ReadMetaRows();
   int16_t RunSimple(GeneralStmt which, const char* sql);
-  int16_t BeginReading();
-  void EndRead();
-  int16_t ReadFailed(int rc);
   int16_t RequireWrite();
   int16_t LoadCounters();
-  void DropTxn();
-  int16_t IndexLookup(int key, SeekMode mode, std::string_view encoded, uint32_t position,
-                      IndexEntry* entry, std::string* data);
+  int16_t WriteCounters();
+  void DropOperation();
+  int16_t SeekAhead(ReadAhead& ahead, sqlite3_stmt* stmt, bool keyed, bool forward,
+                    std::string_view key, uint32_t position, std::string* keyOut,
+                    uint32_t* positionOut, std::string* data);
+  bool RowsCurrent(const ReadAhead& ahead);
   int64_t CountQuery(sqlite3_stmt* stmt, std::string_view encoded, bool bindKey, int64_t value);
+  void NoteRead(bool valid, const WalHeader& header) {
+    lastRead_ = LastRead{valid, generation_, header};
+  }
+
+  // A record from the size and head in columns sizeCol, sizeCol + 1 of `run`, and its tail.
+  int16_t LoadRecord(const Run& run, int sizeCol, uint32_t position, std::string* data);
+  // Appends the bytes [from, to) of a record of `size` bytes, from/to beyond the head, to `out`.
+  int16_t ReadTail(uint32_t position, uint64_t size, uint64_t from, uint64_t to, bool whole,
+                   std::string* out);
+  // The size of a record, and its head when `head` is given. 43 when there is none.
+  int16_t ReadSize(uint32_t position, uint64_t* size, std::string* head);
+  int16_t PutBlock(uint32_t position, uint64_t block, std::string_view bytes);
+  int16_t DeleteTail(uint32_t position, uint64_t fromBlock);
+  int16_t WriteHead(uint32_t position, uint64_t size, std::string_view head);
+  int16_t WriteSize(uint32_t position, uint64_t size);
 
   Connection conn_;  // declared first: closes after the statements below are finalized
   bool readOnly_;
@@ -403,9 +569,12 @@ class SqliteStore final : public RecordStore {
   std::vector<std::unique_ptr<KeyIndex>> keys_;
   WalWatch wal_;
   bool walUsable_ = false;
-  bool holdingRead_ = false;
-  WalHeader heldHeader_;
-  Txn txn_;
+  uint64_t generation_ = 0;  // moves on with every change and transaction boundary
+  LastRead lastRead_;
+  ReadAhead physicalAhead_;
+  Counters counters_;
+  Operation op_;
+  ClientTransaction client_;
 };
 
 int16_t SqliteStore::Open(const std::string& path) {
@@ -521,10 +690,14 @@ sqlite3_stmt* SqliteStore::KeyStatement(KeyIndex* index, KeyStmt which, int* rc)
   return index->stmts[which].Get(
       db(),
       [&]() -> std::string {
-        if (which < kKeyAdd) {
+        if (which < kKeyBatchNext) {
           return IndexSeekSql(t, static_cast<SeekMode>(which / 2), which % 2 == 1);
         }
         switch (which) {
+          case kKeyBatchNext:
+            return IndexSeekSql(t, SeekMode::kGreater, true, false);
+          case kKeyBatchPrevious:
+            return IndexSeekSql(t, SeekMode::kLess, true, false);
           case kKeyAdd:
             return "INSERT INTO " + t + "(k, pos) VALUES (?1, ?2)";
           case kKeyRemove:
@@ -551,82 +724,49 @@ int16_t SqliteStore::RunSimple(GeneralStmt which, const char* sql) {
   return rc == SQLITE_DONE ? status::kSuccess : MapError(rc);
 }
 
-// Makes the following reads see the last committed state. Inside a write transaction that is the
-// transaction's own state. Otherwise a read snapshot is kept open while the wal-index header shows
-// no commit since it was taken; the header is read before and after opening the snapshot, and
-// only when both agree is it known which state the snapshot holds.
-int16_t SqliteStore::BeginReading() {
-  if (txn_.active) return status::kSuccess;
-  if (holdingRead_) {
-    WalHeader now;
-    if (wal_.Read(&now) && now == heldHeader_) return status::kSuccess;
-    EndRead();
-  }
-  if (!walUsable_) return status::kSuccess;  // every statement reads the latest state itself
-  for (int attempt = 0; attempt < 3; ++attempt) {
-    WalHeader before, after;
-    if (!wal_.Read(&before)) continue;
-    int16_t s = RunSimple(kBeginRead, "BEGIN");
-    if (s != 0) return s;
-    int rc = SQLITE_OK;
-    sqlite3_stmt* stmt = General(kReadCounters, "SELECT next_pos, rec_count FROM counters", &rc);
-    if (stmt != nullptr) {
-      Run run(stmt);
-      rc = run.Step();
-    }
-    if (rc != SQLITE_ROW) {
-      RunSimple(kCommit, "COMMIT");
-      return MapError(rc);
-    }
-    if (wal_.Read(&after) && before == after) {
-      heldHeader_ = before;
-      holdingRead_ = true;
-      return status::kSuccess;
-    }
-    RunSimple(kCommit, "COMMIT");
-  }
-  return status::kSuccess;
-}
-
-void SqliteStore::EndRead() {
-  if (!holdingRead_) return;
-  holdingRead_ = false;
-  if (!sqlite3_get_autocommit(db())) RunSimple(kCommit, "COMMIT");
-}
-
-// A failed read may have ended the snapshot; start afresh next time.
-int16_t SqliteStore::ReadFailed(int rc) {
-  EndRead();
-  return MapError(rc);
-}
-
+// Every change passes here first, so it also retires what was read ahead.
 int16_t SqliteStore::RequireWrite() {
+  ++generation_;
   if (readOnly_) return status::kAccessDenied;
-  if (!txn_.active) return status::kNoTransaction;
+  if (!op_.active) return status::kNoTransaction;
   if (sqlite3_get_autocommit(db())) {
-    DropTxn();  // SQLite rolled back after an earlier error
+    DropOperation();  // SQLite rolled back after an earlier error
     return status::kIoError;
   }
   return status::kSuccess;
 }
 
 int16_t SqliteStore::LoadCounters() {
-  if (txn_.countersLoaded) return status::kSuccess;
+  if (counters_.loaded) return status::kSuccess;
   int rc = SQLITE_OK;
   sqlite3_stmt* stmt = General(kReadCounters, "SELECT next_pos, rec_count FROM counters", &rc);
   if (stmt == nullptr) return MapError(rc);
   Run run(stmt);
   rc = run.Step();
   if (rc != SQLITE_ROW) return rc == SQLITE_DONE ? status::kIoError : MapError(rc);
-  txn_.nextPosition = run.Int64(0);
-  txn_.recordCount = run.Int64(1);
-  txn_.countersLoaded = true;
+  counters_.nextPosition = run.Int64(0);
+  counters_.recordCount = run.Int64(1);
+  counters_.loaded = true;
   return status::kSuccess;
 }
 
-void SqliteStore::DropTxn() {
-  if (txn_.metaBefore) meta_ = std::move(*txn_.metaBefore);
-  txn_ = Txn{};
+int16_t SqliteStore::WriteCounters() {
+  if (!counters_.dirty) return status::kSuccess;
+  int rc = SQLITE_OK;
+  sqlite3_stmt* stmt = General(
+      kWriteCounters, "UPDATE counters SET next_pos = ?1, rec_count = ?2 WHERE id = 1", &rc);
+  if (stmt == nullptr) return MapError(rc);
+  Run run(stmt);
+  rc = run.Int(1, counters_.nextPosition).Int(2, counters_.recordCount).Step();
+  if (rc != SQLITE_DONE) return MapError(rc);
+  return sqlite3_changes(db()) == 1 ? status::kSuccess : status::kIoError;
+}
+
+// Forgets the operation after its changes were rolled back (or lost with the transaction).
+void SqliteStore::DropOperation() {
+  if (op_.metaBefore) meta_ = std::move(*op_.metaBefore);
+  counters_ = client_.active ? op_.countersBefore : Counters{};
+  op_ = Operation{};
 }
 
 int16_t SqliteStore::WriteMeta(const StoreMeta& meta) {
@@ -646,102 +786,310 @@ int16_t SqliteStore::WriteMeta(const StoreMeta& meta) {
            .Step();
   if (rc != SQLITE_DONE) return MapError(rc);
   if (sqlite3_changes(db()) != 1) return status::kIoError;
-  if (!txn_.metaBefore) txn_.metaBefore = meta_;
+  if (!op_.metaBefore) op_.metaBefore = meta_;
   meta_ = meta;
   return status::kSuccess;
 }
 
 int16_t SqliteStore::Begin() {
+  ++generation_;
   if (readOnly_) return status::kAccessDenied;
-  if (txn_.active) return status::kInvalidOperation;
-  EndRead();
+  if (op_.active) return status::kInvalidOperation;
+  if (client_.active) {
+    // A savepoint outside a transaction would start a new one instead.
+    if (sqlite3_get_autocommit(db())) return status::kIoError;
+    if (int16_t s = RunSimple(kSavepoint, "SAVEPOINT op")) return s;
+    op_ = Operation{};
+    op_.active = true;
+    op_.countersBefore = counters_;
+    return status::kSuccess;
+  }
   if (int16_t s = RunSimple(kBeginWrite, "BEGIN IMMEDIATE")) return s;
-  txn_ = Txn{};
-  txn_.active = true;
+  op_ = Operation{};
+  op_.active = true;
+  counters_ = Counters{};
   return status::kSuccess;
 }
 
-// On failure the transaction is rolled back: the store is never left inside a broken one.
+// On failure the operation is rolled back: the store is never left inside a broken one. Inside a
+// client transaction the counters stay here until the transaction commits.
 int16_t SqliteStore::Commit() {
-  if (!txn_.active) return status::kNoTransaction;
+  ++generation_;
+  if (!op_.active) return status::kNoTransaction;
   if (sqlite3_get_autocommit(db())) {
-    DropTxn();
+    DropOperation();
     return status::kIoError;
   }
-  int16_t s = status::kSuccess;
-  if (txn_.countersDirty) {
-    int rc = SQLITE_OK;
-    sqlite3_stmt* stmt = General(
-        kWriteCounters, "UPDATE counters SET next_pos = ?1, rec_count = ?2 WHERE id = 1", &rc);
-    if (stmt == nullptr) {
-      s = MapError(rc);
-    } else {
-      Run run(stmt);
-      rc = run.Int(1, txn_.nextPosition).Int(2, txn_.recordCount).Step();
-      if (rc != SQLITE_DONE) {
-        s = MapError(rc);
-      } else if (sqlite3_changes(db()) != 1) {
-        s = status::kIoError;
-      }
+  if (client_.active) {
+    if (int16_t s = RunSimple(kRelease, "RELEASE op")) {
+      Rollback();
+      return s;
     }
+    op_ = Operation{};
+    return status::kSuccess;
   }
+  int16_t s = WriteCounters();
   if (s == 0) s = RunSimple(kCommit, "COMMIT");
   if (s != 0) {
     if (!sqlite3_get_autocommit(db())) RunSimple(kRollback, "ROLLBACK");
-    DropTxn();
+    DropOperation();
     return s;
   }
-  txn_ = Txn{};
+  op_ = Operation{};
+  counters_ = Counters{};
   return status::kSuccess;
 }
 
 void SqliteStore::Rollback() {
-  if (!txn_.active) return;
-  if (!sqlite3_get_autocommit(db())) RunSimple(kRollback, "ROLLBACK");
-  DropTxn();
+  ++generation_;
+  if (!op_.active) return;
+  if (!sqlite3_get_autocommit(db())) {
+    if (!client_.active) {
+      RunSimple(kRollback, "ROLLBACK");
+    } else if (RunSimple(kRollbackTo, "ROLLBACK TO op") != 0 ||
+               RunSimple(kRelease, "RELEASE op") != 0) {
+      // The operation's changes could not be taken out alone: the client transaction goes, and
+      // its end reports the loss.
+      RunSimple(kRollback, "ROLLBACK");
+    }
+  }
+  DropOperation();
+}
+
+// At once rather than at the first change: the engine opens a store for a client transaction
+// only when the client changes the file.
+int16_t SqliteStore::BeginTransaction() {
+  ++generation_;
+  if (client_.active) return status::kTransactionActive;
+  if (readOnly_) return status::kAccessDenied;
+  if (op_.active) return status::kInvalidOperation;
+  if (int16_t s = RunSimple(kBeginWrite, "BEGIN IMMEDIATE")) return s;
+  client_.active = true;
+  client_.metaBefore = meta_;
+  counters_ = Counters{};
+  return status::kSuccess;
+}
+
+int16_t SqliteStore::EndTransaction() {
+  ++generation_;
+  if (!client_.active) return status::kNoTransaction;
+  if (op_.active) return status::kInvalidOperation;
+  // SQLite may have rolled the transaction back after an error: then nothing can be committed.
+  int16_t s = sqlite3_get_autocommit(db()) ? status::kIoError : WriteCounters();
+  if (s == 0) s = RunSimple(kCommit, "COMMIT");
+  if (s != 0) {
+    if (!sqlite3_get_autocommit(db())) RunSimple(kRollback, "ROLLBACK");
+    meta_ = std::move(client_.metaBefore);
+  }
+  client_ = ClientTransaction{};
+  counters_ = Counters{};
+  return s;
+}
+
+// The position counter goes back with everything else: positions handed out inside the
+// transaction were never committed, so nobody else can have seen them.
+int16_t SqliteStore::AbortTransaction() {
+  ++generation_;
+  if (!client_.active) return status::kNoTransaction;
+  int16_t s = status::kSuccess;
+  if (!sqlite3_get_autocommit(db())) s = RunSimple(kRollback, "ROLLBACK");
+  meta_ = std::move(client_.metaBefore);
+  client_ = ClientTransaction{};
+  op_ = Operation{};
+  counters_ = Counters{};
+  return s;
+}
+
+int16_t SqliteStore::LoadRecord(const Run& run, int sizeCol, uint32_t position, std::string* data) {
+  uint64_t size = 0;
+  if (!run.Size(sizeCol, &size)) return status::kIoError;
+  std::string_view head = run.View(sizeCol + 1);
+  if (head.size() != HeadLength(size)) return status::kIoError;
+  if (size <= kHeadBytes) {
+    data->assign(head);
+    return status::kSuccess;
+  }
+  data->clear();
+  data->reserve(std::min(size, kMaxReserve));
+  data->append(head);
+  return ReadTail(position, size, kHeadBytes, size, true, data);
+}
+
+// Called while the statement that gave the size is still active, so that the blocks come from the
+// same snapshot (or the same write transaction).
+int16_t SqliteStore::ReadTail(uint32_t position, uint64_t size, uint64_t from, uint64_t to,
+                              bool whole, std::string* out) {
+  if (from >= to) return status::kSuccess;
+  const uint64_t first = BlockOf(from), last = BlockOf(to - 1);
+  int rc = SQLITE_OK;
+  sqlite3_stmt* stmt = General(
+      kReadTail, "SELECT seq, data FROM tail WHERE pos = ?1 AND seq BETWEEN ?2 AND ?3 ORDER BY seq",
+      &rc);
+  if (stmt == nullptr) return MapError(rc);
+  Run run(stmt);
+  run.Int(1, position)
+      .Int(2, static_cast<int64_t>(first))
+      .Int(3, whole ? INT64_MAX : static_cast<int64_t>(last));
+  for (uint64_t block = first; block <= last; ++block) {
+    rc = run.Step();
+    if (rc == SQLITE_DONE) return status::kIoError;  // a block missing
+    if (rc != SQLITE_ROW) return MapError(rc);
+    if (run.Type(0) != SQLITE_INTEGER || run.Int64(0) != static_cast<int64_t>(block)) {
+      return status::kIoError;
+    }
+    std::string_view bytes = run.View(1);
+    if (bytes.size() != BlockLength(size, block)) return status::kIoError;
+    const uint64_t start = BlockStart(block);
+    const uint64_t begin = std::max(from, start), end = std::min(to, start + bytes.size());
+    out->append(bytes.substr(begin - start, end - begin));
+  }
+  if (!whole) return status::kSuccess;
+  rc = run.Step();  // blocks beyond the size disagree with it
+  return rc == SQLITE_DONE ? status::kSuccess
+                           : (rc == SQLITE_ROW ? status::kIoError : MapError(rc));
 }
 
 int16_t SqliteStore::ReadRecord(uint32_t position, std::string* data) {
+  ReadMark mark(*this);
   if (position == 0 || position > kMaxPosition) return status::kInvalidRecordAddress;
-  if (int16_t s = BeginReading()) return s;
   int rc = SQLITE_OK;
-  sqlite3_stmt* stmt = General(kReadRecord, "SELECT data FROM rec WHERE pos = ?1", &rc);
-  if (stmt == nullptr) return ReadFailed(rc);
+  sqlite3_stmt* stmt = General(kReadRecord, kReadRecordSql, &rc);
+  if (stmt == nullptr) return MapError(rc);
   Run run(stmt);
   rc = run.Int(1, position).Step();
   if (rc == SQLITE_DONE) return status::kInvalidRecordAddress;
-  if (rc != SQLITE_ROW) return ReadFailed(rc);
-  run.Bytes(0, data);
+  if (rc != SQLITE_ROW) return MapError(rc);
+  return LoadRecord(run, 0, position, data);
+}
+
+int16_t SqliteStore::ReadRecordPart(uint32_t position, uint64_t offset, uint32_t length,
+                                    std::string* data, uint64_t* size) {
+  ReadMark mark(*this);
+  if (position == 0 || position > kMaxPosition) return status::kInvalidRecordAddress;
+  // The head is loaded only when the part begins in it.
+  const bool inHead = offset < kHeadBytes;
+  int rc = SQLITE_OK;
+  sqlite3_stmt* stmt =
+      inHead ? General(kReadRecord, kReadRecordSql, &rc) : General(kReadSize, kReadSizeSql, &rc);
+  if (stmt == nullptr) return MapError(rc);
+  Run run(stmt);
+  rc = run.Int(1, position).Step();
+  if (rc == SQLITE_DONE) return status::kInvalidRecordAddress;
+  if (rc != SQLITE_ROW) return MapError(rc);
+  uint64_t total = 0;
+  if (!run.Size(0, &total)) return status::kIoError;
+  *size = total;
+  data->clear();
+  if (offset >= total || length == 0) return status::kSuccess;
+  const uint64_t end = std::min(total, offset + length);
+  data->reserve(std::min(end - offset, kMaxReserve));
+  if (inHead) {
+    std::string_view head = run.View(1);
+    if (head.size() != HeadLength(total)) return status::kIoError;
+    data->append(head.substr(offset, std::min(end, kHeadBytes) - offset));
+  }
+  return ReadTail(position, total, std::max(offset, kHeadBytes), end, false, data);
+}
+
+int16_t SqliteStore::ReadSize(uint32_t position, uint64_t* size, std::string* head) {
+  int rc = SQLITE_OK;
+  sqlite3_stmt* stmt = head != nullptr ? General(kReadRecord, kReadRecordSql, &rc)
+                                       : General(kReadSize, kReadSizeSql, &rc);
+  if (stmt == nullptr) return MapError(rc);
+  Run run(stmt);
+  rc = run.Int(1, position).Step();
+  if (rc == SQLITE_DONE) return status::kInvalidRecordAddress;
+  if (rc != SQLITE_ROW) return MapError(rc);
+  if (!run.Size(0, size)) return status::kIoError;
+  if (head != nullptr) {
+    std::string_view bytes = run.View(1);
+    if (bytes.size() != HeadLength(*size)) return status::kIoError;
+    head->assign(bytes);
+  }
   return status::kSuccess;
+}
+
+int16_t SqliteStore::PutBlock(uint32_t position, uint64_t block, std::string_view bytes) {
+  int rc = SQLITE_OK;
+  sqlite3_stmt* stmt =
+      General(kPutBlock, "INSERT OR REPLACE INTO tail(pos, seq, data) VALUES (?1, ?2, ?3)", &rc);
+  if (stmt == nullptr) return MapError(rc);
+  Run run(stmt);
+  rc = run.Int(1, position).Int(2, static_cast<int64_t>(block)).Blob(3, bytes).Step();
+  return rc == SQLITE_DONE ? status::kSuccess : MapError(rc);
+}
+
+int16_t SqliteStore::DeleteTail(uint32_t position, uint64_t fromBlock) {
+  int rc = SQLITE_OK;
+  sqlite3_stmt* stmt = General(kDeleteTail, "DELETE FROM tail WHERE pos = ?1 AND seq >= ?2", &rc);
+  if (stmt == nullptr) return MapError(rc);
+  Run run(stmt);
+  rc = run.Int(1, position).Int(2, static_cast<int64_t>(fromBlock)).Step();
+  return rc == SQLITE_DONE ? status::kSuccess : MapError(rc);
+}
+
+// 43 when the record is not there.
+int16_t SqliteStore::WriteHead(uint32_t position, uint64_t size, std::string_view head) {
+  int rc = SQLITE_OK;
+  sqlite3_stmt* stmt =
+      General(kUpdateRecord, "UPDATE rec SET size = ?2, data = ?3 WHERE pos = ?1", &rc);
+  if (stmt == nullptr) return MapError(rc);
+  Run run(stmt);
+  rc = run.Int(1, position).Int(2, static_cast<int64_t>(size)).Blob(3, head).Step();
+  if (rc != SQLITE_DONE) return MapError(rc);
+  return sqlite3_changes(db()) == 1 ? status::kSuccess : status::kInvalidRecordAddress;
+}
+
+int16_t SqliteStore::WriteSize(uint32_t position, uint64_t size) {
+  int rc = SQLITE_OK;
+  sqlite3_stmt* stmt = General(kUpdateSize, "UPDATE rec SET size = ?2 WHERE pos = ?1", &rc);
+  if (stmt == nullptr) return MapError(rc);
+  Run run(stmt);
+  rc = run.Int(1, position).Int(2, static_cast<int64_t>(size)).Step();
+  if (rc != SQLITE_DONE) return MapError(rc);
+  return sqlite3_changes(db()) == 1 ? status::kSuccess : status::kIoError;
 }
 
 int16_t SqliteStore::InsertRecord(std::string_view data, uint32_t* position) {
   if (int16_t s = RequireWrite()) return s;
   if (int16_t s = LoadCounters()) return s;
-  if (txn_.nextPosition > kMaxPosition) return status::kDiskFull;
+  if (counters_.nextPosition > kMaxPosition) return status::kDiskFull;
+  if (data.size() > kMaxRecordBytes) return status::kDiskFull;
+  const uint32_t pos = static_cast<uint32_t>(counters_.nextPosition);
   int rc = SQLITE_OK;
-  sqlite3_stmt* stmt = General(kInsertRecord, "INSERT INTO rec(pos, data) VALUES (?1, ?2)", &rc);
+  sqlite3_stmt* stmt =
+      General(kInsertRecord, "INSERT INTO rec(pos, size, data) VALUES (?1, ?2, ?3)", &rc);
   if (stmt == nullptr) return MapError(rc);
-  Run run(stmt);
-  rc = run.Int(1, txn_.nextPosition).Blob(2, data).Step();
+  {
+    Run run(stmt);
+    rc = run.Int(1, pos)
+             .Int(2, static_cast<int64_t>(data.size()))
+             .Blob(3, data.substr(0, kHeadBytes))
+             .Step();
+  }
   if (rc != SQLITE_DONE) return (rc & 0xff) == SQLITE_CONSTRAINT ? status::kIoError : MapError(rc);
-  *position = static_cast<uint32_t>(txn_.nextPosition);
-  ++txn_.nextPosition;
-  ++txn_.recordCount;
-  txn_.countersDirty = true;
+  for (uint64_t block = 0, n = BlockCount(data.size()); block < n; ++block) {
+    if (int16_t s = PutBlock(pos, block, data.substr(BlockStart(block), kBlockBytes))) return s;
+  }
+  *position = pos;
+  ++counters_.nextPosition;
+  ++counters_.recordCount;
+  counters_.dirty = true;
   return status::kSuccess;
 }
 
 int16_t SqliteStore::UpdateRecord(uint32_t position, std::string_view data) {
   if (int16_t s = RequireWrite()) return s;
   if (position == 0 || position > kMaxPosition) return status::kInvalidRecordAddress;
-  int rc = SQLITE_OK;
-  sqlite3_stmt* stmt = General(kUpdateRecord, "UPDATE rec SET data = ?2 WHERE pos = ?1", &rc);
-  if (stmt == nullptr) return MapError(rc);
-  Run run(stmt);
-  rc = run.Int(1, position).Blob(2, data).Step();
-  if (rc != SQLITE_DONE) return MapError(rc);
-  return sqlite3_changes(db()) == 1 ? status::kSuccess : status::kInvalidRecordAddress;
+  if (data.size() > kMaxRecordBytes) return status::kDiskFull;
+  if (int16_t s = WriteHead(position, data.size(), data.substr(0, kHeadBytes))) return s;
+  const uint64_t blocks = BlockCount(data.size());
+  for (uint64_t block = 0; block < blocks; ++block) {
+    if (int16_t s = PutBlock(position, block, data.substr(BlockStart(block), kBlockBytes))) {
+      return s;
+    }
+  }
+  return DeleteTail(position, blocks);
 }
 
 int16_t SqliteStore::DeleteRecord(uint32_t position) {
@@ -751,31 +1099,103 @@ int16_t SqliteStore::DeleteRecord(uint32_t position) {
   int rc = SQLITE_OK;
   sqlite3_stmt* stmt = General(kDeleteRecord, "DELETE FROM rec WHERE pos = ?1", &rc);
   if (stmt == nullptr) return MapError(rc);
-  Run run(stmt);
-  rc = run.Int(1, position).Step();
+  {
+    Run run(stmt);
+    rc = run.Int(1, position).Step();
+  }
   if (rc != SQLITE_DONE) return MapError(rc);
   if (sqlite3_changes(db()) != 1) return status::kInvalidRecordAddress;
-  --txn_.recordCount;
-  txn_.countersDirty = true;
+  if (int16_t s = DeleteTail(position, 0)) return s;
+  --counters_.recordCount;
+  counters_.dirty = true;
   return status::kSuccess;
+}
+
+// Only the blocks that the bytes touch are rewritten, and a block that they cover whole is not
+// read first; the head and its size are rewritten only when they change.
+int16_t SqliteStore::WriteRecordPart(uint32_t position, uint64_t offset, std::string_view bytes) {
+  if (int16_t s = RequireWrite()) return s;
+  if (position == 0 || position > kMaxPosition) return status::kInvalidRecordAddress;
+  const bool inHead = offset < kHeadBytes && !bytes.empty();
+  uint64_t size = 0;
+  std::string head;
+  if (int16_t s = ReadSize(position, &size, inHead ? &head : nullptr)) return s;
+  if (offset > size) return status::kChunkOffsetTooBig;
+  if (bytes.empty()) return status::kSuccess;
+  const uint64_t end = offset + bytes.size();
+  const uint64_t newSize = std::max(size, end);
+  if (newSize > kMaxRecordBytes) return status::kDiskFull;
+
+  if (end > kHeadBytes) {
+    std::string block;
+    for (uint64_t n = BlockOf(std::max(offset, kHeadBytes)), last = BlockOf(end - 1); n <= last;
+         ++n) {
+      const uint64_t start = BlockStart(n), length = BlockLength(newSize, n);
+      block.clear();
+      const bool covered = offset <= start && end >= start + length;
+      if (!covered && BlockLength(size, n) > 0) {
+        if (int16_t s =
+                ReadTail(position, size, start, start + BlockLength(size, n), false, &block)) {
+          return s;
+        }
+      }
+      block.resize(length);
+      const uint64_t from = std::max(offset, start), to = std::min(end, start + length);
+      std::memcpy(block.data() + (from - start), bytes.data() + (from - offset), to - from);
+      if (int16_t s = PutBlock(position, n, block)) return s;
+    }
+  }
+  if (inHead) {
+    const uint64_t to = std::min(end, kHeadBytes);
+    if (head.size() < to) head.resize(to);
+    std::memcpy(head.data() + offset, bytes.data(), to - offset);
+    return WriteHead(position, newSize, head);
+  }
+  return newSize == size ? status::kSuccess : WriteSize(position, newSize);
+}
+
+int16_t SqliteStore::TruncateRecord(uint32_t position, uint64_t newSize) {
+  if (int16_t s = RequireWrite()) return s;
+  if (position == 0 || position > kMaxPosition) return status::kInvalidRecordAddress;
+  const bool inHead = newSize < kHeadBytes;
+  uint64_t size = 0;
+  std::string head;
+  if (int16_t s = ReadSize(position, &size, inHead ? &head : nullptr)) return s;
+  if (newSize > size) return status::kChunkOffsetTooBig;
+  if (newSize == size) return status::kSuccess;
+  const uint64_t blocks = BlockCount(newSize);
+  if (blocks > 0 && BlockLength(newSize, blocks - 1) < BlockLength(size, blocks - 1)) {
+    const uint64_t start = BlockStart(blocks - 1);
+    std::string block;
+    if (int16_t s = ReadTail(position, size, start, newSize, false, &block)) return s;
+    if (int16_t s = PutBlock(position, blocks - 1, block)) return s;
+  }
+  if (int16_t s = DeleteTail(position, blocks)) return s;
+  if (inHead) {
+    head.resize(newSize);
+    return WriteHead(position, newSize, head);
+  }
+  return WriteSize(position, newSize);
+}
+
+// False also without a wal-index header to compare.
+bool SqliteStore::UnchangedSinceRead() {
+  if (!lastRead_.valid || lastRead_.generation != generation_) return false;
+  WalHeader now;
+  return wal_.Read(&now) && now == lastRead_.header;
 }
 
 // 0 when the count cannot be read; the next operation reports the failure.
 uint32_t SqliteStore::RecordCount() {
-  if (txn_.countersLoaded) return static_cast<uint32_t>(std::max<int64_t>(txn_.recordCount, 0));
-  if (BeginReading() != 0) return 0;
+  ReadMark mark(*this);
+  if (counters_.loaded && HoldsWriteLock()) {
+    return static_cast<uint32_t>(std::clamp<int64_t>(counters_.recordCount, 0, kMaxPosition));
+  }
   int rc = SQLITE_OK;
   sqlite3_stmt* stmt = General(kReadCounters, "SELECT next_pos, rec_count FROM counters", &rc);
-  if (stmt == nullptr) {
-    ReadFailed(rc);
-    return 0;
-  }
+  if (stmt == nullptr) return 0;
   Run run(stmt);
-  rc = run.Step();
-  if (rc != SQLITE_ROW) {
-    ReadFailed(rc);
-    return 0;
-  }
+  if (run.Step() != SQLITE_ROW) return 0;
   int64_t count = run.Int64(1);
   return count < 0 || count > kMaxPosition ? 0 : static_cast<uint32_t>(count);
 }
@@ -808,19 +1228,106 @@ int16_t SqliteStore::IndexRemove(int key, std::string_view encoded, uint32_t pos
 
 // False also when the index cannot be read; the write that follows reports the failure.
 bool SqliteStore::IndexHasKey(int key, std::string_view encoded, uint32_t except) {
+  ReadMark mark(*this);
   KeyIndex* index = Key(key);
-  if (index == nullptr || BeginReading() != 0) return false;
+  if (index == nullptr) return false;
   int rc = SQLITE_OK;
   sqlite3_stmt* stmt = KeyStatement(index, kKeyHas, &rc);
-  if (stmt == nullptr) {
-    ReadFailed(rc);
-    return false;
-  }
+  if (stmt == nullptr) return false;
   Run run(stmt);
-  rc = run.Blob(1, encoded).Int(2, except).Step();
-  if (rc == SQLITE_ROW) return true;
-  if (rc != SQLITE_DONE) ReadFailed(rc);
-  return false;
+  return run.Blob(1, encoded).Int(2, except).Step() == SQLITE_ROW;
+}
+
+// The rows can stand for the file only if nothing was written here and nobody committed since.
+bool SqliteStore::RowsCurrent(const ReadAhead& ahead) {
+  if (!ahead.rowsValid || ahead.generation != generation_) return false;
+  WalHeader now;
+  return wal_.Read(&now) && now == ahead.header;
+}
+
+// A relative seek with data through `ahead`. `stmt` is the matching read-ahead statement: it takes
+// (?1 key, ?2 position) when `keyed`, else ?1 position, and yields ([key,] position, size, head).
+// The statement is reset before this returns, so no read outlives the call. A record with a tail
+// is read whole into the batch, whose byte limit then ends it.
+int16_t SqliteStore::SeekAhead(ReadAhead& ahead, sqlite3_stmt* stmt, bool keyed, bool forward,
+                               std::string_view key, uint32_t position, std::string* keyOut,
+                               uint32_t* positionOut, std::string* data) {
+  const bool continues = ahead.following && ahead.forward == forward &&
+                         ahead.fromPosition == position && ahead.fromKey == key;
+  if (continues && RowsCurrent(ahead)) {
+    NoteRead(true, ahead.header);
+    if (ahead.next == ahead.count) {
+      if (ahead.atEnd) return status::kEndOfFile;
+      ahead.batch = std::min(ahead.batch * 2, ReadAhead::kMaxBatch);
+    }
+  } else {
+    // A run that something changed under reads one row, then grows again; a jump starts anew.
+    ahead.batch = continues ? 1 : ReadAhead::kFirstBatch;
+    ahead.next = ahead.count = 0;
+  }
+
+  if (ahead.next == ahead.count) {
+    NoteRead(false, {});
+    ahead.following = false;
+    ahead.rowsValid = false;
+    ahead.next = ahead.count = 0;
+    ahead.atEnd = false;
+    WalHeader before;
+    const bool watched = walUsable_ && wal_.Read(&before);
+    const size_t want = watched ? ahead.batch : 1;
+    int rc = SQLITE_ROW;
+    {
+      Run run(stmt);
+      if (keyed) {
+        run.Blob(1, key).Int(2, position);
+      } else {
+        run.Int(1, position);
+      }
+      size_t bytes = 0;
+      while (ahead.count < want && bytes < ReadAhead::kMaxBytes) {
+        rc = run.Step();
+        if (rc != SQLITE_ROW) break;
+        if (ahead.count == ahead.rows.size()) ahead.rows.emplace_back();
+        ReadAhead::Row& row = ahead.rows[ahead.count];
+        const int posCol = keyed ? 1 : 0;
+        if (!run.Position(posCol, &row.position)) return status::kIoError;
+        if (keyed) {
+          if (run.IsNull(3)) return status::kIoError;  // an index entry without its record
+          run.Bytes(0, &row.key);
+        } else {
+          row.key.clear();
+        }
+        if (int16_t s = LoadRecord(run, posCol + 1, row.position, &row.data)) return s;
+        bytes += row.data.size();
+        ++ahead.count;
+      }
+    }
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
+      ahead.count = 0;
+      return MapError(rc);
+    }
+    WalHeader after;
+    ahead.rowsValid = watched && wal_.Read(&after) && after == before;
+    NoteRead(ahead.rowsValid, before);
+    ahead.generation = generation_;
+    ahead.header = before;
+    ahead.atEnd = rc == SQLITE_DONE;
+    ahead.forward = forward;
+    ahead.following = true;
+    if (ahead.count == 0) {
+      ahead.fromKey.assign(key.data(), key.size());
+      ahead.fromPosition = position;
+      return status::kEndOfFile;
+    }
+  }
+
+  ReadAhead::Row& row = ahead.rows[ahead.next++];
+  ahead.fromKey.swap(row.key);
+  ahead.fromPosition = row.position;
+  if (keyOut != nullptr) *keyOut = ahead.fromKey;
+  *positionOut = row.position;
+  data->swap(row.data);
+  return status::kSuccess;
 }
 
 int16_t SqliteStore::IndexSeek(int key, SeekMode mode, std::string_view encoded, uint32_t position,
@@ -829,22 +1336,27 @@ int16_t SqliteStore::IndexSeek(int key, SeekMode mode, std::string_view encoded,
   if (index == nullptr) return status::kInvalidKeyNumber;
   int which = SeekSlot(mode, data != nullptr);
   if (which < 0) return status::kInvalidOperation;
-  if (int16_t s = BeginReading()) return s;
   int rc = SQLITE_OK;
+  if (data != nullptr && (mode == SeekMode::kGreater || mode == SeekMode::kLess)) {
+    const bool forward = mode == SeekMode::kGreater;
+    sqlite3_stmt* stmt = KeyStatement(index, forward ? kKeyBatchNext : kKeyBatchPrevious, &rc);
+    if (stmt == nullptr) return MapError(rc);
+    return SeekAhead(index->ahead, stmt, true, forward, encoded, position, &entry->key,
+                     &entry->position, data);
+  }
+  ReadMark mark(*this);
   sqlite3_stmt* stmt = KeyStatement(index, static_cast<KeyStmt>(which), &rc);
-  if (stmt == nullptr) return ReadFailed(rc);
+  if (stmt == nullptr) return MapError(rc);
   Run run(stmt);
   if (Relative(mode)) run.Blob(1, encoded).Int(2, position);
   rc = run.Step();
   if (rc == SQLITE_DONE) return status::kEndOfFile;
-  if (rc != SQLITE_ROW) return ReadFailed(rc);
+  if (rc != SQLITE_ROW) return MapError(rc);
   if (!run.Position(1, &entry->position)) return status::kIoError;
   run.Bytes(0, &entry->key);
-  if (data != nullptr) {
-    if (run.IsNull(2)) return status::kIoError;  // an index entry without its record
-    run.Bytes(2, data);
-  }
-  return status::kSuccess;
+  if (data == nullptr) return status::kSuccess;
+  if (run.IsNull(3)) return status::kIoError;  // an index entry without its record
+  return LoadRecord(run, 2, entry->position, data);
 }
 
 int64_t SqliteStore::CountQuery(sqlite3_stmt* stmt, std::string_view encoded, bool bindKey,
@@ -855,49 +1367,41 @@ int64_t SqliteStore::CountQuery(sqlite3_stmt* stmt, std::string_view encoded, bo
   } else if (value >= 0) {
     run.Int(1, value);
   }
-  int rc = run.Step();
-  if (rc != SQLITE_ROW) {
-    ReadFailed(rc);
-    return 0;
-  }
+  if (run.Step() != SQLITE_ROW) return 0;
   return std::clamp<int64_t>(run.Int64(0), 0, kMaxPosition);
 }
 
 uint32_t SqliteStore::IndexRank(int key, std::string_view encoded, uint32_t position) {
+  ReadMark mark(*this);
   KeyIndex* index = Key(key);
-  if (index == nullptr || BeginReading() != 0) return 0;
+  if (index == nullptr) return 0;
   int rc = SQLITE_OK;
   sqlite3_stmt* stmt = KeyStatement(index, kKeyRank, &rc);
-  if (stmt == nullptr) {
-    ReadFailed(rc);
-    return 0;
-  }
+  if (stmt == nullptr) return 0;
   return static_cast<uint32_t>(CountQuery(stmt, encoded, true, position));
 }
 
 uint32_t SqliteStore::IndexCount(int key) {
+  ReadMark mark(*this);
   KeyIndex* index = Key(key);
-  if (index == nullptr || BeginReading() != 0) return 0;
+  if (index == nullptr) return 0;
   int rc = SQLITE_OK;
   sqlite3_stmt* stmt = KeyStatement(index, kKeyCount, &rc);
-  if (stmt == nullptr) {
-    ReadFailed(rc);
-    return 0;
-  }
+  if (stmt == nullptr) return 0;
   return static_cast<uint32_t>(CountQuery(stmt, {}, false, -1));
 }
 
 int16_t SqliteStore::IndexAt(int key, uint32_t rank, IndexEntry* entry) {
+  ReadMark mark(*this);
   KeyIndex* index = Key(key);
   if (index == nullptr) return status::kInvalidKeyNumber;
-  if (int16_t s = BeginReading()) return s;
   int rc = SQLITE_OK;
   sqlite3_stmt* stmt = KeyStatement(index, kKeyAt, &rc);
-  if (stmt == nullptr) return ReadFailed(rc);
+  if (stmt == nullptr) return MapError(rc);
   Run run(stmt);
   rc = run.Int(1, rank).Step();
   if (rc == SQLITE_DONE) return status::kEndOfFile;
-  if (rc != SQLITE_ROW) return ReadFailed(rc);
+  if (rc != SQLITE_ROW) return MapError(rc);
   if (!run.Position(1, &entry->position)) return status::kIoError;
   run.Bytes(0, &entry->key);
   return status::kSuccess;
@@ -907,42 +1411,46 @@ int16_t SqliteStore::PhysicalSeek(SeekMode mode, uint32_t position, uint32_t* fo
                                   std::string* data) {
   int which = SeekSlot(mode, data != nullptr);
   if (which < 0) return status::kInvalidOperation;
-  if (int16_t s = BeginReading()) return s;
   int rc = SQLITE_OK;
+  if (data != nullptr && (mode == SeekMode::kGreater || mode == SeekMode::kLess)) {
+    const bool forward = mode == SeekMode::kGreater;
+    sqlite3_stmt* stmt = General(
+        forward ? kPhysBatchNext : kPhysBatchPrevious,
+        [&] { return PhysicalSeekSql(mode, true, false); }, &rc);
+    if (stmt == nullptr) return MapError(rc);
+    return SeekAhead(physicalAhead_, stmt, false, forward, {}, position, nullptr, found, data);
+  }
+  ReadMark mark(*this);
   sqlite3_stmt* stmt = General(
       static_cast<GeneralStmt>(kPhysSeekFirst + which),
       [&] { return PhysicalSeekSql(mode, data != nullptr); }, &rc);
-  if (stmt == nullptr) return ReadFailed(rc);
+  if (stmt == nullptr) return MapError(rc);
   Run run(stmt);
   if (Relative(mode)) run.Int(1, position);
   rc = run.Step();
   if (rc == SQLITE_DONE) return status::kEndOfFile;
-  if (rc != SQLITE_ROW) return ReadFailed(rc);
+  if (rc != SQLITE_ROW) return MapError(rc);
   if (!run.Position(0, found)) return status::kIoError;
-  if (data != nullptr) run.Bytes(1, data);
-  return status::kSuccess;
+  return data == nullptr ? status::kSuccess : LoadRecord(run, 1, *found, data);
 }
 
 uint32_t SqliteStore::PhysicalRank(uint32_t position) {
-  if (BeginReading() != 0) return 0;
+  ReadMark mark(*this);
   int rc = SQLITE_OK;
   sqlite3_stmt* stmt = General(kPhysRank, "SELECT count(*) FROM rec WHERE pos < ?1", &rc);
-  if (stmt == nullptr) {
-    ReadFailed(rc);
-    return 0;
-  }
+  if (stmt == nullptr) return 0;
   return static_cast<uint32_t>(CountQuery(stmt, {}, false, position));
 }
 
 int16_t SqliteStore::PhysicalAt(uint32_t rank, uint32_t* found) {
-  if (int16_t s = BeginReading()) return s;
+  ReadMark mark(*this);
   int rc = SQLITE_OK;
   sqlite3_stmt* stmt = General(kPhysAt, "SELECT pos FROM rec ORDER BY pos LIMIT 1 OFFSET ?1", &rc);
-  if (stmt == nullptr) return ReadFailed(rc);
+  if (stmt == nullptr) return MapError(rc);
   Run run(stmt);
   rc = run.Int(1, rank).Step();
   if (rc == SQLITE_DONE) return status::kEndOfFile;
-  if (rc != SQLITE_ROW) return ReadFailed(rc);
+  if (rc != SQLITE_ROW) return MapError(rc);
   return run.Position(0, found) ? status::kSuccess : status::kIoError;
 }
 
@@ -974,7 +1482,9 @@ int16_t BuildDatabase(const std::string& path, const StoreMeta& meta,
       " owner_salt BLOB NOT NULL, owner_hash BLOB NOT NULL, owner_mode INTEGER NOT NULL);"
       "CREATE TABLE counters(id INTEGER PRIMARY KEY CHECK (id = 1), next_pos INTEGER NOT NULL,"
       " rec_count INTEGER NOT NULL);"
-      "CREATE TABLE rec(pos INTEGER PRIMARY KEY, data BLOB NOT NULL);"
+      "CREATE TABLE rec(pos INTEGER PRIMARY KEY, size INTEGER NOT NULL, data BLOB NOT NULL);"
+      "CREATE TABLE tail(pos INTEGER NOT NULL, seq INTEGER NOT NULL, data BLOB NOT NULL,"
+      " PRIMARY KEY (pos, seq)) WITHOUT ROWID;"
       "INSERT INTO counters VALUES (1, 1, 0);";
   for (int key : keyNumbers) {
     schema += "CREATE TABLE " + KeyTable(key) +

@@ -2,7 +2,9 @@
 // from a description and loaded with a few address records must come back in each key's order,
 // with its layout and count, and pass the check; faulty input must give the documented exit codes.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,6 +16,9 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "btrieve_api.h"
+#include "engine_client.h"
 
 namespace {
 
@@ -47,6 +52,16 @@ std::vector<std::string> Lines(const std::string& text) {
   return lines;
 }
 
+std::string ToHex(const std::string& bytes) {
+  static constexpr char kDigits[] = "0123456789abcdef";
+  std::string hex;
+  for (unsigned char c : bytes) {
+    hex += kDigits[c >> 4];
+    hex += kDigits[c & 15];
+  }
+  return hex;
+}
+
 // Account number (int, 4 bytes), name (30, blank-padded), town (20, blank-padded) as hex.
 std::string AddressHex(int32_t account, const std::string& name, const std::string& town) {
   std::string record(54, ' ');
@@ -54,13 +69,14 @@ std::string AddressHex(int32_t account, const std::string& name, const std::stri
     record[i] = static_cast<char>(static_cast<uint32_t>(account) >> 8 * i);
   record.replace(4, name.size(), name);
   record.replace(34, town.size(), town);
-  std::string hex;
-  for (unsigned char c : record) {
-    char digits[3];
-    std::snprintf(digits, sizeof digits, "%02x", c);
-    hex += digits;
-  }
-  return hex;
+  return ToHex(record);
+}
+
+// The records of a dump without their positions, in the order listed.
+std::vector<std::string> DumpRecords(const std::string& dump) {
+  std::vector<std::string> records;
+  for (const std::string& line : Lines(dump)) records.push_back(line.substr(line.find(' ') + 1));
+  return records;
 }
 
 constexpr char kAddressLayout[] = R"(# address records
@@ -266,6 +282,200 @@ TEST_F(BtrutilTest, FaultyInputGivesItsExitCode) {
   }
   // A load with a bad line inserts none of its lines.
   EXPECT_NE(Run({"stat", File()}).out.find("records       5\n"), std::string::npos);
+}
+
+// A file whose layout uses what a Create buffer can carry beyond plain keys (variable length,
+// key numbers of its own, a collating sequence), with a record far longer than a read buffer.
+TEST_F(BtrutilTest, CopyGivesTheSameLayoutAndRecords) {
+  std::string acs(265, '\0');
+  acs[0] = static_cast<char>(0xAC);
+  acs.replace(1, 8, "UPPER   ");
+  for (int i = 0; i < 256; ++i) acs[9 + i] = static_cast<char>(i >= 'a' && i <= 'z' ? i - 32 : i);
+  WriteFile(dir_ / "upper.acs", acs);
+  const std::string layout =
+      "record 12 page 2048 flags varrecs\nkey 3 dup: 5:8 string acs=" + Path("upper.acs") +
+      "\nkey 1: 1:4 int\n";
+  WriteFile(dir_ / "notes.txt", layout);
+  ASSERT_EQ(Run({"create", Path("NOTES.DAT"), Path("notes.txt")}).exit, 0);
+  const std::string notes = ToHex(std::string("\1\0\0\0short   tail", 16)) + "\n" +
+                            ToHex(std::string("\2\0\0\0big     ", 12) + std::string(300000, 'x')) +
+                            "\n" + ToHex(std::string("\3\0\0\0fixed   ", 12)) + "\n";
+  ASSERT_EQ(Run({"load", Path("NOTES.DAT")}, notes).exit, 0);
+
+  const std::pair<std::string, const char*> sources[] = {{File(), "5 records copied\n"},
+                                                         {Path("NOTES.DAT"), "3 records copied\n"}};
+  for (const auto& [source, count] : sources) {
+    SCOPED_TRACE(source);
+    const std::string copy = source + ".copy";
+    const Result copied = Run({"copy", source, copy});
+    ASSERT_EQ(copied.exit, 0) << copied.err;
+    EXPECT_EQ(copied.out, count);
+    const Result stat = Run({"stat", source});
+    EXPECT_EQ(Run({"stat", copy}).out, stat.out);
+    const Result dump = Run({"dump", source, "--hex"});
+    ASSERT_EQ(dump.exit, 0) << dump.err;
+    EXPECT_EQ(DumpRecords(Run({"dump", copy, "--hex"}).out), DumpRecords(dump.out));
+    EXPECT_EQ(Run({"check", copy}).out, "ok\n");
+  }
+  EXPECT_NE(Run({"stat", Path("NOTES.DAT.copy")}).out.find("key 3 dup: 5:8 string acs=UPPER"),
+            std::string::npos);
+
+  // An existing target stays as it is unless replaced.
+  const Result refused = Run({"copy", Path("NOTES.DAT"), File()});
+  EXPECT_EQ(refused.exit, 3);
+  EXPECT_NE(refused.err.find("status 59"), std::string::npos) << refused.err;
+  EXPECT_NE(Run({"stat", File()}).out.find("records       5\n"), std::string::npos);
+  const Result replaced = Run({"copy", "--replace", Path("NOTES.DAT"), File()});
+  EXPECT_EQ(replaced.out, "3 records copied\n") << replaced.err;
+  EXPECT_EQ(DumpRecords(Run({"dump", File(), "--hex"}).out),
+            DumpRecords(Run({"dump", Path("NOTES.DAT"), "--hex"}).out));
+}
+
+TEST_F(BtrutilTest, OwnerNameGuardsTheFile) {
+  const std::string name = "Geheim7";
+  std::string shown;  // everything btrutil printed
+  auto run = [&](const std::vector<std::string>& args, const std::string& input = "") {
+    Result r = Run(args, input);
+    shown += r.out + r.err;
+    return r;
+  };
+  ASSERT_EQ(run({"owner", File(), "set", name}).exit, 0);
+  const Result locked = run({"stat", File()});
+  EXPECT_EQ(locked.exit, 3);
+  EXPECT_NE(locked.err.find("status 51"), std::string::npos) << locked.err;
+  EXPECT_EQ(run({"owner", File(), "set", "other"}).exit, 3);
+  EXPECT_EQ(run({"copy", "--owner", "wrong", File(), Path("copy.dat")}).exit, 3);
+  EXPECT_EQ(run({"owner", File(), "clear", "wrong"}).exit, 3);
+
+  const Result copied = run({"copy", "--owner", name, File(), Path("copy.dat")});
+  EXPECT_EQ(copied.out, "5 records copied\n") << copied.err;
+  EXPECT_EQ(run({"stat", Path("copy.dat")}).exit, 0);  // the copy has no owner
+
+  ASSERT_EQ(run({"owner", File(), "clear", name}).exit, 0);
+  EXPECT_EQ(run({"stat", File()}).exit, 0);
+
+  // Access mode 1: readable without the name, not writable.
+  ASSERT_EQ(run({"owner", File(), "set", name, "1"}).exit, 0);
+  EXPECT_EQ(run({"stat", File()}).exit, 0);
+  const Result write = run({"load", File()}, AddressHex(9, "Neu", "Ulm"));
+  EXPECT_EQ(write.exit, 3);
+  EXPECT_NE(write.err.find("status 46"), std::string::npos) << write.err;
+
+  EXPECT_EQ(run({"owner", File(), "set", "123456789"}).exit, 2);
+  EXPECT_EQ(run({"owner", File(), "set", name, "4"}).exit, 2);
+  EXPECT_EQ(shown.find(name), std::string::npos) << shown;
+}
+
+// A child process that opens the file through the engine after the fork, does locking reads and
+// keeps its locks until the parent lets it go. It closes every descriptor it inherited, so that it
+// shares no open file with the parent.
+class LockingChild {
+ public:
+  static constexpr int kMaxReads = 2;
+
+  LockingChild(const std::string& path, int8_t mode, const std::vector<uint16_t>& reads) {
+    int answer[2], release[2];
+    if (reads.size() > kMaxReads || ::pipe2(answer, O_CLOEXEC) != 0 ||
+        ::pipe2(release, O_CLOEXEC) != 0)
+      return;
+    pid_ = ::fork();
+    if (pid_ == 0) Serve(path, mode, reads, answer[1], release[0]);
+    ::close(answer[1]);
+    ::close(release[0]);
+    release_ = release[1];
+    pollfd p{answer[0], POLLIN, 0};
+    if (pid_ > 0 && ::poll(&p, 1, 10000) == 1 &&
+        ::read(answer[0], &reply_, sizeof reply_) != sizeof reply_)
+      reply_.status = -1;
+    ::close(answer[0]);
+  }
+  ~LockingChild() { Finish(); }
+
+  pid_t pid() const { return pid_; }
+  // Of the open or the first read that failed; -1 when the child did not answer.
+  int status() const { return reply_.status; }
+  uint32_t position(int read) const { return reply_.positions[read]; }
+
+  // Lets the child end and waits for it.
+  void Finish() {
+    if (release_ >= 0) ::close(release_);
+    release_ = -1;
+    if (pid_ > 0) ::waitpid(pid_, nullptr, 0);
+    pid_ = -1;
+  }
+
+ private:
+  struct Reply {
+    int32_t status = -1;
+    uint32_t positions[kMaxReads] = {};
+  };
+
+  [[noreturn]] static void Serve(const std::string& path, int8_t mode,
+                                 const std::vector<uint16_t>& reads, int out, int in) {
+    const int low = std::min(in, out), high = std::max(in, out);
+    ::close_range(3, low - 1, 0);
+    ::close_range(low + 1, high - 1, 0);
+    ::close_range(high + 1, ~0U, 0);
+    btrieve::testing::Client client;
+    Reply reply;
+    reply.status = client.Open(path, mode);
+    for (size_t i = 0; i < reads.size() && reply.status == 0; ++i) {
+      reply.status = client.Get(reads[i], 0);
+      reply.positions[i] = client.Position();
+    }
+    if (::write(out, &reply, sizeof reply) != sizeof reply) ::_exit(1);
+    char unused;
+    while (::read(in, &unused, 1) > 0) {
+    }
+    ::_exit(0);
+  }
+
+  pid_t pid_ = -1;
+  int release_ = -1;
+  Reply reply_;
+};
+
+TEST_F(BtrutilTest, LocksShowsTheHoldingProcess) {
+  namespace op = btrieve::op;
+  struct Case {
+    const char* name;
+    int8_t mode;
+    std::vector<uint16_t> reads;
+    const char* hold;
+  };
+  const Case cases[] = {
+      {"single lock",
+       btrieve::mode::kNormal,
+       {op::kGetFirst + op::kBiasSingleNoWait},
+       "open shared"},
+      // Neighbouring records: the system shows their locks as one range.
+      {"multiple locks",
+       btrieve::mode::kExclusive,
+       {op::kStepFirst + op::kBiasMultiNoWait, op::kStepNext + op::kBiasMultiNoWait},
+       "open exclusive"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LockingChild child(File(), c.mode, c.reads);
+    ASSERT_EQ(child.status(), 0);
+    std::vector<uint32_t> positions;
+    for (size_t i = 0; i < c.reads.size(); ++i) positions.push_back(child.position(i));
+    std::sort(positions.begin(), positions.end());
+    std::vector<std::string> expected = {std::string(c.hold)};
+    for (uint32_t position : positions) expected.push_back("record " + std::to_string(position));
+    const Result locks = Run({"locks", File()});
+    ASSERT_EQ(locks.exit, 0) << locks.err;
+    const std::vector<std::string> lines = Lines(locks.out);
+    ASSERT_EQ(lines.size(), expected.size()) << locks.out;
+    for (size_t i = 0; i < lines.size(); ++i) {
+      EXPECT_EQ(lines[i].rfind(std::to_string(child.pid()) + " (", 0), 0u) << lines[i];
+      EXPECT_TRUE(lines[i].ends_with(") " + expected[i])) << lines[i];
+    }
+
+    child.Finish();
+    EXPECT_EQ(Run({"locks", File()}).out, "no locks\n");
+  }
+  EXPECT_EQ(Run({"locks", Path("missing.dat")}).exit, 3);
 }
 
 }  // namespace

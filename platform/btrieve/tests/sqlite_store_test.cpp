@@ -3,12 +3,16 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -381,6 +385,12 @@ TEST_F(SqliteStoreTest, OpenRefusesWhatIsNotOurs) {
          RawSql(p, "PRAGMA user_version = 7");
        },
        status::kNotABtrieveFile},
+      {"first format version",
+       [&](const std::string& p) {
+         ours(p);
+         RawSql(p, "PRAGMA user_version = 1");
+       },
+       status::kNotABtrieveFile},
       {"meta row missing",
        [&](const std::string& p) {
          ours(p);
@@ -402,7 +412,7 @@ TEST_F(SqliteStoreTest, OpenRefusesWhatIsNotOurs) {
       {"counter behind records",
        [&](const std::string& p) {
          ours(p);
-         RawSql(p, "INSERT INTO rec VALUES (5, x'00'); UPDATE counters SET next_pos = 5");
+         RawSql(p, "INSERT INTO rec VALUES (5, 1, x'00'); UPDATE counters SET next_pos = 5");
        },
        status::kNotABtrieveFile},
   };
@@ -482,6 +492,706 @@ TEST_F(SqliteStoreTest, LeavesNoSideFiles) {
     }
     EXPECT_EQ(DirEntries(), std::set<std::string>{"TEST.DAT"});
   }
+}
+
+// --- visibility: every call sees the last committed state --------------------------------
+
+enum class Order { kIndexForward, kIndexBackward, kPhysicalForward, kPhysicalBackward };
+enum class Change { kInsertNext, kDeleteNext };
+enum class Writer { kOther, kSelf, kSelfInTransaction };
+
+struct Seen {
+  std::string key;  // empty in physical order
+  uint32_t position = 0;
+  std::string data;
+};
+
+// One step of a walk: the first entry in `order` without `from`, else the one after `from`.
+int16_t WalkStep(RecordStore& store, Order order, const Seen* from, Seen* out) {
+  const bool forward = order == Order::kIndexForward || order == Order::kPhysicalForward;
+  const SeekMode mode = from ? (forward ? SeekMode::kGreater : SeekMode::kLess)
+                             : (forward ? SeekMode::kFirst : SeekMode::kLast);
+  const uint32_t position = from ? from->position : 0;
+  if (order == Order::kIndexForward || order == Order::kIndexBackward) {
+    IndexEntry entry;
+    int16_t st =
+        store.IndexSeek(0, mode, from ? from->key : std::string(), position, &entry, &out->data);
+    out->key = entry.key;
+    out->position = entry.position;
+    return st;
+  }
+  out->key.clear();
+  return store.PhysicalSeek(mode, position, &out->position, &out->data);
+}
+
+// Record p has key 10 * p, so that a key fits between any two neighbours.
+std::string WalkKey(int n) {
+  char text[16];
+  std::snprintf(text, sizeof text, "k%03d", n);
+  return text;
+}
+
+// A store walks a file of 20 records; after some steps, when it has read ahead, the entry right
+// after the current one is inserted or deleted by another store, by the walking store itself, or
+// by it inside its client transaction. The rest of the walk must show the change.
+TEST_F(SqliteStoreTest, WalksSeeChangesAtTheirNextCall) {
+  struct Case {
+    Order order;
+    Change change;
+    size_t steps;  // 20: the walk has reached the end and was told so
+  };
+  const Case cases[] = {
+      {Order::kIndexForward, Change::kInsertNext, 3},
+      {Order::kIndexForward, Change::kDeleteNext, 3},
+      {Order::kIndexForward, Change::kInsertNext, 20},
+      {Order::kIndexBackward, Change::kInsertNext, 3},
+      {Order::kIndexBackward, Change::kDeleteNext, 3},
+      {Order::kPhysicalForward, Change::kInsertNext, 20},
+      {Order::kPhysicalForward, Change::kDeleteNext, 3},
+      {Order::kPhysicalBackward, Change::kDeleteNext, 3},
+  };
+  const int kRecords = 20;
+  for (Writer writer : {Writer::kOther, Writer::kSelf, Writer::kSelfInTransaction}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE("writer " + std::to_string(static_cast<int>(writer)) + " order " +
+                   std::to_string(static_cast<int>(c.order)) + " change " +
+                   std::to_string(static_cast<int>(c.change)) + " after " +
+                   std::to_string(c.steps) + " steps");
+      CreateFile({0});
+      auto walker = OpenStore();
+      auto other = OpenStore();
+      ASSERT_EQ(walker->Begin(), 0);
+      std::vector<Seen> expected;  // in walk order
+      for (int i = 1; i <= kRecords; ++i) {
+        uint32_t pos = 0;
+        ASSERT_EQ(walker->InsertRecord("rec" + std::to_string(i), &pos), 0);
+        ASSERT_EQ(walker->IndexAdd(0, WalkKey(10 * i), pos), 0);
+        expected.push_back({WalkKey(10 * i), pos, "rec" + std::to_string(i)});
+      }
+      ASSERT_EQ(walker->Commit(), 0);
+      const bool forward = c.order == Order::kIndexForward || c.order == Order::kPhysicalForward;
+      if (!forward) std::reverse(expected.begin(), expected.end());
+      if (writer == Writer::kSelfInTransaction) {
+        ASSERT_EQ(walker->BeginTransaction(), 0);
+      }
+
+      std::vector<Seen> walked;
+      auto step = [&] {
+        Seen from = walked.empty() ? Seen{} : walked.back(), next;
+        int16_t st = WalkStep(*walker, c.order, walked.empty() ? nullptr : &from, &next);
+        if (st == 0) walked.push_back(next);
+        return st;
+      };
+      for (size_t i = 0; i < c.steps; ++i) ASSERT_EQ(step(), 0);
+      if (c.steps == expected.size()) {
+        ASSERT_EQ(step(), status::kEndOfFile);
+      }
+
+      RecordStore& changer = writer == Writer::kOther ? *other : *walker;
+      ASSERT_EQ(changer.Begin(), 0);
+      if (c.change == Change::kInsertNext) {
+        const int current = 10 * static_cast<int>(walked.back().position);
+        const int next = c.steps < expected.size()
+                             ? 10 * static_cast<int>(expected[c.steps].position)
+                             : current + (forward ? 10 : -10);
+        Seen added{WalkKey((current + next) / 2), 0, "new"};
+        ASSERT_EQ(changer.InsertRecord(added.data, &added.position), 0);
+        ASSERT_EQ(added.position, uint32_t{kRecords + 1});
+        ASSERT_EQ(changer.IndexAdd(0, added.key, added.position), 0);
+        expected.insert(expected.begin() + c.steps, added);
+      } else {
+        const Seen gone = expected[c.steps];
+        ASSERT_EQ(changer.DeleteRecord(gone.position), 0);
+        ASSERT_EQ(changer.IndexRemove(0, gone.key, gone.position), 0);
+        expected.erase(expected.begin() + c.steps);
+      }
+      ASSERT_EQ(changer.Commit(), 0);
+
+      int16_t st = 0;
+      while (walked.size() <= expected.size() && (st = step()) == 0) {
+      }
+      EXPECT_EQ(st, status::kEndOfFile);
+      ASSERT_EQ(walked.size(), expected.size());
+      const bool indexed = c.order == Order::kIndexForward || c.order == Order::kIndexBackward;
+      for (size_t i = 0; i < walked.size(); ++i) {
+        SCOPED_TRACE("entry " + std::to_string(i));
+        EXPECT_EQ(walked[i].position, expected[i].position);
+        EXPECT_EQ(walked[i].data, expected[i].data);
+        if (indexed) {
+          EXPECT_EQ(walked[i].key, expected[i].key);
+        }
+      }
+      if (writer == Writer::kSelfInTransaction) {
+        EXPECT_EQ(walker->EndTransaction(), 0);
+      }
+    }
+  }
+}
+
+// No read leaves a snapshot behind, not even a walk that has read ahead: another connection can
+// checkpoint the whole WAL and reset it, which an open snapshot would prevent.
+TEST_F(SqliteStoreTest, NoReadOutlivesItsCall) {
+  CreateFile();
+  auto store = OpenStore();
+  InsertRecords(*store, 30);
+  ASSERT_EQ(store->Begin(), 0);
+  for (uint32_t p = 1; p <= 30; ++p) ASSERT_EQ(store->IndexAdd(0, "k" + std::to_string(p), p), 0);
+  ASSERT_EQ(store->Commit(), 0);
+  const std::string wal = path_ + "-wal";
+  ASSERT_GT(fs::file_size(wal), 0u);
+
+  IndexEntry entry, back;
+  std::string data;
+  uint32_t found = 0;
+  ASSERT_EQ(store->IndexSeek(0, SeekMode::kFirst, {}, 0, &entry, &data), 0);
+  for (int i = 0; i < 3; ++i) {
+    ASSERT_EQ(store->IndexSeek(0, SeekMode::kGreater, entry.key, entry.position, &entry, &data), 0);
+  }
+  ASSERT_EQ(store->IndexSeek(0, SeekMode::kLess, entry.key, entry.position, &back, &data), 0);
+  ASSERT_EQ(store->PhysicalSeek(SeekMode::kFirst, 0, &found, &data), 0);
+  ASSERT_EQ(store->PhysicalSeek(SeekMode::kGreater, found, &found, &data), 0);
+  ASSERT_EQ(store->ReadRecord(1, &data), 0);
+  EXPECT_EQ(store->RecordCount(), 30u);
+  EXPECT_EQ(store->IndexCount(0), 30u);
+  EXPECT_TRUE(store->IndexHasKey(0, "k7", 0));
+  EXPECT_EQ(store->IndexRank(0, entry.key, entry.position), 3u);
+  ASSERT_EQ(store->IndexAt(0, 2, &back), 0);
+  EXPECT_EQ(store->PhysicalRank(5), 4u);
+  ASSERT_EQ(store->PhysicalAt(4, &found), 0);
+
+  sqlite3* raw = nullptr;
+  ASSERT_EQ(sqlite3_open(path_.c_str(), &raw), SQLITE_OK);  // no busy timeout: fails at once
+  // A connection finds the WAL at its first read.
+  ASSERT_EQ(sqlite3_exec(raw, "SELECT count(*) FROM sqlite_schema", nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  int logFrames = -1, checkpointed = -1;
+  EXPECT_EQ(
+      sqlite3_wal_checkpoint_v2(raw, "main", SQLITE_CHECKPOINT_TRUNCATE, &logFrames, &checkpointed),
+      SQLITE_OK)
+      << sqlite3_errmsg(raw);
+  EXPECT_EQ(logFrames, 0);
+  sqlite3_close(raw);
+  EXPECT_EQ(fs::file_size(wal), 0u);
+
+  // The walk goes on after the reset.
+  IndexEntry expected, next;
+  std::string expectedData;
+  ASSERT_EQ(OpenStore()->IndexSeek(0, SeekMode::kGreater, entry.key, entry.position, &expected,
+                                   &expectedData),
+            0);
+  ASSERT_EQ(store->IndexSeek(0, SeekMode::kGreater, entry.key, entry.position, &next, &data), 0);
+  EXPECT_EQ(next.position, expected.position);
+  EXPECT_EQ(data, expectedData);
+}
+
+// --- large records ---------------------------------------------------------------------------
+
+// Bytes that differ from offset to offset and from salt to salt, so that a byte read from the
+// wrong place or the wrong version shows.
+std::string Bytes(size_t size, uint32_t salt) {
+  std::string out(size, '\0');
+  uint32_t x = 0x9E3779B9u * (salt + 1);
+  for (char& c : out) {
+    x = x * 1664525u + 1013904223u;
+    c = static_cast<char>(x >> 24);
+  }
+  return out;
+}
+
+// Compares without printing megabytes on a mismatch.
+::testing::AssertionResult SameBytes(const std::string& got, const std::string& want) {
+  if (got == want) return ::testing::AssertionSuccess();
+  size_t at = 0;
+  while (at < got.size() && at < want.size() && got[at] == want[at]) ++at;
+  return ::testing::AssertionFailure()
+         << got.size() << " bytes, " << want.size() << " expected, first difference at " << at;
+}
+
+// The single number that a query on the raw file answers.
+int64_t RawCount(const std::string& path, const std::string& sql) {
+  sqlite3* db = nullptr;
+  int64_t n = -1;
+  if (sqlite3_open(path.c_str(), &db) == SQLITE_OK) {
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) == SQLITE_OK &&
+        sqlite3_step(stmt) == SQLITE_ROW) {
+      n = sqlite3_column_int64(stmt, 0);
+    }
+    sqlite3_finalize(stmt);
+  }
+  sqlite3_close(db);
+  return n;
+}
+
+// One operation, committed when `op` succeeds and rolled back when it fails.
+int16_t InOperation(RecordStore& store, const std::function<int16_t()>& op) {
+  if (int16_t s = store.Begin()) return s;
+  if (int16_t s = op()) {
+    store.Rollback();
+    return s;
+  }
+  return store.Commit();
+}
+
+// Records on both sides of 64 KiB, where a record's head ends and its tail begins, read back
+// whole by every read, also through the read-ahead of walks; updates grow and shrink them across
+// that border; deleting them leaves no tail behind.
+TEST_F(SqliteStoreTest, RecordsOfAnySizeRoundTrip) {
+  const std::vector<size_t> sizes = {0, 1, 65535, 65536, 65537, 200000, 5u << 20};
+  CreateFile();
+  auto store = OpenStore();
+  std::vector<std::string> records;
+  std::vector<uint32_t> positions(sizes.size());
+  for (size_t i = 0; i < sizes.size(); ++i) records.push_back(Bytes(sizes[i], i));
+  ASSERT_EQ(
+      InOperation(*store,
+                  [&]() -> int16_t {
+                    for (size_t i = 0; i < sizes.size(); ++i) {
+                      if (int16_t s = store->InsertRecord(records[i], &positions[i])) {
+                        return s;
+                      }
+                      if (int16_t s = store->IndexAdd(0, "k" + std::to_string(i), positions[i])) {
+                        return s;
+                      }
+                    }
+                    return 0;
+                  }),
+      0);
+
+  // Record i has key "k<i>" and position i + 1, so index and physical order are the same.
+  auto check = [&](const char* stage) {
+    SCOPED_TRACE(stage);
+    std::string data;
+    for (size_t i = 0; i < records.size(); ++i) {
+      SCOPED_TRACE("record of " + std::to_string(records[i].size()) + " bytes");
+      ASSERT_EQ(store->ReadRecord(positions[i], &data), 0);
+      EXPECT_TRUE(SameBytes(data, records[i]));
+      IndexEntry entry;
+      ASSERT_EQ(
+          store->IndexSeek(0, SeekMode::kGreaterOrEqual, "k" + std::to_string(i), 0, &entry, &data),
+          0);
+      EXPECT_TRUE(SameBytes(data, records[i]));
+      uint32_t found = 0;
+      ASSERT_EQ(store->PhysicalSeek(SeekMode::kGreaterOrEqual, positions[i], &found, &data), 0);
+      EXPECT_TRUE(SameBytes(data, records[i]));
+    }
+    for (Order order : {Order::kIndexForward, Order::kIndexBackward, Order::kPhysicalForward}) {
+      SCOPED_TRACE("walk " + std::to_string(static_cast<int>(order)));
+      std::vector<Seen> walked(1);
+      int16_t st = WalkStep(*store, order, nullptr, &walked.back());
+      while (st == 0 && walked.size() <= records.size()) {
+        Seen next;
+        st = WalkStep(*store, order, &walked.back(), &next);
+        walked.push_back(next);
+      }
+      EXPECT_EQ(st, status::kEndOfFile);
+      walked.pop_back();
+      ASSERT_EQ(walked.size(), records.size());
+      for (size_t i = 0; i < walked.size(); ++i) {
+        const size_t r = order == Order::kIndexBackward ? records.size() - 1 - i : i;
+        EXPECT_EQ(walked[i].position, positions[r]);
+        EXPECT_TRUE(SameBytes(walked[i].data, records[r])) << "record " << r;
+      }
+    }
+  };
+  check("inserted");
+
+  // Every record takes the size of the one before: the empty one grows to 5 MB, the others shrink
+  // to a shorter tail, to none, or stay within the head.
+  for (size_t i = 0; i < records.size(); ++i) {
+    records[i] = Bytes(sizes[(i + sizes.size() - 1) % sizes.size()], 100 + i);
+  }
+  ASSERT_EQ(InOperation(*store,
+                        [&]() -> int16_t {
+                          for (size_t i = 0; i < records.size(); ++i) {
+                            if (int16_t s = store->UpdateRecord(positions[i], records[i])) {
+                              return s;
+                            }
+                          }
+                          return 0;
+                        }),
+            0);
+  check("updated");
+  EXPECT_EQ(RawCount(path_, "SELECT count(*) FROM tail JOIN rec USING (pos) WHERE size <= 65536"),
+            0);
+  store = OpenStore();
+  check("reopened");
+
+  ASSERT_EQ(InOperation(*store,
+                        [&]() -> int16_t {
+                          for (uint32_t pos : positions) {
+                            if (int16_t s = store->DeleteRecord(pos)) return s;
+                          }
+                          return 0;
+                        }),
+            0);
+  store.reset();
+  EXPECT_EQ(RawCount(path_, "SELECT count(*) FROM rec"), 0);
+  EXPECT_EQ(RawCount(path_, "SELECT count(*) FROM tail"), 0);
+}
+
+// What the engine's chunk writes do with a large picture: append it in 12,248-byte steps, one
+// operation each. Each step costs in proportion to its bytes (rewriting the whole record each
+// time took 17 s for this), and the record reads back in 12,288-byte parts.
+TEST_F(SqliteStoreTest, AppendsBuildALargeRecordInLinearTime) {
+  CreateFile();
+  auto store = OpenStore();
+  const std::string whole = Bytes(100 + (5u << 20), 7);
+  uint32_t pos = 0;
+  ASSERT_EQ(InOperation(*store, [&] { return store->InsertRecord(whole.substr(0, 100), &pos); }),
+            0);
+  const auto t0 = std::chrono::steady_clock::now();
+  for (size_t at = 100; at < whole.size(); at += 12248) {
+    std::string_view bytes = std::string_view(whole).substr(at, 12248);
+    ASSERT_EQ(InOperation(*store, [&] { return store->WriteRecordPart(pos, at, bytes); }), 0)
+        << "at " << at;
+  }
+  EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(2));
+
+  std::string read, part;
+  for (uint64_t at = 0;; at += 12288) {
+    uint64_t size = 0;
+    ASSERT_EQ(store->ReadRecordPart(pos, at, 12288, &part, &size), 0) << "at " << at;
+    EXPECT_EQ(size, whole.size());
+    if (part.empty()) break;
+    read += part;
+  }
+  EXPECT_TRUE(SameBytes(read, whole));
+  ASSERT_EQ(store->ReadRecord(pos, &read), 0);
+  EXPECT_TRUE(SameBytes(read, whole));
+}
+
+// Writes and truncations on a record of 200,000 bytes (its head and three tail blocks) against
+// the same change on a copy; each is followed by an append across the next border, which finds
+// any stale bytes that the change left behind.
+TEST_F(SqliteStoreTest, WritesAndTruncatesInsideLargeRecords) {
+  struct Case {
+    const char* name;
+    bool truncate;
+    uint64_t offset;  // of the write, or the size to cut to
+    size_t length;    // of the write
+    int16_t expected;
+  };
+  const Case cases[] = {
+      {"write inside the head", false, 10, 100, 0},
+      {"write across the end of the head", false, 65000, 2000, 0},
+      {"write across a block border", false, 131000, 1000, 0},
+      {"write over whole blocks", false, 65000, 140000, 0},
+      {"write over the end", false, 199990, 70000, 0},
+      {"append at the end", false, 200000, 100, 0},
+      {"nothing at the end", false, 200000, 0, 0},
+      {"write beyond the end", false, 200001, 1, status::kChunkOffsetTooBig},
+      {"nothing beyond the end", false, 200001, 0, status::kChunkOffsetTooBig},
+      {"cut inside a block", true, 140000, 0, 0},
+      {"cut at a block border", true, 131072, 0, 0},
+      {"cut at the end of the head", true, 65536, 0, 0},
+      {"cut into the head", true, 100, 0, 0},
+      {"cut to nothing", true, 0, 0, 0},
+      {"cut at the end", true, 200000, 0, 0},
+      {"cut beyond the end", true, 200001, 0, status::kChunkOffsetTooBig},
+  };
+  CreateFile();
+  auto store = OpenStore();
+  const std::string base = Bytes(200000, 1);
+  uint32_t pos = 0;
+  ASSERT_EQ(InOperation(*store, [&] { return store->InsertRecord(base, &pos); }), 0);
+  uint32_t salt = 10;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(InOperation(*store, [&] { return store->UpdateRecord(pos, base); }), 0);
+    std::string model = base;
+    const std::string bytes = Bytes(c.length, ++salt);
+    int16_t s = InOperation(*store, [&] {
+      return c.truncate ? store->TruncateRecord(pos, c.offset)
+                        : store->WriteRecordPart(pos, c.offset, bytes);
+    });
+    EXPECT_EQ(s, c.expected);
+    if (s == 0 && c.truncate) {
+      model.resize(c.offset);
+    } else if (s == 0) {
+      model.resize(std::max<size_t>(model.size(), c.offset + c.length));
+      model.replace(c.offset, c.length, bytes);
+    }
+    std::string data;
+    ASSERT_EQ(store->ReadRecord(pos, &data), 0);
+    EXPECT_TRUE(SameBytes(data, model));
+    uint64_t size = 0;
+    ASSERT_EQ(store->ReadRecordPart(pos, 60000, 80000, &data, &size), 0);
+    EXPECT_EQ(size, model.size());
+    EXPECT_TRUE(SameBytes(data, model.size() > 60000 ? model.substr(60000, 80000) : ""));
+
+    const std::string more = Bytes(70000, ++salt);
+    ASSERT_EQ(InOperation(*store, [&] { return store->WriteRecordPart(pos, model.size(), more); }),
+              0);
+    model += more;
+    ASSERT_EQ(store->ReadRecord(pos, &data), 0);
+    EXPECT_TRUE(SameBytes(data, model));
+  }
+
+  std::string data, before;
+  ASSERT_EQ(store->ReadRecord(pos, &before), 0);
+  ASSERT_EQ(store->Begin(), 0);
+  ASSERT_EQ(store->WriteRecordPart(pos, 1000, Bytes(300000, 99)), 0);
+  ASSERT_EQ(store->TruncateRecord(pos, 150000), 0);
+  store->Rollback();
+  ASSERT_EQ(store->ReadRecord(pos, &data), 0);
+  EXPECT_TRUE(SameBytes(data, before));
+
+  uint64_t size = 0;
+  EXPECT_EQ(store->ReadRecordPart(pos + 1, 0, 10, &data, &size), status::kInvalidRecordAddress);
+  ASSERT_EQ(store->Begin(), 0);
+  EXPECT_EQ(store->WriteRecordPart(pos + 1, 0, "x"), status::kInvalidRecordAddress);
+  EXPECT_EQ(store->TruncateRecord(pos + 1, 0), status::kInvalidRecordAddress);
+  store->Rollback();
+  EXPECT_EQ(store->WriteRecordPart(pos, 0, "x"), status::kNoTransaction);
+}
+
+// The engine skips reading a record again after locking it when nothing can have changed since
+// it was read: no write through the store and no commit by anyone.
+TEST_F(SqliteStoreTest, UnchangedSinceReadSeesWritesAndCommits) {
+  CreateFile();
+  auto a = OpenStore();
+  auto b = OpenStore();
+  InsertRecords(*a, 20);
+  ASSERT_EQ(InOperation(*a,
+                        [&]() -> int16_t {
+                          for (uint32_t p = 1; p <= 20; ++p) {
+                            if (int16_t s = a->IndexAdd(0, WalkKey(p), p)) return s;
+                          }
+                          return 0;
+                        }),
+            0);
+  EXPECT_FALSE(a->UnchangedSinceRead());  // written since its last read
+
+  std::string data;
+  uint64_t size = 0;
+  const std::function<int16_t()> reads[] = {
+      [&] { return a->ReadRecord(1, &data); },
+      [&] { return a->ReadRecordPart(1, 0, 2, &data, &size); },
+      [&] {
+        IndexEntry entry;
+        return a->IndexSeek(0, SeekMode::kFirst, {}, 0, &entry, &data);
+      },
+  };
+  for (const auto& read : reads) {
+    ASSERT_EQ(read(), 0);
+    EXPECT_TRUE(a->UnchangedSinceRead());
+    EXPECT_TRUE(a->UnchangedSinceRead());
+    ASSERT_EQ(b->ReadRecord(2, &data), 0);  // reading elsewhere changes nothing
+    EXPECT_TRUE(a->UnchangedSinceRead());
+
+    ASSERT_EQ(InOperation(*a, [&] { return a->UpdateRecord(3, "by a"); }), 0);
+    EXPECT_FALSE(a->UnchangedSinceRead());
+    ASSERT_EQ(read(), 0);
+    EXPECT_TRUE(a->UnchangedSinceRead());
+    ASSERT_EQ(InOperation(*a, [&] { return a->WriteRecordPart(3, 0, "A"); }), 0);
+    EXPECT_FALSE(a->UnchangedSinceRead());
+    ASSERT_EQ(read(), 0);
+    ASSERT_EQ(InOperation(*b, [&] { return b->UpdateRecord(3, "by b"); }), 0);
+    EXPECT_FALSE(a->UnchangedSinceRead());
+  }
+
+  // A walk answered from what it read ahead, before and after another connection commits.
+  Seen from, next;
+  ASSERT_EQ(WalkStep(*a, Order::kIndexForward, nullptr, &from), 0);
+  ASSERT_EQ(WalkStep(*a, Order::kIndexForward, &from, &next), 0);
+  EXPECT_TRUE(a->UnchangedSinceRead());
+  from = next;
+  ASSERT_EQ(WalkStep(*a, Order::kIndexForward, &from, &next), 0);
+  EXPECT_TRUE(a->UnchangedSinceRead());
+  ASSERT_EQ(InOperation(*b, [&] { return b->UpdateRecord(4, "by b"); }), 0);
+  EXPECT_FALSE(a->UnchangedSinceRead());
+  from = next;
+  ASSERT_EQ(WalkStep(*a, Order::kIndexForward, &from, &next), 0);
+  EXPECT_EQ(next.position, 4u);
+  EXPECT_EQ(next.data, "by b");
+  EXPECT_TRUE(a->UnchangedSinceRead());
+}
+
+// A file damaged underneath: every read of the damaged record answers 2, none crashes or reads
+// past what it got; a read of a part that needs only sound blocks still answers.
+TEST_F(SqliteStoreTest, DamagedTailsAnswerIoErrors) {
+  struct Case {
+    const char* name;
+    const char* sql;
+    int16_t partRead;  // of bytes in the first tail block only
+  };
+  // The record: 200,000 bytes, its head and tail blocks 0 and 1 full and block 2 of 3,392 bytes.
+  const Case cases[] = {
+      {"first block missing", "DELETE FROM tail WHERE seq = 0", status::kIoError},
+      {"last block missing", "DELETE FROM tail WHERE seq = 2", 0},
+      {"block too long", "UPDATE tail SET data = data || x'00' WHERE seq = 0", status::kIoError},
+      {"last block too short", "UPDATE tail SET data = substr(data, 2) WHERE seq = 2", 0},
+      {"block beyond the size", "INSERT INTO tail VALUES (1, 3, x'00')", 0},
+      {"blocks numbered from 1", "UPDATE tail SET seq = seq + 10; UPDATE tail SET seq = seq - 9",
+       status::kIoError},
+      {"size larger", "UPDATE rec SET size = size + 1", 0},
+      {"size smaller", "UPDATE rec SET size = size - 1", 0},
+      {"size far beyond", "UPDATE rec SET size = 549755813888", 0},
+      {"size beyond any", "UPDATE rec SET size = 9223372036854775807", status::kIoError},
+      {"size negative", "UPDATE rec SET size = -1", status::kIoError},
+      {"size as text", "UPDATE rec SET size = 'big'", status::kIoError},
+      {"head too short", "UPDATE rec SET data = substr(data, 2)", 0},
+  };
+  const std::string record = Bytes(200000, 5);
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    path_ = (dir_ / ("D" + std::to_string(n++) + ".DAT")).string();
+    CreateFile();
+    {
+      auto store = OpenStore();
+      uint32_t pos = 0;
+      ASSERT_EQ(InOperation(*store, [&] { return store->InsertRecord(record, &pos); }), 0);
+      ASSERT_EQ(pos, 1u);
+    }
+    RawSql(path_, c.sql);
+    auto store = OpenStore();
+    ASSERT_NE(store, nullptr);
+    std::string data;
+    uint32_t found = 0;
+    EXPECT_EQ(store->ReadRecord(1, &data), status::kIoError);
+    EXPECT_EQ(store->PhysicalSeek(SeekMode::kFirst, 0, &found, &data), status::kIoError);
+    EXPECT_EQ(store->PhysicalSeek(SeekMode::kGreater, 0, &found, &data), status::kIoError);
+    uint64_t size = 0;
+    EXPECT_EQ(store->ReadRecordPart(1, 70000, 12288, &data, &size), c.partRead);
+    if (c.partRead == 0) {
+      EXPECT_TRUE(SameBytes(data, record.substr(70000, 12288)));
+    }
+  }
+}
+
+// --- client transactions -------------------------------------------------------------------
+
+TEST_F(SqliteStoreTest, ClientTransactionShowsItsChangesOnlyToItselfUntilItsEnd) {
+  CreateFile();
+  auto a = OpenStore();
+  auto b = OpenStore();
+  EXPECT_FALSE(a->InTransaction());
+  EXPECT_EQ(a->EndTransaction(), status::kNoTransaction);
+  EXPECT_EQ(a->AbortTransaction(), status::kNoTransaction);
+
+  ASSERT_EQ(a->BeginTransaction(), 0);
+  EXPECT_TRUE(a->InTransaction());
+  EXPECT_EQ(a->BeginTransaction(), status::kTransactionActive);
+  for (const char* name : {"one", "two"}) {
+    ASSERT_EQ(a->Begin(), 0);
+    uint32_t pos = 0;
+    ASSERT_EQ(a->InsertRecord(name, &pos), 0);
+    ASSERT_EQ(a->IndexAdd(0, name, pos), 0);
+    ASSERT_EQ(a->Commit(), 0);
+  }
+  std::string data;
+  EXPECT_EQ(a->RecordCount(), 2u);
+  EXPECT_EQ(a->IndexCount(0), 2u);
+  EXPECT_EQ(a->ReadRecord(2, &data), 0);
+  EXPECT_EQ(b->RecordCount(), 0u);
+  EXPECT_EQ(b->IndexCount(0), 0u);
+  EXPECT_EQ(b->ReadRecord(1, &data), status::kInvalidRecordAddress);
+
+  ASSERT_EQ(a->EndTransaction(), 0);
+  EXPECT_FALSE(a->InTransaction());
+  EXPECT_EQ(a->EndTransaction(), status::kNoTransaction);
+  EXPECT_EQ(b->RecordCount(), 2u);
+  EXPECT_EQ(b->IndexCount(0), 2u);
+  EXPECT_EQ(b->ReadRecord(2, &data), 0);
+  EXPECT_EQ(data, "two");
+  // The counters were written at the end.
+  EXPECT_EQ(InsertRecords(*b, 1), (std::vector<uint32_t>{3}));
+
+  // A store destroyed inside its transaction leaves nothing behind and frees the file.
+  ASSERT_EQ(a->BeginTransaction(), 0);
+  InsertRecords(*a, 1);
+  a.reset();
+  EXPECT_EQ(b->RecordCount(), 3u);
+  EXPECT_EQ(InsertRecords(*b, 1), (std::vector<uint32_t>{4}));
+}
+
+// An operation that fails inside a client transaction is rolled back alone, with its share of the
+// counters and meta data; aborting drops the whole transaction the same way. The position counter
+// goes back too: positions handed out inside were never committed, so nobody else has seen them.
+TEST_F(SqliteStoreTest, ClientTransactionRollsBackFailedOperationsAndAborts) {
+  CreateFile();
+  auto a = OpenStore();
+  InsertRecords(*a, 2);
+  StoreMeta owned = SampleMeta();
+  owned.ownerSalt = "salt";
+  owned.ownerMode = 1;
+
+  ASSERT_EQ(a->BeginTransaction(), 0);
+  uint32_t pos = 0;
+  ASSERT_EQ(a->Begin(), 0);
+  ASSERT_EQ(a->InsertRecord("kept", &pos), 0);
+  EXPECT_EQ(pos, 3u);
+  ASSERT_EQ(a->IndexAdd(0, "dup", pos), 0);
+  ASSERT_EQ(a->Commit(), 0);
+
+  ASSERT_EQ(a->Begin(), 0);
+  EXPECT_EQ(a->Begin(), status::kInvalidOperation);
+  ASSERT_EQ(a->InsertRecord("dropped", &pos), 0);
+  ASSERT_EQ(a->DeleteRecord(1), 0);
+  ASSERT_EQ(a->WriteMeta(owned), 0);
+  EXPECT_EQ(a->IndexAdd(0, "dup", 3), status::kDuplicateKey);
+  a->Rollback();
+  EXPECT_TRUE(a->InTransaction());
+  EXPECT_TRUE(SameMeta(a->Meta(), SampleMeta()));
+  EXPECT_EQ(a->RecordCount(), 3u);
+  std::string data;
+  EXPECT_EQ(a->ReadRecord(1, &data), 0);
+  EXPECT_EQ(a->ReadRecord(3, &data), 0);
+  EXPECT_EQ(data, "kept");
+  EXPECT_EQ(a->ReadRecord(4, &data), status::kInvalidRecordAddress);
+  EXPECT_EQ(InsertRecords(*a, 1), (std::vector<uint32_t>{4}));
+  EXPECT_EQ(a->RecordCount(), 4u);
+
+  ASSERT_EQ(a->Begin(), 0);
+  ASSERT_EQ(a->WriteMeta(owned), 0);
+  ASSERT_EQ(a->Commit(), 0);
+  ASSERT_EQ(a->AbortTransaction(), 0);
+  EXPECT_FALSE(a->InTransaction());
+  EXPECT_TRUE(SameMeta(a->Meta(), SampleMeta()));
+  auto b = OpenStore();
+  for (RecordStore* s : {a.get(), b.get()}) {
+    EXPECT_EQ(s->RecordCount(), 2u);
+    EXPECT_EQ(s->IndexCount(0), 0u);
+    EXPECT_EQ(s->ReadRecord(3, &data), status::kInvalidRecordAddress);
+    EXPECT_TRUE(SameMeta(s->Meta(), SampleMeta()));
+  }
+  EXPECT_EQ(InsertRecords(*a, 1), (std::vector<uint32_t>{3}));
+
+  // Committed after a failed operation: only the operations that succeeded.
+  ASSERT_EQ(a->BeginTransaction(), 0);
+  EXPECT_EQ(InsertRecords(*a, 1), (std::vector<uint32_t>{4}));
+  ASSERT_EQ(a->Begin(), 0);
+  ASSERT_EQ(a->InsertRecord("dropped", &pos), 0);
+  a->Rollback();
+  ASSERT_EQ(a->EndTransaction(), 0);
+  EXPECT_EQ(b->RecordCount(), 4u);
+  EXPECT_EQ(b->ReadRecord(5, &data), status::kInvalidRecordAddress);
+  EXPECT_EQ(InsertRecords(*b, 1), (std::vector<uint32_t>{5}));
+}
+
+// Another connection's change waits a little for the client transaction, then answers 85 (the
+// engine waits further); once the transaction has ended it goes through after its positions.
+TEST_F(SqliteStoreTest, OtherWritersWaitForAClientTransaction) {
+  CreateFile();
+  auto a = OpenStore();
+  auto b = OpenStore();
+  ASSERT_EQ(a->BeginTransaction(), 0);
+  InsertRecords(*a, 1);
+
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point t0 = Clock::now();
+  EXPECT_EQ(b->Begin(), status::kFileLocked);
+  EXPECT_GE(Clock::now() - t0, std::chrono::milliseconds(150));
+
+  EXPECT_EQ(a->EndTransaction(), 0);
+  uint32_t pos = 0;
+  ASSERT_EQ(b->Begin(), 0);
+  ASSERT_EQ(b->InsertRecord("b", &pos), 0);
+  EXPECT_EQ(b->Commit(), 0);
+  EXPECT_EQ(pos, 2u);
+  EXPECT_EQ(a->RecordCount(), 2u);
 }
 
 // A child process that waits until Release() before running `body`; forked before the parent
