@@ -215,6 +215,10 @@ constexpr uint8_t kBit = 16;
 constexpr uint8_t kCurrency = 19;
 constexpr uint8_t kTimestamp = 20;
 constexpr uint8_t kBlob = 21;
+// This engine's own type for the 6-byte real of the suite's money and quantity fields (6 bytes:
+// exponent biased by 129, 0 for zero; a 39-bit fraction, least significant byte first; the sign
+// in the top bit of the last byte). Keys over it sort by value.
+constexpr uint8_t kReal48 = 253;
 constexpr uint8_t kNullIndicator = 255;
 }  // namespace keytype
 

@@ -121,6 +121,21 @@ void AppendDecimal(const uint8_t* raw, size_t len, std::string* out) {
   }
 }
 
+// The 6-byte real as 48 bits that sort by value: the sign bit set for values >= 0, then the
+// exponent, then the fraction from its top bit; negative values with all bits inverted. Zero
+// (exponent 0) is one value whatever its other bits.
+void AppendReal48(const uint8_t* raw, std::string* out) {
+  const uint64_t exponent = raw[0];
+  const bool negative = (raw[5] & 0x80) != 0;
+  uint64_t fraction = 0;
+  for (int i = 5; i >= 1; --i) fraction = (fraction << 8) | raw[i];
+  fraction &= (uint64_t{1} << 39) - 1;
+  uint64_t bits = (uint64_t{1} << 47) | (exponent << 39) | fraction;
+  if (exponent == 0) bits = uint64_t{1} << 47;
+  else if (negative) bits = ~bits & ((uint64_t{1} << 48) - 1);
+  for (int i = 5; i >= 0; --i) out->push_back(static_cast<char>(bits >> (8 * i)));
+}
+
 }  // namespace
 
 int16_t CheckSegmentType(const SegmentSpec& segment) {
@@ -146,6 +161,9 @@ int16_t CheckSegmentType(const SegmentSpec& segment) {
     case keytype::kCurrency:
     case keytype::kTimestamp:
       ok = n == 8;
+      break;
+    case keytype::kReal48:
+      ok = n == 6;
       break;
     case keytype::kDecimal:
     case keytype::kMoney:
@@ -208,6 +226,13 @@ void EncodeSegment(const SegmentSpec& segment, const FileSpec& file, const uint8
     case keytype::kDecimal:
     case keytype::kMoney:
       AppendDecimal(raw, len, out);
+      break;
+    case keytype::kReal48:
+      if (len == 6) {
+        AppendReal48(raw, out);
+      } else {
+        out->append(reinterpret_cast<const char*>(raw), len);
+      }
       break;
     default:  // null indicator, and types Create refuses: plain bytes
       out->append(reinterpret_cast<const char*>(raw), len);

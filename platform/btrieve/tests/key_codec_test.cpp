@@ -443,6 +443,41 @@ void AddStringCases(std::vector<OrderCase>* cases) {
   }
 }
 
+// The 6-byte real's value, computed from its definition (exponent 0 is zero).
+double Real48Value(const Raw& r) {
+  const auto* b = reinterpret_cast<const uint8_t*>(r.data());
+  if (b[0] == 0) return 0.0;
+  uint64_t fraction = 0;
+  for (int i = 5; i >= 1; --i) fraction = (fraction << 8) | b[i];
+  fraction &= (uint64_t{1} << 39) - 1;
+  const double v = std::ldexp(1.0 + std::ldexp(static_cast<double>(fraction), -39), b[0] - 129);
+  return (b[5] & 0x80) ? -v : v;
+}
+
+Raw PackReal48(uint8_t exponent, uint64_t fraction, bool negative) {
+  Raw r(6, '\0');
+  for (int i = 1; i <= 5; ++i) r[i] = static_cast<char>(fraction >> (8 * (i - 1)));
+  r[0] = static_cast<char>(exponent);
+  if (negative) r[5] = static_cast<char>(r[5] | 0x80);
+  return r;
+}
+
+OrderCase Real48Case() {
+  OrderCase c{"Real48", Seg(keytype::kReal48, 6), {}, [](const Raw& a, const Raw& b) {
+                return Cmp3(Real48Value(a), Real48Value(b));
+              }};
+  const uint64_t top = (uint64_t{1} << 39) - 1;
+  for (bool negative : {false, true}) {
+    for (uint8_t e : {0, 1, 2, 128, 129, 130, 132, 254, 255})
+      for (uint64_t f : {uint64_t{0}, uint64_t{1}, top / 2, top})
+        c.values.push_back(PackReal48(e, f, negative));
+  }
+  c.values.push_back(Raw("\x84\x00\x00\x00\x00\x00", 6));  // 8.0
+  for (int i = 0; i < 40; ++i)
+    c.values.push_back(PackReal48(static_cast<uint8_t>(Rng()()), Rng()() & top, Rng()() & 1));
+  return c;
+}
+
 std::vector<OrderCase> AllOrderCases() {
   std::vector<OrderCase> cases;
   for (uint16_t len : {1, 2, 4, 8})
@@ -465,6 +500,7 @@ std::vector<OrderCase> AllOrderCases() {
   for (uint16_t len : {1, 4, 9, 16})
     cases.push_back(DecimalCase("Decimal" + std::to_string(len), keytype::kDecimal, len));
   cases.push_back(DecimalCase("Money8", keytype::kMoney, 8));
+  cases.push_back(Real48Case());
   AddStringCases(&cases);
   cases.push_back({"NullIndicator", Seg(keytype::kNullIndicator, 1), {}, CompareUnsignedLE});
   for (int b = 0; b < 256; b += 17) cases.back().values.push_back(Raw(1, static_cast<char>(b)));
@@ -683,6 +719,8 @@ TEST(KeyCodecCheckTypeTest, AcceptsTheLengthsEachTypeAllows) {
       {keytype::kDecimal, 33, false},
       {keytype::kDecimal, 0, false},
       {keytype::kMoney, 32, true},
+      {keytype::kReal48, 6, true},
+      {keytype::kReal48, 8, false},
       {keytype::kMoney, 33, false},
       {keytype::kString, 1, true},
       {keytype::kString, 255, true},
