@@ -1,0 +1,134 @@
+#include "BTRVAPI32.h"
+
+#include <dlfcn.h>
+#include <limits.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <mutex>
+
+#include "btrieve_api.h"
+
+namespace {
+
+constexpr char kDefaultLibrary[] = "libWBTRV32.so";
+constexpr uint8_t kKeyLength = btrieve::kMaxKeyLength;
+
+// All state here is trivially destructible, so that calls made after our static
+// destructors have run (by other libraries during their own finalisation) still find it intact.
+std::mutex gLoadMutex;
+std::atomic<BTRVEngineCall> gCall{nullptr};
+std::atomic<BTRVEngineCallID> gCallId{nullptr};
+std::atomic<BTRVEngineCall> gFakeCall{nullptr};
+std::atomic<BTRVEngineCallID> gFakeCallId{nullptr};
+void* gHandle = nullptr;    // guarded by gLoadMutex
+void* gCallback = nullptr;  // resolved and kept, never called; guarded by gLoadMutex
+
+std::string& LibraryName() {  // guarded by gLoadMutex
+  static std::string* name = new std::string(kDefaultLibrary);
+  return *name;
+}
+
+std::string ProgramFolder() {
+  char path[PATH_MAX];
+  const ssize_t n = ::readlink("/proc/self/exe", path, sizeof path - 1);
+  if (n <= 0) return {};
+  std::string folder(path, static_cast<size_t>(n));
+  const size_t slash = folder.rfind('/');
+  return slash == std::string::npos ? std::string() : folder.substr(0, slash + 1);
+}
+
+void* OpenLibrary(const std::string& name) {
+  if (name.find('/') == std::string::npos) {
+    const std::string folder = ProgramFolder();
+    if (!folder.empty()) {
+      if (void* handle = ::dlopen((folder + name).c_str(), RTLD_NOW | RTLD_LOCAL)) return handle;
+    }
+  }
+  return ::dlopen(name.c_str(), RTLD_NOW | RTLD_LOCAL);
+}
+
+struct Entries {
+  BTRVEngineCall call = nullptr;
+  BTRVEngineCallID callId = nullptr;
+};
+
+// The library's entry points, loading it when no call has yet; false while it cannot be loaded.
+bool EnsureLoaded(Entries* entries) {
+  entries->call = gCall.load(std::memory_order_acquire);
+  entries->callId = gCallId.load(std::memory_order_acquire);
+  if (entries->call && entries->callId) return true;
+  std::lock_guard<std::mutex> lock(gLoadMutex);
+  entries->call = gCall.load(std::memory_order_relaxed);
+  entries->callId = gCallId.load(std::memory_order_relaxed);
+  if (entries->call && entries->callId) return true;
+  void* handle = OpenLibrary(LibraryName());
+  if (!handle) return false;
+  auto call = reinterpret_cast<BTRVEngineCall>(::dlsym(handle, "BTRCALL"));
+  auto callId = reinterpret_cast<BTRVEngineCallID>(::dlsym(handle, "BTRCALLID"));
+  // A library without the entry points counts as missing; it stays mapped like any other.
+  if (!call || !callId) return false;
+  gHandle = handle;
+  gCallback = ::dlsym(handle, "BTRCALLBACK");
+  gCallId.store(callId, std::memory_order_release);
+  gCall.store(call, std::memory_order_release);
+  *entries = {call, callId};
+  return true;
+}
+
+int16_t Dispatch(BTRVEngineCall call, BTRVEngineCallID callId, uint16_t operation,
+                 void* positionBlock, void* dataBuffer, uint16_t& dataLength, void* keyBuffer,
+                 int8_t keyNumber, const void* clientId) {
+  if (!positionBlock || !dataBuffer || !keyBuffer) return btrieve::status::kInvalidOperation;
+  uint32_t length = dataLength;
+  const int16_t status =
+      call ? call(operation, positionBlock, dataBuffer, &length, keyBuffer, kKeyLength, keyNumber)
+           : callId(operation, positionBlock, dataBuffer, &length, keyBuffer, kKeyLength, keyNumber,
+                    const_cast<void*>(clientId));
+  dataLength = static_cast<uint16_t>(length & 0xFFFF);
+  return status;
+}
+
+}  // namespace
+
+int16_t BTRV(uint16_t operation, void* positionBlock, void* dataBuffer, uint16_t& dataLength,
+             void* keyBuffer, int8_t keyNumber) {
+  BTRVEngineCall call = gFakeCall.load(std::memory_order_acquire);
+  if (!call) {
+    Entries entries;
+    if (!EnsureLoaded(&entries)) return btrieve::status::kRecordManagerInactive;
+    call = entries.call;
+  }
+  return Dispatch(call, nullptr, operation, positionBlock, dataBuffer, dataLength, keyBuffer,
+                  keyNumber, nullptr);
+}
+
+int16_t BTRVID(uint16_t operation, void* positionBlock, void* dataBuffer, uint16_t& dataLength,
+               void* keyBuffer, int8_t keyNumber, const void* clientId) {
+  BTRVEngineCallID callId = gFakeCallId.load(std::memory_order_acquire);
+  if (!callId) {
+    Entries entries;
+    if (!EnsureLoaded(&entries)) return btrieve::status::kRecordManagerInactive;
+    callId = entries.callId;
+  }
+  return Dispatch(nullptr, callId, operation, positionBlock, dataBuffer, dataLength, keyBuffer,
+                  keyNumber, clientId);
+}
+
+bool BTRVLoaded() {
+  return gFakeCall.load() || gFakeCallId.load() || gCall.load(std::memory_order_acquire);
+}
+
+void SetEngineForTesting(BTRVEngineCall call, BTRVEngineCallID callId) {
+  gFakeCall.store(call, std::memory_order_release);
+  gFakeCallId.store(callId, std::memory_order_release);
+}
+
+void SetEngineLibraryForTesting(const std::string& fileName) {
+  std::lock_guard<std::mutex> lock(gLoadMutex);
+  LibraryName() = fileName.empty() ? std::string(kDefaultLibrary) : fileName;
+  gCall.store(nullptr, std::memory_order_release);
+  gCallId.store(nullptr, std::memory_order_release);
+  gHandle = nullptr;
+  gCallback = nullptr;
+}

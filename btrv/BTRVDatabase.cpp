@@ -1,0 +1,337 @@
+#include "BTRVDatabase.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <mutex>
+#include <string_view>
+
+#include "BTRVAPI32.h"
+#include "btrieve_api.h"
+
+namespace {
+
+constexpr char kDefaultDatabaseName[] = "DefaultDatabase";
+// The owner name under which the suite's dictionary files are created.
+constexpr char kDefaultDictionaryOwner[] = ".QT..ZR.";
+
+bool EqualNoCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    char x = a[i], y = b[i];
+    if (x >= 'a' && x <= 'z') x -= 32;
+    if (y >= 'a' && y <= 'z') y -= 32;
+    if (x != y) return false;
+  }
+  return true;
+}
+
+bool IsKind(const std::string& path, bool directory) {
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0) return false;
+  return directory ? S_ISDIR(st.st_mode) : S_ISREG(st.st_mode);
+}
+
+// `dir` + the entry named `name` in any letter case, as the engine finds files copied from
+// elsewhere: the exact name first, then the smallest name that matches, so the choice is stable.
+bool FindEntry(const std::string& dir, const std::string& name, bool directory, std::string* path) {
+  if (name == "." || name == ".." || IsKind(dir + name, directory)) {
+    *path = dir + name;
+    return IsKind(*path, directory);
+  }
+  DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
+  if (!d) return false;
+  std::string best;
+  while (dirent* e = ::readdir(d)) {
+    const std::string_view n(e->d_name);
+    if (EqualNoCase(n, name) && IsKind(dir + std::string(n), directory) &&
+        (best.empty() || n < best))
+      best = n;
+  }
+  ::closedir(d);
+  if (best.empty()) return false;
+  *path = dir + best;
+  return true;
+}
+
+// The host folder of a data directory given with backslashes or slashes, each component found in
+// any letter case; false when it does not exist. The result ends with "/" (or is empty for ".").
+bool ResolveDirectory(std::string name, std::string* folder) {
+  std::replace(name.begin(), name.end(), '\\', '/');
+  std::string current = !name.empty() && name.front() == '/' ? "/" : "";
+  size_t start = 0;
+  while (start < name.size()) {
+    size_t end = name.find('/', start);
+    if (end == std::string::npos) end = name.size();
+    if (end > start) {
+      std::string found;
+      if (!FindEntry(current, name.substr(start, end - start), true, &found)) return false;
+      current = found + "/";
+    }
+    start = end + 1;
+  }
+  *folder = current;
+  return true;
+}
+
+}  // namespace
+
+struct TBTRVDatabase::Registry {
+  // Recursive: the end-of-process shutdown holds it while tables being closed look up the
+  // default database.
+  std::recursive_mutex mutex;
+  std::vector<TBTRVDatabase*> databases;  // the first is "DefaultDatabase"
+  TBTRVDictionaryFactory dictionaryFactory;
+  std::string dictionaryOwner = kDefaultDictionaryOwner;
+};
+
+TBTRVDatabase::Registry& TBTRVDatabase::TheRegistry() {
+  // Never freed: databases owned by other statics may leave it after the shutdown has run.
+  static Registry* registry = [] {
+    auto* r = new Registry;
+    new TBTRVDatabase(kDefaultDatabaseName, *r);  // registers itself; lives as long as r
+    std::atexit(&TBTRVDatabase::Finalise);
+    return r;
+  }();
+  return *registry;
+}
+
+void TBTRVDatabase::Finalise() {
+  Registry& registry = TheRegistry();
+  std::lock_guard<std::recursive_mutex> lock(registry.mutex);
+  // The objects belong to their owners, who may still free them later; only their hold on the
+  // engine ends here. Indexed, because a table being closed may change the list.
+  for (size_t i = 0; i < registry.databases.size(); ++i) registry.databases[i]->ShutDown();
+  if (!BTRVLoaded()) return;  // nothing ever reached the engine
+  std::array<uint8_t, btrieve::kMaxKeyLength> block{};
+  std::array<uint8_t, btrieve::kMaxKeyLength> key{};
+  uint8_t data = 0;
+  uint16_t length = 0;
+  BTRV(btrieve::op::kStop, block.data(), &data, length, key.data(), 0);
+}
+
+TBTRVDatabase::TBTRVDatabase(std::string name) : TBTRVDatabase(std::move(name), TheRegistry()) {}
+
+TBTRVDatabase::TBTRVDatabase(std::string name, Registry& registry)
+    : FName(std::move(name)), FRegistry(registry) {
+  FClientRec[12] = 'A';
+  FClientRec[13] = 'A';
+  std::lock_guard<std::recursive_mutex> lock(FRegistry.mutex);
+  int next = 0;
+  for (const TBTRVDatabase* db : FRegistry.databases) next = std::max(next, db->ClientID() + 1);
+  const auto number = static_cast<uint16_t>(next);
+  FClientRec[14] = static_cast<uint8_t>(number & 0xFF);
+  FClientRec[15] = static_cast<uint8_t>(number >> 8);
+  FRegistry.databases.push_back(this);
+}
+
+TBTRVDatabase::~TBTRVDatabase() {
+  ShutDown();
+  std::vector<IBTRVDataset*> tables;
+  tables.swap(FDataSets);
+  for (IBTRVDataset* table : tables) {
+    try {
+      table->DatabaseDestroyed(this);
+    } catch (...) {
+    }
+  }
+  std::lock_guard<std::recursive_mutex> lock(FRegistry.mutex);
+  auto& list = FRegistry.databases;
+  list.erase(std::remove(list.begin(), list.end(), this), list.end());
+}
+
+void TBTRVDatabase::ShutDown() noexcept {
+  FLoading = false;
+  try {
+    if (FInTransaction) Rollback();
+  } catch (...) {
+  }
+  try {
+    SetConnected(false);
+  } catch (...) {
+  }
+  CloseDictionary();
+}
+
+TBTRVDatabase& TBTRVDatabase::DefaultDatabase() {
+  Registry& registry = TheRegistry();
+  std::lock_guard<std::recursive_mutex> lock(registry.mutex);
+  return *registry.databases.front();
+}
+
+void TBTRVDatabase::SetDictionaryFactory(TBTRVDictionaryFactory factory) {
+  Registry& registry = TheRegistry();
+  std::lock_guard<std::recursive_mutex> lock(registry.mutex);
+  registry.dictionaryFactory = std::move(factory);
+}
+
+std::string TBTRVDatabase::DictionaryOwnerName() {
+  Registry& registry = TheRegistry();
+  std::lock_guard<std::recursive_mutex> lock(registry.mutex);
+  return registry.dictionaryOwner;
+}
+
+void TBTRVDatabase::SetDictionaryOwnerName(const std::string& ownerName) {
+  Registry& registry = TheRegistry();
+  std::lock_guard<std::recursive_mutex> lock(registry.mutex);
+  registry.dictionaryOwner = ownerName;
+}
+
+std::string TBTRVDatabase::FormatMessage(const std::string& text) const {
+  return FormatTableMessage(FName, text, FDatabaseName);
+}
+
+void TBTRVDatabase::Refuse(const char* message) const {
+  throw EBTRVException(FormatMessage(message));
+}
+
+void TBTRVDatabase::SetConnected(bool value) {
+  if (value == FConnected) return;
+  if (FLoading) {
+    FConnected = value;
+    return;
+  }
+  if (!value) {
+    CloseDatasets();
+    CloseDictionary();
+    FConnected = false;
+    return;
+  }
+  FConnected = true;
+  // Without a dictionary reader the dictionary stays closed, as when its files are missing.
+  if (HaveDictionaryReader() && Exists()) OpenDictionary();
+}
+
+void TBTRVDatabase::Loaded() {
+  FLoading = false;
+  if (FConnected && HaveDictionaryReader() && Exists()) OpenDictionary();
+}
+
+bool TBTRVDatabase::HaveDictionaryReader() const {
+  std::lock_guard<std::recursive_mutex> lock(FRegistry.mutex);
+  return static_cast<bool>(FRegistry.dictionaryFactory);
+}
+
+void TBTRVDatabase::SetDatabaseName(const std::string& value) {
+  std::string name = value;
+  if (!name.empty() && name.back() != '\\' && name.back() != '/')
+    name += name.find('\\') != std::string::npos ? '\\' : '/';
+  if (name == FDatabaseName) return;
+  if (!FLoading) SetConnected(false);
+  FDatabaseName = std::move(name);
+}
+
+void TBTRVDatabase::SetTransactionType(TTransactionType value) {
+  if (FInTransaction) Refuse(btrv_msg::kCannotSetTransactionType);
+  FTransactionType = value;
+}
+
+void TBTRVDatabase::SetTransactionFlags(TLockFlags value) {
+  if (FInTransaction) Refuse(btrv_msg::kCannotSetTransactionFlags);
+  if (value & tfMultiLock) value &= static_cast<TLockFlags>(~tfSingleLock);
+  FFlags = value;
+}
+
+uint16_t TBTRVDatabase::ClientID() const {
+  return static_cast<uint16_t>(FClientRec[14] | FClientRec[15] << 8);
+}
+
+void TBTRVDatabase::SetClientID(uint16_t value) {
+  if (FInTransaction) Refuse(btrv_msg::kCannotSetClientID);
+  CloseDatasets();
+  // Under the lock: another thread's new database scans the numbers alive.
+  std::lock_guard<std::recursive_mutex> lock(FRegistry.mutex);
+  FClientRec[14] = static_cast<uint8_t>(value & 0xFF);
+  FClientRec[15] = static_cast<uint8_t>(value >> 8);
+}
+
+std::string TBTRVDatabase::ClientApp() const {
+  return std::string(reinterpret_cast<const char*>(&FClientRec[12]), 2);
+}
+
+void TBTRVDatabase::SetClientApp(const std::string& value) {
+  if (FInTransaction) Refuse(btrv_msg::kCannotSetClientApp);
+  CloseDatasets();
+  std::string app = (value + "AA").substr(0, 2);
+  for (char& c : app)
+    if (static_cast<unsigned char>(c) < 'A') c = 'A';
+  FClientRec[12] = static_cast<uint8_t>(app[0]);
+  FClientRec[13] = static_cast<uint8_t>(app[1]);
+}
+
+void TBTRVDatabase::Rollback() {
+  if (!FInTransaction) Refuse(btrv_msg::kNotInTransaction);
+  FStatus = BTRVID(btrieve::op::kAbortTransaction, FPosBlock.data(), FPosBlock.data(), FDataBufLen,
+                   FPosBlock.data(), 0, FClientRec.data());
+  if (FStatus == btrieve::status::kSuccess) FInTransaction = false;
+}
+
+void TBTRVDatabase::OpenDictionary() {
+  TBTRVDictionaryFactory factory;
+  std::string owner;
+  {
+    std::lock_guard<std::recursive_mutex> lock(FRegistry.mutex);
+    factory = FRegistry.dictionaryFactory;
+    owner = FRegistry.dictionaryOwner;
+  }
+  if (!factory) Refuse(btrv_msg::kDictionaryReaderNotAvailable);
+  CloseDictionary();
+  std::unique_ptr<IBTRVDictionary> dictionary = factory();
+  if (!dictionary) Refuse(btrv_msg::kDictionaryReaderNotAvailable);
+  // A throw frees the dictionary and with it whatever tables it had opened.
+  const bool extOpen = dictionary->Open(*this, owner, FUseExtFieldTypes);
+  if (!extOpen) FUseExtFieldTypes = false;
+  FDictionary = std::move(dictionary);
+}
+
+void TBTRVDatabase::CloseDictionary() {
+  // Moved out first: the dictionary's tables unregister from this database as they go.
+  std::unique_ptr<IBTRVDictionary> dictionary = std::move(FDictionary);
+  dictionary.reset();
+}
+
+void TBTRVDatabase::CloseDatasets() {
+  // Indexed: a table may leave the list while the tables are being closed.
+  for (size_t i = 0; i < FDataSets.size(); ++i) FDataSets[i]->CloseForDatabase();
+}
+
+bool TBTRVDatabase::Exists() const {
+  if (FDatabaseName.empty()) return false;
+  std::string folder;
+  if (!ResolveDirectory(FDatabaseName, &folder)) return false;
+  std::string path;
+  for (const char* file : {"FILE.DDF", "FIELD.DDF", "INDEX.DDF"})
+    if (!FindEntry(folder, file, false, &path)) return false;
+  return true;
+}
+
+void TBTRVDatabase::StructFromDDF(TBTRVTable& table) {
+  if (!FDictionary)
+    Refuse(HaveDictionaryReader() ? btrv_msg::kDictionaryNotOpen
+                                  : btrv_msg::kDictionaryReaderNotAvailable);
+  FDictionary->StructFromDDF(table);
+}
+
+TBTRVTable* TBTRVDatabase::XFile() const {
+  return FDictionary ? FDictionary->XFile() : nullptr;
+}
+TBTRVTable* TBTRVDatabase::XField() const {
+  return FDictionary ? FDictionary->XField() : nullptr;
+}
+TBTRVTable* TBTRVDatabase::XIndex() const {
+  return FDictionary ? FDictionary->XIndex() : nullptr;
+}
+TBTRVTable* TBTRVDatabase::XFieldExt() const {
+  return FDictionary ? FDictionary->XFieldExt() : nullptr;
+}
+
+void TBTRVDatabase::RegisterTable(IBTRVDataset* table) {
+  if (table && std::find(FDataSets.begin(), FDataSets.end(), table) == FDataSets.end())
+    FDataSets.push_back(table);
+}
+
+void TBTRVDatabase::UnregisterTable(IBTRVDataset* table) {
+  FDataSets.erase(std::remove(FDataSets.begin(), FDataSets.end(), table), FDataSets.end());
+}

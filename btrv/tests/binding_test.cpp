@@ -1,0 +1,206 @@
+// The engine binding: loading the engine library by name (missing, appearing later, from the test
+// binary's folder, several threads at once), the checks before a call and the 16/32-bit data
+// length, against a recording fake engine and against the real engine.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <array>
+#include <atomic>
+#include <climits>
+#include <cstring>
+#include <filesystem>
+#include <thread>
+#include <vector>
+
+#include "BTRVAPI32.h"
+#include "btrieve_api.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace st = btrieve::status;
+
+// What the fake engine saw of its last call, and what it answers.
+struct FakeEngine {
+  int calls = 0;
+  uint16_t operation = 0;
+  uint32_t lengthIn = 0;
+  uint8_t keyLength = 0;
+  int8_t keyNumber = 0;
+  void* clientId = nullptr;
+  uint32_t lengthOut = 0;
+  int16_t status = 0;
+};
+FakeEngine fake;
+
+int16_t FakeCall(uint16_t op, void*, void*, uint32_t* length, void*, uint8_t keyLength,
+                 int8_t keyNumber) {
+  ++fake.calls;
+  fake.operation = op;
+  fake.lengthIn = *length;
+  fake.keyLength = keyLength;
+  fake.keyNumber = keyNumber;
+  *length = fake.lengthOut;
+  return fake.status;
+}
+
+int16_t FakeCallId(uint16_t op, void* pos, void* data, uint32_t* length, void* key,
+                   uint8_t keyLength, int8_t keyNumber, void* clientId) {
+  fake.clientId = clientId;
+  return FakeCall(op, pos, data, length, key, keyLength, keyNumber);
+}
+
+fs::path ProgramFolder() {
+  return fs::read_symlink("/proc/self/exe").parent_path();
+}
+
+struct Buffers {
+  std::array<uint8_t, 128> pos{};
+  std::array<uint8_t, 64> data{};
+  std::array<uint8_t, 255> key{};
+};
+
+class BTRVBinding : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    SetEngineForTesting(nullptr, nullptr);
+    SetEngineLibraryForTesting("");
+    fake = FakeEngine();
+  }
+  Buffers b;
+};
+
+int16_t Version(Buffers& b, uint16_t& length) {
+  return BTRV(btrieve::op::kVersion, b.pos.data(), b.data.data(), length, b.key.data(), 0);
+}
+
+TEST_F(BTRVBinding, MissingLibraryAnswers20UntilItAppears) {
+  const fs::path dir = fs::temp_directory_path() / ("btrv_binding_" + std::to_string(getpid()));
+  fs::create_directories(dir);
+  const fs::path lib = dir / "libWBTRV32.so";
+  SetEngineLibraryForTesting(lib.string());
+
+  uint16_t length = 15;
+  EXPECT_EQ(Version(b, length), st::kRecordManagerInactive);
+  EXPECT_EQ(length, 15);
+  EXPECT_FALSE(BTRVLoaded());
+  const std::array<uint8_t, 16> client{};
+  EXPECT_EQ(BTRVID(btrieve::op::kVersion, b.pos.data(), b.data.data(), length, b.key.data(), 0,
+                   client.data()),
+            st::kRecordManagerInactive);
+  // The load comes before the buffer check.
+  EXPECT_EQ(BTRV(btrieve::op::kVersion, b.pos.data(), b.data.data(), length, nullptr, 0),
+            st::kRecordManagerInactive);
+
+  fs::copy_file(ProgramFolder() / "libWBTRV32.so", lib);
+  EXPECT_EQ(Version(b, length), st::kSuccess);
+  EXPECT_EQ(length, 15);
+  EXPECT_TRUE(BTRVLoaded());
+  fs::remove_all(dir);
+}
+
+TEST_F(BTRVBinding, ReachesTheRealEngineFromTheProgramFolder) {
+  ASSERT_TRUE(fs::exists(ProgramFolder() / "libWBTRV32.so"));
+  uint16_t length = 15;
+  ASSERT_EQ(Version(b, length), st::kSuccess);
+  EXPECT_EQ(length, 15);
+  EXPECT_NE(b.data[0] | b.data[1], 0);  // a major version
+
+  std::array<uint8_t, 16> client{};
+  client[12] = 'A';
+  client[13] = 'A';
+  client[14] = 7;
+  length = 4;  // shorter than one version entry
+  EXPECT_EQ(BTRVID(btrieve::op::kVersion, b.pos.data(), b.data.data(), length, b.key.data(), 0,
+                   client.data()),
+            st::kDataBufferLength);
+}
+
+TEST_F(BTRVBinding, FirstLoadFromSeveralThreads) {
+  std::atomic<bool> go{false};
+  std::atomic<int> ok{0};
+  std::vector<std::thread> threads;
+  for (int i = 0; i < 8; ++i) {
+    threads.emplace_back([&] {
+      Buffers mine;
+      while (!go) std::this_thread::yield();
+      uint16_t length = 15;
+      if (Version(mine, length) == st::kSuccess && length == 15) ++ok;
+    });
+  }
+  go = true;
+  for (auto& t : threads) t.join();
+  EXPECT_EQ(ok, 8);
+}
+
+TEST_F(BTRVBinding, AbsentBufferAnswers1WithoutEngineCall) {
+  SetEngineForTesting(&FakeCall, &FakeCallId);
+  const std::array<uint8_t, 16> client{};
+  struct Case {
+    void* pos;
+    void* data;
+    void* key;
+  };
+  for (const Case& c :
+       {Case{nullptr, b.data.data(), b.key.data()}, Case{b.pos.data(), nullptr, b.key.data()},
+        Case{b.pos.data(), b.data.data(), nullptr}}) {
+    uint16_t length = 33;
+    EXPECT_EQ(BTRV(btrieve::op::kGetFirst, c.pos, c.data, length, c.key, 0), st::kInvalidOperation);
+    EXPECT_EQ(BTRVID(btrieve::op::kGetFirst, c.pos, c.data, length, c.key, 0, client.data()),
+              st::kInvalidOperation);
+    EXPECT_EQ(length, 33);
+  }
+  EXPECT_EQ(fake.calls, 0);
+}
+
+TEST_F(BTRVBinding, DataLengthWidenedAndCutBack) {
+  SetEngineForTesting(&FakeCall, &FakeCallId);
+  struct Case {
+    uint16_t in;
+    uint32_t answer;
+    uint16_t back;
+  };
+  for (const Case& c : {Case{65535, 65535, 65535}, Case{100, 70000, 70000 - 65536},
+                        Case{0, 65536, 0}, Case{12, 3, 3}}) {
+    uint16_t length = c.in;
+    fake.lengthOut = c.answer;
+    BTRV(btrieve::op::kGetEqual, b.pos.data(), b.data.data(), length, b.key.data(), 0);
+    EXPECT_EQ(fake.lengthIn, c.in);
+    EXPECT_EQ(length, c.back) << c.answer;
+  }
+}
+
+TEST_F(BTRVBinding, ArgumentsAndStatusPassUnchanged) {
+  SetEngineForTesting(&FakeCall, &FakeCallId);
+  std::array<uint8_t, 16> client{};
+  uint16_t length = 10;
+  fake.lengthOut = 10;
+  fake.status = -1;
+  EXPECT_EQ(BTRVID(btrieve::op::kGetNext + btrieve::op::kBiasMultiNoWait, b.pos.data(),
+                   b.data.data(), length, b.key.data(), -1, client.data()),
+            -1);
+  EXPECT_EQ(fake.operation, 406);
+  EXPECT_EQ(fake.keyLength, 255);
+  EXPECT_EQ(static_cast<uint8_t>(fake.keyNumber), 255);
+  EXPECT_EQ(fake.clientId, client.data());
+
+  fake.status = st::kRecordLocked;
+  EXPECT_EQ(BTRV(btrieve::op::kGetFirst, b.pos.data(), b.data.data(), length, b.key.data(), 3),
+            st::kRecordLocked);
+  EXPECT_EQ(fake.keyNumber, 3);
+  EXPECT_EQ(fake.keyLength, 255);
+}
+
+TEST_F(BTRVBinding, FakeRemovedReturnsToTheRealEngine) {
+  SetEngineForTesting(&FakeCall, &FakeCallId);
+  fake.status = st::kIoError;
+  uint16_t length = 15;
+  EXPECT_EQ(Version(b, length), st::kIoError);
+  SetEngineForTesting(nullptr, nullptr);
+  length = 15;
+  EXPECT_EQ(Version(b, length), st::kSuccess);
+  EXPECT_EQ(fake.calls, 1);
+}
+
+}  // namespace
