@@ -1,5 +1,7 @@
 #include "BTRVDatabase.h"
 
+#include "BTRVPaths.h"
+
 #include <dirent.h>
 #include <sys/stat.h>
 
@@ -16,65 +18,6 @@ namespace {
 constexpr char kDefaultDatabaseName[] = "DefaultDatabase";
 // The owner name under which the suite's dictionary files are created.
 constexpr char kDefaultDictionaryOwner[] = ".QT..ZR.";
-
-bool EqualNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'a' && x <= 'z') x -= 32;
-    if (y >= 'a' && y <= 'z') y -= 32;
-    if (x != y) return false;
-  }
-  return true;
-}
-
-bool IsKind(const std::string& path, bool directory) {
-  struct stat st;
-  if (::stat(path.c_str(), &st) != 0) return false;
-  return directory ? S_ISDIR(st.st_mode) : S_ISREG(st.st_mode);
-}
-
-// `dir` + the entry named `name` in any letter case, as the engine finds files copied from
-// elsewhere: the exact name first, then the smallest name that matches, so the choice is stable.
-bool FindEntry(const std::string& dir, const std::string& name, bool directory, std::string* path) {
-  if (name == "." || name == ".." || IsKind(dir + name, directory)) {
-    *path = dir + name;
-    return IsKind(*path, directory);
-  }
-  DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
-  if (!d) return false;
-  std::string best;
-  while (dirent* e = ::readdir(d)) {
-    const std::string_view n(e->d_name);
-    if (EqualNoCase(n, name) && IsKind(dir + std::string(n), directory) &&
-        (best.empty() || n < best))
-      best = n;
-  }
-  ::closedir(d);
-  if (best.empty()) return false;
-  *path = dir + best;
-  return true;
-}
-
-// The host folder of a data directory given with backslashes or slashes, each component found in
-// any letter case; false when it does not exist. The result ends with "/" (or is empty for ".").
-bool ResolveDirectory(std::string name, std::string* folder) {
-  std::replace(name.begin(), name.end(), '\\', '/');
-  std::string current = !name.empty() && name.front() == '/' ? "/" : "";
-  size_t start = 0;
-  while (start < name.size()) {
-    size_t end = name.find('/', start);
-    if (end == std::string::npos) end = name.size();
-    if (end > start) {
-      std::string found;
-      if (!FindEntry(current, name.substr(start, end - start), true, &found)) return false;
-      current = found + "/";
-    }
-    start = end + 1;
-  }
-  *folder = current;
-  return true;
-}
 
 }  // namespace
 
@@ -300,10 +243,10 @@ void TBTRVDatabase::CloseDatasets() {
 bool TBTRVDatabase::Exists() const {
   if (FDatabaseName.empty()) return false;
   std::string folder;
-  if (!ResolveDirectory(FDatabaseName, &folder)) return false;
+  if (!btrv_paths::ResolveDirectory(FDatabaseName, &folder)) return false;
   std::string path;
   for (const char* file : {"FILE.DDF", "FIELD.DDF", "INDEX.DDF"})
-    if (!FindEntry(folder, file, false, &path)) return false;
+    if (!btrv_paths::FindEntry(folder, file, false, &path)) return false;
   return true;
 }
 

@@ -1,0 +1,341 @@
+// TBTRVTable: the table layer's dataset. It presents one Btrieve file as records with typed fields
+// (its BTRVFields, or the fields generated from the file's keys), so that the dataset base's
+// fields, data sources and links work on it. Every engine request goes through BTRVID with the
+// table's position block and the client identifier of its database (Database, else the default
+// database), and ends in the status check (CheckStatus).
+//
+// Record buffers (every buffer of the base, the working buffer and the empty-record template):
+// the record image of GetRecordSize() bytes as the engine stores it (a btLVAR or btNOTE field is a
+// 2-byte length word there, and the size is the file's record length plus 2 for it), then the
+// 5-byte bookmark (the record's physical position, unsigned 32-bit little-endian, and a flag
+// byte), then the base's calculated-field area. A TrueNull field has its indicator byte at
+// Offset - 1 (1: null); new records start with such fields null.
+//
+// Opening checks the field list, builds the field definitions, opens the file (mode -4 with
+// Exclusive, -2 with ReadOnly, else 0; the owner name with its zero; the path in the key buffer,
+// at most 254 bytes), reads the file information (Stat), checks that every field fits the
+// record (EBTRVBadRecordDef otherwise), rebuilds IndexDefs from the file's keys and selects the
+// key of IndexName (none: physical order). Whatever fails after the engine opened the file closes
+// it again. Closing answers status 3 (nothing open) as closed too.
+//
+// Reads carry the lock bias of LockFlags (100, 200, 300, 400); writes, Get Position, Stat, Get
+// Percentage and the Get Direct that brings the engine back onto an edited record carry none. A
+// read that succeeds asks the engine for the record's position for its bookmark; that request and
+// Get Percentage are never raised as errors and leave Status() alone (a position failure other
+// than 8 is shown through BTRVShowMessage and gives position 0). Writes (insert, update, delete,
+// update chunk) pass the status check only with status 0; a post or delete whose failure
+// OnStatusError swallowed ends with EAbort, so that it never passes as done. A post checks the
+// required fields first (CheckRequiredFields).
+//
+// RecordCount is the file's record count from Stat, read again after the table's own posts and
+// deletes; RecNo is that count times the engine's percentage of the current record (Get
+// Percentage), 0 before the first record.
+//
+// A table with long fields (btBLOB, btMemo, btLVAR, btNOTE) inserts its record with empty long
+// field references and updates only the fixed part (Update Chunk), so that a post never cuts the
+// data behind it. Long field contents (blob streams), key searches and ranges, Locate and Lookup
+// (they answer as the dataset base does: false, empty), the client filter text and the
+// extended filter (stored only; OnFilterRecord is asked for every record read while Filtered),
+// block reads, record chains (Kettung stays false), the master link and keeping the record on
+// screen when IndexName changes on an open table are not part of this class yet.
+//
+// Errors are EBTRVException with FormatMessage's text; OnStatusError may swallow status errors.
+// A table belongs to one thread. The destructor closes and never throws.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "BTRVCodePage.h"
+#include "BTRVCreate.h"
+#include "BTRVDatabase.h"
+#include "BTRVErrors.h"
+#include "BTRVFields.h"
+#include "BTRVIndexes.h"
+#include "DB.h"
+
+// Whether opening computes the field offsets (each field behind the previous one, a TrueNull field
+// behind its indicator byte) or takes them as they are.
+enum class TFieldOffsets : uint8_t { foAuto, foManual };
+
+// The file flags word of the file specification (btrieve::fileflag bits).
+using TBTIFileFlags = uint16_t;
+
+using TBTRVKeyBuffer = std::array<uint8_t, 255>;
+// The first 13 bytes of a chained record.
+using TVSNBuffer = std::array<uint8_t, 13>;
+
+class TBTRVTable : public TDataSet, public IBTRVDataset {
+ public:
+  TBTRVTable();
+  ~TBTRVTable() override;
+
+  // ---- Structure
+  TBTRVFields& BTRVFields() { return FBTRVFields; }
+  const TBTRVFields& BTRVFields() const { return FBTRVFields; }
+  TBTRVIndexes& IndexDefs() { return FIndexDefs; }
+  const TBTRVIndexes& IndexDefs() const { return FIndexDefs; }
+  TACS& ACS() { return FACS; }
+  const TACS& ACS() const { return FACS; }
+  TFieldOffsets Offsets() const { return FOffsets; }
+  // foAuto computes the offsets at once.
+  void SetOffsets(TFieldOffsets value);
+  // Structure from the database's dictionary (the dictionary reader's work).
+  bool StructFromDDF() const { return FStructFromDDF; }
+  void SetStructFromDDF(bool value) { FStructFromDDF = value; }
+
+  // ---- The file
+  // The database whose client identifier and directory the table uses; null: the default one.
+  // Setting closes the table and moves its registration.
+  TBTRVDatabase* Database() const { return FDatabase; }
+  void SetDatabase(TBTRVDatabase* database);
+  TBTRVDatabase& GetDatabase() const;
+  // The file name (relative names are taken in DatabaseName when the dictionary files are there),
+  // or the dictionary's table name with StructFromDDF. A change closes the table.
+  const std::string& TableName() const { return FTableName; }
+  void SetTableName(const std::string& value);
+  // The path the last structure initialisation resolved.
+  const std::string& FileName() const { return FFileName; }
+  // At most 8 characters; sent with the open request.
+  const std::string& FileOwner() const { return FFileOwner; }
+  void SetFileOwner(const std::string& value) { FFileOwner = value; }
+  // A change closes the table; setting one true clears the other.
+  bool Exclusive() const { return FExclusive; }
+  void SetExclusive(bool value);
+  bool ReadOnly() const { return FReadOnly; }
+  void SetReadOnly(bool value);
+  // Stored only while inactive; opening takes the file's own flags. While designing, a change of
+  // VarRecs needs a long field and KeyOnly exactly one index.
+  TBTIFileFlags FileFlags() const { return FFileFlags; }
+  void SetFileFlags(TBTIFileFlags value);
+  uint16_t PageSize() const { return FPageSize; }
+  void SetPageSize(uint16_t value) { FPageSize = value; }
+  bool ForcePageSize() const { return FForcePageSize; }
+  void SetForcePageSize(bool value) { FForcePageSize = value; }
+  // The program's form designer edits the table: field renames reach the index segments, and
+  // FileFlags are checked.
+  bool Designing() const { return FDesigning; }
+  void SetDesigning(bool value) { FDesigning = value; }
+
+  // ---- Current index. The name as IndexDefs spell it; empty: physical order (key number -1). A
+  // name set while the table is inactive and has no index definitions is resolved at open; an
+  // unknown name raises the index list's "Can't find index with name ...".
+  const std::string& IndexName() const { return FIndexName; }
+  void SetIndexName(const std::string& value);
+  // The current index's segment fields joined by ";". Setting selects the first index whose
+  // segment fields are exactly these (ignoring case); nothing changes when none is.
+  std::string IndexFieldNames() const;
+  void SetIndexFieldNames(const std::string& value);
+  int KeyNumber() const { return FKeyNumber; }
+
+  // ---- Locks: tfMultiLock drops tfSingleLock; the bias is added to every read.
+  TLockFlags LockFlags() const { return FLockFlags; }
+  void SetLockFlags(TLockFlags value);
+  uint16_t LockBias() const { return FLockBias; }
+
+  // ---- Text conversion of text fields (TBTRVTextConverter).
+  TConvertStrings ConvertStrings() const { return FConverter.ConvertStrings(); }
+  void SetConvertStrings(TConvertStrings value) { FConverter.SetConvertStrings(value); }
+  TCodePage CPData() const { return FConverter.CPData(); }
+  void SetCPData(TCodePage value) { FConverter.SetCPData(value); }
+  TCodePage CPPresentation() const { return FConverter.CPPresentation(); }
+  void SetCPPresentation(TCodePage value) { FConverter.SetCPPresentation(value); }
+  const TConvertCPEvent& OnConvertCP() const { return FConverter.OnConvertCP; }
+  void SetOnConvertCP(TConvertCPEvent handler) { FConverter.OnConvertCP = std::move(handler); }
+  const TBTRVTextConverter& Converter() const { return FConverter; }
+  std::string ConvertString(bool toOEM, const std::string& source) const;
+  static std::string ConvertNational(TCodePage from, TCodePage to, const std::string& source);
+
+  // ---- Stored for the key search and filter operations.
+  bool KeyExclusive() const { return FKeyExclusive; }
+  void SetKeyExclusive(bool value) { FKeyExclusive = value; }
+  const std::string& ExtendedFilter() const { return FExtendedFilter; }
+  void SetExtendedFilter(const std::string& value) { FExtendedFilter = value; }
+  bool Kettung() const { return FKettung; }
+
+  // ---- Status and messages
+  // The status of the last checked engine request.
+  int16_t Status() const { return FStatus; }
+  // Passes Status() when it is silent (write: only 0), else reports it through StatusError with
+  // "Name (Status: n on TableName)".
+  void CheckStatus(bool write = false);
+  // Raises EBTRVException(FormatMessage(text)) unless OnStatusError clears raiseException.
+  void StatusError(const std::string& text);
+  // "Name: text(TableName)."
+  std::string FormatMessage(const std::string& text) const;
+
+  // ---- Positions
+  // Get Position (22); 0 when there is none (status 8) or on failure (shown, not raised).
+  uint32_t GetPositionBookmark();
+  uint32_t CurrentPosition() { return GetPositionBookmark(); }
+  // Reads the record at the position into the working buffer and shows it; true on status 0.
+  bool GetDirect(uint32_t position);
+  // The record chain heads: of the record last read by position, and of the record last added.
+  const TVSNBuffer& VSN() const { return FVSN; }
+  const TVSNBuffer& LastVSN() const { return FLastVSN; }
+
+  // ---- Structure from the file's keys (the open file's kept Stat answer)
+  void BuildIndexDefs();
+  void GenerateFields();
+  static TBTRVDataType BtrieveTypeToDataType(uint8_t code, uint16_t length);
+
+  // ---- Creation. The table must be inactive. The file is created from BTRVFields, IndexDefs, ACS
+  // and FileFlags (PageSize with ForcePageSize, else the analysis's choice) and is never replaced:
+  // true when it was created; false when it exists already (status 59, the file left as it is) or
+  // OnStatusError swallowed the failure. Callers that create missing files then open it.
+  bool CreateTable();
+  // The page-size analysis of the definitions; with showAnalysis the report is shown, captioned
+  // "Analisys of table " + Name(). FileFlags are unchanged.
+  TAnalyzeRec AnalyzeRecord(bool showAnalysis);
+  void ShowAnalysis() { AnalyzeRecord(true); }
+
+  // Closes, copies the definitions, the properties and the events of source, and opens when the
+  // source is open.
+  void Assign(const TBTRVTable& source);
+
+  // ---- Dataset operations
+  // Goes to the record at that share of the record count (nothing on an empty table).
+  void SetRecNo(int value) override;
+  void Post() override;
+  int CompareBookmarks(const TBookmark& a, const TBookmark& b) const override;
+  // First/Last (restart) or Next/Prior; false only when the move raised.
+  bool FindRecord(bool restart, bool goForward) override;
+
+  // Fired when a new record is begun, after LastVSN took the chain head of the record the cursor
+  // was on (the table's own OnNewRecord; a program's handler there takes its place).
+  std::function<void(TBTRVTable*)> OnAddRecord;
+  TStatusErrorEvent OnStatusError;
+
+  // ---- IBTRVDataset
+  void CloseForDatabase() override;
+  void DatabaseDestroyed(TBTRVDatabase* database) override;
+
+ protected:
+  uint8_t* AllocRecordBuffer() override;
+  void FreeRecordBuffer(uint8_t*& buffer) override;
+  void InternalInitRecord(uint8_t* buffer) override;
+  void ClearCalcFields(uint8_t* buffer) override;
+  int GetRecordSize() const override { return FRecordSize; }
+  TGetResult GetRecord(uint8_t* buffer, TGetMode mode, bool doCheck) override;
+
+  void InternalOpen() override;
+  void InternalClose() override;
+  bool IsCursorOpen() const override { return FIsOpen; }
+  void InternalInitFieldDefs() override;
+  void InternalFirst() override;
+  void InternalLast() override;
+  void InternalGotoBookmark(const uint8_t* bookmark) override;
+  void InternalSetToRecord(uint8_t* buffer) override;
+  void InternalHandleException(std::exception_ptr error) override;
+
+  void GetBookmarkData(const uint8_t* buffer, uint8_t* data) const override;
+  // Stores the position only: the flag is the base's (bfInserted for a new record in front of the
+  // bookmarked one).
+  void SetBookmarkData(uint8_t* buffer, const uint8_t* data) override;
+  TBookmarkFlag GetBookmarkFlag(const uint8_t* buffer) const override;
+  void SetBookmarkFlag(uint8_t* buffer, TBookmarkFlag flag) override;
+
+  void InternalPost() override;
+  void InternalDelete() override;
+  void InternalAddRecord(uint8_t* buffer, bool append) override;
+
+  bool GetFieldData(TField* field, TFieldValue* out) override;
+  void SetFieldData(TField* field, const TFieldValue* value) override;
+
+  bool GetCanModify() const override { return !FReadOnly; }
+  int GetRecordCount() const override;
+  int GetRecNo() const override;
+  void DataEvent(TDataEvent event, intptr_t info) override;
+
+ private:
+  enum class TInternalMove : uint8_t { imBOF, imEOF, imOnRecord };
+  enum class TDirection : uint8_t { dForward, dBackward };
+  struct NewRecordHandler;
+
+  [[noreturn]] void Raise(const std::string& text) const;
+  const uint8_t* ClientId() const;
+  int16_t Call(uint16_t operation, void* data, uint16_t& dataLength, void* keyBuffer,
+               int8_t keyNumber);
+  bool VarRecs() const;
+  bool HasLongFields() const;
+
+  // Opening and structure.
+  void CheckFieldList() const;
+  std::string ResolveFileName() const;
+  void ComputeOffsets();
+  void ReadFileInformation();
+  void LayOutRecord(uint16_t recordLength);
+  void BuildEmptyRecord();
+  std::string KeptStat() const;
+
+  // Reads.
+  TGetResult Move(uint8_t* buffer, TGetMode mode);
+  void FirstRead(uint8_t* buffer);
+  void LastRead(uint8_t* buffer);
+  void NextRead(uint8_t* buffer);
+  void PriorRead(uint8_t* buffer);
+  void ReadBy(uint16_t operation, uint8_t* buffer);
+  void DirectRead(uint32_t position, uint8_t* buffer);
+  void StoreReadPosition(uint8_t* buffer);
+  bool RecordAccepted(uint8_t* buffer);
+  uint8_t* FieldBuffer() const;
+  uint8_t* CalcArea(uint8_t* buffer) const { return buffer + FRecordSize + kBookmarkSize; }
+
+  // Writes.
+  void BackOntoRecord(uint32_t position);
+  void PostWithLongFields(uint8_t* record, bool inserting);
+  // A write whose failure OnStatusError swallowed did not happen all the same: the post or delete
+  // ends with EAbort (silently) instead of passing as done.
+  void AbortUnlessDone() const;
+  int ReadRecordCount();
+
+  static constexpr int kBookmarkSize = 5;
+
+  TBTRVFields FBTRVFields;
+  TBTRVIndexes FIndexDefs;
+  TACS FACS;
+  TBTRVTextConverter FConverter;
+
+  TVSNBuffer FVSN{};
+  TVSNBuffer FLastVSN{};
+  int16_t FStatus = 0;
+  std::array<uint8_t, 128> FPosBlock{};
+  std::vector<uint8_t> FDataBuf;
+  uint16_t FDataBufLen = 0;
+  TBTRVKeyBuffer FKeyBuffer{};
+  int FKeyNumber = -1;
+  bool FSkipResync = false;
+  std::vector<uint8_t> FEmptyBuffer;
+  std::vector<uint8_t> FStatusBuffer;
+  uint16_t FStatusBufLen = 0;
+  bool FCallBStat = false;
+  std::string FTableName;
+  std::string FFileOwner;
+  std::string FFileName;
+  bool FIsOpen = false;
+  int FRecordSize = 0;
+  int FBufferSize = 0;
+  TDataSetState LastState = TDataSetState::dsInactive;
+  TInternalMove FInternalMove = TInternalMove::imBOF;
+  TDirection FDirection = TDirection::dForward;
+  std::string FIndexName;
+  uint8_t* FCustomFilterBuffer = nullptr;
+  std::string FExtendedFilter;
+  bool FStructFromDDF = false;
+  uint16_t FPageSize = 4096;
+  bool FForcePageSize = false;
+  TFieldOffsets FOffsets = TFieldOffsets::foAuto;
+  TBTRVDatabase* FDatabase = nullptr;
+  bool FKeyExclusive = false;
+  bool FExclusive = false;
+  bool FReadOnly = false;
+  TLockFlags FLockFlags = 0;
+  uint16_t FLockBias = 0;
+  TBTIFileFlags FFileFlags = 0;
+  bool FKettung = false;
+  bool FDesigning = false;
+};
