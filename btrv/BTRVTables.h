@@ -69,6 +69,10 @@ using TBTRVKeyBuffer = std::array<uint8_t, 255>;
 // The first 13 bytes of a chained record.
 using TVSNBuffer = std::array<uint8_t, 13>;
 
+class TBTRVStream;
+class TdsDBFilter;
+class TExtendedFilter;
+
 class TBTRVTable : public TDataSet, public IBTRVDataset {
  public:
   TBTRVTable();
@@ -252,6 +256,11 @@ class TBTRVTable : public TDataSet, public IBTRVDataset {
   void DataEvent(TDataEvent event, intptr_t info) override;
 
  private:
+  // The long-field streams and the filters work on the table's buffers and engine calls.
+  friend class TBTRVStream;
+  friend class TdsDBFilter;
+  friend class TExtendedFilter;
+
   enum class TInternalMove : uint8_t { imBOF, imEOF, imOnRecord };
   enum class TDirection : uint8_t { dForward, dBackward };
   struct NewRecordHandler;
@@ -338,4 +347,6 @@ class TBTRVTable : public TDataSet, public IBTRVDataset {
   TBTIFileFlags FFileFlags = 0;
   bool FKettung = false;
   bool FDesigning = false;
+  // Streams written during an edit or insert, saved by the post and dropped by a cancel.
+  std::vector<TBTRVStream*> FBlobStreams;
 };
