@@ -85,11 +85,19 @@ TBTRVTable::TBTRVTable() {
   };
   FIndexDefs.OwnerTableName = [this] { return FTableName; };
   OnNewRecord = NewRecordHandler{this};
+  FMasterLink = std::make_unique<TMasterDataLink>(this);
+  FMasterLink->OnMasterChange = [this](TMasterDataLink*) { MasterChanged(); };
+  FMasterLink->OnMasterDisable = [this](TMasterDataLink*) { MasterDisabled(); };
   TBTRVDatabase::DefaultDatabase().RegisterTable(this);
 }
 
 TBTRVTable::~TBTRVTable() {
   CloseForDestruction();
+  try {
+    FMasterLink.reset();
+  } catch (...) {
+    // Nothing leaves a destructor; the link only detaches from its source here.
+  }
   try {
     GetDatabase().UnregisterTable(this);
   } catch (...) {
@@ -172,19 +180,27 @@ void TBTRVTable::SetLockFlags(TLockFlags value) {
 
 void TBTRVTable::SetIndexName(const std::string& value) {
   if (value == FIndexName && Active()) return;
-  if (value.empty() || (!Active() && FIndexDefs.Count() == 0)) {
+  TBTRVIndex* index = nullptr;
+  if (!value.empty() && (Active() || FIndexDefs.Count() > 0)) {
+    try {
+      index = &FIndexDefs.IndexByName(value);
+    } catch (const std::runtime_error& e) {
+      throw EBTRVException(e.what());
+    }
+  }
+  if (Active()) {
+    CheckBrowseMode();
+    if (FRangeActive) CancelRange();
+  }
+  if (index) {
+    FIndexName = index->Name();
+    FKeyNumber = index->Number();
+  } else {
+    // Empty: physical order. A name set while nothing is known of the file waits for the open.
     FIndexName = value;
     if (value.empty()) FKeyNumber = -1;
-    return;
   }
-  TBTRVIndex* index = nullptr;
-  try {
-    index = &FIndexDefs.IndexByName(value);
-  } catch (const std::runtime_error& e) {
-    throw EBTRVException(e.what());
-  }
-  FIndexName = index->Name();
-  FKeyNumber = index->Number();
+  if (Active()) KeepRecordAfterIndexChange();
 }
 
 std::string TBTRVTable::IndexFieldNames() const {
@@ -386,6 +402,12 @@ void TBTRVTable::ReadFileInformation() {
   const size_t answered = std::min<size_t>(length, kStatBufferSize);
   const TBTRVStatInfo info = ParseStatAnswer(
       std::string_view(reinterpret_cast<const char*>(FStatusBuffer.data()), answered));
+  // The collating sequences follow the key specifications, 265 bytes each: signature, name, table.
+  FACSTables.clear();
+  for (size_t at = info.KeptLength; at + btrieve::kAcsSize <= answered; at += btrieve::kAcsSize) {
+    std::array<uint8_t, 256>& table = FACSTables.emplace_back();
+    std::memcpy(table.data(), FStatusBuffer.data() + at + 9, table.size());
+  }
   FStatusBufLen = uint16_t(std::min(info.KeptLength, answered));
   FStatusBuffer.resize(FStatusBufLen);
   FFileFlags = info.FileFlags;
@@ -465,17 +487,37 @@ void TBTRVTable::InternalOpen() {
   LayOutRecord(ParseStatAnswer(KeptStat()).RecordLength);
   BuildEmptyRecord();
   FDataBuf = FEmptyBuffer;
+  FStartKeyBuffer = FEmptyBuffer;
+  FEndKeyBuffer = FEmptyBuffer;
+  FGotoKeyBuffer = FEmptyBuffer;
+  FStartKeyNFields = FEndKeyNFields = -1;
+  FRangeActive = false;
   BuildIndexDefs();
+  FKeyPlanKey = -2;
 
   FInternalMove = TInternalMove::imBOF;
   FDirection = TDirection::dForward;
   FCallBStat = false;
+  FChainWalk.clear();
   if ((FFileFlags & ff::kKeyOnly) && FIndexDefs.Count() > 0) FIndexName = FIndexDefs[0].Name();
   FKeyNumber = -1;
   SetIndexName(FIndexName);
+  // Opened under a master that shows a record: the reads start inside its range.
+  if (FMasterLink->Active() && !FMasterLink->Fields().empty() && FKeyNumber >= 0) {
+    FillRangeRecords();
+    FRangeActive = true;
+    BuildRangeKeys();
+  }
 }
 
 void TBTRVTable::InternalClose() {
+  FStartKeyBuffer.clear();
+  FEndKeyBuffer.clear();
+  FGotoKeyBuffer.clear();
+  FRangeActive = false;
+  FKeyPlan.clear();
+  FKeyPlanKey = -2;
+  FChainWalk.clear();
   FEmptyBuffer.clear();
   BindFields(false);
   if (DefaultFields()) DestroyFields();
@@ -571,14 +613,25 @@ void TBTRVTable::ReadBy(uint16_t operation, uint8_t* buffer) {
   FStatus =
       Call(uint16_t(operation + FLockBias), buffer, length, FKeyBuffer.data(), int8_t(FKeyNumber));
   CheckStatus();
-  if (FStatus == st::kSuccess) StoreReadPosition(buffer);
+  if (FStatus != st::kSuccess) return;
+  StoreReadPosition(buffer);
+  // A record beyond the range ends the read as the end of the file would.
+  if (FRangeActive) FStatus = CheckRangeCompliance(buffer);
 }
 
 void TBTRVTable::FirstRead(uint8_t* buffer) {
+  if (FRangeActive) {
+    RangeRead(FKeyExclusive ? op::kGetGreater : op::kGetGreaterOrEqual, true, buffer);
+    return;
+  }
   ReadBy(FKeyNumber < 0 ? op::kStepFirst : op::kGetFirst, buffer);
 }
 
 void TBTRVTable::LastRead(uint8_t* buffer) {
+  if (FRangeActive) {
+    RangeRead(FKeyExclusive ? op::kGetLess : op::kGetLessOrEqual, false, buffer);
+    return;
+  }
   ReadBy(FKeyNumber < 0 ? op::kStepLast : op::kGetLast, buffer);
 }
 
@@ -591,6 +644,7 @@ void TBTRVTable::PriorRead(uint8_t* buffer) {
 }
 
 void TBTRVTable::DirectRead(uint32_t position, uint8_t* buffer) {
+  const TBookmark kept = FRangeActive ? GetBookmark() : TBookmark{};
   if (FEmptyBuffer.empty()) BuildEmptyRecord();
   std::memcpy(buffer, FEmptyBuffer.data(), FEmptyBuffer.size());
   StoreLE32(buffer, position);
@@ -598,7 +652,17 @@ void TBTRVTable::DirectRead(uint32_t position, uint8_t* buffer) {
   FStatus = Call(uint16_t(op::kGetDirect + FLockBias), buffer, length, FKeyBuffer.data(),
                  int8_t(FKeyNumber));
   CheckStatus();
-  if (FStatus == st::kSuccess) StoreReadPosition(buffer);
+  if (FStatus != st::kSuccess) return;
+  StoreReadPosition(buffer);
+  if (!FRangeActive || CheckRangeCompliance(buffer) == st::kSuccess) return;
+  // Outside the range: the engine goes back onto the record the dataset shows.
+  if (kept.size() >= 4) {
+    uint8_t data[4];
+    std::memcpy(data, kept.data(), 4);
+    uint16_t back = sizeof data;
+    Call(op::kGetDirect, data, back, FKeyBuffer.data(), int8_t(FKeyNumber));
+  }
+  FStatus = st::kEndOfFile;
 }
 
 bool TBTRVTable::GetDirect(uint32_t position) {
@@ -632,6 +696,7 @@ bool TBTRVTable::RecordAccepted(uint8_t* buffer) {
 }
 
 TGetResult TBTRVTable::Move(uint8_t* buffer, TGetMode mode) {
+  if (FKettung) return ChainMove(buffer, mode);
   switch (mode) {
     case TGetMode::gmCurrent:
       if (FInternalMove == TInternalMove::imBOF) {
@@ -1000,6 +1065,8 @@ void TBTRVTable::Assign(const TBTRVTable& source) {
   SetConvertStrings(source.ConvertStrings());
   SetCPData(source.CPData());
   SetCPPresentation(source.CPPresentation());
+  SetMasterSource(source.MasterSource());
+  SetMasterFields(source.MasterFields());
 
   BeforeOpen = source.BeforeOpen;
   AfterOpen = source.AfterOpen;

@@ -33,11 +33,26 @@
 //
 // A table with long fields (btBLOB, btMemo, btLVAR, btNOTE) inserts its record with empty long
 // field references and updates only the fixed part (Update Chunk), so that a post never cuts the
-// data behind it. Long field contents (blob streams), key searches and ranges, Locate and Lookup
-// (they answer as the dataset base does: false, empty), the client filter text and the
-// extended filter (stored only; OnFilterRecord is asked for every record read while Filtered),
-// block reads, record chains (Kettung stays false), the master link and keeping the record on
-// screen when IndexName changes on an open table are not part of this class yet.
+// data behind it.
+//
+// Keys: FindKey / FindNearest build the key of the current index from values (the segments not
+// given take the fill of the operation's direction); a range (the master/detail link fills it)
+// restricts the reads to the records whose given leading segments lie between its start and end,
+// tested in the engine's own order of each segment (type, case flag, collating sequence,
+// direction). Locate and Lookup use the index whose fields are the key fields, else scan from the
+// first record; Lookup leaves the cursor where it was. Changing IndexName on an open table keeps
+// the current record.
+//
+// Record chains (Kettung): the first 13 bytes of a chained record are its chain head (kind letter,
+// previous, own and next position); the moves then follow the chain from FirstOFS, and a walk that
+// reaches a record a second time stops with an error. KettungMove, InsertKettung and
+// DeleteKettung read every record they change before the first write and run in one engine
+// transaction of the table's client (joining one that is running), so that a failure leaves the
+// chain as it was; FirstOFS and LastOFS change, and their events fire, only once it is committed.
+//
+// Long field contents (blob streams), the client filter text and the extended filter (stored only;
+// OnFilterRecord is asked for every record read while Filtered) and block reads are not part of
+// this class yet.
 //
 // Errors are EBTRVException with FormatMessage's text; OnStatusError may swallow status errors.
 // A table belongs to one thread. The destructor closes and never throws.
@@ -47,7 +62,10 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <string>
+#include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "BTRVCodePage.h"
@@ -66,8 +84,15 @@ enum class TFieldOffsets : uint8_t { foAuto, foManual };
 using TBTIFileFlags = uint16_t;
 
 using TBTRVKeyBuffer = std::array<uint8_t, 255>;
-// The first 13 bytes of a chained record.
+// The first 13 bytes of a chained record: KZ (kind letter), Vor, Selbst, Naechst (signed 32-bit
+// little-endian positions; 0 = none).
 using TVSNBuffer = std::array<uint8_t, 13>;
+
+// Where InsertKettung links the new record: before or after the current one.
+enum class TBTRVInsertTyp : uint8_t { iPrior, iNext };
+using TOfsChangeEvent = std::function<void(int Ofs)>;
+// OK starts false; the handler sets it to let InsertKettung post.
+using TOnRecordOKEvent = std::function<void(bool& OK, TDataSet* DataSet)>;
 
 class TBTRVStream;
 class TdsDBFilter;
@@ -129,12 +154,60 @@ class TBTRVTable : public TDataSet, public IBTRVDataset {
   // name set while the table is inactive and has no index definitions is resolved at open; an
   // unknown name raises the index list's "Can't find index with name ...".
   const std::string& IndexName() const { return FIndexName; }
+  // On an open table a change ends an edit, cancels a range and reads the current record again
+  // under the new key (the first record when it is gone).
   void SetIndexName(const std::string& value);
   // The current index's segment fields joined by ";". Setting selects the first index whose
   // segment fields are exactly these (ignoring case); nothing changes when none is.
   std::string IndexFieldNames() const;
   void SetIndexFieldNames(const std::string& value);
   int KeyNumber() const { return FKeyNumber; }
+  // Segments of the index of the key number (0 without one), and the dataset field of segment i
+  // of that index, or of the index named IndexName (null when there is none).
+  int SegmentCount() const;
+  TField* SegmentField(int i) const;
+  TField* IndexField(int i) const;
+
+  // ---- Key search. The values are those of the current index's first segments, in order; the
+  // segments not given are filled for the operation's direction (0 ascending, 255 descending;
+  // reversed for Get Less Than (or Equal)). True when a record was found and the filter accepts
+  // it; it then becomes the current record, else the table stays where it was. Without a
+  // current index "IndexName not assigned".
+  bool FindKey(const std::vector<TFieldValue>& values);      // Get Equal
+  bool FindNearest(const std::vector<TFieldValue>& values);  // Get Greater or Equal
+  bool SeekKey(uint16_t operation, const std::vector<TFieldValue>& values, int lastIndex);
+  // Key builders of the current index into `key`: from values given for segments 0..lastIndex,
+  // and from a record buffer (its stored bytes for segments 0..lastIndex; the later segments take
+  // their type's lowest or highest value as the fill says). The types without a key form raise
+  // "FillKeyBuffer on unsupported data type ..." (or FillRangeKeyBuffer).
+  void FillKeyBuffer(TBTRVKeyBuffer& key, const std::vector<TFieldValue>& values,
+                     uint16_t operation, int lastIndex);
+  void FillRangeKeyBuffer(TBTRVKeyBuffer& key, const uint8_t* keyRecord, uint16_t operation,
+                          int lastIndex);
+  // 0 when the record lies inside the active range (bounds excluded with KeyExclusive), else 9.
+  int16_t CheckRangeCompliance(const uint8_t* record);
+  // Restricts the reads to the range of the range records (clears ExtendedFilter) and goes to the
+  // first record of it; CancelRange lifts it.
+  void ApplyRange();
+  void CancelRange();
+  bool RangeActive() const { return FRangeActive; }
+  bool KeyLookup(uint16_t operation, const std::vector<TFieldValue>& values);
+  bool LocateRecord(const std::string& keyFields, const std::vector<TFieldValue>& keyValues,
+                    TLocateOptions options);
+  bool Locate(const std::string& keyFields, const std::vector<TFieldValue>& keyValues,
+              TLocateOptions options) override;
+  std::vector<TFieldValue> Lookup(const std::string& keyFields,
+                                  const std::vector<TFieldValue>& keyValues,
+                                  const std::string& resultFields) override;
+
+  // ---- Master/detail: the table follows the record of MasterSource; the range is the records
+  // whose leading fields of the index named IndexName equal MasterFields (";"-separated) of the
+  // master. A source that leads back to this table raises "Circular data link".
+  TDataSource* MasterSource() const;
+  void SetMasterSource(TDataSource* source);
+  const std::string& MasterFields() const;
+  void SetMasterFields(const std::string& value);
+  TDataSource* GetDataSource() const override { return MasterSource(); }
 
   // ---- Locks: tfMultiLock drops tfSingleLock; the bias is added to every read.
   TLockFlags LockFlags() const { return FLockFlags; }
@@ -154,12 +227,34 @@ class TBTRVTable : public TDataSet, public IBTRVDataset {
   std::string ConvertString(bool toOEM, const std::string& source) const;
   static std::string ConvertNational(TCodePage from, TCodePage to, const std::string& source);
 
-  // ---- Stored for the key search and filter operations.
+  // Range bounds excluded; a change applies an active range again.
   bool KeyExclusive() const { return FKeyExclusive; }
-  void SetKeyExclusive(bool value) { FKeyExclusive = value; }
+  void SetKeyExclusive(bool value);
   const std::string& ExtendedFilter() const { return FExtendedFilter; }
   void SetExtendedFilter(const std::string& value) { FExtendedFilter = value; }
+
+  // ---- Record chains. The owner sets FirstOFS (and LastOFS when it knows it; 0: found by the
+  // last-record move) before walking; the chain edits update both and report every change.
   bool Kettung() const { return FKettung; }
+  void SetKettung(bool value) { FKettung = value; }
+  TBTRVInsertTyp InsertKettungArt() const { return FInsertKettungArt; }
+  void SetInsertKettungArt(TBTRVInsertTyp value) { FInsertKettungArt = value; }
+  int FirstOFS() const { return FFirstOFS; }
+  void SetFirstOFS(int value) { FFirstOFS = value; }
+  int LastOFS() const { return FLastOFS; }
+  void SetLastOFS(int value) { FLastOFS = value; }
+  // Moves the record at vonOfs directly before the record at nachOfs; nothing for 0, equal
+  // positions or a record already there. Status() tells the outcome (a record that cannot be read
+  // leaves everything unwritten).
+  void KettungMove(int vonOfs, int nachOfs);
+  // Posts the record being inserted (an insert is begun when none is) once OnRecordOK agrees, and
+  // links it before (iPrior) or after (iNext) the current record, which it then stands on. The
+  // final status (0: done), or -1 when nothing was posted.
+  int InsertKettung();
+  // Deletes the current record and links its neighbours to each other; the status (0: done).
+  int DeleteKettung();
+  TOfsChangeEvent OnFirstOfsChanged, OnLastOfsChanged, AfterInsertKettung, AfterDeleteKettung;
+  TOnRecordOKEvent OnRecordOK;
 
   // ---- Status and messages
   // The status of the last checked engine request.
@@ -178,6 +273,9 @@ class TBTRVTable : public TDataSet, public IBTRVDataset {
   uint32_t CurrentPosition() { return GetPositionBookmark(); }
   // Reads the record at the position into the working buffer and shows it; true on status 0.
   bool GetDirect(uint32_t position);
+  // Reads the record at the position into buffer (its bookmark the position) and takes its chain
+  // head into VSN; Status() tells the outcome.
+  void ReadChainRecord(uint32_t position, uint8_t* buffer);
   // The record chain heads: of the record last read by position, and of the record last added.
   const TVSNBuffer& VSN() const { return FVSN; }
   const TVSNBuffer& LastVSN() const { return FLastVSN; }
@@ -283,6 +381,7 @@ class TBTRVTable : public TDataSet, public IBTRVDataset {
 
   // Reads.
   TGetResult Move(uint8_t* buffer, TGetMode mode);
+  TGetResult ChainMove(uint8_t* buffer, TGetMode mode);
   void FirstRead(uint8_t* buffer);
   void LastRead(uint8_t* buffer);
   void NextRead(uint8_t* buffer);
@@ -291,8 +390,59 @@ class TBTRVTable : public TDataSet, public IBTRVDataset {
   void DirectRead(uint32_t position, uint8_t* buffer);
   void StoreReadPosition(uint8_t* buffer);
   bool RecordAccepted(uint8_t* buffer);
+  // The range seek of the first and last reads.
+  void RangeRead(uint16_t operation, bool fromStart, uint8_t* buffer);
   uint8_t* FieldBuffer() const;
   uint8_t* CalcArea(uint8_t* buffer) const { return buffer + FRecordSize + kBookmarkSize; }
+
+  // Keys. A segment of the current index as the engine compares it: its field, and its bytes in
+  // the record as one or two parts (a TrueNull field's indicator byte first), each with the type,
+  // flags and collating sequence (-1: none) of its key segment specification.
+  struct KeyPart {
+    uint16_t offset = 0;  // in the record, 0-based
+    uint16_t width = 0;
+    uint16_t flags = 0;
+    uint8_t type = 0;
+    int acs = -1;
+  };
+  struct KeySegment {
+    const TBTRVField* field = nullptr;
+    std::vector<KeyPart> parts;
+    int width = 0;  // bytes in a key buffer
+  };
+  const std::vector<KeySegment>& KeyPlan();
+  void BuildKeyPlan();
+  static uint8_t FillByte(uint16_t operation, bool descending);
+  void KeyFromRecord(const uint8_t* record, std::string* raw);
+  int CompareKeys(const uint8_t* a, const uint8_t* b, int lastIndex);
+  void SelectIndex(const std::string& name);
+  bool SelectIndexForFields(const std::string& keyFields);
+  void KeepRecordAfterIndexChange();
+  bool RecordMatches(const std::vector<TField*>& fields, const std::vector<TFieldValue>& values,
+                     TLocateOptions options);
+  bool ScanForRecord(const std::string& keyFields, const std::vector<TFieldValue>& keyValues,
+                     TLocateOptions options);
+  void FillRangeRecords();
+  void BuildRangeKeys();
+  void MasterChanged();
+  void MasterDisabled();
+
+  // Chains.
+  class ChainTransaction;
+  struct OfsChange {
+    bool first;
+    int value;
+  };
+  void ChainFirst(uint8_t* buffer);
+  void ChainLast(uint8_t* buffer);
+  void ChainStep(uint8_t* buffer, bool forward);
+  [[noreturn]] void ChainLoops(uint32_t position) const;
+  bool GoToChainRecord(uint32_t position);
+  // Edits the current record: each named link field takes its value; then posts.
+  void SetChainFields(const std::vector<std::pair<const char*, int>>& links);
+  void WriteChainHead(uint32_t position, const uint8_t* record);
+  void ApplyOfsChanges(const std::vector<OfsChange>& changes);
+  void RestoreAfterFailedChainEdit(uint32_t position);
 
   // Writes.
   void BackOntoRecord(uint32_t position);
@@ -345,8 +495,32 @@ class TBTRVTable : public TDataSet, public IBTRVDataset {
   TLockFlags FLockFlags = 0;
   uint16_t FLockBias = 0;
   TBTIFileFlags FFileFlags = 0;
-  bool FKettung = false;
   bool FDesigning = false;
+
+  // Key search and ranges: the range records (stored form), the index of their last given
+  // segment, the keys built from them, and the record of a key lookup.
+  std::vector<uint8_t> FStartKeyBuffer, FEndKeyBuffer, FGotoKeyBuffer;
+  int FStartKeyNFields = -1;
+  int FEndKeyNFields = -1;
+  TBTRVKeyBuffer FRangeStart{}, FRangeEnd{};
+  bool FRangeActive = false;
+  // The segments of the current key as the engine orders them (from the file's key
+  // specifications), built for FKeyPlanKey; the collating sequences of the open file.
+  std::vector<KeySegment> FKeyPlan;
+  int FKeyPlanKey = -2;
+  std::vector<std::array<uint8_t, 256>> FACSTables;
+  std::unique_ptr<TMasterDataLink> FMasterLink;
+
+  // Record chains.
+  bool FKettung = false;
+  TBTRVInsertTyp FInsertKettungArt = TBTRVInsertTyp::iNext;
+  int FFirstOFS = 0;
+  int FLastOFS = 0;
+  // The positions the current walk along the chain has passed (one direction from its start),
+  // and the walk's last position: a walk that comes back to one of them runs in a circle.
+  std::unordered_set<uint32_t> FChainWalk;
+  uint32_t FChainWalkTail = 0;
+  bool FChainWalkForward = true;
   // Streams written during an edit or insert, saved by the post and dropped by a cancel.
   std::vector<TBTRVStream*> FBlobStreams;
 };

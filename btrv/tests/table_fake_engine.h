@@ -1,8 +1,10 @@
 // A recording stand-in for the record engine, for the table tests: it keeps one file's records in
 // memory (key order = physical order), answers the operations a table issues, and records every
 // call (operation with its bias, key number, data lengths in and out, the data sent, the key
-// buffer's text, the client identifier). A status scripted for an operation is answered instead
-// of the operation, once.
+// buffer's text and bytes, the client identifier). A status scripted for an operation is answered
+// instead of the operation, once; `failAt` fails one later call of an operation (its n-th from
+// now). Key seeks (5, 8 to 11) land where `seek` says, or find nothing; transactions (19 to 21)
+// succeed and change nothing.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -38,6 +40,7 @@ struct EngineCall {
   uint32_t lengthOut = 0;
   std::string dataIn;
   std::string keyText;
+  std::string keyIn;  // the whole key buffer as sent
   std::array<uint8_t, 16> client{};
   int16_t status = 0;
 };
@@ -46,6 +49,7 @@ struct KeySegment {
   uint16_t position;  // 1-based
   uint16_t length;
   uint8_t type;
+  uint16_t flags = 0;  // besides extended type and segmented
 };
 
 inline void PutLE16(std::string& s, size_t at, uint16_t v) {
@@ -78,7 +82,7 @@ inline std::string StatAnswer(uint16_t recordLength, uint16_t fileFlags,
       std::string seg(16, '\0');
       PutLE16(seg, 0, keys[k][i].position);
       PutLE16(seg, 2, keys[k][i].length);
-      uint16_t flags = btrieve::keyflag::kExtendedType;
+      uint16_t flags = btrieve::keyflag::kExtendedType | keys[k][i].flags;
       if (i + 1 < keys[k].size()) flags |= btrieve::keyflag::kSegmented;
       PutLE16(seg, 4, flags);
       seg[10] = char(keys[k][i].type);
@@ -99,6 +103,10 @@ class FakeEngine {
   int cursor = -1;  // index of the record the cursor is on
   int gap = -1;     // after a delete: index of the record that followed it
   uint16_t percentage = 0;
+  // The record index a key seek lands on (-1: none), given the plain operation and the key.
+  std::function<int(uint16_t op, const std::string& key)> seek;
+  // Operation -> (calls of it still to pass, status of the one after).
+  std::map<uint16_t, std::pair<int, int16_t>> failAt;
 
   static FakeEngine*& Current() {
     static FakeEngine* current = nullptr;
@@ -130,6 +138,8 @@ class FakeEngine {
   }
 
  private:
+  std::string pendingKey_;
+
   static int16_t CallNoId(uint16_t op, void* pos, void* data, uint32_t* len, void* key,
                           uint8_t keyLen, int8_t keyNumber) {
     return CallId(op, pos, data, len, key, keyLen, keyNumber, nullptr);
@@ -145,12 +155,18 @@ class FakeEngine {
     c.dataIn.assign(static_cast<const char*>(data), *len);
     const char* k = static_cast<const char*>(key);
     c.keyText.assign(k, strnlen(k, keyLen));
+    c.keyIn.assign(k, keyLen);
     if (clientId) std::memcpy(c.client.data(), clientId, 16);
     auto scripted = e.script.find(operation);
+    auto failing = e.failAt.find(operation);
     if (scripted != e.script.end() && !scripted->second.empty()) {
       c.status = scripted->second.front();
       scripted->second.pop_front();
+    } else if (failing != e.failAt.end() && failing->second.first-- == 0) {
+      c.status = failing->second.second;
+      e.failAt.erase(failing);
     } else {
+      e.pendingKey_ = c.keyIn;
       c.status =
           e.Run(operation >= 100 ? operation % 100 : operation, static_cast<uint8_t*>(data), len);
     }
@@ -240,6 +256,15 @@ class FakeEngine {
           bytes += length;
         }
         return st::kSuccess;
+      }
+      case op::kGetEqual:
+      case op::kGetGreater:
+      case op::kGetGreaterOrEqual:
+      case op::kGetLess:
+      case op::kGetLessOrEqual: {
+        const int index = seek ? seek(operation, pendingKey_) : -1;
+        if (index < 0) return operation == op::kGetEqual ? st::kKeyNotFound : st::kEndOfFile;
+        return Land(index, data, len);
       }
       case op::kGetPercentage:
         if (*len < 4) return st::kDataBufferLength;
@@ -352,6 +377,31 @@ class FakeEngineTest : public ::testing::Test {
   std::string path_;
   FakeEngine engine_;
   std::vector<Shown> shown_;
+};
+
+// A fresh folder for data files on the real record engine (libWBTRV32.so next to the test binary),
+// the message hook recording.
+class RealEngineTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SetEngineForTesting(nullptr, nullptr);
+    dir_ = std::filesystem::temp_directory_path() /
+           ("btrv_real_" + std::to_string(getpid()) + "_" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_);
+    BTRVMessageHook = [this](TBTRVMessageKind, const std::string&, const std::string& text) {
+      shown_.push_back(text);
+    };
+  }
+  void TearDown() override {
+    BTRVMessageHook = nullptr;
+    std::filesystem::remove_all(dir_);
+  }
+  std::string PathOf(const std::string& file) const { return (dir_ / file).string(); }
+
+  std::filesystem::path dir_;
+  std::vector<std::string> shown_;
 };
 
 }  // namespace table_test
