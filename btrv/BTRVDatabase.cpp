@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "BTRVAPI32.h"
+#include "BTRVDictionary.h"
 #include "btrieve_api.h"
 
 namespace {
@@ -18,6 +19,13 @@ namespace {
 constexpr char kDefaultDatabaseName[] = "DefaultDatabase";
 // The owner name under which the suite's dictionary files are created.
 constexpr char kDefaultDictionaryOwner[] = ".QT..ZR.";
+// An installation whose dictionary files carry another owner name says so here.
+constexpr char kDictionaryOwnerVariable[] = "WERKORA_DDF_OWNER";
+
+std::string OwnerFromEnvironment(const std::string& fallback) {
+  const char* configured = std::getenv(kDictionaryOwnerVariable);
+  return configured && *configured ? std::string(configured) : fallback;
+}
 
 }  // namespace
 
@@ -62,6 +70,8 @@ TBTRVDatabase::TBTRVDatabase(std::string name, Registry& registry)
   FClientRec[12] = 'A';
   FClientRec[13] = 'A';
   std::lock_guard<std::recursive_mutex> lock(FRegistry.mutex);
+  // The registry given, not TheRegistry(): "DefaultDatabase" is made while that is being set up.
+  FDDFOwner = OwnerFromEnvironment(FRegistry.dictionaryOwner);
   int next = 0;
   for (const TBTRVDatabase* db : FRegistry.databases) next = std::max(next, db->ClientID() + 1);
   const auto number = static_cast<uint16_t>(next);
@@ -122,6 +132,10 @@ void TBTRVDatabase::SetDictionaryOwnerName(const std::string& ownerName) {
   registry.dictionaryOwner = ownerName;
 }
 
+std::string TBTRVDatabase::DefaultDDFOwner() {
+  return OwnerFromEnvironment(DictionaryOwnerName());
+}
+
 std::string TBTRVDatabase::FormatMessage(const std::string& text) const {
   return FormatTableMessage(FName, text, FDatabaseName);
 }
@@ -143,18 +157,12 @@ void TBTRVDatabase::SetConnected(bool value) {
     return;
   }
   FConnected = true;
-  // Without a dictionary reader the dictionary stays closed, as when its files are missing.
-  if (HaveDictionaryReader() && Exists()) OpenDictionary();
+  if (Exists()) OpenDictionary();
 }
 
 void TBTRVDatabase::Loaded() {
   FLoading = false;
-  if (FConnected && HaveDictionaryReader() && Exists()) OpenDictionary();
-}
-
-bool TBTRVDatabase::HaveDictionaryReader() const {
-  std::lock_guard<std::recursive_mutex> lock(FRegistry.mutex);
-  return static_cast<bool>(FRegistry.dictionaryFactory);
+  if (FConnected && Exists()) OpenDictionary();
 }
 
 void TBTRVDatabase::SetDatabaseName(const std::string& value) {
@@ -213,18 +221,16 @@ void TBTRVDatabase::Rollback() {
 
 void TBTRVDatabase::OpenDictionary() {
   TBTRVDictionaryFactory factory;
-  std::string owner;
   {
     std::lock_guard<std::recursive_mutex> lock(FRegistry.mutex);
     factory = FRegistry.dictionaryFactory;
-    owner = FRegistry.dictionaryOwner;
   }
-  if (!factory) Refuse(btrv_msg::kDictionaryReaderNotAvailable);
   CloseDictionary();
-  std::unique_ptr<IBTRVDictionary> dictionary = factory();
+  std::unique_ptr<IBTRVDictionary> dictionary =
+      factory ? factory() : std::make_unique<TBTRVDictionary>();
   if (!dictionary) Refuse(btrv_msg::kDictionaryReaderNotAvailable);
   // A throw frees the dictionary and with it whatever tables it had opened.
-  const bool extOpen = dictionary->Open(*this, owner, FUseExtFieldTypes);
+  const bool extOpen = dictionary->Open(*this, FDDFOwner, FUseExtFieldTypes);
   if (!extOpen) FUseExtFieldTypes = false;
   FDictionary = std::move(dictionary);
 }
@@ -250,11 +256,9 @@ bool TBTRVDatabase::Exists() const {
   return true;
 }
 
-void TBTRVDatabase::StructFromDDF(TBTRVTable& table) {
-  if (!FDictionary)
-    Refuse(HaveDictionaryReader() ? btrv_msg::kDictionaryNotOpen
-                                  : btrv_msg::kDictionaryReaderNotAvailable);
-  FDictionary->StructFromDDF(table);
+std::string TBTRVDatabase::StructFromDDF(TBTRVTable& table) {
+  if (!FDictionary) Refuse(btrv_msg::kDictionaryNotOpen);
+  return FDictionary->StructFromDDFPath(table);
 }
 
 TBTRVTable* TBTRVDatabase::XFile() const {

@@ -11,8 +11,10 @@
 // objects themselves stay with their owners.
 //
 // Tables register with their database and implement IBTRVDataset so that the database can close
-// them and tell them when it goes away. The dictionary tables come from a dictionary reader
-// installed with SetDictionaryFactory; until one is installed no dictionary is ever opened.
+// them and tell them when it goes away. The dictionary tables come from the layer's dictionary
+// reader (TBTRVDictionary); tests may put another reader in its place with SetDictionaryFactory.
+// The dictionary files are opened with the database's DDFOwner, the owner name they were created
+// with.
 // A database object and its tables are used by one thread at a time.
 #pragma once
 
@@ -64,6 +66,12 @@ class IBTRVDictionary {
                     bool useExtFieldTypes) = 0;
   // Sets the table's Offsets to foManual and fills its BTRVFields and IndexDefs.
   virtual void StructFromDDF(TBTRVTable& table) = 0;
+  // StructFromDDF, answering the table's file path as the dictionary gives it (empty: the reader
+  // gives none).
+  virtual std::string StructFromDDFPath(TBTRVTable& table) {
+    StructFromDDF(table);
+    return {};
+  }
   virtual TBTRVTable* XFile() = 0;
   virtual TBTRVTable* XField() = 0;
   virtual TBTRVTable* XIndex() = 0;
@@ -84,18 +92,22 @@ class TBTRVDatabase {
   // The first entry of the registry ("DefaultDatabase"), read under the registry lock.
   static TBTRVDatabase& DefaultDatabase();
 
-  // The process-wide dictionary reader (null: none, the state until the reader exists).
+  // The process-wide dictionary reader (null: the layer's own, TBTRVDictionary).
   static void SetDictionaryFactory(TBTRVDictionaryFactory factory);
-  // The owner name of the dictionary files, one value for every database and deliverable.
+  // The process's default owner name of the dictionary files: ".QT..ZR." unless set here. One
+  // value for every database and deliverable that reads the same dictionary files.
   static std::string DictionaryOwnerName();
   static void SetDictionaryOwnerName(const std::string& ownerName);
+  // What a new database takes as its DDFOwner: the environment variable WERKORA_DDF_OWNER when it
+  // is set and not empty, else DictionaryOwnerName().
+  static std::string DefaultDDFOwner();
 
   const std::string& Name() const { return FName; }
   void SetName(const std::string& name) { FName = name; }
 
   // Set: nothing when unchanged; while loading only the flag; false closes the registered tables
-  // and frees the dictionary; true opens the dictionary when it exists and a reader is installed.
-  // The flag takes the value in every case.
+  // and frees the dictionary; true opens the dictionary when it exists (a failure to open it is
+  // raised). The flag takes the value in every case.
   bool Connected() const { return FConnected; }
   void SetConnected(bool value);
   bool DictionaryOpen() const { return FDictionary != nullptr; }
@@ -113,6 +125,11 @@ class TBTRVDatabase {
 
   bool UseExtFieldTypes() const { return FUseExtFieldTypes; }
   void SetUseExtFieldTypes(bool value) { FUseExtFieldTypes = value; }
+
+  // The owner name FILE.DDF, FIELD.DDF and INDEX.DDF are opened with (DefaultDDFOwner() at
+  // construction). Takes effect at the next opening of the dictionary.
+  const std::string& DDFOwner() const { return FDDFOwner; }
+  void SetDDFOwner(const std::string& value) { FDDFOwner = value; }
 
   // Both refused during a transaction; otherwise they close the registered tables first.
   uint16_t ClientID() const;
@@ -138,14 +155,14 @@ class TBTRVDatabase {
   // The status is kept; 0 ends the transaction.
   void Rollback();
 
-  // Opens the dictionary tables; refused when no dictionary reader is installed. A failure leaves
-  // the database without dictionary tables.
+  // Opens the dictionary tables. A failure leaves the database without dictionary tables.
   void OpenDictionary();
   void CloseDatasets();  // closes every registered table in list order
   // DatabaseName is set and FILE.DDF, FIELD.DDF and INDEX.DDF are in it (names in any case).
   bool Exists() const;
-  // Reads `table`'s structure from the open dictionary.
-  void StructFromDDF(TBTRVTable& table);
+  // Reads `table`'s structure from the open dictionary and answers its file path; refused with
+  // "dictionary not open" when the dictionary is not open.
+  std::string StructFromDDF(TBTRVTable& table);
   TBTRVTable* XFile() const;
   TBTRVTable* XField() const;
   TBTRVTable* XIndex() const;
@@ -174,7 +191,6 @@ class TBTRVDatabase {
   TBTRVDatabase(std::string name, Registry& registry);
   [[noreturn]] void Refuse(const char* message) const;
   void CloseDictionary();
-  bool HaveDictionaryReader() const;
   void ShutDown() noexcept;  // the end of the process: what the destructor does to the engine
 
   std::string FName;
@@ -189,6 +205,7 @@ class TBTRVDatabase {
   TLockFlags FFlags = 0;
   bool FConnected = false;
   bool FUseExtFieldTypes = false;
+  std::string FDDFOwner;
   TBTIClientID FClientRec{};
   std::vector<IBTRVDataset*> FDataSets;
   bool FUpdateDDFs = true;

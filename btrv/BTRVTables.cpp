@@ -364,12 +364,15 @@ void TBTRVTable::ComputeOffsets() {
 
 void TBTRVTable::InternalInitFieldDefs() {
   FieldDefs().Clear();
-  FFileName = ResolveFileName();
   if (FStructFromDDF) {
+    // The dictionary reader gives the file path (Xf$Loc) together with the structure.
     TBTRVDatabase& db = GetDatabase();
-    if (!db.Exists()) Raise(btrv_msg::kCantInitFieldsFromDDF);
-    db.StructFromDDF(*this);
+    if (!db.Exists())
+      Raise(db.Connected() ? btrv_msg::kCantDetermineTableName : btrv_msg::kCantInitFieldsFromDDF);
+    FFileName = db.StructFromDDF(*this);
     FOffsets = TFieldOffsets::foManual;
+  } else {
+    FFileName = ResolveFileName();
   }
   if (FOffsets == TFieldOffsets::foAuto) ComputeOffsets();
   FieldDefs().BeginUpdate();

@@ -3,11 +3,14 @@
 // with the records in physical order, and sets and clears owner names. It talks to the engine only
 // through BTRCALL, like any other client, so what it shows is what a client sees. Only the lock
 // listing goes around the engine: it reads the system's lock table, so that it also works while
-// a file is open exclusively elsewhere.
+// a file is open exclusively elsewhere. It also writes the data dictionary of the table schemas
+// (the folder "schema" next to the program) and shows a table's schema; those go through the
+// table layer.
 
 #include <dirent.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -29,6 +32,9 @@
 #include <unordered_set>
 #include <vector>
 
+#include "BTRVDatabase.h"
+#include "DictionaryWriter.h"
+#include "TableSchema.h"
 #include "btrieve_api.h"
 #include "byte_order.h"
 
@@ -777,6 +783,14 @@ constexpr char kHelp[] = R"(usage: btrutil COMMAND ...
       Who holds what on FILE (a host path), from the system's lock table: one line per hold,
       the process id and command name ("unknown" when this user may not see the process), then
       "open shared", "open exclusive" or "record POSITION". Prints "no locks" when there are none.
+  ddf [--schema FOLDER] [--owner NAME] [--replace] DIR
+      Writes the data dictionary (FILE.DDF, FIELD.DDF, INDEX.DDF, FIELDEXT.DDF) of every table
+      schema (*.tbl) of FOLDER into the directory DIR; FOLDER is "schema" next to the program
+      unless given. The files get the owner name NAME, else that of WERKORA_DDF_OWNER, else the
+      suite's own. Existing dictionary files are refused (status 59) unless --replace is given.
+  describe [--schema FOLDER] TABLE
+      The fields and keys of TABLE (its dictionary name or its schema file's name) in the
+      schema's own format.
 
 DESCRIPTION, one statement a line ('#' starts a comment):
   record LENGTH [page SIZE] [flags NAME,...]
@@ -793,7 +807,7 @@ DESCRIPTION, one statement a line ('#' starts a comment):
       key 0 dup mod: 1:4 int asc, 5:30 string nocase
       key 1: 35:20 zstring desc
 
-exit status: 0 ok, 1 check failed, 2 usage or description error, 3 engine status
+exit status: 0 ok, 1 check failed, 2 usage, description or schema error, 3 engine status
 )";
 
 std::string ReadAll(std::istream& in, const std::string& what) {
@@ -1225,6 +1239,36 @@ int LocksCommand(const std::string& path) {
   return kExitOk;
 }
 
+// --- the table schemas ----------------------------------------------------------------------
+
+// The folder "schema" next to the program.
+std::string DefaultSchemaFolder() {
+  std::array<char, 4096> path{};
+  const ssize_t n = ::readlink("/proc/self/exe", path.data(), path.size() - 1);
+  if (n <= 0) throw UsageError("cannot find the program's folder: give --schema FOLDER");
+  std::string program(path.data(), size_t(n));
+  return program.substr(0, program.rfind('/') + 1) + "schema";
+}
+
+int DdfCommand(const std::vector<std::string>& args, const std::string& folder,
+               const std::string& owner, bool replace) {
+  if (args.size() != 1) throw UsageError("ddf needs exactly one directory DIR");
+  const std::vector<TableSchema> tables = LoadSchemaDirectory(folder);
+  WriteDictionary(tables, args[0], owner.empty() ? TBTRVDatabase::DefaultDDFOwner() : owner,
+                  replace);
+  std::cout << tables.size() << " tables written to the dictionary in " << args[0] << "\n";
+  return kExitOk;
+}
+
+int DescribeCommand(const std::vector<std::string>& args, const std::string& folder) {
+  if (args.size() != 1) throw UsageError("describe needs exactly one TABLE");
+  const std::vector<TableSchema> tables = LoadSchemaDirectory(folder);
+  const TableSchema* schema = FindTableSchema(tables, args[0]);
+  if (!schema) throw UsageError("no table '" + args[0] + "' in the schemas of " + folder);
+  std::cout << DescribeTableSchema(*schema);
+  return kExitOk;
+}
+
 // Overwrites a command-line word that holds an owner name, so that the process list shows it
 // no longer than it must.
 void HideArgument(char* arg) {
@@ -1238,19 +1282,23 @@ int Run(int argc, char** argv) {
     std::cout << kHelp;
     return kExitOk;
   }
-  static constexpr std::string_view kCommands[] = {"create", "stat", "dump",  "load",
-                                                   "check",  "copy", "owner", "locks"};
+  static constexpr std::string_view kCommands[] = {"create", "stat",  "dump",  "load", "check",
+                                                   "copy",   "owner", "locks", "ddf",  "describe"};
   if (std::find(std::begin(kCommands), std::end(kCommands), command) == std::end(kCommands))
     throw UsageError("unknown command '" + command + "'");
   std::vector<std::string> args;
   bool replace = false, hex = false, physical = false;
   int keyNumber = -1;
   std::string owner;
+  std::string schemaFolder;
   for (int i = 2; i < argc; ++i) {
     const std::string arg = argv[i];
-    if ((command == "create" || command == "copy") && arg == "--replace") {
+    if ((command == "create" || command == "copy" || command == "ddf") && arg == "--replace") {
       replace = true;
-    } else if (command == "copy" && arg == "--owner") {
+    } else if ((command == "ddf" || command == "describe") && arg == "--schema") {
+      if (i + 1 == argc) throw UsageError("--schema needs the schema folder");
+      schemaFolder = argv[++i];
+    } else if ((command == "copy" || command == "ddf") && arg == "--owner") {
       if (i + 1 == argc) throw UsageError("--owner needs the owner name");
       owner = argv[++i];
       HideArgument(argv[i]);
@@ -1276,6 +1324,11 @@ int Run(int argc, char** argv) {
   if (command == "create") return CreateCommand(args, replace);
   if (command == "copy") return CopyCommand(args, replace, owner);
   if (command == "owner") return OwnerCommand(args);
+  if (command == "ddf" || command == "describe") {
+    if (schemaFolder.empty()) schemaFolder = DefaultSchemaFolder();
+    if (command == "ddf") return DdfCommand(args, schemaFolder, owner, replace);
+    return DescribeCommand(args, schemaFolder);
+  }
   if (args.size() != 1) throw UsageError(command + " needs exactly one FILE");
   if (command == "stat") return StatCommand(args[0]);
   if (command == "dump") return DumpCommand(args[0], static_cast<int8_t>(keyNumber), hex);
@@ -1295,6 +1348,9 @@ int main(int argc, char** argv) {
   } catch (const StatusError& e) {
     std::cerr << "btrutil: " << e.what() << ": " << StatusMessage(e.status()) << "\n";
     return kExitStatus;
+  } catch (const SchemaError& e) {
+    std::cerr << "btrutil: " << e.what() << "\n";
+    return kExitUsage;
   } catch (const std::exception& e) {
     std::cerr << "btrutil: " << e.what() << "\n";
     return kExitStatus;
