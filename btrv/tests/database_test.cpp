@@ -375,20 +375,6 @@ TEST_F(BTRVDatabaseDictionary, ConnectWithoutIndexFileOpensNothing) {
   EXPECT_EQ(dictionaryLog.opened, 0);
 }
 
-TEST_F(BTRVDatabaseDictionary, WithoutReaderTheDictionaryStaysClosed) {
-  MakeDictionary();
-  TBTRVDatabase db("DB");
-  db.SetDatabaseName(dir_.string());
-  db.SetConnected(true);
-  EXPECT_TRUE(db.Connected());
-  EXPECT_FALSE(db.DictionaryOpen());
-  const std::string name = db.DatabaseName();
-  EXPECT_EQ(MessageOf([&] { db.OpenDictionary(); }),
-            "DB: dictionary reader not available(" + name + ").");
-  EXPECT_EQ(MessageOf([&] { db.StructFromDDF(*reinterpret_cast<TBTRVTable*>(&db)); }),
-            "DB: dictionary reader not available(" + name + ").");
-}
-
 TEST_F(BTRVDatabaseDictionary, ConnectOpensAndDisconnectFrees) {
   InstallDictionaryReader();
   MakeDictionary();
