@@ -33,7 +33,8 @@
 //
 // A table with long fields (btBLOB, btMemo, btLVAR, btNOTE) inserts its record with empty long
 // field references and updates only the fixed part (Update Chunk), so that a post never cuts the
-// data behind it. Long field contents (blob streams), key searches and ranges, Locate and Lookup
+// data behind it; contents written through CreateBlobStream (TBTRVStream) go with the post, and
+// an edit that ends otherwise drops them. Key searches and ranges, Locate and Lookup
 // (they answer as the dataset base does: false, empty), the client filter text and the
 // extended filter (stored only; OnFilterRecord is asked for every record read while Filtered),
 // block reads, record chains (Kettung stays false), the master link and keeping the record on
@@ -47,6 +48,7 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -205,6 +207,8 @@ class TBTRVTable : public TDataSet, public IBTRVDataset {
   // Goes to the record at that share of the record count (nothing on an empty table).
   void SetRecNo(int value) override;
   void Post() override;
+  // A TBTRVStream over a long field of the current record; null for any other field.
+  std::unique_ptr<TMemoryStream> CreateBlobStream(TField* field, TBlobStreamMode mode) override;
   int CompareBookmarks(const TBookmark& a, const TBookmark& b) const override;
   // First/Last (restart) or Next/Prior; false only when the move raised.
   bool FindRecord(bool restart, bool goForward) override;
