@@ -382,7 +382,8 @@ TEST_F(BTRVStreams, PostAndLoadAroundTheRequestBuffer) {
   }
 }
 
-// An edit that writes no long field sends the fixed part alone and keeps the contents.
+// An edit that writes no long field sends the fixed part alone and keeps the contents (also the
+// first content bytes that a btLVAR record buffer carries, after a post in pieces).
 TEST_F(BTRVStreams, EditWithoutLongFieldsKeepsTheContents) {
   TBTRVTable blobs, lvars;
   BlobTable(blobs);
@@ -409,9 +410,7 @@ TEST_F(BTRVStreams, EditWithoutLongFieldsKeepsTheContents) {
       const std::string after = RawRecord(file, Position(table));
       EXPECT_EQ(LE32(after, 0), size + 1);
       EXPECT_EQ(after.size(), before.size());
-      EXPECT_TRUE(after.substr(4) == before.substr(4))
-          << LE16(after, 4) << " " << LE16(before, 4) << " " << LE16(after, 6) << " "
-          << LE16(before, 6);
+      EXPECT_TRUE(after.substr(4) == before.substr(4));
       EXPECT_TRUE(Content(table, field) == Bytes(size, 7));
     }
   }
