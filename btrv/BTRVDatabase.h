@@ -227,6 +227,7 @@ inline constexpr char kCannotSetClientID[] = "Cannot set client ID while transac
 inline constexpr char kCannotSetClientApp[] =
     "Cannot set client application ID while transaction is active";
 inline constexpr char kNotInTransaction[] = "Not in transaction";
+inline constexpr char kDictionaryReaderNotAvailable[] = "dictionary reader not available";
 inline constexpr char kDictionaryNotOpen[] = "dictionary not open";
 
 }  // namespace btrv_msg

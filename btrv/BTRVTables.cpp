@@ -9,11 +9,13 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <stdexcept>
 
 #include "BTRVAPI32.h"
 #include "BTRVFieldData.h"
 #include "BTRVMessages.h"
+#include "BTRVStreams.h"
 #include "BTRVStructure.h"
 #include "btrieve_api.h"
 
@@ -863,6 +865,9 @@ bool TBTRVTable::GetFieldData(TField* field, TFieldValue* out) {
     return GetCalcFieldData(CalcArea(buffer), field, out);
   const TBTRVField* f = FBTRVFields.Items(field->FieldNo() - 1);
   if (!f) return false;
+  // A long field written during this edit answers from its pending content.
+  if (const std::optional<bool> written = TBTRVStream::PendingNotNull(*this, field))
+    return *written;
   return ReadFieldValue(*f, buffer, size_t(FRecordSize), FConverter, out);
 }
 
@@ -894,6 +899,10 @@ void TBTRVTable::Post() {
     throw;
   }
   FSkipResync = false;
+}
+
+std::unique_ptr<TMemoryStream> TBTRVTable::CreateBlobStream(TField* field, TBlobStreamMode mode) {
+  return TBTRVStream::Create(*this, field, mode);
 }
 
 void TBTRVTable::InternalAddRecord(uint8_t*, bool) {
@@ -953,7 +962,9 @@ void TBTRVTable::InternalPost() {
     BackOntoRecord(LoadLE32(record + FRecordSize));
     AbortUnlessDone();
   }
-  if (HasLongFields()) {
+  if (TBTRVStream::HasPending(*this)) {
+    TBTRVStream::PostPending(*this, record, inserting);
+  } else if (HasLongFields()) {
     PostWithLongFields(record, inserting);
   } else {
     uint16_t length = FDataBufLen;
@@ -995,10 +1006,14 @@ void TBTRVTable::InternalDelete() {
 // ---------------------------------------------------------------- notifications
 
 void TBTRVTable::DataEvent(TDataEvent event, intptr_t info) {
+  if (event == TDataEvent::deFieldChange)
+    TBTRVStream::RaiseRefused(*this, reinterpret_cast<const TField*>(info));
   if (event == TDataEvent::deUpdateState) {
     const TDataSetState now = State();
     if (LastState == S::dsInactive || now == S::dsInactive) SetLockFlags(FLockFlags);
     LastState = now;
+    // Contents written during an edit live until it ends: posted, cancelled, deleted or closed.
+    if (now != S::dsEdit && now != S::dsInsert) TBTRVStream::FreePending(*this);
   }
   TDataSet::DataEvent(event, info);
 }

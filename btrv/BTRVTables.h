@@ -33,7 +33,8 @@
 //
 // A table with long fields (btBLOB, btMemo, btLVAR, btNOTE) inserts its record with empty long
 // field references and updates only the fixed part (Update Chunk), so that a post never cuts the
-// data behind it.
+// data behind it; contents written through CreateBlobStream (TBTRVStream) go with the post, and
+// an edit that ends otherwise drops them.
 //
 // Keys: FindKey / FindNearest build the key of the current index from values (the segments not
 // given take the fill of the operation's direction); a range (the master/detail link fills it)
@@ -50,7 +51,7 @@
 // transaction of the table's client (joining one that is running), so that a failure leaves the
 // chain as it was; FirstOFS and LastOFS change, and their events fire, only once it is committed.
 //
-// Long field contents (blob streams), the client filter text and the extended filter (stored only;
+// The client filter text and the extended filter (stored only;
 // OnFilterRecord is asked for every record read while Filtered) and block reads are not part of
 // this class yet.
 //
@@ -303,6 +304,8 @@ class TBTRVTable : public TDataSet, public IBTRVDataset {
   // Goes to the record at that share of the record count (nothing on an empty table).
   void SetRecNo(int value) override;
   void Post() override;
+  // A TBTRVStream over a long field of the current record; null for any other field.
+  std::unique_ptr<TMemoryStream> CreateBlobStream(TField* field, TBlobStreamMode mode) override;
   int CompareBookmarks(const TBookmark& a, const TBookmark& b) const override;
   // First/Last (restart) or Next/Prior; false only when the move raised.
   bool FindRecord(bool restart, bool goForward) override;

@@ -375,6 +375,16 @@ TEST_F(BTRVDatabaseDictionary, ConnectWithoutIndexFileOpensNothing) {
   EXPECT_EQ(dictionaryLog.opened, 0);
 }
 
+TEST_F(BTRVDatabaseDictionary, AReaderFactoryWithoutReaderIsRefused) {
+  MakeDictionary();
+  TBTRVDatabase::SetDictionaryFactory([] { return std::unique_ptr<IBTRVDictionary>(); });
+  TBTRVDatabase db("DB");
+  db.SetDatabaseName(dir_.string());
+  EXPECT_EQ(MessageOf([&] { db.SetConnected(true); }),
+            "DB: dictionary reader not available(" + db.DatabaseName() + ").");
+  EXPECT_FALSE(db.DictionaryOpen());
+}
+
 TEST_F(BTRVDatabaseDictionary, ConnectOpensAndDisconnectFrees) {
   InstallDictionaryReader();
   MakeDictionary();
