@@ -1,0 +1,693 @@
+#include "VAccess.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <exception>
+
+#include "BTRVAPI32.h"
+#include "BTRVCreate.h"
+#include "BTRVDatabase.h"
+#include "BTRVFieldData.h"
+#include "BTRVStructure.h"
+#include "BTRVTables.h"
+#include "VAccessText.h"
+#include "btrieve_api.h"
+
+namespace {
+
+namespace op = btrieve::op;
+namespace st = btrieve::status;
+namespace ff = btrieve::fileflag;
+using DT = TBTRVDataType;
+
+constexpr size_t kMaxPath = 254;  // the key buffer less its terminating zero
+constexpr size_t kStatBufferSize = 4096;
+constexpr uint16_t kSettableFileFlags =
+    ff::kVarRecs | ff::kBlankTruncation | ff::kPreallocation | ff::kDataCompression | ff::kKeyOnly;
+constexpr size_t kFileSpecAllocation = 14;  // preallocated pages in the file specification
+constexpr size_t kStatRecordCount = 6;
+
+uint32_t LoadLE32(const uint8_t* p) {
+  return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
+
+void StoreLE32(uint8_t* p, uint32_t v) {
+  for (int i = 0; i < 4; ++i, v >>= 8) p[i] = uint8_t(v);
+}
+
+// The variable part of a record: the note field and the bytes behind it.
+bool IsTail(DT type) {
+  return type == DT::btNOTE || type == DT::btLVAR;
+}
+
+// Fields whose bytes only BufferToVariable and VariableToBuffer move.
+bool IsBinaryLong(DT type) {
+  return type == DT::btLVAR || type == DT::btBLOB || type == DT::btMemo;
+}
+
+// Bytes the field takes in the record, from its offset.
+size_t FieldSpan(const TBTRVField& f) {
+  return f.DataType() == DT::btBit ? 1 : f.Size();
+}
+
+bool IsNumeric(TFieldType type) {
+  switch (type) {
+    case TFieldType::ftSmallint:
+    case TFieldType::ftInteger:
+    case TFieldType::ftWord:
+    case TFieldType::ftLargeint:
+    case TFieldType::ftAutoInc:
+    case TFieldType::ftFloat:
+    case TFieldType::ftCurrency:
+    case TFieldType::ftBCD:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// A real at the precision its stored type holds, so that its text shows no digits the type does
+// not have (1.95583 as a 6-byte real is 1.95583000000079).
+TFieldValue AtStoredPrecision(const TBTRVField& f, TFieldValue value) {
+  const int digits = f.DataType() == DT::btReal48 ? 12 : f.DataType() == DT::btSingle ? 7 : 0;
+  auto* d = std::get_if<double>(&value);
+  if (!digits || !d || !std::isfinite(*d)) return value;
+  char buf[40];
+  const auto written = std::to_chars(buf, buf + sizeof buf, *d, std::chars_format::general, digits);
+  std::from_chars(buf, written.ptr, *d);
+  return value;
+}
+
+bool IsLockBias(uint16_t lock) {
+  return lock == 0 || lock == op::kBiasSingleWait || lock == op::kBiasSingleNoWait ||
+         lock == op::kBiasMultiWait || lock == op::kBiasMultiNoWait;
+}
+
+const uint8_t* ClientId() {
+  return TBTRVDatabase::DefaultDatabase().ClientRec().data();
+}
+
+}  // namespace
+
+TVAccess::TVAccess(std::string name) : name_(std::move(name)) {
+  converter_.SetConvertStrings(TConvertStrings::csConvertOEM);
+}
+
+TVAccess::~TVAccess() {
+  try {
+    if (open_) Close();
+  } catch (...) {
+    // Nothing escapes a destructor; the engine closes what is left at the end of the process.
+  }
+  const std::vector<TVAccessLink*> links = std::move(links_);
+  links_.clear();
+  for (TVAccessLink* link : links) {
+    try {
+      link->AccessDestroyed(*this);
+    } catch (...) {
+      // A destructor lets nothing escape; the link is forgotten all the same.
+    }
+  }
+}
+
+void TVAccess::Fail(const std::string& text) const {
+  throw EVAccessError("TVAccess" + (name_.empty() ? std::string() : " " + name_) + ": " + text);
+}
+
+void TVAccess::SetTableName(const std::string& value) {
+  if (value == tableName_) return;
+  if (open_) Close();
+  ForgetStructure();
+  tableName_ = value;
+}
+
+void TVAccess::SetDdfPath(const std::string& value) {
+  if (value == ddfPath_) return;
+  if (open_) Close();
+  ForgetStructure();
+  ddfPath_ = value;
+}
+
+void TVAccess::SetFileFlag(uint16_t flag, bool on) {
+  if (flag == 0 || (flag & ~kSettableFileFlags) != 0)
+    Fail("file flag " + std::to_string(flag) + " is not one a new file takes from the control");
+  fileFlags_ = on ? uint16_t(fileFlags_ | flag) : uint16_t(fileFlags_ & ~flag);
+}
+
+// ---------------------------------------------------------------- structure
+
+void TVAccess::ForgetStructure() {
+  structureRead_ = false;
+  fields_.Clear();
+  indexes_.Clear();
+  keys_.clear();
+  dictionaryLocation_.clear();
+  buffer_.clear();
+  readBuffer_.clear();
+  fixedLength_ = 0;
+  varRecs_ = false;
+  currentField_ = -1;
+}
+
+void TVAccess::LoadStructure() {
+  if (tableName_.empty()) Fail("no dictionary table name is set");
+  try {
+    TBTRVDatabase dictionary(name_.empty() ? "TVAccess" : name_);
+    dictionary.SetDatabaseName(ddfPath_);
+    dictionary.SetUseExtFieldTypes(true);
+    dictionary.SetConnected(true);
+    if (!dictionary.DictionaryOpen()) Fail("no data dictionary in \"" + ddfPath_ + "\"");
+    TBTRVTable table;
+    table.SetName(name_);
+    table.SetTableName(tableName_);
+    dictionaryLocation_ = dictionary.StructFromDDF(table);
+    fields_.Assign(table.BTRVFields());
+    indexes_.Assign(table.IndexDefs());
+  } catch (const EVAccessError&) {
+    ForgetStructure();
+    throw;
+  } catch (const std::exception& e) {
+    ForgetStructure();
+    Fail("the dictionary in \"" + ddfPath_ + "\" gives no structure for " + tableName_ + ": " +
+         e.what());
+  }
+  keys_.clear();
+  for (int i = 0; i < indexes_.Count(); ++i) {
+    const TBTRVIndex& index = indexes_[i];
+    Key key;
+    key.number = index.Number();
+    for (int s = 0; s < index.Segments().Count(); ++s) {
+      const int field = FieldIndexOf(index.Segments()[s].Field());
+      if (field < 0) {
+        const std::string name = index.Segments()[s].Field();
+        ForgetStructure();
+        Fail("key " + std::to_string(key.number) + " of " + tableName_ + " names no field (" +
+             name + ")");
+      }
+      key.fields.push_back(field);
+    }
+    keys_.push_back(std::move(key));
+  }
+  if (!keys_.empty() && !FindKey(indexNumber_)) {
+    ForgetStructure();
+    Fail("table " + tableName_ + " has no key number " + std::to_string(indexNumber_));
+  }
+}
+
+uint16_t TVAccess::StructureRecordLength() const {
+  size_t fixedEnd = 0;
+  int tail = -1;
+  for (int i = 0; i < fields_.Count(); ++i) {
+    const TBTRVField& f = fields_[i];
+    if (IsTail(f.DataType())) {
+      if (tail < 0 || f.Offset() < fields_[tail].Offset()) tail = i;
+    } else {
+      fixedEnd = std::max(fixedEnd, f.Offset() + FieldSpan(f));
+    }
+  }
+  if (tail >= 0) {
+    if (fixedEnd > fields_[tail].Offset())
+      Fail("the note field " + fields_[tail].FieldName() + " of " + tableName_ +
+           " must follow every other field");
+    return fields_[tail].Offset();
+  }
+  if (fixedEnd > 0xFFFF) Fail("the records of " + tableName_ + " are longer than 65535 bytes");
+  return uint16_t(fixedEnd);
+}
+
+void TVAccess::LayOutBuffer(uint16_t fixedLength, bool varRecs) {
+  size_t size = fixedLength;
+  for (int i = 0; i < fields_.Count(); ++i) {
+    const TBTRVField& f = fields_[i];
+    const size_t end = f.Offset() + FieldSpan(f);
+    if (f.TrueNull() && f.Offset() == 0)
+      Fail("the null indicator of field " + f.FieldName() + " lies before the record");
+    if (end > fixedLength && !(varRecs && IsTail(f.DataType())))
+      Fail("field " + f.FieldName() + " of " + tableName_ + " reaches beyond the " +
+           std::to_string(fixedLength) + " bytes of the file's records");
+    size = std::max(size, end);
+  }
+  if (size > 0xFFFF) Fail("the records of " + tableName_ + " are longer than 65535 bytes");
+  // The bytes already in the buffer stay: an open keeps what was put into the record before.
+  buffer_.resize(size, 0);
+  readBuffer_.assign(size, 0);
+  fixedLength_ = fixedLength;
+  varRecs_ = varRecs;
+}
+
+void TVAccess::Init() {
+  if (!structureRead_) {
+    LoadStructure();
+    bool hasTail = false;
+    for (int i = 0; i < fields_.Count(); ++i) hasTail = hasTail || IsTail(fields_[i].DataType());
+    try {
+      LayOutBuffer(StructureRecordLength(), hasTail || (fileFlags_ & ff::kVarRecs));
+    } catch (...) {
+      ForgetStructure();
+      throw;
+    }
+    structureRead_ = true;
+  }
+  std::fill(buffer_.begin(), buffer_.end(), uint8_t(0));
+  for (int i = 0; i < fields_.Count(); ++i) {
+    const TBTRVField& f = fields_[i];
+    if (f.TrueNull()) buffer_[f.Offset() - 1] = 1;
+  }
+}
+
+void TVAccess::Clear() {
+  Init();
+  for (TVAccessLink* link : std::vector<TVAccessLink*>(links_))
+    if (std::find(links_.begin(), links_.end(), link) != links_.end()) link->RecordChanged(*this);
+}
+
+std::string TVAccess::FileLocation() {
+  if (refreshLocations_ || location_.empty()) location_ = dictionaryLocation_;
+  return location_;
+}
+
+const TVAccess::Key* TVAccess::FindKey(int number) const {
+  for (const Key& key : keys_)
+    if (key.number == number) return &key;
+  return nullptr;
+}
+
+// ---------------------------------------------------------------- the file
+
+int16_t TVAccess::Call(uint16_t operation, void* data, uint16_t& length, int8_t keyNumber) {
+  return BTRVID(operation, positionBlock_.data(), data, length, keyBuffer_.data(), keyNumber,
+                ClientId());
+}
+
+int16_t TVAccess::Create() {
+  if (!structureRead_) Init();
+  const std::string path = FileLocation();
+  if (path.empty() || path.size() > kMaxPath) return status_ = st::kInvalidFileName;
+  uint16_t flags = fileFlags_;
+  if (varRecs_) flags |= ff::kVarRecs;
+  if (percentFreeSpace_ >= 30) {
+    flags |= ff::kFree30;
+  } else if (percentFreeSpace_ >= 20) {
+    flags |= ff::kFree20;
+  } else if (percentFreeSpace_ >= 10) {
+    flags |= ff::kFree10;
+  }
+  std::string spec;
+  try {
+    const TACS noSequences;
+    spec = BuildCreateBuffer(fields_, indexes_, noSequences, flags, StructureRecordLength(),
+                             pageSize_, pageSize_ != 0);
+  } catch (const EVAccessError&) {
+    throw;
+  } catch (const std::exception& e) {
+    Fail(e.what());
+  }
+  if (spec.size() > 0xFFFF) Fail("the keys of " + tableName_ + " do not fit a file specification");
+  if ((flags & ff::kPreallocation) && preallocatedPages_ != 0) {
+    spec[kFileSpecAllocation] = char(preallocatedPages_ & 0xFF);
+    spec[kFileSpecAllocation + 1] = char(preallocatedPages_ >> 8);
+  }
+  // A block of its own: the control's may hold the open file.
+  std::array<uint8_t, btrieve::kPositionBlockSize> block{};
+  std::array<uint8_t, btrieve::kMaxKeyLength> key{};
+  std::memcpy(key.data(), path.data(), path.size());
+  uint16_t length = uint16_t(spec.size());
+  status_ = BTRVID(op::kCreate, block.data(), spec.data(), length, key.data(),
+                   btrieve::kCreateNoReplace, ClientId());
+  return status_;
+}
+
+int16_t TVAccess::Open() {
+  if (open_) Close();
+  if (!structureRead_) Init();
+  const std::string path = FileLocation();
+  if (path.empty() || path.size() > kMaxPath) return status_ = st::kInvalidFileName;
+  keyBuffer_.fill(0);
+  std::memcpy(keyBuffer_.data(), path.data(), path.size());
+  uint8_t noOwner = 0;
+  uint16_t length = 0;
+  status_ = Call(op::kOpen, &noOwner, length, btrieve::mode::kNormal);
+  if (status_ != st::kSuccess) return status_;
+
+  std::vector<uint8_t> stat(kStatBufferSize, 0);
+  uint16_t statLength = uint16_t(stat.size());
+  const int16_t statStatus = Call(op::kStat, stat.data(), statLength, -1);
+  auto closeAgain = [&] {
+    uint16_t none = 0;
+    Call(op::kClose, &noOwner, none, 0);
+    positionBlock_.fill(0);
+  };
+  if (statStatus != st::kSuccess && statStatus != st::kDataBufferLength) {
+    closeAgain();
+    return status_ = statStatus;
+  }
+  const TBTRVStatInfo info = ParseStatAnswer(std::string_view(
+      reinterpret_cast<const char*>(stat.data()), std::min<size_t>(statLength, stat.size())));
+  try {
+    LayOutBuffer(info.RecordLength, (info.FileFlags & ff::kVarRecs) != 0);
+  } catch (...) {
+    closeAgain();
+    throw;
+  }
+  open_ = true;
+  position_ = 0;
+  multipleLocks_ = false;
+  return status_ = st::kSuccess;
+}
+
+int16_t TVAccess::Close() {
+  if (!open_) return status_ = st::kFileNotOpen;
+  uint8_t none = 0;
+  uint16_t length = 0;
+  status_ = Call(op::kClose, &none, length, 0);
+  // 3: the engine holds nothing under the block any more (a stopped session): closed as well.
+  if (status_ == st::kSuccess || status_ == st::kFileNotOpen) {
+    open_ = false;
+    positionBlock_.fill(0);
+    position_ = 0;
+  }
+  return status_;
+}
+
+bool TVAccess::EnsureOpen() {
+  if (open_) return true;
+  if (requireOpen_) {
+    status_ = st::kFileNotOpen;
+    return false;
+  }
+  return Open() == st::kSuccess;
+}
+
+// ---------------------------------------------------------------- fields
+
+const TBTRVField& TVAccess::FieldAt(int index) const {
+  if (!structureRead_) Fail("the structure of " + tableName_ + " is not read yet (Init or Open)");
+  if (index < 0 || index >= fields_.Count())
+    Fail("no field number " + std::to_string(index) + " in " + tableName_ + " (it has " +
+         std::to_string(fields_.Count()) + ")");
+  return fields_[index];
+}
+
+int TVAccess::FieldIndexOf(std::string_view name) const {
+  const TBTRVField* f = fields_.FindField(name);
+  return f ? fields_.IndexOf(f) : -1;
+}
+
+TFieldValue TVAccess::ReadField(const TBTRVField& f) const {
+  if (f.DataType() == DT::btNOTE) {
+    const size_t start = std::min<size_t>(f.Offset(), buffer_.size());
+    const size_t n = std::min<size_t>(f.Size(), buffer_.size() - start);
+    const char* p = reinterpret_cast<const char*>(buffer_.data() + start);
+    return converter_.FromData(std::string_view(p, strnlen(p, n)));
+  }
+  if (IsBinaryLong(f.DataType())) return std::monostate{};
+  TFieldValue value;
+  ReadFieldValue(f, buffer_.data(), buffer_.size(), converter_, &value);
+  return value;
+}
+
+void TVAccess::WriteField(const TBTRVField& f, const TFieldValue& value) {
+  const TFieldType type = DatasetFieldType(f.DataType());
+  if (IsBinaryLong(f.DataType()))
+    Fail("field " + f.FieldName() + " holds binary data: VariableToBuffer writes it");
+  if (f.DataType() == DT::btNOTE) {
+    const std::string bytes =
+        converter_.ToData(vaccess_text::FormatValue(value, TFieldType::ftMemo));
+    const size_t start = std::min<size_t>(f.Offset(), buffer_.size());
+    const size_t n = std::min<size_t>(f.Size(), buffer_.size() - start);
+    std::memset(buffer_.data() + start, 0, n);
+    std::memcpy(buffer_.data() + start, bytes.data(), std::min(n, bytes.size()));
+    return;
+  }
+  const std::string* text = std::get_if<std::string>(&value);
+  if (type == TFieldType::ftString) {
+    if (!text && !IsNull(value)) {
+      WriteFieldValue(f, buffer_.data(), buffer_.size(), converter_,
+                      vaccess_text::FormatValue(value, TFieldType::ftUnknown));
+      return;
+    }
+  } else if (text) {
+    WriteFieldValue(f, buffer_.data(), buffer_.size(), converter_,
+                    vaccess_text::ParseValue(*text, type));
+    return;
+  }
+  WriteFieldValue(f, buffer_.data(), buffer_.size(), converter_, value);
+}
+
+TFieldValue TVAccess::FieldValue(std::string_view name) const {
+  const int index = FieldIndexOf(name);
+  if (index < 0 && structureRead_) Fail("no field \"" + std::string(name) + "\" in " + tableName_);
+  return ReadField(FieldAt(index));
+}
+
+TFieldValue TVAccess::FieldValue(int index) const {
+  return ReadField(FieldAt(index));
+}
+
+void TVAccess::SetFieldValue(std::string_view name, const TFieldValue& value) {
+  const int index = FieldIndexOf(name);
+  if (index < 0 && structureRead_) Fail("no field \"" + std::string(name) + "\" in " + tableName_);
+  WriteField(FieldAt(index), value);
+}
+
+void TVAccess::SetFieldValue(int index, const TFieldValue& value) {
+  WriteField(FieldAt(index), value);
+}
+
+std::string TVAccess::FieldText(std::string_view name) const {
+  const int index = FieldIndexOf(name);
+  if (index < 0 && structureRead_) Fail("no field \"" + std::string(name) + "\" in " + tableName_);
+  return FieldText(index);
+}
+
+std::string TVAccess::FieldText(int index) const {
+  const TBTRVField& f = FieldAt(index);
+  return vaccess_text::FormatValue(AtStoredPrecision(f, ReadField(f)),
+                                   DatasetFieldType(f.DataType()));
+}
+
+std::string TVAccess::FormatFieldValue(std::string_view name, std::string_view picture) const {
+  const int index = FieldIndexOf(name);
+  if (index < 0 && structureRead_) Fail("no field \"" + std::string(name) + "\" in " + tableName_);
+  const TBTRVField& f = FieldAt(index);
+  const TFieldType type = DatasetFieldType(f.DataType());
+  const TFieldValue value = AtStoredPrecision(f, ReadField(f));
+  if (!IsNumeric(type)) return vaccess_text::FormatValue(value, type);
+  if (auto* d = std::get_if<double>(&value)) return vaccess_text::FormatFloat(picture, *d);
+  if (auto* i = std::get_if<int64_t>(&value)) return vaccess_text::FormatFloat(picture, double(*i));
+  return {};
+}
+
+TFieldType TVAccess::FieldType(std::string_view name) const {
+  const int index = FieldIndexOf(name);
+  if (index < 0 && structureRead_) Fail("no field \"" + std::string(name) + "\" in " + tableName_);
+  return DatasetFieldType(FieldAt(index).DataType());
+}
+
+const std::string& TVAccess::FieldName() const {
+  static const std::string kNone;
+  return currentField_ >= 0 && currentField_ < fields_.Count() ? fields_[currentField_].FieldName()
+                                                               : kNone;
+}
+
+void TVAccess::SetFieldName(std::string_view name) {
+  const int index = FieldIndexOf(name);
+  if (index < 0 && structureRead_) Fail("no field \"" + std::string(name) + "\" in " + tableName_);
+  FieldAt(index);
+  currentField_ = index;
+}
+
+void TVAccess::SetFieldIndex(int index) {
+  FieldAt(index);
+  currentField_ = index;
+}
+
+uint16_t TVAccess::FieldSize() const {
+  return currentField_ >= 0 && currentField_ < fields_.Count() ? fields_[currentField_].Size() : 0;
+}
+
+uint16_t TVAccess::RecordLength() const {
+  if (!varRecs_) return fixedLength_;
+  size_t end = buffer_.size();
+  while (end > fixedLength_ && buffer_[end - 1] == 0) --end;
+  return uint16_t(std::max<size_t>(end, fixedLength_));
+}
+
+// ---------------------------------------------------------------- keys and records
+
+void TVAccess::SetIndexNumber(int value) {
+  if (structureRead_ && !FindKey(value))
+    Fail("table " + tableName_ + " has no key number " + std::to_string(value));
+  indexNumber_ = value;
+}
+
+void TVAccess::BuildKey() {
+  keyBuffer_.fill(0);
+  const Key* key = FindKey(indexNumber_);
+  if (!key) return;
+  size_t at = 0;
+  for (int index : key->fields) {
+    const TBTRVField& f = fields_[index];
+    // A true-null field's key part begins with its indicator byte.
+    const size_t start = f.TrueNull() ? f.Offset() - 1u : f.Offset();
+    size_t n = FieldSpan(f) + (f.TrueNull() ? 1 : 0);
+    if (start >= buffer_.size()) break;
+    n = std::min({n, buffer_.size() - start, keyBuffer_.size() - at});
+    std::memcpy(keyBuffer_.data() + at, buffer_.data() + start, n);
+    at += n;
+  }
+}
+
+uint32_t TVAccess::ReadPosition() {
+  uint8_t data[4] = {};
+  uint16_t length = sizeof data;
+  if (Call(op::kGetPosition, data, length, int8_t(indexNumber_)) != st::kSuccess) return 0;
+  return LoadLE32(data);
+}
+
+void TVAccess::Repositioned() {
+  for (TVAccessLink* link : std::vector<TVAccessLink*>(links_))
+    if (std::find(links_.begin(), links_.end(), link) != links_.end()) link->RecordChanged(*this);
+  // A copy: the handler may assign the event anew.
+  if (auto handler = OnReposition) handler(*this);
+}
+
+int16_t TVAccess::Read(uint16_t operation, uint16_t lock, bool withKey) {
+  if (!IsLockBias(lock)) Fail(std::to_string(lock) + " is not a lock bias");
+  if (!EnsureOpen()) return status_;
+  if (withKey) BuildKey();
+  std::fill(readBuffer_.begin(), readBuffer_.end(), uint8_t(0));
+  if (operation == op::kGetDirect) StoreLE32(readBuffer_.data(), position_);
+  uint16_t length = uint16_t(readBuffer_.size());
+  status_ = Call(uint16_t(operation + lock), readBuffer_.data(), length, int8_t(indexNumber_));
+  const int16_t result = status_;
+  if (result != st::kSuccess && result != st::kDataBufferLength) return result;
+  const size_t got = std::min<size_t>(length, readBuffer_.size());
+  std::copy(readBuffer_.begin(), readBuffer_.begin() + ptrdiff_t(got), buffer_.begin());
+  std::fill(buffer_.begin() + ptrdiff_t(got), buffer_.end(), uint8_t(0));
+  if (lock == op::kBiasMultiWait || lock == op::kBiasMultiNoWait) multipleLocks_ = true;
+  position_ = ReadPosition();
+  Repositioned();
+  return result;
+}
+
+int16_t TVAccess::GetEqual(uint16_t lock) {
+  return Read(op::kGetEqual, lock, true);
+}
+int16_t TVAccess::GetNext(uint16_t lock) {
+  return Read(op::kGetNext, lock, false);
+}
+int16_t TVAccess::GetPrevious(uint16_t lock) {
+  return Read(op::kGetPrevious, lock, false);
+}
+int16_t TVAccess::GetGreaterOrEqual(uint16_t lock) {
+  return Read(op::kGetGreaterOrEqual, lock, true);
+}
+int16_t TVAccess::GetLessOrEqual(uint16_t lock) {
+  return Read(op::kGetLessOrEqual, lock, true);
+}
+int16_t TVAccess::GetFirst(uint16_t lock) {
+  return Read(op::kGetFirst, lock, false);
+}
+int16_t TVAccess::GetLast(uint16_t lock) {
+  return Read(op::kGetLast, lock, false);
+}
+int16_t TVAccess::GetDirect(uint16_t lock) {
+  return Read(op::kGetDirect, lock, false);
+}
+
+int16_t TVAccess::SetRelativePosition(int tenThousandths) {
+  if (!EnsureOpen()) return status_;
+  const uint16_t share = uint16_t(std::clamp(tenThousandths, 0, 10000));
+  std::fill(readBuffer_.begin(), readBuffer_.end(), uint8_t(0));
+  readBuffer_[0] = uint8_t(share & 0xFF);
+  readBuffer_[1] = uint8_t(share >> 8);
+  uint16_t length = uint16_t(readBuffer_.size());
+  status_ = Call(op::kFindPercentage, readBuffer_.data(), length, int8_t(indexNumber_));
+  const int16_t result = status_;
+  if (result != st::kSuccess && result != st::kDataBufferLength) return result;
+  const size_t got = std::min<size_t>(length, readBuffer_.size());
+  std::copy(readBuffer_.begin(), readBuffer_.begin() + ptrdiff_t(got), buffer_.begin());
+  std::fill(buffer_.begin() + ptrdiff_t(got), buffer_.end(), uint8_t(0));
+  position_ = ReadPosition();
+  Repositioned();
+  return result;
+}
+
+int32_t TVAccess::RecordCount() {
+  if (!EnsureOpen()) return -1;
+  std::vector<uint8_t> stat(kStatBufferSize, 0);
+  uint16_t length = uint16_t(stat.size());
+  const int16_t result = Call(op::kStat, stat.data(), length, -1);
+  if (result != st::kSuccess && result != st::kDataBufferLength) {
+    status_ = result;
+    return -1;
+  }
+  status_ = st::kSuccess;
+  if (length < kStatRecordCount + 4) return -1;
+  return int32_t(std::min<uint32_t>(LoadLE32(stat.data() + kStatRecordCount), INT32_MAX));
+}
+
+int16_t TVAccess::Unlock() {
+  if (!open_) return status_ = st::kFileNotOpen;
+  uint8_t data[4] = {};
+  uint16_t length = sizeof data;
+  // -2 releases every multiple lock, a key number the single one.
+  status_ = Call(op::kUnlock, data, length, multipleLocks_ ? int8_t(-2) : int8_t(0));
+  if (status_ == st::kSuccess) multipleLocks_ = false;
+  return status_;
+}
+
+int16_t TVAccess::Store(uint16_t operation) {
+  if (!EnsureOpen()) return status_;
+  if (auto validate = OnValidate; validate && !validate(*this))
+    return status_ = kStatusNotValidated;
+  uint16_t length = RecordLength();
+  status_ = Call(operation, buffer_.data(), length, int8_t(indexNumber_));
+  if (status_ == st::kSuccess) position_ = ReadPosition();
+  return status_;
+}
+
+int16_t TVAccess::Insert() {
+  return Store(op::kInsert);
+}
+
+int16_t TVAccess::Update() {
+  return Store(op::kUpdate);
+}
+
+int16_t TVAccess::Delete() {
+  if (!EnsureOpen()) return status_;
+  uint16_t length = RecordLength();
+  status_ = Call(op::kDelete, buffer_.data(), length, int8_t(indexNumber_));
+  if (status_ == st::kSuccess) position_ = 0;
+  return status_;
+}
+
+// ---------------------------------------------------------------- links
+
+void TVAccess::AttachLink(TVAccessLink* link) {
+  if (link && std::find(links_.begin(), links_.end(), link) == links_.end()) links_.push_back(link);
+}
+
+void TVAccess::DetachLink(TVAccessLink* link) {
+  links_.erase(std::remove(links_.begin(), links_.end(), link), links_.end());
+}
+
+size_t BufferToVariable(const TVAccess& access, void* target, size_t length, size_t offset) {
+  const size_t size = access.BufferSize();
+  if (!target || offset >= size) return 0;
+  const size_t n = std::min(length, size - offset);
+  std::memcpy(target, access.RecordBuffer() + offset, n);
+  return n;
+}
+
+size_t VariableToBuffer(TVAccess& access, const void* source, size_t length, size_t offset) {
+  const size_t size = access.BufferSize();
+  if (!source || offset >= size) return 0;
+  const size_t n = std::min(length, size - offset);
+  std::memcpy(access.RecordBuffer() + offset, source, n);
+  return n;
+}
