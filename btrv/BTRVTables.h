@@ -33,11 +33,24 @@
 //
 // A table with long fields (btBLOB, btMemo, btLVAR, btNOTE) inserts its record with empty long
 // field references and updates only the fixed part (Update Chunk), so that a post never cuts the
-// data behind it. Long field contents (blob streams), key searches and ranges, Locate and Lookup
-// (they answer as the dataset base does: false, empty), the client filter text and the
-// extended filter (stored only; OnFilterRecord is asked for every record read while Filtered),
-// block reads, record chains (Kettung stays false), the master link and keeping the record on
-// screen when IndexName changes on an open table are not part of this class yet.
+// data behind it.
+//
+// Filtering: while Filtered (which an open table keeps off for an empty Filter), every record
+// read passes the client filter (TdsDBFilter over Filter and FilterOptions) and then
+// OnFilterRecord. ExtendedFilter is the engine's share (TExtendedFilter): derived from the client
+// filter whenever Filter or FilterOptions change on an open table and at every open (unless the
+// program set a text of its own since), so that filtered reads become extended gets returning
+// only records that may pass; the first read starts at the filter's start key on the current
+// index, and a walk ends early once a rejected record lies beyond the filter's bounds in key
+// order. Extended gets and, in the block-read state, block fetches fill a read-ahead cache of up
+// to BlockReadSize records per request; the next reads in the same direction take from it, and
+// a move the other way, leaving the block-read state or a plain read after it first brings the
+// engine back onto the record handed out last. A record too long for one answer is read alone.
+//
+// Long field contents (blob streams), key searches and ranges, Locate and Lookup (they answer as
+// the dataset base does: false, empty), record chains (Kettung stays false), the master link and
+// keeping the record on screen when IndexName changes on an open table are not part of this
+// class yet.
 //
 // Errors are EBTRVException with FormatMessage's text; OnStatusError may swallow status errors.
 // A table belongs to one thread. The destructor closes and never throws.
@@ -47,6 +60,7 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -72,6 +86,7 @@ using TVSNBuffer = std::array<uint8_t, 13>;
 class TBTRVStream;
 class TdsDBFilter;
 class TExtendedFilter;
+class TBTRVReadAhead;
 
 class TBTRVTable : public TDataSet, public IBTRVDataset {
  public:
@@ -154,12 +169,19 @@ class TBTRVTable : public TDataSet, public IBTRVDataset {
   std::string ConvertString(bool toOEM, const std::string& source) const;
   static std::string ConvertNational(TCodePage from, TCodePage to, const std::string& source);
 
-  // ---- Stored for the key search and filter operations.
+  // ---- Stored for the key search operations.
   bool KeyExclusive() const { return FKeyExclusive; }
   void SetKeyExclusive(bool value) { FKeyExclusive = value; }
-  const std::string& ExtendedFilter() const { return FExtendedFilter; }
-  void SetExtendedFilter(const std::string& value) { FExtendedFilter = value; }
   bool Kettung() const { return FKettung; }
+
+  // ---- Filtering. Setting Filtered on an open table ends an edit and goes to the first record
+  // when filtering comes on; Filter and FilterOptions (SetFilterText, SetFilterOptions) derive
+  // the extended filter again on an open table and go to the first record while Filtered.
+  void SetFiltered(bool value) override;
+  void SetFilterOptions(TFilterOptions options) override;
+  const std::string& ExtendedFilter() const;
+  // A text of the program's own, kept until Filter or FilterOptions change on an open table.
+  void SetExtendedFilter(const std::string& value);
 
   // ---- Status and messages
   // The status of the last checked engine request.
@@ -254,6 +276,7 @@ class TBTRVTable : public TDataSet, public IBTRVDataset {
   int GetRecordCount() const override;
   int GetRecNo() const override;
   void DataEvent(TDataEvent event, intptr_t info) override;
+  void SetFilterText(const std::string& text) override;
 
  private:
   // The long-field streams and the filters work on the table's buffers and engine calls.
@@ -292,6 +315,17 @@ class TBTRVTable : public TDataSet, public IBTRVDataset {
   void StoreReadPosition(uint8_t* buffer);
   bool RecordAccepted(uint8_t* buffer);
   uint8_t* FieldBuffer() const;
+
+  // Filtering and the read-ahead cache.
+  void ClearReadAhead();
+  bool ExtendedScanApplies() const;
+  void DeriveExtendedFilter();
+  bool ReadAheadMove(TDirection direction, uint8_t* buffer);
+  void ReadAhead(TDirection direction, const char* marker, uint8_t* buffer);
+  void TakeReadAhead(uint8_t* buffer);
+  void ReadCutRecord(uint32_t position);
+  void RepositionAfterReadAhead();
+  bool PassedFilterBound(uint8_t* buffer, TGetMode mode);
   uint8_t* CalcArea(uint8_t* buffer) const { return buffer + FRecordSize + kBookmarkSize; }
 
   // Writes.
@@ -333,7 +367,12 @@ class TBTRVTable : public TDataSet, public IBTRVDataset {
   TDirection FDirection = TDirection::dForward;
   std::string FIndexName;
   uint8_t* FCustomFilterBuffer = nullptr;
-  std::string FExtendedFilter;
+  std::unique_ptr<TdsDBFilter> FCustomFilter;
+  std::unique_ptr<TExtendedFilter> FExtendedFilter;
+  // The extended filter's text came from the client filter, not from the program.
+  bool FExtendedDerived = false;
+  std::unique_ptr<TBTRVReadAhead> FBlockBuffers;
+  std::vector<uint8_t> FExtendedRequest;
   bool FStructFromDDF = false;
   uint16_t FPageSize = 4096;
   bool FForcePageSize = false;
