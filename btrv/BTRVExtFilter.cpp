@@ -199,7 +199,6 @@ void TExtendedFilter::Parse() {
         Fail("Compare operator expected but '" + tokens.TokenText() + "' found.");
       term.op = tokens.CompareCode();
       TdsFilterConstant& c = term.value;
-      c.text = std::string();
       switch (tokens.NextToken()) {
         case Tok::ttString:
           c.kind = CKind::String;
@@ -1070,8 +1069,8 @@ void TBTRVReadAhead::Clear() {
 TBTRVReadAhead::TNext TBTRVReadAhead::HandleAnswer(int16_t& status, const uint8_t* answer,
                                                    size_t length, uint32_t* cutPosition) {
   *cutPosition = 0;
-  const int16_t original = status;
-  switch (original) {
+  const int16_t answered = status;
+  switch (answered) {
     case st::kSuccess:
     case st::kRejectCountReached:
       lastIsLast_ = false;
@@ -1108,7 +1107,7 @@ TBTRVReadAhead::TNext TBTRVReadAhead::HandleAnswer(int16_t& status, const uint8_
     found.push_back({position, at, n, true});
     at += n;
   }
-  if (original == st::kDataBufferLength && !found.empty()) {
+  if (answered == st::kDataBufferLength && !found.empty()) {
     *cutPosition = found.back().position;
     found.pop_back();
   }
@@ -1119,8 +1118,8 @@ TBTRVReadAhead::TNext TBTRVReadAhead::HandleAnswer(int16_t& status, const uint8_
     ++appended;
   }
   if (appended > 0) return TNext::Stop;
-  if (original == st::kRejectCountReached) return TNext::Repeat;
-  if (original == st::kDataBufferLength) {
+  if (answered == st::kRejectCountReached) return TNext::Repeat;
+  if (answered == st::kDataBufferLength) {
     nextReadFromCurrent_ = false;
     return TNext::FallBack;
   }
