@@ -6,6 +6,7 @@
 #include <cstring>
 #include <limits>
 
+#include "BTRVExtFilter.h"
 #include "BTRVFieldData.h"
 #include "BTRVStructure.h"
 #include "BTRVTables.h"
@@ -675,6 +676,7 @@ bool TBTRVTable::SeekKey(uint16_t operation, const std::vector<TFieldValue>& val
                          int lastIndex) {
   CheckActive();
   if (FKeyNumber < 0) Raise(btrv_msg::kIndexNameNotAssigned);
+  ClearReadAhead();
   CheckBrowseMode();
   DoBeforeScroll();
   CursorPosChanged();
@@ -742,6 +744,8 @@ void TBTRVTable::CancelRange() {
   }
   CheckBrowseMode();
   FRangeActive = false;
+  // Filtered reads get the engine's share of the filter back.
+  if (FExtendedDerived || FExtendedFilter->Filter().empty()) DeriveExtendedFilter();
   // An empty range leaves no record to stay on.
   if (IsEmpty()) {
     First();
@@ -761,6 +765,7 @@ void TBTRVTable::SetKeyExclusive(bool value) {
 bool TBTRVTable::KeyLookup(uint16_t operation, const std::vector<TFieldValue>& values) {
   CheckActive();
   if (FKeyNumber < 0) Raise(btrv_msg::kIndexNameNotAssigned);
+  ClearReadAhead();
   CheckBrowseMode();
   CursorPosChanged();
   const std::vector<KeySegment>& plan = KeyPlan();

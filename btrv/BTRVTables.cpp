@@ -13,7 +13,9 @@
 #include <stdexcept>
 
 #include "BTRVAPI32.h"
+#include "BTRVExtFilter.h"
 #include "BTRVFieldData.h"
+#include "BTRVFilter.h"
 #include "BTRVMessages.h"
 #include "BTRVStreams.h"
 #include "BTRVStructure.h"
@@ -79,7 +81,13 @@ struct TBTRVTable::NewRecordHandler {
 
 // ---------------------------------------------------------------- construction
 
-TBTRVTable::TBTRVTable() {
+TBTRVTable::TBTRVTable()
+    : FCustomFilter(std::make_unique<TdsDBFilter>(this)),
+      FExtendedFilter(std::make_unique<TExtendedFilter>(this)),
+      FBlockBuffers(std::make_unique<TBTRVReadAhead>()) {
+  FExtendedFilter->OnConvertCP = [this](const std::string& text) {
+    return FConverter.ToData(text);
+  };
   FBTRVFields.SetOwnerError([this](const std::string& text) { Raise(text); });
   FBTRVFields.OnFieldRename = [this](TBTRVField&, const std::string& oldName,
                                      const std::string& newName) {
@@ -513,6 +521,12 @@ void TBTRVTable::InternalOpen() {
     FRangeActive = true;
     BuildRangeKeys();
   }
+
+  // The field objects are new: the client filter parses again, and a derived extended filter
+  // follows it.
+  FCustomFilter->SetFilter(Filter());
+  FBlockBuffers->Clear();
+  if (FExtendedFilter->Filter().empty() || FExtendedDerived) DeriveExtendedFilter();
 }
 
 void TBTRVTable::InternalClose() {
@@ -523,6 +537,9 @@ void TBTRVTable::InternalClose() {
   FKeyPlan.clear();
   FKeyPlanKey = -2;
   FChainWalk.clear();
+  FCustomFilter->ClearFilter();
+  FExtendedFilter->ClearFilter();
+  FBlockBuffers->Clear();
   FEmptyBuffer.clear();
   BindFields(false);
   if (DefaultFields()) DestroyFields();
@@ -625,30 +642,43 @@ void TBTRVTable::ReadBy(uint16_t operation, uint8_t* buffer) {
 }
 
 void TBTRVTable::FirstRead(uint8_t* buffer) {
+  ClearReadAhead();
   if (FRangeActive) {
     RangeRead(FKeyExclusive ? op::kGetGreater : op::kGetGreaterOrEqual, true, buffer);
-    return;
+  } else if (Filtered() && FExtendedFilter->BuildStartKey(FKeyBuffer)) {
+    ReadBy(op::kGetGreaterOrEqual, buffer);
+  } else {
+    ReadBy(FKeyNumber < 0 ? op::kStepFirst : op::kGetFirst, buffer);
   }
-  ReadBy(FKeyNumber < 0 ? op::kStepFirst : op::kGetFirst, buffer);
+  if (FStatus == st::kSuccess && ExtendedScanApplies())
+    ReadAhead(TDirection::dForward, "UC", buffer);
 }
 
 void TBTRVTable::LastRead(uint8_t* buffer) {
+  ClearReadAhead();
   if (FRangeActive) {
     RangeRead(FKeyExclusive ? op::kGetLess : op::kGetLessOrEqual, false, buffer);
+    if (FStatus == st::kSuccess && ExtendedScanApplies())
+      ReadAhead(TDirection::dBackward, "UC", buffer);
     return;
   }
   ReadBy(FKeyNumber < 0 ? op::kStepLast : op::kGetLast, buffer);
+  if (FStatus == st::kSuccess && ExtendedScanApplies())
+    ReadAhead(TDirection::dBackward, "UC", buffer);
 }
 
 void TBTRVTable::NextRead(uint8_t* buffer) {
+  if (ReadAheadMove(TDirection::dForward, buffer)) return;
   ReadBy(FKeyNumber < 0 ? op::kStepNext : op::kGetNext, buffer);
 }
 
 void TBTRVTable::PriorRead(uint8_t* buffer) {
+  if (ReadAheadMove(TDirection::dBackward, buffer)) return;
   ReadBy(FKeyNumber < 0 ? op::kStepPrevious : op::kGetPrevious, buffer);
 }
 
 void TBTRVTable::DirectRead(uint32_t position, uint8_t* buffer) {
+  ClearReadAhead();
   const TBookmark kept = FRangeActive ? GetBookmark() : TBookmark{};
   if (FEmptyBuffer.empty()) BuildEmptyRecord();
   std::memcpy(buffer, FEmptyBuffer.data(), FEmptyBuffer.size());
@@ -683,13 +713,14 @@ bool TBTRVTable::GetDirect(uint32_t position) {
 }
 
 bool TBTRVTable::RecordAccepted(uint8_t* buffer) {
-  if (!Filtered() || !OnFilterRecord) return true;
+  if (!Filtered()) return true;
   bool accept = true;
   uint8_t* const saved = FCustomFilterBuffer;
   FCustomFilterBuffer = buffer;
   const TDataSetState state = SetTempState(S::dsFilter);
   try {
-    OnFilterRecord(this, accept);
+    accept = FCustomFilter->Evaluate();
+    if (OnFilterRecord) OnFilterRecord(this, accept);
   } catch (...) {
     RestoreState(state);
     FCustomFilterBuffer = saved;
@@ -715,6 +746,7 @@ TGetResult TBTRVTable::Move(uint8_t* buffer, TGetMode mode) {
       } else if (FStatus == st::kEndOfFile || FStatus == st::kInvalidRecordAddress) {
         return TGetResult::grError;
       } else {
+        if (FBlockBuffers->HasDirection()) RepositionAfterReadAhead();
         DirectRead(GetPositionBookmark(), buffer);
       }
       return FStatus == st::kSuccess ? TGetResult::grOK : TGetResult::grError;
@@ -759,6 +791,11 @@ TGetResult TBTRVTable::GetRecord(uint8_t* buffer, TGetMode mode, bool) {
         result = TGetResult::grError;
         break;
       }
+      if (PassedFilterBound(buffer, mode)) {
+        result = mode == TGetMode::gmNext ? TGetResult::grEOF : TGetResult::grBOF;
+        FStatus = st::kEndOfFile;
+        break;
+      }
     }
   } catch (...) {
     FSkipResync = false;
@@ -779,6 +816,199 @@ bool TBTRVTable::FindRecord(bool restart, bool goForward) {
     return false;
   }
   return true;
+}
+
+// ---------------------------------------------------------------- filtering and read-ahead
+
+void TBTRVTable::SetFiltered(bool value) {
+  if (!Active()) {
+    TDataSet::SetFiltered(value);
+    return;
+  }
+  CheckBrowseMode();
+  value = value && !Filter().empty();
+  if (value == Filtered()) return;
+  TDataSet::SetFiltered(value);
+  if (value) First();
+}
+
+void TBTRVTable::SetFilterText(const std::string& text) {
+  if (text == Filter()) return;
+  TDataSet::SetFilterText(text);
+  FCustomFilter->SetFilter(text);
+  if (!Active()) return;
+  DeriveExtendedFilter();
+  if (Filtered()) First();
+}
+
+void TBTRVTable::SetFilterOptions(TFilterOptions options) {
+  if (options == FilterOptions()) return;
+  TDataSet::SetFilterOptions(options);
+  FCustomFilter->SetOptions(options);
+  FExtendedFilter->SetCaseInsensitive(options.Contains(TFilterOption::foCaseInsensitive));
+  FExtendedFilter->SetNoPartialCompare(options.Contains(TFilterOption::foNoPartialCompare));
+  if (!Active()) return;
+  DeriveExtendedFilter();
+  if (Filtered()) First();
+}
+
+const std::string& TBTRVTable::ExtendedFilter() const {
+  return FExtendedFilter->Filter();
+}
+
+void TBTRVTable::SetExtendedFilter(const std::string& value) {
+  FExtendedFilter->SetCaseInsensitive(FilterOptions().Contains(TFilterOption::foCaseInsensitive));
+  FExtendedFilter->SetNoPartialCompare(FilterOptions().Contains(TFilterOption::foNoPartialCompare));
+  FExtendedFilter->SetFilter(value);
+  FExtendedDerived = false;
+  if (Active() && Filtered()) {
+    CheckBrowseMode();
+    First();
+  }
+}
+
+void TBTRVTable::DeriveExtendedFilter() {
+  // A range reads by its own keys: the engine's share of the filter stays empty meanwhile.
+  if (FRangeActive)
+    FExtendedFilter->ClearFilter();
+  else
+    FExtendedFilter->AnalyzeFilter(*FCustomFilter);
+  FExtendedDerived = true;
+}
+
+bool TBTRVTable::ExtendedScanApplies() const {
+  return Filtered() && !FExtendedFilter->Filter().empty();
+}
+
+void TBTRVTable::ClearReadAhead() {
+  FBlockBuffers->Clear();
+}
+
+// The engine ends an extended get on the last record it looked at, which need not be the one the
+// dataset shows: before reading on in another way it goes back onto the record handed out last.
+void TBTRVTable::RepositionAfterReadAhead() {
+  const uint32_t position = FBlockBuffers->LastTaken();
+  ClearReadAhead();
+  if (position == 0) return;
+  std::vector<uint8_t> record(std::max<size_t>(FDataBufLen, 4), 0);
+  StoreLE32(record.data(), position);
+  uint16_t length = FDataBufLen;
+  FStatus = Call(op::kGetDirect, record.data(), length, FKeyBuffer.data(), int8_t(FKeyNumber));
+  if (FStatus == st::kDataBufferLength) FStatus = st::kSuccess;
+  CheckStatus();
+}
+
+// The next and previous reads through the read-ahead: a cached record of this direction, else
+// the extended scan (Filtered with an extended filter) or, in the block-read state, a block
+// fetch. False when a plain read is to follow.
+bool TBTRVTable::ReadAheadMove(TDirection direction, uint8_t* buffer) {
+  const bool forward = direction == TDirection::dForward;
+  if (!FBlockBuffers->Empty() && FBlockBuffers->Forward() == forward) {
+    TakeReadAhead(buffer);
+    return true;
+  }
+  if (ExtendedScanApplies() || State() == S::dsBlockRead) {
+    ReadAhead(direction, "EG", buffer);
+    return true;
+  }
+  if (FBlockBuffers->HasDirection()) RepositionAfterReadAhead();
+  return false;
+}
+
+void TBTRVTable::TakeReadAhead(uint8_t* buffer) {
+  std::memset(buffer, 0, size_t(FBufferSize));
+  const uint32_t position = FBlockBuffers->Take(buffer, size_t(FRecordSize));
+  StoreLE32(buffer + FRecordSize, position);
+  buffer[FRecordSize + 4] = uint8_t(TBookmarkFlag::bfCurrent);
+  if (FKettung)
+    std::memcpy(FVSN.data(), buffer, std::min<size_t>(FVSN.size(), size_t(FRecordSize)));
+  FStatus = st::kSuccess;
+  if (FRangeActive) FStatus = CheckRangeCompliance(buffer);
+}
+
+// A record that did not fit one extended answer, read alone; the engine stands on it.
+void TBTRVTable::ReadCutRecord(uint32_t position) {
+  if (position == 0) position = GetPositionBookmark();
+  std::vector<uint8_t> record(std::max<size_t>(FDataBufLen, 4), 0);
+  StoreLE32(record.data(), position);
+  uint16_t length = FDataBufLen;
+  FStatus = Call(uint16_t(op::kGetDirect + FLockBias), record.data(), length, FKeyBuffer.data(),
+                 int8_t(FKeyNumber));
+  if (FStatus == st::kDataBufferLength && VarRecs()) FStatus = st::kSuccess;
+  if (FStatus == st::kSuccess)
+    FBlockBuffers->Append(position, record.data(), std::min<size_t>(length, record.size()));
+}
+
+// The extended scan (an extended filter applies) or the block fetch (the block-read state
+// without one): requests until the answer handler stops, then the first cached record into
+// buffer.
+void TBTRVTable::ReadAhead(TDirection direction, const char* marker, uint8_t* buffer) {
+  const bool forward = direction == TDirection::dForward;
+  if (FBlockBuffers->HasDirection() && FBlockBuffers->Forward() != forward)
+    RepositionAfterReadAhead();
+  const bool extended = ExtendedScanApplies();
+  if (!extended && FBlockBuffers->LastIsLast()) {
+    FStatus = st::kEndOfFile;
+    return;
+  }
+  const uint16_t records = uint16_t(std::clamp(BlockReadSize(), 1, 0xFFFF));
+  if (extended) FExtendedFilter->SetNumRecs(records);
+  FExtendedRequest.resize(kExtendedBufferSize);
+  uint8_t* request = FExtendedRequest.data();
+  const uint16_t operation = FKeyNumber < 0
+                                 ? (forward ? op::kStepNextExtended : op::kStepPreviousExtended)
+                                 : (forward ? op::kGetNextExtended : op::kGetPreviousExtended);
+  for (;;) {
+    std::memset(request, 0, kExtendedBufferSize);
+    if (extended) {
+      std::memcpy(request, FExtendedFilter->GetFilterBuffer(),
+                  FExtendedFilter->GetFilterBufferSize());
+    } else {
+      // No terms, every record up to BlockReadSize: the whole record as one field.
+      StoreLE16(request, 16);
+      StoreLE16(request + 4, 4096);
+      StoreLE16(request + 6, 0);
+      StoreLE16(request + 8, records);
+      StoreLE16(request + 10, 1);
+      StoreLE16(request + 12, FDataBufLen);
+      StoreLE16(request + 14, 0);
+    }
+    std::memcpy(request + 2, FBlockBuffers->TakeNextReadFromCurrent() ? "UC" : marker, 2);
+    uint16_t length = uint16_t(kExtendedBufferSize);
+    FStatus = Call(uint16_t(operation + FLockBias), request, length, FKeyBuffer.data(),
+                   int8_t(FKeyNumber));
+    uint32_t cut = 0;
+    const TBTRVReadAhead::TNext next = FBlockBuffers->HandleAnswer(
+        FStatus, request, std::min<size_t>(length, kExtendedBufferSize), &cut);
+    if (next == TBTRVReadAhead::TNext::Repeat) continue;
+    if (next == TBTRVReadAhead::TNext::FallBack) ReadCutRecord(cut);
+    break;
+  }
+  FBlockBuffers->SetForward(forward);
+  if (!FBlockBuffers->Empty()) TakeReadAhead(buffer);
+  CheckStatus();
+}
+
+// A record the filter rejected lies beyond the extended filter's bounds on the first key field:
+// nothing further in this direction can pass.
+bool TBTRVTable::PassedFilterBound(uint8_t* buffer, TGetMode mode) {
+  if (!Filtered() || FKeyNumber < 0 || FExtendedFilter->Filter().empty()) return false;
+  const std::string keyFields = IndexFieldNames();
+  uint8_t* const saved = FCustomFilterBuffer;
+  FCustomFilterBuffer = buffer;
+  const TDataSetState state = SetTempState(S::dsFilter);
+  bool passed = false;
+  try {
+    passed = mode == TGetMode::gmNext ? FExtendedFilter->FilterOver(keyFields)
+                                      : FExtendedFilter->FilterBefore(keyFields);
+  } catch (...) {
+    RestoreState(state);
+    FCustomFilterBuffer = saved;
+    throw;
+  }
+  RestoreState(state);
+  FCustomFilterBuffer = saved;
+  return passed;
 }
 
 // ---------------------------------------------------------------- counting
@@ -807,6 +1037,8 @@ int TBTRVTable::GetRecordCount() const {
 int TBTRVTable::GetRecNo() const {
   auto* self = const_cast<TBTRVTable*>(this);
   self->UpdateCursorPos();
+  // After an extended get the engine may stand beyond the record handed out last.
+  if (FBlockBuffers->HasDirection()) self->RepositionAfterReadAhead();
   if (FInternalMove == TInternalMove::imEOF) return self->ReadRecordCount();
   if (FInternalMove == TInternalMove::imBOF) return 0;
   uint8_t data[4] = {};
@@ -1010,6 +1242,14 @@ void TBTRVTable::DataEvent(TDataEvent event, intptr_t info) {
     TBTRVStream::RaiseRefused(*this, reinterpret_cast<const TField*>(info));
   if (event == TDataEvent::deUpdateState) {
     const TDataSetState now = State();
+    if (LastState == S::dsBlockRead && now != S::dsBlockRead) {
+      if (now == S::dsInactive) {
+        ClearReadAhead();
+      } else {
+        RepositionAfterReadAhead();
+        UpdateCursorPos();
+      }
+    }
     if (LastState == S::dsInactive || now == S::dsInactive) SetLockFlags(FLockFlags);
     LastState = now;
     // Contents written during an edit live until it ends: posted, cancelled, deleted or closed.

@@ -51,9 +51,17 @@
 // transaction of the table's client (joining one that is running), so that a failure leaves the
 // chain as it was; FirstOFS and LastOFS change, and their events fire, only once it is committed.
 //
-// The client filter text and the extended filter (stored only;
-// OnFilterRecord is asked for every record read while Filtered) and block reads are not part of
-// this class yet.
+// Filtering: while Filtered (which an open table keeps off for an empty Filter), every record
+// read passes the client filter (TdsDBFilter over Filter and FilterOptions) and then
+// OnFilterRecord. ExtendedFilter is the engine's share (TExtendedFilter): derived from the client
+// filter whenever Filter or FilterOptions change on an open table and at every open (unless the
+// program set a text of its own since), so that filtered reads become extended gets returning
+// only records that may pass; the first read starts at the filter's start key on the current
+// index, and a walk ends early once a rejected record lies beyond the filter's bounds in key
+// order. Extended gets and, in the block-read state, block fetches fill a read-ahead cache of up
+// to BlockReadSize records per request; the next reads in the same direction take from it, and
+// a move the other way, leaving the block-read state or a plain read after it first brings the
+// engine back onto the record handed out last. A record too long for one answer is read alone.
 //
 // Errors are EBTRVException with FormatMessage's text; OnStatusError may swallow status errors.
 // A table belongs to one thread. The destructor closes and never throws.
@@ -98,6 +106,7 @@ using TOnRecordOKEvent = std::function<void(bool& OK, TDataSet* DataSet)>;
 class TBTRVStream;
 class TdsDBFilter;
 class TExtendedFilter;
+class TBTRVReadAhead;
 
 class TBTRVTable : public TDataSet, public IBTRVDataset {
  public:
@@ -231,8 +240,6 @@ class TBTRVTable : public TDataSet, public IBTRVDataset {
   // Range bounds excluded; a change applies an active range again.
   bool KeyExclusive() const { return FKeyExclusive; }
   void SetKeyExclusive(bool value);
-  const std::string& ExtendedFilter() const { return FExtendedFilter; }
-  void SetExtendedFilter(const std::string& value) { FExtendedFilter = value; }
 
   // ---- Record chains. The owner sets FirstOFS (and LastOFS when it knows it; 0: found by the
   // last-record move) before walking; the chain edits update both and report every change.
@@ -256,6 +263,15 @@ class TBTRVTable : public TDataSet, public IBTRVDataset {
   int DeleteKettung();
   TOfsChangeEvent OnFirstOfsChanged, OnLastOfsChanged, AfterInsertKettung, AfterDeleteKettung;
   TOnRecordOKEvent OnRecordOK;
+
+  // ---- Filtering. Setting Filtered on an open table ends an edit and goes to the first record
+  // when filtering comes on; Filter and FilterOptions (SetFilterText, SetFilterOptions) derive
+  // the extended filter again on an open table and go to the first record while Filtered.
+  void SetFiltered(bool value) override;
+  void SetFilterOptions(TFilterOptions options) override;
+  const std::string& ExtendedFilter() const;
+  // A text of the program's own, kept until Filter or FilterOptions change on an open table.
+  void SetExtendedFilter(const std::string& value);
 
   // ---- Status and messages
   // The status of the last checked engine request.
@@ -355,6 +371,7 @@ class TBTRVTable : public TDataSet, public IBTRVDataset {
   int GetRecordCount() const override;
   int GetRecNo() const override;
   void DataEvent(TDataEvent event, intptr_t info) override;
+  void SetFilterText(const std::string& text) override;
 
  private:
   // The long-field streams and the filters work on the table's buffers and engine calls.
@@ -396,6 +413,17 @@ class TBTRVTable : public TDataSet, public IBTRVDataset {
   // The range seek of the first and last reads.
   void RangeRead(uint16_t operation, bool fromStart, uint8_t* buffer);
   uint8_t* FieldBuffer() const;
+
+  // Filtering and the read-ahead cache.
+  void ClearReadAhead();
+  bool ExtendedScanApplies() const;
+  void DeriveExtendedFilter();
+  bool ReadAheadMove(TDirection direction, uint8_t* buffer);
+  void ReadAhead(TDirection direction, const char* marker, uint8_t* buffer);
+  void TakeReadAhead(uint8_t* buffer);
+  void ReadCutRecord(uint32_t position);
+  void RepositionAfterReadAhead();
+  bool PassedFilterBound(uint8_t* buffer, TGetMode mode);
   uint8_t* CalcArea(uint8_t* buffer) const { return buffer + FRecordSize + kBookmarkSize; }
 
   // Keys. A segment of the current index as the engine compares it: its field, and its bytes in
@@ -486,7 +514,12 @@ class TBTRVTable : public TDataSet, public IBTRVDataset {
   TDirection FDirection = TDirection::dForward;
   std::string FIndexName;
   uint8_t* FCustomFilterBuffer = nullptr;
-  std::string FExtendedFilter;
+  std::unique_ptr<TdsDBFilter> FCustomFilter;
+  std::unique_ptr<TExtendedFilter> FExtendedFilter;
+  // The extended filter's text came from the client filter, not from the program.
+  bool FExtendedDerived = false;
+  std::unique_ptr<TBTRVReadAhead> FBlockBuffers;
+  std::vector<uint8_t> FExtendedRequest;
   bool FStructFromDDF = false;
   uint16_t FPageSize = 4096;
   bool FForcePageSize = false;

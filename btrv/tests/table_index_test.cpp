@@ -216,6 +216,29 @@ TEST_F(BTRVTableMasterDetail, TheDetailFollowsTheMaster) {
   }
 }
 
+// Filtered reads and block reads of a detail stay inside the master's range.
+TEST_F(BTRVTableMasterDetail, FilterAndBlockReadsStayInsideTheRange) {
+  TDataSource source(&master_);
+  TBTRVTable detail;
+  DefineLines(detail);
+  detail.SetIndexName("ByPos");
+  detail.SetMasterSource(&source);
+  detail.SetMasterFields("KommNr");
+  detail.SetFilter("Line >= 2");
+  detail.SetFiltered(true);
+  detail.Open();
+  for (master_.First(); !master_.Eof(); master_.Next()) {
+    std::vector<Line> expected;
+    for (const Line& l : Matching(1))
+      if (std::get<2>(l) >= 2) expected.push_back(l);
+    EXPECT_EQ(Shown(detail), expected);
+  }
+  detail.SetFiltered(false);
+  detail.SetBlockReadSize(2);
+  for (master_.First(); !master_.Eof(); master_.Next()) EXPECT_EQ(Shown(detail), Matching(1));
+  detail.SetBlockReadSize(0);
+}
+
 TEST_F(BTRVTableMasterDetail, CircularDataLinkIsRefused) {
   TBTRVTable a, b;
   DefineLines(a);

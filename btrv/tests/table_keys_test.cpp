@@ -255,6 +255,7 @@ TEST_F(BTRVTableKeys, FindKeyAndFindNearest) {
   table.OnFilterRecord = [](TDataSet* ds, bool& accept) {
     accept = ds->FieldByName("Cust")->AsInteger() != 2;
   };
+  table.SetFilter("Cust >= 0");
   table.SetFiltered(true);
   EXPECT_FALSE(table.FindKey({int64_t{2}, int64_t{2}}));
   EXPECT_EQ(At(table), P(1, 1));
