@@ -1125,17 +1125,24 @@ bool IsNumber(const char* name) {
 }
 
 // The processes whose descriptors of the file hold each lock, read from the "lock:" lines of
-// /proc/PID/fdinfo/FD. Processes whose descriptors this user may not read are missing.
-std::map<LockKind, std::set<int>> DescriptorHolders(const struct stat& target, const FileId& file) {
+// /proc/PID/fdinfo/FD; the kernel gives one descriptor's locks at once. Processes whose
+// descriptors this user may not read are missing; `everyone` is false when there were any.
+std::map<LockKind, std::set<int>> DescriptorHolders(const struct stat& target, const FileId& file,
+                                                    bool* everyone) {
   std::map<LockKind, std::set<int>> holders;
+  *everyone = false;
   DIR* proc = ::opendir("/proc");
   if (!proc) return holders;
+  *everyone = true;
   while (const dirent* p = ::readdir(proc)) {
     int pid = 0;
     if (!IsNumber(p->d_name) || !ParseWhole(std::string_view(p->d_name), &pid)) continue;
     const std::string base = std::string("/proc/") + p->d_name;
     DIR* fds = ::opendir((base + "/fd").c_str());
-    if (!fds) continue;
+    if (!fds) {
+      if (errno != ENOENT) *everyone = false;  // ENOENT: the process has ended meanwhile
+      continue;
+    }
     while (const dirent* f = ::readdir(fds)) {
       if (!IsNumber(f->d_name)) continue;
       struct stat st;
@@ -1196,8 +1203,10 @@ int LocksCommand(const std::string& path) {
   if (!std::ifstream("/proc/locks")) throw std::runtime_error("cannot read /proc/locks");
   const std::vector<LockLine> locks = LockTableLines(ReadProcFile("/proc/locks"), file);
 
-  // The table names the process of a classic lock; for the others (the engine's) the holders are
-  // found through their descriptors. A table entry whose holder was not found stays unknown.
+  // The table names the process of a classic lock; the holders of the others (the engine's) are
+  // found through their descriptors. The kernel gives the table a page per read and goes on by
+  // entry number at the next, so while other processes take and drop locks a reading repeats or
+  // drops entries: it only counts the holders that the descriptors cannot show, the unknown ones.
   std::map<LockKind, int> unnamed;
   std::set<std::pair<LockKind, int>> named;
   for (const LockLine& lock : locks) {
@@ -1206,15 +1215,15 @@ int LocksCommand(const std::string& path) {
     else
       ++unnamed[lock.Kind()];
   }
-  if (!unnamed.empty()) {
-    const auto holders = DescriptorHolders(target, file);
-    for (auto& [kind, count] : unnamed) {
-      const auto found = holders.find(kind);
-      if (found == holders.end()) continue;
-      for (int pid : found->second) named.insert({kind, pid});
-      count = std::max(0, count - static_cast<int>(found->second.size()));
-    }
+  bool everyone = false;
+  const auto holders = DescriptorHolders(target, file, &everyone);
+  for (const auto& [kind, pids] : holders) {
+    for (int pid : pids) named.insert({kind, pid});
+    const auto count = unnamed.find(kind);
+    if (count != unnamed.end())
+      count->second = std::max(0, count->second - static_cast<int>(pids.size()));
   }
+  if (everyone) unnamed.clear();
 
   std::vector<Hold> holds;
   for (const auto& [kind, pid] : named) AddHolds(kind, pid, &holds);

@@ -1,5 +1,6 @@
 #include "record_locks.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -8,8 +9,9 @@
 #include <cerrno>
 #include <charconv>
 #include <fstream>
-#include <sstream>
+#include <set>
 #include <system_error>
+#include <tuple>
 
 #include "btrieve_api.h"
 
@@ -59,6 +61,23 @@ bool ParseFileId(std::string_view text, unsigned* major, unsigned* minor, uint64
   return ParseNumber(text.substr(0, first), major, 16) &&
          ParseNumber(text.substr(first + 1, second - first - 1), minor, 16) &&
          ParseNumber(text.substr(second + 1), inode);
+}
+
+// The lock lines of a descriptor's /proc/PID/fdinfo/FD ("lock:\t" and a line as /proc/locks has
+// it), without their prefix; whole lines only, and at most kMaxInfo bytes of the file.
+std::string DescriptorLocks(const std::string& fdinfo) {
+  constexpr size_t kMaxInfo = size_t{1} << 20;
+  std::ifstream in(fdinfo, std::ios::binary);
+  std::string text(kMaxInfo, '\0');
+  in.read(text.data(), static_cast<std::streamsize>(text.size()));
+  text.resize(static_cast<size_t>(in.gcount()));
+  constexpr std::string_view kPrefix = "lock:";
+  std::string locks;
+  for (size_t at = 0, eol; (eol = text.find('\n', at)) != std::string::npos; at = eol + 1) {
+    const std::string_view line = std::string_view(text).substr(at, eol - at + 1);
+    if (line.starts_with(kPrefix)) locks.append(line.substr(kPrefix.size()));
+  }
+  return locks;
 }
 
 }  // namespace
@@ -214,14 +233,42 @@ void FileLocks::ReleaseAll(uint32_t cursor) {
   multipleCount_.erase(cursor);
 }
 
+// Not /proc/locks: the kernel gives it a page per read and goes on by entry number at the next, so
+// while other processes take and drop locks a reading of it repeats or drops entries. The locks of
+// one descriptor come at once, and with the process, which the table does not show for the
+// engine's locks.
 std::vector<FileLocks::Holder> FileLocks::ListHolders(const std::string& path) {
-  struct stat st;
-  if (::stat(path.c_str(), &st) != 0) return {};
-  std::ifstream in("/proc/locks");
-  if (!in) return {};
-  std::ostringstream table;
-  table << in.rdbuf();
-  return ParseHolders(table.str(), major(st.st_dev), minor(st.st_dev), st.st_ino);
+  struct stat target;
+  if (::stat(path.c_str(), &target) != 0) return {};
+  std::vector<Holder> holders;
+  std::set<std::tuple<int, bool, bool, uint32_t>> listed;
+  DIR* proc = ::opendir("/proc");
+  if (!proc) return {};
+  while (const dirent* p = ::readdir(proc)) {
+    int pid;
+    if (!ParseNumber(std::string_view(p->d_name), &pid) || pid <= 0) continue;
+    const std::string base = std::string("/proc/") + p->d_name;
+    DIR* fds = ::opendir((base + "/fd").c_str());
+    if (!fds) continue;
+    while (const dirent* f = ::readdir(fds)) {
+      int fd;
+      struct stat st;
+      if (!ParseNumber(std::string_view(f->d_name), &fd) ||
+          ::stat((base + "/fd/" + f->d_name).c_str(), &st) != 0 || st.st_dev != target.st_dev ||
+          st.st_ino != target.st_ino)
+        continue;
+      for (Holder h : ParseHolders(DescriptorLocks(base + "/fdinfo/" + f->d_name),
+                                   major(target.st_dev), minor(target.st_dev), target.st_ino)) {
+        h.pid = pid;
+        if (holders.size() < kMaxHolders &&
+            listed.emplace(h.pid, h.open, h.exclusive, h.position).second)
+          holders.push_back(h);
+      }
+    }
+    ::closedir(fds);
+  }
+  ::closedir(proc);
+  return holders;
 }
 
 // Lines look like "12: OFDLCK ADVISORY  WRITE 4711 fe:01:123456 4294967296 4294967296"; a waiter

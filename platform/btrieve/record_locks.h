@@ -66,8 +66,9 @@ class FileLocks {
   // The locks the cursors of this process hold: position -> cursor.
   const std::map<uint32_t, uint32_t>& Held() const { return holder_; }
 
-  // Locks that any process holds on a data file, read from the system's lock table (for the
-  // administrator's tool). Each entry: process id, and either the open hold or a record.
+  // Locks that processes hold on a data file, read from the lock lines of their descriptors of
+  // it (for the administrator's tool). Each entry: process id, and either the open hold or a
+  // record; once per process. Processes whose descriptors this user may not read are missing.
   struct Holder {
     int pid = 0;
     bool open = false;
@@ -75,8 +76,9 @@ class FileLocks {
     uint32_t position = 0;
   };
   static std::vector<Holder> ListHolders(const std::string& path);
-  // The parsing behind ListHolders: the entries of a lock table in the system's text format that
-  // lie on the file with this device and inode. Lines it does not understand are skipped.
+  // The parsing behind ListHolders: the entries of lock lines in the system's text format (as in
+  // /proc/locks) that lie on the file with this device and inode. Lines it does not understand
+  // are skipped.
   static std::vector<Holder> ParseHolders(std::string_view table, unsigned deviceMajor,
                                           unsigned deviceMinor, uint64_t inode);
 

@@ -540,17 +540,13 @@ TEST_F(RecordLocksProcesses, ListHoldersShowsBothProcesses) {
       {::getpid(), false, false, 3},
   };
   std::vector<Entry> listed = Entries(FileLocks::ListHolders(dir_.file()));
-  // Some kernels show -1 instead of the pid of an open-file-description lock.
-  if (std::all_of(listed.begin(), listed.end(),
-                  [](const Entry& e) { return std::get<0>(e) == -1; })) {
-    for (Entry& e : expected) std::get<0>(e) = -1;
-  }
   std::sort(expected.begin(), expected.end());
   std::sort(listed.begin(), listed.end());
   EXPECT_EQ(listed, expected);
 
   peer.Kill();
-  EXPECT_EQ(FileLocks::ListHolders(dir_.file()).size(), 1u);
+  EXPECT_EQ(Entries(FileLocks::ListHolders(dir_.file())),
+            std::vector<Entry>({{::getpid(), false, false, 3}}));
   EXPECT_TRUE(FileLocks::ListHolders(dir_.file() + ".missing").empty());
 }
 
