@@ -1,0 +1,249 @@
+// TForm_Controll: the main program's global service object. The application creates one after
+// the data module and owns it; module windows call its operations on the main thread.
+//
+// Its operations come in families, each in a source file of its own (Controll*.cpp): fixed-width
+// keys, rounding and currency display; text, stream, system and mail operations; user fonts and
+// control scaling. Most are static and keep no state. The few that depend on the firm or on
+// where the program runs read two settings structs that their owners fill: TControllFirmSettings
+// (the firm-parameter reader, after every settings read) and TControllEnvironment (start-up).
+// Nothing here invents a firm value: until the reader has filled them, EuroKurs is 0 (no currency
+// conversion), Euro is off and the firm paths are empty.
+//
+// Texts are Unicode in memory (QString); the operations that exist for byte texts of a code page
+// (AnsiToOem, Utf8ToCodePage, stream strings) take and give QByteArray.
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <array>
+#include <cstdint>
+#include <stdexcept>
+
+#include "ConvertError.h"
+
+class QIODevice;
+class QWidget;
+class TMemoryStream;
+
+// A stream that ends before the data it announces.
+class EReadError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// A stream that does not take all that is written.
+class EWriteError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// The firm's values these operations read.
+struct TControllFirmSettings {
+  double EuroKurs = 0.0;  // units of the old national currency per euro; 0: no conversion
+  bool Euro = false;      // amounts are shown in euro: currency controls always convert
+  std::array<QString, 11> FirmPaths;  // Pfad1..Pfad11 as the firm file holds them
+};
+
+// Where the program runs.
+struct TControllEnvironment {
+  QString RootDir;          // the program's root folder, ending in "/"
+  QString UserSettingsDir;  // the per-user settings folder, ending in "/"
+  // A program that takes the arguments of xdg-email; empty: xdg-email from the PATH.
+  QString MailProgram;
+  int MailWaitMs = 5000;  // how long SendMapiMail waits for the mail program's answer
+};
+
+// Styles of a user font, as the settings file names them.
+enum TFontStyle : int { fsBold = 1, fsItalic = 2, fsUnderline = 4, fsStrikeOut = 8 };
+
+// A font the user picked, as the per-user settings file keeps it.
+struct TUserFont {
+  QString Name;           // face name
+  int Style = 0;          // TFontStyle flags
+  int Height = 0;         // in pixels
+  int Color = 0;          // the colour value as stored
+  int PixelsPerInch = 0;  // of the device the font was picked on
+  int Size = 0;           // in points
+  bool operator==(const TUserFont&) const = default;
+};
+
+// The per-user settings file below UserSettingsDir; form positions use the same file.
+inline constexpr char kUserSettingsFileName[] = "_Werkora.ini";
+
+// The user-fonts switch: false at start and after every settings read, and nothing turns it on,
+// so forms keep their designed fonts. Forms copy it into their font component.
+extern bool UserFonts;
+
+// What the currency operations use of a record-access control: its name and its fields as texts
+// in the program's number format (German: decimal comma).
+class TCurrencyRecord {
+ public:
+  virtual ~TCurrencyRecord() = default;
+  virtual QString VAccessName() const = 0;
+  virtual QString FieldValue(const QString& field) const = 0;
+  virtual void SetFieldValue(const QString& field, const QString& value) = 0;
+};
+
+class TForm_Controll : public QObject {
+  Q_OBJECT
+
+ public:
+  explicit TForm_Controll(QObject* parent = nullptr);
+
+  const TControllFirmSettings& FirmSettings() const { return firm_; }
+  void SetFirmSettings(const TControllFirmSettings& settings) { firm_ = settings; }
+  const TControllEnvironment& Environment() const { return environment_; }
+  void SetEnvironment(const TControllEnvironment& environment) { environment_ = environment; }
+
+  // ---- Fixed-width keys (ControllKeys.cpp) ----
+  // The keys of the data files are fixed-width texts: text keys left-justified, numeric keys
+  // right-justified, both padded with blanks; typed and stored keys meet only when both went
+  // through the same rule. Lengths count characters; a fill length outside 1..255 gives no fill.
+
+  // count copies of c; empty when count is not 1..255.
+  static QString StrOfChar(QChar c, int count);
+  // Leading characters of code 32 or less (except code 21, shown as "§" in the data) removed, then
+  // padded with blanks or cut to length. An empty or all-blank text gives length blanks.
+  static QString LeftJustify(const QString& text, int length);
+  // Trimmed, then cut to its first length characters or padded with blanks in front.
+  static QString RightJustify(const QString& text, int length);
+  // Right-justified when the characters up to the last one tested (at most length) are digits or
+  // "!", or only that last one is not ("12a" like "12"); otherwise left-justified.
+  static QString JustifyKey(const QString& text, int length);
+  // The characters of text that are in set, in order, with "-" in front when text begins or ends
+  // with "-". An empty text and the text "Fixed" give an empty result.
+  static QString FilterChars(const QString& text, const QString& set);
+
+  // ---- Rounding (ControllRounding.cpp) ----
+  // Amounts and quantities are stored as 6-byte reals. A 6-byte real holds about 12 significant
+  // digits, so the decimal a user typed is often stored just below it: 1.005 is kept as
+  // 1.0049999999992, 2.675 as 2.6749999999993. The rule:
+  //   1. value is taken as the 6-byte real nearest to it (as storing it does);
+  //   2. that real stands for the shortest decimal that reads back as the same real (1.005);
+  //   3. the decimal is rounded half away from zero (RoundCommercial) to `decimals` places,
+  //      0 to 15 (others are clamped);
+  //   4. the result is again a 6-byte real value, so that it equals what a field stores.
+  // So 1.005 gives 1.01, 1.015 gives 1.02, 2.675 gives 2.68, -1.005 gives -1.01. A value that
+  // really lies below the half stays below it: 2.34496 gives 2.34 (the old rule pushed every value
+  // whose third decimal rounded to 5 upwards, which made 2.34496 give 2.35). NaN and infinities
+  // come back unchanged.
+  static double RoundReal(double value, int decimals);
+  // RoundReal with 2 decimals: the rounding of every amount.
+  static double Round2(double value);
+  // Three decimals for units beginning (in upper case) with "C", "K", "T", "%", a blank or code 0
+  // (cbm, kg, to, %, no unit), two for all others (m, m², Stück, Std, ltr).
+  static double RoundQuantity(double quantity, const QString& unit);
+
+  // ---- Currency display (ControllCurrency.cpp) ----
+  // A currency control is a kit text control: a QLineEdit carrying the Qt properties "VAFormat"
+  // (its format, "Fixed" for amounts), "VAccessName" (its record-access control), "VAFieldName"
+  // (its field) and "MaxLength" (the number of significant digits; without it the edit's
+  // maxLength, which also cuts every text set). The first letter of its object name selects the
+  // kind: "P" a plain amount, "W" an amount the record holds in the old currency and the control
+  // shows in euro, "Z" an amount with thousands separators. Amounts show two decimals in the
+  // program's number format; more integer digits than MaxLength are all shown (never an exponent
+  // form), and a MaxLength outside 1..15 counts as 15. A field or typed text that is no number
+  // (two decimal separators) raises EConvertError; the record is then unchanged.
+
+  // Shows the control's field as its kind wants it; "W" divides by EuroKurs when convert is set
+  // and EuroKurs is not 0. Other controls and kinds: nothing, or the field's text as it is.
+  void FormatCurrencyText(const TCurrencyRecord& data, bool convert, QWidget* control) const;
+  // FormatCurrencyText for each currency control of data in controls (converting also when the
+  // firm's Euro is on); labels whose name begins with "W" get the caption "EUR".
+  void FormatCurrencyControls(const TCurrencyRecord& data, bool convert,
+                              const QList<QWidget*>& controls) const;
+  // Takes a typed amount back: the control shows it with two decimals, and the field gets it
+  // (for "W" multiplied by EuroKurs when convert is set and EuroKurs is not 0). The record is not
+  // written; the form posts it.
+  void StoreCurrencyText(TCurrencyRecord& data, bool convert, QWidget* control) const;
+
+  // ---- Text operations (ControllText.cpp) ----
+  // "Trimmed" below removes every character of code 32 or less at both ends.
+
+  // Splits a long text into two fields of max characters: at its first line break when both
+  // lines fit, else (line breaks made blanks) after the last blank, ",", "-", "." or "/" within
+  // max characters (rest then ends with one blank), else hard at max. Returns false when the rest
+  // (without trailing blanks) is longer than max, so that the caller knows text would be lost.
+  static bool SplitText(const QString& text, int max, QString& first, QString& rest);
+  // Lines joined by one blank: every CR LF, LF and lone CR is a break, the parts are trimmed and
+  // empty ones dropped. A text without a break is returned as it is.
+  static QString JoinLines(const QString& text);
+  static QString RemoveBlanks(const QString& text);
+  // "dd.mm.yyyy" -> "dd.mm.yy" for a text of exactly 10 characters; others unchanged.
+  static QString ShortYearDate(const QString& text);
+  // The date-time (days since 30.12.1899) of a packed date year * 65536 + month * 256 + day;
+  // 0 (no date) and years from 2300 on give 0; any other impossible date raises EConvertError.
+  static double BtrvDateToDateTime(int32_t packed);
+  // UTF-8 bytes to Windows-1252 bytes. Two- and three-byte sequences give their character (the
+  // bytes after a lead byte are taken as they come); any other byte from 128 on stands, with as
+  // many following bytes as its leading one bits announce, for one replacement byte; characters
+  // outside Windows-1252 become the replacement too. Never reads past the end.
+  static QByteArray Utf8ToCodePage(const QByteArray& utf8, char replacement);
+  // Windows-1252 <-> code page 850 (the data files' texts), byte for byte: the result has the
+  // length of the input; a character the other page lacks becomes "?".
+  static QByteArray AnsiToOem(const QByteArray& text);
+  static QByteArray OemToAnsi(const QByteArray& text);
+
+  // ---- Stream strings (ControllStreams.cpp) ----
+  // A 4-byte little-endian signed length, then that many bytes. A length of 0 or below reads as
+  // an empty text. A length beyond the bytes left in the stream raises EReadError before anything
+  // is allocated or read (the position is then after the length); a stream that ends inside the
+  // length raises too. Writing raises EWriteError when the stream takes less.
+  static QByteArray ReadStreamString(QIODevice& stream);
+  static QByteArray ReadStreamString(TMemoryStream& stream);
+  static void WriteStreamString(QIODevice& stream, const QByteArray& text);
+  static void WriteStreamString(TMemoryStream& stream, const QByteArray& text);
+
+  // ---- System operations (ControllSystem.cpp, ControllMail.cpp) ----
+  // 2 the temporary folder (ending in "/"), 3 the current folder; 0 and 1 (the Windows and the
+  // system folder) have no counterpart here and, like any other kind, give an empty text.
+  static QString GetWinDir(int kind);
+  // Firm path n (1..11) as a host path: a path with a drive or a root as MapWinPath gives it, any
+  // other below RootDir (the joined text cut to 192 characters). Empty for other n.
+  QString GetFirmPath(int n) const;
+  // Hands a mail to the desktop's mail program: the configured MailProgram, else xdg-email, always
+  // with the arguments as a list (no shell): "--utf8", "--subject", subject, "--body", note,
+  // "--attach" and the absolute path of each attachment given, the recipient's address. The
+  // composer always opens (the desktop offers no silent sending), so showDialog changes nothing;
+  // the names and the originator's address are left to the mail program's account.
+  // Returns the result and shows its message (information for 0, error otherwise):
+  //   0  the program took the mail (ended with 0, or still runs after MailWaitMs)
+  //   1  the program was not found or could not be started (the message names it)
+  //   2  it ended with another exit code or crashed (the message gives the code)
+  //  11  an attachment does not exist; 12 it cannot be read
+  //  21  no usable recipient address (empty, blanks or control characters inside, no "@", or
+  //      beginning with "-")
+  int SendMapiMail(const QString& subject, const QString& noteText, const QString& originatorName,
+                   const QString& originatorAddress, const QString& recipientName,
+                   const QString& recipientAddress, const QString& attachment1,
+                   const QString& attachment2, bool showDialog) const;
+
+  // ---- User fonts and control scaling (ControllFonts.cpp) ----
+  // Fonts live in section "FONT" + font name of the per-user settings file (UserSettingsFile):
+  // "_MAS" the measurement editor and printing, "_BES" labels, "_EIN" input fields.
+
+  // Writes the six keys; false (and an error message) when the file cannot be written.
+  bool SaveFont(const QString& fontName, const TUserFont& font) const;
+  // Reads them; missing keys give "Courier New" and 8 points for "_MAS", empty and 0 otherwise.
+  TUserFont LoadFont(const QString& fontName) const;
+  // Changes fonts only while UserFonts is on, which it never is: controls keep their fonts.
+  void ApplyFormFonts(const QList<QWidget*>& controls) const;
+  // Rescales the controls from oldWidth x oldHeight to newWidth x newHeight: edges by the ratio
+  // (rounded to the nearest), fontSize by the height ratio for text controls, lists, check boxes,
+  // tool buttons, labels and tab widgets, splitterPosition by the ratio of a splitter's
+  // orientation and secondSplitterValue (unless 0) by the height ratio. Then old := new. Nothing
+  // happens without a list or for a new size of 0; an old size of 0 (no size yet) only takes the
+  // new size.
+  static void ScaleControls(const QList<QWidget*>* controls, uint16_t newHeight, uint16_t newWidth,
+                            uint16_t& fontSize, uint16_t& oldWidth, uint16_t& oldHeight,
+                            uint16_t& splitterPosition, uint16_t& secondSplitterValue);
+  // UserSettingsDir + "_Werkora.ini", spelled as an existing file of that name in any case; empty
+  // while no UserSettingsDir is set (LoadFont then gives the defaults, SaveFont fails).
+  QString UserSettingsFile() const;
+
+ private:
+  TControllFirmSettings firm_;
+  TControllEnvironment environment_;
+};
