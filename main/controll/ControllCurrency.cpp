@@ -37,7 +37,7 @@ QChar Kind(const QObject* control) {
 // texts to its own maxLength, also those set by the program), else the edit's maxLength.
 int Digits(const QLineEdit* edit) {
   const QVariant kit = edit->property("MaxLength");
-  return kit.isValid() ? kit.toInt() : Digits(edit);
+  return kit.isValid() ? kit.toInt() : edit->maxLength();
 }
 
 bool IsCurrencyKind(QChar kind) {

@@ -81,6 +81,15 @@ TEST_F(CurrencyTest, FormatCurrencyText) {
   }
 }
 
+// Without the kit's length property the edit's own limit counts (a line edit's default: none).
+TEST_F(CurrencyTest, AnEditWithoutTheKitsLengthUsesItsOwn) {
+  record_.fields_[QStringLiteral("Preis")] = QStringLiteral("12345,678");
+  QLineEdit* edit = Edit(QStringLiteral("PPreis"), QStringLiteral("Preis"));
+  edit->setProperty("MaxLength", QVariant());
+  controll_.FormatCurrencyText(record_, false, edit);
+  EXPECT_EQ(edit->text(), QStringLiteral("12345,68"));
+}
+
 TEST_F(CurrencyTest, OnlyFixedKitControlsChange) {
   record_.fields_[QStringLiteral("Preis")] = QStringLiteral("5");
   QLineEdit* text = Edit(QStringLiteral("PName"), QStringLiteral("Preis"), 12,
