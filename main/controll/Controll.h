@@ -19,6 +19,7 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 
 #include "ConvertError.h"
@@ -39,8 +40,36 @@ class EWriteError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// ---- Field arithmetic: what it needs besides the record-access kit ----
+class TVAccess;
+
+// An operation needs a firm setting that the firm-parameter reader has not read yet.
+class EFirmSettingMissing : public std::runtime_error {
+ public:
+  explicit EFirmSettingMissing(const QString& setting);
+  const QString& Setting() const { return setting_; }
+
+ private:
+  QString setting_;
+};
+
+// A read of a record-access control ended with an engine status other than "not found".
+class ERecordReadError : public std::runtime_error {
+ public:
+  ERecordReadError(const std::string& control, int16_t status);
+  int16_t Status() const { return status_; }
+
+ private:
+  int16_t status_;
+};
+// ---- end of field arithmetic
+
 // The firm's values these operations read.
 struct TControllFirmSettings {
+  // Field arithmetic; empty until the firm-parameter reader has read them.
+  std::optional<double> DEL1;         // the current copper quote, per 100 units of weight
+  std::optional<bool> Kupferinkl;     // calculated purchase prices include the copper surcharge
+  std::optional<bool> Mit_PreisEinh;  // catalogue prices are per price unit
   double EuroKurs = 0.0;  // units of the old national currency per euro; 0: no conversion
   bool Euro = false;      // amounts are shown in euro: currency controls always convert
   std::array<QString, 11> FirmPaths;  // Pfad1..Pfad11 as the firm file holds them
@@ -158,6 +187,51 @@ class TForm_Controll : public QObject {
   // (for "W" multiplied by EuroKurs when convert is set and EuroKurs is not 0). The record is not
   // written; the form posts it.
   void StoreCurrencyText(TCurrencyRecord& data, bool convert, QWidget* control) const;
+
+  // ---- Field arithmetic, copper surcharge and purchase price (ControllArithmetic.cpp) ----
+  // Catalogue and calculation windows share these on the record buffers of their record-access
+  // controls; nothing is posted, the form stores the record. A number is read from a field as
+  // the kit gives it: numeric fields as they are, text fields as German number texts (an empty
+  // text is 0); a text that is no number, or a flag, raises EConvertError naming the field, and
+  // then nothing has been written. An unknown field name raises EVAccessError. Amounts are
+  // 6-byte reals and are written as texts with the decimal comma. Operations that need a firm
+  // setting the reader has not filled raise EFirmSettingMissing before they change anything.
+
+  // A op B, where A is field1 of data when field1 is not empty, else value1 (B likewise).
+  // "+", "-", "*"; "/" (A unchanged when B is 0); "%" A * B / 100; "P" (1 - A / B) * 100
+  // (A unchanged when B is 0); "D" the difference of A to B in percent (0 when equal, +100 or
+  // -100 against B = 0); "R" Round2 (A); any other operation leaves A unchanged. A is then
+  // rounded to `decimals` places: with 2 as RoundReal does; with other counts the stored value
+  // is rounded to nearest as it lies, so that 2.0005, stored just below the half, gives 2.000.
+  // A non-empty resultField receives A as text with 2 decimals ("P": with `decimals`).
+  static double CalcFields(TVAccess& data, const QString& resultField, const QString& field1,
+                           double value1, const QString& field2, double value2, int decimals,
+                           char operation);
+  // The calculated purchase price KalkEK of the material record: Einkauf raised by (f - 1) *
+  // Einkauf for each surcharge factor Zus_Faktor1..4 (read to 3 decimals; KalkFaktor does not
+  // enter), rounded; withOverhead adds M_GemKosten percent, rounded; withCopper adds the
+  // CopperSurcharge per price unit when the firm's Kupferinkl is on, at the quote of source's
+  // KupferWert, or without a source the firm's DEL1. KalkFaktor and factors that are empty or
+  // "0" are written back as "1". Needs Kupferinkl (and DEL1 without a source) only withCopper.
+  void CalcMaterialPurchasePrice(const TVAccess* source, TVAccess& material, bool withOverhead,
+                                 bool withCopper) const;
+  // price per the material's PreisEinheit (2 decimals) when the firm's Mit_PreisEinh is on,
+  // else price itself. An empty or "0" PreisEinheit is written back as "1".
+  double PricePerPriceUnit(TVAccess& material, double price) const;
+  // The copper surcharge Round2 (Werks_Gewicht2 * (quote - Werks_Basis2) / 100 /
+  // Werks_PreisEinh2), times PreisEinheit when withPriceUnit; both units count 1 when 0. A
+  // copper weight of 0 gives 0.
+  static double CopperSurcharge(const TVAccess& material, bool withPriceUnit, double quote);
+  // The copper weight and surcharge of the project position record: kind "M" from its material
+  // (M_Konto = Pos_Konto, read equal on the material control's current key); kinds "S" and "X"
+  // summed over the parts of the position in the parts list (key 0 from Naechst 1, while the
+  // parts belong to the position) that are materials, times their quantity Menge<level>, each
+  // part's surcharge rounded. Surcharges are per unit when the firm's Mit_PreisEinh is on, per
+  // price unit otherwise. Other kinds, and materials or parts lists not found, give 0. Positions
+  // the material and parts controls and leaves them there. Raises ERecordReadError for any other
+  // failed read (then both are 0), std::invalid_argument for a level other than 1..3.
+  void PositionCopperValue(const TVAccess& position, TVAccess& material, TVAccess& parts, int level,
+                           double quote, double& surcharge, double& weight) const;
 
   // ---- Text operations (ControllText.cpp) ----
   // "Trimmed" below removes every character of code 32 or less at both ends.
