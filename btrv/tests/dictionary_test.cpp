@@ -92,6 +92,9 @@ class BTRVDictionaryTest : public ::testing::Test {
 
   // A table of id 900 named "Probe" with the given FIELD.DDF records and INDEX.DDF segments
   // (key number, field id).
+  // The probe's field ids lie far above those of the schema's tables, which grow with each table.
+  static constexpr int kProbeShift = 30000 - 500;
+
   void AddProbe(const std::vector<RawField>& fields,
                 const std::vector<std::pair<int, int>>& segments = {},
                 std::optional<std::pair<int, int>> fieldType = std::nullopt) {
@@ -104,7 +107,7 @@ class BTRVDictionaryTest : public ::testing::Test {
     auto field = OpenRaw(dkField);
     for (const RawField& f : fields) {
       field->Append();
-      field->FieldByName("Xe$Id")->SetAsInteger(f.id);
+      field->FieldByName("Xe$Id")->SetAsInteger(f.id + kProbeShift);
       field->FieldByName("Xe$File")->SetAsInteger(900);
       field->FieldByName("Xe$Name")->SetAsString(f.name);
       field->FieldByName("Xe$DataType")->SetAsInteger(f.type);
@@ -121,7 +124,7 @@ class BTRVDictionaryTest : public ::testing::Test {
       last = number;
       index->Append();
       index->FieldByName("Xi$File")->SetAsInteger(900);
-      index->FieldByName("Xi$Field")->SetAsInteger(fieldId);
+      index->FieldByName("Xi$Field")->SetAsInteger(fieldId + kProbeShift);
       index->FieldByName("Xi$Number")->SetAsInteger(number);
       index->FieldByName("Xi$Part")->SetAsInteger(part);
       index->FieldByName("Xi$Flags")->SetAsInteger(0x100);
@@ -131,7 +134,7 @@ class BTRVDictionaryTest : public ::testing::Test {
       auto ext = OpenRaw(dkFieldExt);
       ext->Append();
       ext->FieldByName("XX$File")->SetAsInteger(900);
-      ext->FieldByName("XX$Field")->SetAsInteger(fieldType->first);
+      ext->FieldByName("XX$Field")->SetAsInteger(fieldType->first + kProbeShift);
       ext->FieldByName("XX$DataType")->SetAsInteger(fieldType->second);
       ext->Post();
     }

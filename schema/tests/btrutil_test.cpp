@@ -58,7 +58,10 @@ TEST_F(BtrutilSchemaTest, WritesTheDictionary) {
   int code = -1;
   std::string out = Btrutil("ddf --schema " WERKORA_SCHEMA_DIR " --owner TOOLOWN " + dir, &code);
   EXPECT_EQ(code, 0) << out;
-  EXPECT_EQ(out, "4 tables written to the dictionary in " + dir + "\n");
+  size_t tables = 0;
+  for (const auto& entry : fs::directory_iterator(WERKORA_SCHEMA_DIR))
+    tables += entry.path().extension() == ".tbl";
+  EXPECT_EQ(out, std::to_string(tables) + " tables written to the dictionary in " + dir + "\n");
 
   TBTRVDatabase db("DB");
   db.SetDatabaseName(dir);
