@@ -16,7 +16,6 @@
 // WK_BENCH_SCALE scales the record count (default 1), WK_BENCH_REPS the runs (default 5).
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -24,7 +23,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <numeric>
@@ -34,13 +32,17 @@
 
 #include "BTRVAPI32.h"
 #include "BTRVTables.h"
+#include "bench_common.h"
 #include "btrieve_api.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 namespace op = btrieve::op;
-using Clock = std::chrono::steady_clock;
+using bench::Clock;
+using bench::EnvNumber;
+using bench::Fail;
+using bench::Since;
 using T = TBTRVDataType;
 
 size_t g_records = 5000;
@@ -50,11 +52,6 @@ uint32_t g_first = 0;
 
 // KZ at 0, Vor at 1, Selbst at 5, Naechst at 9, Nr at 13, Text (111 bytes) at 17.
 constexpr uint16_t kRecordLength = 128;
-
-[[noreturn]] void Fail(const std::string& what) {
-  std::fprintf(stderr, "chain_bench: %s\n", what.c_str());
-  std::exit(2);
-}
 
 void StoreLE32(uint8_t* p, uint32_t v) {
   for (int i = 0; i < 4; ++i) p[i] = uint8_t(v >> (8 * i));
@@ -95,25 +92,18 @@ void WriteFiles() {
     Define(table);
     if (!table.CreateTable()) Fail("cannot create the table's file");
   }
-  std::array<uint8_t, 128> block{};
-  std::array<uint8_t, 256> key{};
-  const std::string path = (g_dir / "CHAIN.DAT").string();
-  std::memcpy(key.data(), path.data(), path.size());
+  bench::EngineFile file((g_dir / "CHAIN.DAT").string());
   uint8_t none = 0;
   uint16_t length = 0;
-  if (BTRV(op::kOpen, block.data(), &none, length, key.data(), 0) != 0)
-    Fail("cannot open the table's file");
-  BTRV(op::kBeginTransaction, block.data(), &none, length, key.data(), 0);
+  file.Call(op::kBeginTransaction, &none, length);
   std::vector<uint32_t> positions;
   std::array<uint8_t, kRecordLength> record{};
   for (uint32_t nr = 1; nr <= g_records; ++nr) {
     MakeRecord(nr, record.data());
-    length = kRecordLength;
-    if (int16_t s = BTRV(op::kInsert, block.data(), record.data(), length, key.data(), 0); s != 0)
-      Fail("insert answered status " + std::to_string(s));
+    file.Insert(record.data(), kRecordLength);
     uint8_t where[4];
     length = 4;
-    BTRV(op::kGetPosition, block.data(), where, length, key.data(), 0);
+    file.Call(op::kGetPosition, where, length);
     positions.push_back(LoadLE32(where));
   }
   std::vector<size_t> order(g_records);
@@ -127,21 +117,17 @@ void WriteFiles() {
     const uint32_t self = positions[order[i]];
     StoreLE32(record.data(), self);
     length = kRecordLength;
-    if (BTRV(op::kGetDirect, block.data(), record.data(), length, key.data(), 0) != 0)
-      Fail("cannot read a record back");
+    if (file.Call(op::kGetDirect, record.data(), length) != 0) Fail("cannot read a record back");
     uint32_t vor, naechst;
     link(i, &vor, &naechst);
     StoreLE32(record.data() + 1, vor);
     StoreLE32(record.data() + 5, self);
     StoreLE32(record.data() + 9, naechst);
     length = kRecordLength;
-    if (BTRV(op::kUpdate, block.data(), record.data(), length, key.data(), 0) != 0)
-      Fail("cannot link a record");
+    if (file.Call(op::kUpdate, record.data(), length) != 0) Fail("cannot link a record");
   }
   length = 0;
-  if (BTRV(op::kEndTransaction, block.data(), &none, length, key.data(), 0) != 0)
-    Fail("cannot commit the links");
-  BTRV(op::kClose, block.data(), &none, length, key.data(), 0);
+  if (file.Call(op::kEndTransaction, &none, length) != 0) Fail("cannot commit the links");
   g_first = positions[order.front()];
 
   sqlite3* db = nullptr;
@@ -174,10 +160,6 @@ void WriteFiles() {
   sqlite3_close(db);
 }
 
-double Since(Clock::time_point t0) {
-  return std::chrono::duration<double>(Clock::now() - t0).count();
-}
-
 void BM_ChainWalk(benchmark::State& state) {
   TBTRVTable table;
   Define(table);
@@ -192,16 +174,7 @@ void BM_ChainWalk(benchmark::State& state) {
   std::array<uint8_t, kRecordLength> record{};
 
   // The engine's own cursor on the file, for the walk without the layer.
-  std::array<uint8_t, 128> block{};
-  std::array<uint8_t, 256> key{};
-  {
-    const std::string path = (g_dir / "CHAIN.DAT").string();
-    std::memcpy(key.data(), path.data(), path.size());
-    uint8_t none = 0;
-    uint16_t length = 0;
-    if (BTRV(op::kOpen, block.data(), &none, length, key.data(), 0) != 0)
-      Fail("cannot open the file for the engine walk");
-  }
+  bench::EngineFile file((g_dir / "CHAIN.DAT").string());
 
   double bestLayer = 0, bestPeer = 0, bestSnapshot = 0, bestEngine = 0;
   for (auto _ : state) {
@@ -254,7 +227,7 @@ void BM_ChainWalk(benchmark::State& state) {
     for (uint32_t pos = g_first; pos != 0;) {
       StoreLE32(record.data(), pos);
       uint16_t length = kRecordLength;
-      if (BTRV(op::kGetDirect, block.data(), record.data(), length, key.data(), -1) != 0)
+      if (file.Call(op::kGetDirect, record.data(), length, -1) != 0)
         Fail("the engine lost the chain");
       pos = LoadLE32(record.data() + 9);
     }
@@ -277,20 +250,8 @@ void BM_ChainWalk(benchmark::State& state) {
       "Direct alone %.0f\n",
       g_records, g_reps, bestLayer * 1e9 / records, bestPeer * 1e9 / records, bestLayer / bestPeer,
       bestSnapshot * 1e9 / records, bestLayer / bestSnapshot, bestEngine * 1e9 / records);
-  uint8_t none = 0;
-  uint16_t length = 0;
-  BTRV(op::kClose, block.data(), &none, length, key.data(), 0);
   sqlite3_finalize(step);
   sqlite3_close(db);
-}
-
-double EnvNumber(const char* name, double fallback) {
-  const char* text = std::getenv(name);
-  if (!text || !*text) return fallback;
-  char* end = nullptr;
-  const double v = std::strtod(text, &end);
-  if (*end != '\0' || !(v > 0 && v <= 100)) Fail(std::string(name) + " must be in (0, 100]");
-  return v;
 }
 
 }  // namespace
@@ -301,16 +262,11 @@ int main(int argc, char** argv) {
   g_records = std::max<size_t>(2, std::llround(double(g_records) * scale));
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  g_dir = fs::temp_directory_path() / ("werkora_chain_bench_" + std::to_string(getpid()));
-  fs::remove_all(g_dir);
-  fs::create_directories(g_dir);
+  const bench::TempDir dir("werkora_chain_bench");
+  g_dir = dir.path();
   WriteFiles();
-  benchmark::RegisterBenchmark("chain_walk/layer_vs_sqlite", BM_ChainWalk)
-      ->UseManualTime()
-      ->Iterations(g_reps)
-      ->Unit(benchmark::kMillisecond);
+  bench::RegisterTimed("chain_walk/layer_vs_sqlite", BM_ChainWalk, g_reps);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  fs::remove_all(g_dir);
   return 0;
 }

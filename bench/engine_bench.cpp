@@ -8,7 +8,6 @@
 // fresh temporary directory that is removed at the end.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
-#include <stdlib.h>
 
 #include <algorithm>
 #include <chrono>
@@ -17,20 +16,22 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <map>
 #include <memory>
-#include <optional>
 #include <random>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "bench_common.h"
 #include "btrieve_api.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
+using bench::Best;
+using bench::Clock;
+using bench::g_best;
+using bench::Since;
 
 // --- configuration -------------------------------------------------------------------------
 
@@ -42,26 +43,10 @@ struct Config {
   size_t lookups = 100000;  // case 3
 };
 
-// A number from the environment in (0, 100]; unset leaves the default.
-bool ParsePositive(const char* name, double* out) {
-  const char* text = std::getenv(name);
-  if (!text || !*text) return true;
-  char* end = nullptr;
-  const double v = std::strtod(text, &end);
-  if (*end != '\0' || !(v > 0 && v <= 100)) {
-    std::fprintf(stderr, "%s must be a number above 0 and at most 100, not '%s'\n", name, text);
-    return false;
-  }
-  *out = v;
-  return true;
-}
-
-std::optional<Config> ReadConfig() {
+Config ReadConfig() {
   Config c;
-  double reps = c.reps;
-  if (!ParsePositive("WK_BENCH_SCALE", &c.scale) || !ParsePositive("WK_BENCH_REPS", &reps))
-    return std::nullopt;
-  c.reps = std::max(1, static_cast<int>(reps));
+  c.scale = bench::EnvNumber("WK_BENCH_SCALE", c.scale);
+  c.reps = std::max(1, static_cast<int>(bench::EnvNumber("WK_BENCH_REPS", c.reps)));
   auto scaled = [&](size_t n) { return std::max<size_t>(1, std::llround(n * c.scale)); };
   c.inserts = scaled(c.inserts);
   c.records = scaled(c.records);
@@ -129,24 +114,7 @@ class DataSet {
 
 // --- temporary files -----------------------------------------------------------------------
 
-class TempDir {
- public:
-  TempDir() {
-    std::string tmpl = (fs::temp_directory_path() / "wk_engine_bench.XXXXXX").string();
-    if (::mkdtemp(tmpl.data())) path_ = tmpl;
-  }
-  ~TempDir() {
-    std::error_code ec;
-    if (!path_.empty()) fs::remove_all(path_, ec);
-  }
-  bool ok() const { return !path_.empty(); }
-  std::string File(const std::string& name) const { return (fs::path(path_) / name).string(); }
-
- private:
-  std::string path_;
-};
-
-TempDir* g_tmp = nullptr;
+bench::TempDir* g_tmp = nullptr;
 
 void RemoveDatabase(const std::string& path) {
   std::error_code ec;
@@ -301,22 +269,9 @@ bool CopyData(sqlite3_stmt* s, uint8_t* out) {
 
 // --- results ---------------------------------------------------------------------------------
 
-// Best time per benchmark name, and the number of operations it timed.
-struct Best {
-  double seconds = 0;
-  size_t ops = 0;
-};
-std::map<std::string, Best> g_best;
-
 void Report(benchmark::State& state, const std::string& name, double seconds, size_t ops) {
-  state.SetIterationTime(seconds);
-  Best& b = g_best[name];
-  if (b.ops == 0 || seconds < b.seconds) b = {seconds, ops};
-  state.counters["us_per_op"] = g_best[name].seconds * 1e6 / static_cast<double>(ops);
-}
-
-double Since(Clock::time_point t0) {
-  return std::chrono::duration<double>(Clock::now() - t0).count();
+  const Best& b = bench::KeepBest(state, name, seconds, ops);
+  state.counters["us_per_op"] = b.seconds * 1e6 / static_cast<double>(ops);
 }
 
 std::string StatusText(const char* what, int16_t st, size_t at) {
@@ -790,10 +745,7 @@ void PrintRatios() {
 
 void RegisterAll() {
   auto add = [](const char* name, void (*fn)(benchmark::State&)) {
-    benchmark::RegisterBenchmark(name, fn)
-        ->UseManualTime()
-        ->Iterations(g_config.reps)
-        ->Unit(benchmark::kMillisecond);
+    bench::RegisterTimed(name, fn, g_config.reps);
   };
   add("insert/engine", BM_InsertEngine);
   add("insert/sqlite", BM_InsertSqlite);
@@ -810,16 +762,10 @@ void RegisterAll() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::optional<Config> config = ReadConfig();
-  if (!config) return 2;
-  g_config = *config;
+  g_config = ReadConfig();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  TempDir tmp;
-  if (!tmp.ok()) {
-    std::fprintf(stderr, "cannot make a temporary directory\n");
-    return 2;
-  }
+  bench::TempDir tmp("wk_engine_bench");
   g_tmp = &tmp;
   RegisterAll();
   benchmark::RunSpecifiedBenchmarks();

@@ -10,7 +10,6 @@
 // the ratio compares the best run of each side. The file lives in a fresh temporary directory
 // that is removed at the end.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -18,20 +17,24 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <map>
 #include <string>
 
 #include "BTRVAPI32.h"
 #include "BTRVTables.h"
+#include "bench_common.h"
 #include "btrieve_api.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
+using bench::Best;
+using bench::Clock;
+using bench::EnvNumber;
+using bench::Fail;
+using bench::g_best;
+using bench::Since;
 using T = TBTRVDataType;
 
 size_t g_records = 200000;
@@ -68,11 +71,6 @@ void Define(TBTRVTable& table) {
   table.SetIndexName("ByNr");
 }
 
-[[noreturn]] void Fail(const std::string& what) {
-  std::fprintf(stderr, "filter_bench: %s\n", what.c_str());
-  std::exit(2);
-}
-
 // The file, created by the layer and filled through the engine directly (untimed).
 void WriteFile() {
   {
@@ -80,34 +78,12 @@ void WriteFile() {
     Define(table);
     if (!table.CreateTable()) Fail("cannot create the file");
   }
-  std::array<uint8_t, 128> block{};
-  std::array<uint8_t, 256> key{};
-  const std::string path = (g_dir / "ARTIKEL.DAT").string();
-  std::memcpy(key.data(), path.data(), path.size());
-  uint8_t none = 0;
-  uint16_t length = 0;
-  if (BTRV(btrieve::op::kOpen, block.data(), &none, length, key.data(), 0) != 0)
-    Fail("cannot open the file");
+  bench::EngineFile file((g_dir / "ARTIKEL.DAT").string());
   std::array<uint8_t, kRecordLength> record{};
   for (uint32_t nr = 1; nr <= g_records; ++nr) {
     MakeRecord(nr, record.data());
-    length = kRecordLength;
-    const int16_t status =
-        BTRV(btrieve::op::kInsert, block.data(), record.data(), length, key.data(), 0);
-    if (status != 0) Fail("insert answered status " + std::to_string(status));
+    file.Insert(record.data(), kRecordLength);
   }
-  length = 0;
-  BTRV(btrieve::op::kClose, block.data(), &none, length, key.data(), 0);
-}
-
-struct Best {
-  double seconds = 0;
-  size_t passed = 0;
-};
-std::map<std::string, Best> g_best;
-
-double Since(Clock::time_point t0) {
-  return std::chrono::duration<double>(Clock::now() - t0).count();
 }
 
 // One filtered walk from the first to the last record; answers the records that passed.
@@ -136,16 +112,13 @@ void Run(benchmark::State& state, const std::string& name, bool extended) {
   for (auto _ : state) {
     const auto t0 = Clock::now();
     const size_t n = Walk(table);
-    const double s = Since(t0);
-    state.SetIterationTime(s);
-    Best& b = g_best[name];
-    if (b.passed == 0 || s < b.seconds) b = {s, n};
+    bench::KeepBest(state, name, Since(t0), n);
     state.counters["records_passed"] = static_cast<double>(n);
   }
   const Best& client = g_best["client"];
   const Best& ext = g_best["extended"];
-  if (extended && client.passed > 0 && ext.seconds > 0) {
-    if (client.passed != ext.passed) Fail("the two walks saw different records");
+  if (extended && client.ops > 0 && ext.seconds > 0) {
+    if (client.ops != ext.ops) Fail("the two walks saw different records");
     state.counters["ratio"] = client.seconds / ext.seconds;
   }
 }
@@ -161,22 +134,13 @@ void BM_ExtendedBlockRead(benchmark::State& state) {
 void PrintRatio() {
   const Best& client = g_best["client"];
   const Best& ext = g_best["extended"];
-  if (client.passed == 0 || ext.passed == 0) return;
+  if (client.ops == 0 || ext.ops == 0) return;
   std::printf("\n%zu records, filter \"%s\" passing %zu, block read %d, best of %d runs\n",
-              g_records, kFilter, ext.passed, kBlockReadSize, g_reps);
+              g_records, kFilter, ext.ops, kBlockReadSize, g_reps);
   std::printf("%-28s %12s\n", "case", "ms");
   std::printf("%-28s %12.1f\n", "client filter alone", client.seconds * 1e3);
   std::printf("%-28s %12.1f\n", "extended + block read", ext.seconds * 1e3);
   std::printf("%-28s %12.2f\n", "ratio client / extended", client.seconds / ext.seconds);
-}
-
-double EnvNumber(const char* name, double fallback) {
-  const char* text = std::getenv(name);
-  if (!text || !*text) return fallback;
-  char* end = nullptr;
-  const double v = std::strtod(text, &end);
-  if (*end != '\0' || !(v > 0 && v <= 100)) Fail(std::string(name) + " must be in (0, 100]");
-  return v;
 }
 
 }  // namespace
@@ -187,20 +151,15 @@ int main(int argc, char** argv) {
   g_records = std::max<size_t>(1, std::llround(g_records * scale));
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  g_dir = fs::temp_directory_path() / ("werkora_filter_bench_" + std::to_string(getpid()));
-  fs::remove_all(g_dir);
-  fs::create_directories(g_dir);
+  const bench::TempDir dir("werkora_filter_bench");
+  g_dir = dir.path();
   WriteFile();
   using Case = std::pair<const char*, void (*)(benchmark::State&)>;
   for (const Case& c : {Case{"filter/client", BM_ClientFilter},
                         Case{"filter/extended_block_read", BM_ExtendedBlockRead}})
-    benchmark::RegisterBenchmark(c.first, c.second)
-        ->UseManualTime()
-        ->Iterations(g_reps)
-        ->Unit(benchmark::kMillisecond);
+    bench::RegisterTimed(c.first, c.second, g_reps);
   benchmark::RunSpecifiedBenchmarks();
   PrintRatio();
   benchmark::Shutdown();
-  fs::remove_all(g_dir);
   return 0;
 }

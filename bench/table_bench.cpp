@@ -11,7 +11,6 @@
 // (default 3); the table after the runs compares the best run of each side.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -19,21 +18,25 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <map>
 #include <string>
 #include <vector>
 
 #include "BTRVAPI32.h"
 #include "BTRVTables.h"
+#include "bench_common.h"
 #include "btrieve_api.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
+using bench::Best;
+using bench::Clock;
+using bench::EnvNumber;
+using bench::Fail;
+using bench::g_best;
+using bench::Since;
 using T = TBTRVDataType;
 
 size_t g_records = 200000;
@@ -74,11 +77,6 @@ void Define(TBTRVTable& table) {
   table.SetIndexName("ByNr");
 }
 
-[[noreturn]] void Fail(const std::string& what) {
-  std::fprintf(stderr, "table_bench: %s\n", what.c_str());
-  std::exit(2);
-}
-
 // Both files, written once (untimed): the layer's file created by the layer and filled through
 // the engine directly, the peer's in one transaction.
 void WriteFiles() {
@@ -87,24 +85,14 @@ void WriteFiles() {
     Define(table);
     table.CreateTable();
   }
-  std::array<uint8_t, 128> block{};
-  std::array<uint8_t, 256> key{};
-  const std::string path = (g_dir / "KUNDEN.DAT").string();
-  std::memcpy(key.data(), path.data(), path.size());
-  uint8_t none = 0;
-  uint16_t length = 0;
-  if (BTRV(btrieve::op::kOpen, block.data(), &none, length, key.data(), 0) != 0)
-    Fail("cannot open the table's file");
   std::array<uint8_t, kRecordLength> record{};
-  for (uint32_t nr = 1; nr <= g_records; ++nr) {
-    MakeRecord(nr, record.data());
-    length = kRecordLength;
-    const int16_t status = BTRV(btrieve::op::kInsert, block.data(), record.data(), length,
-                                key.data(), 0);
-    if (status != 0) Fail("insert answered status " + std::to_string(status));
+  {
+    bench::EngineFile file((g_dir / "KUNDEN.DAT").string());
+    for (uint32_t nr = 1; nr <= g_records; ++nr) {
+      MakeRecord(nr, record.data());
+      file.Insert(record.data(), kRecordLength);
+    }
   }
-  length = 0;
-  BTRV(btrieve::op::kClose, block.data(), &none, length, key.data(), 0);
 
   sqlite3* db = nullptr;
   if (sqlite3_open((g_dir / "peer.db").c_str(), &db) != SQLITE_OK) Fail("cannot open SQLite");
@@ -131,21 +119,9 @@ void WriteFiles() {
   sqlite3_close(db);
 }
 
-struct Best {
-  double seconds = 0;
-  size_t ops = 0;
-};
-std::map<std::string, Best> g_best;
-
 void Report(benchmark::State& state, const std::string& name, double seconds, size_t ops) {
-  state.SetIterationTime(seconds);
-  Best& b = g_best[name];
-  if (b.ops == 0 || seconds < b.seconds) b = {seconds, ops};
+  const Best& b = bench::KeepBest(state, name, seconds, ops);
   state.counters["ns_per_op"] = b.seconds * 1e9 / static_cast<double>(ops);
-}
-
-double Since(Clock::time_point t0) {
-  return std::chrono::duration<double>(Clock::now() - t0).count();
 }
 
 void OpenTable(TBTRVTable& table) {
@@ -257,15 +233,6 @@ void PrintRatios() {
   }
 }
 
-double EnvNumber(const char* name, double fallback) {
-  const char* text = std::getenv(name);
-  if (!text || !*text) return fallback;
-  char* end = nullptr;
-  const double v = std::strtod(text, &end);
-  if (*end != '\0' || !(v > 0 && v <= 100)) Fail(std::string(name) + " must be in (0, 100]");
-  return v;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -275,20 +242,15 @@ int main(int argc, char** argv) {
   g_reads = std::max<size_t>(1, std::llround(g_reads * scale));
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  g_dir = fs::temp_directory_path() / ("werkora_table_bench_" + std::to_string(getpid()));
-  fs::remove_all(g_dir);
-  fs::create_directories(g_dir);
+  const bench::TempDir dir("werkora_table_bench");
+  g_dir = dir.path();
   WriteFiles();
   using Case = std::pair<const char*, void (*)(benchmark::State&)>;
   for (const Case& c : {Case{"scan/layer", BM_ScanLayer}, Case{"scan/sqlite", BM_ScanSqlite},
                         Case{"fields/layer", BM_FieldsLayer}, Case{"fields/sqlite", BM_FieldsSqlite}})
-    benchmark::RegisterBenchmark(c.first, c.second)
-        ->UseManualTime()
-        ->Iterations(g_reps)
-        ->Unit(benchmark::kMillisecond);
+    bench::RegisterTimed(c.first, c.second, g_reps);
   benchmark::RunSpecifiedBenchmarks();
   PrintRatios();
   benchmark::Shutdown();
-  fs::remove_all(g_dir);
   return 0;
 }

@@ -6,6 +6,7 @@
 #include <map>
 #include <string>
 
+#include "BTRVBytes.h"
 #include "BTRVTables.h"
 #include "btrieve_api.h"
 
@@ -18,13 +19,8 @@ using DS = TDataSetState;
 constexpr size_t kChunkHeaderSize = 20;
 constexpr uint32_t kChunkDirect = 0x80000000u;
 
-uint32_t LoadLE32(const uint8_t* p) {
-  return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
-
-void StoreLE32(uint8_t* p, uint32_t v) {
-  for (int i = 0; i < 4; ++i) p[i] = uint8_t(v >> (8 * i));
-}
+using btrv_bytes::LoadLE32;
+using btrv_bytes::StoreLE32;
 
 // The links of a chain head (TVSNBuffer layout), at the start of a record or in a head buffer.
 uint32_t Vor(const uint8_t* head) {
@@ -111,13 +107,7 @@ class TBTRVTable::ChainTransaction {
 
 void TBTRVTable::ReadChainRecord(uint32_t position, uint8_t* buffer) {
   const TVSNBuffer saved = FVSN;
-  if (FEmptyBuffer.empty()) BuildEmptyRecord();
-  std::memcpy(buffer, FEmptyBuffer.data(), FEmptyBuffer.size());
-  StoreLE32(buffer, position);
-  uint16_t length = FDataBufLen;
-  FStatus = Call(uint16_t(op::kGetDirect + FLockBias), buffer, length, FKeyBuffer.data(),
-                 int8_t(FKeyNumber));
-  CheckStatus();
+  GetDirectInto(position, buffer);
   if (FStatus != st::kSuccess) return;
   // The position asked for is the record's position: no request needed for the bookmark.
   StoreLE32(buffer + FRecordSize, position);
@@ -206,53 +196,6 @@ void TBTRVTable::ChainStep(uint8_t* buffer, bool forward) {
   if (FStatus != st::kSuccess) return;
   FChainWalk.insert(to);
   FChainWalkTail = to;
-}
-
-TGetResult TBTRVTable::ChainMove(uint8_t* buffer, TGetMode mode) {
-  switch (mode) {
-    case TGetMode::gmCurrent:
-      if (FInternalMove == TInternalMove::imBOF) {
-        ChainFirst(buffer);
-      } else if (FInternalMove == TInternalMove::imEOF) {
-        ChainLast(buffer);
-      } else if (FSkipResync) {
-        if (uint8_t* active = ActiveBuffer(); active && active != buffer)
-          std::memcpy(buffer, active, size_t(FBufferSize));
-        FStatus = st::kSuccess;
-      } else if (FStatus == st::kEndOfFile || FStatus == st::kInvalidRecordAddress) {
-        return TGetResult::grError;
-      } else {
-        DirectRead(GetPositionBookmark(), buffer);
-      }
-      return FStatus == st::kSuccess ? TGetResult::grOK : TGetResult::grError;
-    case TGetMode::gmNext:
-      if (FInternalMove == TInternalMove::imBOF) {
-        ChainFirst(buffer);
-      } else if (FInternalMove == TInternalMove::imEOF) {
-        ChainLast(buffer);
-        if (FStatus == st::kSuccess) ChainStep(buffer, true);
-      } else {
-        ChainStep(buffer, true);
-      }
-      FDirection = TDirection::dForward;
-      if (FStatus == st::kEndOfFile || FStatus == st::kInvalidPositioning) return TGetResult::grEOF;
-      return FStatus == st::kSuccess ? TGetResult::grOK : TGetResult::grError;
-    case TGetMode::gmPrior:
-      FDirection = TDirection::dBackward;
-      if (FInternalMove == TInternalMove::imBOF) {
-        if (FStatus != st::kSuccess) return TGetResult::grError;
-        ChainStep(buffer, false);
-      } else if (FInternalMove == TInternalMove::imEOF) {
-        ChainLast(buffer);
-      } else {
-        ChainStep(buffer, false);
-      }
-      if (FStatus == st::kEndOfFile || FStatus == st::kInvalidPositioning ||
-          FStatus == st::kInvalidRecordAddress)
-        return TGetResult::grBOF;
-      return FStatus == st::kSuccess ? TGetResult::grOK : TGetResult::grError;
-  }
-  return TGetResult::grError;
 }
 
 // ---------------------------------------------------------------- editing the chain

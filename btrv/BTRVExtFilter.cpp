@@ -7,6 +7,7 @@
 #include <limits>
 #include <optional>
 
+#include "BTRVBytes.h"
 #include "BTRVFieldData.h"
 #include "BTRVTables.h"
 #include "btrieve_api.h"
@@ -34,22 +35,10 @@ void AppendLE16(std::vector<uint8_t>& b, uint16_t v) {
   b.push_back(uint8_t(v >> 8));
 }
 
-void PutLE16(uint8_t* p, uint16_t v) {
-  p[0] = uint8_t(v);
-  p[1] = uint8_t(v >> 8);
-}
-
-void PutLE(uint8_t* p, size_t n, uint64_t v) {
-  for (size_t i = 0; i < n; ++i, v >>= 8) p[i] = uint8_t(v);
-}
-
-uint16_t LE16(const uint8_t* p) {
-  return uint16_t(p[0] | p[1] << 8);
-}
-
-uint32_t LE32(const uint8_t* p) {
-  return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
+using btrv_bytes::LoadLE16;
+using btrv_bytes::LoadLE32;
+using btrv_bytes::StoreLE;
+using btrv_bytes::StoreLE16;
 
 bool IsStringType(DT t) {
   return t == DT::btString || t == DT::btLString || t == DT::btZString;
@@ -248,7 +237,7 @@ bool TExtendedFilter::HasOr() {
 
 void TExtendedFilter::SetNumRecs(int value) {
   numRecs_ = std::clamp(value, 1, 0xFFFF);
-  if (buffer_.size() >= 16) PutLE16(buffer_.data() + buffer_.size() - 8, uint16_t(numRecs_));
+  if (buffer_.size() >= 16) StoreLE16(buffer_.data() + buffer_.size() - 8, uint16_t(numRecs_));
 }
 
 // ---------------------------------------------------------------- descriptor
@@ -294,10 +283,10 @@ void TExtendedFilter::Build() {
   AppendLE16(out, dataset_->FDataBufLen);
   AppendLE16(out, 0);
   if (out.size() > kExtendedBufferSize) Fail("Extended filter too long");
-  PutLE16(out.data(), uint16_t(out.size()));
+  StoreLE16(out.data(), uint16_t(out.size()));
   out[2] = 'E';
   out[3] = 'G';
-  PutLE16(out.data() + 6, count);
+  StoreLE16(out.data() + 6, count);
   buffer_ = std::move(out);
 }
 
@@ -325,9 +314,9 @@ size_t TExtendedFilter::WriteTerm(const TTerm& term, const TBTRVField& field,
     case DT::btAutoIncSmall:
     case DT::btByte:
     case DT::btInt64:
-      PutLE(value.data(), std::min<size_t>(length, 8),
-            uint64_t(filter_value::AsInteger(c, std::numeric_limits<int64_t>::min(),
-                                             std::numeric_limits<int64_t>::max())));
+      StoreLE(value.data(), std::min<size_t>(length, 8),
+              uint64_t(filter_value::AsInteger(c, std::numeric_limits<int64_t>::min(),
+                                               std::numeric_limits<int64_t>::max())));
       break;
     case DT::btSingle: {
       const float f = float(filter_value::AsDouble(c));
@@ -340,8 +329,8 @@ size_t TExtendedFilter::WriteTerm(const TTerm& term, const TBTRVField& field,
       break;
     }
     case DT::btCurrency:
-      PutLE(value.data(), std::min<size_t>(length, 8),
-            uint64_t(DoubleToCurrency(filter_value::AsDouble(c))));
+      StoreLE(value.data(), std::min<size_t>(length, 8),
+              uint64_t(DoubleToCurrency(filter_value::AsDouble(c))));
       break;
     case DT::btBCD:
       EncodeBCD(filter_value::AsDouble(c), value.data(), length, field.Decimals());
@@ -370,8 +359,8 @@ size_t TExtendedFilter::WriteTerm(const TTerm& term, const TBTRVField& field,
       break;
     }
     case DT::btTimeStamp:
-      PutLE(value.data(), std::min<size_t>(length, 8),
-            uint64_t(DateTimeToBTRVTimeStamp(filter_value::AsDateTime(c))));
+      StoreLE(value.data(), std::min<size_t>(length, 8),
+              uint64_t(DateTimeToBTRVTimeStamp(filter_value::AsDateTime(c))));
       break;
     default: {  // the string types
       const std::string text = filter_value::AsText(c);
@@ -880,7 +869,7 @@ void WriteExtreme(const TBTRVField& field, bool descending, uint8_t* p) {
     case DT::btAutoIncSmall:
     case DT::btInt64: {
       const IntRange r = *RangeOf(type);
-      PutLE(p, std::min<size_t>(size, 8), uint64_t(descending ? r.hi : r.lo));
+      StoreLE(p, std::min<size_t>(size, 8), uint64_t(descending ? r.hi : r.lo));
       break;
     }
     case DT::btSingle: {
@@ -899,9 +888,9 @@ void WriteExtreme(const TBTRVField& field, bool descending, uint8_t* p) {
       if (size >= 6) DoubleToReal48(huge, p);
       break;
     case DT::btCurrency:
-      PutLE(p, std::min<size_t>(size, 8),
-            uint64_t(descending ? std::numeric_limits<int64_t>::max()
-                                : std::numeric_limits<int64_t>::min()));
+      StoreLE(p, std::min<size_t>(size, 8),
+              uint64_t(descending ? std::numeric_limits<int64_t>::max()
+                                  : std::numeric_limits<int64_t>::min()));
       break;
     case DT::btBCD:
       EncodeBCD(huge, p, size, field.Decimals());
@@ -1094,11 +1083,11 @@ TBTRVReadAhead::TNext TBTRVReadAhead::HandleAnswer(int16_t& status, const uint8_
     bool whole;
   };
   std::vector<Found> found;
-  const size_t count = length >= 2 ? LE16(answer) : 0;
+  const size_t count = length >= 2 ? LoadLE16(answer) : 0;
   size_t at = 2;
   for (size_t i = 0; i < count && length >= at + 6; ++i) {
-    const size_t n = LE16(answer + at);
-    const uint32_t position = LE32(answer + at + 2);
+    const size_t n = LoadLE16(answer + at);
+    const uint32_t position = LoadLE32(answer + at + 2);
     at += 6;
     if (n > length - at) {
       found.push_back({position, at, 0, false});

@@ -7,6 +7,8 @@
 #include <limits>
 #include <string>
 
+#include "BTRVBytes.h"
+
 namespace {
 
 using DT = TBTRVDataType;
@@ -37,15 +39,8 @@ int64_t SaturatingInt64(double x) {
   return int64_t(x);
 }
 
-uint64_t LoadLE(const uint8_t* p, size_t n) {
-  uint64_t v = 0;
-  for (size_t i = n; i-- > 0;) v = (v << 8) | p[i];
-  return v;
-}
-
-void StoreLE(uint8_t* p, size_t n, uint64_t v) {
-  for (size_t i = 0; i < n; ++i, v >>= 8) p[i] = uint8_t(v);
-}
+using btrv_bytes::LoadLE;
+using btrv_bytes::StoreLE;
 
 bool AllZero(const uint8_t* p, size_t n) {
   return std::all_of(p, p + n, [](uint8_t b) { return b == 0; });

@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstring>
 
+#include "BTRVBytes.h"
 #include "BTRVTables.h"
 #include "btrieve_api.h"
 
@@ -19,22 +20,11 @@ constexpr int8_t kChunkKey = btrieve::kGetDirectChunk;
 
 constexpr char kDestroyWithoutPending[] = "TBTRVStream.Destroy: ups";
 
-uint32_t LoadLE32(const uint8_t* p) {
-  return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
-
-uint16_t LoadLE16(const uint8_t* p) {
-  return uint16_t(p[0] | p[1] << 8);
-}
-
-void StoreLE32(uint8_t* p, uint32_t v) {
-  for (int i = 0; i < 4; ++i) p[i] = uint8_t(v >> (8 * i));
-}
-
-void StoreLE16(uint8_t* p, uint16_t v) {
-  p[0] = uint8_t(v);
-  p[1] = uint8_t(v >> 8);
-}
+using btrv_bytes::LoadLE16;
+using btrv_bytes::LoadLE32;
+using btrv_bytes::StoreLE;
+using btrv_bytes::StoreLE16;
+using btrv_bytes::StoreLE32;
 
 bool IsVarTailType(DT type) {
   return type == DT::btLVAR || type == DT::btNOTE;
@@ -127,6 +117,39 @@ void TBTRVStream::MirrorIntoRecord(uint8_t* record, uint64_t at, const uint8_t* 
   std::memcpy(record + at, bytes, size_t(std::min<uint64_t>(n, size - at)));
 }
 
+int64_t TBTRVStream::WriteChunks(uint8_t* record, uint64_t start, uint64_t size,
+                                 size_t lengthSize) {
+  uint8_t* head = record + FieldOffset();
+  const size_t headSize = size_t(HeadSize());
+  const size_t prefix = kDescriptorHead + 2 * kDescriptorEntry + headSize;
+  SetPosition(0);
+  uint64_t remaining = size;
+  uint64_t written = 0;
+  std::vector<uint8_t> request;
+  while (remaining > 0) {
+    const uint32_t n = uint32_t(std::min<uint64_t>(kChunkBufferSize - prefix, remaining));
+    request.assign(prefix + n, 0);
+    uint8_t* d = request.data();
+    StoreLE32(d, kChunkRandom);
+    StoreLE32(d + 4, 2);
+    StoreLE32(d + 8, FieldOffset());
+    StoreLE32(d + 12, uint32_t(headSize));
+    StoreLE32(d + 20, uint32_t(start + written));
+    StoreLE32(d + 24, n);
+    const uint64_t length = std::max<uint64_t>(ContentLength(record), written + n);
+    std::memcpy(d + 32, head, headSize);
+    StoreLE(d + 32, lengthSize, length);
+    Read(d + prefix, n);
+    if (!UpdateChunk(request)) return int64_t(written);
+    // The buffer's head names only what the file holds.
+    StoreLE(head, lengthSize, length);
+    MirrorIntoRecord(record, start + written, d + prefix, n);
+    written += n;
+    remaining -= n;
+  }
+  return int64_t(written);
+}
+
 void TBTRVStream::Raise(const std::string& text) const {
   FTable.Raise(text);
 }
@@ -207,38 +230,12 @@ uint64_t TBTRVBlobStream::ContentStart(const uint8_t* record) const {
 int64_t TBTRVBlobStream::WriteContent() {
   uint8_t* record = RecordBuffer();
   if (!record) return 0;
-  uint8_t* head = record + FieldOffset();
   const uint64_t start = ContentStart(record);
   // A reference into the fixed part (a damaged record) must not overwrite it.
   if (start < FixedLength()) Raise(ContentInFixedPart(FieldDef().FieldName()));
   if (uint64_t(Size()) > UINT32_MAX - start) Raise(kRecordTooLong);
-  constexpr size_t kPrefix = kDescriptorHead + 2 * kDescriptorEntry + 8;
-  SetPosition(0);
-  uint64_t remaining = uint64_t(Size());
-  uint64_t written = 0;
-  std::vector<uint8_t> request;
-  while (remaining > 0) {
-    const uint32_t n = uint32_t(std::min<uint64_t>(kChunkBufferSize - kPrefix, remaining));
-    request.assign(kPrefix + n, 0);
-    uint8_t* d = request.data();
-    StoreLE32(d, kChunkRandom);
-    StoreLE32(d + 4, 2);
-    StoreLE32(d + 8, FieldOffset());
-    StoreLE32(d + 12, 8);
-    StoreLE32(d + 20, uint32_t(start + written));
-    StoreLE32(d + 24, n);
-    const uint32_t length = std::max<uint32_t>(LoadLE32(head), uint32_t(written + n));
-    StoreLE32(d + 32, length);
-    StoreLE32(d + 36, uint32_t(start));
-    Read(d + kPrefix, n);
-    if (!UpdateChunk(request)) return int64_t(written);
-    // The buffer's head names only what the file holds.
-    StoreLE32(head, length);
-    MirrorIntoRecord(record, start + written, d + kPrefix, n);
-    written += n;
-    remaining -= n;
-  }
-  return int64_t(written);
+  // The head: the 32-bit length, then the start it keeps.
+  return WriteChunks(record, start, uint64_t(Size()), 4);
 }
 
 // ---------------------------------------------------------------- btLVAR, btNOTE
@@ -260,34 +257,8 @@ uint64_t TBTRVLVARStream::ContentStart(const uint8_t*) const {
 int64_t TBTRVLVARStream::WriteContent() {
   uint8_t* record = RecordBuffer();
   if (!record) return 0;
-  uint8_t* head = record + FieldOffset();
-  const uint32_t start = FieldOffset() + 2u;
-  constexpr size_t kPrefix = kDescriptorHead + 2 * kDescriptorEntry + 2;
-  SetPosition(0);
   // The length word holds 16 bits: more is never written, whatever the field's size.
-  uint64_t remaining = std::min<uint64_t>(uint64_t(Size()), 0xFFFF);
-  uint64_t written = 0;
-  std::vector<uint8_t> request;
-  while (remaining > 0) {
-    const uint32_t n = uint32_t(std::min<uint64_t>(kChunkBufferSize - kPrefix, remaining));
-    request.assign(kPrefix + n, 0);
-    uint8_t* d = request.data();
-    StoreLE32(d, kChunkRandom);
-    StoreLE32(d + 4, 2);
-    StoreLE32(d + 8, FieldOffset());
-    StoreLE32(d + 12, 2);
-    StoreLE32(d + 20, uint32_t(start + written));
-    StoreLE32(d + 24, n);
-    const uint16_t length = std::max<uint16_t>(LoadLE16(head), uint16_t(written + n));
-    StoreLE16(d + 32, length);
-    Read(d + kPrefix, n);
-    if (!UpdateChunk(request)) return int64_t(written);
-    StoreLE16(head, length);
-    MirrorIntoRecord(record, start + written, d + kPrefix, n);
-    written += n;
-    remaining -= n;
-  }
-  return int64_t(written);
+  return WriteChunks(record, FieldOffset() + 2u, std::min<uint64_t>(uint64_t(Size()), 0xFFFF), 2);
 }
 
 // ---------------------------------------------------------------- the table's side

@@ -97,6 +97,10 @@ class TBTRVStream : public TMemoryStream {
   // buffer carries the content's first bytes), so that a later post of the fixed part writes
   // them back as they are.
   void MirrorIntoRecord(uint8_t* record, uint64_t at, const uint8_t* bytes, size_t n) const;
+  // Writes `size` bytes of the content, from `start` in the record on, in pieces of what one
+  // Update Chunk carries; each request rewrites the field's head too, its length (the first
+  // `lengthSize` bytes) grown to cover what is written. Answers the bytes written.
+  int64_t WriteChunks(uint8_t* record, uint64_t start, uint64_t size, size_t lengthSize);
   [[noreturn]] void Raise(const std::string& text) const;
 
   static constexpr uint32_t kChunkBufferSize = 12288;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "BTRVBytes.h"
 #include "btrieve_api.h"
 
 namespace {
@@ -10,9 +11,7 @@ namespace {
 namespace kt = btrieve::keytype;
 using btrieve::keyflag::kSegmented;
 
-uint16_t LoadLE16(const unsigned char* p) {
-  return uint16_t(p[0] | (p[1] << 8));
-}
+using btrv_bytes::LoadLE16;
 
 // A null-indicator specification followed, within its key, by the segment of the next byte.
 bool IsIndicatorPair(const std::vector<TBTRVKeySpec>& segs, size_t i) {

@@ -5,7 +5,9 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <string_view>
 
+#include "BTRVBytes.h"
 #include "BTRVExtFilter.h"
 #include "BTRVFieldData.h"
 #include "BTRVStructure.h"
@@ -19,23 +21,12 @@ namespace st = btrieve::status;
 namespace kf = btrieve::keyflag;
 namespace kt = btrieve::keytype;
 using DT = TBTRVDataType;
-using S = TDataSetState;
 
 constexpr size_t kKeySize = std::tuple_size_v<TBTRVKeyBuffer>;
 
-uint32_t LoadLE32(const uint8_t* p) {
-  return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
-
-uint64_t LoadLE(const uint8_t* p, size_t n) {
-  uint64_t v = 0;
-  for (size_t i = n; i-- > 0;) v = (v << 8) | p[i];
-  return v;
-}
-
-void StoreLE(uint8_t* p, size_t n, uint64_t v) {
-  for (size_t i = 0; i < n; ++i, v >>= 8) p[i] = uint8_t(v);
-}
+using btrv_bytes::LoadLE;
+using btrv_bytes::LoadLE32;
+using btrv_bytes::StoreLE;
 
 uint16_t PlainOperation(uint16_t operation) {
   return operation % 100;
@@ -90,7 +81,8 @@ bool IntegerOf(const TFieldValue& v, int64_t* out) {
   return false;
 }
 
-bool FloatOf(const TFieldValue& v, double* out) {
+// A number as it is, a text as `parse` reads it.
+bool DoubleOf(const TFieldValue& v, double* out, bool (*parse)(std::string_view, double*)) {
   if (const auto* d = std::get_if<double>(&v)) {
     *out = *d;
     return true;
@@ -99,8 +91,12 @@ bool FloatOf(const TFieldValue& v, double* out) {
     *out = double(*i);
     return true;
   }
-  if (const auto* s = std::get_if<std::string>(&v)) return dbconvert::ParseFloat(*s, out);
+  if (const auto* s = std::get_if<std::string>(&v)) return parse(*s, out);
   return false;
+}
+
+bool FloatOf(const TFieldValue& v, double* out) {
+  return DoubleOf(v, out, dbconvert::ParseFloat);
 }
 
 std::string TextOf(const TFieldValue& v) {
@@ -114,16 +110,7 @@ std::string TextOf(const TFieldValue& v) {
 // A value as a date-time (days since 30.12.1899): integers are day numbers, texts dates, times or
 // both. An empty or unreadable text has none.
 bool DateTimeOf(const TFieldValue& v, double* out) {
-  if (const auto* d = std::get_if<double>(&v)) {
-    *out = *d;
-    return true;
-  }
-  if (const auto* i = std::get_if<int64_t>(&v)) {
-    *out = double(*i);
-    return true;
-  }
-  if (const auto* s = std::get_if<std::string>(&v)) return dbconvert::ParseDateTime(*s, out);
-  return false;
+  return DoubleOf(v, out, dbconvert::ParseDateTime);
 }
 
 bool TimeOf(const TFieldValue& v, int64_t* ms) {
@@ -695,17 +682,7 @@ bool TBTRVTable::SeekKey(uint16_t operation, const std::vector<TFieldValue>& val
     GetCalcFields(buffer);
     if (RecordAccepted(buffer)) {
       found = true;
-      std::memcpy(ActiveBuffer(), buffer, size_t(FBufferSize));
-      FInternalMove = TInternalMove::imOnRecord;
-      FSkipResync = BufferCount() == 1;
-      try {
-        Resync({TResyncModeFlag::rmExact, TResyncModeFlag::rmCenter});
-      } catch (...) {
-        FSkipResync = false;
-        throw;
-      }
-      FSkipResync = false;
-      DoAfterScroll();
+      ShowFoundRecord(buffer);
     } else if (!kept.empty()) {
       InternalGotoBookmark(kept.data());
     }
@@ -832,19 +809,8 @@ bool TBTRVTable::ScanForRecord(const std::string& keyFields,
   // From the first record onwards as the dataset's moves go: range, chain and filter included.
   InternalFirst();
   while (GetRecord(buffer, TGetMode::gmNext, false) == TGetResult::grOK) {
-    uint8_t* const saved = FCustomFilterBuffer;
-    FCustomFilterBuffer = buffer;
-    const TDataSetState state = SetTempState(S::dsFilter);
     bool matches = false;
-    try {
-      matches = RecordMatches(fields, keyValues, options);
-    } catch (...) {
-      RestoreState(state);
-      FCustomFilterBuffer = saved;
-      throw;
-    }
-    RestoreState(state);
-    FCustomFilterBuffer = saved;
+    WithFieldsOn(buffer, [&] { matches = RecordMatches(fields, keyValues, options); });
     if (matches) return true;
   }
   return false;
@@ -886,17 +852,7 @@ bool TBTRVTable::Locate(const std::string& keyFields, const std::vector<TFieldVa
   CheckBrowseMode();
   DoBeforeScroll();
   if (!LocateRecord(keyFields, keyValues, options)) return false;
-  std::memcpy(ActiveBuffer(), FDataBuf.data(), size_t(FBufferSize));
-  FInternalMove = TInternalMove::imOnRecord;
-  FSkipResync = BufferCount() == 1;
-  try {
-    Resync({TResyncModeFlag::rmExact, TResyncModeFlag::rmCenter});
-  } catch (...) {
-    FSkipResync = false;
-    throw;
-  }
-  FSkipResync = false;
-  DoAfterScroll();
+  ShowFoundRecord(FDataBuf.data());
   return true;
 }
 
@@ -909,12 +865,9 @@ std::vector<TFieldValue> TBTRVTable::Lookup(const std::string& keyFields,
   const bool found = LocateRecord(keyFields, keyValues, {});
   if (found) {
     const std::vector<TField*> fields = GetFieldList(resultFields);
-    uint8_t* const saved = FCustomFilterBuffer;
-    FCustomFilterBuffer = FDataBuf.data();
-    const TDataSetState state = SetTempState(S::dsFilter);
-    for (TField* field : fields) result.push_back(field->Value());
-    RestoreState(state);
-    FCustomFilterBuffer = saved;
+    WithFieldsOn(FDataBuf.data(), [&] {
+      for (TField* field : fields) result.push_back(field->Value());
+    });
   }
   // The records in view stay as they are; the engine goes back onto the current one.
   CursorPosChanged();
@@ -948,14 +901,25 @@ void TBTRVTable::KeepRecordAfterIndexChange() {
   }
   FInternalMove = TInternalMove::imOnRecord;
   CursorPosChanged();
+  ResyncKeepingRecord({});
+}
+
+void TBTRVTable::ResyncKeepingRecord(TResyncMode mode) {
   FSkipResync = BufferCount() == 1;
   try {
-    Resync({});
+    Resync(mode);
   } catch (...) {
     FSkipResync = false;
     throw;
   }
   FSkipResync = false;
+}
+
+void TBTRVTable::ShowFoundRecord(const uint8_t* buffer) {
+  std::memcpy(ActiveBuffer(), buffer, size_t(FBufferSize));
+  FInternalMove = TInternalMove::imOnRecord;
+  ResyncKeepingRecord({TResyncModeFlag::rmExact, TResyncModeFlag::rmCenter});
+  DoAfterScroll();
 }
 
 // ---------------------------------------------------------------- master/detail

@@ -13,6 +13,7 @@
 #include <stdexcept>
 
 #include "BTRVAPI32.h"
+#include "BTRVBytes.h"
 #include "BTRVExtFilter.h"
 #include "BTRVFieldData.h"
 #include "BTRVFilter.h"
@@ -37,18 +38,9 @@ constexpr int kMaxLVarEnd = 32761;
 constexpr size_t kChunkHeaderSize = 20;
 constexpr uint32_t kChunkDirect = 0x80000000u;
 
-uint32_t LoadLE32(const uint8_t* p) {
-  return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
-
-void StoreLE32(uint8_t* p, uint32_t v) {
-  for (int i = 0; i < 4; ++i) p[i] = uint8_t(v >> (8 * i));
-}
-
-void StoreLE16(uint8_t* p, uint16_t v) {
-  p[0] = uint8_t(v);
-  p[1] = uint8_t(v >> 8);
-}
+using btrv_bytes::LoadLE32;
+using btrv_bytes::StoreLE16;
+using btrv_bytes::StoreLE32;
 
 bool IsVarTail(DT type) {
   return type == DT::btLVAR || type == DT::btNOTE;
@@ -677,9 +669,7 @@ void TBTRVTable::PriorRead(uint8_t* buffer) {
   ReadBy(FKeyNumber < 0 ? op::kStepPrevious : op::kGetPrevious, buffer);
 }
 
-void TBTRVTable::DirectRead(uint32_t position, uint8_t* buffer) {
-  ClearReadAhead();
-  const TBookmark kept = FRangeActive ? GetBookmark() : TBookmark{};
+void TBTRVTable::GetDirectInto(uint32_t position, uint8_t* buffer) {
   if (FEmptyBuffer.empty()) BuildEmptyRecord();
   std::memcpy(buffer, FEmptyBuffer.data(), FEmptyBuffer.size());
   StoreLE32(buffer, position);
@@ -687,6 +677,12 @@ void TBTRVTable::DirectRead(uint32_t position, uint8_t* buffer) {
   FStatus = Call(uint16_t(op::kGetDirect + FLockBias), buffer, length, FKeyBuffer.data(),
                  int8_t(FKeyNumber));
   CheckStatus();
+}
+
+void TBTRVTable::DirectRead(uint32_t position, uint8_t* buffer) {
+  ClearReadAhead();
+  const TBookmark kept = FRangeActive ? GetBookmark() : TBookmark{};
+  GetDirectInto(position, buffer);
   if (FStatus != st::kSuccess) return;
   StoreReadPosition(buffer);
   if (!FRangeActive || CheckRangeCompliance(buffer) == st::kSuccess) return;
@@ -715,30 +711,45 @@ bool TBTRVTable::GetDirect(uint32_t position) {
 bool TBTRVTable::RecordAccepted(uint8_t* buffer) {
   if (!Filtered()) return true;
   bool accept = true;
-  uint8_t* const saved = FCustomFilterBuffer;
-  FCustomFilterBuffer = buffer;
-  const TDataSetState state = SetTempState(S::dsFilter);
-  try {
+  WithFieldsOn(buffer, [&] {
     accept = FCustomFilter->Evaluate();
     if (OnFilterRecord) OnFilterRecord(this, accept);
-  } catch (...) {
-    RestoreState(state);
-    FCustomFilterBuffer = saved;
-    throw;
-  }
-  RestoreState(state);
-  FCustomFilterBuffer = saved;
+  });
   return accept;
 }
 
+// Along the record chain with Kettung set, else along the current key (or in physical order).
 TGetResult TBTRVTable::Move(uint8_t* buffer, TGetMode mode) {
-  if (FKettung) return ChainMove(buffer, mode);
+  const bool chain = FKettung;
+  auto first = [&] {
+    if (chain) {
+      ChainFirst(buffer);
+    } else {
+      FirstRead(buffer);
+    }
+  };
+  auto last = [&] {
+    if (chain) {
+      ChainLast(buffer);
+    } else {
+      LastRead(buffer);
+    }
+  };
+  auto step = [&](bool forward) {
+    if (chain) {
+      ChainStep(buffer, forward);
+    } else if (forward) {
+      NextRead(buffer);
+    } else {
+      PriorRead(buffer);
+    }
+  };
   switch (mode) {
     case TGetMode::gmCurrent:
       if (FInternalMove == TInternalMove::imBOF) {
-        FirstRead(buffer);
+        first();
       } else if (FInternalMove == TInternalMove::imEOF) {
-        LastRead(buffer);
+        last();
       } else if (FSkipResync) {
         if (uint8_t* active = ActiveBuffer(); active && active != buffer)
           std::memcpy(buffer, active, size_t(FBufferSize));
@@ -746,18 +757,18 @@ TGetResult TBTRVTable::Move(uint8_t* buffer, TGetMode mode) {
       } else if (FStatus == st::kEndOfFile || FStatus == st::kInvalidRecordAddress) {
         return TGetResult::grError;
       } else {
-        if (FBlockBuffers->HasDirection()) RepositionAfterReadAhead();
+        if (!chain && FBlockBuffers->HasDirection()) RepositionAfterReadAhead();
         DirectRead(GetPositionBookmark(), buffer);
       }
       return FStatus == st::kSuccess ? TGetResult::grOK : TGetResult::grError;
     case TGetMode::gmNext:
       if (FInternalMove == TInternalMove::imBOF) {
-        FirstRead(buffer);
+        first();
       } else if (FInternalMove == TInternalMove::imEOF) {
-        LastRead(buffer);
-        if (FStatus == st::kSuccess) NextRead(buffer);
+        last();
+        if (FStatus == st::kSuccess) step(true);
       } else {
-        NextRead(buffer);
+        step(true);
       }
       FDirection = TDirection::dForward;
       if (FStatus == st::kEndOfFile || FStatus == st::kInvalidPositioning) return TGetResult::grEOF;
@@ -766,13 +777,15 @@ TGetResult TBTRVTable::Move(uint8_t* buffer, TGetMode mode) {
       FDirection = TDirection::dBackward;
       if (FInternalMove == TInternalMove::imBOF) {
         if (FStatus != st::kSuccess) return TGetResult::grError;
-        PriorRead(buffer);
+        step(false);
       } else if (FInternalMove == TInternalMove::imEOF) {
-        LastRead(buffer);
+        last();
       } else {
-        PriorRead(buffer);
+        step(false);
       }
-      if (FStatus == st::kEndOfFile || FStatus == st::kInvalidPositioning) return TGetResult::grBOF;
+      if (FStatus == st::kEndOfFile || FStatus == st::kInvalidPositioning ||
+          (chain && FStatus == st::kInvalidRecordAddress))
+        return TGetResult::grBOF;
       return FStatus == st::kSuccess ? TGetResult::grOK : TGetResult::grError;
   }
   return TGetResult::grError;
@@ -994,20 +1007,11 @@ void TBTRVTable::ReadAhead(TDirection direction, const char* marker, uint8_t* bu
 bool TBTRVTable::PassedFilterBound(uint8_t* buffer, TGetMode mode) {
   if (!Filtered() || FKeyNumber < 0 || FExtendedFilter->Filter().empty()) return false;
   const std::string keyFields = IndexFieldNames();
-  uint8_t* const saved = FCustomFilterBuffer;
-  FCustomFilterBuffer = buffer;
-  const TDataSetState state = SetTempState(S::dsFilter);
   bool passed = false;
-  try {
+  WithFieldsOn(buffer, [&] {
     passed = mode == TGetMode::gmNext ? FExtendedFilter->FilterOver(keyFields)
                                       : FExtendedFilter->FilterBefore(keyFields);
-  } catch (...) {
-    RestoreState(state);
-    FCustomFilterBuffer = saved;
-    throw;
-  }
-  RestoreState(state);
-  FCustomFilterBuffer = saved;
+  });
   return passed;
 }
 

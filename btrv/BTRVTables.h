@@ -401,18 +401,37 @@ class TBTRVTable : public TDataSet, public IBTRVDataset {
 
   // Reads.
   TGetResult Move(uint8_t* buffer, TGetMode mode);
-  TGetResult ChainMove(uint8_t* buffer, TGetMode mode);
   void FirstRead(uint8_t* buffer);
   void LastRead(uint8_t* buffer);
   void NextRead(uint8_t* buffer);
   void PriorRead(uint8_t* buffer);
   void ReadBy(uint16_t operation, uint8_t* buffer);
   void DirectRead(uint32_t position, uint8_t* buffer);
+  // Get Direct of the record at `position` into `buffer` (over an empty record), the status
+  // stored and checked; nothing else is touched.
+  void GetDirectInto(uint32_t position, uint8_t* buffer);
   void StoreReadPosition(uint8_t* buffer);
   bool RecordAccepted(uint8_t* buffer);
   // The range seek of the first and last reads.
   void RangeRead(uint16_t operation, bool fromStart, uint8_t* buffer);
   uint8_t* FieldBuffer() const;
+  // Runs `action` with the fields reading `buffer` (the dataset in its filter state); the state
+  // and the buffer the fields read come back afterwards, also when it throws.
+  template <class Action>
+  void WithFieldsOn(uint8_t* buffer, Action&& action) {
+    uint8_t* const saved = FCustomFilterBuffer;
+    FCustomFilterBuffer = buffer;
+    const TDataSetState state = SetTempState(TDataSetState::dsFilter);
+    try {
+      action();
+    } catch (...) {
+      RestoreState(state);
+      FCustomFilterBuffer = saved;
+      throw;
+    }
+    RestoreState(state);
+    FCustomFilterBuffer = saved;
+  }
 
   // Filtering and the read-ahead cache.
   void ClearReadAhead();
@@ -449,6 +468,12 @@ class TBTRVTable : public TDataSet, public IBTRVDataset {
   void SelectIndex(const std::string& name);
   bool SelectIndexForFields(const std::string& keyFields);
   void KeepRecordAfterIndexChange();
+  // Resync around the record the engine is on; when the active buffer is the dataset's only one,
+  // it already holds that record and it is not read again.
+  void ResyncKeepingRecord(TResyncMode mode);
+  // The record a seek or a search found (in `buffer`) becomes the current one, centred, and the
+  // scroll ends.
+  void ShowFoundRecord(const uint8_t* buffer);
   bool RecordMatches(const std::vector<TField*>& fields, const std::vector<TFieldValue>& values,
                      TLocateOptions options);
   bool ScanForRecord(const std::string& keyFields, const std::vector<TFieldValue>& keyValues,

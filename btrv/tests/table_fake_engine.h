@@ -4,7 +4,8 @@
 // buffer's text and bytes, the client identifier). A status scripted for an operation is answered
 // instead of the operation, once; `failAt` fails one later call of an operation (its n-th from
 // now). Key seeks (5, 8 to 11) land where `seek` says, or find nothing; transactions (19 to 21)
-// succeed and change nothing.
+// succeed and change nothing. A fake for more operations derives from it and answers them in its
+// own Run, passing the rest on.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -95,6 +96,8 @@ inline std::string StatAnswer(uint16_t recordLength, uint16_t fileFlags,
 
 class FakeEngine {
  public:
+  virtual ~FakeEngine() = default;
+
   std::vector<EngineCall> calls;
   std::map<uint16_t, std::deque<int16_t>> script;
   std::string stat;
@@ -137,9 +140,10 @@ class FakeEngine {
     return nullptr;
   }
 
- private:
-  std::string pendingKey_;
+ protected:
+  std::string pendingKey_;  // the key buffer of the call being run
 
+ private:
   static int16_t CallNoId(uint16_t op, void* pos, void* data, uint32_t* len, void* key,
                           uint8_t keyLen, int8_t keyNumber) {
     return CallId(op, pos, data, len, key, keyLen, keyNumber, nullptr);
@@ -175,6 +179,7 @@ class FakeEngine {
     return c.status;
   }
 
+ protected:
   int16_t CopyOut(int index, uint8_t* data, uint32_t* len) {
     const std::string& r = records[size_t(index)].second;
     const uint32_t n = std::min<uint32_t>(*len, uint32_t(r.size()));
@@ -190,7 +195,8 @@ class FakeEngine {
     return CopyOut(index, data, len);
   }
 
-  int16_t Run(uint16_t operation, uint8_t* data, uint32_t* len) {
+  // Answers an operation neither scripted nor failed; `operation` comes without its bias.
+  virtual int16_t Run(uint16_t operation, uint8_t* data, uint32_t* len) {
     const int n = int(records.size());
     switch (operation) {
       case op::kStat: {
@@ -326,9 +332,10 @@ class ProbeTable : public TBTRVTable {
   }
 };
 
-// A fresh folder with an (empty) data file, the fake engine installed and the message hook
-// recording.
-class FakeEngineTest : public ::testing::Test {
+// A fresh folder with an (empty) data file, the fake engine (`Engine`, a FakeEngine) installed and
+// the message hook recording.
+template <class Engine>
+class BasicFakeEngineTest : public ::testing::Test {
  protected:
   struct Shown {
     TBTRVMessageKind kind;
@@ -351,7 +358,7 @@ class FakeEngineTest : public ::testing::Test {
   }
   void TearDown() override {
     BTRVMessageHook = nullptr;
-    FakeEngine::Uninstall();
+    Engine::Uninstall();
     std::filesystem::remove_all(dir_);
   }
 
@@ -375,9 +382,11 @@ class FakeEngineTest : public ::testing::Test {
 
   std::filesystem::path dir_;
   std::string path_;
-  FakeEngine engine_;
+  Engine engine_;
   std::vector<Shown> shown_;
 };
+
+using FakeEngineTest = BasicFakeEngineTest<FakeEngine>;
 
 // A fresh folder for data files on the real record engine (libWBTRV32.so next to the test binary),
 // the message hook recording.

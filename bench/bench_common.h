@@ -1,0 +1,137 @@
+// What the benchmark programs share: the clock, the best run kept per case, the numbers they read
+// from the environment, a fatal error, the temporary folder their files live in, and a file opened
+// on the engine directly (below the table layer). Each program is one translation unit, so the
+// state here (the best runs) is that program's own.
+#pragma once
+
+#include <benchmark/benchmark.h>
+#include <errno.h>
+#include <stdlib.h>
+
+#include <array>
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <system_error>
+
+#include "BTRVAPI32.h"
+#include "btrieve_api.h"
+
+namespace bench {
+
+using Clock = std::chrono::steady_clock;
+
+// Seconds since `t0`.
+inline double Since(Clock::time_point t0) {
+  return std::chrono::duration<double>(Clock::now() - t0).count();
+}
+
+// Ends the program with status 2, the program's name before the message.
+[[noreturn]] inline void Fail(const std::string& what) {
+  std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, what.c_str());
+  std::exit(2);
+}
+
+// A number from the environment in (0, 100]; `fallback` when unset, fatal when anything else.
+inline double EnvNumber(const char* name, double fallback) {
+  const char* text = std::getenv(name);
+  if (!text || !*text) return fallback;
+  char* end = nullptr;
+  const double v = std::strtod(text, &end);
+  if (*end != '\0' || !(v > 0 && v <= 100))
+    Fail(std::string(name) + " must be a number above 0 and at most 100, not '" + text + "'");
+  return v;
+}
+
+// The best (shortest) run of a case and the number of operations it timed; ops 0: not run yet.
+struct Best {
+  double seconds = 0;
+  size_t ops = 0;
+};
+
+// The best run per case name.
+inline std::map<std::string, Best> g_best;
+
+// One timed run of case `name`: the iteration's manual time, kept when it is the case's best so
+// far. Answers the case's best run.
+inline const Best& KeepBest(benchmark::State& state, const std::string& name, double seconds,
+                            size_t ops) {
+  state.SetIterationTime(seconds);
+  Best& b = g_best[name];
+  if (b.ops == 0 || seconds < b.seconds) b = {seconds, ops};
+  return b;
+}
+
+// A fresh folder below the system's temporary one, named `prefix` and a unique suffix, removed
+// with everything in it when this goes. Fatal when it cannot be made.
+class TempDir {
+ public:
+  explicit TempDir(const std::string& prefix) {
+    std::error_code ec;
+    const std::filesystem::path base = std::filesystem::temp_directory_path(ec);
+    std::string tmpl = (base / (prefix + ".XXXXXX")).string();
+    if (ec || !::mkdtemp(tmpl.data())) Fail("cannot make a temporary directory");
+    path_ = tmpl;
+  }
+  ~TempDir() {
+    std::error_code ec;
+    if (!path_.empty()) std::filesystem::remove_all(path_, ec);
+  }
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+
+  const std::filesystem::path& path() const { return path_; }
+  std::string File(const std::string& name) const { return (path_ / name).string(); }
+
+ private:
+  std::filesystem::path path_;
+};
+
+// Registers a case that times itself (KeepBest sets each run's time): `reps` runs, shown in ms.
+inline void RegisterTimed(const char* name, void (*run)(benchmark::State&), int reps) {
+  benchmark::RegisterBenchmark(name, run)->UseManualTime()->Iterations(reps)->Unit(
+      benchmark::kMillisecond);
+}
+
+// A file opened through BTRV with its own position block, closed when this goes. Opening is fatal
+// when the engine refuses.
+class EngineFile {
+ public:
+  explicit EngineFile(const std::string& path) {
+    if (path.size() >= key_.size()) Fail("path too long for a key buffer: " + path);
+    std::memcpy(key_.data(), path.data(), path.size());
+    uint8_t none = 0;
+    uint16_t length = 0;
+    if (const int16_t status = Call(btrieve::op::kOpen, &none, length); status != 0)
+      Fail("cannot open " + path + ": status " + std::to_string(status));
+  }
+  ~EngineFile() {
+    uint8_t none = 0;
+    uint16_t length = 0;
+    Call(btrieve::op::kClose, &none, length);
+  }
+  EngineFile(const EngineFile&) = delete;
+  EngineFile& operator=(const EngineFile&) = delete;
+
+  // One request on the file; answers the status.
+  int16_t Call(uint16_t operation, void* data, uint16_t& length, int8_t keyNumber = 0) {
+    return BTRV(operation, block_.data(), data, length, key_.data(), keyNumber);
+  }
+  // Inserts the record; fatal on any status but 0.
+  void Insert(uint8_t* record, uint16_t length) {
+    if (const int16_t status = Call(btrieve::op::kInsert, record, length); status != 0)
+      Fail("insert answered status " + std::to_string(status));
+  }
+
+ private:
+  std::array<uint8_t, 128> block_{};
+  std::array<uint8_t, 256> key_{};
+};
+
+}  // namespace bench
