@@ -226,6 +226,11 @@ class TForm_Controll : public QObject {
   // True when typed is firm password n; a password that was never set matches only "".
   static bool CheckFirmPassword(const TVAccess& fir, int n, const QString& typed);
 
+  // ---- Dialling (ControllDial.cpp) ----
+  // Dials number with program (the firm setting DialPrefix, trimmed, is one program name): it is
+  // started directly, never through a shell, with one argument, the number's digits and "+".
+  // False, after a message, when there is no program, no digit, or the program does not start.
+  static bool DialNumber(const QString& program, const QString& number);
   // ---- end of the table catalogue's members
 
   // ---- Fixed-width keys (ControllKeys.cpp) ----
