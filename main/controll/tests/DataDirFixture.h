@@ -186,7 +186,7 @@ class EngineTap {
 };
 
 // The program root, its data directory with the dictionary, and the service object on them.
-class DataDirTest : public ::testing::Test {
+class DataFilesTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(root_.isValid());

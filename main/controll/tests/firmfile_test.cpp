@@ -123,7 +123,7 @@ const Expected kDefaultRecord3[] = {
     {"LohnNr1", ""},
 };
 
-class FirmFileTest : public DataDirTest {
+class FirmFileTest : public DataFilesTest {
  protected:
   QString FirmFile() const { return DataPath() + "WR_FIR_1.DAT"; }
 

@@ -150,10 +150,10 @@ TEST(FirmSettingsConversion, ATextThatIsNoNumberEndsTheReadNamingTheField) {
   }
 }
 
-class FirmParamsTest : public DataDirTest {
+class FirmParamsTest : public DataFilesTest {
  protected:
   void SetUp() override {
-    DataDirTest::SetUp();
+    DataFilesTest::SetUp();
     // Creates the default firm file through the opener.
     reader_ = std::make_unique<TGetFir_Para>(controll_);
     ASSERT_TRUE(reader_->FIR_Get().Active()) << AllMessages().toStdString();
@@ -161,7 +161,7 @@ class FirmParamsTest : public DataDirTest {
   }
   void TearDown() override {
     reader_.reset();
-    DataDirTest::TearDown();
+    DataFilesTest::TearDown();
   }
 
   QString FirmFile() const { return DataPath() + "WR_FIR_1.DAT"; }

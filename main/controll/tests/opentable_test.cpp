@@ -16,7 +16,7 @@ namespace {
 using namespace controll_test;
 namespace ff = btrieve::fileflag;
 
-class OpenTableTest : public DataDirTest {};
+class OpenTableTest : public DataFilesTest {};
 
 TEST_F(OpenTableTest, MissingFilesAreCreatedWithTheirPageSizeAndFlags) {
   struct Case {
