@@ -19,8 +19,10 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <stdexcept>
+#include <vector>
 
 #include "ConvertError.h"
 
@@ -115,6 +117,38 @@ class TCurrencyRecord {
   virtual void SetFieldValue(const QString& field, const QString& value) = 0;
 };
 
+// ---- Table catalogue, data files and the firm file (ControllTables.cpp, ControllFirmFile.cpp)
+class TVAccess;
+
+// The firm digit of the login, "1" at start; the data file names carry it.
+extern QString FirmNo;
+// Set when the firm file was missing, its default could not be written, and the opener created
+// the file with its three initial records: the deferred start then asks for the firm data.
+extern bool FirmDataCreated;
+
+// The directory group of a catalogue table: the data directory or the firm path PfadN.
+enum class TTableGroup : uint8_t { Data, Pfad1, Pfad2, Pfad3, Pfad4, Pfad6, Pfad8 };
+
+// One table number of the catalogue. Several numbers share a file (the firm file holds 0, 1, 2);
+// each carries the dictionary table its views are opened with.
+struct TTableDef {
+  uint8_t No;
+  const char* Stem;      // "ADR": WR_ADR_1.DAT, or PHWADR1.DAT for data of the old format
+  const char* DdfTable;  // the dictionary table name of the views under this number
+  uint16_t PageNew;      // page size of a new file with new-data names
+  uint16_t PageOld;      // ... with old-data names
+  bool VarRecs;          // variable-length records
+  TTableGroup Group;
+};
+
+// The modes of OpenTableEx.
+enum TOpenTableMode : int {
+  otNormal = 0,     // the table's own directory
+  otReorg = 1,      // the reorganisation copy ("$" for the first character of the name)
+  otDirectory = 2,  // a directory the caller names (project export and import)
+};
+// ---- end of the table catalogue's declarations
+
 class TForm_Controll : public QObject {
   Q_OBJECT
 
@@ -125,6 +159,108 @@ class TForm_Controll : public QObject {
   void SetFirmSettings(const TControllFirmSettings& settings) { firm_ = settings; }
   const TControllEnvironment& Environment() const { return environment_; }
   void SetEnvironment(const TControllEnvironment& environment) { environment_ = environment; }
+
+  // ---- Table catalogue and data files (ControllTables.cpp) ----
+  // Every view of a module window reaches its data file through the catalogue: a table number
+  // gives the file stem, the page sizes and the directory group. The opener, GetTableFileName and
+  // ResetTableFile all resolve a file through the same row, so they always name the same file.
+  // The data directory and the data kind come from DDFSettings, the firm paths from FirmSettings()
+  // (a relative path lies below Environment().RootDir, an empty one means the data directory),
+  // the firm digit from FirmNo. A control keeps its own dictionary table name (TableName): the
+  // opener sets RefreshLocations off, RequireOpen on, DdfPath and Location, and never TableName.
+  // Messages go through the message service; main thread only.
+
+  // The catalogue row of n; nullptr for the undefined numbers (52, 65-69, 74, 83, above 95).
+  static const TTableDef* TableDef(uint8_t n);
+  // "WR_" + stem + "_" + FirmNo + ".DAT" for new data, "PHW" + stem + FirmNo + ".DAT" for old.
+  QString DataFileName(const QString& stem) const;
+  // The folder of table n's files, ending in "/": its firm path, or the data directory when the
+  // table lies there or its firm path is empty. Empty for an undefined n.
+  QString TableDirectory(uint8_t n) const;
+
+  // Where a view of table n in this mode finds its dictionary and its file: the stem's file name
+  // ("$" for its first character in otReorg) in the table's directory (otNormal, otReorg) or in
+  // directory (otDirectory; empty: the data directory). DdfPath is the table's directory in
+  // otNormal, else the data directory. Empty for another mode. The opener, GetTableFileName and
+  // ResetTableFile take their paths from here.
+  struct TTableFile {
+    QString DdfPath;
+    QString Location;
+  };
+  TTableFile ResolveTableFile(int mode, const QString& directory, uint8_t n,
+                              const QString& stem) const;
+
+  // Opens table n on control in its own directory (DdfPath: that directory when the firm path is
+  // set, else the data directory). A missing directory is created (after a message), a missing
+  // file is created with the catalogue's page size and flags, a missing firm file is written with
+  // the default firm data. True when the control was pointed at its file and no directory or file
+  // error was reported; the caller reads Status() for anything else (88: held exclusively).
+  bool OpenTable(uint8_t n, TVAccess& control);
+  // The reorganisation copy "$..." in the table's directory; DdfPath the data directory. When the
+  // copy exists and so does its backup ".BAK", the user is asked whether to delete the backup: No
+  // gives false without opening anything; Yes deletes it (DeleteFileChecked) and renames the copy
+  // to the backup's name.
+  bool OpenTableReorg(uint8_t n, TVAccess& control);
+  // The table's file in directory (a Windows or host path; empty: the data directory); DdfPath
+  // the data directory.
+  bool OpenTableIn(uint8_t n, const QString& directory, TVAccess& control);
+  // The three above; directory is used in otDirectory only. An undefined n shows "Keine
+  // Dateidefinition!!!" and changes nothing on the control. A control whose dictionary does not
+  // describe its table (EVAccessError) gives a message and false.
+  bool OpenTableEx(uint8_t n, int mode, const QString& directory, TVAccess& control);
+  // The opener behind OpenTableEx, for a row given field by field.
+  bool OpenDataFile(int mode, const QString& directory, TVAccess& control, uint8_t n,
+                    const QString& stem, uint16_t pageNew, uint16_t pageOld, bool varRecs);
+  // The full path of the file with this stem in table n's directory (TableDirectory), touching no
+  // control. Empty for an undefined n.
+  QString GetTableFileName(uint8_t n, const QString& stem) const;
+  // Points control at the file with this stem where OpenTable would open it (closing the control
+  // first) and deletes that file with DeleteFileChecked; true when it was deleted. An undefined n
+  // shows "Keine Dateidefinition!!!" and gives false.
+  bool ResetTableFile(uint8_t n, const QString& stem, TVAccess& control);
+  // Deletes the data file at path (Windows or host spelling, any letter case) once the engine has
+  // granted this process an exclusive open of it, so that no workstation holds it. A missing file
+  // gives false; a file the engine does not let go gives a warning and false.
+  bool DeleteFileChecked(const QString& path);
+
+  // Asked before a reorganisation deletes a backup left behind: true for Yes. By default
+  // AskYesNo; tests set their own.
+  std::function<bool(const QString& caption, const QString& text)> Confirm =
+      &TForm_Controll::AskYesNo;
+  // A warning box with Yes and No, No the default; No without a widget application.
+  static bool AskYesNo(const QString& caption, const QString& text);
+
+  // ---- The firm file (ControllFirmFile.cpp) ----
+  // One file (tables 0, 1, 2) of three 2029-byte records with key FirNr: record 1 the master data,
+  // counters and settings (FIR_Table), record 2 the paths and layout names (FIR_LW_Table), record 3
+  // the free texts (FIR_TX_Table); schema/FIR_*.tbl gives the layouts.
+
+  // Writes the default firm file at control's Location, from the dictionary in its DdfPath (all
+  // three firm tables), shows that it did so and opens control on it. False, after a message,
+  // when the file could not be written (nothing is left behind) or, written, could not be opened.
+  bool CreateDefaultFirmFile(TVAccess& control);
+  // Record n's fields as the default firm file holds them (texts as FieldValue takes them); the
+  // fields not listed are empty, zero or false.
+  struct TFirmFieldValue {
+    const char* Field;
+    QString Text;
+  };
+  static std::vector<TFirmFieldValue> DefaultFirmRecord(int n);
+
+  // Firm password n (1..9) of record 1 in fir's record buffer (the caller stores the record). The
+  // passwords are only ever compared, so the file keeps a salted hash (PBKDF2-HMAC-SHA256 with a
+  // random salt) in PwHashN and never the text; PasswortN is emptied. An empty password removes
+  // it. False for n outside 1..9 or when no random salt could be drawn.
+  static bool SetFirmPassword(TVAccess& fir, int n, const QString& password);
+  // True when typed is firm password n; a password that was never set matches only "".
+  static bool CheckFirmPassword(const TVAccess& fir, int n, const QString& typed);
+
+  // ---- Dialling (ControllDial.cpp) ----
+  // Dials number with program (the firm setting DialPrefix, trimmed, is one program name): it is
+  // started directly, never through a shell, with one argument, the number's digits and "+".
+  // False, after a message, when there is no program, no digit, or the program does not start.
+  static bool DialNumber(const QString& program, const QString& number);
+  // ---- end of the table catalogue's members
 
   // ---- Fixed-width keys (ControllKeys.cpp) ----
   // The keys of the data files are fixed-width texts: text keys left-justified, numeric keys

@@ -1,0 +1,226 @@
+#include <openssl/crypto.h>
+#include <openssl/evp.h>
+#include <openssl/rand.h>
+
+#include <QFile>
+#include <QFileInfo>
+#include <array>
+#include <memory>
+
+#include "Controll.h"
+#include "ControllTrim.h"
+#include "MessageService.h"
+#include "VAccess.h"
+#include "WinPath.h"
+#include "btrieve_api.h"
+
+namespace {
+
+namespace st = btrieve::status;
+namespace ff = btrieve::fileflag;
+
+constexpr char kCaption[] = "Werkora";
+constexpr uint16_t kFirmPageSize = 2048;
+
+// A firm password's hash: salt and PBKDF2-HMAC-SHA256 output, stored together as 24 characters of
+// base64 in the 24-byte field PwHashN (18 bytes give base64 without padding).
+constexpr int kSaltBytes = 6;
+constexpr int kHashBytes = 12;
+constexpr int kPbkdf2Iterations = 600000;
+
+void Show(MessageKind kind, const QString& text) {
+  CurrentMessageService().Show(kind, QString::fromLatin1(kCaption), text);
+}
+
+using Values = std::vector<TForm_Controll::TFirmFieldValue>;
+
+Values Record1() {
+  Values v = {
+      {"FirNr", "1"},
+      {"Datum", "01.01.10"},
+      {"Name2", "Musterbetrieb"},
+      {"Strasse", "Musterstraße 1"},
+      {"Ort", "12345 Musterstadt"},
+      {"Telefon", "01234/56789"},
+      {"GutschrNr", "G2100000"},
+      {"Mittellohn", "9,2"},
+      {"NK_P_Direkt", "170"},
+      {"NK_DM_Direkt", "15,64"},
+      {"BM_Lohn", "24,84"},
+      {"Fakt11", "1,1"},
+      {"Fakt12", "1"},
+      {"Fakt13", "1,2"},
+      {"Fakt21", "1,2"},
+      {"Fakt22", "1"},
+      {"Fakt23", "1,3"},
+      {"MwStS1", "19"},
+      {"Std_Pro_Tag", "8"},
+      {"Zeilenabst", "1"},
+      {"NL_Nr", "1"},
+      {"Anschrift_1_2", "2"},
+      {"EUROKURS", "1,95583"},
+  };
+  for (const char* counter : {"RechnNr", "AngebNr", "LiefNr", "AuftrNr", "ProjNr", "BestellNr",
+                              "EinLiefNr", "KassenNr", "W_VertragNr", "AusSchreibNr"})
+    v.push_back({counter, "2100000"});
+  for (const char* factor : {"Fakt31", "Fakt41", "Fakt51"}) v.push_back({factor, "1,1"});
+  for (const char* factor : {"Fakt32", "Fakt42", "Fakt52"}) v.push_back({factor, "1"});
+  for (const char* factor : {"Fakt33", "Fakt43", "Fakt53"}) v.push_back({factor, "1,2"});
+  const char* const units[][2] = {{"EM1", "m"},     {"EM2", "m²"}, {"EM3", "cbm"}, {"EM4", "Stück"},
+                                  {"EM5", "Std"},   {"EM6", "kg"}, {"EM7", "to"},  {"EM8", "ltr"},
+                                  {"EM9", "Rolle"}, {"EM10", "%"}};
+  for (const auto& unit : units) v.push_back({unit[0], QString::fromUtf8(unit[1])});
+  for (const char* flag : {"StkFakMat", "MwStPauschal", "Geraet_Min", "mit_Preiseinh",
+                           "notMasOverwrite", "stkMenge", "EUROKonv", "lastKomNr"})
+    v.push_back({flag, "True"});
+  return v;
+}
+
+Values Record2() {
+  return {{"FirNr", "2"},
+          {"Pfad5", "DATA\\DOC\\"},
+          {"Pfad8", "DATA\\PIC\\"},
+          {"Pfad9", "SYSTEM\\FORM\\"},
+          {"Pfad22", "SYSTEM\\SOUND\\"},
+          {"Pfad23", "DATA\\"}};
+}
+
+Values Record3() {
+  return {
+      {"FirNr", "3"},
+      {"F_Text1", "Bei Zahlung innerhalb von #1 Tagen gewähren wir #2 % Skonto = #3 EUR."},
+      {"F_Text2", "Achtung Betriebsferien vom  .. .. ..  bis  .. .. .."},
+      {"F_Text3", "Nach § 13b UStG trägt der Leistungsempfänger die Steuer."},
+      {"F_Text4", "....% der enthaltenen Arbeitskosten können von der Steuer abgesetzt werden."},
+      {"F_Text5", "Es darf ein Betrag von .......,- EUR je Jahr nicht überschritten werden. "},
+      {"F_Text6", "Pflicht: Überweisung auf Bankonto."},
+  };
+}
+
+constexpr const char* kFirmTables[] = {"FIR_Table", "FIR_LW_Table", "FIR_TX_Table"};
+
+// Writes the three default records into a new file at like's location; the status of the first
+// step that failed. The views read their structures before the file is made, so that a
+// dictionary without the firm tables leaves no file behind.
+int16_t WriteDefaultFirmFile(const TVAccess& like, bool& created) {
+  created = false;
+  std::array<std::unique_ptr<TVAccess>, 3> views;
+  for (size_t i = 0; i < views.size(); ++i) {
+    views[i] = std::make_unique<TVAccess>(std::string("FIR_Default") + std::to_string(i + 1));
+    TVAccess& v = *views[i];
+    v.SetRefreshLocations(false);
+    v.SetDdfPath(like.DdfPath());
+    v.SetTableName(kFirmTables[i]);
+    v.SetLocation(like.Location());
+    v.Init();
+  }
+  TVAccess& first = *views[0];
+  first.SetFileFlag(ff::kDataCompression, false);
+  first.SetFileFlag(ff::kBlankTruncation, false);
+  first.SetPercentFreeSpace(0);
+  first.SetPageSize(kFirmPageSize);
+  if (const int16_t s = first.Create(); s != st::kSuccess) return s;
+  created = true;
+  for (size_t i = 0; i < views.size(); ++i) {
+    TVAccess& v = *views[i];
+    if (const int16_t s = v.Open(); s != st::kSuccess) return s;
+    v.Clear();
+    for (const auto& value : TForm_Controll::DefaultFirmRecord(int(i + 1)))
+      v.SetFieldValue(value.Field, value.Text.toStdString());
+    if (const int16_t s = v.Insert(); s != st::kSuccess) return s;
+    v.Close();
+  }
+  return st::kSuccess;
+}
+
+void ShowDefaultFailed() {
+  Show(MessageKind::Error, QStringLiteral("Es wurde kein Firmenstamm gefunden. Der Versuch, einen\n"
+                                          "Firmenstamm mit allen Standardwerten zu erzeugen, ist\n"
+                                          "fehlgeschlagen. Bitte prüfen Sie die Einstellungen im\n"
+                                          "Programm."));
+}
+
+QByteArray Pbkdf2(const QString& password, const QByteArray& salt) {
+  const QByteArray secret = password.toUtf8();
+  QByteArray out(kHashBytes, '\0');
+  if (PKCS5_PBKDF2_HMAC(secret.constData(), int(secret.size()),
+                        reinterpret_cast<const unsigned char*>(salt.constData()), int(salt.size()),
+                        kPbkdf2Iterations, EVP_sha256(), kHashBytes,
+                        reinterpret_cast<unsigned char*>(out.data())) != 1)
+    return {};
+  return out;
+}
+
+std::string HashField(int n) {
+  return "PwHash" + std::to_string(n);
+}
+
+}  // namespace
+
+std::vector<TForm_Controll::TFirmFieldValue> TForm_Controll::DefaultFirmRecord(int n) {
+  switch (n) {
+    case 1:
+      return Record1();
+    case 2:
+      return Record2();
+    case 3:
+      return Record3();
+    default:
+      return {};
+  }
+}
+
+bool TForm_Controll::CreateDefaultFirmFile(TVAccess& control) {
+  bool created = false;
+  int16_t status = st::kSuccess;
+  QString failure;
+  try {
+    status = WriteDefaultFirmFile(control, created);
+  } catch (const EVAccessError& e) {
+    failure = QString::fromUtf8(e.what());
+  }
+  // Another workstation made the file first: it is opened as it is.
+  if (failure.isEmpty() && status == st::kFileAlreadyExists) return control.Open() == st::kSuccess;
+  if (!failure.isEmpty() || status != st::kSuccess) {
+    // Half a firm file would be opened as if it were whole: what was written goes again.
+    if (created) QFile::remove(FindExistingPath(QString::fromStdString(control.Location())));
+    ShowDefaultFailed();
+    return false;
+  }
+  Show(MessageKind::Information,
+       QStringLiteral("Es wurde kein Firmenstamm gefunden. Daher hat das Programm\n"
+                      "einen Firmenstamm mit Standardwerten erzeugt."));
+  if (control.Open() != st::kSuccess) {
+    ShowDefaultFailed();
+    return false;
+  }
+  return true;
+}
+
+bool TForm_Controll::SetFirmPassword(TVAccess& fir, int n, const QString& password) {
+  if (n < 1 || n > 9) return false;
+  QByteArray stored;
+  if (!password.isEmpty()) {
+    QByteArray salt(kSaltBytes, '\0');
+    if (RAND_bytes(reinterpret_cast<unsigned char*>(salt.data()), kSaltBytes) != 1) return false;
+    const QByteArray hash = Pbkdf2(password, salt);
+    if (hash.isEmpty()) return false;
+    stored = (salt + hash).toBase64();
+  }
+  fir.SetFieldValue(HashField(n), stored.toStdString());
+  // Whatever older data kept there in the clear goes.
+  fir.SetFieldValue("Passwort" + std::to_string(n), std::string());
+  return true;
+}
+
+bool TForm_Controll::CheckFirmPassword(const TVAccess& fir, int n, const QString& typed) {
+  if (n < 1 || n > 9) return false;
+  const QByteArray text = TrimLow(QString::fromStdString(fir.FieldText(HashField(n)))).toLatin1();
+  if (text.isEmpty()) return typed.isEmpty();
+  const auto decoded =
+      QByteArray::fromBase64Encoding(text, QByteArray::AbortOnBase64DecodingErrors);
+  if (!decoded || decoded.decoded.size() != kSaltBytes + kHashBytes) return false;
+  const QByteArray hash = Pbkdf2(typed, decoded.decoded.left(kSaltBytes));
+  return hash.size() == kHashBytes &&
+         CRYPTO_memcmp(hash.constData(), decoded.decoded.constData() + kSaltBytes, kHashBytes) == 0;
+}

@@ -1,0 +1,517 @@
+#include <QApplication>
+#include <QDate>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <array>
+#include <cstring>
+
+#include "BTRVAPI32.h"
+#include "BTRVDatabase.h"
+#include "Controll.h"
+#include "ControllTrim.h"
+#include "DataDirFiles.h"
+#include "MessageService.h"
+#include "VAccess.h"
+#include "WinPath.h"
+#include "btrieve_api.h"
+
+QString FirmNo = QStringLiteral("1");
+bool FirmDataCreated = false;
+
+namespace {
+
+namespace st = btrieve::status;
+namespace ff = btrieve::fileflag;
+using G = TTableGroup;
+
+constexpr char kCaption[] = "Werkora";
+
+// The one table every resolution of a data file goes through.
+constexpr TTableDef kCatalogue[] = {
+    {0, "FIR", "FIR_Table", 2048, 2048, false, G::Data},
+    {1, "FIR", "FIR_TX_Table", 2048, 2048, false, G::Data},
+    {2, "FIR", "FIR_LW_Table", 2048, 2048, false, G::Data},
+    {3, "ADR", "DEB_Table", 1536, 1536, false, G::Pfad1},
+    {4, "ADR", "KRE_Table", 1536, 1536, false, G::Pfad1},
+    {5, "ADR", "PER_Table", 1536, 1536, false, G::Pfad1},
+    {6, "MAT", "MAT_Table", 2048, 1536, false, G::Pfad2},
+    {7, "LIP", "LIP_Table", 1536, 1536, false, G::Pfad2},
+    {8, "LAG", "LAG_Table", 1536, 1536, false, G::Pfad2},
+    {9, "LEI", "LEI_Table", 1024, 512, false, G::Pfad3},
+    {10, "LTX", "LTX_Table", 1024, 1024, false, G::Pfad3},
+    {11, "LXN", "LTX_Neu_Table", 4096, 4096, true, G::Pfad3},
+    {12, "LMA", "LMA_Table", 1024, 1024, false, G::Pfad3},
+    {13, "GER", "GER_Table", 1536, 1024, false, G::Pfad6},
+    {14, "LHA", "LHA_Table", 512, 512, false, G::Pfad3},
+    {15, "FRM", "FRM_Table", 1536, 1024, false, G::Pfad3},
+    {16, "DTX", "DTX_Table", 1024, 1024, false, G::Pfad3},
+    {17, "FKT", "FKT_Table", 2560, 2048, false, G::Pfad4},
+    {18, "LTP", "LOS_Table", 2048, 1536, false, G::Pfad4},
+    {19, "LTP", "Titel_Table", 2048, 1536, false, G::Pfad4},
+    {20, "LTP", "POS_Table", 2048, 1536, false, G::Pfad4},
+    {21, "LTP", "POS_TXT_Table", 2048, 1536, false, G::Pfad4},
+    {22, "PMA", "PMA_Table", 1536, 1536, false, G::Pfad4},
+    {23, "PTX", "PTX_Table", 1024, 1024, false, G::Pfad4},
+    {24, "PXN", "PTX_Neu_Table", 4096, 4096, true, G::Pfad4},
+    {25, "LTP", "ZAHL_Table", 2048, 1024, false, G::Pfad4},
+    {26, "MAS", "MAS_Table", 1024, 1024, false, G::Pfad4},
+    {27, "MUF", "MASP_Table", 1536, 1536, false, G::Pfad4},
+    {28, "AUF", "MASB_Table", 1536, 1536, false, G::Pfad4},
+    {29, "WRS", "WAR_Table", 1024, 1024, false, G::Pfad6},
+    {30, "WRS", "RAB_Table", 1024, 1024, false, G::Pfad6},
+    {31, "SET", "SET_Table", 2048, 2048, false, G::Pfad6},
+    {32, "SBK", "SUBKey_Table", 4096, 4096, false, G::Pfad6},
+    {33, "SBN", "SUBNr_Table", 4096, 4096, false, G::Pfad6},
+    {34, "REF", "REF_Table", 1536, 1536, false, G::Pfad6},
+    {35, "BLB", "BLOB_Table", 4096, 4096, false, G::Pfad8},
+    {36, "JOU", "JOU_Table", 1024, 1024, false, G::Pfad6},
+    {37, "JOU", "JOU_TableNeu", 1024, 1024, false, G::Pfad6},
+    {38, "WRS", "FOR_Table", 1024, 1024, false, G::Pfad6},
+    {39, "DOC", "DOC_Table", 1024, 1024, false, G::Pfad6},
+    {40, "BEN", "BEN_Table", 512, 512, false, G::Data},
+    {41, "OP", "OP_Table", 1536, 1536, false, G::Pfad4},
+    {42, "OPH", "OPH_Table", 1024, 1024, false, G::Pfad4},
+    {43, "BEL", "BEL_Table", 1024, 1024, false, G::Pfad6},
+    {44, "KSH", "KSH_Table", 512, 512, false, G::Pfad4},
+    {45, "KSP", "KSP_Table", 1024, 1024, false, G::Pfad4},
+    {46, "BKO", "BKO_Table", 1536, 1536, false, G::Pfad4},
+    {47, "BPO", "BPO_Table", 2048, 2048, false, G::Pfad4},
+    {48, "BXN", "BXN_Table", 4096, 4096, true, G::Pfad4},
+    {49, "TGH", "TGLH_Table", 1024, 1024, false, G::Pfad4},
+    {50, "TGP", "TGLP_Table", 1024, 1024, false, G::Pfad4},
+    {51, "TGA", "TGLA_Table", 1024, 1024, false, G::Pfad4},
+    {53, "GAR", "GAR_Table", 1024, 1024, false, G::Pfad2},
+    {54, "STA", "STA_Table", 2048, 2048, false, G::Pfad6},
+    {55, "LLI", "LLI_Table", 1536, 1536, false, G::Pfad2},
+    {56, "GRP", "GRP_Table", 512, 512, false, G::Pfad2},
+    {57, "PAF", "PAF_Table", 1024, 1024, false, G::Pfad4},
+    {58, "REA", "REA_Table", 2048, 2048, false, G::Pfad6},
+    {59, "ZBD", "ZBD_Table", 2048, 2048, false, G::Pfad4},
+    {60, "ADD", "ADD_Table", 1024, 1024, false, G::Pfad1},
+    {61, "ZAD", "ZAD_Table", 2048, 2048, false, G::Pfad4},
+    {62, "ADD", "DAZ_Table", 1024, 1024, false, G::Pfad1},
+    {63, "GAE", "GAE_Table", 1536, 1536, false, G::Pfad4},
+    {64, "BAZ", "BAZ_Table", 1024, 1024, false, G::Pfad1},
+    {70, "SAV", "W_STANDORT", 2048, 2048, false, G::Pfad6},
+    {71, "SAV", "W_ANLAGEN", 2048, 2048, false, G::Pfad6},
+    {72, "SAV", "W_VERTRAG", 2048, 2048, false, G::Pfad6},
+    {73, "SAV", "W_GERAET", 2048, 2048, false, G::Pfad6},
+    {75, "WPJ", "WN_PROJ", 2048, 2048, false, G::Pfad6},
+    {76, "WSO", "WN_STO", 2048, 2048, false, G::Pfad6},
+    {77, "WAN", "WN_ANL", 2048, 2048, false, G::Pfad6},
+    {78, "WVE", "WN_VER", 2048, 2048, false, G::Pfad6},
+    {79, "WGE", "WN_GER", 2048, 2048, false, G::Pfad6},
+    {80, "WPL", "WN_WPL", 2048, 2048, false, G::Pfad6},
+    {81, "WST", "WN_WST", 4096, 2048, false, G::Pfad6},
+    {82, "WSA", "WN_WSA", 2048, 2048, false, G::Pfad6},
+    {84, "WPN", "WN_WPN", 2048, 2048, false, G::Pfad6},
+    {85, "WAL", "WN_ALI", 2048, 2048, false, G::Pfad6},
+    {86, "FVK", "FVK_Table", 2048, 2048, false, G::Pfad4},
+    {87, "FVP", "FVP_Table", 2048, 2048, false, G::Pfad4},
+    {88, "FVL", "FVL_Table", 2048, 2048, false, G::Pfad4},
+    {89, "FVA", "FVA_Table", 2048, 2048, false, G::Pfad4},
+    {90, "LMA", "LMA_Table526", 1024, 1024, false, G::Pfad3},
+    {91, "PMA", "PMA_Table526", 1536, 1536, false, G::Pfad4},
+    {92, "ADL", "ADR_Table", 1536, 1536, false, G::Pfad1},
+    {93, "PLM", "PLM_Table", 1536, 1536, false, G::Pfad1},
+    {94, "LBH", "LBH_Table", 2048, 2048, false, G::Data},
+    {95, "LBP", "LBP_Table", 2048, 2048, false, G::Data},
+};
+
+// The firm path entry (1-based) of a group; 0 for the data directory.
+int FirmPathOf(TTableGroup group) {
+  switch (group) {
+    case G::Pfad1:
+      return 1;
+    case G::Pfad2:
+      return 2;
+    case G::Pfad3:
+      return 3;
+    case G::Pfad4:
+      return 4;
+    case G::Pfad6:
+      return 6;
+    case G::Pfad8:
+      return 8;
+    case G::Data:
+      break;
+  }
+  return 0;
+}
+
+bool IsFirmTable(uint8_t n) {
+  return n <= 2;
+}
+
+QString WithSlash(QString path) {
+  if (!path.isEmpty() && !path.endsWith(u'/')) path += u'/';
+  return path;
+}
+
+QString DataPath() {
+  return WithSlash(DDFSettings.DataPath);
+}
+
+std::string Std(const QString& s) {
+  return s.toStdString();
+}
+
+QString Q(const std::string& s) {
+  return QString::fromStdString(s);
+}
+
+// The host spelling of a path whose components may differ in case from the disk.
+QString OnDisk(const QString& path) {
+  return FindExistingPath(path);
+}
+
+bool Exists(const QString& path) {
+  return QFileInfo::exists(OnDisk(path));
+}
+
+void Show(MessageKind kind, const QString& text) {
+  CurrentMessageService().Show(kind, QString::fromLatin1(kCaption), text);
+}
+
+void ShowNoDefinition() {
+  Show(MessageKind::Error, QStringLiteral("Keine Dateidefinition!!!"));
+}
+
+// The directory or file error of the opener, for the control's location and status.
+void ShowFileError(const TVAccess& control, int16_t status) {
+  const QFileInfo location(Q(control.Location()));
+  Show(MessageKind::Error,
+       QStringLiteral("Verzeichnis- bzw. Datei-Fehler!\n\n"
+                      "Fehler beim Anlegen bzw. Öffnen der Datei!\n"
+                      "Prüfen Sie bitte die Laufwerkseinstellungen im Firmenstamm!\n\n"
+                      "Verzeichnis: %1\nDateiname: %2\nStatus: %3")
+           .arg(WithSlash(location.path()), location.fileName())
+           .arg(status));
+}
+
+// The hourglass while a table opens, when there is a screen to show it on.
+class WaitCursor {
+ public:
+  WaitCursor() : active_(qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr) {
+    if (active_) QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+  }
+  ~WaitCursor() {
+    if (active_) QGuiApplication::restoreOverrideCursor();
+  }
+  WaitCursor(const WaitCursor&) = delete;
+  WaitCursor& operator=(const WaitCursor&) = delete;
+
+ private:
+  bool active_;
+};
+
+// Makes the directory of control's location, after telling the user, when it is missing.
+void EnsureDirectory(const TVAccess& control) {
+  const QString dir = WithSlash(QFileInfo(Q(control.Location())).path());
+  if (QFileInfo(OnDisk(dir)).isDir()) return;
+  Show(MessageKind::Information,
+       QStringLiteral("Das Datenbank-Verzeichnis \"%1\" ist nicht vorhanden.\n"
+                      "Es wird nun automatisch angelegt. Bitte überprüfen Sie die "
+                      "Programmeinstellungen!")
+           .arg(dir));
+  // A directory that cannot be made shows up as the open's directory error.
+  QDir().mkpath(OnDisk(dir));
+}
+
+// The file flags and sizes of a new file of table n.
+void SetCreateParameters(TVAccess& control, uint8_t n, uint16_t pageSize, bool varRecs) {
+  const bool compressed = !(IsFirmTable(n) || n == 40);
+  control.SetFileFlag(ff::kBlankTruncation, false);
+  control.SetFileFlag(ff::kDataCompression, compressed);
+  control.SetPercentFreeSpace(compressed ? 5 : 0);
+  control.SetFileFlag(ff::kKeyOnly, false);
+  control.SetFileFlag(ff::kPreallocation, false);
+  control.SetFileFlag(ff::kVarRecs, varRecs);
+  control.SetPageSize(pageSize);
+  control.SetPreallocatedPages(0);
+}
+
+// Record 1 of a firm file made by the opener itself, when the default could not be written.
+struct InitialValue {
+  const char* field;
+  const char* text;  // "" for today's date
+};
+constexpr InitialValue kInitialFirmRecord[] = {
+    {"NL_Nr", "1"},
+    {"Datum", ""},
+    {"FirNr", "1"},
+    {"Name1", "Werkora Software"},
+    {"ProjNr", "2100000"},
+    {"AngebNr", "2100000"},
+    {"LiefNr", "2100000"},
+    {"AuftrNr", "2100000"},
+    {"RechnNr", "2100000"},
+    {"GutschrNr", "G2100000"},
+    {"BestellNr", "2100000"},
+    {"W_VertragNr", "2100000"},
+    {"MwStS1", "19"},
+    {"MwStS2", "7"},
+    {"MwStS3", "0"},
+    {"Mittellohn", "20"},
+    {"NK_P_Direkt", "100"},
+    {"NK_DM_Allgem", "10"},
+    {"M_Gem1", "0"},
+    {"EM1", "m"},
+    {"EM2", "m²"},
+    {"EM3", "cbm"},
+    {"EM4", "Stück"},
+    {"EM5", "Std"},
+    {"EM6", "kg"},
+    {"EM7", "to"},
+    {"EM8", "ltr"},
+    {"EM9", "Rolle"},
+    {"EM10", "%"},
+    {"EUROKurs", "1,95583"},
+    {"Suchbaum", "True"},
+    {"Geraet_Min", "True"},
+    {"OhneLip", "False"},
+    {"TR_Mengen", "False"},
+    {"Anschrift_1_2", "2"},
+    {"EuroKonv", "True"},
+    {"MwStPauschal", "True"},
+    {"StlPreis_In_Pos", "True"},
+    {"Zeilenabst", "1"},
+    {"notMasOverwrite", "True"},
+    {"stkMenge", "True"},
+};
+
+// Writes the three initial firm records into the new, empty firm file at like's location. A view
+// of its own: the record-1 fields are those of FIR_Table, whichever firm table like shows.
+int16_t InsertInitialFirmRecords(const TVAccess& like) {
+  TVAccess fir("FIR_Initial");
+  fir.SetRefreshLocations(false);
+  fir.SetDdfPath(like.DdfPath());
+  fir.SetTableName("FIR_Table");
+  fir.SetLocation(like.Location());
+  if (const int16_t s = fir.Open(); s != st::kSuccess) return s;
+  fir.SetIndexNumber(0);
+  fir.Clear();
+  for (const InitialValue& v : kInitialFirmRecord) {
+    const QString text = *v.text ? QString::fromUtf8(v.text)
+                                 : QDate::currentDate().toString(QStringLiteral("dd.MM.yy"));
+    fir.SetFieldValue(v.field, Std(text));
+  }
+  if (const int16_t s = fir.Insert(); s != st::kSuccess) return s;
+  for (const char* firNr : {"2", "3"}) {
+    fir.Clear();
+    fir.SetFieldValue("FirNr", std::string(firNr));
+    if (const int16_t s = fir.Insert(); s != st::kSuccess) return s;
+  }
+  return st::kSuccess;
+}
+
+// The folder of table n's files; the data directory for a number outside the catalogue.
+QString DirectoryOf(const TForm_Controll& controll, uint8_t n) {
+  const QString dir = controll.TableDirectory(n);
+  return dir.isEmpty() ? DataPath() : dir;
+}
+
+}  // namespace
+
+const TTableDef* TForm_Controll::TableDef(uint8_t n) {
+  for (const TTableDef& def : kCatalogue)
+    if (def.No == n) return &def;
+  return nullptr;
+}
+
+QString TForm_Controll::DataFileName(const QString& stem) const {
+  if (DDFSettings.NewDataFormat) return QStringLiteral("WR_%1_%2.DAT").arg(stem, FirmNo);
+  return QStringLiteral("PHW%1%2.DAT").arg(stem, FirmNo);
+}
+
+QString TForm_Controll::TableDirectory(uint8_t n) const {
+  const TTableDef* def = TableDef(n);
+  if (!def) return {};
+  const int entry = FirmPathOf(def->Group);
+  if (entry == 0 || TrimLow(firm_.FirmPaths[size_t(entry - 1)]).isEmpty()) return DataPath();
+  return WithSlash(GetFirmPath(entry));
+}
+
+bool TForm_Controll::OpenTable(uint8_t n, TVAccess& control) {
+  return OpenTableEx(n, otNormal, {}, control);
+}
+
+bool TForm_Controll::OpenTableReorg(uint8_t n, TVAccess& control) {
+  return OpenTableEx(n, otReorg, {}, control);
+}
+
+bool TForm_Controll::OpenTableIn(uint8_t n, const QString& directory, TVAccess& control) {
+  return OpenTableEx(n, otDirectory, directory, control);
+}
+
+bool TForm_Controll::OpenTableEx(uint8_t n, int mode, const QString& directory, TVAccess& control) {
+  const WaitCursor wait;
+  const TTableDef* def = TableDef(n);
+  if (!def) {
+    ShowNoDefinition();
+    return false;
+  }
+  try {
+    return OpenDataFile(mode, mode == otDirectory ? directory : QString(), control, n,
+                        QString::fromLatin1(def->Stem), def->PageNew, def->PageOld, def->VarRecs);
+  } catch (const EVAccessError& e) {
+    Show(MessageKind::Error, QStringLiteral("Die Datei der Tabelle %1 (%2) kann nicht geöffnet "
+                                            "werden:\n%3")
+                                 .arg(n)
+                                 .arg(Q(control.TableName()), QString::fromUtf8(e.what())));
+    return false;
+  }
+}
+
+bool TForm_Controll::OpenDataFile(int mode, const QString& directory, TVAccess& control, uint8_t n,
+                                  const QString& stem, uint16_t pageNew, uint16_t pageOld,
+                                  bool varRecs) {
+  if (mode != otNormal && mode != otReorg && mode != otDirectory) {
+    Show(MessageKind::Error,
+         QStringLiteral("Ungültige Öffnungsart %1 für Tabelle %2.").arg(mode).arg(n));
+    return false;
+  }
+  control.SetRefreshLocations(false);
+  control.SetRequireOpen(true);
+  const TTableFile file = ResolveTableFile(mode, directory, n, stem);
+  control.SetDdfPath(Std(file.DdfPath));
+  if (mode == otReorg && Exists(file.Location)) {
+    const QString bak = file.Location.left(file.Location.size() - 3) + QStringLiteral("BAK");
+    if (Exists(bak)) {
+      const QString question =
+          QStringLiteral(
+              "Datei: %1 besteht schon!\n"
+              "Eine frühere Reorganisation wurde nicht ordnungsgemäß beendet!\n"
+              "Datei löschen?")
+              .arg(QFileInfo(bak).fileName());
+      // No: the earlier reorganisation's files stay as they are, and nothing is opened.
+      if (!Confirm || !Confirm(QString::fromLatin1(kCaption), question)) return false;
+      if (!DeleteFileChecked(bak)) return false;
+      if (!QFile::rename(OnDisk(file.Location), bak)) {
+        Show(MessageKind::Warning, QStringLiteral("Fehler beim Umbenennen der Datei!"));
+        return false;
+      }
+    }
+  }
+  control.SetLocation(Std(file.Location));
+  EnsureDirectory(control);
+
+  int16_t status = control.Open();
+  if (status == st::kInvalidFileName || status == st::kDirectoryError) {
+    ShowFileError(control, status);
+    return false;
+  }
+  if (status != st::kFileNotFound) return true;
+
+  // Only the firm file itself gets the firm's records: a reorganisation or an export fills its
+  // copy with the records it copies.
+  const bool firmFile = IsFirmTable(n) && mode == otNormal;
+  if (firmFile) {
+    if (CreateDefaultFirmFile(control)) return true;
+    // Written but not opened: the file is there, and creating it anew would change nothing.
+    if (Exists(file.Location)) return false;
+  }
+  SetCreateParameters(control, n, DDFSettings.NewDataFormat ? pageNew : pageOld, varRecs);
+  status = control.Create();
+  // Another workstation may have created it in the meantime: then it is opened as it is.
+  if (status == st::kSuccess || status == st::kFileAlreadyExists) status = control.Open();
+  if (status != st::kSuccess) {
+    ShowFileError(control, status);
+    return false;
+  }
+  if (firmFile) {
+    status = InsertInitialFirmRecords(control);
+    if (status != st::kSuccess) {
+      ShowFileError(control, status);
+      return false;
+    }
+    FirmDataCreated = true;
+  }
+  return true;
+}
+
+TForm_Controll::TTableFile TForm_Controll::ResolveTableFile(int mode, const QString& directory,
+                                                            uint8_t n, const QString& stem) const {
+  QString fileName = DataFileName(stem);
+  if (mode == otReorg) fileName.replace(0, 1, u'$');
+  const QString own = DirectoryOf(*this, n);
+  switch (mode) {
+    case otNormal:
+      return {own, own + fileName};
+    case otReorg:
+      return {DataPath(), own + fileName};
+    case otDirectory: {
+      const QString dir =
+          TrimLow(directory).isEmpty() ? DataPath() : WithSlash(MapWinPath(directory));
+      return {DataPath(), dir + fileName};
+    }
+    default:
+      return {};
+  }
+}
+
+QString TForm_Controll::GetTableFileName(uint8_t n, const QString& stem) const {
+  if (!TableDef(n)) return {};
+  return ResolveTableFile(otNormal, {}, n, stem).Location;
+}
+
+bool TForm_Controll::ResetTableFile(uint8_t n, const QString& stem, TVAccess& control) {
+  if (!TableDef(n)) {
+    ShowNoDefinition();
+    return false;
+  }
+  if (control.Active()) control.Close();
+  const TTableFile file = ResolveTableFile(otNormal, {}, n, stem);
+  control.SetDdfPath(Std(file.DdfPath));
+  control.SetLocation(Std(file.Location));
+  return DeleteFileChecked(file.Location);
+}
+
+bool TForm_Controll::DeleteFileChecked(const QString& path) {
+  const QString file = OnDisk(MapWinPath(path));
+  if (!QFileInfo(file).isFile()) return false;
+
+  // The engine's exclusive open is the proof that no workstation has the file open.
+  const QByteArray name = file.toUtf8();
+  std::array<uint8_t, btrieve::kPositionBlockSize> block{};
+  std::array<uint8_t, btrieve::kMaxKeyLength> key{};
+  int16_t status = st::kInvalidFileName;
+  if (name.size() < qsizetype(key.size())) {
+    std::memcpy(key.data(), name.constData(), size_t(name.size()));
+    uint8_t none = 0;
+    uint16_t length = 0;
+    const uint8_t* client = TBTRVDatabase::DefaultDatabase().ClientRec().data();
+    status = BTRVID(btrieve::op::kOpen, block.data(), &none, length, key.data(),
+                    btrieve::mode::kExclusive, client);
+    if (status == st::kSuccess) {
+      length = 0;
+      BTRVID(btrieve::op::kClose, block.data(), &none, length, key.data(), 0, client);
+    }
+  }
+  if (status != st::kSuccess) {
+    QString text = QStringLiteral(
+                       "Die Datei: %1\n kann nicht gelöscht werden!\n"
+                       "evtl. noch von einem anderen Arbeitsplatz in Nutzung!")
+                       .arg(path);
+    if (status != st::kIncompatibleMode && status != st::kFileLocked)
+      text += QStringLiteral("\nStatus: %1").arg(status);
+    Show(MessageKind::Warning, text);
+    return false;
+  }
+  QFile f(file);
+  if (!f.remove()) {
+    Show(MessageKind::Error, QStringLiteral("Die Datei: %1\n kann nicht gelöscht werden!\n%2")
+                                 .arg(path, f.errorString()));
+    return false;
+  }
+  return true;
+}
+
+bool TForm_Controll::AskYesNo(const QString& caption, const QString& text) {
+  if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return false;
+  return QMessageBox::warning(QApplication::activeWindow(), caption, text,
+                              QMessageBox::Yes | QMessageBox::No,
+                              QMessageBox::No) == QMessageBox::Yes;
+}
