@@ -1,0 +1,26 @@
+// libFuzzer entry for the RTF reader: every input is read into a document, written back and read
+// again. Seed it with ../tests/corpus.
+#include <QGuiApplication>
+#include <QTextDocument>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+#include "RtfReader.h"
+#include "RtfWriter.h"
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  static QGuiApplication app(*argc, *argv);
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const QByteArray input(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+  QTextDocument doc;
+  rtf::ReadRtf(doc, input);
+  QTextDocument again;
+  rtf::ReadRtf(again, rtf::WriteRtf(doc));
+  return 0;
+}
