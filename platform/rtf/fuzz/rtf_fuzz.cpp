@@ -1,5 +1,5 @@
 // libFuzzer entry for the RTF reader: every input is read into a document, written back and read
-// again. Seed it with ../tests/corpus.
+// again, and the text must survive the trip. Seed it with ../tests/corpus.
 #include <QGuiApplication>
 #include <QTextDocument>
 
@@ -22,5 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   rtf::ReadRtf(doc, input);
   QTextDocument again;
   rtf::ReadRtf(again, rtf::WriteRtf(doc));
+  // Whatever was read, the writer must keep its text.
+  if (again.toPlainText() != doc.toPlainText()) abort();
   return 0;
 }
