@@ -309,8 +309,10 @@ class Reader {
       if (w == "f") {
         FinishFontName();
         fontNumber_ = p;
-      } else if (w == "u")
+      } else if (w == "u" && hasParam) {
         UnicodeChar(p);
+        fallback_ = g.ucSkip;
+      }
       return;
     }
     if (g.dest == Dest::kColorTable) {
@@ -491,7 +493,8 @@ class Reader {
     if (g.dest == Dest::kFontTable) {
       if (c == QLatin1Char(';'))
         FinishFontName();
-      else if (fontName_.size() < 256)
+      else if (fontName_.size() < 256 && c.unicode() >= 0x20 && c != QChar::LineSeparator &&
+               c != QChar::ParagraphSeparator)  // a face name is one line of text
         fontName_.append(c);
       return;
     }

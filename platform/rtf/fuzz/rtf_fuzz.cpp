@@ -1,5 +1,6 @@
 // libFuzzer entry for the RTF reader: every input is read into a document, written back and read
-// again, and the text must survive the trip. Seed it with ../tests/corpus.
+// again: the text must survive the trip and a second write must give the same bytes. Seed it with
+// ../tests/corpus.
 #include <QGuiApplication>
 #include <QTextDocument>
 
@@ -24,5 +25,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   rtf::ReadRtf(again, rtf::WriteRtf(doc));
   // Whatever was read, the writer must keep its text.
   if (again.toPlainText() != doc.toPlainText()) abort();
+  if (rtf::WriteRtf(again) != rtf::WriteRtf(doc)) abort();
   return 0;
 }

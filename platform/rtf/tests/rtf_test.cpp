@@ -175,6 +175,11 @@ TEST(RtfReader, FontFaceFromTableEntryWithNestedGroups) {
   ASSERT_FALSE(it.atEnd());
   EXPECT_TRUE(it.fragment().charFormat().fontFamilies().toStringList().isEmpty())
       << "an unknown font number names no face";
+
+  // \u in a face name skips its fallback; control characters have no place in a name.
+  ReadRtf(doc, "{\\rtf1{\\fonttbl{\\f0 A\\u9?\\u66?;}}\\f0 t}");
+  EXPECT_EQ(doc.begin().begin().fragment().charFormat().fontFamilies().toStringList(),
+            QStringList{"AB"});
 }
 
 TEST(RtfReader, DeepNestingIsBounded) {
