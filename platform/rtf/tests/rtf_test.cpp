@@ -299,7 +299,10 @@ TEST(RtfReader, SurvivesMutatedCorpus) {
       }
       QTextDocument doc;
       ReadRtf(doc, data);
-      (void)WriteRtf(doc);
+      const QByteArray written = WriteRtf(doc);
+      QTextDocument again;
+      ReadRtf(again, written);
+      ASSERT_EQ(WriteRtf(again), written) << data.toStdString();
       (void)RtfToPlainText(data);
       ++inputs;
     }
