@@ -1,0 +1,613 @@
+#include "RtfReader.h"
+
+#include <QColor>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextList>
+
+#include <algorithm>
+#include <cstdint>
+#include <map>
+#include <vector>
+
+#include "BTRVCodePage.h"
+#include "RtfWriter.h"
+
+namespace rtf {
+namespace {
+
+constexpr int kMaxDepth = 256;
+constexpr int kMaxWordLength = 32;
+constexpr int kMaxDigits = 10;
+constexpr int kMaxUcSkip = 16;
+constexpr size_t kMaxFonts = 4096;
+constexpr size_t kMaxColors = 4096;
+
+enum class Dest { kText, kSkip, kFontTable, kColorTable };
+
+// Character properties; group-scoped as in RTF.
+struct CharState {
+  bool bold = false;
+  bool italic = false;
+  bool underline = false;
+  int font = -1;       // index into the font table, -1 none
+  int halfPoints = 0;  // 0: not given
+  int color = 0;       // 0: automatic
+  bool operator==(const CharState&) const = default;
+};
+
+struct GroupState {
+  CharState chars;
+  Dest dest = Dest::kText;
+  int ucSkip = 1;
+};
+
+// Paragraph properties. Rich edits set them outside groups, so they are kept document-wide;
+// \pard resets them.
+struct ParaState {
+  Qt::Alignment align = Qt::AlignLeft;
+  int li = 0, ri = 0, fi = 0;  // twips
+  bool list = false;           // \pn or \ls given since the last \pard
+};
+
+struct Run {
+  CharState chars;
+  QString text;
+};
+
+TCodePageTable PageOf(int64_t cpg) {
+  switch (cpg) {
+    case 437:
+      return TCodePageTable::cp437;
+    case 850:
+      return TCodePageTable::cp850;
+    case 852:
+      return TCodePageTable::cp852;
+    case 1250:
+      return TCodePageTable::cp1250;
+    default:
+      return TCodePageTable::cp1252;
+  }
+}
+
+bool IsLetter(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+
+int HexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+class Reader {
+ public:
+  Reader(QTextCursor& cursor, const QByteArray& data) : cursor_(cursor), data_(data) {}
+
+  void Parse() {
+    const qsizetype n = data_.size();
+    while (pos_ < n && !done_) {
+      const char c = data_[pos_];
+      if (c == '{') {
+        ++pos_;
+        OpenGroup();
+      } else if (c == '}') {
+        ++pos_;
+        CloseGroup();
+      } else if (c == '\\') {
+        ++pos_;
+        ControlSequence();
+      } else if (c == '\r' || c == '\n') {
+        ++pos_;
+      } else {
+        ++pos_;
+        if (InText()) Byte(static_cast<uint8_t>(c));
+      }
+    }
+    EndParagraph(/*atEnd=*/true);
+  }
+
+ private:
+  GroupState& Top() { return stack_.back(); }
+  // Content counts only inside the outermost group, within the nesting bound.
+  bool Active() const { return !stack_.empty() && overflow_ == 0; }
+  bool InText() const { return Active(); }
+
+  void OpenGroup() {
+    if (overflow_ > 0 || static_cast<int>(stack_.size()) >= kMaxDepth) {
+      ++overflow_;  // too deep: skipped until it closes
+      return;
+    }
+    if (stack_.empty()) {
+      if (started_) {  // a second top-level group after the first closed: ignored
+        done_ = true;
+        return;
+      }
+      started_ = true;
+      stack_.push_back(GroupState{});
+    } else {
+      stack_.push_back(stack_.back());
+    }
+    fallback_ = 0;
+    groupStart_ = true;
+  }
+
+  void CloseGroup() {
+    fallback_ = 0;
+    groupStart_ = false;
+    if (overflow_ > 0) {
+      --overflow_;
+      return;
+    }
+    if (stack_.empty()) return;  // stray brace before the document
+    if (Top().dest == Dest::kFontTable) FinishFontName();
+    stack_.pop_back();
+    if (stack_.empty()) done_ = true;  // the rest of the data is not part of the document
+  }
+
+  void ControlSequence() {
+    const qsizetype n = data_.size();
+    if (pos_ >= n) return;
+    const char c = data_[pos_];
+    if (!IsLetter(c)) {
+      ++pos_;
+      ControlSymbol(c);
+      return;
+    }
+    QByteArray word;
+    while (pos_ < n && IsLetter(data_[pos_])) {
+      if (word.size() < kMaxWordLength) word.append(data_[pos_]);
+      ++pos_;
+    }
+    bool hasParam = false;
+    bool negative = false;
+    int64_t param = 0;
+    if (pos_ < n && data_[pos_] == '-' && pos_ + 1 < n && IsDigit(data_[pos_ + 1])) {
+      negative = true;
+      ++pos_;
+    }
+    int digits = 0;
+    while (pos_ < n && IsDigit(data_[pos_])) {
+      hasParam = true;
+      if (digits < kMaxDigits) param = param * 10 + (data_[pos_] - '0');
+      ++digits;
+      ++pos_;
+    }
+    param = std::clamp<int64_t>(negative ? -param : param, INT32_MIN, INT32_MAX);
+    if (pos_ < n && data_[pos_] == ' ') ++pos_;  // the delimiter belongs to the word
+    if (!Active()) {
+      if (word == "bin" && hasParam && param > 0) Skip(param);
+      return;
+    }
+    const bool first = groupStart_;
+    groupStart_ = false;
+    ControlWord(word, hasParam, static_cast<int>(param), first);
+  }
+
+  void Skip(int64_t count) { pos_ = std::min<int64_t>(data_.size(), pos_ + count); }
+
+  void ControlSymbol(char c) {
+    if (!Active()) return;
+    const bool first = groupStart_;
+    groupStart_ = false;
+    switch (c) {
+      case '\\':
+      case '{':
+      case '}':
+        Byte(static_cast<uint8_t>(c));
+        return;
+      case '~':
+        Char(QChar(0x00A0));
+        return;
+      case '_':
+        Char(QChar(0x2011));
+        return;
+      case '-':
+        Char(QChar(0x00AD));
+        return;
+      case '\r':
+      case '\n':
+        ParagraphBreak();
+        return;  // "\<newline>" is \par
+      case '*':
+        if (first) ignorable_ = true;
+        groupStart_ = first;  // the destination word follows
+        return;
+      case '\'': {
+        const qsizetype n = data_.size();
+        int value = 0;
+        int digits = 0;
+        while (digits < 2 && pos_ < n && HexValue(data_[pos_]) >= 0) {
+          value = value * 16 + HexValue(data_[pos_]);
+          ++pos_;
+          ++digits;
+        }
+        if (digits > 0) Byte(static_cast<uint8_t>(value), /*escaped=*/true);
+        return;
+      }
+      default:
+        if (fallback_ > 0) --fallback_;
+        return;
+    }
+  }
+
+  void ControlWord(const QByteArray& w, bool hasParam, int p, bool first) {
+    GroupState& g = Top();
+    const bool ignorable = ignorable_ && first;
+    ignorable_ = false;
+    if (first) {
+      // Destinations: the first word of a group.
+      if (w == "fonttbl") {
+        g.dest = Dest::kFontTable;
+        return;
+      }
+      if (w == "colortbl") {
+        g.dest = Dest::kColorTable;
+        colorOpen_ = false;
+        return;
+      }
+      if (w == "pntext" || w == "listtext") {
+        g.dest = Dest::kSkip;
+        paraIsListItem_ = true;
+        return;
+      }
+      if (w == "pn") {
+        g.dest = Dest::kSkip;
+        para_.list = true;
+        return;
+      }
+      static const char* const kSkipped[] = {"stylesheet",
+                                             "info",
+                                             "pict",
+                                             "object",
+                                             "header",
+                                             "footer",
+                                             "headerl",
+                                             "headerr",
+                                             "headerf",
+                                             "footerl",
+                                             "footerr",
+                                             "footerf",
+                                             "footnote",
+                                             "annotation",
+                                             "filetbl",
+                                             "revtbl",
+                                             "listtable",
+                                             "listoverridetable",
+                                             "fldinst",
+                                             "nonshppict",
+                                             "shp",
+                                             "xe",
+                                             "tc",
+                                             "rxe",
+                                             "bkmkstart",
+                                             "bkmkend",
+                                             "template",
+                                             "themedata",
+                                             "colorschememapping"};
+      for (const char* s : kSkipped) {
+        if (w == s) {
+          g.dest = Dest::kSkip;
+          return;
+        }
+      }
+      if (ignorable) {
+        g.dest = Dest::kSkip;
+        return;
+      }
+    }
+    if (w == "bin") {
+      if (hasParam && p > 0) Skip(p);
+      return;
+    }
+    if (g.dest == Dest::kSkip) return;
+    if (g.dest == Dest::kFontTable) {
+      if (w == "f") {
+        FinishFontName();
+        fontNumber_ = p;
+      } else if (w == "u" && hasParam) {
+        UnicodeChar(p);
+        fallback_ = g.ucSkip;
+      }
+      return;
+    }
+    if (g.dest == Dest::kColorTable) {
+      if (!colorOpen_) {
+        color_ = QColor(0, 0, 0);
+        colorOpen_ = true;
+      }
+      const int v = std::clamp(p, 0, 255);
+      if (w == "red")
+        color_.setRed(v);
+      else if (w == "green")
+        color_.setGreen(v);
+      else if (w == "blue")
+        color_.setBlue(v);
+      return;
+    }
+    CharState& ch = g.chars;
+    const bool on = !hasParam || p != 0;
+    if (w == "ansicpg") {
+      page_ = PageOf(p);
+      return;
+    }
+    if (w == "pc") {
+      page_ = TCodePageTable::cp437;
+      return;
+    }
+    if (w == "pca") {
+      page_ = TCodePageTable::cp850;
+      return;
+    }
+    if (w == "ansi") {
+      page_ = TCodePageTable::cp1252;
+      return;
+    }
+    if (w == "uc") {
+      g.ucSkip = std::clamp(p, 0, kMaxUcSkip);
+      return;
+    }
+    if (w == "u") {
+      if (!hasParam) return;
+      UnicodeChar(p);
+      fallback_ = g.ucSkip;
+      return;
+    }
+    if (fallback_ > 0) {  // a control word stands for one fallback character
+      --fallback_;
+      return;
+    }
+    if (w == "par" || w == "sect" || w == "page") {
+      ParagraphBreak();
+      return;
+    }
+    if (w == "line") {
+      Char(QChar(QChar::LineSeparator));
+      return;
+    }
+    if (w == "tab") {
+      Char(QChar('\t'));
+      return;
+    }
+    if (w == "pard") {
+      para_ = ParaState{};
+      return;
+    }
+    if (w == "plain") {
+      ch = CharState{};
+      return;
+    }
+    if (w == "b") {
+      ch.bold = on;
+      return;
+    }
+    if (w == "i") {
+      ch.italic = on;
+      return;
+    }
+    if (w == "ul") {
+      ch.underline = on;
+      return;
+    }
+    if (w == "ulnone") {
+      ch.underline = false;
+      return;
+    }
+    if (w == "f") {
+      ch.font = FontIndex(p);
+      return;
+    }
+    if (w == "fs") {
+      ch.halfPoints = hasParam ? std::clamp(p, 0, 3276) : 0;
+      return;
+    }
+    if (w == "cf") {
+      ch.color = std::clamp(p, 0, static_cast<int>(kMaxColors));
+      return;
+    }
+    if (w == "ql") {
+      para_.align = Qt::AlignLeft;
+      return;
+    }
+    if (w == "qc") {
+      para_.align = Qt::AlignHCenter;
+      return;
+    }
+    if (w == "qr") {
+      para_.align = Qt::AlignRight;
+      return;
+    }
+    if (w == "qj") {
+      para_.align = Qt::AlignJustify;
+      return;
+    }
+    if (w == "li") {
+      para_.li = std::clamp(p, -31680, 31680);
+      return;
+    }
+    if (w == "ri") {
+      para_.ri = std::clamp(p, -31680, 31680);
+      return;
+    }
+    if (w == "fi") {
+      para_.fi = std::clamp(p, -31680, 31680);
+      return;
+    }
+    if (w == "ls") {
+      para_.list = p > 0;
+      return;
+    }
+    static const std::pair<const char*, char16_t> kSpecial[] = {
+        {"bullet", 0x2022},    {"endash", 0x2013},  {"emdash", 0x2014},
+        {"lquote", 0x2018},    {"rquote", 0x2019},  {"ldblquote", 0x201C},
+        {"rdblquote", 0x201D}, {"emspace", 0x2003}, {"enspace", 0x2002}};
+    for (const auto& [name, code] : kSpecial) {
+      if (w == name) {
+        Char(QChar(code));
+        return;
+      }
+    }
+  }
+
+  // Font numbers are mapped to table positions once the table is read; an unknown number has none.
+  int FontIndex(int number) const {
+    auto it = fontByNumber_.find(number);
+    return it == fontByNumber_.end() ? -1 : it->second;
+  }
+
+  void UnicodeChar(int p) {
+    const int code = p < 0 ? p + 65536 : p;
+    if (code < 0 || code > 0xFFFF || (code < 0x20 && code != '\t')) return;
+    Char(QChar(static_cast<char16_t>(code)));
+  }
+
+  // A text byte: plain, or from \'xx when escaped.
+  void Byte(uint8_t b, bool escaped = false) {
+    if (fallback_ > 0) {
+      --fallback_;
+      return;
+    }
+    (void)escaped;
+    const GroupState& g = Top();
+    if (g.dest == Dest::kColorTable) {
+      if (b == ';') {
+        if (colors_.size() < kMaxColors) colors_.push_back(colorOpen_ ? color_ : QColor());
+        colorOpen_ = false;
+      }
+      return;
+    }
+    if (b < 0x20) return;  // stray control bytes carry no text
+    Char(QChar(CodePageChar(page_, b)));
+  }
+
+  void Char(QChar c) {
+    if (fallback_ > 0) {
+      --fallback_;
+      return;
+    }
+    const GroupState& g = Top();
+    if (g.dest == Dest::kFontTable) {
+      if (c == QLatin1Char(';'))
+        FinishFontName();
+      else if (fontName_.size() < 256 && c.unicode() >= 0x20 && c != QChar::LineSeparator &&
+               c != QChar::ParagraphSeparator)  // a face name is one line of text
+        fontName_.append(c);
+      return;
+    }
+    if (g.dest != Dest::kText) return;
+    if (runs_.empty() || !(runs_.back().chars == g.chars)) runs_.push_back({g.chars, QString()});
+    runs_.back().text.append(c);
+  }
+
+  void FinishFontName() {
+    const QString name = fontName_.trimmed();
+    fontName_.clear();
+    if (fontNumber_ == INT32_MIN) return;
+    if (!name.isEmpty() && fonts_.size() < kMaxFonts) {
+      fontByNumber_[fontNumber_] = static_cast<int>(fonts_.size());
+      fonts_.push_back(name);
+    }
+    fontNumber_ = INT32_MIN;
+  }
+
+  QTextCharFormat Format(const CharState& s) const {
+    QTextCharFormat f;
+    if (s.bold) f.setFontWeight(QFont::Bold);
+    if (s.italic) f.setFontItalic(true);
+    if (s.underline) f.setFontUnderline(true);
+    if (s.font >= 0 && s.font < static_cast<int>(fonts_.size()))
+      f.setFontFamilies(QStringList{fonts_[s.font]});
+    if (s.halfPoints > 0) f.setFontPointSize(s.halfPoints / 2.0);
+    if (s.color > 0 && s.color < static_cast<int>(colors_.size()) && colors_[s.color].isValid())
+      f.setForeground(colors_[s.color]);
+    return f;
+  }
+
+  void ParagraphBreak() {
+    if (fallback_ > 0) {
+      --fallback_;
+      return;
+    }
+    if (Top().dest == Dest::kText) EndParagraph(/*atEnd=*/false);
+  }
+
+  // Emits the collected paragraph. At the end of the data a paragraph counts only when it has
+  // text (the last \par closes the last paragraph) or when it would be the only one.
+  void EndParagraph(bool atEnd) {
+    if (atEnd && runs_.empty() && paragraphs_ > 0) return;
+    QTextBlockFormat bf;
+    bf.setAlignment(para_.align);
+    bf.setLeftMargin(para_.li / kTwipsPerPixel);
+    bf.setRightMargin(para_.ri / kTwipsPerPixel);
+    bf.setTextIndent(para_.fi / kTwipsPerPixel);
+    if (paragraphs_ == 0)
+      cursor_.setBlockFormat(bf);
+    else
+      cursor_.insertBlock(bf, QTextCharFormat());
+    const bool listItem = para_.list || paraIsListItem_;
+    if (listItem) {
+      if (list_ == nullptr) {
+        QTextListFormat lf;
+        lf.setStyle(QTextListFormat::ListDisc);
+        list_ = cursor_.createList(lf);
+      } else {
+        list_->add(cursor_.block());
+      }
+    } else {
+      list_ = nullptr;
+      if (QTextList* l = cursor_.block().textList()) l->remove(cursor_.block());
+    }
+    for (const auto& run : runs_) cursor_.insertText(run.text, Format(run.chars));
+    runs_.clear();
+    paraIsListItem_ = false;
+    ++paragraphs_;
+  }
+
+  QTextCursor& cursor_;
+  const QByteArray& data_;
+  qsizetype pos_ = 0;
+  std::vector<GroupState> stack_;
+  int overflow_ = 0;
+  bool started_ = false;
+  bool done_ = false;
+  bool groupStart_ = false;
+  bool ignorable_ = false;
+  int fallback_ = 0;
+  TCodePageTable page_ = TCodePageTable::cp1252;
+  std::vector<QString> fonts_;
+  std::map<int, int> fontByNumber_;
+  int fontNumber_ = INT32_MIN;
+  QString fontName_;
+  std::vector<QColor> colors_;
+  QColor color_;
+  bool colorOpen_ = false;
+  ParaState para_;
+  bool paraIsListItem_ = false;
+  std::vector<Run> runs_;
+  int paragraphs_ = 0;
+  QTextList* list_ = nullptr;
+};
+
+}  // namespace
+
+void InsertRtf(QTextCursor& cursor, const QByteArray& rtf) {
+  cursor.beginEditBlock();
+  Reader(cursor, rtf).Parse();
+  cursor.endEditBlock();
+}
+
+void ReadRtf(QTextDocument& doc, const QByteArray& rtf) {
+  doc.clear();
+  QTextCursor cursor(&doc);
+  InsertRtf(cursor, rtf);
+}
+
+bool LooksLikeRtf(const QByteArray& data) {
+  return data.trimmed().startsWith("{\\rtf");
+}
+
+}  // namespace rtf
