@@ -14,6 +14,8 @@ QMessageBox::Icon IconOf(MessageKind kind) {
       return QMessageBox::Warning;
     case MessageKind::Error:
       return QMessageBox::Critical;
+    case MessageKind::Question:
+      return QMessageBox::Question;
   }
   return QMessageBox::NoIcon;
 }
@@ -35,8 +37,66 @@ void MessageBoxService::Show(MessageKind kind, const QString& caption, const QSt
   box.exec();
 }
 
+MessageAnswer MessageBoxService::Ask(MessageKind kind, const QString& caption, const QString& text,
+                                     MessageButtons buttons, MessageAnswer preset) {
+  if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
+    std::cerr << caption.toStdString() << ": " << text.toStdString() << '\n';
+    return preset;
+  }
+  QMessageBox::StandardButtons shown;
+  switch (buttons) {
+    case MessageButtons::YesNo:
+      shown = QMessageBox::Yes | QMessageBox::No;
+      break;
+    case MessageButtons::YesNoCancel:
+      shown = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+      break;
+    case MessageButtons::OkCancel:
+      shown = QMessageBox::Ok | QMessageBox::Cancel;
+      break;
+  }
+  const auto buttonOf = [](MessageAnswer answer) {
+    switch (answer) {
+      case MessageAnswer::Yes:
+        return QMessageBox::Yes;
+      case MessageAnswer::No:
+        return QMessageBox::No;
+      case MessageAnswer::Cancel:
+        return QMessageBox::Cancel;
+      case MessageAnswer::Ok:
+        return QMessageBox::Ok;
+    }
+    return QMessageBox::NoButton;
+  };
+  QMessageBox box(IconOf(kind), caption, text, shown, QApplication::activeWindow());
+  box.setDefaultButton(buttonOf(preset));
+  // Closing the box with Escape or its frame: Cancel where there is one, else No.
+  switch (box.exec()) {
+    case QMessageBox::Yes:
+      return MessageAnswer::Yes;
+    case QMessageBox::Ok:
+      return MessageAnswer::Ok;
+    case QMessageBox::No:
+      return MessageAnswer::No;
+    default:
+      return buttons == MessageButtons::YesNo ? MessageAnswer::No : MessageAnswer::Cancel;
+  }
+}
+
 void RecordingMessageService::Show(MessageKind kind, const QString& caption, const QString& text) {
   messages_.push_back({kind, caption, text});
+}
+
+MessageAnswer RecordingMessageService::Ask(MessageKind kind, const QString& caption,
+                                           const QString& text, MessageButtons,
+                                           MessageAnswer preset) {
+  MessageAnswer answer = preset;
+  if (!answers_.empty()) {
+    answer = answers_.front();
+    answers_.pop_front();
+  }
+  messages_.push_back({kind, caption, text, true, answer});
+  return answer;
 }
 
 MessageService& CurrentMessageService() {

@@ -9,40 +9,62 @@
 
 #include <QString>
 #include <QWidget>
+#include <deque>
 #include <memory>
 #include <vector>
 
-enum class MessageKind { Information, Warning, Error };
+enum class MessageKind { Information, Warning, Error, Question };
+
+// The buttons of a question and the answer given.
+enum class MessageButtons { YesNo, YesNoCancel, OkCancel };
+enum class MessageAnswer { Yes, No, Cancel, Ok };
 
 class MessageService {
  public:
   virtual ~MessageService() = default;
   // Shows text under caption and returns when the user has seen it.
   virtual void Show(MessageKind kind, const QString& caption, const QString& text) = 0;
+  // Asks a question with the given buttons and returns the answer; `preset` is the button
+  // Enter presses (one of the buttons). `kind` picks the icon (Question or Warning mostly).
+  virtual MessageAnswer Ask(MessageKind kind, const QString& caption, const QString& text,
+                            MessageButtons buttons, MessageAnswer preset) = 0;
 };
 
 // A modal QMessageBox with the icon of the kind and an OK button, over the active window. Without a
 // QApplication (a console program) the message goes to the error stream.
+// Without a QApplication a question answers its preset.
 class MessageBoxService : public MessageService {
  public:
   void Show(MessageKind kind, const QString& caption, const QString& text) override;
+  MessageAnswer Ask(MessageKind kind, const QString& caption, const QString& text,
+                    MessageButtons buttons, MessageAnswer preset) override;
 };
 
-// Keeps every message in order instead of showing it.
+// Keeps every message and question in order instead of showing it. Questions take the answers
+// queued with QueueAnswer, first in first out; with none queued a question answers its preset.
 class RecordingMessageService : public MessageService {
  public:
   struct Message {
     MessageKind kind;
     QString caption;
     QString text;
+    bool question = false;
+    MessageAnswer answer = MessageAnswer::Ok;  // what a question answered
   };
 
   void Show(MessageKind kind, const QString& caption, const QString& text) override;
+  MessageAnswer Ask(MessageKind kind, const QString& caption, const QString& text,
+                    MessageButtons buttons, MessageAnswer preset) override;
+  void QueueAnswer(MessageAnswer answer) { answers_.push_back(answer); }
   const std::vector<Message>& Messages() const { return messages_; }
-  void Clear() { messages_.clear(); }
+  void Clear() {
+    messages_.clear();
+    answers_.clear();
+  }
 
  private:
   std::vector<Message> messages_;
+  std::deque<MessageAnswer> answers_;
 };
 
 // The current service; a MessageBoxService until SetMessageService installs another.

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -181,6 +182,53 @@ TEST(BTRVUiMessageBox, ModalBoxWithTheKindsIcon) {
     EXPECT_EQ(caption, "TBTRVTable");
     EXPECT_EQ(text, "Bez: changed.");
   }
+}
+
+// A question box presets the asked button and answers with the one pressed; Escape on a box
+// without Cancel answers No. The recorder answers what was queued, then the preset.
+TEST(BTRVUiMessageBox, QuestionsAnswerTheButtonPressed) {
+  struct Case {
+    MessageButtons buttons;
+    MessageAnswer preset;
+    int key;  // pressed on the box
+    MessageAnswer expected;
+  };
+  const Case cases[] = {
+      {MessageButtons::YesNo, MessageAnswer::No, Qt::Key_Return, MessageAnswer::No},
+      {MessageButtons::YesNo, MessageAnswer::Yes, Qt::Key_Return, MessageAnswer::Yes},
+      {MessageButtons::YesNo, MessageAnswer::Yes, Qt::Key_Escape, MessageAnswer::No},
+      {MessageButtons::YesNoCancel, MessageAnswer::Yes, Qt::Key_Escape, MessageAnswer::Cancel},
+      {MessageButtons::OkCancel, MessageAnswer::Ok, Qt::Key_Return, MessageAnswer::Ok},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(int(&c - cases));
+    MessageBoxService service;
+    MessageAnswer answer = MessageAnswer::Ok;
+    bool seen = false;
+    WithModalWindow(
+        [&] {
+          answer = service.Ask(MessageKind::Question, "Frage", "Speichern?", c.buttons, c.preset);
+        },
+        [&](QWidget* w) {
+          QKeyEvent press(QEvent::KeyPress, c.key, Qt::NoModifier);
+          QApplication::sendEvent(w, &press);
+        },
+        &seen);
+    ASSERT_TRUE(seen);
+    EXPECT_EQ(answer, c.expected);
+  }
+
+  RecordingMessageService recorder;
+  recorder.QueueAnswer(MessageAnswer::Cancel);
+  EXPECT_EQ(
+      recorder.Ask(MessageKind::Warning, "A", "1", MessageButtons::YesNoCancel, MessageAnswer::Yes),
+      MessageAnswer::Cancel);
+  EXPECT_EQ(recorder.Ask(MessageKind::Warning, "A", "2", MessageButtons::YesNo, MessageAnswer::No),
+            MessageAnswer::No);
+  ASSERT_EQ(recorder.Messages().size(), 2u);
+  EXPECT_TRUE(recorder.Messages()[1].question);
+  EXPECT_EQ(recorder.Messages()[1].text, "2");
+  EXPECT_EQ(recorder.Messages()[0].answer, MessageAnswer::Cancel);
 }
 
 }  // namespace

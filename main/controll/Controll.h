@@ -227,7 +227,7 @@ class TForm_Controll : public QObject {
   // AskYesNo; tests set their own.
   std::function<bool(const QString& caption, const QString& text)> Confirm =
       &TForm_Controll::AskYesNo;
-  // A warning box with Yes and No, No the default; No without a widget application.
+  // A warning with Yes and No through the message service, No the preset.
   static bool AskYesNo(const QString& caption, const QString& text);
 
   // ---- The firm file (ControllFirmFile.cpp) ----

@@ -510,8 +510,6 @@ bool TForm_Controll::DeleteFileChecked(const QString& path) {
 }
 
 bool TForm_Controll::AskYesNo(const QString& caption, const QString& text) {
-  if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return false;
-  return QMessageBox::warning(QApplication::activeWindow(), caption, text,
-                              QMessageBox::Yes | QMessageBox::No,
-                              QMessageBox::No) == QMessageBox::Yes;
+  return CurrentMessageService().Ask(MessageKind::Warning, caption, text, MessageButtons::YesNo,
+                                     MessageAnswer::No) == MessageAnswer::Yes;
 }
