@@ -19,7 +19,8 @@ constexpr QEvent::Type WM_NEXTDLGCTL = QEvent::Type(QEvent::User + 402);
 
 enum TCurrency : unsigned char { curNone = 0, curEuro = 1, curDollar = 2, curPount = 3, curDM = 4 };
 
-// The payload of WM_CURRENCYCHANGE: display amounts are base amounts times Factor.
+// The payload of WM_CURRENCYCHANGE: Factor is the number of base-currency units per
+// display-currency unit.
 struct TCurrencyChange {
   double Factor = 1.0;
   TCurrency BaseCurrency = curEuro;
