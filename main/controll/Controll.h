@@ -175,7 +175,9 @@ class TForm_Controll : public QObject {
   // "WR_" + stem + "_" + FirmNo + ".DAT" for new data, "PHW" + stem + FirmNo + ".DAT" for old.
   QString DataFileName(const QString& stem) const;
   // The folder of table n's files, ending in "/": its firm path, or the data directory when the
-  // table lies there or its firm path is empty. Empty for an undefined n.
+  // table lies there or its firm path is empty. Empty for an undefined n. The data module
+  // (TDM_Btrieve) takes its file numbers' directories from here too, so that both reach a table's
+  // file at the same place.
   QString TableDirectory(uint8_t n) const;
 
   // Where a view of table n in this mode finds its dictionary and its file: the stem's file name

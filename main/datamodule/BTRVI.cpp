@@ -1,0 +1,4 @@
+#include "BTRVI.h"
+
+QString PosControllerErrorText;
+QString CalcFactorText;

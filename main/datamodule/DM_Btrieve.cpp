@@ -1,0 +1,147 @@
+#include "DM_Btrieve.h"
+
+#include <QFileInfo>
+
+#include "BTRVTables.h"
+#include "Controll.h"
+#include "ConvertError.h"
+#include "DataDirFiles.h"
+#include "MessageService.h"
+#include "WinPath.h"
+#include "btrieve_api.h"
+
+namespace {
+
+namespace ff = btrieve::fileflag;
+
+constexpr char kCaption[] = "Werkora";
+
+void Show(MessageKind kind, const QString& text) {
+  CurrentMessageService().Show(kind, QString::fromLatin1(kCaption), text);
+}
+
+// A regular file at path, whatever the letter case of its components on disk.
+bool FileExists(const QString& path) {
+  return QFileInfo(FindExistingPath(path)).isFile();
+}
+
+// The file-name part of a table name, in Windows or host spelling.
+QString FileNamePart(const QString& tableName) {
+  const qsizetype cut = std::max(tableName.lastIndexOf(u'/'), tableName.lastIndexOf(u'\\'));
+  return tableName.mid(cut + 1);
+}
+
+// The old-format name of a "WR_" name: "WR_ADR_1.DAT" gives "ADR". A name without a second "_"
+// keeps everything up to its extension.
+QString OldFormatStem(const QString& name) {
+  const QString rest = name.mid(3);
+  qsizetype end = rest.indexOf(u'_');
+  if (end < 0) end = rest.lastIndexOf(u'.');
+  return end < 0 ? rest : rest.left(end);
+}
+
+bool Defined(int number) {
+  return number >= 0 && number <= 255 && TForm_Controll::TableDef(uint8_t(number)) != nullptr;
+}
+
+void ShowUndefined(int number) {
+  Show(MessageKind::Warning,
+       QStringLiteral("ACHTUNG!\nDateinummer: %1 nicht definiert!").arg(number));
+}
+
+}  // namespace
+
+TDM_Btrieve::TDM_Btrieve(TForm_Controll& controll, QObject* parent)
+    : QObject(parent), controll_(controll), database_("BTRVDatabase1") {
+  database_.SetConnected(false);
+  database_.SetTransactionType(ttExclusive);
+  database_.SetTransactionFlags(0);
+  database_.SetUseExtFieldTypes(true);
+  database_.SetClientID(2);
+  database_.SetClientApp("AA");
+  database_.SetUpdateDDFs(false);
+}
+
+TDM_Btrieve::~TDM_Btrieve() = default;
+
+QString TDM_Btrieve::GetFileDirectory(int number) const {
+  if (!Defined(number)) {
+    ShowUndefined(number);
+    return {};
+  }
+  return controll_.TableDirectory(uint8_t(number));
+}
+
+QString TDM_Btrieve::FilePath(int number, const std::string& tableName) const {
+  if (!Defined(number)) {
+    ShowUndefined(number);
+    return {};
+  }
+  const QString dir = GetFileDirectory(number);
+  QString name = FileNamePart(QString::fromStdString(tableName));
+  if (name.trimmed().isEmpty()) {
+    Show(MessageKind::Error,
+         QStringLiteral("Für die Datei Nr. %1 ist kein Dateiname angegeben!").arg(number));
+    return {};
+  }
+  bool isNumber = false;
+  const int firm = FirmNo.toInt(&isNumber);
+  if (!isNumber)
+    throw EConvertError(
+        QStringLiteral("\"%1\" ist keine gültige Firmennummer.").arg(FirmNo).toStdString());
+
+  if (!DDFSettings.NewDataFormat && name.left(2).toUpper() == QLatin1String("WR"))
+    name = controll_.DataFileName(OldFormatStem(name));
+  QString path = dir + name;
+  // Every firm, the first too: a table opened for another firm before carries that firm's digit.
+  if (firm >= 1 && path.size() >= 5) path[path.size() - 5] = FirmNo.at(0);
+  return path;
+}
+
+bool TDM_Btrieve::OpenTable(int number, TBTRVTable& table) {
+  const QString path = FilePath(number, table.TableName());
+  if (path.isEmpty()) return false;
+  table.SetDatabase(&database_);
+  if (!FileExists(path)) return CreateAndOpen(number, table, path);
+  table.SetTableName(path.toStdString());
+  table.Open();
+  return table.Active();
+}
+
+bool TDM_Btrieve::RecreateTable(int number, TBTRVTable& table) {
+  QString path = FilePath(number, table.TableName());
+  if (path.isEmpty()) return false;
+  // Our own table may still hold the backup of an earlier run.
+  table.Close();
+  if (FileExists(path)) {
+    const QString bak = path.left(path.size() - 3) + QStringLiteral("BAK");
+    if (FileExists(bak)) {
+      const QString question =
+          QStringLiteral(
+              "Datei: %1 besteht schon!\n"
+              "Eine frühere Reorganisation wurde nicht ordnungsgemäß beendet!\n"
+              "Datei löschen?")
+              .arg(QFileInfo(bak).fileName());
+      if (!TForm_Controll::AskYesNo(QString::fromLatin1(kCaption), question)) return false;
+      if (!controll_.DeleteFileChecked(bak)) return false;
+    }
+    // The live file stays where it is until the copy into the backup has succeeded; swapping
+    // the two is the reorganisation's last step.
+    path = bak;
+  }
+  table.SetDatabase(&database_);
+  return CreateAndOpen(number, table, path);
+}
+
+bool TDM_Btrieve::CreateAndOpen(int number, TBTRVTable& table, const QString& path) {
+  table.SetTableName(path.toStdString());
+  table.SetPageSize(number == 92 ? 1536 : 2048);
+  table.SetForcePageSize(true);
+  table.SetFileFlags(uint16_t((table.FileFlags() & ~ff::kBalancedIndex) | ff::kDataCompression |
+                              ff::kFree10 | ff::kIncludeSystemData | ff::kNoSystemData));
+  // False: another workstation created it meanwhile (opened as it is), or OnStatusError took
+  // the failure (the open below then fails the same way or finds the file).
+  table.CreateTable();
+  table.Open();
+  return table.Active();
+}
