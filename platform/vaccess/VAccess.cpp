@@ -691,3 +691,43 @@ size_t VariableToBuffer(TVAccess& access, const void* source, size_t length, siz
   std::memcpy(access.RecordBuffer() + offset, source, n);
   return n;
 }
+
+// ---------------------------------------------------------------- transactions
+
+TVAccessTransaction::~TVAccessTransaction() {
+  try {
+    Abort();
+  } catch (...) {
+    // Nothing leaves a destructor; the engine ends a client's transaction with its session.
+  }
+}
+
+int16_t TVAccessTransaction::Request(uint16_t operation) {
+  std::array<uint8_t, btrieve::kPositionBlockSize> block{};
+  std::array<uint8_t, btrieve::kMaxKeyLength> key{};
+  uint8_t none = 0;
+  uint16_t length = 0;
+  return BTRVID(operation, block.data(), &none, length, key.data(), 0, ClientId());
+}
+
+int16_t TVAccessTransaction::Begin() {
+  if (own_) return st::kSuccess;
+  const int16_t status = Request(op::kBeginTransaction);
+  if (status == st::kSuccess) own_ = true;
+  return status == st::kTransactionActive ? st::kSuccess : status;
+}
+
+int16_t TVAccessTransaction::Commit() {
+  if (!own_) return st::kSuccess;
+  own_ = false;
+  const int16_t status = Request(op::kEndTransaction);
+  // A commit the engine refused leaves nothing half done behind.
+  if (status != st::kSuccess) Request(op::kAbortTransaction);
+  return status;
+}
+
+int16_t TVAccessTransaction::Abort() {
+  if (!own_) return st::kSuccess;
+  own_ = false;
+  return Request(op::kAbortTransaction);
+}

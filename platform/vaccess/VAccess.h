@@ -267,6 +267,31 @@ class TVAccess {
   std::vector<TVAccessLink*> links_;
 };
 
+// A transaction of the client every control works under (the default database's), so that the
+// stores of several controls land whole or not at all. Begin joins a transaction that is running
+// already for the client (its owner then ends it, and Commit and Abort leave it alone); the
+// destructor aborts a transaction that was begun here and not committed, and never throws.
+class TVAccessTransaction {
+ public:
+  TVAccessTransaction() = default;
+  ~TVAccessTransaction();
+  TVAccessTransaction(const TVAccessTransaction&) = delete;
+  TVAccessTransaction& operator=(const TVAccessTransaction&) = delete;
+
+  // 0 when begun or joined, else the engine's status (nothing begun).
+  int16_t Begin();
+  // 0 when stored (or joined), else the status of End Transaction.
+  int16_t Commit();
+  // Undoes every change since Begin; 0, or the engine's status.
+  int16_t Abort();
+  // True between a Begin of its own and its Commit or Abort.
+  bool Own() const { return own_; }
+
+ private:
+  int16_t Request(uint16_t operation);
+  bool own_ = false;
+};
+
 // Copies `length` bytes of the record buffer from `offset` on into `target` and answers how many
 // it copied: fewer when the buffer ends before, 0 from an offset at or behind its end.
 size_t BufferToVariable(const TVAccess& access, void* target, size_t length, size_t offset);

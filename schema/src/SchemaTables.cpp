@@ -1,5 +1,6 @@
 #include "SchemaTables.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <stdexcept>
@@ -35,10 +36,19 @@ void DefineTable(const TableSchema& schema, TBTRVTable& table) {
     throw std::runtime_error("a table is defined from a schema while it is closed");
   TBTRVFields& fields = table.BTRVFields();
   fields.Clear();
+  auto isLengthWord = [&](const SchemaField& f) {
+    for (const SchemaField& other : schema.fields)
+      if (!other.lengthField.empty() && BTRVSameText(other.lengthField, f.name)) return true;
+    return false;
+  };
   for (const SchemaField& f : schema.fields) {
+    // The table layer keeps a long field's length word at the field's offset and takes up to
+    // Size - 4 bytes of content: a note with a length field of its own becomes that.
+    if (isLengthWord(f)) continue;
+    const bool ownLength = !f.lengthField.empty();
     TBTRVField* field = fields.Add(f.name, f.type);
-    field->SetSize(f.size);
-    field->SetOffset(f.offset);
+    field->SetSize(ownLength ? uint16_t(std::min(f.size + 4, 0xFFFF)) : f.size);
+    field->SetOffset(ownLength ? uint16_t(f.offset - 2) : f.offset);
     if (f.type == TBTRVDataType::btBit)
       field->SetOffsetBit(f.decimals);
     else

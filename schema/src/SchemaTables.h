@@ -1,10 +1,12 @@
 // Tables and data files built from a table schema, for fixtures, tools and the dictionary writer.
 //
-// DefineTable gives a TBTRVTable the schema's field list (offsets as written, Offsets foManual),
-// its keys (every segment with the extended type, the key flags on each segment) and its page
-// size; the table's name, file and everything else stay as they were. CreateDataFile makes the
-// data file itself through the engine with the Create buffer the table layer builds for such a
-// table. Engine failures raise std::runtime_error with the status.
+// DefineTable gives a TBTRVTable the schema's field list (offsets as written, Offsets foManual;
+// a note with a length field of its own (length=) as the table layer keeps long fields: at the
+// length word's offset, 4 bytes larger, and the length field itself left out), its keys (every
+// segment with the extended type, the key flags on each segment) and its page size; the table's
+// name, file and everything else stay as they were. CreateDataFile makes the data file itself
+// through the engine with the Create buffer the table layer builds for such a table. Engine
+// failures raise std::runtime_error with the status.
 #pragma once
 
 #include <string>

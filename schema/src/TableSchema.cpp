@@ -69,9 +69,18 @@ std::optional<uint32_t> Number(std::string_view word, uint32_t max) {
   return value;
 }
 
+bool IsVarTail(DT type) {
+  return type == DT::btLVAR || type == DT::btNOTE;
+}
+
 // Bytes a field takes in the fixed part of the record.
 uint32_t FixedWidth(const SchemaField& f) {
-  return (f.type == DT::btLVAR || f.type == DT::btNOTE) ? 2 : f.size;
+  if (!IsVarTail(f.type)) return f.size;
+  return f.lengthField.empty() ? 2 : 0;
+}
+
+bool IsTwoByteInteger(const SchemaField& f) {
+  return f.size == 2 && (f.type == DT::btSmallInt || f.type == DT::btWord);
 }
 
 bool IsLongType(DT type) {
@@ -168,10 +177,16 @@ class Parser {
     pageLine_ = line_;
   }
 
-  // field NAME TYPE OFFSET SIZE [DECIMALS] [truenull]
-  void FieldLine(const std::vector<std::string_view>& words) {
+  // field NAME TYPE OFFSET SIZE [DECIMALS] [truenull] [length=FIELD]
+  void FieldLine(std::vector<std::string_view> words) {
+    // length= comes last.
+    std::optional<std::string_view> length;
+    if (words.size() > 5 && words.back().rfind("length=", 0) == 0) {
+      length = words.back().substr(7);
+      words.pop_back();
+    }
     if (words.size() < 5 || words.size() > 7)
-      Fail("'field' takes NAME TYPE OFFSET SIZE [DECIMALS] [truenull]");
+      Fail("'field' takes NAME TYPE OFFSET SIZE [DECIMALS] [truenull] [length=FIELD]");
     SchemaField f;
     f.line = line_;
     f.name = NameOf(words[1], kMaxFieldName, "field name");
@@ -180,6 +195,10 @@ class Parser {
     f.type = *type;
     f.offset = uint16_t(NumberOf(words[3], kMaxRecordLength, "offset"));
     f.size = uint16_t(NumberOf(words[4], kMaxRecordLength, "size"));
+    if (length) {
+      if (length->empty()) Fail("'length=' takes the name of the length field");
+      f.lengthField = NameOf(*length, kMaxFieldName, "length field");
+    }
     bool haveDecimals = false;
     for (size_t i = 5; i < words.size(); ++i) {
       if (words[i] == "truenull") {
@@ -217,6 +236,14 @@ class Parser {
     }
     if (f.type == DT::btBit && f.decimals == 0)
       Fail("a bit field takes its bit mask (1 to 255) as DECIMALS");
+    if (!f.lengthField.empty()) {
+      if (!IsVarTail(f.type)) Fail("only a note or lvar field takes 'length='");
+      const SchemaField* word = schema_.FindField(f.lengthField);
+      if (!word) Fail("the length field '" + f.lengthField + "' is not defined before");
+      if (!IsTwoByteInteger(*word) || word->offset + 2 != f.offset)
+        Fail("the length field '" + f.lengthField +
+             "' is a smallint or word of 2 bytes ending at the field's offset");
+    }
   }
 
   // key NUMBER NAME [flags]: FIELD [desc] [nocase], ...
@@ -267,6 +294,9 @@ class Parser {
     if (!field) Fail("key segment over '" + std::string(words[0]) + "', which is no field above");
     if (IsLongType(field->type))
       Fail("a key cannot take the " + SchemaTypeName(field->type) + " field '" + field->name + "'");
+    for (const SchemaField& f : schema_.fields)
+      if (BTRVSameText(f.lengthField, field->name))
+        Fail("a key cannot take the length word '" + field->name + "' of " + f.name);
     SchemaSegment segment;
     segment.field = field->name;
     for (size_t i = 1; i < words.size(); ++i) {
@@ -388,6 +418,7 @@ std::string DescribeTableSchema(const TableSchema& schema) {
                        Padded(std::to_string(f.offset), 5) + " " + std::to_string(f.size);
     if (f.decimals || f.trueNull) line += " " + std::to_string(f.decimals);
     if (f.trueNull) line += " truenull";
+    if (!f.lengthField.empty()) line += " length=" + f.lengthField;
     text += line + "\n";
   }
   for (const SchemaKey& k : schema.keys) {

@@ -7,13 +7,20 @@
 //                                  taken in the data directory
 //   page SIZE                      optional: the page size (512 to 16384, a multiple of 512);
 //                                  without it the layer's page-size analysis chooses
-//   field NAME TYPE OFFSET SIZE [DECIMALS] [truenull]
+//   field NAME TYPE OFFSET SIZE [DECIMALS] [truenull] [length=FIELD]
 //                                  TYPE a field type of the layer without "bt" (string, smallint,
 //                                  real48, ...); OFFSET counts from 0; a btBit field's DECIMALS is
-//                                  its bit mask; truenull: a null indicator byte at OFFSET - 1
+//                                  its bit mask; truenull: a null indicator byte at OFFSET - 1;
+//                                  length=FIELD (note and lvar only): the 2-byte integer field
+//                                  defined before it and ending at OFFSET is its length word
 //   key NUMBER NAME [dup] [mod] [nullall=BYTE | nullany=BYTE]: FIELD [desc] [nocase], FIELD ...
 //                                  keys numbered 0, 1, 2... in order; NAME names the key in the
 //                                  dictionary (it may be the name of a field)
+//
+// A note or lvar field whose length word is a field of its own (length=) keeps its content at its
+// offset, where the record-access kit reads it: the fixed part of the record ends there, and the
+// table layer, which takes a long field's offset as the place of its length word, is given the
+// field at the length word's offset (DefineTable).
 //
 // Names and locations are UTF-8 and must have a place in code page 1252, the code page of the
 // dictionary's text; they hold no blanks or "#", names no "," or ":" either. Field and key names
@@ -51,6 +58,7 @@ struct SchemaField {
   uint16_t size = 0;
   uint8_t decimals = 0;  // btBit: the bit mask
   bool trueNull = false;
+  std::string lengthField;  // length=: the field that is this note's length word
   int line = 0;
 };
 
@@ -81,7 +89,7 @@ struct TableSchema {
   std::vector<SchemaKey> keys;
 
   // The record length of the data file: the largest field end (a btLVAR or btNOTE field counts
-  // its 2-byte length word).
+  // its 2-byte length word, nothing when that word is a field of its own).
   uint16_t RecordLength() const;
   // The field of that name (without regard to case), or nullptr.
   const SchemaField* FindField(std::string_view name) const;

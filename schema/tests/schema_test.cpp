@@ -84,6 +84,25 @@ TEST_F(SchemaTest, ParsesEveryStatement) {
   EXPECT_EQ(t.keys[0].segments[0].field, "Nr");
 }
 
+// A note whose length word is a field of its own: the fixed part ends at the note, where the kit
+// reads its bytes; the table layer gets the note at the length word, as it keeps long fields.
+TEST_F(SchemaTest, ANoteWithALengthFieldOfItsOwn) {
+  const TableSchema s = ParseTableSchema(
+      "table T\nfile T.DAT\nfield Nr integer 0 4\nfield Len smallint 4 2\n"
+      "field Text note 6 100 length=Len\nkey 0 K: Nr\n",
+      "t");
+  EXPECT_EQ(s.fields[2].lengthField, "Len");
+  EXPECT_EQ(s.RecordLength(), 6);
+  EXPECT_NE(DescribeTableSchema(s).find("length=Len"), std::string::npos);
+  TBTRVTable table;
+  DefineTable(s, table);
+  ASSERT_EQ(table.BTRVFields().Count(), 2);
+  const TBTRVField& text = table.BTRVFields()[1];
+  EXPECT_EQ(text.FieldName(), "Text");
+  EXPECT_EQ(text.Offset(), 4);
+  EXPECT_EQ(text.Size(), 104);
+}
+
 TEST_F(SchemaTest, DescriptionParsesToTheSameSchema) {
   std::vector<TableSchema> tables = LoadSchemaDirectory(WERKORA_SCHEMA_DIR);
   tables.push_back(ParseTableSchema(kArtikel, "Artikel.tbl"));
@@ -155,6 +174,13 @@ TEST_F(SchemaTest, FaultsNameTheFileAndLine) {
       {head + "key 0 K: Nr up\n", 4, "unknown segment flag 'up'"},
       {head + "key 0 K: Nr\nkey 1 k: Nr\n", 5, "key name 'k' is given twice"},
       {head + "field M blob 4 8\nkey 0 K: M\n", 5, "a key cannot take the blob field 'M'"},
+      {head + "field A integer 4 4 length=Nr\n", 4, "only a note or lvar field takes 'length='"},
+      {head + "field A note 4 100 length=L\n", 4, "the length field 'L' is not defined before"},
+      {head + "field A note 4 100 length=Nr\n", 4, "a smallint or word of 2 bytes ending at"},
+      {head + "field L smallint 4 2\nfield A note 8 100 length=L\n", 5, "ending at the field's"},
+      {head + "field A note 4 100 length=\n", 4, "'length=' takes the name of the length field"},
+      {head + "field L word 4 2\nfield A lvar 6 100 length=L\nkey 0 K: L\n", 6,
+       "a key cannot take the length word 'L' of A"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);

@@ -23,15 +23,16 @@ key 0 ArtNr: Nr
 key 1 NameNr dup mod: Name nocase, Nr
 )";
 
-// Long texts in chunks: the note field runs into the variable part of the records.
+// Long texts in chunks: the note field runs into the variable part of the records, T_Len before
+// it is its length word.
 inline constexpr char kLangTextSchema[] = R"(
-table Ltx_Neu_Table
+table LangText
 file LTXNEU.DAT
 field Kennung   string   0  1
 field Pos_Konto string   1  15
 field Naechst   smallint 16 2
 field T_Len     smallint 18 2
-field Text      note     20 3900
+field Text      note     20 3900 length=T_Len
 key 0 TextKey: Kennung, Pos_Konto, Naechst
 )";
 

@@ -586,7 +586,7 @@ TEST_F(VAccessTest, LocationFromTheDictionaryOrAsSet) {
   EXPECT_EQ(a->Location(), dir_.Path() + "ANDERS.DAT");
 
   // A new table or dictionary closes the control and forgets its structure.
-  a->SetTableName("Ltx_Neu_Table");
+  a->SetTableName("LangText");
   EXPECT_FALSE(a->Active());
   EXPECT_EQ(a->FieldCount(), 0);
   a->Init();
@@ -594,7 +594,7 @@ TEST_F(VAccessTest, LocationFromTheDictionaryOrAsSet) {
 }
 
 TEST_F(VAccessTest, NoteFieldsThroughTheRecordBuffer) {
-  auto a = Control("ltx_neu_table");
+  auto a = Control("langtext");
   ASSERT_EQ(a->Open(), st::kFileNotFound);
   ASSERT_EQ(a->Create(), 0);
   ASSERT_EQ(a->Open(), 0);
