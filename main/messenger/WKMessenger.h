@@ -13,8 +13,11 @@
 //   own notices are ignored. Stop empties it (an OnUserListChange when it held stations).
 // - A box is bound exclusively: a second program on the same host and port fails to start with
 //   kMessengerBoxFailed and stays inactive.
-// - Only datagrams from the allowed networks are read, and only well-formed ones are used; all
-//   others are dropped without an event.
+// - Only well-formed datagrams from the allowed networks are used; all others are read and
+//   dropped without an event.
+// - A station is reached at the address its last presence notice came from, else by looking up
+//   its computer name (which may block on the resolver); a target that cannot be reached, or a
+//   refused send, gives kMessengerSendFailed. Every send starts a fresh message.
 // - After Stop returns, both threads have ended and no event of the stopped run is raised.
 //   Stop (and BoxName changes) may be called from inside the messenger's own events; destroying
 //   the messenger from inside them is not allowed (deleteLater it).
