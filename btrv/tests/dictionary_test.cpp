@@ -218,7 +218,9 @@ TEST_F(BTRVDictionaryTest, ReadsFieldsAndKeysAsTheSchemaDefinesThem) {
   TBTRVDatabase db("DB");
   Connect(db);
 
-  for (const char* name : {"Kunden", "AllTypes", "X$File", "X$Field", "X$Index", "X$FieldExt"}) {
+  // LTX_Neu_Table: a note whose length word is a field of its own just before it.
+  for (const char* name :
+       {"Kunden", "AllTypes", "X$File", "X$Field", "X$Index", "X$FieldExt", "LTX_Neu_Table"}) {
     SCOPED_TRACE(name);
     TBTRVTable defined;
     DefineTable(Schema(name), defined);
