@@ -830,23 +830,37 @@ TEST_F(SqliteStoreTest, RecordsOfAnySizeRoundTrip) {
   EXPECT_EQ(RawCount(path_, "SELECT count(*) FROM tail"), 0);
 }
 
+// The bytes this process has written through system calls so far; -1 where the kernel does not
+// count them.
+long long BytesWritten() {
+  std::ifstream io("/proc/self/io");
+  std::string name;
+  long long value = 0;
+  while (io >> name >> value)
+    if (name == "wchar:") return value;
+  return -1;
+}
+
 // What the engine's chunk writes do with a large picture: append it in 12,248-byte steps, one
-// operation each. Each step costs in proportion to its bytes (rewriting the whole record each
-// time took 17 s for this), and the record reads back in 12,288-byte parts.
-TEST_F(SqliteStoreTest, AppendsBuildALargeRecordInLinearTime) {
+// operation each. Each step writes in proportion to its own bytes, not the record's (rewriting
+// the whole record each time wrote more than 2 GB for this), and the record reads back in
+// 12,288-byte parts.
+TEST_F(SqliteStoreTest, AppendsBuildALargeRecordInLinearWork) {
   CreateFile();
   auto store = OpenStore();
   const std::string whole = Bytes(100 + (5u << 20), 7);
   uint32_t pos = 0;
   ASSERT_EQ(InOperation(*store, [&] { return store->InsertRecord(whole.substr(0, 100), &pos); }),
             0);
-  const auto t0 = std::chrono::steady_clock::now();
+  const long long before = BytesWritten();
   for (size_t at = 100; at < whole.size(); at += 12248) {
     std::string_view bytes = std::string_view(whole).substr(at, 12248);
     ASSERT_EQ(InOperation(*store, [&] { return store->WriteRecordPart(pos, at, bytes); }), 0)
         << "at " << at;
   }
-  EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(2));
+  // The journal and its checkpoints write each byte a few times over (about 6 here); a rewrite of
+  // the record per step would write it about 200 times.
+  if (before >= 0) EXPECT_LT(BytesWritten() - before, 40LL * whole.size());
 
   std::string read, part;
   for (uint64_t at = 0;; at += 12288) {
