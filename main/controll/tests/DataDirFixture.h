@@ -41,23 +41,10 @@ file WR_ADR_1.DAT
 field Konto string 0 15
 field Name  string 15 30
 key 0 Konto: Konto)",
-    R"(table MAT_Table
-file WR_MAT_1.DAT
-field Nr   string 0 15
-field Text string 15 40
-key 0 Nr: Nr)",
     R"(table FKT_Table
 file WR_FKT_1.DAT
 field KommNr string 0 10
 key 0 KommNr: KommNr)",
-    R"(table LTX_Neu_Table
-file WR_LXN_1.DAT
-field Kennung   string   0 1
-field Pos_Konto string   1 15
-field Naechst   integer  16 4
-field T_Len     smallint 20 2
-field Text      note     144 3900
-key 0 TextKey: Kennung, Pos_Konto, Naechst)",
     R"(table BEN_Table
 file WR_BEN_1.DAT
 field Name string 0 15
