@@ -2,14 +2,24 @@
 
 #include <QCoreApplication>
 
-QLabel* QueryAttachedLabel(QWidget* control) {
+namespace {
+
+QString NameOf(const QObject* object) {
+  return object->objectName().isEmpty() ? QString::fromLatin1(object->metaObject()->className())
+                                        : object->objectName();
+}
+
+}  // namespace
+
+QLabel* QueryAttachedLabel(QWidget* control, TAttachedLabelKind kind) {
   if (!control) return nullptr;
-  TAttachedLabelQuery query;
+  TAttachedLabelQuery query(kind);
   QCoreApplication::sendEvent(control, &query);
   return query.Label;
 }
 
-TAttachedLabel::TAttachedLabel(QWidget* parent) : QLabel(parent) {}
+TAttachedLabel::TAttachedLabel(TAttachedLabelKind kind, QWidget* parent)
+    : QLabel(parent), kind_(kind) {}
 
 TAttachedLabel::~TAttachedLabel() {
   if (control_) control_->removeEventFilter(this);
@@ -18,11 +28,11 @@ TAttachedLabel::~TAttachedLabel() {
 void TAttachedLabel::SetAttachedControl(QWidget* control) {
   if (control == control_) return;
   if (control) {
-    QLabel* other = QueryAttachedLabel(control);
+    QLabel* other = QueryAttachedLabel(control, kind_);
     if (other && other != this)
       throw EAttachLabelError(
           QStringLiteral("Das Steuerelement \"%1\" hat bereits die Beschriftung \"%2\".")
-              .arg(control->objectName(), other->objectName())
+              .arg(NameOf(control), NameOf(other))
               .toStdString());
   }
   if (control_) control_->removeEventFilter(this);
@@ -81,7 +91,9 @@ bool TAttachedLabel::eventFilter(QObject* watched, QEvent* event) {
   if (watched == control_) {
     if (event->type() == QEvent::Move || event->type() == QEvent::Resize) PlaceLabel();
     if (event->type() == WM_QUERYATTACHEDLABEL) {
-      static_cast<TAttachedLabelQuery*>(event)->Label = this;
+      auto* query = static_cast<TAttachedLabelQuery*>(event);
+      if (query->Kind != kind_) return false;
+      query->Label = this;
       return true;
     }
   }

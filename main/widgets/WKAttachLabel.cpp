@@ -1,6 +1,7 @@
 #include "WKAttachLabel.h"
 
-TWKAttachLabel::TWKAttachLabel(QWidget* parent) : TAttachedLabel(parent) {
+TWKAttachLabel::TWKAttachLabel(QWidget* parent)
+    : TAttachedLabel(TAttachedLabelKind::AttachLabel, parent) {
   UpdateCaption();
 }
 

@@ -1,3 +1,3 @@
 #include "WKCurLable.h"
 
-TWKCurLable::TWKCurLable(QWidget* parent) : TAttachedLabel(parent) {}
+TWKCurLable::TWKCurLable(QWidget* parent) : TAttachedLabel(TAttachedLabelKind::CurLable, parent) {}

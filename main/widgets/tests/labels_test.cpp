@@ -80,8 +80,8 @@ TEST_F(AttachedLabelTest, FollowsItsControl) {
   EXPECT_EQ(other->geometry(), QRect(50 + 120 - 40 - 1, 110, 40, 21));
 }
 
-TEST_F(AttachedLabelTest, AControlCarriesOneLabel) {
-  auto* first = NewLabel<TWKCurLable>("LabelMenge");
+TEST_F(AttachedLabelTest, AControlCarriesOneLabelOfEachKind) {
+  auto* first = NewLabel<TWKAttachLabel>("LabelMenge");
   first->SetAttachedControl(edit_);
   auto* secondEdit = new QLineEdit(&form_);
   secondEdit->setGeometry(100, 80, 80, 21);
@@ -104,6 +104,15 @@ TEST_F(AttachedLabelTest, AControlCarriesOneLabel) {
   secondEdit->move(200, 80);
   EXPECT_EQ(second->x(), 159);
 
+  // A caption on the other side is a label of the other kind.
+  auto* caption = NewLabel<TWKCurLable>("Caption");
+  caption->SetAttachedControl(edit_);
+  EXPECT_EQ(QueryAttachedLabel(edit_, TAttachedLabelKind::CurLable), caption);
+  EXPECT_EQ(QueryAttachedLabel(edit_), first);
+  auto* secondCaption = NewLabel<TWKCurLable>("Caption2");
+  EXPECT_THROW(secondCaption->SetAttachedControl(edit_), EAttachLabelError);
+  EXPECT_EQ(secondCaption->AttachedControl(), nullptr);
+
   // Attaching the same control again is no change.
   EXPECT_NO_THROW(first->SetAttachedControl(edit_));
   // Detached, the control is free for another label.
@@ -111,6 +120,7 @@ TEST_F(AttachedLabelTest, AControlCarriesOneLabel) {
   EXPECT_EQ(QueryAttachedLabel(edit_), nullptr);
   EXPECT_NO_THROW(second->SetAttachedControl(edit_));
   EXPECT_EQ(QueryAttachedLabel(secondEdit), nullptr);
+  EXPECT_EQ(QueryAttachedLabel(edit_, TAttachedLabelKind::CurLable), caption);
 }
 
 TEST_F(AttachedLabelTest, EitherMayBeDestroyedFirst) {
@@ -120,7 +130,7 @@ TEST_F(AttachedLabelTest, EitherMayBeDestroyedFirst) {
   EXPECT_EQ(QueryAttachedLabel(edit_), nullptr);
   edit_->move(10, 10);  // nothing left to follow it
 
-  auto* again = NewLabel<TWKCurLable>("Label2");
+  auto* again = NewLabel<TWKAttachLabel>("Label2");
   again->SetAttachedControl(edit_);
   delete edit_;
   EXPECT_EQ(again->AttachedControl(), nullptr);
