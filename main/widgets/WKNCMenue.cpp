@@ -6,7 +6,8 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPixmap>
-#include <QStyleOptionFrame>
+#include <QStyleOptionToolButton>
+#include <QStylePainter>
 
 namespace {
 
@@ -46,11 +47,25 @@ void TNCMenueButton::SetSelected(bool selected) {
   update();
 }
 
-void TNCMenueButton::paintEvent(QPaintEvent* event) {
-  QToolButton::paintEvent(event);
-  if (!selected_) return;
-  QPainter p(this);
-  qDrawShadeRect(&p, rect(), palette(), /*sunken*/ false, 1);
+void TNCMenueButton::paintEvent(QPaintEvent*) {
+  // The style's own text margins would cut the caption of a button 12 pixels high: the panel
+  // comes from the style, the caption is drawn across the whole button, above the edge of a
+  // selected one so that its underline shows.
+  QStylePainter p(this);
+  QStyleOptionToolButton option;
+  initStyleOption(&option);
+  option.text.clear();
+  p.drawComplexControl(QStyle::CC_ToolButton, option);
+  // The raised edge takes two lines on each side.
+  if (selected_) qDrawShadeRect(&p, rect(), palette(), /*sunken*/ false, 1);
+  p.setFont(font());
+  p.setPen(
+      palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
+  const QFontMetrics metrics(font());
+  const int baseline = height() - 3 - metrics.underlinePos() - metrics.lineWidth();
+  QRect textRect = rect();
+  textRect.setBottom(baseline + metrics.descent());
+  p.drawText(textRect, Qt::AlignHCenter | Qt::AlignBottom | Qt::TextShowMnemonic, text());
 }
 
 TWKNCMenue::TWKNCMenue(QWidget* parent) : QFrame(parent) {

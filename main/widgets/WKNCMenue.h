@@ -32,7 +32,7 @@ class TNCMenueButton : public QToolButton {
   void SetSelected(bool selected);
 
  protected:
-  void paintEvent(QPaintEvent* event) override;
+  void paintEvent(QPaintEvent*) override;
 
  private:
   bool selected_ = false;
