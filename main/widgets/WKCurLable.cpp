@@ -1,0 +1,3 @@
+#include "WKCurLable.h"
+
+TWKCurLable::TWKCurLable(QWidget* parent) : TAttachedLabel(TAttachedLabelKind::CurLable, parent) {}
