@@ -96,11 +96,6 @@ TLoginCheck TUserLogin::CheckPasswort(const QString& typedName, const QString& p
     return CreateMainUser(password, choice);
   }
 
-  // A lookup of the same user may have changed the client or firm it last chose.
-  if (found_ && user_.Name == record.Name) {
-    record.LastMandant = user_.LastMandant;
-    record.LastFirma = user_.LastFirma;
-  }
   if (!users_.CheckPassword(record, password)) return TLoginCheck::WrongPassword;
   const bool mainUser = IsInitialUser(name);
   if (!mainUser && !GroupExists(record.Gruppe)) {

@@ -52,8 +52,8 @@ class TUserLogin {
   // them); an unknown user leaves LoginState as it is.
   bool LookupUser(const QString& name);
   bool UserFound() const { return found_; }
-  // The record of the last successful lookup; its LastMandant and LastFirma may be changed by the
-  // dialog (creating a client or firm) and are written back by the next successful check.
+  // The record of the last successful lookup, as the dialog keeps it in memory (creating a client
+  // or firm sets its LastMandant or LastFirma; the check writes the chosen ones).
   TBenRecord& FoundUser() { return user_; }
 
   // True when a group of that non-empty name exists in the current firm.
