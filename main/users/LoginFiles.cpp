@@ -1,0 +1,45 @@
+#include "LoginFiles.h"
+
+#include <QSaveFile>
+
+#include "IniFile.h"
+#include "WinPath.h"
+
+namespace {
+
+QString WithSlash(QString path) {
+  path.replace(u'\\', u'/');
+  if (!path.isEmpty() && !path.endsWith(u'/')) path += u'/';
+  return path;
+}
+
+}  // namespace
+
+QString ReadInitialUserName(const QString& rootDir) {
+  const IniFile ini(FindExistingPath(WithSlash(rootDir) + QStringLiteral("SYSTEM/Werkora.ini")));
+  const QString name =
+      ini.ReadString(QStringLiteral("Login"), QStringLiteral("InitialUser")).trimmed().left(15);
+  return name.isEmpty() ? QStringLiteral("Admin") : name;
+}
+
+QString StartOption(const QStringList& arguments, const QString& name) {
+  for (const QString& argument : arguments) {
+    if (argument.compare(name, Qt::CaseInsensitive) == 0) return {};
+    if (argument.size() > name.size() && argument[name.size()] == u'=' &&
+        argument.left(name.size()).compare(name, Qt::CaseInsensitive) == 0)
+      return argument.mid(name.size() + 1);
+  }
+  return {};
+}
+
+bool SaveSystemList(const QString& rootDir, const QString& fileName, const QStringList& lines,
+                    QString& error) {
+  const QString path = FindExistingPath(WithSlash(rootDir) + QStringLiteral("SYSTEM/") + fileName);
+  QSaveFile file(path);
+  const QByteArray bytes = (lines.join(QLatin1String("\r\n")) + QLatin1String("\r\n")).toUtf8();
+  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+    error = path + QStringLiteral(": ") + file.errorString();
+    return false;
+  }
+  return true;
+}
