@@ -221,10 +221,12 @@ void TCustomOutBar::DblClickItem(TOutItem* item) {
 
 void TCustomOutBar::ClickItem(TOutItem* item) {
   if (!item || !item->Enabled()) return;
+  // OnClick may rebuild the bar: what the command needs is read first.
+  const bool menu = item->ItemType() == itscMenu;
+  const int command = item->Tag();
   item->Page()->SetSelectedItem(item);
   if (OnClick) OnClick(this);
-  if (item->ItemType() == itscMenu && CommandHandler()) {
-    const int command = item->Tag();
+  if (menu && CommandHandler()) {
     QMetaObject::invokeMethod(
         qApp,
         [command] {

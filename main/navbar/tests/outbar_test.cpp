@@ -530,4 +530,29 @@ TEST_F(BarFixture, AnimatedPageSwitchEndsOnTheNewPage) {
   EXPECT_FALSE(Item(0, 0)->ImageRect().isEmpty());
 }
 
+TEST_F(BarFixture, PaintingBlendsDisabledImagesAndHighlightsMarkedCaptions) {
+  QPixmap red(32, 32);
+  red.fill(Qt::red);
+  bar.SetLargeImages({QSize(32, 32), {red}});
+  bar.SetBackGroundColor(QColor(0, 0, 200));
+  Build({3});
+  for (int i = 0; i < 3; ++i) Item(0, i)->SetImageIndex(0);
+  Item(0, 1)->SetEnabled(false);
+  Click(OnCaption(Item(0, 2)), Qt::ControlModifier);
+  Move(OnImage(Item(0, 0)));
+  const QImage image = bar.grab().toImage();
+  auto at = [&](QPoint p) { return image.pixelColor(p); };
+  EXPECT_EQ(at(OnImage(Item(0, 0))), QColor(Qt::red));
+  const QColor blended = at(OnImage(Item(0, 1)));
+  EXPECT_NEAR(blended.red(), 128, 2);
+  EXPECT_NEAR(blended.blue(), 100, 2);
+  EXPECT_EQ(at(Item(0, 2)->TextRect().topLeft()),
+            QApplication::palette().color(QPalette::Highlight));
+  EXPECT_EQ(at(Item(0, 1)->TextRect().topLeft()), QColor(0, 0, 200));
+  // The hot item's raised frame lies one pixel outside its image.
+  const QRect frame = Item(0, 0)->ImageRect().adjusted(-1, -1, 0, 0);
+  EXPECT_EQ(at(frame.topLeft()), QApplication::palette().color(QPalette::Light));
+  EXPECT_EQ(at(Item(0, 1)->ImageRect().adjusted(-1, -1, 0, 0).topLeft()), QColor(0, 0, 200));
+}
+
 }  // namespace
