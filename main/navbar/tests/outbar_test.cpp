@@ -8,6 +8,7 @@
 #include <QDragEnterEvent>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
 
@@ -454,7 +455,9 @@ TEST_F(BarFixture, ADragRestingOnAScrollButtonScrollsUntilTheEnd) {
 TEST_F(BarFixture, FilesFromOutsideBecomeItemsWhenTheBarTakesThem) {
   Build({1, 1});
   QMimeData files;
-  const QStringList names = {"/tmp/Angebot 4711.docx", "/tmp/Aufmaß.pdf"};
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QStringList names = {dir.filePath("Angebot 4711.docx"), dir.filePath("Aufmaß.pdf")};
   files.setUrls({QUrl::fromLocalFile(names[0]), QUrl::fromLocalFile(names[1])});
   QMimeData text;
   text.setText(QStringLiteral("Position"));
