@@ -433,11 +433,12 @@ TEST_F(BarFixture, ADragRestingOnAScrollButtonScrollsUntilTheEnd) {
   Build({6});
   StartDrag(Item(0, 0));
   ASSERT_FALSE(bar.Layout().topButton.isEmpty());
-  Move(bar.Layout().topButton.center(), Qt::LeftButton);
   // One step per delay, the last at the last item, where the button goes away.
-  QTest::qWait(kDelay + kDelay / 2);
-  EXPECT_EQ(Page(0)->FirstItem(), 1);
+  QElapsedTimer resting;
+  resting.start();
+  Move(bar.Layout().topButton.center(), Qt::LeftButton);
   ASSERT_TRUE(WaitUntil([&] { return Page(0)->FirstItem() == 5; }));
+  EXPECT_GE(resting.elapsed(), 5 * kDelay);
   QTest::qWait(2 * kDelay);
   EXPECT_EQ(Page(0)->FirstItem(), 5);
   EXPECT_TRUE(bar.Layout().topButton.isEmpty());
