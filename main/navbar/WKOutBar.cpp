@@ -92,6 +92,8 @@ TCustomOutBar::TCustomOutBar(QWidget* parent)
   setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
   resize(150, height());
   delay_.setSingleShot(true);
+  // A coarse timer may run out up to 5 % early; the delay is a promise to the user.
+  delay_.setTimerType(Qt::PreciseTimer);
   connect(&delay_, &QTimer::timeout, this, &TCustomOutBar::DelayElapsed);
   dropTarget_ = IWCDropTarget::Create(this);
   dropTarget_->OnDragOver = [this](ToleDragObject& drag, const QPoint& pos, TDragState state) {
