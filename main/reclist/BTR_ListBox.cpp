@@ -789,7 +789,8 @@ void TBTR_ListBox::StartReader() {
   auto* reader = new TBTR_Thread(std::move(job), readersRunning_, this);
   reader_ = reader;
   connect(reader, &TBTR_Thread::Cleared, this, [this, reader] {
-    if (reader != reader_) return;
+    // A list that has left the search mode meanwhile keeps its page.
+    if (reader != reader_ || Variant() != kSearchVariant) return;
     model_->Clear();
     curLine_ = 0;
   });

@@ -253,6 +253,18 @@ TEST_F(SearchTest, AChangedSearchStopsTheRunningReaderFirst) {
   EXPECT_EQ(running.load(), 0);
 }
 
+TEST_F(SearchTest, ThePageShownAfterTheSearchModeKeepsItsLines) {
+  list_->ShowList(0, "KUPF", 99);
+  list_->Timer1()->stop();
+  list_->Timer1Timer();
+  // Back to the key of the numbers before the reader's lines have reached the list.
+  list_->ShowList(0, {}, 0);
+  const QStringList page = list_->Lines();
+  ASSERT_EQ(page.size(), 5);
+  ASSERT_TRUE(WaitFor([&] { return !list_->ReaderActive(); }));
+  EXPECT_EQ(list_->Lines(), page);
+}
+
 TEST_F(SearchTest, ASearchTreeFileThatCannotBeReadIsReported) {
   sbn_->Close();
   EXPECT_TRUE(Search(*list_, "KUPF").isEmpty());
