@@ -249,7 +249,8 @@ bool TOvcPictureField::NumberKey(QKeyEvent* event) {
       return true;
     return false;
   }
-  if (c == u',' || c == u'.') {
+  // The mask sets the thousands separators itself; a typed one is passed over.
+  if (c == u',') {
     if (real && (mask_.Decimals() > 0 || mask_.Mask().isEmpty()) && !rest.contains(u','))
       insert(QStringLiteral(","));
     return true;

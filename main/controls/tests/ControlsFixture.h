@@ -22,6 +22,14 @@
 #include "VAccess.h"
 #include "VAccessTestData.h"
 
+// QStrings in test messages.
+inline std::ostream& operator<<(std::ostream& os, const QString& s) {
+  return os << s.toStdString();
+}
+inline void PrintTo(const QString& s, std::ostream* os) {
+  *os << '"' << s.toStdString() << '"';
+}
+
 namespace controls_test {
 
 inline std::vector<std::string> TestSchemaTexts() {
