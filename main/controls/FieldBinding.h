@@ -76,7 +76,8 @@ class TWKEventBinding {
   TWKEventBinding& operator=(const TWKEventBinding&) = delete;
 
   TVAccess* VAccessName() const { return access_.Get(); }
-  // None, or the control already set, changes nothing.
+  // None, or the control already set, changes nothing; the handlers on an access control bound
+  // before are removed.
   void SetVAccessName(TVAccess* access);
   const QString& FieldName() const { return field_; }
   void SetFieldName(const QString& name) { field_ = name; }
