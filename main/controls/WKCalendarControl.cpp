@@ -65,9 +65,9 @@ TWKCalendarControl::TWKCalendarControl(QWidget* parent)
   calendar_->setGridVisible(false);
   calendar_->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
   calendar_->setMaximumDate(QDate(2299, 12, 31));
+  // The weekday names over light grey; the weekday formats tint them and their days alike.
   QTextCharFormat header;
-  header.setForeground(Qt::white);
-  header.setBackground(kDarkBlue);
+  header.setBackground(QColor(224, 224, 232));
   calendar_->setHeaderTextFormat(header);
   for (int day = Qt::Monday; day <= Qt::Sunday; ++day) {
     QTextCharFormat weekday = calendar_->weekdayTextFormat(Qt::DayOfWeek(day));
