@@ -80,8 +80,7 @@ TEST_F(BindingTest, CurrencyChangeIsRelayedByNotifyPanels) {
   EXPECT_EQ(onPlain->Currency(), curNone);
 }
 
-// The original wrote every value it showed back into the record; showing now leaves the record
-// as it was, even where the control can show only part of it.
+// Showing a record leaves it as it was, even where a control can show only part of a field.
 TEST_F(BindingTest, ShowingARecordNeverWritesIt) {
   auto* edit = new TWKMaskEdit(form_.get());
   edit->SetPictureMask("XXXXX");
