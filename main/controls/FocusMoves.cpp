@@ -6,23 +6,8 @@
 
 #include "FieldMessages.h"
 
-namespace {
-
-// A control made of several widgets (an editable combo box and its line edit) is left as a whole:
-// forward from its last part in the focus chain, so that the move does not land on its own part.
-QWidget* MoveStart(QWidget* from, bool previous) {
-  if (previous) return from;
-  QWidget* last = from;
-  for (QWidget* w = from->nextInFocusChain(); w && w != from && from->isAncestorOf(w);
-       w = w->nextInFocusChain())
-    last = w;
-  return last;
-}
-
-}  // namespace
-
 void SendNextControl(QWidget* from, bool previous) {
-  if (from) MoveToNextControl(MoveStart(from, previous), previous);
+  if (from) MoveToNextControl(from, previous);
 }
 
 void PostNextControl(QWidget* from, bool previous) {
