@@ -250,9 +250,9 @@ class TForm_Controll : public QObject {
   static std::vector<TFirmFieldValue> DefaultFirmRecord(int n);
 
   // Firm password n (1..9) of record 1 in fir's record buffer (the caller stores the record). The
-  // passwords are only ever compared, so the file keeps a salted hash (PBKDF2-HMAC-SHA256 with a
-  // random salt) in PwHashN and never the text; PasswortN is emptied. An empty password removes
-  // it. False for n outside 1..9 or when no random salt could be drawn.
+  // passwords are only ever compared, so the file keeps a salted hash (PasswordHash.h) in PwHashN
+  // and never the text; PasswortN is emptied. An empty password removes it. False for n outside
+  // 1..9 or when no random salt could be drawn.
   static bool SetFirmPassword(TVAccess& fir, int n, const QString& password);
   // True when typed is firm password n; a password that was never set matches only "".
   static bool CheckFirmPassword(const TVAccess& fir, int n, const QString& typed);
