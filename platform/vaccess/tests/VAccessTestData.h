@@ -3,6 +3,7 @@
 // the test, and the data files made from those schemas by the real engine.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -35,6 +36,13 @@ field T_Len     smallint 18 2
 field Text      note     20 3900 length=T_Len
 key 0 TextKey: Kennung, Pos_Konto, Naechst
 )";
+
+// A data file's specification as the engine's Stat answers it, read past the kit; an open that
+// fails is a test failure.
+struct DataFileSpec {
+  uint16_t recordLength = 0, pageSize = 0, flags = 0, allocation = 0;
+};
+DataFileSpec DataFileSpecOf(const std::string& path);
 
 class VAccessTestDir {
  public:
