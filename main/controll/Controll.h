@@ -231,6 +231,11 @@ class TForm_Controll : public QObject {
       &TForm_Controll::AskYesNo;
   // A warning with Yes and No through the message service, No the preset.
   static bool AskYesNo(const QString& caption, const QString& text);
+  // The backup that a reorganisation of the file at location makes ("BAK" for the last three
+  // characters), and the question asked when one is still there because an earlier
+  // reorganisation did not finish; the data module's reorganisation asks it too.
+  static QString ReorgBackupPath(const QString& location);
+  static QString UnfinishedReorgQuestion(const QString& backup);
 
   // ---- The firm file (ControllFirmFile.cpp) ----
   // One file (tables 0, 1, 2) of three 2029-byte records with key FirNr: record 1 the master data,
