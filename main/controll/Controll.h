@@ -231,6 +231,11 @@ class TForm_Controll : public QObject {
       &TForm_Controll::AskYesNo;
   // A warning with Yes and No through the message service, No the preset.
   static bool AskYesNo(const QString& caption, const QString& text);
+  // The backup that a reorganisation of the file at location makes ("BAK" for the last three
+  // characters), and the question asked when one is still there because an earlier
+  // reorganisation did not finish; the data module's reorganisation asks it too.
+  static QString ReorgBackupPath(const QString& location);
+  static QString UnfinishedReorgQuestion(const QString& backup);
 
   // ---- The firm file (ControllFirmFile.cpp) ----
   // One file (tables 0, 1, 2) of three 2029-byte records with key FirNr: record 1 the master data,
@@ -250,9 +255,9 @@ class TForm_Controll : public QObject {
   static std::vector<TFirmFieldValue> DefaultFirmRecord(int n);
 
   // Firm password n (1..9) of record 1 in fir's record buffer (the caller stores the record). The
-  // passwords are only ever compared, so the file keeps a salted hash (PBKDF2-HMAC-SHA256 with a
-  // random salt) in PwHashN and never the text; PasswortN is emptied. An empty password removes
-  // it. False for n outside 1..9 or when no random salt could be drawn.
+  // passwords are only ever compared, so the file keeps a salted hash (PasswordHash.h) in PwHashN
+  // and never the text; PasswortN is emptied. An empty password removes it. False for n outside
+  // 1..9 or when no random salt could be drawn.
   static bool SetFirmPassword(TVAccess& fir, int n, const QString& password);
   // True when typed is firm password n; a password that was never set matches only "".
   static bool CheckFirmPassword(const TVAccess& fir, int n, const QString& typed);

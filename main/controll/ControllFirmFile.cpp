@@ -1,15 +1,11 @@
-#include <openssl/crypto.h>
-#include <openssl/evp.h>
-#include <openssl/rand.h>
-
 #include <QFile>
 #include <QFileInfo>
 #include <array>
 #include <memory>
 
 #include "Controll.h"
-#include "ControllTrim.h"
 #include "MessageService.h"
+#include "PasswordHash.h"
 #include "VAccess.h"
 #include "WinPath.h"
 #include "btrieve_api.h"
@@ -21,12 +17,6 @@ namespace ff = btrieve::fileflag;
 
 constexpr char kCaption[] = "Werkora";
 constexpr uint16_t kFirmPageSize = 2048;
-
-// A firm password's hash: salt and PBKDF2-HMAC-SHA256 output, stored together as 24 characters of
-// base64 in the 24-byte field PwHashN (18 bytes give base64 without padding).
-constexpr int kSaltBytes = 6;
-constexpr int kHashBytes = 12;
-constexpr int kPbkdf2Iterations = 600000;
 
 void Show(MessageKind kind, const QString& text) {
   CurrentMessageService().Show(kind, QString::fromLatin1(kCaption), text);
@@ -140,17 +130,6 @@ void ShowDefaultFailed() {
                                           "Programm."));
 }
 
-QByteArray Pbkdf2(const QString& password, const QByteArray& salt) {
-  const QByteArray secret = password.toUtf8();
-  QByteArray out(kHashBytes, '\0');
-  if (PKCS5_PBKDF2_HMAC(secret.constData(), int(secret.size()),
-                        reinterpret_cast<const unsigned char*>(salt.constData()), int(salt.size()),
-                        kPbkdf2Iterations, EVP_sha256(), kHashBytes,
-                        reinterpret_cast<unsigned char*>(out.data())) != 1)
-    return {};
-  return out;
-}
-
 std::string HashField(int n) {
   return "PwHash" + std::to_string(n);
 }
@@ -199,15 +178,10 @@ bool TForm_Controll::CreateDefaultFirmFile(TVAccess& control) {
 
 bool TForm_Controll::SetFirmPassword(TVAccess& fir, int n, const QString& password) {
   if (n < 1 || n > 9) return false;
-  QByteArray stored;
-  if (!password.isEmpty()) {
-    QByteArray salt(kSaltBytes, '\0');
-    if (RAND_bytes(reinterpret_cast<unsigned char*>(salt.data()), kSaltBytes) != 1) return false;
-    const QByteArray hash = Pbkdf2(password, salt);
-    if (hash.isEmpty()) return false;
-    stored = (salt + hash).toBase64();
-  }
-  fir.SetFieldValue(HashField(n), stored.toStdString());
+  const std::optional<QByteArray> stored = HashPassword(password);
+  if (!stored) return false;
+  // The hash fills the 24-byte field PwHashN.
+  fir.SetFieldValue(HashField(n), stored->toStdString());
   // Whatever older data kept there in the clear goes.
   fir.SetFieldValue("Passwort" + std::to_string(n), std::string());
   return true;
@@ -215,12 +189,5 @@ bool TForm_Controll::SetFirmPassword(TVAccess& fir, int n, const QString& passwo
 
 bool TForm_Controll::CheckFirmPassword(const TVAccess& fir, int n, const QString& typed) {
   if (n < 1 || n > 9) return false;
-  const QByteArray text = TrimLow(QString::fromStdString(fir.FieldText(HashField(n)))).toLatin1();
-  if (text.isEmpty()) return typed.isEmpty();
-  const auto decoded =
-      QByteArray::fromBase64Encoding(text, QByteArray::AbortOnBase64DecodingErrors);
-  if (!decoded || decoded.decoded.size() != kSaltBytes + kHashBytes) return false;
-  const QByteArray hash = Pbkdf2(typed, decoded.decoded.left(kSaltBytes));
-  return hash.size() == kHashBytes &&
-         CRYPTO_memcmp(hash.constData(), decoded.decoded.constData() + kSaltBytes, kHashBytes) == 0;
+  return PasswordMatches(QString::fromStdString(fir.FieldText(HashField(n))).toLatin1(), typed);
 }

@@ -338,6 +338,18 @@ bool TForm_Controll::OpenTable(uint8_t n, TVAccess& control) {
   return OpenTableEx(n, otNormal, {}, control);
 }
 
+QString TForm_Controll::ReorgBackupPath(const QString& location) {
+  return location.left(location.size() - 3) + QStringLiteral("BAK");
+}
+
+QString TForm_Controll::UnfinishedReorgQuestion(const QString& backup) {
+  return QStringLiteral(
+             "Datei: %1 besteht schon!\n"
+             "Eine frühere Reorganisation wurde nicht ordnungsgemäß beendet!\n"
+             "Datei löschen?")
+      .arg(QFileInfo(backup).fileName());
+}
+
 bool TForm_Controll::OpenTableReorg(uint8_t n, TVAccess& control) {
   return OpenTableEx(n, otReorg, {}, control);
 }
@@ -378,16 +390,11 @@ bool TForm_Controll::OpenDataFile(int mode, const QString& directory, TVAccess& 
   const TTableFile file = ResolveTableFile(mode, directory, n, stem);
   control.SetDdfPath(Std(file.DdfPath));
   if (mode == otReorg && Exists(file.Location)) {
-    const QString bak = file.Location.left(file.Location.size() - 3) + QStringLiteral("BAK");
+    const QString bak = ReorgBackupPath(file.Location);
     if (Exists(bak)) {
-      const QString question =
-          QStringLiteral(
-              "Datei: %1 besteht schon!\n"
-              "Eine frühere Reorganisation wurde nicht ordnungsgemäß beendet!\n"
-              "Datei löschen?")
-              .arg(QFileInfo(bak).fileName());
       // No: the earlier reorganisation's files stay as they are, and nothing is opened.
-      if (!Confirm || !Confirm(QString::fromLatin1(kCaption), question)) return false;
+      if (!Confirm || !Confirm(QString::fromLatin1(kCaption), UnfinishedReorgQuestion(bak)))
+        return false;
       if (!DeleteFileChecked(bak)) return false;
       if (!QFile::rename(OnDisk(file.Location), bak)) {
         Show(MessageKind::Warning, QStringLiteral("Fehler beim Umbenennen der Datei!"));

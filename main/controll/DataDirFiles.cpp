@@ -68,16 +68,6 @@ bool ReadLines(const QString& path, QStringList& lines, QString& error) {
   return true;
 }
 
-bool WriteLines(const QString& path, const QStringList& lines, QString& error) {
-  QSaveFile file(path);
-  const QByteArray bytes = (lines.join(QLatin1String("\r\n")) + QLatin1String("\r\n")).toUtf8();
-  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-    error = path + QStringLiteral(": ") + file.errorString();
-    return false;
-  }
-  return true;
-}
-
 bool SameFolder(const QString& a, const QString& b) {
   const auto canonical = [](const QString& path) {
     const QFileInfo info(path);
@@ -118,6 +108,16 @@ void ApplyOption(const QString& line, int number, const QString& file, TDDFSetti
 }
 
 }  // namespace
+
+bool WriteDataDirFile(const QString& path, const QStringList& lines, QString& error) {
+  QSaveFile file(path);
+  const QByteArray bytes = (lines.join(QLatin1String("\r\n")) + QLatin1String("\r\n")).toUtf8();
+  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+    error = path + QStringLiteral(": ") + file.errorString();
+    return false;
+  }
+  return true;
+}
 
 void TDDFSettings::ResetOptions() {
   Btrieve615Mode = false;
@@ -188,7 +188,7 @@ bool LeseDDFFile(const TDDFEnvironment& environment, const QString& client,
     dataLine = root + QStringLiteral("DATA/BASE/");
     kind = QStringLiteral("WERKORA");
     QString error;
-    if (!WriteLines(systemDir + fileName, {dataLine, kind}, error)) {
+    if (!WriteDataDirFile(systemDir + fileName, {dataLine, kind}, error)) {
       Show(MessageKind::Error,
            QStringLiteral("Die Datei %1 konnte nicht angelegt werden:\n%2").arg(shown, error));
       return false;
@@ -232,7 +232,7 @@ TClientList ReadClientList(const QString& rootDir) {
   QStringList lines;
   if (!QFileInfo::exists(path)) {
     lines << QStringLiteral("Standard");
-    if (!WriteLines(path, lines, list.Error)) return list;
+    if (!WriteDataDirFile(path, lines, list.Error)) return list;
   } else if (!ReadLines(path, lines, list.Error)) {
     return list;
   }
@@ -251,7 +251,7 @@ TFirmList ReadFirmList(const QString& rootDir) {
   QStringList lines;
   if (!QFileInfo::exists(path)) {
     lines << QStringLiteral("1 Standard");
-    if (!WriteLines(path, lines, list.Error)) return list;
+    if (!WriteDataDirFile(path, lines, list.Error)) return list;
   } else if (!ReadLines(path, lines, list.Error)) {
     return list;
   }

@@ -57,6 +57,10 @@ struct TDDFEnvironment {
 
 bool IsValidClientName(const QString& name);
 
+// Writes the lines to path as these files are written (UTF-8, CR LF, atomically); false with
+// error ("path: reason") when the file cannot be written.
+bool WriteDataDirFile(const QString& path, const QStringList& lines, QString& error);
+
 // "DDF_DIR" for an empty client or "Standard" (in any case), else "DDF_DIR_" + client.
 QString DDFFileName(const QString& client);
 

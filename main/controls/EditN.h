@@ -136,7 +136,7 @@ class TEditN : public TWKLineEdit {
   bool leaving_ = false;
 };
 
-class TBtrEdit : public TEditN {
+class TBtrEdit : public TEditN, public TWKFieldBoundControl {
   Q_OBJECT
 
  public:
@@ -144,11 +144,7 @@ class TBtrEdit : public TEditN {
 
   bool AutoAdvanceReturn() const { return autoAdvanceReturn_; }
   void SetAutoAdvanceReturn(bool value) { autoAdvanceReturn_ = value; }
-  TVAccess* VAccess() const { return binding_.VAccess(); }
-  void SetVAccess(TVAccess* access) { binding_.SetVAccess(access); }
   const QString& VAccessName() const { return binding_.VAccessName(); }
-  const QString& VAccessField() const { return binding_.VAccessField(); }
-  void SetVAccessField(const QString& name) { binding_.SetVAccessField(name); }
 
  protected:
   bool event(QEvent* event) override;
@@ -158,6 +154,5 @@ class TBtrEdit : public TEditN {
  private:
   void ReadField();
 
-  TWKFieldBinding binding_;
   bool autoAdvanceReturn_ = true;
 };

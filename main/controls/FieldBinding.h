@@ -6,7 +6,7 @@
 // TWKFieldBinding is the message style: VAccess and VAccessField. The control reads its field on
 // WM_READFIELDS and writes it back when the user edits it; the record-access control's buffer is
 // the only copy of the record. Assigning no access control, or the one already set, changes
-// nothing: a binding is never removed.
+// nothing: a binding is never removed. TWKFieldBoundControl publishes it on a control.
 //
 // TWKEventBinding is the event style: assigning VAccessName makes the control the OnReposition
 // (load) and OnValidate (store) handler of that access control, replacing the handlers set before,
@@ -66,6 +66,22 @@ class TWKFieldBinding {
   TWKAccessRef access_;
   QString field_;
   QString accessName_;
+};
+
+// The published binding members of a control in the message style, over its binding_: the bound
+// controls inherit them beside their widget class. A control that publishes VAccessName as well
+// adds it itself.
+class TWKFieldBoundControl {
+ public:
+  TVAccess* VAccess() const { return binding_.VAccess(); }
+  void SetVAccess(TVAccess* access) { binding_.SetVAccess(access); }
+  const QString& VAccessField() const { return binding_.VAccessField(); }
+  void SetVAccessField(const QString& name) { binding_.SetVAccessField(name); }
+
+ protected:
+  ~TWKFieldBoundControl() = default;
+
+  TWKFieldBinding binding_;
 };
 
 class TWKEventBinding {

@@ -9,16 +9,11 @@
 
 #include "FieldBinding.h"
 
-class TWKCheckBox : public QCheckBox {
+class TWKCheckBox : public QCheckBox, public TWKFieldBoundControl {
   Q_OBJECT
 
  public:
   explicit TWKCheckBox(QWidget* parent = nullptr);
-
-  TVAccess* VAccess() const { return binding_.VAccess(); }
-  void SetVAccess(TVAccess* access) { binding_.SetVAccess(access); }
-  const QString& VAccessField() const { return binding_.VAccessField(); }
-  void SetVAccessField(const QString& name) { binding_.SetVAccessField(name); }
 
   std::function<void()> OnClick;
 
@@ -27,6 +22,4 @@ class TWKCheckBox : public QCheckBox {
 
  private:
   void Clicked();
-
-  TWKFieldBinding binding_;
 };

@@ -41,18 +41,13 @@ struct TOvcColorPair {
   QColor BackColor;
 };
 
-class TWKComboBox : public QComboBox {
+class TWKComboBox : public QComboBox, public TWKFieldBoundControl {
   Q_OBJECT
 
  public:
   enum TFillDirection { fdForward, fdBackward };
 
   explicit TWKComboBox(QWidget* parent = nullptr);
-
-  TVAccess* VAccess() const { return binding_.VAccess(); }
-  void SetVAccess(TVAccess* access) { binding_.SetVAccess(access); }
-  const QString& VAccessField() const { return binding_.VAccessField(); }
-  void SetVAccessField(const QString& name) { binding_.SetVAccessField(name); }
 
   TVAccess* BoxAccess() const { return box_.Get(); }
   // Sets the box table's key to BoxAccessIndex; a key the table does not have drops it again.
@@ -110,7 +105,6 @@ class TWKComboBox : public QComboBox {
   // Up or Down while the list is open; true when the key is used up.
   bool ListKey(QKeyEvent* event);
 
-  TWKFieldBinding binding_;
   TWKAccessRef box_;
   int boxIndex_ = 0;
   QString boxField_;

@@ -36,7 +36,7 @@ class TWKDateField;
 
 enum TDateEncode { teString, teLongInt, teLongInt4, teDateTime, teDate };
 
-class TWKDateEdit : public QWidget {
+class TWKDateEdit : public QWidget, public TWKFieldBoundControl {
   Q_OBJECT
 
  public:
@@ -49,10 +49,6 @@ class TWKDateEdit : public QWidget {
   void SetAutoAdvanceReturn(bool value) { autoAdvanceReturn_ = value; }
   // A non-empty text is shown as a field text of DateType would be.
   void SetText(const QString& text);
-  TVAccess* VAccess() const { return binding_.VAccess(); }
-  void SetVAccess(TVAccess* access) { binding_.SetVAccess(access); }
-  const QString& VAccessField() const { return binding_.VAccessField(); }
-  void SetVAccessField(const QString& name) { binding_.SetVAccessField(name); }
   const QPixmap& Glyph() const { return glyph_; }
   void SetGlyph(const QPixmap& glyph);
   TDateEncode DateType() const { return dateType_; }
@@ -107,7 +103,6 @@ class TWKDateEdit : public QWidget {
   bool FieldKey(QKeyEvent* event);
   bool Writes() const;
 
-  TWKFieldBinding binding_;
   TWKDateField* field_ = nullptr;
   QToolButton* button_ = nullptr;
   QPixmap glyph_;

@@ -23,7 +23,7 @@
 #include "FieldMessages.h"
 #include "OvcFields.h"
 
-class TWKNumericEdit : public TOvcPictureField {
+class TWKNumericEdit : public TOvcPictureField, public TWKFieldBoundControl {
   Q_OBJECT
 
  public:
@@ -31,10 +31,6 @@ class TWKNumericEdit : public TOvcPictureField {
 
   bool AutoAdvanceReturn() const { return autoAdvanceReturn_; }
   void SetAutoAdvanceReturn(bool value) { autoAdvanceReturn_ = value; }
-  TVAccess* VAccess() const { return binding_.VAccess(); }
-  void SetVAccess(TVAccess* access) { binding_.SetVAccess(access); }
-  const QString& VAccessField() const { return binding_.VAccessField(); }
-  void SetVAccessField(const QString& name) { binding_.SetVAccessField(name); }
 
   TCurrency Currency() const { return currency_; }
   void SetCurrency(TCurrency value) { currency_ = value; }
@@ -58,7 +54,6 @@ class TWKNumericEdit : public TOvcPictureField {
   double Shown(double base) const;
   void WriteField();
 
-  TWKFieldBinding binding_;
   bool autoAdvanceReturn_ = true;
   TCurrency currency_ = curNone;
   TCurrency currencyBase_ = curDM;

@@ -35,7 +35,7 @@ class TWKSpinButton : public QWidget {
   QToolButton* down_;
 };
 
-class TWKSpinEdit : public TWKLineEdit {
+class TWKSpinEdit : public TWKLineEdit, public TWKFieldBoundControl {
   Q_OBJECT
 
  public:
@@ -58,10 +58,6 @@ class TWKSpinEdit : public TWKLineEdit {
   void SetAutoAdvanceUpDown(bool value) { autoAdvanceUpDown_ = value; }
   bool AutoSelect() const { return autoSelect_; }
   void SetAutoSelect(bool value) { autoSelect_ = value; }
-  TVAccess* VAccess() const { return binding_.VAccess(); }
-  void SetVAccess(TVAccess* access) { binding_.SetVAccess(access); }
-  const QString& VAccessField() const { return binding_.VAccessField(); }
-  void SetVAccessField(const QString& name) { binding_.SetVAccessField(name); }
 
   void StepUp();
   void StepDown();
@@ -84,7 +80,6 @@ class TWKSpinEdit : public TWKLineEdit {
   // Runs a change of the edit's own that counts as the user's (buttons, correction on leaving).
   void AsUser(const std::function<void()>& change);
 
-  TWKFieldBinding binding_;
   TWKSpinButton* button_;
   int minValue_ = 0;
   int maxValue_ = 0;

@@ -14,7 +14,7 @@
 #include "FieldBinding.h"
 #include "OvcFields.h"
 
-class TWKStringEdit : public TOvcSimpleField {
+class TWKStringEdit : public TOvcSimpleField, public TWKFieldBoundControl {
   Q_OBJECT
 
  public:
@@ -22,11 +22,7 @@ class TWKStringEdit : public TOvcSimpleField {
 
   bool AutoAdvanceReturn() const { return autoAdvanceReturn_; }
   void SetAutoAdvanceReturn(bool value) { autoAdvanceReturn_ = value; }
-  TVAccess* VAccess() const { return binding_.VAccess(); }
-  void SetVAccess(TVAccess* access) { binding_.SetVAccess(access); }
   const QString& VAccessName() const { return binding_.VAccessName(); }
-  const QString& VAccessField() const { return binding_.VAccessField(); }
-  void SetVAccessField(const QString& name) { binding_.SetVAccessField(name); }
 
   std::function<void()> OnChange;
 
@@ -36,11 +32,10 @@ class TWKStringEdit : public TOvcSimpleField {
   void ContentChanged(bool byUser) override;
 
  private:
-  TWKFieldBinding binding_;
   bool autoAdvanceReturn_ = true;
 };
 
-class TWKMaskEdit : public TOvcPictureField {
+class TWKMaskEdit : public TOvcPictureField, public TWKFieldBoundControl {
   Q_OBJECT
 
  public:
@@ -48,11 +43,7 @@ class TWKMaskEdit : public TOvcPictureField {
 
   bool AutoAdvanceReturn() const { return autoAdvanceReturn_; }
   void SetAutoAdvanceReturn(bool value) { autoAdvanceReturn_ = value; }
-  TVAccess* VAccess() const { return binding_.VAccess(); }
-  void SetVAccess(TVAccess* access) { binding_.SetVAccess(access); }
   const QString& VAccessName() const { return binding_.VAccessName(); }
-  const QString& VAccessField() const { return binding_.VAccessField(); }
-  void SetVAccessField(const QString& name) { binding_.SetVAccessField(name); }
 
   std::function<void()> OnChange;
 
@@ -62,6 +53,5 @@ class TWKMaskEdit : public TOvcPictureField {
   void FieldChanged(bool byUser) override;
 
  private:
-  TWKFieldBinding binding_;
   bool autoAdvanceReturn_ = true;
 };

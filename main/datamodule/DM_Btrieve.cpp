@@ -114,15 +114,11 @@ bool TDM_Btrieve::RecreateTable(int number, TBTRVTable& table) {
   // Our own table may still hold the backup of an earlier run.
   table.Close();
   if (FileExists(path)) {
-    const QString bak = path.left(path.size() - 3) + QStringLiteral("BAK");
+    const QString bak = TForm_Controll::ReorgBackupPath(path);
     if (FileExists(bak)) {
-      const QString question =
-          QStringLiteral(
-              "Datei: %1 besteht schon!\n"
-              "Eine frühere Reorganisation wurde nicht ordnungsgemäß beendet!\n"
-              "Datei löschen?")
-              .arg(QFileInfo(bak).fileName());
-      if (!TForm_Controll::AskYesNo(QString::fromLatin1(kCaption), question)) return false;
+      if (!TForm_Controll::AskYesNo(QString::fromLatin1(kCaption),
+                                    TForm_Controll::UnfinishedReorgQuestion(bak)))
+        return false;
       if (!controll_.DeleteFileChecked(bak)) return false;
     }
     // The live file stays where it is until the copy into the backup has succeeded; swapping

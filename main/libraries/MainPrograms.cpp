@@ -24,6 +24,15 @@ QString FindProgram(const QString& dir, const QString& name) {
   return QString::fromStdString(path);
 }
 
+// FindProgram; when there is none, the user is told so.
+QString FindProgramOrReport(const QString& dir, const QString& name) {
+  const QString program = FindProgram(dir, name);
+  if (program.isEmpty())
+    CurrentMessageService().Show(MessageKind::Error, kCaption,
+                                 name + QStringLiteral(" wurde nicht gefunden!"));
+  return program;
+}
+
 void ReportStartFailure(TExecFile* starter) {
   CurrentMessageService().Show(
       MessageKind::Error, kCaption,
@@ -73,12 +82,8 @@ QStringList TMainPrograms::TextEditorArguments(const QString& pfad5, const QStri
 
 void TMainPrograms::StartTextEditor() {
   const TMainWindowValues v = host_.Values();
-  const QString program = FindProgram(v.ProgramDir, QStringLiteral("WKText"));
-  if (program.isEmpty()) {
-    CurrentMessageService().Show(MessageKind::Error, kCaption,
-                                 QStringLiteral("WKText wurde nicht gefunden!"));
-    return;
-  }
+  const QString program = FindProgramOrReport(v.ProgramDir, QStringLiteral("WKText"));
+  if (program.isEmpty()) return;
   // The firm paths may be written the Windows way; the editor needs the host's folders.
   Start(textEditor_, program,
         TextEditorArguments(MapWinPath(v.Pfad5), MapWinPath(v.Pfad8), v.UserSettingsDir));
@@ -93,12 +98,8 @@ QStringList TMainPrograms::MobileMeasurementArguments(const QString& programDir,
 
 void TMainPrograms::StartMobileMeasurement() {
   const TMainWindowValues v = host_.Values();
-  const QString program = FindProgram(v.ProgramDir, QStringLiteral("WKSync"));
-  if (program.isEmpty()) {
-    CurrentMessageService().Show(MessageKind::Error, kCaption,
-                                 QStringLiteral("WKSync wurde nicht gefunden!"));
-    return;
-  }
+  const QString program = FindProgramOrReport(v.ProgramDir, QStringLiteral("WKSync"));
+  if (program.isEmpty()) return;
   if (CurrentMessageService().Ask(
           MessageKind::Question, kCaption,
           QStringLiteral("Schnittstelle zum Mobilen Aufmaß (WKSync) starten?"),

@@ -436,6 +436,42 @@ void TBTR_ListBox::Page(const std::function<void()>& step, int line) {
   AfterStep();
 }
 
+void TBTR_ListBox::Move(TPageMove move, int line, int last, int rows) {
+  // A line or page beyond the page's ends scrolls the file; within the page only the line moves.
+  switch (move) {
+    case TPageMove::LineBack:
+      if (line == 0)
+        Page([&] { pager_.ScrollBack(1); }, 0);
+      else
+        Page({}, line - 1);
+      break;
+    case TPageMove::LineForward:
+      if (line >= last)
+        Page([&] { pager_.ScrollForward(1); }, -1);
+      else
+        Page({}, line + 1);
+      break;
+    case TPageMove::PageBack:
+      if (line == 0)
+        Page([&] { pager_.ScrollBack(rows - 1); }, 0);
+      else
+        Page({}, 0);
+      break;
+    case TPageMove::PageForward:
+      if (line >= last)
+        Page([&] { pager_.ScrollForward(rows - 1); }, -1);
+      else
+        Page({}, -1);
+      break;
+    case TPageMove::FirstPage:
+      Page([&] { pager_.Home(); }, 0);
+      break;
+    case TPageMove::LastPage:
+      Page([&] { pager_.LastPage(); }, -1);
+      break;
+  }
+}
+
 void TBTR_ListBox::AfterStep() {
   // The lines may be new: their marks are shown first, so that collecting keeps them.
   if (multiSelect_) {
@@ -473,34 +509,22 @@ void TBTR_ListBox::ListKeyPress(QKeyEvent* event) {
     const int last = LastLine();
     switch (key) {
       case Qt::Key_PageUp:
-        if (line == 0)
-          Page([&] { pager_.ScrollBack(rows - 1); }, 0);
-        else
-          Page({}, 0);
+        Move(TPageMove::PageBack, line, last, rows);
         break;
       case Qt::Key_PageDown:
-        if (line >= last)
-          Page([&] { pager_.ScrollForward(rows - 1); }, -1);
-        else
-          Page({}, -1);
+        Move(TPageMove::PageForward, line, last, rows);
         break;
       case Qt::Key_End:
-        Page([&] { pager_.LastPage(); }, -1);
+        Move(TPageMove::LastPage, line, last, rows);
         break;
       case Qt::Key_Home:
-        Page([&] { pager_.Home(); }, 0);
+        Move(TPageMove::FirstPage, line, last, rows);
         break;
       case Qt::Key_Up:
-        if (line == 0)
-          Page([&] { pager_.ScrollBack(1); }, 0);
-        else
-          Page({}, line - 1);
+        Move(TPageMove::LineBack, line, last, rows);
         break;
       case Qt::Key_Down:
-        if (line >= last)
-          Page([&] { pager_.ScrollForward(1); }, -1);
-        else
-          Page({}, line + 1);
+        Move(TPageMove::LineForward, line, last, rows);
         break;
       case Qt::Key_F2:
         Page({}, line);
@@ -646,34 +670,22 @@ void TBTR_ListBox::ScrollAction(int action) {
     scrollBar_->setSliderPosition(scrollBar_->value());
     switch (action) {
       case QAbstractSlider::SliderSingleStepSub:
-        if (line == 0)
-          Page([&] { pager_.ScrollBack(1); }, 0);
-        else
-          Page({}, line - 1);
+        Move(TPageMove::LineBack, line, last, rows);
         break;
       case QAbstractSlider::SliderSingleStepAdd:
-        if (line >= last)
-          Page([&] { pager_.ScrollForward(1); }, -1);
-        else
-          Page({}, line + 1);
+        Move(TPageMove::LineForward, line, last, rows);
         break;
       case QAbstractSlider::SliderPageStepSub:
-        if (line == 0)
-          Page([&] { pager_.ScrollBack(rows - 1); }, 0);
-        else
-          Page({}, 0);
+        Move(TPageMove::PageBack, line, last, rows);
         break;
       case QAbstractSlider::SliderPageStepAdd:
-        if (line >= last)
-          Page([&] { pager_.ScrollForward(rows - 1); }, -1);
-        else
-          Page({}, -1);
+        Move(TPageMove::PageForward, line, last, rows);
         break;
       case QAbstractSlider::SliderToMinimum:
-        Page([&] { pager_.Home(); }, 0);
+        Move(TPageMove::FirstPage, line, last, rows);
         break;
       case QAbstractSlider::SliderToMaximum:
-        Page([&] { pager_.LastPage(); }, -1);
+        Move(TPageMove::LastPage, line, last, rows);
         break;
       default:
         break;

@@ -233,6 +233,10 @@ class TBTR_ListBox : public QFrame {
 
   // Paging with the marks kept and the selection shown again.
   void Page(const std::function<void()>& step, int line);
+  // The moves of the paging keys and of the scroll bar, from the current line, the last line and
+  // the rows per page as the input found them.
+  enum class TPageMove { LineBack, LineForward, PageBack, PageForward, FirstPage, LastPage };
+  void Move(TPageMove move, int line, int last, int rows);
   void AfterStep();
   void RefreshModel();
   void SelectLine(int line);

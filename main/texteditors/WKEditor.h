@@ -2,6 +2,9 @@
 // control and an end button, bound to no table: the window that places it reads and writes the
 // text through Langtext or Value. The tools always show.
 //
+// The frame (Langtext, the panels, the tools) is the one the long-text editor control builds too
+// (EditorFrame.h).
+//
 // Modified follows the editor's modified flag on every change, when the control loses the focus
 // and when the end button is clicked, and is cleared (with the editor's flag) when the focus
 // enters the control. OnChange fires after every change of the text, OnExit when the focus leaves
@@ -14,35 +17,19 @@
 #include <QWidget>
 #include <functional>
 
-class QComboBox;
-class QFrame;
-class QLabel;
-class QSpinBox;
+#include "EditorFrame.h"
+
 class QToolButton;
-class RichTextEdit;
 class RichTextTools;
 
-class TEditorControl : public QWidget {
+class TEditorControl : public QWidget, public TEditorFrameParts {
   Q_OBJECT
 
  public:
   explicit TEditorControl(QWidget* parent = nullptr);
 
-  QFrame* LeftPanel = nullptr;
-  QFrame* BottonPanel = nullptr;
-  RichTextEdit* Langtext = nullptr;
-  QToolButton* UnDoButton = nullptr;
-  QToolButton* CutButton = nullptr;
-  QToolButton* CopyButton = nullptr;
-  QToolButton* PasteButton = nullptr;
-  QToolButton* BoldButton = nullptr;
-  QToolButton* ItalicButton = nullptr;
-  QToolButton* UnderlineButton = nullptr;
+  // Besides the frame's parts: the end button in the bottom panel.
   QToolButton* EndeButton = nullptr;
-  QComboBox* FontName = nullptr;
-  QSpinBox* FontSize = nullptr;
-  QLabel* CoZeile = nullptr;
-  QLabel* CoSpalte = nullptr;
 
   // The editor's lines (paragraphs); writing replaces the text with them.
   QStringList Value() const;

@@ -16,7 +16,6 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 #include "EditorDialogs.h"
 #include "GetFir_Para.h"
@@ -27,7 +26,6 @@
 #include "RtfReader.h"
 #include "RtfWriter.h"
 #include "TextCodePages.h"
-#include "ToolGlyphs.h"
 
 namespace {
 
@@ -35,29 +33,6 @@ constexpr int kMaxCharacters = 64000;
 constexpr int kContextMenuRaise = 100;
 const QString kTextFileFilter = QStringLiteral(
     "Rich Text Files (*.RTF)|*.RTF|Text Files (*.TXT)|*.TXT;*.TX1;*.TX2;*.TX3;*.TX4");
-
-QToolButton* SpeedButton(QWidget* parent, int left, int top, const QString& glyph,
-                         const QString& hint) {
-  auto* button = new QToolButton(parent);
-  button->setGeometry(left, top, 20, 20);
-  button->setAutoRaise(true);
-  button->setFocusPolicy(Qt::NoFocus);
-  button->setIcon(ToolGlyph(glyph));
-  button->setToolTip(hint);
-  return button;
-}
-
-QLabel* PositionText(QWidget* parent, int left, const QString& text) {
-  auto* label = new QLabel(text, parent);
-  label->setGeometry(left, 3, 30, 22);
-  label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-  // Narrow boxes: "Z: 123" has to fit in 30 pixels.
-  QFont font = label->font();
-  font.setPixelSize(9);
-  label->setFont(font);
-  label->setContentsMargins(1, 0, 0, 0);
-  return label;
-}
 
 bool IsRtfExtension(const QString& path) {
   const QString suffix = QFileInfo(path).suffix();
@@ -71,73 +46,34 @@ void ShowError(const QString& text) {
 }  // namespace
 
 TLTX_Edit::TLTX_Edit(QWidget* parent) : QWidget(parent) {
-  setAutoFillBackground(true);
-  setBackgroundRole(QPalette::Button);
-  resize(205, 310);
-
-  LeftPanel = new QFrame(this);
-  LeftPanel->setFixedWidth(25);
-  BottonPanel = new QFrame(this);
-  BottonPanel->setFixedHeight(28);
-  Langtext = new RichTextEdit(this);
-  Langtext->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  Langtext->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  QFont font = Langtext->font();
-  font.setPointSize(InitialFontSize());
-  Langtext->setFont(font);
-  Langtext->document()->setDefaultFont(font);
-
-  auto* outer = new QVBoxLayout(this);
-  outer->setContentsMargins(0, 0, 0, 0);
-  outer->setSpacing(0);
-  auto* middle = new QHBoxLayout;
-  middle->setSpacing(0);
-  middle->addWidget(LeftPanel);
-  middle->addWidget(Langtext);
-  outer->addLayout(middle);
-  outer->addWidget(BottonPanel);
-
+  const TEditorFrameLook look{.leftPanelWidth = 25,
+                              .horizontalScrollBar = Qt::ScrollBarAlwaysOff,
+                              .fontSize = InitialFontSize(),
+                              .fontNameGeometry = QRect(25, 3, 155, 22),
+                              .positionTextHeight = 22};
+  BuildEditorFrame(*this, *this, look);
   UnDoButton =
-      SpeedButton(LeftPanel, 2, 2, QStringLiteral("LDBN_UNDO"), QStringLiteral("Rückgängig"));
-  CutButton =
-      SpeedButton(LeftPanel, 2, 23, QStringLiteral("LDBN_CUT"), QStringLiteral("Ausschneiden"));
+      EditorSpeedButton(LeftPanel, 2, 2, QStringLiteral("LDBN_UNDO"), QStringLiteral("Rückgängig"));
+  CutButton = EditorSpeedButton(LeftPanel, 2, 23, QStringLiteral("LDBN_CUT"),
+                                QStringLiteral("Ausschneiden"));
   CopyButton =
-      SpeedButton(LeftPanel, 2, 44, QStringLiteral("LDBN_COPY"), QStringLiteral("Kopieren"));
+      EditorSpeedButton(LeftPanel, 2, 44, QStringLiteral("LDBN_COPY"), QStringLiteral("Kopieren"));
   PasteButton =
-      SpeedButton(LeftPanel, 2, 65, QStringLiteral("LDBN_PASTE"), QStringLiteral("Einfügen"));
-  BoldButton = SpeedButton(LeftPanel, 2, 86, QStringLiteral("LDBN_BOLD"), QStringLiteral("Fett"));
+      EditorSpeedButton(LeftPanel, 2, 65, QStringLiteral("LDBN_PASTE"), QStringLiteral("Einfügen"));
+  BoldButton =
+      EditorSpeedButton(LeftPanel, 2, 86, QStringLiteral("LDBN_BOLD"), QStringLiteral("Fett"));
   ItalicButton =
-      SpeedButton(LeftPanel, 2, 107, QStringLiteral("LDBN_ITALIC"), QStringLiteral("Italic"));
-  UnderlineButton = SpeedButton(LeftPanel, 2, 128, QStringLiteral("LDBN_UNDERLINE"),
-                                QStringLiteral("Unterstreichen"));
-  AufloesenButton = SpeedButton(LeftPanel, 2, 149, QStringLiteral("LDBN_AUFLOESEN"),
-                                QStringLiteral("Text auflösen! (Datanormmischtext)"));
-  SpeichernButton = SpeedButton(BottonPanel, 2, 2, QStringLiteral("LDBN_SPEICHERN"),
-                                QStringLiteral("Text speichern"));
-
-  FontName = new QComboBox(BottonPanel);
-  FontName->setGeometry(25, 3, 155, 22);
-  FontName->setEditable(true);
-  FontName->setInsertPolicy(QComboBox::NoInsert);
-  FontName->setFocusPolicy(Qt::ClickFocus);
+      EditorSpeedButton(LeftPanel, 2, 107, QStringLiteral("LDBN_ITALIC"), QStringLiteral("Italic"));
+  UnderlineButton = EditorSpeedButton(LeftPanel, 2, 128, QStringLiteral("LDBN_UNDERLINE"),
+                                      QStringLiteral("Unterstreichen"));
+  AufloesenButton = EditorSpeedButton(LeftPanel, 2, 149, QStringLiteral("LDBN_AUFLOESEN"),
+                                      QStringLiteral("Text auflösen! (Datanormmischtext)"));
+  SpeichernButton = EditorSpeedButton(BottonPanel, 2, 2, QStringLiteral("LDBN_SPEICHERN"),
+                                      QStringLiteral("Text speichern"));
+  tools_ = AddEditorFontTools(*this, *this, look);
   FontName->setToolTip(QStringLiteral("Doppelclick = Erweiterte Schriftauswahl!"));
   FontName->lineEdit()->installEventFilter(this);
-  FontSize = new QSpinBox(BottonPanel);
-  FontSize->setGeometry(180, 3, 40, 22);
-  FontSize->setRange(1, 1638);
-  FontSize->setValue(InitialFontSize());
-  FontSize->setFocusPolicy(Qt::ClickFocus);
-  CoZeile = PositionText(BottonPanel, 230, QStringLiteral("Zeile:"));
-  CoSpalte = PositionText(BottonPanel, 270, QStringLiteral("Spalte:"));
 
-  tools_ = new RichTextTools(
-      {Langtext, BoldButton, ItalicButton, UnderlineButton, FontName, FontSize, CoZeile, CoSpalte},
-      this);
-
-  connect(UnDoButton, &QToolButton::clicked, Langtext, &QTextEdit::undo);
-  connect(CutButton, &QToolButton::clicked, Langtext, &QTextEdit::cut);
-  connect(CopyButton, &QToolButton::clicked, Langtext, &QTextEdit::copy);
-  connect(PasteButton, &QToolButton::clicked, Langtext, &QTextEdit::paste);
   connect(AufloesenButton, &QToolButton::clicked, this, &TLTX_Edit::ResolveMixedText);
   connect(SpeichernButton, &QToolButton::clicked, this, &TLTX_Edit::SaveButtonClicked);
   connect(Langtext, &QTextEdit::undoAvailable, UnDoButton, &QToolButton::setEnabled);
@@ -173,9 +109,7 @@ EditorDialogs& TLTX_Edit::Dialogs() const {
 }
 
 QStringList TLTX_Edit::Value() const {
-  QStringList lines = Langtext->toPlainText().split(u'\n');
-  if (lines.size() == 1 && lines.first().isEmpty()) lines.clear();
-  return lines;
+  return EditorLines(*Langtext);
 }
 
 void TLTX_Edit::SetValue(const QStringList& lines) {

@@ -8,6 +8,8 @@
 // _LTXAlt_Access, _DTX_Access) or those it passes to LoadLongText, which stay current (with the
 // kind and key) until the next load. A save or delete that fails is reported through the message
 // service and answers false. Text files go through the editor dialogs (SetDialogs).
+// The frame (Langtext, the panels, the tools) is the one the text editor control builds too
+// (EditorFrame.h).
 #pragma once
 
 #include <QString>
@@ -15,43 +17,25 @@
 #include <QWidget>
 #include <functional>
 
+#include "EditorFrame.h"
 #include "LongTextStore.h"
 
 class EditorDialogs;
-class QComboBox;
-class QFrame;
-class QLabel;
 class QMenu;
-class QSpinBox;
 class QToolButton;
-class RichTextEdit;
 class RichTextTools;
 class TVAccess;
 
-class TLTX_Edit : public QWidget {
+class TLTX_Edit : public QWidget, public TEditorFrameParts {
   Q_OBJECT
 
  public:
   explicit TLTX_Edit(QWidget* parent = nullptr);
   ~TLTX_Edit() override;
 
-  // ---- Parts
-  QFrame* LeftPanel = nullptr;
-  QFrame* BottonPanel = nullptr;
-  RichTextEdit* Langtext = nullptr;
-  QToolButton* UnDoButton = nullptr;
-  QToolButton* CutButton = nullptr;
-  QToolButton* CopyButton = nullptr;
-  QToolButton* PasteButton = nullptr;
-  QToolButton* BoldButton = nullptr;
-  QToolButton* ItalicButton = nullptr;
-  QToolButton* UnderlineButton = nullptr;
+  // ---- Parts: the frame's (TEditorFrameParts), and
   QToolButton* AufloesenButton = nullptr;
   QToolButton* SpeichernButton = nullptr;
-  QComboBox* FontName = nullptr;
-  QSpinBox* FontSize = nullptr;
-  QLabel* CoZeile = nullptr;
-  QLabel* CoSpalte = nullptr;
   // The right mouse button's menu: Ausschneiden, Kopieren, Einfügen, Holen Textdatei, Speichern
   // Textdatei.
   QMenu* ContextMenu = nullptr;

@@ -1,7 +1,6 @@
 #include "LoginFiles.h"
 
-#include <QSaveFile>
-
+#include "DataDirFiles.h"
 #include "IniFile.h"
 #include "WinPath.h"
 
@@ -34,12 +33,6 @@ QString StartOption(const QStringList& arguments, const QString& name) {
 
 bool SaveSystemList(const QString& rootDir, const QString& fileName, const QStringList& lines,
                     QString& error) {
-  const QString path = FindExistingPath(WithSlash(rootDir) + QStringLiteral("SYSTEM/") + fileName);
-  QSaveFile file(path);
-  const QByteArray bytes = (lines.join(QLatin1String("\r\n")) + QLatin1String("\r\n")).toUtf8();
-  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-    error = path + QStringLiteral(": ") + file.errorString();
-    return false;
-  }
-  return true;
+  return WriteDataDirFile(
+      FindExistingPath(WithSlash(rootDir) + QStringLiteral("SYSTEM/") + fileName), lines, error);
 }

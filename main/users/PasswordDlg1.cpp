@@ -297,18 +297,21 @@ void TPasswordDlg1::UserFieldLeft() {
   }
 }
 
+bool TPasswordDlg1::CheckClientName(const QString& client) {
+  if (IsValidClientName(client)) return true;
+  Show(MessageKind::Error,
+       QStringLiteral("Der Mandantenname \"%1\" ist ungültig: erlaubt sind bis zu 10 "
+                      "Buchstaben, Ziffern, \"_\" und \"-\".")
+           .arg(client));
+  clientCombo_->setFocus();
+  return false;
+}
+
 bool TPasswordDlg1::ChooseClient(QString& client) {
   client = clientCombo_->currentText().trimmed();
   const bool standard = IsStandardClient(client);
   if (!standard) {
-    if (!IsValidClientName(client)) {
-      Show(MessageKind::Error,
-           QStringLiteral("Der Mandantenname \"%1\" ist ungültig: erlaubt sind bis zu 10 "
-                          "Buchstaben, Ziffern, \"_\" und \"-\".")
-               .arg(client));
-      clientCombo_->setFocus();
-      return false;
-    }
+    if (!CheckClientName(client)) return false;
     const QString file =
         FindExistingPath(RootDir() + QStringLiteral("SYSTEM/") + DDFFileName(client));
     if (!QFileInfo::exists(file)) {
@@ -397,14 +400,7 @@ void TPasswordDlg1::CreateClient() {
   }
   const QString client = clientCombo_->currentText().trimmed();
   if (!IsStandardClient(client)) {
-    if (!IsValidClientName(client)) {
-      Show(MessageKind::Error,
-           QStringLiteral("Der Mandantenname \"%1\" ist ungültig: erlaubt sind bis zu 10 "
-                          "Buchstaben, Ziffern, \"_\" und \"-\".")
-               .arg(client));
-      clientCombo_->setFocus();
-      return;
-    }
+    if (!CheckClientName(client)) return;
     const QString root = RootDir();
     const QString fileName = DDFFileName(client);
     if (!QFileInfo::exists(FindExistingPath(root + QStringLiteral("SYSTEM/") + fileName)) &&

@@ -65,6 +65,8 @@ class TPasswordDlg1 : public QDialog {
   void FillLists();
   // The one sequence of every confirmation; true when the dialog closed logged in.
   bool RunLogin();
+  // A client name typed that is no valid name is refused with a message, the box focused.
+  bool CheckClientName(const QString& client);
   bool ChooseClient(QString& client);
   bool ChooseFirm(QString& firm);
   void OpenUsersFile();

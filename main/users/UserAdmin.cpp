@@ -115,6 +115,15 @@ bool TUserAdmin::UsedByUsers(const QString& group) const {
   return false;
 }
 
+bool TUserAdmin::RefusedAsUsed(const QString& group) const {
+  if (!UsedByUsers(group)) return false;
+  Show(MessageKind::Warning,
+       QStringLiteral("Die Nutzergruppe \"%1\" ist noch Benutzern zugeordnet und kann nicht "
+                      "gelöscht werden.")
+           .arg(group));
+  return true;
+}
+
 void TUserAdmin::CopyGroupRights(TUserEntry& user, const TGroupEntry& group) {
   user.Gruppe = group.Name;
   user.Zk = group.Zk;
@@ -229,13 +238,7 @@ bool TUserAdmin::RenameGroup(int index, const QString& typed) {
   const QString name = Clean(typed, kMaxName);
   if (name == group.Name) return true;
   if (name.isEmpty()) {
-    if (UsedByUsers(group.Name)) {
-      Show(MessageKind::Warning,
-           QStringLiteral("Die Nutzergruppe \"%1\" ist noch Benutzern zugeordnet und kann nicht "
-                          "gelöscht werden.")
-               .arg(group.Name));
-      return false;
-    }
+    if (RefusedAsUsed(group.Name)) return false;
   } else if (FindGroup(name) >= 0) {
     Show(MessageKind::Warning,
          QStringLiteral("Eine Nutzergruppe \"%1\" gibt es bereits.").arg(name));
@@ -256,13 +259,7 @@ bool TUserAdmin::RenameGroup(int index, const QString& typed) {
 bool TUserAdmin::DeleteGroup(int index) {
   const TGroupEntry& group = GroupAt(index);
   if (group.IsFree()) return false;
-  if (UsedByUsers(group.Name)) {
-    Show(MessageKind::Warning,
-         QStringLiteral("Die Nutzergruppe \"%1\" ist noch Benutzern zugeordnet und kann nicht "
-                        "gelöscht werden.")
-             .arg(group.Name));
-    return false;
-  }
+  if (RefusedAsUsed(group.Name)) return false;
   if (!group.OriginalName.isEmpty()) deletedGroups_ << group.OriginalName;
   groups_.erase(groups_.begin() + index);
   groups_.emplace_back();

@@ -117,6 +117,8 @@ class TUserAdmin {
   TUserEntry* UserAt(int row);
   int FindGroup(const QString& name) const;
   bool UsedByUsers(const QString& group) const;
+  // True, after the warning, when users still belong to group, which may then not be deleted.
+  bool RefusedAsUsed(const QString& group) const;
   void CopyGroupRights(TUserEntry& user, const TGroupEntry& group);
   bool ApplyDeletions();
   bool DeleteRecord(const QString& kz, const QString& name, std::optional<TBenRecord>* old);

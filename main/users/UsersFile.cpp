@@ -1,6 +1,7 @@
 #include "UsersFile.h"
 
 #include "Controll.h"
+#include "PasswordHash.h"
 #include "VAccess.h"
 #include "btrieve_api.h"
 
@@ -9,8 +10,6 @@ namespace st = btrieve::status;
 namespace {
 
 constexpr uint8_t kUsersTable = 40;
-// The slot of the service object's password hashing that the users file's fields carry.
-constexpr int kPasswordSlot = 1;
 
 }  // namespace
 
@@ -119,18 +118,17 @@ std::vector<TBenRecord> TUsersFile::List(const QString& kz, size_t max, bool* mo
 }
 
 bool TUsersFile::SetPassword(TBenRecord& record, const QString& password) {
-  Load(record);
-  if (!TForm_Controll::SetFirmPassword(*access_, kPasswordSlot, password)) return false;
-  const TBenRecord hashed = Current();
-  record.PwHash = hashed.PwHash;
-  record.Kennwort = hashed.Kennwort;
+  const std::optional<QByteArray> stored = HashPassword(password);
+  if (!stored) return false;
+  record.PwHash = *stored;
+  // Whatever older data kept there in the clear goes.
+  record.Kennwort.clear();
   return true;
 }
 
 bool TUsersFile::CheckPassword(const TBenRecord& record, const QString& typed) {
   if (record.PwHash.isEmpty() && !record.Kennwort.isEmpty()) return false;
-  Load(record);
-  return TForm_Controll::CheckFirmPassword(*access_, kPasswordSlot, typed);
+  return PasswordMatches(record.PwHash, typed);
 }
 
 QString TUsersFile::DatabaseError(int16_t status, const QString& operation) {

@@ -4,8 +4,8 @@
 // get-equal on key 0 (Firma, KZ, Name) with Firma the current firm.
 //
 // Engine statuses are returned, never raised; DatabaseError gives the German message for one.
-// Passwords go through the service object's password hashing on this view's record buffer, so a
-// clear-text password never reaches the file. Main thread only.
+// Passwords go into the records only as their salted hashes (PasswordHash.h), so a clear-text
+// password never reaches the file. Main thread only.
 #pragma once
 
 #include <QString>

@@ -29,6 +29,7 @@
 #include "MessageService.h"
 #include "TableSchema.h"
 #include "VAccess.h"
+#include "VAccessTestData.h"
 #include "btrieve_api.h"
 
 namespace controll_test {
@@ -67,30 +68,10 @@ inline void WriteTestDictionary(const QString& dir, const std::vector<std::strin
   WriteDictionary(TestSchemas(without), dir.toStdString(), TBTRVDatabase::DefaultDDFOwner());
 }
 
-struct FileSpec {
-  uint16_t recordLength = 0, pageSize = 0, flags = 0;
-  uint32_t records = 0;
-};
-
 // The file specification of the data file at path, read past any control; nullopt when it does
 // not open.
-inline std::optional<FileSpec> StatOf(const QString& path) {
-  std::array<uint8_t, btrieve::kPositionBlockSize> block{};
-  std::array<uint8_t, btrieve::kMaxKeyLength> key{};
-  const QByteArray name = path.toUtf8();
-  std::memcpy(key.data(), name.constData(), size_t(name.size()));
-  uint8_t none = 0;
-  uint16_t length = 0;
-  const uint8_t* client = TBTRVDatabase::DefaultDatabase().ClientRec().data();
-  if (BTRVID(btrieve::op::kOpen, block.data(), &none, length, key.data(), 0, client) != 0)
-    return std::nullopt;
-  std::vector<uint8_t> stat(4096);
-  length = uint16_t(stat.size());
-  BTRVID(btrieve::op::kStat, block.data(), stat.data(), length, key.data(), -1, client);
-  length = 0;
-  BTRVID(btrieve::op::kClose, block.data(), &none, length, key.data(), 0, client);
-  auto le16 = [&](size_t at) { return uint16_t(stat[at] | stat[at + 1] << 8); };
-  return FileSpec{le16(0), le16(2), le16(10), uint32_t(le16(6) | le16(8) << 16)};
+inline std::optional<DataFileSpec> StatOf(const QString& path) {
+  return ReadDataFileSpec(path.toStdString());
 }
 
 // An exclusive open of a data file, as a reorganisation on another workstation holds it.

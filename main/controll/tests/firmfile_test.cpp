@@ -338,4 +338,17 @@ TEST_F(FirmFileTest, FirmPasswordsAreKeptAsSaltedHashesOnly) {
   EXPECT_FALSE(TForm_Controll::CheckFirmPassword(*fir, 2, ""));
 }
 
+TEST_F(FirmFileTest, AFirmPasswordHashedEarlierStillMatches) {
+  auto opener = View("FIR_Table");
+  ASSERT_TRUE(controll_.OpenTable(0, *opener));
+  opener->Close();
+  auto fir = Record("FIR_Table", 1);
+  // Salt 57 65 72 6B 21 07 and the first 12 bytes of PBKDF2-HMAC-SHA256 over the UTF-8 text with
+  // 600000 rounds, in base64: the form files keep.
+  fir->SetFieldValue("PwHash4", std::string("V2VyayEHVJeeX+gg1DWd6IlM"));
+  EXPECT_TRUE(TForm_Controll::CheckFirmPassword(*fir, 4, QStringLiteral("Geheim-Wörtchen7")));
+  EXPECT_FALSE(TForm_Controll::CheckFirmPassword(*fir, 4, QStringLiteral("Geheim-Wörtchen")));
+  EXPECT_FALSE(TForm_Controll::CheckFirmPassword(*fir, 4, QStringLiteral("")));
+}
+
 }  // namespace

@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "EventWait.h"
 #include "MessageService.h"
 #include "ThreadComp.h"
 
@@ -18,20 +19,9 @@ namespace {
 using namespace std::chrono_literals;
 using S = TThreadState;
 
-bool OnMainThread() {
-  return QThread::currentThread() == QCoreApplication::instance()->thread();
-}
-
 // Serves the main thread's events until done() holds; false after timeoutMs.
 bool ProcessUntil(const std::function<bool()>& done, int timeoutMs = 10000) {
-  QElapsedTimer timer;
-  timer.start();
-  while (!done()) {
-    if (timer.elapsed() > timeoutMs) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    std::this_thread::sleep_for(1ms);
-  }
-  return true;
+  return ServeEventsUntil(done, timeoutMs, 10);
 }
 
 class WorkerTest : public ::testing::Test {

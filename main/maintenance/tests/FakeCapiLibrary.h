@@ -4,8 +4,6 @@
 
 #include <QByteArray>
 #include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QThread>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -15,6 +13,7 @@
 
 #include "CapiLibrary.h"
 #include "CapiMessages.h"
+#include "EventWait.h"
 
 namespace capi_test {
 
@@ -177,14 +176,7 @@ class FakeCapiLibrary : public TCapiLibrary {
 
 // Lets events run until done() holds or the time is up.
 inline bool RunUntil(const std::function<bool()>& done, int ms = 3000) {
-  QElapsedTimer timer;
-  timer.start();
-  while (!done()) {
-    if (timer.elapsed() > ms) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    QThread::msleep(1);
-  }
-  return true;
+  return ServeEventsUntil(done, ms, 10);
 }
 
 }  // namespace capi_test

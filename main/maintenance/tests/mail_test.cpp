@@ -9,6 +9,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 
+#include "FolderTest.h"
 #include "MailController.h"
 #include "MailFile.h"
 #include "MailMessenger.h"
@@ -81,19 +82,16 @@ class FakeMessenger : public TMailMessenger {
   void SetUserListChanged(std::function<void()> h) override { handler = std::move(h); }
 };
 
-class Mail : public ::testing::Test {
+class Mail : public maintenance_test::FolderTest {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(dir_.isValid());
-    auto recorder = std::make_unique<RecordingMessageService>();
-    messages_ = recorder.get();
-    SetMessageService(std::move(recorder));
+    FolderTest::SetUp();
+    if (HasFatalFailure()) return;
     controller_.Settings.IntMail = true;
     controller_.Settings.Pfad23 = dir_.path() + QStringLiteral("/tausch/");
     controller_.Settings.Pfad22 = dir_.path() + QStringLiteral("/sound/");
     controller_.Settings.UserName = QStringLiteral("carla");
   }
-  void TearDown() override { SetMessageService(nullptr); }
   QStringList FilesBelow(const QString& root) const {
     QStringList files;
     QDirIterator it(root, QDir::Files, QDirIterator::Subdirectories);
@@ -102,8 +100,6 @@ class Mail : public ::testing::Test {
     return files;
   }
 
-  QTemporaryDir dir_;
-  RecordingMessageService* messages_ = nullptr;
   FakeMessenger messenger_;
   TMailController controller_{&messenger_, nullptr};
 };

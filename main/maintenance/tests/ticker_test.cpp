@@ -12,6 +12,7 @@
 #include <QTimer>
 
 #include "FeedParser.h"
+#include "FolderTest.h"
 #include "IniFile.h"
 #include "LoopbackHttpServer.h"
 #include "MessageService.h"
@@ -103,13 +104,11 @@ TEST(FeedReader, HostileInputParsesWithoutHarm) {
 }
 
 // A feed folder, the feed object on it with a bound ticker, and the maker's channel.
-class FeedFolder : public ::testing::Test {
+class FeedFolder : public maintenance_test::FolderTest {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(dir_.isValid());
-    auto recorder = std::make_unique<RecordingMessageService>();
-    messages_ = recorder.get();
-    SetMessageService(std::move(recorder));
+    FolderTest::SetUp();
+    if (HasFatalFailure()) return;
     QDir().mkpath(FeedDir());
     feed_.Now = [this] { return now_; };
     feed_.AskUpdate = [this](const QString&) {
@@ -118,7 +117,6 @@ class FeedFolder : public ::testing::Test {
     };
     feed_.SetTicker(&ticker_);
   }
-  void TearDown() override { SetMessageService(nullptr); }
 
   QString FeedDir() const { return dir_.path() + QStringLiteral("/feeds/"); }
   void SetChannel(const QString& address = QStringLiteral("https://news.example/feed"),
@@ -150,8 +148,6 @@ class FeedFolder : public ::testing::Test {
   }
   IniFile Config() { return IniFile(FeedDir() + QStringLiteral("feedconfig.ini")); }
 
-  QTemporaryDir dir_;
-  RecordingMessageService* messages_ = nullptr;
   TScrollText ticker_;
   TWKRSSFeedClass feed_;
   QDateTime now_{QDate(2024, 6, 1), QTime(12, 0)};

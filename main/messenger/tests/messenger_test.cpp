@@ -11,26 +11,16 @@
 #include <thread>
 #include <vector>
 
+#include "EventWait.h"
 #include "WKMessenger.h"
 
 namespace {
 
 using namespace std::chrono_literals;
 
-bool OnMainThread() {
-  return QThread::currentThread() == QCoreApplication::instance()->thread();
-}
-
 // Serves the main thread's events until done() holds; false after timeoutMs.
 bool ProcessUntil(const std::function<bool()>& done, int timeoutMs = 10000) {
-  QElapsedTimer timer;
-  timer.start();
-  while (!done()) {
-    if (timer.elapsed() > timeoutMs) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    std::this_thread::sleep_for(1ms);
-  }
-  return true;
+  return ServeEventsUntil(done, timeoutMs, 5);
 }
 
 void ProcessFor(int ms) {

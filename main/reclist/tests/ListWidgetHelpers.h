@@ -3,13 +3,12 @@
 #pragma once
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QThread>
 #include <functional>
 
 #include "BTR_ListBox.h"
+#include "EventWait.h"
 #include "TabStopDelegate.h"
 
 namespace reclist_test {
@@ -53,13 +52,7 @@ inline void ShowWithRows(TBTR_ListBox& list, int rows) {
 
 // Serves the main thread's events until done() holds or the time is up; true when it held.
 inline bool WaitFor(const std::function<bool()>& done, int ms = 10000) {
-  QElapsedTimer clock;
-  clock.start();
-  while (!done()) {
-    if (clock.elapsed() > ms) return false;
-    QApplication::processEvents(QEventLoop::AllEvents, 5);
-    QThread::msleep(1);
-  }
+  if (!ServeEventsUntil(done, ms, 5)) return false;
   QApplication::processEvents();
   return true;
 }

@@ -163,6 +163,17 @@ TEST_F(LoginTest, TheFirstStartAsksForTheMainUsersPasswordAndKeepsOnlyItsHash) {
   EXPECT_TRUE(messages_->Messages().empty()) << AllMessages().toStdString();
 }
 
+TEST_F(LoginTest, AUsersPasswordHashedEarlierStillLogsIn) {
+  TBenRecord earlier = UserRecord("Meier", "", "Team");
+  // Salt 57 65 72 6B 21 07 and the first 12 bytes of PBKDF2-HMAC-SHA256 over the UTF-8 text with
+  // 600000 rounds, in base64: the form files keep.
+  earlier.PwHash = "V2VyayEHVJeeX+gg1DWd6IlM";
+  Put({GroupRecord("Team"), earlier});
+  EXPECT_EQ(Login().CheckPasswort("Meier", "Geheim-Wörtchen", {}), TLoginCheck::WrongPassword);
+  EXPECT_EQ(Login().CheckPasswort("Meier", "Geheim-Wörtchen7", {}), TLoginCheck::Ok)
+      << AllMessages().toStdString();
+}
+
 TEST_F(LoginTest, TheFirstStartChecksATypedPasswordAndCreatesNothingWithoutANewOne) {
   // Cancelled: no main user, no login.
   newPassword_.reset();

@@ -3,7 +3,9 @@
 // the test, and the data files made from those schemas by the real engine.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,6 +37,17 @@ field T_Len     smallint 18 2
 field Text      note     20 3900 length=T_Len
 key 0 TextKey: Kennung, Pos_Konto, Naechst
 )";
+
+// A data file's specification as the engine's Stat answers it, read past the kit and any other
+// control.
+struct DataFileSpec {
+  uint16_t recordLength = 0, pageSize = 0, flags = 0, allocation = 0;
+  uint32_t records = 0;
+};
+// Nothing when the file does not open.
+std::optional<DataFileSpec> ReadDataFileSpec(const std::string& path);
+// For a file that must open: one that does not is a test failure and gives zeros.
+DataFileSpec DataFileSpecOf(const std::string& path);
 
 class VAccessTestDir {
  public:

@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstring>
 #include <memory>
 #include <string>
 
@@ -19,26 +17,14 @@
 
 namespace {
 
-namespace op = btrieve::op;
 namespace ff = btrieve::fileflag;
 
 constexpr size_t kTextOffset = 144;
 
 uint16_t RecordLengthOf(const std::string& path) {
-  std::array<uint8_t, 128> block{};
-  std::array<uint8_t, 255> key{};
-  std::memcpy(key.data(), path.data(), path.size());
-  uint8_t none = 0;
-  uint16_t length = 0;
-  const uint8_t* client = TBTRVDatabase::DefaultDatabase().ClientRec().data();
-  EXPECT_EQ(BTRVID(op::kOpen, block.data(), &none, length, key.data(), 0, client), 0) << path;
-  std::vector<uint8_t> stat(4096);
-  length = uint16_t(stat.size());
-  BTRVID(op::kStat, block.data(), stat.data(), length, key.data(), -1, client);
-  length = 0;
-  BTRVID(op::kClose, block.data(), &none, length, key.data(), 0, client);
-  EXPECT_TRUE(stat[10] & ff::kVarRecs);
-  return uint16_t(stat[0] | stat[1] << 8);
+  const DataFileSpec spec = DataFileSpecOf(path);
+  EXPECT_TRUE(spec.flags & ff::kVarRecs);
+  return spec.recordLength;
 }
 
 std::string Chunk(size_t n, char seed) {

@@ -7,15 +7,12 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "BTRVAPI32.h"
-#include "BTRVDatabase.h"
 #include "FieldConvert.h"
 #include "VAccess.h"
 #include "VAccessTestData.h"
@@ -26,28 +23,6 @@ namespace {
 namespace op = btrieve::op;
 namespace st = btrieve::status;
 namespace ff = btrieve::fileflag;
-
-struct FileInfo {
-  uint16_t recordLength = 0, pageSize = 0, flags = 0, allocation = 0;
-};
-
-// The file specification as the engine's Stat answers it, read past the control.
-FileInfo StatOf(const std::string& path) {
-  std::array<uint8_t, 128> block{};
-  std::array<uint8_t, 255> key{};
-  std::memcpy(key.data(), path.data(), path.size());
-  uint8_t none = 0;
-  uint16_t length = 0;
-  const uint8_t* client = TBTRVDatabase::DefaultDatabase().ClientRec().data();
-  EXPECT_EQ(BTRVID(op::kOpen, block.data(), &none, length, key.data(), 0, client), 0) << path;
-  std::vector<uint8_t> stat(4096);
-  length = uint16_t(stat.size());
-  BTRVID(op::kStat, block.data(), stat.data(), length, key.data(), -1, client);
-  length = 0;
-  BTRVID(op::kClose, block.data(), &none, length, key.data(), 0, client);
-  auto le16 = [&](size_t at) { return uint16_t(stat[at] | stat[at + 1] << 8); };
-  return {le16(0), le16(2), le16(10), le16(14)};
-}
 
 std::string MessageOf(const std::function<void()>& action) {
   try {
@@ -557,7 +532,7 @@ TEST_F(VAccessTest, CreatesAMissingFileWithItsPageSizeAndFlags) {
     EXPECT_EQ(Seek(*a, 7, &TVAccess::GetEqual), 0);
     a->Close();
 
-    const FileInfo info = StatOf(path);
+    const DataFileSpec info = DataFileSpecOf(path);
     EXPECT_EQ(info.recordLength, 66);
     if (c.pageSize) {
       EXPECT_EQ(info.pageSize, c.pageSize);
@@ -598,7 +573,7 @@ TEST_F(VAccessTest, NoteFieldsThroughTheRecordBuffer) {
   ASSERT_EQ(a->Open(), st::kFileNotFound);
   ASSERT_EQ(a->Create(), 0);
   ASSERT_EQ(a->Open(), 0);
-  const FileInfo info = StatOf(dir_.Path() + "LTXNEU.DAT");
+  const DataFileSpec info = DataFileSpecOf(dir_.Path() + "LTXNEU.DAT");
   EXPECT_EQ(info.recordLength, 20);  // the note field begins the variable part
   EXPECT_TRUE(info.flags & ff::kVarRecs);
 

@@ -1,5 +1,5 @@
-// The tests of the call monitor, the ticker and the mail run with a widget application on the
-// offscreen platform and the program's German number format.
+#include "QtTestMain.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -7,10 +7,10 @@
 
 #include "RegionalGuard.h"
 
-int main(int argc, char** argv) {
+int RunWidgetTests(int argc, char** argv, TestLocale locale) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
-  QLocale::setDefault(GermanLocale());
+  if (locale == TestLocale::German) QLocale::setDefault(GermanLocale());
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }
