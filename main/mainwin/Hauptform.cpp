@@ -55,6 +55,8 @@ THauptform::THauptform(TForm_Controll& controll, TMainWindowConfig config,
   setObjectName(QStringLiteral("Hauptform"));
   SetApplicationTitle(QString::fromUtf8(kTitle));
   setMinimumSize(700, 550);
+  // The size before the first stored placement.
+  resize(1024, 720);
   setCentralWidget(area_);
   area_->viewport()->installEventFilter(this);
   opener_.SettingsIniFile = [this] { return SettingsIniFile(); };

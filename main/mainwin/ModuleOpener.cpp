@@ -50,15 +50,25 @@ const TModuleWindowFactory* TModuleRegistry::Find(int moduleNo) const {
   return &*it;
 }
 
-TModuleSubWindow::TModuleSubWindow(QWidget* parent) : QMdiSubWindow(parent) {
+TModuleSubWindow::TModuleSubWindow(QWidget* window) {
   setAttribute(Qt::WA_DeleteOnClose);
+  window->setAttribute(Qt::WA_DeleteOnClose);
+  setWidget(window);
+  connect(window, &QObject::destroyed, this, [this] {
+    Ended();
+    deleteLater();
+  });
 }
 
 void TModuleSubWindow::closeEvent(QCloseEvent* event) {
   QMdiSubWindow::closeEvent(event);
-  if (!event->isAccepted()) return;
-  if (placement_ && !closed_) placement_->SavePosition();
+  if (event->isAccepted()) Ended();
+}
+
+void TModuleSubWindow::Ended() {
+  if (closed_) return;
   closed_ = true;
+  if (placement_) placement_->SavePosition();
 }
 
 TModuleOpener::TModuleOpener(QMdiArea& area, const TModuleRegistry& registry)
@@ -160,13 +170,12 @@ QMdiSubWindow* TModuleOpener::Create(int n, const QString& caption) {
 
 QMdiSubWindow* TModuleOpener::AddWindow(QWidget* window, const QString& windowName,
                                         const QString& section, bool ownPlacement) {
-  auto* sub = new TModuleSubWindow;
+  auto* sub = new TModuleSubWindow(window);
   sub->setObjectName(windowName);
-  sub->setWidget(window);
   area_.addSubWindow(sub);
   const QString iniFile = SettingsIniFile ? SettingsIniFile() : QString();
   if (!ownPlacement && !iniFile.isEmpty()) {
-    auto* placement = new TFormPosition(window);
+    auto* placement = new TFormPosition(sub);
     placement->SetIniFileName(iniFile);
     placement->SetBereich(section);
     placement->RestorePosition();

@@ -51,13 +51,14 @@ class TModuleRegistry {
   QMap<int, TModuleWindowFactory> factories_;
 };
 
-// The MDI subwindow around one module window. It stores the window's placement when its close was
-// accepted, and counts as closed from then on (the MDI area lets it go a little later).
+// The MDI subwindow around one module window. The module window frees itself when it is closed,
+// through the subwindow or by itself; either way the subwindow stores the placement, counts as
+// closed from then on and goes too (a little later).
 class TModuleSubWindow : public QMdiSubWindow {
   Q_OBJECT
 
  public:
-  explicit TModuleSubWindow(QWidget* parent = nullptr);
+  explicit TModuleSubWindow(QWidget* window);
   void SetPlacement(TFormPosition* placement) { placement_ = placement; }
   bool Closed() const { return closed_; }
 
@@ -65,6 +66,8 @@ class TModuleSubWindow : public QMdiSubWindow {
   void closeEvent(QCloseEvent* event) override;
 
  private:
+  void Ended();
+
   QPointer<TFormPosition> placement_;
   bool closed_ = false;
 };

@@ -39,22 +39,26 @@ QPixmap SplashPicture(const QSize& size) {
   g.setColorAt(0, kDeep);
   g.setColorAt(1, kMid);
   p.fillRect(pixmap.rect(), g);
+  const qreal w = size.width();
   const qreal h = size.height();
-  DrawMark(p, QRectF(size.width() * 0.08, h * 0.28, h * 0.34, h * 0.34));
+  const qreal mark = h * 0.3;
+  DrawMark(p, QRectF(w * 0.07, h * 0.25, mark, mark));
+  const qreal left = w * 0.07 + mark + w * 0.05;
   QFont title(QStringLiteral("DejaVu Sans"));
-  title.setPixelSize(int(h * 0.16));
+  title.setPixelSize(int(h * 0.15));
   title.setBold(true);
   p.setFont(title);
   p.setPen(Qt::white);
-  const QRectF textRect(size.width() * 0.08 + h * 0.42, h * 0.26, size.width(), h * 0.2);
-  p.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Werkora®"));
+  p.drawText(QRectF(left, h * 0.22, w - left, h * 0.2), Qt::AlignLeft | Qt::AlignVCenter,
+             QStringLiteral("Werkora®"));
   QFont sub = title;
   sub.setBold(false);
-  sub.setPixelSize(int(h * 0.075));
+  sub.setPixelSize(int(h * 0.065));
   p.setFont(sub);
   p.setPen(QColor(200, 220, 240));
-  p.drawText(textRect.translated(0, h * 0.19), Qt::AlignLeft | Qt::AlignVCenter,
-             QStringLiteral("Divuzuvu – die Software für das Handwerk"));
+  p.drawText(QRectF(left, h * 0.42, w - left - 10, h * 0.2),
+             Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
+             QStringLiteral("Divuzuvu\ndie Software für das Handwerk"));
   return pixmap;
 }
 

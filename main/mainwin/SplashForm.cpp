@@ -11,8 +11,8 @@
 
 namespace {
 
-constexpr int kWidth = 420;
-constexpr int kHeight = 260;
+constexpr int kWidth = 480;
+constexpr int kHeight = 280;
 
 QLabel* GreyLabel(QWidget* parent, Qt::Alignment alignment) {
   auto* label = new QLabel(parent);

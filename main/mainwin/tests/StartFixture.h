@@ -41,13 +41,15 @@ inline QString TestSchemaFolder() {
       (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "schema").string());
 }
 
-// Processes events until done() holds or about ten seconds passed; false on time-out.
+// Processes events, deferred deletions included (no event loop runs in the tests), until done()
+// holds or about ten seconds passed; false on time-out.
 inline bool WaitFor(const std::function<bool()>& done) {
   QElapsedTimer timer;
   timer.start();
   while (!done()) {
     if (timer.elapsed() > 10000) return false;
     QApplication::processEvents(QEventLoop::AllEvents, 20);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
   return true;
 }

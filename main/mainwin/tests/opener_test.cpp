@@ -196,6 +196,33 @@ TEST_F(OpenerTest, EntriesOfModulesWithoutWindowsStayDisabled) {
   EXPECT_EQ(counts_.created[1], 1);
 }
 
+TEST_F(OpenerTest, WindowThatClosesItselfIsGoneWithItsPlacementStored) {
+  StartWithAllModules();
+  MainForm()->OpenModule(13, QStringLiteral("Lohnkonten"));
+  QMdiSubWindow* sub = Opener().FindChild("LHA_Notebook");
+  ASSERT_NE(sub, nullptr);
+  sub->setGeometry(25, 35, 330, 250);
+  const QRect placed = sub->geometry();
+  sub->widget()->close();
+  EXPECT_TRUE(WaitFor([this] { return OpenCount() == 0; }));
+  EXPECT_TRUE(WaitFor([this] { return MainForm()->MdiArea()->subWindowList().isEmpty(); }));
+  MainForm()->OpenModule(13, QStringLiteral("Lohnkonten"));
+  EXPECT_EQ(counts_.created[13], 2);
+  EXPECT_EQ(Opener().FindChild("LHA_Notebook")->geometry(), placed);
+}
+
+TEST_F(OpenerTest, UsersWindowIsTheRealOneWithTheMainMenus) {
+  ASSERT_TRUE(StartProgram(Options()));
+  EXPECT_TRUE(MainForm()->MenuEntry(0, 3)->isEnabled());
+  MainForm()->MenuEntry(0, 3)->trigger();
+  QMdiSubWindow* sub = Opener().FindChild("BenutzerForm");
+  ASSERT_NE(sub, nullptr);
+  EXPECT_STREQ(sub->widget()->metaObject()->className(), "TBenutzerForm");
+  EXPECT_EQ(sub->widget()->windowTitle(), QStringLiteral("Benutzerverwaltung"));
+  sub->close();
+  EXPECT_TRUE(WaitFor([this] { return OpenCount() == 0; }));
+}
+
 TEST_F(OpenerTest, WindowMenuFollowsTheOpenWindows) {
   StartWithAllModules();
   auto windowEntries = [this] {
