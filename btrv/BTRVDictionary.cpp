@@ -197,24 +197,6 @@ class StructReader {
       f->SetOffset(uint16_t(offset));
       f->SetTrueNull((flags & kDDFFlagTrueNull) != 0);
     }
-    JoinLengthWords(fields);
-  }
-
-  // A note or lvar field right after a 2-byte integer that ends at its offset (T_Len before
-  // Text in the long-text tables) keeps its length there; the table layer wants that word as the
-  // long field's own first bytes, as the schemas define such a table.
-  static void JoinLengthWords(TBTRVFields& fields) {
-    for (int i = 1; i < fields.Count(); ++i) {
-      TBTRVField& note = fields[i];
-      const TBTRVField& word = fields[i - 1];
-      if (note.DataType() != DT::btNOTE && note.DataType() != DT::btLVAR) continue;
-      if (word.DataType() != DT::btSmallInt && word.DataType() != DT::btWord) continue;
-      if (word.Size() != 2 || word.Offset() + 2 != note.Offset() || word.TrueNull()) continue;
-      note.SetOffset(uint16_t(note.Offset() - 2));
-      note.SetSize(uint16_t(std::min(note.Size() + 4, 0xFFFF)));
-      fields.Delete(i - 1);
-      --i;
-    }
   }
 
   // The name of the FIELD.DDF record with this id, searched on key 0 when it is not one of the
@@ -394,6 +376,20 @@ bool DDFTypeToBTRVType(int ddfType, int size, int flags, TBTRVDataType* type) {
       return true;
     default:
       return false;
+  }
+}
+
+void JoinLongFieldLengthWords(TBTRVFields& fields) {
+  for (int i = 1; i < fields.Count(); ++i) {
+    TBTRVField& note = fields[i];
+    const TBTRVField& word = fields[i - 1];
+    if (note.DataType() != DT::btNOTE && note.DataType() != DT::btLVAR) continue;
+    if (word.DataType() != DT::btSmallInt && word.DataType() != DT::btWord) continue;
+    if (word.Size() != 2 || word.Offset() + 2 != note.Offset() || word.TrueNull()) continue;
+    note.SetOffset(uint16_t(note.Offset() - 2));
+    note.SetSize(uint16_t(std::min(note.Size() + 4, 0xFFFF)));
+    fields.Delete(i - 1);
+    --i;
   }
 }
 

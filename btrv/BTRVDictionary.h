@@ -45,6 +45,13 @@ bool DDFTypeToBTRVType(int ddfType, int size, int flags, TBTRVDataType* type);
 std::string ReadStructFromDDF(TBTRVTable& table, TBTRVTable& file, TBTRVTable& field,
                               TBTRVTable* fieldExt, TBTRVTable& index);
 
+// The dictionary lists a long field's length word as a field of its own where one precedes it
+// (T_Len before Text in the long-text tables: a 2-byte integer ending at the note or lvar field's
+// offset). A table of the layer keeps that word as the long field's own first bytes, as tables
+// defined from the schemas do: the pair becomes one long field 2 bytes earlier and 4 bytes
+// larger. The record-access kit reads the fields as listed and does not call this.
+void JoinLongFieldLengthWords(TBTRVFields& fields);
+
 // The open dictionary of one database.
 class TBTRVDictionary : public IBTRVDictionary {
  public:

@@ -14,6 +14,7 @@
 
 #include "BTRVAPI32.h"
 #include "BTRVBytes.h"
+#include "BTRVDictionary.h"
 #include "BTRVExtFilter.h"
 #include "BTRVFieldData.h"
 #include "BTRVFilter.h"
@@ -372,6 +373,7 @@ void TBTRVTable::InternalInitFieldDefs() {
     if (!db.Exists())
       Raise(db.Connected() ? btrv_msg::kCantDetermineTableName : btrv_msg::kCantInitFieldsFromDDF);
     FFileName = db.StructFromDDF(*this);
+    JoinLongFieldLengthWords(BTRVFields());
     FOffsets = TFieldOffsets::foManual;
   } else {
     FFileName = ResolveFileName();

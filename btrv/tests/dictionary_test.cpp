@@ -218,9 +218,7 @@ TEST_F(BTRVDictionaryTest, ReadsFieldsAndKeysAsTheSchemaDefinesThem) {
   TBTRVDatabase db("DB");
   Connect(db);
 
-  // LTX_Neu_Table: a note whose length word is a field of its own just before it.
-  for (const char* name :
-       {"Kunden", "AllTypes", "X$File", "X$Field", "X$Index", "X$FieldExt", "LTX_Neu_Table"}) {
+  for (const char* name : {"Kunden", "AllTypes", "X$File", "X$Field", "X$Index", "X$FieldExt"}) {
     SCOPED_TRACE(name);
     TBTRVTable defined;
     DefineTable(Schema(name), defined);
@@ -231,6 +229,33 @@ TEST_F(BTRVDictionaryTest, ReadsFieldsAndKeysAsTheSchemaDefinesThem) {
     ExpectSameFields(read->BTRVFields(), defined.BTRVFields());
     ExpectSameKeys(read->IndexDefs(), defined.IndexDefs());
   }
+}
+
+// The long-text table lists its note's length word (T_Len) as a field of its own: the dictionary
+// gives both as listed (the record-access kit reads them so), and a table of the layer opened by
+// its dictionary name takes the word as the note's first bytes, as the schema defines the table.
+TEST_F(BTRVDictionaryTest, LengthWordBeforeANoteJoinsItInTablesOfTheLayer) {
+  WriteDictionaryFiles();
+  TBTRVDatabase db("DB");
+  Connect(db);
+  auto read = Read(db, "LTX_Neu_Table");
+  ASSERT_NE(read->BTRVFields().FindField("T_Len"), nullptr);
+  EXPECT_EQ(read->BTRVFields().FindField("Text")->Offset(), 144);
+
+  TBTRVTable defined;
+  DefineTable(Schema("LTX_Neu_Table"), defined);
+  JoinLongFieldLengthWords(read->BTRVFields());
+  ExpectSameFields(read->BTRVFields(), defined.BTRVFields());
+  EXPECT_EQ(read->BTRVFields().FindField("T_Len"), nullptr);
+  EXPECT_EQ(read->BTRVFields().FindField("Text")->Offset(), 142);
+
+  // A 2-byte integer that is not right before the note stays a field.
+  TBTRVFields fields;
+  fields.Add("Len", TBTRVDataType::btSmallInt)->SetOffset(0);
+  fields.Add("Gap", TBTRVDataType::btString, 2)->SetOffset(2);
+  fields.Add("Memo", TBTRVDataType::btNOTE, 100)->SetOffset(4);
+  JoinLongFieldLengthWords(fields);
+  EXPECT_EQ(fields.Count(), 3);
 }
 
 TEST_F(BTRVDictionaryTest, RealWithoutTheExtensionIsASixByteString) {

@@ -49,11 +49,12 @@ void MoveToNextControl(QWidget* from, bool previous) {
   event.setAccepted(false);
   QCoreApplication::sendEvent(form, &event);
   if (event.isAccepted()) return;
-  // The form has no handler of its own: the tab order decides, as the dialog manager would.
+  // The form has no handler of its own: the tab order decides, as the dialog manager would. A
+  // control made of several widgets (an editable combo box and its line edit) is left as a whole.
   QWidget* target = previous ? from->previousInFocusChain() : from->nextInFocusChain();
   while (target && target != from &&
          (!(target->focusPolicy() & Qt::TabFocus) || !target->isEnabled() ||
-          !target->isVisibleTo(form) || target->window() != form))
+          !target->isVisibleTo(form) || target->window() != form || from->isAncestorOf(target)))
     target = previous ? target->previousInFocusChain() : target->nextInFocusChain();
   if (target && target != from)
     target->setFocus(previous ? Qt::BacktabFocusReason : Qt::TabFocusReason);

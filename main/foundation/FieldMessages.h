@@ -55,6 +55,6 @@ void SendCurrencyChange(QWidget* container, const TCurrencyChange& change);
 // of the event each); other events are ignored.
 void SendToChildControls(QWidget* container, const QEvent* received);
 // Moves the focus from `from` to the next or previous control of its window, as Enter, Up and Down
-// do on the bound controls: sends WM_NEXTDLGCTL to from's window, which moves the focus itself
-// when it does not accept the event.
+// do on the bound controls: sends WM_NEXTDLGCTL to from's window; when the window does not accept
+// it, the focus goes to the next control in the tab order that is not part of `from`.
 void MoveToNextControl(QWidget* from, bool previous = false);

@@ -1,7 +1,6 @@
 #include "LockFiles.h"
 
 #include <fcntl.h>
-#include <pwd.h>
 #include <unistd.h>
 
 #include <QDateTime>
@@ -9,6 +8,8 @@
 #include <QSysInfo>
 #include <cerrno>
 #include <vector>
+
+#include "SystemUtils.h"
 
 namespace {
 
@@ -19,15 +20,6 @@ QString LockFilePath(const QString& dataPath, QString name) {
   dir.replace(u'\\', u'/');
   if (!dir.isEmpty() && !dir.endsWith(u'/')) dir += u'/';
   return dir + name + QStringLiteral(".TMP");
-}
-
-QString UserName() {
-  std::vector<char> buffer(4096);
-  passwd entry{};
-  passwd* found = nullptr;
-  if (::getpwuid_r(::geteuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found)
-    return QString::fromLocal8Bit(found->pw_name);
-  return QString::number(::geteuid());
 }
 
 void WriteAll(int fd, const QByteArray& bytes) {
@@ -64,7 +56,7 @@ bool CreateLockFile(const QString& dataPath, const QString& name, QString* error
     return false;
   }
   const QString note = QStringLiteral("host=%1\nuser=%2\ntime=%3\n")
-                           .arg(QSysInfo::machineHostName(), UserName(),
+                           .arg(QSysInfo::machineHostName(), GetLoginName(),
                                 QDateTime::currentDateTime().toString(Qt::ISODate));
   WriteAll(fd, note.toUtf8());
   ::close(fd);

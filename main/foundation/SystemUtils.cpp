@@ -1,6 +1,8 @@
 #include "SystemUtils.h"
 
+#include <pwd.h>
 #include <sys/sysinfo.h>
+#include <unistd.h>
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -9,6 +11,8 @@
 #include <QMimeDatabase>
 #include <QStandardPaths>
 #include <QSysInfo>
+
+#include <vector>
 
 #include "RegionalGuard.h"
 
@@ -190,4 +194,13 @@ void FlushKeyboardQueue() {
   application->installEventFilter(&eater);
   QCoreApplication::processEvents(QEventLoop::AllEvents);
   application->removeEventFilter(&eater);
+}
+
+QString GetLoginName() {
+  std::vector<char> buffer(4096);
+  passwd entry{};
+  passwd* found = nullptr;
+  if (::getpwuid_r(::geteuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found)
+    return QString::fromLocal8Bit(found->pw_name);
+  return QString::number(::geteuid());
 }

@@ -25,6 +25,9 @@ struct TFileVersionInfo {
 // The program's own file, filled once by the splash window; FileVersion is its build.
 extern TFileVersionInfo ProgramVersionInfo;
 
+// The name the user logged in to the system with (the user id as a number when it has none).
+QString GetLoginName();
+
 // The running system with its version, e.g. "Debian GNU/Linux 12 (bookworm)".
 QString GetWindowsVersionName();
 

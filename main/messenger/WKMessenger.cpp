@@ -1,22 +1,13 @@
 #include "WKMessenger.h"
 
-#include <pwd.h>
 #include <unistd.h>
 
 #include <QSysInfo>
 
 #include "MessengerThreads.h"
+#include "SystemUtils.h"
 
 namespace {
-
-QString LoginName() {
-  std::vector<char> buffer(4096);
-  passwd entry{};
-  passwd* found = nullptr;
-  if (::getpwuid_r(::geteuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found)
-    return QString::fromLocal8Bit(found->pw_name);
-  return QString::number(::geteuid());
-}
 
 QString StationKey(const QString& computer) {
   return computer.toUpper();
@@ -34,7 +25,7 @@ AtScopeEnd(F) -> AtScopeEnd<F>;
 }  // namespace
 
 TMainMessenger::TMainMessenger(QObject* owner)
-    : TMainMessenger(owner, QSysInfo::machineHostName(), LoginName()) {}
+    : TMainMessenger(owner, QSysInfo::machineHostName(), GetLoginName()) {}
 
 TMainMessenger::TMainMessenger(QObject* owner, const QString& computer, const QString& user)
     : QObject(owner), computer_(computer), user_(user) {}

@@ -36,19 +36,6 @@ namespace controll_test {
 // Catalogue tables whose schemas other folders own: what the creation tests need of them. A schema
 // of the same name in the schema folder takes precedence.
 inline constexpr const char* kCatalogueSchemas[] = {
-    R"(table DEB_Table
-file WR_ADR_1.DAT
-field Konto string 0 15
-field Name  string 15 30
-key 0 Konto: Konto)",
-    R"(table FKT_Table
-file WR_FKT_1.DAT
-field KommNr string 0 10
-key 0 KommNr: KommNr)",
-    R"(table BEN_Table
-file WR_BEN_1.DAT
-field Name string 0 15
-key 0 Name: Name)",
     R"(table FVK_Table
 file WR_FVK_1.DAT
 field Nr string 0 10

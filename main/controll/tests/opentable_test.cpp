@@ -300,12 +300,12 @@ TEST_F(OpenTableTest, ResetTableFileDeletesTheFileTheOpenerOpens) {
 }
 
 TEST_F(OpenTableTest, AControlWithoutItsTableInTheDictionaryGivesAMessage) {
-  auto view = View("GER_Table");
-  EXPECT_FALSE(controll_.OpenTable(13, *view));
+  auto view = View("REF_Table");
+  EXPECT_FALSE(controll_.OpenTable(34, *view));
   const QStringList errors = Texts(MessageKind::Error);
   ASSERT_EQ(errors.size(), 1);
   EXPECT_TRUE(
-      errors[0].startsWith("Die Datei der Tabelle 13 (GER_Table) kann nicht geöffnet "
+      errors[0].startsWith("Die Datei der Tabelle 34 (REF_Table) kann nicht geöffnet "
                            "werden:"))
       << errors[0].toStdString();
 }

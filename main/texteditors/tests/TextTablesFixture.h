@@ -4,7 +4,6 @@
 // one chosen request itself, so that a test sees a write fail.
 #pragma once
 
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <QString>
@@ -16,6 +15,7 @@
 #include <vector>
 
 #include "BTRVAPI32.h"
+#include "DataDirFixture.h"
 #include "MessageService.h"
 #include "VAccess.h"
 #include "VAccessTestData.h"
@@ -28,43 +28,18 @@ namespace texteditors_test {
 class EngineFault {
  public:
   EngineFault(uint16_t operation, int skip, int16_t status)
-      : operation_(operation), skip_(skip), status_(status) {
-    const std::string lib =
-        (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "libWBTRV32.so").string();
-    handle_ = dlopen(lib.c_str(), RTLD_NOW | RTLD_LOCAL);
-    real_ = handle_ ? reinterpret_cast<BTRVEngineCallID>(dlsym(handle_, "BTRCALLID")) : nullptr;
-    EXPECT_NE(real_, nullptr) << lib;
-    current_ = this;
-    SetEngineForTesting(nullptr, &EngineFault::Call);
-  }
-  ~EngineFault() {
-    SetEngineForTesting(nullptr, nullptr);
-    current_ = nullptr;
-    if (handle_) dlclose(handle_);
-  }
-  EngineFault(const EngineFault&) = delete;
-  EngineFault& operator=(const EngineFault&) = delete;
+      : tap_([this, operation, skip, status](uint16_t op,
+                                             const char*) mutable -> std::optional<int16_t> {
+          if (answered_ || op != operation || skip-- != 0) return std::nullopt;
+          answered_ = true;
+          return status;
+        }) {}
 
   bool Answered() const { return answered_; }
 
  private:
-  static int16_t Call(uint16_t operation, void* block, void* data, uint32_t* length, void* key,
-                      uint8_t keyLength, int8_t keyNumber, void* client) {
-    EngineFault& f = *current_;
-    if (!f.answered_ && operation % 100 == f.operation_ && f.skip_-- == 0) {
-      f.answered_ = true;
-      return f.status_;
-    }
-    return f.real_(operation, block, data, length, key, keyLength, keyNumber, client);
-  }
-
-  inline static EngineFault* current_ = nullptr;
-  uint16_t operation_;
-  int skip_;
-  int16_t status_;
   bool answered_ = false;
-  void* handle_ = nullptr;
-  BTRVEngineCallID real_ = nullptr;
+  controll_test::EngineTap tap_;
 };
 
 class TextTablesTest : public ::testing::Test {

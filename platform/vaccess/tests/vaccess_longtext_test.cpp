@@ -57,10 +57,18 @@ class LongTextViewsTest : public ::testing::Test {
     a->SetTableName("LTX_Neu_Table");
     return a;
   }
-  void OpenLayer(TBTRVTable& table) {
-    DefineTable(dir_.Schema("LTX_Neu_Table"), table);
+  // The table layer's view, defined from the schema or, with a database, read from the
+  // dictionary by its name.
+  void OpenLayer(TBTRVTable& table, TBTRVDatabase* dictionary = nullptr) {
     table.SetName("LXN");
-    table.SetTableName(dir_.Path() + "WR_LXN_1.DAT");
+    if (dictionary) {
+      table.SetDatabase(dictionary);
+      table.SetStructFromDDF(true);
+      table.SetTableName("LTX_Neu_Table");
+    } else {
+      DefineTable(dir_.Schema("LTX_Neu_Table"), table);
+      table.SetTableName(dir_.Path() + "WR_LXN_1.DAT");
+    }
     table.Open();
     table.SetIndexName("LxnKey");
   }
@@ -103,17 +111,26 @@ TEST_F(LongTextViewsTest, WhatOneWritesTheOtherReads) {
   PutKitChunk(*kit, 1, full);
   PutKitChunk(*kit, 2, part);
 
+  TBTRVDatabase dictionary("LXNDB");
+  dictionary.SetDatabaseName(dir_.Path());
+  dictionary.SetConnected(true);
+  for (TBTRVDatabase* db : {static_cast<TBTRVDatabase*>(nullptr), &dictionary}) {
+    SCOPED_TRACE(db ? "from the dictionary" : "from the schema");
+    TBTRVTable layer;
+    OpenLayer(layer, db);
+    EXPECT_EQ(layer.FindField("T_Len"), nullptr);  // the note's length word there
+    ASSERT_TRUE(layer.FindKey({TFieldValue(std::string("M")), TFieldValue(std::string("4711")),
+                               TFieldValue(int64_t(1))}));
+    auto read = [&] {
+      return layer.CreateBlobStream(layer.FieldByName("Text"), TBlobStreamMode::bmRead)->ToString();
+    };
+    EXPECT_EQ(read(), full);
+    layer.Next();
+    EXPECT_EQ(read(), part);
+  }
+
   TBTRVTable layer;
   OpenLayer(layer);
-  EXPECT_EQ(layer.FindField("T_Len"), nullptr);  // the note's length word there
-  ASSERT_TRUE(layer.FindKey(
-      {TFieldValue(std::string("M")), TFieldValue(std::string("4711")), TFieldValue(int64_t(1))}));
-  auto read = [&] {
-    return layer.CreateBlobStream(layer.FieldByName("Text"), TBlobStreamMode::bmRead)->ToString();
-  };
-  EXPECT_EQ(read(), full);
-  layer.Next();
-  EXPECT_EQ(read(), part);
 
   // A chunk the table layer writes has its length in T_Len and its bytes at 144.
   const std::string third = Chunk(1234, 3);

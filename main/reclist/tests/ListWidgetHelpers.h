@@ -1,0 +1,67 @@
+// Driving the list as a user does: keys and clicks sent to the inner list, a page height in rows,
+// and waiting for the search reader while the main thread serves its hand-offs.
+#pragma once
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QThread>
+#include <functional>
+
+#include "BTR_ListBox.h"
+#include "TabStopDelegate.h"
+
+namespace reclist_test {
+
+inline void Key(TBTR_ListBox& list, int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+  QKeyEvent press(QEvent::KeyPress, key, mods);
+  QApplication::sendEvent(list.ListBox(), &press);
+  QKeyEvent release(QEvent::KeyRelease, key, mods);
+  QApplication::sendEvent(list.ListBox(), &release);
+}
+
+inline QPoint LinePoint(TBTR_ListBox& list, int line) {
+  list.ListBox()->doItemsLayout();
+  return list.ListBox()->visualRect(list.ListBox()->model()->index(line, 0)).center();
+}
+
+inline void Mouse(TBTR_ListBox& list, QEvent::Type type, const QPoint& at,
+                  Qt::KeyboardModifiers mods = Qt::NoModifier,
+                  Qt::MouseButtons buttons = Qt::LeftButton) {
+  const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+  QWidget* viewport = list.ListBox()->viewport();
+  QMouseEvent event(type, QPointF(at), viewport->mapToGlobal(QPointF(at)), button,
+                    type == QEvent::MouseButtonRelease ? Qt::NoButton : buttons, mods);
+  QApplication::sendEvent(viewport, &event);
+}
+
+inline void Click(TBTR_ListBox& list, int line, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+  const QPoint at = LinePoint(list, line);
+  Mouse(list, QEvent::MouseButtonPress, at, mods);
+  Mouse(list, QEvent::MouseButtonRelease, at, mods);
+}
+
+// Sizes the list so that `rows` rows fit and shows it.
+inline void ShowWithRows(TBTR_ListBox& list, int rows) {
+  const int rowHeight = TTabStopDelegate::RowHeight(list.ListBox()->font());
+  const int frames = 2 * list.ListBox()->frameWidth() + 2 * list.frameWidth();
+  list.resize(420, rows * rowHeight + frames + rowHeight / 2);
+  list.show();
+  QApplication::processEvents();
+}
+
+// Serves the main thread's events until done() holds or the time is up; true when it held.
+inline bool WaitFor(const std::function<bool()>& done, int ms = 10000) {
+  QElapsedTimer clock;
+  clock.start();
+  while (!done()) {
+    if (clock.elapsed() > ms) return false;
+    QApplication::processEvents(QEventLoop::AllEvents, 5);
+    QThread::msleep(1);
+  }
+  QApplication::processEvents();
+  return true;
+}
+
+}  // namespace reclist_test
