@@ -14,19 +14,25 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 #include "BTRVDatabase.h"
+#include "CallMonitorPanel.h"
 #include "Controll.h"
 #include "DataDirFiles.h"
 #include "DictionaryWriter.h"
 #include "FormPosi.h"
 #include "GetFir_Para.h"
 #include "LoginState.h"
+#include "MailController.h"
+#include "MainPrograms.h"
 #include "MainState.h"
 #include "MessageService.h"
 #include "Pictures.h"
 #include "StationPresence.h"
+#include "SuiteLibraries.h"
 #include "TableSchema.h"
+#include "TickerPanel.h"
 #include "TipsDialog.h"
 #include "UserRegistry.h"
 #include "WKMessenger.h"
@@ -50,14 +56,20 @@ THauptform::THauptform(TForm_Controll& controll, TMainWindowConfig config,
       controll_(controll),
       config_(std::move(config)),
       services_(std::move(services)),
-      area_(new QMdiArea(this)),
+      area_(new QMdiArea),
       opener_(*area_, modules_) {
   setObjectName(QStringLiteral("Hauptform"));
   SetApplicationTitle(QString::fromUtf8(kTitle));
   setMinimumSize(700, 550);
   // The size before the first stored placement.
   resize(1024, 720);
-  setCentralWidget(area_);
+  // The MDI area, and below it the ticker and the call bar.
+  auto* centre = new QWidget(this);
+  auto* centreLayout = new QVBoxLayout(centre);
+  centreLayout->setContentsMargins(0, 0, 0, 0);
+  centreLayout->setSpacing(0);
+  centreLayout->addWidget(area_, 1);
+  setCentralWidget(centre);
   area_->viewport()->installEventFilter(this);
   opener_.SettingsIniFile = [this] { return SettingsIniFile(); };
   opener_.OnWindowsChanged = [this] { UpdateMenuItems(); };
@@ -85,6 +97,10 @@ THauptform::THauptform(TForm_Controll& controll, TMainWindowConfig config,
       "QLabel { border: 2px solid red; background: white; color: red; padding: 6px; }"));
   oldDataNotice_->adjustSize();
   oldDataNotice_->hide();
+  BuildCommunication();
+  centreLayout->addWidget(ticker_->Panel());
+  ticker_->Panel()->hide();
+  centreLayout->addWidget(callMonitor_->CallBar());
   BuildMenus();
   BuildToolbar();
   BuildStatusBar();
@@ -97,6 +113,14 @@ THauptform::~THauptform() {
   // The module windows go first: their closing still reaches the opener and the menus.
   for (QMdiSubWindow* sub : area_->subWindowList()) delete sub;
   if (messengerStarted_) messenger_->Stop();
+  messenger_->OnNewMemo = nullptr;
+  messenger_->OnError = nullptr;
+  libraries_->DestroyMareonForm();
+  // The controllers go before the widgets they placed here: each leaves a placed widget to its
+  // new parent.
+  delete callMonitor_;
+  delete ticker_;
+  delete mail_;
   if (!endRequested_) StoreTips();
   if (TWKTrayIcon::MainForm() == this) TWKTrayIcon::SetMainForm(nullptr);
 }
@@ -130,6 +154,11 @@ QString THauptform::GetStartOption(const QString& name) const {
       return argument.mid(eq + 1);
   }
   return {};
+}
+
+bool THauptform::BackupProgramFound() const {
+  return QFileInfo::exists(QDir::current().filePath(QStringLiteral("wksave.exe"))) ||
+         programs_->BackupProgramInstalled();
 }
 
 void THauptform::EndApplication() {
@@ -319,6 +348,7 @@ void THauptform::FormShow() {
   }
   firPara_->ReadPaths();
   if (services_.ClearModuleWorkingState) services_.ClearModuleWorkingState();
+  mail_->Panel()->setPlainText(messenger_->Computer() + u'\n' + messenger_->User());
 
   helpFile_ = FindExistingPath(RootDir() + QStringLiteral("SYSTEM/HELP/Werkora.chm"));
   if (!QFileInfo::exists(helpFile_)) helpFile_.clear();
@@ -452,11 +482,16 @@ void THauptform::closeEvent(QCloseEvent* event) {
   }
   QApplication::processEvents();
 
-  if (!endRequested_ && backupAllowed_ && FirmSettings.Sicherung &&
-      QFileInfo::exists(QDir::current().filePath(QStringLiteral("wksave.exe"))) &&
-      services_.AskBackup) {
+  if (!endRequested_ && backupAllowed_ && LoginState.LoginOK && FirmSettings.Sicherung &&
+      BackupProgramFound() && services_.AskBackup) {
     hide();
-    if (services_.AskBackup(this) && services_.StartBackupProgram) services_.StartBackupProgram();
+    if (services_.AskBackup(this)) {
+      if (services_.StartBackupProgram) {
+        services_.StartBackupProgram();
+      } else {
+        Guarded([this] { programs_->StartBackupProgram(); });
+      }
+    }
   }
   event->accept();
   QMainWindow::closeEvent(event);

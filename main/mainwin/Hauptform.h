@@ -35,12 +35,19 @@
 #include <optional>
 #include <utility>
 
+#include "MailMessenger.h"
 #include "MainServices.h"
+#include "MainWindowHost.h"
 #include "MenuRights.h"
 #include "ModuleOpener.h"
 
 class QLabel;
 class QMdiArea;
+class TCallMonitorController;
+class TMailController;
+class TMainPrograms;
+class TSuiteLibraries;
+class TTickerController;
 class QMenu;
 class QToolBar;
 class QToolButton;
@@ -66,7 +73,7 @@ struct TMainWindowConfig {
   QString UserSettingsDir;  // empty: the desktop's (DefaultUserSettingsDir)
 };
 
-class THauptform : public QMainWindow {
+class THauptform : public QMainWindow, public TMainWindowHost {
   Q_OBJECT
 
  public:
@@ -103,6 +110,22 @@ class THauptform : public QMainWindow {
   // The title the program shows (the main window's caption).
   QString ApplicationTitle() const { return applicationTitle_; }
   void SetApplicationTitle(const QString& title);
+
+  // ---- The libraries, programs and communication the main window hosts
+  TSuiteLibraries& Libraries() { return *libraries_; }
+  TMainPrograms& Programs() { return *programs_; }
+  TTickerController& Ticker() { return *ticker_; }
+  TMailController& Mail() { return *mail_; }
+  TCallMonitorController& CallMonitor() { return *callMonitor_; }
+
+  // ---- TMainWindowHost
+  QWidget* MainWindow() override { return this; }
+  bool EntryUsable(TMainEntry entry) const override;
+  void SetEntryEnabled(TMainEntry entry, bool enabled) override;
+  bool IsModuleOpen(int moduleNo) const override;
+  QString PendingUGLOrders() const override { return pendingUGLOrders_; }
+  void SetPendingUGLOrders(const QString& orders) override { pendingUGLOrders_ = orders; }
+  TMainWindowValues Values() const override;
 
   // ---- Hooks of the flow's dialogs; unset: shown modally
   // Runs the login dialog, prepared and preset; the result is in LoginState.
@@ -141,7 +164,7 @@ class THauptform : public QMainWindow {
   QToolButton* ToolbarButton(int button) const { return toolbarButtons_[size_t(button - 1)]; }
   QToolBar* Toolbar() const { return toolbar_; }
   int HighlightedButton() const { return highlighted_; }
-  QAction* TickerSettingsAction() const { return tickerSettings_; }
+  QAction* TickerSettingsAction() const;
   // Entries outside the numbered ones.
   QAction* WindowListSeparator() const { return windowListSeparator_; }
 
@@ -169,6 +192,13 @@ class THauptform : public QMainWindow {
  private:
   void FormCreate();
   void FormShow();
+  void BuildCommunication();
+  void StartNewsTicker();
+  void InitCallMonitor();
+  void MessengerError(const QString& text);
+  QAction* EntryAction(TMainEntry entry) const;
+  // Runs a call into a library or program; an error it raises is shown.
+  void Guarded(const std::function<void()>& call);
   void DeferredStart();
   void BuildMenus();
   void BuildToolbar();
@@ -202,6 +232,7 @@ class THauptform : public QMainWindow {
   void UpdateBackground();
   void PlaceOldDataNotice();
   void EndApplication();
+  bool BackupProgramFound() const;
   void LoadTips();
   void StoreTips();
   void DeleteTemporaryProjectFile();
@@ -237,8 +268,7 @@ class THauptform : public QMainWindow {
   };
   QHash<QAction*, Gate> gates_;
   QAction* benutzerrechte_ = nullptr;
-  QAction* tickerShow_ = nullptr;
-  QAction* tickerSettings_ = nullptr;
+  QAction* tickerEntry_ = nullptr;
   QAction* windowListSeparator_ = nullptr;
   QList<QAction*> windowListActions_;
   QAction* helpContents_ = nullptr;
@@ -262,6 +292,14 @@ class THauptform : public QMainWindow {
   TTipsDialog* tips_ = nullptr;
   TWKTrayIcon* tray_ = nullptr;
   std::unique_ptr<TStationPresence> presence_;
+  std::unique_ptr<TSuiteLibraries> libraries_;
+  std::unique_ptr<TMainPrograms> programs_;
+  std::unique_ptr<TMailMessenger> mailMessenger_;
+  TTickerController* ticker_ = nullptr;
+  TMailController* mail_ = nullptr;
+  TCallMonitorController* callMonitor_ = nullptr;
+  QWidget* bottomPanels_ = nullptr;  // the ticker panel and the call bar, below the MDI area
+  QString pendingUGLOrders_;
 
   bool endRequested_ = false;
   bool firstPaintPending_ = true;

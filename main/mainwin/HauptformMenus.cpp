@@ -11,14 +11,19 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "CallMonitorPanel.h"
 #include "Controll.h"
 #include "DataDirFiles.h"
 #include "GetFir_Para.h"
 #include "Hauptform.h"
+#include "MailController.h"
+#include "MainPrograms.h"
 #include "MainState.h"
 #include "MessageService.h"
 #include "ModuleTable.h"
 #include "Pictures.h"
+#include "SuiteLibraries.h"
+#include "TickerPanel.h"
 #include "UserRegistry.h"
 
 using namespace menu_rights;
@@ -206,7 +211,8 @@ void THauptform::BuildMenus() {
   AddModuleEntry(3, 3, QStringLiteral("&Lager"), 45, QStringLiteral("Lagerbuchung"));
   AddModuleEntry(3, 4, QStringLiteral("Baustellenlieferschein"), 57,
                  QStringLiteral("Baustellenlieferschein"));
-  SetAvailable(AddEntry(3, 5, QStringLiteral("UGL")), false);
+  AddEntry(3, 5, QStringLiteral("UGL"),
+           [this] { Guarded([this] { libraries_->miUGLClick(QStringLiteral("miUGL")); }); });
 
   // 4 Daten
   AddModuleEntry(4, 0, QStringLiteral("Betriebs&parameter"), 3,
@@ -232,7 +238,10 @@ void THauptform::BuildMenus() {
   AddModuleEntry(5, 5, QStringLiteral("&Suchbaum erstellen"), 10,
                  QStringLiteral("Suchbaum/Fragmentsuche"));
   AddModuleEntry(5, 6, QStringLiteral("Formular - &Designer"), 12, QStringLiteral("Designer"));
-  SetAvailable(AddEntry(5, 7, QStringLiteral("Dokumente")), false);
+  // Usable once the document management has been loaded after the login.
+  SetAvailable(AddEntry(5, 7, QStringLiteral("Dokumente"),
+                        [this] { Guarded([this] { libraries_->OpenDocumentManagement(); }); }),
+               false);
 
   // 7 Schnittstellen
   AddModuleEntry(7, 0, QStringLiteral("&Datanorm"), 5, QStringLiteral("Datanorm 4.0"));
@@ -249,14 +258,17 @@ void THauptform::BuildMenus() {
   AddModuleEntry(7, 8, QStringLiteral("&ZVEH 01/96"), 46, QStringLiteral("ZVEH 01/96"));
   AddModuleEntry(7, 9, QStringLiteral("Microsoft &Word"), 53,
                  QStringLiteral("Microsoft Word Übergabe"));
-  SetAvailable(AddEntry(7, 10, QStringLiteral("Mobiles &Aufmaß")), false);
-  SetAvailable(AddEntry(7, 11, QStringLiteral("&Mareon")), false);
+  AddEntry(7, 10, QStringLiteral("Mobiles &Aufmaß"),
+           [this] { Guarded([this] { programs_->StartMobileMeasurement(); }); });
+  AddEntry(7, 11, QStringLiteral("&Mareon"),
+           [this] { Guarded([this] { libraries_->OpenMareon(); }); });
   QAction* outlook = AddEntry(7, 12, QStringLiteral("Outlook Datenaustausch"));
   auto* outlookMenu = new QMenu(QStringLiteral("Outlook Datenaustausch"), this);
-  outlookMenu->addAction(QStringLiteral("Export nach Outlook"));
-  outlookMenu->addAction(QStringLiteral("Import aus Outlook"));
+  connect(outlookMenu->addAction(QStringLiteral("Export nach Outlook")), &QAction::triggered, this,
+          [this] { Guarded([this] { libraries_->OpenOutlookExchange('D', '6', 'E'); }); });
+  connect(outlookMenu->addAction(QStringLiteral("Import aus Outlook")), &QAction::triggered, this,
+          [this] { Guarded([this] { libraries_->OpenOutlookExchange('D', '6', 'I'); }); });
   outlook->setMenu(outlookMenu);
-  SetAvailable(outlook, false);
 
   // 9 Fenster
   AddEntry(9, 0, QStringLiteral("Ü&berlappend"), [this] { area_->cascadeSubWindows(); });
@@ -274,7 +286,8 @@ void THauptform::BuildMenus() {
   AddSeparatorEntry(10, 2);
   AddEntry(10, 3, QStringLiteral("&Tipps"), [this] { ShowTips(); });
   AddSeparatorEntry(10, 4);
-  SetAvailable(AddEntry(10, 5, QStringLiteral("Inf&o")), false);
+  AddEntry(10, 5, QStringLiteral("Inf&o"),
+           [this] { Guarded([this] { libraries_->OpenSystemInformation(); }); });
   // Positions 157 and 158 belong to no function; the two entries keep the later ones in place.
   AddHiddenEntry(10, 6, QString());
   AddHiddenEntry(10, 7, QString());
@@ -285,9 +298,12 @@ void THauptform::BuildMenus() {
     dialogOpen_ = false;
   });
   SetAvailable(databaseCheck_, bool(services_.CreateDatabaseSettingsCheck));
-  SetAvailable(AddEntry(10, 10, QStringLiteral("Rechner")), false);
-  SetAvailable(AddEntry(10, 11, QStringLiteral("&Stundenverrechnung")), false);
-  SetAvailable(AddEntry(10, 12, QStringLiteral("Texteditor")), false);
+  AddEntry(10, 10, QStringLiteral("Rechner"),
+           [this] { Guarded([this] { programs_->StartCalculator(); }); });
+  AddEntry(10, 11, QStringLiteral("&Stundenverrechnung"),
+           [this] { Guarded([this] { programs_->StartHourlyRate(); }); });
+  AddEntry(10, 12, QStringLiteral("Texteditor"),
+           [this] { Guarded([this] { programs_->StartTextEditor(); }); });
   QAction* external =
       AddEntry(10, 13, QStringLiteral("&Externe Programme"), [this] { ExternalProgramsEntry(); });
   SetAvailable(external, bool(services_.CreateExternalProgramsWindow));
@@ -296,13 +312,11 @@ void THauptform::BuildMenus() {
   AddSeparatorEntry(10, 16);
   AddModuleEntry(10, 17, QStringLiteral("&Automatisches Update"), 51,
                  QStringLiteral("Automatisches Update"));
-  QAction* ticker = AddEntry(10, 18, QStringLiteral("Newsticker (RSS)"));
+  tickerEntry_ = AddEntry(10, 18, QStringLiteral("Newsticker (RSS)"));
   auto* tickerMenu = new QMenu(QStringLiteral("Newsticker (RSS)"), this);
-  tickerShow_ = tickerMenu->addAction(QStringLiteral("Anzeigen"));
-  tickerShow_->setCheckable(true);
-  tickerSettings_ = tickerMenu->addAction(QStringLiteral("Einstellungen"));
-  ticker->setMenu(tickerMenu);
-  SetAvailable(ticker, false);
+  tickerMenu->addAction(ticker_->ShowAction());
+  tickerMenu->addAction(ticker_->SettingsAction());
+  tickerEntry_->setMenu(tickerMenu);
 
   RefreshAvailability();
   UpdateMenuItems();
@@ -345,7 +359,10 @@ void THauptform::BuildToolbar() {
     toolbar_->addWidget(button);
     toolbarButtons_[size_t(b)] = button;
   }
-  SetAvailable(toolbarActions_[btnDokumente - 1], false);
+  QAction* documents = toolbarActions_[btnDokumente - 1];
+  connect(documents, &QAction::triggered, this,
+          [this] { Guarded([this] { libraries_->OpenDocumentManagement(); }); });
+  SetAvailable(documents, false);
   connect(toolbarActions_[btnBeenden - 1], &QAction::triggered, this, [this] { close(); });
   QToolButton* end = toolbarButtons_[btnBeenden - 1];
   end->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -357,6 +374,9 @@ void THauptform::BuildToolbar() {
   auto* line = new QFrame(toolbarTail_);
   line->setFrameShape(QFrame::HLine);
   tail->addWidget(line);
+  mail_->Panel()->setParent(toolbarTail_);
+  mail_->Panel()->setFixedSize(86, 90);
+  tail->addWidget(mail_->Panel());
   logo_ = new QLabel(toolbarTail_);
   logo_->setPixmap(LogoPicture(QSize(86, 60)));
   logo_->setCursor(Qt::PointingHandCursor);
@@ -393,10 +413,12 @@ void THauptform::ToggleToolbar() {
 
 void THauptform::BuildStatusBar() {
   QStatusBar* bar = statusBar();
-  for (size_t i = 0; i < statusPanels_.size(); ++i) {
-    statusPanels_[i] = new QLabel(bar);
+  statusPanels_[0] = new QLabel(bar);
+  statusPanels_[1] = new QLabel(bar);
+  // The third panel is the call monitor's state.
+  statusPanels_[2] = callMonitor_->StatePanel();
+  for (size_t i = 0; i < statusPanels_.size(); ++i)
     statusPanels_[i]->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
-  }
   bar->addWidget(statusPanels_[0], 1);
   statusPanels_[1]->setFixedWidth(200);
   bar->addPermanentWidget(statusPanels_[1]);
@@ -508,6 +530,10 @@ void THauptform::OpenHelp() {
 }
 
 void THauptform::LogoClicked(Qt::MouseButton button) {
+  if (button == Qt::RightButton) {
+    Guarded([this] { libraries_->OpenSystemInformation(); });
+    return;
+  }
   if (button != Qt::LeftButton || !services_.OpenUrl) return;
   const UserRegistry registry;
   const QString address =

@@ -12,17 +12,21 @@
 #include <QMenu>
 
 #include "BTRVTables.h"
+#include "CallMonitorPanel.h"
 #include "Controll.h"
 #include "DataDirFiles.h"
 #include "GetFir_Para.h"
 #include "Hauptform.h"
 #include "LoginFiles.h"
 #include "LoginState.h"
+#include "MailController.h"
 #include "MainState.h"
 #include "MessageService.h"
 #include "NoticeForm.h"
 #include "Notiz.h"
 #include "PasswordDlg1.h"
+#include "SuiteLibraries.h"
+#include "TickerPanel.h"
 #include "TipsDialog.h"
 #include "UserRegistry.h"
 #include "WKMessenger.h"
@@ -51,8 +55,8 @@ void THauptform::DeferredStart() {
   firstPaintPending_ = false;
   if (firPara_) firPara_->SetFirstPaintPending(false);
   if (CheckOldData() && FormLogin() && CheckOldData()) {
-    // The news ticker and the call monitor come with the maintenance subsystem; the journal
-    // check needs only the table layer.
+    StartNewsTicker();
+    InitCallMonitor();
     CheckJournalIndex();
   }
   deferredDone_ = true;
@@ -159,6 +163,12 @@ bool THauptform::FormLogin() {
     opener_.CreateModuleWindow(3, QStringLiteral("Betriebsparameter - Erste Konfiguration"));
   }
   StarteRecordCheck();
+  TMailSettings mail;
+  mail.IntMail = FirmSettings.intMail;
+  mail.Pfad23 = controll_.FirmSettings().FirmPaths[9];
+  mail.Pfad22 = controll_.FirmSettings().FirmPaths[10];
+  mail.UserName = LoginState.UserName;
+  mail_->Settings = mail;
   if (FirmSettings.intMail && !messengerStarted_) {
     messenger_->Start();
     messengerStarted_ = messenger_->Active();
@@ -179,6 +189,7 @@ bool THauptform::FormLogin() {
   }
   ShowWindowSizeHint();
   startTitle_ = ApplicationTitle();
+  libraries_->LoadLibrariesAfterLogin();
   return true;
 }
 
@@ -329,7 +340,12 @@ void THauptform::ApplyUserRights() {
   for (const auto& [entry, enabled] : plan.Entries)
     SetPermitted(MenuEntry(entry.first, entry.second), enabled);
   for (int button : plan.DisabledButtons) SetPermitted(ToolbarAction(button), false);
-  if (plan.TickerSettingsDisabled) SetPermitted(tickerSettings_, false);
+  if (plan.TickerSettingsDisabled) {
+    SetPermitted(ticker_->SettingsAction(), false);
+    for (QAction* action : ticker_->PopupMenu()->actions())
+      if (action->text() == QLatin1String("Einstellungen")) action->setEnabled(false);
+  }
+  if (plan.CallMonitorSettingsDisabled) callMonitor_->SettingsAction()->setEnabled(false);
   for (size_t i = 0; i < ReadOnlyFlags.size(); ++i)
     if (plan.ReadOnly[i]) ReadOnlyFlags[i] = true;
 }

@@ -2,7 +2,8 @@
 // and the record check of the maintenance, the backup question, the formula manager, the external
 // programs window, the module windows' shared working state. Each is a hook the program block
 // fills when the subsystem exists; an unset hook is skipped (its menu entry stays disabled), never
-// stood in for.
+// stood in for. The last ones replace what the program uses by default (downloads, the CAPI
+// library, sound) with what tests bring.
 #pragma once
 
 #include <QString>
@@ -12,6 +13,8 @@
 #include <optional>
 
 class QWidget;
+class TCapiLibrary;
+class TFeedHttpClient;
 
 // The window that compares the engine's settings with the ones the program needs.
 class TDatabaseSettingsCheck {
@@ -56,4 +59,10 @@ struct TMainWindowServices {
   std::function<bool(const QUrl& url)> OpenUrl;
   // Ends the program: by default the application is asked to quit once its loop runs.
   std::function<void()> EndApplication;
+  // The news ticker's downloads; unset: libcurl.
+  std::function<std::unique_ptr<TFeedHttpClient>()> CreateFeedClient;
+  // The call monitor's CAPI library; null: the system's libcapi20.
+  TCapiLibrary* CapiLibrary = nullptr;
+  // Plays a wave file (the arrival of internal mail); unset: no sound.
+  std::function<void(const QString& waveFile)> PlaySound;
 };

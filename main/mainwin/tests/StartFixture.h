@@ -22,6 +22,7 @@
 
 #include "Controll.h"
 #include "DataDirFiles.h"
+#include "FeedHttp.h"
 #include "GetFir_Para.h"
 #include "Hauptform.h"
 #include "LoginState.h"
@@ -55,6 +56,19 @@ inline bool WaitFor(const std::function<bool()>& done) {
 }
 
 // What a test's login answers.
+// The ticker's downloads in the tests: no server answers.
+class NoFeedServer : public TFeedHttpClient {
+ public:
+  TFeedResponse Fetch(const TFeedRequest&, const QString&, const std::function<bool()>&,
+                      const std::function<void(const QString&)>&) override {
+    ++fetches;
+    TFeedResponse response;
+    response.Error = QStringLiteral("keine Verbindung");
+    return response;
+  }
+  inline static int fetches = 0;
+};
+
 struct LoginAnswer {
   bool ok = true;
   QString user = QStringLiteral("Meier");
@@ -127,6 +141,7 @@ class ProgramRootTest : public ::testing::Test {
       return false;
     };
     options.Services.EndApplication = [this] { ++ends_; };
+    options.Services.CreateFeedClient = [] { return std::make_unique<NoFeedServer>(); };
     options.Configure = [this](THauptform& form) {
       form.ExecLogin = [this](TPasswordDlg1& dialog) {
         ++logins_;
