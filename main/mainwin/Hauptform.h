@@ -278,7 +278,8 @@ class THauptform : public QMainWindow, public TMainWindowHost {
   QToolBar* toolbar_ = nullptr;
   std::array<QAction*, menu_rights::kToolbarButtons> toolbarActions_{};
   std::array<QToolButton*, menu_rights::kToolbarButtons> toolbarButtons_{};
-  QWidget* toolbarTail_ = nullptr;  // the separator, the mail panel's place and the logo
+  QWidget* toolbarTail_ = nullptr;  // the separator, the mail panel and the logo
+  QAction* toolbarTailAction_ = nullptr;
   QLabel* logo_ = nullptr;
   int highlighted_ = 1;
 

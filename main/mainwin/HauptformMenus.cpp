@@ -382,7 +382,7 @@ void THauptform::BuildToolbar() {
   logo_->setCursor(Qt::PointingHandCursor);
   logo_->installEventFilter(this);
   tail->addWidget(logo_);
-  toolbar_->addWidget(toolbarTail_);
+  toolbarTailAction_ = toolbar_->addWidget(toolbarTail_);
   connect(toolbar_, &QToolBar::orientationChanged, this, [this] { ToolbarDocked(); });
   connect(toolbar_, &QToolBar::topLevelChanged, this, [this] { ToolbarDocked(); });
   ToolbarDocked();
@@ -391,7 +391,8 @@ void THauptform::BuildToolbar() {
 
 void THauptform::ToolbarDocked() {
   const bool side = !toolbar_->isFloating() && toolbar_->orientation() == Qt::Vertical;
-  toolbarTail_->setVisible(side);
+  // A widget of a toolbar shows and hides through its action.
+  toolbarTailAction_->setVisible(side);
   for (int b = 1; b <= kToolbarButtons; ++b) {
     int width = 80;
     if (side) {
