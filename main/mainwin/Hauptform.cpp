@@ -322,6 +322,7 @@ void THauptform::showEvent(QShowEvent* event) {
 
 void THauptform::FormShow() {
   if (placement_) placement_->RestorePosition();
+  LoginState.MainUser = false;
   backupAllowed_ = true;
   StarteCheckReg(false);
   if (endRequested_) {

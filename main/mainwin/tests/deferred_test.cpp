@@ -4,6 +4,7 @@
 // the journal check.
 #include <QAction>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
@@ -12,6 +13,7 @@
 #include "StartFixture.h"
 #include "TableSchema.h"
 #include "UserRegistry.h"
+#include "WKMessenger.h"
 
 namespace mainwin_test {
 namespace {
@@ -349,6 +351,154 @@ TEST_F(DeferredTest, JournalWithoutTheLongNumberIndexIsReported) {
     messages_->Clear();
     ASSERT_TRUE(StartAndLogin());
     EXPECT_EQ(AnyTextStartsWith(hint), c.reported) << Texts().join("\n---\n").toStdString();
+    start_.reset();
+    ResetProgramState();
+  }
+}
+
+}  // namespace
+}  // namespace mainwin_test
+
+namespace mainwin_test {
+namespace {
+
+// A database settings check of the tests.
+class FakeSettingsCheck : public TDatabaseSettingsCheck {
+ public:
+  FakeSettingsCheck(bool deviation, bool initFailed, std::optional<int> format, int& shown)
+      : deviation_(deviation), initFailed_(initFailed), format_(format), shown_(shown) {}
+  bool DeviationFound() override { return deviation_; }
+  void ShowModal() override { ++shown_; }
+  bool InitFailed() const override { return initFailed_; }
+  std::optional<int> FileFormatVersion() const override { return format_; }
+
+ private:
+  bool deviation_, initFailed_;
+  std::optional<int> format_;
+  int& shown_;
+};
+
+class ChecksTest : public ProgramRootTest {
+ protected:
+  void SetUp() override {
+    ProgramRootTest::SetUp();
+    WriteDDFDir();
+  }
+  TProgramStartOptions WithCheck(bool deviation, bool initFailed, std::optional<int> format) {
+    TProgramStartOptions options = Options();
+    options.Services.CreateDatabaseSettingsCheck = [=, this](QWidget*) {
+      return std::make_unique<FakeSettingsCheck>(deviation, initFailed, format, checksShown_);
+    };
+    return options;
+  }
+  int checksShown_ = 0;
+};
+
+TEST_F(ChecksTest, DatabaseSettingsCheckAtShowingAndFromTheHelpMenu) {
+  ASSERT_TRUE(StartProgram(WithCheck(false, false, 6)));
+  EXPECT_EQ(checksShown_, 0);
+  ASSERT_TRUE(MainForm()->MenuEntry(10, 9)->isEnabled());
+  MainForm()->MenuEntry(10, 9)->trigger();
+  EXPECT_EQ(checksShown_, 1);
+  EXPECT_FALSE(MainForm()->DialogOpen());
+  start_.reset();
+  ResetProgramState();
+
+  ASSERT_TRUE(StartProgram(WithCheck(true, false, 6)));
+  EXPECT_EQ(checksShown_, 2);
+  start_.reset();
+  ResetProgramState();
+
+  // A check that cannot initialise ends the program before the firm parameters.
+  EXPECT_FALSE(StartProgram(WithCheck(false, true, 6)));
+  EXPECT_TRUE(MainForm()->EndRequested());
+  EXPECT_GE(ends_, 1);
+}
+
+TEST_F(ChecksTest, WithoutTheCheckItsHelpEntryIsDisabled) {
+  ASSERT_TRUE(StartProgram(Options()));
+  EXPECT_FALSE(MainForm()->MenuEntry(10, 9)->isEnabled());
+}
+
+TEST_F(ChecksTest, ProjectOrdersNeedFileFormatSix) {
+  for (int format : {5, 6}) {
+    SCOPED_TRACE(format);
+    int created = 0;
+    configure_ = [&created](THauptform& form) {
+      TModuleWindowFactory factory;
+      factory.Create = [&created] {
+        ++created;
+        return new QWidget;
+      };
+      form.Modules().Register(55, factory);
+    };
+    ASSERT_TRUE(StartProgram(WithCheck(false, false, format)));
+    EngineVersionText = "9.5 L ";
+    messages_->Clear();
+    MainForm()->MenuEntry(3, 2)->trigger();
+    EXPECT_EQ(created, format >= 6 ? 1 : 0);
+    if (format < 6) {
+      ASSERT_EQ(Texts(MessageKind::Information).size(), 1);
+      const QString text = Texts(MessageKind::Information).first();
+      EXPECT_TRUE(
+          text.startsWith("Das Modul Projektbestellung kann nicht aufgerufen werden.\n\n"
+                          "Sie benutzen die Datenbankversion 9.5 L.\n"));
+      EXPECT_TRUE(text.endsWith("zu diesem Thema [F1]."));
+    }
+    start_.reset();
+    ResetProgramState();
+  }
+}
+
+TEST_F(ChecksTest, ReceiptsBookOnlyWhenSwitchedOn) {
+  int created = 0;
+  configure_ = [&created](THauptform& form) {
+    TModuleWindowFactory factory;
+    factory.Create = [&created] {
+      ++created;
+      auto* window = new QWidget;
+      window->setWindowTitle("Ein-/Ausgangsbuch");
+      return window;
+    };
+    form.Modules().Register(54, factory);
+  };
+  ASSERT_TRUE(StartProgram(Options()));
+  messages_->Clear();
+  FirmSettings.mitREBuch = false;
+  MainForm()->MenuEntry(1, 12)->trigger();
+  EXPECT_EQ(created, 0);
+  ASSERT_EQ(Texts(MessageKind::Information).size(), 1);
+  EXPECT_TRUE(Texts(MessageKind::Information)
+                  .first()
+                  .startsWith("Das Modul Rechnungsbuch ist deaktiviert.\n"));
+  FirmSettings.mitREBuch = true;
+  MainForm()->MenuEntry(1, 12)->trigger();
+  EXPECT_EQ(created, 1);
+  // The window keeps its own caption.
+  EXPECT_EQ(MainForm()->Opener().FindChild("EinAusBuch_Form")->widget()->windowTitle(),
+            QStringLiteral("Ein-/Ausgangsbuch"));
+}
+
+TEST_F(ChecksTest, LoginPresetsTheNameButNeverAPassword) {
+  struct Case {
+    bool userLogin;
+    bool desktopUser;
+  };
+  for (const Case& c : {Case{false, false}, Case{true, true}}) {
+    SCOPED_TRACE(c.userLogin);
+    QString user = "?";
+    QString password = "?";
+    configure_ = [&](THauptform& form) {
+      form.ExecLogin = [&](TPasswordDlg1& dialog) {
+        user = dialog.findChild<QLineEdit*>("UserEdit")->text();
+        password = dialog.findChild<QLineEdit*>("PasswordEdit")->text();
+      };
+    };
+    ASSERT_TRUE(StartProgram(Options()));
+    FirmSettings.UserLogin = c.userLogin;
+    ASSERT_TRUE(RunDeferredStart());
+    EXPECT_EQ(user, c.desktopUser ? MainForm()->Messenger().User() : QStringLiteral("Admin"));
+    EXPECT_TRUE(password.isEmpty());
     start_.reset();
     ResetProgramState();
   }

@@ -10,6 +10,10 @@
 #include "MailController.h"
 #include "StartFixture.h"
 #include "StationPresence.h"
+#include "WKCalendar.h"
+
+#include <QCalendarWidget>
+#include <QPushButton>
 
 namespace mainwin_test {
 namespace {
@@ -51,7 +55,8 @@ TEST_F(FrameTest, DiagnosticsOnlyWithLwtestAsTheFirstArgument) {
   ASSERT_TRUE(StartWith({"LWTEST"}));
   const QStringList warnings = Texts(MessageKind::Warning);
   EXPECT_TRUE(warnings.contains("nach LeseRoot!\n>" + Root() + "<"));
-  EXPECT_TRUE(warnings.contains("Datenpfad der .INI - Datei: " + UserSettingsDir() + "_Werkora.ini"));
+  EXPECT_TRUE(
+      warnings.contains("Datenpfad der .INI - Datei: " + UserSettingsDir() + "_Werkora.ini"));
   // The data-directory file's own diagnostic comes with it.
   bool ddf = false;
   for (const QString& w : warnings) ddf = ddf || w.startsWith("nach LeseDDFFile!");
@@ -86,7 +91,8 @@ TEST_F(FrameTest, UndockedToolbarHidesTheMailPanelAndNarrowsTheButtons) {
   QApplication::processEvents();
   EXPECT_FALSE(mailPanel->isVisibleTo(&form));
   const int widths[] = {85, 90, 80, 80, 80, 80, 80, 80, 75, 80};
-  for (int b = 1; b <= kToolbarButtons; ++b) EXPECT_EQ(form.ToolbarButton(b)->width(), widths[b - 1]) << b;
+  for (int b = 1; b <= kToolbarButtons; ++b)
+    EXPECT_EQ(form.ToolbarButton(b)->width(), widths[b - 1]) << b;
   form.addToolBar(Qt::RightToolBarArea, form.Toolbar());
   QApplication::processEvents();
   EXPECT_TRUE(mailPanel->isVisibleTo(&form));
@@ -156,6 +162,44 @@ TEST(StationPresence, CountsTheHoldersOfOneDataDirectory) {
   TStationPresence nowhere(path + "fehlt/");
   EXPECT_FALSE(nowhere.Held());
   EXPECT_EQ(nowhere.Count(), -1);
+}
+
+}  // namespace
+}  // namespace mainwin_test
+
+namespace mainwin_test {
+namespace {
+
+TEST(WKCalendar, TakingADateOverAndCancelling) {
+  struct Case {
+    const char* name;
+    bool fourDigits;
+    std::function<void(TWKCalendar&)> act;
+    QString text;
+    int result;
+  };
+  const Case cases[] = {
+      {"take over", false, [](TWKCalendar& c) { c.TakeOverButton->click(); }, "24.12.26",
+       QDialog::Accepted},
+      {"four digits", true, [](TWKCalendar& c) { c.TakeOverButton->click(); }, "24.12.2026",
+       QDialog::Accepted},
+      {"Beenden", false, [](TWKCalendar& c) { c.EndButton->click(); }, "", QDialog::Rejected},
+      {"Esc", false, [](TWKCalendar& c) { QTest::keyClick(&c, Qt::Key_Escape); }, "",
+       QDialog::Rejected},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TWKCalendar calendar;
+    EXPECT_EQ(calendar.Mode, 0);
+    calendar.Text = "alt";
+    calendar.FourDigitYear = c.fourDigits;
+    calendar.Calendar->setSelectedDate(QDate(2026, 12, 24));
+    calendar.show();
+    c.act(calendar);
+    EXPECT_EQ(calendar.Text, c.text);
+    EXPECT_EQ(calendar.result(), c.result);
+    EXPECT_FALSE(calendar.isVisible());
+  }
 }
 
 }  // namespace
