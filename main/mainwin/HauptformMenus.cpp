@@ -382,6 +382,7 @@ void THauptform::BuildToolbar() {
   logo_->setCursor(Qt::PointingHandCursor);
   logo_->installEventFilter(this);
   tail->addWidget(logo_);
+  tail->addStretch(1);
   toolbarTailAction_ = toolbar_->addWidget(toolbarTail_);
   connect(toolbar_, &QToolBar::orientationChanged, this, [this] { ToolbarDocked(); });
   connect(toolbar_, &QToolBar::topLevelChanged, this, [this] { ToolbarDocked(); });
