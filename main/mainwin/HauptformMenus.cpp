@@ -342,12 +342,12 @@ void THauptform::BuildToolbar() {
                                                    {"Dokumen&te", 0, nullptr},
                                                    {"B&eenden", 0, nullptr}};
   for (int b = 0; b < kToolbarButtons; ++b) {
-    const Button& spec = kButtons[b];
-    auto* action = new QAction(QString::fromUtf8(spec.caption), this);
+    const Button& def = kButtons[b];
+    auto* action = new QAction(QString::fromUtf8(def.caption), this);
     toolbarActions_[size_t(b)] = action;
-    if (spec.moduleNo) {
-      const int moduleNo = spec.moduleNo;
-      const QString moduleCaption = QString::fromUtf8(spec.moduleCaption);
+    if (def.moduleNo) {
+      const int moduleNo = def.moduleNo;
+      const QString moduleCaption = QString::fromUtf8(def.moduleCaption);
       connect(action, &QAction::triggered, this,
               [this, moduleNo, moduleCaption] { ModuleEntryTriggered(moduleNo, moduleCaption); });
       moduleActions_.insert(action, moduleNo);
