@@ -1,0 +1,547 @@
+// The main window's menus, toolbar and status bar, and the handlers of their entries.
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "CallMonitorPanel.h"
+#include "Controll.h"
+#include "DataDirFiles.h"
+#include "GetFir_Para.h"
+#include "Hauptform.h"
+#include "MailController.h"
+#include "MainPrograms.h"
+#include "MainState.h"
+#include "MessageService.h"
+#include "ModuleTable.h"
+#include "Pictures.h"
+#include "SuiteLibraries.h"
+#include "TickerPanel.h"
+#include "UserRegistry.h"
+
+using namespace menu_rights;
+
+namespace {
+
+const QString kCaption = QStringLiteral("Werkora");
+
+}  // namespace
+
+QAction* THauptform::MenuEntry(int i, int j) const {
+  auto it = entries_.find({i, j});
+  return it == entries_.end() ? nullptr : it->second;
+}
+
+std::vector<int> THauptform::MenuEntries(int i) const {
+  std::vector<int> items;
+  for (const auto& [key, action] : entries_)
+    if (key.first == i) items.push_back(key.second);
+  return items;
+}
+
+QAction* THauptform::AddEntry(int i, int j, const QString& caption, std::function<void()> handler) {
+  QMenu* menu = mainMenus_[size_t(i)];
+  QAction* action = menu->addAction(caption);
+  entries_[{i, j}] = action;
+  if (handler) connect(action, &QAction::triggered, this, std::move(handler));
+  return action;
+}
+
+QAction* THauptform::AddModuleEntry(int i, int j, const QString& caption, int moduleNo,
+                                    const QString& moduleCaption) {
+  QAction* action = AddEntry(i, j, caption, [this, moduleNo, moduleCaption] {
+    ModuleEntryTriggered(moduleNo, moduleCaption);
+  });
+  moduleActions_.insert(action, moduleNo);
+  return action;
+}
+
+QAction* THauptform::AddSeparatorEntry(int i, int j) {
+  QAction* action = mainMenus_[size_t(i)]->addSeparator();
+  entries_[{i, j}] = action;
+  return action;
+}
+
+QAction* THauptform::AddHiddenEntry(int i, int j, const QString& caption) {
+  QAction* action = AddEntry(i, j, caption);
+  action->setVisible(false);
+  return action;
+}
+
+void THauptform::ModuleEntryTriggered(int moduleNo, const QString& caption) {
+  try {
+    OpenModule(moduleNo, caption);
+  } catch (const std::exception& e) {
+    CurrentMessageService().Show(MessageKind::Error, kCaption, QString::fromUtf8(e.what()));
+  }
+}
+
+void THauptform::OpenModule(int moduleNo, const QString& caption) {
+  opener_.OpenModule(moduleNo, caption);
+}
+
+bool THauptform::ActivateChild(const QString& windowName) {
+  return opener_.ActivateChild(windowName);
+}
+
+// ---------------------------------------------------------------- availability and rights
+
+void THauptform::SetAvailable(QAction* action, bool available) {
+  if (!action) return;
+  gates_[action].available = available;
+  RefreshAction(action);
+}
+
+void THauptform::SetPermitted(QAction* action, bool permitted) {
+  if (!action) return;
+  gates_[action].permitted = permitted;
+  RefreshAction(action);
+}
+
+bool THauptform::Permitted(QAction* action) const {
+  auto it = gates_.constFind(action);
+  return it == gates_.constEnd() || it->permitted;
+}
+
+void THauptform::RefreshAction(QAction* action) {
+  const Gate gate = gates_.value(action);
+  action->setEnabled(gate.available && gate.permitted);
+}
+
+void THauptform::RefreshAvailability() {
+  for (auto it = moduleActions_.cbegin(); it != moduleActions_.cend(); ++it)
+    SetAvailable(it.key(), modules_.Has(it.value()));
+}
+
+void THauptform::UpdateMenuItems() {
+  const bool any = !opener_.ModuleWindows().isEmpty();
+  for (int j = 0; j < 4; ++j) SetAvailable(MenuEntry(9, j), any);
+  oldDataNotice_->setVisible(!DDFSettings.NewDataFormat && !any);
+  // Module windows registered after the menus were built count from now on.
+  RefreshAvailability();
+}
+
+// ---------------------------------------------------------------- menus
+
+void THauptform::BuildMenus() {
+  QMenuBar* bar = menuBar();
+  static const char* const kMenuCaptions[kMainMenus] = {
+      "Bearbe&iten",    "Pro&jekte",       "Ausschrei&bung", "Bestellun&g", "&Daten", "&Verwaltung",
+      "&Offene Posten", "S&chnittstellen", "Ka&sse",         "&Fenster",    "&Hilfe"};
+  // The three main menus without entries open their module themselves.
+  const std::map<int, std::pair<int, QString>> direct = {{2, {52, QStringLiteral("Ausschreibung")}},
+                                                         {6, {34, QStringLiteral("Offene Posten")}},
+                                                         {8, {37, QStringLiteral("Kasse")}}};
+  for (int i = 0; i < kMainMenus; ++i) {
+    const QString caption = QString::fromUtf8(kMenuCaptions[i]);
+    if (auto d = direct.find(i); d != direct.end()) {
+      QAction* action = bar->addAction(caption);
+      const int moduleNo = d->second.first;
+      const QString moduleCaption = d->second.second;
+      connect(action, &QAction::triggered, this,
+              [this, moduleNo, moduleCaption] { ModuleEntryTriggered(moduleNo, moduleCaption); });
+      moduleActions_.insert(action, moduleNo);
+      mainMenuActions_[size_t(i)] = action;
+      continue;
+    }
+    mainMenus_[size_t(i)] = bar->addMenu(caption);
+    mainMenuActions_[size_t(i)] = mainMenus_[size_t(i)]->menuAction();
+  }
+
+  // 0 Bearbeiten
+  AddModuleEntry(0, 0, QStringLiteral("&Capi-Einstellungen"), 58,
+                 QStringLiteral("Capi-Einstellungen"));
+  QAction* printer =
+      AddEntry(0, 1, QStringLiteral("Druc&ker-Einstellungen"), [this] { PrinterSetupEntry(); });
+  SetAvailable(printer, bool(services_.PrinterSetup));
+  AddHiddenEntry(0, 2, QStringLiteral("Seiten&layout"));
+  benutzerrechte_ = AddModuleEntry(0, 3, QStringLiteral("&Benutzerrechte"), 25,
+                                   QStringLiteral("Benutzerverwaltung"));
+  AddEntry(0, 4, QStringLiteral("Programm beenden"), [this] { close(); });
+
+  // 1 Projekte
+  AddModuleEntry(1, 0, QStringLiteral("E&rfassen"), 6, QStringLiteral("Erfassen"));
+  AddModuleEntry(1, 1, QStringLiteral("&Kalkulation"), 9, QStringLiteral("Kalkulation"));
+  QAction* print = AddEntry(1, 2, QStringLiteral("&Drucken"));
+  auto* printMenu = new QMenu(QStringLiteral("&Drucken"), this);
+  print->setMenu(printMenu);
+  auto addPrint = [&](const QString& caption, int moduleNo, const QString& moduleCaption) {
+    QAction* a = printMenu->addAction(caption);
+    connect(a, &QAction::triggered, this,
+            [this, moduleNo, moduleCaption] { ModuleEntryTriggered(moduleNo, moduleCaption); });
+    moduleActions_.insert(a, moduleNo);
+  };
+  addPrint(QStringLiteral("&Angebot"), 19, QStringLiteral("Angebot drucken"));
+  addPrint(QStringLiteral("&Lieferschein"), 21, QStringLiteral("Lieferscheine drucken"));
+  addPrint(QStringLiteral("&Direktrechnung"), 26, QStringLiteral("Direktrechnung drucken"));
+  addPrint(QStringLiteral("Sta&peldruck"), 48, QStringLiteral("Stapeldruck"));
+  for (const char* hidden :
+       {"&Bestätigung", "&Teilrechnung", "&Schlußrechnung", "&Massenberechnung"}) {
+    QAction* a = printMenu->addAction(QString::fromUtf8(hidden));
+    a->setVisible(false);
+    a->setEnabled(false);
+  }
+  AddModuleEntry(1, 3, QStringLiteral("&Massenberechnung"), 16, QStringLiteral("Aufmass"));
+  AddModuleEntry(1, 4, QStringLiteral("Re&gieauftrag"), 41, QStringLiteral("Regieauftrag"));
+  AddModuleEntry(1, 5, QStringLiteral("&Übersicht Projekte"), 18,
+                 QStringLiteral("Projektübersicht"));
+  AddModuleEntry(1, 6, QStringLiteral("&Nachkalkulation"), 11, QStringLiteral("Nachkalkulation"));
+  AddModuleEntry(1, 7, QStringLiteral("&Wiedervorlage"), 33, QStringLiteral("Wiedervorlage"));
+  AddModuleEntry(1, 8, QStringLiteral("&Zahlungen"), 15, QStringLiteral("Zahlungen"));
+  AddModuleEntry(1, 9, QStringLiteral("&Journal"), 14, QStringLiteral("Rechnungsjournal"));
+  AddModuleEntry(1, 10, QStringLiteral("&Statistik"), 40, QStringLiteral("Statistik"));
+  AddModuleEntry(1, 11, QStringLiteral("Meta&llliste"), 49, QStringLiteral("Metall - Liste"));
+  QAction* book =
+      AddEntry(1, 12, QStringLiteral("Ein-/Ausgangsbuch"), [this] { ReceiptsBookEntry(); });
+  moduleActions_.insert(book, 54);
+
+  // 3 Bestellung
+  AddModuleEntry(3, 0, QStringLiteral("&Preisanfrage"), 44, QStringLiteral("Preisanfrage"));
+  AddModuleEntry(3, 1, QStringLiteral("&Bestellung"), 38, QStringLiteral("Bestellung"));
+  QAction* projectOrder =
+      AddEntry(3, 2, QStringLiteral("Projektbestellung"), [this] { ProjectOrderEntry(); });
+  moduleActions_.insert(projectOrder, 55);
+  AddModuleEntry(3, 3, QStringLiteral("&Lager"), 45, QStringLiteral("Lagerbuchung"));
+  AddModuleEntry(3, 4, QStringLiteral("Baustellenlieferschein"), 57,
+                 QStringLiteral("Baustellenlieferschein"));
+  AddEntry(3, 5, QStringLiteral("UGL"),
+           [this] { Guarded([this] { libraries_->miUGLClick(QStringLiteral("miUGL")); }); });
+
+  // 4 Daten
+  AddModuleEntry(4, 0, QStringLiteral("Betriebs&parameter"), 3,
+                 QStringLiteral("Betriebsparameter"));
+  AddModuleEntry(4, 1, QStringLiteral("&Adressen"), 1, QStringLiteral("Adressen"));
+  AddModuleEntry(4, 2, QStringLiteral("&Materialien"), 2, QStringLiteral("Material"));
+  AddModuleEntry(4, 3, QStringLiteral("&Leistungen"), 4, QStringLiteral("Leistungen"));
+  AddModuleEntry(4, 4, QStringLiteral("&Geräte"), 7, QStringLiteral("Geräte"));
+  AddModuleEntry(4, 5, QStringLiteral("&Fremdleistungen"), 8, QStringLiteral("Fremdleistungen"));
+  AddModuleEntry(4, 6, QStringLiteral("Lohnk&onten"), 13, QStringLiteral("Lohnkonten"));
+  AddModuleEntry(4, 7, QStringLiteral("&Kostenstellen"), 28, QStringLiteral("Kostenstellen"));
+  AddModuleEntry(4, 8, QStringLiteral("Kalk.-Gru&ppen"), 43, QStringLiteral("Kalkulationsgruppen"));
+  AddModuleEntry(4, 9, QStringLiteral("Lagerl&iste"), 42, QStringLiteral("Lagerliste"));
+
+  // 5 Verwaltung
+  AddModuleEntry(5, 0, QStringLiteral("&Auftragsservice"), 17, QStringLiteral("Auftragsservice"));
+  AddModuleEntry(5, 1, QStringLiteral("&Datenpflege"), 30, QStringLiteral("Datenpflege"));
+  AddModuleEntry(5, 2, QStringLiteral("&Jahreswechsel"), 39, QStringLiteral("Jahreswechsel"));
+  QAction* formulas =
+      AddEntry(5, 3, QStringLiteral("&Formelverwaltung"), [this] { FormulaManagerEntry(); });
+  SetAvailable(formulas, bool(services_.ShowFormulaManager));
+  AddModuleEntry(5, 4, QStringLiteral("Datei&überprüfung"), 35, QStringLiteral("Dateiüberprüfung"));
+  AddModuleEntry(5, 5, QStringLiteral("&Suchbaum erstellen"), 10,
+                 QStringLiteral("Suchbaum/Fragmentsuche"));
+  AddModuleEntry(5, 6, QStringLiteral("Formular - &Designer"), 12, QStringLiteral("Designer"));
+  // Usable once the document management has been loaded after the login.
+  SetAvailable(AddEntry(5, 7, QStringLiteral("Dokumente"),
+                        [this] { Guarded([this] { libraries_->OpenDocumentManagement(); }); }),
+               false);
+
+  // 7 Schnittstellen
+  AddModuleEntry(7, 0, QStringLiteral("&Datanorm"), 5, QStringLiteral("Datanorm 4.0"));
+  AddModuleEntry(7, 1, QStringLiteral("Datanorm DI&REKT"), 59, QStringLiteral("Datanorm DIREKT"));
+  AddModuleEntry(7, 2, QStringLiteral("&Finanzbuchhaltung"), 31, QStringLiteral("Datenaustausch"));
+  AddModuleEntry(7, 3, QStringLiteral("Daten&import"), 36, QStringLiteral("Datenimport"));
+  AddModuleEntry(7, 4, QStringLiteral("&GAEB 1990"), 27,
+                 QStringLiteral("GAEB 1990 Übernahme / Übergabe"));
+  AddModuleEntry(7, 5, QStringLiteral("GAEB &2000"), 50,
+                 QStringLiteral("GAEB 2000 Übernahme / Übergabe"));
+  AddModuleEntry(7, 6, QStringLiteral("GAEB XML"), 60,
+                 QStringLiteral("GAEB XML Übernahme / Übergabe"));
+  AddModuleEntry(7, 7, QStringLiteral("&Eldanorm 96"), 47, QStringLiteral("ELDANORM 96"));
+  AddModuleEntry(7, 8, QStringLiteral("&ZVEH 01/96"), 46, QStringLiteral("ZVEH 01/96"));
+  AddModuleEntry(7, 9, QStringLiteral("Microsoft &Word"), 53,
+                 QStringLiteral("Microsoft Word Übergabe"));
+  AddEntry(7, 10, QStringLiteral("Mobiles &Aufmaß"),
+           [this] { Guarded([this] { programs_->StartMobileMeasurement(); }); });
+  AddEntry(7, 11, QStringLiteral("&Mareon"),
+           [this] { Guarded([this] { libraries_->OpenMareon(); }); });
+  QAction* outlook = AddEntry(7, 12, QStringLiteral("Outlook Datenaustausch"));
+  auto* outlookMenu = new QMenu(QStringLiteral("Outlook Datenaustausch"), this);
+  connect(outlookMenu->addAction(QStringLiteral("Export nach Outlook")), &QAction::triggered, this,
+          [this] { Guarded([this] { libraries_->OpenOutlookExchange('D', '6', 'E'); }); });
+  connect(outlookMenu->addAction(QStringLiteral("Import aus Outlook")), &QAction::triggered, this,
+          [this] { Guarded([this] { libraries_->OpenOutlookExchange('D', '6', 'I'); }); });
+  outlook->setMenu(outlookMenu);
+
+  // 9 Fenster
+  AddEntry(9, 0, QStringLiteral("Ü&berlappend"), [this] { area_->cascadeSubWindows(); });
+  AddEntry(9, 1, QStringLiteral("&Nebeneinander"), [this] { area_->tileSubWindows(); });
+  AddEntry(9, 2, QStringLiteral("&Symbole anordnen"), [this] { ArrangeIcons(); });
+  AddEntry(9, 3, QStringLiteral("&Alle verkleinern"), [this] { MinimizeAll(); });
+  AddEntry(9, 4, QStringLiteral("&Schliessen"), [this] { CloseActiveWindow(); });
+  windowListSeparator_ = mainMenus_[9]->addSeparator();
+  windowListSeparator_->setVisible(false);
+  connect(mainMenus_[9], &QMenu::aboutToShow, this, &THauptform::RebuildWindowList);
+
+  // 10 Hilfe
+  helpContents_ = AddEntry(10, 0, QStringLiteral("&Inhalt"), [this] { OpenHelp(); });
+  helpNews_ = AddEntry(10, 1, QStringLiteral("&Neuigkeiten"), [this] { OpenHelp(); });
+  AddSeparatorEntry(10, 2);
+  AddEntry(10, 3, QStringLiteral("&Tipps"), [this] { ShowTips(); });
+  AddSeparatorEntry(10, 4);
+  AddEntry(10, 5, QStringLiteral("Inf&o"),
+           [this] { Guarded([this] { libraries_->OpenSystemInformation(); }); });
+  // Positions 157 and 158 belong to no function; the two entries keep the later ones in place.
+  AddHiddenEntry(10, 6, QString());
+  AddHiddenEntry(10, 7, QString());
+  AddSeparatorEntry(10, 8);
+  databaseCheck_ = AddEntry(10, 9, QStringLiteral("&Datenbanküberprüfung"), [this] {
+    dialogOpen_ = true;
+    StarteCheckReg(true);
+    dialogOpen_ = false;
+  });
+  SetAvailable(databaseCheck_, bool(services_.CreateDatabaseSettingsCheck));
+  AddEntry(10, 10, QStringLiteral("Rechner"),
+           [this] { Guarded([this] { programs_->StartCalculator(); }); });
+  AddEntry(10, 11, QStringLiteral("&Stundenverrechnung"),
+           [this] { Guarded([this] { programs_->StartHourlyRate(); }); });
+  AddEntry(10, 12, QStringLiteral("Texteditor"),
+           [this] { Guarded([this] { programs_->StartTextEditor(); }); });
+  QAction* external =
+      AddEntry(10, 13, QStringLiteral("&Externe Programme"), [this] { ExternalProgramsEntry(); });
+  SetAvailable(external, bool(services_.CreateExternalProgramsWindow));
+  AddEntry(10, 14, QStringLiteral("&Hauptsteuerung an/aus"), [this] { ToggleToolbar(); });
+  AddHiddenEntry(10, 15, QStringLiteral("Mandantenfähigkeit"));
+  AddSeparatorEntry(10, 16);
+  AddModuleEntry(10, 17, QStringLiteral("&Automatisches Update"), 51,
+                 QStringLiteral("Automatisches Update"));
+  tickerEntry_ = AddEntry(10, 18, QStringLiteral("Newsticker (RSS)"));
+  auto* tickerMenu = new QMenu(QStringLiteral("Newsticker (RSS)"), this);
+  tickerMenu->addAction(ticker_->ShowAction());
+  tickerMenu->addAction(ticker_->SettingsAction());
+  tickerEntry_->setMenu(tickerMenu);
+
+  RefreshAvailability();
+  UpdateMenuItems();
+}
+
+void THauptform::BuildToolbar() {
+  toolbar_ = new QToolBar(QStringLiteral("Hauptsteuerung"), this);
+  toolbar_->setObjectName(QStringLiteral("Hauptsteuerung"));
+  addToolBar(Qt::LeftToolBarArea, toolbar_);
+  struct Button {
+    const char* caption;
+    int moduleNo;  // 0: no module
+    const char* moduleCaption;
+  };
+  static const Button kButtons[kToolbarButtons] = {{"E&rfassen", 6, "Erfassen"},
+                                                   {"&Kalkulation", 9, "Kalkulation"},
+                                                   {"A&ufmaß", 16, "Aufmass"},
+                                                   {"&Übersicht", 18, "Projektübersicht"},
+                                                   {" &Nachkalk.", 11, "Nachkalkulation"},
+                                                   {"&Adressen", 1, "Adressen"},
+                                                   {"&Materialien", 2, "Material"},
+                                                   {"&Leistungen", 4, "Leistungen"},
+                                                   {"Dokumen&te", 0, nullptr},
+                                                   {"B&eenden", 0, nullptr}};
+  for (int b = 0; b < kToolbarButtons; ++b) {
+    const Button& def = kButtons[b];
+    auto* action = new QAction(QString::fromUtf8(def.caption), this);
+    toolbarActions_[size_t(b)] = action;
+    if (def.moduleNo) {
+      const int moduleNo = def.moduleNo;
+      const QString moduleCaption = QString::fromUtf8(def.moduleCaption);
+      connect(action, &QAction::triggered, this,
+              [this, moduleNo, moduleCaption] { ModuleEntryTriggered(moduleNo, moduleCaption); });
+      moduleActions_.insert(action, moduleNo);
+    }
+    auto* button = new QToolButton(toolbar_);
+    button->setDefaultAction(action);
+    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    button->setFixedWidth(90);
+    toolbar_->addWidget(button);
+    toolbarButtons_[size_t(b)] = button;
+  }
+  QAction* documents = toolbarActions_[btnDokumente - 1];
+  connect(documents, &QAction::triggered, this,
+          [this] { Guarded([this] { libraries_->OpenDocumentManagement(); }); });
+  SetAvailable(documents, false);
+  connect(toolbarActions_[btnBeenden - 1], &QAction::triggered, this, [this] { close(); });
+  QToolButton* end = toolbarButtons_[btnBeenden - 1];
+  end->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(end, &QToolButton::customContextMenuRequested, this, [this] { HideToTray(); });
+
+  toolbarTail_ = new QWidget(toolbar_);
+  auto* tail = new QVBoxLayout(toolbarTail_);
+  tail->setContentsMargins(0, 6, 0, 0);
+  auto* line = new QFrame(toolbarTail_);
+  line->setFrameShape(QFrame::HLine);
+  tail->addWidget(line);
+  mail_->Panel()->setParent(toolbarTail_);
+  mail_->Panel()->setFixedSize(86, 90);
+  tail->addWidget(mail_->Panel());
+  logo_ = new QLabel(toolbarTail_);
+  logo_->setPixmap(LogoPicture(QSize(86, 60)));
+  logo_->setCursor(Qt::PointingHandCursor);
+  logo_->installEventFilter(this);
+  tail->addWidget(logo_);
+  tail->addStretch(1);
+  toolbarTailAction_ = toolbar_->addWidget(toolbarTail_);
+  connect(toolbar_, &QToolBar::orientationChanged, this, [this] { ToolbarDocked(); });
+  connect(toolbar_, &QToolBar::topLevelChanged, this, [this] { ToolbarDocked(); });
+  ToolbarDocked();
+  RefreshAvailability();
+}
+
+void THauptform::ToolbarDocked() {
+  const bool side = !toolbar_->isFloating() && toolbar_->orientation() == Qt::Vertical;
+  // A widget of a toolbar shows and hides through its action.
+  toolbarTailAction_->setVisible(side);
+  for (int b = 1; b <= kToolbarButtons; ++b) {
+    int width = 80;
+    if (side) {
+      width = 90;
+    } else if (b == btnErfassen) {
+      width = 85;
+    } else if (b == btnKalkulation) {
+      width = 90;
+    } else if (b == btnDokumente) {
+      width = 75;
+    }
+    toolbarButtons_[size_t(b - 1)]->setFixedWidth(width);
+  }
+}
+
+void THauptform::ToggleToolbar() {
+  toolbar_->setVisible(!toolbar_->isVisible());
+}
+
+void THauptform::BuildStatusBar() {
+  QStatusBar* bar = statusBar();
+  statusPanels_[0] = new QLabel(bar);
+  statusPanels_[1] = new QLabel(bar);
+  // The third panel is the call monitor's state.
+  statusPanels_[2] = callMonitor_->StatePanel();
+  for (size_t i = 0; i < statusPanels_.size(); ++i)
+    statusPanels_[i]->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
+  bar->addWidget(statusPanels_[0], 1);
+  statusPanels_[1]->setFixedWidth(200);
+  bar->addPermanentWidget(statusPanels_[1]);
+  // The call monitor's panel stays empty until the call monitor sets it.
+  statusPanels_[2]->setFixedWidth(0);
+  bar->addPermanentWidget(statusPanels_[2]);
+}
+
+// ---------------------------------------------------------------- window menu
+
+void THauptform::RebuildWindowList() {
+  for (QAction* action : windowListActions_) {
+    mainMenus_[9]->removeAction(action);
+    action->deleteLater();
+  }
+  windowListActions_.clear();
+  const QList<QMdiSubWindow*> windows = opener_.ModuleWindows();
+  windowListSeparator_->setVisible(!windows.isEmpty());
+  int n = 1;
+  for (QMdiSubWindow* sub : windows) {
+    QAction* action =
+        mainMenus_[9]->addAction(QStringLiteral("&%1 %2").arg(n++).arg(sub->windowTitle()));
+    action->setCheckable(true);
+    action->setChecked(sub == area_->activeSubWindow());
+    QPointer<QMdiSubWindow> target = sub;
+    connect(action, &QAction::triggered, this, [this, target] {
+      if (target) opener_.ActivateChild(target->objectName());
+    });
+    windowListActions_ << action;
+  }
+}
+
+void THauptform::ArrangeIcons() {
+  int x = 0;
+  for (QMdiSubWindow* sub : opener_.ModuleWindows()) {
+    if (!sub->isMinimized()) continue;
+    const QSize size = sub->size();
+    if (x + size.width() > area_->viewport()->width()) x = 0;
+    sub->move(x, area_->viewport()->height() - size.height());
+    x += size.width();
+  }
+}
+
+void THauptform::MinimizeAll() {
+  QList<QMdiSubWindow*> windows = opener_.ModuleWindows();
+  for (auto it = windows.rbegin(); it != windows.rend(); ++it) (*it)->showMinimized();
+}
+
+void THauptform::CloseActiveWindow() {
+  if (QMdiSubWindow* sub = area_->activeSubWindow()) sub->close();
+}
+
+// ---------------------------------------------------------------- other entries
+
+void THauptform::ReceiptsBookEntry() {
+  if (FirmSettings.mitREBuch) {
+    ModuleEntryTriggered(54, QStringLiteral("Rechnungen - Eingangs-/Ausgangsbuch"));
+    return;
+  }
+  CurrentMessageService().Show(
+      MessageKind::Information, kCaption,
+      QStringLiteral("Das Modul Rechnungsbuch ist deaktiviert.\n"
+                     "Um es zu aktivieren, gehen Sie in die Betriebsparameter\n"
+                     "Register \"System->System\" auf \"Rechnungsbuch verwenden\".\n"
+                     "Vor der Aktivierung sollten Sie unbedingt die Hilfe zum\n"
+                     "Rechnungsbuch lesen, um weiterführende Informationen zu\n"
+                     "erhalten."));
+}
+
+void THauptform::ProjectOrderEntry() {
+  if (fileFormatVersion_ && *fileFormatVersion_ < 6) {
+    CurrentMessageService().Show(
+        MessageKind::Information, kCaption,
+        QStringLiteral("Das Modul Projektbestellung kann nicht aufgerufen werden.\n\n"
+                       "Sie benutzen die Datenbankversion ") +
+            EngineVersionText.trimmed() +
+            QStringLiteral(".\n"
+                           "Für das Datenformat der Dateien ist eine ältere Version eingestellt.\n"
+                           "Um mit der Projektbestellung arbeiten zu können, muss das Dateiformat\n"
+                           "mindestens auf Version 6 eingestellt sein!\n\n"
+                           "Achtung: Die Änderung dieser Einstellung kann zu Problemen\n"
+                           "bei älteren und anderen Programmen beim Zugriff auf die Daten\n"
+                           "führen. Um die Änderung durchzuführen, gehen Sie zum Menüpunkt\n"
+                           "\"Hilfe->Datenbanküberprüfung\"!\n\n"
+                           "Bitte beachten Sie auch die Werkora®-Hilfe zu diesem Thema [F1]."));
+    return;
+  }
+  ModuleEntryTriggered(55, QStringLiteral("Projektbestellung"));
+}
+
+void THauptform::ExternalProgramsEntry() {
+  if (!services_.CreateExternalProgramsWindow) return;
+  if (QWidget* window = services_.CreateExternalProgramsWindow())
+    opener_.AddWindow(window, window->objectName(), window->objectName(), false);
+  SetCurrentFolderToRoot();
+}
+
+void THauptform::FormulaManagerEntry() {
+  if (services_.ShowFormulaManager) services_.ShowFormulaManager(this);
+}
+
+void THauptform::PrinterSetupEntry() {
+  if (services_.PrinterSetup) services_.PrinterSetup(this);
+}
+
+void THauptform::OpenHelp() {
+  if (helpFile_.isEmpty() || !services_.OpenUrl) return;
+  services_.OpenUrl(QUrl::fromLocalFile(helpFile_));
+}
+
+void THauptform::LogoClicked(Qt::MouseButton button) {
+  if (button == Qt::RightButton) {
+    Guarded([this] { libraries_->OpenSystemInformation(); });
+    return;
+  }
+  if (button != Qt::LeftButton || !services_.OpenUrl) return;
+  const UserRegistry registry;
+  const QString address =
+      registry.ReadString(QStringLiteral("Homepage"), QStringLiteral("https://www.werkora.de/"));
+  const QUrl url(address);
+  // Only a web address is handed to the browser.
+  if (url.scheme() == QLatin1String("https") || url.scheme() == QLatin1String("http"))
+    services_.OpenUrl(url);
+}

@@ -1,0 +1,190 @@
+#include "ModuleOpener.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QMdiArea>
+
+#include "FormPosi.h"
+#include "MessageService.h"
+#include "ModuleTable.h"
+
+namespace {
+
+const QString kCaption = QStringLiteral("Werkora");
+
+// The hourglass for the lifetime of the object.
+class WaitCursor {
+ public:
+  WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+  ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+  WaitCursor(const WaitCursor&) = delete;
+  WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
+bool IsStandardClient(const QString& client) {
+  return client.isEmpty() || client.compare(QLatin1String("Standard"), Qt::CaseInsensitive) == 0;
+}
+
+QString ExclusionText(bool openItemsRequested) {
+  return QStringLiteral(
+             "Die Module \"Rechnungsbuch\" und \"Offene Posten\"\n"
+             "dürfen nicht parallel geöffnet werden") +
+         (openItemsRequested ? QStringLiteral("!") : QStringLiteral("."));
+}
+
+}  // namespace
+
+void TModuleRegistry::Register(int moduleNo, TModuleWindowFactory factory) {
+  factories_.insert(moduleNo, std::move(factory));
+  if (OnChanged) OnChanged();
+}
+
+void TModuleRegistry::Unregister(int moduleNo) {
+  factories_.remove(moduleNo);
+  if (OnChanged) OnChanged();
+}
+
+const TModuleWindowFactory* TModuleRegistry::Find(int moduleNo) const {
+  auto it = factories_.constFind(moduleNo);
+  if (it == factories_.constEnd() || !it->Create) return nullptr;
+  return &*it;
+}
+
+TModuleSubWindow::TModuleSubWindow(QWidget* window) {
+  setAttribute(Qt::WA_DeleteOnClose);
+  window->setAttribute(Qt::WA_DeleteOnClose);
+  setWidget(window);
+  connect(window, &QObject::destroyed, this, [this] {
+    Ended();
+    deleteLater();
+  });
+}
+
+void TModuleSubWindow::closeEvent(QCloseEvent* event) {
+  QMdiSubWindow::closeEvent(event);
+  if (event->isAccepted()) Ended();
+}
+
+void TModuleSubWindow::Ended() {
+  if (closed_) return;
+  closed_ = true;
+  if (placement_) placement_->SavePosition();
+}
+
+TModuleOpener::TModuleOpener(QMdiArea& area, const TModuleRegistry& registry)
+    : area_(area), registry_(registry) {}
+
+QList<QMdiSubWindow*> TModuleOpener::ModuleWindows() const {
+  QList<QMdiSubWindow*> windows;
+  for (QMdiSubWindow* sub : area_.subWindowList(QMdiArea::CreationOrder)) {
+    auto* module = qobject_cast<TModuleSubWindow*>(sub);
+    if (module && !module->Closed()) windows << sub;
+  }
+  return windows;
+}
+
+QMdiSubWindow* TModuleOpener::FindChild(const QString& windowName) const {
+  const QString name = windowName.toLower();
+  const QList<QMdiSubWindow*> windows = ModuleWindows();
+  for (auto it = windows.crbegin(); it != windows.crend(); ++it)
+    if ((*it)->objectName().toLower() == name) return *it;
+  return nullptr;
+}
+
+bool TModuleOpener::ActivateChild(const QString& windowName) {
+  QMdiSubWindow* sub = FindChild(windowName);
+  if (!sub) return false;
+  if (sub->isMinimized()) sub->showNormal();
+  area_.setActiveSubWindow(sub);
+  sub->raise();
+  if (QWidget* w = sub->widget(); w && w->focusPolicy() != Qt::NoFocus) w->setFocus();
+  return true;
+}
+
+QMdiSubWindow* TModuleOpener::OpenModule(int n, const QString& caption) {
+  WaitCursor wait;
+  const TModuleInfo* info = ModuleInfo(n);
+  if (!info) return nullptr;
+  switch (n) {
+    case 25: {
+      const QString client = ClientName ? ClientName() : QString();
+      if (!IsStandardClient(client)) {
+        CurrentMessageService().Show(
+            MessageKind::Error, kCaption,
+            QStringLiteral("Um die Benutzerrechte zu bearbeiten, müssen Sie sich\n"
+                           "als Standardmandant einloggen. Aktueller Mandant: ") +
+                client + u'.');
+        return nullptr;
+      }
+      break;
+    }
+    case 34:
+    case 54: {
+      if (ActivateChild(QString::fromLatin1(info->WindowName))) return FindChild(info->WindowName);
+      const QString other = n == 34 ? QStringLiteral("EinAusBuch_Form") : QStringLiteral("OP_Form");
+      if (ActivateChild(other)) {
+        CurrentMessageService().Show(MessageKind::Error, kCaption, ExclusionText(n == 34));
+        return nullptr;
+      }
+      break;
+    }
+    case 58: {
+      if (ActivateChild(QString::fromLatin1(info->WindowName))) return FindChild(info->WindowName);
+      if (CallMonitorEnabled && CallMonitorEnabled()) {
+        const MessageAnswer answer = CurrentMessageService().Ask(
+            MessageKind::Question, kCaption,
+            QStringLiteral("Während Sie die Einstellungen des Anrufmonitors bearbeiten,\n"
+                           "wird nicht auf eingehende Anrufe reagiert.\n\n"
+                           "Möchten Sie nun die Einstellungen vornehmen?"),
+            MessageButtons::YesNo, MessageAnswer::No);
+        if (answer != MessageAnswer::Yes) return nullptr;
+      }
+      break;
+    }
+    default:
+      break;
+  }
+  if (ActivateChild(QString::fromLatin1(info->WindowName))) return FindChild(info->WindowName);
+  return Create(n, caption);
+}
+
+QMdiSubWindow* TModuleOpener::CreateModuleWindow(int n, const QString& caption) {
+  WaitCursor wait;
+  return ModuleInfo(n) ? Create(n, caption) : nullptr;
+}
+
+QMdiSubWindow* TModuleOpener::Create(int n, const QString& caption) {
+  const TModuleInfo* info = ModuleInfo(n);
+  const TModuleWindowFactory* factory = registry_.Find(n);
+  if (!info || !factory) return nullptr;
+  QWidget* window = factory->Create();
+  if (!window) return nullptr;
+  if (!info->KeepsOwnCaption) window->setWindowTitle(caption);
+  const QString name = QString::fromLatin1(info->WindowName);
+  QMdiSubWindow* sub = AddWindow(
+      window, name, factory->PlacementSection.isEmpty() ? name : factory->PlacementSection,
+      factory->OwnPlacement);
+  if (info->PreparedAfterCreation && factory->Prepare) factory->Prepare(*window);
+  return sub;
+}
+
+QMdiSubWindow* TModuleOpener::AddWindow(QWidget* window, const QString& windowName,
+                                        const QString& section, bool ownPlacement) {
+  auto* sub = new TModuleSubWindow(window);
+  sub->setObjectName(windowName);
+  area_.addSubWindow(sub);
+  const QString iniFile = SettingsIniFile ? SettingsIniFile() : QString();
+  if (!ownPlacement && !iniFile.isEmpty()) {
+    auto* placement = new TFormPosition(sub);
+    placement->SetIniFileName(iniFile);
+    placement->SetBereich(section);
+    placement->RestorePosition();
+    sub->SetPlacement(placement);
+  }
+  QObject::connect(sub, &QObject::destroyed, &guard_, [this] {
+    if (OnWindowsChanged) OnWindowsChanged();
+  });
+  sub->show();
+  if (OnWindowsChanged) OnWindowsChanged();
+  return sub;
+}

@@ -1,0 +1,34 @@
+#include "ModuleWindows.h"
+
+#include <QMenuBar>
+
+#include "BenutzerForm.h"
+#include "Controll.h"
+#include "FormPosi.h"
+#include "Hauptform.h"
+#include "LoginFiles.h"
+
+void RegisterModuleWindows(THauptform& mainForm) {
+  TModuleWindowFactory users;
+  users.Create = [&mainForm]() -> QWidget* {
+    TForm_Controll& controll = mainForm.Controll();
+    auto* form = new TBenutzerForm(controll, ReadInitialUserName(controll.Environment().RootDir),
+                                   mainForm.menuBar());
+    const QString iniFile = UserSettingsIniFile(controll.Environment().UserSettingsDir);
+    form->FormPositionHook = [iniFile](QWidget& window, const QString& section,
+                                       TFormPlacement what) {
+      if (iniFile.isEmpty()) return;
+      TFormPosition placement(&window);
+      placement.SetIniFileName(iniFile);
+      placement.SetBereich(section);
+      if (what == TFormPlacement::Restore) {
+        placement.RestorePosition();
+      } else {
+        placement.SavePosition();
+      }
+    };
+    return form;
+  };
+  users.OwnPlacement = true;
+  mainForm.Modules().Register(25, users);
+}

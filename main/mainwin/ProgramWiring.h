@@ -1,0 +1,9 @@
+// The main program's options as the program itself runs: the module windows that exist, the
+// services of the other subsystems, and the desktop's programs for addresses and files.
+#pragma once
+
+#include <QStringList>
+
+#include "ProgramStart.h"
+
+TProgramStartOptions ProgramOptions(const QStringList& arguments);

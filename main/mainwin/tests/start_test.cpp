@@ -1,0 +1,149 @@
+// The start-up of the main program on fixture roots: what the first start creates, the starts
+// that must end before the main window, and the firm file that a reorganisation holds.
+#include <QFileInfo>
+#include <QLabel>
+#include <QMdiArea>
+#include <QProgressBar>
+
+#include "DataDirFixture.h"
+#include "SplashForm.h"
+#include "StartFixture.h"
+#include "UserRegistry.h"
+#include "WKCalendar.h"
+
+namespace mainwin_test {
+namespace {
+
+using StartTest = ProgramRootTest;
+
+TEST_F(StartTest, FirstStartFromProgramFolderCreatesTheDataDirectoryAndReachesTheLogin) {
+  ASSERT_TRUE(StartProgram(Options()));
+  EXPECT_TRUE(QFileInfo::exists(Root() + "SYSTEM/DDF_DIR"));
+  EXPECT_TRUE(AnyTextStartsWith("Das Verzeichnis \"" + Root() + "SYSTEM/\" ist nicht vorhanden."))
+      << Texts().join("\n---\n").toStdString();
+  EXPECT_EQ(DDFSettings.DataPath, DataPath());
+  EXPECT_TRUE(QFileInfo::exists(DataPath() + "FILE.DDF"));
+  EXPECT_TRUE(QFileInfo::exists(DataPath() + "WR_FIR_1.DAT"));
+  EXPECT_EQ(MainForm()->Controll().Environment().RootDir, Root());
+  EXPECT_EQ(MainForm()->Controll().Environment().UserSettingsDir, UserSettingsDir());
+  EXPECT_TRUE(MainForm()->isVisible());
+  EXPECT_EQ(MainForm()->windowTitle(), QStringLiteral("Werkora® Divuzuvu"));
+  EXPECT_FALSE(EngineVersionText.isEmpty());
+
+  // The login comes after the first painting, not during the start.
+  EXPECT_EQ(logins_, 0);
+  ASSERT_TRUE(RunDeferredStart());
+  EXPECT_EQ(logins_, 1);
+  EXPECT_EQ(MainForm()->StatusPanel(1)->text(), QStringLiteral("Login: Meier"));
+  EXPECT_FALSE(MainForm()->FirstPaintPending());
+}
+
+TEST_F(StartTest, StartFromElsewhereWithoutDataDirectoryFileEndsBeforeTheMainWindow) {
+  EXPECT_FALSE(StartProgram(Options(/*fromProgramFolder=*/false)));
+  EXPECT_FALSE(QFileInfo::exists(Root() + "SYSTEM/DDF_DIR"));
+  ASSERT_EQ(Texts().size(), 1);
+  EXPECT_TRUE(Texts(MessageKind::Error)
+                  .value(0)
+                  .startsWith("Es ist ein schwerwiegender Fehler beim Initialisieren"));
+  ASSERT_NE(MainForm(), nullptr);
+  EXPECT_TRUE(MainForm()->EndRequested());
+  EXPECT_FALSE(MainForm()->isVisible());
+  EXPECT_EQ(start_->DataModule(), nullptr);
+  // Nothing of the run is kept: the tip settings are not written.
+  start_.reset();
+  EXPECT_FALSE(UserRegistry(QStringLiteral("1.0\\Tips")).ValueExists("ShowAbStart"));
+}
+
+TEST_F(StartTest, MissingFirmFileIsCreatedWithTheDefaultFirmData) {
+  WriteDDFDir();
+  ASSERT_TRUE(StartProgram(Options()));
+  EXPECT_TRUE(QFileInfo::exists(DataPath() + "WR_FIR_1.DAT"));
+  ASSERT_NE(MainForm()->FirmParameterReader(), nullptr);
+  EXPECT_FALSE(MainForm()->FirmParameterReader()->ReorgRunning());
+  EXPECT_FALSE(MainForm()->EndRequested());
+}
+
+TEST_F(StartTest, FirmFileHeldExclusivelyEndsWithTheReorganisationMessage) {
+  WriteDDFDir();
+  // A first start leaves the dictionary and the firm file behind.
+  ASSERT_TRUE(StartProgram(Options()));
+  start_.reset();
+  ResetProgramState();
+  messages_->Clear();
+
+  controll_test::ExclusiveHold hold(DataPath() + "WR_FIR_1.DAT");
+  ASSERT_EQ(hold.Status(), 0);
+  EXPECT_FALSE(StartProgram(Options()));
+  EXPECT_TRUE(MainForm()->EndRequested());
+  EXPECT_FALSE(MainForm()->FirstPaintPending());
+  EXPECT_TRUE(Texts(MessageKind::Error)
+                  .contains("Werkora® Divuzuvu kann momentan nicht verwendet werden,\n"
+                            "da zurzeit eine Reorganisation durchgeführt wird.\n\n"
+                            "Bitte warten Sie, bis der Vorgang beendet ist und starten Sie\n"
+                            "dann die Anwendung erneut."))
+      << Texts().join("\n---\n").toStdString();
+  EXPECT_GE(ends_, 1);
+  // No login follows.
+  QApplication::processEvents();
+  EXPECT_EQ(logins_, 0);
+}
+
+TEST_F(StartTest, BrokenRecordAccessEndsWithTheComponentMessage) {
+  WriteDDFDir();
+  TProgramStartOptions options = Options();
+  options.Probe = [] { throw std::runtime_error("Die Datenbank-Engine fehlt."); };
+  EXPECT_FALSE(StartProgram(std::move(options)));
+  EXPECT_TRUE(StartFailed);
+  EXPECT_EQ(MainForm(), nullptr);
+  ASSERT_EQ(Texts(MessageKind::Error).size(), 1);
+  const QString text = Texts(MessageKind::Error).first();
+  EXPECT_TRUE(
+      text.startsWith("Fehler: Eine zur Ausführung des Programms benötigte Komponente ist nicht\n"
+                      "korrekt installiert."));
+  EXPECT_TRUE(
+      text.contains("der Option \"Datenbanktreiber\" neu.\n\nMeldung: Die Datenbank-Engine "
+                    "fehlt."));
+}
+
+TEST_F(StartTest, RegionalSettingsThatCannotBeUsedEndTheProgramBeforeAnything) {
+  TProgramStartOptions options = Options();
+  bool asked = false;
+  options.CheckRegional = [&asked](bool& written) {
+    asked = true;
+    written = false;
+    return true;
+  };
+  // Only a desktop locale that is not German (with decimal comma) is examined.
+  if (QLocale::system().language() == QLocale::German &&
+      QLocale::system().decimalPoint() != QLatin1String("."))
+    GTEST_SKIP() << "the desktop locale is German";
+  EXPECT_FALSE(StartProgram(std::move(options)));
+  EXPECT_TRUE(asked);
+  EXPECT_EQ(MainForm(), nullptr);
+  EXPECT_FALSE(QFileInfo::exists(Root() + "SYSTEM"));
+}
+
+TEST_F(StartTest, SplashStepsAndEngineVersionOfTheRealEngine) {
+  WriteDDFDir();
+  TProgramStartOptions options = Options();
+  QString step;
+  int progress = -1;
+  QString engineLabel;
+  options.SplashShown = [&](TSplashForm& splash) {
+    step = splash.StepLabel()->text();
+    progress = splash.Progress()->value();
+    engineLabel = splash.EngineLabel()->text();
+  };
+  ASSERT_TRUE(StartProgram(std::move(options)));
+  EXPECT_EQ(step, QStringLiteral("Fertigstellen..."));
+  EXPECT_EQ(progress, 6);
+  EXPECT_EQ(engineLabel, QStringLiteral("DB-Version: 9.5 L"));
+  EXPECT_EQ(EngineMajorVersion, 9);
+  EXPECT_NE(start_->NotesEditor(), nullptr);
+  EXPECT_NE(start_->Calendar(), nullptr);
+  EXPECT_FALSE(start_->Calendar()->isVisible());
+  EXPECT_NE(start_->PictureWindow(), nullptr);
+}
+
+}  // namespace
+}  // namespace mainwin_test
