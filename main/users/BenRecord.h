@@ -22,7 +22,7 @@ struct TBenRecord {
   uint8_t Firma = 0;
   QString KZ;                        // "B" user, "G" group
   QString Name;                      // 15
-  QString Kennwort;                  // 15: a clear-text password of older data; never written
+  QString Kennwort;                  // 15: clear-text password of older data, hashed at login
   QString Kurzzeichen;               // 10
   QString lDatum;                    // 10: "dd.MM.yyyy" of the last login
   QString lZeit;                     // 20: "dd.MM.yyyy hh:mm:ss" of the last login

@@ -98,6 +98,11 @@ TLoginCheck TUserLogin::CheckPasswort(const QString& typedName, const QString& p
 
   if (!users_.CheckPassword(record, password)) return TLoginCheck::WrongPassword;
   const bool mainUser = IsInitialUser(name);
+  // A password of older data kept in the clear is replaced by its hash with this login's write.
+  if (TUsersFile::HasClearPassword(record) && !users_.SetPassword(record, password)) {
+    Show(MessageKind::Error, QStringLiteral("Das Kennwort konnte nicht verschlüsselt werden."));
+    return TLoginCheck::Refused;
+  }
   if (!mainUser && !GroupExists(record.Gruppe)) {
     Show(MessageKind::Error,
          QStringLiteral("Der Loginvorgang ist fehlgeschlagen, weil die\nBerechtigungen nicht "

@@ -5,6 +5,8 @@
 #include "VAccess.h"
 #include "btrieve_api.h"
 
+#include <openssl/crypto.h>
+
 namespace st = btrieve::status;
 
 namespace {
@@ -126,8 +128,16 @@ bool TUsersFile::SetPassword(TBenRecord& record, const QString& password) {
   return true;
 }
 
+bool TUsersFile::HasClearPassword(const TBenRecord& record) {
+  return record.PwHash.trimmed().isEmpty() && !record.Kennwort.isEmpty();
+}
+
 bool TUsersFile::CheckPassword(const TBenRecord& record, const QString& typed) {
-  if (record.PwHash.isEmpty() && !record.Kennwort.isEmpty()) return false;
+  if (HasClearPassword(record)) {
+    const QByteArray stored = record.Kennwort.toUtf8(), given = typed.toUtf8();
+    return stored.size() == given.size() &&
+           CRYPTO_memcmp(stored.constData(), given.constData(), size_t(stored.size())) == 0;
+  }
   return PasswordMatches(record.PwHash, typed);
 }
 

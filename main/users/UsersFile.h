@@ -52,9 +52,11 @@ class TUsersFile {
   // Gives record a new password hash (an empty password removes it) and empties the clear-text
   // slot. False when no random salt could be drawn.
   bool SetPassword(TBenRecord& record, const QString& password);
-  // True when typed is record's password. A record whose only password is in the clear (older
-  // data) matches nothing: such passwords are never compared.
+  // True when typed is record's password. A record of older data whose only password is in the
+  // clear is compared with that text, so its user can still log in once and get a hash.
   bool CheckPassword(const TBenRecord& record, const QString& typed);
+  // True when record keeps its password only in the clear (older data).
+  static bool HasClearPassword(const TBenRecord& record);
 
   // "Fehler beim Zugriff auf die Datenbank. ... Status: <status> (<operation>)".
   static QString DatabaseError(int16_t status, const QString& operation);

@@ -1,7 +1,7 @@
 // The login check against the users file: the found user with his rights, the unknown user, the
 // wrong password, the missing group, rights strings that are short or corrupt, passwords of older
-// data that were kept in the clear, the creation of the main user at a firm's first start and
-// database errors while the last login is written.
+// data that were kept in the clear (hashed at their first login), the creation of the main user at
+// a firm's first start and database errors while the last login is written.
 
 #include <gtest/gtest.h>
 
@@ -71,8 +71,9 @@ TEST_F(LoginTest, CheckPasswortCases) {
       {"Kaputt", "k1", TLoginCheck::Ok, "Die Berechtigungen", false, true},
       {"Leer", "l1", TLoginCheck::Ok, "Die Berechtigungen", false, true},
       {"Lang155", "x1", TLoginCheck::Ok, "Die Berechtigungen", false, true},
-      {"Alt", "geheim", TLoginCheck::WrongPassword, "", false, false},
       {"Alt", "", TLoginCheck::WrongPassword, "", false, false},
+      {"Alt", "Geheim", TLoginCheck::WrongPassword, "", false, false},
+      {"Alt", "geheim", TLoginCheck::Ok, "", false, false},
       {"Admin", "chef", TLoginCheck::Ok, "", true, false},
       {"Admin", "falsch", TLoginCheck::WrongPassword, "", false, false},
   };
@@ -108,6 +109,14 @@ TEST_F(LoginTest, CheckPasswortCases) {
     EXPECT_EQ(stored->lZeit, LoginState.LoginTime);
     EXPECT_EQ(stored->lDatum, LoginState.LoginTime.left(10));
   }
+
+  // The clear password of older data went with its first login; its hash takes over.
+  const auto migrated = Get("B", "Alt");
+  ASSERT_TRUE(migrated);
+  EXPECT_TRUE(migrated->Kennwort.isEmpty());
+  EXPECT_FALSE(migrated->PwHash.isEmpty());
+  EXPECT_EQ(Login().CheckPasswort("Alt", "geheim", {}), TLoginCheck::Ok);
+  EXPECT_EQ(Login().CheckPasswort("Alt", "", {}), TLoginCheck::WrongPassword);
 }
 
 TEST_F(LoginTest, TheRightsOfAShortStringAndTheAddressRightsReachTheLoginState) {
