@@ -290,8 +290,9 @@ void TPasswordDlg1::UserFieldLeft() {
   firmPanel_->setVisible(firmPanelFlag_);
   if (firstTime_) {
     firstTime_ = false;
+    // A user who may not choose his client cannot have the command line choose it either.
     const QString m = StartOption(arguments_, QStringLiteral("m"));
-    if (!m.isEmpty()) clientCombo_->setCurrentText(m.left(kMaxListEntry));
+    if (!m.isEmpty() && clientPanelFlag_) clientCombo_->setCurrentText(m.left(kMaxListEntry));
     const QString f = StartOption(arguments_, QStringLiteral("f"));
     if (!f.isEmpty()) firmCombo_->setCurrentText(f.left(kMaxListEntry));
   }
@@ -388,16 +389,20 @@ void TPasswordDlg1::reject() {
   QDialog::reject();
 }
 
-void TPasswordDlg1::CreateClient() {
+bool TPasswordDlg1::MainUserConfirmed(const QString& refusal) {
   const QString user = userEdit_->text();
-  if (!clientPanelFlag_ || !login_.IsInitialUser(user)) return;
-  if (!login_.VerifyMainUser(user, passwordEdit_->text())) {
-    Show(MessageKind::Information,
-         QStringLiteral("Einen Mandanten kann nur der Hauptbenutzer anlegen.\nBitte geben Sie "
-                        "zuerst sein Kennwort ein."));
-    passwordEdit_->setFocus();
+  if (!login_.IsInitialUser(user)) return false;
+  if (login_.VerifyMainUser(user, passwordEdit_->text())) return true;
+  Show(MessageKind::Information,
+       refusal + QStringLiteral("\nBitte geben Sie zuerst sein Kennwort ein."));
+  passwordEdit_->setFocus();
+  return false;
+}
+
+void TPasswordDlg1::CreateClient() {
+  if (!clientPanelFlag_ ||
+      !MainUserConfirmed(QStringLiteral("Einen Mandanten kann nur der Hauptbenutzer anlegen.")))
     return;
-  }
   const QString client = clientCombo_->currentText().trimmed();
   if (!IsStandardClient(client)) {
     if (!CheckClientName(client)) return;
@@ -447,7 +452,10 @@ void TPasswordDlg1::CreateClient() {
 }
 
 void TPasswordDlg1::CreateFirm() {
-  if (!firmPanelFlag_) return;
+  // A firm's files are made at the next start, so only the main user may add one.
+  if (!firmPanelFlag_ ||
+      !MainUserConfirmed(QStringLiteral("Eine Firma kann nur der Hauptbenutzer anlegen.")))
+    return;
   const QString text = firmCombo_->currentText().trimmed();
   bool known = false;
   for (const TFirmEntry& entry : firms_) known = known || entry.Text.trimmed() == text;

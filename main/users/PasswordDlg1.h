@@ -70,6 +70,9 @@ class TPasswordDlg1 : public QDialog {
   bool ChooseClient(QString& client);
   bool ChooseFirm(QString& firm);
   void OpenUsersFile();
+  // True when the user typed is the main user with his password; for another user false
+  // silently, for the main user with a wrong password false after refusal and a request for it.
+  bool MainUserConfirmed(const QString& refusal);
   void CreateClient();
   void CreateFirm();
   QString RootDir() const;

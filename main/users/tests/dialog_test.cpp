@@ -245,6 +245,8 @@ TEST_F(LoginDialogTest, AUserWithoutTheClientRightGoesToHisLastClient) {
   PutInClient({GroupRecord("Team"), meier});
 
   TPasswordDlg1& dialog = Dialog("Meier");
+  // Nor can the command line choose for him.
+  dialog.SetStartArguments({"m=Standard"});
   Start(dialog);
   EXPECT_FALSE(PanelShown("ClientPanel"));
   EXPECT_EQ(ClientCombo()->currentText(), "Filiale");
@@ -333,13 +335,31 @@ TEST_F(LoginDialogTest, OnlyTheMainUserWithHisPasswordCreatesAClient) {
   EXPECT_EQ(read_, QStringList{"Neu"});
 }
 
-TEST_F(LoginDialogTest, AFirmEntryNeedsADigitAndAName) {
+TEST_F(LoginDialogTest, AFirmEntryNeedsTheMainUserADigitAndAName) {
   DDFSettings.FirmsInUse = true;
+  Put({GroupRecord("Team"), UserRecord("Meier", "meier1", "Team"),
+       UserRecord("Admin", "chef", "")});
   TPasswordDlg1& dialog = Dialog("Meier");
   Start(dialog);
   EXPECT_EQ(SystemFile("FIRMEN"), "1 Standard\r\n");  // a missing list is created
   EXPECT_EQ(FirmCombo()->currentText(), "1 Standard");
 
+  // Another user, and the main user without his password, add nothing.
+  TypePassword("meier1");
+  FirmCombo()->setCurrentText("5 Zweig");
+  QTest::mouseDClick(Child<QLabel>("FirmLabel"), Qt::LeftButton);
+  EXPECT_TRUE(messages_->Messages().empty());
+  UserEdit()->setText("Admin");
+  QTest::keyClick(UserEdit(), Qt::Key_Return);
+  TypePassword("falsch");
+  FirmCombo()->setCurrentText("5 Zweig");
+  QTest::mouseDClick(Child<QLabel>("FirmLabel"), Qt::LeftButton);
+  ASSERT_EQ(messages_->Messages().size(), 1u);
+  EXPECT_TRUE(messages_->Messages()[0].text.startsWith("Eine Firma kann nur der Hauptbenutzer"));
+  EXPECT_EQ(SystemFile("FIRMEN"), "1 Standard\r\n");
+
+  messages_->Clear();
+  TypePassword("chef");
   messages_->QueueAnswer(MessageAnswer::Yes);
   FirmCombo()->setCurrentText("Zweig");
   QTest::mouseDClick(Child<QLabel>("FirmLabel"), Qt::LeftButton);
