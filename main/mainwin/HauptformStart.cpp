@@ -22,6 +22,7 @@
 #include "MailController.h"
 #include "MainState.h"
 #include "MessageService.h"
+#include "MessengerSettings.h"
 #include "NoticeForm.h"
 #include "Notiz.h"
 #include "PasswordDlg1.h"
@@ -170,6 +171,10 @@ bool THauptform::FormLogin() {
   mail.UserName = LoginState.UserName;
   mail_->Settings = mail;
   if (FirmSettings.intMail && !messengerStarted_) {
+    const QStringList refused = ApplyMessengerSettings(*messenger_, [this](const QString& key) {
+      return ReadSystemSetting(RootDir(), QStringLiteral("Messenger"), key);
+    });
+    for (const QString& line : refused) Show(MessageKind::Warning, line);
     messenger_->Start();
     messengerStarted_ = messenger_->Active();
   }

@@ -14,10 +14,16 @@ QString WithSlash(QString path) {
 
 }  // namespace
 
-QString ReadInitialUserName(const QString& rootDir) {
+QString ReadSystemSetting(const QString& rootDir, const QString& section, const QString& key) {
   const IniFile ini(FindExistingPath(WithSlash(rootDir) + QStringLiteral("SYSTEM/Werkora.ini")));
+  return ini.ReadString(section, key);
+}
+
+QString ReadInitialUserName(const QString& rootDir) {
   const QString name =
-      ini.ReadString(QStringLiteral("Login"), QStringLiteral("InitialUser")).trimmed().left(15);
+      ReadSystemSetting(rootDir, QStringLiteral("Login"), QStringLiteral("InitialUser"))
+          .trimmed()
+          .left(15);
   return name.isEmpty() ? QStringLiteral("Admin") : name;
 }
 

@@ -6,6 +6,10 @@
 #include <QString>
 #include <QStringList>
 
+// The value of key in section of the installation's settings, RootDir + "SYSTEM/Werkora.ini"
+// ("" when the file or the key is missing).
+QString ReadSystemSetting(const QString& rootDir, const QString& section, const QString& key);
+
 // The name of the main user, who is exempt from all rights and administers the others. Kept for
 // the whole installation (every workstation and OS user alike) in RootDir + "SYSTEM/Werkora.ini",
 // section "Login", key "InitialUser"; "Admin" when the file or the key is missing or the value is
