@@ -367,13 +367,10 @@ void TNotizForm::showEvent(QShowEvent* event) {
   SetCurrentDirToRoot();
 }
 
-void TNotizForm::closeEvent(QCloseEvent* event) {
-  if (!AskToSave()) {
-    event->ignore();
-    return;
-  }
+void TNotizForm::reject() {
+  if (!AskToSave()) return;
   if (StorePlacement) StorePlacement(*this, QString::fromLatin1(kPlacementArea));
-  QDialog::closeEvent(event);
+  QDialog::reject();
 }
 
 void TNotizForm::resizeEvent(QResizeEvent* event) {

@@ -116,7 +116,8 @@ class TNotizForm : public QDialog {
 
  protected:
   void showEvent(QShowEvent* event) override;
-  void closeEvent(QCloseEvent* event) override;
+  // Every way out of the dialog (the close button, "Ende", Escape) passes through reject().
+  void reject() override;
   void resizeEvent(QResizeEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -35,6 +35,8 @@ TEditorControl::TEditorControl(QWidget* parent) : QWidget(parent) {
     if (auto handler = OnExit) handler(EndeButton);
   });
   connect(qApp, &QApplication::focusChanged, this, &TEditorControl::FocusChanged);
+  // Unlike the long-text editor, this control has no context menu at all.
+  Langtext->setContextMenuPolicy(Qt::NoContextMenu);
   setFocusProxy(Langtext);
 }
 

@@ -181,10 +181,15 @@ TEST_F(NotizTest, TheQuestionToSaveComesBeforeOpeningAndClosing) {
   EXPECT_TRUE(form_->Editor->isReadOnly());
   EXPECT_FALSE(QFile::exists(Doc("a.TXD")));
 
-  // Closing a changed text: Cancel keeps the window open, Yes saves and closes.
+  // Closing a changed text: Cancel keeps the window open, Yes saves and closes. Escape asks too.
   form_->Editor->setReadOnly(false);
   form_->Editor->moveCursor(QTextCursor::Start);
   Type("!");
+  messages_->QueueAnswer(MessageAnswer::Cancel);
+  QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+  QApplication::sendEvent(form_->Editor, &escape);
+  EXPECT_TRUE(form_->isVisible());
+  EXPECT_EQ(form_->Editor->toPlainText(), "!Zweite Notiz");
   messages_->QueueAnswer(MessageAnswer::Cancel);
   EXPECT_FALSE(form_->close());
   EXPECT_TRUE(form_->isVisible());
