@@ -74,7 +74,7 @@ void TWKNumericEdit::Load() {
 
 double TWKNumericEdit::Shown(double base) const {
   if (currency_ == currencyBase_) return base;
-  return base / (currencyFact_ == 0 ? 1.0f : currencyFact_);
+  return base / EffectiveFactor();
 }
 
 void TWKNumericEdit::SwitchCurrency(const TCurrencyChange& change) {
@@ -93,7 +93,7 @@ void TWKNumericEdit::FieldChanged(bool byUser) {
     if (currency_ == currencyBase_)
       baseAmount_ = AsFloat();
     else if (byUser)
-      baseAmount_ = AsFloat() * currencyFact_;
+      baseAmount_ = AsFloat() * EffectiveFactor();
   }
   if (byUser && VAccess() && !VAccessField().isEmpty())
     GuardFieldAccess(VAccessField(), [this] { WriteField(); });

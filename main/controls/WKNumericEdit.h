@@ -52,6 +52,8 @@ class TWKNumericEdit : public TOvcPictureField, public TWKFieldBoundControl {
   void SwitchCurrency(const TCurrencyChange& change);
   // The base amount in the currency shown now.
   double Shown(double base) const;
+  // The factor of the switch; a factor 0 counts as 1 both ways.
+  double EffectiveFactor() const { return currencyFact_ == 0 ? 1.0 : double(currencyFact_); }
   void WriteField();
 
   bool autoAdvanceReturn_ = true;

@@ -109,6 +109,14 @@ TEST_F(NumericEditTest, SwitchCases) {
     EXPECT_EQ(edit_->Currency(), c.currency);
     Switch(curDM);
   }
+
+  // Typed under a factor 0, the amount shown is the base amount, never 0.
+  edit_->SetCurrencyBase(curDM);
+  SendReadFields(form_.get());
+  Switch(curEuro, 0);
+  Retype("8,5");
+  EXPECT_EQ(Text(*mat_, "Verkauf"), "8,5");
+  Switch(curDM);
 }
 
 TEST_F(NumericEditTest, LoadsAndWritesIntegersAsIntegers) {
