@@ -1,8 +1,10 @@
 #include "MessageService.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
 #include <iostream>
+#include <utility>
 
 namespace {
 
@@ -54,6 +56,9 @@ MessageAnswer MessageBoxService::Ask(MessageKind kind, const QString& caption, c
     case MessageButtons::OkCancel:
       shown = QMessageBox::Ok | QMessageBox::Cancel;
       break;
+    case MessageButtons::YesCancelIgnore:
+      shown = QMessageBox::Yes | QMessageBox::Cancel | QMessageBox::Ignore;
+      break;
   }
   const auto buttonOf = [](MessageAnswer answer) {
     switch (answer) {
@@ -65,10 +70,22 @@ MessageAnswer MessageBoxService::Ask(MessageKind kind, const QString& caption, c
         return QMessageBox::Cancel;
       case MessageAnswer::Ok:
         return QMessageBox::Ok;
+      case MessageAnswer::Ignore:
+        return QMessageBox::Ignore;
     }
     return QMessageBox::NoButton;
   };
   QMessageBox box(IconOf(kind), caption, text, shown, QApplication::activeWindow());
+  // The buttons speak the program's language whatever translations the system has.
+  const std::pair<QMessageBox::StandardButton, const char*> captions[] = {
+      {QMessageBox::Yes, "&Ja"},
+      {QMessageBox::No, "&Nein"},
+      {QMessageBox::Cancel, "Abbrechen"},
+      {QMessageBox::Ok, "OK"},
+      {QMessageBox::Ignore, "&Ignorieren"}};
+  for (const auto& [button, caption] : captions)
+    if (QAbstractButton* shownButton = box.button(button))
+      shownButton->setText(QString::fromUtf8(caption));
   box.setDefaultButton(buttonOf(preset));
   // Closing the box with Escape or its frame: Cancel where there is one, else No.
   switch (box.exec()) {
@@ -78,6 +95,8 @@ MessageAnswer MessageBoxService::Ask(MessageKind kind, const QString& caption, c
       return MessageAnswer::Ok;
     case QMessageBox::No:
       return MessageAnswer::No;
+    case QMessageBox::Ignore:
+      return MessageAnswer::Ignore;
     default:
       return buttons == MessageButtons::YesNo ? MessageAnswer::No : MessageAnswer::Cancel;
   }

@@ -16,8 +16,8 @@
 enum class MessageKind { Information, Warning, Error, Question };
 
 // The buttons of a question and the answer given.
-enum class MessageButtons { YesNo, YesNoCancel, OkCancel };
-enum class MessageAnswer { Yes, No, Cancel, Ok };
+enum class MessageButtons { YesNo, YesNoCancel, OkCancel, YesCancelIgnore };
+enum class MessageAnswer { Yes, No, Cancel, Ok, Ignore };
 
 class MessageService {
  public:

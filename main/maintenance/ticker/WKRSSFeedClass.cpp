@@ -56,10 +56,10 @@ TWKRSSFeedClass::TWKRSSFeedClass(std::unique_ptr<TFeedHttpClient> http, QObject*
   timer_->start();
   AskUpdate = [](const QString& text) {
     switch (CurrentMessageService().Ask(MessageKind::Question, kCaption, text,
-                                        MessageButtons::YesNoCancel, MessageAnswer::Yes)) {
+                                        MessageButtons::YesCancelIgnore, MessageAnswer::Yes)) {
       case MessageAnswer::Yes:
         return TUpdateAnswer::Yes;
-      case MessageAnswer::No:
+      case MessageAnswer::Ignore:
         return TUpdateAnswer::Ignore;
       default:
         return TUpdateAnswer::Cancel;
