@@ -15,6 +15,7 @@
 #include "Controll.h"
 #include "DataDirFiles.h"
 #include "FeedHttp.h"
+#include "FormPosi.h"
 #include "GetFir_Para.h"
 #include "Hauptform.h"
 #include "LoginState.h"
@@ -72,9 +73,16 @@ void THauptform::BuildCommunication() {
   messenger_->OnNewMemo = [this](TMainMessenger*, const QString& origin, const QString& time,
                                  const QStringList& lines) { mail_->NewMemo(origin, time, lines); };
   messenger_->OnError = [this](TMainMessenger*, const QString& text) { MessengerError(text); };
-  connect(mail_->Panel(), &TMailPanel::ContextMenuWanted, this, [this] {
-    if (FirmSettings.intMail) mail_->PopupMenu()->popup(mapToGlobal(QPoint(100, 320)));
-  });
+  const auto mailPlacement = [this](QWidget& dialog, bool save) {
+    const QString iniFile = SettingsIniFile();
+    if (iniFile.isEmpty()) return;
+    TFormPosition placement(&dialog);
+    placement.SetIniFileName(iniFile);
+    placement.SetBereich(QStringLiteral("Mail"));
+    save ? placement.SavePosition() : placement.RestorePosition();
+  };
+  mail_->RestorePosition = [mailPlacement](QWidget& dialog) { mailPlacement(dialog, false); };
+  mail_->SavePosition = [mailPlacement](QWidget& dialog) { mailPlacement(dialog, true); };
 
   TCallMonitorHost host;
   host.ActivateSettingsWindow = [this] {

@@ -11,7 +11,10 @@
 #include "MessageService.h"
 
 namespace {
+// No CAPI to use: the library is missing (0x9002), or it is there without a driver or device to
+// answer (0x9003: not installed).
 constexpr uint32_t kLibraryMissing = 0x9002;
+constexpr uint32_t kCapiNotInstalled = 0x9003;
 constexpr int kBlinkIntervalMs = 500;
 constexpr int kBlinkTicks = 10;
 const QString kCrLf = QStringLiteral("\r\n");
@@ -143,7 +146,7 @@ void TCallMonitorController::InitCallMonitor(const QString& settingsDir) {
 void TCallMonitorController::StartCallMonitor() {
   if (!CapiConfigData.Enabled) return;
   monitor_.Start(1, 10);
-  if (monitor_.Error() == kLibraryMissing) {
+  if (monitor_.Error() == kLibraryMissing || monitor_.Error() == kCapiNotInstalled) {
     CapiConfigData.Running = false;
     CapiConfigData.Enabled = false;
     doNotShowAction_->setEnabled(false);

@@ -49,6 +49,8 @@ QString TMailController::MailFolder() const {
 void TMailController::OpenDialog(char mode) {
   panel_->clear();
   TNewMailDialog dialog(messenger_, MailFolder(), mainWindow_);
+  dialog.RestorePosition = RestorePosition;
+  dialog.SavePosition = SavePosition;
   dialog_ = &dialog;
   dialog.ShowPage(mode);
   ExecDialog(dialog);

@@ -50,6 +50,10 @@ class TMailController : public QObject {
   std::function<void(const QString& waveFile)> PlaySound;
   // Shows the dialog modally; tests set their own.
   std::function<void(TNewMailDialog& dialog)> ExecDialog;
+  // Restore and store the dialog's placement (area "Mail"); unset: the dialog opens where Qt puts
+  // it.
+  std::function<void(QWidget& dialog)> RestorePosition;
+  std::function<void(QWidget& dialog)> SavePosition;
 
   TMailPanel* Panel() const { return panel_; }
   QMenu* PopupMenu() const { return popup_; }

@@ -442,19 +442,22 @@ TEST_F(CallDisplay, TheStatePanelTellsWhetherTheMonitorRuns) {
   struct Case {
     const char* name;
     bool enabled, libraryThere;
+    uint32_t installed;  // what the library says of its driver
     const char* text;
     bool doNotShowEnabled;
   };
   const Case cases[] = {
-      {"running", true, true, "Capi", true},
-      {"no library", true, false, "kein Capi", false},
-      {"switched off", false, true, "kein Capi", true},
+      {"running", true, true, 0, "Capi", true},
+      {"no library", true, false, 0, "kein Capi", false},
+      {"library without a device", true, true, 0x1009, "kein Capi", false},
+      {"switched off", false, true, 0, "kein Capi", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     WriteSettings(c.enabled);
     library_ = std::make_unique<FakeCapiLibrary>();
     library_->fileExists = c.libraryThere;
+    library_->installedResult = c.installed;
     auto controller = Controller();
     controller->InitCallMonitor(Dir());
     EXPECT_EQ(controller->StatePanel()->text(), QString::fromLatin1(c.text));

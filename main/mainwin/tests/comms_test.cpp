@@ -11,6 +11,7 @@
 #include "CapiConfigData.h"
 #include "MailController.h"
 #include "MenuRights.h"
+#include "NewMailDialog.h"
 #include "StartFixture.h"
 #include "SuiteLibraries.h"
 #include "TickerPanel.h"
@@ -169,6 +170,23 @@ TEST_F(CommsTest, MemoFromTheMessengerIsStoredInTheUsersMailFolder) {
   ASSERT_EQ(files.size(), 1) << Texts().join("\n").toStdString();
   EXPECT_TRUE(files.first().endsWith(".WRM"));
   EXPECT_TRUE(MainForm()->Mail().Panel()->toPlainText().contains("Nachricht!"));
+}
+
+TEST_F(CommsTest, MailDialogComesBackWhereItWasClosed) {
+  StartAndLogin();
+  int shown = 0;
+  QRect closedAt, openedAt;
+  MainForm()->Mail().ExecDialog = [&](TNewMailDialog& dialog) {
+    dialog.show();
+    openedAt = dialog.geometry();
+    if (shown++ == 0) dialog.move(dialog.pos() - QPoint(37, 23));
+    closedAt = dialog.geometry();
+    static_cast<QDialog&>(dialog).done(0);
+  };
+  MainForm()->Mail().WriteMessage();
+  const QRect first = closedAt;
+  MainForm()->Mail().ReadMessages();
+  EXPECT_EQ(openedAt, first);
 }
 
 TEST_F(CommsTest, MailPanelShowsTheStationAfterTheStart) {
