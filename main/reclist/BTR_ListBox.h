@@ -174,7 +174,7 @@ class TBTR_ListBox : public QFrame {
 
   uint32_t SelPosition() const { return selPosition_; }
   int SelCount() const { return selCount_; }
-  // Entries 1 to SelCount hold the marked positions in the order they were marked.
+  // Entries 0 to SelCount - 1 hold the marked positions in the order they were marked.
   const std::array<uint32_t, kMaxMarks>& SelPositions() const { return selPositions_; }
   bool Reading() const { return readersRunning_->load() > 0; }
 
