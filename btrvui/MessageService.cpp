@@ -56,6 +56,9 @@ MessageAnswer MessageBoxService::Ask(MessageKind kind, const QString& caption, c
     case MessageButtons::OkCancel:
       shown = QMessageBox::Ok | QMessageBox::Cancel;
       break;
+    case MessageButtons::YesCancel:
+      shown = QMessageBox::Yes | QMessageBox::Cancel;
+      break;
     case MessageButtons::YesCancelIgnore:
       shown = QMessageBox::Yes | QMessageBox::Cancel | QMessageBox::Ignore;
       break;

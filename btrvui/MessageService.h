@@ -16,7 +16,7 @@
 enum class MessageKind { Information, Warning, Error, Question };
 
 // The buttons of a question and the answer given.
-enum class MessageButtons { YesNo, YesNoCancel, OkCancel, YesCancelIgnore };
+enum class MessageButtons { YesNo, YesNoCancel, OkCancel, YesCancel, YesCancelIgnore };
 enum class MessageAnswer { Yes, No, Cancel, Ok, Ignore };
 
 class MessageService {

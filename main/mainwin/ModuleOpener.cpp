@@ -136,7 +136,7 @@ QMdiSubWindow* TModuleOpener::OpenModule(int n, const QString& caption) {
             QStringLiteral("Während Sie die Einstellungen des Anrufmonitors bearbeiten,\n"
                            "wird nicht auf eingehende Anrufe reagiert.\n\n"
                            "Möchten Sie nun die Einstellungen vornehmen?"),
-            MessageButtons::YesNo, MessageAnswer::No);
+            MessageButtons::YesCancel, MessageAnswer::Cancel);
         if (answer != MessageAnswer::Yes) return nullptr;
       }
       break;

@@ -167,16 +167,6 @@ void TCallMonitorController::ShowCallMonitorState() {
   if (!(running && enabled)) callBar_->hide();
 }
 
-bool TCallMonitorController::ConfirmOpenSettings() {
-  if (!CapiConfigData.Enabled) return true;
-  return CurrentMessageService().Ask(
-             MessageKind::Question, QStringLiteral("Capi-Einstellungen"),
-             QStringLiteral("Während Sie die Einstellungen des Anrufmonitors bearbeiten,\r\nwird "
-                            "nicht auf eingehende Anrufe reagiert.\r\n\r\nMöchten Sie nun die "
-                            "Einstellungen vornehmen?"),
-             MessageButtons::OkCancel, MessageAnswer::Ok) != MessageAnswer::Cancel;
-}
-
 void TCallMonitorController::StateChange(bool userCanReject) {
   rejectAction_->setEnabled(userCanReject);
   callBar_->SetSimpleText(QStringLiteral(" Status: ") + monitor_.ErrorString());

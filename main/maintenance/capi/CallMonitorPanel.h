@@ -7,8 +7,9 @@
 // What the main window does (main thread):
 //   - after the login: InitCallMonitor(UserSettingsDir); put StatePanel() into its status bar as
 //     the third panel (80 pixels; the second 200, the first the rest) and CallBar() below it;
-//   - menu "&Capi-Einstellungen": ConfirmOpenSettings() before it opens module 58 (TCapiConfig),
-//     and gives that window StartCallMonitor + ShowCallMonitorState as its after-save hook;
+//   - menu "&Capi-Einstellungen": opens module 58 (TCapiConfig; the module opener asks first while
+//     the monitor is on) and gives that window StartCallMonitor + ShowCallMonitorState as its
+//     after-save hook;
 //   - on destruction: nothing (the controller frees monitor and data with itself).
 #pragma once
 
@@ -115,8 +116,6 @@ class TCallMonitorController : public QObject {
   void InitCallMonitor(const QString& settingsDir);
   void StartCallMonitor();
   void ShowCallMonitorState();
-  // Asked before the settings window opens while the monitor is on; false: open nothing.
-  bool ConfirmOpenSettings();
 
   // The monitor's events (connected to it; public for the host's own use and for tests).
   void IncomingCall(const QString& callingNumber, const QString& calledNumber);

@@ -624,19 +624,6 @@ TEST_F(CallDisplay, TheEndOfTheLastCallResetsTheMonitorWhenAsked) {
   EXPECT_EQ(messages_->Messages()[0].text, QStringLiteral("Error während Rücksetzung."));
 }
 
-TEST_F(CallDisplay, OpeningTheSettingsWhileTheMonitorRunsAsksFirst) {
-  WriteSettings(true);
-  auto controller = Controller();
-  controller->InitCallMonitor(Dir());
-  messages_->QueueAnswer(MessageAnswer::Cancel);
-  EXPECT_FALSE(controller->ConfirmOpenSettings());
-  EXPECT_TRUE(messages_->Messages()[0].text.startsWith(
-      QStringLiteral("Während Sie die Einstellungen des Anrufmonitors bearbeiten,")));
-  CapiConfigData.Enabled = false;
-  EXPECT_TRUE(controller->ConfirmOpenSettings());
-  EXPECT_EQ(messages_->Messages().size(), 1u);
-}
-
 TEST_F(CallDisplay, TheSettingsWindowSavesWhatWasEnteredAndKeepsTheLog) {
   WriteSettings(false);
   LoadCapiConfig(Dir());

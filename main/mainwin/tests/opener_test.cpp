@@ -142,7 +142,7 @@ TEST_F(OpenerTest, CallMonitorSettingsAskWhileTheMonitorIsOn) {
   messages_->Clear();
   bool monitorOn = true;
   Opener().CallMonitorEnabled = [&monitorOn] { return monitorOn; };
-  messages_->QueueAnswer(MessageAnswer::No);
+  messages_->QueueAnswer(MessageAnswer::Cancel);
   MainForm()->OpenModule(58, QStringLiteral("Capi-Einstellungen"));
   EXPECT_EQ(Opener().FindChild("CapiConfig"), nullptr);
   ASSERT_EQ(messages_->Messages().size(), 1u);
