@@ -63,6 +63,8 @@ class LoopbackHttpServer {
     std::lock_guard lock(mutex_);
     return requests_;
   }
+  // Connections that began with a TLS handshake.
+  int TlsAttempts() const { return tlsAttempts_.load(); }
 
  private:
   void Serve() {
@@ -86,7 +88,10 @@ class LoopbackHttpServer {
       const ssize_t n = recv(client, buffer, sizeof buffer, 0);
       if (n <= 0) break;
       data.append(buffer, n);
-      if (!data.isEmpty() && uint8_t(data[0]) == 0x16) return;  // TLS: not spoken here
+      if (!data.isEmpty() && uint8_t(data[0]) == 0x16) {  // TLS: not spoken here
+        ++tlsAttempts_;
+        return;
+      }
       const qsizetype headerEnd = data.indexOf("\r\n\r\n");
       if (headerEnd < 0) continue;
       const qsizetype lengthAt = data.toLower().indexOf("content-length:");
@@ -123,6 +128,7 @@ class LoopbackHttpServer {
   int fd_ = -1;
   int port_ = 0;
   std::atomic<bool> stop_{false};
+  std::atomic<int> tlsAttempts_{0};
   std::thread thread_;
   std::mutex mutex_;
   std::map<std::string, Reply> replies_;

@@ -297,6 +297,8 @@ TEST_F(FeedUpdate, UpdatingNowFetchesTheDueChannelsAndShowsTheirHeadlines) {
       EXPECT_EQ(r.body, "l=K-4711&i=240&d=0000000000");
     }
   EXPECT_TRUE(posted);
+  // Every http address was asked over https first.
+  EXPECT_EQ(server_.TlsAttempts(), int(requests.size()));
 }
 
 TEST_F(FeedUpdate, AMalformedFeedLeavesTheTickerAsItWasAndSaysSo) {
