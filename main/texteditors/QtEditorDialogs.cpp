@@ -1,7 +1,9 @@
 // The Qt dialogs behind EditorDialogs. Built apart from the editors so that only this file sees
 // the print module.
+#include <QCheckBox>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QGridLayout>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QStringList>
@@ -34,10 +36,17 @@ class QtEditorDialogs : public EditorDialogs {
     QFileDialog dialog(parent, QString(), folder, QtFileFilter(filter));
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    // Qt's dialog has no read-only box; a file opens for editing.
-    Q_UNUSED(offerReadOnly);
+    QCheckBox* readOnly = nullptr;
+    if (offerReadOnly) {
+      // The desktop's own dialog takes no extra box; Qt's does, below its file list.
+      dialog.setOption(QFileDialog::DontUseNativeDialog);
+      if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout())) {
+        readOnly = new QCheckBox(QStringLiteral("Schreibgeschützt öffnen"), &dialog);
+        grid->addWidget(readOnly, grid->rowCount(), 0, 1, grid->columnCount());
+      }
+    }
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
-    return OpenChoice{dialog.selectedFiles().first(), false};
+    return OpenChoice{dialog.selectedFiles().first(), readOnly && readOnly->isChecked()};
   }
 
   QString GetSaveFile(QWidget* parent, const QString& folder, const QString& filter,
