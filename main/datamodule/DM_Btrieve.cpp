@@ -116,8 +116,8 @@ bool TDM_Btrieve::RecreateTable(int number, TBTRVTable& table) {
   if (FileExists(path)) {
     const QString bak = TForm_Controll::ReorgBackupPath(path);
     if (FileExists(bak)) {
-      if (!TForm_Controll::AskYesNo(QString::fromLatin1(kCaption),
-                                    TForm_Controll::UnfinishedReorgQuestion(bak)))
+      if (!controll_.Confirm || !controll_.Confirm(QString::fromLatin1(kCaption),
+                                                   TForm_Controll::UnfinishedReorgQuestion(bak)))
         return false;
       if (!controll_.DeleteFileChecked(bak)) return false;
     }

@@ -86,6 +86,8 @@ class DataModuleRecreate : public DataModuleTest {
   void SetUp() override {
     DataModuleTest::SetUp();
     FirmNo = QStringLiteral("3");
+    // The service object's own question, as the program asks it: through the message service.
+    controll_.Confirm = &TForm_Controll::AskYesNo;
   }
 
   QString Live() const { return DataPath() + QStringLiteral("WR_MAT_3.DAT"); }
