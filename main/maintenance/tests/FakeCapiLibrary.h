@@ -96,9 +96,11 @@ class FakeCapiLibrary : public TCapiLibrary {
     applId = applIdGiven;
     return registerResult;
   }
+  // What was queued for a released registration is gone with it.
   uint32_t Release(uint32_t) override {
     std::lock_guard lock(mutex_);
     ++releases;
+    incoming_.clear();
     return 0;
   }
   uint32_t PutMessage(uint32_t, const uint8_t* message) override {

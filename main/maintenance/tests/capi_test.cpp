@@ -425,6 +425,7 @@ TEST_F(CapiApplication, MessagesArriveThroughTheReceivingThreadOnTheMainThread) 
   // The new registration receives too.
   library_.Deliver(Wire(capi::kListenConf).D(1).W(0).Bytes());
   ASSERT_TRUE(RunUntil([&] { return words.size() == 3; }));
+  EXPECT_EQ(words.back(), capi::kListenConf);
 }
 
 TEST_F(CapiApplication, AFailingConfirmationHandlerEndsReceivingButAnIndicationHandlerDoesNot) {
