@@ -73,16 +73,12 @@ void THauptform::BuildCommunication() {
   messenger_->OnNewMemo = [this](TMainMessenger*, const QString& origin, const QString& time,
                                  const QStringList& lines) { mail_->NewMemo(origin, time, lines); };
   messenger_->OnError = [this](TMainMessenger*, const QString& text) { MessengerError(text); };
-  const auto mailPlacement = [this](QWidget& dialog, bool save) {
-    const QString iniFile = SettingsIniFile();
-    if (iniFile.isEmpty()) return;
-    TFormPosition placement(&dialog);
-    placement.SetIniFileName(iniFile);
-    placement.SetBereich(QStringLiteral("Mail"));
-    save ? placement.SavePosition() : placement.RestorePosition();
+  mail_->RestorePosition = [this](QWidget& dialog) {
+    PlaceFromSettings(dialog, QStringLiteral("Mail"), SettingsIniFile(), false);
   };
-  mail_->RestorePosition = [mailPlacement](QWidget& dialog) { mailPlacement(dialog, false); };
-  mail_->SavePosition = [mailPlacement](QWidget& dialog) { mailPlacement(dialog, true); };
+  mail_->SavePosition = [this](QWidget& dialog) {
+    PlaceFromSettings(dialog, QStringLiteral("Mail"), SettingsIniFile(), true);
+  };
 
   TCallMonitorHost host;
   host.ActivateSettingsWindow = [this] {

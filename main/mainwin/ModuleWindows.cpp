@@ -17,15 +17,7 @@ void RegisterModuleWindows(THauptform& mainForm) {
     const QString iniFile = UserSettingsIniFile(controll.Environment().UserSettingsDir);
     form->FormPositionHook = [iniFile](QWidget& window, const QString& section,
                                        TFormPlacement what) {
-      if (iniFile.isEmpty()) return;
-      TFormPosition placement(&window);
-      placement.SetIniFileName(iniFile);
-      placement.SetBereich(section);
-      if (what == TFormPlacement::Restore) {
-        placement.RestorePosition();
-      } else {
-        placement.SavePosition();
-      }
+      PlaceFromSettings(window, section, iniFile, what != TFormPlacement::Restore);
     };
     return form;
   };

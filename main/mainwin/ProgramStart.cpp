@@ -36,18 +36,6 @@ bool DesktopLocaleIsGerman() {
   return system.language() == QLocale::German && system.decimalPoint() != QLatin1String(".");
 }
 
-void PlaceFromSettings(QWidget& form, const QString& area, const QString& iniFile, bool store) {
-  if (iniFile.isEmpty()) return;
-  TFormPosition placement(&form);
-  placement.SetIniFileName(iniFile);
-  placement.SetBereich(area);
-  if (store) {
-    placement.SavePosition();
-  } else {
-    placement.RestorePosition();
-  }
-}
-
 }  // namespace
 
 void ProbeRecordAccess() {

@@ -500,3 +500,15 @@ QString UserSettingsIniFile(const QString& dir) {
   if (!folder.endsWith(u'/')) folder += u'/';
   return FindExistingPath(folder + QStringLiteral("_Werkora.ini"));
 }
+
+void PlaceFromSettings(QWidget& window, const QString& area, const QString& iniFile, bool store) {
+  if (iniFile.isEmpty()) return;
+  TFormPosition placement(&window);
+  placement.SetIniFileName(iniFile);
+  placement.SetBereich(area);
+  if (store) {
+    placement.SavePosition();
+  } else {
+    placement.RestorePosition();
+  }
+}

@@ -151,3 +151,7 @@ QString DefaultUserSettingsDir();
 // dir + "_Werkora.ini", spelled as an existing file of that name in any letter case; empty for an
 // empty dir.
 QString UserSettingsIniFile(const QString& dir);
+
+// Restores (store false) or stores the placement of window under area of iniFile, through a
+// TFormPosition of its own; nothing for an empty iniFile.
+void PlaceFromSettings(QWidget& window, const QString& area, const QString& iniFile, bool store);
