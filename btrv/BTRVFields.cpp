@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "BTRVMessages.h"
+#include "SameText.h"
 #include "btrieve_api.h"
 
 namespace {
@@ -78,23 +79,6 @@ bool NeverTrueNull(TBTRVDataType type) {
          type == TBTRVDataType::btAutoIncSmall;
 }
 
-// Folds ASCII letters and the Latin-1 capitals of UTF-8 (C3 80..C3 9E, without the multiplication
-// sign C3 97) to their small forms. Returns the folded code of the character at s[i] and advances
-// i.
-uint32_t FoldNext(std::string_view s, size_t& i) {
-  unsigned char c = static_cast<unsigned char>(s[i++]);
-  if (c >= 'A' && c <= 'Z') return c + 32;
-  if (c == 0xC3 && i < s.size()) {
-    unsigned char d = static_cast<unsigned char>(s[i]);
-    if (d >= 0x80 && d <= 0xBF) {
-      ++i;
-      if (d >= 0x80 && d <= 0x9E && d != 0x97) d += 0x20;
-      return 0xC300u | d;
-    }
-  }
-  return c;
-}
-
 }  // namespace
 
 const char* BTRVDataTypeName(TBTRVDataType type) {
@@ -131,11 +115,7 @@ bool IsBlobType(TBTRVDataType type) {
 }
 
 bool BTRVSameText(std::string_view a, std::string_view b) {
-  size_t i = 0, j = 0;
-  while (i < a.size() && j < b.size()) {
-    if (FoldNext(a, i) != FoldNext(b, j)) return false;
-  }
-  return i == a.size() && j == b.size();
+  return files::SameText(a, b);
 }
 
 // ---- TBTRVField

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "FieldConvert.h"
+#include "SameText.h"
 
 namespace vaccess_text {
 
@@ -25,17 +26,6 @@ std::string_view Trim(std::string_view s) {
 
 bool IsDigit(char c) {
   return c >= '0' && c <= '9';
-}
-
-bool EqualNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'A' && x <= 'Z') x = char(x + 32);
-    if (y >= 'A' && y <= 'Z') y = char(y + 32);
-    if (x != y) return false;
-  }
-  return true;
 }
 
 // ---- numbers
@@ -326,7 +316,7 @@ TFieldValue ParseValue(std::string_view text, TFieldType type) {
   switch (type) {
     case TFieldType::ftBoolean: {
       const std::string_view t = Trim(text);
-      if (EqualNoCase(t, "true")) return true;
+      if (files::SameText(t, "true", files::Fold::kAscii)) return true;
       double d = 0;
       return ParseNumber(t, &d) && d != 0;
     }

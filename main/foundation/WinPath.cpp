@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "BTRVPaths.h"
+#include "PathLookup.h"
 
 namespace {
 
@@ -66,25 +66,9 @@ QString MapWinPath(const QString& path, const TDriveMap& map, bool* mapped) {
 QString FindExistingPath(const QString& hostPath) {
   if (hostPath.isEmpty() || hostPath.contains(QChar(0))) return hostPath;
   const std::string path = hostPath.toStdString();
-  std::string current = path.front() == '/' ? "/" : "";
-  size_t start = current.size();
-  while (start < path.size()) {
-    size_t end = path.find('/', start);
-    const bool last = end == std::string::npos;
-    if (last) end = path.size();
-    if (end > start) {
-      const std::string name = path.substr(start, end - start);
-      std::string found;
-      const bool exists = last ? btrv_paths::FindEntry(current, name, false, &found) ||
-                                     btrv_paths::FindEntry(current, name, true, &found)
-                               : btrv_paths::FindEntry(current, name, true, &found);
-      if (!exists) return QString::fromStdString(current + path.substr(start));
-      current = found;
-      if (!last) current += '/';
-    } else {
-      current += '/';
-    }
-    start = end + 1;
-  }
-  return QString::fromStdString(current);
+  // The final component a file first, then a folder.
+  files::PathMatch match = files::FindPath(path, files::EntryKind::kFile);
+  if (match.missing != std::string::npos && path.find('/', match.missing) == std::string::npos)
+    match = files::FindPath(path, files::EntryKind::kDirectory);
+  return QString::fromStdString(match.path);
 }

@@ -1,6 +1,7 @@
 // Maps a data file name as the suite gives it (backslashes or slashes, any letter case, as files
 // copied from elsewhere arrive) to the host path of an existing file, or to the path a new file
-// gets. Each existing component is matched exactly first, then without regard to ASCII case.
+// gets. Each existing component is matched exactly first, then without regard to ASCII case
+// (PathLookup.h).
 #pragma once
 
 #include <cstdint>
