@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QThread>
+#include <memory>
 #include <utility>
 
 #include "AnalysisWindow.h"
@@ -38,6 +39,7 @@ void OnMainThread(Fn show) {
 }  // namespace
 
 void InstallBTRVQtHooks() {
+  SetDefaultMessageService(std::make_unique<MessageBoxService>());
   BTRVMessageHook = [](TBTRVMessageKind kind, const std::string& caption, const std::string& text) {
     OnMainThread(
         [kind, caption = QString::fromStdString(caption), text = QString::fromStdString(text)] {
@@ -50,6 +52,7 @@ void InstallBTRVQtHooks() {
 }
 
 void RemoveBTRVQtHooks() {
+  SetDefaultMessageService(nullptr);
   BTRVMessageHook = nullptr;
   BTRVAnalysisDisplayHook = nullptr;
 }

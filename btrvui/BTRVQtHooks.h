@@ -1,5 +1,6 @@
 // Connects the table layer's process-wide hooks to windows: BTRVMessageHook to the current message
-// service (MessageService.h), BTRVAnalysisDisplayHook to a modal AnalysisWindow.
+// service (MessageService.h), BTRVAnalysisDisplayHook to a modal AnalysisWindow. The message box
+// becomes the default message service, so that every message of the program shows in a box.
 //
 // Programs call InstallBTRVQtHooks once on the main thread, after the QApplication exists and
 // before any table does. Widgets are touched on the main thread only: what the layer raises on
@@ -9,5 +10,6 @@
 
 void InstallBTRVQtHooks();
 
-// Clears both hooks: the layer writes its messages to the error stream again and shows no report.
+// Clears both hooks: the layer writes its messages to the error stream again and shows no report;
+// the default message service is the error stream again.
 void RemoveBTRVQtHooks();

@@ -3,7 +3,6 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
-#include <iostream>
 #include <utility>
 
 namespace {
@@ -22,29 +21,20 @@ QMessageBox::Icon IconOf(MessageKind kind) {
   return QMessageBox::NoIcon;
 }
 
-std::unique_ptr<MessageService>& Current() {
-  static std::unique_ptr<MessageService> current = std::make_unique<MessageBoxService>();
-  return current;
-}
-
 }  // namespace
 
 void MessageBoxService::Show(MessageKind kind, const QString& caption, const QString& text) {
   // Widgets need a QApplication; a QCoreApplication or none at all would abort here.
-  if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
-    std::cerr << caption.toStdString() << ": " << text.toStdString() << '\n';
-    return;
-  }
+  if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+    return ErrorStreamMessageService::Show(kind, caption, text);
   QMessageBox box(IconOf(kind), caption, text, QMessageBox::Ok, QApplication::activeWindow());
   box.exec();
 }
 
 MessageAnswer MessageBoxService::Ask(MessageKind kind, const QString& caption, const QString& text,
                                      MessageButtons buttons, MessageAnswer preset) {
-  if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
-    std::cerr << caption.toStdString() << ": " << text.toStdString() << '\n';
-    return preset;
-  }
+  if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+    return ErrorStreamMessageService::Ask(kind, caption, text, buttons, preset);
   QMessageBox::StandardButtons shown;
   switch (buttons) {
     case MessageButtons::YesNo:
@@ -103,28 +93,4 @@ MessageAnswer MessageBoxService::Ask(MessageKind kind, const QString& caption, c
     default:
       return buttons == MessageButtons::YesNo ? MessageAnswer::No : MessageAnswer::Cancel;
   }
-}
-
-void RecordingMessageService::Show(MessageKind kind, const QString& caption, const QString& text) {
-  messages_.push_back({kind, caption, text});
-}
-
-MessageAnswer RecordingMessageService::Ask(MessageKind kind, const QString& caption,
-                                           const QString& text, MessageButtons,
-                                           MessageAnswer preset) {
-  MessageAnswer answer = preset;
-  if (!answers_.empty()) {
-    answer = answers_.front();
-    answers_.pop_front();
-  }
-  messages_.push_back({kind, caption, text, true, answer});
-  return answer;
-}
-
-MessageService& CurrentMessageService() {
-  return *Current();
-}
-
-void SetMessageService(std::unique_ptr<MessageService> service) {
-  Current() = service ? std::move(service) : std::make_unique<MessageBoxService>();
 }

@@ -2,13 +2,12 @@
 // the current service: a modal message box in the programs, a recorder in tests, so that no test
 // blocks on a box and every text can be asserted.
 //
-// The current service is process-wide and used on the main thread only. SetMessageService takes
-// ownership; the reference CurrentMessageService returns stays valid until the next
-// SetMessageService.
+// The current service is process-wide and used on the main thread only. SetMessageService and
+// SetDefaultMessageService take ownership; the reference CurrentMessageService returns stays valid
+// until the next call of either.
 #pragma once
 
 #include <QString>
-#include <QWidget>
 #include <deque>
 #include <memory>
 #include <vector>
@@ -30,10 +29,19 @@ class MessageService {
                             MessageButtons buttons, MessageAnswer preset) = 0;
 };
 
-// A modal QMessageBox with the icon of the kind and an OK button, over the active window. Without a
-// QApplication (a console program) the message goes to the error stream.
-// Without a QApplication a question answers its preset.
-class MessageBoxService : public MessageService {
+// The message to the error stream; a question answers its preset. What a process without windows
+// shows.
+class ErrorStreamMessageService : public MessageService {
+ public:
+  void Show(MessageKind kind, const QString& caption, const QString& text) override;
+  MessageAnswer Ask(MessageKind kind, const QString& caption, const QString& text,
+                    MessageButtons buttons, MessageAnswer preset) override;
+};
+
+// A modal QMessageBox with the icon of the kind and an OK button, over the active window; without
+// a QApplication (a console program) what ErrorStreamMessageService does. Defined on the windows
+// side: a program that uses it links btrvui.
+class MessageBoxService : public ErrorStreamMessageService {
  public:
   void Show(MessageKind kind, const QString& caption, const QString& text) override;
   MessageAnswer Ask(MessageKind kind, const QString& caption, const QString& text,
@@ -67,8 +75,12 @@ class RecordingMessageService : public MessageService {
   std::deque<MessageAnswer> answers_;
 };
 
-// The current service; a MessageBoxService until SetMessageService installs another.
+// The current service: the one SetMessageService installed, else the default service.
 MessageService& CurrentMessageService();
 
-// Replaces the current service; nullptr restores the message box.
+// Replaces the current service; nullptr restores the default service.
 void SetMessageService(std::unique_ptr<MessageService> service);
+
+// Replaces the default service, an ErrorStreamMessageService until a program with windows
+// installs the message box (InstallBTRVQtHooks does); nullptr restores the error stream.
+void SetDefaultMessageService(std::unique_ptr<MessageService> service);
