@@ -1,6 +1,6 @@
 #include <QProcess>
 
-#include "Controll.h"
+#include "ControllMail.h"
 #include "ControllTrim.h"
 #include "MessageService.h"
 
@@ -12,7 +12,7 @@ void ShowError(const QString& text) {
 
 }  // namespace
 
-bool TForm_Controll::DialNumber(const QString& program, const QString& number) {
+bool TControllMail::DialNumber(const QString& program, const QString& number) {
   // The whole setting names the program: nothing in it is split into arguments or given to a
   // shell, and the number reaches the program as one argument of digits and "+" only.
   const QString command = TrimLow(program);

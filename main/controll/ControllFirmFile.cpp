@@ -3,7 +3,7 @@
 #include <array>
 #include <memory>
 
-#include "Controll.h"
+#include "ControllFirmFile.h"
 #include "MessageService.h"
 #include "PasswordHash.h"
 #include "VAccess.h"
@@ -22,7 +22,7 @@ void Show(MessageKind kind, const QString& text) {
   CurrentMessageService().Show(kind, QString::fromLatin1(kCaption), text);
 }
 
-using Values = std::vector<TForm_Controll::TFirmFieldValue>;
+using Values = std::vector<TControllFirmFile::TFirmFieldValue>;
 
 Values Record1() {
   Values v = {
@@ -115,7 +115,7 @@ int16_t WriteDefaultFirmFile(const TVAccess& like, bool& created) {
     TVAccess& v = *views[i];
     if (const int16_t s = v.Open(); s != st::kSuccess) return s;
     v.Clear();
-    for (const auto& value : TForm_Controll::DefaultFirmRecord(int(i + 1)))
+    for (const auto& value : TControllFirmFile::DefaultFirmRecord(int(i + 1)))
       v.SetFieldValue(value.Field, value.Text.toStdString());
     if (const int16_t s = v.Insert(); s != st::kSuccess) return s;
     v.Close();
@@ -136,7 +136,7 @@ std::string HashField(int n) {
 
 }  // namespace
 
-std::vector<TForm_Controll::TFirmFieldValue> TForm_Controll::DefaultFirmRecord(int n) {
+std::vector<TControllFirmFile::TFirmFieldValue> TControllFirmFile::DefaultFirmRecord(int n) {
   switch (n) {
     case 1:
       return Record1();
@@ -149,7 +149,7 @@ std::vector<TForm_Controll::TFirmFieldValue> TForm_Controll::DefaultFirmRecord(i
   }
 }
 
-bool TForm_Controll::CreateDefaultFirmFile(TVAccess& control) {
+bool TControllFirmFile::CreateDefaultFirmFile(TVAccess& control) {
   bool created = false;
   int16_t status = st::kSuccess;
   QString failure;
@@ -176,7 +176,7 @@ bool TForm_Controll::CreateDefaultFirmFile(TVAccess& control) {
   return true;
 }
 
-bool TForm_Controll::SetFirmPassword(TVAccess& fir, int n, const QString& password) {
+bool TControllFirmFile::SetFirmPassword(TVAccess& fir, int n, const QString& password) {
   if (n < 1 || n > 9) return false;
   const std::optional<QByteArray> stored = HashPassword(password);
   if (!stored) return false;
@@ -187,7 +187,7 @@ bool TForm_Controll::SetFirmPassword(TVAccess& fir, int n, const QString& passwo
   return true;
 }
 
-bool TForm_Controll::CheckFirmPassword(const TVAccess& fir, int n, const QString& typed) {
+bool TControllFirmFile::CheckFirmPassword(const TVAccess& fir, int n, const QString& typed) {
   if (n < 1 || n > 9) return false;
   return PasswordMatches(QString::fromStdString(fir.FieldText(HashField(n))).toLatin1(), typed);
 }

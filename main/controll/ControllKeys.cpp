@@ -1,4 +1,4 @@
-#include "Controll.h"
+#include "ControllKeys.h"
 #include "ControllTrim.h"
 
 namespace {
@@ -11,12 +11,12 @@ bool IsKeyDigit(QChar c) {
 
 }  // namespace
 
-QString TForm_Controll::StrOfChar(QChar c, int count) {
+QString TControllKeys::StrOfChar(QChar c, int count) {
   if (count < 1 || count > 255) return {};
   return QString(count, c);
 }
 
-QString TForm_Controll::LeftJustify(const QString& text, int length) {
+QString TControllKeys::LeftJustify(const QString& text, int length) {
   const QString blanks = StrOfChar(u' ', length);
   if (text.isEmpty() || text == blanks) return blanks;
   qsizetype start = 0;
@@ -26,13 +26,13 @@ QString TForm_Controll::LeftJustify(const QString& text, int length) {
   return (text.mid(start) + blanks).left(std::max(length, 0));
 }
 
-QString TForm_Controll::RightJustify(const QString& text, int length) {
+QString TControllKeys::RightJustify(const QString& text, int length) {
   const QString t = TrimLow(text);
   if (t.size() > length) return t.left(std::max(length, 0));
   return StrOfChar(u' ', length - static_cast<int>(t.size())) + t;
 }
 
-QString TForm_Controll::JustifyKey(const QString& text, int length) {
+QString TControllKeys::JustifyKey(const QString& text, int length) {
   const QString t = TrimLow(text);
   const qsizetype n = std::min<qsizetype>(std::max(length, 0), t.size());
   qsizetype i = 0;  // 0-based position of the first tested character that fails; n when none
@@ -41,7 +41,7 @@ QString TForm_Controll::JustifyKey(const QString& text, int length) {
   return i + 1 < n ? LeftJustify(t, length) : RightJustify(t, length);
 }
 
-QString TForm_Controll::FilterChars(const QString& text, const QString& set) {
+QString TControllKeys::FilterChars(const QString& text, const QString& set) {
   if (text.isEmpty() || text == QLatin1String("Fixed")) return {};
   const bool negative = text.front() == u'-' || text.back() == u'-';
   QString kept;

@@ -2,7 +2,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 
-#include "Controll.h"
+#include "ControllMail.h"
 #include "MessageService.h"
 
 namespace {
@@ -33,11 +33,11 @@ int CheckAttachment(QString& path) {
 
 }  // namespace
 
-int TForm_Controll::SendMapiMail(const QString& subject, const QString& noteText,
-                                 const QString& originatorName, const QString& originatorAddress,
-                                 const QString& recipientName, const QString& recipientAddress,
-                                 const QString& attachment1, const QString& attachment2,
-                                 bool showDialog) const {
+int TControllMail::SendMapiMail(const QString& subject, const QString& noteText,
+                                const QString& originatorName, const QString& originatorAddress,
+                                const QString& recipientName, const QString& recipientAddress,
+                                const QString& attachment1, const QString& attachment2,
+                                bool showDialog) const {
   const QString address = recipientAddress.trimmed();
   if (!UsableAddress(address)) return Report(21, QStringLiteral("Emailadresse nicht angegeben!)"));
 

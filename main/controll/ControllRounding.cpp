@@ -5,7 +5,7 @@
 
 #include "BTRVFieldData.h"
 #include "CommercialRound.h"
-#include "Controll.h"
+#include "ControllKeys.h"
 
 namespace {
 
@@ -33,7 +33,7 @@ double ShortestDecimal(const Real48& stored) {
 
 }  // namespace
 
-double TForm_Controll::RoundReal(double value, int decimals) {
+double TControllKeys::RoundReal(double value, int decimals) {
   if (!std::isfinite(value)) return value;
   const Real48 stored(value);
   if (stored.Value() == 0.0) return 0.0;
@@ -41,11 +41,11 @@ double TForm_Controll::RoundReal(double value, int decimals) {
   return Real48(rounded).Value();
 }
 
-double TForm_Controll::Round2(double value) {
+double TControllKeys::Round2(double value) {
   return RoundReal(value, 2);
 }
 
-double TForm_Controll::RoundQuantity(double quantity, const QString& unit) {
+double TControllKeys::RoundQuantity(double quantity, const QString& unit) {
   const QChar c = unit.isEmpty() ? QChar(u' ') : unit.front().toUpper();
   const bool threeDecimals =
       c == u' ' || c == u'%' || c == u'C' || c == u'K' || c == u'T' || c == QChar(0);

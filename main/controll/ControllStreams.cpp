@@ -1,6 +1,6 @@
 #include <QIODevice>
 
-#include "Controll.h"
+#include "ControllText.h"
 #include "MemoryStream.h"
 
 namespace {
@@ -26,7 +26,7 @@ int32_t LengthOf(const QByteArray& text) {
 
 }  // namespace
 
-QByteArray TForm_Controll::ReadStreamString(QIODevice& stream) {
+QByteArray TControllText::ReadStreamString(QIODevice& stream) {
   char head[4];
   if (stream.read(head, 4) != 4) throw EReadError(kReadError);
   const int32_t length = DecodeLength(head);
@@ -39,7 +39,7 @@ QByteArray TForm_Controll::ReadStreamString(QIODevice& stream) {
   return text;
 }
 
-QByteArray TForm_Controll::ReadStreamString(TMemoryStream& stream) {
+QByteArray TControllText::ReadStreamString(TMemoryStream& stream) {
   char head[4];
   if (stream.Read(head, 4) != 4) throw EReadError(kReadError);
   const int32_t length = DecodeLength(head);
@@ -50,14 +50,14 @@ QByteArray TForm_Controll::ReadStreamString(TMemoryStream& stream) {
   return text;
 }
 
-void TForm_Controll::WriteStreamString(QIODevice& stream, const QByteArray& text) {
+void TControllText::WriteStreamString(QIODevice& stream, const QByteArray& text) {
   char head[4];
   EncodeLength(LengthOf(text), head);
   if (stream.write(head, 4) != 4) throw EWriteError(kWriteError);
   if (!text.isEmpty() && stream.write(text) != text.size()) throw EWriteError(kWriteError);
 }
 
-void TForm_Controll::WriteStreamString(TMemoryStream& stream, const QByteArray& text) {
+void TControllText::WriteStreamString(TMemoryStream& stream, const QByteArray& text) {
   char head[4];
   EncodeLength(LengthOf(text), head);
   stream.Write(head, 4);

@@ -1,9 +1,9 @@
 #include <QDir>
 
-#include "Controll.h"
+#include "ControllSettings.h"
 #include "WinPath.h"
 
-QString TForm_Controll::GetWinDir(int kind) {
+QString TControllSettings::GetWinDir(int kind) {
   switch (kind) {
     case 2:
       return QDir::tempPath() + u'/';
@@ -14,7 +14,7 @@ QString TForm_Controll::GetWinDir(int kind) {
   }
 }
 
-QString TForm_Controll::GetFirmPath(int n) const {
+QString TControllSettings::GetFirmPath(int n) const {
   if (n < 1 || n > int(firm_.FirmPaths.size())) return {};
   const QString& entry = firm_.FirmPaths[size_t(n - 1)];
   if (IsRootedWinPath(entry)) return MapWinPath(entry);

@@ -1,15 +1,12 @@
-#include <QApplication>
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>
-#include <QGuiApplication>
-#include <QMessageBox>
 #include <array>
 #include <cstring>
 
 #include "BTRVAPI32.h"
 #include "BTRVDatabase.h"
-#include "Controll.h"
+#include "ControllTables.h"
 #include "ControllTrim.h"
 #include "DataDirFiles.h"
 #include "MessageService.h"
@@ -191,22 +188,6 @@ void ShowFileError(const TVAccess& control, int16_t status) {
            .arg(status));
 }
 
-// The hourglass while a table opens, when there is a screen to show it on.
-class WaitCursor {
- public:
-  WaitCursor() : active_(qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr) {
-    if (active_) QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-  }
-  ~WaitCursor() {
-    if (active_) QGuiApplication::restoreOverrideCursor();
-  }
-  WaitCursor(const WaitCursor&) = delete;
-  WaitCursor& operator=(const WaitCursor&) = delete;
-
- private:
-  bool active_;
-};
-
 // Makes the directory of control's location, after telling the user, when it is missing.
 void EnsureDirectory(const TVAccess& control) {
   const QString dir = WithSlash(QFileInfo(Q(control.Location())).path());
@@ -308,25 +289,25 @@ int16_t InsertInitialFirmRecords(const TVAccess& like) {
 }
 
 // The folder of table n's files; the data directory for a number outside the catalogue.
-QString DirectoryOf(const TForm_Controll& controll, uint8_t n) {
+QString DirectoryOf(const TControllTables& controll, uint8_t n) {
   const QString dir = controll.TableDirectory(n);
   return dir.isEmpty() ? DataPath() : dir;
 }
 
 }  // namespace
 
-const TTableDef* TForm_Controll::TableDef(uint8_t n) {
+const TTableDef* TControllTables::TableDef(uint8_t n) {
   for (const TTableDef& def : kCatalogue)
     if (def.No == n) return &def;
   return nullptr;
 }
 
-QString TForm_Controll::DataFileName(const QString& stem) const {
+QString TControllTables::DataFileName(const QString& stem) const {
   if (DDFSettings.NewDataFormat) return QStringLiteral("WR_%1_%2.DAT").arg(stem, FirmNo);
   return QStringLiteral("PHW%1%2.DAT").arg(stem, FirmNo);
 }
 
-QString TForm_Controll::TableDirectory(uint8_t n) const {
+QString TControllTables::TableDirectory(uint8_t n) const {
   const TTableDef* def = TableDef(n);
   if (!def) return {};
   const int entry = FirmPathOf(def->Group);
@@ -334,15 +315,15 @@ QString TForm_Controll::TableDirectory(uint8_t n) const {
   return WithSlash(GetFirmPath(entry));
 }
 
-bool TForm_Controll::OpenTable(uint8_t n, TVAccess& control) {
+bool TControllTables::OpenTable(uint8_t n, TVAccess& control) {
   return OpenTableEx(n, otNormal, {}, control);
 }
 
-QString TForm_Controll::ReorgBackupPath(const QString& location) {
+QString TControllTables::ReorgBackupPath(const QString& location) {
   return location.left(location.size() - 3) + QStringLiteral("BAK");
 }
 
-QString TForm_Controll::UnfinishedReorgQuestion(const QString& backup) {
+QString TControllTables::UnfinishedReorgQuestion(const QString& backup) {
   return QStringLiteral(
              "Datei: %1 besteht schon!\n"
              "Eine frühere Reorganisation wurde nicht ordnungsgemäß beendet!\n"
@@ -350,16 +331,17 @@ QString TForm_Controll::UnfinishedReorgQuestion(const QString& backup) {
       .arg(QFileInfo(backup).fileName());
 }
 
-bool TForm_Controll::OpenTableReorg(uint8_t n, TVAccess& control) {
+bool TControllTables::OpenTableReorg(uint8_t n, TVAccess& control) {
   return OpenTableEx(n, otReorg, {}, control);
 }
 
-bool TForm_Controll::OpenTableIn(uint8_t n, const QString& directory, TVAccess& control) {
+bool TControllTables::OpenTableIn(uint8_t n, const QString& directory, TVAccess& control) {
   return OpenTableEx(n, otDirectory, directory, control);
 }
 
-bool TForm_Controll::OpenTableEx(uint8_t n, int mode, const QString& directory, TVAccess& control) {
-  const WaitCursor wait;
+bool TControllTables::OpenTableEx(uint8_t n, int mode, const QString& directory,
+                                  TVAccess& control) {
+  const std::shared_ptr<void> busy = Busy ? Busy() : nullptr;
   const TTableDef* def = TableDef(n);
   if (!def) {
     ShowNoDefinition();
@@ -377,9 +359,9 @@ bool TForm_Controll::OpenTableEx(uint8_t n, int mode, const QString& directory, 
   }
 }
 
-bool TForm_Controll::OpenDataFile(int mode, const QString& directory, TVAccess& control, uint8_t n,
-                                  const QString& stem, uint16_t pageNew, uint16_t pageOld,
-                                  bool varRecs) {
+bool TControllTables::OpenDataFile(int mode, const QString& directory, TVAccess& control, uint8_t n,
+                                   const QString& stem, uint16_t pageNew, uint16_t pageOld,
+                                   bool varRecs) {
   if (mode != otNormal && mode != otReorg && mode != otDirectory) {
     Show(MessageKind::Error,
          QStringLiteral("Ungültige Öffnungsart %1 für Tabelle %2.").arg(mode).arg(n));
@@ -439,8 +421,9 @@ bool TForm_Controll::OpenDataFile(int mode, const QString& directory, TVAccess& 
   return true;
 }
 
-TForm_Controll::TTableFile TForm_Controll::ResolveTableFile(int mode, const QString& directory,
-                                                            uint8_t n, const QString& stem) const {
+TControllTables::TTableFile TControllTables::ResolveTableFile(int mode, const QString& directory,
+                                                              uint8_t n,
+                                                              const QString& stem) const {
   QString fileName = DataFileName(stem);
   if (mode == otReorg) fileName.replace(0, 1, u'$');
   const QString own = DirectoryOf(*this, n);
@@ -459,12 +442,12 @@ TForm_Controll::TTableFile TForm_Controll::ResolveTableFile(int mode, const QStr
   }
 }
 
-QString TForm_Controll::GetTableFileName(uint8_t n, const QString& stem) const {
+QString TControllTables::GetTableFileName(uint8_t n, const QString& stem) const {
   if (!TableDef(n)) return {};
   return ResolveTableFile(otNormal, {}, n, stem).Location;
 }
 
-bool TForm_Controll::ResetTableFile(uint8_t n, const QString& stem, TVAccess& control) {
+bool TControllTables::ResetTableFile(uint8_t n, const QString& stem, TVAccess& control) {
   if (!TableDef(n)) {
     ShowNoDefinition();
     return false;
@@ -476,7 +459,7 @@ bool TForm_Controll::ResetTableFile(uint8_t n, const QString& stem, TVAccess& co
   return DeleteFileChecked(file.Location);
 }
 
-bool TForm_Controll::DeleteFileChecked(const QString& path) {
+bool TControllTables::DeleteFileChecked(const QString& path) {
   const QString file = OnDisk(MapWinPath(path));
   if (!QFileInfo(file).isFile()) return false;
 
@@ -516,7 +499,7 @@ bool TForm_Controll::DeleteFileChecked(const QString& path) {
   return true;
 }
 
-bool TForm_Controll::AskYesNo(const QString& caption, const QString& text) {
+bool TControllTables::AskYesNo(const QString& caption, const QString& text) {
   return CurrentMessageService().Ask(MessageKind::Warning, caption, text, MessageButtons::YesNo,
                                      MessageAnswer::No) == MessageAnswer::Yes;
 }

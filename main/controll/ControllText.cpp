@@ -2,8 +2,9 @@
 #include <array>
 
 #include "BTRVCodePage.h"
-#include "Controll.h"
+#include "ControllText.h"
 #include "ControllTrim.h"
+#include "ConvertError.h"
 
 namespace {
 
@@ -43,7 +44,7 @@ QByteArray Recode(TCodePageTable from, TCodePageTable to, const QByteArray& text
 
 }  // namespace
 
-bool TForm_Controll::SplitText(const QString& text, int max, QString& first, QString& rest) {
+bool TControllText::SplitText(const QString& text, int max, QString& first, QString& rest) {
   max = std::max(max, 0);
   const QString s = TrimLow(text);
   first.clear();
@@ -83,7 +84,7 @@ bool TForm_Controll::SplitText(const QString& text, int max, QString& first, QSt
   return TrimmedRightSize(rest) <= max;
 }
 
-QString TForm_Controll::JoinLines(const QString& text) {
+QString TControllText::JoinLines(const QString& text) {
   if (!text.contains(u'\n') && !text.contains(u'\r')) return text;
   QString normalized = text;
   normalized.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(u'\r', u'\n');
@@ -95,19 +96,19 @@ QString TForm_Controll::JoinLines(const QString& text) {
   return parts.join(u' ');
 }
 
-QString TForm_Controll::RemoveBlanks(const QString& text) {
+QString TControllText::RemoveBlanks(const QString& text) {
   QString result = text;
   result.remove(u' ');
   return result;
 }
 
-QString TForm_Controll::ShortYearDate(const QString& text) {
+QString TControllText::ShortYearDate(const QString& text) {
   if (text.size() != 10) return text;
   QString result = text;
   return result.remove(6, 2);
 }
 
-double TForm_Controll::BtrvDateToDateTime(int32_t packed) {
+double TControllText::BtrvDateToDateTime(int32_t packed) {
   if (packed == 0 || packed > 2299 * 65536 + 255 * 256 + 255) return 0.0;
   const int year = packed / 65536, month = (packed / 256) % 256, day = packed % 256;
   const QDate date(year, month, day);
@@ -120,7 +121,7 @@ double TForm_Controll::BtrvDateToDateTime(int32_t packed) {
   return double(QDate(1899, 12, 30).daysTo(date));
 }
 
-QByteArray TForm_Controll::Utf8ToCodePage(const QByteArray& utf8, char replacement) {
+QByteArray TControllText::Utf8ToCodePage(const QByteArray& utf8, char replacement) {
   const auto* bytes = reinterpret_cast<const uint8_t*>(utf8.constData());
   const qsizetype n = utf8.size();
   const uint8_t r = uint8_t(replacement);
@@ -147,10 +148,10 @@ QByteArray TForm_Controll::Utf8ToCodePage(const QByteArray& utf8, char replaceme
   return out;
 }
 
-QByteArray TForm_Controll::AnsiToOem(const QByteArray& text) {
+QByteArray TControllText::AnsiToOem(const QByteArray& text) {
   return Recode(TCodePageTable::cp1252, TCodePageTable::cp850, text);
 }
 
-QByteArray TForm_Controll::OemToAnsi(const QByteArray& text) {
+QByteArray TControllText::OemToAnsi(const QByteArray& text) {
   return Recode(TCodePageTable::cp850, TCodePageTable::cp1252, text);
 }

@@ -8,14 +8,17 @@
 // data length in and out, key buffer of 255 bytes, key number, 16-byte client identifier); the
 // result is the engine status.
 //
-// The texts are process-wide, written and read on the main thread.
+// The texts are no process-wide variables: the program holds one TModuleTexts and hands it to the
+// modules that write and read them, as it hands them TMainWindowServices; main thread only.
 #pragma once
 
 #include <QString>
 
 #include "BTRVAPI32.h"
 
-// The last error of the document editor's background position controller.
-extern QString PosControllerErrorText;
-// A calculation factor of the position calculation, as text.
-extern QString CalcFactorText;
+struct TModuleTexts {
+  // The last error of the document editor's background position controller.
+  QString PosControllerErrorText;
+  // A calculation factor of the position calculation, as text.
+  QString CalcFactorText;
+};

@@ -1,7 +1,7 @@
 // The messages through which a form tells its bound controls that its record changed
 // (WM_READFIELDS) or that amounts are to be shown in another currency (WM_CURRENCYCHANGE), and the
 // move to the next or previous control (WM_NEXTDLGCTL). They are custom event types sent with
-// QCoreApplication::sendEvent; the numbers keep the offsets of the original window messages.
+// QCoreApplication::sendEvent, their numbers in EventTypes.h.
 //
 // A form sends them to its direct child widgets with SendToChildControls; containers that pass them
 // on (notify panel, splitter, page control) call SendToChildControls for their own children when
@@ -10,12 +10,9 @@
 
 #include <QEvent>
 
-class QWidget;
+#include "EventTypes.h"
 
-// QEvent::User is the counterpart of WM_USER.
-constexpr QEvent::Type WM_READFIELDS = QEvent::Type(QEvent::User + 400);
-constexpr QEvent::Type WM_CURRENCYCHANGE = QEvent::Type(QEvent::User + 401);
-constexpr QEvent::Type WM_NEXTDLGCTL = QEvent::Type(QEvent::User + 402);
+class QWidget;
 
 enum TCurrency : unsigned char { curNone = 0, curEuro = 1, curDollar = 2, curPount = 3, curDM = 4 };
 

@@ -5,10 +5,12 @@
 #include <QPointer>
 #include <QWidget>
 #include <exception>
+#include <optional>
 
 #include "DLLLoadError.h"
 #include "MessageService.h"
 #include "SystemUtils.h"
+#include "WaitCursor.h"
 
 namespace {
 
@@ -37,18 +39,14 @@ TShortString Short(const QString& text) {
 // call ends. Waiting events are handled on both sides so that the change shows at once.
 class TLibraryWindowGuard {
  public:
-  explicit TLibraryWindowGuard(QWidget* window) : window_(window) {
-    if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
-      QApplication::setOverrideCursor(Qt::WaitCursor);
-      cursorSet_ = true;
-    }
+  explicit TLibraryWindowGuard(QWidget* window) : window_(window), wait_(std::in_place) {
     if (window_) window_->setEnabled(false);
     QCoreApplication::processEvents();
   }
   ~TLibraryWindowGuard() {
     // The library may have closed the window meanwhile; QPointer knows.
     if (window_) window_->setEnabled(true);
-    if (cursorSet_) QApplication::restoreOverrideCursor();
+    wait_.reset();
     QCoreApplication::processEvents();
   }
   TLibraryWindowGuard(const TLibraryWindowGuard&) = delete;
@@ -56,7 +54,7 @@ class TLibraryWindowGuard {
 
  private:
   QPointer<QWidget> window_;
-  bool cursorSet_ = false;
+  std::optional<WaitCursor> wait_;
 };
 
 // Sets the current folder back to the root folder when the call is over, also when it raises.

@@ -7,19 +7,11 @@
 #include "FormPosi.h"
 #include "MessageService.h"
 #include "ModuleTable.h"
+#include "WaitCursor.h"
 
 namespace {
 
 const QString kCaption = QStringLiteral("Werkora");
-
-// The hourglass for the lifetime of the object.
-class WaitCursor {
- public:
-  WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-  WaitCursor(const WaitCursor&) = delete;
-  WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 bool IsStandardClient(const QString& client) {
   return client.isEmpty() || client.compare(QLatin1String("Standard"), Qt::CaseInsensitive) == 0;

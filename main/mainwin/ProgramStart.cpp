@@ -7,6 +7,7 @@
 #include "BTRVAPI32.h"
 #include "BildAnzeige.h"
 #include "Controll.h"
+#include "ControllBusy.h"
 #include "DM_Btrieve.h"
 #include "DataDirFiles.h"
 #include "FormPosi.h"
@@ -108,6 +109,7 @@ void TProgramStart::CreateObjects(TSplashForm& splash) {
 
     // 6. The main window, with the service object that holds its environment.
     controll_ = std::make_unique<TForm_Controll>();
+    ShowWaitCursorWhileBusy(*controll_);
     TMainWindowConfig config;
     config.Arguments = options_.Arguments;
     config.ProgramDir = options_.ProgramDir;

@@ -4,10 +4,10 @@
 //
 // A control carries at most one attached label of each kind (a caption label and an amount label
 // may stand on two sides of one field). Any code can ask a control for its label with
-// QueryAttachedLabel (the query event 0x7F04); attaching a second label of a kind raises
-// EAttachLabelError and leaves both labels as they were. The label watches its control through an
-// event filter; it lets go when the control is destroyed, and the control forgets the label when
-// the label is destroyed first. The label does not own its control. Main thread only.
+// QueryAttachedLabel (the query event WM_QUERYATTACHEDLABEL); attaching a second label of a kind
+// raises EAttachLabelError and leaves both labels as they were. The label watches its control
+// through an event filter; it lets go when the control is destroyed, and the control forgets the
+// label when the label is destroyed first. The label does not own its control. Main thread only.
 #pragma once
 
 #include <QEvent>
@@ -15,14 +15,15 @@
 #include <QPointer>
 #include <stdexcept>
 
+#include "EventTypes.h"
+
 enum TDogPosition { cupRight, cupLeft, cupTop, cupBottom };
 
 // The kinds of attached label: TWKCurLable, TWKAttachLabel.
 enum class TAttachedLabelKind { CurLable, AttachLabel };
 
-// Asks a control for its attached label; a control without one leaves Label null.
-constexpr QEvent::Type WM_QUERYATTACHEDLABEL = QEvent::Type(0x7F04);
-
+// Asks a control for its attached label (WM_QUERYATTACHEDLABEL); a control without one leaves
+// Label null.
 class TAttachedLabelQuery : public QEvent {
  public:
   explicit TAttachedLabelQuery(TAttachedLabelKind kind)

@@ -168,6 +168,17 @@ TEST_F(OpenTableTest, TheReorganisationCopyAndItsBackup) {
   const QString bak = DataPath() + "$R_ADR_1.BAK";
   const std::vector<TableSchema> tables = TestSchemas();
   const TableSchema& deb = *FindTableSchema(tables, "DEB_Table");
+  // The question comes while the opener is busy, and every way out of the open ends it.
+  int busy = 0, busyAtQuestion = 0;
+  controll_.Busy = [&busy] {
+    ++busy;
+    return std::shared_ptr<void>(nullptr, [&busy](void*) { --busy; });
+  };
+  controll_.Confirm = [&busy, &busyAtQuestion, ask = controll_.Confirm](const QString& caption,
+                                                                        const QString& text) {
+    busyAtQuestion = busy;
+    return ask(caption, text);
+  };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     QFile::remove(copy);
@@ -190,7 +201,10 @@ TEST_F(OpenTableTest, TheReorganisationCopyAndItsBackup) {
     messages_->Clear();
     answer_ = c.answer;
     auto view = View("DEB_Table");
+    busyAtQuestion = 0;
     EXPECT_EQ(controll_.OpenTableReorg(3, *view), c.result) << AllMessages().toStdString();
+    EXPECT_EQ(busy, 0);
+    EXPECT_EQ(busyAtQuestion, c.asked ? 1 : 0);
     EXPECT_EQ(view->Active(), c.result);
     EXPECT_EQ(view->DdfPath(), DataPath().toStdString());
     ASSERT_EQ(questions_.size(), c.asked ? 1 : 0);

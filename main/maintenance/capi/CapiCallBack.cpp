@@ -4,15 +4,14 @@
 
 #include "CapiLibrary.h"
 #include "CapiMessages.h"
+#include "EventTypes.h"
 
 QEvent::Type TCapiReceivedEvent::EventType() {
-  static const auto type = QEvent::Type(QEvent::registerEventType());
-  return type;
+  return kCapiReceivedEvent;
 }
 
 QEvent::Type TCapiAllDisconnectedEvent::EventType() {
-  static const auto type = QEvent::Type(QEvent::registerEventType());
-  return type;
+  return kCapiAllDisconnectedEvent;
 }
 
 TCapiCallBack::TCapiCallBack(TCapiLibrary& library, uint32_t applId, QObject* receiver,

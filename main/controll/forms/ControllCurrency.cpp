@@ -5,7 +5,9 @@
 #include <cmath>
 
 #include "CommercialRound.h"
-#include "Controll.h"
+#include "ControllCurrency.h"
+#include "ControllKeys.h"
+#include "ConvertError.h"
 
 namespace {
 
@@ -75,12 +77,12 @@ QString FormatAmount(double value, int maxLength, bool thousands) {
 
 }  // namespace
 
-void TForm_Controll::FormatCurrencyText(const TCurrencyRecord& data, bool convert,
-                                        QWidget* control) const {
+void TControllCurrency::FormatCurrencyText(const TCurrencyRecord& data, bool convert,
+                                           QWidget* control) const {
   QLineEdit* edit = KitText(control);
   if (!edit || !IsFixed(edit)) return;
   edit->setText(data.FieldValue(edit->property("VAFieldName").toString()));
-  double value = NumberOf(FilterChars(edit->text(), AmountCharacters()));
+  double value = NumberOf(TControllKeys::FilterChars(edit->text(), AmountCharacters()));
   switch (Kind(edit).unicode()) {
     case u'W':
       if (convert && firm_.EuroKurs != 0) value /= firm_.EuroKurs;
@@ -96,8 +98,8 @@ void TForm_Controll::FormatCurrencyText(const TCurrencyRecord& data, bool conver
   }
 }
 
-void TForm_Controll::FormatCurrencyControls(const TCurrencyRecord& data, bool convert,
-                                            const QList<QWidget*>& controls) const {
+void TControllCurrency::FormatCurrencyControls(const TCurrencyRecord& data, bool convert,
+                                               const QList<QWidget*>& controls) const {
   const bool conv = convert || firm_.Euro;
   for (QWidget* control : controls) {
     if (QLineEdit* edit = KitText(control)) {
@@ -110,15 +112,15 @@ void TForm_Controll::FormatCurrencyControls(const TCurrencyRecord& data, bool co
   }
 }
 
-void TForm_Controll::StoreCurrencyText(TCurrencyRecord& data, bool convert,
-                                       QWidget* control) const {
+void TControllCurrency::StoreCurrencyText(TCurrencyRecord& data, bool convert,
+                                          QWidget* control) const {
   QLineEdit* edit = KitText(control);
   if (!edit || !IsFixed(edit) || !IsCurrencyKind(Kind(edit))) return;
   const QString field = edit->property("VAFieldName").toString();
   const bool old = Kind(edit) == u'W';
   // A "P" or "Z" control has already put the typed text into the field.
   const QString typed = old ? edit->text() : data.FieldValue(field);
-  double value = NumberOf(FilterChars(typed, AmountCharacters()));
+  double value = NumberOf(TControllKeys::FilterChars(typed, AmountCharacters()));
   edit->setText(FormatAmount(value, Digits(edit), false));
   if (old && convert && firm_.EuroKurs != 0) value *= firm_.EuroKurs;
   data.SetFieldValue(field, FormatAmount(value, Digits(edit), false));

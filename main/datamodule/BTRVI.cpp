@@ -1,4 +1,0 @@
-#include "BTRVI.h"
-
-QString PosControllerErrorText;
-QString CalcFactorText;
