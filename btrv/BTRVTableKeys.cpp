@@ -533,6 +533,11 @@ void TBTRVTable::FillKeyBuffer(TBTRVKeyBuffer& key, const std::vector<TFieldValu
         break;
       }
       case DT::btDate: {
+        // An integer is the stored date itself: year * 65536 + month * 256 + day.
+        if (const auto* stored = std::get_if<int64_t>(&value)) {
+          StoreLE(p, std::min<size_t>(size, 4), uint64_t(uint32_t(*stored)));
+          break;
+        }
         double dateTime = 0;
         int64_t day = 0, ms = 0;
         if (!DateTimeOf(value, &dateTime) || !dbconvert::SplitDateTime(dateTime, &day, &ms)) break;

@@ -59,7 +59,9 @@ std::string Repeat(char c, size_t n) {
 TEST_F(BTRVTableKeyBuffers, FillsBySegmentDirectionAndOperation) {
   const std::string nr7 = Bytes({7, 0, 0, 0});
   const std::string none4 = Repeat('\0', 4);
-  // 15 March 2024: day, month, year.
+  // 15 March 2024: day, month, year; as an integer the stored date itself, as a date-time its
+  // day number.
+  const int64_t packed = 2024 * 65536 + 3 * 256 + 15;
   int64_t day = 0;
   ASSERT_TRUE(dbconvert::EncodeDayNumber(2024, 3, 15, &day));
   struct Case {
@@ -91,8 +93,14 @@ TEST_F(BTRVTableKeyBuffers, FillsBySegmentDirectionAndOperation) {
        0,
        5,
        nr7 + "Ab" + Repeat(' ', 8) + none4},
-      {"a date as its stored form",
-       {int64_t{7}, std::string("Ab"), day},
+      {"an integer date is the stored date",
+       {int64_t{7}, std::string("Ab"), packed},
+       0,
+       0,
+       5,
+       nr7 + "Ab" + Repeat(' ', 8) + Bytes({15, 3, 0xE8, 7})},
+      {"a date-time date in its stored form",
+       {int64_t{7}, std::string("Ab"), double(day)},
        0,
        0,
        5,
