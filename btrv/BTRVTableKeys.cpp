@@ -430,6 +430,9 @@ void TBTRVTable::BuildKeyPlan() {
       value.type = spec->ExtType;
       value.acs = acsOf(spec->Flags, spec->ACS);
     }
+    // The engine compares by the extended type only where the segment says it has one.
+    if (!(value.flags & kf::kExtendedType))
+      value.type = (value.flags & kf::kBinary) ? kt::kUnsignedBinary : kt::kString;
     plan.parts.push_back(value);
     for (const KeyPart& part : plan.parts) plan.width += part.width;
     FKeyPlan.push_back(std::move(plan));
