@@ -430,6 +430,9 @@ void TBTRVTable::BuildKeyPlan() {
       value.type = spec->ExtType;
       value.acs = acsOf(spec->Flags, spec->ACS);
     }
+    // The engine compares by the extended type only where the segment says it has one.
+    if (!(value.flags & kf::kExtendedType))
+      value.type = (value.flags & kf::kBinary) ? kt::kUnsignedBinary : kt::kString;
     plan.parts.push_back(value);
     for (const KeyPart& part : plan.parts) plan.width += part.width;
     FKeyPlan.push_back(std::move(plan));
@@ -533,6 +536,11 @@ void TBTRVTable::FillKeyBuffer(TBTRVKeyBuffer& key, const std::vector<TFieldValu
         break;
       }
       case DT::btDate: {
+        // An integer is the stored date itself: year * 65536 + month * 256 + day.
+        if (const auto* stored = std::get_if<int64_t>(&value)) {
+          StoreLE(p, std::min<size_t>(size, 4), uint64_t(uint32_t(*stored)));
+          break;
+        }
         double dateTime = 0;
         int64_t day = 0, ms = 0;
         if (!DateTimeOf(value, &dateTime) || !dbconvert::SplitDateTime(dateTime, &day, &ms)) break;

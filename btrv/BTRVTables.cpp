@@ -527,6 +527,7 @@ void TBTRVTable::InternalClose() {
   FStartKeyBuffer.clear();
   FEndKeyBuffer.clear();
   FGotoKeyBuffer.clear();
+  FSetKeyBuffer = nullptr;
   FRangeActive = false;
   FKeyPlan.clear();
   FKeyPlanKey = -2;
@@ -1089,10 +1090,16 @@ uint8_t* TBTRVTable::FieldBuffer() const {
       return CalcBuffer();
     case S::dsFilter:
       return FCustomFilterBuffer;
+    case S::dsSetKey:
+      return FSetKeyBuffer;
     default:
-      // dsSetKey: the key record belongs to the key search.
       return nullptr;
   }
+}
+
+void TBTRVTable::InternalSetKey(bool clear) {
+  FSetKeyBuffer = FGotoKeyBuffer.data();
+  if (clear) std::memcpy(FSetKeyBuffer, FEmptyBuffer.data(), FEmptyBuffer.size());
 }
 
 bool TBTRVTable::GetFieldData(TField* field, TFieldValue* out) {

@@ -366,6 +366,9 @@ class TBTRVTable : public TDataSet, public IBTRVDataset {
 
   bool GetFieldData(TField* field, TFieldValue* out) override;
   void SetFieldData(TField* field, const TFieldValue* value) override;
+  // Key editing (SetKey, EditKey) edits the record of a key lookup: cleared to the empty record
+  // or as left by the last key given.
+  void InternalSetKey(bool clear) override;
 
   bool GetCanModify() const override { return !FReadOnly; }
   int GetRecordCount() const override;
@@ -561,6 +564,8 @@ class TBTRVTable : public TDataSet, public IBTRVDataset {
   // Key search and ranges: the range records (stored form), the index of their last given
   // segment, the keys built from them, and the record of a key lookup.
   std::vector<uint8_t> FStartKeyBuffer, FEndKeyBuffer, FGotoKeyBuffer;
+  // The one of those records that the fields read and write in the set-key state.
+  uint8_t* FSetKeyBuffer = nullptr;
   int FStartKeyNFields = -1;
   int FEndKeyNFields = -1;
   TBTRVKeyBuffer FRangeStart{}, FRangeEnd{};

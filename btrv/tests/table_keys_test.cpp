@@ -1,7 +1,8 @@
 // Key search, ranges, Locate and Lookup. The key buffers a seek sends (fill by direction, the
 // stored forms of the values, the lock bias) over the recording engine; what the seeks, the
 // ranges of a master/detail link (with and without KeyExclusive, string keys in the engine's own
-// order under the case flag and a collating sequence), Locate and Lookup find over the real
+// order under the case flag and a collating sequence, segments without an extended type as
+// strings), Locate and Lookup find, and what key editing through the fields gives, over the real
 // engine.
 
 #include <gtest/gtest.h>
@@ -59,7 +60,9 @@ std::string Repeat(char c, size_t n) {
 TEST_F(BTRVTableKeyBuffers, FillsBySegmentDirectionAndOperation) {
   const std::string nr7 = Bytes({7, 0, 0, 0});
   const std::string none4 = Repeat('\0', 4);
-  // 15 March 2024: day, month, year.
+  // 15 March 2024: day, month, year; as an integer the stored date itself, as a date-time its
+  // day number.
+  const int64_t packed = 2024 * 65536 + 3 * 256 + 15;
   int64_t day = 0;
   ASSERT_TRUE(dbconvert::EncodeDayNumber(2024, 3, 15, &day));
   struct Case {
@@ -91,8 +94,14 @@ TEST_F(BTRVTableKeyBuffers, FillsBySegmentDirectionAndOperation) {
        0,
        5,
        nr7 + "Ab" + Repeat(' ', 8) + none4},
-      {"a date as its stored form",
-       {int64_t{7}, std::string("Ab"), day},
+      {"an integer date is the stored date",
+       {int64_t{7}, std::string("Ab"), packed},
+       0,
+       0,
+       5,
+       nr7 + "Ab" + Repeat(' ', 8) + Bytes({15, 3, 0xE8, 7})},
+      {"a date-time date in its stored form",
+       {int64_t{7}, std::string("Ab"), double(day)},
        0,
        0,
        5,
@@ -391,6 +400,107 @@ TEST_F(BTRVTableKeys, StringRangesFollowTheEnginesOrder) {
     detail.Open();
     EXPECT_EQ(ids(detail), c.ids);
   }
+}
+
+// Segments without the extended type flag: the engine compares their bytes as a string, so an
+// integer under the case flag takes 'A' and 'a' as one key and a float tells -0 from +0 by a byte.
+// A range over them takes the records the engine takes as equal.
+TEST_F(BTRVTableKeys, RangesCompareUntypedSegmentsAsTheEngine) {
+  auto define = [&](TBTRVTable& t, const std::string& file) {
+    t.SetTableName(PathOf(file));
+    t.BTRVFields().Add("Id", T::btInteger);
+    t.BTRVFields().Add("Code", T::btInteger);
+    t.BTRVFields().Add("Amount", T::btDouble);
+    t.IndexDefs().Add("ById", 0, {F::BExtended}, "Id", 0, 0);
+    t.IndexDefs().Add("Code", 1, {F::CaseInsensitive, F::Duplicates}, "Code", 0, 0);
+    t.IndexDefs().Add("Amount", 2, {F::Duplicates}, "Amount", 0, 0);
+  };
+  const std::pair<int, double> rows[] = {{'A', 0.0}, {'a', -0.0}, {'B', 1.0}};
+  auto fill = [&](TBTRVTable& t) {
+    ASSERT_TRUE(t.CreateTable());
+    t.Open();
+    for (size_t i = 0; i < std::size(rows); ++i) {
+      t.Append();
+      t.FieldByName("Id")->SetAsInteger(int(i) + 1);
+      t.FieldByName("Code")->SetAsInteger(rows[i].first);
+      t.FieldByName("Amount")->SetAsFloat(rows[i].second);
+      t.Post();
+    }
+  };
+  TBTRVTable master;
+  define(master, "MASTER.BTR");
+  fill(master);
+  TBTRVTable detail;
+  define(detail, "DETAIL.BTR");
+  fill(detail);
+  detail.Close();
+  TDataSource source(&master);
+  detail.SetMasterSource(&source);
+
+  struct Case {
+    const char* index;  // also the master field
+    int masterId;
+    std::vector<int> ids;
+  } cases[] = {
+      {"Code", 1, {1, 2}},
+      {"Code", 2, {1, 2}},
+      {"Amount", 1, {1}},
+      {"Amount", 2, {2}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.index) + " " + std::to_string(c.masterId));
+    detail.Close();
+    detail.SetIndexName(c.index);
+    detail.SetMasterFields(c.index);
+    ASSERT_TRUE(master.Locate("Id", {int64_t{c.masterId}}, {}));
+    detail.Open();
+    std::vector<int> forward, backward;
+    for (detail.First(); !detail.Eof(); detail.Next())
+      forward.push_back(detail.FieldByName("Id")->AsInteger());
+    for (detail.Last(); !detail.Bof(); detail.Prior())
+      backward.insert(backward.begin(), detail.FieldByName("Id")->AsInteger());
+    EXPECT_EQ(forward, c.ids);
+    EXPECT_EQ(backward, c.ids);
+  }
+}
+
+// SetKey and EditKey give a key through the fields: they read and write the key record, the
+// current record stays as it was, and nothing reaches the file.
+TEST_F(BTRVTableKeys, KeyEditingReadsAndWritesTheKeyRecord) {
+  MakeOrders();
+  TBTRVTable table;
+  DefineOrders(table);
+  table.SetIndexName("ByCust");
+  table.Open();
+  ASSERT_TRUE(table.FindKey({int64_t{2}, int64_t{3}}));
+  TField* cust = table.FieldByName("Cust");
+  TField* name = table.FieldByName("Name");
+  table.SetKey();
+  EXPECT_EQ(table.State(), TDataSetState::dsSetKey);
+  const int blankCust = cust->AsInteger();
+  const std::string blankName = name->AsString();
+  EXPECT_EQ(blankName, "");
+  cust->SetAsInteger(9);
+  name->SetAsString("Zora");
+  EXPECT_EQ(cust->AsInteger(), 9);
+  EXPECT_EQ(name->AsString(), "Zora");
+  table.Post();
+  EXPECT_EQ(table.State(), TDataSetState::dsBrowse);
+  EXPECT_EQ(At(table), std::make_pair(2, 3));
+  EXPECT_EQ(name->AsString(), "Emil");
+
+  table.EditKey();  // the key given before
+  EXPECT_EQ(cust->AsInteger(), 9);
+  EXPECT_EQ(name->AsString(), "Zora");
+  table.Cancel();
+  table.SetKey();  // an empty one
+  EXPECT_EQ(cust->AsInteger(), blankCust);
+  EXPECT_EQ(name->AsString(), blankName);
+  table.Cancel();
+
+  EXPECT_EQ(Forward(table).size(), std::size(kOrders));
+  ASSERT_TRUE(table.FindKey({int64_t{2}, int64_t{3}}));
+  EXPECT_EQ(name->AsString(), "Emil");
 }
 
 TEST_F(BTRVTableKeys, LocateByIndexOrByScan) {

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -143,8 +144,13 @@ TEST(BTRVUiAnalysisWindow, CaptionSizeFontAndText) {
   EXPECT_EQ(edit->toPlainText(), lines.join('\n'));
   EXPECT_EQ(edit->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
   EXPECT_EQ(edit->size(), window.size());  // the text area fills the window
+  // The columns line up when narrow and wide letters take the same room. The font's fixed-pitch
+  // flag does not say so: fontconfig leaves it off for some monospace fonts (Noto Sans Mono).
   const QFontInfo font(edit->font());
-  EXPECT_TRUE(font.fixedPitch()) << font.family().toStdString();
+  const QFontMetrics metrics(edit->font());
+  EXPECT_EQ(metrics.horizontalAdvance(QLatin1Char('i')),
+            metrics.horizontalAdvance(QLatin1Char('W')))
+      << font.family().toStdString();
   if (QFontDatabase::hasFamily("Courier New")) {
     EXPECT_EQ(font.family(), "Courier New");
   }

@@ -7,3 +7,8 @@
 #pragma once
 
 double RoundCommercial(double value, int decimals = 2);
+
+// The value taken at 15 significant digits, the first step of the rounding above: the double
+// nearest to the decimal it stands for, so that 0.1 * 3, computed as 0.30000000000000004, is 0.3.
+// Zero, infinities and NaN come back unchanged.
+double AtFifteenDigits(double value);

@@ -45,6 +45,12 @@ long double RoundHalfEven(long double x) {
   return std::fmod(floor, 2.0L) == 0 ? floor : floor + 1;
 }
 
+// The extended result as its 15 significant digits show it: 75:.3 lies just below 250 and would
+// be cut to 249, so TRUNC, ROUND and MOD take the decimal the user reads, as RUNDE does.
+long double AsShown(long double x) {
+  return AtFifteenDigits(static_cast<double>(x));
+}
+
 int RightSideLength(int production) {
   switch (production) {
     case 1:
@@ -357,8 +363,8 @@ long double TMathParser::Calculate(int production, const Entry* right) {
       return ApplyFunction(right[0].function, right[2].value);
     case 100: {
       if (right[2].value == 0) break;
-      const long double left = RoundHalfEven(right[0].value);
-      const long double divisor = RoundHalfEven(right[2].value);
+      const long double left = RoundHalfEven(AsShown(right[0].value));
+      const long double divisor = RoundHalfEven(AsShown(right[2].value));
       constexpr long double kMin = INT32_MIN;
       constexpr long double kMax = INT32_MAX;
       if (divisor == 0 || !(left >= kMin && left <= kMax) ||
@@ -397,9 +403,9 @@ long double TMathParser::ApplyFunction(const QString& name, long double x) {
   }
   if (name == u"ROUND" || name == u"RUNDE" || name == u"TRUNC") {
     if (magnitude > 1e9L) return CalculationError(), 0;
-    if (name == u"ROUND") return RoundHalfEven(x);
+    if (name == u"ROUND") return RoundHalfEven(AsShown(x));
     if (name == u"RUNDE") return RoundCommercial(static_cast<double>(x), 2);
-    return std::trunc(x);
+    return std::trunc(AsShown(x));
   }
   if (name == u"SQRT") {
     if (x < 0) return CalculationError(), 0;

@@ -110,6 +110,14 @@ const ValueCase kValueCases[] = {
     {"ROUND(3.5)", 4},
     {"ROUND(-2.5)", -2},
     {"TRUNC(-2.7)", -2},
+    // the extended value just off the decimal is taken at 15 digits first
+    {"TRUNC(75:.3)", 250},
+    {"TRUNC(3:.3)", 10},
+    {"TRUNC(-75:.3)", -250},
+    {"ROUND(0.295*100)", 30},
+    {"ROUND(1.065*100)", 106},  // the half, to the even neighbour
+    {"(0.295*100) MOD 7", 2},
+    {"61 MOD (0.295*100)", 1},
     {"sqrt(16)", 4},
     {"Sqr(3)", 9},
     {"ABS(-3)", 3},
