@@ -238,9 +238,11 @@ class StructReader {
 
   void NameKeys() {
     TBTRVIndexes& indexes = table_.IndexDefs();
-    for (const auto& [number, name] : keyNames_) {
+    for (const auto& key : keyNames_) {
+      // Not a structured binding: clang 14 cannot capture one in the lambda.
+      const std::string& name = key.second;
       for (int i = 0; i < indexes.Count(); ++i) {
-        if (indexes[i].Name() != std::to_string(number)) continue;
+        if (indexes[i].Name() != std::to_string(key.first)) continue;
         Guarded([&] { indexes[i].SetName(name); });
       }
     }

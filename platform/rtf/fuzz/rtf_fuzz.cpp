@@ -1,6 +1,6 @@
 // libFuzzer entry for the RTF reader: every input is read into a document, written back and read
-// again: the text must survive the trip and a second write must give the same bytes. Seed it with
-// ../tests/corpus.
+// again: the text must survive the trip and a second write must give the same bytes. Its seeds
+// are in corpus/.
 #include <QGuiApplication>
 #include <QTextDocument>
 
