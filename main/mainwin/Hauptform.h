@@ -136,6 +136,8 @@ class THauptform : public QMainWindow, public TMainWindowHost {
   // ---- Operations
   QString GetStartOption(const QString& name) const;
   void OpenModule(int moduleNo, const QString& caption);
+  // With the caption of the module table.
+  void OpenModule(int moduleNo);
   bool ActivateChild(const QString& windowName);
   void UpdateMenuItems();
   bool CheckOldData();
@@ -204,11 +206,10 @@ class THauptform : public QMainWindow, public TMainWindowHost {
   void BuildToolbar();
   void BuildStatusBar();
   QAction* AddEntry(int i, int j, const QString& caption, std::function<void()> handler = {});
-  QAction* AddModuleEntry(int i, int j, const QString& caption, int moduleNo,
-                          const QString& moduleCaption);
+  QAction* AddModuleEntry(int i, int j, const QString& caption, int moduleNo);
   QAction* AddSeparatorEntry(int i, int j);
   QAction* AddHiddenEntry(int i, int j, const QString& caption);
-  void ModuleEntryTriggered(int moduleNo, const QString& caption);
+  void ModuleEntryTriggered(int moduleNo);
   void RefreshAvailability();
   void RefreshAction(QAction* action);
   void RebuildWindowList();

@@ -10,7 +10,6 @@
 #include <QVBoxLayout>
 
 #include "CallMonitorPanel.h"
-#include "CapiConfig.h"
 #include "CapiConfigData.h"
 #include "Controll.h"
 #include "DataDirFiles.h"
@@ -82,11 +81,12 @@ void THauptform::BuildCommunication() {
 
   TCallMonitorHost host;
   host.ActivateSettingsWindow = [this] {
-    return opener_.ActivateChild(QStringLiteral("CapiConfig"));
+    return opener_.ActivateChild(
+        QString::fromLatin1(ModuleInfo(module_ids::CapiConfig)->WindowName));
   };
   host.SettingsEntryEnabled = [this] { return MenuEntry(0, 0) && MenuEntry(0, 0)->isEnabled(); };
   host.OpenSettings = [this] { MenuEntry(0, 0)->trigger(); };
-  host.OpenAddressModule = [this] { OpenModule(1, QStringLiteral("Adressen")); };
+  host.OpenAddressModule = [this] { OpenModule(module_ids::AdressNotebook); };
   host.SetApplicationTitle = [this](const QString& title) { SetApplicationTitle(title); };
   host.StartTitle = [this] { return startTitle_; };
   host.RestoreFromTray = [this] { ShowFromTray(); };
@@ -105,17 +105,6 @@ void THauptform::BuildCommunication() {
   callMonitor_ = new TCallMonitorController(
       host, addresses, services_.CapiLibrary ? *services_.CapiLibrary : DefaultCapiLibrary(), this);
   opener_.CallMonitorEnabled = [] { return CapiConfigData.Enabled; };
-
-  TModuleWindowFactory capiConfig;
-  capiConfig.Create = [this]() -> QWidget* {
-    auto* window = new TCapiConfig(controll_.Environment().UserSettingsDir, config_.ProgramDir);
-    window->AfterSave = [this] {
-      callMonitor_->StartCallMonitor();
-      callMonitor_->ShowCallMonitorState();
-    };
-    return window;
-  };
-  modules_.Register(58, capiConfig);
 }
 
 void THauptform::MessengerError(const QString& text) {

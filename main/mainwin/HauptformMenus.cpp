@@ -54,11 +54,8 @@ QAction* THauptform::AddEntry(int i, int j, const QString& caption, std::functio
   return action;
 }
 
-QAction* THauptform::AddModuleEntry(int i, int j, const QString& caption, int moduleNo,
-                                    const QString& moduleCaption) {
-  QAction* action = AddEntry(i, j, caption, [this, moduleNo, moduleCaption] {
-    ModuleEntryTriggered(moduleNo, moduleCaption);
-  });
+QAction* THauptform::AddModuleEntry(int i, int j, const QString& caption, int moduleNo) {
+  QAction* action = AddEntry(i, j, caption, [this, moduleNo] { ModuleEntryTriggered(moduleNo); });
   moduleActions_.insert(action, moduleNo);
   return action;
 }
@@ -75,9 +72,9 @@ QAction* THauptform::AddHiddenEntry(int i, int j, const QString& caption) {
   return action;
 }
 
-void THauptform::ModuleEntryTriggered(int moduleNo, const QString& caption) {
+void THauptform::ModuleEntryTriggered(int moduleNo) {
   try {
-    OpenModule(moduleNo, caption);
+    OpenModule(moduleNo);
   } catch (const std::exception& e) {
     CurrentMessageService().Show(MessageKind::Error, kCaption, QString::fromUtf8(e.what()));
   }
@@ -85,6 +82,10 @@ void THauptform::ModuleEntryTriggered(int moduleNo, const QString& caption) {
 
 void THauptform::OpenModule(int moduleNo, const QString& caption) {
   opener_.OpenModule(moduleNo, caption);
+}
+
+void THauptform::OpenModule(int moduleNo) {
+  opener_.OpenModule(moduleNo, ModuleCaption(moduleNo));
 }
 
 bool THauptform::ActivateChild(const QString& windowName) {
@@ -136,17 +137,15 @@ void THauptform::BuildMenus() {
       "Bearbe&iten",    "Pro&jekte",       "Ausschrei&bung", "Bestellun&g", "&Daten", "&Verwaltung",
       "&Offene Posten", "S&chnittstellen", "Ka&sse",         "&Fenster",    "&Hilfe"};
   // The three main menus without entries open their module themselves.
-  const std::map<int, std::pair<int, QString>> direct = {{2, {52, QStringLiteral("Ausschreibung")}},
-                                                         {6, {34, QStringLiteral("Offene Posten")}},
-                                                         {8, {37, QStringLiteral("Kasse")}}};
+  const std::map<int, int> direct = {
+      {2, module_ids::Vergabe_Form}, {6, module_ids::OP_Form}, {8, module_ids::WKCashBox}};
   for (int i = 0; i < kMainMenus; ++i) {
     const QString caption = QString::fromUtf8(kMenuCaptions[i]);
     if (auto d = direct.find(i); d != direct.end()) {
       QAction* action = bar->addAction(caption);
-      const int moduleNo = d->second.first;
-      const QString moduleCaption = d->second.second;
+      const int moduleNo = d->second;
       connect(action, &QAction::triggered, this,
-              [this, moduleNo, moduleCaption] { ModuleEntryTriggered(moduleNo, moduleCaption); });
+              [this, moduleNo] { ModuleEntryTriggered(moduleNo); });
       moduleActions_.insert(action, moduleNo);
       mainMenuActions_[size_t(i)] = action;
       continue;
@@ -156,108 +155,99 @@ void THauptform::BuildMenus() {
   }
 
   // 0 Bearbeiten
-  AddModuleEntry(0, 0, QStringLiteral("&Capi-Einstellungen"), 58,
-                 QStringLiteral("Capi-Einstellungen"));
+  AddModuleEntry(0, 0, QStringLiteral("&Capi-Einstellungen"), module_ids::CapiConfig);
   QAction* printer =
       AddEntry(0, 1, QStringLiteral("Druc&ker-Einstellungen"), [this] { PrinterSetupEntry(); });
   SetAvailable(printer, bool(services_.PrinterSetup));
   AddHiddenEntry(0, 2, QStringLiteral("Seiten&layout"));
-  benutzerrechte_ = AddModuleEntry(0, 3, QStringLiteral("&Benutzerrechte"), 25,
-                                   QStringLiteral("Benutzerverwaltung"));
+  benutzerrechte_ =
+      AddModuleEntry(0, 3, QStringLiteral("&Benutzerrechte"), module_ids::BenutzerForm);
   AddEntry(0, 4, QStringLiteral("Programm beenden"), [this] { close(); });
 
   // 1 Projekte
-  AddModuleEntry(1, 0, QStringLiteral("E&rfassen"), 6, QStringLiteral("Erfassen"));
-  AddModuleEntry(1, 1, QStringLiteral("&Kalkulation"), 9, QStringLiteral("Kalkulation"));
+  AddModuleEntry(1, 0, QStringLiteral("E&rfassen"), module_ids::PageEditor);
+  AddModuleEntry(1, 1, QStringLiteral("&Kalkulation"), module_ids::KalkForm);
   QAction* print = AddEntry(1, 2, QStringLiteral("&Drucken"));
   auto* printMenu = new QMenu(QStringLiteral("&Drucken"), this);
   print->setMenu(printMenu);
-  auto addPrint = [&](const QString& caption, int moduleNo, const QString& moduleCaption) {
+  auto addPrint = [&](const QString& caption, int moduleNo) {
     QAction* a = printMenu->addAction(caption);
-    connect(a, &QAction::triggered, this,
-            [this, moduleNo, moduleCaption] { ModuleEntryTriggered(moduleNo, moduleCaption); });
+    connect(a, &QAction::triggered, this, [this, moduleNo] { ModuleEntryTriggered(moduleNo); });
     moduleActions_.insert(a, moduleNo);
   };
-  addPrint(QStringLiteral("&Angebot"), 19, QStringLiteral("Angebot drucken"));
-  addPrint(QStringLiteral("&Lieferschein"), 21, QStringLiteral("Lieferscheine drucken"));
-  addPrint(QStringLiteral("&Direktrechnung"), 26, QStringLiteral("Direktrechnung drucken"));
-  addPrint(QStringLiteral("Sta&peldruck"), 48, QStringLiteral("Stapeldruck"));
+  addPrint(QStringLiteral("&Angebot"), module_ids::Angebotdruck);
+  addPrint(QStringLiteral("&Lieferschein"), module_ids::Lieferscheindruck);
+  addPrint(QStringLiteral("&Direktrechnung"), module_ids::DirektReDruck);
+  addPrint(QStringLiteral("Sta&peldruck"), module_ids::Stapeldruck);
   for (const char* hidden :
        {"&Bestätigung", "&Teilrechnung", "&Schlußrechnung", "&Massenberechnung"}) {
     QAction* a = printMenu->addAction(QString::fromUtf8(hidden));
     a->setVisible(false);
     a->setEnabled(false);
   }
-  AddModuleEntry(1, 3, QStringLiteral("&Massenberechnung"), 16, QStringLiteral("Aufmass"));
-  AddModuleEntry(1, 4, QStringLiteral("Re&gieauftrag"), 41, QStringLiteral("Regieauftrag"));
-  AddModuleEntry(1, 5, QStringLiteral("&Übersicht Projekte"), 18,
-                 QStringLiteral("Projektübersicht"));
-  AddModuleEntry(1, 6, QStringLiteral("&Nachkalkulation"), 11, QStringLiteral("Nachkalkulation"));
-  AddModuleEntry(1, 7, QStringLiteral("&Wiedervorlage"), 33, QStringLiteral("Wiedervorlage"));
-  AddModuleEntry(1, 8, QStringLiteral("&Zahlungen"), 15, QStringLiteral("Zahlungen"));
-  AddModuleEntry(1, 9, QStringLiteral("&Journal"), 14, QStringLiteral("Rechnungsjournal"));
-  AddModuleEntry(1, 10, QStringLiteral("&Statistik"), 40, QStringLiteral("Statistik"));
-  AddModuleEntry(1, 11, QStringLiteral("Meta&llliste"), 49, QStringLiteral("Metall - Liste"));
+  AddModuleEntry(1, 3, QStringLiteral("&Massenberechnung"), module_ids::Aufmass);
+  AddModuleEntry(1, 4, QStringLiteral("Re&gieauftrag"), module_ids::Tagelohn);
+  AddModuleEntry(1, 5, QStringLiteral("&Übersicht Projekte"), module_ids::Projektview);
+  AddModuleEntry(1, 6, QStringLiteral("&Nachkalkulation"), module_ids::WKBelegBook);
+  AddModuleEntry(1, 7, QStringLiteral("&Wiedervorlage"), module_ids::Wiedervorlage);
+  AddModuleEntry(1, 8, QStringLiteral("&Zahlungen"), module_ids::Zahlungen);
+  AddModuleEntry(1, 9, QStringLiteral("&Journal"), module_ids::REC_Journal);
+  AddModuleEntry(1, 10, QStringLiteral("&Statistik"), module_ids::StatistikForm);
+  AddModuleEntry(1, 11, QStringLiteral("Meta&llliste"), module_ids::MetallPrint);
   QAction* book =
       AddEntry(1, 12, QStringLiteral("Ein-/Ausgangsbuch"), [this] { ReceiptsBookEntry(); });
-  moduleActions_.insert(book, 54);
+  moduleActions_.insert(book, module_ids::EinAusBuch_Form);
 
   // 3 Bestellung
-  AddModuleEntry(3, 0, QStringLiteral("&Preisanfrage"), 44, QStringLiteral("Preisanfrage"));
-  AddModuleEntry(3, 1, QStringLiteral("&Bestellung"), 38, QStringLiteral("Bestellung"));
+  AddModuleEntry(3, 0, QStringLiteral("&Preisanfrage"), module_ids::WKPreisanfrage);
+  AddModuleEntry(3, 1, QStringLiteral("&Bestellung"), module_ids::WKBestellung);
   QAction* projectOrder =
       AddEntry(3, 2, QStringLiteral("Projektbestellung"), [this] { ProjectOrderEntry(); });
-  moduleActions_.insert(projectOrder, 55);
-  AddModuleEntry(3, 3, QStringLiteral("&Lager"), 45, QStringLiteral("Lagerbuchung"));
-  AddModuleEntry(3, 4, QStringLiteral("Baustellenlieferschein"), 57,
-                 QStringLiteral("Baustellenlieferschein"));
+  moduleActions_.insert(projectOrder, module_ids::ProjektbestellForm);
+  AddModuleEntry(3, 3, QStringLiteral("&Lager"), module_ids::LagerBuchForm);
+  AddModuleEntry(3, 4, QStringLiteral("Baustellenlieferschein"),
+                 module_ids::BaustellenlieferscheinForm);
   AddEntry(3, 5, QStringLiteral("UGL"),
            [this] { Guarded([this] { libraries_->miUGLClick(QStringLiteral("miUGL")); }); });
 
   // 4 Daten
-  AddModuleEntry(4, 0, QStringLiteral("Betriebs&parameter"), 3,
-                 QStringLiteral("Betriebsparameter"));
-  AddModuleEntry(4, 1, QStringLiteral("&Adressen"), 1, QStringLiteral("Adressen"));
-  AddModuleEntry(4, 2, QStringLiteral("&Materialien"), 2, QStringLiteral("Material"));
-  AddModuleEntry(4, 3, QStringLiteral("&Leistungen"), 4, QStringLiteral("Leistungen"));
-  AddModuleEntry(4, 4, QStringLiteral("&Geräte"), 7, QStringLiteral("Geräte"));
-  AddModuleEntry(4, 5, QStringLiteral("&Fremdleistungen"), 8, QStringLiteral("Fremdleistungen"));
-  AddModuleEntry(4, 6, QStringLiteral("Lohnk&onten"), 13, QStringLiteral("Lohnkonten"));
-  AddModuleEntry(4, 7, QStringLiteral("&Kostenstellen"), 28, QStringLiteral("Kostenstellen"));
-  AddModuleEntry(4, 8, QStringLiteral("Kalk.-Gru&ppen"), 43, QStringLiteral("Kalkulationsgruppen"));
-  AddModuleEntry(4, 9, QStringLiteral("Lagerl&iste"), 42, QStringLiteral("Lagerliste"));
+  AddModuleEntry(4, 0, QStringLiteral("Betriebs&parameter"), module_ids::Firm_MDIChild);
+  AddModuleEntry(4, 1, QStringLiteral("&Adressen"), module_ids::AdressNotebook);
+  AddModuleEntry(4, 2, QStringLiteral("&Materialien"), module_ids::MaterialVerwaltung);
+  AddModuleEntry(4, 3, QStringLiteral("&Leistungen"), module_ids::Lei_Notebook);
+  AddModuleEntry(4, 4, QStringLiteral("&Geräte"), module_ids::GER_Notebook);
+  AddModuleEntry(4, 5, QStringLiteral("&Fremdleistungen"), module_ids::FRM_Notebook);
+  AddModuleEntry(4, 6, QStringLiteral("Lohnk&onten"), module_ids::LHA_Notebook);
+  AddModuleEntry(4, 7, QStringLiteral("&Kostenstellen"), module_ids::Kostenstellen);
+  AddModuleEntry(4, 8, QStringLiteral("Kalk.-Gru&ppen"), module_ids::Gruppen);
+  AddModuleEntry(4, 9, QStringLiteral("Lagerl&iste"), module_ids::LagerForm);
 
   // 5 Verwaltung
-  AddModuleEntry(5, 0, QStringLiteral("&Auftragsservice"), 17, QStringLiteral("Auftragsservice"));
-  AddModuleEntry(5, 1, QStringLiteral("&Datenpflege"), 30, QStringLiteral("Datenpflege"));
-  AddModuleEntry(5, 2, QStringLiteral("&Jahreswechsel"), 39, QStringLiteral("Jahreswechsel"));
+  AddModuleEntry(5, 0, QStringLiteral("&Auftragsservice"), module_ids::AUF_Service);
+  AddModuleEntry(5, 1, QStringLiteral("&Datenpflege"), module_ids::Datenservice);
+  AddModuleEntry(5, 2, QStringLiteral("&Jahreswechsel"), module_ids::WechselJahr);
   QAction* formulas =
       AddEntry(5, 3, QStringLiteral("&Formelverwaltung"), [this] { FormulaManagerEntry(); });
   SetAvailable(formulas, bool(services_.ShowFormulaManager));
-  AddModuleEntry(5, 4, QStringLiteral("Datei&überprüfung"), 35, QStringLiteral("Dateiüberprüfung"));
-  AddModuleEntry(5, 5, QStringLiteral("&Suchbaum erstellen"), 10,
-                 QStringLiteral("Suchbaum/Fragmentsuche"));
-  AddModuleEntry(5, 6, QStringLiteral("Formular - &Designer"), 12, QStringLiteral("Designer"));
+  AddModuleEntry(5, 4, QStringLiteral("Datei&überprüfung"), module_ids::ReorgForm);
+  AddModuleEntry(5, 5, QStringLiteral("&Suchbaum erstellen"), module_ids::Suchbaum);
+  AddModuleEntry(5, 6, QStringLiteral("Formular - &Designer"), module_ids::ListDesigner);
   // Usable once the document management has been loaded after the login.
   SetAvailable(AddEntry(5, 7, QStringLiteral("Dokumente"),
                         [this] { Guarded([this] { libraries_->OpenDocumentManagement(); }); }),
                false);
 
   // 7 Schnittstellen
-  AddModuleEntry(7, 0, QStringLiteral("&Datanorm"), 5, QStringLiteral("Datanorm 4.0"));
-  AddModuleEntry(7, 1, QStringLiteral("Datanorm DI&REKT"), 59, QStringLiteral("Datanorm DIREKT"));
-  AddModuleEntry(7, 2, QStringLiteral("&Finanzbuchhaltung"), 31, QStringLiteral("Datenaustausch"));
-  AddModuleEntry(7, 3, QStringLiteral("Daten&import"), 36, QStringLiteral("Datenimport"));
-  AddModuleEntry(7, 4, QStringLiteral("&GAEB 1990"), 27,
-                 QStringLiteral("GAEB 1990 Übernahme / Übergabe"));
-  AddModuleEntry(7, 5, QStringLiteral("GAEB &2000"), 50,
-                 QStringLiteral("GAEB 2000 Übernahme / Übergabe"));
-  AddModuleEntry(7, 6, QStringLiteral("GAEB XML"), 60,
-                 QStringLiteral("GAEB XML Übernahme / Übergabe"));
-  AddModuleEntry(7, 7, QStringLiteral("&Eldanorm 96"), 47, QStringLiteral("ELDANORM 96"));
-  AddModuleEntry(7, 8, QStringLiteral("&ZVEH 01/96"), 46, QStringLiteral("ZVEH 01/96"));
-  AddModuleEntry(7, 9, QStringLiteral("Microsoft &Word"), 53,
-                 QStringLiteral("Microsoft Word Übergabe"));
+  AddModuleEntry(7, 0, QStringLiteral("&Datanorm"), module_ids::Datanorm_Form);
+  AddModuleEntry(7, 1, QStringLiteral("Datanorm DI&REKT"), module_ids::DatanormDIREKT);
+  AddModuleEntry(7, 2, QStringLiteral("&Finanzbuchhaltung"), module_ids::UebernahmeForm);
+  AddModuleEntry(7, 3, QStringLiteral("Daten&import"), module_ids::DatenImp);
+  AddModuleEntry(7, 4, QStringLiteral("&GAEB 1990"), module_ids::Gaeb_Form);
+  AddModuleEntry(7, 5, QStringLiteral("GAEB &2000"), module_ids::Gaeb2000_Form);
+  AddModuleEntry(7, 6, QStringLiteral("GAEB XML"), module_ids::GaebXML_Form);
+  AddModuleEntry(7, 7, QStringLiteral("&Eldanorm 96"), module_ids::ELDA96_Form);
+  AddModuleEntry(7, 8, QStringLiteral("&ZVEH 01/96"), module_ids::ZVEH96_Form);
+  AddModuleEntry(7, 9, QStringLiteral("Microsoft &Word"), module_ids::LvRtf_Form);
   AddEntry(7, 10, QStringLiteral("Mobiles &Aufmaß"),
            [this] { Guarded([this] { programs_->StartMobileMeasurement(); }); });
   AddEntry(7, 11, QStringLiteral("&Mareon"),
@@ -310,8 +300,7 @@ void THauptform::BuildMenus() {
   AddEntry(10, 14, QStringLiteral("&Hauptsteuerung an/aus"), [this] { ToggleToolbar(); });
   AddHiddenEntry(10, 15, QStringLiteral("Mandantenfähigkeit"));
   AddSeparatorEntry(10, 16);
-  AddModuleEntry(10, 17, QStringLiteral("&Automatisches Update"), 51,
-                 QStringLiteral("Automatisches Update"));
+  AddModuleEntry(10, 17, QStringLiteral("&Automatisches Update"), module_ids::WerkmainUpdate_Form);
   tickerEntry_ = AddEntry(10, 18, QStringLiteral("Newsticker (RSS)"));
   auto* tickerMenu = new QMenu(QStringLiteral("Newsticker (RSS)"), this);
   tickerMenu->addAction(ticker_->ShowAction());
@@ -329,27 +318,25 @@ void THauptform::BuildToolbar() {
   struct Button {
     const char* caption;
     int moduleNo;  // 0: no module
-    const char* moduleCaption;
   };
-  static const Button kButtons[kToolbarButtons] = {{"E&rfassen", 6, "Erfassen"},
-                                                   {"&Kalkulation", 9, "Kalkulation"},
-                                                   {"A&ufmaß", 16, "Aufmass"},
-                                                   {"&Übersicht", 18, "Projektübersicht"},
-                                                   {" &Nachkalk.", 11, "Nachkalkulation"},
-                                                   {"&Adressen", 1, "Adressen"},
-                                                   {"&Materialien", 2, "Material"},
-                                                   {"&Leistungen", 4, "Leistungen"},
-                                                   {"Dokumen&te", 0, nullptr},
-                                                   {"B&eenden", 0, nullptr}};
+  static const Button kButtons[kToolbarButtons] = {{"E&rfassen", module_ids::PageEditor},
+                                                   {"&Kalkulation", module_ids::KalkForm},
+                                                   {"A&ufmaß", module_ids::Aufmass},
+                                                   {"&Übersicht", module_ids::Projektview},
+                                                   {" &Nachkalk.", module_ids::WKBelegBook},
+                                                   {"&Adressen", module_ids::AdressNotebook},
+                                                   {"&Materialien", module_ids::MaterialVerwaltung},
+                                                   {"&Leistungen", module_ids::Lei_Notebook},
+                                                   {"Dokumen&te", 0},
+                                                   {"B&eenden", 0}};
   for (int b = 0; b < kToolbarButtons; ++b) {
     const Button& def = kButtons[b];
     auto* action = new QAction(QString::fromUtf8(def.caption), this);
     toolbarActions_[size_t(b)] = action;
     if (def.moduleNo) {
       const int moduleNo = def.moduleNo;
-      const QString moduleCaption = QString::fromUtf8(def.moduleCaption);
       connect(action, &QAction::triggered, this,
-              [this, moduleNo, moduleCaption] { ModuleEntryTriggered(moduleNo, moduleCaption); });
+              [this, moduleNo] { ModuleEntryTriggered(moduleNo); });
       moduleActions_.insert(action, moduleNo);
     }
     auto* button = new QToolButton(toolbar_);
@@ -477,7 +464,7 @@ void THauptform::CloseActiveWindow() {
 
 void THauptform::ReceiptsBookEntry() {
   if (FirmSettings.mitREBuch) {
-    ModuleEntryTriggered(54, QStringLiteral("Rechnungen - Eingangs-/Ausgangsbuch"));
+    ModuleEntryTriggered(module_ids::EinAusBuch_Form);
     return;
   }
   CurrentMessageService().Show(
@@ -508,7 +495,7 @@ void THauptform::ProjectOrderEntry() {
                            "Bitte beachten Sie auch die Werkora®-Hilfe zu diesem Thema [F1]."));
     return;
   }
-  ModuleEntryTriggered(55, QStringLiteral("Projektbestellung"));
+  ModuleEntryTriggered(module_ids::ProjektbestellForm);
 }
 
 void THauptform::ExternalProgramsEntry() {

@@ -23,6 +23,7 @@
 #include "MainState.h"
 #include "MessageService.h"
 #include "MessengerSettings.h"
+#include "ModuleIds.h"
 #include "NoticeForm.h"
 #include "Notiz.h"
 #include "PasswordDlg1.h"
@@ -161,7 +162,8 @@ bool THauptform::FormLogin() {
                                               "Das Programm benötigt diese Daten\n"
                                               "zur einwandfreien Funktion!\n"
                                               "Bitte Werte eintragen!"));
-    opener_.CreateModuleWindow(3, QStringLiteral("Betriebsparameter - Erste Konfiguration"));
+    opener_.CreateModuleWindow(module_ids::Firm_MDIChild,
+                               QStringLiteral("Betriebsparameter - Erste Konfiguration"));
   }
   StarteRecordCheck();
   TMailSettings mail;

@@ -26,22 +26,6 @@ QString ExclusionText(bool openItemsRequested) {
 
 }  // namespace
 
-void TModuleRegistry::Register(int moduleNo, TModuleWindowFactory factory) {
-  factories_.insert(moduleNo, std::move(factory));
-  if (OnChanged) OnChanged();
-}
-
-void TModuleRegistry::Unregister(int moduleNo) {
-  factories_.remove(moduleNo);
-  if (OnChanged) OnChanged();
-}
-
-const TModuleWindowFactory* TModuleRegistry::Find(int moduleNo) const {
-  auto it = factories_.constFind(moduleNo);
-  if (it == factories_.constEnd() || !it->Create) return nullptr;
-  return &*it;
-}
-
 TModuleSubWindow::TModuleSubWindow(QWidget* window) {
   setAttribute(Qt::WA_DeleteOnClose);
   window->setAttribute(Qt::WA_DeleteOnClose);
@@ -98,7 +82,7 @@ QMdiSubWindow* TModuleOpener::OpenModule(int n, const QString& caption) {
   const TModuleInfo* info = ModuleInfo(n);
   if (!info) return nullptr;
   switch (n) {
-    case 25: {
+    case module_ids::BenutzerForm: {
       const QString client = ClientName ? ClientName() : QString();
       if (!IsStandardClient(client)) {
         CurrentMessageService().Show(
@@ -110,17 +94,19 @@ QMdiSubWindow* TModuleOpener::OpenModule(int n, const QString& caption) {
       }
       break;
     }
-    case 34:
-    case 54: {
+    case module_ids::OP_Form:
+    case module_ids::EinAusBuch_Form: {
       if (ActivateChild(QString::fromLatin1(info->WindowName))) return FindChild(info->WindowName);
-      const QString other = n == 34 ? QStringLiteral("EinAusBuch_Form") : QStringLiteral("OP_Form");
-      if (ActivateChild(other)) {
-        CurrentMessageService().Show(MessageKind::Error, kCaption, ExclusionText(n == 34));
+      const int other =
+          n == module_ids::OP_Form ? module_ids::EinAusBuch_Form : module_ids::OP_Form;
+      if (ActivateChild(QString::fromLatin1(ModuleInfo(other)->WindowName))) {
+        CurrentMessageService().Show(MessageKind::Error, kCaption,
+                                     ExclusionText(n == module_ids::OP_Form));
         return nullptr;
       }
       break;
     }
-    case 58: {
+    case module_ids::CapiConfig: {
       if (ActivateChild(QString::fromLatin1(info->WindowName))) return FindChild(info->WindowName);
       if (CallMonitorEnabled && CallMonitorEnabled()) {
         const MessageAnswer answer = CurrentMessageService().Ask(

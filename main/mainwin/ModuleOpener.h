@@ -1,10 +1,10 @@
 // The module opener of the main window: module windows by number, each at most once.
 //
-// TModuleRegistry holds a factory per module number whose window exists; the main window's entries
-// of a number without one stay disabled. TModuleOpener creates a registered window as a subwindow
-// of the main window's MDI area (window name = the module's, freed when closed), restores its
-// placement from its form-position section when it opens and stores it when it closes (unless the
-// window does so itself), and finds an open window by its window name.
+// The registry (ModuleRegistry.h) holds a factory per module number whose window exists; the main
+// window's entries of a number without one stay disabled. TModuleOpener creates a registered window
+// as a subwindow of the main window's MDI area (window name = the module's, freed when closed),
+// restores its placement from its form-position section when it opens and stores it when it closes
+// (unless the window does so itself), and finds an open window by its window name.
 //
 // OpenModule follows the module table: an open window of the number is brought to the front,
 // restored and focused; otherwise the window is created and captioned, with the refusals of the
@@ -15,7 +15,6 @@
 #pragma once
 
 #include <QList>
-#include <QMap>
 #include <QMdiSubWindow>
 #include <QObject>
 #include <QPointer>
@@ -23,33 +22,9 @@
 #include <functional>
 
 #include "FormPosi.h"
+#include "ModuleRegistry.h"
 
 class QMdiArea;
-
-struct TModuleWindowFactory {
-  // The module's window, not yet shown and without a parent; the opener owns it from then on.
-  std::function<QWidget*()> Create;
-  // The preparation operation of the windows that need one after creation (27, 50, 60).
-  std::function<void(QWidget& window)> Prepare;
-  // The form-position section; empty: the window name.
-  QString PlacementSection;
-  // The window restores and stores its placement itself.
-  bool OwnPlacement = false;
-};
-
-class TModuleRegistry {
- public:
-  void Register(int moduleNo, TModuleWindowFactory factory);
-  void Unregister(int moduleNo);
-  const TModuleWindowFactory* Find(int moduleNo) const;
-  bool Has(int moduleNo) const { return Find(moduleNo) != nullptr; }
-
-  // Called after each change of the registry (the main window updates its entries).
-  std::function<void()> OnChanged;
-
- private:
-  QMap<int, TModuleWindowFactory> factories_;
-};
 
 // The MDI subwindow around one module window. The module window frees itself when it is closed,
 // through the subwindow or by itself; either way the subwindow stores the placement, counts as
@@ -76,9 +51,9 @@ class TModuleOpener {
  public:
   TModuleOpener(QMdiArea& area, const TModuleRegistry& registry);
 
-  // The client of the login; module 25 opens only for the standard client.
+  // The client of the login; the users window opens only for the standard client.
   std::function<QString()> ClientName;
-  // Whether the call monitor is switched on; module 58 then asks first.
+  // Whether the call monitor is switched on; its settings window then asks first.
   std::function<bool()> CallMonitorEnabled;
   // The per-user settings file of the form positions; empty: placements are not kept.
   std::function<QString()> SettingsIniFile;

@@ -14,7 +14,6 @@
 #include "Hauptform.h"
 #include "MainState.h"
 #include "MessageService.h"
-#include "ModuleWindows.h"
 #include "Notiz.h"
 #include "RegionalGuard.h"
 #include "SplashForm.h"
@@ -116,7 +115,6 @@ void TProgramStart::CreateObjects(TSplashForm& splash) {
     config.SchemaDir = options_.SchemaDir;
     config.UserSettingsDir = options_.UserSettingsDir;
     mainForm_ = std::make_unique<THauptform>(*controll_, config, options_.Services);
-    RegisterModuleWindows(*mainForm_);
     if (options_.Configure) options_.Configure(*mainForm_);
     if (mainForm_->EndRequested()) {
       splash.SetProgressToEnd();

@@ -12,6 +12,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -20,6 +21,7 @@
 #include <memory>
 #include <optional>
 
+#include "CommsModules.h"
 #include "Controll.h"
 #include "DataDirFiles.h"
 #include "FeedHttp.h"
@@ -34,6 +36,7 @@
 #include "TipsDialog.h"
 #include "UserLogin.h"
 #include "UserRights.h"
+#include "UsersModules.h"
 
 namespace mainwin_test {
 
@@ -143,6 +146,10 @@ class ProgramRootTest : public ::testing::Test {
     options.Services.EndApplication = [this] { ++ends_; };
     options.Services.CreateFeedClient = [] { return std::make_unique<NoFeedServer>(); };
     options.Configure = [this](THauptform& form) {
+      // The module windows the program registers.
+      RegisterUsersModules(form.Modules(), form.Controll(), form.menuBar());
+      RegisterCommsModules(form.Modules(), form.Controll(), form.Values().ProgramDir,
+                           form.CallMonitor());
       form.ExecLogin = [this](TPasswordDlg1& dialog) {
         ++logins_;
         Login(dialog);

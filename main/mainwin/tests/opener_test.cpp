@@ -42,7 +42,7 @@ class OpenerTest : public ProgramRootTest {
   // Starts with a window registered for every number of the module table.
   void StartWithAllModules() {
     configure_ = [this](THauptform& form) {
-      for (int n = 1; n <= 60; ++n)
+      for (int n = 1; n <= module_ids::kLastModule; ++n)
         if (ModuleInfo(n)) form.Modules().Register(n, CountingFactory(n, counts_));
       form.UpdateMenuItems();
     };
@@ -58,7 +58,7 @@ TEST_F(OpenerTest, EveryModuleOpensOnceAndComesBackOnTheSecondCall) {
   StartWithAllModules();
   FirmSettings.mitREBuch = true;
   int open = 0;
-  for (int n = 1; n <= 60; ++n) {
+  for (int n = 1; n <= module_ids::kLastModule; ++n) {
     const TModuleInfo* info = ModuleInfo(n);
     if (!info || n == 34 || n == 54) continue;  // the exclusive pair has its own test
     SCOPED_TRACE(n);

@@ -26,7 +26,7 @@ class RightsTest : public ProgramRootTest {
     WriteDDFDir();
     // Every module window exists, so that only the rights decide.
     configure_ = [](THauptform& form) {
-      for (int n = 1; n <= 60; ++n) {
+      for (int n = 1; n <= module_ids::kLastModule; ++n) {
         if (!ModuleInfo(n)) continue;
         TModuleWindowFactory factory;
         factory.Create = [] { return new QWidget; };

@@ -1,19 +1,17 @@
-#include "ModuleWindows.h"
-
-#include <QMenuBar>
+#include "UsersModules.h"
 
 #include "BenutzerForm.h"
 #include "Controll.h"
 #include "FormPosi.h"
-#include "Hauptform.h"
 #include "LoginFiles.h"
+#include "ModuleIds.h"
+#include "ModuleRegistry.h"
 
-void RegisterModuleWindows(THauptform& mainForm) {
+void RegisterUsersModules(TModuleRegistry& registry, TForm_Controll& controll, QMenuBar* menus) {
   TModuleWindowFactory users;
-  users.Create = [&mainForm]() -> QWidget* {
-    TForm_Controll& controll = mainForm.Controll();
-    auto* form = new TBenutzerForm(controll, ReadInitialUserName(controll.Environment().RootDir),
-                                   mainForm.menuBar());
+  users.Create = [&controll, menus]() -> QWidget* {
+    auto* form =
+        new TBenutzerForm(controll, ReadInitialUserName(controll.Environment().RootDir), menus);
     const QString iniFile = UserSettingsIniFile(controll.Environment().UserSettingsDir);
     form->FormPositionHook = [iniFile](QWidget& window, const QString& section,
                                        TFormPlacement what) {
@@ -22,5 +20,5 @@ void RegisterModuleWindows(THauptform& mainForm) {
     return form;
   };
   users.OwnPlacement = true;
-  mainForm.Modules().Register(25, users);
+  registry.Register(module_ids::BenutzerForm, users);
 }

@@ -1,14 +1,16 @@
 // TScrollText: a line of text that runs from right to left, one line after another. Each line
 // may begin with a prefix of HiddenPrefix characters (the headline number) that is kept but not
 // shown. Speed is the number of pixels per step (a step every 30 ms); 0 stops the text. A click
-// reports the line under way.
+// reports the line under way. It is the feed object's ticker line.
 #pragma once
 
 #include <QStringList>
 #include <QTimer>
 #include <QWidget>
 
-class TScrollText : public QWidget {
+#include "FeedWindows.h"
+
+class TScrollText : public QWidget, public TFeedTicker {
   Q_OBJECT
 
  public:
@@ -35,6 +37,10 @@ class TScrollText : public QWidget {
   void NextLine();
 
   QSize sizeHint() const override;
+
+  void BindFeed() override;
+  void ShowFeedLines(const QStringList& lines, bool shown) override;
+  bool FeedTickerRunning() const override { return !isHidden() && isEnabled(); }
 
  signals:
   void Clicked();

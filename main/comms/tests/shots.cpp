@@ -129,30 +129,30 @@ int main(int argc, char** argv) {
   ticker.Panel()->Ticker()->SetSpeed(5);
   QTimer::singleShot(600, &app, &QApplication::quit);
   app.exec();
-  window.grab().save(out + QStringLiteral("maintenance-mainwindow-panels.png"));
+  window.grab().save(out + QStringLiteral("comms-mainwindow-panels.png"));
 
   // No CAPI: what this machine shows.
   CapiConfigData.Running = false;
   calls.ShowCallMonitorState();
-  window.statusBar()->grab().save(out + QStringLiteral("maintenance-kein-capi.png"));
+  window.statusBar()->grab().save(out + QStringLiteral("comms-kein-capi.png"));
 
   CapiConfigData.Running = true;
   TCapiConfig config(root, root);
   config.resize(640, 520);
-  Save(config, out + QStringLiteral("maintenance-capi-settings.png"));
+  Save(config, out + QStringLiteral("comms-capi-settings.png"));
 
   TWKRSSFeedsControl channels(ticker.Feed());
   channels.SelectSlot(1);
-  Save(channels, out + QStringLiteral("maintenance-ticker-channels.png"));
+  Save(channels, out + QStringLiteral("comms-ticker-channels.png"));
 
   Messenger messenger;
   TNewMailDialog dialog(&messenger, mail.MailFolder());
   dialog.resize(600, 400);
-  Save(dialog, out + QStringLiteral("maintenance-mail-inbox.png"));
+  Save(dialog, out + QStringLiteral("comms-mail-inbox.png"));
   dialog.ShowPage('W');
   dialog.RecipientBox()->setEditText(QStringLiteral("bernd | WERKSTATT"));
   dialog.SubjectEdit()->setText(QStringLiteral("Material"));
   dialog.SendText()->setPlainText(QStringLiteral("Bitte 10 m NYM-J 3x1,5 mitbringen."));
-  Save(dialog, out + QStringLiteral("maintenance-mail-send.png"));
+  Save(dialog, out + QStringLiteral("comms-mail-send.png"));
   return 0;
 }

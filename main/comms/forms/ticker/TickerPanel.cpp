@@ -77,6 +77,7 @@ TTickerController::TTickerController(std::unique_ptr<TFeedHttpClient> http, QObj
     if (!paused_) popup_->popup(at);
   });
   feed_->MayUpdate = [this](bool& may) { may = may && MayUpdate(); };
+  feed_->SetWindows(&dialogs_);
 }
 
 TTickerController::~TTickerController() {
@@ -87,7 +88,7 @@ TTickerController::~TTickerController() {
 
 void TTickerController::StartNewsTicker(const TTickerStart& start) {
   try {
-    feed_->DialogParent = panel_->window() != panel_ ? panel_->window() : nullptr;
+    dialogs_.Parent = panel_->window() != panel_ ? panel_->window() : nullptr;
     feed_->SetTicker(panel_->Ticker());
     TFeedItem channel;
     channel.Name = DefaultChannelName();

@@ -10,7 +10,7 @@
 
 #include "MessageService.h"
 
-namespace maintenance_test {
+namespace comms_test {
 
 class FolderTest : public ::testing::Test {
  protected:
@@ -26,4 +26,4 @@ class FolderTest : public ::testing::Test {
   RecordingMessageService* messages_ = nullptr;
 };
 
-}  // namespace maintenance_test
+}  // namespace comms_test

@@ -29,6 +29,20 @@ void TScrollText::SetLines(const QStringList& lines) {
   update();
 }
 
+void TScrollText::BindFeed() {
+  Clear();
+  setEnabled(false);
+  SetHiddenPrefix(4);
+  SetShuffle(false);
+}
+
+void TScrollText::ShowFeedLines(const QStringList& lines, bool shown) {
+  SetLines(lines);
+  setVisible(shown);
+  setEnabled(shown);
+  if (shown) NextLine();
+}
+
 void TScrollText::SetSpeed(int pixelsPerStep) {
   speed_ = std::max(0, pixelsPerStep);
   if (speed_ > 0)

@@ -7,24 +7,27 @@
 
 #include <QDialog>
 
+#include "FeedWindows.h"
+
 class QLabel;
 class QPushButton;
 
-class TWKRSSFeedsUpdate : public QDialog {
+class TWKRSSFeedsUpdate : public QDialog, public TFeedProgress {
   Q_OBJECT
 
  public:
   explicit TWKRSSFeedsUpdate(QWidget* parent = nullptr);
 
-  void SetAction(const QString& text);
-  void SetStatus(const QString& text);
+  void SetAction(const QString& text) override;
+  void SetStatus(const QString& text) override;
   QString Action() const;
   QString Status() const;
-  void EnableButtons(bool on);
-  void HideButtons();
-  void ClearSkip() { skipped_ = false; }
-  bool Cancelled() const { return cancelled_; }
-  bool Skipped() const { return skipped_; }
+  void EnableButtons(bool on) override;
+  void HideButtons() override;
+  void ClearSkip() override { skipped_ = false; }
+  bool Cancelled() const override { return cancelled_; }
+  bool Skipped() const override { return skipped_; }
+  void Open() override { show(); }
   QPushButton* CancelButton() const { return cancel_; }
   QPushButton* SkipButton() const { return skip_; }
 

@@ -6,4 +6,9 @@
 
 #include "ProgramStart.h"
 
+class THauptform;
+
 TProgramStartOptions ProgramOptions(const QStringList& arguments);
+
+// Registers the module windows of every forms library with the main window's registry.
+void RegisterProgramModules(THauptform& mainForm);

@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include "FeedDialogs.h"
 #include "FeedParser.h"
 #include "FolderTest.h"
 #include "IniFile.h"
@@ -103,18 +104,26 @@ TEST(FeedReader, HostileInputParsesWithoutHarm) {
   }
 }
 
+// The program's windows of the feed object, with the update question answered by the test.
+class AnsweringDialogs : public TFeedDialogs {
+ public:
+  TUpdateAnswer AskUpdate(const QString&) override { return Answer(); }
+  std::function<TUpdateAnswer()> Answer;
+};
+
 // A feed folder, the feed object on it with a bound ticker, and the maker's channel.
-class FeedFolder : public maintenance_test::FolderTest {
+class FeedFolder : public comms_test::FolderTest {
  protected:
   void SetUp() override {
     FolderTest::SetUp();
     if (HasFatalFailure()) return;
     QDir().mkpath(FeedDir());
     feed_.Now = [this] { return now_; };
-    feed_.AskUpdate = [this](const QString&) {
+    dialogs_.Answer = [this] {
       ++asked_;
       return answer_;
     };
+    feed_.SetWindows(&dialogs_);
     feed_.SetTicker(&ticker_);
   }
 
@@ -147,8 +156,12 @@ class FeedFolder : public maintenance_test::FolderTest {
     return names;
   }
   IniFile Config() { return IniFile(FeedDir() + QStringLiteral("feedconfig.ini")); }
+  TWKRSSFeedsUpdate* Progress() const {
+    return dynamic_cast<TWKRSSFeedsUpdate*>(feed_.ProgressWindow());
+  }
 
   TScrollText ticker_;
+  AnsweringDialogs dialogs_;
   TWKRSSFeedClass feed_;
   QDateTime now_{QDate(2024, 6, 1), QTime(12, 0)};
   int asked_ = 0;
@@ -270,9 +283,7 @@ TEST_F(FeedUpdate, UpdatingNowFetchesTheDueChannelsAndShowsTheirHeadlines) {
   server_.Set("/b", 200, Feed({QStringLiteral("B1")}));
   Channels({QStringLiteral("a"), QStringLiteral("b")});
   std::vector<QString> steps;
-  feed_.OnProgress = [&](const QString& step) {
-    steps.push_back(feed_.ProgressWindow()->Action());
-  };
+  feed_.OnProgress = [&](const QString& step) { steps.push_back(Progress()->Action()); };
   feed_.UpdateNow();
   EXPECT_EQ(asked_, 0);  // forced: no question
   EXPECT_EQ(Titles(), (QStringList{"A1", "A2", "B1", "Neu bei uns"}));
@@ -325,7 +336,7 @@ TEST_F(FeedUpdate, ErrorsAndOtherStatusesKeepTheCacheFile) {
   server_.Set("/empty", 204, "");
   Channels({QStringLiteral("gone"), QStringLiteral("empty")});
   QStringList statuses;
-  feed_.OnProgress = [&](const QString&) { statuses << feed_.ProgressWindow()->Status(); };
+  feed_.OnProgress = [&](const QString&) { statuses << Progress()->Status(); };
   feed_.UpdateNow();
   EXPECT_EQ(Titles(), (QStringList{"G", "E"}));
   EXPECT_TRUE(statuses.contains(QStringLiteral("Fehler: 404")));
@@ -343,7 +354,7 @@ TEST_F(FeedUpdate, SkippingOneChannelStillFetchesTheNext) {
   // The button is pressed while the slow channel is being fetched.
   feed_.OnProgress = [&](const QString& step) {
     if (step == QStringLiteral("b"))
-      QTimer::singleShot(200, [&] { feed_.ProgressWindow()->SkipButton()->click(); });
+      QTimer::singleShot(200, [&] { Progress()->SkipButton()->click(); });
   };
   feed_.UpdateNow();
   EXPECT_EQ(Titles(), (QStringList{"A", "C"}));
@@ -352,7 +363,7 @@ TEST_F(FeedUpdate, SkippingOneChannelStillFetchesTheNext) {
   server_.Set("/a", 200, Feed({QStringLiteral("A neu")}), 1500);
   feed_.OnProgress = [&](const QString& step) {
     if (step == QStringLiteral("a"))
-      QTimer::singleShot(200, [&] { feed_.ProgressWindow()->CancelButton()->click(); });
+      QTimer::singleShot(200, [&] { Progress()->CancelButton()->click(); });
   };
   feed_.UpdateNow();
   EXPECT_TRUE(feed_.NoAutoUpdateUntilEnd());
@@ -403,6 +414,27 @@ TEST_F(FeedUpdate, OnlyTheNamedComputersUpdateAutomatically) {
   EXPECT_FALSE(server_.Requests().empty());
   EXPECT_EQ(Config().ReadString(QStringLiteral("Main"), QStringLiteral("LastUpdate")),
             QStringLiteral("20240101 000000"));
+}
+
+TEST_F(FeedUpdate, WithoutWindowsNothingIsAskedAndAForcedRunNeedsNoProgressWindow) {
+  server_.Set("/a", 200, Feed({QStringLiteral("A")}));
+  server_.Set("/b", 200, "<html>Wartung</html>");
+  Channels({QStringLiteral("a"), QStringLiteral("b")});
+  feed_.SetWindows(nullptr);
+  feed_.Global().NextUpdate = now_.addSecs(-60);
+  feed_.AutoUpdate();  // would have to ask: no update
+  EXPECT_EQ(asked_, 0);
+  EXPECT_TRUE(server_.Requests().empty());
+  bool progressShown = false;
+  feed_.OnProgress = [&](const QString&) { progressShown |= feed_.ProgressWindow() != nullptr; };
+  feed_.UpdateNow();
+  EXPECT_FALSE(progressShown);
+  EXPECT_TRUE(Titles().contains(QStringLiteral("A")));
+  // Without windows the warning about the malformed channel goes to the log, not into a box.
+  EXPECT_TRUE(messages_->Messages().empty());
+  // Nor is a configuration dialog opened.
+  feed_.Configure();
+  EXPECT_TRUE(messages_->Messages().empty());
 }
 
 // ---- The ticker commands
@@ -534,7 +566,7 @@ TEST_F(TickerCommands, ShowingAndHidingFollowTheTickerSetting) {
 
 TEST_F(TickerCommands, TheSettingsDialogEditsAndSavesTheChannels) {
   Start(QString());
-  controller_.Feed().ExecDialog = [&](QWidget& w) {
+  controller_.Dialogs().ExecDialog = [&](QWidget& w) {
     auto& dialog = static_cast<TWKRSSFeedsControl&>(w);
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Kanal Konfiguration - Benutzer: anna"));
     EXPECT_FALSE(dialog.DeleteButton()->isEnabled());
@@ -569,7 +601,7 @@ TEST_F(TickerCommands, TheSettingsDialogEditsAndSavesTheChannels) {
   EXPECT_TRUE(controller_.Panel()->isHidden());
   // Without the right to edit, the dialog does not open.
   controller_.Feed().Global().EditAllowed = false;
-  controller_.Feed().ExecDialog = [](QWidget&) { ADD_FAILURE() << "opened"; };
+  controller_.Dialogs().ExecDialog = [](QWidget&) { ADD_FAILURE() << "opened"; };
   controller_.Settings();
   EXPECT_EQ(messages_->Messages().back().text,
             QStringLiteral("Keine Erlaubnis, die Feeddaten zu bearbeiten!"));

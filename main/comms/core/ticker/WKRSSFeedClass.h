@@ -10,8 +10,10 @@
 // callback allows it. A downloaded body replaces a channel's cache file only when it is a whole
 // feed; otherwise the old headlines stay and the user is told.
 //
-// Main thread only: the downloads run on it and let events run while they wait. Messages go
-// through the message service.
+// Main thread only: the downloads run on it and let events run while they wait. Questions,
+// messages, the progress window and the configuration dialog go through the windows object
+// (FeedWindows.h); without one an automatic update that would ask is not made and messages go to
+// the log.
 #pragma once
 
 #include <QDateTime>
@@ -24,11 +26,9 @@
 #include <vector>
 
 #include "FeedHttp.h"
+#include "FeedWindows.h"
 
 class QTimer;
-class QWidget;
-class TScrollText;
-class TWKRSSFeedsUpdate;
 
 // One channel.
 struct TFeedItem {
@@ -66,9 +66,6 @@ struct TFeedGlobal {
   QDateTime NextUpdate;
 };
 
-// The answer to the question whether to update now.
-enum class TUpdateAnswer { Yes, Cancel, Ignore };
-
 class TWKRSSFeedClass : public QObject {
   Q_OBJECT
 
@@ -82,8 +79,10 @@ class TWKRSSFeedClass : public QObject {
 
   // Binds the scrolling text: emptied, disabled, the 4-digit headline number hidden, no
   // shuffling of its own.
-  void SetTicker(TScrollText* ticker);
-  TScrollText* Ticker() const { return ticker_; }
+  void SetTicker(TFeedTicker* ticker);
+  TFeedTicker* Ticker() const { return ticker_; }
+  void SetWindows(TFeedWindows* windows) { windows_ = windows; }
+  TFeedWindows* Windows() const { return windows_; }
   // The default channel (its name and address are used) and what the main window knows.
   void SetChannel(const TFeedItem& channel, bool editAllowed, const QString& customerId,
                   const QString& defaultFeedAddress, const QString& userName,
@@ -95,20 +94,14 @@ class TWKRSSFeedClass : public QObject {
   // The timer's check (unforced) and "Kanäle jetzt aktualisieren" (forced).
   void AutoUpdate() { UpdateChannels(false); }
   void UpdateNow() { UpdateChannels(true); }
-  // The configuration dialog; refused with an error when editing is not allowed.
+  // The configuration dialog of the windows object; refused with an error when editing is not
+  // allowed. A change is saved and may start an update.
   void Configure();
   // The headline whose number (1..100) the text gives; false for any other text.
   bool GetItem(const QString& number, TItem& item) const;
 
   // Receives true and may clear it to forbid an update now.
   std::function<void(bool& mayUpdate)> MayUpdate;
-  // The question before an automatic update; by default through the message service, whose
-  // Yes/No/Cancel stand for Yes/Ignore/Cancel.
-  std::function<TUpdateAnswer(const QString& text)> AskUpdate;
-  // Shows the configuration dialog modally; tests set their own.
-  std::function<void(QWidget& dialog)> ExecDialog;
-  // Parent of the progress window and the dialog (the main window).
-  QWidget* DialogParent = nullptr;
   std::function<QDateTime()> Now = [] { return QDateTime::currentDateTime(); };
 
   TFeedGlobal& Global() { return global_; }
@@ -125,7 +118,7 @@ class TWKRSSFeedClass : public QObject {
   const TFeedItem& DefaultChannel() const { return defaultChannel_; }
   bool DefaultChannelSet() const { return defaultSet_; }
   // The progress window of the run under way; nullptr between runs.
-  TWKRSSFeedsUpdate* ProgressWindow() const { return progress_.get(); }
+  TFeedProgress* ProgressWindow() const { return progress_.get(); }
   // Called with the channel's name before each download, with an empty text after it and at
   // the end of the run, while the progress window is up.
   std::function<void(const QString& step)> OnProgress;
@@ -152,9 +145,12 @@ class TWKRSSFeedClass : public QObject {
   QByteArray BuildRequestBody(const TFeedItem& channel) const;
   void AddHeadline(const QString& title, const QString& description, const QString& link);
   void Step(const QString& step);
+  void ShowError(const QString& text);
+  void ShowWarning(const QString& text);
 
   std::unique_ptr<TFeedHttpClient> http_;
-  TScrollText* ticker_ = nullptr;
+  TFeedTicker* ticker_ = nullptr;
+  TFeedWindows* windows_ = nullptr;
   QString feedDir_;
   QString parsingChannel_;
   TFeedItem defaultChannel_;
@@ -166,7 +162,7 @@ class TWKRSSFeedClass : public QObject {
   std::vector<TItem> headlines_;
   TFeedGlobal global_;
   QTimer* timer_ = nullptr;
-  std::unique_ptr<TWKRSSFeedsUpdate> progress_;
+  std::unique_ptr<TFeedProgress> progress_;
 };
 
 // "yyyymmdd hhnnss" of the channel list; an invalid date-time for a text that does not convert.

@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 
+#include "FeedDialogs.h"
 #include "WKRSSFeedClass.h"
 
 class QAction;
@@ -68,6 +69,8 @@ class TTickerController : public QObject {
 
   TTickerPanel* Panel() const { return panel_; }
   TWKRSSFeedClass& Feed() { return *feed_; }
+  // The feed object's questions, progress window and configuration dialog.
+  TFeedDialogs& Dialogs() { return dialogs_; }
   QAction* ShowAction() const { return showAction_; }
   QAction* SettingsAction() const { return settingsAction_; }
   QMenu* PopupMenu() const { return popup_; }
@@ -99,6 +102,7 @@ class TTickerController : public QObject {
   void SetShown(bool shown);
   void Resume();
 
+  TFeedDialogs dialogs_;
   std::unique_ptr<TWKRSSFeedClass> feed_;
   TTickerPanel* panel_ = nullptr;
   QAction* showAction_ = nullptr;

@@ -1,6 +1,7 @@
 #include "WKRSSFeedClass.h"
 
 #include <QCoreApplication>
+#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -10,10 +11,6 @@
 
 #include "FeedParser.h"
 #include "IniFile.h"
-#include "MessageService.h"
-#include "ScrollText.h"
-#include "WKRSSFeedsControl.h"
-#include "WKRSSFeedsUpdate.h"
 
 namespace {
 
@@ -54,29 +51,27 @@ TWKRSSFeedClass::TWKRSSFeedClass(std::unique_ptr<TFeedHttpClient> http, QObject*
     if (tickEnabled_) AutoUpdate();
   });
   timer_->start();
-  AskUpdate = [](const QString& text) {
-    switch (CurrentMessageService().Ask(MessageKind::Question, kCaption, text,
-                                        MessageButtons::YesCancelIgnore, MessageAnswer::Yes)) {
-      case MessageAnswer::Yes:
-        return TUpdateAnswer::Yes;
-      case MessageAnswer::Ignore:
-        return TUpdateAnswer::Ignore;
-      default:
-        return TUpdateAnswer::Cancel;
-    }
-  };
-  ExecDialog = [](QWidget& dialog) { static_cast<QDialog&>(dialog).exec(); };
 }
 
 TWKRSSFeedClass::~TWKRSSFeedClass() = default;
 
-void TWKRSSFeedClass::SetTicker(TScrollText* ticker) {
+void TWKRSSFeedClass::SetTicker(TFeedTicker* ticker) {
   ticker_ = ticker;
-  if (!ticker_) return;
-  ticker_->Clear();
-  ticker_->setEnabled(false);
-  ticker_->SetHiddenPrefix(4);
-  ticker_->SetShuffle(false);
+  if (ticker_) ticker_->BindFeed();
+}
+
+void TWKRSSFeedClass::ShowError(const QString& text) {
+  if (windows_)
+    windows_->ShowError(text);
+  else
+    qWarning().noquote() << kCaption << text;
+}
+
+void TWKRSSFeedClass::ShowWarning(const QString& text) {
+  if (windows_)
+    windows_->ShowWarning(text);
+  else
+    qWarning().noquote() << kCaption << text;
 }
 
 void TWKRSSFeedClass::SetChannel(const TFeedItem& channel, bool editAllowed,
@@ -304,15 +299,7 @@ void TWKRSSFeedClass::ShowHeadlines() {
   }
   // The number in front stays hidden; "0000" names no headline.
   if (lines.isEmpty()) lines << QStringLiteral("0000(Es sind keine Daten vorhanden...)");
-  ticker_->SetLines(lines);
-  if (global_.ShowTicker) {
-    ticker_->setVisible(true);
-    ticker_->setEnabled(true);
-    ticker_->NextLine();
-  } else {
-    ticker_->setVisible(false);
-    ticker_->setEnabled(false);
-  }
+  ticker_->ShowFeedLines(lines, global_.ShowTicker);
 }
 
 bool TWKRSSFeedClass::GetItem(const QString& number, TItem& item) const {
@@ -362,10 +349,8 @@ bool TWKRSSFeedClass::SaveConfig() {
   ini.WriteInteger(kMain, QStringLiteral("FeedCount"), written);
   channelCount_ = written;
   if (ini.Save()) return true;
-  CurrentMessageService().Show(
-      MessageKind::Error, kCaption,
-      QStringLiteral("Die Kanalkonfiguration konnte nicht gespeichert werden.\r\n") +
-          ini.ErrorText());
+  ShowError(QStringLiteral("Die Kanalkonfiguration konnte nicht gespeichert werden.\r\n") +
+            ini.ErrorText());
   return false;
 }
 
@@ -376,7 +361,7 @@ void TWKRSSFeedClass::Step(const QString& step) {
 
 void TWKRSSFeedClass::UpdateChannels(bool forced) {
   if (!forced) {
-    if (!ticker_ || ticker_->isHidden() || !ticker_->isEnabled()) return;
+    if (!ticker_ || !ticker_->FeedTickerRunning()) return;
     if (!global_.NextUpdate.isValid() || global_.NextUpdate > Now()) return;
     // Another workstation may have updated meanwhile.
     LoadConfig(false);
@@ -406,10 +391,13 @@ void TWKRSSFeedClass::UpdateChannels(bool forced) {
     if (first) {
       first = false;
       if (!forced && !global_.UpdateWithoutPrompt) {
-        const TUpdateAnswer answer = AskUpdate(QStringLiteral(
+        const QString question = QStringLiteral(
             "Kanalaktualisierung: Mindestens ein Kanal sollte aktualisiert werden.\r\nMöchten "
             "Sie dies jetzt tun und aktualisierte Daten empfangen?\r\n\r\nWählen Sie "
-            "\"Ignorieren\", wenn bis zum Schließen der Anwendung kein Update erfolgen soll."));
+            "\"Ignorieren\", wenn bis zum Schließen der Anwendung kein Update erfolgen soll.");
+        // Without windows nobody can answer: the automatic update waits.
+        const TUpdateAnswer answer =
+            windows_ ? windows_->AskUpdate(question) : TUpdateAnswer::Cancel;
         if (answer == TUpdateAnswer::Cancel) break;
         if (answer == TUpdateAnswer::Ignore) {
           noAutoUpdateUntilEnd_ = true;
@@ -417,13 +405,17 @@ void TWKRSSFeedClass::UpdateChannels(bool forced) {
           break;
         }
       }
-      progress_ = std::make_unique<TWKRSSFeedsUpdate>(DialogParent);
-      progress_->SetAction(QStringLiteral("Aktualisierung wird initialisiert..."));
-      progress_->SetStatus(QString());
+      if (windows_) progress_ = windows_->OpenProgress();
+      if (progress_) {
+        progress_->SetAction(QStringLiteral("Aktualisierung wird initialisiert..."));
+        progress_->SetStatus(QString());
+      }
     }
-    progress_->SetAction(QStringLiteral("Aktualisiere: \"") + channel.Name + u'"');
-    progress_->SetStatus(QStringLiteral("..."));
-    progress_->show();
+    if (progress_) {
+      progress_->SetAction(QStringLiteral("Aktualisiere: \"") + channel.Name + u'"');
+      progress_->SetStatus(QStringLiteral("..."));
+      progress_->Open();
+    }
     Step(channel.Name);
     bool bad = false;
     if (DownloadChannel(channel, bad)) {
@@ -432,7 +424,7 @@ void TWKRSSFeedClass::UpdateChannels(bool forced) {
     }
     Step(QString());
     if (bad) malformed << channel.Name;
-    if (progress_->Cancelled()) {
+    if (progress_ && progress_->Cancelled()) {
       noAutoUpdateUntilEnd_ = true;
       CheckUpdatePermission();
       break;
@@ -457,12 +449,10 @@ void TWKRSSFeedClass::UpdateChannels(bool forced) {
   tickEnabled_ = true;
   progress_.reset();
   if (!malformed.isEmpty()) {
-    CurrentMessageService().Show(
-        MessageKind::Warning, kCaption,
-        QStringLiteral("Die empfangenen Daten folgender Kanäle sind keine lesbaren "
-                       "Nachrichten:\r\n") +
-            malformed.join(QStringLiteral("\r\n")) +
-            QStringLiteral("\r\nDie bisherigen Schlagzeilen dieser Kanäle bleiben erhalten."));
+    ShowWarning(QStringLiteral("Die empfangenen Daten folgender Kanäle sind keine lesbaren "
+                               "Nachrichten:\r\n") +
+                malformed.join(QStringLiteral("\r\n")) +
+                QStringLiteral("\r\nDie bisherigen Schlagzeilen dieser Kanäle bleiben erhalten."));
   }
 }
 
@@ -492,7 +482,7 @@ bool TWKRSSFeedClass::DownloadChannel(TFeedItem& channel, bool& malformed) {
   request.ProxyServer = global_.ProxyServer;
   request.ProxyPort = portOk ? port : 0;
 
-  TWKRSSFeedsUpdate* window = progress_.get();
+  TFeedProgress* window = progress_.get();
   if (window) {
     window->EnableButtons(true);
     window->ClearSkip();
@@ -531,26 +521,19 @@ bool TWKRSSFeedClass::DownloadChannel(TFeedItem& channel, bool& malformed) {
 
 void TWKRSSFeedClass::Configure() {
   if (!global_.EditAllowed) {
-    CurrentMessageService().Show(MessageKind::Error, kCaption,
-                                 QStringLiteral("Keine Erlaubnis, die Feeddaten zu bearbeiten!"));
+    ShowError(QStringLiteral("Keine Erlaubnis, die Feeddaten zu bearbeiten!"));
     return;
   }
+  if (!windows_) return;
   tickEnabled_ = false;
-  {
-    TWKRSSFeedsControl dialog(*this, DialogParent);
-    ExecDialog(dialog);
-    if (dialog.Changed()) {
-      CheckUpdatePermission();
-      SaveConfig();
-      if (channelCount_ > 0 && global_.ShowTicker &&
-          CurrentMessageService().Ask(MessageKind::Question, kCaption,
-                                      QStringLiteral("Wollen Sie jetzt alle Kanäle aktualisieren?"),
-                                      MessageButtons::YesNo,
-                                      MessageAnswer::Yes) == MessageAnswer::Yes)
-        UpdateNow();
-      else
-        Reload();
-    }
+  if (windows_->EditChannels(*this)) {
+    CheckUpdatePermission();
+    SaveConfig();
+    if (channelCount_ > 0 && global_.ShowTicker &&
+        windows_->Confirm(QStringLiteral("Wollen Sie jetzt alle Kanäle aktualisieren?")))
+      UpdateNow();
+    else
+      Reload();
   }
   tickEnabled_ = true;
 }

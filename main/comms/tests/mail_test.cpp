@@ -82,7 +82,7 @@ class FakeMessenger : public TMailMessenger {
   void SetUserListChanged(std::function<void()> h) override { handler = std::move(h); }
 };
 
-class Mail : public maintenance_test::FolderTest {
+class Mail : public comms_test::FolderTest {
  protected:
   void SetUp() override {
     FolderTest::SetUp();

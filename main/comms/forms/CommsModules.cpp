@@ -1,0 +1,21 @@
+#include "CommsModules.h"
+
+#include "CallMonitorPanel.h"
+#include "CapiConfig.h"
+#include "Controll.h"
+#include "ModuleIds.h"
+#include "ModuleRegistry.h"
+
+void RegisterCommsModules(TModuleRegistry& registry, TForm_Controll& controll,
+                          const QString& programDir, TCallMonitorController& callMonitor) {
+  TModuleWindowFactory capiConfig;
+  capiConfig.Create = [&controll, programDir, &callMonitor]() -> QWidget* {
+    auto* window = new TCapiConfig(controll.Environment().UserSettingsDir, programDir);
+    window->AfterSave = [&callMonitor] {
+      callMonitor.StartCallMonitor();
+      callMonitor.ShowCallMonitorState();
+    };
+    return window;
+  };
+  registry.Register(module_ids::CapiConfig, capiConfig);
+}
