@@ -5,8 +5,9 @@ namespace texteditors_test {
 std::optional<EditorDialogs::OpenChoice> FakeDialogs::GetOpenFile(QWidget*, const QString& folder,
                                                                   const QString& filter, bool) {
   asked.push_back({"open", folder, filter, {}});
-  if (opens.empty()) return std::nullopt;
-  std::optional<OpenChoice> choice = opens.front();
+  std::optional<OpenChoice> choice;
+  if (opens.empty()) return choice;
+  choice = std::move(opens.front());
   opens.pop_front();
   return choice;
 }
