@@ -8,6 +8,11 @@
 # Reuse needs the same compile options everywhere: a Qt target takes no options or definitions of
 # its own that change the preprocessor state (GCC warns "-Winvalid-pch" and parses the headers
 # instead when it cannot use the header).
+#
+# Printing: every Qt target links Qt Print Support through this header's target, so a library
+# that prints is an ordinary Qt target with the same defines as the rest; no print code lives in
+# a target of its own for the header's sake. The core libraries (Werkora.cmake) have headers of
+# their own and never see it.
 
 # ccache caches compilations with a precompiled header only with these sloppiness settings; the
 # Qt targets get them through their launcher so that other targets keep the user's settings.
@@ -23,7 +28,7 @@ endif()
 file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/werkora_qt_pch.cpp
      CONTENT "// Compiles the shared precompiled Qt header.\n")
 add_library(werkora_qt_pch STATIC ${CMAKE_BINARY_DIR}/werkora_qt_pch.cpp)
-target_link_libraries(werkora_qt_pch PUBLIC Qt6::Widgets)
+target_link_libraries(werkora_qt_pch PUBLIC Qt6::Widgets Qt6::PrintSupport)
 target_precompile_headers(werkora_qt_pch PRIVATE
   <QAbstractItemModel> <QDateTime> <QHash> <QList> <QMap> <QObject> <QString> <QStringList>
   <QVariant>
@@ -34,10 +39,11 @@ target_precompile_headers(werkora_qt_pch PRIVATE
 )
 set_target_properties(werkora_qt_pch PROPERTIES CXX_COMPILER_LAUNCHER "${werkora_qt_launcher}")
 
-# Makes target a Qt target: moc on demand, Qt Widgets linked, the shared precompiled header.
+# Makes target a Qt target: moc on demand, Qt Widgets and Print Support linked, the shared
+# precompiled header.
 function(werkora_qt_target target)
   set_target_properties(${target} PROPERTIES AUTOMOC ON
                                              CXX_COMPILER_LAUNCHER "${werkora_qt_launcher}")
-  target_link_libraries(${target} PUBLIC Qt6::Widgets)
+  target_link_libraries(${target} PUBLIC Qt6::Widgets Qt6::PrintSupport)
   target_precompile_headers(${target} REUSE_FROM werkora_qt_pch)
 endfunction()

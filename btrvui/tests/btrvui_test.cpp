@@ -238,11 +238,3 @@ TEST(BTRVUiMessageBox, QuestionsAnswerTheButtonPressed) {
 }
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  // Test discovery runs the binary without the test environment.
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
-}

@@ -31,32 +31,11 @@ class FakeDialogs : public EditorDialogs {
   QString printedText;
 
   std::optional<OpenChoice> GetOpenFile(QWidget*, const QString& folder, const QString& filter,
-                                        bool) override {
-    asked.push_back({"open", folder, filter, {}});
-    if (opens.empty()) return std::nullopt;
-    std::optional<OpenChoice> choice = opens.front();
-    opens.pop_front();
-    return choice;
-  }
+                                        bool) override;
   QString GetSaveFile(QWidget*, const QString& folder, const QString& filter,
-                      const QString& suffix) override {
-    asked.push_back({"save", folder, filter, suffix});
-    if (saves.empty()) return {};
-    const QString name = saves.front();
-    saves.pop_front();
-    return name;
-  }
-  bool Print(QWidget*, const QTextDocument& doc, const QString& title) override {
-    asked.push_back({"print", {}, {}, {}});
-    if (!printConfirmed) return false;
-    printedTitle = title;
-    printedText = doc.toPlainText();
-    return true;
-  }
-  std::optional<QFont> ChooseFont(QWidget*, const QFont&) override {
-    asked.push_back({"font", {}, {}, {}});
-    return font;
-  }
+                      const QString& suffix) override;
+  bool Print(QWidget*, const QTextDocument& doc, const QString& title) override;
+  std::optional<QFont> ChooseFont(QWidget*, const QFont&) override;
 };
 
 }  // namespace texteditors_test

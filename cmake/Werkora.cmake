@@ -1,0 +1,155 @@
+# The project's own target kinds: core libraries (logic on Qt Core, never Widgets) and the test
+# binary of a folder. Included after QtTargets.cmake, whose launcher the core targets share.
+
+# One precompiled header per kind of core target, so that every core library reuses one header
+# compiled with its own defines (Qt Core alone, or Core and Gui for code that paints); the
+# widgets header of QtTargets.cmake would bring Widgets' defines and headers in.
+function(_werkora_core_pch name)
+  file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/${name}.cpp
+       CONTENT "// Compiles a shared precompiled header of the core libraries.\n")
+  add_library(${name} STATIC ${CMAKE_BINARY_DIR}/${name}.cpp)
+  target_link_libraries(${name} PUBLIC ${ARGN})
+  target_precompile_headers(${name} PRIVATE
+    <QByteArray> <QDateTime> <QHash> <QList> <QMap> <QObject> <QString> <QStringList> <QVariant>
+    <functional> <memory> <optional> <string> <vector>
+  )
+  # Built only for the libraries that reuse it.
+  set_target_properties(${name} PROPERTIES CXX_COMPILER_LAUNCHER "${werkora_qt_launcher}"
+                                           EXCLUDE_FROM_ALL ON)
+endfunction()
+_werkora_core_pch(werkora_core_pch Qt6::Core)
+_werkora_core_pch(werkora_core_gui_pch Qt6::Core Qt6::Gui)
+
+# werkora_core_library(<name> SOURCES <files>... [GUI] [LIBS <targets>...])
+# A static library of logic: Qt Core (and Qt Gui with GUI), moc on demand, the core header. It
+# never links Qt Widgets; the configure step fails when it does, also through its LIBS or a
+# target_link_libraries added later (see _werkora_check_core_libraries).
+function(werkora_core_library name)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "GUI" "" "SOURCES;LIBS")
+  add_library(${name} STATIC ${arg_SOURCES})
+  set_target_properties(${name} PROPERTIES AUTOMOC ON
+                                           CXX_COMPILER_LAUNCHER "${werkora_qt_launcher}")
+  target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+  if(arg_GUI)
+    target_link_libraries(${name} PUBLIC Qt6::Core Qt6::Gui ${arg_LIBS})
+    target_precompile_headers(${name} REUSE_FROM werkora_core_gui_pch)
+  else()
+    target_link_libraries(${name} PUBLIC Qt6::Core ${arg_LIBS})
+    target_precompile_headers(${name} REUSE_FROM werkora_core_pch)
+  endif()
+  set_property(GLOBAL APPEND PROPERTY WERKORA_CORE_LIBRARIES ${name})
+endfunction()
+
+# Sets `out` to the chain from `target` to Qt Widgets ("a -> b -> Qt6::Widgets"), or to nothing
+# when none leads there; walks direct and interface links breadth first.
+function(_werkora_widgets_path target out)
+  set(queue ${target})
+  set(seen ${target})
+  while(queue)
+    list(POP_FRONT queue current)
+    if(current MATCHES "^Qt[0-9]*::Widgets$")
+      set(path ${current})
+      while(DEFINED parent_${current})
+        set(current ${parent_${current}})
+        set(path "${current} -> ${path}")
+      endwhile()
+      set(${out} "${path}" PARENT_SCOPE)
+      return()
+    endif()
+    if(NOT TARGET ${current})
+      continue()
+    endif()
+    get_target_property(aliased ${current} ALIASED_TARGET)
+    get_target_property(type ${current} TYPE)
+    set(links)
+    if(aliased)
+      set(links ${aliased})
+    else()
+      if(NOT type STREQUAL "INTERFACE_LIBRARY")
+        get_target_property(direct ${current} LINK_LIBRARIES)
+        if(direct)
+          list(APPEND links ${direct})
+        endif()
+      endif()
+      get_target_property(interface ${current} INTERFACE_LINK_LIBRARIES)
+      if(interface)
+        list(APPEND links ${interface})
+      endif()
+    endif()
+    foreach(link IN LISTS links)
+      # Links made from another folder come wrapped in ::@(folder) markers.
+      if(link MATCHES "^::@")
+        continue()
+      endif()
+      # Static libraries list their private links as $<LINK_ONLY:...>; they are linked all the same.
+      string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" link "${link}")
+      if(NOT link IN_LIST seen)
+        list(APPEND seen ${link})
+        list(APPEND queue ${link})
+        set(parent_${link} ${current})
+      endif()
+    endforeach()
+  endwhile()
+  set(${out} "" PARENT_SCOPE)
+endfunction()
+
+# Run once every folder is added, so that links made after the library's creation count too.
+function(_werkora_check_core_libraries)
+  get_property(libraries GLOBAL PROPERTY WERKORA_CORE_LIBRARIES)
+  foreach(library IN LISTS libraries)
+    _werkora_widgets_path(${library} path)
+    if(path)
+      message(FATAL_ERROR "Core library ${library} links Qt Widgets: ${path}")
+    endif()
+  endforeach()
+endfunction()
+cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL _werkora_check_core_libraries)
+
+# werkora_add_tests(<folder> [TESTS <files>...] [SOURCES <files>...] [LIBS <targets>...]
+#                   [DEPENDS <targets>...] [MAIN gtest|core|widgets|german] [NO_QT]
+#                   [DEFINITIONS <name=value>...])
+# The test binary <folder>_test of the current folder: its tests/*_test.cpp (or the TESTS given),
+# the further SOURCES, GoogleTest with the chosen main, the LIBS, built after the DEPENDS (the
+# engine WBTRV32 and the schema copies, where the tests open files through them). MAIN:
+#   gtest    GoogleTest's own main (the default), for tests without an application object
+#   core     a QCoreApplication: event loop, no windows
+#   widgets  a QApplication on the offscreen platform
+#   german   as widgets, with the program's German number and date format as the default
+# A Qt target with the shared header unless NO_QT; only a NO_QT binary takes DEFINITIONS (a Qt
+# one would lose the shared header: it puts them into a generated header instead). Every test runs
+# on the offscreen platform.
+# Nothing is made when the tests are not built.
+function(werkora_add_tests folder)
+  if(NOT WERKORA_BUILD_TESTS)
+    return()
+  endif()
+  cmake_parse_arguments(PARSE_ARGV 1 arg "NO_QT" "MAIN" "TESTS;SOURCES;LIBS;DEPENDS;DEFINITIONS")
+  if(NOT arg_TESTS)
+    file(GLOB arg_TESTS CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*_test.cpp)
+  endif()
+  if(NOT arg_MAIN)
+    set(arg_MAIN gtest)
+  endif()
+  if(arg_MAIN STREQUAL "gtest")
+    set(main GTest::gtest_main)
+  elseif(arg_MAIN MATCHES "^(core|widgets|german)$")
+    set(main test_main_${arg_MAIN})
+  else()
+    message(FATAL_ERROR "werkora_add_tests(${folder}): unknown MAIN ${arg_MAIN}")
+  endif()
+  set(target ${folder}_test)
+  add_executable(${target} ${arg_TESTS} ${arg_SOURCES})
+  target_link_libraries(${target} PRIVATE ${main} ${arg_LIBS} GTest::gtest)
+  if(arg_DEPENDS)
+    add_dependencies(${target} ${arg_DEPENDS})
+  endif()
+  if(arg_NO_QT)
+    target_compile_definitions(${target} PRIVATE ${arg_DEFINITIONS})
+  elseif(arg_DEFINITIONS)
+    message(FATAL_ERROR "werkora_add_tests(${folder}): DEFINITIONS need NO_QT")
+  else()
+    werkora_qt_target(${target})
+  endif()
+  gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60
+                       PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen)
+endfunction()

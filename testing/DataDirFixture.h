@@ -1,0 +1,108 @@
+// A fresh program root for the tests of the table catalogue and the firm file: a data directory
+// with a data dictionary written from the schemas the build copies next to the test binary (the
+// firm tables among them) and a few catalogue tables of the tests' own, the program-wide settings
+// the opener reads pointed at it, and the messages recorded. Also: the file specification as the
+// engine answers it, and a tap on the engine through which a test answers one request itself.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <array>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "BTRVAPI32.h"
+#include "BTRVDatabase.h"
+#include "Controll.h"
+#include "DataDirFiles.h"
+#include "DictionaryWriter.h"
+#include "MessageService.h"
+#include "TableSchema.h"
+#include "VAccess.h"
+#include "VAccessTestData.h"
+#include "btrieve_api.h"
+
+namespace controll_test {
+
+// The schemas of the schema folder and the tests' own catalogue tables, less those named.
+std::vector<TableSchema> TestSchemas(const std::vector<std::string>& without = {});
+
+void WriteTestDictionary(const QString& dir, const std::vector<std::string>& without = {});
+
+// The file specification of the data file at path, read past any control; nullopt when it does
+// not open.
+std::optional<DataFileSpec> StatOf(const QString& path);
+
+// An exclusive open of a data file, as a reorganisation on another workstation holds it.
+class ExclusiveHold {
+ public:
+  explicit ExclusiveHold(const QString& path);
+  ~ExclusiveHold();
+  int16_t Status() const { return status_; }
+
+ private:
+  std::array<uint8_t, btrieve::kPositionBlockSize> block_{};
+  std::array<uint8_t, btrieve::kMaxKeyLength> key_{};
+  int16_t status_ = -1;
+};
+
+// Puts itself between the table layer and the real engine: every request goes through to the
+// engine unless Answer, asked first with the operation (without its lock bias) and the key
+// buffer's text, gives a status. One tap at a time.
+class EngineTap {
+ public:
+  using Hook = std::function<std::optional<int16_t>(uint16_t operation, const char* key)>;
+
+  explicit EngineTap(Hook answer);
+  ~EngineTap();
+  EngineTap(const EngineTap&) = delete;
+  EngineTap& operator=(const EngineTap&) = delete;
+
+ private:
+  static int16_t Call(uint16_t operation, void* block, void* data, uint32_t* length, void* key,
+                      uint8_t keyLength, int8_t keyNumber, void* client);
+
+  inline static EngineTap* current_ = nullptr;
+  Hook answer_;
+  void* handle_ = nullptr;
+  BTRVEngineCallID real_ = nullptr;
+};
+
+// The program root, its data directory with the dictionary, and the service object on them.
+class DataFilesTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // A fixture whose test writes its own dictionary says so.
+  virtual bool WithDictionary() const { return true; }
+
+  QString Root() const { return root_.path() + u'/'; }
+  QString DataPath() const { return Root() + QStringLiteral("DATA/BASE/"); }
+
+  void SetFirmPath(int n, const QString& path);
+
+  // A view of dictionary table `table`, not opened.
+  std::unique_ptr<TVAccess> View(const std::string& table);
+
+  QStringList Texts(MessageKind kind) const;
+  QString AllMessages() const;
+
+  QTemporaryDir root_;
+  TForm_Controll controll_;
+  RecordingMessageService* messages_ = nullptr;
+  QStringList questions_;
+  bool answer_ = false;
+
+ private:
+  TDDFSettings savedDDF_;
+  QString savedFirmNo_;
+};
+
+}  // namespace controll_test

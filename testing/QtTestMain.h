@@ -1,0 +1,19 @@
+// What the Qt test mains share: each makes the application object its tests need (widgets on the
+// offscreen platform, unless QT_QPA_PLATFORM names another), then runs every test. A test binary
+// gets one by linking test_main_core, test_main_widgets or test_main_german.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QtGlobal>
+
+// Test discovery runs the binary without the tests' environment.
+inline void UseOffscreenPlatform() {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+}
+
+// Answers the exit code of the test run; the application object stands already.
+inline int RunAllTests(int argc, char** argv) {
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}
