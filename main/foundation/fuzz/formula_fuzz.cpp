@@ -1,5 +1,5 @@
-// Fuzz target of the formula parser: any text (read as UTF-8) is parsed, with the variables PI and
-// R known. A failed parse has the value 0, a syntax error one of the documented codes, the place
+// Fuzz target of the formula parser: any text (read as UTF-8) is parsed, every one-letter name a
+// variable. A failed parse has the value 0, a syntax error one of the documented codes, the place
 // where scanning stopped lies within the text, and a second parse of the same text gives the same.
 #include <QString>
 #include <cstddef>
@@ -23,12 +23,10 @@ struct Result {
 Result Parse(const QString& formula) {
   TMathParser parser;
   parser.SetParseString(formula);
+  // Every one-letter name is a variable, so that mutated formulas reach the arithmetic.
   parser.OnGetVar = [](TMathParser&, const QString& name, long double& value, bool& found) {
-    if (name.compare(QStringLiteral("PI"), Qt::CaseInsensitive) == 0) {
-      value = 3.141592653589793238462643383279502884L;
-      found = true;
-    } else if (name == u"R") {
-      value = 2.5L;
+    if (name.size() == 1 && name[0].isLetter()) {
+      value = (name[0].unicode() % 7) - 2.5L;
       found = true;
     }
   };
