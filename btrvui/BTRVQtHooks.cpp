@@ -8,7 +8,7 @@
 #include "AnalysisWindow.h"
 #include "BTRVCreate.h"
 #include "BTRVMessages.h"
-#include "MessageService.h"
+#include "MessageBoxService.h"
 
 namespace {
 

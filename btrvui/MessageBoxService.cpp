@@ -1,4 +1,4 @@
-#include "MessageService.h"
+#include "MessageBoxService.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -25,7 +25,7 @@
 #include "BTRVIndexes.h"
 #include "BTRVMessages.h"
 #include "BTRVQtHooks.h"
-#include "MessageService.h"
+#include "MessageBoxService.h"
 
 namespace {
 

@@ -38,16 +38,6 @@ class ErrorStreamMessageService : public MessageService {
                     MessageButtons buttons, MessageAnswer preset) override;
 };
 
-// A modal QMessageBox with the icon of the kind and an OK button, over the active window; without
-// a QApplication (a console program) what ErrorStreamMessageService does. Defined on the windows
-// side: a program that uses it links btrvui.
-class MessageBoxService : public ErrorStreamMessageService {
- public:
-  void Show(MessageKind kind, const QString& caption, const QString& text) override;
-  MessageAnswer Ask(MessageKind kind, const QString& caption, const QString& text,
-                    MessageButtons buttons, MessageAnswer preset) override;
-};
-
 // Keeps every message and question in order instead of showing it. Questions take the answers
 // queued with QueueAnswer, first in first out; with none queued a question answers its preset.
 class RecordingMessageService : public MessageService {
