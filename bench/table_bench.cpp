@@ -113,8 +113,7 @@ void WriteFiles() {
     sqlite3_reset(insert);
   }
   sqlite3_finalize(insert);
-  sqlite3_exec(db,
-               "INSERT INTO row VALUES(1, 'Kunde Müller 1', 'Stadt 1', 1.25, 1); COMMIT;",
+  sqlite3_exec(db, "INSERT INTO row VALUES(1, 'Kunde Müller 1', 'Stadt 1', 1.25, 1); COMMIT;",
                nullptr, nullptr, nullptr);
   sqlite3_close(db);
 }
@@ -177,9 +176,15 @@ void BM_FieldsLayer(benchmark::State& state) {
     for (size_t i = 0; i < g_reads; ++i) {
       TField* field = table.FieldByName(kFieldNames[i % 5]);
       switch (i % 5) {
-        case 0: case 4: checksum += field->AsInteger(); break;
-        case 3: checksum += static_cast<size_t>(field->AsFloat()); break;
-        default: checksum += field->AsString().size();
+        case 0:
+        case 4:
+          checksum += field->AsInteger();
+          break;
+        case 3:
+          checksum += static_cast<size_t>(field->AsFloat());
+          break;
+        default:
+          checksum += field->AsString().size();
       }
     }
     const double s = Since(t0);
@@ -200,8 +205,13 @@ void BM_FieldsSqlite(benchmark::State& state) {
     for (size_t i = 0; i < g_reads; ++i) {
       const int column = static_cast<int>(i % 5);
       switch (column) {
-        case 0: case 4: checksum += sqlite3_column_int(row, column); break;
-        case 3: checksum += static_cast<size_t>(sqlite3_column_double(row, column)); break;
+        case 0:
+        case 4:
+          checksum += sqlite3_column_int(row, column);
+          break;
+        case 3:
+          checksum += static_cast<size_t>(sqlite3_column_double(row, column));
+          break;
         default: {
           const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, column));
           checksum += std::string(text, sqlite3_column_bytes(row, column)).size();
@@ -246,8 +256,9 @@ int main(int argc, char** argv) {
   g_dir = dir.path();
   WriteFiles();
   using Case = std::pair<const char*, void (*)(benchmark::State&)>;
-  for (const Case& c : {Case{"scan/layer", BM_ScanLayer}, Case{"scan/sqlite", BM_ScanSqlite},
-                        Case{"fields/layer", BM_FieldsLayer}, Case{"fields/sqlite", BM_FieldsSqlite}})
+  for (const Case& c :
+       {Case{"scan/layer", BM_ScanLayer}, Case{"scan/sqlite", BM_ScanSqlite},
+        Case{"fields/layer", BM_FieldsLayer}, Case{"fields/sqlite", BM_FieldsSqlite}})
     bench::RegisterTimed(c.first, c.second, g_reps);
   benchmark::RunSpecifiedBenchmarks();
   PrintRatios();

@@ -16,8 +16,8 @@ int16_t BTRCALLID(uint16_t operation, void* positionBlock, void* dataBuffer, uin
                                           keyBuffer, keyLength, keyNumber, clientId);
 }
 
-int16_t BTRCALLBACK(uint16_t, uint16_t, BTRCALLBACK_FUNC, BTRCALLBACK_FUNC* previousCallback,
-                    void*, void** previousUserData, int16_t*) {
+int16_t BTRCALLBACK(uint16_t, uint16_t, BTRCALLBACK_FUNC, BTRCALLBACK_FUNC* previousCallback, void*,
+                    void** previousUserData, int16_t*) {
   if (previousCallback) *previousCallback = nullptr;
   if (previousUserData) *previousUserData = nullptr;
   return 0;

@@ -192,7 +192,8 @@ constexpr uint16_t kNullAny = 0x0200;
 constexpr uint16_t kCaseInsensitive = 0x0400;
 constexpr uint16_t kNamedAcs = 0x0800;
 // Flags that belong to the whole key and stand in every one of its segments.
-constexpr uint16_t kKeyWideMask = kDuplicates | kModifiable | kNullAll | kRepeatingDuplicates | kNullAny;
+constexpr uint16_t kKeyWideMask =
+    kDuplicates | kModifiable | kNullAll | kRepeatingDuplicates | kNullAny;
 }  // namespace keyflag
 
 // Extended key types (segment specification offset 10, with keyflag::kExtendedType).

@@ -618,9 +618,9 @@ int16_t GetPercentage(Cursor& c, Request& r) {
     rank = store->IndexRank(key->number, ReferenceKey(c, *key), c.position);
     count = store->IndexCount(key->number);
   }
-  const uint32_t percent = count <= 1 ? 0
-                                      : static_cast<uint32_t>((uint64_t{rank} * 10000 +
-                                                               (count - 1) / 2) / (count - 1));
+  const uint32_t percent =
+      count <= 1 ? 0
+                 : static_cast<uint32_t>((uint64_t{rank} * 10000 + (count - 1) / 2) / (count - 1));
   StoreLE32(r.data, percent > 10000 ? 10000 : percent);
   *r.dataLen = 4;
   return status::kSuccess;

@@ -305,7 +305,8 @@ int16_t State::Close(Request& r) {
   std::shared_ptr<Cursor> c = FindCursor(r.posBlock);
   if (!c) return status::kFileNotOpen;
   {
-    std::lock_guard<std::mutex> fileLock(c->file->mu);  // no operation of another thread is under way
+    std::lock_guard<std::mutex> fileLock(
+        c->file->mu);  // no operation of another thread is under way
     std::lock_guard<std::mutex> lock(mu_);
     Release(c);
   }

@@ -12,9 +12,15 @@ namespace btrieve {
 bool KeySpec::AllowsDuplicates() const {
   return (Flags() & (keyflag::kDuplicates | keyflag::kRepeatingDuplicates)) != 0;
 }
-bool KeySpec::Modifiable() const { return (Flags() & keyflag::kModifiable) != 0; }
-bool KeySpec::NullAll() const { return (Flags() & keyflag::kNullAll) != 0; }
-bool KeySpec::NullAny() const { return (Flags() & keyflag::kNullAny) != 0; }
+bool KeySpec::Modifiable() const {
+  return (Flags() & keyflag::kModifiable) != 0;
+}
+bool KeySpec::NullAll() const {
+  return (Flags() & keyflag::kNullAll) != 0;
+}
+bool KeySpec::NullAny() const {
+  return (Flags() & keyflag::kNullAny) != 0;
+}
 
 int KeySpec::Length() const {
   int n = 0;
@@ -27,7 +33,9 @@ const SegmentSpec* KeySpec::AutoIncrementSegment() const {
   return nullptr;
 }
 
-bool FileSpec::VarRecs() const { return (flags & fileflag::kVarRecs) != 0; }
+bool FileSpec::VarRecs() const {
+  return (flags & fileflag::kVarRecs) != 0;
+}
 
 const KeySpec* FileSpec::Key(int number) const {
   for (const auto& k : keys)
@@ -48,7 +56,9 @@ uint8_t EffectiveType(uint16_t flags, uint8_t extendedType) {
 
 namespace {
 
-bool ValidPageSize(uint16_t size) { return size >= 512 && size <= 16384 && size % 512 == 0; }
+bool ValidPageSize(uint16_t size) {
+  return size >= 512 && size <= 16384 && size % 512 == 0;
+}
 
 }  // namespace
 
@@ -88,7 +98,8 @@ int16_t ParseCreateBuffer(std::string_view buf, FileSpec* out) {
       if (seg.position == 0 || seg.position + seg.length - 1 > spec.recordLength)
         return status::kInvalidKeyPosition;
       if (int16_t st = CheckSegmentType(seg); st != 0) return st;
-      if (seg.flags & (keyflag::kAcs | keyflag::kNamedAcs)) maxAcs = std::max<int>(maxAcs, seg.acsNumber);
+      if (seg.flags & (keyflag::kAcs | keyflag::kNamedAcs))
+        maxAcs = std::max<int>(maxAcs, seg.acsNumber);
       const bool more = (seg.flags & keyflag::kSegmented) != 0;
       key.segments.push_back(seg);
       if (!more) break;

@@ -131,8 +131,10 @@ void AppendReal48(const uint8_t* raw, std::string* out) {
   for (int i = 5; i >= 1; --i) fraction = (fraction << 8) | raw[i];
   fraction &= (uint64_t{1} << 39) - 1;
   uint64_t bits = (uint64_t{1} << 47) | (exponent << 39) | fraction;
-  if (exponent == 0) bits = uint64_t{1} << 47;
-  else if (negative) bits = ~bits & ((uint64_t{1} << 48) - 1);
+  if (exponent == 0)
+    bits = uint64_t{1} << 47;
+  else if (negative)
+    bits = ~bits & ((uint64_t{1} << 48) - 1);
   for (int i = 5; i >= 0; --i) out->push_back(static_cast<char>(bits >> (8 * i)));
 }
 

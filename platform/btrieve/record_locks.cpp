@@ -177,7 +177,8 @@ int16_t FileLocks::Lock(uint32_t cursor, uint32_t position, Kind kind) {
 int16_t FileLocks::HoldForWrite(uint32_t cursor, uint32_t position, bool* taken) {
   *taken = false;
   auto held = holder_.find(position);
-  if (held != holder_.end()) return held->second == cursor ? status::kSuccess : status::kRecordLocked;
+  if (held != holder_.end())
+    return held->second == cursor ? status::kSuccess : status::kRecordLocked;
   const int err = SetByte(RecordByte(position), writable_ ? F_WRLCK : F_RDLCK);
   if (IsConflict(err)) return status::kRecordLocked;
   if (err != 0) return status::kIoError;

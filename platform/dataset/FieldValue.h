@@ -37,4 +37,6 @@ enum class TFieldType {
 
 using TFieldValue = std::variant<std::monostate, int64_t, double, bool, std::string>;
 
-inline bool IsNull(const TFieldValue& v) { return std::holds_alternative<std::monostate>(v); }
+inline bool IsNull(const TFieldValue& v) {
+  return std::holds_alternative<std::monostate>(v);
+}

@@ -26,7 +26,8 @@ class LockEnv {
       : xId_(ClientId('X', 'A', 1)), yId_(twoClients ? ClientId('Y', 'B', 2) : xId_) {
     path_ = dir_.File("LOCKS.DAT");
     Client maker;
-    if (maker.Create(path_, IdNameSpec()) != 0 || maker.Open(path_) != 0) ADD_FAILURE() << "fixture";
+    if (maker.Create(path_, IdNameSpec()) != 0 || maker.Open(path_) != 0)
+      ADD_FAILURE() << "fixture";
     for (int id = 1; id <= 6; ++id) {
       if (maker.Insert(IdNameRecord(id)) != 0) ADD_FAILURE() << "fixture insert";
       positions_[id] = maker.Position();

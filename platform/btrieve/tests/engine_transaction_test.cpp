@@ -74,7 +74,8 @@ TEST(EngineTransaction, ChangesShowAtEndAndGoWithAbort) {
     EXPECT_EQ(t2.Count(), 5u);
     // Nobody else does.
     EXPECT_EQ(o.Get(op::kGetNext, 0), 0);
-    EXPECT_EQ(o.data(), IdNameRecord(30)) << "the onlooker's walk met the uncommitted insert or update";
+    EXPECT_EQ(o.data(), IdNameRecord(30))
+        << "the onlooker's walk met the uncommitted insert or update";
     EXPECT_EQ(Read(o, 25), "");
     EXPECT_EQ(Read(o, 40), IdNameRecord(40));
     EXPECT_EQ(Read(oSecond, 25), "");
@@ -188,8 +189,8 @@ TEST(EngineTransaction, AWriterOfAnotherClientWaitsForTheTransactionToEnd) {
       [&] {
         Client maker, t(kTransactionId.data()), o(kOtherId.data());
         if (maker.Create(path, IdNameSpec()) != 0 || maker.Open(path) != 0 ||
-            maker.Insert(IdNameRecord(10)) != 0 || maker.Insert(IdNameRecord(20)) != 0 || t.Open(path) != 0 ||
-            o.Open(path) != 0 || t.Transaction(op::kBeginTransaction) != 0 ||
+            maker.Insert(IdNameRecord(10)) != 0 || maker.Insert(IdNameRecord(20)) != 0 ||
+            t.Open(path) != 0 || o.Open(path) != 0 || t.Transaction(op::kBeginTransaction) != 0 ||
             t.Insert(IdNameRecord(25)) != 0)
           return std::string("fixture");
         int16_t ended = -1;
