@@ -106,13 +106,14 @@ endfunction()
 cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL _werkora_check_core_libraries)
 
 # werkora_add_tests(<folder> [TESTS <files>...] [SOURCES <files>...] [LIBS <targets>...]
-#                   [DEPENDS <targets>...] [MAIN gtest|core|widgets|german] [NO_QT]
+#                   [DEPENDS <targets>...] [MAIN gtest|core|core_german|widgets|german] [NO_QT]
 #                   [DEFINITIONS <name=value>...])
 # The test binary <folder>_test of the current folder: its tests/*_test.cpp (or the TESTS given),
 # the further SOURCES, GoogleTest with the chosen main, the LIBS, built after the DEPENDS (the
 # engine WBTRV32 and the schema copies, where the tests open files through them). MAIN:
 #   gtest    GoogleTest's own main (the default), for tests without an application object
 #   core     a QCoreApplication: event loop, no windows
+#   core_german  as core, with the program's German number and date format as the default
 #   widgets  a QApplication on the offscreen platform
 #   german   as widgets, with the program's German number and date format as the default
 # A Qt target with the shared header unless NO_QT; only a NO_QT binary takes DEFINITIONS (a Qt
@@ -132,7 +133,7 @@ function(werkora_add_tests folder)
   endif()
   if(arg_MAIN STREQUAL "gtest")
     set(main GTest::gtest_main)
-  elseif(arg_MAIN MATCHES "^(core|widgets|german)$")
+  elseif(arg_MAIN MATCHES "^(core|core_german|widgets|german)$")
     set(main test_main_${arg_MAIN})
   else()
     message(FATAL_ERROR "werkora_add_tests(${folder}): unknown MAIN ${arg_MAIN}")
