@@ -9,6 +9,7 @@
 
 #include "DLLLoadError.h"
 #include "MessageService.h"
+#include "ModuleIds.h"
 #include "SystemUtils.h"
 #include "WaitCursor.h"
 
@@ -178,7 +179,7 @@ void TSuiteLibraries::ShowError(const QString& text) {
 }
 
 void TSuiteLibraries::OpenDocumentManagement() {
-  if (host_.IsModuleOpen(11)) {
+  if (host_.IsModuleOpen(module_ids::WKBelegBook)) {
     ShowPostCalculationActive();
     return;
   }
@@ -194,7 +195,7 @@ void TSuiteLibraries::OpenDocumentManagement() {
 
 bool TSuiteLibraries::ShowAccountDocuments(char kind, const QString& account) {
   if (!documentLibraryReady_) return false;
-  if (host_.IsModuleOpen(11)) {
+  if (host_.IsModuleOpen(module_ids::WKBelegBook)) {
     ShowPostCalculationActive();
     return false;
   }

@@ -13,6 +13,7 @@
 
 #include "DLLLoadError.h"
 #include "MessageService.h"
+#include "ModuleIds.h"
 #include "SharedLibrary.h"
 #include "SuiteLibraries.h"
 #include "SystemUtils.h"
@@ -227,7 +228,7 @@ TEST_F(LibrariesTest, DocumentManagementCall) {
 TEST_F(LibrariesTest, DocumentManagementRefusedWhilePostCalculationIsOpen) {
   Install(TSuiteLibraries::kHistoryLibrary, TFileKind::Full);
   libraries_->LoadHistoryLibrary();
-  host_->openModules.insert(11);
+  host_->openModules.insert(module_ids::WKBelegBook);
   libraries_->OpenDocumentManagement();
   EXPECT_FALSE(libraries_->ShowAccountDocuments('D', "10010"));
   EXPECT_EQ(LastCall(PathOf(TSuiteLibraries::kHistoryLibrary)).Calls, 0);

@@ -11,6 +11,7 @@
 #include "CapiConfigData.h"
 #include "MailController.h"
 #include "MenuRights.h"
+#include "ModuleIds.h"
 #include "NewMailDialog.h"
 #include "StartFixture.h"
 #include "SuiteLibraries.h"
@@ -83,7 +84,7 @@ TEST_F(CommsTest, HostValuesAreTheProgramWideState) {
   EXPECT_EQ(values.UserName, QStringLiteral("Meier"));
   EXPECT_EQ(values.UserSettingsDir, UserSettingsDir());
   EXPECT_EQ(values.HelpFile, QString());
-  EXPECT_FALSE(MainForm()->IsModuleOpen(11));
+  EXPECT_FALSE(MainForm()->IsModuleOpen(module_ids::WKBelegBook));
   EXPECT_TRUE(MainForm()->EntryUsable(TMainEntry::UGL));
   MainForm()->SetEntryEnabled(TMainEntry::UGL, false);
   EXPECT_FALSE(MainForm()->EntryUsable(TMainEntry::UGL));
