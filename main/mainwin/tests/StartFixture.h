@@ -21,7 +21,6 @@
 #include <memory>
 #include <optional>
 
-#include "CommsModules.h"
 #include "Controll.h"
 #include "DataDirFiles.h"
 #include "FeedHttp.h"
@@ -33,10 +32,10 @@
 #include "NoticeForm.h"
 #include "PasswordDlg1.h"
 #include "ProgramStart.h"
+#include "ProgramWiring.h"
 #include "TipsDialog.h"
 #include "UserLogin.h"
 #include "UserRights.h"
-#include "UsersModules.h"
 
 namespace mainwin_test {
 
@@ -147,9 +146,7 @@ class ProgramRootTest : public ::testing::Test {
     options.Services.CreateFeedClient = [] { return std::make_unique<NoFeedServer>(); };
     options.Configure = [this](THauptform& form) {
       // The module windows the program registers.
-      RegisterUsersModules(form.Modules(), form.Controll(), form.menuBar());
-      RegisterCommsModules(form.Modules(), form.Controll(), form.Values().ProgramDir,
-                           form.CallMonitor());
+      RegisterProgramModules(form);
       form.ExecLogin = [this](TPasswordDlg1& dialog) {
         ++logins_;
         Login(dialog);
