@@ -112,6 +112,19 @@ TEST_F(AccountsTest, GapSearchShowsEachNumberInTheCaption) {
   EXPECT_EQ(captions, QStringList({" (suche freie Lieferantennummer... 70000)"}));
 }
 
+TEST_F(AccountsTest, EngineFailureDuringTheSearchIsNoNumber) {
+  Add('D', {"10000", "69999"});
+  int reads = 0;
+  controll_test::EngineTap tap([&](uint16_t op, const char*) -> std::optional<int16_t> {
+    if (op == btrieve::op::kGetEqual && ++reads == 2) return btrieve::status::kIoError;
+    return std::nullopt;
+  });
+  const AccountProposal proposal = Propose(AddressKind::Customer);
+  EXPECT_EQ(proposal.outcome, O::ReadFailed);
+  EXPECT_EQ(proposal.status, btrieve::status::kIoError);
+  EXPECT_EQ(proposal.account, "");
+}
+
 // Every customer number taken, without 60,000 records on file.
 class FullRange : public AccountLookup {
  public:
