@@ -1,7 +1,7 @@
 #include "projects/forms/DebugBox.h"
 
 #include <QCheckBox>
-#include <QEvent>
+#include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -118,6 +118,8 @@ TDebugForm::TDebugForm(TVAccess& positions, TVAccess& project, const QString& fi
   grid_->setObjectName(QStringLiteral("Grid"));
   grid_->setColumnCount(kColumnCount);
   grid_->verticalHeader()->hide();
+  grid_->horizontalHeader()->setDefaultSectionSize(84);
+  grid_->horizontalHeader()->setStretchLastSection(true);
   grid_->setItemDelegate(new CellDelegate([this](int r, int c) { CellEditStarted(r, c); },
                                           [this](int r, int c) { CellEdited(r, c); }, grid_));
   ResetGrid();
@@ -171,7 +173,11 @@ void TDebugForm::hideEvent(QHideEvent* event) {
 }
 
 bool TDebugForm::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == projectEdit_ && event->type() == QEvent::FocusIn && !walking_) ResetGrid();
+  // Entering the field resets the grid; the window getting the focus back is no entering.
+  if (watched == projectEdit_ && event->type() == QEvent::FocusIn && !walking_) {
+    const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+    if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) ResetGrid();
+  }
   return QDialog::eventFilter(watched, event);
 }
 

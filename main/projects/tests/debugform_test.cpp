@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -257,6 +258,23 @@ TEST_F(DebugFormTest, TypedProjectIsLookedUp) {
   EXPECT_EQ(Column(Col::kKZ), QStringList({"L", "P"}));
   EXPECT_EQ(Child<QLineEdit>("FirstPositionEdit")->text(), QString::number(at[0]));
   EXPECT_EQ(messages_->Messages().size(), 1u);
+}
+
+TEST_F(DebugFormTest, EnteringTheProjectFieldResetsTheGrid) {
+  const std::vector<uint32_t> at = AddChain({{"L"}, {"P"}});
+  AddProject(at[0]);
+  project_.Clear();
+  Open(false);
+  EnterProject(QStringLiteral("4711"));
+  Finish();
+  ASSERT_EQ(Grid()->rowCount(), 2);
+  // The focus coming back after a message box is no entering.
+  QFocusEvent back(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
+  QCoreApplication::sendEvent(Child<QLineEdit>("ProjectEdit"), &back);
+  EXPECT_EQ(Grid()->rowCount(), 2);
+  QFocusEvent click(QEvent::FocusIn, Qt::MouseFocusReason);
+  QCoreApplication::sendEvent(Child<QLineEdit>("ProjectEdit"), &click);
+  EXPECT_EQ(Grid()->rowCount(), 0);
 }
 
 TEST_F(DebugFormTest, EditsAreWrittenIntoTheRecordOfTheRow) {
