@@ -257,7 +257,8 @@ void TDebugForm::StartWalk(std::function<bool()> step) {
 }
 
 void TDebugForm::RunSlice() {
-  for (int i = 0; i < kRowsPerSlice; ++i) {
+  // A message box of a step serves events: the window may have been closed meanwhile.
+  for (int i = 0; i < kRowsPerSlice && walking_; ++i) {
     if (stopRequested_ || !step_()) {
       EndWalk();
       return;
@@ -267,7 +268,6 @@ void TDebugForm::RunSlice() {
 
 void TDebugForm::EndWalk() {
   sliceTimer_.stop();
-  step_ = nullptr;
   walking_ = false;
   stopRequested_ = false;
   grid_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |

@@ -24,6 +24,26 @@ using Col = TDebugForm::Column;
 
 const std::string kProject = TControllKeys::LeftJustify(QStringLiteral("4711"), 10).toStdString();
 
+// Serves the events while a message is shown, as a modal message box does.
+class ModalMessages : public RecordingMessageService {
+ public:
+  void Show(MessageKind kind, const QString& caption, const QString& text) override {
+    RecordingMessageService::Show(kind, caption, text);
+    Serve();
+  }
+  MessageAnswer Ask(MessageKind kind, const QString& caption, const QString& text,
+                    MessageButtons buttons, MessageAnswer preset) override {
+    const MessageAnswer answer = RecordingMessageService::Ask(kind, caption, text, buttons, preset);
+    Serve();
+    return answer;
+  }
+
+ private:
+  static void Serve() {
+    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+  }
+};
+
 struct Rec {
   const char* kz;
   int art = 0;
@@ -33,6 +53,9 @@ class DebugFormTest : public controll_test::DataFilesTest {
  protected:
   void SetUp() override {
     DataFilesTest::SetUp();
+    auto messages = std::make_unique<ModalMessages>();
+    messages_ = messages.get();
+    SetMessageService(std::move(messages));
     positions_.SetTableName("POS_Table");
     project_.SetTableName("FKT_Table");
     writer_.SetTableName("POS_Table");
