@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "BTRVTables.h"
+#include "SchemaTables.h"
 #include "VAccess.h"
 #include "VAccessTestData.h"
 #include "projects/core/ProjectRecords.h"
@@ -173,6 +175,37 @@ TEST_F(RecordsTest, ReadsPaymentTermsByProjectAndPartialInvoice) {
       EXPECT_EQ(terms_->FieldText("SkontoTage"), std::to_string(c.days));
     }
   }
+}
+
+TEST_F(RecordsTest, ExactFilterMatchesTheValueAsItIsStored) {
+  const char* numbers[] = {"A*", "AB", "A?", "A", "a", "O'Neil", "O'", "'OR'1'='1"};
+  for (const char* n : numbers) AddChainRecord(n, "P", "1");
+  TBTRVTable table;
+  DefineTable(dir_.Schema("POS_Table"), table);
+  table.SetTableName(dir_.Path() + "WR_LTP_1.DAT");
+  table.Open();
+  struct Case {
+    const char* value;
+    std::vector<std::string> found;
+  };
+  const Case cases[] = {
+      {"A*", {"A*"}}, {"A?", {"A?"}},
+      {"A", {"A"}},   {"O'Neil", {"O'Neil"}},
+      {"O'", {"O'"}}, {"'OR'1'='1", {"'OR'1'='1"}},
+      {"*", {}},      {"", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value);
+    // Stored project numbers are compared in their stored form.
+    projects::ApplyExactFilter(table, "KOMMNR", ProjectKey(c.value).toStdString());
+    std::vector<std::string> found;
+    for (table.First(); !table.Eof(); table.Next())
+      found.push_back(Trimmed(table.FieldByName("KOMMNR")->AsString()));
+    EXPECT_EQ(found, c.found);
+  }
+  EXPECT_EQ(projects::ExactFilter("KommNr", "it's"), "KommNr = 'it''s'");
+  for (const char* field : {"", "1KommNr", "KommNr = 'x' OR KommNr", "Komm Nr"})
+    EXPECT_THROW(projects::ExactFilter(field, "x"), std::invalid_argument) << field;
 }
 
 }  // namespace
