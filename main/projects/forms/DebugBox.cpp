@@ -13,10 +13,10 @@
 #include <limits>
 #include <optional>
 
-#include "ControllKeys.h"
 #include "MessageService.h"
 #include "VAccess.h"
 #include "projects/core/ChainWalker.h"
+#include "projects/core/ProjectRecords.h"
 
 namespace {
 
@@ -189,11 +189,8 @@ void TDebugForm::ResetGrid() {
 
 void TDebugForm::ProjectEntered() {
   if (walking_) return;
-  const QString key = TControllKeys::LeftJustify(projectEdit_->text(), 10);
-  project_.SetIndexNumber(6);
-  project_.Clear();
-  project_.SetFieldValue("KEY", key.toStdString());
-  lastStatus_ = project_.GetEqual();
+  const QString key = projects::ProjectKey(projectEdit_->text());
+  lastStatus_ = projects::ReadProject(project_, projectEdit_->text());
   if (lastStatus_ != 0) {
     Inform(QStringLiteral("Projekt nicht gefunden!\n\nProjekt: ") + key.trimmed() +
            QStringLiteral("\nStatus: ") + QString::number(lastStatus_));
@@ -234,14 +231,13 @@ void TDebugForm::WalkChain() {
 void TDebugForm::WalkByKey() {
   if (walking_) return;
   ResetGrid();
-  const std::string key = TControllKeys::LeftJustify(projectNumber_, 10).toStdString();
+  const std::string key = projects::ProjectKey(projectNumber_).toStdString();
   positions_.Clear();
   positions_.SetFieldValue("KOMMNR", key);
   lastStatus_ = positions_.GetGreaterOrEqual();
   StartWalk([this, key] {
     if (lastStatus_ != 0) return false;
-    if (TControllKeys::LeftJustify(Text(positions_, "KOMMNR"), 10).toStdString() != key)
-      return false;
+    if (projects::ProjectKey(Text(positions_, "KOMMNR")).toStdString() != key) return false;
     AddRow(positions_.Position());
     lastStatus_ = positions_.GetNext();
     return true;
