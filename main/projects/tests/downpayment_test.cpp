@@ -94,6 +94,7 @@ class DownPaymentDialogTest : public ::testing::Test {
 TEST_F(DownPaymentDialogTest, ShowsTheAmountOfEveryPercentageTyped) {
   EXPECT_EQ(dialog_.windowTitle(), QStringLiteral("Abschlag auf Auftragswert"));
   EXPECT_TRUE(dialog_.windowFlags() & Qt::FramelessWindowHint);
+  EXPECT_EQ(dialog_.focusWidget(), Field("Prozent"));
   EXPECT_EQ(Field("Auftragswert")->text(), QStringLiteral("12345,67"));
   Type(QStringLiteral("1"));
   EXPECT_EQ(Field("Betrag")->text(), QStringLiteral("123,46"));
