@@ -79,8 +79,8 @@ double RealOf(const TFieldValue& value) {
   return 0;
 }
 
-// The counter text after t: the digits after its last non-digit counted up by one, as wide as
-// before or wider when they overflow. Empty when t ends with a non-digit.
+}  // namespace
+
 QString CountUp(const QString& t) {
   qsizetype p = t.size();
   while (p > 0 && t[p - 1] >= u'0' && t[p - 1] <= u'9') --p;
@@ -95,8 +95,6 @@ QString CountUp(const QString& t) {
   }
   return t.left(p) + digits;
 }
-
-}  // namespace
 
 void ConvertFirmSettings(const TFirmRecordText& record, TFirmSettings& s) {
   auto text = [&](const char* field) { return record.Text(field); };

@@ -97,6 +97,11 @@ class TFirmRecordText {
 // settings read before it keep their new values.
 void ConvertFirmSettings(const TFirmRecordText& record, TFirmSettings& settings);
 
+// The counter text after t: the digits after its last non-digit counted up by one, as wide as
+// before or wider when they overflow ("0099" gives "0100", "A99" "A100", "9999" "10000"). Empty
+// when t is empty or ends with a non-digit. The one digit step of every number counter.
+QString CountUp(const QString& t);
+
 // A firm bank account as GetBankData gives it.
 struct TFirmBankData {
   QString Name;  // Name1 + " " + Name2

@@ -1,0 +1,106 @@
+// Draws the down-payment dialog and the chain check window with sample data on fresh engine files
+// and saves each as a PNG into the folder given as the first argument (for looking at them; run
+// inside an X server).
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QTemporaryDir>
+
+#include "ControllKeys.h"
+#include "DataDirFixture.h"
+#include "EventWait.h"
+#include "RegionalGuard.h"
+#include "projects/forms/AbschlagProzent.h"
+#include "projects/forms/DebugBox.h"
+
+namespace {
+
+void Save(QWidget& w, const QString& file) {
+  w.show();
+  for (int i = 0; i < 20; ++i) QApplication::processEvents();
+  if (!w.grab().save(file)) qWarning("cannot write %s", qPrintable(file));
+}
+
+// A small chain: a lot, a title, four positions, one of them marked by the editor (ART 1), the
+// last one leading back to the title.
+uint32_t WriteChain(TVAccess& view, const std::string& project) {
+  struct Rec {
+    const char* kz;
+    const char* los;
+    const char* titel;
+    const char* pos;
+    int art;
+  };
+  const Rec records[] = {{"L", "01", "", "", 0},       {"T", "01", "01", "", 0},
+                         {"P", "01", "01", "0010", 0}, {"P", "01", "01", "0020", 1},
+                         {"P", "01", "01", "0030", 0}, {"P", "01", "01", "0040", 0}};
+  std::vector<uint32_t> at;
+  for (const Rec& r : records) {
+    view.Clear();
+    view.SetFieldValue("KZ", std::string(r.kz));
+    view.SetFieldValue("KOMMNR", project);
+    view.SetFieldValue("LOSNR", std::string(r.los));
+    view.SetFieldValue("TITELNR", std::string(r.titel));
+    view.SetFieldValue("POSNR", std::string(r.pos));
+    view.SetFieldValue("ART", int64_t(r.art));
+    view.Insert();
+    at.push_back(view.Position());
+  }
+  for (size_t i = 0; i < at.size(); ++i) {
+    view.SetPosition(at[i]);
+    view.GetDirect();
+    view.SetFieldValue("VOR", int64_t(i == 0 ? 0 : at[i - 1]));
+    view.SetFieldValue("SELBST", int64_t(at[i]));
+    view.SetFieldValue("NAECHST", int64_t(i + 1 < at.size() ? at[i + 1] : at[1]));
+    view.Update();
+  }
+  return at[0];
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  QLocale::setDefault(GermanLocale());
+  const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) + u'/' : QStringLiteral("./");
+  QTemporaryDir dir;
+  const QString root = dir.path() + u'/';
+
+  TFormAuftragProz downPayment;
+  downPayment.SetOrderValue(12345.67);
+  downPayment.findChild<QLineEdit*>(QStringLiteral("Prozent"))->setText(QStringLiteral("10"));
+  Save(downPayment, out + QStringLiteral("abschlag.png"));
+
+  DDFSettings = TDDFSettings();
+  DDFSettings.DataPath = root + QStringLiteral("DATA/BASE/");
+  DDFSettings.NewDataFormat = true;
+  FirmNo = QStringLiteral("1");
+  SetMessageService(std::make_unique<RecordingMessageService>());
+  TForm_Controll controll;
+  TControllEnvironment environment;
+  environment.RootDir = root;
+  controll.SetEnvironment(environment);
+  controll_test::WriteTestDictionary(DDFSettings.DataPath);
+  TVAccess positions("VA_POS");
+  positions.SetTableName("POS_Table");
+  TVAccess project("VA_FKT");
+  project.SetTableName("FKT_Table");
+  if (!controll.OpenTable(20, positions) || !controll.OpenTable(17, project)) return 1;
+  const std::string key = TControllKeys::LeftJustify(QStringLiteral("2024-0815"), 10).toStdString();
+  project.Clear();
+  project.SetFieldValue("KEY", key);
+  project.SetFieldValue("ERSTEPOS", int64_t(WriteChain(positions, key)));
+  if (project.Insert() != 0) return 1;
+  project.Clear();
+
+  // As the reorganisation opens it: the number typed, the link check ticked.
+  TDebugForm chain(positions, project, QString(), QString());
+  chain.show();
+  chain.findChild<QCheckBox*>(QStringLiteral("CheckChain"))->setChecked(true);
+  auto* entry = chain.findChild<QLineEdit*>(QStringLiteral("ProjectEdit"));
+  entry->setText(QStringLiteral("2024-0815"));
+  emit entry->returnPressed();
+  ServeEventsUntil([&] { return !chain.Walking(); }, 10000, 5);
+  Save(chain, out + QStringLiteral("debugform.png"));
+  return 0;
+}
