@@ -30,6 +30,7 @@
 #include <string>
 #include <vector>
 
+#include "BTRVBytes.h"
 #include "BTRVDatabase.h"
 #include "DictionaryWriter.h"
 #include "SchemaTables.h"
@@ -47,6 +48,8 @@ using bench::Clock;
 using bench::EnvNumber;
 using bench::Fail;
 using bench::Since;
+using btrv_bytes::LoadLE32;
+using btrv_bytes::StoreLE32;
 
 size_t g_records = 10000;
 int g_reps = 5;
@@ -66,14 +69,6 @@ std::unique_ptr<TVAccess> OpenPositions() {
   access->SetRequireOpen(true);
   if (access->Open() != 0) Fail("cannot open the chain file");
   return access;
-}
-
-void StoreLE32(uint8_t* p, uint32_t v) {
-  for (int i = 0; i < 4; ++i) p[i] = uint8_t(v >> (8 * i));
-}
-
-uint32_t LoadLE32(const uint8_t* p) {
-  return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
 }
 
 // Both files, written once (untimed): the positions through the view, then their links in a

@@ -13,7 +13,7 @@
 //   that holds it was handed out. The passed positions are kept in a hash map, so the test is O(1)
 //   per record and the walk is linear in the chain's length.
 // - A read that fails ends the walk with kReadFailed and the engine's status (43 for a position
-//   that holds no record); what was handed out before stays valid for the caller.
+//   that holds no record); the view keeps the record handed out last.
 // - With CheckLinks set, each step also tells whether its `SELBST` is not the position it was read
 //   at and whether its `VOR` is not the position read before it (0 for the first); such records
 //   are still handed out and the walk goes on.
