@@ -248,8 +248,8 @@ void TADRLong::UpdateButtons() {
   bool complete = table_ != nullptr;
   for (const char* field : {"Konto", "Strasse", "Ort"})
     complete = complete && !lines_.Edit(field)->text().trimmed().isEmpty();
-  speichern_->setEnabled(complete);
-  loeschen_->setEnabled(complete);
+  SetToolButtonEnabled(bar_, speichern_, complete);
+  SetToolButtonEnabled(bar_, loeschen_, complete);
 }
 
 void TADRLong::UpdateLinks() {

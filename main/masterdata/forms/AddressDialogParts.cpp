@@ -121,6 +121,11 @@ void SetToolButtonVisible(QToolBar* bar, QWidget* button, bool visible) {
     if (bar->widgetForAction(action) == button) action->setVisible(visible);
 }
 
+void SetToolButtonEnabled(QToolBar* bar, QWidget* button, bool enabled) {
+  for (QAction* action : bar->actions())
+    if (bar->widgetForAction(action) == button) action->setEnabled(enabled);
+}
+
 void SetButtonFace(QLineEdit* edit) {
   QPalette palette = edit->palette();
   palette.setColor(QPalette::Base, palette.color(QPalette::Button));

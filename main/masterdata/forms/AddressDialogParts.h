@@ -63,8 +63,9 @@ struct TLines {
 
 QToolButton* AddToolButton(QToolBar* bar, const char* name, const QString& text,
                            const QString& hint);
-// A tool bar shows and hides its widgets through their actions.
+// A tool bar shows, hides, enables and disables its widgets through their actions.
 void SetToolButtonVisible(QToolBar* bar, QWidget* button, bool visible);
+void SetToolButtonEnabled(QToolBar* bar, QWidget* button, bool enabled);
 
 // A read-only line in the button-face colour.
 void SetButtonFace(QLineEdit* edit);
