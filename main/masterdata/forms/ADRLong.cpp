@@ -132,6 +132,9 @@ TADRLong::TADRLong(TAddressFormServices services, QWidget* parent)
 }
 
 TADRLong::~TADRLong() {
+  // Hiding the dialog takes the focus from its line, whose editingFinished must not reach the
+  // members already gone.
+  for (QLineEdit* edit : lines_.edits) edit->disconnect(this);
   DiscardPending();
 }
 

@@ -135,7 +135,9 @@ TADRRechnung::TADRRechnung(TAddressFormServices services, QWidget* parent)
   grid_->setSelectionMode(QAbstractItemView::SingleSelection);
   grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   grid_->verticalHeader()->hide();
-  grid_->horizontalHeader()->setStretchLastSection(true);
+  grid_->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+  grid_->horizontalHeader()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+  grid_->horizontalHeader()->setSectionResizeMode(2, QHeaderView::ResizeToContents);
   grid_->setMinimumSize(520, 240);
   connect(grid_, &QTableView::clicked, this, [this](const QModelIndex& i) { SelectRow(i.row()); });
   connect(grid_, &QTableView::doubleClicked, this,
@@ -300,6 +302,7 @@ void TADRRechnung::SelectRow(int row) {
   if (row < 0 || row >= int(model_->Rows().size())) return;
   const TInvoiceAddressModel::Row& r = model_->Rows()[size_t(row)];
   selected_ = {r.Konto, r.KZ, r.Index, r.Position};
+  if (grid_->currentIndex().row() != row) grid_->selectRow(row);
   const bool enable = !selected_.Empty() && !pickMode_;
   SetToolButtonEnabled(bar_, bearbeiten_, enable);
   SetToolButtonEnabled(bar_, loeschen_, enable);

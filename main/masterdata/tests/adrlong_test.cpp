@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -188,6 +189,18 @@ TEST_F(ADRLongTest, SpeichernWaitsForStreetAndTown) {
     EXPECT_EQ(Button(dialog, "B_Speichern")->isEnabled(), c.enabled);
     EXPECT_EQ(Button(dialog, "B_Loeschen")->isEnabled(), c.enabled);
   }
+}
+
+TEST_F(ADRLongTest, ClosingWithTheFocusInALineIsSafe) {
+  AddAddress(QStringLiteral("10001"), QStringLiteral("A"), 0,
+             {{"Strasse", "Weg 1"}, {"Ort", "12345 Ort"}});
+  auto dialog = std::make_unique<TADRLong>(Services());
+  ASSERT_TRUE(dialog->InitForAccount(u'A', QStringLiteral("10001"), PageAddress("D")));
+  dialog->show();
+  QApplication::setActiveWindow(dialog.get());
+  Edit(*dialog, "Ort")->setFocus();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+  dialog.reset();
 }
 
 TEST_F(ADRLongTest, SavingAnAddressAsksToCheckTheMasterAddressAProjectNot) {
