@@ -111,19 +111,15 @@ TADRLong::TADRLong(TAddressFormServices services, QWidget* parent)
   connect(clipboardButton_, &QPushButton::clicked, this, &TADRLong::CopyToClipboard);
   layout->addWidget(clipboardButton_, 0, Qt::AlignLeft);
 
-  bar_ = new QToolBar(QStringLiteral("Steuerung Adressen"), this);
-  bar_->setObjectName(QStringLiteral("ToolBar"));
-  QToolBar* bar = bar_;
-  loeschen_ = AddToolButton(bar, "B_Loeschen", QStringLiteral("&Löschen"),
+  bar_ = MakeControlBar(this);
+  loeschen_ = AddToolButton(bar_, "B_Loeschen", QStringLiteral("&Löschen"),
                             QStringLiteral("Diese erweiterte Adresse löschen"));
-  speichern_ = AddToolButton(bar, "B_Speichern", QStringLiteral("&Speichern"),
+  speichern_ = AddToolButton(bar_, "B_Speichern", QStringLiteral("&Speichern"),
                              QStringLiteral("Geänderte Daten speichern"));
-  nichtSpeichern_ = AddToolButton(bar, "B_N_Speichern", QStringLiteral("&Nicht speichern"),
+  nichtSpeichern_ = AddToolButton(bar_, "B_N_Speichern", QStringLiteral("&Nicht speichern"),
                                   QStringLiteral("Geänderte Daten verwerfen"));
-  auto* filler = new QWidget(bar);
-  filler->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-  bar->addWidget(filler);
-  layout->addWidget(bar);
+  AddFiller(bar_);
+  layout->addWidget(bar_);
   connect(loeschen_, &QToolButton::clicked, this, &TADRLong::Loeschen);
   connect(speichern_, &QToolButton::clicked, this, &TADRLong::Speichern);
   connect(nichtSpeichern_, &QToolButton::clicked, this, &TADRLong::NichtSpeichern);

@@ -60,6 +60,10 @@ const std::pair<const char*, const char*> kFromCustomer[] = {
 };
 
 const QString kNotLoaded = QStringLiteral("Adresse konnte nicht geladen werden.");
+const QString kUnavailable =
+    QStringLiteral("Es ist ein Fehler aufgetreten, die Rechnungsadressen sind nicht verfügbar.");
+const QString kCustomersUnavailable =
+    QStringLiteral("Es ist ein Fehler aufgetreten, die Kundendaten sind nicht verfügbar.");
 
 QString StatusText(const QString& front, int status) {
   return front + QString::number(status) + QStringLiteral(").");
@@ -169,8 +173,7 @@ TADRRechnung::TADRRechnung(TAddressFormServices services, QWidget* parent)
   lines_.Edit("Konto")->setMaxLength(15);
   layout->addWidget(editBox_);
 
-  bar_ = new QToolBar(QStringLiteral("Steuerung Adressen"), this);
-  bar_->setObjectName(QStringLiteral("ToolBar"));
+  bar_ = MakeControlBar(this);
   loeschen_ = AddToolButton(bar_, "tbutLoeschen", QStringLiteral("&Löschen"),
                             QStringLiteral("Gewähle Rechnungsanschrift löschen"));
   beenden_ = AddToolButton(bar_, "B_Beenden", QStringLiteral("Been&den"),
@@ -181,9 +184,7 @@ TADRRechnung::TADRRechnung(TAddressFormServices services, QWidget* parent)
                              QStringLiteral("Geänderte Daten speichern"));
   nichtSpeichern_ = AddToolButton(bar_, "tbutNSpeichern", QStringLiteral("&Nicht speichern"),
                                   QStringLiteral("Geänderte Daten verwerfen"));
-  auto* filler = new QWidget(bar_);
-  filler->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-  bar_->addWidget(filler);
+  AddFiller(bar_);
   bearbeiten_ = AddToolButton(bar_, "tbutBearbeiten", QStringLiteral("&Bearbeiten"),
                               QStringLiteral("Gewählte Rechnungsanschrift bearbeiten"));
   kundeSuchen_ = AddToolButton(
@@ -241,16 +242,13 @@ bool TADRRechnung::InitForAccount(QChar kind, const QString& account, TADRLongRe
                        "die Rechnungsanschriften nicht verwendet werden kann.\r\n"
                        "Bitte führen Sie eine Reorganisation der Adressen durch.\r\n"
                        "Anschließend können Sie die Rechnungsanschriften verwenden."),
-        QStringLiteral(
-            "Es ist ein Fehler aufgetreten, die Rechnungsadressen sind nicht verfügbar."));
+        kUnavailable);
     if (!table_) return false;
   }
   try {
     ShowListView();
   } catch (const std::exception&) {
-    Show(MessageKind::Error,
-         QStringLiteral(
-             "Es ist ein Fehler aufgetreten, die Rechnungsadressen sind nicht verfügbar."));
+    Show(MessageKind::Error, kUnavailable);
     return false;
   }
   return true;
@@ -450,10 +448,8 @@ void TADRRechnung::Kundenliste() {
     lines_.Edit(field)->setText(value.left(kAddressLineWidth));
   };
   // Both views are opened for this copy only.
-  std::unique_ptr<TBTRVTable> extended = OpenAddressView(
-      services_, kExtendedAddressFile,
-      QStringLiteral("Es ist ein Fehler aufgetreten, die Rechnungsadressen sind nicht verfügbar."),
-      QStringLiteral("Es ist ein Fehler aufgetreten, die Rechnungsadressen sind nicht verfügbar."));
+  std::unique_ptr<TBTRVTable> extended =
+      OpenAddressView(services_, kExtendedAddressFile, kUnavailable, kUnavailable);
   if (!extended) return;
   try {
     if (extended->FindKey({customer.toStdString(), std::string("A"), int64_t{0}})) {
@@ -461,17 +457,14 @@ void TADRRechnung::Kundenliste() {
       return;
     }
     extended.reset();
-    std::unique_ptr<TBTRVTable> customers = OpenAddressView(
-        services_, kCustomerFile,
-        QStringLiteral("Es ist ein Fehler aufgetreten, die Kundendaten sind nicht verfügbar."),
-        QStringLiteral("Es ist ein Fehler aufgetreten, die Kundendaten sind nicht verfügbar."));
+    std::unique_ptr<TBTRVTable> customers =
+        OpenAddressView(services_, kCustomerFile, kCustomersUnavailable, kCustomersUnavailable);
     if (!customers) return;
     if (customers->FindKey({std::string("D"), customer.toStdString(), int64_t{0}})) {
       for (const auto& [from, to] : kFromCustomer) set(to, FieldText(*customers, from));
     }
   } catch (const std::exception&) {
-    Show(MessageKind::Error,
-         QStringLiteral("Es ist ein Fehler aufgetreten, die Kundendaten sind nicht verfügbar."));
+    Show(MessageKind::Error, kCustomersUnavailable);
   }
 }
 

@@ -105,6 +105,18 @@ void TLines::Write(TBTRVTable& table) const {
       SetFieldText(table, it.key().toLatin1().constData(), it.value()->text());
 }
 
+QToolBar* MakeControlBar(QWidget* parent) {
+  auto* bar = new QToolBar(QStringLiteral("Steuerung Adressen"), parent);
+  bar->setObjectName(QStringLiteral("ToolBar"));
+  return bar;
+}
+
+void AddFiller(QToolBar* bar) {
+  auto* filler = new QWidget(bar);
+  filler->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+  bar->addWidget(filler);
+}
+
 QToolButton* AddToolButton(QToolBar* bar, const char* name, const QString& text,
                            const QString& hint) {
   auto* button = new QToolButton(bar);

@@ -61,6 +61,11 @@ struct TLines {
   void Write(TBTRVTable& table) const;
 };
 
+// The tool bar "Steuerung Adressen" at the bottom of both dialogs, and the filler in it that takes
+// the width the shown buttons leave.
+QToolBar* MakeControlBar(QWidget* parent);
+void AddFiller(QToolBar* bar);
+
 QToolButton* AddToolButton(QToolBar* bar, const char* name, const QString& text,
                            const QString& hint);
 // A tool bar shows, hides, enables and disables its widgets through their actions.
