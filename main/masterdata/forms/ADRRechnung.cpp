@@ -245,13 +245,7 @@ bool TADRRechnung::InitForAccount(QChar kind, const QString& account, TADRLongRe
         kUnavailable);
     if (!table_) return false;
   }
-  try {
-    ShowListView();
-  } catch (const std::exception&) {
-    Show(MessageKind::Error, kUnavailable);
-    return false;
-  }
-  return true;
+  return ShowListView();
 }
 
 void TADRRechnung::Refresh() {
@@ -268,17 +262,23 @@ void TADRRechnung::Refresh() {
   }
 }
 
-void TADRRechnung::ShowListView() {
+bool TADRRechnung::ShowListView() {
   new_ = false;
   listBox_->hide();
   editBox_->hide();
   for (QToolButton* b : {loeschen_, neu_, nichtSpeichern_, speichern_, bearbeiten_, kundeSuchen_})
     SetToolButtonVisible(bar_, b, false);
-  Refresh();
+  try {
+    Refresh();
+  } catch (const std::exception&) {
+    Show(MessageKind::Error, kUnavailable);
+    return false;
+  }
   for (QToolButton* b : {neu_, bearbeiten_, loeschen_}) SetToolButtonVisible(bar_, b, !pickMode_);
   SetToolButtonVisible(bar_, uebernehmen_, pickMode_ || takeOver_);
   listBox_->show();
   grid_->setFocus();
+  return true;
 }
 
 void TADRRechnung::ShowEditView() {

@@ -101,7 +101,8 @@ class TADRRechnung : public QDialog {
     bool Empty() const { return Konto.isEmpty() || KZ.isEmpty(); }
   };
 
-  void ShowListView();
+  // False, after the message, when the list cannot be read.
+  bool ShowListView();
   void ShowEditView();
   bool ReloadSelected();
   void SaveNew();
