@@ -154,3 +154,31 @@ function(werkora_add_tests folder)
   gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60
                        PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen)
 endfunction()
+
+# werkora_subsystem(<sub> [CORE_LIBS <targets>...] [FORMS_LIBS <targets>...])
+# A subsystem of the main program in its usual shape (main/<sub>/): the core library <sub>_core of
+# core/*.cpp (includes carry the folder: "<sub>/core/..."), the library <sub>_forms of forms/*.cpp
+# over it, the picture program <sub>_shot of tests/shots.cpp (for looking at the windows, not a
+# test) and the test binary <sub>_test of tests/*_test.cpp on the German widget main, whose tests
+# build their files from the schemas through the real engine.
+function(werkora_subsystem sub)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "CORE_LIBS;FORMS_LIBS")
+  set(dir ${CMAKE_CURRENT_SOURCE_DIR})
+  file(GLOB core_sources CONFIGURE_DEPENDS ${dir}/core/*.cpp)
+  werkora_core_library(${sub}_core SOURCES ${core_sources} LIBS ${arg_CORE_LIBS})
+  target_include_directories(${sub}_core PUBLIC ${CMAKE_SOURCE_DIR}/main)
+
+  file(GLOB forms_sources CONFIGURE_DEPENDS ${dir}/forms/*.cpp)
+  add_library(${sub}_forms STATIC ${forms_sources})
+  target_link_libraries(${sub}_forms PUBLIC ${sub}_core ${arg_FORMS_LIBS})
+  werkora_qt_target(${sub}_forms)
+
+  if(WERKORA_BUILD_TESTS AND EXISTS ${dir}/tests/shots.cpp)
+    add_executable(${sub}_shot ${dir}/tests/shots.cpp)
+    target_link_libraries(${sub}_shot PRIVATE ${sub}_forms test_datamodule)
+    werkora_qt_target(${sub}_shot)
+    add_dependencies(${sub}_shot WBTRV32 schema_tables)
+  endif()
+  werkora_add_tests(${sub} LIBS ${sub}_forms test_datamodule test_dialogs Qt6::Test MAIN german
+                    DEPENDS WBTRV32 schema_tables)
+endfunction()

@@ -1,8 +1,5 @@
 #include "projects/core/ProjectRecords.h"
 
-#include <stdexcept>
-
-#include "BTRVTables.h"
 #include "ControllKeys.h"
 #include "VAccess.h"
 #include "btrieve_api.h"
@@ -89,29 +86,6 @@ int16_t ReadPaymentTerms(TVAccess& terms, const QString& number, int trNummer) {
   terms.SetFieldValue("KommNr", Key(number));
   terms.SetFieldValue("TRNummer", int64_t(trNummer));
   return terms.GetEqual();
-}
-
-std::string ExactFilter(const std::string& field, const std::string& value) {
-  // The tokenizer's field names: $ . A-Z _ a-z first, then also + - 0-9.
-  auto first = [](char c) {
-    return c == '$' || c == '.' || c == '_' || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-  };
-  auto later = [&](char c) { return first(c) || c == '+' || c == '-' || (c >= '0' && c <= '9'); };
-  bool valid = !field.empty() && first(field[0]);
-  for (size_t i = 1; valid && i < field.size(); ++i) valid = later(field[i]);
-  if (!valid) throw std::invalid_argument("ExactFilter: no field name: " + field);
-  std::string text = field + " = '";
-  for (const char c : value) {
-    if (c == '\'') text += '\'';
-    text += c;
-  }
-  return text + "'";
-}
-
-void ApplyExactFilter(TBTRVTable& table, const std::string& field, const std::string& value) {
-  table.SetFilterOptions(TFilterOptions{TFilterOption::foNoPartialCompare});
-  table.SetFilter(ExactFilter(field, value));
-  table.SetFiltered(true);
 }
 
 }  // namespace projects

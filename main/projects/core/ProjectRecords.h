@@ -14,7 +14,6 @@
 #include <functional>
 #include <string>
 
-class TBTRVTable;
 class TVAccess;
 
 namespace projects {
@@ -51,15 +50,5 @@ int16_t WriteDownPaymentMarker(TVAccess& text, const QString& number, int n, dou
 // Reads the payment terms of the project (trNummer 0) or of its partial invoice trNummer on key 0
 // of the payment-terms view (ZBD_Table), read-equal; 0, or the engine's status (4: none).
 int16_t ReadPaymentTerms(TVAccess& terms, const QString& number, int trNummer);
-
-// The filter text that selects the records whose field equals value exactly: field = 'value',
-// the quotes in value doubled. The comparison is exact (no "*" or "?" patterns, case as it is) only
-// under the filter option foNoPartialCompare alone, which ApplyExactFilter sets; a value from
-// outside never changes the filter's structure. Values of stored fields are compared in their
-// stored form (a project number as ProjectKey). A field that is no field name of the filter
-// language raises std::invalid_argument.
-std::string ExactFilter(const std::string& field, const std::string& value);
-// Sets ExactFilter(field, value) and its option on the table and switches the filter on.
-void ApplyExactFilter(TBTRVTable& table, const std::string& field, const std::string& value);
 
 }  // namespace projects
