@@ -25,12 +25,9 @@
 #include <string>
 #include <vector>
 
-#include "BTRVDatabase.h"
-#include "DictionaryWriter.h"
-#include "SchemaTables.h"
-#include "TableSchema.h"
 #include "VAccess.h"
 #include "bench_common.h"
+#include "bench_schema.h"
 #include "masterdata/core/AccountNumbers.h"
 
 namespace {
@@ -48,14 +45,7 @@ int g_reps = 5;
 fs::path g_dir;
 
 std::unique_ptr<TVAccess> OpenAddresses() {
-  auto access = std::make_unique<TVAccess>("DEB");
-  access->SetTableName("DEB_Table");
-  access->SetDdfPath(g_dir.string() + "/");
-  access->SetLocation((g_dir / "WR_ADR_1.DAT").string());
-  access->SetRefreshLocations(false);
-  access->SetRequireOpen(true);
-  if (access->Open() != 0) Fail("cannot open the address file");
-  return access;
+  return bench::OpenSchemaView("DEB", "DEB_Table", g_dir, g_dir / "WR_ADR_1.DAT");
 }
 
 // The accounts on file: from the lowest up, one short of the count, and the highest.
@@ -68,13 +58,7 @@ std::vector<std::string> Accounts() {
 
 // Both files, written once (untimed).
 void WriteFiles() {
-  const std::string schemas =
-      (fs::read_symlink("/proc/self/exe").parent_path() / "schema").string();
-  const std::vector<TableSchema> tables = LoadSchemaDirectory(schemas);
-  WriteDictionary(tables, g_dir.string(), TBTRVDatabase::DefaultDDFOwner());
-  const TableSchema* deb = FindTableSchema(tables, "DEB_Table");
-  if (!deb) Fail("no schema DEB_Table in " + schemas);
-  CreateDataFile(*deb, (g_dir / "WR_ADR_1.DAT").string());
+  bench::WriteSchemaFiles(g_dir, {{"DEB_Table", g_dir / "WR_ADR_1.DAT"}});
 
   sqlite3* db = nullptr;
   if (sqlite3_open((g_dir / "peer.db").c_str(), &db) != SQLITE_OK) Fail("cannot open SQLite");

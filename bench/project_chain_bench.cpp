@@ -31,12 +31,9 @@
 #include <vector>
 
 #include "BTRVBytes.h"
-#include "BTRVDatabase.h"
-#include "DictionaryWriter.h"
-#include "SchemaTables.h"
-#include "TableSchema.h"
 #include "VAccess.h"
 #include "bench_common.h"
+#include "bench_schema.h"
 #include "btrieve_api.h"
 #include "projects/core/ChainWalker.h"
 
@@ -61,26 +58,13 @@ std::string ChainFile() {
 }
 
 std::unique_ptr<TVAccess> OpenPositions() {
-  auto access = std::make_unique<TVAccess>("POS");
-  access->SetTableName("POS_Table");
-  access->SetDdfPath(g_dir.string() + "/");
-  access->SetLocation(ChainFile());
-  access->SetRefreshLocations(false);
-  access->SetRequireOpen(true);
-  if (access->Open() != 0) Fail("cannot open the chain file");
-  return access;
+  return bench::OpenSchemaView("POS", "POS_Table", g_dir, ChainFile());
 }
 
 // Both files, written once (untimed): the positions through the view, then their links in a
 // shuffled order; the peer gets the same records, positions and links.
 void WriteFiles() {
-  const std::string schemas =
-      (fs::read_symlink("/proc/self/exe").parent_path() / "schema").string();
-  const std::vector<TableSchema> tables = LoadSchemaDirectory(schemas);
-  WriteDictionary(tables, g_dir.string(), TBTRVDatabase::DefaultDDFOwner());
-  const TableSchema* pos = FindTableSchema(tables, "POS_Table");
-  if (!pos) Fail("no schema POS_Table in " + schemas);
-  CreateDataFile(*pos, ChainFile());
+  bench::WriteSchemaFiles(g_dir, {{"POS_Table", ChainFile()}});
 
   auto access = OpenPositions();
   std::vector<uint32_t> positions;

@@ -24,14 +24,11 @@
 #include <string>
 #include <vector>
 
-#include "BTRVDatabase.h"
 #include "BTR_ListBox.h"
-#include "DictionaryWriter.h"
-#include "SchemaTables.h"
 #include "TabStopDelegate.h"
-#include "TableSchema.h"
 #include "VAccess.h"
 #include "bench_common.h"
+#include "bench_schema.h"
 
 namespace {
 
@@ -64,25 +61,12 @@ std::string Town(size_t n) {
 }
 
 std::unique_ptr<TVAccess> OpenAddresses() {
-  auto access = std::make_unique<TVAccess>("DEB");
-  access->SetTableName("DEB_Table");
-  access->SetDdfPath(g_dir.string() + "/");
-  access->SetLocation((g_dir / "WR_ADR_1.DAT").string());
-  access->SetRefreshLocations(false);
-  access->SetRequireOpen(true);
-  if (access->Open() != 0) Fail("cannot open the address file");
-  return access;
+  return bench::OpenSchemaView("DEB", "DEB_Table", g_dir, g_dir / "WR_ADR_1.DAT");
 }
 
 // Both files, written once (untimed).
 void WriteFiles() {
-  const std::string schemas =
-      (fs::read_symlink("/proc/self/exe").parent_path() / "schema").string();
-  const std::vector<TableSchema> tables = LoadSchemaDirectory(schemas);
-  WriteDictionary(tables, g_dir.string(), TBTRVDatabase::DefaultDDFOwner());
-  const TableSchema* deb = FindTableSchema(tables, "DEB_Table");
-  if (!deb) Fail("no schema DEB_Table in " + schemas);
-  CreateDataFile(*deb, (g_dir / "WR_ADR_1.DAT").string());
+  bench::WriteSchemaFiles(g_dir, {{"DEB_Table", g_dir / "WR_ADR_1.DAT"}});
   {
     auto access = OpenAddresses();
     for (size_t n = 1; n <= g_records; ++n) {
