@@ -175,7 +175,7 @@ function(werkora_subsystem sub)
 
   if(WERKORA_BUILD_TESTS AND EXISTS ${dir}/tests/shots.cpp)
     add_executable(${sub}_shot ${dir}/tests/shots.cpp)
-    target_link_libraries(${sub}_shot PRIVATE ${sub}_forms test_datamodule)
+    target_link_libraries(${sub}_shot PRIVATE ${sub}_forms test_datamodule test_shots)
     werkora_qt_target(${sub}_shot)
     add_dependencies(${sub}_shot WBTRV32 schema_tables)
   endif()

@@ -22,6 +22,7 @@
 #include "NewMailDialog.h"
 #include "RegionalGuard.h"
 #include "ScrollText.h"
+#include "Shots.h"
 #include "TickerPanel.h"
 #include "WKRSSFeedsControl.h"
 
@@ -36,18 +37,12 @@ class Messenger : public TMailMessenger {
   void SetUserListChanged(std::function<void()>) override {}
 };
 
-void Save(QWidget& w, const QString& file) {
-  w.show();
-  for (int i = 0; i < 20; ++i) QApplication::processEvents();
-  w.grab().save(file);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QLocale::setDefault(GermanLocale());
-  const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) + u'/' : QStringLiteral("./");
+  const QString out = ShotFolder(argc, argv);
   QTemporaryDir dir;
   const QString root = dir.path() + u'/';
 
@@ -139,20 +134,20 @@ int main(int argc, char** argv) {
   CapiConfigData.Running = true;
   TCapiConfig config(root, root);
   config.resize(640, 520);
-  Save(config, out + QStringLiteral("comms-capi-settings.png"));
+  SaveShot(config, out + QStringLiteral("comms-capi-settings.png"));
 
   TWKRSSFeedsControl channels(ticker.Feed());
   channels.SelectSlot(1);
-  Save(channels, out + QStringLiteral("comms-ticker-channels.png"));
+  SaveShot(channels, out + QStringLiteral("comms-ticker-channels.png"));
 
   Messenger messenger;
   TNewMailDialog dialog(&messenger, mail.MailFolder());
   dialog.resize(600, 400);
-  Save(dialog, out + QStringLiteral("comms-mail-inbox.png"));
+  SaveShot(dialog, out + QStringLiteral("comms-mail-inbox.png"));
   dialog.ShowPage('W');
   dialog.RecipientBox()->setEditText(QStringLiteral("bernd | WERKSTATT"));
   dialog.SubjectEdit()->setText(QStringLiteral("Material"));
   dialog.SendText()->setPlainText(QStringLiteral("Bitte 10 m NYM-J 3x1,5 mitbringen."));
-  Save(dialog, out + QStringLiteral("comms-mail-send.png"));
+  SaveShot(dialog, out + QStringLiteral("comms-mail-send.png"));
   return 0;
 }

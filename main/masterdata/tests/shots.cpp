@@ -15,18 +15,13 @@
 #include "MessageService.h"
 #include "RegionalGuard.h"
 #include "SchemaTables.h"
+#include "Shots.h"
 #include "masterdata/core/AddressRecord.h"
 #include "masterdata/forms/ADRLong.h"
 #include "masterdata/forms/ADRRechnung.h"
 #include "masterdata/forms/LinkOpener.h"
 
 namespace {
-
-void Save(QWidget& w, const QString& file) {
-  w.show();
-  for (int i = 0; i < 20; ++i) QApplication::processEvents();
-  w.grab().save(file);
-}
 
 struct Sample {
   const char* konto;
@@ -40,7 +35,7 @@ struct Sample {
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QLocale::setDefault(GermanLocale());
-  const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) + u'/' : QStringLiteral("./");
+  const QString out = ShotFolder(argc, argv);
   QTemporaryDir dir;
   const QString root = dir.path() + u'/';
   const QString data = root + QStringLiteral("DATA/BASE/");
@@ -130,16 +125,16 @@ int main(int argc, char** argv) {
   {
     TADRLong dialog(services);
     if (dialog.InitForAccount(u'A', QStringLiteral("10001"), customer))
-      Save(dialog, out + QStringLiteral("adrlong.png"));
+      SaveShot(dialog, out + QStringLiteral("adrlong.png"));
   }
   {
     TADRRechnung dialog(services);
     dialog.SetTakeOverOffered(true);
     if (dialog.InitForAccount(u'R', QStringLiteral("10001"), customer)) {
       dialog.SelectRow(1);
-      Save(dialog, out + QStringLiteral("adrrechnung-list.png"));
+      SaveShot(dialog, out + QStringLiteral("adrrechnung-list.png"));
       dialog.Bearbeiten();
-      Save(dialog, out + QStringLiteral("adrrechnung-edit.png"));
+      SaveShot(dialog, out + QStringLiteral("adrrechnung-edit.png"));
     }
   }
   // A message here means a dialog could not be drawn.

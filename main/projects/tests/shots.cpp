@@ -10,16 +10,11 @@
 #include "DataDirFixture.h"
 #include "EventWait.h"
 #include "RegionalGuard.h"
+#include "Shots.h"
 #include "projects/forms/AbschlagProzent.h"
 #include "projects/forms/DebugBox.h"
 
 namespace {
-
-void Save(QWidget& w, const QString& file) {
-  w.show();
-  for (int i = 0; i < 20; ++i) QApplication::processEvents();
-  if (!w.grab().save(file)) qWarning("cannot write %s", qPrintable(file));
-}
 
 // A small chain: a lot, a title, four positions, one of them marked by the editor (ART 1), the
 // last one leading back to the title.
@@ -62,14 +57,14 @@ uint32_t WriteChain(TVAccess& view, const std::string& project) {
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QLocale::setDefault(GermanLocale());
-  const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) + u'/' : QStringLiteral("./");
+  const QString out = ShotFolder(argc, argv);
   QTemporaryDir dir;
   const QString root = dir.path() + u'/';
 
   TFormAuftragProz downPayment;
   downPayment.SetOrderValue(12345.67);
   downPayment.findChild<QLineEdit*>(QStringLiteral("Prozent"))->setText(QStringLiteral("10"));
-  Save(downPayment, out + QStringLiteral("abschlag.png"));
+  SaveShot(downPayment, out + QStringLiteral("abschlag.png"));
 
   DDFSettings = TDDFSettings();
   DDFSettings.DataPath = root + QStringLiteral("DATA/BASE/");
@@ -101,6 +96,6 @@ int main(int argc, char** argv) {
   entry->setText(QStringLiteral("2024-0815"));
   emit entry->returnPressed();
   ServeEventsUntil([&] { return !chain.Walking(); }, 10000, 5);
-  Save(chain, out + QStringLiteral("debugform.png"));
+  SaveShot(chain, out + QStringLiteral("debugform.png"));
   return 0;
 }
