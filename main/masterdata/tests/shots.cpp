@@ -1,8 +1,10 @@
 // Draws the extended-address dialog and the invoice-address dialog (list and edit view) with
-// sample data on a fresh data directory and saves them as adrlong.png, adrrechnung-list.png and
-// adrrechnung-edit.png into the folder given as the first argument (for looking at them).
+// sample data on a fresh data directory, and the files assigned to a customer, and saves them as
+// adrlong.png, adrrechnung-list.png, adrrechnung-edit.png and doczuord.png into the folder given as
+// the first argument (for looking at them).
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <cstdio>
 
@@ -19,6 +21,7 @@
 #include "masterdata/core/AddressRecord.h"
 #include "masterdata/forms/ADRLong.h"
 #include "masterdata/forms/ADRRechnung.h"
+#include "masterdata/forms/DocZuOrd.h"
 #include "masterdata/forms/LinkOpener.h"
 
 namespace {
@@ -135,6 +138,36 @@ int main(int argc, char** argv) {
       SaveShot(dialog, out + QStringLiteral("adrrechnung-list.png"));
       dialog.Bearbeiten();
       SaveShot(dialog, out + QStringLiteral("adrrechnung-edit.png"));
+    }
+  }
+  {
+    const QString files = root + QStringLiteral("Kunden/10001/");
+    QDir().mkpath(files + QStringLiteral("Fotos Baustelle"));
+    for (const char* name : {"Angebot 2026-114.txt", "Aufmass Bad.csv"}) {
+      QFile file(files + QLatin1String(name));
+      file.open(QIODevice::WriteOnly);
+      file.write("Werkora\n");
+    }
+    TDesktopFileManager fileManager;
+    TDocZuOrd window(services, &fileManager);
+    TDocZuOrdInput input;
+    input.Kind = u'D';
+    input.Account = QStringLiteral("10001");
+    input.SearchTerm = QStringLiteral("MEIER");
+    input.AddressLines = {QStringLiteral("Firma"),
+                          QStringLiteral("Meier Haustechnik GmbH & Co. KG"),
+                          QString(),
+                          QString(),
+                          QStringLiteral("Lindenweg 4a"),
+                          QStringLiteral("12345 Musterstadt")};
+    input.DefaultFolder = files;
+    if (window.Init(input)) {
+      window.DropPaths({files + QStringLiteral("Angebot 2026-114.txt"),
+                        files + QStringLiteral("Aufmass Bad.csv"),
+                        files + QStringLiteral("Fotos Baustelle"),
+                        files + QStringLiteral("Rechnung alt.pdf")});
+      window.SelectEntry(0);
+      SaveShot(window, out + QStringLiteral("doczuord.png"));
     }
   }
   // A message here means a dialog could not be drawn.

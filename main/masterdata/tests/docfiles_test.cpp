@@ -1,0 +1,415 @@
+// The files assigned to addresses and projects: numbering and renumbering by owner, type names,
+// the list exports, and the window over the assignment file.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTreeView>
+#include <QtEndian>
+
+#include "AddressFormsFixture.h"
+#include "masterdata/core/AssignedFiles.h"
+#include "masterdata/core/ListExport.h"
+#include "masterdata/forms/DocZuOrd.h"
+
+namespace masterdata_test {
+namespace {
+
+using masterdata::AssignedFile;
+using masterdata::FileOwner;
+
+struct Entry {
+  const char* kz;
+  const char* konto;
+  const char* kommNr;
+  int lfdNr;
+  QString path;
+};
+
+class AssignedFilesTest : public AddressFormsTest {
+ protected:
+  std::unique_ptr<TBTRVTable> Open() {
+    auto table = Table("BAZ_Table", "WR_BAZ_1.DAT");
+    table->SetIndexName("KZ_Konto_lfdNr");
+    EXPECT_TRUE(dm_.OpenTable(64, *table)) << AllMessages().toStdString();
+    return table;
+  }
+  void Add(const std::vector<Entry>& entries) {
+    auto table = Open();
+    for (const Entry& e : entries) {
+      table->Append();
+      table->FieldByName("KZ")->SetAsString(e.kz);
+      table->FieldByName("Konto")->SetAsString(e.konto);
+      table->FieldByName("KommNr")->SetAsString(e.kommNr);
+      table->FieldByName("lfdNr")->SetAsInteger(e.lfdNr);
+      table->FieldByName("Dokument")->SetAsString(e.path.toStdString());
+      table->Post();
+    }
+  }
+  // "KZ:number" of every entry of the file in key order.
+  std::vector<std::string> Numbers() {
+    auto table = Open();
+    std::vector<std::string> all;
+    for (table->First(); !table->Eof(); table->Next())
+      all.push_back(table->FieldByName("KZ")->AsString() + ":" +
+                    table->FieldByName("KommNr")->AsString() + ":" +
+                    std::to_string(table->FieldByName("lfdNr")->AsInteger()));
+    return all;
+  }
+};
+
+const FileOwner kCustomer{u'D', QStringLiteral("10001"), {}};
+const FileOwner kProject{u'F', QStringLiteral("10001"), QStringLiteral("P-7 ")};
+
+// A customer's list holds its project's entries (kind F under its account), a project's list the
+// customer's entries assigned to it; each owner counts only its own.
+const std::vector<Entry> kMixed = {
+    {"D", "10001", "", 1, {}}, {"D", "10001", "P-7", 2, {}}, {"D", "10001", "", 3, {}},
+    {"D", "10001", "", 4, {}}, {"F", "10001", "P-7", 1, {}}, {"F", "10001", "P-7", 2, {}},
+    {"D", "10002", "", 9, {}}, {"K", "10001", "", 8, {}},    {"F", "10001", "P-8", 5, {}},
+};
+
+TEST_F(AssignedFilesTest, NewNumbersCountOnlyTheOwnersEntries) {
+  Add(kMixed);
+  auto table = Open();
+  EXPECT_EQ(masterdata::NextRunningNumber(*table, kCustomer), 5);
+  EXPECT_EQ(masterdata::NextRunningNumber(*table, kProject), 3);
+  EXPECT_EQ(masterdata::NextRunningNumber(*table, FileOwner{u'P', "20001", {}}), 1);
+
+  masterdata::BeginNewEntry(*table, kProject, QDate(2026, 12, 17));
+  table->Post();
+  const auto list = masterdata::ReadAssignedFiles(*table, kProject);
+  // P-8's entry stays out; the customer's entry assigned to P-7 is in.
+  ASSERT_EQ(list.size(), 4u);
+  const AssignedFile& added = list.back();
+  EXPECT_EQ(added.KZ, "F");
+  EXPECT_EQ(added.KommNr, "P-7");
+  EXPECT_EQ(added.Konto, "10001");
+  EXPECT_EQ(added.lfdNr, 3);
+  EXPECT_EQ(added.Anlage, QDate(2026, 12, 17));
+  EXPECT_FALSE(added.letzteAenderung.isValid());
+}
+
+TEST_F(AssignedFilesTest, RenumberingClosesTheGapOfTheOwnersEntriesOnly) {
+  struct Case {
+    const char* name;
+    FileOwner owner;
+    const char* deletedKz;
+    const char* deletedKommNr;
+    int deleted;
+    std::vector<std::string> after;
+    int landing;  // lfdNr of the entry the table ends on: the last one when none took the number
+  } cases[] = {
+      {"customer's second",
+       kCustomer,
+       "D",
+       "P-7",
+       2,
+       {"D::1", "D::2", "D::3", "D::9", "F:P-7:1", "F:P-7:2", "F:P-8:5", "K::8"},
+       2},
+      {"customer's last",
+       kCustomer,
+       "D",
+       "",
+       4,
+       {"D::1", "D:P-7:2", "D::3", "D::9", "F:P-7:1", "F:P-7:2", "F:P-8:5", "K::8"},
+       8},
+      {"project's first",
+       kProject,
+       "F",
+       "P-7",
+       1,
+       {"D::1", "D:P-7:2", "D::3", "D::4", "D::9", "F:P-7:1", "F:P-8:5", "K::8"},
+       1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto table = Open();
+    for (table->First(); !table->Eof();) table->Delete();
+    table.reset();
+    Add(kMixed);
+    table = Open();
+    for (const AssignedFile& e : masterdata::ReadAssignedFiles(*table, c.owner))
+      if (e.KZ == c.deletedKz && e.KommNr == c.deletedKommNr && e.lfdNr == c.deleted) {
+        ASSERT_TRUE(table->GetDirect(e.Position));
+        table->Delete();
+      }
+    masterdata::Renumber(*table, c.owner, c.deleted);
+    EXPECT_EQ(table->FieldByName("lfdNr")->AsInteger(), c.landing);
+    table.reset();
+    std::vector<std::string> numbers = Numbers();
+    std::vector<std::string> after = c.after;
+    std::sort(numbers.begin(), numbers.end());
+    std::sort(after.begin(), after.end());
+    EXPECT_EQ(numbers, after);
+  }
+}
+
+TEST_F(AssignedFilesTest, TypeNameAndFolderFlagOfAPath) {
+  const QString folder = Root() + QStringLiteral("Angebote");
+  QDir().mkpath(folder);
+  const QString text = Root() + QStringLiteral("notiz.txt");
+  QFile file(text);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write("Aufmaß\n");
+  file.close();
+
+  EXPECT_EQ(masterdata::FileTypeName(QFileInfo(folder)), "Dateiordner");
+  const QString type = masterdata::FileTypeName(QFileInfo(text));
+  EXPECT_FALSE(type.isEmpty());
+  EXPECT_NE(type, "plain text document") << "the description is the German one";
+  EXPECT_LE(type.size(), 80);
+  EXPECT_EQ(masterdata::FileTypeName(QFileInfo(Root() + QStringLiteral("weg.pdf"))), "");
+
+  auto table = Open();
+  for (const auto& [path, type, isFolder] : std::vector<std::tuple<QString, QString, int>>{
+           {folder, "Dateiordner", 1}, {text, type, 0}, {Root() + "weg.pdf", "", 0}}) {
+    masterdata::BeginNewEntry(*table, kCustomer, QDate(2026, 1, 2));
+    masterdata::SetEntryPath(*table, path);
+    table->Post();
+    const AssignedFile e = masterdata::ReadAssignedFiles(*table, kCustomer).back();
+    EXPECT_EQ(e.Dokument, path);
+    EXPECT_EQ(e.Dateitype, type);
+    EXPECT_EQ(e.istVerzeichnis, isFolder == 1);
+  }
+}
+
+// The worksheet's records: number, then its data.
+std::vector<std::pair<uint16_t, QByteArray>> Records(const QByteArray& sheet) {
+  std::vector<std::pair<uint16_t, QByteArray>> records;
+  for (qsizetype at = 0; at + 4 <= sheet.size();) {
+    const auto* p = reinterpret_cast<const uchar*>(sheet.constData() + at);
+    const uint16_t number = qFromLittleEndian<uint16_t>(p);
+    const uint16_t size = qFromLittleEndian<uint16_t>(p + 2);
+    records.emplace_back(number, sheet.mid(at + 4, size));
+    at += 4 + size;
+  }
+  return records;
+}
+
+TEST(ListExportTest, WorksheetHoldsTheHeadersAndCellsAsLabels) {
+  masterdata::ExportTable table;
+  table.Headers = {QStringLiteral("Anlage"), QStringLiteral("Dokument")};
+  table.Rows = {{QStringLiteral("17.12.2026"), QStringLiteral("Aufmaß Küche €.pdf")},
+                {QString(), QString(300, u'x')},
+                {QStringLiteral("nur eine")}};
+  const auto records = Records(masterdata::Biff4Export(table));
+  ASSERT_GE(records.size(), 4u);
+  EXPECT_EQ(records.front().first, 0x0409);
+  EXPECT_EQ(qFromLittleEndian<uint16_t>(records.front().second.constData() + 2), 0x0010);
+  EXPECT_EQ(records.back().first, 0x000A);
+
+  std::map<std::pair<int, int>, QByteArray> labels;
+  for (const auto& [number, data] : records) {
+    if (number == 0x0200) {
+      EXPECT_EQ(qFromLittleEndian<uint16_t>(data.constData() + 2), 4) << "rows end";
+      EXPECT_EQ(qFromLittleEndian<uint16_t>(data.constData() + 6), 2) << "columns end";
+    }
+    if (number != 0x0204) continue;
+    const uint16_t length = qFromLittleEndian<uint16_t>(data.constData() + 6);
+    ASSERT_EQ(data.size(), 8 + length);
+    labels[{qFromLittleEndian<uint16_t>(data.constData()),
+            qFromLittleEndian<uint16_t>(data.constData() + 2)}] = data.mid(8);
+  }
+  const std::map<std::pair<int, int>, QByteArray> expected = {
+      {{0, 0}, "Anlage"},
+      {{0, 1}, "Dokument"},
+      {{1, 0}, "17.12.2026"},
+      {{1, 1},
+       "Aufma\xDF K\xFC"
+       "che \x80.pdf"},
+      {{2, 1}, QByteArray(255, 'x')},
+      {{3, 0}, "nur eine"},
+  };
+  EXPECT_EQ(labels, expected);
+}
+
+TEST(ListExportTest, HtmlEscapesTheCells) {
+  masterdata::ExportTable table;
+  table.Headers = {QStringLiteral("Dokument"), QStringLiteral("Bemerkung")};
+  table.Rows = {{QStringLiteral("<b>&Plan</b>.pdf"), QStringLiteral("Größe \"A\"")}};
+  const QString html = QString::fromUtf8(masterdata::HtmlExport(table, QStringLiteral("Liste")));
+  EXPECT_TRUE(html.contains(u"<th>Dokument</th><th>Bemerkung</th>"));
+  EXPECT_TRUE(
+      html.contains(u"<td>&lt;b&gt;&amp;Plan&lt;/b&gt;.pdf</td><td>Größe &quot;A&quot;</td>"));
+  EXPECT_FALSE(html.contains(u"<b>"));
+}
+
+class RecordingFileManager : public TFileManager {
+ public:
+  bool ShowFolder(const QString& folder) override {
+    shown << "folder " + folder;
+    return true;
+  }
+  bool ShowProperties(const QString& path) override {
+    shown << "properties " + path;
+    return true;
+  }
+  QStringList shown;
+};
+
+class DocZuOrdTest : public AssignedFilesTest {
+ protected:
+  QString MakeFile(const QString& name) {
+    QFile file(Root() + name);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("x");
+    return file.fileName();
+  }
+  std::unique_ptr<TDocZuOrd> Window(const FileOwner& owner = kCustomer) {
+    auto w = std::make_unique<TDocZuOrd>(Services(), &files_);
+    w->SetTrash([this](const QString& path) {
+      trashed_ << path;
+      return trashWorks_ && QFile::moveToTrash(path);
+    });
+    TDocZuOrdInput input;
+    input.Kind = owner.Kind;
+    input.Account = owner.Account;
+    input.Project = owner.Project;
+    input.DefaultFolder = Root();
+    EXPECT_TRUE(w->Init(input)) << AllMessages().toStdString();
+    return w;
+  }
+  int EntryOf(const TDocZuOrd& w, const QString& path) {
+    for (size_t i = 0; i < w.Entries().size(); ++i)
+      if (QDir::fromNativeSeparators(w.Entries()[i].Dokument) == path) return int(i);
+    return -1;
+  }
+  RecordingMessageService& Messages() { return *messages_; }
+
+  RecordingFileManager files_;
+  QStringList trashed_;
+  bool trashWorks_ = true;
+};
+
+TEST_F(DocZuOrdTest, DroppedPathsAreNumberedOnAfterTheOwnersLastEntry) {
+  Add({{"D", "10001", "", 1, {}}, {"F", "10001", "P-7", 6, {}}});
+  const QString a = MakeFile("a.txt"), b = MakeFile("b.pdf");
+  const QString folder = Root() + "Plan";
+  QDir().mkpath(folder);
+  auto w = Window();
+  w->DropPaths({a, b, folder});
+  ASSERT_EQ(w->Entries().size(), 5u);
+  for (const auto& [path, number, isFolder] : std::vector<std::tuple<QString, int, bool>>{
+           {a, 2, false}, {b, 3, false}, {folder, 4, true}}) {
+    const int entry = EntryOf(*w, path);
+    ASSERT_GE(entry, 0) << path.toStdString();
+    EXPECT_EQ(w->Entries()[entry].lfdNr, number);
+    EXPECT_EQ(w->Entries()[entry].istVerzeichnis, isFolder);
+  }
+  // The folder is drawn light yellow; the last dropped entry is current and its folder kept.
+  w->SelectEntry(EntryOf(*w, folder));
+  const QModelIndex doc = w->List()->currentIndex().siblingAtColumn(TDocZuOrd::Dokument);
+  EXPECT_EQ(doc.data(Qt::BackgroundRole).value<QBrush>().color(), QColor(255, 255, 202));
+  w->Explorer();
+  EXPECT_EQ(files_.shown, QStringList{"folder " + QDir::toNativeSeparators(Root())});
+}
+
+TEST_F(DocZuOrdTest, DeleteRenumbersAndTrashesOnlyAfterYes) {
+  struct Case {
+    const char* name;
+    int deleted;  // lfdNr
+    std::vector<MessageAnswer> answers;
+    bool trashWorks;
+    std::vector<int> numbersAfter;
+    bool fileGone;
+    bool warned;
+  } cases[] = {
+      {"No keeps all", 2, {MessageAnswer::No}, true, {1, 2, 3, 4}, false, false},
+      {"entry only", 2, {MessageAnswer::Yes, MessageAnswer::No}, true, {1, 2, 3}, false, false},
+      {"into the trash", 2, {MessageAnswer::Yes, MessageAnswer::Yes}, true, {1, 2, 3}, true, false},
+      {"no trash", 2, {MessageAnswer::Yes, MessageAnswer::Yes}, false, {1, 2, 3}, false, true},
+  };
+  qputenv("XDG_DATA_HOME", (Root() + "share").toLocal8Bit());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    {
+      auto table = Open();
+      for (table->First(); !table->Eof();) table->Delete();
+    }
+    std::vector<Entry> entries;
+    for (int n = 1; n <= 4; ++n)
+      entries.push_back({"D", "10001", "", n, MakeFile(QStringLiteral("f%1.txt").arg(n))});
+    entries.push_back({"F", "10001", "P-7", 3, {}});
+    Add(entries);
+    const QString path = entries[c.deleted - 1].path;
+    auto w = Window();
+    Messages().Clear();
+    trashed_.clear();
+    trashWorks_ = c.trashWorks;
+    for (MessageAnswer a : c.answers) Messages().QueueAnswer(a);
+    w->SelectEntry(EntryOf(*w, path));
+    w->DeleteCurrent();
+    std::vector<int> numbers;
+    for (const AssignedFile& e : w->Entries())
+      if (e.KZ == "D") numbers.push_back(e.lfdNr);
+    EXPECT_EQ(numbers, c.numbersAfter);
+    EXPECT_EQ(w->Entries().back().lfdNr, 3) << "the project's entry keeps its number";
+    EXPECT_EQ(QFile::exists(path), !c.fileGone);
+    EXPECT_EQ(trashed_.size(), c.answers.size() == 2 && c.answers[1] == MessageAnswer::Yes);
+    ASSERT_GE(Messages().Messages().size(), c.answers.size());
+    EXPECT_EQ(Messages().Messages()[0].text, "Datensatz löschen?");
+    if (c.answers.size() == 2) {
+      EXPECT_EQ(Messages().Messages()[1].caption, "Bestätigen");
+      EXPECT_EQ(Messages().Messages()[1].text, "Originaldokument\n\n" +
+                                                   QDir::toNativeSeparators(path) +
+                                                   "\n\nvon der Platte löschen???");
+    }
+    EXPECT_EQ(Messages().Messages().size() > c.answers.size(), c.warned);
+  }
+}
+
+TEST_F(DocZuOrdTest, DeletingAnEntryWhoseFileIsGoneAsksNothingMore) {
+  Add({{"D", "10001", "", 1, Root() + "weg.txt"}});
+  auto w = Window();
+  Messages().Clear();
+  Messages().QueueAnswer(MessageAnswer::Yes);
+  w->SelectEntry(0);
+  w->DeleteCurrent();
+  EXPECT_TRUE(w->Entries().empty());
+  EXPECT_EQ(Messages().Messages().size(), 1u);
+  EXPECT_TRUE(trashed_.isEmpty());
+}
+
+TEST_F(DocZuOrdTest, ExportGoesToTheDesktopOrTheChosenFile) {
+  Add({{"D", "10001", "", 1, Root() + "plan.pdf"}});
+  const QString desktop = Root() + "Desktop";
+  const QString chosen = Root() + "liste.xls";
+  struct Case {
+    const char* name;
+    MessageAnswer answer;
+    bool desktopExists;
+    QString saveTo;
+    QString written;  // empty: nothing
+  } cases[] = {
+      {"desktop", MessageAnswer::Yes, true, {}, desktop + "/Dokumentenzuordnung.xls"},
+      {"no desktop", MessageAnswer::Yes, false, {}, {}},
+      {"chosen", MessageAnswer::No, true, chosen, chosen},
+      {"cancelled", MessageAnswer::No, true, {}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QDir(desktop).removeRecursively();
+    QFile::remove(chosen);
+    if (c.desktopExists) QDir().mkpath(desktop);
+    auto w = Window();
+    w->SetDesktopFolder(desktop);
+    w->SetSaveChooser(
+        [&c](QWidget*, const QString&, const QString&, const QString&) { return c.saveTo; });
+    Messages().Clear();
+    Messages().QueueAnswer(c.answer);
+    w->Export(true, false);
+    EXPECT_EQ(Messages().Messages().at(0).text,
+              "Datei: Dokumentenzuordnung.xls auf dem Desktop ablegen?");
+    EXPECT_EQ(QFile::exists(desktop + "/Dokumentenzuordnung.xls") || QFile::exists(chosen),
+              !c.written.isEmpty());
+    if (c.written.isEmpty()) continue;
+    QFile file(c.written);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll().contains("plan.pdf"));
+  }
+}
+
+}  // namespace
+}  // namespace masterdata_test
