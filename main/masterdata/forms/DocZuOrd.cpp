@@ -25,6 +25,7 @@
 #include <QVBoxLayout>
 
 #include "BTRVTables.h"
+#include "ControllKeys.h"
 #include "DM_Btrieve.h"
 #include "FormPosi.h"
 #include "IniFile.h"
@@ -158,6 +159,8 @@ TDocZuOrd::TDocZuOrd(TAddressFormServices services, TFileManager* files, QWidget
   model_->setHorizontalHeaderLabels(Headers());
   list_->setModel(model_);
   for (int c = LfdNr; c < ColumnCount; ++c) list_->setColumnHidden(c, true);
+  connect(list_->selectionModel(), &QItemSelectionModel::currentChanged, this,
+          [this] { ShowProjectOfEntry(); });
   list_->setColumnWidth(Anlage, 90);
   list_->setColumnWidth(Dokument, 240);
   list_->setColumnWidth(Bemerkung, 180);
@@ -268,7 +271,13 @@ bool TDocZuOrd::Init(const TDocZuOrdInput& input) {
     table_->SetTableName("WR_BAZ_1.DAT");
     table_->SetIndexName("KZ_Konto_lfdNr");
     if (!services_.DataModule->OpenTable(64, *table_)) return false;
+    projects_ = std::make_unique<TBTRVTable>();
+    services_.DefineTable("FKT_Table", *projects_);
+    projects_->SetTableName("WR_FKT_1.DAT");
+    projects_->SetIndexName("ProjektKey");
+    if (!services_.DataModule->OpenTable(17, *projects_)) return false;
     Reload();
+    if (!entries_.empty()) SelectEntry(0);
   } catch (const std::exception& e) {
     CurrentMessageService().Show(MessageKind::Error, windowTitle(), QString::fromUtf8(e.what()));
     return false;
@@ -333,6 +342,28 @@ void TDocZuOrd::FillModel() {
   list_->setRootIsDecorated(groupColumn_ >= 0);
   list_->expandAll();
   filling_ = false;
+}
+
+void TDocZuOrd::ShowProjectOfEntry() {
+  const int entry = CurrentEntry();
+  if (entry < 0 || !projects_) return;
+  projekt_->clear();
+  betreff_->clear();
+  const QString project = entries_[entry].KommNr.trimmed();
+  if (project.isEmpty()) return;
+  try {
+    if (!projects_->FindKey({TControllKeys::LeftJustify(project, 10).toStdString()})) return;
+  } catch (const std::exception& e) {
+    CurrentMessageService().Show(MessageKind::Error, windowTitle(), QString::fromUtf8(e.what()));
+    return;
+  }
+  auto text = [this](const char* field) {
+    return QString::fromStdString(projects_->FieldByName(field)->AsString()).trimmed();
+  };
+  projekt_->setText(text("KEY") + u'\n' + text("BAUSTELLE"));
+  QStringList subject;
+  for (const char* field : {"BETR1", "BETR2", "BETR3", "BETR4", "BETR5"}) subject << text(field);
+  betreff_->setText(subject.join(u'\n'));
 }
 
 void TDocZuOrd::SetGroupColumn(int column) {
@@ -642,6 +673,7 @@ void TDocZuOrd::showEvent(QShowEvent* event) {
 
 void TDocZuOrd::done(int result) {
   if (positionRestored_) position_->SavePosition();
+  if (projects_) projects_->Close();
   IniFile grid(GridIniFile());
   grid.WriteString(kGridSection, QStringLiteral("Header"),
                    QString::fromLatin1(list_->header()->saveState().toBase64()));

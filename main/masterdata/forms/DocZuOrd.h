@@ -6,7 +6,8 @@
 //
 // The caller sets the input, calls Init (false, after the message, when the file cannot be
 // opened), shows the window modally and frees it. Each change of an entry is written at once, so
-// closing has nothing pending. The project search is not installed yet: "Projekt" is disabled.
+// closing has nothing pending. The head's project fields show the current entry's project (the
+// project file, file 17). The project search is not installed yet: "Projekt" is disabled.
 #pragma once
 
 #include <QDate>
@@ -121,6 +122,8 @@ class TDocZuOrd : public QDialog {
  private:
   void Reload(uint32_t current = 0);
   void FillModel();
+  // The head's project fields follow the current entry's project.
+  void ShowProjectOfEntry();
   void CellChanged(int entry, int column, const QString& text);
   bool Write(const std::function<void()>& change);
   void ShowColumnMenu(const QPoint& global);
@@ -131,6 +134,7 @@ class TDocZuOrd : public QDialog {
   TAddressFormServices services_;
   TFileManager* files_;
   std::unique_ptr<TBTRVTable> table_;
+  std::unique_ptr<TBTRVTable> projects_;
   masterdata::FileOwner owner_;
   std::vector<masterdata::AssignedFile> entries_;
   int groupColumn_ = -1;

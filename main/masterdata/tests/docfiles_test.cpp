@@ -5,10 +5,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QTreeView>
 #include <QtEndian>
 
 #include "AddressFormsFixture.h"
+#include "ControllKeys.h"
 #include "masterdata/core/AssignedFiles.h"
 #include "masterdata/core/ListExport.h"
 #include "masterdata/forms/DocZuOrd.h"
@@ -304,6 +306,38 @@ TEST_F(DocZuOrdTest, DroppedPathsAreNumberedOnAfterTheOwnersLastEntry) {
   EXPECT_EQ(doc.data(Qt::BackgroundRole).value<QBrush>().color(), QColor(255, 255, 202));
   w->Explorer();
   EXPECT_EQ(files_.shown, QStringList{"folder " + QDir::toNativeSeparators(Root())});
+}
+
+TEST_F(DocZuOrdTest, HeadShowsTheProjectOfTheCurrentEntry) {
+  {
+    auto projects = Table("FKT_Table", "WR_FKT_1.DAT");
+    ASSERT_TRUE(dm_.OpenTable(17, *projects));
+    projects->Append();
+    projects->FieldByName("KENNZ")->SetAsString("A");
+    projects->FieldByName("KEY")->SetAsString(TControllKeys::LeftJustify("4711", 10).toStdString());
+    projects->FieldByName("BAUSTELLE")->SetAsString("Neubau Halle 3");
+    projects->FieldByName("BETR1")->SetAsString("Heizung");
+    projects->FieldByName("BETR2")->SetAsString("Lüftung");
+    projects->Post();
+  }
+  Add({{"D", "10001", "4711", 1, {}}, {"D", "10001", "", 2, {}}, {"D", "10001", "9999", 3, {}}});
+  auto w = Window();
+  auto* projekt = w->findChild<QLabel*>("ProjektNr");
+  auto* betreff = w->findChild<QLabel*>("Betreff");
+  ASSERT_TRUE(projekt && betreff);
+  struct Case {
+    int entry;
+    QString projekt, betreff;
+  } cases[] = {{0, "4711\nNeubau Halle 3", "Heizung\nLüftung\n\n\n"},
+               {1, "", ""},
+               {2, "", ""},
+               {0, "4711\nNeubau Halle 3", "Heizung\nLüftung\n\n\n"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.entry);
+    w->SelectEntry(c.entry);
+    EXPECT_EQ(projekt->text(), c.projekt);
+    EXPECT_EQ(betreff->text(), c.betreff);
+  }
 }
 
 TEST_F(DocZuOrdTest, DeleteRenumbersAndTrashesOnlyAfterYes) {
