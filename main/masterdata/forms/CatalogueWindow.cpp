@@ -1,0 +1,347 @@
+#include "masterdata/forms/CatalogueWindow.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QSplitter>
+#include <QStatusTipEvent>
+#include <QTimer>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include "BTR_ListBox.h"
+#include "EventTypes.h"
+#include "MessageService.h"
+#include "VAccess.h"
+
+namespace masterdata {
+
+namespace {
+
+struct ButtonText {
+  CatalogueButton button;
+  const char* name;
+  const char* caption;
+  const char* hint;
+};
+
+// In toolbar order; the filler stands before Beenden.
+const ButtonText kButtons[] = {
+    {CatalogueButton::Loeschen, "T_Button_Loeschen", "&Löschen", "Angezeigter Datensatz LÖSCHEN!"},
+    {CatalogueButton::Ausgabe, "T_Button_Ausgabe", "&Ausgabe", "Listen drucken"},
+    {CatalogueButton::Beenden, "T_Button_Beenden", "Be&enden", ""},
+    {CatalogueButton::NeuAnlegen, "T_Button_Neuanlegen", "&Neu anlegen", "Neue Daten erfassen."},
+    {CatalogueButton::Bearbeiten, "T_Button_Bearbeiten", "&Bearbeiten",
+     "Angezeigte Daten verändern"},
+    {CatalogueButton::Speichern, "T_Button_Speichern", "&Speichern",
+     "Daten speichern! Wenn Konto-Nr oder Suchbegriff nicht gefüllt, erfolgt kein speichern!"},
+    {CatalogueButton::NichtSpeichern, "T_Button_NSpeichern", "&Nicht speichern",
+     "Die eingegebenen Daten NICHT speichern!"},
+    {CatalogueButton::LoeschenOK, "T_Button_LoeschenOK", "&Löschen",
+     "Wollen Sie WIRKLICH löschen? ..nochmal bestätigen!"},
+    {CatalogueButton::NichtLoeschen, "T_Button_NLoeschen", "&Nicht löschen",
+     "Den Löschvorgang abbrechen"},
+    {CatalogueButton::Kopieren, "T_Button_Kopieren", "&Kopieren",
+     "Daten aus einen anderen Datensatz übernehmen."},
+    {CatalogueButton::Suchen, "T_Button_Suchen", "&Suchen", ""},
+    {CatalogueButton::SuchenEnde, "T_Button_Suchende", "S&uche beenden", ""},
+};
+
+// Kopieren takes a record from the generic search dialog and Ausgabe opens the list prints;
+// neither is built yet, so both stay disabled.
+bool Absent(CatalogueButton button) {
+  return button == CatalogueButton::Kopieren || button == CatalogueButton::Ausgabe;
+}
+
+const QColor kDeleteColour(255, 136, 136);
+
+}  // namespace
+
+CatalogueWindow::CatalogueWindow(TVAccess& view, CatalogueMember member, CatalogueWindowSetup setup,
+                                 QWidget* parent)
+    : QMainWindow(parent), controller_(view, std::move(member), *this), setup_(std::move(setup)) {
+  // The content of a module subwindow, not a window of its own; its owner shows it.
+  setWindowFlags(Qt::Widget);
+  BuildToolbar();
+
+  splitter_ = new QSplitter(Qt::Vertical, this);
+  splitter_->setObjectName(QStringLiteral("Splitter"));
+  auto* top = new QWidget(splitter_);
+  auto* topLayout = new QVBoxLayout(top);
+  topLayout->setContentsMargins(0, 0, 0, 0);
+  BuildSearchPanel(setup_.searchLabels);
+  topLayout->addWidget(searchPanel_);
+  recordArea_ = new QWidget(top);
+  recordArea_->setObjectName(QStringLiteral("RecordArea"));
+  topLayout->addWidget(recordArea_, 1);
+  list_ = new TBTR_ListBox(splitter_);
+  list_->setObjectName(QStringLiteral("BTR_ListBox1"));
+  list_->SetListKind(setup_.listKind);
+  list_->SetBTR_Access(&view);
+  list_->SetAutoRead(true);
+  list_->OnClick = [this](TBTR_ListBox&) { Sync(); };
+  list_->OnDblClick = [this](TBTR_ListBox&) {
+    controller_.OpenListRecord();
+    Sync();
+  };
+  splitter_->addWidget(top);
+  splitter_->addWidget(list_);
+  setCentralWidget(splitter_);
+
+  timer_ = new QTimer(this);
+  timer_->setInterval(100);
+  connect(timer_, &QTimer::timeout, this, [this] {
+    controller_.Tick();
+    setWindowTitle(controller_.Caption());
+  });
+  qApp->installEventFilter(this);
+  controller_.Reset();
+  Sync();
+}
+
+CatalogueWindow::~CatalogueWindow() {
+  qApp->removeEventFilter(this);
+}
+
+void CatalogueWindow::BuildToolbar() {
+  toolbar_ = new QToolBar(QStringLiteral("Steuerung ") + setup_.catalogue, this);
+  toolbar_->setObjectName(QStringLiteral("ToolBar1"));
+  toolbar_->setFloatable(false);
+  toolbar_->setMovable(false);
+  toolbar_->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  addToolBar(Qt::BottomToolBarArea, toolbar_);
+  for (const ButtonText& b : kButtons) {
+    if (b.button == CatalogueButton::Beenden) {
+      auto* filler = new QWidget(toolbar_);
+      filler->setObjectName(QStringLiteral("T_Button_Leer"));
+      filler->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+      filler->setEnabled(false);
+      toolbar_->addWidget(filler);
+    }
+    QAction* action = toolbar_->addAction(QString::fromUtf8(b.caption));
+    action->setObjectName(QString::fromLatin1(b.name));
+    action->setStatusTip(QString::fromUtf8(b.hint));
+    action->setToolTip(QString::fromUtf8(b.hint));
+    actions_[b.button] = action;
+  }
+  using C = CatalogueController;
+  const std::pair<CatalogueButton, void (C::*)()> runs[] = {
+      {CatalogueButton::Loeschen, &C::BeginDelete},
+      {CatalogueButton::NeuAnlegen, &C::StartNewRecord},
+      {CatalogueButton::Speichern, &C::Save},
+      {CatalogueButton::NichtSpeichern, &C::NotSave},
+      {CatalogueButton::LoeschenOK, &C::ConfirmDelete},
+      {CatalogueButton::NichtLoeschen, &C::CancelDelete},
+      {CatalogueButton::Suchen, &C::StartSearch},
+      {CatalogueButton::SuchenEnde, &C::EndSearch},
+  };
+  for (const auto& [button, operation] : runs)
+    connect(actions_[button], &QAction::triggered, this, [this, op = operation] { Run(op); });
+  connect(actions_[CatalogueButton::Bearbeiten], &QAction::triggered, this, [this] {
+    controller_.StartEditing();
+    Sync();
+  });
+  connect(actions_[CatalogueButton::Beenden], &QAction::triggered, this, [this] {
+    controller_.UnlockShownRecord();
+    close();
+  });
+}
+
+void CatalogueWindow::BuildSearchPanel(const QStringList& labels) {
+  searchPanel_ = new QFrame(this);
+  searchPanel_->setObjectName(QStringLiteral("SearchPanel"));
+  searchPanel_->setAutoFillBackground(true);
+  QPalette yellow = searchPanel_->palette();
+  yellow.setColor(QPalette::Window, Qt::yellow);
+  searchPanel_->setPalette(yellow);
+  auto* layout = new QHBoxLayout(searchPanel_);
+  for (int key = 0; key < labels.size(); ++key) {
+    layout->addWidget(new QLabel(labels[key], searchPanel_));
+    auto* field = new QLineEdit(searchPanel_);
+    field->setObjectName(QStringLiteral("SearchField%1").arg(key));
+    field->installEventFilter(this);
+    layout->addWidget(field, 1);
+    searchFields_.push_back(field);
+    connect(field, &QLineEdit::textEdited, this, [this, key](const QString& text) {
+      controller_.SearchTextChanged();
+      list_->ShowList(0, text, int16_t(key));
+    });
+    connect(field, &QLineEdit::returnPressed, this, [this, key, field] {
+      if (!controller_.SearchEnter(key, field->text())) {
+        list_->ShowList(0, field->text().trimmed(), int16_t(key));
+        list_->SetFocus();
+      }
+      Sync();
+    });
+  }
+}
+
+QAction* CatalogueWindow::Action(CatalogueButton button) const {
+  const auto it = actions_.find(button);
+  return it == actions_.end() ? nullptr : it->second;
+}
+
+void CatalogueWindow::SetReadOnlyRights(bool on) {
+  controller_.SetReadOnlyRights(on);
+  Sync();
+}
+
+void CatalogueWindow::Run(void (CatalogueController::*operation)()) {
+  (controller_.*operation)();
+  Sync();
+}
+
+void CatalogueWindow::Sync() {
+  setWindowTitle(controller_.Caption());
+  if (controller_.CaptionRunning() != timer_->isActive()) {
+    if (controller_.CaptionRunning()) {
+      timer_->start();
+    } else {
+      timer_->stop();
+    }
+  }
+  for (const auto& [button, action] : actions_) {
+    action->setVisible(controller_.ButtonVisible(button));
+    action->setEnabled(!Absent(button) && controller_.ButtonEnabled(button));
+  }
+  QColor base = Qt::white;
+  if (controller_.Colour() == FieldColour::DeletePending) base = kDeleteColour;
+  if (controller_.Colour() == FieldColour::ReadOnly)
+    base = QApplication::palette().color(QPalette::ToolTipBase);
+  for (QLineEdit* edit : recordArea_->findChildren<QLineEdit*>()) {
+    QPalette p = edit->palette();
+    p.setColor(QPalette::Base, base);
+    edit->setPalette(p);
+  }
+  if (controller_.SplitterOpen() != splitterWasOpen_) {
+    splitterWasOpen_ = controller_.SplitterOpen();
+    const int top = splitterWasOpen_ ? setup_.splitterOpen : setup_.splitterClosed;
+    splitter_->setSizes({top, std::max(0, splitter_->height() - top)});
+  }
+  searchPanel_->setVisible(controller_.SearchPanelVisible());
+  list_->setEnabled(controller_.ListEnabled());
+  // Bound controls pass the message on to their own children.
+  for (QWidget* w : recordArea_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    QEvent readFields(WM_READFIELDS);
+    QCoreApplication::sendEvent(w, &readFields);
+  }
+}
+
+void CatalogueWindow::FormDeactivate() {
+  if (controller_.AskSavePendingEdit()) Sync();
+}
+
+bool CatalogueWindow::PreviewKey(QObject* watched, int key) {
+  auto* widget = qobject_cast<QWidget*>(watched);
+  if (!widget || (widget != this && !isAncestorOf(widget))) return false;
+  if (key == Qt::Key_Escape) {
+    controller_.Escape();
+    Sync();
+    return true;
+  }
+  const FormState state = controller_.State();
+  if (state == FormState::New || state == FormState::Edit || list_->Reading()) return false;
+  // The list pages by itself while it has the focus.
+  if (list_->isAncestorOf(widget)) return false;
+  int operation = 0;
+  switch (key) {
+    case Qt::Key_PageUp:
+      operation = move::kPrevious;
+      break;
+    case Qt::Key_PageDown:
+      operation = move::kNext;
+      break;
+    case Qt::Key_End:
+      operation = move::kLast;
+      break;
+    case Qt::Key_Home:
+      operation = move::kFirst;
+      break;
+    default:
+      return false;
+  }
+  controller_.MoveRecord(operation);
+  Sync();
+  return true;
+}
+
+bool CatalogueWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress)
+    return PreviewKey(watched, static_cast<QKeyEvent*>(event)->key());
+  if (event->type() == QEvent::FocusIn) {
+    for (size_t key = 0; key < searchFields_.size(); ++key) {
+      if (watched != searchFields_[key]) continue;
+      controller_.SearchFieldEntered(int(key));
+      searchFields_[key]->clear();
+      list_->ShowList(0, QString(), int16_t(key));
+    }
+  }
+  return QMainWindow::eventFilter(watched, event);
+}
+
+void CatalogueWindow::closeEvent(QCloseEvent* event) {
+  controller_.AskSavePendingEdit();
+  controller_.UnlockShownRecord();
+  QMainWindow::closeEvent(event);
+}
+
+void CatalogueWindow::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::WindowStateChange && (windowState() & Qt::WindowMinimized))
+    FormDeactivate();
+  if (event->type() == QEvent::ActivationChange && !isActiveWindow()) FormDeactivate();
+  QMainWindow::changeEvent(event);
+}
+
+void CatalogueWindow::showEvent(QShowEvent* event) {
+  // Inside the main window's MDI area the subwindow's activation is what counts.
+  if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
+    if (QMdiArea* area = sub->mdiArea()) {
+      connect(
+          area, &QMdiArea::subWindowActivated, this,
+          [this, sub](QMdiSubWindow* active) {
+            if (active != sub) FormDeactivate();
+          },
+          Qt::UniqueConnection);
+    }
+  }
+  QMainWindow::showEvent(event);
+}
+
+bool CatalogueWindow::AskWarning(const QString& text) {
+  return CurrentMessageService().Ask(MessageKind::Warning, controller_.Member().caption, text,
+                                     MessageButtons::YesNo,
+                                     MessageAnswer::Yes) == MessageAnswer::Yes;
+}
+
+void CatalogueWindow::Warn(const QString& text) {
+  CurrentMessageService().Show(MessageKind::Warning, controller_.Member().caption, text);
+}
+
+void CatalogueWindow::Error(const QString& text) {
+  CurrentMessageService().Show(MessageKind::Error, controller_.Member().caption, text);
+}
+
+void CatalogueWindow::Inform(const QString& text) {
+  CurrentMessageService().Show(MessageKind::Information, controller_.Member().caption, text);
+}
+
+void CatalogueWindow::SetHint(const QString& text) {
+  // The main window shows a status tip in its first status panel.
+  QStatusTipEvent tip(text);
+  QCoreApplication::sendEvent(window(), &tip);
+}
+
+void CatalogueWindow::BringToFront() {
+  QWidget* frame = qobject_cast<QMdiSubWindow*>(parentWidget()) ? parentWidget() : this;
+  if (frame->isMinimized()) frame->showNormal();
+  frame->raise();
+}
+
+}  // namespace masterdata
