@@ -175,6 +175,11 @@ TEST_F(PhoneDirectoryReceiverTest, InfoFileWrittenOnAndRemovedOff) {
       << lines[1].toStdString();
   EXPECT_EQ(lines[2], receiver->ServerName().toLatin1() + "\r");
   EXPECT_TRUE(lines[3].isEmpty());
+  // Only the user may open the socket.
+  ASSERT_TRUE(QFile::exists(receiver->ServerName()));
+  const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |
+                                    QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
+  EXPECT_EQ(QFile::permissions(receiver->ServerName()) & others, QFile::Permissions());
 
   ASSERT_TRUE(receiver->SetReceiveMode(false));
   EXPECT_FALSE(std::filesystem::exists(InfoFile()));
