@@ -141,6 +141,15 @@ class PhoneDirectoryReceiverTest : public ::testing::Test {
     ASSERT_TRUE(socket.waitForBytesWritten(2000));
   }
 
+  // A new plug-in connection hands over a name, and it arrives.
+  void ExpectHandOverArrives(const QByteArray& name) {
+    auto plugin = Plugin();
+    ASSERT_TRUE(plugin);
+    Send(*plugin, Frame(325, "Name=" + name));
+    ASSERT_TRUE(WaitForReceived(received_.size() + 1));
+    EXPECT_EQ(received_.back().Name, QString::fromLatin1(name));
+  }
+
   bool WaitForReceived(size_t count) {
     return ServeEventsUntil([&] { return received_.size() >= count; }, 3000, 10);
   }
@@ -175,6 +184,11 @@ TEST_F(PhoneDirectoryReceiverTest, InfoFileWrittenOnAndRemovedOff) {
       << lines[1].toStdString();
   EXPECT_EQ(lines[2], receiver->ServerName().toLatin1() + "\r");
   EXPECT_TRUE(lines[3].isEmpty());
+  // Only the user may open the socket.
+  ASSERT_TRUE(QFile::exists(receiver->ServerName()));
+  const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |
+                                    QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
+  EXPECT_EQ(QFile::permissions(receiver->ServerName()) & others, QFile::Permissions());
 
   ASSERT_TRUE(receiver->SetReceiveMode(false));
   EXPECT_FALSE(std::filesystem::exists(InfoFile()));
@@ -252,11 +266,7 @@ TEST_F(PhoneDirectoryReceiverTest, OversizeFrameDropsTheConnection) {
   EXPECT_TRUE(received_.empty());
 
   // The receiver goes on serving others.
-  auto next = Plugin();
-  ASSERT_TRUE(next);
-  Send(*next, Frame(325, "Name=danach"));
-  ASSERT_TRUE(WaitForReceived(1));
-  EXPECT_EQ(received_[0].Name, "danach");
+  ExpectHandOverArrives("danach");
 }
 
 TEST_F(PhoneDirectoryReceiverTest, NothingArrivesOutsideReceiveMode) {
@@ -276,11 +286,7 @@ TEST_F(PhoneDirectoryReceiverTest, NothingArrivesOutsideReceiveMode) {
 
   // Ticked again, a new name and a new file; the hand-over arrives.
   ASSERT_TRUE(receiver->SetReceiveMode(true));
-  auto again = Plugin();
-  ASSERT_TRUE(again);
-  Send(*again, Frame(325, "Name=wieder"));
-  ASSERT_TRUE(WaitForReceived(1));
-  EXPECT_EQ(received_[0].Name, "wieder");
+  ExpectHandOverArrives("wieder");
 }
 
 TEST_F(PhoneDirectoryReceiverTest, HandlerEndingReceiveModeStopsTheRest) {
