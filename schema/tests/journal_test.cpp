@@ -180,8 +180,8 @@ TEST_F(JournalTest, TheOlderLayoutReadsTheCurrentEntryOutsideTheDateSlots) {
   EXPECT_EQ(std::memcmp(old->RecordBuffer() + 406, "2026000123", 10), 0);
 }
 
-// Key 0 and 1 walk one customer's entries together, key 2 by date, key 3 finds a document
-// number of ten characters.
+// Key 0 walks one customer's entries together, key 1 by document number, key 2 by date, key 3
+// finds a document number of ten characters.
 TEST_F(JournalTest, TheKeysOrderAndFindWhatTheReadersLookFor) {
   dir_.CreateDataFile("JOU_TableNeu");
   auto journal = View("JOU_TableNeu");
@@ -190,7 +190,7 @@ TEST_F(JournalTest, TheKeysOrderAndFindWhatTheReadersLookFor) {
     int32_t date;
     const char* number;
   } entries[] = {
-      {"10001", 20, "2026003000"}, {"1000", 30, "2026001000"}, {"10001", 10, "2026002000"}};
+      {"10001", 20, "2026003000"}, {"1000", 30, "2026004000"}, {"10001", 10, "2026002000"}};
   for (const auto& e : entries) {
     journal->Clear();
     journal->SetFieldValue("DebKonto", std::string(e.account));
@@ -202,10 +202,10 @@ TEST_F(JournalTest, TheKeysOrderAndFindWhatTheReadersLookFor) {
   const struct {
     int key;
     std::vector<std::string> numbers;
-  } orders[] = {{0, {"2026001000", "2026002000", "2026003000"}},
-                {1, {"2026001000", "2026002000", "2026003000"}},
-                {2, {"2026002000", "2026003000", "2026001000"}},
-                {3, {"2026001000", "2026002000", "2026003000"}}};
+  } orders[] = {{0, {"2026004000", "2026002000", "2026003000"}},
+                {1, {"2026002000", "2026003000", "2026004000"}},
+                {2, {"2026002000", "2026003000", "2026004000"}},
+                {3, {"2026002000", "2026003000", "2026004000"}}};
   for (const auto& o : orders) {
     std::vector<std::string> numbers;
     journal->SetIndexNumber(o.key);

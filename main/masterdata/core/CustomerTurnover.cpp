@@ -16,7 +16,7 @@ namespace {
 
 const QString kCaption = QStringLiteral("Werkora");
 constexpr int kCustomerKey = 0;  // KZ, Konto, Extension
-constexpr int kAccountKey = 1;   // DebKonto first
+constexpr int kAccountKey = 0;   // DebKonto first
 constexpr int64_t kBooked = 255;
 
 const QString kStartWarning = QStringLiteral(

@@ -5,7 +5,7 @@
 // The caller hands in the customer view (DEB_Table on the address file) and the journal, a table
 // of the layer opened on the journal file in its current layout (JOU_TableNeu, through the data
 // module); the questions and the closing message go through the message service handed in, the
-// progress through a callback. A customer's entries are read on the journal's key 1 (account
+// progress through a callback. A customer's entries are read on the journal's key 0 (account
 // first) with an exact filter on the account, so that the walk covers just that account's range.
 //
 // Failed writes are not lost in silence: a customer whose record or one of whose entries could
