@@ -207,7 +207,7 @@ TEST_F(TurnoverTest, CustomersThatCouldNotBeWrittenAreNamed) {
 
   auto entryHolder = View("JOU_TableNeu");
   ASSERT_TRUE(controll_.OpenTable(kJournalTable, *entryHolder));
-  entryHolder->SetIndexNumber(1);
+  entryHolder->SetIndexNumber(0);
   entryHolder->SetFieldValue("DebKonto", std::string("1000"));
   ASSERT_EQ(entryHolder->GetGreaterOrEqual(btrieve::op::kBiasSingleNoWait), 0);
   ASSERT_EQ(entryHolder->FieldText("DebKonto"), "1000");
