@@ -122,6 +122,9 @@ class AddressWindowController {
   bool ProtectedLines() const;
   bool CopyButtonsVisible() const;
   bool ClipboardButtonsVisible() const;
+  // The flat buttons of the pages (notes, mail, documents, copy, clipboard...): off while the
+  // fields are read-only or the record is shown read-only.
+  bool FlatButtonsEnabled() const;
   bool DatanormEnabled() const;
   // The shown address has an "A" record in the extended-address file.
   bool ExtendedAddressExists() const;
@@ -171,8 +174,11 @@ class AddressWindowController {
   void CancelDelete();
   void ConfirmDelete();
   void StartSearch();
-  // A search field for key `key` was entered (or double-clicked), or its text changed.
+  // A search field for key `key` (0 account, 1 search term, 2 street, 3 town) was entered, or
+  // its text changed.
   void SearchFieldEntered(int key);
+  // A double-click into a search field: the list opened.
+  void SearchFieldDoubleClicked(int key);
   void SearchTextChanged();
   // Enter in a search field: true when the address was found and opened as in Bearbeiten.
   bool SearchEnter(int key, const QString& text);

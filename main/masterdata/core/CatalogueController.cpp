@@ -125,6 +125,10 @@ void CatalogueController::SetReadOnlyLook(bool on) {
 
 int16_t CatalogueController::MoveRecord(int operation) {
   if (IsMove(operation)) UnlockShownRecord();
+  const char kind = member_.kindLetter;
+  const uint32_t before = view_.Position();
+  if (kind != '\0' && (operation == move::kInsert || operation == move::kUpdate))
+    view_.SetFieldValue(member_.kindField, std::string(1, kind));
   int16_t status = 0;
   switch (operation) {
     case move::kInsert:
@@ -143,13 +147,39 @@ int16_t CatalogueController::MoveRecord(int operation) {
       status = view_.GetPrevious();
       break;
     case move::kFirst:
-      status = view_.GetFirst();
+      if (kind == '\0') {
+        status = view_.GetFirst();
+      } else {
+        view_.Clear();
+        view_.SetFieldValue(member_.kindField, std::string(1, kind));
+        status = view_.GetGreaterOrEqual();
+      }
       break;
     case move::kLast:
-      status = view_.GetLast();
+      if (kind == '\0') {
+        status = view_.GetLast();
+      } else {
+        // The greatest key below the next kind's letter: whatever the key's text begins with
+        // (umlauts lie above every letter), the last of the kind is reached.
+        view_.Clear();
+        view_.SetFieldValue(member_.kindField, std::string(1, char(kind + 1)));
+        status = view_.GetLessOrEqual();
+      }
       break;
     default:
       throw std::invalid_argument("MoveRecord: unknown operation " + std::to_string(operation));
+  }
+  if (kind != '\0' && IsMove(operation)) {
+    const bool leftRun = status == 0 && view_.FieldText(member_.kindField) != std::string(1, kind);
+    if (leftRun) surface_.Beep();
+    if (leftRun || (status != 0 && (operation == move::kFirst || operation == move::kLast))) {
+      view_.SetPosition(before);
+      if (before == 0 || view_.GetDirect() != 0) {
+        view_.SetPosition(0);
+        view_.Clear();
+      }
+      if (leftRun) status = btrieve::status::kEndOfFile;
+    }
   }
   lastStatus_ = status;
   if (operation == move::kUpdate && status == 0) UnlockShownRecord();

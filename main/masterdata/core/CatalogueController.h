@@ -46,6 +46,8 @@ class CatalogueSurface {
   virtual void SetHint(const QString& text) = 0;
   // Front and normal size, before the pending-edit question.
   virtual void BringToFront() = 0;
+  // A move left the run of the catalogue's kind.
+  virtual void Beep() {}
 };
 
 // Where the catalogues differ from the pattern (one description per catalogue window).
@@ -65,6 +67,12 @@ struct CatalogueMember {
   AfterDelete afterDelete = AfterDelete::Empty;
   bool deleteNeedsNumber = true;
   SearchRead searchRead = SearchRead::GreaterOrEqual;
+  // A file that keeps several kinds of records in runs, each key led by kindField: the letter of
+  // the kind this catalogue shows ('\0' for a file of one kind). Stores write it into the record;
+  // first and last are those of the kind, and a move that reaches another kind beeps and goes
+  // back to the record shown before.
+  char kindLetter = '\0';
+  std::string kindField = "KZ";
 };
 
 // The Btrieve operations MoveRecord runs.
@@ -141,7 +149,8 @@ class CatalogueController {
   void Reset();
   void SetToolbarMode(ToolbarMode mode);
   void SetReadOnlyLook(bool on);
-  // Runs a move::* operation on the record view and keeps the lock rule; the engine's status.
+  // Runs a move::* operation on the record view and keeps the lock rule; the engine's status, or
+  // 9 (end of file) when the move left the run of the member's kind.
   int16_t MoveRecord(int operation);
   // True when another workstation holds the shown record.
   bool LockShownRecord();
