@@ -14,6 +14,7 @@
 #include "DataDirFixture.h"
 #include "VAccess.h"
 #include "btrieve_api.h"
+#include "masterdata/core/AddressFile.h"
 #include "masterdata/core/AddressWindowController.h"
 
 namespace {
@@ -742,6 +743,71 @@ TEST_F(AddressWindowTest, SearchingByEachKey) {
   W().StartSearch();
   EXPECT_TRUE(W().SearchEnter(1, QStringLiteral("Meier")));
   EXPECT_EQ(Shown(), QStringLiteral("1000"));
+}
+
+TEST_F(AddressWindowTest, ASupplierClickedInTheListGetsItsCustomerNumber) {
+  Add(K, "70000", "Alt", {{"KredKdNr", "4711"}});
+  Add(K, "70001", "Neu", {{"KredKdNr", "4712"}, {"UnsKuNr", "K-1"}});
+  ASSERT_EQ(Stored(K, "70000", "UnsKuNr"), QString());
+  W().ChangeKind(K);
+  W().StartSearch();
+  for (const char* account : {"70000", "70001"}) {
+    Stored(K, account, "Konto");
+    W().ListClicked(other_[K]->Position());
+    EXPECT_EQ(Shown(), QString::fromLatin1(account));
+  }
+  EXPECT_EQ(Stored(K, "70000", "UnsKuNr"), QStringLiteral("4711"));
+  EXPECT_EQ(Stored(K, "70001", "UnsKuNr"), QStringLiteral("K-1"));  // kept
+}
+
+TEST_F(AddressWindowTest, MessagesOnSaving) {
+  AddCustomers(10000, 10000);
+  AddExtended("10000", "A", 0);
+  const struct {
+    const char* name;
+    bool extendedSaved;
+    std::optional<QString> prgruppe;
+    QStringList shown;
+  } cases[] = {
+      {"nothing to tell", false, QStringLiteral("3"), {}},
+      {"extended address saved",
+       true,
+       QStringLiteral("3"),
+       {u'i' + AddressWindowController::kCheckExtendedAddress}},
+      {"invalid fixed-price group",
+       false,
+       QStringLiteral("11"),
+       {u'!' + masterdata::PrgruppeWarning()}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    surface_.shown.clear();
+    ASSERT_TRUE(W().StartEditing());
+    if (c.extendedSaved) W().SetExtendedAddressSaved(true);
+    W().Save(c.prgruppe);
+    EXPECT_EQ(surface_.shown, c.shown);
+    EXPECT_EQ(W().State(), AddressFormState::Idle);
+  }
+  EXPECT_EQ(Stored(D, "10000", "Prgruppe"), QStringLiteral("0"));
+}
+
+TEST_F(AddressWindowTest, CopyingFromAnotherAddressKeepsTheNewAccount) {
+  Add(D, "10000", "Vorlage", {{"Bezeichn", "Muster GmbH"}, {"Ort", "Ulm"}});
+  AddExtended("10000", "e", 0, {{"Email", "info@muster.example"}});
+  EXPECT_FALSE(W().CopyFromAddress(W().Record(D).Position()));  // only while editing
+  Stored(D, "10000", "Konto");
+  const uint32_t source = other_[D]->Position();
+  W().StartNewRecord();
+  ASSERT_EQ(W().ReservedAccount(), QStringLiteral("10001"));
+  ASSERT_TRUE(W().CopyFromAddress(source));
+  EXPECT_EQ(Shown(), QStringLiteral("10001"));
+  EXPECT_EQ(Shown("Key"), QStringLiteral("Vorlage"));
+  EXPECT_EQ(Shown("Bezeichn"), QStringLiteral("Muster GmbH"));
+  EXPECT_EQ(QString::fromStdString(W().Mail().FieldText("Email")),
+            QStringLiteral("info@muster.example"));
+  W().Save();
+  EXPECT_EQ(Stored(D, "10001", "Ort"), QStringLiteral("Ulm"));
+  EXPECT_EQ(Stored(D, "10000", "Ort"), QStringLiteral("Ulm"));
 }
 
 TEST_F(AddressWindowTest, ReadOnlyRightsKeepTheWindowInBrowse) {
