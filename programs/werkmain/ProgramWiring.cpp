@@ -2,11 +2,73 @@
 
 #include <QDesktopServices>
 #include <QMenuBar>
+#include <memory>
+#include <vector>
 
+#include "BTRVTables.h"
+#include "CapiConfigData.h"
 #include "CommsModules.h"
+#include "DM_Btrieve.h"
+#include "FormPosi.h"
+#include "GetFir_Para.h"
 #include "Hauptform.h"
+#include "LoginState.h"
+#include "MainState.h"
 #include "PrinterSetup.h"
+#include "SchemaTables.h"
+#include "TableSchema.h"
 #include "UsersModules.h"
+#include "masterdata/core/AddressRecord.h"
+#include "masterdata/core/OpenAtKey.h"
+#include "masterdata/forms/DocZuOrd.h"
+#include "masterdata/forms/LinkOpener.h"
+#include "masterdata/forms/MasterdataModules.h"
+
+namespace {
+
+// What the address windows share for the program's whole run: their data module, the address
+// clipboard, the desktop's link opener and file manager, and the table layouts.
+class MasterdataShared : public QObject {
+ public:
+  MasterdataShared(TForm_Controll& controll, QObject* parent)
+      : QObject(parent), dataModule(controll, this) {}
+
+  TDM_Btrieve dataModule;
+  TAddressClipboard clipboard;
+  TDesktopLinkOpener links;
+  TDesktopFileManager files;
+  std::vector<TableSchema> schemas;
+};
+
+TAdressNotebookServices AddressServices(THauptform& mainForm, MasterdataShared& shared) {
+  const TMainWindowValues values = mainForm.Values();
+  TAdressNotebookServices services;
+  services.Controll = &mainForm.Controll();
+  services.Forms.DataModule = &shared.dataModule;
+  const QString schemaDir = values.ProgramDir + QStringLiteral("schema/");
+  services.Forms.DefineTable = [&shared, schemaDir](const std::string& table, TBTRVTable& view) {
+    if (shared.schemas.empty()) shared.schemas = LoadSchemaDirectory(schemaDir.toStdString());
+    if (const TableSchema* schema = FindTableSchema(shared.schemas, table))
+      DefineTable(*schema, view);
+  };
+  services.Forms.Clipboard = &shared.clipboard;
+  services.Forms.Links = &shared.links;
+  services.Forms.SettingsIniFile = UserSettingsIniFile(values.UserSettingsDir);
+  services.Files = &shared.files;
+  services.RootDir = values.RootDir;
+  services.ReadOnlyRights = [] { return ReadOnlyFlags[0]; };
+  services.AddressRights = [] { return LoginState.AddressRights; };
+  services.TakeOpenAtKey = [] { return TakeOpenAtKey(); };
+  services.TakeCallerReference = [] {
+    QString reference = CapiConfigData.PendingCallerKey;
+    CapiConfigData.PendingCallerKey.clear();
+    return reference;
+  };
+  services.DialSetting = [] { return FirmSettings.DialPrefix; };
+  return services;
+}
+
+}  // namespace
 
 TProgramStartOptions ProgramOptions(const QStringList& arguments) {
   TProgramStartOptions options;
@@ -21,4 +83,7 @@ void RegisterProgramModules(THauptform& mainForm) {
   RegisterUsersModules(mainForm.Modules(), mainForm.Controll(), mainForm.menuBar());
   RegisterCommsModules(mainForm.Modules(), mainForm.Controll(), mainForm.Values().ProgramDir,
                        mainForm.CallMonitor());
+  auto* shared = new MasterdataShared(mainForm.Controll(), &mainForm);
+  RegisterMasterdataModules(mainForm.Modules(),
+                            [&mainForm, shared] { return AddressServices(mainForm, *shared); });
 }
