@@ -1,0 +1,548 @@
+// The address window offscreen on real files: what a user sees of the account reservation, the
+// beep at the end of a kind, protected customers, staff totals, the opening at a pending key,
+// pages hidden by rights, the phone-directory hand-over, the turnover reconciliation from the
+// menu, dialling, the clipboard, the staff picture and the money fields.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocalSocket>
+#include <QMouseEvent>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolBar>
+#include <QtEndian>
+#include <array>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "AddressFormsFixture.h"
+#include "BTRVTables.h"
+#include "EventWait.h"
+#include "GetFir_Para.h"
+#include "VAccess.h"
+#include "masterdata/core/AddressRecord.h"
+#include "masterdata/forms/AdressNotebook.h"
+#include "masterdata/forms/PhoneDirectoryReceiver.h"
+
+namespace {
+
+using masterdata::AddressButton;
+using masterdata::AddressFormState;
+using masterdata::AddressKind;
+
+constexpr uint8_t kCustomerTable = 3;
+constexpr uint8_t kJournalTable = 37;
+
+using Fields = std::vector<std::pair<std::string, std::string>>;
+
+class AdressNotebookTest : public masterdata_test::AddressFormsTest {
+ protected:
+  void SetUp() override {
+    AddressFormsTest::SetUp();
+    // The window sets the current folder back to the root folder after its picture and note work.
+    savedFolder_ = QDir::currentPath();
+    savedFirm_ = FirmSettings;
+    FirmSettings.EuroKonv = true;
+    file_ = View("DEB_Table");
+    ASSERT_TRUE(controll_.OpenTable(kCustomerTable, *file_)) << AllMessages().toStdString();
+    QDir().mkpath(Root() + QStringLiteral("Bilder"));
+    QDir().mkpath(Root() + QStringLiteral("Notizen"));
+    SetFirmPath(5, QStringLiteral("Notizen/"));
+    SetFirmPath(8, QStringLiteral("Bilder/"));
+  }
+
+  void TearDown() override {
+    window_.reset();
+    FirmSettings = savedFirm_;
+    QDir::setCurrent(savedFolder_);
+    AddressFormsTest::TearDown();
+  }
+
+  // An address of the kind letter in the address file (DEB_Table's view writes the shared part;
+  // the staff and supplier fields beyond it go through their own layouts).
+  void Add(char kind, const std::string& account, const Fields& fields = {}) {
+    const char* layout = kind == 'D' ? "DEB_Table" : kind == 'K' ? "KRE_Table" : "PER_Table";
+    auto view = View(layout);
+    ASSERT_TRUE(controll_.OpenTable(kCustomerTable + (kind == 'K'   ? 1
+                                                      : kind == 'P' ? 2
+                                                                    : 0),
+                                    *view));
+    view->Clear();
+    view->SetFieldValue("KZ", std::string(1, kind));
+    view->SetFieldValue("Konto", account);
+    view->SetFieldValue("Extension", int64_t(0));
+    view->SetFieldValue("Key", "Suche " + account);
+    for (const auto& [field, value] : fields) view->SetFieldValue(field, value);
+    ASSERT_EQ(view->Insert(), 0) << kind << account;
+  }
+
+  bool Exists(char kind, const std::string& account) {
+    file_->SetIndexNumber(0);
+    file_->Clear();
+    file_->SetFieldValue("KZ", std::string(1, kind));
+    file_->SetFieldValue("Konto", account);
+    file_->SetFieldValue("Extension", int64_t(0));
+    return file_->GetEqual() == 0;
+  }
+
+  TAdressNotebookServices Services() {
+    TAdressNotebookServices s;
+    s.Controll = &controll_;
+    s.Forms = AddressFormsTest::Services();
+    s.RootDir = Root();
+    s.ReadOnlyRights = [this] { return readOnly_; };
+    s.AddressRights = [this] { return rights_; };
+    s.TakeOpenAtKey = [this] { return std::exchange(openAtKey_, QString()); };
+    s.TakeCallerReference = [this] { return std::exchange(caller_, QString()); };
+    s.DialSetting = [this] { return dialSetting_; };
+    s.StartDialProgram = [this](const QString& program, const QString& number) {
+      started_.push_back(program + u' ' + number);
+      return true;
+    };
+    s.Beep = [this] { ++beeps_; };
+    s.ShowNote = [this](const QString& folder, const QString& file, const QString& filter) {
+      notes_.push_back(folder + file + filter);
+    };
+    return s;
+  }
+
+  TAdressNotebook& Open() {
+    window_ = std::make_unique<TAdressNotebook>(Services());
+    window_->resize(800, 700);
+    window_->show();
+    return *window_;
+  }
+
+  TAdressNotebook& W() { return *window_; }
+  void Press(AddressButton b) {
+    QAction* action = W().Action(b);
+    ASSERT_TRUE(action->isVisible() && action->isEnabled()) << int(b);
+    action->trigger();
+  }
+  template <typename T = QLineEdit>
+  T* Find(const QString& name) {
+    T* widget = W().findChild<T*>(name);
+    EXPECT_NE(widget, nullptr) << name.toStdString();
+    return widget;
+  }
+  QString Text(const QString& name) { return Find(name)->text(); }
+  void Key(int key) { QTest::keyClick(W().Toolbar(), Qt::Key(key)); }
+  void ShowPage(int index) { W().Pages()->setCurrentIndex(index); }
+  void Click(QWidget* widget) { QTest::mouseClick(widget, Qt::LeftButton); }
+
+  QString savedFolder_;
+  TFirmSettings savedFirm_;
+  std::unique_ptr<TVAccess> file_;
+  std::unique_ptr<TAdressNotebook> window_;
+  bool readOnly_ = false;
+  std::array<uint8_t, 3> rights_{};
+  QString openAtKey_, caller_;
+  QString dialSetting_;
+  std::vector<QString> started_;
+  std::vector<QString> notes_;
+  int beeps_ = 0;
+};
+
+TEST_F(AdressNotebookTest, NeuReservesTheNextAccountAndNichtSpeichernReleasesIt) {
+  for (int n = 10000; n <= 10010; ++n) Add('D', std::to_string(n));
+  Open();
+  EXPECT_EQ(W().windowTitle(), QStringLiteral("Adressen"));
+  EXPECT_EQ(W().Toolbar()->windowTitle(), QStringLiteral("Steuerung Adressen"));
+  EXPECT_EQ(W().toolBarArea(W().Toolbar()), Qt::BottomToolBarArea);
+  EXPECT_FALSE(W().Toolbar()->isFloatable());
+  EXPECT_EQ(W().minimumSize(), QSize(590, 550));
+  EXPECT_EQ(W().Pages()->tabPosition(), QTabWidget::South);
+
+  Press(AddressButton::Neu);
+  EXPECT_EQ(Text("DEB_Konto"), QStringLiteral("10011"));
+  EXPECT_FALSE(Find("DEB_Konto")->isReadOnly());
+  EXPECT_TRUE(Exists('D', "10011"));
+  EXPECT_TRUE(W().Action(AddressButton::Speichern)->isVisible());
+  EXPECT_TRUE(W().Action(AddressButton::Rechnungsanschrift)->isVisible());
+  EXPECT_TRUE(W().KlickTelItem()->isEnabled());
+  EXPECT_FALSE(W().UmsatzabgleichItem()->isEnabled());
+
+  // Another workstation pressing Neu meanwhile gets the number after the reserved one.
+  TAdressNotebook other(Services());
+  other.show();
+  other.Action(AddressButton::Neu)->trigger();
+  EXPECT_EQ(other.findChild<QLineEdit*>(QStringLiteral("DEB_Konto"))->text(),
+            QStringLiteral("10012"));
+  other.Action(AddressButton::NichtSpeichern)->trigger();
+
+  Press(AddressButton::NichtSpeichern);
+  EXPECT_FALSE(Exists('D', "10011"));
+  EXPECT_EQ(W().Controller().State(), AddressFormState::Idle);
+  EXPECT_TRUE(Find("DEB_Konto")->isReadOnly());
+  EXPECT_TRUE(Find("DEB_Anrede")->isReadOnly());
+  EXPECT_TRUE(W().UmsatzabgleichItem()->isEnabled());
+}
+
+TEST_F(AdressNotebookTest, PageDownAtTheLastSupplierBeepsAndKeepsIt) {
+  Add('D', "10001");
+  Add('K', "70001");
+  Add('K', "70002");
+  Add('P', "1000");
+  Open();
+  ShowPage(1);
+  EXPECT_EQ(W().Controller().Kind(), AddressKind::Supplier);
+  Key(Qt::Key_End);
+  EXPECT_EQ(Text("KRE_Konto"), QStringLiteral("70002"));
+  Key(Qt::Key_PageDown);
+  EXPECT_EQ(beeps_, 1);
+  EXPECT_EQ(Text("KRE_Konto"), QStringLiteral("70002"));
+  Key(Qt::Key_Home);
+  EXPECT_EQ(Text("KRE_Konto"), QStringLiteral("70001"));
+  EXPECT_EQ(beeps_, 1);
+}
+
+TEST_F(AdressNotebookTest, AProtectedCustomerKeepsItsNameAndAddressLinesReadOnly) {
+  Add('D', "10001", {{"VIPCode", "-"}, {"Anrede", "Firma"}});
+  Add('D', "10002");
+  Open();
+  Key(Qt::Key_Home);
+  Press(AddressButton::Bearbeiten);
+  ASSERT_EQ(W().Controller().State(), AddressFormState::Edit);
+  for (const char* name :
+       {"DEB_Anrede", "DEB_Bezeichn", "DEB_Branche", "DEB_Postfach", "DEB_Strasse", "DEB_Ort"})
+    EXPECT_TRUE(Find(QLatin1String(name))->isReadOnly()) << name;
+  EXPECT_FALSE(Find("DEB_Telefon")->isReadOnly());
+  EXPECT_FALSE(Find("DEB_Key")->isReadOnly());
+  Press(AddressButton::NichtSpeichern);
+
+  Key(Qt::Key_PageDown);
+  Press(AddressButton::Bearbeiten);
+  EXPECT_FALSE(Find("DEB_Anrede")->isReadOnly());
+  EXPECT_FALSE(Find("DEB_Ort")->isReadOnly());
+}
+
+TEST_F(AdressNotebookTest, TheStaffPageShowsTheHolidayAndSickDayTotals) {
+  Add('P', "1000", {{"Urlaub1", "2"}, {"Urlaub7", "3,5"}, {"Krank3", "1"}, {"Krank12", "0,5"}});
+  Add('P', "1001");
+  Open();
+  ShowPage(2);
+  EXPECT_EQ(Text("PER_Konto"), QStringLiteral("1000"));
+  EXPECT_EQ(Find<QLabel>("PER_UrlaubGesamt")->text(), QStringLiteral("5,5"));
+  EXPECT_EQ(Find<QLabel>("PER_KrankGesamt")->text(), QStringLiteral("1,5"));
+  Key(Qt::Key_PageDown);
+  EXPECT_EQ(Find<QLabel>("PER_UrlaubGesamt")->text(), QStringLiteral("0,0"));
+}
+
+TEST_F(AdressNotebookTest, APendingKeyOpensItsAddressForEditing) {
+  struct Case {
+    const char* what;
+    QString openAtKey, caller;
+    AddressKind kind;
+    QString field, account;
+  };
+  const Case cases[] = {
+      {"OpenAtKey", "K70002", "", AddressKind::Supplier, "KRE_Konto", "70002"},
+      {"the call monitor's caller", "", "D10002", AddressKind::Customer, "DEB_Konto", "10002"},
+      {"OpenAtKey before the caller", "P1001", "D10002", AddressKind::Staff, "PER_Konto", "1001"},
+  };
+  for (const auto& [kind, account] : std::vector<std::pair<char, const char*>>{{'D', "10001"},
+                                                                               {'D', "10002"},
+                                                                               {'K', "70001"},
+                                                                               {'K', "70002"},
+                                                                               {'P', "1000"},
+                                                                               {'P', "1001"}})
+    Add(kind, account);
+  for (const Case& c : cases) {
+    openAtKey_ = c.openAtKey;
+    caller_ = c.caller;
+    Open();
+    EXPECT_EQ(W().Controller().Kind(), c.kind) << c.what;
+    EXPECT_EQ(W().Controller().State(), AddressFormState::Edit) << c.what;
+    EXPECT_EQ(Text(c.field), c.account) << c.what;
+    EXPECT_TRUE(openAtKey_.isEmpty()) << c.what;
+    window_.reset();
+    caller_.clear();
+  }
+
+  // A key set while the window is open is shown when it is activated again.
+  Open();
+  EXPECT_EQ(W().Controller().State(), AddressFormState::Idle);
+  openAtKey_ = QStringLiteral("K70001");
+  W().FormActivate();
+  EXPECT_EQ(W().Controller().Kind(), AddressKind::Supplier);
+  EXPECT_EQ(Text("KRE_Konto"), QStringLiteral("70001"));
+  EXPECT_EQ(W().Controller().State(), AddressFormState::Edit);
+}
+
+TEST_F(AdressNotebookTest, AddressRightsHidePages) {
+  Add('D', "10001");
+  Add('K', "70001");
+  rights_ = {0, 0, uint8_t('d')};
+  Open();
+  EXPECT_TRUE(W().Pages()->isTabVisible(0));
+  EXPECT_FALSE(W().Pages()->isTabVisible(2));
+  window_.reset();
+
+  rights_ = {uint8_t('d'), 0, 0};
+  Open();
+  EXPECT_FALSE(W().Pages()->isTabVisible(0));
+  EXPECT_EQ(W().Controller().Kind(), AddressKind::Supplier);
+  EXPECT_EQ(Text("KRE_Konto"), QStringLiteral("70001"));
+}
+
+QByteArray Frame(const QByteArray& text) {
+  QByteArray frame(8, '\0');
+  qToLittleEndian(quint32(masterdata::kPhoneDirectoryDataId), frame.data());
+  qToLittleEndian(quint32(text.size()), frame.data() + 4);
+  return frame + text;
+}
+
+TEST_F(AdressNotebookTest, APhoneDirectoryHandOverFillsTheCustomerPage) {
+  Add('D', "10001",
+      {{"Anrede", "Frau"}, {"Branche", "Sanitär"}, {"Postfach", "z. Hd."}, {"Telefon", "0301"}});
+  Open();
+  Key(Qt::Key_Home);
+  EXPECT_FALSE(W().KlickTelItem()->isEnabled());  // browse
+  Press(AddressButton::Bearbeiten);
+  ASSERT_TRUE(W().KlickTelItem()->isEnabled());
+  W().KlickTelItem()->trigger();
+  const QString info = Root() + QStringLiteral("klicktel.tmp");
+  ASSERT_TRUE(QFile::exists(info));
+  ASSERT_TRUE(W().Receiver().ReceiveMode());
+
+  QFile file(info);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QList<QByteArray> lines = file.readAll().split('\n');
+  ASSERT_GE(lines.size(), 3);
+  QLocalSocket plugin;
+  plugin.connectToServer(QString::fromLatin1(lines[2].chopped(1)));
+  ASSERT_TRUE(plugin.waitForConnected(2000));
+  plugin.write(Frame("Anrede=Herr\r\nName=M\xfcller\r\nOrt=12345 Stadt\r\nEMAIL=m@x.de"));
+  ASSERT_TRUE(plugin.waitForBytesWritten(2000));
+  ASSERT_TRUE(ServeEventsUntil([&] { return Text("DEB_Anrede") == u"Herr"; }, 3000, 10));
+  EXPECT_EQ(Text("DEB_Key"), QStringLiteral("Müller"));
+  EXPECT_EQ(Text("DEB_Bezeichn"), QStringLiteral("Müller"));
+  EXPECT_EQ(Text("DEB_Ort"), QStringLiteral("12345 Stadt"));
+  for (const char* cleared : {"DEB_Branche", "DEB_Postfach", "DEB_Strasse", "DEB_Telefon",
+                              "DEB_Telefax", "DEB_AutoTelefon", "ADRE_DEB_Homepage"})
+    EXPECT_EQ(Text(QLatin1String(cleared)), QString()) << cleared;
+  EXPECT_EQ(Text("ADRE_DEB_Email"), QStringLiteral("m@x.de"));
+
+  // Saving keeps the receive mode; a page change ends it and removes the info file.
+  Press(AddressButton::Speichern);
+  EXPECT_TRUE(W().KlickTelItem()->isChecked());
+  EXPECT_FALSE(W().KlickTelItem()->isEnabled());
+  ShowPage(1);
+  EXPECT_FALSE(W().KlickTelItem()->isChecked());
+  EXPECT_FALSE(W().Receiver().ReceiveMode());
+  EXPECT_FALSE(QFile::exists(info));
+}
+
+int32_t DateNumber(int year, int month, int day) {
+  return year * 65536 + month * 256 + day;
+}
+
+TEST_F(AdressNotebookTest, TheReconciliationFromTheMenuFollowsTheSecondAnswer) {
+  const int year = QDate::currentDate().year();
+  for (const char* account : {"10001", "10002"})
+    Add('D', account, {{"Umsatz", "999,5"}, {"Umsatzmo3", "999,5"}});
+  {
+    auto journal = Table("JOU_TableNeu", "WR_JOU_1.DAT");
+    ASSERT_TRUE(dm_.OpenTable(kJournalTable, *journal));
+    for (const auto& [date, value] :
+         {std::pair{DateNumber(year, 3, 10), 100.0}, std::pair{DateNumber(year - 1, 3, 2), 50.0}}) {
+      journal->Append();
+      journal->FieldByName("DebKonto")->SetAsString("10001");
+      journal->FieldByName("DruckDatum")->SetAsInteger(date);
+      journal->FieldByName("DatumKey")->SetAsInteger(date);
+      journal->FieldByName("Warenwert")->SetAsFloat(value);
+      journal->Post();
+    }
+  }
+  // No keeps the customer without invoices, Yes overwrites it with 0.
+  struct Case {
+    MessageAnswer second;
+    QString untouched;
+  };
+  const Case cases[] = {{MessageAnswer::No, QStringLiteral("999,50")},
+                        {MessageAnswer::Yes, QStringLiteral("0,00")}};
+  Open();
+  for (const Case& c : cases) {
+    Key(Qt::Key_End);
+    EXPECT_EQ(Text("DEB_Konto"), QStringLiteral("10002"));
+    messages_->Clear();
+    messages_->QueueAnswer(MessageAnswer::Yes);
+    messages_->QueueAnswer(c.second);
+    ASSERT_TRUE(W().UmsatzabgleichItem()->isEnabled());
+    W().UmsatzabgleichItem()->trigger();
+    ASSERT_EQ(messages_->Messages().size(), 3u) << AllMessages().toStdString();
+    EXPECT_EQ(messages_->Messages()[2].text, QStringLiteral("Abgleich beendet!"));
+    // The window shows the first customer again, locked as after every move.
+    EXPECT_EQ(Text("DEB_Konto"), QStringLiteral("10001"));
+    EXPECT_TRUE(W().Controller().LockHeld());
+    EXPECT_EQ(Text("WDEB_Umsatzmo3"), QStringLiteral("100,00"));
+    EXPECT_EQ(Text("WDEB_UmsatzVjMo3"), QStringLiteral("50,00"));
+    Key(Qt::Key_PageDown);
+    EXPECT_EQ(Text("WDEB_Umsatz"), c.untouched);
+  }
+}
+
+TEST_F(AdressNotebookTest, TelephoneLabelsDialThroughTheLinkOpenerOrTheDialProgram) {
+  struct Case {
+    const char* what;
+    QString setting;
+    const char* label;
+    std::vector<QUrl> urls;
+    std::vector<QString> programs;
+  };
+  const Case cases[] = {
+      {"a URL scheme gets + and the digits",
+       "callto:",
+       "Label_DEB_Telefon",
+       {QUrl(QStringLiteral("callto:+493012345"))},
+       {}},
+      {"the mobile number",
+       "tel:",
+       "Label_DEB_AutoTelefon",
+       {QUrl(QStringLiteral("tel:0171555"))},
+       {}},
+      {"a program gets the number as its one argument",
+       "/usr/bin/waehler \"",
+       "Label_DEB_Telefon1",
+       {},
+       {"/usr/bin/waehler 42"}},
+      {"no setting, no dialling", "", "Label_DEB_Telefon", {}, {}},
+      {"no digits, no dialling", "callto:", "Label_DEB_Telex", {}, {}},
+  };
+  Add('D', "10001",
+      {{"Telefon", "+49 (30) 123-45"},
+       {"AutoTelefon", "0171 555"},
+       {"Telefon1", "- 42 -"},
+       {"Telex", "keine"}});
+  for (const Case& c : cases) {
+    dialSetting_ = c.setting;
+    links_.opened.clear();
+    started_.clear();
+    Open();
+    Key(Qt::Key_Home);
+    auto* label = Find<QLabel>(QLatin1String(c.label));
+    EXPECT_EQ(label->font().bold(), !c.setting.isEmpty()) << c.what;
+    Click(label);
+    EXPECT_EQ(links_.opened, c.urls) << c.what;
+    EXPECT_EQ(started_, c.programs) << c.what;
+    window_.reset();
+  }
+}
+
+TEST_F(AdressNotebookTest, TheClipboardTakesTheAddressAndGivesThreeLinesBack) {
+  Add('D', "10001",
+      {{"Anrede", " Firma "},
+       {"Bezeichn", "Meier GmbH"},
+       {"Strasse", "Lindenweg 4"},
+       {"Ort", "12345 Stadt"}});
+  FirmSettings.Anschrift_1_2 = 2;
+  Open();
+  Key(Qt::Key_Home);
+  Press(AddressButton::Bearbeiten);
+  Click(Find<QAbstractButton>("DEB_InZwischenablage"));
+  EXPECT_EQ(QGuiApplication::clipboard()->text(),
+            QStringLiteral("Firma\nMeier GmbH\nLindenweg 4\n12345 Stadt"));
+  EXPECT_TRUE(clipboard_.HoldsAddress());
+  EXPECT_EQ(clipboard_.Record().Reference, QStringLiteral("N"));
+  EXPECT_EQ(clipboard_.Record().Name2, QStringLiteral("Meier GmbH"));
+
+  QGuiApplication::clipboard()->setText(QStringLiteral(" Herr \r\nOtto Schmidt\nMalerbetrieb"));
+  auto* takeOver = Find<QAbstractButton>("DEB_AusZwischenablage");
+  ASSERT_TRUE(takeOver->isVisible() && takeOver->isEnabled());
+  Click(takeOver);
+  EXPECT_EQ(Text("DEB_Anrede"), QStringLiteral("Herr"));
+  EXPECT_EQ(Text("DEB_Bezeichn"), QStringLiteral("Otto Schmidt"));
+  EXPECT_EQ(Text("DEB_Branche"), QStringLiteral("Malerbetrieb"));
+  EXPECT_EQ(Text("DEB_Key"), QStringLiteral("Otto Schmidt"));
+  for (const char* empty : {"DEB_Postfach", "DEB_Strasse", "DEB_Ort"})
+    EXPECT_EQ(Text(QLatin1String(empty)), QString()) << empty;
+  Press(AddressButton::Speichern);
+  file_->SetIndexNumber(0);
+  ASSERT_TRUE(Exists('D', "10001"));
+  EXPECT_EQ(file_->FieldText("Bezeichn"), "Otto Schmidt");
+  EXPECT_EQ(file_->FieldText("Ort"), "");
+}
+
+TEST_F(AdressNotebookTest, TheStaffPictureIsFittedIntoItsFrameOrShowsKeinBild) {
+  QImage big(400, 300, QImage::Format_RGB32);
+  big.fill(Qt::blue);
+  ASSERT_TRUE(big.save(Root() + QStringLiteral("Bilder/gross.jpg"), "JPG"));
+  QImage small(50, 40, QImage::Format_RGB32);
+  small.fill(Qt::red);
+  ASSERT_TRUE(small.save(Root() + QStringLiteral("Bilder/klein.bmp"), "BMP"));
+  QFile metafile(Root() + QStringLiteral("Bilder/plan.wmf"));
+  ASSERT_TRUE(metafile.open(QIODevice::WriteOnly));
+  metafile.write("\xd7\xcd\xc6\x9a metafile");
+  metafile.close();
+  ASSERT_TRUE(QFile::copy(Root() + QStringLiteral("Bilder/klein.bmp"),
+                          Root() + QStringLiteral("Bilder/klein.png")));
+  struct Case {
+    const char* file;
+    QRect box;  // empty: "Kein Bild"
+  };
+  const Case cases[] = {
+      {"gross.jpg", QRect(1, 1, 200, 150)},
+      {"klein.bmp", QRect(76, 56, 50, 40)},
+      {"plan.wmf", QRect()},
+      {"fehlt.jpg", QRect()},
+      {"klein.png", QRect()},  // not a kind the window loads
+  };
+  for (const Case& c : cases)
+    Add('P', std::string("10") + std::to_string(&c - cases), {{"PBildDatei", c.file}});
+  Open();
+  ShowPage(2);
+  for (const Case& c : cases) {
+    auto* box = Find<QLabel>("PER_Bild");
+    auto* none = Find<QLabel>("PER_KeinBild");
+    EXPECT_EQ(Find("PER_PBildDatei")->text(), QLatin1String(c.file));
+    EXPECT_EQ(W().PictureShown(), !c.box.isEmpty()) << c.file;
+    EXPECT_EQ(none->isVisible(), c.box.isEmpty()) << c.file;
+    if (!c.box.isEmpty()) {
+      EXPECT_EQ(box->geometry(), c.box) << c.file;
+    }
+    Key(Qt::Key_PageDown);
+  }
+}
+
+TEST_F(AdressNotebookTest, MoneyShownInEuroGoesBackInTheCurrencyOfTheData) {
+  // Data still in DM, shown in euro: the hourly wage travels through the rate both ways.
+  FirmSettings.EuroKonv = false;
+  FirmSettings.Euro = true;
+  FirmSettings.EuroKurs = 2.0;
+  TControllFirmSettings firm = controll_.FirmSettings();
+  firm.EuroKurs = 2.0;
+  controll_.SetFirmSettings(firm);
+  Add('P', "1000", {{"StdLohn", "50"}});
+  Open();
+  ShowPage(2);
+  QLineEdit* wage = Find("WPER_StdLohn");
+  EXPECT_EQ(wage->text(), QStringLiteral("25,00"));
+  EXPECT_TRUE(Find<QAbstractButton>("PER_DM")->isVisibleTo(&W()));
+  EXPECT_FALSE(Find<QAbstractButton>("PER_EURO")->isVisibleTo(&W()));
+  Press(AddressButton::Bearbeiten);
+  wage->setFocus();
+  wage->selectAll();
+  QTest::keyClicks(wage, QStringLiteral("30,00"));
+  Press(AddressButton::Speichern);
+  auto staff = View("PER_Table");
+  ASSERT_TRUE(controll_.OpenTable(5, *staff));
+  staff->SetFieldValue("KZ", std::string("P"));
+  staff->SetFieldValue("Konto", std::string("1000"));
+  staff->SetFieldValue("Extension", int64_t(0));
+  ASSERT_EQ(staff->GetEqual(), 0);
+  EXPECT_DOUBLE_EQ(std::get<double>(staff->FieldValue("StdLohn")), 60.0);
+
+  Click(Find<QAbstractButton>("PER_DM"));
+  EXPECT_EQ(wage->text(), QStringLiteral("60,00"));
+  EXPECT_EQ(Find<QLabel>("PER_LabelStdLohn")->text(), QStringLiteral("DM"));
+}
+
+}  // namespace
