@@ -111,6 +111,7 @@ class AdressNotebookTest : public masterdata_test::AddressFormsTest {
     s.ShowNote = [this](const QString& folder, const QString& file, const QString& filter) {
       notes_.push_back(folder + file + filter);
     };
+    s.ChoosePicture = [this](QWidget*, const QString&, const QString&) { return chosenPicture_; };
     return s;
   }
 
@@ -122,6 +123,7 @@ class AdressNotebookTest : public masterdata_test::AddressFormsTest {
   }
 
   TAdressNotebook& W() { return *window_; }
+  masterdata::AddressWindowController& controller() { return window_->Controller(); }
   void Press(AddressButton b) {
     QAction* action = W().Action(b);
     ASSERT_TRUE(action->isVisible() && action->isEnabled()) << int(b);
@@ -148,6 +150,7 @@ class AdressNotebookTest : public masterdata_test::AddressFormsTest {
   QString dialSetting_;
   std::vector<QString> started_;
   std::vector<QString> notes_;
+  QString chosenPicture_;
   int beeps_ = 0;
 };
 
@@ -339,6 +342,14 @@ TEST_F(AdressNotebookTest, APhoneDirectoryHandOverFillsTheCustomerPage) {
   EXPECT_FALSE(W().KlickTelItem()->isChecked());
   EXPECT_FALSE(W().Receiver().ReceiveMode());
   EXPECT_FALSE(QFile::exists(info));
+
+  // Closing the window with receive mode on removes the info file as well.
+  ShowPage(0);
+  Press(AddressButton::Bearbeiten);
+  W().KlickTelItem()->trigger();
+  ASSERT_TRUE(QFile::exists(info));
+  window_.reset();
+  EXPECT_FALSE(QFile::exists(info));
 }
 
 int32_t DateNumber(int year, int month, int day) {
@@ -388,6 +399,22 @@ TEST_F(AdressNotebookTest, TheReconciliationFromTheMenuFollowsTheSecondAnswer) {
     Key(Qt::Key_PageDown);
     EXPECT_EQ(Text("WDEB_Umsatz"), c.untouched);
   }
+
+  // The panel's differences: the previous year against this year, month by month.
+  Key(Qt::Key_Home);
+  Press(AddressButton::Bearbeiten);
+  QWidget* panel = Find<QWidget>("UmSatzPanel");
+  EXPECT_FALSE(panel->isVisible());
+  Click(Find<QAbstractButton>("DEB_Kundenumsatz"));
+  EXPECT_TRUE(panel->isVisible());
+  EXPECT_EQ(Find<QLabel>("Differenz3")->text(), QStringLiteral("-50,00"));
+  EXPECT_EQ(Find<QLabel>("Differenz13")->text(), QStringLiteral("-50,00"));
+  EXPECT_EQ(Find<QLabel>("Differenz1")->text(), QStringLiteral("0,00"));
+  // Data kept in euro: no currency to switch to.
+  EXPECT_FALSE(Find<QAbstractButton>("DEB_EURO")->isVisibleTo(&W()));
+  EXPECT_FALSE(Find<QAbstractButton>("DEB_DM")->isVisibleTo(&W()));
+  Click(Find<QAbstractButton>("DEB_Kundenumsatz"));
+  EXPECT_FALSE(panel->isVisible());
 }
 
 TEST_F(AdressNotebookTest, TelephoneLabelsDialThroughTheLinkOpenerOrTheDialProgram) {
@@ -471,6 +498,56 @@ TEST_F(AdressNotebookTest, TheClipboardTakesTheAddressAndGivesThreeLinesBack) {
   EXPECT_EQ(file_->FieldText("Ort"), "");
 }
 
+TEST_F(AdressNotebookTest, NotesMailAndHomepageGoWhereTheyBelongWhileEditing) {
+  Add('D', "10001");
+  AddAddress(QStringLiteral("10001"), QStringLiteral("e"), 0,
+             {{QStringLiteral("Email"), QString()},
+              {QStringLiteral("Homepage"), QStringLiteral("www.meier.de")}});
+  Add('D', "10002");
+  AddAddress(QStringLiteral("10002"), QStringLiteral("e"), 0,
+             {{QStringLiteral("Email"), QStringLiteral("post@schulze.de")},
+              {QStringLiteral("Homepage"), QStringLiteral("file:///etc/passwd")}});
+  AddAddress(QStringLiteral("10002"), QStringLiteral("A"), 0,
+             {{QStringLiteral("Name2"), QStringLiteral("Schulze")}});
+  Open();
+  Key(Qt::Key_Home);
+  auto* note = Find<QAbstractButton>("DEB_Notiz");
+  auto* mail = Find<QAbstractButton>("DEB_EMail");
+  EXPECT_FALSE(note->isEnabled());  // flat buttons wait for editing
+  EXPECT_FALSE(mail->isEnabled());
+  EXPECT_FALSE(Find<QWidget>("DEB_ErwAdresse")->isVisible());
+  Press(AddressButton::Bearbeiten);
+  auto* mark = Find<QAbstractButton>("DEB_ErwAdresse");
+  EXPECT_TRUE(mark->isVisible());
+  EXPECT_EQ(mark->palette().color(QPalette::Button), QColor(255, 128, 0));
+  EXPECT_EQ(mark->toolTip(),
+            QStringLiteral("Klicken Sie hier, um eine erweiterte Adresse anzulegen."));
+  Click(note);
+  Click(mail);  // no address, no mail
+  Click(Find<QAbstractButton>("DEB_Homepage"));
+  ASSERT_EQ(notes_.size(), 1u);
+  EXPECT_EQ(notes_[0], Root() + QStringLiteral("Notizen/10001.TXD|Kundeninfo(*.TXD)|*.TXD"));
+  EXPECT_EQ(links_.opened, std::vector<QUrl>{QUrl(QStringLiteral("http://www.meier.de"))});
+  Press(AddressButton::NichtSpeichern);
+
+  links_.opened.clear();
+  Key(Qt::Key_PageDown);
+  Press(AddressButton::Bearbeiten);
+  EXPECT_EQ(mark->palette().color(QPalette::Button), QColor(Qt::green));
+  EXPECT_EQ(mark->toolTip(),
+            QStringLiteral("Klicken Sie hier, um die erweiterte Adresse zu bearbeiten."));
+  Click(mail);
+  Click(Find<QAbstractButton>("DEB_Homepage"));  // only http and https open
+  EXPECT_EQ(links_.opened, std::vector<QUrl>{QUrl(QStringLiteral("mailto:post@schulze.de"))});
+
+  // A double-click into the empty homepage field prefills it.
+  QLineEdit* homepage = Find("ADRE_DEB_Homepage");
+  homepage->clear();
+  controller().Mail().SetFieldValue("Homepage", std::string());
+  QTest::mouseDClick(homepage, Qt::LeftButton);
+  EXPECT_EQ(homepage->text(), QStringLiteral("http://www."));
+}
+
 TEST_F(AdressNotebookTest, TheStaffPictureIsFittedIntoItsFrameOrShowsKeinBild) {
   QImage big(400, 300, QImage::Format_RGB32);
   big.fill(Qt::blue);
@@ -510,6 +587,20 @@ TEST_F(AdressNotebookTest, TheStaffPictureIsFittedIntoItsFrameOrShowsKeinBild) {
     }
     Key(Qt::Key_PageDown);
   }
+
+  // The choice keeps the file's name only and shows the picture at once.
+  window_.reset();
+  chosenPicture_ = Root() + QStringLiteral("Bilder/gross.jpg");
+  Open();
+  ShowPage(2);
+  Key(Qt::Key_End);
+  EXPECT_FALSE(W().PictureShown());
+  QTest::mouseDClick(Find("PER_PBildDatei"), Qt::LeftButton);
+  EXPECT_FALSE(W().PictureShown());  // only while editing
+  Press(AddressButton::Bearbeiten);
+  QTest::mouseDClick(Find("PER_PBildDatei"), Qt::LeftButton);
+  EXPECT_EQ(Text("PER_PBildDatei"), QStringLiteral("gross.jpg"));
+  EXPECT_TRUE(W().PictureShown());
 }
 
 TEST_F(AdressNotebookTest, MoneyShownInEuroGoesBackInTheCurrencyOfTheData) {
