@@ -104,8 +104,11 @@ class THauptform : public QMainWindow, public TMainWindowHost {
   TGetFir_Para& CreateFirmParameterReader();
   TGetFir_Para* FirmParameterReader() const { return firPara_.get(); }
   void SetDataModule(TDM_Btrieve* dataModule) { dataModule_ = dataModule; }
+  // The program's data module; null until the program block created it.
+  TDM_Btrieve* DataModule() const { return dataModule_; }
   // The notes editor the login opens a client's data-directory file in.
   void SetNotesEditor(TNotizForm* editor) { notesEditor_ = editor; }
+  TNotizForm* NotesEditor() const { return notesEditor_; }
 
   // The title the program shows (the main window's caption).
   QString ApplicationTitle() const { return applicationTitle_; }

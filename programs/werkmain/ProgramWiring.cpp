@@ -8,12 +8,12 @@
 #include "BTRVTables.h"
 #include "CapiConfigData.h"
 #include "CommsModules.h"
-#include "DM_Btrieve.h"
 #include "FormPosi.h"
 #include "GetFir_Para.h"
 #include "Hauptform.h"
 #include "LoginState.h"
 #include "MainState.h"
+#include "Notiz.h"
 #include "PrinterSetup.h"
 #include "SchemaTables.h"
 #include "TableSchema.h"
@@ -26,14 +26,12 @@
 
 namespace {
 
-// What the address windows share for the program's whole run: their data module, the address
-// clipboard, the desktop's link opener and file manager, and the table layouts.
+// What the address windows share for the program's whole run: the address clipboard, the
+// desktop's link opener and file manager, and the table layouts.
 class MasterdataShared : public QObject {
  public:
-  MasterdataShared(TForm_Controll& controll, QObject* parent)
-      : QObject(parent), dataModule(controll, this) {}
+  explicit MasterdataShared(QObject* parent) : QObject(parent) {}
 
-  TDM_Btrieve dataModule;
   TAddressClipboard clipboard;
   TDesktopLinkOpener links;
   TDesktopFileManager files;
@@ -44,7 +42,8 @@ TAdressNotebookServices AddressServices(THauptform& mainForm, MasterdataShared& 
   const TMainWindowValues values = mainForm.Values();
   TAdressNotebookServices services;
   services.Controll = &mainForm.Controll();
-  services.Forms.DataModule = &shared.dataModule;
+  // The windows open while the program runs, after the program block made its data module.
+  services.Forms.DataModule = mainForm.DataModule();
   const QString schemaDir = values.ProgramDir + QStringLiteral("schema/");
   services.Forms.DefineTable = [&shared, schemaDir](const std::string& table, TBTRVTable& view) {
     if (shared.schemas.empty()) shared.schemas = LoadSchemaDirectory(schemaDir.toStdString());
@@ -65,6 +64,12 @@ TAdressNotebookServices AddressServices(THauptform& mainForm, MasterdataShared& 
     return reference;
   };
   services.DialSetting = [] { return FirmSettings.DialPrefix; };
+  // The program's one note window.
+  if (TNotizForm* notes = mainForm.NotesEditor()) {
+    services.ShowNote = [notes](const QString& folder, const QString& file, const QString& filter) {
+      notes->ShowNote(folder, file, filter);
+    };
+  }
   return services;
 }
 
@@ -83,7 +88,7 @@ void RegisterProgramModules(THauptform& mainForm) {
   RegisterUsersModules(mainForm.Modules(), mainForm.Controll(), mainForm.menuBar());
   RegisterCommsModules(mainForm.Modules(), mainForm.Controll(), mainForm.Values().ProgramDir,
                        mainForm.CallMonitor());
-  auto* shared = new MasterdataShared(mainForm.Controll(), &mainForm);
+  auto* shared = new MasterdataShared(&mainForm);
   RegisterMasterdataModules(mainForm.Modules(),
                             [&mainForm, shared] { return AddressServices(mainForm, *shared); });
 }
