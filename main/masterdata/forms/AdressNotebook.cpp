@@ -18,7 +18,6 @@
 #include <QMimeData>
 #include <QPixmap>
 #include <QSplitter>
-#include <QStatusTipEvent>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolBar>
@@ -44,6 +43,7 @@
 #include "masterdata/core/PhoneDirectory.h"
 #include "masterdata/forms/ADRLong.h"
 #include "masterdata/forms/ADRRechnung.h"
+#include "masterdata/forms/CatalogueParts.h"
 #include "masterdata/forms/DocZuOrd.h"
 #include "masterdata/forms/PhoneDirectoryReceiver.h"
 
@@ -406,33 +406,27 @@ void TAdressNotebook::ShowInternalNote() {
 // ---- Surface
 
 bool TAdressNotebook::AskWarning(const QString& text) {
-  return CurrentMessageService().Ask(MessageKind::Warning, AddressWindowController::kCaption, text,
-                                     MessageButtons::YesNo,
-                                     MessageAnswer::Yes) == MessageAnswer::Yes;
+  return masterdata::AskWarning(AddressWindowController::kCaption, text);
 }
 
 void TAdressNotebook::Warn(const QString& text) {
-  CurrentMessageService().Show(MessageKind::Warning, AddressWindowController::kCaption, text);
+  masterdata::Warn(AddressWindowController::kCaption, text);
 }
 
 void TAdressNotebook::Error(const QString& text) {
-  CurrentMessageService().Show(MessageKind::Error, AddressWindowController::kCaption, text);
+  masterdata::Error(AddressWindowController::kCaption, text);
 }
 
 void TAdressNotebook::Inform(const QString& text) {
-  CurrentMessageService().Show(MessageKind::Information, AddressWindowController::kCaption, text);
+  masterdata::Inform(AddressWindowController::kCaption, text);
 }
 
 void TAdressNotebook::SetHint(const QString& text) {
-  // The main window shows a status tip in its first status panel.
-  QStatusTipEvent tip(text);
-  QCoreApplication::sendEvent(window(), &tip);
+  masterdata::SendHint(this, text);
 }
 
 void TAdressNotebook::BringToFront() {
-  QWidget* frame = qobject_cast<QMdiSubWindow*>(parentWidget()) ? parentWidget() : this;
-  if (frame->isMinimized()) frame->showNormal();
-  frame->raise();
+  masterdata::BringWindowToFront(this);
 }
 
 void TAdressNotebook::Beep() {
@@ -591,28 +585,17 @@ bool TAdressNotebook::PreviewKey(QObject* watched, int key) {
   if (page.list->Reading()) return false;
   // The list pages by itself while it has the focus.
   if (page.list->isAncestorOf(widget)) return false;
-  int operation = 0;
-  switch (key) {
-    case Qt::Key_PageUp:
-      operation = address_move::kPrevious;
-      break;
-    case Qt::Key_PageDown:
-      operation = address_move::kNext;
-      break;
-    case Qt::Key_Home:
-      operation = address_move::kFirstOfKind;
-      break;
-    case Qt::Key_End:
-      operation = address_move::kLastOfKind;
-      break;
-    case Qt::Key_F2:
-      if (!actions_[AddressButton::Suchen]->isVisible()) return false;
-      Run([this] { controller_->StartSearch(); });
-      if (!Current().searchFields.empty()) Current().searchFields.front()->setFocus();
-      return true;
-    default:
-      return false;
+  if (key == Qt::Key_F2) {
+    if (!actions_[AddressButton::Suchen]->isVisible()) return false;
+    Run([this] { controller_->StartSearch(); });
+    if (!Current().searchFields.empty()) Current().searchFields.front()->setFocus();
+    return true;
   }
+  const int operation = masterdata::PagingMove(key, {.previous = address_move::kPrevious,
+                                                     .next = address_move::kNext,
+                                                     .first = address_move::kFirstOfKind,
+                                                     .last = address_move::kLastOfKind});
+  if (operation == 0) return false;
   Run([this, operation] { controller_->MoveRecord(operation); });
   return true;
 }

@@ -32,8 +32,10 @@
 
 class QAbstractButton;
 class QAction;
+class QBoxLayout;
 class QCheckBox;
 class QFrame;
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -210,6 +212,19 @@ class TAdressNotebook : public QMainWindow, private masterdata::AddressSurface {
   QWidget* BuildPicture(PageParts& parts);
   void BuildSearchPanel(PageParts& parts, const QStringList& labels,
                         const std::vector<int>& lengths);
+  // What the pages' shared blocks differ in.
+  struct PageLook;
+  void BuildHeader(PageParts& parts, const PageLook& look);
+  // The flat-button row; the page's own buttons stand after the clipboard button, after the open
+  // items (or the Word button) and after the DM button.
+  void BuildButtonRow(PageParts& parts, const PageLook& look, QBoxLayout* outer,
+                      const std::vector<QAbstractButton*>& afterClipboard,
+                      const std::vector<QAbstractButton*>& afterOpenItems,
+                      const std::vector<QAbstractButton*>& trailing = {});
+  // Names, street, town, telephones, contact, e-mail, homepage and remark of customers and
+  // suppliers, in the grid's left column.
+  void BuildContactColumn(PageParts& parts, const PageLook& look, QGridLayout* grid);
+  QLabel* PhoneLabel(PageParts& parts, const QString& text, const char* field);
 
   // Runs a controller operation and mirrors its outcome.
   void Run(const std::function<void()>& operation);

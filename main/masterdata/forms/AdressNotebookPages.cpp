@@ -23,6 +23,7 @@
 #include "WKNumericEdit.h"
 #include "WKStringEdit.h"
 #include "masterdata/forms/AdressNotebook.h"
+#include "masterdata/forms/CatalogueParts.h"
 
 using masterdata::AddressButton;
 using masterdata::AddressKind;
@@ -170,20 +171,10 @@ class Rows {
 }  // namespace
 
 void TAdressNotebook::BuildToolbar() {
-  toolbar_ = new QToolBar(QStringLiteral("Steuerung Adressen"), this);
-  toolbar_->setObjectName(QStringLiteral("ToolBar1"));
-  toolbar_->setFloatable(false);
-  toolbar_->setMovable(false);
-  toolbar_->setToolButtonStyle(Qt::ToolButtonTextOnly);
-  addToolBar(Qt::BottomToolBarArea, toolbar_);
+  toolbar_ = masterdata::AddControlToolbar(this, QStringLiteral("Steuerung Adressen"));
   for (const ButtonText& b : kButtons) {
-    if (b.button == AddressButton::Beenden) {
-      auto* filler = new QWidget(toolbar_);
-      filler->setObjectName(QStringLiteral("B_Leer"));
-      filler->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-      filler->setEnabled(false);
-      toolbar_->addWidget(filler);
-    }
+    if (b.button == AddressButton::Beenden)
+      masterdata::AddToolbarFiller(toolbar_, QStringLiteral("B_Leer"));
     QAction* action = toolbar_->addAction(QString::fromUtf8(b.caption));
     action->setObjectName(QString::fromLatin1(b.name));
     Hinted(action, QString::fromUtf8(b.hint));
@@ -389,7 +380,174 @@ QHBoxLayout* Line(std::initializer_list<QWidget*> widgets) {
   return line;
 }
 
+// The bank connection, the same rows on every page.
+void BankRows(Rows& rows, const FieldMaker& f) {
+  rows.Add(f.Label(QStringLiteral("Bankverb.:")), f.Text("Bank"));
+  rows.Add(f.Label(QStringLiteral("BLZ:")), f.Text("Blz"));
+  rows.Add(f.Label(QStringLiteral("Konto-Nr.:")), f.Text("KontoNr"));
+  rows.Add(f.Label(QStringLiteral("IBAN:")), f.Text("IBAN"));
+  rows.Add(f.Label(QStringLiteral("BIC:")), f.Text("BIC"));
+}
+
 }  // namespace
+
+struct TAdressNotebook::PageLook {
+  // Header and search panel.
+  const char* accountLabel;
+  int accountLength;
+  const char* accountHint;
+  const char* searchTermField;
+  QStringList searchLabels;
+  std::vector<int> searchLengths;
+  // Flat-button row.
+  const char* copyHint;
+  const char* noteHint;
+  bool clipboard;  // the take-over from the clipboard
+  bool openItems;
+  // Contact column; a null hint leaves the field without one.
+  std::array<const char*, 6> nameHints{};
+  bool protectedNames = false;  // names, street and town are the protected customer's lines
+  const char* phone3Field = nullptr;
+  const char* mobileField = nullptr;
+  const char* homepageHint = nullptr;
+};
+
+void TAdressNotebook::BuildHeader(PageParts& p, const PageLook& look) {
+  const FieldMaker head{this,
+                        &controller_->Record(p.kind),
+                        &controller_->Mail(),
+                        p.header,
+                        Prefix(p.kind),
+                        &p.bound,
+                        &p.edits};
+  auto* header = new QHBoxLayout(p.header);
+  header->setContentsMargins(4, 4, 4, 4);
+  QLabel* kontoLabel = head.Label(QString::fromUtf8(look.accountLabel));
+  p.account = head.Text("Konto", look.accountLength);
+  p.edits.pop_back();  // the account is governed apart
+  Hinted(p.account, QString::fromUtf8(look.accountHint));
+  p.account->setMaximumWidth(70);
+  p.searchTerm = head.Text(look.searchTermField, 30);
+  header->addWidget(kontoLabel);
+  header->addWidget(p.account);
+  header->addWidget(head.Label(QStringLiteral("Suchbegriff:")));
+  header->addWidget(p.searchTerm, 1);
+  BuildSearchPanel(p, look.searchLabels, look.searchLengths);
+}
+
+void TAdressNotebook::BuildButtonRow(PageParts& p, const PageLook& look, QBoxLayout* outer,
+                                     const std::vector<QAbstractButton*>& afterClipboard,
+                                     const std::vector<QAbstractButton*>& afterOpenItems,
+                                     const std::vector<QAbstractButton*>& trailing) {
+  QWidget* area = p.recordArea;
+  const QString prefix = Prefix(p.kind);
+  auto* buttons = new QHBoxLayout;
+  p.mark = new MarkButton(area);
+  p.mark->setObjectName(prefix + QStringLiteral("ErwAdresse"));
+  connect(p.mark, &QAbstractButton::clicked, this, [this] { OpenExtendedAddress(); });
+  buttons->addWidget(p.mark);
+  p.copyButton = FlatButton(QStringLiteral("Kopieren"), prefix + QStringLiteral("Kopieren"),
+                            QString::fromUtf8(look.copyHint), area);
+  buttons->addWidget(p.copyButton);
+  if (look.clipboard) {
+    p.clipboardButton =
+        FlatButton(QStringLiteral("Zwischenablage"), prefix + QStringLiteral("AusZwischenablage"),
+                   QStringLiteral("Daten aus der Zwischenablage übernehmen."), area);
+    connect(p.clipboardButton, &QAbstractButton::clicked, this,
+            [this] { TakeOverFromClipboard(); });
+    buttons->addWidget(p.clipboardButton);
+  }
+  for (QAbstractButton* b : afterClipboard) buttons->addWidget(b);
+  p.noteButton = FlatButton(QStringLiteral("Notiz"), prefix + QStringLiteral("Notiz"),
+                            QString::fromUtf8(look.noteHint), area);
+  connect(p.noteButton, &QAbstractButton::clicked, this, [this] { ShowNote(); });
+  QToolButton* documents = FlatButton(
+      QStringLiteral("Dokumente"), prefix + QStringLiteral("Dokumente"),
+      QStringLiteral("Dokumente, Zeichnungen, Pläne.... dieser Adresse zuweisen!"), area);
+  connect(documents, &QAbstractButton::clicked, this, [this] { OpenDocuments(); });
+  p.wordButton = FlatButton(QStringLiteral("Word"), prefix + QStringLiteral("Word"),
+                            QStringLiteral("Word mit Adressübergabe starten!"), area);
+  for (QAbstractButton* b : {p.noteButton, static_cast<QAbstractButton*>(documents), p.wordButton})
+    buttons->addWidget(b);
+  p.flatButtons.insert(p.flatButtons.end(), {p.noteButton, documents});
+  // The copy dialog (generic search), the document management and the open items are not there.
+  p.absentButtons.insert(p.absentButtons.end(), {p.copyButton, p.wordButton});
+  if (look.openItems) {
+    QToolButton* openItems = FlatButton(
+        QStringLiteral("OP"), prefix + QStringLiteral("OffenePosten"),
+        QStringLiteral("Offene Posten anzeigen!|Offene Posten aus der RIVO - ZIRO anzeigen!"),
+        area);
+    buttons->addWidget(openItems);
+    p.absentButtons.push_back(openItems);
+  }
+  for (QAbstractButton* b : afterOpenItems) buttons->addWidget(b);
+  p.euroButton = FlatButton(QStringLiteral("EURO"), prefix + QStringLiteral("EURO"),
+                            QStringLiteral("Werte in EURO anzeigen!"), area);
+  p.dmButton = FlatButton(QStringLiteral("DM"), prefix + QStringLiteral("DM"),
+                          QStringLiteral("Wert in DM anzeigen!"), area);
+  connect(p.euroButton, &QAbstractButton::clicked, this, [this] { SwitchCurrency(); });
+  connect(p.dmButton, &QAbstractButton::clicked, this, [this] { SwitchCurrency(); });
+  buttons->addWidget(p.euroButton);
+  buttons->addWidget(p.dmButton);
+  for (QAbstractButton* b : trailing) buttons->addWidget(b);
+  buttons->addStretch(1);
+  outer->addLayout(buttons);
+}
+
+QLabel* TAdressNotebook::PhoneLabel(PageParts& p, const QString& text, const char* field) {
+  auto* label = new ClickLabel(text, p.recordArea, [this, field] { Dial(QLatin1String(field)); });
+  label->setObjectName(QStringLiteral("Label_") + Prefix(p.kind) + QLatin1String(field));
+  p.phoneLabels.push_back(label);
+  return label;
+}
+
+void TAdressNotebook::BuildContactColumn(PageParts& p, const PageLook& look, QGridLayout* grid) {
+  QWidget* area = p.recordArea;
+  const QString prefix = Prefix(p.kind);
+  const FieldMaker f{
+      this, &controller_->Record(p.kind), &controller_->Mail(), area, prefix, &p.bound, &p.edits};
+  Rows left(grid, 0);
+  const struct {
+    const char* label;
+    const char* field;
+  } names[] = {{"Name1:", "Anrede"},   {"Name2:", "Bezeichn"},  {"Name3:", "Branche"},
+               {"Name4:", "Postfach"}, {"Strasse:", "Strasse"}, {"PLZ / Ort:", "Ort"}};
+  std::vector<QLineEdit*> lines;
+  for (size_t i = 0; i < std::size(names); ++i) {
+    QLineEdit* edit = f.Text(names[i].field);
+    if (look.nameHints[i]) Hinted(edit, QString::fromUtf8(look.nameHints[i]));
+    left.Add(f.Label(QString::fromUtf8(names[i].label)), edit);
+    lines.push_back(edit);
+  }
+  p.name1 = lines.front();
+  if (look.protectedNames) p.protectedEdits = lines;
+  left.Add(PhoneLabel(p, QStringLiteral("Telefon 1:"), "Telefon"), f.Text("Telefon"));
+  left.Add(PhoneLabel(p, QStringLiteral("Telefon 2:"), "Telex"), f.Text("Telex"));
+  left.Add(PhoneLabel(p, QStringLiteral("Telefon 3:"), look.phone3Field), f.Text(look.phone3Field));
+  left.Add(f.Label(QStringLiteral("Fax:")), f.Text("Telefax"));
+  left.Add(PhoneLabel(p, QStringLiteral("Mobiltelefon:"), look.mobileField),
+           f.Text(look.mobileField));
+  left.Add(f.Label(QStringLiteral("Ansprechpa.:")),
+           Line({f.Text("Ansprech"), PhoneLabel(p, QStringLiteral("Durchwahl:"), "Telefon1"),
+                 f.Text("Telefon1")}));
+  QToolButton* mailButton =
+      FlatButton(QStringLiteral("E-Mail:"), prefix + QStringLiteral("EMail"), QString(), area);
+  connect(mailButton, &QAbstractButton::clicked, this, [this] { OpenEmail(); });
+  p.email = f.Mail("Email");
+  left.Add(mailButton, p.email);
+  QToolButton* homeButton =
+      FlatButton(QStringLiteral("Homepage:"), prefix + QStringLiteral("Homepage"), QString(), area);
+  connect(homeButton, &QAbstractButton::clicked, this, [this] { OpenHomepage(); });
+  p.homepage = f.Mail("Homepage");
+  Hinted(p.homepage, QString::fromUtf8(look.homepageHint));
+  p.homepage->installEventFilter(this);
+  left.Add(homeButton, p.homepage);
+  p.flatButtons.insert(p.flatButtons.end(), {mailButton, homeButton});
+  auto* bemerkung = new QVBoxLayout;
+  bemerkung->addWidget(f.Text("Bemerkung"));
+  bemerkung->addWidget(f.Text("Bemerkung1"));
+  left.Add(f.Label(QStringLiteral("Bemerkung:")), bemerkung);
+}
 
 void TAdressNotebook::BuildPages() {
   pages_ = new QTabWidget(this);
@@ -405,133 +563,54 @@ void TAdressNotebook::BuildPages() {
 void TAdressNotebook::BuildCustomerPage() {
   PageParts& p = BuildPageFrame(AddressKind::Customer, QStringLiteral("Kunden"),
                                 QStringLiteral("Kundendaten verwalten"));
+  const PageLook look{
+      .accountLabel = "Kunden-Nr.:",
+      .accountLength = 5,
+      .accountHint = "Konto-Nr. = Fibu-Konto-Nr.",
+      .searchTermField = "Key",
+      .searchLabels = {QStringLiteral("Konto:"), QStringLiteral("Suchbegriff:"),
+                       QStringLiteral("Strasse:"), QStringLiteral("Ort:")},
+      .searchLengths = {5, 30, 30, 30},
+      .copyHint = "Daten eines anderen Kunden übernehmen.",
+      .noteHint = "Kundennotiz!",
+      .clipboard = true,
+      .openItems = true,
+      .nameHints = {"Anrede oder 1. Kundenname", "Kundenname",
+                    "Branche o. weitere Namensbezeichnung", "zu Händen oder Abteilung",
+                    "Straße und Hausnummer", "Postleitzahl und Ort"},
+      .protectedNames = true,
+      .phone3Field = "BTX",
+      .mobileField = "AutoTelefon",
+      .homepageHint = "Homepage des Kunden!|Bei leerer Adresse, Vorbelegung mit Doppelclick!",
+  };
   TVAccess& view = controller_->Record(AddressKind::Customer);
-  const FieldMaker head{this,     &view,   &controller_->Mail(), p.header, Prefix(p.kind),
-                        &p.bound, &p.edits};
-  auto* header = new QHBoxLayout(p.header);
-  header->setContentsMargins(4, 4, 4, 4);
-  QLabel* kontoLabel = head.Label(QStringLiteral("Kunden-Nr.:"));
-  p.account = head.Text("Konto", 5);
-  p.edits.pop_back();  // the account is governed apart
-  Hinted(p.account, QStringLiteral("Konto-Nr. = Fibu-Konto-Nr."));
-  p.account->setMaximumWidth(70);
-  p.searchTerm = head.Text("Key", 30);
-  header->addWidget(kontoLabel);
-  header->addWidget(p.account);
-  header->addWidget(head.Label(QStringLiteral("Suchbegriff:")));
-  header->addWidget(p.searchTerm, 1);
-  BuildSearchPanel(p,
-                   {QStringLiteral("Konto:"), QStringLiteral("Suchbegriff:"),
-                    QStringLiteral("Strasse:"), QStringLiteral("Ort:")},
-                   {5, 30, 30, 30});
+  BuildHeader(p, look);
 
   QWidget* area = p.recordArea;
   const FieldMaker f{this, &view, &controller_->Mail(), area, Prefix(p.kind), &p.bound, &p.edits};
   auto* outer = new QVBoxLayout(area);
   outer->setContentsMargins(4, 4, 4, 4);
-  auto* buttons = new QHBoxLayout;
-  p.mark = new MarkButton(area);
-  p.mark->setObjectName(QStringLiteral("DEB_ErwAdresse"));
-  connect(p.mark, &QAbstractButton::clicked, this, [this] { OpenExtendedAddress(); });
-  buttons->addWidget(p.mark);
-  p.copyButton = FlatButton(QStringLiteral("Kopieren"), QStringLiteral("DEB_Kopieren"),
-                            QStringLiteral("Daten eines anderen Kunden übernehmen."), area);
-  p.clipboardButton =
-      FlatButton(QStringLiteral("Zwischenablage"), QStringLiteral("DEB_AusZwischenablage"),
-                 QStringLiteral("Daten aus der Zwischenablage übernehmen."), area);
-  connect(p.clipboardButton, &QAbstractButton::clicked, this, [this] { TakeOverFromClipboard(); });
   QToolButton* toClipboard =
       FlatButton(QStringLiteral("In Zwischenablage"), QStringLiteral("DEB_InZwischenablage"),
                  QStringLiteral("Adresse in die Zwischenablage kopieren!"), area);
   connect(toClipboard, &QAbstractButton::clicked, this, [this] { CopyAddressToClipboard(); });
-  p.noteButton = FlatButton(QStringLiteral("Notiz"), QStringLiteral("DEB_Notiz"),
-                            QStringLiteral("Kundennotiz!"), area);
-  connect(p.noteButton, &QAbstractButton::clicked, this, [this] { ShowNote(); });
-  QToolButton* documents = FlatButton(
-      QStringLiteral("Dokumente"), QStringLiteral("DEB_Dokumente"),
-      QStringLiteral("Dokumente, Zeichnungen, Pläne.... dieser Adresse zuweisen!"), area);
-  connect(documents, &QAbstractButton::clicked, this, [this] { OpenDocuments(); });
-  p.wordButton = FlatButton(QStringLiteral("Word"), QStringLiteral("DEB_Word"),
-                            QStringLiteral("Word mit Adressübergabe starten!"), area);
-  QToolButton* openItems = FlatButton(
-      QStringLiteral("OP"), QStringLiteral("DEB_OffenePosten"),
-      QStringLiteral("Offene Posten anzeigen!|Offene Posten aus der RIVO - ZIRO anzeigen!"), area);
   QToolButton* turnover =
       FlatButton(QStringLiteral("Kundenumsatz"), QStringLiteral("DEB_Kundenumsatz"),
                  QStringLiteral("Kundenumsatz|Kundenumsatz anzeigen!"), area);
   connect(turnover, &QAbstractButton::clicked, this, [this] { ToggleTurnoverPanel(); });
-  p.euroButton = FlatButton(QStringLiteral("EURO"), QStringLiteral("DEB_EURO"),
-                            QStringLiteral("Werte in EURO anzeigen!"), area);
-  p.dmButton = FlatButton(QStringLiteral("DM"), QStringLiteral("DEB_DM"),
-                          QStringLiteral("Wert in DM anzeigen!"), area);
-  connect(p.euroButton, &QAbstractButton::clicked, this, [this] { SwitchCurrency(); });
-  connect(p.dmButton, &QAbstractButton::clicked, this, [this] { SwitchCurrency(); });
-  for (QAbstractButton* b : {static_cast<QAbstractButton*>(p.copyButton), p.clipboardButton,
-                             static_cast<QAbstractButton*>(toClipboard), p.noteButton,
-                             static_cast<QAbstractButton*>(documents), p.wordButton,
-                             static_cast<QAbstractButton*>(openItems),
-                             static_cast<QAbstractButton*>(turnover), p.euroButton, p.dmButton})
-    buttons->addWidget(b);
-  buttons->addStretch(1);
-  outer->addLayout(buttons);
-  p.flatButtons = {toClipboard, p.noteButton, documents, turnover};
-  // The copy dialog (generic search), the document management and the open items are not there.
-  p.absentButtons.insert(p.absentButtons.end(), {p.copyButton, p.wordButton, openItems});
+  BuildButtonRow(p, look, outer, {toClipboard}, {turnover});
+  p.flatButtons.insert(p.flatButtons.end(), {toClipboard, turnover});
 
   auto* grid = new QGridLayout;
   grid->setHorizontalSpacing(6);
   grid->setVerticalSpacing(2);
   outer->addLayout(grid);
-  Rows left(grid, 0), right(grid, 2);
-  auto phone = [this, &p, &f](const QString& text, const char* field) {
-    auto* label = new ClickLabel(text, f.parent, [this, field] { Dial(QLatin1String(field)); });
-    label->setObjectName(QStringLiteral("Label_DEB_") + QLatin1String(field));
-    p.phoneLabels.push_back(label);
-    return label;
-  };
+  BuildContactColumn(p, look, grid);
+  Rows right(grid, 2);
   auto hinted = [](QLineEdit* edit, const char* hint) {
     Hinted(edit, QString::fromUtf8(hint));
     return edit;
   };
-  p.name1 = hinted(f.Text("Anrede"), "Anrede oder 1. Kundenname");
-  left.Add(f.Label(QStringLiteral("Name1:")), p.name1);
-  QLineEdit* name2 = hinted(f.Text("Bezeichn"), "Kundenname");
-  left.Add(f.Label(QStringLiteral("Name2:")), name2);
-  QLineEdit* name3 = hinted(f.Text("Branche"), "Branche o. weitere Namensbezeichnung");
-  left.Add(f.Label(QStringLiteral("Name3:")), name3);
-  QLineEdit* name4 = hinted(f.Text("Postfach"), "zu Händen oder Abteilung");
-  left.Add(f.Label(QStringLiteral("Name4:")), name4);
-  QLineEdit* street = hinted(f.Text("Strasse"), "Straße und Hausnummer");
-  left.Add(f.Label(QStringLiteral("Strasse:")), street);
-  QLineEdit* town = hinted(f.Text("Ort"), "Postleitzahl und Ort");
-  left.Add(f.Label(QStringLiteral("PLZ / Ort:")), town);
-  p.protectedEdits = {p.name1, name2, name3, name4, street, town};
-  left.Add(phone(QStringLiteral("Telefon 1:"), "Telefon"), f.Text("Telefon"));
-  left.Add(phone(QStringLiteral("Telefon 2:"), "Telex"), f.Text("Telex"));
-  left.Add(phone(QStringLiteral("Telefon 3:"), "BTX"), f.Text("BTX"));
-  left.Add(f.Label(QStringLiteral("Fax:")), f.Text("Telefax"));
-  left.Add(phone(QStringLiteral("Mobiltelefon:"), "AutoTelefon"), f.Text("AutoTelefon"));
-  left.Add(f.Label(QStringLiteral("Ansprechpa.:")),
-           Line({f.Text("Ansprech"), phone(QStringLiteral("Durchwahl:"), "Telefon1"),
-                 f.Text("Telefon1")}));
-  QToolButton* mailButton =
-      FlatButton(QStringLiteral("E-Mail:"), QStringLiteral("DEB_EMail"), QString(), area);
-  connect(mailButton, &QAbstractButton::clicked, this, [this] { OpenEmail(); });
-  p.email = f.Mail("Email");
-  left.Add(mailButton, p.email);
-  QToolButton* homeButton =
-      FlatButton(QStringLiteral("Homepage:"), QStringLiteral("DEB_Homepage"), QString(), area);
-  connect(homeButton, &QAbstractButton::clicked, this, [this] { OpenHomepage(); });
-  p.homepage = f.Mail("Homepage");
-  Hinted(p.homepage,
-         QStringLiteral("Homepage des Kunden!|Bei leerer Adresse, Vorbelegung mit Doppelclick!"));
-  p.homepage->installEventFilter(this);
-  left.Add(homeButton, p.homepage);
-  p.flatButtons.insert(p.flatButtons.end(), {mailButton, homeButton});
-  auto* bemerkung = new QVBoxLayout;
-  bemerkung->addWidget(f.Text("Bemerkung"));
-  bemerkung->addWidget(f.Text("Bemerkung1"));
-  left.Add(f.Label(QStringLiteral("Bemerkung:")), bemerkung);
 
   auto percent = [&f](const char* field) {
     auto* line = new QHBoxLayout;
@@ -555,11 +634,7 @@ void TAdressNotebook::BuildCustomerPage() {
             Line({f.Number("Faellig", pftInteger, "###"), f.Label(QStringLiteral("MwSt-Schl.:")),
                   f.Number("Mwst", pftInteger, "#")}));
   right.Add(f.Label(QStringLiteral("Umsatzst.IdNr:")), f.Text("Ust_ID"));
-  right.Add(f.Label(QStringLiteral("Bankverb.:")), f.Text("Bank"));
-  right.Add(f.Label(QStringLiteral("BLZ:")), f.Text("Blz"));
-  right.Add(f.Label(QStringLiteral("Konto-Nr.:")), f.Text("KontoNr"));
-  right.Add(f.Label(QStringLiteral("IBAN:")), f.Text("IBAN"));
-  right.Add(f.Label(QStringLiteral("BIC:")), f.Text("BIC"));
+  BankRows(right, f);
   right.Add(f.Label(QStringLiteral("Gruppe:")),
             Line({hinted(f.Text("Gruppe"), "Kundengruppe!"), f.Label(QStringLiteral("Kat.:")),
                   hinted(f.Text("GruppeKat"), "Kundenkategorie!")}));
@@ -645,126 +720,45 @@ QWidget* TAdressNotebook::BuildTurnoverPanel(PageParts& parts) {
 void TAdressNotebook::BuildSupplierPage() {
   PageParts& p = BuildPageFrame(AddressKind::Supplier, QStringLiteral("Lieferanten"),
                                 QStringLiteral("Lieferantendaten verwalten"));
+  const PageLook look{
+      .accountLabel = "Lieferant:",
+      .accountLength = 5,
+      .accountHint = "Lieferanten-Nr. = Fibu-Kontonummer",
+      .searchTermField = "key",
+      .searchLabels = {QStringLiteral("Konto:"), QStringLiteral("Suchbegriff:"),
+                       QStringLiteral("Strasse:"), QStringLiteral("Ort:")},
+      .searchLengths = {5, 30, 0, 0},
+      .copyHint = "Daten eines anderen Lieferanten übernehmen.",
+      .noteHint = "Lieferantennotiz!",
+      .clipboard = true,
+      .openItems = true,
+      .nameHints = {"Anrede oder 1. Lieferantenname", "Lieferantenname"},
+      .phone3Field = "Btx",
+      .mobileField = "Autotelefon",
+      .homepageHint = "Homepage des Lieferanten!|Bei leerer Adresse, Vorbelegung mit Doppelclick!",
+  };
   TVAccess& view = controller_->Record(AddressKind::Supplier);
-  const FieldMaker head{this,     &view,   &controller_->Mail(), p.header, Prefix(p.kind),
-                        &p.bound, &p.edits};
-  auto* header = new QHBoxLayout(p.header);
-  header->setContentsMargins(4, 4, 4, 4);
-  QLabel* kontoLabel = head.Label(QStringLiteral("Lieferant:"));
-  p.account = head.Text("Konto", 5);
-  p.edits.pop_back();
-  Hinted(p.account, QStringLiteral("Lieferanten-Nr. = Fibu-Kontonummer"));
-  p.account->setMaximumWidth(70);
-  p.searchTerm = head.Text("key", 30);
-  header->addWidget(kontoLabel);
-  header->addWidget(p.account);
-  header->addWidget(head.Label(QStringLiteral("Suchbegriff:")));
-  header->addWidget(p.searchTerm, 1);
-  BuildSearchPanel(p,
-                   {QStringLiteral("Konto:"), QStringLiteral("Suchbegriff:"),
-                    QStringLiteral("Strasse:"), QStringLiteral("Ort:")},
-                   {5, 30, 0, 0});
+  BuildHeader(p, look);
 
   QWidget* area = p.recordArea;
   const FieldMaker f{this, &view, &controller_->Mail(), area, Prefix(p.kind), &p.bound, &p.edits};
   auto* outer = new QVBoxLayout(area);
   outer->setContentsMargins(4, 4, 4, 4);
-  auto* buttons = new QHBoxLayout;
-  p.mark = new MarkButton(area);
-  p.mark->setObjectName(QStringLiteral("KRE_ErwAdresse"));
-  connect(p.mark, &QAbstractButton::clicked, this, [this] { OpenExtendedAddress(); });
-  buttons->addWidget(p.mark);
-  p.copyButton = FlatButton(QStringLiteral("Kopieren"), QStringLiteral("KRE_Kopieren"),
-                            QStringLiteral("Daten eines anderen Lieferanten übernehmen."), area);
-  p.clipboardButton =
-      FlatButton(QStringLiteral("Zwischenablage"), QStringLiteral("KRE_AusZwischenablage"),
-                 QStringLiteral("Daten aus der Zwischenablage übernehmen."), area);
-  connect(p.clipboardButton, &QAbstractButton::clicked, this, [this] { TakeOverFromClipboard(); });
-  p.noteButton = FlatButton(QStringLiteral("Notiz"), QStringLiteral("KRE_Notiz"),
-                            QStringLiteral("Lieferantennotiz!"), area);
-  connect(p.noteButton, &QAbstractButton::clicked, this, [this] { ShowNote(); });
-  QToolButton* documents = FlatButton(
-      QStringLiteral("Dokumente"), QStringLiteral("KRE_Dokumente"),
-      QStringLiteral("Dokumente, Zeichnungen, Pläne.... dieser Adresse zuweisen!"), area);
-  connect(documents, &QAbstractButton::clicked, this, [this] { OpenDocuments(); });
-  p.wordButton = FlatButton(QStringLiteral("Word"), QStringLiteral("KRE_Word"),
-                            QStringLiteral("Word mit Adressübergabe starten!"), area);
-  QToolButton* openItems = FlatButton(
-      QStringLiteral("OP"), QStringLiteral("KRE_OffenePosten"),
-      QStringLiteral("Offene Posten anzeigen!|Offene Posten aus der RIVO - ZIRO anzeigen!"), area);
   QToolButton* materials = FlatButton(QStringLiteral("Materialzuweisung"),
                                       QStringLiteral("KRE_Materialzuweisung"), QString(), area);
   QToolButton* datanorm = FlatButton(
       QStringLiteral("DatanormDIREKT"), QStringLiteral("KRE_DatanormDIREKT"),
       QStringLiteral("Eingabe / ändern erforderlicher Zugangsdaten für DatanormDIREKT."), area);
-  p.euroButton = FlatButton(QStringLiteral("EURO"), QStringLiteral("KRE_EURO"),
-                            QStringLiteral("Werte in EURO anzeigen!"), area);
-  p.dmButton = FlatButton(QStringLiteral("DM"), QStringLiteral("KRE_DM"),
-                          QStringLiteral("Wert in DM anzeigen!"), area);
-  connect(p.euroButton, &QAbstractButton::clicked, this, [this] { SwitchCurrency(); });
-  connect(p.dmButton, &QAbstractButton::clicked, this, [this] { SwitchCurrency(); });
-  for (QAbstractButton* b :
-       {p.copyButton, p.clipboardButton, p.noteButton, static_cast<QAbstractButton*>(documents),
-        p.wordButton, static_cast<QAbstractButton*>(openItems),
-        static_cast<QAbstractButton*>(materials), static_cast<QAbstractButton*>(datanorm),
-        p.euroButton, p.dmButton})
-    buttons->addWidget(b);
-  buttons->addStretch(1);
-  outer->addLayout(buttons);
-  p.flatButtons = {p.noteButton, documents};
-  // Copy dialog, document management, open items, supplier prices and the download access data
-  // are not there.
-  p.absentButtons.insert(p.absentButtons.end(),
-                         {p.copyButton, p.wordButton, openItems, materials, datanorm});
+  BuildButtonRow(p, look, outer, {}, {materials, datanorm});
+  // Supplier prices and the download access data are not there.
+  p.absentButtons.insert(p.absentButtons.end(), {materials, datanorm});
 
   auto* grid = new QGridLayout;
   grid->setHorizontalSpacing(6);
   grid->setVerticalSpacing(2);
   outer->addLayout(grid);
-  Rows left(grid, 0), right(grid, 2);
-  auto phone = [this, &p, &f](const QString& text, const char* field) {
-    auto* label = new ClickLabel(text, f.parent, [this, field] { Dial(QLatin1String(field)); });
-    label->setObjectName(QStringLiteral("Label_KRE_") + QLatin1String(field));
-    p.phoneLabels.push_back(label);
-    return label;
-  };
-  p.name1 = f.Text("Anrede");
-  Hinted(p.name1, QStringLiteral("Anrede oder 1. Lieferantenname"));
-  left.Add(f.Label(QStringLiteral("Name1:")), p.name1);
-  QLineEdit* name2 = f.Text("Bezeichn");
-  Hinted(name2, QStringLiteral("Lieferantenname"));
-  left.Add(f.Label(QStringLiteral("Name2:")), name2);
-  left.Add(f.Label(QStringLiteral("Name3:")), f.Text("Branche"));
-  left.Add(f.Label(QStringLiteral("Name4:")), f.Text("Postfach"));
-  left.Add(f.Label(QStringLiteral("Strasse:")), f.Text("Strasse"));
-  left.Add(f.Label(QStringLiteral("PLZ / Ort:")), f.Text("Ort"));
-  left.Add(phone(QStringLiteral("Telefon 1:"), "Telefon"), f.Text("Telefon"));
-  left.Add(phone(QStringLiteral("Telefon 2:"), "Telex"), f.Text("Telex"));
-  left.Add(phone(QStringLiteral("Telefon 3:"), "Btx"), f.Text("Btx"));
-  left.Add(f.Label(QStringLiteral("Fax:")), f.Text("Telefax"));
-  left.Add(phone(QStringLiteral("Mobiltelefon:"), "Autotelefon"), f.Text("Autotelefon"));
-  left.Add(f.Label(QStringLiteral("Ansprechpa.:")),
-           Line({f.Text("Ansprech"), phone(QStringLiteral("Durchwahl:"), "Telefon1"),
-                 f.Text("Telefon1")}));
-  QToolButton* mailButton =
-      FlatButton(QStringLiteral("E-Mail:"), QStringLiteral("KRE_EMail"), QString(), area);
-  connect(mailButton, &QAbstractButton::clicked, this, [this] { OpenEmail(); });
-  p.email = f.Mail("Email");
-  left.Add(mailButton, p.email);
-  QToolButton* homeButton =
-      FlatButton(QStringLiteral("Homepage:"), QStringLiteral("KRE_Homepage"), QString(), area);
-  connect(homeButton, &QAbstractButton::clicked, this, [this] { OpenHomepage(); });
-  p.homepage = f.Mail("Homepage");
-  Hinted(
-      p.homepage,
-      QStringLiteral("Homepage des Lieferanten!|Bei leerer Adresse, Vorbelegung mit Doppelclick!"));
-  p.homepage->installEventFilter(this);
-  left.Add(homeButton, p.homepage);
-  p.flatButtons.insert(p.flatButtons.end(), {mailButton, homeButton});
-  auto* bemerkung = new QVBoxLayout;
-  bemerkung->addWidget(f.Text("Bemerkung"));
-  bemerkung->addWidget(f.Text("Bemerkung1"));
-  left.Add(f.Label(QStringLiteral("Bemerkung:")), bemerkung);
+  BuildContactColumn(p, look, grid);
+  Rows right(grid, 2);
 
   right.Add(f.Label(QStringLiteral("Kundennr.:")), f.Text("UnsKuNr"));
   right.Add(f.Label(QStringLiteral("Liefer-Kz.:")), f.Text("KreKennung", 1));
@@ -774,11 +768,7 @@ void TAdressNotebook::BuildSupplierPage() {
             Line({f.Number("Faellig", pftInteger, "###"), f.Label(QStringLiteral("MwSt-Schl.:")),
                   f.Text("MwStKz", 1)}));
   right.Add(f.Label(QStringLiteral("Umsatzst.IdNr:")), f.Text("KUStIdNr"));
-  right.Add(f.Label(QStringLiteral("Bankverb.:")), f.Text("Bank"));
-  right.Add(f.Label(QStringLiteral("BLZ:")), f.Text("Blz"));
-  right.Add(f.Label(QStringLiteral("Konto-Nr.:")), f.Text("KontoNr"));
-  right.Add(f.Label(QStringLiteral("IBAN:")), f.Text("IBAN"));
-  right.Add(f.Label(QStringLiteral("BIC:")), f.Text("BIC"));
+  BankRows(right, f);
   right.Add(f.Label(QStringLiteral("Gruppe:")), f.Text("Gruppe"));
   QLineEdit* minimum = f.Money("MindestBw", p.money);
   Hinted(minimum, QStringLiteral("Mindestbestellwert beim Lieferanten!"));
@@ -799,63 +789,31 @@ void TAdressNotebook::BuildSupplierPage() {
 void TAdressNotebook::BuildStaffPage() {
   PageParts& p = BuildPageFrame(AddressKind::Staff, QStringLiteral("Personal"),
                                 QStringLiteral("Personaldaten verwalten"));
+  const PageLook look{
+      .accountLabel = "Personal-Nr.:",
+      .accountLength = 4,
+      .accountHint = "Konto-Nr. = Fibu-Konto-Nr.",
+      .searchTermField = "Key",
+      .searchLabels = {QStringLiteral("Konto:"), QStringLiteral("Suchbegriff:")},
+      .searchLengths = {4, 30},
+      .copyHint = "Daten eines anderen Personaleintrags übernehmen.",
+      .noteHint = "Mitarbeiternotiz!",
+      .clipboard = false,
+      .openItems = false,
+  };
   TVAccess& view = controller_->Record(AddressKind::Staff);
-  const FieldMaker head{this,     &view,   &controller_->Mail(), p.header, Prefix(p.kind),
-                        &p.bound, &p.edits};
-  auto* header = new QHBoxLayout(p.header);
-  header->setContentsMargins(4, 4, 4, 4);
-  QLabel* kontoLabel = head.Label(QStringLiteral("Personal-Nr.:"));
-  p.account = head.Text("Konto", 4);
-  p.edits.pop_back();
-  Hinted(p.account, QStringLiteral("Konto-Nr. = Fibu-Konto-Nr."));
-  p.account->setMaximumWidth(70);
-  p.searchTerm = head.Text("Key", 30);
-  header->addWidget(kontoLabel);
-  header->addWidget(p.account);
-  header->addWidget(head.Label(QStringLiteral("Suchbegriff:")));
-  header->addWidget(p.searchTerm, 1);
-  BuildSearchPanel(p, {QStringLiteral("Konto:"), QStringLiteral("Suchbegriff:")}, {4, 30});
+  BuildHeader(p, look);
 
   QWidget* area = p.recordArea;
   const FieldMaker f{this, &view, &controller_->Mail(), area, Prefix(p.kind), &p.bound, &p.edits};
   auto* outer = new QVBoxLayout(area);
   outer->setContentsMargins(4, 4, 4, 4);
-  auto* buttons = new QHBoxLayout;
-  p.mark = new MarkButton(area);
-  p.mark->setObjectName(QStringLiteral("PER_ErwAdresse"));
-  connect(p.mark, &QAbstractButton::clicked, this, [this] { OpenExtendedAddress(); });
-  buttons->addWidget(p.mark);
-  p.copyButton =
-      FlatButton(QStringLiteral("Kopieren"), QStringLiteral("PER_Kopieren"),
-                 QStringLiteral("Daten eines anderen Personaleintrags übernehmen."), area);
-  p.noteButton = FlatButton(QStringLiteral("Notiz"), QStringLiteral("PER_Notiz"),
-                            QStringLiteral("Mitarbeiternotiz!"), area);
-  connect(p.noteButton, &QAbstractButton::clicked, this, [this] { ShowNote(); });
-  QToolButton* documents = FlatButton(
-      QStringLiteral("Dokumente"), QStringLiteral("PER_Dokumente"),
-      QStringLiteral("Dokumente, Zeichnungen, Pläne.... dieser Adresse zuweisen!"), area);
-  connect(documents, &QAbstractButton::clicked, this, [this] { OpenDocuments(); });
-  p.wordButton = FlatButton(QStringLiteral("Word"), QStringLiteral("PER_Word"),
-                            QStringLiteral("Word mit Adressübergabe starten!"), area);
-  p.euroButton = FlatButton(QStringLiteral("EURO"), QStringLiteral("PER_EURO"),
-                            QStringLiteral("Werte in EURO anzeigen!"), area);
-  p.dmButton = FlatButton(QStringLiteral("DM"), QStringLiteral("PER_DM"),
-                          QStringLiteral("Wert in DM anzeigen!"), area);
-  connect(p.euroButton, &QAbstractButton::clicked, this, [this] { SwitchCurrency(); });
-  connect(p.dmButton, &QAbstractButton::clicked, this, [this] { SwitchCurrency(); });
   // The wage-kind field's double-click opens the catalogue search, which is not there; "PLZ
   // zuordnen" is kept on the page, never shown.
   QToolButton* postcode =
       FlatButton(QStringLiteral("PLZ zuordnen"), QStringLiteral("PER_PLZ"), QString(), area);
   postcode->hide();
-  for (QAbstractButton* b :
-       {p.copyButton, p.noteButton, static_cast<QAbstractButton*>(documents), p.wordButton,
-        p.euroButton, p.dmButton, static_cast<QAbstractButton*>(postcode)})
-    buttons->addWidget(b);
-  buttons->addStretch(1);
-  outer->addLayout(buttons);
-  p.flatButtons = {p.noteButton, documents};
-  p.absentButtons.insert(p.absentButtons.end(), {p.copyButton, p.wordButton});
+  BuildButtonRow(p, look, outer, {}, {}, {postcode});
 
   auto* columns = new QHBoxLayout;
   outer->addLayout(columns);
@@ -864,12 +822,6 @@ void TAdressNotebook::BuildStaffPage() {
   grid->setVerticalSpacing(2);
   columns->addLayout(grid, 1);
   Rows left(grid, 0), right(grid, 2);
-  auto phone = [this, &p, &f](const QString& text, const char* field) {
-    auto* label = new ClickLabel(text, f.parent, [this, field] { Dial(QLatin1String(field)); });
-    label->setObjectName(QStringLiteral("Label_PER_") + QLatin1String(field));
-    p.phoneLabels.push_back(label);
-    return label;
-  };
   p.name1 = f.Text("Anrede");
   left.Add(f.Label(QStringLiteral("Name1:")), p.name1);
   left.Add(f.Label(QStringLiteral("Name2:")), f.Text("Bezeichn"));
@@ -895,20 +847,16 @@ void TAdressNotebook::BuildStaffPage() {
   groupLabel->hide();
   group->hide();
 
-  right.Add(phone(QStringLiteral("Telefon:"), "Telefon"), f.Text("Telefon"));
+  right.Add(PhoneLabel(p, QStringLiteral("Telefon:"), "Telefon"), f.Text("Telefon"));
   right.Add(f.Label(QStringLiteral("Fax:")), f.Text("Telefax"));
-  right.Add(phone(QStringLiteral("Mobiltelefon:"), "Autotelefon"), f.Text("Autotelefon"));
+  right.Add(PhoneLabel(p, QStringLiteral("Mobiltelefon:"), "Autotelefon"), f.Text("Autotelefon"));
   QToolButton* mailButton =
       FlatButton(QStringLiteral("E-Mail:"), QStringLiteral("PER_EMail"), QString(), area);
   connect(mailButton, &QAbstractButton::clicked, this, [this] { OpenEmail(); });
   p.email = f.Mail("Email");
   right.Add(mailButton, p.email);
   p.flatButtons.push_back(mailButton);
-  right.Add(f.Label(QStringLiteral("Bankverb.:")), f.Text("Bank"));
-  right.Add(f.Label(QStringLiteral("BLZ:")), f.Text("Blz"));
-  right.Add(f.Label(QStringLiteral("Konto-Nr.:")), f.Text("KontoNr"));
-  right.Add(f.Label(QStringLiteral("IBAN:")), f.Text("IBAN"));
-  right.Add(f.Label(QStringLiteral("BIC:")), f.Text("BIC"));
+  BankRows(right, f);
   grid->setColumnStretch(1, 1);
   grid->setColumnStretch(3, 1);
 

@@ -11,15 +11,14 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QSplitter>
-#include <QStatusTipEvent>
 #include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
 
 #include "BTR_ListBox.h"
 #include "EventTypes.h"
-#include "MessageService.h"
 #include "VAccess.h"
+#include "masterdata/forms/CatalogueParts.h"
 
 namespace masterdata {
 
@@ -111,20 +110,10 @@ CatalogueWindow::~CatalogueWindow() {
 }
 
 void CatalogueWindow::BuildToolbar() {
-  toolbar_ = new QToolBar(QStringLiteral("Steuerung ") + setup_.catalogue, this);
-  toolbar_->setObjectName(QStringLiteral("ToolBar1"));
-  toolbar_->setFloatable(false);
-  toolbar_->setMovable(false);
-  toolbar_->setToolButtonStyle(Qt::ToolButtonTextOnly);
-  addToolBar(Qt::BottomToolBarArea, toolbar_);
+  toolbar_ = AddControlToolbar(this, QStringLiteral("Steuerung ") + setup_.catalogue);
   for (const ButtonText& b : kButtons) {
-    if (b.button == CatalogueButton::Beenden) {
-      auto* filler = new QWidget(toolbar_);
-      filler->setObjectName(QStringLiteral("T_Button_Leer"));
-      filler->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-      filler->setEnabled(false);
-      toolbar_->addWidget(filler);
-    }
+    if (b.button == CatalogueButton::Beenden)
+      AddToolbarFiller(toolbar_, QStringLiteral("T_Button_Leer"));
     QAction* action = toolbar_->addAction(QString::fromUtf8(b.caption));
     action->setObjectName(QString::fromLatin1(b.name));
     action->setStatusTip(QString::fromUtf8(b.hint));
@@ -250,23 +239,11 @@ bool CatalogueWindow::PreviewKey(QObject* watched, int key) {
   if (state == FormState::New || state == FormState::Edit || list_->Reading()) return false;
   // The list pages by itself while it has the focus.
   if (list_->isAncestorOf(widget)) return false;
-  int operation = 0;
-  switch (key) {
-    case Qt::Key_PageUp:
-      operation = move::kPrevious;
-      break;
-    case Qt::Key_PageDown:
-      operation = move::kNext;
-      break;
-    case Qt::Key_End:
-      operation = move::kLast;
-      break;
-    case Qt::Key_Home:
-      operation = move::kFirst;
-      break;
-    default:
-      return false;
-  }
+  const int operation = PagingMove(key, {.previous = move::kPrevious,
+                                         .next = move::kNext,
+                                         .first = move::kFirst,
+                                         .last = move::kLast});
+  if (operation == 0) return false;
   controller_.MoveRecord(operation);
   Sync();
   return true;
@@ -315,33 +292,27 @@ void CatalogueWindow::showEvent(QShowEvent* event) {
 }
 
 bool CatalogueWindow::AskWarning(const QString& text) {
-  return CurrentMessageService().Ask(MessageKind::Warning, controller_.Member().caption, text,
-                                     MessageButtons::YesNo,
-                                     MessageAnswer::Yes) == MessageAnswer::Yes;
+  return masterdata::AskWarning(controller_.Member().caption, text);
 }
 
 void CatalogueWindow::Warn(const QString& text) {
-  CurrentMessageService().Show(MessageKind::Warning, controller_.Member().caption, text);
+  masterdata::Warn(controller_.Member().caption, text);
 }
 
 void CatalogueWindow::Error(const QString& text) {
-  CurrentMessageService().Show(MessageKind::Error, controller_.Member().caption, text);
+  masterdata::Error(controller_.Member().caption, text);
 }
 
 void CatalogueWindow::Inform(const QString& text) {
-  CurrentMessageService().Show(MessageKind::Information, controller_.Member().caption, text);
+  masterdata::Inform(controller_.Member().caption, text);
 }
 
 void CatalogueWindow::SetHint(const QString& text) {
-  // The main window shows a status tip in its first status panel.
-  QStatusTipEvent tip(text);
-  QCoreApplication::sendEvent(window(), &tip);
+  SendHint(this, text);
 }
 
 void CatalogueWindow::BringToFront() {
-  QWidget* frame = qobject_cast<QMdiSubWindow*>(parentWidget()) ? parentWidget() : this;
-  if (frame->isMinimized()) frame->showNormal();
-  frame->raise();
+  BringWindowToFront(this);
 }
 
 }  // namespace masterdata
