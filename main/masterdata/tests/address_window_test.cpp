@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "DataDirFixture.h"
+#include "RecordingSurface.h"
 #include "VAccess.h"
 #include "btrieve_api.h"
 #include "masterdata/core/AddressFile.h"
@@ -32,26 +33,12 @@ constexpr auto D = AddressKind::Customer;
 constexpr auto K = AddressKind::Supplier;
 constexpr auto P = AddressKind::Staff;
 
-// Records what the controller shows and answers its questions from a queue.
-class FakeSurface : public masterdata::AddressSurface {
+// The address surface adds the beep and the caption suffix.
+class FakeSurface : public masterdata_test::RecordingSurface<masterdata::AddressSurface> {
  public:
-  bool AskWarning(const QString& text) override {
-    shown << QStringLiteral("?") + text;
-    const bool yes = !answers.empty() && answers.front();
-    if (!answers.empty()) answers.erase(answers.begin());
-    return yes;
-  }
-  void Warn(const QString& text) override { shown << QStringLiteral("!") + text; }
-  void Error(const QString& text) override { shown << QStringLiteral("E") + text; }
-  void Inform(const QString& text) override { shown << QStringLiteral("i") + text; }
-  void SetHint(const QString& text) override { hint = text; }
-  void BringToFront() override {}
   void Beep() override { ++beeps; }
   void ShowCaptionSuffix(const QString& suffix) override { suffixes << suffix; }
 
-  QStringList shown;
-  std::vector<bool> answers;
-  QString hint;
   int beeps = 0;
   QStringList suffixes;
 };

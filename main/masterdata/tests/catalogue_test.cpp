@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "DataDirFixture.h"
+#include "RecordingSurface.h"
 #include "VAccess.h"
 #include "btrieve_api.h"
 #include "masterdata/core/CatalogueController.h"
@@ -42,26 +43,7 @@ masterdata::CatalogueMember Devices() {
   return m;
 }
 
-// Records what the controller shows and answers its questions from a queue.
-class FakeSurface : public masterdata::CatalogueSurface {
- public:
-  bool AskWarning(const QString& text) override {
-    shown << QStringLiteral("?") + text;
-    const bool yes = !answers.empty() && answers.front();
-    if (!answers.empty()) answers.erase(answers.begin());
-    return yes;
-  }
-  void Warn(const QString& text) override { shown << QStringLiteral("!") + text; }
-  void Error(const QString& text) override { shown << QStringLiteral("E") + text; }
-  void Inform(const QString& text) override { shown << QStringLiteral("i") + text; }
-  void SetHint(const QString& text) override { hint = text; }
-  void BringToFront() override { ++fronted; }
-
-  QStringList shown;
-  std::vector<bool> answers;
-  QString hint;
-  int fronted = 0;
-};
+using FakeSurface = masterdata_test::RecordingSurface<masterdata::CatalogueSurface>;
 
 class CatalogueTest : public controll_test::DataFilesTest {
  protected:
