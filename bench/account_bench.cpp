@@ -17,7 +17,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -34,7 +33,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using bench::Clock;
-using bench::EnvNumber;
 using bench::Fail;
 using bench::Since;
 
@@ -165,8 +163,8 @@ void BM_Proposal(benchmark::State& state) {
     if (std::to_string(found) != expected) Fail("SQLite proposed " + std::to_string(found));
 
     state.SetIterationTime(ours);
-    if (bestOurs == 0 || ours < bestOurs) bestOurs = ours;
-    if (bestPeer == 0 || theirs < bestPeer) bestPeer = theirs;
+    bench::KeepShortest(bestOurs, ours);
+    bench::KeepShortest(bestPeer, theirs);
   }
   const double reads = double(g_customers);
   state.counters["proposal_ns_per_read"] = bestOurs * 1e9 / reads;
@@ -181,10 +179,8 @@ void BM_Proposal(benchmark::State& state) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const double scale = EnvNumber("WK_BENCH_SCALE", 1);
-  g_reps = std::max(1, static_cast<int>(EnvNumber("WK_BENCH_REPS", 5)));
-  g_customers =
-      std::clamp<size_t>(std::llround(double(g_customers) * scale), 2, size_t(kHighest - kLowest));
+  g_reps = bench::EnvReps(5);
+  g_customers = bench::ScaledCount(g_customers, 2, size_t(kHighest - kLowest));
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   const bench::TempDir dir("werkora_account_bench");

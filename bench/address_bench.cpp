@@ -22,7 +22,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -42,7 +41,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using bench::Clock;
-using bench::EnvNumber;
 using bench::Fail;
 using bench::Since;
 using masterdata::AddressKind;
@@ -303,8 +301,8 @@ void BM_PageDown(benchmark::State& state) {
     if (surface.shown != 0 || surface.beeps != 0) Fail("the walk showed a message or beeped");
 
     state.SetIterationTime(oursSeconds);
-    if (bestOurs == 0 || oursSeconds < bestOurs) bestOurs = oursSeconds;
-    if (bestPeer == 0 || theirSeconds < bestPeer) bestPeer = theirSeconds;
+    bench::KeepShortest(bestOurs, oursSeconds);
+    bench::KeepShortest(bestPeer, theirSeconds);
   }
   state.counters["window_us_per_move"] = bestOurs * 1e6 / double(moves);
   state.counters["sqlite_us_per_move"] = bestPeer * 1e6 / double(moves);
@@ -318,9 +316,8 @@ void BM_PageDown(benchmark::State& state) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const double scale = EnvNumber("WK_BENCH_SCALE", 1);
-  g_reps = std::max(1, static_cast<int>(EnvNumber("WK_BENCH_REPS", 3)));
-  g_customers = std::clamp<size_t>(std::llround(double(g_customers) * scale), 2, 60000);
+  g_reps = bench::EnvReps(3);
+  g_customers = bench::ScaledCount(g_customers, 2, 60000);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   const bench::TempDir dir("werkora_address_bench");

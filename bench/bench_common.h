@@ -8,8 +8,10 @@
 #include <errno.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -47,6 +49,22 @@ inline double EnvNumber(const char* name, double fallback) {
   if (*end != '\0' || !(v > 0 && v <= 100))
     Fail(std::string(name) + " must be a number above 0 and at most 100, not '" + text + "'");
   return v;
+}
+
+// The runs of each case: WK_BENCH_REPS, `fallback` when unset, at least one.
+inline int EnvReps(int fallback) {
+  return std::max(1, static_cast<int>(EnvNumber("WK_BENCH_REPS", fallback)));
+}
+
+// `count` times WK_BENCH_SCALE (default 1), rounded and held within [lowest, highest].
+inline size_t ScaledCount(size_t count, size_t lowest, size_t highest) {
+  const double scale = EnvNumber("WK_BENCH_SCALE", 1);
+  return std::clamp<size_t>(std::llround(double(count) * scale), lowest, highest);
+}
+
+// Keeps `seconds` in `best` when it is shorter or nothing is kept yet (0).
+inline void KeepShortest(double& best, double seconds) {
+  if (best == 0 || seconds < best) best = seconds;
 }
 
 // The best (shortest) run of a case and the number of operations it timed; ops 0: not run yet.

@@ -17,7 +17,6 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLocale>
-#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -35,7 +34,6 @@ namespace {
 namespace fs = std::filesystem;
 using bench::Best;
 using bench::Clock;
-using bench::EnvNumber;
 using bench::Fail;
 using bench::g_best;
 using bench::Since;
@@ -250,9 +248,8 @@ void PrintRatios() {
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
-  const double scale = EnvNumber("WK_BENCH_SCALE", 1);
-  g_reps = std::max(1, static_cast<int>(EnvNumber("WK_BENCH_REPS", 3)));
-  g_records = std::max<size_t>(kRows * 2, std::llround(double(g_records) * scale));
+  g_reps = bench::EnvReps(3);
+  g_records = bench::ScaledCount(g_records, kRows * 2, SIZE_MAX);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   const bench::TempDir dir("werkora_reclist_bench");
