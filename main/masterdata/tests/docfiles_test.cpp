@@ -261,9 +261,12 @@ class DocZuOrdTest : public AssignedFilesTest {
   }
   std::unique_ptr<TDocZuOrd> Window(const FileOwner& owner = kCustomer) {
     auto w = std::make_unique<TDocZuOrd>(Services(), &files_);
+    // A trash of the test's own: the desktop's may lie on another volume, or fall back to the
+    // current folder, and must not fill up with test files.
     w->SetTrash([this](const QString& path) {
       trashed_ << path;
-      return trashWorks_ && QFile::moveToTrash(path);
+      if (!trashWorks_ || !QDir().mkpath(Root() + "trash")) return false;
+      return QFile::rename(path, Root() + "trash/" + QFileInfo(path).fileName());
     });
     TDocZuOrdInput input;
     input.Kind = owner.Kind;
@@ -355,7 +358,6 @@ TEST_F(DocZuOrdTest, DeleteRenumbersAndTrashesOnlyAfterYes) {
       {"into the trash", 2, {MessageAnswer::Yes, MessageAnswer::Yes}, true, {1, 2, 3}, true, false},
       {"no trash", 2, {MessageAnswer::Yes, MessageAnswer::Yes}, false, {1, 2, 3}, false, true},
   };
-  qputenv("XDG_DATA_HOME", (Root() + "share").toLocal8Bit());
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     {
