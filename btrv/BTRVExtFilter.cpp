@@ -971,7 +971,7 @@ bool TExtendedFilter::BuildStartKey(std::array<uint8_t, 255>& key) {
   return true;
 }
 
-bool TExtendedFilter::PassedBound(const std::string& keyFields, bool forward) {
+bool TExtendedFilter::WalkBound(const std::string& keyFields, bool forward, TBound* bound) {
   const std::vector<TTerm>& terms = Terms();
   if (terms.empty() || HasOr()) return false;
   const std::string first = keyFields.substr(0, keyFields.find(';'));
@@ -981,29 +981,55 @@ bool TExtendedFilter::PassedBound(const std::string& keyFields, bool forward) {
   TField* dsField = dataset_->FindField(first);
   if (!field || !dsField || !CollationAgrees(*field, 0)) return false;
   const bool descending = index->Segments()[0].Flags().Contains(TBTIIndexFlag::Descending);
+  bound->name = first;
+  bound->field = dsField;
+  bound->text = IsStringType(field->DataType());
   // Forward on an ascending key the walk passes upper bounds; a descending key turns it round.
-  const bool upper = forward != descending;
-  const TFieldValue value = dsField->Value();
-  if (IsNull(value)) return false;
-  const bool text = IsStringType(field->DataType());
+  bound->upper = forward != descending;
+  return true;
+}
 
-  for (const TTerm& term : terms) {
-    if (!BTRVSameText(term.fieldName, first)) continue;
-    const bool bound =
-        term.op == filter_op::kEqual ||
-        (upper ? term.op == filter_op::kLess || term.op == filter_op::kLessEqual
-               : term.op == filter_op::kGreater || term.op == filter_op::kGreaterEqual);
-    if (!bound) continue;
+bool TExtendedFilter::Bounds(const TTerm& term, const TBound& bound, std::string* constant,
+                             bool* cut) const {
+  if (!BTRVSameText(term.fieldName, bound.name)) return false;
+  const bool bounding =
+      term.op == filter_op::kEqual ||
+      (bound.upper ? term.op == filter_op::kLess || term.op == filter_op::kLessEqual
+                   : term.op == filter_op::kGreater || term.op == filter_op::kGreaterEqual);
+  if (!bounding || !bound.text) return bounding;
+  const std::string whole = filter_value::AsText(term.value);
+  // Only the part before the first wildcard bounds the values.
+  *constant = noPartialCompare_ ? whole : BeforeWildcard(whole);
+  *cut = constant->size() < whole.size();
+  return filter_text::IsPlainAscii(*constant);
+}
+
+bool TExtendedFilter::BoundsWalk(const std::string& keyFields, bool forward) {
+  TBound bound;
+  if (!WalkBound(keyFields, forward, &bound)) return false;
+  std::string constant;
+  bool cut = false;
+  for (const TTerm& term : Terms())
+    if (Bounds(term, bound, &constant, &cut)) return true;
+  return false;
+}
+
+bool TExtendedFilter::PassedBound(const std::string& keyFields, bool forward) {
+  TBound bound;
+  if (!WalkBound(keyFields, forward, &bound)) return false;
+  const TFieldValue value = bound.field->Value();
+  if (IsNull(value)) return false;
+
+  std::string constant;
+  bool cut = false;
+  for (const TTerm& term : Terms()) {
+    if (!Bounds(term, bound, &constant, &cut)) continue;
     int c = 0;
-    if (text) {
+    if (bound.text) {
       const std::string* record = std::get_if<std::string>(&value);
       if (!record) continue;
-      const std::string whole = filter_value::AsText(term.value);
-      // Only the part before the first wildcard bounds the values.
-      std::string constant = noPartialCompare_ ? whole : BeforeWildcard(whole);
-      if (!filter_text::IsPlainAscii(constant)) continue;
       std::string r = *record;
-      if (constant.size() < whole.size()) r = r.substr(0, constant.size());
+      if (cut) r = r.substr(0, constant.size());
       if (caseInsensitive_) {
         r = FoldAscii(r);
         constant = FoldAscii(constant);
@@ -1012,7 +1038,8 @@ bool TExtendedFilter::PassedBound(const std::string& keyFields, bool forward) {
     } else {
       double r = 0;
       if (const auto* i = std::get_if<int64_t>(&value)) {
-        r = dsField->DataType() == TFieldType::ftTime ? double(*i) / double(kMsPerDay) : double(*i);
+        r = bound.field->DataType() == TFieldType::ftTime ? double(*i) / double(kMsPerDay)
+                                                          : double(*i);
       } else if (const auto* d = std::get_if<double>(&value)) {
         r = *d;
       } else if (const auto* b = std::get_if<bool>(&value)) {
@@ -1020,14 +1047,14 @@ bool TExtendedFilter::PassedBound(const std::string& keyFields, bool forward) {
       } else {
         continue;
       }
-      const TFieldType kind = dsField->DataType();
+      const TFieldType kind = bound.field->DataType();
       const bool dateLike = kind == TFieldType::ftDate || kind == TFieldType::ftTime ||
                             kind == TFieldType::ftDateTime;
-      const double constant =
+      const double limit =
           dateLike ? filter_value::AsDateTime(term.value) : filter_value::AsDouble(term.value);
-      c = r < constant ? -1 : r > constant ? 1 : 0;
+      c = r < limit ? -1 : r > limit ? 1 : 0;
     }
-    if (upper ? c > 0 : c < 0) return true;
+    if (bound.upper ? c > 0 : c < 0) return true;
   }
   return false;
 }

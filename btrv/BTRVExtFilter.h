@@ -4,12 +4,12 @@
 //
 // An extended filter is a flat text of terms "field operator constant" joined by AND and OR,
 // grouped as the engine groups them (AND before OR); no parentheses, no NOT. Its descriptor:
-// header {u16 total length, "EG" (the table puts its marker there), u16 reject limit 0, u16 term
-// count}; per term {u8 engine type (0 for a compared prefix of a string), u16 length, u16 offset,
-// u8 code (+128 for a case-insensitive string, +32 when the field sorts through an alternate
-// collating sequence), u8 connector (0 last, 1 AND, 2 OR), the value in the field's stored form};
-// extractor {u16 NumRecs, u16 1, u16 the table's record size, u16 0}. It never exceeds
-// kExtendedBufferSize; a longer one raises.
+// header {u16 total length, "EG" (the table puts its marker there), u16 reject limit 0 (the table
+// sets one on a walk that a bound can end), u16 term count}; per term {u8 engine type (0 for a
+// compared prefix of a string), u16 length, u16 offset, u8 code (+128 for a case-insensitive
+// string, +32 when the field sorts through an alternate collating sequence), u8 connector (0 last,
+// 1 AND, 2 OR), the value in the field's stored form}; extractor {u16 NumRecs, u16 1, u16 the
+// table's record size, u16 0}. It never exceeds kExtendedBufferSize; a longer one raises.
 //
 // The table keeps testing every record the engine returns with its client filter, so an extended
 // filter only has to be a necessary condition of it. AnalyzeFilter derives one from a parsed
@@ -90,6 +90,8 @@ class TExtendedFilter {
   // forward walk can stop). A descending first segment exchanges the bounds.
   bool FilterBefore(const std::string& keyFields) { return PassedBound(keyFields, false); }
   bool FilterOver(const std::string& keyFields) { return PassedBound(keyFields, true); }
+  // Whether the filter has such a bound for a walk in that direction, so that it can end early.
+  bool BoundsWalk(const std::string& keyFields, bool forward);
 
   // UTF-8 text to the table's data code page, for string constants; the table sets it.
   std::function<std::string(const std::string&)> OnConvertCP;
@@ -109,6 +111,17 @@ class TExtendedFilter {
   bool Alternate(const std::string& fieldName) const;
   std::vector<TStartValue> StartValues(const std::string& keyFields);
   bool CollationAgrees(const TBTRVField& field, int segment) const;
+  // The first key field as a walk in that direction meets it: which of its bounds it passes.
+  struct TBound {
+    std::string name;
+    TField* field = nullptr;
+    bool text = false;
+    bool upper = false;
+  };
+  bool WalkBound(const std::string& keyFields, bool forward, TBound* bound);
+  // Whether the term bounds the walk; for a text, the constant the values compare with and
+  // whether it was cut before a wildcard.
+  bool Bounds(const TTerm& term, const TBound& bound, std::string* constant, bool* cut) const;
   bool PassedBound(const std::string& keyFields, bool forward);
   // AnalyzeFilter's test of one comparison, and its text.
   bool Representable(const TdsFilterItem& item) const;

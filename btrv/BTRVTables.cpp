@@ -38,6 +38,12 @@ constexpr size_t kMaxPathLength = 254;
 constexpr int kMaxLVarEnd = 32761;
 constexpr size_t kChunkHeaderSize = 20;
 constexpr uint32_t kChunkDirect = 0x80000000u;
+// Rejected records after which a bounded extended scan asks whether it has passed its bound. It
+// starts small, so that the scan ends close behind the bound, and doubles while the answer is no
+// (the other terms rejecting records inside the bound), so that a long run of those costs few
+// requests and the scan behind the bound stays within what was read before it.
+constexpr uint16_t kBoundRejectLimit = 16;
+constexpr uint16_t kMaxBoundRejectLimit = 4096;
 
 using btrv_bytes::LoadLE32;
 using btrv_bytes::StoreLE16;
@@ -963,12 +969,17 @@ void TBTRVTable::ReadAhead(TDirection direction, const char* marker, uint8_t* bu
   if (FBlockBuffers->HasDirection() && FBlockBuffers->Forward() != forward)
     RepositionAfterReadAhead();
   const bool extended = ExtendedScanApplies();
-  if (!extended && FBlockBuffers->LastIsLast()) {
+  if (FBlockBuffers->LastIsLast()) {
     FStatus = st::kEndOfFile;
     return;
   }
   const uint16_t records = uint16_t(std::clamp(BlockReadSize(), 1, 0xFFFF));
   if (extended) FExtendedFilter->SetNumRecs(records);
+  // A filter that bounds the first key field in this direction: the engine comes back every few
+  // records it rejects, so that the scan ends just past the bound instead of at the file's end.
+  const bool bounded =
+      extended && FKeyNumber >= 0 && FExtendedFilter->BoundsWalk(IndexFieldNames(), forward);
+  uint16_t rejectLimit = kBoundRejectLimit;
   FExtendedRequest.resize(kExtendedBufferSize);
   uint8_t* request = FExtendedRequest.data();
   const uint16_t operation = FKeyNumber < 0
@@ -979,6 +990,7 @@ void TBTRVTable::ReadAhead(TDirection direction, const char* marker, uint8_t* bu
     if (extended) {
       std::memcpy(request, FExtendedFilter->GetFilterBuffer(),
                   FExtendedFilter->GetFilterBufferSize());
+      if (bounded) StoreLE16(request + 4, rejectLimit);
     } else {
       // No terms, every record up to BlockReadSize: the whole record as one field.
       StoreLE16(request, 16);
@@ -993,6 +1005,13 @@ void TBTRVTable::ReadAhead(TDirection direction, const char* marker, uint8_t* bu
     uint16_t length = uint16_t(kExtendedBufferSize);
     FStatus = Call(uint16_t(operation + FLockBias), request, length, FKeyBuffer.data(),
                    int8_t(FKeyNumber));
+    if (bounded && FStatus == st::kRejectCountReached) {
+      // Past the bound nothing further can pass: the scan ends as at the filter's limit.
+      if (EngineKeyPassedFilterBound(forward))
+        FStatus = st::kFilterLimitReached;
+      else
+        rejectLimit = std::min<uint16_t>(uint16_t(rejectLimit * 2), kMaxBoundRejectLimit);
+    }
     uint32_t cut = 0;
     const TBTRVReadAhead::TNext next = FBlockBuffers->HandleAnswer(
         FStatus, request, std::min<size_t>(length, kExtendedBufferSize), &cut);
@@ -1016,6 +1035,23 @@ bool TBTRVTable::PassedFilterBound(uint8_t* buffer, TGetMode mode) {
                                       : FExtendedFilter->FilterBefore(keyFields);
   });
   return passed;
+}
+
+// The record the engine stands on after an extended get, known by its key (the key buffer), lies
+// beyond the filter's bounds on the first key field.
+bool TBTRVTable::EngineKeyPassedFilterBound(bool forward) {
+  const std::vector<KeySegment>& plan = KeyPlan();
+  if (plan.empty()) return false;
+  if (FEmptyBuffer.empty()) BuildEmptyRecord();
+  std::vector<uint8_t> record = FEmptyBuffer;
+  size_t at = 0;
+  for (const KeyPart& part : plan[0].parts) {
+    if (at + part.width > FKeyBuffer.size() || part.offset + part.width > size_t(FRecordSize))
+      return false;
+    std::memcpy(record.data() + part.offset, FKeyBuffer.data() + at, part.width);
+    at += part.width;
+  }
+  return PassedFilterBound(record.data(), forward ? TGetMode::gmNext : TGetMode::gmPrior);
 }
 
 // ---------------------------------------------------------------- counting

@@ -58,10 +58,14 @@
 // program set a text of its own since), so that filtered reads become extended gets returning
 // only records that may pass; the first read starts at the filter's start key on the current
 // index, and a walk ends early once a rejected record lies beyond the filter's bounds in key
-// order. Extended gets and, in the block-read state, block fetches fill a read-ahead cache of up
-// to BlockReadSize records per request; the next reads in the same direction take from it, and
-// a move the other way, leaving the block-read state or a plain read after it first brings the
-// engine back onto the record handed out last. A record too long for one answer is read alone.
+// order. The client tests its own rejects as they come; for the engine's, an extended get on a
+// walk that such a bound can end carries a small reject limit, and when the record the engine
+// stopped on lies beyond the bound the scan ends there as at the filter's limit (status 64)
+// instead of running on to the file's end. Extended gets and, in the block-read state, block
+// fetches fill a read-ahead cache of up to BlockReadSize records per request; the next reads in
+// the same direction take from it until the scan's end, and a move the other way, leaving the
+// block-read state or a plain read after it first brings the engine back onto the record handed
+// out last. A record too long for one answer is read alone.
 //
 // Errors are EBTRVException with FormatMessage's text; OnStatusError may swallow status errors.
 // A table belongs to one thread. The destructor closes and never throws.
@@ -446,6 +450,7 @@ class TBTRVTable : public TDataSet, public IBTRVDataset {
   void ReadCutRecord(uint32_t position);
   void RepositionAfterReadAhead();
   bool PassedFilterBound(uint8_t* buffer, TGetMode mode);
+  bool EngineKeyPassedFilterBound(bool forward);
   uint8_t* CalcArea(uint8_t* buffer) const { return buffer + FRecordSize + kBookmarkSize; }
 
   // Keys. A segment of the current index as the engine compares it: its field, and its bytes in

@@ -3,10 +3,13 @@
 // back), a record too long for one answer, the filter properties, OnFilterRecord, the start key
 // and the early end of a filtered walk. Over the real engine: a filtered walk with an extended
 // filter and block reads sees exactly the records the client filter alone sees, for random
-// filters, options, indexes and directions; and a start key keeps records whose later key
-// segments are negative.
+// filters, options, indexes and directions; a start key keeps records whose later key
+// segments are negative; and a filter that bounds the leading key segment ends the engine's scan
+// close behind the bound, not at the file's end.
 
+#include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <limits.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -14,6 +17,7 @@
 #include <functional>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "BTRVAPI32.h"
@@ -454,6 +458,155 @@ TEST_F(BTRVTableFilterEngine, StartKeyKeepsNegativeLaterSegments) {
   table.SetFiltered(true);
   EXPECT_EQ(WalkForward(table), (V{-3, -1, 2}));
   EXPECT_EQ(WalkBackward(table), (V{2, -1, -3}));
+}
+
+// The real engine behind a recorder of where each extended get by key ended: its status and the
+// record it stood on then (Acct, Nr from the key buffer of ByAcctNr).
+struct ExtendedEnd {
+  int16_t status;
+  std::string acct;
+  int nr;
+};
+BTRVEngineCallID gRealEngine = nullptr;
+std::vector<ExtendedEnd>* gExtendedEnds = nullptr;
+
+int16_t RecordingEngine(uint16_t operation, void* positionBlock, void* data, uint32_t* length,
+                        void* key, uint8_t keyLength, int8_t keyNumber, void* client) {
+  const int16_t status =
+      gRealEngine(operation, positionBlock, data, length, key, keyLength, keyNumber, client);
+  const uint16_t plain = operation % 100;
+  if (gExtendedEnds && (plain == op::kGetNextExtended || plain == op::kGetPreviousExtended)) {
+    const auto* k = static_cast<const uint8_t*>(key);
+    gExtendedEnds->push_back(
+        {status, std::string(reinterpret_cast<const char*>(k + 1), std::min<int>(k[0], 7)),
+         int(int32_t(k[8] | k[9] << 8 | k[10] << 16 | uint32_t(k[11]) << 24))});
+  }
+  return status;
+}
+
+BTRVEngineCallID LoadRealEngine() {
+  char exe[PATH_MAX];
+  const ssize_t n = ::readlink("/proc/self/exe", exe, sizeof exe - 1);
+  if (n <= 0) return nullptr;
+  std::string path(exe, size_t(n));
+  path = path.substr(0, path.rfind('/') + 1) + "libWBTRV32.so";
+  void* library = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  return library ? reinterpret_cast<BTRVEngineCallID>(::dlsym(library, "BTRCALLID")) : nullptr;
+}
+
+TEST_F(BTRVTableFilterEngine, ABoundOnTheLeadingKeySegmentEndsTheEnginesScanBehindIt) {
+  // Key order: 1,000 records of A, B with 60 (Grp 1 from Nr 41 on), BA with 5, 1,000 of Z.
+  using Key = std::pair<std::string, int>;
+  std::vector<Key> keys;
+  for (const auto& [acct, count] :
+       {std::pair<const char*, int>{"A", 1000}, {"B", 60}, {"BA", 5}, {"Z", 1000}})
+    for (int nr = 1; nr <= count; ++nr) keys.emplace_back(acct, nr);
+  const std::string path = (dir_ / "KONTEN.BTR").string();
+  auto define = [&](TBTRVTable& table) {
+    table.SetName("Konten");
+    table.SetTableName(path);
+    table.BTRVFields().Add("Acct", T::btLString, 8);
+    table.BTRVFields().Add("Nr", T::btInteger);
+    table.BTRVFields().Add("Grp", T::btSmallInt);
+  };
+  {
+    TBTRVTable table;
+    define(table);
+    AddKey(table, "ByAcctNr", 0, {{"Acct", {}}, {"Nr", {}}});
+    ASSERT_TRUE(table.CreateTable());
+    table.Open();
+    // Not in key order, so that the physical order tells nothing.
+    std::vector<Key> shuffled = keys;
+    std::shuffle(shuffled.begin(), shuffled.end(), std::mt19937(17));
+    for (const Key& k : shuffled) {
+      table.Append();
+      table.FieldByName("Acct")->SetAsString(k.first);
+      table.FieldByName("Nr")->SetAsInteger(k.second);
+      table.FieldByName("Grp")->SetAsInteger(k.first == "B" && k.second > 40 ? 1 : 0);
+      table.Post();
+    }
+  }
+
+  gRealEngine = LoadRealEngine();
+  ASSERT_NE(gRealEngine, nullptr);
+  std::vector<ExtendedEnd> ends;
+  SetEngineForTesting(nullptr, &RecordingEngine);
+  struct Restore {
+    ~Restore() {
+      gExtendedEnds = nullptr;
+      SetEngineForTesting(nullptr, nullptr);
+    }
+  } restore;
+
+  struct Case {
+    const char* filter;
+    bool whole;  // foNoPartialCompare
+    bool backward;
+    int blockRead;
+    size_t found;
+    Key last;             // the last record within the bound in the walk's direction
+    size_t requests = 0;  // at most this many extended gets (0: any number)
+  };
+  const Case cases[] = {
+      {"Acct = 'B'", true, false, 0, 60, {"B", 60}},
+      {"Acct = 'B'", false, false, 25, 60, {"B", 60}},
+      {"Acct = 'B'", true, true, 0, 60, {"B", 1}},
+      {"Acct = 'B*'", false, false, 0, 65, {"BA", 5}},
+      // The other term rejects the first 40 of B: the scan goes on inside the bound.
+      {"Acct = 'B' AND Grp = 1", false, false, 0, 20, {"B", 60}},
+      {"Acct = 'B' AND Grp = 1", false, false, 30, 20, {"B", 60}},
+      {"Acct = 'C'", false, false, 0, 0, {"BA", 5}},
+      // A thousand rejected inside the bound: a few requests, each asking for more rejects.
+      {"Acct = 'A' AND Grp = 1", false, false, 0, 0, {"A", 1000}, 8},
+  };
+  TBTRVTable client, extended;
+  define(client);
+  define(extended);
+  client.SetIndexName("0");
+  extended.SetIndexName("0");
+  client.Open();
+  extended.Open();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.filter) + (c.whole ? " | whole" : "") +
+                 (c.backward ? " | backward" : "") + " | block " + std::to_string(c.blockRead));
+    const TFilterOptions options =
+        c.whole ? TFilterOptions{TFilterOption::foNoPartialCompare} : TFilterOptions{};
+    client.SetFiltered(false);
+    client.SetFilterOptions(options);
+    client.SetFilter(c.filter);
+    client.SetExtendedFilter("");
+    client.SetFiltered(true);
+    const V expected = c.backward ? WalkBackward(client) : WalkForward(client);
+    EXPECT_EQ(expected.size(), c.found);
+
+    extended.SetFiltered(false);
+    extended.SetFilterOptions(options);
+    extended.SetFilter(c.filter);
+    ASSERT_FALSE(extended.ExtendedFilter().empty());
+    extended.SetBlockReadSize(c.blockRead);
+    extended.SetFiltered(true);
+    ends.clear();
+    gExtendedEnds = &ends;
+    const V actual = c.backward ? WalkBackward(extended) : WalkForward(extended);
+    gExtendedEnds = nullptr;
+    extended.SetBlockReadSize(0);
+    EXPECT_EQ(actual, expected);
+
+    ASSERT_FALSE(ends.empty());
+    if (c.requests > 0) {
+      EXPECT_LE(ends.size(), c.requests);
+    }
+    for (const ExtendedEnd& end : ends) EXPECT_NE(end.status, st::kEndOfFile);
+    const auto rank = [&](const Key& k) {
+      return std::lower_bound(keys.begin(), keys.end(), k) - keys.begin();
+    };
+    const Key stoppedOn{ends.back().acct, ends.back().nr};
+    ASSERT_TRUE(std::binary_search(keys.begin(), keys.end(), stoppedOn));
+    const auto behind =
+        c.backward ? rank(c.last) - rank(stoppedOn) : rank(stoppedOn) - rank(c.last);
+    EXPECT_GT(behind, 0);
+    EXPECT_LE(behind, 32);
+  }
 }
 
 }  // namespace
