@@ -3,12 +3,14 @@
 //
 // 5,000 customers (schema DEB_Table) and 100,000 journal entries (JOU_TableNeu), 20 per customer,
 // dated over this year, the previous one and the one before; both written through the
-// record-access kit. The reconciliation reads each customer's entries on the journal's key 1 with
-// an exact filter, marks every entry booked and updates the customer. The peer holds the same
-// entries in a table indexed on the account and, per customer, sums this and the previous year's
-// entries per month in one query, marks the account's entries in one update and writes the
-// customer's 26 sums in another, each statement on its own, as every engine write is. The counter
-// "ratio" is reconciliation time / SQLite time over the best run of each side. Target: ratio <= 5.
+// record-access kit. The reconciliation reads each customer's entries on the journal's key 0
+// (account, date) with an exact filter on the account, marks every entry booked and updates the
+// customer; the table layer ends each of those walks just past the account's entries. The peer
+// holds the same entries in a table indexed on the account and, per customer, sums this and the
+// previous year's entries per month in one query, marks the account's entries in one update and
+// writes the customer's 26 sums in another, each statement on its own, as every engine write is.
+// The counter "ratio" is reconciliation time / SQLite time over the best run of each side. Target:
+// ratio <= 5.
 //
 // WK_BENCH_SCALE scales both counts (default 1), WK_BENCH_REPS the runs (default 3).
 #include <benchmark/benchmark.h>
