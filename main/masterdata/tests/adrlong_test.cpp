@@ -233,8 +233,11 @@ TEST_F(ADRLongTest, SavingAnAddressAsksToCheckTheMasterAddressAProjectNot) {
               c.message ? QStringList{QStringLiteral(
                               "Bitte prüfen Sie die Stammadresse auf vorgenommene Änderungen.")}
                         : QStringList{});
-    for (const StoredAddress& a : Stored())
-      if (a.Konto == account) EXPECT_EQ(a.text["Name1"], QStringLiteral("Neu"));
+    for (const StoredAddress& a : Stored()) {
+      if (a.Konto == account) {
+        EXPECT_EQ(a.text["Name1"], QStringLiteral("Neu"));
+      }
+    }
   }
 }
 
