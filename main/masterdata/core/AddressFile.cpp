@@ -63,6 +63,18 @@ const char* AddressLayout(AddressKind kind) {
   return "PER_Table";
 }
 
+uint8_t AddressTable(AddressKind kind) {
+  switch (kind) {
+    case AddressKind::Customer:
+      return 3;
+    case AddressKind::Supplier:
+      return 4;
+    case AddressKind::Staff:
+      break;
+  }
+  return 5;
+}
+
 std::optional<AddressKind> KindOfRecord(const TVAccess& address) {
   const std::string kz = address.FieldText("KZ");
   if (kz == "D") return AddressKind::Customer;

@@ -37,10 +37,6 @@ size_t Slot(AddressKind kind) {
   return 2;
 }
 
-uint8_t TableOf(AddressKind kind) {
-  return uint8_t(3 + Slot(kind));
-}
-
 // The view names of the window: DEB, KRE, PER.
 std::string Prefix(AddressKind kind) {
   static const char* const names[] = {"DEB", "KRE", "PER"};
@@ -246,7 +242,7 @@ bool AddressWindowController::Open() {
   for (AddressKind kind : kKinds) {
     Impl::Page& page = d_->pages[Slot(kind)];
     for (TVAccess* view : {page.record.get(), page.list.get(), page.copy.get(), page.work.get()})
-      if (!view->Active()) ok = d_->controll.OpenTable(TableOf(kind), *view) && ok;
+      if (!view->Active()) ok = d_->controll.OpenTable(AddressTable(kind), *view) && ok;
   }
   for (TVAccess* view : {d_->extended.get(), d_->mail.get()})
     if (!view->Active()) ok = d_->controll.OpenTable(kExtendedTable, *view) && ok;

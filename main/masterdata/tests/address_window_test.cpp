@@ -43,27 +43,12 @@ class FakeSurface : public masterdata_test::RecordingSurface<masterdata::Address
   QStringList suffixes;
 };
 
-const char* LayoutOf(AddressKind kind) {
-  switch (kind) {
-    case AddressKind::Customer:
-      return "DEB_Table";
-    case AddressKind::Supplier:
-      return "KRE_Table";
-    case AddressKind::Staff:
-      break;
-  }
-  return "PER_Table";
-}
-
-uint8_t TableOf(AddressKind kind) {
-  return kind == D ? 3 : kind == K ? 4 : 5;
-}
-
 class AddressWindowTest : public controll_test::DataFilesTest {
  protected:
   void SetUp() override {
     DataFilesTest::SetUp();
-    for (AddressKind kind : {D, K, P}) other_[kind] = Open(TableOf(kind), LayoutOf(kind));
+    for (AddressKind kind : {D, K, P})
+      other_[kind] = Open(masterdata::AddressTable(kind), masterdata::AddressLayout(kind));
     extended_ = Open(92, "ADR_Table");
     accessData_ = Open(60, "ADD_Table");
   }

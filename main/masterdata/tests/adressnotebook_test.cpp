@@ -28,6 +28,7 @@
 #include "EventWait.h"
 #include "GetFir_Para.h"
 #include "VAccess.h"
+#include "masterdata/core/AddressFile.h"
 #include "masterdata/core/AddressRecord.h"
 #include "masterdata/forms/AdressNotebook.h"
 #include "masterdata/forms/PhoneDirectoryReceiver.h"
@@ -69,12 +70,9 @@ class AdressNotebookTest : public masterdata_test::AddressFormsTest {
   // An address of the kind letter in the address file (DEB_Table's view writes the shared part;
   // the staff and supplier fields beyond it go through their own layouts).
   void Add(char kind, const std::string& account, const Fields& fields = {}) {
-    const char* layout = kind == 'D' ? "DEB_Table" : kind == 'K' ? "KRE_Table" : "PER_Table";
-    auto view = View(layout);
-    ASSERT_TRUE(controll_.OpenTable(kCustomerTable + (kind == 'K'   ? 1
-                                                      : kind == 'P' ? 2
-                                                                    : 0),
-                                    *view));
+    const auto addressKind = masterdata::AddressKind(kind);
+    auto view = View(masterdata::AddressLayout(addressKind));
+    ASSERT_TRUE(controll_.OpenTable(masterdata::AddressTable(addressKind), *view));
     view->Clear();
     view->SetFieldValue("KZ", std::string(1, kind));
     view->SetFieldValue("Konto", account);
