@@ -174,7 +174,9 @@ function(werkora_subsystem sub)
   werkora_qt_target(${sub}_forms)
 
   if(WERKORA_BUILD_TESTS AND EXISTS ${dir}/tests/shots.cpp)
-    add_executable(${sub}_shot ${dir}/tests/shots.cpp)
+    # shots.cpp holds main; further shots_*.cpp add their own windows.
+    file(GLOB shot_sources CONFIGURE_DEPENDS ${dir}/tests/shots*.cpp)
+    add_executable(${sub}_shot ${shot_sources})
     target_link_libraries(${sub}_shot PRIVATE ${sub}_forms test_datamodule test_shots)
     werkora_qt_target(${sub}_shot)
     add_dependencies(${sub}_shot WBTRV32 schema_tables)

@@ -5,11 +5,13 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QTemporaryDir>
+#include <cstdio>
 
 #include "ControllKeys.h"
 #include "DataDirFixture.h"
 #include "EventWait.h"
 #include "RegionalGuard.h"
+#include "ShotParts.h"
 #include "Shots.h"
 #include "projects/forms/AbschlagProzent.h"
 #include "projects/forms/DebugBox.h"
@@ -97,5 +99,10 @@ int main(int argc, char** argv) {
   emit entry->returnPressed();
   ServeEventsUntil([&] { return !chain.Walking(); }, 10000, 5);
   SaveShot(chain, out + QStringLiteral("debugform.png"));
+  for (const auto& [name, part] : shots::Parts())
+    if (int rc = part(out)) {
+      std::fprintf(stderr, "shots %s failed: %d\n", name, rc);
+      return rc;
+    }
   return 0;
 }

@@ -1,0 +1,34 @@
+// The document editor's values that the head-data dialog, the document chooser, the explorer and
+// the address window read or set. The editor fills them; tests set them.
+#pragma once
+
+#include <QString>
+
+namespace projects {
+
+// Document kinds of the editor, shared with the explorer and the document chooser.
+enum EditorDocumentKind : int {
+  kProjectOnly = 0,
+  kOffer = 1,
+  kOrder = 2,
+  kDownPaymentInvoice = 3,
+  kPartialInvoice = 4,
+  kInvoice = 5,
+  kFinalInvoice = 6,
+  kCreditNote = 8,
+};
+
+struct EditorState {
+  QString EditorContactPerson;    // set by the head-data dialog from the chosen customer
+  QString EditorCustomerAccount;  // customer of the project loaded in the editor; empty when none
+  bool MaintenanceMode = false;
+  bool InvoiceNumberOptional = false;
+};
+
+// The one state of the running program.
+inline EditorState& Editor() {
+  static EditorState state;
+  return state;
+}
+
+}  // namespace projects
