@@ -1,0 +1,633 @@
+#include "projects/forms/WKDocExplorer.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QSplitter>
+#include <QTableView>
+#include <QTableWidget>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QUrl>
+
+#include "BTRVTables.h"
+#include "Controll.h"
+#include "DM_Btrieve.h"
+#include "EventTypes.h"
+#include "FormPosi.h"
+#include "GetFir_Para.h"
+#include "MessageService.h"
+#include "VAccess.h"
+#include "WKDateEdit.h"
+#include "WKNumericEdit.h"
+#include "WKSpinEdit.h"
+#include "masterdata/core/AddressLinks.h"
+#include "masterdata/forms/ADRLong.h"
+#include "masterdata/forms/ADRRechnung.h"
+#include "projects/core/ExplorerData.h"
+#include "projects/core/PositionTree.h"
+#include "projects/forms/WKDocExplorerTerms.h"
+
+namespace {
+
+const QString kCaption = QStringLiteral("Projekt-Explorer");
+
+QString Text(const TVAccess& view, const char* field) {
+  return QString::fromStdString(view.FieldText(field));
+}
+
+QTreeWidgetItem* AddNodes(const projects::ExplorerNode& node, QTreeWidgetItem* parent) {
+  auto* item = new QTreeWidgetItem(parent, {node.text});
+  item->setData(0, Qt::UserRole, int(node.kind));
+  item->setData(0, Qt::UserRole + 1, qulonglong(node.position));
+  for (const projects::ExplorerNode& child : node.children) AddNodes(child, item);
+  return item;
+}
+
+// The catalogue tables the window opens on its views.
+struct ViewTable {
+  std::unique_ptr<TVAccess> TDocExplorer::*view;
+  uint8_t number;
+  const char* name;
+};
+
+}  // namespace
+
+TDocExplorer::TDocExplorer(TDocExplorerServices services, QWidget* parent)
+    : QDialog(parent, Qt::Tool), services_(std::move(services)) {
+  setObjectName(QStringLiteral("DocExplorer"));
+  setWindowTitle(kCaption);
+  opened_ = OpenViews();
+
+  projects::ExplorerViews views;
+  views.project = project_.get();
+  views.lines = lines_.get();
+  views.correspondence = correspondence_.get();
+  views.addresses = addresses_.get();
+  views.terms = terms_.get();
+  views.awards = awards_.get();
+  views.openAwards = [this](TBTRVTable& table) {
+    if (!services_.Forms.DataModule || !services_.Forms.DefineTable) return false;
+    try {
+      services_.Forms.DefineTable("FVK_Table", table);
+      return services_.Forms.DataModule->OpenTable(86, table);
+    } catch (const std::exception&) {
+      return false;
+    }
+  };
+  projects::ExplorerSettings settings;
+  if (services_.Controll) {
+    settings.rootDir = services_.Controll->Environment().RootDir;
+    settings.pfad5 = services_.Controll->FirmSettings().FirmPaths[4];
+  }
+  settings.fibuMandant = FirmSettings.FibuMandant > 0 ? FirmSettings.FibuMandant : 1;
+  data_ = std::make_unique<projects::ExplorerData>(views, settings);
+
+  BuildLayout();
+  termsModel_ = new TPaymentTermsModel(*terms_, this);
+  termsGrid_->setModel(termsModel_);
+  termsGrid_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+  termsModel_->OnStoreFailed = [this](int16_t status) {
+    ShowError(QStringLiteral("Daten konnten nicht gespeichert werden (%1).").arg(status));
+  };
+  termsModel_->OnCurrentChanged = [this](int row) {
+    if (row >= 0) termsGrid_->selectRow(row);
+  };
+  connect(termsGrid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+          [this](const QModelIndex& current) {
+            if (current.isValid() && current.row() != termsModel_->Current())
+              termsModel_->SetCurrent(current.row());
+          });
+  terms_->BeforeInsert = [this](TDataSet*) { data_->NextPaymentTermNumber(); };
+  terms_->OnNewRecord = [this](TDataSet*) { data_->FillNewPaymentTerm(*terms_); };
+  terms_->AfterInsert = [this](TDataSet*) { data_->PaymentTermDone(); };
+  terms_->AfterCancel = [this](TDataSet*) { data_->PaymentTermDone(); };
+  const std::array<std::function<void()>, 9> moves = {
+      [this] { termsModel_->First(); },
+      [this] { termsModel_->Prior(); },
+      [this] { termsModel_->Next(); },
+      [this] { termsModel_->Last(); },
+      [this] { termsModel_->Insert(); },
+      [this] {
+        if (termsModel_->Current() < 0) return;
+        if (CurrentMessageService().Ask(
+                MessageKind::Question, kCaption, QStringLiteral("Datensatz löschen?"),
+                MessageButtons::OkCancel, MessageAnswer::Cancel) == MessageAnswer::Ok)
+          termsModel_->DeleteCurrent();
+      },
+      [this] { termsModel_->Edit(); },
+      [this] { termsModel_->Post(); },
+      [this] { termsModel_->Cancel(); },
+  };
+  for (size_t i = 0; i < navigator_.size() && i < moves.size(); ++i)
+    connect(navigator_[i], &QToolButton::clicked, this, moves[i]);
+
+  // The surcharge table's check columns are the cells' check states.
+  for (int row = 0; row < 4; ++row) {
+    for (int column : {1, 3}) {
+      auto* cell = new QTableWidgetItem;
+      cell->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable | Qt::ItemIsSelectable);
+      cell->setCheckState(Qt::Unchecked);
+      surcharges_->setItem(row, column, cell);
+    }
+    surcharges_->setItem(row, 0, new QTableWidgetItem);
+    auto* value = new QTableWidgetItem;
+    value->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    surcharges_->setItem(row, 2, value);
+  }
+
+  formPosition_ = new TFormPosition(this);
+  formPosition_->SetIniFileName(services_.Forms.SettingsIniFile);
+  formPosition_->SetBereich(QStringLiteral("DocExplorer"));
+  project_->OnReposition = [this](TVAccess&) { PEFKTReposition(); };
+  resize(800, 580);
+}
+
+TDocExplorer::~TDocExplorer() {
+  project_->OnReposition = nullptr;
+  if (terms_) {
+    terms_->BeforeInsert = nullptr;
+    terms_->OnNewRecord = nullptr;
+    terms_->AfterInsert = nullptr;
+    terms_->AfterCancel = nullptr;
+  }
+  // All views close with the window.
+  for (TVAccess* view :
+       {project_.get(), lots_.get(), titles_.get(), positions_.get(), posText_.get(),
+        plainText_.get(), rtfText_.get(), customers_.get(), staff_.get(), lines_.get(),
+        correspondence_.get(), materials_.get(), partsLists_.get(), addresses_.get()})
+    if (view && view->Active()) view->Close();
+  for (TBTRVTable* table : {terms_.get(), awards_.get()}) {
+    try {
+      if (table && table->Active()) table->Close();
+    } catch (const std::exception&) {
+    }
+  }
+}
+
+bool TDocExplorer::OpenViews() {
+  const ViewTable tables[] = {
+      {&TDocExplorer::project_, 17, "PEFKT"},        {&TDocExplorer::lots_, 18, "PELOS"},
+      {&TDocExplorer::titles_, 19, "PETitel"},       {&TDocExplorer::positions_, 20, "PEPOS"},
+      {&TDocExplorer::posText_, 21, "PEPosText"},    {&TDocExplorer::plainText_, 23, "PEPTX"},
+      {&TDocExplorer::rtfText_, 24, "PEPTXNeu"},     {&TDocExplorer::customers_, 3, "PEDEB"},
+      {&TDocExplorer::staff_, 5, "PEPER"},           {&TDocExplorer::lines_, 25, "PEZahl"},
+      {&TDocExplorer::correspondence_, 39, "PEDOC"}, {&TDocExplorer::materials_, 6, "PEMAT"},
+      {&TDocExplorer::partsLists_, 22, "PEPMA"},     {&TDocExplorer::addresses_, 92, "PEADL"},
+  };
+  bool opened = true;
+  for (const ViewTable& t : tables) {
+    auto& view = this->*t.view;
+    view = std::make_unique<TVAccess>(t.name);
+    if (const TTableDef* def = TControllTables::TableDef(t.number))
+      view->SetTableName(def->DdfTable);
+    if (!services_.Controll || !services_.Controll->OpenTable(t.number, *view)) opened = false;
+  }
+  terms_ = std::make_unique<TBTRVTable>();
+  awards_ = std::make_unique<TBTRVTable>();
+  if (!services_.Forms.DataModule || !services_.Forms.DefineTable) return false;
+  try {
+    // The payment terms are read as they are stored: no code-page conversion.
+    services_.Forms.DefineTable("ZBD_Table", *terms_);
+    terms_->SetConvertStrings(TConvertStrings{});
+    if (!services_.Forms.DataModule->OpenTable(59, *terms_)) opened = false;
+  } catch (const std::exception& e) {
+    ShowError(QString::fromUtf8(e.what()));
+    opened = false;
+  }
+  return opened;
+}
+
+TVAccess& TDocExplorer::ProjectView() {
+  return *project_;
+}
+
+void TDocExplorer::ShowError(const QString& text) {
+  CurrentMessageService().Show(MessageKind::Error, kCaption, text);
+}
+
+// ---- Showing
+
+void TDocExplorer::ShowProject(uint32_t position) {
+  projectShown_ = true;
+  if (data_->ShowProject(position) != 0) fellBack_ = true;
+  levelSentence_->setText(projects::CalculationLevelText(Text(*project_, "AUFEBENE").trimmed()));
+  billingHeading_->parentWidget()->show();
+  billingHeading_->setText(projects::BillingHeading(documentKind_));
+  RefreshExtendedAddress();
+  RefreshBillingAddress();
+  termsModel_->Reload();
+  ReadFields();
+}
+
+void TDocExplorer::SetReadOnly(bool value) {
+  readOnly_ = value;
+}
+
+bool TDocExplorer::ReadOnly() const {
+  return data_->ReadOnly();
+}
+
+void TDocExplorer::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (shownOnce_) return;
+  shownOnce_ = true;
+  formPosition_->RestorePosition();
+  if (!projectShown_) {
+    data_->ShowFirstProject();
+    levelSentence_->setText(projects::CalculationLevelText(Text(*project_, "AUFEBENE").trimmed()));
+    termsModel_->Reload();
+  }
+  data_->SetDocumentKind(documentKind_);
+  data_->SetCalcValuesChanged(calcValuesChanged_);
+  if (readOnly_ || fellBack_) data_->SetReadOnly(true);
+  ApplyReadOnly();
+  copperLabel_->setVisible(FirmSettings.mitCU);
+  copperField_->setVisible(FirmSettings.mitCU);
+  FillOverview();
+  if (resubmission_->HasDate() &&
+      resubmission_->GetDate() < double(QDate(1899, 12, 30).daysTo(QDate::currentDate())))
+    resubmissionDays_->SetValue(0);
+  guaranteeBox_->hide();
+  positionTreeBuilt_ = false;
+  if (calcValuesChanged_ && !data_->ReadOnly()) {
+    for (Level& l : levels_) {
+      l.overheadPercent->setEnabled(true);
+      l.overheadValue->setEnabled(true);
+    }
+  }
+  ReadFields();
+}
+
+void TDocExplorer::ApplyReadOnly() {
+  const bool readOnly = data_->ReadOnly();
+  speichern_->setVisible(!readOnly);
+  for (QWidget* w : writers_) {
+    if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+      edit->setReadOnly(readOnly);
+    } else {
+      w->setEnabled(!readOnly);
+    }
+  }
+  extendedAddress_->setEnabled(!readOnly);
+  billingChoose_->setEnabled(!readOnly);
+  billingNew_->setEnabled(!readOnly);
+  if (readOnly) billingNone_->setEnabled(false);
+  surcharges_->setEditTriggers(readOnly ? QAbstractItemView::NoEditTriggers
+                                        : QAbstractItemView::AllEditTriggers);
+  termsModel_->SetEditable(!readOnly);
+  termsGrid_->setEditTriggers(readOnly ? QAbstractItemView::NoEditTriggers
+                                       : QAbstractItemView::DoubleClicked |
+                                             QAbstractItemView::EditKeyPressed |
+                                             QAbstractItemView::AnyKeyPressed);
+  for (size_t i = 4; i < navigator_.size(); ++i) navigator_[i]->setEnabled(!readOnly);
+}
+
+void TDocExplorer::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape) {
+    SBBeendenClick();
+    return;
+  }
+  // F2 is the customer search, which is not there yet.
+  if (event->key() == Qt::Key_F2) return;
+  QDialog::keyPressEvent(event);
+}
+
+void TDocExplorer::closeEvent(QCloseEvent* event) {
+  QDialog::closeEvent(event);
+}
+
+void TDocExplorer::done(int result) {
+  termsModel_->Cancel();
+  data_->Close();
+  formPosition_->SavePosition();
+  QDialog::done(result);
+}
+
+void TDocExplorer::SBBeendenClick() {
+  reject();
+}
+
+void TDocExplorer::ButtonZoomClick(bool down) {
+  splitter_->setSizes(down ? QList<int>{0, width()} : QList<int>{200, width() - 200});
+}
+
+// ---- The record and the non-bound controls
+
+void TDocExplorer::PEFKTReposition() {
+  LoadOuterFields();
+  ReadFields();
+}
+
+void TDocExplorer::ReadFields() {
+  loading_ = true;
+  for (QWidget* w : bound_) {
+    QEvent readFields(WM_READFIELDS);
+    QCoreApplication::sendEvent(w, &readFields);
+  }
+  for (int e = 0; e < 3; ++e) ShowGrossWage(e);
+  loading_ = false;
+}
+
+void TDocExplorer::LoadOuterFields() {
+  projects::OuterFields current;
+  for (int e = 0; e < 3; ++e)
+    current.fixedPrice[size_t(e)] = levels_[size_t(e)].fixedPrice->isChecked();
+  const projects::OuterFields fields = data_->LoadOuterFields(current);
+  billingKind_->setCurrentIndex(fields.billingKind);
+  unitPrices_->setChecked(fields.unitPrices);
+  splitPrices_->setChecked(!fields.unitPrices);
+  fromGross_->setChecked(fields.security == projects::SecurityBase::Gross);
+  net_->setChecked(fields.security == projects::SecurityBase::Net);
+  guarantee_->setChecked(fields.security == projects::SecurityBase::Guarantee);
+  guaranteeBox_->setEnabled(fields.guaranteeEnabled);
+  cumulative_->setChecked(fields.cumulative);
+  for (int e = 0; e < 3; ++e)
+    levels_[size_t(e)].fixedPrice->setChecked(fields.fixedPrice[size_t(e)]);
+
+  const projects::SurchargeTable table = data_->LoadSurcharges();
+  for (int row = 0; row < 4; ++row) {
+    const projects::SurchargeEntry& entry = table[size_t(row)];
+    surcharges_->item(row, 0)->setText(entry.name);
+    surcharges_->item(row, 1)->setCheckState(entry.from ? Qt::Checked : Qt::Unchecked);
+    surcharges_->item(row, 2)->setText(QLocale().toString(entry.value, 'f', 3));
+    surcharges_->item(row, 3)->setCheckState(entry.percent ? Qt::Checked : Qt::Unchecked);
+  }
+}
+
+projects::SurchargeTable TDocExplorer::SurchargesShown() const {
+  projects::SurchargeTable table;
+  for (int row = 0; row < 4; ++row) {
+    projects::SurchargeEntry& entry = table[size_t(row)];
+    entry.name = surcharges_->item(row, 0)->text().left(20);
+    entry.from = surcharges_->item(row, 1)->checkState() == Qt::Checked;
+    bool ok = false;
+    const double value = QLocale().toDouble(surcharges_->item(row, 2)->text().trimmed(), &ok);
+    entry.value = ok ? value : 0;
+    entry.percent = surcharges_->item(row, 3)->checkState() == Qt::Checked;
+  }
+  return table;
+}
+
+void TDocExplorer::GetOuterFields() {
+  if (loading_) return;
+  projects::OuterFields fields;
+  fields.billingKind = billingKind_->currentIndex();
+  fields.unitPrices = unitPrices_->isChecked();
+  fields.security = fromGross_->isChecked()   ? projects::SecurityBase::Gross
+                    : net_->isChecked()       ? projects::SecurityBase::Net
+                    : guarantee_->isChecked() ? projects::SecurityBase::Guarantee
+                                              : projects::SecurityBase::None;
+  fields.cumulative = cumulative_->isChecked();
+  for (int e = 0; e < 3; ++e)
+    fields.fixedPrice[size_t(e)] = levels_[size_t(e)].fixedPrice->isChecked();
+  if (!data_->WriteOuterFields(fields)) return;
+  guaranteeBox_->setEnabled(fields.guaranteeEnabled);
+}
+
+void TDocExplorer::RGMwStBerechnungClick(int index) {
+  if (loading_ || !data_->WriteBillingKind(index)) return;
+  // "Netto" zeroes both VAT fields.
+  for (QWidget* w : {static_cast<QWidget*>(vat_), static_cast<QWidget*>(vat2_)}) {
+    QEvent readFields(WM_READFIELDS);
+    QCoreApplication::sendEvent(w, &readFields);
+  }
+}
+
+void TDocExplorer::ShowGrossWage(int level) {
+  const Level& l = levels_[size_t(level)];
+  const double gross = projects::GrossWage(l.netWage->AsFloat(), l.overheadPercent->AsFloat(),
+                                           l.overheadValue->AsFloat());
+  l.grossWage->setText(QLocale().toString(gross, 'f', 2));
+}
+
+void TDocExplorer::GrossWageChanged(int level) {
+  if (loading_) return;
+  Level& l = levels_[size_t(level)];
+  // The overhead fields of the three levels are one field each: the others show the change.
+  loading_ = true;
+  for (Level& other : levels_) {
+    for (auto [mine, theirs] : {std::pair{l.overheadPercent, other.overheadPercent},
+                                std::pair{l.overheadValue, other.overheadValue}}) {
+      if (theirs != mine && theirs->text() != mine->text()) {
+        QEvent readFields(WM_READFIELDS);
+        QCoreApplication::sendEvent(theirs, &readFields);
+      }
+    }
+  }
+  loading_ = false;
+  const double gross = data_->WageChanged(l.netWage->AsFloat(), l.overheadPercent->AsFloat(),
+                                          l.overheadValue->AsFloat());
+  l.grossWage->setText(QLocale().toString(gross, 'f', 2));
+  calcValuesChanged_ = data_->CalcValuesChanged();
+  for (int e = 0; e < 3; ++e)
+    if (e != level) ShowGrossWage(e);
+}
+
+void TDocExplorer::PEDocDateChange() {
+  if (loading_ || !isVisible()) return;
+  if (!data_->DocumentDateChanged()) return;
+  for (QWidget* w : {static_cast<QWidget*>(resubmission_), static_cast<QWidget*>(siteStart_),
+                     static_cast<QWidget*>(guaranteeStart_)}) {
+    QEvent readFields(WM_READFIELDS);
+    QCoreApplication::sendEvent(w, &readFields);
+  }
+}
+
+void TDocExplorer::PEVorlageSpinChange() {
+  if (loading_ || !data_->FollowUpDaysChanged(resubmissionDays_->Value())) return;
+  QEvent readFields(WM_READFIELDS);
+  QCoreApplication::sendEvent(resubmission_, &readFields);
+}
+
+void TDocExplorer::DocEditPosAbstandAfterExit() {
+  if (checkingStep_ || data_->ReadOnly()) return;
+  checkingStep_ = true;
+  const projects::PositionStepCheck check = data_->LeavePositionStep(posStep_->text());
+  if (!check.ok) {
+    CurrentMessageService().Show(MessageKind::Warning, kCaption, check.message);
+    QEvent readFields(WM_READFIELDS);
+    QCoreApplication::sendEvent(posStep_, &readFields);
+    pages_->setCurrentIndex(1);
+    posStep_->setFocus();
+  }
+  checkingStep_ = false;
+}
+
+// ---- The overview tree
+
+void TDocExplorer::FillOverview() {
+  overview_->clear();
+  const projects::ExplorerNode root = data_->BuildOverviewTree();
+  overview_->addTopLevelItem(AddNodes(root, nullptr));
+  overview_->expandAll();
+}
+
+void TDocExplorer::ProjektTreeView1DblClick(QTreeWidgetItem* item) {
+  if (!item ||
+      item->data(0, Qt::UserRole).toInt() != int(projects::ExplorerNodeKind::Correspondence))
+    return;
+  const QString file =
+      data_->CorrespondenceFile(uint32_t(item->data(0, Qt::UserRole + 1).toULongLong()));
+  if (file.isEmpty()) return;
+  const projects::DocumentOpenCheck check = projects::CheckDocumentToOpen(file);
+  if (check.decision != projects::DocumentOpening::Open) {
+    ShowError(check.message);
+    return;
+  }
+  const QUrl url = QUrl::fromLocalFile(check.fileName);
+  if (services_.Forms.Links)
+    services_.Forms.Links->Open(url);
+  else
+    QDesktopServices::openUrl(url);
+}
+
+// ---- The positions tree
+
+void TDocExplorer::WKPageControl1Change(int index) {
+  if (pages_->widget(index) == positionTree_->parentWidget() && !positionTreeBuilt_)
+    BuildPositions();
+}
+
+void TDocExplorer::BuildPositions() {
+  positionTreeBuilt_ = true;
+  positionTree_->clear();
+  busy_->show();
+  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  bool ok = false;
+  const uint32_t first = uint32_t(Text(*project_, "ERSTEPOS").toLongLong(&ok));
+  const projects::PositionTree tree =
+      projects::BuildPositionTree(*positions_, *lots_, *titles_, ok ? first : 0,
+                                  Text(*project_, "KEY") + u' ' + Text(*project_, "BEZEICHN"));
+  auto* root = new QTreeWidgetItem(positionTree_, {tree.rootText});
+  std::vector<QTreeWidgetItem*> items;
+  items.reserve(tree.nodes.size());
+  for (const projects::PositionNode& node : tree.nodes) {
+    QTreeWidgetItem* parent = node.parent < 0 ? root : items[size_t(node.parent)];
+    items.push_back(new QTreeWidgetItem(parent, {node.text}));
+  }
+  root->setExpanded(true);
+  busy_->hide();
+}
+
+void TDocExplorer::PositionTreeViewClick(QTreeWidgetItem* item) {
+  if (!item || !item->text(0).contains(u'\\')) return;
+  positions_->SetPosition(projects::PositionOfNodeText(item->text(0)));
+  if (positions_->GetDirect() != 0) return;
+  positionMemo_->clear();
+  positionStatus_->setText(QStringLiteral("Normalposition"));
+  for (QWidget* w : positionFields_) {
+    QEvent readFields(WM_READFIELDS);
+    QCoreApplication::sendEvent(w, &readFields);
+  }
+  positionMemo_->appendPlainText(Text(*positions_, "POSBEZ1"));
+  const QString second = Text(*positions_, "POSBEZ2");
+  if (!second.isEmpty()) positionMemo_->appendPlainText(second);
+  const QString status = Text(*positions_, "STATDR").trimmed();
+  if (status == u"3") positionStatus_->setText(QStringLiteral("alternativ"));
+  if (status == u"7") positionStatus_->setText(QStringLiteral("eventual"));
+}
+
+// ---- Addresses
+
+void TDocExplorer::RefreshExtendedAddress() {
+  const projects::ExtendedAddressState state = data_->RefreshExtendedAddress();
+  QPalette button = extendedAddress_->palette();
+  button.setColor(QPalette::ButtonText,
+                  state.exists ? QColor(Qt::green).darker(130) : QColor(255, 128, 0));
+  extendedAddress_->setPalette(button);
+  extendedAddress_->setToolTip(state.hint);
+  extendedAddress_->setStatusTip(state.hint);
+  for (QLineEdit* line : addressLines_) {
+    QPalette p = line->palette();
+    p.setColor(QPalette::Text,
+               state.exists ? QColor(192, 192, 192) : palette().color(QPalette::WindowText));
+    line->setPalette(p);
+  }
+}
+
+void TDocExplorer::RefreshBillingAddress() {
+  const projects::BillingDisplay display = data_->Billing();
+  billingState_->setVisible(!display.label.isEmpty());
+  billingState_->setText(display.label);
+  QPalette p = billingState_->palette();
+  p.setColor(QPalette::WindowText,
+             display.labelRed ? QColor(Qt::red) : palette().color(QPalette::WindowText));
+  billingState_->setPalette(p);
+  billingText_->setVisible(display.textVisible);
+  billingText_->setPlainText(display.text);
+  billingNone_->setEnabled(display.clearEnabled && !data_->ReadOnly());
+}
+
+void TDocExplorer::sbutErwAdrClick() {
+  if (data_->ReadOnly()) return;
+  TADRLongRecord address;
+  address.Reference = customer_->text();
+  address.Name1 = addressLines_[0]->text();
+  address.Name2 = addressLines_[1]->text();
+  address.Name3 = addressLines_[2]->text();
+  address.Name4 = addressLines_[3]->text();
+  address.Strasse = addressLines_[4]->text();
+  address.Ort = addressLines_[5]->text();
+  // The customer's e-mail record gives e-mail and homepage.
+  addresses_->SetIndexNumber(0);
+  addresses_->Clear();
+  addresses_->SetFieldValue("Konto", customer_->text().trimmed().toStdString());
+  addresses_->SetFieldValue("KZ", std::string("e"));
+  addresses_->SetFieldValue("Index", int64_t(0));
+  if (!customer_->text().trimmed().isEmpty() && addresses_->GetEqual() == 0) {
+    address.Email = Text(*addresses_, "Email");
+    address.Homepage = Text(*addresses_, "Homepage");
+  }
+  {
+    TADRLong window(services_.Forms, this);
+    if (window.InitForAccount(u'P', data_->ProjectNumber().trimmed(), address)) window.exec();
+  }
+  RefreshExtendedAddress();
+}
+
+void TDocExplorer::butRASucheClick(bool pick) {
+  if (data_->ReadOnly()) return;
+  TADRRechnung window(services_.Forms, this);
+  if (pick)
+    window.SetPickMode(true);
+  else
+    window.SetTakeOverOffered(true);
+  TADRLongRecord address;
+  address.Reference = QStringLiteral("R");
+  if (!window.InitForAccount(u'R', Text(*project_, "KONTO").trimmed(), address)) return;
+  window.exec();
+  if (window.ChosenIndex() != 0 && data_->SetBillingAddress(window.ChosenIndex()))
+    RefreshBillingAddress();
+}
+
+void TDocExplorer::butKeineRAClick() {
+  if (data_->SetBillingAddress(0)) RefreshBillingAddress();
+}
+
+// ---- Saving
+
+void TDocExplorer::TButtonSpeichernClick() {
+  if (data_->ReadOnly()) return;
+  if (termsModel_->Post() != 0) return;
+  pages_->setFocus();
+  // A cell still being edited is taken over.
+  surcharges_->setCurrentItem(nullptr);
+  if (!data_->StoreSurcharges(SurchargesShown())) return;
+  const projects::ExplorerSaveResult result = data_->Save();
+  if (result.status != 0) {
+    ShowError(QStringLiteral("Daten konnten nicht gespeichert werden (%1).").arg(result.status));
+    return;
+  }
+  if (result.addressStatus != 0) ShowError(result.message);
+  RefreshExtendedAddress();
+}
