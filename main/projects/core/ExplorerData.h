@@ -204,6 +204,9 @@ class ExplorerData {
   bool WriteBillingKind(int index);
   SurchargeTable LoadSurcharges() const;
   bool StoreSurcharges(const SurchargeTable& table);
+  // The table of the page that "&Speichern" stores: loaded by ShowProject, edited by the window
+  // (which loads it again with LoadSurcharges on every repositioning).
+  SurchargeTable& Surcharges() { return surcharges_; }
 
   // ---- wages, dates, step
   // A wage figure of a level changed: the gross wage, and CalcValuesChanged becomes true.
@@ -258,7 +261,8 @@ class ExplorerData {
   QStringList invoiceLines_;
   bool extendedExists_ = false;
   int lastTermNumber_ = 0;
-  std::optional<QString> pendingAddress_;  // the customer account whose "A" record replaces "P"
+  std::optional<QString> pendingAddress_;
+  SurchargeTable surcharges_{};  // the customer account whose "A" record replaces "P"
 };
 
 }  // namespace projects
