@@ -96,6 +96,49 @@ QString CountUp(const QString& t) {
   return t.left(p) + digits;
 }
 
+namespace {
+
+// Steps the counter in the buffer of a firm view that holds record 1; Drawn, Refused or TooLong.
+TCounterDraw StepCounterField(TVAccess& firm, const std::string& field,
+                              const TCounterStepper& step) {
+  TCounterDraw draw;
+  draw.value = TrimLow(Q(firm.FieldText(field)));
+  const TCounterStep next = step(draw.value);
+  draw.number = next.number;
+  draw.counter = next.counter;
+  if (next.counter.isEmpty()) {
+    draw.outcome = TCounterDraw::Outcome::Refused;
+    return draw;
+  }
+  firm.SetFieldValue(field, next.counter.toStdString());
+  // A counter cut by its field would hand out its number again.
+  draw.outcome = TrimLow(Q(firm.FieldText(field))) == next.counter ? TCounterDraw::Outcome::Drawn
+                                                                   : TCounterDraw::Outcome::TooLong;
+  return draw;
+}
+
+}  // namespace
+
+TCounterDraw DrawLockedCounter(TVAccess& firm, const std::string& field, uint16_t lockBias,
+                               const TCounterStepper& step) {
+  TCounterDraw draw;
+  firm.SetFieldValue("FirNr", std::string("1"));
+  draw.status = firm.GetEqual(lockBias);
+  if (draw.status != st::kSuccess) return draw;
+  try {
+    draw = StepCounterField(firm, field, step);
+  } catch (...) {
+    firm.Unlock();
+    throw;
+  }
+  if (draw.outcome == TCounterDraw::Outcome::Drawn) {
+    draw.status = firm.Update();
+    if (draw.status != st::kSuccess) draw.outcome = TCounterDraw::Outcome::UpdateFailed;
+  }
+  firm.Unlock();
+  return draw;
+}
+
 void ConvertFirmSettings(const TFirmRecordText& record, TFirmSettings& s) {
   auto text = [&](const char* field) { return record.Text(field); };
   auto flag = [&](const char* field) { return text(field) == QLatin1String("True"); };
@@ -327,46 +370,56 @@ QString TGetFir_Para::RefuseNumber(const QString& fieldName, const QString& reas
 
 QString TGetFir_Para::NextNumber(bool write, const QString& fieldName) {
   if (fieldName.isEmpty()) return {};
-  // A drawn number is read and stored under the record's lock, so that another workstation's
-  // draw waits for the stored counter; a preview reserves nothing and takes no lock.
-  if (!ReadRecord(1, true, write ? btrieve::op::kBiasSingleWait : 0))
-    return RefuseNumber(
-        fieldName,
-        QStringLiteral("Der Firmenstamm kann nicht gelesen werden (Status: %1).").arg(status_));
-  TVAccess& fir = *firGet_;
   const std::string field = fieldName.toStdString();
-  QString next;
-  QString problem;
+  const TCounterStepper step = [](const QString& value) {
+    const QString next = CountUp(value.isEmpty() ? QStringLiteral("00000") : value);
+    return TCounterStep{next, next};
+  };
+  const QString unreadable =
+      QStringLiteral("Der Firmenstamm kann nicht gelesen werden (Status: %1).");
+  TCounterDraw draw;
   try {
-    QString t = TrimLow(Q(fir.FieldText(field)));
-    if (t.isEmpty()) t = QStringLiteral("00000");
-    next = CountUp(t);
-    if (next.isEmpty()) {
-      problem = QStringLiteral("Der Nummernkreis \"%1\" endet nicht mit Ziffern.").arg(t);
+    if (write) {
+      // A drawn number is read and stored under the record's lock, so that another
+      // workstation's draw waits for the stored counter.
+      if (reorgRunning_ || !firGet_->Active()) {
+        if (!reorgRunning_) status_ = st::kFileNotOpen;
+        return RefuseNumber(fieldName, unreadable.arg(status_));
+      }
+      draw = DrawLockedCounter(*firGet_, field, btrieve::op::kBiasSingleWait, step);
+      if (draw.outcome == TCounterDraw::Outcome::ReadFailed) {
+        status_ = draw.status;
+        return RefuseNumber(fieldName, unreadable.arg(status_));
+      }
+      status_ = st::kSuccess;
+      lastFirmRecord_ = 1;
     } else {
-      fir.SetFieldValue(field, next.toStdString());
-      if (TrimLow(Q(fir.FieldText(field))) != next)
-        problem = QStringLiteral("Die Nummer \"%1\" ist länger als das Feld.").arg(next);
+      // A preview reserves nothing and takes no lock.
+      if (!ReadRecord(1, true, 0)) return RefuseNumber(fieldName, unreadable.arg(status_));
+      draw = StepCounterField(*firGet_, field, step);
     }
   } catch (...) {
-    if (write) fir.Unlock();
     lastFirmRecord_ = 0;
     throw;
   }
-  if (!problem.isEmpty()) {
-    if (write) fir.Unlock();
-    return RefuseNumber(fieldName, problem);
-  }
-  if (write) {
-    const int16_t status = fir.Update();
-    if (status != st::kSuccess) {
-      fir.Unlock();
+  switch (draw.outcome) {
+    case TCounterDraw::Outcome::Drawn:
+      return draw.number;
+    case TCounterDraw::Outcome::Refused:
       return RefuseNumber(
-          fieldName, QStringLiteral("Der Firmenstamm kann nicht gespeichert werden (Status: %1).")
-                         .arg(status));
-    }
+          fieldName,
+          QStringLiteral("Der Nummernkreis \"%1\" endet nicht mit Ziffern.").arg(draw.value));
+    case TCounterDraw::Outcome::TooLong:
+      return RefuseNumber(
+          fieldName,
+          QStringLiteral("Die Nummer \"%1\" ist länger als das Feld.").arg(draw.counter));
+    case TCounterDraw::Outcome::UpdateFailed:
+    case TCounterDraw::Outcome::ReadFailed:
+      break;
   }
-  return next;
+  return RefuseNumber(fieldName,
+                      QStringLiteral("Der Firmenstamm kann nicht gespeichert werden (Status: %1).")
+                          .arg(draw.status));
 }
 
 double TGetFir_Para::CalcBMLohn() {

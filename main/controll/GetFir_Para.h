@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 
 class TForm_Controll;
 class TVAccess;
@@ -101,6 +102,37 @@ void ConvertFirmSettings(const TFirmRecordText& record, TFirmSettings& settings)
 // before or wider when they overflow ("0099" gives "0100", "A99" "A100", "9999" "10000"). Empty
 // when t is empty or ends with a non-digit. The one digit step of every number counter.
 QString CountUp(const QString& t);
+
+// One step of a number counter: the number handed out and the counter's new value; an empty
+// counter leaves the stored counter as it is (the number may still be a fallback text).
+struct TCounterStep {
+  QString number;
+  QString counter;
+};
+using TCounterStepper = std::function<TCounterStep(const QString& trimmedValue)>;
+
+// What a drawing from a counter of firm record 1 ended with.
+struct TCounterDraw {
+  enum class Outcome {
+    Drawn,         // the counter is stored; number is handed out
+    ReadFailed,    // firm record 1 could not be read (84: another workstation holds it)
+    Refused,       // the stepper left the counter as it is; number is its fallback
+    TooLong,       // the new counter does not fit its field
+    UpdateFailed,  // storing the record failed; the stored counter is unchanged
+  };
+  Outcome outcome = Outcome::ReadFailed;
+  int16_t status = 0;  // the engine's status of a failed read or update
+  QString value;       // the counter as read, trimmed
+  QString number;
+  QString counter;
+};
+
+// Draws from counter field of firm record 1 in firm (a view of catalogue table 0, positioned on
+// key FirNr): reads the record with lockBias, steps the counter, stores the record and releases
+// the lock, so that two workstations never get the same number. Whatever goes wrong after the
+// read releases the lock too; an exception of the stepper or the view passes through.
+TCounterDraw DrawLockedCounter(TVAccess& firm, const std::string& field, uint16_t lockBias,
+                               const TCounterStepper& step);
 
 // A firm bank account as GetBankData gives it.
 struct TFirmBankData {
