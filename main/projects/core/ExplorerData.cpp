@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 #include <cmath>
+#include <iterator>
 #include <utility>
 
 #include "BTRVErrors.h"
@@ -112,10 +113,6 @@ QString CalculationLevelText(const QString& aufEbene) {
          QStringLiteral(". Kalkulationsebene.");
 }
 
-double GrossWage(double net, double percent, double value) {
-  return net + net * percent * 0.01 + value;
-}
-
 PositionStepCheck CheckPositionStep(const QString& text) {
   bool isNumber = false;
   const int value = text.trimmed().toInt(&isNumber);
@@ -196,6 +193,7 @@ int16_t ExplorerData::ShowProject(uint32_t position) {
   ApplyEmptyLevel();
   number_ = Trimmed(project, "KEY");
   surcharges_ = LoadSurcharges();
+  RefreshExtendedAddress();
   FilterTerms();
   return status;
 }
@@ -205,6 +203,7 @@ int16_t ExplorerData::ShowFirstProject() {
   ApplyEmptyLevel();
   number_ = Trimmed(*views_.project, "KEY");
   surcharges_ = LoadSurcharges();
+  RefreshExtendedAddress();
   FilterTerms();
   return status;
 }
@@ -446,6 +445,11 @@ bool ExplorerData::DocumentDateChanged(const QDate& today) {
   return true;
 }
 
+bool ExplorerData::FollowUpPassed(const QDate& today) const {
+  const QDate date = ParseDate(Text(*views_.project, "FAELLIG"));
+  return date.isValid() && date < today;
+}
+
 bool ExplorerData::FollowUpDaysChanged(int days, const QDate& today) {
   if (readOnly_) return false;
   views_.project->SetFieldValue("FAELLIG", Std(ShortDate(today.addDays(days))));
@@ -480,6 +484,28 @@ ExtendedAddressState ExplorerData::RefreshExtendedAddress() {
                                      "Es ist keine erweiterte Adresse für das Projekt hinterlegt. "
                                      "Klicken Sie hier, um eine anzulegen.");
   return state;
+}
+
+TADRLongRecord ExplorerData::ProjectAddressPreset(const QString& customerAccount,
+                                                  const QStringList& lines) const {
+  TADRLongRecord record;
+  record.Reference = customerAccount;
+  QString* const fields[] = {&record.Name1, &record.Name2,   &record.Name3,
+                             &record.Name4, &record.Strasse, &record.Ort};
+  for (qsizetype i = 0; i < qsizetype(std::size(fields)) && i < lines.size(); ++i)
+    *fields[i] = lines[i];
+  if (!views_.addresses) return record;
+  TVAccess& addresses = *views_.addresses;
+  addresses.SetIndexNumber(0);
+  addresses.Clear();
+  addresses.SetFieldValue("Konto", Std(customerAccount.trimmed()));
+  addresses.SetFieldValue("KZ", std::string("e"));
+  addresses.SetFieldValue("Index", int64_t(0));
+  if (addresses.GetEqual() == 0) {
+    record.Email = Trimmed(addresses, "Email");
+    record.Homepage = Trimmed(addresses, "Homepage");
+  }
+  return record;
 }
 
 BillingDisplay ExplorerData::Billing() const {

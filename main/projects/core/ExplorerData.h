@@ -24,6 +24,8 @@
 #include <optional>
 #include <vector>
 
+#include "masterdata/core/AddressRecord.h"
+
 class TBTRVTable;
 class TVAccess;
 
@@ -142,7 +144,7 @@ struct ExplorerSettings {
 QString BillingHeading(int documentKind);
 // "Sie arbeiten in der " + level + ". Kalkulationsebene.".
 QString CalculationLevelText(const QString& aufEbene);
-// Net wage + net × percent × 0.01 + value.
+// Net wage + net × percent × 0.01 + value (one definition, with the head data's).
 double GrossWage(double net, double percent, double value);
 // The check of "Posi.-Abstand:" on leaving it: empty or outside 1 to 50 is refused.
 PositionStepCheck CheckPositionStep(const QString& text);
@@ -214,6 +216,8 @@ class ExplorerData {
   // "Datum:" changed: an empty FAELLIG gets today, an empty BAUBEGIN and guarantee start the
   // document date + 14 days. False in read-only mode.
   bool DocumentDateChanged(const QDate& today = QDate::currentDate());
+  // Whether FAELLIG lies before today ("in Tagen:" then shows 0).
+  bool FollowUpPassed(const QDate& today = QDate::currentDate()) const;
   // "in Tagen:" changed: FAELLIG := today + days.
   bool FollowUpDaysChanged(int days, const QDate& today = QDate::currentDate());
   // Leaving "Posi.-Abstand:": the check; a refused text writes 1 into PosAbstand.
@@ -221,6 +225,11 @@ class ExplorerData {
 
   // ---- addresses
   ExtendedAddressState RefreshExtendedAddress();
+  // The record "Erweiterte &Adresse" hands to the extended-address window: the reference the
+  // customer account, the six lines of the page (Name1 ... Name4, Strasse, Ort), and e-mail and
+  // homepage from the customer's e-mail record ("e", Index 0) when there is one.
+  TADRLongRecord ProjectAddressPreset(const QString& customerAccount,
+                                      const QStringList& lines) const;
   bool ExtendedAddressExists() const { return extendedExists_; }
   BillingDisplay Billing() const;
   // A billing address was chosen (index other than 0) or "&Keine Rechnungsanschrift" (0).
