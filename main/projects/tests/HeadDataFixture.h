@@ -1,0 +1,198 @@
+// The head data on a fresh data directory: the data module over it, a HeadData opened on it, the
+// firm file with its default records, and views of a second client on the firm record, projects,
+// customers and extended addresses through which the tests set up and read back the files.
+#pragma once
+
+#include <QFile>
+#include <QHash>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "BTRVTables.h"
+#include "DataDirFiles.h"
+#include "DataModuleFixture.h"
+#include "GetFir_Para.h"
+#include "SchemaTables.h"
+#include "VAccess.h"
+#include "btrieve_api.h"
+#include "projects/core/EditorState.h"
+#include "projects/core/HeadData.h"
+#include "projects/core/ProjectRecords.h"
+
+static void PrintTo(const QString& s, std::ostream* os) {
+  *os << '"' << s.toStdString() << '"';
+}
+
+namespace headdata_test {
+
+using Fields = std::vector<std::pair<const char*, TFieldValue>>;
+
+// One stored payment-terms record.
+struct StoredTerms {
+  QString kommNr, konto;
+  int trNummer = 0;
+  double skontoProz = 0;
+  int skontoTage = 0, faelligTage = 0;
+};
+
+class HeadDataTest : public datamodule_test::DataModuleTest {
+ protected:
+  void SetUp() override {
+    DataModuleTest::SetUp();
+    savedSettings_ = FirmSettings;
+    projects::Editor() = {};
+    firm_ = Opened(0, "FIR_Table");
+    caller_ = Opened(17, "FKT_Table");
+    projects_ = Opened(17, "FKT_Table");
+    customers_ = Opened(3, "DEB_Table");
+    extended_ = Opened(92, "ADR_Table");
+    head_ = NewHead();
+    // The new firm file's notice is not the tests'.
+    messages_->Clear();
+  }
+
+  void TearDown() override {
+    head_.reset();
+    for (auto* view : {&firm_, &caller_, &projects_, &customers_, &extended_}) view->reset();
+    FirmSettings = savedSettings_;
+    projects::Editor() = {};
+    DataModuleTest::TearDown();
+  }
+
+  std::unique_ptr<projects::HeadData> NewHead() {
+    auto head = std::make_unique<projects::HeadData>(
+        controll_, dm_, [this](const std::string& table, TBTRVTable& view) {
+          ::DefineTable(Schema(table.c_str()), view);
+        });
+    EXPECT_TRUE(head->Open()) << AllMessages().toStdString();
+    return head;
+  }
+
+  std::unique_ptr<TVAccess> Opened(uint8_t n, const std::string& table) {
+    auto view = View(table);
+    EXPECT_TRUE(controll_.OpenTable(n, *view)) << table;
+    return view;
+  }
+
+  // Firm record 1 as the second client stores it.
+  void SetFirm(const Fields& fields) {
+    TVAccess& f = *firm_;
+    f.SetFieldValue("FirNr", std::string("1"));
+    ASSERT_EQ(f.GetEqual(), 0);
+    for (const auto& [name, value] : fields) f.SetFieldValue(name, value);
+    ASSERT_EQ(f.Update(), 0);
+  }
+  QString StoredFirm(const char* field) {
+    TVAccess& f = *firm_;
+    f.SetFieldValue("FirNr", std::string("1"));
+    EXPECT_EQ(f.GetEqual(), 0);
+    return QString::fromStdString(f.FieldText(field)).trimmed();
+  }
+  // The second client locks firm record 1 as another workstation does; 0 when it got it.
+  int16_t HoldFirmRecord() {
+    firm_->SetFieldValue("FirNr", std::string("1"));
+    return firm_->GetEqual(btrieve::op::kBiasSingleNoWait);
+  }
+
+  void AddProject(const QString& number, const Fields& fields = {}) {
+    TVAccess& p = *projects_;
+    p.Clear();
+    p.SetFieldValue("KEY", projects::ProjectKey(number).toStdString());
+    p.SetFieldValue("KENNZ", std::string("K"));
+    for (const auto& [name, value] : fields) p.SetFieldValue(name, value);
+    ASSERT_EQ(p.Insert(), 0) << number.toStdString();
+  }
+  int32_t ProjectCount() { return projects_->RecordCount(); }
+
+  void AddCustomer(const QString& konto, const Fields& fields = {}) {
+    TVAccess& c = *customers_;
+    c.Clear();
+    c.SetFieldValue("KZ", std::string("D"));
+    c.SetFieldValue("Konto", konto.toStdString());
+    for (const auto& [name, value] : fields) c.SetFieldValue(name, value);
+    ASSERT_EQ(c.Insert(), 0) << konto.toStdString();
+  }
+  // The dialog's customer view on that customer.
+  void ChooseCustomer(const QString& konto) {
+    TVAccess& c = head_->Customers();
+    c.Clear();
+    c.SetIndexNumber(0);
+    c.SetFieldValue("KZ", std::string("D"));
+    c.SetFieldValue("Konto", konto.toStdString());
+    ASSERT_EQ(c.GetEqual(), 0) << konto.toStdString();
+  }
+
+  void AddExtended(const QString& konto, const QString& kz, int index, const QString& name1) {
+    TVAccess& x = *extended_;
+    x.Clear();
+    x.SetFieldValue("Konto", konto.toStdString());
+    x.SetFieldValue("KZ", kz.toStdString());
+    x.SetFieldValue("Index", int64_t(index));
+    x.SetFieldValue("Name1", name1.toStdString());
+    ASSERT_EQ(x.Insert(), 0);
+  }
+  // Every extended address as "Konto/KZ/Index/Name1".
+  QStringList Extended() {
+    QStringList rows;
+    TVAccess& x = *extended_;
+    x.SetIndexNumber(0);
+    for (int16_t s = x.GetFirst(); s == 0; s = x.GetNext())
+      rows << QStringLiteral("%1/%2/%3/%4")
+                  .arg(QString::fromStdString(x.FieldText("Konto")).trimmed(),
+                       QString::fromStdString(x.FieldText("KZ")),
+                       QString::fromStdString(x.FieldText("Index")),
+                       QString::fromStdString(x.FieldText("Name1")).trimmed());
+    return rows;
+  }
+
+  std::unique_ptr<TBTRVTable> TermsTable() {
+    auto table = Table("ZBD_Table", "WR_ZBD_1.DAT");
+    table->SetIndexName("KommNr_TRNummer");
+    EXPECT_TRUE(dm_.OpenTable(59, *table));
+    return table;
+  }
+  void AddTerms(const StoredTerms& t) {
+    auto table = TermsTable();
+    table->Append();
+    table->FieldByName("KommNr")->SetAsString(t.kommNr.toStdString());
+    table->FieldByName("Konto")->SetAsString(t.konto.toStdString());
+    table->FieldByName("TRNummer")->SetAsInteger(t.trNummer);
+    table->FieldByName("SkontoProz")->SetAsFloat(t.skontoProz);
+    table->FieldByName("SkontoTage")->SetAsInteger(t.skontoTage);
+    table->FieldByName("FaelligTage")->SetAsInteger(t.faelligTage);
+    table->Post();
+  }
+  std::vector<StoredTerms> Terms() {
+    auto table = TermsTable();
+    std::vector<StoredTerms> rows;
+    for (table->First(); !table->Eof(); table->Next())
+      rows.push_back({QString::fromStdString(table->FieldByName("KommNr")->AsString()).trimmed(),
+                      QString::fromStdString(table->FieldByName("Konto")->AsString()).trimmed(),
+                      table->FieldByName("TRNummer")->AsInteger(),
+                      table->FieldByName("SkontoProz")->AsFloat(),
+                      table->FieldByName("SkontoTage")->AsInteger(),
+                      table->FieldByName("FaelligTage")->AsInteger()});
+    return rows;
+  }
+
+  QString Field(TVAccess& view, const char* field) {
+    return QString::fromStdString(view.FieldText(field)).trimmed();
+  }
+  QString P(const char* field) { return Field(head_->Project(), field); }
+  void SetP(const char* field, const TFieldValue& value) {
+    head_->Project().SetFieldValue(field, value);
+  }
+
+  // Whether the lock file of a project number is there.
+  bool Reserved(const QString& number) const {
+    return QFile::exists(DDFSettings.DataPath + number + QStringLiteral(".TMP"));
+  }
+
+  std::unique_ptr<TVAccess> firm_, caller_, projects_, customers_, extended_;
+  std::unique_ptr<projects::HeadData> head_;
+  TFirmSettings savedSettings_;
+};
+
+}  // namespace headdata_test
