@@ -36,7 +36,8 @@ struct PositionTree {
 PositionTree BuildPositionTree(TVAccess& positions, TVAccess& lots, TVAccess& titles,
                                uint32_t firstPosition, const QString& rootText);
 
-// The physical position after the first "\" of a node text; 0 when there is none.
+// The physical position after the last "\" of a node text (a description may hold one itself);
+// 0 when there is none or what follows it is not all digits.
 uint32_t PositionOfNodeText(const QString& text);
 
 }  // namespace projects
