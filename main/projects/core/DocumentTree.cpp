@@ -384,7 +384,9 @@ QString DocumentChooser::DrawCounter(const QString& counterField, int16_t* statu
   if (draw.status == 84) {
     messages_.Show(MessageKind::Information, kCaption, FirmRecordBusyMessage());
   } else if (draw.status != 0) {
-    messages_.Show(MessageKind::Error, kCaption, StoreFailedMessage(draw.status));
+    messages_.Show(
+        MessageKind::Error, kCaption,
+        QStringLiteral("Es kann keine neue Nummer vergeben werden (Status: %1).").arg(draw.status));
   }
   return draw.status == 0 ? draw.number : QString();
 }

@@ -3,9 +3,12 @@
 // of partial invoices, the deletion table, the journal in both layouts and the final quantities.
 #include <gtest/gtest.h>
 
+#include "DataDirFixture.h"
 #include "DocumentTreeFixture.h"
+#include "btrieve_api.h"
 #include "projects/core/DocumentTree.h"
 #include "projects/core/EditorState.h"
+#include "projects/core/FirmCounter.h"
 
 namespace {
 
@@ -373,6 +376,34 @@ TEST_F(DocumentTreeTest, DrawnNumberRaisesThePartialNumberWithinTheEntries) {
   EXPECT_EQ(chooser->Accept(-1), projects::AcceptAction::kClose);
   EXPECT_EQ(Field(*project_, "TRECHNR"), "4");
   EXPECT_EQ(Field(*project_, "RECHNNR"), "26/0501");
+}
+
+TEST_F(DocumentTreeTest, ANumberNotDrawnIsNotHandedOut) {
+  AddProject({{"AUFTRAGSNR", std::string("U")}});
+  auto chooser = Chooser();
+  ASSERT_TRUE(chooser->PressKind(KindButton::kDirectInvoice).accepted);
+  // Another workstation holds firm record 1.
+  auto other = View("FIR_Table");
+  other->SetFieldValue("FirNr", int64_t(1));
+  ASSERT_EQ(other->GetEqual(btrieve::op::kBiasSingleNoWait), 0);
+  EXPECT_FALSE(chooser->DrawNextNumber());
+  EXPECT_EQ(Texts().back(), projects::FirmRecordBusyMessage().toStdString());
+  other->Unlock();
+  {
+    controll_test::EngineTap tap([](uint16_t op, const char*) -> std::optional<int16_t> {
+      if (op == btrieve::op::kUpdate) return btrieve::status::kFileLocked;
+      return std::nullopt;
+    });
+    EXPECT_FALSE(chooser->DrawNextNumber());
+  }
+  EXPECT_EQ(Texts().back(), "Es kann keine neue Nummer vergeben werden (Status: 85).");
+  EXPECT_TRUE(chooser->NumberField().isEmpty());
+  EXPECT_FALSE(chooser->NumberPresent());
+  firm_->SetFieldValue("FirNr", int64_t(1));
+  ASSERT_EQ(firm_->GetEqual(), 0);
+  EXPECT_EQ(Field(*firm_, "RechnNr"), "26/0500");
+  EXPECT_TRUE(chooser->DrawNextNumber());
+  EXPECT_EQ(chooser->NumberField().toStdString(), "26/0501");
 }
 
 TEST_F(DocumentTreeTest, AcceptRefusesMissingAndTakenNumbers) {
