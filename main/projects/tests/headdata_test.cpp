@@ -345,6 +345,23 @@ TEST_F(HeadDataTest, NewProjectDefaultsComeFromTheFirm) {
   EXPECT_TRUE(head_->cancelled);
 }
 
+TEST_F(HeadDataTest, MaintenanceModeOpensARepairInvoiceForTheCallersCustomer) {
+  AddCustomer("10007", {{"Bezeichn", std::string("Wartung KG")}});
+  head_->maintenanceMode = true;
+  head_->callerCustomerAccount = QStringLiteral("10007");
+  ASSERT_TRUE(head_->Prepare(QString()));
+  EXPECT_EQ(head_->kind, HeadDocumentKind::RepairInvoice);
+  EXPECT_EQ(head_->documentDate, QDate::currentDate());
+  EXPECT_EQ(P("KONTO"), QStringLiteral("10007"));
+  EXPECT_EQ(P("BEZEICHN"), QStringLiteral("Wartung KG"));
+  // An account without a customer takes nothing over.
+  auto other = NewHead();
+  other->maintenanceMode = true;
+  other->callerCustomerAccount = QStringLiteral("10008");
+  ASSERT_TRUE(other->Prepare(QString()));
+  EXPECT_EQ(Field(other->Project(), "KONTO"), QString());
+}
+
 TEST_F(HeadDataTest, SurchargeStatesAreTheInverseOfTheStoredLogicals) {
   SetP("BWV1_Bez", std::string("Umlage"));
   SetP("BWV1_VomBrutto", true);
