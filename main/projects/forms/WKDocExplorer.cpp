@@ -76,9 +76,8 @@ TDocExplorer::TDocExplorer(TDocExplorerServices services, QWidget* parent)
   views.terms = terms_.get();
   views.awards = awards_.get();
   views.openAwards = [this](TBTRVTable& table) {
-    if (!services_.Forms.DataModule || !services_.Forms.DefineTable) return false;
+    if (!awardsDefined_ || !services_.Forms.DataModule) return false;
     try {
-      services_.Forms.DefineTable("FVK_Table", table);
       return services_.Forms.DataModule->OpenTable(86, table);
     } catch (const std::exception&) {
       return false;
@@ -149,7 +148,7 @@ TDocExplorer::TDocExplorer(TDocExplorerServices services, QWidget* parent)
   formPosition_->SetIniFileName(services_.Forms.SettingsIniFile);
   formPosition_->SetBereich(QStringLiteral("DocExplorer"));
   project_->OnReposition = [this](TVAccess&) { PEFKTReposition(); };
-  resize(800, 580);
+  resize(1060, 620);
 }
 
 TDocExplorer::~TDocExplorer() {
@@ -198,8 +197,13 @@ bool TDocExplorer::OpenViews() {
   try {
     // The payment terms are read as they are stored: no code-page conversion.
     services_.Forms.DefineTable("ZBD_Table", *terms_);
-    terms_->SetConvertStrings(TConvertStrings{});
+    terms_->SetTableName("WR_ZBD_1.DAT");
+    terms_->SetConvertStrings(TConvertStrings::csNoConvert);
     if (!services_.Forms.DataModule->OpenTable(59, *terms_)) opened = false;
+    // The award heads open when the overview tree is filled.
+    services_.Forms.DefineTable("FVK_Table", *awards_);
+    awards_->SetTableName("WR_FVK_1.DAT");
+    awardsDefined_ = true;
   } catch (const std::exception& e) {
     ShowError(QString::fromUtf8(e.what()));
     opened = false;
@@ -242,6 +246,7 @@ void TDocExplorer::showEvent(QShowEvent* event) {
   if (shownOnce_) return;
   shownOnce_ = true;
   formPosition_->RestorePosition();
+  splitter_->setSizes({kOverviewWidth, width() - kOverviewWidth});
   if (!projectShown_) {
     data_->ShowFirstProject();
     levelSentence_->setText(projects::CalculationLevelText(Text(*project_, "AUFEBENE").trimmed()));
@@ -254,9 +259,10 @@ void TDocExplorer::showEvent(QShowEvent* event) {
   copperLabel_->setVisible(FirmSettings.mitCU);
   copperField_->setVisible(FirmSettings.mitCU);
   FillOverview();
-  if (resubmission_->HasDate() &&
-      resubmission_->GetDate() < double(QDate(1899, 12, 30).daysTo(QDate::currentDate())))
-    resubmissionDays_->SetValue(0);
+  // A resubmission date already past shows 0 days; showing changes nothing in the record.
+  loading_ = true;
+  if (data_->FollowUpPassed()) resubmissionDays_->SetValue(0);
+  loading_ = false;
   guaranteeBox_->hide();
   positionTreeBuilt_ = false;
   if (calcValuesChanged_ && !data_->ReadOnly()) {
@@ -570,24 +576,9 @@ void TDocExplorer::RefreshBillingAddress() {
 
 void TDocExplorer::sbutErwAdrClick() {
   if (data_->ReadOnly()) return;
-  TADRLongRecord address;
-  address.Reference = customer_->text();
-  address.Name1 = addressLines_[0]->text();
-  address.Name2 = addressLines_[1]->text();
-  address.Name3 = addressLines_[2]->text();
-  address.Name4 = addressLines_[3]->text();
-  address.Strasse = addressLines_[4]->text();
-  address.Ort = addressLines_[5]->text();
-  // The customer's e-mail record gives e-mail and homepage.
-  addresses_->SetIndexNumber(0);
-  addresses_->Clear();
-  addresses_->SetFieldValue("Konto", customer_->text().trimmed().toStdString());
-  addresses_->SetFieldValue("KZ", std::string("e"));
-  addresses_->SetFieldValue("Index", int64_t(0));
-  if (!customer_->text().trimmed().isEmpty() && addresses_->GetEqual() == 0) {
-    address.Email = Text(*addresses_, "Email");
-    address.Homepage = Text(*addresses_, "Homepage");
-  }
+  QStringList lines;
+  for (QLineEdit* line : addressLines_) lines << line->text();
+  const TADRLongRecord address = data_->ProjectAddressPreset(customer_->text(), lines);
   {
     TADRLong window(services_.Forms, this);
     if (window.InitForAccount(u'P', data_->ProjectNumber().trimmed(), address)) window.exec();
@@ -622,7 +613,7 @@ void TDocExplorer::TButtonSpeichernClick() {
   pages_->setFocus();
   // A cell still being edited is taken over.
   surcharges_->setCurrentItem(nullptr);
-  if (!data_->StoreSurcharges(SurchargesShown())) return;
+  data_->Surcharges() = SurchargesShown();
   const projects::ExplorerSaveResult result = data_->Save();
   if (result.status != 0) {
     ShowError(QStringLiteral("Daten konnten nicht gespeichert werden (%1).").arg(result.status));

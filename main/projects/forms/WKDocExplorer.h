@@ -23,7 +23,6 @@
 #include <vector>
 
 #include "masterdata/forms/AddressForms.h"
-#include "projects/core/ExplorerData.h"
 
 class QAbstractButton;
 class QCheckBox;
@@ -49,6 +48,11 @@ class TWKDateEdit;
 class TWKNumericEdit;
 class TWKSpinEdit;
 
+namespace projects {
+class ExplorerData;
+struct SurchargeEntry;
+}  // namespace projects
+
 class TPaymentTermsModel;
 
 // What the explorer stands on, handed in by its caller; the referenced objects outlive it.
@@ -63,6 +67,9 @@ class TDocExplorer : public QDialog {
   Q_OBJECT
 
  public:
+  // The overview's width beside the pages when the window opens.
+  static constexpr int kOverviewWidth = 280;
+
   explicit TDocExplorer(TDocExplorerServices services, QWidget* parent = nullptr);
   ~TDocExplorer() override;
 
@@ -134,7 +141,7 @@ class TDocExplorer : public QDialog {
   void RefreshBillingAddress();
   void ApplyReadOnly();
   // The surcharge table as the cells show it.
-  projects::SurchargeTable SurchargesShown() const;
+  std::array<projects::SurchargeEntry, 4> SurchargesShown() const;
   void ShowError(const QString& text);
 
   TDocExplorerServices services_;
@@ -150,6 +157,7 @@ class TDocExplorer : public QDialog {
   bool projectShown_ = false;
   bool fellBack_ = false;  // the project could not be read at its position
   bool shownOnce_ = false;
+  bool awardsDefined_ = false;
   bool positionTreeBuilt_ = false;
   bool checkingStep_ = false;
   bool loading_ = false;

@@ -70,6 +70,7 @@ struct FieldMaker {
     edit->SetDataType(type);
     edit->SetPictureMask(QLatin1String(mask));
     edit->SetCurrencyBase(curNone);
+    edit->setMinimumWidth(64);
     edit->setMaximumWidth(90);
     if (!writes) edit->setReadOnly(true);
     return Keep(edit, field, writes);
@@ -147,7 +148,7 @@ void TDocExplorer::BuildLayout() {
   connect(pages_, &QTabWidget::currentChanged, this,
           [this](int index) { WKPageControl1Change(index); });
   splitter_->setStretchFactor(1, 1);
-  splitter_->setSizes({200, 560});
+  splitter_->setSizes({kOverviewWidth, 640});
   outer->addWidget(splitter_, 1);
   BuildToolbar();
   outer->addWidget(toolbar_);
@@ -168,11 +169,15 @@ QWidget* TDocExplorer::BuildOverview() {
   const FieldMaker f{project_.get(), panel, &bound_, &writers_};
   projectNumber_ = f.Text("KEY", 10, false);
   projectNumber_->setFocusPolicy(Qt::NoFocus);
-  layout->addLayout(Line({f.Label(QStringLiteral(" Projekt-Nr.:")), projectNumber_}, false));
+  projectNumber_->setMinimumWidth(100);
+  layout->addLayout(Line({f.Label(QStringLiteral(" Projekt-Nr.:")), projectNumber_}));
   overview_ = new QTreeWidget(panel);
   overview_->setObjectName(QStringLiteral("ProjektTreeView1"));
   overview_->setHeaderHidden(true);
   overview_->setColumnCount(1);
+  // Long document lines scroll sideways instead of being cut.
+  overview_->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+  overview_->header()->setStretchLastSection(false);
   connect(overview_, &QTreeWidget::itemDoubleClicked, this,
           [this](QTreeWidgetItem* item) { ProjektTreeView1DblClick(item); });
   layout->addWidget(overview_, 1);
@@ -529,6 +534,8 @@ QWidget* TDocExplorer::BuildPositionsPage() {
   positionTree_ = new QTreeWidget(page);
   positionTree_->setObjectName(QStringLiteral("PositionTreeView"));
   positionTree_->setHeaderHidden(true);
+  positionTree_->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+  positionTree_->header()->setStretchLastSection(false);
   connect(positionTree_, &QTreeWidget::itemClicked, this,
           [this](QTreeWidgetItem* item) { PositionTreeViewClick(item); });
   layout->addWidget(positionTree_, 1);
