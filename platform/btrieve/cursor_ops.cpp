@@ -97,11 +97,18 @@ int16_t LockReached(Cursor& c, const Request& r, RecordStore& store, uint32_t po
   return status::kSuccess;
 }
 
-// Holds the cursor's record for the length of a write (see FileLocks::HoldForWrite).
+// Holds the cursor's record for the length of a write (see FileLocks::HoldForWrite); inside the
+// client's transaction only checks it (FileLocks::CheckForWrite), which saves a system call.
 class WriteHold {
  public:
   explicit WriteHold(Cursor& c) : locks_(*c.file->locks), position_(c.position) {
-    status_ = locks_.HoldForWrite(c.id, position_, &taken_);
+    bool inTransaction = false;
+    {
+      std::lock_guard<std::mutex> lock(c.client->mu);
+      inTransaction = c.client->inTransaction;
+    }
+    status_ = inTransaction ? locks_.CheckForWrite(c.id, position_)
+                            : locks_.HoldForWrite(c.id, position_, &taken_);
   }
   ~WriteHold() { locks_.EndWrite(position_, taken_); }
   WriteHold(const WriteHold&) = delete;

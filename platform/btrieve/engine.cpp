@@ -414,6 +414,7 @@ int16_t State::EndTransaction(Request& r, bool commit) {
     std::lock_guard<std::mutex> fileLock(file->mu);
     const int16_t st = commit ? t.store->EndTransaction() : t.store->AbortTransaction();
     if (result == status::kSuccess) result = st;
+    if (!file->spare) file->spare = std::move(t.store);
     t.store.reset();
   }
   return result;
@@ -479,7 +480,9 @@ RecordStore* StoreFor(Cursor& c, bool write, int16_t* status) {
   // holds the file's write lock until the transaction ends.
   TransactionStore t;
   t.file = c.file;
-  if (int16_t st = SqliteStoreFactory::Open(c.file->path, false, &t.store); st != 0) {
+  if (c.file->spare) {
+    t.store = std::move(c.file->spare);
+  } else if (int16_t st = SqliteStoreFactory::Open(c.file->path, false, &t.store); st != 0) {
     *status = st;
     return nullptr;
   }

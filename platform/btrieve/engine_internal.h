@@ -42,6 +42,9 @@ struct OpenFile {
   // before the store and destroyed after it.
   std::unique_ptr<FileLocks> locks;
   std::unique_ptr<RecordStore> store;
+  // A client transaction's connection, kept when the transaction ends so that the next one need
+  // not open its own (guarded by mu).
+  std::unique_ptr<RecordStore> spare;
   FileSpec spec;
   // Guarded by the engine's table lock: the owner as the file's meta data holds it, and the use
   // counts.

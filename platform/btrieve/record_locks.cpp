@@ -190,6 +190,13 @@ void FileLocks::EndWrite(uint32_t position, bool taken) {
   if (taken) SetByte(RecordByte(position), F_UNLCK);
 }
 
+int16_t FileLocks::CheckForWrite(uint32_t cursor, uint32_t position) {
+  auto held = holder_.find(position);
+  if (held != holder_.end())
+    return held->second == cursor ? status::kSuccess : status::kRecordLocked;
+  return Conflicts(RecordByte(position), F_WRLCK) ? status::kRecordLocked : status::kSuccess;
+}
+
 bool FileLocks::HeldByOther(uint32_t cursor, uint32_t position) {
   auto held = holder_.find(position);
   if (held != holder_.end() && held->second != cursor) return true;

@@ -57,6 +57,9 @@ class FileLocks {
   // none can lock it under a write that found it free. EndWrite lets go of what this took.
   int16_t HoldForWrite(uint32_t cursor, uint32_t position, bool* taken);
   void EndWrite(uint32_t position, bool taken);
+  // The check of HoldForWrite without the hold, for a write inside a client transaction: others
+  // see it only at the transaction's end, and a hold ending before that protects nothing.
+  int16_t CheckForWrite(uint32_t cursor, uint32_t position);
   // True when a cursor other than `cursor`, here or in another process, holds the record.
   bool HeldByOther(uint32_t cursor, uint32_t position);
   // Unlocks: the cursor's single lock; one record of the cursor; everything of the cursor.
