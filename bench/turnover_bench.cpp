@@ -5,7 +5,10 @@
 // dated over this year, the previous one and the one before; both written through the
 // record-access kit. The reconciliation reads each customer's entries on the journal's key 0
 // (account, date) with an exact filter on the account, marks every entry booked and updates the
-// customer; the table layer ends each of those walks just past the account's entries. The peer
+// customer, all of one customer in one engine transaction; the table layer ends each of those
+// walks just past the account's entries. The files are not reset between runs: from the second
+// run on every entry is booked already, and each post is still a full engine update (checked
+// untimed after every run: all entries booked). The peer
 // holds the same entries in a table indexed on the account and, per customer, sums this and the
 // previous year's entries per month in one query, marks the account's entries in one update and
 // writes the customer's 26 sums in another, each statement on its own, as every engine write is.
@@ -199,6 +202,14 @@ struct Peer {
   sqlite3_stmt *customers = nullptr, *sums = nullptr, *mark = nullptr, *store = nullptr;
 };
 
+// The journal entries not marked booked.
+size_t Unbooked(TBTRVTable& journal) {
+  size_t unbooked = 0;
+  for (journal.First(); !journal.Eof(); journal.Next())
+    if (journal.FieldByName("DMerk")->AsInteger() != 255) ++unbooked;
+  return unbooked;
+}
+
 // This year's turnover of all customers as the address file holds it.
 double StoredTotal(TVAccess& addresses) {
   double total = 0;
@@ -231,6 +242,8 @@ void BM_Reconciliation(benchmark::State& state) {
     t0 = Clock::now();
     const double expected = peer.Run();
     const double theirs = Since(t0);
+    if (const size_t unbooked = Unbooked(journal); unbooked != 0)
+      Fail(std::to_string(unbooked) + " entries were not marked booked");
     const double stored = StoredTotal(*addresses);
     if (std::fabs(stored - expected) > 1e-6 * std::max(1.0, expected))
       Fail("the turnover differs: " + std::to_string(stored) + " against " +

@@ -5,10 +5,12 @@
 #include <stdexcept>
 #include <string>
 
+#include "BTRVAPI32.h"
 #include "BTRVTables.h"
 #include "ExactFilter.h"
 #include "MessageService.h"
 #include "VAccess.h"
+#include "btrieve_api.h"
 
 namespace masterdata {
 
@@ -97,6 +99,49 @@ int16_t BookEntries(TBTRVTable& journal, const std::string& account, int year, S
   return failed;
 }
 
+// One engine transaction around a customer's booking, for the journal's client: every write then
+// costs no commit of its own, just the one at the end (one a file). The customer view takes part
+// when it uses the same client; otherwise its update stays a write of its own. A failed write
+// inside it undoes only that write, so the outcome of every write is the same as without it; for
+// that reason it also commits when left by an exception.
+class BookingTransaction {
+ public:
+  explicit BookingTransaction(TBTRVTable& journal) : database_(journal.GetDatabase()) {}
+  ~BookingTransaction() {
+    if (own_) Commit();
+  }
+  BookingTransaction(const BookingTransaction&) = delete;
+  BookingTransaction& operator=(const BookingTransaction&) = delete;
+
+  // False when none was begun here (the client runs one already, or the engine refused): the
+  // writes then go on as they would without this object.
+  bool Begin() {
+    if (database_.InTransaction()) return false;
+    const uint16_t code = database_.TransactionType() == ttConcurent
+                              ? uint16_t(btrieve::op::kBeginTransaction + 1000)
+                              : btrieve::op::kBeginTransaction;
+    own_ = Request(code) == btrieve::status::kSuccess;
+    return own_;
+  }
+  // The status of End Transaction; not 0: nothing of the booking was written.
+  int16_t Commit() {
+    own_ = false;
+    return Request(btrieve::op::kEndTransaction);
+  }
+
+ private:
+  int16_t Request(uint16_t code) {
+    std::array<uint8_t, btrieve::kPositionBlockSize> block{};
+    std::array<uint8_t, btrieve::kMaxKeyLength> key{};
+    uint8_t none = 0;
+    uint16_t length = 0;
+    return BTRVID(code, block.data(), &none, length, key.data(), 0, database_.ClientRec().data());
+  }
+
+  TBTRVDatabase& database_;
+  bool own_ = false;
+};
+
 void StoreSums(TVAccess& customers, const Sums& sums) {
   for (int m = 1; m <= 12; ++m) {
     customers.SetFieldValue("Umsatzmo" + std::to_string(m), sums.year[size_t(m - 1)]);
@@ -140,13 +185,22 @@ TurnoverResult ReconcileTurnover(TVAccess& customers, TBTRVTable& journal, Messa
     const std::string account = Text(customers.FieldValue("Konto"));
     const QString accountText = QString::fromStdString(account);
     if (progress) progress(accountText);
-    Sums sums;
-    int16_t failed = BookEntries(journal, account, year, sums);
-    if (sums.found || overwriteAll) {
-      StoreSums(customers, sums);
-      const int16_t status = customers.Update();
-      if (failed == 0) failed = status;
-    }
+    // A customer update that fails does not undo the entries' marks: the booking commits anyway.
+    // A commit that fails wrote nothing; the booking is then done again without a transaction.
+    auto book = [&] {
+      Sums sums;
+      int16_t failed = BookEntries(journal, account, year, sums);
+      if (sums.found || overwriteAll) {
+        StoreSums(customers, sums);
+        const int16_t status = customers.Update();
+        if (failed == 0) failed = status;
+      }
+      return failed;
+    };
+    BookingTransaction transaction(journal);
+    const bool own = transaction.Begin();
+    int16_t failed = book();
+    if (own && transaction.Commit() != 0) failed = book();
     if (failed != 0) result.failures.push_back({accountText, failed});
   }
   journal.SetFiltered(false);

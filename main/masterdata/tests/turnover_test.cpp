@@ -227,4 +227,29 @@ TEST_F(TurnoverTest, CustomersThatCouldNotBeWrittenAreNamed) {
   EXPECT_EQ(Marks(), marks);
 }
 
+// The journal on the customer view's own client, so that a customer's entries and its record are
+// written in one engine transaction: a customer record that cannot be written leaves its entries
+// marked all the same.
+TEST_F(TurnoverTest, EntriesStayMarkedWhenTheCustomerCannotBeWritten) {
+  ASSERT_TRUE(kLockWait);
+  journal_->SetDatabase(&TBTRVDatabase::DefaultDatabase());
+  journal_->Open();
+  ASSERT_TRUE(journal_->Active());
+  auto holder = View("DEB_Table");
+  ASSERT_TRUE(controll_.OpenTable(kCustomerTable, *holder));
+  holder->SetFieldValue("KZ", std::string("D"));
+  holder->SetFieldValue("Konto", std::string("10001"));
+  holder->SetFieldValue("Extension", int64_t(0));
+  ASSERT_EQ(holder->GetEqual(btrieve::op::kBiasSingleNoWait), 0);
+
+  const masterdata::TurnoverResult result = Run({MessageAnswer::Yes, MessageAnswer::No});
+  ASSERT_EQ(result.failures.size(), 1u);
+  EXPECT_EQ(result.failures[0].account, "10001");
+  EXPECT_EQ(result.failures[0].status, 84);
+  holder.reset();
+  EXPECT_EQ(Turnover("D", "10001", false), kUntouched);
+  EXPECT_EQ(Turnover("D", "1000", false), Months({{1, 20.0}}, 20.0));
+  EXPECT_EQ(Marks(), kMarked);
+}
+
 }  // namespace
