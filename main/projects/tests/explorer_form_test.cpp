@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QTableView>
 #include <QTableWidget>
 #include <QTest>
 #include <QToolButton>
@@ -158,6 +159,36 @@ TEST_F(ExplorerFormTest, PositionsTreeIsBuiltOnFirstShowAndAClickFillsTheDetail)
   explorer.PositionTreeViewClick(title->child(0));
   EXPECT_EQ(explorer.findChild<QLabel*>(QStringLiteral("LabelPosStatus"))->text(),
             QStringLiteral("Normalposition"));
+}
+
+TEST_F(ExplorerFormTest, TheNavigatorNumbersAndPostsANewPaymentTermsRow) {
+  const uint32_t at = AddProject("4711", {{"KONTO", QStringLiteral("10001")}});
+  AddTerm(projects::ProjectKey("4711"), 1);
+  AddTerm(projects::ProjectKey("4711"), 2);
+  AddTerm(projects::ProjectKey("4712"), 7);
+  TDocExplorer explorer(Services());
+  explorer.ShowProject(at);
+  explorer.show();
+  auto* grid = explorer.findChild<QTableView*>(QStringLiteral("dxDBGridZBD"));
+  QAbstractItemModel* model = grid->model();
+  ASSERT_EQ(model->rowCount(), 2);
+  explorer.findChild<QToolButton*>(QStringLiteral("NavInsert"))->click();
+  ASSERT_EQ(model->rowCount(), 3);
+  EXPECT_EQ(model->index(2, 0).data().toInt(), 3);
+  EXPECT_TRUE(model->setData(model->index(2, 2), 14));
+  explorer.findChild<QToolButton*>(QStringLiteral("NavPost"))->click();
+  EXPECT_TRUE(Texts(MessageKind::Error).isEmpty()) << AllMessages().toStdString();
+  auto view = Open(59, "ZBD_Table");
+  ASSERT_EQ(projects::ReadPaymentTerms(*view, "4711", 3), 0);
+  EXPECT_EQ(view->FieldText("SkontoTage"), "14");
+  EXPECT_EQ(QString::fromStdString(view->FieldText("Konto")).trimmed(), QStringLiteral("10001"));
+  EXPECT_EQ(model->rowCount(), 3);
+  // Cancelling a second new row leaves nothing behind.
+  explorer.findChild<QToolButton*>(QStringLiteral("NavInsert"))->click();
+  EXPECT_EQ(model->index(3, 0).data().toInt(), 4);
+  explorer.findChild<QToolButton*>(QStringLiteral("NavCancel"))->click();
+  EXPECT_EQ(model->rowCount(), 3);
+  EXPECT_EQ(projects::ReadPaymentTerms(*view, "4711", 4), 4);
 }
 
 TEST_F(ExplorerFormTest, EscClosesTheWindow) {
