@@ -491,11 +491,8 @@ FirmCounterDraw HeadData::DrawProjectNumber() {
   TVAccess& p = d_->project;
   SetText(p, "KEY", draw.status == st::kSuccess ? ProjectKey(draw.number) : QString());
   projectNumberChanged = true;
-  if (draw.status == st::kSuccess) {
-    TestProjectNumber();
-  } else if (p.OnReposition) {
-    p.OnReposition(p);
-  }
+  if (draw.status == st::kSuccess) TestProjectNumber();
+  if (p.OnReposition) p.OnReposition(p);
   return draw;
 }
 

@@ -9,6 +9,10 @@
 //
 // A typed project number is reserved by a lock file from its test until it is released, replaced
 // or the HeadData goes (ProjectNumberReservation), so every way out of the dialog releases it.
+//
+// Where the core changes the project view's buffer itself (LoadProject, a customer taken over, a
+// project number drawn or refused), it raises the view's OnReposition afterwards, so a window that
+// rereads its bound controls there shows the change.
 #pragma once
 
 #include <QDate>
