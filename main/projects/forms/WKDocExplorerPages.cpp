@@ -497,18 +497,24 @@ QWidget* TDocExplorer::BuildSitePage() {
   const FieldMaker f{project_.get(), page, &bound_, &writers_};
   auto* grid = Grid(page);
   Rows rows(grid, 0);
+  auto name = [&f](const char* field) {
+    TWKStringEdit* edit = f.Text(field, 20);
+    edit->setMinimumWidth(220);
+    return edit;
+  };
   auto phone = [&f](const char* field) {
     TWKStringEdit* edit = f.Text(field, 15);
     edit->setMaximumWidth(130);
     return edit;
   };
   rows.Add(f.Label(QStringLiteral("Baustelle:")),
-           Line({f.Text("BAUSTELLE", 20), f.Label(QStringLiteral("Telefon:")), phone("BTEL")}));
-  rows.Add(f.Label(QStringLiteral("Bauherr:")), f.Text("BAUHERR", 20));
-  rows.Add(f.Label(QStringLiteral("Strasse:")), f.Text("BSTRASSE", 20));
-  rows.Add(f.Label(QStringLiteral("Plz / Ort:")), f.Text("BORT", 20));
+           Line({name("BAUSTELLE"), f.Label(QStringLiteral("Telefon:")), phone("BTEL")}));
+  for (const auto& [label, field] :
+       {std::pair{"Bauherr:", "BAUHERR"}, std::pair{"Strasse:", "BSTRASSE"},
+        std::pair{"Plz / Ort:", "BORT"}})
+    rows.Add(f.Label(QString::fromUtf8(label)), Line({name(field)}));
   rows.Add(f.Label(QStringLiteral("Architekt:")),
-           Line({f.Text("ARCHITEKT", 20), f.Label(QStringLiteral("Telefon:")), phone("ATEL")}));
+           Line({name("ARCHITEKT"), f.Label(QStringLiteral("Telefon:")), phone("ATEL")}));
   siteStart_ = f.Date("BAUBEGIN");
   auto* duration = new TWKSpinEdit(page);
   duration->setObjectName(QStringLiteral("SpinBauzeit"));
