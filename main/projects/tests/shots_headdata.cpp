@@ -53,6 +53,7 @@ int HeadDataShots(const QString& out) {
   FirmSettings = TFirmSettings();
   FirmSettings.FibuMandant = 1;
   FirmSettings.MwStS = {19, 7, 16, 5, 0};
+  FirmSettings.UserLogin = true;
   projects::Editor() = projects::EditorState();
   TForm_Controll controll;
   TControllEnvironment environment;
@@ -78,7 +79,7 @@ int HeadDataShots(const QString& out) {
                 {"ORT", "12345 Musterstadt"},
                 {"KONTO", "10001"},
                 {"I_ZCHN", "Mei/ks"},
-                {"BAUHERR", "Stadtwerke Musterstadt"},
+                {"BAUHERR", "Stadtwerke Nord"},
                 {"BTEL", "0123 456789"},
                 {"ARCHITEKT", "Büro Lang & Partner"},
                 {"BAUSTELLE", "Freibad Nord"},
