@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QCursor>
 #include <QFont>
+#include <QFontDatabase>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -148,6 +149,8 @@ TDocAuswahl::TDocAuswahl(TForm_Controll& controll, TVAccess& positions, TVAccess
   projectTree_ = new QTreeWidget(pages_);
   projectTree_->setObjectName(QStringLiteral("ProjektTree"));
   projectTree_->setHeaderHidden(true);
+  // The labels line their dates and numbers up with blanks.
+  projectTree_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
   projectTree_->installEventFilter(this);
   positionTree_ = new QTreeWidget(pages_);
   positionTree_->setObjectName(QStringLiteral("PositionTree"));
@@ -172,6 +175,7 @@ TDocAuswahl::TDocAuswahl(TForm_Controll& controll, TVAccess& positions, TVAccess
   dateEdit_ = new TWKDateEdit(numberPanel_);
   dateEdit_->setObjectName(QStringLiteral("DateEdit"));
   dateEdit_->SetDateType(teDate);
+  dateEdit_->setMaximumWidth(140);
   auto* numberRow = new QHBoxLayout(numberPanel_);
   numberRow->setContentsMargins(0, 0, 0, 0);
   numberRow->addWidget(numberLabel_);

@@ -1,8 +1,9 @@
 // The document chooser's two pages with a sample project on fresh engine files: "Projekt" with an
-// offer, an order, two booked partial invoices and a credit note (the invoice group open), and
-// "Positionen" with two lots, their titles and positions.
+// offer, an order, two booked partial invoices and a credit note (the invoice group open, a third
+// partial invoice being created), and "Positionen" with two lots, their titles and positions.
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <QTreeWidget>
 
 #include "DataDirFixture.h"
@@ -153,6 +154,9 @@ int Shoot(const QString& out) {
   auto* tree = form.findChild<QTreeWidget*>(QStringLiteral("ProjektTree"));
   QTreeWidgetItem* rootItem = tree->topLevelItem(0);
   if (rootItem && rootItem->childCount() > 3) tree->setCurrentItem(rootItem->child(3));
+  // The third partial invoice about to be created: its partial number, no invoice number.
+  form.show();
+  form.findChild<QToolButton*>(QStringLiteral("TeilrechnungButton"))->click();
   if (!SaveShot(form, out + QStringLiteral("docauswahl-projekt.png"))) rc = 6;
   form.findChild<QTabWidget*>(QStringLiteral("Pages"))->setCurrentIndex(1);
   if (!SaveShot(form, out + QStringLiteral("docauswahl-positionen.png"))) rc = 7;
