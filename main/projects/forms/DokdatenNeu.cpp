@@ -193,8 +193,6 @@ void TDocumentDaten::TakeSurcharges() {
     row.name = surchargeTable_->item(r + 1, 0)->text().left(20);
     double value = 0;
     if (ParseGermanNumber(surchargeTable_->item(r + 1, 2)->text(), &value)) row.value = value;
-    // "#######.##": at most seven places before the comma.
-    if (row.value >= 1e7 || row.value <= -1e7) row.value = 0;
   }
   ShowSurcharges();
 }
