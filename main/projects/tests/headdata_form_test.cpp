@@ -58,6 +58,8 @@ class HeadDataFormTest : public datamodule_test::DataModuleTest {
     form_.reset();
     firm_.Close();
     caller_.Close();
+    FirmSettings = TFirmSettings();
+    projects::Editor() = projects::EditorState();
     DataModuleTest::TearDown();
   }
 
