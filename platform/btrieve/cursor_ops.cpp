@@ -206,13 +206,15 @@ int16_t ChangeKeys(RecordStore& store, const FileSpec& spec, uint32_t position,
   };
   std::vector<KeyChange> changes;
   for (const KeySpec& key : spec.keys) {
+    std::string oldRaw, newRaw;
+    const bool oldFits = ExtractKey(key, before, &oldRaw);
+    const bool newFits = ExtractKey(key, after, &newRaw);
+    // The same raw bytes encode alike: most updates leave every key as it was.
+    if (oldFits == newFits && oldRaw == newRaw) continue;
     KeyChange ch{key.number, false, false, {}, {}};
     ch.hadOld = EncodeRecordKey(spec, key, before, &ch.oldKey);
     ch.hasNew = EncodeRecordKey(spec, key, after, &ch.newKey);
     if (ch.hadOld == ch.hasNew && ch.oldKey == ch.newKey) continue;
-    std::string oldRaw, newRaw;
-    ExtractKey(key, before, &oldRaw);
-    ExtractKey(key, after, &newRaw);
     if (!key.Modifiable() && oldRaw != newRaw) return status::kKeyNotModifiable;
     if (ch.hasNew && !key.AllowsDuplicates() && store.IndexHasKey(key.number, ch.newKey, position))
       return status::kDuplicateKey;
