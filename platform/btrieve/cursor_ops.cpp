@@ -51,14 +51,25 @@ std::string EncodeAnyKey(const FileSpec& spec, const KeySpec& key, std::string_v
   return EncodeKey(key, spec, reinterpret_cast<const uint8_t*>(raw.data()));
 }
 
-// Sets the cursor onto a record that a read reached on `keyNumber` (-1: physical order).
+// Sets the cursor onto a record that a read reached on `keyNumber` (-1: physical order);
+// `from` is the store it was read whole through.
 void Land(Cursor& c, uint32_t position, std::string&& record, int keyNumber,
-          std::string&& encodedKey) {
+          std::string&& encodedKey, const RecordStore* from = nullptr) {
   c.place = Place::kOnRecord;
   c.position = position;
   c.record = std::move(record);
   c.keyNumber = keyNumber;
   c.encodedKey = std::move(encodedKey);
+  c.readFrom = from;
+  c.readGeneration = from ? from->Generation() : 0;
+}
+
+// Inside a client transaction the store holds the file's write lock from its beginning, so no
+// other connection can change a record under it: when the cursor's record was read whole through
+// the store in the same transaction and nothing was written through it since (the generation
+// moves with both), the cursor's image is the stored record.
+bool HoldsStoredRecord(const Cursor& c, const RecordStore& store) {
+  return c.readFrom == &store && store.InTransaction() && store.Generation() == c.readGeneration;
 }
 
 // The reference point of the cursor on `key`: its record's key, whether or not the record
@@ -128,7 +139,7 @@ int16_t FinishKeyRead(Cursor& c, const Request& r, RecordStore& store, const Key
   if (int16_t st = LockReached(c, r, store, entry.position, &record); st != 0) return st;
   const int16_t st = CopyOut(r, record);
   PutKey(r, key, record);
-  Land(c, entry.position, std::move(record), key.number, std::move(entry.key));
+  Land(c, entry.position, std::move(record), key.number, std::move(entry.key), &store);
   return st;
 }
 
@@ -324,10 +335,13 @@ int16_t Update(Cursor& c, Request& r) {
   int16_t st = 0;
   RecordStore* store = StoreFor(c, true, &st);
   if (!store) return st;
+  const bool held = HoldsStoredRecord(c, *store);
   st = RunAtomically(*store, [&]() -> int16_t {
     std::string stored;
-    if (store->ReadRecord(c.position, &stored) != 0) return status::kInvalidPositioning;
-    if (int16_t s = ChangeKeys(*store, c.file->spec, c.position, stored, record); s != 0) return s;
+    if (!held && store->ReadRecord(c.position, &stored) != 0) return status::kInvalidPositioning;
+    if (int16_t s = ChangeKeys(*store, c.file->spec, c.position, held ? c.record : stored, record);
+        s != 0)
+      return s;
     return store->UpdateRecord(c.position, record);
   });
   if (st != 0) return st;
@@ -500,7 +514,7 @@ int16_t Step(Cursor& c, Request& r) {
   if (st != 0) return st;
   if (int16_t s = LockReached(c, r, *store, found, &record); s != 0) return s;
   const int16_t copied = CopyOut(r, record);
-  Land(c, found, std::move(record), -1, std::string());
+  Land(c, found, std::move(record), -1, std::string(), store);
   return copied;
 }
 
@@ -563,7 +577,7 @@ int16_t GetDirect(Cursor& c, Request& r) {
     encoded = EncodeAnyKey(c.file->spec, *key, record);
   }
   // The cursor lands even when the record did not fit, so that a 4-byte read repositions it.
-  Land(c, position, std::move(record), key ? key->number : -1, std::move(encoded));
+  Land(c, position, std::move(record), key ? key->number : -1, std::move(encoded), store);
   return st;
 }
 
@@ -593,7 +607,7 @@ int16_t FindPercentage(Cursor& c, Request& r) {
     if (store->ReadRecord(found, &record) != 0) return status::kInvalidRecordAddress;
     if (int16_t s = LockReached(c, r, *store, found, &record); s != 0) return s;
     st = CopyOut(r, record);
-    Land(c, found, std::move(record), -1, std::string());
+    Land(c, found, std::move(record), -1, std::string(), store);
     return st;
   }
   const KeySpec* key = nullptr;
@@ -716,7 +730,7 @@ int16_t Extended(Cursor& c, Request& r) {
   *r.dataLen = static_cast<uint32_t>(bytes.size());
   if (examinedAny) {
     if (key) PutKey(r, *key, record);
-    Land(c, position, std::move(record), key ? key->number : -1, std::move(encoded));
+    Land(c, position, std::move(record), key ? key->number : -1, std::move(encoded), store);
   }
   return result;
 }

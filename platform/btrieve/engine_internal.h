@@ -83,6 +83,10 @@ struct Cursor {
   std::string record;
   int keyNumber = -1;
   std::string encodedKey;
+  // The store that `record` was read whole through, and the store's generation then; nullptr
+  // when the image is a part of the record or was not read.
+  const RecordStore* readFrom = nullptr;
+  uint64_t readGeneration = 0;
 };
 
 struct Request {

@@ -89,6 +89,9 @@ class RecordStore {
   // True when nothing can have changed since this store's last read call returned: no write
   // through this store and no commit by any connection since. False when that cannot be known.
   virtual bool UnchangedSinceRead() = 0;
+  // Moves on with every change through this store and every transaction boundary; never the same
+  // for two stores of the process. Equal values: nothing was written through the store between.
+  virtual uint64_t Generation() const = 0;
 
   virtual int16_t IndexAdd(int key, std::string_view encoded, uint32_t position) = 0;
   virtual int16_t IndexRemove(int key, std::string_view encoded, uint32_t position) = 0;

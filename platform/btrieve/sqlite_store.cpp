@@ -415,7 +415,7 @@ struct ReadAhead {
 
 class SqliteStore final : public RecordStore {
  public:
-  explicit SqliteStore(bool readOnly) : readOnly_(readOnly) {}
+  explicit SqliteStore(bool readOnly) : readOnly_(readOnly) { Advance(); }
   ~SqliteStore() override {
     if (db() != nullptr && HoldsWriteLock()) Exec(db(), "ROLLBACK");
   }
@@ -444,6 +444,7 @@ class SqliteStore final : public RecordStore {
   int16_t WriteRecordPart(uint32_t position, uint64_t offset, std::string_view bytes) override;
   int16_t TruncateRecord(uint32_t position, uint64_t size) override;
   bool UnchangedSinceRead() override;
+  uint64_t Generation() const override { return generation_; }
 
   int16_t IndexAdd(int key, std::string_view encoded, uint32_t position) override;
   int16_t IndexRemove(int key, std::string_view encoded, uint32_t position) override;
@@ -517,6 +518,12 @@ class SqliteStore final : public RecordStore {
 
   sqlite3* db() const { return conn_.get(); }
 
+  // Generations are unique in the process, so that no two stores ever show the same one.
+  void Advance() {
+    static std::atomic<uint64_t> last{0};
+    generation_ = last.fetch_add(1, std::memory_order_relaxed) + 1;
+  }
+
   template <typename MakeSql>
   sqlite3_stmt* General(GeneralStmt which, MakeSql makeSql, int* rc) {
     return general_[which].Get(db(), makeSql, rc);
@@ -569,7 +576,7 @@ class SqliteStore final : public RecordStore {
   std::vector<std::unique_ptr<KeyIndex>> keys_;
   WalWatch wal_;
   bool walUsable_ = false;
-  uint64_t generation_ = 0;  // moves on with every change and transaction boundary
+  uint64_t generation_ = 0;  // moves on with every change and transaction boundary (Advance)
   LastRead lastRead_;
   ReadAhead physicalAhead_;
   Counters counters_;
@@ -726,7 +733,7 @@ int16_t SqliteStore::RunSimple(GeneralStmt which, const char* sql) {
 
 // Every change passes here first, so it also retires what was read ahead.
 int16_t SqliteStore::RequireWrite() {
-  ++generation_;
+  Advance();
   if (readOnly_) return status::kAccessDenied;
   if (!op_.active) return status::kNoTransaction;
   if (sqlite3_get_autocommit(db())) {
@@ -792,7 +799,7 @@ int16_t SqliteStore::WriteMeta(const StoreMeta& meta) {
 }
 
 int16_t SqliteStore::Begin() {
-  ++generation_;
+  Advance();
   if (readOnly_) return status::kAccessDenied;
   if (op_.active) return status::kInvalidOperation;
   if (client_.active) {
@@ -814,7 +821,7 @@ int16_t SqliteStore::Begin() {
 // On failure the operation is rolled back: the store is never left inside a broken one. Inside a
 // client transaction the counters stay here until the transaction commits.
 int16_t SqliteStore::Commit() {
-  ++generation_;
+  Advance();
   if (!op_.active) return status::kNoTransaction;
   if (sqlite3_get_autocommit(db())) {
     DropOperation();
@@ -841,7 +848,7 @@ int16_t SqliteStore::Commit() {
 }
 
 void SqliteStore::Rollback() {
-  ++generation_;
+  Advance();
   if (!op_.active) return;
   if (!sqlite3_get_autocommit(db())) {
     if (!client_.active) {
@@ -859,7 +866,7 @@ void SqliteStore::Rollback() {
 // At once rather than at the first change: the engine opens a store for a client transaction
 // only when the client changes the file.
 int16_t SqliteStore::BeginTransaction() {
-  ++generation_;
+  Advance();
   if (client_.active) return status::kTransactionActive;
   if (readOnly_) return status::kAccessDenied;
   if (op_.active) return status::kInvalidOperation;
@@ -871,7 +878,7 @@ int16_t SqliteStore::BeginTransaction() {
 }
 
 int16_t SqliteStore::EndTransaction() {
-  ++generation_;
+  Advance();
   if (!client_.active) return status::kNoTransaction;
   if (op_.active) return status::kInvalidOperation;
   // SQLite may have rolled the transaction back after an error: then nothing can be committed.
@@ -889,7 +896,7 @@ int16_t SqliteStore::EndTransaction() {
 // The position counter goes back with everything else: positions handed out inside the
 // transaction were never committed, so nobody else can have seen them.
 int16_t SqliteStore::AbortTransaction() {
-  ++generation_;
+  Advance();
   if (!client_.active) return status::kNoTransaction;
   int16_t s = status::kSuccess;
   if (!sqlite3_get_autocommit(db())) s = RunSimple(kRollback, "ROLLBACK");

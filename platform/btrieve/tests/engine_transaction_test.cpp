@@ -286,5 +286,45 @@ TEST(EngineTransaction, AFailedOperationKeepsTheTransactionsEarlierChanges) {
   }
 }
 
+// An update takes the record's keys out of the indexes as they are stored, not as the updating
+// cursor read them: inside a transaction another position block of the client may have changed
+// the record since, and between two transactions another process may have.
+TEST(EngineTransaction, AnUpdateMovesTheKeysTheRecordHasNow) {
+  for (bool otherProcess : {false, true}) {
+    SCOPED_TRACE(otherProcess ? "another process, between transactions" : "another block");
+    ChildProcess other;
+    TempDir dir;
+    const std::string path = dir.File("KEYS.DAT");
+    MakeIdNameFile(path, {10, 20});
+    Client t(kTransactionId.data()), t2(kTransactionId.data());
+    ASSERT_EQ(t.Open(path), 0);
+    ASSERT_EQ(t2.Open(path), 0);
+    ASSERT_EQ(other.Open(0, path), 0);
+    ASSERT_EQ(t.Transaction(op::kBeginTransaction), 0);
+    ASSERT_EQ(t.Insert(IdNameRecord(30)), 0);  // the file takes part from here on
+    ASSERT_EQ(Read(t, 10), IdNameRecord(10));
+    if (otherProcess) {
+      ASSERT_EQ(t.Transaction(op::kEndTransaction), 0);
+      ASSERT_EQ(Read(other, 10), IdNameRecord(10));
+      ASSERT_EQ(other.Write(0, op::kUpdate, IdNameRecord(10, "OTHER")), 0);
+      ASSERT_EQ(t.Transaction(op::kBeginTransaction), 0);
+      ASSERT_EQ(t2.Insert(IdNameRecord(40)), 0);  // t stays on 10
+    } else {
+      ASSERT_EQ(Read(t2, 10), IdNameRecord(10));
+      ASSERT_EQ(t2.Update(IdNameRecord(10, "OTHER")), 0);
+    }
+    EXPECT_EQ(t.Update(IdNameRecord(10, "LAST")), 0);
+    ASSERT_EQ(t.Transaction(op::kEndTransaction), 0);
+    Client o(kOtherId.data());
+    ASSERT_EQ(o.Open(path), 0);
+    // The name key's 8 bytes, as IdNameRecord pads them.
+    EXPECT_EQ(o.Get(op::kGetEqual, 1, "OTHER..."), status::kKeyNotFound);
+    ASSERT_EQ(o.Get(op::kGetEqual, 1, "LAST...."), 0);
+    EXPECT_EQ(o.data(), IdNameRecord(10, "LAST"));
+    EXPECT_EQ(o.Get(op::kGetNext, 1), 0);
+    EXPECT_EQ(IdOf(o.data()), 20) << "the name key holds the record twice";
+  }
+}
+
 }  // namespace
 }  // namespace btrieve::testing
