@@ -52,6 +52,9 @@ MessageAnswer MessageBoxService::Ask(MessageKind kind, const QString& caption, c
     case MessageButtons::YesCancelIgnore:
       shown = QMessageBox::Yes | QMessageBox::Cancel | QMessageBox::Ignore;
       break;
+    case MessageButtons::RetryCancel:
+      shown = QMessageBox::Retry | QMessageBox::Cancel;
+      break;
   }
   const auto buttonOf = [](MessageAnswer answer) {
     switch (answer) {
@@ -65,6 +68,8 @@ MessageAnswer MessageBoxService::Ask(MessageKind kind, const QString& caption, c
         return QMessageBox::Ok;
       case MessageAnswer::Ignore:
         return QMessageBox::Ignore;
+      case MessageAnswer::Retry:
+        return QMessageBox::Retry;
     }
     return QMessageBox::NoButton;
   };
@@ -75,7 +80,8 @@ MessageAnswer MessageBoxService::Ask(MessageKind kind, const QString& caption, c
       {QMessageBox::No, "&Nein"},
       {QMessageBox::Cancel, "Abbrechen"},
       {QMessageBox::Ok, "OK"},
-      {QMessageBox::Ignore, "&Ignorieren"}};
+      {QMessageBox::Ignore, "&Ignorieren"},
+      {QMessageBox::Retry, "&Wiederholen"}};
   for (const auto& [button, caption] : captions)
     if (QAbstractButton* shownButton = box.button(button))
       shownButton->setText(QString::fromUtf8(caption));
@@ -90,6 +96,8 @@ MessageAnswer MessageBoxService::Ask(MessageKind kind, const QString& caption, c
       return MessageAnswer::No;
     case QMessageBox::Ignore:
       return MessageAnswer::Ignore;
+    case QMessageBox::Retry:
+      return MessageAnswer::Retry;
     default:
       return buttons == MessageButtons::YesNo ? MessageAnswer::No : MessageAnswer::Cancel;
   }

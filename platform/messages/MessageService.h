@@ -15,8 +15,8 @@
 enum class MessageKind { Information, Warning, Error, Question };
 
 // The buttons of a question and the answer given.
-enum class MessageButtons { YesNo, YesNoCancel, OkCancel, YesCancel, YesCancelIgnore };
-enum class MessageAnswer { Yes, No, Cancel, Ok, Ignore };
+enum class MessageButtons { YesNo, YesNoCancel, OkCancel, YesCancel, YesCancelIgnore, RetryCancel };
+enum class MessageAnswer { Yes, No, Cancel, Ok, Ignore, Retry };
 
 class MessageService {
  public:

@@ -8,6 +8,7 @@
 #include "btrieve_api.h"
 #include "projects/core/ChainWalker.h"
 #include "projects/core/EditorState.h"
+#include "projects/core/FieldReads.h"
 #include "projects/core/FirmCounter.h"
 #include "projects/core/ProjectRecords.h"
 
@@ -22,24 +23,16 @@ constexpr int kQuantityColumns = 41;  // MENGE01 .. MENGE41
 constexpr int64_t kOldLayoutDate = 150798335;
 constexpr int64_t kJournalStart = 1990 * 65536 + 1 * 256 + 1;  // 01.01.90
 
-QString Text(const TVAccess& view, const char* field) {
-  return QString::fromStdString(view.FieldText(field)).trimmed();
-}
+using fields::Flag;
+using fields::Real;
 
-double Number(const TVAccess& view, const char* field) {
-  const TFieldValue v = view.FieldValue(field);
-  if (const auto* d = std::get_if<double>(&v)) return *d;
-  if (const auto* i = std::get_if<int64_t>(&v)) return double(*i);
-  if (const auto* b = std::get_if<bool>(&v)) return *b ? 1 : 0;
-  return 0;
+// The trimmed text of a field.
+QString Text(const TVAccess& view, const char* field) {
+  return fields::Trimmed(view, field);
 }
 
 int Int(const TVAccess& view, const char* field) {
-  return int(std::lround(Number(view, field)));
-}
-
-bool Flag(const TVAccess& view, const char* field) {
-  return Number(view, field) != 0;
+  return int(std::lround(Real(view, field)));
 }
 
 void SetText(TVAccess& view, const char* field, const QString& value) {
@@ -127,8 +120,8 @@ PartialInvoices LoadPartialInvoices(TVAccess& project, TVAccess& lines, TVAccess
   int walked = 0;
   ForEachInvoiceLine(lines, number, [&](TVAccess& line) {
     ++walked;
-    const double amount = Number(line, "TEILBETRAG");
-    const double net = amount - Number(line, "MWSTBETRAG");
+    const double amount = Real(line, "TEILBETRAG");
+    const double net = amount - Real(line, "MWSTBETRAG");
     const QString rechnnr = Text(line, "RECHNNR");
     const QString redatum = Text(line, "REDATUM");
     const QString losnr = Text(line, "LOSNR");
@@ -178,13 +171,13 @@ DocumentTree BuildProjectTree(TVAccess& project, TVAccess& lines, TVAccess& text
   const QString order = Text(project, "AUFTRAGSNR");
   const QString invoice = Text(project, "RECHNNR");
   const QString credit = Text(project, "GUTSCHRNR");
-  const QString invoiceDate = DayNumberDate(Number(project, "RechDate"));
+  const QString invoiceDate = DayNumberDate(Real(project, "RechDate"));
   const int trechnr = Int(project, "TRECHNR");
 
   if (!offer.isEmpty()) {
     tree.nodes.push_back(
         Node(DocumentNodeKind::kOffer,
-             "Angebot      " + DayNumberDate(Number(project, "AngDate")) + "  " + offer,
+             "Angebot      " + DayNumberDate(Real(project, "AngDate")) + "  " + offer,
              "ANG" + offer, offer, kOffer));
   } else {
     tree.nodes.push_back(Node(DocumentNodeKind::kCommission,
@@ -193,7 +186,7 @@ DocumentTree BuildProjectTree(TVAccess& project, TVAccess& lines, TVAccess& text
   if (!order.isEmpty()) {
     tree.nodes.push_back(
         Node(DocumentNodeKind::kOrder,
-             "Auftrag      " + DayNumberDate(Number(project, "AuftrDate")) + "  " + order,
+             "Auftrag      " + DayNumberDate(Real(project, "AuftrDate")) + "  " + order,
              "AUF" + order, order, kOrder));
     tree.openInvoiceGroup = !maintenanceMode;
   }
@@ -232,7 +225,7 @@ DocumentTree BuildProjectTree(TVAccess& project, TVAccess& lines, TVAccess& text
   if (!credit.isEmpty()) {
     tree.nodes.push_back(
         Node(DocumentNodeKind::kCreditNote,
-             "Gutschrift   " + DayNumberDate(Number(project, "GutschrDate")) + "  " + credit,
+             "Gutschrift   " + DayNumberDate(Real(project, "GutschrDate")) + "  " + credit,
              "GUT" + credit, credit, kCreditNote));
   }
   return tree;
@@ -406,15 +399,14 @@ EnsureOrderResult DocumentChooser::EnsureOrder() {
       result.ok = true;
       return result;
     }
-    // The message service has no Retry button: Ok stands for "Wiederholen".
     const MessageAnswer answer = messages_.Ask(
         MessageKind::Question, kCaption,
         Lines({"Um eine Rechnung zu erstellen, muss ein Auftrag vorhanden sein.",
                "Dieser wird nun automatisch angelegt. Die automatisch vergebene Auftragsnummer",
                "ist aber schon vorhanden. Was möchten Sie tun?", ""}) +
             "\nAutomatische Auftragsnr.: " + number,
-        MessageButtons::OkCancel, MessageAnswer::Cancel);
-    if (answer != MessageAnswer::Ok) {
+        MessageButtons::RetryCancel, MessageAnswer::Cancel);
+    if (answer != MessageAnswer::Retry) {
       cancelled_ = true;
       result.cancelled = true;
       return result;
@@ -676,12 +668,12 @@ bool DocumentChooser::FillFinalQuantities() {
   bool ok = true;
   while (walk.Next()) {
     if (walk.Current().head.kz != 'P') continue;
-    double quantity = Number(positions, "MENGE01");
+    double quantity = Real(positions, "MENGE01");
     if (reduce) {
       double earlier = 0;
       for (int k = 2; k <= n; ++k)
         earlier +=
-            Number(positions, QStringLiteral("MENGE%1").arg(k, 2, 10, QChar('0')).toLatin1());
+            Real(positions, QStringLiteral("MENGE%1").arg(k, 2, 10, QChar('0')).toStdString());
       quantity = std::max(0.0, quantity - earlier);
     }
     positions.SetFieldValue(QStringLiteral("MENGE%1").arg(n + 1, 2, 10, QChar('0')).toStdString(),

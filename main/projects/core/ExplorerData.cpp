@@ -13,6 +13,7 @@
 #include "VAccessText.h"
 #include "btrieve_api.h"
 #include "projects/core/EditorState.h"
+#include "projects/core/FieldReads.h"
 #include "projects/core/ProjectRecords.h"
 
 namespace projects {
@@ -24,17 +25,12 @@ namespace st = btrieve::status;
 constexpr int kPrefixWidth = 13;
 constexpr int kCorrespondenceByProject = 4;
 constexpr int kHighestTermNumber = 41;
-constexpr int kSurchargeNameLength = 20;
+constexpr int kSurchargeDecimals = 3;
 constexpr int kDaysToSiteStart = 14;
 const QDate kDayZero(1899, 12, 30);
 
-QString Text(const TVAccess& view, const char* field) {
-  return QString::fromStdString(view.FieldText(field));
-}
-
-QString Trimmed(const TVAccess& view, const char* field) {
-  return Text(view, field).trimmed();
-}
+using fields::Text;
+using fields::Trimmed;
 
 std::string Std(const QString& text) {
   return text.toStdString();
@@ -75,14 +71,6 @@ QDate ParseDate(const QString& text) {
 
 QString ShortDate(const QDate& date) {
   return date.toString(QStringLiteral("dd.MM.yy"));
-}
-
-bool IsTrue(const TVAccess& view, const std::string& field) {
-  return view.FieldText(field) == "True";
-}
-
-std::string SurchargeField(int n, const char* part) {
-  return "BWV" + std::to_string(n) + "_" + part;
 }
 
 std::string Level(const char* field, int level) {
@@ -356,10 +344,10 @@ OuterFields ExplorerData::LoadOuterFields(const OuterFields& current) const {
                     : security == u"3" ? SecurityBase::Guarantee
                                        : SecurityBase::None;
   fields.guaranteeEnabled = fields.security == SecurityBase::Guarantee;
-  fields.cumulative = IsTrue(project, "VOB_RECHN");
+  fields.cumulative = fields::Flag(project, "VOB_RECHN");
   for (int level = 1; level <= 3; ++level)
     fields.fixedPrice[size_t(level - 1)] =
-        current.fixedPrice[size_t(level - 1)] || IsTrue(project, Level("FESTON", level));
+        current.fixedPrice[size_t(level - 1)] || fields::Flag(project, Level("FESTON", level));
   return fields;
 }
 
@@ -394,31 +382,12 @@ bool ExplorerData::WriteBillingKind(int index) {
 }
 
 SurchargeTable ExplorerData::LoadSurcharges() const {
-  const TVAccess& project = *views_.project;
-  SurchargeTable table;
-  for (int n = 1; n <= 4; ++n) {
-    SurchargeEntry& entry = table[size_t(n - 1)];
-    entry.name = Text(project, SurchargeField(n, "Bez").c_str()).left(kSurchargeNameLength);
-    const TFieldValue value = project.FieldValue(SurchargeField(n, "Wert"));
-    const double* number = std::get_if<double>(&value);
-    entry.value = number ? std::round(*number * 1000) / 1000 : 0;
-    // Ticked reads "False": the stored sense is the opposite of the cell's.
-    entry.from = project.FieldText(SurchargeField(n, "VomBrutto")) == "False";
-    entry.percent = project.FieldText(SurchargeField(n, "ProzJN")) == "False";
-  }
-  return table;
+  return projects::LoadSurcharges(*views_.project, kSurchargeDecimals);
 }
 
 bool ExplorerData::StoreSurcharges(const SurchargeTable& table) {
   if (readOnly_) return false;
-  TVAccess& project = *views_.project;
-  for (int n = 1; n <= 4; ++n) {
-    const SurchargeEntry& entry = table[size_t(n - 1)];
-    project.SetFieldValue(SurchargeField(n, "Bez"), Std(entry.name.left(kSurchargeNameLength)));
-    project.SetFieldValue(SurchargeField(n, "Wert"), std::round(entry.value * 1000) / 1000);
-    project.SetFieldValue(SurchargeField(n, "VomBrutto"), !entry.from);
-    project.SetFieldValue(SurchargeField(n, "ProzJN"), !entry.percent);
-  }
+  projects::StoreSurcharges(*views_.project, table, kSurchargeDecimals);
   return true;
 }
 

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "masterdata/core/AddressRecord.h"
+#include "projects/core/Surcharges.h"
 
 class TBTRVTable;
 class TVAccess;
@@ -57,15 +58,6 @@ struct ExplorerNode {
   bool fileMissing = false;  // Correspondence: the file does not exist ("!!! ")
   std::vector<ExplorerNode> children;
 };
-
-// The surcharge table's rows: BWV1 ... BWV4 of the project record.
-struct SurchargeEntry {
-  QString name;          // at most 20 characters
-  bool from = false;     // "Zu-/Ab von" ticked: the field reads "False"
-  double value = 0;      // three decimals
-  bool percent = false;  // "Prozent" ticked: the field reads "False"
-};
-using SurchargeTable = std::array<SurchargeEntry, 4>;
 
 // The option buttons and check boxes of "Vorgaben" and "Kalkulation" that are not bound.
 enum class SecurityBase { Gross, Net, Guarantee, None };  // SH_BR_NE "1", "0", "3", other

@@ -15,6 +15,7 @@
 #include "masterdata/core/AccountNumbers.h"
 #include "masterdata/core/AddressFile.h"
 #include "projects/core/EditorState.h"
+#include "projects/core/FieldReads.h"
 #include "projects/core/ProjectRecords.h"
 
 namespace projects {
@@ -36,34 +37,12 @@ void Show(MessageKind kind, const QString& text) {
   CurrentMessageService().Show(kind, kCaption, text);
 }
 
-QString Text(const TVAccess& view, const char* field) {
-  return QString::fromStdString(view.FieldText(field));
-}
-QString Trimmed(const TVAccess& view, const char* field) {
-  return Text(view, field).trimmed();
-}
-double Real(const TVAccess& view, const std::string& field) {
-  const TFieldValue value = view.FieldValue(field);
-  if (const double* d = std::get_if<double>(&value)) return *d;
-  if (const int64_t* i = std::get_if<int64_t>(&value)) return double(*i);
-  if (const bool* b = std::get_if<bool>(&value)) return *b ? 1 : 0;
-  return 0;
-}
-int64_t Whole(const TVAccess& view, const std::string& field) {
-  const TFieldValue value = view.FieldValue(field);
-  if (const int64_t* i = std::get_if<int64_t>(&value)) return *i;
-  if (const double* d = std::get_if<double>(&value)) return int64_t(*d);
-  if (const bool* b = std::get_if<bool>(&value)) return *b ? 1 : 0;
-  if (const std::string* s = std::get_if<std::string>(&value))
-    return QString::fromStdString(*s).trimmed().toLongLong();
-  return 0;
-}
-bool Flag(const TVAccess& view, const std::string& field) {
-  const TFieldValue value = view.FieldValue(field);
-  if (const bool* b = std::get_if<bool>(&value)) return *b;
-  if (const int64_t* i = std::get_if<int64_t>(&value)) return *i != 0;
-  return QString::fromStdString(view.FieldText(field)) == QLatin1String("True");
-}
+using fields::Flag;
+using fields::Real;
+using fields::Text;
+using fields::Trimmed;
+using fields::Whole;
+
 void SetText(TVAccess& view, const std::string& field, const QString& text) {
   view.SetFieldValue(field, text.toStdString());
 }
@@ -324,27 +303,11 @@ double HeadData::CalcGrossWage(int level) {
 }
 
 void HeadData::LoadSurcharges() {
-  const TVAccess& p = d_->project;
-  for (int n = 1; n <= 4; ++n) {
-    SurchargeRow& row = surcharges[size_t(n - 1)];
-    const std::string stem = Numbered("BWV", n);
-    row.name = Trimmed(p, (stem + "_Bez").c_str());
-    row.fromState = Flag(p, stem + "_VomBrutto") ? 0 : 1;
-    row.value = Real(p, stem + "_Wert");
-    row.percentState = Flag(p, stem + "_ProzJN") ? 0 : 1;
-  }
+  surcharges = projects::LoadSurcharges(d_->project);
 }
 
 void HeadData::StoreSurcharges() {
-  TVAccess& p = d_->project;
-  for (int n = 1; n <= 4; ++n) {
-    const SurchargeRow& row = surcharges[size_t(n - 1)];
-    const std::string stem = Numbered("BWV", n);
-    SetText(p, stem + "_Bez", row.name.left(20));
-    SetFlag(p, stem + "_VomBrutto", row.fromState != 1);
-    SetReal(p, stem + "_Wert", row.value);
-    SetFlag(p, stem + "_ProzJN", row.percentState != 1);
-  }
+  projects::StoreSurcharges(d_->project, surcharges);
 }
 
 bool HeadData::CheckPositionStep() {

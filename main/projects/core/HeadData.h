@@ -24,6 +24,7 @@
 #include <string>
 
 #include "projects/core/FirmCounter.h"
+#include "projects/core/Surcharges.h"
 
 class TBTRVTable;
 class TDM_Btrieve;
@@ -41,15 +42,6 @@ enum class HeadDocumentKind : int {
   RepairInvoice = 4,
   CreditNote = 5,
 };
-
-// One row of the surcharge table. A state is 1 exactly when the stored logical is false.
-struct SurchargeRow {
-  QString name;          // BWVn_Bez, at most 20 characters
-  int fromState = 0;     // BWVn_VomBrutto: 0 from the gross amount ("Brutto"), 1 net ("Netto")
-  double value = 0;      // BWVn_Wert
-  int percentState = 0;  // BWVn_ProzJN: 0 a percentage ("Ja"), 1 an amount ("Nein")
-};
-using SurchargeTable = std::array<SurchargeRow, 4>;
 
 // The payment terms taken from the customer.
 struct HeadPaymentTerms {

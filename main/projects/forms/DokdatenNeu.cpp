@@ -178,18 +178,18 @@ void TDocumentDaten::TakeOptions() {
 void TDocumentDaten::ShowSurcharges() {
   fillingSurcharges_ = true;
   for (int r = 0; r < 4; ++r) {
-    const projects::SurchargeRow& row = head_->surcharges[size_t(r)];
+    const projects::Surcharge& row = head_->surcharges[size_t(r)];
     surchargeTable_->item(r + 1, 0)->setText(row.name);
-    surchargeTable_->item(r + 1, 1)->setData(Qt::UserRole, row.fromState);
+    surchargeTable_->item(r + 1, 1)->setData(Qt::UserRole, int(row.from));
     surchargeTable_->item(r + 1, 2)->setText(FormatGermanNumber(row.value, 2, false));
-    surchargeTable_->item(r + 1, 3)->setData(Qt::UserRole, row.percentState);
+    surchargeTable_->item(r + 1, 3)->setData(Qt::UserRole, int(row.percent));
   }
   fillingSurcharges_ = false;
 }
 
 void TDocumentDaten::TakeSurcharges() {
   for (int r = 0; r < 4; ++r) {
-    projects::SurchargeRow& row = head_->surcharges[size_t(r)];
+    projects::Surcharge& row = head_->surcharges[size_t(r)];
     row.name = surchargeTable_->item(r + 1, 0)->text().left(20);
     double value = 0;
     if (ParseGermanNumber(surchargeTable_->item(r + 1, 2)->text(), &value)) row.value = value;
@@ -199,9 +199,9 @@ void TDocumentDaten::TakeSurcharges() {
 
 void TDocumentDaten::SurchargeClicked(int row, int column) {
   if (row < 1 || (column != 1 && column != 3)) return;
-  projects::SurchargeRow& r = head_->surcharges[size_t(row - 1)];
-  int& state = column == 1 ? r.fromState : r.percentState;
-  state = state == 0 ? 1 : 0;
+  projects::Surcharge& r = head_->surcharges[size_t(row - 1)];
+  bool& state = column == 1 ? r.from : r.percent;
+  state = !state;
   ShowSurcharges();
 }
 

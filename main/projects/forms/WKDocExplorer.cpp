@@ -362,7 +362,7 @@ void TDocExplorer::LoadOuterFields() {
 
   const projects::SurchargeTable table = data_->LoadSurcharges();
   for (int row = 0; row < 4; ++row) {
-    const projects::SurchargeEntry& entry = table[size_t(row)];
+    const projects::Surcharge& entry = table[size_t(row)];
     surcharges_->item(row, 0)->setText(entry.name);
     surcharges_->item(row, 1)->setCheckState(entry.from ? Qt::Checked : Qt::Unchecked);
     surcharges_->item(row, 2)->setText(QLocale().toString(entry.value, 'f', 3));
@@ -373,7 +373,7 @@ void TDocExplorer::LoadOuterFields() {
 projects::SurchargeTable TDocExplorer::SurchargesShown() const {
   projects::SurchargeTable table;
   for (int row = 0; row < 4; ++row) {
-    projects::SurchargeEntry& entry = table[size_t(row)];
+    projects::Surcharge& entry = table[size_t(row)];
     entry.name = surcharges_->item(row, 0)->text().left(20);
     entry.from = surcharges_->item(row, 1)->checkState() == Qt::Checked;
     bool ok = false;

@@ -50,7 +50,7 @@ class TWKSpinEdit;
 
 namespace projects {
 class ExplorerData;
-struct SurchargeEntry;
+struct Surcharge;
 }  // namespace projects
 
 class TPaymentTermsModel;
@@ -141,7 +141,7 @@ class TDocExplorer : public QDialog {
   void RefreshBillingAddress();
   void ApplyReadOnly();
   // The surcharge table as the cells show it.
-  std::array<projects::SurchargeEntry, 4> SurchargesShown() const;
+  std::array<projects::Surcharge, 4> SurchargesShown() const;
   void ShowError(const QString& text);
 
   TDocExplorerServices services_;

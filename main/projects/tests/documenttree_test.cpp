@@ -219,7 +219,7 @@ TEST_F(DocumentTreeTest, EnsuresAnOrderBeforeAnInvoice) {
     std::string counter;
   };
   const Case cases[] = {
-      {"Retry", {MessageAnswer::Ok}, true, "26/0102", "26/0102"},
+      {"Retry", {MessageAnswer::Retry}, true, "26/0102", "26/0102"},
       {"Cancel", {MessageAnswer::Cancel}, false, "", "26/0101"},
   };
   for (const Case& c : cases) {

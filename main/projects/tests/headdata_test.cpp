@@ -371,11 +371,11 @@ TEST_F(HeadDataTest, SurchargeStatesAreTheInverseOfTheStoredLogicals) {
   SetP("BWV2_ProzJN", true);
   head_->LoadSurcharges();
   EXPECT_EQ(head_->surcharges[0].name, QStringLiteral("Umlage"));
-  EXPECT_EQ(head_->surcharges[0].fromState, 0);
-  EXPECT_EQ(head_->surcharges[0].percentState, 1);
+  EXPECT_EQ(head_->surcharges[0].from, false);
+  EXPECT_EQ(head_->surcharges[0].percent, true);
   EXPECT_DOUBLE_EQ(head_->surcharges[0].value, 12.5);
-  EXPECT_EQ(head_->surcharges[1].fromState, 1);
-  EXPECT_EQ(head_->surcharges[1].percentState, 0);
+  EXPECT_EQ(head_->surcharges[1].from, true);
+  EXPECT_EQ(head_->surcharges[1].percent, false);
   head_->surcharges[3] = {QStringLiteral("Abzug"), 1, 3, 0};
   head_->StoreSurcharges();
   EXPECT_EQ(std::get<bool>(head_->Project().FieldValue("BWV4_VomBrutto")), false);
