@@ -240,6 +240,19 @@ int16_t ChangeKeys(RecordStore& store, const FileSpec& spec, uint32_t position,
   return status::kSuccess;
 }
 
+// True when every key of the file has the same bytes in both images.
+bool KeysUnchanged(const FileSpec& spec, std::string_view before, std::string_view after) {
+  std::string oldRaw, newRaw;
+  for (const KeySpec& key : spec.keys) {
+    oldRaw.clear();
+    newRaw.clear();
+    const bool oldFits = ExtractKey(key, before, &oldRaw);
+    const bool newFits = ExtractKey(key, after, &newRaw);
+    if (oldFits != newFits || oldRaw != newRaw) return false;
+  }
+  return true;
+}
+
 // The checks before a change of the cursor's record, and the key it stays on afterwards: the one
 // given, or its current one when the given number is negative.
 int16_t PrepareChange(Cursor& c, const Request& r, const KeySpec** currencyKey) {
@@ -336,6 +349,12 @@ int16_t Update(Cursor& c, Request& r) {
   RecordStore* store = StoreFor(c, true, &st);
   if (!store) return st;
   const bool held = HoldsStoredRecord(c, *store);
+  if (held && KeysUnchanged(c.file->spec, c.record, record)) {
+    st = store->RewriteRecord(c.position, record, c.record.size());
+    if (st != 0) return st;
+    FinishChange(c, r, currencyKey, std::move(record));
+    return status::kSuccess;
+  }
   st = RunAtomically(*store, [&]() -> int16_t {
     std::string stored;
     if (!held && store->ReadRecord(c.position, &stored) != 0) return status::kInvalidPositioning;

@@ -71,6 +71,10 @@ class RecordStore {
   // Stores a new record at a fresh position.
   virtual int16_t InsertRecord(std::string_view data, uint32_t* position) = 0;
   virtual int16_t UpdateRecord(uint32_t position, std::string_view data) = 0;
+  // A record's bytes replaced as an operation of its own (Begin ... Commit inside), for a change
+  // that moves no index entry; `storedSize` is the size the record has now. 0, or the status of
+  // the failure with nothing changed.
+  virtual int16_t RewriteRecord(uint32_t position, std::string_view data, uint64_t storedSize) = 0;
   virtual int16_t DeleteRecord(uint32_t position) = 0;
   virtual uint32_t RecordCount() = 0;
 

@@ -436,6 +436,7 @@ class SqliteStore final : public RecordStore {
   int16_t ReadRecord(uint32_t position, std::string* data) override;
   int16_t InsertRecord(std::string_view data, uint32_t* position) override;
   int16_t UpdateRecord(uint32_t position, std::string_view data) override;
+  int16_t RewriteRecord(uint32_t position, std::string_view data, uint64_t storedSize) override;
   int16_t DeleteRecord(uint32_t position) override;
   uint32_t RecordCount() override;
 
@@ -1097,6 +1098,25 @@ int16_t SqliteStore::UpdateRecord(uint32_t position, std::string_view data) {
     }
   }
   return DeleteTail(position, blocks);
+}
+
+// A record without a tail before and after is one UPDATE of its row. Inside a client transaction
+// that needs no savepoint: SQLite takes a failed statement back by itself, and an error that ends
+// the whole transaction is reported by the next operation and the transaction's end as before.
+int16_t SqliteStore::RewriteRecord(uint32_t position, std::string_view data, uint64_t storedSize) {
+  if (!client_.active || op_.active || BlockCount(storedSize) != 0 ||
+      BlockCount(data.size()) != 0) {
+    if (int16_t s = Begin()) return s;
+    int16_t s = UpdateRecord(position, data);
+    if (s == 0) s = Commit();
+    if (s != 0) Rollback();
+    return s;
+  }
+  Advance();
+  if (readOnly_) return status::kAccessDenied;
+  if (sqlite3_get_autocommit(db())) return status::kIoError;  // the transaction is gone
+  if (position == 0 || position > kMaxPosition) return status::kInvalidRecordAddress;
+  return WriteHead(position, data.size(), data);
 }
 
 int16_t SqliteStore::DeleteRecord(uint32_t position) {

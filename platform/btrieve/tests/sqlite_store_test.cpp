@@ -860,7 +860,9 @@ TEST_F(SqliteStoreTest, AppendsBuildALargeRecordInLinearWork) {
   }
   // The journal and its checkpoints write each byte a few times over (about 6 here); a rewrite of
   // the record per step would write it about 200 times.
-  if (before >= 0) EXPECT_LT(BytesWritten() - before, 40LL * whole.size());
+  if (before >= 0) {
+    EXPECT_LT(BytesWritten() - before, 40LL * whole.size());
+  }
 
   std::string read, part;
   for (uint64_t at = 0;; at += 12288) {
@@ -1183,6 +1185,45 @@ TEST_F(SqliteStoreTest, ClientTransactionRollsBackFailedOperationsAndAborts) {
   EXPECT_EQ(b->RecordCount(), 4u);
   EXPECT_EQ(b->ReadRecord(5, &data), status::kInvalidRecordAddress);
   EXPECT_EQ(InsertRecords(*b, 1), (std::vector<uint32_t>{5}));
+}
+
+// A rewrite inside a client transaction: the one statement that changes a small record, or the
+// whole operation for a record with a tail before or after; a failed one changes nothing, and the
+// transaction's end keeps or drops the rewrites with everything else.
+TEST_F(SqliteStoreTest, RewriteRecordInsideAClientTransaction) {
+  const std::string large = Bytes(200000, 7);
+  for (bool commit : {true, false}) {
+    SCOPED_TRACE(commit ? "End" : "Abort");
+    path_ = (dir_ / (commit ? "RE.DAT" : "RA.DAT")).string();
+    CreateFile();
+    auto a = OpenStore();
+    InsertRecords(*a, 3);
+    ASSERT_EQ(a->Begin(), 0);
+    ASSERT_EQ(a->UpdateRecord(3, large), 0);
+    ASSERT_EQ(a->Commit(), 0);
+
+    ASSERT_EQ(a->BeginTransaction(), 0);
+    EXPECT_EQ(a->RewriteRecord(1, "small", 4), 0);
+    EXPECT_EQ(a->RewriteRecord(2, large, 4), 0);
+    EXPECT_EQ(a->RewriteRecord(3, "cut", large.size()), 0);
+    EXPECT_EQ(a->RewriteRecord(9, "none", 4), status::kInvalidRecordAddress);
+    const std::vector<std::string> now = {"small", large, "cut"};
+    std::string data;
+    for (uint32_t pos = 1; pos <= 3; ++pos) {
+      ASSERT_EQ(a->ReadRecord(pos, &data), 0) << pos;
+      EXPECT_EQ(data, now[pos - 1]) << pos;
+    }
+    ASSERT_EQ(commit ? a->EndTransaction() : a->AbortTransaction(), 0);
+
+    auto b = OpenStore();
+    const std::vector<std::string> after =
+        commit ? now : std::vector<std::string>{"rec1", "rec2", large};
+    for (uint32_t pos = 1; pos <= 3; ++pos) {
+      ASSERT_EQ(b->ReadRecord(pos, &data), 0) << pos;
+      EXPECT_EQ(data, after[pos - 1]) << pos;
+    }
+    EXPECT_EQ(b->ReadRecord(9, &data), status::kInvalidRecordAddress);
+  }
 }
 
 // Another connection's change waits a little for the client transaction, then answers 85 (the
