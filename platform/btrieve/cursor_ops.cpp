@@ -62,6 +62,7 @@ void Land(Cursor& c, uint32_t position, std::string&& record, int keyNumber,
   c.encodedKey = std::move(encodedKey);
   c.readFrom = from;
   c.readGeneration = from ? from->Generation() : 0;
+  c.readSerial = from ? from->LastReadSerial() : 0;
 }
 
 // Inside a client transaction the store holds the file's write lock from its beginning, so no
@@ -70,6 +71,19 @@ void Land(Cursor& c, uint32_t position, std::string&& record, int keyNumber,
 // moves with both), the cursor's image is the stored record.
 bool HoldsStoredRecord(const Cursor& c, const RecordStore& store) {
   return c.readFrom == &store && store.InTransaction() && store.Generation() == c.readGeneration;
+}
+
+// The cursor's record as the store holds it now, into *out; false when it is gone. Its image
+// serves when nothing can have changed since the read that gave it: no write through the store and
+// no commit by anyone (the wal-index header); a fresh read costs a read transaction.
+bool CurrentRecord(const Cursor& c, RecordStore& store, std::string* out) {
+  if (HoldsStoredRecord(c, store) ||
+      (c.readFrom == &store && store.Generation() == c.readGeneration &&
+       store.UnchangedSinceRead(c.readSerial))) {
+    *out = c.record;
+    return true;
+  }
+  return store.ReadRecord(c.position, out) == status::kSuccess;
 }
 
 // The reference point of the cursor on `key`: its record's key, whether or not the record
@@ -693,13 +707,14 @@ int16_t Extended(Cursor& c, Request& r) {
   std::string encoded = key ? ReferenceKey(c, *key) : std::string();
   uint32_t rejected = 0;
   bool first = true;
+  uint64_t recordSerial = 0;  // the store's read call that gave `record`
   int16_t result = status::kSuccess;
   for (;;) {
     uint32_t nextPosition = 0;
     std::string nextRecord;
     IndexEntry entry;
     if (first && request.startWithCurrent && c.place == Place::kOnRecord &&
-        store->ReadRecord(c.position, &nextRecord) == status::kSuccess) {
+        CurrentRecord(c, *store, &nextRecord)) {
       nextPosition = c.position;
       if (key) entry.key = encoded;
     } else if (key) {
@@ -726,6 +741,7 @@ int16_t Extended(Cursor& c, Request& r) {
       const bool whole = answer.Add(nextPosition, nextRecord);
       position = nextPosition;
       record = std::move(nextRecord);
+      recordSerial = store->LastReadSerial();
       if (key) encoded = std::move(entry.key);
       examinedAny = true;
       if (!whole) {
@@ -736,6 +752,7 @@ int16_t Extended(Cursor& c, Request& r) {
     } else {
       position = nextPosition;
       record = std::move(nextRecord);
+      recordSerial = store->LastReadSerial();
       if (key) encoded = std::move(entry.key);
       examinedAny = true;
       if (request.maxReject != 0 && ++rejected >= request.maxReject) {
@@ -750,6 +767,8 @@ int16_t Extended(Cursor& c, Request& r) {
   if (examinedAny) {
     if (key) PutKey(r, *key, record);
     Land(c, position, std::move(record), key ? key->number : -1, std::move(encoded), store);
+    // After a later read (the end, a locked record) the stamp no longer matches: read again.
+    c.readSerial = recordSerial;
   }
   return result;
 }

@@ -87,6 +87,7 @@ struct Cursor {
   // when the image is a part of the record or was not read.
   const RecordStore* readFrom = nullptr;
   uint64_t readGeneration = 0;
+  uint64_t readSerial = 0;  // the store's read call that gave `record`
 };
 
 struct Request {

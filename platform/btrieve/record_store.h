@@ -93,6 +93,10 @@ class RecordStore {
   // True when nothing can have changed since this store's last read call returned: no write
   // through this store and no commit by any connection since. False when that cannot be known.
   virtual bool UnchangedSinceRead() = 0;
+  // Tells this store's read calls apart: the number of the last one. UnchangedSinceRead(serial)
+  // is UnchangedSinceRead() while that call is still the store's last read call.
+  virtual uint64_t LastReadSerial() const = 0;
+  virtual bool UnchangedSinceRead(uint64_t serial) = 0;
   // Moves on with every change through this store and every transaction boundary; never the same
   // for two stores of the process. Equal values: nothing was written through the store between.
   virtual uint64_t Generation() const = 0;

@@ -445,6 +445,10 @@ class SqliteStore final : public RecordStore {
   int16_t WriteRecordPart(uint32_t position, uint64_t offset, std::string_view bytes) override;
   int16_t TruncateRecord(uint32_t position, uint64_t size) override;
   bool UnchangedSinceRead() override;
+  uint64_t LastReadSerial() const override { return lastRead_.serial; }
+  bool UnchangedSinceRead(uint64_t serial) override {
+    return serial != 0 && serial == lastRead_.serial && UnchangedSinceRead();
+  }
   uint64_t Generation() const override { return generation_; }
 
   int16_t IndexAdd(int key, std::string_view encoded, uint32_t position) override;
@@ -495,6 +499,7 @@ class SqliteStore final : public RecordStore {
     bool valid = false;
     uint64_t generation = 0;
     WalHeader header;
+    uint64_t serial = 0;  // counts the store's read calls
   };
 
   // Notes a read call as it returns. The header is taken before the read and checked after it:
@@ -555,7 +560,7 @@ class SqliteStore final : public RecordStore {
   bool RowsCurrent(const ReadAhead& ahead);
   int64_t CountQuery(sqlite3_stmt* stmt, std::string_view encoded, bool bindKey, int64_t value);
   void NoteRead(bool valid, const WalHeader& header) {
-    lastRead_ = LastRead{valid, generation_, header};
+    lastRead_ = LastRead{valid, generation_, header, lastRead_.serial + 1};
   }
 
   // A record from the size and head in columns sizeCol, sizeCol + 1 of `run`, and its tail.

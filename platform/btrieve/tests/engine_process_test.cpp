@@ -214,6 +214,16 @@ struct SeeCase {
   std::string expected;  // what that call reads
 };
 
+// Get Next Extended from the cursor's record on ("UC"), one whole record, and its answer.
+std::string OneRecordFromCurrent() {
+  std::string b = LE16(16) + "UC" + LE16(0) + LE16(0) + LE16(1) + LE16(1) + LE16(kLength) + LE16(0);
+  b.resize(4096, '\0');
+  return b;
+}
+std::string OneRecordAnswer(uint32_t position, const std::string& record) {
+  return LE16(1) + LE16(static_cast<uint16_t>(record.size())) + LE32(position) + record;
+}
+
 int16_t Walk(Client& c, uint16_t first, uint16_t next, int steps) {
   int16_t st = c.Get(first, 0);
   for (int i = 0; i < steps && st == 0; ++i) st = c.Get(next, 0);
@@ -258,6 +268,11 @@ TEST(EngineProcessVisibility, AnOpenCursorSeesTheOtherProcessAtItsNextCall) {
        IdNameRecord(50, "B")},
       {"Step Previous, delete", stepBack, Change::kDelete, 50, op::kStepPrevious, none, 0,
        IdNameRecord(40)},
+      // The cursor's own record, which it read before the change.
+      {"Extended from the current record, update", onward, Change::kUpdate, 30,
+       op::kGetNextExtended, none, 0, OneRecordAnswer(3, IdNameRecord(30, "B"))},
+      {"Extended from the current record, delete", onward, Change::kDelete, 30,
+       op::kGetNextExtended, none, 0, OneRecordAnswer(4, IdNameRecord(40))},
   };
   for (const SeeCase& t : cases) {
     SCOPED_TRACE(t.name);
@@ -280,9 +295,15 @@ TEST(EngineProcessVisibility, AnOpenCursorSeesTheOtherProcessAtItsNextCall) {
         ASSERT_EQ(b.Call(0, op::kDelete, "", "", 0).status, 0);
       }
     }
-    EXPECT_EQ(a.Get(t.next, 0, t.nextKey), t.status);
-    if (t.status == 0) {
-      EXPECT_EQ(a.data(), t.expected);
+    if (t.next == op::kGetNextExtended) {
+      std::string data = OneRecordFromCurrent(), key;
+      EXPECT_EQ(a.Call(t.next, &data, &key, 0), t.status);
+      EXPECT_EQ(data, t.expected);
+    } else {
+      EXPECT_EQ(a.Get(t.next, 0, t.nextKey), t.status);
+      if (t.status == 0) {
+        EXPECT_EQ(a.data(), t.expected);
+      }
     }
   }
 }
