@@ -72,8 +72,10 @@ void SelectKey(TBTRVTable& journal, int number) {
 int16_t BookEntries(TBTRVTable& journal, const std::string& account, int year, Sums& sums) {
   journal.SetFiltered(false);
   ApplyExactFilter(journal, ExactFilter("DebKonto", account));
+  // Switching the filter on has read the first entry already; reading it again costs two calls.
+  if (!journal.Bof()) journal.First();
   int16_t failed = 0;
-  for (journal.First(); !journal.Eof(); journal.Next()) {
+  for (; !journal.Eof(); journal.Next()) {
     TField* value = journal.FieldByName("Warenwert");
     if (!value->IsNull()) {
       const uint32_t date = uint32_t(journal.FieldByName("DruckDatum")->AsInteger());
