@@ -219,6 +219,17 @@ int16_t RunAtomically(RecordStore& store, Body&& body) {
   return st;
 }
 
+// The key's raw bytes in both images into *oldRaw and *newRaw; true when they are the same, and
+// then they encode alike.
+bool SameKeyBytes(const KeySpec& key, std::string_view before, std::string_view after,
+                  std::string* oldRaw, std::string* newRaw) {
+  oldRaw->clear();
+  newRaw->clear();
+  const bool oldFits = ExtractKey(key, before, oldRaw);
+  const bool newFits = ExtractKey(key, after, newRaw);
+  return oldFits == newFits && *oldRaw == *newRaw;
+}
+
 // Brings every index from a record's old image to its new one (the fixed parts suffice), with the
 // key rules: 10 for a changed key that may not change, 5 for a duplicate. Nothing is written
 // unless every rule holds.
@@ -232,10 +243,8 @@ int16_t ChangeKeys(RecordStore& store, const FileSpec& spec, uint32_t position,
   std::vector<KeyChange> changes;
   for (const KeySpec& key : spec.keys) {
     std::string oldRaw, newRaw;
-    const bool oldFits = ExtractKey(key, before, &oldRaw);
-    const bool newFits = ExtractKey(key, after, &newRaw);
-    // The same raw bytes encode alike: most updates leave every key as it was.
-    if (oldFits == newFits && oldRaw == newRaw) continue;
+    // Most updates leave every key as it was.
+    if (SameKeyBytes(key, before, after, &oldRaw, &newRaw)) continue;
     KeyChange ch{key.number, false, false, {}, {}};
     ch.hadOld = EncodeRecordKey(spec, key, before, &ch.oldKey);
     ch.hasNew = EncodeRecordKey(spec, key, after, &ch.newKey);
@@ -257,13 +266,8 @@ int16_t ChangeKeys(RecordStore& store, const FileSpec& spec, uint32_t position,
 // True when every key of the file has the same bytes in both images.
 bool KeysUnchanged(const FileSpec& spec, std::string_view before, std::string_view after) {
   std::string oldRaw, newRaw;
-  for (const KeySpec& key : spec.keys) {
-    oldRaw.clear();
-    newRaw.clear();
-    const bool oldFits = ExtractKey(key, before, &oldRaw);
-    const bool newFits = ExtractKey(key, after, &newRaw);
-    if (oldFits != newFits || oldRaw != newRaw) return false;
-  }
+  for (const KeySpec& key : spec.keys)
+    if (!SameKeyBytes(key, before, after, &oldRaw, &newRaw)) return false;
   return true;
 }
 
