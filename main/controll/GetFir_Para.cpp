@@ -186,6 +186,7 @@ void ConvertFirmSettings(const TFirmRecordText& record, TFirmSettings& s) {
   s.Mit_PreisEinh = flag("Mit_PreisEinh");
   s.MitLip = text("OhneLip") == QLatin1String("False");
   s.StlPreis_in_Pos = flag("StlPreis_in_Pos");
+  s.Geraet_Min = flag("Geraet_Min");
   s.Sicherung = flag("Sicherung");
   s.MasOverwrite = text("notMASOverWrite") == QLatin1String("False");
   s.TR_Mengen = flag("TR_Mengen");

@@ -46,6 +46,7 @@ struct TFirmSettings {
   bool Mit_PreisEinh = false;
   bool MitLip = false;  // OhneLip holds "False"
   bool StlPreis_in_Pos = false;
+  bool Geraet_Min = false;  // device rates per minute
   bool Sicherung = false;
   bool MasOverwrite = false;  // notMASOverWrite holds "False"
   bool TR_Mengen = false;
