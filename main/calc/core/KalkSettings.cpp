@@ -15,6 +15,7 @@ KalkSettings KalkSettings::FromFirm(const TFirmSettings& firm) {
   s.TR_Mengen = firm.TR_Mengen;
   s.Kupferinkl = firm.Kupferinkl;
   s.DEL1 = firm.DEL1;
+  s.Euro = firm.Euro;
   return s;
 }
 

@@ -16,6 +16,7 @@ struct KalkSettings {
   bool TR_Mengen = false;        // partial invoices hold their own quantities, not cumulative ones
   bool Kupferinkl = false;       // calculated purchase prices include the copper surcharge
   double DEL1 = 0;               // the firm's copper quote
+  bool Euro = false;             // amounts are in euro (handed to the supplier prices)
 
   // The calculation's settings out of the firm-parameter reader's.
   static KalkSettings FromFirm(const TFirmSettings& firm);

@@ -168,6 +168,9 @@ class TPos_Kalk : public calc::KalkState {
   void WriteCalcBlock(TVAccess& pos, const TPosKalkRecord& block);
 
  private:
+  // The calculation block, its unit only withUnit.
+  void WriteBlock(TVAccess& pos, const TPosKalkRecord& block, bool withUnit);
+
   calc::KalkSettings settings_;
   calc::SupplierPrices* prices_;
 };
