@@ -19,6 +19,7 @@ namespace {
 
 using percent_test::PercentFixture;
 using percent_test::Row;
+using percent_test::Stored;
 
 // ---- The partial quantity
 
@@ -202,6 +203,114 @@ TEST_F(PercentBaseTest, PartialInvoiceBillsThePartialQuantity) {
     const calc::PartialInvoice partial{c.number, c.cumulative};
     EXPECT_NEAR(Base(Range("1", "2"), 0, &partial), c.expected, 1e-9)
         << c.number << " " << c.cumulative;
+  }
+}
+
+// ---- The engine's walk
+
+class PercentPositionTest : public PercentFixture {
+ protected:
+  // A percentage position of range from..to, its price and total stale.
+  Row Percent(const char* posNr, const char* from, const char* to) {
+    return {posNr,
+            555,
+            10,
+            {{"EM", std::string("%")},
+             {"VP_LOSNR", std::string("01")},
+             {"VP_TITELNR", std::string("1")},
+             {"VP_POSNR", std::string(from)},
+             {"BP_LOSNR", std::string("01")},
+             {"BP_TITELNR", std::string("1")},
+             {"BP_POSNR", std::string(to)},
+             {"GESAMT", 5000.0}}};
+  }
+
+  calc::KalkSettings settings_;
+};
+
+TEST_F(PercentPositionTest, PricesEachRecordAfreshAndStoresNothing) {
+  // Stored totals that do not fit their prices must not enter; the position itself (stale total
+  // 5000) counts nothing; the nested percentage position is priced as 12,50 % of 8 = 1,00.
+  const std::vector<uint32_t> at =
+      WriteChain({{"1", 10, 2, {{"GESAMT", 999.0}}},                             // 20
+                  Percent("2", "1", "4"),                                        // itself
+                  {"3", 12.5, 8, {{"EM", std::string("%")}, {"GESAMT", 77.0}}},  // 1,00
+                  {"4",
+                   0,
+                   1.5,
+                   {{"FESTON1", std::string("False")},
+                    {"NETTO21", 10.0},
+                    {"FAKTOR21", 1.2},
+                    {"GESAMT", 0.0}}},  // 12 x 1,5
+                  {"5", 100, 1}});      // after the end
+  ReadAt(at[1]);
+  TPos_Kalk kalk(settings_);
+  kalk.CalcPercentPosition(*fkt_, *pos_, 1, false);
+  EXPECT_DOUBLE_EQ(Real("PREIS1"), Stored(39));
+  EXPECT_DOUBLE_EQ(Real("PREIS2"), 0);
+  EXPECT_DOUBLE_EQ(Real("GESAMT"), 5000);  // the caller runs the total
+  EXPECT_EQ(pos_->Position(), at[1]);
+
+  // The walked records were priced in another buffer and not stored.
+  ReadAt(at[0]);
+  EXPECT_DOUBLE_EQ(Real("GESAMT"), 999);
+  ReadAt(at[2]);
+  EXPECT_DOUBLE_EQ(Real("GESAMT"), 77);
+
+  ReadAt(at[1]);
+  EXPECT_THROW(kalk.CalcPercentPosition(*fkt_, *pos_, 4, false), std::invalid_argument);
+}
+
+TEST_F(PercentPositionTest, TheCallersChangesStay) {
+  const std::vector<uint32_t> at =
+      WriteChain({{"1", 10, 1}, {"2", 20, 1}, {"3", 40, 1}, Percent("9", "", "3")});
+  ReadAt(at[3]);
+  TPos_Kalk kalk(settings_);
+  // Without a start number nothing happens.
+  kalk.CalcPercentPosition(*fkt_, *pos_, 1, false);
+  EXPECT_DOUBLE_EQ(Real("PREIS1"), 555);
+
+  // Changes not posted: the range is read from the buffer, and the other fields stay.
+  pos_->SetFieldValue("VP_POSNR", std::string("2"));
+  pos_->SetFieldValue("POSBEZ1", std::string("geändert"));
+  pos_->SetFieldValue("MENGE01", 7.0);
+  kalk.CalcPercentPosition(*fkt_, *pos_, 1, false);
+  EXPECT_DOUBLE_EQ(Real("PREIS1"), 60);
+  EXPECT_EQ(pos_->FieldText("POSBEZ1"), "geändert");
+  EXPECT_DOUBLE_EQ(Real("MENGE01"), 7);
+  EXPECT_EQ(pos_->Position(), at[3]);
+  // Nothing was posted.
+  ReadAt(at[3]);
+  EXPECT_DOUBLE_EQ(Real("PREIS1"), 555);
+  EXPECT_EQ(pos_->FieldText("VP_POSNR"), "");
+}
+
+TEST_F(PercentPositionTest, PartialInvoiceFromTheProject) {
+  // Invoice 3 of a position at 10,00 with Menge01 9, Menge02 1, Menge03 2, and a nested
+  // percentage position of 4 % of 50 = 2,00 that counts its total in every case.
+  const std::vector<uint32_t> at = WriteChain({{"1", 10, 9, {{"MENGE02", 1.0}, {"MENGE03", 2.0}}},
+                                               {"2", 50, 4, {{"EM", std::string("%")}}},
+                                               Percent("3", "1", "2")});
+  struct Case {
+    bool partial;
+    const char* vob;
+    bool trMengen;
+    double expected;
+  };
+  const Case cases[] = {
+      {false, "True", false, 92},  // the offer quantity
+      {true, "True", false, 32},   // cumulative: (1 + 2) x 10
+      {true, "True", true, 22},    // the firm bills each invoice's own quantity
+      {true, "False", false, 22},  // no cumulative invoices
+  };
+  fkt_->SetFieldValue("TRECHNR", int64_t(3));
+  for (const Case& c : cases) {
+    fkt_->SetFieldValue("VOB_RECHN", std::string(c.vob));
+    settings_.TR_Mengen = c.trMengen;
+    TPos_Kalk kalk(settings_);
+    ReadAt(at[2]);
+    kalk.CalcPercentPosition(*fkt_, *pos_, 1, c.partial);
+    EXPECT_DOUBLE_EQ(Real("PREIS1"), c.expected) << c.partial << c.vob << c.trMengen;
   }
 }
 
