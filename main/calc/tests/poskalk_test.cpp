@@ -1,0 +1,269 @@
+// The position engine on the real engine's files: the position total through record views and
+// through table-layer datasets (one table of cases, both ways, and where they part), and the
+// take-over of each kind of catalogue item.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "CalcFixture.h"
+#include "calc/core/PosKalk.h"
+#include "calc/core/PosKalkBtrv.h"
+
+namespace {
+
+using calc_test::Fields;
+using calc_test::Stored;
+
+std::string F(const char* base, int level) {
+  return base + std::to_string(level);
+}
+std::string F(const char* base, int kind, int level) {
+  return base + std::to_string(kind) + std::to_string(level);
+}
+
+// A position on level: 2 pieces, wage 30 minutes at 40 an hour (20,00), material 10 at factor
+// 1,2 (12,00), outside service 5, device 2, other 1: price 40, cost 38, total 80.
+Fields BasePosition(int level) {
+  Fields f = {{"EM", std::string("Stk")},
+              {"MENGE01", 2.0},
+              {"STATDR", int64_t(0)},
+              {F("PREIS", level), 99.0},
+              {F("STDLOHN", level), 40.0},
+              {F("ZEIT", 1, level), 30.0},
+              {F("KALKON", level), std::string("True")},
+              {F("NETTO", 1, level), 7.0},
+              {F("NETTO", 2, level), 10.0},
+              {F("NETTO", 3, level), 5.0},
+              {F("NETTO", 4, level), 2.0},
+              {F("NETTO", 5, level), 1.0},
+              {F("NETTO", 6, level), 7.0},
+              {F("ZEIT", 2, level), 3.0}};
+  for (int k = 1; k <= 5; ++k) f.push_back({F("FAKTOR", k, level), k == 2 ? 1.2 : 1.0});
+  return f;
+}
+
+struct TotalCase {
+  const char* name;
+  Fields position;  // over BasePosition(level)
+  Fields project;   // over no overheads and no multipliers
+  int level;
+  double preis, epreis, gesamt;
+  std::optional<double> netto1 = std::nullopt, zeit2 = std::nullopt, netto6 = std::nullopt;
+  // Where the dataset, read without masks, gives another price or total.
+  std::optional<double> datasetPreis = std::nullopt, datasetGesamt = std::nullopt;
+};
+
+class PosTotalTest : public calc_test::CalcFixture {
+ protected:
+  void ResetProject(const Fields& fields) {
+    Fields f = {{"GEMKOSTEN", 0.0}, {"GEMKOSTENDM", 0.0}, {"TRECHNR", int64_t(3)}};
+    for (int k = 1; k <= 5; ++k)
+      for (int l = 1; l <= 3; ++l) f.push_back({F("MULTIPL", k, l), 0.0});
+    f.insert(f.end(), fields.begin(), fields.end());
+    SetProject(f);
+  }
+  Fields PositionOf(const TotalCase& c) {
+    Fields f = BasePosition(c.level);
+    f.insert(f.end(), c.position.begin(), c.position.end());
+    return f;
+  }
+
+  void CheckView(const TotalCase& c) {
+    SCOPED_TRACE("view");
+    SetPosition("1", PositionOf(c));
+    TPos_Kalk kalk(settings_);
+    kalk.CalcPosTotal(*fkt_, *pos_, c.level);
+    EXPECT_NEAR(Real(*pos_, F("PREIS", c.level)), Stored(c.preis), 1e-9);
+    EXPECT_NEAR(Real(*pos_, "EPREIS"), Stored(c.epreis), 1e-9);
+    EXPECT_NEAR(Real(*pos_, "GESAMT"), Stored(c.gesamt), 1e-9);
+    EXPECT_NEAR(kalk.ErgGesamt, c.gesamt, 1e-9);
+    CheckPaths(c, [&](const std::string& field) { return Real(*pos_, field); });
+  }
+
+  void CheckDataset(const TotalCase& c, int number) {
+    SCOPED_TRACE("dataset");
+    const std::string posNr = std::to_string(100 + number);
+    AddPosition(posNr, PositionOf(c));
+    auto project = Dataset("FKT_Table");
+    auto chain = Dataset("POS_Table");
+    project->First();
+    const std::string key =
+        TControllKeys::JustifyKey(QString::fromStdString(posNr), 10).toStdString();
+    for (chain->First(); !chain->Eof(); chain->Next())
+      if (chain->FieldByName("POSNR")->AsString() == key) break;
+    ASSERT_FALSE(chain->Eof());
+    chain->Edit();
+    TPos_Kalk_Btrv kalk;
+    kalk.CalcPosTotal(*project, *chain, c.level);
+    auto real = [&](const std::string& field) { return chain->FieldByName(field)->AsFloat(); };
+    EXPECT_NEAR(real(F("PREIS", c.level)), Stored(c.datasetPreis.value_or(c.preis)), 1e-9);
+    EXPECT_NEAR(real("EPREIS"), Stored(c.epreis), 1e-9);
+    EXPECT_NEAR(real("GESAMT"), Stored(c.datasetGesamt.value_or(c.gesamt)), 1e-9);
+    CheckPaths(c, real);
+    chain->Cancel();
+  }
+
+  template <typename Read>
+  void CheckPaths(const TotalCase& c, Read read) {
+    if (c.netto1) {
+      EXPECT_NEAR(read(F("NETTO", 1, c.level)), Stored(*c.netto1), 1e-9);
+    }
+    if (c.zeit2) {
+      EXPECT_NEAR(read(F("ZEIT", 2, c.level)), Stored(*c.zeit2), 1e-6);
+    }
+    if (c.netto6) {
+      EXPECT_NEAR(read(F("NETTO", 6, c.level)), Stored(*c.netto6), 1e-9);
+    }
+  }
+};
+
+TEST_F(PosTotalTest, BothAdaptersPriceTheCases) {
+  std::vector<TotalCase> cases;
+  // Print statuses: 1, 10 and others carry no price; 6 prices the material alone.
+  for (int s = 0; s <= 11; ++s) {
+    const bool priced = s == 0 || (s >= 2 && s <= 9);
+    const double preis = !priced ? 0 : s == 6 ? 12 : 40;
+    cases.push_back({"status",
+                     {{"STATDR", int64_t(s)}},
+                     {},
+                     1,
+                     preis,
+                     priced ? 38.0 : 0.0,
+                     preis * 2,
+                     priced ? std::optional<double>(20) : std::optional<double>(7)});
+  }
+  const TotalCase more[] = {
+      {"percent",
+       {{"EM", std::string("%")}, {"PREIS1", 12.5}, {"MENGE01", 8.0}},
+       {},
+       1,
+       12.5,
+       0,
+       1.00,
+       7.0},
+      {"percent Z is a unit like others", {{"EM", std::string("%Z")}}, {}, 1, 40, 38, 80, 20.0},
+      {"fixed price",
+       {{"FESTON1", std::string("True")}, {"PREIS1", 100.0}},
+       {},
+       1,
+       100,
+       38,
+       200,
+       20.0,
+       120.0,
+       0.0},
+      // The wage share is divided by the wage factor; a factor 0 counts 1 there.
+      {"fixed price, wage factor 2",
+       {{"FESTON1", std::string("True")}, {"PREIS1", 100.0}, {"FAKTOR11", 2.0}},
+       {},
+       1,
+       100,
+       38,
+       200,
+       20.0,
+       60.0},
+      {"fixed price, wage factor 0",
+       {{"FESTON1", std::string("True")}, {"PREIS1", 100.0}, {"FAKTOR11", 0.0}},
+       {},
+       1,
+       100,
+       38,
+       200,
+       20.0,
+       120.0},
+      {"fixed price with a time",
+       {{"FESTON1", std::string("True")}, {"PREIS1", 50.5}},
+       {},
+       1,
+       50.5,
+       38,
+       101,
+       20.0,
+       (50.5 - 20) * 60 / 40},
+      {"factor 0 drops its kind", {{"FAKTOR31", 0.0}}, {}, 1, 35, 38, 70},
+      {"multiplier 0 counts 1", {}, {{"MULTIPL21", 0.0}}, 1, 40, 38, 80},
+      {"multiplier 0,000001 counts 1", {}, {{"MULTIPL21", 0.000001}}, 1, 40, 38, 80},
+      {"multiplier 0,00002 counts", {}, {{"MULTIPL21", 0.00002}}, 1, 28, 38, 56},
+      {"multiplier 2", {}, {{"MULTIPL21", 2.0}}, 1, 52, 38, 104},
+      {"factor above the range counts 1", {{"FAKTOR51", 100000.0}}, {}, 1, 40, 38, 80},
+      {"factor below the range counts 1", {{"FAKTOR51", -10000.0}}, {}, 1, 40, 38, 80},
+      {"factor at the top", {{"FAKTOR51", 99999.0}}, {}, 1, 39 + 99999.0, 38, 2 * (39 + 99999.0)},
+      {"factor at the bottom", {{"FAKTOR51", -9999.0}}, {}, 1, 39 - 9999.0, 38, 2 * (39 - 9999.0)},
+      {"no wage rate, calculated", {{"STDLOHN1", 0.0}, {"NETTO11", 15.0}}, {}, 1, 20, 18, 40, 0.0},
+      // Without calculation the stored wage cost stays, wage rate or not.
+      {"no wage rate, not calculated",
+       {{"STDLOHN1", 0.0}, {"NETTO11", 15.0}, {"KALKON1", std::string("False")}},
+       {},
+       1,
+       35,
+       33,
+       70,
+       15.0},
+      {"wage rate, not calculated",
+       {{"NETTO11", 15.0}, {"KALKON1", std::string("False")}},
+       {},
+       1,
+       35,
+       33,
+       70,
+       15.0},
+      {"calculated without a time", {{"ZEIT11", 0.0}}, {}, 1, 20, 18, 40, 0.0},
+      {"overheads", {}, {{"GEMKOSTEN", 10.0}, {"GEMKOSTENDM", 6.0}}, 1, 45, 43, 90, 25.0},
+      {"level 2", {}, {{"MULTIPL22", 2.0}, {"MULTIPL21", 3.0}}, 2, 52, 38, 104, 20.0},
+      {"level 3", {}, {{"GEMKOSTEN", 50.0}}, 3, 50, 48, 100, 30.0},
+      // A quantity of 4 decimals is cut to 3 by the view before the unit's rounding: 1,235 -> 1,24
+      // against 1,2345 -> 1,23.
+      {"quantity of 4 decimals",
+       {{"MENGE01", 1.2345}},
+       {},
+       1,
+       40,
+       38,
+       49.60,
+       20.0,
+       std::nullopt,
+       std::nullopt,
+       40.0,
+       49.20},
+      {"quantity of 4 decimals in kg",
+       {{"MENGE01", 1.2345}, {"EM", std::string("kg")}},
+       {},
+       1,
+       40,
+       38,
+       49.40,
+       20.0},
+      // A factor of 7 decimals is cut to 6 by the view.
+      {"factor of 7 decimals",
+       {{"NETTO21", 100000.0}, {"FAKTOR21", 1.0000004}},
+       {},
+       1,
+       100028,
+       100028,
+       200056,
+       20.0,
+       std::nullopt,
+       std::nullopt,
+       100028.04,
+       200056.08},
+  };
+  cases.insert(cases.end(), std::begin(more), std::end(more));
+  int number = 0;
+  for (const TotalCase& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " " + std::to_string(number));
+    ResetProject(c.project);
+    CheckView(c);
+    CheckDataset(c, number++);
+  }
+}
+
+TEST_F(PosTotalTest, ALevelOutsideOneToThreeIsRefused) {
+  SetPosition("1", BasePosition(1));
+  TPos_Kalk kalk(settings_);
+  for (int level : {0, 4})
+    EXPECT_THROW(kalk.CalcPosTotal(*fkt_, *pos_, level), std::invalid_argument);
+  EXPECT_NEAR(Real(*pos_, "PREIS1"), 99, 1e-9);
+}
+
+}  // namespace
