@@ -304,6 +304,13 @@ TEST_F(HandOverTest, ANumberAnotherProjectHoldsIsRefusedBeforeAnythingIsWritten)
     EXPECT_EQ(Stored(mine, c.field), QString());
     EXPECT_EQ(StoredFirm(c.counter), QStringLiteral("N-4"));
   }
+  // The project's own number is no duplicate.
+  messages_->Clear();
+  Load(QStringLiteral("M3"), {{"AUFTRAGSNR", std::string("N-9")}}, HandOverMode::Invoice);
+  hand_->HeaderClick(HandOverState::Order);
+  EXPECT_TRUE(hand_->CheckNumberUnique());
+  EXPECT_TRUE(hand_->Save().close);
+  EXPECT_EQ(Shown(), QStringList());
 }
 
 TEST_F(HandOverTest, SavingAnOrderWritesTheRecordTheKeyAndOnlyItsOwnCounter) {
