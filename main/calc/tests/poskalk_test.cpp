@@ -267,3 +267,317 @@ TEST_F(PosTotalTest, ALevelOutsideOneToThreeIsRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+struct TakeCase {
+  const char* name;
+  char kind;
+  Fields item;      // the catalogue record
+  Fields project;   // over no fixed prices, factors 1, no overheads, print status 0
+  Fields position;  // over an empty position
+  calc::KalkSettings settings;
+  Fields expected;  // numbers near their stored value, texts as the view reads them
+};
+
+calc::KalkSettings With(bool calc::KalkSettings::*flag) {
+  calc::KalkSettings s;
+  s.*flag = true;
+  return s;
+}
+
+class TakeOverTest : public calc_test::CalcFixture {
+ protected:
+  void ResetProject(const Fields& fields) {
+    Fields f = {{"GEMKOSTEN", 0.0}, {"GEMKOSTENDM", 0.0}, {"DRSTAT", int64_t(0)}};
+    for (int l = 1; l <= 3; ++l) {
+      f.push_back({F("FESTON", l), std::string("False")});
+      f.push_back({F("FESTGR", l), int64_t(0)});
+      f.push_back({F("ANGEBLOHN", l), 0.0});
+      for (int k = 1; k <= 5; ++k) f.push_back({F("FAKTOR", k, l), 1.0});
+    }
+    f.insert(f.end(), fields.begin(), fields.end());
+    SetProject(f);
+  }
+  TVAccess& Catalogue(char kind) {
+    switch (kind) {
+      case 'M':
+        return *mat_;
+      case 'S':
+        return *lei_;
+      case 'G':
+        return *ger_;
+      case 'F':
+        return *frm_;
+      default:
+        return *lha_;
+    }
+  }
+  static const char* KeyField(char kind) {
+    switch (kind) {
+      case 'M':
+        return "M_Konto";
+      case 'S':
+        return "L_Konto";
+      case 'G':
+        return "G_Konto";
+      case 'F':
+        return "F_Konto";
+      default:
+        return "Konto";
+    }
+  }
+};
+
+TEST_F(TakeOverTest, EachKindFillsThePosition) {
+  const calc::KalkSettings plain;
+  const TakeCase cases[] = {
+      // Materials: the calculated purchase price per price unit, not rounded, and the prices.
+      {"material",
+       'M',
+       {{"Bezeichn", std::string("Kabel")},
+        {"Einheit", std::string("m")},
+        {"Einkauf", 12.34},
+        {"Verkauf", 20.0},
+        {"Zeit", 3.456},
+        {"Preiszeit", 1.234},
+        {"LagerPlatz", std::string("R1")},
+        {"LiefNr", std::string("L7")},
+        {"Mwst", int64_t(1)}},
+       {{"DRSTAT", int64_t(4)}, {"FAKTOR21", 1.5}},
+       {},
+       plain,
+       {{"KENNUNG", std::string("M")},
+        {"POSBEZ1", std::string("Kabel")},
+        {"EM", std::string("m")},
+        {"NETTO21", 12.34},
+        {"ZEIT11", 3.46},
+        {"NETTO11", 1.23},
+        {"PREIS1", 20.0},
+        {"PREIS3", 20.0},
+        {"FAKTOR21", 1.5},
+        {"STATDR", int64_t(4)},
+        {"KALKON2", std::string("True")},
+        {"MATLAGERNR", std::string("R1")},
+        {"LIEFERNR", std::string("L7")},
+        {"MWST", int64_t(1)},
+        {"PREISEINH", 1.0},
+        {"KOMMNR", std::string("4711      ")},
+        {"POSNR", std::string("         1")}}},
+      {"material per price unit",
+       'M',
+       {{"Einkauf", 12.34}, {"Preiseinheit", 100.0}, {"Verkauf", 20.0}},
+       {},
+       {},
+       With(&calc::KalkSettings::Mit_PreisEinh),
+       {{"NETTO21", 0.1234}, {"PREIS2", 0.2}, {"PREISEINH", 100.0}}},
+      {"material factor 1,3",
+       'M',
+       {{"KalkFaktor", 1.3}},
+       {{"FAKTOR21", 1.5}},
+       {},
+       plain,
+       {{"FAKTOR21", 1.3}, {"FAKTOR22", 1.3}, {"FAKTOR23", 1.3}}},
+      {"material factor 0",
+       'M',
+       {{"KalkFaktor", 0.0}},
+       {{"FAKTOR22", 1.5}},
+       {},
+       plain,
+       {{"FAKTOR22", 1.5}}},
+      {"material factor 1",
+       'M',
+       {{"KalkFaktor", 1.0}},
+       {{"FAKTOR23", 1.5}},
+       {},
+       plain,
+       {{"FAKTOR23", 1.5}}},
+      // The project's fixed-price list: 0 the sales price, 1..10 the list, others no list.
+      {"material fixed-price lists",
+       'M',
+       {{"Verkauf", 20.0}, {"Festpr3", 17.5}, {"Festpr10", 11.0}},
+       {{"FESTON1", std::string("True")},
+        {"FESTGR1", int64_t(3)},
+        {"FESTON2", std::string("True")},
+        {"FESTGR2", int64_t(11)},
+        {"FESTON3", std::string("True")},
+        {"FESTGR3", int64_t(10)}},
+       {{"PREIS2", 8.0}},
+       plain,
+       {{"PREIS1", 17.5}, {"PREIS2", 8.0}, {"PREIS3", 11.0}, {"FESTON1", std::string("True")}}},
+      {"material list without fixed price",
+       'M',
+       {{"Verkauf", 20.0}, {"Festpr3", 17.5}},
+       {{"FESTGR1", int64_t(3)}},
+       {{"PREIS1", 8.0}},
+       plain,
+       {{"PREIS1", 8.0}, {"PREIS2", 20.0}, {"FESTON1", std::string("False")}}},
+      {"percent material is a fixed price",
+       'M',
+       {{"Einheit", std::string("%")}},
+       {},
+       {},
+       plain,
+       {{"FESTON1", std::string("True")}, {"FESTON3", std::string("True")}}},
+      {"a unit the position has stays",
+       'M',
+       {{"Einheit", std::string("m")}},
+       {},
+       {{"EM", std::string("Stk")}},
+       plain,
+       {{"EM", std::string("Stk")}}},
+      // Services.
+      {"service",
+       'S',
+       {{"Bezeichn", std::string("Montage")},
+        {"Einheit", std::string("Stk")},
+        {"Zeit1", 45.0},
+        {"Netto1", 30.0},
+        {"Netto2", 12.0},
+        {"Netto5", 3.0},
+        {"Netto9", 4.5},
+        {"VK", 99.999},
+        {"Tab_Art", std::string("B")}},
+       {{"DRSTAT", int64_t(4)}, {"ANGEBLOHN2", 38.0}},
+       {},
+       plain,
+       {{"KENNUNG", std::string("S")},
+        {"ZEIT12", 45.0},
+        {"NETTO11", 30.0},
+        {"NETTO22", 12.0},
+        {"NETTO53", 3.0},
+        {"PREIS1", 100.0},
+        {"STDLOHN2", 38.0},
+        {"STATDR", int64_t(4)},
+        {"AKKORD_PREIS", 4.5}}},
+      {"service status 1",
+       'S',
+       {{"StatDr", int64_t(1)}},
+       {{"DRSTAT", int64_t(4)}},
+       {},
+       plain,
+       {{"KENNUNG", std::string("T")}, {"ART", int64_t(1)}, {"STATDR", int64_t(4)}}},
+      {"service status 2",
+       'S',
+       {{"StatDr", int64_t(2)}},
+       {{"DRSTAT", int64_t(4)}},
+       {},
+       plain,
+       {{"KENNUNG", std::string("S")}, {"STATDR", int64_t(5)}}},
+      // A list that holds 0 drops the fixed price on its level.
+      {"service fixed-price list of 0",
+       'S',
+       {{"Festpr2", 55.0}, {"Festpr4", 0.0}, {"VK", 70.0}},
+       {{"FESTON1", std::string("True")},
+        {"FESTGR1", int64_t(2)},
+        {"FESTON2", std::string("True")},
+        {"FESTGR2", int64_t(4)}},
+       {},
+       plain,
+       {{"PREIS1", 55.0},
+        {"FESTON1", std::string("True")},
+        {"PREIS2", 0.0},
+        {"FESTON2", std::string("False")},
+        {"PREIS3", 70.0}}},
+      // The hourly rate that gives the service's wage cost: (30 * 60 / 45 - 6) / 120 * 100.
+      {"service rate from its wage cost",
+       'S',
+       {{"Zeit1", 45.0}, {"Netto1", 30.0}},
+       {{"GEMKOSTEN", 20.0}, {"GEMKOSTENDM", 6.0}, {"ANGEBLOHN1", 38.0}},
+       {},
+       With(&calc::KalkSettings::StlPreis_in_Pos),
+       {{"STDLOHN1", 34.0 / 120 * 100}, {"STDLOHN3", 34.0 / 120 * 100}}},
+      {"service rate without the setting",
+       'S',
+       {{"Zeit1", 45.0}, {"Netto1", 30.0}},
+       {{"GEMKOSTEN", 20.0}, {"GEMKOSTENDM", 6.0}, {"ANGEBLOHN1", 38.0}},
+       {},
+       plain,
+       {{"STDLOHN1", 38.0}}},
+      // Devices.
+      {"device per hour",
+       'G',
+       {{"StdSatz", 90.0}, {"Einheit", std::string("h")}},
+       {},
+       {},
+       plain,
+       {{"KENNUNG", std::string("G")}, {"NETTO41", 90.0}, {"EM", std::string("Std.")}}},
+      {"device per minute",
+       'G',
+       {{"StdSatz", 90.0}},
+       {},
+       {},
+       With(&calc::KalkSettings::Geraet_Min),
+       {{"NETTO43", 1.5}, {"EM", std::string("Min.")}}},
+      // Outside services.
+      {"outside service",
+       'F',
+       {{"Preis", 50.0}, {"Zeit", 15.0}},
+       {},
+       {},
+       plain,
+       {{"KENNUNG", std::string("F")}, {"NETTO31", 50.0}, {"ZEIT13", 15.0}}},
+      // Wage kinds: 20 + 10 % + 1 + 0,5 = 23,5 an hour, overheads 10 % and 2 on top.
+      {"wage kind",
+       'L',
+       {{"Lohn", 20.0}, {"ZulProz", 10.0}, {"Zul1", 1.0}, {"Zul2", 0.5}},
+       {{"GEMKOSTEN", 10.0},
+        {"GEMKOSTENDM", 2.0},
+        {"FESTON2", std::string("True")},
+        {"FAKTOR11", 1.5},
+        {"FAKTOR12", 2.0}},
+       {{"EM", std::string("Std")}, {"MWST", int64_t(2)}},
+       plain,
+       {{"KENNUNG", std::string("L")},
+        {"STDLOHN1", 23.5},
+        {"ZEIT11", 60.0},
+        {"NETTO11", 27.85},
+        {"KALKON1", std::string("True")},
+        {"PREIS1", 27.85},
+        {"PREIS2", 55.70},  // level 2's own wage factor
+        {"EM", std::string("Std")},
+        {"MWST", int64_t(2)}}},
+      {"wage kind without overheads",
+       'L',
+       {{"Lohn", 20.0},
+        {"ZulProz", 10.0},
+        {"Zul1", 1.0},
+        {"Zul2", 0.5},
+        {"K_L_a", std::string("True")}},
+       {{"GEMKOSTEN", 10.0}, {"GEMKOSTENDM", 2.0}},
+       {},
+       plain,
+       {{"NETTO12", 23.5}, {"KALKON2", std::string("False")}, {"PREIS2", 23.5}}},
+  };
+  int number = 0;
+  for (const TakeCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    ResetProject(c.project);
+    TVAccess& item = Catalogue(c.kind);
+    Fields record = {{KeyField(c.kind), "K" + std::to_string(number++)}};
+    record.insert(record.end(), c.item.begin(), c.item.end());
+    AddRecord(item, record);
+    SetPosition("1", c.position);
+    TPos_Kalk kalk(c.settings);
+    kalk.CalcFromCatalogue(c.kind, *fkt_, item, *pos_);
+    EXPECT_EQ(Text(*pos_, "POS_KONTO"), std::get<std::string>(record.front().second));
+    for (const auto& [field, value] : c.expected) {
+      SCOPED_TRACE(field);
+      if (const auto* d = std::get_if<double>(&value))
+        EXPECT_NEAR(Real(*pos_, field), Stored(*d), 1e-9);
+      else if (const auto* i = std::get_if<int64_t>(&value))
+        EXPECT_EQ(Real(*pos_, field), double(*i));
+      else
+        EXPECT_EQ(Text(*pos_, field), std::get<std::string>(value));
+    }
+  }
+}
+
+TEST_F(TakeOverTest, AnUnknownKindChangesNothing) {
+  SetPosition("1", {{"PREIS1", 8.0}});
+  TPos_Kalk kalk(settings_);
+  EXPECT_THROW(kalk.CalcFromCatalogue('X', *fkt_, *mat_, *pos_), std::invalid_argument);
+  EXPECT_NEAR(Real(*pos_, "PREIS1"), 8, 1e-9);
+}
+
+}  // namespace
