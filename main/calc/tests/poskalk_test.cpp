@@ -3,10 +3,14 @@
 // take-over of each kind of catalogue item.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
+#include <map>
 #include <optional>
 #include <string>
 
 #include "CalcFixture.h"
+#include "calc/core/KalkFields.h"
 #include "calc/core/PosKalk.h"
 #include "calc/core/PosKalkBtrv.h"
 
@@ -578,6 +582,67 @@ TEST_F(TakeOverTest, AnUnknownKindChangesNothing) {
   TPos_Kalk kalk(settings_);
   EXPECT_THROW(kalk.CalcFromCatalogue('X', *fkt_, *mat_, *pos_), std::invalid_argument);
   EXPECT_NEAR(Real(*pos_, "PREIS1"), 8, 1e-9);
+}
+
+}  // namespace
+
+namespace {
+
+// Fields in memory, read the way either adapter reads them; what no real file can hold.
+class MemoryFields : public calc::KalkFields {
+ public:
+  MemoryFields(std::map<std::string, double> numbers, bool viewRules)
+      : numbers_(std::move(numbers)), viewRules_(viewRules) {}
+  QString Text(const char* field) const override {
+    return texts_.count(field) ? texts_.at(field) : QString();
+  }
+  void SetText(const char* field, const QString& text) override { texts_[field] = text; }
+  double Number(const char* field) const override {
+    return numbers_.count(field) ? numbers_.at(field) : 0;
+  }
+  double MaskedNumber(const char* field, const char* mask) const override {
+    if (!viewRules_) return Number(field);
+    const double scale = std::pow(10.0, double(std::strlen(mask) - 2));
+    return std::round(Number(field) * scale) / scale;
+  }
+  void SetNumber(const char* field, double value) override { numbers_[field] = value; }
+  bool IsNull(const char* field) const override { return !texts_.count(field); }
+  bool TinyFactorCountsOne() const override { return viewRules_; }
+
+  std::map<std::string, double> numbers_;
+  std::map<std::string, QString> texts_;
+
+ private:
+  bool viewRules_;
+};
+
+// The stray tiny factor of old records counts 1 in a view and stays a factor of almost 0 in a
+// dataset; a null unit reads as five blanks (three decimals).
+TEST(PosTotalCore, TinyFactorAndNullUnit) {
+  struct Case {
+    bool viewRules;
+    bool nullUnit;
+    double preis, gesamt;
+  };
+  const Case cases[] = {{true, false, 40, 80.00},
+                        {false, false, 30, 60.00},
+                        {true, true, 40, 49.36},
+                        {false, true, 30, 37.02}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.viewRules) + std::to_string(c.nullUnit));
+    MemoryFields project({}, c.viewRules);
+    MemoryFields pos({{"Menge01", c.nullUnit ? 1.234 : 2.0},
+                      {"NETTO21", 10.0},
+                      {"FAKTOR21", 1.46937E-39},
+                      {"NETTO31", 30.0},
+                      {"FAKTOR31", 1.0}},
+                     c.viewRules);
+    if (!c.nullUnit) pos.SetText("EM", QStringLiteral("Stk"));
+    calc::KalkState state;
+    calc::CalcPosTotal(state, project, pos, 1);
+    EXPECT_NEAR(state.ErgPreis, c.preis, 1e-9);
+    EXPECT_NEAR(state.ErgGesamt, c.gesamt, 1e-9);
+  }
 }
 
 }  // namespace
