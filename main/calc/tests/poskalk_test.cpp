@@ -646,3 +646,89 @@ TEST(PosTotalCore, TinyFactorAndNullUnit) {
 }
 
 }  // namespace
+
+namespace {
+
+// Supplier prices as a test sets them.
+class FakeSupplierPrices : public calc::SupplierPrices {
+ public:
+  int Init(TVAccess&, const QString& supplier, const QString& article, bool, int mode, bool flag,
+           const QString&, const QString&) override {
+    ++inits;
+    seenSupplier = supplier;
+    seenArticle = article;
+    EXPECT_EQ(mode, 0);
+    EXPECT_FALSE(flag);
+    return result;
+  }
+  void Execute() override { ++shown; }
+  QString Supplier() const override { return chosen; }
+  QString Article() const override { return seenArticle; }
+  QString OrderNumber() const override { return {}; }
+  double PurchasePrice() const override { return 8.5; }
+  double SalesPrice() const override { return 15; }
+
+  int result = 0;
+  QString chosen;
+  int inits = 0, shown = 0;
+  QString seenSupplier, seenArticle;
+};
+
+TEST_F(TakeOverTest, SupplierPricesAreOfferedWhenInUse) {
+  struct Case {
+    const char* name;
+    bool inUse;
+    bool withService;
+    const char* account;
+    int result;
+    const char* chosen;
+    int inits, shown;
+    const char* lieferNr;
+    double netto2, preis1, preis2;
+  };
+  const Case cases[] = {
+      {"not in use", false, true, "M1", 0, "L9", 0, 0, "L7", 12, 20, 17.5},
+      {"no service", true, false, "M2", 0, "L9", 0, 0, "L7", 12, 20, 17.5},
+      {"no article", true, true, "", 0, "L9", 0, 0, "L7", 12, 20, 17.5},
+      {"nothing to offer", true, true, "M3", -1, "L9", 1, 0, "L7", 12, 20, 17.5},
+      {"nothing chosen", true, true, "M4", 0, "", 1, 1, "L7", 12, 20, 17.5},
+      // The sales price only where the level takes the item's sales price.
+      {"chosen", true, true, "M5", 0, "L9", 1, 1, "L9", 8.5, 15, 17.5},
+  };
+  ResetProject({{"FESTON2", std::string("True")}, {"FESTGR2", int64_t(3)}});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    AddRecord(*mat_, {{"M_Konto", std::string(c.account)},
+                      {"LiefNr", std::string("L7")},
+                      {"Einkauf", 12.0},
+                      {"Verkauf", 20.0},
+                      {"Festpr3", 17.5}});
+    FakeSupplierPrices prices;
+    prices.result = c.result;
+    prices.chosen = QString::fromLatin1(c.chosen);
+    calc::KalkSettings settings;
+    settings.MitLip = c.inUse;
+    settings.OhneLip = !c.inUse;
+    TPos_Kalk kalk(settings, c.withService ? &prices : nullptr);
+    SetPosition("1", {});
+    kalk.CalcFromCatalogue('M', *fkt_, *mat_, *pos_);
+    EXPECT_EQ(prices.inits, c.inits);
+    EXPECT_EQ(prices.shown, c.shown);
+    if (c.inits) {
+      EXPECT_EQ(prices.seenSupplier, QLatin1String("L7"));
+      EXPECT_EQ(prices.seenArticle, QLatin1String(c.account));
+    }
+    EXPECT_EQ(Text(*pos_, "LIEFERNR"), c.lieferNr);
+    for (const char* field : {"NETTO21", "NETTO22", "NETTO23"})
+      EXPECT_NEAR(Real(*pos_, field), Stored(c.netto2), 1e-9) << field;
+    EXPECT_NEAR(Real(*pos_, "PREIS1"), Stored(c.preis1), 1e-9);
+    EXPECT_NEAR(Real(*pos_, "PREIS2"), Stored(c.preis2), 1e-9);
+    EXPECT_NEAR(Real(*pos_, "PREIS3"), Stored(c.preis1), 1e-9);
+    mat_->Clear();
+    mat_->SetFieldValue("M_Konto", std::string(c.account));
+    ASSERT_EQ(mat_->GetEqual(), 0);
+    ASSERT_EQ(mat_->Delete(), 0);
+  }
+}
+
+}  // namespace
