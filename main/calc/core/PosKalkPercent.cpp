@@ -7,15 +7,92 @@
 // engine's record and results stay those of the caller's last call.
 #include <stdexcept>
 #include <string>
+#include <unordered_map>
 
 #include "FieldNumbers.h"
 #include "VAccess.h"
+#include "VAccessText.h"
 #include "calc/core/KalkFields.h"
 #include "calc/core/MaterialPrices.h"
 #include "calc/core/PercentBase.h"
 #include "calc/core/PosKalk.h"
 
 namespace {
+
+// The project's fields as ViewFields reads them, each read once: the project does not change
+// while the chain is walked, and a chain of thousands of records asks for the same few fields.
+class ProjectFields : public calc::KalkFields {
+ public:
+  explicit ProjectFields(TVAccess& fkt) : fields_(fkt) {}
+  QString Text(const char* field) const override {
+    if (auto at = texts_.find(field); at != texts_.end()) return at->second;
+    return texts_.emplace(field, fields_.Text(field)).first->second;
+  }
+  double Number(const char* field) const override { return Cached(field, nullptr); }
+  double MaskedNumber(const char* field, const char* mask) const override {
+    return Cached(field, mask);
+  }
+  bool IsNull(const char* field) const override { return fields_.IsNull(field); }
+  bool TinyFactorCountsOne() const override { return fields_.TinyFactorCountsOne(); }
+  void SetText(const char* field, const QString& text) override {
+    numbers_.clear();
+    texts_.clear();
+    fields_.SetText(field, text);
+  }
+  void SetNumber(const char* field, double value) override {
+    numbers_.clear();
+    texts_.clear();
+    fields_.SetNumber(field, value);
+  }
+
+ private:
+  double Cached(const char* field, const char* mask) const {
+    std::string key = mask ? std::string(field) + '\n' + mask : std::string(field);
+    if (auto at = numbers_.find(key); at != numbers_.end()) return at->second;
+    const double value = mask ? fields_.MaskedNumber(field, mask) : fields_.Number(field);
+    numbers_.emplace(std::move(key), value);
+    return value;
+  }
+
+  calc::ViewFields fields_;
+  mutable std::unordered_map<std::string, double> numbers_;
+  mutable std::unordered_map<std::string, QString> texts_;
+};
+
+// A record view's fields as ViewFields reads and writes them, the fields found by name once.
+class ChainFields : public calc::KalkFields {
+ public:
+  explicit ChainFields(TVAccess& view) : view_(view), fields_(view) {}
+  QString Text(const char* field) const override {
+    return QString::fromStdString(view_.FieldText(Index(field)));
+  }
+  void SetText(const char* field, const QString& text) override {
+    view_.SetFieldValue(Index(field), text.toStdString());
+  }
+  double Number(const char* field) const override {
+    return controll::NumberOf(view_, view_.FieldValue(Index(field)), field);
+  }
+  double MaskedNumber(const char* field, const char* mask) const override {
+    return fields_.MaskedNumber(field, mask);
+  }
+  void SetNumber(const char* field, double value) override {
+    view_.SetFieldValue(Index(field), vaccess_text::FormatValue(value, TFieldType::ftFloat));
+  }
+  bool IsNull(const char* field) const override { return ::IsNull(view_.FieldValue(Index(field))); }
+  bool TinyFactorCountsOne() const override { return fields_.TinyFactorCountsOne(); }
+
+ private:
+  int Index(const char* field) const {
+    auto at = indexes_.find(field);
+    if (at != indexes_.end()) return at->second;
+    view_.SetFieldName(field);  // raises for a field the view does not have
+    return indexes_.emplace(field, view_.FieldIndex()).first->second;
+  }
+
+  TVAccess& view_;
+  calc::ViewFields fields_;
+  mutable std::unordered_map<std::string, int> indexes_;
+};
 
 // A chain record priced on the level when the base first asks for its price.
 class PricedChainCursor : public calc::VAccessChainCursor {
@@ -53,7 +130,7 @@ class PricedChainCursor : public calc::VAccessChainCursor {
   }
 
   const calc::KalkFields& fkt_;
-  calc::ViewFields fields_;
+  ChainFields fields_;
   calc::KalkState state_;
   bool priced_ = false;
 };
@@ -84,7 +161,7 @@ void TPos_Kalk::CalcPercentPosition(TVAccess& fkt, TVAccess& pos, int level, boo
   if (const int16_t status = chain.Open(); status != 0)
     throw ERecordReadError(chain.Name(), status);
 
-  const calc::ViewFields project(fkt);
+  const ProjectFields project(fkt);
   PricedChainCursor cursor(chain, first, pos.Position(), level, project);
   const double base = calc::PercentBase(cursor, range, partialInvoice ? &partial : nullptr);
   chain.Close();
