@@ -96,9 +96,10 @@ double PercentBase(ChainCursor& chain, const PercentRange& range,
                    const PartialInvoice* partial = nullptr);
 
 // A cursor over a record view of the chain file: each Next() reads the next record directly into
-// the view's buffer (SetPosition, GetDirect) and the fields are read there; prices and costs as
-// stored on the level. A read that fails ends the chain (Status() then tells the engine's
-// status), and so does a `Naechst` that leads back to a record already handed out.
+// the view's buffer (SetPosition, GetDirect) and the fields are read there, as stored: the price
+// PREIS<L>, the costs and factors of the level, the total `GESAMT`. A read that fails ends the
+// chain (Status() then tells the engine's status), and so does a `Naechst` that leads back to a
+// record already handed out.
 class VAccessChainCursor : public ChainCursor {
  public:
   // A walk from first (0: no records) on level 1..3 (else std::invalid_argument); own is the
