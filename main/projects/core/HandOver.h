@@ -6,7 +6,9 @@
 // Messages go through the message service; the functions answer what the window must do next (the
 // header index to show, a panel to show, whether to close). The bound controls of the window read
 // and write their fields themselves: the window stores them first and then calls StoreHeadData,
-// which writes the unbound state below over them.
+// which writes the unbound state below over them. So the window keeps the two number entries, the
+// unbound controls and every date (through the date rules) in step with the members below: what
+// they hold is what is stored for those fields.
 #pragma once
 
 #include <QDate>
