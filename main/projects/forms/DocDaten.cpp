@@ -129,7 +129,7 @@ void TDocDaten::ConnectDates() {
     connect(picker, &QDateEdit::dateChanged, this, [this, picker, apply] {
       if (showingDates_) return;
       apply(PickedDate(picker));
-      ShowDates();
+      ShowDates(picker);
     });
   };
   projects::HandOver& c = *core_;
@@ -148,12 +148,12 @@ void TDocDaten::ConnectDates() {
   resubmissionDays_->OnChange = [this] {
     if (showingDates_ || resubmissionDays_->text().trimmed().isEmpty()) return;
     core_->ResubmissionDaysChanged(resubmissionDays_->Value());
-    ShowDates();
+    ShowDates(resubmissionDays_);
   };
   constructionDays_->OnChange = [this] {
     if (showingDates_) return;
     core_->ConstructionDaysChanged(constructionDays_->Value());
-    ShowDates();
+    ShowDates(constructionDays_);
   };
 }
 
@@ -210,18 +210,20 @@ void TDocDaten::TakeUnbound() {
   c.invoiceNumber = invoiceNumber_->text();
 }
 
-void TDocDaten::ShowDates() {
+void TDocDaten::ShowDates(const QWidget* source) {
   const projects::HandOverDates& d = core_->dates;
   showingDates_ = true;
-  ShowDate(creationDate_, d.creation);
-  ShowDate(orderDate_, d.orderDate);
-  ShowDate(invoiceDate_, d.invoiceDate);
-  ShowDate(resubmission_, d.resubmission);
-  ShowDate(constructionStart_, d.constructionStart);
-  ShowDate(completion_, d.completion);
-  ShowDate(guaranteeDue_, d.guaranteeDue);
-  resubmissionDays_->SetValue(d.resubmissionDays);
-  constructionDays_->SetValue(d.constructionDays);
+  const std::pair<TWKDateTimePicker*, QDate> pickers[] = {{creationDate_, d.creation},
+                                                          {orderDate_, d.orderDate},
+                                                          {invoiceDate_, d.invoiceDate},
+                                                          {resubmission_, d.resubmission},
+                                                          {constructionStart_, d.constructionStart},
+                                                          {completion_, d.completion},
+                                                          {guaranteeDue_, d.guaranteeDue}};
+  for (const auto& [picker, date] : pickers)
+    if (picker != source) ShowDate(picker, date);
+  if (source != resubmissionDays_) resubmissionDays_->SetValue(d.resubmissionDays);
+  if (source != constructionDays_) constructionDays_->SetValue(d.constructionDays);
   showingDates_ = false;
 }
 

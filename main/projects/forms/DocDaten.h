@@ -122,7 +122,8 @@ class TDocDaten : public QDialog {
   void ReadField(QWidget* control);
   void ShowUnbound();
   void TakeUnbound();
-  void ShowDates();
+  // Shows the core's dates and intervals; source, the control being edited, is left as it is.
+  void ShowDates(const QWidget* source = nullptr);
   void ShowHeader();
   void ShowPanel(projects::HandOverPanel panel);
   void UpdateSaveButton();

@@ -328,6 +328,32 @@ TEST_F(DocDatenFormTest, TheGrossWageFollowsTheEntries) {
   EXPECT_DOUBLE_EQ(form_->CalcGrossWage(1), 50.0);
 }
 
+TEST_F(DocDatenFormTest, ARecordWithoutNumberGetsTheNewDatesAndTheDateControlsFollowEachOther) {
+  Open(QString(), kOffer, Mode::Order);
+  const QDate today = QDate::currentDate();
+  const auto date = [this](const char* name) { return Child<TWKDateTimePicker>(name)->date(); };
+  EXPECT_EQ(date("DOCEditDate"), today);
+  EXPECT_EQ(date("DOCDateWiVor"), today.addDays(14));
+  EXPECT_EQ(EntryText("DOCEditWiVorDAY"), QStringLiteral("14"));
+  EXPECT_EQ(date("DOCDateBaubegin"), today);
+  EXPECT_EQ(date("DOCDateBauTermin"), today.addDays(5));
+  EXPECT_EQ(EntryText("DOCEditBauzeit"), QStringLiteral("5"));
+  EXPECT_EQ(date("DOCDateBuergschaft"), today.addDays(5 + 1095));
+  // Without a project number the address searches are there (and wait for the customer search).
+  EXPECT_FALSE(Child<QPushButton>("DOCButtonLiefAdr")->isHidden());
+  EXPECT_FALSE(Child<QPushButton>("DOCButtonLiefAdr")->isEnabled());
+
+  form_->Pages()->setCurrentIndex(3);
+  Type("DOCEditBauzeit", QStringLiteral("10"));
+  EXPECT_EQ(date("DOCDateBauTermin"), today.addDays(10));
+  Child<TWKDateTimePicker>("DOCDateBauTermin")->setDate(today.addDays(20));
+  EXPECT_EQ(EntryText("DOCEditBauzeit"), QStringLiteral("20"));
+  Child<TWKDateTimePicker>("DOCEditDate")->setDate(today.addDays(1));
+  EXPECT_EQ(date("DOCDateWiVor"), today.addDays(15));
+  Child<TWKDateTimePicker>("DOCDateWiVor")->setDate(today.addDays(31));
+  EXPECT_EQ(EntryText("DOCEditWiVorDAY"), QStringLiteral("30"));
+}
+
 TEST_F(DocDatenFormTest, TheCustomerTakeOverFillsTheEntriesAndTheVatRate) {
   const struct {
     const char* name;
