@@ -94,7 +94,9 @@ void TDocDaten::Connect() {
   weiter_->setEnabled(false);
 
   for (size_t i = 0; i < 4; ++i)
-    connect(nameBoxes_[i], &QCheckBox::clicked, this, [this] { BuildCustomerText(false); });
+    connect(nameBoxes_[i], &QCheckBox::clicked, this, [this] {
+      if (loaded_) BuildCustomerText(false);
+    });
   connect(names_[2], &QLineEdit::textEdited, this, [this] { NameEdited(2); });
   connect(names_[3], &QLineEdit::textEdited, this, [this] { NameEdited(3); });
 
@@ -247,6 +249,7 @@ void TDocDaten::showEvent(QShowEvent* event) {
 }
 
 void TDocDaten::HeaderClicked(State clicked) {
+  if (!loaded_) return;
   const projects::HeaderOutcome outcome = core_->HeaderClick(clicked);
   ShowHeader();
   if (outcome.orderNumberSet) orderNumber_->setText(core_->orderNumber);
@@ -283,6 +286,7 @@ void TDocDaten::DrawByKey() {
 }
 
 double TDocDaten::CalcGrossWage(int level) {
+  if (!loaded_) return 0;
   const double gross = core_->CalcGrossWage(level);
   levels_[size_t(level - 1)].gross->SetAsFloat(gross);
   return gross;
@@ -305,11 +309,13 @@ void TDocDaten::OverheadChanged(QWidget* edited) {
 }
 
 void TDocDaten::TakeRevenueAccount() {
+  if (!loaded_) return;
   core_->Project().SetFieldValue("ERLOESKTO", core_->FirmRevenueAccount());
   ReadField(revenueAccount_);
 }
 
 void TDocDaten::TakeOverAddress(AddressTarget target) {
+  if (!loaded_) return;
   addressTarget_ = target;
   TVAccess& customer = core_->Customers();
   if (target == DeliveryAddress || target == InvoiceAddress) {
@@ -353,6 +359,7 @@ void TDocDaten::BuildCustomerText(bool takeOver) {
 }
 
 void TDocDaten::NameEdited(int line) {
+  if (!loaded_) return;
   // The text shows the edited line; the customer record itself is never stored.
   core_->Customers().SetFieldValue(line == 2 ? "Branche" : "Postfach",
                                    names_[size_t(line)]->text().toStdString());

@@ -354,6 +354,25 @@ TEST_F(DocDatenFormTest, ARecordWithoutNumberGetsTheNewDatesAndTheDateControlsFo
   EXPECT_EQ(EntryText("DOCEditWiVorDAY"), QStringLiteral("30"));
 }
 
+TEST_F(DocDatenFormTest, TheInvoicePrintingHidesTheSearchAndTheTextsMoveTheFocusWithAlt) {
+  Open(QStringLiteral("P-1"), kOffer, Mode::Invoice);
+  auto* search = Child<QPushButton>("TButtonAdress");
+  EXPECT_FALSE(search->isVisible());
+  EXPECT_FALSE(search->isEnabled());
+  EXPECT_TRUE(Child<QPushButton>("DOCButtonLiefAdr")->isHidden());
+  form_->Pages()->setCurrentIndex(1);
+  form_->Pages()->setCurrentIndex(0);
+  EXPECT_FALSE(search->isVisible());
+
+  form_->Pages()->setCurrentIndex(3);
+  auto* subject = Child<QPlainTextEdit>("DOCEditBetr");
+  subject->setFocus();
+  ASSERT_TRUE(subject->hasFocus());
+  QTest::keyClick(subject, Qt::Key_Down, Qt::AltModifier);
+  EXPECT_FALSE(subject->hasFocus());
+  EXPECT_EQ(subject->toPlainText(), QString());
+}
+
 TEST_F(DocDatenFormTest, TheCustomerTakeOverFillsTheEntriesAndTheVatRate) {
   const struct {
     const char* name;
