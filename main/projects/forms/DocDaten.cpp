@@ -231,6 +231,12 @@ void TDocDaten::ShowDates(const QWidget* source) {
 
 void TDocDaten::ShowHeader() {
   if (QAbstractButton* b = headerGroup_->button(int(core_->state))) b->setChecked(true);
+  // The section of the current document state stands out.
+  for (QAbstractButton* b : headerGroup_->buttons()) {
+    QFont font = b->font();
+    font.setBold(b->isChecked());
+    b->setFont(font);
+  }
 }
 
 void TDocDaten::showEvent(QShowEvent* event) {

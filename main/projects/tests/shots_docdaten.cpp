@@ -1,7 +1,7 @@
 // Draws the hand-over dialog with sample data on fresh engine files, one picture per tab
 // (docdaten-adresse.png, -vorgaben.png, -kalkulation.png, -projekt.png, -anschriften.png), the
-// customer taken over, and one with the order panel shown and a number drawn
-// (docdaten-auftrag.png).
+// customer taken over, then the order panel and the invoice panel shown, each with a number drawn
+// (docdaten-auftrag.png, docdaten-rechnung.png).
 #include <QApplication>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -146,6 +146,10 @@ int DocDatenShots(const QString& out) {
   form.HeaderClicked(TDocDaten::State::Order);
   form.DrawNumber(QStringLiteral("AuftrNr"));
   if (!SaveShot(form, out + QStringLiteral("docdaten-auftrag.png"))) return 20;
+  // The invoice question answers its preset (OK) under the shots' message service.
+  form.HeaderClicked(TDocDaten::State::Invoice);
+  form.DrawNumber(QStringLiteral("RechnNr"));
+  if (!SaveShot(form, out + QStringLiteral("docdaten-rechnung.png"))) return 21;
   form.Beenden();
   FirmSettings = TFirmSettings();
   return 0;
