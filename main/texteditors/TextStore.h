@@ -97,7 +97,8 @@ class TextStore {
                    const QString& titelNr, const QString& posNr, const QString& kommNr,
                    QTextDocument& doc) const;
   // Stores doc's RTF source (trailing blanks and line ends cut) as the text's chunks in PXN (or
-  // LXN), replacing the old ones in one transaction. Empty doc: the old chunks deleted, Empty.
+  // LXN), replacing the old ones in one transaction. Empty doc: the old chunks deleted, Empty;
+  // more than MaxBytes: TooLong, nothing written.
   TextSaveResult SaveRTFText(TVAccess& access, const QString& kind, const QString& losNr,
                              const QString& titelNr, const QString& posNr, const QString& kommNr,
                              const QTextDocument& doc) const;
@@ -133,7 +134,8 @@ class TextStore {
   // The RTF source of the text's chunks; false when chunk 1 is missing or a chunk is damaged.
   static bool ReadChunks(TVAccess& access, const TextOwner& owner, qsizetype maxBytes,
                          QByteArray& rtf);
-  // Writes rtf as the text's chunks 1, 2, ... (the old ones must be gone); 0 or the status.
+  // Writes rtf as the text's chunks 1, 2, ...: chunks found updated, missing ones inserted, the
+  // surplus of a longer text deleted; 0 or the status of the failing request.
   static int16_t WriteChunks(TVAccess& access, const TextOwner& owner, const QByteArray& rtf);
   // The text's plain lines (the first GueltigeAnzahl of each record, 31 and 6 removed); false
   // when no line was read.
