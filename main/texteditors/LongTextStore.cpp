@@ -4,9 +4,6 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
-#include <algorithm>
-#include <stdexcept>
-#include <vector>
 
 #include "RtfReader.h"
 #include "RtfWriter.h"
@@ -17,115 +14,20 @@ namespace {
 
 namespace st = btrieve::status;
 
-constexpr char kKind[] = "kennung";
-constexpr char kKey[] = "Pos_konto";
-constexpr char kNumber[] = "Naechst";
-constexpr char kLength[] = "T_Len";
-constexpr char kCount[] = "GueltigeAnz";
-
-QString Text(const TVAccess& table, const char* field) {
-  return QString::fromStdString(table.FieldText(field));
+// The catalogue texts are keyed by the account alone.
+TextOwner Owner(TextTable table, const QString& key, const QString& kind) {
+  TextOwner owner;
+  owner.table = table;
+  owner.kind = kind;
+  owner.posNr = key;
+  return owner;
 }
 
-// The key fields of record `number` of the text in the buffer, all else blank.
-void PutKey(TVAccess& table, const QString& kind, const QString& key, int64_t number) {
+// The key as the table holds it (cut to its field, through the code page).
+QString StoredAccount(TVAccess& table, const QString& key) {
   table.Clear();
-  table.SetFieldValue(kKind, kind.toStdString());
-  table.SetFieldValue(kKey, key.toStdString());
-  table.SetFieldValue(kNumber, number);
-}
-
-// The kind and key as the table holds them (cut to their fields, through the code page), which is
-// what the records of the text carry.
-struct StoredKey {
-  QString kind, key;
-  bool Matches(const TVAccess& table) const {
-    return Text(table, kKind) == kind && Text(table, kKey) == key;
-  }
-};
-
-StoredKey SeekKey(TVAccess& table, const QString& kind, const QString& key, int64_t number) {
-  table.SetIndexNumber(0);
-  PutKey(table, kind, key, number);
-  return {Text(table, kKind), Text(table, kKey)};
-}
-
-bool EndOfText(int16_t status) {
-  return status == st::kKeyNotFound || status == st::kEndOfFile;
-}
-
-QString LineField(int n) {
-  return QStringLiteral("Line%1").arg(n);
-}
-
-// The old table's lines of the text, as stored: eleven per record, control characters 31 and 6
-// removed, the empty and single-blank lines at the end dropped (the first line always stays).
-bool LoadOldLines(TVAccess& table, const QString& key, const QString& kind, QStringList& lines) {
-  lines.clear();
-  const StoredKey stored = SeekKey(table, kind, key, 1);
-  if (key.isEmpty()) return false;
-  for (int16_t status = table.GetEqual(); status == st::kSuccess; status = table.GetNext()) {
-    // The kind too: the next kind's text of the same key follows in key order.
-    if (!stored.Matches(table)) break;
-    for (int n = 1; n <= LongTextStore::kLinesPerRecord; ++n) {
-      QString line = Text(table, LineField(n).toLatin1().constData());
-      line.remove(QChar(31));
-      line.remove(QChar(6));
-      lines << line;
-    }
-  }
-  while (lines.size() > 1 && (lines.last().isEmpty() || lines.last() == QLatin1String(" ")))
-    lines.removeLast();
-  if (lines.size() == 1 && lines.first().isEmpty()) lines.clear();
-  return !lines.isEmpty();
-}
-
-int16_t WriteChunks(TVAccess& table, const QString& key, const QString& kind,
-                    const QByteArray& rtf) {
-  const size_t end = size_t(LongTextStore::kTextOffset) + LongTextStore::kChunkSize;
-  const qsizetype count = (rtf.size() + LongTextStore::kChunkSize - 1) / LongTextStore::kChunkSize;
-  for (qsizetype k = 1; k <= count; ++k) {
-    const QByteArray piece =
-        rtf.mid((k - 1) * LongTextStore::kChunkSize, LongTextStore::kChunkSize);
-    SeekKey(table, kind, key, k);
-    if (table.BufferSize() < end)
-      throw std::runtime_error("the record of " + table.TableName() + " holds no chunk of " +
-                               std::to_string(LongTextStore::kChunkSize) + " bytes at offset " +
-                               std::to_string(LongTextStore::kTextOffset));
-    const int16_t seek = table.GetEqual();
-    if (seek != st::kSuccess && seek != st::kKeyNotFound) return seek;
-    // A chunk found keeps its other fields; nothing of its old bytes stays behind the new ones.
-    const std::vector<char> zeros(table.BufferSize() - LongTextStore::kTextOffset, '\0');
-    VariableToBuffer(table, zeros.data(), zeros.size(), LongTextStore::kTextOffset);
-    VariableToBuffer(table, piece.constData(), size_t(piece.size()), LongTextStore::kTextOffset);
-    table.SetFieldValue(kLength, int64_t(piece.size()));
-    const int16_t status = seek == st::kSuccess ? table.Update() : table.Insert();
-    if (status != st::kSuccess) return status;
-  }
-  // Chunks of a longer text before.
-  const StoredKey stored = SeekKey(table, kind, key, count + 1);
-  int16_t status = table.GetGreaterOrEqual();
-  while (status == st::kSuccess && stored.Matches(table)) {
-    if ((status = table.Delete()) != st::kSuccess) return status;
-    SeekKey(table, kind, key, count + 1);
-    status = table.GetGreaterOrEqual();
-  }
-  return status == st::kSuccess || EndOfText(status) ? st::kSuccess : status;
-}
-
-int16_t WriteLines(TVAccess& table, const QString& key, const QString& kind,
-                   const QStringList& lines) {
-  table.SetIndexNumber(0);
-  const int perRecord = LongTextStore::kLinesPerRecord;
-  for (qsizetype first = 0, number = 1; first < lines.size(); first += perRecord, ++number) {
-    PutKey(table, kind, key, number);
-    const qsizetype inRecord = std::min<qsizetype>(perRecord, lines.size() - first);
-    for (qsizetype i = 0; i < inRecord; ++i)
-      table.SetFieldValue(LineField(int(i) + 1).toStdString(), lines[first + i].toStdString());
-    table.SetFieldValue(kCount, int64_t(inRecord));
-    if (const int16_t status = table.Insert(); status != st::kSuccess) return status;
-  }
-  return st::kSuccess;
+  table.SetFieldValue("Pos_konto", key.toStdString());
+  return QString::fromStdString(table.FieldText("Pos_konto"));
 }
 
 }  // namespace
@@ -134,6 +36,7 @@ QString LongTextSaveMessage(const LongTextSaveResult& result, qsizetype maxBytes
   const QLocale german(QLocale::German, QLocale::Germany);
   switch (result.outcome) {
     case LongTextSaveResult::Saved:
+    case LongTextSaveResult::Empty:
       return {};
     case LongTextSaveResult::TooLong:
       return QStringLiteral(
@@ -161,32 +64,29 @@ bool LongTextStore::Load(TVAccess& newTable, TVAccess* oldTable, const QString& 
   } restore{doc, undo};
   doc.clear();
   if (fromOldTable) *fromOldTable = false;
-  const StoredKey stored = SeekKey(newTable, kind, key, 1);
-  const int16_t seek = newTable.GetEqual();
-  if (key.trimmed().isEmpty() || Text(newTable, kKey).trimmed() != key.trimmed()) return false;
-  if (seek != st::kSuccess) {
-    QStringList lines;
-    if (!oldTable || !LoadOldLines(*oldTable, key, kind, lines)) return false;
-    QTextCharFormat format;
-    format.setFontFamilies({QStringLiteral("Arial")});
-    format.setFontPointSize(8);
-    QTextCursor cursor(&doc);
-    cursor.setCharFormat(format);
-    cursor.insertText(lines.join(u'\n'), format);
-    if (fromOldTable) *fromOldTable = true;
+  // A key longer than its field would find the text of its first characters.
+  if (key.trimmed().isEmpty() || StoredAccount(newTable, key).trimmed() != key.trimmed())
+    return false;
+  QByteArray rtf;
+  if (TextStore::ReadChunks(newTable, Owner(TextTable::Lxn, key, kind), kDefaultMaxBytes, rtf)) {
+    rtf::ReadRtf(doc, rtf);
     return true;
   }
-  QByteArray rtf;
-  for (int16_t status = seek; status == st::kSuccess; status = newTable.GetNext()) {
-    if (!stored.Matches(newTable)) break;
-    const TFieldValue value = newTable.FieldValue(kLength);
-    const int64_t* length = std::get_if<int64_t>(&value);
-    const qsizetype n = length ? qsizetype(std::clamp<int64_t>(*length, 0, kChunkSize)) : 0;
-    QByteArray chunk(n, '\0');
-    chunk.resize(qsizetype(BufferToVariable(newTable, chunk.data(), size_t(n), kTextOffset)));
-    rtf += chunk;
-  }
-  rtf::ReadRtf(doc, rtf);
+  QStringList lines;
+  if (!oldTable) return false;
+  TextStore::ReadLines(*oldTable, Owner(TextTable::Ltx, key, kind), lines);
+  // The empty and single-blank lines at the end dropped (the first line always stays).
+  while (lines.size() > 1 && (lines.last().isEmpty() || lines.last() == QLatin1String(" ")))
+    lines.removeLast();
+  if (lines.size() == 1 && lines.first().isEmpty()) lines.clear();
+  if (lines.isEmpty()) return false;
+  QTextCharFormat format;
+  format.setFontFamilies({QStringLiteral("Arial")});
+  format.setFontPointSize(8);
+  QTextCursor cursor(&doc);
+  cursor.setCharFormat(format);
+  cursor.insertText(lines.join(u'\n'), format);
+  if (fromOldTable) *fromOldTable = true;
   return true;
 }
 
@@ -201,51 +101,27 @@ LongTextSaveResult LongTextStore::Save(TVAccess* newTable, TVAccess* oldTable, c
     return refused;
   }
   const QStringList lines = empty ? QStringList() : PlainLines(doc);
-
-  TVAccessTransaction transaction;
-  auto failed = [&](int16_t status) {
-    LongTextSaveResult result;
-    result.outcome = LongTextSaveResult::WriteFailed;
-    result.status = status;
-    result.undone = transaction.Own();
-    transaction.Abort();
-    return result;
-  };
-  if (const int16_t status = transaction.Begin(); status != st::kSuccess) {
-    LongTextSaveResult result = failed(status);
-    result.undone = true;  // nothing was written
-    return result;
-  }
-  if (newTable) {
-    const int16_t status =
-        empty ? Delete(*newTable, key, kind) : WriteChunks(*newTable, key, kind, rtf);
-    if (status != st::kSuccess) return failed(status);
-  }
-  if (oldTable) {
-    if (const int16_t status = Delete(*oldTable, key, kind); status != st::kSuccess)
-      return failed(status);
-    if (const int16_t status = WriteLines(*oldTable, key, kind, lines); status != st::kSuccess)
-      return failed(status);
-  }
-  if (const int16_t status = transaction.Commit(); status != st::kSuccess) {
-    LongTextSaveResult result;
-    result.outcome = LongTextSaveResult::WriteFailed;
-    result.status = status;
-    return result;
-  }
-  return {};
+  return TextStore::InTransaction([&]() -> int16_t {
+    if (newTable) {
+      const TextOwner owner = Owner(TextTable::Lxn, key, kind);
+      const int16_t status = empty ? TextStore::DeleteRecords(*newTable, owner)
+                                   : TextStore::WriteChunks(*newTable, owner, rtf);
+      if (status != st::kSuccess) return status;
+    }
+    if (oldTable) {
+      const TextOwner owner = Owner(TextTable::Ltx, key, kind);
+      if (const int16_t status = TextStore::DeleteRecords(*oldTable, owner); status != st::kSuccess)
+        return status;
+      return TextStore::WriteLines(*oldTable, owner, lines);
+    }
+    return st::kSuccess;
+  });
 }
 
 int16_t LongTextStore::Delete(TVAccess& table, const QString& key, const QString& kind) {
-  // From Naechst 0: every record of the text, also when its first one is missing.
-  const StoredKey stored = SeekKey(table, kind, key, 0);
-  int16_t status = table.GetGreaterOrEqual();
-  while (status == st::kSuccess && stored.Matches(table)) {
-    if ((status = table.Delete()) != st::kSuccess) return status;
-    SeekKey(table, kind, key, 0);
-    status = table.GetGreaterOrEqual();
-  }
-  return status == st::kSuccess || EndOfText(status) ? st::kSuccess : status;
+  const TextTable kindOfTable =
+      TextTableOf(table.TableName()) == TextTable::Ltx ? TextTable::Ltx : TextTable::Lxn;
+  return TextStore::DeleteRecords(table, Owner(kindOfTable, key, kind));
 }
 
 QStringList LongTextStore::PlainLines(const QTextDocument& doc) {

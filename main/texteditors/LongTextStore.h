@@ -18,42 +18,34 @@
 #include <QStringList>
 #include <cstdint>
 
+#include "TextStore.h"
+
 class QTextDocument;
 class TVAccess;
 
-// How a save ended.
-struct LongTextSaveResult {
-  enum Outcome {
-    Saved,
-    TooLong,      // the RTF source is longer than the store takes: nothing was written
-    WriteFailed,  // an engine request failed: what the save changed was undone where it could be
-  };
-  Outcome outcome = Saved;
-  int16_t status = 0;   // WriteFailed: the failing status
-  qsizetype bytes = 0;  // TooLong: the size of the RTF source
-  bool undone = true;   // WriteFailed: the stored text is the one from before the save
-  bool Ok() const { return outcome == Saved; }
-};
+// How a save ended (the text store's result).
+using LongTextSaveResult = TextSaveResult;
 
 // The message a save that did not succeed gives the user ("" for a saved text).
 QString LongTextSaveMessage(const LongTextSaveResult& result, qsizetype maxBytes);
 
 class LongTextStore {
  public:
-  static constexpr int kChunkSize = 3900;
-  static constexpr int kTextOffset = 144;
-  static constexpr int kLinesPerRecord = 11;
-  static constexpr int kLineWidth = 80;
+  static constexpr int kChunkSize = TextStore::kChunkSize;
+  static constexpr int kTextOffset = TextStore::kTextOffset;
+  static constexpr int kLinesPerRecord = TextStore::kLinesPerRecord;
+  static constexpr int kLineWidth = TextStore::kLineWidth;
   // The largest RTF source a text may have: bounds the chunks of one text and what the readers of
   // the table hold in memory.
-  static constexpr qsizetype kDefaultMaxBytes = 1000000;
+  static constexpr qsizetype kDefaultMaxBytes = TextStore::kDefaultMaxBytes;
 
   qsizetype MaxBytes() const { return maxBytes_; }
   void SetMaxBytes(qsizetype value) { maxBytes_ = value; }
 
-  // Replaces doc's content with the text (kind, key): the rich text of the new table, else the
-  // plain lines of the old one (when oldTable is given). False, with doc emptied, when the key is
-  // empty or neither table holds the text. `fromOldTable`, when given, tells which table answered.
+  // Replaces doc's content with the text (kind, key): the rich text of the new table, else (when
+  // it is missing or damaged) the plain lines of the old one, when oldTable is given. False, with
+  // doc emptied, when the key is empty or neither table holds the text. `fromOldTable`, when given,
+  // tells which table answered.
   static bool Load(TVAccess& newTable, TVAccess* oldTable, const QString& key, const QString& kind,
                    QTextDocument& doc, bool* fromOldTable = nullptr);
   // Stores doc as the text (kind, key): its RTF chunks in newTable (chunks left over from a longer

@@ -1,7 +1,7 @@
 // The long-text store over fixture files built through the engine: the RTF chunks and their
 // lengths, a shorter text removing the surplus chunks, the old-format lines (fallback on load,
 // eleven lines to a record on save, wrapped at 80 columns), deletion by kind and key, and saves
-// that are refused or fail leaving the stored text as it was.
+// that are refused or fail leaving the stored text as it was; a damaged chunk gives the old lines.
 
 #include <gtest/gtest.h>
 
@@ -255,28 +255,28 @@ TEST_F(LongTextStoreTest, AFailedWriteLeavesTheStoredTextAsItWas) {
   EXPECT_EQ(PlainOf(*lxn_, *ltx_, "4711"), "neu");
 }
 
-TEST_F(LongTextStoreTest, DamagedChunkLengthsAreHeldToTheChunk) {
+TEST_F(LongTextStoreTest, ADamagedChunkLengthFallsBackToTheOldLines) {
   QTextDocument doc;
   doc.setPlainText("Text");
   ASSERT_TRUE(Save(doc).Ok());
-  lxn_->Clear();
-  lxn_->SetFieldValue("kennung", std::string("M"));
-  lxn_->SetFieldValue("Pos_konto", std::string("4711"));
-  lxn_->SetFieldValue("Naechst", int64_t(1));
-  ASSERT_EQ(lxn_->GetEqual(), 0);
-  for (int64_t length : {int64_t(-5), int64_t(30000)}) {
-    lxn_->SetFieldValue("T_Len", length);
-    ASSERT_EQ(lxn_->Update(), 0);
-    QTextDocument loaded;
-    EXPECT_TRUE(LongTextStore::Load(*lxn_, ltx_.get(), "4711", "M", loaded));
-    if (length > 0) {
-      EXPECT_EQ(loaded.toPlainText(), "Text");
-    }
+  auto seek = [&] {
     lxn_->Clear();
     lxn_->SetFieldValue("kennung", std::string("M"));
     lxn_->SetFieldValue("Pos_konto", std::string("4711"));
     lxn_->SetFieldValue("Naechst", int64_t(1));
     ASSERT_EQ(lxn_->GetEqual(), 0);
+  };
+  seek();
+  for (int64_t length : {int64_t(-5), int64_t(30000)}) {
+    SCOPED_TRACE(length);
+    lxn_->SetFieldValue("T_Len", length);
+    ASSERT_EQ(lxn_->Update(), 0);
+    QTextDocument loaded;
+    bool fromOld = false;
+    EXPECT_TRUE(LongTextStore::Load(*lxn_, ltx_.get(), "4711", "M", loaded, &fromOld));
+    EXPECT_TRUE(fromOld);
+    EXPECT_EQ(loaded.toPlainText(), "Text");
+    seek();
   }
 }
 
