@@ -10,6 +10,7 @@
 #include <QTextDocument>
 #include <QWheelEvent>
 #include <algorithm>
+#include <cmath>
 
 #include "MixedText.h"
 #include "RtfReader.h"
@@ -125,16 +126,18 @@ void TREdit::SetCaret(int line, int column) {
 }
 
 int TREdit::FirstVisibleLine() const {
-  const int position =
-      document()->documentLayout()->hitTest(QPointF(0, verticalScrollBar()->value()), Qt::FuzzyHit);
-  return position < 0 ? 0 : document()->findBlock(position).blockNumber();
+  const int top = verticalScrollBar()->value();
+  const QAbstractTextDocumentLayout* layout = document()->documentLayout();
+  for (QTextBlock block = document()->begin(); block.isValid(); block = block.next())
+    if (layout->blockBoundingRect(block).bottom() > top) return block.blockNumber();
+  return std::max(0, document()->blockCount() - 1);
 }
 
 void TREdit::ScrollToLine(int line) {
   line = std::clamp(line, 0, std::max(0, document()->blockCount() - 1));
   const QTextBlock block = document()->findBlockByNumber(line);
   const QRectF rect = document()->documentLayout()->blockBoundingRect(block);
-  verticalScrollBar()->setValue(int(rect.top()));
+  verticalScrollBar()->setValue(int(std::ceil(rect.top())));
   if (auto handler = OnScrollV) handler(*this);
 }
 
