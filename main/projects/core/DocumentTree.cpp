@@ -372,15 +372,9 @@ bool DocumentChooser::InvoiceBlocked() const {
 }
 
 QString DocumentChooser::DrawCounter(const QString& counterField, int16_t* status) {
-  const FirmCounterDraw draw = DrawFirmCounter(*views_.firm, counterField, kChooserEmptyBase);
+  const FirmCounterDraw draw =
+      DrawFirmCounterShown(*views_.firm, counterField, kChooserEmptyBase, messages_, kCaption);
   *status = draw.status;
-  if (draw.status == 84) {
-    messages_.Show(MessageKind::Information, kCaption, FirmRecordBusyMessage());
-  } else if (draw.status != 0) {
-    messages_.Show(
-        MessageKind::Error, kCaption,
-        QStringLiteral("Es kann keine neue Nummer vergeben werden (Status: %1).").arg(draw.status));
-  }
   return draw.status == 0 ? draw.number : QString();
 }
 

@@ -1,6 +1,7 @@
 #include "projects/core/FirmCounter.h"
 
 #include "GetFir_Para.h"
+#include "MessageService.h"
 #include "btrieve_api.h"
 #include "projects/core/DocumentNumbers.h"
 
@@ -33,6 +34,20 @@ FirmCounterDraw DrawFirmCounter(TVAccess& firm, const QString& counterField,
 QString FirmRecordBusyMessage() {
   return QStringLiteral(
       "Firmenstammdaten werden bearbeitet!\nAuf Freigabe warten oder Nummer manuell vergeben!");
+}
+
+FirmCounterDraw DrawFirmCounterShown(TVAccess& firm, const QString& counterField,
+                                     const QString& emptyBase, MessageService& messages,
+                                     const QString& caption) {
+  const FirmCounterDraw draw = DrawFirmCounter(firm, counterField, emptyBase);
+  if (draw.status == 84) {
+    messages.Show(MessageKind::Information, caption, FirmRecordBusyMessage());
+  } else if (draw.status != 0) {
+    messages.Show(
+        MessageKind::Error, caption,
+        QStringLiteral("Es kann keine neue Nummer vergeben werden (Status: %1).").arg(draw.status));
+  }
+  return draw;
 }
 
 }  // namespace projects

@@ -7,6 +7,7 @@
 #include <QString>
 #include <cstdint>
 
+class MessageService;
 class TVAccess;
 
 namespace projects {
@@ -31,5 +32,11 @@ FirmCounterDraw DrawFirmCounter(TVAccess& firm, const QString& counterField,
 
 // The information shown when firm record 1 is held elsewhere (status 84).
 QString FirmRecordBusyMessage();
+
+// DrawFirmCounter, and when it handed out no number the reason shown through messages under
+// caption: FirmRecordBusyMessage for 84, an error naming the status for any other failure.
+FirmCounterDraw DrawFirmCounterShown(TVAccess& firm, const QString& counterField,
+                                     const QString& emptyBase, MessageService& messages,
+                                     const QString& caption);
 
 }  // namespace projects

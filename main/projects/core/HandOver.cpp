@@ -290,16 +290,8 @@ bool HandOver::SaveVisible() const {
 }
 
 FirmCounterDraw HandOver::DrawNumber(const QString& counterField) {
-  const FirmCounterDraw draw =
-      DrawFirmCounter(d_->firm, counterField, QString::fromLatin1(kChooserEmptyBase));
-  if (draw.status == st::kRecordLocked) {
-    Show(MessageKind::Information, FirmRecordBusyMessage());
-  } else if (draw.status != st::kSuccess) {
-    Show(
-        MessageKind::Error,
-        QStringLiteral("Es kann keine neue Nummer vergeben werden (Status: %1).").arg(draw.status));
-  }
-  return draw;
+  return DrawFirmCounterShown(d_->firm, counterField, QString::fromLatin1(kChooserEmptyBase),
+                              CurrentMessageService(), kCaption);
 }
 
 FirmCounterDraw HandOver::DrawOrderNumber() {

@@ -436,16 +436,8 @@ void HeadData::ReleaseProjectNumber() {
 }
 
 FirmCounterDraw HeadData::DrawNumber(const QString& counterField) {
-  const FirmCounterDraw draw =
-      DrawFirmCounter(d_->firm, counterField, QString::fromLatin1(kHeadDataEmptyBase));
-  if (draw.status == st::kRecordLocked) {
-    Show(MessageKind::Information, FirmRecordBusyMessage());
-  } else if (draw.status != st::kSuccess) {
-    Show(
-        MessageKind::Error,
-        QStringLiteral("Es kann keine neue Nummer vergeben werden (Status: %1).").arg(draw.status));
-  }
-  return draw;
+  return DrawFirmCounterShown(d_->firm, counterField, QString::fromLatin1(kHeadDataEmptyBase),
+                              CurrentMessageService(), kCaption);
 }
 
 FirmCounterDraw HeadData::DrawProjectNumber() {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "DataDirFixture.h"
+#include "FirmRecordAccess.h"
 #include "GetFir_Para.h"
 #include "VAccess.h"
 #include "btrieve_api.h"
@@ -27,7 +28,7 @@ static void PrintTo(const QStringList& list, std::ostream* os) {
 
 namespace handover_test {
 
-using Fields = std::vector<std::pair<const char*, TFieldValue>>;
+using Fields = projects_test::FirmFields;
 
 class HandOverTest : public controll_test::DataFilesTest {
  protected:
@@ -56,24 +57,10 @@ class HandOverTest : public controll_test::DataFilesTest {
   }
 
   // Firm record 1 as the second client stores it.
-  void SetFirm(const Fields& fields) {
-    TVAccess& f = *firm_;
-    f.SetFieldValue("FirNr", std::string("1"));
-    ASSERT_EQ(f.GetEqual(), 0);
-    for (const auto& [name, value] : fields) f.SetFieldValue(name, value);
-    ASSERT_EQ(f.Update(), 0);
-  }
-  QString StoredFirm(const char* field) {
-    TVAccess& f = *firm_;
-    f.SetFieldValue("FirNr", std::string("1"));
-    EXPECT_EQ(f.GetEqual(), 0);
-    return QString::fromStdString(f.FieldText(field)).trimmed();
-  }
+  void SetFirm(const Fields& fields) { projects_test::SetFirmFields(*firm_, fields); }
+  QString StoredFirm(const char* field) { return projects_test::StoredFirmField(*firm_, field); }
   // The second client locks firm record 1 as another workstation does; 0 when it got it.
-  int16_t HoldFirmRecord() {
-    firm_->SetFieldValue("FirNr", std::string("1"));
-    return firm_->GetEqual(btrieve::op::kBiasSingleNoWait);
-  }
+  int16_t HoldFirmRecord() { return projects_test::HoldFirmRecord(*firm_); }
 
   // A project stored under key (as given, not left-justified).
   void AddProject(const QString& key, const Fields& fields = {}) {

@@ -13,6 +13,7 @@
 #include "BTRVTables.h"
 #include "DataDirFiles.h"
 #include "DataModuleFixture.h"
+#include "FirmRecordAccess.h"
 #include "GetFir_Para.h"
 #include "SchemaTables.h"
 #include "VAccess.h"
@@ -27,7 +28,7 @@ static void PrintTo(const QString& s, std::ostream* os) {
 
 namespace headdata_test {
 
-using Fields = std::vector<std::pair<const char*, TFieldValue>>;
+using Fields = projects_test::FirmFields;
 
 // One stored payment-terms record.
 struct StoredTerms {
@@ -77,24 +78,10 @@ class HeadDataTest : public datamodule_test::DataModuleTest {
   }
 
   // Firm record 1 as the second client stores it.
-  void SetFirm(const Fields& fields) {
-    TVAccess& f = *firm_;
-    f.SetFieldValue("FirNr", std::string("1"));
-    ASSERT_EQ(f.GetEqual(), 0);
-    for (const auto& [name, value] : fields) f.SetFieldValue(name, value);
-    ASSERT_EQ(f.Update(), 0);
-  }
-  QString StoredFirm(const char* field) {
-    TVAccess& f = *firm_;
-    f.SetFieldValue("FirNr", std::string("1"));
-    EXPECT_EQ(f.GetEqual(), 0);
-    return QString::fromStdString(f.FieldText(field)).trimmed();
-  }
+  void SetFirm(const Fields& fields) { projects_test::SetFirmFields(*firm_, fields); }
+  QString StoredFirm(const char* field) { return projects_test::StoredFirmField(*firm_, field); }
   // The second client locks firm record 1 as another workstation does; 0 when it got it.
-  int16_t HoldFirmRecord() {
-    firm_->SetFieldValue("FirNr", std::string("1"));
-    return firm_->GetEqual(btrieve::op::kBiasSingleNoWait);
-  }
+  int16_t HoldFirmRecord() { return projects_test::HoldFirmRecord(*firm_); }
 
   void AddProject(const QString& number, const Fields& fields = {}) {
     TVAccess& p = *projects_;
