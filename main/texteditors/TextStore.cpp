@@ -221,6 +221,8 @@ TextSaveResult TextStore::MoveText(TVAccess& access, const QString& kind, const 
     positions.push_back(access.Position());
   }
   const QString moved = TForm_Controll::JustifyKey(newPosNr, 10);
+  // Moved onto itself, the deletion of what stays under the old number would take the text.
+  if (moved == TForm_Controll::JustifyKey(oldPosNr, 10)) return {};
   return InTransaction([&]() -> int16_t {
     for (const uint32_t position : positions) {
       access.SetPosition(position);

@@ -111,7 +111,7 @@ class TextStore {
                                const QString& kommNr, const QTextDocument& doc) const;
   // Gives the text the position number newPosNr in PTX or PXN ("PTX_Neu_Table"): every record
   // moves or none (the first failing request undoes the ones before, the text stays whole under
-  // oldPosNr and the result tells the status).
+  // oldPosNr and the result tells the status). The same number changes nothing.
   TextSaveResult MoveText(TVAccess& access, const QString& kind, const QString& losNr,
                           const QString& titelNr, const QString& oldPosNr, const QString& newPosNr,
                           const QString& kommNr) const;

@@ -280,10 +280,23 @@ TEST_F(StoreTest, MoveTextMovesEveryRecordOrNone) {
       EXPECT_TRUE(Records(*access, kT, "20").empty());
       EXPECT_EQ(Text(*access, "10"), text);
     }
+    // Onto itself: nothing changes (the old number's records are not deleted).
+    EXPECT_TRUE(store_.MoveText(*access, kT, "1", "2", "10", " 10", "P1"));
+    EXPECT_EQ(Text(*access, "10"), text);
     EXPECT_TRUE(store_.MoveText(*access, kT, "1", "2", "10", "20", "P1"));
     EXPECT_TRUE(Records(*access, kT, "10").empty());
     EXPECT_EQ(Records(*access, kT, "20").size(), 3u);
     EXPECT_EQ(Text(*access, "20"), text);
+    // Onto a number that has a text: the first update meets its key, nothing moves.
+    QTextDocument there;
+    there.setPlainText("dort");
+    ASSERT_TRUE(
+        (access == pxn_.get() ? SaveRtf(*access, "30", there) : SavePlain(*access, "30", there))
+            .Ok());
+    const TextSaveResult taken = store_.MoveText(*access, kT, "1", "2", "20", "30", "P1");
+    EXPECT_EQ(taken.status, 5);
+    EXPECT_EQ(Text(*access, "20"), text);
+    EXPECT_EQ(Text(*access, "30"), "dort");
   }
   // The other kind stays where it was.
   EXPECT_EQ(Text(*pxn_, "10", "P"), plain.toPlainText());
