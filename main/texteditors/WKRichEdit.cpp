@@ -363,6 +363,8 @@ void TWKRichEdit::contextMenuEvent(QContextMenuEvent* event) {
 QMenu* TWKRichEdit::BuildContextMenu() {
   if (menu_) menu_->deleteLater();
   menu_ = new QMenu(this);
+  // The DOS text's item tells what it loads.
+  menu_->setToolTipsVisible(true);
   menu_->addAction(QStringLiteral("Ausschneiden"), this, &QTextEdit::cut);
   menu_->addAction(QStringLiteral("Kopieren"), this, &QTextEdit::copy);
   menu_->addAction(QStringLiteral("Einfügen"), this, [this] {
