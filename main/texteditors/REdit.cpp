@@ -229,13 +229,18 @@ bool TREdit::KeyDown(QKeyEvent& event) {
     default:
       break;
   }
-  return true;
+  return Raise(OnKeyDown, event);
 }
 
 bool TREdit::KeyPress(QKeyEvent& event) {
   if (event.key() == Qt::Key_Tab && indentSpace_ != 0) {
     InsertTabBlanks();
     return false;
+  }
+  if (auto handler = OnKeyPress) {
+    QChar key = event.text().at(0);
+    handler(*this, key);
+    return !key.isNull();
   }
   return true;
 }
@@ -275,7 +280,14 @@ bool TREdit::KeyUp(QKeyEvent& event) {
     }
     return false;
   }
-  return true;
+  return Raise(OnKeyUp, event);
+}
+
+bool TREdit::Raise(const KeyHandler& handler, const QKeyEvent& event) {
+  if (!handler) return true;
+  int key = VirtualKey(event);
+  handler(*this, key, event.modifiers());
+  return key != 0;
 }
 
 void TREdit::keyPressEvent(QKeyEvent* event) {

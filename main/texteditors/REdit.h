@@ -70,6 +70,12 @@ class TREdit : public RichTextEdit {
   std::function<void(bool isStateOverwrite)> OnModeChange;
   std::function<void(TREdit& sender)> OnScrollV;
   std::function<void(TREdit& sender)> OnScrollH;
+  // The key stages' own events, after the control's handling: a virtual key code (or the
+  // character) that the handler sets to 0 goes no further.
+  using KeyHandler = std::function<void(TREdit& sender, int& key, Qt::KeyboardModifiers shift)>;
+  KeyHandler OnKeyDown;
+  std::function<void(TREdit& sender, QChar& key)> OnKeyPress;
+  KeyHandler OnKeyUp;
   // Wheel without Shift: kUp for forward, kDown for backward, with the wheel's modifiers.
   std::function<void(TREdit& sender, int key, Qt::KeyboardModifiers shift)> OnWheelScroll;
 
@@ -124,6 +130,8 @@ class TREdit : public RichTextEdit {
 
  private:
   void SelectionMoved();
+  // False when the handler set the key to 0.
+  bool Raise(const KeyHandler& handler, const QKeyEvent& event);
 
   int indentSpace_ = 0;
   bool unindentPending_ = false;

@@ -139,18 +139,19 @@ TEST_F(WKRichEditTest, KeysAboveTheNavigationCodesAreLengthChecked) {
     int beeps;
     int lengthAfter;
     bool overwriteAfter;
+    int keyDowns;  // what the field's own key-down event saw
   };
   const Case cases[] = {
-      {"letter at the limit", 82, Qt::Key_Y, "y", charHint, 1, 82, false},
-      {"letter below it", 81, Qt::Key_Y, "y", kTextHint, 0, 82, false},
-      {"comma at the limit", 82, Qt::Key_Comma, ",", charHint, 1, 82, false},
+      {"letter at the limit", 82, Qt::Key_Y, "y", charHint, 1, 82, false, 0},
+      {"letter below it", 81, Qt::Key_Y, "y", kTextHint, 0, 82, false, 1},
+      {"comma at the limit", 82, Qt::Key_Comma, ",", charHint, 1, 82, false, 0},
       // Delete still deletes: only what adds to the text is refused.
-      {"Delete at the limit", 82, Qt::Key_Delete, "", charHint, 1, 81, false},
-      {"Delete below it", 81, Qt::Key_Delete, "", kTextHint, 0, 80, false},
-      {"Insert at the limit", 82, Qt::Key_Insert, "", charHint, 1, 82, false},
-      {"Insert below it", 81, Qt::Key_Insert, "", kTextHint, 0, 81, true},
-      {"Left at the limit", 82, Qt::Key_Left, "", "", 0, 82, false},
-      {"F2 at the limit", 82, Qt::Key_F2, "", "", 0, 82, false},
+      {"Delete at the limit", 82, Qt::Key_Delete, "", charHint, 1, 81, false, 0},
+      {"Delete below it", 81, Qt::Key_Delete, "", kTextHint, 0, 80, false, 1},
+      {"Insert at the limit", 82, Qt::Key_Insert, "", charHint, 1, 82, false, 0},
+      {"Insert below it", 81, Qt::Key_Insert, "", kTextHint, 0, 81, true, 1},
+      {"Left at the limit", 82, Qt::Key_Left, "", "", 0, 82, false, 1},
+      {"F2 at the limit", 82, Qt::Key_F2, "", "", 0, 82, false, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -160,7 +161,10 @@ TEST_F(WKRichEditTest, KeysAboveTheNavigationCodesAreLengthChecked) {
     edit.SetCaret(0, 0);
     std::vector<bool> modes;
     edit.OnModeChange = [&](bool overwrite) { modes.push_back(overwrite); };
+    int keyDowns = 0;
+    edit.OnKeyDown = [&](TREdit&, int&, Qt::KeyboardModifiers) { ++keyDowns; };
     Key(&edit, c.key, Qt::NoModifier, c.text);
+    EXPECT_EQ(keyDowns, c.keyDowns);
     EXPECT_EQ(edit.Hint(), c.hint);
     EXPECT_EQ(edit.beeps, c.beeps);
     EXPECT_EQ(edit.Text().size(), c.lengthAfter);
@@ -603,6 +607,13 @@ TEST_F(WKRichEditTest, InsertTogglesOverwriteAndTheCaretMovesAreReported) {
   Key(edit_.get(), Qt::Key_Insert);
   Key(edit_.get(), Qt::Key_Insert, Qt::ShiftModifier);  // not a toggle
   EXPECT_EQ(modes, std::vector<bool>({true, false}));
+  // A key the owner sets to 0 goes no further.
+  edit_->OnKeyDown = [](TREdit&, int& key, Qt::KeyboardModifiers) {
+    if (key == 46) key = 0;
+  };
+  edit_->SetCaret(0, 0);
+  Key(edit_.get(), Qt::Key_Delete);
+  EXPECT_EQ(edit_->Line(0), "xbc");
   edit_->SetCaret(1, 9);
   EXPECT_EQ(edit_->CaretColumn(), 4);
   edit_->SetCaret(5, 0);  // no such line: nothing
