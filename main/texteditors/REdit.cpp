@@ -162,10 +162,13 @@ int TREdit::BlanksToNextTab() const {
 
 void TREdit::InsertTabBlanks() {
   const int blanks = BlanksToNextTab();
+  // Characters only, as typed ones take them: no key-down stage.
+  charactersOnly_ = true;
   for (int i = 0; i < blanks; ++i) {
     QKeyEvent press(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
     QApplication::sendEvent(this, &press);
   }
+  charactersOnly_ = false;
 }
 
 bool TREdit::LoadFromFileAdjusted(const QString& fileName) {
@@ -291,7 +294,7 @@ bool TREdit::Raise(const KeyHandler& handler, const QKeyEvent& event) {
 }
 
 void TREdit::keyPressEvent(QKeyEvent* event) {
-  if (!KeyDown(*event) || (TypesCharacter(*event) && !KeyPress(*event))) {
+  if ((!charactersOnly_ && !KeyDown(*event)) || (TypesCharacter(*event) && !KeyPress(*event))) {
     event->accept();
     return;
   }

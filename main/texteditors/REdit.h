@@ -135,6 +135,7 @@ class TREdit : public RichTextEdit {
 
   int indentSpace_ = 0;
   bool unindentPending_ = false;
+  bool charactersOnly_ = false;
   int rememberedLine_ = 0;
   int rememberedColumn_ = 0;
 };

@@ -274,8 +274,11 @@ TEST_F(WKRichEditTest, TabTypesBlanksToTheNextIndentStop) {
   edit_->setPlainText(QStringLiteral("abcdef"));
   edit_->SetCaret(0, 6);
   EXPECT_EQ(edit_->BlanksToNextTab(), 2);
+  std::vector<int> keyDowns;
+  edit_->OnKeyDown = [&](TREdit&, int& key, Qt::KeyboardModifiers) { keyDowns.push_back(key); };
   Key(edit_.get(), Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t"));
   EXPECT_EQ(edit_->Text(), "abcdef  ");
+  EXPECT_EQ(keyDowns, std::vector<int>({9}));  // the blanks are characters only
   Key(edit_.get(), Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t"));
   EXPECT_EQ(edit_->Text(), "abcdef      ");
 
