@@ -386,8 +386,8 @@ QMenu* TWKRichEdit::BuildContextMenu() {
                      &TWKRichEdit::InsertContact);
   const QString dosFile = richtextops::DosTextFile(textFolder_, KommNr, TextTyp);
   if (!dosFile.isEmpty()) {
-    QAction* action =
-        menu_->addAction(Caption(dosFile), this, [this, dosFile] { LoadTextFile(dosFile); });
+    QAction* action = menu_->addAction(Caption(QFileInfo(dosFile).fileName()), this,
+                                       [this, dosFile] { LoadTextFile(dosFile); });
     const QString hint = richtextops::DosTextHint(KommNr, TextTyp);
     action->setToolTip(hint.section(u'|', 0, 0));
     action->setStatusTip(hint.section(u'|', 1));

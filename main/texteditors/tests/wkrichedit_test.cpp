@@ -411,11 +411,7 @@ TEST_F(WKRichEditTest, TheMenuFollowsShortTheTextViewTheContactAndTheDosText) {
     edit_->KommNr = c.kommNr;
     edit_->TextTyp = c.textTyp;
     edit_->SetTextFolder(folder.path());
-    QStringList captions = MenuCaptions();
-    // The DOS item is the file's path; compare its name.
-    if (!captions.isEmpty() && captions.last().contains(u'/'))
-      captions.last() = QFileInfo(captions.last()).fileName();
-    EXPECT_EQ(captions, c.captions);
+    EXPECT_EQ(MenuCaptions(), c.captions);
     if (!c.hint.isEmpty()) {
       const QAction* dos = edit_->ContextMenu()->actions().last();
       EXPECT_EQ(dos->toolTip(), c.hint);
