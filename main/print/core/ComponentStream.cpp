@@ -1,0 +1,3 @@
+#include "print/core/ComponentStream.h"
+
+namespace print {}  // namespace print
