@@ -18,11 +18,13 @@
 #include "SchemaTables.h"
 #include "TableSchema.h"
 #include "UsersModules.h"
+#include "WKRichEdit.h"
 #include "masterdata/core/AddressRecord.h"
 #include "masterdata/core/OpenAtKey.h"
 #include "masterdata/forms/DocZuOrd.h"
 #include "masterdata/forms/LinkOpener.h"
 #include "masterdata/forms/MasterdataModules.h"
+#include "projects/core/EditorState.h"
 
 namespace {
 
@@ -91,4 +93,6 @@ void RegisterProgramModules(THauptform& mainForm) {
   auto* shared = new MasterdataShared(&mainForm);
   RegisterMasterdataModules(mainForm.Modules(),
                             [&mainForm, shared] { return AddressServices(mainForm, *shared); });
+  // The band texts offer the contact person of the document open in the editor.
+  TWKRichEdit::SetContactPersonSource([] { return projects::Editor().EditorContactPerson; });
 }

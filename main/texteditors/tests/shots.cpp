@@ -1,8 +1,16 @@
 // Pictures of the editors for a look at them: texteditors_shots FOLDER writes
 // texteditors-ltx-edit.png (the long-text editor control during a visit, its text loaded from
-// fixture tables), texteditors-editor-control.png and texteditors-notiz.png.
+// fixture tables), texteditors-editor-control.png, texteditors-notiz.png, and of a band-like form
+// with a text field, an amount field and a band text field: texteditors-band-edit.png,
+// texteditors-band-numedit.png and texteditors-band-richedit.png (each field focused in turn) and
+// texteditors-band-menu.png (the text field's menu open, a picture of the screen).
 #include <QApplication>
+#include <QFile>
+#include <QLabel>
+#include <QMenu>
 #include <QPixmap>
+#include <QScreen>
+#include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -15,8 +23,10 @@
 #include "RichTextEdit.h"
 #include "VAccess.h"
 #include "VAccessTestData.h"
+#include "WKCtrls.h"
 #include "WKEditor.h"
 #include "WKLangtextEdit.h"
+#include "WKRichEdit.h"
 
 namespace {
 
@@ -46,6 +56,65 @@ void FillRichText(QTextDocument& doc) {
   QTextCharFormat italic;
   italic.setFontItalic(true);
   cursor.insertText("Lieferung in Ringen zu 100 m.", italic);
+}
+
+// A strip of a page as the document bands show it: a position's short text and amount over its
+// long text.
+bool BandShots(const QString& folder, TVAccess& dtx) {
+  bool ok = true;
+  QWidget form;
+  form.setWindowTitle("Testform");
+  form.setAutoFillBackground(true);
+  QPalette page = form.palette();
+  page.setColor(QPalette::Window, Qt::white);
+  form.setPalette(page);
+  form.setGeometry(60, 160, 420, 190);
+  auto* number = new QLabel(QStringLiteral("01.02.0010"), &form);
+  number->setGeometry(8, 10, 80, 19);
+  auto* shortText = new TWKEdit(&form);
+  shortText->setGeometry(92, 10, 220, 19);
+  shortText->SetAsString(QStringLiteral("Kabelkanal 40 x 60 mm"));
+  auto* amount = new TWKNumEdit(&form);
+  amount->setGeometry(318, 10, 92, 19);
+  amount->SetAsFloat(1234.5);
+  auto* longText = new TWKRichEdit(&form);
+  longText->setGeometry(92, 36, 318, 140);
+  longText->setFrameShape(QFrame::NoFrame);
+  longText->ColorChangeOnEnterExit = true;
+  longText->SetTextAccess(&dtx);
+  longText->KommNr = QStringLiteral("4711");
+  longText->TextTyp = u'V';
+  QTemporaryDir texts;
+  QFile dos(texts.filePath(QStringLiteral("4711.TX1")));
+  ok &= dos.open(QIODevice::WriteOnly);
+  dos.close();
+  longText->SetTextFolder(texts.path());
+  TWKRichEdit::SetContactPersonSource([] { return QStringLiteral("Frau Kunz"); });
+  longText->setPlainText(
+      QStringLiteral("Kabelkanal aus PVC, grau, mit Deckel,\nUnterteil gelocht, "
+                     "auf Wand und Decke montieren.\nLänge je Stück 2 m."));
+  form.show();
+  QApplication::setActiveWindow(&form);
+  Settle();
+  for (auto [field, name] : {std::pair<QWidget*, const char*>{shortText, "edit"},
+                             std::pair<QWidget*, const char*>{amount, "numedit"},
+                             std::pair<QWidget*, const char*>{longText, "richedit"}}) {
+    field->setFocus();
+    ok &= Save(form, folder + "/texteditors-band-" + name + ".png");
+  }
+  // The menu is a window of its own: the picture is one of the screen around both.
+  QMenu* menu = longText->BuildContextMenu();
+  menu->popup(longText->mapToGlobal(QPoint(120, 130)) - QPoint(0, 100));
+  Settle();
+  const QRect area = form.frameGeometry().united(menu->geometry()).adjusted(-10, -10, 10, 10);
+  const QPixmap screen = QGuiApplication::primaryScreen()->grabWindow(0, area.x(), area.y(),
+                                                                      area.width(), area.height());
+  const QString file = folder + "/texteditors-band-menu.png";
+  const bool saved = screen.save(file);
+  std::printf("%s %s\n", saved ? "wrote" : "could not write", qPrintable(file));
+  menu->close();
+  TWKRichEdit::SetContactPersonSource(nullptr);
+  return ok && saved;
 }
 
 }  // namespace
@@ -110,5 +179,11 @@ int main(int argc, char** argv) {
     ok &= Save(form, folder + "/texteditors-notiz.png");
     form.Editor->document()->setModified(false);
   }
+  dir.CreateDataFile("DTX_Table");
+  TVAccess dtx("DTX");
+  dtx.SetDdfPath(dir.Path());
+  dtx.SetTableName("DTX_Table");
+  dtx.Open();
+  ok &= BandShots(folder, dtx);
   return ok ? 0 : 1;
 }
