@@ -1,0 +1,739 @@
+#include "WKLabel.h"
+
+#include <QLocale>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+
+#include "ConvertError.h"
+#include "VAccess.h"
+#include "WKConvertDate.h"
+
+namespace print {
+
+namespace {
+
+QLocale German() {
+  return QLocale(QLocale::German, QLocale::Germany);
+}
+
+constexpr std::string_view kPictureDataTypes[] = {
+    "pftString",  "pftChar", "pftBoolean",  "pftYesNo", "pftLongInt",  "pftWord",
+    "pftInteger", "pftByte", "pftShortInt", "pftReal",  "pftExtended", "pftDouble",
+    "pftSingle",  "pftComp", "pftDate",     "pftTime"};
+constexpr std::string_view kBandTypes[] = {
+    "rbTitle",       "rbPageHeader", "rbDetail",       "rbPageFooter", "rbSummary", "rbGroupHeader",
+    "rbGroupFooter", "rbSubDetail",  "rbColumnHeader", "rbOverlay",    "rbChild"};
+constexpr std::string_view kAlignments[] = {"taLeftJustify", "taRightJustify", "taCenter"};
+constexpr std::string_view kShapeTypes[] = {"qrsRectangle", "qrsCircle",       "qrsVertLine",
+                                            "qrsHorLine",   "qrsTopAndBottom", "qrsRightAndLeft"};
+constexpr std::string_view kSysDataTypes[] = {"qrsTime",       "qrsDate",        "qrsDateTime",
+                                              "qrsPageNumber", "qrsReportTitle", "qrsDetailCount",
+                                              "qrsDetailNo"};
+constexpr std::string_view kPaperSizes[] = {"A3", "A4", "A5", "B5", "Letter", "Legal", "Custom"};
+constexpr std::string_view kOrientations[] = {"poPortrait", "poLandscape"};
+constexpr std::string_view kFontStyles[] = {"fsBold", "fsItalic", "fsUnderline", "fsStrikeOut"};
+constexpr std::string_view kReportOptions[] = {"onlyFirstPageFooter", "onlyLastPageFooter"};
+
+template <class E>
+QString Ident(E value) {
+  const auto names = EnumIdentifiers(value);
+  const auto i = static_cast<size_t>(value);
+  return i < names.size() ? QString::fromLatin1(names[i].data(), qsizetype(names[i].size()))
+                          : QString();
+}
+
+QStringList StyleIdents(uint8_t style) {
+  QStringList result;
+  for (size_t i = 0; i < std::size(kFontStyles); ++i)
+    if (style & (1u << i)) result << QString::fromLatin1(kFontStyles[i].data());
+  return result;
+}
+
+// ---- Table building
+
+using Kind = TPropertyKind;
+using Table = std::vector<TPropertyInfo>;
+
+template <class T, class F>
+std::function<TPropertyValue(const TQRComponent&)> Getter(F f) {
+  return [f](const TQRComponent& c) -> TPropertyValue { return f(static_cast<const T&>(c)); };
+}
+
+template <class T, class F>
+void Add(Table& t, std::string_view name, Kind kind, TPropertyDefault def, F f,
+         std::span<const std::string_view> idents = {}) {
+  t.push_back(TPropertyInfo{name, kind, def, idents, Getter<T>(f)});
+}
+
+TPropertyValue SizeValues(const TQRSize& s) {
+  return std::vector<double>{s.height, s.left, s.top, s.width};
+}
+
+template <class T>
+void AddSize(Table& t) {
+  Add<T>(t, "Size.Values", Kind::FloatList, {}, [](const T& e) { return SizeValues(e.size); });
+}
+
+// The report pack's label look; `withWrap` for the labels and expressions.
+template <class T>
+void AddLook(Table& t, bool withWrap) {
+  Add<T>(
+      t, "Alignment", Kind::Enum, std::string_view("taLeftJustify"),
+      [](const T& e) { return Ident(e.look.Alignment); }, kAlignments);
+  Add<T>(t, "AlignToBand", Kind::Boolean, false, [](const T& e) { return e.look.AlignToBand; });
+  Add<T>(t, "AutoSize", Kind::Boolean, true, [](const T& e) { return e.look.AutoSize; });
+  if (withWrap)
+    Add<T>(t, "AutoStretch", Kind::Boolean, false, [](const T& e) { return e.look.AutoStretch; });
+  Add<T>(t, "Color", Kind::Color, int64_t(kClWhite),
+         [](const T& e) { return int64_t(e.look.Color); });
+  Add<T>(t, "Font.Color", Kind::Color, int64_t(kClBlack),
+         [](const T& e) { return int64_t(e.look.Font.color); });
+  Add<T>(t, "Font.Height", Kind::Integer, int64_t(-13),
+         [](const T& e) { return int64_t(e.look.Font.height); });
+  Add<T>(t, "Font.Name", Kind::String, std::string_view("Arial"),
+         [](const T& e) { return e.look.Font.name; });
+  Add<T>(
+      t, "Font.Style", Kind::Set, std::string_view(""),
+      [](const T& e) { return StyleIdents(e.look.Font.style); }, kFontStyles);
+  Add<T>(t, "ParentFont", Kind::Boolean, true, [](const T& e) { return e.look.ParentFont; });
+  Add<T>(t, "Transparent", Kind::Boolean, false, [](const T& e) { return e.look.Transparent; });
+  if (withWrap)
+    Add<T>(t, "WordWrap", Kind::Boolean, true, [](const T& e) { return e.look.WordWrap; });
+}
+
+template <class T>
+QString RefName(const T* component) {
+  return component ? component->Name() : QString();
+}
+
+template <class T>
+void AddBandCommon(Table& t) {
+  Add<T>(t, "Color", Kind::Color, int64_t(kClWhite), [](const T& b) { return int64_t(b.color); });
+  Add<T>(t, "ForceNewPage", Kind::Boolean, false, [](const T& b) { return b.ForceNewPage; });
+  Add<T>(t, "Hint", Kind::String, std::string_view(""), [](const T& b) { return b.Hint; });
+  AddSize<T>(t);
+}
+
+template <class T>
+void AddLabelOwn(Table& t) {
+  Add<T>(t, "Caption", Kind::String, std::string_view(""), [](const T& e) { return e.Caption; });
+  Add<T>(
+      t, "Datatype", Kind::Enum, std::string_view("pftString"),
+      [](const T& e) { return Ident(e.Datatype); }, kPictureDataTypes);
+  Add<T>(t, "EuroFaktor", Kind::Float, 0.0, [](const T& e) { return e.EuroFaktor; });
+  Add<T>(t, "Format", Kind::String, std::string_view(""), [](const T& e) { return e.Format; });
+  Add<T>(t, "VarName", Kind::String, std::string_view(""), [](const T& e) { return e.VarName; });
+  Add<T>(t, "Visible", Kind::Boolean, true, [](const T& e) { return e.Visible; });
+}
+
+Table ReportTable() {
+  using R = TWKQuickRep;
+  Table t;
+  Add<R>(t, "Bands.HasColumnHeader", Kind::Boolean, false,
+         [](const R& r) { return r.hasColumnHeader; });
+  Add<R>(t, "Bands.HasDetail", Kind::Boolean, false, [](const R& r) { return r.hasDetail; });
+  Add<R>(t, "Bands.HasPageFooter", Kind::Boolean, false,
+         [](const R& r) { return r.hasPageFooter; });
+  Add<R>(t, "Bands.HasPageHeader", Kind::Boolean, false,
+         [](const R& r) { return r.hasPageHeader; });
+  Add<R>(t, "Bands.HasSummary", Kind::Boolean, false, [](const R& r) { return r.hasSummary; });
+  Add<R>(t, "Bands.HasTitle", Kind::Boolean, false, [](const R& r) { return r.hasTitle; });
+  Add<R>(t, "Comment", Kind::String, std::string_view(""), [](const R& r) { return r.Comment; });
+  Add<R>(t, "DBName", Kind::String, std::string_view(""), [](const R& r) { return r.DBName; });
+  Add<R>(
+      t, "Options", Kind::Set, std::string_view(""),
+      [](const R& r) {
+        QStringList set;
+        if (r.onlyFirstPageFooter) set << QStringLiteral("onlyFirstPageFooter");
+        if (r.onlyLastPageFooter) set << QStringLiteral("onlyLastPageFooter");
+        return set;
+      },
+      kReportOptions);
+  Add<R>(
+      t, "Page.Orientation", Kind::Enum, std::string_view("poPortrait"),
+      [](const R& r) { return Ident(r.orientation); }, kOrientations);
+  Add<R>(
+      t, "Page.PaperSize", Kind::Enum, std::string_view("A4"),
+      [](const R& r) { return Ident(r.paperSize); }, kPaperSizes);
+  // Bottom margin, length, left margin, right margin, top margin, width.
+  Add<R>(t, "Page.Values", Kind::FloatList, {}, [](const R& r) {
+    return std::vector<double>{r.bottomMargin, r.pageLength, r.leftMargin,
+                               r.rightMargin,  r.topMargin,  r.pageWidth};
+  });
+  Add<R>(t, "ReportTitle", Kind::String, std::string_view(""),
+         [](const R& r) { return r.reportTitle; });
+  Add<R>(t, "Zoom", Kind::Integer, int64_t(100), [](const R& r) { return int64_t(r.zoom); });
+  return t;
+}
+
+Table BandTable() {
+  Table t;
+  Add<TQRBand>(
+      t, "BandType", Kind::Enum, {}, [](const TQRBand& b) { return Ident(b.BandType); },
+      kBandTypes);
+  AddBandCommon<TQRBand>(t);
+  return t;
+}
+
+Table ChildBandTable() {
+  Table t;
+  AddBandCommon<TQRChildBand>(t);
+  Add<TQRChildBand>(t, "ParentBand", Kind::Reference, std::string_view(""),
+                    [](const TQRChildBand& b) { return RefName(b.ParentBand); });
+  return t;
+}
+
+Table GroupTable() {
+  using G = TQRGroup;
+  Table t;
+  Add<G>(t, "Color", Kind::Color, int64_t(kClWhite), [](const G& b) { return int64_t(b.color); });
+  Add<G>(t, "Expression", Kind::String, std::string_view(""),
+         [](const G& b) { return b.Expression; });
+  Add<G>(t, "FooterBand", Kind::Reference, std::string_view(""),
+         [](const G& b) { return RefName(b.FooterBand); });
+  Add<G>(t, "ForceNewPage", Kind::Boolean, false, [](const G& b) { return b.ForceNewPage; });
+  Add<G>(t, "Hint", Kind::String, std::string_view(""), [](const G& b) { return b.Hint; });
+  AddSize<G>(t);
+  return t;
+}
+
+Table SubDetailTable() {
+  Table t;
+  AddBandCommon<TQRSubDetail>(t);
+  return t;
+}
+
+Table LabelTable() {
+  Table t;
+  AddSize<TWKLabel>(t);
+  AddLook<TWKLabel>(t, true);
+  AddLabelOwn<TWKLabel>(t);
+  return t;
+}
+
+Table DBLabelTable() {
+  using L = TWKDBLabel;
+  Table t;
+  AddSize<L>(t);
+  AddLook<L>(t, true);
+  Add<L>(t, "BaseName", Kind::String, std::string_view(""), [](const L& e) { return e.BaseName; });
+  AddLabelOwn<L>(t);
+  Add<L>(t, "VAFieldName", Kind::String, std::string_view(""),
+         [](const L& e) { return e.VAFieldName; });
+  return t;
+}
+
+Table ExprTable() {
+  using X = TWKExpr;
+  Table t;
+  AddSize<X>(t);
+  AddLook<X>(t, true);
+  Add<X>(t, "BaseName", Kind::String, std::string_view(""), [](const X& e) { return e.BaseName; });
+  Add<X>(
+      t, "Datatype", Kind::Enum, std::string_view("pftString"),
+      [](const X& e) { return Ident(e.Datatype); }, kPictureDataTypes);
+  Add<X>(t, "EuroFaktor", Kind::Float, 0.0, [](const X& e) { return e.EuroFaktor; });
+  Add<X>(t, "Expression", Kind::String, std::string_view(""),
+         [](const X& e) { return e.Expression; });
+  Add<X>(t, "Format", Kind::String, std::string_view(""), [](const X& e) { return e.Format; });
+  Add<X>(t, "Formel", Kind::String, std::string_view(""), [](const X& e) { return e.Formel; });
+  Add<X>(t, "Mask", Kind::String, std::string_view(""), [](const X& e) { return e.Mask; });
+  Add<X>(t, "Master", Kind::Reference, std::string_view(""), [](const X& e) { return e.Master; });
+  Add<X>(t, "ResetAfterPrint", Kind::Boolean, false, [](const X& e) { return e.ResetAfterPrint; });
+  Add<X>(t, "VarName", Kind::String, std::string_view(""), [](const X& e) { return e.VarName; });
+  return t;
+}
+
+Table RichTextTable() {
+  using X = TWKRichText;
+  Table t;
+  AddSize<X>(t);
+  Add<X>(
+      t, "Alignment", Kind::Enum, std::string_view("taLeftJustify"),
+      [](const X& e) { return Ident(e.look.Alignment); }, kAlignments);
+  Add<X>(t, "Aufloesen", Kind::Boolean, false, [](const X& e) { return e.Aufloesen; });
+  Add<X>(t, "BaseName", Kind::String, std::string_view(""), [](const X& e) { return e.BaseName; });
+  Add<X>(t, "Color", Kind::Color, int64_t(kClWhite),
+         [](const X& e) { return int64_t(e.look.Color); });
+  Add<X>(t, "DocBaseName", Kind::String, std::string_view(""),
+         [](const X& e) { return e.DocBaseName; });
+  Add<X>(t, "Font.Color", Kind::Color, int64_t(kClBlack),
+         [](const X& e) { return int64_t(e.look.Font.color); });
+  Add<X>(t, "Font.Height", Kind::Integer, int64_t(-13),
+         [](const X& e) { return int64_t(e.look.Font.height); });
+  Add<X>(t, "Font.Name", Kind::String, std::string_view("Arial"),
+         [](const X& e) { return e.look.Font.name; });
+  Add<X>(
+      t, "Font.Style", Kind::Set, std::string_view(""),
+      [](const X& e) { return StyleIdents(e.look.Font.style); }, kFontStyles);
+  Add<X>(t, "KurzText", Kind::Boolean, false, [](const X& e) { return e.KurzText; });
+  Add<X>(t, "LangText", Kind::Boolean, false, [](const X& e) { return e.LangText; });
+  Add<X>(t, "Lines", Kind::Lines, std::string_view(""), [](const X& e) { return e.Lines; });
+  Add<X>(t, "ParentFont", Kind::Boolean, true, [](const X& e) { return e.look.ParentFont; });
+  Add<X>(t, "Platzhaltersetzen", Kind::Boolean, false,
+         [](const X& e) { return e.Platzhaltersetzen; });
+  Add<X>(t, "VAFieldName", Kind::String, std::string_view(""),
+         [](const X& e) { return e.VAFieldName; });
+  Add<X>(t, "VarName", Kind::String, std::string_view(""), [](const X& e) { return e.VarName; });
+  Add<X>(t, "Visible", Kind::Boolean, true, [](const X& e) { return e.Visible; });
+  Add<X>(t, "ZahlungstextParameterErsetzen", Kind::Boolean, false,
+         [](const X& e) { return e.ZahlungstextParameterErsetzen; });
+  return t;
+}
+
+Table ImageTable() {
+  using X = TWKImage;
+  Table t;
+  AddSize<X>(t);
+  Add<X>(t, "AutoSize", Kind::Boolean, false, [](const X& e) { return e.AutoSize; });
+  Add<X>(t, "Center", Kind::Boolean, false, [](const X& e) { return e.Center; });
+  Add<X>(t, "Color", Kind::Color, int64_t(kClWhite), [](const X& e) { return int64_t(e.Color); });
+  Add<X>(t, "Picture", Kind::Picture, std::string_view(""),
+         [](const X& e) { return e.Picture.data; });
+  Add<X>(t, "Stretch", Kind::Boolean, false, [](const X& e) { return e.Stretch; });
+  Add<X>(t, "VarName", Kind::String, std::string_view(""), [](const X& e) { return e.VarName; });
+  return t;
+}
+
+Table ShapeTable() {
+  using X = TWKShape;
+  Table t;
+  AddSize<X>(t);
+  Add<X>(t, "Brush.Color", Kind::Color, int64_t(kClWhite),
+         [](const X& e) { return int64_t(e.brushColor); });
+  Add<X>(t, "Pen.Color", Kind::Color, int64_t(kClBlack),
+         [](const X& e) { return int64_t(e.penColor); });
+  Add<X>(t, "Pen.Width", Kind::Integer, int64_t(1), [](const X& e) { return int64_t(e.penWidth); });
+  Add<X>(
+      t, "Shape", Kind::Enum, std::string_view("qrsRectangle"),
+      [](const X& e) { return Ident(e.Shape); }, kShapeTypes);
+  return t;
+}
+
+Table SysDataTable() {
+  using X = TWKSysData;
+  Table t;
+  AddSize<X>(t);
+  AddLook<X>(t, false);
+  Add<X>(
+      t, "Data", Kind::Enum, std::string_view("qrsTime"), [](const X& e) { return Ident(e.Data); },
+      kSysDataTypes);
+  Add<X>(t, "Text", Kind::String, std::string_view(""), [](const X& e) { return e.Text; });
+  return t;
+}
+
+Table BarcodeTable() {
+  using X = TWKBarcode;
+  Table t;
+  AddSize<X>(t);
+  Add<X>(t, "BaseName", Kind::String, std::string_view(""), [](const X& e) { return e.BaseName; });
+  Add<X>(t, "VarName", Kind::String, std::string_view(""), [](const X& e) { return e.VarName; });
+  return t;
+}
+
+// The number formats of a mask: width, decimals (-1: none given), thousands separators.
+struct MaskFormat {
+  int width = 0;
+  int decimals = -1;
+  bool grouped = false;
+};
+
+MaskFormat ParseMask(const QString& mask) {
+  MaskFormat f;
+  f.width = int(mask.size());
+  const qsizetype dot = mask.indexOf(u'.');
+  if (dot >= 0 && mask.size() - dot - 1 > 0) f.decimals = int(mask.size() - dot - 1);
+  f.grouped = mask.contains(u',');
+  return f;
+}
+
+// Rounds half away from zero at `decimals` places after taking the value to 15 significant digits,
+// so that binary neighbours of a half cent round as the decimal text reads.
+double Significant15(double value) {
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%.15g", value);
+  return std::strtod(buffer, nullptr);
+}
+
+double RoundDecimal(double value, int decimals) {
+  const double snapped = Significant15(value);
+  if (decimals > 15) return snapped;
+  const double scaled = Significant15(snapped * std::pow(10.0, decimals));
+  if (!std::isfinite(scaled) || std::fabs(scaled) >= 1e15) return snapped;
+  return std::round(scaled) / std::pow(10.0, decimals);
+}
+
+QString Strip(const QString& s) {
+  QString r = s;
+  r.remove(u'.');
+  return r.trimmed();
+}
+
+bool ReadsAsWholeNumber(const QString& s) {
+  bool ok = false;
+  s.toLongLong(&ok);
+  return ok;
+}
+
+// Cuts text into consecutive parts of the given lengths (a part beyond the end is empty).
+QStringList Cut(const QString& text, std::initializer_list<int> lengths) {
+  QStringList parts;
+  qsizetype at = 0;
+  for (const int n : lengths) {
+    const qsizetype len = std::max(0, n);
+    parts << (at < text.size() ? text.mid(at, len) : QString());
+    at += len;
+  }
+  return parts;
+}
+
+QString Expanded(const QString& text, qsizetype width) {
+  return text.rightJustified(width, u' ');
+}
+
+// A text read as a German number ("1.234,5" or "1234,5"); nullopt for anything else.
+std::optional<double> GermanNumber(const QString& text) {
+  bool ok = false;
+  const double v = German().toDouble(text.trimmed(), &ok);
+  if (!ok || !std::isfinite(v)) return std::nullopt;
+  return v;
+}
+
+[[noreturn]] void ConversionError(const QString& message, const QString& text) {
+  throw EConvertError(message.arg(text).toStdString());
+}
+
+const QString kNoDate = QStringLiteral("'%1' ist kein gültiges Datum");
+const QString kNoFloat = QStringLiteral("'%1' ist kein gültiger Gleitkommawert");
+const QString kNoInteger = QStringLiteral("'%1' ist kein gültiger Integerwert");
+
+QString DateCaption(const TWKFieldSource& fields, const QString& field) {
+  const QString s = fields.Text(field);
+  TWKConvertDate date;
+  // A text under six characters has no sixth character: it is a day number.
+  if (s.size() < 10 && s.size() >= 6 && s[5] == u'.') {
+    try {
+      date.SetAsString(s);
+    } catch (const EConvertError&) {
+      ConversionError(kNoDate, s);
+    }
+  } else {
+    const TFieldValue v = fields.Value(field);
+    double days = 0;
+    if (const auto* i = std::get_if<int64_t>(&v)) {
+      days = double(*i);
+    } else if (const auto* d = std::get_if<double>(&v)) {
+      days = *d;
+    } else if (!IsNull(v)) {
+      const QString text = s.trimmed();
+      bool ok = text.isEmpty();
+      if (!ok) days = text.toDouble(&ok);
+      if (!ok) {
+        const std::optional<double> n = GermanNumber(text);
+        if (!n) ConversionError(kNoDate, s);
+        days = *n;
+      }
+    }
+    date.SetAsDate(days);
+  }
+  if (date.AsDate() == 0) return {};
+  return date.AsString();
+}
+
+QString RealCaption(const TWKFieldSource& fields, const QString& field, const QString& mask) {
+  const QString text = fields.Formatted(field, QStringLiteral("0.000"));
+  // The kit shows a null number as nothing; it prints as 0.
+  if (text.trimmed().isEmpty()) return FormatNumberByMask(mask, 0);
+  const std::optional<double> value = GermanNumber(text);
+  if (!value) ConversionError(kNoFloat, text);
+  return FormatNumberByMask(mask, *value);
+}
+
+QString IntegerCaption(const TWKFieldSource& fields, const QString& field) {
+  const TFieldValue v = fields.Value(field);
+  int64_t n = 0;
+  if (const auto* i = std::get_if<int64_t>(&v)) {
+    n = *i;
+  } else if (const auto* d = std::get_if<double>(&v)) {
+    n = std::llround(*d);
+  } else if (const auto* b = std::get_if<bool>(&v)) {
+    n = *b ? 1 : 0;
+  } else if (const auto* s = std::get_if<std::string>(&v)) {
+    const QString text = QString::fromStdString(*s).trimmed();
+    bool ok = text.isEmpty();
+    if (!ok) n = text.toLongLong(&ok);
+    if (!ok) ConversionError(kNoInteger, QString::fromStdString(*s));
+  }
+  return QString::number(n).rightJustified(10, u' ');
+}
+
+}  // namespace
+
+// ---- Enumerations
+
+std::span<const std::string_view> EnumIdentifiers(TPictureDataType) {
+  return kPictureDataTypes;
+}
+std::span<const std::string_view> EnumIdentifiers(TQRBandType) {
+  return kBandTypes;
+}
+std::span<const std::string_view> EnumIdentifiers(TAlignment) {
+  return kAlignments;
+}
+std::span<const std::string_view> EnumIdentifiers(TQRShapeType) {
+  return kShapeTypes;
+}
+std::span<const std::string_view> EnumIdentifiers(TQRSysDataType) {
+  return kSysDataTypes;
+}
+std::span<const std::string_view> EnumIdentifiers(TQRPaperSize) {
+  return kPaperSizes;
+}
+std::span<const std::string_view> EnumIdentifiers(TPrinterOrientation) {
+  return kOrientations;
+}
+
+// ---- Property tables
+
+std::span<const TPropertyInfo> PropertyTable(std::string_view className) {
+  static const struct {
+    std::string_view name;
+    Table table;
+  } kTables[] = {
+      {TWKQuickRep::kClassName, ReportTable()},     {TQRBand::kClassName, BandTable()},
+      {TQRChildBand::kClassName, ChildBandTable()}, {TQRGroup::kClassName, GroupTable()},
+      {TQRSubDetail::kClassName, SubDetailTable()}, {TWKLabel::kClassName, LabelTable()},
+      {TWKDBLabel::kClassName, DBLabelTable()},     {TWKExpr::kClassName, ExprTable()},
+      {TWKRichText::kClassName, RichTextTable()},   {TWKImage::kClassName, ImageTable()},
+      {TWKShape::kClassName, ShapeTable()},         {TWKSysData::kClassName, SysDataTable()},
+      {TWKBarcode::kClassName, BarcodeTable()},
+  };
+  for (const auto& entry : kTables)
+    if (entry.name == className) return entry.table;
+  return {};
+}
+
+bool IsDefault(const TPropertyInfo& info, const TPropertyValue& value) {
+  const TPropertyDefault& def = info.defaultValue;
+  if (std::holds_alternative<std::monostate>(def)) return false;
+  if (const auto* i = std::get_if<int64_t>(&def)) {
+    const auto* v = std::get_if<int64_t>(&value);
+    return v && *v == *i;
+  }
+  if (const auto* d = std::get_if<double>(&def)) {
+    const auto* v = std::get_if<double>(&value);
+    return v && *v == *d;
+  }
+  if (const auto* b = std::get_if<bool>(&def)) {
+    const auto* v = std::get_if<bool>(&value);
+    return v && *v == *b;
+  }
+  const std::string_view text = std::get<std::string_view>(def);
+  if (const auto* v = std::get_if<QString>(&value))
+    return *v == QString::fromUtf8(text.data(), qsizetype(text.size()));
+  // Sets, lines and pictures have the empty one as their default.
+  if (const auto* v = std::get_if<QStringList>(&value)) return text.empty() && v->isEmpty();
+  if (const auto* v = std::get_if<QByteArray>(&value)) return text.empty() && v->isEmpty();
+  return false;
+}
+
+// ---- Record views
+
+QString VAccessFields::Name() const {
+  return QString::fromStdString(access_.Name());
+}
+
+TFieldValue VAccessFields::Value(const QString& field) const {
+  return access_.FieldValue(field.toStdString());
+}
+
+QString VAccessFields::Text(const QString& field) const {
+  return QString::fromStdString(access_.FieldText(field.toStdString()));
+}
+
+QString VAccessFields::Formatted(const QString& field, const QString& picture) const {
+  return QString::fromStdString(
+      access_.FormatFieldValue(field.toStdString(), picture.toStdString()));
+}
+
+// ---- Shared functions
+
+QString FormatNumberByMask(const QString& mask, double value) {
+  const MaskFormat f = ParseMask(mask);
+  // A format without precision shows two decimals, as the system's number format does.
+  const int decimals = f.decimals < 0 ? 2 : f.decimals;
+  QLocale locale = German();
+  if (!f.grouped) locale.setNumberOptions(QLocale::OmitGroupSeparator);
+  double v = RoundDecimal(value, decimals);
+  if (v == 0) v = 0;  // no "-0,00"
+  return locale.toString(v, 'f', decimals).rightJustified(f.width, u' ');
+}
+
+QString BuildPosOZ(const QString& combined, const QString& lot, const QString& title,
+                   const QString& position, std::span<const int> digits) {
+  auto digit = [&](size_t i) { return i < digits.size() ? digits[i] : 0; };
+  auto joinNonEmpty = [](const QStringList& parts) {
+    QStringList kept;
+    for (const QString& p : parts)
+      if (!p.isEmpty()) kept << p;
+    return kept.join(u'.');
+  };
+
+  const QString c = Strip(combined);
+  if (!c.isEmpty()) return joinNonEmpty(Cut(c, {digit(0), digit(1), digit(2)}));
+
+  QString l = Strip(lot);
+  QString t = Strip(title);
+  QString p = Strip(position);
+  // The stored numbers carry their parents' digits in front.
+  const qsizetype lotLength = l.size();
+  const qsizetype titleLength = t.size();
+  if (!t.isEmpty())
+    p = p.mid(titleLength);
+  else if (!l.isEmpty())
+    p = p.mid(lotLength);
+  if (!l.isEmpty()) t = t.mid(lotLength);
+
+  const qsizetype width = digit(4) + (ReadsAsWholeNumber(p) ? 0 : 1);
+  p = Expanded(p, width);
+  const bool positionShown = !p.trimmed().isEmpty();
+
+  QString result;
+  if (!l.isEmpty()) {
+    result = Expanded(l, digit(0));
+    for (const QString& part : Cut(t, {digit(1), digit(2), digit(3)}))
+      if (!part.isEmpty()) result += u'.' + part;
+    if (positionShown) result += u'.' + p;
+    return result;
+  }
+  const QStringList parts = Cut(t, {digit(0), digit(1), digit(2), digit(3)});
+  if (digit(0) == 3) {
+    result = parts[0];
+    for (qsizetype i = 1; i < parts.size(); ++i)
+      if (!parts[i].isEmpty()) result += u'.' + parts[i];
+    if (positionShown) result += u'.' + p;
+    return result;
+  }
+  // Without a lot the title's first part stands in the lot's place.
+  QStringList all = parts;
+  if (!all[0].isEmpty()) all[0] = Expanded(all[0], digit(0));
+  if (positionShown) all << p;
+  return joinNonEmpty(all);
+}
+
+// ---- Components
+
+TWKQuickRep* TQRPrintable::Report() const {
+  return band_ ? band_->Report() : nullptr;
+}
+
+void TQRPrintable::DblClick() {
+  if (OnDblClick) OnDblClick(*this);
+}
+
+void TWKQuickRep::MouseDown(int button, int shift, int x, int y) {
+  if (OnMouseDown) OnMouseDown(*this, button, shift, x, y);
+}
+
+bool TWKCustomLabel::Print() {
+  Caption = Caption.trimmed();
+  // The designer's money masks such as "$EU#,###,###.##".
+  if (Format.contains(u'$') && Format.size() > 1 && Format[1] == u'E') {
+    const QString mask = Format.mid(3);
+    QString digits = Caption;
+    digits.remove(u'.');
+    if (const std::optional<double> value = GermanNumber(digits))
+      Caption = FormatNumberByMask(mask, *value);
+  }
+  return Visible;
+}
+
+bool TWKDBCustomLabel::Print() {
+  if (!VAccess) return PrintFrom(nullptr);
+  const VAccessFields fields(*VAccess);
+  return PrintFrom(&fields);
+}
+
+bool TWKDBCustomLabel::PrintFrom(const TWKFieldSource* fields) {
+  if (fields && !VAFieldName.isEmpty()) {
+    switch (Datatype) {
+      case TPictureDataType::pftString: {
+        const TWKQuickRep* report = Report();
+        const QString control = fields->Name().toUpper();
+        const QString field = VAFieldName.toUpper();
+        if (report && report->OZWithDots &&
+            ((control == u"DBPOS" && field == u"POSNR") ||
+             (control == u"DBTITEL" && field == u"TITELNR"))) {
+          Caption = BuildPosOZ({}, fields->Text(QStringLiteral("LOSNR")),
+                               fields->Text(QStringLiteral("TITELNR")),
+                               fields->Text(QStringLiteral("POSNR")), report->OZDigits);
+        } else {
+          Caption = fields->Text(VAFieldName).trimmed();
+        }
+        break;
+      }
+      case TPictureDataType::pftDate:
+        Caption = DateCaption(*fields, VAFieldName);
+        break;
+      case TPictureDataType::pftReal:
+      case TPictureDataType::pftDouble:
+        Caption = RealCaption(*fields, VAFieldName, Format);
+        break;
+      case TPictureDataType::pftLongInt:
+      case TPictureDataType::pftInteger:
+        Caption = IntegerCaption(*fields, VAFieldName);
+        break;
+      default:
+        break;
+    }
+  }
+  return TWKCustomLabel::Print();
+}
+
+bool TWKBarcode::Print() {
+  if (!VAccess) return PrintFrom(nullptr);
+  const VAccessFields fields(*VAccess);
+  return PrintFrom(&fields);
+}
+
+bool TWKBarcode::PrintFrom(const TWKFieldSource* fields) {
+  text_.clear();
+  if (fields && !VarName.isEmpty()) text_ = fields->Text(VarName).trimmed();
+  return !text_.isEmpty();
+}
+
+// ---- The container
+
+TWKQuickRep& TWKLayoutForm::AddReport(const QString& name) {
+  auto report = std::make_unique<TWKQuickRep>();
+  report->SetName(name);
+  TWKQuickRep& result = *report;
+  components_.push_back(std::move(report));
+  return result;
+}
+
+void TWKLayoutForm::AdoptBand(TWKQuickRep& report, std::unique_ptr<TQRBand> band,
+                              const QString& name) {
+  band->SetName(name);
+  band->report_ = &report;
+  report.bands_.push_back(band.get());
+  components_.push_back(std::move(band));
+}
+
+void TWKLayoutForm::AdoptElement(TQRBand& band, std::unique_ptr<TQRPrintable> element,
+                                 const QString& name) {
+  element->SetName(name);
+  element->band_ = &band;
+  band.elements_.push_back(element.get());
+  components_.push_back(std::move(element));
+}
+
+TWKQuickRep* TWKLayoutForm::Report() const {
+  for (const auto& c : components_)
+    if (auto* report = dynamic_cast<TWKQuickRep*>(c.get())) return report;
+  return nullptr;
+}
+
+}  // namespace print
