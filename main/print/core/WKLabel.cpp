@@ -393,10 +393,13 @@ QString Expanded(const QString& text, qsizetype width) {
   return text.rightJustified(width, u' ');
 }
 
-// A text read as a German number ("1.234,5" or "1234,5"); nullopt for anything else.
+// A text read as a number with the decimal comma ("1234,5"); nullopt for anything else, also for
+// thousands separators, which the callers have removed where they may stand.
 std::optional<double> GermanNumber(const QString& text) {
+  QLocale locale = German();
+  locale.setNumberOptions(QLocale::RejectGroupSeparator);
   bool ok = false;
-  const double v = German().toDouble(text.trimmed(), &ok);
+  const double v = locale.toDouble(text.trimmed(), &ok);
   if (!ok || !std::isfinite(v)) return std::nullopt;
   return v;
 }
@@ -661,7 +664,7 @@ bool TWKDBCustomLabel::PrintFrom(const TWKFieldSource* fields) {
     switch (Datatype) {
       case TPictureDataType::pftString: {
         const TWKQuickRep* report = Report();
-        const QString control = fields->Name().toUpper();
+        const QString control = fields->Name();
         const QString field = VAFieldName.toUpper();
         if (report && report->OZWithDots &&
             ((control == u"DBPOS" && field == u"POSNR") ||

@@ -170,6 +170,7 @@ TEST_F(LabelFixture, ValuesThatDoNotConvertEndThePrint) {
   using enum TPictureDataType;
   EXPECT_EQ(Error(pftDate, std::string("abc")), "'abc' ist kein gültiges Datum");
   EXPECT_EQ(Error(pftDate, std::string("1.2.5")), "'1.2.5' ist kein gültiges Datum");
+  EXPECT_EQ(Error(pftDate, std::string("1.2.2026")), "'1.2.2026' ist kein gültiges Datum");
   EXPECT_EQ(Error(pftReal, std::string("zehn")), "'zehn' ist kein gültiger Gleitkommawert");
   EXPECT_EQ(Error(pftInteger, std::string("7a")), "'7a' ist kein gültiger Integerwert");
 }
@@ -191,10 +192,14 @@ TEST_F(LabelFixture, PositionNumbersWithDotsOnlyForThePositionAndTitleControls) 
   label.PrintFrom(&title);
   EXPECT_EQ(label.Caption, QStringLiteral("01.02"));
 
-  // Another control, or no dots asked: the stored number.
+  // Another control (the name is compared as spelt), or no dots asked: the stored number.
+  label.VAFieldName = QStringLiteral("PosNr");
+  FixedRecord lower(QStringLiteral("DBPos"));
+  lower.Set(QStringLiteral("POSNR"), std::string("01020010"));
+  label.PrintFrom(&lower);
+  EXPECT_EQ(label.Caption, QStringLiteral("01020010"));
   FixedRecord other(QStringLiteral("DBBES"));
   other.Set(QStringLiteral("POSNR"), std::string("01020010"));
-  label.VAFieldName = QStringLiteral("PosNr");
   label.PrintFrom(&other);
   EXPECT_EQ(label.Caption, QStringLiteral("01020010"));
   report.OZWithDots = false;
