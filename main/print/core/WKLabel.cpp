@@ -1,9 +1,11 @@
 #include "WKLabel.h"
 
 #include <QLocale>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <initializer_list>
 #include <optional>
 
 #include "ConvertError.h"
