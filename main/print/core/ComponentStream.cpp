@@ -26,6 +26,16 @@ char EncodeChar(char16_t c) {
   return '?';
 }
 
+// A class name is an identifier: it also names the file's resource, which ends at a NUL.
+bool IsClassName(const QString& name) {
+  if (name.isEmpty() || (name[0] >= u'0' && name[0] <= u'9')) return false;
+  for (const QChar c : name)
+    if (!(c == u'_' || (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z') ||
+          (c >= u'a' && c <= u'z')))
+      return false;
+  return true;
+}
+
 QString StreamError(qint64 offset, const QString& what) {
   return QStringLiteral("Layoutdatei beschädigt bei Byte %1: %2").arg(offset).arg(what);
 }
@@ -148,7 +158,8 @@ class Reader {
       }
     }
     if (!ShortString(&object->className)) return false;
-    if (object->className.isEmpty()) return Fail(QStringLiteral("Klassenname fehlt"));
+    if (!IsClassName(object->className))
+      return Fail(QStringLiteral("ungültiger Klassenname \"%1\"").arg(object->className));
     if (!ShortString(&object->name) || !ReadProperties(&object->properties, depth)) return false;
     for (;;) {
       quint8 next = 0;
@@ -332,7 +343,8 @@ class Writer {
 
   bool WriteObject(const StreamObject& object, int depth) {
     if (!Deeper(depth)) return false;
-    if (object.className.isEmpty()) return Fail(QStringLiteral("Objekt ohne Klasse"));
+    if (!IsClassName(object.className))
+      return Fail(QStringLiteral("ungültiger Klassenname \"%1\"").arg(object.className));
     if (!ShortString(object.className) || !ShortString(object.name) ||
         !WriteProperties(object.properties, depth))
       return false;

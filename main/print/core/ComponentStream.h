@@ -76,7 +76,7 @@ struct StreamProperty {
 // One object record: the class, the object name (may be empty), the properties in stream order
 // and the owned objects.
 struct StreamObject {
-  QString className;
+  QString className;  // an identifier: letters, digits and "_", not a digit first
   QString name;
   StreamPropertyList properties;
   std::vector<StreamObject> children;
@@ -96,8 +96,9 @@ inline constexpr qint64 kMaxStreamBytes = 256 << 20;  // a stream, and a binary 
 // error then says what and at which byte.
 std::optional<StreamObject> ReadComponentStream(QByteArrayView stream, QString* error = nullptr);
 
-// "TPF0" and the record of root. Fails (nothing, with error) on a name or identifier longer than
-// 255 bytes or a floating-point value that is not finite.
+// "TPF0" and the record of root. Fails (nothing, with error) on what the reader would refuse: a
+// class that is no identifier, a name or identifier longer than 255 bytes, an empty property name
+// or set member, a floating-point value that is not finite, nesting deeper than kMaxStreamDepth.
 std::optional<QByteArray> WriteComponentStream(const StreamObject& root, QString* error = nullptr);
 
 // The 10-byte extended of a finite double, exactly (every double is an extended).

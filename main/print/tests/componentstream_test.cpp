@@ -271,6 +271,11 @@ TEST(ComponentStreamTest, DamagedStreamFailsWithItsReason) {
       {"empty", "", "TPF0"},
       {"other signature", Bytes("TPF1\x01T\x00\x00\x00"), "TPF0"},
       {"no class", Bytes("TPF0\x00\x00\x00\x00"), "Klassenname"},
+      {"class with a NUL", Bytes("TPF0\x03T\x00U\x00\x00\x00"), "Klassenname"},
+      {"class of a digit first",
+       Bytes("TPF0\x02"
+             "1T\x00\x00\x00"),
+       "Klassenname"},
       {"bytes after the form", Bytes("TPF0\x01T\x00\x00\x00\x00"), "nach dem Ende"},
       {"string past the end",
        Bytes("TPF0\x01T\x00\x01P\x06\xc8"
@@ -348,6 +353,7 @@ TEST(ComponentStreamTest, WriterRefusesWhatCannotBeRead) {
       {"long identifier", Object("T", "", {Prop("P", StreamValue::Ident(QString(256, u'i')))})},
       {"long object name", Object("T", QString(256, u'n'))},
       {"no class", Object("", "")},
+      {"class with a blank", Object("T Form", "")},
       {"no property name", Object("T", "", {Prop("", StreamValue::Nil())})},
       {"empty set member", Object("T", "", {Prop("P", StreamValue::Set({"a", ""}))})},
   };
