@@ -26,9 +26,10 @@ char EncodeChar(char16_t c) {
   return '?';
 }
 
-// A class name is an identifier: it also names the file's resource, which ends at a NUL.
+// A class name is an identifier: it also names the file's resource, which ends at a NUL. Its
+// length byte stays below 0xF0, which would open a record's flag prefix.
 bool IsClassName(const QString& name) {
-  if (name.isEmpty() || (name[0] >= u'0' && name[0] <= u'9')) return false;
+  if (name.isEmpty() || name.size() >= 0xF0 || (name[0] >= u'0' && name[0] <= u'9')) return false;
   for (const QChar c : name)
     if (!(c == u'_' || (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z') ||
           (c >= u'a' && c <= u'z')))

@@ -354,6 +354,7 @@ TEST(ComponentStreamTest, WriterRefusesWhatCannotBeRead) {
       {"long object name", Object("T", QString(256, u'n'))},
       {"no class", Object("", "")},
       {"class with a blank", Object("T Form", "")},
+      {"class as long as a flag byte", Object(QString(240, u'T'), "")},
       {"no property name", Object("T", "", {Prop("", StreamValue::Nil())})},
       {"empty set member", Object("T", "", {Prop("P", StreamValue::Set({"a", ""}))})},
   };
