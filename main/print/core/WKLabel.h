@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "FieldValue.h"
+#include "PictureMask.h"
 
 class TVAccess;
 
@@ -32,24 +33,8 @@ namespace print {
 
 // ---- Value types of the published properties
 
-enum class TPictureDataType {
-  pftString,
-  pftChar,
-  pftBoolean,
-  pftYesNo,
-  pftLongInt,
-  pftWord,
-  pftInteger,
-  pftByte,
-  pftShortInt,
-  pftReal,
-  pftExtended,
-  pftDouble,
-  pftSingle,
-  pftComp,
-  pftDate,
-  pftTime,
-};
+// The data types of the picture fields, shared with the bound controls' masks.
+using TPictureDataType = TPictureFieldType;
 
 enum class TQRBandType {
   rbTitle,
