@@ -64,7 +64,7 @@ std::optional<QByteArray> WriteLayoutBytes(const StreamObject& root, QString* er
   return file;
 }
 
-std::optional<StreamObject> ReadLayoutFile(const QString& fileName, QString* error) {
+std::optional<StreamObject> ReadLayoutTreeFile(const QString& fileName, QString* error) {
   QFile file(fileName);
   if (!file.open(QIODevice::ReadOnly)) {
     Fill(error, QStringLiteral("Die Layoutdatei \"%1\" lässt sich nicht öffnen: %2")
@@ -84,7 +84,7 @@ std::optional<StreamObject> ReadLayoutFile(const QString& fileName, QString* err
   return ReadLayoutBytes(bytes, error);
 }
 
-bool WriteLayoutFile(const QString& fileName, const StreamObject& root, QString* error) {
+bool WriteLayoutTreeFile(const QString& fileName, const StreamObject& root, QString* error) {
   const std::optional<QByteArray> bytes = WriteLayoutBytes(root, error);
   if (!bytes) return false;
   QSaveFile file(fileName);

@@ -28,11 +28,12 @@ std::optional<StreamObject> ReadLayoutBytes(QByteArrayView file, QString* error 
 std::optional<QByteArray> WriteLayoutBytes(const StreamObject& root, QString* error = nullptr);
 
 // ReadLayoutBytes of the file at the host path fileName; a missing or unreadable file fails.
-std::optional<StreamObject> ReadLayoutFile(const QString& fileName, QString* error = nullptr);
+std::optional<StreamObject> ReadLayoutTreeFile(const QString& fileName, QString* error = nullptr);
 
 // Writes the file through a temporary file beside it, renamed over the old one only when all is
 // written: a failed write leaves the old file as it was.
-bool WriteLayoutFile(const QString& fileName, const StreamObject& root, QString* error = nullptr);
+bool WriteLayoutTreeFile(const QString& fileName, const StreamObject& root,
+                         QString* error = nullptr);
 
 // The host path of a layout's name as settings and users give it ("\" or "/", a drive, any letter
 // case): a relative name lies below rootDir (stays relative when rootDir is empty); every existing

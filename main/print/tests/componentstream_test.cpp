@@ -385,22 +385,22 @@ TEST(ComponentStreamTest, LayoutFileIsReplacedWholeOrNotAtAll) {
   const QString path = dir.filePath("Angebot.FDC");
   const StreamObject tree = SampleTree();
   QString error;
-  ASSERT_TRUE(WriteLayoutFile(path, tree, &error)) << error.toStdString();
-  std::optional<StreamObject> read = ReadLayoutFile(path, &error);
+  ASSERT_TRUE(WriteLayoutTreeFile(path, tree, &error)) << error.toStdString();
+  std::optional<StreamObject> read = ReadLayoutTreeFile(path, &error);
   ASSERT_TRUE(read) << error.toStdString();
   EXPECT_EQ(*read, tree);
 
   const StreamObject smaller = Object("TForm", "");
-  ASSERT_TRUE(WriteLayoutFile(path, smaller));
-  EXPECT_EQ(ReadLayoutFile(path), smaller);
+  ASSERT_TRUE(WriteLayoutTreeFile(path, smaller));
+  EXPECT_EQ(ReadLayoutTreeFile(path), smaller);
 
   // A tree that cannot be written leaves the old file and no temporary one.
-  EXPECT_FALSE(WriteLayoutFile(
+  EXPECT_FALSE(WriteLayoutTreeFile(
       path, Object("TForm", "", {Prop("P", StreamValue::Extended(std::nan("")))}), &error));
-  EXPECT_EQ(ReadLayoutFile(path), smaller);
+  EXPECT_EQ(ReadLayoutTreeFile(path), smaller);
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"Angebot.FDC"});
 
-  EXPECT_FALSE(ReadLayoutFile(dir.filePath("Fehlt.FDC"), &error));
+  EXPECT_FALSE(ReadLayoutTreeFile(dir.filePath("Fehlt.FDC"), &error));
   EXPECT_TRUE(error.contains("Fehlt.FDC"));
 }
 
