@@ -1,0 +1,57 @@
+#include "TextHeight.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QImage>
+#include <QTextDocument>
+#include <QTextOption>
+#include <memory>
+
+namespace print {
+
+namespace {
+
+// Laid out at 1200 dpi and converted to points: line heights are whole device pixels, and at
+// that resolution their rounding stays far below what a printer shows.
+constexpr int kDotsPerInch = 1200;
+constexpr double kPixelsPerPoint = kDotsPerInch / 72.0;
+
+QImage LayoutDevice() {
+  QImage device(1, 1, QImage::Format_ARGB32_Premultiplied);
+  const int dotsPerMeter = qRound(kDotsPerInch / 0.0254);
+  device.setDotsPerMeterX(dotsPerMeter);
+  device.setDotsPerMeterY(dotsPerMeter);
+  return device;
+}
+
+double LaidOutHeight(QTextDocument& doc, double width) {
+  QImage device = LayoutDevice();
+  doc.documentLayout()->setPaintDevice(&device);
+  doc.setDocumentMargin(0);
+  QTextOption option = doc.defaultTextOption();
+  // Design metrics: the same advances at every resolution, as on paper.
+  option.setUseDesignMetrics(true);
+  option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  doc.setDefaultTextOption(option);
+  doc.setTextWidth(width > 0 ? width * kPixelsPerPoint : -1);
+  const double height = doc.documentLayout()->documentSize().height() / kPixelsPerPoint;
+  doc.documentLayout()->setPaintDevice(nullptr);
+  return height;
+}
+
+}  // namespace
+
+double TextHeight(const QString& text, const QFont& font, double width) {
+  if (text.isEmpty()) return 0;
+  QTextDocument doc;
+  doc.setDefaultFont(font);
+  doc.setPlainText(text);
+  return LaidOutHeight(doc, width);
+}
+
+double TextHeight(const QTextDocument& doc, double width) {
+  if (doc.isEmpty()) return 0;
+  const std::unique_ptr<QTextDocument> copy(doc.clone());
+  return LaidOutHeight(*copy, width);
+}
+
+}  // namespace print
