@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <initializer_list>
+#include <limits>
 #include <optional>
 
 #include "ConvertError.h"
@@ -63,10 +64,107 @@ std::function<TPropertyValue(const TQRComponent&)> Getter(F f) {
   return [f](const TQRComponent& c) -> TPropertyValue { return f(static_cast<const T&>(c)); };
 }
 
-template <class T, class F>
-void Add(Table& t, std::string_view name, Kind kind, TPropertyDefault def, F f,
+template <class T, class S>
+std::function<bool(TQRComponent&, const TPropertyValue&)> Setter(S s) {
+  return [s](TQRComponent& c, const TPropertyValue& v) { return s(static_cast<T&>(c), v); };
+}
+
+template <class T, class F, class S>
+void Add(Table& t, std::string_view name, Kind kind, TPropertyDefault def, F f, S s,
          std::span<const std::string_view> idents = {}) {
-  t.push_back(TPropertyInfo{name, kind, def, idents, Getter<T>(f)});
+  t.push_back(TPropertyInfo{name, kind, def, idents, Getter<T>(f), Setter<T>(s)});
+}
+
+// ---- Setters: each takes the alternative its getter gives
+
+template <class V, class Field>
+bool PutAs(Field& field, const TPropertyValue& v) {
+  const V* value = std::get_if<V>(&v);
+  if (!value) return false;
+  field = *value;
+  return true;
+}
+
+bool Put(QString& field, const TPropertyValue& v) {
+  return PutAs<QString>(field, v);
+}
+bool Put(bool& field, const TPropertyValue& v) {
+  return PutAs<bool>(field, v);
+}
+bool Put(double& field, const TPropertyValue& v) {
+  return PutAs<double>(field, v);
+}
+bool Put(QStringList& field, const TPropertyValue& v) {
+  return PutAs<QStringList>(field, v);
+}
+bool Put(int32_t& field, const TPropertyValue& v) {
+  const int64_t* value = std::get_if<int64_t>(&v);
+  if (!value || *value < std::numeric_limits<int32_t>::min() ||
+      *value > std::numeric_limits<int32_t>::max())
+    return false;
+  field = int32_t(*value);
+  return true;
+}
+
+// The index of an identifier in a list; -1 when it is not there.
+qsizetype IdentIndex(std::span<const std::string_view> names, const QString& ident) {
+  for (size_t i = 0; i < names.size(); ++i)
+    if (ident == QLatin1StringView(names[i].data(), qsizetype(names[i].size())))
+      return qsizetype(i);
+  return -1;
+}
+
+template <class E>
+requires std::is_enum_v<E>
+bool Put(E& field, const TPropertyValue& v) {
+  const QString* ident = std::get_if<QString>(&v);
+  if (!ident) return false;
+  const qsizetype i = IdentIndex(EnumIdentifiers(field), *ident);
+  if (i < 0) return false;
+  field = E(i);
+  return true;
+}
+
+bool PutStyle(uint8_t& style, const TPropertyValue& v) {
+  const QStringList* idents = std::get_if<QStringList>(&v);
+  if (!idents) return false;
+  uint8_t bits = 0;
+  for (const QString& ident : *idents) {
+    const qsizetype i = IdentIndex(kFontStyles, ident);
+    if (i < 0) return false;
+    bits |= uint8_t(1u << i);
+  }
+  style = bits;
+  return true;
+}
+
+bool PutSize(TQRSize& size, const TPropertyValue& v) {
+  const auto* values = std::get_if<std::vector<double>>(&v);
+  if (!values || values->size() != 4) return false;
+  size = TQRSize{(*values)[0], (*values)[1], (*values)[2], (*values)[3]};
+  return true;
+}
+
+bool PutPicture(TWKPicture& picture, const TPropertyValue& v) {
+  const QByteArray* stored = std::get_if<QByteArray>(&v);
+  return stored && picture.SetStored(*stored);
+}
+
+// A band reference by name, among the bands of the component's report; the empty name is none.
+bool PutBand(const TQRBand& owner, TQRBand*& field, const TPropertyValue& v) {
+  const QString* name = std::get_if<QString>(&v);
+  if (!name) return false;
+  if (name->isEmpty()) {
+    field = nullptr;
+    return true;
+  }
+  if (!owner.Report()) return false;
+  for (TQRBand* band : owner.Report()->Bands())
+    if (band->Name() == *name) {
+      field = band;
+      return true;
+    }
+  return false;
 }
 
 TPropertyValue SizeValues(const TQRSize& s) {
@@ -75,7 +173,9 @@ TPropertyValue SizeValues(const TQRSize& s) {
 
 template <class T>
 void AddSize(Table& t) {
-  Add<T>(t, "Size.Values", Kind::FloatList, {}, [](const T& e) { return SizeValues(e.size); });
+  Add<T>(
+      t, "Size.Values", Kind::FloatList, {}, [](const T& e) { return SizeValues(e.size); },
+      [](T& e, const TPropertyValue& v) { return PutSize(e.size, v); });
 }
 
 // The report pack's label look; `withWrap` for the labels and expressions.
@@ -83,26 +183,47 @@ template <class T>
 void AddLook(Table& t, bool withWrap) {
   Add<T>(
       t, "Alignment", Kind::Enum, std::string_view("taLeftJustify"),
-      [](const T& e) { return Ident(e.look.Alignment); }, kAlignments);
-  Add<T>(t, "AlignToBand", Kind::Boolean, false, [](const T& e) { return e.look.AlignToBand; });
-  Add<T>(t, "AutoSize", Kind::Boolean, true, [](const T& e) { return e.look.AutoSize; });
+      [](const T& e) { return Ident(e.look.Alignment); },
+      [](T& e, const TPropertyValue& v) { return Put(e.look.Alignment, v); }, kAlignments);
+  Add<T>(
+      t, "AlignToBand", Kind::Boolean, false, [](const T& e) { return e.look.AlignToBand; },
+      [](T& e, const TPropertyValue& v) { return Put(e.look.AlignToBand, v); });
+  Add<T>(
+      t, "AutoSize", Kind::Boolean, true, [](const T& e) { return e.look.AutoSize; },
+      [](T& e, const TPropertyValue& v) { return Put(e.look.AutoSize, v); });
   if (withWrap)
-    Add<T>(t, "AutoStretch", Kind::Boolean, false, [](const T& e) { return e.look.AutoStretch; });
-  Add<T>(t, "Color", Kind::Color, int64_t(kClWhite),
-         [](const T& e) { return int64_t(e.look.Color); });
-  Add<T>(t, "Font.Color", Kind::Color, int64_t(kClBlack),
-         [](const T& e) { return int64_t(e.look.Font.color); });
-  Add<T>(t, "Font.Height", Kind::Integer, int64_t(-13),
-         [](const T& e) { return int64_t(e.look.Font.height); });
-  Add<T>(t, "Font.Name", Kind::String, std::string_view("Arial"),
-         [](const T& e) { return e.look.Font.name; });
+    Add<T>(
+        t, "AutoStretch", Kind::Boolean, false, [](const T& e) { return e.look.AutoStretch; },
+        [](T& e, const TPropertyValue& v) { return Put(e.look.AutoStretch, v); });
+  Add<T>(
+      t, "Color", Kind::Color, int64_t(kClWhite), [](const T& e) { return int64_t(e.look.Color); },
+      [](T& e, const TPropertyValue& v) { return Put(e.look.Color, v); });
+  Add<T>(
+      t, "Font.Color", Kind::Color, int64_t(kClBlack),
+      [](const T& e) { return int64_t(e.look.Font.color); },
+      [](T& e, const TPropertyValue& v) { return Put(e.look.Font.color, v); });
+  Add<T>(
+      t, "Font.Height", Kind::Integer, int64_t(-13),
+      [](const T& e) { return int64_t(e.look.Font.height); },
+      [](T& e, const TPropertyValue& v) { return Put(e.look.Font.height, v); });
+  Add<T>(
+      t, "Font.Name", Kind::String, std::string_view("Arial"),
+      [](const T& e) { return e.look.Font.name; },
+      [](T& e, const TPropertyValue& v) { return Put(e.look.Font.name, v); });
   Add<T>(
       t, "Font.Style", Kind::Set, std::string_view(""),
-      [](const T& e) { return StyleIdents(e.look.Font.style); }, kFontStyles);
-  Add<T>(t, "ParentFont", Kind::Boolean, true, [](const T& e) { return e.look.ParentFont; });
-  Add<T>(t, "Transparent", Kind::Boolean, false, [](const T& e) { return e.look.Transparent; });
+      [](const T& e) { return StyleIdents(e.look.Font.style); },
+      [](T& e, const TPropertyValue& v) { return PutStyle(e.look.Font.style, v); }, kFontStyles);
+  Add<T>(
+      t, "ParentFont", Kind::Boolean, true, [](const T& e) { return e.look.ParentFont; },
+      [](T& e, const TPropertyValue& v) { return Put(e.look.ParentFont, v); });
+  Add<T>(
+      t, "Transparent", Kind::Boolean, false, [](const T& e) { return e.look.Transparent; },
+      [](T& e, const TPropertyValue& v) { return Put(e.look.Transparent, v); });
   if (withWrap)
-    Add<T>(t, "WordWrap", Kind::Boolean, true, [](const T& e) { return e.look.WordWrap; });
+    Add<T>(
+        t, "WordWrap", Kind::Boolean, true, [](const T& e) { return e.look.WordWrap; },
+        [](T& e, const TPropertyValue& v) { return Put(e.look.WordWrap, v); });
 }
 
 template <class T>
@@ -112,38 +233,69 @@ QString RefName(const T* component) {
 
 template <class T>
 void AddBandCommon(Table& t) {
-  Add<T>(t, "Color", Kind::Color, int64_t(kClWhite), [](const T& b) { return int64_t(b.color); });
-  Add<T>(t, "ForceNewPage", Kind::Boolean, false, [](const T& b) { return b.ForceNewPage; });
-  Add<T>(t, "Hint", Kind::String, std::string_view(""), [](const T& b) { return b.Hint; });
+  Add<T>(
+      t, "Color", Kind::Color, int64_t(kClWhite), [](const T& b) { return int64_t(b.color); },
+      [](T& b, const TPropertyValue& v) { return Put(b.color, v); });
+  Add<T>(
+      t, "ForceNewPage", Kind::Boolean, false, [](const T& b) { return b.ForceNewPage; },
+      [](T& b, const TPropertyValue& v) { return Put(b.ForceNewPage, v); });
+  Add<T>(
+      t, "Hint", Kind::String, std::string_view(""), [](const T& b) { return b.Hint; },
+      [](T& b, const TPropertyValue& v) { return Put(b.Hint, v); });
   AddSize<T>(t);
 }
 
 template <class T>
 void AddLabelOwn(Table& t) {
-  Add<T>(t, "Caption", Kind::String, std::string_view(""), [](const T& e) { return e.Caption; });
+  Add<T>(
+      t, "Caption", Kind::String, std::string_view(""), [](const T& e) { return e.Caption; },
+      [](T& e, const TPropertyValue& v) { return Put(e.Caption, v); });
   Add<T>(
       t, "Datatype", Kind::Enum, std::string_view("pftString"),
-      [](const T& e) { return Ident(e.Datatype); }, kPictureDataTypes);
-  Add<T>(t, "EuroFaktor", Kind::Float, 0.0, [](const T& e) { return e.EuroFaktor; });
-  Add<T>(t, "Format", Kind::String, std::string_view(""), [](const T& e) { return e.Format; });
-  Add<T>(t, "VarName", Kind::String, std::string_view(""), [](const T& e) { return e.VarName; });
-  Add<T>(t, "Visible", Kind::Boolean, true, [](const T& e) { return e.Visible; });
+      [](const T& e) { return Ident(e.Datatype); },
+      [](T& e, const TPropertyValue& v) { return Put(e.Datatype, v); }, kPictureDataTypes);
+  Add<T>(
+      t, "EuroFaktor", Kind::Float, 0.0, [](const T& e) { return e.EuroFaktor; },
+      [](T& e, const TPropertyValue& v) { return Put(e.EuroFaktor, v); });
+  Add<T>(
+      t, "Format", Kind::String, std::string_view(""), [](const T& e) { return e.Format; },
+      [](T& e, const TPropertyValue& v) { return Put(e.Format, v); });
+  Add<T>(
+      t, "VarName", Kind::String, std::string_view(""), [](const T& e) { return e.VarName; },
+      [](T& e, const TPropertyValue& v) { return Put(e.VarName, v); });
+  Add<T>(
+      t, "Visible", Kind::Boolean, true, [](const T& e) { return e.Visible; },
+      [](T& e, const TPropertyValue& v) { return Put(e.Visible, v); });
 }
 
 Table ReportTable() {
   using R = TWKQuickRep;
   Table t;
-  Add<R>(t, "Bands.HasColumnHeader", Kind::Boolean, false,
-         [](const R& r) { return r.hasColumnHeader; });
-  Add<R>(t, "Bands.HasDetail", Kind::Boolean, false, [](const R& r) { return r.hasDetail; });
-  Add<R>(t, "Bands.HasPageFooter", Kind::Boolean, false,
-         [](const R& r) { return r.hasPageFooter; });
-  Add<R>(t, "Bands.HasPageHeader", Kind::Boolean, false,
-         [](const R& r) { return r.hasPageHeader; });
-  Add<R>(t, "Bands.HasSummary", Kind::Boolean, false, [](const R& r) { return r.hasSummary; });
-  Add<R>(t, "Bands.HasTitle", Kind::Boolean, false, [](const R& r) { return r.hasTitle; });
-  Add<R>(t, "Comment", Kind::String, std::string_view(""), [](const R& r) { return r.Comment; });
-  Add<R>(t, "DBName", Kind::String, std::string_view(""), [](const R& r) { return r.DBName; });
+  Add<R>(
+      t, "Bands.HasColumnHeader", Kind::Boolean, false,
+      [](const R& r) { return r.hasColumnHeader; },
+      [](R& r, const TPropertyValue& v) { return Put(r.hasColumnHeader, v); });
+  Add<R>(
+      t, "Bands.HasDetail", Kind::Boolean, false, [](const R& r) { return r.hasDetail; },
+      [](R& r, const TPropertyValue& v) { return Put(r.hasDetail, v); });
+  Add<R>(
+      t, "Bands.HasPageFooter", Kind::Boolean, false, [](const R& r) { return r.hasPageFooter; },
+      [](R& r, const TPropertyValue& v) { return Put(r.hasPageFooter, v); });
+  Add<R>(
+      t, "Bands.HasPageHeader", Kind::Boolean, false, [](const R& r) { return r.hasPageHeader; },
+      [](R& r, const TPropertyValue& v) { return Put(r.hasPageHeader, v); });
+  Add<R>(
+      t, "Bands.HasSummary", Kind::Boolean, false, [](const R& r) { return r.hasSummary; },
+      [](R& r, const TPropertyValue& v) { return Put(r.hasSummary, v); });
+  Add<R>(
+      t, "Bands.HasTitle", Kind::Boolean, false, [](const R& r) { return r.hasTitle; },
+      [](R& r, const TPropertyValue& v) { return Put(r.hasTitle, v); });
+  Add<R>(
+      t, "Comment", Kind::String, std::string_view(""), [](const R& r) { return r.Comment; },
+      [](R& r, const TPropertyValue& v) { return Put(r.Comment, v); });
+  Add<R>(
+      t, "DBName", Kind::String, std::string_view(""), [](const R& r) { return r.DBName; },
+      [](R& r, const TPropertyValue& v) { return Put(r.DBName, v); });
   Add<R>(
       t, "Options", Kind::Set, std::string_view(""),
       [](const R& r) {
@@ -152,21 +304,49 @@ Table ReportTable() {
         if (r.onlyLastPageFooter) set << QStringLiteral("onlyLastPageFooter");
         return set;
       },
+      [](R& r, const TPropertyValue& v) {
+        const QStringList* set = std::get_if<QStringList>(&v);
+        if (!set) return false;
+        for (const QString& ident : *set)
+          if (IdentIndex(kReportOptions, ident) < 0) return false;
+        r.onlyFirstPageFooter = set->contains(QStringLiteral("onlyFirstPageFooter"));
+        r.onlyLastPageFooter = set->contains(QStringLiteral("onlyLastPageFooter"));
+        return true;
+      },
       kReportOptions);
   Add<R>(
       t, "Page.Orientation", Kind::Enum, std::string_view("poPortrait"),
-      [](const R& r) { return Ident(r.orientation); }, kOrientations);
+      [](const R& r) { return Ident(r.orientation); },
+      [](R& r, const TPropertyValue& v) { return Put(r.orientation, v); }, kOrientations);
   Add<R>(
       t, "Page.PaperSize", Kind::Enum, std::string_view("A4"),
-      [](const R& r) { return Ident(r.paperSize); }, kPaperSizes);
+      [](const R& r) { return Ident(r.paperSize); },
+      [](R& r, const TPropertyValue& v) { return Put(r.paperSize, v); }, kPaperSizes);
   // Bottom margin, length, left margin, right margin, top margin, width.
-  Add<R>(t, "Page.Values", Kind::FloatList, {}, [](const R& r) {
-    return std::vector<double>{r.bottomMargin, r.pageLength, r.leftMargin,
-                               r.rightMargin,  r.topMargin,  r.pageWidth};
-  });
-  Add<R>(t, "ReportTitle", Kind::String, std::string_view(""),
-         [](const R& r) { return r.reportTitle; });
-  Add<R>(t, "Zoom", Kind::Integer, int64_t(100), [](const R& r) { return int64_t(r.zoom); });
+  Add<R>(
+      t, "Page.Values", Kind::FloatList, {},
+      [](const R& r) {
+        return std::vector<double>{r.bottomMargin, r.pageLength, r.leftMargin,
+                                   r.rightMargin,  r.topMargin,  r.pageWidth};
+      },
+      [](R& r, const TPropertyValue& v) {
+        const auto* values = std::get_if<std::vector<double>>(&v);
+        if (!values || values->size() != 6) return false;
+        r.bottomMargin = (*values)[0];
+        r.pageLength = (*values)[1];
+        r.leftMargin = (*values)[2];
+        r.rightMargin = (*values)[3];
+        r.topMargin = (*values)[4];
+        r.pageWidth = (*values)[5];
+        return true;
+      });
+  Add<R>(
+      t, "ReportTitle", Kind::String, std::string_view(""),
+      [](const R& r) { return r.reportTitle; },
+      [](R& r, const TPropertyValue& v) { return Put(r.reportTitle, v); });
+  Add<R>(
+      t, "Zoom", Kind::Integer, int64_t(100), [](const R& r) { return int64_t(r.zoom); },
+      [](R& r, const TPropertyValue& v) { return Put(r.zoom, v); });
   return t;
 }
 
@@ -174,7 +354,7 @@ Table BandTable() {
   Table t;
   Add<TQRBand>(
       t, "BandType", Kind::Enum, {}, [](const TQRBand& b) { return Ident(b.BandType); },
-      kBandTypes);
+      [](TQRBand& b, const TPropertyValue& v) { return Put(b.BandType, v); }, kBandTypes);
   AddBandCommon<TQRBand>(t);
   return t;
 }
@@ -182,21 +362,32 @@ Table BandTable() {
 Table ChildBandTable() {
   Table t;
   AddBandCommon<TQRChildBand>(t);
-  Add<TQRChildBand>(t, "ParentBand", Kind::Reference, std::string_view(""),
-                    [](const TQRChildBand& b) { return RefName(b.ParentBand); });
+  Add<TQRChildBand>(
+      t, "ParentBand", Kind::Reference, std::string_view(""),
+      [](const TQRChildBand& b) { return RefName(b.ParentBand); },
+      [](TQRChildBand& b, const TPropertyValue& v) { return PutBand(b, b.ParentBand, v); });
   return t;
 }
 
 Table GroupTable() {
   using G = TQRGroup;
   Table t;
-  Add<G>(t, "Color", Kind::Color, int64_t(kClWhite), [](const G& b) { return int64_t(b.color); });
-  Add<G>(t, "Expression", Kind::String, std::string_view(""),
-         [](const G& b) { return b.Expression; });
-  Add<G>(t, "FooterBand", Kind::Reference, std::string_view(""),
-         [](const G& b) { return RefName(b.FooterBand); });
-  Add<G>(t, "ForceNewPage", Kind::Boolean, false, [](const G& b) { return b.ForceNewPage; });
-  Add<G>(t, "Hint", Kind::String, std::string_view(""), [](const G& b) { return b.Hint; });
+  Add<G>(
+      t, "Color", Kind::Color, int64_t(kClWhite), [](const G& b) { return int64_t(b.color); },
+      [](G& b, const TPropertyValue& v) { return Put(b.color, v); });
+  Add<G>(
+      t, "Expression", Kind::String, std::string_view(""), [](const G& b) { return b.Expression; },
+      [](G& b, const TPropertyValue& v) { return Put(b.Expression, v); });
+  Add<G>(
+      t, "FooterBand", Kind::Reference, std::string_view(""),
+      [](const G& b) { return RefName(b.FooterBand); },
+      [](G& b, const TPropertyValue& v) { return PutBand(b, b.FooterBand, v); });
+  Add<G>(
+      t, "ForceNewPage", Kind::Boolean, false, [](const G& b) { return b.ForceNewPage; },
+      [](G& b, const TPropertyValue& v) { return Put(b.ForceNewPage, v); });
+  Add<G>(
+      t, "Hint", Kind::String, std::string_view(""), [](const G& b) { return b.Hint; },
+      [](G& b, const TPropertyValue& v) { return Put(b.Hint, v); });
   AddSize<G>(t);
   return t;
 }
@@ -220,10 +411,14 @@ Table DBLabelTable() {
   Table t;
   AddSize<L>(t);
   AddLook<L>(t, true);
-  Add<L>(t, "BaseName", Kind::String, std::string_view(""), [](const L& e) { return e.BaseName; });
+  Add<L>(
+      t, "BaseName", Kind::String, std::string_view(""), [](const L& e) { return e.BaseName; },
+      [](L& e, const TPropertyValue& v) { return Put(e.BaseName, v); });
   AddLabelOwn<L>(t);
-  Add<L>(t, "VAFieldName", Kind::String, std::string_view(""),
-         [](const L& e) { return e.VAFieldName; });
+  Add<L>(
+      t, "VAFieldName", Kind::String, std::string_view(""),
+      [](const L& e) { return e.VAFieldName; },
+      [](L& e, const TPropertyValue& v) { return Put(e.VAFieldName, v); });
   return t;
 }
 
@@ -232,19 +427,37 @@ Table ExprTable() {
   Table t;
   AddSize<X>(t);
   AddLook<X>(t, true);
-  Add<X>(t, "BaseName", Kind::String, std::string_view(""), [](const X& e) { return e.BaseName; });
+  Add<X>(
+      t, "BaseName", Kind::String, std::string_view(""), [](const X& e) { return e.BaseName; },
+      [](X& e, const TPropertyValue& v) { return Put(e.BaseName, v); });
   Add<X>(
       t, "Datatype", Kind::Enum, std::string_view("pftString"),
-      [](const X& e) { return Ident(e.Datatype); }, kPictureDataTypes);
-  Add<X>(t, "EuroFaktor", Kind::Float, 0.0, [](const X& e) { return e.EuroFaktor; });
-  Add<X>(t, "Expression", Kind::String, std::string_view(""),
-         [](const X& e) { return e.Expression; });
-  Add<X>(t, "Format", Kind::String, std::string_view(""), [](const X& e) { return e.Format; });
-  Add<X>(t, "Formel", Kind::String, std::string_view(""), [](const X& e) { return e.Formel; });
-  Add<X>(t, "Mask", Kind::String, std::string_view(""), [](const X& e) { return e.Mask; });
-  Add<X>(t, "Master", Kind::Reference, std::string_view(""), [](const X& e) { return e.Master; });
-  Add<X>(t, "ResetAfterPrint", Kind::Boolean, false, [](const X& e) { return e.ResetAfterPrint; });
-  Add<X>(t, "VarName", Kind::String, std::string_view(""), [](const X& e) { return e.VarName; });
+      [](const X& e) { return Ident(e.Datatype); },
+      [](X& e, const TPropertyValue& v) { return Put(e.Datatype, v); }, kPictureDataTypes);
+  Add<X>(
+      t, "EuroFaktor", Kind::Float, 0.0, [](const X& e) { return e.EuroFaktor; },
+      [](X& e, const TPropertyValue& v) { return Put(e.EuroFaktor, v); });
+  Add<X>(
+      t, "Expression", Kind::String, std::string_view(""), [](const X& e) { return e.Expression; },
+      [](X& e, const TPropertyValue& v) { return Put(e.Expression, v); });
+  Add<X>(
+      t, "Format", Kind::String, std::string_view(""), [](const X& e) { return e.Format; },
+      [](X& e, const TPropertyValue& v) { return Put(e.Format, v); });
+  Add<X>(
+      t, "Formel", Kind::String, std::string_view(""), [](const X& e) { return e.Formel; },
+      [](X& e, const TPropertyValue& v) { return Put(e.Formel, v); });
+  Add<X>(
+      t, "Mask", Kind::String, std::string_view(""), [](const X& e) { return e.Mask; },
+      [](X& e, const TPropertyValue& v) { return Put(e.Mask, v); });
+  Add<X>(
+      t, "Master", Kind::Reference, std::string_view(""), [](const X& e) { return e.Master; },
+      [](X& e, const TPropertyValue& v) { return Put(e.Master, v); });
+  Add<X>(
+      t, "ResetAfterPrint", Kind::Boolean, false, [](const X& e) { return e.ResetAfterPrint; },
+      [](X& e, const TPropertyValue& v) { return Put(e.ResetAfterPrint, v); });
+  Add<X>(
+      t, "VarName", Kind::String, std::string_view(""), [](const X& e) { return e.VarName; },
+      [](X& e, const TPropertyValue& v) { return Put(e.VarName, v); });
   return t;
 }
 
@@ -254,34 +467,66 @@ Table RichTextTable() {
   AddSize<X>(t);
   Add<X>(
       t, "Alignment", Kind::Enum, std::string_view("taLeftJustify"),
-      [](const X& e) { return Ident(e.look.Alignment); }, kAlignments);
-  Add<X>(t, "Aufloesen", Kind::Boolean, false, [](const X& e) { return e.Aufloesen; });
-  Add<X>(t, "BaseName", Kind::String, std::string_view(""), [](const X& e) { return e.BaseName; });
-  Add<X>(t, "Color", Kind::Color, int64_t(kClWhite),
-         [](const X& e) { return int64_t(e.look.Color); });
-  Add<X>(t, "DocBaseName", Kind::String, std::string_view(""),
-         [](const X& e) { return e.DocBaseName; });
-  Add<X>(t, "Font.Color", Kind::Color, int64_t(kClBlack),
-         [](const X& e) { return int64_t(e.look.Font.color); });
-  Add<X>(t, "Font.Height", Kind::Integer, int64_t(-13),
-         [](const X& e) { return int64_t(e.look.Font.height); });
-  Add<X>(t, "Font.Name", Kind::String, std::string_view("Arial"),
-         [](const X& e) { return e.look.Font.name; });
+      [](const X& e) { return Ident(e.look.Alignment); },
+      [](X& e, const TPropertyValue& v) { return Put(e.look.Alignment, v); }, kAlignments);
+  Add<X>(
+      t, "Aufloesen", Kind::Boolean, false, [](const X& e) { return e.Aufloesen; },
+      [](X& e, const TPropertyValue& v) { return Put(e.Aufloesen, v); });
+  Add<X>(
+      t, "BaseName", Kind::String, std::string_view(""), [](const X& e) { return e.BaseName; },
+      [](X& e, const TPropertyValue& v) { return Put(e.BaseName, v); });
+  Add<X>(
+      t, "Color", Kind::Color, int64_t(kClWhite), [](const X& e) { return int64_t(e.look.Color); },
+      [](X& e, const TPropertyValue& v) { return Put(e.look.Color, v); });
+  Add<X>(
+      t, "DocBaseName", Kind::String, std::string_view(""),
+      [](const X& e) { return e.DocBaseName; },
+      [](X& e, const TPropertyValue& v) { return Put(e.DocBaseName, v); });
+  Add<X>(
+      t, "Font.Color", Kind::Color, int64_t(kClBlack),
+      [](const X& e) { return int64_t(e.look.Font.color); },
+      [](X& e, const TPropertyValue& v) { return Put(e.look.Font.color, v); });
+  Add<X>(
+      t, "Font.Height", Kind::Integer, int64_t(-13),
+      [](const X& e) { return int64_t(e.look.Font.height); },
+      [](X& e, const TPropertyValue& v) { return Put(e.look.Font.height, v); });
+  Add<X>(
+      t, "Font.Name", Kind::String, std::string_view("Arial"),
+      [](const X& e) { return e.look.Font.name; },
+      [](X& e, const TPropertyValue& v) { return Put(e.look.Font.name, v); });
   Add<X>(
       t, "Font.Style", Kind::Set, std::string_view(""),
-      [](const X& e) { return StyleIdents(e.look.Font.style); }, kFontStyles);
-  Add<X>(t, "KurzText", Kind::Boolean, false, [](const X& e) { return e.KurzText; });
-  Add<X>(t, "LangText", Kind::Boolean, false, [](const X& e) { return e.LangText; });
-  Add<X>(t, "Lines", Kind::Lines, std::string_view(""), [](const X& e) { return e.Lines; });
-  Add<X>(t, "ParentFont", Kind::Boolean, true, [](const X& e) { return e.look.ParentFont; });
-  Add<X>(t, "Platzhaltersetzen", Kind::Boolean, false,
-         [](const X& e) { return e.Platzhaltersetzen; });
-  Add<X>(t, "VAFieldName", Kind::String, std::string_view(""),
-         [](const X& e) { return e.VAFieldName; });
-  Add<X>(t, "VarName", Kind::String, std::string_view(""), [](const X& e) { return e.VarName; });
-  Add<X>(t, "Visible", Kind::Boolean, true, [](const X& e) { return e.Visible; });
-  Add<X>(t, "ZahlungstextParameterErsetzen", Kind::Boolean, false,
-         [](const X& e) { return e.ZahlungstextParameterErsetzen; });
+      [](const X& e) { return StyleIdents(e.look.Font.style); },
+      [](X& e, const TPropertyValue& v) { return PutStyle(e.look.Font.style, v); }, kFontStyles);
+  Add<X>(
+      t, "KurzText", Kind::Boolean, false, [](const X& e) { return e.KurzText; },
+      [](X& e, const TPropertyValue& v) { return Put(e.KurzText, v); });
+  Add<X>(
+      t, "LangText", Kind::Boolean, false, [](const X& e) { return e.LangText; },
+      [](X& e, const TPropertyValue& v) { return Put(e.LangText, v); });
+  Add<X>(
+      t, "Lines", Kind::Lines, std::string_view(""), [](const X& e) { return e.Lines; },
+      [](X& e, const TPropertyValue& v) { return Put(e.Lines, v); });
+  Add<X>(
+      t, "ParentFont", Kind::Boolean, true, [](const X& e) { return e.look.ParentFont; },
+      [](X& e, const TPropertyValue& v) { return Put(e.look.ParentFont, v); });
+  Add<X>(
+      t, "Platzhaltersetzen", Kind::Boolean, false, [](const X& e) { return e.Platzhaltersetzen; },
+      [](X& e, const TPropertyValue& v) { return Put(e.Platzhaltersetzen, v); });
+  Add<X>(
+      t, "VAFieldName", Kind::String, std::string_view(""),
+      [](const X& e) { return e.VAFieldName; },
+      [](X& e, const TPropertyValue& v) { return Put(e.VAFieldName, v); });
+  Add<X>(
+      t, "VarName", Kind::String, std::string_view(""), [](const X& e) { return e.VarName; },
+      [](X& e, const TPropertyValue& v) { return Put(e.VarName, v); });
+  Add<X>(
+      t, "Visible", Kind::Boolean, true, [](const X& e) { return e.Visible; },
+      [](X& e, const TPropertyValue& v) { return Put(e.Visible, v); });
+  Add<X>(
+      t, "ZahlungstextParameterErsetzen", Kind::Boolean, false,
+      [](const X& e) { return e.ZahlungstextParameterErsetzen; },
+      [](X& e, const TPropertyValue& v) { return Put(e.ZahlungstextParameterErsetzen, v); });
   return t;
 }
 
@@ -289,13 +534,25 @@ Table ImageTable() {
   using X = TWKImage;
   Table t;
   AddSize<X>(t);
-  Add<X>(t, "AutoSize", Kind::Boolean, false, [](const X& e) { return e.AutoSize; });
-  Add<X>(t, "Center", Kind::Boolean, false, [](const X& e) { return e.Center; });
-  Add<X>(t, "Color", Kind::Color, int64_t(kClWhite), [](const X& e) { return int64_t(e.Color); });
-  Add<X>(t, "Picture", Kind::Picture, std::string_view(""),
-         [](const X& e) { return e.Picture.data; });
-  Add<X>(t, "Stretch", Kind::Boolean, false, [](const X& e) { return e.Stretch; });
-  Add<X>(t, "VarName", Kind::String, std::string_view(""), [](const X& e) { return e.VarName; });
+  Add<X>(
+      t, "AutoSize", Kind::Boolean, false, [](const X& e) { return e.AutoSize; },
+      [](X& e, const TPropertyValue& v) { return Put(e.AutoSize, v); });
+  Add<X>(
+      t, "Center", Kind::Boolean, false, [](const X& e) { return e.Center; },
+      [](X& e, const TPropertyValue& v) { return Put(e.Center, v); });
+  Add<X>(
+      t, "Color", Kind::Color, int64_t(kClWhite), [](const X& e) { return int64_t(e.Color); },
+      [](X& e, const TPropertyValue& v) { return Put(e.Color, v); });
+  Add<X>(
+      t, "Picture", Kind::Picture, std::string_view(""),
+      [](const X& e) { return e.Picture.Stored(); },
+      [](X& e, const TPropertyValue& v) { return PutPicture(e.Picture, v); });
+  Add<X>(
+      t, "Stretch", Kind::Boolean, false, [](const X& e) { return e.Stretch; },
+      [](X& e, const TPropertyValue& v) { return Put(e.Stretch, v); });
+  Add<X>(
+      t, "VarName", Kind::String, std::string_view(""), [](const X& e) { return e.VarName; },
+      [](X& e, const TPropertyValue& v) { return Put(e.VarName, v); });
   return t;
 }
 
@@ -303,14 +560,21 @@ Table ShapeTable() {
   using X = TWKShape;
   Table t;
   AddSize<X>(t);
-  Add<X>(t, "Brush.Color", Kind::Color, int64_t(kClWhite),
-         [](const X& e) { return int64_t(e.brushColor); });
-  Add<X>(t, "Pen.Color", Kind::Color, int64_t(kClBlack),
-         [](const X& e) { return int64_t(e.penColor); });
-  Add<X>(t, "Pen.Width", Kind::Integer, int64_t(1), [](const X& e) { return int64_t(e.penWidth); });
+  Add<X>(
+      t, "Brush.Color", Kind::Color, int64_t(kClWhite),
+      [](const X& e) { return int64_t(e.brushColor); },
+      [](X& e, const TPropertyValue& v) { return Put(e.brushColor, v); });
+  Add<X>(
+      t, "Pen.Color", Kind::Color, int64_t(kClBlack),
+      [](const X& e) { return int64_t(e.penColor); },
+      [](X& e, const TPropertyValue& v) { return Put(e.penColor, v); });
+  Add<X>(
+      t, "Pen.Width", Kind::Integer, int64_t(1), [](const X& e) { return int64_t(e.penWidth); },
+      [](X& e, const TPropertyValue& v) { return Put(e.penWidth, v); });
   Add<X>(
       t, "Shape", Kind::Enum, std::string_view("qrsRectangle"),
-      [](const X& e) { return Ident(e.Shape); }, kShapeTypes);
+      [](const X& e) { return Ident(e.Shape); },
+      [](X& e, const TPropertyValue& v) { return Put(e.Shape, v); }, kShapeTypes);
   return t;
 }
 
@@ -321,8 +585,10 @@ Table SysDataTable() {
   AddLook<X>(t, false);
   Add<X>(
       t, "Data", Kind::Enum, std::string_view("qrsTime"), [](const X& e) { return Ident(e.Data); },
-      kSysDataTypes);
-  Add<X>(t, "Text", Kind::String, std::string_view(""), [](const X& e) { return e.Text; });
+      [](X& e, const TPropertyValue& v) { return Put(e.Data, v); }, kSysDataTypes);
+  Add<X>(
+      t, "Text", Kind::String, std::string_view(""), [](const X& e) { return e.Text; },
+      [](X& e, const TPropertyValue& v) { return Put(e.Text, v); });
   return t;
 }
 
@@ -330,8 +596,12 @@ Table BarcodeTable() {
   using X = TWKBarcode;
   Table t;
   AddSize<X>(t);
-  Add<X>(t, "BaseName", Kind::String, std::string_view(""), [](const X& e) { return e.BaseName; });
-  Add<X>(t, "VarName", Kind::String, std::string_view(""), [](const X& e) { return e.VarName; });
+  Add<X>(
+      t, "BaseName", Kind::String, std::string_view(""), [](const X& e) { return e.BaseName; },
+      [](X& e, const TPropertyValue& v) { return Put(e.BaseName, v); });
+  Add<X>(
+      t, "VarName", Kind::String, std::string_view(""), [](const X& e) { return e.VarName; },
+      [](X& e, const TPropertyValue& v) { return Put(e.VarName, v); });
   return t;
 }
 
@@ -626,6 +896,30 @@ QString BuildPosOZ(const QString& combined, const QString& lot, const QString& t
   if (!all[0].isEmpty()) all[0] = Expanded(all[0], digit(0));
   if (positionShown) all << p;
   return joinNonEmpty(all);
+}
+
+// ---- Pictures
+
+QByteArray TWKPicture::Stored() const {
+  if (data.isEmpty()) return {};
+  const QByteArray name = format.toLatin1().left(255);
+  QByteArray stored;
+  stored.append(char(name.size()));
+  stored.append(name);
+  stored.append(data);
+  return stored;
+}
+
+bool TWKPicture::SetStored(const QByteArray& stored) {
+  if (stored.isEmpty()) {
+    *this = {};
+    return true;
+  }
+  const qsizetype nameLength = quint8(stored[0]);
+  if (stored.size() <= 1 + nameLength) return false;
+  format = QString::fromLatin1(stored.mid(1, nameLength));
+  data = stored.mid(1 + nameLength);
+  return true;
 }
 
 // ---- Components

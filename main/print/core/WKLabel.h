@@ -111,6 +111,11 @@ struct TWKPicture {
   QString format;
   QByteArray data;
   bool IsEmpty() const { return data.isEmpty(); }
+  // The stored form: the format name as a length-prefixed string, then the bytes; empty for an
+  // empty picture.
+  QByteArray Stored() const;
+  // The picture of a stored form; false (picture unchanged) when it is not one.
+  bool SetStored(const QByteArray& stored);
 };
 
 // ---- Property tables
@@ -149,6 +154,10 @@ struct TPropertyInfo {
   std::span<const std::string_view> identifiers;
   // Reads the property of a component of the table's class.
   std::function<TPropertyValue(const TQRComponent&)> get;
+  // Sets the property of a component of the table's class from a value in the form get gives;
+  // false when the value does not fit: another alternative, an identifier not in `identifiers`,
+  // a list of the wrong length, an integer out of range, a reference to no band of the report.
+  std::function<bool(TQRComponent&, const TPropertyValue&)> set;
 };
 
 // The table of a layout class by its class name; empty for any other name.
@@ -547,6 +556,9 @@ class TWKLayoutForm {
   const std::vector<std::unique_ptr<TQRComponent>>& Components() const { return components_; }
   // The first report; nullptr without one.
   TWKQuickRep* Report() const;
+  bool IsEmpty() const { return components_.empty(); }
+  // Exchanges the components of two containers; references between them stay valid.
+  void Swap(TWKLayoutForm& other) noexcept { components_.swap(other.components_); }
 
  private:
   void AdoptBand(TWKQuickRep& report, std::unique_ptr<TQRBand> band, const QString& name);
