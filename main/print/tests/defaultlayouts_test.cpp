@@ -1,0 +1,398 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <set>
+
+#include "print/core/DefaultLayouts.h"
+#include "print/core/LayoutCodec.h"
+
+namespace print {
+namespace {
+
+// The designations the designer offers in document areas.
+const std::set<QString> kDocumentVariables = {"AdrName1",
+                                              "AdrName2",
+                                              "AdrName3",
+                                              "AdrName4",
+                                              "AdrStrasse",
+                                              "AdrOrt",
+                                              "AdrProjektNr",
+                                              "AdrAngebotsNr",
+                                              "AdrAuftragsNr",
+                                              "AdrRechnungsNr",
+                                              "AdrKontoNr",
+                                              "AdrBelegNr",
+                                              "AdrDatum",
+                                              "AdrBelegDatum",
+                                              "AdrMontageDatum",
+                                              "AdrKostenstelle",
+                                              "AdrGutschriftDatum",
+                                              "AdrPerNr",
+                                              "AdrPerEMail",
+                                              "AdrErwEMail",
+                                              "AdrVertreter",
+                                              "AdrIhrZeichen",
+                                              "AdrUnsZeichen",
+                                              "AdrBetreff1",
+                                              "AdrBetreff2",
+                                              "AdrBetreff3",
+                                              "AdrBetreff4",
+                                              "AdrBetreff5",
+                                              "AdrBaustelle",
+                                              "AdrTeilrechnung",
+                                              "TxtTextzeile",
+                                              "AdrSteuernummer",
+                                              "LosNr",
+                                              "LosText",
+                                              "TitelNr",
+                                              "TitelText",
+                                              "PosNr",
+                                              "PosMenge",
+                                              "PosEinheit",
+                                              "PosKonto",
+                                              "PosBezeichnung",
+                                              "PosEinzelpreis",
+                                              "PosGesamtpreis",
+                                              "PosStatus",
+                                              "PosEP",
+                                              "PosArtikelNr",
+                                              "LMPosEinzelpreis",
+                                              "LMPosGesamtpreis",
+                                              "LMPosEP",
+                                              "PosLohn",
+                                              "PosMat",
+                                              "PosFrm",
+                                              "PosGer",
+                                              "PosSon",
+                                              "LMLohnBez",
+                                              "LMMatBez",
+                                              "LMFrmBez",
+                                              "LMGerBez",
+                                              "LMSonBez",
+                                              "StkMenge",
+                                              "StkEinheit",
+                                              "StkBezeichnung",
+                                              "StkEinzelpreis",
+                                              "StkGesamtpreis",
+                                              "SumNettoPreis",
+                                              "SumRabattNetto",
+                                              "SumSicherheitNetto",
+                                              "SumZwischen1",
+                                              "SumAbzugNetto",
+                                              "SumZwischen2",
+                                              "SumMwStProz",
+                                              "SumMwSt",
+                                              "SumBruttoPreis",
+                                              "SumBruttoPreisEUR",
+                                              "SumZwischen3",
+                                              "SumAbzugBrutto",
+                                              "SumZwischen4",
+                                              "SumSicherheitBrutto",
+                                              "SumZahlBetrag",
+                                              "SumZahlBetragMwSt",
+                                              "SumUebertrag",
+                                              "NachlassProz",
+                                              "NachlassWert",
+                                              "Zwischensumme",
+                                              "MasMenge",
+                                              "MasZeile"};
+
+const QStringList kDocumentNames = {"Projekt",     "Angebot",      "Auftrag",        "Lieferschein",
+                                    "Rechnung",    "Teilrechnung", "Direktrechnung", "AbschlRech",
+                                    "SchlussRech", "Gutschrift"};
+
+QStringList DocumentFiles() {
+  QStringList files;
+  for (const QString& name : kDocumentNames) files << name + ".FDC" << name + "_PDF.FDC";
+  files << "Vorlagen.FDC";
+  return files;
+}
+
+bool Priced(const QString& file) {
+  return !file.startsWith(QLatin1String("Lieferschein"));
+}
+
+const TQRBand* FindBand(const TWKQuickRep& report, const QString& role, TQRBandType type) {
+  for (const TQRBand* band : report.Bands())
+    if (band->Hint == role && band->BandType == type) return band;
+  return nullptr;
+}
+
+// The designation under which the page editor's index finds an element ("" for none).
+QString IndexName(const TQRPrintable& e) {
+  if (const auto* l = dynamic_cast<const TWKDBLabel*>(&e)) return l->VarName;
+  if (const auto* r = dynamic_cast<const TWKRichText*>(&e)) return r->VarName;
+  return {};
+}
+
+QString VarNameOf(const TQRPrintable& e) {
+  if (const auto* l = dynamic_cast<const TWKCustomLabel*>(&e)) return l->VarName;
+  if (const auto* r = dynamic_cast<const TWKRichText*>(&e)) return r->VarName;
+  return {};
+}
+
+std::set<QString> IndexNames(const TQRBand& band) {
+  std::set<QString> names;
+  for (const TQRPrintable* e : band.Elements()) names.insert(IndexName(*e));
+  return names;
+}
+
+std::set<QString> Captions(const TQRBand& band) {
+  std::set<QString> captions;
+  for (const TQRPrintable* e : band.Elements())
+    if (const auto* l = dynamic_cast<const TWKLabel*>(e)) captions.insert(l->Caption);
+  return captions;
+}
+
+TEST(DefaultLayoutsTest, TheSetHasTheDocumentsTheirPdfTwinsTheTemplatesAndTheLists) {
+  QStringList expected = DocumentFiles();
+  expected << "Kunden.FR1"
+           << "Lieferanten.FR2"
+           << "Personal.FR3"
+           << "Artikel.FR4"
+           << "Leistungen.FR5"
+           << "Fremdleistungen.FR6"
+           << "Geraete.FR7"
+           << "Lohnarten.FR8"
+           << "Lager.FRL";
+  QStringList names = DefaultLayoutNames();
+  names.sort();
+  expected.sort();
+  EXPECT_EQ(names, expected);
+
+  TWKLayoutForm form;
+  EXPECT_FALSE(BuildDefaultLayout("Unbekannt.FDC", form));
+  EXPECT_TRUE(form.Components().empty());
+  EXPECT_TRUE(BuildDefaultLayout("angebot.fdc", form));
+}
+
+TEST(DefaultLayoutsTest, DocumentsHaveEveryBandAndDesignationTheEditorAndThePrintLookUp) {
+  using T = TQRBandType;
+  struct Need {
+    const char* role;
+    TQRBandType type;
+    std::vector<QString> names;  // designations the band must hold
+    bool pricedOnly;
+  };
+  const std::vector<Need> needs = {
+      {"PageHeader",
+       T::rbPageHeader,
+       {"AdrName1", "AdrName2", "AdrName3", "AdrName4", "AdrStrasse", "AdrOrt", "AdrProjektNr",
+        "AdrKontoNr", "AdrDatum", "AdrIhrZeichen", "AdrUnsZeichen", "AdrBetreff1", "AdrBetreff2",
+        "AdrBetreff3", "AdrBetreff4", "AdrBetreff5", "AdrBaustelle"},
+       false},
+      {"2.PageHeader", T::rbPageHeader, {"AdrProjektNr", "AdrName1", "AdrDatum"}, false},
+      {"PosHeader", T::rbColumnHeader, {}, false},
+      {"Vortext", T::rbTitle, {"TxtTextzeile"}, false},
+      {"Text", T::rbDetail, {"TxtTextzeile"}, false},
+      {"Los", T::rbDetail, {"LosNr", "LosText"}, false},
+      {"Titel", T::rbDetail, {"TitelNr", "TitelText"}, false},
+      {"Position", T::rbDetail, {"PosNr", "PosMenge", "PosEinheit", "PosBezeichnung"}, false},
+      {"Position", T::rbDetail, {"PosEinzelpreis", "PosGesamtpreis"}, true},
+      {"Langtext", T::rbDetail, {"PosBezeichnung"}, false},
+      {"Picture", T::rbDetail, {}, false},
+      {"ZwSummary", T::rbDetail, {"Zwischensumme"}, true},
+      {"DocSummary",
+       T::rbDetail,
+       {"SumNettoPreis", "SumMwStProz", "SumMwSt", "SumBruttoPreis"},
+       true},
+      {"NettoSummary", T::rbDetail, {"SumNettoPreis"}, true},
+      {"TaxSummary", T::rbDetail, {"SumMwStProz", "SumMwSt"}, true},
+      {"BruttoSummary", T::rbDetail, {"SumBruttoPreis"}, true},
+      {"PageFooter", T::rbPageFooter, {"AdrSteuernummer"}, false},
+      {"PageUebFooter", T::rbPageFooter, {"AdrSteuernummer"}, false},
+  };
+  for (const QString& file : DocumentFiles()) {
+    SCOPED_TRACE(file.toStdString());
+    TWKLayoutForm form;
+    ASSERT_TRUE(BuildDefaultLayout(file, form));
+    const TWKQuickRep* report = form.Report();
+    ASSERT_NE(report, nullptr);
+    EXPECT_EQ(report->DBName, "Dokumente");
+    EXPECT_TRUE(report->onlyLastPageFooter);
+    for (const Need& need : needs) {
+      if (need.pricedOnly && !Priced(file)) continue;
+      const TQRBand* band = FindBand(*report, need.role, need.type);
+      ASSERT_NE(band, nullptr) << need.role;
+      const std::set<QString> names = IndexNames(*band);
+      for (const QString& n : need.names)
+        EXPECT_TRUE(names.count(n)) << need.role << " " << n.toStdString();
+    }
+    // The column heads, the price columns only where there are prices.
+    const std::set<QString> heads = Captions(*FindBand(*report, "PosHeader", T::rbColumnHeader));
+    for (const char* head : {"Pos.", "Menge", "Einheit", "Bezeichnung"})
+      EXPECT_TRUE(heads.count(head));
+    for (const char* head : {"Einzelpreis", "Gesamtpreis"})
+      EXPECT_EQ(heads.count(head) == 1, Priced(file)) << head;
+    // The page editor takes one band per role: no role twice.
+    std::set<QString> roles;
+    for (const TQRBand* band : report->Bands()) {
+      if (!band->Hint.isEmpty()) {
+        EXPECT_TRUE(roles.insert(band->Hint).second) << band->Hint.toStdString();
+      }
+    }
+    // Every designation is one the designer offers; partial invoices know their number.
+    for (const auto& c : form.Components()) {
+      const auto* e = dynamic_cast<const TQRPrintable*>(c.get());
+      if (e && !VarNameOf(*e).isEmpty()) {
+        EXPECT_TRUE(kDocumentVariables.count(VarNameOf(*e))) << VarNameOf(*e).toStdString();
+      }
+    }
+    const bool partial = file.startsWith(QLatin1String("Teilrechnung")) || file == "Vorlagen.FDC";
+    bool hasPartNumber = false;
+    for (const TQRPrintable* e : FindBand(*report, "PageHeader", T::rbPageHeader)->Elements())
+      if (const auto* l = dynamic_cast<const TWKLabel*>(e))
+        hasPartNumber |= l->VarName == "AdrTeilrechnung" && l->Name() == "AdrTeilrechnung";
+    EXPECT_EQ(hasPartNumber, partial);
+  }
+  // Payment terms on invoices, the settlement block on partial and final invoices.
+  struct Extra {
+    const char* file;
+    bool skonto;
+    bool settlement;
+  };
+  for (const Extra& x : std::vector<Extra>{{"Angebot.FDC", false, false},
+                                           {"Rechnung.FDC", true, false},
+                                           {"SchlussRech.FDC", true, true},
+                                           {"Gutschrift.FDC", false, false},
+                                           {"Vorlagen.FDC", true, true}}) {
+    TWKLayoutForm form;
+    ASSERT_TRUE(BuildDefaultLayout(x.file, form));
+    EXPECT_EQ(FindBand(*form.Report(), "Skonto", T::rbDetail) != nullptr, x.skonto) << x.file;
+    for (const char* role : {"AbrHead", "AbrBill", "AbrPayment", "AbrEndSummary", "BillSummary"})
+      EXPECT_EQ(FindBand(*form.Report(), role, T::rbDetail) != nullptr, x.settlement)
+          << x.file << " " << role;
+  }
+}
+
+TEST(DefaultLayoutsTest, EveryLayoutIsA4AndEveryElementLiesInItsBand) {
+  for (const QString& file : DefaultLayoutNames()) {
+    SCOPED_TRACE(file.toStdString());
+    TWKLayoutForm form;
+    ASSERT_TRUE(BuildDefaultLayout(file, form));
+    const TWKQuickRep& r = *form.Report();
+    EXPECT_EQ(r.paperSize, TQRPaperSize::A4);
+    EXPECT_EQ(r.orientation, TPrinterOrientation::poPortrait);
+    EXPECT_EQ(r.pageWidth, 210);
+    EXPECT_EQ(r.pageLength, 297);
+    const double width = r.pageWidth - r.leftMargin - r.rightMargin;
+    double fixedHeight = 0;  // bands on every page
+    for (const TQRBand* band : r.Bands()) {
+      EXPECT_EQ(band->size.width, width);
+      if (band->BandType == TQRBandType::rbPageHeader && band->Hint != "ZusHeader")
+        fixedHeight = std::max(fixedHeight, band->size.height);
+      for (const TQRPrintable* e : band->Elements()) {
+        const TQRSize& s = e->size;
+        EXPECT_GE(s.left, 0) << e->Name().toStdString();
+        EXPECT_GE(s.top, 0) << e->Name().toStdString();
+        EXPECT_LE(s.left + s.width, band->size.width + 1e-9) << e->Name().toStdString();
+        EXPECT_LE(s.top + s.height, band->size.height + 1e-9) << e->Name().toStdString();
+      }
+    }
+    EXPECT_LT(fixedHeight, r.pageLength - r.topMargin - r.bottomMargin);
+    if (!file.endsWith(QLatin1String(".FDC"))) continue;
+    // The address lies in the window, the info block right of it.
+    const TQRBand* header = FindBand(r, "PageHeader", TQRBandType::rbPageHeader);
+    ASSERT_NE(header, nullptr);
+    for (const TQRPrintable* e : header->Elements()) {
+      const QString name = IndexName(*e);
+      const double left = e->size.left + r.leftMargin;
+      const double top = e->size.top + r.topMargin;
+      if (QStringList{"AdrName1", "AdrName2", "AdrName3", "AdrName4", "AdrStrasse", "AdrOrt"}
+              .contains(name)) {
+        EXPECT_GE(left, kAddressWindowLeft) << name.toStdString();
+        EXPECT_LE(left + e->size.width, kAddressWindowLeft + kAddressWindowWidth);
+        EXPECT_GE(top, kAddressWindowTop + 5) << name.toStdString();
+        EXPECT_LE(top + e->size.height, kAddressWindowTop + kAddressWindowHeight);
+      }
+      if (name == "AdrKontoNr" || name == "AdrDatum") {
+        EXPECT_GE(left, kInfoBlockLeft);
+      }
+    }
+  }
+}
+
+TEST(DefaultLayoutsTest, ListsHaveTitleColumnHeadsDetailLineAndPageNumber) {
+  for (const QString& file : DefaultLayoutNames()) {
+    if (file.endsWith(QLatin1String(".FDC"))) continue;
+    SCOPED_TRACE(file.toStdString());
+    TWKLayoutForm form;
+    ASSERT_TRUE(BuildDefaultLayout(file, form));
+    const TWKQuickRep& r = *form.Report();
+    EXPECT_FALSE(r.DBName.isEmpty());
+    EXPECT_TRUE(r.hasTitle && r.hasColumnHeader && r.hasDetail && r.hasPageFooter);
+    const TQRBand* title = FindBand(r, {}, TQRBandType::rbTitle);
+    const TQRBand* head = FindBand(r, {}, TQRBandType::rbColumnHeader);
+    const TQRBand* detail = FindBand(r, {}, TQRBandType::rbDetail);
+    const TQRBand* footer = FindBand(r, {}, TQRBandType::rbPageFooter);
+    ASSERT_TRUE(title && head && detail && footer);
+    size_t heads = 0, fields = 0;
+    for (const TQRPrintable* e : head->Elements())
+      heads += dynamic_cast<const TWKLabel*>(e) != nullptr;
+    for (const TQRPrintable* e : detail->Elements())
+      if (const auto* l = dynamic_cast<const TWKDBLabel*>(e)) {
+        ++fields;
+        EXPECT_FALSE(l->VAFieldName.isEmpty());
+      }
+    EXPECT_GE(fields, 3u);
+    EXPECT_EQ(heads, fields);
+    bool pageNumber = false;
+    for (const TQRPrintable* e : footer->Elements())
+      if (const auto* d = dynamic_cast<const TWKSysData*>(e))
+        pageNumber |= d->Data == TQRSysDataType::qrsPageNumber;
+    EXPECT_TRUE(pageNumber);
+  }
+}
+
+QByteArray Bytes(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+TEST(DefaultLayoutsTest, WrittenSetReadsBackAndWritesTheSameBytes) {
+  QTemporaryDir root;
+  const QString folder = root.filePath("SYSTEM/FORM");
+  const TDefaultLayoutsResult result = WriteDefaultLayouts(folder);
+  ASSERT_TRUE(result.Ok()) << result.error.toStdString();
+  EXPECT_EQ(result.written, DefaultLayoutNames());
+  for (const QString& name : DefaultLayoutNames()) {
+    SCOPED_TRACE(name.toStdString());
+    const QString path = QDir(folder).filePath(name);
+    TWKLayoutForm form;
+    QString error;
+    ASSERT_TRUE(ReadLayoutFile(path, form, &error)) << error.toStdString();
+    const QString again = root.filePath("again");
+    ASSERT_TRUE(WriteLayoutFile(again, form, &error)) << error.toStdString();
+    EXPECT_EQ(Bytes(again), Bytes(path));
+  }
+}
+
+TEST(DefaultLayoutsTest, ExistingFilesAreKeptInAnyLetterCase) {
+  QTemporaryDir root;
+  const QString folder = root.filePath("form");
+  ASSERT_TRUE(QDir().mkpath(folder));
+  const QString own = QDir(folder).filePath("angebot.fdc");
+  {
+    QFile f(own);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("eigenes Formular");
+  }
+  const TDefaultLayoutsResult first = WriteDefaultLayouts(folder);
+  EXPECT_EQ(first.kept, QStringList{"Angebot.FDC"});
+  EXPECT_FALSE(first.written.contains("Angebot.FDC"));
+  EXPECT_EQ(Bytes(own), "eigenes Formular");
+  EXPECT_FALSE(QFile::exists(QDir(folder).filePath("Angebot.FDC")));
+
+  // A second start writes nothing.
+  if (first.Ok()) {
+    const TDefaultLayoutsResult second = WriteDefaultLayouts(folder);
+    EXPECT_TRUE(second.written.isEmpty());
+    EXPECT_EQ(second.kept, DefaultLayoutNames());
+  }
+}
+
+}  // namespace
+}  // namespace print
