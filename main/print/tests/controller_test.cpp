@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include "ControllSettings.h"
 #include "MessageService.h"
+#include "print/core/LayoutCodec.h"
 #include "print/core/WKFormController.h"
 
 namespace print {
@@ -83,16 +85,65 @@ TEST_F(ControllerTest, AMissingLayoutNamesTheKindsFileInTheMessage) {
   }
 }
 
-TEST_F(ControllerTest, ADamagedLayoutFails) {
+TEST_F(ControllerTest, LoadsTheKindsLayoutFromTheFormDirectoryUnderALongRoot) {
+  // A host path far longer than the old 84 characters, the form directory as the firm file
+  // stores it, and a file spelt in other letter case on disk.
+  const QString rootDir = root_.path() + u'/' + QString(90, u'r') + u'/';
+  ASSERT_TRUE(QDir().mkpath(rootDir + QStringLiteral("formulare")));
+  SetRoot(rootDir, QStringLiteral("Formulare\\"));
+  {
+    TWKLayoutForm form;
+    TWKQuickRep& report = form.AddReport(QStringLiteral("QuickRep1"));
+    TQRBand& position = Band(form, report, TQRBandType::rbDetail, QStringLiteral("Position"));
+    TQRBand& footer =
+        Band(form, report, TQRBandType::rbPageFooter, QStringLiteral("PageFooter"), 100);
+    TWKDBLabel& menge = form.AddElement<TWKDBLabel>(position, QStringLiteral("Menge"));
+    menge.VarName = QStringLiteral("Menge");
+    menge.Format = QStringLiteral("$EU#,###,###.##");
+    form.AddElement<TWKLabel>(footer, QStringLiteral("Label1"));
+    QString error;
+    ASSERT_TRUE(WriteLayoutFile(rootDir + QStringLiteral("formulare/RECHNUNG.fdc"), form, &error))
+        << error.toStdString();
+  }
+  const QString current = QDir::currentPath();
+
+  TWKFormController controller(settings_);
+  ASSERT_TRUE(controller.LoadLayout(3));
+  EXPECT_TRUE(messages_->Messages().empty());
+  EXPECT_EQ(QDir::currentPath(), current);
+  ASSERT_NE(controller.Report(), nullptr);
+  EXPECT_EQ(controller.Report()->Name(), QStringLiteral("QuickRep1"));
+  ASSERT_NE(controller.Bands().position, nullptr);
+  EXPECT_EQ(controller.Bands().pageFooter->Hint, QStringLiteral("PageFooter"));
+  const ElementRecord* menge =
+      controller.FindElement(QStringLiteral("Position"), QStringLiteral("Menge"));
+  ASSERT_NE(menge, nullptr);
+  EXPECT_EQ(menge->mask, QStringLiteral("#,###,###.##"));
+  EXPECT_NE(controller.FindLabel(QStringLiteral("PageFooter"), 1), nullptr);
+  EXPECT_EQ(TWKPageSizeController(controller).BodyHeight(), 730);
+}
+
+TEST_F(ControllerTest, ADamagedLayoutOrOneWithoutAReportFails) {
   QFile damaged(root_.filePath(QStringLiteral("Angebot.FDC")));
   ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
   damaged.write("kein Layout");
   damaged.close();
-  TWKFormController controller(settings_);
-  EXPECT_FALSE(controller.LoadLayout(1));
-  ASSERT_EQ(messages_->Messages().size(), 1u);
-  EXPECT_TRUE(messages_->Messages()[0].text.endsWith(u"Dateiname: Angebot.FDC"));
-  ExpectEmpty(controller);
+  {
+    TWKLayoutForm form;
+    QString error;
+    ASSERT_TRUE(WriteLayoutFile(root_.filePath(QStringLiteral("Auftrag.FDC")), form, &error))
+        << error.toStdString();
+  }
+  for (const int kind : {1, 2}) {
+    SCOPED_TRACE(kind);
+    messages_->Clear();
+    TWKFormController controller(settings_);
+    EXPECT_FALSE(controller.LoadLayout(kind));
+    ASSERT_EQ(messages_->Messages().size(), 1u);
+    EXPECT_TRUE(messages_->Messages()[0].text.endsWith(QStringLiteral("Dateiname: ") +
+                                                       LayoutFileOfKind(kind)));
+    ExpectEmpty(controller);
+  }
 }
 
 TEST(FormController, PicksTheBandsByRoleAndType) {
