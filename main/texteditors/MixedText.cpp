@@ -86,7 +86,7 @@ void DocumentLines::Insert(qsizetype i, const QString& text) {
   cursor.insertText(text);
 }
 
-void ResolveTextBlocks(TextLines& lines, TVAccess& dtx) {
+void ResolveTextBlocks(TextLines& lines, TVAccess& dtx, MixedTextRules rules) {
   // For each line, the blocks whose expansion brought it.
   std::vector<QStringList> from(size_t(lines.Count()));
   QStringList block;
@@ -111,11 +111,14 @@ void ResolveTextBlocks(TextLines& lines, TVAccess& dtx) {
       lines.Insert(i + k, block[k]);
       from.insert(from.begin() + i + k, origin);
     }
+    // The block's first line is looked at again too; its origin ends a block naming itself.
+    if (rules == MixedTextRules::Print) --i;
   }
 }
 
-void FillPlaceholders(TextLines& lines) {
-  for (qsizetype i = 0; i < lines.Count(); ++i) {
+void FillPlaceholders(TextLines& lines, MixedTextRules rules) {
+  const bool print = rules == MixedTextRules::Print;
+  for (qsizetype i = 0; i < lines.Count() - (print ? 1 : 0); ++i) {
     QString line = lines.Line(i);
     const qsizetype at = line.indexOf(u'$');
     if (at < 0) continue;
@@ -128,7 +131,7 @@ void FillPlaceholders(TextLines& lines) {
       QString source = lines.Line(j);
       const qsizetype amp = source.indexOf(u'&');
       const qsizetype dollar = amp < 0 ? -1 : source.indexOf(u'$', amp + 1);
-      if (dollar < 0) continue;
+      if (dollar < 0 || (print && source.indexOf(u'$') < amp)) continue;
       const QString value = source.mid(amp + 1, dollar - amp - 1);
       source.remove(amp, dollar - amp + 1);
       if (j == i) {

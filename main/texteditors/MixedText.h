@@ -50,14 +50,21 @@ class DocumentLines : public TextLines {
   QTextDocument& doc_;
 };
 
+// Where the prints' mixed texts differ from the long-text control's: every line a block brings
+// is looked at again (the control skips the first), and a run of "$" on the last line of the text
+// is not filled; a value line is one whose first "&" lies before its first "$".
+enum class MixedTextRules { LongTextControl, Print };
+
 // Every line that is "#" and a block key (trimmed, cut to 64 characters) and names a block of the
 // table (kennung "D") is replaced by the block's non-empty lines. The lines a block brings are
-// resolved too, from its second line on; a block met again inside its own expansion stays as its
-// "#" line, so that blocks naming each other end.
-void ResolveTextBlocks(TextLines& lines, TVAccess& dtx);
+// resolved too (the control's rules: from the block's second line on). A key met again inside its
+// own expansion stays as its "#" line, so that a block naming itself, or a ring of blocks, ends.
+void ResolveTextBlocks(TextLines& lines, TVAccess& dtx,
+                       MixedTextRules rules = MixedTextRules::LongTextControl);
 
 // For each line with a "$": the run of "$" at its first "$" is removed, and the value of the
 // first line with "&" and a later "$" is put in its place; that "&" ... "$" group is removed from
 // its line, and the line too when nothing but blanks is left. A placeholder without a value line
-// is just removed.
-void FillPlaceholders(TextLines& lines);
+// is just removed. The prints leave the last line alone and take only a line whose first "&"
+// comes before its first "$" as a value line.
+void FillPlaceholders(TextLines& lines, MixedTextRules rules = MixedTextRules::LongTextControl);

@@ -1,6 +1,7 @@
 // Datanorm mixed texts: "#" lines replaced by the text blocks of the Datanorm table (and left when
 // the block is missing, ended when blocks name each other), placeholders filled from value lines,
-// and both on an editor's document, where the lines not touched keep their format.
+// by the long-text control's rules and the prints', and both on an editor's document, where the
+// lines not touched keep their format.
 
 #include <gtest/gtest.h>
 
@@ -45,6 +46,75 @@ TEST_F(MixedTextTest, HashLinesBecomeTheBlocksTheyName) {
     StringListLines text(lines);
     ResolveTextBlocks(text, *dtx_);
     EXPECT_EQ(lines, c.resolved);
+  }
+}
+
+// The prints look at every line a block brings, its first too; a key met again inside its own
+// expansion stays, so that blocks naming themselves or each other end.
+TEST_F(MixedTextTest, PrintsLookAtEveryBroughtLineAndEndRings) {
+  PutBlock("K100", 1, {"Kabel verlegen"});
+  PutBlock("K200", 1, {"#K100", "Rest"});
+  PutBlock("SELF", 1, {"#SELF", "zweite Zeile"});
+  PutBlock("RINGA", 1, {"#RINGB", "aus A"});
+  PutBlock("RINGB", 1, {"aus B", "#RINGA"});
+  PutBlock("RINGC", 1, {"aus C", "#RINGD"});
+  PutBlock("RINGD", 1, {"aus D", "#RINGC"});
+  PutBlock("TWICE", 1, {"#K100", "#K100"});
+  struct Case {
+    const char* what;
+    MixedTextRules rules;
+    QStringList lines;
+    QStringList resolved;
+  };
+  const Case cases[] = {
+      {"the first line too", MixedTextRules::Print, {"#K200"}, {"Kabel verlegen", "Rest"}},
+      {"the control skips the first line",
+       MixedTextRules::LongTextControl,
+       {"#K200"},
+       {"#K100", "Rest"}},
+      {"a block naming itself first", MixedTextRules::Print, {"#SELF"}, {"#SELF", "zweite Zeile"}},
+      {"a ring of two", MixedTextRules::Print, {"#RINGA"}, {"aus B", "#RINGA", "aus A"}},
+      {"a ring of two for the control",
+       MixedTextRules::LongTextControl,
+       {"#RINGC"},
+       {"aus C", "aus D", "#RINGC"}},
+      {"a block used twice side by side is no ring",
+       MixedTextRules::Print,
+       {"#TWICE"},
+       {"Kabel verlegen", "Kabel verlegen"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QStringList lines = c.lines;
+    StringListLines text(lines);
+    ResolveTextBlocks(text, *dtx_, c.rules);
+    EXPECT_EQ(lines, c.resolved);
+  }
+}
+
+TEST(Placeholders, PrintsLeaveTheLastLineAndTakeValueLinesWithTheAmpersandFirst) {
+  struct Case {
+    const char* what;
+    QStringList lines;
+    QStringList filled;
+  };
+  const Case cases[] = {
+      {"a run on the only line stays", {"Preis $$$ Euro"}, {"Preis $$$ Euro"}},
+      {"the line left last keeps its run",
+       {"Menge $ Stück", "Preis $$$ Euro", "&250$"},
+       {"Menge 250 Stück", "Preis $$$ Euro"}},
+      {"the last line still gives its value", {"Preis $$$ Euro", "&250$"}, {"Preis 250 Euro"}},
+      // "x $ &1$" has its first "$" before the "&": no value line for the prints.
+      {"a value line starts with its ampersand",
+       {"Wert $", "x $ &1$", "&2$", "Ende"},
+       {"Wert 2", "x 1 ", "Ende"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QStringList lines = c.lines;
+    StringListLines text(lines);
+    FillPlaceholders(text, MixedTextRules::Print);
+    EXPECT_EQ(lines, c.filled);
   }
 }
 
