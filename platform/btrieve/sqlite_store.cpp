@@ -16,6 +16,8 @@
 // call sees what any connection has committed. Runs of Get Next / Get Previous (and their physical
 // counterparts) are served from a read-ahead batch instead, which is trusted only while no write
 // went through this store and the wal-index header (WalWatch) shows no commit since it was read.
+// Inside a client transaction a record rewritten in place is the exception: the batch takes its
+// new bytes and stays.
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -385,8 +387,9 @@ class Connection {
 // Rows read ahead for a run of relative seeks (Get Next, Get Previous) on one index or in physical
 // order. They answer the calls that continue exactly from the entry answered last, in the same
 // direction, and only while nothing can have changed since they were read: no write or transaction
-// boundary in this store (generation) and the same wal-index header (no commit by anyone). The
-// batch grows while a run goes on undisturbed and starts small again when it is broken off.
+// boundary in this store (generation) and the same wal-index header (no commit by anyone). Taking
+// a client transaction's write lock and rewriting a record inside it keep them (CarryReadAhead).
+// The batch grows while a run goes on undisturbed and starts small again when it is broken off.
 struct ReadAhead {
   struct Row {
     std::string key;
@@ -558,6 +561,19 @@ class SqliteStore final : public RecordStore {
                     std::string_view key, uint32_t position, std::string* keyOut,
                     uint32_t* positionOut, std::string* data);
   bool RowsCurrent(const ReadAhead& ahead);
+  // Carries the rows read ahead at generation `before` over to the present one, each passed to
+  // `update` first: for a step after which they show the file but for what `update` fixes.
+  template <typename Update>
+  void CarryReadAhead(uint64_t before, Update update) {
+    auto carry = [&](ReadAhead& ahead) {
+      if (!ahead.rowsValid || ahead.generation != before) return;
+      for (size_t i = ahead.next; i < ahead.count; ++i) update(ahead.rows[i]);
+      ahead.generation = generation_;
+    };
+    carry(physicalAhead_);
+    for (const std::unique_ptr<KeyIndex>& index : keys_)
+      if (index) carry(index->ahead);
+  }
   int64_t CountQuery(sqlite3_stmt* stmt, std::string_view encoded, bool bindKey, int64_t value);
   void NoteRead(bool valid, const WalHeader& header) {
     lastRead_ = LastRead{valid, generation_, header, lastRead_.serial + 1};
@@ -872,11 +888,15 @@ void SqliteStore::Rollback() {
 // At once rather than at the first change: the engine opens a store for a client transaction
 // only when the client changes the file.
 int16_t SqliteStore::BeginTransaction() {
+  const uint64_t before = generation_;
   Advance();
   if (client_.active) return status::kTransactionActive;
   if (readOnly_) return status::kAccessDenied;
   if (op_.active) return status::kInvalidOperation;
   if (int16_t s = RunSimple(kBeginWrite, "BEGIN IMMEDIATE")) return s;
+  // Taking the write lock changes nothing: what was read ahead stays good while nobody has
+  // committed since (RowsCurrent compares the wal-index header).
+  CarryReadAhead(before, [](ReadAhead::Row&) {});
   client_.active = true;
   client_.metaBefore = meta_;
   counters_ = Counters{};
@@ -1117,11 +1137,18 @@ int16_t SqliteStore::RewriteRecord(uint32_t position, std::string_view data, uin
     if (s != 0) Rollback();
     return s;
   }
+  const uint64_t before = generation_;
   Advance();
   if (readOnly_) return status::kAccessDenied;
   if (sqlite3_get_autocommit(db())) return status::kIoError;  // the transaction is gone
   if (position == 0 || position > kMaxPosition) return status::kInvalidRecordAddress;
-  return WriteHead(position, data.size(), data);
+  if (int16_t s = WriteHead(position, data.size(), data)) return s;
+  // The write lock is ours and no index entry moved: rows read ahead before this write still
+  // stand for the file once the rewritten record's row holds the new bytes.
+  CarryReadAhead(before, [&](ReadAhead::Row& row) {
+    if (row.position == position) row.data.assign(data);
+  });
+  return status::kSuccess;
 }
 
 int16_t SqliteStore::DeleteRecord(uint32_t position) {

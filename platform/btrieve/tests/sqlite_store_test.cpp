@@ -628,6 +628,68 @@ TEST_F(SqliteStoreTest, WalksSeeChangesAtTheirNextCall) {
   }
 }
 
+// A walk that has read ahead goes on across its own store's client transaction: records it
+// rewrites there show their new bytes further on, and a commit by another connection before the
+// transaction took the write lock is still seen; after an abort the walk shows the old bytes.
+TEST_F(SqliteStoreTest, WalksSeeRewritesAndCommitsAroundAClientTransaction) {
+  const int kRecords = 20;
+  for (Order order : {Order::kIndexForward, Order::kIndexBackward, Order::kPhysicalForward}) {
+    for (bool commit : {true, false}) {
+      SCOPED_TRACE("order " + std::to_string(static_cast<int>(order)) +
+                   (commit ? " End" : " Abort"));
+      fs::remove(path_);
+      CreateFile({0});
+      auto walker = OpenStore();
+      auto other = OpenStore();
+      ASSERT_EQ(walker->Begin(), 0);
+      std::vector<Seen> expected;
+      for (int i = 1; i <= kRecords; ++i) {
+        uint32_t pos = 0;
+        ASSERT_EQ(walker->InsertRecord("rec" + std::to_string(i), &pos), 0);
+        ASSERT_EQ(walker->IndexAdd(0, WalkKey(10 * i), pos), 0);
+        expected.push_back({WalkKey(10 * i), pos, "rec" + std::to_string(i)});
+      }
+      ASSERT_EQ(walker->Commit(), 0);
+      if (order == Order::kIndexBackward) std::reverse(expected.begin(), expected.end());
+
+      std::vector<Seen> walked;
+      auto step = [&] {
+        Seen from = walked.empty() ? Seen{} : walked.back(), next;
+        int16_t st = WalkStep(*walker, order, walked.empty() ? nullptr : &from, &next);
+        if (st == 0) walked.push_back(next);
+        return st;
+      };
+      for (int i = 0; i < 3; ++i) ASSERT_EQ(step(), 0);
+      // Entry 4 changes elsewhere while the walk holds it read ahead, then the transaction begins.
+      ASSERT_EQ(other->RewriteRecord(expected[4].position, "other", 4), 0);
+      expected[4].data = "other";
+      ASSERT_EQ(walker->BeginTransaction(), 0);
+      while (walked.size() < 5) ASSERT_EQ(step(), 0);
+      // The current entry, the next one (read ahead by now) and one far beyond.
+      std::vector<Seen> now = expected;
+      for (size_t i : {size_t{4}, size_t{5}, size_t{kRecords - 2}}) {
+        now[i].data = "new" + std::to_string(i);
+        ASSERT_EQ(walker->RewriteRecord(now[i].position, now[i].data, 4), 0);
+      }
+      while (walked.size() < 10) ASSERT_EQ(step(), 0);
+      ASSERT_EQ(commit ? walker->EndTransaction() : walker->AbortTransaction(), 0);
+      int16_t st = 0;
+      while (walked.size() <= expected.size() && (st = step()) == 0) {
+      }
+      EXPECT_EQ(st, status::kEndOfFile);
+      ASSERT_EQ(walked.size(), expected.size());
+      for (size_t i = 0; i < walked.size(); ++i) {
+        SCOPED_TRACE("entry " + std::to_string(i));
+        EXPECT_EQ(walked[i].position, expected[i].position);
+        // Entries 5 to 9 were read inside the transaction after the rewrites, the rest after
+        // its end.
+        const bool rewritten = (i >= 5 && i < 10) || (commit && i >= 10);
+        EXPECT_EQ(walked[i].data, rewritten ? now[i].data : expected[i].data);
+      }
+    }
+  }
+}
+
 // No read leaves a snapshot behind, not even a walk that has read ahead: another connection can
 // checkpoint the whole WAL and reset it, which an open snapshot would prevent.
 TEST_F(SqliteStoreTest, NoReadOutlivesItsCall) {
