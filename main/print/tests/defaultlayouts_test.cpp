@@ -6,8 +6,11 @@
 #include <algorithm>
 #include <set>
 
+#include "ControllSettings.h"
+#include "MessageService.h"
 #include "print/core/DefaultLayouts.h"
 #include "print/core/LayoutCodec.h"
+#include "print/core/WKFormController.h"
 
 namespace print {
 namespace {
@@ -392,6 +395,59 @@ TEST(DefaultLayoutsTest, ExistingFilesAreKeptInAnyLetterCase) {
     EXPECT_TRUE(second.written.isEmpty());
     EXPECT_EQ(second.kept, DefaultLayoutNames());
   }
+}
+
+struct TestSettings : TControllSettings {};
+
+// The page editor loads each kind's written default from the form folder of a new firm file and
+// finds there the bands and elements it builds its pages from.
+TEST(DefaultLayoutsTest, ThePageEditorLoadsEveryKindFromTheWrittenFormFolder) {
+  QTemporaryDir root;
+  ASSERT_TRUE(WriteDefaultLayouts(root.filePath("SYSTEM/FORM")).Ok());
+  auto owned = std::make_unique<RecordingMessageService>();
+  RecordingMessageService* messages = owned.get();
+  SetMessageService(std::move(owned));
+  TestSettings settings;
+  TControllEnvironment environment;
+  environment.RootDir = root.path() + u'/';
+  settings.SetEnvironment(environment);
+  TControllFirmSettings firm;
+  firm.FirmPaths[8] = QStringLiteral("SYSTEM\\FORM\\");  // as the default firm record has it
+  settings.SetFirmSettings(firm);
+
+  const std::vector<std::pair<QString, QStringList>> elements = {
+      {"PageHeader", {"AdrName1", "AdrStrasse", "AdrOrt", "AdrDatum", "AdrBetreff1"}},
+      {"2.PageHeader", {"AdrProjektNr", "AdrName1", "AdrDatum"}},
+      {"Position", {"PosNr", "PosMenge", "PosEinheit", "PosBezeichnung", "PosEinzelpreis"}},
+      {"Los", {"LosNr", "LosText"}},
+      {"Titel", {"TitelNr", "TitelText"}},
+      {"Text", {"TxtTextzeile"}},
+      {"ZwSummary", {"Zwischensumme"}},
+      {"DocSummary", {"SumNettoPreis", "SumMwStProz", "SumMwSt", "SumBruttoPreis"}},
+  };
+  for (int kind = 0; kind < 9; ++kind) {
+    SCOPED_TRACE(kind);
+    TWKFormController controller(settings);
+    ASSERT_TRUE(controller.LoadLayout(kind));
+    const TWKEditorBands& bands = controller.Bands();
+    for (const TQRBand* band : {bands.pageHeader, bands.secondPageHeader, bands.columnHeader,
+                                bands.text, bands.lot, bands.title, bands.position,
+                                bands.pageFooter, bands.docSummary, bands.subtotal, bands.picture})
+      EXPECT_NE(band, nullptr);
+    ASSERT_NE(bands.pageFooter, nullptr);
+    EXPECT_EQ(bands.pageFooter->Hint, "PageFooter");
+    for (const auto& [role, names] : elements)
+      for (const QString& name : names)
+        EXPECT_NE(controller.FindElement(role, name), nullptr)
+            << role.toStdString() << "/" << name.toStdString();
+    const ElementRecord* price =
+        controller.FindElement(QStringLiteral("Position"), QStringLiteral("PosEinzelpreis"));
+    ASSERT_NE(price, nullptr);
+    EXPECT_EQ(price->mask, "#,###,###.##");
+    EXPECT_GT(TWKPageSizeController(controller).BodyHeight(), 0);
+  }
+  EXPECT_TRUE(messages->Messages().empty());
+  SetMessageService(nullptr);
 }
 
 }  // namespace
