@@ -397,6 +397,18 @@ TEST(DefaultLayoutsTest, ExistingFilesAreKeptInAnyLetterCase) {
   }
 }
 
+TEST(DefaultLayoutsTest, AFolderThatCannotBeMadeFailsEveryFileWithAReason) {
+  QTemporaryDir root;
+  QFile blocker(root.filePath("SYSTEM"));
+  ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+  blocker.close();
+  const TDefaultLayoutsResult result = WriteDefaultLayouts(root.filePath("SYSTEM/FORM"));
+  EXPECT_FALSE(result.Ok());
+  EXPECT_TRUE(result.written.isEmpty());
+  EXPECT_EQ(result.failed, DefaultLayoutNames());
+  EXPECT_FALSE(result.error.isEmpty());
+}
+
 struct TestSettings : TControllSettings {};
 
 // The page editor loads each kind's written default from the form folder of a new firm file and
