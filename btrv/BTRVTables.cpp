@@ -39,10 +39,11 @@ constexpr int kMaxLVarEnd = 32761;
 constexpr size_t kChunkHeaderSize = 20;
 constexpr uint32_t kChunkDirect = 0x80000000u;
 // Rejected records after which a bounded extended scan asks whether it has passed its bound. It
-// starts small, so that the scan ends close behind the bound, and doubles while the answer is no
-// (the other terms rejecting records inside the bound), so that a long run of those costs few
-// requests and the scan behind the bound stays within what was read before it.
-constexpr uint16_t kBoundRejectLimit = 16;
+// starts small, so that the scan ends close behind the bound (for an equality on the key, the
+// common case, a few records into the next key), and doubles while the answer is no (the other
+// terms rejecting records inside the bound), so that a long run of those costs few requests and
+// the scan behind the bound stays within what was read before it.
+constexpr uint16_t kBoundRejectLimit = 4;
 constexpr uint16_t kMaxBoundRejectLimit = 4096;
 
 using btrv_bytes::LoadLE32;
