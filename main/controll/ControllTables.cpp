@@ -16,6 +16,7 @@
 
 QString FirmNo = QStringLiteral("1");
 bool FirmDataCreated = false;
+bool FirmFileCreated = false;
 
 namespace {
 
@@ -398,7 +399,10 @@ bool TControllTables::OpenDataFile(int mode, const QString& directory, TVAccess&
   // copy with the records it copies.
   const bool firmFile = IsFirmTable(n) && mode == otNormal;
   if (firmFile) {
-    if (CreateDefaultFirmFile(control)) return true;
+    if (CreateDefaultFirmFile(control)) {
+      FirmFileCreated = true;
+      return true;
+    }
     // Written but not opened: the file is there, and creating it anew would change nothing.
     if (Exists(file.Location)) return false;
   }
@@ -417,6 +421,7 @@ bool TControllTables::OpenDataFile(int mode, const QString& directory, TVAccess&
       return false;
     }
     FirmDataCreated = true;
+    FirmFileCreated = true;
   }
   return true;
 }

@@ -23,6 +23,9 @@ extern QString FirmNo;
 // Set when the firm file was missing, its default could not be written, and the opener created
 // the file with its three initial records: the deferred start then asks for the firm data.
 extern bool FirmDataCreated;
+// Set when this run created the firm file, with its default records or the initial ones: the data
+// directory is new, and the start gives it what a new one gets (the default layouts).
+extern bool FirmFileCreated;
 
 // The directory group of a catalogue table: the data directory or the firm path PfadN.
 enum class TTableGroup : uint8_t { Data, Pfad1, Pfad2, Pfad3, Pfad4, Pfad6, Pfad8 };

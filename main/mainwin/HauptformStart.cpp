@@ -157,6 +157,10 @@ bool THauptform::FormLogin() {
 
   if (tips_->ShowAtStart) ShowTips();
 
+  if (FirmFileCreated && services_.WriteDefaultLayouts) {
+    const QString error = services_.WriteDefaultLayouts(controll_.GetFirmPath(9));
+    if (!error.isEmpty()) Show(MessageKind::Warning, error);
+  }
   if (FirmDataCreated) {
     Show(MessageKind::Warning, QStringLiteral("ACHTUNG!\nFirmenstammdaten nicht angelegt!\n"
                                               "Das Programm benötigt diese Daten\n"

@@ -65,4 +65,8 @@ struct TMainWindowServices {
   TCapiLibrary* CapiLibrary = nullptr;
   // Plays a wave file (the arrival of internal mail); unset: no sound.
   std::function<void(const QString& waveFile)> PlaySound;
+  // Writes the default layouts into the form folder (a host path) of a new data directory,
+  // keeping files that are there; the reason when one could not be written, else empty. Unset:
+  // a new data directory gets no layouts.
+  std::function<QString(const QString& formFolder)> WriteDefaultLayouts;
 };

@@ -24,6 +24,7 @@
 #include "masterdata/forms/DocZuOrd.h"
 #include "masterdata/forms/LinkOpener.h"
 #include "masterdata/forms/MasterdataModules.h"
+#include "print/core/DefaultLayouts.h"
 #include "projects/core/EditorState.h"
 
 namespace {
@@ -82,6 +83,10 @@ TProgramStartOptions ProgramOptions(const QStringList& arguments) {
   options.Arguments = arguments;
   options.Services.OpenUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
   options.Services.PrinterSetup = [](QWidget* owner) { return RunPrinterSetup(owner); };
+  options.Services.WriteDefaultLayouts = [](const QString& folder) {
+    const print::TDefaultLayoutsResult result = print::WriteDefaultLayouts(folder);
+    return result.Ok() ? QString() : result.error;
+  };
   options.Configure = &RegisterProgramModules;
   return options;
 }

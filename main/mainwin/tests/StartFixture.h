@@ -110,6 +110,7 @@ class ProgramRootTest : public ::testing::Test {
     FirmSettings = TFirmSettings();
     FirmNo = QStringLiteral("1");
     FirmDataCreated = false;
+    FirmFileCreated = false;
     LoginState = TLoginState();
     RightsTemplate = user_rights::Filled(user_rights::kTemplateNoRead);
     ReadOnlyFlags.fill(false);

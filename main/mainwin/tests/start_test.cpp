@@ -6,6 +6,7 @@
 #include <QProgressBar>
 
 #include "DataDirFixture.h"
+#include "ProgramWiring.h"
 #include "SplashForm.h"
 #include "StartFixture.h"
 #include "UserRegistry.h"
@@ -61,6 +62,28 @@ TEST_F(StartTest, MissingFirmFileIsCreatedWithTheDefaultFirmData) {
   ASSERT_NE(MainForm()->FirmParameterReader(), nullptr);
   EXPECT_FALSE(MainForm()->FirmParameterReader()->ReorgRunning());
   EXPECT_FALSE(MainForm()->EndRequested());
+}
+
+TEST_F(StartTest, ANewDataDirectoryGetsTheDefaultLayoutsAndALaterStartWritesNone) {
+  WriteDDFDir();
+  const auto start = [this] {
+    TProgramStartOptions options = Options();
+    options.Services.WriteDefaultLayouts = ProgramOptions({}).Services.WriteDefaultLayouts;
+    return StartProgram(std::move(options)) && RunDeferredStart();
+  };
+  ASSERT_TRUE(start());
+  const QString forms = MainForm()->Controll().GetFirmPath(9);
+  ASSERT_FALSE(forms.isEmpty());
+  for (const char* name : {"Projekt.FDC", "Rechnung.FDC", "Rechnung_PDF.FDC", "Vorlagen.FDC"})
+    EXPECT_TRUE(QFileInfo::exists(forms + name)) << forms.toStdString() << name;
+
+  // The firm removed a layout: a start on the existing directory leaves it removed.
+  ASSERT_TRUE(QFile::remove(forms + "Rechnung.FDC"));
+  start_.reset();
+  ResetProgramState();
+  ASSERT_TRUE(start());
+  EXPECT_FALSE(QFileInfo::exists(forms + "Rechnung.FDC"));
+  EXPECT_TRUE(QFileInfo::exists(forms + "Angebot.FDC"));
 }
 
 TEST_F(StartTest, FirmFileHeldExclusivelyEndsWithTheReorganisationMessage) {
