@@ -203,7 +203,10 @@ class TBuilder {
     report_->rightMargin = kDefaultRightMargin;
     // The designer leaves its layouts at 85.
     report_->zoom = 85;
-    // Every page but the last ends with the carry-over footer, the last with the full footer.
+    // The page header on page 1 and the page footer on the last page as well; in documents every
+    // page but the last ends with the carry-over footer, the last with the full footer.
+    report_->FirstPageHeader = true;
+    report_->LastPageFooter = true;
     report_->onlyLastPageFooter = documentFooters;
     return *report_;
   }

@@ -156,8 +156,11 @@ void TWKFormController::IndexElements() {
 }
 
 const ElementRecord* TWKFormController::Find(const QString& key) const {
-  const qsizetype index = names_.indexOf(key);
-  return index < 0 ? nullptr : &elements_[size_t(index)];
+  // Keys compare without regard to case, as the name list of the layouts' readers always has: the
+  // editor asks for designations in another spelling than the designer writes ("TxtTextZeile").
+  for (qsizetype i = 0; i < names_.size(); ++i)
+    if (names_[i].compare(key, Qt::CaseInsensitive) == 0) return &elements_[size_t(i)];
+  return nullptr;
 }
 
 const ElementRecord* TWKFormController::FindElement(const QString& bandRole, const QString& name) {

@@ -96,7 +96,8 @@ class TWKFormController {
   // What the last FindElement found.
   const ElementRecord* LastElement() const { return lastElement_; }
 
-  // The record of key bandRole + "/" + name, or nil; remembered as the last element.
+  // The record of key bandRole + "/" + name (the first whose key is equal without regard to
+  // case), or nil; remembered as the last element.
   const ElementRecord* FindElement(const QString& bandRole, const QString& name);
   // The record of the n-th text label (numbered across all bands), key bandRole + "/Label" + n.
   const ElementRecord* FindLabel(const QString& bandRole, int n) const;

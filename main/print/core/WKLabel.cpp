@@ -37,7 +37,8 @@ constexpr std::string_view kSysDataTypes[] = {"qrsTime",       "qrsDate",       
 constexpr std::string_view kPaperSizes[] = {"A3", "A4", "A5", "B5", "Letter", "Legal", "Custom"};
 constexpr std::string_view kOrientations[] = {"poPortrait", "poLandscape"};
 constexpr std::string_view kFontStyles[] = {"fsBold", "fsItalic", "fsUnderline", "fsStrikeOut"};
-constexpr std::string_view kReportOptions[] = {"onlyFirstPageFooter", "onlyLastPageFooter"};
+constexpr std::string_view kReportOptions[] = {"FirstPageHeader", "LastPageFooter", "Compression",
+                                               "onlyFirstPageFooter", "onlyLastPageFooter"};
 
 template <class E>
 QString Ident(E value) {
@@ -300,6 +301,9 @@ Table ReportTable() {
       t, "Options", Kind::Set, std::string_view(""),
       [](const R& r) {
         QStringList set;
+        if (r.FirstPageHeader) set << QStringLiteral("FirstPageHeader");
+        if (r.LastPageFooter) set << QStringLiteral("LastPageFooter");
+        if (r.Compression) set << QStringLiteral("Compression");
         if (r.onlyFirstPageFooter) set << QStringLiteral("onlyFirstPageFooter");
         if (r.onlyLastPageFooter) set << QStringLiteral("onlyLastPageFooter");
         return set;
@@ -309,6 +313,9 @@ Table ReportTable() {
         if (!set) return false;
         for (const QString& ident : *set)
           if (IdentIndex(kReportOptions, ident) < 0) return false;
+        r.FirstPageHeader = set->contains(QStringLiteral("FirstPageHeader"));
+        r.LastPageFooter = set->contains(QStringLiteral("LastPageFooter"));
+        r.Compression = set->contains(QStringLiteral("Compression"));
         r.onlyFirstPageFooter = set->contains(QStringLiteral("onlyFirstPageFooter"));
         r.onlyLastPageFooter = set->contains(QStringLiteral("onlyLastPageFooter"));
         return true;

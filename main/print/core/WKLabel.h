@@ -278,6 +278,11 @@ class TWKQuickRep final : public TQRComponent {
   bool hasDetail = false;
   bool hasPageFooter = false;
   bool hasSummary = false;
+  // The report options: the report pack's (the page header on page 1, the page footer on the last
+  // page, compressed output) and the footer choice of the document print.
+  bool FirstPageHeader = false;
+  bool LastPageFooter = false;
+  bool Compression = false;
   bool onlyFirstPageFooter = false;
   bool onlyLastPageFooter = false;
 

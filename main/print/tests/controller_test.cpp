@@ -291,7 +291,7 @@ TEST(FormController, IndexesTheElementsWithNumbersRunningAcrossBands) {
   EXPECT_EQ(code->color, 0);
 }
 
-TEST(FormController, TheFirstOfTwoEqualKeysIsFound) {
+TEST(FormController, TheFirstOfTwoEqualKeysIsFoundWhateverTheCase) {
   TestSettings settings;
   auto form = std::make_unique<TWKLayoutForm>();
   TWKQuickRep& report = form->AddReport();
@@ -299,11 +299,20 @@ TEST(FormController, TheFirstOfTwoEqualKeysIsFound) {
   TWKDBLabel& first = form->AddElement<TWKDBLabel>(position);
   first.VarName = QStringLiteral("Menge");
   form->AddElement<TWKDBLabel>(position).VarName = QStringLiteral("Menge");
+  TQRBand& text = Band(*form, report, TQRBandType::rbDetail, QStringLiteral("Text"));
+  TWKDBLabel& line = form->AddElement<TWKDBLabel>(text);
+  line.VarName = QStringLiteral("TxtTextzeile");
   TWKFormController controller(settings);
   ASSERT_TRUE(controller.UseLayout(std::move(form)));
-  EXPECT_EQ(controller.Elements().size(), 2u);
+  EXPECT_EQ(controller.Elements().size(), 3u);
   EXPECT_EQ(controller.FindElement(QStringLiteral("Position"), QStringLiteral("Menge"))->element,
             &first);
+  // The editor spells the designation otherwise than the designer writes it.
+  const ElementRecord* found =
+      controller.FindElement(QStringLiteral("Text"), QStringLiteral("TxtTextZeile"));
+  ASSERT_NE(found, nullptr);
+  EXPECT_EQ(found->element, &line);
+  EXPECT_EQ(controller.FindElement(QStringLiteral("Text"), QStringLiteral("Textzeile")), nullptr);
 }
 
 TEST(PageSizeController, BodyHeightAndZoomFollowThePageFooter) {

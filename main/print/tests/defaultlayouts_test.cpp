@@ -215,7 +215,7 @@ TEST(DefaultLayoutsTest, DocumentsHaveEveryBandAndDesignationTheEditorAndThePrin
     const TWKQuickRep* report = form.Report();
     ASSERT_NE(report, nullptr);
     EXPECT_EQ(report->DBName, "Dokumente");
-    EXPECT_TRUE(report->onlyLastPageFooter);
+    EXPECT_TRUE(report->FirstPageHeader && report->LastPageFooter && report->onlyLastPageFooter);
     for (const Need& need : needs) {
       if (need.pricedOnly && !Priced(file)) continue;
       const TQRBand* band = FindBand(*report, need.role, need.type);

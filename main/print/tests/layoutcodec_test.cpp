@@ -137,6 +137,7 @@ TEST_F(LayoutCodecTest, EveryClassAndPropertyRoundTripsByteEqual) {
   EXPECT_EQ(report->pageLength, 297);
   EXPECT_EQ(report->topMargin, 45.5);
   EXPECT_TRUE(report->onlyFirstPageFooter && report->onlyLastPageFooter);
+  EXPECT_TRUE(report->FirstPageHeader && report->LastPageFooter && report->Compression);
   EXPECT_EQ(report->paperSize, TQRPaperSize::Custom);
   const auto* child = dynamic_cast<const TQRChildBand*>(report->Bands()[1]);
   const auto* group = dynamic_cast<const TQRGroup*>(report->Bands()[2]);
