@@ -1036,6 +1036,20 @@ void TWKLayoutForm::AdoptElement(TQRBand& band, std::unique_ptr<TQRPrintable> el
   components_.push_back(std::move(element));
 }
 
+bool TWKQuickRep::RemoveBand(TQRBand& band) {
+  const auto it = std::find(bands_.begin(), bands_.end(), &band);
+  if (it == bands_.end()) return false;
+  bands_.erase(it);
+  return true;
+}
+
+void TWKQuickRep::AppendBand(TQRBand& band) {
+  if (band.report_ && band.report_ != this) band.report_->RemoveBand(band);
+  RemoveBand(band);
+  band.report_ = this;
+  bands_.push_back(&band);
+}
+
 TWKQuickRep* TWKLayoutForm::Report() const {
   for (const auto& c : components_)
     if (auto* report = dynamic_cast<TWKQuickRep*>(c.get())) return report;

@@ -295,6 +295,21 @@ class TWKQuickRep final : public TQRComponent {
 
   // The bands in print order.
   const std::vector<TQRBand*>& Bands() const { return bands_; }
+  // The band list may change between records (bands parked in and fetched from a band store, a
+  // second report): RemoveBand takes the band out of this list (false when it is not in it),
+  // AppendBand puts it at the end and makes this its report. The container that made a band
+  // keeps owning it wherever it is listed; a band is never in two lists.
+  bool RemoveBand(TQRBand& band);
+  void AppendBand(TQRBand& band);
+
+  // The run's events, set by the code that runs the report (never stored). BeforePrint comes
+  // with PrintReport true and cancels the run when it leaves false; OnNeedData is asked for each
+  // record, MoreData true on entry of the first call and false on every later one; the page events
+  // come when a page begins and before its footers print.
+  std::function<void(TWKQuickRep& sender, bool& PrintReport)> BeforePrint;
+  std::function<void(TWKQuickRep& sender, bool& MoreData)> OnNeedData;
+  std::function<void(TWKQuickRep& sender)> OnStartPage;
+  std::function<void(TWKQuickRep& sender)> OnEndPage;
 
   std::function<void(TWKQuickRep& sender, int button, int shift, int x, int y)> OnMouseDown;
   void MouseDown(int button, int shift, int x, int y);
@@ -322,6 +337,12 @@ class TQRBand : public TQRComponent {
   // Asked before a rich text of the band breaks the page at its marker; FF false keeps the rest
   // of the text from printing.
   std::function<void(TQRBand& sender, bool& FF)> BeforePrintFF;
+  // Before the band prints (PrintBand true on entry; false skips it), after it printed or was
+  // skipped, and after a page break the band forced (it did not fit, or ForceNewPage) once the
+  // new page has begun.
+  std::function<void(TQRBand& sender, bool& PrintBand)> BeforePrint;
+  std::function<void(TQRBand& sender, bool BandPrinted)> AfterPrint;
+  std::function<void(TQRBand& sender)> NewPageForced;
 
   // The elements in creation order.
   const std::vector<TQRPrintable*>& Elements() const { return elements_; }
@@ -331,6 +352,7 @@ class TQRBand : public TQRComponent {
 
  private:
   friend class TWKLayoutForm;
+  friend class TWKQuickRep;
   TWKQuickRep* report_ = nullptr;
   std::vector<TQRPrintable*> elements_;
 };
