@@ -22,11 +22,11 @@ class TQRExportFilter {
   // The name in the save dialog.
   virtual QString GetFilterName() const = 0;
   // Errors of creating or writing the file are thrown as std::runtime_error with a German text.
-  virtual void Start(double paperWidth, double paperHeight, const TWKFont& reportFont) = 0;
+  virtual void Start(double paperWidth, double paperHeight, const TPageFont& reportFont) = 0;
   virtual void EndPage() = 0;
   virtual void Finish() = 0;
   virtual void NewPage() = 0;
-  virtual void TextOut(double x, double y, const TWKFont& font, int32_t backgroundColor,
+  virtual void TextOut(double x, double y, const TPageFont& font, int32_t backgroundColor,
                        TAlignment alignment, const QString& text) = 0;
 };
 

@@ -9,7 +9,6 @@ namespace print {
 namespace {
 
 constexpr int kDefaultHeight = -13;
-constexpr int32_t kClNone = 0x1FFFFFFF;
 
 // The standard settings of the system colours a stored layout may name (index = nn of 0x800000nn),
 // as 0xRRGGBB.
@@ -46,8 +45,17 @@ double ReportFontPointSize(const QString& storedName, int height) {
 }
 
 QFont ReportFont(const TWKFont& font) {
-  QFont result(ReportFontFamily(font.name));
-  result.setPointSizeF(ReportFontPointSize(font.name, font.height));
+  return PageQFont(PageFont(font));
+}
+
+TPageFont PageFont(const TWKFont& font) {
+  return TPageFont{ReportFontFamily(font.name), ReportFontPointSize(font.name, font.height),
+                   font.style, font.color};
+}
+
+QFont PageQFont(const TPageFont& font) {
+  QFont result(font.family);
+  result.setPointSizeF(font.pointSize);
   result.setBold(font.style & fsBold);
   result.setItalic(font.style & fsItalic);
   result.setUnderline(font.style & fsUnderline);

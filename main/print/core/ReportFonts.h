@@ -7,6 +7,7 @@
 #include <QString>
 #include <cstdint>
 
+#include "print/core/ReportPages.h"
 #include "print/core/WKLabel.h"
 
 namespace print {
@@ -24,6 +25,11 @@ double ReportFontPointSize(const QString& storedName, int height);
 // Family, size in points and style of a stored font. The colour is not part of a QFont: see
 // ReportColor(font.color).
 QFont ReportFont(const TWKFont& font);
+
+// A stored font as the pages record it (family mapped, size in points).
+TPageFont PageFont(const TWKFont& font);
+// The QFont of a recorded font.
+QFont PageQFont(const TPageFont& font);
 
 // A stored colour integer: 0x00BBGGRR; 0x800000nn the system colour nn in its standard setting;
 // clNone (0x1FFFFFFF) transparent.

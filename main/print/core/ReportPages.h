@@ -16,7 +16,20 @@
 
 namespace print {
 
+// The stored colour that paints nothing.
+inline constexpr int32_t kClNone = 0x1FFFFFFF;
+
 enum class TPageItemKind : uint8_t { Text, Line, Rectangle, Ellipse, Image };
+
+// A text's font as drawn: the family after the stored name's mapping (ReportFontFamily), the
+// size in points, the TFontStyle bits and the text colour (0x00BBGGRR).
+struct TPageFont {
+  QString family = QStringLiteral("Liberation Sans");
+  double pointSize = 10;
+  uint8_t style = 0;
+  int32_t color = kClBlack;
+  bool operator==(const TPageFont&) const = default;
+};
 
 struct TPageItem {
   TPageItemKind kind = TPageItemKind::Text;
@@ -26,19 +39,16 @@ struct TPageItem {
   // Rectangle, Ellipse: the shape's bounds. Image: the picture scaled into the box.
   QRectF rect;
   QString text;
-  // The stored font of a text (its colour is the text colour).
-  TWKFont font;
+  TPageFont font;
   TAlignment alignment = TAlignment::taLeftJustify;
   // The fill behind a text or of a shape; clNone (kClNone) for none.
-  int32_t brushColor = 0x1FFFFFFF;
+  int32_t brushColor = kClNone;
   // Lines and shape outlines; penWidth in tenths of a millimetre, 0 for no outline.
   int32_t penColor = kClBlack;
   double penWidth = 0;
   QImage image;
   bool operator==(const TPageItem&) const = default;
 };
-
-inline constexpr int32_t kClNone = 0x1FFFFFFF;
 
 struct TReportPage {
   // The paper, tenths of a millimetre.
@@ -52,7 +62,7 @@ struct TReportPages {
   // The report's title (its report title; a preview's caption, a mail's attachment name).
   QString title;
   // The report's font: what the export filters compare each text's size and colour with.
-  TWKFont font;
+  TPageFont font;
   std::vector<TReportPage> pages;
   bool operator==(const TReportPages&) const = default;
 };
