@@ -1,6 +1,5 @@
 #include "print/forms/QRStandardPreview.h"
 
-#include <QApplication>
 #include <QButtonGroup>
 #include <QDateTime>
 #include <QDir>
@@ -14,7 +13,6 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
-#include <QPainterPath>
 #include <QPixmap>
 #include <QPrintDialog>
 #include <QPrintPreviewWidget>
