@@ -36,6 +36,33 @@ constexpr std::string_view kSysDataTypes[] = {"qrsTime",       "qrsDate",       
                                               "qrsDetailNo"};
 constexpr std::string_view kPaperSizes[] = {"A3", "A4", "A5", "B5", "Letter", "Legal", "Custom"};
 constexpr std::string_view kOrientations[] = {"poPortrait", "poLandscape"};
+constexpr std::string_view kBarcodeTypes[] = {"Code_2_5_interleaved",
+                                              "Code_2_5_industrial",
+                                              "Code_2_5_matrix",
+                                              "Code39",
+                                              "Code39Extended",
+                                              "Code128A",
+                                              "Code128B",
+                                              "Code128C",
+                                              "Code93",
+                                              "Code93Extended",
+                                              "CodeMSI",
+                                              "CodePostNet",
+                                              "CodeCodabar",
+                                              "CodeEAN8",
+                                              "CodeEAN13",
+                                              "CodeUPC_A",
+                                              "CodeUPC_E0",
+                                              "CodeUPC_E1",
+                                              "CodeUPC_Supp2",
+                                              "CodeUPC_Supp5",
+                                              "CodeEAN128A",
+                                              "CodeEAN128B",
+                                              "CodeEAN128C"};
+constexpr std::string_view kBarcodeTextShows[] = {"btsNone", "btsCode", "btsType", "btsBoth"};
+constexpr std::string_view kBarcodeTextPositions[] = {"btpTopLeft",     "btpTopRight",
+                                                      "btpTopCenter",   "btpBottomLeft",
+                                                      "btpBottomRight", "btpBottomCenter"};
 constexpr std::string_view kFontStyles[] = {"fsBold", "fsItalic", "fsUnderline", "fsStrikeOut"};
 constexpr std::string_view kReportOptions[] = {"FirstPageHeader", "LastPageFooter", "Compression",
                                                "onlyFirstPageFooter", "onlyLastPageFooter"};
@@ -609,6 +636,46 @@ Table BarcodeTable() {
   Add<X>(
       t, "VarName", Kind::String, std::string_view(""), [](const X& e) { return e.VarName; },
       [](X& e, const TPropertyValue& v) { return Put(e.VarName, v); });
+  Add<X>(
+      t, "BarcodeType", Kind::Enum, std::string_view("Code_2_5_interleaved"),
+      [](const X& e) { return Ident(e.BarcodeType); },
+      [](X& e, const TPropertyValue& v) { return Put(e.BarcodeType, v); }, kBarcodeTypes);
+  Add<X>(
+      t, "Angle", Kind::Float, 0.0, [](const X& e) { return e.Angle; },
+      [](X& e, const TPropertyValue& v) { return Put(e.Angle, v); });
+  Add<X>(
+      t, "BarWidth", Kind::Float, 0.0, [](const X& e) { return e.BarWidth; },
+      [](X& e, const TPropertyValue& v) { return Put(e.BarWidth, v); });
+  Add<X>(
+      t, "BarHeight", Kind::Float, 0.0, [](const X& e) { return e.BarHeight; },
+      [](X& e, const TPropertyValue& v) { return Put(e.BarHeight, v); });
+  Add<X>(
+      t, "Checksum", Kind::Boolean, false, [](const X& e) { return e.Checksum; },
+      [](X& e, const TPropertyValue& v) { return Put(e.Checksum, v); });
+  Add<X>(
+      t, "ShowText", Kind::Enum, std::string_view("btsNone"),
+      [](const X& e) { return Ident(e.ShowText); },
+      [](X& e, const TPropertyValue& v) { return Put(e.ShowText, v); }, kBarcodeTextShows);
+  Add<X>(
+      t, "TextPosition", Kind::Enum, std::string_view("btpTopLeft"),
+      [](const X& e) { return Ident(e.TextPosition); },
+      [](X& e, const TPropertyValue& v) { return Put(e.TextPosition, v); }, kBarcodeTextPositions);
+  Add<X>(
+      t, "TextFont.Color", Kind::Color, int64_t(kClBlack),
+      [](const X& e) { return int64_t(e.TextFont.color); },
+      [](X& e, const TPropertyValue& v) { return Put(e.TextFont.color, v); });
+  Add<X>(
+      t, "TextFont.Height", Kind::Integer, int64_t(-13),
+      [](const X& e) { return int64_t(e.TextFont.height); },
+      [](X& e, const TPropertyValue& v) { return Put(e.TextFont.height, v); });
+  Add<X>(
+      t, "TextFont.Name", Kind::String, std::string_view("Arial"),
+      [](const X& e) { return e.TextFont.name; },
+      [](X& e, const TPropertyValue& v) { return Put(e.TextFont.name, v); });
+  Add<X>(
+      t, "TextFont.Style", Kind::Set, std::string_view(""),
+      [](const X& e) { return StyleIdents(e.TextFont.style); },
+      [](X& e, const TPropertyValue& v) { return PutStyle(e.TextFont.style, v); }, kFontStyles);
   return t;
 }
 
@@ -775,6 +842,15 @@ std::span<const std::string_view> EnumIdentifiers(TQRPaperSize) {
 }
 std::span<const std::string_view> EnumIdentifiers(TPrinterOrientation) {
   return kOrientations;
+}
+std::span<const std::string_view> EnumIdentifiers(TBarcodeType) {
+  return kBarcodeTypes;
+}
+std::span<const std::string_view> EnumIdentifiers(TBarcodeTextShow) {
+  return kBarcodeTextShows;
+}
+std::span<const std::string_view> EnumIdentifiers(TBarcodeTextPosition) {
+  return kBarcodeTextPositions;
 }
 
 // ---- Property tables

@@ -531,6 +531,49 @@ class TWKSysData final : public TQRPrintable {
   TLabelLook look;
 };
 
+// The barcode types in the order the designer lists them (the position is the stored type).
+enum class TBarcodeType {
+  Code_2_5_interleaved,
+  Code_2_5_industrial,
+  Code_2_5_matrix,
+  Code39,
+  Code39Extended,
+  Code128A,
+  Code128B,
+  Code128C,
+  Code93,
+  Code93Extended,
+  CodeMSI,
+  CodePostNet,
+  CodeCodabar,
+  CodeEAN8,
+  CodeEAN13,
+  CodeUPC_A,
+  CodeUPC_E0,
+  CodeUPC_E1,
+  CodeUPC_Supp2,
+  CodeUPC_Supp5,
+  CodeEAN128A,
+  CodeEAN128B,
+  CodeEAN128C,
+};
+
+// What a barcode prints as text beside its bars: nothing, the code, the type's name or both.
+enum class TBarcodeTextShow { btsNone, btsCode, btsType, btsBoth };
+// Where that text stands: above or below the bars, left, right or centred.
+enum class TBarcodeTextPosition {
+  btpTopLeft,
+  btpTopRight,
+  btpTopCenter,
+  btpBottomLeft,
+  btpBottomRight,
+  btpBottomCenter,
+};
+
+std::span<const std::string_view> EnumIdentifiers(TBarcodeType);
+std::span<const std::string_view> EnumIdentifiers(TBarcodeTextShow);
+std::span<const std::string_view> EnumIdentifiers(TBarcodeTextPosition);
+
 class TWKBarcode final : public TQRPrintable {
  public:
   static constexpr std::string_view kClassName = "TWKBarcode";
@@ -538,6 +581,20 @@ class TWKBarcode final : public TQRPrintable {
   const TVAccess* VAccess = nullptr;
   QString VarName;
   QString BaseName;
+
+  // The symbol as the designer's barcode dialog sets it.
+  TBarcodeType BarcodeType = TBarcodeType::Code_2_5_interleaved;
+  // Degrees counter-clockwise; printed at the nearest quarter turn.
+  double Angle = 0;
+  // The bars' width and height in millimetres along the bars' own axes (before the turn); 0
+  // takes the element's box.
+  double BarWidth = 0;
+  double BarHeight = 0;
+  // A check digit for the types where it is optional (2 of 5, Code 39, MSI, Codabar).
+  bool Checksum = false;
+  TBarcodeTextShow ShowText = TBarcodeTextShow::btsNone;
+  TBarcodeTextPosition TextPosition = TBarcodeTextPosition::btpTopLeft;
+  TWKFont TextFont;
 
   // The text the barcode prints: the trimmed field VarName of the record; true when there is one
   // (an empty text prints no barcode).
