@@ -167,6 +167,7 @@ TEST(ReportPainter, PaintsShapesLinesImagesAndFillsAtTheirPlaces) {
       {90, 90, Qt::white},     // outside it
       {700, 200, Qt::white},   // outlined rectangle: no fill
       {605, 200, Qt::green},   // its outline, inside the bounds
+      {595, 200, Qt::white},   // nothing of it outside
       {300, 700, Qt::blue},    // ellipse centre
       {110, 510, Qt::white},   // corner of its bounds
       {900, 600, Qt::black},   // line of 2 mm
