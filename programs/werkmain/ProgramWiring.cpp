@@ -25,6 +25,8 @@
 #include "masterdata/forms/LinkOpener.h"
 #include "masterdata/forms/MasterdataModules.h"
 #include "print/core/DefaultLayouts.h"
+#include "print/core/ReportOutput.h"
+#include "print/forms/ReportOutputWindows.h"
 #include "projects/core/EditorState.h"
 
 namespace {
@@ -98,6 +100,8 @@ void RegisterProgramModules(THauptform& mainForm) {
   auto* shared = new MasterdataShared(&mainForm);
   RegisterMasterdataModules(mainForm.Modules(),
                             [&mainForm, shared] { return AddressServices(mainForm, *shared); });
+  // Previews and prints of every module go to the windows; main() removes the output at the end.
+  print::SetReportOutput(std::make_unique<print::TReportOutputWindows>(mainForm.Controll()));
   // The band texts offer the contact person of the document open in the editor.
   TWKRichEdit::SetContactPersonSource([] { return projects::Editor().EditorContactPerson; });
 }

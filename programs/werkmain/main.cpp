@@ -4,6 +4,7 @@
 #include "BTRVQtHooks.h"
 #include "ProgramStart.h"
 #include "ProgramWiring.h"
+#include "print/core/ReportOutput.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
@@ -14,5 +15,9 @@ int main(int argc, char** argv) {
   TProgramStartOptions options = ProgramOptions(QCoreApplication::arguments().mid(1));
   TProgramStart start(std::move(options));
   if (!start.Start()) return 0;
-  return start.Run();
+  const int result = start.Run();
+  // Before the main window and its service object go: the report output's mail folder and its
+  // files are removed with it.
+  print::SetReportOutput(nullptr);
+  return result;
 }
