@@ -28,7 +28,8 @@ TWKGetReportPanel::TWKGetReportPanel(const TControllSettings* settings, QWidget*
   TWKFileList& files = chooser_.FileList();
   files.OnChange = [this] { ShowFiles(); };
   files.OnFocus = [this] {
-    if (list_->isEnabled() && list_->focusPolicy() != Qt::NoFocus) list_->setFocus();
+    if (list_->isVisible() && list_->isEnabled() && list_->focusPolicy() != Qt::NoFocus)
+      list_->setFocus();
   };
   chooser_.OnInfoMemoChanged = [this] { memo_->setPlainText(chooser_.InfoMemo()); };
   chooser_.SetFileListShown(true);

@@ -246,14 +246,12 @@ class CustomerListTest : public ListRunTest {
       Text(form, summary, "SummeText", "Summe", 0);
       Computed(form, summary, "Gesamt", "Umsatz", 80);
     });
-    Load(chooser_, QStringLiteral("Kunden"), QStringLiteral("Kunden.FR1"));
     chooser_.VAccess1 = deb_.get();
     chooser_.VAccess2 = adr_.get();
     chooser_.IndexNumber = 0;
     chooser_.VAKeys = QStringList{QStringLiteral("Konto")};
     chooser_.VASelKey = QStringLiteral("KZ");
     chooser_.VASelect = u'D';
-    // The layout binds the tables as the module set them.
     Load(chooser_, QStringLiteral("Kunden"), QStringLiteral("Kunden.FR1"));
   }
   void Customer(const QString& kz, const CustomerData& c) {
