@@ -426,9 +426,11 @@ void TReportEngine::Runner::RenderElement(TQRBand& band, TQRPrintable& element,
     auto doc = std::make_unique<QTextDocument>();
     const TWKRichTextBuilt built = BuildRichText(*rich, *doc);
     if (!built.loaded) doc->setPlainText(rich->Lines.join(u'\n'));
-    // The element's own text is in the element's font; built texts bring theirs.
-    if (!built.loaded || rich->VAccess == nullptr)
-      doc->setDefaultFont(ReportFont(FontOf(rich->look)));
+    // The element's own text is in the element's font, a record's text one pixel larger; the
+    // built text's own sizes and families stay.
+    TWKFont font = FontOf(rich->look);
+    if (built.loaded && rich->VAccess != nullptr) font.height -= 1;
+    doc->setDefaultFont(ReportFont(font));
     NormalizeFonts(*doc);
     RenderRichText(band, *rich, std::move(doc), rich->size.top * kTenthsPerMm, out);
   } else if (auto* image = dynamic_cast<TWKImage*>(&element)) {

@@ -6,6 +6,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextDocumentFragment>
 #include <QTextLayout>
 #include <QTextOption>
 #include <algorithm>
@@ -36,16 +37,20 @@ QImage& LayoutDevice() {
   return device;
 }
 
-void LayOut(QTextDocument& doc, double width) {
-  doc.documentLayout()->setPaintDevice(&LayoutDevice());
-  doc.setDocumentMargin(0);
-  QTextOption option = doc.defaultTextOption();
+// An empty document set up for the layout: every change to a document that has a layout lays it
+// out again, and a layout made before the device is set lays out at the screen's resolution, so
+// the text goes in last and is laid out once.
+std::unique_ptr<QTextDocument> LayoutDocument(const QFont& font, double width) {
+  auto doc = std::make_unique<QTextDocument>();
+  doc->setDocumentMargin(0);
+  QTextOption option = doc->defaultTextOption();
   option.setUseDesignMetrics(true);
   option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-  doc.setDefaultTextOption(option);
-  doc.setTextWidth(width > 0 ? width / kTenthsPerPixel : -1);
-  // Forces the layout of every block.
-  doc.documentLayout()->documentSize();
+  doc->setDefaultTextOption(option);
+  doc->setTextWidth(width > 0 ? width / kTenthsPerPixel : -1);
+  doc->documentLayout()->setPaintDevice(&LayoutDevice());
+  doc->setDefaultFont(font);
+  return doc;
 }
 
 bool IsBlank(QChar c) {
@@ -106,13 +111,11 @@ std::vector<TTextLine> LayoutPlainText(const QString& text, const QFont& font, d
   QString plain = text;
   plain.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   plain.replace(u'\r', u'\n');
-  QTextDocument doc;
-  doc.setDefaultFont(font);
-  doc.setPlainText(plain);
-  LayOut(doc, width);
-  for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
+  const std::unique_ptr<QTextDocument> doc = LayoutDocument(font, width);
+  doc->setPlainText(plain);
+  for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
     const QTextLayout* layout = block.layout();
-    const double blockTop = doc.documentLayout()->blockBoundingRect(block).top();
+    const double blockTop = doc->documentLayout()->blockBoundingRect(block).top();
     const QString blockText = block.text();
     for (int i = 0; i < layout->lineCount(); ++i) {
       const QTextLine line = layout->lineAt(i);
@@ -131,9 +134,9 @@ std::vector<TRichTextLine> LayoutRichText(const QTextDocument& source, double wi
                                           int32_t textColor) {
   std::vector<TRichTextLine> lines;
   if (source.isEmpty()) return lines;
-  const std::unique_ptr<QTextDocument> doc(source.clone());
-  LayOut(*doc, width);
-  const QFont defaultFont = doc->defaultFont();
+  const QFont defaultFont = source.defaultFont();
+  const std::unique_ptr<QTextDocument> doc = LayoutDocument(defaultFont, width);
+  QTextCursor(doc.get()).insertFragment(QTextDocumentFragment(&source));
   QImage& device = LayoutDevice();
   for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
     const QTextLayout* layout = block.layout();
