@@ -302,7 +302,11 @@ class PageBreakTest : public EngineTest {
     for (const char* name : {"Kopf", "Fuss", "Posten"}) {
       TQRBand& band = Get<TQRBand>(QString::fromLatin1(name));
       band.BeforePrint = [=, this](TQRBand& sender, bool&) {
-        log_ << sender.Name() + QStringLiteral(" ") + page();
+        // A record's band tells the room left above the footer, in mm.
+        log_ << sender.Name() + QStringLiteral(" ") + page() +
+                    (sender.Name() == u"Posten"
+                         ? QStringLiteral(" frei %1").arg(qRound(engine_.FreeSpace() / 10))
+                         : QString());
       };
       band.NewPageForced = [=, this](TQRBand& sender) {
         log_ << QStringLiteral("Neue Seite ") + page() + QStringLiteral(" durch ") + sender.Name();
@@ -327,24 +331,43 @@ TEST_F(PageBreakTest, BandsThatDoNotFitOrForceANewPageFinishThePageFirst) {
        30,
        {},
        {"KOPF P1 P2 FUSS", "KOPF P3 FUSS"},
-       {"Start 1", "Kopf 1", "Posten 1", "Posten 1", "Posten 1", "Ende 1", "Fuss 1", "Start 2",
-        "Kopf 2", "Neue Seite 2 durch Posten", "Ende 2 letzte", "Fuss 2"}},
+       {"Start 1", "Kopf 1", "Posten 1 frei 60", "Posten 1 frei 30", "Posten 1 frei 0", "Ende 1",
+        "Fuss 1", "Start 2", "Kopf 2", "Neue Seite 2 durch Posten", "Ende 2 letzte", "Fuss 2"}},
       {"ForceNewPage",
        10,
        [](PageBreakTest& t, int n) {
          t.Get<TQRBand>(QStringLiteral("Posten")).ForceNewPage = n == 2;
        },
        {"KOPF P1 FUSS", "KOPF P2 P3 FUSS"},
-       {"Start 1", "Kopf 1", "Posten 1", "Posten 1", "Ende 1", "Fuss 1", "Start 2", "Kopf 2",
-        "Neue Seite 2 durch Posten", "Posten 2", "Ende 2 letzte", "Fuss 2"}},
+       {"Start 1", "Kopf 1", "Posten 1 frei 60", "Posten 1 frei 50", "Ende 1", "Fuss 1", "Start 2",
+        "Kopf 2", "Neue Seite 2 durch Posten", "Posten 2 frei 50", "Ende 2 letzte", "Fuss 2"}},
       // The first band of a page does not break it again.
       {"ForceNewPage at the top of a page",
        10,
        [](PageBreakTest& t, int) { t.Get<TQRBand>(QStringLiteral("Posten")).ForceNewPage = true; },
        {"KOPF P1 FUSS", "KOPF P2 FUSS", "KOPF P3 FUSS"},
-       {"Start 1", "Kopf 1", "Posten 1", "Posten 1", "Ende 1", "Fuss 1", "Start 2", "Kopf 2",
-        "Neue Seite 2 durch Posten", "Posten 2", "Ende 2", "Fuss 2", "Start 3", "Kopf 3",
-        "Neue Seite 3 durch Posten", "Ende 3 letzte", "Fuss 3"}},
+       {"Start 1", "Kopf 1", "Posten 1 frei 60", "Posten 1 frei 50", "Ende 1", "Fuss 1", "Start 2",
+        "Kopf 2", "Neue Seite 2 durch Posten", "Posten 2 frei 50", "Ende 2", "Fuss 2", "Start 3",
+        "Kopf 3", "Neue Seite 3 durch Posten", "Ende 3 letzte", "Fuss 3"}},
+      // A band's event asks for a new page: no band forced it. Asked for while a page begins, it
+      // is not heeded.
+      {"NewPage from an event",
+       10,
+       [](PageBreakTest& t, int n) {
+         if (n != 1) return;
+         TQRBand& band = t.Get<TQRBand>(QStringLiteral("Posten"));
+         band.AfterPrint = [&t](TQRBand&, bool) {
+           if (t.engine_.DetailNumber() == 1) t.engine_.NewPage();
+         };
+         TWKQuickRep& report = t.Get<TWKQuickRep>(QStringLiteral("Bericht"));
+         report.OnStartPage = [&t, start = report.OnStartPage](TWKQuickRep& sender) {
+           start(sender);
+           t.engine_.NewPage();
+         };
+       },
+       {"KOPF P1 FUSS", "KOPF P2 P3 FUSS"},
+       {"Start 1", "Kopf 1", "Posten 1 frei 60", "Ende 1", "Fuss 1", "Start 2", "Kopf 2",
+        "Posten 2 frei 60", "Posten 2 frei 50", "Ende 2 letzte", "Fuss 2"}},
       // The page end swaps in a footer of 40 mm, which does not fit under the second record: it
       // prints at the bottom of a page of its own.
       {"footer too high",
@@ -358,8 +381,9 @@ TEST_F(PageBreakTest, BandsThatDoNotFitOrForceANewPageFinishThePageFirst) {
            };
        },
        {"KOPF P1 P2", "KOPF FUSS", "KOPF P3 FUSS"},
-       {"Start 1", "Kopf 1", "Posten 1", "Posten 1", "Posten 1", "Ende 1", "Fuss 1", "Start 2",
-        "Kopf 2", "Start 3", "Kopf 3", "Neue Seite 3 durch Posten", "Ende 3", "Fuss 3"}},
+       {"Start 1", "Kopf 1", "Posten 1 frei 60", "Posten 1 frei 30", "Posten 1 frei 0", "Ende 1",
+        "Fuss 1", "Start 2", "Kopf 2", "Start 3", "Kopf 3", "Neue Seite 3 durch Posten", "Ende 3",
+        "Fuss 3"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -381,6 +405,38 @@ TEST_F(PageBreakTest, BandsThatDoNotFitOrForceANewPageFinishThePageFirst) {
     QStringList log;
     for (const char* line : c.log) log << QString::fromUtf8(line);
     EXPECT_EQ(log_, log) << log_.join(u'|').toStdString();
+  }
+}
+
+TEST_F(EngineTest, PagesTakeTheReportsPaperTurnedByItsOrientation) {
+  const struct {
+    TPrinterOrientation orientation;
+    double width, length;
+    double pageWidth, pageHeight;
+  } cases[] = {
+      {TPrinterOrientation::poPortrait, 210, 297, 2100, 2970},
+      {TPrinterOrientation::poLandscape, 210, 297, 2970, 2100},
+      // Stored already turned.
+      {TPrinterOrientation::poLandscape, 297, 210, 2970, 2100},
+  };
+  TQRBand& band = AddBand(TQRBandType::rbDetail, QStringLiteral("Posten"), 5, QString());
+  TWKLabel& label = AddLabel(band, QStringLiteral("Rechts"), QStringLiteral("Rand"));
+  label.look.AlignToBand = true;
+  label.look.Alignment = TAlignment::taRightJustify;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.pageWidth);
+    report_->orientation = c.orientation;
+    report_->pageWidth = c.width;
+    report_->pageLength = c.length;
+    TWKQuickRep& report = Load();
+    Records(report, 1);
+    const TReportPages pages = engine_.Run(report);
+    ASSERT_EQ(pages.pages.size(), 1u);
+    EXPECT_EQ(pages.pages[0].width, c.pageWidth);
+    EXPECT_EQ(pages.pages[0].height, c.pageHeight);
+    // The band ends at the right margin (10 mm) of the turned page.
+    ASSERT_EQ(pages.pages[0].items.size(), 1u);
+    EXPECT_NEAR(pages.pages[0].items[0].rect.right(), c.pageWidth - 100, 0.01);
   }
 }
 
