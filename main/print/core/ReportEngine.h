@@ -28,8 +28,12 @@
 // top of a page), or whose fixed part does not fit above the page footers, finishes the page and
 // begins the next, then its NewPageForced comes. Stretching texts (rich texts, labels with
 // AutoStretch) that do not fit continue on the next page: the lines that fit stay, the rest
-// follows the new page's headers. The page footers' space is their bands' heights at the moment
-// of asking, so a footer swapped in counts at once.
+// follows the new page's headers (NewPageForced comes here too). The page footers' space is their
+// bands' heights at the moment of asking, so a footer swapped in counts at once. Sub-detail bands
+// do not print: they need a record source of their own, which reports here do not have.
+//
+// System data: the date and time are those of the run's start; the detail count and the detail
+// number are the records asked for so far.
 //
 // A rich text whose text holds the page break marker "^FF" prints nothing while the report's
 // BreakPending is set; otherwise the part up to the first marker prints (the marker as three

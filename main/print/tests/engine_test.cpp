@@ -13,7 +13,6 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
-#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -44,20 +43,6 @@ std::string Show(const PageWords& pages) {
   for (size_t i = 0; i < pages.size(); ++i)
     text += "\n  page " + std::to_string(i + 1) + ": " + pages[i].join(u' ').toStdString();
   return text;
-}
-
-// The page's texts in reading order as the recorded items have them.
-QStringList RecordedWords(const TReportPage& page) {
-  std::vector<const TPageItem*> texts;
-  for (const TPageItem& item : page.items)
-    if (item.kind == TPageItemKind::Text) texts.push_back(&item);
-  std::stable_sort(texts.begin(), texts.end(), [](const TPageItem* a, const TPageItem* b) {
-    if (qRound(a->rect.top()) != qRound(b->rect.top())) return a->rect.top() < b->rect.top();
-    return a->rect.left() < b->rect.left();
-  });
-  QStringList words;
-  for (const TPageItem* item : texts) words << Words(item->text);
-  return words;
 }
 
 class EngineTest : public ::testing::Test {
@@ -127,11 +112,7 @@ class EngineTest : public ::testing::Test {
     const QString file = dir_.filePath(QStringLiteral("Bericht.pdf"));
     QString error;
     PageWords result;
-    if (!WriteReportPdf(pages, file, &error)) {
-      // Until the painter writes files, the recorded texts stand in for the PDF.
-      for (const TReportPage& page : pages.pages) result.push_back(RecordedWords(page));
-      return result;
-    }
+    EXPECT_TRUE(WriteReportPdf(pages, file, &error)) << error.toStdString();
     for (size_t n = 1; n <= pages.pages.size(); ++n) {
       QProcess pdftotext;
       const QString page = QString::number(n);
