@@ -23,8 +23,9 @@ QImage LayoutDevice() {
   return device;
 }
 
-double LaidOutHeight(QTextDocument& doc, double width) {
-  QImage device = LayoutDevice();
+// Each of these settings lays a document with text out again, so a new document gets them
+// before its text.
+void Configure(QTextDocument& doc, QImage& device, double width) {
   doc.documentLayout()->setPaintDevice(&device);
   doc.setDocumentMargin(0);
   QTextOption option = doc.defaultTextOption();
@@ -33,6 +34,9 @@ double LaidOutHeight(QTextDocument& doc, double width) {
   option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
   doc.setDefaultTextOption(option);
   doc.setTextWidth(width > 0 ? width * kPixelsPerPoint : -1);
+}
+
+double Measured(QTextDocument& doc) {
   const double height = doc.documentLayout()->documentSize().height() / kPixelsPerPoint;
   doc.documentLayout()->setPaintDevice(nullptr);
   return height;
@@ -43,15 +47,19 @@ double LaidOutHeight(QTextDocument& doc, double width) {
 double TextHeight(const QString& text, const QFont& font, double width) {
   if (text.isEmpty()) return 0;
   QTextDocument doc;
+  QImage device = LayoutDevice();
   doc.setDefaultFont(font);
+  Configure(doc, device, width);
   doc.setPlainText(text);
-  return LaidOutHeight(doc, width);
+  return Measured(doc);
 }
 
 double TextHeight(const QTextDocument& doc, double width) {
   if (doc.isEmpty()) return 0;
   const std::unique_ptr<QTextDocument> copy(doc.clone());
-  return LaidOutHeight(*copy, width);
+  QImage device = LayoutDevice();
+  Configure(*copy, device, width);
+  return Measured(*copy);
 }
 
 }  // namespace print

@@ -12,6 +12,7 @@
 #include "RtfWriter.h"
 #include "TextStore.h"
 #include "VAccess.h"
+#include "print/core/ReportFonts.h"
 #include "print/core/WKLabel.h"
 
 namespace print {
@@ -195,12 +196,12 @@ TWKRichTextBuilt RichTextBuild::Run() {
     return {true, false};
   }
   // The element's font, one pixel larger; its point size is what stored RTF texts scale to.
-  const TWKFont& look = element_.look.Font;
-  QFont font(look.name);
-  const int pixels = std::abs(look.height - 1);
-  if (pixels > 0) font.setPixelSize(pixels);
+  // Sized in points like every report font, so the text measures alike at any resolution.
+  TWKFont look = element_.look.Font;
+  look.height -= 1;
+  const QFont font = ReportFont(look);
   doc_.setDefaultFont(font);
-  const int points = int(std::lround(pixels * 72.0 / 96.0));
+  const int points = int(std::lround(font.pointSizeF()));
 
   const QString& kind = element_.DocBaseName;
   if (kind == u"Einleitungs-/Abschlußtext" || kind == u"Zwischentext") {
