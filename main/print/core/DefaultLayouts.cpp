@@ -406,7 +406,9 @@ void FirstPageHeader(TBuilder& b, const TDocKind& kind) {
     if (field.isEmpty()) field = numberFields.at(var);
     b.Label(band, S(row.caption), X(kInfoLeft), Y(y), 32, kPt9);
     TWKDBLabel& value = b.Field(band, var, kProject, field, X(kInfoLeft + 33), Y(y), 32, kPt9);
-    if (var.endsWith(QLatin1String("Datum"))) value.Datatype = TPictureDataType::pftDate;
+    // The delivery and credit dates are day numbers; the project date is kept as text.
+    if (var.endsWith(QLatin1String("Datum")) && field != u"Datum")
+      value.Datatype = TPictureDataType::pftDate;
     y += Step(kPt9);
   }
   if (kind.partNumber) {
@@ -436,8 +438,7 @@ void LaterPageHeader(TBuilder& b, const TDocKind& kind) {
           2, 32, kPt9);
   b.Label(band, QStringLiteral("Datum:"), X(kInfoLeft), 6.5, 32, kPt9);
   b.Field(band, QStringLiteral("AdrDatum"), kProject, QStringLiteral("Datum"), X(kInfoLeft + 33),
-          6.5, 32, kPt9)
-      .Datatype = TPictureDataType::pftDate;
+          6.5, 32, kPt9);
   if (kind.partNumber) {
     b.Label(band, QStringLiteral("Teilrechnung Nr.:"), X(kInfoLeft), 11, 32, kPt9);
     TWKLabel& part = b.Label(band, {}, X(kInfoLeft + 33), 11, 32, kPt9);
@@ -529,15 +530,17 @@ void ChainBands(TBuilder& b, const TDocKind& kind, const TColumns& c) {
   b.Image(picture, QStringLiteral("Picture"), c.text, 1, 60, 30);
 }
 
-// A sum line: caption on the left of the amount column, the amount under "Gesamtpreis".
+// A sum line: caption on the left of the amount column, the amount under "Gesamtpreis". A line
+// with a rate between caption and amount keeps that room free (`captionGap` mm).
 TQRBand& SumBand(TBuilder& b, const QString& role, const QString& caption, const QString& var,
-                 bool bold = false, bool ruled = false) {
+                 bool bold = false, bool ruled = false, double captionGap = 0) {
   const TColumns c;
   TQRBand& band = b.Band(TQRBandType::rbDetail, role, ruled ? 7 : 5.5);
   const double top = ruled ? 2 : 0.5;
   if (ruled) b.Line(band, c.price, 0.5, kTextRight - c.price);
   const uint8_t style = bold ? uint8_t(fsBold) : uint8_t(0);
-  b.Label(band, caption, c.text, top, c.price - c.text, kPt10, style, TAlignment::taRightJustify);
+  b.Label(band, caption, c.text, top, c.price - c.text - captionGap, kPt10, style,
+          TAlignment::taRightJustify);
   b.Amount(band, var, {}, {}, c.total, top, c.totalWidth, kPricedMask, style);
   return band;
 }
@@ -570,7 +573,7 @@ void SumBands(TBuilder& b, const TDocKind& kind) {
   SumBand(b, QStringLiteral("NettoSummary"), QStringLiteral("Nettobetrag"),
           QStringLiteral("SumNettoPreis"), false, true);
   TQRBand& tax = SumBand(b, QStringLiteral("TaxSummary"), QStringLiteral("zzgl. MwSt."),
-                         QStringLiteral("SumMwSt"));
+                         QStringLiteral("SumMwSt"), false, false, 30);
   b.Amount(tax, QStringLiteral("SumMwStProz"), {}, {}, c.price - 28, 0.5, 16, kPercentMask);
   b.Label(tax, QStringLiteral("%"), c.price - 11, 0.5, 5);
   SumBand(b, QStringLiteral("BruttoSummary"), QStringLiteral("Gesamtbetrag"),
