@@ -169,7 +169,7 @@ class TWKStreamController {
   // filter is the cost basis (`VON_BIS_ART`, empty counts as a blank):
   // - blank or "@": one pass over the position records of the stream; ownPosNr with the
   //   percentage flag is skipped (the percentage position itself); a range not started, or one
-  //   whose "to" comes before its "from", sums 0; each counting record adds
+  //   whose "to" comes before its "from", sums 0; each record in the range adds
   //   Round2(total + reduced total) per level;
   // - "L", "M", "F", "G", "S": calc::PercentBase per level over chain (the chain records, not the
   //   stream), so that screen and print agree; without chain.view 0;
