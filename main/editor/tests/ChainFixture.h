@@ -19,6 +19,7 @@
 #include "ControllSettings.h"
 #include "FieldValue.h"
 #include "MessageService.h"
+#include "SchemaTables.h"
 #include "TextStore.h"
 #include "VAccess.h"
 #include "VAccessTestData.h"
@@ -38,12 +39,7 @@ class ChainFixture : public ::testing::Test {
     for (const char* table : {"FKT_Table", "POS_Table", "PTX_Table", "PTX_Neu_Table"})
       dir_->CreateDataFile(table);
     project_ = View("FKT_Table");
-    pos_ = View("POS_Table");
-    lot_ = View("LOS_Table");
-    title_ = View("Titel_Table");
-    pic_ = View("POS_TXT_Table");
-    ptx_ = View("PTX_Table");
-    pxn_ = View("PTX_Neu_Table");
+    OpenChainViews();
     project_->Clear();
     project_->SetFieldValue("KEY", Key().toStdString());
     project_->SetFieldValue("AUFEBENE", int64_t(1));
@@ -66,6 +62,26 @@ class ChainFixture : public ::testing::Test {
   }
 
   void TearDown() override { SetMessageService(nullptr); }
+
+  // Empty chain and text files again; the head record stays (Link sets its `ErstePos`).
+  void ResetChain() {
+    pos_.reset(), lot_.reset(), title_.reset(), pic_.reset(), ptx_.reset(), pxn_.reset();
+    for (const char* table : {"POS_Table", "PTX_Table", "PTX_Neu_Table"}) {
+      const TableSchema& schema = dir_->Schema(table);
+      CreateDataFile(schema, dir_->Path() + schema.location, true);
+    }
+    OpenChainViews();
+    messages_->Clear();
+  }
+
+  void OpenChainViews() {
+    pos_ = View("POS_Table");
+    lot_ = View("LOS_Table");
+    title_ = View("Titel_Table");
+    pic_ = View("POS_TXT_Table");
+    ptx_ = View("PTX_Table");
+    pxn_ = View("PTX_Neu_Table");
+  }
 
   std::unique_ptr<TVAccess> View(const std::string& table) {
     auto view = std::make_unique<TVAccess>("TEST_" + table);

@@ -256,7 +256,7 @@ TEST_F(WorkerTest, LaysTheChainOutIntoPages) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    SetUp();
+    ResetChain();
     std::vector<uint32_t> chain;
     for (const Item& item : c.chain) {
       chain.push_back(Add(item.kz, item.fields));
@@ -357,7 +357,7 @@ TEST_F(WorkerTest, ACycleOrAFailedReadEndsTheRunWithOneWarning) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    SetUp();
+    ResetChain();
     const std::vector<uint32_t> chain = {Add('P'), Add('P'), Add('P')};
     Link(chain, c.lastNext < 0 ? DeletedPosition() : chain[size_t(c.lastNext)]);
     auto worker = NewWorker();
