@@ -280,6 +280,35 @@ TEST_F(WorkerTest, LaysTheChainOutIntoPages) {
   }
 }
 
+// A text stored both ways is measured by its RTF form, found under the record's chain position
+// or under its numbers.
+TEST_F(WorkerTest, TheRtfFormOfATextComesBeforeThePlainOne) {
+  const int plain = Measured(Lines(2), k_.textMeasureWidth);
+  std::vector<int> heights;
+  for (const bool underPosition : {true, false}) {
+    SCOPED_TRACE(underPosition);
+    ResetChain();
+    const uint32_t text = Add('X', {{"KENNUNG", std::string("T")}});
+    Link({text});
+    PutText(text, QStringLiteral("T"), Lines(2));
+    TVAccess& record = Read(text);
+    QTextDocument rtf;
+    rtf.setPlainText(Lines(8).join(u'\n'));
+    const QString posNr = QString::fromStdString(record.FieldText("POSNR")).trimmed();
+    ASSERT_TRUE(underPosition ? TextStore().SaveRTFText(*pxn_, QStringLiteral("T"), {}, {},
+                                                        QString::number(text), Key(), rtf)
+                              : TextStore().SaveRTFText(*pxn_, QStringLiteral("T"), {}, {}, posNr,
+                                                        Key(), rtf));
+    auto worker = NewWorker();
+    Run(*worker);
+    const TWKLayoutRecord band = stream_.ReadRecord(2);
+    ASSERT_EQ(band.bandType, 2);
+    EXPECT_GT(band.height, plain);
+    heights.push_back(band.height);
+  }
+  EXPECT_EQ(heights[0], heights[1]);
+}
+
 TEST_F(WorkerTest, AnUnreadablePictureMeasuresZero) {
   tables_.picture = "PTX_Neu_Table";  // holds no record at the chain's positions
   Link({Add('B', {{"Pic_Hight", int64_t(100)}}), Add('P')});
