@@ -51,19 +51,6 @@ double Real(const TVAccess& view, const char* field) {
   return 0;
 }
 
-bool Supplement(const TVAccess& view) {
-  const TFieldValue value = view.FieldValue("NACHTRAG");
-  if (const bool* b = std::get_if<bool>(&value)) return *b;
-  if (const int64_t* i = std::get_if<int64_t>(&value)) return *i != 0;
-  return view.FieldText("NACHTRAG") == "True";
-}
-
-// A position counts in the totals only in these print states and when it is no supplement.
-bool Counts(const TVAccess& view) {
-  const int64_t state = Whole(view, "STATDR");
-  return (state == 0 || state == 2 || state == 4 || state == 5 || state == 6) && !Supplement(view);
-}
-
 int WholeUnits(double value) {
   return int(std::nearbyint(value));
 }
@@ -84,7 +71,7 @@ double FillPositionTotals(const TVAccess& view, int quantityIndex, int level,
   record.reducedTotals = {};
   record.percent = 0;
   double total = Real(view, "GESAMT");
-  if (Counts(view)) {
+  if (PositionCounts(view)) {
     const TWKLineTotals line = PositionLineTotals(view, quantityIndex);
     record.SetTotals(line);
     if (line.percent) percentMet = true;
@@ -738,7 +725,7 @@ void TWKPositionController::HandOver(RunResult& result) {
   for (const uint32_t position : result.changedTotals) {
     pos.Clear();
     pos.SetPosition(position);
-    if (pos.GetDirect() != 0 || !Counts(pos)) continue;
+    if (pos.GetDirect() != 0 || !PositionCounts(pos)) continue;
     TWKLayoutRecord record;
     bool percent = false;
     const double total = FillPositionTotals(pos, quantityIndex_, level_, record, percent);

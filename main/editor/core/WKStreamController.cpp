@@ -85,13 +85,16 @@ double HeaderTime() {
 
 // ---- The record
 
+bool PositionCounts(const TVAccess& table) {
+  return Counts(int(controll::NumberOf(table, "STATDR"))) && table.FieldText("NACHTRAG") == "False";
+}
+
 TWKLineTotals PositionLineTotals(const TVAccess& table, int quantityIndex) {
   if (quantityIndex < 0 || quantityIndex > 40)
     throw std::invalid_argument("quantity index " + std::to_string(quantityIndex) +
                                 " is not 0 to 40");
   TWKLineTotals line;
-  const int statDr = int(controll::NumberOf(table, "STATDR"));
-  if (!Counts(statDr) || table.FieldText("NACHTRAG") != "False") return line;
+  if (!PositionCounts(table)) return line;
 
   QString unit = QString::fromStdString(table.FieldText("EM"));
   if (unit.isEmpty()) unit = QStringLiteral(" ");

@@ -68,6 +68,10 @@ struct TWKLineTotals {
   bool percent = false;                   // a counting position whose unit begins with "%"
 };
 
+// The position record in table's buffer counts in the totals: `StatDr` is 0, 2, 4, 5 or 6 and
+// `Nachtrag` reads "False".
+bool PositionCounts(const TVAccess& table);
+
 // The line totals of the position record in table's buffer, the one rule for the stream and the
 // layout worker. Nothing counts unless `StatDr` is 0, 2, 4, 5 or 6 and `Nachtrag` reads "False".
 // quantityIndex 0 takes `Menge01` (the ordered quantity), n the quantity of partial invoice n
