@@ -62,4 +62,14 @@ double TextHeight(const QTextDocument& doc, double width) {
   return Measured(*copy);
 }
 
+void PrepareTextHeight(QTextDocument& doc, double width) {
+  // One device per thread, alive as long as the documents laid out on it.
+  thread_local QImage device = LayoutDevice();
+  Configure(doc, device, width);
+}
+
+double MeasuredTextHeight(QTextDocument& doc) {
+  return doc.isEmpty() ? 0 : Measured(doc);
+}
+
 }  // namespace print

@@ -18,4 +18,11 @@ double TextHeight(const QString& text, const QFont& font, double width);
 // A document without any character takes no room.
 double TextHeight(const QTextDocument& doc, double width);
 
+// For a document filled only to be measured: gives the new, empty `doc` the settings of the
+// measure at `width` points before its text, so that the text is laid out once, where the copy of
+// TextHeight(doc, width) lays it out again. The layout device belongs to the calling thread; the
+// height is then MeasuredTextHeight(doc), in the same thread.
+void PrepareTextHeight(QTextDocument& doc, double width);
+double MeasuredTextHeight(QTextDocument& doc);
+
 }  // namespace print

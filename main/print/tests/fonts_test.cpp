@@ -102,6 +102,15 @@ TEST(TextHeightTest, MeasuresACopyOfARichText) {
   EXPECT_NEAR(two, 2 * TextHeight(QStringLiteral("Erste Zeile"), ReportFont({}), 300), 0.1);
   EXPECT_DOUBLE_EQ(doc.textWidth(), -1);  // the given document keeps its layout
   EXPECT_DOUBLE_EQ(TextHeight(QTextDocument(), 300), 0);
+
+  // Prepared before its text, after the clearing a text load does, it measures the same.
+  QTextDocument prepared;
+  prepared.setDefaultFont(ReportFont({}));
+  PrepareTextHeight(prepared, 300);
+  prepared.clear();
+  EXPECT_DOUBLE_EQ(MeasuredTextHeight(prepared), 0);
+  prepared.setHtml(QStringLiteral("Erste Zeile<br><b>Zweite</b> Zeile"));
+  EXPECT_DOUBLE_EQ(MeasuredTextHeight(prepared), two);
 }
 
 TEST(TextHeightTest, TwoThreadsMeasureAlike) {
