@@ -217,7 +217,9 @@ TEST(ReportPainter, TextsStandInTheirColourByAlignmentOnOneUnclippedLine) {
     // One line from the box's top: 20 points are about 7 mm (14 pixels).
     EXPECT_GE(top, 100);
     EXPECT_LT(bottom, 100 + 15);
-    if (c.text.size() > 5) EXPECT_GT(right, 300);
+    if (c.text.size() > 5) {
+      EXPECT_GT(right, 300);
+    }
   }
 }
 
