@@ -69,30 +69,37 @@ void PutKey(TVAccess& access, const TextOwner& owner, int64_t number) {
 
 // The key values as the table holds them (cut to their fields, through the code page): a record
 // belongs to the text when it carries them, exactly in the RTF tables, trimmed in the plain ones.
+std::vector<const char*> KeyFields(TextTable table) {
+  if (table == TextTable::Ltx || table == TextTable::Lxn) return {kKind, kAccount};
+  return {kKind, kProject, kLot, TitleField(table), PositionField(table)};
+}
+QString KeyValue(const TVAccess& access, TextTable table, const char* field) {
+  const QString value = Text(access, field);
+  return Rtf(table) ? value : value.trimmed();
+}
+// The key values of the record in the buffer in one text.
+QString JoinedKey(const TVAccess& access, TextTable table) {
+  QString joined;
+  for (const char* field : KeyFields(table)) joined += KeyValue(access, table, field) + QChar(0);
+  return joined;
+}
+
 class StoredKey {
  public:
-  StoredKey(TVAccess& access, const TextOwner& owner, int64_t number)
-      : table_(owner.table), exact_(Rtf(owner.table)) {
+  StoredKey(TVAccess& access, const TextOwner& owner, int64_t number) : table_(owner.table) {
     access.SetIndexNumber(0);
     PutKey(access, owner, number);
-    for (const char* field : Fields()) values_ << Norm(Text(access, field));
+    for (const char* field : KeyFields(table_)) values_ << KeyValue(access, table_, field);
   }
   bool Matches(const TVAccess& access) const {
-    const std::vector<const char*> fields = Fields();
+    const std::vector<const char*> fields = KeyFields(table_);
     for (size_t i = 0; i < fields.size(); ++i)
-      if (Norm(Text(access, fields[i])) != values_[qsizetype(i)]) return false;
+      if (KeyValue(access, table_, fields[i]) != values_[qsizetype(i)]) return false;
     return true;
   }
 
  private:
-  std::vector<const char*> Fields() const {
-    if (table_ == TextTable::Ltx || table_ == TextTable::Lxn) return {kKind, kAccount};
-    return {kKind, kProject, kLot, TitleField(table_), PositionField(table_)};
-  }
-  QString Norm(const QString& value) const { return exact_ ? value : value.trimmed(); }
-
   TextTable table_;
-  bool exact_;
   QStringList values_;
 };
 
@@ -146,6 +153,29 @@ TextTable TextTableOf(const std::string& tableName) {
   if (name.compare(QLatin1String("Ltx_Table"), Qt::CaseInsensitive) == 0) return TextTable::Ltx;
   if (name.compare(QLatin1String("Ltx_Neu_Table"), Qt::CaseInsensitive) == 0) return TextTable::Lxn;
   return TextTable::Other;
+}
+
+TextStore::ProjectIndex::ProjectIndex(TVAccess& access, const QString& kommNr) : kommNr_(kommNr) {
+  const TextTable table = TextTableOf(access.TableName());
+  if (table != TextTable::Ptx && table != TextTable::Pxn) return;
+  // The project's records lie together on key 0, which begins with the project number; the
+  // other key fields cleared are the lowest.
+  access.SetIndexNumber(0);
+  access.Clear();
+  Put(access, kProject, TForm_Controll::LeftJustify(kommNr, 10));
+  const QString project = Text(access, kProject);
+  int16_t status = access.GetGreaterOrEqual();
+  for (; status == st::kSuccess && Text(access, kProject) == project; status = access.GetNext())
+    keys_.insert(JoinedKey(access, table));
+  valid_ = status == st::kSuccess || EndOfText(status);
+}
+
+bool TextStore::ProjectIndex::Has(TVAccess& access, const QString& kind, const QString& losNr,
+                                  const QString& titelNr, const QString& posNr) const {
+  if (!valid_) return true;
+  const TextOwner owner = OwnerOf(access, kind, losNr, titelNr, posNr, kommNr_);
+  PutKey(access, owner, 1);
+  return keys_.contains(JoinedKey(access, owner.table));
 }
 
 TextLoadResult TextStore::LoadPlainText(TVAccess& access, const QString& kind, const QString& losNr,

@@ -15,6 +15,7 @@
 // error text come back in the results, for the caller to show.
 #pragma once
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -131,6 +132,25 @@ class TextStore {
   // The owner of a text in the table of access (by its table name), key values as given.
   static TextOwner OwnerOf(const TVAccess& access, const QString& kind, const QString& losNr,
                            const QString& titelNr, const QString& posNr, const QString& kommNr);
+
+  // The texts of one project in a project text table (PTX or PXN), read in one pass over the
+  // project's records, for a caller that looks for many texts of the project: Has() tells
+  // without a request whether a text of an owner can be there, sparing the lookup of every text
+  // that is not. A text stored after the index was read is not in it.
+  class ProjectIndex {
+   public:
+    // Reads the key of every record of project kommNr. A table that is no project text table, or
+    // a read that fails, leaves no index: Has() then answers true, so that nothing is missed.
+    ProjectIndex(TVAccess& access, const QString& kommNr);
+    // A text of that owner may be stored: some record carries its key. Overwrites the buffer.
+    bool Has(TVAccess& access, const QString& kind, const QString& losNr, const QString& titelNr,
+             const QString& posNr) const;
+
+   private:
+    QString kommNr_;
+    bool valid_ = false;
+    QSet<QString> keys_;
+  };
   // The RTF source of the text's chunks; false when chunk 1 is missing or a chunk is damaged.
   static bool ReadChunks(TVAccess& access, const TextOwner& owner, qsizetype maxBytes,
                          QByteArray& rtf);

@@ -375,4 +375,41 @@ TEST_F(StoreTest, DamagedChunksFallBackToThePlainText) {
   }
 }
 
+// The index of a project's texts answers for every text a load finds, whatever the spelling of
+// its numbers, and for none of another project, kind or position.
+TEST_F(StoreTest, ProjectIndexKnowsTheStoredTextsOfItsProject) {
+  QTextDocument doc;
+  doc.setPlainText(QStringLiteral("Langtext"));
+  for (TVAccess* access : {ptx_.get(), pxn_.get()}) {
+    SCOPED_TRACE(access->TableName());
+    const bool rtf = access == pxn_.get();
+    const auto save = [&](const QString& project, const QString& pos, const QString& kind) {
+      return rtf ? store_.SaveRTFText(*access, kind, "1", "2", pos, project, doc).Ok()
+                 : store_.SavePlainText(false, *access, kind, "1", "2", pos, project, doc).Ok();
+    };
+    ASSERT_TRUE(save("P1", "10", kT));
+    ASSERT_TRUE(save("P1", "1.2", "0"));
+    ASSERT_TRUE(save("P2", "30", kT));
+    const TextStore::ProjectIndex index(*access, "P1");
+    struct Case {
+      const char* pos;
+      const char* kind;
+      bool stored;
+    } const cases[] = {
+        {"10", "T", true},   {"  10", "T", true}, {"1.2", "0", true}, {"10", "0", false},
+        {"1.2", "T", false}, {"30", "T", false},  {"11", "T", false},
+    };
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.pos) + " " + c.kind);
+      EXPECT_EQ(index.Has(*access, c.kind, "1", "2", c.pos), c.stored);
+      QTextDocument loaded;
+      const bool found = rtf ? LoadRtf(*access, c.pos, loaded, c.kind)
+                             : bool(LoadPlain(*access, c.pos, loaded, c.kind));
+      EXPECT_EQ(found, c.stored);
+    }
+  }
+  // A catalogue table has no project index: nothing is ruled out.
+  EXPECT_TRUE(TextStore::ProjectIndex(*ltx_, "P1").Has(*ltx_, kT, "1", "2", "99"));
+}
+
 }  // namespace
