@@ -5,6 +5,7 @@
 #include <cmath>
 #include <exception>
 #include <functional>
+#include <optional>
 #include <utility>
 
 #include "ControllKeys.h"
@@ -258,6 +259,9 @@ class LayoutRun {
   TWKPositionController::RunResult& out_;
   QFont font_;
   TextStore store_;
+  // Which texts of the project are stored, read at the first text measured: most positions have
+  // none, and each of the four lookups would be a request.
+  std::optional<TextStore::ProjectIndex> rtfIndex_, plainIndex_;
 
   int pageKind_ = 0;
   int pageTop_ = 0;
@@ -363,17 +367,33 @@ int LayoutRun::MeasureText(uint32_t position, double width) {
   const QString titelNr = Text(pos, "TITELNR");
   const QString posNr = Text(pos, "POSNR");
   const QString& key = s_.projectKey;
+  if (!rtfIndex_) {
+    rtfIndex_.emplace(*v_.rtf, key);
+    plainIndex_.emplace(*v_.ptx, key);
+  }
+  // The four places in their order, those the indexes rule out left out; most positions have no
+  // text, and they need no document either.
+  const QString own = QString::number(position);
+  const bool rtfOwn = rtfIndex_->Has(*v_.rtf, kind, QString(), QString(), own);
+  const bool rtfNumbered = rtfIndex_->Has(*v_.rtf, kind, losNr, titelNr, posNr.trimmed());
+  const bool plain = plainIndex_->Has(*v_.ptx, kind, losNr, titelNr, posNr);
+  const bool plainTrimmed = plainIndex_->Has(*v_.ptx, kind, losNr, titelNr, posNr.trimmed());
+  if (!rtfOwn && !rtfNumbered && !plain && !plainTrimmed) return 0;
+
   QTextDocument doc;
   doc.setDefaultFont(font_);
-  bool rtf = store_.LoadRTFText(*v_.rtf, kind, QString(), QString(), QString::number(position), key,
-                                doc) ||
-             store_.LoadRTFText(*v_.rtf, kind, losNr, titelNr, posNr.trimmed(), key, doc);
-  if (!rtf && !store_.LoadPlainText(*v_.ptx, kind, losNr, titelNr, posNr, key, doc).found &&
-      !store_.LoadPlainText(*v_.ptx, kind, losNr, titelNr, posNr.trimmed(), key, doc).found)
+  print::PrepareTextHeight(doc, width);
+  const bool rtf =
+      (rtfOwn && store_.LoadRTFText(*v_.rtf, kind, QString(), QString(), own, key, doc)) ||
+      (rtfNumbered && store_.LoadRTFText(*v_.rtf, kind, losNr, titelNr, posNr.trimmed(), key, doc));
+  if (!rtf &&
+      !(plain && store_.LoadPlainText(*v_.ptx, kind, losNr, titelNr, posNr, key, doc).found) &&
+      !(plainTrimmed &&
+        store_.LoadPlainText(*v_.ptx, kind, losNr, titelNr, posNr.trimmed(), key, doc).found))
     return 0;
   const int points = int(std::lround(font_.pointSizeF()));
   if (rtf && points > 0) richtextops::ScaleFontSizes(doc, points, kStoredRtfPoints, 0, false);
-  return int(std::ceil(print::TextHeight(doc, width)));
+  return int(std::ceil(print::MeasuredTextHeight(doc)));
 }
 
 int LayoutRun::MeasurePicture(uint32_t position) {
