@@ -64,6 +64,9 @@ class TWKBandPage {
   virtual int GetErstePos() = 0;
   // Writes the head record's first chain position and ErstePos.
   virtual void SetErstePos(int position) = 0;
+  // The editor's locking view of the project head record, standing on it: chain edits write the
+  // first chain position through it. Nil: the band cannot link or delete records.
+  virtual TVAccess* HeadAccess() const { return nullptr; }
 };
 
 enum class TWKBandAlign { None, Top, Bottom };
@@ -188,6 +191,7 @@ class TWKCustomBand : public QWidget {
   virtual void BandChanged();
 
  private:
+  class Hooks;
   struct Placed {
     QPointer<QWidget> widget;
     QRectF units;
