@@ -329,7 +329,8 @@ void ChainEdit::RenumberPositions(int direction, uint32_t startPos) {
         SetText(v, "POSNR", TControllKeys::JustifyKey(s.before, 10));
         ClearRenumberMark(v);
         if (v.Update() == 0)
-          hooks_.PositionRenumbered(lot, title, TControllKeys::JustifyKey(s.after, 10), v, 0);
+          hooks_.PositionRenumbered(Text(v, "LOSNR"), Text(v, "TITELNR"),
+                                    TControllKeys::JustifyKey(s.after, 10), v, 0);
       }
       v.SetIndexNumber(index);
       Error(QStringLiteral("Es ist ein Problem beim Umnummerieren aufgetreten.\r\n\r\n"
@@ -339,7 +340,8 @@ void ChainEdit::RenumberPositions(int direction, uint32_t startPos) {
       return;
     }
     stepped.push_back({at, current, after});
-    hooks_.PositionRenumbered(lot, title, TControllKeys::JustifyKey(current, 10), v, 0);
+    hooks_.PositionRenumbered(Text(v, "LOSNR"), Text(v, "TITELNR"),
+                              TControllKeys::JustifyKey(current, 10), v, 0);
   }
 
   // The marks come off again. A parked record keeps its park mark.
@@ -357,7 +359,7 @@ void ChainEdit::RenumberPositions(int direction, uint32_t startPos) {
           Trimmed(v, "POSNR") + QStringLiteral("\r\nStatus: ") + QString::number(status));
       break;
     }
-    hooks_.PositionRenumbered(lot, title, Text(v, "POSNR"), v, 1);
+    hooks_.PositionRenumbered(Text(v, "LOSNR"), Text(v, "TITELNR"), Text(v, "POSNR"), v, 1);
   }
   v.SetIndexNumber(index);
 }
