@@ -1,0 +1,713 @@
+#include "editor/forms/PageEditor.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFontDatabase>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QProgressBar>
+#include <QScrollArea>
+#include <QSpinBox>
+#include <QSplitter>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeWidget>
+
+#include "Controll.h"
+#include "ControllKeys.h"
+#include "LockFiles.h"
+#include "MessageService.h"
+#include "VAccess.h"
+#include "editor/core/RecentDocuments.h"
+#include "editor/forms/EditorPage.h"
+#include "editor/forms/GrandTotalBand.h"
+#include "print/core/WKFormController.h"
+#include "projects/core/EditorState.h"
+#include "projects/forms/WKDocAuswahl.h"
+
+namespace editor {
+
+namespace {
+
+const QString kCaption = QStringLiteral("Dokumenten-Editor");
+
+// The views of the window: name, catalogue table, use.
+struct ViewSpec {
+  const char* name;
+  uint8_t table;
+  const char* dictionary;
+};
+constexpr ViewSpec kViews[] = {
+    {"FKT_Erf", 17, "FKT_Table"},        {"POSLOS_Erf", 18, "LOS_Table"},
+    {"POSTITEL", 19, "Titel_Table"},     {"Ttl_Erf", 19, "Titel_Table"},
+    {"POS_Erf", 20, "POS_Table"},        {"ThreadPOS", 20, "POS_Table"},
+    {"POSTXT_Erf", 21, "POS_TXT_Table"}, {"Zahl_Erf", 25, "ZAHL_Table"},
+    {"DTX_MPos", 16, "DTX_Table"},       {"PTX_ERF", 23, "PTX_Table"},
+    {"POSTXTRTF", 24, "PTX_Neu_Table"},  {"KRE_Erf", 4, "KRE_Table"},
+};
+
+}  // namespace
+
+// ---- TTextForm
+
+TTextForm::TTextForm(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint) {
+  setObjectName(QStringLiteral("TextForm"));
+  setWindowTitle(QStringLiteral("Schrifttype u. Größe"));
+  setGeometry(30, 275, 200, 55);
+  fonts_ = new QComboBox(this);
+  fonts_->setGeometry(2, 2, 150, 22);
+  fonts_->setFocusPolicy(Qt::NoFocus);
+  QStringList names = QFontDatabase::families();
+  names.sort(Qt::CaseInsensitive);
+  fonts_->addItems(names);
+  if (fonts_->count() > 8) fonts_->setCurrentIndex(8);
+  FontName = fonts_->currentText();
+  size_ = new QSpinBox(this);
+  size_->setGeometry(155, 2, 40, 22);
+  size_->setFocusPolicy(Qt::NoFocus);
+  size_->setRange(1, 200);
+  size_->setValue(10);
+  connect(fonts_, &QComboBox::currentTextChanged, this, [this](const QString& name) {
+    if (!eventsEnabled_) return;
+    FontName = name;
+    if (OnFontChange) OnFontChange(this);
+  });
+  connect(size_, &QSpinBox::valueChanged, this, [this](int value) {
+    if (!eventsEnabled_) return;
+    FontSize = value;
+    if (OnFontChange) OnFontChange(this);
+  });
+}
+
+// ---- TPageEditor: creation
+
+TPageEditor::TPageEditor(TPageEditorServices services, QWidget* parent)
+    : QMainWindow(parent), services_(std::move(services)) {
+  setObjectName(QStringLiteral("PageEditor"));
+  setWindowTitle(kCaption);
+  setMinimumSize(kMinWidth, kMinHeight);
+  // The grand total's module is linked only through this call; a band set already stays.
+  if (!BandRegistry().Has(btGrandTotal)) RegisterGrandTotalBand();
+  BuildWindow();
+  OpenViews();
+  worker_ = std::make_unique<TWKPositionController>();
+  connect(worker_.get(), &TWKPositionController::Finished, this, [this] { RunEnded(); });
+  textForm_ = new TTextForm(this);
+  textForm_->hide();
+  EnableLeftToolbar(false);
+  fontPanel_->hide();
+  qApp->installEventFilter(this);
+  changeToolbar(1);
+}
+
+TPageEditor::~TPageEditor() {
+  qApp->removeEventFilter(this);
+  Closing = true;
+  // The worker stops before the views and the stream it reads go.
+  if (worker_) {
+    disconnect(worker_.get(), nullptr, this, nullptr);
+    worker_->Stop();
+    worker_.reset();
+  }
+  delete activePage_.data();
+  pageSizes_.reset();
+  layout_.reset();
+  for (auto& view : ownedViews_) view->Close();
+}
+
+QToolButton* TPageEditor::AddButton(QToolBar* bar, const QString& name, const QString& caption,
+                                    const QString& hint) {
+  auto* button = new QToolButton(bar);
+  button->setObjectName(name);
+  button->setText(caption);
+  // The part before "|" is the short hint, the rest the status line's.
+  const QString tip =
+      hint.section(u'|', 0, 0).isEmpty() ? hint.section(u'|', 1) : hint.section(u'|', 0, 0);
+  if (!tip.isEmpty()) button->setToolTip(tip);
+  button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  bar->addWidget(button);
+  buttons_.insert(name, button);
+  return button;
+}
+
+void TPageEditor::BuildWindow() {
+  workToolbar_ = new QToolBar(QStringLiteral("Steuerung Auftragsbearbeitung"), this);
+  workToolbar_->setObjectName(QStringLiteral("WorkToolbar"));
+  workToolbar_->setFloatable(false);
+  workToolbar_->setMovable(false);
+  addToolBar(Qt::BottomToolBarArea, workToolbar_);
+  QToolBar* w = workToolbar_;
+  AddButton(w, "TButtonBearbeiten", "&Bearbeiten", "|Angebote, Aufträge u. Rechnungen ändern");
+  AddButton(w, "TButtonNeuanlegen", "Ne&u", "|Neues Projekt anlegen");
+  AddButton(w, "TButtonSpeichern", "&Schließen",
+            "Linksklick = Dokument speichern; Rechtsklick = Speichern und Dokumentenliste für "
+            "akt. Projekt zeigen");
+  AddButton(w, "TButtonDrucken", "Aus&gabe", "Dieses Dokument drucken.");
+  AddButton(w, "ZoomWorkSize", "F5", "Seite aktualisieren (F5)");
+  AddButton(w, "TButtonExplorer", "Explo&rer", "Dokumentenexplorer anzeigen!");
+  AddButton(w, "TButtonProjekt", "Pro&jekt", "Projekteigenschaften und -vorgaben bearbeiten");
+  AddButton(w, "TButtonExplorerWert", "+Wert",
+            "Zeigt zusätzlich Einzelpreis + Menge im Explorer an!");
+  AddButton(w, "TButtonLastDoc", "...", "|Zuletzt verwendete Projekte anzeigen");
+  AddButton(w, "TButtonDoc", "Dokumente", "Projektbezogene Dokumente (Bauakte)");
+  auto* filler = new QWidget(w);
+  filler->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+  w->addWidget(filler);
+  AddButton(w, "TButtonBeenden", "Be&enden");
+
+  lastDocMenu_ = new QMenu(this);
+  lastDocMenu_->setObjectName(QStringLiteral("PopupLastDoc"));
+  for (int i = 1; i <= RecentDocuments::kCount; ++i) {
+    QAction* entry = lastDocMenu_->addAction(QStringLiteral("..."));
+    entry->setObjectName(QStringLiteral("LDN%1").arg(i));
+    connect(entry, &QAction::triggered, this, [this, entry] { GetDirectDoc(entry->text()); });
+  }
+  Button("TButtonLastDoc")->setMenu(lastDocMenu_);
+  Button("TButtonLastDoc")->setPopupMode(QToolButton::InstantPopup);
+
+  bandsToolbar_ = new QToolBar(QString(), this);
+  bandsToolbar_->setObjectName(QStringLiteral("BandsToolbar"));
+  bandsToolbar_->setFloatable(false);
+  bandsToolbar_->setAllowedAreas(Qt::LeftToolBarArea | Qt::RightToolBarArea);
+  bandsToolbar_->setOrientation(Qt::Vertical);
+  addToolBar(Qt::LeftToolBarArea, bandsToolbar_);
+  QToolBar* b = bandsToolbar_;
+  AddButton(b, "TButtonPosition", "&Position", "Position / F12 ; Suchen = rechte Maustaste!");
+  AddButton(b, "TButtonText", "Te&xt");
+  AddButton(b, "TButtonTitel", "&Titel", "Titel / F11");
+  AddButton(b, "TButtonNext", "n&ächste Seite");
+  AddButton(b, "TButtonPrev", "&vorh. Seite");
+  AddButton(b, "TButtonDel", "&Löschen");
+  AddButton(b, "TButtonPicture", "&Bild");
+  AddButton(b, "TButtonLos", "L&os", "Los / F10");
+  AddButton(b, "TButtonStkl", "Stü&ckliste", "Positionsstückliste = F4");
+  AddButton(b, "TButtonFirstPage", "&1. Seite");
+  AddButton(b, "TButtonLastPage", "let&zte Seite");
+  AddButton(b, "TButtonFont", "Schrift");
+  AddButton(b, "TButtonSearch", "S&uchen F2");
+  AddButton(b, "TButtonKalk", "&Kalkulation", "Positionskalkulation, Endpreiskalkulation = F3");
+  AddButton(b, "TButtonZWSumme", "Zwischensumme");
+  AddButton(b, "TButtonAufmass", "&Aufmaß", "Positionsaufmass= F8");
+  AddButton(b, "TButtonShortLong", "K&urztext")->setCheckable(true);
+  AddButton(b, "TButtonCopy", "Kopiere&n");
+  AddButton(b, "TButtonSumme", "Summe", "|Endsumme");
+  AddButton(b, "TButtonRenumber", "Nr. autom.")->setCheckable(true);
+  AddButton(b, "butPosImport", "Pos-Import");
+  AddButton(b, "TButtonAbTextZw", "Abschlußtext", "Abschlußtext aus der Zwischenablage laden");
+  AddButton(b, "TButtonKalkAbgleich", "Abgleich");
+  Button("TButtonShortLong")->setChecked(true);
+  b->addSeparator();
+  auto* pagePanel = new QWidget(b);
+  pagePanel->setObjectName(QStringLiteral("Panel1"));
+  auto* pageLabel = new QLabel(QStringLiteral("Seite:"), pagePanel);
+  pageLabel->move(2, 2);
+  actPageCount_ = new QSpinBox(pagePanel);
+  actPageCount_->setObjectName(QStringLiteral("ActPageCount"));
+  actPageCount_->setGeometry(40, 0, 50, 22);
+  actPageCount_->setRange(1, 9999);
+  progress_ = new QProgressBar(pagePanel);
+  progress_->setObjectName(QStringLiteral("ProgressBar1"));
+  progress_->setGeometry(2, 24, 88, 8);
+  progress_->setRange(0, 100);
+  progress_->setTextVisible(false);
+  progress_->hide();
+  pagePanel->setFixedSize(92, 34);
+  b->addWidget(pagePanel);
+  fontPanel_ = new QWidget(b);
+  fontPanel_->setObjectName(QStringLiteral("FontPanel"));
+  b->addWidget(fontPanel_);
+
+  splitter_ = new QSplitter(this);
+  splitter_->setObjectName(QStringLiteral("PageSplitter"));
+  scrollBox_ = new QScrollArea(splitter_);
+  scrollBox_->setObjectName(QStringLiteral("ScrollBox1"));
+  scrollBox_->setBackgroundRole(QPalette::Dark);
+  workPage_ = new TWKWorkPage;
+  workPage_->setObjectName(QStringLiteral("WKWorkPage1"));
+  workPage_->PageFormat = TWKPaperSize::A4;
+  workPage_->resize(568, 830);
+  scrollBox_->setWidget(workPage_);
+  posTree_ = new QTreeWidget(splitter_);
+  posTree_->setObjectName(QStringLiteral("PosTreeList"));
+  posTree_->hide();
+  setCentralWidget(splitter_);
+
+  connect(Button("TButtonSpeichern"), &QToolButton::clicked, this, [this] { SaveProject(false); });
+  // The right button stores and shows the project's documents again; on "Be&enden" too while a
+  // document is open.
+  for (const char* name : {"TButtonSpeichern", "TButtonBeenden"}) {
+    QToolButton* button = Button(name);
+    button->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(button, &QWidget::customContextMenuRequested, this, [this] {
+      if (HasDocument()) SaveProject(true);
+    });
+  }
+  connect(Button("TButtonBeenden"), &QToolButton::clicked, this, [this] {
+    if (HasDocument())
+      SaveProject(false);
+    else
+      close();
+  });
+  connect(Button("TButtonNext"), &QToolButton::clicked, this, [this] { ShowPage(PageToShow + 1); });
+  connect(Button("TButtonPrev"), &QToolButton::clicked, this, [this] { ShowPage(PageToShow - 1); });
+  connect(Button("TButtonFirstPage"), &QToolButton::clicked, this, [this] { ShowPage(1); });
+  connect(Button("TButtonLastPage"), &QToolButton::clicked, this,
+          [this] { ShowPage(std::max(1, LastPage())); });
+  connect(Button("ZoomWorkSize"), &QToolButton::clicked, this, [this] {
+    if (!activePage_) return;
+    workPage_->SetZoom(250);
+    MakePage(PageToShow, false);
+  });
+  connect(Button("TButtonFont"), &QToolButton::clicked, this, [this] {
+    if (activePage_) textForm_->setVisible(!textForm_->isVisible());
+  });
+  connect(actPageCount_, &QSpinBox::editingFinished, this, [this] {
+    if (activePage_ && actPageCount_->value() != PageToShow) ShowPage(actPageCount_->value());
+  });
+}
+
+void TPageEditor::OpenViews() {
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  for (const ViewSpec& spec : kViews) {
+    auto view = std::make_unique<TVAccess>(spec.name);
+    view->SetTableName(spec.dictionary);
+    // A failed open is reported by the catalogue; the window is made all the same.
+    if (services_.Controll) services_.Controll->OpenTable(spec.table, *view);
+    views_.insert(QString::fromLatin1(spec.name), view.get());
+    ownedViews_.push_back(std::move(view));
+  }
+  QApplication::restoreOverrideCursor();
+}
+
+void TPageEditor::ShowError(const QString& text) {
+  CurrentMessageService().Show(MessageKind::Error, kCaption, text);
+}
+
+// ---- Toolbars
+
+void TPageEditor::changeToolbar(int state) {
+  ToolbarState = state;
+  if (state != 1 && state != 2) return;
+  const bool open = state == 2;
+  Button("ZoomWorkSize")->setEnabled(open);
+  for (const char* name : {"TButtonSpeichern", "TButtonDrucken", "TButtonExplorer", "TButtonDoc",
+                           "TButtonExplorerWert", "TButtonProjekt"})
+    Button(name)->setVisible(open);
+  for (const char* name : {"TButtonBearbeiten", "TButtonLastDoc", "TButtonNeuanlegen"})
+    Button(name)->setVisible(!open);
+  Button("TButtonBeenden")->setVisible(true);
+  // The project search, new documents, printing, the tree and the project's files and properties
+  // are not built: their buttons stay disabled.
+  for (const char* name :
+       {"TButtonBearbeiten", "TButtonNeuanlegen", "TButtonDrucken", "TButtonExplorer", "TButtonDoc",
+        "TButtonExplorerWert", "TButtonProjekt"})
+    Button(name)->setEnabled(false);
+}
+
+void TPageEditor::EnableLeftToolbar(bool on) {
+  Button("TButtonSumme")->hide();
+  for (const char* name : {"TButtonFirstPage", "TButtonNext", "TButtonPrev", "TButtonLastPage",
+                           "TButtonShortLong", "TButtonFont"})
+    Button(name)->setEnabled(on);
+  actPageCount_->setEnabled(on);
+  Button("ZoomWorkSize")->setEnabled(on);
+  // The band commands belong to the inserts, deletes and tools of the editor that are not built.
+  for (const char* name :
+       {"TButtonZWSumme", "TButtonPosition", "TButtonText", "TButtonTitel", "TButtonLos",
+        "TButtonPicture", "TButtonCopy", "TButtonDel", "TButtonSearch", "butPosImport",
+        "TButtonKalk", "TButtonStkl", "TButtonAufmass", "TButtonRenumber", "TButtonKalkAbgleich",
+        "TButtonAbTextZw"})
+    Button(name)->setEnabled(false);
+}
+
+void TPageEditor::ReduceLeftToolbar() {
+  Button("TButtonZWSumme")->hide();
+  Button("TButtonSumme")->show();
+  for (const char* name : {"TButtonPosition", "TButtonTitel", "TButtonLos", "TButtonPicture",
+                           "TButtonCopy", "TButtonShortLong", "TButtonSearch", "butPosImport",
+                           "TButtonKalk", "TButtonKalkAbgleich", "TButtonStkl", "TButtonAufmass"})
+    Button(name)->hide();
+}
+
+void TPageEditor::EnlageLeftToolbar() {
+  Button("TButtonZWSumme")->show();
+  Button("TButtonSumme")->hide();
+  for (const char* name : {"TButtonPosition", "TButtonTitel", "TButtonLos", "TButtonPicture",
+                           "TButtonCopy", "TButtonShortLong", "TButtonSearch", "butPosImport",
+                           "TButtonKalk", "TButtonKalkAbgleich", "TButtonStkl", "TButtonAufmass"})
+    Button(name)->show();
+}
+
+void TPageEditor::EnableFontButtons(bool on) {
+  Button("TButtonFont")->setEnabled(on);
+}
+
+void TPageEditor::SetToolbarsBuilding(bool building) {
+  building_ = building;
+  workToolbar_->setEnabled(!building);
+  bandsToolbar_->setEnabled(!building);
+}
+
+// ---- Opening
+
+void TPageEditor::OpenProject() {
+  TOpenProjectValues& values = OpenProjectValues();
+  values.EditorProjectNo.clear();
+  try {
+    const THeadLock lock = LockHeadRecord(FKT_Erf(), ProjectKey, ProjectPos, values);
+    LastStatus = lock.status;
+    switch (lock.outcome) {
+      case THeadOpen::NoProject:
+        SelectPos = 0;
+        return;
+      case THeadOpen::InUse:
+        CurrentMessageService().Show(MessageKind::Information, kCaption, InUseText(ProjectKey));
+        changeToolbar(1);
+        ProjectKey.clear();
+        SelectPos = 0;
+        return;
+      case THeadOpen::LockedElsewhere: {
+        const MessageAnswer answer =
+            CurrentMessageService().Ask(MessageKind::Question, kCaption, LockedQuestion(ProjectKey),
+                                        MessageButtons::YesNo, MessageAnswer::Yes);
+        if (answer == MessageAnswer::Yes) {
+          TVAccess& fkt = FKT_Erf();
+          fkt.SetIndexNumber(kHeadKeyByNumber);
+          if (fkt.GetEqual() == 0 && services_.ShowExplorerReadOnly)
+            services_.ShowExplorerReadOnly(*this, fkt.Position());
+          LastStatus = 99;
+        }
+        changeToolbar(1);
+        SelectPos = 0;
+        FKT_Erf().Close();
+        if (services_.Controll) services_.Controll->OpenTable(17, FKT_Erf());
+        return;
+      }
+      case THeadOpen::Failed:
+        SelectPos = 0;
+        ShowError(OpenFailedText(ProjectKey, lock.status));
+        return;
+      case THeadOpen::Locked:
+        break;
+    }
+    ProjectKey = lock.projectKey;
+    IsNewProject = false;
+    TakeOpenedProject(FKT_Erf(), values);
+    ProjectPos = FKT_Erf().Position();
+    projects::Editor().EditorCustomerAccount = values.ProjectAccount.trimmed();
+  } catch (const std::exception& error) {
+    ShowError(QString::fromUtf8(error.what()));
+    return;
+  }
+  GetAuswahl();
+}
+
+void TPageEditor::GetAuswahl() {
+  TVAccess& fkt = FKT_Erf();
+  DocKey = TrimmedField(fkt, "KEY");
+  DocKind = dtAngebot;
+  projects::Editor().EditorContactPerson.clear();
+  TDocChoice choice;
+  if (services_.ChooseDocument) {
+    choice = services_.ChooseDocument(*this);
+  } else if (services_.Controll) {
+    TDocAuswahl chooser(*services_.Controll, POS_Erf(), *View("POSTITEL"), *View("POSLOS_Erf"), fkt,
+                        this);
+    chooser.exec();
+    choice = {chooser.DocumentType(), chooser.PartialNumber(), chooser.Cancelled()};
+  }
+  if (choice.cancelled) {
+    SelectPos = 0;
+    return;
+  }
+  DocKind = TDocType(choice.docKind);
+  TeilRecNr = choice.partNo;
+  if (TeilRecNr > 40) return;
+  OpenProjectValues().DocType = DocKind;
+
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  changeToolbar(2);
+  delete activePage_.data();
+  pageSizes_.reset();
+  layout_.reset();
+  const int layoutKind = LayoutKindOf(DocKind);
+  bool loaded = false;
+  if (services_.Controll && layoutKind >= 0) {
+    layout_ = std::make_unique<print::TWKFormController>(*services_.Controll);
+    loaded = layout_->LoadLayout(layoutKind);
+  }
+  if (!loaded) {
+    // The lock goes with the document that could not be opened.
+    fkt.Unlock();
+    OpenProjectValues().EditorProjectNo.clear();
+    layout_.reset();
+    changeToolbar(1);
+    QApplication::restoreOverrideCursor();
+    return;
+  }
+  try {
+    if (DocKind == dtAbschlagsrechnung || DocKind == dtTeilRechnung || DocKind == dtSchlussrechnung)
+      TakeInvoiceLine(*View("Zahl_Erf"), fkt, TeilRecNr);
+    pageSizes_ = std::make_unique<print::TWKPageSizeController>(*layout_);
+    pageSizes_->BaseZoom = 250;
+    Button("TButtonShortLong")->setChecked(true);
+
+    TWKWorkerTables tables;
+    tables.ddfPath = POS_Erf().DdfPath();
+    worker_->Init(stream_, *layout_, fkt, tables);
+    worker_->SetQuantityIndex(TeilRecNr);
+    worker_->SetCalcLevel(OpenProjectValues().CalcLevel);
+    if (DocKind == dtAbschlagsrechnung) worker_->SetChainKind(TWKPositionController::ckPartialText);
+
+    PageToShow = 1;
+    BandToActivate = 1;
+    RestartLayout();
+    EnableLeftToolbar(true);
+    if (DocKind == dtAbschlagsrechnung)
+      ReduceLeftToolbar();
+    else
+      EnlageLeftToolbar();
+    PageOK();
+    MakePage(1, false);
+    if (DocKind == dtAbschlagsrechnung)
+      if (TWKFirstPage* first = FirstPage()) first->FocusAddress();
+  } catch (const std::exception& error) {
+    ShowError(QString::fromUtf8(error.what()));
+  }
+  QApplication::restoreOverrideCursor();
+}
+
+int TPageEditor::StoreHeadRecord() {
+  const int status = editor::StoreHeadRecord(FKT_Erf(), IsNewProject,
+                                             OpenProjectValues().TenderedState, services_.DataPath);
+  if (status == 0) IsNewProject = false;
+  return status;
+}
+
+void TPageEditor::SaveProject(bool openDocumentList) {
+  if (!HasDocument()) {
+    if (!progress_->isVisible() && !Closing) close();
+    return;
+  }
+  try {
+    worker_->Stop();
+    QCoreApplication::processEvents();
+    if (QWidget* focus = QApplication::focusWidget();
+        focus && activePage_ && activePage_->isAncestorOf(focus))
+      workToolbar_->setFocus();
+    if (PageToShow != 1 && activePage_) MakePage(1, false);
+    bandsToolbar_->setEnabled(false);
+    if (TWKFirstPage* first = FirstPage()) first->SaveAdress();
+
+    TVAccess& fkt = FKT_Erf();
+    fkt.SetFieldValue("AUSGESCHRIEBEN", int64_t(OpenProjectValues().TenderedState));
+    const QString key = TrimmedField(fkt, "KEY");
+    fkt.SetFieldValue("KEY", TControllKeys::LeftJustify(key, 10).toStdString());
+    const bool isNew = IsNewProject;
+    const int16_t status = isNew ? fkt.Insert() : fkt.Update();
+    LastStatus = status;
+    if (status != 0) {
+      // The document stays open: nothing of the head record is lost.
+      ShowError(isNew ? NewProjectStoreFailedText(status) : ProjectStoreFailedText(status));
+      bandsToolbar_->setEnabled(true);
+      return;
+    }
+    if (isNew) DeleteLockFile(services_.DataPath, key);
+    fkt.Unlock();
+    IsNewProject = false;
+    DocKey = key;
+    if (OpenProjectValues().LastSavedProject.trimmed() != key)
+      OpenProjectValues().LastSavedProject = key;
+    ProjectPos = fkt.Position();
+    ShowRecentDocuments(
+        RecentDocuments::Add(key, QString::fromStdString(fkt.FieldText("BEZEICHN")).trimmed()));
+    CloseDocumentState();
+    if (openDocumentList) {
+      ProjectKey = key;
+      OpenProject();
+    }
+  } catch (const std::exception& error) {
+    ShowError(QString::fromUtf8(error.what()));
+  }
+}
+
+void TPageEditor::CloseDocumentState() {
+  OpenProjectValues().EditorProjectNo.clear();
+  projects::Editor().EditorCustomerAccount.clear();
+  delete activePage_.data();
+  bandTypes_.clear();
+  BandCount = 0;
+  changeToolbar(1);
+  EnableLeftToolbar(false);
+  textForm_->hide();
+}
+
+// ---- Closing
+
+bool TPageEditor::CloseAllowed() {
+  if (!HasDocument()) return true;
+  // Wait until the layout has parked; the close then stores the document.
+  WaitFor([this] { return worker_->Done(); });
+  return true;
+}
+
+void TPageEditor::closeEvent(QCloseEvent* event) {
+  if (!CloseAllowed()) {
+    event->ignore();
+    return;
+  }
+  if (HasDocument()) SaveProject(false);
+  if (HasDocument()) {
+    // The store failed: the document stays open.
+    event->ignore();
+    return;
+  }
+  Closing = true;
+  worker_->Stop();
+  OpenProjectValues().EditorProjectNo.clear();
+  event->accept();
+}
+
+void TPageEditor::LoadRecentDocuments() {
+  ShowRecentDocuments(RecentDocuments::Load());
+}
+
+void TPageEditor::ShowRecentDocuments(const QStringList& entries) {
+  const QList<QAction*> actions = lastDocMenu_->actions();
+  for (int i = 0; i < actions.size() && i < entries.size(); ++i) actions[i]->setText(entries[i]);
+}
+
+void TPageEditor::GetDirectDoc(const QString& entry) {
+  if (HasDocument()) return;
+  workPage_->SetZoom(250);
+  ProjectKey = RecentDocuments::ProjectKeyOf(entry);
+  ProjectPos = 0;
+  OpenProject();
+}
+
+void TPageEditor::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  LoadRecentDocuments();
+  textForm_->hide();
+  progress_->hide();
+}
+
+void TPageEditor::resizeEvent(QResizeEvent* event) {
+  QMainWindow::resizeEvent(event);
+}
+
+// ---- Keys
+
+void TPageEditor::SetKeyCommand(int key, std::function<void()> command) {
+  keyCommands_.insert(key, std::move(command));
+}
+
+bool TPageEditor::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == invoiceEdit_.data()) {
+    if (event->type() == QEvent::FocusIn) RememberInvoiceNo();
+    if (event->type() == QEvent::FocusOut) ConfirmInvoiceNo();
+  }
+  if (event->type() != QEvent::KeyPress) return QMainWindow::eventFilter(watched, event);
+  auto* widget = qobject_cast<QWidget*>(watched);
+  // Only the keys of this window; a band passes its own keys on itself.
+  if (!widget || widget->window() != window() || !isAncestorOf(widget)) return false;
+  // Bands pass their keys on themselves; the toolbars' own fields keep theirs.
+  for (QWidget* w = widget; w; w = w->parentWidget())
+    if (dynamic_cast<TWKCustomBand*>(w) || w == bandsToolbar_ || w == workToolbar_) return false;
+  auto* keyEvent = static_cast<QKeyEvent*>(event);
+  int key = keyEvent->key();
+  FormKeyDown(watched, key, keyEvent->modifiers());
+  return key == 0;
+}
+
+void TPageEditor::FormKeyDown(QObject*, int& key, Qt::KeyboardModifiers shift) {
+  if (keyBusy_) return;
+  keyBusy_ = true;
+  struct Release {
+    bool& flag;
+    ~Release() { flag = false; }
+  } release{keyBusy_};
+  const auto run = [&](int command) {
+    if (auto it = keyCommands_.find(command); it != keyCommands_.end() && *it) (*it)();
+    key = 0;
+  };
+  if (!activePage_) {
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+      // The document choice starts from the project search, which is not built.
+      if (Button("TButtonBearbeiten")->isEnabled()) Button("TButtonBearbeiten")->click();
+      key = 0;
+    }
+    return;
+  }
+  if (key == Qt::Key_Down && (shift & Qt::AltModifier))
+    return run(int(Qt::Key_Down) | int(Qt::AltModifier));
+  if (key >= Qt::Key_F2 && key <= Qt::Key_F12) {
+    TWKCustomBand* active = GetActiveBand(false);
+    const int type = BandTypeOf(active);
+    if (type == btFreeText) return;
+    if (type == btGrandTotal && (key == Qt::Key_F2 || DocKind == dtAbschlagsrechnung)) return;
+  }
+  switch (key) {
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+      Navigate(key);
+      key = 0;
+      return;
+    case Qt::Key_B:
+      if (shift & Qt::ControlModifier) {
+        if (BandTypeOf(GetActiveBand(false)) == btPosition)
+          run(int(Qt::Key_B) | int(Qt::ControlModifier));
+        key = 0;
+      }
+      return;
+    case Qt::Key_F5:
+      if (Button("ZoomWorkSize")->isEnabled() && Button("ZoomWorkSize")->isVisible())
+        Button("ZoomWorkSize")->click();
+      key = 0;
+      return;
+    case Qt::Key_F2:
+      if ((shift & (Qt::ShiftModifier | Qt::AltModifier)) == Qt::ShiftModifier) return;
+      return run(shift & Qt::AltModifier ? int(Qt::Key_F2) | int(Qt::AltModifier)
+                                         : int(Qt::Key_F2));
+    case Qt::Key_F3:
+    case Qt::Key_F4:
+    case Qt::Key_F6:
+    case Qt::Key_F8:
+    case Qt::Key_F10:
+    case Qt::Key_F11:
+    case Qt::Key_F12:
+      return run(key);
+    default:
+      return;
+  }
+}
+
+void TPageEditor::Navigate(int key) {
+  if (key == Qt::Key_PageUp) return ShowPage(PageToShow - 1);
+  if (key == Qt::Key_PageDown) return ShowPage(PageToShow + 1);
+  const int n = GetActiveBandNr();
+  if (key == Qt::Key_Up) {
+    if (n < 2) {
+      BandToActivate = 99;
+      ShowPage(PageToShow - 1);
+    } else {
+      int target = n - 1;
+      if (BandTypeOf(GetBand(n - 1)) == btColumnHeader) target = n == 3 ? 1 : n;
+      SetActiveBand(target);
+    }
+  } else {
+    if (n + 1 > BandCount) {
+      BandToActivate = 1;
+      ShowPage(PageToShow + 1);
+    } else {
+      SetActiveBand(BandTypeOf(GetBand(n + 1)) == btColumnHeader ? n + 2 : n + 1);
+    }
+  }
+  QCoreApplication::processEvents();
+}
+
+}  // namespace editor

@@ -1,0 +1,607 @@
+// The editor window on a data directory made from the schemas with the default layouts: opening a
+// project under its lock (held elsewhere, open in the calculation window, a missing layout), the
+// values taken from the head record, the invoice line of a partial invoice, pages built from the
+// stream, the keys between bands and pages, the work page's zoom, the invoice number of the first
+// page and a close during a layout run.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QStandardPaths>
+#include <QToolButton>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "ControllKeys.h"
+#include "DataDirFixture.h"
+#include "EventWait.h"
+#include "VAccess.h"
+#include "btrieve_api.h"
+#include "editor/core/DocumentOpen.h"
+#include "editor/forms/BandRegistry.h"
+#include "editor/forms/EditorPage.h"
+#include "editor/forms/PageBuilder.h"
+#include "editor/forms/PageEditor.h"
+#include "print/core/DefaultLayouts.h"
+#include "print/core/WKFormController.h"
+
+namespace editor_test {
+namespace {
+
+using namespace editor;
+
+const QString kProject = QStringLiteral("4711");
+
+// A plain band: focus shows its frame, so that the editor can tell the active band.
+class PlainBand : public TWKCustomBand {
+ public:
+  PlainBand(QWidget* page, int height) : TWKCustomBand(page, nullptr, nullptr) {
+    resize(500, height);
+  }
+  void SetFocus() override {
+    if (auto* page = dynamic_cast<TWKCustomPage*>(parentWidget()))
+      for (TWKCustomBand* band : page->Bands) band->Selected = false;
+    if (auto* page = dynamic_cast<TWKFirstPage*>(parentWidget()); page && page->AdressBand)
+      page->AdressBand->Selected = false;
+    Selected = true;
+  }
+};
+
+// The address band: its invoice-number edit.
+class AddressBand : public PlainBand {
+ public:
+  explicit AddressBand(QWidget* page) : PlainBand(page, 120) {
+    auto* edit = new QLineEdit(this);
+    edit->setObjectName(QStringLiteral("RechnungsNr"));
+  }
+};
+
+class EditorWindowTest : public controll_test::DataFilesTest {
+ protected:
+  void SetUp() override {
+    DataFilesTest::SetUp();
+    if (HasFatalFailure()) return;
+    // Stored documents go to the recent-documents list: keep it out of the user's settings.
+    QStandardPaths::setTestModeEnabled(true);
+    ASSERT_TRUE(print::WriteDefaultLayouts(Root() + QStringLiteral("SYSTEM/FORM")).Ok());
+    SetFirmPath(9, QStringLiteral("SYSTEM\\FORM\\"));
+    savedBands_ = BandRegistry();
+    savedPageBands_ = PageBandFactories();
+    for (int type : {0, 1, 4, 5, 7, 9, 10, 11, 12, 14, 15})
+      BandRegistry().Register(type, [](const TWKBandContext& c, const TWKLayoutRecord& r) {
+        auto* band = new PlainBand(c.page, std::max(11, int(r.height)));
+        band->Selbst = r.chainPosition;
+        band->Kind = r.bandType == btPosition ? u'P' : u'X';
+        return band;
+      });
+    PageBandFactories() = TWKPageBandFactories();
+    PageBandFactories().address = [](QWidget* page, int, print::TWKPageSizeController*) {
+      return new AddressBand(page);
+    };
+    fkt_ = Open(17);
+    pos_ = Open(20);
+    projectPos_ = AddProject(kProject, 2, 2);
+    OpenProjectValues() = TOpenProjectValues();
+  }
+
+  void TearDown() override {
+    editor_.reset();
+    fkt_.reset();
+    pos_.reset();
+    BandRegistry() = savedBands_;
+    PageBandFactories() = savedPageBands_;
+    OpenProjectValues() = TOpenProjectValues();
+    QStandardPaths::setTestModeEnabled(false);
+    DataFilesTest::TearDown();
+  }
+
+  std::unique_ptr<TVAccess> Open(uint8_t table) {
+    static const std::map<int, const char*> names = {
+        {17, "FKT_Table"}, {20, "POS_Table"}, {25, "ZAHL_Table"}};
+    auto view = std::make_unique<TVAccess>("T" + std::to_string(table));
+    view->SetTableName(names.at(table));
+    EXPECT_TRUE(controll_.OpenTable(table, *view));
+    return view;
+  }
+
+  uint32_t AddProject(const QString& key, int step, int level, const QString& invoiceNo = {}) {
+    fkt_->Clear();
+    fkt_->SetFieldValue("KEY", TControllKeys::LeftJustify(key, 10).toStdString());
+    fkt_->SetFieldValue("POSABSTAND", int64_t(step));
+    fkt_->SetFieldValue("AUFEBENE", int64_t(level));
+    if (!invoiceNo.isEmpty()) fkt_->SetFieldValue("RECHNNR", invoiceNo.toStdString());
+    EXPECT_EQ(fkt_->Insert(), 0);
+    return fkt_->Position();
+  }
+
+  // n positions linked into the project's chain.
+  void AddChain(int n) {
+    std::vector<uint32_t> chain;
+    for (int i = 1; i <= n; ++i) {
+      pos_->Clear();
+      pos_->SetFieldValue("KOMMNR", TControllKeys::LeftJustify(kProject, 10).toStdString());
+      pos_->SetFieldValue("KZ", std::string("P"));
+      pos_->SetFieldValue("LOSNR", std::string("01"));
+      pos_->SetFieldValue("POSNR", TControllKeys::JustifyKey(QString::number(i), 10).toStdString());
+      pos_->SetFieldValue("POSBEZ1", std::string("Position"));
+      ASSERT_EQ(pos_->Insert(), 0);
+      chain.push_back(pos_->Position());
+    }
+    for (size_t i = 0; i < chain.size(); ++i) {
+      pos_->SetPosition(chain[i]);
+      ASSERT_EQ(pos_->GetDirect(), 0);
+      pos_->SetFieldValue("VOR", int64_t(i ? chain[i - 1] : 0));
+      pos_->SetFieldValue("SELBST", int64_t(chain[i]));
+      pos_->SetFieldValue("NAECHST", int64_t(i + 1 < chain.size() ? chain[i + 1] : 0));
+      ASSERT_EQ(pos_->Update(), 0);
+    }
+    fkt_->SetPosition(projectPos_);
+    ASSERT_EQ(fkt_->GetDirect(), 0);
+    fkt_->SetFieldValue("ERSTEPOS", int64_t(chain.empty() ? 0 : chain.front()));
+    ASSERT_EQ(fkt_->Update(), 0);
+  }
+
+  TPageEditor& Editor(int docKind = dtAngebot, int partNo = 0) {
+    TPageEditorServices services;
+    services.Controll = &controll_;
+    services.DataPath = DataPath();
+    services.ChooseDocument = [this, docKind, partNo](TPageEditor&) {
+      ++choices_;
+      return TDocChoice{docKind, partNo, false};
+    };
+    services.ShowExplorerReadOnly = [this](TPageEditor&, uint32_t position) {
+      explorerAt_ = position;
+    };
+    editor_ = std::make_unique<TPageEditor>(services);
+    editor_->resize(900, 700);
+    return *editor_;
+  }
+
+  void OpenDocument(TPageEditor& editor, const QString& key = kProject) {
+    editor.ProjectKey = key;
+    editor.ProjectPos = 0;
+    editor.OpenProject();
+  }
+
+  // The head record as another workstation sees it: 84 while the editor holds it.
+  int16_t LockElsewhere(TVAccess& other) {
+    other.Clear();
+    other.SetFieldValue("KEY", TControllKeys::LeftJustify(kProject, 10).toStdString());
+    other.SetIndexNumber(kHeadKeyByNumber);
+    return other.GetEqual(btrieve::op::kBiasSingleNoWait);
+  }
+
+  // Puts a stream of records of type 9 on the given pages in place of the layout run.
+  void FillStream(TPageEditor& editor, const std::vector<std::pair<int, int>>& pageAndType,
+                  int height = 40) {
+    editor.PositionController().Stop();
+    TWKStreamController& stream = editor.StreamController();
+    stream.NewStream();
+    int chain = 1000;
+    for (const auto& [page, type] : pageAndType) {
+      TWKLayoutRecord record;
+      record.page = uint16_t(page);
+      record.bandType = uint8_t(type);
+      record.chainPosition = ++chain;
+      record.height = height;
+      ASSERT_TRUE(stream.AddRecord(record));
+    }
+  }
+
+  TWKBandRegistry savedBands_;
+  TWKPageBandFactories savedPageBands_;
+  std::unique_ptr<TVAccess> fkt_, pos_;
+  uint32_t projectPos_ = 0;
+  std::unique_ptr<TPageEditor> editor_;
+  int choices_ = 0;
+  uint32_t explorerAt_ = 0;
+};
+
+// ---- Opening
+
+TEST_F(EditorWindowTest, OpensTheLockedProjectOnPageOneWithTheAddressBand) {
+  AddChain(3);
+  TPageEditor& editor = Editor();
+  OpenDocument(editor);
+  ASSERT_TRUE(editor.HasDocument()) << AllMessages().toStdString();
+  EXPECT_EQ(OpenProjectValues().EditorProjectNo, kProject);
+  auto* first = dynamic_cast<TWKFirstPage*>(editor.ActivePage());
+  ASSERT_NE(first, nullptr);
+  EXPECT_NE(first->AdressBand, nullptr);
+  EXPECT_EQ(editor.ActivePage()->PageNo, 1);
+  EXPECT_EQ(editor.BandCount, editor.ActivePage()->BandCount());
+  EXPECT_GE(editor.BandCount, 3);  // the three positions (and the grand total, once placed)
+  auto other = Open(17);
+  EXPECT_EQ(LockElsewhere(*other), kStatusLocked);
+  EXPECT_TRUE(Texts(MessageKind::Error).isEmpty()) << AllMessages().toStdString();
+}
+
+TEST_F(EditorWindowTest, AProjectLockedElsewhereIsOfferedReadOnlyInTheExplorer) {
+  auto other = Open(17);
+  ASSERT_EQ(LockElsewhere(*other), 0);
+  for (const bool yes : {false, true}) {
+    SCOPED_TRACE(yes);
+    messages_->Clear();
+    explorerAt_ = 0;
+    messages_->QueueAnswer(yes ? MessageAnswer::Yes : MessageAnswer::No);
+    TPageEditor& editor = Editor();
+    OpenDocument(editor);
+    EXPECT_FALSE(editor.HasDocument());
+    EXPECT_EQ(choices_, 0);
+    ASSERT_EQ(messages_->Messages().size(), 1u);
+    EXPECT_EQ(messages_->Messages()[0].text, LockedQuestion(kProject));
+    EXPECT_EQ(explorerAt_, yes ? projectPos_ : 0u);
+    EXPECT_EQ(editor.LastStatus, yes ? 99 : kStatusLocked);
+    EXPECT_TRUE(OpenProjectValues().EditorProjectNo.isEmpty());
+  }
+}
+
+TEST_F(EditorWindowTest, AProjectOpenInTheCalculationOrMeasurementWindowIsRefused) {
+  for (const bool calc : {true, false}) {
+    messages_->Clear();
+    OpenProjectValues() = TOpenProjectValues();
+    (calc ? OpenProjectValues().CalcProjectNo : OpenProjectValues().MeasureProjectNo) =
+        TControllKeys::LeftJustify(kProject, 10);
+    TPageEditor& editor = Editor();
+    OpenDocument(editor);
+    EXPECT_FALSE(editor.HasDocument());
+    EXPECT_EQ(Texts(MessageKind::Information), QStringList{"Projekt: 4711 wird bearbeitet!"});
+    EXPECT_TRUE(editor.ProjectKey.isEmpty());
+    auto other = Open(17);
+    EXPECT_EQ(LockElsewhere(*other), 0) << "no lock taken";
+  }
+}
+
+TEST_F(EditorWindowTest, StepAndLevelFromTheHeadRecord) {
+  struct Case {
+    int step, level, wantStep, wantLevel;
+  };
+  for (const Case c : {Case{0, 0, 1, 1}, Case{5, 4, 5, 1}, Case{2, 3, 2, 3}, Case{1, 2, 1, 2}}) {
+    SCOPED_TRACE(::testing::Message() << c.step << "/" << c.level);
+    fkt_->SetPosition(projectPos_);
+    ASSERT_EQ(fkt_->GetDirect(), 0);
+    fkt_->SetFieldValue("POSABSTAND", int64_t(c.step));
+    fkt_->SetFieldValue("AUFEBENE", int64_t(c.level));
+    ASSERT_EQ(fkt_->Update(), 0);
+    TPageEditor& editor = Editor();
+    OpenDocument(editor);
+    ASSERT_TRUE(editor.HasDocument());
+    EXPECT_EQ(OpenProjectValues().PositionStep, c.wantStep);
+    EXPECT_EQ(OpenProjectValues().CalcLevel, c.wantLevel);
+    EXPECT_EQ(editor.PositionController().CalcLevel(), c.wantLevel);
+    // The step of 1 reaches the record with the next store.
+    EXPECT_EQ(TrimmedField(editor.FKT_Erf(), "POSABSTAND").toInt(), c.wantStep);
+    editor.SaveProject(false);
+    EXPECT_FALSE(editor.HasDocument());
+    fkt_->SetPosition(projectPos_);
+    ASSERT_EQ(fkt_->GetDirect(), 0);
+    EXPECT_EQ(TrimmedField(*fkt_, "POSABSTAND").toInt(), c.wantStep);
+  }
+}
+
+TEST_F(EditorWindowTest, APartialInvoiceTakesNumberAndDateFromItsInvoiceLine) {
+  auto zahl = Open(25);
+  zahl->Clear();
+  zahl->SetFieldValue("KZ", std::string("Z"));
+  zahl->SetFieldValue("KOMMNR", TControllKeys::LeftJustify(kProject, 10).toStdString());
+  zahl->SetFieldValue("LOSNR", std::string(" 2"));
+  zahl->SetFieldValue("RECHNNR", std::string("R-2026-17"));
+  zahl->SetFieldValue("REDATUM", std::string("03.02.26"));
+  ASSERT_EQ(zahl->Insert(), 0);
+  for (const int part : {2, 3}) {
+    SCOPED_TRACE(part);
+    fkt_->SetPosition(projectPos_);
+    ASSERT_EQ(fkt_->GetDirect(), 0);
+    const bool found = TakeInvoiceLine(*zahl, *fkt_, part);
+    EXPECT_EQ(found, part == 2);
+    const double date =
+        QString::fromStdString(fkt_->FieldText("RECHDATE")).replace(u',', u'.').toDouble();
+    if (part == 2) {
+      EXPECT_EQ(TrimmedField(*fkt_, "RECHNNR"), "R-2026-17");
+      EXPECT_EQ(int(date), 46056);  // 3 February 2026
+    } else {
+      EXPECT_GT(date, 46000);  // today
+      EXPECT_TRUE(TrimmedField(*fkt_, "RECHNNR").isEmpty());
+    }
+  }
+}
+
+TEST_F(EditorWindowTest, AMissingLayoutShowsItsMessageAndReleasesTheLock) {
+  ASSERT_TRUE(QFile::remove(Root() + QStringLiteral("SYSTEM/FORM/Angebot.FDC")));
+  TPageEditor& editor = Editor();
+  OpenDocument(editor);
+  EXPECT_FALSE(editor.HasDocument());
+  EXPECT_EQ(editor.ToolbarState, 1);
+  const QStringList errors = Texts(MessageKind::Error);
+  ASSERT_EQ(errors.size(), 1) << AllMessages().toStdString();
+  EXPECT_TRUE(errors[0].startsWith(print::kLayoutLoadError)) << errors[0].toStdString();
+  EXPECT_TRUE(errors[0].endsWith(QStringLiteral("Angebot.FDC"))) << errors[0].toStdString();
+  auto other = Open(17);
+  EXPECT_EQ(LockElsewhere(*other), 0);
+}
+
+TEST_F(EditorWindowTest, LayoutFilesOfTheDocumentKinds) {
+  const QStringList files = {
+      "Projekt.FDC",      "Angebot.FDC",  "Auftrag.FDC",     "AbschlRech.FDC",
+      "Teilrechnung.FDC", "Rechnung.FDC", "SchlussRech.FDC", "",
+      "Gutschrift.FDC"};
+  for (int kind = 0; kind <= 8; ++kind)
+    EXPECT_EQ(print::LayoutFileOfKind(LayoutKindOf(kind)).compare(files[kind], Qt::CaseInsensitive),
+              0)
+        << kind;
+  EXPECT_EQ(LayoutKindOf(dtDirektrechnung), -1);
+}
+
+// ---- Pages and keys
+
+TEST_F(EditorWindowTest, AnEmptyDocumentActivatesTheAddressBand) {
+  TPageEditor& editor = Editor();
+  OpenDocument(editor);
+  ASSERT_TRUE(editor.HasDocument());
+  auto* first = dynamic_cast<TWKFirstPage*>(editor.ActivePage());
+  ASSERT_TRUE(first && first->AdressBand);
+  EXPECT_TRUE(first->AdressBand->Selected);
+  EXPECT_EQ(editor.BandCount, 0);  // no grand total on a fresh first page
+}
+
+TEST_F(EditorWindowTest, PagesFromTheStream) {
+  TPageEditor& editor = Editor();
+  OpenDocument(editor);
+  ASSERT_TRUE(editor.HasDocument());
+  FillStream(editor, {{1, 9}, {2, 9}, {3, 9}, {4, 9}, {5, 9}});
+  editor.ShowPage(7);
+  EXPECT_EQ(editor.PageToShow, 5);
+  EXPECT_EQ(editor.ActivePage()->PageNo, 5);
+  EXPECT_NE(dynamic_cast<TWKNextPage*>(editor.ActivePage()), nullptr);
+  // Page 1: a grand total before any position builds nothing; page 2: a piece of 5 units none.
+  FillStream(editor, {{1, btGrandTotal},
+                      {1, btPosition},
+                      {1, btPosition},
+                      {1, btGrandTotal},
+                      {2, btPosition},
+                      {2, btPositionContinued},
+                      {3, btPosition},
+                      {4, btPosition},
+                      {5, btPosition}});
+  editor.MakePage(1, false);
+  EXPECT_EQ(editor.BandCount, 3);
+  EXPECT_EQ(editor.BandTypeOf(editor.GetBand(3)), btGrandTotal);
+  EXPECT_EQ(editor.BandTypeOf(editor.GetBand(1)), btPosition);
+
+  FillStream(editor, {{2, btPosition}, {2, btPositionContinued}, {2, btPosition}}, 5);
+  editor.PageToShow = 2;
+  editor.MakePage(2, false);
+  EXPECT_EQ(editor.BandCount, 2) << "the low piece takes no number";
+  EXPECT_EQ(editor.GetBand(2)->Selbst, 1003);
+
+  editor.ShowPage(0);
+  EXPECT_EQ(editor.PageToShow, 1);
+}
+
+TEST_F(EditorWindowTest, WaitRules) {
+  struct Case {
+    int page, count;
+    bool done, ready;
+  };
+  for (const Case c : {Case{1, 1, false, false}, Case{1, 2, false, true}, Case{1, 0, true, true},
+                       Case{3, 2, false, false}, Case{3, 3, false, true}, Case{7, 5, true, true}})
+    EXPECT_EQ(PageLaidOut(c.page, c.count, c.done), c.ready) << c.page << "/" << c.count;
+  EXPECT_EQ(PageAfterWait(7, 5), 5);
+  EXPECT_EQ(PageAfterWait(0, 5), 1);
+  EXPECT_EQ(PageAfterWait(3, 0), 3);
+}
+
+TEST_F(EditorWindowTest, UpAndDownMoveBetweenBandsAndPages) {
+  TPageEditor& editor = Editor();
+  OpenDocument(editor);
+  ASSERT_TRUE(editor.HasDocument());
+  FillStream(editor, {{1, btPosition},
+                      {1, btPosition},
+                      {1, btPosition},
+                      {2, btPosition},
+                      {2, btColumnHeader},
+                      {2, btPosition},
+                      {2, btPosition}});
+  editor.MakePage(2, false);
+  ASSERT_EQ(editor.BandCount, 4);
+  const auto press = [&](int key) {
+    int k = key;
+    editor.FormKeyDown(&editor, k, Qt::NoModifier);
+    return k;
+  };
+  EXPECT_EQ(editor.GetActiveBandNr(), 1);
+  EXPECT_EQ(press(Qt::Key_Down), 0);
+  EXPECT_EQ(editor.GetActiveBandNr(), 3) << "down skips the column header";
+  press(Qt::Key_Up);
+  EXPECT_EQ(editor.GetActiveBandNr(), 1) << "up below a header at 2 goes to 1";
+  press(Qt::Key_Up);
+  EXPECT_EQ(editor.PageToShow, 1);
+  EXPECT_EQ(editor.GetActiveBandNr(), 3) << "up on band 1: the last band of the page before";
+  press(Qt::Key_Down);
+  ASSERT_EQ(editor.PageToShow, 2) << "down on the last band: the next page";
+  EXPECT_EQ(editor.GetActiveBandNr(), 1);
+}
+
+TEST_F(EditorWindowTest, FunctionKeysOnGrandTotalBands) {
+  for (const int kind : {int(dtAngebot), int(dtAbschlagsrechnung)}) {
+    SCOPED_TRACE(kind);
+    TPageEditor& editor = Editor(kind);
+    OpenDocument(editor);
+    ASSERT_TRUE(editor.HasDocument());
+    FillStream(editor, {{1, btPosition}, {1, btGrandTotal}});
+    editor.MakePage(1, false);
+    QList<int> ran;
+    for (int key : {int(Qt::Key_F2), int(Qt::Key_F3), int(Qt::Key_F12)})
+      editor.SetKeyCommand(key, [&ran, key] { ran << key; });
+    editor.SetActiveBand(2);
+    ASSERT_EQ(editor.BandTypeOf(editor.GetActiveBand(false)), btGrandTotal);
+    for (int key : {int(Qt::Key_F2), int(Qt::Key_F3), int(Qt::Key_F12)}) {
+      int k = key;
+      editor.FormKeyDown(&editor, k, Qt::NoModifier);
+    }
+    EXPECT_EQ(ran, kind == dtAngebot ? QList<int>({Qt::Key_F3, Qt::Key_F12}) : QList<int>());
+    ran.clear();
+    editor.SetActiveBand(1);
+    int k = Qt::Key_F2;
+    editor.FormKeyDown(&editor, k, Qt::NoModifier);
+    EXPECT_EQ(ran, QList<int>{Qt::Key_F2}) << "on a position band F2 runs";
+    editor.SaveProject(false);
+  }
+}
+
+TEST_F(EditorWindowTest, KeysWithoutADocument) {
+  TPageEditor& editor = Editor();
+  bool ran = false;
+  editor.SetKeyCommand(Qt::Key_F12, [&ran] { ran = true; });
+  for (int key : {int(Qt::Key_F12), int(Qt::Key_F5), int(Qt::Key_Down)}) {
+    int k = key;
+    editor.FormKeyDown(&editor, k, Qt::NoModifier);
+    EXPECT_EQ(k, key);
+  }
+  EXPECT_FALSE(ran);
+  EXPECT_EQ(editor.ActivePage(), nullptr);
+}
+
+TEST_F(EditorWindowTest, ZoomOfTheWorkPage) {
+  struct Case {
+    int zoom;
+    bool applied;
+  };
+  for (const Case c : {Case{1, false}, Case{2001, false}, Case{2, true}, Case{2000, true}}) {
+    TWKWorkPage page;
+    page.resize(568, 830);
+    page.SetZoom(c.zoom);
+    EXPECT_EQ(page.Zoom(), c.applied ? c.zoom : 250) << c.zoom;
+    EXPECT_EQ(page.BaseZoom, c.applied ? c.zoom : 250) << c.zoom;
+    if (!c.applied) {
+      EXPECT_EQ(page.size(), QSize(568, 830)) << c.zoom;
+    }
+  }
+  TWKWorkPage page;
+  page.resize(568, 830);
+  page.SetZoom(500);
+  EXPECT_EQ(page.size(), QSize(1146, 1660));
+  page.SetZoom(500);
+  EXPECT_EQ(page.size(), QSize(1151, 1660)) << "the same value widens by 5";
+}
+
+TEST_F(EditorWindowTest, PageBandList) {
+  TWKWorkPage sheet;
+  TWKNextPage page(&sheet, 0, nullptr);
+  std::vector<PlainBand*> bands;
+  for (int i = 0; i < 3; ++i) {
+    bands.push_back(new PlainBand(&page, 30));
+    page.AddBand(bands.back());
+  }
+  page.Renumber();
+  PlainBand stranger(nullptr, 30);
+  page.RemoveBand(&stranger);
+  EXPECT_EQ(page.BandCount(), 3);
+  auto* inserted = new PlainBand(&page, 30);
+  page.InsertBand(0, inserted);
+  page.Renumber();
+  EXPECT_EQ(inserted->BandNo, 1);
+  EXPECT_EQ(bands[0]->BandNo, 2);
+  EXPECT_EQ(bands[2]->BandNo, 4);
+  delete bands[1];
+  EXPECT_EQ(page.BandCount(), 3) << "a destroyed band leaves the list";
+}
+
+TEST_F(EditorWindowTest, ErstePosOfThePage) {
+  AddChain(2);
+  fkt_->SetPosition(projectPos_);
+  ASSERT_EQ(fkt_->GetDirect(), 0);
+  const int first = TrimmedField(*fkt_, "ERSTEPOS").toInt();
+  TWKWorkPage sheet;
+  TWKFirstPage page(&sheet, 0, nullptr);
+  page.AssignData(fkt_.get(), nullptr, pos_.get());
+  EXPECT_EQ(page.GetErstePos(), first);
+  page.SetErstePos(999999);
+  EXPECT_EQ(page.ErstePos, 999999);
+  EXPECT_EQ(page.GetErstePos(), 0) << "no record there";
+}
+
+TEST_F(EditorWindowTest, AnInvoiceNumberOfAnotherProjectIsRefused) {
+  AddProject(QStringLiteral("4712"), 1, 1, QStringLiteral("R-99"));
+  TPageEditor& editor = Editor();
+  OpenDocument(editor);
+  ASSERT_TRUE(editor.HasDocument());
+  auto* first = dynamic_cast<TWKFirstPage*>(editor.ActivePage());
+  ASSERT_TRUE(first && first->AdressBand);
+  auto* edit = first->AdressBand->findChild<QLineEdit*>(QStringLiteral("RechnungsNr"));
+  ASSERT_NE(edit, nullptr);
+  struct Case {
+    QString typed;
+    bool asked;
+    QString kept, said;
+  };
+  for (const Case& c : {Case{"R-99", true, "R-1", "Die Rechnungsnummer wurde NICHT geändert."},
+                        Case{" R-5 ", true, "R-5", "Die Rechnungsnummer wurde geändert."},
+                        Case{"R-1", false, "R-1", ""}}) {
+    SCOPED_TRACE(c.typed.toStdString());
+    messages_->Clear();
+    edit->setText(QStringLiteral("R-1"));
+    editor.RememberInvoiceNo();
+    edit->setText(c.typed);
+    edit->setModified(true);
+    editor.ConfirmInvoiceNo();
+    EXPECT_EQ(edit->text(), c.kept);
+    const auto& all = messages_->Messages();
+    EXPECT_EQ(!all.empty() && all.front().question, c.asked);
+    EXPECT_EQ(all.empty() ? QString() : all.back().text, c.said);
+  }
+}
+
+// ---- Storing and closing
+
+TEST_F(EditorWindowTest, AFailedStoreKeepsTheDocumentOpen) {
+  TPageEditor& editor = Editor();
+  OpenDocument(editor);
+  ASSERT_TRUE(editor.HasDocument());
+  // A new record whose number another project already holds cannot be inserted.
+  editor.IsNewProject = true;
+  editor.SaveProject(false);
+  EXPECT_TRUE(editor.HasDocument());
+  EXPECT_TRUE(editor.IsNewProject);
+  const QStringList errors = Texts(MessageKind::Error);
+  ASSERT_EQ(errors.size(), 1);
+  EXPECT_TRUE(
+      errors[0].startsWith("Das neue Projekt konnte nicht gespeichert werden.\r\n\r\nStatus: "));
+  editor.IsNewProject = false;
+  editor.SaveProject(false);
+  EXPECT_FALSE(editor.HasDocument());
+  auto other = Open(17);
+  EXPECT_EQ(LockElsewhere(*other), 0) << "the store releases the lock";
+}
+
+TEST_F(EditorWindowTest, TheRightButtonStoresAndShowsTheDocumentListAgain) {
+  TPageEditor& editor = Editor();
+  OpenDocument(editor);
+  ASSERT_TRUE(editor.HasDocument());
+  emit editor.Button("TButtonSpeichern")->customContextMenuRequested({});
+  EXPECT_EQ(choices_, 2);
+  EXPECT_TRUE(editor.HasDocument());
+  EXPECT_EQ(editor.ProjectKey, kProject);
+  EXPECT_TRUE(Texts(MessageKind::Error).isEmpty()) << AllMessages().toStdString();
+}
+
+TEST_F(EditorWindowTest, ClosingDuringALayoutRunWaitsForTheWorker) {
+  AddChain(400);
+  TPageEditor& editor = Editor();
+  editor.show();
+  OpenDocument(editor);
+  ASSERT_TRUE(editor.HasDocument());
+  editor.RestartLayout();
+  EXPECT_TRUE(editor.close());
+  EXPECT_TRUE(editor.PositionController().Done());
+  EXPECT_FALSE(editor.HasDocument());
+  EXPECT_TRUE(OpenProjectValues().EditorProjectNo.isEmpty());
+  auto other = Open(17);
+  EXPECT_EQ(LockElsewhere(*other), 0);
+}
+
+}  // namespace
+}  // namespace editor_test
