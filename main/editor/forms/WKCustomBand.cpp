@@ -8,6 +8,7 @@
 #include <QResizeEvent>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <algorithm>
 #include <cmath>
 
 #include "VAccess.h"
@@ -64,34 +65,40 @@ TWKCustomBand::TWKCustomBand(QWidget* parent, print::TWKPageSizeController* page
   setPalette(colours);
   // The band itself takes the focus when it has no field to give it to.
   setFocusPolicy(Qt::ClickFocus);
-  connect(qApp, &QApplication::focusChanged, this,
-          [this](QWidget* old, QWidget* now) { FocusChanged(old, now); });
+  static const bool watching =
+      (connect(qApp, &QApplication::focusChanged, qApp, &TWKCustomBand::FocusChanged), true);
+  (void)watching;
 }
 
 TWKCustomBand::~TWKCustomBand() {
   // No activation or save while the band and its fields go.
   enterHandled_ = exitHandled_ = false;
-  disconnect(qApp, nullptr, this, nullptr);
 }
 
 TWKBandPage* TWKCustomBand::Page() const {
   return dynamic_cast<TWKBandPage*>(parentWidget());
 }
 
-bool TWKCustomBand::Contains(const QWidget* widget) const {
-  return widget && (widget == this || isAncestorOf(widget));
-}
-
 void TWKCustomBand::FocusChanged(QWidget* old, QWidget* now) {
-  const bool wasIn = Contains(old);
-  const bool isIn = Contains(now);
-  if (isIn && !wasIn) {
-    if (enterHandled_ && Inactive) Activate(this);
-    return;
-  }
+  // A band's dynamic type is gone once its own destructor ran: it is no longer found here.
+  const auto bandsOf = [](QWidget* widget) {
+    std::vector<QPointer<TWKCustomBand>> bands;
+    for (; widget; widget = widget->parentWidget())
+      if (auto* band = dynamic_cast<TWKCustomBand*>(widget)) bands.emplace_back(band);
+    return bands;
+  };
+  const auto olds = bandsOf(old);
+  const auto news = bandsOf(now);
+  const auto in = [](const auto& bands, const TWKCustomBand* band) {
+    return std::find(bands.begin(), bands.end(), band) != bands.end();
+  };
   // The focus going to another window (a message box, a dialog) leaves the band active.
-  if (wasIn && !isIn && now && now->window() == window() && exitHandled_ && !Inactive)
-    Deactivate(this);
+  for (const auto& band : olds)
+    if (band && !in(news, band) && now && now->window() == band->window() && band->exitHandled_ &&
+        !band->Inactive)
+      band->Deactivate(band);
+  for (const auto& band : news)
+    if (band && !in(olds, band) && band->enterHandled_ && band->Inactive) band->Activate(band);
 }
 
 void TWKCustomBand::AssignRecord(TVAccess* access, int selbst, const QString& kommNr) {

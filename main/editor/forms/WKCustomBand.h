@@ -197,8 +197,8 @@ class TWKCustomBand : public QWidget {
     QRectF units;
     std::optional<QFont> font;
   };
-  void FocusChanged(QWidget* old, QWidget* now);
-  bool Contains(const QWidget* widget) const;
+  // Leaves the bands the focus left, then enters the band it went to.
+  static void FocusChanged(QWidget* old, QWidget* now);
 
   print::TWKPageSizeController* pageSizes_ = nullptr;
   TWKPositionContr* positionContr_ = nullptr;
