@@ -57,6 +57,7 @@ void TWKWorkPage::SetZoom(int value) {
 
 void TWKWorkPage::paintEvent(QPaintEvent*) {
   QPainter painter(this);
+  painter.fillRect(rect(), Qt::white);
   painter.setPen(QPen(Qt::black, 1, Qt::SolidLine));
   const int w = width(), h = height();
   painter.drawPolyline(QPolygon({{0, 0}, {0, h - 3}, {w - 3, h - 3}, {w - 3, 0}, {0, 0}}));
@@ -188,6 +189,11 @@ void TWKCustomPage::SetErstePos(int position) {
   ErstePos = position;
 }
 
+void TWKCustomPage::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.fillRect(rect(), Colour);
+}
+
 // ---- TWKFirstPage
 
 TWKFirstPage::TWKFirstPage(QWidget* workPage, int teilRecNr,
@@ -229,7 +235,7 @@ QLineEdit* TWKFirstPage::InvoiceNumberEdit() const {
 }
 
 int TWKFirstPage::TopHeight() const {
-  if (AdressBand) AdressBand->move(0, 0);
+  if (AdressBand) AdressBand->setGeometry(0, 0, width(), AdressBand->height());
   return BandHeightOf(AdressBand);
 }
 

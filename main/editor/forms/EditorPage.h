@@ -7,6 +7,7 @@
 // at the bottom of the page. The top and foot bands are not in the band list and carry band
 // number 0.
 
+#include <QColor>
 #include <QList>
 #include <QWidget>
 #include <functional>
@@ -120,8 +121,11 @@ class TWKCustomPage : public QWidget, public TWKBandPage {
   void SetErstePos(int position) override;
 
   TWKCustomBand* FoodBand = nullptr;
+  // The page's colour: white, or that of its top band.
+  QColor Colour = Qt::white;
 
  protected:
+  void paintEvent(QPaintEvent* event) override;
   // The band leaves the list when it is destroyed.
   void Track(TWKCustomBand* band);
   print::TWKPageSizeController* pageSizes_ = nullptr;

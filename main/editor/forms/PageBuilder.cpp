@@ -69,12 +69,15 @@ void TPageEditor::MakePage(int pageNo, bool restart) {
         CurrentMessageService().Show(MessageKind::Warning, windowTitle(),
                                      QStringLiteral("Abweichende Komm-Nr"));
       first->AssignData(&FKT_Erf(), &stream_, &POS_Erf());
+      // The page takes the colour of its top band.
+      if (first->AdressBand) first->Colour = first->AdressBand->palette().color(QPalette::Window);
       page = first;
       FirstPageFresh = true;
     } else {
       auto* next = new TWKNextPage(workPage_, TeilRecNr, pageSizes_.get());
       next->SetPageSize(workPage_->height(), workPage_->width());
       next->AssignData(&FKT_Erf(), &stream_, &POS_Erf(), pageNo);
+      if (next->PosHeadBand) next->Colour = next->PosHeadBand->palette().color(QPalette::Window);
       page = next;
       FirstPageFresh = false;
     }

@@ -97,7 +97,7 @@ TPageEditor::TPageEditor(TPageEditorServices services, QWidget* parent)
   textForm_ = new TTextForm(this);
   textForm_->hide();
   EnableLeftToolbar(false);
-  fontPanel_->hide();
+  SetShown(QStringLiteral("FontPanel"), false);
   qApp->installEventFilter(this);
   changeToolbar(1);
 }
@@ -127,7 +127,7 @@ QToolButton* TPageEditor::AddButton(QToolBar* bar, const QString& name, const QS
       hint.section(u'|', 0, 0).isEmpty() ? hint.section(u'|', 1) : hint.section(u'|', 0, 0);
   if (!tip.isEmpty()) button->setToolTip(tip);
   button->setToolButtonStyle(Qt::ToolButtonTextOnly);
-  bar->addWidget(button);
+  actions_.insert(name, bar->addWidget(button));
   buttons_.insert(name, button);
   return button;
 }
@@ -217,7 +217,7 @@ void TPageEditor::BuildWindow() {
   b->addWidget(pagePanel);
   fontPanel_ = new QWidget(b);
   fontPanel_->setObjectName(QStringLiteral("FontPanel"));
-  b->addWidget(fontPanel_);
+  actions_.insert(QStringLiteral("FontPanel"), b->addWidget(fontPanel_));
 
   splitter_ = new QSplitter(this);
   splitter_->setObjectName(QStringLiteral("PageSplitter"));
@@ -260,9 +260,6 @@ void TPageEditor::BuildWindow() {
     workPage_->SetZoom(250);
     MakePage(PageToShow, false);
   });
-  connect(Button("TButtonFont"), &QToolButton::clicked, this, [this] {
-    if (activePage_) textForm_->setVisible(!textForm_->isVisible());
-  });
   connect(actPageCount_, &QSpinBox::editingFinished, this, [this] {
     if (activePage_ && actPageCount_->value() != PageToShow) ShowPage(actPageCount_->value());
   });
@@ -294,10 +291,10 @@ void TPageEditor::changeToolbar(int state) {
   Button("ZoomWorkSize")->setEnabled(open);
   for (const char* name : {"TButtonSpeichern", "TButtonDrucken", "TButtonExplorer", "TButtonDoc",
                            "TButtonExplorerWert", "TButtonProjekt"})
-    Button(name)->setVisible(open);
+    SetShown(name, open);
   for (const char* name : {"TButtonBearbeiten", "TButtonLastDoc", "TButtonNeuanlegen"})
-    Button(name)->setVisible(!open);
-  Button("TButtonBeenden")->setVisible(true);
+    SetShown(name, !open);
+  SetShown("TButtonBeenden", true);
   // The project search, new documents, printing, the tree and the project's files and properties
   // are not built: their buttons stay disabled.
   for (const char* name :
@@ -307,9 +304,9 @@ void TPageEditor::changeToolbar(int state) {
 }
 
 void TPageEditor::EnableLeftToolbar(bool on) {
-  Button("TButtonSumme")->hide();
-  for (const char* name : {"TButtonFirstPage", "TButtonNext", "TButtonPrev", "TButtonLastPage",
-                           "TButtonShortLong", "TButtonFont"})
+  SetShown("TButtonSumme", false);
+  for (const char* name :
+       {"TButtonFirstPage", "TButtonNext", "TButtonPrev", "TButtonLastPage", "TButtonShortLong"})
     Button(name)->setEnabled(on);
   actPageCount_->setEnabled(on);
   Button("ZoomWorkSize")->setEnabled(on);
@@ -318,30 +315,40 @@ void TPageEditor::EnableLeftToolbar(bool on) {
        {"TButtonZWSumme", "TButtonPosition", "TButtonText", "TButtonTitel", "TButtonLos",
         "TButtonPicture", "TButtonCopy", "TButtonDel", "TButtonSearch", "butPosImport",
         "TButtonKalk", "TButtonStkl", "TButtonAufmass", "TButtonRenumber", "TButtonKalkAbgleich",
-        "TButtonAbTextZw"})
+        "TButtonAbTextZw", "TButtonFont"})
     Button(name)->setEnabled(false);
 }
 
 void TPageEditor::ReduceLeftToolbar() {
-  Button("TButtonZWSumme")->hide();
-  Button("TButtonSumme")->show();
+  SetShown("TButtonZWSumme", false);
+  SetShown("TButtonSumme", true);
   for (const char* name : {"TButtonPosition", "TButtonTitel", "TButtonLos", "TButtonPicture",
                            "TButtonCopy", "TButtonShortLong", "TButtonSearch", "butPosImport",
                            "TButtonKalk", "TButtonKalkAbgleich", "TButtonStkl", "TButtonAufmass"})
-    Button(name)->hide();
+    SetShown(name, false);
 }
 
 void TPageEditor::EnlageLeftToolbar() {
-  Button("TButtonZWSumme")->show();
-  Button("TButtonSumme")->hide();
+  SetShown("TButtonZWSumme", true);
+  SetShown("TButtonSumme", false);
   for (const char* name : {"TButtonPosition", "TButtonTitel", "TButtonLos", "TButtonPicture",
                            "TButtonCopy", "TButtonShortLong", "TButtonSearch", "butPosImport",
                            "TButtonKalk", "TButtonKalkAbgleich", "TButtonStkl", "TButtonAufmass"})
-    Button(name)->show();
+    SetShown(name, true);
 }
 
-void TPageEditor::EnableFontButtons(bool on) {
-  Button("TButtonFont")->setEnabled(on);
+void TPageEditor::SetShown(const QString& name, bool on) {
+  // A toolbar shows and hides its widgets through their actions.
+  if (QAction* action = actions_.value(name)) action->setVisible(on);
+}
+
+bool TPageEditor::Shown(const QString& name) const {
+  const QAction* action = actions_.value(name);
+  return action && action->isVisible();
+}
+
+void TPageEditor::EnableFontButtons(bool) {
+  // The text formatting commands are not built: "Schrift" and its panel stay disabled.
 }
 
 void TPageEditor::SetToolbarsBuilding(bool building) {
@@ -665,7 +672,7 @@ void TPageEditor::FormKeyDown(QObject*, int& key, Qt::KeyboardModifiers shift) {
       }
       return;
     case Qt::Key_F5:
-      if (Button("ZoomWorkSize")->isEnabled() && Button("ZoomWorkSize")->isVisible())
+      if (Button("ZoomWorkSize")->isEnabled() && Shown("ZoomWorkSize"))
         Button("ZoomWorkSize")->click();
       key = 0;
       return;

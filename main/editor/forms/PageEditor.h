@@ -27,6 +27,7 @@
 #include "editor/forms/EditorPage.h"
 #include "editor/forms/WKCustomBand.h"
 
+class QAction;
 class QComboBox;
 class QLineEdit;
 class QMenu;
@@ -170,6 +171,9 @@ class TPageEditor : public QMainWindow, public TWKBandKeyHandler {
   void EnlageLeftToolbar();
   void EnableFontButtons(bool on);
   QToolButton* Button(const QString& name) const { return buttons_.value(name); }
+  // Whether a toolbar's button (or panel) is shown.
+  bool Shown(const QString& name) const;
+  void SetShown(const QString& name, bool on);
 
   // ---- Views
   TVAccess& FKT_Erf() { return *views_.value("FKT_Erf"); }
@@ -207,6 +211,7 @@ class TPageEditor : public QMainWindow, public TWKBandKeyHandler {
 
   TPageEditorServices services_;
   QHash<QString, QToolButton*> buttons_;
+  QHash<QString, QAction*> actions_;
   QHash<QString, TVAccess*> views_;
   std::vector<std::unique_ptr<TVAccess>> ownedViews_;
   QHash<int, std::function<void()>> keyCommands_;

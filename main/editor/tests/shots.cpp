@@ -1,0 +1,113 @@
+// Draws the document editor without a document, pages 1 and 2 of an offer of 80 positions and the
+// font window, on a fresh data directory with the default layouts, and saves them as
+// editor-empty.png, editor-page1.png, editor-page2.png and editor-font.png into the folder given as
+// the first argument (for looking at them).
+#include <QApplication>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#include "Controll.h"
+#include "ControllKeys.h"
+#include "DataDirFiles.h"
+#include "DataDirFixture.h"
+#include "GetFir_Para.h"
+#include "MessageService.h"
+#include "Shots.h"
+#include "VAccess.h"
+#include "editor/forms/PageEditor.h"
+#include "print/core/DefaultLayouts.h"
+
+namespace {
+
+const QString kProject = QStringLiteral("4711");
+
+std::unique_ptr<TVAccess> Open(TForm_Controll& controll, uint8_t table) {
+  auto view = std::make_unique<TVAccess>("SHOT" + std::to_string(table));
+  view->SetTableName(table == 17 ? "FKT_Table" : "POS_Table");
+  controll.OpenTable(table, *view);
+  return view;
+}
+
+void WriteProject(TForm_Controll& controll) {
+  auto fkt = Open(controll, 17);
+  auto pos = Open(controll, 20);
+  fkt->Clear();
+  fkt->SetFieldValue("KEY", TControllKeys::LeftJustify(kProject, 10).toStdString());
+  fkt->SetFieldValue("BEZEICHN", std::string("Neubau Lindenweg 4a"));
+  fkt->SetFieldValue("AUFEBENE", int64_t(1));
+  fkt->SetFieldValue("POSABSTAND", int64_t(1));
+  fkt->Insert();
+  const uint32_t head = fkt->Position();
+  std::vector<uint32_t> chain;
+  for (int i = 1; i <= 80; ++i) {
+    pos->Clear();
+    pos->SetFieldValue("KOMMNR", TControllKeys::LeftJustify(kProject, 10).toStdString());
+    pos->SetFieldValue("KZ", std::string("P"));
+    pos->SetFieldValue("LOSNR", std::string("01"));
+    pos->SetFieldValue("POSNR", TControllKeys::JustifyKey(QString::number(i), 10).toStdString());
+    pos->SetFieldValue("POSBEZ1", std::string("Kabel NYM-J 3x1,5 verlegen"));
+    pos->SetFieldValue("EM", std::string("m"));
+    pos->SetFieldValue("MENGE01", double(10 + i));
+    pos->SetFieldValue("PREIS1", 4.25);
+    pos->Insert();
+    chain.push_back(pos->Position());
+  }
+  for (size_t i = 0; i < chain.size(); ++i) {
+    pos->SetPosition(chain[i]);
+    pos->GetDirect();
+    pos->SetFieldValue("VOR", int64_t(i ? chain[i - 1] : 0));
+    pos->SetFieldValue("SELBST", int64_t(chain[i]));
+    pos->SetFieldValue("NAECHST", int64_t(i + 1 < chain.size() ? chain[i + 1] : 0));
+    pos->Update();
+  }
+  fkt->SetPosition(head);
+  fkt->GetDirect();
+  fkt->SetFieldValue("ERSTEPOS", int64_t(chain.front()));
+  fkt->Update();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  const QString out = ShotFolder(argc, argv);
+  QTemporaryDir root;
+  const QString rootDir = root.path() + u'/';
+  DDFSettings.DataPath = rootDir + QStringLiteral("DATA/BASE/");
+  DDFSettings.NewDataFormat = true;
+  FirmNo = QStringLiteral("1");
+  controll_test::WriteTestDictionary(DDFSettings.DataPath);
+  SetMessageService(std::make_unique<RecordingMessageService>());
+  TForm_Controll controll;
+  TControllEnvironment environment;
+  environment.RootDir = rootDir;
+  controll.SetEnvironment(environment);
+  TControllFirmSettings firm = controll.FirmSettings();
+  firm.FirmPaths[8] = QStringLiteral("SYSTEM\\FORM\\");
+  controll.SetFirmSettings(firm);
+  print::WriteDefaultLayouts(rootDir + QStringLiteral("SYSTEM/FORM"));
+  WriteProject(controll);
+
+  editor::TPageEditorServices services;
+  services.Controll = &controll;
+  services.DataPath = DDFSettings.DataPath;
+  services.ChooseDocument = [](editor::TPageEditor&) {
+    return editor::TDocChoice{editor::dtAngebot, 0, false};
+  };
+  editor::TPageEditor window(services);
+  window.resize(900, 1000);
+  bool ok = SaveShot(window, out + QStringLiteral("editor-empty.png"));
+  window.ProjectKey = kProject;
+  window.OpenProject();
+  window.PageOKTerminate();
+  ok = SaveShot(window, out + QStringLiteral("editor-page1.png")) && ok;
+  window.ShowPage(2);
+  ok = SaveShot(window, out + QStringLiteral("editor-page2.png")) && ok;
+  window.TextFontForm()->show();
+  ok = SaveShot(*window.TextFontForm(), out + QStringLiteral("editor-font.png")) && ok;
+  window.SaveProject(false);
+  SetMessageService(nullptr);
+  return ok ? 0 : 1;
+}
