@@ -1,0 +1,181 @@
+// The page editor opening a document until its first page is shown: an offer of 5,000 positions
+// against one of 50, in one run.
+//
+// Each document lives in a data directory of its own (dictionary from the schemas, the default
+// layouts in the form folder): one project whose chain holds its positions, linked in order from
+// ERSTEPOS. Timed: OpenProject on a fresh editor window (head record read under the lock, the
+// offer layout loaded, the layout worker started, the wait for page 1 and page 1 built) until the
+// page is shown; the document is closed again untimed, waiting for the worker first. Page 1 must
+// not wait for the whole layout, so the large document should open about as fast as the small
+// one. Target: ratio (5,000 / 50) <= 1.2.
+//
+// The counter "ratio" is large / small over the best run of each side. WK_BENCH_SCALE scales the
+// large document's position count (default 1), WK_BENCH_REPS the runs (default 3).
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QDir>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#include "Controll.h"
+#include "ControllKeys.h"
+#include "DataDirFiles.h"
+#include "DataDirFixture.h"
+#include "MessageService.h"
+#include "VAccess.h"
+#include "bench_common.h"
+#include "editor/forms/PageEditor.h"
+#include "print/core/DefaultLayouts.h"
+
+namespace {
+
+using bench::Clock;
+using bench::Fail;
+using bench::Since;
+
+const QString kProject = QStringLiteral("4711");
+size_t g_large = 5000;
+constexpr size_t kSmall = 50;
+int g_reps = 3;
+
+// A data directory with one project of n positions and the settings pointing at it.
+class Document {
+ public:
+  explicit Document(size_t n) : dir_("werkora_editor_open_bench") {
+    root_ = QString::fromStdString(dir_.path().string()) + u'/';
+    dataPath_ = root_ + QStringLiteral("DATA/BASE/");
+    Use();
+    controll_test::WriteTestDictionary(dataPath_);
+    if (!print::WriteDefaultLayouts(root_ + QStringLiteral("SYSTEM/FORM")).Ok())
+      Fail("cannot write the default layouts");
+    Write(n);
+  }
+
+  // Points the program-wide settings and the service object at this directory.
+  void Use() {
+    DDFSettings.DataPath = dataPath_;
+    DDFSettings.NewDataFormat = true;
+    FirmNo = QStringLiteral("1");
+    TControllEnvironment environment;
+    environment.RootDir = root_;
+    controll_.SetEnvironment(environment);
+    TControllFirmSettings firm = controll_.FirmSettings();
+    firm.FirmPaths[8] = QStringLiteral("SYSTEM\\FORM\\");
+    controll_.SetFirmSettings(firm);
+  }
+
+  // Opening to page 1 shown, in seconds; the document is closed afterwards (untimed).
+  double Open() {
+    Use();
+    editor::TPageEditorServices services;
+    services.Controll = &controll_;
+    services.DataPath = dataPath_;
+    services.ChooseDocument = [](editor::TPageEditor&) {
+      return editor::TDocChoice{editor::dtAngebot, 0, false};
+    };
+    editor::TPageEditor window(services);
+    const auto t0 = Clock::now();
+    window.ProjectKey = kProject;
+    window.OpenProject();
+    const double seconds = Since(t0);
+    if (!window.HasDocument() || !window.ActivePage() || window.BandCount == 0)
+      Fail("the document did not open on a page with bands");
+    window.PageOKTerminate();
+    window.SaveProject(false);
+    return seconds;
+  }
+
+ private:
+  std::unique_ptr<TVAccess> View(uint8_t table) {
+    auto view = std::make_unique<TVAccess>("BENCH" + std::to_string(table));
+    view->SetTableName(table == 17 ? "FKT_Table" : "POS_Table");
+    if (!controll_.OpenTable(table, *view)) Fail("cannot open a table");
+    return view;
+  }
+
+  void Write(size_t n) {
+    auto fkt = View(17);
+    auto pos = View(20);
+    fkt->Clear();
+    fkt->SetFieldValue("KEY", TControllKeys::LeftJustify(kProject, 10).toStdString());
+    fkt->SetFieldValue("AUFEBENE", int64_t(1));
+    fkt->SetFieldValue("POSABSTAND", int64_t(1));
+    if (fkt->Insert() != 0) Fail("insert of the project failed");
+    const uint32_t head = fkt->Position();
+    std::vector<uint32_t> chain;
+    TVAccessTransaction transaction;
+    if (transaction.Begin() != 0) Fail("cannot begin a transaction");
+    for (size_t i = 1; i <= n; ++i) {
+      pos->Clear();
+      pos->SetFieldValue("KOMMNR", TControllKeys::LeftJustify(kProject, 10).toStdString());
+      pos->SetFieldValue("KZ", std::string("P"));
+      pos->SetFieldValue("LOSNR", std::string("01"));
+      pos->SetFieldValue("POSNR", TControllKeys::JustifyKey(QString::number(i), 10).toStdString());
+      pos->SetFieldValue("POSBEZ1", std::string("Kabel verlegen"));
+      pos->SetFieldValue("MENGE01", double(i % 17 + 1));
+      pos->SetFieldValue("PREIS1", 4.25);
+      if (pos->Insert() != 0) Fail("insert of a position failed");
+      chain.push_back(pos->Position());
+    }
+    for (size_t i = 0; i < chain.size(); ++i) {
+      pos->SetPosition(chain[i]);
+      if (pos->GetDirect() != 0) Fail("cannot read a position");
+      pos->SetFieldValue("VOR", int64_t(i ? chain[i - 1] : 0));
+      pos->SetFieldValue("SELBST", int64_t(chain[i]));
+      pos->SetFieldValue("NAECHST", int64_t(i + 1 < chain.size() ? chain[i + 1] : 0));
+      if (pos->Update() != 0) Fail("cannot link a position");
+    }
+    if (transaction.Commit() != 0) Fail("cannot commit");
+    fkt->SetPosition(head);
+    if (fkt->GetDirect() != 0) Fail("cannot read the project");
+    fkt->SetFieldValue("ERSTEPOS", int64_t(chain.front()));
+    if (fkt->Update() != 0) Fail("cannot write ERSTEPOS");
+  }
+
+  bench::TempDir dir_;
+  QString root_, dataPath_;
+  TForm_Controll controll_;
+};
+
+std::unique_ptr<Document> g_largeDoc, g_smallDoc;
+
+void BM_OpenLargeVsSmall(benchmark::State& state) {
+  double bestLarge = 0, bestSmall = 0;
+  for (auto _ : state) {
+    const double small = g_smallDoc->Open();
+    const double large = g_largeDoc->Open();
+    state.SetIterationTime(large);
+    bench::KeepShortest(bestLarge, large);
+    bench::KeepShortest(bestSmall, small);
+  }
+  state.counters["large_ms"] = bestLarge * 1e3;
+  state.counters["small_ms"] = bestSmall * 1e3;
+  state.counters["ratio"] = bestLarge / bestSmall;
+  std::printf(
+      "\nopen to page 1 shown, best of %d runs: %zu positions %.1f ms, %zu positions %.1f ms "
+      "(ratio %.2f, target <= 1.2)\n",
+      g_reps, g_large, bestLarge * 1e3, kSmall, bestSmall * 1e3, bestLarge / bestSmall);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  g_reps = bench::EnvReps(3);
+  g_large = bench::ScaledCount(g_large, 100, 60000);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  SetMessageService(std::make_unique<RecordingMessageService>());
+  g_smallDoc = std::make_unique<Document>(kSmall);
+  g_largeDoc = std::make_unique<Document>(g_large);
+  bench::RegisterTimed("editor_open/large_vs_small", BM_OpenLargeVsSmall, g_reps);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  g_largeDoc.reset();
+  g_smallDoc.reset();
+  SetMessageService(nullptr);
+  return 0;
+}
