@@ -211,11 +211,13 @@ TEST_F(ChainEditTest, RenumberingStopsAtTheNextTitleAndLeavesLettersAndSubtotals
 }
 
 TEST_F(ChainEditTest, DownwardsADoubledNumberStopsTheRun) {
+  // The parked 20 is never stepped, so the second pass must leave its park mark alone.
   const std::vector<uint32_t> chain{Title("01"), Position("10"), Position("30"), Position("40"),
-                                    Position("20")};
+                                    Position("20", "01", {{"ART", int64_t(editor::kParkMark)}})};
   Link(chain);
   ASSERT_EQ(edit_->DeleteRecord(chain[1]), 0);
-  EXPECT_EQ(Numbers(), QStringList({"30", "40", "20"}));
+  EXPECT_EQ(Numbers(), QStringList({"30", "40", "20*"}));
+  EXPECT_EQ(editor::ArtOf(Read(chain[4])), editor::kParkMark);
   ASSERT_EQ(messages_->Messages().size(), 1u);
   EXPECT_EQ(messages_->Messages()[0].kind, MessageKind::Information);
   EXPECT_EQ(messages_->Messages()[0].text,
