@@ -8,6 +8,7 @@
 #include "BTRVTables.h"
 #include "CapiConfigData.h"
 #include "CommsModules.h"
+#include "DataDirFiles.h"
 #include "FormPosi.h"
 #include "GetFir_Para.h"
 #include "Hauptform.h"
@@ -19,6 +20,7 @@
 #include "TableSchema.h"
 #include "UsersModules.h"
 #include "WKRichEdit.h"
+#include "editor/forms/EditorModules.h"
 #include "masterdata/core/AddressRecord.h"
 #include "masterdata/core/OpenAtKey.h"
 #include "masterdata/forms/DocZuOrd.h"
@@ -28,6 +30,7 @@
 #include "print/core/ReportOutput.h"
 #include "print/forms/ReportOutputWindows.h"
 #include "projects/core/EditorState.h"
+#include "projects/forms/WKDocExplorer.h"
 
 namespace {
 
@@ -100,6 +103,22 @@ void RegisterProgramModules(THauptform& mainForm) {
   auto* shared = new MasterdataShared(&mainForm);
   RegisterMasterdataModules(mainForm.Modules(),
                             [&mainForm, shared] { return AddressServices(mainForm, *shared); });
+  RegisterEditorModules(mainForm.Modules(), [&mainForm, shared] {
+    editor::TPageEditorServices services;
+    services.Controll = &mainForm.Controll();
+    services.DataPath = DDFSettings.DataPath;
+    services.ShowExplorerReadOnly = [&mainForm, shared](editor::TPageEditor& owner,
+                                                        uint32_t position) {
+      TDocExplorerServices explorer;
+      explorer.Controll = &mainForm.Controll();
+      explorer.Forms = AddressServices(mainForm, *shared).Forms;
+      TDocExplorer window(explorer, &owner);
+      window.SetReadOnly(true);
+      window.ShowProject(position);
+      window.exec();
+    };
+    return services;
+  });
   // Previews and prints of every module go to the windows; main() removes the output at the end.
   print::SetReportOutput(std::make_unique<print::TReportOutputWindows>(mainForm.Controll()));
   // The band texts offer the contact person of the document open in the editor.
