@@ -221,24 +221,30 @@ void TWKGSumBand::Refresh() {
   }
   totals_ = ComputeGrandTotals(net, reducedNet, rates_, hasDiscountLine_);
 
-  if (netEdit_) netEdit_->SetAsFloat(totals_.net);
-  SetText(QStringLiteral("SumNettoPreis7"), totals_.reducedNet, kAmountMask);
-  if (hasDiscountLine_) ShowDiscountLine(totals_.discountShown);
+  ShowTotals(true);
   if (project_) WriteOrderValues(*project_, DocType, totals_);
+}
 
+// The sums of totals_ in the band's fields; those of the reduced rate only when they were summed.
+void TWKGSumBand::ShowTotals(bool reducedRate) {
+  if (netEdit_) netEdit_->SetAsFloat(totals_.net);
   if (hasDiscountLine_) {
+    ShowDiscountLine(totals_.discountShown);
     SetText(QStringLiteral("NachlassProz"), rates_.discountPercent, kRateMask);
     SetText(QStringLiteral("NachlassWert"), totals_.discount, kAmountMask);
     SetText(QStringLiteral("SumZwischen1"), totals_.netAfterDiscount, kAmountMask);
   }
   SetText(QStringLiteral("SumMwStProz"), rates_.vatRate, kRateMask);
-  SetText(QStringLiteral("SumMwStProz7"), rates_.reducedVatRate, kRateMask);
   SetText(QStringLiteral("SumMwSt"), totals_.vat, kAmountMask);
   SetText(QStringLiteral("SumBruttoSum"), totals_.gross, kAmountMask);
-  SetText(QStringLiteral("SumMwSt7"), totals_.reducedVat, kAmountMask);
-  SetText(QStringLiteral("SumBruttoSum7"), totals_.reducedGross, kAmountMask);
   SetText(QStringLiteral("SumBruttoPreis"), totals_.totalGross, kAmountMask);
   SetText(QStringLiteral("SumBruttoPreisEUR"), totals_.totalGrossSecond, kAmountMask);
+  if (reducedRate) {
+    SetText(QStringLiteral("SumNettoPreis7"), totals_.reducedNet, kAmountMask);
+    SetText(QStringLiteral("SumMwStProz7"), rates_.reducedVatRate, kRateMask);
+    SetText(QStringLiteral("SumMwSt7"), totals_.reducedVat, kAmountMask);
+    SetText(QStringLiteral("SumBruttoSum7"), totals_.reducedGross, kAmountMask);
+  }
 }
 
 void TWKGSumBand::StoreNet() {
@@ -259,17 +265,7 @@ void TWKGSumBand::StoreNet() {
     net = netEdit_->AsFloat();
   // The same sums as after reopening, the discount included.
   totals_ = ComputeGrandTotals(net, 0, rates_, hasDiscountLine_);
-  netEdit_->SetAsFloat(totals_.net);
-  if (hasDiscountLine_) {
-    ShowDiscountLine(totals_.discountShown);
-    SetText(QStringLiteral("NachlassWert"), totals_.discount, kAmountMask);
-    SetText(QStringLiteral("SumZwischen1"), totals_.netAfterDiscount, kAmountMask);
-  }
-  SetText(QStringLiteral("SumMwStProz"), rates_.vatRate, kRateMask);
-  SetText(QStringLiteral("SumMwSt"), totals_.vat, kAmountMask);
-  SetText(QStringLiteral("SumBruttoSum"), totals_.gross, kAmountMask);
-  SetText(QStringLiteral("SumBruttoPreis"), totals_.totalGross, kAmountMask);
-  SetText(QStringLiteral("SumBruttoPreisEUR"), totals_.totalGrossSecond, kAmountMask);
+  ShowTotals(false);
   QPalette colours = netEdit_->palette();
   colours.setColor(QPalette::Base, Qt::white);
   netEdit_->setPalette(colours);

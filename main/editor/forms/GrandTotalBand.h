@@ -87,6 +87,7 @@ class TWKGSumBand : public TWKCustomBand {
   void BuildFromLayout();
   void SetText(const QString& element, double value, const QString& mask);
   void ShowDiscountLine(bool show);
+  void ShowTotals(bool reducedRate);
   void ShiftDown(QWidget* control, double units);
   double OrderValueForDialog();
 
