@@ -10,11 +10,6 @@
 
 namespace editor {
 
-TOpenProjectValues& OpenProjectValues() {
-  static TOpenProjectValues values;
-  return values;
-}
-
 int LayoutKindOf(int docKind) {
   // The layout files are numbered in another order than the document kinds.
   switch (docKind) {

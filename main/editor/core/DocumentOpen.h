@@ -9,6 +9,8 @@
 #include <QString>
 #include <cstdint>
 
+#include "projects/core/EditorState.h"
+
 class TControllTables;
 class TVAccess;
 
@@ -27,22 +29,8 @@ enum TDocType : int {
   dtGutschrift = 8,
 };
 
-// The program-wide values of the project open in the editor, read by the calculation and
-// measurement windows and the modules that open a project by number.
-struct TOpenProjectValues {
-  QString EditorProjectNo;   // empty when none is open
-  QString CalcProjectNo;     // open in the calculation window
-  QString MeasureProjectNo;  // open in the measurement window
-  int PositionStep = 1;      // `PosAbStand`, at least 1
-  int CalcLevel = 1;         // `AufEbene`, 1 to 3
-  int TenderedState = 0;     // `ausgeschrieben`
-  QString ProjectAccount;    // `Konto`
-  QString LastSavedProject;  // preset of the project search
-  TDocType DocType = dtAngebot;
-};
-
-// The one set of the running program.
-TOpenProjectValues& OpenProjectValues();
+using projects::OpenProjectValues;
+using projects::TOpenProjectValues;
 
 // The lock the editor reads its head record with: single record, no wait.
 constexpr uint16_t kHeadLockBias = 200;

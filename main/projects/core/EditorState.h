@@ -31,4 +31,24 @@ inline EditorState& Editor() {
   return state;
 }
 
+// The program-wide values of the project open in the document editor, read by the calculation
+// and measurement windows and the modules that open a project by number.
+struct TOpenProjectValues {
+  QString EditorProjectNo;   // empty when none is open
+  QString CalcProjectNo;     // open in the calculation window
+  QString MeasureProjectNo;  // open in the measurement window
+  int PositionStep = 1;      // `PosAbStand`, at least 1
+  int CalcLevel = 1;         // `AufEbene`, 1 to 3
+  int TenderedState = 0;     // `ausgeschrieben`
+  QString ProjectAccount;    // `Konto`
+  QString LastSavedProject;  // preset of the project search
+  int DocType = kOffer;      // the editor's document kind
+};
+
+// The one set of the running program.
+inline TOpenProjectValues& OpenProjectValues() {
+  static TOpenProjectValues values;
+  return values;
+}
+
 }  // namespace projects
