@@ -119,6 +119,8 @@ class TWKCustomPage : public QWidget, public TWKBandPage {
   void RemoveBand(TWKCustomBand* band) override;
   int GetErstePos() override;
   void SetErstePos(int position) override;
+  // The editor's locking head record view: chain edits write the first chain position through it.
+  TVAccess* HeadAccess() const override { return FKTAccess; }
 
   TWKCustomBand* FoodBand = nullptr;
   // The page's colour: white, or that of its top band.

@@ -13,6 +13,7 @@
 
 #include "VAccess.h"
 #include "editor/core/ChainEdit.h"
+#include "editor/core/DocumentOpen.h"
 #include "print/core/WKFormController.h"
 
 namespace editor {
@@ -168,6 +169,7 @@ int TWKCustomBand::LinkNewRecord() {
   Hooks hooks(*this);
   ChainEdit edit(*Access, *head, hooks);
   edit.SetProjectNo(KommNr);
+  edit.SetPositionStep(OpenProjectValues().PositionStep);
   edit.SetRenumbering(Renumbering);
   uint32_t position = 0;
   Status = edit.LinkNewRecord(uint32_t(std::max(0, page->ErstePos)), &position);
@@ -184,6 +186,7 @@ int TWKCustomBand::DeleteRecord(TVAccess& access) {
   Hooks hooks(*this);
   ChainEdit edit(access, *head, hooks);
   edit.SetProjectNo(KommNr);
+  edit.SetPositionStep(OpenProjectValues().PositionStep);
   edit.SetRenumbering(Renumbering);
   Status = edit.DeleteRecord(uint32_t(Selbst));
   Renumbering = edit.Renumbering();
@@ -197,6 +200,7 @@ void TWKCustomBand::RenumberPositions(int direction, TVAccess& access, int start
   Hooks hooks(*this);
   ChainEdit edit(access, *head, hooks);
   edit.SetProjectNo(KommNr);
+  edit.SetPositionStep(OpenProjectValues().PositionStep);
   edit.RenumberPositions(direction, uint32_t(std::max(0, startPos)));
 }
 

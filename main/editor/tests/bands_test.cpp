@@ -6,9 +6,12 @@
 #include <QLineEdit>
 #include <QTest>
 #include <algorithm>
+#include <cstring>
 
 #include "ChainFixture.h"
 #include "WKCtrls.h"
+#include "editor/core/ChainEdit.h"
+#include "editor/core/DocumentOpen.h"
 #include "editor/forms/AddressBand.h"
 #include "editor/forms/HeadBands.h"
 #include "masterdata/core/AddressRecord.h"
@@ -259,6 +262,24 @@ TEST_F(BandsTest, DeletingTheRecordMakesLeavingTheBandSaveNothing) {
   EXPECT_EQ(saved, 0);
 }
 
+TEST_F(BandsTest, RenumberingStepsByTheStepOfTheOpenDocument) {
+  const uint32_t a = Add('P'), b = Add('P'), c = Add('P');  // numbered 1, 2, 3
+  Link({a, b, c});
+  project_->SetPosition(projectPosition_);
+  ASSERT_EQ(project_->GetDirect(), 0);
+  editor::OpenProjectValues().PositionStep = 10;
+  TWKCustomBand band(&page_, sizes_.get(), nullptr);
+  band.KommNr = Key();
+  band.RenumberPositions(editor::kStepUp, *pos_, int(b));
+  editor::OpenProjectValues() = editor::TOpenProjectValues();
+  const auto number = [this](uint32_t at) {
+    return QString::fromStdString(Read(at).FieldText("POSNR")).trimmed();
+  };
+  EXPECT_EQ(number(a), QStringLiteral("1"));
+  EXPECT_EQ(number(b), QStringLiteral("12"));
+  EXPECT_EQ(number(c), QStringLiteral("13"));
+}
+
 TEST_F(BandsTest, TheFixedBandsCopyTheirLayoutBands) {
   editor::TWKFoodBand foot(nullptr, sizes_.get());
   EXPECT_EQ(foot.Align, editor::TWKBandAlign::Bottom);
@@ -332,6 +353,101 @@ class AddressBandTest : public BandsTest {
   std::unique_ptr<print::TWKPageSizeController> kindSizes_;
   std::unique_ptr<editor::TWKAdressBand> band_;
 };
+
+// A head band with the address lines, the document number fields and the elements named.
+std::unique_ptr<print::TWKLayoutForm> HeadLayout(const std::vector<const char*>& elements) {
+  auto form = std::make_unique<print::TWKLayoutForm>();
+  print::TWKQuickRep& report = form->AddReport(QStringLiteral("Report"));
+  auto& band = form->AddBand<print::TQRBand>(report, QStringLiteral("HeadBand"));
+  band.Hint = QStringLiteral("PageHeader");
+  band.BandType = print::TQRBandType::rbPageHeader;
+  band.size = {90, 0, 0, 180};
+  std::vector<const char*> all = {"AdrName1",   "AdrName2", "AdrName3",     "AdrName4",
+                                  "AdrStrasse", "AdrOrt",   "AdrProjektNr", "AdrIhrZeichen"};
+  all.insert(all.end(), elements.begin(), elements.end());
+  double top = 1;
+  for (const char* name : all) {
+    auto& field = form->AddElement<print::TWKDBLabel>(band, QLatin1String(name));
+    field.VarName = QLatin1String(name);
+    field.size = {4, 10, top, 40};
+    top += 5;
+  }
+  return form;
+}
+
+class CodedHeadTest : public AddressBandTest {
+ protected:
+  void Make(const std::vector<const char*>& elements) {
+    band_.reset();
+    kindSizes_.reset();
+    kindLayout_ = std::make_unique<print::TWKFormController>(settings_);
+    ASSERT_TRUE(kindLayout_->UseLayout(HeadLayout(elements)));
+    kindSizes_ = std::make_unique<print::TWKPageSizeController>(*kindLayout_);
+    band_ = std::make_unique<editor::TWKAdressBand>(nullptr, kindSizes_.get(), 0);
+  }
+};
+
+TEST_F(CodedHeadTest, TheDocumentDateFollowsTheNumberFieldsOfTheLayout) {
+  const struct {
+    std::vector<const char*> numbers;
+    const char* dateField;  // nullptr: the project date as text, written nowhere
+  } cases[] = {{{"AdrRechnungsNr", "AdrAuftragsNr", "AdrAngebotsNr"}, "RECHDATE"},
+               {{"AdrAuftragsNr", "AdrAngebotsNr"}, "AUFTRDATE"},
+               {{"AdrAngebotsNr"}, "ANGDATE"},
+               {{}, nullptr}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.dateField ? c.dateField : "DATUM");
+    std::vector<const char*> elements = c.numbers;
+    elements.push_back("AdrBelegDatum");
+    Make(elements);
+    for (const char* field : {"RECHDATE", "AUFTRDATE", "ANGDATE"}) Put(field, "45000");
+    Put("DATUM", "Mai 2023");
+    if (c.dateField) Put(c.dateField, "45001");  // 16.03.2023
+    band_->LoadFromProject(*project_);
+    EXPECT_EQ(Text("AdrBelegDatum"), c.dateField ? "16.03.2023" : "Mai 2023");
+    SetText("AdrBelegDatum", "17.03.2023");
+    band_->SaveToProject(*project_);
+    for (const char* field : {"RECHDATE", "AUFTRDATE", "ANGDATE"})
+      EXPECT_EQ(Get(field), c.dateField && !strcmp(field, c.dateField) ? "45002" : "45000")
+          << field;
+  }
+  EXPECT_TRUE(messages_->Messages().empty());
+}
+
+TEST_F(CodedHeadTest, DocumentAndOfferNumberAreOneField) {
+  Make({"AdrBelegNr", "AdrAngebotsNr"});
+  Put("ANGEBOTSNR", "A-1");
+  band_->LoadFromProject(*project_);
+  EXPECT_EQ(Text("AdrBelegNr"), "A-1");
+  SetText("AdrBelegNr", "A-2");
+  EXPECT_EQ(Text("AdrAngebotsNr"), "A-2");
+  SetText("AdrAngebotsNr", "A-3");
+  EXPECT_EQ(Text("AdrBelegNr"), "A-3");
+  band_->SaveToProject(*project_);
+  EXPECT_EQ(Get("ANGEBOTSNR"), "A-3");
+}
+
+TEST_F(CodedHeadTest, F4InTheirSignOpensTheMeetingNotesOfTheProject) {
+  Make({});
+  Put("KEY", Key().toStdString());
+  band_->LoadFromProject(*project_);
+  QStringList opened;
+  band_->ShowMeetingNotes = [&](const QString& file, const QString& filter) {
+    opened << file << filter;
+  };
+  for (const int key : {int(Qt::Key_F3), int(Qt::Key_F4)}) {
+    int pressed = key;
+    band_->MeetingNotesKey(Edit("AdrIhrZeichen"), pressed, {});
+    EXPECT_EQ(pressed, key == Qt::Key_F4 ? 0 : key);
+  }
+  EXPECT_EQ(opened, (QStringList{QStringLiteral("4711.TXI"),
+                                 QStringLiteral("|Baubesprechung(*.TXI)|*.TXI")}));
+  // The key reaches the handler through the field.
+  opened.clear();
+  band_->show();
+  QTest::keyClick(Edit("AdrIhrZeichen"), Qt::Key_F4);
+  EXPECT_EQ(opened.size(), 2);
+}
 
 TEST_F(AddressBandTest, LoadsAndStoresTheHeadRecord) {
   Put("ANREDE", "Firma");

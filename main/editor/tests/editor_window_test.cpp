@@ -211,6 +211,9 @@ TEST_F(EditorWindowTest, OpensTheLockedProjectOnPageOneWithTheAddressBand) {
   auto* first = dynamic_cast<TWKFirstPage*>(editor.ActivePage());
   ASSERT_NE(first, nullptr);
   EXPECT_NE(first->AdressBand, nullptr);
+  // The bands link and delete chain records through the locking head record view.
+  EXPECT_EQ(first->HeadAccess(), first->FKTAccess);
+  EXPECT_NE(first->HeadAccess(), nullptr);
   EXPECT_EQ(editor.ActivePage()->PageNo, 1);
   EXPECT_EQ(editor.BandCount, editor.ActivePage()->BandCount());
   EXPECT_GE(editor.BandCount, 3);  // the three positions (and the grand total, once placed)
