@@ -150,6 +150,10 @@ TWKAdressBand::TWKAdressBand(QWidget* parent, print::TWKPageSizeController* page
       BandKeyDown(sender, key, shift);
     };
   if (TWKEdit* subject = Field(QStringLiteral("AdrBetreff1"))) subject->installEventFilter(this);
+  if (TWKEdit* theirSign = Field(QStringLiteral("AdrIhrZeichen")))
+    theirSign->OnKeyDown = [this](QWidget* sender, int& key, Qt::KeyboardModifiers shift) {
+      MeetingNotesKey(sender, key, shift);
+    };
   // Document and offer number are the same head record field: an edit in one shows in the other.
   TWKEdit* belegNr = Field(QStringLiteral("AdrBelegNr"));
   TWKEdit* angebotsNr = Field(QStringLiteral("AdrAngebotsNr"));
@@ -180,6 +184,14 @@ TWKAdressBand::TWKAdressBand(QWidget* parent, print::TWKPageSizeController* page
                    Field(QStringLiteral("AdrBetreff2")));
   UpdateAddressButtons();
   OnActive = [this](QObject*) { UpdateAddressButtons(); };
+}
+
+void TWKAdressBand::MeetingNotesKey(QWidget*, int& key, Qt::KeyboardModifiers) {
+  if (key != Qt::Key_F4) return;
+  key = 0;
+  if (ShowMeetingNotes)
+    ShowMeetingNotes(Text("AdrProjektNr").trimmed() + QStringLiteral(".TXI"),
+                     QStringLiteral("|Baubesprechung(*.TXI)|*.TXI"));
 }
 
 void TWKAdressBand::SetAddressClipboard(const TAddressClipboard* clipboard) {

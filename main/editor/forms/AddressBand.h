@@ -6,6 +6,7 @@
 
 #include <QLabel>
 #include <QString>
+#include <functional>
 #include <map>
 
 #include "editor/forms/HeadBands.h"
@@ -23,6 +24,10 @@ class TWKAdressBand : public TWKCustomBand {
   void SetAddressClipboard(const TAddressClipboard* clipboard);
   // The firm's tax number that `AdrSteuernummer` shows.
   QString Steuernummer;
+  // F4 in `AdrIhrZeichen` opens the project's meeting notes (file name, extra filter); absent
+  // when not set.
+  std::function<void(const QString& file, const QString& filter)> ShowMeetingNotes;
+  void MeetingNotesKey(QWidget* sender, int& key, Qt::KeyboardModifiers shift);
 
   void LoadFromProject(const TVAccess& fkt);
   // Writes the fields into the head record buffer. A date that cannot be read keeps its stored

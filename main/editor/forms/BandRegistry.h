@@ -49,6 +49,8 @@ struct TWKBandContext {
   bool LongText = false;
   // The project's first chain position ("Erstepos").
   int ErstePos = 0;
+  // The firm's `EuroKurs`: the grand total's second currency; 0 shows none.
+  double ConversionRate = 0;
 };
 
 // Creates the band of one layout record on context.page, bound and loaded; nil when it builds

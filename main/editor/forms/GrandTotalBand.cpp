@@ -16,6 +16,7 @@
 #include "VAccess.h"
 #include "editor/core/WKStreamController.h"
 #include "editor/forms/BandRegistry.h"
+#include "editor/forms/HeadBands.h"
 #include "print/core/ReportFonts.h"
 #include "print/core/WKFormController.h"
 #include "print/forms/WKBandShape.h"
@@ -58,12 +59,6 @@ const print::ElementRecord* FindElement(const print::TWKFormController& layout,
 }
 
 // The layout's font two steps from its stored height, as every band shows its texts.
-QFont BandFont(const print::TWKFont* font) {
-  print::TWKFont look = font ? *font : print::TWKFont{};
-  look.height += 2;
-  return print::ReportFont(look);
-}
-
 // Delphi-style hints: the short text before "|" is the tool tip, the rest the status text.
 void SetHint(QWidget* control, const QString& hint) {
   const qsizetype bar = hint.indexOf(u'|');
@@ -365,7 +360,7 @@ void TWKGSumBand::SetFocus() {
 namespace {
 
 TWKCustomBand* BuildGrandTotalBand(const TWKBandContext& context, const TWKLayoutRecord&) {
-  auto* band = new TWKGSumBand(context.page, context.pageSizes, 0);
+  auto* band = new TWKGSumBand(context.page, context.pageSizes, context.ConversionRate);
   band->KeyHandler = context.keyHandler;
   band->DocType = projects::EditorDocumentKind(context.DocKind);
   band->TeilRecNr = context.TeilRecNr;

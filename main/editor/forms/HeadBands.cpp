@@ -71,9 +71,13 @@ const print::ElementRecord* LayoutElement(const print::TWKFormController& layout
 }
 
 QFont BandFont(const print::ElementRecord& element) {
-  print::TWKFont font = element.font ? *element.font : print::TWKFont{};
-  font.height += 2;
-  return print::ReportFont(font);
+  return BandFont(element.font);
+}
+
+QFont BandFont(const print::TWKFont* font) {
+  print::TWKFont look = font ? *font : print::TWKFont{};
+  look.height += 2;
+  return print::ReportFont(look);
 }
 
 TWKLayoutCopies CopyLayoutElements(TWKCustomBand& band, const print::TWKFormController& layout,

@@ -18,6 +18,7 @@ class TWKBandShape;
 class TWKFormController;
 class WKDBStaticText;
 struct ElementRecord;
+struct TWKFont;
 }  // namespace print
 
 namespace editor {
@@ -60,6 +61,7 @@ TWKLayoutCopies CopyLayoutElements(TWKCustomBand& band, const print::TWKFormCont
 
 // A layout font as the bands show it: its stored height value increased by 2.
 QFont BandFont(const print::ElementRecord& element);
+QFont BandFont(const print::TWKFont* font);
 
 class TWKFoodBand : public TWKCustomBand {
  public:

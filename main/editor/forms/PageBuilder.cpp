@@ -3,6 +3,7 @@
 #include "editor/forms/PageBuilder.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QEventLoop>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -16,6 +17,7 @@
 #include "Controll.h"
 #include "MessageService.h"
 #include "VAccess.h"
+#include "editor/forms/AddressBand.h"
 #include "editor/forms/EditorPage.h"
 #include "editor/forms/GrandTotalBand.h"
 #include "editor/forms/PageEditor.h"
@@ -47,6 +49,7 @@ TWKBandContext TPageEditor::BandContext() {
   context.TeilRecNr = TeilRecNr;
   context.LongText = !Button("TButtonShortLong")->isChecked();
   context.ErstePos = TrimmedField(FKT_Erf(), "ERSTEPOS").toInt();
+  if (services_.Controll) context.ConversionRate = services_.Controll->FirmSettings().EuroKurs;
   return context;
 }
 
@@ -69,6 +72,10 @@ void TPageEditor::MakePage(int pageNo, bool restart) {
         CurrentMessageService().Show(MessageKind::Warning, windowTitle(),
                                      QStringLiteral("Abweichende Komm-Nr"));
       first->AssignData(&FKT_Erf(), &stream_, &POS_Erf());
+      if (auto* address = dynamic_cast<TWKAdressBand*>(first->AdressBand))
+        address->ShowMeetingNotes = [this](const QString& file, const QString& filter) {
+          ShowMeetingNotes(file, filter);
+        };
       // The page takes the colour of its top band.
       if (first->AdressBand) first->Colour = first->AdressBand->palette().color(QPalette::Window);
       page = first;
@@ -169,6 +176,23 @@ void TPageEditor::BuiltPosition(const TWKLayoutRecord& record, int& nr) {
   }
   activePage_->AddBand(band);
   band->show();
+}
+
+void TPageEditor::ShowMeetingNotes(const QString& file, const QString& filter) {
+  if (!services_.Controll) return;
+  QString folder = services_.Controll->GetFirmPath(5);
+  if (!folder.isEmpty() && !folder.endsWith(u'/')) folder += u'/';
+  const QString rootDir = services_.Controll->Environment().RootDir;
+  if (services_.ShowNote) {
+    services_.ShowNote(folder, file, filter);
+  } else {
+    if (!notes_) {
+      notes_ = std::make_unique<TNotizForm>(this);
+      notes_->SetRootDir(rootDir);
+    }
+    notes_->ShowNote(folder, file, filter);
+  }
+  if (!rootDir.isEmpty()) QDir::setCurrent(rootDir);
 }
 
 int TPageEditor::ResetBands(int pageNo) {

@@ -20,6 +20,7 @@
 #include <functional>
 #include <memory>
 
+#include "Notiz.h"
 #include "editor/core/DocumentOpen.h"
 #include "editor/core/WKPositionController.h"
 #include "editor/core/WKStreamController.h"
@@ -68,6 +69,9 @@ struct TPageEditorServices {
   std::function<TDocChoice(class TPageEditor& editor)> ChooseDocument;
   // The project explorer, read-only, on a head record's position; absent when not set.
   std::function<void(class TPageEditor& editor, uint32_t position)> ShowExplorerReadOnly;
+  // The note window, modal, on folder with the file and the extra filter; the editor's own note
+  // window when not set.
+  std::function<void(const QString& folder, const QString& file, const QString& filter)> ShowNote;
 };
 
 // "Schrifttype u. Größe": the font window of the text bands.
@@ -208,6 +212,8 @@ class TPageEditor : public QMainWindow, public TWKBandKeyHandler {
   void ShowRecentDocuments(const QStringList& entries);
   void HookInvoiceNo();
   void UnhookInvoiceNo();
+  // The project's meeting notes in the firm's text folder (Pfad5).
+  void ShowMeetingNotes(const QString& file, const QString& filter);
 
   TPageEditorServices services_;
   QHash<QString, QToolButton*> buttons_;
@@ -228,6 +234,7 @@ class TPageEditor : public QMainWindow, public TWKBandKeyHandler {
   QWidget* fontPanel_ = nullptr;
   QMenu* lastDocMenu_ = nullptr;
   TTextForm* textForm_ = nullptr;
+  std::unique_ptr<TNotizForm> notes_;
 
   TWKStreamController stream_;
   std::unique_ptr<TWKPositionController> worker_;
