@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <cstdio>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "Controll.h"
@@ -35,7 +36,24 @@ void WriteProject(TForm_Controll& controll) {
   auto pos = Open(controll, 20);
   fkt->Clear();
   fkt->SetFieldValue("KEY", TControllKeys::LeftJustify(kProject, 10).toStdString());
-  fkt->SetFieldValue("BEZEICHN", std::string("Neubau Lindenweg 4a"));
+  const std::pair<const char*, const char*> fields[] = {
+      {"ANREDE", "Firma"},
+      {"BEZEICHN", "Elektro Huber GmbH"},
+      {"BRANCHE", "z. Hd. Frau Sommer"},
+      {"STRASSE", "Lindenweg 4a"},
+      {"ORT", "79100 Freiburg"},
+      {"KONTO", "10001"},
+      {"ANGEBOTSNR", "A-26-0117"},
+      {"DATUM", "17.12.2026"},
+      {"I_ZCHN", "Som/12"},
+      {"U_ZCHN", "Hu"},
+      {"VERTRETER", "Huber"},
+      {"UTEL", "0761 4711"},
+      {"BAUSTELLE", "Neubau Lindenweg 4a"},
+      {"BETR1", "Elektroinstallation Neubau"},
+      {"BETR2", "Unser Angebot vom 17.12.2026"},
+  };
+  for (const auto& [field, value] : fields) fkt->SetFieldValue(field, std::string(value));
   fkt->SetFieldValue("AUFEBENE", int64_t(1));
   fkt->SetFieldValue("POSABSTAND", int64_t(1));
   fkt->Insert();
