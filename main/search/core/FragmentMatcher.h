@@ -15,11 +15,26 @@
 #pragma once
 
 #include <QString>
+#include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
 bool MatchPattern(std::string_view text, std::string_view pattern);
+
+// One element of a compiled pattern: a star, or the set of bytes one text byte must be in (a
+// literal, "?" and "[...]" alike; empty for a set that never matches).
+struct TFragmentPatternElement {
+  bool star = false;
+  std::array<uint64_t, 4> bytes{};
+
+  bool Has(uint8_t c) const { return (bytes[c >> 6] >> (c & 63)) & 1; }
+  void Add(uint8_t c) { bytes[c >> 6] |= uint64_t(1) << (c & 63); }
+  void Invert() {
+    for (uint64_t& word : bytes) word = ~word;
+  }
+};
 
 // The patterns of a search text given as Windows-1252 bytes (upper-cased by the caller if asked).
 std::vector<std::string> FragmentSearchWords(std::string_view text);
@@ -46,6 +61,7 @@ class TFragmentQuery {
     Form form;
     std::string pattern;
     std::string literal;  // Fragment and Prefix: the bytes between the stars
+    std::vector<TFragmentPatternElement> elements;  // Glob
   };
 
   bool tests_ = false;
