@@ -620,7 +620,7 @@ bool TSearchDialog::TakeOver() {
     const int read = ReadCurrentRow();
     if (read == 0) return false;
     if (read < 0) {
-      CurrentMessageService().Show(MessageKind::Error, windowTitle(), kNotFound);
+      CurrentMessageService().Show(MessageKind::Warning, windowTitle(), kNotFound);
       return false;
     }
     QString* target[14] = {&Ergebnis1,  &Ergebnis2,  &Ergebnis3,  &Ergebnis4, &Ergebnis5,
@@ -632,7 +632,7 @@ bool TSearchDialog::TakeOver() {
         // The caller's own view is positioned on the chosen address; only its two keys are taken.
         ZielTabelle->SetPosition(Table().Position());
         if (ZielTabelle->GetDirect() != 0) {
-          CurrentMessageService().Show(MessageKind::Error, windowTitle(), kNotFound);
+          CurrentMessageService().Show(MessageKind::Warning, windowTitle(), kNotFound);
           return false;
         }
         Ergebnis1 = TextOf(*ZielTabelle, "Konto");
