@@ -297,10 +297,12 @@ void TAdressNotebook::BuildSearchPanel(PageParts& parts, const QStringList& labe
       Sync();
     });
   }
-  // The multi-page search with its pick mode is not there yet.
   QToolButton* dialog = FlatButton(QStringLiteral("..."), prefix + QStringLiteral("Suchdialog"),
                                    QStringLiteral("F2 oder Klick = Suchdialog"), parts.searchPanel);
-  parts.absentButtons.push_back(dialog);
+  if (services_.ChooseFromCatalogue)
+    connect(dialog, &QAbstractButton::clicked, this, [this] { PickAddress(); });
+  else
+    parts.absentButtons.push_back(dialog);
   layout->addWidget(dialog);
 }
 
@@ -808,8 +810,7 @@ void TAdressNotebook::BuildStaffPage() {
   const FieldMaker f{this, &view, &controller_->Mail(), area, Prefix(p.kind), &p.bound, &p.edits};
   auto* outer = new QVBoxLayout(area);
   outer->setContentsMargins(4, 4, 4, 4);
-  // The wage-kind field's double-click opens the catalogue search, which is not there; "PLZ
-  // zuordnen" is kept on the page, never shown.
+  // "PLZ zuordnen" is kept on the page, never shown.
   QToolButton* postcode =
       FlatButton(QStringLiteral("PLZ zuordnen"), QStringLiteral("PER_PLZ"), QString(), area);
   postcode->hide();
@@ -839,6 +840,7 @@ void TAdressNotebook::BuildStaffPage() {
            Line({f.Money("StdLohn", p.money), p.currencyLabel}));
   QLineEdit* wage = f.Text("Lohnart");
   Hinted(wage, QStringLiteral("Lohnart anwählen = Doppelclick!"));
+  wageKind_ = wage;
   left.Add(f.Label(QStringLiteral("Lohngr.:")), wage);
   left.Add(f.Label(QStringLiteral("Bemerkung:")), f.Text("Bemerkung"));
   QLabel* groupLabel = f.Label(QStringLiteral("Wart.-Gruppe:"));
