@@ -39,6 +39,7 @@
 #include "search/core/FragmentIndexFiles.h"
 
 class QTimer;
+struct TFragSearchMailbox;
 class TForm_Controll;
 class TVAccess;
 
@@ -111,35 +112,33 @@ class TFragSearch : public QObject {
   struct SearchJob;
   struct BuildJob;
 
-  void MakeThreadExecute(TThreadComp* sender);
-  void LoadThreadExecute(TThreadComp* sender);
-  void SearchThreadExecute(TThreadComp* sender);
+  // On the worker threads; they touch nothing of the module but hand reports to the mailbox.
+  void MakeThreadExecute(const BuildJob& job, TFragSearchMailbox& mailbox, TThreadComp& thread);
+  void LoadThreadExecute(const TFragmentIndexNames& names, TFragSearchMailbox& mailbox);
+  void SearchThreadExecute(const SearchJob& job, TFragSearchMailbox& mailbox, TThreadComp& thread);
   void MakeThreadTerminating(TThreadComp* sender);
   void LoadThreadTerminating(TThreadComp* sender);
   void SearchThreadTerminating(TThreadComp* sender);
   void Timer1Timer();
 
-  // Queued to the main thread from a worker; dropped once this is gone.
-  void Post(std::function<void()> report);
+  // Starts the asked-for search unless a load, a build or the old search still runs.
+  void TryBeginSearch();
+  void BuildFailed(const QString& reason);
   void Status(const QString& text);
   void Progress(int percent);
   void RecCount(int count);
-  void SwapIndex(TFragmentSnapshot index);
-  bool Filling() const;
-  void BeginSearch();
 
   TFragmentSnapshot index_;
+  std::shared_ptr<TFragSearchMailbox> mailbox_;
   bool loaded_ = false;
   int recAnz_ = 0;
   int ticks_ = 0;
+  // The module's record of its workers, kept on the main thread.
   TThreadState searchState_ = TThreadState::tsStop;
   TThreadState loadState_ = TThreadState::tsStop;
   TThreadState makeState_ = TThreadState::tsStop;
-  // A search asked for while a load, build or an old search still ran.
+  // A search asked for and not started yet.
   bool searchPending_ = false;
-  // Counts search requests; reports of an older one are dropped.
+  // Counts search requests; what an older search still hands over is dropped.
   uint64_t searchGeneration_ = 0;
-  std::shared_ptr<SearchJob> searchJob_;
-  std::shared_ptr<BuildJob> buildJob_;
-  TFragmentIndexNames loadNames_;
 };
