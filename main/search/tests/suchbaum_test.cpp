@@ -1,7 +1,7 @@
 // The builder window on a fresh data directory: the tree built into the copies and put in place
 // of the old one (and found by the record list's reader), the old tree kept when its file is held
 // or the build is cancelled, the refusals while a build runs; the fragment panel, its refusal,
-// the question about an index that exists, and the pairs it writes.
+// the question about an index that exists, and the pair it writes against the fragment module's.
 
 #include <gtest/gtest.h>
 
@@ -24,6 +24,7 @@
 #include "GetFir_Para.h"
 #include "SearchReader.h"
 #include "btrieve_api.h"
+#include "search/forms/FragSearch.h"
 #include "search/forms/Suchbaum.h"
 
 // Readable texts in failures.
@@ -355,7 +356,7 @@ TEST_F(SuchbaumFragmentTest, ThePanelAndItsRefusal) {
   EXPECT_EQ(w.B_Fragment->text(), "&Fragment erstellen");
 }
 
-TEST_F(SuchbaumFragmentTest, WritesThePairsOfTheTickedAreas) {
+TEST_F(SuchbaumFragmentTest, WritesThePairOfTheFragmentModule) {
   Insert(6, {{"M_Konto", "M1"}, {"Key", "KAB"}, {"Bezeichn", "Kabel  grün"}, {"Bez2", "NYM"}});
   Insert(6, {{"M_Konto", "M2"}, {"Key", "ROHR"}, {"Bezeichn", "Schutzrohr"}});
   Insert(10, {{"kennung", "M"}, {"Pos_konto", "M1"}, {"Naechst", "1"}, {"Line1", "halogenfrei"}});
@@ -378,6 +379,25 @@ TEST_F(SuchbaumFragmentTest, WritesThePairsOfTheTickedAreas) {
   const QByteArray index = Bytes(IndexFile("MAT"));
   const QByteArray positions = Bytes(IndexFile("MAT").replace(".DAT", ".DNT"));
   EXPECT_TRUE(index.startsWith("M1 KAB Kabel gr\xfcn NYM halogenfrei\r\n")) << index.toStdString();
+
+  // The fragment module builds the same pair from its own view.
+  TVAccess mat, ltx;
+  ASSERT_TRUE(Open(6, mat));
+  ASSERT_TRUE(Open(10, ltx));
+  TFragSearch module;
+  module.Access = &mat;
+  module.LTAccess = &ltx;
+  module.mitLT = true;
+  module.KZ = 'M';
+  module.Controll = &controll_;
+  bool ended = false;
+  module.OnMakeEnd = [&](TFragSearch&) { ended = true; };
+  messages_->Clear();
+  messages_->QueueAnswer(MessageAnswer::Yes);
+  module.MakeIndex();
+  ASSERT_TRUE(ServeEventsUntil([&] { return ended; }, 30000, 10));
+  EXPECT_EQ(Bytes(IndexFile("MAT")), index);
+  EXPECT_EQ(Bytes(IndexFile("MAT").replace(".DAT", ".DNT")), positions);
 
   // An index that exists is asked about: No leaves it, and the next ticked area is still built.
   messages_->Clear();
