@@ -217,7 +217,7 @@ TSearchDialog::TSearchDialog(TForm_Controll& controll, QWidget* parent)
     : QDialog(parent), controll_(controll) {
   setObjectName(QStringLiteral("SearchDialog"));
   setWindowTitle(QStringLiteral("Suchen"));
-  resize(780, 420);
+  resize(880, 440);
   const QString ini = UserSettingsIniFile(controll_.Environment().UserSettingsDir);
   position_ = new TFormPosition(this);
   position_->SetIniFileName(ini);
@@ -349,6 +349,11 @@ void TSearchDialog::BuildMaterialPanel() {
   QToolButton* currency = CurrencyButton(p);
   currencyButtons_.push_back(currency);
   grid->addWidget(currency, 6, 0);
+  // Amounts and the date are shown whole.
+  for (TOvcPictureField* field : p->findChildren<TOvcPictureField*>()) field->setMinimumWidth(90);
+  p->findChild<QLineEdit*>(QStringLiteral("Neudatum"))->setMinimumWidth(90);
+  grid->setColumnStretch(1, 1);
+  grid->setColumnStretch(3, 1);
 }
 
 void TSearchDialog::BuildServicePanel() {
