@@ -269,8 +269,10 @@ void TSuchbaum::BuildUi() {
     StatusPanels[size_t(p)] = new QLabel(panels[p], FragmentPanel);
     StatusPanels[size_t(p)]->setFrameShape(QFrame::StyledPanel);
     StatusPanels[size_t(p)]->setMinimumWidth(widths[p]);
+    StatusPanels[size_t(p)]->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     bar->addWidget(StatusPanels[size_t(p)], p == 2 ? 1 : 0);
   }
+  fragment->addStretch(1);
   fragment->addLayout(bar);
   layout->addWidget(FragmentPanel);
   FragmentPanel->hide();
