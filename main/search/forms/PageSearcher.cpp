@@ -523,6 +523,7 @@ void TPageSearcher::FormShow() {
   Uebernommen = false;
   buttonDirect_->setChecked(Direktmodus);
   ApplyDirect();
+  buttonDirect_->setVisible(!AusKalkulation && !Auswahlmodus && !AusLager);
   if (Katalogart == 'A') {
     buttonFrag_->setChecked(true);
     buttonFrag_->hide();

@@ -620,6 +620,23 @@ TEST_F(PageSearcherTest, HitWhoseRecordMovedOrWentIsRefused) {
   }
 }
 
+TEST_F(PageSearcherTest, FragmentSearchKeepsACallersCatalogueAlone) {
+  const uint32_t kabel = Material("100");
+  const uint32_t wage = Insert(14, {{"Konto", "10"}, {"Bezeichn", "Geselle"}});
+  WriteIndex('M', {{"100 KEY100 Material 100", int32_t(kabel)}});
+  WriteIndex('L', {{"10 Geselle", int32_t(wage)}});
+  PageSearchState().SuchFragment = true;
+  TPageSearcher& w = Open([](TPageSearcher& s) {
+    s.SetPickMode(true);
+    s.Katalogart = 'L';
+  });
+  // A material chosen here would land in the caller's wage-kind field.
+  EXPECT_EQ(VisiblePages(w.FragPages()), std::vector<int>{TPageSearcher::LhaPage});
+  EXPECT_EQ(w.FragPages()->currentIndex(), TPageSearcher::LhaPage);
+  QTest::keyClick(w.FragSuch(), Qt::Key_Left, Qt::AltModifier);
+  EXPECT_EQ(w.FragPages()->currentIndex(), TPageSearcher::LhaPage);
+}
+
 TEST_F(PageSearcherTest, FragmentHitOfAMaterialGoesIntoTheContainer) {
   const uint32_t kabel = Insert(6, {{"M_Konto", "100"}, {"Bezeichn", "Kabel NYM"}});
   WriteIndex('M', {{"100 Kabel NYM", int32_t(kabel)}});
