@@ -412,6 +412,9 @@ void TPageSearcher::BuildFragmentPanel() {
   }
   layout->addWidget(status);
 
+  loadRetry_ = new QTimer(this);
+  loadRetry_->setInterval(10);
+  connect(loadRetry_, &QTimer::timeout, this, [this] { LoadFragments(); });
   frag_ = new TFragSearch(this);
   frag_->Controll = &controll_;
   frag_->ResultList = hits_;

@@ -248,6 +248,7 @@ class TPageSearcher : public QDialog {
   bool ReadHit(int row, bool tell);
   char FragKind() const;
   void RestoreCursor();
+  void LoadFragments();
 
   TForm_Controll& controll_;
   TFormPosition* position_ = nullptr;
@@ -280,6 +281,10 @@ class TPageSearcher : public QDialog {
   std::array<QLabel*, 3> statusPanels_{};
   TFragSearch* frag_ = nullptr;
   bool fragmentOn_ = false;
+  // A page changed while the module still loaded the index of the one before: the new page's
+  // load waits for it, and so does a search asked for meanwhile.
+  QTimer* loadRetry_ = nullptr;
+  bool searchAfterLoad_ = false;
   bool inFragmentSetup_ = false;
   bool waitCursor_ = false;
 

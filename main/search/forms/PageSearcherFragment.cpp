@@ -11,6 +11,7 @@
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTextEdit>
+#include <QTimer>
 
 #include "MessageService.h"
 #include "VAccess.h"
@@ -144,10 +145,27 @@ void TPageSearcher::FragmentSetup() {
     } else {
       frag_->LTAccess = nullptr;
     }
-    frag_->LoadIndex();
+    LoadFragments();
+  } else {
+    loadRetry_->stop();
+    searchAfterLoad_ = false;
   }
   fragSuch_->setFocus();
   inFragmentSetup_ = false;
+}
+
+void TPageSearcher::LoadFragments() {
+  // The module refuses a load while one runs; this page's index is loaded once that has ended.
+  if (frag_->LoadThreadState() != TThreadState::tsStop) {
+    if (!loadRetry_->isActive()) loadRetry_->start();
+    return;
+  }
+  loadRetry_->stop();
+  frag_->LoadIndex();
+  if (searchAfterLoad_) {
+    searchAfterLoad_ = false;
+    frag_->StartSearch();
+  }
 }
 
 void TPageSearcher::StartFragmentSearch() {
@@ -160,7 +178,10 @@ void TPageSearcher::StartFragmentSearch() {
   frag_->SuchWort = fragSuch_->text().trimmed();
   frag_->GrossKlein = cbGk_->isChecked();
   frag_->ADRKZ = AdrArt;
-  frag_->StartSearch();
+  if (loadRetry_->isActive())
+    searchAfterLoad_ = true;
+  else
+    frag_->StartSearch();
 }
 
 void TPageSearcher::RestoreCursor() {

@@ -26,6 +26,7 @@
 #include "EventWait.h"
 #include "GetFir_Para.h"
 #include "TextStore.h"
+#include "ThreadComp.h"
 #include "VAccess.h"
 #include "search/core/FragmentHitModel.h"
 #include "search/core/FragmentIndexFiles.h"
@@ -33,6 +34,11 @@
 #include "search/core/PageSearchState.h"
 #include "search/forms/FragSearch.h"
 #include "search/forms/PageSearcher.h"
+
+// Readable texts in failures.
+static void PrintTo(const QString& s, std::ostream* os) {
+  *os << '"' << s.toStdString() << '"';
+}
 
 namespace {
 
@@ -635,6 +641,24 @@ TEST_F(PageSearcherTest, FragmentSearchKeepsACallersCatalogueAlone) {
   EXPECT_EQ(w.FragPages()->currentIndex(), TPageSearcher::LhaPage);
   QTest::keyClick(w.FragSuch(), Qt::Key_Left, Qt::AltModifier);
   EXPECT_EQ(w.FragPages()->currentIndex(), TPageSearcher::LhaPage);
+}
+
+TEST_F(PageSearcherTest, PageChangedWhileTheIndexLoadsSearchesTheNewPagesIndex) {
+  const uint32_t kabel = Material("100");
+  const uint32_t service = Insert(9, {{"L_Konto", "L1"}, {"Bezeichn", "Kabel ziehen"}});
+  WriteIndex('M', {{"100 KEY100 Material 100 Kabel", int32_t(kabel)}});
+  WriteIndex('S', {{"L1 Kabel ziehen", int32_t(service)}});
+  PageSearchState().SuchFragment = true;
+  window_ = std::make_unique<TPageSearcher>(controll_);
+  TPageSearcher& w = *window_;
+  // Shown, the window starts loading the material index; the change comes before it has ended.
+  w.show();
+  ASSERT_EQ(w.Fragments()->LoadThreadState(), TThreadState::tsRun);
+  QTest::keyClick(w.FragSuch(), Qt::Key_Right, Qt::AltModifier);
+  ASSERT_EQ(w.FragPages()->currentIndex(), TPageSearcher::LeiPage);
+  Search(w, QStringLiteral("kabel"));
+  ASSERT_EQ(w.Hits()->Count(), 1);
+  EXPECT_EQ(w.Hits()->Text(0), QStringLiteral("L1 Kabel ziehen"));
 }
 
 TEST_F(PageSearcherTest, FragmentHitOfAMaterialGoesIntoTheContainer) {
