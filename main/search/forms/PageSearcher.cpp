@@ -824,7 +824,10 @@ void TPageSearcher::ApplyEAN() {
 }
 
 void TPageSearcher::ApplyFragment() {
-  SetFragment(buttonFrag_->isChecked());
+  const bool on = buttonFrag_->isChecked();
+  buttonFrag_->setText(on ? QStringLiteral("&Fragment") : QStringLiteral("&Keysuche"));
+  Hinted(buttonFrag_, on ? kFragOnHint : kFragOffHint);
+  SetFragment(on);
 }
 
 void TPageSearcher::Beenden() {

@@ -53,14 +53,6 @@ bool FragmentHitCarriesRecord(char kz, const std::string& line, const TVAccess& 
 void TPageSearcher::SetFragment(bool on) {
   fragmentOn_ = on;
   PageSearchState().SuchFragment = on;
-  buttonFrag_->setText(on ? QStringLiteral("&Fragment") : QStringLiteral("&Keysuche"));
-  buttonFrag_->setChecked(on);
-  const QString hint =
-      on ? QStringLiteral("Fragmentsuche aktiv!|Fragmentsuche aktiv! Klick = Keysuche aktivieren!")
-         : QStringLiteral("Keysuche aktiv!|Keysuche aktiv! Klick = Fragmentsuche aktivieren!");
-  const qsizetype bar = hint.indexOf(u'|');
-  buttonFrag_->setToolTip(hint.left(bar));
-  buttonFrag_->setStatusTip(hint.mid(bar + 1));
   QWidget* conPage = on ? fragPages_->widget(ConPage) : keyPages_->widget(ConPage);
   conPage->layout()->addWidget(containerTable_);
   containerTable_->show();
