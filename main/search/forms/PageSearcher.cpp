@@ -122,13 +122,16 @@ TPageSearcher::~TPageSearcher() {
 
 // ---------------------------------------------------------------- creation
 
+std::unique_ptr<TVAccess> TPageSearcher::OpenView(uint8_t table, const char* name) {
+  auto view = std::make_unique<TVAccess>(name);
+  if (const TTableDef* def = TControllTables::TableDef(table)) view->SetTableName(def->DdfTable);
+  // A table that does not open has been reported; its view reads nothing.
+  controll_.OpenTable(table, *view);
+  return view;
+}
+
 void TPageSearcher::OpenViews() {
-  auto open = [this](uint8_t table, const char* name) {
-    auto view = std::make_unique<TVAccess>(name);
-    if (const TTableDef* def = TControllTables::TableDef(table)) view->SetTableName(def->DdfTable);
-    controll_.OpenTable(table, *view);
-    return view;
-  };
+  auto open = [this](uint8_t table, const char* name) { return OpenView(table, name); };
   mat_ = open(6, "MATSEARCH");
   lei_ = open(9, "LEISEARCH");
   ger_ = open(13, "GERSEARCH");
@@ -140,12 +143,7 @@ void TPageSearcher::OpenViews() {
 void TPageSearcher::OpenTreeTables() {
   if (treeOpened_) return;
   treeOpened_ = true;
-  auto open = [this](uint8_t table, const char* name) {
-    auto view = std::make_unique<TVAccess>(name);
-    if (const TTableDef* def = TControllTables::TableDef(table)) view->SetTableName(def->DdfTable);
-    controll_.OpenTable(table, *view);
-    return view;
-  };
+  auto open = [this](uint8_t table, const char* name) { return OpenView(table, name); };
   subNr_ = open(33, "SUB_NRSEARCH");
   subKey_ = open(32, "SUB_KSEARCH");
   ltx_ = open(10, "LTXSearch");

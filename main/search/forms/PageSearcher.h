@@ -197,6 +197,7 @@ class TPageSearcher : public QDialog {
   struct SearchField;
 
   // Creation (PageSearcher.cpp).
+  std::unique_ptr<TVAccess> OpenView(uint8_t table, const char* name);
   void OpenViews();
   void BuildPages();
   QWidget* BuildKeyPage(Page page, const QString& caption);
