@@ -1,6 +1,9 @@
 #include "FragmentIndexBuilder.h"
 
 #include <cmath>
+#include <optional>
+#include <utility>
+#include <vector>
 
 #include "FragmentLine.h"
 #include "VAccess.h"
@@ -10,21 +13,44 @@ namespace st = btrieve::status;
 
 namespace {
 
+// Reads the fields of a view the walk owns, finding each field's index once: the names are the
+// line builders' literals, told apart by their address.
+class CachedFields {
+ public:
+  explicit CachedFields(TVAccess& view) : view_(view) {}
+
+  std::string Text(std::string_view field) {
+    for (const auto& [name, index] : indexes_)
+      if (name == field.data()) return view_.FieldText(index);
+    view_.SetFieldName(field);
+    indexes_.emplace_back(field.data(), view_.FieldIndex());
+    return view_.FieldText(view_.FieldIndex());
+  }
+  TFragmentFieldReader Reader() {
+    return [this](std::string_view field) { return FragmentCodePage(Text(field)); };
+  }
+
+ private:
+  TVAccess& view_;
+  std::vector<std::pair<const char*, int>> indexes_;
+};
+
 // The long text of the record with this number: the kind's LTX records from Naechst 1 on, while
 // Kennung and Pos_Konto stay.
-std::string CollectLongText(TVAccess& longText, char kind, const std::string& number) {
+std::string CollectLongText(TVAccess& longText, CachedFields& fields, char kind,
+                            const std::string& number) {
   const std::string letter(1, kind);
   longText.Clear();
   longText.SetFieldValue("Kennung", letter);
   longText.SetFieldValue("Naechst", std::string("1"));
   longText.SetFieldValue("Pos_Konto", number);
   std::string text;
-  const TFragmentFieldReader fields = FragmentFields(longText);
+  const TFragmentFieldReader reader = fields.Reader();
   for (int16_t status = longText.GetEqual();
-       status == st::kSuccess && longText.FieldText("Kennung") == letter &&
-       longText.FieldText("Pos_Konto") == number;
+       status == st::kSuccess && fields.Text("Kennung") == letter &&
+       fields.Text("Pos_Konto") == number;
        status = longText.GetNext())
-    AppendLongTextLines(fields, text);
+    AppendLongTextLines(reader, text);
   return text;
 }
 
@@ -48,13 +74,17 @@ TFragmentBuildResult WalkFragmentIndex(TVAccess& access, TVAccess* longText,
   if (hooks.Counted) hooks.Counted(count);
   const bool withLongText = options.WithLongText && longText && HasLongText(options.Kind);
   const TFragmentLineOptions lineOptions{options.NumberAndKey, options.AnredeAsName};
-  const TFragmentFieldReader fields = FragmentFields(access);
+  CachedFields accessFields(access);
+  const TFragmentFieldReader fields = accessFields.Reader();
+  std::optional<CachedFields> longTextFields;
+  if (withLongText) longTextFields.emplace(*longText);
   int processed = 0;
   while (status == st::kSuccess) {
     ++processed;
     std::string text;
     if (withLongText)
-      text = CollectLongText(*longText, options.Kind, access.FieldText(kind->NumberField));
+      text = CollectLongText(*longText, *longTextFields, options.Kind,
+                             accessFields.Text(kind->NumberField));
     std::string line = FragmentIndexLine(fields, options.Kind, lineOptions, text);
     if (!line.empty()) {
       index->Lines.push_back(std::move(line));

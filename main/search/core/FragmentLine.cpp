@@ -62,10 +62,35 @@ bool HasLongText(char kz) {
   return kz == 'M' || kz == 'S';
 }
 
+std::string FragmentCodePage(std::string utf8) {
+  // ASCII and the Latin-1 letters (U+00A0..U+00FF, two bytes C2/C3 xx) have the same codes in
+  // Windows-1252; most texts hold nothing else and are converted here in place.
+  bool plain = true;
+  for (size_t i = 0; i < utf8.size() && plain; ++i) {
+    const auto c = uint8_t(utf8[i]);
+    if (c < 0x80) continue;
+    const auto next = i + 1 < utf8.size() ? uint8_t(utf8[i + 1]) : 0;
+    plain =
+        (c == 0xC2 && next >= 0xA0 && next <= 0xBF) || (c == 0xC3 && next >= 0x80 && next <= 0xBF);
+    ++i;
+  }
+  if (!plain) return EncodeCodePage(TCodePageTable::cp1252, utf8);
+  size_t out = 0;
+  for (size_t i = 0; i < utf8.size(); ++i) {
+    const auto c = uint8_t(utf8[i]);
+    if (c < 0x80) {
+      utf8[out++] = char(c);
+      continue;
+    }
+    const auto next = uint8_t(utf8[++i]);
+    utf8[out++] = char(c == 0xC2 ? next : uint8_t(next + 0x40));
+  }
+  utf8.resize(out);
+  return utf8;
+}
+
 TFragmentFieldReader FragmentFields(const TVAccess& control) {
-  return [&control](std::string_view field) {
-    return EncodeCodePage(TCodePageTable::cp1252, control.FieldText(field));
-  };
+  return [&control](std::string_view field) { return FragmentCodePage(control.FieldText(field)); };
 }
 
 std::string FragmentTrim(std::string_view text) {

@@ -39,6 +39,8 @@ bool HasLongText(char kz);
 using TFragmentFieldReader = std::function<std::string(std::string_view field)>;
 // Reads the fields of control's record buffer (its text form, in Windows-1252).
 TFragmentFieldReader FragmentFields(const TVAccess& control);
+// A field's text form (UTF-8) in Windows-1252.
+std::string FragmentCodePage(std::string utf8);
 
 std::string FragmentTrim(std::string_view text);
 

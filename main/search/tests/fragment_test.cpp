@@ -49,6 +49,25 @@ TEST(FragmentUpper, NationalLettersOfWindows1252) {
   for (const auto& c : cases) EXPECT_EQ(FragmentUpper(c.byte), c.upper) << int(c.byte);
 }
 
+TEST(FragmentCodePage, FieldTextsInWindows1252) {
+  const struct {
+    const char* utf8;
+    const char* bytes;
+  } cases[] = {
+      {"Kabel 3x1,5", "Kabel 3x1,5"},
+      {"M\xC3\xBCller Stra\xC3\x9F"
+       "e",
+       "M\xFCller Stra\xDF"
+       "e"},
+      {"\xC2\xA0\xC2\xB5\xC3\xBF", "\xA0\xB5\xFF"},
+      {"5 \xE2\x82\xAC", "5 \x80"},        // €
+      {"\xC5\xB8 \xC3\xA4", "\x9F \xE4"},  // Ÿ ä
+      {"\xE2\x98\xBA", "?"},               // no place in the page
+      {"", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(FragmentCodePage(c.utf8), c.bytes) << c.utf8;
+}
+
 TEST(FragmentCleanUp, TrimsBreaksAndBlanks) {
   const struct {
     const char* line;
