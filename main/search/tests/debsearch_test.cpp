@@ -1,12 +1,15 @@
 // The customer search offscreen on real engine files: leaving without a choice, the four key
 // searches with the take-over, the information box and its red lines, a row whose record went
-// away, the note file of F2 and the pick from the fragment search of the addresses.
+// away, the note file of F2 and the pick from the fragment search of the addresses; and the
+// windows that open it taking the chosen customer over, and nothing when it was left.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
 #include <QListView>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextEdit>
@@ -20,8 +23,17 @@
 #include "BTR_ListBox.h"
 #include "Controll.h"
 #include "DataDirFixture.h"
+#include "DataModuleFixture.h"
 #include "EventWait.h"
+#include "GetFir_Para.h"
+#include "MessageService.h"
 #include "VAccess.h"
+#include "masterdata/forms/ADRRechnung.h"
+#include "projects/core/EditorState.h"
+#include "projects/core/ProjectRecords.h"
+#include "projects/forms/DocDaten.h"
+#include "projects/forms/DokdatenNeu.h"
+#include "projects/forms/WKDocExplorer.h"
 #include "search/core/FragmentHitModel.h"
 #include "search/core/FragmentIndexFiles.h"
 #include "search/forms/DebSearch.h"
@@ -34,10 +46,11 @@ using Fields = std::vector<std::pair<const char*, const char*>>;
 const QString kNotFound =
     QStringLiteral("Datensatz nicht gefunden! Fragmentdatei bitte aktualisieren.");
 
-// Runs act on the first modal window of type W that comes up, while its caller waits in exec.
+// Runs act on the first modal window of type W that comes up, while its caller waits in exec; a
+// window that never comes acts on nothing once owner is gone.
 template <typename W>
-void WhenModal(std::function<void(W&)> act) {
-  auto* timer = new QTimer(qApp);
+void WhenModal(std::function<void(W&)> act, QObject* owner = qApp) {
+  auto* timer = new QTimer(owner);
   timer->setInterval(5);
   QObject::connect(timer, &QTimer::timeout, [timer, act] {
     auto* window = qobject_cast<W*>(QApplication::activeModalWidget());
@@ -310,6 +323,276 @@ TEST_F(DebSearchTest, AFragmentHitClosesTheSearchWithItsCustomer) {
   again.SBFragment()->click();
   EXPECT_TRUE(again.isVisible());
   EXPECT_TRUE(again.Abgebrochen);
+}
+
+// The windows that open the customer search, on a data directory with the firm file and two
+// customers; the search is answered from the test.
+class DebSearchCallersTest : public datamodule_test::DataModuleTest {
+ protected:
+  void SetUp() override {
+    DataModuleTest::SetUp();
+    savedFirm_ = FirmSettings;
+    FirmSettings = TFirmSettings();
+    FirmSettings.FibuMandant = 1;
+    projects::Editor() = projects::EditorState();
+    TControllEnvironment environment = controll_.Environment();
+    environment.UserSettingsDir = Root();
+    controll_.SetEnvironment(environment);
+    // The catalogue creates a missing firm file with its records.
+    firm_ = Opened(0, "FIR_Table");
+    for (const Fields* customer : {&kMueller, &kZweiGmbH}) {
+      auto view = Opened(3, "DEB_Table");
+      view->Clear();
+      view->SetFieldValue("KZ", std::string("D"));
+      for (const auto& [field, value] : *customer) view->SetFieldValue(field, std::string(value));
+      ASSERT_EQ(view->Insert(), 0);
+    }
+    messages_->Clear();
+  }
+  void TearDown() override {
+    answers_.reset();
+    firm_.reset();
+    FirmSettings = savedFirm_;
+    projects::Editor() = projects::EditorState();
+    DataModuleTest::TearDown();
+  }
+
+  std::unique_ptr<TVAccess> Opened(uint8_t number, const std::string& table) {
+    auto view = View(table);
+    EXPECT_TRUE(controll_.OpenTable(number, *view)) << table;
+    return view;
+  }
+
+  // The next customer search chooses account as the user does (typed into the account field,
+  // Return in it and in the list), or is left with Escape when account is null.
+  void Answer(const char* account) {
+    answers_ = std::make_unique<QObject>();
+    WhenModal<TDebSearch>(
+        [this, account](TDebSearch& s) {
+          ++asked_;
+          QLineEdit* field = s.SearchField(1);
+          if (!account) {
+            QTest::keyClick(field, Qt::Key_Escape);
+            return;
+          }
+          QTest::keyClicks(field, QString::fromLatin1(account));
+          QTest::keyClick(field, Qt::Key_Return);
+          QTest::keyClick(s.DEBListe()->ListBox(), Qt::Key_Return);
+        },
+        answers_.get());
+  }
+
+  static void Activate(QWidget& window) {
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  }
+  template <typename W>
+  static W* Child(QWidget& window, const char* name) {
+    W* w = window.findChild<W*>(QLatin1String(name));
+    EXPECT_NE(w, nullptr) << name;
+    return w;
+  }
+  static QString Text(QWidget& window, const char* name) {
+    return Child<QLineEdit>(window, name)->text().trimmed();
+  }
+
+  // A project record with that number; its position.
+  uint32_t AddProject(TVAccess& projects, const QString& number) {
+    projects.Clear();
+    projects.SetFieldValue("KEY", projects::ProjectKey(number).toStdString());
+    projects.SetFieldValue("KENNZ", std::string("A"));
+    EXPECT_EQ(projects.Insert(), 0);
+    return projects.Position();
+  }
+
+  static inline const Fields kZweiGmbH = {{"Konto", "10002"},   {"Key", "ZWEI"},
+                                          {"Anrede", "Firma"},  {"Bezeichn", "Zwei GmbH"},
+                                          {"Strasse", "Weg 2"}, {"Ort", "30000 Dorf"}};
+
+  TFirmSettings savedFirm_;
+  std::unique_ptr<TVAccess> firm_;
+  std::unique_ptr<QObject> answers_;
+  int asked_ = 0;
+};
+
+TEST_F(DebSearchCallersTest, TheHeadDataDialogTakesTheChosenCustomerOver) {
+  const struct {
+    const char* way;
+    bool byKey;
+    const char* account;  // null: the search is left
+  } cases[] = {{"the button", false, "10002"}, {"F2", true, "10002"}, {"left", false, nullptr}};
+  auto caller = Opened(17, "FKT_Table");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.way);
+    asked_ = 0;
+    caller->Clear();
+    TDocumentDatenServices services;
+    services.Controll = &controll_;
+    services.DataModule = &dm_;
+    services.DefineTable = [this](const std::string& table, TBTRVTable& view) {
+      ::DefineTable(Schema(table.c_str()), view);
+    };
+    services.SettingsIniFile = Root() + QStringLiteral("_Werkora.ini");
+    TDocumentDaten form(std::move(services));
+    ASSERT_TRUE(form.Opened()) << AllMessages().toStdString();
+    form.LoadProject(*caller);
+    Activate(form);
+    Child<QTabWidget>(form, "Pages")->setCurrentIndex(1);
+    auto* button = Child<QPushButton>(form, "AdresseSuchen");
+    EXPECT_TRUE(button->isEnabled());
+    Answer(c.account);
+    if (c.byKey)
+      QTest::keyClick(&form, Qt::Key_F2);
+    else
+      button->click();
+    EXPECT_EQ(asked_, 1);
+    EXPECT_EQ(Child<QTabWidget>(form, "Pages")->currentIndex(), 0);
+    EXPECT_EQ(Text(form, "KONTO"), QString::fromLatin1(c.account ? "10002" : ""));
+    EXPECT_EQ(Text(form, "BEZEICHN"), QString::fromLatin1(c.account ? "Zwei GmbH" : ""));
+    EXPECT_EQ(Text(form, "ORT"), QString::fromLatin1(c.account ? "30000 Dorf" : ""));
+    // The project number is empty: it gets the focus.
+    EXPECT_EQ(form.focusWidget(), Child<QWidget>(form, "KEY"));
+  }
+}
+
+TEST_F(DebSearchCallersTest, TheHandOverTakesTheChosenCustomerIntoTheAddressOfItsButton) {
+  const QString delivered = QStringLiteral("Firma\nZwei GmbH\nWeg 2\n\n30000 Dorf");
+  const struct {
+    const char* way;
+    const char* button;  // null: F2
+    const char* account;
+    QString customer, delivery, invoice;
+  } cases[] = {
+      {"Suchen", "TButtonAdress", "10002", "10002", {}, {}},
+      {"F2 in the address", nullptr, "10002", "10002", {}, {}},
+      {"delivery address", "DOCButtonLiefAdr", "10002", {}, delivered, {}},
+      {"invoice address", "DOCButtonRechAdr", "10002", {}, {}, delivered},
+      {"left", "TButtonAdress", nullptr, {}, {}, {}},
+  };
+  auto caller = Opened(17, "FKT_Table");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.way);
+    asked_ = 0;
+    caller->SetIndexNumber(6);
+    const uint32_t at = AddProject(*caller, QString());
+    caller->SetPosition(at);
+    ASSERT_EQ(caller->GetDirect(), 0);
+    {
+      TDocDatenServices services;
+      services.Controll = &controll_;
+      services.SettingsIniFile = Root() + QStringLiteral("_Werkora.ini");
+      TDocDaten form(std::move(services));
+      ASSERT_TRUE(form.Opened()) << AllMessages().toStdString();
+      form.LoadProject(*caller, TDocDaten::Mode::Order);
+      Activate(form);
+      auto* button = c.button ? Child<QPushButton>(form, c.button) : nullptr;
+      if (button) EXPECT_TRUE(button->isEnabled());
+      Answer(c.account);
+      if (button)
+        button->click();
+      else
+        QTest::keyClick(Child<QPlainTextEdit>(form, "DOCEditAdresse"), Qt::Key_F2);
+      EXPECT_EQ(asked_, 1);
+      EXPECT_EQ(Text(form, "DOCEditDebNr"), c.customer);
+      if (!c.customer.isEmpty())
+        EXPECT_TRUE(
+            Child<QPlainTextEdit>(form, "DOCEditAdresse")->toPlainText().contains(u"Weg 2"));
+      EXPECT_EQ(Child<QPlainTextEdit>(form, "DOCEditLiefAdr")->toPlainText(), c.delivery);
+      EXPECT_EQ(Child<QPlainTextEdit>(form, "DOCEditRechAdr")->toPlainText(), c.invoice);
+    }
+    caller->SetPosition(at);
+    ASSERT_EQ(caller->GetDirect(), 0);
+    ASSERT_EQ(caller->Delete(), 0);
+  }
+}
+
+TEST_F(DebSearchCallersTest, TheExplorerAsksFirstWhenTheProjectHasAnExtendedAddress) {
+  const struct {
+    const char* way;
+    bool byKey;
+    bool extended;
+    MessageAnswer answer;  // to the question, when there is one
+    const char* account;
+    bool searched;
+  } cases[] = {
+      {"the button", false, false, MessageAnswer::Yes, "10002", true},
+      {"F2", true, false, MessageAnswer::Yes, "10002", true},
+      {"left", false, false, MessageAnswer::Yes, nullptr, true},
+      {"extended address, Yes", false, true, MessageAnswer::Yes, "10002", true},
+      {"extended address, Cancel", false, true, MessageAnswer::Cancel, "10002", false},
+  };
+  auto projects = Opened(17, "FKT_Table");
+  auto addresses = Opened(92, "ADR_Table");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.way);
+    asked_ = 0;
+    messages_->Clear();
+    const QString number = QStringLiteral("4711");
+    const uint32_t at = AddProject(*projects, number);
+    if (c.extended) {
+      addresses->Clear();
+      addresses->SetFieldValue("Konto", projects::ProjectKey(number).toStdString());
+      addresses->SetFieldValue("KZ", std::string("P"));
+      addresses->SetFieldValue("Index", int64_t(FirmSettings.FibuMandant));
+      ASSERT_EQ(addresses->Insert(), 0);
+    }
+    TDocExplorerServices services;
+    services.Controll = &controll_;
+    services.Forms.DataModule = &dm_;
+    services.Forms.DefineTable = [this](const std::string& table, TBTRVTable& t) {
+      DefineTable(Schema(table.c_str()), t);
+    };
+    services.Forms.SettingsIniFile = Root() + QStringLiteral("_Werkora.ini");
+    {
+      TDocExplorer explorer(std::move(services));
+      ASSERT_TRUE(explorer.Opened());
+      explorer.ShowProject(at);
+      Activate(explorer);
+      messages_->Clear();
+      if (c.extended) messages_->QueueAnswer(c.answer);
+      Answer(c.account);
+      if (c.byKey)
+        QTest::keyClick(&explorer, Qt::Key_F2);
+      else
+        Child<QToolButton>(explorer, "DebSearchButton")->click();
+      EXPECT_EQ(asked_, c.searched ? 1 : 0);
+      EXPECT_EQ(messages_->Messages().size(), c.extended ? 1u : 0u);
+      const bool taken = c.searched && c.account;
+      EXPECT_EQ(Text(explorer, "DocEditKONTO"), QString::fromLatin1(taken ? "10002" : ""));
+      EXPECT_EQ(Text(explorer, "DocEditBEZEICHN"), QString::fromLatin1(taken ? "Zwei GmbH" : ""));
+    }
+    projects->SetPosition(at);
+    ASSERT_EQ(projects->GetDirect(), 0);
+    ASSERT_EQ(projects->Delete(), 0);
+    if (c.extended) ASSERT_EQ(addresses->Delete(), 0);
+  }
+}
+
+TEST_F(DebSearchCallersTest, TheCustomerListOfTheInvoiceAddressesFillsTheNewAddress) {
+  TDebSearchChooser chooser(controll_);
+  for (const char* account : {"10002", static_cast<const char*>(nullptr)}) {
+    SCOPED_TRACE(account ? account : "left");
+    asked_ = 0;
+    TAddressFormServices services;
+    services.DataModule = &dm_;
+    services.DefineTable = [this](const std::string& table, TBTRVTable& view) {
+      ::DefineTable(Schema(table.c_str()), view);
+    };
+    services.SettingsIniFile = Root() + QStringLiteral("_Werkora.ini");
+    services.CustomerSearch = &chooser;
+    TADRRechnung dialog(std::move(services));
+    TADRLongRecord address;
+    address.Reference = QStringLiteral("D");
+    ASSERT_TRUE(dialog.InitForAccount(u'R', QStringLiteral("10001"), address));
+    Activate(dialog);
+    dialog.Erstellen();
+    Answer(account);
+    Child<QToolButton>(dialog, "tbutKundeSuchen")->click();
+    EXPECT_EQ(asked_, 1);
+    EXPECT_EQ(Text(dialog, "Name2"), QString::fromLatin1(account ? "Zwei GmbH" : ""));
+    EXPECT_EQ(Text(dialog, "Strasse"), QString::fromLatin1(account ? "Weg 2" : ""));
+  }
 }
 
 }  // namespace
