@@ -510,9 +510,13 @@ void TSuchbaum::TreeTerminating() {
   if (job->writeCancelled) complete = false;
   if (failed) {
     complete = false;
+    const QString table = job->openStatus != st::kSuccess && !job->openTable.empty()
+                              ? QString::fromStdString(job->openTable) + QStringLiteral(": ")
+                              : QString();
     CurrentMessageService().Show(MessageKind::Error, kCaption,
                                  QStringLiteral("Der Suchbaum konnte nicht erstellt werden!\n"
-                                                "Status: %1")
+                                                "%1Status: %2")
+                                     .arg(table)
                                      .arg(failed));
   }
   StateLabels[0]->setText(job->openStatus == st::kSuccess && materialsDone && job->servicesBuilt
