@@ -683,6 +683,17 @@ void TAdressNotebook::PickAddress() {
   Run([this, &choice] { controller_->ListDoubleClicked(choice.Position); });
 }
 
+void TAdressNotebook::CopyFromSearchDialog() {
+  const AddressKind kind = controller_->Kind();
+  TVAccess& copy = controller_->CopyView(kind);
+  if (!services_.ChooseFromSearchDialog(this, KindLetter(kind), copy,
+                                        Current().account->text().trimmed()) ||
+      !controller_->CopyFromAddress(copy.Position()))
+    return;
+  ReadFields(Current());
+  ShowMoney(Current());
+}
+
 void TAdressNotebook::ChooseWageKind() {
   // Only an address being edited takes the choice: a shown one would not keep it.
   if (wageKind_->isReadOnly()) return;

@@ -96,6 +96,11 @@ struct TAdressNotebookServices {
   // chosen. Unset: the search panel's search button and the wage-kind field offer nothing.
   std::function<bool(QWidget* parent, char katalogart, char adrArt, TCatalogueChoice& choice)>
       ChooseFromCatalogue;
+  // The generic search dialog shown modally over parent for the address kind ('D', 'K', 'P') on
+  // target, starting at start; true when an address was taken over (target then stands on it).
+  // Unset: the copy buttons offer nothing.
+  std::function<bool(QWidget* parent, char kind, TVAccess& target, const QString& start)>
+      ChooseFromSearchDialog;
 };
 
 class TAdressNotebook : public QMainWindow, private masterdata::AddressSurface {
@@ -154,6 +159,8 @@ class TAdressNotebook : public QMainWindow, private masterdata::AddressSurface {
   void PickAddress();
   // A double-click on the wage-kind field: the chosen wage kind's number goes into it.
   void ChooseWageKind();
+  // The copy button: the address taken over in the search dialog copied into the edited one.
+  void CopyFromSearchDialog();
   void ShowStaffPicture();
   // The picture box was loaded with a picture.
   bool PictureShown() const;

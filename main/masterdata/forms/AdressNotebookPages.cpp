@@ -472,8 +472,14 @@ void TAdressNotebook::BuildButtonRow(PageParts& p, const PageLook& look, QBoxLay
   for (QAbstractButton* b : {p.noteButton, static_cast<QAbstractButton*>(documents), p.wordButton})
     buttons->addWidget(b);
   p.flatButtons.insert(p.flatButtons.end(), {p.noteButton, documents});
-  // The copy dialog (generic search), the document management and the open items are not there.
-  p.absentButtons.insert(p.absentButtons.end(), {p.copyButton, p.wordButton});
+  if (services_.ChooseFromSearchDialog) {
+    connect(p.copyButton, &QAbstractButton::clicked, this, [this] { CopyFromSearchDialog(); });
+    p.flatButtons.push_back(p.copyButton);
+  } else {
+    p.absentButtons.push_back(p.copyButton);
+  }
+  // The document management and the open items are not there.
+  p.absentButtons.push_back(p.wordButton);
   if (look.openItems) {
     QToolButton* openItems = FlatButton(
         QStringLiteral("OP"), prefix + QStringLiteral("OffenePosten"),

@@ -695,3 +695,13 @@ void TSearchDialog::ToggleCurrency() {
   SendCurrency();
   if (Art == 'M') CalcGrossPrices();
 }
+
+bool ChooseAddressInSearchDialog(TForm_Controll& controll, QWidget* parent, char art,
+                                 TVAccess& target, const QString& start) {
+  TSearchDialog dialog(controll, parent);
+  dialog.Art = art;
+  dialog.ZielTabelle = &target;
+  dialog.StartText = start;
+  dialog.exec();
+  return !dialog.Ergebnis2.isEmpty();
+}

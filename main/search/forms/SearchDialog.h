@@ -150,3 +150,8 @@ class TSearchDialog : public QDialog {
   // The entering of Edit971 that showing the dialog causes keeps its start text.
   bool keepOnEnter_ = false;
 };
+
+// The dialog shown modally over parent for the address kind art ('D', 'K', 'P') on the caller's
+// target view, starting at start; true when an address was taken over (target stands on it).
+bool ChooseAddressInSearchDialog(TForm_Controll& controll, QWidget* parent, char art,
+                                 TVAccess& target, const QString& start);

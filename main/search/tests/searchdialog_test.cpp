@@ -1,15 +1,20 @@
 // The search dialog offscreen on real engine files: what each kind takes over, the caller's second
 // address view, a row whose record went away, the search fields of each kind, the start text, the
 // zoom, the address panel's note colour and the material panel's gross prices with the currency
-// switch.
+// switch; and the address window's copy buttons taking the address chosen in it over.
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSplitter>
+#include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -21,6 +26,9 @@
 #include "OvcFields.h"
 #include "VAccess.h"
 #include "WKNumericEdit.h"
+#include "masterdata/core/AddressFile.h"
+#include "masterdata/forms/AdressNotebook.h"
+#include "masterdata/tests/AddressFormsFixture.h"
 #include "search/forms/SearchDialog.h"
 
 namespace {
@@ -516,6 +524,158 @@ TEST_F(SearchDialogTest, GrossPricesAddTheFirmsFirstRateAndFollowTheCurrency) {
   e.ShowRecord();
   EXPECT_TRUE(e.EuroDisplay());
   EXPECT_DOUBLE_EQ(e.findChild<TWKNumericEdit*>(QStringLiteral("Verkauf"))->AsFloat(), 50);
+}
+
+// The address window on a data directory with two customers, the first with an e-mail record,
+// and a supplier; its copy buttons open the search dialog, answered from the test.
+class CopyButtonTest : public masterdata_test::AddressFormsTest {
+ protected:
+  void SetUp() override {
+    AddressFormsTest::SetUp();
+    savedFirm_ = FirmSettings;
+    FirmSettings.EuroKonv = true;
+    TControllEnvironment environment = controll_.Environment();
+    environment.UserSettingsDir = Root();
+    controll_.SetEnvironment(environment);
+    Add('D', "10001", {{"Key", "ALT"}, {"Bezeichn", "Alt GmbH"}, {"Ort", "12345 Stadt"}});
+    Add('D', "10005", {{"Key", "NEBEN"}, {"Bezeichn", "Neben KG"}});
+    Add('K', "70001", {{"key", "LIEFER"}, {"Bezeichn", "Liefer AG"}});
+    AddAddress(QStringLiteral("10001"), QStringLiteral("e"), 0,
+               {{"Email", "post@alt.de"}, {"Homepage", "www.alt.de"}});
+  }
+  void TearDown() override {
+    answers_.reset();
+    window_.reset();
+    FirmSettings = savedFirm_;
+    AddressFormsTest::TearDown();
+  }
+
+  void Add(char kind, const std::string& account, const Fields& fields) {
+    const auto addressKind = masterdata::AddressKind(kind);
+    auto view = View(masterdata::AddressLayout(addressKind));
+    ASSERT_TRUE(controll_.OpenTable(masterdata::AddressTable(addressKind), *view));
+    view->Clear();
+    view->SetFieldValue("KZ", std::string(1, kind));
+    view->SetFieldValue("Konto", account);
+    view->SetFieldValue("Extension", int64_t(0));
+    for (const auto& [field, value] : fields) view->SetFieldValue(field, std::string(value));
+    ASSERT_EQ(view->Insert(), 0) << kind << account;
+  }
+
+  TAdressNotebook& Open(bool withDialog) {
+    TAdressNotebookServices s;
+    s.Controll = &controll_;
+    s.Forms = AddressFormsTest::Services();
+    s.RootDir = Root();
+    s.ReadOnlyRights = [] { return false; };
+    s.AddressRights = [] { return std::array<uint8_t, 3>{}; };
+    s.TakeOpenAtKey = [] { return QString(); };
+    s.TakeCallerReference = [] { return QString(); };
+    s.Beep = [] {};
+    if (withDialog) {
+      s.ChooseFromSearchDialog = [this](QWidget* parent, char kind, TVAccess& target,
+                                        const QString& start) {
+        asked_.push_back(QString(QLatin1Char(kind)) + u' ' + start);
+        return ChooseAddressInSearchDialog(controll_, parent, kind, target, start);
+      };
+    }
+    window_ = std::make_unique<TAdressNotebook>(s);
+    window_->resize(800, 700);
+    window_->show();
+    return *window_;
+  }
+
+  // The next search dialog takes the address with account over as the user does (typed into the
+  // account field, Return in it and in the list), or is left with Escape when account is null.
+  void Answer(const char* account) {
+    answers_ = std::make_unique<QObject>();
+    auto* timer = new QTimer(answers_.get());
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, [timer, account] {
+      auto* d = qobject_cast<TSearchDialog*>(QApplication::activeModalWidget());
+      if (!d || !d->isVisible()) return;
+      timer->stop();
+      QLineEdit* field = d->SearchField(1);
+      if (!account) {
+        QTest::keyClick(field, Qt::Key_Escape);
+        return;
+      }
+      field->setFocus();
+      QTest::keyClicks(field, QString::fromLatin1(account));
+      QTest::keyClick(field, Qt::Key_Return);
+      QTest::keyClick(d->List()->ListBox(), Qt::Key_Return);
+    });
+    timer->start();
+  }
+
+  QString Text(const char* name) {
+    auto* edit = window_->findChild<QLineEdit*>(QLatin1String(name));
+    EXPECT_NE(edit, nullptr) << name;
+    return edit ? edit->text().trimmed() : QString();
+  }
+  QToolButton* CopyButton(const char* prefix) {
+    return window_->findChild<QToolButton*>(QLatin1String(prefix) + QStringLiteral("Kopieren"));
+  }
+
+  TFirmSettings savedFirm_;
+  std::unique_ptr<TAdressNotebook> window_;
+  std::unique_ptr<QObject> answers_;
+  QStringList asked_;
+};
+
+TEST_F(CopyButtonTest, TheChosenAddressFillsTheNewOneButItsAccount) {
+  const struct {
+    const char* what;
+    int page;
+    const char* prefix;
+    const char* account;  // null: the dialog is left
+    QStringList asked;
+    std::vector<std::pair<const char*, const char*>> shown;
+  } cases[] = {
+      {"a customer",
+       0,
+       "DEB_",
+       "10001",
+       {"D 10006"},
+       {{"DEB_Konto", "10006"},
+        {"DEB_Key", "ALT"},
+        {"DEB_Bezeichn", "Alt GmbH"},
+        {"DEB_Ort", "12345 Stadt"},
+        {"ADRE_DEB_Email", "post@alt.de"},
+        {"ADRE_DEB_Homepage", "www.alt.de"}}},
+      {"left",
+       0,
+       "DEB_",
+       nullptr,
+       {"D 10006"},
+       {{"DEB_Konto", "10006"}, {"DEB_Key", ""}, {"DEB_Bezeichn", ""}}},
+      {"a supplier",
+       1,
+       "KRE_",
+       "70001",
+       {"K 70002"},
+       {{"KRE_Konto", "70002"}, {"KRE_key", "LIEFER"}, {"KRE_Bezeichn", "Liefer AG"}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    asked_.clear();
+    Open(true);
+    window_->Pages()->setCurrentIndex(c.page);
+    // Only a new or edited address offers copying.
+    EXPECT_FALSE(CopyButton(c.prefix)->isVisible());
+    window_->Action(masterdata::AddressButton::Neu)->trigger();
+    ASSERT_TRUE(CopyButton(c.prefix)->isVisible());
+    ASSERT_TRUE(CopyButton(c.prefix)->isEnabled());
+    Answer(c.account);
+    CopyButton(c.prefix)->click();
+    EXPECT_EQ(asked_, c.asked);
+    for (const auto& [name, text] : c.shown) EXPECT_EQ(Text(name), QString::fromUtf8(text)) << name;
+    window_->Action(masterdata::AddressButton::NichtSpeichern)->trigger();
+  }
+  // Without the dialog the copy button offers nothing.
+  Open(false);
+  window_->Action(masterdata::AddressButton::Neu)->trigger();
+  EXPECT_FALSE(CopyButton("DEB_")->isEnabled());
 }
 
 }  // namespace
