@@ -153,6 +153,7 @@ int16_t TSearchTreeWriter::Open(const std::string& keyFile, const std::string& l
   wordByRecord_.clear();
   wordByText_.clear();
   links_.clear();
+  recordWords_.clear();
   keyLayout_.Init();
   linkLayout_.Init();
   client_ = std::make_unique<TBTRVDatabase>("SearchTreeWriter");
@@ -193,8 +194,16 @@ int16_t TSearchTreeWriter::Add(char letter, const QString& word, uint32_t record
     number = found->second;
     wordByText_.insert(text, number);
   }
-  const bool added = links_.insert(uint64_t(number) << 32 | recordPosition).second;
-  if (linkAdded) *linkAdded = added;
+  // A pair can repeat only within one record's texts.
+  if (recordPosition != record_ || links_.empty()) {
+    record_ = recordPosition;
+    recordWords_.clear();
+  }
+  if (std::find(recordWords_.begin(), recordWords_.end(), number) != recordWords_.end())
+    return st::kSuccess;
+  recordWords_.push_back(number);
+  links_.push_back(uint64_t(number) << 32 | recordPosition);
+  if (linkAdded) *linkAdded = true;
   return st::kSuccess;
 }
 
@@ -220,6 +229,9 @@ int16_t TSearchTreeWriter::Finish(const std::function<bool(int written, int tota
     Abandon();
     return st::kFileNotOpen;
   }
+  // The links in key order (word record, then the linked record), each once.
+  std::sort(links_.begin(), links_.end());
+  links_.erase(std::unique(links_.begin(), links_.end()), links_.end());
   const int total = int(words_.size() + links_.size());
   int written = 0;
   int pending = 0;
@@ -252,7 +264,7 @@ int16_t TSearchTreeWriter::Finish(const std::function<bool(int written, int tota
     status = counted();
   }
 
-  // The links in key order: word record, then the linked record.
+  // Word records go in ascending positions, yet the order is taken from the positions given.
   struct Link {
     uint32_t word;
     uint32_t record;
@@ -271,9 +283,11 @@ int16_t TSearchTreeWriter::Finish(const std::function<bool(int written, int tota
     std::sort(links.begin(), links.end());
   }
   for (size_t i = 0; i < links.size() && status == st::kSuccess; ++i) {
-    linkLayout_.Clear();
-    linkLayout_.SetFieldValue("S_M", std::string(1, links[i].letter));
-    linkLayout_.SetFieldValue("Status", int64_t(2));
+    if (i == 0 || links[i].letter != links[i - 1].letter) {
+      linkLayout_.Clear();
+      linkLayout_.SetFieldValue("S_M", std::string(1, links[i].letter));
+      linkLayout_.SetFieldValue("Status", int64_t(2));
+    }
     linkLayout_.SetFieldValue("K_Satz_Nr", int64_t(int32_t(links[i].word)));
     linkLayout_.SetFieldValue("H_Satz_Nr", int64_t(int32_t(links[i].record)));
     status =

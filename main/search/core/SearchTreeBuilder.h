@@ -28,7 +28,6 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 class TBTRVDatabase;
@@ -82,7 +81,9 @@ class TSearchTreeWriter {
   // of its own; 0 or the engine's status (nothing stays open then).
   int16_t Open(const std::string& keyFile, const std::string& linkFile);
   // Links word (as TreeWords gives it) of catalogue letter to the record at recordPosition;
-  // linkAdded tells whether the pair was new. 3 when the files are not open.
+  // linkAdded tells whether the pair was new. The links of one record are expected one after
+  // another (as the walk gives them); a record that comes back later is still linked once to each
+  // word, only linkAdded may then say new for a pair that is not. 3 when the files are not open.
   int16_t Add(char letter, const QString& word, uint32_t recordPosition, bool* linkAdded = nullptr);
   // Writes every word and link, in transactions of the writer's size, and closes both files; 0 or
   // the status of the failing request (nothing is committed after it). step, when given, is told
@@ -93,6 +94,7 @@ class TSearchTreeWriter {
   void Abandon();
 
   int Words() const { return int(words_.size()); }
+  // Links gathered so far (a record that came back may count twice until Finish).
   int Links() const { return int(links_.size()); }
 
  private:
@@ -120,7 +122,10 @@ class TSearchTreeWriter {
   std::unordered_map<std::string, int> wordByRecord_;
   QHash<QString, int> wordByText_;
   // Word number (high half) and record position (low half) of every link.
-  std::unordered_set<uint64_t> links_;
+  std::vector<uint64_t> links_;
+  // The words linked to the record in hand so far.
+  uint32_t record_ = 0;
+  std::vector<int> recordWords_;
 };
 
 // Observers of the walk, on the walk's thread; each may be empty.
