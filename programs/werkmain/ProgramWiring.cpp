@@ -31,6 +31,7 @@
 #include "print/forms/ReportOutputWindows.h"
 #include "projects/core/EditorState.h"
 #include "projects/forms/WKDocExplorer.h"
+#include "search/forms/SearchModules.h"
 
 namespace {
 
@@ -117,6 +118,11 @@ void RegisterProgramModules(THauptform& mainForm) {
       window.ShowProject(position);
       window.exec();
     };
+    return services;
+  });
+  RegisterSearchModules(mainForm.Modules(), [&mainForm] {
+    TSuchbaumServices services;
+    services.Controll = &mainForm.Controll();
     return services;
   });
   // Previews and prints of every module go to the windows; main() removes the output at the end.

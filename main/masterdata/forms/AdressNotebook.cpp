@@ -82,6 +82,17 @@ constexpr masterdata::AddressKind kKinds[] = {masterdata::AddressKind::Customer,
                                               masterdata::AddressKind::Supplier,
                                               masterdata::AddressKind::Staff};
 
+char KindLetter(masterdata::AddressKind kind) {
+  switch (kind) {
+    case masterdata::AddressKind::Supplier:
+      return 'K';
+    case masterdata::AddressKind::Staff:
+      return 'P';
+    default:
+      return 'D';
+  }
+}
+
 // A record view as the currency display reads and writes it.
 class ViewCurrency : public TCurrencyRecord {
  public:
@@ -585,6 +596,10 @@ bool TAdressNotebook::PreviewKey(QObject* watched, int key) {
   if (page.list->Reading()) return false;
   // The list pages by itself while it has the focus.
   if (page.list->isAncestorOf(widget)) return false;
+  if (key == Qt::Key_F2 && controller_->SearchPanelVisible() && services_.ChooseFromCatalogue) {
+    PickAddress();
+    return true;
+  }
   if (key == Qt::Key_F2) {
     if (!actions_[AddressButton::Suchen]->isVisible()) return false;
     Run([this] { controller_->StartSearch(); });
@@ -644,12 +659,51 @@ bool TAdressNotebook::eventFilter(QObject* watched, QEvent* event) {
       ChoosePicture();
       return true;
     }
+    if (watched == wageKind_ && services_.ChooseFromCatalogue) {
+      ChooseWageKind();
+      return true;
+    }
   }
   if (type == QEvent::KeyPress) return PreviewKey(watched, static_cast<QKeyEvent*>(event)->key());
   return QMainWindow::eventFilter(watched, event);
 }
 
 // ---- Actions on the shown address
+
+void TAdressNotebook::PickAddress() {
+  TCatalogueChoice choice;
+  if (!services_.ChooseFromCatalogue(this, 'A', KindLetter(controller_->Kind()), choice) ||
+      choice.Position == 0)
+    return;
+  for (int index = 0; index < 3; ++index) {
+    if (KindLetter(kKinds[index]) != choice.Art) continue;
+    if (!pages_->isTabVisible(index)) return;
+    pages_->setCurrentIndex(index);
+  }
+  Run([this, &choice] { controller_->ListDoubleClicked(choice.Position); });
+}
+
+void TAdressNotebook::CopyFromSearchDialog() {
+  const AddressKind kind = controller_->Kind();
+  TVAccess& copy = controller_->CopyView(kind);
+  if (!services_.ChooseFromSearchDialog(this, KindLetter(kind), copy,
+                                        Current().account->text().trimmed()) ||
+      !controller_->CopyFromAddress(copy.Position()))
+    return;
+  ReadFields(Current());
+  ShowMoney(Current());
+}
+
+void TAdressNotebook::ChooseWageKind() {
+  // Only an address being edited takes the choice: a shown one would not keep it.
+  if (wageKind_->isReadOnly()) return;
+  TCatalogueChoice choice;
+  if (!services_.ChooseFromCatalogue(this, 'L', 0, choice) || choice.Position == 0) return;
+  const QString number = choice.Nummer.trimmed();
+  wageKind_->setText(number);
+  controller_->Record(masterdata::AddressKind::Staff)
+      .SetFieldValue("Lohnart", number.toStdString());
+}
 
 QString TAdressNotebook::FirmFolder(int n) const {
   QString folder = services_.Controll->GetFirmPath(n);

@@ -56,6 +56,14 @@ class TPhoneDirectoryReceiver;
 struct TPhoneDirectoryAddress;
 }  // namespace masterdata
 
+// A record chosen in the catalogue search: its kind letter (an address's KZ), physical position
+// and number.
+struct TCatalogueChoice {
+  char Art = 0;
+  uint32_t Position = 0;
+  QString Nummer;
+};
+
 // What the window stands on, handed in by its opener; the referenced objects outlive it.
 struct TAdressNotebookServices {
   TForm_Controll* Controll = nullptr;
@@ -83,6 +91,16 @@ struct TAdressNotebookServices {
   std::function<void(const QPixmap& picture, const QString& caption)> ShowPicture;
   std::function<QString(QWidget* parent, const QString& folder, const QString& filter)>
       ChoosePicture;
+  // The catalogue search in pick mode, shown modally over parent, for one catalogue letter: 'A'
+  // the addresses of kind adrArt ('D', 'K', 'P'), 'L' the wage kinds. False when nothing was
+  // chosen. Unset: the search panel's search button and the wage-kind field offer nothing.
+  std::function<bool(QWidget* parent, char katalogart, char adrArt, TCatalogueChoice& choice)>
+      ChooseFromCatalogue;
+  // The generic search dialog shown modally over parent for the address kind ('D', 'K', 'P') on
+  // target, starting at start; true when an address was taken over (target then stands on it).
+  // Unset: the copy buttons offer nothing.
+  std::function<bool(QWidget* parent, char kind, TVAccess& target, const QString& start)>
+      ChooseFromSearchDialog;
 };
 
 class TAdressNotebook : public QMainWindow, private masterdata::AddressSurface {
@@ -136,6 +154,13 @@ class TAdressNotebook : public QMainWindow, private masterdata::AddressSurface {
   void ToggleKlickTel();
   void ReconcileTurnover();
   void ChoosePicture();
+  // The search panel's button and F2 while searching: an address of the page's kind picked in
+  // the catalogue search is opened as in Bearbeiten.
+  void PickAddress();
+  // A double-click on the wage-kind field: the chosen wage kind's number goes into it.
+  void ChooseWageKind();
+  // The copy button: the address taken over in the search dialog copied into the edited one.
+  void CopyFromSearchDialog();
   void ShowStaffPicture();
   // The picture box was loaded with a picture.
   bool PictureShown() const;
@@ -282,6 +307,7 @@ class TAdressNotebook : public QMainWindow, private masterdata::AddressSurface {
   QLabel* pictureBox_ = nullptr;
   QLabel* noPicture_ = nullptr;
   QLineEdit* pictureName_ = nullptr;
+  QLineEdit* wageKind_ = nullptr;
   QString pictureShownFor_;
 
   std::unique_ptr<TNotizForm> notes_;

@@ -297,10 +297,12 @@ void TAdressNotebook::BuildSearchPanel(PageParts& parts, const QStringList& labe
       Sync();
     });
   }
-  // The multi-page search with its pick mode is not there yet.
   QToolButton* dialog = FlatButton(QStringLiteral("..."), prefix + QStringLiteral("Suchdialog"),
                                    QStringLiteral("F2 oder Klick = Suchdialog"), parts.searchPanel);
-  parts.absentButtons.push_back(dialog);
+  if (services_.ChooseFromCatalogue)
+    connect(dialog, &QAbstractButton::clicked, this, [this] { PickAddress(); });
+  else
+    parts.absentButtons.push_back(dialog);
   layout->addWidget(dialog);
 }
 
@@ -470,8 +472,14 @@ void TAdressNotebook::BuildButtonRow(PageParts& p, const PageLook& look, QBoxLay
   for (QAbstractButton* b : {p.noteButton, static_cast<QAbstractButton*>(documents), p.wordButton})
     buttons->addWidget(b);
   p.flatButtons.insert(p.flatButtons.end(), {p.noteButton, documents});
-  // The copy dialog (generic search), the document management and the open items are not there.
-  p.absentButtons.insert(p.absentButtons.end(), {p.copyButton, p.wordButton});
+  if (services_.ChooseFromSearchDialog) {
+    connect(p.copyButton, &QAbstractButton::clicked, this, [this] { CopyFromSearchDialog(); });
+    p.flatButtons.push_back(p.copyButton);
+  } else {
+    p.absentButtons.push_back(p.copyButton);
+  }
+  // The document management and the open items are not there.
+  p.absentButtons.push_back(p.wordButton);
   if (look.openItems) {
     QToolButton* openItems = FlatButton(
         QStringLiteral("OP"), prefix + QStringLiteral("OffenePosten"),
@@ -808,8 +816,7 @@ void TAdressNotebook::BuildStaffPage() {
   const FieldMaker f{this, &view, &controller_->Mail(), area, Prefix(p.kind), &p.bound, &p.edits};
   auto* outer = new QVBoxLayout(area);
   outer->setContentsMargins(4, 4, 4, 4);
-  // The wage-kind field's double-click opens the catalogue search, which is not there; "PLZ
-  // zuordnen" is kept on the page, never shown.
+  // "PLZ zuordnen" is kept on the page, never shown.
   QToolButton* postcode =
       FlatButton(QStringLiteral("PLZ zuordnen"), QStringLiteral("PER_PLZ"), QString(), area);
   postcode->hide();
@@ -839,6 +846,7 @@ void TAdressNotebook::BuildStaffPage() {
            Line({f.Money("StdLohn", p.money), p.currencyLabel}));
   QLineEdit* wage = f.Text("Lohnart");
   Hinted(wage, QStringLiteral("Lohnart anwählen = Doppelclick!"));
+  wageKind_ = wage;
   left.Add(f.Label(QStringLiteral("Lohngr.:")), wage);
   left.Add(f.Label(QStringLiteral("Bemerkung:")), f.Text("Bemerkung"));
   QLabel* groupLabel = f.Label(QStringLiteral("Wart.-Gruppe:"));

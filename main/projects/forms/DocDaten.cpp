@@ -24,6 +24,7 @@
 #include "WKSpinEdit.h"
 #include "WKStringEdit.h"
 #include "projects/core/FieldReads.h"
+#include "search/forms/DebSearch.h"
 
 using projects::HandOverPanel;
 using projects::HandOverState;
@@ -89,8 +90,10 @@ void TDocDaten::Connect() {
   connect(save_, &QPushButton::clicked, this, [this] { Speichern(); });
   connect(beenden_, &QPushButton::clicked, this, [this] { Beenden(); });
   connect(pages_, &QTabWidget::currentChanged, this, [this](int index) { TabChanged(index); });
-  // The customer search is not built yet.
-  for (QPushButton* b : {search_, deliverySearch_, invoiceSearch_}) b->setEnabled(false);
+  connect(search_, &QPushButton::clicked, this, [this] { SearchCustomer(CustomerAddress); });
+  connect(deliverySearch_, &QPushButton::clicked, this,
+          [this] { SearchCustomer(DeliveryAddress); });
+  connect(invoiceSearch_, &QPushButton::clicked, this, [this] { SearchCustomer(InvoiceAddress); });
   weiter_->setEnabled(false);
 
   for (size_t i = 0; i < 4; ++i)
@@ -320,6 +323,16 @@ void TDocDaten::TakeRevenueAccount() {
   ReadField(revenueAccount_);
 }
 
+void TDocDaten::SearchCustomer(AddressTarget target) {
+  if (!loaded_) return;
+  addressTarget_ = target;
+  TDebSearch search(*services_.Controll, this);
+  search.SetAccess(core_->Customers());
+  search.exec();
+  // The list moves the view while it pages: only a chosen customer is taken over.
+  if (!search.Abgebrochen) TakeOverAddress(target);
+}
+
 void TDocDaten::TakeOverAddress(AddressTarget target) {
   if (!loaded_) return;
   addressTarget_ = target;
@@ -451,9 +464,13 @@ bool TDocDaten::eventFilter(QObject* watched, QEvent* event) {
     Beenden();
     return true;
   }
-  // F2 would open the customer search (not built yet); Return would press the disabled "&Weiter".
-  if (IsKey(event, Qt::Key_F2) || IsKey(event, Qt::Key_Return) || IsKey(event, Qt::Key_Enter))
+  // F2 searches the customer whether or not "&Suchen " is shown.
+  if (IsKey(event, Qt::Key_F2)) {
+    SearchCustomer(CustomerAddress);
     return true;
+  }
+  // Return would press the disabled "&Weiter".
+  if (IsKey(event, Qt::Key_Return) || IsKey(event, Qt::Key_Enter)) return true;
   if (IsKey(event, Qt::Key_F7)) {
     DrawByKey();
     return true;

@@ -10,8 +10,8 @@
 // a refused or failed store keeps the dialog open. The window position is kept in the section
 // "DocDaten".
 //
-// The customer search is not built yet: "&Suchen ", F2 and the search buttons of "Anschriften"
-// stay disabled. TakeOverAddress runs what the search does with the customer it leaves current.
+// "&Suchen ", F2 and the search buttons of "Anschriften" take a customer chosen in the customer
+// search over (TakeOverAddress).
 #pragma once
 
 #include <QDialog>
@@ -78,6 +78,8 @@ class TDocDaten : public QDialog {
   void Speichern();
   void Beenden();
   void TakeRevenueAccount();  // SBKostenstelle
+  // The customer search for target; a chosen customer is taken over.
+  void SearchCustomer(AddressTarget target);
   // What the customer search does once it has positioned the customer view: the take-over of its
   // current record into the text of target (the customer address also into the entries).
   void TakeOverAddress(AddressTarget target);

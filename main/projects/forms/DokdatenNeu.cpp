@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShortcut>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTimer>
@@ -24,6 +25,7 @@
 #include "WKNumericEdit.h"
 #include "WKStringEdit.h"
 #include "projects/core/EditorState.h"
+#include "search/forms/DebSearch.h"
 
 using projects::HeadDocumentKind;
 
@@ -78,6 +80,10 @@ void TDocumentDaten::Connect() {
   connect(projectButton_, &QToolButton::clicked, this, [this] { DrawProjectNumber(); });
   connect(numberButton_, &QToolButton::clicked, this, [this] { DrawDocumentNumber(); });
   connect(addressButton_, &QPushButton::clicked, this, [this] { AddressButtonClicked(); });
+  // F2 is "&Adresse suchen " wherever the focus stands.
+  connect(new QShortcut(QKeySequence(Qt::Key_F2), this), &QShortcut::activated, this, [this] {
+    if (!head_->newCustomerMode) FindCustomer();
+  });
   connect(weiter_, &QPushButton::clicked, this, [this] { Weiter(); });
   connect(beenden_, &QPushButton::clicked, this, [this] { Beenden(); });
   for (int i = 0; i < 5; ++i)
@@ -343,16 +349,33 @@ void TDocumentDaten::UpdateAddressButton() {
   addressButton_->setToolTip(Hint(kSearchHint));
   addressButton_->setStatusTip(Hint(kSearchHint));
   Colour(addressButton_, Qt::yellow);
-  // The customer search is not built yet.
-  addressButton_->setEnabled(false);
+  addressButton_->setEnabled(true);
   addressButton_->setVisible(!head_->newCustomerMode);
 }
 
 void TDocumentDaten::AddressButtonClicked() {
-  if (!head_->newCustomerMode) return;  // the customer search is not built yet
+  if (!head_->newCustomerMode) {
+    FindCustomer();
+    return;
+  }
   setWindowTitle(QStringLiteral("Dokumentendaten"));
   head_->StoreNewCustomer(searchKey_->text().trimmed());
   LeaveNewCustomerMode();
+}
+
+void TDocumentDaten::FindCustomer() {
+  pages_->setCurrentIndex(0);
+  TDebSearch search(*services_.Controll, this);
+  search.SetAccess(head_->Customers());
+  search.exec();
+  // The list moves the view while it pages: only a chosen customer is taken over.
+  if (!search.Abgebrochen) {
+    TakeOptions();
+    head_->TakeOverCustomer();
+    ShowOptions();
+    UpdateWeiterButton();
+  }
+  if (projectNumber_->text().trimmed().isEmpty()) projectNumber_->setFocus();
 }
 
 void TDocumentDaten::UpdateWeiterButton() {
@@ -403,7 +426,6 @@ bool TDocumentDaten::eventFilter(QObject* watched, QEvent* event) {
         DrawProjectNumber();
         return true;
       }
-      if (key->key() == Qt::Key_F2) return true;  // the customer search is not built yet
       head_->projectNumberChanged = true;
     }
   } else if (watched == names_[0] && event->type() == QEvent::KeyPress) {

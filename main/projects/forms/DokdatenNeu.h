@@ -12,8 +12,8 @@
 // project number and stores the window position (section "DocDaten").
 //
 // The number buttons pause for 3 seconds after each press (single-shot timers), so that a second
-// press or F7 within that time draws nothing. The customer search is not built yet: "&Adresse
-// suchen " and F2 stay disabled; in new-customer mode (Alt+K in "Name1:") the button becomes
+// press or F7 within that time draws nothing. "&Adresse suchen " and F2 take a customer chosen in
+// the customer search over; in new-customer mode (Alt+K in "Name1:") the button becomes
 // "Adresse speichern", which stores the new customer.
 #pragma once
 
@@ -73,6 +73,7 @@ class TDocumentDaten : public QDialog {
   void DrawDocumentNumber();  // the button beside the document number
   void ToggleNewCustomer();   // Alt+K in "Name1:"
   void AddressButtonClicked();
+  void FindCustomer();  // "&Adresse suchen ", F2
   void Weiter();
   void Beenden();
   void UpdateWeiterButton();

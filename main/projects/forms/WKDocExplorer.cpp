@@ -36,6 +36,7 @@
 #include "projects/core/ExplorerData.h"
 #include "projects/core/PositionTree.h"
 #include "projects/forms/WKDocExplorerTerms.h"
+#include "search/forms/DebSearch.h"
 
 namespace {
 
@@ -285,6 +286,7 @@ void TDocExplorer::ApplyReadOnly() {
     }
   }
   extendedAddress_->setEnabled(!readOnly);
+  customerSearch_->setEnabled(!readOnly);
   billingChoose_->setEnabled(!readOnly);
   billingNew_->setEnabled(!readOnly);
   if (readOnly) billingNone_->setEnabled(false);
@@ -303,9 +305,27 @@ void TDocExplorer::keyPressEvent(QKeyEvent* event) {
     SBBeendenClick();
     return;
   }
-  // F2 is the customer search, which is not there yet.
-  if (event->key() == Qt::Key_F2) return;
+  if (event->key() == Qt::Key_F2) {
+    DebSearchButtonClick();
+    return;
+  }
   QDialog::keyPressEvent(event);
+}
+
+void TDocExplorer::DebSearchButtonClick() {
+  if (data_->ReadOnly()) return;
+  if (data_->ExtendedAddressExists() &&
+      CurrentMessageService().Ask(MessageKind::Question, kCaption,
+                                  projects::CustomerChangeQuestion(), MessageButtons::YesCancel,
+                                  MessageAnswer::Yes) != MessageAnswer::Yes)
+    return;
+  TDebSearch search(*services_.Controll, this);
+  search.SetAccess(*customers_);
+  search.exec();
+  // The list moves the view while it pages: only a chosen customer is taken over.
+  if (search.Abgebrochen || !data_->TakeOverCustomer(*customers_)) return;
+  ReadFields();
+  RefreshExtendedAddress();
 }
 
 void TDocExplorer::closeEvent(QCloseEvent* event) {

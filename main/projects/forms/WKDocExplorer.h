@@ -93,6 +93,7 @@ class TDocExplorer : public QDialog {
   void WKPageControl1Change(int index);
   void PositionTreeViewClick(QTreeWidgetItem* item);
   void sbutErwAdrClick();
+  void DebSearchButtonClick();  // "Kunde &suchen", F2
   void butRASucheClick(bool pick);
   void butKeineRAClick();
 

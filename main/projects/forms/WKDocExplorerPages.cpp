@@ -198,9 +198,8 @@ QWidget* TDocExplorer::BuildAddressPage() {
   customer_ = f.Text("KONTO", 15, false);
   customer_->setFocusPolicy(Qt::NoFocus);
   customer_->setMaximumWidth(110);
-  // The customer search is not there yet.
   customerSearch_ = FlatButton(QStringLiteral("Kunde &suchen"), "DebSearchButton", page);
-  customerSearch_->setEnabled(false);
+  connect(customerSearch_, &QToolButton::clicked, this, [this] { DebSearchButtonClick(); });
   extendedAddress_ = FlatButton(QStringLiteral("Erweiterte &Adresse"), "sbutErwAdr", page);
   connect(extendedAddress_, &QToolButton::clicked, this, [this] { sbutErwAdrClick(); });
   rows.Add(f.Label(QStringLiteral("Kunde:")), Line({customer_, customerSearch_, extendedAddress_}));

@@ -339,9 +339,9 @@ TEST_F(DocDatenFormTest, ARecordWithoutNumberGetsTheNewDatesAndTheDateControlsFo
   EXPECT_EQ(date("DOCDateBauTermin"), today.addDays(5));
   EXPECT_EQ(EntryText("DOCEditBauzeit"), QStringLiteral("5"));
   EXPECT_EQ(date("DOCDateBuergschaft"), today.addDays(5 + 1095));
-  // Without a project number the address searches are there (and wait for the customer search).
+  // Without a project number the address searches are there.
   EXPECT_FALSE(Child<QPushButton>("DOCButtonLiefAdr")->isHidden());
-  EXPECT_FALSE(Child<QPushButton>("DOCButtonLiefAdr")->isEnabled());
+  EXPECT_TRUE(Child<QPushButton>("DOCButtonLiefAdr")->isEnabled());
 
   form_->Pages()->setCurrentIndex(3);
   Type("DOCEditBauzeit", QStringLiteral("10"));
@@ -358,7 +358,6 @@ TEST_F(DocDatenFormTest, TheInvoicePrintingHidesTheSearchAndTheTextsMoveTheFocus
   Open(QStringLiteral("P-1"), kOffer, Mode::Invoice);
   auto* search = Child<QPushButton>("TButtonAdress");
   EXPECT_FALSE(search->isVisible());
-  EXPECT_FALSE(search->isEnabled());
   EXPECT_TRUE(Child<QPushButton>("DOCButtonLiefAdr")->isHidden());
   form_->Pages()->setCurrentIndex(1);
   form_->Pages()->setCurrentIndex(0);

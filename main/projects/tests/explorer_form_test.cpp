@@ -106,8 +106,8 @@ TEST_F(ExplorerFormTest, ReadOnlyHidesSaveAndDisablesEveryWriter) {
       ASSERT_NE(w, nullptr) << name;
       EXPECT_EQ(w->isEnabled(), writes) << name;
     }
-    // The customer search is not there in any mode.
-    EXPECT_FALSE(explorer.findChild<QToolButton*>(QStringLiteral("DebSearchButton"))->isEnabled());
+    EXPECT_EQ(explorer.findChild<QToolButton*>(QStringLiteral("DebSearchButton"))->isEnabled(),
+              writes);
   }
 }
 

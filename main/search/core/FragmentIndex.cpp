@@ -1,0 +1,6 @@
+#include "FragmentIndex.h"
+
+TFragmentSnapshot EmptyFragmentIndex() {
+  static const TFragmentSnapshot empty = std::make_shared<const TFragmentIndex>();
+  return empty;
+}

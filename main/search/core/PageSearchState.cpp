@@ -1,0 +1,10 @@
+#include "search/core/PageSearchState.h"
+
+TPageSearchState& PageSearchState() {
+  static TPageSearchState state;
+  return state;
+}
+
+void ResetPageSearchState() {
+  PageSearchState() = TPageSearchState{};
+}

@@ -1,0 +1,20 @@
+// What the catalogue search window keeps from one opening to the next while the program runs: the
+// last active page (shared by the key and the fragment pages), the position-number, details, EAN
+// and fragment toggles and the width the user gave the details panel. The main window sets them
+// back when it is shown (ResetPageSearchState). Main thread only.
+#pragma once
+
+struct TPageSearchState {
+  int LetzteSuchSeite = 0;    // index of the last active page
+  bool SuchPosNrAn = false;   // the service number becomes the position number
+  bool SuchDetails = false;   // the details panel is shown
+  int SuchDetailBreite = -1;  // the details panel's width; -1 or less: the design width
+  bool SuchEAN = false;       // scanned numbers are decoded
+  bool SuchFragment = false;  // the fragment search is active
+};
+
+// The program's one set of values.
+TPageSearchState& PageSearchState();
+
+// First page, toggles off, design width.
+void ResetPageSearchState();

@@ -1,0 +1,413 @@
+#include "FragSearch.h"
+
+#include <QDir>
+#include <QTimer>
+#include <mutex>
+#include <optional>
+
+#include "BTRVCodePage.h"
+#include "Controll.h"
+#include "GetFir_Para.h"
+#include "MessageService.h"
+#include "SearchReader.h"
+#include "VAccess.h"
+#include "btrieve_api.h"
+#include "search/core/FragmentIndexBuilder.h"
+#include "search/core/FragmentLine.h"
+#include "search/core/FragmentMatcher.h"
+
+namespace st = btrieve::status;
+
+namespace {
+
+const QString kBuildRunning =
+    QStringLiteral("Erstellung Fragmentdatei läuft schon!\rBitte warten und erneut anwählen!");
+const QString kLoadRunning = QStringLiteral("Fragmentdatei wird gelesen! bitte warten!");
+const QString kCaption = QStringLiteral("Information");
+
+// The first hits are handed over at once, the rest in larger batches.
+constexpr size_t kFirstBatch = 30;
+constexpr size_t kBatch = 4096;
+
+bool Running(TThreadState state) {
+  return state != TThreadState::tsStop;
+}
+
+QString FromCodePage(const std::string& bytes) {
+  return QString::fromStdString(DecodeCodePage(TCodePageTable::cp1252, bytes));
+}
+
+std::string ToCodePage(const QString& text) {
+  return EncodeCodePage(TCodePageTable::cp1252, text.toStdString());
+}
+
+// A view of the source's file for the calling thread; nullptr and the status when it does not open.
+std::unique_ptr<TVAccess> OpenView(const TSearchViewSource& source, int16_t& status) {
+  if (source.Closed) {
+    status = st::kFileNotOpen;
+    return nullptr;
+  }
+  auto view = std::make_unique<TVAccess>(source.Name + "_Frag");
+  view->SetTableName(source.TableName);
+  view->SetDdfPath(source.DdfPath);
+  view->SetLocation(source.Location);
+  view->SetRefreshLocations(source.RefreshLocations);
+  view->Converter().SetConvertStrings(source.ConvertStrings);
+  view->Converter().SetCPData(source.CPData);
+  view->Converter().SetCPPresentation(source.CPPresentation);
+  try {
+    status = view->Open();
+    if (status != st::kSuccess) return nullptr;
+    view->SetIndexNumber(source.IndexNumber);
+  } catch (const EVAccessError&) {
+    status = st::kInvalidKeyNumber;
+    return nullptr;
+  }
+  return view;
+}
+
+}  // namespace
+
+// Lets a worker hand reports to the module for as long as the module lives.
+struct TFragSearchMailbox {
+  std::mutex mutex;
+  TFragSearch* module = nullptr;
+
+  void Post(std::function<void()> report) {
+    std::lock_guard lock(mutex);
+    if (module) QMetaObject::invokeMethod(module, std::move(report), Qt::QueuedConnection);
+  }
+};
+
+struct TFragSearch::SearchJob {
+  uint64_t generation;
+  TFragmentSnapshot index;
+  TFragmentQuery query;
+  char adrkz;
+};
+
+struct TFragSearch::BuildJob {
+  TSearchViewSource access;
+  std::optional<TSearchViewSource> longText;
+  TFragmentBuildOptions options;
+  TFragmentIndexNames names;
+};
+
+TFragSearch::TFragSearch(QObject* owner)
+    : QObject(owner),
+      MakeThread(new TThreadComp(this)),
+      LoadThread(new TThreadComp(this)),
+      SearchThread(new TThreadComp(this)),
+      Timer1(new QTimer(this)),
+      index_(EmptyFragmentIndex()),
+      mailbox_(std::make_shared<TFragSearchMailbox>()) {
+  mailbox_->module = this;
+  Timer1->setInterval(10);
+  connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
+  MakeThread->OnTerminating = [this](TThreadComp* sender) { MakeThreadTerminating(sender); };
+  LoadThread->OnTerminating = [this](TThreadComp* sender) { LoadThreadTerminating(sender); };
+  SearchThread->OnTerminating = [this](TThreadComp* sender) { SearchThreadTerminating(sender); };
+}
+
+TFragSearch::~TFragSearch() {
+  {
+    std::lock_guard lock(mailbox_->mutex);
+    mailbox_->module = nullptr;
+  }
+  // Each worker is asked to end and waited for; nothing of the module runs for it any more.
+  for (TThreadComp* thread : {SearchThread, LoadThread, MakeThread}) {
+    thread->OnTerminating = nullptr;
+    delete thread;
+  }
+}
+
+bool TFragSearch::IndexExists() {
+  const QString root = Controll ? Controll->Environment().RootDir : QDir::currentPath();
+  const TFragmentIndexNames names = FragmentIndexNames(KZ, FragmentIndexFolder(root), FirmNo);
+  IndexFileName = names.IndexFileName;
+  PositionFileName = names.PositionFileName;
+  return FragmentIndexExists(names);
+}
+
+void TFragSearch::MakeIndex() {
+  if (Running(makeState_)) {
+    Status(kBuildRunning);
+    return;
+  }
+  if (Running(loadState_)) {
+    Status(kLoadRunning);
+    return;
+  }
+  const bool exists = IndexExists();
+  const QString text =
+      QStringLiteral("Fragmentdatei: ") + IndexFileName +
+      (exists ? QStringLiteral(" besteht schon!\rSoll die Datei neu erstellt werden?")
+              : QStringLiteral(" nicht angelegt!\rSoll die Datei erstellt werden?"));
+  if (!Access || IndexFileName.isEmpty() ||
+      CurrentMessageService().Ask(MessageKind::Information, kCaption, text, MessageButtons::YesNo,
+                                  MessageAnswer::Yes) != MessageAnswer::Yes) {
+    Status(QStringLiteral("Erstellung abgebrochen!"));
+    MakeThread->SetState(TThreadState::tsStop);
+    makeState_ = MakeThread->State();
+    return;
+  }
+  auto job = std::make_shared<BuildJob>();
+  job->access = TSearchViewSource::Of(*Access);
+  if (mitLT && LTAccess && HasLongText(KZ)) job->longText = TSearchViewSource::Of(*LTAccess);
+  job->options.Kind = KZ;
+  job->options.WithLongText = job->longText.has_value();
+  job->options.NumberAndKey = true;
+  job->options.AnredeAsName = FirmSettings.Anschrift_1_2 == 1;
+  job->names = {IndexFileName, PositionFileName};
+  MakeThread->OnExecute = [this, job, mailbox = mailbox_](TThreadComp* sender) {
+    MakeThreadExecute(*job, *mailbox, *sender);
+  };
+  MakeThread->SetState(TThreadState::tsRun);
+  makeState_ = MakeThread->State();
+}
+
+TThreadState TFragSearch::LoadIndex() {
+  if (Running(loadState_)) {
+    Status(kLoadRunning);
+    return loadState_;
+  }
+  if (Running(makeState_)) {
+    Status(kBuildRunning);
+    return loadState_;
+  }
+  ticks_ = 0;
+  Status(QStringLiteral("lese Fragmentdatei"));
+  Progress(0);
+  Timer1->start();
+  index_ = EmptyFragmentIndex();
+  loaded_ = false;
+  if (IndexExists()) {
+    const TFragmentIndexNames names{IndexFileName, PositionFileName};
+    LoadThread->OnExecute = [this, names, mailbox = mailbox_](TThreadComp*) {
+      LoadThreadExecute(names, *mailbox);
+    };
+    LoadThread->SetState(TThreadState::tsRun);
+  } else {
+    Status(QStringLiteral("nicht gefunden"));
+    Timer1->stop();
+    Progress(0);
+  }
+  loadState_ = LoadThread->State();
+  return loadState_;
+}
+
+TThreadState TFragSearch::StartSearch() {
+  Progress(0);
+  ++searchGeneration_;
+  if (ResultList) ResultList->Clear();
+  searchPending_ = true;
+  TryBeginSearch();
+  return searchState_;
+}
+
+bool TFragSearch::MatchPattern(const QString& text, const QString& pattern) {
+  return ::MatchPattern(ToCodePage(text), ToCodePage(pattern));
+}
+
+QString TFragSearch::ProjectIndexLine() const {
+  if (!Access) return {};
+  return FromCodePage(CleanFragmentLine(
+      ::ProjectIndexLine(FragmentFields(*Access), FirmSettings.Anschrift_1_2 == 1), 'P'));
+}
+
+// ---- Workers ---------------------------------------------------------------------------------
+
+void TFragSearch::MakeThreadExecute(const BuildJob& job, TFragSearchMailbox& mailbox,
+                                    TThreadComp& thread) {
+  int16_t status = 0;
+  const std::unique_ptr<TVAccess> access = OpenView(job.access, status);
+  std::unique_ptr<TVAccess> longText;
+  if (access && job.longText) longText = OpenView(*job.longText, status);
+  if (!access || (job.longText && !longText)) {
+    const QString table = QString::fromStdString(access || !job.longText ? job.access.TableName
+                                                                         : job.longText->TableName);
+    mailbox.Post([this, table, status] {
+      BuildFailed(table + QStringLiteral(": Status ") + QString::number(status));
+    });
+    return;
+  }
+  int percent = -1;
+  TFragmentBuildHooks hooks;
+  hooks.Counted = [&](int count) { mailbox.Post([this, count] { RecCount(count); }); };
+  hooks.Step = [&](int processed, int count) {
+    const int now = FragmentPercent(processed, count);
+    if (now != percent) {
+      percent = now;
+      mailbox.Post([this, now] { Progress(now); });
+    }
+    return !thread.Terminated();
+  };
+  TFragmentBuildResult result =
+      BuildFragmentIndex(*access, longText.get(), job.options, job.names, hooks);
+  switch (result.Result) {
+    case TFragmentBuildResult::Written:
+      mailbox.Post([this, index = result.Index] {
+        index_ = index;
+        loaded_ = !index->Lines.empty();
+        Progress(0);
+        Status(QStringLiteral("Fragmentdatei erstellt!"));
+      });
+      break;
+    case TFragmentBuildResult::Cancelled:
+      break;
+    case TFragmentBuildResult::ReadFailed:
+      mailbox.Post(
+          [this, table = QString::fromStdString(job.access.TableName), status = result.Status] {
+            BuildFailed(table + QStringLiteral(": Status ") + QString::number(status));
+          });
+      break;
+    case TFragmentBuildResult::WriteFailed:
+      mailbox.Post([this, error = result.Error] { BuildFailed(error); });
+      break;
+  }
+}
+
+void TFragSearch::LoadThreadExecute(const TFragmentIndexNames& names, TFragSearchMailbox& mailbox) {
+  TFragmentReadResult result = ReadFragmentIndex(names);
+  mailbox.Post([this, result] {
+    Timer1->stop();
+    if (result.Result == TFragmentReadResult::Missing)
+      Status(QStringLiteral("nicht gefunden"));
+    else if (result.Result == TFragmentReadResult::Faulty)
+      Status(QString::fromLatin1(kFragmentFaulty));
+    else
+      Status(QStringLiteral("geladen"));
+    index_ = result.Index;
+    loaded_ = !index_->Lines.empty();
+    Progress(0);
+    RecCount(int(index_->Lines.size()));
+  });
+}
+
+void TFragSearch::SearchThreadExecute(const SearchJob& job, TFragSearchMailbox& mailbox,
+                                      TThreadComp& thread) {
+  const TFragmentIndex& index = *job.index;
+  const int count = int(index.Lines.size());
+  const uint64_t generation = job.generation;
+  mailbox.Post([this, generation, count] {
+    if (generation == searchGeneration_) RecCount(count);
+  });
+  size_t hits = 0;
+  bool ended = false;
+  if (job.query.Tests()) {
+    mailbox.Post([this, generation] {
+      if (generation == searchGeneration_) Status(QStringLiteral("Suche"));
+    });
+    std::vector<uint32_t> batch;
+    auto flush = [&] {
+      if (batch.empty()) return;
+      mailbox.Post([this, generation, snapshot = job.index, lines = std::move(batch)] {
+        if (generation == searchGeneration_ && ResultList) ResultList->Append(snapshot, lines);
+      });
+      batch = {};
+    };
+    const bool upper = job.query.UpperCases();
+    std::string scratch;
+    int processed = 0;
+    int percent = -1;
+    for (int i = 0; i < count; ++i) {
+      const std::string& line = index.Lines[size_t(i)];
+      if (job.adrkz != 0) {
+        const uint8_t first = line.empty() ? 0 : uint8_t(line[0]);
+        if ((upper ? FragmentUpper(first) : first) != uint8_t(job.adrkz)) continue;
+      }
+      ++processed;
+      const int now = FragmentPercent(processed, count);
+      if (now != percent) {
+        percent = now;
+        mailbox.Post([this, generation, now] {
+          if (generation == searchGeneration_) Progress(now);
+        });
+      }
+      if (job.query.Matches(line, scratch)) {
+        batch.push_back(uint32_t(i));
+        ++hits;
+        if (hits == kFirstBatch || batch.size() >= kBatch) flush();
+      }
+      if (thread.Terminated()) {
+        ended = true;
+        break;
+      }
+    }
+    flush();
+  }
+  mailbox.Post([this, generation, hits, ended] {
+    // A search that a newer one has replaced ends as stopped, whenever its end arrives.
+    if (ended || generation != searchGeneration_) {
+      Status(QStringLiteral("neue Suche!"));
+      return;
+    }
+    Status(QStringLiteral("Suche beendet!"));
+    if (OnRecFound) OnRecFound(*this, int(hits));
+  });
+}
+
+// ---- Main thread -----------------------------------------------------------------------------
+
+void TFragSearch::MakeThreadTerminating(TThreadComp*) {
+  makeState_ = TThreadState::tsStop;
+  if (OnMakeEnd) OnMakeEnd(*this);
+  if (searchPending_) TryBeginSearch();
+}
+
+void TFragSearch::LoadThreadTerminating(TThreadComp*) {
+  loadState_ = TThreadState::tsStop;
+  if (searchPending_) TryBeginSearch();
+}
+
+void TFragSearch::SearchThreadTerminating(TThreadComp* sender) {
+  // Lets go of the worker now, so that a waiting search can start a fresh one.
+  sender->SetState(TThreadState::tsStop);
+  searchState_ = TThreadState::tsStop;
+  Progress(0);
+  if (searchPending_) TryBeginSearch();
+}
+
+void TFragSearch::Timer1Timer() {
+  if (++ticks_ >= 100) ticks_ = 0;
+  Progress(ticks_);
+}
+
+void TFragSearch::TryBeginSearch() {
+  // Started again at the end of the load or build, or of the old search.
+  if (Running(loadState_) || Running(makeState_)) return;
+  if (SearchThread->State() != TThreadState::tsStop) {
+    SearchThread->SetState(TThreadState::tsTerminate);
+    searchState_ = SearchThread->State();
+    return;
+  }
+  searchPending_ = false;
+  auto job = std::make_shared<const SearchJob>(
+      SearchJob{searchGeneration_, index_, TFragmentQuery(SuchWort, GrossKlein), ADRKZ});
+  SearchThread->OnExecute = [this, job, mailbox = mailbox_](TThreadComp* sender) {
+    SearchThreadExecute(*job, *mailbox, *sender);
+  };
+  SearchThread->SetState(TThreadState::tsRun);
+  searchState_ = SearchThread->State();
+}
+
+void TFragSearch::BuildFailed(const QString& reason) {
+  Progress(0);
+  Status(QStringLiteral("Erstellung abgebrochen!"));
+  CurrentMessageService().Show(MessageKind::Error, kCaption,
+                               QStringLiteral("Fragmentdatei: ") + IndexFileName +
+                                   QStringLiteral(" nicht erstellt!\r") + reason);
+}
+
+void TFragSearch::Status(const QString& text) {
+  if (OnStatus) OnStatus(*this, text);
+}
+
+void TFragSearch::Progress(int percent) {
+  if (OnRecProz) OnRecProz(*this, percent);
+}
+
+void TFragSearch::RecCount(int count) {
+  recAnz_ = count;
+  if (OnRecAnz) OnRecAnz(*this, count);
+}
