@@ -140,6 +140,10 @@ struct PosBandValues {
   // title, written into `StatDr` of pos). teilRecNr outside 0..40 raises std::invalid_argument.
   void ReadFrom(TVAccess& pos, int teilRecNr);
 
+  // The range fields of pos's record (read when a record is bound and after the percentage
+  // dialog; a reload from a dialog's view keeps the band's range).
+  void ReadRange(const TVAccess& pos);
+
   // Writes the values into pos's buffer, no update: `EM`, `DUMMY1`/`DUMMY2`, `LIEFERNR`, the
   // range, the quantity (when quantityValid), `Gruppe`, `StatDr`, `Nachtrag`, `Kennung`,
   // `Pos_Konto`, `KontoVLA`, `MwSt`, the marks ("0" each when pasteReset; `AusNrID` else
