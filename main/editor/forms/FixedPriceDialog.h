@@ -9,7 +9,8 @@
 // - Material prices come per price unit (PerPriceUnit); a service's prices undivided.
 // - Return or a double click in the list takes the selected fixed price (kind 0), V in the list
 //   or a double click on the sale price the sale price (1), S in the list or a double click on
-//   the special purchase price that price (2, materials only); "&Beenden" gives 0 and kind 0.
+//   the special purchase price that price (2; a service has none: 0); "&Beenden" gives 0 and
+//   kind 0.
 #pragma once
 
 #include <QChar>

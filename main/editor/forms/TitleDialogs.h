@@ -12,8 +12,8 @@
 #include <QString>
 
 class QLabel;
-class QLineEdit;
 class QRadioButton;
+class TOvcPictureField;
 class TWKNumEdit;
 
 namespace editor {
@@ -62,8 +62,8 @@ class TZwSummeForm : public QDialog {
   // True once "&OK" closed the dialog.
   bool Ok() const { return ok_; }
 
-  QLineEdit* FromField() const { return fromEdit_; }
-  QLineEdit* ToField() const { return toEdit_; }
+  TOvcPictureField* FromField() const { return fromEdit_; }
+  TOvcPictureField* ToField() const { return toEdit_; }
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -72,8 +72,8 @@ class TZwSummeForm : public QDialog {
   int from_ = 0;
   int to_ = 0;
   bool ok_ = false;
-  QLineEdit* fromEdit_;
-  QLineEdit* toEdit_;
+  TOvcPictureField* fromEdit_;
+  TOvcPictureField* toEdit_;
 };
 
 }  // namespace editor
