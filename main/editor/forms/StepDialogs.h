@@ -43,8 +43,9 @@ class TStepsDlg : public QDialog {
   QRadioButton* Choice(int result) const;
 
  protected:
+  // Return acts as "&OK" wherever the focus is; Esc as "&Abbrechen".
   void keyPressEvent(QKeyEvent* event) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
+  void reject() override;
 
  private:
   void Ok();
