@@ -7,7 +7,7 @@
 // - Esc closes the editor; Changed() is true when the text was modified by then. Any other key
 //   clears the flag, so only the Esc that closes counts; the modified state itself is kept.
 // - The editor stores nothing: storing the stream under the text key is the band's.
-// - Streams hold the text as RTF source (UTF-8).
+// - Streams hold the text as RTF source bytes.
 #pragma once
 
 #include <QByteArray>
