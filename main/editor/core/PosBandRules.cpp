@@ -247,8 +247,10 @@ bool Check(TVAccess& pos, const DuplicateCheck& check, const NotedKeys& noted, Q
   pos.SetIndexNumber(1);
   SetText(pos, "KZ", QStringLiteral("P"));
   SetText(pos, "KOMMNR", TControllKeys::LeftJustify(check.projectNo, 10));
-  SetText(pos, "LOSNR", TControllKeys::LeftJustify(noted.losNr, 2));
-  SetText(pos, "TITELNR", TControllKeys::JustifyKey(noted.titelNr.trimmed(), 10));
+  // From the number's first record: a lot or title stored empty sorts before its blank-padded
+  // form, so a search from the band's own lot and title could pass a duplicate by.
+  SetText(pos, "LOSNR", QString());
+  SetText(pos, "TITELNR", QString());
   SetText(pos, "POSNR", TControllKeys::JustifyKey(number, 10));
   pos.SetFieldValue("ART", int64_t(0));
 

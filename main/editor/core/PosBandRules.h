@@ -132,8 +132,9 @@ struct DuplicateCheck {
 };
 
 // Whether the number field's number is unique among the positions of its lot and title (noted
-// from pos's buffer), read on key 1 (`KOMMNR`, `KZ`, `POSNR`, `LOSNR`, `TITELNR`, `ART`) from the
-// number on, stopping at the first record of another project, kind or number. On a duplicate a
+// from pos's buffer, compared trimmed), read on key 1 (`KOMMNR`, `KZ`, `POSNR`, `LOSNR`,
+// `TITELNR`, `ART`) from the number's first record on, stopping at the first record of another
+// project, kind or number. On a duplicate a
 // retry answers false at once; otherwise the user is asked for another number (proposal: the
 // number at entry) until a unique one is typed (it becomes number and numberAtEntry), the number
 // at entry is taken back, or, cancelled under manual numbering, number becomes "???" with the

@@ -292,6 +292,8 @@ TEST_F(PosRulesChain, DuplicateNumbers) {
   const uint32_t b = Position("01", "1", "020");
   Position("01", "2", "010");
   Position("01", "1", "030", {{"ART", int64_t(99)}});
+  Add('P', {{"LOSNR", std::string("01")},
+            {"POSNR", TControllKeys::JustifyKey("070", 10).toStdString()}});
   const QString notChanged = QStringLiteral("Die Positionsnummer wurde nicht geändert.");
   const QString tooLong =
       QStringLiteral("Die Positionsnummer darf 10 Stellen nicht überschreiten.");
@@ -420,6 +422,18 @@ TEST_F(PosRulesChain, DuplicateNumbers) {
        false,
        "060",
        "060",
+       {}},
+      {"a title stored empty against a blank-padded one",
+       0,
+       "",
+       "070",
+       "",
+       true,
+       false,
+       {QStringLiteral("080")},
+       false,
+       "080",
+       "080",
        {}},
       {"a retry answers at once", b, "", "010", "020", true, true, {}, false, "010", "020", {}},
   };
