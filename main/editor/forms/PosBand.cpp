@@ -3,6 +3,7 @@
 #include "editor/forms/PosBand.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QMenu>
 #include <QPalette>
@@ -86,6 +87,8 @@ TWKPosBand::TWKPosBand(QWidget* page, TWKPositionContr* positionContr,
   Kind = u'P';
   setObjectName(QStringLiteral("PosBand"));
   SetHint(this, kBandHint);
+  // Its own colour fills the band, not the background role it would take from the scroll box.
+  setBackgroundRole(QPalette::Window);
   if (pageSizes) {
     if (const print::TQRBand* band = pageSizes->Controller().Bands().position) {
       QPalette colours = palette();
@@ -473,11 +476,14 @@ void TWKPosBand::ShowPositionType() {
         typeLabel_ = new QLabel(this);
         typeLabel_->setObjectName(QStringLiteral("TypeLabel"));
         typeLabel_->setFocusPolicy(Qt::NoFocus);
-        const QRectF at = PlacedBounds(number_);
-        PlaceLabel(typeLabel_, QRectF(at.left(), at.top() + 14, std::max(at.width(), 60.0), 10),
-                   QFont(QStringLiteral("Arial"), 7));
       }
+      // As wide as its text, which may reach past the number field.
+      const QFont font(QStringLiteral("Arial"), 7);
+      const QRectF at = PlacedBounds(number_);
+      const double width = QFontMetricsF(font).horizontalAdvance(look.typeLabel) + 2;
       typeLabel_->setText(look.typeLabel);
+      PlaceLabel(typeLabel_, QRectF(at.left(), at.top() + 14, std::max(at.width(), width), 10),
+                 font);
     }
     if (look.removesSecondLabel) {
       delete secondLabel_;
