@@ -60,7 +60,16 @@ bool IsInvoiceNode(projects::DocumentNodeKind kind) {
   return kind == K::kPartialInvoice || kind == K::kDownPaymentInvoice || kind == K::kFinalInvoice;
 }
 
+TDocAuswahl::SupplementDialog& SupplementDialogHook() {
+  static TDocAuswahl::SupplementDialog hook;
+  return hook;
+}
+
 }  // namespace
+
+void TDocAuswahl::SetSupplementDialog(SupplementDialog dialog) {
+  SupplementDialogHook() = std::move(dialog);
+}
 
 TDocAuswahl::TDocAuswahl(TForm_Controll& controll, TVAccess& positions, TVAccess& titles,
                          TVAccess& lots, TVAccess& project, QWidget* parent)
@@ -137,10 +146,9 @@ TDocAuswahl::TDocAuswahl(TForm_Controll& controll, TVAccess& positions, TVAccess
                 KindButton::kFinalInvoice);
   AddKindButton(groups_[1], QStringLiteral("Teilrechnung"), "TeilrechnungButton",
                 KindButton::kPartialInvoice);
-  // The supplement dialog belongs to the document editor, which is not there yet.
   AddKindButton(groups_[2], QStringLiteral("Übernahme"), "UebernahmeButton",
                 KindButton::kSupplement)
-      ->setEnabled(false);
+      ->setEnabled(bool(SupplementDialogHook()));
   for (Group& g : groups_) static_cast<QVBoxLayout*>(g.body->layout())->addStretch();
 
   // ---- Right: the pages, the number panel and the buttons
@@ -385,6 +393,12 @@ void TDocAuswahl::DocButtonClick(KindButton kind) {
   ReleaseOthers(button);
   HideNumberPanel();
   const projects::KindPress press = chooser_->PressKind(kind);
+  if (press.openSupplement && SupplementDialogHook()) {
+    button->setChecked(false);
+    SupplementDialogHook()(
+        controll_, this, QString::fromStdString(project_.FieldText("ERSTEPOS")).trimmed().toInt());
+    return;
+  }
   if (!press.accepted) {
     // The refusal was told; nothing is down now.
     button->setChecked(false);

@@ -13,11 +13,14 @@
 // - Enter in the document tree chooses the selected node, Esc acts as "Be&enden  ", Alt+L deletes
 //   the selected node; F7 in the number field draws the next number. The next-number button
 //   pauses for a second after each press.
-// - The supplement button "Übernahme" stays disabled until the editor's supplement dialog exists.
+// - The supplement button "Übernahme" opens the supplement dialog set with SetSupplementDialog (the
+//   document editor's), owned by the chooser, with the project's first chain position; without
+//   one it stays disabled.
 #pragma once
 
 #include <QDialog>
 #include <QTimer>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -49,6 +52,11 @@ class TDocAuswahl : public QDialog {
   TDocAuswahl(TForm_Controll& controll, TVAccess& positions, TVAccess& titles, TVAccess& lots,
               TVAccess& project, QWidget* parent = nullptr);
   ~TDocAuswahl() override;
+
+  // The dialog behind "Übernahme", for every chooser created afterwards.
+  using SupplementDialog =
+      std::function<void(TForm_Controll& controll, QWidget* owner, int erstePos)>;
+  static void SetSupplementDialog(SupplementDialog dialog);
 
   // Hides the invoice and supplement groups and the order button; builds the tree again.
   void SetMaintenanceMode(bool on);
