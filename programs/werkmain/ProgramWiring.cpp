@@ -31,6 +31,8 @@
 #include "print/forms/ReportOutputWindows.h"
 #include "projects/core/EditorState.h"
 #include "projects/forms/WKDocExplorer.h"
+#include "search/core/PageSearchState.h"
+#include "search/forms/PageSearcher.h"
 #include "search/forms/SearchModules.h"
 
 namespace {
@@ -79,6 +81,17 @@ TAdressNotebookServices AddressServices(THauptform& mainForm, MasterdataShared& 
       notes->ShowNote(folder, file, filter);
     };
   }
+  services.ChooseFromCatalogue = [&mainForm](QWidget* parent, char katalogart, char adrArt,
+                                             TCatalogueChoice& choice) {
+    TPageSearcher search(mainForm.Controll(), parent);
+    search.SetPickMode(true);
+    search.Katalogart = katalogart;
+    search.AdrArt = adrArt;
+    search.exec();
+    if (search.ErgPos == 0) return false;
+    choice = {search.ErgArt, search.ErgPos, search.ErgNummer};
+    return true;
+  };
   return services;
 }
 
@@ -93,6 +106,9 @@ TProgramStartOptions ProgramOptions(const QStringList& arguments) {
     const print::TDefaultLayoutsResult result = print::WriteDefaultLayouts(folder);
     return result.Ok() ? QString() : result.error;
   };
+  // The catalogue search window's values of the program run start over when the main window is
+  // shown.
+  options.Services.ClearModuleWorkingState = [] { ResetPageSearchState(); };
   options.Configure = &RegisterProgramModules;
   return options;
 }
