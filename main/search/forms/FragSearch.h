@@ -120,6 +120,8 @@ class TFragSearch : public QObject {
   void LoadThreadTerminating(TThreadComp* sender);
   void SearchThreadTerminating(TThreadComp* sender);
   void Timer1Timer();
+  // Runs what the workers handed over, in order (main thread).
+  Q_INVOKABLE void ServeReports();
 
   // Starts the asked-for search unless a load, a build or the old search still runs.
   void TryBeginSearch();
