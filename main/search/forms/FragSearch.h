@@ -21,6 +21,9 @@
 //   A load asked for while a build runs, or a build while a load runs, is refused with the status
 //   of the one running.
 // - A pair that does not read as one ("Fragmentdatei fehlerhaft!") loads as no index.
+// - A build whose views do not open, whose walk ends on an engine error or whose pair cannot be
+//   written shows an error naming the cause, reports "Erstellung abgebrochen!" and leaves the old
+//   pair and the index held.
 // - Destruction asks every worker to end and waits for it (TThreadComp); a build ended so writes
 //   nothing and leaves the old pair.
 #pragma once
