@@ -32,7 +32,9 @@
 #include "projects/core/EditorState.h"
 #include "projects/forms/WKDocExplorer.h"
 #include "search/core/PageSearchState.h"
+#include "search/forms/DebSearch.h"
 #include "search/forms/PageSearcher.h"
+#include "search/forms/SearchDialog.h"
 #include "search/forms/SearchModules.h"
 
 namespace {
@@ -47,6 +49,7 @@ class MasterdataShared : public QObject {
   TDesktopLinkOpener links;
   TDesktopFileManager files;
   std::vector<TableSchema> schemas;
+  std::unique_ptr<TDebSearchChooser> customerSearch;
 };
 
 TAdressNotebookServices AddressServices(THauptform& mainForm, MasterdataShared& shared) {
@@ -62,6 +65,9 @@ TAdressNotebookServices AddressServices(THauptform& mainForm, MasterdataShared& 
       DefineTable(*schema, view);
   };
   services.Forms.Clipboard = &shared.clipboard;
+  if (!shared.customerSearch)
+    shared.customerSearch = std::make_unique<TDebSearchChooser>(mainForm.Controll());
+  services.Forms.CustomerSearch = shared.customerSearch.get();
   services.Forms.Links = &shared.links;
   services.Forms.SettingsIniFile = UserSettingsIniFile(values.UserSettingsDir);
   services.Files = &shared.files;
@@ -91,6 +97,10 @@ TAdressNotebookServices AddressServices(THauptform& mainForm, MasterdataShared& 
     if (search.ErgPos == 0) return false;
     choice = {search.ErgArt, search.ErgPos, search.ErgNummer};
     return true;
+  };
+  services.ChooseFromSearchDialog = [&mainForm](QWidget* parent, char kind, TVAccess& target,
+                                                const QString& start) {
+    return ChooseAddressInSearchDialog(mainForm.Controll(), parent, kind, target, start);
   };
   return services;
 }
