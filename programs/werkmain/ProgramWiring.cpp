@@ -31,6 +31,10 @@
 #include "print/forms/ReportOutputWindows.h"
 #include "projects/core/EditorState.h"
 #include "projects/forms/WKDocExplorer.h"
+#include "search/core/PageSearchState.h"
+#include "search/forms/DebSearch.h"
+#include "search/forms/PageSearcher.h"
+#include "search/forms/SearchDialog.h"
 #include "search/forms/SearchModules.h"
 
 namespace {
@@ -45,6 +49,7 @@ class MasterdataShared : public QObject {
   TDesktopLinkOpener links;
   TDesktopFileManager files;
   std::vector<TableSchema> schemas;
+  std::unique_ptr<TDebSearchChooser> customerSearch;
 };
 
 TAdressNotebookServices AddressServices(THauptform& mainForm, MasterdataShared& shared) {
@@ -60,6 +65,9 @@ TAdressNotebookServices AddressServices(THauptform& mainForm, MasterdataShared& 
       DefineTable(*schema, view);
   };
   services.Forms.Clipboard = &shared.clipboard;
+  if (!shared.customerSearch)
+    shared.customerSearch = std::make_unique<TDebSearchChooser>(mainForm.Controll());
+  services.Forms.CustomerSearch = shared.customerSearch.get();
   services.Forms.Links = &shared.links;
   services.Forms.SettingsIniFile = UserSettingsIniFile(values.UserSettingsDir);
   services.Files = &shared.files;
@@ -79,6 +87,21 @@ TAdressNotebookServices AddressServices(THauptform& mainForm, MasterdataShared& 
       notes->ShowNote(folder, file, filter);
     };
   }
+  services.ChooseFromCatalogue = [&mainForm](QWidget* parent, char katalogart, char adrArt,
+                                             TCatalogueChoice& choice) {
+    TPageSearcher search(mainForm.Controll(), parent);
+    search.SetPickMode(true);
+    search.Katalogart = katalogart;
+    search.AdrArt = adrArt;
+    search.exec();
+    if (search.ErgPos == 0) return false;
+    choice = {search.ErgArt, search.ErgPos, search.ErgNummer};
+    return true;
+  };
+  services.ChooseFromSearchDialog = [&mainForm](QWidget* parent, char kind, TVAccess& target,
+                                                const QString& start) {
+    return ChooseAddressInSearchDialog(mainForm.Controll(), parent, kind, target, start);
+  };
   return services;
 }
 
@@ -93,6 +116,9 @@ TProgramStartOptions ProgramOptions(const QStringList& arguments) {
     const print::TDefaultLayoutsResult result = print::WriteDefaultLayouts(folder);
     return result.Ok() ? QString() : result.error;
   };
+  // The catalogue search window's values of the program run start over when the main window is
+  // shown.
+  options.Services.ClearModuleWorkingState = [] { ResetPageSearchState(); };
   options.Configure = &RegisterProgramModules;
   return options;
 }

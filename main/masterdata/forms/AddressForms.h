@@ -1,7 +1,7 @@
 // What the address dialogs stand on, handed in by their caller: the data module that opens their
 // tables, the definition of a table's fields from its dictionary name ("ADR_Table", "DEB_Table"),
 // the shared address clipboard, the opener of links, the per-user settings file for window
-// positions and, once the search subsystem is there, the customer search. The referenced objects
+// positions and the customer search. The referenced objects
 // must outlive the dialogs.
 #pragma once
 

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QTimer>
+#include <deque>
 #include <mutex>
 #include <optional>
 
@@ -68,14 +69,20 @@ std::unique_ptr<TVAccess> OpenView(const TSearchViewSource& source, int16_t& sta
 
 }  // namespace
 
-// Lets a worker hand reports to the module for as long as the module lives.
+// Lets a worker hand reports to the module for as long as the module lives. The reports wait
+// here, under the mailbox's lock; the module is only woken, by name, to serve them in order.
 struct TFragSearchMailbox {
   std::mutex mutex;
   TFragSearch* module = nullptr;
+  std::deque<std::function<void()>> reports;
 
   void Post(std::function<void()> report) {
     std::lock_guard lock(mutex);
-    if (module) QMetaObject::invokeMethod(module, std::move(report), Qt::QueuedConnection);
+    if (!module) return;
+    reports.push_back(std::move(report));
+    // A wake-up is pending whenever reports wait: it was posted when the first of them came.
+    if (reports.size() == 1)
+      QMetaObject::invokeMethod(module, "ServeReports", Qt::QueuedConnection);
   }
 };
 
@@ -366,6 +373,21 @@ void TFragSearch::SearchThreadTerminating(TThreadComp* sender) {
   searchState_ = TThreadState::tsStop;
   Progress(0);
   if (searchPending_) TryBeginSearch();
+}
+
+void TFragSearch::ServeReports() {
+  // One at a time, so that a report that runs an event loop of its own (a message box) leaves
+  // the rest in order for the next wake-up.
+  for (;;) {
+    std::function<void()> report;
+    {
+      std::lock_guard lock(mailbox_->mutex);
+      if (mailbox_->reports.empty()) return;
+      report = std::move(mailbox_->reports.front());
+      mailbox_->reports.pop_front();
+    }
+    report();
+  }
 }
 
 void TFragSearch::Timer1Timer() {

@@ -21,6 +21,9 @@
 //   A load asked for while a build runs, or a build while a load runs, is refused with the status
 //   of the one running.
 // - A pair that does not read as one ("Fragmentdatei fehlerhaft!") loads as no index.
+// - A build whose views do not open, whose walk ends on an engine error or whose pair cannot be
+//   written shows an error naming the cause, reports "Erstellung abgebrochen!" and leaves the old
+//   pair and the index held.
 // - Destruction asks every worker to end and waits for it (TThreadComp); a build ended so writes
 //   nothing and leaves the old pair.
 #pragma once
@@ -120,6 +123,8 @@ class TFragSearch : public QObject {
   void LoadThreadTerminating(TThreadComp* sender);
   void SearchThreadTerminating(TThreadComp* sender);
   void Timer1Timer();
+  // Runs what the workers handed over, in order (main thread).
+  Q_INVOKABLE void ServeReports();
 
   // Starts the asked-for search unless a load, a build or the old search still runs.
   void TryBeginSearch();
