@@ -46,8 +46,9 @@ void LoopbackHttpServer::Handle(int client) {
   QByteArray data;
   char buffer[4096];
   for (int reads = 0; reads < 200; ++reads) {
+    // A client on a loaded machine may take a while to send its first bytes (a TLS hello too).
     pollfd p{client, POLLIN, 0};
-    if (poll(&p, 1, 50) <= 0) break;
+    if (poll(&p, 1, data.isEmpty() ? 2000 : 50) <= 0) break;
     const ssize_t n = recv(client, buffer, sizeof buffer, 0);
     if (n <= 0) break;
     data.append(buffer, n);
