@@ -304,6 +304,9 @@ TEST_F(SuchbaumTest, RefusalsAroundATreeBuild) {
   messages_->QueueAnswer(MessageAnswer::Yes);
   w.B_suchbaum->click();
   ASSERT_TRUE(ServeEventsUntil([&] { return reached.load(); }, 10000, 10));
+  // The worker's report of the catalogue it begins reaches the window while it runs.
+  EXPECT_TRUE(ServeEventsUntil(
+      [&] { return w.toolTip() == "Suchbaum für Materialien wird erstellt!"; }, 10000, 10));
   EXPECT_TRUE(w.BaumLaeuft);
   EXPECT_FALSE(w.B_suchbaum->isVisibleTo(&w));
   EXPECT_FALSE(w.B_Fragment->isVisibleTo(&w));
