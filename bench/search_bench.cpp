@@ -7,13 +7,16 @@
 //    against SQLite reading the same rows in key order, each text by its key, making the same
 //    lines and writing the same pair (byte for byte the same files). Beside it, an FTS5 trigram
 //    table filled with the same lines in one transaction.
-// 2. search: searches of one to three words through the fragment module (its worker, the queued
-//    hits, the hit model), timed to the 30th hit in the model and to "Suche beendet!", against a
-//    plain C++ scan that upper-cases each line and looks for every word with std::string::find.
-//    The hits must equal the scan's and, the words being three letters or more, FTS5's.
+// 2. search: searches of one to three words through the fragment module (its beginning on the
+//    calling thread, its worker, the queued hits, the hit model), timed from StartSearch to the
+//    30th hit in the model and to "Suche beendet!", against a plain C++ scan that upper-cases each
+//    line and looks for every word with std::string::find, timed to its 30th hit and its end.
+//    Dense searches (half the lines) reach the 30th hit within the first lines, the sparse one
+//    within a millisecond, the sparser one only after several (on the worker). The hits must
+//    equal the scan's and, where every word has three letters or more, FTS5's.
 // 3. stars: "*A*A*A*A*B" through the module over 20,000 lines of 200 "A" against SQLite's GLOB
 //    over the same lines.
-// Targets: build ratio <= 3, search ratios <= 1.5, stars ratio <= 3.
+// Targets: build ratio <= 3, search ratios to the 30th hit <= 1.5, stars ratio <= 3.
 //
 // WK_BENCH_SCALE scales the article count (default 1), WK_BENCH_REPS the runs per case (default 3);
 // each ratio compares the best run of each side.
@@ -23,6 +26,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QEventLoop>
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstring>
@@ -260,7 +264,8 @@ void BM_Build(benchmark::State& state) {
       g_index->Count(), g_reps, bestOurs * 1e3, bestPeer * 1e3, bestOurs / bestPeer, bestFts * 1e3);
 }
 
-// One search through the module: the times to the 30th hit and to "Suche beendet!".
+// One search through the module: the times from StartSearch to the 30th hit in the model
+// (reached within StartSearch when the first lines hold it) and to "Suche beendet!".
 struct Timed {
   double first = 0;
   double end = 0;
@@ -370,8 +375,8 @@ void EnsureIndex() {
 
 void BM_Search(benchmark::State& state) {
   EnsureIndex();
-  const char* const queries[] = {"kabel", "schalter grau", "nym 3x2,5 wei\xC3\x9F",
-                                 "verteiler blau typ"};
+  const char* const queries[] = {"kabel", "schalter grau", "verteiler blau typ",
+                                 "nym 3x2,5 wei\xC3\x9F", "5x3,5 typ 13"};
   TFragSearch frag;
   TFragmentHitModel model;
   frag.ResultList = &model;
@@ -389,7 +394,7 @@ void BM_Search(benchmark::State& state) {
   struct Result {
     double oursFirst = 0, oursEnd = 0, peerFirst = 0, peerEnd = 0;
     size_t hits = 0;
-    bool ftsEqual = false;
+    const char* fts = "";
   };
   std::vector<Result> results(std::size(queries));
   for (auto _ : state) {
@@ -411,7 +416,10 @@ void BM_Search(benchmark::State& state) {
       if (r.peerEnd == 0 || peer.end < r.peerEnd) r.peerEnd = peer.end;
       if (r.peerFirst == 0 || peer.first < r.peerFirst) r.peerFirst = peer.first;
       r.hits = mine.size();
-      r.ftsEqual = FtsHits(words) == mine;
+      // A trigram index cannot look for a word of fewer than three letters.
+      const bool shortWord = std::any_of(words.begin(), words.end(),
+                                         [](const std::string& word) { return word.size() < 3; });
+      r.fts = shortWord ? "not comparable" : FtsHits(words) == mine ? "equal" : "DIFFER";
       total += ours.end;
     }
     state.SetIterationTime(total);
@@ -421,10 +429,11 @@ void BM_Search(benchmark::State& state) {
   for (size_t q = 0; q < std::size(queries); ++q) {
     const Result& r = results[q];
     std::printf(
-        "  %-22s %6zu hits  30th hit %.2f ms vs %.2f ms (ratio %.2f)  end %.2f ms vs %.2f ms "
-        "(ratio %.2f, target <= 1.5)  FTS5 hits %s\n",
+        "  %-22s %6zu hits  30th hit %.3f ms vs %.3f ms (ratio %.2f, target <= 1.5)  end %.2f ms "
+        "vs %.2f ms (ratio %.2f)  FTS5 hits %s\n",
         queries[q], r.hits, r.oursFirst * 1e3, r.peerFirst * 1e3, r.oursFirst / r.peerFirst,
-        r.oursEnd * 1e3, r.peerEnd * 1e3, r.oursEnd / r.peerEnd, r.ftsEqual ? "equal" : "DIFFER");
+        r.oursEnd * 1e3, r.peerEnd * 1e3, r.oursEnd / r.peerEnd, r.fts);
+    state.counters["first_ratio_" + std::to_string(q + 1)] = r.oursFirst / r.peerFirst;
     state.counters["end_ratio_" + std::to_string(q + 1)] = r.oursEnd / r.peerEnd;
   }
 }

@@ -12,6 +12,8 @@ namespace {
 
 constexpr int kMaxWords = 5;
 constexpr int kMaxWordLength = 255;
+// The word field of the search tree.
+constexpr int kMaxTermLength = 20;
 
 // A view of the source's file for this thread; nullptr and the status when it does not open.
 std::unique_ptr<TVAccess> OpenView(const TSearchViewSource& source, int16_t& status) {
@@ -66,7 +68,7 @@ TSearchTerms SplitSearchText(const QString& upperText) {
   const QStringList parts = upperText.split(u'|');
   // A text that ends with "|" is not finished yet: nothing is searched.
   if (upperText.endsWith(u'|')) return terms;
-  terms.Term = parts.front();
+  terms.Term = parts.front().left(kMaxTermLength);
   for (int i = 1; i < parts.size() && i <= kMaxWords; ++i)
     terms.Words << parts[i].left(kMaxWordLength);
   return terms;

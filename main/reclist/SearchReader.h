@@ -29,7 +29,9 @@ class TVAccess;
 
 // The search text as the reader takes it.
 struct TSearchTerms {
-  QString Term;       // the part before the first "|"; empty for a text that ends with "|"
+  // The part before the first "|", cut to its first 20 characters as a longer tree word is
+  // stored; empty for a text that ends with "|".
+  QString Term;
   QStringList Words;  // up to five further parts, each at most 255 characters
 };
 

@@ -56,6 +56,7 @@ class SearchTest : public ::testing::Test {
     Word('M', "KUPFERBOGEN", {m5});
     Word('M', "KUPFERDRAHT", {m3});
     Word('M', "ROHR", {m1, m2, m4});
+    Word('M', "HARTKUPFERROHRBOGENS", {m2});  // a longer word, stored as its first 20
     Word('S', "KUPFER", {s1});
 
     list_ = std::make_unique<TBTR_ListBox>();
@@ -136,6 +137,8 @@ TEST_F(SearchTest, WordsNarrowTheHitsInAnyOrderAndCase) {
       {"ROHR|kupferfarben", {}},                 // the long text is not searched
       {"KUPFER|", {}},                           // unfinished: nothing is searched
       {"|KUPFER", {}},                           // no term
+      {"HARTKUPFERROHRBOGENSTUECK", {"M2"}},     // a longer term is cut as the tree word is
+      {"hartkupferrohrbogenstueck|22", {"M2"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QTimer>
+#include <chrono>
 #include <deque>
 #include <mutex>
 #include <optional>
@@ -29,6 +30,11 @@ const QString kCaption = QStringLiteral("Information");
 // The first hits are handed over at once, the rest in larger batches.
 constexpr size_t kFirstBatch = 30;
 constexpr size_t kBatch = 4096;
+// The beginning of a search on the caller's thread: long enough to find the first screenful of
+// a common search before a worker could hand anything over, short enough not to stall the window.
+constexpr auto kFirstSliceTime = std::chrono::milliseconds(2);
+// Tested lines between two looks at the clock; the first of them are always tested at once.
+constexpr size_t kClockLines = 64;
 
 bool Running(TThreadState state) {
   return state != TThreadState::tsStop;
@@ -91,7 +97,46 @@ struct TFragSearch::SearchJob {
   TFragmentSnapshot index;
   TFragmentQuery query;
   char adrkz;
+  // Where the search stands: the next line to test, the lines counted for the progress, the
+  // hits and the last progress reported.
+  size_t next = 0;
+  int processed = 0;
+  size_t hits = 0;
+  int percent = -1;
 };
+
+namespace {
+
+// Tests the job's lines from job.next on and advances it. progress(percent) when the percent
+// changes, hit(line) for each hit; stop() after each tested line ends the scan when it says so.
+template <class Progress, class Hit, class Stop>
+void ScanLines(auto& job, Progress&& progress, Hit&& hit, Stop&& stop) {
+  const TFragmentIndex& index = *job.index;
+  const int count = int(index.Lines.size());
+  const bool upper = job.query.UpperCases();
+  std::string scratch;
+  while (job.next < size_t(count)) {
+    const size_t i = job.next++;
+    const std::string& line = index.Lines[i];
+    if (job.adrkz != 0) {
+      const uint8_t first = line.empty() ? 0 : uint8_t(line[0]);
+      if ((upper ? FragmentUpper(first) : first) != uint8_t(job.adrkz)) continue;
+    }
+    ++job.processed;
+    const int now = FragmentPercent(job.processed, count);
+    if (now != job.percent) {
+      job.percent = now;
+      progress(now);
+    }
+    if (job.query.Matches(line, scratch)) {
+      ++job.hits;
+      hit(uint32_t(i));
+    }
+    if (stop()) return;
+  }
+}
+
+}  // namespace
 
 struct TFragSearch::BuildJob {
   TSearchViewSource access;
@@ -291,20 +336,13 @@ void TFragSearch::LoadThreadExecute(const TFragmentIndexNames& names, TFragSearc
   });
 }
 
-void TFragSearch::SearchThreadExecute(const SearchJob& job, TFragSearchMailbox& mailbox,
+void TFragSearch::SearchThreadExecute(const SearchJob& begun, TFragSearchMailbox& mailbox,
                                       TThreadComp& thread) {
-  const TFragmentIndex& index = *job.index;
-  const int count = int(index.Lines.size());
+  // Goes on where the beginning on the main thread stopped.
+  SearchJob job = begun;
   const uint64_t generation = job.generation;
-  mailbox.Post([this, generation, count] {
-    if (generation == searchGeneration_) RecCount(count);
-  });
-  size_t hits = 0;
   bool ended = false;
   if (job.query.Tests()) {
-    mailbox.Post([this, generation] {
-      if (generation == searchGeneration_) Status(QStringLiteral("Suche"));
-    });
     std::vector<uint32_t> batch;
     auto flush = [&] {
       if (batch.empty()) return;
@@ -313,37 +351,24 @@ void TFragSearch::SearchThreadExecute(const SearchJob& job, TFragSearchMailbox& 
       });
       batch = {};
     };
-    const bool upper = job.query.UpperCases();
-    std::string scratch;
-    int processed = 0;
-    int percent = -1;
-    for (int i = 0; i < count; ++i) {
-      const std::string& line = index.Lines[size_t(i)];
-      if (job.adrkz != 0) {
-        const uint8_t first = line.empty() ? 0 : uint8_t(line[0]);
-        if ((upper ? FragmentUpper(first) : first) != uint8_t(job.adrkz)) continue;
-      }
-      ++processed;
-      const int now = FragmentPercent(processed, count);
-      if (now != percent) {
-        percent = now;
-        mailbox.Post([this, generation, now] {
-          if (generation == searchGeneration_) Progress(now);
+    ScanLines(
+        job,
+        [&](int now) {
+          mailbox.Post([this, generation, now] {
+            if (generation == searchGeneration_) Progress(now);
+          });
+        },
+        [&](uint32_t line) {
+          batch.push_back(line);
+          if (job.hits == kFirstBatch || batch.size() >= kBatch) flush();
+        },
+        [&] {
+          ended = thread.Terminated();
+          return ended;
         });
-      }
-      if (job.query.Matches(line, scratch)) {
-        batch.push_back(uint32_t(i));
-        ++hits;
-        if (hits == kFirstBatch || batch.size() >= kBatch) flush();
-      }
-      if (thread.Terminated()) {
-        ended = true;
-        break;
-      }
-    }
     flush();
   }
-  mailbox.Post([this, generation, hits, ended] {
+  mailbox.Post([this, generation, hits = job.hits, ended] {
     // A search that a newer one has replaced ends as stopped, whenever its end arrives.
     if (ended || generation != searchGeneration_) {
       Status(QStringLiteral("neue Suche!"));
@@ -396,21 +421,57 @@ void TFragSearch::Timer1Timer() {
 }
 
 void TFragSearch::TryBeginSearch() {
-  // Started again at the end of the load or build, or of the old search.
-  if (Running(loadState_) || Running(makeState_)) return;
-  if (SearchThread->State() != TThreadState::tsStop) {
-    SearchThread->SetState(TThreadState::tsTerminate);
-    searchState_ = SearchThread->State();
-    return;
+  // The search beginning now ends first and then begins the one asked for.
+  if (beginning_) return;
+  // A search asked for from the events of the one beginning is begun in turn, not nested.
+  while (searchPending_) {
+    // Started again at the end of the load or build, or of the old search.
+    if (Running(loadState_) || Running(makeState_)) return;
+    if (SearchThread->State() != TThreadState::tsStop) {
+      SearchThread->SetState(TThreadState::tsTerminate);
+      searchState_ = SearchThread->State();
+      return;
+    }
+    searchPending_ = false;
+    BeginSearch();
   }
-  searchPending_ = false;
-  auto job = std::make_shared<const SearchJob>(
+}
+
+void TFragSearch::BeginSearch() {
+  auto job = std::make_shared<SearchJob>(
       SearchJob{searchGeneration_, index_, TFragmentQuery(SuchWort, GrossKlein), ADRKZ});
-  SearchThread->OnExecute = [this, job, mailbox = mailbox_](TThreadComp* sender) {
+  beginning_ = true;
+  const bool current = FirstSlice(*job);
+  if (!current) Status(QStringLiteral("neue Suche!"));
+  beginning_ = false;
+  if (!current) return;
+  SearchThread->OnExecute = [this, job = std::shared_ptr<const SearchJob>(std::move(job)),
+                             mailbox = mailbox_](TThreadComp* sender) {
     SearchThreadExecute(*job, *mailbox, *sender);
   };
   SearchThread->SetState(TThreadState::tsRun);
   searchState_ = SearchThread->State();
+}
+
+bool TFragSearch::FirstSlice(SearchJob& job) {
+  const uint64_t generation = job.generation;
+  auto current = [&] { return generation == searchGeneration_; };
+  RecCount(int(job.index->Lines.size()));
+  if (!current()) return false;
+  if (!job.query.Tests()) return true;
+  Status(QStringLiteral("Suche"));
+  if (!current()) return false;
+  const auto deadline = std::chrono::steady_clock::now() + kFirstSliceTime;
+  std::vector<uint32_t> first;
+  ScanLines(
+      job, [&](int now) { Progress(now); }, [&](uint32_t line) { first.push_back(line); },
+      [&] {
+        return !current() || job.hits == kFirstBatch ||
+               (job.processed % kClockLines == 0 && std::chrono::steady_clock::now() >= deadline);
+      });
+  if (!current()) return false;
+  if (ResultList && !first.empty()) ResultList->Append(job.index, first);
+  return current();
 }
 
 void TFragSearch::BuildFailed(const QString& reason) {

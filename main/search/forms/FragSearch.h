@@ -14,9 +14,14 @@
 //   Access and LTAccess taken when the worker starts; the window's views are never touched there.
 // - The index is a snapshot (Index()) replaced whole on the main thread after a load or build; a
 //   running search keeps the one it began with.
-// - Hits reach ResultList in batches, the first when the 30th hit is found, the rest as the
-//   search goes on and at its end. A new search asks the running one to end and starts once it has
-//   ended; whatever the old one still hands over is dropped, so only the new hits stand.
+// - A search begins on the caller's thread: OnRecAnz, "Suche" and its first lines, up to the 30th
+//   hit or about two milliseconds, so that the first screenful stands in ResultList when the call
+//   that began it returns. Its worker goes on from the line where that stopped and hands the
+//   further hits over in batches, the first when the 30th hit is found; the end ("Suche beendet!",
+//   OnRecFound) always comes from the worker, through the event loop.
+// - A new search asks the running one to end and starts once it has ended; whatever the old one
+//   still hands over is dropped, so only the new hits stand. One asked for from an event of the
+//   beginning search ends that one ("neue Suche!") before it begins.
 // - A search asked for while a load or build runs starts when that ends, on the index it leaves.
 //   A load asked for while a build runs, or a build while a load runs, is refused with the status
 //   of the one running.
@@ -128,6 +133,10 @@ class TFragSearch : public QObject {
 
   // Starts the asked-for search unless a load, a build or the old search still runs.
   void TryBeginSearch();
+  // The search's first lines on this thread, then its worker from where they stopped.
+  void BeginSearch();
+  // Whether the search of job.generation is still the one asked for; reports on this thread.
+  bool FirstSlice(SearchJob& job);
   void BuildFailed(const QString& reason);
   void Status(const QString& text);
   void Progress(int percent);
@@ -144,6 +153,8 @@ class TFragSearch : public QObject {
   TThreadState makeState_ = TThreadState::tsStop;
   // A search asked for and not started yet.
   bool searchPending_ = false;
+  // A search is beginning on this thread; a search asked for from its events waits for its end.
+  bool beginning_ = false;
   // Counts search requests; what an older search still hands over is dropped.
   uint64_t searchGeneration_ = 0;
 };

@@ -14,6 +14,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <cstring>
+#include <deque>
+#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -124,6 +126,23 @@ class Throttle {
 
 }  // namespace
 
+// Lets the workers hand reports to the window for as long as it lives. The reports wait here,
+// under the mailbox's lock; the window is only woken, by name, to serve them in order.
+struct TSuchbaumMailbox {
+  std::mutex mutex;
+  TSuchbaum* window = nullptr;
+  std::deque<std::function<void()>> reports;
+
+  void Post(std::function<void()> report) {
+    std::lock_guard lock(mutex);
+    if (!window) return;
+    reports.push_back(std::move(report));
+    // A wake-up is pending whenever reports wait: it was posted when the first of them came.
+    if (reports.size() == 1)
+      QMetaObject::invokeMethod(window, "ServeReports", Qt::QueuedConnection);
+  }
+};
+
 // ---------------------------------------------------------------- jobs
 
 struct TSuchbaum::TreeJob {
@@ -178,7 +197,10 @@ struct TSuchbaum::FragmentProgress {
 // ---------------------------------------------------------------- window
 
 TSuchbaum::TSuchbaum(TSuchbaumServices services, QWidget* parent)
-    : QWidget(parent), services_(std::move(services)) {
+    : QWidget(parent),
+      services_(std::move(services)),
+      mailbox_(std::make_shared<TSuchbaumMailbox>()) {
+  mailbox_->window = this;
   setObjectName(QStringLiteral("Suchbaum"));
   setWindowTitle(QStringLiteral("Suchbaum/Fragmentsuche"));
   BuildUi();
@@ -205,6 +227,10 @@ TSuchbaum::TSuchbaum(TSuchbaumServices services, QWidget* parent)
 }
 
 TSuchbaum::~TSuchbaum() {
+  {
+    std::lock_guard lock(mailbox_->mutex);
+    mailbox_->window = nullptr;
+  }
   // The workers end before the window's views and state go.
   Abbruch = true;
   for (TThreadComp** worker : {&treeThread_, &fragmentThread_}) {
@@ -328,8 +354,17 @@ void TSuchbaum::closeEvent(QCloseEvent* event) {
   QWidget::closeEvent(event);
 }
 
-void TSuchbaum::Post(std::function<void()> report) {
-  QMetaObject::invokeMethod(this, std::move(report), Qt::QueuedConnection);
+void TSuchbaum::ServeReports() {
+  for (;;) {
+    std::function<void()> report;
+    {
+      std::lock_guard lock(mailbox_->mutex);
+      if (mailbox_->reports.empty()) return;
+      report = std::move(mailbox_->reports.front());
+      mailbox_->reports.pop_front();
+    }
+    report();
+  }
 }
 
 // ---------------------------------------------------------------- tree
@@ -411,12 +446,14 @@ void TSuchbaum::BuildTree() {
   OvcMeter1->setValue(0);
 
   treeJob_ = job;
-  treeThread_->OnExecute = [this, job](TThreadComp* worker) { TreeExecute(*worker, *job); };
+  treeThread_->OnExecute = [this, job, mailbox = mailbox_](TThreadComp* worker) {
+    TreeExecute(*worker, *job, *mailbox);
+  };
   treeThread_->SetState(TThreadState::tsRun);
 }
 
 // On the worker: both catalogues into the copies; nothing of the window is touched here.
-void TSuchbaum::TreeExecute(TThreadComp& worker, TreeJob& job) {
+void TSuchbaum::TreeExecute(TThreadComp& worker, TreeJob& job, TSuchbaumMailbox& mailbox) {
   auto open = [&](const TSearchViewSource& source, bool layoutOnly) {
     std::unique_ptr<TVAccess> view = OwnView(source, layoutOnly, job.openStatus);
     if (!view) job.openTable = source.TableName;
@@ -446,14 +483,15 @@ void TSuchbaum::TreeExecute(TThreadComp& worker, TreeJob& job) {
     TreeProgress progress;
     progress.row = row;
     progress.started = true;
-    Post([this, progress] { ShowTreeProgress(progress); });
+    mailbox.Post([this, progress] { ShowTreeProgress(progress); });
     progress.started = false;
     TSearchTreeHooks hooks;
     hooks.Record = [&](const QString& number, int processed, int count) {
       if (job.onRecord) job.onRecord(letter, processed);
       progress.number = number;
       progress.percent = FragmentPercent(processed, count);
-      if (throttle.Due(progress.percent)) Post([this, progress] { ShowTreeProgress(progress); });
+      if (throttle.Due(progress.percent))
+        mailbox.Post([this, progress] { ShowTreeProgress(progress); });
     };
     hooks.Word = [&](const QString& word) { progress.word = word; };
     hooks.Cancelled = [&] { return Abbruch.load() || worker.Terminated(); };
@@ -474,7 +512,8 @@ void TSuchbaum::TreeExecute(TThreadComp& worker, TreeJob& job) {
     TreeProgress progress;
     progress.row = -1;
     progress.percent = FragmentPercent(written, total);
-    if (throttle.Due(progress.percent)) Post([this, progress] { ShowTreeProgress(progress); });
+    if (throttle.Due(progress.percent))
+      mailbox.Post([this, progress] { ShowTreeProgress(progress); });
     return !Abbruch.load() && !worker.Terminated();
   });
   job.writeCancelled = job.finishStatus == -1;
@@ -641,13 +680,15 @@ void TSuchbaum::B_FragmentClick() {
   B_Fragment->hide();
   B_Stop->hide();
   fragmentJob_ = job;
-  fragmentThread_->OnExecute = [this, job](TThreadComp* worker) { FragmentExecute(*worker, *job); };
+  fragmentThread_->OnExecute = [this, job, mailbox = mailbox_](TThreadComp* worker) {
+    FragmentExecute(*worker, *job, *mailbox);
+  };
   fragmentThread_->SetState(TThreadState::tsRun);
 }
 
 // On the worker: the ticked data areas one after the other. The question about an index that
 // exists is asked on the main thread, when its turn comes.
-void TSuchbaum::FragmentExecute(TThreadComp& worker, FragmentJob& job) {
+void TSuchbaum::FragmentExecute(TThreadComp& worker, FragmentJob& job, TSuchbaumMailbox& mailbox) {
   for (FragmentJob::Area& area : job.areas) {
     if (worker.Terminated()) return;
     if (QFileInfo::exists(area.names.IndexFileName)) {
@@ -682,14 +723,14 @@ void TSuchbaum::FragmentExecute(TThreadComp& worker, FragmentJob& job) {
     hooks.Counted = [&](int count) {
       FragmentProgress progress;
       progress.count = count;
-      Post([this, progress] { ShowFragmentProgress(progress); });
+      mailbox.Post([this, progress] { ShowFragmentProgress(progress); });
     };
     hooks.Step = [&](int processed, int count) {
       const int percent = FragmentPercent(processed, count);
       if (throttle.Due(percent)) {
         FragmentProgress progress;
         progress.percent = percent;
-        Post([this, progress] { ShowFragmentProgress(progress); });
+        mailbox.Post([this, progress] { ShowFragmentProgress(progress); });
       }
       return !worker.Terminated();
     };
@@ -706,7 +747,7 @@ void TSuchbaum::FragmentExecute(TThreadComp& worker, FragmentJob& job) {
                          : QStringLiteral("Status: %1").arg(result.Status);
       done.status = QStringLiteral("Status: Fragmentdatei nicht erstellt");
     }
-    Post([this, done] { ShowFragmentProgress(done); });
+    mailbox.Post([this, done] { ShowFragmentProgress(done); });
   }
 }
 

@@ -5,7 +5,8 @@
 // What a caller may rely on:
 // - Both builds run on workers (TThreadComp) through views of their own, opened on the worker
 //   from the settings of the window's views; the window shows their progress as it is handed
-//   over and refuses to close while one runs.
+//   over, in the order it was made, and refuses to close while one runs. What a worker still
+//   hands over once the window is gone is dropped.
 // - The tree is built into the reorganisation copies of SBK and SBN under an engine client of
 //   its own while the old tree goes on serving. Only a tree built to its end is renamed over the
 //   live files, and only once the engine's exclusive open shows that nobody holds them; otherwise
@@ -31,6 +32,7 @@ class QPushButton;
 class QToolButton;
 class TForm_Controll;
 class TThreadComp;
+struct TSuchbaumMailbox;
 
 struct TSuchbaumServices {
   TForm_Controll* Controll = nullptr;  // opens the tables; gives RootDir for the index folder
@@ -114,23 +116,25 @@ class TSuchbaum : public QWidget {
 
   void BuildUi();
   void ShowTreePanel();
-  void TreeExecute(TThreadComp& worker, TreeJob& job);
+  // On the workers; they touch nothing of the window but hand reports to the mailbox.
+  void TreeExecute(TThreadComp& worker, TreeJob& job, TSuchbaumMailbox& mailbox);
   void TreeTerminating();
   void ShowTreeProgress(const TreeProgress& progress);
   void TreeFinished();
   bool PrepareTreeCopies(TreeJob& job);
   bool SwapTree(const TreeJob& job);
   void RemoveTreeCopies(const TreeJob& job);
-  void FragmentExecute(TThreadComp& worker, FragmentJob& job);
+  void FragmentExecute(TThreadComp& worker, FragmentJob& job, TSuchbaumMailbox& mailbox);
   void FragmentTerminating();
   void ShowFragmentProgress(const FragmentProgress& progress);
-  // Queued to the main thread from a worker; dropped once the window is gone.
-  void Post(std::function<void()> report);
+  // Runs what the workers handed over, in order (main thread).
+  Q_INVOKABLE void ServeReports();
 
   TSuchbaumServices services_;
   TThreadComp* treeThread_ = nullptr;
   TThreadComp* fragmentThread_ = nullptr;
   std::shared_ptr<TreeJob> treeJob_;
   std::shared_ptr<FragmentJob> fragmentJob_;
+  std::shared_ptr<TSuchbaumMailbox> mailbox_;
   bool shown_ = false;
 };

@@ -1,8 +1,14 @@
-// Fuzz target of the search words and the wildcard test: the input is a search text, a zero byte
-// and an index line, both Windows-1252 bytes; a first byte with its low bit set asks for the
-// search without case. The query must answer what the words answer one by one through
-// MatchPattern, and for short inputs MatchPattern what the rule read recursively answers.
+// Fuzz target of the search words and the wildcard test: the input is a flag byte, a search text,
+// a zero byte and an index line, both Windows-1252 bytes; the flag's low bit asks for the search
+// without case, its next three bits give the search tree's minimum word length less one. The
+// query must answer what the words answer one by one through MatchPattern, and for short inputs
+// MatchPattern what the rule read recursively answers.
+// The search text is also cut into the search tree's words: each call of NextTreeWord takes a
+// front of the rest up to a separator (or the end), and all it skips are parts that are no words,
+// so no word is lost or made up; and each word, typed as a fragment search without case, finds
+// the text it was cut from.
 #include <QString>
+#include <QStringView>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -13,6 +19,7 @@
 #include "BTRVCodePage.h"
 #include "search/core/FragmentLine.h"
 #include "search/core/FragmentMatcher.h"
+#include "search/core/SearchTreeBuilder.h"
 
 namespace {
 
@@ -64,6 +71,69 @@ class Reference {
   std::vector<int8_t> memo_;
 };
 
+bool Blank(QChar c) {
+  return c.unicode() <= u' ';
+}
+
+// Whether a part between separators gives word, at the minimum length: a long part its text
+// without surrounding blanks and controls (none when nothing else is left), a short one itself
+// when it holds a short word.
+bool GivesWord(QStringView part, int suchLaenge, const QString& word) {
+  if (part.size() < suchLaenge) return HoldsShortWord(part.toString()) && part == word;
+  qsizetype begin = 0;
+  qsizetype end = part.size();
+  while (begin < end && Blank(part[begin])) ++begin;
+  while (end > begin && Blank(part[end - 1])) --end;
+  return part.mid(begin, end - begin) == word;
+}
+
+// The tree words of text, checked against the text call by call; each fed to the matcher.
+void CheckTreeWords(const std::string& text, int suchLaenge) {
+  const QString upper =
+      TreeUpper(QString::fromStdString(DecodeCodePage(TCodePageTable::cp1252, text)));
+  QString rest = upper;
+  qsizetype cut = 0;  // upper[0, cut) has been cut off
+  for (;;) {
+    const QString word = NextTreeWord(rest, suchLaenge);
+    // What is left is the end of the text; something was cut unless nothing was left.
+    if (!upper.endsWith(rest)) abort();
+    const qsizetype next = upper.size() - rest.size();
+    if (next == cut && !(word.isEmpty() && rest.isEmpty())) abort();
+    // A cut ends at a separator, or at the end of the text.
+    if (next < upper.size() && !IsTreeSeparator(upper[next - 1])) abort();
+    QStringView front = QStringView(upper).mid(cut, next - cut);
+    if (!front.isEmpty() && IsTreeSeparator(front.back())) front.chop(1);
+    // Its parts: the last gives the word, the ones before it give none.
+    std::vector<QStringView> parts;
+    qsizetype from = 0;
+    for (qsizetype i = 0; i <= front.size(); ++i)
+      if (i == front.size() || IsTreeSeparator(front[i])) {
+        parts.push_back(front.mid(from, i - from));
+        from = i + 1;
+      }
+    if (word.isEmpty()) {
+      if (!rest.isEmpty()) abort();
+    } else {
+      if (!GivesWord(parts.back(), suchLaenge, word)) abort();
+      parts.pop_back();
+    }
+    for (QStringView part : parts) {
+      if (part.size() < suchLaenge ? HoldsShortWord(part.toString())
+                                   : !GivesWord(part, suchLaenge, QString()))
+        abort();
+    }
+    if (word.isEmpty()) return;
+    cut = next;
+    // A word that Windows-1252 holds and that has no wildcard is a plain fragment of its text.
+    const bool plain = !word.contains(u'*') && !word.contains(u'[') &&
+                       QString::fromStdString(DecodeCodePage(
+                           TCodePageTable::cp1252,
+                           EncodeCodePage(TCodePageTable::cp1252, word.toStdString()))) == word;
+    std::string scratch;
+    if (plain && !TFragmentQuery(word, true).Matches(text, scratch)) abort();
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -74,6 +144,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (split == std::string_view::npos) return 0;
   const std::string text(input.substr(0, split));
   const std::string line(input.substr(split + 1));
+  CheckTreeWords(text, 1 + (data[0] >> 1) % 8);
 
   const QString suchWort = QString::fromStdString(DecodeCodePage(TCodePageTable::cp1252, text));
   const TFragmentQuery query(suchWort, grossKlein);

@@ -487,7 +487,9 @@ TEST_F(DebSearchCallersTest, TheHandOverTakesTheChosenCustomerIntoTheAddressOfIt
       form.LoadProject(*caller, TDocDaten::Mode::Order);
       Activate(form);
       auto* button = c.button ? Child<QPushButton>(form, c.button) : nullptr;
-      if (button) EXPECT_TRUE(button->isEnabled());
+      if (button) {
+        EXPECT_TRUE(button->isEnabled());
+      }
       Answer(c.account);
       if (button)
         button->click();
@@ -495,9 +497,10 @@ TEST_F(DebSearchCallersTest, TheHandOverTakesTheChosenCustomerIntoTheAddressOfIt
         QTest::keyClick(Child<QPlainTextEdit>(form, "DOCEditAdresse"), Qt::Key_F2);
       EXPECT_EQ(asked_, 1);
       EXPECT_EQ(Text(form, "DOCEditDebNr"), c.customer);
-      if (!c.customer.isEmpty())
+      if (!c.customer.isEmpty()) {
         EXPECT_TRUE(
             Child<QPlainTextEdit>(form, "DOCEditAdresse")->toPlainText().contains(u"Weg 2"));
+      }
       EXPECT_EQ(Child<QPlainTextEdit>(form, "DOCEditLiefAdr")->toPlainText(), c.delivery);
       EXPECT_EQ(Child<QPlainTextEdit>(form, "DOCEditRechAdr")->toPlainText(), c.invoice);
     }
@@ -565,7 +568,9 @@ TEST_F(DebSearchCallersTest, TheExplorerAsksFirstWhenTheProjectHasAnExtendedAddr
     projects->SetPosition(at);
     ASSERT_EQ(projects->GetDirect(), 0);
     ASSERT_EQ(projects->Delete(), 0);
-    if (c.extended) ASSERT_EQ(addresses->Delete(), 0);
+    if (c.extended) {
+      ASSERT_EQ(addresses->Delete(), 0);
+    }
   }
 }
 

@@ -1,7 +1,8 @@
 // The fragment module's workers on data files made from the schemas: the build after its question,
-// the load with its refusals, searches with their statuses and hits, a search replaced by a new
-// one, a search asked for during a load, a load asked for during a build, and a module freed during
-// a build.
+// the load with its refusals, searches with their statuses and hits, the first hits of a search
+// shown at once and the rest from its worker, a search replaced by a new one (also from an event of
+// its beginning), a search asked for during a load, a load asked for during a build, and a module
+// freed during a build.
 
 #include <gtest/gtest.h>
 
@@ -276,6 +277,58 @@ TEST_F(FragSearchTest, NewSearchReplacesTheRunningOne) {
   EXPECT_EQ(found_, std::vector<int>{6});
   EXPECT_EQ(Hits(), (Lines{"ZIEL 0", "ZIEL 50000", "ZIEL 100000", "ZIEL 150000", "ZIEL 200000",
                            "ZIEL 250000"}));
+}
+
+// A search begins on the calling thread: the hits among its first lines stand in the list when
+// StartSearch returns, and the worker goes on from the line after them, none given twice or lost.
+TEST_F(FragSearchTest, FirstHitsStandAtOnceAndTheWorkerGoesOn) {
+  const struct {
+    const char* name;
+    size_t count;
+    std::vector<size_t> hits;  // the lines "ZIEL <n>"; the others do not match
+    size_t atOnce;             // hits in the list when StartSearch returns, at least
+  } cases[] = {
+      {"every line a hit: the first 30 at once, the rest from the worker", 1000, {}, 30},
+      {"fewer than 30 among the first lines", 200'000, {0, 5, 40, 70'000, 130'000, 199'999}, 3},
+  };
+  for (const auto& c : cases) {
+    Lines lines(c.count, std::string(60, 'x'));
+    std::vector<size_t> targets = c.hits;
+    if (targets.empty())
+      for (size_t i = 0; i < c.count; ++i) targets.push_back(i);
+    Lines expected;
+    for (size_t i : targets) expected.push_back(lines[i] = "ZIEL " + std::to_string(i));
+    WritePair(lines);
+    Load();
+    frag_->SuchWort = QStringLiteral("ziel");
+    statuses_.clear();
+    found_.clear();
+    frag_->StartSearch();
+    ASSERT_GE(size_t(hits_.Count()), c.atOnce) << c.name;
+    EXPECT_EQ(Hits(), Lines(expected.begin(), expected.begin() + hits_.Count())) << c.name;
+    EXPECT_EQ(statuses_, QStringList{"Suche"}) << c.name;
+    EXPECT_TRUE(found_.empty()) << c.name;
+    ASSERT_TRUE(WaitIdle());
+    EXPECT_EQ(Hits(), expected) << c.name;
+    EXPECT_EQ(found_, std::vector<int>{int(expected.size())}) << c.name;
+    EXPECT_EQ(statuses_, (QStringList{"Suche", "Suche beendet!"})) << c.name;
+  }
+}
+
+// A search asked for from an event of the one beginning ends it before anything of it is shown.
+TEST_F(FragSearchTest, SearchAskedForWhileOneBeginsEndsIt) {
+  WritePair({"Kabel rot", "Rohr", "Kabel blau", "Rohrbogen"});
+  Load();
+  frag_->OnStatus = [&](TFragSearch& frag, const QString& text) {
+    statuses_ << text;
+    if (statuses_.size() != 1) return;
+    frag.SuchWort = QStringLiteral("rohr");
+    frag.StartSearch();
+  };
+  Search(QStringLiteral("kabel"));
+  EXPECT_EQ(statuses_, (QStringList{"Suche", "neue Suche!", "Suche", "Suche beendet!"}));
+  EXPECT_EQ(Hits(), (Lines{"Rohr", "Rohrbogen"}));
+  EXPECT_EQ(found_, std::vector<int>{2});
 }
 
 TEST_F(FragSearchTest, SearchAskedForDuringALoadStartsAtItsEnd) {

@@ -1,7 +1,8 @@
 // The builder window on a fresh data directory: the tree built into the copies and put in place
-// of the old one (and found by the record list's reader), the old tree kept when its file is held
-// or the build is cancelled, the refusals while a build runs; the fragment panel, its refusal,
-// the question about an index that exists, and the pair it writes against the fragment module's.
+// of the old one (and found by the record list's reader, also by a word longer than the word
+// field), the old tree kept when its file is held or the build is cancelled, the refusals while a
+// build runs; the fragment panel, its refusal, the question about an index that exists, the pair
+// it writes against the fragment module's, and the customer's name in the project lines.
 
 #include <gtest/gtest.h>
 
@@ -215,6 +216,14 @@ TEST_F(SuchbaumTest, ATreeBuildReplacesTheOldTree) {
   EXPECT_EQ(ReaderRows('M', "grün"), (QStringList{"M1"}));
 }
 
+TEST_F(SuchbaumTest, AWordOverTheWordFieldIsFoundByItsWholeLength) {
+  Insert(6, {{"M_Konto", "M1"}, {"Bezeichn", "Abwasserhebeanlagenmotors"}});
+  RunTree();
+  EXPECT_EQ(Tree(), (Words{{"M", "ABWASSERHEBEANLAGENM"}}));
+  EXPECT_EQ(ReaderRows('M', "abwasserhebeanlagenmotors"), (QStringList{"M1"}));
+  EXPECT_EQ(ReaderRows('M', "abwasserhebeanlagenmotors|abwasser"), (QStringList{"M1"}));
+}
+
 TEST_F(SuchbaumTest, ATreeFileHeldElsewhereKeepsTheOldTree) {
   OldTree();
   Catalogues();
@@ -304,6 +313,9 @@ TEST_F(SuchbaumTest, RefusalsAroundATreeBuild) {
   messages_->QueueAnswer(MessageAnswer::Yes);
   w.B_suchbaum->click();
   ASSERT_TRUE(ServeEventsUntil([&] { return reached.load(); }, 10000, 10));
+  // The worker's report of the catalogue it begins reaches the window while it runs.
+  EXPECT_TRUE(ServeEventsUntil(
+      [&] { return w.toolTip() == "Suchbaum für Materialien wird erstellt!"; }, 10000, 10));
   EXPECT_TRUE(w.BaumLaeuft);
   EXPECT_FALSE(w.B_suchbaum->isVisibleTo(&w));
   EXPECT_FALSE(w.B_Fragment->isVisibleTo(&w));
@@ -414,6 +426,33 @@ TEST_F(SuchbaumFragmentTest, WritesThePairOfTheFragmentModule) {
   EXPECT_EQ(Bytes(IndexFile("MAT")), index);
   EXPECT_EQ(Bytes(IndexFile("LEI")), "Kabel verlegen\r\n");
   EXPECT_TRUE(Messages(MessageKind::Information).endsWith("- Materialien\r\n- Leistungen\r\n"));
+}
+
+TEST_F(SuchbaumFragmentTest, ProjectLinesNameTheCustomerAsTheFirmSays) {
+  Insert(17, {{"KennZ", "A"},
+              {"Key", "P7"},
+              {"Bezeichn", "Kunde Sieben"},
+              {"Anrede", "Firma"},
+              {"Strasse", "Weg 7"}});
+  struct Case {
+    uint8_t anschrift;
+    const char* line;
+  };
+  for (const Case& c :
+       {Case{2, "P7 \tKunde Sieben \tWeg 7 \t"}, Case{1, "P7 \tFirma \tWeg 7 \t"}}) {
+    SCOPED_TRACE(int(c.anschrift));
+    FirmSettings.Anschrift_1_2 = c.anschrift;
+    messages_->Clear();
+    // The second round finds the index of the first and builds it again.
+    messages_->QueueAnswer(MessageAnswer::Yes);
+    TSuchbaum& w = Window();
+    w.B_Fragment->click();
+    w.CB_FKT->setChecked(true);
+    RunFragments();
+    EXPECT_TRUE(Messages(MessageKind::Information).endsWith("- Projekte\r\n"));
+    const QByteArray index = Bytes(IndexFile("FKT"));
+    EXPECT_TRUE(index.startsWith(c.line)) << index.toStdString();
+  }
 }
 
 }  // namespace
