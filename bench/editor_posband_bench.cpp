@@ -127,8 +127,8 @@ class Document {
     return seconds;
   }
 
-  // The grand-total band of the last page refreshed from the stream alone, in seconds: the part
-  // of a save that walks the document.
+  // The grand-total band of the last page refreshed from the stream alone, in seconds: the share
+  // of a save that reads the sums of the whole document.
   double RefreshGrandTotal() {
     if (window_->PageToShow != Pages()) window_->ShowPage(Pages());
     for (editor::TWKCustomBand* band : window_->ActivePage()->Bands)
