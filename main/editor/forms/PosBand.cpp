@@ -87,8 +87,6 @@ TWKPosBand::TWKPosBand(QWidget* page, TWKPositionContr* positionContr,
   Kind = u'P';
   setObjectName(QStringLiteral("PosBand"));
   SetHint(this, kBandHint);
-  // Its own colour fills the band, not the background role it would take from the scroll box.
-  setBackgroundRole(QPalette::Window);
   if (pageSizes) {
     if (const print::TQRBand* band = pageSizes->Controller().Bands().position) {
       QPalette colours = palette();
@@ -552,7 +550,8 @@ void TWKPosBand::ApplyScale() {
 
 void TWKPosBand::FitHeight() {
   if (!PageSizes()) return;
-  const int requested = text_->RequestedRect().bottom();
+  // The document's own height: the last size it reported may precede a layout it did lazily.
+  const int requested = int(std::ceil(text_->document()->size().height()));
   if (height() >= requested) return;
   const int body = PageSizes()->BodyHeight();
   const int wanted = text_->y() + requested + 5;
@@ -580,10 +579,8 @@ void TWKPosBand::TextResized(int height) {
   if (y() + this->height() < body) {
     text_->ScrollMode = false;
     text_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    // The band follows its text; the labels keep what they need.
-    const double minimum =
-        typeLabel_ || (account_ && !account_->text().isEmpty()) ? kTallHeight : MinimumUnitHeight();
-    const double wanted = std::max(minimum, at.bottom() + 5);
+    // The band follows its text, so that the next band starts right below it.
+    const double wanted = ContentUnitHeight();
     if (std::abs(wanted - UnitHeight()) > 0.5) {
       SetUnitHeight(wanted);
       if (TWKCustomPage* page = OwnerPage(); page && !loading_) page->LayoutBands();
@@ -602,6 +599,26 @@ double TWKPosBand::MinimumUnitHeight() const {
   return band ? qRound(print::MillimetresToPoints(band->size.height)) + 2 : 0;
 }
 
+void TWKPosBand::FitToText() {
+  // The document lays itself out only when asked: asking now gives its height at once.
+  TextResized(int(std::ceil(text_->document()->size().height())));
+}
+
+double TWKPosBand::ContentUnitHeight() const {
+  double units = MinimumUnitHeight();
+  if (typeLabel_ || (account_ && !account_->text().isEmpty()))
+    units = std::max(units, double(kTallHeight));
+  // In the short view the row the layout gave the record holds the text as long as it fits.
+  if (shortMode_) units = std::max(units, double(layoutHeight_));
+  // An empty text needs no room beyond the row: a position without a long text stays one row
+  // high in the long view. A text that does not fit gets 5 below it.
+  const QRectF at = PlacedBounds(text_);
+  if (!at.isEmpty() && !text_->isHidden() && !text_->document()->isEmpty() &&
+      (!shortMode_ || at.bottom() > units))
+    units = std::max(units, at.bottom() + 5);
+  return units;
+}
+
 // ---- Registration
 
 namespace {
@@ -612,8 +629,10 @@ TWKCustomBand* BuildPositionBand(const TWKBandContext& context, const TWKLayoutR
   band->TeilRecNr = context.TeilRecNr;
   band->Bind(context.POS_Erf, record.chainPosition, !context.LongText, context.KRE_Erf,
              context.DTX_MPos, context.POSTXTRTF, context.PTX_ERF, context.FKT_Erf, context.DocKey);
-  // The layout worker measured the band: its height is the record's.
-  if (record.height > 0) band->SetUnitHeight(std::max(double(record.height), band->UnitHeight()));
+  // In the short view the band keeps the height the layout worker gave its record; in the long
+  // view it follows its text, which the worker measures with the print's larger metrics.
+  if (!context.LongText) band->SetLayoutHeight(record.height);
+  band->FitToText();
   return band;
 }
 
