@@ -600,8 +600,10 @@ double TWKPosBand::MinimumUnitHeight() const {
 }
 
 void TWKPosBand::FitToText() {
-  // The document lays itself out only when asked: asking now gives its height at once.
-  TextResized(int(std::ceil(text_->document()->size().height())));
+  // The document lays itself out when asked and reports a new size later, on a timer: asked and
+  // reported now, the field's requested size, the field and the band agree at once.
+  QTextDocument* document = text_->document();
+  emit document->documentLayout()->documentSizeChanged(document->size());
 }
 
 double TWKPosBand::ContentUnitHeight() const {

@@ -710,9 +710,12 @@ TEST_F(EditorWindowTest, PagesAndBandsShowTheirOwnColoursInTheDarkScrollBox) {
 
 TEST_F(EditorWindowTest, PositionBandsFollowTheirTextsAndLieOneBelowTheOther) {
   RegisterPosBand();
-  AddChain(4, [](int i, TVAccess& pos) {
+  // Short texts of one and two lines that fit the field, and a first line that wraps in it.
+  const QString fits = QStringLiteral("Kabel NYM-J 3x1,5 verlegen");
+  const QString wraps = QStringLiteral("Kabel NYM-J 3x1,5 verlegen und anschließen");
+  AddChain(5, [&](int i, TVAccess& pos) {
     pos.SetFieldValue("KENNUNG", std::string("X"));
-    pos.SetFieldValue("POSBEZ1", "Leitung " + std::to_string(i));
+    pos.SetFieldValue("POSBEZ1", (i == 5 ? wraps : fits).toStdString());
     if (i % 2 == 0) pos.SetFieldValue("POSBEZ2", std::string("zweite Zeile"));
   });
   PutLongText(1, QStringLiteral("Mantelleitung liefern und verlegen,\neinschließlich Befestigung,\n"
@@ -732,7 +735,7 @@ TEST_F(EditorWindowTest, PositionBandsFollowTheirTextsAndLieOneBelowTheOther) {
     }
     QCoreApplication::processEvents();
     const std::vector<TWKPosBand*> bands = PositionBands(editor);
-    ASSERT_EQ(bands.size(), 4u);
+    ASSERT_EQ(bands.size(), 5u);
     const std::map<int, int> laidOut = LaidOutHeights(editor);
     for (size_t i = 0; i < bands.size(); ++i) {
       SCOPED_TRACE(i + 1);
@@ -741,16 +744,19 @@ TEST_F(EditorWindowTest, PositionBandsFollowTheirTextsAndLieOneBelowTheOther) {
       const int textBottom = text->y() + text->height();
       const bool hasText = !band.TextField()->document()->isEmpty();
       EXPECT_EQ(hasText, !longView || i == 0 || i == 3);
-      if (!longView) {
+      if (longView && !hasText) {
+        EXPECT_LE(band.height(), laidOut.at(band.Selbst)) << "no room for a missing text";
+      } else if (longView || i == 4) {
+        // No gap below a long text, nor below a short text that did not fit its row.
+        EXPECT_GE(band.height() - textBottom, 4);
+        EXPECT_LE(band.height() - textBottom, 6);
+        if (!longView) {
+          EXPECT_GT(band.height(), laidOut.at(band.Selbst));
+        }
+      } else {
         // The short texts fit the rows the layout gave them.
         EXPECT_EQ(band.height(), laidOut.at(band.Selbst));
         EXPECT_LE(textBottom, band.height());
-      } else if (hasText) {
-        // No gap below a long text.
-        EXPECT_GE(band.height() - textBottom, 4);
-        EXPECT_LE(band.height() - textBottom, 6);
-      } else {
-        EXPECT_LE(band.height(), laidOut.at(band.Selbst)) << "no room for a missing text";
       }
     }
     // Every body band right below the one before, none cut at the page's body.
@@ -763,6 +769,15 @@ TEST_F(EditorWindowTest, PositionBandsFollowTheirTextsAndLieOneBelowTheOther) {
       }
     }
     EXPECT_LE(all.back()->y() + all.back()->height(), editor.PageSizeController()->BodyHeight());
+    // Entering a band keeps its text as it is shown: nothing to scroll.
+    for (TWKPosBand* band : bands) {
+      SCOPED_TRACE(band->BandNo);
+      editor.SetActiveBand(band->BandNo);
+      EXPECT_TRUE(band->Selected);
+      EXPECT_FALSE(band->TextField()->ScrollMode);
+      EXPECT_LE(band->TextField()->y() + band->TextField()->document()->size().height(),
+                band->height());
+    }
   }
   editor.SaveProject(false);
 }
