@@ -49,6 +49,8 @@ constexpr int kShortMaxLength = 82;
 constexpr int kShortLines = 2;
 // The height of a band that shows a print state label or an account.
 constexpr int kTallHeight = 32;
+// A band at least this high holds the print state label below the number.
+constexpr int kLabelRoom = 25;
 
 // Hints as the program writes them: the part before "|" is the tool tip, the rest the status
 // line's.
@@ -498,11 +500,9 @@ void TWKPosBand::ShowPositionType() {
       secondLabel_->setText(look.secondLabel);
     }
     if (!PlacedBounds(total_).isEmpty()) total_->setVisible(look.totalVisible);
-    // A band never shrinks below what its labels need; a taller one keeps its height.
-    if (look.tall && UnitHeight() < kTallHeight) SetUnitHeight(kTallHeight);
   }
-  if (account_ && !account_->text().isEmpty() && UnitHeight() < kTallHeight)
-    SetUnitHeight(kTallHeight);
+  // The labels' room; the page lays its bands out again once the band is bound.
+  FollowContent();
 }
 
 void TWKPosBand::ShowFixedLook(bool fixed) {
@@ -580,11 +580,7 @@ void TWKPosBand::TextResized(int height) {
     text_->ScrollMode = false;
     text_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // The band follows its text, so that the next band starts right below it.
-    const double wanted = ContentUnitHeight();
-    if (std::abs(wanted - UnitHeight()) > 0.5) {
-      SetUnitHeight(wanted);
-      if (TWKCustomPage* page = OwnerPage(); page && !loading_) page->LayoutBands();
-    }
+    FollowContent();
   } else {
     text_->ScrollMode = true;
     text_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -606,12 +602,19 @@ void TWKPosBand::FitToText() {
   emit document->documentLayout()->documentSizeChanged(document->size());
 }
 
+void TWKPosBand::FollowContent() {
+  const double wanted = ContentUnitHeight();
+  if (std::abs(wanted - UnitHeight()) <= 0.5) return;
+  SetUnitHeight(wanted);
+  if (TWKCustomPage* page = OwnerPage(); page && !loading_) page->LayoutBands();
+}
+
 double TWKPosBand::ContentUnitHeight() const {
-  double units = MinimumUnitHeight();
-  if (typeLabel_ || (account_ && !account_->text().isEmpty()))
-    units = std::max(units, double(kTallHeight));
-  // In the short view the row the layout gave the record holds the text as long as it fits.
-  if (shortMode_) units = std::max(units, double(layoutHeight_));
+  // In the short view the row the layout gave the record holds labels and text as long as they
+  // fit: the page breaks where the layout broke it.
+  double units = std::max(MinimumUnitHeight(), shortMode_ ? double(layoutHeight_) : 0.0);
+  if (typeLabel_ && units < kLabelRoom) units = kTallHeight;
+  if (account_ && !account_->text().isEmpty()) units = std::max(units, double(kTallHeight));
   // An empty text needs no room beyond the row: a position without a long text stays one row
   // high in the long view. A text that does not fit gets 5 below it.
   const QRectF at = PlacedBounds(text_);

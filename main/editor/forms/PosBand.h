@@ -143,9 +143,10 @@ class TWKPosBand : public TWKCustomBand {
   // The height (layout units) the layout worker gave the band's record: in the short view the
   // band keeps at least this height.
   void SetLayoutHeight(int units) { layoutHeight_ = std::max(0, units); }
-  // The text field and the band take the height of the text now. The band is as high as the
-  // highest of: the layout's row, a print-state or account label, in the short view the layout
-  // worker's height while the text fits into it, and the text with 5 below it.
+  // The text field and the band take the height of the text now. The band is as high as its
+  // content needs: the layout's row (in the short view the layout worker's height for the
+  // record), 32 for a print-state label that the row cannot hold or for an account, and a text
+  // that does not fit with 5 below it (in the long view always).
   void FitToText();
 
   // ---- Calculation and prices
@@ -249,6 +250,8 @@ class TWKPosBand : public TWKCustomBand {
   // The height of the layout's position band (units).
   double MinimumUnitHeight() const;
   double ContentUnitHeight() const;
+  // Takes the height the content needs and lets the page lay its bands out again.
+  void FollowContent();
   void TextResized(int height);
   void FieldExit(QWidget* field);
   void PriceKeyDown(QWidget* sender, int& key, Qt::KeyboardModifiers shift);

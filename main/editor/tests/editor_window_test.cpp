@@ -710,13 +710,17 @@ TEST_F(EditorWindowTest, PagesAndBandsShowTheirOwnColoursInTheDarkScrollBox) {
 
 TEST_F(EditorWindowTest, PositionBandsFollowTheirTextsAndLieOneBelowTheOther) {
   RegisterPosBand();
-  // Short texts of one and two lines that fit the field, and a first line that wraps in it.
+  // Short texts of one and two lines that fit the field, a first line that wraps in it, and two
+  // print-state labels: in a row with room for it (pauschal with its extra row) and in a plain
+  // row (Menge/Einheit, which the layout gives no extra row).
   const QString fits = QStringLiteral("Kabel NYM-J 3x1,5 verlegen");
   const QString wraps = QStringLiteral("Kabel NYM-J 3x1,5 verlegen und anschließen");
-  AddChain(5, [&](int i, TVAccess& pos) {
+  AddChain(6, [&](int i, TVAccess& pos) {
     pos.SetFieldValue("KENNUNG", std::string("X"));
     pos.SetFieldValue("POSBEZ1", (i == 5 ? wraps : fits).toStdString());
-    if (i % 2 == 0) pos.SetFieldValue("POSBEZ2", std::string("zweite Zeile"));
+    if (i == 2 || i == 4) pos.SetFieldValue("POSBEZ2", std::string("zweite Zeile"));
+    if (i == 3) pos.SetFieldValue("STATDR", int64_t(5));
+    if (i == 6) pos.SetFieldValue("STATDR", int64_t(2));
   });
   PutLongText(1, QStringLiteral("Mantelleitung liefern und verlegen,\neinschließlich Befestigung,\n"
                                 "Anschluss an beiden Enden\nund Prüfung."));
@@ -725,6 +729,7 @@ TEST_F(EditorWindowTest, PositionBandsFollowTheirTextsAndLieOneBelowTheOther) {
   editor.show();
   OpenDocument(editor);
   ASSERT_TRUE(editor.HasDocument()) << AllMessages().toStdString();
+  constexpr int kTall = 32;  // a band with a print-state label that its row cannot hold
   for (const bool longView : {false, true}) {
     SCOPED_TRACE(longView ? "long view" : "short view");
     if (longView) {
@@ -735,28 +740,45 @@ TEST_F(EditorWindowTest, PositionBandsFollowTheirTextsAndLieOneBelowTheOther) {
     }
     QCoreApplication::processEvents();
     const std::vector<TWKPosBand*> bands = PositionBands(editor);
-    ASSERT_EQ(bands.size(), 5u);
+    ASSERT_EQ(bands.size(), 6u);
     const std::map<int, int> laidOut = LaidOutHeights(editor);
     for (size_t i = 0; i < bands.size(); ++i) {
       SCOPED_TRACE(i + 1);
       const TWKPosBand& band = *bands[i];
+      const int row = laidOut.at(band.Selbst);
       const QWidget* text = band.TextField();
       const int textBottom = text->y() + text->height();
       const bool hasText = !band.TextField()->document()->isEmpty();
+      const bool labelled = i == 2 || i == 5;
       EXPECT_EQ(hasText, !longView || i == 0 || i == 3);
-      if (longView && !hasText) {
-        EXPECT_LE(band.height(), laidOut.at(band.Selbst)) << "no room for a missing text";
-      } else if (longView || i == 4) {
+      EXPECT_EQ(band.TypeLabel() != nullptr, labelled);
+      if (hasText && (longView || i == 4)) {
         // No gap below a long text, nor below a short text that did not fit its row.
         EXPECT_GE(band.height() - textBottom, 4);
         EXPECT_LE(band.height() - textBottom, 6);
         if (!longView) {
-          EXPECT_GT(band.height(), laidOut.at(band.Selbst));
+          EXPECT_GT(band.height(), row);
         }
+      } else if (labelled && (longView || i == 5)) {
+        EXPECT_EQ(band.height(), kTall);
+        EXPECT_GT(band.height(), row);
+      } else if (longView) {
+        EXPECT_LE(band.height(), row) << "no room for a missing text";
       } else {
-        // The short texts fit the rows the layout gave them.
-        EXPECT_EQ(band.height(), laidOut.at(band.Selbst));
+        // The short texts and the label fit the rows the layout gave them.
+        EXPECT_EQ(band.height(), row);
         EXPECT_LE(textBottom, band.height());
+      }
+    }
+    if (!longView) {
+      // A print state chosen in a band of one row takes the label's room, and the page follows.
+      TWKPosBand& first = *bands[0];
+      const int row = first.height();
+      for (const int state : {2, 0}) {
+        SCOPED_TRACE(state);
+        first.SetPrintState(state);
+        EXPECT_EQ(first.height(), state == 0 ? row : kTall);
+        EXPECT_EQ(bands[1]->y(), first.y() + first.height());
       }
     }
     // Every body band right below the one before, none cut at the page's body.
