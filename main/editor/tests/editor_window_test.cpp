@@ -712,7 +712,7 @@ TEST_F(EditorWindowTest, PositionBandsFollowTheirTextsAndLieOneBelowTheOther) {
   RegisterPosBand();
   // Short texts of one and two lines that fit the field, a first line that wraps in it, and two
   // print-state labels: in a row with room for it (pauschal with its extra row) and in a plain
-  // row (Menge/Einheit, which the layout gives no extra row).
+  // row (Menge/Einheit, which the layout makes as high as the band).
   const QString fits = QStringLiteral("Kabel NYM-J 3x1,5 verlegen");
   const QString wraps = QStringLiteral("Kabel NYM-J 3x1,5 verlegen und anschließen");
   AddChain(6, [&](int i, TVAccess& pos) {
@@ -761,7 +761,12 @@ TEST_F(EditorWindowTest, PositionBandsFollowTheirTextsAndLieOneBelowTheOther) {
         }
       } else if (labelled && (longView || i == 5)) {
         EXPECT_EQ(band.height(), kTall);
-        EXPECT_GT(band.height(), row);
+        // The short view's layout gives the label its room, so the page breaks where it ends.
+        if (longView) {
+          EXPECT_GT(band.height(), row);
+        } else {
+          EXPECT_EQ(band.height(), row);
+        }
       } else if (longView) {
         EXPECT_LE(band.height(), row) << "no room for a missing text";
       } else {
