@@ -26,6 +26,7 @@
 #include "MessageService.h"
 #include "VAccess.h"
 #include "bench_common.h"
+#include "bench_project.h"
 #include "editor/forms/PageEditor.h"
 #include "print/core/DefaultLayouts.h"
 
@@ -88,50 +89,12 @@ class Document {
   }
 
  private:
-  std::unique_ptr<TVAccess> View(uint8_t table) {
-    auto view = std::make_unique<TVAccess>("BENCH" + std::to_string(table));
-    view->SetTableName(table == 17 ? "FKT_Table" : "POS_Table");
-    if (!controll_.OpenTable(table, *view)) Fail("cannot open a table");
-    return view;
-  }
-
   void Write(size_t n) {
-    auto fkt = View(17);
-    auto pos = View(20);
-    fkt->Clear();
-    fkt->SetFieldValue("KEY", TControllKeys::LeftJustify(kProject, 10).toStdString());
-    fkt->SetFieldValue("AUFEBENE", int64_t(1));
-    fkt->SetFieldValue("POSABSTAND", int64_t(1));
-    if (fkt->Insert() != 0) Fail("insert of the project failed");
-    const uint32_t head = fkt->Position();
-    std::vector<uint32_t> chain;
-    TVAccessTransaction transaction;
-    if (transaction.Begin() != 0) Fail("cannot begin a transaction");
-    for (size_t i = 1; i <= n; ++i) {
-      pos->Clear();
-      pos->SetFieldValue("KOMMNR", TControllKeys::LeftJustify(kProject, 10).toStdString());
-      pos->SetFieldValue("KZ", std::string("P"));
-      pos->SetFieldValue("LOSNR", std::string("01"));
-      pos->SetFieldValue("POSNR", TControllKeys::JustifyKey(QString::number(i), 10).toStdString());
-      pos->SetFieldValue("POSBEZ1", std::string("Kabel verlegen"));
-      pos->SetFieldValue("MENGE01", double(i % 17 + 1));
-      pos->SetFieldValue("PREIS1", 4.25);
-      if (pos->Insert() != 0) Fail("insert of a position failed");
-      chain.push_back(pos->Position());
-    }
-    for (size_t i = 0; i < chain.size(); ++i) {
-      pos->SetPosition(chain[i]);
-      if (pos->GetDirect() != 0) Fail("cannot read a position");
-      pos->SetFieldValue("VOR", int64_t(i ? chain[i - 1] : 0));
-      pos->SetFieldValue("SELBST", int64_t(chain[i]));
-      pos->SetFieldValue("NAECHST", int64_t(i + 1 < chain.size() ? chain[i + 1] : 0));
-      if (pos->Update() != 0) Fail("cannot link a position");
-    }
-    if (transaction.Commit() != 0) Fail("cannot commit");
-    fkt->SetPosition(head);
-    if (fkt->GetDirect() != 0) Fail("cannot read the project");
-    fkt->SetFieldValue("ERSTEPOS", int64_t(chain.front()));
-    if (fkt->Update() != 0) Fail("cannot write ERSTEPOS");
+    bench::WriteProject(controll_, kProject, n, [](TVAccess& pos, size_t i) {
+      pos.SetFieldValue("POSBEZ1", std::string("Kabel verlegen"));
+      pos.SetFieldValue("MENGE01", double(i % 17 + 1));
+      pos.SetFieldValue("PREIS1", 4.25);
+    });
   }
 
   bench::TempDir dir_;

@@ -1,6 +1,7 @@
 #include "calc/core/PosKalk.h"
 
 #include <cmath>
+#include <span>
 #include <stdexcept>
 #include <string>
 
@@ -12,37 +13,22 @@
 #include "VAccessText.h"
 #include "calc/core/KalkFields.h"
 #include "calc/core/MaterialPrices.h"
+#include "calc/core/PosKalkRules.h"
 
 namespace {
 
-constexpr char kQuantityMask[] = "0.000";
-constexpr char kFactorMask[] = "0.000000";
+using calc::CheckLevel;
+using calc::IsPercentUnit;
+using calc::kFactorMask;
+using calc::KindField;
+using calc::kQuantityMask;
+using calc::LevelField;
+using calc::Round2;
+
 // Old records may hold this stray value as a factor; it stands for "no factor given".
 constexpr double kTinyFactor = 1.46937E-39;
 // A multiplier at or below this counts 1: none was set.
 constexpr double kNoMultiplier = 0.00001;
-
-std::string Name(const char* base, int level) {
-  return base + std::to_string(level);
-}
-std::string Name(const char* base, int kind, int level) {
-  return base + std::to_string(kind) + std::to_string(level);
-}
-
-double Round2(double value) {
-  return TControllKeys::Round2(value);
-}
-
-void CheckLevel(int level) {
-  if (level < 1 || level > 3)
-    throw std::invalid_argument("Kalkulationsebene " + std::to_string(level) +
-                                " ist nicht 1 bis 3");
-}
-
-// A percentage position: its unit begins with "%" and is not "%Z".
-bool IsPercentUnit(const QString& unit) {
-  return unit.startsWith(QLatin1Char('%')) && (unit.size() < 2 || unit[1] != QLatin1Char('Z'));
-}
 
 // The factor of kind k as the total counts it.
 double CountedFactor(const calc::KalkFields& pos, const std::string& field) {
@@ -58,19 +44,18 @@ double CountedFactor(const calc::KalkFields& pos, const std::string& field) {
 // Both paths but the price and total: the wage cost, the costs, factors and values of the kinds.
 void CalculatedPath(calc::KalkState& s, const calc::KalkFields& fkt, calc::KalkFields& pos,
                     int level, double quantity) {
-  s.ErgStdLohn = pos.Number(Name("STDLOHN", level).c_str());
-  const double time = pos.Number(Name("ZEIT", 1, level).c_str());
-  const std::string wageField = Name("NETTO", 1, level);
+  s.ErgStdLohn = pos.Number(LevelField("STDLOHN", level).c_str());
+  const double time = pos.Number(KindField("ZEIT", 1, level).c_str());
+  const std::string wageField = KindField("NETTO", 1, level);
   const double stored = pos.Number(wageField.c_str());
-  const bool calculated = pos.Text(Name("KALKON", level).c_str()) == QLatin1String("True");
+  const bool calculated = pos.Text(LevelField("KALKON", level).c_str()) == QLatin1String("True");
   // Without calculation the stored wage cost stays, with or without a wage rate.
   double wage = stored;
   if (s.ErgStdLohn != 0) {
     const double overhead = fkt.Number("GemKosten");
     const double overheadPerHour = fkt.Number("GemKostenDM");
-    s.ErgMinLohn[level] =
-        (s.ErgStdLohn * 0.01 * overhead + s.ErgStdLohn + overheadPerHour) * (1.0 / 60);
-    if (calculated) wage = time != 0 ? Round2(s.ErgMinLohn[level] * time) : 0;
+    s.ErgMinLohn[level] = calc::MinuteRate(s.ErgStdLohn, overhead, overheadPerHour);
+    if (calculated) wage = calc::WageNet(s.ErgMinLohn[level], time);
   } else if (calculated) {
     wage = 0;
   }
@@ -78,22 +63,18 @@ void CalculatedPath(calc::KalkState& s, const calc::KalkFields& fkt, calc::KalkF
 
   s.ErgEPreis = 0;
   for (int k = 1; k <= 5; ++k) {
-    double multiplier = fkt.MaskedNumber(Name("MULTIPL", k, level).c_str(), kFactorMask);
+    double multiplier = fkt.MaskedNumber(KindField("MULTIPL", k, level).c_str(), kFactorMask);
     if (multiplier <= kNoMultiplier) multiplier = 1;
     s.ErgMultipl[k] = multiplier;
-    s.ErgNetto[k] = pos.Number(Name("NETTO", k, level).c_str());
-    s.ErgFaktor[k] = CountedFactor(pos, Name("FAKTOR", k, level));
-    s.ErgWert[k] = Round2(s.ErgNetto[k] * s.ErgFaktor[k] * s.ErgMultipl[k]);
+    s.ErgNetto[k] = pos.Number(KindField("NETTO", k, level).c_str());
+    s.ErgFaktor[k] = CountedFactor(pos, KindField("FAKTOR", k, level));
+    s.ErgWert[k] = calc::KindValue(s.ErgNetto[k], s.ErgFaktor[k], s.ErgMultipl[k]);
     s.ErgEPreis += s.ErgNetto[k];
   }
-  if (pos.Number("StatDr") == 6) {
-    s.ErgPreis = s.ErgWert[2];
-  } else {
-    s.ErgPreis = 0;
-    for (int k = 1; k <= 5; ++k) s.ErgPreis += s.ErgWert[k];
-  }
+  s.ErgPreis =
+      calc::PriceOfKinds(std::span<const double, 5>(s.ErgWert + 1, 5), int(pos.Number("StatDr")));
   s.TRechNr = int16_t(fkt.Number("TRechNr"));
-  s.ErgGesamt = Round2(s.ErgPreis * quantity);
+  s.ErgGesamt = calc::PositionTotal(s.ErgPreis, quantity, false);
 }
 
 void FixedPricePath(calc::KalkState& s, const calc::KalkFields& fkt, calc::KalkFields& pos,
@@ -101,15 +82,15 @@ void FixedPricePath(calc::KalkState& s, const calc::KalkFields& fkt, calc::KalkF
   const double fixed = s.ErgPreis;
   CalculatedPath(s, fkt, pos, level, quantity);
   s.ErgPreis = fixed;
-  s.ErgGesamt = Round2(fixed * quantity);
+  s.ErgGesamt = calc::PositionTotal(fixed, quantity, false);
   s.ErgFestDiff = 0;
-  pos.SetNumber(Name("NETTO", 6, level).c_str(), 0);
+  pos.SetNumber(KindField("NETTO", 6, level).c_str(), 0);
   // What the fixed price leaves for wages, in wage minutes at the level's rate.
   double rest = fixed - (s.ErgWert[2] + s.ErgWert[3] + s.ErgWert[4] + s.ErgWert[5]);
   if (s.ErgFaktor[1] == 0) s.ErgFaktor[1] = 1;
   rest = Round2(rest / s.ErgFaktor[1]);
   if (s.ErgMinLohn[level] != 0)
-    pos.SetNumber(Name("ZEIT", 2, level).c_str(), rest / s.ErgMinLohn[level]);
+    pos.SetNumber(KindField("ZEIT", 2, level).c_str(), rest / s.ErgMinLohn[level]);
 }
 
 }  // namespace
@@ -126,7 +107,7 @@ void CalcPosTotal(KalkState& s, const KalkFields& fkt, KalkFields& pos, int leve
   const QString unit = pos.IsNull("EM") ? QStringLiteral("     ") : pos.Text("EM");
   const double quantity =
       TControllKeys::RoundQuantity(pos.MaskedNumber("Menge01", kQuantityMask), unit);
-  const std::string priceField = Name("PREIS", level);
+  const std::string priceField = LevelField("PREIS", level);
   const double status = pos.Number("StatDr");
   if (status != 0 && !(status >= 2 && status <= 9)) {
     // Subtotals, times and unknown statuses carry no price.
@@ -138,8 +119,8 @@ void CalcPosTotal(KalkState& s, const KalkFields& fkt, KalkFields& pos, int leve
   }
   s.ErgPreis = pos.Number(priceField.c_str());
   if (IsPercentUnit(unit))
-    s.ErgGesamt = Round2(0.01 * s.ErgPreis * quantity);
-  else if (pos.Text(Name("FESTON", level).c_str()) == QLatin1String("True"))
+    s.ErgGesamt = calc::PositionTotal(s.ErgPreis, quantity, true);
+  else if (pos.Text(LevelField("FESTON", level).c_str()) == QLatin1String("True"))
     FixedPricePath(s, fkt, pos, level, quantity);
   else
     CalculatedPath(s, fkt, pos, level, quantity);
@@ -187,7 +168,7 @@ double PerPriceUnit(const calc::KalkSettings& settings, TVAccess& item, double p
 
 // The project's fixed-price list of level, 0 for the sales price; outside 0..10 no list.
 int FixedPriceList(const TVAccess& fkt, int level) {
-  return int(Number(fkt, Name("FESTGR", level)));
+  return int(Number(fkt, LevelField("FESTGR", level)));
 }
 bool IsFixedPriceList(int n) {
   return n >= 1 && n <= 10;
@@ -266,21 +247,21 @@ void TPos_Kalk::ReadCalcBlock(TVAccess& pos, TPosKalkRecord& b) {
     b.Menge[i] = controll::FormattedNumberOf(pos, field, kQuantityMask);
   }
   b.Einheit = Text(pos, "EM");
-  for (int l = 1; l <= 3; ++l) b.Preis[l] = Number(pos, Name("PREIS", l));
+  for (int l = 1; l <= 3; ++l) b.Preis[l] = Number(pos, LevelField("PREIS", l));
   b.EPreis = Number(pos, "EPREIS");
   b.Gesamt = Number(pos, "GESAMT");
   for (int k = 1; k <= 5; ++k)
     for (int l = 1; l <= 3; ++l) {
-      b.Netto[k][l] = Number(pos, Name("NETTO", k, l));
-      b.Zeit[k][l] = Number(pos, Name("ZEIT", k, l));
-      b.Faktor[k][l] = controll::FormattedNumberOf(pos, Name("FAKTOR", k, l), kFactorMask);
+      b.Netto[k][l] = Number(pos, KindField("NETTO", k, l));
+      b.Zeit[k][l] = Number(pos, KindField("ZEIT", k, l));
+      b.Faktor[k][l] = controll::FormattedNumberOf(pos, KindField("FAKTOR", k, l), kFactorMask);
     }
   for (int l = 1; l <= 3; ++l) {
-    b.KalkOn[l] = Flag(pos, Name("KALKON", l));
-    b.FestOn[l] = Flag(pos, Name("FESTON", l));
-    b.VKOn[l] = Flag(pos, Name("VKON", l));
+    b.KalkOn[l] = Flag(pos, LevelField("KALKON", l));
+    b.FestOn[l] = Flag(pos, LevelField("FESTON", l));
+    b.VKOn[l] = Flag(pos, LevelField("VKON", l));
   }
-  for (int l = 1; l <= 3; ++l) b.StdLohn[l] = Number(pos, Name("STDLOHN", l));
+  for (int l = 1; l <= 3; ++l) b.StdLohn[l] = Number(pos, LevelField("STDLOHN", l));
   b.PreisEinh = Number(pos, "PreisEinh");
   b.StatDr = uint8_t(Number(pos, "StatDr"));
 }
@@ -295,21 +276,21 @@ void TPos_Kalk::WriteBlock(TVAccess& pos, const TPosKalkRecord& b, bool withUnit
     SetNumber(pos, field, b.Menge[i]);
   }
   if (withUnit) SetText(pos, "EM", b.Einheit);
-  for (int l = 1; l <= 3; ++l) SetNumber(pos, Name("PREIS", l), b.Preis[l]);
+  for (int l = 1; l <= 3; ++l) SetNumber(pos, LevelField("PREIS", l), b.Preis[l]);
   SetNumber(pos, "EPREIS", b.EPreis);
   SetNumber(pos, "GESAMT", b.Gesamt);
   for (int k = 1; k <= 5; ++k)
     for (int l = 1; l <= 3; ++l) {
-      SetNumber(pos, Name("NETTO", k, l), b.Netto[k][l]);
-      SetNumber(pos, Name("ZEIT", k, l), b.Zeit[k][l]);
-      SetNumber(pos, Name("FAKTOR", k, l), b.Faktor[k][l]);
+      SetNumber(pos, KindField("NETTO", k, l), b.Netto[k][l]);
+      SetNumber(pos, KindField("ZEIT", k, l), b.Zeit[k][l]);
+      SetNumber(pos, KindField("FAKTOR", k, l), b.Faktor[k][l]);
     }
   for (int l = 1; l <= 3; ++l) {
-    SetFlag(pos, Name("KALKON", l), b.KalkOn[l]);
-    SetFlag(pos, Name("FESTON", l), b.FestOn[l]);
-    SetFlag(pos, Name("VKON", l), b.VKOn[l]);
+    SetFlag(pos, LevelField("KALKON", l), b.KalkOn[l]);
+    SetFlag(pos, LevelField("FESTON", l), b.FestOn[l]);
+    SetFlag(pos, LevelField("VKON", l), b.VKOn[l]);
   }
-  for (int l = 1; l <= 3; ++l) SetNumber(pos, Name("STDLOHN", l), b.StdLohn[l]);
+  for (int l = 1; l <= 3; ++l) SetNumber(pos, LevelField("STDLOHN", l), b.StdLohn[l]);
   SetNumber(pos, "PreisEinh", b.PreisEinh);
   SetNumber(pos, "StatDr", b.StatDr);
 }
@@ -346,10 +327,10 @@ void TPos_Kalk::ReadProjectSettings(TVAccess& fkt, TPosKalkRecord& r) {
   r.StatDr = uint8_t(Number(fkt, "DrStat"));
   const bool percent = IsPercentUnit(r.Einheit);
   for (int l = 1; l <= 3; ++l) {
-    r.FestOn[l] = Flag(fkt, Name("FESTON", l));
-    r.StdLohn[l] = Number(fkt, Name("ANGEBLOHN", l));
+    r.FestOn[l] = Flag(fkt, LevelField("FESTON", l));
+    r.StdLohn[l] = Number(fkt, LevelField("ANGEBLOHN", l));
     for (int k = 1; k <= 5; ++k)
-      r.Faktor[k][l] = controll::FormattedNumberOf(fkt, Name("FAKTOR", k, l), kFactorMask);
+      r.Faktor[k][l] = controll::FormattedNumberOf(fkt, KindField("FAKTOR", k, l), kFactorMask);
     if (percent) r.FestOn[l] = 1;
     r.VKOn[l] = 0;
     r.KalkOn[l] = 1;

@@ -2,11 +2,13 @@
 
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "ControllKeys.h"
 #include "ConvertError.h"
 #include "FieldNumbers.h"
 #include "VAccess.h"
+#include "calc/core/PosKalkRules.h"
 #include "editor/core/PosBandRules.h"
 #include "editor/core/WKStreamController.h"
 #include "projects/core/FieldReads.h"
@@ -15,24 +17,23 @@ namespace editor {
 
 namespace {
 
-constexpr char kQuantityMask[] = "0.000";
-constexpr char kFactorMask[] = "0.000000";
+using calc::kFactorMask;
+using calc::KindField;
+using calc::kQuantityMask;
+using calc::LevelField;
+using calc::Round2;
+
+// The range fields of a percentage position and where the band keeps them.
+constexpr std::pair<const char*, QString PosRange::*> kRangeFields[] = {
+    {"VP_LOSNR", &PosRange::vpLosNr},      {"VP_TITELNR", &PosRange::vpTitelNr},
+    {"VP_POSNR", &PosRange::vpPosNr},      {"BP_LOSNR", &PosRange::bpLosNr},
+    {"BP_TITELNR", &PosRange::bpTitelNr},  {"BP_POSNR", &PosRange::bpPosNr},
+    {"VON_BIS_ART", &PosRange::vonBisArt},
+};
 
 int Index(int level) {
-  if (level < 1 || level > 3)
-    throw std::invalid_argument("calculation level " + std::to_string(level) + " is not 1..3");
+  calc::CheckLevel(level);
   return level - 1;
-}
-
-std::string Name(const char* base, int level) {
-  return base + std::to_string(level);
-}
-std::string Name(const char* base, int kind, int level) {
-  return base + std::to_string(kind) + std::to_string(level);
-}
-
-double Round2(double value) {
-  return TControllKeys::Round2(value);
 }
 
 // Prices meet at the cent as fields store them: a typed 10.10 and a stored 10.10 are one price
@@ -70,10 +71,6 @@ void Set(TVAccess& view, const std::string& field, bool value) {
   view.SetFieldValue(field, value);
 }
 
-bool IsPercentUnit(const QString& unit) {
-  return unit.startsWith(u'%') && !(unit.size() > 1 && unit[1] == u'Z');
-}
-
 }  // namespace
 
 PosProjectValues PosProjectValues::FromRecord(const TVAccess& fkt) {
@@ -84,7 +81,7 @@ PosProjectValues PosProjectValues::FromRecord(const TVAccess& fkt) {
   for (int n = 1; n <= 5; ++n)
     for (int l = 1; l <= 3; ++l)
       values.multipl[n - 1][l - 1] =
-          controll::FormattedNumberOf(fkt, Name("MULTIPL", n, l), kFactorMask);
+          controll::FormattedNumberOf(fkt, KindField("MULTIPL", n, l), kFactorMask);
   return values;
 }
 
@@ -108,37 +105,38 @@ void PosBandValues::Recalculate(const PosCalcContext& ctx, const PosFields& fiel
   unitPrice[l] = fields.unitPrice;
   if (!PrintStateCalculated(printState)) return;
 
-  if (IsPercentUnit(unit)) {
+  if (calc::IsPercentUnit(unit)) {
     unitPrice = ctx.rangeSums ? ctx.rangeSums(range, fields.number) : LevelValues{};
-    total = Round2(unitPrice[l] * 0.01 * quantity);
+    total = calc::PositionTotal(unitPrice[l], quantity, true);
     return;
   }
   if (fixedPrice[l]) {
-    total = Round2(unitPrice[l] * quantity);
+    total = calc::PositionTotal(unitPrice[l], quantity, false);
     return;
   }
 
+  // The band's own wage rule: a rate of 0 clears the net, calculated or not; no project keeps it.
   const double rate = wageRate[l];
   if (rate == 0) {
     net[0][l] = 0;
   } else if (ctx.project.bound) {
-    minuteRate[l] =
-        (rate * 0.01 * ctx.project.gemKosten + rate + ctx.project.gemKostenDM) * (1.0 / 60);
-    if (calculate[l]) net[0][l] = time[0][l] == 0 ? 0 : Round2(minuteRate[l] * time[0][l]);
+    minuteRate[l] = calc::MinuteRate(rate, ctx.project.gemKosten, ctx.project.gemKostenDM);
+    if (calculate[l]) net[0][l] = calc::WageNet(minuteRate[l], time[0][l]);
   }
 
   std::array<double, 5> part{};
   double sum = 0;
   for (int n = 0; n < 5; ++n) {
+    // Only a multiplier of exactly 0 counts 1 here; the engine also takes tiny ones as unset.
     double multiplier = ctx.project.multipl[n][l];
     if (multiplier == 0) multiplier = 1;
-    part[n] = Round2(net[n][l] * factor[n][l] * multiplier);
+    part[n] = calc::KindValue(net[n][l], factor[n][l], multiplier);
     sum += net[n][l];
   }
+  // The band keeps its cost sum and unit price at the cent, as its fields show them.
   costSum = Round2(sum);
-  unitPrice[l] =
-      printState == 6 ? part[1] : Round2(part[0] + part[1] + part[2] + part[3] + part[4]);
-  total = Round2(unitPrice[l] * quantity);
+  unitPrice[l] = Round2(calc::PriceOfKinds(part, printState));
+  total = calc::PositionTotal(unitPrice[l], quantity, false);
 }
 
 bool PosBandValues::ReconcilePrice(const PosCalcContext& ctx, const PosFields& fields) {
@@ -222,33 +220,28 @@ void PosBandValues::ReadFrom(TVAccess& pos, int teilRecNr) {
   gruppe = Text(pos, "GRUPPE").left(10);
   mwst = int16_t(Whole(pos, "MWST"));
   lieferNr = Text(pos, "LIEFERNR").left(10);
-  for (int l = 1; l <= 3; ++l) unitPrice[l - 1] = Number(pos, Name("PREIS", l));
+  for (int l = 1; l <= 3; ++l) unitPrice[l - 1] = Number(pos, LevelField("PREIS", l));
   costSum = Number(pos, "EPREIS");
   total = Number(pos, "GESAMT");
   for (int n = 1; n <= 5; ++n)
     for (int l = 1; l <= 3; ++l) {
-      net[n - 1][l - 1] = Number(pos, Name("NETTO", n, l));
-      time[n - 1][l - 1] = Number(pos, Name("ZEIT", n, l));
-      factor[n - 1][l - 1] = controll::FormattedNumberOf(pos, Name("FAKTOR", n, l), kFactorMask);
+      net[n - 1][l - 1] = Number(pos, KindField("NETTO", n, l));
+      time[n - 1][l - 1] = Number(pos, KindField("ZEIT", n, l));
+      factor[n - 1][l - 1] =
+          controll::FormattedNumberOf(pos, KindField("FAKTOR", n, l), kFactorMask);
     }
   for (int l = 1; l <= 3; ++l) {
-    calculate[l - 1] = Flag(pos, Name("KALKON", l));
-    fixedPrice[l - 1] = Flag(pos, Name("FESTON", l));
-    salePrice[l - 1] = Flag(pos, Name("VKON", l));
-    wageRate[l - 1] = Number(pos, Name("STDLOHN", l));
+    calculate[l - 1] = Flag(pos, LevelField("KALKON", l));
+    fixedPrice[l - 1] = Flag(pos, LevelField("FESTON", l));
+    salePrice[l - 1] = Flag(pos, LevelField("VKON", l));
+    wageRate[l - 1] = Number(pos, LevelField("STDLOHN", l));
   }
   priceUnit = Number(pos, "PREISEINH");
   printState = Whole(pos, "STATDR");
 }
 
 void PosBandValues::ReadRange(const TVAccess& pos) {
-  range.vpLosNr = Text(pos, "VP_LOSNR");
-  range.vpTitelNr = Text(pos, "VP_TITELNR");
-  range.vpPosNr = Text(pos, "VP_POSNR");
-  range.bpLosNr = Text(pos, "BP_LOSNR");
-  range.bpTitelNr = Text(pos, "BP_TITELNR");
-  range.bpPosNr = Text(pos, "BP_POSNR");
-  range.vonBisArt = Text(pos, "VON_BIS_ART");
+  for (const auto& [field, member] : kRangeFields) range.*member = Text(pos, field);
 }
 
 void PosBandValues::WriteTo(TVAccess& pos, int teilRecNr, bool quantityValid) const {
@@ -257,13 +250,7 @@ void PosBandValues::WriteTo(TVAccess& pos, int teilRecNr, bool quantityValid) co
   Set(pos, "DUMMY1", int64_t(textHeight & 0xFF));
   Set(pos, "DUMMY2", int64_t(textHeight >> 8));
   Set(pos, "LIEFERNR", lieferNr.left(10));
-  Set(pos, "VP_LOSNR", range.vpLosNr);
-  Set(pos, "VP_TITELNR", range.vpTitelNr);
-  Set(pos, "VP_POSNR", range.vpPosNr);
-  Set(pos, "BP_LOSNR", range.bpLosNr);
-  Set(pos, "BP_TITELNR", range.bpTitelNr);
-  Set(pos, "BP_POSNR", range.bpPosNr);
-  Set(pos, "VON_BIS_ART", range.vonBisArt);
+  for (const auto& [field, member] : kRangeFields) Set(pos, field, range.*member);
   if (quantityValid) Set(pos, quantityField, quantity);
   Set(pos, "GRUPPE", gruppe.left(10));
   Set(pos, "STATDR", int64_t(printState));
@@ -281,22 +268,22 @@ void PosBandValues::WriteTo(TVAccess& pos, int teilRecNr, bool quantityValid) co
     Set(pos, "AUFMASSMOBIL", int64_t(mobile));
   }
   for (int l = 1; l <= 3; ++l) {
-    Set(pos, Name("FESTON", l), fixedPrice[l - 1]);
-    Set(pos, Name("KALKON", l), calculate[l - 1]);
-    Set(pos, Name("VKON", l), salePrice[l - 1]);
+    Set(pos, LevelField("FESTON", l), fixedPrice[l - 1]);
+    Set(pos, LevelField("KALKON", l), calculate[l - 1]);
+    Set(pos, LevelField("VKON", l), salePrice[l - 1]);
   }
   for (int l = 1; l <= 3; ++l) {
-    Set(pos, Name("STDLOHN", l), wageRate[l - 1]);
-    Set(pos, Name("PREIS", l), unitPrice[l - 1]);
+    Set(pos, LevelField("STDLOHN", l), wageRate[l - 1]);
+    Set(pos, LevelField("PREIS", l), unitPrice[l - 1]);
   }
   Set(pos, "PREISEINH", priceUnit);
   Set(pos, "EPREIS", costSum);
   Set(pos, "GESAMT", total);
   for (int n = 1; n <= 5; ++n)
     for (int l = 1; l <= 3; ++l) {
-      Set(pos, Name("NETTO", n, l), net[n - 1][l - 1]);
-      Set(pos, Name("ZEIT", n, l), time[n - 1][l - 1]);
-      Set(pos, Name("FAKTOR", n, l), factor[n - 1][l - 1]);
+      Set(pos, KindField("NETTO", n, l), net[n - 1][l - 1]);
+      Set(pos, KindField("ZEIT", n, l), time[n - 1][l - 1]);
+      Set(pos, KindField("FAKTOR", n, l), factor[n - 1][l - 1]);
     }
 }
 
@@ -305,8 +292,9 @@ void PosBandValues::NewPosition(const TVAccess& fkt, TVAccess& pos) {
   Set(pos, "KENNUNG", QStringLiteral("X"));
   for (int n = 1; n <= 5; ++n)
     for (int l = 1; l <= 3; ++l) {
-      factor[n - 1][l - 1] = controll::FormattedNumberOf(fkt, Name("FAKTOR", n, l), kFactorMask);
-      Set(pos, Name("FAKTOR", n, l), factor[n - 1][l - 1]);
+      factor[n - 1][l - 1] =
+          controll::FormattedNumberOf(fkt, KindField("FAKTOR", n, l), kFactorMask);
+      Set(pos, KindField("FAKTOR", n, l), factor[n - 1][l - 1]);
     }
   printState = Whole(fkt, "DRSTAT");
   if (underAlternativeTitle) {
@@ -315,9 +303,9 @@ void PosBandValues::NewPosition(const TVAccess& fkt, TVAccess& pos) {
   }
   for (int l = 1; l <= 3; ++l) {
     calculate[l - 1] = true;
-    Set(pos, Name("KALKON", l), true);
-    wageRate[l - 1] = Number(fkt, Name("ANGEBLOHN", l));
-    Set(pos, Name("STDLOHN", l), wageRate[l - 1]);
+    Set(pos, LevelField("KALKON", l), true);
+    wageRate[l - 1] = Number(fkt, LevelField("ANGEBLOHN", l));
+    Set(pos, LevelField("STDLOHN", l), wageRate[l - 1]);
   }
 }
 

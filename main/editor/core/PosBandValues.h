@@ -11,6 +11,8 @@
 // - Nothing here reads or writes a record except ReadFrom, WriteTo, NewPosition and
 //   PosProjectValues::FromRecord, which touch only the buffer of the view they are given.
 // - Money is rounded with TControllKeys::Round2, the shown total with RoundReal (2).
+// - The rules shared with the position engine (field names, masks, the level check, the wage, the
+//   value of a cost kind, the unit price from the kinds, the total) are calc/core/PosKalkRules.h.
 // Window-free; main thread only, like the band.
 #pragma once
 

@@ -340,13 +340,18 @@ int LayoutRun::BandHeight(uint8_t type, uint32_t position) {
     case btPosition: {
       if (!s_.shortText) return MeasureText(position, c_.positionMeasureWidth) + c_.positionHeight;
       int a = c_.positionHeight;
+      const int64_t state = Whole(pos, "STATDR");
       if (!Trimmed(pos, "POSBEZ2").isEmpty()) {
         a += 14;
       } else {
-        const int64_t state = Whole(pos, "STATDR");
         if (state == 3 || state == 5 || state == 7 || state == 8 || state == 9) a += 10;
       }
-      return a > 0 ? a : c_.positionHeight;
+      if (a <= 0) a = c_.positionHeight;
+      // The band grows to 32 for a print-state label in a row lower than 25 and for an account;
+      // the page must break where the band really ends, or its last band slips under the foot.
+      if (((state >= 2 && state <= 5) || (state >= 7 && state <= 9)) && a < 25) a = 32;
+      if (!Trimmed(pos, "POS_KONTO").isEmpty()) a = std::max(a, 32);
+      return a;
     }
     case btSubtotal:
       return c_.subtotalHeight;

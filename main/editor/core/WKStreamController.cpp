@@ -5,6 +5,7 @@
 #include <QTime>
 #include <QtEndian>
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <stdexcept>
 #include <string>
@@ -72,6 +73,16 @@ QString Trimmed(const TVAccess& table, const char* field) {
 
 bool Counts(int statDr) {
   return statDr == 0 || statDr == 2 || statDr == 4 || statDr == 5 || statDr == 6;
+}
+
+// value in whole cents; false for a total that is no whole cent or beyond 10^10 (so that millions
+// of them still fit the sums). A total rounded by Round2 lies within the 6-byte real's precision
+// of its cents.
+bool ToCents(double value, int64_t& cents) {
+  const double scaled = value * 100;
+  if (!std::isfinite(scaled) || std::abs(scaled) > 1e12) return false;
+  cents = std::llround(scaled);
+  return std::abs(scaled - double(cents)) <= std::abs(double(cents)) * 0x1p-36;
 }
 
 // The time of day as the header stores it: days since 30 December 1899, fraction = time of day.
@@ -176,6 +187,9 @@ void TWKStreamController::NewStream() {
   pageCount_.store(0);
   pageIndex_.assign(1, 0);
   firstOfChain_.clear();
+  centTotals_ = {};
+  centReducedTotals_ = {};
+  notInCents_ = 0;
   error_.clear();
 }
 
@@ -220,6 +234,7 @@ bool TWKStreamController::AddRecord(const TWKLayoutRecord& record) {
     if (page > pageCount_.load()) pageCount_.store(page);
   }
   if (record.chainPosition != 0) firstOfChain_.emplace(record.chainPosition, n);
+  CountInSums(record, 1);
   count_.store(n);
   return true;
 }
@@ -273,24 +288,43 @@ void TWKStreamController::ForEachRecord(Visit&& visit) const {
   }
 }
 
-double TWKStreamController::SumTotals(int level) const {
+void TWKStreamController::CountInSums(const TWKLayoutRecord& record, int sign) {
+  if (record.bandType != btPosition) return;
+  std::array<int64_t, 3> totals{}, reduced{};
+  for (size_t i = 0; i < 3; ++i) {
+    if (!ToCents(record.totals[i], totals[i]) || !ToCents(record.reducedTotals[i], reduced[i])) {
+      notInCents_ += sign;
+      return;
+    }
+  }
+  for (size_t i = 0; i < 3; ++i) {
+    centTotals_[i] += sign * totals[i];
+    centReducedTotals_[i] += sign * reduced[i];
+  }
+}
+
+double TWKStreamController::Sum(int level, bool reduced) const {
   if (level < 1 || level > 3) return 0;
+  const size_t l = size_t(level - 1);
+  {
+    std::lock_guard guard(lock_);
+    if (notInCents_ == 0)
+      return TControllKeys::Round2(double(reduced ? centReducedTotals_[l] : centTotals_[l]) / 100);
+  }
   double sum = 0;
   ForEachRecord([&](const TWKLayoutRecord& r) {
-    if (r.bandType == btPosition) sum += r.totals[size_t(level - 1)];
+    if (r.bandType == btPosition) sum += (reduced ? r.reducedTotals : r.totals)[l];
     return true;
   });
   return TControllKeys::Round2(sum);
 }
 
+double TWKStreamController::SumTotals(int level) const {
+  return Sum(level, false);
+}
+
 double TWKStreamController::SumReducedTotals(int level) const {
-  if (level < 1 || level > 3) return 0;
-  double sum = 0;
-  ForEachRecord([&](const TWKLayoutRecord& r) {
-    if (r.bandType == btPosition) sum += r.reducedTotals[size_t(level - 1)];
-    return true;
-  });
-  return TControllKeys::Round2(sum);
+  return Sum(level, true);
 }
 
 bool TWKStreamController::UpdatePositionRecord(TVAccess& table, int level, int quantityIndex) {
@@ -309,6 +343,7 @@ bool TWKStreamController::UpdatePositionRecord(TVAccess& table, int level, int q
   const int32_t n = found->second;
   TWKLayoutRecord record = ReadLocked(n);
   if (record.page == 0) return false;
+  const TWKLayoutRecord before = record;
   record.SetTotals(line);
   record.losNr = losNr;
   record.titelNr = titelNr;
@@ -317,6 +352,9 @@ bool TWKStreamController::UpdatePositionRecord(TVAccess& table, int level, int q
   record.ToBytes(bytes);
   const qint64 at = OffsetOf(n) + 8;
   const bool ok = stream_->Seek(at) == at && stream_->Write(bytes, sizeof bytes) == sizeof bytes;
+  // A write that failed may have left part of it: the sums take what the stream now holds.
+  CountInSums(before, -1);
+  CountInSums(ok ? record : ReadLocked(n), 1);
   stream_->Seek(0, TWKStream::Origin::End);
   return ok;
 }

@@ -158,7 +158,9 @@ class TWKStreamController {
   TWKLayoutRecord ReadFirstRecordOfPage(int page) const;
 
   // Round2 of the normal-rate (reduced-rate) totals of level 1..3 over all position records;
-  // 0 for another level.
+  // 0 for another level. Kept as running sums in whole cents by every append, rewrite and new
+  // stream, so a long document answers as fast as a short one; while a position record holds a
+  // total that is no whole cent (never one from PositionLineTotals) the stream is walked instead.
   double SumTotals(int level) const;
   double SumReducedTotals(int level) const;
 
@@ -208,6 +210,9 @@ class TWKStreamController {
   // Calls visit for every record, read in blocks, under the lock; visit answers false to stop.
   template <typename Visit>
   void ForEachRecord(Visit&& visit) const;
+  // Adds (sign 1) or takes away (sign -1) what record counts in the running sums.
+  void CountInSums(const TWKLayoutRecord& record, int sign);
+  double Sum(int level, bool reduced) const;
 
   mutable std::mutex lock_;
   std::unique_ptr<TWKStream> stream_;
@@ -218,6 +223,11 @@ class TWKStreamController {
   std::vector<int32_t> pageIndex_;
   // The first record of each chain position.
   std::unordered_map<int32_t, int32_t> firstOfChain_;
+  // The running sums of the position records in cents, per level; notInCents_ counts the position
+  // records left out of them because a total is no whole cent.
+  std::array<int64_t, 3> centTotals_{};
+  std::array<int64_t, 3> centReducedTotals_{};
+  int32_t notInCents_ = 0;
   QString error_;
 };
 

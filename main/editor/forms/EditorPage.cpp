@@ -28,6 +28,9 @@ int BandHeightOf(const QWidget* band) {
 TWKWorkPage::TWKWorkPage(QWidget* parent) : QWidget(parent) {
   // Letter: 215.9 mm x 279.4 mm at 0.01 x zoom.
   setGeometry(20, 0, RoundHalfUp(215.9 * 0.01 * zoom_), RoundHalfUp(279.4 * 0.01 * zoom_));
+  // White paper inside the scroll box, whose dark role would reach the sheet and its pages.
+  setBackgroundRole(QPalette::Window);
+  setForegroundRole(QPalette::WindowText);
   setAutoFillBackground(true);
   QPalette palette = this->palette();
   palette.setColor(QPalette::Window, Qt::white);
@@ -109,6 +112,8 @@ TWKCustomPage::TWKCustomPage(QWidget* workPage, int teilRecNr,
     : QWidget(workPage), TeilRecNr(teilRecNr), pageSizes_(pageSizes) {
   hide();
   setGeometry(1, 1, 536, 696);
+  setBackgroundRole(QPalette::Window);
+  setForegroundRole(QPalette::WindowText);
   setAutoFillBackground(true);
   QPalette palette = this->palette();
   palette.setColor(QPalette::Window, Qt::white);

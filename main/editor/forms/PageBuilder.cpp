@@ -33,6 +33,7 @@ TWKBandContext TPageEditor::BandContext() {
   TWKBandContext context;
   context.page = activePage_;
   context.pageSizes = pageSizes_.get();
+  context.positionContr = &positionContr_;
   context.keyHandler = this;
   context.FKT_Erf = View("FKT_Erf");
   context.POS_Erf = View("POS_Erf");

@@ -23,6 +23,7 @@
 #include "editor/core/RecentDocuments.h"
 #include "editor/forms/EditorPage.h"
 #include "editor/forms/GrandTotalBand.h"
+#include "editor/forms/PosBand.h"
 #include "print/core/WKFormController.h"
 #include "projects/core/EditorState.h"
 #include "projects/forms/WKDocAuswahl.h"
@@ -46,6 +47,7 @@ constexpr ViewSpec kViews[] = {
     {"POSTXT_Erf", 21, "POS_TXT_Table"}, {"Zahl_Erf", 25, "ZAHL_Table"},
     {"DTX_MPos", 16, "DTX_Table"},       {"PTX_ERF", 23, "PTX_Table"},
     {"POSTXTRTF", 24, "PTX_Neu_Table"},  {"KRE_Erf", 4, "KRE_Table"},
+    {"PMA_Erf", 22, "PMA_Table"},        {"POSMAS_Erf", 26, "MAS_Table"},
 };
 
 }  // namespace
@@ -90,8 +92,21 @@ TPageEditor::TPageEditor(TPageEditorServices services, QWidget* parent)
   setMinimumSize(kMinWidth, kMinHeight);
   // The grand total's module is linked only through this call; a band set already stays.
   if (!BandRegistry().Has(btGrandTotal)) RegisterGrandTotalBand();
+  if (!BandRegistry().Has(btPosition)) RegisterPosBand();
   BuildWindow();
   OpenViews();
+  positionContr_.SetFKTBase(View("FKT_Erf"));
+  positionContr_.SetPositionBase(View("POS_Erf"));
+  positionContr_.SetLangtextBase(View("PTX_ERF"));
+  positionContr_.SetRTFBase(View("POSTXTRTF"));
+  positionContr_.SetPartsBase(View("PMA_Erf"));
+  positionContr_.SetMassenBase(View("POSMAS_Erf"));
+  // The position bands open their dialogs' views through the window's foundation; the windows
+  // behind their other services are not built, so those entries stay empty.
+  if (services_.Controll) {
+    posBandControllBefore_ = PosBandServices().Controll;
+    PosBandServices().Controll = services_.Controll;
+  }
   worker_ = std::make_unique<TWKPositionController>();
   connect(worker_.get(), &TWKPositionController::Finished, this, [this] { RunEnded(); });
   textForm_ = new TTextForm(this);
@@ -115,6 +130,8 @@ TPageEditor::~TPageEditor() {
   pageSizes_.reset();
   layout_.reset();
   for (auto& view : ownedViews_) view->Close();
+  if (services_.Controll && PosBandServices().Controll == services_.Controll)
+    PosBandServices().Controll = posBandControllBefore_;
 }
 
 QToolButton* TPageEditor::AddButton(QToolBar* bar, const QString& name, const QString& caption,
@@ -223,6 +240,7 @@ void TPageEditor::BuildWindow() {
   splitter_->setObjectName(QStringLiteral("PageSplitter"));
   scrollBox_ = new QScrollArea(splitter_);
   scrollBox_->setObjectName(QStringLiteral("ScrollBox1"));
+  // The dark role shows around the sheet only: the sheet, its pages and bands set their own.
   scrollBox_->setBackgroundRole(QPalette::Dark);
   workPage_ = new TWKWorkPage;
   workPage_->setObjectName(QStringLiteral("WKWorkPage1"));

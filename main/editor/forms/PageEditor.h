@@ -22,6 +22,7 @@
 
 #include "Notiz.h"
 #include "editor/core/DocumentOpen.h"
+#include "editor/core/WKPositionContr.h"
 #include "editor/core/WKPositionController.h"
 #include "editor/core/WKStreamController.h"
 #include "editor/forms/BandRegistry.h"
@@ -161,6 +162,9 @@ class TPageEditor : public QMainWindow, public TWKBandKeyHandler {
   TWKStreamController& StreamController() { return stream_; }
   print::TWKPageSizeController* PageSizeController() const { return pageSizes_.get(); }
   TTextForm* TextFontForm() const { return textForm_; }
+  // The dependent records of the positions (texts, parts lists, measurements) on the window's
+  // views; the lot, title and position bands move, copy and delete them through it.
+  TWKPositionContr& PositionContr() { return positionContr_; }
 
   // ---- Keys
   void FormKeyDown(QObject* sender, int& key, Qt::KeyboardModifiers shift) override;
@@ -237,6 +241,9 @@ class TPageEditor : public QMainWindow, public TWKBandKeyHandler {
   std::unique_ptr<TNotizForm> notes_;
 
   TWKStreamController stream_;
+  TWKPositionContr positionContr_;
+  // What the position bands' services held before this window set its foundation there.
+  TForm_Controll* posBandControllBefore_ = nullptr;
   std::unique_ptr<TWKPositionController> worker_;
   std::unique_ptr<print::TWKFormController> layout_;
   std::unique_ptr<print::TWKPageSizeController> pageSizes_;

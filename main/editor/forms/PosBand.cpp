@@ -49,6 +49,8 @@ constexpr int kShortMaxLength = 82;
 constexpr int kShortLines = 2;
 // The height of a band that shows a print state label or an account.
 constexpr int kTallHeight = 32;
+// A band at least this high holds the print state label below the number.
+constexpr int kLabelRoom = 25;
 
 // Hints as the program writes them: the part before "|" is the tool tip, the rest the status
 // line's.
@@ -87,8 +89,6 @@ TWKPosBand::TWKPosBand(QWidget* page, TWKPositionContr* positionContr,
   Kind = u'P';
   setObjectName(QStringLiteral("PosBand"));
   SetHint(this, kBandHint);
-  // Its own colour fills the band, not the background role it would take from the scroll box.
-  setBackgroundRole(QPalette::Window);
   if (pageSizes) {
     if (const print::TQRBand* band = pageSizes->Controller().Bands().position) {
       QPalette colours = palette();
@@ -500,11 +500,9 @@ void TWKPosBand::ShowPositionType() {
       secondLabel_->setText(look.secondLabel);
     }
     if (!PlacedBounds(total_).isEmpty()) total_->setVisible(look.totalVisible);
-    // A band never shrinks below what its labels need; a taller one keeps its height.
-    if (look.tall && UnitHeight() < kTallHeight) SetUnitHeight(kTallHeight);
   }
-  if (account_ && !account_->text().isEmpty() && UnitHeight() < kTallHeight)
-    SetUnitHeight(kTallHeight);
+  // The labels' room; the page lays its bands out again once the band is bound.
+  FollowContent();
 }
 
 void TWKPosBand::ShowFixedLook(bool fixed) {
@@ -552,7 +550,8 @@ void TWKPosBand::ApplyScale() {
 
 void TWKPosBand::FitHeight() {
   if (!PageSizes()) return;
-  const int requested = text_->RequestedRect().bottom();
+  // The document's own height: the last size it reported may precede a layout it did lazily.
+  const int requested = int(std::ceil(text_->document()->size().height()));
   if (height() >= requested) return;
   const int body = PageSizes()->BodyHeight();
   const int wanted = text_->y() + requested + 5;
@@ -580,14 +579,8 @@ void TWKPosBand::TextResized(int height) {
   if (y() + this->height() < body) {
     text_->ScrollMode = false;
     text_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    // The band follows its text; the labels keep what they need.
-    const double minimum =
-        typeLabel_ || (account_ && !account_->text().isEmpty()) ? kTallHeight : MinimumUnitHeight();
-    const double wanted = std::max(minimum, at.bottom() + 5);
-    if (std::abs(wanted - UnitHeight()) > 0.5) {
-      SetUnitHeight(wanted);
-      if (TWKCustomPage* page = OwnerPage(); page && !loading_) page->LayoutBands();
-    }
+    // The band follows its text, so that the next band starts right below it.
+    FollowContent();
   } else {
     text_->ScrollMode = true;
     text_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -602,6 +595,35 @@ double TWKPosBand::MinimumUnitHeight() const {
   return band ? qRound(print::MillimetresToPoints(band->size.height)) + 2 : 0;
 }
 
+void TWKPosBand::FitToText() {
+  // The document lays itself out when asked and reports a new size later, on a timer: asked and
+  // reported now, the field's requested size, the field and the band agree at once.
+  QTextDocument* document = text_->document();
+  emit document->documentLayout()->documentSizeChanged(document->size());
+}
+
+void TWKPosBand::FollowContent() {
+  const double wanted = ContentUnitHeight();
+  if (std::abs(wanted - UnitHeight()) <= 0.5) return;
+  SetUnitHeight(wanted);
+  if (TWKCustomPage* page = OwnerPage(); page && !loading_) page->LayoutBands();
+}
+
+double TWKPosBand::ContentUnitHeight() const {
+  // In the short view the row the layout gave the record holds labels and text as long as they
+  // fit: the page breaks where the layout broke it.
+  double units = std::max(MinimumUnitHeight(), shortMode_ ? double(layoutHeight_) : 0.0);
+  if (typeLabel_ && units < kLabelRoom) units = kTallHeight;
+  if (account_ && !account_->text().isEmpty()) units = std::max(units, double(kTallHeight));
+  // An empty text needs no room beyond the row: a position without a long text stays one row
+  // high in the long view. A text that does not fit gets 5 below it.
+  const QRectF at = PlacedBounds(text_);
+  if (!at.isEmpty() && !text_->isHidden() && !text_->document()->isEmpty() &&
+      (!shortMode_ || at.bottom() > units))
+    units = std::max(units, at.bottom() + 5);
+  return units;
+}
+
 // ---- Registration
 
 namespace {
@@ -612,8 +634,10 @@ TWKCustomBand* BuildPositionBand(const TWKBandContext& context, const TWKLayoutR
   band->TeilRecNr = context.TeilRecNr;
   band->Bind(context.POS_Erf, record.chainPosition, !context.LongText, context.KRE_Erf,
              context.DTX_MPos, context.POSTXTRTF, context.PTX_ERF, context.FKT_Erf, context.DocKey);
-  // The layout worker measured the band: its height is the record's.
-  if (record.height > 0) band->SetUnitHeight(std::max(double(record.height), band->UnitHeight()));
+  // In the short view the band keeps the height the layout worker gave its record; in the long
+  // view it follows its text, which the worker measures with the print's larger metrics.
+  if (!context.LongText) band->SetLayoutHeight(record.height);
+  band->FitToText();
   return band;
 }
 

@@ -140,6 +140,14 @@ class TWKPosBand : public TWKCustomBand {
   void ResetColours();
   void SetFocus() override;
   void ApplyScale() override;
+  // The height (layout units) the layout worker gave the band's record: in the short view the
+  // band keeps at least this height.
+  void SetLayoutHeight(int units) { layoutHeight_ = std::max(0, units); }
+  // The text field and the band take the height of the text now. The band is as high as its
+  // content needs: the layout's row (in the short view the layout worker's height for the
+  // record), 32 for a print-state label that the row cannot hold or for an account, and a text
+  // that does not fit with 5 below it (in the long view always).
+  void FitToText();
 
   // ---- Calculation and prices
   void Recalculate();
@@ -241,6 +249,9 @@ class TWKPosBand : public TWKCustomBand {
   void FitHeight();
   // The height of the layout's position band (units).
   double MinimumUnitHeight() const;
+  double ContentUnitHeight() const;
+  // Takes the height the content needs and lets the page lay its bands out again.
+  void FollowContent();
   void TextResized(int height);
   void FieldExit(QWidget* field);
   void PriceKeyDown(QWidget* sender, int& key, Qt::KeyboardModifiers shift);
@@ -287,6 +298,7 @@ class TWKPosBand : public TWKCustomBand {
   QByteArray longText_;
   bool shortMode_ = true;
   int shortTextHeight_ = 23;
+  int layoutHeight_ = 0;
   QString numberAtEntry_;
   QString totalShown_;
   bool writeThroughPending_ = false;

@@ -14,6 +14,7 @@
 #include "VAccess.h"
 #include "WKCtrls.h"
 #include "WKRichEdit.h"
+#include "calc/core/PosKalkRules.h"
 #include "editor/core/DocumentOpen.h"
 #include "editor/core/PosBandRules.h"
 #include "editor/core/WKStreamController.h"
@@ -29,10 +30,6 @@ namespace {
 
 QString Trimmed(const TVAccess& view, const char* field) {
   return QString::fromStdString(view.FieldText(field)).trimmed();
-}
-
-std::string LevelField(const char* name, int level) {
-  return name + std::to_string(level);
 }
 
 bool IsCostBasis(const QString& filter) {
@@ -117,7 +114,8 @@ void TWKPosBand::ToggleFixedPrice(bool keep) {
   const bool fixed = values_.ToggleFixedPrice(CalcContext(), Fields(), keep, recordUnit);
   ShowFixedLook(fixed);
   if (Access && Selbst != 0)
-    Access->SetFieldValue(LevelField("FESTON", Level()), std::string(fixed ? "True" : "False"));
+    Access->SetFieldValue(calc::LevelField("FESTON", Level()),
+                          std::string(fixed ? "True" : "False"));
   ShowResults();
 }
 
@@ -143,9 +141,9 @@ void TWKPosBand::FixedPrices() {
           values_.net[1][l] = value;
           values_.fixedPrice[l] = false;
           values_.salePrice[l] = false;
-          pos.SetFieldValue(LevelField("NETTO2", level), value);
-          pos.SetFieldValue(LevelField("FESTON", level), std::string("False"));
-          pos.SetFieldValue(LevelField("VKON", level), std::string("False"));
+          pos.SetFieldValue(calc::KindField("NETTO", 2, level), value);
+          pos.SetFieldValue(calc::LevelField("FESTON", level), std::string("False"));
+          pos.SetFieldValue(calc::LevelField("VKON", level), std::string("False"));
         }
         Recalculate();
       } else {
@@ -154,11 +152,11 @@ void TWKPosBand::FixedPrices() {
           const size_t l = size_t(level - 1);
           values_.unitPrice[l] = value;
           values_.fixedPrice[l] = true;
-          pos.SetFieldValue(LevelField("PREIS", level), value);
-          pos.SetFieldValue(LevelField("FESTON", level), std::string("True"));
+          pos.SetFieldValue(calc::LevelField("PREIS", level), value);
+          pos.SetFieldValue(calc::LevelField("FESTON", level), std::string("True"));
           if (sale) {
             values_.salePrice[l] = true;
-            pos.SetFieldValue(LevelField("VKON", level), std::string("True"));
+            pos.SetFieldValue(calc::LevelField("VKON", level), std::string("True"));
           }
         }
         price_->SetAsFloat(value);
@@ -192,13 +190,14 @@ void TWKPosBand::SupplierPrices() {
   for (int level = 1; level <= 3; ++level) {
     const size_t l = size_t(level - 1);
     values_.net[1][l] = taken->costPrice;
-    const double fixedGroup = QString::fromStdString(fkt_->FieldText(LevelField("FESTGR", level)))
-                                  .trimmed()
-                                  .replace(u',', u'.')
-                                  .toDouble();
+    const double fixedGroup =
+        QString::fromStdString(fkt_->FieldText(calc::LevelField("FESTGR", level)))
+            .trimmed()
+            .replace(u',', u'.')
+            .toDouble();
     if (fixedGroup == 0) values_.unitPrice[l] = taken->salePrice;
-    pos.SetFieldValue(LevelField("PREIS", level), values_.unitPrice[l]);
-    pos.SetFieldValue(LevelField("NETTO2", level), values_.net[1][l]);
+    pos.SetFieldValue(calc::LevelField("PREIS", level), values_.unitPrice[l]);
+    pos.SetFieldValue(calc::KindField("NETTO", 2, level), values_.net[1][l]);
   }
   pos.SetFieldValue("EPREIS", values_.costSum);
   Modified = true;

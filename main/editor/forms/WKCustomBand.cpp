@@ -60,6 +60,10 @@ TWKCustomBand::TWKCustomBand(QWidget* parent, print::TWKPageSizeController* page
                              TWKPositionContr* positionContr)
     : QWidget(parent), pageSizes_(pageSizes), positionContr_(positionContr) {
   move(0, 0);
+  // A band fills itself with its own colour; the role would otherwise come from the scroll box
+  // the page lies in, and so would the text colour of its labels.
+  setBackgroundRole(QPalette::Window);
+  setForegroundRole(QPalette::WindowText);
   setAutoFillBackground(true);
   QPalette colours = palette();
   colours.setColor(QPalette::Window, Qt::white);

@@ -2,15 +2,20 @@
 // project under its lock (held elsewhere, open in the calculation window, a missing layout), the
 // values taken from the head record, the invoice line of a partial invoice, pages built from the
 // stream, the keys between bands and pages, the work page's zoom, the invoice number of the first
-// page and a close during a layout run.
+// page, a close during a layout run, and real position bands: what they show, what the window
+// gives them, their colours and their heights in the short and the long view.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QLineEdit>
+#include <QScrollArea>
 #include <QStandardPaths>
+#include <QTextDocument>
 #include <QToolButton>
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -18,13 +23,17 @@
 #include "ControllKeys.h"
 #include "DataDirFixture.h"
 #include "EventWait.h"
+#include "TextStore.h"
 #include "VAccess.h"
+#include "WKCtrls.h"
+#include "WKRichEdit.h"
 #include "btrieve_api.h"
 #include "editor/core/DocumentOpen.h"
 #include "editor/forms/BandRegistry.h"
 #include "editor/forms/EditorPage.h"
 #include "editor/forms/PageBuilder.h"
 #include "editor/forms/PageEditor.h"
+#include "editor/forms/PosBand.h"
 #include "print/core/DefaultLayouts.h"
 #include "print/core/WKFormController.h"
 
@@ -99,8 +108,11 @@ class EditorWindowTest : public controll_test::DataFilesTest {
   }
 
   std::unique_ptr<TVAccess> Open(uint8_t table) {
-    static const std::map<int, const char*> names = {
-        {17, "FKT_Table"}, {20, "POS_Table"}, {25, "ZAHL_Table"}};
+    static const std::map<int, const char*> names = {{17, "FKT_Table"},
+                                                     {20, "POS_Table"},
+                                                     {23, "PTX_Table"},
+                                                     {24, "PTX_Neu_Table"},
+                                                     {25, "ZAHL_Table"}};
     auto view = std::make_unique<TVAccess>("T" + std::to_string(table));
     view->SetTableName(names.at(table));
     EXPECT_TRUE(controll_.OpenTable(table, *view));
@@ -117,8 +129,8 @@ class EditorWindowTest : public controll_test::DataFilesTest {
     return fkt_->Position();
   }
 
-  // n positions linked into the project's chain.
-  void AddChain(int n) {
+  // n positions linked into the project's chain; fill sets further fields of position i (1..n).
+  void AddChain(int n, const std::function<void(int i, TVAccess& pos)>& fill = {}) {
     std::vector<uint32_t> chain;
     for (int i = 1; i <= n; ++i) {
       pos_->Clear();
@@ -127,6 +139,7 @@ class EditorWindowTest : public controll_test::DataFilesTest {
       pos_->SetFieldValue("LOSNR", std::string("01"));
       pos_->SetFieldValue("POSNR", TControllKeys::JustifyKey(QString::number(i), 10).toStdString());
       pos_->SetFieldValue("POSBEZ1", std::string("Position"));
+      if (fill) fill(i, *pos_);
       ASSERT_EQ(pos_->Insert(), 0);
       chain.push_back(pos_->Position());
     }
@@ -189,6 +202,39 @@ class EditorWindowTest : public controll_test::DataFilesTest {
       record.height = height;
       ASSERT_TRUE(stream.AddRecord(record));
     }
+  }
+
+  // Lines stored as the long text (plain and rich) of position number of lot 01, kind "X".
+  void PutLongText(int number, const QString& lines) {
+    auto ptx = Open(23);
+    auto pxn = Open(24);
+    QTextDocument doc;
+    doc.setPlainText(lines);
+    const QString posNr = TControllKeys::JustifyKey(QString::number(number), 10);
+    TextStore store;
+    EXPECT_TRUE(store.SavePlainText(false, *ptx, QStringLiteral("X"), QStringLiteral("01"),
+                                    QString(), posNr, kProject, doc));
+    EXPECT_TRUE(store.SaveRTFText(*pxn, QStringLiteral("X"), QStringLiteral("01"), QString(), posNr,
+                                  kProject, doc));
+  }
+
+  // The bands of the shown page that are position bands, in page order.
+  static std::vector<TWKPosBand*> PositionBands(TPageEditor& editor) {
+    std::vector<TWKPosBand*> bands;
+    for (TWKCustomBand* band : editor.ActivePage()->Bands)
+      if (auto* position = dynamic_cast<TWKPosBand*>(band)) bands.push_back(position);
+    return bands;
+  }
+
+  // The heights the layout gave the records of page 1, by chain position.
+  static std::map<int, int> LaidOutHeights(TPageEditor& editor) {
+    std::map<int, int> heights;
+    TWKStreamController& stream = editor.StreamController();
+    int32_t k = stream.FirstRecordOfPage(1);
+    for (TWKLayoutRecord r = stream.ReadFirstRecordOfPage(1); r.page == 1;
+         r = stream.ReadRecord(++k))
+      heights[r.chainPosition] = r.height;
+    return heights;
   }
 
   TWKBandRegistry savedBands_;
@@ -556,6 +602,211 @@ TEST_F(EditorWindowTest, AnInvoiceNumberOfAnotherProjectIsRefused) {
     EXPECT_EQ(!all.empty() && all.front().question, c.asked);
     EXPECT_EQ(all.empty() ? QString() : all.back().text, c.said);
   }
+}
+
+// ---- Position bands in the window
+
+TEST_F(EditorWindowTest, ADocumentWithPositionsShowsPositionBands) {
+  RegisterPosBand();
+  AddChain(3, [](int i, TVAccess& pos) {
+    pos.SetFieldValue("KENNUNG", std::string("X"));
+    pos.SetFieldValue("POSBEZ1", "Kabel " + std::to_string(i));
+    if (i == 2) pos.SetFieldValue("POSBEZ2", std::string("in Rohre einziehen"));
+    pos.SetFieldValue("EM", std::string("m"));
+    pos.SetFieldValue("MENGE01", 10.0 * i);
+  });
+  TForm_Controll* const before = PosBandServices().Controll;
+  TPageEditor& editor = Editor();
+  OpenDocument(editor);
+  ASSERT_TRUE(editor.HasDocument()) << AllMessages().toStdString();
+  const std::vector<TWKPosBand*> bands = PositionBands(editor);
+  ASSERT_EQ(bands.size(), 3u);
+  const QStringList texts = {"Kabel 1", "Kabel 2\nin Rohre einziehen", "Kabel 3"};
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(bands[i]->NumberField()->text(), QString::number(i + 1));
+    EXPECT_EQ(bands[i]->TextField()->toPlainText(), texts[i]);
+    EXPECT_DOUBLE_EQ(bands[i]->QuantityField()->AsFloat(), 10.0 * (i + 1));
+    EXPECT_EQ(bands[i]->UnitField()->text(), "m");
+    EXPECT_EQ(editor.BandTypeOf(bands[i]), btPosition);
+    // The window's component moves and deletes the positions' texts, parts lists and
+    // measurements.
+    EXPECT_EQ(bands[i]->PositionContr(), &editor.PositionContr());
+  }
+  const TWKPositionContr& dependents = editor.PositionContr();
+  EXPECT_EQ(dependents.PositionBase(), &editor.POS_Erf());
+  EXPECT_EQ(dependents.FKTBase(), &editor.FKT_Erf());
+  EXPECT_EQ(dependents.LangtextBase(), editor.View("PTX_ERF"));
+  EXPECT_EQ(dependents.RTFBase(), editor.View("POSTXTRTF"));
+  EXPECT_EQ(dependents.PartsBase(), editor.View("PMA_Erf"));
+  EXPECT_EQ(dependents.MassenBase(), editor.View("POSMAS_Erf"));
+  EXPECT_NE(dependents.PartsBase(), nullptr);
+  EXPECT_NE(dependents.MassenBase(), nullptr);
+  // The dialogs of the bands open their views through the window's foundation while it lives.
+  EXPECT_EQ(PosBandServices().Controll, &controll_);
+  EXPECT_EQ(bands[0]->Services.Controll, &controll_);
+  EXPECT_TRUE(Texts(MessageKind::Error).isEmpty()) << AllMessages().toStdString();
+  editor.SaveProject(false);
+  editor_.reset();
+  EXPECT_EQ(PosBandServices().Controll, before);
+}
+
+TEST_F(EditorWindowTest, PagesAndBandsShowTheirOwnColoursInTheDarkScrollBox) {
+  RegisterPosBand();
+  PageBandFactories() = savedPageBands_;
+  AddChain(2);
+  TPageEditor& editor = Editor();
+  editor.show();
+  OpenDocument(editor);
+  ASSERT_TRUE(editor.HasDocument()) << AllMessages().toStdString();
+  auto* first = dynamic_cast<TWKFirstPage*>(editor.ActivePage());
+  ASSERT_TRUE(first && first->AdressBand && first->FoodBand);
+  const std::vector<TWKPosBand*> bands = PositionBands(editor);
+  ASSERT_EQ(bands.size(), 2u);
+  QCoreApplication::processEvents();
+  // The sheet with the page on it, and the scroll box around it.
+  TWKWorkPage* sheet = editor.WorkPage();
+  const QImage paper = sheet->grab().toImage();
+  const auto colourAt = [&](const QWidget* widget, const QPoint& at) {
+    return paper.pixel(widget->mapTo(sheet, at));
+  };
+  auto* scroll = editor.findChild<QScrollArea*>(QStringLiteral("ScrollBox1"));
+  ASSERT_NE(scroll, nullptr);
+  const QRgb dark = scroll->palette().color(QPalette::Dark).rgb();
+  const QImage box = scroll->viewport()->grab().toImage();
+  ASSERT_GT(box.width(), sheet->width() + 10) << "room beside the sheet";
+  EXPECT_EQ(box.pixel(box.width() - 5, 5), dark) << "around the sheet";
+  struct Case {
+    const char* what;
+    const QWidget* widget;
+    QPoint at;
+    QRgb want;
+  };
+  const TWKCustomBand* last = bands.back();
+  const QRgb white = qRgb(255, 255, 255);
+  const Case cases[] = {
+      {"address band", first->AdressBand, {first->AdressBand->width() - 3, 3}, white},
+      {"foot band",
+       first->FoodBand,
+       {first->FoodBand->width() - 3, first->FoodBand->height() - 3},
+       white},
+      // The second band is not the active one: no selection frame at its edge.
+      {"position band",
+       last,
+       {last->width() - 3, last->height() / 2},
+       last->palette().color(QPalette::Window).rgb()},
+      {"page below the bands",
+       first,
+       {first->width() / 2, first->FoodBand->y() - 3},
+       first->Colour.rgb()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(colourAt(c.widget, c.at), c.want);
+    EXPECT_NE(colourAt(c.widget, c.at), dark);
+  }
+  editor.SaveProject(false);
+}
+
+TEST_F(EditorWindowTest, PositionBandsFollowTheirTextsAndLieOneBelowTheOther) {
+  RegisterPosBand();
+  // Short texts of one and two lines that fit the field, a first line that wraps in it, and two
+  // print-state labels: in a row with room for it (pauschal with its extra row) and in a plain
+  // row (Menge/Einheit, which the layout makes as high as the band).
+  const QString fits = QStringLiteral("Kabel NYM-J 3x1,5 verlegen");
+  const QString wraps = QStringLiteral("Kabel NYM-J 3x1,5 verlegen und anschließen");
+  AddChain(6, [&](int i, TVAccess& pos) {
+    pos.SetFieldValue("KENNUNG", std::string("X"));
+    pos.SetFieldValue("POSBEZ1", (i == 5 ? wraps : fits).toStdString());
+    if (i == 2 || i == 4) pos.SetFieldValue("POSBEZ2", std::string("zweite Zeile"));
+    if (i == 3) pos.SetFieldValue("STATDR", int64_t(5));
+    if (i == 6) pos.SetFieldValue("STATDR", int64_t(2));
+  });
+  PutLongText(1, QStringLiteral("Mantelleitung liefern und verlegen,\neinschließlich Befestigung,\n"
+                                "Anschluss an beiden Enden\nund Prüfung."));
+  PutLongText(4, QStringLiteral("Eine Zeile."));
+  TPageEditor& editor = Editor();
+  editor.show();
+  OpenDocument(editor);
+  ASSERT_TRUE(editor.HasDocument()) << AllMessages().toStdString();
+  constexpr int kTall = 32;  // a band with a print-state label that its row cannot hold
+  for (const bool longView : {false, true}) {
+    SCOPED_TRACE(longView ? "long view" : "short view");
+    if (longView) {
+      editor.Button(QStringLiteral("TButtonShortLong"))->setChecked(false);
+      editor.RestartLayout();
+      editor.PageOKTerminate();
+      editor.MakePage(1, false);
+    }
+    QCoreApplication::processEvents();
+    const std::vector<TWKPosBand*> bands = PositionBands(editor);
+    ASSERT_EQ(bands.size(), 6u);
+    const std::map<int, int> laidOut = LaidOutHeights(editor);
+    for (size_t i = 0; i < bands.size(); ++i) {
+      SCOPED_TRACE(i + 1);
+      const TWKPosBand& band = *bands[i];
+      const int row = laidOut.at(band.Selbst);
+      const QWidget* text = band.TextField();
+      const int textBottom = text->y() + text->height();
+      const bool hasText = !band.TextField()->document()->isEmpty();
+      const bool labelled = i == 2 || i == 5;
+      EXPECT_EQ(hasText, !longView || i == 0 || i == 3);
+      EXPECT_EQ(band.TypeLabel() != nullptr, labelled);
+      if (hasText && (longView || i == 4)) {
+        // No gap below a long text, nor below a short text that did not fit its row.
+        EXPECT_GE(band.height() - textBottom, 4);
+        EXPECT_LE(band.height() - textBottom, 6);
+        if (!longView) {
+          EXPECT_GT(band.height(), row);
+        }
+      } else if (labelled && (longView || i == 5)) {
+        EXPECT_EQ(band.height(), kTall);
+        // The short view's layout gives the label its room, so the page breaks where it ends.
+        if (longView) {
+          EXPECT_GT(band.height(), row);
+        } else {
+          EXPECT_EQ(band.height(), row);
+        }
+      } else if (longView) {
+        EXPECT_LE(band.height(), row) << "no room for a missing text";
+      } else {
+        // The short texts and the label fit the rows the layout gave them.
+        EXPECT_EQ(band.height(), row);
+        EXPECT_LE(textBottom, band.height());
+      }
+    }
+    if (!longView) {
+      // A print state chosen in a band of one row takes the label's room, and the page follows.
+      TWKPosBand& first = *bands[0];
+      const int row = first.height();
+      for (const int state : {2, 0}) {
+        SCOPED_TRACE(state);
+        first.SetPrintState(state);
+        EXPECT_EQ(first.height(), state == 0 ? row : kTall);
+        EXPECT_EQ(bands[1]->y(), first.y() + first.height());
+      }
+    }
+    // Every body band right below the one before, none cut at the page's body.
+    const QList<TWKCustomBand*>& all = editor.ActivePage()->Bands;
+    for (qsizetype i = 0; i < all.size(); ++i) {
+      SCOPED_TRACE(i);
+      EXPECT_GT(all[i]->height(), 0);
+      if (i > 0) {
+        EXPECT_EQ(all[i]->y(), all[i - 1]->y() + all[i - 1]->height());
+      }
+    }
+    EXPECT_LE(all.back()->y() + all.back()->height(), editor.PageSizeController()->BodyHeight());
+    // Entering a band keeps its text as it is shown: nothing to scroll.
+    for (TWKPosBand* band : bands) {
+      SCOPED_TRACE(band->BandNo);
+      editor.SetActiveBand(band->BandNo);
+      EXPECT_TRUE(band->Selected);
+      EXPECT_FALSE(band->TextField()->ScrollMode);
+      EXPECT_LE(band->TextField()->y() + band->TextField()->document()->size().height(),
+                band->height());
+    }
+  }
+  editor.SaveProject(false);
 }
 
 // ---- Storing and closing

@@ -1,9 +1,12 @@
-// Draws the document editor without a document, pages 1 and 2 of an offer of 80 positions and the
-// font window, on a fresh data directory with the default layouts, and saves them as
-// editor-empty.png, editor-page1.png, editor-page2.png and editor-font.png into the folder given as
-// the first argument (for looking at them).
+// Draws the document editor without a document, pages 1 and 2 of an offer of 80 positions (with
+// a few second lines, print states and long texts) in the short view, page 1 in the long view and
+// the font window, on a fresh data directory with the default layouts, and saves them as
+// editor-empty.png, editor-page1.png, editor-page2.png, editor-page1-long.png and editor-font.png
+// into the folder given as the first argument (for looking at them).
 #include <QApplication>
 #include <QTemporaryDir>
+#include <QTextDocument>
+#include <QToolButton>
 #include <cstdio>
 #include <memory>
 #include <utility>
@@ -16,6 +19,7 @@
 #include "GetFir_Para.h"
 #include "MessageService.h"
 #include "Shots.h"
+#include "TextStore.h"
 #include "VAccess.h"
 #include "editor/forms/PageEditor.h"
 #include "print/core/DefaultLayouts.h"
@@ -24,16 +28,21 @@ namespace {
 
 const QString kProject = QStringLiteral("4711");
 
-std::unique_ptr<TVAccess> Open(TForm_Controll& controll, uint8_t table) {
+std::unique_ptr<TVAccess> Open(TForm_Controll& controll, uint8_t table, const char* name) {
   auto view = std::make_unique<TVAccess>("SHOT" + std::to_string(table));
-  view->SetTableName(table == 17 ? "FKT_Table" : "POS_Table");
+  view->SetTableName(name);
   controll.OpenTable(table, *view);
   return view;
 }
 
+// Every 13th position has a print state, in this order.
+constexpr int kPrintStates[] = {2, 3, 5, 7, 4};
+
 void WriteProject(TForm_Controll& controll) {
-  auto fkt = Open(controll, 17);
-  auto pos = Open(controll, 20);
+  auto fkt = Open(controll, 17, "FKT_Table");
+  auto pos = Open(controll, 20, "POS_Table");
+  auto ptx = Open(controll, 23, "PTX_Table");
+  auto pxn = Open(controll, 24, "PTX_Neu_Table");
   fkt->Clear();
   fkt->SetFieldValue("KEY", TControllKeys::LeftJustify(kProject, 10).toStdString());
   const std::pair<const char*, const char*> fields[] = {
@@ -64,13 +73,33 @@ void WriteProject(TForm_Controll& controll) {
     pos->SetFieldValue("KOMMNR", TControllKeys::LeftJustify(kProject, 10).toStdString());
     pos->SetFieldValue("KZ", std::string("P"));
     pos->SetFieldValue("LOSNR", std::string("01"));
-    pos->SetFieldValue("POSNR", TControllKeys::JustifyKey(QString::number(i), 10).toStdString());
+    const QString number = TControllKeys::JustifyKey(QString::number(i), 10);
+    pos->SetFieldValue("KENNUNG", std::string("X"));
+    pos->SetFieldValue("POSNR", number.toStdString());
     pos->SetFieldValue("POSBEZ1", std::string("Kabel NYM-J 3x1,5 verlegen"));
+    if (i % 9 == 0) pos->SetFieldValue("POSBEZ2", std::string("in vorhandene Leerrohre"));
     pos->SetFieldValue("EM", std::string("m"));
     pos->SetFieldValue("MENGE01", double(10 + i));
+    pos->SetFieldValue("NETTO21", 3.54);
+    pos->SetFieldValue("FAKTOR21", 1.2);
     pos->SetFieldValue("PREIS1", 4.25);
+    if (i % 13 == 0)
+      pos->SetFieldValue("STATDR", int64_t(kPrintStates[(i / 13 - 1) % std::size(kPrintStates)]));
     pos->Insert();
     chain.push_back(pos->Position());
+    if (i % 6 == 1) {
+      QTextDocument doc;
+      doc.setPlainText(
+          QStringLiteral("Mantelleitung NYM-J 3x1,5 mm² liefern und in vorhandene Leerrohre "
+                         "einziehen, einschließlich Anschluss an beiden Enden. ")
+              .repeated(1 + i / 6 % 3)
+              .trimmed());
+      TextStore store;
+      store.SavePlainText(false, *ptx, QStringLiteral("X"), QStringLiteral("01"), QString(), number,
+                          kProject, doc);
+      store.SaveRTFText(*pxn, QStringLiteral("X"), QStringLiteral("01"), QString(), number,
+                        kProject, doc);
+    }
   }
   for (size_t i = 0; i < chain.size(); ++i) {
     pos->SetPosition(chain[i]);
@@ -123,6 +152,12 @@ int main(int argc, char** argv) {
   ok = SaveShot(window, out + QStringLiteral("editor-page1.png")) && ok;
   window.ShowPage(2);
   ok = SaveShot(window, out + QStringLiteral("editor-page2.png")) && ok;
+  // The long view: laid out and built again with the long texts.
+  window.Button(QStringLiteral("TButtonShortLong"))->setChecked(false);
+  window.RestartLayout();
+  window.PageOKTerminate();
+  window.MakePage(1, false);
+  ok = SaveShot(window, out + QStringLiteral("editor-page1-long.png")) && ok;
   window.TextFontForm()->show();
   ok = SaveShot(*window.TextFontForm(), out + QStringLiteral("editor-font.png")) && ok;
   window.SaveProject(false);

@@ -13,14 +13,17 @@
 #include <QTemporaryFile>
 #include <QtEndian>
 #include <atomic>
+#include <cmath>
 #include <cstring>
 #include <map>
 #include <memory>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "BTRVAPI32.h"
+#include "ControllKeys.h"
 #include "VAccess.h"
 #include "VAccessTestData.h"
 #include "calc/core/PercentBase.h"
@@ -339,7 +342,11 @@ TEST(WKStreamController, AReaderBesideAnAppendingWriter) {
     const int page = c.LastPage();
     const int32_t first = c.FirstRecordOfPage(page);
     if (page != 0 && first != 0 && c.ReadRecord(first).page != page) mismatch = true;
-    if (checked % 16 == 0) c.SumTotals(1);  // a pass over the whole stream now and then
+    // The sums are those of the records 1..k appended so far, never of a torn append:
+    // 1 + 2 + ... + k at level 1.
+    const double sum = c.SumTotals(1);
+    const auto k = int64_t(std::llround((std::sqrt(8 * sum + 1) - 1) / 2));
+    if (double(k * (k + 1) / 2) != sum || k > c.RecordCount()) mismatch = true;
     ++checked;
   }
   writer.join();
@@ -347,6 +354,33 @@ TEST(WKStreamController, AReaderBesideAnAppendingWriter) {
   EXPECT_GT(checked, 0);
   EXPECT_EQ(c.RecordCount(), kRecords);
   EXPECT_EQ(c.ReadLastRecord(), Numbered(kRecords, 1 + kRecords / 10));
+  EXPECT_EQ(c.SumTotals(1), kRecords * (kRecords + 1) / 2);
+  EXPECT_EQ(c.SumTotals(3), 3 * kRecords * (kRecords + 1) / 2);
+}
+
+TEST(WKStreamController, TotalsThatAreNoWholeCentsAreSummedBeforeTheyAreRounded) {
+  TWKStreamController c;
+  c.NewStream();
+  TWKLayoutRecord r = Numbered(1, 1);
+  r.totals = {0.004, 1.1, 0};
+  r.reducedTotals = {0, 0, 0.0049};
+  ASSERT_TRUE(c.AddRecord(r));
+  r.chainPosition = 2;
+  ASSERT_TRUE(c.AddRecord(r));
+  r = Numbered(3, 1);
+  r.totals = {1.1, 0.29, 0};
+  ASSERT_TRUE(c.AddRecord(r));
+  // Rounded per record, 0.004 would count nothing.
+  EXPECT_EQ(c.SumTotals(1), TControllKeys::Round2(1.11));
+  EXPECT_EQ(c.SumTotals(2), TControllKeys::Round2(2.49));
+  EXPECT_EQ(c.SumReducedTotals(3), TControllKeys::Round2(0.01));
+  // A new stream forgets them.
+  c.NewStream();
+  ASSERT_TRUE(c.AddRecord(r));
+  ASSERT_TRUE(c.AddRecord(Numbered(4, 1)));
+  EXPECT_EQ(c.SumTotals(1), TControllKeys::Round2(5.1));
+  EXPECT_EQ(c.SumTotals(2), TControllKeys::Round2(8.29));
+  EXPECT_EQ(c.SumReducedTotals(3), 0);
 }
 
 TEST(WKStreamController, AnAppendTheStreamCannotTakeIsNotCounted) {
@@ -566,6 +600,84 @@ TEST_F(PositionStreamTest, UpdatePositionRecordRewritesTheFirstRecordOfThePositi
   EXPECT_EQ(stream_.ReadRecord(3), piece);
   EXPECT_DOUBLE_EQ(stream_.SumTotals(1), 100);
   EXPECT_DOUBLE_EQ(stream_.SumReducedTotals(1), 600);
+}
+
+// The running sums against a walk over every record after a random series of edits: prices with
+// fractions of a cent, quantities, the rate, units with "%", print states and supplements that
+// stop a position counting, pieces on the next page and subtotals that never count, each position
+// rewritten as the band's save does, and the document laid out anew now and then.
+TEST_F(PositionStreamTest, TheSumsAfterRandomEditsAreThoseOfAWalkOverTheStream) {
+  std::mt19937 random(32);
+  const auto pick = [&](int from, int to) {
+    return std::uniform_int_distribution(from, to)(random);
+  };
+  std::vector<Position> rows;
+  for (int i = 1; i <= 40; ++i)
+    rows.push_back(
+        {std::to_string(i),
+         {pick(-9999, 999999) / 1000.0, pick(0, 999999) / 1000.0, pick(0, 99999) / 100.0},
+         pick(0, 99999) / 1000.0});
+  const std::vector<uint32_t> at = WriteChain(rows);
+  const auto layOut = [&] {
+    stream_.NewStream();
+    for (size_t i = 0; i < at.size(); ++i) {
+      LayOut({at[i]});
+      TWKLayoutRecord extra = stream_.ReadLastRecord();
+      if (i % 3 == 0) {
+        extra.bandType = btPositionContinued;
+        ASSERT_TRUE(stream_.AddRecord(extra));
+      } else if (i % 7 == 0) {
+        extra.bandType = btSubtotal;
+        extra.chainPosition = 0;
+        ASSERT_TRUE(stream_.AddRecord(extra));
+      }
+    }
+  };
+  const auto walk = [&](int level, bool reduced) {
+    double sum = 0;
+    for (int32_t n = 1; n <= stream_.RecordCount(); ++n) {
+      const TWKLayoutRecord r = stream_.ReadRecord(n);
+      if (r.bandType == btPosition)
+        sum += (reduced ? r.reducedTotals : r.totals)[size_t(level - 1)];
+    }
+    return TControllKeys::Round2(sum);
+  };
+  const char* const units[] = {"Stk", "m", "%", "%h", ""};
+  layOut();
+  for (int edit = 1; edit <= 400; ++edit) {
+    if (edit % 100 == 0) layOut();
+    const uint32_t position = at[size_t(pick(0, int(at.size()) - 1))];
+    ReadAt(position);
+    switch (pick(0, 6)) {
+      case 0:
+      case 1:
+        pos_->SetFieldValue("PREIS" + std::to_string(pick(1, 3)), pick(-99999, 9999999) / 1000.0);
+        break;
+      case 2:
+        pos_->SetFieldValue("MENGE01", pick(-999, 999999) / 1000.0);
+        break;
+      case 3:
+        pos_->SetFieldValue("MWST", int64_t(pick(0, 1) * 2 + 1));
+        break;
+      case 4:
+        pos_->SetFieldValue("EM", std::string(units[pick(0, 4)]));
+        break;
+      case 5:
+        pos_->SetFieldValue("STATDR", int64_t(pick(0, 7)));
+        break;
+      default:
+        pos_->SetFieldValue("NACHTRAG", std::string(pick(0, 3) == 0 ? "True" : "False"));
+    }
+    ASSERT_EQ(pos_->Update(), 0);
+    ReadAt(position);
+    ASSERT_TRUE(stream_.UpdatePositionRecord(*pos_, 1, 0));
+    for (int level = 1; level <= 3; ++level) {
+      ASSERT_EQ(stream_.SumTotals(level), walk(level, false)) << "edit " << edit;
+      ASSERT_EQ(stream_.SumReducedTotals(level), walk(level, true)) << "edit " << edit;
+    }
+  }
+  EXPECT_NE(walk(1, false), 0);
+  EXPECT_NE(walk(1, true), 0);
 }
 
 // Positions 1..5 of lot 01, title 1 with totals 10, 20, 40, 80 and a percentage position 9, cost

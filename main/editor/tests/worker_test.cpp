@@ -145,6 +145,7 @@ TEST_F(WorkerTest, LaysTheChainOutIntoPages) {
   ASSERT_GT(longPosition, 60);
   ASSERT_GT(longBlock, 60);
   ASSERT_GE(ph + 14, TWKLayoutConstants::kMinimumRoom);  // so that only the bottom moves it on
+  ASSERT_LT(ph, 25);  // a row the print-state label does not fit in
 
   struct Item {
     char kz;
@@ -178,6 +179,14 @@ TEST_F(WorkerTest, LaysTheChainOutIntoPages) {
                 {9, ph + 14},
                 {9, ph + 10},
                 {14, gt}})},
+      {"a print-state label or an account in a low row makes the position as high as its band",
+       {{'P', {{"STATDR", int64_t(2)}}, {}},
+        {'P', {{"STATDR", int64_t(4)}}, {}},
+        {'P', {{"POS_KONTO", std::string("M4711")}}, {}},
+        {'P', {{"STATDR", int64_t(6)}}, {}}},
+       true,
+       true,
+       Stacked(1, top1, {{0, ch}, {9, 32}, {9, 32}, {9, 32}, {9, ph}, {14, gt}})},
       {"a title text comes before the column header; a text without text takes the text height",
        {{'V', titleText, {}}, {'P', {}, {}}},
        true,
