@@ -22,12 +22,16 @@
 // - Messages go through the message service; main thread only.
 #pragma once
 
+#include <QAbstractTableModel>
 #include <QDialog>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
+
+#include "search/core/PositionSearch.h"
 
 class QCheckBox;
 class QLabel;
@@ -48,8 +52,24 @@ class TFragmentHitModel;
 class TThreadComp;
 class TVAccess;
 class TTabStopDelegate;
-class TPositionHitModel;
 struct TPositionSearchShared;
+
+// The position hits (`KommNr`, `PosNr`, `Bez1`, `Bez2`, `Preis`; `selbst` kept per row).
+class TPositionHitModel : public QAbstractTableModel {
+ public:
+  using QAbstractTableModel::QAbstractTableModel;
+  int rowCount(const QModelIndex& parent = {}) const override;
+  int columnCount(const QModelIndex& parent = {}) const override;
+  QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+  QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+  void Clear();
+  void Append(std::vector<docsearch::TPositionHit>&& hits);
+  int Count() const { return int(hits_.size()); }
+  const docsearch::TPositionHit& Hit(int row) const { return hits_[size_t(row)]; }
+
+ private:
+  std::vector<docsearch::TPositionHit> hits_;
+};
 
 class TSearchFkt : public QDialog {
   Q_OBJECT
@@ -77,6 +97,9 @@ class TSearchFkt : public QDialog {
   bool AuswahlBehalten = false;
   // With Modus: the project record to open at once.
   uint32_t VorwahlPos = 0;
+  // The lock the tree reads the project record with: 200 (single record, no wait) where more
+  // than one workstation works, else 0.
+  uint16_t LockBias = 200;
   TNotifyEvent OnDispoUebernahme;
   TNotifyEvent OnPreisUebernahme;
 
