@@ -1,5 +1,9 @@
 #include "search/core/PositionTree.h"
 
+#include <variant>
+
+#include "ControllKeys.h"
+#include "VAccess.h"
 #include "VAccessText.h"
 
 QString TTreeNode::EntryLetter() const {
@@ -177,4 +181,33 @@ bool TPositionTree::AddPartsListEntry(int index, bool newWage) {
 QString PartsListLine(double menge1, const QString& einheit, const QString& bez1) {
   return QString::fromStdString(vaccess_text::FormatFloat("#,##0.00", menge1)) + u' ' + einheit +
          u' ' + bez1;
+}
+
+QStringList ReadPartsList(TVAccess& positions, TVAccess& pma, uint32_t selbst) {
+  QStringList lines;
+  positions.SetPosition(selbst);
+  if (selbst == 0 || positions.GetDirect() != 0) return lines;
+  const auto text = [](const TVAccess& view, const char* name) {
+    return QString::fromStdString(view.FieldText(name)).trimmed();
+  };
+  const QString keys[4] = {text(positions, "KOMMNR"), text(positions, "LOSNR"),
+                           text(positions, "TITELNR"), text(positions, "POSNR")};
+  pma.SetIndexNumber(0);
+  for (int64_t naechst = 1;; ++naechst) {
+    pma.Clear();
+    pma.SetFieldValue("KommNr", TControllKeys::LeftJustify(keys[0], 10).toStdString());
+    pma.SetFieldValue("Losnr", TControllKeys::LeftJustify(keys[1], 2).toStdString());
+    pma.SetFieldValue("Titel", TControllKeys::JustifyKey(keys[2], 10).toStdString());
+    pma.SetFieldValue("PosNR", TControllKeys::JustifyKey(keys[3], 10).toStdString());
+    pma.SetFieldValue("Naechst", naechst);
+    if (pma.GetEqual() != 0) break;
+    if (text(pma, "KommNr") != keys[0] || text(pma, "Losnr") != keys[1] ||
+        text(pma, "Titel") != keys[2] || text(pma, "PosNR") != keys[3])
+      break;
+    const TFieldValue menge = pma.FieldValue("Menge1");
+    const double* value = std::get_if<double>(&menge);
+    lines.append(PartsListLine(value ? *value : text(pma, "Menge1").toDouble(),
+                               text(pma, "Einheit"), text(pma, "Bez1")));
+  }
+  return lines;
 }

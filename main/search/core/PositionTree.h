@@ -17,6 +17,8 @@
 #include <cstdint>
 #include <vector>
 
+class TVAccess;
+
 // The kinds of tree nodes; the letter is the chain record's `KZ` where it has one.
 enum class TTreeNodeKind : char {
   Root = 'R',
@@ -137,3 +139,7 @@ class TPositionTree {
 
 // A parts-list line of the box "Stückliste": `Menge1` as "#,##0.00", `Einheit`, `Bez1`.
 QString PartsListLine(double menge1, const QString& einheit, const QString& bez1);
+
+// The parts-list lines of the position at chain position selbst: its PMA records `Naechst` 1, 2,
+// ... for as long as one is found whose trimmed keys are the position's. Moves both views.
+QStringList ReadPartsList(TVAccess& positions, TVAccess& pma, uint32_t selbst);
