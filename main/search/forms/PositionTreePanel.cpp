@@ -1,10 +1,16 @@
 #include "search/forms/PositionTreePanel.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QFileInfo>
 #include <QFont>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QRadioButton>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -102,6 +108,69 @@ void TPositionTreeModel::MarksChanged() {
     emit dataChanged(IndexOf(i), IndexOf(i), {Qt::FontRole, Qt::CheckStateRole});
 }
 
+// ---- Copy options ----------------------------------------------------------------------------
+
+TCopyOptionsPanel::TCopyOptionsPanel(QWidget* parent)
+    : QWidget(parent),
+      cbxMitAufmass(new QCheckBox(QStringLiteral("Aufmaßdaten übernehmen"), this)),
+      cbxMitStundenlohn(
+          new QCheckBox(QStringLiteral("Stundenlohn des Zielprojektes verwenden"), this)),
+      cbxNewFestpreis(new QCheckBox(QStringLiteral("Neuen Festpreis übernehmen"), this)) {
+  cbxMitAufmass->setObjectName(QStringLiteral("cbxMitAufmass"));
+  cbxMitStundenlohn->setObjectName(QStringLiteral("cbxMitStundenlohn"));
+  cbxNewFestpreis->setObjectName(QStringLiteral("cbxNewFestpreis"));
+  auto* group = new QGroupBox(this);
+  group->setObjectName(QStringLiteral("RG_KopiePosFakt"));
+  auto* groupLayout = new QVBoxLayout(group);
+  const QString captions[3] = {QStringLiteral("Faktoren des Zielprojektes verwenden"),
+                               QStringLiteral("Faktoren des Quellprojektes verwenden"),
+                               QStringLiteral("Einzelpreis übernehmen / Faktoren zurückrechnen ")};
+  for (int i = 0; i < 3; ++i) {
+    RG_KopiePosFakt[i] = new QRadioButton(captions[i], group);
+    groupLayout->addWidget(RG_KopiePosFakt[i]);
+    connect(RG_KopiePosFakt[i], &QRadioButton::toggled, this, [this](bool on) {
+      if (on) Take();
+    });
+  }
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(cbxMitAufmass);
+  layout->addWidget(cbxMitStundenlohn);
+  layout->addWidget(group);
+  layout->addWidget(cbxNewFestpreis);
+  for (QCheckBox* box : {cbxMitAufmass, cbxMitStundenlohn, cbxNewFestpreis})
+    connect(box, &QCheckBox::toggled, this, [this] { Take(); });
+  ShowCurrent();
+}
+
+void TCopyOptionsPanel::Load(const QString& iniFile) {
+  TCopyOptions options = CurrentCopyOptions();
+  if (LoadCopyOptions(iniFile, options)) SetCurrentCopyOptions(options);
+  ShowCurrent();
+}
+
+void TCopyOptionsPanel::ShowCurrent() {
+  const TCopyOptions options = CurrentCopyOptions();
+  showing_ = true;
+  cbxMitAufmass->setChecked(options.KopieMitAufmass);
+  cbxMitStundenlohn->setChecked(options.StdLohnAusZielProjekt);
+  RG_KopiePosFakt[options.KopiePosFakt >= 0 && options.KopiePosFakt < 3 ? options.KopiePosFakt : 0]
+      ->setChecked(true);
+  cbxNewFestpreis->setChecked(options.KopieNewFestpreis);
+  showing_ = false;
+}
+
+void TCopyOptionsPanel::Take() {
+  if (showing_) return;
+  TCopyOptions options;
+  options.KopieMitAufmass = cbxMitAufmass->isChecked();
+  options.StdLohnAusZielProjekt = cbxMitStundenlohn->isChecked();
+  for (int i = 0; i < 3; ++i)
+    if (RG_KopiePosFakt[i]->isChecked()) options.KopiePosFakt = i;
+  options.KopieNewFestpreis = cbxNewFestpreis->isChecked();
+  SetCurrentCopyOptions(options);
+}
+
 // ---- Panel ------------------------------------------------------------------------------------
 
 TPositionTreePanel::TPositionTreePanel(TForm_Controll& controll, QWidget* parent)
@@ -112,6 +181,7 @@ TPositionTreePanel::TPositionTreePanel(TForm_Controll& controll, QWidget* parent
       waiting_(new QLabel(QString::fromUtf8(kWaiting), this)),
       hint_(new QLabel(this)),
       memo1_(new QPlainTextEdit(this)),
+      menu_(new QMenu(this)),
       worker_(new TThreadComp(this)),
       mailbox_(std::make_shared<TPositionTreeMailbox>()) {
   mailbox_->panel = this;
@@ -131,6 +201,91 @@ TPositionTreePanel::TPositionTreePanel(TForm_Controll& controll, QWidget* parent
   layout->addWidget(parts);
   worker_->SetFreeOnTerminate(true);
   worker_->OnTerminating = [this](TThreadComp*) { BuildEnd(); };
+
+  entries_[meOpen] =
+      menu_->addAction(QStringLiteral("Baumansicht öffnen"), view_, &QTreeView::expandAll);
+  entries_[meClose] =
+      menu_->addAction(QStringLiteral("Baumansicht schließen"), view_, &QTreeView::collapseAll);
+  entries_[mePartsList] = menu_->addAction(QStringLiteral("Stückliste + Kalk übernehmen"), this,
+                                           [this] { TakePartsList(false); });
+  entries_[mePartsListWage] =
+      menu_->addAction(QStringLiteral("Stückliste + Kalk + neuen Std.-Lohn übernehmen"), this,
+                       [this] { TakePartsList(true); });
+  separator_ = menu_->addSeparator();
+  entries_[meAll] = menu_->addAction(QStringLiteral("Alle auswählen"), this,
+                                     [this] { Walk(&TPositionTree::SelectAll); });
+  entries_[meNone] = menu_->addAction(QStringLiteral("Alle abwählen"), this,
+                                      [this] { Walk(&TPositionTree::SelectNone); });
+  entries_[meInvert] = menu_->addAction(QStringLiteral("Auswahl umkehren"), this,
+                                        [this] { Walk(&TPositionTree::InvertSelection); });
+  view_->setContextMenuPolicy(Qt::NoContextMenu);
+  connect(view_, &QWidget::customContextMenuRequested, this,
+          [this](const QPoint& pos) { ContextMenu()->popup(view_->viewport()->mapToGlobal(pos)); });
+  view_->installEventFilter(this);
+  view_->viewport()->installEventFilter(this);
+  ShowNodeHint(-1);
+}
+
+QMenu* TPositionTreePanel::ContextMenu() {
+  const bool copy = tree_.Modes().Kopiermodus;
+  entries_[mePartsList]->setVisible(copy);
+  separator_->setVisible(!copy);
+  entries_[meAll]->setVisible(!copy);
+  entries_[meNone]->setVisible(!copy);
+  entries_[meInvert]->setVisible(false);
+  return menu_;
+}
+
+void TPositionTreePanel::TakePartsList(bool newWage) {
+  const int node = model_->NodeOf(view_->currentIndex());
+  if (node < 0 || tree_.Node(node).Kind != TTreeNodeKind::Position || tree_.Node(node).Marked ||
+      tree_.Node(node).Selbst == 0)
+    return;
+  projects::Editor().LetzteQuellKommNr = kommNr_.trimmed();
+  tree_.AddPartsListEntry(node, newWage);
+  controll_.CopyList = tree_.Auswahl();
+  emit CloseRequested();
+}
+
+void TPositionTreePanel::Walk(void (TPositionTree::*walk)(int)) {
+  // From the first child of the topmost node in sight.
+  const int top = model_->NodeOf(view_->indexAt(QPoint(1, 1)));
+  (tree_.*walk)(top < 0 ? 0 : top);
+  model_->MarksChanged();
+  emit SelectionChanged();
+}
+
+void TPositionTreePanel::ShowNodeHint(int node) {
+  view_->setToolTip(
+      node < 0
+          ? QStringLiteral("|Lose, Titel oder Positionen kennzeichnen = Shift + Klick oder Enter")
+          : QString(tree_.Node(node).Text).replace(u'|', u' '));
+}
+
+bool TPositionTreePanel::eventFilter(QObject* watched, QEvent* event) {
+  if (busy_) return QWidget::eventFilter(watched, event);
+  if (watched == view_->viewport() && event->type() == QEvent::MouseButtonPress) {
+    const auto* mouse = static_cast<QMouseEvent*>(event);
+    memo1_->clear();
+    const QModelIndex index = view_->indexAt(mouse->position().toPoint());
+    const int node = model_->NodeOf(index);
+    if (node >= 0) view_->setCurrentIndex(index);
+    ShowNodeHint(node);
+    if (node >= 0 && mouse->button() == Qt::LeftButton) {
+      if (mouse->modifiers() & Qt::ShiftModifier) {
+        MarkCurrent();
+        return true;
+      }
+      if (tree_.Node(node).Kind == TTreeNodeKind::Position) ShowPartsList(tree_.Node(node).Selbst);
+    }
+  } else if (watched == view_ && event->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+      MarkCurrent();
+      return true;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
 }
 
 TPositionTreePanel::~TPositionTreePanel() {
@@ -149,6 +304,8 @@ void TPositionTreePanel::StartBuild(const TTreeBuildJob& job) {
   view_->hide();
   hint_->hide();
   busy_ = true;
+  kommNr_ = job.Project.Key;
+  view_->setContextMenuPolicy(Qt::NoContextMenu);
   QApplication::setOverrideCursor(Qt::WaitCursor);
   worker_->OnExecute = [job, mailbox = mailbox_](TThreadComp* sender) {
     TTreeBuildHooks hooks;
@@ -189,6 +346,7 @@ void TPositionTreePanel::BuildEnd() {
   hint_->show();
   QApplication::restoreOverrideCursor();
   if (tree_.Count() > 0) view_->expand(model_->IndexOf(0));
+  view_->setContextMenuPolicy(Qt::CustomContextMenu);
   emit BuildEnded();
 }
 
@@ -215,6 +373,7 @@ TMarkOutcome TPositionTreePanel::MarkCurrent() {
     model_->MarksChanged();
     emit SelectionChanged();
   }
+  if (outcome == TMarkOutcome::CopyNow) emit CopyRequested();
   return outcome;
 }
 

@@ -14,8 +14,12 @@
 #include "search/core/PositionTree.h"
 #include "search/core/PositionTreeBuild.h"
 
+class QAction;
+class QCheckBox;
 class QLabel;
+class QMenu;
 class QPlainTextEdit;
+class QRadioButton;
 class QTreeView;
 class TForm_Controll;
 class TThreadComp;
@@ -47,6 +51,28 @@ class TPositionTreeModel : public QAbstractItemModel {
   std::vector<int> row_;
 };
 
+// The four copy options of a copy into a document; a click sets the open document's option at
+// once.
+class TCopyOptionsPanel : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit TCopyOptionsPanel(QWidget* parent = nullptr);
+  // Reads iniFile's options into the open document's state when the file exists; the controls
+  // show the state either way.
+  void Load(const QString& iniFile);
+  void ShowCurrent();
+
+  QCheckBox* cbxMitAufmass;
+  QCheckBox* cbxMitStundenlohn;
+  QRadioButton* RG_KopiePosFakt[3];
+  QCheckBox* cbxNewFestpreis;
+
+ private:
+  void Take();
+  bool showing_ = false;
+};
+
 struct TPositionTreeMailbox;
 
 class TPositionTreePanel : public QWidget {
@@ -71,8 +97,13 @@ class TPositionTreePanel : public QWidget {
   // Yes ends the build, No resumes it; both refuse this close (false). True when not building.
   bool CloseRequest();
 
-  // Shift click or Return on the current node; the lot refusal is shown here.
+  // Shift click or Return on the current node; the lot refusal is shown here, a parts-list copy
+  // asks for the copy at once (CopyRequested).
   TMarkOutcome MarkCurrent();
+  // The tree's context menu, its entries made visible for the modes.
+  QMenu* ContextMenu();
+  enum TMenuEntry { meOpen, meClose, mePartsList, mePartsListWage, meAll, meNone, meInvert };
+  QAction* MenuEntry(TMenuEntry entry) const { return entries_[entry]; }
   // The parts list of the position into the box "Stückliste" (with a PMA view set).
   void SetPartsListViews(TVAccess* positions, TVAccess* pma);
   void ShowPartsList(uint32_t selbst);
@@ -84,10 +115,19 @@ class TPositionTreePanel : public QWidget {
  signals:
   void BuildEnded();
   void SelectionChanged();
+  // The copy of the copy button is wanted now; the window closes after a parts-list take-over.
+  void CopyRequested();
+  void CloseRequested();
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   Q_INVOKABLE void ServeBatches();
   void BuildEnd();
+  void TakePartsList(bool newWage);
+  void Walk(void (TPositionTree::*walk)(int));
+  void ShowNodeHint(int node);
 
   TForm_Controll& controll_;
   TPositionTree tree_;
@@ -96,6 +136,10 @@ class TPositionTreePanel : public QWidget {
   QLabel* waiting_;
   QLabel* hint_;
   QPlainTextEdit* memo1_;
+  QMenu* menu_;
+  QAction* entries_[meInvert + 1];
+  QAction* separator_;
+  QString kommNr_;
   TThreadComp* worker_;
   std::shared_ptr<TPositionTreeMailbox> mailbox_;
   TVAccess* partsPositions_ = nullptr;

@@ -2,17 +2,27 @@
 // the marking rules and the selection entries, the parts-list lines and the copy options.
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QTest>
+#include <QTreeView>
 #include <atomic>
 
+#include "Controll.h"
 #include "DocSearchFixture.h"
+#include "EventWait.h"
 #include "GetFir_Para.h"
 #include "IniFile.h"
+#include "MessageService.h"
 #include "projects/core/EditorState.h"
 #include "search/core/CopyOptions.h"
 #include "search/core/PositionTree.h"
 #include "search/core/PositionTreeBuild.h"
+#include "search/forms/PositionTreePanel.h"
 
 static void PrintTo(const QString& s, std::ostream* os) {
   *os << '"' << s.toStdString() << '"';
@@ -217,6 +227,26 @@ class PositionTreeBuildTest : public DocSearchFixture {
     return BuildTreeNodes(*pos_, *lot_, *title_, pxn_.get(), ptx_.get(),
                           {KeyOf(kLargeNo), QStringLiteral("Großprojekt"), erstePos}, hooks);
   }
+  // Parts-list records keyed as the position calculation writes them (the lot number
+  // left-justified); the lines they show.
+  QStringList PutParts(uint32_t position) {
+    pos_->SetPosition(position);
+    EXPECT_EQ(pos_->GetDirect(), 0);
+    const QString lot = QString::fromStdString(pos_->FieldText("LOSNR")).trimmed();
+    for (int naechst = 1; naechst <= 2; ++naechst) {
+      pma_->Clear();
+      pma_->SetFieldValue("KommNr", pos_->FieldText("KOMMNR"));
+      pma_->SetFieldValue("Losnr", TControllKeys::LeftJustify(lot, 2).toStdString());
+      pma_->SetFieldValue("Titel", pos_->FieldText("TITELNR"));
+      pma_->SetFieldValue("PosNR", pos_->FieldText("POSNR"));
+      pma_->SetFieldValue("Naechst", int64_t(naechst));
+      pma_->SetFieldValue("Menge1", 1.5 * naechst);
+      pma_->SetFieldValue("Einheit", std::string("m"));
+      pma_->SetFieldValue("Bez1", "Rohr " + std::to_string(naechst));
+      EXPECT_EQ(pma_->Insert(), 0);
+    }
+    return {"1,50 m Rohr 1", "3,00 m Rohr 2"};
+  }
   int CountOf(const TPositionTree& tree, K kind, bool supplement = false) {
     int n = 0;
     for (const TTreeNode& node : tree.Nodes())
@@ -260,8 +290,8 @@ TEST_F(PositionTreeBuildTest, NodesPerKindUnderTheirLotsAndTitles) {
   tree.SetModes({'M'});
   tree.Click(tree.FindBySelbst(p.Supplements.front()));
   EXPECT_EQ(tree.Auswahl(), QStringList({"P;" + QString::number(p.Supplements.front())}));
-  EXPECT_EQ(ReadPartsList(*pos_, *pma_, p.Positions[1]),
-            QStringList({"1,50 m Teil 1 von 2", "3,00 m Teil 2 von 2"}));
+  const QStringList parts = PutParts(p.Positions[1]);
+  EXPECT_EQ(ReadPartsList(*pos_, *pma_, p.Positions[1]), parts);
   EXPECT_TRUE(ReadPartsList(*pos_, *pma_, p.Texts.front()).isEmpty());
 }
 
@@ -324,6 +354,186 @@ TEST_F(PositionTreeBuildTest, CopyOptionsGoThroughTheIniAndAreResetByTheFirmSett
   EXPECT_EQ(projects::Editor().KopiePosFakt, 2);
   TGetFir_Para firm(controll_);
   ASSERT_TRUE(firm.ReadSettings()) << AllMessages().toStdString();
+  EXPECT_EQ(CurrentCopyOptions(), TCopyOptions{});
+}
+
+// The panel over the large project: 3 lots, 10 titles, 10 texts, 10 subtotals, 289 positions and
+// the root.
+class PositionTreePanelTest : public PositionTreeBuildTest {
+ protected:
+  static constexpr int kFullTree = 1 + 3 + 10 + 10 + 10 + 289;
+
+  TTreeBuildJob Job(const TLargeProject& p) {
+    TTreeBuildJob job;
+    job.Positions = TTreeViewSpec::Of(*pos_);
+    job.Lots = TTreeViewSpec::Of(*lot_);
+    job.Titles = TTreeViewSpec::Of(*title_);
+    job.Pxn = TTreeViewSpec::Of(*pxn_);
+    job.Ptx = TTreeViewSpec::Of(*ptx_);
+    job.Project = {p.KommNr, QStringLiteral("Großprojekt"), p.Chain.front()};
+    return job;
+  }
+  bool WaitForEnd(TPositionTreePanel& panel) {
+    return ServeEventsUntil([&] { return !panel.Busy(); }, 20000, 10);
+  }
+  int Questions() const {
+    int n = 0;
+    for (const auto& m : messages_->Messages())
+      n += m.question && m.text == TPositionTreePanel::kCancelQuestion &&
+           m.kind == MessageKind::Warning;
+    return n;
+  }
+};
+
+TEST_F(PositionTreePanelTest, CancelQuestionEndsTheBuildOnYesAndResumesItOnNo) {
+  const TLargeProject p = BuildLargeProject();
+  struct Case {
+    MessageAnswer answer;
+    bool complete;
+  };
+  for (const Case c : {Case{MessageAnswer::Yes, false}, Case{MessageAnswer::No, true}}) {
+    messages_->Clear();
+    TPositionTreePanel panel(controll_);
+    int ended = 0;
+    QObject::connect(&panel, &TPositionTreePanel::BuildEnded, [&] { ++ended; });
+    panel.StartBuild(Job(p));
+    ASSERT_TRUE(panel.Busy());
+    messages_->QueueAnswer(c.answer);
+    // Asked while the worker still opens its views: Yes ends it long before the last record.
+    EXPECT_FALSE(panel.CloseRequest());
+    ASSERT_TRUE(WaitForEnd(panel));
+    EXPECT_EQ(Questions(), 1);
+    EXPECT_EQ(ended, 1);
+    if (c.complete)
+      EXPECT_EQ(panel.Tree().Count(), kFullTree);
+    else
+      EXPECT_LT(panel.Tree().Count(), kFullTree);
+    const int count = panel.Tree().Count();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(panel.Tree().Count(), count);
+    EXPECT_EQ(panel.Model().rowCount(), count > 0 ? 1 : 0);
+    EXPECT_TRUE(panel.CloseRequest());  // not building: closes without asking
+    EXPECT_EQ(Questions(), 1);
+  }
+}
+
+TEST_F(PositionTreePanelTest, MarkingOnTheViewAndTheHandOverOfACopy) {
+  const TLargeProject p = BuildLargeProject();
+  TPositionTreePanel panel(controll_);
+  panel.SetModes({0, true});
+  panel.StartBuild(Job(p));
+  ASSERT_TRUE(WaitForEnd(panel));
+  ASSERT_EQ(panel.Tree().Count(), kFullTree);
+
+  const QModelIndex root = panel.Model().index(0, 0);
+  EXPECT_EQ(panel.Model().rowCount(root), 3);
+  EXPECT_TRUE(panel.View()->isExpanded(root));
+  const QModelIndex lot1 = panel.Model().index(0, 0, root);
+  EXPECT_EQ(panel.Model().NodeOf(lot1), panel.Tree().FindBySelbst(p.Lots[0]));
+  EXPECT_EQ(panel.Model().IndexOf(panel.Model().NodeOf(lot1)), lot1);
+  panel.View()->setCurrentIndex(lot1);
+  EXPECT_EQ(panel.MarkCurrent(), TMarkOutcome::Changed);
+  EXPECT_EQ(panel.Model().data(lot1, Qt::CheckStateRole).toInt(), Qt::Checked);
+  // Lot 1 holds titles 1-4 with 4 texts, 120 positions and subtotals, one of them "!".
+  EXPECT_EQ(panel.Tree().Auswahl().size(), 1 + 4 + 4 + 119);
+
+  panel.View()->setCurrentIndex(panel.Model().index(1, 0, root));
+  EXPECT_EQ(panel.MarkCurrent(), TMarkOutcome::LotRefused);
+  EXPECT_EQ(Texts(MessageKind::Information), QStringList({TPositionTree::kSecondLotRefused}));
+
+  const QString ini = Root() + QStringLiteral("_Werkora.ini");
+  SetCurrentCopyOptions({false, true, 1, false});
+  controll_.CopyList = QStringList({"P;1"});
+  panel.HandOver(p.KommNr, ini);
+  EXPECT_EQ(controll_.CopyList, panel.Tree().Auswahl());
+  EXPECT_EQ(projects::Editor().LetzteQuellKommNr, QString::fromLatin1(kLargeNo));
+  TCopyOptions read;
+  ASSERT_TRUE(LoadCopyOptions(ini, read));
+  EXPECT_EQ(read, (TCopyOptions{false, true, 1, false}));
+}
+
+TEST_F(PositionTreePanelTest, ShiftClickReturnPartsListHintAndContextMenu) {
+  const TLargeProject p = BuildLargeProject();
+  TPositionTreePanel panel(controll_);
+  panel.SetModes({'M'});
+  panel.SetPartsListViews(pos_.get(), pma_.get());
+  const QStringList parts = PutParts(p.Positions[1]);
+  panel.StartBuild(Job(p));
+  ASSERT_TRUE(WaitForEnd(panel));
+  panel.resize(700, 900);
+  panel.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+
+  QTreeView& view = *panel.View();
+  const QModelIndex root = panel.Model().index(0, 0);
+  const QModelIndex lot1 = panel.Model().index(0, 0, root);
+  view.expand(lot1);
+  const QModelIndex title1 = panel.Model().index(0, 0, lot1);
+  view.expand(title1);
+  const QModelIndex pos2 = panel.Model().index(1, 0, title1);  // after the title's text
+  ASSERT_EQ(panel.Model().NodeOf(pos2), panel.Tree().FindBySelbst(p.Positions[1]));
+  const QPoint at = view.visualRect(pos2).center();
+  const QString entry = "P;" + QString::number(p.Positions[1]);
+
+  QTest::mouseClick(view.viewport(), Qt::LeftButton, Qt::NoModifier, at);
+  EXPECT_EQ(panel.findChild<QPlainTextEdit*>("Memo1")->toPlainText(), parts.join(u'\n'));
+  EXPECT_EQ(view.toolTip(), "2           Leitung 2 Titel 1   2,00");
+  EXPECT_TRUE(panel.Tree().Auswahl().isEmpty());
+  QTest::mouseClick(view.viewport(), Qt::LeftButton, Qt::ShiftModifier, at);
+  EXPECT_EQ(panel.Tree().Auswahl(), QStringList({entry}));
+  EXPECT_TRUE(panel.findChild<QPlainTextEdit*>("Memo1")->toPlainText().isEmpty());
+  QTest::keyClick(&view, Qt::Key_Return);
+  EXPECT_TRUE(panel.Tree().Auswahl().isEmpty());
+  EXPECT_FALSE(panel.Tree().Node(panel.Model().NodeOf(pos2)).Marked);
+
+  // Selection for prints: select all and none from the root in sight, no parts-list entries.
+  view.scrollToTop();
+  panel.ContextMenu();
+  EXPECT_FALSE(panel.MenuEntry(TPositionTreePanel::mePartsList)->isVisible());
+  EXPECT_TRUE(panel.MenuEntry(TPositionTreePanel::meAll)->isVisible());
+  EXPECT_FALSE(panel.MenuEntry(TPositionTreePanel::meInvert)->isVisible());
+  panel.MenuEntry(TPositionTreePanel::meAll)->trigger();
+  EXPECT_EQ(panel.Tree().Auswahl().size(), 1 + 4 + 4 + 119);  // the first lot
+  panel.MenuEntry(TPositionTreePanel::meNone)->trigger();
+  EXPECT_TRUE(panel.Tree().Auswahl().isEmpty());
+
+  // Copy mode: the parts list with the new wage is handed over and the window closes.
+  panel.SetModes({0, true});
+  panel.ContextMenu();
+  EXPECT_TRUE(panel.MenuEntry(TPositionTreePanel::mePartsList)->isVisible());
+  EXPECT_FALSE(panel.MenuEntry(TPositionTreePanel::meAll)->isVisible());
+  int closes = 0;
+  QObject::connect(&panel, &TPositionTreePanel::CloseRequested, [&] { ++closes; });
+  view.setCurrentIndex(title1);
+  panel.MenuEntry(TPositionTreePanel::mePartsListWage)->trigger();  // no position: nothing
+  EXPECT_EQ(closes, 0);
+  view.setCurrentIndex(pos2);
+  projects::Editor().LetzteQuellKommNr.clear();
+  panel.MenuEntry(TPositionTreePanel::mePartsListWage)->trigger();
+  EXPECT_EQ(closes, 1);
+  EXPECT_EQ(controll_.CopyList, QStringList({"s;" + QString::number(p.Positions[1])}));
+  EXPECT_EQ(projects::Editor().LetzteQuellKommNr, QString::fromLatin1(kLargeNo));
+}
+
+TEST_F(PositionTreePanelTest, CopyOptionControlsShowTheIniAndSetTheOptionsAtOnce) {
+  const QString ini = Root() + QStringLiteral("_Werkora.ini");
+  ASSERT_TRUE(SaveCopyOptions(ini, {true, false, 2, false}));
+  SetCurrentCopyOptions({});
+  TCopyOptionsPanel options;
+  options.Load(ini);
+  EXPECT_TRUE(options.cbxMitAufmass->isChecked());
+  EXPECT_FALSE(options.cbxMitStundenlohn->isChecked());
+  EXPECT_TRUE(options.RG_KopiePosFakt[2]->isChecked());
+  EXPECT_EQ(CurrentCopyOptions(), (TCopyOptions{true, false, 2, false}));
+
+  options.cbxNewFestpreis->click();
+  options.RG_KopiePosFakt[1]->click();
+  EXPECT_EQ(CurrentCopyOptions(), (TCopyOptions{true, false, 1, true}));
+
+  SetCurrentCopyOptions({});
+  options.Load(Root() + QStringLiteral("fehlt.ini"));  // no file: the state as it is
+  EXPECT_FALSE(options.cbxMitAufmass->isChecked());
+  EXPECT_TRUE(options.RG_KopiePosFakt[0]->isChecked());
   EXPECT_EQ(CurrentCopyOptions(), TCopyOptions{});
 }
 
