@@ -148,6 +148,8 @@ TSearchFkt::TSearchFkt(TForm_Controll& controll, QWidget* parent)
   BuildWidgets();
   frag_ = new TFragSearch(this);
   posThread_ = new TThreadComp(this);
+  // The worker goes back to tsStop when its job has ended, so that the next search can start.
+  posThread_->SetFreeOnTerminate(true);
   posShared_ = std::make_shared<TPositionSearchShared>();
   SetView(TView::KeySearch);
 }
@@ -359,10 +361,11 @@ void TSearchFkt::SetView(TView view) {
 void TSearchFkt::ReadSettings() {
   const QString file = UserSettingsIniFile(controll_.Environment().UserSettingsDir);
   position_->RestorePosition();
-  if (!QFileInfo::exists(file)) return;
-  QSettings ini(file, QSettings::IniFormat);
-  const QSignalBlocker block(sortBox_);
-  sortBox_->setChecked(ini.value(QStringLiteral("FKT_Sort/Sort"), false).toBool());
+  if (QFileInfo::exists(file)) {
+    QSettings ini(file, QSettings::IniFormat);
+    const QSignalBlocker block(sortBox_);
+    sortBox_->setChecked(ini.value(QStringLiteral("FKT_Sort/Sort"), false).toBool());
+  }
   const QString grid = controll_.Environment().UserSettingsDir + QStringLiteral("/_WRSearch.ini");
   QSettings layout(grid, QSettings::IniFormat);
   const QByteArray state = layout.value(QStringLiteral("GridPosFrag/Header")).toByteArray();
@@ -405,7 +408,7 @@ void TSearchFkt::showEvent(QShowEvent* event) {
   else
     setWindowTitle(QStringLiteral("Projekte suchen..."));
   list_->SetListKind('A');
-  list_->SetDirection(sortBox_->isChecked() ? 'D' : 'A');
+  list_->SetDirection(sortBox_->isChecked() ? '-' : '+');
   frag_->KZ = 'P';
   frag_->Access = fkt_.get();
   frag_->LTAccess = nullptr;
@@ -548,7 +551,7 @@ void TSearchFkt::KeyFieldChanged(int key) {
 }
 
 void TSearchFkt::SortClicked() {
-  list_->SetDirection(sortBox_->isChecked() ? 'D' : 'A');
+  list_->SetDirection(sortBox_->isChecked() ? '-' : '+');
   ShowListFrom(lastKey_, QString());
 }
 
@@ -660,7 +663,7 @@ void TSearchFkt::ShowPositionFragments() {
   SetView(TView::PositionFragments);
   fragUpdate_->hide();
   fragCaption_->setText(QStringLiteral("Positions - Fragmentsuche"));
-  if (!pos_->Open()) SetStatus(1, QStringLiteral("Dateieinträge: %1").arg(pos_->RecordCount()));
+  if (pos_->Active()) SetStatus(1, QStringLiteral("Dateieinträge: %1").arg(pos_->RecordCount()));
   fragField_->setFocus();
 }
 
@@ -699,7 +702,7 @@ void TSearchFkt::FragHitChosen() {
 // ---- Position search
 
 bool TSearchFkt::PositionSearchRunning() const {
-  return posThread_ && posThread_->State() != TThreadState::tsStop;
+  return posRunning_ || (posThread_ && posThread_->State() != TThreadState::tsStop);
 }
 
 void TSearchFkt::CancelPositionSearch() {
@@ -719,11 +722,12 @@ void TSearchFkt::SearchPositions() {
   const bool upper = caseBox_->isChecked();
   posShared_ = std::make_shared<TPositionSearchShared>();
   posCancelled_ = false;
+  posRunning_ = true;
   const TSearchViewSource source = TSearchViewSource::Of(*pos_);
   const int total = pos_->RecordCount();
   std::shared_ptr<TPositionSearchShared> shared = posShared_;
   QPointer<TSearchFkt> self(this);
-  posThread_->OnExecute = [shared, source, words, upper, total, self](TThreadComp*) {
+  posThread_->OnExecute = [shared, source, words, upper, self](TThreadComp*) {
     const auto hand = [&](std::vector<docsearch::TPositionHit>&& hits, int walked, bool ended) {
       {
         std::lock_guard<std::mutex> guard(shared->lock);
@@ -749,7 +753,6 @@ void TSearchFkt::SearchPositions() {
                                hand(std::move(hits), walked, false);
                              });
     hand({}, -1, true);
-    (void)total;
   };
   posThread_->SetState(TThreadState::tsRun);
   if (words.isEmpty()) SetStatus(1, QStringLiteral("Dateieinträge: %1").arg(total));
@@ -768,10 +771,12 @@ void TSearchFkt::PositionSearchReport() {
   posHits_->Append(std::move(hits));
   SetStatus(2, QStringLiteral("gefunden: %1").arg(posHits_->Count()));
   if (walked >= 0) meter_->setValue(docsearch::WalkPercent(walked, pos_->RecordCount()));
-  if (ended) PositionSearchEnded();
+  // Reports queued before the end was seen may arrive after it: the end is shown once.
+  if (ended && posRunning_) PositionSearchEnded();
 }
 
 void TSearchFkt::PositionSearchEnded() {
+  posRunning_ = false;
   if (posCancelled_) {
     SetStatus(3, QStringLiteral("abgebrochen!"));
   } else {

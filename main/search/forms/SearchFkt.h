@@ -245,6 +245,8 @@ class TSearchFkt : public QDialog {
   bool locked_ = false;
   bool emptying_ = false;
   bool posCancelled_ = false;
+  // From the start of a position search until its end was reported to the main thread.
+  bool posRunning_ = false;
 };
 
 // The window for the main program's callers: owned by parent, modes left to the caller.

@@ -190,10 +190,10 @@ class DocSearchFixture : public controll_test::DataFilesTest {
           Fields fields = {{"POSBEZ1", "Leitung " + std::to_string(n)},
                            {"POSBEZ2", "Titel " + std::to_string(t)},
                            {"PREIS1", double(n)}};
-          if (k == 10) fields.push_back({"STATDR", int64_t(3)});
-          if (k == 20) fields.push_back({"STATDR", int64_t(7)});
-          if (k == 29) fields.push_back({"NACHTRAG", TFieldValue(true)});
-          if (k == 30) fields.push_back({"KENNUNG", std::string("Z")});
+          if (k == 10) fields.emplace_back("STATDR", TFieldValue(int64_t(3)));
+          if (k == 20) fields.emplace_back("STATDR", TFieldValue(int64_t(7)));
+          if (k == 29) fields.emplace_back("NACHTRAG", TFieldValue(true));
+          if (k == 30) fields.emplace_back("KENNUNG", TFieldValue(std::string("Z")));
           const QString posNr = n == 1 ? QStringLiteral("!1") : QString::number(n);
           const uint32_t position = AddRecord(no, 'P', los, titel, posNr, fields);
           p.Positions.push_back(position), p.Chain.push_back(position);

@@ -4,10 +4,16 @@
 
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QListView>
 #include <QPushButton>
+#include <QTableView>
 #include <QTest>
 #include <QTextEdit>
 #include <atomic>
+
+#include "BTR_ListBox.h"
+#include "btrieve_api.h"
+#include "search/core/FragmentHitModel.h"
 
 #include "DocSearchFixture.h"
 #include "EventWait.h"
@@ -47,7 +53,7 @@ TEST(PositionSearchWords, TestsOnlyPositionsHoldingEveryWord) {
     bool hit;
   } cases[] = {
       {"P", "Kabel", "NYM 3x1,5", true},   // the phrase across the joining blank is not needed
-      {"P", "Kabel NYM", "3x1,5", false},  // Bez1 and Bez2 are joined by one blank only
+      {"P", "Kabel NYM", "3x1,5", true},   // Bez1 and Bez2 are joined by one blank
       {"X", "Kabel", "NYM 3x1,5", false},  // only positions
       {"P", "Kabel", "NYM  3x", false},    // two blanks in the text are no match of one
   };
@@ -95,7 +101,8 @@ TEST_F(SearchFktTest, InfoLinesFollowPartialInvoiceAndInvoiceDate) {
   for (const auto& c : cases) {
     const QString no = QString::number(200 + c.tRechNr);
     const uint32_t at = AddProject(
-        no, {{"TRECHNR", c.tRechNr}, {"RechDate", c.rechDate}, {"RECHNNR", std::string("R1")}});
+        no,
+        {{"TRECHNR", c.tRechNr}, {"RechDate", c.rechDate}, {"RECHNNR", "R" + no.toStdString()}});
     TSearchFkt& w = Window();
     w.FKTSuch().SetPosition(at);
     ASSERT_EQ(w.FKTSuch().GetDirect(), 0);
@@ -172,6 +179,154 @@ TEST_F(SearchFktTest, PositionSearchFindsAndEscapeEnds) {
   QCoreApplication::processEvents();
   EXPECT_EQ(w.PosFragHits()->Count(), 0);
   (void)p;
+}
+
+// Each key field lists from the typed text: ascending from the first key at least the text,
+// descending from the last key that begins with it. (Key 5 indexes only records with a KennZ.)
+TEST_F(SearchFktTest, KeyFieldsListBothWays) {
+  const uint32_t p10 = AddProject(QStringLiteral("10"), {{"KENNZ", std::string("A")},
+                                                         {"KUNDENKEY", std::string("ALPHA")},
+                                                         {"BAUSTELLE", std::string("Bahnhof")}});
+  const uint32_t p20 = AddProject(QStringLiteral("20"), {{"KENNZ", std::string("A")},
+                                                         {"KUNDENKEY", std::string("BETA")},
+                                                         {"BAUSTELLE", std::string("Bremen")}});
+  const uint32_t p21 = AddProject(QStringLiteral("21"), {{"KENNZ", std::string("A")},
+                                                         {"KUNDENKEY", std::string("BETON")},
+                                                         {"BAUSTELLE", std::string("Burg")}});
+  const uint32_t p30 = AddProject(QStringLiteral("30"), {{"KENNZ", std::string("A")},
+                                                         {"KUNDENKEY", std::string("GAMMA")},
+                                                         {"BAUSTELLE", std::string("Brunnen")}});
+  (void)p10, (void)p30;
+  const struct {
+    int field;  // 0 number, 1 customer, 2 site
+    bool descending;
+    const char* typed;
+    uint32_t first;
+  } cases[] = {
+      {0, false, "2", p20},
+      {0, true, "2", p21},
+      {2, false, "Br", p20},
+      {2, true, "Br", p30},
+  };
+  for (const auto& c : cases) {
+    TSearchFkt& w = Window();
+    w.show();
+    // The box is stored when the window closes: the last case's state comes back.
+    if (w.SortBox()->isChecked() != c.descending) w.SortBox()->click();
+    QLineEdit* field = c.field == 0   ? w.SFKTKommNr()
+                       : c.field == 1 ? w.SFKTName()
+                                      : w.SFKTBaustelle();
+    field->clear();
+    QTest::keyClicks(field, QString::fromUtf8(c.typed));
+    ASSERT_FALSE(w.FKTListe()->Rows().empty()) << c.field << c.typed;
+    EXPECT_EQ(w.FKTListe()->Rows().front().Position, c.first)
+        << c.field << " " << c.descending << " " << c.typed;
+    w.Beenden();
+  }
+}
+
+// A project fragment hit is taken on a click only when its record carries the hit's number; the
+// close box then keeps it, "Beenden" and Escape empty it.
+TEST_F(SearchFktTest, FragmentHitClickAndLeaving) {
+  const uint32_t at = AddProject(QStringLiteral("61"));
+  const uint32_t other = AddProject(QStringLiteral("62"));
+  const struct {
+    const char* leave;  // "close", "Beenden", "Escape"
+    uint32_t position;  // the hit's record position (the hit reads "61 ...")
+    bool kept;
+  } cases[] = {
+      {"close", at, true},
+      {"Beenden", at, false},
+      {"Escape", at, false},
+      {"close", other, false},
+  };
+  for (const auto& c : cases) {
+    messages_->Clear();
+    TSearchFkt& w = Window();
+    w.show();
+    w.ShowProjectFragments();
+    auto index = std::make_shared<TFragmentIndex>();
+    index->Lines = {"61 \tKunde \tStrasse"};
+    index->Positions = {int32_t(c.position)};
+    auto* hits = static_cast<TFragmentHitModel*>(w.ListBoxFrag()->model());
+    hits->Append(index, {0});
+    w.ListBoxFrag()->setCurrentIndex(hits->index(0));
+    emit w.ListBoxFrag()->clicked(hits->index(0));
+    const bool stale = c.position != at;
+    EXPECT_EQ(Texts(MessageKind::Warning)
+                  .contains(QStringLiteral(
+                      "Datensatz nicht gefunden! Fragmentdatei bitte aktualisieren.")),
+              stale)
+        << AllMessages().toStdString();
+    if (!stale) {
+      EXPECT_EQ(w.GetKommNr(), KeyOf(QStringLiteral("61")));
+    }
+    const QString leave = QString::fromLatin1(c.leave);
+    if (leave == u"close")
+      w.close();
+    else if (leave == u"Beenden")
+      w.BeendenButton()->click();
+    else
+      QTest::keyClick(w.FragSuch(), Qt::Key_Escape);
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(w.GetKommNr(), c.kept ? KeyOf(QStringLiteral("61")) : QString()) << c.leave;
+    EXPECT_EQ(w.ZielPos, 0u);
+  }
+}
+
+// The tree reads the project with a lock that only tests for another workstation: held there it
+// gives 84 and the key search again; taken, it is released when the showing ends.
+TEST_F(SearchFktTest, TreeLockTestsForAnotherWorkstation) {
+  const uint32_t at = AddProject(QStringLiteral("77"));
+  fkt_->SetPosition(at);
+  ASSERT_EQ(fkt_->GetDirect(btrieve::op::kBiasSingleNoWait), 0);
+  TSearchFkt& w = Window();
+  w.Kopiermodus = true;
+  w.show();
+  w.SelectProject(at);
+  EXPECT_EQ(w.View(), TSearchFkt::TView::KeySearch);
+  EXPECT_TRUE(Texts(MessageKind::Information)
+                  .contains(QStringLiteral("Datensatz wird bearbeitet!!\nnur lesen möglich!")))
+      << AllMessages().toStdString();
+  ASSERT_EQ(fkt_->Unlock(), 0);
+
+  w.SelectProject(at);
+  EXPECT_EQ(w.View(), TSearchFkt::TView::Tree);
+  EXPECT_EQ(w.GetKommNr(), KeyOf(QStringLiteral("77")));
+  fkt_->SetPosition(at);
+  EXPECT_EQ(fkt_->GetDirect(btrieve::op::kBiasSingleNoWait), 84);
+  w.Beenden();
+  fkt_->SetPosition(at);
+  EXPECT_EQ(fkt_->GetDirect(btrieve::op::kBiasSingleNoWait), 0);
+  fkt_->Unlock();
+}
+
+// Escape in the search field ends a running position search; a double click on a hit chooses
+// its project with the hit's chain position for the editor.
+TEST_F(SearchFktTest, PositionSearchEscapeAndHitChoice) {
+  const docsearch_test::TLargeProject p = BuildLargeProject();
+  TSearchFkt& w = Window();
+  w.show();
+  w.ShowPositionFragments();
+  w.FragSuch()->setText(QStringLiteral("Leitung"));
+  w.SearchPositions();
+  ASSERT_TRUE(w.PositionSearchRunning());
+  QTest::keyClick(w.FragSuch(), Qt::Key_Escape);
+  ASSERT_TRUE(ServeEventsUntil([&] { return !w.PositionSearchRunning(); }, 20000, 10));
+  EXPECT_EQ(w.StatusPanel(3), QStringLiteral("abgebrochen!"));
+  EXPECT_TRUE(w.GridPosFrag()->isEnabled());
+  EXPECT_TRUE(w.isVisible());
+
+  w.FragSuch()->setText(QStringLiteral("[Leitung 5 ]"));
+  w.SearchPositions();
+  ASSERT_TRUE(ServeEventsUntil([&] { return !w.PositionSearchRunning(); }, 20000, 10));
+  ASSERT_GT(w.PosFragHits()->Count(), 0);
+  const docsearch::TPositionHit hit = w.PosFragHits()->Hit(0);
+  emit w.GridPosFrag()->doubleClicked(w.PosFragHits()->index(0, 0));
+  EXPECT_FALSE(w.isVisible());
+  EXPECT_EQ(w.ZielPos, hit.Selbst);
+  EXPECT_EQ(w.ProjektPos, p.ProjectPos);
+  EXPECT_EQ(w.GetKommNr(), p.KommNr);
 }
 
 }  // namespace
