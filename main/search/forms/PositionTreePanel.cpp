@@ -192,6 +192,7 @@ TPositionTreePanel::TPositionTreePanel(TForm_Controll& controll, QWidget* parent
   hint_->setObjectName(QStringLiteral("MarkHint"));
   memo1_->setObjectName(QStringLiteral("Memo1"));
   memo1_->setReadOnly(true);
+  memo1_->setMaximumHeight(memo1_->fontMetrics().lineSpacing() * 6);
   auto* parts = new QGroupBox(QStringLiteral("Stückliste"), this);
   (new QVBoxLayout(parts))->addWidget(memo1_);
   auto* layout = new QVBoxLayout(this);
