@@ -54,6 +54,7 @@ bool TMatListe::BuildMaterialList(TControllTables& tables, TVAccess& project, TV
 void TMatListe::Clear() {
   rows_.clear();
   byArticle_.clear();
+  prices_.clear();
   outcome_ = projects::ChainOutcome::kEnd;
 }
 
@@ -193,14 +194,31 @@ void TMatListe::AddServiceParts(TVAccess& line, double positionQuantity) {
 
 void TMatListe::LookupPurchasePrice(TMatListeRow& row, const QString& article,
                                     const QString& supplier) {
+  // The catalogue does not change during a build, so each article and supplier is read once.
+  const QString key = article + QChar(0) + supplier;
+  auto found = prices_.constFind(key);
+  if (found == prices_.constEnd())
+    found = prices_.insert(key, ReadPurchasePrice(article, supplier));
+  const TPurchasePrice& price = *found;
+  if (!price.material) return;
+  if (row.LieferantNr.isEmpty()) row.LieferantNr = supplier;
+  row.Preiseinheit = price.Preiseinheit;
+  row.EPreis = price.EPreis;
+  if (price.supplierPrice) row.LieferantNr = price.LieferantNr;
+  if (price.supplierPrice || price.materialOrderNr) row.ArtBestellNr = price.ArtBestellNr;
+}
+
+TMatListe::TPurchasePrice TMatListe::ReadPurchasePrice(const QString& article,
+                                                       const QString& supplier) {
+  TPurchasePrice price;
   TVAccess& mat = *sources_.Materials;
   mat.SetIndexNumber(0);
   mat.Clear();
   mat.SetFieldValue("M_Konto", article.toStdString());
-  if (mat.GetEqual() != 0) return;
-  if (row.LieferantNr.isEmpty()) row.LieferantNr = supplier;
-  row.Preiseinheit = Number(mat, "Preiseinheit");
-  row.EPreis = Number(mat, "Einkauf");
+  if (mat.GetEqual() != 0) return price;
+  price.material = true;
+  price.Preiseinheit = Number(mat, "Preiseinheit");
+  price.EPreis = Number(mat, "Einkauf");
 
   TVAccess& lip = *sources_.SupplierPrices;
   lip.SetIndexNumber(0);
@@ -208,12 +226,15 @@ void TMatListe::LookupPurchasePrice(TMatListeRow& row, const QString& article,
   lip.SetFieldValue("P_Konto", article.toStdString());
   lip.SetFieldValue("LifNr", supplier.toStdString());
   if (lip.GetEqual() == 0) {
-    row.ArtBestellNr = Text(lip, "Bestell").trimmed();
-    row.EPreis = Number(lip, "EK");
-    row.LieferantNr = Text(lip, "LifNr");
+    price.supplierPrice = true;
+    price.ArtBestellNr = Text(lip, "Bestell").trimmed();
+    price.EPreis = Number(lip, "EK");
+    price.LieferantNr = Text(lip, "LifNr");
   } else if (supplier.trimmed() == Text(mat, "LiefNr").trimmed() && options_.MitLip) {
-    row.ArtBestellNr = Text(mat, "Bestell_Nr").trimmed();
+    price.materialOrderNr = true;
+    price.ArtBestellNr = Text(mat, "Bestell_Nr").trimmed();
   }
+  return price;
 }
 
 TMatListeRow& TMatListe::Append(const TMatListeRow& row) {

@@ -76,7 +76,8 @@ class TMatListe {
   // The build on views the caller holds open.
   void Build(const TMatListeSources& sources, const TMatListeOptions& options);
 
-  // Fills price unit, unit price, order number and supplier of row from MAT and LIP.
+  // Fills price unit, unit price, order number and supplier of row from MAT and LIP; each pair of
+  // article and supplier is read once per build.
   void LookupPurchasePrice(TMatListeRow& row, const QString& article, const QString& supplier);
   // Gives every row of the article the lowest unit price above 0 among them and price; rows keep
   // their prices when there is none.
@@ -92,6 +93,17 @@ class TMatListe {
   projects::ChainOutcome Outcome() const { return outcome_; }
 
  private:
+  // What MAT and LIP give an article bought from a supplier.
+  struct TPurchasePrice {
+    bool material = false;         // MAT holds the article
+    bool supplierPrice = false;    // LIP holds the pair
+    bool materialOrderNr = false;  // no supplier price: the material's own order number stands in
+    double Preiseinheit = 0;
+    double EPreis = 0;
+    QString ArtBestellNr;
+    QString LieferantNr;
+  };
+  TPurchasePrice ReadPurchasePrice(const QString& article, const QString& supplier);
   TMatListeRow& Append(const TMatListeRow& row);
   void ApplyLowestPrices();
   void AddPosition(TVAccess& pos);
@@ -100,6 +112,7 @@ class TMatListe {
 
   std::vector<TMatListeRow> rows_;
   QHash<QString, std::vector<int>> byArticle_;  // trimmed ArtikelNr -> running numbers
+  QHash<QString, TPurchasePrice> prices_;       // article NUL supplier, for one build
   TMatListeSources sources_;
   TMatListeOptions options_;
   QString customer_;

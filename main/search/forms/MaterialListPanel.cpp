@@ -89,12 +89,13 @@ class MatListeModel : public QAbstractTableModel {
         return Amount(row.EPreis);
       case kGPreis:
         return Amount(row.GPreis);
+      // The numbers are stored justified as keys; the grid shows them plain.
       case kLosNr:
-        return row.LosNr;
+        return row.LosNr.trimmed();
       case kTitelNr:
-        return row.TitelNr;
+        return row.TitelNr.trimmed();
       case kPosNr:
-        return row.PosNr;
+        return row.PosNr.trimmed();
     }
     return {};
   }
