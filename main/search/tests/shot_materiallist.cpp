@@ -1,7 +1,7 @@
 // Draws the material list page on a fresh data directory: a project with two material positions
 // of one article at different prices, a service position whose parts list holds two materials, the
-// lowest price ticked and two rows selected. Saves materiallist.png into the folder given as the
-// first argument (for looking at it).
+// lowest price ticked and two rows selected; one material has a supplier price with an order
+// number. Saves materiallist.png into the folder given as the first argument (for looking at it).
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
@@ -50,17 +50,22 @@ int main(int argc, char** argv) {
   controll.SetEnvironment(environment);
   controll_test::WriteTestDictionary(data);
 
-  TVAccess fkt, pos, pma, mat;
+  TVAccess fkt, pos, pma, mat, lip;
   fkt.SetTableName("FKT_Table");
   pos.SetTableName("POS_Table");
   pma.SetTableName("PMA_Table");
   mat.SetTableName("MAT_Table");
+  lip.SetTableName("LIP_Table");
   if (!controll.OpenTable(17, fkt) || !controll.OpenTable(20, pos) ||
-      !controll.OpenTable(22, pma) || !controll.OpenTable(6, mat))
+      !controll.OpenTable(22, pma) || !controll.OpenTable(6, mat) || !controll.OpenTable(7, lip))
     return 1;
   const std::string kommNr = TControllKeys::LeftJustify(QStringLiteral("3001"), 10).toStdString();
   const uint32_t project = Insert(fkt, {{"KEY", kommNr}, {"KONTO", std::string("10001")}});
   Insert(mat, {{"M_Konto", std::string("100200")}, {"Einkauf", 0.95}});
+  Insert(lip, {{"P_Konto", std::string("100200")},
+               {"LifNr", std::string("70001")},
+               {"Bestell", std::string("UP-60")},
+               {"EK", 0.89}});
 
   const auto position = [&](const char* posNr, const Fields& more) {
     Fields fields = {{"KZ", std::string("P")},
@@ -95,6 +100,7 @@ int main(int argc, char** argv) {
                  {"Naechst", int64_t(naechst)},
                  {"Art1", std::string("M")},
                  {"Konto", std::string(konto)},
+                 {"Lief1", std::string("70001")},
                  {"Bez1", std::string(bez1)},
                  {"Einheit", std::string("St")},
                  {"Menge1", menge},
