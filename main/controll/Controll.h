@@ -15,6 +15,7 @@
 #pragma once
 
 #include <QObject>
+#include <QStringList>
 
 #include "ControllArithmetic.h"
 #include "ControllCurrency.h"
@@ -39,4 +40,8 @@ class TForm_Controll : public QObject,
 
  public:
   explicit TForm_Controll(QObject* parent = nullptr);
+
+  // The hand-over of a copy: the document search window puts the entries of its selection here,
+  // the document editor's insertion reads and empties it.
+  QStringList CopyList;
 };

@@ -32,6 +32,7 @@
 #include "projects/core/EditorState.h"
 #include "projects/forms/WKDocExplorer.h"
 #include "search/core/PageSearchState.h"
+#include "search/forms/AddressListPrints.h"
 #include "search/forms/DebSearch.h"
 #include "search/forms/PageSearcher.h"
 #include "search/forms/SearchDialog.h"
@@ -101,6 +102,9 @@ TAdressNotebookServices AddressServices(THauptform& mainForm, MasterdataShared& 
   services.ChooseFromSearchDialog = [&mainForm](QWidget* parent, char kind, TVAccess& target,
                                                 const QString& start) {
     return ChooseAddressInSearchDialog(mainForm.Controll(), parent, kind, target, start);
+  };
+  services.ListPrint = [&mainForm](QWidget* parent, char kind) {
+    ShowAddressListPrint(mainForm.Controll(), parent, QChar(kind));
   };
   return services;
 }

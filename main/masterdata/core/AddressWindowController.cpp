@@ -309,9 +309,6 @@ bool AddressWindowController::ButtonEnabled(AddressButton button) const {
     case B::NichtLoeschen:
     case B::Speichern:
       return !look;
-    case B::Ausgabe:
-      // The list prints are not built yet.
-      return false;
     default:
       return true;
   }

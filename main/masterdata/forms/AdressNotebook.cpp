@@ -178,6 +178,14 @@ TAdressNotebook::TAdressNotebook(TAdressNotebookServices services, QWidget* pare
   });
   connect(actions_[AddressButton::Rechnungsanschrift], &QAction::triggered, this,
           [this] { OpenInvoiceAddresses(); });
+  connect(actions_[AddressButton::Ausgabe], &QAction::triggered, this, [this] {
+    if (!services_.ListPrint) return;
+    // The list print reads the kind's table on views of its own; the shown record is locked
+    // again afterwards, as after a move.
+    controller_->UnlockShownRecord();
+    services_.ListPrint(this, KindLetter(controller_->Kind()));
+    Run([this] { controller_->LockShownRecord(); });
+  });
   connect(miKlickTel_, &QAction::triggered, this, [this] { ToggleKlickTel(); });
   connect(miUmsatzabgleich_, &QAction::triggered, this, [this] { ReconcileTurnover(); });
 
@@ -263,8 +271,8 @@ void TAdressNotebook::Sync() {
   }
   for (const auto& [button, action] : actions_) {
     action->setVisible(controller_->ButtonVisible(button));
-    // The list prints belong to the search subsystem, which is not there.
-    action->setEnabled(button != AddressButton::Ausgabe && controller_->ButtonEnabled(button));
+    action->setEnabled((button != AddressButton::Ausgabe || services_.ListPrint) &&
+                       controller_->ButtonEnabled(button));
   }
   miKlickTel_->setEnabled(controller_->KlickTelEnabled());
   miUmsatzabgleich_->setEnabled(controller_->TurnoverReconcileEnabled());

@@ -101,6 +101,9 @@ struct TAdressNotebookServices {
   // Unset: the copy buttons offer nothing.
   std::function<bool(QWidget* parent, char kind, TVAccess& target, const QString& start)>
       ChooseFromSearchDialog;
+  // The list print of the address kind ('D', 'K', 'P'), shown modally over parent.
+  // Unset: "&Ausgabe" stays disabled.
+  std::function<void(QWidget* parent, char kind)> ListPrint;
 };
 
 class TAdressNotebook : public QMainWindow, private masterdata::AddressSurface {

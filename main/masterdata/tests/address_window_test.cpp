@@ -215,12 +215,13 @@ TEST_F(AddressWindowTest, ButtonsFollowTheModeAndThePage) {
     EXPECT_EQ(W().DatanormEnabled(), edit && c.kind == K);
     if (edit) W().NotSave();
   }
-  // Bearbeiten needs an account; the list prints are not there.
+  // Bearbeiten needs an account; the list prints need none.
   W().Escape();
   EXPECT_FALSE(W().ButtonEnabled(B::Bearbeiten));
+  EXPECT_TRUE(W().ButtonEnabled(B::Ausgabe));
   W().MoveRecord(am::kFirstOfKind);
   EXPECT_TRUE(W().ButtonEnabled(B::Bearbeiten));
-  EXPECT_FALSE(W().ButtonEnabled(B::Ausgabe));
+  EXPECT_TRUE(W().ButtonEnabled(B::Ausgabe));
 }
 
 TEST_F(AddressWindowTest, NeuReservesTheProposedAccountAtOnce) {

@@ -21,6 +21,7 @@
 #include <array>
 #include <filesystem>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "AddressFormsFixture.h"
@@ -110,6 +111,10 @@ class AdressNotebookTest : public masterdata_test::AddressFormsTest {
       notes_.push_back(folder + file + filter);
     };
     s.ChoosePicture = [this](QWidget*, const QString&, const QString&) { return chosenPicture_; };
+    if (withListPrint_)
+      s.ListPrint = [this](QWidget*, char kind) {
+        listPrints_.push_back({kind, controller().LockHeld()});
+      };
     return s;
   }
 
@@ -149,6 +154,8 @@ class AdressNotebookTest : public masterdata_test::AddressFormsTest {
   std::vector<QString> started_;
   std::vector<QString> notes_;
   QString chosenPicture_;
+  bool withListPrint_ = false;
+  std::vector<std::pair<char, bool>> listPrints_;  // kind letter, lock held while shown
   int beeps_ = 0;
 };
 
@@ -185,6 +192,22 @@ TEST_F(AdressNotebookTest, NeuReservesTheNextAccountAndNichtSpeichernReleasesIt)
   EXPECT_TRUE(Find("DEB_Konto")->isReadOnly());
   EXPECT_TRUE(Find("DEB_Anrede")->isReadOnly());
   EXPECT_TRUE(W().UmsatzabgleichItem()->isEnabled());
+}
+
+TEST_F(AdressNotebookTest, AusgabeOpensTheKindsListPrintWithoutTheShownRecordsLock) {
+  Add('D', "10001");
+  Add('K', "70001");
+  Open();
+  EXPECT_FALSE(W().Action(AddressButton::Ausgabe)->isEnabled()) << "no list print: disabled";
+  withListPrint_ = true;
+  Open();
+  ASSERT_TRUE(controller().LockHeld());
+  Press(AddressButton::Ausgabe);
+  ShowPage(1);
+  Press(AddressButton::Ausgabe);
+  const std::vector<std::pair<char, bool>> want = {{'D', false}, {'K', false}};
+  EXPECT_EQ(listPrints_, want);
+  EXPECT_TRUE(controller().LockHeld()) << "locked again as after a move";
 }
 
 TEST_F(AdressNotebookTest, PageDownAtTheLastSupplierBeepsAndKeepsIt) {

@@ -23,6 +23,19 @@ struct EditorState {
   QString EditorCustomerAccount;  // customer of the project loaded in the editor; empty when none
   bool MaintenanceMode = false;
   bool InvoiceNumberOptional = false;
+
+  // The project last chosen in the document search window (trimmed); the editor sets it when it
+  // opens a project, the main window empties it when it is shown.
+  QString LetzteKommNr;
+  // The source project of the last copy; preferred over LetzteKommNr in copy mode when not empty.
+  QString LetzteQuellKommNr;
+
+  // Copy options read by the editor's insertion of copied chain items; off and 0 whenever the
+  // firm settings are read.
+  bool KopieMitAufmass = false;        // "Aufmaßdaten übernehmen"
+  bool StdLohnAusZielProjekt = false;  // "Stundenlohn des Zielprojektes verwenden"
+  int KopiePosFakt = 0;                // 0 target's factors, 1 source's, 2 unit price taken
+  bool KopieNewFestpreis = false;      // "Neuen Festpreis übernehmen"
 };
 
 // The one state of the running program.

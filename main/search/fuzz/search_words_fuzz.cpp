@@ -19,6 +19,7 @@
 #include "BTRVCodePage.h"
 #include "search/core/FragmentLine.h"
 #include "search/core/FragmentMatcher.h"
+#include "search/core/PositionSearch.h"
 #include "search/core/SearchTreeBuilder.h"
 
 namespace {
@@ -134,6 +135,27 @@ void CheckTreeWords(const std::string& text, int suchLaenge) {
   }
 }
 
+// The position search's words: none empty or with blanks at its ends, none with a letter a to z
+// when upper-cased, and each found again in the words joined, both as plain text and as the
+// text of a position record; a record of another kind is never a hit.
+void CheckPositionWords(const QString& text, bool upper) {
+  const QStringList words = docsearch::SplitSearchWords(text, upper);
+  for (const QString& word : words) {
+    if (word.isEmpty() || word.startsWith(u' ') || word.endsWith(u' ')) abort();
+    if (upper && docsearch::UpperAscii(word) != word) abort();
+    if (!word.contains(u'[') && !word.contains(u']') && word.contains(u' ')) {
+      // Only a bracketed phrase holds a blank.
+      if (!text.contains(u'[')) abort();
+    }
+  }
+  const QString joined = words.join(u' ');
+  if (docsearch::MatchAllWords(joined, words) != !words.isEmpty()) abort();
+  if (docsearch::TestPosition({QStringLiteral("P"), joined, QString()}, words, upper) !=
+      !words.isEmpty())
+    abort();
+  if (docsearch::TestPosition({QStringLiteral("X"), joined, QString()}, words, upper)) abort();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -147,6 +169,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CheckTreeWords(text, 1 + (data[0] >> 1) % 8);
 
   const QString suchWort = QString::fromStdString(DecodeCodePage(TCodePageTable::cp1252, text));
+  CheckPositionWords(suchWort, grossKlein);
   const TFragmentQuery query(suchWort, grossKlein);
   if (query.Tests() != !(text.empty() || text == "*")) abort();
   if (!query.Tests()) return 0;
