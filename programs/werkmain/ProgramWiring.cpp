@@ -36,6 +36,7 @@
 #include "search/forms/DebSearch.h"
 #include "search/forms/PageSearcher.h"
 #include "search/forms/SearchDialog.h"
+#include "search/forms/SearchFkt.h"
 #include "search/forms/SearchModules.h"
 
 namespace {
@@ -147,6 +148,12 @@ void RegisterProgramModules(THauptform& mainForm) {
       window.SetReadOnly(true);
       window.ShowProject(position);
       window.exec();
+    };
+    services.ChooseProject = [&mainForm](editor::TPageEditor& owner) {
+      std::unique_ptr<TSearchFkt> search(CreateSearchFkt(mainForm.Controll(), &owner));
+      search->exec();
+      return editor::TPageEditorServices::TProjectChoice{search->GetKommNr().trimmed(),
+                                                         search->ProjektPos, search->ZielPos};
     };
     return services;
   });

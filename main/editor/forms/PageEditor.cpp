@@ -253,6 +253,8 @@ void TPageEditor::BuildWindow() {
   setCentralWidget(splitter_);
 
   connect(Button("TButtonSpeichern"), &QToolButton::clicked, this, [this] { SaveProject(false); });
+  connect(Button("TButtonBearbeiten"), &QToolButton::clicked, this,
+          [this] { ChooseAndOpenProject(); });
   // The right button stores and shows the project's documents again; on "Be&enden" too while a
   // document is open.
   for (const char* name : {"TButtonSpeichern", "TButtonBeenden"}) {
@@ -313,12 +315,12 @@ void TPageEditor::changeToolbar(int state) {
   for (const char* name : {"TButtonBearbeiten", "TButtonLastDoc", "TButtonNeuanlegen"})
     SetShown(name, !open);
   SetShown("TButtonBeenden", true);
-  // The project search, new documents, printing, the tree and the project's files and properties
-  // are not built: their buttons stay disabled.
-  for (const char* name :
-       {"TButtonBearbeiten", "TButtonNeuanlegen", "TButtonDrucken", "TButtonExplorer", "TButtonDoc",
-        "TButtonExplorerWert", "TButtonProjekt"})
+  // New documents, printing, the tree and the project's files and properties are not built: their
+  // buttons stay disabled.
+  for (const char* name : {"TButtonNeuanlegen", "TButtonDrucken", "TButtonExplorer", "TButtonDoc",
+                           "TButtonExplorerWert", "TButtonProjekt"})
     Button(name)->setEnabled(false);
+  Button("TButtonBearbeiten")->setEnabled(bool(services_.ChooseProject));
 }
 
 void TPageEditor::EnableLeftToolbar(bool on) {
@@ -376,6 +378,18 @@ void TPageEditor::SetToolbarsBuilding(bool building) {
 }
 
 // ---- Opening
+
+void TPageEditor::ChooseAndOpenProject() {
+  if (!services_.ChooseProject) return;
+  OldZoom = 250;
+  const TPageEditorServices::TProjectChoice choice = services_.ChooseProject(*this);
+  ProjectKey = choice.key;
+  ProjectPos = choice.position;
+  SelectPos = choice.selectPos;
+  OpenProject();
+  // Showing the position found waits for the editor's move to a record; the first page stands.
+  SelectPos = 0;
+}
 
 void TPageEditor::OpenProject() {
   TOpenProjectValues& values = OpenProjectValues();
@@ -660,7 +674,6 @@ void TPageEditor::FormKeyDown(QObject*, int& key, Qt::KeyboardModifiers shift) {
   };
   if (!activePage_) {
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-      // The document choice starts from the project search, which is not built.
       if (Button("TButtonBearbeiten")->isEnabled()) Button("TButtonBearbeiten")->click();
       key = 0;
     }

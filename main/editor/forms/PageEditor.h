@@ -73,6 +73,15 @@ struct TPageEditorServices {
   // The note window, modal, on folder with the file and the extra filter; the editor's own note
   // window when not set.
   std::function<void(const QString& folder, const QString& file, const QString& filter)> ShowNote;
+  // The project search, modal: the chosen project's key (empty when none), its head record's
+  // position and the chain position found in it (0 when none). Unset: "&Bearbeiten" stays
+  // disabled.
+  struct TProjectChoice {
+    QString key;
+    uint32_t position = 0;
+    uint32_t selectPos = 0;
+  };
+  std::function<TProjectChoice(class TPageEditor& editor)> ChooseProject;
 };
 
 // "Schrifttype u. Größe": the font window of the text bands.
@@ -124,6 +133,8 @@ class TPageEditor : public QMainWindow, public TWKBandKeyHandler {
   // ---- Opening and storing
   // Opens the project ProjectKey (ProjectPos its head record) and asks for the document.
   void OpenProject();
+  // "&Bearbeiten": the project search, then the chosen project opens.
+  void ChooseAndOpenProject();
   void GetAuswahl();
   // 0 or the status of the failed store.
   int StoreHeadRecord();

@@ -18,6 +18,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "ControllKeys.h"
@@ -168,6 +169,11 @@ class EditorWindowTest : public controll_test::DataFilesTest {
     services.ShowExplorerReadOnly = [this](TPageEditor&, uint32_t position) {
       explorerAt_ = position;
     };
+    if (projectChoice_)
+      services.ChooseProject = [this](TPageEditor&) {
+        ++searches_;
+        return *projectChoice_;
+      };
     editor_ = std::make_unique<TPageEditor>(services);
     editor_->resize(900, 700);
     return *editor_;
@@ -243,6 +249,8 @@ class EditorWindowTest : public controll_test::DataFilesTest {
   uint32_t projectPos_ = 0;
   std::unique_ptr<TPageEditor> editor_;
   int choices_ = 0;
+  int searches_ = 0;
+  std::optional<TPageEditorServices::TProjectChoice> projectChoice_;
   uint32_t explorerAt_ = 0;
 };
 
@@ -266,6 +274,39 @@ TEST_F(EditorWindowTest, OpensTheLockedProjectOnPageOneWithTheAddressBand) {
   auto other = Open(17);
   EXPECT_EQ(LockElsewhere(*other), kStatusLocked);
   EXPECT_TRUE(Texts(MessageKind::Error).isEmpty()) << AllMessages().toStdString();
+}
+
+TEST_F(EditorWindowTest, BearbeitenOpensTheProjectTheSearchChose) {
+  AddChain(3);
+  {
+    TPageEditor& editor = Editor();
+    editor.show();
+    EXPECT_FALSE(editor.Button(QStringLiteral("TButtonBearbeiten"))->isEnabled())
+        << "no project search: disabled";
+  }
+  struct Case {
+    const char* what;
+    QString key;
+    bool opens;
+  };
+  const Case cases[] = {
+      {"left without a choice", QString(), false},
+      {"a project chosen", kProject, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    projectChoice_ = TPageEditorServices::TProjectChoice{c.key, 0, 0};
+    searches_ = choices_ = 0;
+    TPageEditor& editor = Editor();
+    editor.show();
+    QToolButton* bearbeiten = editor.Button(QStringLiteral("TButtonBearbeiten"));
+    ASSERT_TRUE(bearbeiten->isEnabled());
+    bearbeiten->click();
+    EXPECT_EQ(searches_, 1);
+    EXPECT_EQ(editor.HasDocument(), c.opens) << AllMessages().toStdString();
+    EXPECT_EQ(choices_, c.opens ? 1 : 0);
+    if (c.opens) editor.SaveProject(false);
+  }
 }
 
 TEST_F(EditorWindowTest, AProjectLockedElsewhereIsOfferedReadOnlyInTheExplorer) {
