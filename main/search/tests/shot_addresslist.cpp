@@ -13,6 +13,7 @@
 #include "DataDirFixture.h"
 #include "MessageService.h"
 #include "RegionalGuard.h"
+#include "ShotDataDir.h"
 #include "Shots.h"
 #include "print/core/DefaultLayouts.h"
 #include "search/forms/AddressListPrints.h"
@@ -21,23 +22,12 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QLocale::setDefault(GermanLocale());
   const QString out = ShotFolder(argc, argv);
-  QTemporaryDir dir;
-  const QString root = dir.path() + u'/';
-  const QString data = root + QStringLiteral("DATA/BASE/");
-  QDir().mkpath(data);
-  DDFSettings.DataPath = data;
-  DDFSettings.NewDataFormat = true;
-  FirmNo = QStringLiteral("1");
-  SetMessageService(std::make_unique<RecordingMessageService>());
-  TForm_Controll controll;
-  TControllEnvironment environment;
-  environment.RootDir = root;
-  environment.UserSettingsDir = root;
-  controll.SetEnvironment(environment);
+  TShotDataDir shotData;
+  const QString& root = shotData.Root();
+  TForm_Controll& controll = shotData.Controll();
   TControllFirmSettings firm;
   firm.FirmPaths[8] = QStringLiteral("SYSTEM\\FORM\\");
   controll.SetFirmSettings(firm);
-  controll_test::WriteTestDictionary(data);
   if (!print::WriteDefaultLayouts(root + QStringLiteral("SYSTEM/FORM")).Ok()) return 1;
 
   bool saved = true;

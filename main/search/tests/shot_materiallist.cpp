@@ -14,6 +14,7 @@
 #include "DataDirFixture.h"
 #include "MessageService.h"
 #include "RegionalGuard.h"
+#include "ShotDataDir.h"
 #include "Shots.h"
 #include "VAccess.h"
 #include "search/forms/MaterialListPanel.h"
@@ -35,20 +36,8 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QLocale::setDefault(GermanLocale());
   const QString out = ShotFolder(argc, argv);
-  QTemporaryDir dir;
-  const QString root = dir.path() + u'/';
-  const QString data = root + QStringLiteral("DATA/BASE/");
-  QDir().mkpath(data);
-  DDFSettings.DataPath = data;
-  DDFSettings.NewDataFormat = true;
-  FirmNo = QStringLiteral("1");
-  SetMessageService(std::make_unique<RecordingMessageService>());
-  TForm_Controll controll;
-  TControllEnvironment environment;
-  environment.RootDir = root;
-  environment.UserSettingsDir = root;
-  controll.SetEnvironment(environment);
-  controll_test::WriteTestDictionary(data);
+  TShotDataDir shotData;
+  TForm_Controll& controll = shotData.Controll();
 
   TVAccess fkt, pos, pma, mat, lip;
   fkt.SetTableName("FKT_Table");

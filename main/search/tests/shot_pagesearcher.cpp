@@ -22,6 +22,7 @@
 #include "GetFir_Para.h"
 #include "MessageService.h"
 #include "RegionalGuard.h"
+#include "ShotDataDir.h"
 #include "Shots.h"
 #include "TextStore.h"
 #include "VAccess.h"
@@ -57,21 +58,10 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QLocale::setDefault(GermanLocale());
   const QString out = ShotFolder(argc, argv);
-  QTemporaryDir dir;
-  const QString root = dir.path() + u'/';
-  const QString data = root + QStringLiteral("DATA/BASE/");
-  QDir().mkpath(data);
-  DDFSettings.DataPath = data;
-  DDFSettings.NewDataFormat = true;
-  FirmNo = QStringLiteral("1");
   FirmSettings.MwStS = {19, 7, 0, 0, 0};
-  SetMessageService(std::make_unique<RecordingMessageService>());
-  TForm_Controll controll;
-  TControllEnvironment environment;
-  environment.RootDir = root;
-  environment.UserSettingsDir = root;
-  controll.SetEnvironment(environment);
-  controll_test::WriteTestDictionary(data);
+  TShotDataDir shotData;
+  const QString& root = shotData.Root();
+  TForm_Controll& controll = shotData.Controll();
 
   struct Sample {
     const char *number, *name, *name2, *unit, *buy, *sell;
