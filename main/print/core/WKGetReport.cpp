@@ -666,6 +666,16 @@ bool TWKGetReport::CustomerRangesHold() const {
   return account >= Number(SetFrom) && account <= Number(SetTo);
 }
 
+bool TWKGetReport::PastRangeEnd() const {
+  if (SetTo.isEmpty()) return false;
+  const QString key = KeyField();
+  if (dbName_ == kOffenePosten && VASelect == u'A' && IndexNumber == 3)
+    return Number(SetTo) < FieldNumber(*VAccess1, key);
+  QString value = FieldText(*VAccess1, key);
+  if (value.size() > SetTo.size()) value.truncate(SetTo.size());
+  return value > SetTo;
+}
+
 void TWKGetReport::SkipMarked() {
   if (VASelect != u'R' || VASelKey.isEmpty()) return;
   while (VAccess1->Status() == 0 && FieldText(*VAccess1, VASelKey).trimmed() == u"R")
@@ -791,15 +801,8 @@ void TWKGetReport::ReportNeedData(TWKQuickRep& sender, bool& MoreData) {
   if (!ended) {
     if (dbName_ == kKunden && !SetFrom2.isEmpty()) {
       while (!ended && !CustomerRangesHold()) ended = VAccess1->GetNext() != 0;
-    } else if (!SetTo.isEmpty()) {
-      const QString key = KeyField();
-      if (dbName_ == kOffenePosten && VASelect == u'A' && IndexNumber == 3) {
-        ended = Number(SetTo) < FieldNumber(*VAccess1, key);
-      } else {
-        QString value = FieldText(*VAccess1, key);
-        if (value.size() > SetTo.size()) value.truncate(SetTo.size());
-        ended = value > SetTo;
-      }
+    } else {
+      ended = PastRangeEnd();
     }
   }
   if (!ended) {
@@ -869,8 +872,14 @@ bool TWKGetReport::RemarkMatches() {
   if (!VAccess1) return false;
   const QString from = SetBEMFrom.toUpper();
   const QString to = SetBEMTo.toUpper();
+  const bool turnover = !SetFrom2.isEmpty();
   for (bool first = true;; first = false) {
-    if (!first && VAccess1->GetNext() != 0) return false;
+    if (!first) {
+      if (VAccess1->GetNext() != 0) return false;
+      // The records stepped to must still lie within the walk's ranges.
+      if (turnover && !CustomerRangesHold()) continue;
+      if (!turnover && PastRangeEnd()) return false;
+    }
     if (FieldText(*VAccess1, QStringLiteral("KZ")).trimmed() != u"D") continue;
     if (!from.isEmpty() &&
         !FieldText(*VAccess1, QStringLiteral("Bemerkung")).toUpper().contains(from))

@@ -178,6 +178,8 @@ class TWKGetReport {
   QString KeyField() const;
   bool SelectionLetter() const;
   bool CustomerRangesHold() const;
+  // The current record lies past `SetTo` (not used for the customers' turnover walk).
+  bool PastRangeEnd() const;
   bool CheckRecord();
   void SkipMarked();
   void ReadExtendedAddress();

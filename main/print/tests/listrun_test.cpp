@@ -312,6 +312,9 @@ TEST_F(CustomerListTest, RangesRepeatsLettersAndFiltersChooseTheCustomers) {
   });
   const QStringList turnover =
       kontos([](const CustomerData& c) { return c.umsatz >= 300 && c.umsatz <= 400; });
+  const QStringList goldTurnover = kontos([](const CustomerData& c) {
+    return c.bemerkung.contains(u"Gold") && c.umsatz >= 300 && c.umsatz <= 400;
+  });
   const QStringList from300 = kontos([](const CustomerData& c) { return c.umsatz >= 300; });
   // "R" skips the marked records and checks nothing else: the suppliers follow.
   const QStringList unmarked =
@@ -320,6 +323,7 @@ TEST_F(CustomerListTest, RangesRepeatsLettersAndFiltersChooseTheCustomers) {
   ASSERT_GE(gold.size(), 2);
   ASSERT_LT(goldStamm.size(), gold.size());
   ASSERT_GE(turnover.size(), 2);
+  ASSERT_EQ(goldTurnover.size(), 1);
 
   struct Case {
     const char* what;
@@ -348,6 +352,9 @@ TEST_F(CustomerListTest, RangesRepeatsLettersAndFiltersChooseTheCustomers) {
       {"one remark filter", {}, {}, 1, u'D', "gold", {}, {}, {}, gold},
       {"both remark filters", {}, {}, 1, u'D', "GOLD", "Stamm", {}, {}, goldStamm},
       {"no remark matches", {}, {}, 1, u'D', "Platin", {}, {}, {}, {}},
+      // The remark filter steps over customers, but not out of the ranges.
+      {"remark in a key range", "10000", "10004", 1, u'D', "gold", {}, {}, {}, {"10000"}},
+      {"remark in a turnover range", {}, {}, 1, u'D', "gold", {}, "300", "400", goldTurnover},
       {"a turnover range", {}, {}, 1, u'D', {}, {}, "300", "400", turnover},
       {"an open turnover range", {}, {}, 1, u'D', {}, {}, "300", {}, from300},
       {"marked records skipped", {}, {}, 1, u'R', {}, {}, {}, {}, unmarked, "Diverse"},
