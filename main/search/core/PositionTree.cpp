@@ -96,6 +96,10 @@ void TPositionTree::MarkNode(int index, int mode) {
   TTreeNode& node = nodes_[size_t(index)];
   const bool wasMarked = node.Marked;
   node.Marked = mode == 0 ? !wasMarked : mode == 1;
+  // Counted wherever a lot's mark changes: a print selection also marks lots above positions
+  // and walks whole groups.
+  if (node.MarkKind() == TTreeNodeKind::Lot && node.Marked != wasMarked)
+    markedLots_ += node.Marked ? 1 : -1;
   if (node.Kind == TTreeNodeKind::Root) return;
   const QString entry = node.Entry();
   switch (mode) {
@@ -144,10 +148,8 @@ TMarkOutcome TPositionTree::Click(int index) {
 
   MarkNode(index, 0);
   const bool marked = nodes_[size_t(index)].Marked;
-  if (lot) markedLots_ += marked ? 1 : -1;
   if (lot && modes_.Modus == 0 && markedLots_ > 1) {
     MarkNode(index, 0);
-    --markedLots_;
     return TMarkOutcome::LotRefused;
   }
   if (lot || kind == TTreeNodeKind::Title) {
@@ -173,7 +175,10 @@ void TPositionTree::Walk(int top, int mode) {
 bool TPositionTree::AddPartsListEntry(int index, bool newWage) {
   if (index < 0 || index >= Count()) return false;
   const TTreeNode& node = nodes_[size_t(index)];
-  if (node.Kind != TTreeNodeKind::Position || node.Marked || node.Selbst == 0) return false;
+  // A subtotal is a position node too.
+  if ((node.Kind != TTreeNodeKind::Position && node.Kind != TTreeNodeKind::Subtotal) ||
+      node.Marked || node.Selbst == 0)
+    return false;
   auswahl_.append(TAuswahlEntry{newWage ? u's' : u'p', node.Selbst}.ToString());
   return true;
 }

@@ -106,6 +106,7 @@ class TPositionTree {
 
   const QStringList& Auswahl() const { return auswahl_; }
   void ClearAuswahl() { auswahl_.clear(); }
+  // The lot nodes marked now, however they were marked (never below 0).
   int MarkedLots() const { return markedLots_; }
 
   // Mode 0 toggles, 1 marks, 2 unmarks one node, keeping the selection list in step (unmarking
@@ -121,7 +122,8 @@ class TPositionTree {
   void InvertSelection(int top) { Walk(top, 0); }
 
   // The context menu's parts-list take-over: appends "p;" (newWage: "s;") and the node's chain
-  // position when it is an unmarked position with one; false, nothing changed, otherwise.
+  // position when it is an unmarked position or subtotal with one; false, nothing changed,
+  // otherwise.
   bool AddPartsListEntry(int index, bool newWage);
 
  private:

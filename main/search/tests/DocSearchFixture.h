@@ -88,7 +88,7 @@ class DocSearchFixture : public controll_test::DataFilesTest {
     view.Clear();
     view.SetFieldValue("KOMMNR", KeyOf(number).toStdString());
     view.SetFieldValue("KZ", std::string(1, kz));
-    view.SetFieldValue("LOSNR", TControllKeys::JustifyKey(los, 2).toStdString());
+    view.SetFieldValue("LOSNR", TControllKeys::LeftJustify(los, 2).toStdString());
     view.SetFieldValue("TITELNR", TControllKeys::JustifyKey(titel, 10).toStdString());
     view.SetFieldValue("POSNR", TControllKeys::JustifyKey(posNr, 10).toStdString());
     for (const auto& [name, value] : fields) view.SetFieldValue(name, value);

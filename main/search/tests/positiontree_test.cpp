@@ -141,9 +141,20 @@ TEST(PositionTreeMarking, PrintSelectionListsTitleAndLotBeforeThePosition) {
   s.tree.Click(s.p11);
   s.tree.Click(s.p21);
   EXPECT_EQ(s.tree.Auswahl(), QStringList({"T;110", "L;100", "P;111", "T;120", "P;121"}));
+  EXPECT_EQ(s.tree.MarkedLots(), 1);  // the lot marked above the position counts
   s.tree.Click(s.lot1);
   EXPECT_TRUE(s.tree.Auswahl().isEmpty());
   for (int i = s.lot1; i < s.lot2; ++i) EXPECT_FALSE(s.tree.Node(i).Marked) << i;
+  EXPECT_EQ(s.tree.MarkedLots(), 0);
+
+  // Select all and none count the lots they mark and unmark.
+  SmallTree all({'P', false, false, false, true});
+  all.tree.SelectAll(0);
+  EXPECT_EQ(all.tree.MarkedLots(), 2);
+  all.tree.Click(all.lot2);
+  EXPECT_EQ(all.tree.MarkedLots(), 1);
+  all.tree.SelectNone(0);
+  EXPECT_EQ(all.tree.MarkedLots(), 0);
 }
 
 TEST(PositionTreeMarking, PartsListCopyTakesOneUnmarkedPositionAtOnce) {
@@ -159,11 +170,12 @@ TEST(PositionTreeMarking, ContextMenuAddsPartsListEntriesForUnmarkedPositionsOnl
   SmallTree s({0, true});
   EXPECT_TRUE(s.tree.AddPartsListEntry(s.p11, false));
   EXPECT_TRUE(s.tree.AddPartsListEntry(s.p21, true));
-  EXPECT_FALSE(s.tree.AddPartsListEntry(s.p12, false));  // subtotal
+  EXPECT_TRUE(s.tree.AddPartsListEntry(s.p12, false));  // a subtotal is a position node
   EXPECT_FALSE(s.tree.AddPartsListEntry(s.t1, false));
+  EXPECT_FALSE(s.tree.AddPartsListEntry(s.x13, false));
   s.tree.MarkNode(s.p31, 0);
   EXPECT_FALSE(s.tree.AddPartsListEntry(s.p31, true));
-  EXPECT_EQ(s.tree.Auswahl(), QStringList({"p;111", "s;121", "P;211"}));
+  EXPECT_EQ(s.tree.Auswahl(), QStringList({"p;111", "s;121", "p;112", "P;211"}));
 }
 
 TEST(PositionTreeMarking, SelectAllAndNoneWalkTheFirstGroupOrEverything) {
@@ -227,25 +239,10 @@ class PositionTreeBuildTest : public DocSearchFixture {
     return BuildTreeNodes(*pos_, *lot_, *title_, pxn_.get(), ptx_.get(),
                           {KeyOf(kLargeNo), QStringLiteral("Großprojekt"), erstePos}, hooks);
   }
-  // Parts-list records keyed as the position calculation writes them (the lot number
-  // left-justified); the lines they show.
-  QStringList PutParts(uint32_t position) {
-    pos_->SetPosition(position);
-    EXPECT_EQ(pos_->GetDirect(), 0);
-    const QString lot = QString::fromStdString(pos_->FieldText("LOSNR")).trimmed();
-    for (int naechst = 1; naechst <= 2; ++naechst) {
-      pma_->Clear();
-      pma_->SetFieldValue("KommNr", pos_->FieldText("KOMMNR"));
-      pma_->SetFieldValue("Losnr", TControllKeys::LeftJustify(lot, 2).toStdString());
-      pma_->SetFieldValue("Titel", pos_->FieldText("TITELNR"));
-      pma_->SetFieldValue("PosNR", pos_->FieldText("POSNR"));
-      pma_->SetFieldValue("Naechst", int64_t(naechst));
-      pma_->SetFieldValue("Menge1", 1.5 * naechst);
-      pma_->SetFieldValue("Einheit", std::string("m"));
-      pma_->SetFieldValue("Bez1", "Rohr " + std::to_string(naechst));
-      EXPECT_EQ(pma_->Insert(), 0);
-    }
-    return {"1,50 m Rohr 1", "3,00 m Rohr 2"};
+  // The lines of the parts the fixture gave the position numbered n.
+  static QStringList PartsOf(int n) {
+    return {QStringLiteral("1,50 m Teil 1 von %1").arg(n),
+            QStringLiteral("3,00 m Teil 2 von %1").arg(n)};
   }
   int CountOf(const TPositionTree& tree, K kind, bool supplement = false) {
     int n = 0;
@@ -290,7 +287,7 @@ TEST_F(PositionTreeBuildTest, NodesPerKindUnderTheirLotsAndTitles) {
   tree.SetModes({'M'});
   tree.Click(tree.FindBySelbst(p.Supplements.front()));
   EXPECT_EQ(tree.Auswahl(), QStringList({"P;" + QString::number(p.Supplements.front())}));
-  const QStringList parts = PutParts(p.Positions[1]);
+  const QStringList parts = PartsOf(2);
   EXPECT_EQ(ReadPartsList(*pos_, *pma_, p.Positions[1]), parts);
   EXPECT_TRUE(ReadPartsList(*pos_, *pma_, p.Texts.front()).isEmpty());
 }
@@ -457,7 +454,7 @@ TEST_F(PositionTreePanelTest, ShiftClickReturnPartsListHintAndContextMenu) {
   TPositionTreePanel panel(controll_);
   panel.SetModes({'M'});
   panel.SetPartsListViews(pos_.get(), pma_.get());
-  const QStringList parts = PutParts(p.Positions[1]);
+  const QStringList parts = PartsOf(2);
   panel.StartBuild(Job(p));
   ASSERT_TRUE(WaitForEnd(panel));
   panel.resize(700, 900);
