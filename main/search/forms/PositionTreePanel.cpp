@@ -181,6 +181,7 @@ TPositionTreePanel::TPositionTreePanel(TForm_Controll& controll, QWidget* parent
       waiting_(new QLabel(QString::fromUtf8(kWaiting), this)),
       hint_(new QLabel(this)),
       memo1_(new QPlainTextEdit(this)),
+      parts_(new QGroupBox(QStringLiteral("Stückliste"), this)),
       menu_(new QMenu(this)),
       worker_(new TThreadComp(this)),
       mailbox_(std::make_shared<TPositionTreeMailbox>()) {
@@ -193,13 +194,13 @@ TPositionTreePanel::TPositionTreePanel(TForm_Controll& controll, QWidget* parent
   memo1_->setObjectName(QStringLiteral("Memo1"));
   memo1_->setReadOnly(true);
   memo1_->setMaximumHeight(memo1_->fontMetrics().lineSpacing() * 6);
-  auto* parts = new QGroupBox(QStringLiteral("Stückliste"), this);
-  (new QVBoxLayout(parts))->addWidget(memo1_);
+  parts_->setObjectName(QStringLiteral("PartsListBox"));
+  (new QVBoxLayout(parts_))->addWidget(memo1_);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(waiting_);
   layout->addWidget(view_, 1);
   layout->addWidget(hint_);
-  layout->addWidget(parts);
+  layout->addWidget(parts_);
   worker_->SetFreeOnTerminate(true);
   worker_->OnTerminating = [this](TThreadComp*) { BuildEnd(); };
 

@@ -89,6 +89,8 @@ class TPositionTreePanel : public QWidget {
   TPositionTree& Tree() { return tree_; }
   TPositionTreeModel& Model() { return *model_; }
   QTreeView* View() const { return view_; }
+  // The group box "Stückliste" around the parts-list box; the window shows it where it is wanted.
+  QWidget* PartsListBox() const { return parts_; }
 
   // Clears the tree and starts the worker on the job's views (step 1 of the build).
   void StartBuild(const TTreeBuildJob& job);
@@ -136,6 +138,7 @@ class TPositionTreePanel : public QWidget {
   QLabel* waiting_;
   QLabel* hint_;
   QPlainTextEdit* memo1_;
+  QWidget* parts_;
   QMenu* menu_;
   QAction* entries_[meInvert + 1];
   QAction* separator_;

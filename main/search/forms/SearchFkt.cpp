@@ -17,18 +17,22 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSettings>
+#include <QShortcut>
 #include <QShowEvent>
 #include <QStatusBar>
 #include <QTableView>
 #include <QTextEdit>
 #include <QToolButton>
+#include <QTreeView>
 #include <QVBoxLayout>
 #include <mutex>
+#include <variant>
 
 #include "BTR_ListBox.h"
 #include "Controll.h"
 #include "ControllKeys.h"
 #include "FormPosi.h"
+#include "GetFir_Para.h"
 #include "MessageService.h"
 #include "SearchReader.h"
 #include "TabStopDelegate.h"
@@ -38,7 +42,10 @@
 #include "projects/core/EditorState.h"
 #include "search/core/DocSearchInfo.h"
 #include "search/core/FragmentHitModel.h"
+#include "search/core/MaterialList.h"
 #include "search/forms/FragSearch.h"
+#include "search/forms/MaterialListPanel.h"
+#include "search/forms/PositionTreePanel.h"
 
 namespace {
 
@@ -56,6 +63,21 @@ uint32_t RowPosition(const TBTR_ListBox& list) {
 
 QString TextOf(const TVAccess& view, const char* field) {
   return QString::fromStdString(view.FieldText(field));
+}
+
+uint32_t PositionOf(const TVAccess& view, const char* field) {
+  const TFieldValue value = view.FieldValue(field);
+  if (const int64_t* i = std::get_if<int64_t>(&value)) return *i > 0 ? uint32_t(*i) : 0;
+  if (const double* d = std::get_if<double>(&value)) return *d > 0 ? uint32_t(*d) : 0;
+  bool ok = false;
+  const uint32_t n = TextOf(view, field).trimmed().toUInt(&ok);
+  return ok ? n : 0;
+}
+
+std::unique_ptr<TVAccess> Control(const char* name, const char* table) {
+  auto view = std::make_unique<TVAccess>(name);
+  view->SetTableName(table);
+  return view;
 }
 
 // A view of the source's file for the calling thread; nullptr when it does not open.
@@ -143,8 +165,12 @@ TSearchFkt::TSearchFkt(TForm_Controll& controll, QWidget* parent)
   fkt_ = std::make_unique<TVAccess>("FKTSuch");
   fkt_->SetTableName("FKT_Table");
   controll_.OpenTable(17, *fkt_);
-  pos_ = std::make_unique<TVAccess>("tPOSSuch");
-  pos_->SetTableName("POS_Table");
+  pos_ = Control("tPOSSuch", "POS_Table");
+  lot_ = Control("tLOSSuch", "LOS_Table");
+  title_ = Control("tTTLSuch", "Titel_Table");
+  rtf_ = Control("tRTFSuch", "PTX_Neu_Table");
+  ptx_ = Control("tPTXSuch", "PTX_Table");
+  pma_ = Control("tPMASuch", "PMA_Table");
   BuildWidgets();
   frag_ = new TFragSearch(this);
   posThread_ = new TThreadComp(this);
@@ -177,9 +203,9 @@ void TSearchFkt::BuildWidgets() {
     viewButtons->addWidget(b);
     return b;
   };
-  sbKey_ = tool("SB_Key", QStringLiteral("Schlüssel"));
+  sbKey_ = tool("SB_Key", QStringLiteral("&Keysuche"));
   sbProjFrag_ = tool("SB_ProjFrag", QStringLiteral("Projekt-Fragmente"));
-  sbPosFrag_ = tool("SB_PosFrag", QStringLiteral("Positions-Fragmente"));
+  sbPosFrag_ = tool("SB_PosFrag", QStringLiteral("P&os-Fragmentsuche"));
   sortBox_ = new QCheckBox(QStringLiteral("Sortierung absteigend"), this);
   sortBox_->setObjectName(QStringLiteral("CB_Sort"));
   viewButtons->addWidget(sortBox_);
@@ -281,11 +307,20 @@ void TSearchFkt::BuildWidgets() {
   middle->addWidget(posGrid_, 3);
   treeSlot_ = new QWidget(this);
   treeSlot_->setObjectName(QStringLiteral("TreeSlot"));
-  new QVBoxLayout(treeSlot_);
+  auto* treeLayout = new QVBoxLayout(treeSlot_);
+  treeLayout->setContentsMargins(0, 0, 0, 0);
+  tree_ = new TPositionTreePanel(controll_, treeSlot_);
+  treeLayout->addWidget(tree_);
   middle->addWidget(treeSlot_, 3);
   matSlot_ = new QWidget(this);
   matSlot_->setObjectName(QStringLiteral("MaterialListSlot"));
-  new QVBoxLayout(matSlot_);
+  auto* matLayout = new QVBoxLayout(matSlot_);
+  matLayout->setContentsMargins(0, 0, 0, 0);
+  matList_ = new TMaterialListPanel(matSlot_);
+  matLayout->addWidget(matList_, 1);
+  dispoHint_ = new QLabel(QStringLiteral("Shift/Strg + Klick = Einträge markieren."), matSlot_);
+  dispoHint_->setObjectName(QStringLiteral("DispoHint"));
+  matLayout->addWidget(dispoHint_);
   middle->addWidget(matSlot_, 3);
   info_ = new QTextEdit(this);
   info_->setObjectName(QStringLiteral("InfoEdit"));
@@ -296,8 +331,11 @@ void TSearchFkt::BuildWidgets() {
   optionsSlot_ = new QWidget(this);
   optionsSlot_->setObjectName(QStringLiteral("CopyOptionsSlot"));
   auto* optionsLayout = new QVBoxLayout(optionsSlot_);
-  optionsLayout->addWidget(
-      new QLabel(QStringLiteral("Achtung! Endpreismultiplikatoren werden nicht kopiert"), this));
+  optionsLayout->setContentsMargins(0, 0, 0, 0);
+  options_ = new TCopyOptionsPanel(optionsSlot_);
+  optionsLayout->addWidget(options_);
+  optionsLayout->addWidget(new QLabel(
+      QStringLiteral("Achtung! Endpreismultiplikatoren werden nicht kopiert"), optionsSlot_));
   layout->addWidget(optionsSlot_);
 
   auto* buttons = new QHBoxLayout;
@@ -309,8 +347,11 @@ void TSearchFkt::BuildWidgets() {
   uebernahme_->setObjectName(QStringLiteral("BUebernahme"));
   beenden_ = new QPushButton(QStringLiteral("Beenden"), this);
   beenden_->setObjectName(QStringLiteral("BBeenden"));
-  for (QPushButton* b : {back_, kopieren_, uebernahme_, beenden_}) b->setAutoDefault(false);
+  dispo_ = new QPushButton(QStringLiteral("Selektion Dispoliste"), this);
+  dispo_->setObjectName(QStringLiteral("BDispoliste"));
+  for (QPushButton* b : {back_, dispo_, kopieren_, uebernahme_, beenden_}) b->setAutoDefault(false);
   buttons->addWidget(back_);
+  buttons->addWidget(dispo_);
   buttons->addStretch();
   buttons->addWidget(kopieren_);
   buttons->addWidget(uebernahme_);
@@ -319,6 +360,40 @@ void TSearchFkt::BuildWidgets() {
   connect(back_, &QPushButton::clicked, this, [this] { BackToProjects(); });
   connect(uebernahme_, &QPushButton::clicked, this, [this] { Uebernahme(); });
   connect(beenden_, &QPushButton::clicked, this, [this] { Beenden(); });
+  connect(kopieren_, &QPushButton::clicked, this, [this] { Kopieren(); });
+  connect(dispo_, &QPushButton::clicked, this, [this] { SwitchDispoList(); });
+
+  connect(tree_, &TPositionTreePanel::BuildEnded, this, [this] { TreeBuilt(); });
+  connect(tree_, &TPositionTreePanel::SelectionChanged, this, [this] { TreeSelectionChanged(); });
+  connect(tree_, &TPositionTreePanel::CopyRequested, this, [this] { Kopieren(); });
+  // The context menu's parts-list take-over has filled the hand-over list itself.
+  connect(tree_, &TPositionTreePanel::CloseRequested, this, [this] {
+    Auswahl = tree_->Tree().Auswahl();
+    accept();
+  });
+  auto* takeOver = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_N), tree_->View());
+  takeOver->setContext(Qt::WidgetShortcut);
+  connect(takeOver, &QShortcut::activated, this, [this] {
+    if (uebernahme_->isVisible() && uebernahme_->isEnabled()) Uebernahme();
+  });
+  matList_->Build = [this](search::TMatListe& list, bool matPreis) {
+    BuildMaterialList(list, matPreis);
+  };
+  matList_->OnMatPreisClick = [this] {
+    Auswahl.clear();
+    tree_->Tree().ClearAuswahl();
+  };
+  matList_->OnSelectionChanged = [this](bool any) {
+    if (view_ == TView::MaterialList) uebernahme_->setEnabled(any);
+  };
+  matList_->OnDispoUebernahme = [this](const TMaterialListPanel::Rows&) {
+    UebernahmeErfolgt = true;
+    if (OnDispoUebernahme) OnDispoUebernahme(*this);
+  };
+  matList_->OnPreisUebernahme = [this](const TMaterialListPanel::Rows&) {
+    UebernahmeErfolgt = true;
+    if (OnPreisUebernahme) OnPreisUebernahme(*this);
+  };
 
   status_ = new QStatusBar(this);
   for (int i = 0; i < 3; ++i) {
@@ -356,15 +431,23 @@ void TSearchFkt::SetView(TView view) {
   const bool pureCopy = Kopiermodus && !StkKopie && Modus == 0;
   optionsSlot_->setVisible(view == TView::Tree && pureCopy);
   back_->setVisible(view == TView::Tree && pureCopy);
+  dispo_->setVisible(DispoModus && (view == TView::Tree || view == TView::MaterialList));
+}
+
+QString TSearchFkt::SettingsFile() const {
+  return UserSettingsIniFile(controll_.Environment().UserSettingsDir);
 }
 
 void TSearchFkt::ReadSettings() {
-  const QString file = UserSettingsIniFile(controll_.Environment().UserSettingsDir);
+  const QString file = SettingsFile();
   position_->RestorePosition();
   if (QFileInfo::exists(file)) {
     QSettings ini(file, QSettings::IniFormat);
     const QSignalBlocker block(sortBox_);
     sortBox_->setChecked(ini.value(QStringLiteral("FKT_Sort/Sort"), false).toBool());
+    const QSignalBlocker blockPrice(matList_->cb_MatPreis);
+    matList_->cb_MatPreis->setChecked(
+        ini.value(QStringLiteral("BES_Dispo/MatPreis"), false).toBool());
   }
   const QString grid = controll_.Environment().UserSettingsDir + QStringLiteral("/_WRSearch.ini");
   QSettings layout(grid, QSettings::IniFormat);
@@ -373,11 +456,12 @@ void TSearchFkt::ReadSettings() {
 }
 
 void TSearchFkt::WriteSettings() {
-  const QString file = UserSettingsIniFile(controll_.Environment().UserSettingsDir);
+  const QString file = SettingsFile();
   position_->SavePosition();
   if (QFileInfo::exists(file)) {
     QSettings ini(file, QSettings::IniFormat);
     ini.setValue(QStringLiteral("FKT_Sort/Sort"), sortBox_->isChecked());
+    ini.setValue(QStringLiteral("BES_Dispo/MatPreis"), matList_->cb_MatPreis->isChecked());
   }
   const QString grid = controll_.Environment().UserSettingsDir + QStringLiteral("/_WRSearch.ini");
   QSettings layout(grid, QSettings::IniFormat);
@@ -392,11 +476,25 @@ void TSearchFkt::showEvent(QShowEvent* event) {
   kommNr_.clear();
   ZielPos = 0;
   Uebernommen = UebernahmeErfolgt = false;
+  fromPositionHit_ = dispoSwitched_ = false;
   kopieren_->hide();
+  const bool parts = StkKopie || DispoModus;
+  if (parts) controll_.OpenTable(22, *pma_);
+  if (DispoModus) uebernahme_->setEnabled(false);
   controll_.OpenTable(20, *pos_);
   const bool tree = Kopiermodus || Modus != 0;
+  tree_->SetModes({Modus, Kopiermodus, StkKopie, DispoModus, AuswahlBehalten});
+  tree_->SetPartsListViews(parts ? pos_.get() : nullptr, parts ? pma_.get() : nullptr);
+  tree_->PartsListBox()->setVisible(StkKopie);
+  if (tree) {
+    tree_->Tree().Clear();
+    tree_->Model().Reset();
+    controll_.OpenTable(18, *lot_);
+    controll_.OpenTable(19, *title_);
+    controll_.OpenTable(24, *rtf_);
+    controll_.OpenTable(23, *ptx_);
+  }
   uebernahme_->setVisible(!tree || DispoModus);
-  if (DispoModus) uebernahme_->setEnabled(false);
   if (Modus == 'M')
     setWindowTitle(QStringLiteral("Selektion für Aufmaßdruck"));
   else if (Modus == 'P')
@@ -455,11 +553,17 @@ void TSearchFkt::showEvent(QShowEvent* event) {
 }
 
 void TSearchFkt::done(int result) {
+  if (!MayClose()) return;
   CancelPositionSearch();
   ReleaseLock();
   WriteSettings();
-  pos_->Close();
+  for (TVAccess* view : {pos_.get(), lot_.get(), title_.get(), rtf_.get(), ptx_.get(), pma_.get()})
+    if (view->Active()) view->Close();
   QDialog::done(result);
+}
+
+bool TSearchFkt::MayClose() {
+  return tree_->CloseRequest();
 }
 
 void TSearchFkt::resizeEvent(QResizeEvent* event) {
@@ -475,7 +579,7 @@ bool TSearchFkt::eventFilter(QObject* watched, QEvent* event) {
     if (watched != fields[i]) continue;
     if (event->type() == QEvent::FocusIn) {
       const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-      if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+      if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && !restoring_)
         KeyFieldEntered(keys[i]);
     } else if (enter) {
       list_->SetFocus();
@@ -589,6 +693,8 @@ void TSearchFkt::SelectProject(uint32_t position) {
     accept();
     return;
   }
+  fromPositionHit_ = view_ == TView::PositionFragments && ZielPos != 0;
+  if (Kopiermodus) options_->Load(SettingsFile());
   const char* field = lastKey_ == kKeyCustomer ? "KUNDENKEY"
                       : lastKey_ == kKeySite   ? "BAUSTELLE"
                                                : "KEY";
@@ -609,8 +715,93 @@ void TSearchFkt::OpenTree() {
     locked_ = LockBias != 0;
     kommNr_ = TextOf(*fkt_, "KEY");
     kopieren_->setVisible(!StkKopie && !DispoModus);
+    kopieren_->setEnabled(false);
+    back_->setEnabled(false);
+    Auswahl.clear();
+    // After a position hit a press on a position shows no parts list.
+    const bool parts = (StkKopie || DispoModus) && !fromPositionHit_;
+    tree_->SetPartsListViews(parts ? pos_.get() : nullptr, parts ? pma_.get() : nullptr);
+    TTreeBuildJob job;
+    job.Positions = TTreeViewSpec::Of(*pos_);
+    job.Lots = TTreeViewSpec::Of(*lot_);
+    job.Titles = TTreeViewSpec::Of(*title_);
+    job.Pxn = TTreeViewSpec::Of(*rtf_);
+    job.Ptx = TTreeViewSpec::Of(*ptx_);
+    job.Project = {kommNr_, TextOf(*fkt_, "BEZEICHN"), PositionOf(*fkt_, "ERSTEPOS")};
+    tree_->StartBuild(job);
   }
   ShowProjectInfo();
+}
+
+void TSearchFkt::TreeBuilt() {
+  back_->setEnabled(true);
+  if (fromPositionHit_) {
+    const int node = tree_->Tree().FindBySelbst(ZielPos);
+    if (node >= 0) {
+      QTreeView* view = tree_->View();
+      const QModelIndex index = tree_->Model().IndexOf(node);
+      for (QModelIndex up = index.parent(); up.isValid(); up = up.parent()) view->expand(up);
+      view->setCurrentIndex(index);
+      view->expand(index);
+      view->scrollTo(index);
+      view->setFocus();
+    }
+  }
+  if (DispoModus && !dispoSwitched_ && view_ == TView::Tree) {
+    dispoSwitched_ = true;
+    SwitchDispoList();
+  }
+}
+
+void TSearchFkt::TreeSelectionChanged() {
+  Auswahl = tree_->Tree().Auswahl();
+  kopieren_->setEnabled(!Auswahl.isEmpty());
+  if (view_ != TView::MaterialList) uebernahme_->setEnabled(true);
+}
+
+void TSearchFkt::Kopieren() {
+  setStatusTip(QString());
+  Auswahl = tree_->Tree().Auswahl();
+  if (Kopiermodus) tree_->HandOver(kommNr_, SettingsFile());
+  accept();
+}
+
+void TSearchFkt::SwitchDispoList() {
+  if (view_ == TView::Tree) {
+    SetView(TView::MaterialList);
+    // "Alle abwählen" over the whole tree.
+    tree_->Tree().SelectNone(0);
+    tree_->Model().MarksChanged();
+    TreeSelectionChanged();
+    uebernahme_->setEnabled(false);
+    matList_->Rebuild();
+    dispo_->setText(QStringLiteral("Selektion Positionsliste"));
+    setWindowTitle(QStringLiteral("Selektion für Dispoliste"));
+  } else if (view_ == TView::MaterialList) {
+    matList_->ClearSelection();
+    SetView(TView::Tree);
+    dispo_->setText(QStringLiteral("Selektion Dispoliste"));
+    setWindowTitle(QStringLiteral("Selektion für Positionsauswahl"));
+  }
+}
+
+void TSearchFkt::BuildMaterialList(search::TMatListe& list, bool matPreis) {
+  dispo_->setEnabled(false);
+  // The list reads the project from FKTSuch's buffer; a read without lock keeps the tree's.
+  if (fkt_->Position() != ProjektPos) {
+    fkt_->SetPosition(ProjektPos);
+    if (fkt_->GetDirect() != 0) {
+      list.Clear();
+      dispo_->setEnabled(true);
+      return;
+    }
+  }
+  search::TMatListeOptions options;
+  options.MatPreis = matPreis;
+  options.Stk2Stufig = Stk2Stufig;
+  options.MitLip = FirmSettings.MitLip;
+  list.BuildMaterialList(controll_, *fkt_, *pos_, *pma_, options);
+  dispo_->setEnabled(true);
 }
 
 void TSearchFkt::ReleaseLock() {
@@ -620,15 +811,24 @@ void TSearchFkt::ReleaseLock() {
 }
 
 void TSearchFkt::BackToProjects() {
+  // The worker still fills the tree.
+  if (tree_->Busy()) return;
   ReleaseLock();
+  kopieren_->hide();
   SetView(TView::KeySearch);
   list_->ShowList(0, kommNr_.trimmed(), kKeyNumber);
   QLineEdit* field = lastKey_ == kKeyCustomer ? nameField_
                      : lastKey_ == kKeySite   ? siteField_
                                               : kommNrField_;
-  const QSignalBlocker block(field);
-  field->setText(lastText_);
+  {
+    const QSignalBlocker block(field);
+    field->setText(lastText_);
+  }
+  // Entering the field would empty it.
+  restoring_ = true;
   field->setFocus();
+  restoring_ = false;
+  ShowListFrom(lastKey_, lastText_.trimmed());
 }
 
 // ---- Fragment searches
@@ -813,10 +1013,8 @@ void TSearchFkt::Uebernahme() {
   Uebernommen = true;
   UebernahmeErfolgt = false;
   if (DispoModus) {
-    if (matSlot_->isVisible() && OnDispoUebernahme) {
-      UebernahmeErfolgt = true;
-      OnDispoUebernahme(*this);
-    }
+    // The panel's take-overs set UebernahmeErfolgt and invoke the caller's events.
+    matList_->TakeOver(view_ == TView::MaterialList);
     accept();
     return;
   }
@@ -836,6 +1034,7 @@ void TSearchFkt::Uebernahme() {
 }
 
 void TSearchFkt::Beenden() {
+  if (!MayClose()) return;
   Uebernommen = false;
   SetStatus(3, QString());
   kommNr_.clear();

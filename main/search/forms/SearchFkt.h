@@ -33,6 +33,10 @@
 
 #include "search/core/PositionSearch.h"
 
+namespace search {
+class TMatListe;
+}
+
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -45,10 +49,13 @@ class QTextEdit;
 class QToolButton;
 class QWidget;
 class TBTR_ListBox;
+class TCopyOptionsPanel;
 class TForm_Controll;
 class TFormPosition;
 class TFragSearch;
 class TFragmentHitModel;
+class TMaterialListPanel;
+class TPositionTreePanel;
 class TThreadComp;
 class TVAccess;
 class TTabStopDelegate;
@@ -137,6 +144,10 @@ class TSearchFkt : public QDialog {
   void Beenden();
   // "< Projektauswahl": back from the tree to the key search.
   void BackToProjects();
+  // "&Kopieren" / "Über&nahme" of the tree: the copy in Kopiermodus, then the window closes.
+  void Kopieren();
+  // "Selektion Dispoliste" / "Selektion Positionsliste": between the tree and the material list.
+  void SwitchDispoList();
 
   TView View() const { return view_; }
   TVAccess& FKTSuch() const { return *fkt_; }
@@ -161,15 +172,22 @@ class TSearchFkt : public QDialog {
   QPushButton* BeendenButton() const { return beenden_; }
   QPushButton* FragUpdateButton() const { return fragUpdate_; }
   QPushButton* ProjektauswahlButton() const { return back_; }
+  QPushButton* DispoButton() const { return dispo_; }
   QStatusBar* StatusBar() const { return status_; }
   QProgressBar* Meter() const { return meter_; }
   TFragSearch* FragModule() const { return frag_; }
   QString StatusPanel(int n) const;
 
-  // Slots for the tree and the material list panels, filled by their own widgets.
+  // The tree, the copy options and the material list (the order window reads the selected rows
+  // of the list in OnDispoUebernahme, all of them in OnPreisUebernahme).
   QWidget* TreeSlot() const { return treeSlot_; }
   QWidget* MaterialListSlot() const { return matSlot_; }
   QWidget* CopyOptionsSlot() const { return optionsSlot_; }
+  TPositionTreePanel* Tree() const { return tree_; }
+  TCopyOptionsPanel* CopyOptions() const { return options_; }
+  TMaterialListPanel* MaterialList() const { return matList_; }
+  // The hint line above the material list.
+  QLabel* DispoHint() const { return dispoHint_; }
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -191,6 +209,12 @@ class TSearchFkt : public QDialog {
   // Reads FKTSuch at a fragment hit; false with the message when it is not the hit's project.
   bool ReadFragHit(uint32_t position, const QString& kommNr);
   void OpenTree();
+  void TreeBuilt();
+  void TreeSelectionChanged();
+  void BuildMaterialList(search::TMatListe& list, bool matPreis);
+  // Asks the tree's cancel question while it is built; false refuses the close.
+  bool MayClose();
+  QString SettingsFile() const;
   void PositionSearchReport();
   void PositionSearchEnded();
   void SetStatus(int panel, const QString& text);
@@ -201,6 +225,8 @@ class TSearchFkt : public QDialog {
   TForm_Controll& controll_;
   std::unique_ptr<TVAccess> fkt_;
   std::unique_ptr<TVAccess> pos_;
+  // tLOSSuch, tTTLSuch, tRTFSuch, tPTXSuch: with a tree; tPMASuch: with StkKopie or DispoModus.
+  std::unique_ptr<TVAccess> lot_, title_, rtf_, ptx_, pma_;
   TFormPosition* position_ = nullptr;
   TFragSearch* frag_ = nullptr;
   TFragmentHitModel* fragHits_ = nullptr;
@@ -228,6 +254,11 @@ class TSearchFkt : public QDialog {
   QWidget* treeSlot_ = nullptr;
   QWidget* matSlot_ = nullptr;
   QWidget* optionsSlot_ = nullptr;
+  TPositionTreePanel* tree_ = nullptr;
+  TCopyOptionsPanel* options_ = nullptr;
+  TMaterialListPanel* matList_ = nullptr;
+  QLabel* dispoHint_ = nullptr;
+  QPushButton* dispo_ = nullptr;
   QPushButton* uebernahme_ = nullptr;
   QPushButton* kopieren_ = nullptr;
   QPushButton* beenden_ = nullptr;
@@ -243,6 +274,11 @@ class TSearchFkt : public QDialog {
   int lastKey_ = 6;
   QString lastText_;
   bool locked_ = false;
+  bool restoring_ = false;
+  // The tree was opened from a position hit: its node is selected and no parts list is shown.
+  bool fromPositionHit_ = false;
+  // In DispoModus the first built tree of a showing switches to the material list by itself.
+  bool dispoSwitched_ = false;
   bool emptying_ = false;
   bool posCancelled_ = false;
   // From the start of a position search until its end was reported to the main thread.

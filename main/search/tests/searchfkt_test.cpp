@@ -1,14 +1,22 @@
 // The document search window and its window-free parts: the position search's words and walk,
-// the information panel's lines, the modes' captions and prefill, the choice and leaving.
+// the information panel's lines, the modes' captions and prefill, the choice and leaving; the
+// tree, the copy and the material list as their callers use them.
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QItemSelectionModel>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QSettings>
 #include <QTableView>
 #include <QTest>
 #include <QTextEdit>
+#include <QToolButton>
+#include <QTreeView>
 #include <atomic>
 
 #include "BTR_ListBox.h"
@@ -18,8 +26,12 @@
 #include "DocSearchFixture.h"
 #include "EventWait.h"
 #include "projects/core/EditorState.h"
+#include "search/core/CopyOptions.h"
 #include "search/core/DocSearchInfo.h"
+#include "search/core/MaterialList.h"
 #include "search/core/PositionSearch.h"
+#include "search/forms/MaterialListPanel.h"
+#include "search/forms/PositionTreePanel.h"
 #include "search/forms/SearchFkt.h"
 
 namespace {
@@ -87,6 +99,36 @@ class SearchFktTest : public DocSearchFixture {
     return *window_;
   }
   QStringList Info() const { return window_->InfoEdit()->toPlainText().split(u'\n'); }
+
+  // The tree of the large project: the root, 3 lots, 10 titles, 10 texts, 10 subtotals and 289
+  // positions.
+  static constexpr int kFullTree = 1 + 3 + 10 + 10 + 10 + 289;
+
+  QString Ini() const { return Root() + QStringLiteral("_Werkora.ini"); }
+  static bool WaitForTree(TSearchFkt& w) {
+    return ServeEventsUntil([&] { return !w.Tree()->Busy(); }, 20000, 10);
+  }
+  static QModelIndex NodeIndex(TSearchFkt& w, uint32_t selbst) {
+    return w.Tree()->Model().IndexOf(w.Tree()->Tree().FindBySelbst(selbst));
+  }
+  // Makes the node current in the tree, its parents expanded; its centre in the viewport.
+  static QPoint ShowNode(TSearchFkt& w, uint32_t selbst) {
+    QTreeView& view = *w.Tree()->View();
+    const QModelIndex index = NodeIndex(w, selbst);
+    for (QModelIndex up = index.parent(); up.isValid(); up = up.parent()) view.expand(up);
+    view.scrollTo(index);
+    view.setCurrentIndex(index);
+    return view.visualRect(index).center();
+  }
+  static QString Entry(char letter, uint32_t selbst) {
+    return QString(QChar::fromLatin1(letter)) + u';' + QString::number(selbst);
+  }
+  int Questions() const {
+    int n = 0;
+    for (const auto& m : messages_->Messages())
+      n += m.question && m.text == TPositionTreePanel::kCancelQuestion;
+    return n;
+  }
 
   std::unique_ptr<TSearchFkt> window_;
 };
@@ -295,7 +337,10 @@ TEST_F(SearchFktTest, TreeLockTestsForAnotherWorkstation) {
   EXPECT_EQ(w.GetKommNr(), KeyOf(QStringLiteral("77")));
   fkt_->SetPosition(at);
   EXPECT_EQ(fkt_->GetDirect(btrieve::op::kBiasSingleNoWait), 84);
+  // While the tree is built a close request is refused.
+  ASSERT_TRUE(WaitForTree(w));
   w.Beenden();
+  EXPECT_FALSE(w.isVisible());
   fkt_->SetPosition(at);
   EXPECT_EQ(fkt_->GetDirect(btrieve::op::kBiasSingleNoWait), 0);
   fkt_->Unlock();
@@ -327,6 +372,338 @@ TEST_F(SearchFktTest, PositionSearchEscapeAndHitChoice) {
   EXPECT_EQ(w.ZielPos, hit.Selbst);
   EXPECT_EQ(w.ProjektPos, p.ProjectPos);
   EXPECT_EQ(w.GetKommNr(), p.KommNr);
+}
+
+// The document editor's copy: the options come from the INI when the tree opens, a marked lot
+// brings its group, and the copy hands the list over, stores the options and the source project.
+TEST_F(SearchFktTest, CopyModeHandsOverTheMarkedLotAndTheOptions) {
+  const docsearch_test::TLargeProject p = BuildLargeProject();
+  ASSERT_TRUE(SaveCopyOptions(Ini(), {true, false, 2, false}));
+  SetCurrentCopyOptions({});
+  TSearchFkt& w = Window();
+  w.Kopiermodus = true;
+  w.show();
+  w.SelectProject(p.ProjectPos);
+  ASSERT_TRUE(WaitForTree(w));
+  EXPECT_EQ(w.View(), TSearchFkt::TView::Tree);
+  EXPECT_EQ(w.Tree()->Tree().Count(), kFullTree);
+  EXPECT_TRUE(w.CopyOptionsSlot()->isVisible());
+  EXPECT_TRUE(w.CopyOptions()->RG_KopiePosFakt[2]->isChecked());
+  EXPECT_TRUE(w.CopyOptions()->cbxMitAufmass->isChecked());
+  EXPECT_TRUE(w.ProjektauswahlButton()->isVisible());
+  EXPECT_FALSE(w.Tree()->PartsListBox()->isVisible());
+  EXPECT_FALSE(w.SB_Key()->isVisible());
+  EXPECT_FALSE(w.SB_PosFrag()->isVisible());
+  EXPECT_FALSE(w.DispoButton()->isVisible());
+  EXPECT_TRUE(w.KopierenButton()->isVisible());
+  EXPECT_FALSE(w.KopierenButton()->isEnabled());
+
+  ShowNode(w, p.Lots[0]);
+  QTest::keyClick(w.Tree()->View(), Qt::Key_Return);
+  // Lot 1: 4 titles, 4 texts and 120 positions and subtotals, one of them "!".
+  ASSERT_EQ(w.Auswahl.size(), 1 + 4 + 4 + 119);
+  EXPECT_EQ(w.Auswahl.front(), Entry('L', p.Lots[0]));
+  EXPECT_TRUE(w.KopierenButton()->isEnabled());
+
+  w.CopyOptions()->cbxNewFestpreis->click();
+  controll_.CopyList = QStringList({QStringLiteral("X;1")});
+  w.KopierenButton()->click();
+  EXPECT_FALSE(w.isVisible());
+  EXPECT_EQ(controll_.CopyList, w.Auswahl);
+  EXPECT_EQ(projects::Editor().LetzteQuellKommNr, QString::fromLatin1(kLargeNo));
+  TCopyOptions stored;
+  ASSERT_TRUE(LoadCopyOptions(Ini(), stored));
+  EXPECT_EQ(stored, (TCopyOptions{true, false, 2, true}));
+}
+
+// "< Projektauswahl" leads back to the list at the chosen project, with the field last used
+// holding its text; choosing again builds the tree anew.
+TEST_F(SearchFktTest, ProjektauswahlReturnsToTheFieldLastUsed) {
+  const uint32_t at = AddProject(
+      QStringLiteral("501"), {{"KENNZ", std::string("A")}, {"KUNDENKEY", std::string("MEIER")}});
+  AddProject(QStringLiteral("502"),
+             {{"KENNZ", std::string("A")}, {"KUNDENKEY", std::string("ZANDER")}});
+  const uint32_t lot = AddRecord(QStringLiteral("501"), 'L', QStringLiteral("1"), {}, {});
+  const uint32_t position =
+      AddRecord(QStringLiteral("501"), 'P', QStringLiteral("1"), {}, QStringLiteral("1"));
+  Link(at, {lot, position});
+  TSearchFkt& w = Window();
+  w.Kopiermodus = true;
+  w.show();
+  QTest::keyClicks(w.SFKTName(), QStringLiteral("ME"));
+  ASSERT_FALSE(w.FKTListe()->Rows().empty());
+  ASSERT_EQ(w.FKTListe()->Rows().front().Position, at);
+  for (int round = 0; round < 2; ++round) {
+    QTest::keyClick(w.FKTListe()->ListBox(), Qt::Key_Return);
+    ASSERT_EQ(w.View(), TSearchFkt::TView::Tree) << round;
+    ASSERT_TRUE(WaitForTree(w));
+    EXPECT_EQ(w.Tree()->Tree().Count(), 3);
+    EXPECT_TRUE(w.Auswahl.isEmpty());
+    ShowNode(w, position);
+    QTest::keyClick(w.Tree()->View(), Qt::Key_Return);
+    EXPECT_EQ(w.Auswahl, QStringList({Entry('P', position)}));
+
+    w.ProjektauswahlButton()->click();
+    EXPECT_EQ(w.View(), TSearchFkt::TView::KeySearch);
+    EXPECT_TRUE(w.FKTListe()->isVisible());
+    EXPECT_FALSE(w.CopyOptionsSlot()->isVisible());
+    EXPECT_FALSE(w.KopierenButton()->isVisible());
+    EXPECT_EQ(w.SFKTName()->text().trimmed(), QStringLiteral("MEIER"));
+    ASSERT_FALSE(w.FKTListe()->Rows().empty());
+    EXPECT_EQ(w.FKTListe()->Rows().front().Position, at);
+  }
+  // The tree's lock went with the tree.
+  fkt_->SetPosition(at);
+  EXPECT_EQ(fkt_->GetDirect(btrieve::op::kBiasSingleNoWait), 0);
+  fkt_->Unlock();
+}
+
+// The position calculation's parts-list copy: a press shows a position's parts list, a Shift
+// click on it closes the window with that one position handed over.
+TEST_F(SearchFktTest, PartsListCopyShiftClickClosesWithOnePosition) {
+  const docsearch_test::TLargeProject p = BuildLargeProject();
+  TSearchFkt& w = Window();
+  w.Kopiermodus = true;
+  w.StkKopie = true;
+  w.resize(900, 700);
+  w.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+  w.SelectProject(p.ProjectPos);
+  ASSERT_TRUE(WaitForTree(w));
+  EXPECT_EQ(w.windowTitle(), QStringLiteral("Projekt/Stücklistenkopie"));
+  EXPECT_FALSE(w.KopierenButton()->isVisible());
+  EXPECT_FALSE(w.CopyOptionsSlot()->isVisible());
+  EXPECT_FALSE(w.ProjektauswahlButton()->isVisible());
+  EXPECT_TRUE(w.Tree()->PartsListBox()->isVisible());
+  EXPECT_EQ(w.Tree()->findChild<QLabel*>(QStringLiteral("MarkHint"))->text(),
+            QStringLiteral("Shift+Links oder Enter = Stücklistenübernahme"));
+
+  const uint32_t target = p.Positions[1];
+  QWidget* viewport = w.Tree()->View()->viewport();
+  const QPoint at = ShowNode(w, target);
+  QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, at);
+  EXPECT_EQ(w.Tree()
+                ->findChild<QPlainTextEdit*>(QStringLiteral("Memo1"))
+                ->toPlainText()
+                .split(u'\n')
+                .size(),
+            p.PartsPerPosition);
+  EXPECT_TRUE(w.isVisible());
+  QTest::mouseClick(viewport, Qt::LeftButton, Qt::ShiftModifier, at);
+  EXPECT_FALSE(w.isVisible());
+  EXPECT_EQ(controll_.CopyList, QStringList({Entry('P', target)}));
+  EXPECT_EQ(w.Auswahl, controll_.CopyList);
+  EXPECT_EQ(projects::Editor().LetzteQuellKommNr, QString::fromLatin1(kLargeNo));
+}
+
+// The print selection keeps its window: every showing opens the preselected project at once,
+// starts with an empty selection and a rebuilt tree, and leaves no lock behind.
+TEST_F(SearchFktTest, PrintSelectionShownTwiceStartsEmptyEachTime) {
+  const docsearch_test::TLargeProject p = BuildLargeProject();
+  TSearchFkt& w = Window();
+  w.Modus = 'P';
+  w.AuswahlBehalten = true;
+  w.VorwahlPos = p.ProjectPos;
+  for (int showing = 0; showing < 2; ++showing) {
+    w.show();
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Selektion für Positionsauswahl"));
+    EXPECT_EQ(w.View(), TSearchFkt::TView::Tree);
+    EXPECT_FALSE(w.SFKTKommNr()->isVisible());
+    EXPECT_TRUE(w.Auswahl.isEmpty());
+    EXPECT_TRUE(w.Tree()->Busy()) << showing;
+    ASSERT_TRUE(WaitForTree(w));
+    EXPECT_EQ(w.Tree()->Tree().Count(), kFullTree);
+    EXPECT_EQ(w.KopierenButton()->text(), QStringLiteral("Über&nahme"));
+    EXPECT_FALSE(w.UebernahmeButton()->isVisible());
+    EXPECT_FALSE(w.CopyOptionsSlot()->isVisible());
+
+    // A position of title 1 in lot 1 brings the title and the lot before it.
+    const uint32_t target = p.Positions[size_t(showing) + 1];
+    ShowNode(w, target);
+    QTest::keyClick(w.Tree()->View(), Qt::Key_Return);
+    const QStringList expected = {Entry('T', p.Titles[0]), Entry('L', p.Lots[0]),
+                                  Entry('P', target)};
+    EXPECT_EQ(w.Auswahl, expected);
+    w.KopierenButton()->click();
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(w.Auswahl, expected);
+    EXPECT_TRUE(controll_.CopyList.isEmpty());
+    fkt_->SetPosition(p.ProjectPos);
+    EXPECT_EQ(fkt_->GetDirect(btrieve::op::kBiasSingleNoWait), 0) << showing;
+    fkt_->Unlock();
+  }
+}
+
+// The purchase order: after the tree the window shows the material list by itself; the marked
+// rows go to OnDispoUebernahme; without the list and with the lowest price ticked (kept in the
+// INI) the list is built for OnPreisUebernahme.
+TEST_F(SearchFktTest, DispoModeTakesOverRowsOrTheLowestPriceList) {
+  const QString no = QStringLiteral("3001");
+  const uint32_t project =
+      AddProject(no, {{"KONTO", std::string("10001")}, {"AUFEBENE", int64_t(1)}});
+  const auto material = [&](int n, const char* article, double netto21) {
+    return AddRecord(no, 'P', QStringLiteral("1"), QStringLiteral("1"), QString::number(n),
+                     {{"KENNUNG", std::string("M")},
+                      {"POS_KONTO", std::string(article)},
+                      {"MENGE01", 1.0},
+                      {"NETTO21", netto21}});
+  };
+  const std::vector<uint32_t> chain = {material(1, "A1", 12.50), material(2, "A2", 3),
+                                       material(3, "A1", 11.80)};
+  Link(project, chain);
+  QSettings(Ini(), QSettings::IniFormat).setValue(QStringLiteral("FKT_Sort/Sort"), false);
+
+  int dispo = 0, preis = 0;
+  std::vector<int> taken;
+  std::vector<double> prices;
+  const auto open = [&]() -> TSearchFkt& {
+    TSearchFkt& w = Window();
+    w.Kopiermodus = w.DispoModus = w.FuerBestellung = w.Stk2Stufig = true;
+    w.Modus = 'P';
+    w.VorwahlPos = project;
+    w.OnDispoUebernahme = [&](TSearchFkt& sender) {
+      ++dispo;
+      for (const auto& row : sender.MaterialList()->SelectedRows()) taken.push_back(row.lfdNr);
+    };
+    w.OnPreisUebernahme = [&](TSearchFkt& sender) {
+      ++preis;
+      for (const auto& row : sender.MaterialList()->MatListe().Rows()) prices.push_back(row.EPreis);
+    };
+    w.show();
+    return w;
+  };
+  const auto select = [](TSearchFkt& w, int row) {
+    QTableView* grid = w.MaterialList()->GridDispo;
+    grid->selectionModel()->select(grid->model()->index(row, 0),
+                                   QItemSelectionModel::Select | QItemSelectionModel::Rows);
+  };
+
+  TSearchFkt& w = open();
+  ASSERT_TRUE(WaitForTree(w));
+  EXPECT_EQ(w.View(), TSearchFkt::TView::MaterialList);
+  EXPECT_EQ(w.windowTitle(), QStringLiteral("Selektion für Dispoliste"));
+  EXPECT_EQ(w.DispoButton()->text(), QStringLiteral("Selektion Positionsliste"));
+  EXPECT_TRUE(w.DispoHint()->isVisible());
+  EXPECT_FALSE(w.KopierenButton()->isVisible());
+  EXPECT_TRUE(w.UebernahmeButton()->isVisible());
+  EXPECT_FALSE(w.UebernahmeButton()->isEnabled());
+  EXPECT_EQ(w.MaterialList()->GridDispo->model()->rowCount(), 3);
+
+  // Back in the tree a mark enables the take-over; the list again unmarks every node.
+  w.DispoButton()->click();
+  EXPECT_EQ(w.View(), TSearchFkt::TView::Tree);
+  ShowNode(w, chain[1]);
+  QTest::keyClick(w.Tree()->View(), Qt::Key_Return);
+  EXPECT_EQ(w.Auswahl, QStringList({Entry('P', chain[1])}));
+  EXPECT_TRUE(w.UebernahmeButton()->isEnabled());
+  w.DispoButton()->click();
+  EXPECT_TRUE(w.Auswahl.isEmpty());
+  EXPECT_FALSE(w.Tree()->Tree().Node(w.Tree()->Tree().FindBySelbst(chain[1])).Marked);
+  EXPECT_FALSE(w.UebernahmeButton()->isEnabled());
+
+  w.MaterialList()->cb_MatPreis->click();
+  EXPECT_EQ(w.MaterialList()->GridDispo->model()->index(0, 6).data().toString(),
+            QStringLiteral("11,80"));
+  select(w, 2);
+  select(w, 0);
+  EXPECT_TRUE(w.UebernahmeButton()->isEnabled());
+  w.UebernahmeButton()->click();
+  EXPECT_FALSE(w.isVisible());
+  EXPECT_TRUE(w.Uebernommen);
+  EXPECT_TRUE(w.UebernahmeErfolgt);
+  EXPECT_EQ(dispo, 1);
+  EXPECT_EQ(taken, (std::vector<int>{1, 3}));
+  EXPECT_EQ(preis, 0);
+  EXPECT_TRUE(
+      QSettings(Ini(), QSettings::IniFormat).value(QStringLiteral("BES_Dispo/MatPreis")).toBool());
+
+  TSearchFkt& again = open();
+  ASSERT_TRUE(WaitForTree(again));
+  EXPECT_TRUE(again.MaterialList()->cb_MatPreis->isChecked());
+  again.DispoButton()->click();
+  EXPECT_EQ(again.windowTitle(), QStringLiteral("Selektion für Positionsauswahl"));
+  EXPECT_EQ(again.DispoButton()->text(), QStringLiteral("Selektion Dispoliste"));
+  EXPECT_FALSE(again.MaterialList()->isVisible());
+  ShowNode(again, chain[0]);
+  QTest::keyClick(again.Tree()->View(), Qt::Key_Return);
+  again.UebernahmeButton()->click();
+  EXPECT_FALSE(again.isVisible());
+  EXPECT_TRUE(again.UebernahmeErfolgt);
+  EXPECT_EQ(dispo, 1);
+  EXPECT_EQ(preis, 1);
+  ASSERT_EQ(prices.size(), 3u);
+  EXPECT_NEAR(prices[0], 11.80, 1e-9);
+  EXPECT_NEAR(prices[1], 3, 1e-9);
+  EXPECT_NEAR(prices[2], 11.80, 1e-9);
+  EXPECT_EQ(again.Auswahl, QStringList({Entry('P', chain[0])}));
+}
+
+// A close request while the tree is built asks once and is refused with either answer; Yes ends
+// the build early, No lets it finish; the next request closes.
+TEST_F(SearchFktTest, CloseDuringTheBuildAsksAndIsRefused) {
+  const docsearch_test::TLargeProject p = BuildLargeProject();
+  const struct {
+    MessageAnswer answer;
+    bool beenden;  // "Beenden", else the close box
+  } cases[] = {{MessageAnswer::Yes, false}, {MessageAnswer::No, true}};
+  for (const auto& c : cases) {
+    messages_->Clear();
+    TSearchFkt& w = Window();
+    w.Kopiermodus = true;
+    w.show();
+    w.SelectProject(p.ProjectPos);
+    ASSERT_TRUE(w.Tree()->Busy());
+    messages_->QueueAnswer(c.answer);
+    if (c.beenden)
+      w.BeendenButton()->click();
+    else
+      w.close();
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(w.GetKommNr(), p.KommNr);
+    EXPECT_EQ(Questions(), 1);
+    ASSERT_TRUE(WaitForTree(w));
+    if (c.answer == MessageAnswer::Yes)
+      EXPECT_LT(w.Tree()->Tree().Count(), kFullTree);
+    else
+      EXPECT_EQ(w.Tree()->Tree().Count(), kFullTree);
+    if (c.beenden)
+      w.BeendenButton()->click();
+    else
+      w.close();
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(Questions(), 1);
+  }
+}
+
+// A tree opened from a position hit stands on the hit's node; a press on it shows no parts list.
+TEST_F(SearchFktTest, PositionHitOpensTheTreeOnItsNode) {
+  const docsearch_test::TLargeProject p = BuildLargeProject();
+  TSearchFkt& w = Window();
+  w.Kopiermodus = true;
+  w.StkKopie = true;
+  w.resize(900, 700);
+  w.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+  w.ShowPositionFragments();
+  w.FragSuch()->setText(QStringLiteral("[Leitung 5 Titel 1]"));
+  w.SearchPositions();
+  ASSERT_TRUE(ServeEventsUntil([&] { return !w.PositionSearchRunning(); }, 20000, 10));
+  ASSERT_EQ(w.PosFragHits()->Count(), 1);
+  ASSERT_EQ(w.PosFragHits()->Hit(0).Selbst, p.Positions[4]);
+  emit w.GridPosFrag()->doubleClicked(w.PosFragHits()->index(0, 0));
+  ASSERT_EQ(w.View(), TSearchFkt::TView::Tree);
+  ASSERT_TRUE(WaitForTree(w));
+  EXPECT_EQ(w.ZielPos, p.Positions[4]);
+
+  QTreeView& view = *w.Tree()->View();
+  const QModelIndex hit = NodeIndex(w, p.Positions[4]);
+  EXPECT_EQ(view.currentIndex(), hit);
+  EXPECT_TRUE(view.isExpanded(hit.parent()));
+  EXPECT_TRUE(view.isExpanded(hit.parent().parent()));
+  QTest::mouseClick(view.viewport(), Qt::LeftButton, Qt::NoModifier, view.visualRect(hit).center());
+  EXPECT_EQ(view.currentIndex(), hit);
+  EXPECT_TRUE(
+      w.Tree()->findChild<QPlainTextEdit*>(QStringLiteral("Memo1"))->toPlainText().isEmpty());
 }
 
 }  // namespace
