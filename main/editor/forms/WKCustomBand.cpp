@@ -34,6 +34,11 @@ bool IsPageOrFunctionKey(int key) {
 
 }  // namespace
 
+TWKBandServices& BandServices() {
+  static TWKBandServices services;
+  return services;
+}
+
 // The band's side of a chain edit.
 class TWKCustomBand::Hooks final : public ChainEditHooks {
  public:
@@ -361,6 +366,11 @@ void TWKCustomBand::MarkModified() {
 
 void TWKCustomBand::RemoveFromPage() {
   if (TWKBandPage* page = Page()) page->RemoveBand(this);
+}
+
+void TWKCustomBand::ShowProjectSearch() {
+  const TWKBandServices& services = BandServices();
+  if (services.ShowProjectCopySearch) services.ShowProjectCopySearch(this);
 }
 
 void TWKCustomBand::BandChanged() {

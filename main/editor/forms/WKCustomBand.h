@@ -71,6 +71,16 @@ class TWKBandPage {
 
 enum class TWKBandAlign { None, Top, Bottom };
 
+// The windows every band reaches outside the editor; the editor library does not link them, the
+// program sets them. An empty entry does nothing.
+struct TWKBandServices {
+  // The project search window in its position-copy mode, modal, owned by owner.
+  std::function<void(QWidget* owner)> ShowProjectCopySearch;
+};
+
+// The program's set.
+TWKBandServices& BandServices();
+
 using TWKNotifyEvent = std::function<void(QObject* sender)>;
 using TWKKeyEvent = std::function<void(QObject* sender, int& key, Qt::KeyboardModifiers shift)>;
 
@@ -169,6 +179,8 @@ class TWKCustomBand : public QWidget {
   void InsertIntoPage(int selbst);
   void MarkModified();
   void RemoveFromPage();
+  // The project search window for a position copy (BandServices); nothing without it.
+  void ShowProjectSearch();
 
   // ---- Chain editing (through the chain editing module)
   int LinkNewRecord();

@@ -204,6 +204,21 @@ TEST_F(BandsTest, APlainFieldPassesItsKeysAndTheHandlerCanTakeThem) {
   EXPECT_EQ(field->text(), "x");
 }
 
+TEST_F(BandsTest, TheProjectSearchForACopyGoesThroughTheBandServicesOnly) {
+  const editor::TWKBandServices saved = editor::BandServices();
+  std::vector<QWidget*> owners;
+  editor::BandServices().ShowProjectCopySearch = [&owners](QWidget* owner) {
+    owners.push_back(owner);
+  };
+  TWKCustomBand band(&page_, sizes_.get(), nullptr);
+  band.ShowProjectSearch();
+  EXPECT_EQ(owners, std::vector<QWidget*>{&band});
+  editor::BandServices().ShowProjectCopySearch = nullptr;
+  band.ShowProjectSearch();
+  EXPECT_EQ(owners.size(), 1u);
+  editor::BandServices() = saved;
+}
+
 TEST_F(BandsTest, ANewBandGoesIntoThePageListAtTheInsertionIndex) {
   TWKCustomBand first(&page_, sizes_.get(), nullptr);
   TWKCustomBand second(&page_, sizes_.get(), nullptr);
