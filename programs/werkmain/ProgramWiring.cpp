@@ -2,6 +2,7 @@
 
 #include <QDesktopServices>
 #include <QMenuBar>
+#include <QPointer>
 #include <memory>
 #include <vector>
 
@@ -19,8 +20,10 @@
 #include "SchemaTables.h"
 #include "TableSchema.h"
 #include "UsersModules.h"
+#include "VAccess.h"
 #include "WKRichEdit.h"
 #include "editor/forms/EditorModules.h"
+#include "editor/forms/WKCustomBand.h"
 #include "masterdata/core/AddressRecord.h"
 #include "masterdata/core/OpenAtKey.h"
 #include "masterdata/forms/DocZuOrd.h"
@@ -104,6 +107,16 @@ TAdressNotebookServices AddressServices(THauptform& mainForm, MasterdataShared& 
                                                 const QString& start) {
     return ChooseAddressInSearchDialog(mainForm.Controll(), parent, kind, target, start);
   };
+  services.Forms.ChooseProject = [&mainForm](QWidget* parent) {
+    std::unique_ptr<TSearchFkt> search(CreateSearchFkt(mainForm.Controll(), parent));
+    search->exec();
+    TAddressFormServices::TProjectChoice choice;
+    choice.key = search->GetKommNr().trimmed();
+    // After a choice the window's project view stands on the chosen project.
+    if (!choice.key.isEmpty())
+      choice.konto = QString::fromStdString(search->FKTSuch().FieldText("KONTO")).trimmed();
+    return choice;
+  };
   services.ListPrint = [&mainForm](QWidget* parent, char kind) {
     ShowAddressListPrint(mainForm.Controll(), parent, QChar(kind));
   };
@@ -157,6 +170,14 @@ void RegisterProgramModules(THauptform& mainForm) {
     };
     return services;
   });
+  // The bands' position copy; nothing once this main window is gone.
+  editor::BandServices().ShowProjectCopySearch =
+      [form = QPointer<THauptform>(&mainForm)](QWidget* owner) {
+        if (!form) return;
+        std::unique_ptr<TSearchFkt> search(CreateSearchFkt(form->Controll(), owner));
+        search->Kopiermodus = true;
+        search->exec();
+      };
   RegisterSearchModules(mainForm.Modules(), [&mainForm] {
     TSuchbaumServices services;
     services.Controll = &mainForm.Controll();

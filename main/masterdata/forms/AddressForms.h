@@ -31,4 +31,11 @@ struct TAddressFormServices {
   QString SettingsIniFile;  // "_Werkora.ini" in the per-user settings folder
   // Absent while no search is installed: the dialogs then offer no customer list.
   TCustomerSearch* CustomerSearch = nullptr;
+  // The project search window, modal: the chosen project's Key (trimmed) and its Konto; an empty
+  // key when none was chosen. Absent: no project can be assigned.
+  struct TProjectChoice {
+    QString key;
+    QString konto;
+  };
+  std::function<TProjectChoice(QWidget* parent)> ChooseProject;
 };

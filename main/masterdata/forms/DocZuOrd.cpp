@@ -228,9 +228,9 @@ TDocZuOrd::TDocZuOrd(TAddressFormServices services, TFileManager* files, QWidget
   connect(dateiinfo_, &QPushButton::clicked, this, &TDocZuOrd::Dateiinfo);
   connect(button(QStringLiteral("&Suchen"), QStringLiteral("Zuordnung einer Datei!"), "Suchen"),
           &QPushButton::clicked, this, &TDocZuOrd::Suchen);
-  // Waits for the project search window.
   projektButton_ = button(QStringLiteral("Projekt"), QStringLiteral("Projekt zuweisen"), "Projekt");
-  projektButton_->setEnabled(false);
+  projektButton_->setEnabled(bool(services_.ChooseProject));
+  connect(projektButton_, &QPushButton::clicked, this, &TDocZuOrd::AssignProject);
   autoHeight_ = new QCheckBox(QStringLiteral("Autom. &Zeilenhöhe"), this);
   autoHeight_->setObjectName(QStringLiteral("AutoZeilenhoehe"));
   autoHeight_->setToolTip(QStringLiteral("Zeilenhöhe automatisch anpassen!"));
@@ -487,6 +487,30 @@ void TDocZuOrd::Suchen() {
     table_->Post();
   });
   Reload(position);
+}
+
+void TDocZuOrd::AssignProject() {
+  const int entry = CurrentEntry();
+  if (entry < 0 || !services_.ChooseProject) return;
+  const TAddressFormServices::TProjectChoice choice = services_.ChooseProject(this);
+  const QString key = choice.key.trimmed();
+  if (key.isEmpty()) return;
+  if (owner_.Kind == u'D' && choice.konto.trimmed() != owner_.Account.trimmed() &&
+      CurrentMessageService().Ask(MessageKind::Information, windowTitle(),
+                                  QStringLiteral("Das ausgewählte Projekt gehört nicht zum "
+                                                 "geöffneten Kunden!\nSoll das Projekt trotzdem "
+                                                 "zugewiesen werden?"),
+                                  MessageButtons::YesNo, MessageAnswer::Yes) != MessageAnswer::Yes)
+    return;
+  const uint32_t position = entries_[entry].Position;
+  Write([&] {
+    if (!table_->GetDirect(position)) table_->CheckStatus();
+    table_->Edit();
+    table_->FieldByName("KommNr")->SetAsString(key.toStdString());
+    table_->Post();
+  });
+  Reload(position);
+  ShowProjectOfEntry();
 }
 
 void TDocZuOrd::DeleteCurrent() {

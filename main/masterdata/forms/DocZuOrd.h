@@ -7,7 +7,8 @@
 // The caller sets the input, calls Init (false, after the message, when the file cannot be
 // opened), shows the window modally and frees it. Each change of an entry is written at once, so
 // closing has nothing pending. The head's project fields show the current entry's project (the
-// project file, file 17). The project search is not installed yet: "Projekt" is disabled.
+// project file, file 17). "Projekt" assigns a project to the current entry through the caller's
+// project search; without one it is disabled.
 #pragma once
 
 #include <QDate>
@@ -108,6 +109,8 @@ class TDocZuOrd : public QDialog {
   void Explorer();
   void Dateiinfo();
   void NewEntry();
+  // "Projekt": the chosen project becomes the current entry's.
+  void AssignProject();
   // The exports: "HTML/Excel selektiert/alle".
   void Export(bool excel, bool selectedOnly);
 

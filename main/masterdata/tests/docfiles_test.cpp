@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QPushButton>
 #include <QTreeView>
 #include <QtEndian>
 
@@ -260,7 +261,9 @@ class DocZuOrdTest : public AssignedFilesTest {
     return file.fileName();
   }
   std::unique_ptr<TDocZuOrd> Window(const FileOwner& owner = kCustomer) {
-    auto w = std::make_unique<TDocZuOrd>(Services(), &files_);
+    TAddressFormServices services = Services();
+    services.ChooseProject = chooseProject_;
+    auto w = std::make_unique<TDocZuOrd>(services, &files_);
     // A trash of the test's own: the desktop's may lie on another volume, or fall back to the
     // current folder, and must not fill up with test files.
     w->SetTrash([this](const QString& path) {
@@ -284,6 +287,7 @@ class DocZuOrdTest : public AssignedFilesTest {
   RecordingMessageService& Messages() { return *messages_; }
 
   RecordingFileManager files_;
+  std::function<TAddressFormServices::TProjectChoice(QWidget*)> chooseProject_;
   QStringList trashed_;
   bool trashWorks_ = true;
 };
@@ -340,6 +344,78 @@ TEST_F(DocZuOrdTest, HeadShowsTheProjectOfTheCurrentEntry) {
     w->SelectEntry(c.entry);
     EXPECT_EQ(projekt->text(), c.projekt);
     EXPECT_EQ(betreff->text(), c.betreff);
+  }
+}
+
+TEST_F(DocZuOrdTest, ProjektAssignsTheChosenProjectAskingWhenItIsAnotherCustomers) {
+  {
+    auto projects = Table("FKT_Table", "WR_FKT_1.DAT");
+    ASSERT_TRUE(dm_.OpenTable(17, *projects));
+    for (const auto& [key, konto, site] :
+         std::vector<std::tuple<const char*, const char*, const char*>>{
+             {"4711", "10001", "Neubau Halle 3"}, {"4712", "20002", "Altbau"}}) {
+      projects->Append();
+      projects->FieldByName("KENNZ")->SetAsString("A");
+      projects->FieldByName("KEY")->SetAsString(TControllKeys::LeftJustify(key, 10).toStdString());
+      projects->FieldByName("KONTO")->SetAsString(konto);
+      projects->FieldByName("BAUSTELLE")->SetAsString(site);
+      projects->Post();
+    }
+  }
+  {
+    auto w = Window();
+    EXPECT_FALSE(w->findChild<QPushButton*>("Projekt")->isEnabled()) << "no project search";
+  }
+  const FileOwner supplier{u'K', QStringLiteral("10001"), {}};
+  struct Case {
+    const char* name;
+    FileOwner owner;
+    TAddressFormServices::TProjectChoice choice;
+    std::vector<MessageAnswer> answers;  // one: the question is asked
+    QString stored;
+    QString head;
+  } cases[] = {
+      {"same customer", kCustomer, {"4711", "10001"}, {}, "4711", "4711\nNeubau Halle 3"},
+      {"other customer, Yes",
+       kCustomer,
+       {"4712", "20002"},
+       {MessageAnswer::Yes},
+       "4712",
+       "4712\nAltbau"},
+      {"other customer, No", kCustomer, {"4712", "20002"}, {MessageAnswer::No}, "", ""},
+      {"no choice", kCustomer, {"", ""}, {}, "", ""},
+      {"a supplier is not asked", supplier, {"4712", "20002"}, {}, "4712", "4712\nAltbau"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    {
+      auto table = Open();
+      for (table->First(); !table->Eof();) table->Delete();
+    }
+    Add({{c.owner.Kind == u'K' ? "K" : "D", "10001", "", 1, {}}});
+    int shown = 0;
+    chooseProject_ = [&](QWidget*) {
+      ++shown;
+      return c.choice;
+    };
+    auto w = Window(c.owner);
+    ASSERT_TRUE(w->findChild<QPushButton*>("Projekt")->isEnabled());
+    Messages().Clear();
+    for (MessageAnswer a : c.answers) Messages().QueueAnswer(a);
+    w->SelectEntry(0);
+    w->findChild<QPushButton*>("Projekt")->click();
+    EXPECT_EQ(shown, 1);
+    ASSERT_EQ(Messages().Messages().size(), c.answers.size());
+    if (!c.answers.empty()) {
+      EXPECT_EQ(Messages().Messages()[0].kind, MessageKind::Information);
+      EXPECT_EQ(Messages().Messages()[0].text,
+                "Das ausgewählte Projekt gehört nicht zum geöffneten Kunden!\nSoll das Projekt "
+                "trotzdem zugewiesen werden?");
+    }
+    ASSERT_EQ(w->Entries().size(), 1u);
+    EXPECT_EQ(w->Entries()[0].KommNr, c.stored);
+    EXPECT_EQ(w->CurrentEntry(), 0);
+    EXPECT_EQ(w->findChild<QLabel*>("ProjektNr")->text(), c.head);
   }
 }
 
