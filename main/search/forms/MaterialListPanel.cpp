@@ -159,6 +159,7 @@ void TMaterialListPanel::Rebuild() {
     else
       list_.Clear();
   });
+  GridDispo->resizeColumnsToContents();
   GridDispo->setUpdatesEnabled(true);
   if (OnSelectionChanged) OnSelectionChanged(false);
 }

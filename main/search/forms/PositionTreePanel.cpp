@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QFileInfo>
 #include <QFont>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -132,12 +133,15 @@ TCopyOptionsPanel::TCopyOptionsPanel(QWidget* parent)
       if (on) Take();
     });
   }
-  auto* layout = new QVBoxLayout(this);
+  // The boxes beside the factor choice, so that the tree keeps the height.
+  auto* layout = new QGridLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
-  layout->addWidget(cbxMitAufmass);
-  layout->addWidget(cbxMitStundenlohn);
-  layout->addWidget(group);
-  layout->addWidget(cbxNewFestpreis);
+  layout->addWidget(cbxMitAufmass, 0, 0);
+  layout->addWidget(cbxMitStundenlohn, 1, 0);
+  layout->addWidget(cbxNewFestpreis, 2, 0);
+  layout->addWidget(group, 0, 1, 4, 1);
+  layout->setRowStretch(3, 1);
+  layout->setColumnStretch(1, 1);
   for (QCheckBox* box : {cbxMitAufmass, cbxMitStundenlohn, cbxNewFestpreis})
     connect(box, &QCheckBox::toggled, this, [this] { Take(); });
   ShowCurrent();

@@ -321,7 +321,8 @@ void TSearchFkt::BuildWidgets() {
   dispoHint_ = new QLabel(QStringLiteral("Shift/Strg + Klick = Einträge markieren."), matSlot_);
   dispoHint_->setObjectName(QStringLiteral("DispoHint"));
   matLayout->addWidget(dispoHint_);
-  middle->addWidget(matSlot_, 3);
+  // The list's many columns get the most of the width.
+  middle->addWidget(matSlot_, 5);
   info_ = new QTextEdit(this);
   info_->setObjectName(QStringLiteral("InfoEdit"));
   info_->setReadOnly(true);
