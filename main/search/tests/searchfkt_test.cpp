@@ -626,7 +626,10 @@ TEST_F(SearchFktTest, DispoModeTakesOverRowsOrTheLowestPriceList) {
   EXPECT_FALSE(again.MaterialList()->isVisible());
   ShowNode(again, chain[0]);
   QTest::keyClick(again.Tree()->View(), Qt::Key_Return);
-  again.UebernahmeButton()->click();
+  // Shift+N in the tree is the take-over button.
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&again));
+  again.Tree()->View()->setFocus();
+  QTest::keyClick(again.Tree()->View(), Qt::Key_N, Qt::ShiftModifier);
   EXPECT_FALSE(again.isVisible());
   EXPECT_TRUE(again.UebernahmeErfolgt);
   EXPECT_EQ(dispo, 1);
