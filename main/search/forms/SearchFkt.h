@@ -19,6 +19,14 @@
 // - The tree's lock on the project record only tests for another workstation ("Datensatz wird
 //   bearbeitet!!"); it is released when the showing ends. Moving through position hits locks
 //   nothing.
+// - The copy button ("&Kopieren") in Kopiermodus replaces TForm_Controll::CopyList with Auswahl,
+//   stores the copy options and sets LetzteQuellKommNr; with StkKopie a Shift click on a position
+//   closes at once with its one "P;" entry. The window closes after the copy in every mode.
+// - While the tree is built every close request asks "Baumerstellung abbrechen!?" and is refused
+//   whatever the answer; the next one closes.
+// - In DispoModus the first tree of a showing switches to the material list by itself. In
+//   OnDispoUebernahme the caller reads MaterialList()->SelectedRows(), in OnPreisUebernahme the
+//   whole list (MaterialList()->MatListe()); UebernahmeErfolgt is set before either is invoked.
 // - Messages go through the message service; main thread only.
 #pragma once
 
