@@ -22,6 +22,7 @@
 // every engine call does), looks up the texts in the same order in tables of their own, reads the
 // rich ones with the same RTF reader and builds the same nodes. Target: <= 4.
 //
+// Each case writes its files (untimed) when it first runs, so that a filter runs only its own.
 // WK_BENCH_SCALE scales the record counts (default 1), WK_BENCH_REPS the runs (default 5).
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -188,6 +189,8 @@ void WriteFiles() {
 }
 
 void BM_MaterialList(benchmark::State& state) {
+  static const bool written = (WriteFiles(), true);
+  (void)written;
   Views v = Open();
   v.fkt->SetIndexNumber(6);
   v.fkt->Clear();
@@ -366,6 +369,8 @@ bool SameHits(const std::vector<docsearch::TPositionHit>& a,
 }
 
 void BM_PositionSearch(benchmark::State& state) {
+  static const bool written = (WriteSearchFiles(), true);
+  (void)written;
   auto chain = OpenSearchChain();
   sqlite3* db = nullptr;
   sqlite3_open((g_dir / "search.db").c_str(), &db);
@@ -673,6 +678,8 @@ bool SameNodes(const std::vector<TTreeBuildNode>& a, const std::vector<TTreeBuil
 }
 
 void BM_PositionTree(benchmark::State& state) {
+  static const bool written = (WriteTreeFiles(), true);
+  (void)written;
   TreeViews v = OpenTree();
   TreePeer peer;
   sqlite3_open((g_dir / "tree.db").c_str(), &peer.db);
@@ -754,9 +761,6 @@ int main(int argc, char** argv) {
                                   {"POS_Table", g_dir / "WR_LTP_3.DAT"},
                                   {"PTX_Neu_Table", g_dir / "WR_PXN_1.DAT"},
                                   {"PTX_Table", g_dir / "WR_PTX_1.DAT"}});
-  WriteFiles();
-  WriteSearchFiles();
-  WriteTreeFiles();
   bench::RegisterTimed("docsearch/material_list_vs_sqlite", BM_MaterialList, g_reps);
   bench::RegisterTimed("docsearch/position_search_vs_sqlite", BM_PositionSearch, g_reps);
   bench::RegisterTimed("docsearch/position_tree_vs_sqlite", BM_PositionTree, g_reps);
