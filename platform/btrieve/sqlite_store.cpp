@@ -14,8 +14,10 @@
 // Every read outside a write transaction is one autocommit statement, reset before the call
 // returns: no snapshot outlives a call, so the WAL can always be checkpointed and reset, and each
 // call sees what any connection has committed. Runs of Get Next / Get Previous (and their physical
-// counterparts) are served from a read-ahead batch instead, which is trusted only while no write
-// went through this store and the wal-index header (WalWatch) shows no commit since it was read.
+// counterparts) and runs of seeks forward (Get Equal, Get Direct) are served from a read-ahead
+// batch instead, which is trusted only while no write went through this store and the wal-index
+// header (WalWatch) shows no commit since it was read: a read transaction per call costs SQLite
+// its file locks and checks, system calls that the batch spares.
 // Inside a client transaction a record rewritten in place is the exception: the batch takes its
 // new bytes and stays.
 #include <fcntl.h>
@@ -390,6 +392,9 @@ class Connection {
 // boundary in this store (generation) and the same wal-index header (no commit by anyone). Taking
 // a client transaction's write lock and rewriting a record inside it keep them (CarryReadAhead).
 // The batch grows while a run goes on undisturbed and starts small again when it is broken off.
+// Forward rows also answer seeks at or after a point (Get Equal, Get Greater or Equal, Get Direct)
+// beyond (fromKey, fromPosition): the rows left are every entry from there up to the last row.
+// Such seeks read one row at first, and more while each one lands beyond the rows of the last.
 struct ReadAhead {
   struct Row {
     std::string key;
@@ -406,6 +411,8 @@ struct ReadAhead {
   std::string fromKey;
   uint32_t fromPosition = 0;
   size_t batch = kFirstBatch;  // rows to read next time
+  size_t seekBatch = 1;        // rows a seek at or after a point reads next time
+  size_t answered = 0;         // calls answered from the rows since they were read
 
   bool rowsValid = false;  // rows hold the state seen at `generation` under `header`
   uint64_t generation = 0;
@@ -561,6 +568,16 @@ class SqliteStore final : public RecordStore {
                     std::string_view key, uint32_t position, std::string* keyOut,
                     uint32_t* positionOut, std::string* data);
   bool RowsCurrent(const ReadAhead& ahead);
+  // Reads up to `want` rows after (key, position) in the direction into `ahead`, which then
+  // follows from there.
+  int16_t FillAhead(ReadAhead& ahead, sqlite3_stmt* stmt, bool keyed, bool forward,
+                    std::string_view key, uint32_t position, size_t want);
+  // The first entry at or after (key, position), from the rows read ahead when they cover it.
+  // `*exact`: its key (keyed) or its position (physical) is the one sought; only then is the row
+  // taken out of the batch, so that a seek that misses leaves it for the next one.
+  int16_t SeekAtOrAfter(ReadAhead& ahead, sqlite3_stmt* stmt, bool keyed, std::string_view key,
+                        uint32_t position, std::string* keyOut, uint32_t* positionOut,
+                        std::string* data, bool* exact);
   // Carries the rows read ahead at generation `before` over to the present one, each passed to
   // `update` first: for a step after which they show the file but for what `update` fixes.
   template <typename Update>
@@ -982,17 +999,23 @@ int16_t SqliteStore::ReadTail(uint32_t position, uint64_t size, uint64_t from, u
                            : (rc == SQLITE_ROW ? status::kIoError : MapError(rc));
 }
 
+// Through the physical rows read ahead, so that a walk over neighbouring positions (a chain
+// written in order) costs one read transaction per batch.
 int16_t SqliteStore::ReadRecord(uint32_t position, std::string* data) {
-  ReadMark mark(*this);
-  if (position == 0 || position > kMaxPosition) return status::kInvalidRecordAddress;
+  if (position == 0 || position > kMaxPosition) {
+    ReadMark mark(*this);
+    return status::kInvalidRecordAddress;
+  }
   int rc = SQLITE_OK;
-  sqlite3_stmt* stmt = General(kReadRecord, kReadRecordSql, &rc);
+  sqlite3_stmt* stmt = General(
+      kPhysBatchNext, [&] { return PhysicalSeekSql(SeekMode::kGreater, true, false); }, &rc);
   if (stmt == nullptr) return MapError(rc);
-  Run run(stmt);
-  rc = run.Int(1, position).Step();
-  if (rc == SQLITE_DONE) return status::kInvalidRecordAddress;
-  if (rc != SQLITE_ROW) return MapError(rc);
-  return LoadRecord(run, 0, position, data);
+  uint32_t found = 0;
+  bool exact = false;
+  const int16_t s =
+      SeekAtOrAfter(physicalAhead_, stmt, false, {}, position, nullptr, &found, data, &exact);
+  if (s == status::kEndOfFile || (s == 0 && !exact)) return status::kInvalidRecordAddress;
+  return s;
 }
 
 int16_t SqliteStore::ReadRecordPart(uint32_t position, uint64_t offset, uint32_t length,
@@ -1304,10 +1327,66 @@ bool SqliteStore::RowsCurrent(const ReadAhead& ahead) {
   return wal_.Read(&now) && now == ahead.header;
 }
 
-// A relative seek with data through `ahead`. `stmt` is the matching read-ahead statement: it takes
-// (?1 key, ?2 position) when `keyed`, else ?1 position, and yields ([key,] position, size, head).
-// The statement is reset before this returns, so no read outlives the call. A record with a tail
-// is read whole into the batch, whose byte limit then ends it.
+// `stmt` is the matching read-ahead statement: it takes (?1 key, ?2 position) when `keyed`, else
+// ?1 position, and yields ([key,] position, size, head). It is reset before this returns, so no
+// read outlives the call. A record with a tail is read whole into the batch, whose byte limit then
+// ends it.
+int16_t SqliteStore::FillAhead(ReadAhead& ahead, sqlite3_stmt* stmt, bool keyed, bool forward,
+                               std::string_view key, uint32_t position, size_t want) {
+  NoteRead(false, {});
+  ahead.following = false;
+  ahead.rowsValid = false;
+  ahead.next = ahead.count = 0;
+  ahead.answered = 0;
+  ahead.atEnd = false;
+  WalHeader before;
+  const bool watched = walUsable_ && wal_.Read(&before);
+  if (!watched) want = 1;
+  int rc = SQLITE_ROW;
+  {
+    Run run(stmt);
+    if (keyed) {
+      run.Blob(1, key).Int(2, position);
+    } else {
+      run.Int(1, position);
+    }
+    size_t bytes = 0;
+    while (ahead.count < want && bytes < ReadAhead::kMaxBytes) {
+      rc = run.Step();
+      if (rc != SQLITE_ROW) break;
+      if (ahead.count == ahead.rows.size()) ahead.rows.emplace_back();
+      ReadAhead::Row& row = ahead.rows[ahead.count];
+      const int posCol = keyed ? 1 : 0;
+      if (!run.Position(posCol, &row.position)) return status::kIoError;
+      if (keyed) {
+        if (run.IsNull(3)) return status::kIoError;  // an index entry without its record
+        run.Bytes(0, &row.key);
+      } else {
+        row.key.clear();
+      }
+      if (int16_t s = LoadRecord(run, posCol + 1, row.position, &row.data)) return s;
+      bytes += row.data.size();
+      ++ahead.count;
+    }
+  }
+  if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
+    ahead.count = 0;
+    return MapError(rc);
+  }
+  WalHeader after;
+  ahead.rowsValid = watched && wal_.Read(&after) && after == before;
+  NoteRead(ahead.rowsValid, before);
+  ahead.generation = generation_;
+  ahead.header = before;
+  ahead.atEnd = rc == SQLITE_DONE;
+  ahead.forward = forward;
+  ahead.following = true;
+  ahead.fromKey.assign(key.data(), key.size());
+  ahead.fromPosition = position;
+  return status::kSuccess;
+}
+
+// A relative seek with data through `ahead` (see FillAhead for `stmt`).
 int16_t SqliteStore::SeekAhead(ReadAhead& ahead, sqlite3_stmt* stmt, bool keyed, bool forward,
                                std::string_view key, uint32_t position, std::string* keyOut,
                                uint32_t* positionOut, std::string* data) {
@@ -1326,66 +1405,79 @@ int16_t SqliteStore::SeekAhead(ReadAhead& ahead, sqlite3_stmt* stmt, bool keyed,
   }
 
   if (ahead.next == ahead.count) {
-    NoteRead(false, {});
-    ahead.following = false;
-    ahead.rowsValid = false;
-    ahead.next = ahead.count = 0;
-    ahead.atEnd = false;
-    WalHeader before;
-    const bool watched = walUsable_ && wal_.Read(&before);
-    const size_t want = watched ? ahead.batch : 1;
-    int rc = SQLITE_ROW;
-    {
-      Run run(stmt);
-      if (keyed) {
-        run.Blob(1, key).Int(2, position);
-      } else {
-        run.Int(1, position);
-      }
-      size_t bytes = 0;
-      while (ahead.count < want && bytes < ReadAhead::kMaxBytes) {
-        rc = run.Step();
-        if (rc != SQLITE_ROW) break;
-        if (ahead.count == ahead.rows.size()) ahead.rows.emplace_back();
-        ReadAhead::Row& row = ahead.rows[ahead.count];
-        const int posCol = keyed ? 1 : 0;
-        if (!run.Position(posCol, &row.position)) return status::kIoError;
-        if (keyed) {
-          if (run.IsNull(3)) return status::kIoError;  // an index entry without its record
-          run.Bytes(0, &row.key);
-        } else {
-          row.key.clear();
-        }
-        if (int16_t s = LoadRecord(run, posCol + 1, row.position, &row.data)) return s;
-        bytes += row.data.size();
-        ++ahead.count;
-      }
-    }
-    if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
-      ahead.count = 0;
-      return MapError(rc);
-    }
-    WalHeader after;
-    ahead.rowsValid = watched && wal_.Read(&after) && after == before;
-    NoteRead(ahead.rowsValid, before);
-    ahead.generation = generation_;
-    ahead.header = before;
-    ahead.atEnd = rc == SQLITE_DONE;
-    ahead.forward = forward;
-    ahead.following = true;
-    if (ahead.count == 0) {
-      ahead.fromKey.assign(key.data(), key.size());
-      ahead.fromPosition = position;
-      return status::kEndOfFile;
-    }
+    if (int16_t s = FillAhead(ahead, stmt, keyed, forward, key, position, ahead.batch)) return s;
+    if (ahead.count == 0) return status::kEndOfFile;
   }
 
   ReadAhead::Row& row = ahead.rows[ahead.next++];
+  ++ahead.answered;
   ahead.fromKey.swap(row.key);
   ahead.fromPosition = row.position;
   if (keyOut != nullptr) *keyOut = ahead.fromKey;
   *positionOut = row.position;
   data->swap(row.data);
+  return status::kSuccess;
+}
+
+namespace {
+
+// Index order: key bytes as memcmp, shorter first, then position.
+int CompareEntry(std::string_view key, uint32_t position, std::string_view otherKey,
+                 uint32_t otherPosition) {
+  if (int c = key.compare(otherKey)) return c;
+  return position < otherPosition ? -1 : position > otherPosition ? 1 : 0;
+}
+
+}  // namespace
+
+int16_t SqliteStore::SeekAtOrAfter(ReadAhead& ahead, sqlite3_stmt* stmt, bool keyed,
+                                   std::string_view key, uint32_t position, std::string* keyOut,
+                                   uint32_t* positionOut, std::string* data, bool* exact) {
+  // No entry has position 0, so "at or after (key, p)" is "after (key, p - 1)".
+  const uint32_t after = position == 0 ? 0 : position - 1;
+  enum { kMiss, kBeyond, kRow, kEnd } found = kMiss;
+  size_t at = ahead.next;
+  if (ahead.following && ahead.forward &&
+      CompareEntry(key, position, ahead.fromKey, ahead.fromPosition) > 0 && RowsCurrent(ahead)) {
+    while (at < ahead.count &&
+           CompareEntry(ahead.rows[at].key, ahead.rows[at].position, key, position) < 0)
+      ++at;
+    found = at < ahead.count ? kRow : ahead.atEnd ? kEnd : kBeyond;
+  }
+  if (found == kRow || found == kEnd) {
+    NoteRead(true, ahead.header);
+  } else {
+    // Beyond rows that were mostly used: a run forward, which earns more rows next time.
+    ahead.seekBatch = found == kBeyond && ahead.answered * 2 >= ahead.count
+                          ? std::min(ahead.seekBatch * 2, ReadAhead::kMaxBatch)
+                          : 1;
+    if (int16_t s = FillAhead(ahead, stmt, keyed, true, key, after, ahead.seekBatch)) return s;
+    at = 0;
+    found = ahead.count > 0 ? kRow : kEnd;
+  }
+  ++ahead.answered;
+  if (found == kEnd) {
+    ahead.next = ahead.count;
+    ahead.fromKey.assign(key.data(), key.size());
+    ahead.fromPosition = after;
+    return status::kEndOfFile;
+  }
+  ReadAhead::Row& row = ahead.rows[at];
+  *exact = keyed ? row.key == key : row.position == position;
+  *positionOut = row.position;
+  if (*exact) {
+    ahead.next = at + 1;
+    ahead.fromKey.swap(row.key);
+    ahead.fromPosition = row.position;
+    if (keyOut != nullptr) *keyOut = ahead.fromKey;
+    data->swap(row.data);
+  } else {
+    ahead.next = at;
+    ahead.fromKey.assign(key.data(), key.size());
+    ahead.fromPosition = after;
+    if (keyOut != nullptr) *keyOut = row.key;
+    if (keyed) *data = row.data;
+  }
   return status::kSuccess;
 }
 
@@ -1402,6 +1494,13 @@ int16_t SqliteStore::IndexSeek(int key, SeekMode mode, std::string_view encoded,
     if (stmt == nullptr) return MapError(rc);
     return SeekAhead(index->ahead, stmt, true, forward, encoded, position, &entry->key,
                      &entry->position, data);
+  }
+  if (data != nullptr && mode == SeekMode::kGreaterOrEqual) {
+    sqlite3_stmt* stmt = KeyStatement(index, kKeyBatchNext, &rc);
+    if (stmt == nullptr) return MapError(rc);
+    bool exact = false;
+    return SeekAtOrAfter(index->ahead, stmt, true, encoded, position, &entry->key, &entry->position,
+                         data, &exact);
   }
   ReadMark mark(*this);
   sqlite3_stmt* stmt = KeyStatement(index, static_cast<KeyStmt>(which), &rc);

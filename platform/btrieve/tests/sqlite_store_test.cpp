@@ -795,6 +795,180 @@ int16_t InOperation(RecordStore& store, const std::function<int16_t()>& op) {
   return store.Commit();
 }
 
+// Record i of `count` has key 10 * i and data "rec<i>", at position i.
+void InsertKeyed(RecordStore& store, int count) {
+  ASSERT_EQ(store.Begin(), 0);
+  for (int i = 1; i <= count; ++i) {
+    uint32_t pos = 0;
+    ASSERT_EQ(store.InsertRecord("rec" + std::to_string(i), &pos), 0);
+    ASSERT_EQ(pos, uint32_t(i));
+    ASSERT_EQ(store.IndexAdd(0, WalkKey(10 * i), pos), 0);
+  }
+  ASSERT_EQ(store.Commit(), 0);
+}
+
+// A seek at or after a point: on the index (Get Equal, Get Greater or Equal) or by position (Get
+// Direct, key empty).
+int16_t SeekStep(RecordStore& store, bool indexed, const std::string& key, uint32_t position,
+                 Seen* out) {
+  out->key.clear();
+  out->position = 0;
+  out->data.clear();
+  if (!indexed) {
+    const int16_t st = store.ReadRecord(position, &out->data);
+    if (st == 0) out->position = position;
+    return st;
+  }
+  IndexEntry entry;
+  const int16_t st =
+      store.IndexSeek(0, SeekMode::kGreaterOrEqual, key, position, &entry, &out->data);
+  out->key = entry.key;
+  out->position = entry.position;
+  return st;
+}
+
+// Seeks in any order, after walks and misses, answer as a store that has read nothing yet.
+TEST_F(SqliteStoreTest, SeeksAnswerAsFreshReads) {
+  CreateFile({0});
+  auto seeker = OpenStore();
+  InsertKeyed(*seeker, 30);
+  ASSERT_EQ(InOperation(*seeker,
+                        [&]() -> int16_t {
+                          for (uint32_t gone : {7u, 8u, 15u}) {
+                            if (int16_t s = seeker->DeleteRecord(gone)) return s;
+                            if (int16_t s = seeker->IndexRemove(0, WalkKey(10 * int(gone)), gone))
+                              return s;
+                          }
+                          return 0;
+                        }),
+            0);
+  struct Sought {
+    int key;  // WalkKey(key); no record has a key that is no multiple of 10
+    uint32_t position;
+  };
+  const Sought runs[][12] = {
+      // forward one by one, over deleted records, absent keys and a repeat
+      {{10, 0}, {20, 0}, {30, 0}, {40, 0}, {50, 0}, {60, 0}, {70, 0}, {75, 0}, {90, 0}, {90, 0}},
+      // forward with gaps, then back, then past the end
+      {{100, 0},
+       {130, 0},
+       {160, 0},
+       {170, 0},
+       {180, 0},
+       {110, 0},
+       {120, 0},
+       {300, 0},
+       {305, 0},
+       {999, 0},
+       {5, 0},
+       {10, 0}},
+      // positions inside a key: at, after and before the record's own
+      {{200, 20}, {200, 21}, {210, 0}, {220, 22}, {230, 24}, {240, 1}, {250, 25}, {250, 26}},
+  };
+  for (bool indexed : {true, false}) {
+    for (const auto& run : runs) {
+      for (const Sought& s : run) {
+        if (s.key == 0) break;
+        const uint32_t position = indexed ? s.position : uint32_t(s.key / 10);
+        SCOPED_TRACE((indexed ? "index " : "direct ") + WalkKey(s.key) + " at " +
+                     std::to_string(position));
+        Seen got, want;
+        const int16_t st = SeekStep(*seeker, indexed, WalkKey(s.key), position, &got);
+        auto fresh = OpenStore();
+        EXPECT_EQ(st, SeekStep(*fresh, indexed, WalkKey(s.key), position, &want));
+        EXPECT_EQ(got.key, want.key);
+        EXPECT_EQ(got.position, want.position);
+        EXPECT_EQ(got.data, want.data);
+      }
+      // A walk between runs leaves rows of its own behind.
+      Seen from, next;
+      ASSERT_EQ(WalkStep(*seeker, Order::kIndexForward, nullptr, &from), 0);
+      ASSERT_EQ(WalkStep(*seeker, Order::kIndexForward, &from, &next), 0);
+    }
+  }
+}
+
+// A run of seeks forward has read ahead when a record further on is changed, deleted or put in
+// between by another store, by the seeking store itself, or by it inside its client transaction:
+// the next seek shows the change.
+TEST_F(SqliteStoreTest, SeeksSeeChangesAtTheirNextCall) {
+  enum class Edit { kUpdate, kDelete, kInsertBetween };
+  const int kRecords = 20, kBefore = 9;  // seeks before the change, which grow the rows read
+  for (Writer writer : {Writer::kOther, Writer::kSelf, Writer::kSelfInTransaction}) {
+    for (bool indexed : {true, false}) {
+      for (Edit edit : {Edit::kUpdate, Edit::kDelete, Edit::kInsertBetween}) {
+        if (!indexed && edit == Edit::kInsertBetween) continue;  // new positions come last
+        SCOPED_TRACE("writer " + std::to_string(static_cast<int>(writer)) +
+                     (indexed ? " index" : " direct") + " edit " +
+                     std::to_string(static_cast<int>(edit)));
+        CreateFile({0});
+        auto seeker = OpenStore();
+        auto other = OpenStore();
+        InsertKeyed(*seeker, kRecords);
+        if (writer == Writer::kSelfInTransaction) {
+          ASSERT_EQ(seeker->BeginTransaction(), 0);
+        }
+        Seen seen;
+        for (int i = 1; i <= kBefore; ++i) {
+          ASSERT_EQ(SeekStep(*seeker, indexed, WalkKey(10 * i), uint32_t(indexed ? 0 : i), &seen),
+                    0);
+          EXPECT_EQ(seen.data, "rec" + std::to_string(i));
+        }
+
+        RecordStore& changer = writer == Writer::kOther ? *other : *seeker;
+        const uint32_t next = kBefore + 1;
+        uint32_t added = 0;
+        ASSERT_EQ(InOperation(changer,
+                              [&]() -> int16_t {
+                                switch (edit) {
+                                  case Edit::kUpdate:
+                                    return changer.UpdateRecord(next, "new");
+                                  case Edit::kDelete:
+                                    if (int16_t s = changer.DeleteRecord(next)) return s;
+                                    return changer.IndexRemove(0, WalkKey(10 * next), next);
+                                  default:
+                                    if (int16_t s = changer.InsertRecord("new", &added)) return s;
+                                    return changer.IndexAdd(0, WalkKey(10 * kBefore + 5), added);
+                                }
+                              }),
+                  0);
+
+        const int16_t st =
+            edit == Edit::kInsertBetween
+                ? SeekStep(*seeker, true, WalkKey(10 * kBefore + 1), 0, &seen)
+                : SeekStep(*seeker, indexed, WalkKey(10 * next), indexed ? 0 : next, &seen);
+        switch (edit) {
+          case Edit::kUpdate:
+            ASSERT_EQ(st, 0);
+            EXPECT_EQ(seen.data, "new");
+            break;
+          case Edit::kDelete:
+            if (indexed) {
+              ASSERT_EQ(st, 0);
+              EXPECT_EQ(seen.key, WalkKey(10 * (next + 1)));
+            } else {
+              EXPECT_EQ(st, status::kInvalidRecordAddress);
+            }
+            break;
+          case Edit::kInsertBetween:
+            ASSERT_EQ(st, 0);
+            EXPECT_EQ(seen.position, added);
+            EXPECT_EQ(seen.data, "new");
+            break;
+        }
+        for (int i = next + 1; i <= kRecords; ++i) {
+          ASSERT_EQ(SeekStep(*seeker, indexed, WalkKey(10 * i), uint32_t(indexed ? 0 : i), &seen),
+                    0);
+          EXPECT_EQ(seen.data, "rec" + std::to_string(i));
+        }
+        if (writer == Writer::kSelfInTransaction) {
+          EXPECT_EQ(seeker->EndTransaction(), 0);
+        }
+      }
+    }
+  }
+}
+
 // Records on both sides of 64 KiB, where a record's head ends and its tail begins, read back
 // whole by every read, also through the read-ahead of walks; updates grow and shrink them across
 // that border; deleting them leaves no tail behind.
