@@ -241,6 +241,11 @@ TEST(EngineProcessVisibility, AnOpenCursorSeesTheOtherProcessAtItsNextCall) {
     const int16_t st = c.Get(op::kGetEqual, 0, LE32(30));
     return st != 0 ? st : c.Get(op::kGetNext, 0);  // on 40, the rows after it read ahead
   };
+  auto direct = [](Client& c) {  // on 40, by position, the records after it read ahead
+    int16_t st = 0;
+    for (uint32_t position = 1; position <= 4 && st == 0; ++position) st = c.GetDirect(position, 0);
+    return st;
+  };
   const std::string none;
   const std::vector<SeeCase> cases = {
       {"Get Next, insert", onward, Change::kInsert, 35, op::kGetNext, none, 0,
@@ -259,6 +264,9 @@ TEST(EngineProcessVisibility, AnOpenCursorSeesTheOtherProcessAtItsNextCall) {
       {"Get Equal, update", onEqual, Change::kUpdate, 50, op::kGetEqual, LE32(50), 0,
        IdNameRecord(50, "B")},
       {"Get Equal, delete", onEqual, Change::kDelete, 50, op::kGetEqual, LE32(50), 4, none},
+      {"Get Direct, update", direct, Change::kUpdate, 50, op::kGetDirect, none, 0,
+       IdNameRecord(50, "B")},
+      {"Get Direct, delete", direct, Change::kDelete, 50, op::kGetDirect, none, 43, none},
       {"Step Next, insert", atEnd, Change::kInsert, 90, op::kStepNext, none, 0,
        IdNameRecord(90, "B")},
       {"Step Next, update", stepOn, Change::kUpdate, 40, op::kStepNext, none, 0,
@@ -300,7 +308,10 @@ TEST(EngineProcessVisibility, AnOpenCursorSeesTheOtherProcessAtItsNextCall) {
       EXPECT_EQ(a.Call(t.next, &data, &key, 0), t.status);
       EXPECT_EQ(data, t.expected);
     } else {
-      EXPECT_EQ(a.Get(t.next, 0, t.nextKey), t.status);
+      // Record n * 10 stands at position n.
+      EXPECT_EQ(t.next == op::kGetDirect ? a.GetDirect(uint32_t(t.changed / 10), 0)
+                                         : a.Get(t.next, 0, t.nextKey),
+                t.status);
       if (t.status == 0) {
         EXPECT_EQ(a.data(), t.expected);
       }
