@@ -394,7 +394,8 @@ class Connection {
 // The batch grows while a run goes on undisturbed and starts small again when it is broken off.
 // Forward rows also answer seeks at or after a point (Get Equal, Get Greater or Equal, Get Direct)
 // beyond (fromKey, fromPosition): the rows left are every entry from there up to the last row.
-// Such seeks read one row at first, and more while each one lands beyond the rows of the last.
+// Such seeks read one row at first, and more while each one lands beyond the rows of the last,
+// near them in the file.
 struct ReadAhead {
   struct Row {
     std::string key;
@@ -1447,11 +1448,16 @@ int16_t SqliteStore::SeekAtOrAfter(ReadAhead& ahead, sqlite3_stmt* stmt, bool ke
   if (found == kRow || found == kEnd) {
     NoteRead(true, ahead.header);
   } else {
-    // Beyond rows that were mostly used: a run forward, which earns more rows next time.
-    ahead.seekBatch = found == kBeyond && ahead.answered * 2 >= ahead.count
-                          ? std::min(ahead.seekBatch * 2, ReadAhead::kMaxBatch)
-                          : 1;
+    // A run forward goes on beyond rows it mostly used. Rows read ahead cost little only where
+    // the file keeps them together, so more are read next time only when the run goes on at
+    // positions near the last rows; seeks that jump about read one row each.
+    const bool run = found == kBeyond && ahead.count > 0 && ahead.answered * 2 >= ahead.count;
+    const uint32_t last = run ? ahead.rows[ahead.count - 1].position : 0;
+    const uint64_t span = 2 * uint64_t{ahead.count} + 2;
     if (int16_t s = FillAhead(ahead, stmt, keyed, true, key, after, ahead.seekBatch)) return s;
+    const bool near = run && ahead.count > 0 && ahead.rows[0].position > last &&
+                      ahead.rows[0].position - last <= span;
+    ahead.seekBatch = near ? std::min(ahead.seekBatch * 2, ReadAhead::kMaxBatch) : 1;
     at = 0;
     found = ahead.count > 0 ? kRow : kEnd;
   }

@@ -241,9 +241,9 @@ TEST(EngineProcessVisibility, AnOpenCursorSeesTheOtherProcessAtItsNextCall) {
     const int16_t st = c.Get(op::kGetEqual, 0, LE32(30));
     return st != 0 ? st : c.Get(op::kGetNext, 0);  // on 40, the rows after it read ahead
   };
-  auto direct = [](Client& c) {  // on 40, by position, the records after it read ahead
+  auto direct = [](Client& c) {  // on 60, by position, the records after it read ahead
     int16_t st = 0;
-    for (uint32_t position = 1; position <= 4 && st == 0; ++position) st = c.GetDirect(position, 0);
+    for (uint32_t position = 1; position <= 6 && st == 0; ++position) st = c.GetDirect(position, 0);
     return st;
   };
   const std::string none;
@@ -264,9 +264,9 @@ TEST(EngineProcessVisibility, AnOpenCursorSeesTheOtherProcessAtItsNextCall) {
       {"Get Equal, update", onEqual, Change::kUpdate, 50, op::kGetEqual, LE32(50), 0,
        IdNameRecord(50, "B")},
       {"Get Equal, delete", onEqual, Change::kDelete, 50, op::kGetEqual, LE32(50), 4, none},
-      {"Get Direct, update", direct, Change::kUpdate, 50, op::kGetDirect, none, 0,
-       IdNameRecord(50, "B")},
-      {"Get Direct, delete", direct, Change::kDelete, 50, op::kGetDirect, none, 43, none},
+      {"Get Direct, update", direct, Change::kUpdate, 70, op::kGetDirect, none, 0,
+       IdNameRecord(70, "B")},
+      {"Get Direct, delete", direct, Change::kDelete, 70, op::kGetDirect, none, 43, none},
       {"Step Next, insert", atEnd, Change::kInsert, 90, op::kStepNext, none, 0,
        IdNameRecord(90, "B")},
       {"Step Next, update", stepOn, Change::kUpdate, 40, op::kStepNext, none, 0,
