@@ -9,6 +9,7 @@
 #include "BTR_ListBox.h"
 #include "DocSearchFixture.h"
 #include "EventWait.h"
+#include "btrieve_api.h"
 #include "search/forms/PositionTreePanel.h"
 #include "search/forms/SearchFkt.h"
 
@@ -54,6 +55,7 @@ TEST_F(SearchFktLockTest, AProjectHeldElsewhereKeepsTheKeySearchUntilReleased) {
   ASSERT_EQ(Hold(at), QByteArray("0"));
 
   TSearchFkt w(controll_);
+  w.LockBias = btrieve::op::kBiasSingleNoWait;  // more than one workstation
   w.Kopiermodus = true;
   w.show();
   w.SelectProject(at);
