@@ -244,11 +244,9 @@ QMenu* TPositionTreePanel::ContextMenu() {
 
 void TPositionTreePanel::TakePartsList(bool newWage) {
   const int node = model_->NodeOf(view_->currentIndex());
-  if (node < 0 || tree_.Node(node).Kind != TTreeNodeKind::Position || tree_.Node(node).Marked ||
-      tree_.Node(node).Selbst == 0)
-    return;
+  // The tree decides which nodes take the entry (positions and subtotals).
+  if (node < 0 || !tree_.AddPartsListEntry(node, newWage)) return;
   projects::Editor().LetzteQuellKommNr = kommNr_.trimmed();
-  tree_.AddPartsListEntry(node, newWage);
   controll_.CopyList = tree_.Auswahl();
   emit CloseRequested();
 }

@@ -59,7 +59,7 @@ int main(int argc, char** argv) {
   const auto position = [&](const char* posNr, const Fields& more) {
     Fields fields = {{"KZ", std::string("P")},
                      {"KOMMNR", kommNr},
-                     {"LOSNR", std::string(" 1")},
+                     {"LOSNR", std::string("1 ")},
                      {"TITELNR", TControllKeys::JustifyKey(QStringLiteral("1"), 10).toStdString()},
                      {"POSNR", TControllKeys::JustifyKey(posNr, 10).toStdString()}};
     fields.insert(fields.end(), more.begin(), more.end());
@@ -83,7 +83,7 @@ int main(int argc, char** argv) {
   const auto part = [&](int naechst, const char* konto, const char* bez1, double menge,
                         double preis) {
     Insert(pma, {{"KommNr", kommNr},
-                 {"Losnr", std::string(" 1")},
+                 {"Losnr", std::string("1 ")},
                  {"Titel", TControllKeys::JustifyKey(QStringLiteral("1"), 10).toStdString()},
                  {"PosNR", TControllKeys::JustifyKey(QStringLiteral("3"), 10).toStdString()},
                  {"Naechst", int64_t(naechst)},
