@@ -241,6 +241,7 @@ enum KeyStmt {
   kKeySeekFirst = 0,   // 12 seek statements: mode * 2 + (with data)
   kKeyBatchNext = 12,  // read-ahead, with data, without a limit
   kKeyBatchPrevious,
+  kKeyBatchFrom,  // read-ahead from an entry on, for seeks at or after a point
   kKeyAdd,
   kKeyRemove,
   kKeyHas,
@@ -254,6 +255,7 @@ enum GeneralStmt {
   kPhysSeekFirst = 0,  // 12 seek statements: mode * 2 + (with data)
   kPhysBatchNext = 12,
   kPhysBatchPrevious,
+  kPhysBatchFrom,
   kBeginWrite,
   kCommit,
   kRollback,
@@ -570,10 +572,11 @@ class SqliteStore final : public RecordStore {
                     uint32_t* positionOut, std::string* data);
   bool RowsCurrent(const ReadAhead& ahead);
   // Reads up to `want` rows after (key, position) in the direction into `ahead`, which then
-  // follows from there.
+  // follows from there. `bound` is the position bound into the statement.
   int16_t FillAhead(ReadAhead& ahead, sqlite3_stmt* stmt, bool keyed, bool forward,
-                    std::string_view key, uint32_t position, size_t want);
-  // The first entry at or after (key, position), from the rows read ahead when they cover it.
+                    std::string_view key, uint32_t position, size_t want, uint32_t bound);
+  // The first entry at or after (key, position), from the rows read ahead when they cover it;
+  // `stmt` reads ahead from an entry on (>=).
   // `*exact`: its key (keyed) or its position (physical) is the one sought; only then is the row
   // taken out of the batch, so that a seek that misses leaves it for the next one.
   int16_t SeekAtOrAfter(ReadAhead& ahead, sqlite3_stmt* stmt, bool keyed, std::string_view key,
@@ -745,6 +748,8 @@ sqlite3_stmt* SqliteStore::KeyStatement(KeyIndex* index, KeyStmt which, int* rc)
             return IndexSeekSql(t, SeekMode::kGreater, true, false);
           case kKeyBatchPrevious:
             return IndexSeekSql(t, SeekMode::kLess, true, false);
+          case kKeyBatchFrom:
+            return IndexSeekSql(t, SeekMode::kGreaterOrEqual, true, false);
           case kKeyAdd:
             return "INSERT INTO " + t + "(k, pos) VALUES (?1, ?2)";
           case kKeyRemove:
@@ -1009,7 +1014,7 @@ int16_t SqliteStore::ReadRecord(uint32_t position, std::string* data) {
   }
   int rc = SQLITE_OK;
   sqlite3_stmt* stmt = General(
-      kPhysBatchNext, [&] { return PhysicalSeekSql(SeekMode::kGreater, true, false); }, &rc);
+      kPhysBatchFrom, [&] { return PhysicalSeekSql(SeekMode::kGreaterOrEqual, true, false); }, &rc);
   if (stmt == nullptr) return MapError(rc);
   uint32_t found = 0;
   bool exact = false;
@@ -1333,7 +1338,8 @@ bool SqliteStore::RowsCurrent(const ReadAhead& ahead) {
 // read outlives the call. A record with a tail is read whole into the batch, whose byte limit then
 // ends it.
 int16_t SqliteStore::FillAhead(ReadAhead& ahead, sqlite3_stmt* stmt, bool keyed, bool forward,
-                               std::string_view key, uint32_t position, size_t want) {
+                               std::string_view key, uint32_t position, size_t want,
+                               uint32_t bound) {
   NoteRead(false, {});
   ahead.following = false;
   ahead.rowsValid = false;
@@ -1347,9 +1353,9 @@ int16_t SqliteStore::FillAhead(ReadAhead& ahead, sqlite3_stmt* stmt, bool keyed,
   {
     Run run(stmt);
     if (keyed) {
-      run.Blob(1, key).Int(2, position);
+      run.Blob(1, key).Int(2, bound);
     } else {
-      run.Int(1, position);
+      run.Int(1, bound);
     }
     size_t bytes = 0;
     while (ahead.count < want && bytes < ReadAhead::kMaxBytes) {
@@ -1406,7 +1412,8 @@ int16_t SqliteStore::SeekAhead(ReadAhead& ahead, sqlite3_stmt* stmt, bool keyed,
   }
 
   if (ahead.next == ahead.count) {
-    if (int16_t s = FillAhead(ahead, stmt, keyed, forward, key, position, ahead.batch)) return s;
+    if (int16_t s = FillAhead(ahead, stmt, keyed, forward, key, position, ahead.batch, position))
+      return s;
     if (ahead.count == 0) return status::kEndOfFile;
   }
 
@@ -1454,7 +1461,10 @@ int16_t SqliteStore::SeekAtOrAfter(ReadAhead& ahead, sqlite3_stmt* stmt, bool ke
     const bool run = found == kBeyond && ahead.count > 0 && ahead.answered * 2 >= ahead.count;
     const uint32_t last = run ? ahead.rows[ahead.count - 1].position : 0;
     const uint64_t span = 2 * uint64_t{ahead.count} + 2;
-    if (int16_t s = FillAhead(ahead, stmt, keyed, true, key, after, ahead.seekBatch)) return s;
+    // Bound at the point itself: a seek after the record before it would first read the page
+    // that record is on.
+    if (int16_t s = FillAhead(ahead, stmt, keyed, true, key, after, ahead.seekBatch, position))
+      return s;
     const bool near = run && ahead.count > 0 && ahead.rows[0].position > last &&
                       ahead.rows[0].position - last <= span;
     ahead.seekBatch = near ? std::min(ahead.seekBatch * 2, ReadAhead::kMaxBatch) : 1;
@@ -1502,7 +1512,7 @@ int16_t SqliteStore::IndexSeek(int key, SeekMode mode, std::string_view encoded,
                      &entry->position, data);
   }
   if (data != nullptr && mode == SeekMode::kGreaterOrEqual) {
-    sqlite3_stmt* stmt = KeyStatement(index, kKeyBatchNext, &rc);
+    sqlite3_stmt* stmt = KeyStatement(index, kKeyBatchFrom, &rc);
     if (stmt == nullptr) return MapError(rc);
     bool exact = false;
     return SeekAtOrAfter(index->ahead, stmt, true, encoded, position, &entry->key, &entry->position,
