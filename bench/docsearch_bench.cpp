@@ -134,7 +134,7 @@ void WriteFiles() {
     v.pos->Clear();
     v.pos->SetFieldValue("KZ", std::string("P"));
     v.pos->SetFieldValue("KOMMNR", kommNr);
-    v.pos->SetFieldValue("LOSNR", std::string(" 1"));
+    v.pos->SetFieldValue("LOSNR", std::string("1 "));
     v.pos->SetFieldValue("TITELNR", std::string("         1"));
     v.pos->SetFieldValue("POSNR", posNr);
     v.pos->SetFieldValue("KENNUNG", std::string("S"));
@@ -150,7 +150,7 @@ void WriteFiles() {
       const std::string article = Article(int(n * 2 + naechst));
       v.pma->Clear();
       v.pma->SetFieldValue("KommNr", kommNr);
-      v.pma->SetFieldValue("Losnr", std::string(" 1"));
+      v.pma->SetFieldValue("Losnr", std::string("1 "));
       v.pma->SetFieldValue("Titel", std::string("         1"));
       v.pma->SetFieldValue("PosNR", posNr);
       v.pma->SetFieldValue("Naechst", int64_t(naechst));
@@ -302,7 +302,7 @@ void WriteSearchFiles() {
     chain->Clear();
     chain->SetFieldValue("KZ", r.kz);
     chain->SetFieldValue("KOMMNR", kommNr);
-    chain->SetFieldValue("LOSNR", std::string(" 1"));
+    chain->SetFieldValue("LOSNR", std::string("1 "));
     chain->SetFieldValue("TITELNR", std::string("         1"));
     chain->SetFieldValue("POSNR", r.posNr);
     chain->SetFieldValue("POSBEZ1", r.bez1);
