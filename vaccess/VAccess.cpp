@@ -436,6 +436,13 @@ void TVAccess::WriteField(const TBTRVField& f, const TFieldValue& value) {
   WriteFieldValue(f, buffer_.data(), buffer_.size(), converter_, value);
 }
 
+int TVAccess::FieldIndex(std::string_view name) const {
+  const int index = FieldIndexOf(name);
+  if (index < 0 && structureRead_) Fail("no field \"" + std::string(name) + "\" in " + tableName_);
+  FieldAt(index);
+  return index;
+}
+
 TFieldValue TVAccess::FieldValue(std::string_view name) const {
   const int index = FieldIndexOf(name);
   if (index < 0 && structureRead_) Fail("no field \"" + std::string(name) + "\" in " + tableName_);

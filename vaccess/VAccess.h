@@ -129,6 +129,9 @@ class TVAccess {
 
   // ---- Fields of the record buffer
   int FieldCount() const { return fields_.Count(); }
+  // The index of the field of that name, for reads and writes by index in loops; an unknown name
+  // raises.
+  int FieldIndex(std::string_view name) const;
   TFieldValue FieldValue(std::string_view name) const;
   TFieldValue FieldValue(int index) const;
   // Long binary fields (lvar, blob, memo) read as null and refuse a value: their bytes move with

@@ -273,6 +273,7 @@ TEST_F(VAccessTest, FieldsByNameInAnyCaseAndByIndex) {
   EXPECT_EQ(a->FieldValue("name"), TFieldValue(std::string("Ähre")));
   EXPECT_EQ(a->FieldText(1), "Ähre");
   EXPECT_EQ(a->FieldType("DATUM"), TFieldType::ftDate);
+  EXPECT_EQ(a->FieldIndex("pReis"), 2);
 
   EXPECT_EQ(a->FieldName(), "");
   EXPECT_EQ(a->FieldSize(), 0);
@@ -353,6 +354,7 @@ TEST_F(VAccessTest, ProgrammingErrorsRaise) {
       {[&] { a->SetFieldValue("Gibtsnicht", int64_t(1)); }, "no field \"Gibtsnicht\""},
       {[&] { a->FieldText("Gibtsnicht"); }, "Gibtsnicht"},
       {[&] { a->SetFieldName("Gibtsnicht"); }, "Gibtsnicht"},
+      {[&] { a->FieldIndex("Gibtsnicht"); }, "no field \"Gibtsnicht\""},
       {[&] { a->FieldValue(6); }, "no field number 6 in Artikel (it has 6)"},
       {[&] { a->SetFieldIndex(-1); }, "no field number -1"},
       {[&] { a->SetIndexNumber(2); }, "has no key number 2"},
@@ -367,6 +369,7 @@ TEST_F(VAccessTest, ProgrammingErrorsRaise) {
 
   TVAccess bare;
   EXPECT_NE(MessageOf([&] { bare.FieldValue("Nr"); }).find("not read yet"), std::string::npos);
+  EXPECT_NE(MessageOf([&] { bare.FieldIndex("Nr"); }).find("not read yet"), std::string::npos);
   EXPECT_NE(MessageOf([&] { bare.Open(); }).find("no dictionary table name"), std::string::npos);
   bare.SetTableName("Unbekannt");
   bare.SetDdfPath(dir_.Path());

@@ -1,5 +1,7 @@
 #include "search/core/MaterialList.h"
 
+#include <algorithm>
+#include <iterator>
 #include <variant>
 
 #include "ControllKeys.h"
@@ -10,12 +12,146 @@ namespace search {
 
 namespace {
 
-QString Text(const TVAccess& view, const char* name) {
-  return QString::fromStdString(view.FieldText(name));
+// The fields a build reads, view by view; their indexes are looked up once per build, since a
+// lookup by name costs more than the read itself.
+enum Field {
+  kPrjKonto,
+  kPrjAufEbene,
+  kPrjErstePos,
+  kPosStatDr,
+  kPosKennung,
+  kPosKonto,
+  kPosKommNr,
+  kPosLosNr,
+  kPosTitelNr,
+  kPosPosNr,
+  kPosMwSt,
+  kPosBez1,
+  kPosBez2,
+  kPosLagerNr,
+  kPosEinheit,
+  kPosMenge,
+  kPosLiefNr,
+  kPosNetto,
+  kPmaKommNr,
+  kPmaLosNr,
+  kPmaTitel,
+  kPmaPosNr,
+  kPmaNaechst,
+  kPmaArt,
+  kPmaKonto,
+  kPmaLief,
+  kPmaRefNr,
+  kPmaMwSt,
+  kPmaBez1,
+  kPmaBez2,
+  kPmaEinheit,
+  kPmaMenge,
+  kPmaLagerNr,
+  kPmaPreis1,
+  kPmaPreis2,
+  kPmaPreis3,
+  kLmaKennung,
+  kLmaPosKonto,
+  kLmaNaechst,
+  kLmaArt,
+  kLmaKonto,
+  kLmaLief,
+  kLmaBez1,
+  kLmaBez2,
+  kLmaEinheit,
+  kLmaMwSt,
+  kLmaLagerNr,
+  kLmaMenge,
+  kLmaPreis,
+  kMatKonto,
+  kMatPreiseinheit,
+  kMatEinkauf,
+  kMatLiefNr,
+  kMatBestellNr,
+  kLipKonto,
+  kLipLifNr,
+  kLipBestell,
+  kLipEk,
+  kFieldCount
+};
+
+enum Source { kProject, kPositions, kParts, kServiceParts, kMaterials, kSupplierPrices };
+
+struct FieldName {
+  Field field;
+  Source source;
+  const char* name;
+};
+
+constexpr FieldName kFieldNames[] = {
+    {kPrjKonto, kProject, "KONTO"},
+    {kPrjAufEbene, kProject, "AUFEBENE"},
+    {kPrjErstePos, kProject, "ERSTEPOS"},
+    {kPosStatDr, kPositions, "STATDR"},
+    {kPosKennung, kPositions, "KENNUNG"},
+    {kPosKonto, kPositions, "POS_KONTO"},
+    {kPosKommNr, kPositions, "KOMMNR"},
+    {kPosLosNr, kPositions, "LOSNR"},
+    {kPosTitelNr, kPositions, "TITELNR"},
+    {kPosPosNr, kPositions, "POSNR"},
+    {kPosMwSt, kPositions, "MWST"},
+    {kPosBez1, kPositions, "POSBEZ1"},
+    {kPosBez2, kPositions, "POSBEZ2"},
+    {kPosLagerNr, kPositions, "MATLAGERNR"},
+    {kPosEinheit, kPositions, "EM"},
+    {kPosMenge, kPositions, "MENGE01"},
+    {kPosLiefNr, kPositions, "LIEFERNR"},
+    {kPosNetto, kPositions, "NETTO21"},
+    {kPmaKommNr, kParts, "KommNr"},
+    {kPmaLosNr, kParts, "Losnr"},
+    {kPmaTitel, kParts, "Titel"},
+    {kPmaPosNr, kParts, "PosNR"},
+    {kPmaNaechst, kParts, "Naechst"},
+    {kPmaArt, kParts, "Art1"},
+    {kPmaKonto, kParts, "Konto"},
+    {kPmaLief, kParts, "Lief1"},
+    {kPmaRefNr, kParts, "Ref_Nr"},
+    {kPmaMwSt, kParts, "Mwst"},
+    {kPmaBez1, kParts, "Bez1"},
+    {kPmaBez2, kParts, "Bez2"},
+    {kPmaEinheit, kParts, "Einheit"},
+    {kPmaMenge, kParts, "Menge1"},
+    {kPmaLagerNr, kParts, "MatLagerNr"},
+    {kPmaPreis1, kParts, "Preis2_1"},
+    {kPmaPreis2, kParts, "Preis2_2"},
+    {kPmaPreis3, kParts, "Preis2_3"},
+    {kLmaKennung, kServiceParts, "Kennung"},
+    {kLmaPosKonto, kServiceParts, "Pos_konto"},
+    {kLmaNaechst, kServiceParts, "Naechst"},
+    {kLmaArt, kServiceParts, "ST_Art"},
+    {kLmaKonto, kServiceParts, "Konto"},
+    {kLmaLief, kServiceParts, "Lief1"},
+    {kLmaBez1, kServiceParts, "Bez1"},
+    {kLmaBez2, kServiceParts, "Bez2"},
+    {kLmaEinheit, kServiceParts, "Einheit"},
+    {kLmaMwSt, kServiceParts, "Mwst"},
+    {kLmaLagerNr, kServiceParts, "MatLagerNr"},
+    {kLmaMenge, kServiceParts, "Menge1"},
+    {kLmaPreis, kServiceParts, "Preis2_1"},
+    {kMatKonto, kMaterials, "M_Konto"},
+    {kMatPreiseinheit, kMaterials, "Preiseinheit"},
+    {kMatEinkauf, kMaterials, "Einkauf"},
+    {kMatLiefNr, kMaterials, "LiefNr"},
+    {kMatBestellNr, kMaterials, "Bestell_Nr"},
+    {kLipKonto, kSupplierPrices, "P_Konto"},
+    {kLipLifNr, kSupplierPrices, "LifNr"},
+    {kLipBestell, kSupplierPrices, "Bestell"},
+    {kLipEk, kSupplierPrices, "EK"},
+};
+static_assert(std::size(kFieldNames) == kFieldCount);
+
+QString Text(const TVAccess& view, int field) {
+  return QString::fromStdString(view.FieldText(field));
 }
 
-double Number(const TVAccess& view, const char* name) {
-  const TFieldValue value = view.FieldValue(name);
+double Number(const TVAccess& view, int field) {
+  const TFieldValue value = view.FieldValue(field);
   if (const auto* d = std::get_if<double>(&value)) return *d;
   if (const auto* i = std::get_if<int64_t>(&value)) return double(*i);
   return 0;
@@ -62,18 +198,23 @@ void TMatListe::Build(const TMatListeSources& sources, const TMatListeOptions& o
   Clear();
   sources_ = sources;
   options_ = options;
+  const TVAccess* views[] = {sources.Project,      sources.Positions, sources.Parts,
+                             sources.ServiceParts, sources.Materials, sources.SupplierPrices};
+  fields_.assign(kFieldCount, -1);
+  for (const FieldName& f : kFieldNames) fields_[f.field] = views[f.source]->FieldIndex(f.name);
+
   TVAccess& project = *sources.Project;
-  customer_ = Text(project, "KONTO").trimmed();
-  level_ = int(Number(project, "AUFEBENE"));
+  customer_ = Text(project, fields_[kPrjKonto]).trimmed();
+  level_ = int(Number(project, fields_[kPrjAufEbene]));
   if (level_ < 1) level_ = 1;
   if (level_ > 3) level_ = 3;
 
   projects::VAccessChainSource source(*sources.Positions);
-  projects::ChainWalker walker(source, uint32_t(Number(project, "ERSTEPOS")));
+  projects::ChainWalker walker(source, uint32_t(Number(project, fields_[kPrjErstePos])));
   while (walker.Next()) {
     TVAccess& pos = *sources.Positions;
-    if (walker.Current().head.kz != 'P' || !Counts(int(Number(pos, "STATDR")))) continue;
-    const QString kennung = Text(pos, "KENNUNG");
+    if (walker.Current().head.kz != 'P' || !Counts(int(Number(pos, fields_[kPosStatDr])))) continue;
+    const QString kennung = Text(pos, fields_[kPosKennung]);
     if (kennung == u"M")
       AddPosition(pos);
     else if (kennung == u"S" || kennung == u"X")
@@ -84,75 +225,78 @@ void TMatListe::Build(const TMatListeSources& sources, const TMatListeOptions& o
 }
 
 void TMatListe::AddPosition(TVAccess& pos) {
+  const std::vector<int>& f = fields_;
   TMatListeRow row;
-  row.ArtikelNr = Text(pos, "POS_KONTO");
+  row.ArtikelNr = Text(pos, f[kPosKonto]);
   row.KZ = QStringLiteral("P");
-  row.Kennung = Text(pos, "KENNUNG");
+  row.Kennung = Text(pos, f[kPosKennung]);
   if (row.Kennung.isEmpty()) row.Kennung = QStringLiteral(" ");
   row.DebNr = customer_;
-  row.KommNr = Text(pos, "KOMMNR");
-  row.LosNr = Text(pos, "LOSNR");
-  row.TitelNr = Text(pos, "TITELNR");
-  row.PosNr = Text(pos, "POSNR");
-  row.MwStSchl = VatKey(Number(pos, "MWST"));
-  row.Bezeichnung = Description(Text(pos, "POSBEZ1"), Text(pos, "POSBEZ2"), QStringLiteral("\r\n"));
-  row.LagerNr = Text(pos, "MATLAGERNR");
-  row.Einheit = Text(pos, "EM");
-  row.AMenge = Number(pos, "MENGE01");
-  row.LieferantNr = Text(pos, "LIEFERNR");
+  row.KommNr = Text(pos, f[kPosKommNr]);
+  row.LosNr = Text(pos, f[kPosLosNr]);
+  row.TitelNr = Text(pos, f[kPosTitelNr]);
+  row.PosNr = Text(pos, f[kPosPosNr]);
+  row.MwStSchl = VatKey(Number(pos, f[kPosMwSt]));
+  row.Bezeichnung =
+      Description(Text(pos, f[kPosBez1]), Text(pos, f[kPosBez2]), QStringLiteral("\r\n"));
+  row.LagerNr = Text(pos, f[kPosLagerNr]);
+  row.Einheit = Text(pos, f[kPosEinheit]);
+  row.AMenge = Number(pos, f[kPosMenge]);
+  row.LieferantNr = Text(pos, f[kPosLiefNr]);
   row.Preiseinheit = 1;
   LookupPurchasePrice(row, row.ArtikelNr, row.LieferantNr);
-  if (row.EPreis == 0 || options_.MatPreis) row.EPreis = Number(pos, "NETTO21");
+  if (row.EPreis == 0 || options_.MatPreis) row.EPreis = Number(pos, f[kPosNetto]);
   if (row.EPreis != 0) row.GPreis = row.EPreis * row.AMenge;
   Append(row);
 }
 
 void TMatListe::AddParts(TVAccess& pos) {
+  const std::vector<int>& f = fields_;
   TVAccess& parts = *sources_.Parts;
-  const double quantity = Number(pos, "MENGE01");
-  const std::string kommNr = pos.FieldText("KOMMNR");
-  const std::string losNr = pos.FieldText("LOSNR");
-  const std::string titelNr = pos.FieldText("TITELNR");
-  const std::string posNr =
-      TControllKeys::JustifyKey(Text(pos, "POSNR").trimmed(), 10).toStdString();
+  const double quantity = Number(pos, f[kPosMenge]);
   parts.SetIndexNumber(0);
+  // The key of the position's parts list is written once; each line then changes Naechst only.
+  parts.Clear();
+  parts.SetFieldValue(f[kPmaKommNr], pos.FieldText(f[kPosKommNr]));
+  parts.SetFieldValue(f[kPmaLosNr], pos.FieldText(f[kPosLosNr]));
+  parts.SetFieldValue(f[kPmaTitel], pos.FieldText(f[kPosTitelNr]));
+  parts.SetFieldValue(
+      f[kPmaPosNr], TControllKeys::JustifyKey(Text(pos, f[kPosPosNr]).trimmed(), 10).toStdString());
+  partsKey_.assign(parts.RecordBuffer(), parts.RecordBuffer() + parts.BufferSize());
   for (int64_t naechst = 1;; ++naechst) {
-    parts.Clear();
-    parts.SetFieldValue("KommNr", kommNr);
-    parts.SetFieldValue("Losnr", losNr);
-    parts.SetFieldValue("Titel", titelNr);
-    parts.SetFieldValue("PosNR", posNr);
-    parts.SetFieldValue("Naechst", naechst);
+    std::copy(partsKey_.begin(), partsKey_.end(), parts.RecordBuffer());
+    parts.SetFieldValue(f[kPmaNaechst], naechst);
     if (parts.GetEqual() != 0) return;
-    const QString art = Text(parts, "Art1");
+    const QString art = Text(parts, f[kPmaArt]);
     if (art == u"S") {
       if (options_.Stk2Stufig) AddServiceParts(parts, quantity);
       continue;
     }
     if (art != u"M") continue;
     TMatListeRow row;
-    row.ArtikelNr = Text(parts, "Konto");
-    LookupPurchasePrice(row, row.ArtikelNr, Text(parts, "Lief1"));
+    row.ArtikelNr = Text(parts, f[kPmaKonto]);
+    LookupPurchasePrice(row, row.ArtikelNr, Text(parts, f[kPmaLief]));
     row.KZ = QStringLiteral("P");
     row.Kennung = QStringLiteral("M");
-    if (row.ArtBestellNr.isEmpty()) row.ArtBestellNr = Text(parts, "Ref_Nr");
+    if (row.ArtBestellNr.isEmpty()) row.ArtBestellNr = Text(parts, f[kPmaRefNr]);
     row.DebNr = customer_;
-    row.KommNr = Text(parts, "KommNr");
-    row.LosNr = Text(parts, "Losnr");
-    row.TitelNr = Text(parts, "Titel");
-    row.PosNr = Text(parts, "PosNR");
-    row.MwStSchl = VatKey(Number(parts, "Mwst"));
-    row.Bezeichnung = Description(Text(parts, "Bez1"), Text(parts, "Bez2"), QStringLiteral("\r"));
-    row.Einheit = Text(parts, "Einheit");
-    row.AMenge = Number(parts, "Menge1") * quantity;
-    row.LagerNr = Text(parts, "MatLagerNr");
-    if (options_.MatPreis) row.EPreis = Number(parts, "Preis2_1");
+    row.KommNr = Text(parts, f[kPmaKommNr]);
+    row.LosNr = Text(parts, f[kPmaLosNr]);
+    row.TitelNr = Text(parts, f[kPmaTitel]);
+    row.PosNr = Text(parts, f[kPmaPosNr]);
+    row.MwStSchl = VatKey(Number(parts, f[kPmaMwSt]));
+    row.Bezeichnung =
+        Description(Text(parts, f[kPmaBez1]), Text(parts, f[kPmaBez2]), QStringLiteral("\r"));
+    row.Einheit = Text(parts, f[kPmaEinheit]);
+    row.AMenge = Number(parts, f[kPmaMenge]) * quantity;
+    row.LagerNr = Text(parts, f[kPmaLagerNr]);
+    if (options_.MatPreis) row.EPreis = Number(parts, f[kPmaPreis1]);
     if (row.EPreis != 0) row.GPreis = row.EPreis * row.AMenge;
     // Project-own articles carry the price of the project's calculation level.
     if (row.ArtikelNr.startsWith(u"M_")) {
-      static const char* const kLevelPrice[] = {"Preis2_1", "Preis2_2", "Preis2_3"};
-      row.ArtBestellNr = Text(parts, "Ref_Nr");
-      row.EPreis = TControllKeys::Round2(Number(parts, kLevelPrice[level_ - 1]));
+      static const Field kLevelPrice[] = {kPmaPreis1, kPmaPreis2, kPmaPreis3};
+      row.ArtBestellNr = Text(parts, f[kPmaRefNr]);
+      row.EPreis = TControllKeys::Round2(Number(parts, f[kLevelPrice[level_ - 1]]));
       row.GPreis = row.EPreis * row.AMenge;
     }
     Append(row);
@@ -160,34 +304,38 @@ void TMatListe::AddParts(TVAccess& pos) {
 }
 
 void TMatListe::AddServiceParts(TVAccess& line, double positionQuantity) {
+  const std::vector<int>& f = fields_;
   TVAccess& lma = *sources_.ServiceParts;
-  const QString service = Text(line, "Konto");
+  const QString service = Text(line, f[kPmaKonto]);
   lma.SetIndexNumber(0);
   lma.Clear();
-  lma.SetFieldValue("Kennung", std::string("S"));
-  lma.SetFieldValue("Pos_konto", service.toStdString());
-  lma.SetFieldValue("Naechst", int64_t(1));
+  lma.SetFieldValue(f[kLmaKennung], std::string("S"));
+  lma.SetFieldValue(f[kLmaPosKonto], service.toStdString());
+  lma.SetFieldValue(f[kLmaNaechst], int64_t(1));
   for (int16_t status = lma.GetEqual(); status == 0; status = lma.GetNext()) {
-    if (Text(lma, "Kennung") != u"S" || Text(lma, "Pos_konto") != service) return;
-    if (Text(lma, "ST_Art") != u"M") continue;
+    if (Text(lma, f[kLmaKennung]) != u"S") return;
+    const QString posKonto = Text(lma, f[kLmaPosKonto]);
+    if (posKonto != service) return;
+    if (Text(lma, f[kLmaArt]) != u"M") continue;
     TMatListeRow row;
-    row.ArtBestellNr = Text(lma, "Pos_konto");
-    LookupPurchasePrice(row, Text(lma, "Konto"), Text(lma, "Lief1"));
-    row.ArtikelNr = Text(lma, "Konto");
+    row.ArtBestellNr = posKonto;
+    row.ArtikelNr = Text(lma, f[kLmaKonto]);
+    LookupPurchasePrice(row, row.ArtikelNr, Text(lma, f[kLmaLief]));
     row.KZ = QStringLiteral("M");
     row.Kennung = QStringLiteral("M");
-    row.Bezeichnung = Description(Text(lma, "Bez1"), Text(lma, "Bez2"), QStringLiteral("\r"));
-    row.Einheit = Text(lma, "Einheit");
-    row.MwStSchl = VatKey(Number(lma, "Mwst"));
-    row.LagerNr = Text(lma, "MatLagerNr");
-    row.AMenge = Number(lma, "Menge1") * positionQuantity;
-    if (options_.MatPreis) row.EPreis = Number(lma, "Preis2_1");
+    row.Bezeichnung =
+        Description(Text(lma, f[kLmaBez1]), Text(lma, f[kLmaBez2]), QStringLiteral("\r"));
+    row.Einheit = Text(lma, f[kLmaEinheit]);
+    row.MwStSchl = VatKey(Number(lma, f[kLmaMwSt]));
+    row.LagerNr = Text(lma, f[kLmaLagerNr]);
+    row.AMenge = Number(lma, f[kLmaMenge]) * positionQuantity;
+    if (options_.MatPreis) row.EPreis = Number(lma, f[kLmaPreis]);
     if (row.EPreis != 0) row.GPreis = row.EPreis * row.AMenge;
     row.DebNr = customer_;
-    row.KommNr = Text(line, "KommNr");
-    row.LosNr = Text(line, "Losnr");
-    row.TitelNr = Text(line, "Titel");
-    row.PosNr = Text(line, "PosNR");
+    row.KommNr = Text(line, f[kPmaKommNr]);
+    row.LosNr = Text(line, f[kPmaLosNr]);
+    row.TitelNr = Text(line, f[kPmaTitel]);
+    row.PosNr = Text(line, f[kPmaPosNr]);
     Append(row);
   }
 }
@@ -210,29 +358,30 @@ void TMatListe::LookupPurchasePrice(TMatListeRow& row, const QString& article,
 
 TMatListe::TPurchasePrice TMatListe::ReadPurchasePrice(const QString& article,
                                                        const QString& supplier) {
+  const std::vector<int>& f = fields_;
   TPurchasePrice price;
   TVAccess& mat = *sources_.Materials;
   mat.SetIndexNumber(0);
   mat.Clear();
-  mat.SetFieldValue("M_Konto", article.toStdString());
+  mat.SetFieldValue(f[kMatKonto], article.toStdString());
   if (mat.GetEqual() != 0) return price;
   price.material = true;
-  price.Preiseinheit = Number(mat, "Preiseinheit");
-  price.EPreis = Number(mat, "Einkauf");
+  price.Preiseinheit = Number(mat, f[kMatPreiseinheit]);
+  price.EPreis = Number(mat, f[kMatEinkauf]);
 
   TVAccess& lip = *sources_.SupplierPrices;
   lip.SetIndexNumber(0);
   lip.Clear();
-  lip.SetFieldValue("P_Konto", article.toStdString());
-  lip.SetFieldValue("LifNr", supplier.toStdString());
+  lip.SetFieldValue(f[kLipKonto], article.toStdString());
+  lip.SetFieldValue(f[kLipLifNr], supplier.toStdString());
   if (lip.GetEqual() == 0) {
     price.supplierPrice = true;
-    price.ArtBestellNr = Text(lip, "Bestell").trimmed();
-    price.EPreis = Number(lip, "EK");
-    price.LieferantNr = Text(lip, "LifNr");
-  } else if (supplier.trimmed() == Text(mat, "LiefNr").trimmed() && options_.MitLip) {
+    price.ArtBestellNr = Text(lip, f[kLipBestell]).trimmed();
+    price.EPreis = Number(lip, f[kLipEk]);
+    price.LieferantNr = Text(lip, f[kLipLifNr]);
+  } else if (supplier.trimmed() == Text(mat, f[kMatLiefNr]).trimmed() && options_.MitLip) {
     price.materialOrderNr = true;
-    price.ArtBestellNr = Text(mat, "Bestell_Nr").trimmed();
+    price.ArtBestellNr = Text(mat, f[kMatBestellNr]).trimmed();
   }
   return price;
 }
