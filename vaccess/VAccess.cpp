@@ -475,6 +475,14 @@ std::string TVAccess::FieldText(int index) const {
                                    DatasetFieldType(f.DataType()));
 }
 
+std::string_view TVAccess::FieldData(int index) const {
+  const TBTRVField& f = FieldAt(index);
+  const size_t start =
+      std::min<size_t>(f.TrueNull() ? f.Offset() - 1u : f.Offset(), buffer_.size());
+  const size_t n = std::min(FieldSpan(f) + (f.TrueNull() ? 1 : 0), buffer_.size() - start);
+  return {reinterpret_cast<const char*>(buffer_.data() + start), n};
+}
+
 std::string TVAccess::FormatFieldValue(std::string_view name, std::string_view picture) const {
   const int index = FieldIndexOf(name);
   if (index < 0 && structureRead_) Fail("no field \"" + std::string(name) + "\" in " + tableName_);

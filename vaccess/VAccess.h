@@ -142,6 +142,9 @@ class TVAccess {
   // significant digits for a 6-byte real), so that 1.95583 reads "1,95583".
   std::string FieldText(std::string_view name) const;
   std::string FieldText(int index) const;
+  // The bytes a field's value is read from (a true-null field's indicator byte first), so that a
+  // loop can tell whether it changed without converting it.
+  std::string_view FieldData(int index) const;
   // Numbers formatted by a picture ("#,###0.000", vaccess_text::FormatFloat), other fields in
   // their text form; a null number gives "".
   std::string FormatFieldValue(std::string_view name, std::string_view picture) const;

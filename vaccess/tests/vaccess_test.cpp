@@ -274,6 +274,11 @@ TEST_F(VAccessTest, FieldsByNameInAnyCaseAndByIndex) {
   EXPECT_EQ(a->FieldText(1), "Ähre");
   EXPECT_EQ(a->FieldType("DATUM"), TFieldType::ftDate);
   EXPECT_EQ(a->FieldIndex("pReis"), 2);
+  EXPECT_EQ(a->FieldData(2).size(), 6u);
+  EXPECT_EQ(a->FieldData(2).data(), reinterpret_cast<const char*>(a->RecordBuffer()) + 34);
+  // A true-null field's bytes begin with its indicator, so that null and "" tell apart.
+  EXPECT_EQ(a->FieldData(5).data(), reinterpret_cast<const char*>(a->RecordBuffer()) + 45);
+  EXPECT_EQ(a->FieldData(5).size(), 21u);
 
   EXPECT_EQ(a->FieldName(), "");
   EXPECT_EQ(a->FieldSize(), 0);

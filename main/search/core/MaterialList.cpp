@@ -146,17 +146,6 @@ constexpr FieldName kFieldNames[] = {
 };
 static_assert(std::size(kFieldNames) == kFieldCount);
 
-QString Text(const TVAccess& view, int field) {
-  return QString::fromStdString(view.FieldText(field));
-}
-
-double Number(const TVAccess& view, int field) {
-  const TFieldValue value = view.FieldValue(field);
-  if (const auto* d = std::get_if<double>(&value)) return *d;
-  if (const auto* i = std::get_if<int64_t>(&value)) return double(*i);
-  return 0;
-}
-
 QString Description(const QString& first, const QString& second, const QString& separator) {
   return second.trimmed().isEmpty() ? first : first + separator + second;
 }
@@ -172,6 +161,26 @@ bool Counts(int statDr) {
 }
 
 }  // namespace
+
+QString TMatListe::Text(const TVAccess& view, int field) {
+  // Most fields repeat from row to row (project, lot, supplier, blanks): the same bytes give the
+  // same text, so only changed ones are converted.
+  const std::string_view data = view.FieldData(fields_[size_t(field)]);
+  TTextMemo& memo = texts_[size_t(field)];
+  if (!memo.read || memo.data != data) {
+    memo.text = QString::fromStdString(view.FieldText(fields_[size_t(field)]));
+    memo.data = data;
+    memo.read = true;
+  }
+  return memo.text;
+}
+
+double TMatListe::Number(const TVAccess& view, int field) const {
+  const TFieldValue value = view.FieldValue(fields_[size_t(field)]);
+  if (const auto* d = std::get_if<double>(&value)) return *d;
+  if (const auto* i = std::get_if<int64_t>(&value)) return double(*i);
+  return 0;
+}
 
 bool TMatListe::BuildMaterialList(TControllTables& tables, TVAccess& project, TVAccess& positions,
                                   TVAccess& parts, const TMatListeOptions& options) {
@@ -201,20 +210,22 @@ void TMatListe::Build(const TMatListeSources& sources, const TMatListeOptions& o
   const TVAccess* views[] = {sources.Project,      sources.Positions, sources.Parts,
                              sources.ServiceParts, sources.Materials, sources.SupplierPrices};
   fields_.assign(kFieldCount, -1);
+  texts_.assign(kFieldCount, {});
+  partsKey_.clear();
   for (const FieldName& f : kFieldNames) fields_[f.field] = views[f.source]->FieldIndex(f.name);
 
   TVAccess& project = *sources.Project;
-  customer_ = Text(project, fields_[kPrjKonto]).trimmed();
-  level_ = int(Number(project, fields_[kPrjAufEbene]));
+  customer_ = Text(project, kPrjKonto).trimmed();
+  level_ = int(Number(project, kPrjAufEbene));
   if (level_ < 1) level_ = 1;
   if (level_ > 3) level_ = 3;
 
   projects::VAccessChainSource source(*sources.Positions);
-  projects::ChainWalker walker(source, uint32_t(Number(project, fields_[kPrjErstePos])));
+  projects::ChainWalker walker(source, uint32_t(Number(project, kPrjErstePos)));
   while (walker.Next()) {
     TVAccess& pos = *sources.Positions;
-    if (walker.Current().head.kz != 'P' || !Counts(int(Number(pos, fields_[kPosStatDr])))) continue;
-    const QString kennung = Text(pos, fields_[kPosKennung]);
+    if (walker.Current().head.kz != 'P' || !Counts(int(Number(pos, kPosStatDr)))) continue;
+    const QString kennung = Text(pos, kPosKennung);
     if (kennung == u"M")
       AddPosition(pos);
     else if (kennung == u"S" || kennung == u"X")
@@ -225,27 +236,25 @@ void TMatListe::Build(const TMatListeSources& sources, const TMatListeOptions& o
 }
 
 void TMatListe::AddPosition(TVAccess& pos) {
-  const std::vector<int>& f = fields_;
   TMatListeRow row;
-  row.ArtikelNr = Text(pos, f[kPosKonto]);
+  row.ArtikelNr = Text(pos, kPosKonto);
   row.KZ = QStringLiteral("P");
-  row.Kennung = Text(pos, f[kPosKennung]);
+  row.Kennung = Text(pos, kPosKennung);
   if (row.Kennung.isEmpty()) row.Kennung = QStringLiteral(" ");
   row.DebNr = customer_;
-  row.KommNr = Text(pos, f[kPosKommNr]);
-  row.LosNr = Text(pos, f[kPosLosNr]);
-  row.TitelNr = Text(pos, f[kPosTitelNr]);
-  row.PosNr = Text(pos, f[kPosPosNr]);
-  row.MwStSchl = VatKey(Number(pos, f[kPosMwSt]));
-  row.Bezeichnung =
-      Description(Text(pos, f[kPosBez1]), Text(pos, f[kPosBez2]), QStringLiteral("\r\n"));
-  row.LagerNr = Text(pos, f[kPosLagerNr]);
-  row.Einheit = Text(pos, f[kPosEinheit]);
-  row.AMenge = Number(pos, f[kPosMenge]);
-  row.LieferantNr = Text(pos, f[kPosLiefNr]);
+  row.KommNr = Text(pos, kPosKommNr);
+  row.LosNr = Text(pos, kPosLosNr);
+  row.TitelNr = Text(pos, kPosTitelNr);
+  row.PosNr = Text(pos, kPosPosNr);
+  row.MwStSchl = VatKey(Number(pos, kPosMwSt));
+  row.Bezeichnung = Description(Text(pos, kPosBez1), Text(pos, kPosBez2), QStringLiteral("\r\n"));
+  row.LagerNr = Text(pos, kPosLagerNr);
+  row.Einheit = Text(pos, kPosEinheit);
+  row.AMenge = Number(pos, kPosMenge);
+  row.LieferantNr = Text(pos, kPosLiefNr);
   row.Preiseinheit = 1;
   LookupPurchasePrice(row, row.ArtikelNr, row.LieferantNr);
-  if (row.EPreis == 0 || options_.MatPreis) row.EPreis = Number(pos, f[kPosNetto]);
+  if (row.EPreis == 0 || options_.MatPreis) row.EPreis = Number(pos, kPosNetto);
   if (row.EPreis != 0) row.GPreis = row.EPreis * row.AMenge;
   Append(row);
 }
@@ -253,50 +262,60 @@ void TMatListe::AddPosition(TVAccess& pos) {
 void TMatListe::AddParts(TVAccess& pos) {
   const std::vector<int>& f = fields_;
   TVAccess& parts = *sources_.Parts;
-  const double quantity = Number(pos, f[kPosMenge]);
+  const double quantity = Number(pos, kPosMenge);
   parts.SetIndexNumber(0);
   // The key of the position's parts list is written once; each line then changes Naechst only.
-  parts.Clear();
-  parts.SetFieldValue(f[kPmaKommNr], pos.FieldText(f[kPosKommNr]));
-  parts.SetFieldValue(f[kPmaLosNr], pos.FieldText(f[kPosLosNr]));
-  parts.SetFieldValue(f[kPmaTitel], pos.FieldText(f[kPosTitelNr]));
-  parts.SetFieldValue(
-      f[kPmaPosNr], TControllKeys::JustifyKey(Text(pos, f[kPosPosNr]).trimmed(), 10).toStdString());
-  partsKey_.assign(parts.RecordBuffer(), parts.RecordBuffer() + parts.BufferSize());
+  // Positions mostly differ in their number alone, so the other key fields stay as written.
+  const QString key[] = {Text(pos, kPosKommNr), Text(pos, kPosLosNr), Text(pos, kPosTitelNr),
+                         TControllKeys::JustifyKey(Text(pos, kPosPosNr).trimmed(), 10)};
+  static const Field kKeyFields[] = {kPmaKommNr, kPmaLosNr, kPmaTitel, kPmaPosNr};
+  const bool fresh = partsKey_.empty();
+  if (fresh)
+    parts.Clear();
+  else
+    std::copy(partsKey_.begin(), partsKey_.end(), parts.RecordBuffer());
+  bool changed = fresh;
+  for (size_t k = 0; k < std::size(key); ++k) {
+    if (!fresh && key[k] == partsKeyText_[k]) continue;
+    parts.SetFieldValue(f[kKeyFields[k]], key[k].toStdString());
+    partsKeyText_[k] = key[k];
+    changed = true;
+  }
+  if (changed) partsKey_.assign(parts.RecordBuffer(), parts.RecordBuffer() + parts.BufferSize());
   for (int64_t naechst = 1;; ++naechst) {
     std::copy(partsKey_.begin(), partsKey_.end(), parts.RecordBuffer());
     parts.SetFieldValue(f[kPmaNaechst], naechst);
     if (parts.GetEqual() != 0) return;
-    const QString art = Text(parts, f[kPmaArt]);
+    const QString art = Text(parts, kPmaArt);
     if (art == u"S") {
       if (options_.Stk2Stufig) AddServiceParts(parts, quantity);
       continue;
     }
     if (art != u"M") continue;
     TMatListeRow row;
-    row.ArtikelNr = Text(parts, f[kPmaKonto]);
-    LookupPurchasePrice(row, row.ArtikelNr, Text(parts, f[kPmaLief]));
+    row.ArtikelNr = Text(parts, kPmaKonto);
+    LookupPurchasePrice(row, row.ArtikelNr, Text(parts, kPmaLief));
     row.KZ = QStringLiteral("P");
     row.Kennung = QStringLiteral("M");
-    if (row.ArtBestellNr.isEmpty()) row.ArtBestellNr = Text(parts, f[kPmaRefNr]);
+    if (row.ArtBestellNr.isEmpty()) row.ArtBestellNr = Text(parts, kPmaRefNr);
     row.DebNr = customer_;
-    row.KommNr = Text(parts, f[kPmaKommNr]);
-    row.LosNr = Text(parts, f[kPmaLosNr]);
-    row.TitelNr = Text(parts, f[kPmaTitel]);
-    row.PosNr = Text(parts, f[kPmaPosNr]);
-    row.MwStSchl = VatKey(Number(parts, f[kPmaMwSt]));
+    row.KommNr = Text(parts, kPmaKommNr);
+    row.LosNr = Text(parts, kPmaLosNr);
+    row.TitelNr = Text(parts, kPmaTitel);
+    row.PosNr = Text(parts, kPmaPosNr);
+    row.MwStSchl = VatKey(Number(parts, kPmaMwSt));
     row.Bezeichnung =
-        Description(Text(parts, f[kPmaBez1]), Text(parts, f[kPmaBez2]), QStringLiteral("\r"));
-    row.Einheit = Text(parts, f[kPmaEinheit]);
-    row.AMenge = Number(parts, f[kPmaMenge]) * quantity;
-    row.LagerNr = Text(parts, f[kPmaLagerNr]);
-    if (options_.MatPreis) row.EPreis = Number(parts, f[kPmaPreis1]);
+        Description(Text(parts, kPmaBez1), Text(parts, kPmaBez2), QStringLiteral("\r"));
+    row.Einheit = Text(parts, kPmaEinheit);
+    row.AMenge = Number(parts, kPmaMenge) * quantity;
+    row.LagerNr = Text(parts, kPmaLagerNr);
+    if (options_.MatPreis) row.EPreis = Number(parts, kPmaPreis1);
     if (row.EPreis != 0) row.GPreis = row.EPreis * row.AMenge;
     // Project-own articles carry the price of the project's calculation level.
     if (row.ArtikelNr.startsWith(u"M_")) {
       static const Field kLevelPrice[] = {kPmaPreis1, kPmaPreis2, kPmaPreis3};
-      row.ArtBestellNr = Text(parts, f[kPmaRefNr]);
-      row.EPreis = TControllKeys::Round2(Number(parts, f[kLevelPrice[level_ - 1]]));
+      row.ArtBestellNr = Text(parts, kPmaRefNr);
+      row.EPreis = TControllKeys::Round2(Number(parts, kLevelPrice[level_ - 1]));
       row.GPreis = row.EPreis * row.AMenge;
     }
     Append(row);
@@ -306,36 +325,35 @@ void TMatListe::AddParts(TVAccess& pos) {
 void TMatListe::AddServiceParts(TVAccess& line, double positionQuantity) {
   const std::vector<int>& f = fields_;
   TVAccess& lma = *sources_.ServiceParts;
-  const QString service = Text(line, f[kPmaKonto]);
+  const QString service = Text(line, kPmaKonto);
   lma.SetIndexNumber(0);
   lma.Clear();
   lma.SetFieldValue(f[kLmaKennung], std::string("S"));
   lma.SetFieldValue(f[kLmaPosKonto], service.toStdString());
   lma.SetFieldValue(f[kLmaNaechst], int64_t(1));
   for (int16_t status = lma.GetEqual(); status == 0; status = lma.GetNext()) {
-    if (Text(lma, f[kLmaKennung]) != u"S") return;
-    const QString posKonto = Text(lma, f[kLmaPosKonto]);
+    if (Text(lma, kLmaKennung) != u"S") return;
+    const QString posKonto = Text(lma, kLmaPosKonto);
     if (posKonto != service) return;
-    if (Text(lma, f[kLmaArt]) != u"M") continue;
+    if (Text(lma, kLmaArt) != u"M") continue;
     TMatListeRow row;
     row.ArtBestellNr = posKonto;
-    row.ArtikelNr = Text(lma, f[kLmaKonto]);
-    LookupPurchasePrice(row, row.ArtikelNr, Text(lma, f[kLmaLief]));
+    row.ArtikelNr = Text(lma, kLmaKonto);
+    LookupPurchasePrice(row, row.ArtikelNr, Text(lma, kLmaLief));
     row.KZ = QStringLiteral("M");
     row.Kennung = QStringLiteral("M");
-    row.Bezeichnung =
-        Description(Text(lma, f[kLmaBez1]), Text(lma, f[kLmaBez2]), QStringLiteral("\r"));
-    row.Einheit = Text(lma, f[kLmaEinheit]);
-    row.MwStSchl = VatKey(Number(lma, f[kLmaMwSt]));
-    row.LagerNr = Text(lma, f[kLmaLagerNr]);
-    row.AMenge = Number(lma, f[kLmaMenge]) * positionQuantity;
-    if (options_.MatPreis) row.EPreis = Number(lma, f[kLmaPreis]);
+    row.Bezeichnung = Description(Text(lma, kLmaBez1), Text(lma, kLmaBez2), QStringLiteral("\r"));
+    row.Einheit = Text(lma, kLmaEinheit);
+    row.MwStSchl = VatKey(Number(lma, kLmaMwSt));
+    row.LagerNr = Text(lma, kLmaLagerNr);
+    row.AMenge = Number(lma, kLmaMenge) * positionQuantity;
+    if (options_.MatPreis) row.EPreis = Number(lma, kLmaPreis);
     if (row.EPreis != 0) row.GPreis = row.EPreis * row.AMenge;
     row.DebNr = customer_;
-    row.KommNr = Text(line, f[kPmaKommNr]);
-    row.LosNr = Text(line, f[kPmaLosNr]);
-    row.TitelNr = Text(line, f[kPmaTitel]);
-    row.PosNr = Text(line, f[kPmaPosNr]);
+    row.KommNr = Text(line, kPmaKommNr);
+    row.LosNr = Text(line, kPmaLosNr);
+    row.TitelNr = Text(line, kPmaTitel);
+    row.PosNr = Text(line, kPmaPosNr);
     Append(row);
   }
 }
@@ -366,8 +384,8 @@ TMatListe::TPurchasePrice TMatListe::ReadPurchasePrice(const QString& article,
   mat.SetFieldValue(f[kMatKonto], article.toStdString());
   if (mat.GetEqual() != 0) return price;
   price.material = true;
-  price.Preiseinheit = Number(mat, f[kMatPreiseinheit]);
-  price.EPreis = Number(mat, f[kMatEinkauf]);
+  price.Preiseinheit = Number(mat, kMatPreiseinheit);
+  price.EPreis = Number(mat, kMatEinkauf);
 
   TVAccess& lip = *sources_.SupplierPrices;
   lip.SetIndexNumber(0);
@@ -376,12 +394,12 @@ TMatListe::TPurchasePrice TMatListe::ReadPurchasePrice(const QString& article,
   lip.SetFieldValue(f[kLipLifNr], supplier.toStdString());
   if (lip.GetEqual() == 0) {
     price.supplierPrice = true;
-    price.ArtBestellNr = Text(lip, f[kLipBestell]).trimmed();
-    price.EPreis = Number(lip, f[kLipEk]);
-    price.LieferantNr = Text(lip, f[kLipLifNr]);
-  } else if (supplier.trimmed() == Text(mat, f[kMatLiefNr]).trimmed() && options_.MitLip) {
+    price.ArtBestellNr = Text(lip, kLipBestell).trimmed();
+    price.EPreis = Number(lip, kLipEk);
+    price.LieferantNr = Text(lip, kLipLifNr);
+  } else if (supplier.trimmed() == Text(mat, kMatLiefNr).trimmed() && options_.MitLip) {
     price.materialOrderNr = true;
-    price.ArtBestellNr = Text(mat, f[kMatBestellNr]).trimmed();
+    price.ArtBestellNr = Text(mat, kMatBestellNr).trimmed();
   }
   return price;
 }

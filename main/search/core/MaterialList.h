@@ -19,6 +19,7 @@
 #include <QHash>
 #include <QString>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "projects/core/ChainWalker.h"
@@ -105,6 +106,8 @@ class TMatListe {
   };
   TPurchasePrice ReadPurchasePrice(const QString& article, const QString& supplier);
   TMatListeRow& Append(const TMatListeRow& row);
+  QString Text(const TVAccess& view, int field);
+  double Number(const TVAccess& view, int field) const;
   void ApplyLowestPrices();
   void AddPosition(TVAccess& pos);
   void AddParts(TVAccess& pos);
@@ -116,6 +119,13 @@ class TMatListe {
   TMatListeSources sources_;
   std::vector<int> fields_;        // field indexes of the sources, looked up per build
   std::vector<uint8_t> partsKey_;  // the parts view's buffer with a position's key written
+  QString partsKeyText_[4];        // the key texts partsKey_ holds
+  struct TTextMemo {
+    bool read = false;
+    std::string data;  // the field's bytes the text was read from
+    QString text;
+  };
+  std::vector<TTextMemo> texts_;  // the last text read per field of fields_
   TMatListeOptions options_;
   QString customer_;
   int level_ = 1;

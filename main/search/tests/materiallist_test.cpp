@@ -248,6 +248,26 @@ TEST_F(MaterialListTest, PartsListLines) {
   EXPECT_NEAR(rows[0].GPreis, 21, 1e-9);
 }
 
+TEST_F(MaterialListTest, PartsListsOfPositionsInOtherLotsAndTitles) {
+  // The same position number in another lot and title: each position finds its own lines.
+  struct Place {
+    const char *los, *titel, *article;
+  } const places[] = {{"1", "1", "K1"}, {"2", "1", "K2"}, {"2", "3", "K3"}, {"1", "1", "K4"}};
+  std::vector<uint32_t> chain;
+  for (const Place& p : places) {
+    const int posNr = p.article == std::string("K4") ? 2 : 1;
+    chain.push_back(AddRecord(kNo, 'P', QString::fromLatin1(p.los), QString::fromLatin1(p.titel),
+                              QString::number(posNr), {{"KENNUNG", std::string("S")}}));
+    Part(chain.back(), 1, {{"Art1", std::string("M")}, {"Konto", std::string(p.article)}});
+  }
+  const auto rows = Build(chain);
+  ASSERT_EQ(Articles(rows), (std::vector<std::string>{"K1", "K2", "K3", "K4"}));
+  for (size_t i = 0; i < rows.size(); ++i) {
+    EXPECT_EQ(rows[i].LosNr.trimmed().toStdString(), places[i].los);
+    EXPECT_EQ(rows[i].TitelNr.trimmed().toStdString(), places[i].titel);
+  }
+}
+
 TEST_F(MaterialListTest, ProjectOwnArticlesTakeThePriceOfTheCalculationLevel) {
   struct Case {
     int64_t level;
