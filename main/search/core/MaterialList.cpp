@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <utility>
 #include <variant>
 
 #include "ControllKeys.h"
@@ -256,7 +257,7 @@ void TMatListe::AddPosition(TVAccess& pos) {
   LookupPurchasePrice(row, row.ArtikelNr, row.LieferantNr);
   if (row.EPreis == 0 || options_.MatPreis) row.EPreis = Number(pos, kPosNetto);
   if (row.EPreis != 0) row.GPreis = row.EPreis * row.AMenge;
-  Append(row);
+  Append(std::move(row));
 }
 
 void TMatListe::AddParts(TVAccess& pos) {
@@ -318,7 +319,7 @@ void TMatListe::AddParts(TVAccess& pos) {
       row.EPreis = TControllKeys::Round2(Number(parts, kLevelPrice[level_ - 1]));
       row.GPreis = row.EPreis * row.AMenge;
     }
-    Append(row);
+    Append(std::move(row));
   }
 }
 
@@ -354,7 +355,7 @@ void TMatListe::AddServiceParts(TVAccess& line, double positionQuantity) {
     row.LosNr = Text(line, kPmaLosNr);
     row.TitelNr = Text(line, kPmaTitel);
     row.PosNr = Text(line, kPmaPosNr);
-    Append(row);
+    Append(std::move(row));
   }
 }
 
@@ -404,8 +405,8 @@ TMatListe::TPurchasePrice TMatListe::ReadPurchasePrice(const QString& article,
   return price;
 }
 
-TMatListeRow& TMatListe::Append(const TMatListeRow& row) {
-  rows_.push_back(row);
+TMatListeRow& TMatListe::Append(TMatListeRow&& row) {
+  rows_.push_back(std::move(row));
   TMatListeRow& added = rows_.back();
   added.lfdNr = int(rows_.size());
   added.SE = QStringLiteral("E");

@@ -105,7 +105,7 @@ class TMatListe {
     QString LieferantNr;
   };
   TPurchasePrice ReadPurchasePrice(const QString& article, const QString& supplier);
-  TMatListeRow& Append(const TMatListeRow& row);
+  TMatListeRow& Append(TMatListeRow&& row);
   QString Text(const TVAccess& view, int field);
   double Number(const TVAccess& view, int field) const;
   void ApplyLowestPrices();
