@@ -362,10 +362,10 @@ void TMatListe::AddServiceParts(TVAccess& line, double positionQuantity) {
 void TMatListe::LookupPurchasePrice(TMatListeRow& row, const QString& article,
                                     const QString& supplier) {
   // The catalogue does not change during a build, so each article and supplier is read once.
-  const QString key = article + QChar(0) + supplier;
-  auto found = prices_.constFind(key);
-  if (found == prices_.constEnd())
-    found = prices_.insert(key, ReadPurchasePrice(article, supplier));
+  QHash<QString, TPurchasePrice>& bySupplier = prices_[article];
+  auto found = bySupplier.constFind(supplier);
+  if (found == bySupplier.constEnd())
+    found = bySupplier.insert(supplier, ReadPurchasePrice(article, supplier));
   const TPurchasePrice& price = *found;
   if (!price.material) return;
   if (row.LieferantNr.isEmpty()) row.LieferantNr = supplier;

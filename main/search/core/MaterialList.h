@@ -114,8 +114,8 @@ class TMatListe {
   void AddServiceParts(TVAccess& line, double positionQuantity);
 
   std::vector<TMatListeRow> rows_;
-  QHash<QString, std::vector<int>> byArticle_;  // trimmed ArtikelNr -> running numbers
-  QHash<QString, TPurchasePrice> prices_;       // article NUL supplier, for one build
+  QHash<QString, std::vector<int>> byArticle_;             // trimmed ArtikelNr -> running numbers
+  QHash<QString, QHash<QString, TPurchasePrice>> prices_;  // article -> supplier, for one build
   TMatListeSources sources_;
   std::vector<int> fields_;        // field indexes of the sources, looked up per build
   std::vector<uint8_t> partsKey_;  // the parts view's buffer with a position's key written
