@@ -4,6 +4,8 @@
 // and duplicate numbers.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QStandardPaths>
 #include <QTest>
 #include <QTextDocument>
 #include <optional>
@@ -15,9 +17,14 @@
 #include "WKCtrls.h"
 #include "WKRichEdit.h"
 #include "btrieve_api.h"
+#include "editor/core/DocumentOpen.h"
 #include "editor/core/LotNumbers.h"
 #include "editor/core/WKPositionContr.h"
+#include "editor/forms/EditorPage.h"
 #include "editor/forms/LotBand.h"
+#include "editor/forms/PageEditor.h"
+#include "editor/forms/PosBand.h"
+#include "print/core/DefaultLayouts.h"
 
 namespace editor_test {
 namespace {
@@ -419,6 +426,150 @@ TEST_F(LotTest, APastedLineWhoseSecondLineIsCutWarnsOnceWhenTheLotIsStored) {
   EXPECT_EQ(Stored(made, "LOSNR"), "7");
   EXPECT_EQ(Stored(made, "L_BEZ1"), a40);
   EXPECT_EQ(Stored(made, "L_BEZ2"), (b5 + u' ' + c38).left(40));
+}
+
+// ---- In the editor
+
+class LotEditorTest : public controll_test::DataFilesTest {
+ protected:
+  void SetUp() override {
+    DataFilesTest::SetUp();
+    if (HasFatalFailure()) return;
+    QStandardPaths::setTestModeEnabled(true);
+    ASSERT_TRUE(print::WriteDefaultLayouts(Root() + QStringLiteral("SYSTEM/FORM")).Ok());
+    SetFirmPath(9, QStringLiteral("SYSTEM\\FORM\\"));
+    editor::RegisterPosBand();
+    editor::RegisterLotBand();
+    fkt_ = Open(17, "FKT_Table");
+    lot_ = Open(18, "LOS_Table");
+    pos_ = Open(20, "POS_Table");
+    fkt_->Clear();
+    fkt_->SetFieldValue("KEY", Key());
+    fkt_->SetFieldValue("POSABSTAND", int64_t(1));
+    fkt_->SetFieldValue("AUFEBENE", int64_t(1));
+    ASSERT_EQ(fkt_->Insert(), 0);
+    projectPos_ = fkt_->Position();
+    editor::OpenProjectValues() = editor::TOpenProjectValues();
+  }
+
+  void TearDown() override {
+    editor_.reset();
+    fkt_.reset(), lot_.reset(), pos_.reset();
+    editor::OpenProjectValues() = editor::TOpenProjectValues();
+    QStandardPaths::setTestModeEnabled(false);
+    DataFilesTest::TearDown();
+  }
+
+  static std::string Key() { return TControllKeys::LeftJustify("4711", 10).toStdString(); }
+
+  std::unique_ptr<TVAccess> Open(uint8_t table, const char* name) {
+    auto view = std::make_unique<TVAccess>("T" + std::to_string(table));
+    view->SetTableName(name);
+    EXPECT_TRUE(controll_.OpenTable(table, *view));
+    return view;
+  }
+
+  // Lot 1 "Rohbau" with two positions, linked.
+  void AddChain() {
+    lot_->Clear();
+    lot_->SetFieldValue("KOMMNR", Key());
+    lot_->SetFieldValue("KZ", std::string("L"));
+    lot_->SetFieldValue("LOSNR", std::string("1 "));
+    lot_->SetFieldValue("TITELNR", std::string(10, ' '));
+    lot_->SetFieldValue("POSNR", std::string(10, ' '));
+    lot_->SetFieldValue("L_BEZ1", std::string("Rohbau"));
+    ASSERT_EQ(lot_->Insert(), 0);
+    chain_ = {lot_->Position()};
+    for (const char* number : {"1.010", "1.020"}) {
+      pos_->Clear();
+      pos_->SetFieldValue("KOMMNR", Key());
+      pos_->SetFieldValue("KZ", std::string("P"));
+      pos_->SetFieldValue("KENNUNG", std::string("X"));
+      pos_->SetFieldValue("LOSNR", std::string("1 "));
+      pos_->SetFieldValue("POSNR", TControllKeys::JustifyKey(number, 10).toStdString());
+      pos_->SetFieldValue("POSBEZ1", std::string("Mauerwerk"));
+      pos_->SetFieldValue("EM", std::string("Stk"));
+      ASSERT_EQ(pos_->Insert(), 0);
+      chain_.push_back(pos_->Position());
+    }
+    for (size_t i = 0; i < chain_.size(); ++i) {
+      pos_->SetPosition(chain_[i]);
+      ASSERT_EQ(pos_->GetDirect(), 0);
+      pos_->SetFieldValue("VOR", int64_t(i ? chain_[i - 1] : 0));
+      pos_->SetFieldValue("SELBST", int64_t(chain_[i]));
+      pos_->SetFieldValue("NAECHST", int64_t(i + 1 < chain_.size() ? chain_[i + 1] : 0));
+      ASSERT_EQ(pos_->Update(), 0);
+    }
+    fkt_->SetPosition(projectPos_);
+    ASSERT_EQ(fkt_->GetDirect(), 0);
+    fkt_->SetFieldValue("ERSTEPOS", int64_t(chain_.front()));
+    ASSERT_EQ(fkt_->Update(), 0);
+  }
+
+  editor::TPageEditor& OpenEditor() {
+    editor::TPageEditorServices services;
+    services.Controll = &controll_;
+    services.DataPath = DataPath();
+    services.ChooseDocument = [](editor::TPageEditor&) {
+      return editor::TDocChoice{editor::dtAngebot, 0, false};
+    };
+    editor_ = std::make_unique<editor::TPageEditor>(services);
+    editor_->resize(900, 900);
+    editor_->show();
+    editor_->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(editor_.get()));
+    editor_->ProjectKey = QStringLiteral("4711");
+    editor_->OpenProject();
+    EXPECT_TRUE(editor_->HasDocument()) << AllMessages().toStdString();
+    editor_->PageOKTerminate();
+    QApplication::processEvents();
+    messages_->Clear();
+    return *editor_;
+  }
+
+  template <class Band>
+  Band* First() const {
+    for (editor::TWKCustomBand* band : editor_->ActivePage()->Bands)
+      if (auto* found = dynamic_cast<Band*>(band)) return found;
+    return nullptr;
+  }
+
+  static void Focus(QWidget* widget) {
+    widget->setFocus();
+    QApplication::processEvents();
+  }
+
+  QString StoredLot(uint32_t position) {
+    pos_->SetPosition(position);
+    EXPECT_EQ(pos_->GetDirect(), 0);
+    return QString::fromStdString(pos_->FieldText("LOSNR")).trimmed();
+  }
+
+  std::unique_ptr<TVAccess> fkt_, lot_, pos_;
+  uint32_t projectPos_ = 0;
+  std::vector<uint32_t> chain_;
+  std::unique_ptr<editor::TPageEditor> editor_;
+};
+
+TEST_F(LotEditorTest, TheEditorShowsTheLotAndLeavingItWithANewNumberRenumbersThePositions) {
+  AddChain();
+  editor::TPageEditor& editor = OpenEditor();
+  TWKLosBand* band = First<TWKLosBand>();
+  ASSERT_NE(band, nullptr);
+  EXPECT_EQ(band->Access, editor.View("POSLOS_Erf"));
+  EXPECT_EQ(band->Selbst, int(chain_[0]));
+  EXPECT_EQ(band->NumberField()->text(), "1");
+  EXPECT_EQ(band->TextField()->toPlainText(), "Rohbau");
+  editor::TWKPosBand* position = First<editor::TWKPosBand>();
+  ASSERT_NE(position, nullptr);
+
+  Focus(band->NumberField());
+  band->NumberField()->selectAll();
+  QTest::keyClicks(band->NumberField(), QStringLiteral("3"));
+  Focus(position->NumberField());
+
+  for (uint32_t p : chain_) EXPECT_EQ(StoredLot(p), "3") << p;
+  EXPECT_TRUE(messages_->Messages().empty()) << AllMessages().toStdString();
 }
 
 }  // namespace
