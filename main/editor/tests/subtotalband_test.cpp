@@ -131,17 +131,19 @@ TEST_F(SubtotalChainTest, OnlyPositionsThatCountAddTheirTotal) {
 }
 
 TEST_F(SubtotalChainTest, RangeRunsFromItsStartToItsEnd) {
-  // A picture and another subtotal inside the range carry their chain positions as numbers;
-  // they must not end it.
+  // A picture and another subtotal inside the range carry their chain positions as numbers,
+  // here beyond 030 as in a file that holds other projects; they must not end the range.
   std::vector<uint32_t> chain{
       Position(QStringLiteral("1.01.005"), 1),
       Position(QStringLiteral("1.01.010"), 10),
       Position(QStringLiteral("1.01.020"), 20),
-      OwnNumbered('B', {}),
-      Subtotal(30),
-      Position(QStringLiteral("1.01.030"), 100),
-      Position(QStringLiteral("1.01.040"), 1000),
   };
+  for (int i = 0; i < 100; ++i) Add('P', {{"KOMMNR", std::string("9999")}});
+  chain.push_back(OwnNumbered('B', {}));
+  chain.push_back(Subtotal(30));
+  ASSERT_GT(chain.back(), 100u);
+  chain.push_back(Position(QStringLiteral("1.01.030"), 100));
+  chain.push_back(Position(QStringLiteral("1.01.040"), 1000));
   const uint32_t own = Subtotal(0);
   chain.push_back(own);
   Link(chain);
