@@ -407,6 +407,39 @@ TEST_F(LotTest, ANewLotGivenATakenNumberIsStoredWithTheNumberItProposed) {
   EXPECT_EQ(band->NumberField()->text(), "01");
 }
 
+TEST_F(LotTest, ANewLotThatCannotBeLinkedStaysNewWithItsProposedNumber) {
+  const std::vector<uint32_t> chain = Chain({{'L', "1"}, {'P', "1"}});
+  page_.ErstePos = int(chain[1]);
+  TWKLosBand* band = Band(0);
+  ASSERT_EQ(band->NumberField()->text(), "2");
+  Type(band->NumberField(), QStringLiteral("5"));
+  {
+    controll_test::EngineTap tap([](uint16_t op, const char*) -> std::optional<int16_t> {
+      if (op == btrieve::op::kInsert) return int16_t(5);
+      return std::nullopt;
+    });
+    band->Deactivate(band);
+  }
+  ASSERT_EQ(messages_->Messages().size(), 1u);
+  EXPECT_EQ(
+      messages_->Messages()[0].text,
+      QStringLiteral("Das neu erstellte Los konnte nicht gespeichert werden.\r\nDie Losnummer "
+                     "\"5\" ist bereits vorhanden.\r\nBitte vergeben Sie eine eindeutige "
+                     "Losnummer."));
+  EXPECT_EQ(band->Selbst, 0);
+  EXPECT_EQ(band->NumberField()->text(), "2");
+  EXPECT_TRUE(band->NumberChanged());
+  EXPECT_EQ(Stored(chain[0], "NAECHST").toUInt(), chain[1]);
+  EXPECT_EQ(Stored(chain[1], "NAECHST").toUInt(), 0u);
+
+  // Left again, it is linked with the number it shows.
+  messages_->Clear();
+  band->Deactivate(band);
+  ASSERT_NE(band->Selbst, 0);
+  EXPECT_EQ(Stored(uint32_t(band->Selbst), "LOSNR"), "2");
+  EXPECT_TRUE(messages_->Messages().empty()) << AllMessages().toStdString();
+}
+
 TEST_F(LotTest, APastedLineWhoseSecondLineIsCutWarnsOnceWhenTheLotIsStored) {
   TWKLosBand* band = Band(0);
   const QString a40(40, u'a'), b5(5, u'b'), c38(38, u'c');
