@@ -3,20 +3,28 @@
 // subtotal record, on real engine files with the default offer layout.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDate>
 #include <QLabel>
 #include <QLineEdit>
+#include <QStandardPaths>
 #include <QTest>
 #include <algorithm>
 #include <memory>
 #include <vector>
 
 #include "ChainFixture.h"
+#include "DataDirFixture.h"
 #include "WKCtrls.h"
+#include "editor/core/DocumentOpen.h"
 #include "editor/core/SubtotalRange.h"
 #include "editor/core/WKStreamController.h"
 #include "editor/forms/BandRegistry.h"
+#include "editor/forms/EditorPage.h"
+#include "editor/forms/PageEditor.h"
+#include "editor/forms/PosBand.h"
 #include "editor/forms/SubtotalBand.h"
+#include "print/core/DefaultLayouts.h"
 #include "projects/core/FieldReads.h"
 
 namespace editor_test {
@@ -367,6 +375,160 @@ TEST_F(SubtotalBandTest, NewSubtotalSumsUpToItsPlaceAndIsLinkedThere) {
   EXPECT_EQ(Stored(own), 30);
   EXPECT_EQ(band->NumberField()->AsFloat(), 30);
   EXPECT_EQ(projects::fields::Trimmed(Read(c), "POSNR"), QStringLiteral("030"));  // not renumbered
+}
+
+// ---- In the editor
+
+class SubtotalEditorTest : public controll_test::DataFilesTest {
+ protected:
+  void SetUp() override {
+    DataFilesTest::SetUp();
+    if (HasFatalFailure()) return;
+    QStandardPaths::setTestModeEnabled(true);
+    ASSERT_TRUE(print::WriteDefaultLayouts(Root() + QStringLiteral("SYSTEM/FORM")).Ok());
+    SetFirmPath(9, QStringLiteral("SYSTEM\\FORM\\"));
+    editor::RegisterPosBand();
+    editor::RegisterSubtotalBand();
+    fkt_ = Open(17, "FKT_Table");
+    pos_ = Open(20, "POS_Table");
+    fkt_->Clear();
+    fkt_->SetFieldValue("KEY", Key());
+    fkt_->SetFieldValue("POSABSTAND", int64_t(1));
+    fkt_->SetFieldValue("AUFEBENE", int64_t(1));
+    ASSERT_EQ(fkt_->Insert(), 0);
+    projectPos_ = fkt_->Position();
+    editor::OpenProjectValues() = editor::TOpenProjectValues();
+  }
+
+  void TearDown() override {
+    editor_.reset();
+    fkt_.reset(), pos_.reset();
+    editor::OpenProjectValues() = editor::TOpenProjectValues();
+    QStandardPaths::setTestModeEnabled(false);
+    DataFilesTest::TearDown();
+  }
+
+  static std::string Key() { return TControllKeys::LeftJustify("4711", 10).toStdString(); }
+
+  std::unique_ptr<TVAccess> Open(uint8_t table, const char* name) {
+    auto view = std::make_unique<TVAccess>("T" + std::to_string(table));
+    view->SetTableName(name);
+    EXPECT_TRUE(controll_.OpenTable(table, *view));
+    return view;
+  }
+
+  // A position of lot 1: one piece at price.
+  uint32_t AddPosition(const char* number, double price) {
+    pos_->Clear();
+    pos_->SetFieldValue("KOMMNR", Key());
+    pos_->SetFieldValue("KZ", std::string("P"));
+    pos_->SetFieldValue("KENNUNG", std::string("X"));
+    pos_->SetFieldValue("LOSNR", std::string("1 "));
+    pos_->SetFieldValue("POSNR", TControllKeys::JustifyKey(number, 10).toStdString());
+    pos_->SetFieldValue("POSBEZ1", std::string("Mauerwerk"));
+    pos_->SetFieldValue("EM", std::string("Stk"));
+    pos_->SetFieldValue("MENGE01", 1.0);
+    pos_->SetFieldValue("NETTO21", price);
+    pos_->SetFieldValue("FAKTOR21", 1.0);
+    pos_->SetFieldValue("PREIS1", price);
+    pos_->SetFieldValue("EPREIS", price);
+    pos_->SetFieldValue("GESAMT", price);
+    EXPECT_EQ(pos_->Insert(), 0);
+    return pos_->Position();
+  }
+
+  uint32_t AddSubtotal() {
+    pos_->Clear();
+    pos_->SetFieldValue("KOMMNR", Key());
+    pos_->SetFieldValue("KZ", std::string("P"));
+    pos_->SetFieldValue("KENNUNG", std::string("Z"));
+    pos_->SetFieldValue("LOSNR", std::string("1 "));
+    pos_->SetFieldValue("POSNR", std::string("000000"));
+    EXPECT_EQ(pos_->Insert(), 0);
+    const uint32_t at = pos_->Position();
+    pos_->SetFieldValue("POSNR", TControllKeys::JustifyKey(QString::number(at), 10).toStdString());
+    EXPECT_EQ(pos_->Update(), 0);
+    return at;
+  }
+
+  void Link() {
+    for (size_t i = 0; i < chain_.size(); ++i) {
+      pos_->SetPosition(chain_[i]);
+      ASSERT_EQ(pos_->GetDirect(), 0);
+      pos_->SetFieldValue("VOR", int64_t(i ? chain_[i - 1] : 0));
+      pos_->SetFieldValue("SELBST", int64_t(chain_[i]));
+      pos_->SetFieldValue("NAECHST", int64_t(i + 1 < chain_.size() ? chain_[i + 1] : 0));
+      ASSERT_EQ(pos_->Update(), 0);
+    }
+    fkt_->SetPosition(projectPos_);
+    ASSERT_EQ(fkt_->GetDirect(), 0);
+    fkt_->SetFieldValue("ERSTEPOS", int64_t(chain_.front()));
+    ASSERT_EQ(fkt_->Update(), 0);
+  }
+
+  editor::TPageEditor& OpenEditor() {
+    editor::TPageEditorServices services;
+    services.Controll = &controll_;
+    services.DataPath = DataPath();
+    services.ChooseDocument = [](editor::TPageEditor&) {
+      return editor::TDocChoice{editor::dtAngebot, 0, false};
+    };
+    editor_ = std::make_unique<editor::TPageEditor>(services);
+    editor_->resize(900, 900);
+    editor_->show();
+    editor_->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(editor_.get()));
+    editor_->ProjectKey = QStringLiteral("4711");
+    editor_->OpenProject();
+    EXPECT_TRUE(editor_->HasDocument()) << AllMessages().toStdString();
+    editor_->PageOKTerminate();
+    QApplication::processEvents();
+    messages_->Clear();
+    return *editor_;
+  }
+
+  template <class Band>
+  Band* First() const {
+    for (editor::TWKCustomBand* band : editor_->ActivePage()->Bands)
+      if (auto* found = dynamic_cast<Band*>(band)) return found;
+    return nullptr;
+  }
+
+  double StoredTotal(uint32_t position) {
+    pos_->SetPosition(position);
+    EXPECT_EQ(pos_->GetDirect(), 0);
+    return projects::fields::Real(*pos_, "GESAMT");
+  }
+
+  std::unique_ptr<TVAccess> fkt_, pos_;
+  uint32_t projectPos_ = 0;
+  std::vector<uint32_t> chain_;
+  std::unique_ptr<editor::TPageEditor> editor_;
+};
+
+TEST_F(SubtotalEditorTest, ThePageShowsTheSubtotalAndLeavingItStoresTheSum) {
+  const uint32_t a = AddPosition("1.010", 20);
+  const uint32_t b = AddPosition("1.020", 30.25);
+  const uint32_t subtotal = AddSubtotal();
+  chain_ = {a, b, subtotal, AddPosition("1.030", 40)};
+  Link();
+  OpenEditor();
+  auto* band = First<editor::TWKZwischenSumBand>();
+  ASSERT_NE(band, nullptr);
+  EXPECT_EQ(band->Selbst, int(subtotal));
+  EXPECT_EQ(band->EndMarker(), b);
+  EXPECT_EQ(band->NumberField()->AsFloat(), 50.25);
+  auto* position = First<editor::TWKPosBand>();
+  ASSERT_NE(position, nullptr);
+
+  QTest::mouseClick(band, Qt::LeftButton, {}, QPoint(10, 5));
+  QApplication::processEvents();
+  EXPECT_TRUE(band->FocusEdit()->hasFocus());
+  position->NumberField()->setFocus();
+  QApplication::processEvents();
+  EXPECT_EQ(band->Status, 0);
+  EXPECT_EQ(StoredTotal(subtotal), 50.25);
+  EXPECT_TRUE(messages_->Messages().empty()) << AllMessages().toStdString();
 }
 
 }  // namespace
