@@ -153,7 +153,7 @@ SubtotalSum ComputeSubtotal(TVAccess& chain, const QString& projectKey, uint32_t
   projects::ChainWalker walk(source, first);
   while (walk.Next()) {
     const uint32_t at = walk.Current().position;
-    // Past its own record a subtotal sums nothing, even when its end marker is not met.
+    // A subtotal never sums what follows it, even when its end marker was not met first.
     if (own != 0 && at == own) break;
     Add(result, chain);
     if (at == endMarker) break;
