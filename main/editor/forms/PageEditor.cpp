@@ -23,7 +23,9 @@
 #include "editor/core/RecentDocuments.h"
 #include "editor/forms/EditorPage.h"
 #include "editor/forms/GrandTotalBand.h"
+#include "editor/forms/LotBand.h"
 #include "editor/forms/PosBand.h"
+#include "editor/forms/SubtotalBand.h"
 #include "print/core/WKFormController.h"
 #include "projects/core/EditorState.h"
 #include "projects/forms/WKDocAuswahl.h"
@@ -93,6 +95,8 @@ TPageEditor::TPageEditor(TPageEditorServices services, QWidget* parent)
   // The grand total's module is linked only through this call; a band set already stays.
   if (!BandRegistry().Has(btGrandTotal)) RegisterGrandTotalBand();
   if (!BandRegistry().Has(btPosition)) RegisterPosBand();
+  if (!BandRegistry().Has(btLot)) RegisterLotBand();
+  if (!BandRegistry().Has(btSubtotal)) RegisterSubtotalBand();
   BuildWindow();
   OpenViews();
   positionContr_.SetFKTBase(View("FKT_Erf"));
