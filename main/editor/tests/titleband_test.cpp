@@ -8,12 +8,15 @@
 #include <QMenu>
 #include <QTest>
 #include <QTextDocument>
+#include <optional>
 #include <string>
 
 #include "ChainFixture.h"
+#include "DataDirFixture.h"
 #include "TextStore.h"
 #include "WKCtrls.h"
 #include "WKRichEdit.h"
+#include "btrieve_api.h"
 #include "editor/core/TitleNumbers.h"
 #include "editor/core/WKPositionContr.h"
 #include "editor/forms/EditorPage.h"
@@ -273,6 +276,32 @@ TEST_F(TitleTest, ANumberGivingATooLongPositionNumberChangesNothing) {
   EXPECT_EQ(Stored(chain[1], "POSNR"), "02.010");
   EXPECT_EQ(Stored(chain[2], "POSNR"), "1.02.020");
   for (int i : {1, 2}) EXPECT_EQ(Stored(chain[size_t(i)], "TITELNR"), "02") << i;
+}
+
+TEST_F(TitleTest, AFailedUpdateWhileRenumberingIsRetriedWithAMarkAndReported) {
+  const std::vector<uint32_t> chain = Chain(
+      {{'T', "1", "02"}, {'P', "1", "02", "1.02.010", "X"}, {'P', "1", "02", "1.02.020", "X"}});
+  PutText(chain[2], QStringLiteral("X"), {QStringLiteral("Zwei")});
+  TWKTitelBand* band = Band(int(chain[0]));
+  Type(band->NumberField(), QStringLiteral("05"));
+  // The second position's first update is refused; the one with the mark is taken.
+  int refused = 0;
+  std::optional<controll_test::EngineTap> tap;
+  tap.emplace([&refused](uint16_t op, const char* key) -> std::optional<int16_t> {
+    if (op != btrieve::op::kUpdate || !key || refused > 0) return std::nullopt;
+    if (std::string(key).find("1.02.020") == std::string::npos) return std::nullopt;
+    ++refused;
+    return int16_t(5);
+  });
+  band->Deactivate(band);
+  tap.reset();
+
+  EXPECT_EQ(Stored(chain[0], "TITELNR"), "05");
+  EXPECT_EQ(Stored(chain[1], "POSNR"), "1.05.010");
+  EXPECT_EQ(Stored(chain[2], "POSNR"), "1.05.020?");
+  EXPECT_EQ(PlainText("1", "05", "1.05.020?"), "Zwei");
+  ASSERT_EQ(messages_->Messages().size(), 1u) << AllMessages().toStdString();
+  EXPECT_EQ(messages_->Messages()[0].text, QStringLiteral("Überprüfen Sie die Positionsnummern!"));
 }
 
 TEST_F(TitleTest, RenumberingEndsAtAnotherTitleNumberAndAfterATitleLotOrClosingText) {
