@@ -359,6 +359,43 @@ TEST_F(TitleTest, ANewTitleBehindALotIsLinkedAndTakesTheRecordsBehindIt) {
   EXPECT_TRUE(messages_->Messages().empty()) << AllMessages().toStdString();
 }
 
+TEST_F(TitleTest, ANewTitleGivenATakenNumberIsStoredWithTheNumberItProposed) {
+  const std::vector<uint32_t> chain = Chain({{'T', "1", "02"}, {'P', "1", "02", "1.02.010", "X"}});
+  page_.ErstePos = int(chain[1]);
+  TWKTitelBand* band = Band(0);
+  EXPECT_EQ(band->NumberField()->text(), "03");
+  Type(band->NumberField(), QStringLiteral("02"));
+  band->Deactivate(band);
+
+  ASSERT_EQ(messages_->Messages().size(), 1u) << AllMessages().toStdString();
+  EXPECT_EQ(messages_->Messages()[0].text,
+            QStringLiteral("Der neue Titel konnte nicht gespeichert werden.\r\nDie Titelnummer "
+                           "\"02\" ist bereits vorhanden.\r\nBitte vergeben Sie eine eindeutige "
+                           "Titelnummer."));
+  ASSERT_NE(band->Selbst, 0);
+  EXPECT_EQ(Stored(uint32_t(band->Selbst), "TITELNR"), "03");
+  EXPECT_EQ(Stored(chain[0], "TITELNR"), "02");
+  EXPECT_EQ(Stored(chain[1], "POSNR"), "1.02.010");
+}
+
+TEST_F(TitleTest, ANewTitleWhoseNumberGivesATooLongPositionNumberIsNotLinked) {
+  const std::vector<uint32_t> chain = Chain({{'L', "1"}, {'P', "1", "", "1.010", "X"}});
+  page_.ErstePos = int(chain[0]);
+  TWKTitelBand* band = Band(0);
+  EXPECT_EQ(band->NumberField()->text(), "1.01");
+  Type(band->NumberField(), QStringLiteral("1.123456"));
+  band->Deactivate(band);
+
+  ASSERT_EQ(messages_->Messages().size(), 1u) << AllMessages().toStdString();
+  EXPECT_TRUE(messages_->Messages()[0].text.startsWith(
+      QStringLiteral("Positionsnummer kann nicht automatisch vergeben werden!")));
+  EXPECT_EQ(band->Selbst, 0);
+  EXPECT_EQ(band->NumberField()->text(), "1.01");
+  EXPECT_EQ(Stored(chain[0], "NAECHST").toUInt(), chain[1]);
+  EXPECT_EQ(Stored(chain[1], "POSNR"), "1.010");
+  EXPECT_EQ(Stored(chain[1], "TITELNR"), "");
+}
+
 // ---- Band fields
 
 TEST_F(TitleTest, AStoredTitleShowsItsTextSurchargeAndAlternativeMarks) {
