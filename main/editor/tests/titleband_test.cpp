@@ -21,6 +21,7 @@
 #include "editor/core/WKPositionContr.h"
 #include "editor/forms/EditorPage.h"
 #include "editor/forms/TitleBand.h"
+#include "projects/core/FieldReads.h"
 
 namespace editor_test {
 namespace {
@@ -426,8 +427,9 @@ TEST_F(TitleTest, AStoredTitleShowsItsTextSurchargeAndAlternativeMarks) {
   }
 }
 
-TEST_F(TitleTest, LeavingAStoredTitleStoresATextOfSixtyOnTwoLines) {
+TEST_F(TitleTest, LeavingAStoredTitleStoresATextOfSixtyOnTwoLinesAndKeepsItsSurcharge) {
   const std::vector<uint32_t> chain = Chain({{'T', "1", "02"}});
+  ChangeTitle(chain[0], {{"T_AUFAB1", 7.5}, {"T_AUFABPROZ1", true}});
   TWKTitelBand* band = Band(int(chain[0]));
   const QString a50(50, u'a'), b10(10, u'b');
   band->TextField()->setPlainText(a50 + b10);
@@ -435,6 +437,10 @@ TEST_F(TitleTest, LeavingAStoredTitleStoresATextOfSixtyOnTwoLines) {
   EXPECT_EQ(Stored(chain[0], "T_BEZ1"), a50);
   EXPECT_EQ(Stored(chain[0], "T_BEZ2"), b10);
   EXPECT_EQ(Stored(chain[0], "TITELNR"), "02");
+  titles_->SetPosition(chain[0]);
+  ASSERT_EQ(titles_->GetDirect(), 0);
+  EXPECT_EQ(projects::fields::Real(*titles_, "T_AUFAB1"), 7.5);
+  EXPECT_TRUE(projects::fields::Flag(*titles_, "T_AUFABPROZ1"));
   EXPECT_TRUE(messages_->Messages().empty()) << AllMessages().toStdString();
 }
 
