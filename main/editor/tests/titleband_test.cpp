@@ -4,10 +4,13 @@
 // nothing), the marks of surcharge and alternative title, and the title menu's events.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLabel>
 #include <QMenu>
+#include <QPushButton>
 #include <QTest>
 #include <QTextDocument>
+#include <QTimer>
 #include <optional>
 #include <string>
 
@@ -21,6 +24,7 @@
 #include "editor/core/WKPositionContr.h"
 #include "editor/forms/EditorPage.h"
 #include "editor/forms/TitleBand.h"
+#include "editor/forms/TitleDialogs.h"
 #include "projects/core/FieldReads.h"
 
 namespace editor_test {
@@ -442,6 +446,46 @@ TEST_F(TitleTest, LeavingAStoredTitleStoresATextOfSixtyOnTwoLinesAndKeepsItsSurc
   EXPECT_EQ(projects::fields::Real(*titles_, "T_AUFAB1"), 7.5);
   EXPECT_TRUE(projects::fields::Flag(*titles_, "T_AUFABPROZ1"));
   EXPECT_TRUE(messages_->Messages().empty()) << AllMessages().toStdString();
+}
+
+TEST_F(TitleTest, TheSurchargeDialogSetsTheMarkAndItsValueReachesTheRecord) {
+  const struct {
+    double before, typed;
+    bool ok;
+    double after;
+  } cases[] = {{0, 3, true, 3}, {5, 0, true, 0}, {5, 3, false, 5}};
+  for (const auto& c : cases) {
+    Reset();
+    const std::vector<uint32_t> chain = Chain({{'T', "1", "02"}});
+    ChangeTitle(chain[0], {{"T_AUFAB1", c.before}});
+    TWKTitelBand* band = Band(int(chain[0]));
+    QString shownNumber;
+    QTimer::singleShot(0, [&] {
+      auto* dialog = qobject_cast<editor::TTitelZuAb*>(QApplication::activeModalWidget());
+      if (!dialog) {
+        ADD_FAILURE() << "no surcharge dialog";
+        return;
+      }
+      shownNumber = dialog->TitelNr();
+      dialog->SetAAWert(c.typed);
+      auto* button = dialog->findChild<QPushButton*>(c.ok ? "OK" : "Abbrechen");
+      if (button)
+        QTest::mouseClick(button, Qt::LeftButton);
+      else
+        dialog->reject();
+    });
+    for (QAction* action : band->TitleMenu()->actions())
+      if (action->text() == u"Titel-Zu/Abschlag") action->trigger();
+
+    EXPECT_EQ(shownNumber.trimmed(), "02");
+    EXPECT_EQ(band->Surcharge(), c.after) << c.typed;
+    EXPECT_EQ(!band->SurchargeMark()->isHidden(), c.after != 0) << c.typed;
+    band->Deactivate(band);
+    titles_->SetPosition(chain[0]);
+    ASSERT_EQ(titles_->GetDirect(), 0);
+    EXPECT_EQ(projects::fields::Real(*titles_, "T_AUFAB1"), c.after) << c.typed;
+    delete band;
+  }
 }
 
 TEST_F(TitleTest, TheTitleMenuRaisesTheAlternativeAndSupplementEvents) {
