@@ -26,6 +26,7 @@
 #include "editor/forms/LotBand.h"
 #include "editor/forms/PosBand.h"
 #include "editor/forms/SubtotalBand.h"
+#include "editor/forms/TitleBand.h"
 #include "print/core/WKFormController.h"
 #include "projects/core/EditorState.h"
 #include "projects/forms/WKDocAuswahl.h"
@@ -97,6 +98,7 @@ TPageEditor::TPageEditor(TPageEditorServices services, QWidget* parent)
   if (!BandRegistry().Has(btPosition)) RegisterPosBand();
   if (!BandRegistry().Has(btLot)) RegisterLotBand();
   if (!BandRegistry().Has(btSubtotal)) RegisterSubtotalBand();
+  if (!BandRegistry().Has(btTitle)) RegisterTitleBand();
   BuildWindow();
   OpenViews();
   positionContr_.SetFKTBase(View("FKT_Erf"));

@@ -1,0 +1,508 @@
+#include "editor/forms/TextBand.h"
+
+#include <QDate>
+#include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPalette>
+#include <QTextCursor>
+#include <algorithm>
+#include <cmath>
+
+#include "ControllKeys.h"
+#include "GetFir_Para.h"
+#include "MessageService.h"
+#include "VAccess.h"
+#include "WKRichEdit.h"
+#include "editor/core/TextBands.h"
+#include "editor/core/WKStreamController.h"
+#include "editor/forms/BandRegistry.h"
+#include "editor/forms/HeadBands.h"
+#include "print/core/ReportFonts.h"
+#include "print/core/WKFormController.h"
+#include "projects/core/FieldReads.h"
+
+namespace editor {
+
+namespace {
+
+const QString kRole = QStringLiteral("Text");
+const QString kElement = QStringLiteral("TxtTextZeile");
+const QString kKind = QStringLiteral("T");
+// Where a band waits until the page lays it out.
+constexpr int kParkedTop = 2000;
+constexpr int kLeastFieldHeight = 18;
+// A new text goes to the end of the chain.
+constexpr int kAnchorChainEnd = -99;
+
+using projects::fields::Trimmed;
+
+void Put(TVAccess& view, const char* field, const QString& value) {
+  view.SetFieldValue(field, value.toStdString());
+}
+
+// The day number of today (days since 30 December 1899).
+int TodayNumber() {
+  return int(QDate(1899, 12, 30).daysTo(QDate::currentDate()));
+}
+
+void ReportFailedUpdate(int status) {
+  CurrentMessageService().Show(
+      MessageKind::Error, QStringLiteral("Werkora"),
+      QStringLiteral("Der Text konnte nicht gespeichert werden.\r\n\r\nStatus: ") +
+          QString::number(status));
+}
+
+const print::TQRBand* TextLayoutBand(const print::TWKPageSizeController* pageSizes) {
+  return pageSizes ? pageSizes->Controller().Bands().text : nullptr;
+}
+
+double LayoutHeight(const print::TWKPageSizeController* pageSizes) {
+  const print::TQRBand* band = TextLayoutBand(pageSizes);
+  return band ? qRound(print::MillimetresToPoints(band->size.height)) : 0;
+}
+
+const print::ElementRecord* TextElement(const print::TWKPageSizeController* pageSizes) {
+  return pageSizes ? LayoutElement(pageSizes->Controller(), kRole, kElement) : nullptr;
+}
+
+QFont FieldFont(const print::ElementRecord& element) {
+  QFont font = BandFont(element);
+  // The field's characters are the print's, two points larger.
+  font.setPointSizeF(font.pointSizeF() + 2);
+  if (FirmSettings.LTnoZoom && FirmSettings.LTInitSize > 0)
+    font.setPointSize(FirmSettings.LTInitSize);
+  return font;
+}
+
+void ApplyFixedSize(TWKRichEdit& field) {
+  if (!FirmSettings.LTnoZoom || FirmSettings.LTInitSize <= 0) return;
+  QFont font = field.font();
+  font.setPointSize(FirmSettings.LTInitSize);
+  field.setFont(font);
+  field.document()->setDefaultFont(font);
+}
+
+// The text control counts virtual keys; the band's handlers take Qt's.
+int QtKey(int key) {
+  if (key >= TREdit::kF1 && key <= TREdit::kF12) return Qt::Key_F1 + (key - TREdit::kF1);
+  switch (key) {
+    case TREdit::kPrior:
+      return Qt::Key_PageUp;
+    case TREdit::kNext:
+      return Qt::Key_PageDown;
+    case TREdit::kUp:
+      return Qt::Key_Up;
+    case TREdit::kDown:
+      return Qt::Key_Down;
+    case TREdit::kEscape:
+      return Qt::Key_Escape;
+    default:
+      return key;
+  }
+}
+
+// The field and handlers both bands share; nil without the layout's text element.
+TWKRichEdit* BuildField(TWKCustomBand& band, const print::ElementRecord* at, double topShift,
+                        double extraHeight) {
+  if (!at) return nullptr;
+  auto* field = new TWKRichEdit(&band);
+  field->setObjectName(QStringLiteral("TxtTextZeile"));
+  field->ColorChangeOnEnterExit = true;
+  field->setFrameStyle(QFrame::NoFrame);
+  field->setLineWrapMode(QTextEdit::WidgetWidth);
+  field->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  field->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  field->setTabChangesFocus(false);
+  field->SetMaxLength(TWKRichEdit::kNoLimit);
+  const QRectF bounds(qRound(at->Left), qRound(at->Top) + topShift, qRound(at->Width),
+                      qRound(at->Height) + extraHeight);
+  band.PlaceChild(field, bounds, FieldFont(*at));
+  field->document()->setDefaultFont(field->font());
+  field->OnKeyDown = [&band, field](TREdit&, int& key, Qt::KeyboardModifiers shift) {
+    int qtKey = QtKey(key);
+    band.EditKeyDown(field, qtKey, shift, field->Leaveing);
+    if (qtKey == 0) key = 0;
+  };
+  field->OnWheelScroll = [&band, field](TREdit&, int key, Qt::KeyboardModifiers shift) {
+    int qtKey = key == TREdit::kUp ? Qt::Key_Up : Qt::Key_Down;
+    band.BandKeyDown(field, qtKey, shift);
+  };
+  QObject::connect(field, &QTextEdit::textChanged, &band, [&band] {
+    if (!band.Inactive) band.MarkModified();
+  });
+  QObject::connect(field, &QTextEdit::selectionChanged, &band,
+                   [&band] { band.TextSelectionChanged(0); });
+  return field;
+}
+
+}  // namespace
+
+// ---- TWKTextBand
+
+TWKTextBand::TWKTextBand(QWidget* page, print::TWKPageSizeController* pageSizes)
+    : TWKCustomBand(page, pageSizes, nullptr) {
+  Kind = u'X';
+  setObjectName(QStringLiteral("TextBand"));
+  move(0, kParkedTop);
+  if (const print::TQRBand* band = TextLayoutBand(pageSizes)) {
+    QPalette colours = palette();
+    colours.setColor(QPalette::Window, print::ReportColor(band->color));
+    setPalette(colours);
+  }
+  SetUnitHeight(LayoutHeight(pageSizes));
+  Renumbering = false;
+  // The hint goes to the status line only.
+  setStatusTip(QStringLiteral("Nachtrag kennzeichnen = rechte Maustaste"));
+
+  text_ = BuildField(*this, TextElement(pageSizes), 0, 0);
+  if (text_) text_->OnPageResize = [this](TWKRichEdit&, int height) { FitHeight(height); };
+
+  mark_ = new QLabel(QStringLiteral("N"), this);
+  mark_->setObjectName(QStringLiteral("NachtragMarke"));
+  QPalette markColours = mark_->palette();
+  markColours.setColor(QPalette::WindowText, QColor(0xC0, 0xC0, 0xC0));
+  mark_->setPalette(markColours);
+  QFont markFont = mark_->font();
+  markFont.setPointSize(7);
+  PlaceChild(mark_, QRectF(6, 0, 8, 10), markFont);
+  mark_->hide();
+
+  menu_ = new QMenu(this);
+  menu_->addAction(QStringLiteral("Nachtrag"), this, [this] { MarkSupplement(true); });
+  menu_->addAction(QStringLiteral("Nachtrag rücksetzen"), this, [this] { MarkSupplement(false); });
+}
+
+TWKTextBand::~TWKTextBand() {
+  if (text_) text_->OnPageResize = nullptr;
+}
+
+void TWKTextBand::LoadText(TVAccess* chainView, QChar kz, int chainPosition, const QString& kommNr,
+                           TVAccess* projectView, TVAccess* walkView, TVAccess* plainText,
+                           TVAccess* richText) {
+  TWKCustomBand::AssignRecord(chainView, chainPosition, kommNr);
+  kind_ = kz;
+  project_ = projectView;
+  walk_ = walkView;
+  plain_ = plainText;
+  rich_ = richText;
+  textLos_.clear();
+  textTitel_.clear();
+  textPos_ = QString::number(chainPosition);
+  supplement_ = false;
+  supplementChanged_ = false;
+  if (chainView && chainPosition != 0) {
+    chainView->SetPosition(uint32_t(chainPosition));
+    Status = chainView->GetDirect();
+    if (Status == 0) {
+      const TextKeys keys = TextKeysOf(*chainView, chainPosition);
+      textLos_ = keys.losNr;
+      textTitel_ = keys.titelNr;
+      textPos_ = keys.posNr;
+      supplement_ = projects::fields::Flag(*chainView, "TXP_NACHTRAG");
+    }
+  }
+  mark_->setVisible(supplement_);
+  if (!text_) return;
+
+  const auto resized = std::move(text_->OnPageResize);
+  text_->OnPageResize = nullptr;
+  text_->KommNr = kommNr;
+  text_->TextTyp = kz;
+  text_->clear();
+  ApplyFixedSize(*text_);
+  if (chainPosition != 0) {
+    const QString own = QString::number(chainPosition);
+    (rich_ && text_->LoadRTFText(*rich_, kKind, QString(), QString(), own, KommNr)) ||
+        (rich_ && text_->LoadRTFText(*rich_, kKind, textLos_, textTitel_, textPos_, KommNr)) ||
+        (plain_ && text_->LoadPlainText(*plain_, kKind, textLos_, textTitel_, textPos_, KommNr)) ||
+        (plain_ &&
+         text_->LoadPlainText(*plain_, kKind, textLos_, textTitel_, textPos_.trimmed(), KommNr));
+  }
+  text_->OnPageResize = resized;
+  if (text_->height() < kLeastFieldHeight) {
+    QRectF at = PlacedBounds(text_);
+    at.setHeight(kLeastFieldHeight / ScaleFactor());
+    PlaceChild(text_, at);
+  }
+  text_->moveCursor(QTextCursor::Start);
+}
+
+void TWKTextBand::SetFocus() {
+  TWKCustomBand::SetFocus();
+  if (text_ && text_->isVisible()) text_->setFocus();
+  supplementChanged_ = false;
+}
+
+void TWKTextBand::FillRecord(TVAccess& access) {
+  access.Clear();
+  Put(access, "KZ", QString(kind_));
+  Put(access, "KENNUNG", kKind);
+  access.SetFieldValue("ART", int64_t(0));
+  access.SetFieldValue("TDATUM", int64_t(TodayNumber()));
+  if (supplementChanged_) access.SetFieldValue("TXP_NACHTRAG", supplement_);
+}
+
+void TWKTextBand::AfterInsert() {
+  if (!Access) return;
+  const TextKeys keys = TextKeysOf(*Access, Selbst);
+  textLos_ = keys.losNr;
+  textTitel_ = keys.titelNr;
+  textPos_ = keys.posNr;
+  SaveTexts();
+}
+
+void TWKTextBand::SaveTexts() {
+  if (!text_) return;
+  if (rich_)
+    text_->SaveRTFText(*rich_, kKind, QString(), QString(), QString::number(Selbst), KommNr);
+  if (plain_) text_->SavePlainText(false, *plain_, kKind, textLos_, textTitel_, textPos_, KommNr);
+}
+
+int TWKTextBand::ChainEnd() {
+  int first = 0;
+  if (TWKBandPage* page = Page())
+    first = page->GetErstePos();
+  else if (project_)
+    first = int(projects::fields::Whole(*project_, "ERSTEPOS"));
+  TVAccess* view = walk_ ? walk_ : Access;
+  return view ? int(editor::ChainEnd(*view, uint32_t(std::max(0, first)))) : 0;
+}
+
+void TWKTextBand::SaveBand() {
+  TWKCustomBand::SaveBand();
+  if (!Access) return;
+  if (Selbst == 0) {
+    if (TWKBandPage* page = Page(); page && page->ErstePos == kAnchorChainEnd)
+      page->ErstePos = ChainEnd();
+    if (LinkNewRecord() != 0) ReportFailedUpdate(Status);
+    return;
+  }
+  // Without its record the buffer is no text's: an update would write another record.
+  if (Status != 0 || !Modified) return;
+  TVAccess& view = *Access;
+  Put(view, "KENNUNG", kKind);
+  if (supplementChanged_) view.SetFieldValue("TXP_NACHTRAG", supplement_);
+  Status = view.Update();
+  if (Status != 0) {
+    ReportFailedUpdate(Status);
+    return;
+  }
+  SaveTexts();
+}
+
+void TWKTextBand::TextSelectionChanged(int value) {
+  if (OnTextSelection) OnTextSelection(value, text_);
+}
+
+void TWKTextBand::MarkSupplement(bool on) {
+  supplement_ = on;
+  supplementChanged_ = true;
+  mark_->setVisible(on);
+  MarkModified();
+}
+
+void TWKTextBand::mousePressEvent(QMouseEvent* event) {
+  SetFocus();
+  if (event->button() == Qt::RightButton) {
+    menu_->popup(event->globalPosition().toPoint() - QPoint(0, 50));
+    return;
+  }
+  TWKCustomBand::mousePressEvent(event);
+}
+
+void TWKTextBand::FitHeight(int requested) {
+  if (!text_) return;
+  const int body = PageSizes() ? PageSizes()->BodyHeight() : 1 << 20;
+  const TextFit fit = FitTextHeight(requested, body, y(), height(), false);
+  const double s = ScaleFactor();
+  QRectF at = PlacedBounds(text_);
+  if (fit.bandHeight) {
+    text_->ScrollMode = fit.scrollMode;
+    text_->setVerticalScrollBarPolicy(fit.scrollMode ? Qt::ScrollBarAsNeeded
+                                                     : Qt::ScrollBarAlwaysOff);
+    SetUnitHeight(*fit.bandHeight / s);
+  }
+  at.setHeight(fit.fieldHeight / s);
+  PlaceChild(text_, at);
+  if (fit.continues) {
+    // Each time the band grows past the page, as the print shows it.
+    auto* more = new QLabel(QStringLiteral(">>"), this);
+    more->setObjectName(QStringLiteral("Textfortsetzung"));
+    QFont font(QStringLiteral("Arial"), 8, QFont::Bold);
+    QPalette colours = more->palette();
+    colours.setColor(QPalette::WindowText, Qt::red);
+    more->setPalette(colours);
+    more->setToolTip(QStringLiteral("Textfortsetzung auf der nächsten Seite."));
+    const QRectF field = PlacedBounds(text_);
+    PlaceChild(more, QRectF(field.right() + 5, field.bottom() - 12, 16, 12), font);
+    more->show();
+  }
+  if (Selected) DrawSelectionFrame();
+}
+
+// ---- TWKFreeTextBand
+
+TWKFreeTextBand::TWKFreeTextBand(QWidget* page, print::TWKPageSizeController* pageSizes,
+                                 bool endText)
+    : TWKCustomBand(page, pageSizes, nullptr), endText_(endText) {
+  Kind = u'X';
+  setObjectName(QStringLiteral("FreeTextBand"));
+  move(0, kParkedTop);
+  SetUnitHeight(LayoutHeight(pageSizes) + 4);
+  Renumbering = false;
+  text_ = BuildField(*this, TextElement(pageSizes), 1, 2);
+  if (text_) text_->OnPageResize = [this](TWKRichEdit&, int height) { FitHeight(height); };
+}
+
+TWKFreeTextBand::~TWKFreeTextBand() {
+  if (text_) text_->OnPageResize = nullptr;
+}
+
+int TWKFreeTextBand::TextHeight() const {
+  return text_ ? std::max(0, text_->RequestedRect().bottom()) : 0;
+}
+
+void TWKFreeTextBand::LoadText(TVAccess* chainView, int chainPosition, const QString& kommNr,
+                               TVAccess* projectView, TVAccess* walkView, TVAccess* plainText,
+                               TVAccess* richText) {
+  TWKCustomBand::AssignRecord(chainView, chainPosition, kommNr);
+  project_ = projectView;
+  walk_ = walkView;
+  plain_ = plainText;
+  rich_ = richText;
+  if (!text_) return;
+  const auto resized = std::move(text_->OnPageResize);
+  text_->OnPageResize = nullptr;
+  text_->clear();
+  ApplyFixedSize(*text_);
+  const QString own = QString::number(chainPosition);
+  (rich_ && text_->LoadRTFText(*rich_, kKind, QString(), QString(), own, KommNr)) ||
+      (plain_ && text_->LoadPlainText(*plain_, kKind, QString(), QString(), own, KommNr));
+  text_->OnPageResize = resized;
+}
+
+void TWKFreeTextBand::SetFocus() {
+  TWKCustomBand::SetFocus();
+  if (text_ && text_->isVisible()) text_->setFocus();
+}
+
+void TWKFreeTextBand::FillRecord(TVAccess& access) {
+  access.Clear();
+  Put(access, "KZ", QStringLiteral("R"));
+  Put(access, "KENNUNG", kKind);
+  access.SetFieldValue("ART", int64_t(0));
+  Put(access, "LOSNR", QString::number(TeilRecNr));
+  Put(access, "TITELNR", TitleNumber());
+  access.SetFieldValue("TDATUM", int64_t(TodayNumber()));
+  WriteTextHeight(access, TextHeight());
+}
+
+void TWKFreeTextBand::AfterInsert() {
+  SaveTexts();
+}
+
+void TWKFreeTextBand::SaveTexts() {
+  if (!text_) return;
+  const QString own = QString::number(Selbst);
+  if (rich_) text_->SaveRTFText(*rich_, kKind, QString(), QString(), own, KommNr);
+  if (plain_) text_->SavePlainText(false, *plain_, kKind, QString(), QString(), own, KommNr);
+}
+
+void TWKFreeTextBand::SaveBand() {
+  TWKCustomBand::SaveBand();
+  if (!Access) return;
+  TVAccess& view = *Access;
+  if (Selbst == 0) {
+    const std::optional<uint32_t> last =
+        FindInvoiceTextChain(walk_ ? *walk_ : view, KommNr, TeilRecNr);
+    if (last) {
+      TWKBandPage* page = Page();
+      if (!page) return;
+      page->ErstePos = int(*last);
+      if (LinkNewRecord() != 0) ReportFailedUpdate(Status);
+      return;
+    }
+    // The partial invoice's first text starts a chain of its own.
+    FillRecord(view);
+    Put(view, "KOMMNR", TControllKeys::LeftJustify(KommNr, 10));
+    Status = view.Insert();
+    if (Status != 0) {
+      ReportFailedUpdate(Status);
+      return;
+    }
+    Selbst = int(view.Position());
+    IsNew = false;
+    Put(view, "POSNR", TControllKeys::JustifyKey(QString::number(Selbst), 10));
+    view.SetFieldValue("SELBST", int64_t(Selbst));
+    Status = view.Update();
+    if (Status != 0) {
+      ReportFailedUpdate(Status);
+      return;
+    }
+    SaveTexts();
+    return;
+  }
+  if (Status != 0 || !Modified) return;
+  Put(view, "KENNUNG", kKind);
+  WriteTextHeight(view, TextHeight());
+  SaveTexts();
+  Status = view.Update();
+  if (Status != 0) ReportFailedUpdate(Status);
+}
+
+void TWKFreeTextBand::TextSelectionChanged(int value) {
+  if (OnTextSelection) OnTextSelection(value, text_);
+}
+
+void TWKFreeTextBand::FitHeight(int requested) {
+  if (!text_) return;
+  const int body = PageSizes() ? PageSizes()->BodyHeight() : 1 << 20;
+  const TextFit fit = FitTextHeight(requested, body, y(), height(), true);
+  const double s = ScaleFactor();
+  if (fit.bandHeight) {
+    text_->ScrollMode = fit.scrollMode;
+    text_->setVerticalScrollBarPolicy(fit.scrollMode ? Qt::ScrollBarAsNeeded
+                                                     : Qt::ScrollBarAlwaysOff);
+    SetUnitHeight(*fit.bandHeight / s);
+  }
+  QRectF at = PlacedBounds(text_);
+  at.setHeight(fit.fieldHeight / s);
+  PlaceChild(text_, at);
+  if (Selected) DrawSelectionFrame();
+}
+
+// ---- Registration
+
+namespace {
+
+TWKCustomBand* BuildTextBand(const TWKBandContext& context, const TWKLayoutRecord& record) {
+  const QChar kind = record.bandType == btPrefaceText   ? u'V'
+                     : record.bandType == btClosingText ? u'A'
+                                                        : u'X';
+  auto* band = new TWKTextBand(context.page, context.pageSizes);
+  band->KeyHandler = context.keyHandler;
+  band->LoadText(context.POSTXT_Erf, kind, record.chainPosition, context.DocKey, context.FKT_Erf,
+                 context.POSTXT_Erf, context.PTX_ERF, context.POSTXTRTF);
+  return band;
+}
+
+TWKCustomBand* BuildFreeTextBand(const TWKBandContext& context, const TWKLayoutRecord& record) {
+  auto* band =
+      new TWKFreeTextBand(context.page, context.pageSizes, record.titelNr.trimmed() == u"A");
+  band->KeyHandler = context.keyHandler;
+  band->LoadText(context.POSTXT_Erf, record.chainPosition, context.DocKey, context.FKT_Erf,
+                 context.POSTXT_Erf, context.PTX_ERF, context.POSTXTRTF);
+  band->TeilRecNr = context.TeilRecNr;
+  return band;
+}
+
+}  // namespace
+
+void RegisterTextBands() {
+  for (const int type : {btPrefaceText, btPositionText, btClosingText})
+    BandRegistry().Register(type, BuildTextBand);
+  BandRegistry().Register(btFreeText, BuildFreeTextBand);
+}
+
+}  // namespace editor
