@@ -169,8 +169,10 @@ void TPageEditor::BuiltPosition(const TWKLayoutRecord& record, int& nr) {
       RestartPending = true;
       RestartLayout();
     };
+  band->OnTextSelection = [this](int, QWidget* edit) { ShowTextAttributes(edit); };
   if (band->parentWidget() != activePage_) band->setParent(activePage_);
   bandTypes_.insert(band, type);
+  SetBandActivationHandlers(band, type);
   if (auto* sum = dynamic_cast<TWKGSumBand*>(band)) {
     sum->SetStream(&stream_);
     sum->Refresh();

@@ -26,6 +26,7 @@
 #include "editor/forms/LotBand.h"
 #include "editor/forms/PosBand.h"
 #include "editor/forms/SubtotalBand.h"
+#include "editor/forms/TextBand.h"
 #include "editor/forms/TitleBand.h"
 #include "print/core/WKFormController.h"
 #include "projects/core/EditorState.h"
@@ -99,7 +100,13 @@ TPageEditor::TPageEditor(TPageEditorServices services, QWidget* parent)
   if (!BandRegistry().Has(btLot)) RegisterLotBand();
   if (!BandRegistry().Has(btSubtotal)) RegisterSubtotalBand();
   if (!BandRegistry().Has(btTitle)) RegisterTitleBand();
+  if (!BandRegistry().Has(btPrefaceText)) RegisterTextBands();
   BuildWindow();
+  ConnectInsertCommands();
+  ConnectDeleteCommands();
+  ConnectNewDocumentCommands();
+  ConnectViewCommands();
+  ConnectTreeCommands();
   OpenViews();
   positionContr_.SetFKTBase(View("FKT_Erf"));
   positionContr_.SetPositionBase(View("POS_Erf"));
@@ -276,19 +283,6 @@ void TPageEditor::BuildWindow() {
     else
       close();
   });
-  connect(Button("TButtonNext"), &QToolButton::clicked, this, [this] { ShowPage(PageToShow + 1); });
-  connect(Button("TButtonPrev"), &QToolButton::clicked, this, [this] { ShowPage(PageToShow - 1); });
-  connect(Button("TButtonFirstPage"), &QToolButton::clicked, this, [this] { ShowPage(1); });
-  connect(Button("TButtonLastPage"), &QToolButton::clicked, this,
-          [this] { ShowPage(std::max(1, LastPage())); });
-  connect(Button("ZoomWorkSize"), &QToolButton::clicked, this, [this] {
-    if (!activePage_) return;
-    workPage_->SetZoom(250);
-    MakePage(PageToShow, false);
-  });
-  connect(actPageCount_, &QSpinBox::editingFinished, this, [this] {
-    if (activePage_ && actPageCount_->value() != PageToShow) ShowPage(actPageCount_->value());
-  });
 }
 
 void TPageEditor::OpenViews() {
@@ -336,13 +330,29 @@ void TPageEditor::EnableLeftToolbar(bool on) {
     Button(name)->setEnabled(on);
   actPageCount_->setEnabled(on);
   Button("ZoomWorkSize")->setEnabled(on);
-  // The band commands belong to the inserts, deletes and tools of the editor that are not built.
+  // A band command whose window or tool is not built stays disabled.
   for (const char* name :
        {"TButtonZWSumme", "TButtonPosition", "TButtonText", "TButtonTitel", "TButtonLos",
         "TButtonPicture", "TButtonCopy", "TButtonDel", "TButtonSearch", "butPosImport",
         "TButtonKalk", "TButtonStkl", "TButtonAufmass", "TButtonRenumber", "TButtonKalkAbgleich",
         "TButtonAbTextZw", "TButtonFont"})
-    Button(name)->setEnabled(false);
+    Button(name)->setEnabled(on && CommandBuilt(name));
+}
+
+void TPageEditor::EnableWorkControls(bool on) {
+  workPage_->setEnabled(on);
+  bandsToolbar_->setEnabled(on);
+  workToolbar_->setEnabled(on);
+  for (const char* name : {"TButtonBeenden", "TButtonSpeichern", "TButtonDrucken"})
+    Button(name)->setEnabled(
+        on && (QLatin1String(name) != "TButtonDrucken" || CommandBuilt(QString::fromLatin1(name))));
+}
+
+void TPageEditor::DiscardPendingKeys() {
+  droppingKeys_ = true;
+  QCoreApplication::removePostedEvents(nullptr, QEvent::KeyPress);
+  QCoreApplication::processEvents();
+  droppingKeys_ = false;
 }
 
 void TPageEditor::ReduceLeftToolbar() {
@@ -371,10 +381,6 @@ void TPageEditor::SetShown(const QString& name, bool on) {
 bool TPageEditor::Shown(const QString& name) const {
   const QAction* action = actions_.value(name);
   return action && action->isVisible();
-}
-
-void TPageEditor::EnableFontButtons(bool) {
-  // The text formatting commands are not built: "Schrift" and its panel stay disabled.
 }
 
 void TPageEditor::SetToolbarsBuilding(bool building) {
@@ -654,8 +660,15 @@ bool TPageEditor::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::FocusIn) RememberInvoiceNo();
     if (event->type() == QEvent::FocusOut) ConfirmInvoiceNo();
   }
+  if (event->type() == QEvent::Wheel) {
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (widget && widget->window() == window() && isAncestorOf(widget) &&
+        HandleWheel(static_cast<QWheelEvent*>(event)))
+      return true;
+  }
   if (event->type() != QEvent::KeyPress) return QMainWindow::eventFilter(watched, event);
   auto* widget = qobject_cast<QWidget*>(watched);
+  if (droppingKeys_ && widget && widget->window() == window()) return true;
   // Only the keys of this window; a band passes its own keys on itself.
   if (!widget || widget->window() != window() || !isAncestorOf(widget)) return false;
   // Bands pass their keys on themselves; the toolbars' own fields keep theirs.

@@ -17,6 +17,7 @@
 #include <QHash>
 #include <QMainWindow>
 #include <QPointer>
+#include <QSet>
 #include <functional>
 #include <memory>
 
@@ -40,6 +41,7 @@ class QSplitter;
 class QToolBar;
 class QToolButton;
 class QTreeWidget;
+class QWheelEvent;
 class TForm_Controll;
 class TVAccess;
 
@@ -194,6 +196,71 @@ class TPageEditor : public QMainWindow, public TWKBandKeyHandler {
   bool Shown(const QString& name) const;
   void SetShown(const QString& name, bool on);
 
+  // ---- Work controls and keys shared by the commands
+  // The work page, both toolbars and the store, close and print buttons.
+  void EnableWorkControls(bool on);
+  // Drops the key presses queued before now, so that keys held down do not run a command again.
+  void DiscardPendingKeys();
+  // A left-toolbar command that is built: EnableLeftToolbar switches it with the others; a command
+  // not marked stays disabled.
+  void MarkCommandBuilt(const QString& name) { builtCommands_.insert(name); }
+  bool CommandBuilt(const QString& name) const { return builtCommands_.contains(name); }
+  bool ExplorerShown = false;
+  bool TreeRefreshPending = false;
+  // Set by "Ne&u" until the new project's head record is inserted.
+  bool CreationPending = false;
+
+  // ---- Inserting bands (PageEditorInsert.cpp)
+  void TButtonLosClick(QObject* sender);
+  void TButtonTitelClick(QObject* sender);
+  void TButtonPositionClick(QObject* sender);
+  // senderName: "miVortext", "miZwischentext", "miAbschlusstext" or "TButtonAbTextZw".
+  void TButtonTextClick(const QString& senderName);
+  void TButtonSummeClick(QObject* sender);
+  void TButtonZWSummeClick(QObject* sender);
+  void TButtonPictureClick(QObject* sender);
+  void EnsurePosHeadBand(int number);
+  // Fills a new text band of kind ("V" or "A") from the RTF file name in the text folder.
+  void LoadTextTemplate(QChar kind, const QString& name);
+
+  // ---- Deleting bands (PageEditorDelete.cpp)
+  void TButtonDelOKClick();
+
+  // ---- New document and the new project's head record (PageEditorNew.cpp)
+  void TButtonNeuanlegenClick();
+  void InsertNewProject();
+
+  // ---- Page commands, the text view and text formatting (PageEditorView.cpp)
+  void TButtonFirstPageClick(QObject* sender);
+  void TButtonLastPageClick(QObject* sender);
+  void TButtonNextClick(QObject* sender);
+  void TButtonPrevClick(QObject* sender);
+  void TButtonShortLongClick();
+  void UpdateViewButton();
+  void BoldButtonClick();
+  void ItalicButtonClick();
+  void UnderlineButtonClick();
+  void FontButtonClick();
+  void SetRTTextFont();
+  // The bands' OnTextSelection: the style buttons and the font window follow the selection.
+  void ShowTextAttributes(QWidget* edit);
+
+  // ---- Position tree, zoom, page field, wheel and toolbar states (PageEditorTree.cpp)
+  void TButtonExplorerClick();
+  void TButtonExplorerWertClick();
+  void ZoomWorkSizeClick();
+  void TButtonPageClick();
+  void RefreshTree();
+  // Shows the page that holds the chain record at position and makes its band active; false
+  // when the layout has not placed it.
+  bool GoToRecord(int position);
+  void PlaceSplitter();
+  // The position bands' OnGPreisChanged.
+  void TotalChanged();
+  // The toolbar states while a band of the layout band type is active (set on every band built
+  // or inserted).
+  void SetBandActivationHandlers(TWKCustomBand* band, int bandType);
+
   // ---- Views
   TVAccess& FKT_Erf() { return *views_.value("FKT_Erf"); }
   TVAccess& POS_Erf() { return *views_.value("POS_Erf"); }
@@ -229,6 +296,14 @@ class TPageEditor : public QMainWindow, public TWKBandKeyHandler {
   void UnhookInvoiceNo();
   // The project's meeting notes in the firm's text folder (Pfad5).
   void ShowMeetingNotes(const QString& file, const QString& filter);
+  // Each command file connects its own buttons and menus; called once by the constructor.
+  void ConnectInsertCommands();
+  void ConnectDeleteCommands();
+  void ConnectNewDocumentCommands();
+  void ConnectViewCommands();
+  void ConnectTreeCommands();
+  // A wheel turn over the page; true when it was taken.
+  bool HandleWheel(QWheelEvent* event);
 
   TPageEditorServices services_;
   QHash<QString, QToolButton*> buttons_;
@@ -263,6 +338,19 @@ class TPageEditor : public QMainWindow, public TWKBandKeyHandler {
   QString invoiceOnEnter_;
   bool keyBusy_ = false;
   bool building_ = false;
+  QSet<QString> builtCommands_;
+  // Set while DiscardPendingKeys lets the queued input run: key presses are dropped.
+  bool droppingKeys_ = false;
+
+  // ---- State of the inserting commands (PageEditorInsert.cpp)
+
+  // ---- State of the deleting command (PageEditorDelete.cpp)
+
+  // ---- State of the new-document command (PageEditorNew.cpp)
+
+  // ---- State of the page and view commands (PageEditorView.cpp)
+
+  // ---- State of the tree and view commands (PageEditorTree.cpp)
 };
 
 }  // namespace editor

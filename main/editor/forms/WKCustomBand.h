@@ -18,6 +18,7 @@
 #include <vector>
 
 class TVAccess;
+class TWKRichEdit;
 
 namespace print {
 class TWKPageSizeController;
@@ -156,6 +157,9 @@ class TWKCustomBand : public QWidget {
   virtual void EditKeyDown(QWidget* sender, int& key, Qt::KeyboardModifiers shift, bool leaving);
   virtual void FieldChanged(QWidget* control);
   virtual void TextSelectionChanged(int value);
+  // The band's rich-text field that the formatting commands address; nil for a band without one
+  // or while it is not made yet.
+  virtual TWKRichEdit* TextEdit() const { return nullptr; }
   // Routes the key presses of a plain edit field through BandKeyDown.
   void WatchKeys(QWidget* field);
 
