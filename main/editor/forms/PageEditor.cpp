@@ -23,6 +23,7 @@
 #include "editor/core/RecentDocuments.h"
 #include "editor/forms/EditorPage.h"
 #include "editor/forms/GrandTotalBand.h"
+#include "editor/forms/LangtextBand.h"
 #include "editor/forms/LotBand.h"
 #include "editor/forms/PosBand.h"
 #include "editor/forms/SubtotalBand.h"
@@ -101,6 +102,7 @@ TPageEditor::TPageEditor(TPageEditorServices services, QWidget* parent)
   if (!BandRegistry().Has(btSubtotal)) RegisterSubtotalBand();
   if (!BandRegistry().Has(btTitle)) RegisterTitleBand();
   if (!BandRegistry().Has(btPrefaceText)) RegisterTextBands();
+  if (!BandRegistry().Has(btTextContinued)) RegisterLangtextBands();
   BuildWindow();
   ConnectInsertCommands();
   ConnectDeleteCommands();
