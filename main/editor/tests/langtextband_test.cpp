@@ -180,8 +180,7 @@ TEST_F(LangtextBandTest, APieceShowsTheRestAndIsSavedBehindTheUnchangedBeginning
     ResetChain();
     const Place place = MakeRecord(textVariant);
     ASSERT_NO_FATAL_FAILURE(Store(place, kThreeLines));
-    // The default layouts give a text its element; a long text takes it from a layout of its own.
-    TWKLangtextBand* band = Piece(place, textVariant ? sizes_.get() : CodedSizes("Langtext"), 50);
+    TWKLangtextBand* band = Piece(place, sizes_.get(), 50);
     ASSERT_NE(band->palette().color(QPalette::Window), QColor(Qt::red));
     EXPECT_EQ(band->TextLines(), QStringList{QStringLiteral("Dritte Zeile")});
     EXPECT_EQ(band->PieceStart(), QStringLiteral("Erste Zeile\nZweite Zeile\n").size());

@@ -521,8 +521,9 @@ void ChainBands(TBuilder& b, const TDocKind& kind, const TColumns& c) {
   }
 
   TQRBand& longText = b.Band(TQRBandType::rbDetail, QStringLiteral("Langtext"), 5);
+  // The editor's continuation pieces of position long texts edit in the text line element.
   TWKRichText& lines =
-      b.Rich(longText, QStringLiteral("PosBezeichnung"), QStringLiteral("Positions-Text"),
+      b.Rich(longText, QStringLiteral("TxtTextzeile"), QStringLiteral("Positions-Text"),
              QStringLiteral("POSBEZ1"), c.text, 0.5, c.TextWidth(kind.prices));
   lines.LangText = true;
 

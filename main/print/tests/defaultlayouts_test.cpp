@@ -195,7 +195,7 @@ TEST(DefaultLayoutsTest, DocumentsHaveEveryBandAndDesignationTheEditorAndThePrin
       {"Titel", T::rbDetail, {"TitelNr", "TitelText"}, false},
       {"Position", T::rbDetail, {"PosNr", "PosMenge", "PosEinheit", "PosBezeichnung"}, false},
       {"Position", T::rbDetail, {"PosEinzelpreis", "PosGesamtpreis"}, true},
-      {"Langtext", T::rbDetail, {"PosBezeichnung"}, false},
+      {"Langtext", T::rbDetail, {"TxtTextzeile"}, false},
       {"Picture", T::rbDetail, {}, false},
       {"ZwSummary", T::rbDetail, {"Zwischensumme"}, true},
       {"DocSummary",
