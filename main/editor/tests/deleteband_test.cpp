@@ -1,0 +1,414 @@
+// Deleting bands: whether a lot may go, a title deleted with the records behind it or handing
+// them to the title before it (and refused for doubled keys), what is left after a store fails,
+// the rules of the renumbering question; and the editor's delete command on real bands.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMenu>
+#include <QStandardPaths>
+#include <QTest>
+#include <QTextDocument>
+#include <QToolButton>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ChainFixture.h"
+#include "DataDirFixture.h"
+#include "GetFir_Para.h"
+#include "TextStore.h"
+#include "btrieve_api.h"
+#include "editor/core/BandDeletion.h"
+#include "editor/core/ChainEdit.h"
+#include "editor/core/WKPositionContr.h"
+#include "editor/forms/LotBand.h"
+#include "editor/forms/PageEditor.h"
+#include "editor/forms/PosBand.h"
+#include "editor/forms/TitleBand.h"
+#include "print/core/DefaultLayouts.h"
+#include "print/core/WKFormController.h"
+#include "projects/core/ChainWalker.h"
+#include "projects/core/FieldReads.h"
+
+namespace editor_test {
+namespace {
+
+using editor::RenumberAnswer;
+using editor::TitleDeletionOutcome;
+
+// One chain record: kind, lot, title, position number (nil: one of its own).
+struct Rec {
+  char kz;
+  const char* lot;
+  const char* title = "";
+  const char* posNr = nullptr;
+};
+
+class FirstRecordSpy : public editor::ChainEditHooks {
+ public:
+  void FirstRecordChanged(uint32_t position) override { first = int(position); }
+  int first = -1;
+};
+
+class BandDeletionTest : public ChainFixture {
+ protected:
+  void SetUp() override {
+    ChainFixture::SetUp();
+    if (HasFatalFailure()) return;
+    contr_.SetFKTBase(project_.get());
+    TakeViews();
+    StandOnProject();
+  }
+
+  // The chain's views are made anew with the chain.
+  void TakeViews() {
+    contr_.SetPositionBase(pos_.get());
+    contr_.SetLangtextBase(ptx_.get());
+    contr_.SetRTFBase(pxn_.get());
+  }
+
+  void StandOnProject() {
+    project_->SetPosition(projectPosition_);
+    ASSERT_EQ(project_->GetDirect(), 0);
+  }
+
+  std::vector<uint32_t> Chain(const std::vector<Rec>& records) {
+    ResetChain();
+    TakeViews();
+    std::vector<uint32_t> chain;
+    const std::string blanks(10, ' ');
+    for (const Rec& r : records) {
+      Fields fields{
+          {"LOSNR", TControllKeys::LeftJustify(r.lot, 2).toStdString()},
+          {"TITELNR", r.kz == 'L' ? blanks : TControllKeys::JustifyKey(r.title, 10).toStdString()}};
+      // Positions carry the text kind of their long texts.
+      if (r.kz == 'P') fields["KENNUNG"] = std::string("X");
+      if (r.kz == 'L' || r.kz == 'T')
+        fields["POSNR"] = blanks;
+      else if (r.posNr)
+        fields["POSNR"] = TControllKeys::JustifyKey(r.posNr, 10).toStdString();
+      chain.push_back(Add(r.kz, fields));
+    }
+    Link(chain);
+    StandOnProject();
+    return chain;
+  }
+
+  // The stored first position, read through a view of its own.
+  uint32_t StoredFirst() {
+    auto head = View("FKT_Table");
+    head->SetPosition(projectPosition_);
+    EXPECT_EQ(head->GetDirect(), 0);
+    return uint32_t(projects::fields::Whole(*head, "ERSTEPOS"));
+  }
+
+  // The chain from the stored first position: kind, title and (for positions) number of each
+  // record, "P01/010". Links that disagree fail the test.
+  std::vector<std::string> Walk() {
+    std::vector<std::string> records;
+    auto view = View("POS_Table");
+    projects::VAccessChainSource source(*view);
+    projects::ChainWalker walker(source, StoredFirst());
+    walker.SetCheckLinks(true);
+    while (walker.Next()) {
+      const projects::ChainStep& step = walker.Current();
+      EXPECT_FALSE(step.selbstDisagrees || step.vorDisagrees) << step.position;
+      std::string text(1, step.head.kz);
+      text += projects::fields::Trimmed(*view, "TITELNR").toStdString();
+      if (step.head.kz == 'P')
+        text += '/' + projects::fields::Trimmed(*view, "POSNR").toStdString();
+      records.push_back(text);
+    }
+    EXPECT_EQ(walker.Outcome(), projects::ChainOutcome::kEnd);
+    return records;
+  }
+
+  QString PlainText(const QString& title, const QString& posNr, const QString& lot = "1") {
+    QTextDocument doc;
+    TextStore().LoadPlainText(*ptx_, QStringLiteral("X"), lot, title, posNr, Key(), doc);
+    return doc.toPlainText();
+  }
+
+  // Holds the record at position as another workstation would.
+  std::unique_ptr<TVAccess> HoldElsewhere(uint32_t position) {
+    auto other = View("POS_Table");
+    other->SetPosition(position);
+    EXPECT_EQ(other->GetDirect(btrieve::op::kBiasSingleNoWait), 0);
+    return other;
+  }
+
+  editor::TitleDeletionResult DeleteTitle(uint32_t title, bool withPositions) {
+    editor::TitleDeletion deletion(*pos_, *project_, spy_);
+    deletion.SetDependents(&contr_);
+    return withPositions ? deletion.DeleteWithPositions(title)
+                         : deletion.DeleteKeepingPositions(title);
+  }
+
+  editor::TWKPositionContr contr_;
+  FirstRecordSpy spy_;
+};
+
+using Walked = std::vector<std::string>;
+
+// ---- Lots
+
+TEST_F(BandDeletionTest, ALotGoesOnlyWhenNoRecordOfItsOwnLotFollows) {
+  const struct {
+    std::vector<Rec> chain;
+    bool allowed;
+  } cases[] = {
+      {{{'L', "1"}}, true},
+      {{{'L', "1"}, {'L', "2"}}, true},
+      {{{'L', "1"}, {'T', "1", "01"}}, false},
+      {{{'L', "1"}, {'P', "1", "", "010"}}, false},
+  };
+  for (const auto& c : cases) {
+    const std::vector<uint32_t> chain = Chain(c.chain);
+    const editor::LotDeletionCheck check = editor::CheckLotDeletion(*lot_, chain[0]);
+    EXPECT_EQ(check.status, 0);
+    EXPECT_EQ(check.allowed, c.allowed) << c.chain.size();
+  }
+  EXPECT_NE(editor::CheckLotDeletion(*lot_, DeletedPosition()).status, 0);
+}
+
+// ---- Titles with their positions
+
+TEST_F(BandDeletionTest, ATitleWithItsPositionsTakesEveryRecordOfItsKindsUpToTheNextOther) {
+  const struct {
+    std::vector<Rec> chain;
+    size_t title;
+    Walked left;
+    int records;
+  } cases[] = {
+      // Pictures and free positions go too, and positions of another title number.
+      {{{'L', "1"},
+        {'T', "1", "01"},
+        {'P', "1", "01", "010"},
+        {'B', "1", "01"},
+        {'X', "1", "02"},
+        {'P', "1", "03", "020"},
+        {'T', "1", "02"},
+        {'P', "1", "02", "030"}},
+       1,
+       {"L", "T02", "P02/030"},
+       4},
+      {{{'T', "1", "01"}, {'P', "1", "01", "010"}, {'T', "1", "02"}, {'P', "1", "02", "020"}},
+       0,
+       {"T02", "P02/020"},
+       1},
+      {{{'T', "1", "01"}, {'P', "1", "01", "010"}, {'A', "1", "01"}}, 0, {"A01"}, 1},
+      {{{'T', "1", "01"}, {'L', "2"}}, 0, {"L"}, 0},
+      {{{'T', "1", "01"}, {'P', "1", "01", "010"}, {'P', "1", "01", "020"}}, 0, {}, 2},
+  };
+  for (const auto& c : cases) {
+    const std::vector<uint32_t> chain = Chain(c.chain);
+    spy_.first = -1;
+    const editor::TitleDeletionResult result = DeleteTitle(chain[c.title], true);
+    EXPECT_EQ(result.outcome, TitleDeletionOutcome::kDeleted) << result.status;
+    EXPECT_EQ(result.records, c.records);
+    EXPECT_EQ(Walk(), c.left);
+    // A first record that changed is stored at once and told.
+    if (c.title == 0) {
+      const uint32_t first = c.left.empty() ? 0 : chain[c.chain.size() - c.left.size()];
+      EXPECT_EQ(StoredFirst(), first);
+      EXPECT_EQ(spy_.first, int(first));
+    }
+  }
+  EXPECT_TRUE(messages_->Messages().empty());
+}
+
+TEST_F(BandDeletionTest, TheDependentsOfTheDeletedPositionsGoAndOthersStay) {
+  const std::vector<uint32_t> chain =
+      Chain({{'T', "1", "01"}, {'P', "1", "01", "010"}, {'T', "1", "02"}, {'P', "1", "02", "020"}});
+  PutText(chain[1], QStringLiteral("X"), {QStringLiteral("weg")});
+  PutText(chain[3], QStringLiteral("X"), {QStringLiteral("bleibt")});
+  ASSERT_EQ(DeleteTitle(chain[0], true).outcome, TitleDeletionOutcome::kDeleted);
+  EXPECT_EQ(PlainText("01", "010"), "");
+  EXPECT_EQ(PlainText("02", "020"), "bleibt");
+}
+
+// ---- Titles handing their positions on
+
+TEST_F(BandDeletionTest, ATitleKeepingItsPositionsHandsThemToTheTitleBefore) {
+  const struct {
+    std::vector<Rec> chain;
+    size_t title;
+    Walked left;
+    int records;
+  } cases[] = {
+      {{{'T', "1", "01"},
+        {'P', "1", "01", "010"},
+        {'T', "1", "02"},
+        {'P', "1", "02", "020"},
+        {'P', "1", "02", "030"}},
+       2,
+       {"T01", "P01/010", "P01/020", "P01/030"},
+       2},
+      // Directly under a lot they take blanks.
+      {{{'L', "1"}, {'T', "1", "01"}, {'P', "1", "01", "010"}}, 1, {"L", "P/010"}, 1},
+      // The move ends at the first record that carries the number already.
+      {{{'T', "1", "01"},
+        {'P', "1", "01", "010"},
+        {'T', "1", "02"},
+        {'P', "1", "02", "020"},
+        {'P', "1", "01", "025"},
+        {'P', "1", "02", "030"}},
+       2,
+       {"T01", "P01/010", "P01/020", "P01/025", "P02/030"},
+       1},
+      // A picture among the positions moves with them.
+      {{{'T', "1", "01"},
+        {'P', "1", "01", "010"},
+        {'T', "1", "02"},
+        {'P', "1", "02", "020"},
+        {'B', "1", "02"},
+        {'P', "1", "02", "030"}},
+       2,
+       {"T01", "P01/010", "P01/020", "B01", "P01/030"},
+       3},
+      // Without a record before the title the positions keep their numbers.
+      {{{'T', "1", "01"}, {'P', "1", "01", "010"}}, 0, {"P01/010"}, 0},
+      {{{'T', "1", "01"}, {'P', "1", "01", "010"}, {'T', "1", "02"}}, 2, {"T01", "P01/010"}, 0},
+  };
+  for (const auto& c : cases) {
+    const std::vector<uint32_t> chain = Chain(c.chain);
+    PutText(chain[c.title + 1 < chain.size() ? c.title + 1 : 0], QStringLiteral("X"),
+            {QStringLiteral("mit")});
+    const editor::TitleDeletionResult result = DeleteTitle(chain[c.title], false);
+    EXPECT_EQ(result.outcome, TitleDeletionOutcome::kDeleted) << result.status;
+    EXPECT_EQ(result.records, c.records) << c.left.size();
+    EXPECT_EQ(Walk(), c.left);
+    if (c.title == 0) EXPECT_EQ(StoredFirst(), chain[1]);
+  }
+  // The texts follow their position.
+  const std::vector<uint32_t> chain =
+      Chain({{'T', "1", "01"}, {'P', "1", "01", "010"}, {'T', "1", "02"}, {'P', "1", "02", "020"}});
+  PutText(chain[3], QStringLiteral("X"), {QStringLiteral("mit")});
+  ASSERT_EQ(DeleteTitle(chain[2], false).outcome, TitleDeletionOutcome::kDeleted);
+  EXPECT_EQ(PlainText("01", "020"), "mit");
+  EXPECT_EQ(PlainText("02", "020"), "");
+}
+
+TEST_F(BandDeletionTest, KeepingIsRefusedWithoutAChangeWhenAMovedPositionWouldDoubleAKey) {
+  const std::vector<uint32_t> chain = Chain({{'T', "1", "01"},
+                                             {'P', "1", "01", "010"},
+                                             {'T', "1", "02"},
+                                             {'P', "1", "02", "005"},
+                                             {'P', "1", "02", "010"}});
+  const editor::TitleDeletionResult result = DeleteTitle(chain[2], false);
+  EXPECT_EQ(result.outcome, TitleDeletionOutcome::kDuplicateNumbers);
+  EXPECT_EQ(Walk(), (Walked{"T01", "P01/010", "T02", "P02/005", "P02/010"}));
+}
+
+// ---- Failures
+
+TEST_F(BandDeletionTest, ARecordHeldElsewhereStopsATitleDeletionBeforeAnythingChanged) {
+  const std::vector<Rec> records = {
+      {'L', "1"},       {'T', "1", "01"},        {'P', "1", "01", "010"},
+      {'T', "1", "02"}, {'P', "1", "02", "020"}, {'P', "1", "02", "030"},
+      {'T', "1", "03"}};
+  const Walked whole = {"L", "T01", "P01/010", "T02", "P02/020", "P02/030", "T03"};
+  const struct {
+    bool withPositions;
+    size_t held;
+  } cases[] = {{true, 4}, {true, 3}, {true, 2}, {true, 6}, {false, 5}, {false, 3}, {false, 2}};
+  for (const auto& c : cases) {
+    const std::vector<uint32_t> chain = Chain(records);
+    PutText(chain[4], QStringLiteral("X"), {QStringLiteral("bleibt")});
+    {
+      auto other = HoldElsewhere(chain[c.held]);
+      const editor::TitleDeletionResult result = DeleteTitle(chain[3], c.withPositions);
+      EXPECT_EQ(result.outcome, TitleDeletionOutcome::kFailed) << c.held;
+      EXPECT_EQ(result.status, 84) << c.held;
+    }
+    EXPECT_EQ(Walk(), whole) << c.withPositions << c.held;
+    EXPECT_EQ(PlainText("02", "020"), "bleibt");
+  }
+}
+
+TEST_F(BandDeletionTest, ADeleteFailingHalfWayLeavesTheRestLinkedBehindTheTitle) {
+  const struct {
+    const char* refused;  // the key text whose delete fails
+    Walked left;
+  } cases[] = {
+      {"030", {"T01", "P01/010", "T02", "P02/020", "P02/030", "T03"}},
+      {"020", {"T01", "P01/010", "T02", "P02/020", "T03"}},
+  };
+  for (const auto& c : cases) {
+    const std::vector<uint32_t> chain = Chain({{'T', "1", "01"},
+                                               {'P', "1", "01", "010"},
+                                               {'T', "1", "02"},
+                                               {'P', "1", "02", "020"},
+                                               {'P', "1", "02", "030"},
+                                               {'P', "1", "02", "040"},
+                                               {'T', "1", "03"}});
+    const std::string refused = c.refused;
+    std::optional<controll_test::EngineTap> tap;
+    tap.emplace([&refused](uint16_t op, const char* key) -> std::optional<int16_t> {
+      if (op != btrieve::op::kDelete || !key) return std::nullopt;
+      if (std::string(key).find(refused) == std::string::npos) return std::nullopt;
+      return int16_t(80);
+    });
+    const editor::TitleDeletionResult result = DeleteTitle(chain[2], true);
+    tap.reset();
+    EXPECT_EQ(result.outcome, TitleDeletionOutcome::kFailed);
+    EXPECT_EQ(result.status, 80);
+    EXPECT_EQ(Walk(), c.left) << c.refused;
+  }
+}
+
+// ---- Any other record
+
+TEST_F(BandDeletionTest, TheRenumberingQuestionOnlyForAPositionFollowedByOneOfItsTitle) {
+  const struct {
+    std::vector<Rec> chain;
+    size_t deleted;
+    bool automaticNumbering;
+    bool autoRenumber;
+    RenumberAnswer answer;
+  } cases[] = {
+      {{{'P', "1", "01", "010"}, {'P', "1", "01", "020"}}, 0, true, false, RenumberAnswer::kAsk},
+      {{{'P', "1", "01", "010"}, {'P', "1", "01", "020"}}, 0, true, true, RenumberAnswer::kYes},
+      {{{'P', "1", "01", "010"}, {'P', "1", "01", "020"}}, 0, false, true, RenumberAnswer::kNo},
+      // The last position of a title, or one followed by a title, a lot or a closing text.
+      {{{'P', "1", "01", "010"}}, 0, true, false, RenumberAnswer::kNo},
+      {{{'P', "1", "01", "010"}, {'T', "1", "02"}}, 0, true, false, RenumberAnswer::kNo},
+      {{{'P', "1", "01", "010"}, {'L', "2"}}, 0, true, false, RenumberAnswer::kNo},
+      {{{'P', "1", "01", "010"}, {'A', "1", "01"}}, 0, true, false, RenumberAnswer::kNo},
+      {{{'P', "1", "01", "010"}, {'P', "2", "01", "020"}}, 0, true, false, RenumberAnswer::kNo},
+      // Texts are no positions.
+      {{{'X', "1", "01"}, {'P', "1", "01", "020"}}, 0, true, false, RenumberAnswer::kNo},
+  };
+  for (const auto& c : cases) {
+    const std::vector<uint32_t> chain = Chain(c.chain);
+    const editor::RecordDeletionFacts facts = editor::ReadDeletionFacts(*pos_, chain[c.deleted]);
+    ASSERT_EQ(facts.status, 0);
+    EXPECT_EQ(editor::RenumberAfterDeletion(facts, c.automaticNumbering, c.autoRenumber), c.answer)
+        << c.chain.size() << c.chain.back().kz << c.automaticNumbering << c.autoRenumber;
+  }
+  // A subtotal, and a following record that cannot be read.
+  const std::vector<uint32_t> chain = Chain({{'P', "1", "01", "010"}, {'P', "1", "01", "020"}});
+  editor::RecordDeletionFacts facts = editor::ReadDeletionFacts(*pos_, chain[0]);
+  facts.kennung = QStringLiteral("Z");
+  EXPECT_EQ(editor::RenumberAfterDeletion(facts, true, true), RenumberAnswer::kNo);
+  Link({chain[0]}, DeletedPosition());
+  facts = editor::ReadDeletionFacts(*pos_, chain[0]);
+  EXPECT_FALSE(facts.nextRead);
+  EXPECT_EQ(editor::RenumberAfterDeletion(facts, true, true), RenumberAnswer::kNo);
+}
+
+TEST_F(BandDeletionTest, AStartTextOfAPartialInvoiceGoesOnlyAsTheLastRecord) {
+  editor::RecordDeletionFacts facts;
+  facts.kind = u'R';
+  facts.titelNr = QStringLiteral("00000");
+  facts.naechst = 7;
+  EXPECT_TRUE(editor::StartTextBlocksDeletion(facts));
+  facts.naechst = 0;
+  EXPECT_FALSE(editor::StartTextBlocksDeletion(facts));
+  facts.naechst = 7;
+  facts.titelNr = QStringLiteral("A");
+  EXPECT_FALSE(editor::StartTextBlocksDeletion(facts));
+}
+
+}  // namespace
+}  // namespace editor_test
