@@ -410,5 +410,305 @@ TEST_F(BandDeletionTest, AStartTextOfAPartialInvoiceGoesOnlyAsTheLastRecord) {
   EXPECT_FALSE(editor::StartTextBlocksDeletion(facts));
 }
 
+// ---- The command in the editor
+
+class DeleteCommandTest : public controll_test::DataFilesTest {
+ protected:
+  void SetUp() override {
+    DataFilesTest::SetUp();
+    if (HasFatalFailure()) return;
+    QStandardPaths::setTestModeEnabled(true);
+    ASSERT_TRUE(print::WriteDefaultLayouts(Root() + QStringLiteral("SYSTEM/FORM")).Ok());
+    SetFirmPath(9, QStringLiteral("SYSTEM\\FORM\\"));
+    editor::RegisterPosBand();
+    editor::RegisterLotBand();
+    editor::RegisterTitleBand();
+    fkt_ = Open(17, "FKT_Table");
+    lot_ = Open(18, "LOS_Table");
+    title_ = Open(19, "Titel_Table");
+    pos_ = Open(20, "POS_Table");
+    ptx_ = Open(23, "PTX_Table");
+    fkt_->Clear();
+    fkt_->SetFieldValue("KEY", Key().toStdString());
+    fkt_->SetFieldValue("POSABSTAND", int64_t(10));
+    fkt_->SetFieldValue("AUFEBENE", int64_t(1));
+    ASSERT_EQ(fkt_->Insert(), 0);
+    projectPos_ = fkt_->Position();
+    editor::OpenProjectValues() = editor::TOpenProjectValues();
+    FirmSettings.AutoUmnum = false;
+  }
+
+  void TearDown() override {
+    editor_.reset();
+    fkt_.reset(), lot_.reset(), title_.reset(), pos_.reset(), ptx_.reset();
+    editor::OpenProjectValues() = editor::TOpenProjectValues();
+    FirmSettings.AutoUmnum = false;
+    QStandardPaths::setTestModeEnabled(false);
+    DataFilesTest::TearDown();
+  }
+
+  static QString Key() { return TControllKeys::LeftJustify("4711", 10); }
+
+  std::unique_ptr<TVAccess> Open(uint8_t table, const char* name) {
+    auto view = std::make_unique<TVAccess>("T" + std::to_string(table));
+    view->SetTableName(name);
+    EXPECT_TRUE(controll_.OpenTable(table, *view));
+    return view;
+  }
+
+  void Chain(const std::vector<Rec>& records) {
+    chain_.clear();
+    const std::string blanks(10, ' ');
+    for (const Rec& r : records) {
+      TVAccess& view = r.kz == 'L' ? *lot_ : r.kz == 'T' ? *title_ : *pos_;
+      view.Clear();
+      view.SetFieldValue("KOMMNR", Key().toStdString());
+      view.SetFieldValue("KZ", std::string(1, r.kz));
+      view.SetFieldValue("LOSNR", TControllKeys::LeftJustify(r.lot, 2).toStdString());
+      view.SetFieldValue("TITELNR", TControllKeys::JustifyKey(r.title, 10).toStdString());
+      view.SetFieldValue("POSNR",
+                         r.posNr ? TControllKeys::JustifyKey(r.posNr, 10).toStdString() : blanks);
+      if (r.kz == 'P') {
+        view.SetFieldValue("KENNUNG", std::string("X"));
+        view.SetFieldValue("POSBEZ1", std::string("Mauerwerk"));
+        view.SetFieldValue("EM", std::string("Stk"));
+      }
+      ASSERT_EQ(view.Insert(), 0);
+      chain_.push_back(view.Position());
+    }
+    for (size_t i = 0; i < chain_.size(); ++i) {
+      pos_->SetPosition(chain_[i]);
+      ASSERT_EQ(pos_->GetDirect(), 0);
+      pos_->SetFieldValue("VOR", int64_t(i ? chain_[i - 1] : 0));
+      pos_->SetFieldValue("SELBST", int64_t(chain_[i]));
+      pos_->SetFieldValue("NAECHST", int64_t(i + 1 < chain_.size() ? chain_[i + 1] : 0));
+      ASSERT_EQ(pos_->Update(), 0);
+    }
+    fkt_->SetPosition(projectPos_);
+    ASSERT_EQ(fkt_->GetDirect(), 0);
+    fkt_->SetFieldValue("ERSTEPOS", int64_t(chain_.front()));
+    ASSERT_EQ(fkt_->Update(), 0);
+  }
+
+  editor::TPageEditor& OpenEditor() {
+    editor::TPageEditorServices services;
+    services.Controll = &controll_;
+    services.DataPath = DataPath();
+    services.ChooseDocument = [](editor::TPageEditor&) {
+      return editor::TDocChoice{editor::dtAngebot, 0, false};
+    };
+    editor_ = std::make_unique<editor::TPageEditor>(services);
+    editor_->resize(900, 900);
+    editor_->show();
+    editor_->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(editor_.get()));
+    editor_->ProjectKey = QStringLiteral("4711");
+    editor_->OpenProject();
+    EXPECT_TRUE(editor_->HasDocument()) << AllMessages().toStdString();
+    editor_->PageOKTerminate();
+    QApplication::processEvents();
+    messages_->Clear();
+    return *editor_;
+  }
+
+  editor::TWKCustomBand* BandOf(uint32_t position) const {
+    for (editor::TWKCustomBand* band : editor_->ActivePage()->Bands)
+      if (band->Selbst == int(position)) return band;
+    return nullptr;
+  }
+
+  // Makes the band of the record at position active and runs the command from its menu.
+  void Delete(uint32_t position) {
+    editor::TWKCustomBand* band = BandOf(position);
+    ASSERT_NE(band, nullptr) << position;
+    band->SetFocus();
+    QApplication::processEvents();
+    ASSERT_TRUE(band->Selected);
+    auto* menu = editor_->findChild<QMenu*>(QStringLiteral("TPopupDel"));
+    ASSERT_NE(menu, nullptr);
+    auto* item = menu->findChild<QAction*>(QStringLiteral("miDelete"));
+    ASSERT_NE(item, nullptr);
+    item->trigger();
+    editor_->PageOKTerminate();
+    QApplication::processEvents();
+  }
+
+  // The chain from the stored first record: kind, title and (for positions) number of each.
+  Walked Walk() {
+    Walked records;
+    fkt_->SetPosition(projectPos_);
+    EXPECT_EQ(fkt_->GetDirect(), 0);
+    projects::VAccessChainSource source(*pos_);
+    projects::ChainWalker walker(source, uint32_t(projects::fields::Whole(*fkt_, "ERSTEPOS")));
+    walker.SetCheckLinks(true);
+    while (walker.Next()) {
+      const projects::ChainStep& step = walker.Current();
+      EXPECT_FALSE(step.selbstDisagrees || step.vorDisagrees) << step.position;
+      std::string text(1, step.head.kz);
+      text += projects::fields::Trimmed(*pos_, "TITELNR").toStdString();
+      if (step.head.kz == 'P')
+        text += '/' + projects::fields::Trimmed(*pos_, "POSNR").toStdString();
+      records.push_back(text);
+    }
+    return records;
+  }
+
+  // Empty chain and text files for the next case; the head record stays.
+  void ResetTables() {
+    for (TVAccess* view : {pos_.get(), ptx_.get()}) {
+      view->SetIndexNumber(0);
+      while (view->GetFirst() == 0) ASSERT_EQ(view->Delete(), 0);
+    }
+    messages_->Clear();
+  }
+
+  QStringList Questions() const {
+    QStringList texts;
+    for (const auto& m : messages_->Messages())
+      if (m.question) texts << m.text;
+    return texts;
+  }
+
+  std::unique_ptr<TVAccess> fkt_, lot_, title_, pos_, ptx_;
+  uint32_t projectPos_ = 0;
+  std::vector<uint32_t> chain_;
+  std::unique_ptr<editor::TPageEditor> editor_;
+};
+
+const QString kRenumberQuestion = QStringLiteral(
+    "Nachfolgende Positionen umnummerieren?\r\n\r\nHinweis: Diese Abfrage können Sie in den "
+    "Betriebsdaten\r\nunter dem Reiter \"System->System\" deaktivieren.");
+
+TEST_F(DeleteCommandTest, APositionGoesWithTheRenumberingItsAnswerOrTheFirmSettingChose) {
+  const struct {
+    size_t deleted;
+    std::optional<MessageAnswer> answer;  // none: no question
+    bool autoRenumber;
+    Walked left;
+  } cases[] = {
+      {3, std::nullopt, false, {"T01", "P01/010", "P01/020"}},
+      {2, MessageAnswer::Yes, false, {"T01", "P01/010", "P01/020"}},
+      {2, MessageAnswer::No, false, {"T01", "P01/010", "P01/030"}},
+      {2, std::nullopt, true, {"T01", "P01/010", "P01/020"}},
+      {2, MessageAnswer::Cancel, false, {"T01", "P01/010", "P01/020", "P01/030"}},
+  };
+  for (const auto& c : cases) {
+    Chain({{'T', "1", "01"},
+           {'P', "1", "01", "010"},
+           {'P', "1", "01", "020"},
+           {'P', "1", "01", "030"}});
+    FirmSettings.AutoUmnum = c.autoRenumber;
+    editor::TPageEditor& editor = OpenEditor();
+    if (c.answer) messages_->QueueAnswer(*c.answer);
+    const bool gone = c.answer != MessageAnswer::Cancel;
+    Delete(chain_[c.deleted]);
+    EXPECT_EQ(Questions(), c.answer ? QStringList{kRenumberQuestion} : QStringList{})
+        << c.deleted << c.autoRenumber;
+    EXPECT_EQ(Walk(), c.left);
+    EXPECT_EQ(BandOf(chain_[c.deleted]) == nullptr, gone);
+    EXPECT_TRUE(editor.Button(QStringLiteral("TButtonDel"))->isEnabled());
+    // Whatever was answered, new positions are numbered as the button shows.
+    EXPECT_TRUE(editor.PageSizeController()->AutoNumber);
+    editor_.reset();
+    ResetTables();
+  }
+}
+
+TEST_F(DeleteCommandTest, ALotGoesOnlyWithoutTitlesOrPositionsOfItsOwn) {
+  Chain({{'L', "1"}, {'P', "1", "", "1.010"}, {'L', "2"}});
+  editor::TPageEditor& editor = OpenEditor();
+  Delete(chain_[0]);
+  EXPECT_EQ(Walk(), (Walked{"L", "P/1.010", "L"}));
+  EXPECT_EQ(Texts(MessageKind::Information),
+            QStringList{QStringLiteral("Los kann nur gelöscht werden, wenn keine weiteren\rTitel "
+                                       "oder Positionen diesem Los zugeordnet sind!")});
+  EXPECT_TRUE(BandOf(chain_[0])->Selected);
+
+  messages_->Clear();
+  Delete(chain_[2]);
+  EXPECT_EQ(Walk(), (Walked{"L", "P/1.010"}));
+  EXPECT_EQ(BandOf(chain_[2]), nullptr);
+  EXPECT_TRUE(messages_->Messages().empty()) << AllMessages().toStdString();
+  EXPECT_TRUE(editor.Button(QStringLiteral("TButtonDel"))->isEnabled());
+}
+
+TEST_F(DeleteCommandTest, ATitleGoesWithItsPositionsAfterTwoQuestionsOrHandsThemOn) {
+  const QString first = QStringLiteral("Titel mit dazu gehörigen Positionen löschen?");
+  const QString second =
+      QStringLiteral("Sicherheitsabfrage!\rTitel mit allen dazu gehörigen Positionen löschen?");
+  const struct {
+    std::vector<MessageAnswer> answers;
+    QStringList questions;
+    Walked left;
+  } cases[] = {
+      {{MessageAnswer::Yes, MessageAnswer::Yes}, {first, second}, {"T01", "P01/010"}},
+      {{MessageAnswer::Yes, MessageAnswer::No}, {first, second}, {"T01", "P01/010", "P01/020"}},
+      {{MessageAnswer::No}, {first}, {"T01", "P01/010", "P01/020"}},
+      {{MessageAnswer::Yes, MessageAnswer::Cancel},
+       {first, second},
+       {"T01", "P01/010", "T02", "P02/020"}},
+      {{MessageAnswer::Cancel}, {first}, {"T01", "P01/010", "T02", "P02/020"}},
+  };
+  for (const auto& c : cases) {
+    Chain({{'T', "1", "01"}, {'P', "1", "01", "010"}, {'T', "1", "02"}, {'P', "1", "02", "020"}});
+    editor::TPageEditor& editor = OpenEditor();
+    for (MessageAnswer answer : c.answers) messages_->QueueAnswer(answer);
+    Delete(chain_[2]);
+    EXPECT_EQ(Questions(), c.questions);
+    EXPECT_EQ(Walk(), c.left);
+    EXPECT_EQ(BandOf(chain_[2]) == nullptr, c.left.size() < 4);
+    EXPECT_TRUE(editor.Button(QStringLiteral("TButtonDel"))->isEnabled());
+    editor_.reset();
+    ResetTables();
+  }
+}
+
+TEST_F(DeleteCommandTest, HandingPositionsOnIsRefusedWhenANumberWouldBeDoubled) {
+  Chain({{'T', "1", "01"}, {'P', "1", "01", "010"}, {'T', "1", "02"}, {'P', "1", "02", "010"}});
+  OpenEditor();
+  messages_->QueueAnswer(MessageAnswer::No);
+  Delete(chain_[2]);
+  EXPECT_EQ(Walk(), (Walked{"T01", "P01/010", "T02", "P02/010"}));
+  EXPECT_EQ(Texts(MessageKind::Error),
+            QStringList{QStringLiteral("Titellöschung nicht möglich! Doppelte "
+                                       "Positionsnummern!\rÄndern Sie zuvor die nachfolgenden "
+                                       "Positionsnummern!")});
+  EXPECT_NE(BandOf(chain_[2]), nullptr);
+}
+
+TEST_F(DeleteCommandTest, APositionHeldElsewhereKeepsItsRecordAndTexts) {
+  Chain({{'T', "1", "01"}, {'P', "1", "01", "010"}, {'P', "1", "01", "020"}});
+  QTextDocument doc;
+  doc.setPlainText(QStringLiteral("bleibt"));
+  ASSERT_TRUE(
+      TextStore().SavePlainText(false, *ptx_, QStringLiteral("X"), "1", "01", "020", Key(), doc));
+  OpenEditor();
+  auto other = Open(20, "POS_Table");
+  other->SetPosition(chain_[2]);
+  ASSERT_EQ(other->GetDirect(btrieve::op::kBiasSingleNoWait), 0);
+  Delete(chain_[2]);
+  other->Unlock();
+  EXPECT_EQ(Walk(), (Walked{"T01", "P01/010", "P01/020"}));
+  EXPECT_EQ(Texts(MessageKind::Error),
+            QStringList{QStringLiteral("Der Datensatz konnte nicht gelöscht werden.\r\n\r\n"
+                                       "Status: 84")});
+  QTextDocument stored;
+  TextStore().LoadPlainText(*ptx_, QStringLiteral("X"), "1", "01", "020", Key(), stored);
+  EXPECT_EQ(stored.toPlainText(), "bleibt");
+  EXPECT_NE(BandOf(chain_[2]), nullptr);
+}
+
+TEST_F(DeleteCommandTest, NothingHappensWhileTheButtonIsDisabled) {
+  Chain({{'T', "1", "01"}, {'P', "1", "01", "010"}});
+  editor::TPageEditor& editor = OpenEditor();
+  editor::TWKCustomBand* band = BandOf(chain_[1]);
+  band->SetFocus();
+  QApplication::processEvents();
+  editor.Button(QStringLiteral("TButtonDel"))->setEnabled(false);
+  editor.TButtonDelOKClick();
+  EXPECT_EQ(Walk(), (Walked{"T01", "P01/010"}));
+  EXPECT_FALSE(editor.Button(QStringLiteral("TButtonDel"))->isEnabled());
+}
+
 }  // namespace
 }  // namespace editor_test
