@@ -345,6 +345,18 @@ class TPageEditor : public QMainWindow, public TWKBandKeyHandler {
   // ---- State of the inserting commands (PageEditorInsert.cpp)
 
   // ---- State of the deleting command (PageEditorDelete.cpp)
+  // The cases by the band's class. Each answers whether the command goes on to its ending and
+  // sets the list number of the band to focus there.
+  bool DeleteLotBand(TWKCustomBand* band, int& focusNumber);
+  bool DeleteTitleBand(TWKCustomBand* band, int& focusNumber);
+  bool DeleteOtherBand(TWKCustomBand* band, int& focusNumber);
+  // The band numbered number, else the one before it, else the one after it (never a position
+  // header) takes the focus after the page laid itself out again; without one the page does.
+  void FocusAfterDeletion(int number);
+  // A failed store: its message, and the page built again from the chain as it stands.
+  void DeletionFailed(int status);
+  // Focuses a band the command deactivated: it is entered again even where the focus stayed.
+  void FocusDeactivatedBand(TWKCustomBand* band);
 
   // ---- State of the new-document command (PageEditorNew.cpp)
 
