@@ -369,9 +369,12 @@ class TPageEditor : public QMainWindow, public TWKBandKeyHandler {
   // The tree's own views of the chain file: positions, lots, titles.
   std::unique_ptr<TVAccess> treePos_, treeLos_, treeTtl_;
   bool treeRunHooked_ = false;
+  // The document the tree was read for (key and kind); another one is read at the next run's end.
+  QString treeDocument_;
   bool OpenTreeViews();
   // Refreshes the tree at the end of a layout run while TreeRefreshPending is set.
   void HookTreeRefresh();
+  QString OpenDocumentName() const;
   // The tree's font for its width.
   void PageSplitterResize();
   void PosTreeListDblClick();

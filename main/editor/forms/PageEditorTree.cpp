@@ -189,7 +189,13 @@ bool TPageEditor::OpenTreeViews() {
   return true;
 }
 
+QString TPageEditor::OpenDocumentName() const {
+  return DocKey.trimmed() + u'/' + QString::number(int(DocKind)) + u'/' +
+         QString::number(TeilRecNr);
+}
+
 void TPageEditor::RefreshTree() {
+  treeDocument_ = OpenDocumentName();
   if (DocKind == dtAbschlagsrechnung) {
     // A down-payment invoice has no positions of its own to show.
     treeModel_->SetTree({});
@@ -227,7 +233,8 @@ void TPageEditor::HookTreeRefresh() {
   if (treeRunHooked_ || !worker_) return;
   treeRunHooked_ = true;
   connect(worker_.get(), &TWKPositionController::Finished, this, [this] {
-    if (!TreeRefreshPending || !ExplorerShown || !HasDocument()) return;
+    if (!ExplorerShown || !HasDocument()) return;
+    if (!TreeRefreshPending && treeDocument_ == OpenDocumentName()) return;
     TreeRefreshPending = false;
     RefreshTree();
   });

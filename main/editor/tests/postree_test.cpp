@@ -217,18 +217,17 @@ class TreeWindowTest : public controll_test::DataFilesTest {
   // Chain records of the given kinds ("P" positions numbered in order), linked into the project.
   std::vector<uint32_t> AddChain(const std::vector<char>& kinds) {
     std::vector<uint32_t> chain;
-    int number = 0;
     for (const char kz : kinds) {
       pos_->Clear();
       pos_->SetFieldValue("KOMMNR", Key().toStdString());
       pos_->SetFieldValue("KZ", std::string(1, kz));
       pos_->SetFieldValue("LOSNR", std::string("01"));
       pos_->SetFieldValue("POSNR",
-                          TControllKeys::JustifyKey(QString::number(++number), 10).toStdString());
+                          TControllKeys::JustifyKey(QString::number(++numbers_), 10).toStdString());
       pos_->SetFieldValue("POSBEZ1", std::string("Position"));
       pos_->SetFieldValue("KENNUNG", std::string("X"));
       pos_->SetFieldValue("MENGE01", 2.0);
-      pos_->SetFieldValue("GESAMT", 10.0 * number);
+      pos_->SetFieldValue("GESAMT", 10.0 * numbers_);
       EXPECT_EQ(pos_->Insert(), 0);
       chain.push_back(pos_->Position());
     }
@@ -254,7 +253,8 @@ class TreeWindowTest : public controll_test::DataFilesTest {
     TPageEditorServices services;
     services.Controll = &controll_;
     services.DataPath = DataPath();
-    services.ChooseDocument = [docKind](TPageEditor&) { return TDocChoice{docKind, 0, false}; };
+    docKind_ = docKind;
+    services.ChooseDocument = [this](TPageEditor&) { return TDocChoice{docKind_, 0, false}; };
     editor_ = std::make_unique<TPageEditor>(services);
     editor_->resize(1000, 700);
     editor_->ProjectKey = QStringLiteral("4711");
@@ -316,6 +316,8 @@ class TreeWindowTest : public controll_test::DataFilesTest {
   std::unique_ptr<TVAccess> fkt_, pos_;
   uint32_t projectPos_ = 0;
   std::unique_ptr<TPageEditor> editor_;
+  int docKind_ = dtAngebot;
+  int numbers_ = 0;  // the position numbers given so far
 };
 
 TEST_F(TreeWindowTest, GoToRecordShowsThePageOfTheRecordWithItsBandActive) {
@@ -609,6 +611,24 @@ TEST_F(TreeWindowTest, ADownPaymentInvoiceShowsNoTree) {
     EXPECT_EQ(Model(editor)->Tree().rows.size(), c.rows);
     editor.SaveProject(false);
   }
+}
+
+TEST_F(TreeWindowTest, AnotherDocumentIsReadIntoTheShownTreeAtTheEndOfItsFirstRun) {
+  AddPositions(3);
+  TPageEditor& editor = OpenEditor();
+  WaitForLayout(editor);
+  editor.Button(QStringLiteral("TButtonExplorer"))->click();
+  ASSERT_EQ(Model(editor)->Tree().rows.size(), 3u);
+  editor.SaveProject(false);
+  ASSERT_FALSE(editor.HasDocument());
+  AddPositions(5);
+  docKind_ = dtAuftrag;
+  editor.ProjectKey = QStringLiteral("4711");
+  editor.OpenProject();
+  ASSERT_TRUE(editor.HasDocument());
+  WaitForLayout(editor);
+  ASSERT_TRUE(ServeEventsUntil([&] { return Model(editor)->Tree().rows.size() == 5; }, 5000, 20));
+  editor.SaveProject(false);
 }
 
 TEST_F(TreeWindowTest, AChangedPositionTotalRefreshesTheShownTree) {
