@@ -203,10 +203,8 @@ void TPageEditor::RefreshTree() {
   }
   if (!OpenTreeViews()) return;
   const QModelIndex focused = posTree_->currentIndex();
-  if (focused.isValid()) {
-    treeNodeId_ = focused.data(TPosTreeModel::IdRole).toInt();
-    treeTopIndex_ = posTree_->verticalScrollBar()->value();
-  }
+  treeNodeId_ = focused.isValid() ? focused.data(TPosTreeModel::IdRole).toInt() : -1;
+  treeTopIndex_ = focused.isValid() ? posTree_->verticalScrollBar()->value() : -1;
   QApplication::setOverrideCursor(Qt::WaitCursor);
   struct RestoreCursor {
     ~RestoreCursor() { QApplication::restoreOverrideCursor(); }
