@@ -13,7 +13,7 @@
 #include <QSplitter>
 #include <QToolBar>
 #include <QToolButton>
-#include <QTreeWidget>
+#include <QTreeView>
 
 #include "Controll.h"
 #include "ControllKeys.h"
@@ -262,7 +262,7 @@ void TPageEditor::BuildWindow() {
   workPage_->PageFormat = TWKPaperSize::A4;
   workPage_->resize(568, 830);
   scrollBox_->setWidget(workPage_);
-  posTree_ = new QTreeWidget(splitter_);
+  posTree_ = new QTreeView(splitter_);
   posTree_->setObjectName(QStringLiteral("PosTreeList"));
   posTree_->hide();
   setCentralWidget(splitter_);
@@ -317,10 +317,9 @@ void TPageEditor::changeToolbar(int state) {
   for (const char* name : {"TButtonBearbeiten", "TButtonLastDoc", "TButtonNeuanlegen"})
     SetShown(name, !open);
   SetShown("TButtonBeenden", true);
-  // New documents, printing, the tree and the project's files and properties are not built: their
-  // buttons stay disabled.
-  for (const char* name : {"TButtonNeuanlegen", "TButtonDrucken", "TButtonExplorer", "TButtonDoc",
-                           "TButtonExplorerWert", "TButtonProjekt"})
+  // New documents, printing and the project's files and properties are not built: their buttons
+  // stay disabled.
+  for (const char* name : {"TButtonNeuanlegen", "TButtonDrucken", "TButtonDoc", "TButtonProjekt"})
     Button(name)->setEnabled(false);
   Button("TButtonBearbeiten")->setEnabled(bool(services_.ChooseProject));
 }

@@ -40,7 +40,8 @@ class QSpinBox;
 class QSplitter;
 class QToolBar;
 class QToolButton;
-class QTreeWidget;
+class QTimer;
+class QTreeView;
 class QWheelEvent;
 class TForm_Controll;
 class TVAccess;
@@ -318,7 +319,7 @@ class TPageEditor : public QMainWindow, public TWKBandKeyHandler {
   QSplitter* splitter_ = nullptr;
   QScrollArea* scrollBox_ = nullptr;
   TWKWorkPage* workPage_ = nullptr;
-  QTreeWidget* posTree_ = nullptr;
+  QTreeView* posTree_ = nullptr;
   QSpinBox* actPageCount_ = nullptr;
   QProgressBar* progress_ = nullptr;
   QWidget* fontPanel_ = nullptr;
@@ -363,6 +364,38 @@ class TPageEditor : public QMainWindow, public TWKBandKeyHandler {
   // ---- State of the page and view commands (PageEditorView.cpp)
 
   // ---- State of the tree and view commands (PageEditorTree.cpp)
+  // "+Wert": the tree shows quantities and totals.
+  bool explorerValues_ = false;
+  // The window width and splitter position kept for the tree pane.
+  int firstWidth_ = 707;
+  int splitterPos_ = 704;
+  // The node focused before a refresh: its `ID` and the tree's scroll position; -1 when none.
+  int treeNodeId_ = -1;
+  int treeTopIndex_ = -1;
+  // The sign of the last wheel turn (-1 down, 1 up) and whether Shift was held.
+  int wheelDirection_ = 0;
+  bool wheelShift_ = false;
+  QTimer* timerWheel_ = nullptr;
+  class TPosTreeModel* treeModel_ = nullptr;
+  QMenu* treeMenu_ = nullptr;
+  // The tree's own views of the chain file: positions, lots, titles.
+  std::unique_ptr<TVAccess> treePos_, treeLos_, treeTtl_;
+  bool treeRunHooked_ = false;
+  // The document the tree was read for (key and kind); another one is read at the next run's end.
+  QString treeDocument_;
+  bool OpenTreeViews();
+  // Refreshes the tree at the end of a layout run while TreeRefreshPending is set.
+  void HookTreeRefresh();
+  QString OpenDocumentName() const;
+  // The tree's font for its width.
+  void PageSplitterResize();
+  void PosTreeListDblClick();
+  void PosTreeListMouseDown(const QPoint& at);
+  void TimerWheelTimer();
+  // The toolbar's button or menu entry name: disabled, or enabled when its command is built.
+  void EnableCommand(const QString& name, bool on);
+  // The address band writes its fields into the head record while the first page is shown.
+  void StoreAddressOfFirstPage();
 };
 
 }  // namespace editor
