@@ -338,6 +338,7 @@ void TPageEditor::RestartLayout() {
   last->setToolTip(QStringLiteral("...gehe zur letzten Seite"));
   last->setEnabled(false);
   RestartPending = false;
+  runHandedOver_ = false;
   worker_->Restart(Button("TButtonShortLong")->isChecked(), WithGrandTotal);
   // A chain without a start runs nothing: the run's end is now.
   if (worker_->Done()) QTimer::singleShot(0, this, [this] { RunEnded(); });
@@ -345,6 +346,7 @@ void TPageEditor::RestartLayout() {
 
 void TPageEditor::RunEnded() {
   if (!worker_->Done()) return;
+  runHandedOver_ = true;
   QToolButton* last = Button("TButtonLastPage");
   last->setToolTip(QStringLiteral("Seiten gesamt: ") + QString::number(LastPage()));
   if (HasDocument()) {

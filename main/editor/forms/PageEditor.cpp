@@ -26,6 +26,7 @@
 #include "editor/forms/LangtextBand.h"
 #include "editor/forms/LotBand.h"
 #include "editor/forms/PosBand.h"
+#include "editor/forms/PosTreeModel.h"
 #include "editor/forms/SubtotalBand.h"
 #include "editor/forms/TextBand.h"
 #include "editor/forms/TitleBand.h"
@@ -375,8 +376,15 @@ void TPageEditor::EnlageLeftToolbar() {
 }
 
 void TPageEditor::SetShown(const QString& name, bool on) {
-  // A toolbar shows and hides its widgets through their actions.
-  if (QAction* action = actions_.value(name)) action->setVisible(on);
+  // A toolbar shows and hides its widgets through their actions. A changed action hands its own
+  // enabled state to its widget, so the widget's is kept across the change.
+  QAction* action = actions_.value(name);
+  if (!action) return;
+  QWidget* widget = buttons_.value(name);
+  if (!widget) widget = findChild<QWidget*>(name);
+  const bool enabled = widget ? widget->isEnabled() : true;
+  action->setVisible(on);
+  if (widget) widget->setEnabled(enabled);
 }
 
 bool TPageEditor::Shown(const QString& name) const {
@@ -400,8 +408,20 @@ void TPageEditor::ChooseAndOpenProject() {
   ProjectPos = choice.position;
   SelectPos = choice.selectPos;
   OpenProject();
-  // Showing the position found waits for the editor's move to a record; the first page stands.
+  if (SelectPos == 0 || !HasDocument()) {
+    SelectPos = 0;
+    return;
+  }
+  // The position found is shown once the layout run has ended and handed its list over.
+  setWindowTitle(QStringLiteral("... bitte warten Position wird angewählt!"));
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  workPage_->setEnabled(false);
+  WaitFor([this] { return runHandedOver_; });
+  QApplication::restoreOverrideCursor();
+  workPage_->setEnabled(true);
+  GoToRecord(int(SelectPos));
   SelectPos = 0;
+  setWindowTitle(kCaption);
 }
 
 void TPageEditor::OpenProject() {
@@ -515,6 +535,7 @@ void TPageEditor::GetAuswahl() {
 
     PageToShow = 1;
     BandToActivate = 1;
+    TreeRefreshPending = ExplorerShown;
     RestartLayout();
     EnableLeftToolbar(true);
     if (DocKind == dtAbschlagsrechnung)
@@ -591,6 +612,9 @@ void TPageEditor::CloseDocumentState() {
   delete activePage_.data();
   bandTypes_.clear();
   BandCount = 0;
+  // The tree shows no rows of a closed document.
+  if (treeModel_) treeModel_->SetTree({});
+  treeDocument_.clear();
   changeToolbar(1);
   EnableLeftToolbar(false);
   textForm_->hide();

@@ -342,6 +342,8 @@ class TPageEditor : public QMainWindow, public TWKBandKeyHandler {
   QSet<QString> builtCommands_;
   // Set while DiscardPendingKeys lets the queued input run: key presses are dropped.
   bool droppingKeys_ = false;
+  // The last layout run ended and handed its position list over (RunEnded).
+  bool runHandedOver_ = false;
 
   // ---- State of the inserting commands (PageEditorInsert.cpp)
 

@@ -320,6 +320,28 @@ class TreeWindowTest : public controll_test::DataFilesTest {
   int numbers_ = 0;  // the position numbers given so far
 };
 
+TEST_F(TreeWindowTest, AProjectChosenByAPositionOpensOnThatPositionsPage) {
+  const std::vector<uint32_t> chain = AddPositions(80);
+  TPageEditorServices services;
+  services.Controll = &controll_;
+  services.DataPath = DataPath();
+  services.ChooseDocument = [](TPageEditor&) { return TDocChoice{dtAngebot, 0, false}; };
+  services.ChooseProject = [&](TPageEditor&) {
+    return TPageEditorServices::TProjectChoice{QStringLiteral("4711"), 0, chain.back()};
+  };
+  editor_ = std::make_unique<TPageEditor>(services);
+  editor_->resize(1000, 700);
+  editor_->ChooseAndOpenProject();
+  TPageEditor& editor = *editor_;
+  ASSERT_TRUE(editor.HasDocument()) << AllMessages().toStdString();
+  ASSERT_GE(editor.LastPage(), 2);
+  EXPECT_EQ(editor.PageToShow, editor.LastPage());
+  ASSERT_NE(ActiveBand(editor), nullptr);
+  EXPECT_EQ(ActiveBand(editor)->Selbst, int(chain.back()));
+  EXPECT_EQ(editor.SelectPos, 0u);
+  EXPECT_EQ(editor.windowTitle(), QStringLiteral("Dokumenten-Editor"));
+}
+
 TEST_F(TreeWindowTest, GoToRecordShowsThePageOfTheRecordWithItsBandActive) {
   const std::vector<uint32_t> chain = AddPositions(80);
   TPageEditor& editor = OpenEditor();
