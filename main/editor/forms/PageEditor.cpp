@@ -315,12 +315,13 @@ void TPageEditor::changeToolbar(int state) {
   for (const char* name : {"TButtonBearbeiten", "TButtonLastDoc", "TButtonNeuanlegen"})
     SetShown(name, !open);
   SetShown("TButtonBeenden", true);
-  // New documents, printing, the tree and the project's files and properties are not built: their
-  // buttons stay disabled.
-  for (const char* name : {"TButtonNeuanlegen", "TButtonDrucken", "TButtonExplorer", "TButtonDoc",
-                           "TButtonExplorerWert", "TButtonProjekt"})
+  // Printing, the tree and the project's files and properties are not built: their buttons stay
+  // disabled.
+  for (const char* name :
+       {"TButtonDrucken", "TButtonExplorer", "TButtonDoc", "TButtonExplorerWert", "TButtonProjekt"})
     Button(name)->setEnabled(false);
   Button("TButtonBearbeiten")->setEnabled(bool(services_.ChooseProject));
+  Button("TButtonNeuanlegen")->setEnabled(NewDocumentAvailable());
 }
 
 void TPageEditor::EnableLeftToolbar(bool on) {
