@@ -68,6 +68,43 @@ void TPageEditor::ConnectViewCommands() {
   timerKTLT_->setObjectName(QStringLiteral("TimerKTLT"));
   timerKTLT_->setInterval(500);
   connect(timerKTLT_, &QTimer::timeout, this, [this] { TimerKTLTTimer(); });
+
+  // The style buttons and the font window's switch on the font panel, each up or down by itself.
+  auto* row = new QHBoxLayout(fontPanel_);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->setSpacing(1);
+  struct StyleButton {
+    const char* name;
+    const char* glyph;
+    const char* hint;
+  };
+  for (const StyleButton& style :
+       {StyleButton{"BoldButton", "F", "Fettschrift"}, StyleButton{"ItalicButton", "K", "Italic"},
+        StyleButton{"UnderlineButton", "U", "Unterstreichen"},
+        StyleButton{"FontButton", "Aa", ""}}) {
+    auto* button = new QToolButton(fontPanel_);
+    const QString name = QString::fromLatin1(style.name);
+    button->setObjectName(name);
+    button->setText(QString::fromLatin1(style.glyph));
+    button->setToolTip(QString::fromUtf8(style.hint));
+    button->setCheckable(true);
+    QFont glyph = button->font();
+    glyph.setBold(name == u"BoldButton");
+    glyph.setItalic(name == u"ItalicButton");
+    glyph.setUnderline(name == u"UnderlineButton");
+    button->setFont(glyph);
+    row->addWidget(button);
+    buttons_.insert(name, button);
+  }
+  connect(Button("BoldButton"), &QToolButton::clicked, this, [this] { BoldButtonClick(); });
+  connect(Button("ItalicButton"), &QToolButton::clicked, this, [this] { ItalicButtonClick(); });
+  connect(Button("UnderlineButton"), &QToolButton::clicked, this,
+          [this] { UnderlineButtonClick(); });
+  connect(Button("FontButton"), &QToolButton::clicked, this, [this] { FontButtonClick(); });
+  connect(Button("TButtonFont"), &QToolButton::clicked, this, [this] {
+    if (activePage_) SetShown(QStringLiteral("FontPanel"), !Shown(QStringLiteral("FontPanel")));
+  });
+  MarkCommandBuilt(QStringLiteral("TButtonFont"));
 }
 
 // ---- Page commands
@@ -263,12 +300,110 @@ void TPageEditor::TimerKTLTTimer() {
   }
 }
 
-void TPageEditor::BoldButtonClick() {}
-void TPageEditor::ItalicButtonClick() {}
-void TPageEditor::UnderlineButtonClick() {}
-void TPageEditor::FontButtonClick() {}
-void TPageEditor::SetRTTextFont() {}
-void TPageEditor::ShowTextAttributes(QWidget*) {}
-void TPageEditor::EnableFontButtons(bool) {}
+// ---- Text formatting
+
+void TPageEditor::EnableFontButtons(bool on) {
+  HookFontWindow();
+  for (const char* name :
+       {"TButtonFont", "UnderlineButton", "BoldButton", "ItalicButton", "FontButton"})
+    Button(name)->setEnabled(on);
+}
+
+void TPageEditor::HookFontWindow() {
+  // The font window is made after the commands are connected.
+  if (fontWindowHooked_ || !textForm_) return;
+  textForm_->OnFontChange = [this](QObject*) { SetRTTextFont(); };
+  fontWindowHooked_ = true;
+}
+
+TWKRichEdit* TPageEditor::FormatTarget(TWKCustomBand* band, bool& hasText) const {
+  hasText = dynamic_cast<TWKPosBand*>(band) || dynamic_cast<TWKTextBand*>(band) ||
+            dynamic_cast<TWKFreeTextBand*>(band) || dynamic_cast<TWKTitelBand*>(band) ||
+            dynamic_cast<TWKLosBand*>(band);
+  return hasText ? band->TextEdit() : nullptr;
+}
+
+void TPageEditor::ApplyStyle(const QString& buttonName) {
+  TWKCustomBand* band = GetActiveBand(false);
+  if (!band) return;
+  bool hasText = false;
+  TWKRichEdit* edit = FormatTarget(band, hasText);
+  if (!hasText) return;
+  if (!edit) {
+    CurrentMessageService().Show(MessageKind::Information, windowTitle(), kNoTextYet);
+    return;
+  }
+  const bool down = Button(buttonName)->isChecked();
+  QTextCharFormat style;
+  if (buttonName == u"BoldButton")
+    style.setFontWeight(down ? QFont::Bold : QFont::Normal);
+  else if (buttonName == u"ItalicButton")
+    style.setFontItalic(down);
+  else
+    style.setFontUnderline(down);
+  edit->mergeCurrentCharFormat(style);
+  if (dynamic_cast<TWKPosBand*>(band)) edit->TextChanged = true;
+}
+
+void TPageEditor::BoldButtonClick() {
+  ApplyStyle(QStringLiteral("BoldButton"));
+}
+
+void TPageEditor::ItalicButtonClick() {
+  ApplyStyle(QStringLiteral("ItalicButton"));
+}
+
+void TPageEditor::UnderlineButtonClick() {
+  ApplyStyle(QStringLiteral("UnderlineButton"));
+}
+
+void TPageEditor::FontButtonClick() {
+  HookFontWindow();
+  if (!Button("FontButton")->isChecked()) {
+    textForm_->hide();
+    return;
+  }
+  QToolButton* font = Button("TButtonFont");
+  const QPoint corner = font->mapTo(this, QPoint(0, 0));
+  textForm_->move(mapToGlobal(QPoint(corner.x() + font->width() + 5, corner.y() + 10)));
+  textForm_->show();
+}
+
+void TPageEditor::SetRTTextFont() {
+  TWKCustomBand* band = GetActiveBand(false);
+  if (!band) return;
+  bool hasText = false;
+  TWKRichEdit* edit = FormatTarget(band, hasText);
+  if (!hasText) return;
+  if (!edit) {
+    CurrentMessageService().Show(MessageKind::Information, windowTitle(), kNoTextYet);
+    return;
+  }
+  QTextCharFormat font;
+  font.setFontFamilies(QStringList{textForm_->Fonts()->currentText()});
+  font.setFontPointSize(textForm_->FontSize);
+  edit->mergeCurrentCharFormat(font);
+  if (dynamic_cast<TWKPosBand*>(band)) edit->TextChanged = true;
+}
+
+void TPageEditor::ShowTextAttributes(QWidget* edit) {
+  auto* text = qobject_cast<QTextEdit*>(edit);
+  if (!text) return;
+  HookFontWindow();
+  const QFont shown = text->currentCharFormat().font().resolve(text->document()->defaultFont());
+  Button("BoldButton")->setChecked(shown.bold());
+  Button("ItalicButton")->setChecked(shown.italic());
+  Button("UnderlineButton")->setChecked(shown.underline());
+  if (!textForm_) return;
+  // Showing the values must not write them back into the text.
+  textForm_->SetEventsEnabled(false);
+  textForm_->Fonts()->setCurrentText(shown.family());
+  const int size = qRound(shown.pointSizeF());
+  if (size > 0) textForm_->Size()->setValue(size);
+  // A later change of only one of the two takes the other as shown here.
+  textForm_->FontName = textForm_->Fonts()->currentText();
+  textForm_->FontSize = textForm_->Size()->value();
+  textForm_->SetEventsEnabled(true);
+}
 
 }  // namespace editor

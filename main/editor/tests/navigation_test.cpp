@@ -318,5 +318,161 @@ TEST_F(NavigationTest, TheViewSwitchShowsTheActivePositionOnItsNewPageAndATextOn
   editor.PageOKTerminate();
 }
 
+// ---- Formatting
+
+class FormattingTest : public NavigationTest {
+ protected:
+  // Page 1 with a preface text band (band 1, active) and a position band.
+  TPageEditor& TextPage() {
+    AddChain(1);
+    RegisterTextBands();
+    TPageEditor& editor = OpenEditor();
+    FillStream(editor, {{1, btPrefaceText}, {1, btPosition}});
+    editor.MakePage(1, false);
+    // The style buttons work while their panel is shown.
+    editor.Button("TButtonFont")->click();
+    EXPECT_TRUE(editor.Shown(QStringLiteral("FontPanel")));
+    return editor;
+  }
+
+  // Selects characters from..to of edit, as the user drags over them.
+  static void Select(TWKRichEdit* edit, int from, int to) {
+    QTextCursor cursor(edit->document());
+    cursor.setPosition(from);
+    cursor.setPosition(to, QTextCursor::KeepAnchor);
+    edit->setTextCursor(cursor);
+  }
+  static QTextCharFormat FormatAt(TWKRichEdit* edit, int position) {
+    QTextCursor cursor(edit->document());
+    cursor.setPosition(position);
+    return cursor.charFormat();
+  }
+};
+
+TEST_F(FormattingTest, BoldWithoutATextEditTellsSoAndOtherBandsAreLeftAlone) {
+  TPageEditor& editor = TextPage();
+  ASSERT_TRUE(editor.HasDocument());
+  // A text band of a layout without a text element has no edit.
+  auto* bare = new TWKTextBand(editor.ActivePage(), nullptr);
+  ASSERT_EQ(bare->TextEdit(), nullptr);
+  editor.ActivePage()->AddBand(bare);
+  struct Case {
+    const char* what;
+    TWKCustomBand* band;
+    bool told;
+  };
+  const Case cases[] = {
+      {"a text band without its edit", bare, true},
+      {"a band without text", editor.GetBand(2), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    messages_->Clear();
+    for (TWKCustomBand* band : editor.ActivePage()->Bands) band->Selected = false;
+    c.band->Selected = true;
+    editor.Button("BoldButton")->click();
+    if (c.told) {
+      EXPECT_EQ(Texts(MessageKind::Information),
+                QStringList{QStringLiteral("Es ist noch keine Textänderung möglich!")});
+    } else {
+      EXPECT_TRUE(AllMessages().isEmpty()) << AllMessages().toStdString();
+    }
+  }
+}
+
+TEST_F(FormattingTest, TheSelectionShowsItsStylesAndFontWithoutChangingTheText) {
+  TPageEditor& editor = TextPage();
+  ASSERT_TRUE(editor.HasDocument());
+  TWKCustomBand* band = editor.GetBand(1);
+  ASSERT_NE(band, nullptr);
+  TWKRichEdit* edit = band->TextEdit();
+  ASSERT_NE(edit, nullptr);
+  ASSERT_TRUE(band->Selected);
+  TTextForm* fontWindow = editor.TextFontForm();
+  ASSERT_GE(fontWindow->Fonts()->count(), 2);
+  const QString family = fontWindow->Fonts()->itemText(1);
+  edit->setHtml(QStringLiteral("<p><b>Fett</b> normal <i>schief</i> <u>unten</u> <span "
+                               "style=\"font-family:'%1'; font-size:14pt\">anders</span></p>")
+                    .arg(family));
+  const QString before = edit->toHtml();
+  struct Case {
+    const char* what;
+    int from, to;
+    bool bold, italic, underline;
+    QString family;
+    int size;
+  };
+  const QString normal = edit->document()->defaultFont().family();
+  const int normalSize = qRound(edit->document()->defaultFont().pointSizeF());
+  const Case cases[] = {
+      {"bold", 0, 4, true, false, false, QString(), 0},
+      {"plain", 5, 11, false, false, false, QString(), 0},
+      {"italic", 12, 18, false, true, false, QString(), 0},
+      {"underlined", 19, 24, false, false, true, QString(), 0},
+      {"another font", 25, 31, false, false, false, family, 14},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Select(edit, c.from, c.to);
+    EXPECT_EQ(editor.Button("BoldButton")->isChecked(), c.bold);
+    EXPECT_EQ(editor.Button("ItalicButton")->isChecked(), c.italic);
+    EXPECT_EQ(editor.Button("UnderlineButton")->isChecked(), c.underline);
+    if (!c.family.isEmpty()) {
+      EXPECT_EQ(fontWindow->Fonts()->currentText(), c.family);
+      EXPECT_EQ(fontWindow->Size()->value(), c.size);
+    } else if (fontWindow->Fonts()->findText(normal) >= 0 && normalSize > 0) {
+      EXPECT_EQ(fontWindow->Fonts()->currentText(), normal);
+      EXPECT_EQ(fontWindow->Size()->value(), normalSize);
+    }
+    EXPECT_EQ(edit->toHtml(), before);
+  }
+}
+
+TEST_F(FormattingTest, TheButtonsAndTheFontWindowFormatTheSelection) {
+  TPageEditor& editor = TextPage();
+  ASSERT_TRUE(editor.HasDocument());
+  TWKRichEdit* edit = editor.GetBand(1)->TextEdit();
+  ASSERT_NE(edit, nullptr);
+  edit->setPlainText(QStringLiteral("eins zwei drei"));
+  Select(edit, 5, 9);
+  const auto zwei = [&] { return FormatAt(edit, 7); };
+  struct Case {
+    const char* button;
+    std::function<bool(const QTextCharFormat&)> on;
+  };
+  const Case cases[] = {
+      {"BoldButton", [](const QTextCharFormat& f) { return f.fontWeight() == QFont::Bold; }},
+      {"ItalicButton", [](const QTextCharFormat& f) { return f.fontItalic(); }},
+      {"UnderlineButton", [](const QTextCharFormat& f) { return f.fontUnderline(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.button);
+    QToolButton* button = editor.Button(c.button);
+    ASSERT_FALSE(button->isChecked());
+    button->click();
+    EXPECT_TRUE(c.on(zwei()));
+    EXPECT_FALSE(c.on(FormatAt(edit, 2))) << "outside the selection nothing changes";
+  }
+  // The styles stay together; each goes by itself again.
+  editor.Button("BoldButton")->click();
+  EXPECT_NE(zwei().fontWeight(), QFont::Bold);
+  EXPECT_TRUE(zwei().fontItalic());
+  EXPECT_TRUE(zwei().fontUnderline());
+
+  // The font window: its name and size go to the selection.
+  TTextForm* fontWindow = editor.TextFontForm();
+  editor.Button("FontButton")->click();
+  EXPECT_TRUE(fontWindow->isVisible());
+  const QString family = fontWindow->Fonts()->itemText(1);
+  fontWindow->Size()->setValue(fontWindow->Size()->value() == 20 ? 21 : 20);
+  const int size = fontWindow->Size()->value();
+  fontWindow->Fonts()->setCurrentText(family);
+  EXPECT_EQ(zwei().fontFamilies().toStringList().value(0), family);
+  EXPECT_EQ(qRound(zwei().fontPointSize()), size);
+  EXPECT_EQ(edit->toPlainText(), QStringLiteral("eins zwei drei"));
+  editor.Button("FontButton")->click();
+  EXPECT_FALSE(fontWindow->isVisible());
+}
+
 }  // namespace
 }  // namespace editor_test
