@@ -43,6 +43,7 @@ class TWKLosBand : public TWKCustomBand {
 
   TWKEdit* NumberField() const { return number_; }
   TWKRichEdit* TextField() const { return text_; }
+  TWKRichEdit* TextEdit() const override { return text_; }
   bool NumberChanged() const { return numberChanged_; }
 
  private:

@@ -318,11 +318,11 @@ void TPageEditor::changeToolbar(int state) {
   for (const char* name : {"TButtonBearbeiten", "TButtonLastDoc", "TButtonNeuanlegen"})
     SetShown(name, !open);
   SetShown("TButtonBeenden", true);
-  // New documents, printing and the project's files and properties are not built: their buttons
-  // stay disabled.
-  for (const char* name : {"TButtonNeuanlegen", "TButtonDrucken", "TButtonDoc", "TButtonProjekt"})
+  // Printing and the project's files and properties are not built: their buttons stay disabled.
+  for (const char* name : {"TButtonDrucken", "TButtonDoc", "TButtonProjekt"})
     Button(name)->setEnabled(false);
   Button("TButtonBearbeiten")->setEnabled(bool(services_.ChooseProject));
+  Button("TButtonNeuanlegen")->setEnabled(NewDocumentAvailable());
 }
 
 void TPageEditor::EnableLeftToolbar(bool on) {

@@ -43,8 +43,10 @@ class QToolButton;
 class QTimer;
 class QTreeView;
 class QWheelEvent;
+class QTimer;
 class TForm_Controll;
 class TVAccess;
+struct TDocumentDatenServices;
 
 namespace print {
 class TWKFormController;
@@ -85,6 +87,18 @@ struct TPageEditorServices {
     uint32_t selectPos = 0;
   };
   std::function<TProjectChoice(class TPageEditor& editor)> ChooseProject;
+  // "Ne&u": the head-data dialog, modal, on the editor's head record view. It fills the view's
+  // buffer without storing it and answers the kind chosen (0 project without document, 1 offer,
+  // 2 order, 3 invoice, 4 repair invoice, 5 credit note) or the cancel. Unset: the dialog on
+  // HeadDataDialog; without either "Ne&u" stays disabled.
+  struct TNewDocumentChoice {
+    int kind = 0;
+    bool cancelled = true;
+  };
+  std::function<TNewDocumentChoice(class TPageEditor& editor, TVAccess& fkt)> NewDocumentData;
+  std::shared_ptr<const TDocumentDatenServices> HeadDataDialog;
+  // The beep of a command that has nothing to do; the application's beep when not set.
+  std::function<void()> Beep;
 };
 
 // "Schrifttype u. Größe": the font window of the text bands.
@@ -362,8 +376,37 @@ class TPageEditor : public QMainWindow, public TWKBandKeyHandler {
   void FocusDeactivatedBand(TWKCustomBand* band);
 
   // ---- State of the new-document command (PageEditorNew.cpp)
+  // Whether "Ne&u" has a head-data dialog to run.
+  bool NewDocumentAvailable() const;
+  TPageEditorServices::TNewDocumentChoice RunHeadDataDialog();
+  // Returns to the no-document state after a cancel or a layout that did not load.
+  void LeaveNewDocument();
 
   // ---- State of the page and view commands (PageEditorView.cpp)
+  // TimerKTLT: shows the record of recordToShow_ once the layout has placed it.
+  QTimer* timerKTLT_ = nullptr;
+  // The chain position to show again after a view switch; 0 = none.
+  int recordToShow_ = 0;
+  bool fontWindowHooked_ = false;
+  // The hourglass of a view switch, shown until its record is on the page.
+  bool viewWaiting_ = false;
+  void TimerKTLTTimer();
+  void EndViewWait();
+  // The store, close and print buttons again once the layout of a view switch has ended.
+  void EnableAfterViewSwitch();
+  // Every band of the shown page to short (true) or long texts.
+  void ChangeBandsText(bool shortTexts);
+  void Beep();
+  // Whether a page command may run for sender.
+  bool PageCommandAllowed(QObject* sender, bool alsoFromInserts) const;
+  // The frame of the page commands around move, which sets the page and builds it.
+  void RunPageCommand(const std::function<void()>& move);
+  // The text edit the formatting commands address on band: nil for a band of another class
+  // (hasText false) or while its edit is not made yet (hasText true).
+  TWKRichEdit* FormatTarget(TWKCustomBand* band, bool& hasText) const;
+  // Bold, italic or underline on the active band's text by the state of the button.
+  void ApplyStyle(const QString& buttonName);
+  void HookFontWindow();
 
   // ---- State of the tree and view commands (PageEditorTree.cpp)
   // "+Wert": the tree shows quantities and totals.

@@ -232,6 +232,7 @@ class TWKPosBand : public TWKCustomBand {
   TWKNumEdit* QuantityField() const { return quantity_; }
   TWKEdit* UnitField() const { return unit_; }
   TWKRichEdit* TextField() const { return text_; }
+  TWKRichEdit* TextEdit() const override { return text_; }
   TWKNumEdit* UnitPriceField() const { return price_; }
   TWKNumEdit* TotalField() const { return total_; }
   QLabel* AccountLabel() const { return account_; }

@@ -45,6 +45,7 @@ class TWKTextBand : public TWKCustomBand {
   void MarkSupplement(bool on);
 
   TWKRichEdit* TextField() const { return text_; }
+  TWKRichEdit* TextEdit() const override { return text_; }
   bool Supplement() const { return supplement_; }
   QLabel* SupplementMark() const { return mark_; }
   QMenu* SupplementMenu() const { return menu_; }
@@ -88,6 +89,7 @@ class TWKFreeTextBand : public TWKCustomBand {
 
   // Nil when the layout has no text element.
   TWKRichEdit* TextField() const { return text_; }
+  TWKRichEdit* TextEdit() const override { return text_; }
   bool IsEndtext() const { return endText_; }
   // The partial invoice, set by the page builder after loading.
   int TeilRecNr = 0;

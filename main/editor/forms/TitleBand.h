@@ -67,6 +67,7 @@ class TWKTitelBand : public TWKCustomBand {
 
   TWKEdit* NumberField() const { return number_; }
   TWKRichEdit* TextField() const { return text_; }
+  TWKRichEdit* TextEdit() const override { return text_; }
   QLabel* SurchargeMark() const { return surchargeMark_; }
   QLabel* AlternativeMark() const { return alternativeMark_; }
   bool NumberChanged() const { return numberChanged_; }
