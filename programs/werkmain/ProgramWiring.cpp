@@ -33,6 +33,7 @@
 #include "print/core/ReportOutput.h"
 #include "print/forms/ReportOutputWindows.h"
 #include "projects/core/EditorState.h"
+#include "projects/forms/DokdatenNeu.h"
 #include "projects/forms/WKDocExplorer.h"
 #include "search/core/PageSearchState.h"
 #include "search/forms/AddressListPrints.h"
@@ -162,6 +163,15 @@ void RegisterProgramModules(THauptform& mainForm) {
       window.ShowProject(position);
       window.exec();
     };
+    // "Ne&u": the head-data dialog on the address windows' data module and table definitions.
+    auto headData = std::make_shared<TDocumentDatenServices>();
+    const TAdressNotebookServices address = AddressServices(mainForm, *shared);
+    headData->Controll = &mainForm.Controll();
+    headData->DataModule = address.Forms.DataModule;
+    headData->DefineTable = address.Forms.DefineTable;
+    headData->SettingsIniFile = address.Forms.SettingsIniFile;
+    headData->UserSign = LoginState.UserSign;
+    services.HeadDataDialog = headData;
     services.ChooseProject = [&mainForm](editor::TPageEditor& owner) {
       std::unique_ptr<TSearchFkt> search(CreateSearchFkt(mainForm.Controll(), &owner));
       search->exec();
