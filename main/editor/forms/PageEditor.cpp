@@ -24,6 +24,7 @@
 #include "editor/forms/EditorPage.h"
 #include "editor/forms/GrandTotalBand.h"
 #include "editor/forms/LotBand.h"
+#include "editor/forms/PictureBand.h"
 #include "editor/forms/PosBand.h"
 #include "editor/forms/SubtotalBand.h"
 #include "editor/forms/TextBand.h"
@@ -101,6 +102,7 @@ TPageEditor::TPageEditor(TPageEditorServices services, QWidget* parent)
   if (!BandRegistry().Has(btSubtotal)) RegisterSubtotalBand();
   if (!BandRegistry().Has(btTitle)) RegisterTitleBand();
   if (!BandRegistry().Has(btPrefaceText)) RegisterTextBands();
+  if (!BandRegistry().Has(btPicture)) RegisterPictureBand();
   BuildWindow();
   ConnectInsertCommands();
   ConnectDeleteCommands();
