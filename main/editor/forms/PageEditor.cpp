@@ -25,6 +25,7 @@
 #include "editor/forms/GrandTotalBand.h"
 #include "editor/forms/LangtextBand.h"
 #include "editor/forms/LotBand.h"
+#include "editor/forms/PictureBand.h"
 #include "editor/forms/PosBand.h"
 #include "editor/forms/PosTreeModel.h"
 #include "editor/forms/SubtotalBand.h"
@@ -104,6 +105,7 @@ TPageEditor::TPageEditor(TPageEditorServices services, QWidget* parent)
   if (!BandRegistry().Has(btTitle)) RegisterTitleBand();
   if (!BandRegistry().Has(btPrefaceText)) RegisterTextBands();
   if (!BandRegistry().Has(btTextContinued)) RegisterLangtextBands();
+  if (!BandRegistry().Has(btPicture)) RegisterPictureBand();
   BuildWindow();
   ConnectInsertCommands();
   ConnectDeleteCommands();

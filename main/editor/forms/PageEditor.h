@@ -360,6 +360,26 @@ class TPageEditor : public QMainWindow, public TWKBandKeyHandler {
   bool runHandedOver_ = false;
 
   // ---- State of the inserting commands (PageEditorInsert.cpp)
+  // The commands' shared frame for a lot ("L"), title ("T") or position ("P").
+  void InsertChainBand(QChar kind);
+  // The page's next band goes in the list behind band, at its bottom, its record behind band's.
+  void MarkInsertionPoint(TWKCustomBand* band);
+  // Leaves an active band, so that it stores itself; nothing for one left already.
+  void LeaveBand(TWKCustomBand* band);
+  // Focuses the band and activates it also where the window has no focus to give.
+  void FocusBand(TWKCustomBand* band);
+  // What every inserted band gets: its layout band type, the key handler, the events.
+  void TakeInsertedBand(TWKCustomBand* band, int bandType);
+  // Whether a band of margin below the insertion point passes the page body (strict: beyond it).
+  bool InsertOverflows(int margin, bool strict) const;
+  int ColumnHeaderHeight() const;
+  // `KZ` and `NAECHST` of the chain record at position; false when it cannot be read.
+  bool ReadChainRecord(int position, QChar* kind, int* next);
+  // The position bands' OnPreisBerechnung and OnPosGehoertZuAlternativTitel.
+  void PriceRecalculated(int position);
+  bool ResetAlternativeTitleOf(int position);
+  // The closing text or pre-text the document has already; 0 when none.
+  int ExistingText(QChar kind);
 
   // ---- State of the deleting command (PageEditorDelete.cpp)
   // The cases by the band's class. Each answers whether the command goes on to its ending and
