@@ -18,6 +18,7 @@
 #include "VAccess.h"
 #include "WKCtrls.h"
 #include "WKRichEdit.h"
+#include "WinPath.h"
 #include "editor/core/InsertRules.h"
 #include "editor/forms/EditorPage.h"
 #include "editor/forms/GrandTotalBand.h"
@@ -343,8 +344,12 @@ void TPageEditor::InsertChainBand(QChar kind) {
               "enthalten, da die Anlage\r\neiner neuen Position sonst nicht möglich ist."));
           return;
         }
-        // Nothing goes behind the grand total; the button waits for its timer.
-        if (dynamic_cast<TWKGSumBand*>(p.data()) || p->Kind == u'G') return;
+        // Nothing goes behind the grand total; the button waits for its timer, also when leaving
+        // the grand total gave it back.
+        if (dynamic_cast<TWKGSumBand*>(p.data()) || p->Kind == u'G') {
+          Button("TButtonPosition")->setEnabled(false);
+          return;
+        }
         if (BandTypeOf(p) == btPrefaceText) {
           EnsurePosHeadBand(2);
           headerOffset = ColumnHeaderHeight();
@@ -649,11 +654,15 @@ void TPageEditor::LoadTextTemplate(QChar kind, const QString& name) {
     const QString root = services_.Controll ? services_.Controll->Environment().RootDir : QString();
     file = root + QStringLiteral("DATA/DOC/") + name + QStringLiteral(".RTF");
   }
-  if (!QFileInfo::exists(file)) return;
+  // Text files copied from elsewhere keep their own letter case.
+  file = FindExistingPath(file);
+  if (!QFileInfo(file).isFile()) return;
   TButtonTextClick(kind == u'A' ? QStringLiteral("miAbschlusstext") : QStringLiteral("miVortext"));
   if (auto* band = dynamic_cast<TWKTextBand*>(GetActiveBand(false)); band && band->TextField()) {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     band->TextField()->setUpdatesEnabled(false);
+    // The text files are formatted text.
+    band->TextField()->PlainText = false;
     band->TextField()->LoadFromFileAdjusted(file);
     band->TextField()->setUpdatesEnabled(true);
     band->MarkModified();

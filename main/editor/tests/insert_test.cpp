@@ -308,15 +308,21 @@ TEST_F(InsertCommandTest, F12OnTheGrandTotalDoesNothingAndThePositionButtonWaits
   editor.SetActiveBand(sums[0]->BandNo);
   ASSERT_EQ(editor.BandTypeOf(editor.GetActiveBand(false)), btGrandTotal);
   const int before = editor.ActivePage()->BandCount();
+  // The grand total keeps the button off while it is active, so F12 inserts nothing.
   QToolButton* button = editor.Button(QStringLiteral("TButtonPosition"));
-  ASSERT_TRUE(button->isEnabled());
+  EXPECT_FALSE(button->isEnabled());
   Press(editor, Qt::Key_F12);
   EXPECT_EQ(editor.ActivePage()->BandCount(), before);
   EXPECT_EQ(Chain(editor).size(), 1u);
-  EXPECT_FALSE(button->isEnabled());
+  // The command itself, as a click runs it, ends on the grand total; its timer gives the button
+  // back.
   auto* timer = editor.findChild<QTimer*>(QStringLiteral("Timer_PosButton"));
   ASSERT_NE(timer, nullptr);
   QSignalSpy ticked(timer, &QTimer::timeout);
+  editor.TButtonPositionClick(button);
+  EXPECT_EQ(editor.ActivePage()->BandCount(), before);
+  EXPECT_EQ(Chain(editor).size(), 1u);
+  EXPECT_FALSE(button->isEnabled());
   ASSERT_TRUE(ticked.wait(2000));
   EXPECT_TRUE(button->isEnabled());
 }

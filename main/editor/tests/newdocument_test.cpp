@@ -109,10 +109,27 @@ class NewDocumentTest : public controll_test::DataFilesTest {
   }
 
   // The text of the first preface band of the shown page; null without one.
+  // The chain records a case left behind, so that the next new project of the same number starts
+  // empty.
+  void DeleteChainOf(const QString& key) {
+    TVAccess pos("T20");
+    pos.SetTableName("POS_Table");
+    ASSERT_TRUE(controll_.OpenTable(20, pos));
+    pos.SetIndexNumber(0);
+    std::vector<uint32_t> left;
+    for (int16_t status = pos.GetFirst(); status == 0; status = pos.GetNext())
+      if (TrimmedField(pos, "KOMMNR") == key) left.push_back(pos.Position());
+    for (const uint32_t position : left) {
+      pos.SetPosition(position);
+      ASSERT_EQ(pos.GetDirect(), 0);
+      ASSERT_EQ(pos.Delete(), 0);
+    }
+  }
+
   static QString PrefaceText(TPageEditor& editor) {
     if (!editor.ActivePage()) return {};
     for (TWKCustomBand* band : editor.ActivePage()->Bands)
-      if (band->Kind == u'V' && band->TextEdit())
+      if (editor.BandTypeOf(band) == btPrefaceText && band->TextEdit())
         return band->TextEdit()->document()->toPlainText().trimmed();
     return {};
   }
@@ -252,6 +269,7 @@ TEST_F(NewDocumentTest, PrefaceTextOfTheKindFromTheTextFolderWhateverItsCase) {
     editor.SaveProject(false);
     ASSERT_TRUE(Stored(kNewProject));
     ASSERT_EQ(fkt_->Delete(), 0);
+    ASSERT_NO_FATAL_FAILURE(DeleteChainOf(kNewProject));
   }
 }
 
