@@ -15,6 +15,7 @@
 #include "OvcFields.h"
 #include "VAccess.h"
 #include "editor/core/WKStreamController.h"
+#include "editor/forms/BandLook.h"
 #include "editor/forms/BandRegistry.h"
 #include "editor/forms/HeadBands.h"
 #include "print/core/ReportFonts.h"
@@ -58,14 +59,6 @@ const print::ElementRecord* FindElement(const print::TWKFormController& layout,
   return nullptr;
 }
 
-// The layout's font two steps from its stored height, as every band shows its texts.
-// Delphi-style hints: the short text before "|" is the tool tip, the rest the status text.
-void SetHint(QWidget* control, const QString& hint) {
-  const qsizetype bar = hint.indexOf(u'|');
-  control->setToolTip(bar < 0 ? hint : hint.left(bar));
-  control->setStatusTip(bar < 0 ? hint : hint.mid(bar + 1));
-}
-
 QString Formatted(const QString& mask, double value) {
   return print::FormatNumberByMask(mask, value).trimmed();
 }
@@ -97,9 +90,7 @@ void TWKGSumBand::BuildFromLayout() {
   const print::TQRBand* band = layout.Bands().docSummary;
   if (band) {
     SetUnitHeight(print::MillimetresToPoints(band->size.height));
-    QPalette colours = palette();
-    colours.setColor(QPalette::Window, print::ReportColor(band->color));
-    setPalette(colours);
+    SetBandColour(*this, band);
     setAutoFillBackground(true);
   }
 
@@ -151,7 +142,7 @@ void TWKGSumBand::BuildFromLayout() {
       QPalette colours = netEdit_->palette();
       colours.setColor(QPalette::Disabled, QPalette::Text, Qt::black);
       netEdit_->setPalette(colours);
-      SetHint(netEdit_, kNetHint);
+      SetHint(*netEdit_, kNetHint);
       netEdit_->OnExit = [this] { StoreNet(); };
       netEdit_->setContextMenuPolicy(Qt::PreventContextMenu);
       netEdit_->installEventFilter(this);
@@ -341,10 +332,10 @@ void TWKGSumBand::Activate(QObject* sender) {
     return;
   }
   if (DocType == projects::kDownPaymentInvoice) {
-    SetHint(netEdit_, kPercentHint);
+    SetHint(*netEdit_, kPercentHint);
     netEdit_->setFocus();
   } else {
-    SetHint(netEdit_, kNetHint);
+    SetHint(*netEdit_, kNetHint);
     focusEdit_->setFocus();
   }
 }

@@ -10,13 +10,14 @@
 #include <cmath>
 #include <memory>
 
-#include "GetFir_Para.h"
 #include "MessageService.h"
 #include "VAccess.h"
 #include "WKRichEdit.h"
 #include "editor/core/TextBands.h"
 #include "editor/core/WKStreamController.h"
+#include "editor/forms/BandLook.h"
 #include "editor/forms/BandRegistry.h"
+#include "editor/forms/BandTextField.h"
 #include "editor/forms/HeadBands.h"
 #include "print/core/ReportFonts.h"
 #include "print/core/WKFormController.h"
@@ -84,42 +85,6 @@ int ContentHeight(const std::vector<TWKTextLine>& lines) {
   return sum + kBottomRoom;
 }
 
-// As the text bands show it, so that a text looks the same on every page.
-QFont FieldFont(const print::ElementRecord& element) {
-  QFont font = BandFont(element);
-  font.setPointSizeF(font.pointSizeF() + 2);
-  if (FirmSettings.LTnoZoom && FirmSettings.LTInitSize > 0)
-    font.setPointSize(FirmSettings.LTInitSize);
-  return font;
-}
-
-void ApplyFixedSize(TWKRichEdit& field) {
-  if (!FirmSettings.LTnoZoom || FirmSettings.LTInitSize <= 0) return;
-  QFont font = field.font();
-  font.setPointSize(FirmSettings.LTInitSize);
-  field.setFont(font);
-  field.document()->setDefaultFont(font);
-}
-
-// The text control counts virtual keys; the band's handlers take Qt's.
-int QtKey(int key) {
-  if (key >= TREdit::kF1 && key <= TREdit::kF12) return Qt::Key_F1 + (key - TREdit::kF1);
-  switch (key) {
-    case TREdit::kPrior:
-      return Qt::Key_PageUp;
-    case TREdit::kNext:
-      return Qt::Key_PageDown;
-    case TREdit::kUp:
-      return Qt::Key_Up;
-    case TREdit::kDown:
-      return Qt::Key_Down;
-    case TREdit::kEscape:
-      return Qt::Key_Escape;
-    default:
-      return key;
-  }
-}
-
 // Copies from's whole text as rich text into to, through its RTF source: what RTF cannot carry
 // does not arrive.
 void CopyRichText(TWKRichEdit& from, TWKRichEdit& to) {
@@ -160,10 +125,7 @@ TWKLangtextBand::TWKLangtextBand(QWidget* page, bool textVariant,
   Kind = u'X';
   setObjectName(QStringLiteral("LangtextBand"));
   move(0, kParkedTop);
-  QPalette colours = palette();
-  if (const print::TQRBand* band = pageSizes ? pageSizes->Controller().Bands().position : nullptr)
-    colours.setColor(QPalette::Window, print::ReportColor(band->color));
-  setPalette(colours);
+  SetBandColour(*this, pageSizes ? pageSizes->Controller().Bands().position : nullptr);
   SetUnitHeight(kBandHeight);
 
   text_ = new TWKRichEdit(this);
@@ -174,35 +136,19 @@ TWKLangtextBand::TWKLangtextBand(QWidget* page, bool textVariant,
   if (!at) {
     setToolTip(kFormError);
     text_->setToolTip(kFormError);
+    QPalette colours = palette();
     colours.setColor(QPalette::Window, Qt::red);
     setPalette(colours);
     return;
   }
-  text_->ColorChangeOnEnterExit = true;
-  text_->setFrameStyle(QFrame::NoFrame);
-  text_->setLineWrapMode(QTextEdit::WidgetWidth);
-  text_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  text_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  text_->setTabChangesFocus(false);
-  text_->SetMaxLength(TWKRichEdit::kNoLimit);
+  SetUpLongTextField(*text_);
   text_->setToolTip(kFieldHint);
-  PlaceChild(text_,
-             QRectF(qRound(at->Left), qRound(at->Top), qRound(at->Width), qRound(at->Height)),
-             FieldFont(*at));
-  text_->document()->setDefaultFont(text_->font());
+  PlaceTextField(*this, *text_, RoundedElementBounds(*at), LongTextFont(*at));
   QObject::connect(text_, &QTextEdit::textChanged, this, [this] {
     if (!editing_) MarkModified();
   });
   text_->OnKeyPress = [this](TREdit&, QChar&) { Changed = true; };
-  text_->OnKeyDown = [this](TREdit&, int& key, Qt::KeyboardModifiers shift) {
-    int qtKey = QtKey(key);
-    EditKeyDown(text_, qtKey, shift, text_->Leaveing);
-    if (qtKey == 0) key = 0;
-  };
-  text_->OnWheelScroll = [this](TREdit&, int key, Qt::KeyboardModifiers shift) {
-    int qtKey = key == TREdit::kUp ? Qt::Key_Up : Qt::Key_Down;
-    BandKeyDown(text_, qtKey, shift);
-  };
+  RouteTextKeys(*this, *text_);
   text_->OnPageResize = [this](TWKRichEdit&, int height) { FitHeight(height); };
   QObject::connect(text_, &QTextEdit::selectionChanged, this, [this] { TextSelectionChanged(0); });
 }
@@ -252,7 +198,7 @@ void TWKLangtextBand::LoadPiece(TVAccess* chainView, const TWKLayoutRecord& reco
   text_->OnPageResize = nullptr;
   editing_ = true;
   text_->clear();
-  ApplyFixedSize(*text_);
+  ApplyFixedTextSize(*text_);
   // Without its record the buffer holds another record's keys.
   if (Access && Selbst != 0 && Status == 0) LoadWholeText();
 

@@ -1,8 +1,6 @@
 #include "editor/forms/LotBand.h"
 
 #include <QApplication>
-#include <QDate>
-#include <QPalette>
 #include <QPointer>
 #include <QScopeGuard>
 #include <QTimer>
@@ -19,11 +17,15 @@
 #include "editor/core/LotNumbers.h"
 #include "editor/core/PosClipboard.h"
 #include "editor/core/WKStreamController.h"
+#include "editor/forms/BandLook.h"
+#include "editor/forms/BandRecords.h"
 #include "editor/forms/BandRegistry.h"
+#include "editor/forms/BandTextField.h"
 #include "editor/forms/EditorPage.h"
 #include "editor/forms/HeadBands.h"
 #include "print/core/ReportFonts.h"
 #include "print/core/WKFormController.h"
+#include "projects/core/FieldReads.h"
 
 namespace editor {
 
@@ -39,50 +41,7 @@ constexpr int kEmptyHeight = 21;
 // Where a band waits until the page lays it out.
 constexpr int kParkedTop = 2000;
 
-QRectF Rounded(const print::ElementRecord& e) {
-  return {double(qRound(e.Left)), double(qRound(e.Top)), double(qRound(e.Width)),
-          double(qRound(e.Height))};
-}
-
-QString Text(const TVAccess& view, const char* field) {
-  return QString::fromStdString(view.FieldText(field));
-}
-
-void Put(TVAccess& view, const char* field, const QString& value) {
-  view.SetFieldValue(field, value.toStdString());
-}
-
-// The day number of today (days since 30 December 1899).
-int TodayNumber() {
-  return int(QDate(1899, 12, 30).daysTo(QDate::currentDate()));
-}
-
-void Error(const QString& text) {
-  CurrentMessageService().Show(MessageKind::Error, kCaption, text);
-}
-
-QString Quoted(const QString& number) {
-  return u'"' + number + u'"';
-}
-
-// The text control counts virtual keys; the band's handlers take Qt's.
-int QtKey(int key) {
-  if (key >= TREdit::kF1 && key <= TREdit::kF12) return Qt::Key_F1 + (key - TREdit::kF1);
-  switch (key) {
-    case TREdit::kPrior:
-      return Qt::Key_PageUp;
-    case TREdit::kNext:
-      return Qt::Key_PageDown;
-    case TREdit::kUp:
-      return Qt::Key_Up;
-    case TREdit::kDown:
-      return Qt::Key_Down;
-    case TREdit::kEscape:
-      return Qt::Key_Escape;
-    default:
-      return key;
-  }
-}
+using projects::fields::Text;
 
 }  // namespace
 
@@ -93,11 +52,7 @@ TWKLosBand::TWKLosBand(QWidget* page, TWKPositionContr* positionContr,
   setObjectName(QStringLiteral("LosBand"));
   move(0, kParkedTop);
   if (pageSizes) {
-    if (const print::TQRBand* band = pageSizes->Controller().Bands().lot) {
-      QPalette colours = palette();
-      colours.setColor(QPalette::Window, print::ReportColor(band->color));
-      setPalette(colours);
-    }
+    SetBandColour(*this, pageSizes->Controller().Bands().lot);
     SetUnitHeight(LayoutUnitHeight());
   }
   BuildFields();
@@ -108,8 +63,7 @@ TWKLosBand::~TWKLosBand() {
 }
 
 double TWKLosBand::LayoutUnitHeight() const {
-  const print::TQRBand* band = PageSizes() ? PageSizes()->Controller().Bands().lot : nullptr;
-  return band ? qRound(print::MillimetresToPoints(band->size.height)) : 0;
+  return LayoutBandHeight(PageSizes() ? PageSizes()->Controller().Bands().lot : nullptr);
 }
 
 void TWKLosBand::BuildFields() {
@@ -130,35 +84,19 @@ void TWKLosBand::BuildFields() {
     FieldChanged(number_);
   });
   if (const print::ElementRecord* at = element("LosNr"))
-    PlaceChild(number_, Rounded(*at), BandFont(*at));
+    PlaceChild(number_, RoundedElementBounds(*at), BandFont(*at));
   else
     number_->hide();
 
   text_ = new TWKRichEdit(this);
   text_->setObjectName(QStringLiteral("LosText"));
-  text_->setFrameStyle(QFrame::NoFrame);
-  text_->setLineWrapMode(QTextEdit::NoWrap);
-  text_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  text_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  text_->ColorChangeOnEnterExit = true;
-  text_->SetMaxLength(kTextMaxLength);
-  text_->Linesmax = kTextLines;
-  text_->Short = true;
-  text_->OnKeyDown = [this](TREdit&, int& key, Qt::KeyboardModifiers shift) {
-    int qtKey = QtKey(key);
-    EditKeyDown(text_, qtKey, shift, text_->Leaveing);
-    if (qtKey == 0) key = 0;
-  };
-  text_->OnWheelScroll = [this](TREdit&, int key, Qt::KeyboardModifiers shift) {
-    int qtKey = key == TREdit::kUp ? Qt::Key_Up : Qt::Key_Down;
-    BandKeyDown(text_, qtKey, shift);
-  };
+  SetUpShortTextField(*text_, kTextMaxLength, kTextLines);
+  RouteTextKeys(*this, *text_);
   connect(text_, &QTextEdit::textChanged, this, [this] {
     if (!Inactive) MarkModified();
   });
   if (const print::ElementRecord* at = element("LosText")) {
-    PlaceChild(text_, Rounded(*at), BandFont(*at));
-    text_->document()->setDefaultFont(text_->font());
+    PlaceTextField(*this, *text_, RoundedElementBounds(*at), BandFont(*at));
     text_->OnPageResize = [this](TWKRichEdit&, int height) { TextResized(height); };
   } else {
     text_->hide();
@@ -205,22 +143,18 @@ void TWKLosBand::AssignRecord(TVAccess* access, int selbst, const QString& kommN
     const QString key = TControllKeys::LeftJustify(kommNr, 10);
     proposed_ = NextFreeLotNumber(view, ProposedLotNumber(view, anchor), key);
     view.Clear();
-    Put(view, "KOMMNR", key);
-    Put(view, "LOSNR", proposed_);
+    PutText(view, "KOMMNR", key);
+    PutText(view, "LOSNR", proposed_);
   } else {
     view.SetPosition(uint32_t(selbst));
     Status = view.GetDirect();
   }
 
   ShowNumber(Text(view, "LOSNR").trimmed());
-  const auto resized = std::move(text_->OnPageResize);
-  text_->OnPageResize = nullptr;
   QStringList lines;
   for (const char* field : {"L_BEZ1", "L_BEZ2"})
     if (const QString line = Text(view, field).trimmed(); !line.isEmpty()) lines << line;
-  text_->setPlainText(lines.join(u'\n'));
-  text_->OnPageResize = resized;
-  text_->TrimText();
+  ShowShortTextLines(*text_, lines);
   if (text_->LineCount() == 0) SetUnitHeight(kEmptyHeight);
 }
 
@@ -235,12 +169,12 @@ void TWKLosBand::FillFromClipboardLine(const QString& line) {
 }
 
 void TWKLosBand::WriteFields(TVAccess& access) {
-  Put(access, "LOSNR", TControllKeys::LeftJustify(number_->text(), kNumberLength));
+  PutText(access, "LOSNR", TControllKeys::LeftJustify(number_->text(), kNumberLength));
   const QString lineOne = text_->LineCount() > 0 ? text_->Line(0) : QString();
   const QString lineTwo = text_->LineCount() > 1 ? text_->Line(1) : QString();
   const LotText text = SplitLotText(lineOne, lineTwo);
-  Put(access, "L_BEZ1", text.bez1);
-  Put(access, "L_BEZ2", text.bez2);
+  PutText(access, "L_BEZ1", text.bez1);
+  PutText(access, "L_BEZ2", text.bez2);
   if (text.cut && !cutWarned_) {
     cutWarned_ = true;
     CurrentMessageService().Show(
@@ -252,10 +186,10 @@ void TWKLosBand::WriteFields(TVAccess& access) {
 
 void TWKLosBand::FillRecord(TVAccess& access) {
   access.Clear();
-  Put(access, "KZ", QStringLiteral("L"));
-  Put(access, "KENNUNG", QString());
+  PutText(access, "KZ", QStringLiteral("L"));
+  PutText(access, "KENNUNG", QString());
   access.SetFieldValue("ART", int64_t(0));
-  access.SetFieldValue("TDATUM", int64_t(TodayNumber()));
+  access.SetFieldValue("TDATUM", int64_t(TodayDayNumber()));
   WriteFields(access);
 }
 
@@ -274,22 +208,23 @@ void TWKLosBand::SaveBand() {
   if (!stored && CheckAccess &&
       ChainEdit::NumberExists(*CheckAccess, u'L', TControllKeys::LeftJustify(KommNr, 10), typed,
                               QString(), QString())) {
-    Error(QStringLiteral("Das neue Los konnte nicht gespeichert werden.\r\nDie Losnummer ") +
-          Quoted(typed) +
-          QStringLiteral(" ist bereits vorhanden.\r\nBitte vergeben Sie eine eindeutige "
-                         "Losnummer."));
+    ShowBandError(
+        QStringLiteral("Das neue Los konnte nicht gespeichert werden.\r\nDie Losnummer ") +
+        QuotedNumber(typed) +
+        QStringLiteral(" ist bereits vorhanden.\r\nBitte vergeben Sie eine eindeutige "
+                       "Losnummer."));
     ShowNumber(old);
   }
 
   if (stored) {
     WriteFields(view);
-    Put(view, "TITELNR", QString(10, u' '));
-    Put(view, "POSNR", QString(10, u' '));
+    PutText(view, "TITELNR", QString(10, u' '));
+    PutText(view, "POSNR", QString(10, u' '));
     Status = view.Update();
     if (Status != 0) {
-      Error(QStringLiteral("Die Losnummer ") + Quoted(typed) +
-            QStringLiteral(" ist bereits vorhanden.\r\nBitte vergeben Sie eine eindeutige "
-                           "Losnummer."));
+      ShowBandError(QStringLiteral("Die Losnummer ") + QuotedNumber(typed) +
+                    QStringLiteral(" ist bereits vorhanden.\r\nBitte vergeben Sie eine eindeutige "
+                                   "Losnummer."));
       ShowNumber(old);
       numberChanged_ = false;
       return;
@@ -302,12 +237,12 @@ void TWKLosBand::SaveBand() {
   const QString number = number_->text();
   if (LinkNewRecord() != 0) {
     numberChanged_ = true;
-    Error(QStringLiteral("Das neu erstellte Los konnte nicht gespeichert werden.\r\nDie "
-                         "Losnummer ") +
-          Quoted(number) +
-          QStringLiteral(" ist bereits vorhanden.\r\nBitte vergeben Sie eine eindeutige "
-                         "Losnummer."));
-    Put(view, "LOSNR", TControllKeys::LeftJustify(old, kNumberLength));
+    ShowBandError(QStringLiteral("Das neu erstellte Los konnte nicht gespeichert werden.\r\nDie "
+                                 "Losnummer ") +
+                  QuotedNumber(number) +
+                  QStringLiteral(" ist bereits vorhanden.\r\nBitte vergeben Sie eine eindeutige "
+                                 "Losnummer."));
+    PutText(view, "LOSNR", TControllKeys::LeftJustify(old, kNumberLength));
     ShowNumber(old);
     FocusNumberLater();
     return;
@@ -316,8 +251,9 @@ void TWKLosBand::SaveBand() {
   RenumberLotRecords();
   Status = view.Update();
   if (Status != 0) {
-    Error(QStringLiteral("Fehler beim Speichern des neu erstellten Loses. Die\r\nLosnummer ") +
-          Quoted(number) + QStringLiteral(" ist bereits vergeben."));
+    ShowBandError(
+        QStringLiteral("Fehler beim Speichern des neu erstellten Loses. Die\r\nLosnummer ") +
+        QuotedNumber(number) + QStringLiteral(" ist bereits vergeben."));
     ShowNumber(old);
     FocusNumberLater();
     Status = view.Update();

@@ -22,7 +22,9 @@
 #include "editor/core/PosBandRules.h"
 #include "editor/core/WKPositionContr.h"
 #include "editor/core/WKStreamController.h"
+#include "editor/forms/BandLook.h"
 #include "editor/forms/BandRegistry.h"
+#include "editor/forms/BandTextField.h"
 #include "editor/forms/EditorPage.h"
 #include "editor/forms/HeadBands.h"
 #include "print/core/ReportFonts.h"
@@ -52,19 +54,6 @@ constexpr int kTallHeight = 32;
 // A band at least this high holds the print state label below the number.
 constexpr int kLabelRoom = 25;
 
-// Hints as the program writes them: the part before "|" is the tool tip, the rest the status
-// line's.
-void SetHint(QWidget* control, const QString& hint) {
-  const qsizetype bar = hint.indexOf(u'|');
-  control->setToolTip(bar < 0 ? hint : hint.left(bar).trimmed());
-  control->setStatusTip(bar < 0 ? hint : hint.mid(bar + 1).trimmed());
-}
-
-QRectF Rounded(const print::ElementRecord& e) {
-  return {double(qRound(e.Left)), double(qRound(e.Top)), double(qRound(e.Width)),
-          double(qRound(e.Height))};
-}
-
 QString Trimmed(const TVAccess& view, const char* field) {
   return QString::fromStdString(view.FieldText(field)).trimmed();
 }
@@ -88,13 +77,11 @@ TWKPosBand::TWKPosBand(QWidget* page, TWKPositionContr* positionContr,
     : TWKCustomBand(page, pageSizes, positionContr), Services(PosBandServices()) {
   Kind = u'P';
   setObjectName(QStringLiteral("PosBand"));
-  SetHint(this, kBandHint);
+  SetHint(*this, kBandHint);
   if (pageSizes) {
     if (const print::TQRBand* band = pageSizes->Controller().Bands().position) {
-      QPalette colours = palette();
-      colours.setColor(QPalette::Window, print::ReportColor(band->color));
-      setPalette(colours);
-      SetUnitHeight(qRound(print::MillimetresToPoints(band->size.height)) + 2);
+      SetBandColour(*this, band);
+      SetUnitHeight(LayoutBandHeight(band) + 2);
     }
   }
   OnReSizeHeight = [this](QObject*) { FitHeight(); };
@@ -117,7 +104,7 @@ void TWKPosBand::BuildFields() {
       field->hide();
       return;
     }
-    PlaceChild(field, Rounded(*e).translated(0, dy), BandFont(*e));
+    PlaceChild(field, RoundedElementBounds(*e).translated(0, dy), BandFont(*e));
   };
   const auto numeric = [&](TWKNumEdit* field, const print::ElementRecord* e) {
     field->SetDataType(pftDouble);
@@ -132,7 +119,7 @@ void TWKPosBand::BuildFields() {
   number_->setObjectName(QStringLiteral("PosNr"));
   number_->setMaxLength(10);
   number_->setContextMenuPolicy(Qt::PreventContextMenu);
-  SetHint(number_, kNumberHint);
+  SetHint(*number_, kNumberHint);
   number_->installEventFilter(this);
   number_->OnKeyDown = [this](QWidget* sender, int& key, Qt::KeyboardModifiers shift) {
     BandKeyDown(sender, key, shift);
@@ -149,7 +136,7 @@ void TWKPosBand::BuildFields() {
   quantity_ = new TWKNumEdit(this);
   quantity_->setObjectName(QStringLiteral("PosMenge"));
   numeric(quantity_, quantityAt);
-  SetHint(quantity_, kQuantityHint);
+  SetHint(*quantity_, kQuantityHint);
   quantity_->OnKeyDown = [this](QWidget* sender, int& key, Qt::KeyboardModifiers shift) {
     BandKeyDown(sender, key, shift);
   };
@@ -170,7 +157,7 @@ void TWKPosBand::BuildFields() {
   QString unitHint = QStringLiteral("Einheiten:");
   for (int i = 1; i <= 10; ++i)
     unitHint += u' ' + QString::number(i % 10) + u'=' + FirmSettings.EM[size_t(i - 1)];
-  SetHint(unit_, unitHint + QStringLiteral("; Auswahl auch per Kontextmenü"));
+  SetHint(*unit_, unitHint + QStringLiteral("; Auswahl auch per Kontextmenü"));
   unit_->installEventFilter(this);
   unit_->OnKeyDown = [this](QWidget* sender, int& key, Qt::KeyboardModifiers shift) {
     BandKeyDown(sender, key, shift);
@@ -190,8 +177,7 @@ void TWKPosBand::BuildFields() {
     QFont font = BandFont(*textAt);
     if (FirmSettings.LTnoZoom && FirmSettings.LTInitSize > 0)
       font.setPointSize(FirmSettings.LTInitSize);
-    PlaceChild(text_, Rounded(*textAt), font);
-    text_->document()->setDefaultFont(text_->font());
+    PlaceTextField(*this, *text_, RoundedElementBounds(*textAt), font);
     // The text wraps at the field's width before the band is first shown.
     text_->document()->setTextWidth(text_->width());
   } else {
@@ -203,7 +189,7 @@ void TWKPosBand::BuildFields() {
   price_ = new TWKNumEdit(this);
   price_->setObjectName(QStringLiteral("PosEinzelpreis"));
   numeric(price_, priceAt);
-  SetHint(price_, kPriceHint);
+  SetHint(*price_, kPriceHint);
   price_->OnKeyDown = [this](QWidget* sender, int& key, Qt::KeyboardModifiers shift) {
     PriceKeyDown(sender, key, shift);
   };
@@ -237,7 +223,7 @@ void TWKPosBand::BuildFields() {
     account_ = new QLabel(this);
     account_->setObjectName(QStringLiteral("PosKonto"));
     account_->setFocusPolicy(Qt::NoFocus);
-    PlaceChild(account_, Rounded(*accountAt), BandFont(*accountAt));
+    PlaceChild(account_, RoundedElementBounds(*accountAt), BandFont(*accountAt));
   }
 
   // The tab order of the fields: number, quantity, unit, text, unit price, total.
@@ -258,35 +244,14 @@ void TWKPosBand::SetUpText() {
   text_->SetMaxLength(kShortMaxLength);
   text_->Linesmax = kShortLines;
   text_->setTabChangesFocus(false);
-  SetHint(text_, kTextHint);
+  SetHint(*text_, kTextHint);
   text_->OnPageResize = [this](TWKRichEdit&, int height) { TextResized(height); };
-  text_->OnKeyDown = [this](TREdit&, int& key, Qt::KeyboardModifiers shift) {
-    // The control counts virtual keys; the band's handlers take Qt's.
-    int qtKey = key;
-    if (key >= TREdit::kF1 && key <= TREdit::kF12)
-      qtKey = Qt::Key_F1 + (key - TREdit::kF1);
-    else if (key == TREdit::kPrior)
-      qtKey = Qt::Key_PageUp;
-    else if (key == TREdit::kNext)
-      qtKey = Qt::Key_PageDown;
-    else if (key == TREdit::kUp)
-      qtKey = Qt::Key_Up;
-    else if (key == TREdit::kDown)
-      qtKey = Qt::Key_Down;
-    else if (key == TREdit::kEscape)
-      qtKey = Qt::Key_Escape;
-    EditKeyDown(text_, qtKey, shift, text_->Leaveing);
-    if (qtKey == 0) key = 0;
-  };
+  RouteTextKeys(*this, *text_);
   text_->OnExit = [this](TWKRichEdit&) { FieldExit(text_); };
   connect(text_, &QTextEdit::textChanged, this, [this] {
     if (!loading_ && !Inactive) MarkModified();
   });
   connect(text_, &QTextEdit::selectionChanged, this, [this] { TextSelectionChanged(0); });
-  text_->OnWheelScroll = [this](TREdit&, int key, Qt::KeyboardModifiers shift) {
-    int qtKey = key == TREdit::kUp ? Qt::Key_Up : Qt::Key_Down;
-    BandKeyDown(text_, qtKey, shift);
-  };
 }
 
 TWKCustomPage* TWKPosBand::OwnerPage() const {
@@ -592,7 +557,7 @@ void TWKPosBand::TextResized(int height) {
 double TWKPosBand::MinimumUnitHeight() const {
   if (!PageSizes()) return 0;
   const print::TQRBand* band = PageSizes()->Controller().Bands().position;
-  return band ? qRound(print::MillimetresToPoints(band->size.height)) + 2 : 0;
+  return band ? LayoutBandHeight(band) + 2 : 0;
 }
 
 void TWKPosBand::FitToText() {

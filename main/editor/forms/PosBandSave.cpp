@@ -1,7 +1,6 @@
 // TWKPosBand: writing the band into its record, numbers (duplicates, the write-through of a
 // changed number, supplements), saving, and what happens when the band is entered and left.
 #include <QApplication>
-#include <QDate>
 
 #include "ControllKeys.h"
 #include "MessageService.h"
@@ -12,6 +11,7 @@
 #include "editor/core/PosBandRules.h"
 #include "editor/core/WKPositionContr.h"
 #include "editor/core/WKStreamController.h"
+#include "editor/forms/BandRecords.h"
 #include "editor/forms/EditorPage.h"
 #include "editor/forms/InputService.h"
 #include "editor/forms/PosBand.h"
@@ -26,17 +26,9 @@ QString Field(const TVAccess& view, const char* name) {
   return QString::fromStdString(view.FieldText(name));
 }
 
-void Put(TVAccess& view, const char* name, const QString& value) {
-  view.SetFieldValue(name, value.toStdString());
-}
-
 void PutTextHeight(TVAccess& view, uint16_t height) {
   view.SetFieldValue("DUMMY1", int64_t(height & 0xFF));
   view.SetFieldValue("DUMMY2", int64_t(height >> 8));
-}
-
-int TodayNumber() {
-  return int(QDate(1899, 12, 30).daysTo(QDate::currentDate()));
 }
 
 }  // namespace
@@ -46,8 +38,8 @@ int TodayNumber() {
 void TWKPosBand::WriteToRecord(TVAccess& view) {
   ReconcilePrice();
   const QString title = Field(view, "TITELNR").trimmed();
-  Put(view, "TITELNR", TControllKeys::JustifyKey(title, 10));
-  Put(view, "POSNR", TControllKeys::JustifyKey(number_->text(), 10));
+  PutText(view, "TITELNR", TControllKeys::JustifyKey(title, 10));
+  PutText(view, "POSNR", TControllKeys::JustifyKey(number_->text(), 10));
   lastTitelNr_ = title;
   lastPosNr_ = number_->text();
   values_.unit = unit_->text().left(6);
@@ -61,8 +53,8 @@ void TWKPosBand::WriteToRecord(TVAccess& view) {
   values_.WriteTo(view, TeilRecNr, quantityValid);
   const ShortTextSplit split = SplitShortText(shortText_);
   shortText_ = split.lines;
-  Put(view, "POSBEZ1", split.posBez1);
-  Put(view, "POSBEZ2", split.posBez2);
+  PutText(view, "POSBEZ1", split.posBez1);
+  PutText(view, "POSBEZ2", split.posBez2);
   // A record being linked has no lot and title yet: its long text is stored once it is linked.
   const QString kind = values_.kind.isNull() ? QString() : QString(values_.kind).trimmed();
   if (!fillingRecord_ && !kind.isEmpty() && !longText_.isEmpty()) {
@@ -119,7 +111,7 @@ void TWKPosBand::WriteNumber() {
   const QString oldLot = Field(*Access, "LOSNR");
   const QString oldTitle = Field(*Access, "TITELNR");
   const QString oldNumber = Field(*Access, "POSNR");
-  Put(*Access, "POSNR", TControllKeys::LeftJustify(number_->text(), 10));
+  PutText(*Access, "POSNR", TControllKeys::LeftJustify(number_->text(), 10));
   if (!values_.pasteReset) {
     values_.tendered = Field(*Access, "AUSGESCHRIEBEN").trimmed().toInt();
     values_.mobile = Field(*Access, "AUFMASSMOBIL").trimmed().toInt();
@@ -242,7 +234,7 @@ void TWKPosBand::FillRecord(TVAccess& access) {
     values_.textHeight = uint16_t(std::clamp(text_->RequestedRect().bottom(), 0, 0xFFFF));
   PutTextHeight(access, values_.textHeight);
   access.SetFieldValue("KZ", std::string("P"));
-  access.SetFieldValue("TDATUM", int64_t(TodayNumber()));
+  access.SetFieldValue("TDATUM", int64_t(TodayDayNumber()));
   fillingRecord_ = true;
   WriteToRecord(access);
   fillingRecord_ = false;

@@ -1,6 +1,5 @@
 #include "editor/forms/SubtotalBand.h"
 
-#include <QDate>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPalette>
@@ -10,6 +9,8 @@
 #include "VAccess.h"
 #include "WKCtrls.h"
 #include "editor/core/WKStreamController.h"
+#include "editor/forms/BandLook.h"
+#include "editor/forms/BandRecords.h"
 #include "editor/forms/BandRegistry.h"
 #include "print/core/ReportFonts.h"
 #include "print/core/WKFormController.h"
@@ -22,28 +23,12 @@ namespace {
 const QString kRole = QStringLiteral("ZwSummary");
 const QString kHint = QStringLiteral("|Rechte Mousetaste: Auswahl von - bis");
 
-// The part before "|" is the tool tip, the rest the status line's.
-void SetHint(QWidget* control, const QString& hint) {
-  const qsizetype bar = hint.indexOf(u'|');
-  control->setToolTip(bar < 0 ? hint : hint.left(bar));
-  control->setStatusTip(bar < 0 ? hint : hint.mid(bar + 1));
-}
-
-QRectF Rounded(const print::ElementRecord& e) {
-  return {double(qRound(e.Left)), double(qRound(e.Top)), double(qRound(e.Width)),
-          double(qRound(e.Height))};
-}
-
 void SetTextColour(QWidget* field, const QColor& colour) {
   QPalette colours = field->palette();
   colours.setColor(QPalette::Disabled, QPalette::Text, colour);
   colours.setColor(QPalette::Active, QPalette::Text, colour);
   colours.setColor(QPalette::Inactive, QPalette::Text, colour);
   field->setPalette(colours);
-}
-
-int TodayNumber() {
-  return int(QDate(1899, 12, 30).daysTo(QDate::currentDate()));
 }
 
 }  // namespace
@@ -59,16 +44,14 @@ TWKZwischenSumBand::TWKZwischenSumBand(QWidget* page, print::TWKPageSizeControll
   focusEdit_ = new QLineEdit(this);
   focusEdit_->setObjectName(QStringLiteral("ZwSumFocus"));
   focusEdit_->setGeometry(0, 0, 0, 0);
-  SetHint(focusEdit_, kHint);
+  SetHint(*focusEdit_, kHint);
   WatchKeys(focusEdit_);
 
   if (!pageSizes) return;
   const print::TWKFormController& layout = pageSizes->Controller();
   if (const print::TQRBand* band = layout.Bands().subtotal) {
-    QPalette colours = palette();
-    colours.setColor(QPalette::Window, print::ReportColor(band->color));
-    setPalette(colours);
-    SetUnitHeight(qRound(print::MillimetresToPoints(band->size.height)));
+    SetBandColour(*this, band);
+    SetUnitHeight(LayoutBandHeight(band));
   }
   TWKCopyRule rule{kRole, 100, 0, kMaxShapes, kMaxLabels};
   copies_ = CopyLayoutElements(*this, layout, rule);
@@ -82,7 +65,7 @@ TWKZwischenSumBand::TWKZwischenSumBand(QWidget* page, print::TWKPageSizeControll
   number_->SetRightJustify(true);
   number_->setEnabled(false);
   SetTextColour(number_, Qt::black);
-  PlaceChild(number_, Rounded(*at), BandFont(*at));
+  PlaceChild(number_, RoundedElementBounds(*at), BandFont(*at));
 }
 
 void TWKZwischenSumBand::LoadSubtotal(TVAccess* chain, int chainPosition, int endMarker,
@@ -141,7 +124,7 @@ void TWKZwischenSumBand::PutSumIntoRecord(double sum) {
 }
 
 void TWKZwischenSumBand::SetFocus() {
-  SetHint(this, kHint);
+  SetHint(*this, kHint);
   focusEdit_->setFocus();
   if (number_) {
     const double sum = ComputeSubtotal();
@@ -160,7 +143,7 @@ void TWKZwischenSumBand::FillRecord(TVAccess& access) {
   access.SetFieldValue("KZ", std::string("P"));
   access.SetFieldValue("KENNUNG", std::string("Z"));
   access.SetFieldValue("ART", int64_t(0));
-  access.SetFieldValue("TDATUM", int64_t(TodayNumber()));
+  access.SetFieldValue("TDATUM", int64_t(TodayDayNumber()));
   range_.Write(access);
 }
 

@@ -1,6 +1,5 @@
 #include "editor/forms/TextBand.h"
 
-#include <QDate>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
@@ -10,13 +9,15 @@
 #include <cmath>
 
 #include "ControllKeys.h"
-#include "GetFir_Para.h"
 #include "MessageService.h"
 #include "VAccess.h"
 #include "WKRichEdit.h"
 #include "editor/core/TextBands.h"
 #include "editor/core/WKStreamController.h"
+#include "editor/forms/BandLook.h"
+#include "editor/forms/BandRecords.h"
 #include "editor/forms/BandRegistry.h"
+#include "editor/forms/BandTextField.h"
 #include "editor/forms/HeadBands.h"
 #include "print/core/ReportFonts.h"
 #include "print/core/WKFormController.h"
@@ -37,15 +38,6 @@ constexpr int kAnchorChainEnd = -99;
 
 using projects::fields::Trimmed;
 
-void Put(TVAccess& view, const char* field, const QString& value) {
-  view.SetFieldValue(field, value.toStdString());
-}
-
-// The day number of today (days since 30 December 1899).
-int TodayNumber() {
-  return int(QDate(1899, 12, 30).daysTo(QDate::currentDate()));
-}
-
 void ReportFailedUpdate(int status) {
   CurrentMessageService().Show(
       MessageKind::Error, QStringLiteral("Werkora"),
@@ -57,49 +49,8 @@ const print::TQRBand* TextLayoutBand(const print::TWKPageSizeController* pageSiz
   return pageSizes ? pageSizes->Controller().Bands().text : nullptr;
 }
 
-double LayoutHeight(const print::TWKPageSizeController* pageSizes) {
-  const print::TQRBand* band = TextLayoutBand(pageSizes);
-  return band ? qRound(print::MillimetresToPoints(band->size.height)) : 0;
-}
-
 const print::ElementRecord* TextElement(const print::TWKPageSizeController* pageSizes) {
   return pageSizes ? LayoutElement(pageSizes->Controller(), kRole, kElement) : nullptr;
-}
-
-QFont FieldFont(const print::ElementRecord& element) {
-  QFont font = BandFont(element);
-  // The field's characters are the print's, two points larger.
-  font.setPointSizeF(font.pointSizeF() + 2);
-  if (FirmSettings.LTnoZoom && FirmSettings.LTInitSize > 0)
-    font.setPointSize(FirmSettings.LTInitSize);
-  return font;
-}
-
-void ApplyFixedSize(TWKRichEdit& field) {
-  if (!FirmSettings.LTnoZoom || FirmSettings.LTInitSize <= 0) return;
-  QFont font = field.font();
-  font.setPointSize(FirmSettings.LTInitSize);
-  field.setFont(font);
-  field.document()->setDefaultFont(font);
-}
-
-// The text control counts virtual keys; the band's handlers take Qt's.
-int QtKey(int key) {
-  if (key >= TREdit::kF1 && key <= TREdit::kF12) return Qt::Key_F1 + (key - TREdit::kF1);
-  switch (key) {
-    case TREdit::kPrior:
-      return Qt::Key_PageUp;
-    case TREdit::kNext:
-      return Qt::Key_PageDown;
-    case TREdit::kUp:
-      return Qt::Key_Up;
-    case TREdit::kDown:
-      return Qt::Key_Down;
-    case TREdit::kEscape:
-      return Qt::Key_Escape;
-    default:
-      return key;
-  }
 }
 
 // The field and handlers both bands share; nil without the layout's text element.
@@ -108,26 +59,11 @@ TWKRichEdit* BuildField(TWKCustomBand& band, const print::ElementRecord* at, dou
   if (!at) return nullptr;
   auto* field = new TWKRichEdit(&band);
   field->setObjectName(QStringLiteral("TxtTextZeile"));
-  field->ColorChangeOnEnterExit = true;
-  field->setFrameStyle(QFrame::NoFrame);
-  field->setLineWrapMode(QTextEdit::WidgetWidth);
-  field->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  field->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  field->setTabChangesFocus(false);
-  field->SetMaxLength(TWKRichEdit::kNoLimit);
+  SetUpLongTextField(*field);
   const QRectF bounds(qRound(at->Left), qRound(at->Top) + topShift, qRound(at->Width),
                       qRound(at->Height) + extraHeight);
-  band.PlaceChild(field, bounds, FieldFont(*at));
-  field->document()->setDefaultFont(field->font());
-  field->OnKeyDown = [&band, field](TREdit&, int& key, Qt::KeyboardModifiers shift) {
-    int qtKey = QtKey(key);
-    band.EditKeyDown(field, qtKey, shift, field->Leaveing);
-    if (qtKey == 0) key = 0;
-  };
-  field->OnWheelScroll = [&band, field](TREdit&, int key, Qt::KeyboardModifiers shift) {
-    int qtKey = key == TREdit::kUp ? Qt::Key_Up : Qt::Key_Down;
-    band.BandKeyDown(field, qtKey, shift);
-  };
+  PlaceTextField(band, *field, bounds, LongTextFont(*at));
+  RouteTextKeys(band, *field);
   QObject::connect(field, &QTextEdit::textChanged, &band, [&band] {
     if (!band.Inactive) band.MarkModified();
   });
@@ -145,12 +81,8 @@ TWKTextBand::TWKTextBand(QWidget* page, print::TWKPageSizeController* pageSizes)
   Kind = u'X';
   setObjectName(QStringLiteral("TextBand"));
   move(0, kParkedTop);
-  if (const print::TQRBand* band = TextLayoutBand(pageSizes)) {
-    QPalette colours = palette();
-    colours.setColor(QPalette::Window, print::ReportColor(band->color));
-    setPalette(colours);
-  }
-  SetUnitHeight(LayoutHeight(pageSizes));
+  SetBandColour(*this, TextLayoutBand(pageSizes));
+  SetUnitHeight(LayoutBandHeight(TextLayoutBand(pageSizes)));
   Renumbering = false;
   // The hint goes to the status line only.
   setStatusTip(QStringLiteral("Nachtrag kennzeichnen = rechte Maustaste"));
@@ -210,7 +142,7 @@ void TWKTextBand::LoadText(TVAccess* chainView, QChar kz, int chainPosition, con
   text_->KommNr = kommNr;
   text_->TextTyp = kz;
   text_->clear();
-  ApplyFixedSize(*text_);
+  ApplyFixedTextSize(*text_);
   if (chainPosition != 0) {
     const QString own = QString::number(chainPosition);
     (rich_ && text_->LoadRTFText(*rich_, kKind, QString(), QString(), own, KommNr)) ||
@@ -236,10 +168,10 @@ void TWKTextBand::SetFocus() {
 
 void TWKTextBand::FillRecord(TVAccess& access) {
   access.Clear();
-  Put(access, "KZ", QString(kind_));
-  Put(access, "KENNUNG", kKind);
+  PutText(access, "KZ", QString(kind_));
+  PutText(access, "KENNUNG", kKind);
   access.SetFieldValue("ART", int64_t(0));
-  access.SetFieldValue("TDATUM", int64_t(TodayNumber()));
+  access.SetFieldValue("TDATUM", int64_t(TodayDayNumber()));
   if (supplementChanged_) access.SetFieldValue("TXP_NACHTRAG", supplement_);
 }
 
@@ -281,7 +213,7 @@ void TWKTextBand::SaveBand() {
   // Without its record the buffer is no text's: an update would write another record.
   if (Status != 0 || !Modified) return;
   TVAccess& view = *Access;
-  Put(view, "KENNUNG", kKind);
+  PutText(view, "KENNUNG", kKind);
   if (supplementChanged_) view.SetFieldValue("TXP_NACHTRAG", supplement_);
   Status = view.Update();
   if (Status != 0) {
@@ -315,16 +247,7 @@ void TWKTextBand::FitHeight(int requested) {
   if (!text_) return;
   const int body = PageSizes() ? PageSizes()->BodyHeight() : 1 << 20;
   const TextFit fit = FitTextHeight(requested, body, y(), height(), false);
-  const double s = ScaleFactor();
-  QRectF at = PlacedBounds(text_);
-  if (fit.bandHeight) {
-    text_->ScrollMode = fit.scrollMode;
-    text_->setVerticalScrollBarPolicy(fit.scrollMode ? Qt::ScrollBarAsNeeded
-                                                     : Qt::ScrollBarAlwaysOff);
-    SetUnitHeight(*fit.bandHeight / s);
-  }
-  at.setHeight(fit.fieldHeight / s);
-  PlaceChild(text_, at);
+  ApplyTextFit(*this, *text_, fit);
   if (fit.continues) {
     // Each time the band grows past the page, as the print shows it.
     auto* more = new QLabel(QStringLiteral(">>"), this);
@@ -349,7 +272,7 @@ TWKFreeTextBand::TWKFreeTextBand(QWidget* page, print::TWKPageSizeController* pa
   Kind = u'X';
   setObjectName(QStringLiteral("FreeTextBand"));
   move(0, kParkedTop);
-  SetUnitHeight(LayoutHeight(pageSizes) + 4);
+  SetUnitHeight(LayoutBandHeight(TextLayoutBand(pageSizes)) + 4);
   Renumbering = false;
   text_ = BuildField(*this, TextElement(pageSizes), 1, 2);
   if (text_) text_->OnPageResize = [this](TWKRichEdit&, int height) { FitHeight(height); };
@@ -375,7 +298,7 @@ void TWKFreeTextBand::LoadText(TVAccess* chainView, int chainPosition, const QSt
   const auto resized = std::move(text_->OnPageResize);
   text_->OnPageResize = nullptr;
   text_->clear();
-  ApplyFixedSize(*text_);
+  ApplyFixedTextSize(*text_);
   const QString own = QString::number(chainPosition);
   (rich_ && text_->LoadRTFText(*rich_, kKind, QString(), QString(), own, KommNr)) ||
       (plain_ && text_->LoadPlainText(*plain_, kKind, QString(), QString(), own, KommNr));
@@ -389,12 +312,12 @@ void TWKFreeTextBand::SetFocus() {
 
 void TWKFreeTextBand::FillRecord(TVAccess& access) {
   access.Clear();
-  Put(access, "KZ", QStringLiteral("R"));
-  Put(access, "KENNUNG", kKind);
+  PutText(access, "KZ", QStringLiteral("R"));
+  PutText(access, "KENNUNG", kKind);
   access.SetFieldValue("ART", int64_t(0));
-  Put(access, "LOSNR", QString::number(TeilRecNr));
-  Put(access, "TITELNR", TitleNumber());
-  access.SetFieldValue("TDATUM", int64_t(TodayNumber()));
+  PutText(access, "LOSNR", QString::number(TeilRecNr));
+  PutText(access, "TITELNR", TitleNumber());
+  access.SetFieldValue("TDATUM", int64_t(TodayDayNumber()));
   WriteTextHeight(access, TextHeight());
 }
 
@@ -425,7 +348,7 @@ void TWKFreeTextBand::SaveBand() {
     }
     // The partial invoice's first text starts a chain of its own.
     FillRecord(view);
-    Put(view, "KOMMNR", TControllKeys::LeftJustify(KommNr, 10));
+    PutText(view, "KOMMNR", TControllKeys::LeftJustify(KommNr, 10));
     Status = view.Insert();
     if (Status != 0) {
       ReportFailedUpdate(Status);
@@ -433,7 +356,7 @@ void TWKFreeTextBand::SaveBand() {
     }
     Selbst = int(view.Position());
     IsNew = false;
-    Put(view, "POSNR", TControllKeys::JustifyKey(QString::number(Selbst), 10));
+    PutText(view, "POSNR", TControllKeys::JustifyKey(QString::number(Selbst), 10));
     view.SetFieldValue("SELBST", int64_t(Selbst));
     Status = view.Update();
     if (Status != 0) {
@@ -444,7 +367,7 @@ void TWKFreeTextBand::SaveBand() {
     return;
   }
   if (Status != 0 || !Modified) return;
-  Put(view, "KENNUNG", kKind);
+  PutText(view, "KENNUNG", kKind);
   WriteTextHeight(view, TextHeight());
   SaveTexts();
   Status = view.Update();
@@ -459,16 +382,7 @@ void TWKFreeTextBand::FitHeight(int requested) {
   if (!text_) return;
   const int body = PageSizes() ? PageSizes()->BodyHeight() : 1 << 20;
   const TextFit fit = FitTextHeight(requested, body, y(), height(), true);
-  const double s = ScaleFactor();
-  if (fit.bandHeight) {
-    text_->ScrollMode = fit.scrollMode;
-    text_->setVerticalScrollBarPolicy(fit.scrollMode ? Qt::ScrollBarAsNeeded
-                                                     : Qt::ScrollBarAlwaysOff);
-    SetUnitHeight(*fit.bandHeight / s);
-  }
-  QRectF at = PlacedBounds(text_);
-  at.setHeight(fit.fieldHeight / s);
-  PlaceChild(text_, at);
+  ApplyTextFit(*this, *text_, fit);
   if (Selected) DrawSelectionFrame();
 }
 

@@ -1,7 +1,6 @@
 #include "editor/forms/TitleBand.h"
 
 #include <QApplication>
-#include <QDate>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
@@ -22,7 +21,10 @@
 #include "editor/core/PosClipboard.h"
 #include "editor/core/TitleNumbers.h"
 #include "editor/core/WKStreamController.h"
+#include "editor/forms/BandLook.h"
+#include "editor/forms/BandRecords.h"
 #include "editor/forms/BandRegistry.h"
+#include "editor/forms/BandTextField.h"
 #include "editor/forms/EditorPage.h"
 #include "editor/forms/HeadBands.h"
 #include "editor/forms/PosBand.h"
@@ -46,18 +48,7 @@ constexpr int kAlternativeHeight = 32;
 constexpr int kParkedTop = 2000;
 constexpr int16_t kNoRecord = 43;
 
-QRectF Rounded(const print::ElementRecord& e) {
-  return {double(qRound(e.Left)), double(qRound(e.Top)), double(qRound(e.Width)),
-          double(qRound(e.Height))};
-}
-
-QString Text(const TVAccess& view, const char* field) {
-  return QString::fromStdString(view.FieldText(field));
-}
-
-void Put(TVAccess& view, const char* field, const QString& value) {
-  view.SetFieldValue(field, value.toStdString());
-}
+using projects::fields::Text;
 
 int16_t ReadAt(TVAccess& view, uint32_t position) {
   if (position == 0) return kNoRecord;
@@ -65,42 +56,10 @@ int16_t ReadAt(TVAccess& view, uint32_t position) {
   return view.GetDirect();
 }
 
-// The day number of today (days since 30 December 1899).
-int TodayNumber() {
-  return int(QDate(1899, 12, 30).daysTo(QDate::currentDate()));
-}
-
-void Error(const QString& text) {
-  CurrentMessageService().Show(MessageKind::Error, kCaption, text);
-}
-
-QString Quoted(const QString& number) {
-  return u'"' + number + u'"';
-}
-
 QString Unique() {
   return QStringLiteral(
       " ist bereits vorhanden.\r\nBitte vergeben Sie eine eindeutige "
       "Titelnummer.");
-}
-
-// The text control counts virtual keys; the band's handlers take Qt's.
-int QtKey(int key) {
-  if (key >= TREdit::kF1 && key <= TREdit::kF12) return Qt::Key_F1 + (key - TREdit::kF1);
-  switch (key) {
-    case TREdit::kPrior:
-      return Qt::Key_PageUp;
-    case TREdit::kNext:
-      return Qt::Key_PageDown;
-    case TREdit::kUp:
-      return Qt::Key_Up;
-    case TREdit::kDown:
-      return Qt::Key_Down;
-    case TREdit::kEscape:
-      return Qt::Key_Escape;
-    default:
-      return key;
-  }
 }
 
 }  // namespace
@@ -112,11 +71,7 @@ TWKTitelBand::TWKTitelBand(QWidget* page, TWKPositionContr* positionContr,
   setObjectName(QStringLiteral("TitelBand"));
   move(0, kParkedTop);
   if (pageSizes) {
-    if (const print::TQRBand* band = pageSizes->Controller().Bands().title) {
-      QPalette colours = palette();
-      colours.setColor(QPalette::Window, print::ReportColor(band->color));
-      setPalette(colours);
-    }
+    SetBandColour(*this, pageSizes->Controller().Bands().title);
     SetUnitHeight(LayoutUnitHeight());
   }
   BuildFields();
@@ -127,8 +82,7 @@ TWKTitelBand::~TWKTitelBand() {
 }
 
 double TWKTitelBand::LayoutUnitHeight() const {
-  const print::TQRBand* band = PageSizes() ? PageSizes()->Controller().Bands().title : nullptr;
-  return band ? qRound(print::MillimetresToPoints(band->size.height)) : 0;
+  return LayoutBandHeight(PageSizes() ? PageSizes()->Controller().Bands().title : nullptr);
 }
 
 TWKCustomPage* TWKTitelBand::OwnerPage() const {
@@ -161,9 +115,9 @@ void TWKTitelBand::BuildFields() {
   surchargeMark_->hide();
 
   if (const print::ElementRecord* at = element("TitelNr")) {
-    PlaceChild(number_, Rounded(*at), BandFont(*at));
+    PlaceChild(number_, RoundedElementBounds(*at), BandFont(*at));
     QFont font = BandFont(*at);
-    PlaceChild(surchargeMark_, Rounded(*at).translated(-18, 0), font);
+    PlaceChild(surchargeMark_, RoundedElementBounds(*at).translated(-18, 0), font);
     QPalette blue = surchargeMark_->palette();
     blue.setColor(QPalette::WindowText, Qt::blue);
     surchargeMark_->setPalette(blue);
@@ -173,29 +127,13 @@ void TWKTitelBand::BuildFields() {
 
   text_ = new TWKRichEdit(this);
   text_->setObjectName(QStringLiteral("TitelText"));
-  text_->setFrameStyle(QFrame::NoFrame);
-  text_->setLineWrapMode(QTextEdit::NoWrap);
-  text_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  text_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  text_->ColorChangeOnEnterExit = true;
-  text_->SetMaxLength(kTextMaxLength);
-  text_->Linesmax = kTextLines;
-  text_->Short = true;
-  text_->OnKeyDown = [this](TREdit&, int& key, Qt::KeyboardModifiers shift) {
-    int qtKey = QtKey(key);
-    EditKeyDown(text_, qtKey, shift, text_->Leaveing);
-    if (qtKey == 0) key = 0;
-  };
-  text_->OnWheelScroll = [this](TREdit&, int key, Qt::KeyboardModifiers shift) {
-    int qtKey = key == TREdit::kUp ? Qt::Key_Up : Qt::Key_Down;
-    BandKeyDown(text_, qtKey, shift);
-  };
+  SetUpShortTextField(*text_, kTextMaxLength, kTextLines);
+  RouteTextKeys(*this, *text_);
   connect(text_, &QTextEdit::textChanged, this, [this] {
     if (!Inactive) MarkModified();
   });
   if (const print::ElementRecord* at = element("TitelText")) {
-    PlaceChild(text_, Rounded(*at), BandFont(*at));
-    text_->document()->setDefaultFont(text_->font());
+    PlaceTextField(*this, *text_, RoundedElementBounds(*at), BandFont(*at));
     text_->OnPageResize = [this](TWKRichEdit&, int height) { TextResized(height); };
   } else {
     text_->hide();
@@ -256,11 +194,11 @@ void TWKTitelBand::AssignRecord(TVAccess* access, int selbst, const QString& kom
     const ProposedTitle proposed = ProposeTitleNumber(view, anchor);
     proposed_ = NextFreeTitleNumber(view, proposed.number, key);
     view.Clear();
-    Put(view, "KOMMNR", key);
-    Put(view, "LOSNR", TControllKeys::LeftJustify(proposed.lot, 2));
-    Put(view, "TITELNR", TControllKeys::JustifyKey(proposed_, 10));
-    Put(view, "POSNR", TControllKeys::JustifyKey(QString(), 10));
-    Put(view, "KZ", QStringLiteral("T"));
+    PutText(view, "KOMMNR", key);
+    PutText(view, "LOSNR", TControllKeys::LeftJustify(proposed.lot, 2));
+    PutText(view, "TITELNR", TControllKeys::JustifyKey(proposed_, 10));
+    PutText(view, "POSNR", TControllKeys::JustifyKey(QString(), 10));
+    PutText(view, "KZ", QStringLiteral("T"));
     view.SetFieldValue("ART", int64_t(0));
   } else {
     Status = ReadAt(view, uint32_t(selbst));
@@ -268,14 +206,10 @@ void TWKTitelBand::AssignRecord(TVAccess* access, int selbst, const QString& kom
 
   shownNumber_ = Text(view, "TITELNR").trimmed();
   ShowNumber(shownNumber_);
-  const auto resized = std::move(text_->OnPageResize);
-  text_->OnPageResize = nullptr;
   QStringList lines;
   for (const char* field : {"T_BEZ1", "T_BEZ2"})
     if (const QString line = Text(view, field).trimmed(); !line.isEmpty()) lines << line;
-  text_->setPlainText(lines.join(u'\n'));
-  text_->OnPageResize = resized;
-  text_->TrimText();
+  ShowShortTextLines(*text_, lines);
 
   surcharge_ = projects::fields::Real(view, "T_AUFAB1");
   percent_ = projects::fields::Flag(view, "T_AUFABPROZ1");
@@ -313,20 +247,20 @@ void TWKTitelBand::FillFromClipboardLine(const QString& line, bool withMark) {
 }
 
 void TWKTitelBand::WriteFields(TVAccess& access) {
-  Put(access, "TITELNR", TControllKeys::JustifyKey(number_->text(), kNumberLength));
+  PutText(access, "TITELNR", TControllKeys::JustifyKey(number_->text(), kNumberLength));
   const QString lineOne = text_->LineCount() > 0 ? text_->Line(0) : QString();
   const QString lineTwo = text_->LineCount() > 1 ? text_->Line(1) : QString();
   const TitleText text = SplitTitleText(lineOne, lineTwo);
-  if (text.bez1) Put(access, "T_BEZ1", *text.bez1);
-  Put(access, "T_BEZ2", text.bez2);
+  if (text.bez1) PutText(access, "T_BEZ1", *text.bez1);
+  PutText(access, "T_BEZ2", text.bez2);
 }
 
 void TWKTitelBand::FillRecord(TVAccess& access) {
   access.Clear();
-  Put(access, "KZ", QStringLiteral("T"));
-  Put(access, "KENNUNG", QString());
+  PutText(access, "KZ", QStringLiteral("T"));
+  PutText(access, "KENNUNG", QString());
   access.SetFieldValue("ART", int64_t(0));
-  access.SetFieldValue("TDATUM", int64_t(TodayNumber()));
+  access.SetFieldValue("TDATUM", int64_t(TodayDayNumber()));
   shownNumber_ = number_->text();
   WriteFields(access);
   access.SetFieldValue("T_AUFAB1", surcharge_);
@@ -364,8 +298,9 @@ void TWKTitelBand::SaveBand() {
   if (!stored && CheckAccess &&
       ChainEdit::NumberExists(*CheckAccess, u'T', TControllKeys::LeftJustify(KommNr, 10), lot,
                               typed, QString())) {
-    Error(QStringLiteral("Der neue Titel konnte nicht gespeichert werden.\r\nDie Titelnummer ") +
-          Quoted(typed) + Unique());
+    ShowBandError(
+        QStringLiteral("Der neue Titel konnte nicht gespeichert werden.\r\nDie Titelnummer ") +
+        QuotedNumber(typed) + Unique());
     ShowNumber(old);
   }
 
@@ -386,13 +321,13 @@ void TWKTitelBand::SaveBand() {
 
   if (stored) {
     WriteFields(view);
-    Put(view, "POSNR", QString(10, u' '));
+    PutText(view, "POSNR", QString(10, u' '));
     view.SetFieldValue("T_AUFAB1", surcharge_);
     view.SetFieldValue("T_AUFABPROZ1", percent_);
     ShowSurchargeMark();
     Status = view.Update();
     if (Status != 0) {
-      Error(QStringLiteral("Die Titelnummer ") + Quoted(typed) + Unique());
+      ShowBandError(QStringLiteral("Die Titelnummer ") + QuotedNumber(typed) + Unique());
       ShowNumber(old);
       numberChanged_ = false;
       return;
@@ -405,10 +340,10 @@ void TWKTitelBand::SaveBand() {
   const QString number = number_->text();
   if (LinkNewRecord() != 0) {
     numberChanged_ = true;
-    Error(QStringLiteral("Der neu erstellte Titel konnte nicht gespeichert werden.\r\nDie "
-                         "Titelnummer ") +
-          Quoted(number) + Unique());
-    Put(view, "TITELNR", TControllKeys::JustifyKey(old, kNumberLength));
+    ShowBandError(QStringLiteral("Der neu erstellte Titel konnte nicht gespeichert werden.\r\nDie "
+                                 "Titelnummer ") +
+                  QuotedNumber(number) + Unique());
+    PutText(view, "TITELNR", TControllKeys::JustifyKey(old, kNumberLength));
     ShowNumber(old);
     FocusNumberLater();
     return;
@@ -417,8 +352,9 @@ void TWKTitelBand::SaveBand() {
   RenumberTitlePositions();
   Status = view.Update();
   if (Status != 0) {
-    Error(QStringLiteral("Der Titel konnte nicht gespeichert werden, da die\r\nTitelnummer ") +
-          Quoted(number) + QStringLiteral(" bereits vergeben wurde."));
+    ShowBandError(
+        QStringLiteral("Der Titel konnte nicht gespeichert werden, da die\r\nTitelnummer ") +
+        QuotedNumber(number) + QStringLiteral(" bereits vergeben wurde."));
     FocusNumberLater();
   }
 }
@@ -483,11 +419,11 @@ void TWKTitelBand::WriteToBuffer() {
   if (!Access) return;
   TVAccess& view = *Access;
   if (Selbst != 0 && ReadAt(view, uint32_t(Selbst)) != 0) return;
-  Put(view, "TITELNR", TControllKeys::JustifyKey(number_->text(), kNumberLength));
+  PutText(view, "TITELNR", TControllKeys::JustifyKey(number_->text(), kNumberLength));
   const QString lineOne = text_->LineCount() > 0 ? text_->Line(0).trimmed() : QString();
   const QString lineTwo = text_->LineCount() > 1 ? text_->Line(1).trimmed() : QString();
-  if (!lineOne.isEmpty()) Put(view, "T_BEZ1", lineOne);
-  if (!lineTwo.isEmpty()) Put(view, "T_BEZ2", lineTwo);
+  if (!lineOne.isEmpty()) PutText(view, "T_BEZ1", lineOne);
+  if (!lineTwo.isEmpty()) PutText(view, "T_BEZ2", lineTwo);
   SetTitleStatus(int(projects::fields::Whole(view, "T_STATUS")));
 }
 

@@ -1,0 +1,107 @@
+#include "editor/forms/BandTextField.h"
+
+#include <QTextDocument>
+
+#include "GetFir_Para.h"
+#include "WKRichEdit.h"
+#include "editor/core/TextBands.h"
+#include "editor/forms/HeadBands.h"
+#include "editor/forms/WKCustomBand.h"
+
+namespace editor {
+
+int QtKeyOfTextControl(int key) {
+  if (key >= TREdit::kF1 && key <= TREdit::kF12) return Qt::Key_F1 + (key - TREdit::kF1);
+  switch (key) {
+    case TREdit::kPrior:
+      return Qt::Key_PageUp;
+    case TREdit::kNext:
+      return Qt::Key_PageDown;
+    case TREdit::kUp:
+      return Qt::Key_Up;
+    case TREdit::kDown:
+      return Qt::Key_Down;
+    case TREdit::kEscape:
+      return Qt::Key_Escape;
+    default:
+      return key;
+  }
+}
+
+void RouteTextKeys(TWKCustomBand& band, TWKRichEdit& field) {
+  field.OnKeyDown = [&band, &field](TREdit&, int& key, Qt::KeyboardModifiers shift) {
+    int qtKey = QtKeyOfTextControl(key);
+    band.EditKeyDown(&field, qtKey, shift, field.Leaveing);
+    if (qtKey == 0) key = 0;
+  };
+  field.OnWheelScroll = [&band, &field](TREdit&, int key, Qt::KeyboardModifiers shift) {
+    int qtKey = key == TREdit::kUp ? Qt::Key_Up : Qt::Key_Down;
+    band.BandKeyDown(&field, qtKey, shift);
+  };
+}
+
+void SetUpShortTextField(TWKRichEdit& field, int maxLength, int lines) {
+  field.setFrameStyle(QFrame::NoFrame);
+  field.setLineWrapMode(QTextEdit::NoWrap);
+  field.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  field.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  field.ColorChangeOnEnterExit = true;
+  field.SetMaxLength(maxLength);
+  field.Linesmax = lines;
+  field.Short = true;
+}
+
+void SetUpLongTextField(TWKRichEdit& field) {
+  field.ColorChangeOnEnterExit = true;
+  field.setFrameStyle(QFrame::NoFrame);
+  field.setLineWrapMode(QTextEdit::WidgetWidth);
+  field.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  field.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  field.setTabChangesFocus(false);
+  field.SetMaxLength(TWKRichEdit::kNoLimit);
+}
+
+void PlaceTextField(TWKCustomBand& band, TWKRichEdit& field, const QRectF& bounds,
+                    const QFont& font) {
+  band.PlaceChild(&field, bounds, font);
+  field.document()->setDefaultFont(field.font());
+}
+
+void ShowShortTextLines(TWKRichEdit& field, const QStringList& lines) {
+  const auto resized = std::move(field.OnPageResize);
+  field.OnPageResize = nullptr;
+  field.setPlainText(lines.join(u'\n'));
+  field.OnPageResize = resized;
+  field.TrimText();
+}
+
+QFont LongTextFont(const print::ElementRecord& element) {
+  QFont font = BandFont(element);
+  font.setPointSizeF(font.pointSizeF() + 2);
+  if (FirmSettings.LTnoZoom && FirmSettings.LTInitSize > 0)
+    font.setPointSize(FirmSettings.LTInitSize);
+  return font;
+}
+
+void ApplyFixedTextSize(TWKRichEdit& field) {
+  if (!FirmSettings.LTnoZoom || FirmSettings.LTInitSize <= 0) return;
+  QFont font = field.font();
+  font.setPointSize(FirmSettings.LTInitSize);
+  field.setFont(font);
+  field.document()->setDefaultFont(font);
+}
+
+void ApplyTextFit(TWKCustomBand& band, TWKRichEdit& field, const TextFit& fit) {
+  const double s = band.ScaleFactor();
+  QRectF at = band.PlacedBounds(&field);
+  if (fit.bandHeight) {
+    field.ScrollMode = fit.scrollMode;
+    field.setVerticalScrollBarPolicy(fit.scrollMode ? Qt::ScrollBarAsNeeded
+                                                    : Qt::ScrollBarAlwaysOff);
+    band.SetUnitHeight(*fit.bandHeight / s);
+  }
+  at.setHeight(fit.fieldHeight / s);
+  band.PlaceChild(&field, at);
+}
+
+}  // namespace editor
