@@ -21,6 +21,7 @@
 #include "editor/forms/EditorPage.h"
 #include "editor/forms/GrandTotalBand.h"
 #include "editor/forms/PageEditor.h"
+#include "editor/forms/PosBand.h"
 #include "print/core/WKFormController.h"
 
 namespace editor {
@@ -177,8 +178,26 @@ void TPageEditor::BuiltPosition(const TWKLayoutRecord& record, int& nr) {
     sum->SetStream(&stream_);
     sum->Refresh();
   }
+  if (auto* position = dynamic_cast<TWKPosBand*>(band)) {
+    position->OnPosGehoertZuAlternativTitel = [this](int ofs) {
+      return ResetAlternativeTitleOf(ofs);
+    };
+    position->OnCheckGSumBand = [this](QObject*) { CheckGrandTotal(); };
+  }
   activePage_->AddBand(band);
   band->show();
+}
+
+void TPageEditor::CheckGrandTotal() {
+  if (!activePage_) return;
+  const int last = LastPage();
+  if (last != 0 && last != PageToShow) return;
+  int positions = 0;
+  for (TWKCustomBand* band : std::as_const(activePage_->Bands)) {
+    if (dynamic_cast<TWKGSumBand*>(band)) return;
+    if (dynamic_cast<TWKPosBand*>(band) && ++positions == 2) return;
+  }
+  TButtonSummeClick(nullptr);
 }
 
 void TPageEditor::ShowMeetingNotes(const QString& file, const QString& filter) {

@@ -224,6 +224,9 @@ class TPageEditor : public QMainWindow, public TWKBandKeyHandler {
   bool TreeRefreshPending = false;
   // Set by "Ne&u" until the new project's head record is inserted.
   bool CreationPending = false;
+  // The position bands' OnCheckGSumBand: a last page with fewer than two positions and no grand
+  // total gets one.
+  void CheckGrandTotal();
 
   // ---- Inserting bands (PageEditorInsert.cpp)
   void TButtonLosClick(QObject* sender);

@@ -400,6 +400,7 @@ void TPageEditor::InsertChainBand(QChar kind) {
         return ResetAlternativeTitleOf(ofs);
       };
       position->OnGPreisChanged = [this](QObject*) { TotalChanged(); };
+      position->OnCheckGSumBand = [this](QObject*) { CheckGrandTotal(); };
       position->OnPreisBerechnung = [this](int ofs) { PriceRecalculated(ofs); };
       if (overflow) position->SetFieldsEnabled(false);
     }

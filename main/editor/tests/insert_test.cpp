@@ -300,6 +300,28 @@ TEST_F(InsertCommandTest, F12BehindAPositionLinksANewPositionAndActivatesIt) {
   EXPECT_TRUE(Texts(MessageKind::Error).isEmpty()) << AllMessages().toStdString();
 }
 
+TEST_F(InsertCommandTest, ALastPageWithFewerThanTwoPositionsGetsItsGrandTotalBack) {
+  struct Case {
+    const char* chain;
+    size_t sums;
+  };
+  for (const Case& c : {Case{"P", 1}, Case{"T", 1}, Case{"PP", 0}}) {
+    SCOPED_TRACE(c.chain);
+    AddChain(c.chain);
+    TPageEditor& editor = OpenEditor();
+    // The page as a new position leaves it before the layout placed a grand total.
+    for (TWKGSumBand* sum : BandsOf<TWKGSumBand>(editor)) delete sum;
+    ASSERT_TRUE(BandsOf<TWKGSumBand>(editor).empty());
+    editor.CheckGrandTotal();
+    const std::vector<TWKGSumBand*> sums = BandsOf<TWKGSumBand>(editor);
+    ASSERT_EQ(sums.size(), c.sums);
+    if (!sums.empty()) EXPECT_FALSE(sums[0]->Selected) << "it does not take the focus";
+    editor.CheckGrandTotal();
+    EXPECT_EQ(BandsOf<TWKGSumBand>(editor).size(), c.sums) << "never a second one";
+    editor_.reset();
+  }
+}
+
 TEST_F(InsertCommandTest, F12OnTheGrandTotalDoesNothingAndThePositionButtonWaitsForItsTimer) {
   AddChain("P");
   TPageEditor& editor = OpenEditor();
