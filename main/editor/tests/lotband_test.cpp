@@ -32,21 +32,6 @@ namespace {
 
 using editor::TWKLosBand;
 
-class TestPage : public QWidget, public editor::TWKBandPage {
- public:
-  std::vector<editor::TWKCustomBand*> bands;
-  TVAccess* head = nullptr;
-  int BandCount() const override { return int(bands.size()); }
-  void AddBand(editor::TWKCustomBand* band) override { bands.push_back(band); }
-  void InsertBand(int index, editor::TWKCustomBand* band) override {
-    bands.insert(bands.begin() + index, band);
-  }
-  void RemoveBand(editor::TWKCustomBand* band) override { std::erase(bands, band); }
-  int GetErstePos() override { return ErstePos; }
-  void SetErstePos(int position) override { ErstePos = position; }
-  TVAccess* HeadAccess() const override { return head; }
-};
-
 // One chain record: kind, lot, and for the others title, position number and text kind.
 struct Rec {
   char kz;
@@ -117,12 +102,6 @@ class LotTest : public ChainFixture {
     return doc.toPlainText();
   }
 
-  QString AllMessages() const {
-    QStringList texts;
-    for (const auto& m : messages_->Messages()) texts << m.text;
-    return texts.join(QStringLiteral(" | "));
-  }
-
   TWKLosBand* Band(int selbst) {
     auto* band = new TWKLosBand(&page_, &contr_, sizes_.get());
     band->AssignRecord(lot_.get(), int(selbst), Key());
@@ -137,7 +116,7 @@ class LotTest : public ChainFixture {
   std::unique_ptr<print::TWKPageSizeController> sizes_;
   std::unique_ptr<TVAccess> lots_;
   editor::TWKPositionContr contr_;
-  TestPage page_;
+  BandTestPage page_;
 };
 
 // ---- New numbers

@@ -245,21 +245,12 @@ TEST_F(SubtotalChainTest, ASubtotalIsRefusedNextToASubtotal) {
     EXPECT_EQ(editor::SubtotalInsertRefusal(*pos_, k.kind, k.position), k.refusal) << k.position;
 }
 
-class TestPage : public QWidget, public editor::TWKBandPage {
+// A band added twice stands once.
+class TestPage : public BandTestPage {
  public:
-  std::vector<editor::TWKCustomBand*> bands;
-  TVAccess* head = nullptr;
-  int BandCount() const override { return int(bands.size()); }
   void AddBand(editor::TWKCustomBand* band) override {
     if (std::find(bands.begin(), bands.end(), band) == bands.end()) bands.push_back(band);
   }
-  void InsertBand(int index, editor::TWKCustomBand* band) override {
-    bands.insert(bands.begin() + index, band);
-  }
-  void RemoveBand(editor::TWKCustomBand* band) override { std::erase(bands, band); }
-  int GetErstePos() override { return ErstePos; }
-  void SetErstePos(int position) override { ErstePos = position; }
-  TVAccess* HeadAccess() const override { return head; }
 };
 
 class SubtotalBandTest : public SubtotalChainTest {
