@@ -10,6 +10,8 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTextDocument>
+#include <QWidget>
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <string>
@@ -23,10 +25,27 @@
 #include "TextStore.h"
 #include "VAccess.h"
 #include "VAccessTestData.h"
+#include "editor/forms/WKCustomBand.h"
 #include "print/core/DefaultLayouts.h"
 #include "print/core/WKFormController.h"
 
 namespace editor_test {
+
+// A page for bands outside the editor: the bands in order and the head record view it gives them.
+class BandTestPage : public QWidget, public editor::TWKBandPage {
+ public:
+  std::vector<editor::TWKCustomBand*> bands;
+  TVAccess* head = nullptr;
+  int BandCount() const override { return int(bands.size()); }
+  void AddBand(editor::TWKCustomBand* band) override { bands.push_back(band); }
+  void InsertBand(int index, editor::TWKCustomBand* band) override {
+    bands.insert(bands.begin() + index, band);
+  }
+  void RemoveBand(editor::TWKCustomBand* band) override { std::erase(bands, band); }
+  int GetErstePos() override { return ErstePos; }
+  void SetErstePos(int position) override { ErstePos = position; }
+  TVAccess* HeadAccess() const override { return head; }
+};
 
 class ChainFixture : public ::testing::Test {
  protected:
@@ -155,6 +174,13 @@ class ChainFixture : public ::testing::Test {
     const uint32_t position = Add('P');
     EXPECT_EQ(pos_->Delete(), 0);
     return position;
+  }
+
+  // The texts of the messages shown so far, for a failure's output.
+  QString AllMessages() const {
+    QStringList texts;
+    for (const auto& m : messages_->Messages()) texts << m.text;
+    return texts.join(QStringLiteral(" | "));
   }
 
   std::unique_ptr<VAccessTestDir> dir_;

@@ -22,21 +22,6 @@ namespace {
 
 using editor::TWKCustomBand;
 
-class TestPage : public QWidget, public editor::TWKBandPage {
- public:
-  std::vector<TWKCustomBand*> bands;
-  TVAccess* head = nullptr;
-  int BandCount() const override { return int(bands.size()); }
-  void AddBand(TWKCustomBand* band) override { bands.push_back(band); }
-  void InsertBand(int index, TWKCustomBand* band) override {
-    bands.insert(bands.begin() + index, band);
-  }
-  void RemoveBand(TWKCustomBand* band) override { std::erase(bands, band); }
-  int GetErstePos() override { return ErstePos; }
-  void SetErstePos(int position) override { ErstePos = position; }
-  TVAccess* HeadAccess() const override { return head; }
-};
-
 class Keys : public editor::TWKBandKeyHandler {
  public:
   std::vector<int> keys;
@@ -87,7 +72,7 @@ class BandsTest : public ChainFixture {
   }
 
   std::unique_ptr<print::TWKPageSizeController> sizes_;
-  TestPage page_;
+  BandTestPage page_;
   TWKCustomBand* bands_[2] = {};
 };
 
@@ -562,7 +547,7 @@ TEST_F(AddressBandTest, TheClipboardAddressGoesIntoTheSubjectLines) {
 }
 
 TEST_F(AddressBandTest, ActivatingItSendsNewBandsToTheChainsHead) {
-  TestPage page;
+  BandTestPage page;
   editor::TWKAdressBand band(&page, sizes_.get(), 0);
   page.ErstePos = 99;
   band.Activate(&band);

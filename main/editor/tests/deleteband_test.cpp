@@ -15,6 +15,7 @@
 
 #include "ChainFixture.h"
 #include "DataDirFixture.h"
+#include "EditorWindowFixture.h"
 #include "GetFir_Para.h"
 #include "TextStore.h"
 #include "btrieve_api.h"
@@ -412,48 +413,26 @@ TEST_F(BandDeletionTest, AStartTextOfAPartialInvoiceGoesOnlyAsTheLastRecord) {
 
 // ---- The command in the editor
 
-class DeleteCommandTest : public controll_test::DataFilesTest {
+class DeleteCommandTest : public EditorWindowFixture {
  protected:
   void SetUp() override {
-    DataFilesTest::SetUp();
+    EditorWindowFixture::SetUp();
     if (HasFatalFailure()) return;
-    QStandardPaths::setTestModeEnabled(true);
-    ASSERT_TRUE(print::WriteDefaultLayouts(Root() + QStringLiteral("SYSTEM/FORM")).Ok());
-    SetFirmPath(9, QStringLiteral("SYSTEM\\FORM\\"));
     editor::RegisterPosBand();
     editor::RegisterLotBand();
     editor::RegisterTitleBand();
-    fkt_ = Open(17, "FKT_Table");
-    lot_ = Open(18, "LOS_Table");
-    title_ = Open(19, "Titel_Table");
-    pos_ = Open(20, "POS_Table");
-    ptx_ = Open(23, "PTX_Table");
-    fkt_->Clear();
-    fkt_->SetFieldValue("KEY", Key().toStdString());
-    fkt_->SetFieldValue("POSABSTAND", int64_t(10));
-    fkt_->SetFieldValue("AUFEBENE", int64_t(1));
-    ASSERT_EQ(fkt_->Insert(), 0);
-    projectPos_ = fkt_->Position();
-    editor::OpenProjectValues() = editor::TOpenProjectValues();
+    lot_ = Open(18);
+    title_ = Open(19);
+    ptx_ = Open(23);
+    projectPos_ = AddProject(kProjectNo, 10, 1);
     FirmSettings.AutoUmnum = false;
   }
 
   void TearDown() override {
     editor_.reset();
-    fkt_.reset(), lot_.reset(), title_.reset(), pos_.reset(), ptx_.reset();
-    editor::OpenProjectValues() = editor::TOpenProjectValues();
+    lot_.reset(), title_.reset(), ptx_.reset();
     FirmSettings.AutoUmnum = false;
-    QStandardPaths::setTestModeEnabled(false);
-    DataFilesTest::TearDown();
-  }
-
-  static QString Key() { return TControllKeys::LeftJustify("4711", 10); }
-
-  std::unique_ptr<TVAccess> Open(uint8_t table, const char* name) {
-    auto view = std::make_unique<TVAccess>("T" + std::to_string(table));
-    view->SetTableName(name);
-    EXPECT_TRUE(controll_.OpenTable(table, *view));
-    return view;
+    EditorWindowFixture::TearDown();
   }
 
   void Chain(const std::vector<Rec>& records) {
@@ -476,39 +455,7 @@ class DeleteCommandTest : public controll_test::DataFilesTest {
       ASSERT_EQ(view.Insert(), 0);
       chain_.push_back(view.Position());
     }
-    for (size_t i = 0; i < chain_.size(); ++i) {
-      pos_->SetPosition(chain_[i]);
-      ASSERT_EQ(pos_->GetDirect(), 0);
-      pos_->SetFieldValue("VOR", int64_t(i ? chain_[i - 1] : 0));
-      pos_->SetFieldValue("SELBST", int64_t(chain_[i]));
-      pos_->SetFieldValue("NAECHST", int64_t(i + 1 < chain_.size() ? chain_[i + 1] : 0));
-      ASSERT_EQ(pos_->Update(), 0);
-    }
-    fkt_->SetPosition(projectPos_);
-    ASSERT_EQ(fkt_->GetDirect(), 0);
-    fkt_->SetFieldValue("ERSTEPOS", int64_t(chain_.front()));
-    ASSERT_EQ(fkt_->Update(), 0);
-  }
-
-  editor::TPageEditor& OpenEditor() {
-    editor::TPageEditorServices services;
-    services.Controll = &controll_;
-    services.DataPath = DataPath();
-    services.ChooseDocument = [](editor::TPageEditor&) {
-      return editor::TDocChoice{editor::dtAngebot, 0, false};
-    };
-    editor_ = std::make_unique<editor::TPageEditor>(services);
-    editor_->resize(900, 900);
-    editor_->show();
-    editor_->activateWindow();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(editor_.get()));
-    editor_->ProjectKey = QStringLiteral("4711");
-    editor_->OpenProject();
-    EXPECT_TRUE(editor_->HasDocument()) << AllMessages().toStdString();
-    editor_->PageOKTerminate();
-    QApplication::processEvents();
-    messages_->Clear();
-    return *editor_;
+    LinkChain(chain_);
   }
 
   editor::TWKCustomBand* BandOf(uint32_t position) const {
@@ -569,10 +516,8 @@ class DeleteCommandTest : public controll_test::DataFilesTest {
     return texts;
   }
 
-  std::unique_ptr<TVAccess> fkt_, lot_, title_, pos_, ptx_;
-  uint32_t projectPos_ = 0;
+  std::unique_ptr<TVAccess> lot_, title_, ptx_;
   std::vector<uint32_t> chain_;
-  std::unique_ptr<editor::TPageEditor> editor_;
 };
 
 const QString kRenumberQuestion = QStringLiteral(
@@ -598,7 +543,7 @@ TEST_F(DeleteCommandTest, APositionGoesWithTheRenumberingItsAnswerOrTheFirmSetti
            {'P', "1", "01", "020"},
            {'P', "1", "01", "030"}});
     FirmSettings.AutoUmnum = c.autoRenumber;
-    editor::TPageEditor& editor = OpenEditor();
+    editor::TPageEditor& editor = OpenActiveEditor();
     if (c.answer) messages_->QueueAnswer(*c.answer);
     const bool gone = c.answer != MessageAnswer::Cancel;
     Delete(chain_[c.deleted]);
@@ -616,7 +561,7 @@ TEST_F(DeleteCommandTest, APositionGoesWithTheRenumberingItsAnswerOrTheFirmSetti
 
 TEST_F(DeleteCommandTest, ALotGoesOnlyWithoutTitlesOrPositionsOfItsOwn) {
   Chain({{'L', "1"}, {'P', "1", "", "1.010"}, {'L', "2"}});
-  editor::TPageEditor& editor = OpenEditor();
+  editor::TPageEditor& editor = OpenActiveEditor();
   Delete(chain_[0]);
   EXPECT_EQ(Walk(), (Walked{"L", "P/1.010", "L"}));
   EXPECT_EQ(Texts(MessageKind::Information),
@@ -651,7 +596,7 @@ TEST_F(DeleteCommandTest, ATitleGoesWithItsPositionsAfterTwoQuestionsOrHandsThem
   };
   for (const auto& c : cases) {
     Chain({{'T', "1", "01"}, {'P', "1", "01", "010"}, {'T', "1", "02"}, {'P', "1", "02", "020"}});
-    editor::TPageEditor& editor = OpenEditor();
+    editor::TPageEditor& editor = OpenActiveEditor();
     for (MessageAnswer answer : c.answers) messages_->QueueAnswer(answer);
     Delete(chain_[2]);
     EXPECT_EQ(Questions(), c.questions);
@@ -665,7 +610,7 @@ TEST_F(DeleteCommandTest, ATitleGoesWithItsPositionsAfterTwoQuestionsOrHandsThem
 
 TEST_F(DeleteCommandTest, HandingPositionsOnIsRefusedWhenANumberWouldBeDoubled) {
   Chain({{'T', "1", "01"}, {'P', "1", "01", "010"}, {'T', "1", "02"}, {'P', "1", "02", "010"}});
-  OpenEditor();
+  OpenActiveEditor();
   messages_->QueueAnswer(MessageAnswer::No);
   Delete(chain_[2]);
   EXPECT_EQ(Walk(), (Walked{"T01", "P01/010", "T02", "P02/010"}));
@@ -682,8 +627,8 @@ TEST_F(DeleteCommandTest, APositionHeldElsewhereKeepsItsRecordAndTexts) {
   doc.setPlainText(QStringLiteral("bleibt"));
   ASSERT_TRUE(
       TextStore().SavePlainText(false, *ptx_, QStringLiteral("X"), "1", "01", "020", Key(), doc));
-  OpenEditor();
-  auto other = Open(20, "POS_Table");
+  OpenActiveEditor();
+  auto other = Open(20);
   other->SetPosition(chain_[2]);
   ASSERT_EQ(other->GetDirect(btrieve::op::kBiasSingleNoWait), 0);
   Delete(chain_[2]);
@@ -700,7 +645,7 @@ TEST_F(DeleteCommandTest, APositionHeldElsewhereKeepsItsRecordAndTexts) {
 
 TEST_F(DeleteCommandTest, NothingHappensWhileTheButtonIsDisabled) {
   Chain({{'T', "1", "01"}, {'P', "1", "01", "010"}});
-  editor::TPageEditor& editor = OpenEditor();
+  editor::TPageEditor& editor = OpenActiveEditor();
   editor::TWKCustomBand* band = BandOf(chain_[1]);
   band->SetFocus();
   QApplication::processEvents();

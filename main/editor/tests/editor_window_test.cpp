@@ -23,6 +23,7 @@
 
 #include "ControllKeys.h"
 #include "DataDirFixture.h"
+#include "EditorWindowFixture.h"
 #include "EventWait.h"
 #include "TextStore.h"
 #include "VAccess.h"
@@ -45,21 +46,6 @@ using namespace editor;
 
 const QString kProject = QStringLiteral("4711");
 
-// A plain band: focus shows its frame, so that the editor can tell the active band.
-class PlainBand : public TWKCustomBand {
- public:
-  PlainBand(QWidget* page, int height) : TWKCustomBand(page, nullptr, nullptr) {
-    resize(500, height);
-  }
-  void SetFocus() override {
-    if (auto* page = dynamic_cast<TWKCustomPage*>(parentWidget()))
-      for (TWKCustomBand* band : page->Bands) band->Selected = false;
-    if (auto* page = dynamic_cast<TWKFirstPage*>(parentWidget()); page && page->AdressBand)
-      page->AdressBand->Selected = false;
-    Selected = true;
-  }
-};
-
 // The address band: its invoice-number edit.
 class AddressBand : public PlainBand {
  public:
@@ -69,99 +55,21 @@ class AddressBand : public PlainBand {
   }
 };
 
-class EditorWindowTest : public controll_test::DataFilesTest {
+class EditorWindowTest : public EditorWindowFixture {
  protected:
   void SetUp() override {
-    DataFilesTest::SetUp();
+    EditorWindowFixture::SetUp();
     if (HasFatalFailure()) return;
-    // Stored documents go to the recent-documents list: keep it out of the user's settings.
-    QStandardPaths::setTestModeEnabled(true);
-    ASSERT_TRUE(print::WriteDefaultLayouts(Root() + QStringLiteral("SYSTEM/FORM")).Ok());
-    SetFirmPath(9, QStringLiteral("SYSTEM\\FORM\\"));
-    savedBands_ = BandRegistry();
-    savedPageBands_ = PageBandFactories();
-    for (int type : {0, 1, 4, 5, 7, 9, 10, 11, 12, 14, 15})
-      BandRegistry().Register(type, [](const TWKBandContext& c, const TWKLayoutRecord& r) {
-        auto* band = new PlainBand(c.page, std::max(11, int(r.height)));
-        band->Selbst = r.chainPosition;
-        band->Kind = r.bandType == btPosition ? u'P' : u'X';
-        return band;
-      });
+    RegisterPlainBands({0, 1, 4, 5, 7, 9, 10, 11, 12, 14, 15}, true);
     PageBandFactories() = TWKPageBandFactories();
     PageBandFactories().address = [](QWidget* page, int, print::TWKPageSizeController*) {
       return new AddressBand(page);
     };
-    fkt_ = Open(17);
-    pos_ = Open(20);
     projectPos_ = AddProject(kProject, 2, 2);
-    OpenProjectValues() = TOpenProjectValues();
-  }
-
-  void TearDown() override {
-    editor_.reset();
-    fkt_.reset();
-    pos_.reset();
-    BandRegistry() = savedBands_;
-    PageBandFactories() = savedPageBands_;
-    OpenProjectValues() = TOpenProjectValues();
-    QStandardPaths::setTestModeEnabled(false);
-    DataFilesTest::TearDown();
-  }
-
-  std::unique_ptr<TVAccess> Open(uint8_t table) {
-    static const std::map<int, const char*> names = {{17, "FKT_Table"},
-                                                     {20, "POS_Table"},
-                                                     {23, "PTX_Table"},
-                                                     {24, "PTX_Neu_Table"},
-                                                     {25, "ZAHL_Table"}};
-    auto view = std::make_unique<TVAccess>("T" + std::to_string(table));
-    view->SetTableName(names.at(table));
-    EXPECT_TRUE(controll_.OpenTable(table, *view));
-    return view;
-  }
-
-  uint32_t AddProject(const QString& key, int step, int level, const QString& invoiceNo = {}) {
-    fkt_->Clear();
-    fkt_->SetFieldValue("KEY", TControllKeys::LeftJustify(key, 10).toStdString());
-    fkt_->SetFieldValue("POSABSTAND", int64_t(step));
-    fkt_->SetFieldValue("AUFEBENE", int64_t(level));
-    if (!invoiceNo.isEmpty()) fkt_->SetFieldValue("RECHNNR", invoiceNo.toStdString());
-    EXPECT_EQ(fkt_->Insert(), 0);
-    return fkt_->Position();
-  }
-
-  // n positions linked into the project's chain; fill sets further fields of position i (1..n).
-  void AddChain(int n, const std::function<void(int i, TVAccess& pos)>& fill = {}) {
-    std::vector<uint32_t> chain;
-    for (int i = 1; i <= n; ++i) {
-      pos_->Clear();
-      pos_->SetFieldValue("KOMMNR", TControllKeys::LeftJustify(kProject, 10).toStdString());
-      pos_->SetFieldValue("KZ", std::string("P"));
-      pos_->SetFieldValue("LOSNR", std::string("01"));
-      pos_->SetFieldValue("POSNR", TControllKeys::JustifyKey(QString::number(i), 10).toStdString());
-      pos_->SetFieldValue("POSBEZ1", std::string("Position"));
-      if (fill) fill(i, *pos_);
-      ASSERT_EQ(pos_->Insert(), 0);
-      chain.push_back(pos_->Position());
-    }
-    for (size_t i = 0; i < chain.size(); ++i) {
-      pos_->SetPosition(chain[i]);
-      ASSERT_EQ(pos_->GetDirect(), 0);
-      pos_->SetFieldValue("VOR", int64_t(i ? chain[i - 1] : 0));
-      pos_->SetFieldValue("SELBST", int64_t(chain[i]));
-      pos_->SetFieldValue("NAECHST", int64_t(i + 1 < chain.size() ? chain[i + 1] : 0));
-      ASSERT_EQ(pos_->Update(), 0);
-    }
-    fkt_->SetPosition(projectPos_);
-    ASSERT_EQ(fkt_->GetDirect(), 0);
-    fkt_->SetFieldValue("ERSTEPOS", int64_t(chain.empty() ? 0 : chain.front()));
-    ASSERT_EQ(fkt_->Update(), 0);
   }
 
   TPageEditor& Editor(int docKind = dtAngebot, int partNo = 0) {
-    TPageEditorServices services;
-    services.Controll = &controll_;
-    services.DataPath = DataPath();
+    TPageEditorServices services = Services();
     services.ChooseDocument = [this, docKind, partNo](TPageEditor&) {
       ++choices_;
       return TDocChoice{docKind, partNo, false};
@@ -174,9 +82,7 @@ class EditorWindowTest : public controll_test::DataFilesTest {
         ++searches_;
         return *projectChoice_;
       };
-    editor_ = std::make_unique<TPageEditor>(services);
-    editor_->resize(900, 700);
-    return *editor_;
+    return NewEditor(std::move(services), QSize(900, 700));
   }
 
   void OpenDocument(TPageEditor& editor, const QString& key = kProject) {
@@ -193,23 +99,6 @@ class EditorWindowTest : public controll_test::DataFilesTest {
     return other.GetEqual(btrieve::op::kBiasSingleNoWait);
   }
 
-  // Puts a stream of records of type 9 on the given pages in place of the layout run.
-  void FillStream(TPageEditor& editor, const std::vector<std::pair<int, int>>& pageAndType,
-                  int height = 40) {
-    editor.PositionController().Stop();
-    TWKStreamController& stream = editor.StreamController();
-    stream.NewStream();
-    int chain = 1000;
-    for (const auto& [page, type] : pageAndType) {
-      TWKLayoutRecord record;
-      record.page = uint16_t(page);
-      record.bandType = uint8_t(type);
-      record.chainPosition = ++chain;
-      record.height = height;
-      ASSERT_TRUE(stream.AddRecord(record));
-    }
-  }
-
   // Lines stored as the long text (plain and rich) of position number of lot 01, kind "X".
   void PutLongText(int number, const QString& lines) {
     auto ptx = Open(23);
@@ -224,14 +113,6 @@ class EditorWindowTest : public controll_test::DataFilesTest {
                                   kProject, doc));
   }
 
-  // The bands of the shown page that are position bands, in page order.
-  static std::vector<TWKPosBand*> PositionBands(TPageEditor& editor) {
-    std::vector<TWKPosBand*> bands;
-    for (TWKCustomBand* band : editor.ActivePage()->Bands)
-      if (auto* position = dynamic_cast<TWKPosBand*>(band)) bands.push_back(position);
-    return bands;
-  }
-
   // The heights the layout gave the records of page 1, by chain position.
   static std::map<int, int> LaidOutHeights(TPageEditor& editor) {
     std::map<int, int> heights;
@@ -243,11 +124,6 @@ class EditorWindowTest : public controll_test::DataFilesTest {
     return heights;
   }
 
-  TWKBandRegistry savedBands_;
-  TWKPageBandFactories savedPageBands_;
-  std::unique_ptr<TVAccess> fkt_, pos_;
-  uint32_t projectPos_ = 0;
-  std::unique_ptr<TPageEditor> editor_;
   int choices_ = 0;
   int searches_ = 0;
   std::optional<TPageEditorServices::TProjectChoice> projectChoice_;
@@ -257,7 +133,7 @@ class EditorWindowTest : public controll_test::DataFilesTest {
 // ---- Opening
 
 TEST_F(EditorWindowTest, OpensTheLockedProjectOnPageOneWithTheAddressBand) {
-  AddChain(3);
+  AddPositionChain(3);
   TPageEditor& editor = Editor();
   OpenDocument(editor);
   ASSERT_TRUE(editor.HasDocument()) << AllMessages().toStdString();
@@ -277,7 +153,7 @@ TEST_F(EditorWindowTest, OpensTheLockedProjectOnPageOneWithTheAddressBand) {
 }
 
 TEST_F(EditorWindowTest, BearbeitenOpensTheProjectTheSearchChose) {
-  AddChain(3);
+  AddPositionChain(3);
   {
     TPageEditor& editor = Editor();
     editor.show();
@@ -601,7 +477,7 @@ TEST_F(EditorWindowTest, PageBandList) {
 }
 
 TEST_F(EditorWindowTest, ErstePosOfThePage) {
-  AddChain(2);
+  AddPositionChain(2);
   fkt_->SetPosition(projectPos_);
   ASSERT_EQ(fkt_->GetDirect(), 0);
   const int first = TrimmedField(*fkt_, "ERSTEPOS").toInt();
@@ -649,7 +525,7 @@ TEST_F(EditorWindowTest, AnInvoiceNumberOfAnotherProjectIsRefused) {
 
 TEST_F(EditorWindowTest, ADocumentWithPositionsShowsPositionBands) {
   RegisterPosBand();
-  AddChain(3, [](int i, TVAccess& pos) {
+  AddPositionChain(3, [](int i, TVAccess& pos) {
     pos.SetFieldValue("KENNUNG", std::string("X"));
     pos.SetFieldValue("POSBEZ1", "Kabel " + std::to_string(i));
     if (i == 2) pos.SetFieldValue("POSBEZ2", std::string("in Rohre einziehen"));
@@ -660,7 +536,7 @@ TEST_F(EditorWindowTest, ADocumentWithPositionsShowsPositionBands) {
   TPageEditor& editor = Editor();
   OpenDocument(editor);
   ASSERT_TRUE(editor.HasDocument()) << AllMessages().toStdString();
-  const std::vector<TWKPosBand*> bands = PositionBands(editor);
+  const std::vector<TWKPosBand*> bands = BandsOf<TWKPosBand>();
   ASSERT_EQ(bands.size(), 3u);
   const QStringList texts = {"Kabel 1", "Kabel 2\nin Rohre einziehen", "Kabel 3"};
   for (int i = 0; i < 3; ++i) {
@@ -695,14 +571,14 @@ TEST_F(EditorWindowTest, ADocumentWithPositionsShowsPositionBands) {
 TEST_F(EditorWindowTest, PagesAndBandsShowTheirOwnColoursInTheDarkScrollBox) {
   RegisterPosBand();
   PageBandFactories() = savedPageBands_;
-  AddChain(2);
+  AddPositionChain(2);
   TPageEditor& editor = Editor();
   editor.show();
   OpenDocument(editor);
   ASSERT_TRUE(editor.HasDocument()) << AllMessages().toStdString();
   auto* first = dynamic_cast<TWKFirstPage*>(editor.ActivePage());
   ASSERT_TRUE(first && first->AdressBand && first->FoodBand);
-  const std::vector<TWKPosBand*> bands = PositionBands(editor);
+  const std::vector<TWKPosBand*> bands = BandsOf<TWKPosBand>();
   ASSERT_EQ(bands.size(), 2u);
   QCoreApplication::processEvents();
   // The sheet with the page on it, and the scroll box around it.
@@ -756,7 +632,7 @@ TEST_F(EditorWindowTest, PositionBandsFollowTheirTextsAndLieOneBelowTheOther) {
   // row (Menge/Einheit, which the layout makes as high as the band).
   const QString fits = QStringLiteral("Kabel NYM-J 3x1,5 verlegen");
   const QString wraps = QStringLiteral("Kabel NYM-J 3x1,5 verlegen und anschließen");
-  AddChain(6, [&](int i, TVAccess& pos) {
+  AddPositionChain(6, [&](int i, TVAccess& pos) {
     pos.SetFieldValue("KENNUNG", std::string("X"));
     pos.SetFieldValue("POSBEZ1", (i == 5 ? wraps : fits).toStdString());
     if (i == 2 || i == 4) pos.SetFieldValue("POSBEZ2", std::string("zweite Zeile"));
@@ -780,7 +656,7 @@ TEST_F(EditorWindowTest, PositionBandsFollowTheirTextsAndLieOneBelowTheOther) {
       editor.MakePage(1, false);
     }
     QCoreApplication::processEvents();
-    const std::vector<TWKPosBand*> bands = PositionBands(editor);
+    const std::vector<TWKPosBand*> bands = BandsOf<TWKPosBand>();
     ASSERT_EQ(bands.size(), 6u);
     const std::map<int, int> laidOut = LaidOutHeights(editor);
     for (size_t i = 0; i < bands.size(); ++i) {
@@ -884,7 +760,7 @@ TEST_F(EditorWindowTest, TheRightButtonStoresAndShowsTheDocumentListAgain) {
 }
 
 TEST_F(EditorWindowTest, ClosingDuringALayoutRunWaitsForTheWorker) {
-  AddChain(400);
+  AddPositionChain(400);
   TPageEditor& editor = Editor();
   editor.show();
   OpenDocument(editor);

@@ -158,12 +158,6 @@ class LangtextBandTest : public ChainFixture {
     end.insertText(text);
   }
 
-  QString AllMessages() const {
-    QStringList texts;
-    for (const auto& m : messages_->Messages()) texts << m.text;
-    return texts.join(QStringLiteral(" | "));
-  }
-
   std::unique_ptr<print::TWKPageSizeController> sizes_;
   std::unique_ptr<print::TWKFormController> codedLayout_;
   std::unique_ptr<print::TWKPageSizeController> codedSizes_;

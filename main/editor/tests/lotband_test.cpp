@@ -13,6 +13,7 @@
 
 #include "ChainFixture.h"
 #include "DataDirFixture.h"
+#include "EditorWindowFixture.h"
 #include "TextStore.h"
 #include "WKCtrls.h"
 #include "WKRichEdit.h"
@@ -30,21 +31,6 @@ namespace editor_test {
 namespace {
 
 using editor::TWKLosBand;
-
-class TestPage : public QWidget, public editor::TWKBandPage {
- public:
-  std::vector<editor::TWKCustomBand*> bands;
-  TVAccess* head = nullptr;
-  int BandCount() const override { return int(bands.size()); }
-  void AddBand(editor::TWKCustomBand* band) override { bands.push_back(band); }
-  void InsertBand(int index, editor::TWKCustomBand* band) override {
-    bands.insert(bands.begin() + index, band);
-  }
-  void RemoveBand(editor::TWKCustomBand* band) override { std::erase(bands, band); }
-  int GetErstePos() override { return ErstePos; }
-  void SetErstePos(int position) override { ErstePos = position; }
-  TVAccess* HeadAccess() const override { return head; }
-};
 
 // One chain record: kind, lot, and for the others title, position number and text kind.
 struct Rec {
@@ -116,12 +102,6 @@ class LotTest : public ChainFixture {
     return doc.toPlainText();
   }
 
-  QString AllMessages() const {
-    QStringList texts;
-    for (const auto& m : messages_->Messages()) texts << m.text;
-    return texts.join(QStringLiteral(" | "));
-  }
-
   TWKLosBand* Band(int selbst) {
     auto* band = new TWKLosBand(&page_, &contr_, sizes_.get());
     band->AssignRecord(lot_.get(), int(selbst), Key());
@@ -136,7 +116,7 @@ class LotTest : public ChainFixture {
   std::unique_ptr<print::TWKPageSizeController> sizes_;
   std::unique_ptr<TVAccess> lots_;
   editor::TWKPositionContr contr_;
-  TestPage page_;
+  BandTestPage page_;
 };
 
 // ---- New numbers
@@ -463,49 +443,27 @@ TEST_F(LotTest, APastedLineWhoseSecondLineIsCutWarnsOnceWhenTheLotIsStored) {
 
 // ---- In the editor
 
-class LotEditorTest : public controll_test::DataFilesTest {
+class LotEditorTest : public EditorWindowFixture {
  protected:
   void SetUp() override {
-    DataFilesTest::SetUp();
+    EditorWindowFixture::SetUp();
     if (HasFatalFailure()) return;
-    QStandardPaths::setTestModeEnabled(true);
-    ASSERT_TRUE(print::WriteDefaultLayouts(Root() + QStringLiteral("SYSTEM/FORM")).Ok());
-    SetFirmPath(9, QStringLiteral("SYSTEM\\FORM\\"));
     editor::RegisterPosBand();
     editor::RegisterLotBand();
-    fkt_ = Open(17, "FKT_Table");
-    lot_ = Open(18, "LOS_Table");
-    pos_ = Open(20, "POS_Table");
-    fkt_->Clear();
-    fkt_->SetFieldValue("KEY", Key());
-    fkt_->SetFieldValue("POSABSTAND", int64_t(1));
-    fkt_->SetFieldValue("AUFEBENE", int64_t(1));
-    ASSERT_EQ(fkt_->Insert(), 0);
-    projectPos_ = fkt_->Position();
-    editor::OpenProjectValues() = editor::TOpenProjectValues();
+    lot_ = Open(18);
+    projectPos_ = AddProject(kProjectNo, 1, 1);
   }
 
   void TearDown() override {
     editor_.reset();
-    fkt_.reset(), lot_.reset(), pos_.reset();
-    editor::OpenProjectValues() = editor::TOpenProjectValues();
-    QStandardPaths::setTestModeEnabled(false);
-    DataFilesTest::TearDown();
-  }
-
-  static std::string Key() { return TControllKeys::LeftJustify("4711", 10).toStdString(); }
-
-  std::unique_ptr<TVAccess> Open(uint8_t table, const char* name) {
-    auto view = std::make_unique<TVAccess>("T" + std::to_string(table));
-    view->SetTableName(name);
-    EXPECT_TRUE(controll_.OpenTable(table, *view));
-    return view;
+    lot_.reset();
+    EditorWindowFixture::TearDown();
   }
 
   // Lot 1 "Rohbau" with two positions, linked.
   void AddChain() {
     lot_->Clear();
-    lot_->SetFieldValue("KOMMNR", Key());
+    lot_->SetFieldValue("KOMMNR", Key().toStdString());
     lot_->SetFieldValue("KZ", std::string("L"));
     lot_->SetFieldValue("LOSNR", std::string("1 "));
     lot_->SetFieldValue("TITELNR", std::string(10, ' '));
@@ -515,7 +473,7 @@ class LotEditorTest : public controll_test::DataFilesTest {
     chain_ = {lot_->Position()};
     for (const char* number : {"1.010", "1.020"}) {
       pos_->Clear();
-      pos_->SetFieldValue("KOMMNR", Key());
+      pos_->SetFieldValue("KOMMNR", Key().toStdString());
       pos_->SetFieldValue("KZ", std::string("P"));
       pos_->SetFieldValue("KENNUNG", std::string("X"));
       pos_->SetFieldValue("LOSNR", std::string("1 "));
@@ -525,46 +483,7 @@ class LotEditorTest : public controll_test::DataFilesTest {
       ASSERT_EQ(pos_->Insert(), 0);
       chain_.push_back(pos_->Position());
     }
-    for (size_t i = 0; i < chain_.size(); ++i) {
-      pos_->SetPosition(chain_[i]);
-      ASSERT_EQ(pos_->GetDirect(), 0);
-      pos_->SetFieldValue("VOR", int64_t(i ? chain_[i - 1] : 0));
-      pos_->SetFieldValue("SELBST", int64_t(chain_[i]));
-      pos_->SetFieldValue("NAECHST", int64_t(i + 1 < chain_.size() ? chain_[i + 1] : 0));
-      ASSERT_EQ(pos_->Update(), 0);
-    }
-    fkt_->SetPosition(projectPos_);
-    ASSERT_EQ(fkt_->GetDirect(), 0);
-    fkt_->SetFieldValue("ERSTEPOS", int64_t(chain_.front()));
-    ASSERT_EQ(fkt_->Update(), 0);
-  }
-
-  editor::TPageEditor& OpenEditor() {
-    editor::TPageEditorServices services;
-    services.Controll = &controll_;
-    services.DataPath = DataPath();
-    services.ChooseDocument = [](editor::TPageEditor&) {
-      return editor::TDocChoice{editor::dtAngebot, 0, false};
-    };
-    editor_ = std::make_unique<editor::TPageEditor>(services);
-    editor_->resize(900, 900);
-    editor_->show();
-    editor_->activateWindow();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(editor_.get()));
-    editor_->ProjectKey = QStringLiteral("4711");
-    editor_->OpenProject();
-    EXPECT_TRUE(editor_->HasDocument()) << AllMessages().toStdString();
-    editor_->PageOKTerminate();
-    QApplication::processEvents();
-    messages_->Clear();
-    return *editor_;
-  }
-
-  template <class Band>
-  Band* First() const {
-    for (editor::TWKCustomBand* band : editor_->ActivePage()->Bands)
-      if (auto* found = dynamic_cast<Band*>(band)) return found;
-    return nullptr;
+    LinkChain(chain_);
   }
 
   static void Focus(QWidget* widget) {
@@ -573,20 +492,16 @@ class LotEditorTest : public controll_test::DataFilesTest {
   }
 
   QString StoredLot(uint32_t position) {
-    pos_->SetPosition(position);
-    EXPECT_EQ(pos_->GetDirect(), 0);
-    return QString::fromStdString(pos_->FieldText("LOSNR")).trimmed();
+    return QString::fromStdString(Read(position).FieldText("LOSNR")).trimmed();
   }
 
-  std::unique_ptr<TVAccess> fkt_, lot_, pos_;
-  uint32_t projectPos_ = 0;
+  std::unique_ptr<TVAccess> lot_;
   std::vector<uint32_t> chain_;
-  std::unique_ptr<editor::TPageEditor> editor_;
 };
 
 TEST_F(LotEditorTest, TheEditorShowsTheLotAndLeavingItWithANewNumberRenumbersThePositions) {
   AddChain();
-  editor::TPageEditor& editor = OpenEditor();
+  editor::TPageEditor& editor = OpenActiveEditor();
   TWKLosBand* band = First<TWKLosBand>();
   ASSERT_NE(band, nullptr);
   EXPECT_EQ(band->Access, editor.View("POSLOS_Erf"));

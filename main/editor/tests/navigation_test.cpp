@@ -20,6 +20,7 @@
 
 #include "ControllKeys.h"
 #include "DataDirFixture.h"
+#include "EditorWindowFixture.h"
 #include "VAccess.h"
 #include "WKRichEdit.h"
 #include "editor/core/DocumentOpen.h"
@@ -36,123 +37,26 @@ using namespace editor;
 
 const QString kProject = QStringLiteral("4711");
 
-// A band without fields: focus shows its frame, so that the editor can tell the active band.
-class PlainBand : public TWKCustomBand {
- public:
-  PlainBand(QWidget* page, int height) : TWKCustomBand(page, nullptr, nullptr) {
-    resize(500, height);
-  }
-  void SetFocus() override {
-    if (auto* page = dynamic_cast<TWKCustomPage*>(parentWidget()))
-      for (TWKCustomBand* band : page->Bands) band->Selected = false;
-    Selected = true;
-  }
-};
-
-class NavigationTest : public controll_test::DataFilesTest {
+class NavigationTest : public EditorWindowFixture {
  protected:
   void SetUp() override {
-    DataFilesTest::SetUp();
+    EditorWindowFixture::SetUp();
     if (HasFatalFailure()) return;
-    ASSERT_TRUE(print::WriteDefaultLayouts(Root() + QStringLiteral("SYSTEM/FORM")).Ok());
-    SetFirmPath(9, QStringLiteral("SYSTEM\\FORM\\"));
-    savedBands_ = BandRegistry();
-    savedPageBands_ = PageBandFactories();
-    for (int type : {0, 1, 4, 5, 7, 9, 10, 11, 12, 14, 15})
-      BandRegistry().Register(type, [](const TWKBandContext& c, const TWKLayoutRecord& r) {
-        auto* band = new PlainBand(c.page, std::max(11, int(r.height)));
-        band->Selbst = r.chainPosition;
-        band->Kind = r.bandType == btPosition ? u'P' : u'X';
-        return band;
-      });
+    RegisterPlainBands({0, 1, 4, 5, 7, 9, 10, 11, 12, 14, 15}, true);
     PageBandFactories() = TWKPageBandFactories();
     PageBandFactories().address = [](QWidget* page, int, print::TWKPageSizeController*) {
       return new PlainBand(page, 120);
     };
-    fkt_ = Open(17, "FKT_Table");
-    pos_ = Open(20, "POS_Table");
-    fkt_->Clear();
-    fkt_->SetFieldValue("KEY", TControllKeys::LeftJustify(kProject, 10).toStdString());
-    fkt_->SetFieldValue("POSABSTAND", int64_t(1));
-    fkt_->SetFieldValue("AUFEBENE", int64_t(1));
-    ASSERT_EQ(fkt_->Insert(), 0);
-    projectPos_ = fkt_->Position();
-    OpenProjectValues() = TOpenProjectValues();
-  }
-
-  void TearDown() override {
-    editor_.reset();
-    fkt_.reset();
-    pos_.reset();
-    BandRegistry() = savedBands_;
-    PageBandFactories() = savedPageBands_;
-    OpenProjectValues() = TOpenProjectValues();
-    DataFilesTest::TearDown();
-  }
-
-  std::unique_ptr<TVAccess> Open(uint8_t table, const char* name) {
-    auto view = std::make_unique<TVAccess>("T" + std::to_string(table));
-    view->SetTableName(name);
-    EXPECT_TRUE(controll_.OpenTable(table, *view));
-    return view;
-  }
-
-  // n positions linked into the project's chain.
-  void AddChain(int n) {
-    std::vector<uint32_t> chain;
-    for (int i = 1; i <= n; ++i) {
-      pos_->Clear();
-      pos_->SetFieldValue("KOMMNR", TControllKeys::LeftJustify(kProject, 10).toStdString());
-      pos_->SetFieldValue("KZ", std::string("P"));
-      pos_->SetFieldValue("LOSNR", std::string("01"));
-      pos_->SetFieldValue("POSNR", TControllKeys::JustifyKey(QString::number(i), 10).toStdString());
-      pos_->SetFieldValue("POSBEZ1", std::string("Position"));
-      ASSERT_EQ(pos_->Insert(), 0);
-      chain.push_back(pos_->Position());
-    }
-    for (size_t i = 0; i < chain.size(); ++i) {
-      pos_->SetPosition(chain[i]);
-      ASSERT_EQ(pos_->GetDirect(), 0);
-      pos_->SetFieldValue("VOR", int64_t(i ? chain[i - 1] : 0));
-      pos_->SetFieldValue("SELBST", int64_t(chain[i]));
-      pos_->SetFieldValue("NAECHST", int64_t(i + 1 < chain.size() ? chain[i + 1] : 0));
-      ASSERT_EQ(pos_->Update(), 0);
-    }
-    fkt_->SetPosition(projectPos_);
-    ASSERT_EQ(fkt_->GetDirect(), 0);
-    fkt_->SetFieldValue("ERSTEPOS", int64_t(chain.empty() ? 0 : chain.front()));
-    ASSERT_EQ(fkt_->Update(), 0);
+    projectPos_ = AddProject(kProject, 1, 1);
   }
 
   TPageEditor& OpenEditor() {
-    TPageEditorServices services;
-    services.Controll = &controll_;
-    services.DataPath = DataPath();
-    services.ChooseDocument = [](TPageEditor&) { return TDocChoice{dtAngebot, 0, false}; };
+    TPageEditorServices services = Services();
     services.Beep = [this] { ++beeps_; };
-    editor_ = std::make_unique<TPageEditor>(services);
-    editor_->resize(900, 700);
-    editor_->show();
-    editor_->ProjectKey = kProject;
-    editor_->OpenProject();
-    EXPECT_TRUE(editor_->HasDocument()) << AllMessages().toStdString();
-    return *editor_;
-  }
-
-  // Records of type 9 on the given pages in place of the layout run.
-  static void FillStream(TPageEditor& editor, const std::vector<std::pair<int, int>>& pageAndType) {
-    editor.PositionController().Stop();
-    TWKStreamController& stream = editor.StreamController();
-    stream.NewStream();
-    int chain = 1000;
-    for (const auto& [page, type] : pageAndType) {
-      TWKLayoutRecord record;
-      record.page = uint16_t(page);
-      record.bandType = uint8_t(type);
-      record.chainPosition = ++chain;
-      record.height = 40;
-      ASSERT_TRUE(stream.AddRecord(record));
-    }
+    TPageEditor& editor = NewEditor(std::move(services), QSize(900, 700));
+    editor.show();
+    OpenTheProject(editor);
+    return editor;
   }
 
   // The page of the stream that holds the chain record at position; 0 when none does.
@@ -165,11 +69,6 @@ class NavigationTest : public controll_test::DataFilesTest {
     }
   }
 
-  TWKBandRegistry savedBands_;
-  TWKPageBandFactories savedPageBands_;
-  std::unique_ptr<TVAccess> fkt_, pos_;
-  uint32_t projectPos_ = 0;
-  std::unique_ptr<TPageEditor> editor_;
   int beeps_ = 0;
 };
 
@@ -199,7 +98,7 @@ TEST_F(NavigationTest, OnAnEmptyDocumentEveryPageCommandOnlyBeeps) {
 }
 
 TEST_F(NavigationTest, TheCommandsGoToTheirPages) {
-  AddChain(3);
+  AddPositionChain(3);
   TPageEditor& editor = OpenEditor();
   ASSERT_TRUE(editor.HasDocument());
   struct Case {
@@ -244,7 +143,7 @@ TEST_F(NavigationTest, TheCommandsGoToTheirPages) {
 }
 
 TEST_F(NavigationTest, WithTheLeftToolbarOffOnlyTheInsertsMoveOnAndItStaysOff) {
-  AddChain(3);
+  AddPositionChain(3);
   TPageEditor& editor = OpenEditor();
   ASSERT_TRUE(editor.HasDocument());
   FillStream(editor, {{1, 9}, {2, 9}, {3, 9}});
@@ -274,7 +173,7 @@ TEST_F(NavigationTest, WithTheLeftToolbarOffOnlyTheInsertsMoveOnAndItStaysOff) {
 // ---- Short and long texts
 
 TEST_F(NavigationTest, TheViewSwitchShowsTheActivePositionOnItsNewPageAndATextOnPageOne) {
-  AddChain(60);
+  AddPositionChain(60);
   TPageEditor& editor = OpenEditor();
   ASSERT_TRUE(editor.HasDocument());
   editor.PageOKTerminate();
@@ -324,7 +223,7 @@ class FormattingTest : public NavigationTest {
  protected:
   // Page 1 with a preface text band (band 1, active) and a position band.
   TPageEditor& TextPage() {
-    AddChain(1);
+    AddPositionChain(1);
     RegisterTextBands();
     TPageEditor& editor = OpenEditor();
     FillStream(editor, {{1, btPrefaceText}, {1, btPosition}});

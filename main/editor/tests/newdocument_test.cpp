@@ -15,6 +15,7 @@
 
 #include "ControllKeys.h"
 #include "DataDirFixture.h"
+#include "EditorWindowFixture.h"
 #include "LockFiles.h"
 #include "VAccess.h"
 #include "WKRichEdit.h"
@@ -33,33 +34,15 @@ using TNewDocumentChoice = TPageEditorServices::TNewDocumentChoice;
 
 const QString kNewProject = QStringLiteral("5001");
 
-class NewDocumentTest : public controll_test::DataFilesTest {
+class NewDocumentTest : public EditorWindowFixture {
  protected:
   void SetUp() override {
-    DataFilesTest::SetUp();
+    EditorWindowFixture::SetUp();
     if (HasFatalFailure()) return;
-    QStandardPaths::setTestModeEnabled(true);
-    ASSERT_TRUE(print::WriteDefaultLayouts(FormFolder()).Ok());
-    SetFirmPath(9, QStringLiteral("SYSTEM\\FORM\\"));
     SetFirmPath(5, QStringLiteral("SYSTEM\\TEXTE\\"));
     ASSERT_TRUE(QDir().mkpath(TextFolder()));
-    savedBands_ = BandRegistry();
-    fkt_ = std::make_unique<TVAccess>("T17");
-    fkt_->SetTableName("FKT_Table");
-    ASSERT_TRUE(controll_.OpenTable(17, *fkt_));
-    OpenProjectValues() = TOpenProjectValues();
   }
 
-  void TearDown() override {
-    editor_.reset();
-    fkt_.reset();
-    BandRegistry() = savedBands_;
-    OpenProjectValues() = TOpenProjectValues();
-    QStandardPaths::setTestModeEnabled(false);
-    DataFilesTest::TearDown();
-  }
-
-  QString FormFolder() const { return Root() + QStringLiteral("SYSTEM/FORM"); }
   QString TextFolder() const { return Root() + QStringLiteral("SYSTEM/TEXTE/"); }
 
   // The editor whose head-data dialog fills the buffer as the user would, with the number drawn
@@ -79,9 +62,7 @@ class NewDocumentTest : public controll_test::DataFilesTest {
         fkt.SetFieldValue("POSABSTAND", int64_t(2));
         return TNewDocumentChoice{kind_, cancelled_};
       };
-    editor_ = std::make_unique<TPageEditor>(services);
-    editor_->resize(900, 700);
-    return *editor_;
+    return NewEditor(std::move(services), QSize(900, 700));
   }
 
   // The stored head record of number; nullopt when there is none.
@@ -134,9 +115,6 @@ class NewDocumentTest : public controll_test::DataFilesTest {
     return {};
   }
 
-  TWKBandRegistry savedBands_;
-  std::unique_ptr<TVAccess> fkt_;
-  std::unique_ptr<TPageEditor> editor_;
   int kind_ = 1;
   int level_ = 1;
   bool cancelled_ = false;

@@ -19,6 +19,7 @@
 
 #include "ControllKeys.h"
 #include "DataDirFixture.h"
+#include "EditorWindowFixture.h"
 #include "FieldValue.h"
 #include "TextStore.h"
 #include "VAccess.h"
@@ -70,14 +71,11 @@ class ModalHandler {
   int seen_ = 0;
 };
 
-class PosBandTest : public controll_test::DataFilesTest {
+class PosBandTest : public EditorWindowFixture {
  protected:
   void SetUp() override {
-    DataFilesTest::SetUp();
+    EditorWindowFixture::SetUp();
     if (HasFatalFailure()) return;
-    QStandardPaths::setTestModeEnabled(true);
-    ASSERT_TRUE(print::WriteDefaultLayouts(Root() + QStringLiteral("SYSTEM/FORM")).Ok());
-    SetFirmPath(9, QStringLiteral("SYSTEM\\FORM\\"));
     RegisterPosBand();
     savedServices_ = PosBandServices();
     PosBandServices() = TWKPosBandServices();
@@ -85,71 +83,34 @@ class PosBandTest : public controll_test::DataFilesTest {
     auto input = std::make_unique<QueuedInputService>();
     input_ = input.get();
     SetInputService(std::move(input));
-    fkt_ = Open(17, "FKT_Table");
-    pos_ = Open(20, "POS_Table");
-    ptx_ = Open(23, "PTX_Table");
-    pxn_ = Open(24, "PTX_Neu_Table");
-    fkt_->Clear();
-    fkt_->SetFieldValue("KEY", TControllKeys::LeftJustify(kProject, 10).toStdString());
-    fkt_->SetFieldValue("POSABSTAND", int64_t(1));
-    fkt_->SetFieldValue("AUFEBENE", int64_t(1));
-    ASSERT_EQ(fkt_->Insert(), 0);
-    projectPos_ = fkt_->Position();
-    OpenProjectValues() = TOpenProjectValues();
+    ptx_ = Open(23);
+    pxn_ = Open(24);
+    projectPos_ = AddProject(kProject, 1, 1);
   }
 
   void TearDown() override {
     editor_.reset();
-    fkt_.reset(), pos_.reset(), ptx_.reset(), pxn_.reset();
+    ptx_.reset(), pxn_.reset();
     SetInputService(nullptr);
     PosBandServices() = savedServices_;
-    OpenProjectValues() = TOpenProjectValues();
-    QStandardPaths::setTestModeEnabled(false);
-    DataFilesTest::TearDown();
-  }
-
-  std::unique_ptr<TVAccess> Open(uint8_t table, const char* name) {
-    auto view = std::make_unique<TVAccess>("T" + std::to_string(table));
-    view->SetTableName(name);
-    EXPECT_TRUE(controll_.OpenTable(table, *view));
-    return view;
+    EditorWindowFixture::TearDown();
   }
 
   // Positions 1..n of lot 01: quantity 2, material net 10 at factor 1 (unit price 10), unit Stk,
   // text "Position <i>", linked into the project's chain.
   void AddChain(int n) {
-    std::vector<uint32_t> chain;
-    for (int i = 1; i <= n; ++i) {
-      pos_->Clear();
-      pos_->SetFieldValue("KOMMNR", TControllKeys::LeftJustify(kProject, 10).toStdString());
-      pos_->SetFieldValue("KZ", std::string("P"));
-      pos_->SetFieldValue("KENNUNG", std::string("X"));
-      pos_->SetFieldValue("LOSNR", kLot.toStdString());
-      pos_->SetFieldValue("POSNR", TControllKeys::JustifyKey(QString::number(i), 10).toStdString());
-      pos_->SetFieldValue("POSBEZ1", ("Position " + std::to_string(i)));
-      pos_->SetFieldValue("EM", std::string("Stk"));
-      pos_->SetFieldValue("MENGE01", 2.0);
-      pos_->SetFieldValue("NETTO21", 10.0);
-      pos_->SetFieldValue("FAKTOR21", 1.0);
-      pos_->SetFieldValue("PREIS1", 10.0);
-      pos_->SetFieldValue("EPREIS", 10.0);
-      pos_->SetFieldValue("GESAMT", 20.0);
-      ASSERT_EQ(pos_->Insert(), 0);
-      chain.push_back(pos_->Position());
-    }
-    for (size_t i = 0; i < chain.size(); ++i) {
-      pos_->SetPosition(chain[i]);
-      ASSERT_EQ(pos_->GetDirect(), 0);
-      pos_->SetFieldValue("VOR", int64_t(i ? chain[i - 1] : 0));
-      pos_->SetFieldValue("SELBST", int64_t(chain[i]));
-      pos_->SetFieldValue("NAECHST", int64_t(i + 1 < chain.size() ? chain[i + 1] : 0));
-      ASSERT_EQ(pos_->Update(), 0);
-    }
-    fkt_->SetPosition(projectPos_);
-    ASSERT_EQ(fkt_->GetDirect(), 0);
-    fkt_->SetFieldValue("ERSTEPOS", int64_t(chain.empty() ? 0 : chain.front()));
-    ASSERT_EQ(fkt_->Update(), 0);
-    chain_ = chain;
+    chain_ = AddPositionChain(n, [](int i, TVAccess& pos) {
+      pos.SetFieldValue("KENNUNG", std::string("X"));
+      pos.SetFieldValue("LOSNR", kLot.toStdString());
+      pos.SetFieldValue("POSBEZ1", ("Position " + std::to_string(i)));
+      pos.SetFieldValue("EM", std::string("Stk"));
+      pos.SetFieldValue("MENGE01", 2.0);
+      pos.SetFieldValue("NETTO21", 10.0);
+      pos.SetFieldValue("FAKTOR21", 1.0);
+      pos.SetFieldValue("PREIS1", 10.0);
+      pos.SetFieldValue("EPREIS", 10.0);
+      pos.SetFieldValue("GESAMT", 20.0);
+    });
   }
 
   // Closes the editor and deletes the chain's records, for the next case of a table.
@@ -164,38 +125,13 @@ class PosBandTest : public controll_test::DataFilesTest {
 
   // The offer opened in a shown editor, laid out to its end, with manual numbering.
   TPageEditor& OpenEditor() {
-    TPageEditorServices services;
-    services.Controll = &controll_;
-    services.DataPath = DataPath();
-    services.ChooseDocument = [](TPageEditor&) { return TDocChoice{dtAngebot, 0, false}; };
-    editor_ = std::make_unique<TPageEditor>(services);
-    editor_->resize(900, 900);
-    editor_->show();
-    editor_->activateWindow();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(editor_.get()));
-    editor_->ProjectKey = kProject;
-    editor_->OpenProject();
-    EXPECT_TRUE(editor_->HasDocument()) << AllMessages().toStdString();
-    editor_->PageOKTerminate();
-    if (editor_->PageSizeController()) editor_->PageSizeController()->AutoNumber = false;
-    QApplication::processEvents();
-    messages_->Clear();
-    return *editor_;
+    return OpenActiveEditor([](TPageEditor& editor) {
+      if (editor.PageSizeController()) editor.PageSizeController()->AutoNumber = false;
+    });
   }
 
-  std::vector<TWKPosBand*> Bands() const {
-    std::vector<TWKPosBand*> bands;
-    if (editor_ && editor_->ActivePage())
-      for (TWKCustomBand* band : editor_->ActivePage()->Bands)
-        if (auto* position = dynamic_cast<TWKPosBand*>(band)) bands.push_back(position);
-    return bands;
-  }
-
-  TWKGSumBand* GrandTotal() const {
-    for (TWKCustomBand* band : editor_->ActivePage()->Bands)
-      if (auto* sum = dynamic_cast<TWKGSumBand*>(band)) return sum;
-    return nullptr;
-  }
+  std::vector<TWKPosBand*> Bands() const { return BandsOf<TWKPosBand>(); }
+  TWKGSumBand* GrandTotal() const { return First<TWKGSumBand>(); }
 
   // A new band behind the band after, as the insert command makes one.
   // The band after is active first: leaving it for the new band keeps it as the anchor.
@@ -230,13 +166,6 @@ class PosBandTest : public controll_test::DataFilesTest {
     QTest::keyClicks(field, text);
   }
 
-  // The stored record at position, in a view of the test's own.
-  TVAccess& Read(uint32_t position) {
-    pos_->Clear();
-    pos_->SetPosition(position);
-    EXPECT_EQ(pos_->GetDirect(), 0);
-    return *pos_;
-  }
   QString Stored(uint32_t position, const char* field) {
     return QString::fromStdString(Read(position).FieldText(field)).trimmed();
   }
@@ -275,10 +204,8 @@ class PosBandTest : public controll_test::DataFilesTest {
 
   TWKPosBandServices savedServices_;
   QueuedInputService* input_ = nullptr;
-  std::unique_ptr<TVAccess> fkt_, pos_, ptx_, pxn_;
-  uint32_t projectPos_ = 0;
+  std::unique_ptr<TVAccess> ptx_, pxn_;
   std::vector<uint32_t> chain_;
-  std::unique_ptr<TPageEditor> editor_;
 };
 
 // Fails every update while failing is set; counts the stores (updates and inserts) made.

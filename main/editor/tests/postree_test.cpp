@@ -27,6 +27,7 @@
 #include "ChainFixture.h"
 #include "ControllKeys.h"
 #include "DataDirFixture.h"
+#include "EditorWindowFixture.h"
 #include "EventWait.h"
 #include "VAccess.h"
 #include "editor/core/DocumentOpen.h"
@@ -154,64 +155,14 @@ TEST(PositionTreeFont, SmallUpTo230ArialEightUpTo400ArialTenAbove) {
 
 // ---- The window
 
-// A plain band: focus shows its frame, so that the editor can tell the active band.
-class PlainBand : public TWKCustomBand {
- public:
-  PlainBand(QWidget* page, int height) : TWKCustomBand(page, nullptr, nullptr) {
-    resize(500, height);
-  }
-  void SetFocus() override {
-    if (auto* page = dynamic_cast<TWKCustomPage*>(parentWidget()))
-      for (TWKCustomBand* band : page->Bands) band->Selected = false;
-    Selected = true;
-  }
-};
-
-class TreeWindowTest : public controll_test::DataFilesTest {
+class TreeWindowTest : public EditorWindowFixture {
  protected:
   void SetUp() override {
-    DataFilesTest::SetUp();
+    EditorWindowFixture::SetUp();
     if (HasFatalFailure()) return;
-    QStandardPaths::setTestModeEnabled(true);
-    ASSERT_TRUE(print::WriteDefaultLayouts(Root() + QStringLiteral("SYSTEM/FORM")).Ok());
-    SetFirmPath(9, QStringLiteral("SYSTEM\\FORM\\"));
-    savedBands_ = BandRegistry();
-    savedPageBands_ = PageBandFactories();
-    for (int type : {0, 1, 2, 3, 4, 5, 7, 9, 10, 11, 12, 14, 15})
-      BandRegistry().Register(type, [](const TWKBandContext& c, const TWKLayoutRecord& r) {
-        auto* band = new PlainBand(c.page, std::max(11, int(r.height)));
-        band->Selbst = r.chainPosition;
-        return band;
-      });
+    RegisterPlainBands({0, 1, 2, 3, 4, 5, 7, 9, 10, 11, 12, 14, 15}, false);
     PageBandFactories() = TWKPageBandFactories();
-    fkt_ = Open(17, "FKT_Table");
-    pos_ = Open(20, "POS_Table");
-    fkt_->Clear();
-    fkt_->SetFieldValue("KEY", Key().toStdString());
-    fkt_->SetFieldValue("AUFEBENE", int64_t(1));
-    ASSERT_EQ(fkt_->Insert(), 0);
-    projectPos_ = fkt_->Position();
-    OpenProjectValues() = TOpenProjectValues();
-  }
-
-  void TearDown() override {
-    editor_.reset();
-    fkt_.reset();
-    pos_.reset();
-    BandRegistry() = savedBands_;
-    PageBandFactories() = savedPageBands_;
-    OpenProjectValues() = TOpenProjectValues();
-    QStandardPaths::setTestModeEnabled(false);
-    DataFilesTest::TearDown();
-  }
-
-  static QString Key() { return TControllKeys::LeftJustify(QStringLiteral("4711"), 10); }
-
-  std::unique_ptr<TVAccess> Open(uint8_t table, const char* dictionary) {
-    auto view = std::make_unique<TVAccess>("T" + std::to_string(table));
-    view->SetTableName(dictionary);
-    EXPECT_TRUE(controll_.OpenTable(table, *view));
-    return view;
+    projectPos_ = AddProject(kProjectNo, 0, 1);
   }
 
   // Chain records of the given kinds ("P" positions numbered in order), linked into the project.
@@ -231,18 +182,7 @@ class TreeWindowTest : public controll_test::DataFilesTest {
       EXPECT_EQ(pos_->Insert(), 0);
       chain.push_back(pos_->Position());
     }
-    for (size_t i = 0; i < chain.size(); ++i) {
-      pos_->SetPosition(chain[i]);
-      EXPECT_EQ(pos_->GetDirect(), 0);
-      pos_->SetFieldValue("VOR", int64_t(i ? chain[i - 1] : 0));
-      pos_->SetFieldValue("SELBST", int64_t(chain[i]));
-      pos_->SetFieldValue("NAECHST", int64_t(i + 1 < chain.size() ? chain[i + 1] : 0));
-      EXPECT_EQ(pos_->Update(), 0);
-    }
-    fkt_->SetPosition(projectPos_);
-    EXPECT_EQ(fkt_->GetDirect(), 0);
-    fkt_->SetFieldValue("ERSTEPOS", int64_t(chain.empty() ? 0 : chain.front()));
-    EXPECT_EQ(fkt_->Update(), 0);
+    LinkChain(chain);
     return chain;
   }
 
@@ -250,50 +190,25 @@ class TreeWindowTest : public controll_test::DataFilesTest {
 
   // The editor with the document of kind open.
   TPageEditor& OpenEditor(int docKind = dtAngebot) {
-    TPageEditorServices services;
-    services.Controll = &controll_;
-    services.DataPath = DataPath();
     docKind_ = docKind;
+    TPageEditorServices services = Services();
     services.ChooseDocument = [this](TPageEditor&) { return TDocChoice{docKind_, 0, false}; };
-    editor_ = std::make_unique<TPageEditor>(services);
-    editor_->resize(1000, 700);
-    editor_->ProjectKey = QStringLiteral("4711");
-    editor_->OpenProject();
-    EXPECT_TRUE(editor_->HasDocument()) << AllMessages().toStdString();
-    return *editor_;
-  }
-
-  // The layout run ended and handed its position list over.
-  void WaitForLayout(TPageEditor& editor) {
-    editor.PageOKTerminate();
-    ASSERT_TRUE(ServeEventsUntil(
-        [&] {
-          return editor.PositionController().Done() &&
-                 !editor.PositionController().PositionList().isEmpty();
-        },
-        10000, 20));
+    TPageEditor& editor = NewEditor(std::move(services), QSize(1000, 700));
+    OpenTheProject(editor);
+    return editor;
   }
 
   // Puts position records on the given pages in place of the layout run.
-  void FillStream(TPageEditor& editor, const std::vector<int>& pages) {
-    editor.PositionController().Stop();
-    TWKStreamController& stream = editor.StreamController();
-    stream.NewStream();
-    int chain = 1000;
-    for (const int page : pages) {
-      TWKLayoutRecord record;
-      record.page = uint16_t(page);
-      record.bandType = btPosition;
-      record.chainPosition = ++chain;
-      record.height = 40;
-      ASSERT_TRUE(stream.AddRecord(record));
-    }
+  static void FillStream(TPageEditor& editor, const std::vector<int>& pages) {
+    std::vector<std::pair<int, int>> pageAndType;
+    for (const int page : pages) pageAndType.emplace_back(page, btPosition);
+    EditorWindowFixture::FillStream(editor, pageAndType);
   }
 
   // The stored bytes of every record at the positions.
   std::map<uint32_t, std::string> Records(const std::vector<uint32_t>& positions) {
     std::map<uint32_t, std::string> records;
-    auto view = Open(20, "POS_Table");
+    auto view = Open(20);
     for (const uint32_t p : positions) {
       view->SetPosition(p);
       EXPECT_EQ(view->GetDirect(), 0);
@@ -311,28 +226,18 @@ class TreeWindowTest : public controll_test::DataFilesTest {
   }
   static TWKCustomBand* ActiveBand(TPageEditor& editor) { return editor.GetActiveBand(false); }
 
-  TWKBandRegistry savedBands_;
-  TWKPageBandFactories savedPageBands_;
-  std::unique_ptr<TVAccess> fkt_, pos_;
-  uint32_t projectPos_ = 0;
-  std::unique_ptr<TPageEditor> editor_;
-  int docKind_ = dtAngebot;
-  int numbers_ = 0;  // the position numbers given so far
+  int docKind_ = dtAngebot;  // the kind the document choice answers, read at each choice
+  int numbers_ = 0;          // the position numbers given so far
 };
 
 TEST_F(TreeWindowTest, AProjectChosenByAPositionOpensOnThatPositionsPage) {
   const std::vector<uint32_t> chain = AddPositions(80);
-  TPageEditorServices services;
-  services.Controll = &controll_;
-  services.DataPath = DataPath();
-  services.ChooseDocument = [](TPageEditor&) { return TDocChoice{dtAngebot, 0, false}; };
+  TPageEditorServices services = Services();
   services.ChooseProject = [&](TPageEditor&) {
     return TPageEditorServices::TProjectChoice{QStringLiteral("4711"), 0, chain.back()};
   };
-  editor_ = std::make_unique<TPageEditor>(services);
-  editor_->resize(1000, 700);
-  editor_->ChooseAndOpenProject();
-  TPageEditor& editor = *editor_;
+  TPageEditor& editor = NewEditor(std::move(services), QSize(1000, 700));
+  editor.ChooseAndOpenProject();
   ASSERT_TRUE(editor.HasDocument()) << AllMessages().toStdString();
   ASSERT_GE(editor.LastPage(), 2);
   EXPECT_EQ(editor.PageToShow, editor.LastPage());

@@ -15,6 +15,7 @@
 
 #include "ChainFixture.h"
 #include "DataDirFixture.h"
+#include "EditorWindowFixture.h"
 #include "WKCtrls.h"
 #include "editor/core/DocumentOpen.h"
 #include "editor/core/SubtotalRange.h"
@@ -244,21 +245,12 @@ TEST_F(SubtotalChainTest, ASubtotalIsRefusedNextToASubtotal) {
     EXPECT_EQ(editor::SubtotalInsertRefusal(*pos_, k.kind, k.position), k.refusal) << k.position;
 }
 
-class TestPage : public QWidget, public editor::TWKBandPage {
+// A band added twice stands once.
+class TestPage : public BandTestPage {
  public:
-  std::vector<editor::TWKCustomBand*> bands;
-  TVAccess* head = nullptr;
-  int BandCount() const override { return int(bands.size()); }
   void AddBand(editor::TWKCustomBand* band) override {
     if (std::find(bands.begin(), bands.end(), band) == bands.end()) bands.push_back(band);
   }
-  void InsertBand(int index, editor::TWKCustomBand* band) override {
-    bands.insert(bands.begin() + index, band);
-  }
-  void RemoveBand(editor::TWKCustomBand* band) override { std::erase(bands, band); }
-  int GetErstePos() override { return ErstePos; }
-  void SetErstePos(int position) override { ErstePos = position; }
-  TVAccess* HeadAccess() const override { return head; }
 };
 
 class SubtotalBandTest : public SubtotalChainTest {
@@ -379,48 +371,20 @@ TEST_F(SubtotalBandTest, NewSubtotalSumsUpToItsPlaceAndIsLinkedThere) {
 
 // ---- In the editor
 
-class SubtotalEditorTest : public controll_test::DataFilesTest {
+class SubtotalEditorTest : public EditorWindowFixture {
  protected:
   void SetUp() override {
-    DataFilesTest::SetUp();
+    EditorWindowFixture::SetUp();
     if (HasFatalFailure()) return;
-    QStandardPaths::setTestModeEnabled(true);
-    ASSERT_TRUE(print::WriteDefaultLayouts(Root() + QStringLiteral("SYSTEM/FORM")).Ok());
-    SetFirmPath(9, QStringLiteral("SYSTEM\\FORM\\"));
     editor::RegisterPosBand();
     editor::RegisterSubtotalBand();
-    fkt_ = Open(17, "FKT_Table");
-    pos_ = Open(20, "POS_Table");
-    fkt_->Clear();
-    fkt_->SetFieldValue("KEY", Key());
-    fkt_->SetFieldValue("POSABSTAND", int64_t(1));
-    fkt_->SetFieldValue("AUFEBENE", int64_t(1));
-    ASSERT_EQ(fkt_->Insert(), 0);
-    projectPos_ = fkt_->Position();
-    editor::OpenProjectValues() = editor::TOpenProjectValues();
-  }
-
-  void TearDown() override {
-    editor_.reset();
-    fkt_.reset(), pos_.reset();
-    editor::OpenProjectValues() = editor::TOpenProjectValues();
-    QStandardPaths::setTestModeEnabled(false);
-    DataFilesTest::TearDown();
-  }
-
-  static std::string Key() { return TControllKeys::LeftJustify("4711", 10).toStdString(); }
-
-  std::unique_ptr<TVAccess> Open(uint8_t table, const char* name) {
-    auto view = std::make_unique<TVAccess>("T" + std::to_string(table));
-    view->SetTableName(name);
-    EXPECT_TRUE(controll_.OpenTable(table, *view));
-    return view;
+    projectPos_ = AddProject(kProjectNo, 1, 1);
   }
 
   // A position of lot 1: one piece at price.
   uint32_t AddPosition(const char* number, double price) {
     pos_->Clear();
-    pos_->SetFieldValue("KOMMNR", Key());
+    pos_->SetFieldValue("KOMMNR", Key().toStdString());
     pos_->SetFieldValue("KZ", std::string("P"));
     pos_->SetFieldValue("KENNUNG", std::string("X"));
     pos_->SetFieldValue("LOSNR", std::string("1 "));
@@ -439,7 +403,7 @@ class SubtotalEditorTest : public controll_test::DataFilesTest {
 
   uint32_t AddSubtotal() {
     pos_->Clear();
-    pos_->SetFieldValue("KOMMNR", Key());
+    pos_->SetFieldValue("KOMMNR", Key().toStdString());
     pos_->SetFieldValue("KZ", std::string("P"));
     pos_->SetFieldValue("KENNUNG", std::string("Z"));
     pos_->SetFieldValue("LOSNR", std::string("1 "));
@@ -451,68 +415,15 @@ class SubtotalEditorTest : public controll_test::DataFilesTest {
     return at;
   }
 
-  void Link() {
-    for (size_t i = 0; i < chain_.size(); ++i) {
-      pos_->SetPosition(chain_[i]);
-      ASSERT_EQ(pos_->GetDirect(), 0);
-      pos_->SetFieldValue("VOR", int64_t(i ? chain_[i - 1] : 0));
-      pos_->SetFieldValue("SELBST", int64_t(chain_[i]));
-      pos_->SetFieldValue("NAECHST", int64_t(i + 1 < chain_.size() ? chain_[i + 1] : 0));
-      ASSERT_EQ(pos_->Update(), 0);
-    }
-    fkt_->SetPosition(projectPos_);
-    ASSERT_EQ(fkt_->GetDirect(), 0);
-    fkt_->SetFieldValue("ERSTEPOS", int64_t(chain_.front()));
-    ASSERT_EQ(fkt_->Update(), 0);
-  }
-
-  editor::TPageEditor& OpenEditor() {
-    editor::TPageEditorServices services;
-    services.Controll = &controll_;
-    services.DataPath = DataPath();
-    services.ChooseDocument = [](editor::TPageEditor&) {
-      return editor::TDocChoice{editor::dtAngebot, 0, false};
-    };
-    editor_ = std::make_unique<editor::TPageEditor>(services);
-    editor_->resize(900, 900);
-    editor_->show();
-    editor_->activateWindow();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(editor_.get()));
-    editor_->ProjectKey = QStringLiteral("4711");
-    editor_->OpenProject();
-    EXPECT_TRUE(editor_->HasDocument()) << AllMessages().toStdString();
-    editor_->PageOKTerminate();
-    QApplication::processEvents();
-    messages_->Clear();
-    return *editor_;
-  }
-
-  template <class Band>
-  Band* First() const {
-    for (editor::TWKCustomBand* band : editor_->ActivePage()->Bands)
-      if (auto* found = dynamic_cast<Band*>(band)) return found;
-    return nullptr;
-  }
-
-  double StoredTotal(uint32_t position) {
-    pos_->SetPosition(position);
-    EXPECT_EQ(pos_->GetDirect(), 0);
-    return projects::fields::Real(*pos_, "GESAMT");
-  }
-
-  std::unique_ptr<TVAccess> fkt_, pos_;
-  uint32_t projectPos_ = 0;
-  std::vector<uint32_t> chain_;
-  std::unique_ptr<editor::TPageEditor> editor_;
+  double StoredTotal(uint32_t position) { return projects::fields::Real(Read(position), "GESAMT"); }
 };
 
 TEST_F(SubtotalEditorTest, ThePageShowsTheSubtotalAndLeavingItStoresTheSum) {
   const uint32_t a = AddPosition("1.010", 20);
   const uint32_t b = AddPosition("1.020", 30.25);
   const uint32_t subtotal = AddSubtotal();
-  chain_ = {a, b, subtotal, AddPosition("1.030", 40)};
-  Link();
-  OpenEditor();
+  LinkChain({a, b, subtotal, AddPosition("1.030", 40)});
+  OpenActiveEditor();
   auto* band = First<editor::TWKZwischenSumBand>();
   ASSERT_NE(band, nullptr);
   EXPECT_EQ(band->Selbst, int(subtotal));

@@ -21,6 +21,7 @@ namespace {
 
 using editor::FitTextHeight;
 using editor::TextFit;
+using editor_test::BandTestPage;
 using editor_test::ChainFixture;
 using projects::fields::Trimmed;
 
@@ -138,22 +139,12 @@ TEST_F(TextChainTest, TextHeightIsKeptInTwoBytes) {
 
 // ---- The bands
 
-class TestPage : public QWidget, public editor::TWKBandPage {
+class TestPage : public BandTestPage {
  public:
-  std::vector<editor::TWKCustomBand*> bands;
-  TVAccess* head = nullptr;
-  int BandCount() const override { return int(bands.size()); }
-  void AddBand(editor::TWKCustomBand* band) override { bands.push_back(band); }
-  void InsertBand(int index, editor::TWKCustomBand* band) override {
-    bands.insert(bands.begin() + index, band);
-  }
-  void RemoveBand(editor::TWKCustomBand* band) override { std::erase(bands, band); }
   // As the editor's page: the chain's first record from the head.
   int GetErstePos() override {
     return head && head->GetDirect() == 0 ? int(projects::fields::Whole(*head, "ERSTEPOS")) : 0;
   }
-  void SetErstePos(int position) override { ErstePos = position; }
-  TVAccess* HeadAccess() const override { return head; }
 };
 
 class TextBandTest : public TextChainTest {
@@ -205,12 +196,6 @@ class TextBandTest : public TextChainTest {
   }
   int64_t Whole(uint32_t position, const char* field) {
     return projects::fields::Whole(Read(position), field);
-  }
-
-  QString AllMessages() const {
-    QStringList texts;
-    for (const auto& m : messages_->Messages()) texts << m.text;
-    return texts.join(QStringLiteral(" | "));
   }
 
   std::unique_ptr<print::TWKPageSizeController> sizes_;

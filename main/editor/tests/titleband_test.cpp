@@ -32,21 +32,6 @@ namespace {
 
 using editor::TWKTitelBand;
 
-class TestPage : public QWidget, public editor::TWKBandPage {
- public:
-  std::vector<editor::TWKCustomBand*> bands;
-  TVAccess* head = nullptr;
-  int BandCount() const override { return int(bands.size()); }
-  void AddBand(editor::TWKCustomBand* band) override { bands.push_back(band); }
-  void InsertBand(int index, editor::TWKCustomBand* band) override {
-    bands.insert(bands.begin() + index, band);
-  }
-  void RemoveBand(editor::TWKCustomBand* band) override { std::erase(bands, band); }
-  int GetErstePos() override { return ErstePos; }
-  void SetErstePos(int position) override { ErstePos = position; }
-  TVAccess* HeadAccess() const override { return head; }
-};
-
 // One chain record: kind, lot, title, position number (nil: one of its own) and text kind.
 struct Rec {
   char kz;
@@ -114,12 +99,6 @@ class TitleTest : public ChainFixture {
     return doc.toPlainText();
   }
 
-  QString AllMessages() const {
-    QStringList texts;
-    for (const auto& m : messages_->Messages()) texts << m.text;
-    return texts.join(QStringLiteral(" | "));
-  }
-
   TWKTitelBand* Band(int selbst) {
     auto* band = new TWKTitelBand(&page_, &contr_, sizes_.get());
     band->AssignRecord(title_.get(), selbst, Key());
@@ -134,7 +113,7 @@ class TitleTest : public ChainFixture {
   std::unique_ptr<print::TWKPageSizeController> sizes_;
   std::unique_ptr<TVAccess> titles_;
   editor::TWKPositionContr contr_;
-  TestPage page_;
+  BandTestPage page_;
 };
 
 // ---- New numbers
