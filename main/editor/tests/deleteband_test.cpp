@@ -279,7 +279,9 @@ TEST_F(BandDeletionTest, ATitleKeepingItsPositionsHandsThemToTheTitleBefore) {
     EXPECT_EQ(result.outcome, TitleDeletionOutcome::kDeleted) << result.status;
     EXPECT_EQ(result.records, c.records) << c.left.size();
     EXPECT_EQ(Walk(), c.left);
-    if (c.title == 0) EXPECT_EQ(StoredFirst(), chain[1]);
+    if (c.title == 0) {
+      EXPECT_EQ(StoredFirst(), chain[1]);
+    }
   }
   // The texts follow their position.
   const std::vector<uint32_t> chain =
