@@ -420,16 +420,24 @@ void TPageEditor::InsertChainBand(QChar kind) {
       const int own = inserted ? inserted->Selbst : 0;
       if (kind == u'L') RestartLayout();
       const bool toLast = kind == u'L' ? anchorNext == 0 : IsNewProject;
+      // The page commands run for an insert only when it names itself: the left dock is off.
+      QToolButton* command = Button(kind == u'L'   ? QStringLiteral("TButtonLos")
+                                    : kind == u'T' ? QStringLiteral("TButtonTitel")
+                                                   : QStringLiteral("TButtonPosition"));
       if (toLast) {
         RestartLayout();
         PageOKTerminate();
-        TButtonLastPageClick(nullptr);
+        TButtonLastPageClick(command);
       } else {
-        TButtonNextClick(nullptr);
+        TButtonNextClick(command);
       }
       bandsToolbar_->setEnabled(true);
-      SetActiveBandOfs(own);
+      // A disabled work page gives no band the focus.
       if (kind == u'P') EnableWorkControls(true);
+      SetActiveBandOfs(own);
+      // The layout may keep the band on the page it was inserted on after all.
+      if (own != 0 && (!GetActiveBand(false) || GetActiveBand(false)->Selbst != own))
+        GoToRecord(own);
     } else if (kind == u'P') {
       ++BandCount;
       workPage_->setEnabled(false);

@@ -122,7 +122,8 @@ bool TPageEditor::PageCommandAllowed(QObject* sender, bool alsoFromInserts) cons
   if (bandsToolbar_->isEnabled()) return true;
   return alsoFromInserts && sender &&
          (sender == Button(QStringLiteral("TButtonPosition")) ||
-          sender == Button(QStringLiteral("TButtonTitel")));
+          sender == Button(QStringLiteral("TButtonTitel")) ||
+          sender == Button(QStringLiteral("TButtonLos")));
 }
 
 void TPageEditor::RunPageCommand(const std::function<void()>& move) {
