@@ -1,6 +1,8 @@
 #include "editor/forms/EditorPage.h"
 
 #include <QPainter>
+#include <QResizeEvent>
+#include <QTimer>
 #include <cmath>
 
 #include <QLineEdit>
@@ -157,6 +159,24 @@ void TWKCustomPage::LayoutBands() {
 void TWKCustomPage::Track(TWKCustomBand* band) {
   QObject::connect(band, &QObject::destroyed, this,
                    [this, band] { Bands.removeAll(static_cast<TWKCustomBand*>(band)); });
+  band->installEventFilter(this);
+}
+
+bool TWKCustomPage::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Resize && !relayoutPending_) {
+    const auto* resize = static_cast<QResizeEvent*>(event);
+    auto* band = qobject_cast<QWidget*>(watched);
+    if (band && resize->size().height() != resize->oldSize().height() &&
+        Bands.contains(static_cast<TWKCustomBand*>(band))) {
+      // Once, after the heights of this turn have settled.
+      relayoutPending_ = true;
+      QTimer::singleShot(0, this, [this] {
+        relayoutPending_ = false;
+        LayoutBands();
+      });
+    }
+  }
+  return QWidget::eventFilter(watched, event);
 }
 
 void TWKCustomPage::AddBand(TWKCustomBand* band) {

@@ -128,9 +128,13 @@ class TWKCustomPage : public QWidget, public TWKBandPage {
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  // A band of the list that changes its height (a text fitting itself once its field is laid out)
+  // moves the bands below it.
+  bool eventFilter(QObject* watched, QEvent* event) override;
   // The band leaves the list when it is destroyed.
   void Track(TWKCustomBand* band);
   print::TWKPageSizeController* pageSizes_ = nullptr;
+  bool relayoutPending_ = false;
 };
 
 class TWKFirstPage : public TWKCustomPage {

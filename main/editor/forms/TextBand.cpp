@@ -396,6 +396,9 @@ TWKCustomBand* BuildTextBand(const TWKBandContext& context, const TWKLayoutRecor
                                                         : u'X';
   auto* band = new TWKTextBand(context.page, context.pageSizes);
   band->KeyHandler = context.keyHandler;
+  // The text fits its height to the room below its place: the band stands there while it loads,
+  // not parked below the page.
+  band->move(0, int(std::lround(record.top * band->ScaleFactor())));
   band->LoadText(context.POSTXT_Erf, kind, record.chainPosition, context.DocKey, context.FKT_Erf,
                  context.POSTXT_Erf, context.PTX_ERF, context.POSTXTRTF);
   return band;
@@ -405,6 +408,7 @@ TWKCustomBand* BuildFreeTextBand(const TWKBandContext& context, const TWKLayoutR
   auto* band =
       new TWKFreeTextBand(context.page, context.pageSizes, record.titelNr.trimmed() == u"A");
   band->KeyHandler = context.keyHandler;
+  band->move(0, int(std::lround(record.top * band->ScaleFactor())));
   band->LoadText(context.POSTXT_Erf, record.chainPosition, context.DocKey, context.FKT_Erf,
                  context.POSTXT_Erf, context.PTX_ERF, context.POSTXTRTF);
   band->TeilRecNr = context.TeilRecNr;
