@@ -96,6 +96,7 @@ void TPageEditor::MakePage(int pageNo, bool restart) {
     BuiltPositions(pageNo);
     page->LayoutBands();
     page->show();
+    UndoActiveBandState();
     delete old.data();
     progress_->hide();
     page->PageNo = pageNo;

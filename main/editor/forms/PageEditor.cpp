@@ -611,6 +611,7 @@ void TPageEditor::SaveProject(bool openDocumentList) {
 void TPageEditor::CloseDocumentState() {
   OpenProjectValues().EditorProjectNo.clear();
   projects::Editor().EditorCustomerAccount.clear();
+  UndoActiveBandState();
   delete activePage_.data();
   bandTypes_.clear();
   BandCount = 0;

@@ -432,6 +432,9 @@ class TPageEditor : public QMainWindow, public TWKBandKeyHandler {
   void HookFontWindow();
 
   // ---- State of the tree and view commands (PageEditorTree.cpp)
+  // What leaving the active band does to the toolbars; run when its page goes without leaving it.
+  std::function<void()> activeBandStateUndo_;
+  void UndoActiveBandState();
   // "+Wert": the tree shows quantities and totals.
   bool explorerValues_ = false;
   // The window width and splitter position kept for the tree pane.

@@ -426,14 +426,24 @@ void TPageEditor::SetBandActivationHandlers(TWKCustomBand* band, int bandType) {
       return;
   }
   // A band's own handlers run first.
-  band->OnActive = [before = band->OnActive, activated](QObject* sender) {
+  band->OnActive = [this, before = band->OnActive, activated, deactivated](QObject* sender) {
     if (before) before(sender);
     activated();
+    activeBandStateUndo_ = deactivated;
   };
-  band->OnDeActive = [before = band->OnDeActive, deactivated](QObject* sender) {
+  band->OnDeActive = [this, before = band->OnDeActive, deactivated](QObject* sender) {
     if (before) before(sender);
     deactivated();
+    activeBandStateUndo_ = nullptr;
   };
+}
+
+void TPageEditor::UndoActiveBandState() {
+  // A band freed with its page is not left: its toolbar state goes with it.
+  if (!activeBandStateUndo_) return;
+  const std::function<void()> undo = std::move(activeBandStateUndo_);
+  activeBandStateUndo_ = nullptr;
+  undo();
 }
 
 }  // namespace editor

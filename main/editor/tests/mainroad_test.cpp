@@ -304,6 +304,8 @@ TEST_F(MainRoadTest, ANewOfferWithEveryBandKindComesBackAsItWasClosed) {
   EXPECT_EQ(kinds, (QStringList{"page 1", "1", "5", "7", "9", "9", "9", "12", "15", "14", "3"}))
       << before.join(u'\n').toStdString();
   EXPECT_EQ(before[before.size() - 2], QStringLiteral("14|571.00|108.49|679.49"));
+  EXPECT_EQ(before.back(), QStringLiteral("3|Mit freundlichen Grüßen"))
+      << "the closing text stored";
   EXPECT_TRUE(Texts(MessageKind::Error).isEmpty()) << AllMessages().toStdString();
 
   ASSERT_NO_FATAL_FAILURE(CloseAndReopen());

@@ -175,8 +175,12 @@ int main(int argc, char** argv) {
     band->MarkModified();
   }
   window.TButtonTextClick(QStringLiteral("miAbschlusstext"));
-  SetText(Active<editor::TWKTextBand>(window),
-          QStringLiteral("Wir freuen uns auf Ihren Auftrag.\nMit freundlichen Grüßen"));
+  for (editor::TWKCustomBand* band : window.ActivePage()->Bands)
+    if (window.BandTypeOf(band) == editor::btClosingText) {
+      band->SetFocus();
+      QApplication::processEvents();
+      SetText(band, QStringLiteral("Wir freuen uns auf Ihren Auftrag.\nMit freundlichen Grüßen"));
+    }
   window.findChild<QToolBar*>(QStringLiteral("WorkToolbar"))->setFocus();
   QApplication::processEvents();
   window.RestartLayout();
