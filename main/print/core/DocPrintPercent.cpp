@@ -79,8 +79,10 @@ double PartialQuantity(const TVAccess& position, int n) {
 
 double RunQuantity(const TVAccess& position, int partialNo, bool cumulative) {
   if (!cumulative || partialNo <= 0) return PartialQuantity(position, partialNo);
-  // Menge02 .. Menge<partialNo + 1>: the partial quantities 1..partialNo.
-  return calc::PartialQuantity(PrintQuantities(position), partialNo + 1, true);
+  // Summed whatever the unit: the print bills a percentage position's partial percentages too.
+  double sum = 0;
+  for (int n = 1; n <= partialNo && n <= kPartials; ++n) sum += PartialQuantity(position, n);
+  return sum;
 }
 
 // The chain as the print values it for calc::PercentBase: shares and prices already rounded and

@@ -122,9 +122,11 @@ TEST_F(DocPrintPercentTest, PartialQuantityReadsTheFieldOfTheInvoice) {
   for (const Case& c : cases)
     EXPECT_NEAR(docprint::RunQuantity(*pos_, c.n, c.cumulative), c.expected, 1e-9)
         << c.n << " " << c.cumulative;
-  // Three decimals for a unit of weight.
+  // Three decimals for a unit of weight; a percentage position's partials are summed as well.
   pos_->SetFieldValue("EM", std::string("kg"));
   EXPECT_NEAR(docprint::PartialQuantity(*pos_, 0), 12.346, 1e-9);
+  pos_->SetFieldValue("EM", std::string("%"));
+  EXPECT_NEAR(docprint::RunQuantity(*pos_, 40, true), 9.125, 1e-9);
 }
 
 TEST_F(DocPrintPercentTest, BaseOverTheRangeByKindAndRun) {
