@@ -1,4 +1,5 @@
 #include "print/core/DocBandStore.h"
+#include "print/core/DocPrintPercent.h"
 
 #include <algorithm>
 
@@ -63,20 +64,15 @@ QChar FirstLetter(const QString& text) {
 }  // namespace
 
 TDocLookAhead::TDocLookAhead(TVAccess& pos, const TDocPrintOptions& options,
-                             const TDocPrintHooks& hooks, TDocPrintMessages& messages)
+                             const TDocPrintHooks& hooks, const TDocPrintMessages& messages)
     : pos_(pos), options_(options), hooks_(hooks), messages_(messages) {}
 
 double TDocLookAhead::PartialQuantity(int n) const {
-  const std::string field = QStringLiteral("MENGE%1").arg(n + 1, 2, 10, QChar(u'0')).toStdString();
-  const double quantity = TControllKeys::RoundReal(fields::Real(pos_, field), 3);
-  return TControllKeys::RoundQuantity(quantity, fields::Text(pos_, "EM"));
+  return print::PartialQuantity(pos_, n);
 }
 
 double TDocLookAhead::RunQuantity() const {
-  if (!Cumulative || PartialNo <= 0) return PartialQuantity(PartialNo);
-  double sum = 0;
-  for (int n = 1; n <= PartialNo; ++n) sum += PartialQuantity(n);
-  return sum;
+  return print::RunQuantity(pos_, PartialNo, Cumulative);
 }
 
 bool TDocLookAhead::SupplementPasses(const QString& nachtrag, bool onlySupplements) {
@@ -90,7 +86,7 @@ bool TDocLookAhead::ReadAt(uint32_t position) {
 
 void TDocLookAhead::ReportBrokenChain() {
   chainBroken_ = true;
-  messages_.Error(kBrokenChainMessage);
+  messages_.ShowError(kBrokenChainMessage);
 }
 
 bool TDocLookAhead::TitleHasContent(uint32_t titlePosition) {

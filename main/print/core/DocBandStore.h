@@ -55,7 +55,7 @@ class TDocLookAhead {
  public:
   // pos: the print's position view of the chain; all references are borrowed.
   TDocLookAhead(TVAccess& pos, const TDocPrintOptions& options, const TDocPrintHooks& hooks,
-                TDocPrintMessages& messages);
+                const TDocPrintMessages& messages);
 
   // The run's quantity basis: partial invoice 0..40 (0: the project quantities), and whether
   // the partial quantities 1..PartialNo are added up.
@@ -89,7 +89,7 @@ class TDocLookAhead {
   TVAccess& pos_;
   const TDocPrintOptions& options_;
   const TDocPrintHooks& hooks_;
-  TDocPrintMessages& messages_;
+  const TDocPrintMessages& messages_;
   bool chainBroken_ = false;
 };
 

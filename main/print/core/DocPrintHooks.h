@@ -17,18 +17,23 @@ class TQRBand;
 class TWKQuickRep;
 class TWKCustomExpr;
 
-// The messages of a print run.
-class TDocPrintMessages {
- public:
-  virtual ~TDocPrintMessages() = default;
-  virtual void Error(const QString& text) = 0;
-};
+// Where the print's pieces send their messages (one OK button each). An empty member sends the
+// message to the message service.
+struct TDocPrintMessages {
+  std::function<void(const QString&)> Error;
+  std::function<void(const QString&)> Warning;
 
-// Through the message service, as the program shows them.
-class TServiceDocPrintMessages final : public TDocPrintMessages {
- public:
-  void Error(const QString& text) override {
-    CurrentMessageService().Show(MessageKind::Error, QStringLiteral("Werkora"), text);
+  void ShowError(const QString& text) const {
+    if (Error)
+      Error(text);
+    else
+      CurrentMessageService().Show(MessageKind::Error, QStringLiteral("Werkora"), text);
+  }
+  void ShowWarning(const QString& text) const {
+    if (Warning)
+      Warning(text);
+    else
+      CurrentMessageService().Show(MessageKind::Warning, QStringLiteral("Werkora"), text);
   }
 };
 

@@ -14,7 +14,7 @@
 #include "VAccess.h"
 #include "texteditors/TextStore.h"
 
-namespace docprint {
+namespace print {
 
 namespace {
 
@@ -302,4 +302,4 @@ bool DocPrintParts::AppendPlainLongText(QChar kind, const QString& account,
   return false;
 }
 
-}  // namespace docprint
+}  // namespace print

@@ -5,7 +5,7 @@
 //
 // The views belong to the caller and stay where the last read left them: the position view is
 // only read (its record is the current position), the parts-list, measurement, material and text
-// views are moved. Messages go through DocPrintMessages; nothing here shows a window.
+// views are moved. Messages go through TDocPrintMessages; nothing here shows a window.
 #pragma once
 
 #include <QString>
@@ -15,7 +15,7 @@
 class QTextDocument;
 class TVAccess;
 
-namespace docprint {
+namespace print {
 
 // The record views the pieces read.
 struct PartsViews {
@@ -53,7 +53,7 @@ QString MeasurementLineText(QString line, const QString (&signs)[4]);
 
 class DocPrintParts {
  public:
-  DocPrintParts(const PartsViews& views, const PartsRun& run, const DocPrintMessages& messages)
+  DocPrintParts(const PartsViews& views, const PartsRun& run, const TDocPrintMessages& messages)
       : views_(views), run_(run), messages_(messages) {}
 
   // Mode "F" reads parts-list line 1 of the position, any other the line after the one read
@@ -88,9 +88,9 @@ class DocPrintParts {
 
   PartsViews views_;
   PartsRun run_;
-  const DocPrintMessages& messages_;
+  const TDocPrintMessages& messages_;
   int line_ = 0;
   double copperWeight_ = 0, copperTotal_ = 0;
 };
 
-}  // namespace docprint
+}  // namespace print

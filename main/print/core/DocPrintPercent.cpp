@@ -8,7 +8,7 @@
 #include "VAccess.h"
 #include "projects/core/ChainWalker.h"
 
-namespace docprint {
+namespace print {
 
 namespace {
 
@@ -31,7 +31,7 @@ std::string MengeField(int n) {
 class PrintQuantities : public calc::PositionQuantities {
  public:
   explicit PrintQuantities(const TVAccess& view) : view_(view) {}
-  QString Unit() const override { return docprint::Unit(view_); }
+  QString Unit() const override { return print::Unit(view_); }
   double Menge(int n) const override {
     if (n < 1 || n > kPartials + 1) return 0;
     const double read = TControllKeys::RoundReal(controll::NumberOf(view_, MengeField(n)), 3);
@@ -52,25 +52,6 @@ QString StartEndMessage(const char* which, const QString& ownPosNr) {
 }
 
 }  // namespace
-
-void DocPrintMessages::ShowError(const QString& text) const {
-  if (Error)
-    Error(text);
-  else
-    CurrentMessageService().Show(MessageKind::Error, QString(), text);
-}
-
-void DocPrintMessages::ShowWarning(const QString& text) const {
-  if (Warning)
-    Warning(text);
-  else
-    CurrentMessageService().Show(MessageKind::Warning, QString(), text);
-}
-
-QString BrokenChainMessage() {
-  return QStringLiteral(
-      "Die Verkettung des Projekts ist fehlerhaft. Bitte prüfen Sie das Projekt.");
-}
 
 double PartialQuantity(const TVAccess& position, int n) {
   if (n < 0 || n > kPartials) return 0;
@@ -212,10 +193,10 @@ double DocPrintPercent::PercentBase(const calc::PercentRange& range, const QStri
   PrintChainCursor cursor(*this, range, ownPosNr, partialNo, level);
   const calc::PartialInvoice partial{partialNo + 1, run_.cumulative};
   const double base = calc::PercentBase(cursor, range, &partial);
-  if (cursor.Broken()) messages_.ShowError(BrokenChainMessage());
+  if (cursor.Broken()) messages_.ShowError(kBrokenChainMessage);
   if (!cursor.StartFound()) messages_.ShowError(StartEndMessage("Startposition", ownPosNr));
   if (!cursor.EndFound()) messages_.ShowError(StartEndMessage("Endposition", ownPosNr));
   return base;
 }
 
-}  // namespace docprint
+}  // namespace print

@@ -9,7 +9,7 @@
 // walk goes through projects::ChainWalker: a chain that leads back to a record already passed
 // ends the walk with a message instead of running in a circle.
 //
-// Nothing here shows a window: messages go through DocPrintMessages. The views belong to the
+// Nothing here shows a window: messages go through TDocPrintMessages. The views belong to the
 // caller; PercentBase moves the position view, the caller positions it again afterwards.
 #pragma once
 
@@ -20,23 +20,11 @@
 #include <functional>
 
 #include "calc/core/PercentBase.h"
+#include "print/core/DocPrintHooks.h"
 
 class TVAccess;
 
-namespace docprint {
-
-// Where the print's pieces send their messages (one OK button each). An empty member sends the
-// message to the message service.
-struct DocPrintMessages {
-  std::function<void(const QString&)> Error;
-  std::function<void(const QString&)> Warning;
-
-  void ShowError(const QString& text) const;
-  void ShowWarning(const QString& text) const;
-};
-
-// The message of a chain that leads back to a record already passed.
-QString BrokenChainMessage();
+namespace print {
 
 // `MENGE01` for n = 0, `MENGE02` .. `MENGE41` for partial invoices 1..40 of the position record in
 // the view's buffer, read to 3 decimals and rounded by its unit `EM`; 0 for other n.
@@ -88,7 +76,7 @@ class DocPrintPercent {
  public:
   // All references are borrowed and must outlive the object.
   DocPrintPercent(TVAccess& positions, const PercentRun& run, PercentMemo& memo,
-                  PercentProgress& progress, const DocPrintMessages& messages)
+                  PercentProgress& progress, const TDocPrintMessages& messages)
       : view_(positions), run_(run), memo_(memo), progress_(progress), messages_(messages) {}
 
   // The base of the percentage position ownPosNr over range for partial invoice partialNo
@@ -103,7 +91,7 @@ class DocPrintPercent {
   PercentRun run_;
   PercentMemo& memo_;
   PercentProgress& progress_;
-  const DocPrintMessages& messages_;
+  const TDocPrintMessages& messages_;
 };
 
-}  // namespace docprint
+}  // namespace print

@@ -20,9 +20,10 @@
 namespace print {
 namespace {
 
-class RecordedMessages : public TDocPrintMessages {
- public:
-  void Error(const QString& text) override { errors << text; }
+struct RecordedMessages : TDocPrintMessages {
+  RecordedMessages() {
+    Error = [this](const QString& text) { errors << text; };
+  }
   QStringList errors;
 };
 

@@ -88,15 +88,15 @@ class DocPrintPartsTest : public ::testing::Test {
     ASSERT_EQ(mas_->Insert(), 0);
   }
 
-  docprint::DocPrintParts Parts() {
-    docprint::PartsViews views{*pos_, *fkt_, *pma_, *mas_, mat_.get(), lxn_.get(), ltx_.get()};
-    return docprint::DocPrintParts(views, run_, messages_);
+  print::DocPrintParts Parts() {
+    print::PartsViews views{*pos_, *fkt_, *pma_, *mas_, mat_.get(), lxn_.get(), ltx_.get()};
+    return print::DocPrintParts(views, run_, messages_);
   }
 
   VAccessTestDir dir_{std::vector<std::string>{}};
   std::unique_ptr<TVAccess> fkt_, pos_, pma_, mas_, mat_, ltx_, lxn_;
-  docprint::PartsRun run_;
-  docprint::DocPrintMessages messages_;
+  print::PartsRun run_;
+  print::TDocPrintMessages messages_;
   QStringList messages;
 };
 
@@ -104,7 +104,7 @@ TEST_F(DocPrintPartsTest, LinesAreReadInTurnUntilOneIsMissing) {
   PartsLine(1, {{"Art1", std::string("M")}});
   PartsLine(2, {{"Art1", std::string("L")}});
   PartsLine(4, {{"Art1", std::string("S")}});
-  docprint::DocPrintParts parts = Parts();
+  print::DocPrintParts parts = Parts();
   QStringList kinds;
   for (bool found = parts.NextPartsListLine(u'F'); found; found = parts.NextPartsListLine(u'N'))
     kinds << QString::fromStdString(pma_->FieldText("Art1"));
@@ -169,7 +169,7 @@ TEST_F(DocPrintPartsTest, LinePrices) {
     run_.euroRate = 2;
     run_.overheadPercent = c.overheadPercent;
     run_.overheadAmount = c.overheadAmount;
-    docprint::DocPrintParts parts = Parts();
+    print::DocPrintParts parts = Parts();
     ASSERT_TRUE(parts.NextPartsListLine(u'F'));
     for (int i = 1; i < number; ++i) ASSERT_TRUE(parts.NextPartsListLine(u'N'));
     double unitPrice = -1, total = -1;
@@ -208,7 +208,7 @@ TEST_F(DocPrintPartsTest, CopperOfAMaterialLine) {
     run_.mitCU = c.mitCU;
     run_.kupferinkl = c.kupferinkl;
     run_.copperInPrice = c.inPrice;
-    docprint::DocPrintParts parts = Parts();
+    print::DocPrintParts parts = Parts();
     ASSERT_TRUE(parts.NextPartsListLine(u'F'));
     double unitPrice = 0, total = 0;
     parts.PartsListLinePrice(unitPrice, total);
@@ -232,7 +232,7 @@ TEST(MeasurementLineText, MarksAndSigns) {
       {QStringLiteral("\u2563(4)*\u00CA+\u00CB-\u0131"), "SQRT(4)*Pi+D-W"},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(docprint::MeasurementLineText(c.stored, signs), c.shown) << c.stored.toStdString();
+    EXPECT_EQ(print::MeasurementLineText(c.stored, signs), c.shown) << c.stored.toStdString();
 }
 
 TEST_F(DocPrintPartsTest, MeasurementTextByPartialMeasurement) {

@@ -74,17 +74,17 @@ class DocPrintPercentTest : public ::testing::Test {
 
   double Base(const calc::PercentRange& range, const char* own = "9", int partialNo = 0,
               int level = 1) {
-    docprint::DocPrintPercent percent(*pos_, run_, memo_, progress_, messages_);
+    print::DocPrintPercent percent(*pos_, run_, memo_, progress_, messages_);
     return percent.PercentBase(range, QString::fromLatin1(own), partialNo, level);
   }
 
   VAccessTestDir dir_{std::vector<std::string>{}};
   std::unique_ptr<TVAccess> pos_;
   int art_ = 0;
-  docprint::PercentRun run_;
-  docprint::PercentMemo memo_;
-  docprint::PercentProgress progress_;
-  docprint::DocPrintMessages messages_;
+  print::PercentRun run_;
+  print::PercentMemo memo_;
+  print::PercentProgress progress_;
+  print::TDocPrintMessages messages_;
   QStringList errors_;
 };
 
@@ -120,13 +120,13 @@ TEST_F(DocPrintPercentTest, PartialQuantityReadsTheFieldOfTheInvoice) {
       {0, true, 12.35},                      // the project sheet never sums
   };
   for (const Case& c : cases)
-    EXPECT_NEAR(docprint::RunQuantity(*pos_, c.n, c.cumulative), c.expected, 1e-9)
+    EXPECT_NEAR(print::RunQuantity(*pos_, c.n, c.cumulative), c.expected, 1e-9)
         << c.n << " " << c.cumulative;
   // Three decimals for a unit of weight; a percentage position's partials are summed as well.
   pos_->SetFieldValue("EM", std::string("kg"));
-  EXPECT_NEAR(docprint::PartialQuantity(*pos_, 0), 12.346, 1e-9);
+  EXPECT_NEAR(print::PartialQuantity(*pos_, 0), 12.346, 1e-9);
   pos_->SetFieldValue("EM", std::string("%"));
-  EXPECT_NEAR(docprint::RunQuantity(*pos_, 40, true), 9.125, 1e-9);
+  EXPECT_NEAR(print::RunQuantity(*pos_, 40, true), 9.125, 1e-9);
 }
 
 TEST_F(DocPrintPercentTest, BaseOverTheRangeByKindAndRun) {
@@ -212,7 +212,7 @@ TEST_F(DocPrintPercentTest, NestedPercentagePositions) {
   // Computed afresh: 100 + 10 % of 100.
   EXPECT_DOUBLE_EQ(Base(Range("1", "4"), "3"), 100 + 10 + 200);
   // The memo's base wins over computing it again.
-  memo_.Insert(docprint::PercentMemo::Key("01", "1", "2"), 40);
+  memo_.Insert(print::PercentMemo::Key("01", "1", "2"), 40);
   EXPECT_DOUBLE_EQ(Base(Range("1", "4"), "3"), 100 + 4 + 200);
   // A position with the own number counts nothing, also inside its own range.
   memo_.Clear();
@@ -264,7 +264,7 @@ TEST_F(DocPrintPercentTest, SameNumberInAnotherTitleIsOneForTheCrossedReference)
   EXPECT_DOUBLE_EQ(Base(range, "2"), 100);
   EXPECT_TRUE(errors_.isEmpty());
   // Once printed, the memo knows the 2 of title 1 and it counts.
-  memo_.Insert(docprint::PercentMemo::Key("01", "1", "2"), 100);
+  memo_.Insert(print::PercentMemo::Key("01", "1", "2"), 100);
   EXPECT_DOUBLE_EQ(Base(range, "2"), 110);
 }
 
@@ -272,7 +272,7 @@ TEST_F(DocPrintPercentTest, ChainLeadingBackEndsWithAMessage) {
   Chain({{"1", 10, 1}, {"2", 20, 1}, {"3", 30, 1}}, 0);
   EXPECT_DOUBLE_EQ(Base(Range("1", "9")), 60);
   ASSERT_GE(errors_.size(), 1);
-  EXPECT_EQ(errors_[0], docprint::BrokenChainMessage());
+  EXPECT_EQ(errors_[0], print::kBrokenChainMessage);
   EXPECT_EQ(
       errors_[0],
       QStringLiteral("Die Verkettung des Projekts ist fehlerhaft. Bitte prüfen Sie das Projekt."));

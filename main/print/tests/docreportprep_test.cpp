@@ -17,9 +17,10 @@
 namespace print {
 namespace {
 
-class NoMessages : public TDocPrintMessages {
- public:
-  void Error(const QString&) override {}
+struct NoMessages : TDocPrintMessages {
+  NoMessages() {
+    Error = [](const QString&) {};
+  }
 };
 
 class DocReportPrepTest : public ::testing::Test {
