@@ -139,6 +139,9 @@ void TPageEditor::FocusBand(TWKCustomBand* band) {
 }
 
 void TPageEditor::TakeInsertedBand(TWKCustomBand* band, int bandType) {
+  // The band links its record through the head record, which must be in the file first: a new
+  // project not stored yet is stored now (OnSaved only catches up when that failed again).
+  InsertNewProject();
   band->KeyHandler = this;
   bandTypes_.insert(band, bandType);
   band->OnTextSelection = [this](int, QWidget* edit) { ShowTextAttributes(edit); };

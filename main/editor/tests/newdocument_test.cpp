@@ -326,6 +326,33 @@ TEST_F(NewDocumentTest, ANumberAnotherProjectHoldsKeepsTheProjectNewAndReserved)
   EXPECT_FALSE(Reserved(kNewProject));
 }
 
+TEST_F(NewDocumentTest, TheFirstBandOfAProjectNotStoredYetStoresItsHeadRecord) {
+  fkt_->Clear();
+  fkt_->SetFieldValue("KEY", TControllKeys::LeftJustify(kNewProject, 10).toStdString());
+  ASSERT_EQ(fkt_->Insert(), 0);
+  TPageEditor& editor = Editor();
+  editor.show();
+  editor.TButtonNeuanlegenClick();
+  ASSERT_TRUE(editor.HasDocument()) << AllMessages().toStdString();
+  ASSERT_TRUE(editor.IsNewProject);
+  ASSERT_EQ(fkt_->Delete(), 0);
+  messages_->Clear();
+  // The first position, stored when it is left, brings its head record along.
+  editor.TButtonPositionClick(editor.Button(QStringLiteral("TButtonPosition")));
+  editor.findChild<QWidget*>(QStringLiteral("WorkToolbar"))->setFocus();
+  QApplication::processEvents();
+  EXPECT_TRUE(Texts(MessageKind::Error).isEmpty()) << AllMessages().toStdString();
+  EXPECT_FALSE(editor.IsNewProject);
+  EXPECT_FALSE(editor.CreationPending);
+  const auto stored = Stored(kNewProject);
+  ASSERT_TRUE(stored);
+  EXPECT_EQ(stored->at("BEZEICHN"), QStringLiteral("Neubau Halle"));
+  EXPECT_NE(stored->at("ERSTEPOS"), QStringLiteral("0")) << "the position is its first record";
+  EXPECT_FALSE(Reserved(kNewProject));
+  editor.SaveProject(false);
+  ASSERT_NO_FATAL_FAILURE(DeleteChainOf(kNewProject));
+}
+
 TEST_F(NewDocumentTest, WithoutAHeadDataDialogNeuStaysDisabled) {
   TPageEditor& editor = Editor(false);
   editor.show();
