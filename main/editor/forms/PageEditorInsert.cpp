@@ -126,7 +126,16 @@ void TPageEditor::MarkInsertionPoint(TWKCustomBand* band) {
 }
 
 void TPageEditor::LeaveBand(TWKCustomBand* band) {
-  if (!band || band->Inactive) return;
+  if (!band) return;
+  if (band->Inactive) {
+    // Shown as active without having been entered (its page was built with it marked): only the
+    // mark goes, so that the new band is the one active band.
+    if (band->Selected) {
+      band->EraseSelectionFrame();
+      band->Selected = false;
+    }
+    return;
+  }
   band->Deactivate(band);
 }
 
