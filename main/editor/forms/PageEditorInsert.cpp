@@ -488,12 +488,9 @@ bool TPageEditor::ResetAlternativeTitleOf(int position) {
 }
 
 void TPageEditor::PriceRecalculated(int position) {
-  QCoreApplication::processEvents();
-  // The band's record settles before the layout takes it.
-  QEventLoop pause;
-  QTimer::singleShot(50, &pause, &QEventLoop::quit);
-  pause.exec();
-  QCoreApplication::processEvents();
+  // The band calls this while it stores itself. Its record is written by then, so the layout takes
+  // it at once; serving events here (the pause the record once needed to settle) could let a page
+  // build free the band under its own call.
   if (position != 0) worker_->AppendPositionRecord(uint32_t(position));
   if (activePage_) activePage_->Renumber();
 }
