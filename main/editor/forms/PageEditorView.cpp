@@ -255,6 +255,9 @@ void TPageEditor::TButtonShortLongClick() {
     auto* once = new QObject(this);
     connect(worker_.get(), &TWKPositionController::Finished, once, [this, once] {
       if (!worker_->Done()) return;
+      // The remembered record's page is shown at the run's end, before any command can run again:
+      // a later tick would build the page anew under a band being typed into.
+      if (timerKTLT_->isActive()) TimerKTLTTimer();
       EnableAfterViewSwitch();
       once->deleteLater();
     });

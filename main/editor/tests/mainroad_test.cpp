@@ -313,6 +313,53 @@ TEST_F(MainRoadTest, ANewOfferWithEveryBandKindComesBackAsItWasClosed) {
   editor.SaveProject(false);
 }
 
+TEST_F(MainRoadTest, ALongOfferRunsOntoPageTwoInTheLongViewAndComesBackSo) {
+  TPageEditor& editor = Editor();
+  editor.Button(QStringLiteral("TButtonNeuanlegen"))->click();
+  ASSERT_TRUE(editor.HasDocument()) << AllMessages().toStdString();
+  const auto longView = [&] {
+    if (editor.Button(QStringLiteral("TButtonShortLong"))->isChecked())
+      editor.Button(QStringLiteral("TButtonShortLong"))->click();
+    editor.PageOKTerminate();
+    QApplication::processEvents();
+  };
+  Press(Qt::Key_F10);
+  ASSERT_NE(Active<TWKLosBand>(), nullptr) << AllMessages().toStdString();
+  Press(Qt::Key_F11);
+  ASSERT_NE(Active<TWKTitelBand>(), nullptr) << AllMessages().toStdString();
+  // In the long view a position's text is its long text.
+  longView();
+  ASSERT_NE(Active<TWKTitelBand>(), nullptr) << "the view switch shows the title again";
+  const QString longText = QStringLiteral(
+      "Mantelleitung liefern und in vorhandene Leerrohre einziehen, an beiden Enden anschliessen "
+      "und pruefen, einschliesslich Kleinmaterial, Befestigung und Beschriftung der Stromkreise "
+      "im Verteiler sowie Aufmass und Dokumentation der verlegten Leitungen");
+  for (int i = 1; i <= 12 && editor.LastPage() < 2; ++i) {
+    SCOPED_TRACE(i);
+    ASSERT_NO_FATAL_FAILURE(
+        TypePosition({longText + QStringLiteral(" %1").arg(i), QStringLiteral("2"),
+                      QStringLiteral("10"), QStringLiteral("20,00")}));
+    editor.PageOKTerminate();
+  }
+  editor.findChild<QToolBar*>(QStringLiteral("WorkToolbar"))->setFocus();
+  QApplication::processEvents();
+  editor.PageOKTerminate();
+  ASSERT_GE(editor.LastPage(), 2) << "the long texts do not fit one page";
+  const QStringList before = Document();
+  const qsizetype second = before.indexOf(QStringLiteral("page 2"));
+  ASSERT_GE(second, 0);
+  ASSERT_LT(second + 1, before.size()) << "page 2 shows bands";
+  EXPECT_TRUE(Texts(MessageKind::Error).isEmpty()) << AllMessages().toStdString();
+
+  ASSERT_NO_FATAL_FAILURE(CloseAndReopen());
+  longView();
+  const QStringList after = Document();
+  EXPECT_EQ(after, before) << "before:\n"
+                           << before.join(u'\n').toStdString() << "\nafter:\n"
+                           << after.join(u'\n').toStdString();
+  editor.SaveProject(false);
+}
+
 // ---- Bands that do not fit the page
 
 const QString kOldProject = QStringLiteral("4711");
