@@ -6,6 +6,7 @@
 #include "VAccess.h"
 #include "btrieve_api.h"
 #include "editor/core/ChainEdit.h"
+#include "editor/core/ChainRecords.h"
 #include "editor/core/WKPositionContr.h"
 #include "projects/core/ChainWalker.h"
 #include "projects/core/FieldReads.h"
@@ -14,8 +15,11 @@ namespace editor {
 
 namespace {
 
-// What a read of position 0 would answer: there is no record there.
-constexpr int16_t kNoRecord = 43;
+using chainrecords::kNoRecord;
+using chainrecords::Letter;
+using chainrecords::PositionField;
+using chainrecords::ReadAt;
+using chainrecords::StoreLink;
 
 QString Text(const TVAccess& view, const char* field) {
   return projects::fields::Text(view, field);
@@ -23,32 +27,6 @@ QString Text(const TVAccess& view, const char* field) {
 
 QString Trimmed(const TVAccess& view, const char* field) {
   return projects::fields::Trimmed(view, field);
-}
-
-uint32_t PositionField(const TVAccess& view, const char* field) {
-  const int64_t value = projects::fields::Whole(view, field);
-  return value > 0 ? uint32_t(value) : 0;
-}
-
-// The first character of a one-letter field, blank when it is empty.
-QChar Letter(const TVAccess& view, const char* field) {
-  const QString text = Trimmed(view, field);
-  return text.isEmpty() ? QChar(u' ') : text.front();
-}
-
-int16_t ReadAt(TVAccess& view, uint32_t position) {
-  if (position == 0) return kNoRecord;
-  view.SetPosition(position);
-  return view.GetDirect();
-}
-
-int16_t StoreLink(TVAccess& view, uint32_t position, const char* field, uint32_t value) {
-  int16_t status = ReadAt(view, position);
-  if (status == 0) {
-    view.SetFieldValue(field, int64_t(value));
-    status = view.Update();
-  }
-  return status;
 }
 
 // The records that belong to a title in the chain: pictures, positions and free positions.

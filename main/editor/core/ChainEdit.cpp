@@ -8,6 +8,7 @@
 #include "VAccess.h"
 #include "btrieve_api.h"
 #include "editor/core/ChainMarks.h"
+#include "editor/core/ChainRecords.h"
 #include "projects/core/ChainWalker.h"
 #include "projects/core/FieldReads.h"
 
@@ -16,8 +17,11 @@ namespace editor {
 namespace {
 
 const QString kCaption = QStringLiteral("Werkora");
-// What a read of position 0 would answer: there is no record there.
-constexpr int16_t kNoRecord = 43;
+using chainrecords::kNoRecord;
+using chainrecords::Letter;
+using chainrecords::PositionField;
+using chainrecords::ReadAt;
+using chainrecords::StoreLink;
 constexpr int16_t kKindNotStored = 99;
 
 QString Text(const TVAccess& view, const char* field) {
@@ -28,39 +32,12 @@ QString Trimmed(const TVAccess& view, const char* field) {
   return projects::fields::Trimmed(view, field);
 }
 
-uint32_t PositionField(const TVAccess& view, const char* field) {
-  const int64_t value = projects::fields::Whole(view, field);
-  return value > 0 ? uint32_t(value) : 0;
-}
-
 void SetText(TVAccess& view, const char* field, const QString& value) {
   view.SetFieldValue(field, value.toStdString());
 }
 
 void SetPosition(TVAccess& view, const char* field, uint32_t value) {
   view.SetFieldValue(field, int64_t(value));
-}
-
-// The first character of a one-letter field, blank when it is empty.
-QChar Letter(const TVAccess& view, const char* field) {
-  const QString text = Trimmed(view, field);
-  return text.isEmpty() ? QChar(u' ') : text.front();
-}
-
-int16_t ReadAt(TVAccess& view, uint32_t position) {
-  if (position == 0) return kNoRecord;
-  view.SetPosition(position);
-  return view.GetDirect();
-}
-
-// Sets one link field of the record at position and stores it.
-int16_t StoreLink(TVAccess& view, uint32_t position, const char* field, uint32_t value) {
-  int16_t status = ReadAt(view, position);
-  if (status == 0) {
-    SetPosition(view, field, value);
-    status = view.Update();
-  }
-  return status;
 }
 
 int16_t DeleteAt(TVAccess& view, uint32_t position) {

@@ -13,6 +13,7 @@
 #include "MessageService.h"
 #include "VAccess.h"
 #include "WKRichEdit.h"
+#include "editor/forms/BandLook.h"
 #include "editor/forms/EditorPage.h"
 #include "editor/forms/LotBand.h"
 #include "editor/forms/PageEditor.h"
@@ -26,11 +27,6 @@ namespace {
 
 const QString kNoTextYet = QStringLiteral("Es ist noch keine Textänderung möglich!");
 
-void SetHint(QToolButton* button, const QString& hint) {
-  button->setToolTip(hint.section(u'|', 0, 0));
-  button->setStatusTip(hint.section(u'|', 1));
-}
-
 // The hint of the view button follows its state while the mouse is over it.
 class ViewButtonHint : public QObject {
  public:
@@ -40,9 +36,9 @@ class ViewButtonHint : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (event->type() == QEvent::Enter || event->type() == QEvent::MouseMove)
       if (auto* button = qobject_cast<QToolButton*>(watched))
-        SetHint(button, button->isChecked()
-                            ? QStringLiteral("Langtext = Klick|Anzeige Langtext = Klick")
-                            : QStringLiteral("Kurztext = Klick|Anzeige Kurztext = Klick"));
+        SetHint(*button, button->isChecked()
+                             ? QStringLiteral("Langtext = Klick|Anzeige Langtext = Klick")
+                             : QStringLiteral("Kurztext = Klick|Anzeige Kurztext = Klick"));
     return false;
   }
 };
@@ -60,7 +56,7 @@ void TPageEditor::ConnectViewCommands() {
           [this] { TButtonLastPageClick(Button("TButtonLastPage")); });
 
   QToolButton* shortLong = Button("TButtonShortLong");
-  SetHint(shortLong, QStringLiteral("|Anzeige und Bearbeitung des Dokumentes mit Langtexten"));
+  SetHint(*shortLong, QStringLiteral("|Anzeige und Bearbeitung des Dokumentes mit Langtexten"));
   connect(shortLong, &QToolButton::clicked, this, [this] { TButtonShortLongClick(); });
   shortLong->setMouseTracking(true);
   shortLong->installEventFilter(new ViewButtonHint(shortLong));
@@ -210,10 +206,10 @@ void TPageEditor::UpdateViewButton() {
   QToolButton* button = Button("TButtonShortLong");
   if (button->isChecked()) {
     button->setText(QStringLiteral("Langtext       "));
-    SetHint(button, QStringLiteral("Langtext anzeigen = Klick|Langtext anzeigen = Klick"));
+    SetHint(*button, QStringLiteral("Langtext anzeigen = Klick|Langtext anzeigen = Klick"));
   } else {
     button->setText(QStringLiteral("Kurztext       "));
-    SetHint(button, QStringLiteral("Kurztext anzeigen = Klick|Kurztext anzeigen = Klick"));
+    SetHint(*button, QStringLiteral("Kurztext anzeigen = Klick|Kurztext anzeigen = Klick"));
   }
 }
 
