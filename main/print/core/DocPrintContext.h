@@ -1,0 +1,79 @@
+#pragma once
+// What the data loop and the position bands of a document print work on: references to the run's
+// views, options, hooks, state and tables, and the state the walk and the bands share between
+// records. The run (TDocPrintRun) owns everything referenced and builds one context for its
+// life; the state below is reset by the report's BeforePrint at the start of every run.
+
+#include <QString>
+#include <cstdint>
+
+#include "print/core/DocBandStore.h"
+#include "print/core/DocPrintHooks.h"
+#include "print/core/DocPrintOptions.h"
+#include "print/core/DocPrintParts.h"
+#include "print/core/DocPrintPercent.h"
+#include "print/core/DocPrintRunState.h"
+#include "print/core/DocReportPrep.h"
+
+class TPos_Kalk;
+class TForm_Controll;
+
+namespace print {
+
+// The state the walk (7.123) and the band filling (7.120) share within a run.
+struct TDocWalkShared {
+  // The flat-rate flag: set for a position of status 4 while "PauschalBox" is not ticked.
+  bool FlatRate = false;
+  // The current position band height (mm), 0 until a position band set it.
+  double CurrentHeight = 0;
+  // The running subtotal of the subtotal lines (never reset within a run).
+  double RunningSubtotal = 0;
+  // Copper of the first pass of the current position (per unit), and the run's sums.
+  double CopperValue = 0, CopperWeight = 0;
+  double CopperValueSum = 0, CopperWeightSum = 0;
+  // A position printed; a percentage position printed (7.130 warns about it).
+  bool PositionPrinted = false, PercentPrinted = false;
+  // The carry-over (7.121): what the last band added, and the sum so far.
+  double LastPrintedValue = 0, CarryOverSum = 0;
+  // `t_status` of the current title (1: alternative).
+  int TitleStatus = 0;
+  // The highest title key met (7.123).
+  QString HighestTitleKey;
+  // The last position record printed: its physical position and trimmed LosNr and TitelNr.
+  uint32_t LastPositionRecord = 0;
+  QString LastLosNr, LastTitelNr;
+  // The follow-up passes of the current position: "Position2" and "LMPosition" (set by the loop).
+  bool Position2FollowUp = false, LMFollowUp = false;
+  // The last pass excluded the position from the carry-over (status 3 and 7).
+  bool Excluded = false;
+
+  void Reset() { *this = TDocWalkShared{}; }
+};
+
+struct TDocRunContext {
+  TForm_Controll& controll;
+  const TDocPrintViews& views;
+  const TDocPrintOptions& options;
+  const TDocPrintHooks& hooks;
+  const TDocPrintSteps& steps;
+  TDocRunState& run;
+  const TDocFirmSettings& firm;
+  TDocGroupTables& groups;
+  TDocBandStore& store;
+  TDocLookAhead& lookAhead;
+  const TDocPreparedReport& prepared;
+  PercentMemo& percentMemo;
+  PercentProgress& percentProgress;
+  const TDocPrintMessages& messages;
+  TDocWalkShared& shared;
+  // The position calculation of the run.
+  TPos_Kalk& calc;
+  // The parts-list and measurement pieces for the current run (made anew for each run, since
+  // they take the run's kind and quantities when made); nullptr between runs.
+  DocPrintParts* parts = nullptr;
+
+  bool On(std::string_view box) const { return options.Checked(box); }
+  TWKQuickRep* Report() const { return store.Printed(); }
+};
+
+}  // namespace print
