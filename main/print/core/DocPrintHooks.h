@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <functional>
 
+class QTextDocument;
+
 #include "MessageService.h"
 
 namespace print {
@@ -67,6 +69,9 @@ struct TDocPrintHooks {
   std::function<void(TQRBand& sender)> DetailNewPageForced;
   std::function<void(TQRBand& sender, bool& PrintBand)> ComputeDocumentTotals;
   std::function<void(TQRBand& sender, bool& PrintBand)> PageFooterBeforePrint;
+  // The long text of a position just built, for the parts-list items' long texts to follow it
+  // (bound only with "mit Langtext").
+  std::function<void(QTextDocument& text)> AppendPartsListLongTexts;
 
   // ---- Report events bound at preparation
   std::function<void(TWKQuickRep& sender, bool& PrintReport)> ReportBeforePrint;

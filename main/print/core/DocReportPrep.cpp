@@ -171,6 +171,10 @@ void TDocReportPrep::Bind(TQRComponent& component) {
       bindView(text->RTFAccess, views_.DBPOSRTFTXT);
       if (On("AufloesenBox")) bindView(text->DTXAccess, views_.DBDTX);
       if (chainText) BindPlaceholder(*text);
+      if (!chainText && On("ZuweisungTextBox"))
+        text->ONFillStkLangtext = [this](TWKRichText&, QTextDocument& doc) {
+          if (hooks_.AppendPartsListLongTexts) hooks_.AppendPartsListLongTexts(doc);
+        };
     } else if (area == u"Los-Text") {
       bindView(text->VAccess, views_.DBLOS);
     } else if (area == u"Titel-Text") {

@@ -21,6 +21,8 @@
 #include <span>
 #include <string_view>
 #include <type_traits>
+
+class QTextDocument;
 #include <variant>
 #include <vector>
 
@@ -491,6 +493,8 @@ class TWKRichText final : public TQRPrintable {
 
   std::function<void(TWKRichText& sender, QString& text)> OnErsetzeZahlungstextParameter;
   std::function<void(TWKRichText& sender, QString& text)> OnPlatzhalter;
+  // After a position's long text was built: the handler may append to the text.
+  std::function<void(TWKRichText& sender, QTextDocument& text)> ONFillStkLangtext;
 
   // Before a run the element's own text is emptied.
   void Prepare() override { Lines.clear(); }

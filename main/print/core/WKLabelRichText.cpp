@@ -172,6 +172,7 @@ void RichTextBuild::PositionsText() {
   LongText(kind, Field("KommNr"), Field("PosNr"), Field("TitelNr"), Field("LosNr"));
   Resolve();
   if (element_.KurzText || doc_.isEmpty()) ShortTextOnTop("PosBez1", "PosBez2");
+  if (element_.ONFillStkLangtext) element_.ONFillStkLangtext(element_, doc_);
 }
 
 // Catalogue long texts and plain fields.

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTextDocument>
 #include <functional>
 
 #include "VAccess.h"
@@ -165,6 +166,41 @@ TEST_F(DocReportPrepTest, OptionsHideThePositionLabelsForTheRun) {
                           }) != c.hidden.end();
       EXPECT_EQ(found[0]->Visible, !hidden) << var;
     }
+  }
+}
+
+// The position texts hand their built long text to the run only with "mit Langtext", so that
+// the parts-list items' long texts follow it; the chain texts never.
+TEST_F(DocReportPrepTest, PositionTextsHandTheirLongTextOnWithMitLangtext) {
+  int calls = 0;
+  hooks_.AppendPartsListLongTexts = [&calls](QTextDocument& doc) {
+    ++calls;
+    doc.setPlainText(doc.toPlainText() + QStringLiteral("+"));
+  };
+  for (const bool on : {false, true}) {
+    SCOPED_TRACE(on ? "mit Langtext" : "without");
+    TWKLayoutForm fresh;
+    layout_.Swap(fresh);
+    options_.Reset();
+    options_.SetChecked("ZuweisungTextBox", on);
+    ASSERT_TRUE(Prepare(QStringLiteral("Angebot.FDC")));
+    int bound = 0;
+    for (const auto& component : layout_.Components()) {
+      auto* text = dynamic_cast<TWKRichText*>(component.get());
+      if (!text) continue;
+      if (text->DocBaseName != u"Positions-Text") {
+        EXPECT_FALSE(text->ONFillStkLangtext) << text->VarName.toStdString();
+        continue;
+      }
+      EXPECT_EQ(bool(text->ONFillStkLangtext), on);
+      if (!text->ONFillStkLangtext) continue;
+      QTextDocument doc(QStringLiteral("Langtext"));
+      text->ONFillStkLangtext(*text, doc);
+      EXPECT_EQ(doc.toPlainText(), QStringLiteral("Langtext+"));
+      ++bound;
+    }
+    EXPECT_EQ(calls, bound);
+    calls = 0;
   }
 }
 

@@ -131,6 +131,29 @@ TEST_F(RichTextTest, PositionTextsFromTheTablesOrTheShortText) {
   }
 }
 
+// The long-text hook comes after the position's long text is complete, and only for long texts.
+TEST_F(RichTextTest, TheLongTextHookAppendsAfterThePositionsText) {
+  SavePlain("30", "Aus PTX");
+  int calls = 0;
+  element_->ONFillStkLangtext = [&calls](TWKRichText&, QTextDocument& doc) {
+    ++calls;
+    QTextCursor end(&doc);
+    end.movePosition(QTextCursor::End);
+    end.insertText(QStringLiteral("\nStückliste"));
+  };
+  Position("30", "Kurz 1", "Kurz 2");
+  element_->KurzText = false;
+  element_->LangText = true;
+  QTextDocument doc;
+  BuildRichText(*element_, doc);
+  EXPECT_EQ(doc.toPlainText(), QStringLiteral("Aus PTX\nStückliste"));
+  EXPECT_EQ(calls, 1);
+  element_->KurzText = true;
+  element_->LangText = false;
+  BuildRichText(*element_, doc);
+  EXPECT_EQ(calls, 1);
+}
+
 TEST_F(RichTextTest, NoTextFoundPrintsNothing) {
   Position("10");
   element_->DocBaseName = QStringLiteral("Zwischentext");
