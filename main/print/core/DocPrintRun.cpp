@@ -221,7 +221,7 @@ TDocPrintRun::TDocPrintRun(TForm_Controll& controll, const TDocFirmSettings& fir
 
   d.run.PrinterFound = CurrentReportOutput() != nullptr;
 
-  // The run's own answers to the report and its pieces.
+  // What the run itself answers for the report and the walk.
   d.hooks.ReportBeforePrint = [this](TWKQuickRep& report, bool& print) {
     ReportBeforePrint(report, print);
   };
