@@ -365,6 +365,20 @@ TEST_F(DocPositionBandsTest, TheOptionsShowAndHideThePositionsElements) {
   }
 }
 
+TEST_F(DocPositionBandsTest, WithoutTextsAPositionStillShowsItsOwnPricesAndQuantity) {
+  SetBoxes({{"KurztextBox", false}, {"LangtextBox", false}});
+  run_.Kind = QStringLiteral("TeilRechnung");
+  run_.PartialNo = 2;
+  Prepare();
+  ASSERT_EQ(Print(Position({{"STATDR", int64_t(2)}, {"MENGE03", 1.0}})),
+            QStringLiteral("Position"));
+  ASSERT_EQ(Print(Position({{"MENGE03", 1.0}})), QStringLiteral("Position"));
+  TQRBand& band = Band(QStringLiteral("Position"));
+  EXPECT_TRUE(Find<TWKDBLabel>(band, "PosEinzelpreis")->Visible);
+  EXPECT_TRUE(Find<TWKDBLabel>(band, "PosGesamtpreis")->Visible);
+  EXPECT_EQ(Find<TWKDBLabel>(band, "PosMenge")->VAFieldName, QStringLiteral("Menge03"));
+}
+
 TEST_F(DocPositionBandsTest, ASubTitleAlsoGrowsTheHighestTitleAboveIt) {
   SetBoxes({});
   Prepare();
