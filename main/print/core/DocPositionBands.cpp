@@ -113,11 +113,15 @@ TVAccess* TDocPositionBands::Material() {
   return material_.get();
 }
 
-void TDocPositionBands::FollowReport() {
-  if (designReport_ == c_.Report()) return;
+void TDocPositionBands::Reset() {
   designReport_ = c_.Report();
   designHeights_.clear();
   imageDesigns_.clear();
+  firstPartsLine_ = true;
+}
+
+void TDocPositionBands::FollowReport() {
+  if (designReport_ != c_.Report()) Reset();
 }
 
 double TDocPositionBands::DesignHeight(TQRBand& band) {
@@ -355,8 +359,10 @@ QString TDocPositionBands::PrintPosition() {
   return role;
 }
 
+// Also without short and long texts: the elements keep what the previous position left, so a
+// position without prices would hide the prices of all that follow, and a partial invoice would
+// show the project's quantity.
 void TDocPositionBands::FirstElementPass(TQRBand& band, int status, const QString& unit) {
-  if (!On("KurztextBox") && !On("LangtextBox")) return;
   const TDocPreparedReport& prepared = c_.prepared;
   const bool lm = On("LMCheckBox") || c_.shared.FlatRate;
   const bool noPrices = status == 2 || status == 4;
