@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -272,6 +273,25 @@ TEST_F(DocPrintFormTest, NoPrinterIsToldOnTheFirstActivationOnly) {
     // On the tab "Drucker", which is not the current one.
     EXPECT_EQ(Child<QWidget>(*form, "PrinterErrorPanel")->isHidden(), printer);
   }
+}
+
+// ---- Placement
+
+TEST_F(DocPrintFormTest, TheDialogComesBackWhereItWasClosed) {
+  TControllEnvironment environment = controll_.Environment();
+  environment.UserSettingsDir = Root() + QStringLiteral("user/");
+  ASSERT_TRUE(QDir().mkpath(environment.UserSettingsDir));
+  controll_.SetEnvironment(environment);
+  const uint32_t project = Project({});
+  const QSize size(760, 560);
+  {
+    auto form = Shown(project, QStringLiteral("Angebot"));
+    form->resize(size);
+    QTest::mouseClick(Child<QPushButton>(*form, "TButtonESC"), Qt::LeftButton);
+    EXPECT_FALSE(form->isVisible());
+  }
+  auto form = Shown(project, QStringLiteral("Angebot"));
+  EXPECT_EQ(form->size(), size);
 }
 
 }  // namespace
