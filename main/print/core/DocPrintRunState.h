@@ -118,11 +118,15 @@ struct TDocPrintSteps {
   std::function<void(bool& documentEnd, bool& stay)> PrintSummaryStep;
   // The settlement steps 1..9 of a final invoice, in order. Absent: the step prints nothing.
   std::array<std::function<void()>, 9> SettlementSteps;
-  // Restores the totals before a recap line. Absent: nothing.
+  // Before a recap line: clears the done marks of the summary steps and restores the totals the
+  // summary kept for the recap. Absent: nothing.
   std::function<void()> RestoreTotalsForRecap;
   // Whether earlier payment lines were found at both 16 and 19 % VAT, and the normal VAT to show
   // then (7.122). Absent: not both.
   std::function<bool(double& normalVat)> MixedVatPayments;
+  // Whether the project's ordinal-number scheme has more than two title levels, and then the
+  // places of its third level. Absent: two levels.
+  std::function<bool(int& thirdLevelPlaces)> MoreThanTwoTitleLevels;
   // The payment placeholders of an end text (7.130).
   std::function<void(TWKRichText& sender, QString& text)> ExpandSkontoText;
   // Collects a printed position for the stock and statistics bookings (7.143).
