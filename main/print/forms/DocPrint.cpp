@@ -102,15 +102,6 @@ bool KindWithoutTexts(const QString& kind) {
   return kind == u"Lieferschein" || kind == u"TeilRechnung" || kind == u"AbschlRech";
 }
 
-bool KindWithPositionTree(const QString& kind) {
-  return kind == u"Projekt" || kind == u"Angebot" || kind == u"Auftrag" || kind == u"Lieferschein";
-}
-
-bool KindBooksStatistics(const QString& kind) {
-  return kind == u"Gutschrift" || kind == u"Rechnung" || kind == u"SchlussRech" ||
-         kind == u"TeilRechnung";
-}
-
 }  // namespace
 
 TDocPrint::TDocPrint(TForm_Controll& controll, QWidget* parent, const TDocFirmSettings& firm)
@@ -154,8 +145,9 @@ void TDocPrint::Init() {
 
   TDocPrintHooks& hooks = run_.Hooks();
   hooks.CloseForm = [this] { reject(); };
+  // A step of 0 is the end of a run: the bar goes back.
   hooks.AdvanceProgress = [this](int step) {
-    progress_->setValue(std::min(progress_->maximum(), progress_->value() + step));
+    progress_->setValue(step == 0 ? 0 : std::min(progress_->maximum(), progress_->value() + step));
   };
   ShowOptions();
 }
@@ -439,10 +431,8 @@ void TDocPrint::FormShow() {
   run_.PrepareKind(state.Kind);
   chooser.SetDirectory(QString());
   ApplyKindDefaults();
-  run_.Fields().PositionTreeVisible = KindWithPositionTree(state.Kind);
   if (firm_.mitCU) run_.Options().SetChecked("CBKupfer", true);
   if (firm_.EuroKonv) run_.Options().SetChecked("EuroBox", false);
-  state.BookStatistics = firm_.AnyStatistics() && KindBooksStatistics(state.Kind);
   state.NumberEdited = false;
   ShowFields();
 }
@@ -460,14 +450,7 @@ void TDocPrint::ApplyKindDefaults() {
 }
 
 void TDocPrint::FormActivate() {
-  if (activated_) return;
-  activated_ = true;
-  if (run_.State().PrinterFound) return;
-  CurrentMessageService().Show(
-      MessageKind::Warning, QStringLiteral("Werkora"),
-      QStringLiteral("ACHTUNG!\nEs wurde kein Standarddrucker gefunden!\n\nDie richtige Funktion "
-                     "der Ausgabe ist nicht möglich!\n\nBeenden Sie das Programm und "
-                     "installieren oder \nüberprüfen Sie den Standarddrucker!"));
+  if (!run_.FormActivate()) return;
   pages_->setEnabled(false);
   printButton_->setEnabled(false);
   previewButton_->setEnabled(false);

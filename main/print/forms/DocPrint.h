@@ -90,7 +90,6 @@ class TDocPrint : public QDialog {
   std::unique_ptr<TDocPrintRun> ownRun_;
   TDocPrintRun& run_;
   TDocFirmSettings firm_;
-  bool activated_ = false;
   bool showing_ = false;
 
   QTabWidget* pages_ = nullptr;

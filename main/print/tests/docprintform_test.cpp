@@ -209,7 +209,7 @@ TEST_F(DocPrintFormTest, OptionBoxesSitInTheirGroups) {
 
 // ---- The number field
 
-TEST_F(DocPrintFormTest, TheNumberTypedReachesTheRun) {
+TEST_F(DocPrintFormTest, TheNumberTypedAndTheLevelChosenReachTheRun) {
   const uint32_t project = Project({{"ANGEBOTSNR", "A-17"}});
   auto form = Shown(project, QStringLiteral("Angebot"));
   TDocPrintRun& run = form->Run();
@@ -221,6 +221,17 @@ TEST_F(DocPrintFormTest, TheNumberTypedReachesTheRun) {
   QTest::keyClicks(number, QStringLiteral("A-99"));
   EXPECT_TRUE(run.State().NumberEdited);
   EXPECT_EQ(run.Fields().NumberText, QStringLiteral("A-99"));
+  QTest::mouseClick(Child<QPushButton>(*form, "Level2"), Qt::LeftButton);
+
+  auto* preview = Child<QPushButton>(*form, "TButtonPreview");
+  QTest::mouseClick(preview, Qt::LeftButton);
+  EXPECT_EQ(run.State().PrintLevel, 2);
+  EXPECT_TRUE(preview->isEnabled());
+  auto fkt = View("FKT_Table");
+  ASSERT_TRUE(controll_.OpenTable(17, *fkt));
+  fkt->SetPosition(project);
+  ASSERT_EQ(fkt->GetDirect(), 0);
+  EXPECT_EQ(std::get<std::string>(fkt->FieldValue("ANGEBOTSNR")), "A-99");
 }
 
 // ---- Refused print and missing printer
