@@ -16,6 +16,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QShowEvent>
+#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -309,7 +310,7 @@ QWidget* TDocPrint::BuildFormPage() {
 
   treeButton_ = Button(QStringLiteral("Positionsbaum"), "Bt_PosBaum", page);
   treeButton_->setToolTip(QStringLiteral("Druckbereich eingrenzen & Positionsbaum anzeigen!?"));
-  // The position tree's restriction is not there yet: the button shows but does nothing.
+  // The position tree's restriction is not there yet: the button shows, disabled.
   treeButton_->setEnabled(false);
   right->addWidget(treeButton_);
   layout->addLayout(right, 1, 1);
@@ -444,6 +445,8 @@ void TDocPrint::ApplyKindDefaults() {
     for (const char* box : {"VorTextBox", "EndTextBox", "EndTextnZusBox", "TextPosBox"})
       run_.Options().SetChecked(box, false);
   if (kind == u"Lieferschein") {
+    const QSignalBlocker quiet(partialSpin_);
+    partialSpin_->setValue(std::clamp(run_.State().PartialNo, 0, 40));
     partialLabel_->show();
     partialSpin_->show();
   }

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QTest>
 #include <memory>
@@ -131,8 +132,13 @@ TEST_F(DocPrintFormTest, KindsThatPrintPartsOfAProjectLeaveOutTheTexts) {
       EXPECT_EQ(form->OptionBox(QLatin1String(box))->isChecked(), !partOfProject) << box;
       EXPECT_EQ(form->Run().Options().Checked(box), !partOfProject) << box;
     }
-    // The partial quantity is offered for delivery notes only.
-    EXPECT_EQ(Shows(*form, "WKSpinEditTM"), QLatin1String(kind) == u"Lieferschein");
+    // The partial quantity is offered for delivery notes only, and prints what it shows.
+    const bool delivery = QLatin1String(kind) == u"Lieferschein";
+    EXPECT_EQ(Shows(*form, "WKSpinEditTM"), delivery);
+    if (delivery) {
+      Child<QSpinBox>(*form, "WKSpinEditTM")->setValue(3);
+      EXPECT_EQ(form->Run().State().PartialNo, 3);
+    }
   }
 }
 
