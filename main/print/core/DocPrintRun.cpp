@@ -148,8 +148,6 @@ struct TDocPrintRun::Impl {
   QString outputPdf;
   uint32_t chainStart = 0;
   bool activated = false;
-  // "VOB Abrechnung" as the report's BeforePrint found it (the archive copy restores it).
-  bool vobAtStart = false;
 
   bool Open(uint8_t table, TVAccess& view) {
     const TTableDef* def = TControllTables::TableDef(table);
@@ -223,7 +221,7 @@ TDocPrintRun::TDocPrintRun(TForm_Controll& controll, const TDocFirmSettings& fir
 
   d.run.PrinterFound = CurrentReportOutput() != nullptr;
 
-  // The run's own answers to the report and its pieces.
+  // What the run itself answers for the report and the walk.
   d.hooks.ReportBeforePrint = [this](TWKQuickRep& report, bool& print) {
     ReportBeforePrint(report, print);
   };
@@ -279,8 +277,9 @@ uint32_t TDocPrintRun::ChainStartPosition() const {
   return d_->chainStart;
 }
 
+// The loop also takes a cycle its look-ahead met during the run.
 bool TDocPrintRun::ChainBroken() const {
-  return d_->loop.ChainBroken() || d_->lookAhead.ChainBroken();
+  return d_->loop.ChainBroken();
 }
 
 void TDocPrintRun::SetLayoutFile(const QString& path) {
@@ -597,7 +596,7 @@ TDocRunOutcome TDocPrintRun::Impl::Output(bool preview) {
                                        fields.NumberText, firm.PdfArchiving);
   lastPages = engine.Run(report);
   // A broken chain prints no document: its sums would be wrong.
-  if (loop.ChainBroken() || lookAhead.ChainBroken()) return TDocRunOutcome::Failed;
+  if (loop.ChainBroken()) return TDocRunOutcome::Failed;
 
   // BeforePrint found nothing to print (the record could not be read, or no chain record).
   if (lastPages.pages.empty()) return TDocRunOutcome::Done;
@@ -747,7 +746,6 @@ void TDocPrintRun::ReportBeforePrint(TWKQuickRep& report, bool& printReport) {
   d.breaks.Ansprech.clear();
   d.addresses = {};
   ReportMailRecipient().clear();
-  d.vobAtStart = d.options.Checked("AbrechnBox");
   const bool holdEndText = d.options.Checked("EndTextBox") && d.options.Checked("EndTextnZusBox") &&
                            (d.options.Checked("LosZusBox") || d.options.Checked("TitelZusBox"));
 

@@ -11,7 +11,9 @@
 // nothing.
 //
 // Until a printer set-up exists, "&Drucken" prints to the output its caller gives (a PDF file,
-// or the installed report output), and PrinterFound means such an output was given.
+// or the installed report output), and PrinterFound means there is one: a PDF file was given, or
+// the program had installed its output when the run was made. Without one "&Drucken" prints
+// nothing and stores nothing.
 
 #include <QDate>
 #include <QString>

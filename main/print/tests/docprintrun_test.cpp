@@ -459,13 +459,26 @@ TEST_F(DocPrintRunTest, LeadingTextPrintsOnlyWithVortext) {
 
 TEST_F(DocPrintRunTest, ACycleInTheChainStopsTheRun) {
   const uint32_t project = AddProject(Numbered("C1"));
-  Chain(project, {{'P', "1", "01"}, {'P', "1", "01"}, {'P', "1", "01"}}, 1);
+  const std::vector<uint32_t> chain =
+      Chain(project, {{'P', "1", "01"}, {'P', "1", "01"}, {'P', "1", "01"}}, 1);
   TDocPrintRun& run = Open(project, QStringLiteral("Rechnung"));
   EXPECT_EQ(run.PrintClick(), TDocRunOutcome::Failed);
   EXPECT_TRUE(run.ChainBroken());
   EXPECT_TRUE(Texts(MessageKind::Error).contains(kBrokenChainMessage))
       << AllMessages().toStdString();
   EXPECT_FALSE(QFile::exists(Pdf()));
+
+  // Once the chain is mended the same form prints it.
+  pos_->SetPosition(chain[2]);
+  ASSERT_EQ(pos_->GetDirect(), 0);
+  projects::ChainHead head = projects::ChainHead::FromRecord(pos_->RecordBuffer());
+  head.naechst = 0;
+  head.ToRecord(pos_->RecordBuffer());
+  ASSERT_EQ(pos_->Update(), 0);
+  messages_->Clear();
+  EXPECT_EQ(run.PrintClick(), TDocRunOutcome::Done) << AllMessages().toStdString();
+  EXPECT_FALSE(run.ChainBroken());
+  EXPECT_TRUE(QFile::exists(Pdf()));
 }
 
 TEST_F(DocPrintRunTest, FirstActivationWithoutPrinterWarnsOnce) {
