@@ -56,8 +56,23 @@ enum class TDocRunOutcome {
   Done,      // previewed or printed
   Refused,   // a check stopped it before anything was written
   NoLayout,  // no layout with a report: nothing printed
-  Failed,    // the project record could not be stored or read: the message was shown
+  Failed,    // the project record could not be stored or read, the chain is broken or the PDF
+             // could not be written: the message was shown
 };
+
+// What the report's BeforePrint found about the addresses of the document.
+struct TDocRunAddresses {
+  QString ContactEmail;   // of the contact person (`UTel`)
+  QString DocumentEmail;  // the preview's mail recipient
+  QString Fax;            // the customer's
+  QString ContactLine;    // the customer's `Ansprech`
+  bool InvoiceAddressFound = false;
+  bool ProjectAddressFound = false;
+};
+
+// What the run says when the project record cannot be read or stored.
+QString ProjectReadFailedMessage(int status);
+QString ProjectStoreFailedMessage(int status);
 
 class TDocPrintRun {
  public:
@@ -93,8 +108,23 @@ class TDocPrintRun {
 
   TDocRunOutcome PreviewClick();
   TDocRunOutcome PrintClick();
+  // The preview and the print of a prepared run: the layout prepared, the report titled and run,
+  // its pages sent to the PDF file or the installed output.
+  TDocRunOutcome PreviewReport();
+  TDocRunOutcome PrintReport();
   // Reads the project record again at its position (after a preview).
   void RepositionProject();
+  // The form's first activation: without a printer the message is shown and true tells the form
+  // to disable its pages and both buttons. Later activations show nothing.
+  bool FormActivate();
+
+  // The view did not open (the table catalogue reported it); what needs it is skipped.
+  bool ViewOpen(const TVAccess* view) const;
+  // The chain record the last run started at (0: none, and only a "_KDA" layout prints).
+  uint32_t ChainStartPosition() const;
+  // The last run ended at a chain that leads back to a record already passed.
+  bool ChainBroken() const;
+  const TDocRunAddresses& Addresses() const;
 
   // The pages of the last run (preview or print).
   const TReportPages& LastPages() const;
