@@ -1,0 +1,162 @@
+// A document print to PDF against Qt's own text document printing the same rows, in one run.
+//
+// The document: an invoice of 2,000 positions in 80 titles over 2 lots, each position with a long
+// text of four lines (plain or RTF), every second one with a parts list, the last position of 50
+// titles a percentage position over the positions of its title (written untimed on files from
+// the schemas through the record-access kit, priced by the position calculation). Ours: the
+// document print run with the default layout "Rechnung.FDC" and "Langtext" and "Stücklistenpos."
+// ticked; timed is "&Drucken": the project record prepared and stored, the layout loaded and
+// prepared, the chain walked band by band through the report engine and the pages written as a
+// PDF. The peer builds the same rows (position number, quantity, unit, short and long text, unit
+// price and total) as an HTML table in a QTextDocument and prints it with QTextDocument::print to
+// a QPdfWriter.
+//
+// The counter "ratio" is ours / peer over the best run of each side; "pages" and "peer_pages"
+// tell how much paper each side made. Target: ratio <= 2.
+//
+// WK_BENCH_SCALE scales the position count (default 1), WK_BENCH_REPS the runs (default 3).
+#include <benchmark/benchmark.h>
+
+#include <QGuiApplication>
+#include <QLocale>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPdfWriter>
+#include <QScreen>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <stdexcept>
+
+#include "DocPrintFixture.h"
+#include "bench_common.h"
+#include "print/core/DocPrintRun.h"
+
+namespace {
+
+using bench::Clock;
+using bench::Fail;
+using bench::Since;
+using print_test::DocPrintProject;
+using print_test::DocProjectShape;
+using print_test::DocRow;
+
+size_t g_positions = 2000;
+int g_reps = 3;
+std::unique_ptr<DocPrintProject> g_project;
+
+struct Sides {
+  double ours = 0, peer = 0;
+  size_t pages = 0, peerPages = 0;
+};
+
+// Ours: "&Drucken" of a run made beforehand.
+double RunOurs(const QString& pdf, size_t& pages) {
+  const DocPrintProject::Scope scope(*g_project);
+  print::TDocPrintRun run(g_project->Controll(), print::TDocFirmSettings{});
+  run.SetLayoutFile(g_project->LayoutFile(QStringLiteral("Rechnung.FDC")));
+  run.SetOutputPdf(pdf);
+  run.SetDocument(g_project->ProjectPosition(), QStringLiteral("Rechnung"), 0, 0);
+  run.PrepareKind(QStringLiteral("Rechnung"));
+  run.Options().SetChecked("LangtextBox", true);
+  run.Options().SetChecked("ZuweisungBox", true);
+  const auto t0 = Clock::now();
+  const print::TDocRunOutcome outcome = run.PrintClick();
+  const double seconds = Since(t0);
+  if (outcome != print::TDocRunOutcome::Done)
+    Fail("the invoice did not print: " + g_project->AllMessages().toStdString());
+  pages = run.LastPages().pages.size();
+  if (pages < 2) Fail("the invoice printed " + std::to_string(pages) + " pages");
+  return seconds;
+}
+
+QString Amount(double value, int decimals) {
+  return QLocale(QLocale::German).toString(value, 'f', decimals);
+}
+
+// The peer: the rows as an HTML table on A4 with 10 mm margins, printed to a PDF writer.
+double RunPeer(const QString& pdf, size_t& pages) {
+  const auto t0 = Clock::now();
+  const int level = DocPrintProject::kLevel;
+  QString html;
+  html.reserve(int(g_project->Rows().size()) * 600);
+  html += QStringLiteral(
+      "<table width=\"100%\" cellspacing=\"0\" cellpadding=\"2\"><tr><th align=\"left\">Pos."
+      "</th><th align=\"right\">Menge</th><th align=\"left\">Einheit</th><th align=\"left\">"
+      "Bezeichnung</th><th align=\"right\">Einzelpreis</th><th align=\"right\">Gesamtpreis"
+      "</th></tr>");
+  for (const DocRow& row : g_project->Rows()) {
+    QString text = row.shortText.toHtmlEscaped();
+    if (!row.shortText2.isEmpty()) text += QStringLiteral("<br>") + row.shortText2.toHtmlEscaped();
+    for (const QString& line : row.longText) text += QStringLiteral("<br>") + line.toHtmlEscaped();
+    html += QStringLiteral(
+                "<tr><td>%1</td><td align=\"right\">%2</td><td>%3</td><td>%4</td>"
+                "<td align=\"right\">%5</td><td align=\"right\">%6</td></tr>")
+                .arg(row.posNr, Amount(row.quantity, row.QuantityDecimals()), row.unit, text,
+                     Amount(row.price[level], 2), Amount(row.Total(level), 2));
+  }
+  html += QStringLiteral("</table>");
+
+  QPdfWriter writer(pdf);
+  writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                   QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
+  const double mm = std::round(QGuiApplication::primaryScreen()->logicalDotsPerInchY()) / 25.4;
+  QTextDocument doc;
+  doc.setDefaultFont(QFont(QStringLiteral("Liberation Sans"), 10));
+  doc.setUseDesignMetrics(true);
+  doc.setPageSize(QSizeF(210 * mm, 297 * mm));
+  doc.setHtml(html);
+  QTextFrameFormat root = doc.rootFrame()->frameFormat();
+  root.setMargin(10 * mm);
+  doc.rootFrame()->setFrameFormat(root);
+  doc.print(&writer);
+  pages = size_t(doc.pageCount());
+  return Since(t0);
+}
+
+void BM_InvoiceToPdf(benchmark::State& state) {
+  Sides best;
+  const QString ours = g_project->Folder() + QStringLiteral("/ours.pdf");
+  const QString peer = g_project->Folder() + QStringLiteral("/peer.pdf");
+  for (auto _ : state) {
+    size_t pages = 0, peerPages = 0;
+    const double o = RunOurs(ours, pages);
+    const double p = RunPeer(peer, peerPages);
+    state.SetIterationTime(o);
+    if (best.ours == 0 || o < best.ours) best.ours = o, best.pages = pages;
+    if (best.peer == 0 || p < best.peer) best.peer = p, best.peerPages = peerPages;
+  }
+  state.counters["ours_ms"] = best.ours * 1e3;
+  state.counters["peer_ms"] = best.peer * 1e3;
+  state.counters["pages"] = double(best.pages);
+  state.counters["peer_pages"] = double(best.peerPages);
+  state.counters["ratio"] = best.ours / best.peer;
+  std::printf(
+      "\n%zu positions, best of %d runs: document print %.1f ms for %zu pages, text document "
+      "print %.1f ms for %zu pages (ratio %.2f, target <= 2)\n",
+      g_project->Rows().size(), g_reps, best.ours * 1e3, best.pages, best.peer * 1e3,
+      best.peerPages, best.ours / best.peer);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QGuiApplication app(argc, argv);
+  g_reps = bench::EnvReps(3);
+  g_positions = bench::ScaledCount(g_positions, 100, 60000);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  try {
+    g_project = std::make_unique<DocPrintProject>(DocProjectShape::Invoice(g_positions));
+  } catch (const std::exception& e) {
+    Fail(std::string("cannot build the invoice: ") + e.what());
+  }
+  bench::RegisterTimed("docprint/invoice_vs_textdocument", BM_InvoiceToPdf, g_reps);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  g_project.reset();
+  return 0;
+}
