@@ -7,6 +7,9 @@
 // and the values that feed the subtotals, group sums and the carry-over.
 
 #include <QString>
+#include <map>
+#include <memory>
+#include <vector>
 
 #include "print/core/DocPrintContext.h"
 
@@ -15,6 +18,9 @@ namespace print {
 class TDocPositionBands {
  public:
   explicit TDocPositionBands(TDocRunContext& context);
+  ~TDocPositionBands();
+  TDocPositionBands(const TDocPositionBands&) = delete;
+  TDocPositionBands& operator=(const TDocPositionBands&) = delete;
 
   // The position record (kind "P", also a subtotal line) the position view stands on, for the
   // pass the follow-up flags of the shared state tell. The role of the band activated ("ZwSummary",
@@ -33,7 +39,37 @@ class TDocPositionBands {
   void ApplyTitleStatus(TQRBand& band);
 
  private:
+  // The layout's own state of a picture element, put back for a picture record without a file.
+  struct TImageDesign {
+    TWKImage* image = nullptr;
+    TQRSize size;
+    TWKPicture picture;
+    double bandHeight = 0;
+  };
+
+  bool On(std::string_view box) const { return c_.On(box); }
+  double EuroRate() const;
+  // Hides and shows the price labels by the print status, sets the status words and marks the
+  // position excluded from the carry-over; the total the status leaves.
+  double ApplyPositionStatus(TQRBand& band, int status, double total);
+  void FirstElementPass(TQRBand& band, int status, const QString& unit);
+  // The material view for the copper of positions, opened on first use; nullptr when it cannot be.
+  TVAccess* Material();
+  // Reads the current chain record through the text view.
+  bool ReadTextRecord();
+  // Forgets what was remembered of another report's bands.
+  void FollowReport();
+  double DesignHeight(TQRBand& band);
+  TImageDesign& Design(TWKImage& image, TQRBand& band);
+
   TDocRunContext& c_;
+  std::unique_ptr<TVAccess> material_;
+  bool materialTried_ = false;
+  // The next parts-list line is the first of its position.
+  bool firstPartsLine_ = true;
+  const TWKQuickRep* designReport_ = nullptr;
+  std::map<const TQRBand*, double> designHeights_;
+  std::vector<TImageDesign> imageDesigns_;
 };
 
 }  // namespace print
