@@ -505,7 +505,7 @@ void ChainBands(TBuilder& b, const TDocKind& kind, const TColumns& c) {
   TQRBand& position = b.Band(TQRBandType::rbDetail, QStringLiteral("Position"), 5);
   b.Field(position, QStringLiteral("PosNr"), kPosition, QStringLiteral("POSNR"), c.pos, 0.5,
           c.posWidth);
-  b.Amount(position, QStringLiteral("PosMenge"), kPosition, QStringLiteral("MENGE41"), c.qty, 0.5,
+  b.Amount(position, QStringLiteral("PosMenge"), kPosition, QStringLiteral("MENGE01"), c.qty, 0.5,
            c.qtyWidth, kQuantityMask);
   b.Field(position, QStringLiteral("PosEinheit"), kPosition, QStringLiteral("EM"), c.unit, 0.5,
           c.unitWidth);
@@ -514,7 +514,7 @@ void ChainBands(TBuilder& b, const TDocKind& kind, const TColumns& c) {
              QStringLiteral("POSBEZ1"), c.text, 0.5, c.TextWidth(kind.prices));
   shortText.KurzText = true;
   if (kind.prices) {
-    b.Amount(position, QStringLiteral("PosEinzelpreis"), kPosition, QStringLiteral("EPREIS"),
+    b.Amount(position, QStringLiteral("PosEinzelpreis"), kPosition, QStringLiteral("PREIS1"),
              c.price, 0.5, c.priceWidth);
     b.Amount(position, QStringLiteral("PosGesamtpreis"), kPosition, QStringLiteral("GESAMT"),
              c.total, 0.5, c.totalWidth);

@@ -113,11 +113,15 @@ TVAccess* TDocPositionBands::Material() {
   return material_.get();
 }
 
-void TDocPositionBands::FollowReport() {
-  if (designReport_ == c_.Report()) return;
+void TDocPositionBands::Reset() {
   designReport_ = c_.Report();
   designHeights_.clear();
   imageDesigns_.clear();
+  firstPartsLine_ = true;
+}
+
+void TDocPositionBands::FollowReport() {
+  if (designReport_ != c_.Report()) Reset();
 }
 
 double TDocPositionBands::DesignHeight(TQRBand& band) {

@@ -22,6 +22,10 @@ class TDocPositionBands {
   TDocPositionBands(const TDocPositionBands&) = delete;
   TDocPositionBands& operator=(const TDocPositionBands&) = delete;
 
+  // The start of a run: what was remembered of the layout's bands (the design of picture
+  // elements, the height of a second position band) is taken afresh from the layout of this run.
+  void Reset();
+
   // The position record (kind "P", also a subtotal line) the position view stands on, for the
   // pass the follow-up flags of the shared state tell. The role of the band activated ("ZwSummary",
   // "Position", "Position2", "LMPosition"), empty when the record prints no band.

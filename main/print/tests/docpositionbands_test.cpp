@@ -321,6 +321,50 @@ TEST_F(DocPositionBandsTest, TheStatusDecidesPricesWordsSumsAndCarryOver) {
   }
 }
 
+TEST_F(DocPositionBandsTest, TheOptionsShowAndHideThePositionsElements) {
+  struct Case {
+    const char* name;
+    Boxes boxes;
+    bool unitShown, totalShown, articleShown;
+    bool kurz, lang, aufloesen;  // of the position's rich text
+  };
+  const Case cases[] = {
+      {"defaults", {}, true, true, false, true, false, false},
+      {"LMFGS getr.", {{"LMCheckBox", true}}, false, false, false, true, false, false},
+      {"Pauschalsumme", {{"PauschalBox", true}}, false, false, false, true, false, false},
+      {"Artikelnummer", {{"ArtikelNrBox", true}}, true, true, true, true, false, false},
+      {"Langtext, Text auflösen",
+       {{"KurztextBox", false}, {"LangtextBox", true}, {"AufloesenBox", true}},
+       true,
+       true,
+       false,
+       false,
+       true,
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetBoxes(c.boxes);
+    Prepare([](TWKLayoutForm& form, TWKQuickRep& report) {
+      for (TQRBand* band : report.Bands())
+        if (band->Hint == u"Position") {
+          TWKDBLabel& article = form.AddElement<TWKDBLabel>(*band);
+          article.VarName = QStringLiteral("PosArtikelNr");
+          article.BaseName = QStringLiteral("Position");
+        }
+    });
+    ASSERT_EQ(Print(Position()), QStringLiteral("Position"));
+    TQRBand& band = Band(QStringLiteral("Position"));
+    EXPECT_EQ(Find<TWKDBLabel>(band, "PosEinzelpreis")->Visible, c.unitShown);
+    EXPECT_EQ(Find<TWKDBLabel>(band, "PosGesamtpreis")->Visible, c.totalShown);
+    EXPECT_EQ(Find<TWKDBLabel>(band, "PosArtikelNr")->Visible, c.articleShown);
+    const TWKRichText* text = Find<TWKRichText>(band, "PosBezeichnung");
+    EXPECT_EQ(text->KurzText, c.kurz);
+    EXPECT_EQ(text->LangText, c.lang);
+    EXPECT_EQ(text->Aufloesen, c.aufloesen);
+  }
+}
+
 TEST_F(DocPositionBandsTest, ASubTitleAlsoGrowsTheHighestTitleAboveIt) {
   SetBoxes({});
   Prepare();

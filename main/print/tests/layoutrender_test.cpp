@@ -235,11 +235,11 @@ class Records {
       const TPositionData& p = PositionData(i);
       const std::string posNr = PosNr(i).toStdString();
       Chain(*position, "P", "01", "01.01", posNr.c_str());
-      Set(*position, "MENGE41", p.quantity);
+      Set(*position, "MENGE01", p.quantity);
       Set(*position, "EM", p.unit);
       Set(*position, "POSBEZ1", p.text1);
       Set(*position, "POSBEZ2", p.text2);
-      Set(*position, "EPREIS", p.price);
+      Set(*position, "PREIS1", p.price);
       const double total = Round2(p.quantity * p.price);
       Set(*position, "GESAMT", total);
       Insert(*position);
