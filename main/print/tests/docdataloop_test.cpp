@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,14 @@
 #include "print/core/DefaultLayouts.h"
 #include "print/core/DocDataLoop.h"
 #include "projects/core/ChainWalker.h"
+
+// Readable failures.
+static void PrintTo(const QString& s, std::ostream* os) {
+  *os << '"' << s.toStdString() << '"';
+}
+static void PrintTo(const QStringList& list, std::ostream* os) {
+  *os << '[' << list.join(QStringLiteral(", ")).toStdString() << ']';
+}
 
 namespace print {
 namespace {
@@ -230,7 +239,8 @@ class DocDataLoopTest : public ::testing::Test {
     for (; calls < kMaxCalls; ++calls) {
       event_.clear();
       loop_->NeedData(*report_, more);
-      const QString role = ActiveDetail();
+      const TQRBand* active = ActiveDetail();
+      const QString role = active ? active->Hint : QString();
       if (!more) {
         EXPECT_TRUE(role.isEmpty()) << role.toStdString() << " active after the last call";
         break;
@@ -238,7 +248,7 @@ class DocDataLoopTest : public ::testing::Test {
       if (!event_.isEmpty())
         printed << event_;
       else if (!role.isEmpty())
-        printed << role;
+        printed << role + (active->ForceNewPage ? " neu" : "");
     }
     EXPECT_LT(calls, kMaxCalls) << "the loop did not end";
     // A call without data stays without data.
@@ -247,12 +257,13 @@ class DocDataLoopTest : public ::testing::Test {
     return printed;
   }
 
-  QString ActiveDetail() const {
-    QStringList roles;
+  // The one detail band the report prints for the call, or none.
+  const TQRBand* ActiveDetail() const {
+    std::vector<const TQRBand*> details;
     for (const TQRBand* band : report_->Bands())
-      if (band->BandType == TQRBandType::rbDetail) roles << band->Hint;
-    EXPECT_LE(roles.size(), 1) << roles.join(u',').toStdString();
-    return roles.value(0);
+      if (band->BandType == TQRBandType::rbDetail) details.push_back(band);
+    EXPECT_LE(details.size(), 1u);
+    return details.empty() ? nullptr : details.front();
   }
 
   void SetOptions(const std::vector<std::pair<const char*, bool>>& options) {
@@ -405,6 +416,13 @@ TEST_F(DocDataLoopTest, BandsFollowTheRecordsAndTheOptions) {
        QStringList{"Los", "Titel", "Position", "MASPosition", "STKPosition", "STKPosition",
                    "Position2", "Text", "Los", "Titel", "Position", "Position2"} +
            end},
+      // A lot after the first begins a new page; a title right after its lot does not.
+      {"Vorschub of Los and Titel",
+       {{"LosVorschubBox", true}, {"TitelVorschubBox", true}},
+       false,
+       QStringList{"Los", "Titel", "Position", "Position", "Position", "Text", "Los neu", "Titel",
+                   "Position"} +
+           end},
       // After the summary the end text needs "Endtext"; the last summary band does not print twice.
       {"without Endtext",
        {{"EndTextBox", false}},
@@ -428,6 +446,7 @@ TEST_F(DocDataLoopTest, TheLastSumsAndTheSummaryCloseTheChain) {
     const char* name;
     bool endText;
     QStringList expected;
+    bool textLine = false;
   };
   const QStringList first = {"Los",      "Titel", "Position",         "Position",
                              "Position", "Text",  "Summe TITEL 1|01", "Summe LOS 1",
@@ -438,6 +457,11 @@ TEST_F(DocDataLoopTest, TheLastSumsAndTheSummaryCloseTheChain) {
            QStringList{"Summe TITEL 2|01", "Summe LOS 2", "NettoSummary", "BruttoSummary", "Text"}},
       {"a position: sums and summary follow the chain", false,
        first + QStringList{"Summe TITEL 2|01", "Summe LOS 2", "NettoSummary", "BruttoSummary"}},
+      // The last title still closes when a text line follows its last position.
+      {"a text line after the last position", false,
+       first +
+           QStringList{"Text", "Summe TITEL 2|01", "Summe LOS 2", "NettoSummary", "BruttoSummary"},
+       true},
   };
   SetOptions({{"LosSummeBox", true}, {"TitelSummeBox", true}});
   PrepareLayout(false);
@@ -445,9 +469,24 @@ TEST_F(DocDataLoopTest, TheLastSumsAndTheSummaryCloseTheChain) {
     SCOPED_TRACE(c.name);
     std::vector<Rec> chain = kOffer;
     if (!c.endText) chain.pop_back();
+    if (c.textLine) chain.push_back({'R'});
     Chain(chain);
     EXPECT_EQ(Run(), c.expected);
   }
+}
+
+TEST_F(DocDataLoopTest, ALotSumPrintsOnceAcrossAnEmptyLot) {
+  Chain({{'L', "1"},
+         {'T', "1", "01"},
+         {'P', "1", "01", 1},
+         {'L', "2"},
+         {'L', "3"},
+         {'T', "3", "01"},
+         {'P', "3", "01", 1}});
+  SetOptions({{"LosSummeBox", true}});
+  PrepareLayout(false);
+  EXPECT_EQ(Run(), (QStringList{"Los", "Titel", "Position", "Summe LOS 1", "Los", "Titel",
+                                "Position", "Summe LOS 3", "NettoSummary", "BruttoSummary"}));
 }
 
 TEST_F(DocDataLoopTest, SupplementsAndThePositionTree) {
@@ -669,7 +708,8 @@ TEST_F(DocDataLoopTest, TheSettlementRunsItsStepsByTheCounter) {
   };
   PrepareLayout(false);
   Chain({{'P', "1", "01", 1}});
-  SetOptions({{"AbrechnBox", true}});
+  // The partial quantities are 0.
+  SetOptions({{"AbrechnBox", true}, {"NullMengeBox", true}});
   int earlier = 0;
   auto step = [&](int number, std::function<int()> next) {
     return [this, number, next] {
@@ -700,6 +740,15 @@ TEST_F(DocDataLoopTest, TheSettlementRunsItsStepsByTheCounter) {
     EXPECT_EQ(run_.VatRate, mixed ? 19 : 16);
     EXPECT_EQ(fkt_.FieldText("SUMME06"), mixed ? "19" : "0");
   }
+}
+
+TEST_F(DocDataLoopTest, FollowUpsComeOnlyAfterPositionBands) {
+  // A subtotal line prints once, also with the LM pass asked for.
+  Chain({{'P', "1", "01", 1}, {'P', "1", "01", 0, 0, false, "Z"}});
+  SetOptions({{"LMCheckBox", true}});
+  PrepareLayout(true);
+  EXPECT_EQ(Run(), (QStringList{"Position", "Position2", "LMPosition", "ZwSummary", "NettoSummary",
+                                "BruttoSummary"}));
 }
 
 TEST_F(DocDataLoopTest, CarryOverGoesIntoTheProjectRecord) {
