@@ -558,6 +558,8 @@ TEST_F(DocDataLoopTest, ACycleEndsTheRunWithTheMessage) {
        {"Position", "Position"}},
       // The look-ahead of the lot meets it first; the lot does not print.
       {"a lot leading back to itself", {{'L', "1"}, {'T', "1", "01"}, {'P', "1", "01", 0}}, 0, {}},
+      // A second run tells it once again.
+      {"the lot again", {{'L', "1"}, {'T', "1", "01"}, {'P', "1", "01", 0}}, 0, {}},
   };
   PrepareLayout(false);
   for (const Case& c : cases) {
