@@ -78,8 +78,9 @@ class TDocLookAhead {
   // read), '\0' when its `KZ` is empty.
   char PeekNextKind();
 
-  // A walk met the chain's cycle (the message was given).
+  // A walk met the chain's cycle (the message was given); cleared for the next run.
   bool ChainBroken() const { return chainBroken_; }
+  void ResetChainBroken() { chainBroken_ = false; }
 
  private:
   bool GroupHasContent(uint32_t position, bool title);

@@ -57,7 +57,7 @@ void TDocDataLoop::Reset(uint32_t chainStart, bool holdEndText) {
   }
   current_ = currentNext_ = 0;
   onRecord_ = ended_ = finished_ = broken_ = false;
-  lookAheadBrokenBefore_ = c_.lookAhead.ChainBroken();
+  c_.lookAhead.ResetChainBroken();
   kind_ = ident_ = u' ';
   lotSumDone_ = titleSumPending_ = parentStageDone_ = false;
   partsListMode_ = measurementMode_ = summaryStay_ = false;
@@ -110,7 +110,7 @@ bool TDocDataLoop::ReadAt(TVAccess& view, uint32_t position) {
 
 // A look-ahead walk met the cycle (and gave the message): the run ends as if the walk had.
 bool TDocDataLoop::LookAheadBroke() {
-  if (!lookAheadBrokenBefore_ && c_.lookAhead.ChainBroken()) broken_ = true;
+  if (c_.lookAhead.ChainBroken()) broken_ = true;
   return broken_;
 }
 

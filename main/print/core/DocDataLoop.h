@@ -103,7 +103,6 @@ class TDocDataLoop {
   bool ended_ = false;
   bool finished_ = false;
   bool broken_ = false;
-  bool lookAheadBrokenBefore_ = false;
   QChar kind_ = u' ', ident_ = u' ';
 
   // Stay flags.
