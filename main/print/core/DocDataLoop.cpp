@@ -213,6 +213,7 @@ void TDocDataLoop::HandleRecord(bool& moreData) {
     onRecord_ = false;
     ended_ = true;
     EndOfChain(moreData);
+    if (!moreData) finished_ = true;
     return;
   }
 
