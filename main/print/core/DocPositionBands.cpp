@@ -30,6 +30,15 @@ double Round2(double value) {
   return TControllKeys::Round2(value);
 }
 
+// The amount of a unit price and a quantity, each taken at the decimals it prints with: a price
+// read back from its 6-byte real (33.17 as 33.1699...) would otherwise lose the half cent
+// (5,5 x 33,17 = 182,435 gives 182,44).
+double Amount(double price, double quantity, double factor = 1) {
+  const double p = QString::number(price, 'f', 2).toDouble();
+  const double q = QString::number(quantity, 'f', 3).toDouble();
+  return Round2(factor * p * q);
+}
+
 QString Text(const TVAccess& view, const std::string& field) {
   return fields::Text(view, field);
 }
@@ -267,13 +276,13 @@ QString TDocPositionBands::PrintPosition() {
     pos.SetFieldValue(toMenge41 ? "MENGE41" : MengeField(n + 1).toStdString(), quantity);
     c_.percentMemo.Insert(key, price);
     if (status == 0 || (status >= 2 && status <= 6)) {
-      total = Round2(0.01 * price * quantity);
+      total = Amount(price, quantity, 0.01);
       band.size.height = s.CurrentHeight;
     } else {
       total = ApplyPositionStatus(band, status, 0);
     }
   } else {
-    total = Round2(quantity * price);
+    total = Amount(price, quantity);
     if (StatusShapesBand(status))
       total = ApplyPositionStatus(band, status, total);
     else
@@ -284,7 +293,7 @@ QString TDocPositionBands::PrintPosition() {
   double gesamt = total;
   double preis1 = price;
   if (On("CBKupfer")) {
-    if (status != 7 && !percent) gesamt = Round2((price + copper) * quantity);
+    if (status != 7 && !percent) gesamt = Amount(price + copper, quantity);
     preis1 = price + copper;
   }
   gesamt = Round2(gesamt);

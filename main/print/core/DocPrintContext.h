@@ -20,7 +20,7 @@ class TForm_Controll;
 
 namespace print {
 
-// The state the walk (7.123) and the band filling (7.120) share within a run.
+// The state the walk and the band filling share within a run.
 struct TDocWalkShared {
   // The flat-rate flag: set for a position of status 4 while "PauschalBox" is not ticked.
   bool FlatRate = false;
@@ -31,13 +31,13 @@ struct TDocWalkShared {
   // Copper of the first pass of the current position (per unit), and the run's sums.
   double CopperValue = 0, CopperWeight = 0;
   double CopperValueSum = 0, CopperWeightSum = 0;
-  // A position printed; a percentage position printed (7.130 warns about it).
+  // A position printed; a percentage position printed (the payment terms warn about it).
   bool PositionPrinted = false, PercentPrinted = false;
-  // The carry-over (7.121): what the last band added, and the sum so far.
+  // The carry-over to the next page: what the last band added, and the sum so far.
   double LastPrintedValue = 0, CarryOverSum = 0;
   // `t_status` of the current title (1: alternative).
   int TitleStatus = 0;
-  // The highest title key met (7.123).
+  // The highest title key met.
   QString HighestTitleKey;
   // The last position record printed: its physical position and trimmed LosNr and TitelNr.
   uint32_t LastPositionRecord = 0;

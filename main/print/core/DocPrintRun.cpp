@@ -117,6 +117,8 @@ struct TDocPrintRun::Impl {
       DBPOS{"DBPOS"}, DBTEXT{"DBTEXT"}, DBPOSTXT{"DBPOSTXT"}, DBPOSRTFTXT{"DBPOSRTFTXT"},
       DBZAHL{"DBZAHL"}, DBDEB{"DBDEB"}, ADR{"ADR"}, DBPER{"DBPER"}, DBMAT{"DBMAT"}, DBSTK{"DBSTK"},
       DBMAS{"DBMAS"}, DBFIR{"DBFIR"};
+  // The catalogue long texts of parts-list items ("mit Langtext"), rich and plain.
+  TVAccess LXN{"LXN"}, LTX{"LTX"};
 
   TDocPrintViews views;
   TDocPrintOptions options;
@@ -208,6 +210,8 @@ TDocPrintRun::TDocPrintRun(TForm_Controll& controll, const TDocFirmSettings& fir
       {22, &d.DBSTK, &d.views.DBSTK},
       {26, &d.DBMAS, &d.views.DBMAS},
       {0, &d.DBFIR, &d.views.DBFIR},
+      {11, &d.LXN, nullptr},
+      {10, &d.LTX, nullptr},
   };
   for (const Table& t : tables)
     if (d.Open(t.number, *t.view) && t.slot) *t.slot = t.view;
@@ -234,6 +238,9 @@ TDocPrintRun::TDocPrintRun(TForm_Controll& controll, const TDocFirmSettings& fir
     d.percentMemo.Clear();
   };
   d.hooks.RepositionProject = [this] { RepositionProject(); };
+  d.hooks.AppendPartsListLongTexts = [&d](QTextDocument& text) {
+    if (d.parts) d.parts->AppendPartsListLongTexts(text);
+  };
 }
 
 TDocPrintRun::~TDocPrintRun() {
@@ -567,7 +574,13 @@ bool TDocPrintRun::Impl::LoadLayout() {
   lookAhead.PartialNo = run.PartialNo;
   lookAhead.Cumulative = run.Cumulative;
   if (DBSTK.Active() && DBMAS.Active()) {
-    PartsViews pv{DBPOS, DBFKT, DBSTK, DBMAS, DBMAT.Active() ? &DBMAT : nullptr};
+    PartsViews pv{DBPOS,
+                  DBFKT,
+                  DBSTK,
+                  DBMAS,
+                  DBMAT.Active() ? &DBMAT : nullptr,
+                  LXN.Active() ? &LXN : nullptr,
+                  LTX.Active() ? &LTX : nullptr};
     PartsRun pr;
     pr.kind = run.Kind;
     pr.partialNo = run.PartialNo;

@@ -55,7 +55,7 @@ struct TDocFirmSettings {
   static TDocFirmSettings FromFirm();
 };
 
-// ---- Run state of 7.110 that the walk and the bands read
+// ---- Run state that the walk and the bands read
 
 struct TDocRunState {
   QString Kind;
@@ -122,26 +122,26 @@ struct TDocPrintSteps {
   // summary kept for the recap. Absent: nothing.
   std::function<void()> RestoreTotalsForRecap;
   // Whether earlier payment lines were found at both 16 and 19 % VAT, and the normal VAT to show
-  // then (7.122). Absent: not both.
+  // then. Absent: not both.
   std::function<bool(double& normalVat)> MixedVatPayments;
   // Whether the project's ordinal-number scheme has more than two title levels, and then the
   // places of its third level. Absent: two levels.
   std::function<bool(int& thirdLevelPlaces)> MoreThanTwoTitleLevels;
-  // The payment placeholders of an end text (7.130).
+  // The payment placeholders of an end text.
   std::function<void(TWKRichText& sender, QString& text)> ExpandSkontoText;
-  // Collects a printed position for the stock and statistics bookings (7.143).
+  // Collects a printed position for the stock and statistics bookings.
   std::function<void(TVAccess& position, double quantity)> CollectStockItem;
   // Resets the once-per-run totals mark and the remembered heights of the sum and recap bands.
   std::function<void()> ResetTotalsMark;
-  // Resets the page, totals and recap state at the start of a run (7.112, 7.121, 7.122).
+  // Resets the page, totals and recap state at the start of a run.
   std::function<void()> ResetPageAndTotals;
-  // The number check of the number field (7.141). Absent: passes.
+  // The number check of the number field. Absent: passes.
   std::function<bool()> CheckDocumentNumber;
-  // Remembers the customer's fax number for the printer set-up (7.115).
+  // Remembers the customer's fax number for the printer set-up.
   std::function<void(const QString& fax)> StoreFaxNumber;
-  // Prints the payment overview after a settlement print (7.140).
+  // Prints the payment overview after a settlement print.
   std::function<void()> PrintPaymentList;
-  // Makes the archive copy after a print (7.116).
+  // Makes the archive copy after a print.
   std::function<void()> ArchiveCopy;
 };
 

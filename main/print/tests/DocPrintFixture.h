@@ -113,6 +113,8 @@ class DocPrintProject {
   static constexpr int kLevel = 2;
   static constexpr const char* kOfferNo = "A-2026-815";
   static constexpr const char* kInvoiceNo = "R-2026-1044";
+  static constexpr const char* kCatalogueMaterial = "MAT-4711";
+  static constexpr const char* kCatalogueText = "Rohr nach Katalog: halogenfrei, flammwidrig.";
 
   explicit DocPrintProject(const DocProjectShape& shape = DocProjectShape::Offer())
       : shape_(shape) {
@@ -212,9 +214,9 @@ class DocPrintProject {
 
   std::unique_ptr<TVAccess> View(uint8_t table) {
     static const std::map<uint8_t, const char*> names = {
-        {17, "FKT_Table"}, {18, "LOS_Table"},     {19, "Titel_Table"},
-        {20, "POS_Table"}, {21, "POS_TXT_Table"}, {22, "PMA_Table"},
-        {23, "PTX_Table"}, {24, "PTX_Neu_Table"}, {26, "MAS_Table"}};
+        {17, "FKT_Table"},     {18, "LOS_Table"}, {19, "Titel_Table"}, {20, "POS_Table"},
+        {21, "POS_TXT_Table"}, {22, "PMA_Table"}, {23, "PTX_Table"},   {24, "PTX_Neu_Table"},
+        {26, "MAS_Table"},     {10, "LTX_Table"}};
     auto view = std::make_unique<TVAccess>("FIXTURE" + std::to_string(table));
     view->SetTableName(names.at(table));
     Check(controll_.OpenTable(table, *view), std::string("cannot open ") + names.at(table));
@@ -463,6 +465,7 @@ class DocPrintProject {
 
     WriteTexts(chain, *views[23], *views[24]);
     WritePartsAndMeasurements(*views[22], *views[26]);
+    WriteCatalogueText(*View(10));
     Check(transaction.Commit() == 0, "cannot commit");
   }
 
@@ -508,6 +511,17 @@ class DocPrintProject {
     }
   }
 
+  // The plain catalogue long text of the parts lists' material, which "mit Langtext" appends to
+  // the long texts of the positions listing it.
+  void WriteCatalogueText(TVAccess& texts) {
+    TextOwner owner;
+    owner.table = TextTable::Ltx;
+    owner.kind = QLatin1Char('M');
+    owner.posNr = QString::fromLatin1(kCatalogueMaterial);
+    Check(TextStore::WriteLines(texts, owner, {QString::fromUtf8(kCatalogueText)}) == 0,
+          "insert of a catalogue text failed");
+  }
+
   void WritePartsAndMeasurements(TVAccess& parts, TVAccess& measurements) {
     for (const DocRow& row : rows_) {
       if (row.partsList) {
@@ -517,7 +531,7 @@ class DocPrintProject {
           const char* text;
           double menge;
           double price;
-        } lines[] = {{"M", "MAT-4711", "Installationsrohr M20", 2.5, 1.85},
+        } lines[] = {{"M", kCatalogueMaterial, "Installationsrohr M20", 2.5, 1.85},
                      {"L", "LOHN-1", "Montage Geselle", 0.25, 52.0}};
         int number = 0;
         for (const auto& line : lines) {

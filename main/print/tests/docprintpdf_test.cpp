@@ -61,6 +61,7 @@ PrintedOffer& Offer() {
       run.SetDocument(p.project->ProjectPosition(), QStringLiteral("Angebot"), 0, 0);
       run.PrepareKind(QStringLiteral("Angebot"));
       run.Options().SetChecked("LangtextBox", true);
+      run.Options().SetChecked("ZuweisungTextBox", true);
       p.outcome = run.PrintClick();
     }
     p.messages = p.project->AllMessages();
@@ -182,6 +183,36 @@ TEST_F(DocPrintPdfTest, ChainRecordsPrintInChainOrder) {
       const int at = PositionLine(row);
       EXPECT_GT(TextLine(row.longText.first().left(15), at), at) << row.posNr.toStdString();
     }
+}
+
+// With "mit Langtext" the catalogue long text of a parts list's material follows the long text of
+// each position listing it, and of no other.
+TEST_F(DocPrintPdfTest, PartsListItemsLongTextsFollowThePositionsOwn) {
+  const auto& rows = Project().Rows();
+  int listed = 0;
+  for (size_t i = 0; i < rows.size(); ++i) {
+    const DocRow& row = rows[i];
+    if (row.supplement || row.longText.isEmpty()) continue;
+    SCOPED_TRACE(row.posNr.toStdString());
+    const int at = PositionLine(row);
+    ASSERT_GE(at, 0) << Page();
+    // Long lines wrap: their beginning is enough.
+    const int own = TextLine(row.longText.last().left(20), at);
+    ASSERT_GT(own, at) << Page();
+    int next = int(Lines().size());
+    for (size_t j = i + 1; j < rows.size(); ++j)
+      if (const int line = PositionLine(rows[j], at + 1); line >= 0) next = std::min(next, line);
+    const int catalogue =
+        TextLine(QString::fromUtf8(DocPrintProject::kCatalogueText).section(u':', 0, 0), at);
+    if (row.partsList) {
+      ++listed;
+      EXPECT_GT(catalogue, own) << Page();
+      EXPECT_LT(catalogue, next) << Page();
+    } else {
+      EXPECT_TRUE(catalogue < 0 || catalogue > next) << Page();
+    }
+  }
+  EXPECT_GT(listed, 0);
 }
 
 TEST_F(DocPrintPdfTest, ThePictureRecordPrintsItsFile) {
