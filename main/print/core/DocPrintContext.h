@@ -14,6 +14,7 @@
 #include "print/core/DocPrintPercent.h"
 #include "print/core/DocPrintRunState.h"
 #include "print/core/DocReportPrep.h"
+#include "print/core/DocTotalsState.h"
 
 class TPos_Kalk;
 class TForm_Controll;
@@ -66,6 +67,8 @@ struct TDocRunContext {
   PercentProgress& percentProgress;
   const TDocPrintMessages& messages;
   TDocWalkShared& shared;
+  // The document totals of the run, for the steps after them.
+  TDocTotals& totals;
   // The position calculation of the run.
   TPos_Kalk& calc;
   // The parts-list and measurement pieces for the current run (made anew for each run, since

@@ -12,6 +12,7 @@
 #include "calc/core/PosKalk.h"
 #include "print/core/DocDataLoop.h"
 #include "print/core/DocPositionBands.h"
+#include "print/core/DocPrintBinders.h"
 #include "print/core/DocReportPrep.h"
 #include "print/core/LayoutCodec.h"
 #include "print/core/ReportEngine.h"
@@ -105,6 +106,7 @@ struct TDocPrintRun::Impl {
                 percentProgress,
                 messages,
                 shared,
+                totals,
                 calc},
         bands(context),
         loop(context, bands) {}
@@ -132,6 +134,7 @@ struct TDocPrintRun::Impl {
   PercentMemo percentMemo;
   PercentProgress percentProgress;
   TDocWalkShared shared;
+  TDocTotals totals;
   TPos_Kalk calc;
   TDocLookAhead lookAhead;
   TDocPageBreaks breaks;
@@ -140,6 +143,8 @@ struct TDocPrintRun::Impl {
   TDocPositionBands bands;
   TDocDataLoop loop;
 
+  // What the later steps' groups made for the run.
+  std::vector<std::shared_ptr<void>> bound;
   std::unique_ptr<DocPrintParts> parts;
   std::unique_ptr<TWKLayoutForm> layout;
   TReportEngine engine;
@@ -241,6 +246,11 @@ TDocPrintRun::TDocPrintRun(TForm_Controll& controll, const TDocFirmSettings& fir
   d.hooks.AppendPartsListLongTexts = [&d](QTextDocument& text) {
     if (d.parts) d.parts->AppendPartsListLongTexts(text);
   };
+
+  TDocBindTarget target{d.context, d.steps, d.hooks, d.loop, d.bound};
+  for (auto bind :
+       {BindDocumentTotals, BindSettlement, BindPaymentTerms, BindPageFrame, BindGroupSums})
+    bind(target);
 }
 
 TDocPrintRun::~TDocPrintRun() {
@@ -754,6 +764,7 @@ void TDocPrintRun::ReportBeforePrint(TWKQuickRep& report, bool& printReport) {
   TDocRunState& r = d.run;
   d.chainStart = 0;
   d.shared.Reset();
+  d.totals.Reset();
   d.percentProgress.Reset();
   d.breaks.state = {};
   d.breaks.Ansprech.clear();

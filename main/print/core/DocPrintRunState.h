@@ -141,6 +141,10 @@ struct TDocPrintSteps {
   std::function<void(const QString& fax)> StoreFaxNumber;
   // Prints the payment overview after a settlement print.
   std::function<void()> PrintPaymentList;
+  // Fills the discount band after the totals.
+  std::function<void()> FillSkontoBand;
+  // The booking decision after the totals of a print with a document number.
+  std::function<void()> BookPrintedDocument;
   // Makes the archive copy after a print.
   std::function<void()> ArchiveCopy;
 };

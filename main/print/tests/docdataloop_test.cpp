@@ -83,7 +83,7 @@ class DocDataLoopTest : public ::testing::Test {
         std::make_unique<DocPrintParts>(PartsViews{pos_, fkt_, pma_, mas_}, PartsRun{}, messages_);
     context_ = std::make_unique<TDocRunContext>(TDocRunContext{
         controll_, views_, options_, hooks_, steps_, run_, firm_, groups_, store_, look_,
-        prep_.Prepared(), memo_, progress_, messages_, shared_, calc_, parts_.get()});
+        prep_.Prepared(), memo_, progress_, messages_, shared_, totals_, calc_, parts_.get()});
     bands_ = std::make_unique<TDocPositionBands>(*context_);
     loop_ = std::make_unique<TDocDataLoop>(*context_, *bands_);
     StandInSteps();
@@ -295,6 +295,7 @@ class DocDataLoopTest : public ::testing::Test {
   PercentMemo memo_;
   PercentProgress progress_;
   TDocWalkShared shared_;
+  TDocTotals totals_;
   calc::KalkSettings kalkSettings_;
   TPos_Kalk calc_{kalkSettings_};
   std::unique_ptr<DocPrintParts> parts_;

@@ -97,7 +97,7 @@ class DocPositionBandsTest : public controll_test::DataFilesTest {
         printMessages_);
     context_.reset(new TDocRunContext{controll_, views_, options_, hooks_, steps_, run_, firm_,
                                       groups_, store_, *look_, prepared_, memo_, progress_,
-                                      printMessages_, shared_, calc_, parts_.get()});
+                                      printMessages_, shared_, totals_, calc_, parts_.get()});
     bands_ = std::make_unique<TDocPositionBands>(*context_);
   }
 
@@ -212,6 +212,7 @@ class DocPositionBandsTest : public controll_test::DataFilesTest {
   TDocPrintMessages printMessages_;
   QStringList errors_;
   TDocWalkShared shared_;
+  TDocTotals totals_;
   TPos_Kalk calc_{calc::KalkSettings{}};
   PartsRun partsRun_;
   TWKLayoutForm layout_;

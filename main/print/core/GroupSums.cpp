@@ -1,0 +1,7 @@
+#include "print/core/DocPrintBinders.h"
+
+namespace print {
+
+void BindGroupSums(TDocBindTarget&) {}
+
+}  // namespace print

@@ -1,0 +1,7 @@
+#include "print/core/DocPrintBinders.h"
+
+namespace print {
+
+void BindPageFrame(TDocBindTarget&) {}
+
+}  // namespace print
