@@ -418,8 +418,13 @@ void TDocSettlement::PrintPaymentSummary() {
 
     TQRBand& band = *Print(QStringLiteral("AbrPaySummary"));
     const double design = designHeights_.try_emplace(&band, band.size.height).first->second;
-    ShowDataLabel(band, u"AbrZahlSicherheit", mode != 0);
-    band.size.height = mode != 0 ? design : std::max(0.0, design - 30);
+    // Without a security mode the band loses the line of the retention, when it has that line.
+    bool securityLine = false;
+    ForEach<TWKDBLabel>(band, u"AbrZahlSicherheit", [&](TWKDBLabel& label) {
+      label.Visible = mode != 0;
+      securityLine = true;
+    });
+    band.size.height = mode != 0 || !securityLine ? design : std::max(0.0, design - 30);
     for (QStringView var : {u"AbrZahlNettoSumme", u"SummeAbzZahlNetto"})
       SetAmount(band, var, s_.sumNet);
     for (QStringView var : {u"AbrZahlMwStSumme", u"SummeAbzZahlMwSt"})

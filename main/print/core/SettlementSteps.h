@@ -60,8 +60,6 @@ class TDocSettlement {
   void PrintSecurityDeduction();
   void PrintGrossDeduction();
 
-  const TSettlementSums& Sums() const { return s_; }
-
  private:
   bool On(std::string_view box) const { return c_.On(box); }
   TVAccess& Fkt() const { return *c_.views.DBFKT; }

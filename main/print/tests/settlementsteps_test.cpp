@@ -5,6 +5,8 @@
 // of its labels.
 #include <gtest/gtest.h>
 
+#include <QProcess>
+#include <QStandardPaths>
 #include <map>
 #include <memory>
 #include <ostream>
@@ -15,12 +17,17 @@
 
 #include "Controll.h"
 #include "ControllKeys.h"
+#include "ControllTables.h"
+#include "DataDirFixture.h"
 #include "VAccess.h"
 #include "VAccessTestData.h"
 #include "calc/core/PosKalk.h"
+#include "print/core/DefaultLayouts.h"
 #include "print/core/DocDataLoop.h"
 #include "print/core/DocPrintBinders.h"
+#include "print/core/DocPrintRun.h"
 #include "print/core/SettlementSteps.h"
+#include "projects/core/ChainWalker.h"
 #include "projects/core/FieldReads.h"
 
 static void PrintTo(const QStringList& list, std::ostream* os) {
@@ -349,11 +356,31 @@ TEST_F(SettlementStepsTest, ThirdPartialInvoiceListsEarlierInvoicesAndPayments) 
   for (const Expect& x : expected)
     EXPECT_EQ(Label(Of(events, x.role, x.n), x.label), x.caption)
         << x.role << ' ' << x.n << ' ' << x.label;
-  // Without a security mode the retention line of the payment summary is left out, and the band
-  // shrinks by its height.
-  const Event& summary = Of(events, "AbrPaySummary");
-  EXPECT_TRUE(summary.hidden.contains(u"AbrZahlSicherheit"));
-  EXPECT_DOUBLE_EQ(summary.height, 10);
+}
+
+// Without a security mode the payment summary loses its retention line and that line's height;
+// a layout without the line keeps the band as designed.
+TEST_F(SettlementStepsTest, PaymentSummaryLosesOnlyItsSecurityLine) {
+  struct Case {
+    int mode;
+    bool securityLine;
+    double height;
+  };
+  for (const Case& c : {Case{0, true, 10}, Case{1, true, 40}, Case{0, false, 40}}) {
+    SCOPED_TRACE(std::to_string(c.mode) + (c.securityLine ? " with the line" : " without"));
+    Defaults();
+    Head({{"SH_BR_NE", int64_t(c.mode)}});
+    Lines(kThirdInvoice);
+    Layout();
+    if (!c.securityLine)
+      for (TQRPrintable* element :
+           store_.FetchBand(QStringLiteral("AbrPaySummary"), false)->Elements())
+        if (auto* label = dynamic_cast<TWKDBLabel*>(element))
+          label->VarName = QStringLiteral("Andere");
+    const Event summary = Of(Run(), "AbrPaySummary");
+    EXPECT_DOUBLE_EQ(summary.height, c.height);
+    EXPECT_EQ(summary.hidden.contains(u"AbrZahlSicherheit"), c.securityLine && c.mode == 0);
+  }
 }
 
 TEST_F(SettlementStepsTest, MissingBandsAreSkippedAndTheirLinesLeftUnsummed) {
@@ -659,6 +686,96 @@ TEST(SettlementStepsGrossDeductions, RoundedIntoTheSettlementSlots) {
   for (int j = 1; j <= 4; ++j) fkt.SetFieldValue("BWV" + std::to_string(j) + "_VomBrutto", false);
   totals.netDeductions = {};
   EXPECT_FALSE(CalcGrossDeductions(fkt, totals, 0));
+}
+
+// A third partial invoice printed through the whole run on the default layout: the earlier
+// invoices and the payments follow the document, each band showing its own payment line.
+class SettlementStepsPdfTest : public controll_test::DataFilesTest {
+ protected:
+  std::unique_ptr<TVAccess> OpenView(uint8_t table) {
+    auto view = std::make_unique<TVAccess>("T" + std::to_string(table));
+    view->SetTableName(TControllTables::TableDef(table)->DdfTable);
+    if (!controll_.OpenTable(table, *view)) return nullptr;
+    return view;
+  }
+};
+
+TEST_F(SettlementStepsPdfTest, EarlierInvoicesAndPaymentsFollowTheDocument) {
+  if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+    GTEST_SKIP() << "no pdftotext";
+  const QString layouts = Root() + QStringLiteral("layouts/");
+  ASSERT_TRUE(WriteDefaultLayouts(layouts).Ok());
+  auto fkt = OpenView(17), pos = OpenView(20), zahl = OpenView(25);
+  ASSERT_TRUE(fkt && pos && zahl);
+  const QString key = TControllKeys::LeftJustify(QStringLiteral("S1"), 10);
+
+  pos->Clear();
+  pos->SetFieldValue("KZ", std::string("P"));
+  pos->SetFieldValue("KOMMNR", key.toStdString());
+  pos->SetFieldValue("LOSNR", std::string("1"));
+  pos->SetFieldValue("TITELNR", std::string("01"));
+  pos->SetFieldValue("MENGE01", 1.0);
+  ASSERT_EQ(pos->Insert(), 0);
+  const uint32_t first = pos->Position();
+  projects::ChainHead head;
+  head.kz = 'P';
+  head.selbst = int32_t(first);
+  head.ToRecord(pos->RecordBuffer());
+  ASSERT_EQ(pos->Update(), 0);
+
+  fkt->Clear();
+  fkt->SetFieldValue("KEY", std::string("S1"));
+  fkt->SetFieldValue("KENNZ", std::string("A"));
+  fkt->SetFieldValue("KONTO", std::string("10001"));
+  fkt->SetFieldValue("RECHNNR", std::string("R-3"));
+  fkt->SetFieldValue("VOB_RECHN", true);
+  fkt->SetFieldValue("MWST", 19.0);
+  fkt->SetFieldValue("ERSTEPOS", int64_t(first));
+  ASSERT_EQ(fkt->Insert(), 0);
+  const uint32_t project = fkt->Position();
+
+  struct Paid {
+    const char *losNr, *number, *remark;
+    double amount;
+  };
+  for (const Paid& p : {Paid{" 1", "R-1", "Zahlung eins", 1190},
+                        Paid{" 2", "R-2", "Zahlung zwei", 2380}, Paid{" 3", "R-3", "", 0}}) {
+    zahl->Clear();
+    zahl->SetFieldValue("KZ", std::string("Z"));
+    zahl->SetFieldValue("KOMMNR", key.toStdString());
+    zahl->SetFieldValue("LOSNR", std::string(p.losNr));
+    zahl->SetFieldValue("R_ART", std::string("T"));
+    zahl->SetFieldValue("RECHNNR", std::string(p.number));
+    zahl->SetFieldValue("TEILBETRAG", p.amount);
+    zahl->SetFieldValue("MWSTPRO", 19.0);
+    zahl->SetFieldValue("ZAHLBETRAG", p.amount);
+    zahl->SetFieldValue("BEMERKUNG", std::string(p.remark));
+    ASSERT_EQ(zahl->Insert(), 0);
+  }
+
+  const QString pdf = Root() + QStringLiteral("settlement.pdf");
+  TDocPrintRun run(controll_, {});
+  run.SetLayoutFile(layouts + QStringLiteral("Teilrechnung.FDC"));
+  run.SetOutputPdf(pdf);
+  run.SetDocument(project, QStringLiteral("TeilRechnung"), 3, 0);
+  run.PrepareKind(run.State().Kind);
+  run.Options().SetChecked("AbrechnBox", true);
+  ASSERT_EQ(run.PrintClick(), TDocRunOutcome::Done) << AllMessages().toStdString();
+
+  QProcess tool;
+  tool.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+  ASSERT_TRUE(tool.waitForFinished(60000));
+  const QString text = QString::fromUtf8(tool.readAllStandardOutput());
+  // In this order, after the document's own lines.
+  const QStringList expected = {"R-1",          "R-2",          "Summe Rechnungen",
+                                "Zahlung eins", "Zahlung zwei", "Summe Zahlungen",
+                                "Restbetrag"};
+  qsizetype at = 0;
+  for (const QString& piece : expected) {
+    const qsizetype found = text.indexOf(piece, at);
+    EXPECT_GE(found, at) << piece.toStdString() << "\n" << text.toStdString();
+    if (found >= 0) at = found;
+  }
 }
 
 }  // namespace
