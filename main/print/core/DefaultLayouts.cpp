@@ -550,9 +550,34 @@ void SumBands(TBuilder& b, const TDocKind& kind) {
   const TColumns c;
   SumBand(b, QStringLiteral("ZwSummary"), QStringLiteral("Zwischensumme"),
           QStringLiteral("Zwischensumme"), false, true);
-  if (kind.recap)
-    SumBand(b, QStringLiteral("TitelLosSummary"), QStringLiteral("Summe"),
-            QStringLiteral("Zwischensumme"), true, true);
+  if (kind.recap) {
+    // A lot's or title's sum; a title's surcharge adds its line and the title's total below
+    // (shown only then, the band grows for them).
+    TQRBand& group = SumBand(b, QStringLiteral("TitelLosSummary"), QStringLiteral("Summe"),
+                             QStringLiteral("Zwischensumme"), true, true);
+    for (TQRPrintable* element : group.Elements())
+      if (auto* caption = dynamic_cast<TWKLabel*>(element))
+        caption->VarName = QStringLiteral("TextZwischensumme");
+    const double width = c.price - c.text;
+    const struct {
+      const char* captionVar;
+      const char* caption;
+      const char* amountVar;
+      double top;
+    } lines[] = {{"TTLZuAbText", "Aufgebot:", "TTLZuAb", 6},
+                 {"TTLSummeBez", "Summe Titel", "TTLSumme", 9.6}};
+    for (const auto& line : lines) {
+      TWKLabel& caption = b.Label(group, S(line.caption), c.text, line.top, width, kPt9, 0,
+                                  TAlignment::taRightJustify);
+      caption.VarName = S(line.captionVar);
+      caption.Visible = false;
+      TWKDBLabel& amount =
+          b.Amount(group, S(line.amountVar), {}, {}, c.total, line.top, c.totalWidth);
+      amount.Visible = false;
+      amount.look.Font.height = kPt9;
+      amount.size.height = caption.size.height;
+    }
+  }
 
   // The editor's grand total.
   TQRBand& doc = b.Band(TQRBandType::rbDetail, QStringLiteral("DocSummary"), 17);
@@ -638,18 +663,39 @@ void Settlement(TBuilder& b) {
 void Recap(TBuilder& b) {
   const TColumns c;
   TQRBand& head = b.Band(TQRBandType::rbPageHeader, QStringLiteral("ZusHeader"), 14);
-  b.Label(head, QStringLiteral("Zusammenstellung"), kTextLeft, 2, 80, kPt10, fsBold);
+  b.Label(head, QStringLiteral("Zusammenstellung"), kTextLeft, 2, 80, kPt10, fsBold).VarName =
+      QStringLiteral("Zus.Überschrift");
   b.Label(head, QStringLiteral("Nr."), kTextLeft, 8, 30, kPt9, fsBold);
   b.Label(head, QStringLiteral("Bezeichnung"), c.text, 8, c.price - c.text, kPt9, fsBold);
   b.Label(head, QStringLiteral("Betrag"), c.total, 8, c.totalWidth, kPt9, fsBold,
           TAlignment::taRightJustify);
   b.Line(head, kTextLeft, 13, kTextRight - kTextLeft);
 
+  // The print fills every label of a row: the lot's or the title's number, its text and value,
+  // and for a title with a surcharge the surcharge and the title's total below.
   TQRBand& line = b.Band(TQRBandType::rbDetail, QStringLiteral("ZusDetail"), 5);
-  b.Field(line, QStringLiteral("TitelNr"), kTitle, QStringLiteral("TITELNR"), kTextLeft, 0.5, 30);
-  b.Field(line, QStringLiteral("TitelText"), kTitle, QStringLiteral("T_BEZ1"), c.text, 0.5,
-          c.price - c.text - 2);
-  b.Amount(line, QStringLiteral("Zwischensumme"), {}, {}, c.total, 0.5, c.totalWidth);
+  for (const char* number : {"Zus.LosNr", "Zus.TitelNr"})
+    b.Label(line, {}, kTextLeft, 0.5, 30).VarName = S(number);
+  b.Label(line, {}, c.text, 0.5, c.price - c.text - 2).VarName = QStringLiteral("Zus.Text");
+  b.Label(line, {}, c.price, 0.5, c.total + c.totalWidth - c.price, kPt10, 0,
+          TAlignment::taRightJustify)
+      .VarName = QStringLiteral("Zus.Wert");
+  const struct {
+    const char* captionVar;
+    const char* caption;
+    const char* amountVar;
+    double top;
+  } lines[] = {{"Zus.ZuAbText", "Aufgebot:", "Zus.Zu", 4.5},
+               {"Zus.GesamtText", "Gesamt", "Zus.Gesamt", 7.5}};
+  for (const auto& row : lines) {
+    TWKLabel& caption = b.Label(line, S(row.caption), c.text, row.top, c.price - c.text - 2, kPt9);
+    caption.VarName = S(row.captionVar);
+    caption.Visible = false;
+    TWKLabel& amount = b.Label(line, {}, c.price, row.top, c.total + c.totalWidth - c.price, kPt9,
+                               0, TAlignment::taRightJustify);
+    amount.VarName = S(row.amountVar);
+    amount.Visible = false;
+  }
 }
 
 // Firm data and tax number; the carry-over footer shows the amount carried to the next page.

@@ -14,6 +14,7 @@
 namespace print {
 
 class TDocDataLoop;
+class TDocPageBreaks;
 
 struct TDocBindTarget {
   TDocRunContext& context;
@@ -22,6 +23,8 @@ struct TDocBindTarget {
   TDocDataLoop& loop;
   // The objects a group makes live here as long as the run.
   std::vector<std::shared_ptr<void>>& keep;
+  // The page-break decisions around group sums (nullptr: the sums bind no page breaks).
+  TDocPageBreaks* breaks = nullptr;
 };
 
 void BindDocumentTotals(TDocBindTarget& target);

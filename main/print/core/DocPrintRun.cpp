@@ -247,7 +247,7 @@ TDocPrintRun::TDocPrintRun(TForm_Controll& controll, const TDocFirmSettings& fir
     if (d.parts) d.parts->AppendPartsListLongTexts(text);
   };
 
-  TDocBindTarget target{d.context, d.steps, d.hooks, d.loop, d.bound};
+  TDocBindTarget target{d.context, d.steps, d.hooks, d.loop, d.bound, &d.breaks};
   for (auto bind :
        {BindDocumentTotals, BindSettlement, BindPaymentTerms, BindPageFrame, BindGroupSums})
     bind(target);

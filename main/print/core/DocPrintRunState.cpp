@@ -84,12 +84,15 @@ void TDocGroupTables::Clear() {
   lotSums.clear();
   titleSums.clear();
   titleHasQuantity.clear();
+  lotSurcharges.clear();
+  titleSurcharges.clear();
 }
 
 void TDocGroupTables::AddLot(const QString& number, const QString& text) {
   lotNumbers << number;
   lotTexts << text;
   lotSums.push_back(0);
+  lotSurcharges.push_back(0);
 }
 
 void TDocGroupTables::AddTitle(const QString& key, const QString& text) {
@@ -97,6 +100,7 @@ void TDocGroupTables::AddTitle(const QString& key, const QString& text) {
   titleTexts << text;
   titleSums.push_back(0);
   titleHasQuantity.push_back(0);
+  titleSurcharges.push_back(0);
 }
 
 QString TDocGroupTables::TitleKey(const QString& losNr, const QString& titelNr) {

@@ -91,6 +91,9 @@ struct TDocGroupTables {
   std::vector<double> lotSums;
   std::vector<double> titleSums;
   std::vector<uint8_t> titleHasQuantity;
+  // The printed surcharges of a lot's titles, and each title's own surcharge or discount.
+  std::vector<double> lotSurcharges;
+  std::vector<double> titleSurcharges;
 
   void Clear();
   void AddLot(const QString& number, const QString& text);

@@ -103,6 +103,13 @@ const std::set<QString> kDocumentVariables = {"AdrName1",
                                               "MasMenge",
                                               "MasZeile"};
 
+// Designations of the group sum and recap bands, which the print fills by name beyond the
+// designer's list.
+const std::set<QString> kGroupSumVariables = {
+    "TextZwischensumme", "TTLZuAbText", "TTLZuAb",        "TTLSummeBez", "TTLSumme",
+    "Zus.Überschrift",   "Zus.LosNr",   "Zus.TitelNr",    "Zus.Text",    "Zus.Wert",
+    "Zus.ZuAbText",      "Zus.Zu",      "Zus.GesamtText", "Zus.Gesamt"};
+
 const QStringList kDocumentNames = {"Projekt",     "Angebot",      "Auftrag",        "Lieferschein",
                                     "Rechnung",    "Teilrechnung", "Direktrechnung", "AbschlRech",
                                     "SchlussRech", "Gutschrift"};
@@ -241,7 +248,9 @@ TEST(DefaultLayoutsTest, DocumentsHaveEveryBandAndDesignationTheEditorAndThePrin
     for (const auto& c : form.Components()) {
       const auto* e = dynamic_cast<const TQRPrintable*>(c.get());
       if (e && !VarNameOf(*e).isEmpty()) {
-        EXPECT_TRUE(kDocumentVariables.count(VarNameOf(*e))) << VarNameOf(*e).toStdString();
+        EXPECT_TRUE(kDocumentVariables.count(VarNameOf(*e)) ||
+                    kGroupSumVariables.count(VarNameOf(*e)))
+            << VarNameOf(*e).toStdString();
       }
     }
     const bool partial = file.startsWith(QLatin1String("Teilrechnung")) || file == "Vorlagen.FDC";
@@ -292,7 +301,11 @@ TEST(DefaultLayoutsTest, EveryLayoutIsA4AndEveryElementLiesInItsBand) {
         EXPECT_GE(s.left, 0) << e->Name().toStdString();
         EXPECT_GE(s.top, 0) << e->Name().toStdString();
         EXPECT_LE(s.left + s.width, band->size.width + 1e-9) << e->Name().toStdString();
-        EXPECT_LE(s.top + s.height, band->size.height + 1e-9) << e->Name().toStdString();
+        // A line the layout hides may lie below: the print shows it when it makes the band grow.
+        const auto* label = dynamic_cast<const TWKCustomLabel*>(e);
+        if (!label || label->Visible) {
+          EXPECT_LE(s.top + s.height, band->size.height + 1e-9) << e->Name().toStdString();
+        }
       }
     }
     EXPECT_LT(fixedHeight, r.pageLength - r.topMargin - r.bottomMargin);
