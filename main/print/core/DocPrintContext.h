@@ -34,6 +34,8 @@ struct TDocWalkShared {
   double CopperValueSum = 0, CopperWeightSum = 0;
   // A position printed; a percentage position printed (the payment terms warn about it).
   bool PositionPrinted = false, PercentPrinted = false;
+  // A title surcharge or reduction printed (the payment terms warn about it).
+  bool TitleSurchargePrinted = false;
   // The carry-over to the next page: what the last band added, and the sum so far.
   double LastPrintedValue = 0, CarryOverSum = 0;
   // `t_status` of the current title (1: alternative).
