@@ -621,6 +621,12 @@ void PaymentTerms(TBuilder& b) {
   b.Amount(band, {}, kPayments, QStringLiteral("SKONTOPROZ"), kTextLeft + 20, 3, 16, kPercentMask);
   b.Label(band, QStringLiteral("%"), kTextLeft + 37, 3, 5);
   b.Amount(band, {}, kPayments, QStringLiteral("SKONTOBTR"), c.total, 3, c.totalWidth);
+  // The picked discount texts, one a line, between the rate and the amount; the band grows with
+  // them.
+  const double textsLeft = kTextLeft + 45;
+  TWKLabel& texts = b.Label(band, {}, textsLeft, 3, c.total - 2 - textsLeft);
+  texts.VarName = QStringLiteral("SumSkontoText");
+  texts.look.AutoStretch = true;
 }
 
 // The settlement block of partial and final invoices: the invoices so far and the payments.

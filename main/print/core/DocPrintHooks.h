@@ -64,6 +64,9 @@ struct TDocPrintHooks {
   // record again.
   std::function<void()> CloseForm;
   std::function<void()> RepositionProject;
+  // Ends the dialog's editing of the project's payment terms: the grid drops its filter, closes
+  // its table and hides. Called before the print reads the terms.
+  std::function<void()> EndPaymentTermsEditing;
 
   // ---- Band events bound at preparation
   std::function<void(TQRBand& sender)> DetailNewPageForced;

@@ -79,6 +79,14 @@ struct TDocRunState {
   bool PrinterFound = false;
   // The physical position of the project record.
   uint32_t ProjectPosition = 0;
+  // The discount texts of the dialog's list (the firm's texts, or the list the document editor
+  // handed over), with the user's selection item by item.
+  QStringList SkontoTexts;
+  QList<bool> SkontoSelected;
+  // Set by the batch print instead of a selection: flag i takes line i of SkontoTexts, which the
+  // batch print fills with the firm's texts.
+  bool SkontoFlagsGiven = false;
+  std::array<bool, 10> SkontoFlags{};
 };
 
 // ---- The group tables: lots and titles as the walk met them, with their sums
