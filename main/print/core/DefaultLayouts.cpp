@@ -658,10 +658,13 @@ void Footer(TBuilder& b, const QString& role, bool carryOver) {
   TQRBand& band = b.Band(TQRBandType::rbPageFooter, role, 24);
   double top = 1;
   if (carryOver) {
-    b.Label(band, QStringLiteral("Übertrag"), c.text, 1, c.price - c.text, kPt10, fsBold,
-            TAlignment::taRightJustify);
-    b.Amount(band, QStringLiteral("SumUebertrag"), {}, {}, c.total, 1, c.totalWidth, kPricedMask,
-             fsBold);
+    // Caption and value show only while positions print (the print hides them otherwise); the
+    // value is the sum the print carries in the project record.
+    TWKLabel& caption = b.Label(band, QStringLiteral("Übertrag"), c.text, 1, c.price - c.text,
+                                kPt10, fsBold, TAlignment::taRightJustify);
+    caption.VarName = QStringLiteral("UebText");
+    b.Amount(band, QStringLiteral("UebSumme"), kProject, QStringLiteral("Summe14"), c.total, 1,
+             c.totalWidth, kPricedMask, fsBold);
     top = 6;
   }
   b.Line(band, kTextLeft, top, kTextRight - kTextLeft);

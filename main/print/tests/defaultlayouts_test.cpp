@@ -103,6 +103,9 @@ const std::set<QString> kDocumentVariables = {"AdrName1",
                                               "MasMenge",
                                               "MasZeile"};
 
+// The designations the document print itself fills: the carry-over caption and value.
+const std::set<QString> kPrintVariables = {"UebText", "UebSumme"};
+
 const QStringList kDocumentNames = {"Projekt",     "Angebot",      "Auftrag",        "Lieferschein",
                                     "Rechnung",    "Teilrechnung", "Direktrechnung", "AbschlRech",
                                     "SchlussRech", "Gutschrift"};
@@ -241,7 +244,8 @@ TEST(DefaultLayoutsTest, DocumentsHaveEveryBandAndDesignationTheEditorAndThePrin
     for (const auto& c : form.Components()) {
       const auto* e = dynamic_cast<const TQRPrintable*>(c.get());
       if (e && !VarNameOf(*e).isEmpty()) {
-        EXPECT_TRUE(kDocumentVariables.count(VarNameOf(*e))) << VarNameOf(*e).toStdString();
+        EXPECT_TRUE(kDocumentVariables.count(VarNameOf(*e)) || kPrintVariables.count(VarNameOf(*e)))
+            << VarNameOf(*e).toStdString();
       }
     }
     const bool partial = file.startsWith(QLatin1String("Teilrechnung")) || file == "Vorlagen.FDC";
