@@ -419,15 +419,16 @@ void FirstPageHeader(TBuilder& b, const TDocKind& kind) {
     part.VarName = QStringLiteral("AdrTeilrechnung");
   }
 
-  // Title and subject lines.
+  // Title, site and subject lines. The subject lines close the band: the print shortens it by
+  // the empty ones, so nothing may stand below them.
   b.Label(band, S(kind.title), kTextLeft, Y(97), 100, kPt14, fsBold);
+  b.Label(band, QStringLiteral("Baustelle:"), kTextLeft, Y(104), 25);
+  b.Field(band, QStringLiteral("AdrBaustelle"), kProject, QStringLiteral("Baustelle"),
+          kTextLeft + 25, Y(104), 100);
   for (int i = 0; i < 5; ++i)
     b.Field(band, QStringLiteral("AdrBetreff%1").arg(i + 1), kProject,
-            QStringLiteral("Betr%1").arg(i + 1), kTextLeft, Y(105 + i * Step(kPt10)),
+            QStringLiteral("Betr%1").arg(i + 1), kTextLeft, Y(110 + i * Step(kPt10)),
             kTextRight - kTextLeft, kPt10, i == 0 ? uint8_t(fsBold) : uint8_t(0));
-  b.Label(band, QStringLiteral("Baustelle:"), kTextLeft, Y(128), 25);
-  b.Field(band, QStringLiteral("AdrBaustelle"), kProject, QStringLiteral("Baustelle"),
-          kTextLeft + 25, Y(128), 100);
 }
 
 void LaterPageHeader(TBuilder& b, const TDocKind& kind) {

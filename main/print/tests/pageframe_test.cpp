@@ -141,7 +141,7 @@ TEST_F(PageFrameTest, HeadersAndFootersPerPage) {
 // Each carry-over footer shows the totals of the positions printed on the pages up to it; none
 // once the document's sums have begun, none with the flat-rate option.
 TEST_F(PageFrameTest, CarryOverPerPage) {
-  for (const bool flatRate : {false, true}) {
+  for (const bool flatRate : {true, false}) {
     SCOPED_TRACE(flatRate ? "flat rate" : "priced");
     const Printed printed = Print(*project_, Footers::OnlyLast, flatRate);
     const size_t n = printed.pages.size();
