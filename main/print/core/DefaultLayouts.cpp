@@ -419,15 +419,16 @@ void FirstPageHeader(TBuilder& b, const TDocKind& kind) {
     part.VarName = QStringLiteral("AdrTeilrechnung");
   }
 
-  // Title and subject lines.
+  // Title, site and subject lines. The subject lines close the band: the print shortens it by
+  // the empty ones, so nothing may stand below them.
   b.Label(band, S(kind.title), kTextLeft, Y(97), 100, kPt14, fsBold);
+  b.Label(band, QStringLiteral("Baustelle:"), kTextLeft, Y(104), 25);
+  b.Field(band, QStringLiteral("AdrBaustelle"), kProject, QStringLiteral("Baustelle"),
+          kTextLeft + 25, Y(104), 100);
   for (int i = 0; i < 5; ++i)
     b.Field(band, QStringLiteral("AdrBetreff%1").arg(i + 1), kProject,
-            QStringLiteral("Betr%1").arg(i + 1), kTextLeft, Y(105 + i * Step(kPt10)),
+            QStringLiteral("Betr%1").arg(i + 1), kTextLeft, Y(110 + i * Step(kPt10)),
             kTextRight - kTextLeft, kPt10, i == 0 ? uint8_t(fsBold) : uint8_t(0));
-  b.Label(band, QStringLiteral("Baustelle:"), kTextLeft, Y(128), 25);
-  b.Field(band, QStringLiteral("AdrBaustelle"), kProject, QStringLiteral("Baustelle"),
-          kTextLeft + 25, Y(128), 100);
 }
 
 void LaterPageHeader(TBuilder& b, const TDocKind& kind) {
@@ -710,10 +711,13 @@ void Footer(TBuilder& b, const QString& role, bool carryOver) {
   TQRBand& band = b.Band(TQRBandType::rbPageFooter, role, 24);
   double top = 1;
   if (carryOver) {
-    b.Label(band, QStringLiteral("Übertrag"), c.text, 1, c.price - c.text, kPt10, fsBold,
-            TAlignment::taRightJustify);
-    b.Amount(band, QStringLiteral("SumUebertrag"), {}, {}, c.total, 1, c.totalWidth, kPricedMask,
-             fsBold);
+    // Caption and value show only while positions print (the print hides them otherwise); the
+    // value is the sum the print carries in the project record.
+    TWKLabel& caption = b.Label(band, QStringLiteral("Übertrag"), c.text, 1, c.price - c.text,
+                                kPt10, fsBold, TAlignment::taRightJustify);
+    caption.VarName = QStringLiteral("UebText");
+    b.Amount(band, QStringLiteral("UebSumme"), kProject, QStringLiteral("Summe14"), c.total, 1,
+             c.totalWidth, kPricedMask, fsBold);
     top = 6;
   }
   b.Line(band, kTextLeft, top, kTextRight - kTextLeft);

@@ -47,6 +47,8 @@ class TDocDataLoop {
 
   // The walk met the chain's cycle (the message was given) and ended.
   bool ChainBroken() const;
+  // The document summary is complete.
+  bool DocumentEnd() const { return documentEnd_; }
 
   // ---- State the later steps read and move
   // The chain record the walk stands on; 0 once the walk has passed the last record.

@@ -21,6 +21,18 @@ class TForm_Controll;
 
 namespace print {
 
+class TReportEngine;
+
+// What the report's BeforePrint found about the addresses of the document.
+struct TDocRunAddresses {
+  QString ContactEmail;   // of the contact person (`UTel`)
+  QString DocumentEmail;  // the preview's mail recipient
+  QString Fax;            // the customer's
+  QString ContactLine;    // the customer's `Ansprech`
+  bool InvoiceAddressFound = false;
+  bool ProjectAddressFound = false;
+};
+
 // The state the walk and the band filling share within a run.
 struct TDocWalkShared {
   // The flat-rate flag: set for a position of status 4 while "PauschalBox" is not ticked.
@@ -76,6 +88,11 @@ struct TDocRunContext {
   // The parts-list and measurement pieces for the current run (made anew for each run, since
   // they take the run's kind and quantities when made); nullptr between runs.
   DocPrintParts* parts = nullptr;
+  // The engine running the report (page number, last page), the addresses BeforePrint found and
+  // the extended address view it left on the invoice, project or other address.
+  const TReportEngine* engine = nullptr;
+  const TDocRunAddresses* addresses = nullptr;
+  TVAccess* ADR = nullptr;
 
   bool On(std::string_view box) const { return options.Checked(box); }
   TWKQuickRep* Report() const { return store.Printed(); }

@@ -247,6 +247,9 @@ TDocPrintRun::TDocPrintRun(TForm_Controll& controll, const TDocFirmSettings& fir
     if (d.parts) d.parts->AppendPartsListLongTexts(text);
   };
 
+  d.context.engine = &d.engine;
+  d.context.addresses = &d.addresses;
+  d.context.ADR = ViewOpen(&d.ADR) ? &d.ADR : nullptr;
   TDocBindTarget target{d.context, d.steps, d.hooks, d.loop, d.bound, &d.breaks};
   for (auto bind :
        {BindDocumentTotals, BindSettlement, BindPaymentTerms, BindPageFrame, BindGroupSums})

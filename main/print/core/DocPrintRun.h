@@ -62,16 +62,6 @@ enum class TDocRunOutcome {
              // could not be written: the message was shown
 };
 
-// What the report's BeforePrint found about the addresses of the document.
-struct TDocRunAddresses {
-  QString ContactEmail;   // of the contact person (`UTel`)
-  QString DocumentEmail;  // the preview's mail recipient
-  QString Fax;            // the customer's
-  QString ContactLine;    // the customer's `Ansprech`
-  bool InvoiceAddressFound = false;
-  bool ProjectAddressFound = false;
-};
-
 // What the run says when the project record cannot be read or stored.
 QString ProjectReadFailedMessage(int status);
 QString ProjectStoreFailedMessage(int status);

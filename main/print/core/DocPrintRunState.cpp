@@ -73,6 +73,7 @@ TDocFirmSettings TDocFirmSettings::FromFirm() {
   s.Stat_FRM = FirmSettings.Stat_FRM;
   s.Stat_GER = FirmSettings.Stat_GER;
   s.Stat_SON = FirmSettings.Stat_SON;
+  s.Steuernummer = FirmSettings.Steuernummer;
   return s;
 }
 

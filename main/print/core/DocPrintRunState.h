@@ -47,6 +47,7 @@ struct TDocFirmSettings {
   bool Stat_LEI = false, Stat_MAT = false, Stat_LOHN = false;
   bool Stat_FRM = false, Stat_GER = false, Stat_SON = false;
   bool PdfArchiving = false;
+  QString Steuernummer;  // the firm's tax number
 
   bool AnyStatistics() const {
     return Stat_LEI || Stat_MAT || Stat_LOHN || Stat_FRM || Stat_GER || Stat_SON;

@@ -141,10 +141,13 @@ class TReportEngine::Runner {
   void BeginPage(bool first);
   void EndPage(bool last);
   // Finishes the page, begins the next and tells the band that forced it.
-  void Break(TQRBand* band) {
+  // continues: the band printed part of itself on the page it leaves.
+  void Break(TQRBand* band, bool continues = false) {
+    engine_.breakInsideBand_ = continues;
     EndPage(false);
     BeginPage(false);
     if (band && band->NewPageForced) band->NewPageForced(*band);
+    engine_.breakInsideBand_ = false;
   }
 
   // ---- Bands
@@ -324,7 +327,7 @@ void TReportEngine::Runner::PrintFixed(TQRBand& band, bool advance, int depth) {
 // The text after a page break marker: on a new page at its current position; the band takes no
 // room there of its own.
 void TReportEngine::Runner::PrintRest(TQRBand& band, TTextRest& rest) {
-  Break(&band);
+  Break(&band, true);
   TRenderedBand rendered;
   RenderRichText(band, *rest.element, std::move(rest.doc), 0, rendered);
   Emit(band, rendered);
@@ -369,7 +372,7 @@ void TReportEngine::Runner::Emit(TQRBand& band, TRenderedBand& rendered) {
     bodyOnPage_ = true;
     double next = move.front().item.rect.top();
     for (const TBandItem& item : move) next = std::min(next, item.item.rect.top());
-    Break(&band);
+    Break(&band, true);
     offset = next;
     items = std::move(move);
   }
@@ -674,6 +677,10 @@ TReportPages TReportEngine::Run(TWKQuickRep& report) {
 
 bool TReportEngine::DataEnded() const {
   return dataEnded_;
+}
+
+bool TReportEngine::BreakInsideBand() const {
+  return breakInsideBand_;
 }
 
 int TReportEngine::PageNumber() const {

@@ -66,6 +66,10 @@ class TReportEngine {
   // while the records still come, after a cancelled run and after an error. During a run it turns
   // true when the data have run out, so page events can tell the last page.
   bool DataEnded() const;
+  // During the page change a band causes (the page events, the footers, its NewPageForced): the
+  // band printed part of itself on the page it leaves and continues on the next (a stretching
+  // text, a page break marker); false when it moves whole, and outside such a change.
+  bool BreakInsideBand() const;
   // The page being made (1 for the first); 0 before a run has begun a page.
   int PageNumber() const;
   // The records asked for so far in the run (the current record's number).
@@ -85,6 +89,7 @@ class TReportEngine {
   // The run in progress; nullptr outside Run.
   Runner* runner_ = nullptr;
   bool dataEnded_ = false;
+  bool breakInsideBand_ = false;
   int pageNumber_ = 0;
   int detailNumber_ = 0;
 };

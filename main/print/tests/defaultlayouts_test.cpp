@@ -104,12 +104,13 @@ const std::set<QString> kDocumentVariables = {"AdrName1",
                                               "MasMenge",
                                               "MasZeile"};
 
-// Designations of the group sum and recap bands, which the print fills by name beyond the
-// designer's list.
-const std::set<QString> kGroupSumVariables = {
-    "TextZwischensumme", "TTLZuAbText", "TTLZuAb",        "TTLSummeBez", "TTLSumme",
-    "Zus.Überschrift",   "Zus.LosNr",   "Zus.TitelNr",    "Zus.Text",    "Zus.Wert",
-    "Zus.ZuAbText",      "Zus.Zu",      "Zus.GesamtText", "Zus.Gesamt"};
+// The designations the document print itself fills beyond the designer's list: the group sum and
+// recap labels, the carry-over caption and value.
+const std::set<QString> kPrintVariables = {
+    "TextZwischensumme", "TTLZuAbText",     "TTLZuAb",      "TTLSummeBez",
+    "TTLSumme",          "Zus.Überschrift", "Zus.LosNr",    "Zus.TitelNr",
+    "Zus.Text",          "Zus.Wert",        "Zus.ZuAbText", "Zus.Zu",
+    "Zus.GesamtText",    "Zus.Gesamt",      "UebText",      "UebSumme"};
 
 const QStringList kDocumentNames = {"Projekt",     "Angebot",      "Auftrag",        "Lieferschein",
                                     "Rechnung",    "Teilrechnung", "Direktrechnung", "AbschlRech",
@@ -249,8 +250,7 @@ TEST(DefaultLayoutsTest, DocumentsHaveEveryBandAndDesignationTheEditorAndThePrin
     for (const auto& c : form.Components()) {
       const auto* e = dynamic_cast<const TQRPrintable*>(c.get());
       if (e && !VarNameOf(*e).isEmpty()) {
-        EXPECT_TRUE(kDocumentVariables.count(VarNameOf(*e)) ||
-                    kGroupSumVariables.count(VarNameOf(*e)))
+        EXPECT_TRUE(kDocumentVariables.count(VarNameOf(*e)) || kPrintVariables.count(VarNameOf(*e)))
             << VarNameOf(*e).toStdString();
       }
     }

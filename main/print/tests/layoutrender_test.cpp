@@ -312,6 +312,8 @@ class DocumentRun {
       const bool last = engine_.DataEnded();
       SwapInto(last ? "PageFooter" : "PageUebFooter", last ? "PageUebFooter" : "PageFooter");
       SetSum(QStringLiteral("SumUebertrag"), carried_);
+      // The default layouts' carry-over value reads the sum the print keeps in the project.
+      records_.project->SetFieldValue("SUMME14", carried_);
     };
   }
 
