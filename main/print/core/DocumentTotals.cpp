@@ -205,6 +205,7 @@ class TDocTotalsStep {
     const TDocTotalsInput input = ReadTotalsInput(c_);
     TDocTotalsResult result = DocumentTotals(input);
     result.kept.computed = true;
+    result.kept.summaryStarted = totals.summaryStarted;
     totals = result.kept;
     if (TVAccess* fkt = c_.views.DBFKT) {
       for (const TDocTotalsField& f : result.fields)

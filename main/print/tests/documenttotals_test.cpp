@@ -715,6 +715,18 @@ TEST_F(DocumentTotalsFilesTest, ASecondCallChangesNothing) {
   EXPECT_EQ(Field("SUMME07"), "119");
 }
 
+TEST_F(DocumentTotalsFilesTest, TheSumsBlockRunsTheTotalsAndStaysStarted) {
+  Project({{60, 40, {1}}});
+  run_.Kind = QStringLiteral("Rechnung");
+  bool end = true, stay = false;
+  steps_.PrintSummaryStep(end, stay);
+  EXPECT_FALSE(end);
+  EXPECT_TRUE(stay);
+  EXPECT_TRUE(totals_.computed);
+  EXPECT_TRUE(totals_.summaryStarted);
+  EXPECT_EQ(Field("SUMME07"), "119");
+}
+
 }  // namespace files
 
 }  // namespace
