@@ -38,8 +38,8 @@ struct TDocTotals {
   bool correctionLine = false;
 
   // Deductions from the net and from the gross (1..4 at index 0..3), with copies saved for the
-  // recap, the net after deductions (and a second copy step 8 does not change), the net after
-  // gross deductions.
+  // recap, the net after deductions (and a second copy the net retention does not change), the net
+  // after gross deductions.
   std::array<double, 4> netDeductions{}, netDeductionsSaved{};
   std::array<double, 4> grossDeductions{}, grossDeductionsSaved{};
   double grossDeductionSum = 0, grossDeductionSumSaved = 0;

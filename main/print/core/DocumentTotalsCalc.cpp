@@ -220,7 +220,7 @@ class Computation {
       return;
     }
     Clear(4);
-    // What step 9 then writes as AufwNetto and AufwNetto7: this run's net, not the buffer's.
+    // The net AufwNetto and AufwNetto7 are about to get: this run's, not what the buffer held.
     Put("Summe05", discounted_ ? r_.Value(QStringLiteral("Summe03")) : netN_ + netS_, 5);
   }
 

@@ -727,6 +727,30 @@ TEST_F(DocumentTotalsFilesTest, TheSumsBlockRunsTheTotalsAndStaysStarted) {
   EXPECT_EQ(Field("SUMME07"), "119");
 }
 
+TEST_F(DocumentTotalsFilesTest, DiscountLinesAlwaysBookingOnlyWhenPrintingANumber) {
+  struct Case {
+    bool printing;
+    const char* number;
+    bool booked;
+  };
+  const Case cases[] = {{true, "R-17", true}, {true, "  ", false}, {false, "R-17", false}};
+  Project({{60, 40, {1}}});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.printing ? "printing " : "preview ") + c.number);
+    int filled = 0, booked = 0;
+    steps_.FillSkontoBand = [&filled] { ++filled; };
+    steps_.BookPrintedDocument = [&booked] { ++booked; };
+    run_.Kind = QStringLiteral("Rechnung");
+    run_.Printing = c.printing;
+    fkt_.SetFieldValue("RECHNNR", std::string(c.number));
+    totals_.Reset();
+    Compute();
+    Compute();
+    EXPECT_EQ(filled, 1);
+    EXPECT_EQ(booked, c.booked ? 1 : 0);
+  }
+}
+
 }  // namespace files
 
 }  // namespace
