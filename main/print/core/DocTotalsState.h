@@ -24,8 +24,9 @@ struct TDocTotals {
   // Per cost kind (wage, material, external service, device, rest): for the discount lines.
   std::array<TDocCostKindLine, 5> costKinds{};
 
-  // The run's VAT value and the project's VAT rate.
+  // The run's VAT value, the normal-class VAT of the totals and the project's VAT rate.
   double runVat = 0;
+  double normalVat = 0;
   double projectVatRate = 0;
   // VAT of earlier payment lines at 16 % and 19 %, and whether there were any.
   double vat16 = 0, vat19 = 0;
@@ -37,14 +38,19 @@ struct TDocTotals {
   bool correctionLine = false;
 
   // Deductions from the net and from the gross (1..4 at index 0..3), with copies saved for the
-  // recap, the net after deductions (and a second copy step 8 does not change), the net after
-  // gross deductions.
+  // recap, the net after deductions (and a second copy the net retention does not change), the net
+  // after gross deductions.
   std::array<double, 4> netDeductions{}, netDeductionsSaved{};
   std::array<double, 4> grossDeductions{}, grossDeductionsSaved{};
+  double grossDeductionSum = 0, grossDeductionSumSaved = 0;
   bool grossDeductionMade = false;
   double netAfterDeductions = 0, netAfterDeductions2 = 0;
   double netAfterDeductionsSaved = 0, netAfterDeductions2Saved = 0;
   double netAfterGrossDeductions = 0, netAfterGrossDeductionsSaved = 0;
+
+  // The net of both classes after the document discount (what a net deduction's percentage
+  // relates to).
+  double netAfterDiscount = 0;
 
   // The printed title surcharges, added to the normal net.
   double titleSurchargeTotal = 0;
@@ -52,6 +58,9 @@ struct TDocTotals {
   double grossTotal = 0;
   double amountDue = 0;
   double amountToBook = 0;
+
+  // The sums block has begun (the page footer and the data loop read it).
+  bool summaryStarted = false;
 
   void Reset() {
     *this = TDocTotals{};
