@@ -535,7 +535,8 @@ void ChainBands(TBuilder& b, const TDocKind& kind, const TColumns& c) {
 // A sum line: caption on the left of the amount column, the amount under "Gesamtpreis". A line
 // with a rate between caption and amount keeps that room free (`captionGap` mm).
 TQRBand& SumBand(TBuilder& b, const QString& role, const QString& caption, const QString& var,
-                 bool bold = false, bool ruled = false, double captionGap = 0) {
+                 bool bold = false, bool ruled = false, double captionGap = 0,
+                 const QString& field = {}) {
   const TColumns c;
   TQRBand& band = b.Band(TQRBandType::rbDetail, role, ruled ? 7 : 5.5);
   const double top = ruled ? 2 : 0.5;
@@ -543,7 +544,10 @@ TQRBand& SumBand(TBuilder& b, const QString& role, const QString& caption, const
   const uint8_t style = bold ? uint8_t(fsBold) : uint8_t(0);
   b.Label(band, caption, c.text, top, c.price - c.text - captionGap, kPt10, style,
           TAlignment::taRightJustify);
-  b.Amount(band, var, {}, {}, c.total, top, c.totalWidth, kPricedMask, style);
+  // The printed sums read the project's sum fields the totals fill; the editor's own sum bands
+  // fill their amounts by name.
+  b.Amount(band, var, field.isEmpty() ? QString() : kProject, field, c.total, top, c.totalWidth,
+           kPricedMask, style);
   return band;
 }
 
@@ -598,20 +602,21 @@ void SumBands(TBuilder& b, const TDocKind& kind) {
 
   // The printed sums block.
   SumBand(b, QStringLiteral("NettoSummary"), QStringLiteral("Nettobetrag"),
-          QStringLiteral("SumNettoPreis"), false, true);
+          QStringLiteral("SumNettoPreis"), false, true, 0, QStringLiteral("Summe01"));
   TQRBand& tax = SumBand(b, QStringLiteral("TaxSummary"), QStringLiteral("zzgl. MwSt."),
-                         QStringLiteral("SumMwSt"), false, false, 30);
-  b.Amount(tax, QStringLiteral("SumMwStProz"), {}, {}, c.price - 28, 0.5, 16, kPercentMask);
+                         QStringLiteral("SumMwSt"), false, false, 30, QStringLiteral("Summe06"));
+  b.Amount(tax, QStringLiteral("SumMwStProz"), kProject, QStringLiteral("MwSt"), c.price - 28, 0.5,
+           16, kPercentMask);
   b.Label(tax, QStringLiteral("%"), c.price - 11, 0.5, 5);
   SumBand(b, QStringLiteral("BruttoSummary"), QStringLiteral("Gesamtbetrag"),
-          QStringLiteral("SumBruttoPreis"), true, true);
+          QStringLiteral("SumBruttoPreis"), true, true, 0, QStringLiteral("Summe07"));
   if (kind.settlement) {
     SumBand(b, QStringLiteral("PartSummary"), QStringLiteral("abzüglich Abschlagszahlungen"),
-            QStringLiteral("SumAbzugBrutto"));
+            QStringLiteral("SumAbzugBrutto"), false, false, 0, QStringLiteral("Summe08"));
     SumBand(b, QStringLiteral("BillSummary"), QStringLiteral("Zahlbetrag"),
-            QStringLiteral("SumZahlBetrag"), true, true);
+            QStringLiteral("SumZahlBetrag"), true, true, 0, QStringLiteral("Summe09"));
     SumBand(b, QStringLiteral("EndTaxSummary"), QStringLiteral("darin enthaltene MwSt."),
-            QStringLiteral("SumZahlBetragMwSt"));
+            QStringLiteral("SumZahlBetragMwSt"), false, false, 0, QStringLiteral("Summe15"));
   }
 }
 

@@ -89,9 +89,10 @@ TEST_F(DocReportPrepTest, ElementsAreBoundToTheViewOfTheirArea) {
     ASSERT_FALSE(found.empty()) << c.varName;
     for (const TWKDBLabel* label : found) EXPECT_EQ(label->VAccess, c.view) << c.varName;
   }
-  // Sum labels have no data area and keep no view.
+  // The editor's sum labels have no data area and keep no view; the printed sums block reads the
+  // project's sum fields.
   for (const TWKDBLabel* label : Find<TWKDBLabel>(QStringLiteral("SumNettoPreis")))
-    EXPECT_EQ(label->VAccess, nullptr);
+    EXPECT_EQ(label->VAccess, label->BaseName.isEmpty() ? nullptr : &fkt_);
 
   struct RichCase {
     const char* varName;

@@ -428,6 +428,12 @@ class DocumentRun {
     SetSum(QStringLiteral("SumZwischen3"), kEarlierBill.gross);
     SetSum(QStringLiteral("SumZwischen4"), kEarlierBill.paid);
     SetSum(QStringLiteral("Zwischensumme"), r.net);
+    // The printed sums block reads the project's sum fields, which the totals fill.
+    const std::pair<const char*, double> fields[] = {
+        {"SUMME01", r.net},       {"MWST", Records::kTaxRate}, {"SUMME06", r.tax},
+        {"SUMME07", r.gross},     {"SUMME08", r.paid},         {"SUMME09", r.payable},
+        {"SUMME15", r.payableTax}};
+    for (const auto& [field, value] : fields) records_.project->SetFieldValue(field, value);
   }
 
   // What the print code puts into a sum field of that designation.
