@@ -4,6 +4,7 @@
 #include <QImageReader>
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <optional>
 
 #include "Controll.h"
@@ -34,8 +35,8 @@ double Round2(double value) {
 // read back from its 6-byte real (33.17 as 33.1699...) would otherwise lose the half cent
 // (5,5 x 33,17 = 182,435 gives 182,44).
 double Amount(double price, double quantity, double factor = 1) {
-  const double p = QString::number(price, 'f', 2).toDouble();
-  const double q = QString::number(quantity, 'f', 3).toDouble();
+  const double p = std::round(price * 100) / 100;
+  const double q = std::round(quantity * 1000) / 1000;
   return Round2(factor * p * q);
 }
 

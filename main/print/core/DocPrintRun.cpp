@@ -2,7 +2,6 @@
 
 #include <QFileInfo>
 #include <optional>
-#include <variant>
 
 #include "Controll.h"
 #include "GetFir_Para.h"
@@ -18,6 +17,7 @@
 #include "print/core/ReportEngine.h"
 #include "print/core/ReportOutput.h"
 #include "print/core/ReportPainter.h"
+#include "projects/core/FieldReads.h"
 
 namespace print {
 
@@ -25,32 +25,15 @@ namespace {
 
 const QString kCaption = QStringLiteral("Werkora");
 
-QString Text(const TVAccess& view, std::string_view field) {
-  return QString::fromStdString(view.FieldText(field));
-}
+using projects::fields::Flag;
+using projects::fields::Text;
 
 void SetText(TVAccess& view, std::string_view field, const QString& text) {
   view.SetFieldValue(field, text.toStdString());
 }
 
-double Number(const TVAccess& view, std::string_view field) {
-  const TFieldValue v = view.FieldValue(field);
-  if (const double* d = std::get_if<double>(&v)) return *d;
-  if (const int64_t* i = std::get_if<int64_t>(&v)) return double(*i);
-  if (const bool* b = std::get_if<bool>(&v)) return *b ? 1 : 0;
-  if (const std::string* s = std::get_if<std::string>(&v))
-    return QString::fromStdString(*s).trimmed().replace(u',', u'.').toDouble();
-  return 0;
-}
-
-// "True" as the record layer reads a flag, whatever the field's type.
-bool Flag(const TVAccess& view, std::string_view field) {
-  const TFieldValue v = view.FieldValue(field);
-  if (const bool* b = std::get_if<bool>(&v)) return *b;
-  if (const std::string* s = std::get_if<std::string>(&v))
-    return QString::fromStdString(*s).trimmed() == u"True";
-  if (const int64_t* i = std::get_if<int64_t>(&v)) return *i != 0;
-  return false;
+double Number(const TVAccess& view, const std::string& field) {
+  return projects::fields::Real(view, field);
 }
 
 // Day numbers as the date fields of the project record hold them (day 0: 30.12.1899).
