@@ -55,6 +55,10 @@ MessageAnswer MessageBoxService::Ask(MessageKind kind, const QString& caption, c
     case MessageButtons::RetryCancel:
       shown = QMessageBox::Retry | QMessageBox::Cancel;
       break;
+    case MessageButtons::YesNoCancelAll:
+      shown = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel | QMessageBox::NoToAll |
+              QMessageBox::YesToAll;
+      break;
   }
   const auto buttonOf = [](MessageAnswer answer) {
     switch (answer) {
@@ -70,6 +74,10 @@ MessageAnswer MessageBoxService::Ask(MessageKind kind, const QString& caption, c
         return QMessageBox::Ignore;
       case MessageAnswer::Retry:
         return QMessageBox::Retry;
+      case MessageAnswer::NoToAll:
+        return QMessageBox::NoToAll;
+      case MessageAnswer::YesToAll:
+        return QMessageBox::YesToAll;
     }
     return QMessageBox::NoButton;
   };
@@ -81,7 +89,9 @@ MessageAnswer MessageBoxService::Ask(MessageKind kind, const QString& caption, c
       {QMessageBox::Cancel, "Abbrechen"},
       {QMessageBox::Ok, "OK"},
       {QMessageBox::Ignore, "&Ignorieren"},
-      {QMessageBox::Retry, "&Wiederholen"}};
+      {QMessageBox::Retry, "&Wiederholen"},
+      {QMessageBox::NoToAll, "N&ein für alle"},
+      {QMessageBox::YesToAll, "Ja für &alle"}};
   for (const auto& [button, caption] : captions)
     if (QAbstractButton* shownButton = box.button(button))
       shownButton->setText(QString::fromUtf8(caption));
@@ -98,6 +108,10 @@ MessageAnswer MessageBoxService::Ask(MessageKind kind, const QString& caption, c
       return MessageAnswer::Ignore;
     case QMessageBox::Retry:
       return MessageAnswer::Retry;
+    case QMessageBox::NoToAll:
+      return MessageAnswer::NoToAll;
+    case QMessageBox::YesToAll:
+      return MessageAnswer::YesToAll;
     default:
       return buttons == MessageButtons::YesNo ? MessageAnswer::No : MessageAnswer::Cancel;
   }

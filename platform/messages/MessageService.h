@@ -15,8 +15,18 @@
 enum class MessageKind { Information, Warning, Error, Question };
 
 // The buttons of a question and the answer given.
-enum class MessageButtons { YesNo, YesNoCancel, OkCancel, YesCancel, YesCancelIgnore, RetryCancel };
-enum class MessageAnswer { Yes, No, Cancel, Ok, Ignore, Retry };
+// YesNoCancelAll: Yes, No, Cancel, No to all, Yes to all (a question asked once per document of
+// a batch).
+enum class MessageButtons {
+  YesNo,
+  YesNoCancel,
+  OkCancel,
+  YesCancel,
+  YesCancelIgnore,
+  RetryCancel,
+  YesNoCancelAll
+};
+enum class MessageAnswer { Yes, No, Cancel, Ok, Ignore, Retry, NoToAll, YesToAll };
 
 class MessageService {
  public:

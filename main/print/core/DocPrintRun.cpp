@@ -9,6 +9,7 @@
 #include "VAccess.h"
 #include "calc/core/KalkSettings.h"
 #include "calc/core/PosKalk.h"
+#include "print/core/DocBookingPlan.h"
 #include "print/core/DocDataLoop.h"
 #include "print/core/DocPositionBands.h"
 #include "print/core/DocPrintBinders.h"
@@ -526,7 +527,14 @@ TDocRunOutcome TDocPrintRun::PrintClick() {
   if (!r.PrinterFound) return TDocRunOutcome::Refused;
 
   if (!PrepareProjectRecord()) return TDocRunOutcome::Failed;
-  const TDocRunOutcome outcome = PrintReport();
+  TDocRunOutcome outcome = PrintReport();
+  // The bookings were planned while the document was made; they are written only once it has
+  // been printed whole.
+  if (outcome == TDocRunOutcome::Done) {
+    if (d.steps.WriteBookings && !d.steps.WriteBookings()) outcome = TDocRunOutcome::Failed;
+  } else if (d.steps.DropBookings && d.steps.DropBookings()) {
+    d.ShowError(kPrintNotCompletedMessage);
+  }
   if (outcome == TDocRunOutcome::Done) {
     if (f.ZahlungenVisible && d.options.Checked("cb_Zahlungen") && r.Cumulative &&
         IsSettlementKind(r.Kind) && d.steps.PrintPaymentList)

@@ -16,6 +16,8 @@ class TVAccess;
 
 namespace print {
 
+class TDocBookingPlan;
+
 class TQRBand;
 class TWKRichText;
 
@@ -74,6 +76,15 @@ struct TDocRunState {
   bool DirectMode = false;
   bool NumberAlreadyUsed = false, NumberEdited = false;
   bool BookStatistics = false, BookMaterial = false;
+  // The stock the material is withdrawn from: the stock combo's text ("Standardlager", or a
+  // stock location's line beginning with its number).
+  QString StockLocation = QStringLiteral("Standardlager");
+  // The booking of the last print wrote its journal entry (the document editor reads it back).
+  bool Booked = false;
+  // The batch answers of the booking question, for the life of the dialog; Cancel stops the
+  // batch after the current document. The batch print's last invoice and project texts.
+  bool BatchYesToAll = false, BatchNoToAll = false, BatchCancel = false;
+  QString LastInvoiceText, LastProjectText;
   int Copies = 1;
   // Caller modes.
   bool ViewOnly = false, NoTermsGrid = false, NoPreviewSave = false, InvoiceNoRequired = false;
@@ -155,8 +166,19 @@ struct TDocPrintSteps {
   std::function<void()> PrintPaymentList;
   // Fills the discount band after the totals.
   std::function<void()> FillSkontoBand;
-  // The booking decision after the totals of a print with a document number.
+  // The booking decision after the totals of a print with a document number: asks what the
+  // booking asks and plans what it writes.
   std::function<void()> BookPrintedDocument;
+  // Plan the stock, cost and statistics writes of the collected items (called by the booking
+  // decision).
+  std::function<void(TDocBookingPlan& plan)> PlanMaterialStock;
+  std::function<void(TDocBookingPlan& plan)> PlanSalesStatistics;
+  // After a complete print: writes what was planned; false when a write failed (its message was
+  // shown). Absent: true.
+  std::function<bool()> WriteBookings;
+  // After a print that did not complete: drops the plan; true when something had been planned.
+  // Absent: false.
+  std::function<bool()> DropBookings;
   // Makes the archive copy after a print.
   std::function<void()> ArchiveCopy;
 };
