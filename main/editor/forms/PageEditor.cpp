@@ -109,6 +109,7 @@ TPageEditor::TPageEditor(TPageEditorServices services, QWidget* parent)
   BuildWindow();
   ConnectInsertCommands();
   ConnectDeleteCommands();
+  ConnectPrintCommand();
   ConnectNewDocumentCommands();
   ConnectViewCommands();
   ConnectTreeCommands();
@@ -320,9 +321,9 @@ void TPageEditor::changeToolbar(int state) {
   for (const char* name : {"TButtonBearbeiten", "TButtonLastDoc", "TButtonNeuanlegen"})
     SetShown(name, !open);
   SetShown("TButtonBeenden", true);
-  // Printing and the project's files and properties are not built: their buttons stay disabled.
-  for (const char* name : {"TButtonDrucken", "TButtonDoc", "TButtonProjekt"})
-    Button(name)->setEnabled(false);
+  // The project's files and properties are not built: their buttons stay disabled.
+  Button("TButtonDrucken")->setEnabled(open && CommandBuilt(QStringLiteral("TButtonDrucken")));
+  for (const char* name : {"TButtonDoc", "TButtonProjekt"}) Button(name)->setEnabled(false);
   Button("TButtonBearbeiten")->setEnabled(bool(services_.ChooseProject));
   Button("TButtonNeuanlegen")->setEnabled(NewDocumentAvailable());
 }

@@ -18,6 +18,7 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QSet>
+#include <QStringList>
 #include <functional>
 #include <memory>
 
@@ -49,6 +50,7 @@ class TVAccess;
 struct TDocumentDatenServices;
 
 namespace print {
+class TDocPrint;
 class TWKFormController;
 class TWKPageSizeController;
 }  // namespace print
@@ -99,6 +101,9 @@ struct TPageEditorServices {
   std::shared_ptr<const TDocumentDatenServices> HeadDataDialog;
   // The beep of a command that has nothing to do; the application's beep when not set.
   std::function<void()> Beep;
+  // "Aus&gabe": shows the print dialog set up for the document, modally; the dialog's exec when
+  // not set.
+  std::function<void(print::TDocPrint& dialog)> RunPrintDialog;
 };
 
 // "Schrifttype u. Größe": the font window of the text bands.
@@ -244,6 +249,9 @@ class TPageEditor : public QMainWindow, public TWKBandKeyHandler {
   // ---- Deleting bands (PageEditorDelete.cpp)
   void TButtonDelOKClick();
 
+  // ---- Printing the document (PageEditorPrint.cpp)
+  void TButtonDruckenClick();
+
   // ---- New document and the new project's head record (PageEditorNew.cpp)
   void TButtonNeuanlegenClick();
   void InsertNewProject();
@@ -317,6 +325,7 @@ class TPageEditor : public QMainWindow, public TWKBandKeyHandler {
   // Each command file connects its own buttons and menus; called once by the constructor.
   void ConnectInsertCommands();
   void ConnectDeleteCommands();
+  void ConnectPrintCommand();
   void ConnectNewDocumentCommands();
   void ConnectViewCommands();
   void ConnectTreeCommands();
@@ -434,6 +443,9 @@ class TPageEditor : public QMainWindow, public TWKBandKeyHandler {
   // ---- State of the tree and view commands (PageEditorTree.cpp)
   // What leaving the active band does to the toolbars; run when its page goes without leaving it.
   std::function<void()> activeBandStateUndo_;
+  // The discount texts and their selection of the last print, handed to the next one.
+  QStringList printSkontoTexts_;
+  QList<bool> printSkontoSelected_;
   void UndoActiveBandState();
   // "+Wert": the tree shows quantities and totals.
   bool explorerValues_ = false;

@@ -13,6 +13,7 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QProcess>
 #include <QStandardPaths>
 #include <QTest>
 #include <QTextDocument>
@@ -41,6 +42,7 @@
 #include "editor/forms/TitleBand.h"
 #include "print/core/DefaultLayouts.h"
 #include "print/core/WKFormController.h"
+#include "print/forms/DocPrint.h"
 
 namespace editor_test {
 namespace {
@@ -106,6 +108,16 @@ class MainRoadTest : public controll_test::DataFilesTest {
       return TNewDocumentChoice{1, false};
     };
     services.ChooseDocument = [](TPageEditor&) { return TDocChoice{dtAngebot, 0, false}; };
+    // "Aus&gabe" prints to a PDF file as the user presses "&Drucken".
+    services.RunPrintDialog = [this](print::TDocPrint& dialog) {
+      printedKind_ = dialog.Run().State().Kind;
+      printedCopies_ = dialog.Run().State().Copies;
+      dialog.Run().SetOutputPdf(Root() + QStringLiteral("angebot.pdf"));
+      dialog.show();
+      QApplication::processEvents();
+      dialog.TButtonPrintClick();
+      dialog.close();
+    };
     editor_ = std::make_unique<TPageEditor>(services);
     editor_->resize(900, 900);
     editor_->show();
@@ -243,7 +255,17 @@ class MainRoadTest : public controll_test::DataFilesTest {
   std::unique_ptr<TPageEditor> editor_;
   QString picture_;
   int pictureDialogs_ = 0;
+  QString printedKind_;
+  int printedCopies_ = 0;
 };
+
+QString PdfText(const QString& path) {
+  QProcess process;
+  process.start(QStringLiteral("pdftotext"),
+                {QStringLiteral("-layout"), path, QStringLiteral("-")});
+  if (!process.waitForFinished(20000)) return {};
+  return QString::fromUtf8(process.readAllStandardOutput());
+}
 
 TEST_F(MainRoadTest, ANewOfferWithEveryBandKindComesBackAsItWasClosed) {
   WritePreface(QStringLiteral("Wir bieten Ihnen an"));
@@ -307,6 +329,17 @@ TEST_F(MainRoadTest, ANewOfferWithEveryBandKindComesBackAsItWasClosed) {
   EXPECT_EQ(before.back(), QStringLiteral("3|Mit freundlichen Grüßen"))
       << "the closing text stored";
   EXPECT_TRUE(Texts(MessageKind::Error).isEmpty()) << AllMessages().toStdString();
+
+  // "Aus&gabe" prints the offer as it stands, and the editor keeps the document afterwards.
+  editor.Button(QStringLiteral("TButtonDrucken"))->click();
+  EXPECT_EQ(printedKind_, QStringLiteral("Angebot"));
+  EXPECT_EQ(printedCopies_, 1);
+  const QString printed = PdfText(Root() + QStringLiteral("angebot.pdf"));
+  EXPECT_TRUE(printed.contains(u"Steckdosen setzen")) << printed.toStdString();
+  EXPECT_TRUE(printed.contains(u"679,49")) << printed.toStdString();
+  EXPECT_TRUE(editor.HasDocument());
+  EXPECT_TRUE(Texts(MessageKind::Error).isEmpty()) << AllMessages().toStdString();
+  EXPECT_EQ(Document(), before);
 
   ASSERT_NO_FATAL_FAILURE(CloseAndReopen());
   EXPECT_EQ(Document(), before);

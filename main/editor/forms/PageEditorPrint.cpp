@@ -1,0 +1,112 @@
+// "Aus&gabe": the document open in the editor printed through the document print dialog.
+#include <QToolButton>
+
+#include "Controll.h"
+#include "MessageService.h"
+#include "VAccess.h"
+#include "editor/forms/AddressBand.h"
+#include "editor/forms/EditorPage.h"
+#include "editor/forms/PageEditor.h"
+#include "print/forms/DocPrint.h"
+#include "projects/core/FieldReads.h"
+
+namespace editor {
+
+namespace {
+
+// The print's kind text of a document kind; empty for the direct invoice, which the dialog
+// does not set up.
+QString PrintKindOf(int docKind) {
+  switch (docKind) {
+    case dtProjekt:
+      return QStringLiteral("Projekt");
+    case dtAngebot:
+      return QStringLiteral("Angebot");
+    case dtAuftrag:
+      return QStringLiteral("Auftrag");
+    case dtAbschlagsrechnung:
+      return QStringLiteral("AbschlRech");
+    case dtTeilRechnung:
+      return QStringLiteral("TeilRechnung");
+    case dtRechnung:
+      return QStringLiteral("Rechnung");
+    case dtSchlussrechnung:
+      return QStringLiteral("SchlussRech");
+    case dtGutschrift:
+      return QStringLiteral("Gutschrift");
+    default:
+      return {};
+  }
+}
+
+bool PartialKind(int docKind) {
+  return docKind == dtAbschlagsrechnung || docKind == dtTeilRechnung ||
+         docKind == dtSchlussrechnung;
+}
+
+}  // namespace
+
+void TPageEditor::ConnectPrintCommand() {
+  QToolButton* button = Button(QStringLiteral("TButtonDrucken"));
+  connect(button, &QToolButton::clicked, this, [this] { TButtonDruckenClick(); });
+  if (services_.Controll) MarkCommandBuilt(QStringLiteral("TButtonDrucken"));
+}
+
+void TPageEditor::TButtonDruckenClick() {
+  if (!services_.Controll || !HasDocument()) return;
+  ConfirmInvoiceNo();
+  const int activeBand = GetActiveBandNr();
+  TVAccess& fkt = FKT_Erf();
+  const bool firstPage = PageToShow == 1 && FirstPage();
+  if (firstPage) FirstPage()->SaveAdress();
+  fkt.SetFieldValue("KEY", TControllKeys::LeftJustify(TrimmedField(fkt, "KEY"), 10).toStdString());
+  if (const int status = StoreHeadRecord(); status != 0) {
+    LastStatus = status;
+    ShowError(ProjectStoreFailedText(status));
+    return;
+  }
+  const uint32_t position = fkt.Position();
+  ProjectPos = position;
+  // The print stores numbers, dates and sums in the record through views of its own: the
+  // editor's lock would refuse them. It takes the lock again afterwards.
+  fkt.Unlock();
+
+  {
+    print::TDocPrint dialog(*services_.Controll, this);
+    const QString kind = PrintKindOf(DocKind);
+    if (!kind.isEmpty())
+      dialog.SetDocument(position, kind, PartialKind(DocKind) ? TeilRecNr : 0, 0);
+    print::TDocRunState& state = dialog.Run().State();
+    state.Copies = int(projects::fields::Whole(fkt, "Rec_Kopie")) + 1;
+    state.LastInvoiceText = TrimmedField(fkt, "RechnNr");
+    state.LastProjectText = TrimmedField(fkt, "KEY");
+    if (!printSkontoTexts_.isEmpty()) {
+      state.SkontoTexts = printSkontoTexts_;
+      state.SkontoSelected = printSkontoSelected_;
+    }
+    if (services_.RunPrintDialog)
+      services_.RunPrintDialog(dialog);
+    else
+      dialog.exec();
+    printSkontoTexts_ = state.SkontoTexts;
+    printSkontoSelected_ = state.SkontoSelected;
+  }
+
+  // The print may have drawn numbers and dates: the editor reads its record again, locked.
+  fkt.SetPosition(position);
+  if (const int16_t status = fkt.GetDirect(kHeadLockBias); status != 0) {
+    LastStatus = status;
+    ShowError(print::ProjectReadFailedMessage(status));
+  } else if (PartialKind(DocKind) && firstPage && FirstPage()) {
+    if (auto* address = dynamic_cast<TWKAdressBand*>(FirstPage()->AdressBand))
+      address->LoadFromProject(fkt);
+  }
+
+  if (activeBand > 0) {
+    SetActiveBand(activeBand);
+  } else if (projects::fields::Whole(fkt, "ErstePos") == 0 && FirstPage()) {
+    FirstPage()->FocusAddress();
+  }
+}
+
+}  // namespace editor
