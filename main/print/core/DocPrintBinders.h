@@ -32,5 +32,7 @@ void BindSettlement(TDocBindTarget& target);
 void BindPaymentTerms(TDocBindTarget& target);
 void BindPageFrame(TDocBindTarget& target);
 void BindGroupSums(TDocBindTarget& target);
+// The stock, cost and statistics bookings of the printed items (DocStockBooking).
+void BindStockBookings(TDocBindTarget& target);
 
 }  // namespace print

@@ -49,6 +49,8 @@ struct TDocFirmSettings {
   bool Stat_LEI = false, Stat_MAT = false, Stat_LOHN = false;
   bool Stat_FRM = false, Stat_GER = false, Stat_SON = false;
   bool PdfArchiving = false;
+  // Printed material is booked as a cost of the project.
+  bool DirectMatNKalk = false;
   QString Steuernummer;  // the firm's tax number
 
   bool AnyStatistics() const {
