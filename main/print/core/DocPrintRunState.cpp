@@ -74,6 +74,7 @@ TDocFirmSettings TDocFirmSettings::FromFirm() {
   s.Stat_GER = FirmSettings.Stat_GER;
   s.Stat_SON = FirmSettings.Stat_SON;
   s.Steuernummer = FirmSettings.Steuernummer;
+  s.PdfArchiving = FirmSettings.PdfArchiving;
   return s;
 }
 
