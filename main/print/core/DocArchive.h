@@ -29,9 +29,10 @@ QString ArchiveLayoutFile(const QString& layoutFile);
 
 // The settings of "Halmer_config.ini" in the program's root folder, section "Info".
 struct TArchiveConfig {
-  QString PrinterName = QStringLiteral("PDFCreator");  // PDFCreatorName
-  QString Mailbox = QStringLiteral("C:\\");            // Briefkastenverzeichnis
-  bool Found = false;                                  // the file was there
+  // PDFCreatorName: the copy always goes to the program's own PDF writer.
+  QString PrinterName = QStringLiteral("PDFCreator");
+  QString Mailbox = QStringLiteral("C:\\");  // Briefkastenverzeichnis
+  bool Found = false;                        // the file was there
 };
 // Reads the file (found in any letter case); the defaults for what it lacks or when it is missing.
 TArchiveConfig ReadArchiveConfig(const QString& rootDir);
@@ -45,11 +46,13 @@ QString ArchiveMailboxFolder(const QString& mailbox);
 QString ArchiveFileStem(const QString& kind, const QString& projectKey);
 
 // The keys and values of the info file's section "Info", in order, from the project record as
-// the print left it (its sums filled).
+// the print left it (its sums filled). A project sheet ("Projekt") has no date and no number of
+// its own: both stay empty.
 using TArchiveInfo = std::vector<std::pair<QString, QString>>;
 TArchiveInfo ArchiveInfo(const QString& kind, const TVAccess& project);
 
-// How a copy ended; every ending but Written showed its message.
+// How a copy ended; the failures showed their message (a print that made no page writes nothing
+// and says nothing, as the document's own print does).
 enum class TArchiveOutcome {
   Written,      // the PDF and the info file are in the mailbox
   NoLayout,     // no archive layout: nothing written
