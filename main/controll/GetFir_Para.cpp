@@ -1,6 +1,7 @@
 #include "GetFir_Para.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <algorithm>
 #include <functional>
@@ -9,8 +10,10 @@
 
 #include "Controll.h"
 #include "ControllTrim.h"
+#include "IniFile.h"
 #include "MessageService.h"
 #include "VAccess.h"
+#include "WinPath.h"
 #include "btrieve_api.h"
 
 TFirmSettings FirmSettings;
@@ -25,6 +28,15 @@ constexpr double kDefaultEuroKurs = 1.95583;
 
 void Show(MessageKind kind, const QString& text) {
   CurrentMessageService().Show(kind, QString::fromLatin1(kCaption), text);
+}
+
+// The workstation's switch of the archive copy of printed documents.
+bool ReadPdfArchiving(const QString& userSettingsDir) {
+  if (userSettingsDir.isEmpty()) return false;
+  const QString file =
+      FindExistingPath(QDir(userSettingsDir).filePath(QStringLiteral("_Werkora.ini")));
+  if (!QFileInfo(file).isFile()) return false;
+  return IniFile(file).ReadBool(QStringLiteral("PDF"), QStringLiteral("Archivierung"), false);
 }
 
 QString Q(const std::string& s) {
@@ -329,6 +341,7 @@ bool TGetFir_Para::ReadSettings() {
                                  .arg(firGet_->Status()));
     complete = false;
   }
+  FirmSettings.PdfArchiving = ReadPdfArchiving(controll_.Environment().UserSettingsDir);
   UserFonts = false;
   TControllFirmSettings firm = controll_.FirmSettings();
   firm.EuroKurs = FirmSettings.EuroKurs;

@@ -78,6 +78,9 @@ struct TFirmSettings {
   // Of record 2 (ReadPaths): the head and foot layout names, at most 64 characters.
   QString KopfForm;
   QString FussForm;
+  // Of the workstation, not of the firm record: "_Werkora.ini" in the per-user settings folder,
+  // section PDF, key Archivierung (the archive copy of printed documents; off when missing).
+  bool PdfArchiving = false;
 };
 
 // The program's firm settings; written on the main thread by the reader.

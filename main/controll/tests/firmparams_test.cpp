@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QDir>
 #include <QFile>
 #include <QMap>
 #include <cstdio>
@@ -210,6 +211,38 @@ TEST_F(FirmParamsTest, ReadSettingsOfTheDefaultFirmFile) {
   EXPECT_EQ(controll_.FirmSettings().Kupferinkl, FirmSettings.Kupferinkl);
   EXPECT_EQ(controll_.FirmSettings().Mit_PreisEinh, FirmSettings.Mit_PreisEinh);
   EXPECT_TRUE(messages_->Messages().empty()) << AllMessages().toStdString();
+}
+
+TEST_F(FirmParamsTest, ThePdfArchivingSwitchIsTheWorkstationsOwn) {
+  struct Case {
+    const char* name;
+    const char* file;  // nullptr: no "_Werkora.ini"
+    const char* text;
+    bool on;
+  };
+  const Case cases[] = {
+      {"no file", nullptr, "", false},
+      {"switched on", "_Werkora.ini", "[PDF]\nArchivierung=1\n", true},
+      {"switched off", "_Werkora.ini", "[PDF]\nArchivierung=0\n", false},
+      {"another section", "_Werkora.ini", "[Druck]\nArchivierung=1\n", false},
+      {"any letter case", "_WERKORA.INI", "[pdf]\narchivierung=1\n", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString dir = Root() + QStringLiteral("user/") + QString::fromLatin1(c.name) + u'/';
+    ASSERT_TRUE(QDir().mkpath(dir));
+    if (c.file) {
+      QFile file(dir + QString::fromLatin1(c.file));
+      ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+      file.write(c.text);
+    }
+    TControllEnvironment environment = controll_.Environment();
+    environment.UserSettingsDir = dir;
+    controll_.SetEnvironment(environment);
+    FirmSettings.PdfArchiving = !c.on;
+    ASSERT_TRUE(reader_->ReadSettings()) << AllMessages().toStdString();
+    EXPECT_EQ(FirmSettings.PdfArchiving, c.on);
+  }
 }
 
 TEST_F(FirmParamsTest, ReadPathsEndsEachPathWithASeparatorWhereItFits) {

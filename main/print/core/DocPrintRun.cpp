@@ -295,6 +295,14 @@ void TDocPrintRun::SetOutputPdf(const QString& path) {
   if (!path.isEmpty()) d_->run.PrinterFound = true;
 }
 
+const QString& TDocPrintRun::LayoutFile() const {
+  return d_->layoutFile;
+}
+
+const QString& TDocPrintRun::OutputPdf() const {
+  return d_->outputPdf;
+}
+
 // ---- SetDocument
 
 void TDocPrintRun::SetDocument(uint32_t position, const QString& kindIn, int partialNo,
@@ -539,9 +547,11 @@ TDocRunOutcome TDocPrintRun::PrintClick() {
     if (f.ZahlungenVisible && d.options.Checked("cb_Zahlungen") && r.Cumulative &&
         IsSettlementKind(r.Kind) && d.steps.PrintPaymentList)
       d.steps.PrintPaymentList();
-    if (d.firm.PdfArchiving && d.steps.ArchiveCopy) d.steps.ArchiveCopy();
   }
   d.options.SetChecked("AbrechnBox", vob);
+  // The archive copy prints with the boxes as the user set them for the print.
+  if (outcome == TDocRunOutcome::Done && d.firm.PdfArchiving && d.steps.ArchiveCopy)
+    d.steps.ArchiveCopy();
   return outcome;
 }
 

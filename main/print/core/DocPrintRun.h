@@ -86,9 +86,11 @@ class TDocPrintRun {
   // The layout the next runs print: a layout file (a host path). A file that cannot be read or
   // holds no report makes the run end with NoLayout.
   void SetLayoutFile(const QString& path);
+  const QString& LayoutFile() const;
   // Where "&Drucken" prints: a PDF file (empty: the installed report output). Giving one sets
   // PrinterFound.
   void SetOutputPdf(const QString& path);
+  const QString& OutputPdf() const;
 
   // Takes the project record at position and the kind ("RechnungExt" included), the partial
   // invoice 0..40 and the tab to show first (1: "Drucker").

@@ -75,6 +75,7 @@ TDocFirmSettings TDocFirmSettings::FromFirm() {
   s.Stat_SON = FirmSettings.Stat_SON;
   s.Steuernummer = FirmSettings.Steuernummer;
   s.DirectMatNKalk = FirmSettings.DirectMatNKalk;
+  s.PdfArchiving = FirmSettings.PdfArchiving;
   return s;
 }
 
