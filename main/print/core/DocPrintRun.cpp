@@ -137,6 +137,7 @@ struct TDocPrintRun::Impl {
 
   QString layoutFile;
   QString outputPdf;
+  TPrintOutput printOutput;
   uint32_t chainStart = 0;
   bool activated = false;
 
@@ -293,6 +294,10 @@ void TDocPrintRun::SetLayoutFile(const QString& path) {
 void TDocPrintRun::SetOutputPdf(const QString& path) {
   d_->outputPdf = path;
   if (!path.isEmpty()) d_->run.PrinterFound = true;
+}
+
+void TDocPrintRun::SetPrintOutput(TPrintOutput output) {
+  d_->printOutput = std::move(output);
 }
 
 // ---- SetDocument
@@ -621,6 +626,12 @@ TDocRunOutcome TDocPrintRun::Impl::Output(bool preview) {
     QString error;
     if (!WriteReportPdf(lastPages, outputPdf, &error)) {
       ShowError(error);
+      return TDocRunOutcome::Failed;
+    }
+  } else if (!preview && printOutput) {
+    QString error;
+    if (!printOutput(lastPages, error)) {
+      if (!error.isEmpty()) ShowError(error);
       return TDocRunOutcome::Failed;
     }
   } else if (TReportOutput* output = CurrentReportOutput()) {
