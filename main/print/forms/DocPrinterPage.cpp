@@ -56,8 +56,8 @@ QSpinBox* Spin(const char* name, int minimum, int maximum, int value, QWidget* p
   return spin;
 }
 
-// The pictures of "Sortierung": copies one after another (1 2 3, 1 2 3) or page by page
-// (1 1, 2 2, 3 3).
+// The pictures of "Sortierung": the copies as stacks of sheets, whole copies (1 2 3, 1 2 3) or
+// page by page (1 1, 2 2, 3 3), the first sheet of each stack on top.
 QPixmap CollationPicture(bool collated) {
   QPixmap picture(72, 28);
   picture.fill(Qt::transparent);
@@ -65,13 +65,19 @@ QPixmap CollationPicture(bool collated) {
   QFont font = painter.font();
   font.setPixelSize(9);
   painter.setFont(font);
-  const int order[2][6] = {{1, 1, 2, 2, 3, 3}, {1, 2, 3, 1, 2, 3}};
-  for (int i = 0; i < 6; ++i) {
-    const QRect sheet(2 + i * 11 + (i / 3) * 4, 4 + (i % 3) * 2, 9, 12);
-    painter.setPen(Qt::black);
-    painter.setBrush(Qt::white);
-    painter.drawRect(sheet);
-    painter.drawText(sheet, Qt::AlignCenter, QString::number(order[collated ? 1 : 0][i]));
+  painter.setPen(Qt::black);
+  painter.setBrush(Qt::white);
+  const std::vector<std::vector<int>> stacks =
+      collated ? std::vector<std::vector<int>>{{1, 2, 3}, {1, 2, 3}}
+               : std::vector<std::vector<int>>{{1, 1}, {2, 2}, {3, 3}};
+  int x = 2;
+  for (const std::vector<int>& stack : stacks) {
+    for (int j = int(stack.size()) - 1; j >= 0; --j) {
+      const QRect sheet(x + j * 3, 3 + j * 3, 10, 13);
+      painter.drawRect(sheet);
+      painter.drawText(sheet, Qt::AlignCenter, QString::number(stack[size_t(j)]));
+    }
+    x += 10 + int(stack.size() - 1) * 3 + 6;
   }
   return picture;
 }
