@@ -137,6 +137,7 @@ struct TDocPrintRun::Impl {
 
   QString layoutFile;
   QString outputPdf;
+  TPrintOutput printOutput;
   uint32_t chainStart = 0;
   bool activated = false;
 
@@ -301,6 +302,10 @@ const QString& TDocPrintRun::LayoutFile() const {
 
 const QString& TDocPrintRun::OutputPdf() const {
   return d_->outputPdf;
+}
+
+void TDocPrintRun::SetPrintOutput(TPrintOutput output) {
+  d_->printOutput = std::move(output);
 }
 
 // ---- SetDocument
@@ -631,6 +636,12 @@ TDocRunOutcome TDocPrintRun::Impl::Output(bool preview) {
     QString error;
     if (!WriteReportPdf(lastPages, outputPdf, &error)) {
       ShowError(error);
+      return TDocRunOutcome::Failed;
+    }
+  } else if (!preview && printOutput) {
+    QString error;
+    if (!printOutput(lastPages, error)) {
+      if (!error.isEmpty()) ShowError(error);
       return TDocRunOutcome::Failed;
     }
   } else if (TReportOutput* output = CurrentReportOutput()) {

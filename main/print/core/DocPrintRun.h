@@ -10,13 +10,14 @@
 // tests record them); the calls into the later steps go through Steps(), whose absent members do
 // nothing.
 //
-// Until a printer set-up exists, "&Drucken" prints to the output its caller gives (a PDF file,
-// or the installed report output), and PrinterFound means there is one: a PDF file was given, or
-// the program had installed its output when the run was made. Without one "&Drucken" prints
-// nothing and stores nothing.
+// "&Drucken" prints to the output its caller gives: a PDF file, the print output of the printer
+// set-up (SetPrintOutput), or else the installed report output. PrinterFound means there is one:
+// a PDF file was given, the printer set-up found its printer, or the program had installed its
+// output when the run was made. Without one "&Drucken" prints nothing and stores nothing.
 
 #include <QDate>
 #include <QString>
+#include <functional>
 #include <memory>
 
 #include "print/core/DocPrintContext.h"
@@ -91,6 +92,11 @@ class TDocPrintRun {
   // PrinterFound.
   void SetOutputPdf(const QString& path);
   const QString& OutputPdf() const;
+  // Where "&Drucken" prints when no PDF file is given: the finished pages go to this output
+  // instead of the installed one. It answers false when they were not printed, with a German
+  // reason in error (left empty when the user cancelled: nothing is shown then).
+  using TPrintOutput = std::function<bool(const TReportPages& pages, QString& error)>;
+  void SetPrintOutput(TPrintOutput output);
 
   // Takes the project record at position and the kind ("RechnungExt" included), the partial
   // invoice 0..40 and the tab to show first (1: "Drucker").
