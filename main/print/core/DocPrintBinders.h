@@ -32,5 +32,7 @@ void BindSettlement(TDocBindTarget& target);
 void BindPaymentTerms(TDocBindTarget& target);
 void BindPageFrame(TDocBindTarget& target);
 void BindGroupSums(TDocBindTarget& target);
+// The booking of printed invoices: decided after the totals, written after a complete print.
+void BindBookings(TDocBindTarget& target);
 
 }  // namespace print

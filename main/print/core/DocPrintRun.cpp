@@ -235,8 +235,8 @@ TDocPrintRun::TDocPrintRun(TForm_Controll& controll, const TDocFirmSettings& fir
   d.context.addresses = &d.addresses;
   d.context.ADR = ViewOpen(&d.ADR) ? &d.ADR : nullptr;
   TDocBindTarget target{d.context, d.steps, d.hooks, d.loop, d.bound, &d.breaks};
-  for (auto bind :
-       {BindDocumentTotals, BindSettlement, BindPaymentTerms, BindPageFrame, BindGroupSums})
+  for (auto bind : {BindDocumentTotals, BindSettlement, BindPaymentTerms, BindPageFrame,
+                    BindGroupSums, BindBookings})
     bind(target);
 }
 
