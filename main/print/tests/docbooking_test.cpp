@@ -476,6 +476,46 @@ TEST_F(DocBookingPrintTest, PartialInvoiceBooksPaymentLineAndJournalEntryFromThe
   EXPECT_EQ(entry["Erloeskonto"], "8410");
 }
 
+TEST_F(DocBookingPrintTest, FinalInvoiceAfterPartialInvoicesAt16PercentBooksTheCorrection) {
+  {
+    auto pos = OpenView(20);
+    for (int16_t s = pos->GetFirst(); s == 0; s = pos->GetNext()) {
+      if (pos->FieldText("KZ") != "P") continue;
+      pos->SetFieldValue("MENGE03", pos->FieldValue("MENGE01"));
+      ASSERT_EQ(pos->Update(), 0);
+    }
+  }
+  // Partial invoice 1, booked at 16 %: net 1000, so the correction is 30.
+  Insert(25, {{"KZ", std::string("Z")},
+              {"KOMMNR", kProjectKey},
+              {"LOSNR", std::string(" 1")},
+              {"TITELNR", std::string("         1")},
+              {"R_ART", std::string("T")},
+              {"RECHNNR", std::string("R-1")},
+              {"TEILBETRAG", 1160.0},
+              {"MWSTPRO", 16.0},
+              {"MWSTBETRAG", 160.0}});
+  TDocPrintRun& run = Run(QStringLiteral("SchlussRech"), 2, true);
+  ASSERT_EQ(run.PrintClick(), TDocRunOutcome::Done) << project_->AllMessages().toStdString();
+  std::vector<Row> lines = PaymentLines();
+  ASSERT_EQ(lines.size(), 3u);
+  Row& line = lines[1];
+  Row& correction = lines[2];
+  EXPECT_EQ(line["LOSNR"], " 2");
+  EXPECT_EQ(line["R_ART"], "S");
+  EXPECT_EQ(Money(line["TEILBETRAG"]), Num(Total("SUMME09") - 30));
+  EXPECT_EQ(Money(line["MWSTBETRAG"]), Num(Total("SUMME15") - 30));
+  EXPECT_EQ(correction["LOSNR"], " 2");
+  EXPECT_EQ(correction["POSNR"], "         1");
+  EXPECT_EQ(correction["R_ART"], "N");
+  EXPECT_EQ(correction["MWSTPRO"], "3");
+  EXPECT_EQ(correction["TEILBETRAG"], "30");
+  EXPECT_EQ(correction["MWSTBETRAG"], "30");
+  const std::vector<Row> journal = Journal();
+  ASSERT_EQ(journal.size(), 1u);
+  EXPECT_EQ(journal[0].at("MwstNachf"), "30");
+}
+
 TEST_F(DocBookingPrintTest, TermsOfTheOwnPartialInvoiceBeforeRowZero) {
   struct Case {
     const char* name;
