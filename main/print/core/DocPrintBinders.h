@@ -34,5 +34,7 @@ void BindPageFrame(TDocBindTarget& target);
 void BindGroupSums(TDocBindTarget& target);
 // The stock, cost and statistics bookings of the printed items (DocStockBooking).
 void BindStockBookings(TDocBindTarget& target);
+// The booking of printed invoices: decided after the totals, written after a complete print.
+void BindBookings(TDocBindTarget& target);
 
 }  // namespace print

@@ -237,7 +237,7 @@ TDocPrintRun::TDocPrintRun(TForm_Controll& controll, const TDocFirmSettings& fir
   d.context.ADR = ViewOpen(&d.ADR) ? &d.ADR : nullptr;
   TDocBindTarget target{d.context, d.steps, d.hooks, d.loop, d.bound, &d.breaks};
   for (auto bind : {BindDocumentTotals, BindSettlement, BindPaymentTerms, BindPageFrame,
-                    BindGroupSums, BindStockBookings})
+                    BindGroupSums, BindStockBookings, BindBookings})
     bind(target);
 }
 
