@@ -267,6 +267,12 @@ const TDocGroupTables& TDocPrintRun::Groups() const {
 const TDocPrintViews& TDocPrintRun::Views() const {
   return d_->views;
 }
+TDocPrintViews& TDocPrintRun::Views() {
+  return d_->views;
+}
+void TDocPrintRun::ClearFlatRate() {
+  d_->shared.FlatRate = false;
+}
 const TReportPages& TDocPrintRun::LastPages() const {
   return d_->lastPages;
 }

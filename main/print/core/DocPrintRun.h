@@ -83,6 +83,10 @@ class TDocPrintRun {
   TDocPrintHooks& Hooks();
   const TDocGroupTables& Groups() const;
   const TDocPrintViews& Views() const;
+  // The dialog puts the views it opens itself here (the Datanorm texts of "Text auflösen").
+  TDocPrintViews& Views();
+  // The next document of a batch starts without the flat-rate flag of the one before.
+  void ClearFlatRate();
 
   // The layout the next runs print: a layout file (a host path). A file that cannot be read or
   // holds no report makes the run end with NoLayout.

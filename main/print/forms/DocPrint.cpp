@@ -4,7 +4,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDir>
 #include <QEvent>
+#include <QFileInfo>
 #include <QFont>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -12,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPrinterInfo>
 #include <QProgressBar>
 #include <QPushButton>
@@ -24,9 +27,15 @@
 #include <vector>
 
 #include "Controll.h"
+#include "ControllTables.h"
 #include "FormPosi.h"
+#include "GetFir_Para.h"
 #include "MessageService.h"
+#include "VAccess.h"
+#include "print/core/DocPrintOptionsFile.h"
+#include "print/core/DocReportPrep.h"
 #include "print/forms/WKGetReportPanel.h"
+#include "search/forms/SearchFkt.h"
 
 namespace print {
 
@@ -73,6 +82,17 @@ constexpr std::pair<const char*, const char*> kHints[] = {
 
 // The colour of the number and the booking panel, and of the printer warning.
 const QColor kPanelColour(255, 128, 128);
+// The caption of "Positionsbaum" while its selection holds entries.
+const QColor kTreeSelectedColour(0, 128, 0);
+
+const QString kVobWarning = QStringLiteral(
+    "VOB-Abrechnung nur bei kummulierter Abrechnung sinnvoll!\n\nKummulierte Abrechnung unter "
+    "Projektvoreinstellungen ändern!");
+const QString kStandardStock = QStringLiteral("Standardlager");
+// The Datanorm long texts in the table catalogue.
+constexpr uint8_t kDatanormTextTable = 16;
+// The options record's flags the batch print applies.
+constexpr size_t kShortTextFlag = 0, kLongTextFlag = 1, kBookFlag = 28;
 
 QString Text(std::string_view s) {
   return QString::fromUtf8(s.data(), qsizetype(s.size()));
@@ -125,6 +145,8 @@ TDocPrint::~TDocPrint() {
   TDocPrintHooks& hooks = run_.Hooks();
   hooks.CloseForm = nullptr;
   hooks.AdvanceProgress = nullptr;
+  hooks.IsSelectedInPositionTree = nullptr;
+  if (datanormTexts_) run_.Views().DBDTX = nullptr;
 }
 
 void TDocPrint::Init() {
@@ -146,6 +168,9 @@ void TDocPrint::Init() {
 
   TDocPrintHooks& hooks = run_.Hooks();
   hooks.CloseForm = [this] { reject(); };
+  hooks.IsSelectedInPositionTree = [this](char kind, uint32_t position) {
+    return IsSelectedInPositionTree(kind, position);
+  };
   // A step of 0 is the end of a run: the bar goes back.
   hooks.AdvanceProgress = [this](int step) {
     progress_->setValue(step == 0 ? 0 : std::min(progress_->maximum(), progress_->value() + step));
@@ -182,11 +207,13 @@ QWidget* TDocPrint::BuildFormPage() {
   page->setObjectName(QStringLiteral("FormularPage"));
   auto* layout = new QGridLayout(page);
 
-  auto* title = Label(QStringLiteral("Druck-Optionen"), "Panel1", page);
-  QFont titleFont = title->font();
+  titlePanel_ = Label(QStringLiteral("Druck-Optionen"), "Panel1", page);
+  titlePanel_->setToolTip(QStringLiteral("Voreinstellungen speichern = Doppelklick!"));
+  QFont titleFont = titlePanel_->font();
   titleFont.setBold(true);
-  title->setFont(titleFont);
-  layout->addWidget(title, 0, 0, 1, 2);
+  titlePanel_->setFont(titleFont);
+  titlePanel_->installEventFilter(this);
+  layout->addWidget(titlePanel_, 0, 0, 1, 2);
 
   // The option boxes, three groups a row. The boxes after the groups have no parent until
   // their panel takes them.
@@ -219,7 +246,9 @@ QWidget* TDocPrint::BuildFormPage() {
       group->addWidget(check);
     boxes_.insert(name, check);
     connect(check, &QCheckBox::toggled, this, [this, name](bool on) {
-      if (!showing_) run_.Options().SetChecked(name.toStdString(), on);
+      if (showing_) return;
+      run_.Options().SetChecked(name.toStdString(), on);
+      OptionClicked(name, on);
     });
   }
   for (const auto& [box, hint] : kHints)
@@ -285,6 +314,9 @@ QWidget* TDocPrint::BuildFormPage() {
   bookingLayout->setContentsMargins(4, 4, 4, 4);
   bookingLayout->setVerticalSpacing(2);
   auto* dateLabel = Label(QStringLiteral("Datum:"), "Label12", booking);
+  dateLabel->setToolTip(QStringLiteral("Klick = Heutiges Datum vorgeben"));
+  dateLabel->installEventFilter(this);
+  dateLabel_ = dateLabel;
   dateEdit_ = new QDateEdit(booking);
   dateEdit_->setObjectName(QStringLiteral("BucDate"));
   dateEdit_->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
@@ -304,14 +336,22 @@ QWidget* TDocPrint::BuildFormPage() {
   bookingLayout->addWidget(partialLabel_, bookingRow, 0);
   bookingLayout->addWidget(partialSpin_, bookingRow, 1);
   connect(partialSpin_, &QSpinBox::valueChanged, this, [this](int value) {
-    if (!showing_) run_.State().PartialNo = value;
+    if (!showing_) WKSpinEditTMChange(value);
   });
+  ++bookingRow;
+  stockCombo_ = new QComboBox(booking);
+  stockCombo_->setObjectName(QStringLiteral("CBLager"));
+  stockCombo_->addItem(kStandardStock);
+  stockCombo_->installEventFilter(this);
+  stockCombo_->hide();
+  bookingLayout->addWidget(stockCombo_, bookingRow, 0, 1, 2);
+  connect(stockCombo_, &QComboBox::currentTextChanged, this,
+          [this](const QString& text) { run_.State().StockLocation = text; });
   right->addWidget(booking);
 
   treeButton_ = Button(QStringLiteral("Positionsbaum"), "Bt_PosBaum", page);
   treeButton_->setToolTip(QStringLiteral("Druckbereich eingrenzen & Positionsbaum anzeigen!?"));
-  // The position tree's restriction is not there yet: the button shows, disabled.
-  treeButton_->setEnabled(false);
+  connect(treeButton_, &QPushButton::clicked, this, [this] { Bt_PosBaumClick(); });
   right->addWidget(treeButton_);
   layout->addLayout(right, 1, 1);
 
@@ -392,7 +432,7 @@ QWidget* TDocPrint::BuildPrinterPage() {
 void TDocPrint::SetDocument(uint32_t position, const QString& kind, int partialNo,
                             int printerPage) {
   run_.SetDocument(position, kind, partialNo, printerPage);
-  ShowFields();
+  ShowFields(true);
 }
 
 void TDocPrint::showEvent(QShowEvent* event) {
@@ -417,6 +457,8 @@ void TDocPrint::FormShow() {
 
   partialLabel_->hide();
   partialSpin_->hide();
+  // A shown dialog starts its options record afresh; the batch print hands in a whole one.
+  std::fill_n(printOptionsRecord_.begin(), 21, uint8_t(0));
   EnableOptionBoxes(true);
   if (!firm_.mitCU) {
     run_.Options().SetChecked("CBKupfer", false);
@@ -431,25 +473,25 @@ void TDocPrint::FormShow() {
   chooser.SetDocName(QString());
   run_.PrepareKind(state.Kind);
   chooser.SetDirectory(QString());
-  ApplyKindDefaults();
+  const bool saved = LoadPrintOptions();
+  if (!saved) ApplyKindDefaults();
+  if (state.Kind == u"Lieferschein") {
+    const QSignalBlocker quiet(partialSpin_);
+    partialSpin_->setValue(std::clamp(state.PartialNo, 0, 40));
+    partialLabel_->show();
+    partialSpin_->show();
+  }
   if (firm_.mitCU) run_.Options().SetChecked("CBKupfer", true);
   if (firm_.EuroKonv) run_.Options().SetChecked("EuroBox", false);
   state.NumberEdited = false;
-  ShowFields();
+  ShowFields(true);
 }
 
 void TDocPrint::ApplyKindDefaults() {
   // No saved options yet: the kinds that print parts of a project leave out the texts.
-  const QString& kind = run_.State().Kind;
-  if (KindWithoutTexts(kind))
+  if (KindWithoutTexts(run_.State().Kind))
     for (const char* box : {"VorTextBox", "EndTextBox", "EndTextnZusBox", "TextPosBox"})
       run_.Options().SetChecked(box, false);
-  if (kind == u"Lieferschein") {
-    const QSignalBlocker quiet(partialSpin_);
-    partialSpin_->setValue(std::clamp(run_.State().PartialNo, 0, 40));
-    partialLabel_->show();
-    partialSpin_->show();
-  }
 }
 
 void TDocPrint::FormActivate() {
@@ -486,6 +528,9 @@ void TDocPrint::FillPrinterList() {
 
 void TDocPrint::EnableOptionBoxes(bool enabled) {
   for (QCheckBox* box : std::as_const(boxes_)) box->setEnabled(enabled);
+  // The payment overview after the print belongs to the receivables, whose payment form is not
+  // there: PrintPaymentList stays absent and its box is never offered.
+  boxes_.value(QStringLiteral("cb_Zahlungen"))->setEnabled(false);
 }
 
 void TDocPrint::ShowOptions() {
@@ -493,10 +538,11 @@ void TDocPrint::ShowOptions() {
   showing_ = true;
   for (auto it = boxes_.cbegin(); it != boxes_.cend(); ++it)
     it.value()->setChecked(run_.Options().Checked(it.key().toStdString()));
+  stockCombo_->setVisible(run_.Fields().MaterialVisible && run_.Options().Checked("MaterialBox"));
   showing_ = was;
 }
 
-void TDocPrint::ShowFields() {
+void TDocPrint::ShowFields(bool choosePage) {
   showing_ = true;
   TDocFormFields& fields = run_.Fields();
   numberPanel_->setVisible(fields.NumberVisible);
@@ -505,8 +551,10 @@ void TDocPrint::ShowFields() {
   if (fields.BucDate.isValid()) dateEdit_->setDate(fields.BucDate);
   if (QAbstractButton* level = levels_->button(std::clamp(fields.LevelChoice, 1, 3)))
     level->setChecked(true);
-  const bool printerTab = pages_->isTabVisible(pages_->indexOf(printerPage_));
-  pages_->setCurrentWidget(fields.Page == 1 && printerTab ? printerPage_ : formPage_);
+  if (choosePage) {
+    const bool printerTab = pages_->isTabVisible(pages_->indexOf(printerPage_));
+    pages_->setCurrentWidget(fields.Page == 1 && printerTab ? printerPage_ : formPage_);
+  }
   const std::pair<const char*, bool> shown[] = {
       {"cb_Zahlungen", fields.ZahlungenVisible},
       {"cbAbzuege", fields.AbzuegeVisible},
@@ -537,6 +585,10 @@ void TDocPrint::TakeFields() {
 }
 
 void TDocPrint::TakeLayout() {
+  if (run_.State().DirectMode && !directLayout_.isEmpty()) {
+    run_.SetLayoutFile(directLayout_);
+    return;
+  }
   const TWKGetReport& chooser = chooser_->Chooser();
   const QString selected = chooser.FileList().Selected();
   run_.SetLayoutFile(selected.isEmpty() ? QString() : chooser.FileList().Directory() + selected);
@@ -573,6 +625,222 @@ void TDocPrint::TButtonPrintClick() {
 
 void TDocPrint::TButtonESCClick() {
   reject();
+}
+
+// ---- The saved options
+
+bool TDocPrint::LoadPrintOptions() {
+  const QString file = PrintOptionsFile(controll_.Environment().UserSettingsDir);
+  const bool found = print::LoadPrintOptions(
+      file, PrintOptionsSection(LoginUserName, run_.State().Kind), run_.Options());
+  if (!run_.Options().Checked("LangtextBox")) run_.Options().SetChecked("ZuweisungTextBox", false);
+  ShowOptions();
+  boxes_.value(QStringLiteral("ZuweisungTextBox"))
+      ->setEnabled(run_.Options().Checked("LangtextBox"));
+  return found;
+}
+
+void TDocPrint::Panel1DblClick() {
+  const QString file = PrintOptionsFile(controll_.Environment().UserSettingsDir);
+  QString error;
+  if (!SavePrintOptions(file, PrintOptionsSection(LoginUserName, run_.State().Kind), run_.Options(),
+                        copies_->value(), &error))
+    CurrentMessageService().Show(
+        MessageKind::Error, QStringLiteral("Werkora"),
+        QStringLiteral("Die Druckoptionen konnten nicht gespeichert werden.\n") + error);
+}
+
+bool TDocPrint::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == titlePanel_ && event->type() == QEvent::MouseButtonDblClick) {
+    Panel1DblClick();
+    return true;
+  }
+  if (watched == dateLabel_ && event->type() == QEvent::MouseButtonRelease &&
+      static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+    Label12Click();
+    return true;
+  }
+  if (watched == stockCombo_ && event->type() == QEvent::FocusIn) CBLagerEnter();
+  return QDialog::eventFilter(watched, event);
+}
+
+// ---- The boxes' reactions
+
+void TDocPrint::OptionClicked(const QString& box, bool on) {
+  TDocPrintOptions& options = run_.Options();
+  if (box == u"KurztextBox") printOptionsRecord_[kShortTextFlag] = 1;
+  if (box == u"LangtextBox") {
+    printOptionsRecord_[kLongTextFlag] = 1;
+    LangtextBoxClick();
+  } else if (box == u"EndTextBox") {
+    EndTextBoxClick();
+  } else if (box == u"TitelVorschubBox") {
+    if (on) options.SetChecked("LosVorschubBox", true);
+  } else if (box == u"ReZahlBox") {
+    if (on) options.SetChecked("AbrechnBox", false);
+  } else if (box == u"CBohneLohn") {
+    if (on) options.SetChecked("ZuweisungPreisBox", false);
+  } else if (box == u"AbrechnBox") {
+    AbrechnBoxClick();
+  } else if (box == u"EuroBox") {
+    EuroBoxClick();
+  } else if (box == u"AufloesenBox") {
+    AufloesenBoxClick();
+  }
+  // Also shows the stock combo while "Material verbuchen" is ticked.
+  ShowOptions();
+}
+
+void TDocPrint::LangtextBoxClick() {
+  const bool on = run_.Options().Checked("LangtextBox");
+  if (!on) run_.Options().SetChecked("ZuweisungTextBox", false);
+  boxes_.value(QStringLiteral("ZuweisungTextBox"))->setEnabled(on);
+}
+
+void TDocPrint::EndTextBoxClick() {
+  const bool on = run_.Options().Checked("EndTextBox");
+  if (!on) run_.Options().SetChecked("EndTextnZusBox", false);
+  boxes_.value(QStringLiteral("EndTextnZusBox"))->setEnabled(on);
+}
+
+void TDocPrint::AbrechnBoxClick() {
+  // The box stays ticked: the warning only tells where the project is made cumulative.
+  const QString& kind = run_.State().Kind;
+  if (IsSettlementKind(kind) && run_.Options().Checked("AbrechnBox") && !run_.State().VobProject)
+    CurrentMessageService().Show(MessageKind::Warning, QStringLiteral("Werkora"), kVobWarning);
+}
+
+void TDocPrint::ChooseKindLayouts() {
+  // The chooser reads its list again only for a name that differs from the one it has.
+  TWKGetReport& chooser = chooser_->Chooser();
+  chooser.SetDocName(QString());
+  run_.PrepareKind(run_.State().Kind);
+  chooser.SetDocName(run_.Fields().LayoutDocumentName);
+}
+
+void TDocPrint::EuroBoxClick() {
+  TWKGetReport& chooser = chooser_->Chooser();
+  chooser.Euro = run_.Options().Checked("EuroBox");
+  ChooseKindLayouts();
+  chooser.ShowFirstLayout();
+  ShowFields();
+}
+
+void TDocPrint::AufloesenBoxClick() {
+  if (!run_.Options().Checked("AufloesenBox") || datanormTexts_) return;
+  datanormTexts_ = std::make_unique<TVAccess>("DBDTX");
+  if (const TTableDef* def = TControllTables::TableDef(kDatanormTextTable))
+    datanormTexts_->SetTableName(def->DdfTable);
+  // A table that does not open leaves the long texts unresolved; the catalogue told why.
+  if (controll_.OpenTable(kDatanormTextTable, *datanormTexts_) && datanormTexts_->Active())
+    run_.Views().DBDTX = datanormTexts_.get();
+}
+
+void TDocPrint::CBLagerEnter() {
+  if (stockListFilled_) return;
+  stockListFilled_ = true;
+  // The stock locations' list is not there: the combo offers the standard stock alone.
+  const QSignalBlocker quiet(stockCombo_);
+  stockCombo_->clear();
+  stockCombo_->insertItem(0, kStandardStock);
+  stockCombo_->setCurrentIndex(0);
+  run_.State().StockLocation = stockCombo_->currentText();
+}
+
+void TDocPrint::Label12Click() {
+  dateEdit_->setDate(QDate::currentDate());
+  run_.Fields().BucDate = dateEdit_->date();
+}
+
+void TDocPrint::WKSpinEditTMChange(int value) {
+  if (run_.State().Kind == u"Lieferschein" && value <= 40) run_.State().PartialNo = value;
+}
+
+// ---- The position tree
+
+void TDocPrint::Bt_PosBaumClick() {
+  if (!positionTree_) {
+    positionTree_ = new TSearchFkt(controll_, this);
+    positionTree_->Modus = 'P';
+    positionTree_->AuswahlBehalten = true;
+    positionTree_->VorwahlPos = run_.State().ProjectPosition;
+  }
+  if (ShowPositionTreeModal)
+    ShowPositionTreeModal(*positionTree_);
+  else
+    positionTree_->exec();
+  const bool selected = !positionTree_->Auswahl.isEmpty();
+  QFont font = treeButton_->font();
+  font.setBold(selected);
+  treeButton_->setFont(font);
+  QPalette palette = treeButton_->palette();
+  palette.setColor(QPalette::ButtonText,
+                   selected ? kTreeSelectedColour : palette.color(QPalette::WindowText));
+  treeButton_->setPalette(palette);
+}
+
+bool TDocPrint::IsSelectedInPositionTree(char kind, uint32_t position) const {
+  if (!positionTree_ || positionTree_->Auswahl.isEmpty()) return true;
+  return positionTree_->Auswahl.contains(QString(QLatin1Char(kind)) + u';' +
+                                         QString::number(position));
+}
+
+// ---- The batch print
+
+void TDocPrint::PrintDirect(const QString& layoutFile, const TPrintOptionsRecord& options,
+                            int copies, const std::array<uint8_t, 10>& skontoFlags) {
+  TDocRunState& state = run_.State();
+  const QString rootDir = controll_.Environment().RootDir;
+  TWKGetReport& chooser = chooser_->Chooser();
+
+  // 1. The run of this dialog is a batch from now on.
+  directLayout_ = layoutFile;
+  state.DirectMode = true;
+  state.LastInvoiceText.clear();
+  state.LastProjectText.clear();
+  state.BatchCancel = false;
+  state.NumberAlreadyUsed = false;
+  state.NumberEdited = false;
+
+  // 2.
+  printOptionsRecord_ = options;
+  EnableOptionBoxes(true);
+  if (!firm_.mitCU) {
+    run_.Options().SetChecked("CBKupfer", false);
+    boxes_.value(QStringLiteral("CBKupfer"))->hide();
+  }
+
+  // 3.
+  FillPrinterList();
+
+  // 4.
+  if (!rootDir.isEmpty()) QDir::setCurrent(rootDir);
+  chooser.SetDirectory(QString());
+  chooser.SetDBName(QStringLiteral("Dokumente"));
+  ChooseKindLayouts();
+  LoadPrintOptions();
+  if (firm_.mitCU) run_.Options().SetChecked("CBKupfer", true);
+  if (!QFileInfo(layoutFile).isAbsolute())
+    directLayout_ = chooser.FileList().Directory() + layoutFile;
+
+  // 5. Setting the boxes is what clicking them does.
+  TDocPrintOptions& o = run_.Options();
+  o.SetChecked("KurztextBox", options[kShortTextFlag] != 0);
+  o.SetChecked("LangtextBox", options[kLongTextFlag] != 0);
+  LangtextBoxClick();
+  o.SetChecked("VerbuchBox", options[kBookFlag] != 0);
+  state.SkontoFlagsGiven = true;
+  for (size_t i = 0; i < skontoFlags.size(); ++i) state.SkontoFlags[i] = skontoFlags[i] != 0;
+  run_.ClearFlatRate();
+  TGetFir_Para firmParameters(controll_);
+  state.SkontoTexts = firmParameters.GetFirmTexts();
+  state.SkontoSelected.clear();
+  ShowFields();
+
+  // 6.
+  if (!rootDir.isEmpty()) QDir::setCurrent(rootDir);
+  copies_->setValue(std::clamp(copies, copies_->minimum(), copies_->maximum()));
+  TButtonPrintClick();
 }
 
 }  // namespace print

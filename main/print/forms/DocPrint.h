@@ -7,9 +7,17 @@
 // Tab "Formular": the option boxes in their groups, the level header, the layout chooser narrowed
 // to the kind's documents, the number and the booking panel. Tab "Drucker": the installed
 // printers and the copies. Buttons "&Anzeigen", "&Drucken", "Be&enden".
+//
+// The options are saved per user and kind by a double click on "Druck-Optionen" and read when the
+// dialog is shown and by the batch print (DocPrintOptionsFile.h). The boxes react to each other
+// when clicked ("Langtext" off clears "mit Langtext" ...). The position tree ("Positionsbaum")
+// narrows what prints to the records chosen in it.
 
 #include <QDialog>
 #include <QHash>
+#include <array>
+#include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "print/core/DocPrintRun.h"
@@ -26,6 +34,8 @@ class QSpinBox;
 class QTabWidget;
 class QWidget;
 class TForm_Controll;
+class TSearchFkt;
+class TVAccess;
 
 namespace print {
 
@@ -54,6 +64,34 @@ class TDocPrint : public QDialog {
   // Enables or disables every option box.
   void EnableOptionBoxes(bool enabled);
 
+  // The logged-in user's name (LoginState.UserName), which the caller hands over before showing
+  // the dialog; the saved options are kept per user and kind.
+  QString LoginUserName;
+  // Reads the saved options of the user and kind into the boxes; false when there are none (the
+  // file is missing or unreadable). "mit Langtext" then follows "Langtext" in either case.
+  bool LoadPrintOptions();
+  // The double click on "Druck-Optionen": saves the options and the copies.
+  void Panel1DblClick();
+
+  // The batch print of the document set up before (SetDocument), without showing the dialog:
+  // the layout file (a name in the form directory or a path), the options record (flag 0
+  // "Kurztext", 1 "Langtext", 28 "verbuchen"; the others are kept and have no effect), the copies
+  // and the ten discount-text flags. The caller reads back BatchCancel, NumberAlreadyUsed,
+  // LastInvoiceText and LastProjectText of Run().State().
+  using TPrintOptionsRecord = std::array<uint8_t, 30>;
+  void PrintDirect(const QString& layoutFile, const TPrintOptionsRecord& options, int copies,
+                   const std::array<uint8_t, 10>& skontoFlags);
+  const TPrintOptionsRecord& PrintOptionsRecord() const { return printOptionsRecord_; }
+
+  // "Positionsbaum": the position tree of the project, made on the first click and shown modally
+  // on every click.
+  void Bt_PosBaumClick();
+  // The chain record lies in the tree's selection; true without a tree or with an empty one.
+  bool IsSelectedInPositionTree(char kind, uint32_t position) const;
+  // Shows the tree modally; empty: its own exec(). Tests choose records here instead.
+  std::function<void(TSearchFkt& tree)> ShowPositionTreeModal;
+  TSearchFkt* PositionTree() const { return positionTree_; }
+
   // The option box of that name ("LangtextBox" ...); nullptr for no option.
   QCheckBox* OptionBox(const QString& name) const { return boxes_.value(name); }
   TWKGetReportPanel* ChooserPanel() const { return chooser_; }
@@ -65,6 +103,7 @@ class TDocPrint : public QDialog {
   // dialog) passes here: "Be&enden" clears Printing, and the placement is stored.
   void reject() override;
   void done(int result) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void Init();
@@ -76,7 +115,8 @@ class TDocPrint : public QDialog {
   void FormClose();
   void FillPrinterList();
   // Run fields and option flags into the widgets, and the user's edits back.
-  void ShowFields();
+  // choosePage: the tab the run asks for comes to the front.
+  void ShowFields(bool choosePage = false);
   void ShowOptions();
   void TakeFields();
   void ApplyKindDefaults();
@@ -85,12 +125,31 @@ class TDocPrint : public QDialog {
   // Runs a button's click with the button disabled and shows the run's fields afterwards.
   template <typename Click>
   void RunClick(QPushButton* button, Click click);
+  // A box the user (or the batch print) changed, and what follows from it.
+  void OptionClicked(const QString& box, bool on);
+  void LangtextBoxClick();
+  void EndTextBoxClick();
+  void AbrechnBoxClick();
+  void EuroBoxClick();
+  void AufloesenBoxClick();
+  void CBLagerEnter();
+  void Label12Click();
+  void WKSpinEditTMChange(int value);
+  // The chooser's layout list of the kind, read again.
+  void ChooseKindLayouts();
 
   TForm_Controll& controll_;
   std::unique_ptr<TDocPrintRun> ownRun_;
   TDocPrintRun& run_;
   TDocFirmSettings firm_;
   bool showing_ = false;
+  TPrintOptionsRecord printOptionsRecord_{};
+  // The batch print's layout, which the print button takes instead of the chooser's.
+  QString directLayout_;
+  TSearchFkt* positionTree_ = nullptr;
+  // The Datanorm long texts, opened the first time "Text auflösen" is ticked.
+  std::unique_ptr<TVAccess> datanormTexts_;
+  bool stockListFilled_ = false;
 
   QTabWidget* pages_ = nullptr;
   QWidget* formPage_ = nullptr;
@@ -104,6 +163,9 @@ class TDocPrint : public QDialog {
   QDateEdit* dateEdit_ = nullptr;
   QLabel* partialLabel_ = nullptr;
   QSpinBox* partialSpin_ = nullptr;
+  QLabel* titlePanel_ = nullptr;
+  QLabel* dateLabel_ = nullptr;
+  QComboBox* stockCombo_ = nullptr;
   QPushButton* treeButton_ = nullptr;
   QProgressBar* progress_ = nullptr;
   QLabel* printerWarning_ = nullptr;

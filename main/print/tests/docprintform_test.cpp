@@ -1,11 +1,16 @@
 // The document print dialog over its run: the widgets the kind switches, the option boxes bound
-// to the run's options, the number typed reaching the run, the refused print and the missing
-// printer. A fresh data directory with the default layouts and one project record.
+// to the run's options and reacting to each other, the options saved per user and kind, the
+// booking panel, the position tree's selection, the batch print, the number typed reaching the
+// run, the refused print and the missing printer. A fresh data directory with the default layouts
+// and one project record.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
 #include <QDir>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -19,10 +24,15 @@
 
 #include "ControllKeys.h"
 #include "DataDirFixture.h"
+#include "IniFile.h"
 #include "VAccess.h"
 #include "print/core/DefaultLayouts.h"
+#include "print/core/DocPrintOptionsFile.h"
+#include "print/core/DocReportPrep.h"
 #include "print/forms/DocPrint.h"
 #include "print/forms/WKGetReportPanel.h"
+#include "projects/core/ChainWalker.h"
+#include "search/forms/SearchFkt.h"
 
 namespace print {
 namespace {
@@ -48,10 +58,53 @@ class DocPrintFormTest : public controll_test::DataFilesTest {
     return fkt->Position();
   }
 
+  // The project's VOB_Rechn.
+  void SetVob(uint32_t position, bool vob) {
+    auto fkt = View("FKT_Table");
+    ASSERT_TRUE(controll_.OpenTable(17, *fkt));
+    fkt->SetPosition(position);
+    ASSERT_EQ(fkt->GetDirect(), 0);
+    fkt->SetFieldValue("VOB_RECHN", vob);
+    ASSERT_EQ(fkt->Update(), 0);
+  }
+
+  // One position as the project's whole chain, so that its documents print a page.
+  void OnePosition(uint32_t project) {
+    auto fkt = View("FKT_Table");
+    auto pos = View("POS_Table");
+    ASSERT_TRUE(controll_.OpenTable(17, *fkt) && controll_.OpenTable(20, *pos));
+    fkt->SetPosition(project);
+    ASSERT_EQ(fkt->GetDirect(), 0);
+    pos->Clear();
+    pos->SetFieldValue("KZ", std::string("P"));
+    pos->SetFieldValue("KOMMNR", fkt->FieldText("KEY"));
+    pos->SetFieldValue("POSNR", std::string("1"));
+    pos->SetFieldValue("POSBEZ1", std::string("Kabel verlegen"));
+    pos->SetFieldValue("MENGE01", 2.0);
+    ASSERT_EQ(pos->Insert(), 0);
+    projects::ChainHead head;
+    head.kz = 'P';
+    head.selbst = int32_t(pos->Position());
+    head.ToRecord(pos->RecordBuffer());
+    ASSERT_EQ(pos->Update(), 0);
+    fkt->SetFieldValue("ERSTEPOS", int64_t(pos->Position()));
+    ASSERT_EQ(fkt->Update(), 0);
+  }
+
+  // The per-user settings folder, where the options are saved.
+  QString UseSettingsFolder() {
+    TControllEnvironment environment = controll_.Environment();
+    environment.UserSettingsDir = Root() + QStringLiteral("user/");
+    EXPECT_TRUE(QDir().mkpath(environment.UserSettingsDir));
+    controll_.SetEnvironment(environment);
+    return environment.UserSettingsDir;
+  }
+
   // The dialog for the kind, shown (the form's own set-up has run) and active.
   std::unique_ptr<TDocPrint> Shown(uint32_t position, const QString& kind, bool viewOnly = false,
                                    bool withPrinter = true, int printerPage = 0) {
     auto form = std::make_unique<TDocPrint>(controll_, nullptr, TDocFirmSettings{});
+    form->LoginUserName = user_;
     if (withPrinter) form->Run().SetOutputPdf(Root() + QStringLiteral("out.pdf"));
     form->SetDocument(position, kind, 0, printerPage);
     form->Run().State().ViewOnly = viewOnly;
@@ -74,7 +127,12 @@ class DocPrintFormTest : public controll_test::DataFilesTest {
   }
 
   int projects_ = 0;
+  QString user_ = QStringLiteral("Meier");
 };
+
+bool Ticked(TDocPrint& form, const char* box) {
+  return form.OptionBox(QLatin1String(box))->isChecked();
+}
 
 // ---- The kind's widgets
 
@@ -174,6 +232,14 @@ TEST_F(DocPrintFormTest, EveryOptionBoxIsBoundBothWays) {
     form.Run().Options().SetChecked(box, !option.defaultOn);
     form.SetDocument(project, QStringLiteral("Auftrag"), 0, 0);
     EXPECT_EQ(check->isChecked(), !option.defaultOn);
+    // The payment overview is not offered; the boxes an earlier click disabled come back as on
+    // a fresh showing.
+    if (box == "cb_Zahlungen") {
+      EXPECT_FALSE(check->isEnabled());
+      form.Run().Options().SetChecked(box, option.defaultOn);
+      continue;
+    }
+    form.EnableOptionBoxes(true);
     // Ticked in the dialog: the run reads it.
     check->click();
     EXPECT_EQ(form.Run().Options().Checked(box), option.defaultOn);
@@ -309,6 +375,329 @@ TEST_F(DocPrintFormTest, TheDialogComesBackWhereItWasClosed) {
   }
   auto form = Shown(project, QStringLiteral("Angebot"));
   EXPECT_EQ(form->size(), size);
+}
+
+// ---- The saved options
+
+TEST_F(DocPrintFormTest, SavedOptionsComeBackForTheirUserAndKindOnly) {
+  const QString folder = UseSettingsFolder();
+  const uint32_t project = Project({{"RECHNNR", "R-20"}, {"AUFTRAGSNR", "B-18"}});
+  {
+    auto form = Shown(project, QStringLiteral("Rechnung"));
+    for (const char* box : {"KurztextBox", "LangtextBox", "ZuweisungTextBox", "LosSummeBox"})
+      form->OptionBox(QLatin1String(box))->click();
+    Child<QSpinBox>(*form, "ExSpinEdit")->setValue(3);
+    QTest::mouseDClick(Child<QLabel>(*form, "Panel1"), Qt::LeftButton);
+  }
+  ASSERT_TRUE(QFile::exists(folder + QStringLiteral("_WRDruck.ini")));
+  EXPECT_EQ(IniFile(folder + QStringLiteral("_WRDruck.ini")).Sections(),
+            QStringList{QStringLiteral("Meier\\Rechnung")});
+
+  const struct {
+    const char* user;
+    const char* kind;
+    bool saved;
+  } cases[] = {
+      {"Meier", "Rechnung", true},
+      {"Meier", "Auftrag", false},
+      {"Schulze", "Rechnung", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.user) + " " + c.kind);
+    user_ = QLatin1String(c.user);
+    auto form = Shown(project, QLatin1String(c.kind));
+    EXPECT_EQ(Ticked(*form, "KurztextBox"), !c.saved);
+    EXPECT_EQ(Ticked(*form, "LangtextBox"), c.saved);
+    EXPECT_EQ(Ticked(*form, "ZuweisungTextBox"), c.saved);
+    EXPECT_EQ(Ticked(*form, "LosSummeBox"), c.saved);
+    EXPECT_EQ(form->Run().Options().Checked("LosSummeBox"), c.saved);
+    EXPECT_TRUE(Ticked(*form, "VorTextBox"));
+    // The copies are the caller's, never the saved ones.
+    EXPECT_EQ(Child<QSpinBox>(*form, "ExSpinEdit")->value(), 1);
+  }
+}
+
+TEST_F(DocPrintFormTest, SavedOptionsTakeTheLongTextRuleAndSkipTheKindDefaults) {
+  const QString folder = UseSettingsFolder();
+  const uint32_t project = Project({{"LIEFNR", "L-19"}});
+  {
+    IniFile ini(folder + QStringLiteral("_WRDruck.ini"));
+    ini.WriteBool(QStringLiteral("Meier\\Lieferschein"), QStringLiteral("Langtext"), false);
+    ini.WriteBool(QStringLiteral("Meier\\Lieferschein"), QStringLiteral("ZuweisungText"), true);
+    ASSERT_TRUE(ini.Save());
+  }
+  auto form = Shown(project, QStringLiteral("Lieferschein"));
+  EXPECT_FALSE(Ticked(*form, "ZuweisungTextBox"));
+  EXPECT_FALSE(form->OptionBox(QStringLiteral("ZuweisungTextBox"))->isEnabled());
+  // Saved options found: the texts a delivery note leaves out by default stay as saved.
+  EXPECT_TRUE(Ticked(*form, "VorTextBox"));
+  EXPECT_TRUE(Ticked(*form, "TextPosBox"));
+  EXPECT_TRUE(Shows(*form, "WKSpinEditTM"));
+}
+
+// ---- The boxes' reactions
+
+TEST_F(DocPrintFormTest, BoxesReactToTheBoxClicked) {
+  struct Case {
+    const char* kind;
+    bool vob;
+    std::vector<const char*> ticked;  // before the click
+    const char* click;
+    std::vector<const char*> on, off, enabled, disabled;
+    bool warned;
+  };
+  const Case cases[] = {
+      {"Angebot",
+       false,
+       {"LangtextBox", "ZuweisungTextBox"},
+       "LangtextBox",
+       {},
+       {"LangtextBox", "ZuweisungTextBox"},
+       {},
+       {"ZuweisungTextBox"},
+       false},
+      {"Angebot", false, {}, "LangtextBox", {"LangtextBox"}, {}, {"ZuweisungTextBox"}, {}, false},
+      {"Angebot",
+       false,
+       {"EndTextnZusBox"},
+       "EndTextBox",
+       {},
+       {"EndTextBox", "EndTextnZusBox"},
+       {},
+       {"EndTextnZusBox"},
+       false},
+      {"Angebot",
+       false,
+       {},
+       "TitelVorschubBox",
+       {"TitelVorschubBox", "LosVorschubBox"},
+       {},
+       {},
+       {},
+       false},
+      {"Angebot", false, {"AbrechnBox"}, "ReZahlBox", {"ReZahlBox"}, {"AbrechnBox"}, {}, {}, false},
+      {"Angebot",
+       false,
+       {"ZuweisungPreisBox"},
+       "CBohneLohn",
+       {"CBohneLohn"},
+       {"ZuweisungPreisBox"},
+       {},
+       {},
+       false},
+      {"Angebot", false, {}, "ZuweisungPreisBox", {"ZuweisungPreisBox"}, {}, {}, {}, false},
+      // The VOB warning: settlements of a project that is not settled cumulatively.
+      {"SchlussRech", false, {}, "AbrechnBox", {"AbrechnBox"}, {}, {}, {}, true},
+      {"TeilRechnung", false, {}, "AbrechnBox", {"AbrechnBox"}, {}, {}, {}, true},
+      {"AbschlRech", false, {}, "AbrechnBox", {"AbrechnBox"}, {}, {}, {}, true},
+      {"TeilRechnung", true, {}, "AbrechnBox", {"AbrechnBox"}, {}, {}, {}, false},
+      {"Rechnung", false, {}, "AbrechnBox", {"AbrechnBox"}, {}, {}, {}, false},
+      {"SchlussRech", false, {"AbrechnBox"}, "AbrechnBox", {}, {"AbrechnBox"}, {}, {}, false},
+  };
+  const uint32_t plain = Project({{"RECHNNR", "R-1"}});
+  const uint32_t vob = Project({{"RECHNNR", "R-2"}});
+  SetVob(vob, true);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.kind) + " " + c.click);
+    auto form = Shown(c.vob ? vob : plain, QLatin1String(c.kind));
+    for (const char* box : c.ticked) form->OptionBox(QLatin1String(box))->setChecked(true);
+    messages_->Clear();
+    form->OptionBox(QLatin1String(c.click))->click();
+    for (const char* box : c.on) {
+      EXPECT_TRUE(Ticked(*form, box)) << box;
+      EXPECT_TRUE(form->Run().Options().Checked(box)) << box;
+    }
+    for (const char* box : c.off) {
+      EXPECT_FALSE(Ticked(*form, box)) << box;
+      EXPECT_FALSE(form->Run().Options().Checked(box)) << box;
+    }
+    for (const char* box : c.enabled)
+      EXPECT_TRUE(form->OptionBox(QLatin1String(box))->isEnabled()) << box;
+    for (const char* box : c.disabled)
+      EXPECT_FALSE(form->OptionBox(QLatin1String(box))->isEnabled()) << box;
+    EXPECT_EQ(Texts(MessageKind::Warning),
+              c.warned ? QStringList{QStringLiteral(
+                             "VOB-Abrechnung nur bei kummulierter Abrechnung sinnvoll!\n\n"
+                             "Kummulierte Abrechnung unter Projektvoreinstellungen ändern!")}
+                       : QStringList{});
+  }
+}
+
+TEST_F(DocPrintFormTest, EuroOutputChoosesTheEuroLayoutsAndLoadsTheFirst) {
+  const QString forms = Root() + QStringLiteral("SYSTEM/FORM/");
+  ASSERT_TRUE(
+      QFile::copy(forms + QStringLiteral("Angebot.FDC"), forms + QStringLiteral("AngebotEUR.FDC")));
+  const uint32_t project = Project({{"ANGEBOTSNR", "A-17"}});
+  auto form = Shown(project, QStringLiteral("Angebot"));
+  TWKGetReport& chooser = form->ChooserPanel()->Chooser();
+  const QListWidget* list = form->ChooserPanel()->FileList();
+  ASSERT_GT(list->count(), 1);
+
+  form->OptionBox(QStringLiteral("EuroBox"))->click();
+  EXPECT_TRUE(chooser.Euro);
+  ASSERT_EQ(list->count(), 1);
+  EXPECT_EQ(list->item(0)->text(), QStringLiteral("AngebotEUR.FDC"));
+  EXPECT_EQ(chooser.FileList().ItemIndex(), 0);
+  EXPECT_NE(chooser.Report(), nullptr);
+
+  form->OptionBox(QStringLiteral("EuroBox"))->click();
+  EXPECT_FALSE(chooser.Euro);
+  EXPECT_GT(list->count(), 1);
+  EXPECT_EQ(chooser.FileList().ItemIndex(), 0);
+}
+
+TEST_F(DocPrintFormTest, TextResolutionOpensTheDatanormTextsOnce) {
+  const uint32_t project = Project({{"ANGEBOTSNR", "A-17"}});
+  auto form = Shown(project, QStringLiteral("Angebot"));
+  EXPECT_EQ(form->Run().Views().DBDTX, nullptr);
+  QCheckBox* box = form->OptionBox(QStringLiteral("AufloesenBox"));
+  box->click();
+  TVAccess* texts = form->Run().Views().DBDTX;
+  ASSERT_NE(texts, nullptr);
+  EXPECT_TRUE(texts->Active());
+  box->click();
+  box->click();
+  EXPECT_EQ(form->Run().Views().DBDTX, texts);
+}
+
+// ---- The booking panel
+
+TEST_F(DocPrintFormTest, TheBookingPanelsDateStockAndPartialQuantity) {
+  const uint32_t project = Project({{"RECHNNR", "R-20"}, {"LIEFNR", "L-19"}});
+  auto form = Shown(project, QStringLiteral("Rechnung"));
+  TDocPrintRun& run = form->Run();
+
+  auto* date = Child<QDateEdit>(*form, "BucDate");
+  date->setDate(QDate(2020, 2, 29));
+  QTest::mouseClick(Child<QLabel>(*form, "Label12"), Qt::LeftButton);
+  EXPECT_EQ(date->date(), QDate::currentDate());
+  EXPECT_EQ(run.Fields().BucDate, QDate::currentDate());
+
+  // The stock combo shows while material is booked, with the standard stock alone.
+  auto* stock = Child<QComboBox>(*form, "CBLager");
+  EXPECT_FALSE(Shows(*form, "CBLager"));
+  form->OptionBox(QStringLiteral("MaterialBox"))->click();
+  EXPECT_TRUE(Shows(*form, "CBLager"));
+  stock->setFocus();
+  QApplication::processEvents();
+  ASSERT_EQ(stock->count(), 1);
+  EXPECT_EQ(stock->itemText(0), QStringLiteral("Standardlager"));
+  EXPECT_EQ(run.State().StockLocation, QStringLiteral("Standardlager"));
+  form->OptionBox(QStringLiteral("MaterialBox"))->click();
+  EXPECT_FALSE(Shows(*form, "CBLager"));
+
+  // The partial quantity is a delivery note's: an invoice keeps the caller's.
+  Child<QSpinBox>(*form, "WKSpinEditTM")->setValue(5);
+  EXPECT_EQ(run.State().PartialNo, 0);
+}
+
+// ---- The position tree
+
+TEST_F(DocPrintFormTest, ThePositionTreesSelectionNarrowsThePrint) {
+  const uint32_t project = Project({{"ANGEBOTSNR", "A-17"}});
+  auto form = Shown(project, QStringLiteral("Angebot"));
+  const auto& selected = form->Run().Hooks().IsSelectedInPositionTree;
+  ASSERT_TRUE(selected);
+  // No tree yet: everything prints.
+  EXPECT_TRUE(selected('P', 123));
+
+  QStringList choice;
+  int shown = 0;
+  form->ShowPositionTreeModal = [&](TSearchFkt& tree) {
+    ++shown;
+    EXPECT_EQ(tree.Modus, 'P');
+    EXPECT_EQ(tree.VorwahlPos, project);
+    EXPECT_EQ(tree.parent(), form.get());
+    tree.Auswahl = choice;
+  };
+  auto* button = Child<QPushButton>(*form, "Bt_PosBaum");
+  const QColor text = button->palette().color(QPalette::WindowText);
+  const struct {
+    QStringList choice;
+    bool marked;
+    bool p123, p124, t123;
+  } cases[] = {
+      {{}, false, true, true, true},
+      {{QStringLiteral("P;123")}, true, true, false, false},
+      {{QStringLiteral("T;123"), QStringLiteral("P;124")}, true, false, true, true},
+      {{}, false, true, true, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.choice.join(u' ').toStdString());
+    choice = c.choice;
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(selected('P', 123), c.p123);
+    EXPECT_EQ(selected('P', 124), c.p124);
+    EXPECT_EQ(selected('T', 123), c.t123);
+    EXPECT_EQ(button->font().bold(), c.marked);
+    EXPECT_EQ(button->palette().color(QPalette::ButtonText), c.marked ? QColor(0, 128, 0) : text);
+  }
+  // One tree for the dialog, shown on every click.
+  EXPECT_EQ(shown, int(std::size(cases)));
+  EXPECT_EQ(form->findChildren<TSearchFkt*>().size(), 1);
+}
+
+// ---- The batch print
+
+TEST_F(DocPrintFormTest, TheBatchPrintTakesItsFlagsOverTheSavedOptions) {
+  UseSettingsFolder();
+  // The batch print makes the program's root the current folder, which goes with the test.
+  struct KeepFolder {
+    QString path = QDir::currentPath();
+    ~KeepFolder() { QDir::setCurrent(path); }
+  } keep;
+  const uint32_t project = Project({{"RECHNNR", "R-20"}});
+  OnePosition(project);
+  for (const bool book : {true, false}) {
+    SCOPED_TRACE(book);
+    // Saved the other way round.
+    TDocPrintOptions saved;
+    saved.SetChecked("VerbuchBox", !book);
+    saved.SetChecked("KurztextBox", false);
+    saved.SetChecked("LangtextBox", true);
+    saved.SetChecked("ZuweisungTextBox", true);
+    ASSERT_TRUE(SavePrintOptions(PrintOptionsFile(controll_.Environment().UserSettingsDir),
+                                 QStringLiteral("Meier\\Rechnung"), saved, 1));
+    const QString pdf = Root() + QStringLiteral("batch.pdf");
+    QFile::remove(pdf);
+
+    TDocPrint form(controll_, nullptr, TDocFirmSettings{});
+    form.LoginUserName = user_;
+    form.Run().SetOutputPdf(pdf);
+    form.SetDocument(project, QStringLiteral("RechnungExt"), 0, 0);
+    TDocRunState& state = form.Run().State();
+    state.BatchCancel = state.NumberAlreadyUsed = true;
+    state.LastInvoiceText = state.LastProjectText = QStringLiteral("vorher");
+    TDocPrint::TPrintOptionsRecord flags{};
+    flags[0] = 1;
+    flags[1] = 0;
+    flags[28] = book ? 1 : 0;
+    flags[5] = 1;
+    const std::array<uint8_t, 10> skonto{1, 0, 1};
+    form.PrintDirect(QStringLiteral("Rechnung.FDC"), flags, 2, skonto);
+
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_TRUE(state.DirectMode);
+    EXPECT_FALSE(state.BatchCancel);
+    EXPECT_FALSE(state.NumberAlreadyUsed);
+    EXPECT_TRUE(state.LastInvoiceText.isEmpty());
+    EXPECT_TRUE(state.LastProjectText.isEmpty());
+    const TDocPrintOptions& o = form.Run().Options();
+    EXPECT_EQ(o.Checked("VerbuchBox"), book);
+    EXPECT_TRUE(o.Checked("KurztextBox"));
+    EXPECT_FALSE(o.Checked("LangtextBox"));
+    EXPECT_FALSE(o.Checked("ZuweisungTextBox"));
+    EXPECT_EQ(Ticked(form, "VerbuchBox"), book);
+    EXPECT_EQ(form.PrintOptionsRecord(), flags);
+    EXPECT_TRUE(state.SkontoFlagsGiven);
+    EXPECT_TRUE(state.SkontoFlags[0]);
+    EXPECT_FALSE(state.SkontoFlags[1]);
+    EXPECT_TRUE(state.SkontoFlags[2]);
+    EXPECT_EQ(state.Copies, 2);
+    EXPECT_TRUE(state.Printing);
+    // The layout named, from the form folder, printed.
+    EXPECT_TRUE(QFile::exists(pdf)) << AllMessages().toStdString();
+  }
 }
 
 }  // namespace
