@@ -32,5 +32,6 @@ void BindSettlement(TDocBindTarget& target);
 void BindPaymentTerms(TDocBindTarget& target);
 void BindPageFrame(TDocBindTarget& target);
 void BindGroupSums(TDocBindTarget& target);
+void BindDocumentNumbers(TDocBindTarget& target);
 
 }  // namespace print
