@@ -36,5 +36,7 @@ void BindGroupSums(TDocBindTarget& target);
 void BindStockBookings(TDocBindTarget& target);
 // The booking of printed invoices: decided after the totals, written after a complete print.
 void BindBookings(TDocBindTarget& target);
+// The number check of the number field.
+void BindDocumentNumbers(TDocBindTarget& target);
 
 }  // namespace print

@@ -22,6 +22,7 @@ class TForm_Controll;
 namespace print {
 
 class TReportEngine;
+struct TDocFormFields;
 
 // What the report's BeforePrint found about the addresses of the document.
 struct TDocRunAddresses {
@@ -93,6 +94,8 @@ struct TDocRunContext {
   const TReportEngine* engine = nullptr;
   const TDocRunAddresses* addresses = nullptr;
   TVAccess* ADR = nullptr;
+  // The dialog's fields the run reads and sets (the number panel's text and caption).
+  TDocFormFields* fields = nullptr;
 
   bool On(std::string_view box) const { return options.Checked(box); }
   TWKQuickRep* Report() const { return store.Printed(); }

@@ -235,9 +235,10 @@ TDocPrintRun::TDocPrintRun(TForm_Controll& controll, const TDocFirmSettings& fir
   d.context.engine = &d.engine;
   d.context.addresses = &d.addresses;
   d.context.ADR = ViewOpen(&d.ADR) ? &d.ADR : nullptr;
+  d.context.fields = &d.fields;
   TDocBindTarget target{d.context, d.steps, d.hooks, d.loop, d.bound, &d.breaks};
   for (auto bind : {BindDocumentTotals, BindSettlement, BindPaymentTerms, BindPageFrame,
-                    BindGroupSums, BindStockBookings, BindBookings})
+                    BindGroupSums, BindStockBookings, BindBookings, BindDocumentNumbers})
     bind(target);
 }
 
@@ -350,6 +351,7 @@ void TDocPrintRun::SetDocument(uint32_t position, const QString& kindIn, int par
   r.Cumulative = false;
   r.VobProject = false;
   r.NumberEdited = false;
+  r.PreviousNumber.clear();
   r.Cumulative = kind == u"SchlussRech";
   if (status == 0 && Flag(fkt, "VOB_Rechn")) {
     r.Cumulative = true;

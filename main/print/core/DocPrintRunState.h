@@ -77,6 +77,9 @@ struct TDocRunState {
   bool Printing = false, Previewing = false, ArchivePass = false;
   bool DirectMode = false;
   bool NumberAlreadyUsed = false, NumberEdited = false;
+  // The number field's text when it was entered or before a number was drawn; a refused number
+  // is replaced by it. Cleared with NumberEdited when a document is set up.
+  QString PreviousNumber;
   bool BookStatistics = false, BookMaterial = false;
   // The stock the material is withdrawn from: the stock combo's text ("Standardlager", or a
   // stock location's line beginning with its number).
@@ -162,6 +165,9 @@ struct TDocPrintSteps {
   std::function<void()> ResetPageAndTotals;
   // The number check of the number field. Absent: passes.
   std::function<bool()> CheckDocumentNumber;
+  // The number field was entered; the next number is drawn (button or F6). Absent: nothing.
+  std::function<void()> EnterNumber;
+  std::function<void()> DrawNextNumber;
   // Remembers the customer's fax number for the printer set-up.
   std::function<void(const QString& fax)> StoreFaxNumber;
   // Prints the payment overview after a settlement print.
