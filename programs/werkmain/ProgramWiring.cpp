@@ -31,6 +31,7 @@
 #include "masterdata/forms/MasterdataModules.h"
 #include "print/core/DefaultLayouts.h"
 #include "print/core/ReportOutput.h"
+#include "print/forms/DocPrint.h"
 #include "print/forms/ReportOutputWindows.h"
 #include "projects/core/EditorState.h"
 #include "projects/forms/DokdatenNeu.h"
@@ -195,6 +196,13 @@ void RegisterProgramModules(THauptform& mainForm) {
   });
   // Previews and prints of every module go to the windows; main() removes the output at the end.
   print::SetReportOutput(std::make_unique<print::TReportOutputWindows>(mainForm.Controll()));
+  // Every print dialog keeps its options under the logged-in user and edits the payment terms
+  // on the address windows' data module and table definitions.
+  print::DocPrintDefaults().LoginUserName = [] { return LoginState.UserName; };
+  print::DocPrintDefaults().PaymentTerms = [&mainForm, shared] {
+    const TAdressNotebookServices address = AddressServices(mainForm, *shared);
+    return print::TDocPaymentTermsAccess{address.Forms.DataModule, address.Forms.DefineTable};
+  };
   // The band texts offer the contact person of the document open in the editor.
   TWKRichEdit::SetContactPersonSource([] { return projects::Editor().EditorContactPerson; });
 }

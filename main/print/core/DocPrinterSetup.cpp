@@ -6,8 +6,7 @@
 #include <QProcess>
 #include <algorithm>
 
-#include "IniFile.h"
-#include "WinPath.h"
+#include "print/core/DocArchive.h"
 
 namespace print {
 
@@ -59,14 +58,9 @@ QString& CurrentPrinterName() {
 }
 
 QString PdfPrinterName(const QString& rootDir) {
-  const QString fallback = QStringLiteral("PDFCreator");
-  const QString path =
-      FindExistingPath(QDir(rootDir).filePath(QStringLiteral("Halmer_config.ini")));
-  if (!QFileInfo(path).isFile()) return fallback;
-  const IniFile ini(path);
-  const QString name =
-      ini.ReadString(QStringLiteral("Info"), QStringLiteral("PDFCreatorName")).trimmed();
-  return name.isEmpty() ? fallback : name;
+  // The archive copy's configuration names the PDF printer too.
+  const QString name = ReadArchiveConfig(rootDir).PrinterName.trimmed();
+  return name.isEmpty() ? TArchiveConfig().PrinterName : name;
 }
 
 std::vector<TPrinterDevice> OrderPrinters(std::vector<TPrinterDevice> system,

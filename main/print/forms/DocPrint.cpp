@@ -32,8 +32,14 @@
 #include "GetFir_Para.h"
 #include "MessageService.h"
 #include "VAccess.h"
+#include "WKStringEdit.h"
+#include "print/core/DocArchive.h"
 #include "print/core/DocPrintOptionsFile.h"
 #include "print/core/DocReportPrep.h"
+#include "print/forms/DocNumberPanel.h"
+#include "print/forms/DocPaymentTermsGrid.h"
+#include "print/forms/DocPrinterPage.h"
+#include "print/forms/DocSkontoPanel.h"
 #include "print/forms/WKGetReportPanel.h"
 #include "search/forms/SearchFkt.h"
 
@@ -140,12 +146,19 @@ TDocPrint::TDocPrint(TForm_Controll& controll, TDocPrintRun& run, QWidget* paren
   Init();
 }
 
+TDocPrintDefaults& DocPrintDefaults() {
+  static TDocPrintDefaults defaults;
+  return defaults;
+}
+
 TDocPrint::~TDocPrint() {
   // A run of the caller's outlives the dialog: it must not call back into it.
   TDocPrintHooks& hooks = run_.Hooks();
   hooks.CloseForm = nullptr;
   hooks.AdvanceProgress = nullptr;
   hooks.IsSelectedInPositionTree = nullptr;
+  hooks.EndPaymentTermsEditing = nullptr;
+  run_.Steps().ArchiveCopy = nullptr;
   if (datanormTexts_) run_.Views().DBDTX = nullptr;
 }
 
@@ -165,6 +178,31 @@ void TDocPrint::Init() {
   treeButton_->hide();
   partialLabel_->hide();
   partialSpin_->hide();
+
+  if (DocPrintDefaults().LoginUserName) LoginUserName = DocPrintDefaults().LoginUserName();
+
+  // The payment-terms grid opens from the discount texts' menu and closes before the print reads
+  // the terms; while it shows, the position tree's button makes way for it.
+  skonto_->OnPaymentTermsRequested = [this] {
+    if (termsGrid_ && !run_.State().NoTermsGrid) termsGrid_->ProjektbezogeneSkontotexteClick();
+  };
+  if (termsGrid_) {
+    termsGrid_->OnPositionTreeVisible = [this](bool visible) { treeButton_->setVisible(visible); };
+    run_.Hooks().EndPaymentTermsEditing = [this] { termsGrid_->SBZBDbeendenClick(); };
+  }
+
+  archive_ = std::make_unique<TDocArchiveCopy>(run_, controll_);
+  archive_->BeforeCopy = [this] {
+    pages_->setEnabled(false);
+    for (QPushButton* button : {printButton_, previewButton_, closeButton_})
+      button->setEnabled(false);
+  };
+  archive_->AfterCopy = [this] {
+    pages_->setEnabled(true);
+    for (QPushButton* button : {printButton_, previewButton_, closeButton_})
+      button->setEnabled(true);
+  };
+  archive_->Attach();
 
   TDocPrintHooks& hooks = run_.Hooks();
   hooks.CloseForm = [this] { reject(); };
@@ -219,7 +257,7 @@ QWidget* TDocPrint::BuildFormPage() {
   // their panel takes them.
   auto* groups = new QGridLayout;
   QVBoxLayout* group = nullptr;
-  std::vector<QCheckBox*> sortBoxes, bookingBoxes;
+  std::vector<QCheckBox*> bookingBoxes;
   std::vector<QCheckBox*>* target = nullptr;
   int groupIndex = -1;
   for (const TDocPrintOption& option : DocPrintOptionTable()) {
@@ -234,7 +272,8 @@ QWidget* TDocPrint::BuildFormPage() {
       groups->addWidget(box, next / 3, next % 3);
       target = nullptr;
     } else if (option.box == kSortBox) {
-      target = &sortBoxes;
+      // The printer page has the box of its own.
+      continue;
     } else if (option.box == kFirstBookingBox) {
       target = &bookingBoxes;
     }
@@ -258,7 +297,19 @@ QWidget* TDocPrint::BuildFormPage() {
     auto* box = page->findChild<QGroupBox*>(QLatin1String(kFormGroups[i].name));
     static_cast<QVBoxLayout*>(box->layout())->addStretch();
   }
-  layout->addLayout(groups, 1, 0);
+  auto* left = new QVBoxLayout;
+  left->addLayout(groups);
+  skonto_ = new TDocSkontoPanel(run_, page);
+  left->addWidget(skonto_, 1);
+  const TDocPaymentTermsAccess access = DocPrintDefaults().PaymentTerms
+                                            ? DocPrintDefaults().PaymentTerms()
+                                            : TDocPaymentTermsAccess{};
+  if (access.DataModule) {
+    termsGrid_ = new TDocPaymentTermsGrid(run_, access, page);
+    termsGrid_->hide();
+    left->addWidget(termsGrid_, 1);
+  }
+  layout->addLayout(left, 1, 0);
 
   // Right: the level, the layouts, the number and the booking.
   auto* right = new QVBoxLayout;
@@ -288,23 +339,8 @@ QWidget* TDocPrint::BuildFormPage() {
   chooser_->setMinimumSize(240, 150);
   right->addWidget(chooser_, 1);
 
-  numberPanel_ = new QWidget(page);
-  numberPanel_->setObjectName(QStringLiteral("NumberPanel"));
+  numberPanel_ = new TDocNumberPanel(run_, page);
   Colour(numberPanel_, kPanelColour);
-  auto* numberRow = new QHBoxLayout(numberPanel_);
-  numberRow->setContentsMargins(4, 4, 4, 4);
-  numberLabel_ = Label(QStringLiteral("Nummer:"), "NumberLabel", numberPanel_);
-  numberEdit_ = new QLineEdit(numberPanel_);
-  numberEdit_->setObjectName(QStringLiteral("NrEin"));
-  numberLabel_->setBuddy(numberEdit_);
-  // Room for the longest numbers the counters draw.
-  numberEdit_->setMinimumWidth(numberEdit_->fontMetrics().horizontalAdvance(u'W') * 9);
-  numberRow->addWidget(numberLabel_);
-  numberRow->addWidget(numberEdit_, 1);
-  connect(numberEdit_, &QLineEdit::textEdited, this, [this](const QString& text) {
-    run_.Fields().NumberText = text;
-    run_.State().NumberEdited = true;
-  });
   right->addWidget(numberPanel_);
 
   auto* booking = new QWidget(page);
@@ -372,43 +408,9 @@ QWidget* TDocPrint::BuildPrinterPage() {
   auto* page = new QWidget;
   page->setObjectName(QStringLiteral("DruckerPage"));
   auto* layout = new QVBoxLayout(page);
-
-  printerWarning_ = Label(QString(), "DruckerWarnung", page);
-  layout->addWidget(printerWarning_);
-
-  auto* printerGroup = new QGroupBox(QStringLiteral(" Drucker "), page);
-  printerGroup->setObjectName(QStringLiteral("PrinterGroup"));
-  auto* printerLayout = new QGridLayout(printerGroup);
-  printers_ = new QComboBox(printerGroup);
-  printers_->setObjectName(QStringLiteral("PrintersBox"));
-  printerLayout->addWidget(printers_, 0, 0, 1, 2);
-  statusText_ = Label(QString(), "StatusText", printerGroup);
-  typeText_ = Label(QString(), "TypeText", printerGroup);
-  locationText_ = Label(QString(), "StandortText", printerGroup);
-  const std::pair<const char*, QLabel*> rows[] = {
-      {"Status:", statusText_}, {"Type:", typeText_}, {"Standort:", locationText_}};
-  int row = 1;
-  for (const auto& [caption, text] : rows) {
-    printerLayout->addWidget(new QLabel(QString::fromLatin1(caption), printerGroup), row, 0);
-    printerLayout->addWidget(text, row++, 1);
-  }
-  printerLayout->setColumnStretch(1, 1);
-  layout->addWidget(printerGroup);
-
-  auto* sortGroup = new QGroupBox(QStringLiteral("Sortierung"), page);
-  sortGroup->setObjectName(QStringLiteral("SortGroup"));
-  auto* sortLayout = new QHBoxLayout(sortGroup);
-  auto* copiesLabel = Label(QStringLiteral("Exemplare:"), "ExLabel", sortGroup);
-  copies_ = new QSpinBox(sortGroup);
-  copies_->setObjectName(QStringLiteral("ExSpinEdit"));
-  copies_->setRange(1, 100);
-  copiesLabel->setBuddy(copies_);
-  sortLayout->addWidget(copiesLabel);
-  sortLayout->addWidget(copies_);
-  sortLayout->addSpacing(16);
-  sortLayout->addWidget(boxes_.value(QLatin1String(kSortBox)));
-  sortLayout->addStretch();
-  layout->addWidget(sortGroup);
+  layout->setContentsMargins(0, 0, 0, 0);
+  printerSetup_ = new TDocPrinterPage(controll_, run_, page);
+  layout->addWidget(printerSetup_, 1);
 
   printerError_ = new QWidget(page);
   printerError_->setObjectName(QStringLiteral("PrinterErrorPanel"));
@@ -425,7 +427,6 @@ QWidget* TDocPrint::BuildPrinterPage() {
   errorText->setAlignment(Qt::AlignCenter);
   errorLayout->addWidget(errorText);
   layout->addWidget(printerError_);
-  layout->addStretch();
   return page;
 }
 
@@ -464,8 +465,10 @@ void TDocPrint::FormShow() {
     run_.Options().SetChecked("CBKupfer", false);
     boxes_.value(QStringLiteral("CBKupfer"))->hide();
   }
-  FillPrinterList();
-  copies_->setValue(std::clamp(state.Copies, copies_->minimum(), copies_->maximum()));
+  FillSkontoTexts();
+  // The printer set-up names the printer in the caption; a dialog that only shows prints nowhere.
+  printerSetup_->FillPrinterList();
+  if (state.ViewOnly) setWindowTitle(QStringLiteral("Dokumente anzeigen"));
   printerError_->setVisible(!state.PrinterFound);
 
   TWKGetReport& chooser = chooser_->Chooser();
@@ -516,14 +519,26 @@ void TDocPrint::done(int result) {
   QDialog::done(result);
 }
 
-void TDocPrint::FillPrinterList() {
-  printers_->clear();
-  printers_->addItems(QPrinterInfo::availablePrinterNames());
-  const QPrinterInfo current = QPrinterInfo::defaultPrinter();
-  if (!current.isNull()) printers_->setCurrentIndex(printers_->findText(current.printerName()));
-  statusText_->setText(current.makeAndModel());
-  typeText_->setText(current.makeAndModel());
-  locationText_->setText(current.location());
+QCheckBox* TDocPrint::OptionBox(const QString& name) const {
+  // "Sortierung" is the printer page's own box.
+  if (QCheckBox* box = boxes_.value(name)) return box;
+  return name == QLatin1String(kSortBox) ? printerSetup_->findChild<QCheckBox*>(name) : nullptr;
+}
+
+void TDocPrint::FillSkontoTexts() {
+  TDocRunState& state = run_.State();
+  if (state.SkontoTexts.isEmpty()) {
+    TGetFir_Para firmParameters(controll_);
+    skonto_->LoadFirmTexts(firmParameters);
+    return;
+  }
+  // The editor's list with its selection of the last print.
+  const QList<bool> selected = state.SkontoSelected;
+  skonto_->SetTexts(state.SkontoTexts);
+  uint32_t mask = 0;
+  for (qsizetype i = 0; i < selected.size() && i < 32; ++i)
+    if (selected.at(i)) mask |= uint32_t(1) << i;
+  skonto_->SetSelectionMask(mask);
 }
 
 void TDocPrint::EnableOptionBoxes(bool enabled) {
@@ -539,15 +554,17 @@ void TDocPrint::ShowOptions() {
   for (auto it = boxes_.cbegin(); it != boxes_.cend(); ++it)
     it.value()->setChecked(run_.Options().Checked(it.key().toStdString()));
   stockCombo_->setVisible(run_.Fields().MaterialVisible && run_.Options().Checked("MaterialBox"));
+  if (auto* sort = printerSetup_->findChild<QCheckBox*>(QLatin1String(kSortBox))) {
+    const QSignalBlocker quiet(sort);
+    sort->setChecked(run_.Options().Checked(kSortBox));
+  }
   showing_ = was;
 }
 
 void TDocPrint::ShowFields(bool choosePage) {
   showing_ = true;
   TDocFormFields& fields = run_.Fields();
-  numberPanel_->setVisible(fields.NumberVisible);
-  numberLabel_->setText(fields.NumberLabel);
-  if (numberEdit_->text() != fields.NumberText) numberEdit_->setText(fields.NumberText);
+  numberPanel_->ShowFields();
   if (fields.BucDate.isValid()) dateEdit_->setDate(fields.BucDate);
   if (QAbstractButton* level = levels_->button(std::clamp(fields.LevelChoice, 1, 3)))
     level->setChecked(true);
@@ -569,7 +586,7 @@ void TDocPrint::ShowFields(bool choosePage) {
   if (files.ItemIndex() < 0 && !files.Items().isEmpty()) files.SetItemIndex(0);
   if (fields.FocusRequest == u"NrEin") {
     pages_->setCurrentWidget(formPage_);
-    numberEdit_->setFocus();
+    numberPanel_->NrEin()->setFocus();
   }
   fields.FocusRequest.clear();
   ShowOptions();
@@ -578,10 +595,8 @@ void TDocPrint::ShowFields(bool choosePage) {
 
 void TDocPrint::TakeFields() {
   TDocFormFields& fields = run_.Fields();
-  fields.NumberText = numberEdit_->text();
   fields.BucDate = dateEdit_->date();
   fields.LevelChoice = std::max(1, levels_->checkedId());
-  run_.State().Copies = copies_->value();
 }
 
 void TDocPrint::TakeLayout() {
@@ -644,7 +659,7 @@ void TDocPrint::Panel1DblClick() {
   const QString file = PrintOptionsFile(controll_.Environment().UserSettingsDir);
   QString error;
   if (!SavePrintOptions(file, PrintOptionsSection(LoginUserName, run_.State().Kind), run_.Options(),
-                        copies_->value(), &error))
+                        run_.State().Copies, &error))
     CurrentMessageService().Show(
         MessageKind::Error, QStringLiteral("Werkora"),
         QStringLiteral("Die Druckoptionen konnten nicht gespeichert werden.\n") + error);
@@ -801,6 +816,7 @@ void TDocPrint::PrintDirect(const QString& layoutFile, const TPrintOptionsRecord
   state.BatchCancel = false;
   state.NumberAlreadyUsed = false;
   state.NumberEdited = false;
+  state.PreviousNumber.clear();
 
   // 2.
   printOptionsRecord_ = options;
@@ -811,7 +827,7 @@ void TDocPrint::PrintDirect(const QString& layoutFile, const TPrintOptionsRecord
   }
 
   // 3.
-  FillPrinterList();
+  printerSetup_->FillPrinterList();
 
   // 4.
   if (!rootDir.isEmpty()) QDir::setCurrent(rootDir);
@@ -839,7 +855,8 @@ void TDocPrint::PrintDirect(const QString& layoutFile, const TPrintOptionsRecord
 
   // 6.
   if (!rootDir.isEmpty()) QDir::setCurrent(rootDir);
-  copies_->setValue(std::clamp(copies, copies_->minimum(), copies_->maximum()));
+  state.Copies = std::clamp(copies, 1, 100);
+  printerSetup_->SetupPrinter(true);
   TButtonPrintClick();
 }
 

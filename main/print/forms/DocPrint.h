@@ -5,8 +5,10 @@
 // run and shows what the run changed afterwards.
 //
 // Tab "Formular": the option boxes in their groups, the level header, the layout chooser narrowed
-// to the kind's documents, the number and the booking panel. Tab "Drucker": the installed
-// printers and the copies. Buttons "&Anzeigen", "&Drucken", "Be&enden".
+// to the kind's documents, the discount texts with the project's payment-terms grid, the number
+// and the booking panel. Tab "Drucker": the printer set-up (TDocPrinterPage). Buttons
+// "&Anzeigen", "&Drucken", "Be&enden". With PDF archiving on, every print is followed by its
+// archive copy (TDocArchiveCopy).
 //
 // The options are saved per user and kind by a double click on "Druck-Optionen" and read when the
 // dialog is shown and by the batch print (DocPrintOptionsFile.h). The boxes react to each other
@@ -20,6 +22,7 @@
 #include <functional>
 #include <memory>
 
+#include "print/core/DocPaymentTerms.h"
 #include "print/core/DocPrintRun.h"
 
 class QButtonGroup;
@@ -39,7 +42,21 @@ class TVAccess;
 
 namespace print {
 
+class TDocArchiveCopy;
+class TDocNumberPanel;
+class TDocPaymentTermsGrid;
+class TDocPrinterPage;
+class TDocSkontoPanel;
 class TWKGetReportPanel;
+
+// What the program hands every print dialog: the logged-in user (the section of the options
+// file) and where the payment-terms grid reaches its table (without a data module the grid is
+// not offered). Set by the program once; tests set their own.
+struct TDocPrintDefaults {
+  std::function<QString()> LoginUserName;
+  std::function<TDocPaymentTermsAccess()> PaymentTerms;
+};
+TDocPrintDefaults& DocPrintDefaults();
 
 class TDocPrint : public QDialog {
  public:
@@ -93,7 +110,7 @@ class TDocPrint : public QDialog {
   TSearchFkt* PositionTree() const { return positionTree_; }
 
   // The option box of that name ("LangtextBox" ...); nullptr for no option.
-  QCheckBox* OptionBox(const QString& name) const { return boxes_.value(name); }
+  QCheckBox* OptionBox(const QString& name) const;
   TWKGetReportPanel* ChooserPanel() const { return chooser_; }
 
  protected:
@@ -113,7 +130,8 @@ class TDocPrint : public QDialog {
   void FormShow();
   void FormActivate();
   void FormClose();
-  void FillPrinterList();
+  // The discount texts the editor handed over, or the firm's.
+  void FillSkontoTexts();
   // Run fields and option flags into the widgets, and the user's edits back.
   // choosePage: the tab the run asks for comes to the front.
   void ShowFields(bool choosePage = false);
@@ -157,9 +175,10 @@ class TDocPrint : public QDialog {
   QHash<QString, QCheckBox*> boxes_;
   QButtonGroup* levels_ = nullptr;
   TWKGetReportPanel* chooser_ = nullptr;
-  QWidget* numberPanel_ = nullptr;
-  QLabel* numberLabel_ = nullptr;
-  QLineEdit* numberEdit_ = nullptr;
+  TDocNumberPanel* numberPanel_ = nullptr;
+  TDocSkontoPanel* skonto_ = nullptr;
+  TDocPaymentTermsGrid* termsGrid_ = nullptr;
+  std::unique_ptr<TDocArchiveCopy> archive_;
   QDateEdit* dateEdit_ = nullptr;
   QLabel* partialLabel_ = nullptr;
   QSpinBox* partialSpin_ = nullptr;
@@ -168,12 +187,7 @@ class TDocPrint : public QDialog {
   QComboBox* stockCombo_ = nullptr;
   QPushButton* treeButton_ = nullptr;
   QProgressBar* progress_ = nullptr;
-  QLabel* printerWarning_ = nullptr;
-  QComboBox* printers_ = nullptr;
-  QLabel* statusText_ = nullptr;
-  QLabel* typeText_ = nullptr;
-  QLabel* locationText_ = nullptr;
-  QSpinBox* copies_ = nullptr;
+  TDocPrinterPage* printerSetup_ = nullptr;
   QWidget* printerError_ = nullptr;
   QPushButton* printButton_ = nullptr;
   QPushButton* previewButton_ = nullptr;

@@ -164,7 +164,7 @@ TEST_F(DocPrintFormTest, WidgetsFollowTheKind) {
     SCOPED_TRACE(c.kind);
     auto form = Shown(project, QString::fromLatin1(c.kind));
     EXPECT_TRUE(Shows(*form, "NrEin"));
-    EXPECT_EQ(Child<QLabel>(*form, "NumberLabel")->text(), QString::fromUtf8(c.label));
+    EXPECT_EQ(Child<QLabel>(*form, "LabelNr")->text(), QString::fromUtf8(c.label));
     EXPECT_EQ(Child<QLineEdit>(*form, "NrEin")->text(), QLatin1String(c.number));
     EXPECT_EQ(Shows(*form, "VerbuchBox"), c.booking);
     EXPECT_EQ(Shows(*form, "MaterialBox"), c.booking);
@@ -212,8 +212,13 @@ TEST_F(DocPrintFormTest, ViewOnlyOffersThePreviewAlone) {
     EXPECT_EQ(pages->tabText(1), QStringLiteral("Drucker"));
     // Asked for the printer tab first, a view-only dialog still shows the form tab.
     EXPECT_EQ(pages->currentIndex(), viewOnly ? 0 : 1);
-    EXPECT_EQ(form->windowTitle(), viewOnly ? QStringLiteral("Dokumente anzeigen")
-                                            : QStringLiteral("Dokumente drucken"));
+    // A dialog that prints names its printer.
+    EXPECT_EQ(form->windowTitle(),
+              viewOnly
+                  ? QStringLiteral("Dokumente anzeigen")
+                  : QStringLiteral("Dokumente drucken (Drucker: ") +
+                        form->findChild<QComboBox*>(QStringLiteral("PrintersBox"))->currentText() +
+                        u')');
   }
 }
 
@@ -332,12 +337,14 @@ TEST_F(DocPrintFormTest, APrintWithoutInvoiceNumberReturnsToTheNumberField) {
   EXPECT_TRUE(form->isVisible());
 }
 
-TEST_F(DocPrintFormTest, NoPrinterIsToldOnTheFirstActivationOnly) {
+TEST_F(DocPrintFormTest, TheProgramsPdfPrinterLeavesNoDialogWithoutAPrinter) {
   const uint32_t project = Project({{"ANGEBOTSNR", "A-17"}});
-  for (const bool printer : {true, false}) {
-    SCOPED_TRACE(printer);
+  // With a PDF file given, and with nothing but the printer list: the PDF printer is always in
+  // it, so no dialog is left without a printer.
+  for (const bool pdfFile : {true, false}) {
+    SCOPED_TRACE(pdfFile);
     messages_->Clear();
-    auto form = Shown(project, QStringLiteral("Angebot"), false, printer);
+    auto form = Shown(project, QStringLiteral("Angebot"), false, pdfFile);
     // Away and back again.
     QWidget other;
     other.show();
@@ -346,15 +353,12 @@ TEST_F(DocPrintFormTest, NoPrinterIsToldOnTheFirstActivationOnly) {
     form->activateWindow();
     EXPECT_TRUE(QTest::qWaitForWindowActive(form.get()));
 
-    int told = 0;
     for (const auto& m : messages_->Messages())
-      told += m.text.contains(QStringLiteral("Es wurde kein Standarddrucker gefunden!"));
-    EXPECT_EQ(told, printer ? 0 : 1);
-    EXPECT_EQ(Child<QWidget>(*form, "PageControl")->isEnabled(), printer);
-    EXPECT_EQ(Child<QWidget>(*form, "TButtonPrint")->isEnabled(), printer);
-    EXPECT_EQ(Child<QWidget>(*form, "TButtonPreview")->isEnabled(), printer);
-    // On the tab "Drucker", which is not the current one.
-    EXPECT_EQ(Child<QWidget>(*form, "PrinterErrorPanel")->isHidden(), printer);
+      EXPECT_FALSE(m.text.contains(QStringLiteral("Es wurde kein Standarddrucker gefunden!")));
+    EXPECT_TRUE(form->Run().State().PrinterFound);
+    EXPECT_TRUE(Child<QWidget>(*form, "PageControl")->isEnabled());
+    EXPECT_TRUE(Child<QWidget>(*form, "TButtonPrint")->isEnabled());
+    EXPECT_TRUE(Child<QWidget>(*form, "PrinterErrorPanel")->isHidden());
   }
 }
 
@@ -366,7 +370,7 @@ TEST_F(DocPrintFormTest, TheDialogComesBackWhereItWasClosed) {
   ASSERT_TRUE(QDir().mkpath(environment.UserSettingsDir));
   controll_.SetEnvironment(environment);
   const uint32_t project = Project({});
-  const QSize size(760, 560);
+  const QSize size(780, 700);
   {
     auto form = Shown(project, QStringLiteral("Angebot"));
     form->resize(size);
@@ -680,8 +684,10 @@ TEST_F(DocPrintFormTest, TheBatchPrintTakesItsFlagsOverTheSavedOptions) {
     EXPECT_TRUE(state.DirectMode);
     EXPECT_FALSE(state.BatchCancel);
     EXPECT_FALSE(state.NumberAlreadyUsed);
-    EXPECT_TRUE(state.LastInvoiceText.isEmpty());
-    EXPECT_TRUE(state.LastProjectText.isEmpty());
+    // The booking's batch texts: the invoice and project just printed.
+    EXPECT_EQ(state.LastInvoiceText, QStringLiteral("R-20"));
+    EXPECT_FALSE(state.LastProjectText.isEmpty());
+    EXPECT_NE(state.LastProjectText, QStringLiteral("vorher"));
     const TDocPrintOptions& o = form.Run().Options();
     EXPECT_EQ(o.Checked("VerbuchBox"), book);
     EXPECT_TRUE(o.Checked("KurztextBox"));

@@ -426,6 +426,8 @@ TEST_F(DocPrintRunTest, DownPaymentInvoiceStartsAtItsPartialInvoiceLine) {
     SCOPED_TRACE("partial invoice " + std::to_string(c.partialNo));
     QFile::remove(Pdf());
     TDocPrintRun& run = Open(project, QStringLiteral("AbschlRech"), c.partialNo);
+    // Booked, the earlier partial invoice would hold the number the next one prints with.
+    if (c.start) messages_->QueueAnswer(MessageAnswer::No);
     ASSERT_EQ(run.PrintClick(), TDocRunOutcome::Done) << AllMessages().toStdString();
     EXPECT_EQ(run.ChainStartPosition(), c.start ? chain[*c.start] : 0u);
     // Without its line nothing prints (the layout is no "_KDA" one).

@@ -265,6 +265,8 @@ class DocStockBookingTest : public controll_test::DataFilesTest {
     run.Options().SetChecked("MaterialBox", bookMaterial);
     run.Options().SetChecked("CBAlternativ", true);
     run.Options().SetChecked("CBEventual", true);
+    // "Werte verbuchen?" No: the print collects, and the tests run the plans themselves.
+    messages_->QueueAnswer(MessageAnswer::No);
     EXPECT_EQ(run.PrintClick(), TDocRunOutcome::Done) << AllMessages().toStdString();
     return run;
   }
@@ -329,6 +331,7 @@ TEST_F(DocStockBookingTest, PrintedInvoiceBooksOneStatisticsRecordPerItemAndMark
   firm.Stat_MAT = firm.Stat_LEI = true;
   TDocPrintRun& run = Print(firm);
   // Printed again: the run collects anew and does not add to the first print.
+  messages_->QueueAnswer(MessageAnswer::No);
   ASSERT_EQ(run.PrintClick(), TDocRunOutcome::Done) << AllMessages().toStdString();
   ASSERT_TRUE(run.State().BookStatistics);
 
