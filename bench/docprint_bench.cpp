@@ -14,6 +14,11 @@
 // The counter "ratio" is ours / peer over the best run of each side; "pages" and "peer_pages"
 // tell how much paper each side made. Target: ratio <= 2.
 //
+// The second benchmark prints the same invoice booked ("verbuchen" and "Material verbuchen"
+// ticked, statistics on: journal entry, stock and statistics of every item, each run overwriting
+// what the run before booked) against the same print without booking, in one run. Target:
+// ratio <= 1.5.
+//
 // WK_BENCH_SCALE scales the position count (default 1), WK_BENCH_REPS the runs (default 3).
 #include <benchmark/benchmark.h>
 
@@ -31,6 +36,7 @@
 #include <stdexcept>
 
 #include "DocPrintFixture.h"
+#include "MessageService.h"
 #include "bench_common.h"
 #include "print/core/DocPrintRun.h"
 
@@ -52,16 +58,24 @@ struct Sides {
   size_t pages = 0, peerPages = 0;
 };
 
-// Ours: "&Drucken" of a run made beforehand.
-double RunOurs(const QString& pdf, size_t& pages) {
+// Ours: "&Drucken" of a run made beforehand; booked, every question is answered Yes.
+double RunOurs(const QString& pdf, size_t& pages, bool book = false) {
   const DocPrintProject::Scope scope(*g_project);
-  print::TDocPrintRun run(g_project->Controll(), print::TDocFirmSettings{});
+  print::TDocFirmSettings firm;
+  if (book) {
+    firm.Stat_MAT = firm.Stat_LEI = firm.Stat_LOHN = true;
+    if (auto* messages = dynamic_cast<RecordingMessageService*>(&CurrentMessageService()))
+      for (int i = 0; i < 10; ++i) messages->QueueAnswer(MessageAnswer::Yes);
+  }
+  print::TDocPrintRun run(g_project->Controll(), firm);
   run.SetLayoutFile(g_project->LayoutFile(QStringLiteral("Rechnung.FDC")));
   run.SetOutputPdf(pdf);
   run.SetDocument(g_project->ProjectPosition(), QStringLiteral("Rechnung"), 0, 0);
   run.PrepareKind(QStringLiteral("Rechnung"));
   run.Options().SetChecked("LangtextBox", true);
   run.Options().SetChecked("ZuweisungBox", true);
+  run.Options().SetChecked("VerbuchBox", book);
+  run.Options().SetChecked("MaterialBox", book);
   const auto t0 = Clock::now();
   const print::TDocRunOutcome outcome = run.PrintClick();
   const double seconds = Since(t0);
@@ -69,6 +83,8 @@ double RunOurs(const QString& pdf, size_t& pages) {
     Fail("the invoice did not print: " + g_project->AllMessages().toStdString());
   pages = run.LastPages().pages.size();
   if (pages < 2) Fail("the invoice printed " + std::to_string(pages) + " pages");
+  if (book && !run.State().Booked)
+    Fail("the invoice was not booked: " + g_project->AllMessages().toStdString());
   return seconds;
 }
 
@@ -140,6 +156,26 @@ void BM_InvoiceToPdf(benchmark::State& state) {
       best.peerPages, best.ours / best.peer);
 }
 
+void BM_InvoiceBooked(benchmark::State& state) {
+  Sides best;
+  const QString pdf = g_project->Folder() + QStringLiteral("/booked.pdf");
+  for (auto _ : state) {
+    size_t pages = 0, plainPages = 0;
+    const double booked = RunOurs(pdf, pages, true);
+    const double plain = RunOurs(pdf, plainPages, false);
+    state.SetIterationTime(booked);
+    if (best.ours == 0 || booked < best.ours) best.ours = booked, best.pages = pages;
+    if (best.peer == 0 || plain < best.peer) best.peer = plain, best.peerPages = plainPages;
+  }
+  state.counters["booked_ms"] = best.ours * 1e3;
+  state.counters["plain_ms"] = best.peer * 1e3;
+  state.counters["ratio"] = best.ours / best.peer;
+  std::printf(
+      "\n%zu positions, best of %d runs: printed and booked %.1f ms, printed alone %.1f ms "
+      "(ratio %.2f, target <= 1.5)\n",
+      g_project->Rows().size(), g_reps, best.ours * 1e3, best.peer * 1e3, best.ours / best.peer);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -155,6 +191,7 @@ int main(int argc, char** argv) {
     Fail(std::string("cannot build the invoice: ") + e.what());
   }
   bench::RegisterTimed("docprint/invoice_vs_textdocument", BM_InvoiceToPdf, g_reps);
+  bench::RegisterTimed("docprint/booked_vs_plain", BM_InvoiceBooked, g_reps);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   g_project.reset();
