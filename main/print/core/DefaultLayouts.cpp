@@ -632,6 +632,8 @@ void PaymentTerms(TBuilder& b) {
   const double textsLeft = kTextLeft + 45;
   TWKLabel& texts = b.Label(band, {}, textsLeft, 3, c.total - 2 - textsLeft);
   texts.VarName = QStringLiteral("SumSkontoText");
+  // The texts keep the width up to the amount and wrap there.
+  texts.look.AutoSize = false;
   texts.look.AutoStretch = true;
 }
 
