@@ -250,10 +250,7 @@ bool TDocBooking::WantsBooking() {
            MessageAnswer::Yes;
   if (run.BatchNoToAll) return false;
   if (run.BatchYesToAll) return true;
-  const QString text = QStringLiteral(
-                           "Möchten Sie die Werte verbuchen?\nAbbruch = Stapeldruck abbrechen.\n\n"
-                           "Letzte Rechnung: %1\nProjekt: %2")
-                           .arg(run.LastInvoiceText, run.LastProjectText);
+  const QString text = BatchBookQuestion(run.LastInvoiceText, run.LastProjectText);
   switch (Ask(MessageKind::Question, text, MessageButtons::YesNoCancelAll, MessageAnswer::Yes)) {
     case MessageAnswer::Yes:
       return true;
@@ -725,6 +722,13 @@ QString PaymentLineExistsQuestion(const QString& rechnNr) {
              "Rechnung \"%1\" in Zahlungsübersicht schon vorhanden!\nWollen Sie diese "
              "überschreiben?")
       .arg(rechnNr);
+}
+
+QString BatchBookQuestion(const QString& lastInvoice, const QString& project) {
+  return QStringLiteral(
+             "Möchten Sie die Werte verbuchen?\nAbbruch = Stapeldruck abbrechen.\n\n"
+             "Letzte Rechnung: %1\nProjekt: %2")
+      .arg(lastInvoice, project);
 }
 
 QString JournalEntryExistsQuestion(const QString& nr) {

@@ -100,5 +100,7 @@ TBookingFields JournalFields(const TJournalHead& head, const TJournalAmounts& am
 // The texts of the booking's questions and messages.
 QString PaymentLineExistsQuestion(const QString& rechnNr);
 QString JournalEntryExistsQuestion(const QString& nr);
+// The question of a batch print before it books a document.
+QString BatchBookQuestion(const QString& lastInvoice, const QString& project);
 
 }  // namespace print
