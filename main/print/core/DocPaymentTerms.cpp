@@ -120,15 +120,8 @@ std::vector<TDocPaymentTermRow> TDocPaymentTerms::Rows() {
   TBTRVTable& table = *table_;
   if (!table.Active() || Pending()) return rows;
   try {
-    for (table.First(); !table.Eof(); table.Next()) {
-      TDocPaymentTermRow row;
-      row.position = table.GetPositionBookmark();
-      row.trNummer = table.FieldByName("TRNummer")->AsInteger();
-      row.skontoProz = table.FieldByName("SkontoProz")->AsFloat();
-      row.skontoTage = table.FieldByName("SkontoTage")->AsInteger();
-      row.faelligTage = table.FieldByName("FaelligTage")->AsInteger();
-      rows.push_back(row);
-    }
+    for (table.First(); !table.Eof(); table.Next())
+      rows.push_back(projects::ReadPaymentTermRow(table));
   } catch (const std::exception&) {
     Failed(QStringLiteral("Die Skontowerte konnten nicht gelesen werden (%1)."));
   }
@@ -191,10 +184,7 @@ int16_t TDocPaymentTerms::PostRow(const TDocPaymentTermRow& values) {
   if (!Pending()) return 0;
   TBTRVTable& table = *table_;
   try {
-    table.FieldByName("TRNummer")->SetAsInteger(values.trNummer);
-    table.FieldByName("SkontoProz")->SetAsFloat(values.skontoProz);
-    table.FieldByName("SkontoTage")->SetAsInteger(values.skontoTage);
-    table.FieldByName("FaelligTage")->SetAsInteger(values.faelligTage);
+    projects::WritePaymentTermRow(table, values);
     table.Post();
   } catch (const std::exception&) {
     const int16_t status = table.Status() != 0 ? table.Status() : int16_t(-1);

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "print/core/DocPrintHooks.h"
+#include "projects/core/PaymentTermsModel.h"
 
 class TBTRVTable;
 class TDM_Btrieve;
@@ -37,18 +38,12 @@ struct TDocPaymentTermsAccess {
   std::function<void(const std::string& table, TBTRVTable& view)> DefineTable;
 };
 
-struct TDocPaymentTermRow {
-  uint32_t position = 0;  // the record's physical position; 0 for a row not stored yet
-  int trNummer = 0;
-  double skontoProz = 0;
-  int skontoTage = 0;
-  int faelligTage = 0;
-};
+using TDocPaymentTermRow = projects::TPaymentTermRow;
 
-class TDocPaymentTerms {
+class TDocPaymentTerms : public projects::TPaymentTermsStore {
  public:
   explicit TDocPaymentTerms(TDocPaymentTermsAccess access);
-  ~TDocPaymentTerms();
+  ~TDocPaymentTerms() override;
   TDocPaymentTerms(const TDocPaymentTerms&) = delete;
   TDocPaymentTerms& operator=(const TDocPaymentTerms&) = delete;
 
@@ -60,27 +55,27 @@ class TDocPaymentTerms {
   // Counter -1, filter removed, table closed; a pending row is dropped (the grid stores its
   // pending values first).
   void Close();
-  bool IsOpen() const;
+  bool IsOpen() const override;
   int Counter() const { return counter_; }
 
   // The rows the filter lets through, in key order (nothing while a row is pending).
-  std::vector<TDocPaymentTermRow> Rows();
+  std::vector<TDocPaymentTermRow> Rows() override;
 
   // A new row numbered counter + 1, not stored until PostRow; nullopt when refused (more than 40,
   // with the message) or when the table refused it.
-  std::optional<TDocPaymentTermRow> NewRow();
+  std::optional<TDocPaymentTermRow> NewRow() override;
   // Reads the row at position for editing; false, after a message, when it cannot be read.
-  bool EditRow(uint32_t position);
+  bool EditRow(uint32_t position) override;
   // Writes the values into the pending row and stores it: 0, or the engine's status (reported).
   // Without a pending row: 0.
-  int16_t PostRow(const TDocPaymentTermRow& values);
-  void CancelRow();
+  int16_t PostRow(const TDocPaymentTermRow& values) override;
+  void CancelRow() override;
   // 0, or the status of the failed read or delete (reported).
-  int16_t DeleteRow(uint32_t position);
+  int16_t DeleteRow(uint32_t position) override;
   bool Pending() const;
   bool Inserting() const;
   // The position of the row stored last.
-  uint32_t LastStored() const { return lastStored_; }
+  uint32_t LastStored() const override { return lastStored_; }
 
   // Where store failures and the refusal go (empty members: the message service).
   TDocPrintMessages messages;

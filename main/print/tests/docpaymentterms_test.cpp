@@ -37,7 +37,7 @@
 namespace print {
 namespace {
 
-using Model = TDocPaymentTermsModel;
+using Model = projects::TPaymentTermsModel;
 
 struct Terms {
   int tr;

@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QColor>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -93,11 +94,16 @@ TDocExplorer::TDocExplorer(TDocExplorerServices services, QWidget* parent)
   data_ = std::make_unique<projects::ExplorerData>(views, settings);
 
   BuildLayout();
-  termsModel_ = new TPaymentTermsModel(*terms_, this);
+  termsStore_ = std::make_unique<TExplorerPaymentTerms>(*terms_);
+  termsModel_ = new projects::TPaymentTermsModel(*termsStore_, this);
   termsGrid_->setModel(termsModel_);
   termsGrid_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-  termsModel_->OnStoreFailed = [this](int16_t status) {
+  termsStore_->OnStoreFailed = [this](int16_t status) {
     ShowError(QStringLiteral("Daten konnten nicht gespeichert werden (%1).").arg(status));
+  };
+  termsModel_->Background = [](int trNummer, bool current) {
+    return projects::HighlightPaymentTermRow(trNummer, current) ? QVariant(QColor(255, 236, 236))
+                                                                : QVariant();
   };
   termsModel_->OnCurrentChanged = [this](int row) {
     if (row >= 0) termsGrid_->selectRow(row);

@@ -51,9 +51,10 @@ class TWKSpinEdit;
 namespace projects {
 class ExplorerData;
 struct Surcharge;
+class TPaymentTermsModel;
 }  // namespace projects
 
-class TPaymentTermsModel;
+class TExplorerPaymentTerms;
 
 // What the explorer stands on, handed in by its caller; the referenced objects outlive it.
 struct TDocExplorerServices {
@@ -149,6 +150,7 @@ class TDocExplorer : public QDialog {
   std::unique_ptr<TVAccess> project_, lots_, titles_, positions_, posText_, plainText_, rtfText_,
       customers_, staff_, lines_, correspondence_, materials_, partsLists_, addresses_;
   std::unique_ptr<TBTRVTable> terms_;
+  std::unique_ptr<TExplorerPaymentTerms> termsStore_;
   std::unique_ptr<TBTRVTable> awards_;
   std::unique_ptr<projects::ExplorerData> data_;
   bool opened_ = false;
@@ -208,7 +210,7 @@ class TDocExplorer : public QDialog {
   QCheckBox* cumulative_ = nullptr;
   QTableWidget* surcharges_ = nullptr;
   QTableView* termsGrid_ = nullptr;
-  TPaymentTermsModel* termsModel_ = nullptr;
+  projects::TPaymentTermsModel* termsModel_ = nullptr;
   std::vector<QToolButton*> navigator_;
   TWKDateEdit* resubmission_ = nullptr;
   TWKSpinEdit* resubmissionDays_ = nullptr;
