@@ -33,6 +33,7 @@
 #include "print/forms/DocPaymentTermsGrid.h"
 #include "print/forms/DocPrint.h"
 #include "print/forms/DocSkontoPanel.h"
+#include "projects/core/PaymentTermsModel.h"
 
 namespace {
 
@@ -129,7 +130,7 @@ int main(int argc, char** argv) {
             form.findChild<QWidget*>(QStringLiteral("PanelZBD")))) {
       grid->ProjektbezogeneSkontotexteClick();
       if (auto* view = grid->findChild<QTableView*>())
-        if (auto* model = qobject_cast<print::TDocPaymentTermsModel*>(view->model()))
+        if (auto* model = qobject_cast<projects::TPaymentTermsModel*>(view->model()))
           for (const auto& [percent, days, due] : {std::tuple{3.0, 10, 30}, {2.0, 14, 30}}) {
             model->Insert();
             const int row = model->Current();
