@@ -22,6 +22,7 @@
 
 #include "ControllKeys.h"
 #include "DataDirFixture.h"
+#include "EditorTyping.h"
 #include "LockFiles.h"
 #include "VAccess.h"
 #include "WKCtrls.h"
@@ -45,22 +46,6 @@ using Row = std::map<std::string, QString>;
 
 const QString kCustomerAccount = QStringLiteral("10020");
 const QString kCustomerName = QStringLiteral("Muster Bau GmbH");
-
-// A position as typed: its text, quantity and unit price; the total the band shows for it.
-struct TypedPosition {
-  QString text;
-  QString quantity;
-  QString price;
-  QString total;
-};
-
-QString PdfText(const QString& path) {
-  QProcess process;
-  process.start(QStringLiteral("pdftotext"),
-                {QStringLiteral("-layout"), path, QStringLiteral("-")});
-  if (!process.waitForFinished(20000)) return {};
-  return QString::fromUtf8(process.readAllStandardOutput());
-}
 
 // A stored money text ("227,29", "227.29" or "227.2900") as the print shows it.
 QString Money(const QString& text) {
@@ -166,46 +151,13 @@ class InvoiceRoadTest : public controll_test::DataFilesTest {
     dialog.close();
   }
 
-  static void Focus(QWidget* widget) {
-    if (!widget->window()->isActiveWindow()) {
-      widget->window()->activateWindow();
-      EXPECT_TRUE(QTest::qWaitForWindowActive(widget->window()));
-    }
-    widget->setFocus();
-    QApplication::processEvents();
-  }
-
-  static void Type(QWidget* field, const QString& text) {
-    Focus(field);
-    if (auto* line = qobject_cast<QLineEdit*>(field)) line->selectAll();
-    for (const QChar c : text) {
-      if (c.unicode() < 128) {
-        QTest::keyClick(field, c.toLatin1());
-      } else {
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(field, &press);
-      }
-    }
-  }
-
-  void Press(Qt::Key key) {
-    QWidget* target = QApplication::focusWidget();
-    QTest::keyClick(target ? target : editor_.get(), key);
-    QApplication::processEvents();
+  void Press(Qt::Key key, Qt::KeyboardModifiers shift = Qt::NoModifier) {
+    editor_test::Press(*editor_, key, shift);
   }
 
   // A new position behind the active band, typed in.
   void TypePosition(const TypedPosition& p) {
-    QToolButton* button = editor_->Button(QStringLiteral("TButtonPosition"));
-    ASSERT_TRUE(QTest::qWaitFor([button] { return button->isEnabled(); }, 2000));
-    Press(Qt::Key_F12);
-    auto* band = dynamic_cast<TWKPosBand*>(editor_->GetActiveBand(false));
-    ASSERT_NE(band, nullptr) << AllMessages().toStdString();
-    Type(band->TextField(), p.text);
-    Type(band->QuantityField(), p.quantity);
-    Type(band->UnitPriceField(), p.price);
-    Focus(band->NumberField());
-    EXPECT_EQ(band->TotalField()->text(), p.total);
+    editor_test::TypePosition(*editor_, p, AllMessages());
   }
 
   // "Ne&u" for project key with the positions typed in, and the offer stored by "&Schließen".

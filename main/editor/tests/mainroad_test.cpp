@@ -25,6 +25,7 @@
 
 #include "ControllKeys.h"
 #include "DataDirFixture.h"
+#include "EditorTyping.h"
 #include "LockFiles.h"
 #include "VAccess.h"
 #include "WKCtrls.h"
@@ -51,14 +52,6 @@ using namespace editor;
 using TNewDocumentChoice = TPageEditorServices::TNewDocumentChoice;
 
 const QString kNewProject = QStringLiteral("5001");
-
-// A position as typed: its text, quantity and unit price; the total the band shows for it.
-struct TypedPosition {
-  QString text;
-  QString quantity;
-  QString price;
-  QString total;
-};
 
 class MainRoadTest : public controll_test::DataFilesTest {
  protected:
@@ -142,34 +135,8 @@ class MainRoadTest : public controll_test::DataFilesTest {
     return path;
   }
 
-  static void Focus(QWidget* widget) {
-    if (!widget->window()->isActiveWindow()) {
-      widget->window()->activateWindow();
-      EXPECT_TRUE(QTest::qWaitForWindowActive(widget->window()));
-    }
-    widget->setFocus();
-    QApplication::processEvents();
-  }
-
-  static void Type(QWidget* field, const QString& text) {
-    Focus(field);
-    if (auto* line = qobject_cast<QLineEdit*>(field)) line->selectAll();
-    // Qt Test has key codes for ASCII only; umlauts come as the text of a key event.
-    for (const QChar c : text) {
-      if (c.unicode() < 128) {
-        QTest::keyClick(field, c.toLatin1());
-      } else {
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(field, &press);
-      }
-    }
-  }
-
-  // A key pressed where the focus is, as the user presses it.
   void Press(Qt::Key key, Qt::KeyboardModifiers shift = Qt::NoModifier) {
-    QWidget* target = QApplication::focusWidget();
-    QTest::keyClick(target ? target : editor_.get(), key, shift);
-    QApplication::processEvents();
+    editor_test::Press(*editor_, key, shift);
   }
 
   template <typename Band>
@@ -179,17 +146,7 @@ class MainRoadTest : public controll_test::DataFilesTest {
 
   // A new position behind the active band, typed in.
   void TypePosition(const TypedPosition& p) {
-    // A key held down inserts once: the position key waits for its button after every insert.
-    QToolButton* button = editor_->Button(QStringLiteral("TButtonPosition"));
-    ASSERT_TRUE(QTest::qWaitFor([button] { return button->isEnabled(); }, 2000));
-    Press(Qt::Key_F12);
-    auto* band = Active<TWKPosBand>();
-    ASSERT_NE(band, nullptr) << AllMessages().toStdString();
-    Type(band->TextField(), p.text);
-    Type(band->QuantityField(), p.quantity);
-    Type(band->UnitPriceField(), p.price);
-    Focus(band->NumberField());
-    EXPECT_EQ(band->TotalField()->text(), p.total);
+    editor_test::TypePosition(*editor_, p, AllMessages());
   }
 
   // Every band of every page, one line each: type, number, text and the band's sums, page by page.
@@ -258,14 +215,6 @@ class MainRoadTest : public controll_test::DataFilesTest {
   QString printedKind_;
   int printedCopies_ = 0;
 };
-
-QString PdfText(const QString& path) {
-  QProcess process;
-  process.start(QStringLiteral("pdftotext"),
-                {QStringLiteral("-layout"), path, QStringLiteral("-")});
-  if (!process.waitForFinished(20000)) return {};
-  return QString::fromUtf8(process.readAllStandardOutput());
-}
 
 TEST_F(MainRoadTest, ANewOfferWithEveryBandKindComesBackAsItWasClosed) {
   WritePreface(QStringLiteral("Wir bieten Ihnen an"));
