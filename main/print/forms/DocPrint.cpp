@@ -152,6 +152,16 @@ TDocPrintDefaults& DocPrintDefaults() {
 }
 
 TDocPrint::~TDocPrint() {
+  // The panels work on the run: they go while it is still there (a run of the dialog's own goes
+  // before the dialog's child widgets would).
+  delete termsGrid_;
+  delete skonto_;
+  delete numberPanel_;
+  delete printerSetup_;
+  termsGrid_ = nullptr;
+  skonto_ = nullptr;
+  numberPanel_ = nullptr;
+  printerSetup_ = nullptr;
   // A run of the caller's outlives the dialog: it must not call back into it.
   TDocPrintHooks& hooks = run_.Hooks();
   hooks.CloseForm = nullptr;
