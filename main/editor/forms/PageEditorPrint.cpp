@@ -1,5 +1,6 @@
 // "Aus&gabe": the document open in the editor printed through the document print dialog.
 #include <QToolButton>
+#include <iterator>
 
 #include "Controll.h"
 #include "MessageService.h"
@@ -17,26 +18,12 @@ namespace {
 // The print's kind text of a document kind; empty for the direct invoice, which the dialog
 // does not set up.
 QString PrintKindOf(int docKind) {
-  switch (docKind) {
-    case dtProjekt:
-      return QStringLiteral("Projekt");
-    case dtAngebot:
-      return QStringLiteral("Angebot");
-    case dtAuftrag:
-      return QStringLiteral("Auftrag");
-    case dtAbschlagsrechnung:
-      return QStringLiteral("AbschlRech");
-    case dtTeilRechnung:
-      return QStringLiteral("TeilRechnung");
-    case dtRechnung:
-      return QStringLiteral("Rechnung");
-    case dtSchlussrechnung:
-      return QStringLiteral("SchlussRech");
-    case dtGutschrift:
-      return QStringLiteral("Gutschrift");
-    default:
-      return {};
-  }
+  // Indexed by TDocType.
+  static const char* const kKinds[] = {"Projekt",     "Angebot",      "Auftrag",
+                                       "AbschlRech",  "TeilRechnung", "Rechnung",
+                                       "SchlussRech", nullptr,        "Gutschrift"};
+  if (docKind < 0 || docKind >= int(std::size(kKinds)) || !kKinds[docKind]) return {};
+  return QString::fromLatin1(kKinds[docKind]);
 }
 
 bool PartialKind(int docKind) {

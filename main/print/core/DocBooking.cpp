@@ -386,11 +386,7 @@ void TDocBooking::PlanCorrectionLine(const TPaymentLineKey& key, double d, const
 bool TDocBooking::ReadCustomer(const TVAccess& fkt) {
   if (!customerTried_) {
     customerTried_ = true;
-    const TTableDef* def = TControllTables::TableDef(kCustomerTable);
-    if (def) {
-      customer_.SetTableName(def->DdfTable);
-      c_.controll.OpenTable(kCustomerTable, customer_);
-    }
+    OpenCatalogueView(c_.controll, kCustomerTable, customer_);
   }
   if (!customer_.Active()) return false;
   const QString konto = fields::Trimmed(fkt, "KONTO");

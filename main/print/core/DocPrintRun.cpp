@@ -11,6 +11,7 @@
 #include "calc/core/PosKalk.h"
 #include "print/core/DocBookingPlan.h"
 #include "print/core/DocDataLoop.h"
+#include "print/core/DocJournal.h"
 #include "print/core/DocPositionBands.h"
 #include "print/core/DocPrintBinders.h"
 #include "print/core/DocReportPrep.h"
@@ -141,12 +142,7 @@ struct TDocPrintRun::Impl {
   uint32_t chainStart = 0;
   bool activated = false;
 
-  bool Open(uint8_t table, TVAccess& view) {
-    const TTableDef* def = TControllTables::TableDef(table);
-    if (!def) return false;
-    view.SetTableName(def->DdfTable);
-    return controll.OpenTable(table, view) && view.Active();
-  }
+  bool Open(uint8_t table, TVAccess& view) { return OpenCatalogueView(controll, table, view); }
 
   int16_t ReadProject() {
     DBFKT.SetPosition(run.ProjectPosition);

@@ -27,13 +27,13 @@
 #include <vector>
 
 #include "Controll.h"
-#include "ControllTables.h"
 #include "FormPosi.h"
 #include "GetFir_Para.h"
 #include "MessageService.h"
 #include "VAccess.h"
 #include "WKStringEdit.h"
 #include "print/core/DocArchive.h"
+#include "print/core/DocJournal.h"
 #include "print/core/DocPrintOptionsFile.h"
 #include "print/core/DocReportPrep.h"
 #include "print/forms/DocNumberPanel.h"
@@ -754,10 +754,8 @@ void TDocPrint::EuroBoxClick() {
 void TDocPrint::AufloesenBoxClick() {
   if (!run_.Options().Checked("AufloesenBox") || datanormTexts_) return;
   datanormTexts_ = std::make_unique<TVAccess>("DBDTX");
-  if (const TTableDef* def = TControllTables::TableDef(kDatanormTextTable))
-    datanormTexts_->SetTableName(def->DdfTable);
   // A table that does not open leaves the long texts unresolved; the catalogue told why.
-  if (controll_.OpenTable(kDatanormTextTable, *datanormTexts_) && datanormTexts_->Active())
+  if (OpenCatalogueView(controll_, kDatanormTextTable, *datanormTexts_))
     run_.Views().DBDTX = datanormTexts_.get();
 }
 
