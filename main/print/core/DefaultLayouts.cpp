@@ -534,9 +534,15 @@ void ChainBands(TBuilder& b, const TDocKind& kind, const TColumns& c) {
 
 // A sum line: caption on the left of the amount column, the amount under "Gesamtpreis". A line
 // with a rate between caption and amount keeps that room free (`captionGap` mm).
+// How a sum line's amount is filled.
+enum class TSumAmount {
+  Field,  // a data label: the project's sum field, or without one the editor's sum by name
+  Text,   // a plain label whose caption the print writes (the settlement's sums)
+};
+
 TQRBand& SumBand(TBuilder& b, const QString& role, const QString& caption, const QString& var,
                  bool bold = false, bool ruled = false, double captionGap = 0,
-                 const QString& field = {}) {
+                 const QString& field = {}, TSumAmount amount = TSumAmount::Field) {
   const TColumns c;
   TQRBand& band = b.Band(TQRBandType::rbDetail, role, ruled ? 7 : 5.5);
   const double top = ruled ? 2 : 0.5;
@@ -544,6 +550,11 @@ TQRBand& SumBand(TBuilder& b, const QString& role, const QString& caption, const
   const uint8_t style = bold ? uint8_t(fsBold) : uint8_t(0);
   b.Label(band, caption, c.text, top, c.price - c.text - captionGap, kPt10, style,
           TAlignment::taRightJustify);
+  if (amount == TSumAmount::Text) {
+    b.Label(band, {}, c.total, top, c.totalWidth, kPt10, style, TAlignment::taRightJustify)
+        .VarName = var;
+    return band;
+  }
   // The printed sums read the project's sum fields the totals fill; the editor's own sum bands
   // fill their amounts by name.
   b.Amount(band, var, field.isEmpty() ? QString() : kProject, field, c.total, top, c.totalWidth,
@@ -651,26 +662,30 @@ void Settlement(TBuilder& b) {
           TAlignment::taRightJustify);
   b.Line(head, kTextLeft, 7, kTextRight - kTextLeft);
 
+  // The settlement numbers its invoices and its payments ("1.", "2." ...).
+  const double number = kTextLeft + 7;
   TQRBand& bill = b.Band(TQRBandType::rbDetail, QStringLiteral("AbrBill"), 5);
-  b.Field(bill, {}, kPayments, QStringLiteral("RECHNNR"), kTextLeft, 0.5, 30, kPt9);
+  b.Label(bill, {}, kTextLeft, 0.5, 6, kPt9).VarName = QStringLiteral("Zaehler");
+  b.Field(bill, {}, kPayments, QStringLiteral("RECHNNR"), number, 0.5, date - number - 2, kPt9);
   b.Field(bill, {}, kPayments, QStringLiteral("REDATUM"), date, 0.5, 22, kPt9).Datatype =
       TPictureDataType::pftDate;
   b.Amount(bill, {}, kPayments, QStringLiteral("TEILBETRAG"), c.price, 0.5, c.priceWidth);
   b.Amount(bill, {}, kPayments, QStringLiteral("ZAHLBRUTTO"), c.total, 0.5, c.totalWidth);
 
   SumBand(b, QStringLiteral("AbrBillSummary"), QStringLiteral("Summe Rechnungen"),
-          QStringLiteral("SumZwischen3"), false, true);
+          QStringLiteral("AbrReBruttoSumme"), false, true, 0, {}, TSumAmount::Text);
 
   TQRBand& payment = b.Band(TQRBandType::rbDetail, QStringLiteral("AbrPayment"), 5);
+  b.Label(payment, {}, kTextLeft, 0.5, 6, kPt9).VarName = QStringLiteral("Zaehler");
   b.Field(payment, {}, kPayments, QStringLiteral("ZAHLDATUM"), date, 0.5, 22, kPt9).Datatype =
       TPictureDataType::pftDate;
   b.Field(payment, {}, kPayments, QStringLiteral("BEMERKUNG"), note, 0.5, c.price - note - 2, kPt9);
   b.Amount(payment, {}, kPayments, QStringLiteral("ZAHLBETRAG"), c.total, 0.5, c.totalWidth);
 
   SumBand(b, QStringLiteral("AbrPaySummary"), QStringLiteral("Summe Zahlungen"),
-          QStringLiteral("SumZwischen4"), false, true);
+          QStringLiteral("AbrZahlBruttoSumme"), false, true, 0, {}, TSumAmount::Text);
   SumBand(b, QStringLiteral("AbrEndSummary"), QStringLiteral("Restbetrag"),
-          QStringLiteral("SumZahlBetrag"), true, true);
+          QStringLiteral("AbrEndSumme"), true, true, 0, {}, TSumAmount::Text);
 }
 
 // Lot and title recap: a head of its own on its pages and one line per lot or title.

@@ -105,12 +105,12 @@ const std::set<QString> kDocumentVariables = {"AdrName1",
                                               "MasZeile"};
 
 // The designations the document print itself fills beyond the designer's list: the group sum and
-// recap labels, the carry-over caption and value.
+// recap labels, the carry-over caption and value, the settlement's numbering and sums.
 const std::set<QString> kPrintVariables = {
-    "TextZwischensumme", "TTLZuAbText",     "TTLZuAb",      "TTLSummeBez",
-    "TTLSumme",          "Zus.Überschrift", "Zus.LosNr",    "Zus.TitelNr",
-    "Zus.Text",          "Zus.Wert",        "Zus.ZuAbText", "Zus.Zu",
-    "Zus.GesamtText",    "Zus.Gesamt",      "UebText",      "UebSumme"};
+    "TextZwischensumme", "TTLZuAbText", "TTLZuAb",          "TTLSummeBez",        "TTLSumme",
+    "Zus.Überschrift",   "Zus.LosNr",   "Zus.TitelNr",      "Zus.Text",           "Zus.Wert",
+    "Zus.ZuAbText",      "Zus.Zu",      "Zus.GesamtText",   "Zus.Gesamt",         "UebText",
+    "UebSumme",          "Zaehler",     "AbrReBruttoSumme", "AbrZahlBruttoSumme", "AbrEndSumme"};
 
 const QStringList kDocumentNames = {"Projekt",     "Angebot",      "Auftrag",        "Lieferschein",
                                     "Rechnung",    "Teilrechnung", "Direktrechnung", "AbschlRech",

@@ -404,7 +404,12 @@ class DocumentRun {
           label->Datatype = TPictureDataType::pftString;
         }
       } else if (auto* label = dynamic_cast<TWKLabel*>(component.get())) {
-        if (label->VarName == u"AdrTeilrechnung") label->Caption = QStringLiteral("2");
+        if (label->VarName == u"AdrTeilrechnung")
+          label->Caption = QStringLiteral("2");
+        else if (label->VarName == u"Zaehler")
+          label->Caption = QStringLiteral("1.");
+        else if (label->VarName.startsWith(u"Abr"))
+          settlementSums_.push_back(label);
       } else if (auto* text = dynamic_cast<TWKRichText*>(component.get())) {
         if (text->DocBaseName == u"Los-Text") {
           text->VAccess = records_.lot.get();
@@ -425,8 +430,13 @@ class DocumentRun {
     SetSum(QStringLiteral("SumAbzugBrutto"), r.paid);
     SetSum(QStringLiteral("SumZahlBetrag"), r.payable);
     SetSum(QStringLiteral("SumZahlBetragMwSt"), r.payableTax);
-    SetSum(QStringLiteral("SumZwischen3"), kEarlierBill.gross);
-    SetSum(QStringLiteral("SumZwischen4"), kEarlierBill.paid);
+    // The settlement writes its sums as the captions of plain labels.
+    for (TWKLabel* label : settlementSums_) {
+      const double value = label->VarName == u"AbrReBruttoSumme"     ? kEarlierBill.gross
+                           : label->VarName == u"AbrZahlBruttoSumme" ? kEarlierBill.paid
+                                                                     : r.payable;
+      label->Caption = FormatNumberByMask(QStringLiteral("##,###,###.##"), value);
+    }
     SetSum(QStringLiteral("Zwischensumme"), r.net);
     // The printed sums block reads the project's sum fields, which the totals fill.
     const std::pair<const char*, double> fields[] = {
@@ -506,6 +516,7 @@ class DocumentRun {
   Records& records_;
   TReportEngine engine_;
   std::vector<TWKDBLabel*> sums_;
+  std::vector<TWKLabel*> settlementSums_;
   std::vector<TStep> steps_;
   size_t next_ = 0;
   TQRBand* current_ = nullptr;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <map>
 #include <memory>
@@ -776,6 +777,18 @@ TEST_F(SettlementStepsPdfTest, EarlierInvoicesAndPaymentsFollowTheDocument) {
     EXPECT_GE(found, at) << piece.toStdString() << "\n" << text.toStdString();
     if (found >= 0) at = found;
   }
+  // The sum lines carry the settlement's amounts and its lines their numbers.
+  const auto line = [&](const QString& caption) {
+    const qsizetype from = text.indexOf(caption);
+    return from < 0 ? QString() : text.mid(from, text.indexOf(u'\n', from) - from).simplified();
+  };
+  EXPECT_EQ(line(QStringLiteral("Summe Rechnungen")), QStringLiteral("Summe Rechnungen 3.570,00"));
+  EXPECT_EQ(line(QStringLiteral("Summe Zahlungen")), QStringLiteral("Summe Zahlungen 3.570,00"));
+  EXPECT_EQ(line(QStringLiteral("Restbetrag")), QStringLiteral("Restbetrag -3.570,00"));
+  EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("1\\.\\s+R-1"))))
+      << text.toStdString();
+  EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("2\\.\\s+Zahlung zwei"))))
+      << text.toStdString();
 }
 
 }  // namespace
