@@ -19,6 +19,9 @@
 // what the run before booked) against the same print without booking, in one run. Target:
 // ratio <= 1.5.
 //
+// The third prints the invoice as a final invoice with the lot and title sums, both recaps and the
+// settlement ticked, against the same peer. Target: ratio <= 2.
+//
 // WK_BENCH_SCALE scales the position count (default 1), WK_BENCH_REPS the runs (default 3).
 #include <benchmark/benchmark.h>
 
@@ -58,8 +61,18 @@ struct Sides {
   size_t pages = 0, peerPages = 0;
 };
 
-// Ours: "&Drucken" of a run made beforehand; booked, every question is answered Yes.
-double RunOurs(const QString& pdf, size_t& pages, bool book = false) {
+// What a run prints beyond the plain invoice.
+enum class Extras {
+  None,
+  Booked,  // booked, every question answered Yes
+  Summed,  // the final invoice with lot and title sums, both recaps and the settlement
+};
+
+// Ours: "&Drucken" of a run made beforehand.
+double RunOurs(const QString& pdf, size_t& pages, Extras extras = Extras::None) {
+  const bool book = extras == Extras::Booked;
+  const bool summed = extras == Extras::Summed;
+  const QString kind = summed ? QStringLiteral("SchlussRech") : QStringLiteral("Rechnung");
   const DocPrintProject::Scope scope(*g_project);
   print::TDocFirmSettings firm;
   if (book) {
@@ -68,14 +81,16 @@ double RunOurs(const QString& pdf, size_t& pages, bool book = false) {
       for (int i = 0; i < 10; ++i) messages->QueueAnswer(MessageAnswer::Yes);
   }
   print::TDocPrintRun run(g_project->Controll(), firm);
-  run.SetLayoutFile(g_project->LayoutFile(QStringLiteral("Rechnung.FDC")));
+  run.SetLayoutFile(g_project->LayoutFile(kind + QStringLiteral(".FDC")));
   run.SetOutputPdf(pdf);
-  run.SetDocument(g_project->ProjectPosition(), QStringLiteral("Rechnung"), 0, 0);
-  run.PrepareKind(QStringLiteral("Rechnung"));
+  run.SetDocument(g_project->ProjectPosition(), kind, 0, 0);
+  run.PrepareKind(kind);
   run.Options().SetChecked("LangtextBox", true);
   run.Options().SetChecked("ZuweisungBox", true);
   run.Options().SetChecked("VerbuchBox", book);
   run.Options().SetChecked("MaterialBox", book);
+  for (const char* box : {"LosSummeBox", "TitelSummeBox", "LosZusBox", "TitelZusBox", "AbrechnBox"})
+    run.Options().SetChecked(box, summed);
   const auto t0 = Clock::now();
   const print::TDocRunOutcome outcome = run.PrintClick();
   const double seconds = Since(t0);
@@ -132,13 +147,13 @@ double RunPeer(const QString& pdf, size_t& pages) {
   return Since(t0);
 }
 
-void BM_InvoiceToPdf(benchmark::State& state) {
+void ToPdf(benchmark::State& state, Extras extras, const char* what) {
   Sides best;
   const QString ours = g_project->Folder() + QStringLiteral("/ours.pdf");
   const QString peer = g_project->Folder() + QStringLiteral("/peer.pdf");
   for (auto _ : state) {
     size_t pages = 0, peerPages = 0;
-    const double o = RunOurs(ours, pages);
+    const double o = RunOurs(ours, pages, extras);
     const double p = RunPeer(peer, peerPages);
     state.SetIterationTime(o);
     if (best.ours == 0 || o < best.ours) best.ours = o, best.pages = pages;
@@ -150,10 +165,18 @@ void BM_InvoiceToPdf(benchmark::State& state) {
   state.counters["peer_pages"] = double(best.peerPages);
   state.counters["ratio"] = best.ours / best.peer;
   std::printf(
-      "\n%zu positions, best of %d runs: document print %.1f ms for %zu pages, text document "
-      "print %.1f ms for %zu pages (ratio %.2f, target <= 2)\n",
-      g_project->Rows().size(), g_reps, best.ours * 1e3, best.pages, best.peer * 1e3,
+      "\n%zu positions, best of %d runs: %s %.1f ms for %zu pages, text document print %.1f ms "
+      "for %zu pages (ratio %.2f, target <= 2)\n",
+      g_project->Rows().size(), g_reps, what, best.ours * 1e3, best.pages, best.peer * 1e3,
       best.peerPages, best.ours / best.peer);
+}
+
+void BM_InvoiceToPdf(benchmark::State& state) {
+  ToPdf(state, Extras::None, "document print");
+}
+
+void BM_SummedToPdf(benchmark::State& state) {
+  ToPdf(state, Extras::Summed, "final invoice with sums, recaps and settlement");
 }
 
 void BM_InvoiceBooked(benchmark::State& state) {
@@ -161,8 +184,8 @@ void BM_InvoiceBooked(benchmark::State& state) {
   const QString pdf = g_project->Folder() + QStringLiteral("/booked.pdf");
   for (auto _ : state) {
     size_t pages = 0, plainPages = 0;
-    const double booked = RunOurs(pdf, pages, true);
-    const double plain = RunOurs(pdf, plainPages, false);
+    const double booked = RunOurs(pdf, pages, Extras::Booked);
+    const double plain = RunOurs(pdf, plainPages);
     state.SetIterationTime(booked);
     if (best.ours == 0 || booked < best.ours) best.ours = booked, best.pages = pages;
     if (best.peer == 0 || plain < best.peer) best.peer = plain, best.peerPages = plainPages;
@@ -192,6 +215,7 @@ int main(int argc, char** argv) {
   }
   bench::RegisterTimed("docprint/invoice_vs_textdocument", BM_InvoiceToPdf, g_reps);
   bench::RegisterTimed("docprint/booked_vs_plain", BM_InvoiceBooked, g_reps);
+  bench::RegisterTimed("docprint/summed_vs_textdocument", BM_SummedToPdf, g_reps);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   g_project.reset();
