@@ -22,11 +22,13 @@ std::string Join(const QStringList& list) {
   return list.join(QStringLiteral(" | ")).toStdString();
 }
 
-const char* const kRoles[] = {"LMFGSSumme",    "NettoSummary",   "DiscountSummary",
-                              "DZSummary",     "NettoSubstract", "NettoSubstractSummary",
-                              "SaveSummary",   "SZSummary",      "TaxSummary",
-                              "BruttoSummary", "PartSummary",    "BillSummary",
-                              "PZSummary",     "Skonto",         "MetalSummary"};
+const char* const kRoles[] = {"LMFGSSumme",     "NettoSummary",   "DiscountSummary",
+                              "DZSummary",      "NettoSubstract", "NettoSubstractSummary",
+                              "SaveSummary",    "SZSummary",      "TaxSummary",
+                              "BruttoSummary",  "PartSummary",    "BillSummary",
+                              "PZSummary",      "PZSummaryNetto", "BillSummarySichBrutto",
+                              "PartTaxSummary", "EndTaxSummary",  "Skonto",
+                              "MetalSummary"};
 
 class SummaryStepsTest : public ::testing::Test {
  public:
@@ -45,6 +47,7 @@ class SummaryStepsTest : public ::testing::Test {
       for (const char* name : {"KalkartBez", "KalkartBetrag", "NettoAbzugBez", "NettoAbzug",
                                "NettoAbzugProz", "NettoAbzugSumme", "NettoAbzugSummeBez"})
         layout_.AddElement<TWKLabel>(band).VarName = QString::fromLatin1(name);
+      if (band.Hint == u"DZSummary") dzCaption_ = &layout_.AddElement<TWKLabel>(band);
     }
     store_.Reset(report_);
     std::vector<TQRBand*> bands(report_->Bands().begin(), report_->Bands().end());
@@ -90,6 +93,7 @@ class SummaryStepsTest : public ::testing::Test {
         if (band->Hint == u"NettoSubstract") what += u':' + Label(*band, "NettoAbzugProz");
         if (band->Hint == u"NettoSubstractSummary")
           what += u':' + Label(*band, "NettoAbzugSummeBez");
+        if (band->Hint == u"DZSummary") what += u':' + dzCaption_->Caption;
         if (band->Hint == u"TaxSummary")
           what += u':' + QString::fromStdString(fkt_.FieldText("MWST")) + u'/' +
                   QString::fromStdString(fkt_.FieldText("SUMME06"));
@@ -105,6 +109,7 @@ class SummaryStepsTest : public ::testing::Test {
   TVAccess fkt_{"DBFKT"}, pos_{"DBPOS"};
   TWKLayoutForm layout_;
   TWKQuickRep* report_ = nullptr;
+  TWKLabel* dzCaption_ = nullptr;  // the caption of the discount total's line
   TForm_Controll controll_;
   TDocPrintViews views_;
   TDocPrintOptions options_;
@@ -242,7 +247,7 @@ TEST_F(SummaryStepsTest, BandsPerDataEventForKindsAndOptions) {
        {QStringLiteral("NettoSummary"), QStringLiteral("TaxSummary:0/0"),
         QStringLiteral("BruttoSummary"), QStringLiteral("PartSummary"),
         QStringLiteral("BillSummary"), QStringLiteral("NettoSubstract:"),
-        QStringLiteral("Skonto")}},
+        QStringLiteral("PartTaxSummary"), QStringLiteral("Skonto")}},
       {"an invoice prints it again after its gross deductions",
        "Rechnung",
        0,
@@ -255,7 +260,91 @@ TEST_F(SummaryStepsTest, BandsPerDataEventForKindsAndOptions) {
        {QStringLiteral("NettoSummary"), QStringLiteral("TaxSummary:0/0"),
         QStringLiteral("BruttoSummary"), QStringLiteral("PartSummary"),
         QStringLiteral("BillSummary"), QStringLiteral("NettoSubstract:"),
-        QStringLiteral("BillSummary"), QStringLiteral("Skonto")}},
+        QStringLiteral("BillSummary"), QStringLiteral("PartTaxSummary"), QStringLiteral("Skonto")}},
+      {"mode 1 cumulative: the discount total reads as the invoice amount when it is one",
+       "SchlussRech",
+       2,
+       1,
+       {},
+       [](SummaryStepsTest& t) {
+         t.Flags({2});
+         t.run_.Cumulative = true;
+         t.fkt_.SetFieldValue("SUMME03", 80.0);
+         t.fkt_.SetFieldValue("SUMME12", 80.0);
+       },
+       {QStringLiteral("NettoSummary"), QStringLiteral("DiscountSummary"),
+        QStringLiteral("DZSummary:Rechnungsbetrag EUR:"), QStringLiteral("Skonto")}},
+      {"mode 1 elsewhere keeps the caption",
+       "SchlussRech",
+       2,
+       1,
+       {},
+       [](SummaryStepsTest& t) {
+         t.Flags({2});
+         t.run_.Cumulative = true;
+         t.fkt_.SetFieldValue("SUMME03", 80.0);
+         t.fkt_.SetFieldValue("SUMME12", 70.0);
+       },
+       {QStringLiteral("NettoSummary"), QStringLiteral("DiscountSummary"),
+        QStringLiteral("DZSummary:Zwischensumme EUR:"), QStringLiteral("Skonto")}},
+      {"mode 1 retention: the gross line instead of the retention total, less the retention",
+       "Rechnung",
+       0,
+       1,
+       {"SicherheitBox"},
+       [](SummaryStepsTest& t) {
+         t.Flags({4});
+         t.fkt_.SetFieldValue("SUMME07", 119.0);
+         t.fkt_.SetFieldValue("SUMME10", 19.0);
+       },
+       {QStringLiteral("NettoSummary"), QStringLiteral("SaveSummary"),
+        QStringLiteral("BruttoSummary"), QStringLiteral("Skonto")}},
+      {"a retention from the gross: the bill summary with the retention",
+       "Rechnung",
+       0,
+       0,
+       {},
+       [](SummaryStepsTest& t) {
+         t.Flags({7, 11});
+       },
+       {QStringLiteral("NettoSummary"), QStringLiteral("TaxSummary:0/0"),
+        QStringLiteral("BruttoSummary"), QStringLiteral("PartSummary"), QStringLiteral("PZSummary"),
+        QStringLiteral("SaveSummary"), QStringLiteral("BillSummary"),
+        QStringLiteral("PartTaxSummary"), QStringLiteral("Skonto")}},
+      {"the same in mode 2: its net form",
+       "Rechnung",
+       0,
+       2,
+       {},
+       [](SummaryStepsTest& t) {
+         t.Flags({8, 11});
+       },
+       {QStringLiteral("NettoSummary"), QStringLiteral("TaxSummary:0/0"),
+        QStringLiteral("BruttoSummary"), QStringLiteral("PartSummary"),
+        QStringLiteral("PZSummaryNetto"), QStringLiteral("SaveSummary"),
+        QStringLiteral("BillSummary"), QStringLiteral("PartTaxSummary"), QStringLiteral("Skonto")}},
+      {"a first partial invoice ends with the bill summary of the gross retention",
+       "TeilRechnung",
+       1,
+       0,
+       {},
+       [](SummaryStepsTest& t) { t.Flags({11}); },
+       {QStringLiteral("NettoSummary"), QStringLiteral("TaxSummary:0/0"),
+        QStringLiteral("BruttoSummary"), QStringLiteral("SaveSummary"),
+        QStringLiteral("BillSummarySichBrutto"), QStringLiteral("Skonto")}},
+      {"a later partial invoice shows the tax of the amount due, copper its metal line",
+       "TeilRechnung",
+       3,
+       0,
+       {"CBKupfer"},
+       [](SummaryStepsTest& t) {
+         t.Flags({7, 15, 16});
+         t.firm_.mitCU = true;
+       },
+       {QStringLiteral("NettoSummary"), QStringLiteral("TaxSummary:0/0"),
+        QStringLiteral("BruttoSummary"), QStringLiteral("PartSummary"),
+        QStringLiteral("BillSummary"), QStringLiteral("PartTaxSummary"),
+        QStringLiteral("EndTaxSummary"), QStringLiteral("Skonto"), QStringLiteral("MetalSummary")}},
       {"no summary box: nothing at all",
        "Rechnung",
        0,
@@ -275,6 +364,9 @@ TEST_F(SummaryStepsTest, BandsPerDataEventForKindsAndOptions) {
     run_.Kind = QString::fromLatin1(c.kind);
     run_.PartialNo = c.partialNo;
     run_.NetBeforeMode = c.mode;
+    run_.Cumulative = false;
+    firm_.mitCU = false;
+    dzCaption_->Caption = QStringLiteral("Zwischensumme EUR:");
     steps_.ResetPageAndTotals();
     totals_.Reset();
     totals_.computed = true;
