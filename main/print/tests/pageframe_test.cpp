@@ -52,8 +52,9 @@ struct Printed {
   QString messages;
 };
 
-// The invoice printed with the default layout, each footer and the following-page header marked.
-Printed Print(DocPrintProject& project, Footers footers, bool flatRate) {
+// The invoice printed with the default layout, each footer and the following-page header marked;
+// bare: the layout has neither the carry-over footer nor the following-page header.
+Printed Print(DocPrintProject& project, Footers footers, bool flatRate, bool bare = false) {
   Printed printed;
   const DocPrintProject::Scope scope(project);
   print::TWKLayoutForm form;
@@ -64,6 +65,11 @@ Printed Print(DocPrintProject& project, Footers footers, bool flatRate) {
   const std::map<QString, QString> marks = {{QStringLiteral("PageFooter"), kFullFooter},
                                             {QStringLiteral("PageUebFooter"), kCarryFooter},
                                             {QStringLiteral("2.PageHeader"), kLaterHeader}};
+  if (bare) {
+    const std::vector<TQRBand*> bands(report.Bands().begin(), report.Bands().end());
+    for (TQRBand* band : bands)
+      if (band->Hint == u"PageUebFooter" || band->Hint == u"2.PageHeader") report.RemoveBand(*band);
+  }
   for (TQRBand* band : report.Bands()) {
     const auto it = marks.find(band->Hint);
     if (it == marks.end()) continue;
@@ -134,6 +140,36 @@ TEST_F(PageFrameTest, HeadersAndFootersPerPage) {
       EXPECT_FALSE(text.contains(other));
       EXPECT_EQ(text.contains(kFirstHeader), i == 0);
       EXPECT_EQ(text.contains(kLaterHeader), i > 0);
+    }
+  }
+}
+
+// Without a carry-over footer and a following-page header the first page's header stays on every
+// page, and the footer prints where the footer options put it.
+TEST_F(PageFrameTest, LayoutWithoutCarryOverFooterAndLaterHeader) {
+  struct Case {
+    const char* name;
+    Footers footers;
+    bool first, middle, last;  // the footer shows on page 1, the pages between, the last
+  };
+  const Case cases[] = {
+      {"only the last page's footer", Footers::OnlyLast, false, false, true},
+      {"no footer option", Footers::Neither, true, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Printed printed = Print(*project_, c.footers, false, true);
+    const size_t n = printed.pages.size();
+    ASSERT_GE(n, 3u) << printed.messages.toStdString();
+    for (size_t i = 0; i < n; ++i) {
+      SCOPED_TRACE("page " + std::to_string(i + 1));
+      const QString& text = printed.pages[i];
+      EXPECT_EQ(text.contains(kFullFooter), i == 0       ? c.first
+                                            : i + 1 == n ? c.last
+                                                         : c.middle)
+          << text.toStdString();
+      EXPECT_FALSE(text.contains(kCarryFooter));
+      EXPECT_TRUE(text.contains(kFirstHeader));
     }
   }
 }
