@@ -713,6 +713,14 @@ TBookingFields JournalFields(const TJournalHead& h, const TJournalAmounts& a,
   return f;
 }
 
+void SetPartialPaymentLineKey(TVAccess& line, const QString& projectKey, int partialNo) {
+  SetPaymentLineKey(line, {LeftJustify(projectKey, 10), partialNo});
+}
+
+int16_t FindPartialPaymentLine(TVAccess& line, const QString& projectKey, int partialNo) {
+  return FindPaymentLine(line, {LeftJustify(projectKey, 10), partialNo});
+}
+
 QString PaymentLineExistsQuestion(const QString& rechnNr) {
   return QStringLiteral(
              "Rechnung \"%1\" in Zahlungsübersicht schon vorhanden!\nWollen Sie diese "

@@ -11,11 +11,14 @@
 
 #include <QDate>
 #include <QString>
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "FieldValue.h"
+
+class TVAccess;
 
 namespace print {
 
@@ -96,6 +99,12 @@ struct TJournalHead {
 };
 TBookingFields JournalFields(const TJournalHead& head, const TJournalAmounts& amounts,
                              const TJournalTerms& terms, bool oldLayout);
+
+// The payment line "Z" of a partial invoice on a view of the payment lines: its key as the booking
+// writes it (the project key left-justified to 10, `LosNr` the number right-justified to 2), and
+// the booking's search for it (0 when found, 4 when there is none, else the engine's status).
+void SetPartialPaymentLineKey(TVAccess& line, const QString& projectKey, int partialNo);
+int16_t FindPartialPaymentLine(TVAccess& line, const QString& projectKey, int partialNo);
 
 // The texts of the booking's questions and messages.
 QString PaymentLineExistsQuestion(const QString& rechnNr);
