@@ -38,7 +38,9 @@ bool IsFalse(const TVAccess& view, const std::string& field) {
   return fields::Trimmed(view, field).compare(u"False", Qt::CaseInsensitive) == 0;
 }
 
-void ReadPayments(TVAccess& zahl, const QString& key, std::vector<TDocPaymentLine>& out) {
+}  // namespace
+
+void ReadPaymentLines(TVAccess& zahl, const QString& key, std::vector<TDocPaymentLine>& out) {
   zahl.Clear();
   zahl.SetFieldValue("KOMMNR", TControllKeys::LeftJustify(key.trimmed(), 10).toStdString());
   zahl.SetFieldValue("KZ", std::string("Z"));
@@ -62,7 +64,8 @@ void ReadPayments(TVAccess& zahl, const QString& key, std::vector<TDocPaymentLin
   }
 }
 
-void ReadPartialInvoiceLines(TVAccess& text, const QString& key, int n, TDocTotalsInput& in,
+void ReadPartialInvoiceLines(TVAccess& text, const QString& key, int n,
+                             std::array<double, 41>& values, std::array<bool, 41>& found,
                              double euroRate) {
   const QString kommNr = TControllKeys::LeftJustify(key.trimmed(), 10);
   for (int i = 1; i <= n && i <= 40; ++i) {
@@ -77,12 +80,10 @@ void ReadPartialInvoiceLines(TVAccess& text, const QString& key, int n, TDocTota
       continue;
     double value = fields::Real(text, "WERT");
     if (euroRate != 0) value = Round2(value / euroRate);
-    in.partialInvoiceLines[size_t(i)] = value;
-    in.partialInvoiceFound[size_t(i)] = true;
+    values[size_t(i)] = value;
+    found[size_t(i)] = true;
   }
 }
-
-}  // namespace
 
 void SetFieldText(TVAccess& view, const QString& field, const QString& text) {
   const std::string name = field.toStdString();
@@ -187,8 +188,9 @@ TDocTotalsInput ReadTotalsInput(TDocRunContext& c) {
     }
   }
   if (in.kind == u"AbschlRech" && c.views.DBTEXT)
-    ReadPartialInvoiceLines(*c.views.DBTEXT, in.key, in.partialNo, in, euro ? euroRate : 0);
-  if (c.views.DBZAHL) ReadPayments(*c.views.DBZAHL, in.key, in.payments);
+    ReadPartialInvoiceLines(*c.views.DBTEXT, in.key, in.partialNo, in.partialInvoiceLines,
+                            in.partialInvoiceFound, euro ? euroRate : 0);
+  if (c.views.DBZAHL) ReadPaymentLines(*c.views.DBZAHL, in.key, in.payments);
   return in;
 }
 

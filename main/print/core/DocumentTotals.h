@@ -102,6 +102,15 @@ void SetFieldText(TVAccess& view, const QString& field, const QString& text);
 void PutRoundedField(TVAccess& fkt, const QString& field, double value, int flag,
                      std::array<bool, 26>& present);
 
+// The payment lines "Z" of the project key from the first at or after it in key order, and the one
+// after them on which the view then stands (at most 10000).
+void ReadPaymentLines(TVAccess& zahl, const QString& key, std::vector<TDocPaymentLine>& out);
+// The `Wert` of the partial-invoice lines "R" 1..n of the project key in the text-record view
+// (values[i], found[i]); a euroRate other than 0 converts them.
+void ReadPartialInvoiceLines(TVAccess& text, const QString& key, int n,
+                             std::array<double, 41>& values, std::array<bool, 41>& found,
+                             double euroRate = 0);
+
 // Reads the inputs of the totals from the run's views, options and state; the walk goes along the
 // chain from the project's first record (a link back ends it with the broken-chain message).
 TDocTotalsInput ReadTotalsInput(TDocRunContext& context);
