@@ -13,6 +13,7 @@
 #include "VAccess.h"
 #include "WinPath.h"
 #include "calc/core/PercentBase.h"
+#include "print/core/DocJournal.h"
 #include "print/core/DocPrintPercent.h"
 #include "print/core/LayoutCodec.h"
 #include "print/core/LayoutFile.h"
@@ -245,6 +246,21 @@ bool TDocViewDirect::PrepareLayout() {
   return true;
 }
 
+TVAccess* TDocViewDirect::Firm() {
+  if (!firmTried_) {
+    firmTried_ = true;
+    auto view = std::make_unique<TVAccess>("DIRECTFIR");
+    constexpr uint8_t kFirmTable = 0;
+    if (OpenCatalogueView(controll_, kFirmTable, *view)) {
+      view->Clear();
+      view->SetFieldValue("FirNr", int64_t(1));
+      view->SetIndexNumber(0);
+      if (view->GetEqual() == 0) firm_ = std::move(view);
+    }
+  }
+  return firm_.get();
+}
+
 void TDocViewDirect::BindLayout() {
   const QString today = QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"));
   for (const auto& component : layout_->Components()) {
@@ -260,7 +276,9 @@ void TDocViewDirect::BindLayout() {
         continue;
       }
       const QString& area = data->BaseName;
-      TVAccess* view = area == u"Dokumente"   ? &views_.project
+      // The firm's own fields (letterhead, footer) read the firm record.
+      TVAccess* view = area == u"Firmenstamm" ? Firm()
+                       : area == u"Dokumente" ? &views_.project
                        : area == u"Los"       ? &views_.lots
                        : area == u"Titel"     ? &views_.titles
                        : area == u"Zahlungen" ? &views_.payments

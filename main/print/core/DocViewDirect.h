@@ -110,6 +110,7 @@ class TDocViewDirect {
   bool ReadChainRecord(TVAccess& view, uint32_t position);
   void RestoreDesign(TQRBand& band);
   void BindLayout();
+  TVAccess* Firm();
 
   TForm_Controll& controll_;
   TDirectViews views_;
@@ -117,6 +118,10 @@ class TDocViewDirect {
   TDirectRunState state_;
   uint32_t projectPosition_;
 
+  // The firm record the layout's firm fields print, opened on the first preparation (the caller
+  // has no view of it); nullptr when it cannot be read.
+  std::unique_ptr<TVAccess> firm_;
+  bool firmTried_ = false;
   std::unique_ptr<TWKLayoutForm> layout_;
   TWKQuickRep* report_ = nullptr;
   TDocBandStore bands_;

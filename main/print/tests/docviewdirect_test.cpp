@@ -15,6 +15,7 @@
 #include "ControllTables.h"
 #include "DocPrintFixture.h"
 #include "VAccess.h"
+#include "print/core/DocJournal.h"
 #include "print/core/DocViewDirect.h"
 #include "print/core/LayoutCodec.h"
 #include "print/core/ReportOutput.h"
@@ -423,6 +424,16 @@ TEST_F(DirectPrintTest, TheAddressBlockClosesUpAndReadsTheProjectsCustomer) {
   customers.SetIndexNumber(0);
   ASSERT_EQ(customers.GetGreaterOrEqual(), 0);
 
+  // The firm's letterhead and footer read the firm record.
+  TVAccess firm("DIRECTTESTFIR");
+  ASSERT_TRUE(OpenCatalogueView(project_->Controll(), 0, firm));
+  firm.Clear();
+  firm.SetFieldValue("FirNr", int64_t(1));
+  firm.SetIndexNumber(0);
+  ASSERT_EQ(firm.GetEqual(), 0);
+  firm.SetFieldValue("Name1", std::string("Elektro Blitz GmbH"));
+  ASSERT_EQ(firm.Update(), 0);
+
   TDocViewDirect& direct = Direct(QStringLiteral("Angebot"));
   TWKLayoutForm designedForm;
   ASSERT_TRUE(ReadLayoutFile(file, designedForm));
@@ -448,6 +459,8 @@ TEST_F(DirectPrintTest, TheAddressBlockClosesUpAndReadsTheProjectsCustomer) {
   EXPECT_DOUBLE_EQ(top(header, "AdrOrt"), top(designed, "AdrOrt") - height(designed, "AdrName3") -
                                               height(designed, "AdrName4"));
   EXPECT_TRUE(PageText(pages.pages[0]).contains(u"Muster Bau GmbH"));
+  EXPECT_TRUE(PageText(pages.pages[0]).contains(u"Elektro Blitz GmbH"));
+  EXPECT_FALSE(PageText(pages.pages[0]).contains(u"Name1"));
 }
 
 TEST_F(DirectPrintTest, ALayoutThatCannotServeOpensNoPreview) {
