@@ -325,6 +325,34 @@ TEST_F(DirectPrintTest, AClosingTextAtTheEndPrintsAfterTheSums) {
   EXPECT_EQ(text.count(u"Wir danken für Ihre Anfrage."), 1);
 }
 
+TEST_F(DirectPrintTest, AChainLeadingBackEndsTheFeedWithTheMessage) {
+  Make();
+  // The closing text leads back to the first position.
+  const std::vector<uint32_t> records = PositionRecords();
+  TVAccess& pos = (*views_)[20];
+  TVAccess& fkt = (*views_)[17];
+  fkt.SetPosition(project_->ProjectPosition());
+  ASSERT_EQ(fkt.GetDirect(), 0);
+  projects::VAccessChainSource source(pos);
+  projects::ChainWalker walker(source, uint32_t(projects::fields::Whole(fkt, "ERSTEPOS")));
+  uint32_t last = 0;
+  while (walker.Next()) last = walker.Current().position;
+  pos.SetPosition(last);
+  ASSERT_EQ(pos.GetDirect(), 0);
+  projects::ChainHead head = projects::ChainHead::FromRecord(pos.RecordBuffer());
+  head.naechst = int32_t(records.front());
+  head.ToRecord(pos.RecordBuffer());
+  ASSERT_EQ(pos.Update(), 0);
+
+  const TReportPages pages = Direct(QStringLiteral("Angebot")).RunToPages();
+  EXPECT_FALSE(pages.pages.empty());
+  EXPECT_TRUE(project_->Messages().contains(kBrokenChainMessage))
+      << project_->AllMessages().toStdString();
+  EXPECT_EQ(AllText(pages).count(u"Schalter setzen"),
+            std::count_if(project_->Rows().begin(), project_->Rows().end(),
+                          [](const auto& row) { return row.shortText == u"Schalter setzen"; }));
+}
+
 TEST_F(DirectPrintTest, ADownPaymentInvoiceStartsAtItsOwnLine) {
   Make(DocProjectShape::Invoice(8));
   TVAccess& fkt = (*views_)[17];
