@@ -194,8 +194,10 @@ double DocPrintPercent::PercentBase(const calc::PercentRange& range, const QStri
   const calc::PartialInvoice partial{partialNo + 1, run_.cumulative};
   const double base = calc::PercentBase(cursor, range, &partial);
   if (cursor.Broken()) messages_.ShowError(kBrokenChainMessage);
-  if (!cursor.StartFound()) messages_.ShowError(StartEndMessage("Startposition", ownPosNr));
-  if (!cursor.EndFound()) messages_.ShowError(StartEndMessage("Endposition", ownPosNr));
+  if (run_.rangeWarnings && !cursor.StartFound())
+    messages_.ShowError(StartEndMessage("Startposition", ownPosNr));
+  if (run_.rangeWarnings && !cursor.EndFound())
+    messages_.ShowError(StartEndMessage("Endposition", ownPosNr));
   return base;
 }
 

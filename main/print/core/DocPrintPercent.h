@@ -70,6 +70,7 @@ struct PercentRun {
   bool supplementsOnly = false;  // "nur Nachträge": supplements count too
   bool euro = false;             // "Ausgabe Euro"
   double euroRate = 0;           // the firm's euro rate; 0 converts nothing
+  bool rangeWarnings = true;     // tell a range whose start or end is not in the chain
 };
 
 class DocPrintPercent {

@@ -1,0 +1,163 @@
+// The direct print of a document to PDF against Qt's own text document printing the same rows,
+// in one run.
+//
+// The document: the invoice of 2,000 positions of the document print's benchmark (written untimed
+// on files from the schemas). Ours: the direct print as the project tree starts it, in mode "B"
+// (short and long texts) at the project's level with the default layout "Rechnung.FDC"; timed
+// are the layout loaded and prepared, the chain fed band by band through the report engine and
+// the pages written as a PDF. The peer builds the same rows (position number, quantity, unit,
+// short text, unit price and total) as an HTML table in a QTextDocument and prints it with
+// QTextDocument::print to a QPdfWriter.
+//
+// The counter "ratio" is ours / peer over the best run of each side. Target: ratio <= 2.
+// WK_BENCH_SCALE scales the position count (default 1), WK_BENCH_REPS the runs (default 3).
+#include <benchmark/benchmark.h>
+
+#include <QGuiApplication>
+#include <QLocale>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPdfWriter>
+#include <QScreen>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <stdexcept>
+
+#include "ControllTables.h"
+#include "DocPrintFixture.h"
+#include "bench_common.h"
+#include "print/core/DocViewDirect.h"
+#include "print/core/ReportPainter.h"
+
+namespace {
+
+using bench::Clock;
+using bench::Fail;
+using bench::Since;
+using print_test::DocPrintProject;
+using print_test::DocProjectShape;
+using print_test::DocRow;
+
+size_t g_positions = 2000;
+int g_reps = 3;
+std::unique_ptr<DocPrintProject> g_project;
+
+double RunOurs(const QString& pdf, size_t& pages) {
+  const DocPrintProject::Scope scope(*g_project);
+  std::map<uint8_t, std::unique_ptr<TVAccess>> views;
+  for (uint8_t table : {17, 18, 19, 20, 21, 23, 24, 25, 3, 6, 22}) {
+    auto view = std::make_unique<TVAccess>("DIRECT" + std::to_string(table));
+    view->SetTableName(TControllTables::TableDef(table)->DdfTable);
+    if (!g_project->Controll().OpenTable(table, *view))
+      Fail("cannot open table " + std::to_string(table));
+    views[table] = std::move(view);
+  }
+  const print::TDirectViews direct{*views[17], *views[18], *views[19], *views[20],
+                                   *views[21], *views[23], *views[24], *views[25],
+                                   *views[3],  *views[6],  *views[22]};
+  print::TDirectOptions options;
+  options.documentName = QStringLiteral("Rechnung");
+  options.level = DocPrintProject::kLevel;
+  print::TDocViewDirect::ApplyTextMode(options, u'K');
+  const auto t0 = Clock::now();
+  print::TDocViewDirect view(g_project->Controll(), g_project->ProjectPosition(), direct, options);
+  const print::TReportPages result = view.RunToPages();
+  QString error;
+  if (result.pages.empty() || !print::WriteReportPdf(result, pdf, &error))
+    Fail("the invoice did not print: " + g_project->AllMessages().toStdString() + " " +
+         error.toStdString());
+  const double seconds = Since(t0);
+  pages = result.pages.size();
+  return seconds;
+}
+
+QString Amount(double value, int decimals) {
+  return QLocale(QLocale::German).toString(value, 'f', decimals);
+}
+
+// The peer: the rows as an HTML table on A4 with 10 mm margins, printed to a PDF writer.
+double RunPeer(const QString& pdf, size_t& pages) {
+  const auto t0 = Clock::now();
+  const int level = DocPrintProject::kLevel;
+  QString html;
+  html.reserve(int(g_project->Rows().size()) * 300);
+  html += QStringLiteral(
+      "<table width=\"100%\" cellspacing=\"0\" cellpadding=\"2\"><tr><th align=\"left\">Pos."
+      "</th><th align=\"right\">Menge</th><th align=\"left\">Einheit</th><th align=\"left\">"
+      "Bezeichnung</th><th align=\"right\">Einzelpreis</th><th align=\"right\">Gesamtpreis"
+      "</th></tr>");
+  for (const DocRow& row : g_project->Rows())
+    html += QStringLiteral(
+                "<tr><td>%1</td><td align=\"right\">%2</td><td>%3</td><td>%4</td>"
+                "<td align=\"right\">%5</td><td align=\"right\">%6</td></tr>")
+                .arg(row.posNr, Amount(row.quantity, row.QuantityDecimals()), row.unit,
+                     row.shortText.toHtmlEscaped(), Amount(row.price[level], 2),
+                     Amount(row.Total(level), 2));
+  html += QStringLiteral("</table>");
+
+  QPdfWriter writer(pdf);
+  writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                   QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
+  const double mm = std::round(QGuiApplication::primaryScreen()->logicalDotsPerInchY()) / 25.4;
+  QTextDocument doc;
+  doc.setDefaultFont(QFont(QStringLiteral("Liberation Sans"), 10));
+  doc.setUseDesignMetrics(true);
+  doc.setPageSize(QSizeF(210 * mm, 297 * mm));
+  doc.setHtml(html);
+  QTextFrameFormat root = doc.rootFrame()->frameFormat();
+  root.setMargin(10 * mm);
+  doc.rootFrame()->setFrameFormat(root);
+  doc.print(&writer);
+  pages = size_t(doc.pageCount());
+  return Since(t0);
+}
+
+void BM_DirectToPdf(benchmark::State& state) {
+  double bestOurs = 0, bestPeer = 0;
+  size_t ourPages = 0, peerPages = 0;
+  const QString ours = g_project->Folder() + QStringLiteral("/direct.pdf");
+  const QString peer = g_project->Folder() + QStringLiteral("/peer.pdf");
+  for (auto _ : state) {
+    size_t pages = 0, otherPages = 0;
+    const double o = RunOurs(ours, pages);
+    const double p = RunPeer(peer, otherPages);
+    state.SetIterationTime(o);
+    if (bestOurs == 0 || o < bestOurs) bestOurs = o, ourPages = pages;
+    if (bestPeer == 0 || p < bestPeer) bestPeer = p, peerPages = otherPages;
+  }
+  state.counters["ours_ms"] = bestOurs * 1e3;
+  state.counters["peer_ms"] = bestPeer * 1e3;
+  state.counters["pages"] = double(ourPages);
+  state.counters["peer_pages"] = double(peerPages);
+  state.counters["ratio"] = bestOurs / bestPeer;
+  std::printf(
+      "\n%zu positions, best of %d runs: direct print %.1f ms for %zu pages, text document "
+      "print %.1f ms for %zu pages (ratio %.2f, target <= 2)\n",
+      g_project->Rows().size(), g_reps, bestOurs * 1e3, ourPages, bestPeer * 1e3, peerPages,
+      bestOurs / bestPeer);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QGuiApplication app(argc, argv);
+  g_reps = bench::EnvReps(3);
+  g_positions = bench::ScaledCount(g_positions, 100, 60000);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  try {
+    g_project = std::make_unique<DocPrintProject>(DocProjectShape::Invoice(g_positions));
+  } catch (const std::exception& e) {
+    Fail(std::string("cannot build the invoice: ") + e.what());
+  }
+  bench::RegisterTimed("directprint/invoice_vs_textdocument", BM_DirectToPdf, g_reps);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  g_project.reset();
+  return 0;
+}
