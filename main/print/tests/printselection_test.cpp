@@ -25,6 +25,7 @@
 #include "BTR_ListBox.h"
 #include "ControllKeys.h"
 #include "DataDirFixture.h"
+#include "FormPosi.h"
 #include "KeyboardEdits.h"
 #include "ModuleIds.h"
 #include "ModuleOpener.h"
@@ -179,6 +180,9 @@ TEST_F(PrintSelectionTest, EachModuleOpensOnceAndComesToTheFront) {
     ASSERT_NE(sub, nullptr) << c.name;
     EXPECT_EQ(sub->widget()->objectName(), QLatin1String(c.name));
     EXPECT_EQ(sub->widget()->windowTitle(), QString::fromUtf8(c.caption));
+    auto* placement = sub->widget()->findChild<TFormPosition*>(QStringLiteral("FormPosition1"));
+    ASSERT_NE(placement, nullptr) << c.name;
+    EXPECT_EQ(placement->Bereich(), QLatin1String(c.section));
     opened.push_back(sub);
   }
   for (size_t i = 0; i < std::size(cases); ++i) {
@@ -464,16 +468,20 @@ TEST_F(PrintSelectionTest, OrderConfirmationPrintsTheOrdersListsProject) {
 // check; an empty key is never taken for the open project.
 TEST_F(PrintSelectionTest, ProjectBeingEditedIsNotPrinted) {
   const uint32_t at = AddProject(QStringLiteral("77"), {{"AUFTRAGSNR", std::string("AU-7")}});
+  const uint32_t keyless = AddProject(QString(), {{"AUFTRAGSNR", std::string("AU-0")}});
   const QString refusal = QStringLiteral(
       "|Das Projekt \"77\" kann nicht geöffnet werden,\r\nweil es schon bearbeitet wird.");
   const struct {
     const char* what;
     QString editor, measure;
+    uint32_t project;
     bool printed;
   } cases[] = {
-      {"in the editor", QStringLiteral("77  "), {}, false},
-      {"in the measurement window", {}, QStringLiteral(" 77"), false},
-      {"another project", QStringLiteral("78"), {}, true},
+      {"in the editor", QStringLiteral("77  "), {}, at, false},
+      {"in the measurement window", {}, QStringLiteral(" 77"), at, false},
+      {"another project", QStringLiteral("78"), {}, at, true},
+      // Nothing open: an empty key is no match for the empty numbers.
+      {"empty key", {}, {}, keyless, true},
   };
   for (const auto& c : cases) {
     projects::OpenProjectValues().EditorProjectNo = c.editor;
@@ -489,7 +497,7 @@ TEST_F(PrintSelectionTest, ProjectBeingEditedIsNotPrinted) {
       w->show();
       w->activateWindow();
       ASSERT_TRUE(QTest::qWaitForWindowActive(w));
-      Click(w->AufListe() ? *w->AufListe() : *w->FKTListe(), at);
+      Click(w->AufListe() ? *w->AufListe() : *w->FKTListe(), c.project);
       prints_.clear();
       messages_->Clear();
       w->Output();
