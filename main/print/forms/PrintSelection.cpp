@@ -96,7 +96,7 @@ TPrintSelection::TPrintSelection(const TSelectionMember& member, TPrintSelection
   setWindowTitle(QString::fromUtf8(member_.caption));
   setAttribute(Qt::WA_DeleteOnClose);
   setMinimumSize(member_.minWidth, member_.minHeight);
-  resize(std::max(member_.minWidth, 760), std::max(member_.minHeight, 420));
+  resize(sizeHint());
   TForm_Controll& controll = *services_.Controll;
   position_ = new TFormPosition(this);
   position_->setObjectName(QStringLiteral("FormPosition1"));
@@ -300,6 +300,10 @@ void TPrintSelection::LayOut() {
     const int h = (height() - kBottomHeight - kSearchHeight - captions - 10) / 2;
     upper_->setFixedHeight(std::max(h, 40));
   }
+}
+
+QSize TPrintSelection::sizeHint() const {
+  return {std::max(member_.minWidth, 760), std::max(member_.minHeight, 420)};
 }
 
 void TPrintSelection::resizeEvent(QResizeEvent* event) {

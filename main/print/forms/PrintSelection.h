@@ -139,6 +139,8 @@ class TPrintSelection : public QWidget {
   virtual int PartialInvoiceNo(TVAccess& project);
   virtual void Closing() {}
 
+  // The size a window without a stored placement opens in.
+  QSize sizeHint() const override;
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
