@@ -137,7 +137,8 @@ QMdiSubWindow* TModuleOpener::Create(int n, const QString& caption) {
   if (!info || !factory) return nullptr;
   QWidget* window = factory->Create();
   if (!window) return nullptr;
-  if (!info->KeepsOwnCaption) window->setWindowTitle(caption);
+  // An opening without a caption keeps the window's own.
+  if (!info->KeepsOwnCaption && !caption.isEmpty()) window->setWindowTitle(caption);
   const QString name = QString::fromLatin1(info->WindowName);
   QMdiSubWindow* sub = AddWindow(
       window, name, factory->PlacementSection.isEmpty() ? name : factory->PlacementSection,

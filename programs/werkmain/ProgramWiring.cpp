@@ -32,6 +32,7 @@
 #include "print/core/DefaultLayouts.h"
 #include "print/core/ReportOutput.h"
 #include "print/forms/DocPrint.h"
+#include "print/forms/PrintModules.h"
 #include "print/forms/ReportOutputWindows.h"
 #include "projects/core/EditorState.h"
 #include "projects/forms/DokdatenNeu.h"
@@ -192,6 +193,12 @@ void RegisterProgramModules(THauptform& mainForm) {
   RegisterSearchModules(mainForm.Modules(), [&mainForm] {
     TSuchbaumServices services;
     services.Controll = &mainForm.Controll();
+    return services;
+  });
+  RegisterPrintModules(mainForm.Modules(), [&mainForm] {
+    print::TPrintSelectionServices services;
+    services.Controll = &mainForm.Controll();
+    services.UserSign = LoginState.UserSign;
     return services;
   });
   // Previews and prints of every module go to the windows; main() removes the output at the end.

@@ -1,0 +1,33 @@
+#include "print/forms/PrintModules.h"
+
+#include "ModuleIds.h"
+#include "ModuleRegistry.h"
+
+void RegisterPrintModules(TModuleRegistry& registry,
+                          std::function<print::TPrintSelectionServices()> services,
+                          print::TTeilRedruckReleaseFactory release) {
+  using Create = std::function<QWidget*(print::TPrintSelectionServices)>;
+  const auto add = [&](int moduleNo, const char* section, Create create) {
+    TModuleWindowFactory factory;
+    factory.Create = [services, create] { return create(services()); };
+    factory.PlacementSection = QString::fromLatin1(section);
+    // The windows restore and store their placement themselves.
+    factory.OwnPlacement = true;
+    registry.Register(moduleNo, factory);
+  };
+  using namespace print;
+  add(module_ids::Angebotdruck, "ANGDruck",
+      [](TPrintSelectionServices s) { return new TAngebotdruck(std::move(s)); });
+  add(module_ids::Auftragdruck, "Auftragdruck",
+      [](TPrintSelectionServices s) { return new TAuftragdruck(std::move(s)); });
+  add(module_ids::Lieferscheindruck, "SearchFkt",
+      [](TPrintSelectionServices s) { return new TLieferscheindruck(std::move(s)); });
+  add(module_ids::Rechnungsdruck, "Rechnungsdruck",
+      [](TPrintSelectionServices s) { return new TRechnungsdruck(std::move(s)); });
+  add(module_ids::TeilRedruck, "TeilRedruck",
+      [release](TPrintSelectionServices s) { return new TTeilRedruck(std::move(s), release); });
+  add(module_ids::Aufmassdruck, "MasDruck",
+      [](TPrintSelectionServices s) { return new TAufmassdruck(std::move(s)); });
+  add(module_ids::DirektReDruck, "SearchAGB",
+      [](TPrintSelectionServices s) { return new TDirektReDruck(std::move(s)); });
+}

@@ -1,0 +1,15 @@
+// The print selection windows of the main menu, for the main window's registry.
+#pragma once
+
+#include <functional>
+
+#include "print/forms/PrintSelection.h"
+
+class TModuleRegistry;
+
+// Registers the seven selection windows as modules 19 to 24 and 26 with their placement
+// sections. Each opening creates its window on the services `services` gives at that moment; the
+// partial invoices' window gets its release area from `release` (none when empty).
+void RegisterPrintModules(TModuleRegistry& registry,
+                          std::function<print::TPrintSelectionServices()> services,
+                          print::TTeilRedruckReleaseFactory release = {});
