@@ -9,12 +9,15 @@
 
 #include "Controll.h"
 #include "ControllKeys.h"
+#include "GetFir_Para.h"
 #include "MessageService.h"
 #include "VAccess.h"
 #include "WinPath.h"
+#include "calc/core/KalkSettings.h"
 #include "calc/core/PercentBase.h"
 #include "print/core/DocJournal.h"
 #include "print/core/DocPrintPercent.h"
+#include "print/core/DocViewDirectSums.h"
 #include "print/core/LayoutCodec.h"
 #include "print/core/LayoutFile.h"
 #include "print/core/ReportOutput.h"
@@ -165,6 +168,9 @@ TDocViewDirect::TDocViewDirect(TForm_Controll& controll, uint32_t projectPositio
       state_.copperQuote = fields::Real(project, "KUPFERWERT");
     state_.firstPosition = uint32_t(fields::Whole(project, "ERSTEPOS"));
   }
+  sums_ = std::make_unique<TDirectSums>(views_, options_, state_, bands_, controll_,
+                                        calc::KalkSettings::FromFirm(FirmSettings));
+  sums_->Bind(Steps);
 }
 
 TDocViewDirect::~TDocViewDirect() {

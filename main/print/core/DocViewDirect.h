@@ -34,6 +34,7 @@ class VAccessChainSource;
 
 namespace print {
 
+class TDirectSums;
 class TWKLayoutForm;
 
 class TDocViewDirect {
@@ -50,7 +51,8 @@ class TDocViewDirect {
   // character sets neither, and the layout's rich texts keep their own settings.
   static void ApplyTextMode(TDirectOptions& options, QChar mode);
 
-  // The sums block, bound by its owner; absent members: nothing, the block done at once.
+  // The sums block, bound at construction to the print's own totals (TDirectSums); a member
+  // emptied does nothing, and the block is done at once.
   TDirectSteps Steps;
 
   // Prepares the layout and shows the pages in the installed preview (none: nothing shown).
@@ -131,6 +133,7 @@ class TDocViewDirect {
   // The feed's walk over the chain: every record once, a cycle ends it.
   std::unique_ptr<projects::VAccessChainSource> feedSource_;
   std::unique_ptr<projects::ChainWalker> feedWalker_;
+  std::unique_ptr<TDirectSums> sums_;
   bool staying_ = false;      // the closing text waits for the sums block
   bool brokenShown_ = false;  // the broken chain was told
   // The designed visibility and height of the position band's elements, from its first fetch.
