@@ -179,12 +179,12 @@ void THauptform::BuildMenus() {
   addPrint(QStringLiteral("&Lieferschein"), module_ids::Lieferscheindruck);
   addPrint(QStringLiteral("&Direktrechnung"), module_ids::DirektReDruck);
   addPrint(QStringLiteral("Sta&peldruck"), module_ids::Stapeldruck);
-  for (const char* hidden :
-       {"&Bestätigung", "&Teilrechnung", "&Schlußrechnung", "&Massenberechnung"}) {
-    QAction* a = printMenu->addAction(QString::fromUtf8(hidden));
-    a->setVisible(false);
-    a->setEnabled(false);
-  }
+  // The windows that hand offers over to orders and invoices and release partial invoices have
+  // no other way in.
+  addPrint(QStringLiteral("&Bestätigung"), module_ids::Auftragdruck);
+  addPrint(QStringLiteral("&Teilrechnung"), module_ids::TeilRedruck);
+  addPrint(QStringLiteral("&Schlußrechnung"), module_ids::Rechnungsdruck);
+  addPrint(QStringLiteral("&Massenberechnung"), module_ids::Aufmassdruck);
   AddModuleEntry(1, 3, QStringLiteral("&Massenberechnung"), module_ids::Aufmass);
   AddModuleEntry(1, 4, QStringLiteral("Re&gieauftrag"), module_ids::Tagelohn);
   AddModuleEntry(1, 5, QStringLiteral("&Übersicht Projekte"), module_ids::Projektview);

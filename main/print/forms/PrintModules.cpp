@@ -1,7 +1,29 @@
 #include "print/forms/PrintModules.h"
 
+#include <QAbstractButton>
+
 #include "ModuleIds.h"
 #include "ModuleRegistry.h"
+#include "print/forms/PartialReleasePanel.h"
+
+namespace print {
+
+TTeilRedruckReleaseFactory PartialReleaseArea(TForm_Controll& controll) {
+  return [&controll](QWidget* parent) {
+    auto* panel = new TPartialReleasePanel(controll, parent);
+    TTeilRedruckRelease area;
+    area.panel = panel;
+    area.nextButton = panel->NextButton();
+    area.ProjectClicked = [panel](TVAccess& project) { panel->ProjectClicked(project); };
+    area.PartialInvoiceToPrint = [panel](TVAccess& project) {
+      return panel->PartialInvoiceToPrint(project);
+    };
+    area.Closing = [panel](TVAccess& project) { panel->Closing(project); };
+    return area;
+  };
+}
+
+}  // namespace print
 
 void RegisterPrintModules(TModuleRegistry& registry,
                           std::function<print::TPrintSelectionServices()> services,
@@ -24,8 +46,11 @@ void RegisterPrintModules(TModuleRegistry& registry,
       [](TPrintSelectionServices s) { return new TLieferscheindruck(std::move(s)); });
   add(module_ids::Rechnungsdruck, "Rechnungsdruck",
       [](TPrintSelectionServices s) { return new TRechnungsdruck(std::move(s)); });
-  add(module_ids::TeilRedruck, "TeilRedruck",
-      [release](TPrintSelectionServices s) { return new TTeilRedruck(std::move(s), release); });
+  add(module_ids::TeilRedruck, "TeilRedruck", [release](TPrintSelectionServices s) {
+    const TTeilRedruckReleaseFactory area =
+        release || !s.Controll ? release : PartialReleaseArea(*s.Controll);
+    return new TTeilRedruck(std::move(s), area);
+  });
   add(module_ids::Aufmassdruck, "MasDruck",
       [](TPrintSelectionServices s) { return new TAufmassdruck(std::move(s)); });
   add(module_ids::DirektReDruck, "SearchAGB",

@@ -9,7 +9,13 @@ class TModuleRegistry;
 
 // Registers the seven selection windows as modules 19 to 24 and 26 with their placement
 // sections. Each opening creates its window on the services `services` gives at that moment; the
-// partial invoices' window gets its release area from `release` (none when empty).
+// partial invoices' window gets its release area from `release`, by default the quantity table
+// (TPartialReleasePanel) on the services' controll.
 void RegisterPrintModules(TModuleRegistry& registry,
                           std::function<print::TPrintSelectionServices()> services,
                           print::TTeilRedruckReleaseFactory release = {});
+
+namespace print {
+// The partial invoices' quantity table as the release area of TTeilRedruck.
+TTeilRedruckReleaseFactory PartialReleaseArea(TForm_Controll& controll);
+}  // namespace print
