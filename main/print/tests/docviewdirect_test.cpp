@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QLocale>
 #include <algorithm>
 #include <map>
 #include <memory>
@@ -16,6 +17,7 @@
 #include "DocPrintFixture.h"
 #include "VAccess.h"
 #include "print/core/DocJournal.h"
+#include "print/core/DocPrintRun.h"
 #include "print/core/DocViewDirect.h"
 #include "print/core/LayoutCodec.h"
 #include "print/core/ReportOutput.h"
@@ -520,6 +522,83 @@ TEST_F(DirectPrintTest, ALayoutThatCannotServeOpensNoPreview) {
   Direct(QStringLiteral("Angebot")).Run();
   EXPECT_EQ(previews, 1);
   SetReportOutput(nullptr);
+}
+
+}  // namespace
+}  // namespace print
+
+namespace print {
+namespace {
+
+// The texts of the pages' bodies in reading order, between the column headings of the page
+// header and the page footer (which carries the carry-over, "Übertrag", and the firm's
+// "Telefon:"), so that where a page breaks does not count.
+QStringList BodyLines(const TReportPages& pages) {
+  QStringList lines;
+  for (const TReportPage& page : pages.pages) {
+    double top = 0, bottom = page.height;
+    for (const TPageItem& item : page.items) {
+      if (item.kind != TPageItemKind::Text) continue;
+      const QString text = item.text.simplified();
+      if (text == u"Gesamtpreis") top = std::max(top, item.rect.bottom());
+      if (text == u"Übertrag" || text == u"Telefon:") bottom = std::min(bottom, item.rect.top());
+    }
+    std::vector<const TPageItem*> body;
+    for (const TPageItem& item : page.items)
+      if (item.kind == TPageItemKind::Text && item.rect.top() >= top &&
+          item.rect.bottom() <= bottom && !item.text.simplified().isEmpty())
+        body.push_back(&item);
+    std::stable_sort(body.begin(), body.end(), [](const TPageItem* a, const TPageItem* b) {
+      if (std::abs(a->rect.top() - b->rect.top()) > 5) return a->rect.top() < b->rect.top();
+      return a->rect.left() < b->rect.left();
+    });
+    for (const TPageItem* item : body) lines << item->text.simplified();
+  }
+  return lines;
+}
+
+// The body of the document as the dialog prints it with the options the direct print has fixed.
+// What the two prints show differs where the direct print has its own rules: it
+// shows supplement positions (the dialog only with "nur Nachträge"), and a percentage position's
+// quantity with two decimals. The fixture's supplement is made an ordinary position for this.
+TEST_F(DirectPrintTest, ShowsWhatTheDialogPrintsWithTheSameOptions) {
+  Make();
+  const std::vector<uint32_t> records = PositionRecords();
+  const auto& rows = project_->Rows();
+  ASSERT_EQ(records.size(), rows.size());
+  for (size_t i = 0; i < rows.size(); ++i)
+    if (rows[i].supplement) Update(records[i], {{"NACHTRAG", false}});
+  // The dialog with the options the direct print has fixed.
+  TDocPrintRun run(project_->Controll(), TDocFirmSettings{});
+  run.SetLayoutFile(project_->LayoutFile(QStringLiteral("Angebot.FDC")));
+  run.SetDocument(project_->ProjectPosition(), QStringLiteral("Angebot"), 0, 0);
+  run.PrepareKind(QStringLiteral("Angebot"));
+  run.State().PrintLevel = DocPrintProject::kLevel;
+  for (const char* box : {"VorTextBox", "EndTextBox", "TextPosBox", "KurztextBox", "LangtextBox",
+                          "CBKupfer", "RabattBox", "SicherheitBox"})
+    run.Options().SetChecked(box, true);
+  for (const char* box :
+       {"LosSummeBox", "TitelSummeBox", "LosVorschubBox", "TitelVorschubBox", "LosZusBox",
+        "TitelZusBox", "NullMengeBox", "AbrechnBox", "LMFGSCheckBox", "NoSummaryBox", "NoMengeBox",
+        "PauschalBox", "EuroBox", "CBNachtrag", "ReZahlBox"})
+    run.Options().SetChecked(box, false);
+  ASSERT_EQ(run.PreviewClick(), TDocRunOutcome::Done) << project_->AllMessages().toStdString();
+  const QStringList dialog = BodyLines(run.LastPages());
+
+  QStringList direct = BodyLines(Direct(QStringLiteral("Angebot")).RunToPages());
+  ASSERT_FALSE(direct.isEmpty()) << project_->AllMessages().toStdString();
+  ASSERT_EQ(direct.size(), dialog.size());
+  const QLocale german(QLocale::German);
+  int percentages = 0;
+  for (qsizetype i = 0; i + 1 < direct.size(); ++i) {
+    if (direct[i + 1] != u"%" || direct[i] == dialog[i]) continue;
+    EXPECT_EQ(german.toDouble(direct[i]), german.toDouble(dialog[i])) << direct[i].toStdString();
+    EXPECT_EQ(direct[i].section(u',', 1).size(), 2);
+    direct[i] = dialog[i];
+    ++percentages;
+  }
+  EXPECT_GT(percentages, 0);
+  EXPECT_EQ(direct.join(u'\n').toStdString(), dialog.join(u'\n').toStdString());
 }
 
 }  // namespace
