@@ -2,8 +2,8 @@
 // in one run.
 //
 // The document: the invoice of 2,000 positions of the document print's benchmark (written untimed
-// on files from the schemas). Ours: the direct print as the project tree starts it, in mode "B"
-// (short and long texts) at the project's level with the default layout "Rechnung.FDC"; timed
+// on files from the schemas). Ours: the direct print as the project tree starts it, in mode "K"
+// (short texts) at the project's level with the default layout "Rechnung.FDC"; timed
 // are the layout loaded and prepared, the chain fed band by band through the report engine and
 // the pages written as a PDF. The peer builds the same rows (position number, quantity, unit,
 // short text, unit price and total) as an HTML table in a QTextDocument and prints it with
@@ -30,6 +30,7 @@
 #include "ControllTables.h"
 #include "DocPrintFixture.h"
 #include "bench_common.h"
+#include "bench_textdoc.h"
 #include "print/core/DocViewDirect.h"
 #include "print/core/ReportPainter.h"
 
@@ -40,7 +41,6 @@ using bench::Fail;
 using bench::Since;
 using print_test::DocPrintProject;
 using print_test::DocProjectShape;
-using print_test::DocRow;
 
 size_t g_positions = 2000;
 int g_reps = 3;
@@ -48,17 +48,8 @@ std::unique_ptr<DocPrintProject> g_project;
 
 double RunOurs(const QString& pdf, size_t& pages) {
   const DocPrintProject::Scope scope(*g_project);
-  std::map<uint8_t, std::unique_ptr<TVAccess>> views;
-  for (uint8_t table : {17, 18, 19, 20, 21, 23, 24, 25, 3, 6, 22}) {
-    auto view = std::make_unique<TVAccess>("DIRECT" + std::to_string(table));
-    view->SetTableName(TControllTables::TableDef(table)->DdfTable);
-    if (!g_project->Controll().OpenTable(table, *view))
-      Fail("cannot open table " + std::to_string(table));
-    views[table] = std::move(view);
-  }
-  const print::TDirectViews direct{*views[17], *views[18], *views[19], *views[20],
-                                   *views[21], *views[23], *views[24], *views[25],
-                                   *views[3],  *views[6],  *views[22]};
+  print_test::DirectViews views(*g_project);
+  const print::TDirectViews direct = views.Direct();
   print::TDirectOptions options;
   options.documentName = QStringLiteral("Rechnung");
   options.level = DocPrintProject::kLevel;
@@ -75,45 +66,10 @@ double RunOurs(const QString& pdf, size_t& pages) {
   return seconds;
 }
 
-QString Amount(double value, int decimals) {
-  return QLocale(QLocale::German).toString(value, 'f', decimals);
-}
-
-// The peer: the rows as an HTML table on A4 with 10 mm margins, printed to a PDF writer.
+// The peer: the rows as an HTML table printed to a PDF writer.
 double RunPeer(const QString& pdf, size_t& pages) {
-  const auto t0 = Clock::now();
-  const int level = DocPrintProject::kLevel;
-  QString html;
-  html.reserve(int(g_project->Rows().size()) * 300);
-  html += QStringLiteral(
-      "<table width=\"100%\" cellspacing=\"0\" cellpadding=\"2\"><tr><th align=\"left\">Pos."
-      "</th><th align=\"right\">Menge</th><th align=\"left\">Einheit</th><th align=\"left\">"
-      "Bezeichnung</th><th align=\"right\">Einzelpreis</th><th align=\"right\">Gesamtpreis"
-      "</th></tr>");
-  for (const DocRow& row : g_project->Rows())
-    html += QStringLiteral(
-                "<tr><td>%1</td><td align=\"right\">%2</td><td>%3</td><td>%4</td>"
-                "<td align=\"right\">%5</td><td align=\"right\">%6</td></tr>")
-                .arg(row.posNr, Amount(row.quantity, row.QuantityDecimals()), row.unit,
-                     row.shortText.toHtmlEscaped(), Amount(row.price[level], 2),
-                     Amount(row.Total(level), 2));
-  html += QStringLiteral("</table>");
-
-  QPdfWriter writer(pdf);
-  writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
-                                   QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
-  const double mm = std::round(QGuiApplication::primaryScreen()->logicalDotsPerInchY()) / 25.4;
-  QTextDocument doc;
-  doc.setDefaultFont(QFont(QStringLiteral("Liberation Sans"), 10));
-  doc.setUseDesignMetrics(true);
-  doc.setPageSize(QSizeF(210 * mm, 297 * mm));
-  doc.setHtml(html);
-  QTextFrameFormat root = doc.rootFrame()->frameFormat();
-  root.setMargin(10 * mm);
-  doc.rootFrame()->setFrameFormat(root);
-  doc.print(&writer);
-  pages = size_t(doc.pageCount());
-  return Since(t0);
+  return bench::PrintRowsAsTextDocument(g_project->Rows(), DocPrintProject::kLevel, false, pdf,
+                                        pages);
 }
 
 void BM_DirectToPdf(benchmark::State& state) {

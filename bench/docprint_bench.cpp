@@ -41,6 +41,7 @@
 #include "DocPrintFixture.h"
 #include "MessageService.h"
 #include "bench_common.h"
+#include "bench_textdoc.h"
 #include "print/core/DocPrintRun.h"
 
 namespace {
@@ -50,7 +51,6 @@ using bench::Fail;
 using bench::Since;
 using print_test::DocPrintProject;
 using print_test::DocProjectShape;
-using print_test::DocRow;
 
 size_t g_positions = 2000;
 int g_reps = 3;
@@ -103,48 +103,10 @@ double RunOurs(const QString& pdf, size_t& pages, Extras extras = Extras::None) 
   return seconds;
 }
 
-QString Amount(double value, int decimals) {
-  return QLocale(QLocale::German).toString(value, 'f', decimals);
-}
-
-// The peer: the rows as an HTML table on A4 with 10 mm margins, printed to a PDF writer.
+// The peer: the rows as an HTML table printed to a PDF writer.
 double RunPeer(const QString& pdf, size_t& pages) {
-  const auto t0 = Clock::now();
-  const int level = DocPrintProject::kLevel;
-  QString html;
-  html.reserve(int(g_project->Rows().size()) * 600);
-  html += QStringLiteral(
-      "<table width=\"100%\" cellspacing=\"0\" cellpadding=\"2\"><tr><th align=\"left\">Pos."
-      "</th><th align=\"right\">Menge</th><th align=\"left\">Einheit</th><th align=\"left\">"
-      "Bezeichnung</th><th align=\"right\">Einzelpreis</th><th align=\"right\">Gesamtpreis"
-      "</th></tr>");
-  for (const DocRow& row : g_project->Rows()) {
-    QString text = row.shortText.toHtmlEscaped();
-    if (!row.shortText2.isEmpty()) text += QStringLiteral("<br>") + row.shortText2.toHtmlEscaped();
-    for (const QString& line : row.longText) text += QStringLiteral("<br>") + line.toHtmlEscaped();
-    html += QStringLiteral(
-                "<tr><td>%1</td><td align=\"right\">%2</td><td>%3</td><td>%4</td>"
-                "<td align=\"right\">%5</td><td align=\"right\">%6</td></tr>")
-                .arg(row.posNr, Amount(row.quantity, row.QuantityDecimals()), row.unit, text,
-                     Amount(row.price[level], 2), Amount(row.Total(level), 2));
-  }
-  html += QStringLiteral("</table>");
-
-  QPdfWriter writer(pdf);
-  writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
-                                   QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
-  const double mm = std::round(QGuiApplication::primaryScreen()->logicalDotsPerInchY()) / 25.4;
-  QTextDocument doc;
-  doc.setDefaultFont(QFont(QStringLiteral("Liberation Sans"), 10));
-  doc.setUseDesignMetrics(true);
-  doc.setPageSize(QSizeF(210 * mm, 297 * mm));
-  doc.setHtml(html);
-  QTextFrameFormat root = doc.rootFrame()->frameFormat();
-  root.setMargin(10 * mm);
-  doc.rootFrame()->setFrameFormat(root);
-  doc.print(&writer);
-  pages = size_t(doc.pageCount());
-  return Since(t0);
+  return bench::PrintRowsAsTextDocument(g_project->Rows(), DocPrintProject::kLevel, true, pdf,
+                                        pages);
 }
 
 void ToPdf(benchmark::State& state, Extras extras, const char* what) {

@@ -31,6 +31,7 @@
 
 #include "Controll.h"
 #include "ControllKeys.h"
+#include "ControllTables.h"
 #include "DataDirFiles.h"
 #include "DataDirFixture.h"
 #include "FieldValue.h"
@@ -40,6 +41,7 @@
 #include "calc/core/KalkSettings.h"
 #include "calc/core/PosKalk.h"
 #include "print/core/DefaultLayouts.h"
+#include "print/core/DocViewDirectState.h"
 #include "projects/core/ChainWalker.h"
 #include "projects/core/ProjectRecords.h"
 
@@ -573,6 +575,30 @@ class DocPrintProject {
   std::vector<DocRow> rows_;
   std::vector<DocChainText> texts_;
   std::vector<QStringList> textLines_;  // of the document texts, in chain order
+};
+
+// The eleven views a caller of the direct print holds, open on the project's files (catalogue
+// table numbers: 17 project, 18 lots, 19 titles, 20 positions, 21 texts, 23 PTX, 24 PXN,
+// 25 payment lines, 3 customers, 6 material, 22 parts lists).
+class DirectViews {
+ public:
+  explicit DirectViews(DocPrintProject& project) {
+    for (uint8_t table : {17, 18, 19, 20, 21, 23, 24, 25, 3, 6, 22}) {
+      auto view = std::make_unique<TVAccess>("DIRECT" + std::to_string(table));
+      view->SetTableName(TControllTables::TableDef(table)->DdfTable);
+      if (!project.Controll().OpenTable(table, *view))
+        throw std::runtime_error("cannot open table " + std::to_string(table));
+      views_[table] = std::move(view);
+    }
+  }
+  TVAccess& operator[](uint8_t table) { return *views_.at(table); }
+  print::TDirectViews Direct() {
+    auto& v = *this;
+    return {v[17], v[18], v[19], v[20], v[21], v[23], v[24], v[25], v[3], v[6], v[22]};
+  }
+
+ private:
+  std::map<uint8_t, std::unique_ptr<TVAccess>> views_;
 };
 
 }  // namespace print_test

@@ -87,7 +87,8 @@ QString TitleStatusWord(int titleStatus) {
   return titleStatus == 1 ? QStringLiteral("alternativ") : QString();
 }
 
-// The picture of a file in any format the image reader knows; nullopt when it cannot be read.
+}  // namespace
+
 std::optional<TWKPicture> LoadPicture(const QString& name) {
   if (name.isEmpty()) return std::nullopt;
   const QString path = FindExistingPath(MapWinPath(name));
@@ -101,8 +102,6 @@ std::optional<TWKPicture> LoadPicture(const QString& name) {
   if (format.isEmpty() || reader.read().isNull()) return std::nullopt;
   return TWKPicture{QString::fromLatin1(format).toUpper(), bytes};
 }
-
-}  // namespace
 
 TDocPositionBands::TDocPositionBands(TDocRunContext& context) : c_(context) {}
 

@@ -9,11 +9,16 @@
 #include <QString>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "print/core/DocPrintContext.h"
 
 namespace print {
+
+// The picture of a file in any format the image reader knows (a picture record's "#" name);
+// nullopt when it cannot be read.
+std::optional<TWKPicture> LoadPicture(const QString& name);
 
 class TDocPositionBands {
  public:

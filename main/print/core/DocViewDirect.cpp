@@ -16,6 +16,7 @@
 #include "calc/core/KalkSettings.h"
 #include "calc/core/PercentBase.h"
 #include "print/core/DocJournal.h"
+#include "print/core/DocPositionBands.h"
 #include "print/core/DocPrintPercent.h"
 #include "print/core/DocViewDirectSums.h"
 #include "print/core/LayoutCodec.h"
@@ -127,20 +128,6 @@ double Amount(double price, double quantity, double factor = 1) {
 QChar KindOf(const TVAccess& view) {
   const QString kz = fields::Trimmed(view, "KZ");
   return kz.isEmpty() ? QChar(u' ') : kz.front();
-}
-
-// A picture file in any format the image reader knows; nullopt when it cannot be read.
-std::optional<TWKPicture> LoadPicture(const QString& name) {
-  if (name.isEmpty()) return std::nullopt;
-  const QString path = FindExistingPath(MapWinPath(name));
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-  const QByteArray bytes = file.readAll();
-  QImageReader reader(path);
-  reader.setDecideFormatFromContent(true);
-  const QByteArray format = reader.format();
-  if (format.isEmpty() || reader.read().isNull()) return std::nullopt;
-  return TWKPicture{QString::fromLatin1(format).toUpper(), bytes};
 }
 
 }  // namespace

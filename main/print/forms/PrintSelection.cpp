@@ -1,5 +1,7 @@
 #include "print/forms/PrintSelection.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -434,7 +436,9 @@ bool TPrintSelection::BeingEdited(const TVAccess& project) const {
 }
 
 int TPrintSelection::PartialInvoiceNo(TVAccess& project) {
-  return member_.partialFromTRechNr ? int(Number(project, "TRECHNR")) : 0;
+  // `TRechNr` is the next partial invoice to release: the invoice bills up to the last released
+  // one, the project quantities when none is.
+  return member_.partialFromTRechNr ? std::max(0, int(Number(project, "TRECHNR")) - 1) : 0;
 }
 
 bool TPrintSelection::RunGuarded(const std::function<void()>& action) {

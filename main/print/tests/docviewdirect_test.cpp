@@ -30,27 +30,7 @@ namespace {
 using print_test::DocPrintProject;
 using print_test::DocProjectShape;
 
-// The eleven views of a caller, open on the fixture's files.
-class Views {
- public:
-  explicit Views(DocPrintProject& project) {
-    for (uint8_t table : {17, 18, 19, 20, 21, 23, 24, 25, 3, 6, 22}) {
-      auto view = std::make_unique<TVAccess>("DIRECT" + std::to_string(table));
-      view->SetTableName(TControllTables::TableDef(table)->DdfTable);
-      if (!project.Controll().OpenTable(table, *view))
-        throw std::runtime_error("cannot open table " + std::to_string(table));
-      views_[table] = std::move(view);
-    }
-  }
-  TVAccess& operator[](uint8_t table) { return *views_.at(table); }
-  TDirectViews Direct() {
-    return {(*this)[17], (*this)[18], (*this)[19], (*this)[20], (*this)[21], (*this)[23],
-            (*this)[24], (*this)[25], (*this)[3],  (*this)[6],  (*this)[22]};
-  }
-
- private:
-  std::map<uint8_t, std::unique_ptr<TVAccess>> views_;
-};
+using Views = print_test::DirectViews;
 
 QString PageText(const TReportPage& page) {
   QStringList texts;

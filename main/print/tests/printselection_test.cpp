@@ -381,7 +381,8 @@ TEST_F(PrintSelectionTest, OutputHandsKindPartialInvoiceAndCopies) {
       {"orders", [this] { return new print::TAuftragdruck(Services()); }, "Auftrag", 0, 3},
       {"delivery notes", [this] { return new print::TLieferscheindruck(Services()); },
        "Lieferschein", 0, 3},
-      {"invoices", [this] { return new print::TRechnungsdruck(Services()); }, "Rechnung", 4, 0},
+      // Up to the last released partial invoice (TRechNr is the next to release).
+      {"invoices", [this] { return new print::TRechnungsdruck(Services()); }, "Rechnung", 3, 0},
       {"partial invoices", [this] { return new print::TTeilRedruck(Services()); }, "TeilRechnung",
        3, 0},
       {"direct invoices", [this] { return new print::TDirektReDruck(Services()); }, "Rechnung", 0,
@@ -410,6 +411,15 @@ TEST_F(PrintSelectionTest, OutputHandsKindPartialInvoiceAndCopies) {
     }
     delete w;
   }
+  // With no partial invoice released the invoice bills the project quantities.
+  Change(at, {{"TRECHNR", int64_t(1)}});
+  auto& invoices = Open<print::TRechnungsdruck>();
+  Click(*invoices.AufListe(), at);
+  prints_.clear();
+  invoices.SBAusgabe()->click();
+  ASSERT_EQ(prints_.size(), 1u);
+  EXPECT_EQ(prints_[0].partialNo, 0);
+  delete &invoices;
 }
 
 // The real print dialog opens on the project with Rec_Kopie + 1 in its copies field.

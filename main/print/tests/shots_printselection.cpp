@@ -17,6 +17,7 @@
 #include "MessageService.h"
 #include "Shots.h"
 #include "VAccess.h"
+#include "print/forms/PrintModules.h"
 #include "print/forms/PrintSelection.h"
 
 namespace {
@@ -108,7 +109,8 @@ int main(int argc, char** argv) {
       {"auftragdruck", [&] { return new print::TAuftragdruck(services); }},
       {"lieferscheindruck", [&] { return new print::TLieferscheindruck(services); }},
       {"rechnungsdruck", [&] { return new print::TRechnungsdruck(services); }},
-      {"teilredruck", [&] { return new print::TTeilRedruck(services); }},
+      {"teilredruck",
+       [&] { return new print::TTeilRedruck(services, print::PartialReleaseArea(controll)); }},
       {"aufmassdruck", [&] { return new print::TAufmassdruck(services); }},
       {"direktredruck", [&] { return new print::TDirektReDruck(services); }},
   };
