@@ -2,6 +2,8 @@
 // QTextDocument on A4 with 10 mm margins, printed with QTextDocument::print to a QPdfWriter.
 #pragma once
 
+#include <benchmark/benchmark.h>
+
 #include <QGuiApplication>
 #include <QLocale>
 #include <QPageLayout>
@@ -11,6 +13,8 @@
 #include <QTextDocument>
 #include <QTextFrame>
 #include <cmath>
+#include <cstdio>
+#include <functional>
 #include <vector>
 
 #include "DocPrintFixture.h"
@@ -66,6 +70,38 @@ inline double PrintRowsAsTextDocument(const std::vector<print_test::DocRow>& row
   doc.print(&writer);
   pages = size_t(doc.pageCount());
   return Since(t0);
+}
+
+// One side of a comparison: prints into pdf, returns its seconds and the pages it made.
+using PdfSide = std::function<double(const QString& pdf, size_t& pages)>;
+
+// Runs ours and the text document peer once per iteration into PDFs of the folder, times ours,
+// and reports the best run of each side: the counters ours_ms, peer_ms, pages, peer_pages and
+// ratio, and a line naming what ours printed.
+inline void CompareWithTextDocument(benchmark::State& state, const QString& folder, size_t rows,
+                                    int reps, const char* what, const PdfSide& ours,
+                                    const PdfSide& peer) {
+  double bestOurs = 0, bestPeer = 0;
+  size_t ourPages = 0, peerPages = 0;
+  const QString ourPdf = folder + QStringLiteral("/ours.pdf");
+  const QString peerPdf = folder + QStringLiteral("/peer.pdf");
+  for (auto _ : state) {
+    size_t pages = 0, otherPages = 0;
+    const double o = ours(ourPdf, pages);
+    const double p = peer(peerPdf, otherPages);
+    state.SetIterationTime(o);
+    if (bestOurs == 0 || o < bestOurs) bestOurs = o, ourPages = pages;
+    if (bestPeer == 0 || p < bestPeer) bestPeer = p, peerPages = otherPages;
+  }
+  state.counters["ours_ms"] = bestOurs * 1e3;
+  state.counters["peer_ms"] = bestPeer * 1e3;
+  state.counters["pages"] = double(ourPages);
+  state.counters["peer_pages"] = double(peerPages);
+  state.counters["ratio"] = bestOurs / bestPeer;
+  std::printf(
+      "\n%zu positions, best of %d runs: %s %.1f ms for %zu pages, text document print %.1f ms "
+      "for %zu pages (ratio %.2f, target <= 2)\n",
+      rows, reps, what, bestOurs * 1e3, ourPages, bestPeer * 1e3, peerPages, bestOurs / bestPeer);
 }
 
 }  // namespace bench

@@ -73,28 +73,8 @@ double RunPeer(const QString& pdf, size_t& pages) {
 }
 
 void BM_DirectToPdf(benchmark::State& state) {
-  double bestOurs = 0, bestPeer = 0;
-  size_t ourPages = 0, peerPages = 0;
-  const QString ours = g_project->Folder() + QStringLiteral("/direct.pdf");
-  const QString peer = g_project->Folder() + QStringLiteral("/peer.pdf");
-  for (auto _ : state) {
-    size_t pages = 0, otherPages = 0;
-    const double o = RunOurs(ours, pages);
-    const double p = RunPeer(peer, otherPages);
-    state.SetIterationTime(o);
-    if (bestOurs == 0 || o < bestOurs) bestOurs = o, ourPages = pages;
-    if (bestPeer == 0 || p < bestPeer) bestPeer = p, peerPages = otherPages;
-  }
-  state.counters["ours_ms"] = bestOurs * 1e3;
-  state.counters["peer_ms"] = bestPeer * 1e3;
-  state.counters["pages"] = double(ourPages);
-  state.counters["peer_pages"] = double(peerPages);
-  state.counters["ratio"] = bestOurs / bestPeer;
-  std::printf(
-      "\n%zu positions, best of %d runs: direct print %.1f ms for %zu pages, text document "
-      "print %.1f ms for %zu pages (ratio %.2f, target <= 2)\n",
-      g_project->Rows().size(), g_reps, bestOurs * 1e3, ourPages, bestPeer * 1e3, peerPages,
-      bestOurs / bestPeer);
+  bench::CompareWithTextDocument(state, g_project->Folder(), g_project->Rows().size(), g_reps,
+                                 "direct print", RunOurs, RunPeer);
 }
 
 }  // namespace

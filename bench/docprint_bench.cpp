@@ -110,27 +110,9 @@ double RunPeer(const QString& pdf, size_t& pages) {
 }
 
 void ToPdf(benchmark::State& state, Extras extras, const char* what) {
-  Sides best;
-  const QString ours = g_project->Folder() + QStringLiteral("/ours.pdf");
-  const QString peer = g_project->Folder() + QStringLiteral("/peer.pdf");
-  for (auto _ : state) {
-    size_t pages = 0, peerPages = 0;
-    const double o = RunOurs(ours, pages, extras);
-    const double p = RunPeer(peer, peerPages);
-    state.SetIterationTime(o);
-    if (best.ours == 0 || o < best.ours) best.ours = o, best.pages = pages;
-    if (best.peer == 0 || p < best.peer) best.peer = p, best.peerPages = peerPages;
-  }
-  state.counters["ours_ms"] = best.ours * 1e3;
-  state.counters["peer_ms"] = best.peer * 1e3;
-  state.counters["pages"] = double(best.pages);
-  state.counters["peer_pages"] = double(best.peerPages);
-  state.counters["ratio"] = best.ours / best.peer;
-  std::printf(
-      "\n%zu positions, best of %d runs: %s %.1f ms for %zu pages, text document print %.1f ms "
-      "for %zu pages (ratio %.2f, target <= 2)\n",
-      g_project->Rows().size(), g_reps, what, best.ours * 1e3, best.pages, best.peer * 1e3,
-      best.peerPages, best.ours / best.peer);
+  bench::CompareWithTextDocument(
+      state, g_project->Folder(), g_project->Rows().size(), g_reps, what,
+      [extras](const QString& pdf, size_t& pages) { return RunOurs(pdf, pages, extras); }, RunPeer);
 }
 
 void BM_InvoiceToPdf(benchmark::State& state) {

@@ -13,7 +13,6 @@
 #include <QStatusTipEvent>
 #include <QTextEdit>
 #include <QVBoxLayout>
-#include <variant>
 
 #include "BTR_ListBox.h"
 #include "Controll.h"
@@ -23,6 +22,7 @@
 #include "VAccess.h"
 #include "print/forms/DocPrint.h"
 #include "projects/core/EditorState.h"
+#include "projects/core/FieldReads.h"
 #include "projects/forms/DocDaten.h"
 #include "search/core/DocSearchInfo.h"
 
@@ -36,16 +36,8 @@ constexpr int kButtonWidth = 100;
 constexpr int kButtonHeight = 26;
 constexpr int kInfoWidth = 240;
 
-QString Text(const TVAccess& view, const char* field) {
-  return QString::fromStdString(view.FieldText(field));
-}
-
-double Number(const TVAccess& view, const char* field) {
-  const TFieldValue value = view.FieldValue(field);
-  if (const double* d = std::get_if<double>(&value)) return *d;
-  if (const int64_t* i = std::get_if<int64_t>(&value)) return double(*i);
-  return Text(view, field).trimmed().toDouble();
-}
+using projects::fields::Text;
+using projects::fields::Whole;
 
 uint32_t CurrentRowPosition(const TBTR_ListBox& list) {
   const int line = list.CurrentLine();
@@ -73,7 +65,7 @@ QString InfoPanelText(const TVAccess& project, const TInfoPanelRules& rules) {
       lines << QStringLiteral("Rechn.Datum: ") + docsearch::DayText(day);
   }
   if (rules.partial) {
-    if (const int next = int(Number(project, "TRECHNR")); next > 1)
+    if (const int next = int(Whole(project, "TRECHNR")); next > 1)
       lines << QStringLiteral("Teilrech.Nr.: ") + QString::number(next - 1);
   }
   const QString underline(rules.underscoreLine, u'_');
@@ -438,7 +430,7 @@ bool TPrintSelection::BeingEdited(const TVAccess& project) const {
 int TPrintSelection::PartialInvoiceNo(TVAccess& project) {
   // `TRechNr` is the next partial invoice to release: the invoice bills up to the last released
   // one, the project quantities when none is.
-  return member_.partialFromTRechNr ? std::max(0, int(Number(project, "TRECHNR")) - 1) : 0;
+  return member_.partialFromTRechNr ? std::max(0, int(Whole(project, "TRECHNR")) - 1) : 0;
 }
 
 bool TPrintSelection::RunGuarded(const std::function<void()>& action) {
@@ -465,7 +457,7 @@ void TPrintSelection::Output() {
   }
   const int partialNo = PartialInvoiceNo(*project);
   if (partialNo < 0) return;
-  const int copies = member_.copies ? int(Number(*project, "REC_KOPIE")) + 1 : 0;
+  const int copies = member_.copies ? int(Whole(*project, "REC_KOPIE")) + 1 : 0;
   const uint32_t position = project->Position();
   const QString kind = QString::fromLatin1(member_.kind);
   if (!RunGuarded([&] {
@@ -632,7 +624,7 @@ void TTeilRedruck::ProjectClicked(TVAccess& project) {
 int TTeilRedruck::PartialInvoiceNo(TVAccess& project) {
   if (release_.PartialInvoiceToPrint) return release_.PartialInvoiceToPrint(project);
   // Without the release table: the last released partial invoice.
-  const int last = int(Number(project, "TRECHNR")) - 1;
+  const int last = int(Whole(project, "TRECHNR")) - 1;
   return last >= 1 ? last : -1;
 }
 
