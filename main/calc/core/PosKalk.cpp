@@ -14,6 +14,7 @@
 #include "calc/core/KalkFields.h"
 #include "calc/core/MaterialPrices.h"
 #include "calc/core/PosKalkRules.h"
+#include "masterdata/core/CatalogueDialogTypes.h"
 
 namespace {
 
@@ -369,16 +370,20 @@ void TPos_Kalk::TakeMaterial(TVAccess& fkt, TVAccess& mat, TPosKalkRecord& r) {
 void TPos_Kalk::ChooseSupplierPrice(TVAccess& fkt, TVAccess& mat, TPosKalkRecord& r) {
   const QString article = Text(mat, "M_Konto");
   if (TrimLow(article).isEmpty() || !prices_) return;
-  if (prices_->Init(fkt, Text(mat, "LiefNr"), article, settings_.Euro, 0, false, QString(),
-                    QString()) < 0)
-    return;
+  masterdata::TLiefPreisInit init;
+  init.callerTable = &fkt;
+  init.convert = settings_.Euro;
+  init.articleNo = article;
+  init.supplierNo = Text(mat, "LiefNr");
+  if (prices_->Init(init) < 0) return;
   prices_->Execute();
-  const QString supplier = prices_->Supplier();
+  const masterdata::TLiefPreisResult chosen = prices_->Result();
+  const QString supplier = chosen.supplierNo;
   if (supplier.isEmpty()) return;
   r.LieferNr = supplier;
   for (int l = 1; l <= 3; ++l) {
-    r.Netto[2][l] = prices_->PurchasePrice();
-    if (FixedPriceList(fkt, l) == 0) r.Preis[l] = prices_->SalesPrice();
+    r.Netto[2][l] = chosen.calculatedPurchasePrice;
+    if (FixedPriceList(fkt, l) == 0) r.Preis[l] = chosen.salesPricePerUnit;
   }
 }
 

@@ -14,6 +14,11 @@
 
 class TVAccess;
 
+namespace masterdata {
+struct TLiefPreisInit;
+struct TLiefPreisResult;
+}  // namespace masterdata
+
 namespace calc {
 
 struct KalkSettings;   // KalkSettings.h: OhneLip/MitLip, StlPreis_in_Pos, Mit_PreisEinh, ...
@@ -37,19 +42,13 @@ struct ReconcileViews {
 class SupplierPrices {
  public:
   virtual ~SupplierPrices() = default;
-  // Prepares the offer for the project view, the supplier and the article; reads the article's
-  // first supplier price. -1 when nothing can be offered: the dialog is then not shown.
-  virtual int Init(TVAccess& project, const QString& supplier, const QString& article, bool euro,
-                   int mode, bool flag, const QString& text1, const QString& text2) = 0;
+  // Prepares the offer (the choosing mode over the article's suppliers); -1 when nothing can be
+  // offered: the dialog is then not shown.
+  virtual int Init(const masterdata::TLiefPreisInit& init) = 0;
   // Shows the offer modally; the user's choice is read afterwards.
   virtual void Execute() = 0;
-  // The chosen supplier (empty: nothing chosen), article and order number, purchase and sales
-  // price.
-  virtual QString Supplier() const = 0;
-  virtual QString Article() const = 0;
-  virtual QString OrderNumber() const = 0;
-  virtual double PurchasePrice() const = 0;
-  virtual double SalesPrice() const = 0;
+  // What was chosen; an empty supplier: nothing.
+  virtual masterdata::TLiefPreisResult Result() const = 0;
 };
 
 }  // namespace calc

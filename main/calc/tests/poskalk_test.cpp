@@ -13,6 +13,7 @@
 #include "calc/core/KalkFields.h"
 #include "calc/core/PosKalk.h"
 #include "calc/core/PosKalkBtrv.h"
+#include "masterdata/core/CatalogueDialogTypes.h"
 
 namespace {
 
@@ -664,21 +665,23 @@ namespace {
 // Supplier prices as a test sets them.
 class FakeSupplierPrices : public calc::SupplierPrices {
  public:
-  int Init(TVAccess&, const QString& supplier, const QString& article, bool, int mode, bool flag,
-           const QString&, const QString&) override {
+  int Init(const masterdata::TLiefPreisInit& init) override {
     ++inits;
-    seenSupplier = supplier;
-    seenArticle = article;
-    EXPECT_EQ(mode, 0);
-    EXPECT_FALSE(flag);
+    seenSupplier = init.supplierNo;
+    seenArticle = init.articleNo;
+    EXPECT_EQ(init.mode, 0);
+    EXPECT_FALSE(init.editable);
     return result;
   }
   void Execute() override { ++shown; }
-  QString Supplier() const override { return chosen; }
-  QString Article() const override { return seenArticle; }
-  QString OrderNumber() const override { return {}; }
-  double PurchasePrice() const override { return 8.5; }
-  double SalesPrice() const override { return 15; }
+  masterdata::TLiefPreisResult Result() const override {
+    masterdata::TLiefPreisResult r;
+    r.supplierNo = chosen;
+    r.articleNo = seenArticle;
+    r.calculatedPurchasePrice = 8.5;
+    r.salesPricePerUnit = 15;
+    return r;
+  }
 
   int result = 0;
   QString chosen;
