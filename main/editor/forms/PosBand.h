@@ -28,6 +28,7 @@
 
 #include "editor/core/PosBandValues.h"
 #include "editor/forms/WKCustomBand.h"
+#include "masterdata/core/CatalogueDialogTypes.h"
 
 class QLabel;
 class QMenu;
@@ -41,15 +42,6 @@ namespace editor {
 
 class TWKCustomPage;
 class TWKStreamController;
-
-// What the supplier prices of a material gave back: the taken-over supplier (empty: none was
-// taken), its purchase price, the material's cost price and its sale price.
-struct TWKSupplierPrice {
-  QString supplier;
-  double purchasePrice = 0;
-  double costPrice = 0;
-  double salePrice = 0;
-};
 
 // What the take-over of a position into the material or service catalogue is given: the short
 // text, the unit, the long text's key and views, and the level-1 values.
@@ -68,10 +60,9 @@ struct TWKPosBandServices {
   // The table catalogue through which the fixed-price and percentage dialogs open their views;
   // nil: both stay closed.
   TForm_Controll* Controll = nullptr;
-  // Supplier prices of a material (owner, project view, current supplier, material number, the
-  // firm's euro switch); nullopt when the dialog was not shown.
-  std::function<std::optional<TWKSupplierPrice>(
-      QWidget* owner, TVAccess& fkt, const QString& supplier, const QString& material, bool euro)>
+  // The supplier-price dialog over the suppliers of a material, in its choosing mode; an empty
+  // supplier in the result: nothing was taken (or nothing could be offered).
+  std::function<masterdata::TLiefPreisResult(QWidget* owner, const masterdata::TLiefPreisInit&)>
       SupplierPrices;
   // The manual calculation of the position in pos on level (placed with its lower right corner at
   // corner); answers the view whose record the band reloads (nil: pos).

@@ -177,25 +177,29 @@ void TWKPosBand::SupplierPrices() {
   if (!Services.SupplierPrices || !Access || !fkt_) return;
   Reposition();
   WriteToRecord(*Access);
-  const std::optional<TWKSupplierPrice> taken = Services.SupplierPrices(
-      this, *fkt_, values_.lieferNr, values_.posKonto.trimmed(), FirmSettings.Euro);
-  if (!taken || taken->supplier.isEmpty()) return;
+  masterdata::TLiefPreisInit init;
+  init.callerTable = fkt_;
+  init.convert = FirmSettings.Euro;
+  init.articleNo = values_.posKonto.trimmed();
+  init.supplierNo = values_.lieferNr;
+  const masterdata::TLiefPreisResult taken = Services.SupplierPrices(this, init);
+  if (!taken.Chosen()) return;
   // A save first, so that the prices go onto the stored record.
   Deactivate(this);
   Activate(this);
   TVAccess& pos = *Access;
-  values_.costSum = taken->purchasePrice;
-  values_.lieferNr = taken->supplier.left(10);
+  values_.costSum = taken.purchasePrice;
+  values_.lieferNr = taken.supplierNo.left(10);
   pos.SetFieldValue("LIEFERNR", values_.lieferNr.toStdString());
   for (int level = 1; level <= 3; ++level) {
     const size_t l = size_t(level - 1);
-    values_.net[1][l] = taken->costPrice;
+    values_.net[1][l] = taken.calculatedPurchasePrice;
     const double fixedGroup =
         QString::fromStdString(fkt_->FieldText(calc::LevelField("FESTGR", level)))
             .trimmed()
             .replace(u',', u'.')
             .toDouble();
-    if (fixedGroup == 0) values_.unitPrice[l] = taken->salePrice;
+    if (fixedGroup == 0) values_.unitPrice[l] = taken.salesPricePerUnit;
     pos.SetFieldValue(calc::LevelField("PREIS", level), values_.unitPrice[l]);
     pos.SetFieldValue(calc::KindField("NETTO", 2, level), values_.net[1][l]);
   }
