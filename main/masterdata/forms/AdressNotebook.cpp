@@ -336,6 +336,7 @@ void TAdressNotebook::SyncPage(PageParts& p, bool current) {
   for (QAbstractButton* b : p.absentButtons) b->setEnabled(false);
   // Under read-only rights the notes and the document management are not offered.
   p.noteButton->setVisible(!rights);
+  if (p.materialsButton) p.materialsButton->setVisible(!rights);
   if (controller_->ReadOnlyLook()) p.noteButton->setEnabled(false);
   p.wordButton->hide();
   p.copyButton->setVisible(controller_->CopyButtonsVisible());
@@ -791,6 +792,18 @@ void TAdressNotebook::OpenDocuments() {
   TDocZuOrd window(services_.Forms, services_.Files ? services_.Files : &desktop, this);
   if (window.Init(input)) window.exec();
   BackToRoot();
+}
+
+void TAdressNotebook::AssignMaterials() {
+  const QString account = RecordText("Konto").trimmed();
+  if (account.isEmpty() || !services_.SupplierPrices) return;
+  masterdata::TLiefPreisInit init;
+  init.mode = 1;
+  init.editable = true;
+  init.convert = euroDisplay_ && !FirmSettings.EuroKonv;
+  init.supplierNo = account;
+  init.supplierName = RecordText(FirmSettings.Anschrift_1_2 == 1 ? "Anrede" : "Bezeichn");
+  services_.SupplierPrices(this, init);
 }
 
 void TAdressNotebook::CopyAddressToClipboard() {

@@ -28,6 +28,7 @@
 
 #include "masterdata/core/AccountNumbers.h"
 #include "masterdata/core/AddressWindowController.h"
+#include "masterdata/core/CatalogueDialogTypes.h"
 #include "masterdata/forms/AddressForms.h"
 
 class QAbstractButton;
@@ -101,6 +102,10 @@ struct TAdressNotebookServices {
   // Unset: the copy buttons offer nothing.
   std::function<bool(QWidget* parent, char kind, TVAccess& target, const QString& start)>
       ChooseFromSearchDialog;
+  // The supplier prices of one supplier ("Materialzuweisung"), modal over parent.
+  // Unset: the button stays disabled.
+  std::function<masterdata::TLiefPreisResult(QWidget* parent, const masterdata::TLiefPreisInit&)>
+      SupplierPrices;
   // The list print of the address kind ('D', 'K', 'P'), shown modally over parent.
   // Unset: "&Ausgabe" stays disabled.
   std::function<void(QWidget* parent, char kind)> ListPrint;
@@ -148,6 +153,7 @@ class TAdressNotebook : public QMainWindow, private masterdata::AddressSurface {
   void OpenHomepage();
   void Dial(const QString& field);
   void OpenDocuments();
+  void AssignMaterials();
   void CopyAddressToClipboard();
   void TakeOverFromClipboard();
   void OpenExtendedAddress();
@@ -207,6 +213,7 @@ class TAdressNotebook : public QMainWindow, private masterdata::AddressSurface {
     // Flat buttons of subsystems that are not there: always disabled.
     std::vector<QAbstractButton*> absentButtons;
     QAbstractButton* noteButton = nullptr;
+    QAbstractButton* materialsButton = nullptr;  // suppliers only
     QAbstractButton* wordButton = nullptr;
     QAbstractButton* copyButton = nullptr;
     QAbstractButton* clipboardButton = nullptr;

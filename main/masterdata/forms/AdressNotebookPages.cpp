@@ -758,8 +758,13 @@ void TAdressNotebook::BuildSupplierPage() {
       QStringLiteral("DatanormDIREKT"), QStringLiteral("KRE_DatanormDIREKT"),
       QStringLiteral("Eingabe / ändern erforderlicher Zugangsdaten für DatanormDIREKT."), area);
   BuildButtonRow(p, look, outer, {}, {materials, datanorm});
-  // Supplier prices and the download access data are not there.
-  p.absentButtons.insert(p.absentButtons.end(), {materials, datanorm});
+  p.materialsButton = materials;
+  if (services_.SupplierPrices)
+    connect(materials, &QAbstractButton::clicked, this, [this] { AssignMaterials(); });
+  else
+    p.absentButtons.push_back(materials);
+  // The download access data are not there.
+  p.absentButtons.push_back(datanorm);
 
   auto* grid = new QGridLayout;
   grid->setHorizontalSpacing(6);

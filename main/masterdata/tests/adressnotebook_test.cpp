@@ -111,6 +111,11 @@ class AdressNotebookTest : public masterdata_test::AddressFormsTest {
       notes_.push_back(folder + file + filter);
     };
     s.ChoosePicture = [this](QWidget*, const QString&, const QString&) { return chosenPicture_; };
+    if (withSupplierPrices_)
+      s.SupplierPrices = [this](QWidget*, const masterdata::TLiefPreisInit& init) {
+        supplierPrices_.push_back(init);
+        return masterdata::TLiefPreisResult();
+      };
     if (withListPrint_)
       s.ListPrint = [this](QWidget*, char kind) {
         listPrints_.push_back({kind, controller().LockHeld()});
@@ -155,6 +160,8 @@ class AdressNotebookTest : public masterdata_test::AddressFormsTest {
   std::vector<QString> notes_;
   QString chosenPicture_;
   bool withListPrint_ = false;
+  bool withSupplierPrices_ = false;
+  std::vector<masterdata::TLiefPreisInit> supplierPrices_;
   std::vector<std::pair<char, bool>> listPrints_;  // kind letter, lock held while shown
   int beeps_ = 0;
 };
@@ -208,6 +215,38 @@ TEST_F(AdressNotebookTest, AusgabeOpensTheKindsListPrintWithoutTheShownRecordsLo
   const std::vector<std::pair<char, bool>> want = {{'D', false}, {'K', false}};
   EXPECT_EQ(listPrints_, want);
   EXPECT_TRUE(controller().LockHeld()) << "locked again as after a move";
+}
+
+TEST_F(AdressNotebookTest, MaterialzuweisungOpensTheSuppliersPricesForEditing) {
+  Add('K', "70001", {{"Anrede", "Elektro-Großhandel"}, {"Bezeichn", "Nord GmbH"}});
+  Open();
+  ShowPage(1);
+  auto* button = Find<QAbstractButton>(QStringLiteral("KRE_Materialzuweisung"));
+  EXPECT_FALSE(button->isEnabled()) << "no dialog: disabled";
+  withSupplierPrices_ = true;
+  for (const uint8_t nameLine : {1, 2}) {
+    FirmSettings.Anschrift_1_2 = nameLine;
+    Open();
+    ShowPage(1);
+    Click(Find<QAbstractButton>(QStringLiteral("KRE_Materialzuweisung")));
+  }
+  EXPECT_TRUE(Find<QAbstractButton>(QStringLiteral("KRE_Materialzuweisung"))->isVisible());
+  ASSERT_EQ(supplierPrices_.size(), 2u);
+  for (const masterdata::TLiefPreisInit& init : supplierPrices_) {
+    EXPECT_EQ(init.mode, 1);
+    EXPECT_TRUE(init.editable);
+    EXPECT_EQ(init.supplierNo, QStringLiteral("70001"));
+    EXPECT_TRUE(init.articleNo.isEmpty());
+    EXPECT_EQ(init.callerTable, nullptr);
+  }
+  EXPECT_EQ(supplierPrices_[0].supplierName, QStringLiteral("Elektro-Großhandel"));
+  EXPECT_EQ(supplierPrices_[1].supplierName, QStringLiteral("Nord GmbH"));
+  // Under read-only rights the supplier prices are not offered.
+  readOnly_ = true;
+  Open();
+  ShowPage(1);
+  W().FormActivate();
+  EXPECT_FALSE(Find<QAbstractButton>(QStringLiteral("KRE_Materialzuweisung"))->isVisible());
 }
 
 TEST_F(AdressNotebookTest, PageDownAtTheLastSupplierBeepsAndKeepsIt) {
