@@ -33,19 +33,23 @@ struct TArticleFiles {
 struct TArticleMoveResult {
   enum Outcome {
     Done,
-    SameNumber,    // the new number equals the source number: nothing done
-    NumberExists,  // an article with the new number exists: nothing done
-    Failed,        // an engine step failed: everything undone
+    SameNumber,     // the new number equals the source number: nothing done
+    NumberExists,   // an article with the new number exists: nothing done
+    Failed,         // an engine step failed: everything undone
+    NoNumber,       // the new or the source number is empty: nothing done
+    NumberTooLong,  // the new number has more than 15 characters: nothing done
   };
   Outcome outcome = Done;
   int16_t status = 0;  // Failed: the engine's status
-  QString file;        // Failed: the stem of the file whose step failed ("MAT", "LAG", ...)
+  QString file;        // Failed: the stem of the file whose step failed ("MAT", "LAG", ...); empty
+                       // when the transaction itself could not begin or end
   int stockRecords = 0;    // Done: stock records written under the new number (deleted, for Delete)
   int supplierPrices = 0;  // Done: supplier prices written (deleted)
   int textRecords = 0;     // Done: long-text records written (deleted)
   bool Ok() const { return outcome == Done; }
   // "Materialnummer ändern oder \"Nicht speichern\"!", "Artikelnummer existiert schon! Andere
-  // vergeben!", or for Failed the status and the file; empty for Done.
+  // vergeben!", "Bitte die Artikelnummer angeben!", the length limit, or for Failed the status
+  // and the file; empty for Done.
   QString Message() const;
 };
 
@@ -60,10 +64,16 @@ class ArticleNumberMover {
   // prices and long texts, which it writes anew under target (LAGERKEY := LAGERNR
   // left-justified to 10, then target left-justified to 15). Afterwards mat stands on the new
   // record, read by key 0 without a lock.
+  // Checked before anything is written: an empty number, a new number longer than 15
+  // characters, the same number (SameNumber) and a new number the lookup view finds on key 0
+  // (NumberExists). Renumbering also refuses (Failed, MAT) when the record mat stands on does not
+  // carry the source number, so that no other article is ever deleted.
   TArticleMoveResult Move(const QString& source, const QString& target, bool remove);
 
   // Deletes the article mat stands on with its long texts, its stock records and, with a lip
-  // view, its supplier prices.
+  // view, its supplier prices; refused (Failed, MAT) when that record does not carry `article`.
+  // Afterwards mat stands between the deleted record's neighbours (its buffer as the delete left
+  // it), so that the window moves to the previous one from there.
   TArticleMoveResult Delete(const QString& article);
 
  private:

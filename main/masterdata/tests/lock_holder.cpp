@@ -1,6 +1,7 @@
 // Holds the lock of one record for the catalogue tests, as another workstation does: locks the
-// record with that number on key 0, prints the status and keeps the lock until its standard input
-// closes. Usage: masterdata_lock_holder <dictionary folder> <data file> <number>.
+// record with that number, prints the status and keeps the lock until its standard input closes.
+// Usage: masterdata_lock_holder <dictionary folder> <data file> <number> [<table> <field>
+// [<key>]]: the devices' G_KONTO on key 0 unless another table, field and key are named.
 #include <unistd.h>
 
 #include <cstdio>
@@ -10,9 +11,9 @@
 #include "btrieve_api.h"
 
 int main(int argc, char** argv) {
-  if (argc != 4) return 2;
+  if (argc != 4 && argc != 6 && argc != 7) return 2;
   TVAccess view("VA_Holder");
-  view.SetTableName("GER_Table");
+  view.SetTableName(argc > 4 ? argv[4] : "GER_Table");
   view.SetDdfPath(argv[1]);
   view.SetRefreshLocations(false);
   view.SetLocation(argv[2]);
@@ -20,7 +21,8 @@ int main(int argc, char** argv) {
     std::printf("%d\n", status);
     return 1;
   }
-  view.SetFieldValue("G_KONTO", std::string(argv[3]));
+  if (argc == 7) view.SetIndexNumber(std::stoi(argv[6]));
+  view.SetFieldValue(argc > 4 ? argv[5] : "G_KONTO", std::string(argv[3]));
   std::printf("%d\n", view.GetEqual(btrieve::op::kBiasSingleNoWait));
   std::fflush(stdout);
   char c;
