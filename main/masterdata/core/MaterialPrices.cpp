@@ -6,9 +6,15 @@ namespace masterdata::prices {
 
 namespace {
 
-double Round2(double value) { return TControllKeys::Round2(value); }
-double R9(double value) { return TControllKeys::RoundReal(value, 9); }
-double OneWhenZero(double factor) { return factor == 0 ? 1 : factor; }
+double Round2(double value) {
+  return TControllKeys::Round2(value);
+}
+double R9(double value) {
+  return TControllKeys::RoundReal(value, 9);
+}
+double OneWhenZero(double factor) {
+  return factor == 0 ? 1 : factor;
+}
 
 }  // namespace
 
@@ -33,7 +39,9 @@ std::optional<double> DeriveFirstDiscount(double discount1, double purchasePrice
   return (1 - purchasePrice / listPrice) * 100;
 }
 
-double WageOfTime(double minutes, double wageRate) { return Round2(minutes * R9(wageRate / 60)); }
+double WageOfTime(double minutes, double wageRate) {
+  return Round2(minutes * R9(wageRate / 60));
+}
 
 std::optional<double> TimeOfWage(double wage, double wageRate) {
   if (wageRate == 0) return std::nullopt;
@@ -85,7 +93,7 @@ std::optional<double> FixedFactorOfPrice(double price, double purchasePrice) {
 }
 
 std::array<std::optional<double>, 10> FixedPricesOnSave(double purchasePrice,
-                                                         const std::array<double, 10>& factors) {
+                                                        const std::array<double, 10>& factors) {
   std::array<std::optional<double>, 10> prices;
   for (size_t n = 0; n < factors.size(); ++n)
     if (factors[n] != 0) prices[n] = Round2(purchasePrice * factors[n]);
@@ -101,8 +109,8 @@ std::optional<double> WeightUnitPrice(double purchasePrice, double weight) {
   return purchasePrice / weight;
 }
 
-double CopperSurcharge(double priceUnit, double copperWeight, double quantityPerUnit,
-                       double base, double quote) {
+double CopperSurcharge(double priceUnit, double copperWeight, double quantityPerUnit, double base,
+                       double quote) {
   if (copperWeight == 0) return 0;
   return Round2(OneWhenZero(priceUnit) * copperWeight / OneWhenZero(quantityPerUnit) *
                 (quote - base) * 0.01);

@@ -12,8 +12,9 @@ double StockTotal(TVAccess& lag, const QString& article) {
   lag.SetFieldValue("L_KONTO", wanted.toStdString());
   double total = 0;
   for (int16_t status = lag.GetGreaterOrEqual(); status == 0; status = lag.GetNext()) {
-    if (QString::fromStdString(lag.FieldText("L_KONTO")).trimmed().compare(
-            wanted, Qt::CaseInsensitive) != 0)
+    if (QString::fromStdString(lag.FieldText("L_KONTO"))
+            .trimmed()
+            .compare(wanted, Qt::CaseInsensitive) != 0)
       break;
     const double quantity = controll::NumberOf(lag, "LAGERMENGE");
     total += quantity != 0 ? quantity : controll::NumberOf(lag, "VERBESTAND");
