@@ -1,5 +1,7 @@
 #include "masterdata/core/StockFigures.h"
 
+#include <cmath>
+
 #include "FieldNumbers.h"
 #include "VAccess.h"
 
@@ -26,7 +28,9 @@ double MovingAverage(double total, double receipt, double average, double price,
   const double a = average != 0 ? average : last;
   if (total > 0 && total + receipt < 0) return a;
   if (total < 0) return price;
-  if (total + receipt == 0) return a;
+  // Totals are sums of stored decimals: 0.1 + 0.2 less 0.3 leaves a rest that would divide the
+  // weighted mean into nonsense.
+  if (std::abs(total + receipt) < kZeroQuantity) return a;
   return (receipt * price + a * total) / (receipt + total);
 }
 

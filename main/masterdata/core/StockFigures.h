@@ -13,6 +13,9 @@ namespace masterdata::stock {
 // is 0. Leaves lag on key 1 past the article; 0 without records. Reads take no locks.
 double StockTotal(TVAccess& lag, const QString& article);
 
+// A total nearer to 0 than this counts as 0.
+inline constexpr double kZeroQuantity = 1e-9;
+
 // The average purchase price after a receipt of `receipt` units at `price` onto a total of
 // `total` units at an average of `average` (an average of 0 counts as the last purchase price
 // `last`): kept when a positive total turns negative, the price when the total was negative, kept
