@@ -23,10 +23,12 @@
 #include "VAccess.h"
 #include "WKRichEdit.h"
 #include "editor/forms/EditorModules.h"
+#include "editor/forms/PosBand.h"
 #include "editor/forms/WKCustomBand.h"
 #include "masterdata/core/AddressRecord.h"
 #include "masterdata/core/OpenAtKey.h"
 #include "masterdata/forms/DocZuOrd.h"
+#include "masterdata/forms/LiefPreis.h"
 #include "masterdata/forms/LinkOpener.h"
 #include "masterdata/forms/MasterdataModules.h"
 #include "print/core/DefaultLayouts.h"
@@ -59,6 +61,37 @@ class MasterdataShared : public QObject {
   std::vector<TableSchema> schemas;
   std::unique_ptr<TDebSearchChooser> customerSearch;
 };
+
+// The supplier-price dialog's services: the firm's values as they stand when it opens, the
+// generic search dialog for a supplier and the catalogue search for a material.
+TLiefPreisServices SupplierPriceServices(THauptform& mainForm) {
+  TLiefPreisServices services;
+  services.Controll = &mainForm.Controll();
+  services.Firm.EuroKurs = FirmSettings.EuroKurs;
+  services.Firm.Anschrift_1_2 = FirmSettings.Anschrift_1_2;
+  services.Firm.mitCU = FirmSettings.mitCU;
+  services.Firm.Kupferinkl = FirmSettings.Kupferinkl;
+  services.Firm.DEL1 = FirmSettings.DEL1;
+  services.Firm.Mit_PreisEinh = FirmSettings.Mit_PreisEinh;
+  services.SettingsIniFile = UserSettingsIniFile(mainForm.Values().UserSettingsDir);
+  services.ChooseSupplier =
+      [&mainForm](QWidget* parent) -> std::optional<masterdata::TSupplierChoice> {
+    TSearchDialog search(mainForm.Controll(), parent);
+    search.Art = 'K';
+    search.exec();
+    if (search.Ergebnis2.isEmpty()) return std::nullopt;
+    return masterdata::TSupplierChoice{search.Ergebnis1, search.Ergebnis3, search.Ergebnis4};
+  };
+  services.ChooseMaterial = [&mainForm](QWidget* parent) -> std::optional<uint32_t> {
+    TPageSearcher search(mainForm.Controll(), parent);
+    search.SetPickMode(true);
+    search.Katalogart = 'M';
+    search.exec();
+    if (search.ErgPos == 0) return std::nullopt;
+    return uint32_t(search.ErgPos);
+  };
+  return services;
+}
 
 TAdressNotebookServices AddressServices(THauptform& mainForm, MasterdataShared& shared) {
   const TMainWindowValues values = mainForm.Values();
@@ -123,6 +156,9 @@ TAdressNotebookServices AddressServices(THauptform& mainForm, MasterdataShared& 
   services.ListPrint = [&mainForm](QWidget* parent, char kind) {
     ShowAddressListPrint(mainForm.Controll(), parent, QChar(kind));
   };
+  services.SupplierPrices = [&mainForm](QWidget* parent, const masterdata::TLiefPreisInit& init) {
+    return ShowSupplierPrices(parent, SupplierPriceServices(mainForm), init);
+  };
   return services;
 }
 
@@ -149,8 +185,23 @@ void RegisterProgramModules(THauptform& mainForm) {
   RegisterCommsModules(mainForm.Modules(), mainForm.Controll(), mainForm.Values().ProgramDir,
                        mainForm.CallMonitor());
   auto* shared = new MasterdataShared(&mainForm);
-  RegisterMasterdataModules(mainForm.Modules(),
-                            [&mainForm, shared] { return AddressServices(mainForm, *shared); });
+  TMasterdataModuleServices masterdata;
+  masterdata.Addresses = [&mainForm, shared] { return AddressServices(mainForm, *shared); };
+  masterdata.StockList = [&mainForm] {
+    TLagerFormServices services;
+    services.Controll = &mainForm.Controll();
+    services.ReadOnlyRights = [] { return ReadOnlyFlags[22]; };
+    services.SettingsIniFile = UserSettingsIniFile(mainForm.Values().UserSettingsDir);
+    return services;
+  };
+  RegisterMasterdataModules(mainForm.Modules(), masterdata);
+  // The position bands' supplier prices, while the firm keeps them.
+  editor::PosBandServices().SupplierPrices = [form = QPointer<THauptform>(&mainForm)](
+                                                 QWidget* owner,
+                                                 const masterdata::TLiefPreisInit& init) {
+    if (!form || !FirmSettings.MitLip) return masterdata::TLiefPreisResult();
+    return ShowSupplierPrices(owner, SupplierPriceServices(*form), init);
+  };
   RegisterEditorModules(mainForm.Modules(), [&mainForm, shared] {
     editor::TPageEditorServices services;
     services.Controll = &mainForm.Controll();

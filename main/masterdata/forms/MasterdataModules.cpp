@@ -4,11 +4,19 @@
 #include "ModuleRegistry.h"
 
 void RegisterMasterdataModules(TModuleRegistry& registry,
-                               std::function<TAdressNotebookServices()> addressServices) {
-  TModuleWindowFactory addresses;
-  addresses.Create = [addressServices]() -> QWidget* {
-    return new TAdressNotebook(addressServices());
-  };
-  addresses.PlacementSection = QStringLiteral("Adr");
-  registry.Register(module_ids::AdressNotebook, addresses);
+                               const TMasterdataModuleServices& services) {
+  if (services.Addresses) {
+    TModuleWindowFactory addresses;
+    addresses.Create = [make = services.Addresses]() -> QWidget* {
+      return new TAdressNotebook(make());
+    };
+    addresses.PlacementSection = QStringLiteral("Adr");
+    registry.Register(module_ids::AdressNotebook, addresses);
+  }
+  if (services.StockList) {
+    TModuleWindowFactory stock;
+    stock.Create = [make = services.StockList]() -> QWidget* { return new TLagerForm(make()); };
+    stock.OwnPlacement = true;
+    registry.Register(module_ids::LagerForm, stock);
+  }
 }

@@ -4,11 +4,18 @@
 #include <functional>
 
 #include "masterdata/forms/AdressNotebook.h"
+#include "masterdata/forms/LagerForm.h"
 
 class TModuleRegistry;
 
-// Registers the address window as module 1 ("Adressen", placement section "Adr"). Each opening
-// creates a TAdressNotebook on the services addressServices gives at that moment (the data module
-// and the firm's settings exist by then, not yet at registration).
+// The services of each window at the moment it opens (the data module and the firm's settings
+// exist by then, not yet at registration). An unset entry leaves its module unregistered.
+struct TMasterdataModuleServices {
+  std::function<TAdressNotebookServices()> Addresses;
+  std::function<TLagerFormServices()> StockList;
+};
+
+// Registers the address window as module 1 ("Adressen", placement section "Adr") and the stock
+// list as module 42 ("Lagerliste", which keeps its placement in "Lagernotebook" itself).
 void RegisterMasterdataModules(TModuleRegistry& registry,
-                               std::function<TAdressNotebookServices()> addressServices);
+                               const TMasterdataModuleServices& services);

@@ -32,6 +32,7 @@
 #include "MessageService.h"
 #include "VAccess.h"
 #include "WKStringEdit.h"
+#include "masterdata/core/DataModuleLager.h"
 #include "print/core/DocArchive.h"
 #include "print/core/DocJournal.h"
 #include "print/core/DocPrintOptionsFile.h"
@@ -97,6 +98,7 @@ const QString kVobWarning = QStringLiteral(
 const QString kStandardStock = QStringLiteral("Standardlager");
 // The Datanorm long texts in the table catalogue.
 constexpr uint8_t kDatanormTextTable = 16;
+constexpr uint8_t kStockLocationTable = 55;
 // The options record's flags the batch print applies.
 constexpr size_t kShortTextFlag = 0, kLongTextFlag = 1, kBookFlag = 28;
 
@@ -762,9 +764,16 @@ void TDocPrint::AufloesenBoxClick() {
 void TDocPrint::CBLagerEnter() {
   if (stockListFilled_) return;
   stockListFilled_ = true;
-  // The stock locations' list is not there: the combo offers the standard stock alone.
   const QSignalBlocker quiet(stockCombo_);
   stockCombo_->clear();
+  // The stock locations, each "number (10 characters) name"; a list that does not read leaves
+  // the standard stock alone.
+  stockLocations_ = std::make_unique<TVAccess>("LLI");
+  if (OpenCatalogueView(controll_, kStockLocationTable, *stockLocations_)) {
+    masterdata::TDataModuleLager locations;
+    locations.SetListeAccess(stockLocations_.get());
+    if (locations.LoadStockList()) stockCombo_->addItems(locations.LagerListe());
+  }
   stockCombo_->insertItem(0, kStandardStock);
   stockCombo_->setCurrentIndex(0);
   run_.State().StockLocation = stockCombo_->currentText();

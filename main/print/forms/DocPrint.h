@@ -168,6 +168,7 @@ class TDocPrint : public QDialog {
   // The Datanorm long texts, opened the first time "Text auflösen" is ticked.
   std::unique_ptr<TVAccess> datanormTexts_;
   bool stockListFilled_ = false;
+  std::unique_ptr<TVAccess> stockLocations_;  // LLI, opened on the first entry of the combo
 
   QTabWidget* pages_ = nullptr;
   QWidget* formPage_ = nullptr;

@@ -27,6 +27,7 @@
 #include "IniFile.h"
 #include "VAccess.h"
 #include "print/core/DefaultLayouts.h"
+#include "print/core/DocJournal.h"
 #include "print/core/DocPrintOptionsFile.h"
 #include "print/core/DocReportPrep.h"
 #include "print/forms/DocPrint.h"
@@ -589,6 +590,28 @@ TEST_F(DocPrintFormTest, TheBookingPanelsDateStockAndPartialQuantity) {
   EXPECT_EQ(run.State().StockLocation, QStringLiteral("Standardlager"));
   form->OptionBox(QStringLiteral("MaterialBox"))->click();
   EXPECT_FALSE(Shows(*form, "CBLager"));
+
+  // With stock locations listed, the combo offers them after the standard stock.
+  {
+    TVAccess lli("LLI");
+    ASSERT_TRUE(OpenCatalogueView(controll_, 55, lli));
+    for (const auto& [konto, name] : {std::pair{"L2", "Halle Nord"}, {"L1", "Hauptlager"}}) {
+      lli.Clear();
+      lli.SetFieldValue("Konto", std::string(konto));
+      lli.SetFieldValue("Key", std::string(name));
+      lli.SetFieldValue("Name", std::string(name));
+      ASSERT_EQ(lli.Insert(), 0);
+    }
+  }
+  auto listed = Shown(project, QStringLiteral("Rechnung"));
+  auto* locations = Child<QComboBox>(*listed, "CBLager");
+  listed->OptionBox(QStringLiteral("MaterialBox"))->click();
+  locations->setFocus();
+  QApplication::processEvents();
+  ASSERT_EQ(locations->count(), 3);
+  EXPECT_EQ(locations->itemText(0), QStringLiteral("Standardlager"));
+  EXPECT_EQ(locations->itemText(1), QStringLiteral("L1         Hauptlager"));
+  EXPECT_EQ(locations->itemText(2), QStringLiteral("L2         Halle Nord"));
 
   // The partial quantity is a delivery note's: an invoice keeps the caller's.
   Child<QSpinBox>(*form, "WKSpinEditTM")->setValue(5);
