@@ -124,13 +124,15 @@ TMaterialViews::TMaterialViews(TForm_Controll* controll) {
       {&mat, {kMaterialTable, "MAT_Table"}},
       {&list, {kMaterialTable, "MAT_Table"}},
       {&lip, {kSupplierPriceTable, "LIP_Table"}},
-      {&grp, {kGroupTable, "GRP_Table"}},
   };
   opened = controll != nullptr;
   for (const auto& [view, table] : views) {
     view->SetTableName(table.second);
     if (opened) opened = controll->OpenTable(table.first, *view);
   }
+  // Without the groups the group box only takes what is typed.
+  grp.SetTableName("GRP_Table");
+  if (opened) controll->OpenTable(kGroupTable, grp);
 }
 
 }  // namespace masterdata::material_forms
@@ -171,12 +173,13 @@ TMaterialVerwaltung::TMaterialVerwaltung(TMaterialServices services, QWidget* pa
 }
 
 TMaterialVerwaltung::~TMaterialVerwaltung() {
-  // Focus leaving the fields while they go runs no rule any more.
-  leaveRules_.clear();
+  // The focus leaving the fields while they go runs nothing any more.
+  destroying_ = true;
   longText_->OnEnter = nullptr;
   longText_->OnExit = nullptr;
   // The long-text editor and the list read through the window's views; they go first.
   delete longText_;
+  longText_ = nullptr;
   delete List();
 }
 
@@ -859,10 +862,9 @@ void TMaterialVerwaltung::FieldLeft(QWidget* field) {
 
 bool TMaterialVerwaltung::PreviewKey(QObject* watched, int key) {
   auto* widget = qobject_cast<QWidget*>(watched);
-  if (!widget || (widget != this && !isAncestorOf(widget))) return false;
-  if (QApplication::activeModalWidget() && !isAncestorOf(QApplication::activeModalWidget()))
-    return false;
-  if (longText_->Editing()) return false;
+  if (destroying_ || !widget || (widget != this && !isAncestorOf(widget))) return false;
+  // A dialog of the window's own (the note, the picture) keeps its keys.
+  if (QApplication::activeModalWidget() || longText_->Editing()) return false;
   if (key == Qt::Key_F3) {
     SupplierPrices();
     return true;
@@ -909,6 +911,7 @@ bool TMaterialVerwaltung::PreviewKey(QObject* watched, int key) {
 }
 
 bool TMaterialVerwaltung::eventFilter(QObject* watched, QEvent* event) {
+  if (destroying_) return QMainWindow::eventFilter(watched, event);
   const QEvent::Type type = event->type();
   if (type == QEvent::FocusIn || type == QEvent::FocusOut) {
     auto* widget = qobject_cast<QWidget*>(watched);

@@ -243,6 +243,7 @@ class TMaterialVerwaltung : private masterdata::material_forms::TMaterialViews,
 
   TMaterialServices services_;
   bool shown_ = false;
+  bool destroying_ = false;
   bool syncing_ = false;
   bool asking_ = false;
   bool mdiConnected_ = false;

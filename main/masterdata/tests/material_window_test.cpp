@@ -33,16 +33,17 @@
 #include "masterdata/core/MaterialWindowRules.h"
 #include "masterdata/forms/MaterialVerwaltung.h"
 
+// Readable texts in failures.
+static void PrintTo(const QString& s, std::ostream* os) {
+  *os << '"' << s.toStdString() << '"';
+}
+
 namespace {
 
 using masterdata::CatalogueButton;
 using masterdata::FormState;
 
 using Fields = std::vector<std::pair<std::string, std::string>>;
-
-inline void PrintTo(const QString& s, std::ostream* os) {
-  *os << '"' << s.toStdString() << '"';
-}
 
 QString Today() {
   return masterdata::material::DateText(QDate::currentDate());
@@ -430,7 +431,7 @@ TEST_F(MaterialWindowTest, ASupplierTakenOverFillsTheArticleWhichIsEditedForIt) 
   OpenWindow();
   Show("A-1");
   ASSERT_EQ(C().State(), FormState::Idle);
-  W().SupplierPrices();
+  Find<QToolButton>(QStringLiteral("LieferantButton"))->click();
   // Taken over into a record that was only shown, it would be lost with the next move.
   EXPECT_EQ(C().State(), FormState::Edit);
   EXPECT_EQ(Text("LiefNr"), QStringLiteral("70002"));
@@ -648,9 +649,9 @@ TEST_F(MaterialWindowTest, TheStockDialogGetsTheArticleAndItsResultIsTakenBack) 
   OpenWindow();
   Show("A-1");
   Press(CatalogueButton::Bearbeiten);
-  TypeAndLeave("Rabatt1", QStringLiteral("20"));
+  W().Pages()->setCurrentWidget(Find<QWidget>(QStringLiteral("TS_Lager")));
   messages_->QueueAnswer(MessageAnswer::Yes);
-  W().StockManagement();
+  Find<QToolButton>(QStringLiteral("LagerverwaltungButton"))->click();
   ASSERT_EQ(stockInputs_.size(), 1u);
   const masterdata::TLagerInput& input = stockInputs_.front();
   EXPECT_EQ(input.mode, 'M');
@@ -667,6 +668,45 @@ TEST_F(MaterialWindowTest, TheStockDialogGetsTheArticleAndItsResultIsTakenBack) 
   EXPECT_EQ(Stored("A-1", "LagerPlatz"), QStringLiteral("L1"));
   EXPECT_EQ(StoredNumber("A-1", "Einkauf"), 11.5);
   EXPECT_NEAR(StoredNumber("A-1", "Verkauf"), 14.38, 1e-8);  // direction V with discount 20
+}
+
+TEST_F(MaterialWindowTest, BeendenAsksToSaveChangedDataAndStaysWhenTheSaveFails) {
+  const struct {
+    const char* name;
+    bool newArticle;  // else A-1 edited
+    MessageAnswer answer;
+    const char* stored;  // A-1's description afterwards
+    bool closed;
+  } cases[] = {
+      {"not saved", false, MessageAnswer::No, "Kabel NYM 3x1,5", true},
+      {"save refused", true, MessageAnswer::Yes, "Kabel NYM 3x1,5", false},
+      {"saved", false, MessageAnswer::Yes, "Neu geschrieben", true},
+  };
+  for (const auto& c : cases) {
+    OpenWindow();
+    messages_->Clear();
+    if (c.newArticle) {
+      Press(CatalogueButton::NeuAnlegen);
+      TypeAndLeave("M_Konto", QStringLiteral("N-5"));
+      TypeAndLeave("Key", QString());
+    } else {
+      Show("A-1");
+      Press(CatalogueButton::Bearbeiten);
+    }
+    TypeAndLeave("Bezeichn", QStringLiteral("Neu geschrieben"));
+    messages_->QueueAnswer(c.answer);
+    Press(CatalogueButton::Beenden);
+    ASSERT_FALSE(messages_->Messages().empty()) << c.name;
+    EXPECT_EQ(messages_->Messages()[0].text, QStringLiteral("Daten wurden geändert! speichern?"))
+        << c.name;
+    EXPECT_EQ(Stored("A-1", "Bezeichn"), QLatin1String(c.stored)) << c.name;
+    EXPECT_EQ(W().isVisible(), !c.closed) << c.name;
+    EXPECT_FALSE(Stored("N-5", "Bezeichn").has_value()) << c.name;
+    // What could not be stored is still on the screen.
+    if (!c.closed) {
+      EXPECT_EQ(Text("Bezeichn"), QStringLiteral("Neu geschrieben")) << c.name;
+    }
+  }
 }
 
 TEST_F(MaterialWindowTest, MoneyIsShownInEuroAtChoiceAndStoredInDM) {

@@ -275,7 +275,9 @@ TEST(MaterialFilesTest, PicturesOfTheShownKindsOnly) {
   for (const auto& c : cases) {
     const QString file = material::PictureFile(QStringLiteral("/bilder/"), QLatin1String(c.name));
     EXPECT_EQ(!file.isEmpty(), c.loaded) << c.name;
-    if (c.loaded) EXPECT_EQ(file, QStringLiteral("/bilder/") + QLatin1String(c.name));
+    if (c.loaded) {
+      EXPECT_EQ(file, QStringLiteral("/bilder/") + QLatin1String(c.name));
+    }
   }
 }
 
