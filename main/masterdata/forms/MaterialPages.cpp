@@ -314,8 +314,8 @@ QWidget* TMaterialVerwaltung::BuildUpperArea() {
 
   // Middle: the supplier and the groups.
   row = 0;
-  supplierButton_ = FlatButton(QStringLiteral("Lieferant:"), QStringLiteral("LieferantButton"),
-                               QStringLiteral("Lieferantenpreise (F3)"), area);
+  supplierButton_ =
+      FlatButton(QStringLiteral("Lieferant:"), QStringLiteral("LieferantButton"), QString(), area);
   supplierButton_->setAutoRaise(false);
   connect(supplierButton_, &QAbstractButton::clicked, this, [this] { SupplierPrices(); });
   grid->addWidget(supplierButton_, row, 2);

@@ -582,6 +582,14 @@ TEST_F(MaterialWindowTest, CopyingTakesTheTurnoverOnlyWhenAsked) {
             QStringList{QStringLiteral("Materialnummer ändern oder \"Nicht speichern\"!")});
   EXPECT_EQ(C().State(), FormState::Copy);
   Press(CatalogueButton::NichtSpeichern);
+  // Deleting a copy that has no number of its own yet leaves its source alone.
+  Press(CatalogueButton::NeuAnlegen);
+  Press(CatalogueButton::Kopieren);
+  Press(CatalogueButton::Loeschen);
+  Press(CatalogueButton::LoeschenOK);
+  EXPECT_EQ(C().State(), FormState::Idle);
+  EXPECT_EQ(Stored("A-1", "Bezeichn"), QStringLiteral("Kabel NYM 3x1,5"));
+  EXPECT_EQ(StockOf("A-1"), QStringList{"L1"});
   chosenMaterial_.clear();
   Press(CatalogueButton::NeuAnlegen);
   Press(CatalogueButton::Kopieren);
