@@ -1,5 +1,6 @@
 #include "masterdata/core/ArticleNumberMover.h"
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <stdexcept>

@@ -363,6 +363,10 @@ TEST_F(ArticleMoverTest, AStockRecordHeldByAnotherProcessChangesNothing) {
   // The window's record and its typed data are as they were.
   EXPECT_EQ(mat_->Position(), shown);
   EXPECT_EQ(Text(*mat_, "Bezeichn"), QStringLiteral("getippt"));
+  // and the window still holds the article's lock.
+  reader_->SetIndexNumber(0);
+  reader_->SetFieldValue("M_Konto", std::string("A-100"));
+  EXPECT_EQ(reader_->GetEqual(btrieve::op::kBiasSingleNoWait), btrieve::status::kRecordLocked);
 
   r = mover.Delete("A-100");
   EXPECT_EQ(r.outcome, TArticleMoveResult::Failed);
