@@ -260,6 +260,10 @@ void CatalogueController::StartNewRecord() {
   if (OnNewDefaults) OnNewDefaults(view_);
 }
 
+void CatalogueController::EnterCopy() {
+  if (state_ == FormState::New) state_ = FormState::Copy;
+}
+
 bool CatalogueController::StartEditing() {
   splitterOpen_ = false;
   if (readOnlyRights_ || LockShownRecord()) return false;
@@ -305,17 +309,19 @@ void CatalogueController::Save() {
     }
     return;
   }
+  if (OnBeforeStore) OnBeforeStore(view_);
   if (MoveRecord(was == FormState::New ? move::kInsert : move::kUpdate) != 0) {
     state_ = was;
     SetToolbarMode(ToolbarMode::Edit);
     return;
   }
   state_ = FormState::Idle;
+  if (OnStored) OnStored(view_, was == FormState::New);
   if (was == FormState::New && member_.nextAfterInsert) MoveRecord(move::kNext);
 }
 
 void CatalogueController::NotSave() {
-  if (state_ == FormState::New) {
+  if (state_ == FormState::New || state_ == FormState::Copy) {
     view_.SetFieldValue(member_.keyFields[0], std::string());
   } else if (state_ == FormState::Edit && view_.Position() != 0) {
     // The stored record again instead of what was typed.
@@ -343,20 +349,27 @@ void CatalogueController::CancelDelete() {
 
 void CatalogueController::ConfirmDelete() {
   deletePending_ = false;
-  if (stateBeforeDelete_ == FormState::New) {
-    // A new record is not in the file yet: the cursor still stands on the record shown before,
-    // which a delete would remove.
+  if (stateBeforeDelete_ == FormState::New || stateBeforeDelete_ == FormState::Copy) {
+    // A new record is not in the file yet: the cursor still stands on the record shown before (or
+    // copied from), which a delete would remove.
     state_ = FormState::New;
     NotSave();
     return;
   }
-  int16_t status = OnDeleteDependents ? OnDeleteDependents(view_) : int16_t(0);
-  if (status != 0) {
-    StoreFailed(move::kDelete, status);
+  bool deleted = false;
+  if (OnDeleteWithDependents) {
+    deleted = OnDeleteWithDependents(view_);
+    // The engine ends a record's lock with its delete.
+    if (deleted) lockHeld_ = false;
   } else {
-    status = MoveRecord(move::kDelete);
+    const int16_t status = OnDeleteDependents ? OnDeleteDependents(view_) : int16_t(0);
+    if (status != 0) {
+      StoreFailed(move::kDelete, status);
+    } else {
+      deleted = MoveRecord(move::kDelete) == 0;
+    }
   }
-  if (status != 0) {
+  if (!deleted) {
     state_ = stateBeforeDelete_;
     SetToolbarMode(state_ == FormState::Edit ? ToolbarMode::Edit : ToolbarMode::Browse);
     return;

@@ -161,6 +161,8 @@ class CatalogueController {
   bool ShowOpenAtKey(const QString& key);
 
   void StartNewRecord();
+  // The new record took over another record's data (materials): state copy, still mode 2.
+  void EnterCopy();
   // False when another workstation holds the record (the window stays in browse).
   bool StartEditing();
   void Save();
@@ -185,6 +187,14 @@ class CatalogueController {
   // What depends on the record, deleted before the record itself (the catalogue's own part);
   // answers the engine's status, 0 when done.
   std::function<int16_t(TVAccess& view)> OnDeleteDependents;
+  // Set instead: deletes the record together with what depends on it in one step of the
+  // catalogue's own; true when done. A failure it has shown leaves the record, the lock and the
+  // state as they were.
+  std::function<bool(TVAccess& view)> OnDeleteWithDependents;
+  // The catalogue's preparation of the buffer right before a save inserts or updates it.
+  std::function<void(TVAccess& view)> OnBeforeStore;
+  // The catalogue's follow-up writes after a save stored the record (inserted or updated).
+  std::function<void(TVAccess& view, bool inserted)> OnStored;
   // The catalogue's defaults of a new record, into the emptied record buffer.
   std::function<void(TVAccess& view)> OnNewDefaults;
 

@@ -53,12 +53,6 @@ const ButtonText kButtons[] = {
     {CatalogueButton::SuchenEnde, "T_Button_Suchende", "S&uche beenden", ""},
 };
 
-// Kopieren takes a record from the generic search dialog and Ausgabe opens the list prints;
-// neither is built yet, so both stay disabled.
-bool Absent(CatalogueButton button) {
-  return button == CatalogueButton::Kopieren || button == CatalogueButton::Ausgabe;
-}
-
 const QColor kDeleteColour(255, 136, 136);
 
 }  // namespace
@@ -132,15 +126,21 @@ void CatalogueWindow::BuildToolbar() {
       {CatalogueButton::SuchenEnde, &C::EndSearch},
   };
   for (const auto& [button, operation] : runs)
-    connect(actions_[button], &QAction::triggered, this, [this, op = operation] { Run(op); });
+    connect(actions_[button], &QAction::triggered, this, [this, button = button, op = operation] {
+      if (!HandleButton(button)) Run(op);
+    });
   connect(actions_[CatalogueButton::Bearbeiten], &QAction::triggered, this, [this] {
+    if (HandleButton(CatalogueButton::Bearbeiten)) return;
     controller_.StartEditing();
     Sync();
   });
   connect(actions_[CatalogueButton::Beenden], &QAction::triggered, this, [this] {
+    if (HandleButton(CatalogueButton::Beenden)) return;
     controller_.UnlockShownRecord();
     close();
   });
+  for (const CatalogueButton button : {CatalogueButton::Kopieren, CatalogueButton::Ausgabe})
+    connect(actions_[button], &QAction::triggered, this, [this, button] { HandleButton(button); });
 }
 
 void CatalogueWindow::BuildSearchPanel(const QStringList& labels) {
@@ -197,8 +197,10 @@ void CatalogueWindow::Sync() {
     }
   }
   for (const auto& [button, action] : actions_) {
+    const bool absent = (button == CatalogueButton::Kopieren && !setup_.offersCopy) ||
+                        (button == CatalogueButton::Ausgabe && !setup_.offersListPrint);
     action->setVisible(controller_.ButtonVisible(button));
-    action->setEnabled(!Absent(button) && controller_.ButtonEnabled(button));
+    action->setEnabled(!absent && controller_.ButtonEnabled(button));
   }
   QColor base = Qt::white;
   if (controller_.Colour() == FieldColour::DeletePending) base = kDeleteColour;

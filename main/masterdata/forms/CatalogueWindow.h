@@ -34,6 +34,9 @@ struct CatalogueWindowSetup {
   int splitterOpen = 199;    // record area height while the list is open
   int splitterClosed = 800;  // and while it is closed
   QStringList searchLabels;  // one search field per key, by key number
+  // Kopieren and Ausgabe: the catalogue handles them (HandleButton); else they stay disabled.
+  bool offersCopy = false;
+  bool offersListPrint = false;
 };
 
 class CatalogueWindow : public QMainWindow, private CatalogueSurface {
@@ -46,6 +49,8 @@ class CatalogueWindow : public QMainWindow, private CatalogueSurface {
   QWidget* RecordArea() const { return recordArea_; }
   TBTR_ListBox* List() const { return list_; }
   QToolBar* Toolbar() const { return toolbar_; }
+  // The yellow search panel; a catalogue without search labels fills it itself.
+  QFrame* SearchPanel() const { return searchPanel_; }
   QAction* Action(CatalogueButton button) const;
 
   // The module's read-only rights, as the opener passes them in.
@@ -54,10 +59,15 @@ class CatalogueWindow : public QMainWindow, private CatalogueSurface {
   // The window lost its activation (also the subwindow's in the MDI area).
   void FormDeactivate();
   // Mirrors the controller's state: caption and its timer, buttons, colours, splitter, panel,
-  // list, bound controls.
-  void Sync();
+  // list, bound controls. A catalogue mirrors its own parts after the pattern's.
+  virtual void Sync();
 
  protected:
+  // A toolbar button of the catalogue's own handling, before the pattern's: true when done.
+  virtual bool HandleButton(CatalogueButton) { return false; }
+  // The window's key preview: true when the key was used up.
+  virtual bool PreviewKey(QObject* watched, int key);
+
   bool eventFilter(QObject* watched, QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void changeEvent(QEvent* event) override;
@@ -74,7 +84,6 @@ class CatalogueWindow : public QMainWindow, private CatalogueSurface {
   void BuildToolbar();
   void BuildSearchPanel(const QStringList& labels);
   void Run(void (CatalogueController::*operation)());
-  bool PreviewKey(QObject* watched, int key);
 
   CatalogueController controller_;
   CatalogueWindowSetup setup_;
