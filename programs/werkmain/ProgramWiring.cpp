@@ -9,6 +9,7 @@
 #include "BTRVTables.h"
 #include "CapiConfigData.h"
 #include "CommsModules.h"
+#include "Controll.h"
 #include "DataDirFiles.h"
 #include "FormPosi.h"
 #include "GetFir_Para.h"
@@ -28,6 +29,7 @@
 #include "masterdata/core/AddressRecord.h"
 #include "masterdata/core/OpenAtKey.h"
 #include "masterdata/forms/DocZuOrd.h"
+#include "masterdata/forms/Lager.h"
 #include "masterdata/forms/LiefPreis.h"
 #include "masterdata/forms/LinkOpener.h"
 #include "masterdata/forms/MasterdataModules.h"
@@ -90,6 +92,68 @@ TLiefPreisServices SupplierPriceServices(THauptform& mainForm) {
     if (search.ErgPos == 0) return std::nullopt;
     return uint32_t(search.ErgPos);
   };
+  return services;
+}
+
+// The material window's services: the firm's values as they stand when it opens, the supplier
+// prices, the stock dialog, the generic search dialog (Kopieren) and the fragment picker.
+TMaterialServices MaterialServices(THauptform& mainForm) {
+  TForm_Controll& controll = mainForm.Controll();
+  TMaterialServices services;
+  services.Controll = &controll;
+  services.Firm.mitCU = FirmSettings.mitCU;
+  services.Firm.Euro = FirmSettings.Euro;
+  services.Firm.EuroKonv = FirmSettings.EuroKonv;
+  if (FirmSettings.EuroKurs > 0) services.Firm.EuroKurs = FirmSettings.EuroKurs;
+  services.Firm.DEL1 = FirmSettings.DEL1;
+  services.Firm.UseSupplierPrices = FirmSettings.MitLip;
+  for (size_t i = 0; i < services.Firm.UnitNames.size(); ++i)
+    services.Firm.UnitNames[i] = FirmSettings.EM[i];
+  {
+    TGetFir_Para firm(controll);
+    services.Firm.Ekto2 = firm.GetEkto2();
+    services.Firm.M_GemKosten = firm.GetMGemKosten();
+  }
+  services.Firm.BM_Lohn = [&controll] { return TGetFir_Para(controll).CalcBMLohn(); };
+  const auto folder = [&controll](int n) {
+    QString path = controll.GetFirmPath(n);
+    if (!path.isEmpty() && !path.endsWith(u'/')) path += u'/';
+    return path;
+  };
+  services.Firm.Pfad5 = folder(5);
+  services.Firm.Pfad8 = folder(8);
+  services.RootDir = mainForm.Values().RootDir;
+  services.ReadOnlyRights = [] { return ReadOnlyFlags[1]; };
+  services.TakeOpenAtKey = [] { return TakeOpenAtKey(); };
+  services.SupplierPrices = [&mainForm](QWidget* parent, const masterdata::TLiefPreisInit& init) {
+    return ShowSupplierPrices(parent, SupplierPriceServices(mainForm), init);
+  };
+  services.StockDialog = [&mainForm](QWidget* parent, const masterdata::TLagerInput& input) {
+    TLagerServices stock;
+    stock.Controll = &mainForm.Controll();
+    stock.ReadOnlyRights = [] { return ReadOnlyFlags[1]; };
+    stock.SettingsIniFile = UserSettingsIniFile(mainForm.Values().UserSettingsDir);
+    return ShowStockDialog(parent, stock, input);
+  };
+  services.ChooseMaterial = [&mainForm](QWidget* parent) {
+    TSearchDialog search(mainForm.Controll(), parent);
+    search.Art = 'M';
+    search.exec();
+    return search.Ergebnis2.isEmpty() ? QString() : search.Ergebnis1.trimmed();
+  };
+  services.FragmentSearch = [&mainForm](QWidget* parent) -> std::optional<uint32_t> {
+    TPageSearcher search(mainForm.Controll(), parent);
+    search.SetPickMode(true);
+    search.Katalogart = 'M';
+    search.exec();
+    if (search.ErgPos == 0) return std::nullopt;
+    return uint32_t(search.ErgPos);
+  };
+  if (TNotizForm* notes = mainForm.NotesEditor()) {
+    services.ShowNote = [notes](const QString& folder, const QString& file, const QString& filter) {
+      notes->ShowNote(folder, file, filter);
+    };
+  }
   return services;
 }
 
@@ -187,6 +251,7 @@ void RegisterProgramModules(THauptform& mainForm) {
   auto* shared = new MasterdataShared(&mainForm);
   TMasterdataModuleServices masterdata;
   masterdata.Addresses = [&mainForm, shared] { return AddressServices(mainForm, *shared); };
+  masterdata.Materials = [&mainForm] { return MaterialServices(mainForm); };
   masterdata.StockList = [&mainForm] {
     TLagerFormServices services;
     services.Controll = &mainForm.Controll();

@@ -462,27 +462,25 @@ void TAdressNotebook::ShowCaptionSuffix(const QString& suffix) {
 
 void TAdressNotebook::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
-  if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
+  // Connected once: a lambda connection is never unique, and each show would add one more.
+  auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
+  if (sub && sub != connectedSubWindow_) {
+    connectedSubWindow_ = sub;
     if (QMdiArea* area = sub->mdiArea()) {
       // Inside the main window the subwindow's activation counts; another subwindow taking it
       // over is a deactivation, the main window losing it (a dialog) is none.
-      connect(
-          area, &QMdiArea::subWindowActivated, this,
-          [this, sub](QMdiSubWindow* active) {
-            if (active == sub) {
-              FormActivate();
-            } else if (active) {
-              FormDeactivate();
-            }
-          },
-          Qt::UniqueConnection);
+      connect(area, &QMdiArea::subWindowActivated, this, [this, sub](QMdiSubWindow* active) {
+        if (active == sub) {
+          FormActivate();
+        } else if (active) {
+          FormDeactivate();
+        }
+      });
     }
-    connect(
-        sub, &QMdiSubWindow::windowStateChanged, this,
-        [this](Qt::WindowStates, Qt::WindowStates now) {
-          if (now & Qt::WindowMinimized) FormDeactivate();
-        },
-        Qt::UniqueConnection);
+    connect(sub, &QMdiSubWindow::windowStateChanged, this,
+            [this](Qt::WindowStates, Qt::WindowStates now) {
+              if (now & Qt::WindowMinimized) FormDeactivate();
+            });
   }
   if (!shown_) {
     shown_ = true;

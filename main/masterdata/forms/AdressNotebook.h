@@ -39,6 +39,7 @@ class QFrame;
 class QGridLayout;
 class QLabel;
 class QLineEdit;
+class QMdiSubWindow;
 class QMenu;
 class QPixmap;
 class QSplitter;
@@ -288,6 +289,7 @@ class TAdressNotebook : public QMainWindow, private masterdata::AddressSurface {
   std::unique_ptr<masterdata::AddressWindowController> controller_;
   bool opened_ = false;
   bool shown_ = false;
+  QMdiSubWindow* connectedSubWindow_ = nullptr;  // whose activation the window follows
   bool syncing_ = false;
   bool asking_ = false;
   bool euroDisplay_ = true;

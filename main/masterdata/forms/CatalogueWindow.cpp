@@ -279,16 +279,15 @@ void CatalogueWindow::changeEvent(QEvent* event) {
 }
 
 void CatalogueWindow::showEvent(QShowEvent* event) {
-  // Inside the main window's MDI area the subwindow's activation is what counts.
-  if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
-    if (QMdiArea* area = sub->mdiArea()) {
-      connect(
-          area, &QMdiArea::subWindowActivated, this,
-          [this, sub](QMdiSubWindow* active) {
-            if (active != sub) FormDeactivate();
-          },
-          Qt::UniqueConnection);
-    }
+  // Inside the main window's MDI area the subwindow's activation is what counts. Connected once:
+  // a lambda connection is never unique, and each show would add one more.
+  auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
+  if (sub && sub != connectedSubWindow_) {
+    connectedSubWindow_ = sub;
+    if (QMdiArea* area = sub->mdiArea())
+      connect(area, &QMdiArea::subWindowActivated, this, [this, sub](QMdiSubWindow* active) {
+        if (active != sub) FormDeactivate();
+      });
   }
   QMainWindow::showEvent(event);
 }

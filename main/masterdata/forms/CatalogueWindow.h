@@ -21,6 +21,7 @@
 class QAction;
 class QFrame;
 class QLineEdit;
+class QMdiSubWindow;
 class QSplitter;
 class QTimer;
 class QToolBar;
@@ -96,6 +97,7 @@ class CatalogueWindow : public QMainWindow, private CatalogueSurface {
   QTimer* timer_ = nullptr;
   std::map<CatalogueButton, QAction*> actions_;
   bool splitterWasOpen_ = true;
+  QMdiSubWindow* connectedSubWindow_ = nullptr;  // whose activation the window follows
 };
 
 }  // namespace masterdata

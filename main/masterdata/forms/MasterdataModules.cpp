@@ -13,6 +13,14 @@ void RegisterMasterdataModules(TModuleRegistry& registry,
     addresses.PlacementSection = QStringLiteral("Adr");
     registry.Register(module_ids::AdressNotebook, addresses);
   }
+  if (services.Materials) {
+    TModuleWindowFactory materials;
+    materials.Create = [make = services.Materials]() -> QWidget* {
+      return new TMaterialVerwaltung(make());
+    };
+    materials.PlacementSection = QStringLiteral("MaterialNotebook");
+    registry.Register(module_ids::MaterialVerwaltung, materials);
+  }
   if (services.StockList) {
     TModuleWindowFactory stock;
     stock.Create = [make = services.StockList]() -> QWidget* { return new TLagerForm(make()); };

@@ -5,6 +5,7 @@
 
 #include "masterdata/forms/AdressNotebook.h"
 #include "masterdata/forms/LagerForm.h"
+#include "masterdata/forms/MaterialVerwaltung.h"
 
 class TModuleRegistry;
 
@@ -12,10 +13,12 @@ class TModuleRegistry;
 // exist by then, not yet at registration). An unset entry leaves its module unregistered.
 struct TMasterdataModuleServices {
   std::function<TAdressNotebookServices()> Addresses;
+  std::function<TMaterialServices()> Materials;
   std::function<TLagerFormServices()> StockList;
 };
 
-// Registers the address window as module 1 ("Adressen", placement section "Adr") and the stock
-// list as module 42 ("Lagerliste", which keeps its placement in "Lagernotebook" itself).
+// Registers the address window as module 1 ("Adressen", placement section "Adr"), the material
+// window as module 2 ("Material", "MaterialNotebook") and the stock list as module 42
+// ("Lagerliste", which keeps its placement in "Lagernotebook" itself).
 void RegisterMasterdataModules(TModuleRegistry& registry,
                                const TMasterdataModuleServices& services);
