@@ -23,8 +23,7 @@ double PurchaseFromList(double listPrice, double discount1, double discount2);
 double ListFromPurchase(double purchasePrice, double discount1, double discount2);
 // The first discount (1 - purchase / list) x 100, unrounded; nothing when discount 1 is not 0 or
 // either price is 0.
-std::optional<double> DeriveFirstDiscount(double discount1, double purchasePrice,
-                                          double listPrice);
+std::optional<double> DeriveFirstDiscount(double discount1, double purchasePrice, double listPrice);
 
 // Time and wage through the firm's wage rate BM_Lohn: the wage Round2(minutes x R9(rate / 60)),
 // and the minutes R9(R9(wage / rate) x 60); a rate of 0 gives no time.
@@ -56,7 +55,7 @@ std::optional<double> FixedFactorOfPrice(double price, double purchasePrice);
 // The ten fixed prices Round2(purchase price x factor n) that a save refreshes; nothing where the
 // factor is 0.
 std::array<std::optional<double>, 10> FixedPricesOnSave(double purchasePrice,
-                                                         const std::array<double, 10>& factors);
+                                                        const std::array<double, 10>& factors);
 
 // Material by weight: the purchase price Werks_Einkauf1 x Werks_Gewicht1, and the weight-unit
 // price purchase / weight that E and V refresh (nothing when weight or purchase price is 0).
@@ -65,8 +64,8 @@ std::optional<double> WeightUnitPrice(double purchasePrice, double weight);
 
 // The copper surcharge of the page "Kupfer": Round2(price unit x weight / quantity per unit x
 // (quote - base) x 0.01); a price unit or quantity per unit of 0 counts as 1; 0 without a weight.
-double CopperSurcharge(double priceUnit, double copperWeight, double quantityPerUnit,
-                       double base, double quote);
+double CopperSurcharge(double priceUnit, double copperWeight, double quantityPerUnit, double base,
+                       double quote);
 
 // The turnover difference D(year, previous year), rounded to 2 decimals: 0 when equal, +100 or
 // -100 against a previous year of 0, else year x 100 / previous - 100.

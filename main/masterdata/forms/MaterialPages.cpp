@@ -339,19 +339,7 @@ QWidget* TMaterialVerwaltung::BuildUpperArea() {
   ++row;
   add(2, QStringLiteral("Warengr.:"), Text(area, "Warengr", 6));
   ++row;
-  unit_ = new QComboBox(area);
-  unit_->setObjectName(QStringLiteral("Einheit"));
-  unit_->setEditable(true);
-  for (const QString& name : services_.Firm.UnitNames)
-    if (!name.trimmed().isEmpty()) unit_->addItem(name.trimmed());
-  connect(unit_, &QComboBox::textActivated, this, [this](const QString& text) {
-    mat.SetFieldValue("Einheit", TFieldValue(text.toStdString()));
-    modified_ = true;
-  });
-  connect(unit_->lineEdit(), &QLineEdit::textEdited, this, [this](const QString& text) {
-    mat.SetFieldValue("Einheit", TFieldValue(text.left(6).toStdString()));
-    modified_ = true;
-  });
+  unit_ = UnitBox(area, "Einheit");
   add(2, QStringLiteral("Einheit:"), unit_);
   ++row;
   add(2, QStringLiteral("Rabattgr.:"), Text(area, "Rabattgr", 6));
@@ -618,6 +606,23 @@ QWidget* TMaterialVerwaltung::BuildCopperPage() {
   return page;
 }
 
+QComboBox* TMaterialVerwaltung::UnitBox(QWidget* parent, const char* field) {
+  auto* box = new QComboBox(parent);
+  box->setObjectName(QLatin1String(field));
+  box->setEditable(true);
+  for (const QString& name : services_.Firm.UnitNames)
+    if (!name.trimmed().isEmpty()) box->addItem(name.trimmed());
+  const std::string name = field;
+  // A unit field holds at most six characters.
+  const auto store = [this, name](const QString& text) {
+    mat.SetFieldValue(name, TFieldValue(text.left(6).toStdString()));
+    modified_ = true;
+  };
+  connect(box, &QComboBox::textActivated, this, store);
+  connect(box->lineEdit(), &QLineEdit::textEdited, this, store);
+  return box;
+}
+
 QWidget* TMaterialVerwaltung::BuildMaterialPage() {
   auto* page = new QWidget;
   page->setObjectName(QStringLiteral("TS_Werkstoff"));
@@ -627,19 +632,7 @@ QWidget* TMaterialVerwaltung::BuildMaterialPage() {
   grid->addWidget(Number(page, "Werks_Einkauf1", kMoney, true), row, 1);
   grid->addWidget(CurrencyLabel(page), row++, 2);
   grid->addWidget(Label(QStringLiteral("EK - Einheit:"), page), row, 0);
-  weightUnit_ = new QComboBox(page);
-  weightUnit_->setObjectName(QStringLiteral("Werks_Einheit1"));
-  weightUnit_->setEditable(true);
-  for (const QString& name : services_.Firm.UnitNames)
-    if (!name.trimmed().isEmpty()) weightUnit_->addItem(name.trimmed());
-  connect(weightUnit_, &QComboBox::textActivated, this, [this](const QString& text) {
-    mat.SetFieldValue("Werks_Einheit1", TFieldValue(text.toStdString()));
-    modified_ = true;
-  });
-  connect(weightUnit_->lineEdit(), &QLineEdit::textEdited, this, [this](const QString& text) {
-    mat.SetFieldValue("Werks_Einheit1", TFieldValue(text.left(6).toStdString()));
-    modified_ = true;
-  });
+  weightUnit_ = UnitBox(page, "Werks_Einheit1");
   grid->addWidget(weightUnit_, row++, 1);
   grid->addWidget(Label(QStringLiteral("Gewicht / Einheit:"), page), row, 0);
   grid->addWidget(Number(page, "Werks_Gewicht1", kWeight, false), row++, 1);

@@ -180,6 +180,8 @@ class TMaterialVerwaltung : private masterdata::material_forms::TMaterialViews,
   QWidget* BuildFixedPricePage();
   QWidget* BuildCopperPage();
   QWidget* BuildMaterialPage();
+  // An editable box of the firm's ten units, bound to a unit field of the record.
+  QComboBox* UnitBox(QWidget* parent, const char* field);
   void BuildSearchPanel();
   // A field bound to the record view (record false: bound later, to the stock view).
   TWKStringEdit* Text(QWidget* parent, const char* field, int maxLength, bool record = true);

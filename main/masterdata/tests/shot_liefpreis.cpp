@@ -15,6 +15,7 @@
 #include "DataDirFixture.h"
 #include "MessageService.h"
 #include "RegionalGuard.h"
+#include "ShotDataDir.h"
 #include "Shots.h"
 #include "VAccess.h"
 #include "masterdata/forms/LiefPreis.h"
@@ -58,21 +59,9 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QLocale::setDefault(GermanLocale());
   const QString out = ShotFolder(argc, argv);
-  QTemporaryDir dir;
-  const QString root = dir.path() + u'/';
-  const QString data = root + QStringLiteral("DATA/BASE/");
-  QDir().mkpath(data);
-  DDFSettings.DataPath = data;
-  DDFSettings.NewDataFormat = true;
-  FirmNo = QStringLiteral("1");
-  auto recorder = std::make_unique<RecordingMessageService>();
-  const RecordingMessageService* messages = recorder.get();
-  SetMessageService(std::move(recorder));
-  TForm_Controll controll;
-  TControllEnvironment environment;
-  environment.RootDir = root;
-  controll.SetEnvironment(environment);
-  controll_test::WriteTestDictionary(data);
+  ShotDataDir shot;
+  const QString& root = shot.root;
+  TForm_Controll& controll = shot.controll;
 
   {
     TVAccess lip("VA_LIP");
@@ -141,10 +130,5 @@ int main(int argc, char** argv) {
     dialog.Suchen();
     SaveShot(dialog, out + QStringLiteral("liefpreis-lieferant-suchen.png"));
   }
-  // A message here means a dialog could not be drawn.
-  for (const RecordingMessageService::Message& m : messages->Messages())
-    fprintf(stderr, "%s\n", qPrintable(m.text));
-  const bool clean = messages->Messages().empty();
-  SetMessageService(nullptr);
-  return clean ? 0 : 1;
+  return shot.Finish();
 }

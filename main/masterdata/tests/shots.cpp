@@ -24,6 +24,7 @@
 #include "MessageService.h"
 #include "RegionalGuard.h"
 #include "SchemaTables.h"
+#include "ShotDataDir.h"
 #include "Shots.h"
 #include "VAccess.h"
 #include "btrieve_api.h"
@@ -213,22 +214,10 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QLocale::setDefault(GermanLocale());
   const QString out = ShotFolder(argc, argv);
-  QTemporaryDir dir;
-  const QString root = dir.path() + u'/';
-  const QString data = root + QStringLiteral("DATA/BASE/");
-  QDir().mkpath(data);
-  DDFSettings.DataPath = data;
-  DDFSettings.NewDataFormat = true;
-  FirmNo = QStringLiteral("1");
+  ShotDataDir shot;
+  const QString& root = shot.root;
+  TForm_Controll& controll = shot.controll;
   FirmSettings.FibuMandant = 1;
-  auto recorder = std::make_unique<RecordingMessageService>();
-  const RecordingMessageService* messages = recorder.get();
-  SetMessageService(std::move(recorder));
-  TForm_Controll controll;
-  TControllEnvironment environment;
-  environment.RootDir = root;
-  controll.SetEnvironment(environment);
-  controll_test::WriteTestDictionary(data);
   TDM_Btrieve dm(controll);
   const std::vector<TableSchema> schemas = controll_test::TestSchemas();
 
@@ -345,10 +334,5 @@ int main(int argc, char** argv) {
     }
   }
   AddressWindowShots(controll, services, root, out);
-  // A message here means a dialog could not be drawn.
-  for (const RecordingMessageService::Message& m : messages->Messages())
-    fprintf(stderr, "%s\n", qPrintable(m.text));
-  const bool clean = messages->Messages().empty();
-  SetMessageService(nullptr);
-  return clean ? 0 : 1;
+  return shot.Finish();
 }
