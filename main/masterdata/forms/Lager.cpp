@@ -101,6 +101,8 @@ TLager::TLager(TLagerServices services, QWidget* parent)
   setObjectName(QStringLiteral("Lager"));
   setWindowTitle(kCaption);
   setMinimumSize(kMinWidth, kMinHeight);
+  // Room for the detail fields until a stored placement says otherwise.
+  resize(760, 460);
   if (!services_.SettingsIniFile.isEmpty()) {
     position_ = new TFormPosition(this);
     position_->setObjectName(QStringLiteral("FormPosition1"));

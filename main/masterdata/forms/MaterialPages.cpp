@@ -99,6 +99,10 @@ TWKNumericEdit* TMaterialVerwaltung::Number(QWidget* parent, const char* field, 
     edit->SetDataType(pftReal);
   }
   edit->SetPictureMask(picture);
+  // Wide enough for the mask's digits with their grouping, so that a squeezed window scrolls
+  // instead of cutting off the leading digits.
+  edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(QString(picture.size() + 3, u'9')) +
+                        12);
   edit->SetVAccessField(QLatin1String(field));
   edit->setProperty("VAFieldName", QLatin1String(field));
   edit->SetCurrencyBase(money && !services_.Firm.EuroKonv ? curDM : curNone);
