@@ -64,6 +64,16 @@ class MasterdataShared : public QObject {
   std::unique_ptr<TDebSearchChooser> customerSearch;
 };
 
+// The catalogue search in pick mode over the materials: the chosen record's position.
+std::optional<uint32_t> PickMaterial(THauptform& mainForm, QWidget* parent) {
+  TPageSearcher search(mainForm.Controll(), parent);
+  search.SetPickMode(true);
+  search.Katalogart = 'M';
+  search.exec();
+  if (search.ErgPos == 0) return std::nullopt;
+  return uint32_t(search.ErgPos);
+}
+
 // The supplier-price dialog's services: the firm's values as they stand when it opens, the
 // generic search dialog for a supplier and the catalogue search for a material.
 TLiefPreisServices SupplierPriceServices(THauptform& mainForm) {
@@ -84,14 +94,7 @@ TLiefPreisServices SupplierPriceServices(THauptform& mainForm) {
     if (search.Ergebnis2.isEmpty()) return std::nullopt;
     return masterdata::TSupplierChoice{search.Ergebnis1, search.Ergebnis3, search.Ergebnis4};
   };
-  services.ChooseMaterial = [&mainForm](QWidget* parent) -> std::optional<uint32_t> {
-    TPageSearcher search(mainForm.Controll(), parent);
-    search.SetPickMode(true);
-    search.Katalogart = 'M';
-    search.exec();
-    if (search.ErgPos == 0) return std::nullopt;
-    return uint32_t(search.ErgPos);
-  };
+  services.ChooseMaterial = [&mainForm](QWidget* parent) { return PickMaterial(mainForm, parent); };
   return services;
 }
 
@@ -141,14 +144,7 @@ TMaterialServices MaterialServices(THauptform& mainForm) {
     search.exec();
     return search.Ergebnis2.isEmpty() ? QString() : search.Ergebnis1.trimmed();
   };
-  services.FragmentSearch = [&mainForm](QWidget* parent) -> std::optional<uint32_t> {
-    TPageSearcher search(mainForm.Controll(), parent);
-    search.SetPickMode(true);
-    search.Katalogart = 'M';
-    search.exec();
-    if (search.ErgPos == 0) return std::nullopt;
-    return uint32_t(search.ErgPos);
-  };
+  services.FragmentSearch = [&mainForm](QWidget* parent) { return PickMaterial(mainForm, parent); };
   if (TNotizForm* notes = mainForm.NotesEditor()) {
     services.ShowNote = [notes](const QString& folder, const QString& file, const QString& filter) {
       notes->ShowNote(folder, file, filter);
