@@ -75,6 +75,7 @@ bool TWKLMA_RWK::FirstPart(TVAccess& parts, const std::string& service) {
 
 bool TWKLMA_RWK::Read_Parts(bool& hasWage, TVAccess& parts, const TVAccess& service) {
   hasWage = false;
+  tooManyParts_ = false;
   ClearItems();
   count_ = 0;
   const std::string number = ServiceNumber(service);
@@ -111,7 +112,17 @@ bool TWKLMA_RWK::Read_Parts(bool& hasWage, TVAccess& parts, const TVAccess& serv
     e.AkkordPreis = Number(parts, "AkkordPreis");
     more = parts.GetNext() == 0 && IsPartOf(parts, number);
   }
+  tooManyParts_ = more;
   return true;
+}
+
+int TWKLMA_RWK::StoredParts(TVAccess& parts, const std::string& service, int limit) {
+  int stored = 0;
+  if (!FirstPart(parts, service)) return 0;
+  do {
+    ++stored;
+  } while (stored <= limit && parts.GetNext() == 0 && IsPartOf(parts, service));
+  return stored;
 }
 
 void TWKLMA_RWK::DeleteParts(TVAccess& parts, const TVAccess& service) {
@@ -122,8 +133,24 @@ void TWKLMA_RWK::DeleteParts(TVAccess& parts, const TVAccess& service) {
 }
 
 bool TWKLMA_RWK::Write_Parts(TVAccess& parts, const TVAccess& service) {
-  DeleteParts(parts, service);
+  writeStatus_ = 0;
   const std::string number = ServiceNumber(service);
+  // The entries hold at most 199 parts: a longer stored list would lose the rest.
+  if (StoredParts(parts, number, kMaxItems) > kMaxItems) {
+    writeStatus_ = kTooManyPartsStatus;
+    return false;
+  }
+  TVAccessTransaction transaction;
+  writeStatus_ = transaction.Begin();
+  if (writeStatus_ != 0) return false;
+  // Each delete starts the search over: the lowest remaining part is the next to go.
+  while (FirstPart(parts, number)) {
+    writeStatus_ = parts.Delete();
+    if (writeStatus_ != 0) {
+      transaction.Abort();
+      return false;
+    }
+  }
   bool inserted = false;
   for (int i = 0; i < kMaxItems; ++i) {
     const PartEntry& e = (*items_)[size_t(i)];
@@ -152,10 +179,15 @@ bool TWKLMA_RWK::Write_Parts(TVAccess& parts, const TVAccess& service) {
     parts.SetFieldValue("Akkord_T_Art", e.Akkord_T_Art);
     parts.SetFieldValue("Ohne_Kalk", std::string(e.Ohne_Kalk ? "True" : "False"));
     parts.SetFieldValue("AkkordPreis", e.AkkordPreis);
-    if (parts.Insert() != 0) break;
+    writeStatus_ = parts.Insert();
+    if (writeStatus_ != 0) {
+      transaction.Abort();
+      return false;
+    }
     inserted = true;
   }
-  return inserted;
+  writeStatus_ = transaction.Commit();
+  return writeStatus_ == 0 && inserted;
 }
 
 bool TWKLMA_RWK::FillParts(const TVAccess& service, TVAccess& catalogue, int row, char kind,

@@ -13,15 +13,18 @@
 //   a catalogue view open on the catalogue of the part's kind. Fields are read by name.
 // - A service's parts are found under its number as Write_Parts stores it (L_Konto trimmed), by
 //   reading, writing and deleting alike, so that a list written is the list read back.
-// - Engine statuses are not reported: a failed positioning reads as an empty list, a failed
-//   catalogue read makes FillParts answer false, and Write_Parts stops at the first failed insert
-//   (what was inserted before stays; the old list is gone already). The one message is the
-//   self-assignment error of FillParts, through the message service.
+// - Write_Parts replaces the stored list in one engine transaction: when a delete or an insert
+//   fails, the stored list stays as it was and WriteStatus holds the engine's status. A stored
+//   list of more than 199 parts is never replaced (the parts beyond 199 would be lost): Read_Parts
+//   marks it (TooManyParts) and Write_Parts refuses it with kTooManyPartsStatus.
+// - Reading statuses are not reported: a failed positioning reads as an empty list and a failed
+//   catalogue read makes FillParts answer false. The one message is the self-assignment error of
+//   FillParts, through the message service.
 // - The own share (OwnNetto, OwnZeit) is what the service's cost kinds hold beyond the parts
 //   list; it is valid between a Kalk_LeiWithOutLMA and the Kalk_LeiWithLMA calls that follow it
 //   for the same service.
-// No locks, no transactions: the services window holds the service's lock while it edits the
-// list. Main thread only.
+// No locks: the services window holds the service's lock while it edits the list. Main thread
+// only.
 #pragma once
 
 #include <array>
@@ -99,12 +102,21 @@ class TWKLMA_RWK {
   void ClearItems();
   int32_t Count() const { return count_; }
 
+  // The WriteStatus of a stored list longer than the entries.
+  static constexpr int16_t kTooManyPartsStatus = -1;
+
   // Loads the service's stored parts, in the order of Naechst, into entries 1, 2, ... (at most
   // 199); true when at least one part was read. HasWage: a wage kind ("L") was among them.
   bool Read_Parts(bool& hasWage, TVAccess& parts, const TVAccess& service);
-  // Replaces the stored list by the non-empty entries, numbered by their row; true when at least
-  // one record was inserted.
+  // The last Read_Parts found more than 199 stored parts and loaded the first 199.
+  bool TooManyParts() const { return tooManyParts_; }
+  // Replaces the stored list by the non-empty entries, numbered by their row, in one transaction;
+  // true when at least one record was inserted and the transaction was stored. False with
+  // WriteStatus 0: there was nothing to insert and the stored list is gone.
   bool Write_Parts(TVAccess& parts, const TVAccess& service);
+  // 0 after a Write_Parts that stored its list, else the engine status that stopped it (the
+  // stored list unchanged) or kTooManyPartsStatus.
+  int16_t WriteStatus() const { return writeStatus_; }
   // Deletes every stored part of the service.
   void DeleteParts(TVAccess& parts, const TVAccess& service);
   // Fills entry row (1..199) from the catalogue record at position of the catalogue view, for
@@ -133,10 +145,14 @@ class TWKLMA_RWK {
   // Puts the parts view on the service's first stored part; false when it has none.
   bool FirstPart(TVAccess& parts, const std::string& service);
   static bool IsPartOf(const TVAccess& parts, const std::string& service);
+  // The service's stored parts, counted up to limit + 1.
+  int StoredParts(TVAccess& parts, const std::string& service, int limit);
 
   TWKLMA_RWKServices services_;
   std::unique_ptr<TItems> items_;
   int32_t count_ = 0;
+  bool tooManyParts_ = false;
+  int16_t writeStatus_ = 0;
   std::array<double, 5> ownNetto_{};
   double ownZeit_ = 0;
   std::array<double, 5> savedNetto_{};

@@ -477,43 +477,47 @@ TEST_F(WKLMA_RWKFiles, EachServiceKeepsItsOwnList) {
   EXPECT_FALSE(engine.Read_Parts(hasWage, *parts_, *service_));
 }
 
-TEST_F(WKLMA_RWKFiles, ReadingStopsAt199Parts) {
-  for (int i = 1; i <= 201; ++i) {
-    parts_->Clear();
-    parts_->SetFieldValue("Kennung", std::string("S"));
-    parts_->SetFieldValue("Pos_konto", std::string("12"));
-    parts_->SetFieldValue("Naechst", int64_t(i));
-    parts_->SetFieldValue("ST_Art", std::string("X"));
-    ASSERT_EQ(parts_->Insert(), 0) << i;
-  }
+TEST_F(WKLMA_RWKFiles, AStoredListLongerThanTheEntriesIsMarkedAndNeverReplaced) {
+  const auto store = [&](int from, int to) {
+    for (int i = from; i <= to; ++i) {
+      parts_->Clear();
+      parts_->SetFieldValue("Kennung", std::string("S"));
+      parts_->SetFieldValue("Pos_konto", std::string("12"));
+      parts_->SetFieldValue("Naechst", int64_t(i));
+      parts_->SetFieldValue("ST_Art", std::string("X"));
+      ASSERT_EQ(parts_->Insert(), 0) << i;
+    }
+  };
   TWKLMA_RWK engine = Engine({});
   bool hasWage = false;
+  store(1, 199);
+  ASSERT_TRUE(engine.Read_Parts(hasWage, *parts_, *service_));
+  EXPECT_EQ(engine.Count(), 199);
+  EXPECT_FALSE(engine.TooManyParts());
+
+  store(200, 201);
   ASSERT_TRUE(engine.Read_Parts(hasWage, *parts_, *service_));
   EXPECT_EQ(engine.Count(), 199);
   EXPECT_EQ(engine.Items()[198].Naechst, 199);
+  EXPECT_TRUE(engine.TooManyParts());
+  EXPECT_FALSE(engine.Write_Parts(*parts_, *service_));
+  EXPECT_EQ(engine.WriteStatus(), TWKLMA_RWK::kTooManyPartsStatus);
+  EXPECT_EQ(Stored("12").size(), 201u);
   // Deleting takes all of them, also those beyond the list.
   engine.DeleteParts(*parts_, *service_);
   EXPECT_TRUE(Stored("12").empty());
 }
 
-// A failed insert ends the writing: the rows before it are stored, the old list is gone, and the
-// answer says whether anything was stored.
-TEST_F(WKLMA_RWKFiles, WritingStopsAtTheFirstFailedInsert) {
-  struct Case {
-    int refused;  // the insert the engine refuses, counted from 1
-    bool answer;
-    std::vector<std::pair<int, std::string>> stored;
-  };
-  const Case cases[] = {
-      {1, false, {}},
-      {3, true, {{1, "A"}, {2, "B"}}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.refused);
+// The list is replaced in one transaction: a refused insert leaves the stored list as it was and
+// the answer false with the engine's status.
+TEST_F(WKLMA_RWKFiles, AFailedInsertKeepsTheStoredList) {
+  for (int refused : {1, 3}) {
+    SCOPED_TRACE(refused);
     TWKLMA_RWK engine = Engine({});
     engine.Items()[0] = Part("X", 1);
     engine.Items()[0].Konto = "alt";
     ASSERT_TRUE(engine.Write_Parts(*parts_, *service_));
+    EXPECT_EQ(engine.WriteStatus(), 0);
     engine.ClearItems();
     const char* numbers[] = {"A", "B", "C", "D"};
     for (size_t i = 0; i < 4; ++i) {
@@ -521,13 +525,17 @@ TEST_F(WKLMA_RWKFiles, WritingStopsAtTheFirstFailedInsert) {
       engine.Items()[i].Konto = numbers[i];
     }
     int inserts = 0;
-    controll_test::EngineTap tap([&](uint16_t op, const char*) -> std::optional<int16_t> {
-      if (op == btrieve::op::kInsert && ++inserts == c.refused) return btrieve::status::kDiskFull;
-      return std::nullopt;
-    });
-    EXPECT_EQ(engine.Write_Parts(*parts_, *service_), c.answer);
-    EXPECT_EQ(inserts, c.refused);
-    EXPECT_EQ(Stored("12"), c.stored);
+    {
+      controll_test::EngineTap tap([&](uint16_t op, const char*) -> std::optional<int16_t> {
+        if (op == btrieve::op::kInsert && ++inserts == refused) return btrieve::status::kDiskFull;
+        return std::nullopt;
+      });
+      EXPECT_FALSE(engine.Write_Parts(*parts_, *service_));
+    }
+    EXPECT_EQ(engine.WriteStatus(), btrieve::status::kDiskFull);
+    EXPECT_EQ(inserts, refused);
+    const std::vector<std::pair<int, std::string>> old = {{1, "alt"}};
+    EXPECT_EQ(Stored("12"), old);
   }
 }
 
