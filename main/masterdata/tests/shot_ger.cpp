@@ -1,0 +1,118 @@
+// Draws the devices window with sample devices on a fresh data directory: a diesel excavator being
+// edited, its hourly rate computed from the firm's fuel price, and the search list open; saved as
+// geraete-*.png into the folder given as the first argument (for looking at them).
+#include <QApplication>
+#include <QLineEdit>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "Controll.h"
+#include "MessageService.h"
+#include "RegionalGuard.h"
+#include "ShotDataDir.h"
+#include "Shots.h"
+#include "VAccess.h"
+#include "masterdata/forms/GER_Notebook.h"
+
+namespace {
+
+using Fields = std::vector<std::pair<const char*, const char*>>;
+
+void Insert(TForm_Controll& controll, uint8_t table, const char* layout, const Fields& fields) {
+  TVAccess view;
+  view.SetTableName(layout);
+  controll.OpenTable(table, view);
+  view.Clear();
+  for (const auto& [field, text] : fields) view.SetFieldValue(field, std::string(text));
+  if (int16_t status = view.Insert(); status != 0)
+    fprintf(stderr, "%s: status %d\n", layout, int(status));
+}
+
+void SampleData(TForm_Controll& controll) {
+  Insert(controll, 13, "GER_Table",
+         {{"G_KONTO", "B-018"},
+          {"KEY", "MINIBAGGER"},
+          {"BEZEICHN", "Minibagger 1,8 t"},
+          {"BEZ2", "mit Tieflöffel 400 mm"},
+          {"GRUPPE", "ERDBAU"},
+          {"Type", "KX019-4"},
+          {"Art", "Kettenbag."},
+          {"TREIBSTART", "Diesel"},
+          {"EINSATZ", "120"},
+          {"KENNGR", "1,8 t"},
+          {"LEIKW", "11,8"},
+          {"LEIPS", "16"},
+          {"GEWICHT", "1,76"},
+          {"Liefnr", "70012"},
+          {"Liefname", "Baumaschinen Nord GmbH"},
+          {"Listenpreis", "38500"},
+          {"Rabatt", "12"},
+          {"ANSCHPREIS", "33880"},
+          {"NUTZJAHRE", "8"},
+          {"NUTZJ2", "6"},
+          {"GNEUWERT", "33880"},
+          {"GABSCHR", "1,2"},
+          {"GREP", "0,8"},
+          {"VERBRAUCH", "0,22"},
+          {"SCHMIERST", "8"},
+          {"VERSICHER", "960"},
+          {"ZNEUWERT", "2400"},
+          {"ZABSCHR", "1,5"},
+          {"ZREP", "1"}});
+  Insert(controll, 13, "GER_Table",
+         {{"G_KONTO", "R-004"},
+          {"KEY", "RUETTELPLATTE"},
+          {"BEZEICHN", "Rüttelplatte 90 kg"},
+          {"TREIBSTART", "Benzin"}});
+  Insert(controll, 13, "GER_Table",
+         {{"G_KONTO", "S-101"}, {"KEY", "STEMMHAMMER"}, {"BEZEICHN", "Stemmhammer 10 kg"}});
+  Insert(controll, 56, "GRP_Table", {{"Konto", "ERDBAU"}});
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  QLocale::setDefault(GermanLocale());
+  const QString out = ShotFolder(argc, argv);
+  ShotDataDir shot;
+  TForm_Controll& controll = shot.controll;
+  SampleData(controll);
+
+  TGER_NotebookServices services;
+  services.Controll = &controll;
+  services.FuelPrices = [] {
+    masterdata::devices::TFuelPrices p;
+    p.diesel = 1.69;
+    p.benzin = 1.79;
+    p.elektro = 0.32;
+    return p;
+  };
+  services.ChooseDevice = [](QWidget*) { return std::optional<masterdata::TDeviceChoice>(); };
+  services.ChooseSupplier = [](QWidget*) { return std::optional<masterdata::TSupplierChoice>(); };
+  QString openAt;
+  services.TakeOpenAtKey = [&openAt] { return std::exchange(openAt, QString()); };
+
+  auto shoot = [&](const std::function<void(TGER_Notebook&)>& prepare, const QString& name) {
+    TGER_Notebook window(services);
+    window.resize(760, 600);
+    window.show();
+    openAt = QStringLiteral("B-018");
+    window.FormActivate();
+    prepare(window);
+    SaveShot(window, out + name);
+  };
+  shoot([](TGER_Notebook& w) { w.Action(masterdata::CatalogueButton::Bearbeiten)->trigger(); },
+        QStringLiteral("geraete-bearbeiten.png"));
+  shoot(
+      [](TGER_Notebook& w) {
+        QApplication::setActiveWindow(&w);
+        w.Action(masterdata::CatalogueButton::Suchen)->trigger();
+        for (int i = 0; i < 20; ++i) QApplication::processEvents();
+      },
+      QStringLiteral("geraete-suchen.png"));
+  return shot.Finish();
+}
