@@ -1,0 +1,107 @@
+// Draws the outside-services window with a sample record on a fresh data directory (the data kept
+// in DM): the record with its long-text lines in DM and in euro, the record being edited, the
+// search panel with its list, and the record under the read-only right; saved as frm-*.png into
+// the folder given as the first argument (for looking at them).
+#include <QApplication>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "Controll.h"
+#include "RegionalGuard.h"
+#include "ShotDataDir.h"
+#include "Shots.h"
+#include "VAccess.h"
+#include "masterdata/forms/FRM_Notebook.h"
+
+namespace {
+
+using Fields = std::vector<std::pair<const char*, const char*>>;
+
+void Insert(TForm_Controll& controll, uint8_t table, const char* layout, const Fields& fields) {
+  TVAccess view;
+  view.SetTableName(layout);
+  controll.OpenTable(table, view);
+  view.Clear();
+  for (const auto& [field, text] : fields) view.SetFieldValue(field, std::string(text));
+  if (int16_t status = view.Insert(); status != 0)
+    fprintf(stderr, "%s: status %d\n", layout, int(status));
+}
+
+void SampleData(TForm_Controll& controll) {
+  Insert(controll, 15, "FRM_Table",
+         {{"F_KONTO", "FR-1020"},
+          {"KEY", "GERUESTBAU"},
+          {"BEZEICHN", "Fassadengerüst stellen und abbauen"},
+          {"BEZ2", "Standzeit bis 4 Wochen"},
+          {"LTEXT01", "Arbeits- und Schutzgerüst nach DIN EN"},
+          {"LTEXT02", "12811, Lastklasse 3, Breitenklasse W09,"},
+          {"LTEXT03", "einschließlich An- und Abtransport,"},
+          {"LTEXT04", "Verankerung am Bauwerk und Abnahme."},
+          {"LTEXT05", "Abrechnung nach eingerüsteter Fläche."},
+          {"LTEXT06", "Jede weitere Woche Standzeit wird"},
+          {"LTEXT07", "gesondert berechnet."},
+          {"GRUPPE", "GERUEST"},
+          {"EINHEIT", "m²"},
+          {"PREIS", "12,40"},
+          {"MWST", "1"},
+          {"ERLOESKTO", "8410"}});
+  Insert(controll, 15, "FRM_Table",
+         {{"F_KONTO", "FR-1030"},
+          {"KEY", "KRANARBEIT"},
+          {"BEZEICHN", "Autokran mit Bediener"},
+          {"EINHEIT", "Std"},
+          {"PREIS", "145"}});
+  Insert(controll, 15, "FRM_Table",
+         {{"F_KONTO", "FR-2000"},
+          {"KEY", "ENTSORGUNG"},
+          {"BEZEICHN", "Bauschutt entsorgen"},
+          {"EINHEIT", "t"},
+          {"PREIS", "68,50"}});
+  Insert(controll, 56, "GRP_Table", {{"Konto", "GERUEST"}});
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  QLocale::setDefault(GermanLocale());
+  const QString out = ShotFolder(argc, argv);
+  ShotDataDir shot;
+  TForm_Controll& controll = shot.controll;
+  SampleData(controll);
+
+  TFRM_NotebookServices services;
+  services.Controll = &controll;
+  services.Firm.EuroKurs = 1.95583;
+  services.Firm.UnitNames = {QStringLiteral("Std"), QStringLiteral("m²"), QStringLiteral("m"),
+                             QStringLiteral("psch"), QStringLiteral("t")};
+  bool readOnly = false;
+  services.ReadOnlyRights = [&readOnly] { return readOnly; };
+  QString openAt;
+  services.TakeOpenAtKey = [&openAt] { return std::exchange(openAt, QString()); };
+  services.ChooseOutsideService = [](QWidget*) { return std::optional<TFRM_CopySource>(); };
+
+  auto shoot = [&](const std::function<void(TFRM_Notebook&)>& prepare, const QString& name) {
+    TFRM_Notebook window(services);
+    window.resize(760, 520);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    openAt = QStringLiteral("FR-1020");
+    window.FormActivate();
+    prepare(window);
+    for (int i = 0; i < 10; ++i) QApplication::processEvents();
+    SaveShot(window, out + name);
+  };
+  shoot([](TFRM_Notebook&) {}, QStringLiteral("frm-dm.png"));
+  shoot([](TFRM_Notebook& w) { w.SwitchCurrency(); }, QStringLiteral("frm-euro.png"));
+  shoot([](TFRM_Notebook& w) { w.Action(masterdata::CatalogueButton::Bearbeiten)->trigger(); },
+        QStringLiteral("frm-bearbeiten.png"));
+  shoot([](TFRM_Notebook& w) { w.Action(masterdata::CatalogueButton::Suchen)->trigger(); },
+        QStringLiteral("frm-suchen.png"));
+  readOnly = true;
+  shoot([](TFRM_Notebook&) {}, QStringLiteral("frm-nurlesen.png"));
+  return shot.Finish();
+}
