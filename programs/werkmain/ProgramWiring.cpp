@@ -64,14 +64,28 @@ class MasterdataShared : public QObject {
   std::unique_ptr<TDebSearchChooser> customerSearch;
 };
 
-// The catalogue search in pick mode over the materials: the chosen record's position.
-std::optional<uint32_t> PickMaterial(THauptform& mainForm, QWidget* parent) {
+// The catalogue search in pick mode over one catalogue ('M', 'S', 'G', 'F', 'L'): the chosen
+// record's position.
+std::optional<uint32_t> PickFromCatalogue(THauptform& mainForm, QWidget* parent, char kind) {
   TPageSearcher search(mainForm.Controll(), parent);
   search.SetPickMode(true);
-  search.Katalogart = 'M';
+  search.Katalogart = kind;
   search.exec();
   if (search.ErgPos == 0) return std::nullopt;
   return uint32_t(search.ErgPos);
+}
+
+std::optional<uint32_t> PickMaterial(THauptform& mainForm, QWidget* parent) {
+  return PickFromCatalogue(mainForm, parent, 'M');
+}
+
+// The generic search dialog for a supplier: its account number, salutation and name.
+std::optional<masterdata::TSupplierChoice> ChooseSupplier(THauptform& mainForm, QWidget* parent) {
+  TSearchDialog search(mainForm.Controll(), parent);
+  search.Art = 'K';
+  search.exec();
+  if (search.Ergebnis2.isEmpty()) return std::nullopt;
+  return masterdata::TSupplierChoice{search.Ergebnis1, search.Ergebnis3, search.Ergebnis4};
 }
 
 // The supplier-price dialog's services: the firm's values as they stand when it opens, the
@@ -86,13 +100,8 @@ TLiefPreisServices SupplierPriceServices(THauptform& mainForm) {
   services.Firm.DEL1 = FirmSettings.DEL1;
   services.Firm.Mit_PreisEinh = FirmSettings.Mit_PreisEinh;
   services.SettingsIniFile = UserSettingsIniFile(mainForm.Values().UserSettingsDir);
-  services.ChooseSupplier =
-      [&mainForm](QWidget* parent) -> std::optional<masterdata::TSupplierChoice> {
-    TSearchDialog search(mainForm.Controll(), parent);
-    search.Art = 'K';
-    search.exec();
-    if (search.Ergebnis2.isEmpty()) return std::nullopt;
-    return masterdata::TSupplierChoice{search.Ergebnis1, search.Ergebnis3, search.Ergebnis4};
+  services.ChooseSupplier = [&mainForm](QWidget* parent) {
+    return ChooseSupplier(mainForm, parent);
   };
   services.ChooseMaterial = [&mainForm](QWidget* parent) { return PickMaterial(mainForm, parent); };
   return services;
@@ -150,6 +159,71 @@ TMaterialServices MaterialServices(THauptform& mainForm) {
       notes->ShowNote(folder, file, filter);
     };
   }
+  return services;
+}
+
+// The devices window's services: the firm's fuel prices at each computation, the supplier and
+// device choice of the generic search dialog and the fragment picker.
+TGER_NotebookServices DeviceServices(THauptform& mainForm) {
+  TForm_Controll& controll = mainForm.Controll();
+  TGER_NotebookServices services;
+  services.Controll = &controll;
+  services.ReadOnlyRights = [] { return ReadOnlyFlags[6]; };
+  services.TakeOpenAtKey = [] { return TakeOpenAtKey(); };
+  services.FuelPrices = [&controll] {
+    TGetFir_Para firm(controll);
+    masterdata::devices::TFuelPrices prices;
+    prices.diesel = firm.GetPriceDiesel();
+    prices.benzin = firm.GetPriceBenzin();
+    prices.super = firm.GetPriceSuper();
+    prices.gas = firm.GetPriceGas();
+    prices.elektro = firm.GetPriceElektro();
+    return prices;
+  };
+  services.ChooseSupplier = [&mainForm](QWidget* parent) {
+    return ChooseSupplier(mainForm, parent);
+  };
+  services.ChooseDevice = [&mainForm](QWidget* parent) -> std::optional<masterdata::TDeviceChoice> {
+    TSearchDialog search(mainForm.Controll(), parent);
+    search.Art = 'G';
+    search.exec();
+    if (search.Ergebnis2.isEmpty()) return std::nullopt;
+    return masterdata::TDeviceChoice{search.Ergebnis2, search.Ergebnis3, search.Ergebnis4};
+  };
+  services.FragmentSearch = [&mainForm](QWidget* parent) {
+    return PickFromCatalogue(mainForm, parent, 'G');
+  };
+  return services;
+}
+
+// The outside-services window's services: the firm's currency and units as they stand when it
+// opens, the generic search dialog (Kopieren) and the fragment picker.
+TFRM_NotebookServices OutsideServiceServices(THauptform& mainForm) {
+  TFRM_NotebookServices services;
+  services.Controll = &mainForm.Controll();
+  services.Firm.Euro = FirmSettings.Euro;
+  services.Firm.EuroKonv = FirmSettings.EuroKonv;
+  if (FirmSettings.EuroKurs > 0) services.Firm.EuroKurs = FirmSettings.EuroKurs;
+  for (size_t i = 0; i < services.Firm.UnitNames.size(); ++i)
+    services.Firm.UnitNames[i] = FirmSettings.EM[i];
+  services.ReadOnlyRights = [] { return ReadOnlyFlags[7]; };
+  services.TakeOpenAtKey = [] { return TakeOpenAtKey(); };
+  services.ChooseOutsideService = [&mainForm](QWidget* parent) -> std::optional<TFRM_CopySource> {
+    TSearchDialog search(mainForm.Controll(), parent);
+    search.Art = 'F';
+    search.exec();
+    if (search.Ergebnis2.isEmpty()) return std::nullopt;
+    TFRM_CopySource source{search.Ergebnis2, search.Ergebnis3, search.Ergebnis4, {}};
+    const QString* lines[] = {&search.Ergebnis5,  &search.Ergebnis6,  &search.Ergebnis7,
+                              &search.Ergebnis8,  &search.Ergebnis9,  &search.Ergebnis10,
+                              &search.Ergebnis11, &search.Ergebnis12, &search.Ergebnis13,
+                              &search.Ergebnis14};
+    for (size_t i = 0; i < source.LTEXT.size(); ++i) source.LTEXT[i] = *lines[i];
+    return source;
+  };
+  services.FragmentSearch = [&mainForm](QWidget* parent) {
+    return PickFromCatalogue(mainForm, parent, 'F');
+  };
   return services;
 }
 
@@ -255,6 +329,8 @@ void RegisterProgramModules(THauptform& mainForm) {
     services.SettingsIniFile = UserSettingsIniFile(mainForm.Values().UserSettingsDir);
     return services;
   };
+  masterdata.Devices = [&mainForm] { return DeviceServices(mainForm); };
+  masterdata.OutsideServices = [&mainForm] { return OutsideServiceServices(mainForm); };
   RegisterMasterdataModules(mainForm.Modules(), masterdata);
   // The position bands' supplier prices, while the firm keeps them.
   editor::PosBandServices().SupplierPrices = [form = QPointer<THauptform>(&mainForm)](

@@ -21,6 +21,20 @@ void RegisterMasterdataModules(TModuleRegistry& registry,
     materials.PlacementSection = QStringLiteral("MaterialNotebook");
     registry.Register(module_ids::MaterialVerwaltung, materials);
   }
+  if (services.Devices) {
+    TModuleWindowFactory devices;
+    devices.Create = [make = services.Devices]() -> QWidget* { return new TGER_Notebook(make()); };
+    devices.PlacementSection = QStringLiteral("GER");
+    registry.Register(module_ids::GER_Notebook, devices);
+  }
+  if (services.OutsideServices) {
+    TModuleWindowFactory outside;
+    outside.Create = [make = services.OutsideServices]() -> QWidget* {
+      return new TFRM_Notebook(make());
+    };
+    outside.PlacementSection = QStringLiteral("FRM");
+    registry.Register(module_ids::FRM_Notebook, outside);
+  }
   if (services.StockList) {
     TModuleWindowFactory stock;
     stock.Create = [make = services.StockList]() -> QWidget* { return new TLagerForm(make()); };
