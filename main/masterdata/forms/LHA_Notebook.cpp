@@ -1,6 +1,7 @@
 #include "masterdata/forms/LHA_Notebook.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QHeaderView>
@@ -672,6 +673,11 @@ void TLHA_Notebook::Sync() {
   actions_[Button::Ausgabe]->setEnabled(bool(services_.ListPrint));
   grid_->setSelectionBehavior(armed ? QAbstractItemView::SelectRows
                                     : QAbstractItemView::SelectItems);
+  // The armed row is red even where it is selected.
+  QPalette palette = grid_->palette();
+  palette.setColor(QPalette::Highlight,
+                   armed ? kArmedColour : QApplication::palette(grid_).color(QPalette::Highlight));
+  grid_->setPalette(palette);
 }
 
 // ---- Showing and reading
