@@ -331,6 +331,13 @@ void RegisterProgramModules(THauptform& mainForm) {
   };
   masterdata.Devices = [&mainForm] { return DeviceServices(mainForm); };
   masterdata.OutsideServices = [&mainForm] { return OutsideServiceServices(mainForm); };
+  masterdata.WageKinds = [&mainForm] {
+    TLHA_NotebookServices services;
+    services.Controll = &mainForm.Controll();
+    services.ReadOnlyRights = [] { return ReadOnlyFlags[12]; };
+    services.SettingsIniFile = UserSettingsIniFile(mainForm.Values().UserSettingsDir);
+    return services;
+  };
   RegisterMasterdataModules(mainForm.Modules(), masterdata);
   // The position bands' supplier prices, while the firm keeps them.
   editor::PosBandServices().SupplierPrices = [form = QPointer<THauptform>(&mainForm)](

@@ -35,6 +35,14 @@ void RegisterMasterdataModules(TModuleRegistry& registry,
     outside.PlacementSection = QStringLiteral("FRM");
     registry.Register(module_ids::FRM_Notebook, outside);
   }
+  if (services.WageKinds) {
+    TModuleWindowFactory wageKinds;
+    wageKinds.Create = [make = services.WageKinds]() -> QWidget* {
+      return new TLHA_Notebook(make());
+    };
+    wageKinds.OwnPlacement = true;
+    registry.Register(module_ids::LHA_Notebook, wageKinds);
+  }
   if (services.StockList) {
     TModuleWindowFactory stock;
     stock.Create = [make = services.StockList]() -> QWidget* { return new TLagerForm(make()); };

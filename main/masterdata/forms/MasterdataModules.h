@@ -6,6 +6,7 @@
 #include "masterdata/forms/AdressNotebook.h"
 #include "masterdata/forms/FRM_Notebook.h"
 #include "masterdata/forms/GER_Notebook.h"
+#include "masterdata/forms/LHA_Notebook.h"
 #include "masterdata/forms/LagerForm.h"
 #include "masterdata/forms/MaterialVerwaltung.h"
 
@@ -19,11 +20,13 @@ struct TMasterdataModuleServices {
   std::function<TLagerFormServices()> StockList;
   std::function<TGER_NotebookServices()> Devices;
   std::function<TFRM_NotebookServices()> OutsideServices;
+  std::function<TLHA_NotebookServices()> WageKinds;
 };
 
 // Registers the address window as module 1 ("Adressen", placement section "Adr"), the material
 // window as module 2 ("Material", "MaterialNotebook"), the devices as module 7 ("GER"), the
-// outside services as module 8 ("FRM") and the stock list as module 42 ("Lagerliste", which keeps
-// its placement in "Lagernotebook" itself).
+// outside services as module 8 ("FRM"), the wage kinds as module 13 (which keeps its placement in
+// "LHA" itself) and the stock list as module 42 ("Lagerliste", which keeps its placement in
+// "Lagernotebook" itself).
 void RegisterMasterdataModules(TModuleRegistry& registry,
                                const TMasterdataModuleServices& services);
