@@ -338,6 +338,24 @@ void RegisterProgramModules(THauptform& mainForm) {
     services.SettingsIniFile = UserSettingsIniFile(mainForm.Values().UserSettingsDir);
     return services;
   };
+  masterdata.CostCentres = [&mainForm] {
+    TKostenstellenServices services;
+    services.FirmPath1 = mainForm.Controll().GetFirmPath(1);
+    services.DataPath = DDFSettings.DataPath;
+    services.NewDataFormat = DDFSettings.NewDataFormat;
+    services.ReadOnlyRights = [] { return ReadOnlyFlags[21]; };
+    services.SettingsIniFile = UserSettingsIniFile(mainForm.Values().UserSettingsDir);
+    return services;
+  };
+  masterdata.Groups = [&mainForm, shared] {
+    const TAdressNotebookServices address = AddressServices(mainForm, *shared);
+    TGruppenServices services;
+    services.DataModule = address.Forms.DataModule;
+    services.DefineTable = address.Forms.DefineTable;
+    services.ReadOnlyRights = [] { return ReadOnlyFlags[12]; };
+    services.SettingsIniFile = address.Forms.SettingsIniFile;
+    return services;
+  };
   RegisterMasterdataModules(mainForm.Modules(), masterdata);
   // The position bands' supplier prices, while the firm keeps them.
   editor::PosBandServices().SupplierPrices = [form = QPointer<THauptform>(&mainForm)](

@@ -166,6 +166,16 @@ TCostCentreFile::LoadResult TCostCentreFile::Load(const QString& path) {
                  .arg(MaxEntries);
     return LoadResult::TooMany;
   }
+  // A record without a number ends the list; saving would drop the records behind it.
+  if (entries_.size() < recordsInFile_) {
+    readOnly_ = true;
+    error_ = QStringLiteral(
+                 "Der Datensatz %1 der Kostenstellen-Datei hat keine Nummer; gezeigt werden nur "
+                 "die %2 Datensätze davor. Die Datei wird nur gelesen und nicht gespeichert.")
+                 .arg(entries_.size() + 1)
+                 .arg(entries_.size());
+    return LoadResult::TooMany;
+  }
   return LoadResult::Loaded;
 }
 

@@ -45,7 +45,7 @@ class TCostCentreFile {
   enum class LoadResult {
     Loaded,
     Created,  // the file was missing and is now empty
-    TooMany,  // more than MaxEntries records: read-only
+    TooMany,  // more than MaxEntries records, or one without a number before the end: read-only
     Failed,   // neither readable nor creatable: read-only, Error() says why
   };
   enum class InsertResult { Inserted, Replaced, EmptyNumber, Full };

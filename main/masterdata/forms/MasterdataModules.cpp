@@ -43,6 +43,20 @@ void RegisterMasterdataModules(TModuleRegistry& registry,
     wageKinds.OwnPlacement = true;
     registry.Register(module_ids::LHA_Notebook, wageKinds);
   }
+  if (services.CostCentres) {
+    TModuleWindowFactory costCentres;
+    costCentres.Create = [make = services.CostCentres]() -> QWidget* {
+      return new TKostenstellen(make());
+    };
+    costCentres.OwnPlacement = true;
+    registry.Register(module_ids::Kostenstellen, costCentres);
+  }
+  if (services.Groups) {
+    TModuleWindowFactory groups;
+    groups.Create = [make = services.Groups]() -> QWidget* { return new TGruppen(make()); };
+    groups.OwnPlacement = true;
+    registry.Register(module_ids::Gruppen, groups);
+  }
   if (services.StockList) {
     TModuleWindowFactory stock;
     stock.Create = [make = services.StockList]() -> QWidget* { return new TLagerForm(make()); };

@@ -6,6 +6,8 @@
 #include "masterdata/forms/AdressNotebook.h"
 #include "masterdata/forms/FRM_Notebook.h"
 #include "masterdata/forms/GER_Notebook.h"
+#include "masterdata/forms/Gruppen.h"
+#include "masterdata/forms/Kostenstellen.h"
 #include "masterdata/forms/LHA_Notebook.h"
 #include "masterdata/forms/LagerForm.h"
 #include "masterdata/forms/MaterialVerwaltung.h"
@@ -21,12 +23,15 @@ struct TMasterdataModuleServices {
   std::function<TGER_NotebookServices()> Devices;
   std::function<TFRM_NotebookServices()> OutsideServices;
   std::function<TLHA_NotebookServices()> WageKinds;
+  std::function<TKostenstellenServices()> CostCentres;
+  std::function<TGruppenServices()> Groups;
 };
 
 // Registers the address window as module 1 ("Adressen", placement section "Adr"), the material
 // window as module 2 ("Material", "MaterialNotebook"), the devices as module 7 ("GER"), the
 // outside services as module 8 ("FRM"), the wage kinds as module 13 (which keeps its placement in
-// "LHA" itself) and the stock list as module 42 ("Lagerliste", which keeps its placement in
-// "Lagernotebook" itself).
+// "LHA" itself), the cost centres as module 28 ("Kostenstellen"), the stock list as module 42
+// ("Lagerliste", in "Lagernotebook") and the calculation groups as module 43 ("GRP"); the last
+// three keep their placement themselves.
 void RegisterMasterdataModules(TModuleRegistry& registry,
                                const TMasterdataModuleServices& services);

@@ -204,6 +204,20 @@ TEST_F(CostCentreFileOnDiskTest, MoreRecordsThanTheListHoldsAreReadOnlyAndNeverR
   EXPECT_EQ(ReadAll(Path()), bytes);
 }
 
+TEST_F(CostCentreFileOnDiskTest, ARecordWithoutNumberBeforeTheEndKeepsTheFileUnwritten) {
+  QByteArray bytes = TCostCentreFile::Encode({{QStringLiteral("1"), {}, {}, {}}});
+  bytes += QByteArray(TCostCentreFile::kRecordSize, '\0');
+  bytes += TCostCentreFile::Encode({{QStringLiteral("3"), {}, {}, {}}});
+  WriteAll(Path(), bytes);
+
+  TCostCentreFile file;
+  EXPECT_EQ(file.Load(Path()), TCostCentreFile::LoadResult::TooMany);
+  EXPECT_EQ(file.Count(), 1);
+  EXPECT_TRUE(file.ReadOnly());
+  EXPECT_FALSE(file.Save());
+  EXPECT_EQ(ReadAll(Path()), bytes);
+}
+
 TEST_F(CostCentreFileOnDiskTest, AFileThatCannotBeReadIsNotReplaced) {
   // A folder in the file's place: it exists but cannot be read as a file.
   ASSERT_TRUE(QDir(dir_.path()).mkdir(QStringLiteral("wr_KST_1.Dat")));
