@@ -6,9 +6,11 @@
 #include <QColor>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QPalette>
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
 #include <QStyledItemDelegate>
@@ -404,12 +406,21 @@ class TServicePartsGrid::Impl {
     if (armed == 0) return;
     const int row = armed;
     armed = 0;
+    table->setPalette(QPalette());
     table->setSelectionBehavior(QAbstractItemView::SelectItems);
+    table->clearSelection();
+    if (const QModelIndex current = table->currentIndex(); current.isValid())
+      table->selectionModel()->select(current, QItemSelectionModel::Select);
     model->RefreshRow(row);
   }
 
+  // The armed row is browsed as a whole and shows red, selected or not.
   void Arm(int row) {
     armed = row;
+    QPalette red = table->palette();
+    red.setColor(QPalette::Highlight, Qt::red);
+    red.setColor(QPalette::HighlightedText, Qt::white);
+    table->setPalette(red);
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
     table->selectRow(row - 1);
     model->RefreshRow(row);
@@ -568,8 +579,10 @@ TServicePartsGrid::TServicePartsGrid(masterdata::TWKLMA_RWK& engine, TVAccess& s
   for (int column = kBezeichnung; column <= kColumns; ++column)
     if (column != kEP && column != kGP)
       d.table->setItemDelegateForColumn(column - 1, new TPartCellDelegate(column, d.table));
-  const int widths[kColumns] = {34, 90, 220, 70, 56, 70, 76, 62, 62, 62, 62, 62};
+  const int widths[kColumns] = {34, 80, 200, 72, 52, 64, 70, 58, 58, 58, 58, 58};
   for (int c = 0; c < kColumns; ++c) d.table->setColumnWidth(c, widths[c]);
+  // The text takes what the window leaves, so that the prices stay in sight without scrolling.
+  d.table->horizontalHeader()->setSectionResizeMode(kBezeichnung - 1, QHeaderView::Stretch);
   d.table->OnKey = [&d](QKeyEvent* event) { return d.Key(event); };
   d.table->OnCurrentChanged = [&d](const QModelIndex& current, const QModelIndex&) {
     if (d.armed != 0 && (!current.isValid() || current.row() + 1 != d.armed)) d.Disarm();
