@@ -141,7 +141,7 @@ class ServicePartsGridTest : public controll_test::DataFilesTest {
   const PartEntry& Row(int row) const { return engine_->Items()[size_t(row - 1)]; }
   PartEntry& Row(int row) { return engine_->Items()[size_t(row - 1)]; }
 
-  // The kinds of the rows from 1 on, up to the last filled one, as numbers ("" for empty rows).
+  // The part numbers of rows 1 up to the last one with a number ("" for rows without).
   std::vector<std::string> Numbers() const {
     std::vector<std::string> numbers;
     for (const PartEntry& e : engine_->Items()) numbers.push_back(e.Konto);
