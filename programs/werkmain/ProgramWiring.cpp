@@ -11,6 +11,7 @@
 #include "CommsModules.h"
 #include "Controll.h"
 #include "DataDirFiles.h"
+#include "FieldNumbers.h"
 #include "FormPosi.h"
 #include "GetFir_Para.h"
 #include "Hauptform.h"
@@ -159,6 +160,74 @@ TMaterialServices MaterialServices(THauptform& mainForm) {
       notes->ShowNote(folder, file, filter);
     };
   }
+  return services;
+}
+
+// The services window's services: the firm's values as they stand when it opens, the
+// parts-list engine's wage values and material price, the generic search dialog (Kopieren), the
+// catalogue search for the services and for a part, and the supplier prices.
+TLei_NotebookServices ServiceWindowServices(THauptform& mainForm) {
+  TForm_Controll& controll = mainForm.Controll();
+  TLei_NotebookServices services;
+  services.Controll = &controll;
+  for (size_t i = 0; i < services.UnitNames.size(); ++i) services.UnitNames[i] = FirmSettings.EM[i];
+  services.Euro = FirmSettings.Euro;
+  services.UseSupplierPrices = FirmSettings.MitLip;
+  services.BM_Lohn = [&controll] { return TGetFir_Para(controll).CalcBMLohn(); };
+  services.FactorTable = [&controll] { return TGetFir_Para(controll).GetFactorTable(); };
+  services.Engine.FirmValues = [&controll] {
+    TGetFir_Para firm(controll);
+    const std::array<double, 3> rates = firm.GetPostCalcRates();
+    masterdata::TWKLMAFirmValues values;
+    values.MittelLohn = rates[0];
+    values.NK_P_Direkt = rates[1];
+    values.NK_DM_Allgem = rates[2];
+    values.Geraet_Min = firm.GetGeraetMin();
+    return values;
+  };
+  services.Engine.MaterialPrice = [&controll](TVAccess& material) {
+    controll.CalcMaterialPurchasePrice(nullptr, material, true, true);
+    return controll.PricePerPriceUnit(material, controll::NumberOf(material, "KalkEK"));
+  };
+  services.SettingsIniFile = UserSettingsIniFile(mainForm.Values().UserSettingsDir);
+  services.ReadOnlyRights = [] { return ReadOnlyFlags[3]; };
+  services.TakeOpenAtKey = [] { return TakeOpenAtKey(); };
+  services.ChooseService = [&mainForm](QWidget* parent) -> std::optional<TLeiChoice> {
+    TSearchDialog search(mainForm.Controll(), parent);
+    search.Art = 'S';
+    search.exec();
+    if (search.Ergebnis2.isEmpty()) return std::nullopt;
+    const auto number = [](const QString& text) {
+      return text.trimmed().replace(u',', u'.').toDouble();
+    };
+    TLeiChoice choice;
+    choice.number = search.Ergebnis1.trimmed();
+    choice.Key = search.Ergebnis2;
+    choice.Bezeichn = search.Ergebnis3;
+    choice.Bez2 = search.Ergebnis4;
+    choice.Einheit = search.Ergebnis5;
+    choice.Gruppe = search.Ergebnis6;
+    choice.Zeit1 = number(search.Ergebnis7);
+    const QString* netto[] = {&search.Ergebnis8, &search.Ergebnis9, &search.Ergebnis10,
+                              &search.Ergebnis11, &search.Ergebnis12};
+    for (size_t i = 0; i < choice.Netto.size(); ++i) choice.Netto[i] = number(*netto[i]);
+    choice.VK = number(search.Ergebnis13);
+    return choice;
+  };
+  services.FindInCatalogue = [&mainForm](QWidget* parent) {
+    return PickFromCatalogue(mainForm, parent, 'S');
+  };
+  services.PickPart = [&mainForm](QWidget* parent) -> std::optional<TPartChoice> {
+    TPageSearcher search(mainForm.Controll(), parent);
+    search.SetPickMode(true);
+    search.OhneRegister = 'C';
+    search.exec();
+    if (search.ErgPos == 0) return std::nullopt;
+    return TPartChoice{search.ErgArt, search.ErgPos};
+  };
+  services.SupplierPrices = [&mainForm](QWidget* parent, const masterdata::TLiefPreisInit& init) {
+    return ShowSupplierPrices(parent, SupplierPriceServices(mainForm), init);
+  };
   return services;
 }
 
@@ -329,6 +398,7 @@ void RegisterProgramModules(THauptform& mainForm) {
     services.SettingsIniFile = UserSettingsIniFile(mainForm.Values().UserSettingsDir);
     return services;
   };
+  masterdata.Services = [&mainForm] { return ServiceWindowServices(mainForm); };
   masterdata.Devices = [&mainForm] { return DeviceServices(mainForm); };
   masterdata.OutsideServices = [&mainForm] { return OutsideServiceServices(mainForm); };
   masterdata.WageKinds = [&mainForm] {

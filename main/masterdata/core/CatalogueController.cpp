@@ -310,7 +310,8 @@ void CatalogueController::Save() {
     return;
   }
   if (OnBeforeStore) OnBeforeStore(view_);
-  if (MoveRecord(was == FormState::New ? move::kInsert : move::kUpdate) != 0) {
+  if ((CanStore && !CanStore(view_)) ||
+      MoveRecord(was == FormState::New ? move::kInsert : move::kUpdate) != 0) {
     state_ = was;
     SetToolbarMode(ToolbarMode::Edit);
     return;

@@ -193,6 +193,9 @@ class CatalogueController {
   std::function<bool(TVAccess& view)> OnDeleteWithDependents;
   // The catalogue's preparation of the buffer right before a save inserts or updates it.
   std::function<void(TVAccess& view)> OnBeforeStore;
+  // The catalogue's own writes that must succeed before the record is stored (it has shown why
+  // when they fail): false stops the save with the state and the typed data kept.
+  std::function<bool(TVAccess& view)> CanStore;
   // The catalogue's follow-up writes after a save stored the record (inserted or updated).
   std::function<void(TVAccess& view, bool inserted)> OnStored;
   // The catalogue's defaults of a new record, into the emptied record buffer.

@@ -267,6 +267,13 @@ bool CatalogueWindow::eventFilter(QObject* watched, QEvent* event) {
 
 void CatalogueWindow::closeEvent(QCloseEvent* event) {
   controller_.AskSavePendingEdit();
+  // A save the catalogue refused keeps the window open with what was typed.
+  const FormState state = controller_.State();
+  if (controller_.LockHeld() && (state == FormState::New || state == FormState::Edit)) {
+    Sync();
+    event->ignore();
+    return;
+  }
   controller_.UnlockShownRecord();
   QMainWindow::closeEvent(event);
 }

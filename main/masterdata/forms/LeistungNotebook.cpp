@@ -103,11 +103,13 @@ TLei_Notebook::TLei_Notebook(TLei_NotebookServices services, QWidget* parent)
 
   masterdata::CatalogueController& c = Controller();
   c.OnNewDefaults = [](TVAccess& view) { view.SetFieldValue("MwSt", TFieldValue(int64_t(1))); };
-  c.OnBeforeStore = [this](TVAccess&) {
-    // A save the controller runs by itself (the pending-edit question) stores the list too.
+  c.CanStore = [this](TVAccess&) {
+    // A save the controller runs by itself (the pending-edit question) stores the list first,
+    // and the service only with it.
     if (Controller().State() == FormState::Edit && grid_->PartsChanged() &&
         !Controller().ReadOnlyLook())
-      grid_->SchreibeStueckliste();
+      return grid_->SchreibeStueckliste();
+    return true;
   };
   c.OnStored = [this](TVAccess&, bool inserted) { Stored(inserted); };
   c.OnDeleteDependents = [this](TVAccess&) { return DeleteDependents(); };

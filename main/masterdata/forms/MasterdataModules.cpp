@@ -21,6 +21,12 @@ void RegisterMasterdataModules(TModuleRegistry& registry,
     materials.PlacementSection = QStringLiteral("MaterialNotebook");
     registry.Register(module_ids::MaterialVerwaltung, materials);
   }
+  if (services.Services) {
+    TModuleWindowFactory lei;
+    lei.Create = [make = services.Services]() -> QWidget* { return new TLei_Notebook(make()); };
+    lei.PlacementSection = QStringLiteral("Lei");
+    registry.Register(module_ids::Lei_Notebook, lei);
+  }
   if (services.Devices) {
     TModuleWindowFactory devices;
     devices.Create = [make = services.Devices]() -> QWidget* { return new TGER_Notebook(make()); };

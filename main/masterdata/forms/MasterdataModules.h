@@ -10,6 +10,7 @@
 #include "masterdata/forms/Kostenstellen.h"
 #include "masterdata/forms/LHA_Notebook.h"
 #include "masterdata/forms/LagerForm.h"
+#include "masterdata/forms/LeistungNotebook.h"
 #include "masterdata/forms/MaterialVerwaltung.h"
 
 class TModuleRegistry;
@@ -19,6 +20,7 @@ class TModuleRegistry;
 struct TMasterdataModuleServices {
   std::function<TAdressNotebookServices()> Addresses;
   std::function<TMaterialServices()> Materials;
+  std::function<TLei_NotebookServices()> Services;
   std::function<TLagerFormServices()> StockList;
   std::function<TGER_NotebookServices()> Devices;
   std::function<TFRM_NotebookServices()> OutsideServices;
@@ -28,7 +30,7 @@ struct TMasterdataModuleServices {
 };
 
 // Registers the address window as module 1 ("Adressen", placement section "Adr"), the material
-// window as module 2 ("Material", "MaterialNotebook"), the devices as module 7 ("GER"), the
+// window as module 2 ("Material", "MaterialNotebook"), the services as module 4 ("Lei"), the devices as module 7 ("GER"), the
 // outside services as module 8 ("FRM"), the wage kinds as module 13 (which keeps its placement in
 // "LHA" itself), the cost centres as module 28 ("Kostenstellen"), the stock list as module 42
 // ("Lagerliste", in "Lagernotebook") and the calculation groups as module 43 ("GRP"); the last

@@ -325,6 +325,24 @@ TEST_F(CatalogueTest, ARefusedStoreKeepsTheStateAndTheTypedData) {
   EXPECT_EQ(Stored()[0], QStringLiteral("1/Raupe"));
 }
 
+TEST_F(CatalogueTest, TheCataloguesOwnWritesFailingStopTheSave) {
+  bool allowed = false;
+  controller_->CanStore = [&](TVAccess&) { return allowed; };
+  controller_->MoveRecord(move::kFirst);
+  ASSERT_TRUE(controller_->StartEditing());
+  view_->SetFieldValue("KEY", std::string("Walze"));
+  surface_.answers = {true};
+  EXPECT_TRUE(controller_->AskSavePendingEdit());
+  EXPECT_EQ(controller_->State(), FormState::Edit);
+  EXPECT_TRUE(controller_->LockHeld());
+  EXPECT_EQ(Shown("KEY"), QStringLiteral("Walze"));
+  EXPECT_EQ(Stored()[0], QStringLiteral("1/Gerät 1"));
+  allowed = true;
+  controller_->Save();
+  EXPECT_EQ(controller_->State(), FormState::Idle);
+  EXPECT_EQ(Stored()[0], QStringLiteral("1/Walze"));
+}
+
 TEST_F(CatalogueTest, TwoStageDelete) {
   controller_->MoveRecord(move::kFirst);
   controller_->MoveRecord(move::kNext);
