@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFocusEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -16,6 +17,7 @@
 #include <QVBoxLayout>
 
 #include "BTR_ListBox.h"
+#include "Controll.h"
 #include "EventTypes.h"
 #include "VAccess.h"
 #include "masterdata/forms/CatalogueParts.h"
@@ -54,14 +56,29 @@ const ButtonText kButtons[] = {
 };
 
 const QColor kDeleteColour(255, 136, 136);
+constexpr uint8_t kGroupTable = 56;
 
 }  // namespace
+
+bool OpenCatalogueViews(TForm_Controll* controll, std::initializer_list<TCatalogueView> views,
+                        TVAccess& groups) {
+  bool opened = controll != nullptr;
+  for (const TCatalogueView& v : views) {
+    v.view->SetTableName(v.tableName);
+    if (opened) opened = controll->OpenTable(v.table, *v.view);
+  }
+  groups.SetTableName("GRP_Table");
+  if (opened) controll->OpenTable(kGroupTable, groups);
+  return opened;
+}
 
 CatalogueWindow::CatalogueWindow(TVAccess& view, CatalogueMember member, CatalogueWindowSetup setup,
                                  QWidget* parent)
     : QMainWindow(parent), controller_(view, std::move(member), *this), setup_(std::move(setup)) {
   // The content of a module subwindow, not a window of its own; its owner shows it.
   setWindowFlags(Qt::Widget);
+  // The opener focuses the window when it activates it again; that focus shows a pending key.
+  setFocusPolicy(Qt::ClickFocus);
   BuildToolbar();
 
   splitter_ = new QSplitter(Qt::Vertical, this);
@@ -251,6 +268,28 @@ bool CatalogueWindow::PreviewKey(QObject* watched, int key) {
   return true;
 }
 
+bool CatalogueWindow::OpenFragment() {
+  const FormState state = controller_.State();
+  if (!setup_.services.FragmentSearch ||
+      (state != FormState::Search && state != FormState::TypedSearch))
+    return false;
+  const std::optional<uint32_t> position = setup_.services.FragmentSearch(this);
+  if (!position || *position == 0) return false;
+  controller_.UnlockShownRecord();
+  TVAccess& view = controller_.View();
+  view.SetPosition(*position);
+  if (view.GetDirect() != 0) return false;
+  controller_.OpenListRecord();
+  return true;
+}
+
+void CatalogueWindow::OpenListOnCurrentKey() {
+  controller_.StartSearch();
+  Sync();
+  list_->ShowList(0, QString(), int16_t(controller_.View().IndexNumber()));
+  list_->SetFocus();
+}
+
 bool CatalogueWindow::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::KeyPress)
     return PreviewKey(watched, static_cast<QKeyEvent*>(event)->key());
@@ -278,25 +317,77 @@ void CatalogueWindow::closeEvent(QCloseEvent* event) {
   QMainWindow::closeEvent(event);
 }
 
-void CatalogueWindow::changeEvent(QEvent* event) {
-  if (event->type() == QEvent::WindowStateChange && (windowState() & Qt::WindowMinimized))
-    FormDeactivate();
-  if (event->type() == QEvent::ActivationChange && !isActiveWindow()) FormDeactivate();
-  QMainWindow::changeEvent(event);
+void CatalogueWindow::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()); sub && !mdiConnected_) {
+    // Connected once: a lambda connection is never unique, and each show would add one more.
+    mdiConnected_ = true;
+    if (QMdiArea* area = sub->mdiArea()) {
+      // Inside the main window the subwindow's activation counts; another subwindow taking it
+      // over is a deactivation, the main window losing it (a dialog) is none.
+      connect(area, &QMdiArea::subWindowActivated, this, [this, sub](QMdiSubWindow* active) {
+        if (active == sub) {
+          FormActivate();
+        } else if (active) {
+          Deactivated();
+        }
+      });
+    }
+  }
+  if (!shown_) {
+    shown_ = true;
+    FormShow();
+  }
 }
 
-void CatalogueWindow::showEvent(QShowEvent* event) {
-  // Inside the main window's MDI area the subwindow's activation is what counts. Connected once:
-  // a lambda connection is never unique, and each show would add one more.
-  auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
-  if (sub && sub != connectedSubWindow_) {
-    connectedSubWindow_ = sub;
-    if (QMdiArea* area = sub->mdiArea())
-      connect(area, &QMdiArea::subWindowActivated, this, [this, sub](QMdiSubWindow* active) {
-        if (active != sub) FormDeactivate();
-      });
-  }
-  QMainWindow::showEvent(event);
+void CatalogueWindow::changeEvent(QEvent* event) {
+  QMainWindow::changeEvent(event);
+  const bool minimised =
+      event->type() == QEvent::WindowStateChange &&
+      (windowState() & Qt::WindowMinimized || (parentWidget() && parentWidget()->isMinimized()));
+  const bool mdi = qobject_cast<QMdiSubWindow*>(parentWidget()) != nullptr;
+  const bool deactivated = !mdi && event->type() == QEvent::ActivationChange && !isActiveWindow() &&
+                           !QApplication::activeModalWidget();
+  if (!mdi && event->type() == QEvent::ActivationChange && isActiveWindow()) FormActivate();
+  if (minimised || deactivated) Deactivated();
+}
+
+void CatalogueWindow::focusInEvent(QFocusEvent* event) {
+  QMainWindow::focusInEvent(event);
+  if (shown_) ShowPendingKey();
+}
+
+void CatalogueWindow::Deactivated() {
+  if (asking_) return;
+  asking_ = true;
+  FormDeactivate();
+  asking_ = false;
+}
+
+bool CatalogueWindow::Rights() const {
+  return setup_.services.ReadOnlyRights && setup_.services.ReadOnlyRights();
+}
+
+void CatalogueWindow::FormShow() {
+  controller_.SetReadOnlyRights(Rights());
+  controller_.Reset();
+  Sync();
+  toolbar_->setFocus();
+  ShowPendingKey();
+}
+
+void CatalogueWindow::FormActivate() {
+  const bool rights = Rights();
+  if (rights != controller_.ReadOnlyRights()) controller_.SetReadOnlyRights(rights);
+  Sync();
+  ShowPendingKey();
+}
+
+void CatalogueWindow::ShowPendingKey() {
+  const QString key = setup_.services.TakeOpenAtKey ? setup_.services.TakeOpenAtKey() : QString();
+  if (key.isEmpty()) return;
+  controller_.ShowOpenAtKey(key);
+  Sync();
 }
 
 bool CatalogueWindow::AskWarning(const QString& text) {

@@ -10,9 +10,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiArea>
-#include <QMdiSubWindow>
-#include <QScrollArea>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -28,6 +25,7 @@
 #include "WKComboBox.h"
 #include "WKNumericEdit.h"
 #include "WKStringEdit.h"
+#include "masterdata/forms/CatalogueFields.h"
 #include "masterdata/forms/CatalogueParts.h"
 
 using masterdata::CatalogueButton;
@@ -37,7 +35,6 @@ using masterdata::ToolbarMode;
 namespace {
 
 constexpr uint8_t kOutsideServiceTable = 15;
-constexpr uint8_t kGroupTable = 56;
 // EINHEIT is an lstring of six bytes: one length byte and five characters.
 constexpr int kUnitLength = 5;
 
@@ -67,20 +64,8 @@ masterdata::CatalogueWindowSetup Setup(const TFRM_NotebookServices& services) {
   setup.splitterClosed = 800;
   setup.offersCopy = bool(services.ChooseOutsideService);
   setup.offersListPrint = bool(services.ListPrint);
+  setup.services = services;
   return setup;
-}
-
-QToolButton* FlatButton(const QString& text, const QString& name, const QString& hint,
-                        QWidget* parent) {
-  auto* button = new QToolButton(parent);
-  button->setText(text);
-  button->setObjectName(name);
-  button->setAutoRaise(true);
-  button->setFocusPolicy(Qt::NoFocus);
-  const qsizetype bar = hint.indexOf(u'|');
-  button->setToolTip(bar < 0 ? hint : hint.left(bar));
-  button->setStatusTip(bar < 0 ? hint : hint.mid(bar + 1));
-  return button;
 }
 
 QString LongTextField(int n) {
@@ -91,16 +76,11 @@ QString LongTextField(int n) {
 
 namespace masterdata::frm_forms {
 
-TFRM_Views::TFRM_Views(TForm_Controll* controll) {
-  opened = controll != nullptr;
-  for (TVAccess* view : {&frm, &list}) {
-    view->SetTableName("FRM_Table");
-    if (opened) opened = controll->OpenTable(kOutsideServiceTable, *view);
-  }
-  // Without the groups the group box only takes what is typed.
-  grp.SetTableName("GRP_Table");
-  if (opened) controll->OpenTable(kGroupTable, grp);
-}
+TFRM_Views::TFRM_Views(TForm_Controll* controll)
+    : opened(OpenCatalogueViews(
+          controll,
+          {{&frm, kOutsideServiceTable, "FRM_Table"}, {&list, kOutsideServiceTable, "FRM_Table"}},
+          grp)) {}
 
 }  // namespace masterdata::frm_forms
 
@@ -111,8 +91,6 @@ TFRM_Notebook::TFRM_Notebook(TFRM_NotebookServices services, QWidget* parent)
   setObjectName(QStringLiteral("FRM_Notebook"));
   setWindowTitle(kCaption);
   setMinimumSize(kMinWidth, kMinHeight);
-  // The opener focuses the window when it activates it again; that focus shows a pending key.
-  setFocusPolicy(Qt::ClickFocus);
   QAction* save = Action(CatalogueButton::Speichern);
   save->setToolTip(kSaveHint);
   save->setStatusTip(kSaveHint);
@@ -136,11 +114,7 @@ TFRM_Notebook::~TFRM_Notebook() {
 // ---- Building
 
 TWKStringEdit* TFRM_Notebook::Text(QWidget* parent, const char* field, int maxLength) {
-  auto* edit = new TWKStringEdit(parent);
-  edit->setObjectName(QLatin1String(field));
-  edit->SetVAccessField(QLatin1String(field));
-  edit->setMaxLength(maxLength);
-  edit->SetVAccess(&frm);
+  TWKStringEdit* edit = masterdata::BoundText(parent, &frm, field, maxLength);
   bound_.push_back(edit);
   edits_.push_back(edit);
   connect(edit, &QLineEdit::textEdited, this, [this, edit] { ShownRecordTyped(edit); });
@@ -148,28 +122,17 @@ TWKStringEdit* TFRM_Notebook::Text(QWidget* parent, const char* field, int maxLe
 }
 
 QWidget* TFRM_Notebook::BuildHeader(QWidget* parent) {
-  auto* header = new QFrame(parent);
-  header->setObjectName(QStringLiteral("Kopf"));
-  header->setFrameShape(QFrame::StyledPanel);
-  header->setAutoFillBackground(true);
-  QPalette grey = header->palette();
-  grey.setColor(QPalette::Window, QColor(192, 192, 192));
-  header->setPalette(grey);
-  auto* line = new QHBoxLayout(header);
-  line->setContentsMargins(4, 4, 4, 4);
-  line->addWidget(new QLabel(QStringLiteral("Fremdlei.-Nr.:"), header));
+  QFrame* header = masterdata::RecordHeader(parent);
   number_ = Text(header, "F_KONTO", 15);
   edits_.pop_back();  // read-only except in state new
-  number_->setMaximumWidth(130);
-  line->addWidget(number_);
-  line->addWidget(new QLabel(QStringLiteral("Suchbegriff:"), header));
   searchTerm_ = Text(header, "KEY", 30);
-  line->addWidget(searchTerm_, 1);
-  euroButton_ = FlatButton(
+  masterdata::AddNumberAndTerm(header, QStringLiteral("Fremdlei.-Nr.:"), number_, searchTerm_);
+  QLayout* line = header->layout();
+  euroButton_ = masterdata::FlatButton(
       QStringLiteral("EURO"), QStringLiteral("EUROButton"),
       QStringLiteral("Werte in EURO Anzeige!|Umschalten der DM / EURO anzeigen!"), header);
-  dmButton_ = FlatButton(QStringLiteral("DM"), QStringLiteral("DMButton"),
-                         QStringLiteral("Werte in DM anzeigen!"), header);
+  dmButton_ = masterdata::FlatButton(QStringLiteral("DM"), QStringLiteral("DMButton"),
+                                     QStringLiteral("Werte in DM anzeigen!"), header);
   for (QToolButton* b : {euroButton_, dmButton_}) {
     connect(b, &QAbstractButton::clicked, this, [this] { SwitchCurrency(); });
     line->addWidget(b);
@@ -179,19 +142,8 @@ QWidget* TFRM_Notebook::BuildHeader(QWidget* parent) {
 
 void TFRM_Notebook::BuildRecordArea() {
   // Scrolled, so that the open search list may take all but the splitter's 160 pixels.
-  auto* outer = new QVBoxLayout(RecordArea());
-  outer->setContentsMargins(0, 0, 0, 0);
-  auto* scroll = new QScrollArea(RecordArea());
-  scroll->setObjectName(QStringLiteral("RecordScroll"));
-  scroll->setWidgetResizable(true);
-  scroll->setFrameShape(QFrame::NoFrame);
-  auto* area = new QWidget(scroll);
-  area->setObjectName(QStringLiteral("RecordContent"));
-  scroll->setWidget(area);
-  outer->addWidget(scroll);
-  auto* layout = new QVBoxLayout(area);
-  layout->setContentsMargins(2, 2, 2, 2);
-  layout->setSpacing(2);
+  QVBoxLayout* layout = masterdata::ScrolledRecordContent(RecordArea());
+  QWidget* area = layout->parentWidget();
   layout->addWidget(BuildHeader(area));
 
   auto* body = new QWidget(area);
@@ -214,19 +166,7 @@ void TFRM_Notebook::BuildRecordArea() {
   int row = 0;
   auto label = [&](const QString& text) { grid->addWidget(new QLabel(text, body), row, 2); };
   label(QStringLiteral("Gruppe:"));
-  group_ = new TWKComboBox(body);
-  group_->setObjectName(QStringLiteral("GRUPPE"));
-  group_->setEditable(true);
-  group_->SetVAccess(&frm);
-  group_->SetVAccessField(QStringLiteral("GRUPPE"));
-  if (grp.Active()) group_->SetBoxAccess(&grp);
-  group_->SetBoxAccessIndex(0);
-  group_->SetBoxAccessField(QStringLiteral("Konto"));
-  const QString groupHint = QStringLiteral(
-      "Blättern = Pfeil hoch/runter; Strg + Entf = Eintrag löschen; Einfg = Eintrag einfügen (in "
-      "Datenbank)");
-  group_->setToolTip(groupHint);
-  group_->setStatusTip(groupHint);
+  group_ = masterdata::GroupBox(body, frm, "GRUPPE", grp);
   bound_.push_back(group_);
   connect(group_->lineEdit(), &QLineEdit::textEdited, this, [this] { ShownRecordTyped(group_); });
   connect(group_, &QComboBox::textActivated, this, [this] { ShownRecordTyped(group_); });
@@ -261,12 +201,8 @@ void TFRM_Notebook::BuildRecordArea() {
   grid->addLayout(unitCell, row++, 3);
 
   label(QStringLiteral("Preis: "));
-  price_ = new TWKNumericEdit(body);
-  price_->setObjectName(QStringLiteral("PREIS"));
-  price_->SetPictureMask(QStringLiteral("#######.##"));
-  price_->SetVAccess(&frm);
-  price_->SetVAccessField(QStringLiteral("PREIS"));
-  price_->SetCurrencyBase(services_.Firm.EuroKonv ? curNone : curDM);
+  price_ = masterdata::BoundNumber(body, &frm, "PREIS", "#######.##",
+                                   services_.Firm.EuroKonv ? curNone : curDM);
   bound_.push_back(price_);
   edits_.push_back(price_);
   connect(price_, &QLineEdit::textEdited, this, [this] { ShownRecordTyped(price_); });
@@ -278,13 +214,7 @@ void TFRM_Notebook::BuildRecordArea() {
   grid->addLayout(priceCell, row++, 3);
 
   label(QStringLiteral("MwSt-Schl."));
-  vat_ = new TWKNumericEdit(body);
-  vat_->setObjectName(QStringLiteral("MWST"));
-  vat_->SetDataType(pftLongInt);
-  vat_->SetPictureMask(QStringLiteral("#"));
-  vat_->SetVAccess(&frm);
-  vat_->SetVAccessField(QStringLiteral("MWST"));
-  vat_->SetCurrencyBase(curNone);
+  vat_ = masterdata::BoundNumber(body, &frm, "MWST", "#", curNone);
   bound_.push_back(vat_);
   edits_.push_back(vat_);
   connect(vat_, &QLineEdit::textEdited, this, [this] { ShownRecordTyped(vat_); });
@@ -342,75 +272,6 @@ bool TFRM_Notebook::Editing() {
 
 bool TFRM_Notebook::RightsReadOnly() {
   return Controller().ReadOnlyRights();
-}
-
-// ---- Opening and activation
-
-void TFRM_Notebook::showEvent(QShowEvent* event) {
-  QMainWindow::showEvent(event);
-  if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()); sub && !mdiConnected_) {
-    mdiConnected_ = true;
-    if (QMdiArea* area = sub->mdiArea()) {
-      // Inside the main window the subwindow's activation counts; another subwindow taking it
-      // over is a deactivation, the main window losing it (a dialog) is none.
-      connect(area, &QMdiArea::subWindowActivated, this, [this, sub](QMdiSubWindow* active) {
-        if (active == sub) {
-          FormActivate();
-        } else if (active && !asking_) {
-          asking_ = true;
-          FormDeactivate();
-          asking_ = false;
-        }
-      });
-    }
-  }
-  if (!shown_) {
-    shown_ = true;
-    FormShow();
-  }
-}
-
-void TFRM_Notebook::changeEvent(QEvent* event) {
-  QMainWindow::changeEvent(event);
-  const bool minimised =
-      event->type() == QEvent::WindowStateChange &&
-      (windowState() & Qt::WindowMinimized || (parentWidget() && parentWidget()->isMinimized()));
-  const bool mdi = qobject_cast<QMdiSubWindow*>(parentWidget()) != nullptr;
-  const bool deactivated = !mdi && event->type() == QEvent::ActivationChange && !isActiveWindow() &&
-                           !QApplication::activeModalWidget();
-  if (!mdi && event->type() == QEvent::ActivationChange && isActiveWindow()) FormActivate();
-  if ((minimised || deactivated) && !asking_) {
-    asking_ = true;
-    FormDeactivate();
-    asking_ = false;
-  }
-}
-
-void TFRM_Notebook::focusInEvent(QFocusEvent* event) {
-  QMainWindow::focusInEvent(event);
-  if (shown_) ShowPendingKey();
-}
-
-void TFRM_Notebook::FormShow() {
-  Controller().SetReadOnlyRights(services_.ReadOnlyRights && services_.ReadOnlyRights());
-  Controller().Reset();
-  Sync();
-  Toolbar()->setFocus();
-  ShowPendingKey();
-}
-
-void TFRM_Notebook::FormActivate() {
-  const bool rights = services_.ReadOnlyRights && services_.ReadOnlyRights();
-  if (rights != Controller().ReadOnlyRights()) Controller().SetReadOnlyRights(rights);
-  Sync();
-  ShowPendingKey();
-}
-
-void TFRM_Notebook::ShowPendingKey() {
-  const QString key = services_.TakeOpenAtKey ? services_.TakeOpenAtKey() : QString();
-  if (key.isEmpty()) return;
-  Controller().ShowOpenAtKey(key);
-  Sync();
 }
 
 // ---- Mirroring
@@ -681,23 +542,8 @@ void TFRM_Notebook::OpenListRow() {
   }
 }
 
-void TFRM_Notebook::OpenListOnCurrentKey() {
-  Controller().StartSearch();
-  Sync();
-  List()->ShowList(0, QString(), int16_t(frm.IndexNumber()));
-  List()->SetFocus();
-}
-
 void TFRM_Notebook::FragmentSearch() {
-  const FormState state = Controller().State();
-  if (!services_.FragmentSearch || (state != FormState::Search && state != FormState::TypedSearch))
-    return;
-  const std::optional<uint32_t> position = services_.FragmentSearch(this);
-  if (!position || *position == 0) return;
-  Controller().UnlockShownRecord();
-  frm.SetPosition(*position);
-  if (frm.GetDirect() != 0) return;
-  Controller().OpenListRecord();
+  if (!OpenFragment()) return;
   Sync();
   if (Controller().State() == FormState::Edit) description_->setFocus();
 }

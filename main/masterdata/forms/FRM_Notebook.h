@@ -55,20 +55,13 @@ struct TFRM_FirmValues {
   std::array<QString, 10> UnitNames;  // EM1..EM10
 };
 
-// What the window stands on, handed in by its opener; the referenced objects outlive it.
-struct TFRM_NotebookServices {
-  TForm_Controll* Controll = nullptr;
+// What the window stands on, handed in by its opener; the referenced objects outlive it. The
+// read-only rights are entry 7 of ReadOnlyFlags.
+struct TFRM_NotebookServices : masterdata::TCatalogueServices {
   TFRM_FirmValues Firm;
-  // The module's read-only flag (entry 7 of ReadOnlyFlags).
-  std::function<bool()> ReadOnlyRights;
-  // A pending OpenAtKey, cleared by reading it.
-  std::function<QString()> TakeOpenAtKey;
   // The generic search dialog for outside services (kind "F"): the chosen record's texts, or
   // nothing. Unset: Kopieren stays disabled.
   std::function<std::optional<TFRM_CopySource>(QWidget* parent)> ChooseOutsideService;
-  // The fragment picker for outside services (F2 while searching): the chosen record's position,
-  // or nothing. Unset: F2 while searching does nothing.
-  std::function<std::optional<uint32_t>(QWidget* parent)> FragmentSearch;
   // The list print "Fremdleistungen drucken" over parent. Unset: "&Ausgabe" stays disabled.
   std::function<void(QWidget* parent)> ListPrint;
 };
@@ -105,10 +98,6 @@ class TFRM_Notebook : private masterdata::frm_forms::TFRM_Views,
   TVAccess& Record() { return frm; }
   bool EuroDisplay() const { return euroDisplay_; }
 
-  // The form's events, for the subwindow and tests.
-  void FormShow();
-  void FormActivate();
-
   void Sync() override;
 
   // The window's actions (buttons and keys call them).
@@ -124,9 +113,6 @@ class TFRM_Notebook : private masterdata::frm_forms::TFRM_Views,
   bool HandleButton(masterdata::CatalogueButton button) override;
   bool PreviewKey(QObject* watched, int key) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
-  void showEvent(QShowEvent* event) override;
-  void changeEvent(QEvent* event) override;
-  void focusInEvent(QFocusEvent* event) override;
 
  private:
   void BuildRecordArea();
@@ -141,7 +127,6 @@ class TFRM_Notebook : private masterdata::frm_forms::TFRM_Views,
   void Copy();
   void ListPrint();
   // F2 in browse mode: the list on the current key.
-  void OpenListOnCurrentKey();
   // A field of a shown record was changed by the user: the record is edited from now on.
   void ShownRecordTyped(QWidget* field);
 
@@ -151,18 +136,14 @@ class TFRM_Notebook : private masterdata::frm_forms::TFRM_Views,
   void ReadFields();
   void SyncLook();
   void BroadcastCurrency();
-  void ShowPendingKey();
   QString Number() const;
   bool Editing();  // state new, edit or copy
   bool RightsReadOnly();
   void SearchFieldFocused(int key);
 
   TFRM_NotebookServices services_;
-  bool shown_ = false;
   bool destroying_ = false;
   bool syncing_ = false;
-  bool asking_ = false;
-  bool mdiConnected_ = false;
   bool euroDisplay_ = false;
   bool accountTyped_ = false;
   QWidget* typing_ = nullptr;  // the field whose typing started the editing, left alone once

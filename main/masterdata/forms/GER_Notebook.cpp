@@ -5,8 +5,6 @@
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QLineEdit>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QToolBar>
 
 #include "BTR_ListBox.h"
@@ -27,7 +25,6 @@ namespace devices = masterdata::devices;
 namespace {
 
 constexpr uint8_t kDeviceTable = 13;
-constexpr uint8_t kGroupTable = 56;
 
 const QString kSaveHint = QStringLiteral(
     "Neu eingegebene Daten abspeichern! Wenn die Konto-Nr oder der Suchbegriff nicht gefüllt "
@@ -57,6 +54,7 @@ masterdata::CatalogueWindowSetup Setup(const TGER_NotebookServices& services) {
   setup.searchLabels = {QStringLiteral("Gerätenr.:"), QStringLiteral("Suchbegriff:")};
   setup.offersCopy = bool(services.ChooseDevice);
   setup.offersListPrint = bool(services.ListPrint);
+  setup.services = services;
   return setup;
 }
 
@@ -68,15 +66,9 @@ double FieldNumber(const TVAccess& view, const char* field) {
 
 namespace masterdata::device_forms {
 
-TDeviceViews::TDeviceViews(TForm_Controll* controll) {
-  opened = controll != nullptr;
-  for (TVAccess* view : {&ger, &list}) {
-    view->SetTableName("GER_Table");
-    if (opened) opened = controll->OpenTable(kDeviceTable, *view);
-  }
-  // Without the groups the group box only takes what is typed.
-  grp.SetTableName("GRP_Table");
-  if (opened) controll->OpenTable(kGroupTable, grp);
+TDeviceViews::TDeviceViews(TForm_Controll* controll)
+    : opened(OpenCatalogueViews(
+          controll, {{&ger, kDeviceTable, "GER_Table"}, {&list, kDeviceTable, "GER_Table"}}, grp)) {
 }
 
 }  // namespace masterdata::device_forms
@@ -88,8 +80,6 @@ TGER_Notebook::TGER_Notebook(TGER_NotebookServices services, QWidget* parent)
   setObjectName(QStringLiteral("GER_Notebook"));
   setWindowTitle(kCaption);
   setMinimumSize(kMinWidth, kMinHeight);
-  // The opener focuses the window when it activates it again; that focus shows a pending key.
-  setFocusPolicy(Qt::ClickFocus);
   Action(CatalogueButton::Speichern)->setToolTip(kSaveHint);
   Action(CatalogueButton::Speichern)->setStatusTip(kSaveHint);
 
@@ -119,75 +109,6 @@ bool TGER_Notebook::FieldsLocked() {
 TOvcPictureField* TGER_Notebook::CostField(int row, bool perHour) const {
   if (row < 0 || row >= int(costs_.size())) return nullptr;
   return costs_[size_t(row)][perHour ? 1 : 0];
-}
-
-// ---- Opening and activation
-
-void TGER_Notebook::showEvent(QShowEvent* event) {
-  QMainWindow::showEvent(event);
-  if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()); sub && !mdiConnected_) {
-    mdiConnected_ = true;
-    if (QMdiArea* area = sub->mdiArea()) {
-      // Inside the main window the subwindow's activation counts; another subwindow taking it
-      // over is a deactivation, the main window losing it (a dialog) is none.
-      connect(area, &QMdiArea::subWindowActivated, this, [this, sub](QMdiSubWindow* active) {
-        if (active == sub) {
-          FormActivate();
-        } else if (active && !asking_) {
-          asking_ = true;
-          FormDeactivate();
-          asking_ = false;
-        }
-      });
-    }
-  }
-  if (!shown_) {
-    shown_ = true;
-    FormShow();
-  }
-}
-
-void TGER_Notebook::changeEvent(QEvent* event) {
-  QMainWindow::changeEvent(event);
-  const bool minimised =
-      event->type() == QEvent::WindowStateChange &&
-      (windowState() & Qt::WindowMinimized || (parentWidget() && parentWidget()->isMinimized()));
-  const bool mdi = qobject_cast<QMdiSubWindow*>(parentWidget()) != nullptr;
-  const bool deactivated = !mdi && event->type() == QEvent::ActivationChange && !isActiveWindow() &&
-                           !QApplication::activeModalWidget();
-  if (!mdi && event->type() == QEvent::ActivationChange && isActiveWindow()) FormActivate();
-  if ((minimised || deactivated) && !asking_) {
-    asking_ = true;
-    FormDeactivate();
-    asking_ = false;
-  }
-}
-
-void TGER_Notebook::focusInEvent(QFocusEvent* event) {
-  QMainWindow::focusInEvent(event);
-  if (shown_) ShowPendingKey();
-}
-
-void TGER_Notebook::FormShow() {
-  Controller().SetReadOnlyRights(services_.ReadOnlyRights && services_.ReadOnlyRights());
-  Controller().Reset();
-  Sync();
-  Toolbar()->setFocus();
-  ShowPendingKey();
-}
-
-void TGER_Notebook::FormActivate() {
-  const bool rights = services_.ReadOnlyRights && services_.ReadOnlyRights();
-  if (rights != Controller().ReadOnlyRights()) Controller().SetReadOnlyRights(rights);
-  Sync();
-  ShowPendingKey();
-}
-
-void TGER_Notebook::ShowPendingKey() {
-  const QString key = services_.TakeOpenAtKey ? services_.TakeOpenAtKey() : QString();
-  if (key.isEmpty()) return;
-  Controller().ShowOpenAtKey(key);
-  Sync();
 }
 
 // ---- Mirroring
@@ -409,23 +330,8 @@ void TGER_Notebook::ChooseSupplier() {
 
 // ---- Keys and events
 
-void TGER_Notebook::OpenListOnCurrentKey() {
-  Controller().StartSearch();
-  Sync();
-  List()->ShowList(0, QString(), int16_t(ger.IndexNumber()));
-  List()->SetFocus();
-}
-
 void TGER_Notebook::FragmentSearch() {
-  const FormState state = Controller().State();
-  if (!services_.FragmentSearch || (state != FormState::Search && state != FormState::TypedSearch))
-    return;
-  const std::optional<uint32_t> position = services_.FragmentSearch(this);
-  if (!position || *position == 0) return;
-  Controller().UnlockShownRecord();
-  ger.SetPosition(*position);
-  if (ger.GetDirect() != 0) return;
-  Controller().OpenListRecord();
+  if (!OpenFragment()) return;
   Sync();
   if (Controller().State() == FormState::Edit) searchTerm_->setFocus();
 }

@@ -48,13 +48,9 @@ struct TDeviceChoice {
 
 }  // namespace masterdata
 
-// What the window stands on, handed in by its opener; the referenced objects outlive it.
-struct TGER_NotebookServices {
-  TForm_Controll* Controll = nullptr;
-  // The module's read-only flag (ReadOnlyFlags of module 7).
-  std::function<bool()> ReadOnlyRights;
-  // A pending OpenAtKey, cleared by reading it.
-  std::function<QString()> TakeOpenAtKey;
+// What the window stands on, handed in by its opener; the referenced objects outlive it. The
+// read-only rights are those of module 7.
+struct TGER_NotebookServices : masterdata::TCatalogueServices {
   // The firm's fuel prices, asked for each computation of the hourly rate. Unset: no fuel costs.
   std::function<masterdata::devices::TFuelPrices()> FuelPrices;
   // The generic search dialog for suppliers, modal over parent: the chosen supplier, or nothing.
@@ -63,9 +59,6 @@ struct TGER_NotebookServices {
   // The generic search dialog for devices, modal over parent: the chosen device, or nothing.
   // Unset: Kopieren stays disabled.
   std::function<std::optional<masterdata::TDeviceChoice>(QWidget* parent)> ChooseDevice;
-  // The fragment picker for devices: the chosen record's position, or nothing. Unset: F2 while
-  // searching does nothing.
-  std::function<std::optional<uint32_t>(QWidget* parent)> FragmentSearch;
   // The list print "Geräte drucken", modal over parent. Unset: "&Ausgabe" stays disabled.
   std::function<void(QWidget* parent)> ListPrint;
 };
@@ -105,10 +98,6 @@ class TGER_Notebook : private masterdata::device_forms::TDeviceViews,
   TOvcPictureField* CostField(int row, bool perHour) const;
   QComboBox* DriveKind() const { return driveKind_; }
 
-  // The form's events, for the subwindow and tests.
-  void FormShow();
-  void FormActivate();
-
   void Sync() override;
 
   // The window's actions (buttons and keys call them).
@@ -123,9 +112,6 @@ class TGER_Notebook : private masterdata::device_forms::TDeviceViews,
   bool HandleButton(masterdata::CatalogueButton button) override;
   bool PreviewKey(QObject* watched, int key) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
-  void showEvent(QShowEvent* event) override;
-  void changeEvent(QEvent* event) override;
-  void focusInEvent(QFocusEvent* event) override;
 
  private:
   // Building (GER_Pages.cpp).
@@ -154,16 +140,11 @@ class TGER_Notebook : private masterdata::device_forms::TDeviceViews,
   void DriveKindChosen(int index);
   void ReadFields();
   void SyncLook();
-  void ShowPendingKey();
-  void OpenListOnCurrentKey();
   bool FieldsLocked();  // the read-only look or rights: nothing may be typed
 
   TGER_NotebookServices services_;
-  bool shown_ = false;
   bool destroying_ = false;
   bool syncing_ = false;
-  bool asking_ = false;
-  bool mdiConnected_ = false;
 
   QWidget* header_ = nullptr;
   TWKStringEdit* number_ = nullptr;

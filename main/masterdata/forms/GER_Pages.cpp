@@ -8,13 +8,13 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include "OvcFields.h"
 #include "WKComboBox.h"
 #include "WKNumericEdit.h"
 #include "WKStringEdit.h"
+#include "masterdata/forms/CatalogueFields.h"
 #include "masterdata/forms/GER_Notebook.h"
 
 namespace devices = masterdata::devices;
@@ -56,27 +56,17 @@ QWidget* WithUnit(QWidget* field, QWidget* unit) {
 }  // namespace
 
 TWKStringEdit* TGER_Notebook::Text(QWidget* parent, const char* field, int maxLength) {
-  auto* edit = new TWKStringEdit(parent);
-  edit->setObjectName(QLatin1String(field));
-  edit->SetVAccessField(QLatin1String(field));
-  edit->setMaxLength(maxLength);
-  edit->SetVAccess(&ger);
+  TWKStringEdit* edit = masterdata::BoundText(parent, &ger, field, maxLength);
   bound_.push_back(edit);
   edits_.push_back(edit);
   return edit;
 }
 
 TWKNumericEdit* TGER_Notebook::Number(QWidget* parent, const char* field, const char* mask) {
-  auto* edit = new TWKNumericEdit(parent);
-  edit->setObjectName(QLatin1String(field));
-  const QString picture = QLatin1String(mask);
-  if (picture.endsWith(QLatin1String(".###"))) edit->SetDataType(pftReal);
-  edit->SetPictureMask(picture);
-  edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(QString(picture.size() + 1, u'9')));
-  edit->SetVAccessField(QLatin1String(field));
   // The window shows money as the firm stores it.
-  edit->SetCurrencyBase(curNone);
-  edit->SetVAccess(&ger);
+  TWKNumericEdit* edit = masterdata::BoundNumber(parent, &ger, field, mask, curNone);
+  const qsizetype digits = QLatin1String(mask).size();
+  edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(QString(digits + 1, u'9')));
   bound_.push_back(edit);
   edits_.push_back(edit);
   return edit;
@@ -88,19 +78,7 @@ QLabel* TGER_Notebook::CurrencyLabel(QWidget* parent) {
 
 void TGER_Notebook::BuildRecordArea() {
   // Scrolled, so that the open search list may take all but the splitter's 199 pixels.
-  auto* outer = new QVBoxLayout(RecordArea());
-  outer->setContentsMargins(0, 0, 0, 0);
-  auto* scroll = new QScrollArea(RecordArea());
-  scroll->setObjectName(QStringLiteral("RecordScroll"));
-  scroll->setWidgetResizable(true);
-  scroll->setFrameShape(QFrame::NoFrame);
-  auto* area = new QWidget(scroll);
-  area->setObjectName(QStringLiteral("RecordContent"));
-  scroll->setWidget(area);
-  outer->addWidget(scroll);
-  auto* layout = new QVBoxLayout(area);
-  layout->setContentsMargins(2, 2, 2, 2);
-  layout->setSpacing(2);
+  QVBoxLayout* layout = masterdata::ScrolledRecordContent(RecordArea());
   header_ = BuildHeader();
   layout->addWidget(header_);
   layout->addWidget(BuildUpperArea());
@@ -119,22 +97,10 @@ void TGER_Notebook::BuildRecordArea() {
 }
 
 QWidget* TGER_Notebook::BuildHeader() {
-  auto* header = new QFrame(RecordArea());
-  header->setObjectName(QStringLiteral("Kopf"));
-  header->setFrameShape(QFrame::StyledPanel);
-  header->setAutoFillBackground(true);
-  QPalette grey = header->palette();
-  grey.setColor(QPalette::Window, QColor(192, 192, 192));
-  header->setPalette(grey);
-  auto* line = new QHBoxLayout(header);
-  line->setContentsMargins(4, 4, 4, 4);
-  line->addWidget(Label(QStringLiteral("Gerätenr.:"), header));
+  QFrame* header = masterdata::RecordHeader(RecordArea());
   number_ = Text(header, "G_KONTO", 15);
-  number_->setMaximumWidth(130);
-  line->addWidget(number_);
-  line->addWidget(Label(QStringLiteral("Suchbegriff:"), header));
   searchTerm_ = Text(header, "KEY", 30);
-  line->addWidget(searchTerm_, 1);
+  masterdata::AddNumberAndTerm(header, QStringLiteral("Gerätenr.:"), number_, searchTerm_);
   return header;
 }
 
@@ -149,19 +115,7 @@ QWidget* TGER_Notebook::BuildUpperArea() {
   const int top = row;
 
   // Left: group, kind and the technical data.
-  group_ = new TWKComboBox(area);
-  group_->setObjectName(QStringLiteral("GRUPPE"));
-  group_->setEditable(true);
-  group_->SetVAccess(&ger);
-  group_->SetVAccessField(QStringLiteral("GRUPPE"));
-  if (grp.Active()) group_->SetBoxAccess(&grp);
-  group_->SetBoxAccessIndex(0);
-  group_->SetBoxAccessField(QStringLiteral("Konto"));
-  const QString groupHint = QStringLiteral(
-      "Blättern = Pfeil hoch/runter; Strg + Entf = Eintrag löschen; Einfg = Eintrag einfügen (in "
-      "Datenbank)");
-  group_->setToolTip(groupHint);
-  group_->setStatusTip(groupHint);
+  group_ = masterdata::GroupBox(area, ger, "GRUPPE", grp);
   if (QLineEdit* edit = group_->lineEdit()) edit->setMaxLength(10);
   bound_.push_back(group_);
   grid->addWidget(Label(QStringLiteral("Gruppe:"), area), row, 0);

@@ -5,7 +5,6 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QScrollArea>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -19,9 +18,11 @@
 #include "WKNumericEdit.h"
 #include "WKStringEdit.h"
 #include "masterdata/core/MaterialWindowRules.h"
+#include "masterdata/forms/CatalogueFields.h"
 #include "masterdata/forms/MaterialVerwaltung.h"
 
 namespace material = masterdata::material;
+using masterdata::FlatButton;
 
 namespace {
 
@@ -38,19 +39,6 @@ constexpr char kVatCode[] = "#";
 const char* const kKinds[] = {"Blech", "Stabstahl", "Formstahl", "Rohre", "Zubehör"};
 const char* const kMonths[] = {"Jan", "Feb", "Mär", "Apr", "Mai", "Jun",
                                "Jul", "Aug", "Sep", "Okt", "Nov", "Dez"};
-
-QToolButton* FlatButton(const QString& text, const QString& name, const QString& hint,
-                        QWidget* parent) {
-  auto* button = new QToolButton(parent);
-  button->setText(text);
-  button->setObjectName(name);
-  button->setAutoRaise(true);
-  button->setFocusPolicy(Qt::NoFocus);
-  const qsizetype bar = hint.indexOf(u'|');
-  button->setToolTip(bar < 0 ? hint : hint.left(bar));
-  button->setStatusTip(bar < 0 ? hint : hint.mid(bar + 1));
-  return button;
-}
 
 QLabel* Label(const QString& text, QWidget* parent) {
   return new QLabel(text, parent);
@@ -73,12 +61,8 @@ void Hinted(QWidget* widget, const QString& hint) {
 
 TWKStringEdit* TMaterialVerwaltung::Text(QWidget* parent, const char* field, int maxLength,
                                          bool record) {
-  auto* edit = new TWKStringEdit(parent);
-  edit->setObjectName(QLatin1String(field));
-  edit->SetVAccessField(QLatin1String(field));
-  if (maxLength > 0) edit->setMaxLength(maxLength);
+  TWKStringEdit* edit = masterdata::BoundText(parent, record ? &mat : nullptr, field, maxLength);
   if (record) {
-    edit->SetVAccess(&mat);
     bound_.push_back(edit);
     edits_.push_back(edit);
     connect(edit, &QLineEdit::textEdited, this, [this] {
@@ -90,25 +74,16 @@ TWKStringEdit* TMaterialVerwaltung::Text(QWidget* parent, const char* field, int
 
 TWKNumericEdit* TMaterialVerwaltung::Number(QWidget* parent, const char* field, const char* mask,
                                             bool money, bool record) {
-  auto* edit = new TWKNumericEdit(parent);
-  edit->setObjectName(QLatin1String(field));
-  const QString picture = QLatin1String(mask);
-  if (!picture.contains(u'.')) {
-    edit->SetDataType(pftLongInt);
-  } else if (picture.endsWith(QLatin1String(".###"))) {
-    edit->SetDataType(pftReal);
-  }
-  edit->SetPictureMask(picture);
+  TWKNumericEdit* edit =
+      masterdata::BoundNumber(parent, record ? &mat : nullptr, field, mask,
+                              money && !services_.Firm.EuroKonv ? curDM : curNone);
   // Wide enough for the mask's digits with their grouping, so that a squeezed window scrolls
   // instead of cutting off the leading digits.
-  edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(QString(picture.size() + 3, u'9')) +
-                        12);
-  edit->SetVAccessField(QLatin1String(field));
+  const qsizetype digits = QLatin1String(mask).size();
+  edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(QString(digits + 3, u'9')) + 12);
   edit->setProperty("VAFieldName", QLatin1String(field));
-  edit->SetCurrencyBase(money && !services_.Firm.EuroKonv ? curDM : curNone);
   if (money) money_.push_back(edit);
   if (record) {
-    edit->SetVAccess(&mat);
     bound_.push_back(edit);
     edits_.push_back(edit);
     connect(edit, &QLineEdit::textEdited, this, [this] {
@@ -140,19 +115,8 @@ QLabel* TMaterialVerwaltung::CurrencyLabel(QWidget* parent) {
 
 void TMaterialVerwaltung::BuildRecordArea() {
   // Scrolled, so that the open search list may take all but the splitter's 145 pixels.
-  auto* outer = new QVBoxLayout(RecordArea());
-  outer->setContentsMargins(0, 0, 0, 0);
-  auto* scroll = new QScrollArea(RecordArea());
-  scroll->setObjectName(QStringLiteral("RecordScroll"));
-  scroll->setWidgetResizable(true);
-  scroll->setFrameShape(QFrame::NoFrame);
-  auto* area = new QWidget(scroll);
-  area->setObjectName(QStringLiteral("RecordContent"));
-  scroll->setWidget(area);
-  outer->addWidget(scroll);
-  auto* layout = new QVBoxLayout(area);
-  layout->setContentsMargins(2, 2, 2, 2);
-  layout->setSpacing(2);
+  QVBoxLayout* layout = masterdata::ScrolledRecordContent(RecordArea());
+  QWidget* area = layout->parentWidget();
   header_ = BuildHeader();
   layout->addWidget(header_);
   layout->addWidget(BuildUpperArea());
@@ -236,22 +200,10 @@ void TMaterialVerwaltung::BuildRecordArea() {
 }
 
 QWidget* TMaterialVerwaltung::BuildHeader() {
-  auto* header = new QFrame(RecordArea());
-  header->setObjectName(QStringLiteral("Kopf"));
-  header->setFrameShape(QFrame::StyledPanel);
-  header->setAutoFillBackground(true);
-  QPalette grey = header->palette();
-  grey.setColor(QPalette::Window, QColor(192, 192, 192));
-  header->setPalette(grey);
-  auto* line = new QHBoxLayout(header);
-  line->setContentsMargins(4, 4, 4, 4);
-  line->addWidget(Label(QStringLiteral("Artikel-Nr.:"), header));
+  QFrame* header = masterdata::RecordHeader(RecordArea());
   number_ = Text(header, "M_Konto", 15);
-  number_->setMaximumWidth(130);
-  line->addWidget(number_);
-  line->addWidget(Label(QStringLiteral("Suchbegriff:"), header));
   searchTerm_ = Text(header, "Key", 30);
-  line->addWidget(searchTerm_, 1);
+  masterdata::AddNumberAndTerm(header, QStringLiteral("Artikel-Nr.:"), number_, searchTerm_);
   longTextButton_ = FlatButton(QStringLiteral("Langtext"), QStringLiteral("LangtextButton"),
                                QStringLiteral("Langtexteingabe! Ein-/Ausschalten!"), header);
   connect(longTextButton_, &QAbstractButton::clicked, this, [this] { ToggleLongText(); });
@@ -265,7 +217,8 @@ QWidget* TMaterialVerwaltung::BuildHeader() {
                          QStringLiteral("Werte in DM anzeigen!"), header);
   for (QToolButton* b : {euroButton_, dmButton_})
     connect(b, &QAbstractButton::clicked, this, [this] { SwitchCurrency(); });
-  for (QToolButton* b : {longTextButton_, noteButton_, euroButton_, dmButton_}) line->addWidget(b);
+  for (QToolButton* b : {longTextButton_, noteButton_, euroButton_, dmButton_})
+    header->layout()->addWidget(b);
   return header;
 }
 
@@ -328,16 +281,7 @@ QWidget* TMaterialVerwaltung::BuildUpperArea() {
   ++row;
   add(2, QStringLiteral("Bestellnr.:"), Text(area, "Bestell_Nr", 15));
   ++row;
-  group_ = new TWKComboBox(area);
-  group_->setObjectName(QStringLiteral("Gruppe"));
-  group_->setEditable(true);
-  group_->SetVAccess(&mat);
-  group_->SetVAccessField(QStringLiteral("Gruppe"));
-  if (grp.Active()) group_->SetBoxAccess(&grp);
-  group_->SetBoxAccessIndex(0);
-  group_->SetBoxAccessField(QStringLiteral("Konto"));
-  Hinted(group_, QStringLiteral("Blättern = Pfeil hoch/runter; Strg + Entf = Eintrag löschen; "
-                                "Einfg = Eintrag einfügen (in Datenbank)"));
+  group_ = masterdata::GroupBox(area, mat, "Gruppe", grp);
   bound_.push_back(group_);
   add(2, QStringLiteral("Gruppe:"), group_);
   ++row;

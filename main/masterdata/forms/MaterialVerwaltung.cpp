@@ -11,8 +11,6 @@
 #include <QImageReader>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
@@ -51,7 +49,6 @@ constexpr uint8_t kLongTextRich = 11;
 constexpr uint8_t kDatanormTexts = 16;
 constexpr uint8_t kSearchTreeKeys = 32;
 constexpr uint8_t kSearchTreeNumbers = 33;
-constexpr uint8_t kGroupTable = 56;
 constexpr int kSearchTreeField = 4;
 
 const QString kKind = QStringLiteral("M");
@@ -84,6 +81,7 @@ masterdata::CatalogueWindowSetup Setup(const TMaterialServices& services) {
   setup.splitterClosed = 800;
   setup.offersCopy = bool(services.ChooseMaterial);
   setup.offersListPrint = bool(services.ListPrint);
+  setup.services = services;
   return setup;
 }
 
@@ -119,21 +117,12 @@ bool Confirm(MessageKind kind, const QString& text) {
 
 namespace masterdata::material_forms {
 
-TMaterialViews::TMaterialViews(TForm_Controll* controll) {
-  const std::pair<TVAccess*, std::pair<uint8_t, const char*>> views[] = {
-      {&mat, {kMaterialTable, "MAT_Table"}},
-      {&list, {kMaterialTable, "MAT_Table"}},
-      {&lip, {kSupplierPriceTable, "LIP_Table"}},
-  };
-  opened = controll != nullptr;
-  for (const auto& [view, table] : views) {
-    view->SetTableName(table.second);
-    if (opened) opened = controll->OpenTable(table.first, *view);
-  }
-  // Without the groups the group box only takes what is typed.
-  grp.SetTableName("GRP_Table");
-  if (opened) controll->OpenTable(kGroupTable, grp);
-}
+TMaterialViews::TMaterialViews(TForm_Controll* controll)
+    : opened(OpenCatalogueViews(controll,
+                                {{&mat, kMaterialTable, "MAT_Table"},
+                                 {&list, kMaterialTable, "MAT_Table"},
+                                 {&lip, kSupplierPriceTable, "LIP_Table"}},
+                                grp)) {}
 
 }  // namespace masterdata::material_forms
 
@@ -144,8 +133,6 @@ TMaterialVerwaltung::TMaterialVerwaltung(TMaterialServices services, QWidget* pa
   setObjectName(QStringLiteral("MaterialVerwaltung"));
   setWindowTitle(kCaption);
   setMinimumSize(kMinWidth, kMinHeight);
-  // The opener focuses the window when it activates it again; that focus shows a pending key.
-  setFocusPolicy(Qt::ClickFocus);
   for (const ButtonName& b : kButtonNames) {
     QAction* action = Action(b.button);
     action->setObjectName(QLatin1String(b.name));
@@ -251,75 +238,6 @@ bool TMaterialVerwaltung::MoverFiles(masterdata::TArticleFiles& files) {
   files.ltx = longText_->_LTXAlt_Access;
   files.lxn = longText_->_LTXNeu_Access;
   return files.lag != nullptr;
-}
-
-// ---- Opening and activation
-
-void TMaterialVerwaltung::showEvent(QShowEvent* event) {
-  QMainWindow::showEvent(event);
-  if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()); sub && !mdiConnected_) {
-    mdiConnected_ = true;
-    if (QMdiArea* area = sub->mdiArea()) {
-      // Inside the main window the subwindow's activation counts; another subwindow taking it
-      // over is a deactivation, the main window losing it (a dialog) is none.
-      connect(area, &QMdiArea::subWindowActivated, this, [this, sub](QMdiSubWindow* active) {
-        if (active == sub) {
-          FormActivate();
-        } else if (active && !asking_) {
-          asking_ = true;
-          FormDeactivate();
-          asking_ = false;
-        }
-      });
-    }
-  }
-  if (!shown_) {
-    shown_ = true;
-    FormShow();
-  }
-}
-
-void TMaterialVerwaltung::changeEvent(QEvent* event) {
-  QMainWindow::changeEvent(event);
-  const bool minimised =
-      event->type() == QEvent::WindowStateChange &&
-      (windowState() & Qt::WindowMinimized || (parentWidget() && parentWidget()->isMinimized()));
-  const bool mdi = qobject_cast<QMdiSubWindow*>(parentWidget()) != nullptr;
-  const bool deactivated = !mdi && event->type() == QEvent::ActivationChange && !isActiveWindow() &&
-                           !QApplication::activeModalWidget();
-  if (!mdi && event->type() == QEvent::ActivationChange && isActiveWindow()) FormActivate();
-  if ((minimised || deactivated) && !asking_) {
-    asking_ = true;
-    FormDeactivate();
-    asking_ = false;
-  }
-}
-
-void TMaterialVerwaltung::focusInEvent(QFocusEvent* event) {
-  QMainWindow::focusInEvent(event);
-  if (shown_) ShowPendingKey();
-}
-
-void TMaterialVerwaltung::FormShow() {
-  Controller().SetReadOnlyRights(services_.ReadOnlyRights && services_.ReadOnlyRights());
-  Controller().Reset();
-  Sync();
-  Toolbar()->setFocus();
-  ShowPendingKey();
-}
-
-void TMaterialVerwaltung::FormActivate() {
-  const bool rights = services_.ReadOnlyRights && services_.ReadOnlyRights();
-  if (rights != Controller().ReadOnlyRights()) Controller().SetReadOnlyRights(rights);
-  Sync();
-  ShowPendingKey();
-}
-
-void TMaterialVerwaltung::ShowPendingKey() {
-  const QString key = services_.TakeOpenAtKey ? services_.TakeOpenAtKey() : QString();
-  if (key.isEmpty()) return;
-  Controller().ShowOpenAtKey(key);
-  Sync();
 }
 
 // ---- Mirroring
@@ -1005,15 +923,7 @@ void TMaterialVerwaltung::SetSearchRowsShown(bool shown) {
 }
 
 void TMaterialVerwaltung::FragmentSearch() {
-  const FormState state = Controller().State();
-  if (!services_.FragmentSearch || (state != FormState::Search && state != FormState::TypedSearch))
-    return;
-  const std::optional<uint32_t> position = services_.FragmentSearch(this);
-  if (!position || *position == 0) return;
-  Controller().UnlockShownRecord();
-  mat.SetPosition(*position);
-  if (mat.GetDirect() != 0) return;
-  Controller().OpenListRecord();
+  if (!OpenFragment()) return;
   sourceNumber_ = Article();
   Sync();
 }

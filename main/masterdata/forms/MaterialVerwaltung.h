@@ -67,15 +67,12 @@ struct TMaterialFirmValues {
   QString Pfad8;  // pictures, ending in "/"
 };
 
-// What the window stands on, handed in by its opener; the referenced objects outlive it.
-struct TMaterialServices {
-  TForm_Controll* Controll = nullptr;
+// What the window stands on, handed in by its opener; the referenced objects outlive it. The
+// read-only rights are those of module 2; the fragment picker is also the search panel's dialog
+// button (unset: disabled).
+struct TMaterialServices : masterdata::TCatalogueServices {
   TMaterialFirmValues Firm;
   QString RootDir;  // the program's root folder, ending in "/"
-  // The module's read-only flag (ReadOnlyFlags of module 2).
-  std::function<bool()> ReadOnlyRights;
-  // A pending OpenAtKey, cleared by reading it.
-  std::function<QString()> TakeOpenAtKey;
   // The supplier-price dialog, modal over parent. Unset: "Lieferant:" and F3 do nothing.
   std::function<masterdata::TLiefPreisResult(QWidget* parent, const masterdata::TLiefPreisInit&)>
       SupplierPrices;
@@ -85,9 +82,6 @@ struct TMaterialServices {
   // The generic search dialog for materials: the chosen article number, or empty. Unset:
   // Kopieren stays disabled.
   std::function<QString(QWidget* parent)> ChooseMaterial;
-  // The fragment picker for materials: the chosen record's position, or nothing. Unset: the
-  // search panel's dialog button and F2 while searching do nothing.
-  std::function<std::optional<uint32_t>(QWidget* parent)> FragmentSearch;
   // Unset: a note window and a picture window of the window's own, the desktop's file dialog.
   std::function<void(const QString& folder, const QString& file, const QString& filter)> ShowNote;
   std::function<void(const QPixmap& picture, const QString& caption)> ShowPicture;
@@ -137,10 +131,6 @@ class TMaterialVerwaltung : private masterdata::material_forms::TMaterialViews,
   bool EuroDisplay() const { return euroDisplay_; }
   bool PictureShown() const;
 
-  // The form's events, for the subwindow and tests.
-  void FormShow();
-  void FormActivate();
-
   void Sync() override;
 
   // The window's actions (buttons and keys call them).
@@ -163,9 +153,6 @@ class TMaterialVerwaltung : private masterdata::material_forms::TMaterialViews,
   bool HandleButton(masterdata::CatalogueButton button) override;
   bool PreviewKey(QObject* watched, int key) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
-  void showEvent(QShowEvent* event) override;
-  void changeEvent(QEvent* event) override;
-  void focusInEvent(QFocusEvent* event) override;
 
  private:
   // Building (MaterialPages.cpp).
@@ -223,7 +210,6 @@ class TMaterialVerwaltung : private masterdata::material_forms::TMaterialViews,
   void ReadFields();
   void SyncLook();
   void LoadPicture();
-  void ShowPendingKey();
   void BackToRoot() const;
   double WageRate() const;
   QString Article() const;
@@ -244,11 +230,8 @@ class TMaterialVerwaltung : private masterdata::material_forms::TMaterialViews,
   double TypedAmount(const TOvcPictureField* field) const;
 
   TMaterialServices services_;
-  bool shown_ = false;
   bool destroying_ = false;
   bool syncing_ = false;
-  bool asking_ = false;
-  bool mdiConnected_ = false;
   bool euroDisplay_ = false;
   bool modified_ = false;
   bool searchRowsShown_ = false;

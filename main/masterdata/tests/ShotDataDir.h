@@ -1,19 +1,28 @@
 // What the catalogues' picture programs draw on: a fresh root folder with the data directory
 // DATA/BASE and the dictionary of every table, firm 1, the recording message service and the
 // service object pointed at the root. Finish() prints what the windows said (a message means a
-// window could not be drawn) and gives the program's exit code.
+// window could not be drawn) and gives the program's exit code. ShotProgram is a picture program's
+// start: the application in the German locale, the pictures' folder and the data directory.
 #pragma once
 
+#include <QApplication>
 #include <QDir>
 #include <QTemporaryDir>
+#include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "Controll.h"
 #include "DataDirFiles.h"
 #include "DataDirFixture.h"
 #include "GetFir_Para.h"
 #include "MessageService.h"
+#include "RegionalGuard.h"
+#include "Shots.h"
+#include "VAccess.h"
 
 struct ShotDataDir {
   ShotDataDir() {
@@ -32,6 +41,18 @@ struct ShotDataDir {
     controll_test::WriteTestDictionary(data);
   }
 
+  using Fields = std::vector<std::pair<const char*, const char*>>;
+  // One sample record into the table's file (its texts as typed); a refusal is said on stderr.
+  void Insert(uint8_t table, const char* layout, const Fields& fields) {
+    TVAccess view;
+    view.SetTableName(layout);
+    controll.OpenTable(table, view);
+    view.Clear();
+    for (const auto& [field, text] : fields) view.SetFieldValue(field, std::string(text));
+    if (int16_t status = view.Insert(); status != 0)
+      std::fprintf(stderr, "%s: status %d\n", layout, int(status));
+  }
+
   int Finish() {
     for (const RecordingMessageService::Message& m : messages->Messages())
       std::fprintf(stderr, "%s\n", qPrintable(m.text));
@@ -44,4 +65,18 @@ struct ShotDataDir {
   QString root, data;
   const RecordingMessageService* messages = nullptr;
   TForm_Controll controll;
+};
+
+struct ShotProgram {
+  ShotProgram(int& argc, char** argv) : app(argc, argv), out(Start(argc, argv)) {}
+
+  QApplication app;   // made first, everything below after it
+  const QString out;  // where the pictures go, ending in "/"
+  ShotDataDir data;
+
+ private:
+  static QString Start(int argc, char** argv) {
+    QLocale::setDefault(GermanLocale());
+    return ShotFolder(argc, argv);
+  }
 };

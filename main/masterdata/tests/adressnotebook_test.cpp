@@ -26,6 +26,7 @@
 
 #include "AddressFormsFixture.h"
 #include "BTRVTables.h"
+#include "CatalogueWindowFixture.h"
 #include "EventWait.h"
 #include "GetFir_Para.h"
 #include "VAccess.h"
@@ -132,16 +133,10 @@ class AdressNotebookTest : public masterdata_test::AddressFormsTest {
 
   TAdressNotebook& W() { return *window_; }
   masterdata::AddressWindowController& controller() { return window_->Controller(); }
-  void Press(AddressButton b) {
-    QAction* action = W().Action(b);
-    ASSERT_TRUE(action->isVisible() && action->isEnabled()) << int(b);
-    action->trigger();
-  }
+  void Press(AddressButton b) { masterdata_test::PressButton(W(), b); }
   template <typename T = QLineEdit>
   T* Find(const QString& name) {
-    T* widget = W().findChild<T*>(name);
-    EXPECT_NE(widget, nullptr) << name.toStdString();
-    return widget;
+    return masterdata_test::FindNamed<T>(W(), name);
   }
   QString Text(const QString& name) { return Find(name)->text(); }
   void Key(int key) { QTest::keyClick(W().Toolbar(), Qt::Key(key)); }

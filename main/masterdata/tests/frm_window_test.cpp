@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "BTR_ListBox.h"
-#include "DataDirFixture.h"
+#include "CatalogueWindowFixture.h"
 #include "FieldNumbers.h"
 #include "VAccess.h"
 #include "masterdata/forms/FRM_Notebook.h"
@@ -34,14 +34,16 @@ using masterdata::CatalogueButton;
 using masterdata::FormState;
 using masterdata::ToolbarMode;
 
-using Fields = std::vector<std::pair<std::string, std::string>>;
+using Fields = masterdata_test::RecordFields;
 
-class FrmWindowTest : public controll_test::DataFilesTest {
+class FrmWindowTest
+    : public masterdata_test::CatalogueWindowTest<TFRM_Notebook, TFRM_NotebookServices> {
  protected:
+  FrmWindowTest() : CatalogueWindowTest({"F_KONTO", "KEY", "BEZEICHN", QSize(800, 600)}) {}
+
   void SetUp() override {
     DataFilesTest::SetUp();
-    file_ = View("FRM_Table");
-    ASSERT_TRUE(controll_.OpenTable(15, *file_)) << AllMessages().toStdString();
+    ASSERT_NO_FATAL_FAILURE(OpenRecordFile(15, "FRM_Table"));
     firm_.EuroKonv = true;
     firm_.UnitNames = {QStringLiteral("Std"), QStringLiteral("m²"), QStringLiteral("psch")};
     Add("F-1", {{"KEY", "ANSTRICH"}, {"BEZEICHN", "Malerarbeiten"}, {"EINHEIT", "m²"}});
@@ -49,105 +51,17 @@ class FrmWindowTest : public controll_test::DataFilesTest {
     Add("F-5", {{"KEY", "DACH"}, {"BEZEICHN", "Dachdecker"}, {"GRUPPE", "BAU"}});
   }
 
-  void TearDown() override {
-    window_.reset();
-    DataFilesTest::TearDown();
-  }
-
-  void Add(const std::string& number, const Fields& fields = {}) {
-    file_->Clear();
-    file_->SetFieldValue("F_KONTO", number);
-    for (const auto& [field, value] : fields) file_->SetFieldValue(field, value);
-    ASSERT_EQ(file_->Insert(), 0) << number;
-  }
-  // A field of the stored record; nullopt when there is none of that number.
-  std::optional<QString> Stored(const char* number, const char* field) {
-    file_->SetIndexNumber(0);
-    file_->Clear();
-    file_->SetFieldValue("F_KONTO", std::string(number));
-    if (file_->GetEqual() != 0) return std::nullopt;
-    return QString::fromStdString(file_->FieldText(field)).trimmed();
-  }
-  double StoredNumber(const char* number, const char* field) {
-    EXPECT_TRUE(Stored(number, field).has_value()) << number;
-    return controll::NumberOf(*file_, field);
-  }
-  std::string StoredBytes(const char* number) {
-    EXPECT_TRUE(Stored(number, "KEY").has_value()) << number;
-    return std::string(reinterpret_cast<const char*>(file_->RecordBuffer()), file_->RecordLength());
-  }
-
-  TFRM_NotebookServices Services() {
+  TFRM_NotebookServices Services() override {
     TFRM_NotebookServices s;
-    s.Controll = &controll_;
+    HookUp(s);
     s.Firm = firm_;
-    s.ReadOnlyRights = [this] { return readOnly_; };
-    s.TakeOpenAtKey = [this] { return std::exchange(openAtKey_, QString()); };
     s.ChooseOutsideService = [this](QWidget*) {
       ++choices_;
       return chosen_;
     };
-    s.FragmentSearch = [this](QWidget*) { return fragment_; };
     return s;
   }
 
-  TFRM_Notebook& OpenWindow() {
-    window_.reset();
-    window_ = std::make_unique<TFRM_Notebook>(Services());
-    window_->resize(800, 600);
-    window_->show();
-    QApplication::setActiveWindow(window_.get());
-    EXPECT_TRUE(QTest::qWaitForWindowActive(window_.get()));
-    return *window_;
-  }
-
-  TFRM_Notebook& W() { return *window_; }
-  masterdata::CatalogueController& C() { return window_->Controller(); }
-  // The record shown as a caller's OpenAtKey shows it.
-  void Show(const char* number) {
-    openAtKey_ = QLatin1String(number);
-    W().FormActivate();
-    ASSERT_EQ(Text("F_KONTO"), QLatin1String(number));
-  }
-  void Press(CatalogueButton b) {
-    QAction* action = W().Action(b);
-    ASSERT_TRUE(action->isVisible() && action->isEnabled()) << int(b);
-    action->trigger();
-  }
-  template <typename T = QLineEdit>
-  T* Find(const QString& name) {
-    T* widget = W().findChild<T*>(name);
-    EXPECT_NE(widget, nullptr) << name.toStdString();
-    return widget;
-  }
-  QString Text(const char* name) { return Find(QLatin1String(name))->text().trimmed(); }
-  // Types into a field as the user does: the focus goes there, its text is replaced.
-  void Type(const char* name, const QString& text) {
-    QLineEdit* field = Find(QLatin1String(name));
-    field->setFocus();
-    field->selectAll();
-    if (text.isEmpty()) {
-      QTest::keyClick(field, Qt::Key_Backspace);
-    } else {
-      QTest::keyClicks(field, text);
-    }
-  }
-  // The focus leaves the field for the search term (or, from there, the description).
-  void Leave() {
-    QLineEdit* next = Find(QStringLiteral("KEY"));
-    if (QApplication::focusWidget() == next) next = Find(QStringLiteral("BEZEICHN"));
-    next->setFocus();
-  }
-  void TypeAndLeave(const char* name, const QString& text) {
-    Type(name, text);
-    Leave();
-  }
-  QStringList Shown(MessageKind kind) const {
-    QStringList texts;
-    for (const auto& m : messages_->Messages())
-      if (m.kind == kind) texts << m.text;
-    return texts;
-  }
   QStringList VisibleButtons() {
     QStringList texts;
     for (QAction* a : W().Toolbar()->actions())
@@ -156,13 +70,8 @@ class FrmWindowTest : public controll_test::DataFilesTest {
   }
 
   TFRM_FirmValues firm_;
-  std::unique_ptr<TVAccess> file_;
-  std::unique_ptr<TFRM_Notebook> window_;
-  bool readOnly_ = false;
-  QString openAtKey_;
   std::optional<TFRM_CopySource> chosen_;
   int choices_ = 0;
-  std::optional<uint32_t> fragment_;
 };
 
 TEST_F(FrmWindowTest, TheWindowFollowsTheOutsideServicesRowOfThePattern) {
@@ -211,6 +120,7 @@ TEST_F(FrmWindowTest, ThePriceIsShownInTheChosenCurrencyAndTogglingNeverWrites) 
     firm_.EuroKonv = c.euroKonv;
     firm_.Euro = c.euro;
     const std::string stored = StoredBytes("F-3");
+    ASSERT_FALSE(stored.empty()) << c.name;
     OpenWindow();
     Show("F-3");
     auto* euro = Find<QToolButton>(QStringLiteral("EUROButton"));
@@ -360,7 +270,7 @@ TEST_F(FrmWindowTest, AnExistingNumberTypedIntoANewRecordIsEmptiedAndKeepsTheFoc
   OpenWindow();
   Press(CatalogueButton::NeuAnlegen);
   TypeAndLeave("F_KONTO", QStringLiteral("f-3"));
-  EXPECT_EQ(Shown(MessageKind::Error),
+  EXPECT_EQ(Texts(MessageKind::Error),
             QStringList{QStringLiteral("Die Fremdleistungsnummer ist bereits vergeben.\r\nBitte "
                                        "einen andere Nummer eintragen!")});
   EXPECT_EQ(Text("F_KONTO"), QString());
@@ -396,7 +306,7 @@ TEST_F(FrmWindowTest, TheRevenueAccountTakesOnlyValuesOfItsFourByteField) {
     if (c.refused) {
       if (!c.leaveFirst) Press(CatalogueButton::Speichern);
       EXPECT_EQ(
-          Shown(MessageKind::Error),
+          Texts(MessageKind::Error),
           QStringList{QStringLiteral("Ihre Eingabe liegt nicht im zugelassenen Wertebereich!")})
           << c.typed;
       EXPECT_TRUE(Find(QStringLiteral("ERLOESKTO"))->hasFocus()) << c.typed;
@@ -429,7 +339,7 @@ TEST_F(FrmWindowTest, SavingNeedsNumberAndSearchTermAndMovesOnAfterAnInsert) {
     TypeAndLeave("LTEXT03", QStringLiteral("dritte Zeile"));
     Press(CatalogueButton::Speichern);
     if (c.message) {
-      EXPECT_EQ(Shown(c.kind), QStringList{QLatin1String(c.message)}) << c.number;
+      EXPECT_EQ(Texts(c.kind), QStringList{QLatin1String(c.message)}) << c.number;
       EXPECT_EQ(C().State(), FormState::New) << c.number;
       EXPECT_EQ(file_->RecordCount(), 3) << c.number;
       Press(CatalogueButton::NichtSpeichern);

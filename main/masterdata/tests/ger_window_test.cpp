@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "BTR_ListBox.h"
-#include "DataDirFixture.h"
+#include "CatalogueWindowFixture.h"
 #include "FieldNumbers.h"
 #include "OvcFields.h"
 #include "VAccess.h"
@@ -36,7 +36,7 @@ using masterdata::CatalogueButton;
 using masterdata::FormState;
 using masterdata::ToolbarMode;
 
-using Fields = std::vector<std::pair<std::string, std::string>>;
+using Fields = masterdata_test::RecordFields;
 
 // Depreciation 2000.00 a month, 12.50 an hour; the rate stored with the record is another one.
 const Fields kExcavator = {{"KEY", "BAGGER"},      {"BEZEICHN", "Minibagger 1,8 t"},
@@ -45,112 +45,33 @@ const Fields kExcavator = {{"KEY", "BAGGER"},      {"BEZEICHN", "Minibagger 1,8 
                            {"LEIKW", "50"},        {"VERBRAUCH", "0,2"},
                            {"STDSATZ", "99"}};
 
-class GerWindowTest : public controll_test::DataFilesTest {
+class GerWindowTest
+    : public masterdata_test::CatalogueWindowTest<TGER_Notebook, TGER_NotebookServices> {
  protected:
+  GerWindowTest() : CatalogueWindowTest({"G_KONTO", "BEZEICHN", "KEY", QSize(760, 640)}) {}
+
   void SetUp() override {
     DataFilesTest::SetUp();
-    file_ = View("GER_Table");
-    ASSERT_TRUE(controll_.OpenTable(13, *file_)) << AllMessages().toStdString();
+    ASSERT_NO_FATAL_FAILURE(OpenRecordFile(13, "GER_Table"));
     Add("G-1", kExcavator);
     Add("G-2", {{"KEY", "RUETTLER"}, {"BEZEICHN", "Rüttelplatte"}});
     fuel_.diesel = 1.19;
   }
 
-  void TearDown() override {
-    window_.reset();
-    DataFilesTest::TearDown();
-  }
-
-  void Add(const std::string& number, const Fields& fields = {}) {
-    file_->Clear();
-    file_->SetFieldValue("G_KONTO", number);
-    for (const auto& [field, value] : fields) file_->SetFieldValue(field, value);
-    ASSERT_EQ(file_->Insert(), 0) << number;
-  }
-  // The stored record's bytes; empty when there is none of that number.
-  std::string StoredBytes(const char* number) {
-    file_->SetIndexNumber(0);
-    file_->Clear();
-    file_->SetFieldValue("G_KONTO", std::string(number));
-    if (file_->GetEqual() != 0) return {};
-    return std::string(reinterpret_cast<const char*>(file_->RecordBuffer()), file_->RecordLength());
-  }
-  std::optional<QString> Stored(const char* number, const char* field) {
-    if (StoredBytes(number).empty()) return std::nullopt;
-    return QString::fromStdString(file_->FieldText(field)).trimmed();
-  }
-  double StoredNumber(const char* number, const char* field) {
-    EXPECT_TRUE(Stored(number, field).has_value()) << number;
-    return controll::NumberOf(*file_, field);
-  }
-
-  TGER_NotebookServices Services() {
+  TGER_NotebookServices Services() override {
     TGER_NotebookServices s;
-    s.Controll = &controll_;
-    s.ReadOnlyRights = [this] { return readOnly_; };
-    s.TakeOpenAtKey = [this] { return std::exchange(openAtKey_, QString()); };
+    HookUp(s);
     s.FuelPrices = [this] { return fuel_; };
     s.ChooseSupplier = [this](QWidget*) {
       ++supplierAsked_;
       return supplier_;
     };
     s.ChooseDevice = [this](QWidget*) { return device_; };
-    s.FragmentSearch = [this](QWidget*) { return fragment_; };
     return s;
   }
 
-  TGER_Notebook& OpenWindow() {
-    window_ = std::make_unique<TGER_Notebook>(Services());
-    window_->resize(760, 640);
-    window_->show();
-    QApplication::setActiveWindow(window_.get());
-    EXPECT_TRUE(QTest::qWaitForWindowActive(window_.get()));
-    return *window_;
-  }
-
-  TGER_Notebook& W() { return *window_; }
-  masterdata::CatalogueController& C() { return window_->Controller(); }
-  void Show(const char* number) {
-    openAtKey_ = QLatin1String(number);
-    W().FormActivate();
-    ASSERT_EQ(Text("G_KONTO"), QLatin1String(number));
-  }
-  void Press(CatalogueButton b) {
-    QAction* action = W().Action(b);
-    ASSERT_TRUE(action->isVisible() && action->isEnabled()) << int(b);
-    action->trigger();
-  }
-  template <typename T = QLineEdit>
-  T* Find(const QString& name) {
-    T* widget = W().findChild<T*>(name);
-    EXPECT_NE(widget, nullptr) << name.toStdString();
-    return widget;
-  }
-  QString Text(const char* name) { return Find(QLatin1String(name))->text().trimmed(); }
   QString Cost(int row, bool perHour) { return W().CostField(row, perHour)->text().trimmed(); }
   double Rate() { return controll::NumberOf(W().Record(), "STDSATZ"); }
-  // Types into a field as the user does: the focus goes there, its text is replaced.
-  void Type(const char* name, const QString& text) {
-    QLineEdit* field = Find(QLatin1String(name));
-    field->setFocus();
-    field->selectAll();
-    if (text.isEmpty()) {
-      QTest::keyClick(field, Qt::Key_Backspace);
-    } else {
-      QTest::keyClicks(field, text);
-    }
-  }
-  // The focus leaves the field for the description (or, from there, the search term).
-  void Leave() {
-    QWidget* focused = QApplication::focusWidget();
-    QLineEdit* next = Find(QStringLiteral("BEZEICHN"));
-    if (focused == next) next = Find(QStringLiteral("KEY"));
-    next->setFocus();
-  }
-  void TypeAndLeave(const char* name, const QString& text) {
-    Type(name, text);
-    Leave();
-  }
   void ChooseDriveKind(const QString& kind) {
     QComboBox* box = W().DriveKind();
     const int index = box->findText(kind);
@@ -158,15 +79,10 @@ class GerWindowTest : public controll_test::DataFilesTest {
     emit box->activated(index);
   }
 
-  std::unique_ptr<TVAccess> file_;
-  std::unique_ptr<TGER_Notebook> window_;
-  bool readOnly_ = false;
-  QString openAtKey_;
   masterdata::devices::TFuelPrices fuel_;
   std::optional<masterdata::TSupplierChoice> supplier_;
   int supplierAsked_ = 0;
   std::optional<masterdata::TDeviceChoice> device_;
-  std::optional<uint32_t> fragment_;
 };
 
 enum Row { kDepreciation, kRepair, kFuel, kLubricants, kInsurance, kTotal };

@@ -25,7 +25,7 @@
 #include <vector>
 
 #include "BTR_ListBox.h"
-#include "DataDirFixture.h"
+#include "CatalogueWindowFixture.h"
 #include "FieldNumbers.h"
 #include "VAccess.h"
 #include "WKLangtextEdit.h"
@@ -43,21 +43,24 @@ namespace {
 using masterdata::CatalogueButton;
 using masterdata::FormState;
 
-using Fields = std::vector<std::pair<std::string, std::string>>;
+using Fields = masterdata_test::RecordFields;
 
 QString Today() {
   return masterdata::material::DateText(QDate::currentDate());
 }
 
-class MaterialWindowTest : public controll_test::DataFilesTest {
+class MaterialWindowTest
+    : public masterdata_test::CatalogueWindowTest<TMaterialVerwaltung, TMaterialServices> {
  protected:
+  MaterialWindowTest() : CatalogueWindowTest({"M_Konto", "Key", "Bezeichn", QSize(900, 820)}) {}
+
   void SetUp() override {
     DataFilesTest::SetUp();
     // The window sets the current folder back to the root folder after its picture and note work.
     savedFolder_ = QDir::currentPath();
     QDir().mkpath(Root() + QStringLiteral("Bilder"));
     QDir().mkpath(Root() + QStringLiteral("Notizen"));
-    file_ = Open(6, "MAT_Table");
+    ASSERT_NO_FATAL_FAILURE(OpenRecordFile(6, "MAT_Table"));
     lag_ = Open(8, "LAG_Table");
     lip_ = Open(7, "LIP_Table");
     firm_.EuroKonv = true;
@@ -85,7 +88,7 @@ class MaterialWindowTest : public controll_test::DataFilesTest {
   void TearDown() override {
     window_.reset();
     QDir::setCurrent(savedFolder_);
-    DataFilesTest::TearDown();
+    CatalogueWindowTest::TearDown();
   }
 
   std::unique_ptr<TVAccess> Open(uint8_t table, const std::string& name) {
@@ -94,12 +97,6 @@ class MaterialWindowTest : public controll_test::DataFilesTest {
     return view;
   }
 
-  void Add(const std::string& number, const Fields& fields = {}) {
-    file_->Clear();
-    file_->SetFieldValue("M_Konto", number);
-    for (const auto& [field, value] : fields) file_->SetFieldValue(field, value);
-    ASSERT_EQ(file_->Insert(), 0) << number;
-  }
   void AddStock(const char* article, const char* place, double quantity, double available) {
     lag_->Clear();
     lag_->SetFieldValue("LAGERNR", std::string(place));
@@ -120,18 +117,6 @@ class MaterialWindowTest : public controll_test::DataFilesTest {
     ASSERT_EQ(lip_->Insert(), 0);
   }
 
-  // A field of the stored article; nullopt when there is none of that number.
-  std::optional<QString> Stored(const char* number, const char* field) {
-    file_->SetIndexNumber(0);
-    file_->Clear();
-    file_->SetFieldValue("M_Konto", std::string(number));
-    if (file_->GetEqual() != 0) return std::nullopt;
-    return QString::fromStdString(file_->FieldText(field)).trimmed();
-  }
-  double StoredNumber(const char* number, const char* field) {
-    EXPECT_TRUE(Stored(number, field).has_value()) << number;
-    return controll::NumberOf(*file_, field);
-  }
   // The stock places of an article's stock records.
   QStringList StockOf(const char* article) {
     QStringList places;
@@ -154,13 +139,11 @@ class MaterialWindowTest : public controll_test::DataFilesTest {
     return controll::NumberOf(*lip_, "EK");
   }
 
-  TMaterialServices Services() {
+  TMaterialServices Services() override {
     TMaterialServices s;
-    s.Controll = &controll_;
+    HookUp(s);
     s.Firm = firm_;
     s.RootDir = Root();
-    s.ReadOnlyRights = [this] { return readOnly_; };
-    s.TakeOpenAtKey = [this] { return std::exchange(openAtKey_, QString()); };
     s.SupplierPrices = [this](QWidget*, const masterdata::TLiefPreisInit& init) {
       supplierInits_.push_back(init);
       return supplierChoice_;
@@ -170,7 +153,6 @@ class MaterialWindowTest : public controll_test::DataFilesTest {
       return stockResult_;
     };
     s.ChooseMaterial = [this](QWidget*) { return chosenMaterial_; };
-    s.FragmentSearch = [this](QWidget*) { return fragment_; };
     s.ShowNote = [this](const QString& folder, const QString& file, const QString& filter) {
       notes_.push_back(folder + file + filter);
     };
@@ -178,76 +160,14 @@ class MaterialWindowTest : public controll_test::DataFilesTest {
     return s;
   }
 
-  TMaterialVerwaltung& OpenWindow() {
-    window_ = std::make_unique<TMaterialVerwaltung>(Services());
-    window_->resize(900, 820);
-    window_->show();
-    QApplication::setActiveWindow(window_.get());
-    EXPECT_TRUE(QTest::qWaitForWindowActive(window_.get()));
-    return *window_;
-  }
-
-  TMaterialVerwaltung& W() { return *window_; }
-  masterdata::CatalogueController& C() { return window_->Controller(); }
-  // The article shown as a caller's OpenAtKey shows it.
-  void Show(const char* number) {
-    openAtKey_ = QLatin1String(number);
-    W().FormActivate();
-    ASSERT_EQ(Text("M_Konto"), QLatin1String(number));
-  }
-  void Press(CatalogueButton b) {
-    QAction* action = W().Action(b);
-    ASSERT_TRUE(action->isVisible() && action->isEnabled()) << int(b);
-    action->trigger();
-  }
-  template <typename T = QLineEdit>
-  T* Find(const QString& name) {
-    T* widget = W().findChild<T*>(name);
-    EXPECT_NE(widget, nullptr) << name.toStdString();
-    return widget;
-  }
-  QString Text(const char* name) { return Find(QLatin1String(name))->text().trimmed(); }
-  // Types into a field as the user does: the focus goes there, its text is replaced.
-  void Type(const char* name, const QString& text) {
-    QLineEdit* field = Find(QLatin1String(name));
-    field->setFocus();
-    field->selectAll();
-    if (text.isEmpty()) {
-      QTest::keyClick(field, Qt::Key_Backspace);
-    } else {
-      QTest::keyClicks(field, text);
-    }
-  }
-  // The focus leaves the field for the search term (or, from there, the description).
-  void Leave() {
-    QWidget* focused = QApplication::focusWidget();
-    QLineEdit* next = Find(QStringLiteral("Key"));
-    if (focused == next) next = Find(QStringLiteral("Bezeichn"));
-    next->setFocus();
-  }
-  void TypeAndLeave(const char* name, const QString& text) {
-    Type(name, text);
-    Leave();
-  }
-  QStringList Shown(MessageKind kind) const {
-    QStringList texts;
-    for (const auto& m : messages_->Messages())
-      if (m.kind == kind) texts << m.text;
-    return texts;
-  }
-
   QString savedFolder_;
   TMaterialFirmValues firm_;
-  std::unique_ptr<TVAccess> file_, lag_, lip_;
-  std::unique_ptr<TMaterialVerwaltung> window_;
-  bool readOnly_ = false;
-  QString openAtKey_;
+  std::unique_ptr<TVAccess> lag_, lip_;
   std::vector<masterdata::TLiefPreisInit> supplierInits_;
   masterdata::TLiefPreisResult supplierChoice_;
   std::vector<masterdata::TLagerInput> stockInputs_;
   masterdata::TLagerResult stockResult_;
   QString chosenMaterial_;
-  std::optional<uint32_t> fragment_;
   std::vector<QString> notes_;
 };
 
@@ -315,7 +235,7 @@ TEST_F(MaterialWindowTest, SavingWithoutNumberOrSearchTermKeepsTheTypedArticle) 
     TypeAndLeave("Key", QLatin1String(c.term));
     TypeAndLeave("Bezeichn", QStringLiteral("Getippt"));
     Press(CatalogueButton::Speichern);
-    EXPECT_EQ(Shown(c.kind), QStringList{QLatin1String(c.message)}) << c.name;
+    EXPECT_EQ(Texts(c.kind), QStringList{QLatin1String(c.message)}) << c.name;
     EXPECT_EQ(C().State(), FormState::New) << c.name;
     EXPECT_EQ(Text("Bezeichn"), QStringLiteral("Getippt")) << c.name;
     EXPECT_EQ(file_->RecordCount(), 2) << c.name;
@@ -331,7 +251,7 @@ TEST_F(MaterialWindowTest, ADuplicateNumberOnInsertIsRefusedAndTheNewArticleStay
   TypeAndLeave("Bezeichn", QStringLiteral("Getippt"));
   Add("N-1", {{"Bezeichn", "von nebenan"}});  // another workstation was quicker
   Press(CatalogueButton::Speichern);
-  EXPECT_EQ(Shown(MessageKind::Warning),
+  EXPECT_EQ(Texts(MessageKind::Warning),
             QStringList{QStringLiteral("Nummer schon vergeben!?\rspeichern nicht möglich!")});
   EXPECT_EQ(C().State(), FormState::New);
   EXPECT_EQ(Text("Bezeichn"), QStringLiteral("Getippt"));
@@ -518,7 +438,7 @@ TEST_F(MaterialWindowTest, RenumberingWithF2MovesTheArticleUnlessTheNumberExists
     Type("M_Konto", QLatin1String(c.target));
     QTest::keyClick(Find(QStringLiteral("M_Konto")), Qt::Key_F2);
     if (c.error) {
-      EXPECT_EQ(Shown(MessageKind::Error), QStringList{QLatin1String(c.error)});
+      EXPECT_EQ(Texts(MessageKind::Error), QStringList{QLatin1String(c.error)});
       EXPECT_EQ(Text("M_Konto"), QStringLiteral("A-1"));
       EXPECT_EQ(Stored("A-1", "Bezeichn"), QStringLiteral("Kabel NYM 3x1,5"));
       EXPECT_EQ(StockOf("A-1"), (QStringList{"L1", "L2"}));
@@ -578,7 +498,7 @@ TEST_F(MaterialWindowTest, CopyingTakesTheTurnoverOnlyWhenAsked) {
   Press(CatalogueButton::Kopieren);
   messages_->Clear();
   Press(CatalogueButton::Speichern);
-  EXPECT_EQ(Shown(MessageKind::Information),
+  EXPECT_EQ(Texts(MessageKind::Information),
             QStringList{QStringLiteral("Materialnummer ändern oder \"Nicht speichern\"!")});
   EXPECT_EQ(C().State(), FormState::Copy);
   Press(CatalogueButton::NichtSpeichern);
@@ -618,7 +538,7 @@ TEST_F(MaterialWindowTest, DeletingGoesThroughTheMoverAndAFailureKeepsTheArticle
   Press(CatalogueButton::Bearbeiten);
   Press(CatalogueButton::Loeschen);
   Press(CatalogueButton::LoeschenOK);
-  EXPECT_EQ(Shown(MessageKind::Error),
+  EXPECT_EQ(Texts(MessageKind::Error),
             QStringList{QStringLiteral("Fehler in der Datei LAG: Status 84\r"
                                        "Der Artikel bleibt unverändert.")});
   EXPECT_EQ(Stored("A-1", "Bezeichn"), QStringLiteral("Kabel NYM 3x1,5"));
@@ -668,7 +588,7 @@ TEST_F(MaterialWindowTest, TheStockDialogGetsTheArticleAndItsResultIsTakenBack) 
   EXPECT_EQ(input.searchKey, QStringLiteral("KABEL"));
   EXPECT_EQ(input.description1, QStringLiteral("Kabel NYM 3x1,5"));
   EXPECT_EQ(input.lastPurchasePrice, 10);
-  ASSERT_EQ(Shown(MessageKind::Information), QStringList{QStringLiteral("Neuen EK übernehmen?")});
+  ASSERT_EQ(Texts(MessageKind::Information), QStringList{QStringLiteral("Neuen EK übernehmen?")});
   // The total changed: the article was saved, and is edited again.
   EXPECT_EQ(C().State(), FormState::Edit);
   EXPECT_EQ(StoredNumber("A-1", "Lagermenge"), 12);

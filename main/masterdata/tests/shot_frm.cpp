@@ -18,60 +18,47 @@
 
 namespace {
 
-using Fields = std::vector<std::pair<const char*, const char*>>;
-
-void Insert(TForm_Controll& controll, uint8_t table, const char* layout, const Fields& fields) {
-  TVAccess view;
-  view.SetTableName(layout);
-  controll.OpenTable(table, view);
-  view.Clear();
-  for (const auto& [field, text] : fields) view.SetFieldValue(field, std::string(text));
-  if (int16_t status = view.Insert(); status != 0)
-    fprintf(stderr, "%s: status %d\n", layout, int(status));
-}
-
-void SampleData(TForm_Controll& controll) {
-  Insert(controll, 15, "FRM_Table",
-         {{"F_KONTO", "FR-1020"},
-          {"KEY", "GERUESTBAU"},
-          {"BEZEICHN", "Fassadengerüst stellen und abbauen"},
-          {"BEZ2", "Standzeit bis 4 Wochen"},
-          {"LTEXT01", "Arbeits- und Schutzgerüst nach DIN EN"},
-          {"LTEXT02", "12811, Lastklasse 3, Breitenklasse W09,"},
-          {"LTEXT03", "einschließlich An- und Abtransport,"},
-          {"LTEXT04", "Verankerung am Bauwerk und Abnahme."},
-          {"LTEXT05", "Abrechnung nach eingerüsteter Fläche."},
-          {"LTEXT06", "Jede weitere Woche Standzeit wird"},
-          {"LTEXT07", "gesondert berechnet."},
-          {"GRUPPE", "GERUEST"},
-          {"EINHEIT", "m²"},
-          {"PREIS", "12,40"},
-          {"MWST", "1"},
-          {"ERLOESKTO", "8410"}});
-  Insert(controll, 15, "FRM_Table",
-         {{"F_KONTO", "FR-1030"},
-          {"KEY", "KRANARBEIT"},
-          {"BEZEICHN", "Autokran mit Bediener"},
-          {"EINHEIT", "Std"},
-          {"PREIS", "145"}});
-  Insert(controll, 15, "FRM_Table",
-         {{"F_KONTO", "FR-2000"},
-          {"KEY", "ENTSORGUNG"},
-          {"BEZEICHN", "Bauschutt entsorgen"},
-          {"EINHEIT", "t"},
-          {"PREIS", "68,50"}});
-  Insert(controll, 56, "GRP_Table", {{"Konto", "GERUEST"}});
+void SampleData(ShotDataDir& shot) {
+  shot.Insert(15, "FRM_Table",
+              {{"F_KONTO", "FR-1020"},
+               {"KEY", "GERUESTBAU"},
+               {"BEZEICHN", "Fassadengerüst stellen und abbauen"},
+               {"BEZ2", "Standzeit bis 4 Wochen"},
+               {"LTEXT01", "Arbeits- und Schutzgerüst nach DIN EN"},
+               {"LTEXT02", "12811, Lastklasse 3, Breitenklasse W09,"},
+               {"LTEXT03", "einschließlich An- und Abtransport,"},
+               {"LTEXT04", "Verankerung am Bauwerk und Abnahme."},
+               {"LTEXT05", "Abrechnung nach eingerüsteter Fläche."},
+               {"LTEXT06", "Jede weitere Woche Standzeit wird"},
+               {"LTEXT07", "gesondert berechnet."},
+               {"GRUPPE", "GERUEST"},
+               {"EINHEIT", "m²"},
+               {"PREIS", "12,40"},
+               {"MWST", "1"},
+               {"ERLOESKTO", "8410"}});
+  shot.Insert(15, "FRM_Table",
+              {{"F_KONTO", "FR-1030"},
+               {"KEY", "KRANARBEIT"},
+               {"BEZEICHN", "Autokran mit Bediener"},
+               {"EINHEIT", "Std"},
+               {"PREIS", "145"}});
+  shot.Insert(15, "FRM_Table",
+              {{"F_KONTO", "FR-2000"},
+               {"KEY", "ENTSORGUNG"},
+               {"BEZEICHN", "Bauschutt entsorgen"},
+               {"EINHEIT", "t"},
+               {"PREIS", "68,50"}});
+  shot.Insert(56, "GRP_Table", {{"Konto", "GERUEST"}});
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  QLocale::setDefault(GermanLocale());
-  const QString out = ShotFolder(argc, argv);
-  ShotDataDir shot;
+  ShotProgram program(argc, argv);
+  const QString& out = program.out;
+  ShotDataDir& shot = program.data;
   TForm_Controll& controll = shot.controll;
-  SampleData(controll);
+  SampleData(shot);
 
   TFRM_NotebookServices services;
   services.Controll = &controll;

@@ -19,68 +19,55 @@
 
 namespace {
 
-using Fields = std::vector<std::pair<const char*, const char*>>;
-
-void Insert(TForm_Controll& controll, uint8_t table, const char* layout, const Fields& fields) {
-  TVAccess view;
-  view.SetTableName(layout);
-  controll.OpenTable(table, view);
-  view.Clear();
-  for (const auto& [field, text] : fields) view.SetFieldValue(field, std::string(text));
-  if (int16_t status = view.Insert(); status != 0)
-    fprintf(stderr, "%s: status %d\n", layout, int(status));
-}
-
-void SampleData(TForm_Controll& controll) {
-  Insert(controll, 13, "GER_Table",
-         {{"G_KONTO", "B-018"},
-          {"KEY", "MINIBAGGER"},
-          {"BEZEICHN", "Minibagger 1,8 t"},
-          {"BEZ2", "mit Tieflöffel 400 mm"},
-          {"GRUPPE", "ERDBAU"},
-          {"Type", "KX019-4"},
-          {"Art", "Kettenbag."},
-          {"TREIBSTART", "Diesel"},
-          {"EINSATZ", "120"},
-          {"KENNGR", "1,8 t"},
-          {"LEIKW", "11,8"},
-          {"LEIPS", "16"},
-          {"GEWICHT", "1,76"},
-          {"Liefnr", "70012"},
-          {"Liefname", "Baumaschinen Nord GmbH"},
-          {"Listenpreis", "38500"},
-          {"Rabatt", "12"},
-          {"ANSCHPREIS", "33880"},
-          {"NUTZJAHRE", "8"},
-          {"NUTZJ2", "6"},
-          {"GNEUWERT", "33880"},
-          {"GABSCHR", "1,2"},
-          {"GREP", "0,8"},
-          {"VERBRAUCH", "0,22"},
-          {"SCHMIERST", "8"},
-          {"VERSICHER", "960"},
-          {"ZNEUWERT", "2400"},
-          {"ZABSCHR", "1,5"},
-          {"ZREP", "1"}});
-  Insert(controll, 13, "GER_Table",
-         {{"G_KONTO", "R-004"},
-          {"KEY", "RUETTELPLATTE"},
-          {"BEZEICHN", "Rüttelplatte 90 kg"},
-          {"TREIBSTART", "Benzin"}});
-  Insert(controll, 13, "GER_Table",
-         {{"G_KONTO", "S-101"}, {"KEY", "STEMMHAMMER"}, {"BEZEICHN", "Stemmhammer 10 kg"}});
-  Insert(controll, 56, "GRP_Table", {{"Konto", "ERDBAU"}});
+void SampleData(ShotDataDir& shot) {
+  shot.Insert(13, "GER_Table",
+              {{"G_KONTO", "B-018"},
+               {"KEY", "MINIBAGGER"},
+               {"BEZEICHN", "Minibagger 1,8 t"},
+               {"BEZ2", "mit Tieflöffel 400 mm"},
+               {"GRUPPE", "ERDBAU"},
+               {"Type", "KX019-4"},
+               {"Art", "Kettenbag."},
+               {"TREIBSTART", "Diesel"},
+               {"EINSATZ", "120"},
+               {"KENNGR", "1,8 t"},
+               {"LEIKW", "11,8"},
+               {"LEIPS", "16"},
+               {"GEWICHT", "1,76"},
+               {"Liefnr", "70012"},
+               {"Liefname", "Baumaschinen Nord GmbH"},
+               {"Listenpreis", "38500"},
+               {"Rabatt", "12"},
+               {"ANSCHPREIS", "33880"},
+               {"NUTZJAHRE", "8"},
+               {"NUTZJ2", "6"},
+               {"GNEUWERT", "33880"},
+               {"GABSCHR", "1,2"},
+               {"GREP", "0,8"},
+               {"VERBRAUCH", "0,22"},
+               {"SCHMIERST", "8"},
+               {"VERSICHER", "960"},
+               {"ZNEUWERT", "2400"},
+               {"ZABSCHR", "1,5"},
+               {"ZREP", "1"}});
+  shot.Insert(13, "GER_Table",
+              {{"G_KONTO", "R-004"},
+               {"KEY", "RUETTELPLATTE"},
+               {"BEZEICHN", "Rüttelplatte 90 kg"},
+               {"TREIBSTART", "Benzin"}});
+  shot.Insert(13, "GER_Table",
+              {{"G_KONTO", "S-101"}, {"KEY", "STEMMHAMMER"}, {"BEZEICHN", "Stemmhammer 10 kg"}});
+  shot.Insert(56, "GRP_Table", {{"Konto", "ERDBAU"}});
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  QLocale::setDefault(GermanLocale());
-  const QString out = ShotFolder(argc, argv);
-  ShotDataDir shot;
+  ShotProgram program(argc, argv);
+  const QString& out = program.out;
+  ShotDataDir& shot = program.data;
   TForm_Controll& controll = shot.controll;
-  SampleData(controll);
+  SampleData(shot);
 
   TGER_NotebookServices services;
   services.Controll = &controll;

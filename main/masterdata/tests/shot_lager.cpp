@@ -52,11 +52,9 @@ const Stock kStock[] = {
 }  // namespace
 
 int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  QLocale::setDefault(GermanLocale());
-  const QString out = ShotFolder(argc, argv);
-  ShotDataDir shot;
-  const QString& root = shot.root;
+  ShotProgram program(argc, argv);
+  const QString& out = program.out;
+  ShotDataDir& shot = program.data;
   TForm_Controll& controll = shot.controll;
 
   {

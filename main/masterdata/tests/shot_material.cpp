@@ -30,102 +30,90 @@
 
 namespace {
 
-using Fields = std::vector<std::pair<const char*, const char*>>;
-
-void Insert(TForm_Controll& controll, uint8_t table, const char* layout, const Fields& fields) {
-  TVAccess view;
-  view.SetTableName(layout);
-  controll.OpenTable(table, view);
-  view.Clear();
-  for (const auto& [field, text] : fields) view.SetFieldValue(field, std::string(text));
-  if (int16_t status = view.Insert(); status != 0)
-    fprintf(stderr, "%s: status %d\n", layout, int(status));
-}
-
-void SampleData(TForm_Controll& controll, const QString& root) {
-  Insert(controll, 6, "MAT_Table",
-         {{"M_Konto", "NYM-315"},
-          {"Key", "KABEL NYM"},
-          {"Bezeichn", "Mantelleitung NYM-J 3x1,5 mm²"},
-          {"Bez2", "grau, Ring 100 m"},
-          {"EAN", "4012345678901"},
-          {"Herstell_Nr", "NYMJ3X15"},
-          {"ErloesKto", "8400"},
-          {"Mwst", "1"},
-          {"Altdatum", "04.03.19"},
-          {"Neudatum", "12.02.26"},
-          {"LiefNr", "70001"},
-          {"LiefName", "Elektro-Großhandel Süd"},
-          {"Bestell_Nr", "EGS-11820"},
-          {"Gruppe", "KAB"},
-          {"Warengr", "K12"},
-          {"Einheit", "m"},
-          {"Rabattgr", "R3"},
-          {"Preiseinheit", "100"},
-          {"Verkauf", "98,50"},
-          {"Rabatt1", "35"},
-          {"Rabatt2", "3"},
-          {"Einkauf", "62,10"},
-          {"Werkpreis", "58,90"},
-          {"EinkaufD", "61,45"},
-          {"Zeit", "1,5"},
-          {"Preiszeit", "1,20"},
-          {"Bilddatei", "nym.jpg"},
-          {"Zus_Fbez1", "Fracht"},
-          {"Zus_Faktor1", "1,03"},
-          {"Zus_Fbez2", "Verschnitt"},
-          {"Zus_Faktor2", "1,05"},
-          {"M_Gemkosten", "12"},
-          {"KalkFaktor", "1,25"},
-          {"LagerPlatz", "HL-01"},
-          {"Festfakt1", "1,4"},
-          {"Festpr1", "86,94"},
-          {"Festfakt2", "1,6"},
-          {"Festpr2", "99,36"},
-          {"Festfakt3", "2"},
-          {"Festpr3", "124,20"},
-          {"Werks_Basis2", "150"},
-          {"Werks_Gewicht2", "4,32"},
-          {"Werks_Preiseinh2", "100"},
-          {"Werks_Art1", "5"},
-          {"Werks_Einheit1", "kg"},
-          {"Werks_Gewicht1", "12,5"},
-          {"Werks_Einkauf1", "4,97"},
-          {"UmsatzJ1", "1240"},
-          {"UmsatzJ2", "980,5"},
-          {"UmsatzJ3", "1502"},
-          {"UmsatzVJ1", "1100"},
-          {"UmsatzVJ2", "1210"},
-          {"UmsatzVJ3", "0"},
-          {"UmsatzVJ4", "860"}});
-  Insert(controll, 6, "MAT_Table",
-         {{"M_Konto", "AD-100"},
-          {"Key", "ABZWEIGDOSE"},
-          {"Bezeichn", "Abzweigdose Aufputz 100 x 100"},
-          {"Einheit", "Stück"},
-          {"Verkauf", "4,20"},
-          {"Einkauf", "2,31"}});
+void SampleData(ShotDataDir& shot, const QString& root) {
+  shot.Insert(6, "MAT_Table",
+              {{"M_Konto", "NYM-315"},
+               {"Key", "KABEL NYM"},
+               {"Bezeichn", "Mantelleitung NYM-J 3x1,5 mm²"},
+               {"Bez2", "grau, Ring 100 m"},
+               {"EAN", "4012345678901"},
+               {"Herstell_Nr", "NYMJ3X15"},
+               {"ErloesKto", "8400"},
+               {"Mwst", "1"},
+               {"Altdatum", "04.03.19"},
+               {"Neudatum", "12.02.26"},
+               {"LiefNr", "70001"},
+               {"LiefName", "Elektro-Großhandel Süd"},
+               {"Bestell_Nr", "EGS-11820"},
+               {"Gruppe", "KAB"},
+               {"Warengr", "K12"},
+               {"Einheit", "m"},
+               {"Rabattgr", "R3"},
+               {"Preiseinheit", "100"},
+               {"Verkauf", "98,50"},
+               {"Rabatt1", "35"},
+               {"Rabatt2", "3"},
+               {"Einkauf", "62,10"},
+               {"Werkpreis", "58,90"},
+               {"EinkaufD", "61,45"},
+               {"Zeit", "1,5"},
+               {"Preiszeit", "1,20"},
+               {"Bilddatei", "nym.jpg"},
+               {"Zus_Fbez1", "Fracht"},
+               {"Zus_Faktor1", "1,03"},
+               {"Zus_Fbez2", "Verschnitt"},
+               {"Zus_Faktor2", "1,05"},
+               {"M_Gemkosten", "12"},
+               {"KalkFaktor", "1,25"},
+               {"LagerPlatz", "HL-01"},
+               {"Festfakt1", "1,4"},
+               {"Festpr1", "86,94"},
+               {"Festfakt2", "1,6"},
+               {"Festpr2", "99,36"},
+               {"Festfakt3", "2"},
+               {"Festpr3", "124,20"},
+               {"Werks_Basis2", "150"},
+               {"Werks_Gewicht2", "4,32"},
+               {"Werks_Preiseinh2", "100"},
+               {"Werks_Art1", "5"},
+               {"Werks_Einheit1", "kg"},
+               {"Werks_Gewicht1", "12,5"},
+               {"Werks_Einkauf1", "4,97"},
+               {"UmsatzJ1", "1240"},
+               {"UmsatzJ2", "980,5"},
+               {"UmsatzJ3", "1502"},
+               {"UmsatzVJ1", "1100"},
+               {"UmsatzVJ2", "1210"},
+               {"UmsatzVJ3", "0"},
+               {"UmsatzVJ4", "860"}});
+  shot.Insert(6, "MAT_Table",
+              {{"M_Konto", "AD-100"},
+               {"Key", "ABZWEIGDOSE"},
+               {"Bezeichn", "Abzweigdose Aufputz 100 x 100"},
+               {"Einheit", "Stück"},
+               {"Verkauf", "4,20"},
+               {"Einkauf", "2,31"}});
   for (const auto& [place, quantity, available] :
        {std::tuple{"HL-01", "240", "180"}, std::tuple{"BL-02", "0", "35"}}) {
     const std::string key = (TForm_Controll::LeftJustify(QLatin1String(place), 10) +
                              TForm_Controll::LeftJustify(QStringLiteral("NYM-315"), 15))
                                 .toStdString();
-    Insert(controll, 8, "LAG_Table",
-           {{"LAGERNR", place},
-            {"L_KONTO", "NYM-315"},
-            {"LAGERKEY", key.c_str()},
-            {"LAGERNAME", std::string(place) == "HL-01" ? "Hauptlager" : "Baustellenlager"},
-            {"LAGERORT", "Halle 2, Regal 14"},
-            {"LAGERMENGE", quantity},
-            {"VERBESTAND", available},
-            {"RESBESTAND", "60"},
-            {"MINMENGE", "100"},
-            {"MAXMENGE", "500"},
-            {"MELDEBESTAND", "150"},
-            {"ZUGANG", "300"},
-            {"ABGANG", "60"},
-            {"BESTELLTEMENGE", "200"},
-            {"BESTELLDATUM", "02.03.26"}});
+    shot.Insert(8, "LAG_Table",
+                {{"LAGERNR", place},
+                 {"L_KONTO", "NYM-315"},
+                 {"LAGERKEY", key.c_str()},
+                 {"LAGERNAME", std::string(place) == "HL-01" ? "Hauptlager" : "Baustellenlager"},
+                 {"LAGERORT", "Halle 2, Regal 14"},
+                 {"LAGERMENGE", quantity},
+                 {"VERBESTAND", available},
+                 {"RESBESTAND", "60"},
+                 {"MINMENGE", "100"},
+                 {"MAXMENGE", "500"},
+                 {"MELDEBESTAND", "150"},
+                 {"ZUGANG", "300"},
+                 {"ABGANG", "60"},
+                 {"BESTELLTEMENGE", "200"},
+                 {"BESTELLDATUM", "02.03.26"}});
   }
   QDir().mkpath(root + QStringLiteral("Bilder"));
   QImage picture(320, 240, QImage::Format_RGB32);
@@ -142,13 +130,12 @@ void SampleData(TForm_Controll& controll, const QString& root) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  QLocale::setDefault(GermanLocale());
-  const QString out = ShotFolder(argc, argv);
-  ShotDataDir shot;
+  ShotProgram program(argc, argv);
+  const QString& out = program.out;
+  ShotDataDir& shot = program.data;
   const QString& root = shot.root;
   TForm_Controll& controll = shot.controll;
-  SampleData(controll, root);
+  SampleData(shot, root);
 
   TMaterialServices services;
   services.Controll = &controll;

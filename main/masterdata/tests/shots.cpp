@@ -211,10 +211,9 @@ struct Sample {
 }  // namespace
 
 int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  QLocale::setDefault(GermanLocale());
-  const QString out = ShotFolder(argc, argv);
-  ShotDataDir shot;
+  ShotProgram program(argc, argv);
+  const QString& out = program.out;
+  ShotDataDir& shot = program.data;
   const QString& root = shot.root;
   TForm_Controll& controll = shot.controll;
   FirmSettings.FibuMandant = 1;
