@@ -186,8 +186,8 @@ TEST_F(OpenerTest, EntriesOfModulesWithoutWindowsStayDisabled) {
   ASSERT_TRUE(StartProgram(Options()));
   EXPECT_TRUE(MainForm()->MenuEntry(4, 1)->isEnabled());  // Adressen
   EXPECT_TRUE(MainForm()->ToolbarAction(menu_rights::btnAdressen)->isEnabled());
-  EXPECT_FALSE(MainForm()->MenuEntry(4, 3)->isEnabled());  // Leistungen
-  EXPECT_FALSE(MainForm()->ToolbarAction(menu_rights::btnLeistungen)->isEnabled());
+  EXPECT_FALSE(MainForm()->MenuEntry(4, 0)->isEnabled());  // Betriebsparameter
+  EXPECT_FALSE(MainForm()->ToolbarAction(menu_rights::btnAufmass)->isEnabled());
   EXPECT_FALSE(MainForm()->MainMenuAction(8)->isEnabled());  // Kasse
   EXPECT_TRUE(MainForm()->MenuEntry(0, 4)->isEnabled());     // Programm beenden
   // Menu "&Adressen" twice: one window.
