@@ -214,7 +214,7 @@ TLei_NotebookServices ServiceWindowServices(THauptform& mainForm) {
     choice.VK = number(search.Ergebnis13);
     return choice;
   };
-  services.FindInCatalogue = [&mainForm](QWidget* parent) {
+  services.FragmentSearch = [&mainForm](QWidget* parent) {
     return PickFromCatalogue(mainForm, parent, 'S');
   };
   services.PickPart = [&mainForm](QWidget* parent) -> std::optional<TPartChoice> {

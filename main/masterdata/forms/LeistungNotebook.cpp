@@ -6,8 +6,6 @@
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QSplitter>
 #include <QToolBar>
 #include <QToolButton>
@@ -36,7 +34,6 @@ constexpr uint8_t kLongTextRich = 11;
 constexpr uint8_t kDatanormTexts = 16;
 constexpr uint8_t kSearchTreeKeys = 32;
 constexpr uint8_t kSearchTreeNumbers = 33;
-constexpr uint8_t kGroupTable = 56;
 constexpr int kTreeField = 2;
 
 const QString kKind = QStringLiteral("S");
@@ -56,12 +53,21 @@ masterdata::CatalogueMember Member() {
   return m;
 }
 
-masterdata::CatalogueWindowSetup Setup(const TLei_NotebookServices& services) {
+// keyTaken runs with each pending key the window is about to show: its long text and parts are
+// then read again even when it is the service shown already.
+masterdata::CatalogueWindowSetup Setup(const TLei_NotebookServices& services,
+                                       std::function<void()> keyTaken) {
   masterdata::CatalogueWindowSetup setup;
   setup.catalogue = TLei_Notebook::kCaption;
   setup.listKind = 'S';
   setup.offersCopy = bool(services.ChooseService);
   setup.offersListPrint = bool(services.ListPrint);
+  setup.services = services;
+  setup.services.TakeOpenAtKey = [take = services.TakeOpenAtKey, keyTaken = std::move(keyTaken)] {
+    const QString key = take ? take().left(15) : QString();
+    if (!key.isEmpty()) keyTaken();
+    return key;
+  };
   return setup;
 }
 
@@ -73,33 +79,26 @@ QString Trimmed(const TVAccess& view, const char* field) {
 
 namespace masterdata::lei_forms {
 
-TLeiViews::TLeiViews(TForm_Controll* controll) {
-  const std::pair<TVAccess*, std::pair<uint8_t, const char*>> views[] = {
-      {&lei, {kServiceTable, "LEI_Table"}},     {&list, {kServiceTable, "LEI_Table"}},
-      {&tmp, {kServiceTable, "LEI_Table"}},     {&ltx, {kLongTextLines, "LTX_Table"}},
-      {&lxn, {kLongTextRich, "LTX_Neu_Table"}}, {&dtx, {kDatanormTexts, "DTX_Table"}},
-  };
-  opened = controll != nullptr;
-  for (const auto& [view, table] : views) {
-    view->SetTableName(table.second);
-    if (opened) opened = controll->OpenTable(table.first, *view);
-  }
-  // Without the groups the group box only takes what is typed.
-  grp.SetTableName("GRP_Table");
-  if (opened) controll->OpenTable(kGroupTable, grp);
-}
+TLeiViews::TLeiViews(TForm_Controll* controll)
+    : opened(OpenCatalogueViews(controll,
+                                {{&lei, kServiceTable, "LEI_Table"},
+                                 {&list, kServiceTable, "LEI_Table"},
+                                 {&tmp, kServiceTable, "LEI_Table"},
+                                 {&ltx, kLongTextLines, "LTX_Table"},
+                                 {&lxn, kLongTextRich, "LTX_Neu_Table"},
+                                 {&dtx, kDatanormTexts, "DTX_Table"}},
+                                grp)) {}
 
 }  // namespace masterdata::lei_forms
 
 TLei_Notebook::TLei_Notebook(TLei_NotebookServices services, QWidget* parent)
     : TLeiViews(services.Controll),
-      CatalogueWindow(lei, Member(), Setup(services), parent),
+      CatalogueWindow(lei, Member(), Setup(services, [this] { shownKey_.clear(); }), parent),
       services_(std::move(services)),
       engine_(std::make_unique<masterdata::TWKLMA_RWK>(services_.Engine)) {
   setObjectName(QStringLiteral("Lei_Notebook"));
   setWindowTitle(kCaption);
   setMinimumSize(kMinWidth, kMinHeight);
-  setFocusPolicy(Qt::ClickFocus);
 
   masterdata::CatalogueController& c = Controller();
   c.OnNewDefaults = [](TVAccess& view) { view.SetFieldValue("MwSt", TFieldValue(int64_t(1))); };
@@ -187,50 +186,17 @@ bool TLei_Notebook::OpenCopyViews() {
 
 // ---- Opening and activation
 
-void TLei_Notebook::showEvent(QShowEvent* event) {
-  CatalogueWindow::showEvent(event);
-  if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()); sub && !mdiConnected_) {
-    mdiConnected_ = true;
-    if (QMdiArea* area = sub->mdiArea())
-      connect(area, &QMdiArea::subWindowActivated, this, [this, sub](QMdiSubWindow* active) {
-        if (active == sub) FormActivate();
-      });
-  }
-  if (!shown_) {
-    shown_ = true;
-    FormShow();
-  }
-}
-
 void TLei_Notebook::resizeEvent(QResizeEvent* event) {
   CatalogueWindow::resizeEvent(event);
   PlaceSplitter();
 }
 
 void TLei_Notebook::FormShow() {
-  Controller().SetReadOnlyRights(services_.ReadOnlyRights && services_.ReadOnlyRights());
-  Controller().Reset();
+  // Opened without the fixed prices, the search tree and a service.
   fixedPanel_->hide();
   SetSearchTreeShown(false);
   ClearShownService();
-  Sync();
-  Toolbar()->setFocus();
-  ShowPendingKey();
-}
-
-void TLei_Notebook::FormActivate() {
-  const bool rights = services_.ReadOnlyRights && services_.ReadOnlyRights();
-  if (rights != Controller().ReadOnlyRights()) Controller().SetReadOnlyRights(rights);
-  Sync();
-  ShowPendingKey();
-}
-
-void TLei_Notebook::ShowPendingKey() {
-  const QString key = services_.TakeOpenAtKey ? services_.TakeOpenAtKey() : QString();
-  if (key.isEmpty()) return;
-  Controller().ShowOpenAtKey(key.left(15));
-  ShowDetailsOfShownService(true);
-  Sync();
+  CatalogueWindow::FormShow();
 }
 
 // ---- Mirroring
@@ -843,17 +809,8 @@ void TLei_Notebook::SetSearchTreeShown(bool shown) {
   for (QWidget* w : searchTreeRow_) w->setVisible(shown);
 }
 
-void TLei_Notebook::FindInCatalogue() {
-  const FormState state = Controller().State();
-  if (!services_.FindInCatalogue || (state != FormState::Search && state != FormState::TypedSearch))
-    return;
-  const std::optional<uint32_t> position = services_.FindInCatalogue(this);
-  if (!position || *position == 0) return;
-  Controller().UnlockShownRecord();
-  lei.SetPosition(*position);
-  if (lei.GetDirect() != 0) return;
-  Controller().OpenListRecord();
-  AfterListOpened();
+void TLei_Notebook::FragmentSearch() {
+  if (OpenFragment()) AfterListOpened();
 }
 
 // ---- Keys and events
@@ -888,7 +845,7 @@ bool TLei_Notebook::PreviewKey(QObject* watched, int key) {
   }
   if (key == Qt::Key_F2) {
     if (searching) {
-      FindInCatalogue();
+      FragmentSearch();
     } else if (QAction* search = Action(CatalogueButton::Suchen);
                search->isVisible() && search->isEnabled()) {
       StartSearch();

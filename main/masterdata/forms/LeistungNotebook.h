@@ -58,9 +58,10 @@ struct TLeiChoice {
   double VK = 0;
 };
 
-// What the window stands on, handed in by its opener; the referenced objects outlive it.
-struct TLei_NotebookServices {
-  TForm_Controll* Controll = nullptr;
+// What the window stands on, handed in by its opener; the referenced objects outlive it. The
+// read-only rights are those of module 4; the fragment picker is also the search panel's button
+// "F2 oder Klick = Suchdialog" (unset: disabled).
+struct TLei_NotebookServices : masterdata::TCatalogueServices {
   std::array<QString, 10> UnitNames;  // EM1..EM10
   bool Euro = false;                  // the supplier prices' conversion switch
   bool UseSupplierPrices = false;
@@ -72,16 +73,9 @@ struct TLei_NotebookServices {
   masterdata::TWKLMA_RWKServices Engine;
   // "_Werkora.ini" in the per-user settings folder (the profit/risk dialog's placement).
   QString SettingsIniFile;
-  // The module's read-only flag (ReadOnlyFlags of module 4).
-  std::function<bool()> ReadOnlyRights;
-  // A pending OpenAtKey, cleared by reading it.
-  std::function<QString()> TakeOpenAtKey;
   // The generic search dialog for services; nothing when the user cancelled. Unset: Kopieren
   // stays disabled.
   std::function<std::optional<TLeiChoice>(QWidget* parent)> ChooseService;
-  // The catalogue search on the services page: the chosen record's position, or nothing. Unset:
-  // "F2 oder Klick = Suchdialog" and F2 while searching do nothing.
-  std::function<std::optional<uint32_t>(QWidget* parent)> FindInCatalogue;
   // Handed on to the parts grid.
   std::function<std::optional<TPartChoice>(QWidget* parent)> PickPart;
   std::function<masterdata::TLiefPreisResult(QWidget* parent, const masterdata::TLiefPreisInit&)>
@@ -139,8 +133,7 @@ class TLei_Notebook : private masterdata::lei_forms::TLeiViews, public masterdat
   bool LongTextPending() const { return longTextPending_; }
   bool Zoomed() const { return zoomed_; }
 
-  void FormShow();
-  void FormActivate();
+  void FormShow() override;
   void Sync() override;
 
   // ---- Published operations
@@ -156,14 +149,13 @@ class TLei_Notebook : private masterdata::lei_forms::TLeiViews, public masterdat
   void KalkButtonClick();    // profit/risk
   void ToggleFixedPrices();  // the fixed-price button
   void ToggleSearchTree();   // "Erweiterete Suche!"
-  void FindInCatalogue();    // "F2 oder Klick = Suchdialog" and F2 while searching
+  void FragmentSearch();     // "F2 oder Klick = Suchdialog" and F2 while searching
   void NumberFieldLeft();    // the number test in state new
 
  protected:
   bool HandleButton(masterdata::CatalogueButton button) override;
   bool PreviewKey(QObject* watched, int key) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
-  void showEvent(QShowEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
 
  private:
@@ -211,7 +203,6 @@ class TLei_Notebook : private masterdata::lei_forms::TLeiViews, public masterdat
   void ReadFields();
   void SyncLook();
   void PlaceSplitter();
-  void ShowPendingKey();
   void SearchFieldFocused(int index);
   void SearchEnter(int index);
   void SearchArrow(int index, bool down);
@@ -228,11 +219,8 @@ class TLei_Notebook : private masterdata::lei_forms::TLeiViews, public masterdat
 
   TLei_NotebookServices services_;
   std::unique_ptr<masterdata::TWKLMA_RWK> engine_;
-  bool shown_ = false;
   bool destroying_ = false;
   bool syncing_ = false;
-  bool asking_ = false;
-  bool mdiConnected_ = false;
   bool copyAllowed_ = false;
   bool toolbarBlocked_ = false;
   bool longTextPending_ = false;

@@ -17,8 +17,11 @@
 #include "WKLangtextEdit.h"
 #include "WKNumericEdit.h"
 #include "WKStringEdit.h"
+#include "masterdata/forms/CatalogueFields.h"
 #include "masterdata/forms/CatalogueParts.h"
 #include "masterdata/forms/LeistungNotebook.h"
+
+using masterdata::FlatButton;
 
 namespace {
 
@@ -32,18 +35,6 @@ const QString kComboHint = QStringLiteral(
     "Blättern = Pfeil hoch/runter; Strg + Entf = Eintrag löschen; Einfg = Eintrag einfügen (in "
     "Datenbank)");
 
-QToolButton* FlatButton(const QString& text, const QString& name, const QString& hint,
-                        QWidget* parent) {
-  auto* button = new QToolButton(parent);
-  button->setText(text);
-  button->setObjectName(name);
-  button->setAutoRaise(true);
-  button->setFocusPolicy(Qt::NoFocus);
-  button->setToolTip(hint);
-  button->setStatusTip(hint);
-  return button;
-}
-
 void Hinted(QWidget* widget, const QString& hint) {
   widget->setToolTip(hint);
   widget->setStatusTip(hint);
@@ -52,26 +43,16 @@ void Hinted(QWidget* widget, const QString& hint) {
 }  // namespace
 
 TWKStringEdit* TLei_Notebook::Text(QWidget* parent, const char* field, int maxLength) {
-  auto* edit = new TWKStringEdit(parent);
-  edit->setObjectName(QLatin1String(field));
-  edit->SetVAccessField(QLatin1String(field));
-  edit->setMaxLength(maxLength);
-  edit->SetVAccess(&lei);
+  TWKStringEdit* edit = masterdata::BoundText(parent, &lei, field, maxLength);
   bound_.push_back(edit);
   editable_.push_back(edit);
   return edit;
 }
 
 TWKNumericEdit* TLei_Notebook::Number(QWidget* parent, const char* field, const char* mask) {
-  auto* edit = new TWKNumericEdit(parent);
-  edit->setObjectName(QLatin1String(field));
-  const QString picture = QLatin1String(mask);
-  if (!picture.contains(u'.')) edit->SetDataType(pftLongInt);
-  edit->SetPictureMask(picture);
-  edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(QString(picture.size() + 2, u'9')) +
-                        12);
-  edit->SetVAccessField(QLatin1String(field));
-  edit->SetVAccess(&lei);
+  TWKNumericEdit* edit = masterdata::BoundNumber(parent, &lei, field, mask, curDM);
+  const qsizetype digits = QLatin1String(mask).size();
+  edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(QString(digits + 2, u'9')) + 12);
   bound_.push_back(edit);
   editable_.push_back(edit);
   return edit;
@@ -114,31 +95,19 @@ void TLei_Notebook::BuildRecordArea() {
 }
 
 QWidget* TLei_Notebook::BuildHeader() {
-  auto* header = new QFrame(RecordArea());
-  header->setObjectName(QStringLiteral("Kopf"));
-  header->setFrameShape(QFrame::StyledPanel);
-  header->setAutoFillBackground(true);
-  QPalette grey = header->palette();
-  grey.setColor(QPalette::Window, QColor(192, 192, 192));
-  header->setPalette(grey);
-  auto* line = new QHBoxLayout(header);
-  line->setContentsMargins(4, 4, 4, 4);
-  line->addWidget(new QLabel(QStringLiteral("Leistungsnr.:"), header));
+  QFrame* header = masterdata::RecordHeader(RecordArea());
   number_ = Text(header, "L_Konto", 15);
   editable_.pop_back();  // its own rule
-  number_->setMaximumWidth(130);
-  line->addWidget(number_);
-  line->addWidget(new QLabel(QStringLiteral("Suchbegriff:"), header));
   searchTerm_ = Text(header, "Key", 30);
-  line->addWidget(searchTerm_, 1);
+  masterdata::AddNumberAndTerm(header, QStringLiteral("Leistungsnr.:"), number_, searchTerm_);
   kalkButton_ = FlatButton(QStringLiteral("G/W"), QStringLiteral("KalkButton"),
                            QStringLiteral("Gewinn-/Wagnis berechnen/anzeigen!"), header);
   connect(kalkButton_, &QAbstractButton::clicked, this, [this] { KalkButtonClick(); });
   fixedButton_ = FlatButton(QStringLiteral("Festpreise"), QStringLiteral("FestpreisButton"),
                             QStringLiteral("Festpreise anzeigen an/aus! "), header);
   connect(fixedButton_, &QAbstractButton::clicked, this, [this] { ToggleFixedPrices(); });
-  line->addWidget(kalkButton_);
-  line->addWidget(fixedButton_);
+  header->layout()->addWidget(kalkButton_);
+  header->layout()->addWidget(fixedButton_);
   return header;
 }
 
@@ -156,15 +125,7 @@ QWidget* TLei_Notebook::BuildFields() {
   grid->addWidget(description2_, row++, 1, 1, 3);
 
   grid->addWidget(new QLabel(QStringLiteral("Gruppe:"), area), row, 0);
-  group_ = new TWKComboBox(area);
-  group_->setObjectName(QStringLiteral("Gruppe"));
-  group_->setEditable(true);
-  group_->SetVAccess(&lei);
-  group_->SetVAccessField(QStringLiteral("Gruppe"));
-  if (grp.Active()) group_->SetBoxAccess(&grp);
-  group_->SetBoxAccessIndex(0);
-  group_->SetBoxAccessField(QStringLiteral("Konto"));
-  Hinted(group_, kComboHint);
+  group_ = masterdata::GroupBox(area, lei, "Gruppe", grp);
   bound_.push_back(group_);
   editable_.push_back(group_);
   grid->addWidget(group_, row, 1);
@@ -290,8 +251,8 @@ void TLei_Notebook::BuildSearchPanel() {
   grid->addWidget(more, 0, 4);
   QToolButton* dialog = FlatButton(QStringLiteral("..."), QStringLiteral("SBFragment"),
                                    QStringLiteral("F2 oder Klick = Suchdialog"), content);
-  dialog->setEnabled(bool(services_.FindInCatalogue));
-  connect(dialog, &QAbstractButton::clicked, this, [this] { FindInCatalogue(); });
+  dialog->setEnabled(bool(services_.FragmentSearch));
+  connect(dialog, &QAbstractButton::clicked, this, [this] { FragmentSearch(); });
   grid->addWidget(dialog, 0, 5);
   grid->setColumnStretch(3, 1);
   for (QWidget* w : searchTreeRow_) w->hide();

@@ -1,7 +1,8 @@
 // The catalogue member windows offscreen on real files: the record file of the window's table,
 // records added and read back by number, the window opened active with the services the test
 // hands in (its hooks for the read-only rights, the pending key and the fragment picker are the
-// fixture's), its controls found by name, and fields typed into and left as a user does.
+// fixture's), its controls found by name, and fields typed into and left as a user does; and a
+// stand-in for the main window that keeps the hints.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QSize>
+#include <QStatusTipEvent>
 #include <QTest>
 #include <memory>
 #include <optional>
@@ -23,6 +25,21 @@
 #include "masterdata/forms/CatalogueWindow.h"
 
 namespace masterdata_test {
+
+// Stands in for the main window: keeps the last hint that reached it.
+class HintCatcher : public QWidget {
+ public:
+  QString hint;
+
+ protected:
+  bool event(QEvent* event) override {
+    if (event->type() == QEvent::StatusTip) {
+      hint = static_cast<QStatusTipEvent*>(event)->tip();
+      return true;
+    }
+    return QWidget::event(event);
+  }
+};
 
 // A window's control by its objectName; a missing one fails the test.
 template <typename T = QLineEdit>

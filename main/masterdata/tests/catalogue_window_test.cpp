@@ -8,13 +8,13 @@
 #include <QFrame>
 #include <QLineEdit>
 #include <QSplitter>
-#include <QStatusTipEvent>
 #include <QTest>
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <memory>
 
 #include "BTR_ListBox.h"
+#include "CatalogueWindowFixture.h"
 #include "DataDirFixture.h"
 #include "EventWait.h"
 #include "VAccess.h"
@@ -26,23 +26,9 @@ namespace {
 using masterdata::CatalogueButton;
 using masterdata::CatalogueWindow;
 using masterdata::FormState;
+using masterdata_test::HintCatcher;
 
 const QString kRunning = QStringLiteral("Gerät wird schon bearbeitet!");
-
-// Stands in for the main window: keeps the last hint that reached it.
-class HintCatcher : public QWidget {
- public:
-  QString hint;
-
- protected:
-  bool event(QEvent* event) override {
-    if (event->type() == QEvent::StatusTip) {
-      hint = static_cast<QStatusTipEvent*>(event)->tip();
-      return true;
-    }
-    return QWidget::event(event);
-  }
-};
 
 class CatalogueWindowTest : public controll_test::DataFilesTest {
  protected:

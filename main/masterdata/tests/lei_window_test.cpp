@@ -13,7 +13,7 @@
 #include <memory>
 #include <optional>
 
-#include "DataDirFixture.h"
+#include "CatalogueWindowFixture.h"
 #include "FieldNumbers.h"
 #include "VAccess.h"
 #include "WKLangtextEdit.h"
@@ -41,11 +41,14 @@ PartEntry Part(const char* kind, const char* number, double quantity, double pri
   return e;
 }
 
-class LeiWindowTest : public controll_test::DataFilesTest {
+class LeiWindowTest
+    : public masterdata_test::CatalogueWindowTest<TLei_Notebook, TLei_NotebookServices> {
  protected:
+  LeiWindowTest() : CatalogueWindowTest({"L_Konto", "Bezeichn", "Key", QSize(900, 760)}) {}
+
   void SetUp() override {
     DataFilesTest::SetUp();
-    lei_ = Open(9, "LEI_Table");
+    ASSERT_NO_FATAL_FAILURE(OpenRecordFile(9, "LEI_Table"));
     lma_ = Open(12, "LMA_Table");
     ltx_ = Open(10, "LTX_Table");
     lxn_ = Open(11, "LTX_Neu_Table");
@@ -54,10 +57,6 @@ class LeiWindowTest : public controll_test::DataFilesTest {
     SaveText("100", {QStringLiteral("Langtext der Mauer")});
     AddService("200", "PUTZ", "Putz", {{"Einheit", "%"}, {"Netto10", "1,5"}});
   }
-  void TearDown() override {
-    window_.reset();
-    DataFilesTest::TearDown();
-  }
 
   std::unique_ptr<TVAccess> Open(uint8_t table, const std::string& name) {
     auto view = View(name);
@@ -65,34 +64,24 @@ class LeiWindowTest : public controll_test::DataFilesTest {
     return view;
   }
   void AddService(const char* number, const char* key, const char* text,
-                  std::vector<std::pair<std::string, std::string>> fields = {}) {
-    lei_->Clear();
-    lei_->SetFieldValue("L_Konto", std::string(number));
-    lei_->SetFieldValue("Key", std::string(key));
-    lei_->SetFieldValue("Bezeichn", std::string(text));
-    for (const auto& [field, value] : fields) lei_->SetFieldValue(field, value);
-    ASSERT_EQ(lei_->Insert(), 0);
-  }
-  bool Positioned(const char* number) {
-    lei_->Clear();
-    lei_->SetIndexNumber(0);
-    lei_->SetFieldValue("L_Konto", std::string(number));
-    return lei_->GetEqual() == 0;
+                  masterdata_test::RecordFields fields = {}) {
+    fields.insert(fields.begin(), {{"Key", key}, {"Bezeichn", text}});
+    Add(number, fields);
   }
   void AddParts(const char* number, const std::vector<PartEntry>& parts) {
-    ASSERT_TRUE(Positioned(number));
+    ASSERT_FALSE(StoredBytes(number).empty()) << number;
     masterdata::TWKLMA_RWK engine;
     for (size_t i = 0; i < parts.size(); ++i) engine.Items()[i] = parts[i];
-    ASSERT_TRUE(engine.Write_Parts(*lma_, *lei_));
+    ASSERT_TRUE(engine.Write_Parts(*lma_, *file_));
   }
   // The numbers of the stored parts of a service, in order.
   std::vector<std::string> StoredParts(const char* number) {
     std::vector<std::string> numbers;
-    lei_->Clear();
-    lei_->SetFieldValue("L_Konto", std::string(number));
+    file_->Clear();
+    file_->SetFieldValue("L_Konto", std::string(number));
     masterdata::TWKLMA_RWK engine;
     bool hasWage = false;
-    engine.Read_Parts(hasWage, *lma_, *lei_);
+    engine.Read_Parts(hasWage, *lma_, *file_);
     for (const PartEntry& e : engine.Items())
       if (!e.ST_Art.empty()) numbers.push_back(e.Konto);
     return numbers;
@@ -110,52 +99,22 @@ class LeiWindowTest : public controll_test::DataFilesTest {
     return lines;
   }
   QString StoredField(const char* number, const char* field) {
-    if (!Positioned(number)) return QStringLiteral("<none>");
-    return QString::fromStdString(lei_->FieldText(field)).trimmed();
+    return Stored(number, field).value_or(QStringLiteral("<none>"));
   }
 
-  TLei_NotebookServices Services() {
+  TLei_NotebookServices Services() override {
     TLei_NotebookServices s;
-    s.Controll = &controll_;
+    HookUp(s);
     s.UnitNames = {QStringLiteral("m2"), QStringLiteral("Std"), QStringLiteral("%")};
     s.BM_Lohn = [this] { return rate_; };
-    s.TakeOpenAtKey = [this] { return std::exchange(openAtKey_, QString()); };
     s.ChooseService = [this](QWidget*) { return choice_; };
     s.ShowProfitRisk = [](TGW_Form&) {};
     return s;
   }
-  TLei_Notebook& OpenWindow() {
-    window_ = std::make_unique<TLei_Notebook>(Services());
-    window_->resize(900, 760);
-    window_->show();
-    QApplication::setActiveWindow(window_.get());
-    EXPECT_TRUE(QTest::qWaitForWindowActive(window_.get()));
-    return *window_;
-  }
-  TLei_Notebook& W() { return *window_; }
-  masterdata::CatalogueController& C() { return window_->Controller(); }
-  void Show(const char* number) {
-    openAtKey_ = QLatin1String(number);
-    W().FormActivate();
-    ASSERT_EQ(Text("L_Konto"), QLatin1String(number));
-  }
-  void Press(CatalogueButton b) {
-    QAction* action = W().Action(b);
-    ASSERT_TRUE(action->isVisible() && action->isEnabled()) << int(b);
-    action->trigger();
-  }
-  QLineEdit* Find(const char* name) {
-    auto* widget = W().findChild<QLineEdit*>(QLatin1String(name));
-    EXPECT_NE(widget, nullptr) << name;
-    return widget;
-  }
-  QString Text(const char* name) { return Find(name)->text().trimmed(); }
+  // Types into a field and leaves it for next, as the user does.
   void TypeAndLeave(const char* name, const QString& text, const char* next = "Bezeichn") {
-    QLineEdit* field = Find(name);
-    field->setFocus();
-    field->selectAll();
-    QTest::keyClicks(field, text);
-    Find(next)->setFocus();
+    Type(name, text);
+    Find(QLatin1String(next))->setFocus();
     QCoreApplication::processEvents();
   }
   double Buffer(const char* field) { return controll::NumberOf(W().Record(), field); }
@@ -172,10 +131,8 @@ class LeiWindowTest : public controll_test::DataFilesTest {
     TypeAndLeave("L_Konto", QLatin1String(number), "Key");
   }
 
-  std::unique_ptr<TVAccess> lei_, lma_, ltx_, lxn_;
-  std::unique_ptr<TLei_Notebook> window_;
+  std::unique_ptr<TVAccess> lma_, ltx_, lxn_;
   double rate_ = 54;
-  QString openAtKey_;
   std::optional<TLeiChoice> choice_;
 };
 
@@ -213,6 +170,14 @@ TEST_F(LeiWindowTest, WageAndTimeFollowEachOtherThroughTheWageRate) {
                 1e-9);
     Press(CatalogueButton::NichtSpeichern);
   }
+}
+
+TEST_F(LeiWindowTest, AKeyPendingAtTheFirstShowIsShownWithItsPartsAndLongText) {
+  openAtKey_ = QStringLiteral("100");
+  OpenWindow();
+  EXPECT_EQ(Text("L_Konto"), QStringLiteral("100"));
+  EXPECT_EQ(W().Engine().Items()[0].Konto, "M-1");
+  EXPECT_EQ(W().LongText()->Value().value(0).trimmed(), QStringLiteral("Langtext der Mauer"));
 }
 
 TEST_F(LeiWindowTest, TheUnitPercentShowsTheFactorInsteadOfTheSellingPrice) {

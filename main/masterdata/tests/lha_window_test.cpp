@@ -10,11 +10,11 @@
 #include <QPointer>
 #include <QProcess>
 #include <QProgressBar>
-#include <QStatusTipEvent>
 #include <QTableView>
 #include <QTest>
 #include <memory>
 
+#include "CatalogueWindowFixture.h"
 #include "DataDirFixture.h"
 #include "VAccess.h"
 #include "btrieve_api.h"
@@ -24,25 +24,11 @@ namespace {
 
 using masterdata::TLHAGridModel;
 using masterdata::TWageKindTable;
+using masterdata_test::HintCatcher;
 using Button = TLHA_Notebook::Button;
 using State = TLHA_Notebook::State;
 
 constexpr uint8_t kLhaTable = 14;
-
-// Stands in for the main window: keeps the last hint that reached it.
-class HintCatcher : public QWidget {
- public:
-  QString hint;
-
- protected:
-  bool event(QEvent* event) override {
-    if (event->type() == QEvent::StatusTip) {
-      hint = static_cast<QStatusTipEvent*>(event)->tip();
-      return true;
-    }
-    return QWidget::event(event);
-  }
-};
 
 struct WageKind {
   const char* number;

@@ -18,10 +18,9 @@
 #include "masterdata/forms/Kostenstellen.h"
 
 int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  QLocale::setDefault(GermanLocale());
-  const QString out = ShotFolder(argc, argv);
-  ShotDataDir shot;
+  ShotProgram program(argc, argv);
+  const QString& out = program.out;
+  ShotDataDir& shot = program.data;
 
   {
     QFile file(shot.data + QStringLiteral("wr_KST_1.Dat"));

@@ -22,8 +22,6 @@
 
 namespace {
 
-using Fields = std::vector<std::pair<const char*, const char*>>;
-
 masterdata::PartEntry Part(const char* kind, const char* number, const char* text, double quantity,
                            std::array<double, 5> prices, const char* unit) {
   masterdata::PartEntry e;
@@ -40,32 +38,31 @@ masterdata::PartEntry Part(const char* kind, const char* number, const char* tex
   return e;
 }
 
-void SampleData(TForm_Controll& controll) {
+void SampleData(ShotDataDir& shot) {
+  TForm_Controll& controll = shot.controll;
+  shot.Insert(9, "LEI_Table",
+              {{"L_Konto", "MW-240"},
+               {"Key", "MAUERWERK"},
+               {"Bezeichn", "Mauerwerk KS 24 cm"},
+               {"Bez2", "Kalksandstein, Dünnbettmörtel"},
+               {"Gruppe", "ROH"},
+               {"Einheit", "m2"},
+               {"MwSt", "1"},
+               {"Zeit1", "50"},
+               {"Netto1", "45"},
+               {"Netto2", "38,6"},
+               {"Netto3", "12"},
+               {"Netto4", "4,5"},
+               {"Netto5", "1,2"},
+               {"EP", "101,3"},
+               {"VK", "128,5"},
+               {"Festfakt1", "1,1"},
+               {"Festpr1", "111,43"},
+               {"Festfakt2", "1,25"},
+               {"Festpr2", "126,63"}});
   TVAccess lei;
   lei.SetTableName("LEI_Table");
   controll.OpenTable(9, lei);
-  const Fields fields = {{"L_Konto", "MW-240"},
-                         {"Key", "MAUERWERK"},
-                         {"Bezeichn", "Mauerwerk KS 24 cm"},
-                         {"Bez2", "Kalksandstein, Dünnbettmörtel"},
-                         {"Gruppe", "ROH"},
-                         {"Einheit", "m2"},
-                         {"MwSt", "1"},
-                         {"Zeit1", "50"},
-                         {"Netto1", "45"},
-                         {"Netto2", "38,6"},
-                         {"Netto3", "12"},
-                         {"Netto4", "4,5"},
-                         {"Netto5", "1,2"},
-                         {"EP", "101,3"},
-                         {"VK", "128,5"},
-                         {"Festfakt1", "1,1"},
-                         {"Festpr1", "111,43"},
-                         {"Festfakt2", "1,25"},
-                         {"Festpr2", "126,63"}};
-  lei.Clear();
-  for (const auto& [field, text] : fields) lei.SetFieldValue(field, std::string(text));
-  if (int16_t status = lei.Insert(); status != 0) fprintf(stderr, "LEI: status %d\n", int(status));
   TVAccess lma;
   lma.SetTableName("LMA_Table");
   controll.OpenTable(12, lma);
@@ -94,15 +91,13 @@ void SampleData(TForm_Controll& controll) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  QLocale::setDefault(GermanLocale());
-  const QString out = ShotFolder(argc, argv);
-  ShotDataDir shot;
-  TForm_Controll& controll = shot.controll;
-  SampleData(controll);
+  ShotProgram program(argc, argv);
+  const QString& out = program.out;
+  ShotDataDir& shot = program.data;
+  SampleData(shot);
 
   TLei_NotebookServices services;
-  services.Controll = &controll;
+  services.Controll = &shot.controll;
   services.UnitNames = {QStringLiteral("m2"), QStringLiteral("Std"), QStringLiteral("Stück"),
                         QStringLiteral("%")};
   services.BM_Lohn = [] { return 54.0; };
@@ -119,6 +114,8 @@ int main(int argc, char** argv) {
   QString openAt = QStringLiteral("MW-240");
   services.TakeOpenAtKey = [&openAt] { return std::exchange(openAt, QString()); };
   services.ShowProfitRisk = [&out](TGW_Form& dialog) {
+    // Modal as in the program: the window being edited is not left for it.
+    dialog.setWindowModality(Qt::ApplicationModal);
     dialog.show();
     for (int i = 0; i < 10; ++i) QApplication::processEvents();
     SaveShot(dialog, out + QStringLiteral("lei-gewinn-wagnis.png"));

@@ -29,19 +29,15 @@ struct Sample {
 }  // namespace
 
 int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  QLocale::setDefault(GermanLocale());
-  const QString out = ShotFolder(argc, argv);
-  ShotDataDir shot;
+  ShotProgram program(argc, argv);
+  const QString& out = program.out;
+  ShotDataDir& shot = program.data;
   TForm_Controll& controll = shot.controll;
 
+  shot.Insert(9, "LEI_Table", {{"L_Konto", "100"}, {"Key", "HEIZKOERPER"}});
   TVAccess lei("LEI_Stamm");
   lei.SetTableName("LEI_Table");
   controll.OpenTable(9, lei);
-  lei.Clear();
-  lei.SetFieldValue("L_Konto", std::string("100"));
-  lei.SetFieldValue("Key", std::string("HEIZKOERPER"));
-  lei.Insert();
   {
     TVAccess lma("LMA");
     lma.SetTableName("LMA_Table");
