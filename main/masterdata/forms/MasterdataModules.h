@@ -29,11 +29,9 @@ struct TMasterdataModuleServices {
   std::function<TGruppenServices()> Groups;
 };
 
-// Registers the address window as module 1 ("Adressen", placement section "Adr"), the material
-// window as module 2 ("Material", "MaterialNotebook"), the services as module 4 ("Lei"), the devices as module 7 ("GER"), the
-// outside services as module 8 ("FRM"), the wage kinds as module 13 (which keeps its placement in
-// "LHA" itself), the cost centres as module 28 ("Kostenstellen"), the stock list as module 42
-// ("Lagerliste", in "Lagernotebook") and the calculation groups as module 43 ("GRP"); the last
-// three keep their placement themselves.
+// Registers the module windows with their placement sections: addresses 1 ("Adr"), materials 2
+// ("MaterialNotebook"), services 4 ("Lei"), devices 7 ("GER"), outside services 8 ("FRM"). The
+// wage kinds 13 ("LHA"), the cost centres 28 ("Kostenstellen"), the stock list 42
+// ("Lagernotebook") and the calculation groups 43 ("GRP") keep their placement themselves.
 void RegisterMasterdataModules(TModuleRegistry& registry,
                                const TMasterdataModuleServices& services);
