@@ -32,6 +32,7 @@
 #include "VAccess.h"
 #include "bench_common.h"
 #include "bench_schema.h"
+#include "bench_sqlite.h"
 #include "btrieve_api.h"
 #include "masterdata/core/ArticleNumberMover.h"
 
@@ -39,7 +40,9 @@ namespace {
 
 namespace fs = std::filesystem;
 using bench::Clock;
+using bench::Exec;
 using bench::Fail;
+using bench::Prepare;
 using bench::Since;
 
 constexpr size_t kNeighbours = 500;
@@ -85,19 +88,6 @@ struct RunFiles {
     if (db) sqlite3_close(db);
   }
 };
-
-void Exec(sqlite3* db, const char* sql) {
-  char* error = nullptr;
-  if (sqlite3_exec(db, sql, nullptr, nullptr, &error) != SQLITE_OK)
-    Fail(std::string("SQLite: ") + (error ? error : "?"));
-}
-
-sqlite3_stmt* Prepare(sqlite3* db, const char* sql) {
-  sqlite3_stmt* statement = nullptr;
-  if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) != SQLITE_OK)
-    Fail(std::string("SQLite: ") + sqlite3_errmsg(db));
-  return statement;
-}
 
 void Step(sqlite3_stmt* statement) {
   if (sqlite3_step(statement) != SQLITE_DONE) Fail("SQLite write failed");

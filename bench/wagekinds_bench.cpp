@@ -22,13 +22,16 @@
 #include "VAccess.h"
 #include "bench_common.h"
 #include "bench_schema.h"
+#include "bench_sqlite.h"
 #include "masterdata/core/WageKindRows.h"
 #include "masterdata/forms/LHA_Notebook.h"
 
 namespace {
 
 using bench::Clock;
+using bench::Exec;
 using bench::Fail;
+using bench::Prepare;
 using bench::Since;
 using masterdata::TWageKindTable;
 namespace wagekinds = masterdata::wagekinds;
@@ -57,19 +60,6 @@ wagekinds::TWageKindRecord Sample(int n) {
   r.gesamt = wagekinds::Total(r.lohn, r.zulProz, r.zul1, 0, 0);
   r.kLa = n % 2 == 0;
   return r;
-}
-
-void Exec(sqlite3* db, const char* sql) {
-  char* error = nullptr;
-  if (sqlite3_exec(db, sql, nullptr, nullptr, &error) != SQLITE_OK)
-    Fail(std::string("SQLite: ") + (error ? error : "?"));
-}
-
-sqlite3_stmt* Prepare(sqlite3* db, const char* sql) {
-  sqlite3_stmt* statement = nullptr;
-  if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) != SQLITE_OK)
-    Fail(std::string("SQLite: ") + sqlite3_errmsg(db));
-  return statement;
 }
 
 void BindText(sqlite3_stmt* s, int column, const QString& text) {
@@ -126,18 +116,7 @@ void WriteFiles(const bench::TempDir& dir, RunFiles& f) {
   TVAccess& lha = *f.lha;
   for (int n = 1; n <= kRecords; ++n) {
     const wagekinds::TWageKindRecord r = Sample(n);
-    lha.Clear();
-    lha.SetFieldValue("Firma", int64_t(r.firma));
-    lha.SetFieldValue("Konto", r.konto.toStdString());
-    lha.SetFieldValue("Key", r.key.toStdString());
-    lha.SetFieldValue("Bezeichn", r.bezeichn.toStdString());
-    lha.SetFieldValue("Bez2", r.bez2.toStdString());
-    lha.SetFieldValue("Gruppe", r.gruppe.toStdString());
-    lha.SetFieldValue("Lohn", r.lohn);
-    lha.SetFieldValue("ZulProz", r.zulProz);
-    lha.SetFieldValue("Zul1", r.zul1);
-    lha.SetFieldValue("Gesamt", r.gesamt);
-    lha.SetFieldValue("K_L_a", r.kLa);
+    TWageKindTable::PutRecord(lha, r);
     if (lha.Insert() != 0) Fail("cannot write wage kind " + Number(n));
     BindRecord(insert, r);
     if (sqlite3_step(insert) != SQLITE_DONE) Fail("SQLite write failed");

@@ -15,40 +15,27 @@
 
 #include "FormPosi.h"
 #include "masterdata/forms/CatalogueParts.h"
+#include "masterdata/forms/GridWindowParts.h"
 
 using masterdata::TCostCentre;
 using masterdata::TCostCentreFile;
 
 namespace {
 
-const QColor kDeleteColour(255, 136, 136);
-
-struct ButtonText {
-  TKostenstellen::Button button;
-  const char* name;
-  const char* caption;
-  const char* hint;
-};
+using masterdata::NewEntryField;
 
 // In toolbar order; the filler stands before Beenden.
-const ButtonText kButtons[] = {
-    {TKostenstellen::Button::Neu, "T_Button_Neu", "&Neu", ""},
-    {TKostenstellen::Button::Aendern, "T_Button_Aendern", "&Ändern", ""},
-    {TKostenstellen::Button::Suchen, "T_Button_Suchen", "S&uchen", ""},
+const masterdata::TToolbarButton<TKostenstellen::Button> kButtons[] = {
+    {TKostenstellen::Button::Neu, "T_Button_Neu", "&Neu"},
+    {TKostenstellen::Button::Aendern, "T_Button_Aendern", "&Ändern"},
+    {TKostenstellen::Button::Suchen, "T_Button_Suchen", "S&uchen"},
     {TKostenstellen::Button::Loeschen, "T_Button_Loeschen", "&Löschen",
      "Wollen Sie WIRKLICH löschen? ..nochmal bestätigen!"},
     {TKostenstellen::Button::Speichern, "T_Button_Speichern", "&Speichern", "Die Daten speichern"},
     {TKostenstellen::Button::Abbruch, "T_Button_Abbruch", "&Abbruch", "Daten nicht speichern"},
-    {TKostenstellen::Button::Ausgabe, "T_Button_Ausgabe", "&Ausgabe", ""},
-    {TKostenstellen::Button::Beenden, "T_Button_Beenden", "Be&enden", ""},
+    {TKostenstellen::Button::Ausgabe, "T_Button_Ausgabe", "&Ausgabe"},
+    {TKostenstellen::Button::Beenden, "T_Button_Beenden", "Be&enden"},
 };
-
-QLineEdit* Field(QWidget* parent, const char* name, int maxLength) {
-  auto* edit = new QLineEdit(parent);
-  edit->setObjectName(QLatin1String(name));
-  edit->setMaxLength(maxLength);
-  return edit;
-}
 
 }  // namespace
 
@@ -57,23 +44,16 @@ QLineEdit* Field(QWidget* parent, const char* name, int maxLength) {
 namespace masterdata {
 
 TCostCentreModel::TCostCentreModel(const TCostCentreFile& file, QObject* parent)
-    : QAbstractTableModel(parent), file_(file) {}
+    : TMarkedRowModel({"Nummer", "Suchbegriff", "Bezeichnung", "Beschreibung"}, parent),
+      file_(file) {}
 
 int TCostCentreModel::rowCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : file_.Count();
 }
 
-int TCostCentreModel::columnCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : 4;
-}
-
-QVariant TCostCentreModel::data(const QModelIndex& index, int role) const {
-  if (!index.isValid()) return {};
-  const int row = index.row() + 1;
-  if (role == Qt::BackgroundRole && row == marked_) return kDeleteColour;
-  if (role != Qt::DisplayRole) return {};
+QVariant TCostCentreModel::Cell(int row, int column) const {
   const TCostCentre& e = file_.Entry(row);
-  switch (index.column()) {
+  switch (column) {
     case 0:
       return e.number;
     case 1:
@@ -87,24 +67,9 @@ QVariant TCostCentreModel::data(const QModelIndex& index, int role) const {
   }
 }
 
-QVariant TCostCentreModel::headerData(int section, Qt::Orientation orientation, int role) const {
-  if (role != Qt::DisplayRole) return {};
-  if (orientation == Qt::Vertical) return section + 1;
-  static const char* const kHeads[] = {"Nummer", "Suchbegriff", "Bezeichnung", "Beschreibung"};
-  return section >= 0 && section < 4 ? QString::fromLatin1(kHeads[section]) : QVariant();
-}
-
 void TCostCentreModel::Refresh() {
   beginResetModel();
   endResetModel();
-}
-
-void TCostCentreModel::SetMarkedRow(int row) {
-  if (row == marked_) return;
-  const int before = marked_;
-  marked_ = row;
-  for (int r : {before, row})
-    if (r > 0 && r <= rowCount()) emit dataChanged(index(r - 1, 0), index(r - 1, 3));
 }
 
 }  // namespace masterdata
@@ -113,16 +78,8 @@ void TCostCentreModel::SetMarkedRow(int row) {
 
 TKostenstellen::TKostenstellen(TKostenstellenServices services, QWidget* parent)
     : QMainWindow(parent), services_(std::move(services)) {
-  setWindowFlags(Qt::Widget);
-  setObjectName(QStringLiteral("Kostenstellen"));
-  setWindowTitle(kCaption);
-  setMinimumSize(450, 225);
-  if (!services_.SettingsIniFile.isEmpty()) {
-    position_ = new TFormPosition(this);
-    position_->setObjectName(QStringLiteral("FormPosition1"));
-    position_->SetIniFileName(services_.SettingsIniFile);
-    position_->SetBereich(kPlacementSection);
-  }
+  masterdata::SetUpModuleWindow(this, QStringLiteral("Kostenstellen"), kCaption, QSize(450, 225));
+  position_ = masterdata::NewPlacement(this, services_.SettingsIniFile, kPlacementSection);
 
   BuildToolbar();
   auto* central = new QWidget(this);
@@ -133,21 +90,11 @@ TKostenstellen::TKostenstellen(TKostenstellenServices services, QWidget* parent)
   grid_ = new QTableView(central);
   grid_->setObjectName(QStringLiteral("KostGrid"));
   model_ = new masterdata::TCostCentreModel(file_, grid_);
-  grid_->setModel(model_);
-  grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
-  grid_->setSelectionMode(QAbstractItemView::SingleSelection);
-  grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  grid_->horizontalHeader()->setStretchLastSection(true);
-  grid_->setColumnWidth(0, 80);
-  grid_->setColumnWidth(1, 140);
-  grid_->setColumnWidth(2, 200);
-  grid_->verticalHeader()->setDefaultSectionSize(grid_->fontMetrics().height() + 6);
-  grid_->installEventFilter(this);
-  connect(grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-          [this] { RowChanged(); });
-  connect(grid_, &QTableView::doubleClicked, this, [this] {
-    if (!ReadOnly() && state_ == State::Browse) Aendern();
-  });
+  masterdata::SetUpRowGrid(
+      grid_, model_, {80, 140, 200}, this, [this] { RowChanged(); },
+      [this] {
+        if (!ReadOnly() && state_ == State::Browse) Aendern();
+      });
   layout->addWidget(grid_, 1);
 
   BuildEntryPanel(central);
@@ -163,18 +110,7 @@ TKostenstellen::~TKostenstellen() {
 }
 
 void TKostenstellen::BuildToolbar() {
-  toolbar_ = masterdata::AddControlToolbar(this, QStringLiteral("Steuerung ") + kCaption);
-  for (const ButtonText& b : kButtons) {
-    if (b.button == Button::Beenden)
-      masterdata::AddToolbarFiller(toolbar_, QStringLiteral("T_Button_Leer"));
-    QAction* action = toolbar_->addAction(QString::fromUtf8(b.caption));
-    action->setObjectName(QLatin1String(b.name));
-    if (*b.hint) {
-      action->setToolTip(QString::fromUtf8(b.hint));
-      action->setStatusTip(QString::fromUtf8(b.hint));
-    }
-    actions_[b.button] = action;
-  }
+  toolbar_ = masterdata::BuildButtonToolbar(this, kCaption, kButtons, actions_);
   connect(actions_[Button::Neu], &QAction::triggered, this, [this] { Neu(); });
   connect(actions_[Button::Aendern], &QAction::triggered, this, [this] { Aendern(); });
   connect(actions_[Button::Suchen], &QAction::triggered, this, [this] { Suchen(); });
@@ -187,27 +123,17 @@ void TKostenstellen::BuildToolbar() {
 }
 
 void TKostenstellen::BuildSearchPanel(QWidget* parent) {
-  searchPanel_ = new QFrame(parent);
-  searchPanel_->setObjectName(QStringLiteral("SearchPanel"));
-  searchPanel_->setAutoFillBackground(true);
-  QPalette yellow = searchPanel_->palette();
-  yellow.setColor(QPalette::Window, Qt::yellow);
-  searchPanel_->setPalette(yellow);
-  auto* layout = new QHBoxLayout(searchPanel_);
-  layout->addWidget(new QLabel(QStringLiteral("Nummer / Suchbegriff:"), searchPanel_));
-  searchNumber_ = Field(searchPanel_, "SuchNummer", TCostCentreFile::kNumberLength);
-  searchKey_ = Field(searchPanel_, "SuchBegriff", TCostCentreFile::kKeyLength);
-  searchNumber_->setMaximumWidth(
-      searchNumber_->fontMetrics().horizontalAdvance(QLatin1Char('0')) * 12 + 12);
+  searchPanel_ = masterdata::NewSearchPanel(parent);
+  auto* layout = static_cast<QHBoxLayout*>(searchPanel_->layout());
+  searchNumber_ = NewEntryField(searchPanel_, "SuchNummer", TCostCentreFile::kNumberLength);
+  searchKey_ = NewEntryField(searchPanel_, "SuchBegriff", TCostCentreFile::kKeyLength);
+  masterdata::FitTwelveDigits(searchNumber_);
   layout->addWidget(searchNumber_);
   layout->addWidget(searchKey_, 1);
-  for (QLineEdit* field : {searchNumber_, searchKey_}) {
-    const bool byKey = field == searchKey_;
-    field->installEventFilter(this);
-    connect(field, &QLineEdit::textEdited, this,
-            [this, byKey](const QString& text) { SearchChanged(byKey, text); });
-    connect(field, &QLineEdit::returnPressed, this, [this, byKey] { SearchEnter(byKey); });
-  }
+  masterdata::WireSearchFields(
+      this, searchNumber_, searchKey_,
+      [this](bool byKey, const QString& text) { SearchChanged(byKey, text); },
+      [this](bool byKey) { SearchEnter(byKey); });
 }
 
 void TKostenstellen::BuildEntryPanel(QWidget* parent) {
@@ -215,10 +141,10 @@ void TKostenstellen::BuildEntryPanel(QWidget* parent) {
   entryPanel_->setObjectName(QStringLiteral("EntryPanel"));
   entryPanel_->setFrameShape(QFrame::StyledPanel);
   auto* grid = new QGridLayout(entryPanel_);
-  number_ = Field(entryPanel_, "KostNr", TCostCentreFile::kNumberLength);
-  key_ = Field(entryPanel_, "KostKey", TCostCentreFile::kKeyLength);
-  name_ = Field(entryPanel_, "KostBez", TCostCentreFile::kNameLength);
-  description_ = Field(entryPanel_, "KostBem", TCostCentreFile::kDescriptionLength);
+  number_ = NewEntryField(entryPanel_, "KostNr", TCostCentreFile::kNumberLength);
+  key_ = NewEntryField(entryPanel_, "KostKey", TCostCentreFile::kKeyLength);
+  name_ = NewEntryField(entryPanel_, "KostBez", TCostCentreFile::kNameLength);
+  description_ = NewEntryField(entryPanel_, "KostBem", TCostCentreFile::kDescriptionLength);
   grid->addWidget(
       new QLabel(
           QStringLiteral("Nr                   Suchbegriff                        Bezeichnung"),
@@ -230,32 +156,27 @@ void TKostenstellen::BuildEntryPanel(QWidget* parent) {
   grid->addWidget(new QLabel(QStringLiteral("Beschreibung:"), entryPanel_), 2, 0);
   grid->addWidget(description_, 2, 1, 1, 2);
   grid->setColumnStretch(2, 1);
-  number_->setMaximumWidth(number_->fontMetrics().horizontalAdvance(QLatin1Char('0')) * 12 + 12);
+  masterdata::FitTwelveDigits(number_);
   for (QLineEdit* edit : {name_, description_}) edit->installEventFilter(this);
   connect(number_, &QLineEdit::editingFinished, this, [this] { NumberLeft(); });
   entryPanel_->hide();
 }
 
 QAction* TKostenstellen::Action(Button button) const {
-  const auto it = actions_.find(button);
-  return it == actions_.end() ? nullptr : it->second;
+  return masterdata::FindAction(actions_, button);
 }
 
 bool TKostenstellen::ReadOnly() const {
   // A file the list cannot hold whole is never written, so nothing may be changed in it.
-  return file_.ReadOnly() || (services_.ReadOnlyRights && services_.ReadOnlyRights());
+  return file_.ReadOnly() || masterdata::RightsSet(services_.ReadOnlyRights);
 }
 
 int TKostenstellen::ActiveRow() const {
-  const QModelIndex current = grid_->currentIndex();
-  return current.isValid() ? current.row() + 1 : 0;
+  return masterdata::CurrentGridRow(grid_);
 }
 
 void TKostenstellen::SetActiveRow(int row) {
-  if (row < 1 || row > file_.Count()) return;
-  grid_->setCurrentIndex(model_->index(row - 1, 0));
-  grid_->selectRow(row - 1);
-  grid_->scrollTo(model_->index(row - 1, 0));
+  if (row >= 1 && row <= file_.Count()) masterdata::SelectGridRow(grid_, row);
 }
 
 // ---- Showing and closing
@@ -318,7 +239,7 @@ void TKostenstellen::Sync() {
   // The row awaiting its deletion shows red through the selection too.
   QPalette palette = QApplication::palette(grid_);
   if (state_ == State::DeleteConfirmation) {
-    palette.setColor(QPalette::All, QPalette::Highlight, kDeleteColour);
+    palette.setColor(QPalette::All, QPalette::Highlight, masterdata::kDeleteMarkColour);
     palette.setColor(QPalette::All, QPalette::HighlightedText, Qt::black);
   }
   grid_->setPalette(palette);
@@ -469,19 +390,18 @@ void TKostenstellen::SearchEnter(bool byKey) {
 }
 
 bool TKostenstellen::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == grid_ && masterdata::IsEnterKeyPress(event)) {
+    if (!ReadOnly() && state_ == State::Browse) Aendern();
+    return true;
+  }
   if (event->type() == QEvent::KeyPress) {
     const int key = static_cast<QKeyEvent*>(event)->key();
-    if (watched == grid_ && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
-      if (!ReadOnly() && state_ == State::Browse) Aendern();
-      return true;
-    }
     if ((watched == name_ && key == Qt::Key_Up) ||
         (watched == description_ && key == Qt::Key_Down)) {
       key_->setFocus();
       return true;
     }
   }
-  if ((watched == searchNumber_ || watched == searchKey_) && event->type() == QEvent::FocusIn)
-    static_cast<QLineEdit*>(watched)->clear();
+  masterdata::ClearSearchFieldOnFocus(watched, event, searchNumber_, searchKey_);
   return QMainWindow::eventFilter(watched, event);
 }

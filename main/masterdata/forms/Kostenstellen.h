@@ -9,13 +9,13 @@
 // "Kostenstellen"). Messages go through the message service. Main thread only.
 #pragma once
 
-#include <QAbstractTableModel>
 #include <QMainWindow>
 #include <QString>
 #include <functional>
 #include <map>
 
 #include "masterdata/core/CostCentreFile.h"
+#include "masterdata/forms/GridWindowParts.h"
 
 class QAction;
 class QFrame;
@@ -41,23 +41,19 @@ struct TKostenstellenServices {
 namespace masterdata {
 
 // The grid's rows: one per filled entry.
-class TCostCentreModel : public QAbstractTableModel {
+class TCostCentreModel : public TMarkedRowModel {
  public:
   TCostCentreModel(const TCostCentreFile& file, QObject* parent);
 
   int rowCount(const QModelIndex& parent = {}) const override;
-  int columnCount(const QModelIndex& parent = {}) const override;
-  QVariant data(const QModelIndex& index, int role) const override;
-  QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
-
   // The entries changed.
   void Refresh();
-  // The row (from 1) shown red while its deletion awaits confirmation; 0 for none.
-  void SetMarkedRow(int row);
+
+ protected:
+  QVariant Cell(int row, int column) const override;
 
  private:
   const TCostCentreFile& file_;
-  int marked_ = 0;
 };
 
 }  // namespace masterdata

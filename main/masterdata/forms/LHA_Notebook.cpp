@@ -22,6 +22,8 @@
 #include "VAccess.h"
 #include "btrieve_api.h"
 #include "masterdata/forms/CatalogueParts.h"
+#include "masterdata/forms/GridCells.h"
+#include "masterdata/forms/GridWindowParts.h"
 
 using masterdata::TLHAGridModel;
 using masterdata::TWageKindTable;
@@ -106,27 +108,6 @@ wagekinds::TWageKindRecord RecordOf(const TVAccess& lha, const TLhaFields& f) {
   return r;
 }
 
-void PutRecord(TVAccess& lha, const wagekinds::TWageKindRecord& r) {
-  lha.Clear();
-  lha.SetFieldValue("Firma", int64_t(r.firma));
-  lha.SetFieldValue("Konto", r.konto.toStdString());
-  lha.SetFieldValue("Key", r.key.toStdString());
-  lha.SetFieldValue("Bezeichn", r.bezeichn.toStdString());
-  lha.SetFieldValue("Bez2", r.bez2.toStdString());
-  lha.SetFieldValue("Gruppe", r.gruppe.toStdString());
-  lha.SetFieldValue("Lohn", r.lohn);
-  lha.SetFieldValue("Zul1", r.zul1);
-  lha.SetFieldValue("Zul2", r.zul2);
-  lha.SetFieldValue("Zul3", r.zul3);
-  lha.SetFieldValue("ZulProz", r.zulProz);
-  lha.SetFieldValue("Faktor", r.faktor);
-  lha.SetFieldValue("Gesamt", r.gesamt);
-  lha.SetFieldValue("MwSt", int64_t(r.mwst));
-  lha.SetFieldValue("Proz_Merk", r.prozMerk);
-  lha.SetFieldValue("K_L_a", r.kLa);
-  lha.SetFieldValue("K_Z_K", r.kZk);
-}
-
 // Puts the row's number into the cleared buffer and reads its record on key 0.
 int16_t FindNumber(TVAccess& lha, const QString& number, uint16_t lock = 0) {
   lha.SetIndexNumber(0);
@@ -194,15 +175,8 @@ QString HintPart(const char* hint, bool longPart) {
   return longPart ? text.mid(bar + 1) : text.left(bar);
 }
 
-struct ButtonText {
-  TLHA_Notebook::Button button;
-  const char* name;
-  const char* caption;
-  const char* hint;
-};
-
 // In toolbar order; the filler stands before Beenden.
-const ButtonText kButtons[] = {
+const masterdata::TToolbarButton<TLHA_Notebook::Button> kButtons[] = {
     {TLHA_Notebook::Button::NeuAnlegen, "T_Button_Neu", "&Neu anlegen", ""},
     {TLHA_Notebook::Button::Loeschen, "T_Button_Loeschen", "&Löschen",
      "Wollen Sie WIRKLICH löschen? ..nochmal bestätigen!"},
@@ -217,6 +191,27 @@ const ButtonText kButtons[] = {
 // ---------------------------------------------------------------- the rows
 
 namespace masterdata {
+
+void TWageKindTable::PutRecord(TVAccess& lha, const wagekinds::TWageKindRecord& r) {
+  lha.Clear();
+  lha.SetFieldValue("Firma", int64_t(r.firma));
+  lha.SetFieldValue("Konto", r.konto.toStdString());
+  lha.SetFieldValue("Key", r.key.toStdString());
+  lha.SetFieldValue("Bezeichn", r.bezeichn.toStdString());
+  lha.SetFieldValue("Bez2", r.bez2.toStdString());
+  lha.SetFieldValue("Gruppe", r.gruppe.toStdString());
+  lha.SetFieldValue("Lohn", r.lohn);
+  lha.SetFieldValue("Zul1", r.zul1);
+  lha.SetFieldValue("Zul2", r.zul2);
+  lha.SetFieldValue("Zul3", r.zul3);
+  lha.SetFieldValue("ZulProz", r.zulProz);
+  lha.SetFieldValue("Faktor", r.faktor);
+  lha.SetFieldValue("Gesamt", r.gesamt);
+  lha.SetFieldValue("MwSt", int64_t(r.mwst));
+  lha.SetFieldValue("Proz_Merk", r.prozMerk);
+  lha.SetFieldValue("K_L_a", r.kLa);
+  lha.SetFieldValue("K_Z_K", r.kZk);
+}
 
 void TWageKindTable::Allocate() {
   slots_.assign(kRows, Slot{});
@@ -446,22 +441,13 @@ void TLHAGridModel::RefreshRow(int row) {
 
 // Reports its keys before it handles them (not while a cell editor has them), the row the cursor
 // left after its editor was committed, and the right mouse button instead of moving the cursor.
-class TLHA_Notebook::GridView : public QTableView {
+class TLHA_Notebook::GridView : public masterdata::TKeyReportingTable {
  public:
-  using QTableView::QTableView;
+  using TKeyReportingTable::TKeyReportingTable;
 
-  std::function<bool(QKeyEvent*)> OnKey;
-  std::function<void(const QModelIndex&, const QModelIndex&)> OnCurrentChanged;
   std::function<void()> OnRightClick;
 
  protected:
-  void keyPressEvent(QKeyEvent* event) override {
-    if (state() != EditingState && OnKey && OnKey(event)) {
-      event->accept();
-      return;
-    }
-    QTableView::keyPressEvent(event);
-  }
   void mousePressEvent(QMouseEvent* event) override {
     if (event->button() == Qt::RightButton) {
       if (OnRightClick) OnRightClick();
@@ -470,20 +456,15 @@ class TLHA_Notebook::GridView : public QTableView {
     }
     QTableView::mousePressEvent(event);
   }
-  void currentChanged(const QModelIndex& current, const QModelIndex& previous) override {
-    QTableView::currentChanged(current, previous);
-    if (OnCurrentChanged) OnCurrentChanged(current, previous);
-  }
 };
 
 // Asks the window before a cell editor opens, gives it the column's length and mask, and can end
 // a running edit.
-class TLHA_Notebook::EditDelegate : public QStyledItemDelegate {
+class TLHA_Notebook::EditDelegate : public masterdata::TEndableDelegate {
  public:
-  explicit EditDelegate(QObject* parent) : QStyledItemDelegate(parent) {
-    connect(this, &QAbstractItemDelegate::closeEditor, this, [this](QWidget* editor) {
-      if (editor == editor_) editor_ = nullptr;
-    });
+  explicit EditDelegate(QObject* parent) : TEndableDelegate(parent) {
+    connect(this, &QAbstractItemDelegate::closeEditor, this,
+            [this](QWidget* editor) { Forget(editor); });
   }
 
   std::function<bool(const QModelIndex&)> OnEditorOpening;
@@ -500,47 +481,23 @@ class TLHA_Notebook::EditDelegate : public QStyledItemDelegate {
                                                            : kNumberLength);
       else if (column == TLHAGridModel::kDescription)
         line->setMaxLength(wagekinds::kDescriptionCell);
-      if (IsAmount(column)) {
-        line->setAlignment(Qt::AlignRight);
-        // The wage value's mask ###.##; the surcharges take larger amounts.
-        const QString pattern = column == TLHAGridModel::kWage
-                                    ? QStringLiteral("\\d{0,3}([,.]\\d{0,2})?")
-                                    : QStringLiteral("-?\\d{0,7}([,.]\\d{0,2})?");
-        line->setValidator(new QRegularExpressionValidator(QRegularExpression(pattern), line));
-      }
+      // The wage value's mask ###.##; the surcharges take larger amounts.
+      if (IsAmount(column))
+        masterdata::SetNumberMask(line, column == TLHAGridModel::kWage ? 3 : 7, 2,
+                                  column != TLHAGridModel::kWage);
     }
-    editor_ = editor;
+    Remember(editor);
     return editor;
   }
-
-  // Commits and closes the editor that is open.
-  void EndEdit() {
-    if (!editor_) return;
-    QWidget* editor = editor_;
-    editor_ = nullptr;
-    emit commitData(editor);
-    emit closeEditor(editor, QAbstractItemDelegate::NoHint);
-  }
-
- private:
-  mutable QPointer<QWidget> editor_;
 };
 
 // ---------------------------------------------------------------- the window
 
 TLHA_Notebook::TLHA_Notebook(TLHA_NotebookServices services, QWidget* parent)
     : QMainWindow(parent), services_(std::move(services)) {
-  // The content of a module subwindow, not a window of its own.
-  setWindowFlags(Qt::Widget);
-  setObjectName(QStringLiteral("LHA_Notebook"));
-  setWindowTitle(kCaption);
-  setMinimumSize(kMinWidth, kMinHeight);
-  if (!services_.SettingsIniFile.isEmpty()) {
-    position_ = new TFormPosition(this);
-    position_->setObjectName(QStringLiteral("FormPosition1"));
-    position_->SetIniFileName(services_.SettingsIniFile);
-    position_->SetBereich(kPlacementSection);
-  }
+  masterdata::SetUpModuleWindow(this, QStringLiteral("LHA_Notebook"), kCaption,
+                                QSize(kMinWidth, kMinHeight));
+  position_ = masterdata::NewPlacement(this, services_.SettingsIniFile, kPlacementSection);
 
   lha_ = std::make_unique<TVAccess>("LHA_Access");
   lha_->SetTableName("LHA_Table");
@@ -620,18 +577,7 @@ QTableView* TLHA_Notebook::Grid() const {
 }
 
 void TLHA_Notebook::BuildToolbar() {
-  toolbar_ = masterdata::AddControlToolbar(this, QStringLiteral("Steuerung ") + kCaption);
-  for (const ButtonText& b : kButtons) {
-    if (b.button == Button::Beenden)
-      masterdata::AddToolbarFiller(toolbar_, QStringLiteral("T_Button_Leer"));
-    QAction* action = toolbar_->addAction(QString::fromUtf8(b.caption));
-    action->setObjectName(QLatin1String(b.name));
-    if (*b.hint) {
-      action->setToolTip(QString::fromUtf8(b.hint));
-      action->setStatusTip(QString::fromUtf8(b.hint));
-    }
-    actions_[b.button] = action;
-  }
+  toolbar_ = masterdata::BuildButtonToolbar(this, kCaption, kButtons, actions_);
   connect(actions_[Button::NeuAnlegen], &QAction::triggered, this, [this] { NeuAnlegen(); });
   connect(actions_[Button::Loeschen], &QAction::triggered, this, [this] { Loeschen(); });
   connect(actions_[Button::NichtLoeschen], &QAction::triggered, this, [this] { NichtLoeschen(); });
@@ -640,12 +586,11 @@ void TLHA_Notebook::BuildToolbar() {
 }
 
 QAction* TLHA_Notebook::Action(Button button) const {
-  const auto it = actions_.find(button);
-  return it == actions_.end() ? nullptr : it->second;
+  return masterdata::FindAction(actions_, button);
 }
 
 bool TLHA_Notebook::ReadOnly() const {
-  return services_.ReadOnlyRights && services_.ReadOnlyRights();
+  return masterdata::RightsSet(services_.ReadOnlyRights);
 }
 
 int TLHA_Notebook::ActiveRow() const {

@@ -59,6 +59,9 @@ class TWageKindTable {
 
   explicit TWageKindTable(TVAccess& lha) : lha_(lha) {}
 
+  // Fills the view's record buffer with the wage kind (the buffer cleared first).
+  static void PutRecord(TVAccess& lha, const wagekinds::TWageKindRecord& r);
+
   // kRows empty rows.
   void Allocate();
   bool Allocated() const { return !slots_.empty(); }

@@ -21,6 +21,7 @@
 #include "VAccess.h"
 #include "WaitCursor.h"
 #include "masterdata/forms/CatalogueParts.h"
+#include "masterdata/forms/GridWindowParts.h"
 
 using masterdata::TDataModuleLager;
 using masterdata::TLagerEntry;
@@ -32,16 +33,10 @@ constexpr uint8_t kLagTable = 8;
 constexpr uint8_t kLliTable = 55;
 constexpr int16_t kEndOfFile = 9;
 
-const QColor kDeleteColour(255, 136, 136);
-
-struct ButtonText {
-  TLagerForm::Button button;
-  const char* name;
-  const char* caption;
-};
+using masterdata::NewEntryField;
 
 // In toolbar order; the filler stands before Beenden.
-const ButtonText kButtons[] = {
+const masterdata::TToolbarButton<TLagerForm::Button> kButtons[] = {
     {TLagerForm::Button::Neu, "T_Button_Neu", "&Neu"},
     {TLagerForm::Button::Bearbeiten, "T_Button_Bearbeiten", "&Bearbeiten"},
     {TLagerForm::Button::Suchen, "T_Button_Suchen", "S&uchen"},
@@ -52,13 +47,6 @@ const ButtonText kButtons[] = {
     {TLagerForm::Button::Beenden, "T_Button_Beenden", "Be&enden"},
 };
 
-QLineEdit* Field(QWidget* parent, const char* name, int maxLength) {
-  auto* edit = new QLineEdit(parent);
-  edit->setObjectName(QLatin1String(name));
-  edit->setMaxLength(maxLength);
-  return edit;
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------- the grid's model
@@ -66,23 +54,15 @@ QLineEdit* Field(QWidget* parent, const char* name, int maxLength) {
 namespace masterdata {
 
 TLagerListModel::TLagerListModel(const TDataModuleLager& module, QObject* parent)
-    : QAbstractTableModel(parent), module_(module) {}
+    : TMarkedRowModel({"Nummer", "Suchbegriff", "Bezeichnung", "Ort"}, parent), module_(module) {}
 
 int TLagerListModel::rowCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : TDataModuleLager::MaxLager;
 }
 
-int TLagerListModel::columnCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : 4;
-}
-
-QVariant TLagerListModel::data(const QModelIndex& index, int role) const {
-  if (!index.isValid()) return {};
-  const int row = index.row() + 1;
-  if (role == Qt::BackgroundRole && row == marked_) return kDeleteColour;
-  if (role != Qt::DisplayRole) return {};
+QVariant TLagerListModel::Cell(int row, int column) const {
   const TLagerEntry& e = module_.Entry(row);
-  switch (index.column()) {
+  switch (column) {
     case 0:
       return e.number;
     case 1:
@@ -96,23 +76,8 @@ QVariant TLagerListModel::data(const QModelIndex& index, int role) const {
   }
 }
 
-QVariant TLagerListModel::headerData(int section, Qt::Orientation orientation, int role) const {
-  if (role != Qt::DisplayRole) return {};
-  if (orientation == Qt::Vertical) return section + 1;
-  static const char* const kHeads[] = {"Nummer", "Suchbegriff", "Bezeichnung", "Ort"};
-  return section >= 0 && section < 4 ? QString::fromLatin1(kHeads[section]) : QVariant();
-}
-
 void TLagerListModel::Refresh() {
   emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
-}
-
-void TLagerListModel::SetMarkedRow(int row) {
-  if (row == marked_) return;
-  const int before = marked_;
-  marked_ = row;
-  for (int r : {before, row})
-    if (r > 0) emit dataChanged(index(r - 1, 0), index(r - 1, columnCount() - 1));
 }
 
 }  // namespace masterdata
@@ -121,17 +86,8 @@ void TLagerListModel::SetMarkedRow(int row) {
 
 TLagerForm::TLagerForm(TLagerFormServices services, QWidget* parent)
     : QMainWindow(parent), services_(std::move(services)) {
-  // The content of a module subwindow, not a window of its own.
-  setWindowFlags(Qt::Widget);
-  setObjectName(QStringLiteral("LagerForm"));
-  setWindowTitle(kCaption);
-  setMinimumSize(560, 380);
-  if (!services_.SettingsIniFile.isEmpty()) {
-    position_ = new TFormPosition(this);
-    position_->setObjectName(QStringLiteral("FormPosition1"));
-    position_->SetIniFileName(services_.SettingsIniFile);
-    position_->SetBereich(kPlacementSection);
-  }
+  masterdata::SetUpModuleWindow(this, QStringLiteral("LagerForm"), kCaption, QSize(560, 380));
+  position_ = masterdata::NewPlacement(this, services_.SettingsIniFile, kPlacementSection);
 
   BuildToolbar();
   auto* central = new QWidget(this);
@@ -142,22 +98,11 @@ TLagerForm::TLagerForm(TLagerFormServices services, QWidget* parent)
   grid_ = new QTableView(central);
   grid_->setObjectName(QStringLiteral("LagerGrid"));
   model_ = new masterdata::TLagerListModel(module_, grid_);
-  grid_->setModel(model_);
-  grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
-  grid_->setSelectionMode(QAbstractItemView::SingleSelection);
-  grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  grid_->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-  grid_->horizontalHeader()->setStretchLastSection(true);
-  grid_->setColumnWidth(0, 90);
-  grid_->setColumnWidth(1, 130);
-  grid_->setColumnWidth(2, 200);
-  grid_->verticalHeader()->setDefaultSectionSize(grid_->fontMetrics().height() + 6);
-  grid_->installEventFilter(this);
-  connect(grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-          [this] { RowChanged(); });
-  connect(grid_, &QTableView::doubleClicked, this, [this] {
-    if (!ReadOnly() && state_ == State::Browse) Bearbeiten();
-  });
+  masterdata::SetUpRowGrid(
+      grid_, model_, {90, 130, 200}, this, [this] { RowChanged(); },
+      [this] {
+        if (!ReadOnly() && state_ == State::Browse) Bearbeiten();
+      });
   layout->addWidget(grid_, 1);
 
   BuildEntryPanel(central);
@@ -176,14 +121,7 @@ TLagerForm::~TLagerForm() {
 }
 
 void TLagerForm::BuildToolbar() {
-  toolbar_ = masterdata::AddControlToolbar(this, QStringLiteral("Steuerung ") + kCaption);
-  for (const ButtonText& b : kButtons) {
-    if (b.button == Button::Beenden)
-      masterdata::AddToolbarFiller(toolbar_, QStringLiteral("T_Button_Leer"));
-    QAction* action = toolbar_->addAction(QString::fromUtf8(b.caption));
-    action->setObjectName(QLatin1String(b.name));
-    actions_[b.button] = action;
-  }
+  toolbar_ = masterdata::BuildButtonToolbar(this, kCaption, kButtons, actions_);
   connect(actions_[Button::Neu], &QAction::triggered, this, [this] { Neu(); });
   connect(actions_[Button::Bearbeiten], &QAction::triggered, this, [this] { Bearbeiten(); });
   connect(actions_[Button::Suchen], &QAction::triggered, this, [this] { Suchen(); });
@@ -196,25 +134,16 @@ void TLagerForm::BuildToolbar() {
 }
 
 void TLagerForm::BuildSearchPanel(QWidget* parent) {
-  searchPanel_ = new QFrame(parent);
-  searchPanel_->setObjectName(QStringLiteral("SearchPanel"));
-  searchPanel_->setAutoFillBackground(true);
-  QPalette yellow = searchPanel_->palette();
-  yellow.setColor(QPalette::Window, Qt::yellow);
-  searchPanel_->setPalette(yellow);
-  auto* layout = new QHBoxLayout(searchPanel_);
-  layout->addWidget(new QLabel(QStringLiteral("Nummer / Suchbegriff:"), searchPanel_));
-  searchNumber_ = Field(searchPanel_, "SuchNummer", TDataModuleLager::kNumberLength);
-  searchKey_ = Field(searchPanel_, "SuchBegriff", TDataModuleLager::kKeyLength);
+  searchPanel_ = masterdata::NewSearchPanel(parent);
+  auto* layout = static_cast<QHBoxLayout*>(searchPanel_->layout());
+  searchNumber_ = NewEntryField(searchPanel_, "SuchNummer", TDataModuleLager::kNumberLength);
+  searchKey_ = NewEntryField(searchPanel_, "SuchBegriff", TDataModuleLager::kKeyLength);
   layout->addWidget(searchNumber_);
   layout->addWidget(searchKey_, 1);
-  for (QLineEdit* field : {searchNumber_, searchKey_}) {
-    const bool byKey = field == searchKey_;
-    field->installEventFilter(this);
-    connect(field, &QLineEdit::textEdited, this,
-            [this, byKey](const QString& text) { SearchChanged(byKey, text); });
-    connect(field, &QLineEdit::returnPressed, this, [this, byKey] { SearchEnter(byKey); });
-  }
+  masterdata::WireSearchFields(
+      this, searchNumber_, searchKey_,
+      [this](bool byKey, const QString& text) { SearchChanged(byKey, text); },
+      [this](bool byKey) { SearchEnter(byKey); });
   searchPanel_->hide();
 }
 
@@ -223,10 +152,10 @@ void TLagerForm::BuildEntryPanel(QWidget* parent) {
   entryPanel_->setObjectName(QStringLiteral("EntryPanel"));
   entryPanel_->setFrameShape(QFrame::StyledPanel);
   auto* grid = new QGridLayout(entryPanel_);
-  number_ = Field(entryPanel_, "Nummer", TDataModuleLager::kNumberLength);
-  key_ = Field(entryPanel_, "Suchbegriff", TDataModuleLager::kKeyLength);
-  name_ = Field(entryPanel_, "Bezeichnung", TDataModuleLager::kNameLength);
-  place_ = Field(entryPanel_, "Ort", TDataModuleLager::kPlaceLength);
+  number_ = NewEntryField(entryPanel_, "Nummer", TDataModuleLager::kNumberLength);
+  key_ = NewEntryField(entryPanel_, "Suchbegriff", TDataModuleLager::kKeyLength);
+  name_ = NewEntryField(entryPanel_, "Bezeichnung", TDataModuleLager::kNameLength);
+  place_ = NewEntryField(entryPanel_, "Ort", TDataModuleLager::kPlaceLength);
   grid->addWidget(new QLabel(QStringLiteral("Nummer / Suchbegriff:"), entryPanel_), 0, 0);
   grid->addWidget(number_, 0, 1);
   grid->addWidget(key_, 0, 2);
@@ -235,29 +164,24 @@ void TLagerForm::BuildEntryPanel(QWidget* parent) {
   grid->addWidget(new QLabel(QStringLiteral("Ort:"), entryPanel_), 2, 0);
   grid->addWidget(place_, 2, 1, 1, 2);
   grid->setColumnStretch(2, 1);
-  number_->setMaximumWidth(number_->fontMetrics().horizontalAdvance(QLatin1Char('0')) * 12 + 12);
+  masterdata::FitTwelveDigits(number_);
   connect(number_, &QLineEdit::editingFinished, this, [this] { NumberLeft(); });
 }
 
 QAction* TLagerForm::Action(Button button) const {
-  const auto it = actions_.find(button);
-  return it == actions_.end() ? nullptr : it->second;
+  return masterdata::FindAction(actions_, button);
 }
 
 bool TLagerForm::ReadOnly() const {
-  return services_.ReadOnlyRights && services_.ReadOnlyRights();
+  return masterdata::RightsSet(services_.ReadOnlyRights);
 }
 
 int TLagerForm::ActiveRow() const {
-  const QModelIndex current = grid_->currentIndex();
-  return current.isValid() ? current.row() + 1 : 0;
+  return masterdata::CurrentGridRow(grid_);
 }
 
 void TLagerForm::SetActiveRow(int row) {
-  if (row < 1 || row > TDataModuleLager::MaxLager) return;
-  grid_->setCurrentIndex(model_->index(row - 1, 0));
-  grid_->selectRow(row - 1);
-  grid_->scrollTo(model_->index(row - 1, 0));
+  if (row >= 1 && row <= TDataModuleLager::MaxLager) masterdata::SelectGridRow(grid_, row);
 }
 
 // ---- Showing
@@ -516,14 +440,10 @@ void TLagerForm::SearchEnter(bool byKey) {
 }
 
 bool TLagerForm::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == grid_ && event->type() == QEvent::KeyPress) {
-    const int key = static_cast<QKeyEvent*>(event)->key();
-    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-      if (!ReadOnly() && state_ == State::Browse) Bearbeiten();
-      return true;
-    }
+  if (watched == grid_ && masterdata::IsEnterKeyPress(event)) {
+    if (!ReadOnly() && state_ == State::Browse) Bearbeiten();
+    return true;
   }
-  if ((watched == searchNumber_ || watched == searchKey_) && event->type() == QEvent::FocusIn)
-    static_cast<QLineEdit*>(watched)->clear();
+  masterdata::ClearSearchFieldOnFocus(watched, event, searchNumber_, searchKey_);
   return QMainWindow::eventFilter(watched, event);
 }

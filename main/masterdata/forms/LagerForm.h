@@ -12,7 +12,6 @@
 // Main thread only.
 #pragma once
 
-#include <QAbstractTableModel>
 #include <QMainWindow>
 #include <QString>
 #include <functional>
@@ -20,6 +19,7 @@
 #include <memory>
 
 #include "masterdata/core/DataModuleLager.h"
+#include "masterdata/forms/GridWindowParts.h"
 
 class QAction;
 class QFrame;
@@ -43,23 +43,19 @@ struct TLagerFormServices {
 namespace masterdata {
 
 // The grid's rows: one per entry of the location module, MaxLager rows.
-class TLagerListModel : public QAbstractTableModel {
+class TLagerListModel : public TMarkedRowModel {
  public:
   TLagerListModel(const TDataModuleLager& module, QObject* parent);
 
   int rowCount(const QModelIndex& parent = {}) const override;
-  int columnCount(const QModelIndex& parent = {}) const override;
-  QVariant data(const QModelIndex& index, int role) const override;
-  QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
-
   // The entries changed.
   void Refresh();
-  // The row (from 1) shown red while its deletion awaits confirmation; 0 for none.
-  void SetMarkedRow(int row);
+
+ protected:
+  QVariant Cell(int row, int column) const override;
 
  private:
   const TDataModuleLager& module_;
-  int marked_ = 0;
 };
 
 }  // namespace masterdata

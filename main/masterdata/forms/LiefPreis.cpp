@@ -16,6 +16,7 @@
 #include "FormPosi.h"
 #include "MessageService.h"
 #include "VAccess.h"
+#include "masterdata/forms/GridCells.h"
 
 using masterdata::SupplierPriceList;
 
@@ -53,31 +54,15 @@ bool IsPrice(int column) {
 
 // The grid reports its keys before it handles them and the row the cursor left after its own
 // editor has been committed.
-class TLief_Preis::GridView : public QTableView {
+class TLief_Preis::GridView : public masterdata::TKeyReportingTable {
  public:
-  using QTableView::QTableView;
-
-  std::function<bool(QKeyEvent*)> OnKey;
-  std::function<void(const QModelIndex&, const QModelIndex&)> OnCurrentChanged;
-
- protected:
-  void keyPressEvent(QKeyEvent* event) override {
-    if (state() != EditingState && OnKey && OnKey(event)) {
-      event->accept();
-      return;
-    }
-    QTableView::keyPressEvent(event);
-  }
-  void currentChanged(const QModelIndex& current, const QModelIndex& previous) override {
-    QTableView::currentChanged(current, previous);
-    if (OnCurrentChanged) OnCurrentChanged(current, previous);
-  }
+  using TKeyReportingTable::TKeyReportingTable;
 };
 
 // Tells the dialog when a cell editor opens, and can end a running edit.
-class TLief_Preis::EditDelegate : public QStyledItemDelegate {
+class TLief_Preis::EditDelegate : public masterdata::TEndableDelegate {
  public:
-  using QStyledItemDelegate::QStyledItemDelegate;
+  using TEndableDelegate::TEndableDelegate;
 
   std::function<void(const QModelIndex&)> OnEditorOpened;
 
@@ -90,21 +75,9 @@ class TLief_Preis::EditDelegate : public QStyledItemDelegate {
       line->setMaxLength(kWidths[index.column()]);
       if (IsPrice(index.column())) line->setAlignment(Qt::AlignRight);
     }
-    editor_ = editor;
+    Remember(editor);
     return editor;
   }
-
-  // Commits and closes the editor that is open.
-  void EndEdit() {
-    if (!editor_) return;
-    QWidget* editor = editor_;
-    editor_ = nullptr;
-    emit commitData(editor);
-    emit closeEditor(editor, QAbstractItemDelegate::NoHint);
-  }
-
- private:
-  mutable QPointer<QWidget> editor_;
 };
 
 // ---------------------------------------------------------------- the model

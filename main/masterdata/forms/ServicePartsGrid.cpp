@@ -26,6 +26,7 @@
 #include "MessageService.h"
 #include "VAccess.h"
 #include "masterdata/core/WKLMA_RWK.h"
+#include "masterdata/forms/GridCells.h"
 
 using masterdata::PartEntry;
 using masterdata::TWKLMA_RWK;
@@ -257,9 +258,7 @@ class TPartCellDelegate : public QStyledItemDelegate {
     if (decimals < 0) {
       line->setMaxLength(40);
     } else {
-      const QRegularExpression mask(QStringLiteral("-?\\d{0,7}([.,]\\d{0,%1})?").arg(decimals));
-      line->setValidator(new QRegularExpressionValidator(mask, line));
-      line->setAlignment(Qt::AlignRight);
+      masterdata::SetNumberMask(line, 7, decimals, true);
     }
     return editor;
   }
@@ -270,27 +269,7 @@ class TPartCellDelegate : public QStyledItemDelegate {
 
 // ---------------------------------------------------------------- the table
 
-class TPartsTable : public QTableView {
- public:
-  using QTableView::QTableView;
-
-  // A key while no cell is edited; true when taken.
-  std::function<bool(QKeyEvent*)> OnKey;
-  std::function<void(const QModelIndex&, const QModelIndex&)> OnCurrentChanged;
-
- protected:
-  void keyPressEvent(QKeyEvent* event) override {
-    if (state() != EditingState && OnKey && OnKey(event)) {
-      event->accept();
-      return;
-    }
-    QTableView::keyPressEvent(event);
-  }
-  void currentChanged(const QModelIndex& current, const QModelIndex& previous) override {
-    QTableView::currentChanged(current, previous);
-    if (OnCurrentChanged) OnCurrentChanged(current, previous);
-  }
-};
+using TPartsTable = masterdata::TKeyReportingTable;
 
 // The window a widget belongs to: its sub-window in the main window's area, else its top level.
 // Focus going to another window (a modal dialog, another module) does not leave the grid.

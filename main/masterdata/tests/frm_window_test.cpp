@@ -20,13 +20,9 @@
 #include "BTR_ListBox.h"
 #include "CatalogueWindowFixture.h"
 #include "FieldNumbers.h"
+#include "QStringPrinting.h"
 #include "VAccess.h"
 #include "masterdata/forms/FRM_Notebook.h"
-
-// Readable texts in failures.
-static void PrintTo(const QString& s, std::ostream* os) {
-  *os << '"' << s.toStdString() << '"';
-}
 
 namespace {
 

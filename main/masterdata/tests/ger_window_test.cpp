@@ -22,13 +22,9 @@
 #include "CatalogueWindowFixture.h"
 #include "FieldNumbers.h"
 #include "OvcFields.h"
+#include "QStringPrinting.h"
 #include "VAccess.h"
 #include "masterdata/forms/GER_Notebook.h"
-
-// Readable texts in failures.
-static void PrintTo(const QString& s, std::ostream* os) {
-  *os << '"' << s.toStdString() << '"';
-}
 
 namespace {
 

@@ -12,6 +12,7 @@
 #include "Controll.h"
 #include "RegionalGuard.h"
 #include "ShotDataDir.h"
+#include "ShotWindows.h"
 #include "Shots.h"
 #include "VAccess.h"
 #include "masterdata/forms/FRM_Notebook.h"
@@ -71,17 +72,16 @@ int main(int argc, char** argv) {
   services.TakeOpenAtKey = [&openAt] { return std::exchange(openAt, QString()); };
   services.ChooseOutsideService = [](QWidget*) { return std::optional<TFRM_CopySource>(); };
 
-  auto shoot = [&](const std::function<void(TFRM_Notebook&)>& prepare, const QString& name) {
-    TFRM_Notebook window(services);
-    window.resize(760, 520);
-    window.show();
-    QApplication::setActiveWindow(&window);
-    openAt = QStringLiteral("FR-1020");
-    window.FormActivate();
-    prepare(window);
-    for (int i = 0; i < 10; ++i) QApplication::processEvents();
-    SaveShot(window, out + name);
-  };
+  const TWindowShots<TFRM_Notebook, TFRM_NotebookServices> shoot{
+      services,
+      out,
+      {760, 520},
+      [&openAt](TFRM_Notebook& w) {
+        QApplication::setActiveWindow(&w);
+        openAt = QStringLiteral("FR-1020");
+        w.FormActivate();
+      },
+      10};
   shoot([](TFRM_Notebook&) {}, QStringLiteral("frm-dm.png"));
   shoot([](TFRM_Notebook& w) { w.SwitchCurrency(); }, QStringLiteral("frm-euro.png"));
   shoot([](TFRM_Notebook& w) { w.Action(masterdata::CatalogueButton::Bearbeiten)->trigger(); },

@@ -13,6 +13,7 @@
 #include "MessageService.h"
 #include "RegionalGuard.h"
 #include "ShotDataDir.h"
+#include "ShotWindows.h"
 #include "Shots.h"
 #include "VAccess.h"
 #include "masterdata/forms/GER_Notebook.h"
@@ -83,15 +84,14 @@ int main(int argc, char** argv) {
   QString openAt;
   services.TakeOpenAtKey = [&openAt] { return std::exchange(openAt, QString()); };
 
-  auto shoot = [&](const std::function<void(TGER_Notebook&)>& prepare, const QString& name) {
-    TGER_Notebook window(services);
-    window.resize(760, 600);
-    window.show();
-    openAt = QStringLiteral("B-018");
-    window.FormActivate();
-    prepare(window);
-    SaveShot(window, out + name);
-  };
+  const TWindowShots<TGER_Notebook, TGER_NotebookServices> shoot{services,
+                                                                 out,
+                                                                 {760, 600},
+                                                                 [&openAt](TGER_Notebook& w) {
+                                                                   openAt = QStringLiteral("B-018");
+                                                                   w.FormActivate();
+                                                                 },
+                                                                 0};
   shoot([](TGER_Notebook& w) { w.Action(masterdata::CatalogueButton::Bearbeiten)->trigger(); },
         QStringLiteral("geraete-bearbeiten.png"));
   shoot(

@@ -13,6 +13,7 @@
 #include "MessageService.h"
 #include "RegionalGuard.h"
 #include "ShotDataDir.h"
+#include "ShotWindows.h"
 #include "Shots.h"
 #include "VAccess.h"
 #include "masterdata/forms/Lager.h"
@@ -95,14 +96,8 @@ int main(int argc, char** argv) {
 
   TLagerFormServices listServices;
   listServices.Controll = &controll;
-  const auto shootList = [&](const std::function<void(TLagerForm&)>& prepare, const char* name) {
-    TLagerForm window(listServices);
-    window.resize(700, 520);
-    window.show();
-    QApplication::processEvents();
-    prepare(window);
-    SaveShot(window, out + QLatin1String(name));
-  };
+  const TWindowShots<TLagerForm, TLagerFormServices> shootList{
+      listServices, out, {700, 520}, [](TLagerForm&) { QApplication::processEvents(); }, 0};
   shootList([](TLagerForm& w) { w.SetActiveRow(2); }, "lagerliste.png");
   shootList(
       [](TLagerForm& w) {

@@ -10,6 +10,7 @@
 #include "MessageService.h"
 #include "RegionalGuard.h"
 #include "ShotDataDir.h"
+#include "ShotWindows.h"
 #include "Shots.h"
 #include "VAccess.h"
 #include "masterdata/forms/LHA_Notebook.h"
@@ -73,15 +74,8 @@ int main(int argc, char** argv) {
   TLHA_NotebookServices services;
   services.Controll = &controll;
   services.ReadOnlyRights = [&readOnly] { return readOnly; };
-  const auto shoot = [&](const std::function<void(TLHA_Notebook&)>& prepare, const char* name) {
-    TLHA_Notebook window(services);
-    window.resize(820, 420);
-    window.show();
-    QApplication::processEvents();
-    prepare(window);
-    QApplication::processEvents();
-    SaveShot(window, out + QLatin1String(name));
-  };
+  const TWindowShots<TLHA_Notebook, TLHA_NotebookServices> shoot{
+      services, out, {820, 420}, [](TLHA_Notebook&) { QApplication::processEvents(); }, 1};
   shoot([](TLHA_Notebook& w) { w.SetActiveRow(2, 1); }, "lohnarten.png");
   shoot([](TLHA_Notebook& w) { w.SwitchOrder(); }, "lohnarten-suchbegriff.png");
   shoot(
