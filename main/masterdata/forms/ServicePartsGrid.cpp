@@ -659,6 +659,11 @@ bool TServicePartsGrid::ButtonBarVisible() const {
   return !d_->bar->isHidden();
 }
 
+// A stored list longer than the grid's rows is shown in part and never written back.
+const QString kTooManyParts = QStringLiteral(
+    "Die Stückliste hat mehr als 199 Teile; es werden nur die ersten 199 angezeigt. Sie kann "
+    "hier nicht gespeichert werden.");
+
 void TServicePartsGrid::Lese_Stueckliste() {
   Impl& d = *d_;
   d.partsChanged = false;
@@ -673,10 +678,7 @@ void TServicePartsGrid::Lese_Stueckliste() {
   d.engine.Read_Parts(d.hasWage, *parts, d.service);
   d.model->Refresh();
   if (d.engine.TooManyParts())
-    CurrentMessageService().Show(
-        MessageKind::Warning, kCaption,
-        QStringLiteral("Die Stückliste hat mehr als 199 Teile; es werden nur die ersten 199 "
-                       "angezeigt. Sie kann hier nicht gespeichert werden."));
+    CurrentMessageService().Show(MessageKind::Warning, kCaption, kTooManyParts);
 }
 
 bool TServicePartsGrid::SchreibeStueckliste() {
@@ -691,8 +693,7 @@ bool TServicePartsGrid::SchreibeStueckliste() {
     CurrentMessageService().Show(
         MessageKind::Error, kCaption,
         status == TWKLMA_RWK::kTooManyPartsStatus
-            ? QStringLiteral("Die Stückliste hat mehr als 199 Teile; es werden nur die ersten 199 "
-                             "angezeigt. Sie kann hier nicht gespeichert werden.")
+            ? kTooManyParts
             : QStringLiteral("Die Stückliste konnte nicht gespeichert werden (Status %1).")
                   .arg(status));
     return false;
