@@ -65,15 +65,24 @@ class MasterdataShared : public QObject {
   std::unique_ptr<TDebSearchChooser> customerSearch;
 };
 
-// The catalogue search in pick mode over one catalogue ('M', 'S', 'G', 'F', 'L'): the chosen
-// record's position.
-std::optional<uint32_t> PickFromCatalogue(THauptform& mainForm, QWidget* parent, char kind) {
+// The catalogue search in pick mode, over one catalogue ('M', 'S', 'G', 'F', 'L') or, with kind
+// 0, over every page but hiddenPage: the chosen record's kind and position.
+std::optional<TPartChoice> PickInCatalogue(THauptform& mainForm, QWidget* parent, char kind,
+                                           char hiddenPage = 0) {
   TPageSearcher search(mainForm.Controll(), parent);
   search.SetPickMode(true);
   search.Katalogart = kind;
+  search.OhneRegister = hiddenPage;
   search.exec();
   if (search.ErgPos == 0) return std::nullopt;
-  return uint32_t(search.ErgPos);
+  return TPartChoice{search.ErgArt, uint32_t(search.ErgPos)};
+}
+
+// The chosen record's position in one catalogue.
+std::optional<uint32_t> PickFromCatalogue(THauptform& mainForm, QWidget* parent, char kind) {
+  const std::optional<TPartChoice> choice = PickInCatalogue(mainForm, parent, kind);
+  if (!choice) return std::nullopt;
+  return choice->position;
 }
 
 std::optional<uint32_t> PickMaterial(THauptform& mainForm, QWidget* parent) {
@@ -217,13 +226,8 @@ TLei_NotebookServices ServiceWindowServices(THauptform& mainForm) {
   services.FragmentSearch = [&mainForm](QWidget* parent) {
     return PickFromCatalogue(mainForm, parent, 'S');
   };
-  services.PickPart = [&mainForm](QWidget* parent) -> std::optional<TPartChoice> {
-    TPageSearcher search(mainForm.Controll(), parent);
-    search.SetPickMode(true);
-    search.OhneRegister = 'C';
-    search.exec();
-    if (search.ErgPos == 0) return std::nullopt;
-    return TPartChoice{search.ErgArt, search.ErgPos};
+  services.PickPart = [&mainForm](QWidget* parent) {
+    return PickInCatalogue(mainForm, parent, 0, 'C');
   };
   services.SupplierPrices = [&mainForm](QWidget* parent, const masterdata::TLiefPreisInit& init) {
     return ShowSupplierPrices(parent, SupplierPriceServices(mainForm), init);

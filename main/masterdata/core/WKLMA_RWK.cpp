@@ -125,11 +125,15 @@ int TWKLMA_RWK::StoredParts(TVAccess& parts, const std::string& service, int lim
   return stored;
 }
 
-void TWKLMA_RWK::DeleteParts(TVAccess& parts, const TVAccess& service) {
-  const std::string number = ServiceNumber(service);
+int16_t TWKLMA_RWK::DeleteStored(TVAccess& parts, const std::string& service) {
   // Each delete starts the search over: the lowest remaining part is the next to go.
-  while (FirstPart(parts, number))
-    if (parts.Delete() != 0) return;
+  while (FirstPart(parts, service))
+    if (const int16_t status = parts.Delete(); status != 0) return status;
+  return 0;
+}
+
+void TWKLMA_RWK::DeleteParts(TVAccess& parts, const TVAccess& service) {
+  DeleteStored(parts, ServiceNumber(service));
 }
 
 bool TWKLMA_RWK::Write_Parts(TVAccess& parts, const TVAccess& service) {
@@ -143,13 +147,10 @@ bool TWKLMA_RWK::Write_Parts(TVAccess& parts, const TVAccess& service) {
   TVAccessTransaction transaction;
   writeStatus_ = transaction.Begin();
   if (writeStatus_ != 0) return false;
-  // Each delete starts the search over: the lowest remaining part is the next to go.
-  while (FirstPart(parts, number)) {
-    writeStatus_ = parts.Delete();
-    if (writeStatus_ != 0) {
-      transaction.Abort();
-      return false;
-    }
+  writeStatus_ = DeleteStored(parts, number);
+  if (writeStatus_ != 0) {
+    transaction.Abort();
+    return false;
   }
   bool inserted = false;
   for (int i = 0; i < kMaxItems; ++i) {

@@ -145,6 +145,8 @@ class TWKLMA_RWK {
   // Puts the parts view on the service's first stored part; false when it has none.
   bool FirstPart(TVAccess& parts, const std::string& service);
   static bool IsPartOf(const TVAccess& parts, const std::string& service);
+  // Deletes the service's stored parts: 0, or the status of the delete that failed.
+  int16_t DeleteStored(TVAccess& parts, const std::string& service);
   // The service's stored parts, counted up to limit + 1.
   int StoredParts(TVAccess& parts, const std::string& service, int limit);
 
