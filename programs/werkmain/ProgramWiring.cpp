@@ -300,6 +300,28 @@ TFRM_NotebookServices OutsideServiceServices(THauptform& mainForm) {
   return services;
 }
 
+TFirm_MDIChildServices FirmWindowServices(THauptform& mainForm) {
+  TFirm_MDIChildServices services;
+  services.Controll = &mainForm.Controll();
+  services.ReadOnlyRights = [] { return ReadOnlyFlags[2]; };
+  services.OptionMF = DDFSettings.FirmsInUse;
+  services.OptionMM = DDFSettings.ClientsInUse;
+  services.DataPath = DDFSettings.DataPath;
+  services.NewDataFormat = DDFSettings.NewDataFormat;
+  services.StoreQuickSettings = [](bool quickKalk, bool dragShowMassEdit) {
+    FirmSettings.QuickKalk = quickKalk;
+    FirmSettings.DragShowMassEdit = dragShowMassEdit;
+  };
+  // The program's own reader, so that every module sees the saved values at once.
+  services.ReReadFirmParameters = [form = QPointer<THauptform>(&mainForm)] {
+    if (!form || !form->FirmParameterReader()) return;
+    form->FirmParameterReader()->ReadSettings();
+    form->FirmParameterReader()->ReadPaths();
+  };
+  services.PlacementIniFile = UserSettingsIniFile(mainForm.Values().UserSettingsDir);
+  return services;
+}
+
 TAdressNotebookServices AddressServices(THauptform& mainForm, MasterdataShared& shared) {
   const TMainWindowValues values = mainForm.Values();
   TAdressNotebookServices services;
@@ -395,6 +417,7 @@ void RegisterProgramModules(THauptform& mainForm) {
   TMasterdataModuleServices masterdata;
   masterdata.Addresses = [&mainForm, shared] { return AddressServices(mainForm, *shared); };
   masterdata.Materials = [&mainForm] { return MaterialServices(mainForm); };
+  masterdata.Firm = [&mainForm] { return FirmWindowServices(mainForm); };
   masterdata.StockList = [&mainForm] {
     TLagerFormServices services;
     services.Controll = &mainForm.Controll();

@@ -21,6 +21,12 @@ void RegisterMasterdataModules(TModuleRegistry& registry,
     materials.PlacementSection = QStringLiteral("MaterialNotebook");
     registry.Register(module_ids::MaterialVerwaltung, materials);
   }
+  if (services.Firm) {
+    TModuleWindowFactory firm;
+    firm.Create = [make = services.Firm]() -> QWidget* { return new TFirm_MDIChild(make()); };
+    firm.OwnPlacement = true;
+    registry.Register(module_ids::Firm_MDIChild, firm);
+  }
   if (services.Services) {
     TModuleWindowFactory lei;
     lei.Create = [make = services.Services]() -> QWidget* { return new TLei_Notebook(make()); };

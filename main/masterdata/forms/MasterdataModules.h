@@ -5,6 +5,7 @@
 
 #include "masterdata/forms/AdressNotebook.h"
 #include "masterdata/forms/FRM_Notebook.h"
+#include "masterdata/forms/Firm_MDIChild.h"
 #include "masterdata/forms/GER_Notebook.h"
 #include "masterdata/forms/Gruppen.h"
 #include "masterdata/forms/Kostenstellen.h"
@@ -20,6 +21,7 @@ class TModuleRegistry;
 struct TMasterdataModuleServices {
   std::function<TAdressNotebookServices()> Addresses;
   std::function<TMaterialServices()> Materials;
+  std::function<TFirm_MDIChildServices()> Firm;
   std::function<TLei_NotebookServices()> Services;
   std::function<TLagerFormServices()> StockList;
   std::function<TGER_NotebookServices()> Devices;
@@ -31,7 +33,7 @@ struct TMasterdataModuleServices {
 
 // Registers the module windows with their placement sections: addresses 1 ("Adr"), materials 2
 // ("MaterialNotebook"), services 4 ("Lei"), devices 7 ("GER"), outside services 8 ("FRM"). The
-// wage kinds 13 ("LHA"), the cost centres 28 ("Kostenstellen"), the stock list 42
+// firm window 3, the wage kinds 13 ("LHA"), the cost centres 28 ("Kostenstellen"), the stock list 42
 // ("Lagernotebook") and the calculation groups 43 ("GRP") keep their placement themselves.
 void RegisterMasterdataModules(TModuleRegistry& registry,
                                const TMasterdataModuleServices& services);
