@@ -11,6 +11,7 @@
 
 #include "BTRVCodePage.h"
 #include "MessageService.h"
+#include "WinPath.h"
 
 namespace masterdata {
 
@@ -345,7 +346,8 @@ bool TGetFormularPrinter::LoadFromFile() {
     CurrentMessageService().Show(
         MessageKind::Warning, kCaption,
         QStringLiteral("Die Datei der Drucker-Formularzuordnungen enthält %1 Einträge; "
-                       "übernommen werden nur die ersten %2.")
+                       "übernommen werden nur die ersten %2, die übrigen entfallen beim "
+                       "nächsten Speichern.")
             .arg(kept)
             .arg(kSlots));
   }
@@ -457,15 +459,18 @@ void TGetFormularPrinter::GetEntryByIndex(int Index, TFormPrinterEntry& Entry) c
 }
 
 void TGetFormularPrinter::ImportFromFile(const QString& Path) {
-  if (Path.isEmpty() || !QFileInfo::exists(Path)) return;
-  if (NormalPath(Path).compare(NormalPath(fileName_), Qt::CaseInsensitive) == 0) {
+  if (Path.isEmpty()) return;
+  // Names are found in any letter case, so the own file is recognised however it is spelled.
+  const QString path = FindExistingPath(NormalPath(Path));
+  if (!QFileInfo::exists(path)) return;
+  if (path.compare(FindExistingPath(NormalPath(fileName_)), Qt::CaseInsensitive) == 0) {
     ShowError(
         QStringLiteral("Die gewählte Datei ist die momentane Konfigurationsdatei\r\n"
                        "und kann nicht importiert werden."));
     return;
   }
   bool failed = false;
-  QFile file(Path);
+  QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) {
     failed = true;
   } else {

@@ -64,7 +64,8 @@ class TGetFormularPrinter {
   static constexpr int kRecordSize = 281;
   static constexpr int kSlots = 25;
   static constexpr int kFileSize = kRecordSize * kSlots;  // 7025
-  // Stored bin codes above this are stored as 0.
+  // Bin codes above this (and negative ones) are stored as 0, "none chosen": AddEntry, SetEntry,
+  // the load and the import all store through the same rule, so no slot holds more.
   static constexpr int kMaxBinCode = 300;
 
   // printers: the workstation's printer names in the print system's order.
@@ -90,6 +91,8 @@ class TGetFormularPrinter {
   bool SaveToFile();
 
   // False when the entry was not added (a duplicate name, after its message, or the slots full).
+  // Names are cut to 20 characters before they are compared; a paper index outside 0..120 is
+  // stored as 0.
   bool AddEntry(const QString& FormName, const QString& PrinterName, int PrinterIndex,
                 int PaperSize, int Bin1, int Bin2, int Duplicates);
   void SetEntry(const QString& FormName, const QString& PrinterName, int PrinterIndex,
@@ -100,6 +103,9 @@ class TGetFormularPrinter {
   void GetFormEntry(const QString& FormName, TFormPrinterEntry& Entry) const;
   // Slot Index 1..25; any other an all-zero entry.
   void GetEntryByIndex(int Index, TFormPrinterEntry& Entry) const;
+  // Takes over the entries of another table file into the free slots; they count at once, so an
+  // entry added before the caller's save and reload does not land on them. The own file is found
+  // in any letter case and refused.
   void ImportFromFile(const QString& Path);
 
  private:
