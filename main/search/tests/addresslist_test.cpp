@@ -11,9 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QProcess>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -24,10 +22,9 @@
 #include "Controll.h"
 #include "DataDirFixture.h"
 #include "MessageService.h"
+#include "ReportPdfOutput.h"
 #include "VAccess.h"
 #include "print/core/DefaultLayouts.h"
-#include "print/core/ReportOutput.h"
-#include "print/core/ReportPainter.h"
 #include "print/core/WKGetReport.h"
 #include "print/forms/WKGetReportPanel.h"
 #include "search/forms/AddressListPrints.h"
@@ -36,31 +33,7 @@ namespace {
 
 using Fields = std::vector<std::pair<const char*, const char*>>;
 
-// Writes every run into a PDF of its own and keeps whether it was a preview.
-class PdfOutput : public print::TReportOutput {
- public:
-  struct Run {
-    QString file;
-    bool preview = false;
-    print::TPreviewOptions options;
-  };
-  PdfOutput(QString folder, std::vector<Run>& runs) : folder_(std::move(folder)), runs_(runs) {}
-  void Preview(const print::TReportPages& pages, const print::TPreviewOptions& options) override {
-    Write(pages, true, options);
-  }
-  void Print(const print::TReportPages& pages) override { Write(pages, false, {}); }
-
- private:
-  void Write(const print::TReportPages& pages, bool preview,
-             const print::TPreviewOptions& options) {
-    Run run{folder_ + QStringLiteral("run%1.pdf").arg(runs_.size() + 1), preview, options};
-    QString error;
-    EXPECT_TRUE(print::WriteReportPdf(pages, run.file, &error)) << error.toStdString();
-    runs_.push_back(run);
-  }
-  QString folder_;
-  std::vector<Run>& runs_;
-};
+using print_test::PdfOutput;
 
 // The names of the sample addresses, each a word of its own in the lists.
 const QStringList kNames = {"Anton",  "Berta",  "Caesar",   "Dora", "Emil",
@@ -157,13 +130,8 @@ class AddressListTest : public controll_test::DataFilesTest {
   // The sample names the last run printed, in their order on the pages.
   QStringList Printed() {
     if (runs_.empty()) return {QStringLiteral("(nothing printed)")};
-    QProcess pdftotext;
-    pdftotext.start(QStringLiteral("pdftotext"),
-                    {QStringLiteral("-layout"), runs_.back().file, QStringLiteral("-")});
-    EXPECT_TRUE(pdftotext.waitForFinished(30000));
     QStringList names;
-    const QString text = QString::fromUtf8(pdftotext.readAllStandardOutput());
-    for (const QString& word : text.split(QRegularExpression(QStringLiteral("\\s+"))))
+    for (const QString& word : print_test::PdfWords(runs_.back().file))
       if (kNames.contains(word)) names << word;
     return names;
   }

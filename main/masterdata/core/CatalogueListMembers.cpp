@@ -1,0 +1,137 @@
+#include "masterdata/core/CatalogueListMembers.h"
+
+#include <algorithm>
+
+namespace masterdata {
+
+namespace {
+
+// Catalogue numbers of the files the lists read.
+constexpr uint8_t kMAT = 6;
+constexpr uint8_t kLAG = 8;
+constexpr uint8_t kLEI = 9;
+constexpr uint8_t kLTX = 10;
+constexpr uint8_t kLXN = 11;
+constexpr uint8_t kLMA = 12;
+constexpr uint8_t kGER = 13;
+constexpr uint8_t kLHA = 14;
+constexpr uint8_t kFRM = 15;
+constexpr uint8_t kGRP = 56;
+
+TCatalogueRangePair Pair(const char* item, const char* fromLabel, const char* from,
+                         const char* toLabel, const char* to, int length) {
+  return {QString::fromUtf8(item),
+          {QString::fromUtf8(fromLabel), QString::fromUtf8(from)},
+          {QString::fromUtf8(toLabel), QString::fromUtf8(to)},
+          length};
+}
+
+// Devices, outside services and wage kinds: number and search key, the actions in a toolbar.
+TCatalogueListMember TwoKeyMember(TCatalogueList list, const char* className, const char* caption,
+                                  const char* hint, uint8_t catalogue, const char* dbName,
+                                  const char* numberField, const char* keyFrom, const char* keyTo,
+                                  const char* heading) {
+  TCatalogueListMember m;
+  m.list = list;
+  m.className = QString::fromUtf8(className);
+  m.caption = QString::fromUtf8(caption);
+  m.hint = QString::fromUtf8(hint);
+  m.catalogue = catalogue;
+  m.dbName = QString::fromUtf8(dbName);
+  m.vaKeys = {QString::fromUtf8(numberField), QStringLiteral("Key")};
+  m.pairs = {Pair("nach Konto-Nr.", "von Nr.:", "0", "bis Nr.:", "999999999999999", 15),
+             Pair("nach Suchbegriff", "von Such.:", keyFrom, "bis Such:", keyTo, 30)};
+  m.heading = QString::fromUtf8(heading);
+  return m;
+}
+
+std::array<TCatalogueListMember, kCatalogueListCount> BuildMembers() {
+  TCatalogueListMember materials;
+  materials.list = TCatalogueList::Materials;
+  materials.className = QStringLiteral("TMATAusgabe");
+  materials.caption = QStringLiteral("Material drucken");
+  materials.hint = QStringLiteral("Druckauswahl Material");
+  materials.catalogue = kMAT;
+  materials.longTexts = kLTX;
+  materials.richTexts = kLXN;
+  materials.further = kLAG;
+  materials.dbName = QStringLiteral("Artikel");
+  materials.vaKeys = {QStringLiteral("M_Konto"), QStringLiteral("Key"),
+                      QStringLiteral("Lagerplatz"), QStringLiteral("EAN")};
+  materials.pairs = {
+      Pair("nach Konto-Nr.", "von Nr.:", "", "bis Nr.:", "üüüüüüüüüüüüüüü", 15),
+      Pair("nach Suchbegriff", "von Such.:", "A", "bis Such:", "ü", 30),
+      Pair("nach Lager", "von Lager:", "", "bis Lager:", "ü", 10),
+      Pair("nach EAN - Nr.", "von EAN:", "", "bis EAN:", "ü", 15),
+  };
+  materials.printerBox = true;
+  materials.repetition = true;
+  materials.bottomPanel = true;
+
+  TCatalogueListMember services;
+  services.list = TCatalogueList::Services;
+  services.className = QStringLiteral("TLEIAusgabe");
+  services.caption = QStringLiteral("Leistungen drucken");
+  services.hint = QStringLiteral("Druckauswahl Leistungen");
+  services.catalogue = kLEI;
+  services.longTexts = kLTX;
+  services.richTexts = kLXN;
+  services.further = kLMA;
+  services.dbName = QStringLiteral("Leistungen");
+  services.vaKeys = {QStringLiteral("L_Konto"), QStringLiteral("Key")};
+  services.pairs = {
+      Pair("nach Konto-Nr.", "von Nr.:", "0", "bis Nr.:", "999999999999999", 15),
+      Pair("nach Suchbegriff", "von Such.:", "A", "bis Such:", "ü", 30),
+  };
+  services.printerBox = true;
+  services.bottomPanel = true;
+
+  TCatalogueListMember groups;
+  groups.list = TCatalogueList::Groups;
+  groups.className = QStringLiteral("TGRPAusgabe");
+  groups.caption = QStringLiteral("Kalkulationsgruppen drucken");
+  groups.hint = QStringLiteral("Druckauswahl");
+  groups.catalogue = kGRP;
+  groups.dbName = QStringLiteral("KalkGRP");
+  groups.vaKeys = {QStringLiteral("Konto"), QStringLiteral("Key")};
+  groups.pairs = {Pair("", "von:", "", "bis:", "", 10)};
+  groups.heading = QStringLiteral("Kalkulationsgruppen");
+
+  return {materials,
+          services,
+          TwoKeyMember(TCatalogueList::Devices, "TGERAusgabe", "Geräte drucken",
+                       "Druckauswahl Geräte", kGER, "Geräte", "G_Konto", "A", "ü", "Geräte"),
+          TwoKeyMember(TCatalogueList::OutsideServices, "TFRMAusgabe", "Fremdleistungen drucken",
+                       "Druckauswahl Fremdleistungen", kFRM, "Fremdleistungen", "F_Konto", "A", "Ü",
+                       "Fremdleistung"),
+          TwoKeyMember(TCatalogueList::WageKinds, "TLHAAusgabe", "Lohnarten drucken",
+                       "Druckauswahl Lohnarten", kLHA, "Lohnarten", "Konto", "", "ü", "Lohnarten"),
+          groups};
+}
+
+}  // namespace
+
+const std::array<TCatalogueListMember, kCatalogueListCount>& CatalogueListMembers() {
+  static const std::array<TCatalogueListMember, kCatalogueListCount> members = BuildMembers();
+  return members;
+}
+
+const TCatalogueListMember& CatalogueListMember(TCatalogueList list) {
+  for (const TCatalogueListMember& member : CatalogueListMembers())
+    if (member.list == list) return member;
+  return CatalogueListMembers().front();
+}
+
+TCatalogueListChoice ChooserChoice(const TCatalogueListMember& member,
+                                   const TCatalogueListRange& range, int repeat) {
+  TCatalogueListChoice choice;
+  const bool known = range.key >= 0 && range.key < int(member.pairs.size());
+  choice.IndexNumber = known ? range.key : 0;
+  const TCatalogueRangePair& pair = member.pairs[size_t(choice.IndexNumber)];
+  choice.SetFrom = range.from == pair.from.start ? QString() : range.from;
+  choice.SetTo = range.to == pair.to.start ? QString() : range.to;
+  choice.ItemRepeat = member.repetition ? std::clamp(repeat, kMinItemRepeat, kMaxItemRepeat) : 1;
+  return choice;
+}
+
+}  // namespace masterdata

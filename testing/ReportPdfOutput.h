@@ -1,0 +1,56 @@
+// For the tests of list prints: a report output that writes every run into a PDF of its own and
+// keeps whether it was a preview, and the words of such a PDF as pdftotext reads them. Header
+// only; the test binary links print_core.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QRegularExpression>
+#include <QString>
+#include <QStringList>
+#include <utility>
+#include <vector>
+
+#include "print/core/ReportOutput.h"
+#include "print/core/ReportPainter.h"
+
+namespace print_test {
+
+class PdfOutput : public print::TReportOutput {
+ public:
+  struct Run {
+    QString file;
+    bool preview = false;
+    print::TPreviewOptions options;
+  };
+  // folder ends in "/"; runs is the test's and outlives the output.
+  PdfOutput(QString folder, std::vector<Run>& runs) : folder_(std::move(folder)), runs_(runs) {}
+  void Preview(const print::TReportPages& pages, const print::TPreviewOptions& options) override {
+    Write(pages, true, options);
+  }
+  void Print(const print::TReportPages& pages) override { Write(pages, false, {}); }
+
+ private:
+  void Write(const print::TReportPages& pages, bool preview,
+             const print::TPreviewOptions& options) {
+    Run run{folder_ + QStringLiteral("run%1.pdf").arg(runs_.size() + 1), preview, options};
+    QString error;
+    EXPECT_TRUE(print::WriteReportPdf(pages, run.file, &error)) << error.toStdString();
+    runs_.push_back(run);
+  }
+  QString folder_;
+  std::vector<Run>& runs_;
+};
+
+// The words of the PDF in their order on the pages (pdftotext -layout).
+inline QStringList PdfWords(const QString& file) {
+  QProcess pdftotext;
+  pdftotext.start(QStringLiteral("pdftotext"),
+                  {QStringLiteral("-layout"), file, QStringLiteral("-")});
+  EXPECT_TRUE(pdftotext.waitForFinished(30000));
+  const QString text = QString::fromUtf8(pdftotext.readAllStandardOutput());
+  return text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+}
+
+}  // namespace print_test
