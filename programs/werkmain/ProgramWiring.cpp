@@ -23,6 +23,7 @@
 #include "TableSchema.h"
 #include "UsersModules.h"
 #include "VAccess.h"
+#include "WKMessenger.h"
 #include "WKRichEdit.h"
 #include "editor/forms/EditorModules.h"
 #include "editor/forms/PosBand.h"
@@ -30,15 +31,18 @@
 #include "masterdata/core/AddressRecord.h"
 #include "masterdata/core/OpenAtKey.h"
 #include "masterdata/forms/DocZuOrd.h"
+#include "masterdata/forms/FirmPrinterPage.h"
 #include "masterdata/forms/Lager.h"
 #include "masterdata/forms/LiefPreis.h"
 #include "masterdata/forms/LinkOpener.h"
 #include "masterdata/forms/MasterdataModules.h"
+#include "masterdata/lists/CatalogueListDialog.h"
 #include "print/core/DefaultLayouts.h"
 #include "print/core/ReportOutput.h"
 #include "print/forms/DocPrint.h"
 #include "print/forms/PrintModules.h"
 #include "print/forms/ReportOutputWindows.h"
+#include "print/forms/SystemPrinterCapabilities.h"
 #include "projects/core/EditorState.h"
 #include "projects/forms/DokdatenNeu.h"
 #include "projects/forms/WKDocExplorer.h"
@@ -169,6 +173,10 @@ TMaterialServices MaterialServices(THauptform& mainForm) {
       notes->ShowNote(folder, file, filter);
     };
   }
+  services.ListPrint = [&mainForm](QWidget* parent, const QString& from, const QString& to) {
+    ShowCatalogueListPrint(mainForm.Controll(), parent, masterdata::TCatalogueList::Materials, from,
+                           to);
+  };
   return services;
 }
 
@@ -232,6 +240,9 @@ TLei_NotebookServices ServiceWindowServices(THauptform& mainForm) {
   services.SupplierPrices = [&mainForm](QWidget* parent, const masterdata::TLiefPreisInit& init) {
     return ShowSupplierPrices(parent, SupplierPriceServices(mainForm), init);
   };
+  services.ListPrint = [&mainForm](QWidget* parent) {
+    ShowCatalogueListPrint(mainForm.Controll(), parent, masterdata::TCatalogueList::Services);
+  };
   return services;
 }
 
@@ -266,6 +277,9 @@ TGER_NotebookServices DeviceServices(THauptform& mainForm) {
   services.FragmentSearch = [&mainForm](QWidget* parent) {
     return PickFromCatalogue(mainForm, parent, 'G');
   };
+  services.ListPrint = [&mainForm](QWidget* parent) {
+    ShowCatalogueListPrint(mainForm.Controll(), parent, masterdata::TCatalogueList::Devices);
+  };
   return services;
 }
 
@@ -297,6 +311,10 @@ TFRM_NotebookServices OutsideServiceServices(THauptform& mainForm) {
   services.FragmentSearch = [&mainForm](QWidget* parent) {
     return PickFromCatalogue(mainForm, parent, 'F');
   };
+  services.ListPrint = [&mainForm](QWidget* parent) {
+    ShowCatalogueListPrint(mainForm.Controll(), parent,
+                           masterdata::TCatalogueList::OutsideServices);
+  };
   return services;
 }
 
@@ -319,6 +337,20 @@ TFirm_MDIChildServices FirmWindowServices(THauptform& mainForm) {
     form->FirmParameterReader()->ReadPaths();
   };
   services.PlacementIniFile = UserSettingsIniFile(mainForm.Values().UserSettingsDir);
+  services.PrinterPage = [&mainForm](QWidget* parent) -> TFirmPrinterPageBase* {
+    TFirmPrinterPageServices page;
+    page.Owner.settingsDir = mainForm.Controll().Environment().UserSettingsDir;
+    page.Owner.client = LoginState.ClientName;
+    page.Owner.firm = FirmNo;
+    page.Owner.login = LoginState.UserName;
+    page.Owner.computer = mainForm.Messenger().Computer();
+    page.Owner.newDataFormat = DDFSettings.NewDataFormat;
+    page.Printers = std::make_shared<print::TSystemPrinterCapabilities>();
+    page.CurrentPrinter = [] { return print::CurrentPrinterName(); };
+    page.SetCurrentPrinter = [](const QString& printer) { print::CurrentPrinterName() = printer; };
+    page.RootDir = mainForm.Controll().Environment().RootDir;
+    return new TFirmPrinterPage(std::move(page), parent);
+  };
   return services;
 }
 
@@ -433,6 +465,9 @@ void RegisterProgramModules(THauptform& mainForm) {
     services.Controll = &mainForm.Controll();
     services.ReadOnlyRights = [] { return ReadOnlyFlags[12]; };
     services.SettingsIniFile = UserSettingsIniFile(mainForm.Values().UserSettingsDir);
+    services.ListPrint = [&mainForm](QWidget* parent) {
+      ShowCatalogueListPrint(mainForm.Controll(), parent, masterdata::TCatalogueList::WageKinds);
+    };
     return services;
   };
   masterdata.CostCentres = [&mainForm] {
@@ -451,6 +486,9 @@ void RegisterProgramModules(THauptform& mainForm) {
     services.DefineTable = address.Forms.DefineTable;
     services.ReadOnlyRights = [] { return ReadOnlyFlags[12]; };
     services.SettingsIniFile = address.Forms.SettingsIniFile;
+    services.ListPrint = [&mainForm](QWidget* parent) {
+      ShowCatalogueListPrint(mainForm.Controll(), parent, masterdata::TCatalogueList::Groups);
+    };
     return services;
   };
   RegisterMasterdataModules(mainForm.Modules(), masterdata);

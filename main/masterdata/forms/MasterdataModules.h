@@ -33,7 +33,8 @@ struct TMasterdataModuleServices {
 
 // Registers the module windows with their placement sections: addresses 1 ("Adr"), materials 2
 // ("MaterialNotebook"), services 4 ("Lei"), devices 7 ("GER"), outside services 8 ("FRM"). The
-// firm window 3, the wage kinds 13 ("LHA"), the cost centres 28 ("Kostenstellen"), the stock list 42
-// ("Lagernotebook") and the calculation groups 43 ("GRP") keep their placement themselves.
+// firm window 3, the wage kinds 13 ("LHA"), the cost centres 28 ("Kostenstellen"), the stock
+// list 42 ("Lagernotebook") and the calculation groups 43 ("GRP") keep their placement
+// themselves.
 void RegisterMasterdataModules(TModuleRegistry& registry,
                                const TMasterdataModuleServices& services);

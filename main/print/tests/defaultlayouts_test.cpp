@@ -169,6 +169,7 @@ TEST(DefaultLayoutsTest, TheSetHasTheDocumentsTheirPdfTwinsTheTemplatesAndTheLis
            << "Fremdleistungen.FR6"
            << "Geraete.FR7"
            << "Lohnarten.FR8"
+           << "Kalkulationsgruppen.FRG"
            << "Lager.FRL";
   QStringList names = DefaultLayoutNames();
   names.sort();
