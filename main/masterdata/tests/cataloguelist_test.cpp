@@ -138,7 +138,6 @@ class CatalogueListTest : public controll_test::DataFilesTest {
     if (HasFatalFailure()) return;
     const QString forms = Root() + QStringLiteral("SYSTEM/FORM/");
     ASSERT_TRUE(print::WriteDefaultLayouts(forms).Ok());
-    WriteGroupLayout(forms + QStringLiteral("Gruppen.FRG"));
     SetFirmPath(9, QStringLiteral("SYSTEM\\FORM\\"));
     print::SetReportOutput(std::make_unique<PdfOutput>(Root(), runs_));
     oldPrinters_ = print::PrinterSource();
@@ -177,27 +176,6 @@ class CatalogueListTest : public controll_test::DataFilesTest {
     print::SetReportOutput(nullptr);
     print::PrinterSource() = oldPrinters_;
     DataFilesTest::TearDown();
-  }
-
-  // The default set has no group list: the wage-kind list with the group's fields.
-  static void WriteGroupLayout(const QString& file) {
-    print::TWKLayoutForm form;
-    ASSERT_TRUE(print::BuildDefaultLayout(QStringLiteral("Lohnarten.FR8"), form));
-    ASSERT_NE(form.Report(), nullptr);
-    form.Report()->DBName = QStringLiteral("KalkGRP");
-    for (const auto& component : form.Components()) {
-      auto* field = dynamic_cast<print::TWKDBLabel*>(component.get());
-      if (!field) continue;
-      if (field->VAFieldName == u"Bezeichn") {
-        field->VAFieldName = QStringLiteral("Bez1");
-      } else if (field->VAFieldName == u"Lohn") {
-        field->VAFieldName = QStringLiteral("Bez2");
-        field->Datatype = print::TPictureDataType::pftString;
-        field->Format.clear();
-      }
-    }
-    QString error;
-    ASSERT_TRUE(print::WriteLayoutFile(file, form, &error)) << error.toStdString();
   }
 
   std::unique_ptr<TVAccess> Open(uint8_t catalogue, const char* table) {
@@ -339,7 +317,7 @@ TEST_F(CatalogueListTest, EachMemberShowsItsFilesSortChoicesRangesAndActions) {
        "GRPAusgabe",
        "Kalkulationsgruppen drucken",
        "Druckauswahl",
-       "Gruppen.FRG",
+       "Kalkulationsgruppen.FRG",
        {{"", "von:", "", "bis:", "", 10}},
        false,
        false,
