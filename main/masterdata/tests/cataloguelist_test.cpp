@@ -33,7 +33,6 @@
 #include "masterdata/core/CatalogueListMembers.h"
 #include "masterdata/lists/CatalogueListDialog.h"
 #include "print/core/DefaultLayouts.h"
-#include "print/core/LayoutCodec.h"
 #include "print/core/WKGetReport.h"
 #include "print/forms/DocPrinterPage.h"
 #include "print/forms/WKGetReportPanel.h"
