@@ -202,6 +202,9 @@ print::TWKQuickRep* TProjAuswDruck::Prepare() {
   report->BeforePrint = [this](print::TWKQuickRep& r, bool& p) { ReportBeforePrint(r, p); };
   report->OnNeedData = [this](print::TWKQuickRep& r, bool& m) { ReportNeedData(r, m); };
   evaluation_->SetInputs(inputs_);
+  // The chooser hands a refused run's empty pages on to the output: without a listed project
+  // nothing is printed or shown.
+  if (!evaluation_->Start()) return nullptr;
   return report;
 }
 
