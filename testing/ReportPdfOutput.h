@@ -1,14 +1,17 @@
 // For the tests of list prints: a report output that writes every run into a PDF of its own and
-// keeps whether it was a preview, and the words of such a PDF as pdftotext reads them. Header
-// only; the test binary links print_core.
+// keeps whether it was a preview, the words of such a PDF as pdftotext reads them, and a sort
+// item clicked as the user does. Header only; the test binary links print_core.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QPoint>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QString>
 #include <QStringList>
+#include <QTest>
 #include <utility>
 #include <vector>
 
@@ -51,6 +54,21 @@ inline QStringList PdfWords(const QString& file) {
   EXPECT_TRUE(pdftotext.waitForFinished(30000));
   const QString text = QString::fromUtf8(pdftotext.readAllStandardOutput());
   return text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+}
+
+// Of the last run's words those among names, in their order on the pages; without a run one
+// word that says so.
+inline QStringList PrintedNames(const std::vector<PdfOutput::Run>& runs, const QStringList& names) {
+  if (runs.empty()) return {QStringLiteral("(nothing printed)")};
+  QStringList printed;
+  for (const QString& word : PdfWords(runs.back().file))
+    if (names.contains(word)) printed << word;
+  return printed;
+}
+
+// A radio item clicked on its indicator: a stretched item takes no clicks beside its label.
+inline void ClickIndicator(QAbstractButton* item) {
+  QTest::mouseClick(item, Qt::LeftButton, {}, QPoint(6, item->height() / 2));
 }
 
 }  // namespace print_test

@@ -26,11 +26,9 @@ TCatalogueRangePair Pair(const char* item, const char* fromLabel, const char* fr
           length};
 }
 
-// Devices, outside services and wage kinds: number and search key, the actions in a toolbar.
-TCatalogueListMember TwoKeyMember(TCatalogueList list, const char* className, const char* caption,
-                                  const char* hint, uint8_t catalogue, const char* dbName,
-                                  const char* numberField, const char* keyFrom, const char* keyTo,
-                                  const char* heading) {
+// What every member names: its list, window class, caption and hint, its file and list area.
+TCatalogueListMember Member(TCatalogueList list, const char* className, const char* caption,
+                            const char* hint, uint8_t catalogue, const char* dbName) {
   TCatalogueListMember m;
   m.list = list;
   m.className = QString::fromUtf8(className);
@@ -38,6 +36,15 @@ TCatalogueListMember TwoKeyMember(TCatalogueList list, const char* className, co
   m.hint = QString::fromUtf8(hint);
   m.catalogue = catalogue;
   m.dbName = QString::fromUtf8(dbName);
+  return m;
+}
+
+// Services, devices, outside services and wage kinds: number and search key.
+TCatalogueListMember TwoKeyMember(TCatalogueList list, const char* className, const char* caption,
+                                  const char* hint, uint8_t catalogue, const char* dbName,
+                                  const char* numberField, const char* keyFrom, const char* keyTo,
+                                  const char* heading) {
+  TCatalogueListMember m = Member(list, className, caption, hint, catalogue, dbName);
   m.vaKeys = {QString::fromUtf8(numberField), QStringLiteral("Key")};
   m.pairs = {Pair("nach Konto-Nr.", "von Nr.:", "0", "bis Nr.:", "999999999999999", 15),
              Pair("nach Suchbegriff", "von Such.:", keyFrom, "bis Such:", keyTo, 30)};
@@ -46,16 +53,12 @@ TCatalogueListMember TwoKeyMember(TCatalogueList list, const char* className, co
 }
 
 std::array<TCatalogueListMember, kCatalogueListCount> BuildMembers() {
-  TCatalogueListMember materials;
-  materials.list = TCatalogueList::Materials;
-  materials.className = QStringLiteral("TMATAusgabe");
-  materials.caption = QStringLiteral("Material drucken");
-  materials.hint = QStringLiteral("Druckauswahl Material");
-  materials.catalogue = kMAT;
+  TCatalogueListMember materials =
+      Member(TCatalogueList::Materials, "TMATAusgabe", "Material drucken", "Druckauswahl Material",
+             kMAT, "Artikel");
   materials.longTexts = kLTX;
   materials.richTexts = kLXN;
   materials.further = kLAG;
-  materials.dbName = QStringLiteral("Artikel");
   materials.vaKeys = {QStringLiteral("M_Konto"), QStringLiteral("Key"),
                       QStringLiteral("Lagerplatz"), QStringLiteral("EAN")};
   materials.pairs = {
@@ -68,31 +71,19 @@ std::array<TCatalogueListMember, kCatalogueListCount> BuildMembers() {
   materials.repetition = true;
   materials.bottomPanel = true;
 
-  TCatalogueListMember services;
-  services.list = TCatalogueList::Services;
-  services.className = QStringLiteral("TLEIAusgabe");
-  services.caption = QStringLiteral("Leistungen drucken");
-  services.hint = QStringLiteral("Druckauswahl Leistungen");
-  services.catalogue = kLEI;
+  // A services list has no heading: its actions stand in a bottom panel.
+  TCatalogueListMember services =
+      TwoKeyMember(TCatalogueList::Services, "TLEIAusgabe", "Leistungen drucken",
+                   "Druckauswahl Leistungen", kLEI, "Leistungen", "L_Konto", "A", "ü", nullptr);
   services.longTexts = kLTX;
   services.richTexts = kLXN;
   services.further = kLMA;
-  services.dbName = QStringLiteral("Leistungen");
-  services.vaKeys = {QStringLiteral("L_Konto"), QStringLiteral("Key")};
-  services.pairs = {
-      Pair("nach Konto-Nr.", "von Nr.:", "0", "bis Nr.:", "999999999999999", 15),
-      Pair("nach Suchbegriff", "von Such.:", "A", "bis Such:", "ü", 30),
-  };
   services.printerBox = true;
   services.bottomPanel = true;
 
-  TCatalogueListMember groups;
-  groups.list = TCatalogueList::Groups;
-  groups.className = QStringLiteral("TGRPAusgabe");
-  groups.caption = QStringLiteral("Kalkulationsgruppen drucken");
-  groups.hint = QStringLiteral("Druckauswahl");
-  groups.catalogue = kGRP;
-  groups.dbName = QStringLiteral("KalkGRP");
+  TCatalogueListMember groups =
+      Member(TCatalogueList::Groups, "TGRPAusgabe", "Kalkulationsgruppen drucken", "Druckauswahl",
+             kGRP, "KalkGRP");
   groups.vaKeys = {QStringLiteral("Konto"), QStringLiteral("Key")};
   groups.pairs = {Pair("", "von:", "", "bis:", "", 10)};
   groups.heading = QStringLiteral("Kalkulationsgruppen");

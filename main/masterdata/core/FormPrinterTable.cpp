@@ -216,6 +216,17 @@ QString CutFormName(const QString& name) {
   return name.left(kFormNameLength);
 }
 
+// An entry's printer part as it is stored.
+void FillEntry(TFormPrinterEntry& e, const QString& PrinterName, int PrinterIndex, int PaperSize,
+               int Bin1, int Bin2, int Duplicates) {
+  e.PrinterName = PrinterName.left(kPrinterNameLength);
+  e.PrinterIndex = PrinterIndex;
+  e.PaperSize = StoredPaper(PaperSize);
+  e.Bin1 = StoredBin(Bin1);
+  e.Bin2 = StoredBin(Bin2);
+  e.Duplicates = Duplicates;
+}
+
 QString NormalPath(const QString& path) {
   QString p = path;
   p.replace(QLatin1Char('\\'), QLatin1Char('/'));
@@ -388,12 +399,7 @@ bool TGetFormularPrinter::AddEntry(const QString& FormName, const QString& Print
   if (slot >= kSlots) return false;
   TFormPrinterEntry& e = slots_[size_t(slot)];
   e.FormName = name;
-  e.PrinterName = PrinterName.left(kPrinterNameLength);
-  e.PrinterIndex = PrinterIndex;
-  e.PaperSize = StoredPaper(PaperSize);
-  e.Bin1 = StoredBin(Bin1);
-  e.Bin2 = StoredBin(Bin2);
-  e.Duplicates = Duplicates;
+  FillEntry(e, PrinterName, PrinterIndex, PaperSize, Bin1, Bin2, Duplicates);
   ++count_;
   return true;
 }
@@ -405,12 +411,7 @@ void TGetFormularPrinter::SetEntry(const QString& FormName, const QString& Print
   for (int i = 0; i < count_; ++i) {
     TFormPrinterEntry& e = slots_[size_t(i)];
     if (e.FormName != name) continue;
-    e.PrinterName = PrinterName.left(kPrinterNameLength);
-    e.PrinterIndex = PrinterIndex;
-    e.PaperSize = StoredPaper(PaperSize);
-    e.Bin1 = StoredBin(Bin1);
-    e.Bin2 = StoredBin(Bin2);
-    e.Duplicates = Duplicates;
+    FillEntry(e, PrinterName, PrinterIndex, PaperSize, Bin1, Bin2, Duplicates);
     return;
   }
   AddEntry(FormName, PrinterName, PrinterIndex, PaperSize, Bin1, Bin2, Duplicates);

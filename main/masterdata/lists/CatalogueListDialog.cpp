@@ -2,7 +2,6 @@
 
 #include <QAction>
 #include <QButtonGroup>
-#include <QDir>
 #include <QFont>
 #include <QFrame>
 #include <QGridLayout>
@@ -13,8 +12,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
-#include <QShowEvent>
 #include <QSpinBox>
 #include <QToolBar>
 #include <QToolButton>
@@ -22,25 +19,12 @@
 
 #include "Controll.h"
 #include "VAccess.h"
-#include "print/forms/DocPrinterPage.h"
 #include "print/forms/WKGetReportPanel.h"
 
 namespace {
 
 using masterdata::TCatalogueList;
 using masterdata::TCatalogueListMember;
-
-// A view of catalogue table n, opened and its buffer cleared; nullptr for n 0. A table that does
-// not open has been reported by the opener; the list then prints nothing.
-std::unique_ptr<TVAccess> OpenView(TForm_Controll& controll, uint8_t n) {
-  if (n == 0) return nullptr;
-  const TTableDef* def = TControllTables::TableDef(n);
-  auto view = std::make_unique<TVAccess>(def ? def->Stem : "");
-  if (def) view->SetTableName(def->DdfTable);
-  controll.OpenTable(n, *view);
-  view->Clear();
-  return view;
-}
 
 QString ObjectName(const TCatalogueListMember& member) {
   return member.className.mid(1);
@@ -50,20 +34,17 @@ QString ObjectName(const TCatalogueListMember& member) {
 
 TCatalogueListDialog::TCatalogueListDialog(TForm_Controll& controll, TCatalogueList list,
                                            QWidget* parent)
-    : QDialog(parent), controll_(controll), member_(masterdata::CatalogueListMember(list)) {
+    : TListPrintDialog(controll, parent), member_(masterdata::CatalogueListMember(list)) {
   setObjectName(ObjectName(member_));
   setWindowTitle(member_.caption);
   setToolTip(member_.hint);
-  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                 Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
-                 Qt::MSWindowsFixedSizeDialogHint);
   BuildWindow();
   OpenTables();
 
   print::TWKGetReport& chooser = Chooser();
-  chooser.VAccess1 = list_.get();
-  chooser.VAccess2 = longTexts_.get();
-  chooser.VAccess3 = richTexts_.get();
+  chooser.VAccess1 = list_;
+  chooser.VAccess2 = longTexts_;
+  chooser.VAccess3 = richTexts_;
   chooser.IndexNumber = 0;
   chooser.VAKeys = member_.vaKeys;
   chooser.VASelect = u' ';
@@ -72,26 +53,20 @@ TCatalogueListDialog::TCatalogueListDialog(TForm_Controll& controll, TCatalogueL
   // A layout chosen again starts from the range of the sort choice as it stands.
   chooser.OnItemClick = [this](QObject*) { TakeRange(range_.key); };
 
-  // Creation: the number panel, no range yet, the printer.
+  // Creation: the number panel, no range yet (the printer box showed its printer when built).
   for (size_t key = 0; key < panels_.size(); ++key) panels_[key].panel->setVisible(key == 0);
   range_ = {};
-  if (printer_) print::ShowPrinterName(*printer_);
-}
-
-TCatalogueListDialog::~TCatalogueListDialog() {
-  // The chooser's panel goes with the window; it must not read the views after they closed.
-  print::TWKGetReport& chooser = Chooser();
-  chooser.OnItemClick = nullptr;
-  chooser.VAccess1 = chooser.VAccess2 = chooser.VAccess3 = chooser.VAccess4 = nullptr;
-  for (TVAccess* view : {list_.get(), longTexts_.get(), richTexts_.get(), further_.get()})
-    if (view) view->Close();
 }
 
 void TCatalogueListDialog::OpenTables() {
-  list_ = OpenView(controll_, member_.catalogue);
-  longTexts_ = OpenView(controll_, member_.longTexts);
-  richTexts_ = OpenView(controll_, member_.richTexts);
-  further_ = OpenView(controll_, member_.further);
+  // Each view starts with its buffer cleared.
+  for (auto [view, n] : {std::pair{&list_, member_.catalogue},
+                         {&longTexts_, member_.longTexts},
+                         {&richTexts_, member_.richTexts},
+                         {&further_, member_.further}}) {
+    *view = OpenListView(n);
+    if (*view) (*view)->Clear();
+  }
 }
 
 void TCatalogueListDialog::BuildWindow() {
@@ -139,14 +114,10 @@ void TCatalogueListDialog::BuildWindow() {
     left->addWidget(sortBox);
   }
   left->addWidget(BuildRangePanels());
-  if (member_.printerBox) left->addWidget(BuildPrinterBox());
+  if (member_.printerBox) printer_ = AddPrinterBox(*left);
   if (member_.repetition) left->addWidget(BuildRepeatBox());
   left->addStretch();
-
-  chooserPanel_ = new print::TWKGetReportPanel(&controll_, this);
-  chooserPanel_->setObjectName(QStringLiteral("WKGetReport1"));
-  chooserPanel_->setMinimumSize(200, 250);
-  middle->addWidget(chooserPanel_, 1);
+  AddChooserPanel(*middle);
 
   BuildActions(*layout);
   layout->setSizeConstraint(QLayout::SetFixedSize);
@@ -183,16 +154,6 @@ QWidget* TCatalogueListDialog::BuildRangePanels() {
     panels_.push_back(p);
   }
   return frame;
-}
-
-QWidget* TCatalogueListDialog::BuildPrinterBox() {
-  auto* box = new QGroupBox(QStringLiteral("Drucker"), this);
-  box->setObjectName(QStringLiteral("GroupBox3"));
-  auto* boxLayout = new QVBoxLayout(box);
-  printer_ = new QLabel(box);
-  printer_->setObjectName(QStringLiteral("labAktDrucker"));
-  boxLayout->addWidget(printer_);
-  return box;
 }
 
 QWidget* TCatalogueListDialog::BuildRepeatBox() {
@@ -250,10 +211,6 @@ void TCatalogueListDialog::BuildActions(QBoxLayout& layout) {
   connect(beenden_, &QAbstractButton::clicked, this, &QDialog::reject);
 }
 
-print::TWKGetReport& TCatalogueListDialog::Chooser() const {
-  return chooserPanel_->Chooser();
-}
-
 QWidget* TCatalogueListDialog::RangePanel(int key) const {
   return key >= 0 && key < int(panels_.size()) ? panels_[size_t(key)].panel : nullptr;
 }
@@ -275,23 +232,14 @@ masterdata::TCatalogueListChoice TCatalogueListDialog::Choice() const {
   return masterdata::ChooserChoice(member_, range_, repeat_ ? repeat_->value() : 1);
 }
 
-void TCatalogueListDialog::showEvent(QShowEvent* event) {
-  QDialog::showEvent(event);
-  if (event->spontaneous()) return;
-  if (const QScreen* screen = this->screen())
-    move(screen->availableGeometry().center() - rect().center());
+void TCatalogueListDialog::Shown() {
   if (sort_) sort_->button(0)->setChecked(true);
   SortClicked(0);
   print::TWKGetReport& chooser = Chooser();
   chooser.Euro = false;
   chooser.SetDirectory(controll_.GetFirmPath(9));
-  chooser.VAccess4 = further_.get();
+  chooser.VAccess4 = further_;
   chooser.ShowFirstLayout();
-}
-
-void TCatalogueListDialog::done(int result) {
-  if (const QString root = controll_.Environment().RootDir; !root.isEmpty()) QDir::setCurrent(root);
-  QDialog::done(result);
 }
 
 void TCatalogueListDialog::SortClicked(int key) {

@@ -10,12 +10,11 @@
 // reversed one gives an empty list.
 #pragma once
 
-#include <QDialog>
 #include <QString>
-#include <memory>
 #include <vector>
 
 #include "masterdata/core/CatalogueListMembers.h"
+#include "print/forms/ListPrintDialog.h"
 
 class QAbstractButton;
 class QBoxLayout;
@@ -28,18 +27,12 @@ class QWidget;
 class TForm_Controll;
 class TVAccess;
 
-namespace print {
-class TWKGetReport;
-class TWKGetReportPanel;
-}  // namespace print
-
-class TCatalogueListDialog : public QDialog {
+class TCatalogueListDialog : public print::TListPrintDialog {
   Q_OBJECT
 
  public:
   TCatalogueListDialog(TForm_Controll& controll, masterdata::TCatalogueList list,
                        QWidget* parent = nullptr);
-  ~TCatalogueListDialog() override;
 
   const masterdata::TCatalogueListMember& Member() const { return member_; }
   // The sort choice and the range as the dialog holds them.
@@ -64,16 +57,13 @@ class TCatalogueListDialog : public QDialog {
   QLabel* PrinterLabel() const { return printer_; }
   QSpinBox* RepeatCount() const { return repeat_; }
   QToolBar* Toolbar() const { return toolbar_; }
-  print::TWKGetReportPanel* ChooserPanel() const { return chooserPanel_; }
-  print::TWKGetReport& Chooser() const;
   // A push button in the bottom panel, a tool button in the toolbar.
   QAbstractButton* DruckenButton() const { return drucken_; }
   QAbstractButton* AnzeigenButton() const { return anzeigen_; }
   QAbstractButton* BeendenButton() const { return beenden_; }
 
  protected:
-  void showEvent(QShowEvent* event) override;
-  void done(int result) override;
+  void Shown() override;
 
  private:
   struct TPanel {
@@ -84,7 +74,6 @@ class TCatalogueListDialog : public QDialog {
 
   void BuildWindow();
   QWidget* BuildRangePanels();
-  QWidget* BuildPrinterBox();
   QWidget* BuildRepeatBox();
   void BuildActions(QBoxLayout& layout);
   void OpenTables();
@@ -92,20 +81,18 @@ class TCatalogueListDialog : public QDialog {
   void TakeRange(int key);
   void HandOver();
 
-  TForm_Controll& controll_;
   const masterdata::TCatalogueListMember& member_;
   masterdata::TCatalogueListRange range_;
-  std::unique_ptr<TVAccess> list_;
-  std::unique_ptr<TVAccess> longTexts_;
-  std::unique_ptr<TVAccess> richTexts_;
-  std::unique_ptr<TVAccess> further_;
+  TVAccess* list_ = nullptr;
+  TVAccess* longTexts_ = nullptr;
+  TVAccess* richTexts_ = nullptr;
+  TVAccess* further_ = nullptr;
 
   QButtonGroup* sort_ = nullptr;
   std::vector<TPanel> panels_;
   QLabel* printer_ = nullptr;
   QSpinBox* repeat_ = nullptr;
   QToolBar* toolbar_ = nullptr;
-  print::TWKGetReportPanel* chooserPanel_ = nullptr;
   QAbstractButton* drucken_ = nullptr;
   QAbstractButton* anzeigen_ = nullptr;
   QAbstractButton* beenden_ = nullptr;

@@ -49,6 +49,17 @@ T* FindNamed(QWidget& window, const QString& name) {
   return widget;
 }
 
+// Types into a field as the user does: the focus goes there, its text is replaced.
+inline void TypeInto(QLineEdit& field, const QString& text) {
+  field.setFocus();
+  field.selectAll();
+  if (text.isEmpty()) {
+    QTest::keyClick(&field, Qt::Key_Backspace);
+  } else {
+    QTest::keyClicks(&field, text);
+  }
+}
+
 // A toolbar button pressed as a user does: it must be shown and enabled.
 template <typename Window, typename Button>
 void PressButton(Window& window, Button button) {
@@ -137,17 +148,7 @@ class CatalogueWindowTest : public controll_test::DataFilesTest {
     return FindNamed<T>(W(), name);
   }
   QString Text(const char* name) { return Find(QLatin1String(name))->text().trimmed(); }
-  // Types into a field as the user does: the focus goes there, its text is replaced.
-  void Type(const char* name, const QString& text) {
-    QLineEdit* field = Find(QLatin1String(name));
-    field->setFocus();
-    field->selectAll();
-    if (text.isEmpty()) {
-      QTest::keyClick(field, Qt::Key_Backspace);
-    } else {
-      QTest::keyClicks(field, text);
-    }
-  }
+  void Type(const char* name, const QString& text) { TypeInto(*Find(QLatin1String(name)), text); }
   void Leave() {
     QLineEdit* next = Find(QLatin1String(setup_.leaveTo));
     if (QApplication::focusWidget() == next) next = Find(QLatin1String(setup_.leaveFromThere));

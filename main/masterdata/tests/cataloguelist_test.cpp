@@ -198,9 +198,7 @@ class CatalogueListTest : public controll_test::DataFilesTest {
     QTest::keyClicks(edit, QString::fromUtf8(text));
   }
   static void Sort(TCatalogueListDialog& dialog, int key) {
-    // On the indicator: a stretched item takes no clicks beside its label.
-    QAbstractButton* item = dialog.Sortierung()->button(key);
-    QTest::mouseClick(item, Qt::LeftButton, {}, QPoint(6, item->height() / 2));
+    print_test::ClickIndicator(dialog.Sortierung()->button(key));
   }
 
   // Calls act on the list print once it shows modally; act ends it.
@@ -231,13 +229,7 @@ class CatalogueListTest : public controll_test::DataFilesTest {
   }
 
   // The sample names the last run printed, in their order on the pages.
-  QStringList Printed() const {
-    if (runs_.empty()) return {QStringLiteral("(nothing printed)")};
-    QStringList names;
-    for (const QString& word : print_test::PdfWords(runs_.back().file))
-      if (kNames.contains(word)) names << word;
-    return names;
-  }
+  QStringList Printed() const { return print_test::PrintedNames(runs_, kNames); }
 
   std::vector<PdfOutput::Run> runs_;
   std::unique_ptr<TCatalogueListDialog> dialog_;

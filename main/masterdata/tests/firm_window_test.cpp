@@ -130,23 +130,24 @@ class FirmWindowTest : public controll_test::DataFilesTest {
     return masterdata_test::FindNamed<T>(*window_, QLatin1String(name));
   }
   QString Text(const char* name) { return Find(name)->text().trimmed(); }
-  void Type(const char* name, const QString& text) {
-    QLineEdit* field = Find(name);
-    field->setFocus();
-    field->selectAll();
-    if (text.isEmpty()) {
-      QTest::keyClick(field, Qt::Key_Backspace);
-    } else {
-      QTest::keyClicks(field, text);
-    }
-  }
+  void Type(const char* name, const QString& text) { masterdata_test::TypeInto(*Find(name), text); }
   // Leaves the focused field for another that runs no rule.
   void Leave(const char* to = "Name1") {
     QLineEdit* next = Find(to);
     if (QApplication::focusWidget() == next) next = Find("Name2");
     next->setFocus();
   }
+  void TypeAndLeave(const char* name, const QString& text) {
+    Type(name, text);
+    Leave();
+  }
   void ShowPage(TFirm_MDIChild::Page page) { window_->Pages()->setCurrentIndex(page); }
+  // On the page Voreinstellung: a wage and its direct costs in percent, typed and left.
+  void EnterWage(const char* wage, const char* directPercent) {
+    ShowPage(TFirm_MDIChild::Voreinstellung);
+    Type("Mittellohn", QLatin1String(wage));
+    TypeAndLeave("NK_P_Direkt", QLatin1String(directPercent));
+  }
   QPushButton* Button(const char* name) { return Find<QPushButton>(name); }
   QStringList Errors() const { return Texts(MessageKind::Error); }
 
@@ -264,13 +265,11 @@ TEST_F(FirmWindowTest, ANoRateShowsTheFixedRate) {
 
 TEST_F(FirmWindowTest, TheWageIsCalculatedWhenItsFieldsAreLeft) {
   Open();
-  ShowPage(TFirm_MDIChild::Voreinstellung);
-  Type("Mittellohn", "20");
-  Type("NK_P_Direkt", "50");
+  EnterWage("20", "50");
+  EXPECT_EQ(Text("NK_DM_Direkt"), QStringLiteral("10,00"));
   Type("NK_P_Allgem", "0");
   Type("NK_DM_Allgem", "5");
-  Type("NK_P_Direkt", "50");
-  Leave();
+  TypeAndLeave("NK_P_Direkt", "50");
   EXPECT_EQ(Text("NK_DM_Direkt"), QStringLiteral("10,00"));
   EXPECT_EQ(Text("NK_P_Allgem"), QStringLiteral("25,00"));
   EXPECT_EQ(Text("BM_Lohn"), QStringLiteral("35,00"));
@@ -278,15 +277,12 @@ TEST_F(FirmWindowTest, TheWageIsCalculatedWhenItsFieldsAreLeft) {
   EXPECT_NEAR(Buffered(1, "BM_Lohn"), 35, 1e-9);
 
   // An amount left gives the percentages back.
-  Type("NK_DM_Direkt", "5");
-  Leave();
+  TypeAndLeave("NK_DM_Direkt", "5");
   EXPECT_EQ(Text("NK_P_Direkt"), QStringLiteral("25,00"));
   EXPECT_EQ(Text("BM_Lohn"), QStringLiteral("30,00"));
   // Decided: with no wage an amount leaves the percentages as they were.
-  Type("Mittellohn", "0");
-  Leave();
-  Type("NK_DM_Direkt", "7");
-  Leave();
+  TypeAndLeave("Mittellohn", "0");
+  TypeAndLeave("NK_DM_Direkt", "7");
   EXPECT_EQ(Text("NK_P_Direkt"), QStringLiteral("25,00"));
   EXPECT_EQ(Text("BM_Lohn"), QStringLiteral("7,00"));
 }
@@ -296,15 +292,11 @@ TEST_F(FirmWindowTest, EuroEntryStoresRateTimesTheValue) {
   Put(1, "Euro", "True");
   TFirm_MDIChild& w = Open();
   EXPECT_TRUE(w.EuroEntry());
-  ShowPage(TFirm_MDIChild::Voreinstellung);
-  Type("Mittellohn", "20");
-  Type("NK_P_Direkt", "50");
-  Leave();
+  EnterWage("20", "50");
   EXPECT_EQ(Text("NK_DM_Direkt"), QStringLiteral("10,00"));
   EXPECT_NEAR(Buffered(1, "Mittellohn"), 39.12, 1e-9);
   EXPECT_NEAR(Buffered(1, "NK_DM_Direkt"), 19.56, 1e-9);
-  Type("Elektro", "0,30");
-  Leave();
+  TypeAndLeave("Elektro", "0,30");
   EXPECT_EQ(Text("Elektro"), QStringLiteral("0,30"));
   EXPECT_NEAR(Buffered(1, "Elektro"), 0.59, 1e-9);
   ASSERT_TRUE(w.Save());
@@ -361,8 +353,7 @@ TEST_F(FirmWindowTest, SplittingWithoutMaterialAccountWarnsAfterSavingAndSaves) 
   TFirm_MDIChild& w = Open();
   Find<QTabWidget>("FirmTabs")->setCurrentIndex(3);
   Type("Ekto1", "8400");
-  Type("Ekto2", "");
-  Leave();
+  TypeAndLeave("Ekto2", "");
   Find<TWKCheckBox>("ErloseKtoSplitt")->click();
   EXPECT_EQ(Texts(MessageKind::Warning), QStringList{TFirm_MDIChild::kSplittingWarning});
   messages_->Clear();
@@ -381,13 +372,11 @@ TEST_F(FirmWindowTest, SplittingWithoutMaterialAccountWarnsAfterSavingAndSaves) 
 TEST_F(FirmWindowTest, AnAccountOutsideItsDigitsIsReported) {
   Open();
   Find<QTabWidget>("FirmTabs")->setCurrentIndex(3);
-  Type("Ekto1", "84000");
-  Leave();
+  TypeAndLeave("Ekto1", "84000");
   EXPECT_EQ(Errors(), QStringList{TFirm_MDIChild::kOutOfRange});
   EXPECT_EQ(Text("Ekto1"), QStringLiteral("84000"));  // stays until corrected
   messages_->Clear();
-  Type("Ekto6", "12345678");
-  Leave();
+  TypeAndLeave("Ekto6", "12345678");
   EXPECT_TRUE(Errors().isEmpty());
 }
 
@@ -410,8 +399,7 @@ TEST_F(FirmWindowTest, AFailingUpdateNamesItsStatus) {
 
 TEST_F(FirmWindowTest, AConflictOnUpdateIsAFailure) {
   TFirm_MDIChild& w = Open();
-  Type("LohnBez1", "Geselle");
-  Leave();
+  TypeAndLeave("LohnBez1", "Geselle");
   int updates = 0;
   {
     // The engine answers the first update (record 1) with 80, as after another workstation's

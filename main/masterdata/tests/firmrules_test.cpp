@@ -12,6 +12,7 @@ using firm::TWageFields;
 using firm::WageMode;
 
 TEST(FirmRulesTest, WageCalculationByMode) {
+  using enum WageMode;
   const struct {
     const char* name;
     WageMode mode;
@@ -20,29 +21,17 @@ TEST(FirmRulesTest, WageCalculationByMode) {
     double B;
   } cases[] = {
       // The general costs given as an amount only: their percentage follows.
-      {"P: 20 with 50 % and 5.00", WageMode::P, {20, 50, 0, 0, 5}, {20, 50, 10, 25, 5}, 35},
-      {"G: percentages give the amounts",
-       WageMode::G,
-       {30, 10, 99, 20, 99},
-       {30, 10, 3, 20, 6},
-       39},
+      {"P: 20 with 50 % and 5.00", P, {20, 50, 0, 0, 5}, {20, 50, 10, 25, 5}, 35},
+      {"G: percentages give the amounts", G, {30, 10, 99, 20, 99}, {30, 10, 3, 20, 6}, 39},
       // A general percentage wins over its amount.
-      {"P: percentage before amount", WageMode::P, {40, 0, 7, 5, 100}, {40, 0, 0, 5, 2}, 42},
-      {"G: no wage, nothing to share", WageMode::G, {0, 50, 3, 0, 4}, {0, 50, 0, 0, 4}, 4},
-      {"W: amounts give the percentages", WageMode::W, {20, 1, 5, 1, 2}, {20, 25, 5, 10, 2}, 27},
-      {"W: no wage-bound amount changes nothing",
-       WageMode::W,
-       {20, 7, 0, 8, 2},
-       {20, 7, 0, 8, 2},
-       22},
+      {"P: percentage before amount", P, {40, 0, 7, 5, 100}, {40, 0, 0, 5, 2}, 42},
+      {"G: no wage, nothing to share", G, {0, 50, 3, 0, 4}, {0, 50, 0, 0, 4}, 4},
+      {"W: amounts give the percentages", W, {20, 1, 5, 1, 2}, {20, 25, 5, 10, 2}, 27},
+      {"W: no wage-bound amount changes nothing", W, {20, 7, 0, 8, 2}, {20, 7, 0, 8, 2}, 22},
       // Decided: no wage, no shares; the percentages stay.
-      {"W: wage 0 keeps the percentages", WageMode::W, {0, 12, 5, 3, 2}, {0, 12, 5, 3, 2}, 7},
-      {"P: rounding to cents",
-       WageMode::P,
-       {15.55, 33.33, 0, 0, 0},
-       {15.55, 33.33, 5.18, 0, 0},
-       20.73},
-      {"W: a third", WageMode::W, {30, 0, 10, 0, 0}, {30, 33.33, 10, 0, 0}, 40},
+      {"W: wage 0 keeps the percentages", W, {0, 12, 5, 3, 2}, {0, 12, 5, 3, 2}, 7},
+      {"P: rounding to cents", P, {15.55, 33.33, 0, 0, 0}, {15.55, 33.33, 5.18, 0, 0}, 20.73},
+      {"W: a third", W, {30, 0, 10, 0, 0}, {30, 33.33, 10, 0, 0}, 40},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

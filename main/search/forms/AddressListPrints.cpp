@@ -1,19 +1,14 @@
 #include "search/forms/AddressListPrints.h"
 
 #include <QButtonGroup>
-#include <QDir>
 #include <QFont>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPrinterInfo>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
-#include <QShowEvent>
 #include <QVBoxLayout>
 
 #include "Controll.h"
@@ -32,26 +27,10 @@ int EditSlot(int n) {
   return -1;
 }
 
-QString CurrentPrinterName() {
-  const QPrinterInfo printer = QPrinterInfo::defaultPrinter();
-  if (printer.isNull() || printer.printerName().isEmpty())
-    return QStringLiteral("(Kann Drucker nicht ermitteln)");
-  return printer.printerName();
-}
-
-std::unique_ptr<TVAccess> OpenView(TForm_Controll& controll, uint8_t catalogue, const char* name) {
-  auto view = std::make_unique<TVAccess>(name);
-  if (const TTableDef* def = TControllTables::TableDef(catalogue))
-    view->SetTableName(def->DdfTable);
-  // A table that does not open has been reported by the opener; the list then prints nothing.
-  controll.OpenTable(catalogue, *view);
-  return view;
-}
-
 }  // namespace
 
 TAddressListPrint::TAddressListPrint(TForm_Controll& controll, QChar letter, QWidget* parent)
-    : QDialog(parent), controll_(controll) {
+    : TListPrintDialog(controll, parent) {
   if (const search::TAddressListKind* kind = search::AddressListKind(letter)) {
     kind_ = *kind;
     valid_ = true;
@@ -60,33 +39,20 @@ TAddressListPrint::TAddressListPrint(TForm_Controll& controll, QChar letter, QWi
                 : letter == u'P' ? QStringLiteral("PerAusgabe")
                                  : QStringLiteral("KreAusgabe"));
   setWindowTitle(QStringLiteral("Drucken"));
-  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                 Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
-                 Qt::MSWindowsFixedSizeDialogHint);
   BuildWindow();
   OpenTables();
 
   print::TWKGetReport& chooser = Chooser();
-  chooser.VAccess1 = list_.get();
-  chooser.VAccess2 = adrList_.get();
+  chooser.VAccess1 = list_;
+  chooser.VAccess2 = adrList_;
   chooser.VAKeys = kind_.keys;
   chooser.VASelKey = QStringLiteral("KZ");
   chooser.VASelect = kind_.letter;
   chooser.SetDBName(kind_.area);
 
-  // Creation: the first panel, no range yet, the printer.
+  // Creation: the first panel, no range yet (the printer box showed its printer when built).
   for (int key = 0; key < 4; ++key) PanelOfKey(key)->setVisible(key == 0);
   choice_ = {};
-  printer_->setText(CurrentPrinterName());
-  printer_->setToolTip(printer_->text());
-}
-
-TAddressListPrint::~TAddressListPrint() {
-  // The chooser's panel goes with the window; it must not read the views after they closed.
-  Chooser().VAccess1 = nullptr;
-  Chooser().VAccess2 = nullptr;
-  if (list_) list_->Close();
-  if (adrList_) adrList_->Close();
 }
 
 void TAddressListPrint::OpenTables() {
@@ -94,8 +60,8 @@ void TAddressListPrint::OpenTables() {
   const char* name = kind_.letter == u'D'   ? "DEBList"
                      : kind_.letter == u'K' ? "KreList"
                                             : "PerList";
-  list_ = OpenView(controll_, kind_.catalogue, name);
-  if (kind_.customer) adrList_ = OpenView(controll_, kAddressCatalogue, "ADRList");
+  list_ = OpenListView(kind_.catalogue, name);
+  if (kind_.customer) adrList_ = OpenListView(kAddressCatalogue, "ADRList");
 }
 
 void TAddressListPrint::BuildWindow() {
@@ -189,19 +155,9 @@ void TAddressListPrint::BuildWindow() {
     left->addWidget(remarks);
   }
 
-  auto* printerBox = new QGroupBox(QStringLiteral("Drucker"), this);
-  printerBox->setObjectName(QStringLiteral("GroupBox3"));
-  auto* printerLayout = new QVBoxLayout(printerBox);
-  printer_ = new QLabel(printerBox);
-  printer_->setObjectName(QStringLiteral("labAktDrucker"));
-  printerLayout->addWidget(printer_);
-  left->addWidget(printerBox);
+  printer_ = AddPrinterBox(*left);
   left->addStretch();
-
-  chooserPanel_ = new print::TWKGetReportPanel(&controll_, this);
-  chooserPanel_->setObjectName(QStringLiteral("WKGetReport1"));
-  chooserPanel_->setMinimumSize(200, 250);
-  middle->addWidget(chooserPanel_, 1);
+  AddChooserPanel(*middle);
 
   auto* buttons = new QHBoxLayout;
   layout->addLayout(buttons);
@@ -228,10 +184,6 @@ void TAddressListPrint::BuildWindow() {
   layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
-print::TWKGetReport& TAddressListPrint::Chooser() const {
-  return chooserPanel_->Chooser();
-}
-
 QWidget* TAddressListPrint::PanelOfKey(int key) const {
   const search::TRangeEdits edits = search::RangeEditsOfKey(key);
   return edits.from == 0 ? nullptr : panels_[size_t((edits.from - 1) / 2)];
@@ -242,20 +194,11 @@ QLineEdit* TAddressListPrint::Edit(int n) const {
   return slot < 0 ? nullptr : edits_[size_t(slot)];
 }
 
-void TAddressListPrint::showEvent(QShowEvent* event) {
-  QDialog::showEvent(event);
-  if (event->spontaneous()) return;
-  if (const QScreen* screen = this->screen())
-    move(screen->availableGeometry().center() - rect().center());
+void TAddressListPrint::Shown() {
   SetRangeOfKey(0);
   // The chooser takes the firm's form directory whatever it is given.
   Chooser().SetDirectory(QString());
   Chooser().ShowFirstLayout();
-}
-
-void TAddressListPrint::done(int result) {
-  if (const QString root = controll_.Environment().RootDir; !root.isEmpty()) QDir::setCurrent(root);
-  QDialog::done(result);
 }
 
 void TAddressListPrint::SetRangeOfKey(int key) {

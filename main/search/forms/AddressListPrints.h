@@ -9,11 +9,10 @@
 // Ranges are passed as typed: the chooser decides what an empty or inverted range selects.
 #pragma once
 
-#include <QDialog>
 #include <QString>
 #include <array>
-#include <memory>
 
+#include "print/forms/ListPrintDialog.h"
 #include "search/core/AddressListPrint.h"
 
 class QButtonGroup;
@@ -25,19 +24,13 @@ class QWidget;
 class TForm_Controll;
 class TVAccess;
 
-namespace print {
-class TWKGetReport;
-class TWKGetReportPanel;
-}  // namespace print
-
-class TAddressListPrint : public QDialog {
+class TAddressListPrint : public print::TListPrintDialog {
   Q_OBJECT
 
  public:
   // letter: 'D', 'K' or 'P' (AddressListKind); any other letter gives the supplier dialog's
   // look without a kind and prints nothing, so callers check the letter first.
   TAddressListPrint(TForm_Controll& controll, QChar letter, QWidget* parent = nullptr);
-  ~TAddressListPrint() override;
 
   const search::TAddressListKind& Kind() const { return kind_; }
   // What goes to the chooser when printing or previewing.
@@ -62,15 +55,13 @@ class TAddressListPrint : public QDialog {
   QLineEdit* BemVON() const { return bemVon_; }
   QLineEdit* BemBIS() const { return bemBis_; }
   QLabel* LabAktDrucker() const { return printer_; }
-  print::TWKGetReportPanel* WKGetReport1() const { return chooserPanel_; }
-  print::TWKGetReport& Chooser() const;
+  print::TWKGetReportPanel* WKGetReport1() const { return ChooserPanel(); }
   QPushButton* DruckenButton() const { return drucken_; }
   QPushButton* AnzeigenButton() const { return anzeigen_; }
   QPushButton* BeendenButton() const { return beenden_; }
 
  protected:
-  void showEvent(QShowEvent* event) override;
-  void done(int result) override;
+  void Shown() override;
 
  private:
   void BuildWindow();
@@ -80,12 +71,11 @@ class TAddressListPrint : public QDialog {
   void SetRangeOfKey(int key);
   void HandOver();
 
-  TForm_Controll& controll_;
   search::TAddressListKind kind_;
   bool valid_ = false;
   search::TAddressListChoice choice_;
-  std::unique_ptr<TVAccess> list_;
-  std::unique_ptr<TVAccess> adrList_;
+  TVAccess* list_ = nullptr;
+  TVAccess* adrList_ = nullptr;
 
   QLabel* title_ = nullptr;
   QButtonGroup* sort_ = nullptr;
@@ -96,7 +86,6 @@ class TAddressListPrint : public QDialog {
   QLineEdit* bemVon_ = nullptr;
   QLineEdit* bemBis_ = nullptr;
   QLabel* printer_ = nullptr;
-  print::TWKGetReportPanel* chooserPanel_ = nullptr;
   QPushButton* drucken_ = nullptr;
   QPushButton* anzeigen_ = nullptr;
   QPushButton* beenden_ = nullptr;

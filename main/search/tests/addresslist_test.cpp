@@ -122,19 +122,11 @@ class AddressListTest : public controll_test::DataFilesTest {
     QTest::keyClicks(edit, QString::fromUtf8(text));
   }
   static void Sort(TAddressListPrint& dialog, int key) {
-    // On the indicator: a stretched item takes no clicks beside its label.
-    QAbstractButton* item = dialog.RadioGroup1()->button(key);
-    QTest::mouseClick(item, Qt::LeftButton, {}, QPoint(6, item->height() / 2));
+    print_test::ClickIndicator(dialog.RadioGroup1()->button(key));
   }
 
   // The sample names the last run printed, in their order on the pages.
-  QStringList Printed() {
-    if (runs_.empty()) return {QStringLiteral("(nothing printed)")};
-    QStringList names;
-    for (const QString& word : print_test::PdfWords(runs_.back().file))
-      if (kNames.contains(word)) names << word;
-    return names;
-  }
+  QStringList Printed() const { return print_test::PrintedNames(runs_, kNames); }
 
   std::vector<PdfOutput::Run> runs_;
   std::unique_ptr<TAddressListPrint> dialog_;

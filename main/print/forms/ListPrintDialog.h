@@ -1,0 +1,56 @@
+#pragma once
+// The frame the list print dialogs of the catalogue and address windows share: a fixed-size
+// dialog with the layout chooser's panel, the current printer's box and the views the chooser
+// walks. Shown, it stands in the middle of its screen; closed, it sets the current folder back
+// to the program's root folder. Going, it takes the views from the chooser and closes them.
+
+#include <QDialog>
+#include <QString>
+#include <memory>
+#include <vector>
+
+class QBoxLayout;
+class QLabel;
+class TForm_Controll;
+class TVAccess;
+
+namespace print {
+
+class TWKGetReport;
+class TWKGetReportPanel;
+
+class TListPrintDialog : public QDialog {
+  Q_OBJECT
+
+ public:
+  ~TListPrintDialog() override;
+
+  TWKGetReportPanel* ChooserPanel() const { return chooserPanel_; }
+  TWKGetReport& Chooser() const;
+
+ protected:
+  TListPrintDialog(TForm_Controll& controll, QWidget* parent);
+
+  // The chooser's panel (WKGetReport1), stretched into layout.
+  void AddChooserPanel(QBoxLayout& layout);
+  // The box "Drucker" (GroupBox3) with the current printer's name; returns its label.
+  QLabel* AddPrinterBox(QBoxLayout& layout);
+  // A view of catalogue table n, opened, named name (the table's stem without one) and kept until
+  // the dialog goes; nullptr for n 0. A table that does not open has been reported by the opener;
+  // the list then prints nothing.
+  TVAccess* OpenListView(uint8_t n, const char* name = nullptr);
+
+  // Each time the dialog is shown by the program (not by the window system), once centred.
+  virtual void Shown() = 0;
+
+  void showEvent(QShowEvent* event) override;
+  void done(int result) override;
+
+  TForm_Controll& controll_;
+
+ private:
+  std::vector<std::unique_ptr<TVAccess>> views_;
+  TWKGetReportPanel* chooserPanel_ = nullptr;
+};
+
+}  // namespace print
