@@ -156,13 +156,18 @@ QString CheckTransferDirectories(TransferMode mode, const QString& source, const
       "Kommisionsnummer!");
 }
 
+double EuroValue(double value, double rate) {
+  if (value == 0 || rate == 0) return value;
+  return TForm_Controll::Round2(value / rate);
+}
+
 double EuroValue(const QString& text, double rate) {
   const QString t = text.trimmed();
   if (t.isEmpty()) return 0;
   bool ok = false;
-  const double value = QLocale::c().toDouble(t, &ok);
-  if (!ok || value == 0 || rate == 0) return ok ? value : 0;
-  return TForm_Controll::Round2(value / rate);
+  double value = QLocale::c().toDouble(t, &ok);
+  if (!ok) value = QLocale(QLocale::German, QLocale::Germany).toDouble(t, &ok);
+  return ok ? EuroValue(value, rate) : 0;
 }
 
 // ---------------------------------------------------------------- run
@@ -213,8 +218,14 @@ struct ProjectTransfer::Impl {
   }
   void Euro(TVAccess& v, const QString& field) const {
     const std::string name = field.toStdString();
-    v.SetFieldValue(name, EuroValue(QString::fromStdString(v.FieldText(name)),
-                                    controll.FirmSettings().EuroKurs));
+    const double rate = controll.FirmSettings().EuroKurs;
+    const TFieldValue value = v.FieldValue(name);
+    if (const double* d = std::get_if<double>(&value))
+      v.SetFieldValue(name, EuroValue(*d, rate));
+    else if (const int64_t* i = std::get_if<int64_t>(&value))
+      v.SetFieldValue(name, EuroValue(double(*i), rate));
+    else
+      v.SetFieldValue(name, EuroValue(QString::fromStdString(v.FieldText(name)), rate));
   }
   void EuroProject(TVAccess& p) const;
   void EuroPosition(TVAccess& pos) const;

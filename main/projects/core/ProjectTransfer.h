@@ -109,8 +109,10 @@ QString CheckTransferDirectories(TransferMode mode, const QString& source, const
 // Whether two directory texts (Windows or host spelling) name one directory.
 bool SameDirectory(const QString& a, const QString& b);
 
-// A value of the old currency in euro: empty text gives 0, 0 stays 0, any other value is divided
-// by rate and rounded to two decimals. A rate of 0 leaves the value as it is.
+// A value of the old currency in euro: 0 stays 0, any other value is divided by rate and rounded
+// to two decimals; a rate of 0 leaves the value as it is. An empty text (or one that is no
+// number, in the C or the German spelling) gives 0.
+double EuroValue(double value, double rate);
 double EuroValue(const QString& text, double rate);
 
 class ProjectTransfer {
