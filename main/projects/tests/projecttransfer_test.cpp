@@ -205,6 +205,8 @@ class ProjectTransferTest : public datamodule_test::DataModuleTest {
     return log_.mid(1, log_.size() - 2);
   }
 
+  // The records of the table whose numberField holds number, each as its fields' trimmed texts
+  // joined by ":", sorted.
   QStringList Keys(const QString& dir, const std::string& ddf, const char* numberField,
                    const QString& number, std::initializer_list<const char*> fields) {
     TVAccess& v = V(dir, ddf);
@@ -227,10 +229,6 @@ class ProjectTransferTest : public datamodule_test::DataModuleTest {
   Answers answers_;
   QStringList log_, errors_;
 };
-
-// The records of the table whose numberField holds number, each as its fields' trimmed texts
-// joined by ":", sorted.
-#define KEYS(dir, ddf, numberField, number, ...) Keys(dir, ddf, numberField, number, {__VA_ARGS__})
 
 TEST_F(ProjectTransferTest, ACopyRelinksTheChainAndTakesEveryCompanionOfItsPositions) {
   // Records of another project come first in the target, so that no position is what it was.
@@ -310,18 +308,18 @@ TEST_F(ProjectTransferTest, ACopyRelinksTheChainAndTakesEveryCompanionOfItsPosit
   EXPECT_EQ(chain[2].posNr, "1");
 
   const std::string x = chain[4].posNr, a = chain[5].posNr;
-  EXPECT_EQ(KEYS(other_, "PTX_Table", "KommNr", "100", "PosNR", "Naechst"),
+  EXPECT_EQ(Keys(other_, "PTX_Table", "KommNr", "100", {"PosNR", "Naechst"}),
             (QStringList{"1:1", "1:2", "1:4", "2:1"}));
   QStringList texts{"1:1", "1:2", QString::fromStdString(x + ":1"),
                     QString::fromStdString(a + ":1")};
   texts.sort();
-  EXPECT_EQ(KEYS(other_, "PTX_Neu_Table", "KommNr", "100", "PosNr", "Naechst"), texts);
-  EXPECT_EQ(KEYS(other_, "PMA_Table", "KommNr", "100", "PosNR", "Naechst"),
+  EXPECT_EQ(Keys(other_, "PTX_Neu_Table", "KommNr", "100", {"PosNr", "Naechst"}), texts);
+  EXPECT_EQ(Keys(other_, "PMA_Table", "KommNr", "100", {"PosNR", "Naechst"}),
             (QStringList{"1:1", "1:3"}));
-  EXPECT_EQ(KEYS(other_, "MAS_Table", "KOMMNR", "100", "POSNR", "LFDNR"),
+  EXPECT_EQ(Keys(other_, "MAS_Table", "KOMMNR", "100", {"POSNR", "LFDNR"}),
             (QStringList{"1:1", "1:2", "1:5"}));
   EXPECT_FALSE(Project(other_, "1000"));
-  EXPECT_EQ(KEYS(other_, "PTX_Table", "KommNr", "1000", "PosNR"), QStringList());
+  EXPECT_EQ(Keys(other_, "PTX_Table", "KommNr", "1000", {"PosNR"}), QStringList());
   // The source is as it was.
   EXPECT_EQ(Chain(Data(), "100").size(), source.size());
   EXPECT_EQ(ProjectField(Data(), "100", "AUSGELAGERT"), "False");
@@ -376,12 +374,12 @@ TEST_F(ProjectTransferTest, PaymentRecordsTravelUnlessTheNumbersAreReset) {
               QStringList{"200"});
     EXPECT_EQ(Body(TransferMode::Copy), QStringList());
     EXPECT_EQ(Chain(dir, "200").size(), 1u);
-    EXPECT_EQ(KEYS(dir, "ZBD_Table", "KommNr", "200", "TRNummer", "SkontoTage"),
+    EXPECT_EQ(Keys(dir, "ZBD_Table", "KommNr", "200", {"TRNummer", "SkontoTage"}),
               (QStringList{"0:10", "1:11"}));
-    EXPECT_EQ(KEYS(dir, "GAE_Table", "KommNr", "200", "OZ"), QStringList{"11PPPP"});
-    const QStringList lines = KEYS(dir, "ZAHL_Table", "KOMMNR", "200", "KZ", "LOSNR");
-    const QStringList payments = KEYS(dir, "ZAD_Table", "KommNr", "200", "RefNr", "Gezahlt");
-    const QStringList markers = KEYS(dir, "POS_TXT_Table", "KOMMNR", "200", "KZ", "LOSNR");
+    EXPECT_EQ(Keys(dir, "GAE_Table", "KommNr", "200", {"OZ"}), QStringList{"11PPPP"});
+    const QStringList lines = Keys(dir, "ZAHL_Table", "KOMMNR", "200", {"KZ", "LOSNR"});
+    const QStringList payments = Keys(dir, "ZAD_Table", "KommNr", "200", {"RefNr", "Gezahlt"});
+    const QStringList markers = Keys(dir, "POS_TXT_Table", "KOMMNR", "200", {"KZ", "LOSNR"});
     if (c.reset) {
       EXPECT_EQ(lines.filter(QStringLiteral("Z:")), QStringList());
       EXPECT_EQ(payments, QStringList());
@@ -418,7 +416,7 @@ TEST_F(ProjectTransferTest, PaymentRecordsTravelUnlessTheNumbersAreReset) {
     EXPECT_EQ(linked[1][2], linked[0][0]);
     EXPECT_EQ(linked[1][3], 0);
     // The second marker's text went with it, under its new number.
-    EXPECT_EQ(KEYS(dir, "PTX_Neu_Table", "KommNr", "200", "PosNr", "kennung"),
+    EXPECT_EQ(Keys(dir, "PTX_Neu_Table", "KommNr", "200", {"PosNr", "kennung"}),
               QStringList{QStringLiteral("%1:T").arg(linked[1][0])});
   }
 }
@@ -454,11 +452,11 @@ TEST_F(ProjectTransferTest, QuantitiesAndMeasurementsByModeAndOption) {
     ProjectTransferOptions options;
     options.copyQuantities = c.copyQuantities;
     EXPECT_EQ(Run(c.mode, Data(), dir, {number}, options).transferred, QStringList{number});
-    EXPECT_EQ(
-        KEYS(dir, "POS_Table", "KOMMNR", number, "KZ", "MENGE01", "MENGE02", "MENGE40", "MENGE41"),
-        (QStringList{QStringLiteral("P:") + QString::fromLatin1(c.pQuantities),
-                     QStringLiteral("X:1:2:40:41")}));
-    EXPECT_EQ(KEYS(dir, "MAS_Table", "KOMMNR", number, "POSNR").size(), c.measurements);
+    EXPECT_EQ(Keys(dir, "POS_Table", "KOMMNR", number,
+                   {"KZ", "MENGE01", "MENGE02", "MENGE40", "MENGE41"}),
+              (QStringList{QStringLiteral("P:") + QString::fromLatin1(c.pQuantities),
+                           QStringLiteral("X:1:2:40:41")}));
+    EXPECT_EQ(Keys(dir, "MAS_Table", "KOMMNR", number, {"POSNR"}).size(), c.measurements);
   }
 }
 
@@ -587,7 +585,7 @@ TEST_F(ProjectTransferTest, AnImportRefusesANumberTheDataSetHolds) {
   EXPECT_EQ(Body(TransferMode::Import),
             QStringList{"Projekt: I1 vorhanden! Import  nicht möglich, vorher löschen!"});
   EXPECT_EQ(ProjectField(Data(), "I1", "BEZEICHN"), "hier");
-  EXPECT_EQ(KEYS(Data(), "POS_Table", "KOMMNR", "I1", "POSNR"), QStringList());
+  EXPECT_EQ(Keys(Data(), "POS_Table", "KOMMNR", "I1", {"POSNR"}), QStringList());
   EXPECT_EQ(Chain(Data(), "I2").size(), 2u);
 }
 
@@ -715,7 +713,7 @@ TEST_F(ProjectTransferTest, TheSourceDirectoryIsNoTarget) {
     EXPECT_FALSE(result.started);
     EXPECT_EQ(log_, QStringList());
   }
-  EXPECT_EQ(KEYS(Data(), "FKT_Table", "KEY", "D1", "AUSGELAGERT"), QStringList{"False"});
+  EXPECT_EQ(Keys(Data(), "FKT_Table", "KEY", "D1", {"AUSGELAGERT"}), QStringList{"False"});
 }
 
 TEST_F(ProjectTransferTest, ATargetTableThatCannotBeCreatedStopsTheRun) {
@@ -801,11 +799,11 @@ TEST_F(ProjectTransferTest, TheEuroConversionWaitsForTheCalculation) {
     EXPECT_EQ(ProjectField(dir, "EU", "ANGEBLOHN1"), c.value);
     EXPECT_EQ(ProjectField(dir, "EU", "BRUTTO73"), c.value);
     // The position; the payment line shares the chain file.
-    EXPECT_EQ(KEYS(dir, "POS_Table", "KOMMNR", "EU", "KZ", "PREIS1", "MENGE01")
+    EXPECT_EQ(Keys(dir, "POS_Table", "KOMMNR", "EU", {"KZ", "PREIS1", "MENGE01"})
                   .filter(QStringLiteral("P:")),
               QStringList{QStringLiteral("P:%1:195,58").arg(QString::fromLatin1(c.value))});
-    EXPECT_EQ(KEYS(dir, "PMA_Table", "KommNr", "EU", "Preis1_1"), QStringList{c.value});
-    EXPECT_EQ(KEYS(dir, "ZAHL_Table", "KOMMNR", "EU", "KZ", "TEILBETRAG")
+    EXPECT_EQ(Keys(dir, "PMA_Table", "KommNr", "EU", {"Preis1_1"}), QStringList{c.value});
+    EXPECT_EQ(Keys(dir, "ZAHL_Table", "KOMMNR", "EU", {"KZ", "TEILBETRAG"})
                   .filter(QStringLiteral("Z:%1").arg(QString::fromLatin1(c.value)))
                   .size(),
               1);
