@@ -83,9 +83,6 @@ QString Trimmed(const TVAccess& v, const char* field) {
 void Set(TVAccess& v, const char* field, const QString& value) {
   v.SetFieldValue(field, value.toStdString());
 }
-void Set(TVAccess& v, const std::string& field, const QString& value) {
-  v.SetFieldValue(field, value.toStdString());
-}
 void SetInt(TVAccess& v, const char* field, int64_t value) {
   v.SetFieldValue(field, value);
 }
@@ -94,6 +91,12 @@ void SetInt(TVAccess& v, const QByteArray& field, int64_t value) {
 }
 int64_t Int(const TVAccess& v, const char* field) {
   return Trimmed(v, field).toLongLong();
+}
+
+// Field toField of to := field fromField of from, as a value (no text round trip).
+void CopyField(const TVAccess& from, const QString& fromField, TVAccess& to,
+               const QString& toField) {
+  to.SetFieldValue(toField.toStdString(), from.FieldValue(fromField.toStdString()));
 }
 
 void CopyRecord(const TVAccess& from, TVAccess& to) {
@@ -304,9 +307,9 @@ void ProjectTransfer::Impl::EuroPosition(TVAccess& pos) const {
   for (int k = 1; k <= 3; ++k) {
     const QString lohn = QStringLiteral("STDLOHN%1").arg(k);
     if (explorerMark) {
-      Set(pos, lohn.toStdString(), Text(project, QStringLiteral("ANGEBLOHN%1").arg(k)));
-      Set(pos, QStringLiteral("FESTON%1").arg(k).toStdString(),
-          Text(project, QStringLiteral("FESTON%1").arg(k)));
+      CopyField(project, QStringLiteral("ANGEBLOHN%1").arg(k), pos, lohn);
+      const QString on = QStringLiteral("FESTON%1").arg(k);
+      CopyField(project, on, pos, on);
     } else {
       Euro(pos, lohn);
     }
@@ -315,7 +318,7 @@ void ProjectTransfer::Impl::EuroPosition(TVAccess& pos) const {
     if (explorerMark)
       for (int n = 1; n <= 5; ++n) {
         const QString f = QStringLiteral("FAKTOR%1%2").arg(n).arg(k);
-        Set(pos, f.toStdString(), Text(project, f));
+        CopyField(project, f, pos, f);
       }
   }
   for (const char* f : {"EPREIS", "GESAMT", "AKKORD_PREIS"}) Euro(pos, QString::fromLatin1(f));
@@ -486,10 +489,10 @@ void ProjectTransfer::Impl::CopyChain(uint32_t erstePos) {
       const TVAccess& project = dst[FKT];
       for (int k = 1; k <= 3; ++k) {
         const QString on = QStringLiteral("FESTON%1").arg(k);
-        if (Text(s, on) != u"True") Set(t, on.toStdString(), Text(project, on));
+        if (Text(s, on) != u"True") CopyField(project, on, t, on);
         for (int n = 1; n <= 5; ++n) {
           const QString f = QStringLiteral("FAKTOR%1%2").arg(n).arg(k);
-          Set(t, f.toStdString(), Text(project, f));
+          CopyField(project, f, t, f);
         }
         services.ReconcilePosition(t, k, dst[PMA], dst[FKT]);
       }
