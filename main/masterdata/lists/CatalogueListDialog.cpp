@@ -180,17 +180,10 @@ void TCatalogueListDialog::BuildActions(QBoxLayout& layout) {
     panel->setObjectName(QStringLiteral("Panel99"));
     auto* buttons = new QHBoxLayout(panel);
     buttons->setContentsMargins(0, 0, 0, 0);
-    const auto button = [&](const char* text, const char* name) {
-      auto* b = new QPushButton(QString::fromUtf8(text), panel);
-      b->setObjectName(QString::fromUtf8(name));
-      b->setAutoDefault(false);
-      buttons->addWidget(b);
-      return b;
-    };
-    drucken_ = button("&Drucken", "BtnDrucken");
-    anzeigen_ = button("&Anzeigen", "BtnAnzeigen");
-    beenden_ = button("Be&enden", "BtnBeenden");
-    buttons->addStretch();
+    const print::TListPrintButtons row = print::AddListPrintButtons(*panel, *buttons);
+    drucken_ = row.drucken;
+    anzeigen_ = row.anzeigen;
+    beenden_ = row.beenden;
     layout.addWidget(panel);
   } else {
     const auto action = [&](const char* text, const char* hint, const char* name) {

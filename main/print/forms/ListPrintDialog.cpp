@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QGroupBox>
 #include <QLabel>
+#include <QPushButton>
 #include <QScreen>
 #include <QShowEvent>
 
@@ -52,6 +53,24 @@ QLabel* TListPrintDialog::AddPrinterBox(QBoxLayout& layout) {
   layout.addWidget(box);
   ShowPrinterName(*printer);
   return printer;
+}
+
+TListPrintButtons AddListPrintButtons(QWidget& parent, QBoxLayout& layout) {
+  auto* row = new QHBoxLayout;
+  const auto button = [&](const char* text, const char* name) {
+    auto* b = new QPushButton(QString::fromUtf8(text), &parent);
+    b->setObjectName(QString::fromUtf8(name));
+    b->setAutoDefault(false);
+    row->addWidget(b);
+    return b;
+  };
+  TListPrintButtons buttons;
+  buttons.drucken = button("&Drucken", "BtnDrucken");
+  buttons.anzeigen = button("&Anzeigen", "BtnAnzeigen");
+  buttons.beenden = button("Be&enden", "BtnBeenden");
+  row->addStretch();
+  layout.addLayout(row);
+  return buttons;
 }
 
 TVAccess* TListPrintDialog::OpenListView(uint8_t n, const char* name) {

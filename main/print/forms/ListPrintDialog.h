@@ -11,6 +11,8 @@
 
 class QBoxLayout;
 class QLabel;
+class QPushButton;
+class QWidget;
 class TForm_Controll;
 class TVAccess;
 
@@ -18,6 +20,15 @@ namespace print {
 
 class TWKGetReport;
 class TWKGetReportPanel;
+
+// The list prints' buttons "&Drucken", "&Anzeigen" and "Be&enden" (BtnDrucken, BtnAnzeigen,
+// BtnBeenden) on parent, in a row from the left added to layout; none is a default button.
+struct TListPrintButtons {
+  QPushButton* drucken = nullptr;
+  QPushButton* anzeigen = nullptr;
+  QPushButton* beenden = nullptr;
+};
+TListPrintButtons AddListPrintButtons(QWidget& parent, QBoxLayout& layout);
 
 class TListPrintDialog : public QDialog {
   Q_OBJECT

@@ -15,6 +15,7 @@
 #include "calc/core/PosKalk.h"
 #include "print/core/WKGetReport.h"
 #include "print/core/WKLabel.h"
+#include "print/forms/ListPrintDialog.h"
 #include "print/forms/WKGetReportPanel.h"
 
 namespace {
@@ -71,19 +72,10 @@ TProjAuswDruck::TProjAuswDruck(TForm_Controll& controll, const calc::KalkSetting
   pages_->addTab(chooserPanel_, QStringLiteral("Formular"));
   layout->addWidget(pages_, 1);
 
-  auto* buttons = new QHBoxLayout;
-  const auto button = [&](const char* text, const char* name) {
-    auto* b = new QPushButton(QString::fromUtf8(text), this);
-    b->setObjectName(QString::fromUtf8(name));
-    b->setAutoDefault(false);
-    buttons->addWidget(b);
-    return b;
-  };
-  drucken_ = button("&Drucken", "BtnDrucken");
-  anzeigen_ = button("&Anzeigen", "BtnAnzeigen");
-  beenden_ = button("Be&enden", "BtnBeenden");
-  buttons->addStretch();
-  layout->addLayout(buttons);
+  const print::TListPrintButtons buttons = print::AddListPrintButtons(*this, *layout);
+  drucken_ = buttons.drucken;
+  anzeigen_ = buttons.anzeigen;
+  beenden_ = buttons.beenden;
   connect(drucken_, &QAbstractButton::clicked, this, &TProjAuswDruck::Drucken);
   connect(anzeigen_, &QAbstractButton::clicked, this, &TProjAuswDruck::Anzeigen);
   connect(beenden_, &QAbstractButton::clicked, this, &QDialog::reject);
