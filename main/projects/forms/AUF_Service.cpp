@@ -619,8 +619,9 @@ void TAUF_Service::closeEvent(QCloseEvent* event) {
     event->ignore();
     return;
   }
-  if (shown_ && position_) position_->SavePosition();
+  // The paths first: the placement creates a missing settings file.
   WritePaths();
+  if (shown_ && position_) position_->SavePosition();
   QMainWindow::closeEvent(event);
 }
 
@@ -750,7 +751,6 @@ void TAUF_Service::ShowPage(int page) {
 
 void TAUF_Service::PageChanged(int page) {
   if (page == kSettingsPage) {
-    listSource_ = vonDat_->text();
     count_->hide();
     return;
   }
