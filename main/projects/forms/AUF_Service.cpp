@@ -16,6 +16,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSortFilterProxyModel>
+#include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTextEdit>
@@ -122,6 +123,19 @@ class ServiceFilterProxy : public QSortFilterProxyModel {
       if (cell.contains(text, Qt::CaseInsensitive)) return true;
     }
     return false;
+  }
+};
+
+// Projects chosen for processing are drawn in red, in the highlighted row in yellow.
+class SelectionDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+
+ protected:
+  void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+    QStyledItemDelegate::initStyleOption(option, index);
+    if (!index.data(Qt::ForegroundRole).isValid()) return;
+    option->palette.setColor(QPalette::HighlightedText, Qt::yellow);
   }
 };
 
@@ -283,6 +297,7 @@ TAUF_Service::TAUF_Service(TAUF_ServiceServices services, QWidget* parent)
   proxy_ = new ServiceFilterProxy(this);
   proxy_->setSourceModel(model_);
   grid_->setModel(proxy_);
+  grid_->setItemDelegate(new SelectionDelegate(grid_));
   grid_->setColumnHidden(TServiceListModel::kName, FirmSettings.Anschrift_1_2 == 2);
   connect(grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
           [this] { RowChanged(); });
@@ -677,7 +692,8 @@ bool TAUF_Service::OpenProjectList() {
     pages_->hide();
     return false;
   }
-  currentDir_ = QFileInfo(QString::fromStdString(list_->TableName())).absolutePath() + u'/';
+  currentFile_ = QString::fromStdString(list_->TableName());
+  currentDir_ = QFileInfo(currentFile_).absolutePath() + u'/';
   listOpened_ = true;
   return true;
 }
@@ -793,9 +809,7 @@ void TAUF_Service::LoadList() {
 void TAUF_Service::PointListAtCurrentDataSet() {
   try {
     list_->Close();
-    list_->SetTableName(
-        currentDir_.toStdString() +
-        QFileInfo(QString::fromStdString(list_->TableName())).fileName().toStdString());
+    list_->SetTableName(currentFile_.toStdString());
     list_->Open();
     list_->SetIndexFieldNames("KEY");
   } catch (const std::exception& e) {
@@ -971,7 +985,8 @@ void TAUF_Service::SuchenVon() {
   const QString chosen = services_.ChooseDirectory(this, vonDat_->text(), false);
   if (!chosen.isEmpty()) {
     vonDat_->setText(chosen);
-    if (LeaveVonDat()) PathOf(false) = vonDat_->text();
+    LeaveVonDat();
+    PathOf(false) = vonDat_->text();
   }
   if (services_.Controll) QDir::setCurrent(services_.Controll->Environment().RootDir);
 }
@@ -981,7 +996,8 @@ void TAUF_Service::SuchenNach() {
   const QString chosen = services_.ChooseDirectory(this, nachDat_->text(), true);
   if (!chosen.isEmpty()) {
     nachDat_->setText(chosen);
-    if (LeaveNachDat()) PathOf(true) = nachDat_->text();
+    LeaveNachDat();
+    PathOf(true) = nachDat_->text();
   }
   if (services_.Controll) QDir::setCurrent(services_.Controll->Environment().RootDir);
 }

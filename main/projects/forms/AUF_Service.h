@@ -251,6 +251,7 @@ class TAUF_Service : public QMainWindow {
   // KOP_von, KOP_nach, IMP_von, IMP_nach, EXP_von, EXP_nach
   std::array<QString, 6> paths_;
   QString currentDir_;
+  QString currentFile_;  // the current data set's project file
   QString listSource_;
   bool listOpened_ = false;
   bool deletionOpened_ = false;

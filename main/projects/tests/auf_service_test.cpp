@@ -68,8 +68,24 @@ class AufServiceTest : public datamodule_test::DataModuleTest {
     return *window_;
   }
 
-  void AddProject(TVAccess& view, const QString& number, const char* datum = "01.02.2005") {
+  // A project record, with one chain position when chain is given (a view of the project's
+  // chain file).
+  void AddProject(TVAccess& view, const QString& number, const char* datum = "01.02.2005",
+                  TVAccess* chain = nullptr) {
+    int64_t first = 0;
+    if (chain) {
+      chain->Clear();
+      chain->SetFieldValue("KOMMNR", ProjectKey(number).toStdString());
+      chain->SetFieldValue("KZ", std::string("P"));
+      chain->SetFieldValue("LOSNR", std::string(" 1"));
+      chain->SetFieldValue("POSNR", std::string("0010"));
+      ASSERT_EQ(chain->Insert(), 0);
+      first = chain->Position();
+      chain->SetFieldValue("SELBST", first);
+      ASSERT_EQ(chain->Update(), 0);
+    }
     view.Clear();
+    view.SetFieldValue("ERSTEPOS", first);
     view.SetFieldValue("KEY", ProjectKey(number).toStdString());
     view.SetFieldValue("DATUM", std::string(datum));
     view.SetFieldValue("BEZEICHN", std::string("Kunde ") + number.toStdString());
@@ -245,8 +261,10 @@ TEST_F(AufServiceTest, TheListFollowsTheSourceOfTheMode) {
 }
 
 TEST_F(AufServiceTest, CopyRunIntoAnotherDataSet) {
-  AddProject(*projects_, "4711");
-  AddProject(*projects_, "4712");
+  auto chain = View("POS_Table");
+  ASSERT_TRUE(controll_.OpenTable(20, *chain));
+  AddProject(*projects_, "4711", "01.02.2005", chain.get());
+  AddProject(*projects_, "4712", "01.02.2005", chain.get());
   auto target = View("FKT_Table");
   ASSERT_TRUE(controll_.OpenTableIn(17, other_, *target));  // the target's project file exists
   TAUF_Service& w = Open();
@@ -267,6 +285,7 @@ TEST_F(AufServiceTest, CopyRunIntoAnotherDataSet) {
   EXPECT_TRUE(HasProject(*target, "4712"));
   EXPECT_FALSE(HasProject(*target, "4711"));
   const QStringList log = w.Log()->InfoBox->toPlainText().split(u'\n');
+  ASSERT_EQ(log.size(), 2) << log.join(u'\n').toStdString();
   EXPECT_TRUE(log.first().startsWith("Kopie   begonnen um: ")) << log.first().toStdString();
   EXPECT_TRUE(log.last().startsWith("Kopie   beendet um: ")) << log.last().toStdString();
   EXPECT_TRUE(w.Log()->isVisible());
