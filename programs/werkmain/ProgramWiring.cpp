@@ -1,6 +1,9 @@
 #include "ProgramWiring.h"
 
 #include <QDesktopServices>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPointer>
 #include <memory>
@@ -17,6 +20,8 @@
 #include "Hauptform.h"
 #include "LoginState.h"
 #include "MainState.h"
+#include "ModuleIds.h"
+#include "ModuleRegistry.h"
 #include "Notiz.h"
 #include "PrinterSetup.h"
 #include "SchemaTables.h"
@@ -44,6 +49,7 @@
 #include "print/forms/ReportOutputWindows.h"
 #include "print/forms/SystemPrinterCapabilities.h"
 #include "projects/core/EditorState.h"
+#include "projects/forms/AUF_Service.h"
 #include "projects/forms/DokdatenNeu.h"
 #include "projects/forms/WKDocExplorer.h"
 #include "search/core/PageSearchState.h"
@@ -492,6 +498,39 @@ void RegisterProgramModules(THauptform& mainForm) {
     return services;
   };
   RegisterMasterdataModules(mainForm.Modules(), masterdata);
+  TModuleWindowFactory service;
+  service.Create = [&mainForm, shared]() -> QWidget* {
+    const TAdressNotebookServices address = AddressServices(mainForm, *shared);
+    TAUF_ServiceServices services;
+    services.Controll = &mainForm.Controll();
+    services.DataModule = address.Forms.DataModule;
+    services.DefineTable = address.Forms.DefineTable;
+    services.SettingsIniFile = address.Forms.SettingsIniFile;
+    // The service works only as the one module window; its own window does not count.
+    services.OtherModuleWindows = [form = QPointer<THauptform>(&mainForm)] {
+      if (!form) return 0;
+      int others = 0;
+      for (QMdiSubWindow* window : form->Opener().ModuleWindows())
+        if (!qobject_cast<TAUF_Service*>(window->widget())) ++others;
+      return others;
+    };
+    services.ChooseDirectory = [](QWidget* parent, const QString& start, bool mayCreate) {
+      QFileDialog::Options options = QFileDialog::ShowDirsOnly;
+      if (!mayCreate) options |= QFileDialog::ReadOnly;
+      return QFileDialog::getExistingDirectory(parent, QString(), start, options);
+    };
+    services.InputText = [](QWidget* parent, const QString& caption,
+                            const QString& prompt) -> std::optional<QString> {
+      bool ok = false;
+      const QString text =
+          QInputDialog::getText(parent, caption, prompt, QLineEdit::Normal, {}, &ok);
+      if (!ok) return std::nullopt;
+      return text;
+    };
+    return new TAUF_Service(std::move(services));
+  };
+  service.OwnPlacement = true;
+  mainForm.Modules().Register(module_ids::AUF_Service, service);
   // The position bands' supplier prices, while the firm keeps them.
   editor::PosBandServices().SupplierPrices = [form = QPointer<THauptform>(&mainForm)](
                                                  QWidget* owner,

@@ -981,23 +981,26 @@ bool TAUF_Service::LeaveNachDat() {
 }
 
 void TAUF_Service::SuchenVon() {
-  if (!services_.ChooseDirectory) return;
-  const QString chosen = services_.ChooseDirectory(this, vonDat_->text(), false);
-  if (!chosen.isEmpty()) {
-    vonDat_->setText(chosen);
-    LeaveVonDat();
-    PathOf(false) = vonDat_->text();
-  }
-  if (services_.Controll) QDir::setCurrent(services_.Controll->Environment().RootDir);
+  ChooseDirectoryOf(false);
 }
 
 void TAUF_Service::SuchenNach() {
+  ChooseDirectoryOf(true);
+}
+
+void TAUF_Service::ChooseDirectoryOf(bool target) {
   if (!services_.ChooseDirectory) return;
-  const QString chosen = services_.ChooseDirectory(this, nachDat_->text(), true);
+  QLineEdit* field = target ? nachDat_ : vonDat_;
+  // Only the target may be a new directory.
+  const QString chosen = services_.ChooseDirectory(this, field->text(), target);
   if (!chosen.isEmpty()) {
-    nachDat_->setText(chosen);
-    LeaveNachDat();
-    PathOf(true) = nachDat_->text();
+    field->setText(chosen);
+    if (target) {
+      LeaveNachDat();
+    } else {
+      LeaveVonDat();
+    }
+    PathOf(target) = field->text();
   }
   if (services_.Controll) QDir::setCurrent(services_.Controll->Environment().RootDir);
 }

@@ -212,6 +212,8 @@ class TAUF_Service : public QMainWindow {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // "&Suchen" beside the source (false) or target (true) directory field.
+  void ChooseDirectoryOf(bool target);
   enum class ToolbarState { Start, Delete, Copy, Export, Import };
 
   void BuildHead(QWidget* parent);
