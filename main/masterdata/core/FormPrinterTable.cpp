@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "BTRVCodePage.h"
+#include "ControllTrim.h"
 #include "MessageService.h"
 #include "WinPath.h"
 
@@ -160,17 +161,8 @@ constexpr const char16_t* kWindowsPaperNames[118] = {
     u"PRC Umschlag #10 gedreht 458 x 324 mm",
 };
 
-// Trim as the system trims: every character of code 32 or less at both ends.
-QString Trimmed(const QString& text) {
-  qsizetype begin = 0;
-  qsizetype end = text.size();
-  while (begin < end && text[begin].unicode() <= 32) ++begin;
-  while (end > begin && text[end - 1].unicode() <= 32) --end;
-  return text.mid(begin, end - begin);
-}
-
 QString OrDefault(const QString& value, const QString& fallback) {
-  return Trimmed(value).isEmpty() ? fallback : value;
+  return TrimLow(value).isEmpty() ? fallback : value;
 }
 
 QString ReadString(const char* record, int offset, int maxLength) {
@@ -345,7 +337,7 @@ bool TGetFormularPrinter::LoadFromFile() {
       return false;
     }
     TFormPrinterEntry e = DecodeEntry(record);
-    if (Trimmed(e.FormName).size() < 6) continue;
+    if (TrimLow(e.FormName).size() < 6) continue;
     ++kept;
     if (count_ == kSlots) continue;
     e.Bin1 = StoredBin(e.Bin1);
@@ -486,7 +478,7 @@ void TGetFormularPrinter::ImportFromFile(const QString& Path) {
         break;
       }
       TFormPrinterEntry e = DecodeEntry(record);
-      const QString trimmed = Trimmed(e.FormName);
+      const QString trimmed = TrimLow(e.FormName);
       if (trimmed.size() < 6) continue;
       if (HasFormPrinter(e.FormName)) {
         ShowError(QStringLiteral("Das Formular \"%1\" existiert bereits.").arg(trimmed));
@@ -523,10 +515,10 @@ QByteArray FormPrinterText(const QString& configInfo, const QDateTime& now,
                "Formular             Drucker (Papiergröße, 1.Seite, Folgeseiten, Kopien)")
         << rule;
   for (const TFormPrinterTextRow& row : rows) {
-    lines << Trimmed(row.caption).leftJustified(20, QLatin1Char(' ')) + QLatin1Char(' ') +
-                 Trimmed(row.printer) + QStringLiteral(" (") + Trimmed(row.paper) +
-                 QStringLiteral(", ") + Trimmed(row.tray1) + QStringLiteral(", ") +
-                 Trimmed(row.tray2) + QStringLiteral(", ") + QString::number(row.copies) +
+    lines << TrimLow(row.caption).leftJustified(20, QLatin1Char(' ')) + QLatin1Char(' ') +
+                 TrimLow(row.printer) + QStringLiteral(" (") + TrimLow(row.paper) +
+                 QStringLiteral(", ") + TrimLow(row.tray1) + QStringLiteral(", ") +
+                 TrimLow(row.tray2) + QStringLiteral(", ") + QString::number(row.copies) +
                  QLatin1Char(')');
   }
   lines << rule;

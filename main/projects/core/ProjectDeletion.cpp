@@ -1,7 +1,5 @@
 #include "projects/core/ProjectDeletion.h"
 
-#include <QDateTime>
-#include <QLocale>
 #include <array>
 #include <exception>
 #include <utility>
@@ -13,7 +11,9 @@
 #include "UserRegistry.h"
 #include "VAccess.h"
 #include "btrieve_api.h"
+#include "projects/core/FieldReads.h"
 #include "projects/core/ProjectRecords.h"
+#include "projects/core/ServiceLog.h"
 
 namespace projects {
 
@@ -55,18 +55,7 @@ constexpr std::array<CompanionDef, 9> kCompanions{{
     {57, "PAF_Table", "PAF", 0, "ProjektNr"},
 }};
 
-QString Trimmed(const TVAccess& view, const char* field) {
-  return QString::fromStdString(view.FieldText(field)).trimmed();
-}
-
-QString Quoted(const QString& number) {
-  return u'"' + number + u'"';
-}
-
-QString Stamp() {
-  return QLocale(QLocale::German, QLocale::Germany)
-      .toString(QDateTime::currentDateTime(), QStringLiteral("dd.MM.yyyy HH:mm:ss"));
-}
+using fields::Trimmed;
 
 }  // namespace
 
@@ -110,7 +99,7 @@ struct ProjectDeletion::Impl {
   // A table whose loop ended on a failure: the log names the table and the status.
   void LogFailure(const QString& number, const char* stem, int16_t status) const {
     Log(QStringLiteral("Projekt %1: Löschen in %2 nicht möglich (Code %3)!")
-            .arg(Quoted(number), QString::fromLatin1(stem))
+            .arg(QuotedProjectNumber(number), QString::fromLatin1(stem))
             .arg(status));
   }
 
@@ -219,7 +208,7 @@ bool ProjectDeletion::Impl::DeleteProject(const QString& number) {
   if (sink.Action) sink.Action(QStringLiteral("Lösche Projekt ") + number + QStringLiteral(" ..."));
   if (!RemoveRecentProject(number))
     Log(QStringLiteral("Projekt %1: Liste der zuletzt geöffneten Projekte nicht geschrieben!")
-            .arg(Quoted(number)));
+            .arg(QuotedProjectNumber(number)));
 
   bool complete = true;
   const auto check = [&](const char* stem, int16_t status) {
@@ -242,7 +231,7 @@ bool ProjectDeletion::Impl::DeleteProject(const QString& number) {
   if (!complete) {
     project.Unlock();
     Log(QStringLiteral("Projekt %1: Projekt nicht gelöscht, bitte Löschvorgang wiederholen.")
-            .arg(Quoted(number)));
+            .arg(QuotedProjectNumber(number)));
     return false;
   }
   if (const int16_t status = project.Delete(); status != st::kSuccess) {
@@ -288,7 +277,7 @@ ProjectDeletionResult ProjectDeletion::Run(const QStringList& selection,
                                            ProjectDeletionQuestions& questions) {
   Impl& d = *d_;
   if (sink.ClearLog) sink.ClearLog();
-  d.Log(QStringLiteral("Projektlöschung begonnen um: ") + Stamp());
+  d.Log(QStringLiteral("Projektlöschung begonnen um: ") + ServiceLogStamp());
   // Without the payments file every project keeps its record (its payments cannot go).
   d.OpenPayments();
   if (sink.Action) sink.Action(QStringLiteral("Löschvorgang initialisieren..."));
@@ -308,12 +297,12 @@ ProjectDeletionResult ProjectDeletion::Run(const QStringList& selection,
       const int16_t status =
           p.Active() ? p.GetEqual(btrieve::op::kBiasSingleNoWait) : st::kFileNotOpen;
       if (status == st::kRecordLocked) {
-        d.Log(QStringLiteral("Projekt %1: Bereits im Zugriff!").arg(Quoted(number)));
+        d.Log(QStringLiteral("Projekt %1: Bereits im Zugriff!").arg(QuotedProjectNumber(number)));
         continue;
       }
       if (status != st::kSuccess) {
         d.Log(QStringLiteral("Projekt %1: Bearbeitung nicht möglich (Code %2)!")
-                  .arg(Quoted(number))
+                  .arg(QuotedProjectNumber(number))
                   .arg(status));
         continue;
       }
@@ -325,7 +314,7 @@ ProjectDeletionResult ProjectDeletion::Run(const QStringList& selection,
     }
   }
 
-  d.Log(QStringLiteral("Projektlöschung beendet um: ") + Stamp());
+  d.Log(QStringLiteral("Projektlöschung beendet um: ") + ServiceLogStamp());
   result.summary = result.deleted > 0
                        ? QString::number(result.deleted) + QStringLiteral(" Projekt(e) gelöscht.")
                        : QStringLiteral("Es wurden keine Projekte gelöscht.");

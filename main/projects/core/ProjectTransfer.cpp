@@ -1,6 +1,5 @@
 #include "projects/core/ProjectTransfer.h"
 
-#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QLocale>
@@ -18,6 +17,7 @@
 #include "btrieve_api.h"
 #include "projects/core/ChainWalker.h"
 #include "projects/core/ProjectRecords.h"
+#include "projects/core/ServiceLog.h"
 
 namespace projects {
 
@@ -102,15 +102,6 @@ void CopyField(const TVAccess& from, const QString& fromField, TVAccess& to,
 void CopyRecord(const TVAccess& from, TVAccess& to) {
   std::memset(to.RecordBuffer(), 0, to.BufferSize());
   std::memcpy(to.RecordBuffer(), from.RecordBuffer(), std::min(from.BufferSize(), to.BufferSize()));
-}
-
-QString Quoted(const QString& number) {
-  return u'"' + number + u'"';
-}
-
-QString Stamp() {
-  return QLocale(QLocale::German, QLocale::Germany)
-      .toString(QDateTime::currentDateTime(), QStringLiteral("dd.MM.yyyy HH:mm:ss"));
 }
 
 // A directory as the host resolves it: links and ".." gone, existing components spelled as on
@@ -675,12 +666,12 @@ ProjectTransfer::Impl::Outcome ProjectTransfer::Impl::Process(const QString& wan
   Set(p, "KEY", ProjectKey(number));
   const int16_t status = p.Active() ? p.GetEqual(btrieve::op::kBiasSingleNoWait) : st::kFileNotOpen;
   if (status == st::kRecordLocked) {
-    Log(QStringLiteral("Projekt %1: Bereits im Zugriff!").arg(Quoted(number)));
+    Log(QStringLiteral("Projekt %1: Bereits im Zugriff!").arg(QuotedProjectNumber(number)));
     return Outcome::Next;
   }
   if (status != st::kSuccess) {
     Log(QStringLiteral("Projekt %1: Bearbeitung nicht möglich (Code %2)!")
-            .arg(Quoted(number))
+            .arg(QuotedProjectNumber(number))
             .arg(status));
     return Outcome::Next;
   }
@@ -774,7 +765,7 @@ ProjectTransfer::Impl::Outcome ProjectTransfer::Impl::Process(const QString& wan
     const int16_t inserted = t.Insert();
     if (inserted != st::kSuccess)
       Fail(QStringLiteral("Projekt %1: Bearbeitung nicht möglich (Code %2)!")
-               .arg(Quoted(number))
+               .arg(QuotedProjectNumber(number))
                .arg(inserted));
     return inserted == st::kSuccess;
   };
@@ -814,7 +805,7 @@ ProjectTransfer::Impl::Outcome ProjectTransfer::Impl::Process(const QString& wan
     if (t.GetDirect() == st::kSuccess) std::memcpy(t.RecordBuffer(), kept.data(), kept.size());
     if (const int16_t updated = t.Update(); updated != st::kSuccess)
       Fail(QStringLiteral("Projekt %1: Bearbeitung nicht möglich (Code %2)!")
-               .arg(Quoted(number))
+               .arg(QuotedProjectNumber(number))
                .arg(updated));
   }
 
@@ -823,7 +814,7 @@ ProjectTransfer::Impl::Outcome ProjectTransfer::Impl::Process(const QString& wan
     SetInt(p, "ShowExpImp", 0);
     if (const int16_t updated = p.Update(); updated != st::kSuccess)
       Fail(QStringLiteral("Projekt %1: Bearbeitung nicht möglich (Code %2)!")
-               .arg(Quoted(number))
+               .arg(QuotedProjectNumber(number))
                .arg(updated));
   }
   written = !error;
@@ -851,7 +842,7 @@ ProjectTransferResult ProjectTransfer::Run(TransferMode mode, const QString& sou
 
   const QString word = TransferKindWord(mode);
   if (sink.ClearLog) sink.ClearLog();
-  d.Log(word + QStringLiteral(" begonnen um: ") + Stamp());
+  d.Log(word + QStringLiteral(" begonnen um: ") + ServiceLogStamp());
   if (!d.OpenTables(source, target)) {
     d.CloseTables();
     return result;
@@ -870,7 +861,7 @@ ProjectTransferResult ProjectTransfer::Run(TransferMode mode, const QString& sou
     }
     if (d.written) result.transferred << number;
   }
-  d.Log(word + QStringLiteral(" beendet um: ") + Stamp());
+  d.Log(word + QStringLiteral(" beendet um: ") + ServiceLogStamp());
   d.CloseTables();
   return result;
 }
