@@ -63,6 +63,8 @@ TManuelPreise::TManuelPreise(const TManuelPreiseServices& services, QWidget* par
 }
 
 TManuelPreise::~TManuelPreise() {
+  // The fields outlive this part of the window; a focused one is left while it is torn down.
+  for (TOvcPictureField* field : findChildren<TOvcPictureField*>()) field->OnExit = nullptr;
   if (mat_.Active()) mat_.Close();
   if (pma_.Active()) pma_.Close();
 }
@@ -78,7 +80,11 @@ TOvcPictureField* TManuelPreise::Field(const char* name, const char* mask, bool 
     field->installEventFilter(this);
     field->OnExit = [this, field] { FieldLeft(field); };
   } else {
+    // The results read as such: drawn on the window's colour.
     field->setFocusPolicy(Qt::NoFocus);
+    QPalette palette = field->palette();
+    palette.setColor(QPalette::Base, palette.color(QPalette::Window));
+    field->setPalette(palette);
   }
   return field;
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -182,6 +183,24 @@ TEST_F(PosManuelTest, CloseAppliesThePendingChangeEscapeDropsIt) {
     EXPECT_FALSE(w->isVisible());
     EXPECT_DOUBLE_EQ(Real("NETTO51"), 8);
   }
+}
+
+TEST_F(PosManuelTest, EnterWalksTheEditableFieldsAndAppliesOnTheWay) {
+  SetPosition({});
+  auto w = Window(1);
+  w->show();
+  w->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+  const char* const walk[] = {"MKLKStdLohn", "MKLKZeit",  "MKLKMaterial", "MKLKFremdl",
+                              "MKLKGeraet",  "MKLKSonst", "MKLKStdLohn"};
+  FieldOf(*w, walk[0])->setFocus();
+  for (size_t i = 0; i + 1 < std::size(walk); ++i) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), FieldOf(*w, walk[i + 1])) << walk[i];
+  }
+  QTest::keyClicks(FieldOf(*w, "MKLKStdLohn"), "55");
+  QTest::keyClick(FieldOf(*w, "MKLKStdLohn"), Qt::Key_Return);
+  EXPECT_DOUBLE_EQ(Real("STDLOHN1"), 55);
 }
 
 }  // namespace
