@@ -7,6 +7,7 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "BTRVTables.h"
@@ -30,6 +31,8 @@
 #include "VAccess.h"
 #include "WKMessenger.h"
 #include "WKRichEdit.h"
+#include "calc/forms/KalkGRP.h"
+#include "calc/forms/PosManuel.h"
 #include "editor/forms/EditorModules.h"
 #include "editor/forms/PosBand.h"
 #include "editor/forms/WKCustomBand.h"
@@ -63,16 +66,23 @@
 namespace {
 
 // What the address windows share for the program's whole run: the address clipboard, the
-// desktop's link opener and file manager, and the table layouts.
+// desktop's link opener and file manager, and the table layouts; and the calculation windows'
+// level and time-entry unit, which start from the firm settings of the first use.
 class MasterdataShared : public QObject {
  public:
   explicit MasterdataShared(QObject* parent) : QObject(parent) {}
+
+  calc::CalcState& Calc() {
+    if (!calc) calc = calc::CalcState::FromFirm(FirmSettings);
+    return *calc;
+  }
 
   TAddressClipboard clipboard;
   TDesktopLinkOpener links;
   TDesktopFileManager files;
   std::vector<TableSchema> schemas;
   std::unique_ptr<TDebSearchChooser> customerSearch;
+  std::optional<calc::CalcState> calc;
 };
 
 // The catalogue search in pick mode, over one catalogue ('M', 'S', 'G', 'F', 'L') or, with kind
@@ -537,6 +547,28 @@ void RegisterProgramModules(THauptform& mainForm) {
                                                  const masterdata::TLiefPreisInit& init) {
     if (!form || !FirmSettings.MitLip) return masterdata::TLiefPreisResult();
     return ShowSupplierPrices(owner, SupplierPriceServices(*form), init);
+  };
+  editor::PosBandServices().ManualPrices = [form = QPointer<THauptform>(&mainForm), shared](
+                                               QWidget* owner, const QPoint& corner, TVAccess& fkt,
+                                               TVAccess& pos, int level) -> TVAccess* {
+    if (!form) return nullptr;
+    TManuelPreiseServices services;
+    services.State = &shared->Calc();
+    services.Controll = &form->Controll();
+    TManuelPreise window(services, owner);
+    window.LoadPosition(fkt, pos, level);
+    window.PlaceAbove(QRect(corner, QSize(1, 1)));
+    window.exec();
+    return nullptr;
+  };
+  editor::PosBandServices().CalcGroup = [form = QPointer<THauptform>(&mainForm)](
+                                            QWidget* owner, const QPoint& at, TVAccess& pos) {
+    if (!form) return false;
+    TKalkGRPForm dialog(&form->Controll(), owner);
+    dialog.SetPosition(&pos);
+    dialog.PlaceAt(at);
+    dialog.exec();
+    return dialog.Result() == 1;
   };
   RegisterEditorModules(mainForm.Modules(), [&mainForm, shared] {
     editor::TPageEditorServices services;
