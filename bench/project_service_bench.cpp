@@ -74,10 +74,6 @@ class Silent : public projects::ProjectTransferQuestions,
   bool ConfirmSelection(const QStringList&) override { return true; }
 };
 
-std::string Blob(const TVAccess& v) {
-  return std::string(reinterpret_cast<const char*>(v.RecordBuffer()), v.RecordLength());
-}
-
 sqlite3* OpenPeer(const std::string& file) {
   sqlite3* db = nullptr;
   if (sqlite3_open(file.c_str(), &db) != SQLITE_OK) Fail("cannot open SQLite");
