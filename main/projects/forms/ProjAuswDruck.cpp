@@ -1,21 +1,35 @@
 #include "projects/forms/ProjAuswDruck.h"
 
+#include <QComboBox>
 #include <QDir>
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPageSize>
+#include <QPrinter>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QShowEvent>
+#include <QSpinBox>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QVBoxLayout>
 #include <algorithm>
 
 #include "BTRVTables.h"
 #include "Controll.h"
+#include "MessageService.h"
 #include "VAccess.h"
 #include "calc/core/PosKalk.h"
+#include "print/core/ReportEngine.h"
+#include "print/core/ReportPainter.h"
 #include "print/core/WKGetReport.h"
 #include "print/core/WKLabel.h"
+#include "print/forms/DocPrinterPage.h"
 #include "print/forms/ListPrintDialog.h"
+#include "print/forms/QRStandardPreview.h"
 #include "print/forms/WKGetReportPanel.h"
 
 namespace {
@@ -45,6 +59,31 @@ void ForEachLabel(print::TWKQuickRep& report, print::TQRBandType type, Each each
   }
 }
 
+QSpinBox* Spin(const char* name, int minimum, int maximum, int value, QWidget* parent) {
+  auto* spin = new QSpinBox(parent);
+  spin->setObjectName(QLatin1String(name));
+  spin->setRange(minimum, maximum);
+  spin->setValue(value);
+  return spin;
+}
+
+QComboBox* Box(const char* name, QWidget* parent) {
+  auto* box = new QComboBox(parent);
+  box->setObjectName(QLatin1String(name));
+  return box;
+}
+
+// The pages first..last of the print, copies times one after the other.
+print::TReportPages InRange(const print::TReportPages& pages, int first, int last, int copies) {
+  print::TReportPages range = pages;
+  range.pages.clear();
+  const int count = int(pages.pages.size());
+  for (int copy = 0; copy < copies; ++copy)
+    for (int n = std::max(1, first); n <= std::min(count, last); ++n)
+      range.pages.push_back(pages.pages[size_t(n - 1)]);
+  return range;
+}
+
 }  // namespace
 
 TProjAuswDruck::TProjAuswDruck(TForm_Controll& controll, const calc::KalkSettings& settings,
@@ -70,6 +109,7 @@ TProjAuswDruck::TProjAuswDruck(TForm_Controll& controll, const calc::KalkSetting
   chooserPanel_->setObjectName(QStringLiteral("WKGetReport1"));
   chooserPanel_->setMinimumSize(260, 250);
   pages_->addTab(chooserPanel_, QStringLiteral("Formular"));
+  pages_->addTab(BuildPrinterPage(), QStringLiteral("Drucker"));
   layout->addWidget(pages_, 1);
 
   const print::TListPrintButtons buttons = print::AddListPrintButtons(*this, *layout);
@@ -99,6 +139,204 @@ TProjAuswDruck::TProjAuswDruck(TForm_Controll& controll, const calc::KalkSetting
   chooser.VASelect = u'd';
   chooser.SetDBName(kBaseName);
   SetMode(0);
+
+  AskPdfFile = [this](const QString& suggested) {
+    return QFileDialog::getSaveFileName(this, QStringLiteral("PDF-Datei speichern"), suggested,
+                                        QStringLiteral("PDF-Dateien (*.pdf)"));
+  };
+  printers_ = print::OrderPrinters(print::PrinterSource()(), print::CurrentPrinterName(),
+                                   print::PdfPrinterName(controll_.Environment().RootDir));
+  filling_ = true;
+  for (const print::TPrinterDevice& device : printers_) printersBox_->addItem(device.name);
+  filling_ = false;
+  SetupPrinter(false);
+}
+
+QWidget* TProjAuswDruck::BuildPrinterPage() {
+  auto* page = new QWidget(pages_);
+  page->setObjectName(QStringLiteral("DruckerPage"));
+  auto* layout = new QVBoxLayout(page);
+
+  auto* printerGroup = new QGroupBox(QStringLiteral(" Drucker "), page);
+  auto* printerLayout = new QGridLayout(printerGroup);
+  printerLayout->addWidget(new QLabel(QStringLiteral("Name:"), printerGroup), 0, 0);
+  printersBox_ = Box("PrintersBox", printerGroup);
+  printerLayout->addWidget(printersBox_, 0, 1);
+  // The system's printer pages are not offered from here.
+  auto* properties = new QPushButton(QStringLiteral("Eigenschaften"), printerGroup);
+  properties->setObjectName(QStringLiteral("PropertiesButton"));
+  properties->setVisible(false);
+  printerLayout->addWidget(properties, 0, 2);
+  statusText_ = new QLabel(printerGroup);
+  statusText_->setObjectName(QStringLiteral("StatusText"));
+  typeText_ = new QLabel(printerGroup);
+  typeText_->setObjectName(QStringLiteral("TypeText"));
+  locationText_ = new QLabel(printerGroup);
+  locationText_->setObjectName(QStringLiteral("StandortText"));
+  const std::pair<const char*, QLabel*> rows[] = {
+      {"Status:", statusText_}, {"Type:", typeText_}, {"Standort:", locationText_}};
+  int row = 1;
+  for (const auto& [caption, text] : rows) {
+    printerLayout->addWidget(new QLabel(QString::fromLatin1(caption), printerGroup), row, 0);
+    printerLayout->addWidget(text, row++, 1, 1, 2);
+  }
+  printerLayout->setColumnStretch(1, 1);
+  layout->addWidget(printerGroup);
+
+  auto* paperGroup = new QGroupBox(QStringLiteral(" Papier "), page);
+  auto* paperLayout = new QGridLayout(paperGroup);
+  paperSizeBox_ = Box("PaperSizeBox", paperGroup);
+  tray1Box_ = Box("Schacht1Box", paperGroup);
+  tray2Box_ = Box("Schacht2Box", paperGroup);
+  paperLayout->addWidget(new QLabel(QStringLiteral("Größe:"), paperGroup), 0, 0);
+  paperLayout->addWidget(paperSizeBox_, 0, 1);
+  paperLayout->addWidget(new QLabel(QStringLiteral("Papierzufuhr aus"), paperGroup), 1, 0, 1, 2);
+  paperLayout->addWidget(new QLabel(QStringLiteral("Seite1:"), paperGroup), 2, 0);
+  paperLayout->addWidget(tray1Box_, 2, 1);
+  paperLayout->addWidget(new QLabel(QStringLiteral("folgende:"), paperGroup), 3, 0);
+  paperLayout->addWidget(tray2Box_, 3, 1);
+  paperLayout->setColumnStretch(1, 1);
+  layout->addWidget(paperGroup);
+
+  auto* lower = new QHBoxLayout;
+  auto* copiesGroup = new QGroupBox(QStringLiteral("Kopien"), page);
+  auto* copiesLayout = new QHBoxLayout(copiesGroup);
+  auto* copiesLabel = new QLabel(QStringLiteral("Exemplare:"), copiesGroup);
+  copies_ = Spin("ExSpinEdit", 1, 100, 1, copiesGroup);
+  copiesLabel->setBuddy(copies_);
+  copiesLayout->addWidget(copiesLabel);
+  copiesLayout->addWidget(copies_);
+  lower->addWidget(copiesGroup);
+
+  auto* rangeGroup = new QGroupBox(QStringLiteral("Druckbereich"), page);
+  auto* rangeLayout = new QGridLayout(rangeGroup);
+  allPages_ = new QRadioButton(QStringLiteral("Alle"), rangeGroup);
+  allPages_->setObjectName(QStringLiteral("allPageChecked"));
+  fromTo_ = new QRadioButton(QStringLiteral("Seiten"), rangeGroup);
+  fromTo_->setObjectName(QStringLiteral("fromtoChecked"));
+  fromPage_ = Spin("fromPageSpin", 1, 1000, 1, rangeGroup);
+  toPage_ = Spin("toPageSpin", 1, 9999, 99, rangeGroup);
+  rangeLayout->addWidget(allPages_, 0, 0, 1, 5);
+  rangeLayout->addWidget(fromTo_, 1, 0);
+  rangeLayout->addWidget(new QLabel(QStringLiteral("von:"), rangeGroup), 1, 1);
+  rangeLayout->addWidget(fromPage_, 1, 2);
+  rangeLayout->addWidget(new QLabel(QStringLiteral("bis:"), rangeGroup), 1, 3);
+  rangeLayout->addWidget(toPage_, 1, 4);
+  lower->addWidget(rangeGroup);
+  layout->addLayout(lower);
+  layout->addStretch();
+
+  // "Alle" ticked at the start prints all pages: the fields' 1 to 99 count once "Seiten" is.
+  allPages_->setChecked(true);
+  RangeClicked();
+
+  connect(printersBox_, &QComboBox::currentIndexChanged, this, [this] {
+    if (!filling_) SetupPrinter(true);
+  });
+  connect(paperSizeBox_, &QComboBox::currentIndexChanged, this, [this] {
+    if (filling_) return;
+    const QString name = printersBox_->currentText();
+    for (const print::TPrinterDevice& device : printers_)
+      if (device.name == name)
+        print::MatchPaper(paperSizeBox_->currentText(), device.papers, printer_);
+  });
+  connect(tray1Box_, &QComboBox::currentIndexChanged, this, [this] {
+    if (!filling_) print::MatchTray(trays_, tray1Box_->currentData().toString(), printer_.tray1);
+  });
+  connect(tray2Box_, &QComboBox::currentIndexChanged, this, [this] {
+    if (!filling_) print::MatchTray(trays_, tray2Box_->currentData().toString(), printer_.tray2);
+  });
+  connect(copies_, &QSpinBox::valueChanged, this, [this](int value) { printer_.copies = value; });
+  connect(allPages_, &QRadioButton::toggled, this, [this] { RangeClicked(); });
+  connect(fromPage_, &QSpinBox::valueChanged, this, [this] { RangeClicked(); });
+  connect(toPage_, &QSpinBox::valueChanged, this, [this] { RangeClicked(); });
+  return page;
+}
+
+void TProjAuswDruck::RangeClicked() {
+  const bool all = allPages_->isChecked();
+  fromPage_->setEnabled(!all);
+  toPage_->setEnabled(!all);
+  printer_.fromPage = all ? 1 : fromPage_->value();
+  printer_.toPage = all ? 9999 : toPage_->value();
+}
+
+void TProjAuswDruck::SetupPrinter(bool makeCurrent) {
+  const QString name = printersBox_->currentText();
+  if (makeCurrent) print::CurrentPrinterName() = name;
+  const auto device =
+      std::find_if(printers_.begin(), printers_.end(),
+                   [&name](const print::TPrinterDevice& d) { return d.name == name; });
+  filling_ = true;
+  paperSizeBox_->clear();
+  tray1Box_->clear();
+  tray2Box_->clear();
+  trays_.clear();
+  printer_.printer = name;
+  printer_.paper.clear();
+  printer_.paperCode = 0;
+  printer_.tray1.clear();
+  printer_.tray2.clear();
+  printer_.pdf = device != printers_.end() && device->pdf;
+  if (device == printers_.end()) {
+    statusText_->clear();
+    typeText_->clear();
+    locationText_->clear();
+  } else {
+    statusText_->setText(device->name);
+    typeText_->setText(device->makeAndModel);
+    locationText_->setText(device->location);
+    bool automatic = false;
+    paperSizeBox_->addItems(print::PaperNames(*device, &automatic));
+    int paper = paperSizeBox_->findText(automatic ? QString::fromUtf16(print::kAutomaticPaper)
+                                                  : device->defaultPaper);
+    if (paper < 0 && paperSizeBox_->count() > 0) paper = 0;
+    paperSizeBox_->setCurrentIndex(paper);
+    if (paper >= 0) print::MatchPaper(paperSizeBox_->currentText(), device->papers, printer_);
+    if (!device->pdf) trays_ = print::ReadTrays(device->name, nullptr);
+    for (const print::TPrinterTray& tray : trays_) {
+      tray1Box_->addItem(tray.name.left(24), tray.code);
+      tray2Box_->addItem(tray.name.left(24), tray.code);
+    }
+    if (!trays_.empty()) printer_.tray1 = printer_.tray2 = trays_.front().code;
+  }
+  filling_ = false;
+}
+
+bool TProjAuswDruck::PrintPages(const print::TReportPages& pages, QString& error) {
+  const print::TDocPrinterSettings& s = printer_;
+  if (s.pdf) {
+    QString folder = controll_.GetFirmPath(10);
+    if (folder.isEmpty()) folder = controll_.Environment().RootDir;
+    const QString file =
+        AskPdfFile ? AskPdfFile(print::PdfFileName(folder, pages.title)) : QString();
+    if (file.isEmpty()) return false;
+    return print::WriteReportPdf(InRange(pages, s.fromPage, s.toPage, s.copies), file, &error);
+  }
+  if (!trays_.empty()) {
+    // lp takes a copy of the file into the queue before it returns.
+    QTemporaryDir dir;
+    if (!dir.isValid()) {
+      error = QStringLiteral("Der Druck kann nicht vorbereitet werden: kein temporärer Ordner.");
+      return false;
+    }
+    const QString file = dir.filePath(QStringLiteral("Druck.pdf"));
+    if (!print::WriteReportPdf(pages, file, &error)) return false;
+    return print::RunLpJobs(print::PlanLpJobs(s, file, int(pages.pages.size())), &error);
+  }
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setPrinterName(s.printer);
+  if (!printer.isValid() || printer.outputFormat() != QPrinter::NativeFormat) {
+    error = QStringLiteral("Es ist kein Drucker eingerichtet.");
+    return false;
+  }
+  printer.setCopyCount(s.copies);
+  if (s.paperCode != 0) printer.setPageSize(QPageSize(QPageSize::id(s.paperCode)));
+  if (s.fromPage > 1 || s.toPage < int(pages.pages.size())) {
+    printer.setPrintRange(QPrinter::PageRange);
+    printer.setFromTo(s.fromPage, s.toPage);
+  }
+  return print::PrintReportPages(printer, pages, true, &error);
 }
 
 TProjAuswDruck::~TProjAuswDruck() {
@@ -221,8 +459,19 @@ void TProjAuswDruck::ReportNeedData(print::TWKQuickRep& sender, bool& MoreData) 
 }
 
 void TProjAuswDruck::Drucken() {
-  if (!Prepare()) return;
-  Chooser().Print();
+  print::TWKQuickRep* report = Prepare();
+  if (!report) return;
+  print::TReportPages pages;
+  QString error;
+  try {
+    print::TReportEngine engine;
+    pages = engine.Run(*report);
+  } catch (const std::exception& e) {
+    error = QString::fromUtf8(e.what());
+  }
+  if (error.isEmpty() && !pages.pages.empty() && PrintPages(pages, error)) return;
+  if (!error.isEmpty())
+    CurrentMessageService().Show(MessageKind::Error, QStringLiteral("Werkora"), error);
 }
 
 void TProjAuswDruck::Anzeigen() {

@@ -6,18 +6,29 @@
 //
 // The dialog opens its views on creation and closes them when it goes; the cost bookings are
 // opened through the services on first use (unset: none are read).
+//
+// The page "Drucker" chooses the printer, paper, trays, copies and page range that "&Drucken"
+// prints with: the PDF printer writes the file it asks for (the copies one after the other), a
+// printer with trays gets the pages through `lp`, any other prints on the chosen printer. The
+// preview keeps its own printer.
 #pragma once
 
 #include <QDate>
 #include <QDialog>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "calc/core/KalkSettings.h"
+#include "print/core/DocPrinterSetup.h"
+#include "print/core/ReportPages.h"
 #include "projects/core/ProjectEvaluation.h"
 
 class QAbstractButton;
+class QComboBox;
 class QLabel;
+class QRadioButton;
+class QSpinBox;
 class QTabWidget;
 class TBTRVTable;
 class TForm_Controll;
@@ -55,6 +66,24 @@ class TProjAuswDruck : public QDialog {
   void Drucken();
   void Anzeigen();
 
+  // Asks for the PDF printer's file, suggesting the path; empty: cancelled. By default a save
+  // dialog.
+  std::function<QString(const QString& suggested)> AskPdfFile;
+
+  // ---- The page "Drucker"
+  // The settings "&Drucken" prints with.
+  const print::TDocPrinterSettings& PrinterSettings() const { return printer_; }
+  QTabWidget* Pages() const { return pages_; }
+  QComboBox* PrintersBox() const { return printersBox_; }
+  QComboBox* PaperSizeBox() const { return paperSizeBox_; }
+  QComboBox* Tray1Box() const { return tray1Box_; }
+  QComboBox* Tray2Box() const { return tray2Box_; }
+  QSpinBox* Copies() const { return copies_; }
+  QRadioButton* AllPages() const { return allPages_; }
+  QRadioButton* FromTo() const { return fromTo_; }
+  QSpinBox* FromPage() const { return fromPage_; }
+  QSpinBox* ToPage() const { return toPage_; }
+
   // ---- Parts, also for tests
   QLabel* Heading() const { return heading_; }
   QLabel* Information() const { return information_; }
@@ -76,6 +105,14 @@ class TProjAuswDruck : public QDialog {
   // The selected layout made ready for a run; nullptr when it holds no report.
   print::TWKQuickRep* Prepare();
   QString DateText(int32_t day) const;
+  QWidget* BuildPrinterPage();
+  // Shows the printer chosen in "Name:" with its papers and trays; with makeCurrent it becomes
+  // the program's current printer.
+  void SetupPrinter(bool makeCurrent);
+  void RangeClicked();
+  // The finished pages on the chosen printer with the settings; false with the reason (empty
+  // when the user cancelled).
+  bool PrintPages(const print::TReportPages& pages, QString& error);
 
   TForm_Controll& controll_;
   TProjAuswDruckServices services_;
@@ -84,6 +121,10 @@ class TProjAuswDruck : public QDialog {
   std::unique_ptr<TBTRVTable> bookings_;
   std::unique_ptr<TPos_Kalk> engine_;
   std::unique_ptr<projects::ProjectEvaluation> evaluation_;
+  print::TDocPrinterSettings printer_;
+  std::vector<print::TPrinterDevice> printers_;
+  std::vector<print::TPrinterTray> trays_;
+  bool filling_ = false;
 
   QLabel* heading_ = nullptr;
   QLabel* information_ = nullptr;
@@ -92,4 +133,16 @@ class TProjAuswDruck : public QDialog {
   QAbstractButton* drucken_ = nullptr;
   QAbstractButton* anzeigen_ = nullptr;
   QAbstractButton* beenden_ = nullptr;
+  QComboBox* printersBox_ = nullptr;
+  QLabel* statusText_ = nullptr;
+  QLabel* typeText_ = nullptr;
+  QLabel* locationText_ = nullptr;
+  QComboBox* paperSizeBox_ = nullptr;
+  QComboBox* tray1Box_ = nullptr;
+  QComboBox* tray2Box_ = nullptr;
+  QSpinBox* copies_ = nullptr;
+  QRadioButton* allPages_ = nullptr;
+  QRadioButton* fromTo_ = nullptr;
+  QSpinBox* fromPage_ = nullptr;
+  QSpinBox* toPage_ = nullptr;
 };

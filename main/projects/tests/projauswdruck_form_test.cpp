@@ -1,9 +1,17 @@
 // The evaluation print dialog offscreen on real engine files: a small "D*.FRP" layout in the form
-// directory, printed to PDF and read back with pdftotext.
+// directory, printed to PDF and read back with pdftotext; the printers are stand-ins (the printer
+// source, and `lpoptions` and `lp` on PATH writing their arguments to a log).
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QDate>
+#include <QFile>
 #include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTemporaryDir>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +24,7 @@
 #include "print/core/ReportOutput.h"
 #include "print/core/WKGetReport.h"
 #include "print/core/WKLabel.h"
+#include "print/forms/DocPrinterPage.h"
 #include "projects/core/ProjectRecords.h"
 #include "projects/forms/ProjAuswDruck.h"
 
@@ -37,6 +46,30 @@ class ProjAuswDruckTest : public datamodule_test::DataModuleTest {
     WriteLayout(forms + QStringLiteral("DAbgrenzung.FRP"));
     SetFirmPath(9, QStringLiteral("SYSTEM\\FORM\\"));
     print::SetReportOutput(std::make_unique<PdfOutput>(Root(), runs_));
+
+    ASSERT_TRUE(bin_.isValid());
+    oldPath_ = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(bin_.path()) + ':' + oldPath_);
+    Script("lpoptions",
+           "[ \"$2\" = Laser ] && printf 'InputSlot/Media Source: *Auto "
+           "Oberer_Schacht_mit_sehr_langem_Namen Lower\\n'\n");
+    Script("lp", "");
+    oldSource_ = print::PrinterSource();
+    print::PrinterSource() = [] {
+      print::TPrinterDevice ink;
+      ink.name = QStringLiteral("Tinte");
+      ink.papers = {{"A4", 9}, {"Fotopapier", 0}};
+      ink.defaultPaper = QStringLiteral("A4");
+      print::TPrinterDevice laser;
+      laser.name = QStringLiteral("Laser");
+      laser.makeAndModel = QStringLiteral("Laser 2000 PS");
+      laser.location = QStringLiteral("Büro");
+      laser.isDefault = true;
+      laser.papers = {{"A4", 9}, {"Letter", 1}};
+      laser.defaultPaper = QStringLiteral("Letter");
+      return std::vector<print::TPrinterDevice>{ink, laser};
+    };
+    print::CurrentPrinterName().clear();
 
     auto projects = View("FKT_Table");
     ASSERT_TRUE(controll_.OpenTable(17, *projects));
@@ -66,6 +99,9 @@ class ProjAuswDruckTest : public datamodule_test::DataModuleTest {
 
   void TearDown() override {
     print::SetReportOutput(nullptr);
+    print::PrinterSource() = oldSource_;
+    print::CurrentPrinterName().clear();
+    qputenv("PATH", oldPath_);
     DataModuleTest::TearDown();
   }
 
@@ -107,10 +143,52 @@ class ProjAuswDruckTest : public datamodule_test::DataModuleTest {
     dialog->SetOrderPeriod(QDate(2025, 1, 1), QDate(2025, 12, 31));
     dialog->SetKeyDate(QDate(2025, 12, 31));
     dialog->SetMode(1);
+    dialog->AskPdfFile = [this](const QString&) { return pdfFile_; };
     return dialog;
   }
 
+  void Script(const char* name, const char* body) {
+    const QString path = bin_.filePath(QString::fromUtf8(name));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray("#!/bin/sh\nprintf '%s|' \"$@\" >> '") + QFile::encodeName(path) +
+               ".log'\necho >> '" + QFile::encodeName(path) + ".log'\n" + body);
+    file.close();
+    file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  }
+
+  // The calls of a stand-in, each its argument list.
+  std::vector<QStringList> Calls(const char* name) const {
+    QFile file(bin_.filePath(QString::fromUtf8(name) + QStringLiteral(".log")));
+    std::vector<QStringList> calls;
+    if (!file.open(QIODevice::ReadOnly)) return calls;
+    for (const QByteArray& line : file.readAll().split('\n')) {
+      if (line.isEmpty()) continue;
+      QStringList arguments = QString::fromLocal8Bit(line).split(u'|');
+      arguments.removeLast();
+      calls.push_back(arguments);
+    }
+    return calls;
+  }
+
+  static QStringList Items(const QComboBox* box) {
+    QStringList items;
+    for (int i = 0; i < box->count(); ++i) items << box->itemText(i);
+    return items;
+  }
+
+  static void Choose(QComboBox* box, const QString& text) {
+    const int index = box->findText(text);
+    ASSERT_GE(index, 0) << text.toStdString();
+    box->setCurrentIndex(index);
+  }
+
   std::vector<PdfOutput::Run> runs_;
+  QTemporaryDir bin_;
+  QByteArray oldPath_;
+  print::TPrinterSource oldSource_;
+  // What the PDF printer is told to write.
+  QString pdfFile_ = Root() + QStringLiteral("Liste.pdf");
 };
 
 TEST_F(ProjAuswDruckTest, HeadingAndInformationPerMode) {
@@ -130,10 +208,11 @@ TEST_F(ProjAuswDruckTest, PrintsTheListedProjectsWithTheirFiguresAndTotals) {
   auto dialog = Dialog();
   dialog->show();
   ASSERT_EQ(dialog->Chooser().FileList().Items(), QStringList{"DAbgrenzung.FRP"});
+  Choose(dialog->PrintersBox(), QStringLiteral("PDFCreator"));
   dialog->DruckenButton()->click();
-  ASSERT_EQ(runs_.size(), 1u) << AllMessages().toStdString();
-  EXPECT_FALSE(runs_[0].preview);
-  const QString text = print_test::PdfWords(runs_[0].file).join(u' ');
+  ASSERT_TRUE(QFile::exists(pdfFile_)) << AllMessages().toStdString();
+  EXPECT_TRUE(runs_.empty());
+  const QString text = print_test::PdfWords(pdfFile_).join(u' ');
   EXPECT_TRUE(text.contains(
       QStringLiteral("Abgrenzung: Aufträge vom 01.01.2025 bis 31.12.2025, Stichtag: 31.12.2025")))
       << text.toStdString();
@@ -143,17 +222,146 @@ TEST_F(ProjAuswDruckTest, PrintsTheListedProjectsWithTheirFiguresAndTotals) {
 
   // A second run, the preview, starts from the first project again.
   dialog->AnzeigenButton()->click();
-  ASSERT_EQ(runs_.size(), 2u);
-  EXPECT_TRUE(runs_[1].preview);
-  EXPECT_EQ(print_test::PdfWords(runs_[1].file).join(u' '), text);
+  ASSERT_EQ(runs_.size(), 1u);
+  EXPECT_TRUE(runs_[0].preview);
+  EXPECT_EQ(print_test::PdfWords(runs_[0].file).join(u' '), text);
 }
 
 TEST_F(ProjAuswDruckTest, NoListedProjectPrintsNothing) {
   auto dialog = Dialog();
   dialog->SetOrderPeriod(QDate(2030, 1, 1), QDate(2030, 12, 31));
   dialog->show();
+  Choose(dialog->PrintersBox(), QStringLiteral("PDFCreator"));
   dialog->DruckenButton()->click();
+  dialog->AnzeigenButton()->click();
   EXPECT_TRUE(runs_.empty());
+  EXPECT_FALSE(QFile::exists(pdfFile_));
+}
+
+TEST_F(ProjAuswDruckTest, PrinterPageStartsOnTheCurrentPrinterWithAllPages) {
+  auto dialog = Dialog();
+  QTabWidget* pages = dialog->Pages();
+  ASSERT_EQ(pages->count(), 2);
+  EXPECT_EQ(pages->tabText(0), "Formular");
+  EXPECT_EQ(pages->tabText(1), "Drucker");
+
+  // The system's default printer first, the PDF printer always listed; showing it does not make
+  // it the program's printer.
+  EXPECT_EQ(Items(dialog->PrintersBox()), (QStringList{"Laser", "Tinte", "PDFCreator"}));
+  EXPECT_EQ(dialog->PrintersBox()->currentText(), "Laser");
+  EXPECT_TRUE(print::CurrentPrinterName().isEmpty());
+  EXPECT_EQ(dialog->findChild<QLabel*>("StatusText")->text(), "Laser");
+  EXPECT_EQ(dialog->findChild<QLabel*>("TypeText")->text(), "Laser 2000 PS");
+  EXPECT_EQ(dialog->findChild<QLabel*>("StandortText")->text(), QStringLiteral("Büro"));
+  EXPECT_EQ(Items(dialog->PaperSizeBox()), (QStringList{"A4", "Letter"}));
+  EXPECT_EQ(dialog->PaperSizeBox()->currentText(), "Letter");
+  EXPECT_EQ(Items(dialog->Tray1Box()), (QStringList{"Auto", "Oberer_Schacht_mit_sehr_", "Lower"}));
+  EXPECT_EQ(Items(dialog->Tray2Box()), Items(dialog->Tray1Box()));
+  EXPECT_EQ(dialog->Tray1Box()->currentIndex(), 0);
+
+  QPushButton* properties = dialog->findChild<QPushButton*>("PropertiesButton");
+  ASSERT_NE(properties, nullptr);
+  EXPECT_TRUE(properties->isHidden());
+
+  QSpinBox* copies = dialog->Copies();
+  EXPECT_EQ(copies->minimum(), 1);
+  EXPECT_EQ(copies->maximum(), 100);
+  EXPECT_EQ(copies->value(), 1);
+  EXPECT_EQ(dialog->FromPage()->maximum(), 1000);
+  EXPECT_EQ(dialog->ToPage()->maximum(), 9999);
+  EXPECT_EQ(dialog->FromPage()->value(), 1);
+  EXPECT_EQ(dialog->ToPage()->value(), 99);
+  EXPECT_TRUE(dialog->AllPages()->isChecked());
+  EXPECT_FALSE(dialog->FromTo()->isChecked());
+  EXPECT_FALSE(dialog->FromPage()->isEnabled());
+  EXPECT_FALSE(dialog->ToPage()->isEnabled());
+
+  const print::TDocPrinterSettings& s = dialog->PrinterSettings();
+  EXPECT_EQ(s.printer, "Laser");
+  EXPECT_EQ(s.paperCode, 1);
+  EXPECT_EQ(s.tray1, "Auto");
+  EXPECT_EQ(s.tray2, "Auto");
+  EXPECT_EQ(s.copies, 1);
+  EXPECT_EQ(s.fromPage, 1);
+  EXPECT_EQ(s.toPage, 9999);
+}
+
+TEST_F(ProjAuswDruckTest, ChoicesOnThePrinterPageSetThePrint) {
+  auto dialog = Dialog();
+  const print::TDocPrinterSettings& s = dialog->PrinterSettings();
+
+  // A printer with sizes without a name takes "automatisch"; it has no trays.
+  Choose(dialog->PrintersBox(), QStringLiteral("Tinte"));
+  EXPECT_EQ(print::CurrentPrinterName(), "Tinte");
+  EXPECT_EQ(s.printer, "Tinte");
+  EXPECT_EQ(Items(dialog->PaperSizeBox()), (QStringList{"A4", "automatisch"}));
+  EXPECT_EQ(dialog->PaperSizeBox()->currentText(), "automatisch");
+  EXPECT_EQ(s.paperCode, 0);
+  Choose(dialog->PaperSizeBox(), QStringLiteral("A4"));
+  EXPECT_EQ(s.paperCode, 9);
+  EXPECT_EQ(dialog->Tray1Box()->count(), 0);
+  EXPECT_TRUE(s.tray1.isEmpty() && s.tray2.isEmpty());
+
+  Choose(dialog->PrintersBox(), QStringLiteral("Laser"));
+  dialog->Tray2Box()->setCurrentIndex(2);
+  EXPECT_EQ(s.tray1, "Auto");
+  EXPECT_EQ(s.tray2, "Lower");
+
+  // The range boxes exclude each other; only "Seiten" hands the fields on.
+  dialog->FromTo()->click();
+  EXPECT_FALSE(dialog->AllPages()->isChecked());
+  EXPECT_TRUE(dialog->FromPage()->isEnabled() && dialog->ToPage()->isEnabled());
+  EXPECT_EQ(s.fromPage, 1);
+  EXPECT_EQ(s.toPage, 99);
+  dialog->FromPage()->setValue(2);
+  dialog->ToPage()->setValue(5);
+  EXPECT_EQ(s.fromPage, 2);
+  EXPECT_EQ(s.toPage, 5);
+  dialog->AllPages()->click();
+  EXPECT_FALSE(dialog->FromTo()->isChecked());
+  EXPECT_FALSE(dialog->FromPage()->isEnabled() || dialog->ToPage()->isEnabled());
+  EXPECT_EQ(s.fromPage, 1);
+  EXPECT_EQ(s.toPage, 9999);
+  dialog->FromTo()->click();
+  EXPECT_EQ(s.fromPage, 2);
+  EXPECT_EQ(s.toPage, 5);
+
+  // Copies and trays reach the print system: the list's one page goes to the first page's tray.
+  dialog->FromPage()->setValue(1);
+  dialog->Copies()->setValue(3);
+  dialog->show();
+  dialog->DruckenButton()->click();
+  for (const QString& m : AllMessages().split(u'\n', Qt::SkipEmptyParts))
+    ADD_FAILURE() << m.toStdString();
+  const std::vector<QStringList> jobs = Calls("lp");
+  ASSERT_EQ(jobs.size(), 1u);
+  ASSERT_EQ(jobs[0].size(), 7);
+  EXPECT_EQ(jobs[0].mid(0, 6), (QStringList{"-d", "Laser", "-n", "3", "-o", "InputSlot=Auto"}));
+  EXPECT_TRUE(runs_.empty());
+}
+
+TEST_F(ProjAuswDruckTest, PdfPrinterWritesEachCopyOfTheRange) {
+  struct Case {
+    int copies;
+    bool fromTo;
+    int from, to;
+    int listed;  // how often the list's first project is in the file
+  } cases[] = {{2, false, 1, 99, 2}, {1, false, 1, 99, 1}, {3, true, 1, 1, 3}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.copies);
+    QFile::remove(pdfFile_);
+    auto dialog = Dialog();
+    dialog->show();
+    Choose(dialog->PrintersBox(), QStringLiteral("PDFCreator"));
+    EXPECT_EQ(dialog->Tray1Box()->count(), 0);
+    dialog->Copies()->setValue(c.copies);
+    if (c.fromTo) dialog->FromTo()->click();
+    dialog->FromPage()->setValue(c.from);
+    dialog->ToPage()->setValue(c.to);
+    dialog->DruckenButton()->click();
+    ASSERT_TRUE(QFile::exists(pdfFile_)) << AllMessages().toStdString();
+    EXPECT_EQ(print_test::PdfWords(pdfFile_).count(QStringLiteral("4711")), c.listed);
+  }
 }
 
 }  // namespace

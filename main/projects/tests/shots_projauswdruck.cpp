@@ -1,0 +1,199 @@
+// Draws the evaluation print dialog on fresh engine files with a small "D*.FRP" layout in the form
+// directory: the evaluation (mode 0) on its page "Formular" (auswdruck-formular.png), the accrual
+// (mode 1) on its page "Drucker" (auswdruck-drucker.png) and on "Formular"
+// (auswdruck-abgrenzung.png), and the preview of the accrual list (auswdruck-vorschau.png).
+#include <QApplication>
+#include <QDate>
+#include <QDir>
+#include <QPrinter>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <memory>
+
+#include "Controll.h"
+#include "DataDirFixture.h"
+#include "GetFir_Para.h"
+#include "ShotParts.h"
+#include "Shots.h"
+#include "VAccess.h"
+#include "print/core/LayoutCodec.h"
+#include "print/core/ReportOutput.h"
+#include "print/core/WKLabel.h"
+#include "print/forms/DocPrinterPage.h"
+#include "print/forms/QRStandardPreview.h"
+#include "projects/core/ProjectRecords.h"
+#include "projects/forms/ProjAuswDruck.h"
+
+namespace {
+
+double Day(int y, int m, int d) {
+  return double(QDate(1899, 12, 30).daysTo(QDate(y, m, d)));
+}
+
+// A title with the list's kind, column heads, a line per project and the totals in the footer.
+bool WriteLayout(const QString& file) {
+  print::TWKLayoutForm form;
+  print::TWKQuickRep& report = form.AddReport(QStringLiteral("WKQuickRep1"));
+  report.DBName = QStringLiteral("Projektübersicht");
+  report.LastPageFooter = true;
+  const auto band = [&](print::TQRBandType type, const char* name) -> print::TQRBand& {
+    print::TQRBand& b = form.AddBand<print::TQRBand>(report, QString::fromLatin1(name));
+    b.BandType = type;
+    b.size = print::TQRSize{8, 0, 0, 190};
+    return b;
+  };
+  int n = 0;
+  const auto label = [&](print::TQRBand& b, const char* var, const char* base, const char* field,
+                         double left, double width, const char* caption = "") {
+    auto& l = form.AddElement<print::TWKDBLabel>(b, QStringLiteral("WKDBLabel%1").arg(++n));
+    l.VarName = QString::fromLatin1(var);
+    l.BaseName = QString::fromUtf8(base);
+    l.VAFieldName = QString::fromLatin1(field);
+    l.Caption = QString::fromUtf8(caption);
+    l.size = print::TQRSize{5, left, 1, width};
+  };
+  print::TQRBand& title = band(print::TQRBandType::rbTitle, "Titel");
+  label(title, "ListenType", "", "", 0, 150);
+  print::TQRBand& heads = band(print::TQRBandType::rbColumnHeader, "Kopf");
+  label(heads, "", "", "", 0, 25, "Projekt");
+  label(heads, "", "", "", 25, 60, "Bezeichnung");
+  label(heads, "", "", "", 90, 30, "Teilrechnungen");
+  label(heads, "", "", "", 125, 30, "Zahlungen");
+  print::TQRBand& detail = band(print::TQRBandType::rbDetail, "Detail");
+  label(detail, "", "Projektübersicht", "KEY", 0, 25);
+  label(detail, "", "Projektübersicht", "BEZEICHN", 25, 60);
+  label(detail, "TeilreBetrag", "", "", 90, 30);
+  label(detail, "ZahlBetrag", "", "", 125, 30);
+  print::TQRBand& footer = band(print::TQRBandType::rbPageFooter, "Fuss");
+  label(footer, "", "", "", 25, 60, "Summe");
+  label(footer, "TeilreSumme", "", "", 90, 30);
+  QString error;
+  return print::WriteLayoutFile(file, form, &error);
+}
+
+bool WriteProjects(TForm_Controll& controll) {
+  TVAccess projects("VA_FKT");
+  projects.SetTableName("FKT_Table");
+  TVAccess lines("VA_ZAHL");
+  lines.SetTableName("ZAHL_Table");
+  if (!controll.OpenTable(17, projects) || !controll.OpenTable(25, lines)) return false;
+  struct Sample {
+    const char* number;
+    const char* name;
+    double ordered;
+    double partial;
+    double paid;
+  } const samples[] = {
+      {"2025-0101", "Bäckerei Korn", Day(2025, 2, 1), 11900, 9500},
+      {"2025-0102", "Hausverwaltung Lind", Day(2025, 4, 14), 5950, 5950},
+      {"2025-0103", "Praxis Dr. Wendt", Day(2025, 9, 30), 2380, 0},
+  };
+  for (const Sample& s : samples) {
+    const std::string key = projects::ProjectKey(QString::fromUtf8(s.number)).toStdString();
+    projects.Clear();
+    projects.SetFieldValue("KEY", key);
+    projects.SetFieldValue("BEZEICHN", std::string(s.name));
+    projects.SetFieldValue("AUFTRAGSNR", std::string("A") + (s.number + 2));
+    projects.SetFieldValue("BAUBEGIN", std::string("01.03.25"));
+    projects.SetFieldValue("AuftrDate", s.ordered);
+    if (const int16_t status = projects.Insert(); status != 0) {
+      qWarning("project insert: status %d", status);
+      return false;
+    }
+    lines.Clear();
+    lines.SetFieldValue("KOMMNR", key);
+    lines.SetFieldValue("KZ", std::string("Z"));
+    lines.SetFieldValue("LOSNR", std::string("1"));
+    lines.SetFieldValue("REDATUM", std::string("30.10.25"));
+    lines.SetFieldValue("TEILBETRAG", s.partial);
+    lines.SetFieldValue("MWSTBETRAG", s.partial * 0.19 / 1.19);
+    lines.SetFieldValue("ZAHLBETRAG", s.paid);
+    if (const int16_t status = lines.Insert(); status != 0) {
+      qWarning("invoice line insert: status %d", status);
+      return false;
+    }
+  }
+  return true;
+}
+
+// The preview window over the list's pages, drawn instead of shown modally.
+class ShotOutput : public print::TReportOutput {
+ public:
+  ShotOutput(TForm_Controll& controll, QString file)
+      : controll_(controll), file_(std::move(file)) {}
+  void Preview(const print::TReportPages& pages, const print::TPreviewOptions& options) override {
+    QPrinter printer(QPrinter::ScreenResolution);
+    print::TQRStandardPreview preview(controll_, printer, pages, options, false, nullptr);
+    preview.resize(900, 1000);
+    saved = SaveShot(preview, file_);
+  }
+  void Print(const print::TReportPages&) override {}
+  bool saved = false;
+
+ private:
+  TForm_Controll& controll_;
+  QString file_;
+};
+
+int AuswDruckShots(const QString& out) {
+  QTemporaryDir dir;
+  const QString root = dir.path() + u'/';
+  DDFSettings = TDDFSettings();
+  DDFSettings.DataPath = root + QStringLiteral("DATA/BASE/");
+  DDFSettings.NewDataFormat = true;
+  FirmNo = QStringLiteral("1");
+  FirmSettings = TFirmSettings();
+  TForm_Controll controll;
+  TControllEnvironment environment;
+  environment.RootDir = root;
+  controll.SetEnvironment(environment);
+  TControllFirmSettings firm = controll.FirmSettings();
+  firm.FirmPaths[8] = QStringLiteral("SYSTEM\\FORM\\");
+  controll.SetFirmSettings(firm);
+  controll_test::WriteTestDictionary(DDFSettings.DataPath);
+  const QString forms = root + QStringLiteral("SYSTEM/FORM/");
+  if (!QDir().mkpath(forms) || !WriteLayout(forms + QStringLiteral("DAbgrenzung.FRP")) ||
+      !WriteProjects(controll))
+    return 1;
+
+  const print::TPrinterSource oldSource = print::PrinterSource();
+  print::PrinterSource() = [] {
+    print::TPrinterDevice laser;
+    laser.name = QStringLiteral("Laser Büro");
+    laser.makeAndModel = QStringLiteral("Laser 2000 PS");
+    laser.location = QStringLiteral("Büro, 1. OG");
+    laser.isDefault = true;
+    laser.papers = {{"A4", 9}, {"A5", 11}, {"Letter", 1}};
+    laser.defaultPaper = QStringLiteral("A4");
+    return std::vector<print::TPrinterDevice>{laser};
+  };
+  auto* output = new ShotOutput(controll, out + QStringLiteral("auswdruck-vorschau.png"));
+  print::SetReportOutput(std::unique_ptr<print::TReportOutput>(output));
+
+  int result = 0;
+  {
+    TProjAuswDruck dialog(controll, calc::KalkSettings{});
+    dialog.SetYear(2025);
+    dialog.SetMode(0);
+    dialog.show();
+    if (!SaveShot(dialog, out + QStringLiteral("auswdruck-formular.png"))) result = 2;
+
+    dialog.SetOrderPeriod(QDate(2025, 1, 1), QDate(2025, 12, 31));
+    dialog.SetKeyDate(QDate(2025, 12, 31));
+    dialog.SetMode(1);
+    if (result == 0 && !SaveShot(dialog, out + QStringLiteral("auswdruck-abgrenzung.png")))
+      result = 3;
+    dialog.Pages()->setCurrentIndex(1);
+    if (result == 0 && !SaveShot(dialog, out + QStringLiteral("auswdruck-drucker.png"))) result = 4;
+    dialog.Pages()->setCurrentIndex(0);
+    dialog.Anzeigen();
+    if (result == 0 && !output->saved) result = 5;
+  }
+  print::SetReportOutput(nullptr);
+  print::PrinterSource() = oldSource;
+  return result;
+}
+
+const shots::RegisterShots kRegister("projauswdruck", AuswDruckShots);
+
+}  // namespace
