@@ -209,6 +209,12 @@ TStapeldruck::TStapeldruck(TStapeldruckServices services, QWidget* parent)
   proxy_->setSourceModel(model_);
   grid_->setModel(proxy_);
   grid_->setColumnHidden(TStapeldruckModel::kAnrede, true);
+  const std::pair<int, int> widths[] = {
+      {TStapeldruckModel::kKunde, 70},        {TStapeldruckModel::kProjektNr, 90},
+      {TStapeldruckModel::kBezeichnung, 170}, {TStapeldruckModel::kDatum, 85},
+      {TStapeldruckModel::kBranche, 120},     {TStapeldruckModel::kStrasse, 140},
+      {TStapeldruckModel::kOrt, 150}};
+  for (const auto& [column, width] : widths) grid_->setColumnWidth(column, width);
   connect(grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
           [this] { RowChanged(); });
 
@@ -294,7 +300,7 @@ void TStapeldruck::BuildOptions(QWidget* parent) {
   label(QStringLiteral("Formularauswahl:"));
   layouts_ = new QListWidget(side);
   layouts_->setObjectName(QStringLiteral("FileListBox"));
-  layout->addWidget(layouts_, 2);
+  layout->addWidget(layouts_, 1);
   shortTexts_ = check(QStringLiteral("Kurztext"), "CheckBox1");
   longTexts_ = check(QStringLiteral("Langtext"), "CheckBox2");
   autoBook_ = check(QStringLiteral("automatisch Verbuchen"), "CheckBox3");
@@ -456,7 +462,11 @@ void TStapeldruck::FillSkontoTexts() {
   skonto_->clear();
   if (!services_.Controll) return;
   TGetFir_Para firm(*services_.Controll);
-  skonto_->addItems(firm.GetFirmTexts());
+  for (const QString& text : firm.GetFirmTexts()) {
+    // The list is narrow: the whole text shows as the item's tip.
+    auto* item = new QListWidgetItem(text, skonto_);
+    item->setToolTip(text);
+  }
 }
 
 void TStapeldruck::MarkRows(const std::vector<int>& rows) {
