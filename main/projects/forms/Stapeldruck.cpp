@@ -39,6 +39,7 @@ using projects::TStapeldruckModel;
 
 constexpr int kProjectFile = 17;  // the data module's number of the project file
 constexpr int kProjectKeyIndex = 6;
+constexpr int kInvoiceGapMs = 10;
 
 const char* const kRowFields[] = {"KONTO",  "KEY",     "ANGEBOTSNR", "RECHNNR", "BEZEICHN", "DATUM",
                                   "ANREDE", "BRANCHE", "POSTFACH",   "STRASSE", "ORT",      "BETR1",
@@ -571,8 +572,7 @@ void TStapeldruck::ButtonDruckenClick() {
     EndRun();
     return;
   }
-  // One invoice per turn of the event loop: "Abbr&echen" is heard in between.
-  QTimer::singleShot(0, this, [this] { PrintNext(); });
+  ScheduleNext();
 }
 
 void TStapeldruck::ButtonBeendenClick() {
@@ -581,6 +581,12 @@ void TStapeldruck::ButtonBeendenClick() {
     return;
   }
   close();
+}
+
+void TStapeldruck::ScheduleNext() {
+  // One invoice per turn of the event loop, on a timer rather than a posted call: the input that
+  // waited during a print ("Abbr&echen") is served before the next invoice starts.
+  QTimer::singleShot(kInvoiceGapMs, this, [this] { PrintNext(); });
 }
 
 void TStapeldruck::PrintNext() {
@@ -593,7 +599,7 @@ void TStapeldruck::PrintNext() {
     more = false;
   }
   if (more && handled_ < int(runKeys_.size())) {
-    QTimer::singleShot(0, this, [this] { PrintNext(); });
+    ScheduleNext();
     return;
   }
   EndRun();

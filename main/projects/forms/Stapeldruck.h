@@ -215,6 +215,7 @@ class TStapeldruck : public QMainWindow {
   std::unique_ptr<TBatchInvoicePrinter> MakePrinter();
 
   // The run: its start, one invoice per call, its end.
+  void ScheduleNext();
   void PrintNext();
   // One marked row; false when the run is to end.
   bool PrintRow(const QString& key);
