@@ -54,6 +54,7 @@
 #include "projects/core/EditorState.h"
 #include "projects/forms/AUF_Service.h"
 #include "projects/forms/DokdatenNeu.h"
+#include "projects/forms/Stapeldruck.h"
 #include "projects/forms/WKDocExplorer.h"
 #include "search/core/PageSearchState.h"
 #include "search/forms/AddressListPrints.h"
@@ -541,6 +542,18 @@ void RegisterProgramModules(THauptform& mainForm) {
   };
   service.OwnPlacement = true;
   mainForm.Modules().Register(module_ids::AUF_Service, service);
+  TModuleWindowFactory batch;
+  batch.Create = [&mainForm, shared]() -> QWidget* {
+    const TAdressNotebookServices address = AddressServices(mainForm, *shared);
+    TStapeldruckServices services;
+    services.Controll = &mainForm.Controll();
+    services.DataModule = address.Forms.DataModule;
+    services.DefineTable = address.Forms.DefineTable;
+    services.SettingsIniFile = address.Forms.SettingsIniFile;
+    return new TStapeldruck(std::move(services));
+  };
+  batch.OwnPlacement = true;
+  mainForm.Modules().Register(module_ids::Stapeldruck, batch);
   // The position bands' supplier prices, while the firm keeps them.
   editor::PosBandServices().SupplierPrices = [form = QPointer<THauptform>(&mainForm)](
                                                  QWidget* owner,
