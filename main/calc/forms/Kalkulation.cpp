@@ -14,6 +14,7 @@
 #include <QTableView>
 #include <QToolBar>
 
+#include "Controll.h"
 #include "ControllKeys.h"
 #include "ControllTables.h"
 #include "FieldNumbers.h"
@@ -34,10 +35,10 @@ namespace {
 
 const QString kCaption = QStringLiteral("Kalkulation");
 
-std::string Field(const char* base, int level) {
+std::string FieldName(const char* base, int level) {
   return base + std::to_string(level);
 }
-std::string Field(const char* base, int kind, int level) {
+std::string FieldName(const char* base, int kind, int level) {
   return base + std::to_string(kind) + std::to_string(level);
 }
 
@@ -79,7 +80,7 @@ TKalkulation::TKalkulation(TKalkulationServices services, QWidget* parent)
       totals_(services_.Firm.QuickKalk) {
   setObjectName(QStringLiteral("Kalkulation"));
   state_ = services_.State ? services_.State : &ownState_;
-  engine_ = std::make_unique<TPos_Kalk>(services_.Engine, services_.SupplierPrices);
+  engine_ = std::make_unique<TPos_Kalk>(services_.Engine);
   BuildForm();
   formPosition1_ = new TFormPosition(this);
   formPosition1_->SetIniFileName(services_.SettingsIniFile);
@@ -120,6 +121,8 @@ void TKalkulation::OpenViews() {
   ger_->SetTableName("GER_Table");
   frm_ = std::make_unique<TVAccess>("StkFRM");
   frm_->SetTableName("FRM_Table");
+  lma_ = std::make_unique<TVAccess>("StkLMA");
+  lma_->SetTableName("LMA_Table");
 }
 
 void TKalkulation::OpenCatalogues() {
@@ -129,6 +132,7 @@ void TKalkulation::OpenCatalogues() {
   services_.Controll->OpenTable(9, *lei_);
   services_.Controll->OpenTable(13, *ger_);
   services_.Controll->OpenTable(15, *frm_);
+  services_.Controll->OpenTable(12, *lma_);
   catalogueOpen_ = true;
 }
 
@@ -185,7 +189,7 @@ void TKalkulation::InitPosition(TVAccess& fkt, uint32_t positionRecord, bool hid
   if (hideEndPrice) pages_->setTabVisible(kPageEndpreis, false);
   level_ = int(controll::NumberOf(fkt, "AUFEBENE"));
   if (level_ < 1 || level_ > 3) level_ = 1;
-  for (int l = 1; l <= 3; ++l) angebLohn_[l] = controll::NumberOf(fkt, Field("ANGEBLOHN", l));
+  for (int l = 1; l <= 3; ++l) angebLohn_[l] = controll::NumberOf(fkt, FieldName("ANGEBLOHN", l));
   gemKosten_ = controll::NumberOf(fkt, "GEMKOSTEN");
   gemKostenDM_ = controll::NumberOf(fkt, "GEMKOSTENDM");
   totals_.ReadMultipliers(fkt);
@@ -225,7 +229,7 @@ void TKalkulation::InitPosition(TVAccess& fkt, uint32_t positionRecord, bool hid
     parts_->SumPartsList(level_);
     RecalcPosition();
     parts_->Clear();
-    ShowGridStatus(parts_->LoadPartsList(kommNr_, losNr_, level_, posNr_, titelNr_));
+    parts_->LoadPartsList(kommNr_, losNr_, level_, posNr_, titelNr_);
     gridModel_->Reset();
   }
   ShowProjectTotals();
@@ -307,7 +311,7 @@ void TKalkulation::SetPosNumber(const std::string& field, double value) {
 }
 
 bool TKalkulation::FestOn(int level) const {
-  return posklk_->FieldText(Field("FESTON", level)) == "True";
+  return posklk_->FieldText(FieldName("FESTON", level)) == "True";
 }
 
 void TKalkulation::RecalcPosition() {
@@ -348,14 +352,14 @@ void TKalkulation::RecalcPosition() {
 
 void TKalkulation::ShowPositionValues() {
   for (int k = 1; k <= 5; ++k) {
-    klkNetto_[k]->SetAsFloat(PosNumber(Field("NETTO", k, level_)));
+    klkNetto_[k]->SetAsFloat(PosNumber(FieldName("NETTO", k, level_)));
     const double factor =
-        controll::FormattedNumberOf(*posklk_, Field("FAKTOR", k, level_), "0.000000");
+        controll::FormattedNumberOf(*posklk_, FieldName("FAKTOR", k, level_), "0.000000");
     klkFaktor_[k]->SetAsFloat(factor);
     klkFaktor_[k]->setToolTip(QStringLiteral("Faktor %1: ").arg(k) +
                               FormatGermanNumber(factor, 10, true));
   }
-  klkMittellohn_->SetAsFloat(PosNumber(Field("STDLOHN", level_)));
+  klkMittellohn_->SetAsFloat(PosNumber(FieldName("STDLOHN", level_)));
   ShowPositionTime();
 }
 
@@ -400,7 +404,7 @@ void TKalkulation::ShowPartsListNet() {
   const calc::CostKindTotals t = parts_->Totals(level_);
   double net = 0, stk = 0, rest = 0;
   for (int k = 1; k <= 5; ++k) {
-    const double n = PosNumber(Field("NETTO", k, level_));
+    const double n = PosNumber(FieldName("NETTO", k, level_));
     stkNetto_[k]->SetAsFloat(t.T[k]);
     gesNetto_[k]->SetAsFloat(TControllKeys::Round2(n - t.T[k]));
     net += n;
@@ -438,13 +442,13 @@ double TKalkulation::HoursPerDay() const {
 void TKalkulation::ShowPositionTime() {
   if (!loaded_) return;
   const double shown =
-      calc::ShownTime(PosNumber(Field("ZEIT1", level_)), state_->TimeEntryUnit, HoursPerDay());
+      calc::ShownTime(PosNumber(FieldName("ZEIT1", level_)), state_->TimeEntryUnit, HoursPerDay());
   klkZeit1_->SetAsFloat(shown);
   klkZeit1_->setToolTip(calc::TimeHint(shown));
 }
 
 void TKalkulation::StorePositionTime() {
-  SetPosNumber(Field("ZEIT1", level_), calc::MinutesFromShown(klkZeit1_->AsFloat(),
+  SetPosNumber(FieldName("ZEIT1", level_), calc::MinutesFromShown(klkZeit1_->AsFloat(),
                                                               state_->TimeEntryUnit, HoursPerDay()));
 }
 
@@ -453,7 +457,7 @@ void TKalkulation::ShowTotalTime() {
   QColor colour(0, 0, 128);
   double minutes = totals_.WageTime[level_];
   if (showPositionTimeOnce_ && loaded_) {
-    minutes = PosNumber(Field("ZEIT1", level_)) * menge_;
+    minutes = PosNumber(FieldName("ZEIT1", level_)) * menge_;
     colour = Qt::red;
   }
   palette.setColor(QPalette::WindowText, colour);
@@ -503,7 +507,7 @@ void TKalkulation::KLKMittellohnEnter() {
 
 void TKalkulation::KLKMittellohnExit() {
   if (!loaded_) return;
-  SetPosNumber(Field("STDLOHN", level_), klkMittellohn_->AsFloat());
+  SetPosNumber(FieldName("STDLOHN", level_), klkMittellohn_->AsFloat());
   RecalcPosition();
   AdjustProjectTotals(false, '+', menge_, level_, 1);
 }
@@ -520,11 +524,11 @@ void TKalkulation::KLKNettoExit(int kind) {
   if (kind == 1) {
     // The typed wage cost stands for a time at the loaded hourly rate; the rate without
     // overheads is a rate too, so GEMKOSTEN 0 derives the time as well.
-    const double stdLohn = PosNumber(Field("STDLOHN", level_));
+    const double stdLohn = PosNumber(FieldName("STDLOHN", level_));
     const double rate = stdLohn + stdLohn * gemKosten_ / 100 + gemKostenDM_;
-    if (stdLohn != 0 && v != 0 && rate != 0) SetPosNumber(Field("ZEIT1", level_), v / (rate / 60));
+    if (stdLohn != 0 && v != 0 && rate != 0) SetPosNumber(FieldName("ZEIT1", level_), v / (rate / 60));
   }
-  SetPosNumber(Field("NETTO", kind, level_), v);
+  SetPosNumber(FieldName("NETTO", kind, level_), v);
   RecalcPosition();
   AdjustProjectTotals(kind == 1, '+', menge_, level_, kind);
   if (kind == 5 && mode_ == kCalculationMode && !closing_) klkZeit1_->setFocus();
@@ -538,7 +542,7 @@ void TKalkulation::KLKFaktorEnter(int kind) {
 void TKalkulation::KLKFaktorExit(int kind) {
   if (!loaded_) return;
   if (factorChanged_) {
-    SetPosNumber(Field("FAKTOR", kind, level_), klkFaktor_[kind]->AsFloat());
+    SetPosNumber(FieldName("FAKTOR", kind, level_), klkFaktor_[kind]->AsFloat());
     RecalcPosition();
   }
   factorChanged_ = false;
@@ -606,6 +610,11 @@ void TKalkulation::PageControl1Change(int index) {
     ShowEndPrice(0);
     if (mode_ == kPartsListMode) SetPartsToolbarVisible(false);
   }
+}
+
+int TKalkulation::ProjectLevel() const {
+  const int level = fkt_ ? int(controll::NumberOf(*fkt_, "AUFEBENE")) : 1;
+  return level >= 1 && level <= 3 ? level : 1;
 }
 
 bool TKalkulation::FKTChanged() const {
@@ -721,14 +730,10 @@ bool TKalkulation::TButtonESCClick() {
     }
   }
   if (OnPriceChanged) OnPriceChanged(this, QStringLiteral("EP"), *posklk_, newPrice_);
-  if (loaded_) {
-    const int status = parts_->SavePartsList();
-    if (status != 0) {
-      ShowMessage(QStringLiteral("Die Stückliste konnte nicht gespeichert werden (Status %1).")
-                      .arg(status));
-      partsListChanged_ = true;
-      return false;
-    }
+  // A list that opened read-only is never saved from here; a failed save has shown its message.
+  if (loaded_ && !parts_->ReadOnly() && !parts_->SavePartsList()) {
+    partsListChanged_ = true;
+    return false;
   }
   bool changed[4] = {};
   for (int l = 1; l <= 3; ++l) changed[l] = totals_.MultipliersChanged(l);
@@ -741,7 +746,7 @@ bool TKalkulation::TButtonESCClick() {
     const calc::RepriceResult result =
         calc::RepricePositions(*engine_, *fkt_, *posklk_, erstePos_,
                                QString::fromStdString(fkt_->FieldText("KEY")),
-                               calc::RepriceLevels(changed, kept, state_->CurrentCalcLevel));
+                               calc::RepriceLevels(changed, kept, ProjectLevel()));
     Hint({});
     QApplication::restoreOverrideCursor();
     if (result.status != 0) {

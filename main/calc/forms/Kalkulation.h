@@ -23,10 +23,13 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "GetFir_Para.h"
+#include "calc/core/CalcState.h"
 #include "calc/core/KalkSettings.h"
+#include "calc/core/PartsList.h"
 #include "calc/core/ProjectTotals.h"
 
 class QAction;
@@ -52,9 +55,8 @@ struct TWKSummaryTotals;
 
 namespace calc {
 struct CalcState;
-class PartsList;
-class SupplierPrices;
 class KalkGridModel;
+class KalkCellDelegate;
 }  // namespace calc
 
 // What the form stands on, handed in by its opener; the referenced objects outlive the form.
@@ -64,21 +66,22 @@ struct TKalkulationServices {
   TFirmSettings Firm;                  // the firm settings read at start
   calc::KalkSettings Engine;           // the engine's share of them
   QString SettingsIniFile;             // "_Werkora.ini" of the user; empty: no placement
-  // The supplier-price dialog (F3 in the grid); null: no supplier prices.
-  calc::SupplierPrices* SupplierPrices = nullptr;
-  // The catalogue search: the chosen kind letter and catalogue record position, or a kind of 0
-  // when nothing was chosen. Unset: "&Suchen ", "Mehrfach" and F2 are disabled.
-  struct CatalogueChoice {
-    char kind = 0;
-    uint32_t position = 0;
-  };
-  std::function<CatalogueChoice(QWidget* parent)> SearchCatalogue;
-  // The document search in position-choice mode: the record positions chosen. Unset: "&Kopieren"
-  // is disabled.
-  std::function<std::vector<uint32_t>(QWidget* parent)> ChoosePositions;
-  // The open dialog of DIGIS (UGS) files: the chosen file, empty when cancelled. Unset: "&DiGiS"
-  // is disabled.
-  std::function<QString(QWidget* parent)> ChooseDigisFile;
+  // The catalogue search: calls takeOver with the kind letter and catalogue record position of
+  // each item taken over (once in single mode, per item when multiple). Unset: "&Suchen ",
+  // "Mehrfach" and F2 are disabled.
+  using TakeOver = std::function<void(const QString& kind, uint32_t recordPosition)>;
+  std::function<void(QWidget* parent, bool multiple, const TakeOver& takeOver)> SearchCatalogue;
+  // The document search in position-choice mode: entries ending in ";" and the record position.
+  // Unset: "&Kopieren" is disabled.
+  std::function<QStringList(QWidget* parent)> ChoosePositions;
+  // The open dialog of DIGIS (UGS) files in that folder: the chosen file, empty when cancelled.
+  // Unset: "&DiGiS" is disabled.
+  std::function<QString(const QString& initialFolder)> ChooseDigisFile;
+  // The supplier search of the DIGIS question: the supplier's sign. Unset: the question is skipped.
+  std::function<std::optional<QString>()> ChooseSupplierSign;
+  // The supplier-price dialog (F3 in the grid). Unset: F3 does nothing.
+  std::function<std::optional<calc::SupplierPriceChoice>(const calc::SupplierPriceRequest&)>
+      ChooseSupplierPrice;
   // The main window's status line (the application hint).
   std::function<void(const QString& text)> ShowHint;
 };
@@ -195,8 +198,15 @@ class TKalkulation : public QDialog {
   void LieferantenPreis();
   void InsertManualMaterialRow();
   // The catalogue take-over and the copy by positions that the searches call.
-  void TakeOverCatalogueItem(char kind, uint32_t position);
-  void CopyFromPositions(const std::vector<uint32_t>& positions);
+  // The single take-over of the search on the active row, with the protocol on all levels.
+  void TakeOverCatalogueItem(const QString& kind, uint32_t position);
+  // The copy of "&Kopieren" with the chosen entries (";" and the record position each).
+  void CopyFromPositions(const QStringList& entries);
+  int ActiveRow() const;
+  int ActiveColumn() const;
+  void SetActiveCell(int row, int column);
+  // The firm unit of index 1..10 into the active row (the units menu and the digit keys).
+  void FillEinheit(int index);
   void GridEnter();
   void GridExit();
 
@@ -225,6 +235,8 @@ class TKalkulation : public QDialog {
   void ShowNetPanel(bool on);
   double HoursPerDay() const;
   bool FKTChanged() const;
+  // The project's AUFEBENE as the form reads it (outside 1..3: 1).
+  int ProjectLevel() const;
   // Update_FKT with its failure shown; true when the project record was written.
   bool WriteProject();
   bool IsCostField(QObject* o) const;
@@ -233,6 +245,8 @@ class TKalkulation : public QDialog {
   void SyncPartsHost();
   void ConnectGrid();
   bool GridEvent(QObject* watched, QEvent* event);
+  void EnableToolbar(bool enabled);
+  void ShowArmed();
   void CommitGridEdit();
   void StartTotals();
   void ShowHeaderPosition();
@@ -244,21 +258,23 @@ class TKalkulation : public QDialog {
   void ShowCaption();
   void FocusFirstField();
   void ShowMessage(const QString& text);
-  void ShowStatus(int status);
   void Hint(const QString& text);
   void FormClose();
   void SetPartsToolbarVisible(bool visible);
   void UpdateAufloesen();
-  void ShowGridStatus(int status);
+  void ActiveCellChanged(int row, int column, int previousRow);
 
   TKalkulationServices services_;
   calc::CalcState* state_;
   calc::CalcState ownState_;  // when the opener hands none
   std::unique_ptr<TPos_Kalk> engine_;
   std::unique_ptr<TVAccess> posklk_, posklkTth_, pstk_;
-  std::unique_ptr<TVAccess> lha_, mat_, lei_, ger_, frm_;
+  std::unique_ptr<TVAccess> lha_, mat_, lei_, lma_, ger_, frm_;
   bool catalogueOpen_ = false;
+  calc::PartsListHost host_;
   std::unique_ptr<calc::PartsList> parts_;
+  calc::KalkCellDelegate* delegate_ = nullptr;
+  QMenu* unitsMenu_ = nullptr;
   calc::ProjectTotals totals_;
   editor::TWKSummaryController* worker_ = nullptr;
   TFormPosition* formPosition1_ = nullptr;

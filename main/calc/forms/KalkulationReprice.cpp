@@ -28,10 +28,15 @@ RepriceResult RepricePositions(TPos_Kalk& engine, TVAccess& fkt, TVAccess& pos, 
   return result;
 }
 
-std::vector<int> RepriceLevels(const bool multipliersChanged[4], bool levelKept, int keptLevel) {
+std::vector<int> RepriceLevels(const bool multipliersChanged[4], bool levelKept,
+                               int projectLevel) {
   std::vector<int> levels;
   for (int l = 3; l >= 1; --l)
-    if (multipliersChanged[l] || (levelKept && l == keptLevel)) levels.push_back(l);
+    if (multipliersChanged[l] && l != projectLevel) levels.push_back(l);
+  // The project's own level comes last: the level-independent fields (EPreis, Gesamt) are then
+  // those of the level the project works on.
+  if (projectLevel >= 1 && projectLevel <= 3 && (levelKept || multipliersChanged[projectLevel]))
+    levels.push_back(projectLevel);
   return levels;
 }
 

@@ -28,8 +28,9 @@ struct RepriceResult {
 RepriceResult RepricePositions(TPos_Kalk& engine, TVAccess& fkt, TVAccess& pos, uint32_t first,
                                const QString& projectKey, const std::vector<int>& levels);
 
-// The levels to reprice, in the order 3, 2, 1: those whose multipliers changed, and the level
-// the project now works on when the user agreed to keep a changed level.
-std::vector<int> RepriceLevels(const bool multipliersChanged[4], bool levelKept, int keptLevel);
+// The levels to reprice: those whose multipliers changed, in the order 3, 2, 1, and the project's
+// level (its AUFEBENE) last, also when only the level changed (the user kept a changed level).
+std::vector<int> RepriceLevels(const bool multipliersChanged[4], bool levelKept,
+                               int projectLevel);
 
 }  // namespace calc

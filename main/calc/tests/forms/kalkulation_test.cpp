@@ -1,0 +1,351 @@
+// The position calculation form offscreen on the real engine's files: opening (level, multipliers,
+// header), the cost fields and their arithmetic, leaving (level question, posting, the price for
+// the caller, repricing the project, failed updates), the totals worker's hand-over and the
+// parts-list grid's wiring.
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableView>
+#include <QtTest/QTest>
+#include <optional>
+
+#include "EventWait.h"
+#include "KalkulationFixture.h"
+#include "OvcFields.h"
+#include "btrieve_api.h"
+#include "calc/core/PartsList.h"
+#include "calc/forms/KalkGridModel.h"
+
+namespace {
+
+using kalkform_test::F;
+using kalkform_test::Fields;
+using kalkform_test::KalkulationTest;
+
+TEST_F(KalkulationTest, OpensOnTheProjectsLevelAndOnLevelOneOutsideOneToThree) {
+  const uint32_t p = AddPosition("1", {});
+  const struct {
+    int64_t aufEbene;
+    int level;
+  } cases[] = {{0, 1}, {4, 1}, {-1, 1}, {2, 2}, {3, 3}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.aufEbene);
+    SetProject({{"AUFEBENE", c.aufEbene}});
+    TKalkulation& form = Open(p);
+    EXPECT_EQ(form.CurrentLevel(), c.level);
+    EXPECT_EQ(form.TabSet1()->currentIndex(), c.level - 1);
+    EXPECT_EQ(form.OpeningLevel(), c.level);
+  }
+}
+
+TEST_F(KalkulationTest, StoredMultipliersOfZeroOrTheTinyMarkerCountOne) {
+  SetProject({{"MULTIPL11", 0.0}, {"MULTIPL21", 0.000001}, {"MULTIPL31", 1.25}});
+  TKalkulation& form = Open(AddPosition("1", {}));
+  EXPECT_EQ(ShownText("KlkMulti1"), QStringLiteral("1,00000"));
+  EXPECT_EQ(ShownText("KlkMulti2"), QStringLiteral("1,00000"));
+  EXPECT_EQ(ShownText("KlkMulti3"), QStringLiteral("1,25000"));
+  EXPECT_EQ(form.Totals().StoredMultipliers[2][1], 1.0);
+}
+
+TEST_F(KalkulationTest, TheHeaderShowsThePositionAndATotalOnlyForCountedPrintStatus) {
+  const struct {
+    int64_t statDr;
+    const char* label;
+    const char* total;
+  } cases[] = {{0, "", "20,00"},
+               {3, "    alternativ        ", ""},
+               {5, "    Pauschalpreis     ", "20,00"},
+               {10, "    Zeit              ", ""}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.statDr);
+    const uint32_t p = AddPosition(std::to_string(c.statDr + 1),
+                                   {{"STATDR", c.statDr},
+                                    {"MENGE01", 2.0},
+                                    {F("NETTO", 2, 1), 10.0},
+                                    {"POSBEZ1", std::string("Rohrleitung")}});
+    TKalkulation& form = Open(p);
+    EXPECT_TRUE(form.PositionLoaded());
+    EXPECT_EQ(form.Header("StaticPosBez1")->text(), QStringLiteral("Rohrleitung"));
+    EXPECT_EQ(form.Header("StaticPosMenge")->text(), QStringLiteral("2,000"));
+    EXPECT_EQ(form.Header("StaticPosEP")->text(), QStringLiteral("10,00"));
+    EXPECT_EQ(form.Header("StaticPosGP")->text(), QString::fromLatin1(c.total));
+    EXPECT_EQ(form.Header("StatLabel")->text(), QString::fromLatin1(c.label));
+  }
+}
+
+TEST_F(KalkulationTest, APositionThatCannotBeReadLeavesTheFormEmpty) {
+  AddPosition("1", {});
+  TKalkulation& form = Open(999999);
+  EXPECT_FALSE(form.PositionLoaded());
+  EXPECT_EQ(form.Header("StaticPosBez1")->text(), QStringLiteral("Keine Position ausgewählt!"));
+  // Leaving posts nothing and says nothing.
+  EXPECT_TRUE(form.TButtonESCClick());
+  EXPECT_TRUE(messages_->Messages().empty());
+}
+
+// Typing the wage cost derives the time from the hourly wage loaded with the overheads; an hourly
+// wage of 0 leaves the time alone.
+TEST_F(KalkulationTest, TypingTheWageCostDerivesTheTime) {
+  const struct {
+    double stdLohn, gemKosten, gemKostenDM;
+    double minutes;
+  } cases[] = {{40, 50, 0, 120}, {40, 0, 0, 180}, {40, 50, 6, 120 / (66.0 / 60)}, {0, 50, 0, 30}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.stdLohn << "/" << c.gemKosten << "/" << c.gemKostenDM);
+    SetProject({{"GEMKOSTEN", c.gemKosten}, {"GEMKOSTENDM", c.gemKostenDM}});
+    TKalkulation& form = Open(AddPosition(
+        "1", {{F("STDLOHN", 1), c.stdLohn}, {F("ZEIT", 1, 1), 30.0}, {"MENGE01", 1.0}}));
+    Type(&TKalkulation::KLKNettoEnter, &TKalkulation::KLKNettoExit, 1, QStringLiteral("KLKNetto1"),
+         QStringLiteral("120,00"));
+    EXPECT_NEAR(controll::NumberOf(form.PositionView(), F("ZEIT", 1, 1)), c.minutes, 1e-6);
+    EXPECT_FALSE(form.PanelNetto()->isVisible());
+    EXPECT_EQ(form.Label11()->text(), QStringLiteral("Netto"));
+  }
+}
+
+TEST_F(KalkulationTest, TheTimeIsTypedAndShownInTheEntryUnit) {
+  state_.TimeEntryUnit = 4;  // industrial hours
+  TKalkulation& form = Open(AddPosition("1", {{F("ZEIT", 1, 1), 90.5}}));
+  EXPECT_EQ(form.LabelZeit()->text(), QStringLiteral("Zeit / IStd"));
+  EXPECT_EQ(ShownText("KLKZeit1"), QStringLiteral("1,51"));
+  form.TimeUnitMenuClick(1);
+  EXPECT_EQ(state_.TimeEntryUnit, 1);
+  EXPECT_EQ(form.LabelZeit()->text(), QStringLiteral("Zeit / Std."));
+  EXPECT_EQ(ShownText("KLKZeit1"), QStringLiteral("1,50"));
+
+  form.TimeUnitMenuClick(3);
+  form.KLKZeit1Enter();
+  QLineEdit* zeit = form.Field(QStringLiteral("KLKZeit1"));
+  zeit->selectAll();
+  QTest::keyClicks(zeit, QStringLiteral("150"));
+  form.KLKZeit1Exit();
+  EXPECT_NEAR(controll::NumberOf(form.PositionView(), F("ZEIT", 1, 1)), 90, 1e-9);
+  EXPECT_EQ(ShownText("KLKZeit1"), QStringLiteral("150,00"));
+}
+
+TEST_F(KalkulationTest, DifferencesAreShownPerUnitOrTimesTheQuantity) {
+  TKalkulation& form = Open(AddPosition("1", {{"MENGE01", 3.0},
+                                              {F("NETTO", 2, 1), 10.0},
+                                              {F("FAKTOR", 2, 1), 1.2},
+                                              {F("NETTO", 3, 1), 5.0},
+                                              {F("FAKTOR", 3, 1), 0.8}}));
+  EXPECT_EQ(form.Label14()->toolTip(), QStringLiteral("Anzeige Differenz*Menge = Klick!"));
+  EXPECT_DOUBLE_EQ(Shown("KLKDiff2"), 2);
+  EXPECT_DOUBLE_EQ(Shown("KLKDiff3"), -1);
+  EXPECT_DOUBLE_EQ(Shown("KLKDiffG"), 1);
+  const QString factor = ShownText("KLKFaktorG");
+  EXPECT_EQ(factor, QStringLiteral("1,067"));
+
+  form.Label14Click();
+  EXPECT_EQ(form.Label14()->text(), QStringLiteral("Diff.*Menge"));
+  EXPECT_EQ(form.Label14()->toolTip(), QStringLiteral("Differenz pro Einheit = Klick!"));
+  EXPECT_DOUBLE_EQ(Shown("KLKDiff2"), 6);
+  EXPECT_DOUBLE_EQ(Shown("KLKDiff3"), -3);
+  EXPECT_DOUBLE_EQ(Shown("KLKDiffG"), 3);
+  EXPECT_EQ(ShownText("KLKFaktorG"), factor);
+  EXPECT_EQ(form.Field(QStringLiteral("KLKDiff3"))->palette().color(QPalette::Text),
+            QColor(Qt::red));
+  EXPECT_EQ(form.Field(QStringLiteral("KLKDiff2"))->palette().color(QPalette::Text),
+            QColor(Qt::black));
+
+  form.Label14Click();
+  EXPECT_EQ(form.Label14()->text(), QStringLiteral("Differenz  "));
+  EXPECT_EQ(form.Label14()->toolTip(), QStringLiteral("Differenz*Menge anzeigen = Klick!"));
+  EXPECT_DOUBLE_EQ(Shown("KLKDiff2"), 2);
+}
+
+TEST_F(KalkulationTest, LeavingPostsThePositionAndHandsTheUnitPriceToTheCaller) {
+  const uint32_t p = AddPosition("1", {{"MENGE01", 2.0}, {F("FAKTOR", 2, 1), 2.0}});
+  TKalkulation& form = Open(p);
+  int calls = 0;
+  double price = 0;
+  QString field;
+  form.OnPriceChanged = [&](TKalkulation* sender, const QString& name, TVAccess& view,
+                            double value) {
+    ++calls;
+    EXPECT_EQ(sender, &form);
+    EXPECT_EQ(&view, &form.PositionView());
+    field = name;
+    price = value;
+  };
+  Type(&TKalkulation::KLKNettoEnter, &TKalkulation::KLKNettoExit, 2, QStringLiteral("KLKNetto2"),
+       QStringLiteral("12,50"));
+  // Nothing is posted before leaving.
+  EXPECT_EQ(Stored(p, F("NETTO", 2, 1)), 0);
+  EXPECT_TRUE(form.TButtonESCClick());
+  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(field, QStringLiteral("EP"));
+  EXPECT_DOUBLE_EQ(price, 25);
+  EXPECT_DOUBLE_EQ(Stored(p, F("NETTO", 2, 1)), 12.5);
+  EXPECT_DOUBLE_EQ(Stored(p, F("PREIS", 1)), 25);
+  EXPECT_FALSE(form.PositionsRecalculated());
+  EXPECT_FALSE(form.FKTUpdated());
+  EXPECT_FALSE(form.isVisible());
+}
+
+// A multiplier typed on the page "Endpreis" of level l.
+void TypeMultiplier(TKalkulation& form, int level, const QString& text) {
+  if (form.PageControl1()->currentIndex() != TKalkulation::kPageEndpreis)
+    form.PageControl1()->setCurrentIndex(TKalkulation::kPageEndpreis);
+  form.TabSet2()->setCurrentIndex(level - 1);
+  QLineEdit* field = form.Field(QStringLiteral("EPKMult1"));
+  field->selectAll();
+  QTest::keyClicks(field, text);
+  form.EPKMultExit(1);
+}
+
+TEST_F(KalkulationTest, ChangedMultipliersOfLevelsOneAndThreeRepriceEveryPositionOnThoseLevels) {
+  const Fields costs = {{F("NETTO", 1, 1), 10.0},
+                        {F("NETTO", 1, 2), 30.0},
+                        {F("NETTO", 1, 3), 20.0},
+                        {F("PREIS", 2), 99.0}};
+  const uint32_t p1 = AddPosition("1", costs);
+  const uint32_t p2 = AddPosition("2", costs);
+  AddPosition("3", {}, "T");
+  const uint32_t p3 = AddPosition("4", costs);
+  TKalkulation& form = Open(p2);
+  TypeMultiplier(form, 1, QStringLiteral("1,1"));
+  EXPECT_EQ(ShownText("EPKMult1"), QStringLiteral("1,10000"));
+  TypeMultiplier(form, 3, QStringLiteral("1,2"));
+  form.TabSet2()->setCurrentIndex(0);
+  form.PageControl1()->setCurrentIndex(TKalkulation::kPagePosition);
+  // Switching pages wrote the multipliers; the level is the one of opening: no question.
+  EXPECT_TRUE(form.FKTUpdated());
+  ASSERT_TRUE(form.TButtonESCClick());
+  EXPECT_TRUE(messages_->Messages().empty());
+  EXPECT_TRUE(form.PositionsRecalculated());
+  for (uint32_t p : {p1, p2, p3}) {
+    SCOPED_TRACE(p);
+    EXPECT_DOUBLE_EQ(Stored(p, F("PREIS", 1)), 11);
+    EXPECT_DOUBLE_EQ(Stored(p, F("PREIS", 3)), 24);
+    EXPECT_DOUBLE_EQ(Stored(p, F("PREIS", 2)), 99);
+  }
+  EXPECT_NEAR(controll::NumberOf(*fkt_, "MULTIPL11"), 1.1, 1e-9);
+  EXPECT_NEAR(StoredProjectNumber("MULTIPL13"), 1.2, 1e-9);
+}
+
+// Leaving on level 2 after opening on level 1 with the wage multiplier of level 1 changed: "Ja"
+// keeps level 2 for the project and reprices levels 1 and 2; "Nein" keeps level 1 and reprices
+// the level whose multiplier changed.
+TEST_F(KalkulationTest, LeavingOnAnotherLevelAsksWhetherTheProjectKeepsIt) {
+  const struct {
+    MessageAnswer answer;
+    int aufEbene;
+    double preis2;
+  } cases[] = {{MessageAnswer::Yes, 2, 30}, {MessageAnswer::No, 1, 99}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(int(c.answer));
+    SetProject({{"AUFEBENE", int64_t(1)}, {"MULTIPL11", 0.0}});
+    state_.CurrentCalcLevel = 1;
+    chain_.clear();
+    const Fields costs = {{F("NETTO", 1, 1), 10.0}, {F("NETTO", 1, 2), 30.0},
+                          {F("PREIS", 2), 99.0}};
+    const uint32_t p1 = AddPosition("1", costs);
+    const uint32_t p2 = AddPosition("2", costs);
+    TKalkulation& form = Open(p1);
+    TypeMultiplier(form, 1, QStringLiteral("1,1"));
+    form.PageControl1()->setCurrentIndex(TKalkulation::kPagePosition);
+    form.TabSet1()->setCurrentIndex(1);
+    ASSERT_EQ(form.CurrentLevel(), 2);
+    messages_->Clear();
+    messages_->QueueAnswer(c.answer);
+    ASSERT_TRUE(form.TButtonESCClick());
+    ASSERT_EQ(messages_->Messages().size(), 1u);
+    EXPECT_EQ(messages_->Messages()[0].text,
+              QStringLiteral("Die Ebene wurde geändert!\rAktuelle Ebene für das Projekt "
+                             "verwenden?\r\rAchtung: Bei Ebenenwechsel werden\ralle Festpreise "
+                             "gelöscht!"));
+    EXPECT_EQ(StoredProject("AUFEBENE"), std::to_string(c.aufEbene));
+    EXPECT_EQ(state_.CurrentCalcLevel, c.aufEbene);
+    EXPECT_TRUE(form.PositionsRecalculated());
+    EXPECT_TRUE(form.FKTUpdated());
+    for (uint32_t p : {p1, p2}) {
+      SCOPED_TRACE(p);
+      EXPECT_DOUBLE_EQ(Stored(p, F("PREIS", 1)), 11);
+      EXPECT_DOUBLE_EQ(Stored(p, F("PREIS", 2)), c.preis2);
+    }
+  }
+}
+
+// An update that fails is shown, the form stays open, and nothing after it runs: no project
+// record written (FKTUpdated stays false), no position repriced.
+TEST_F(KalkulationTest, AFailedUpdateOfPositionOrProjectKeepsTheFormOpen) {
+  const struct {
+    int failingUpdate;
+    const char* message;
+  } cases[] = {{1, "Die Position konnte nicht gespeichert werden (Status 84)."},
+               {2, "Das Projekt konnte nicht gespeichert werden (Status 84)."}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.failingUpdate);
+    chain_.clear();
+    const uint32_t p1 = AddPosition("1", {{F("NETTO", 1, 1), 10.0}});
+    const uint32_t p2 = AddPosition("2", {{F("NETTO", 1, 1), 10.0}});
+    TKalkulation& form = Open(p1);
+    form.PageControl1()->setCurrentIndex(TKalkulation::kPageEndpreis);
+    TypeMultiplier(form, 1, QStringLiteral("1,1"));
+    messages_->Clear();
+    int updates = 0;
+    {
+      controll_test::EngineTap tap([&](uint16_t operation, const char*) -> std::optional<int16_t> {
+        if (operation == btrieve::op::kUpdate && ++updates == c.failingUpdate) return int16_t(84);
+        return std::nullopt;
+      });
+      EXPECT_FALSE(form.TButtonESCClick());
+    }
+    EXPECT_EQ(Texts(MessageKind::Error), QStringList(QString::fromUtf8(c.message)));
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_FALSE(form.FKTUpdated());
+    EXPECT_EQ(Stored(p2, F("PREIS", 1)), 0);
+    EXPECT_EQ(StoredProjectNumber("MULTIPL11"), 0);
+  }
+}
+
+TEST_F(KalkulationTest, TheWorkersTotalsAreTheSumsOverTheProjectsPositions) {
+  firm_.QuickKalk = false;
+  SetProject({{"MULTIPL21", 1.5}});
+  const uint32_t p1 = AddPosition("1", {{"MENGE01", 2.0}, {F("NETTO", 2, 1), 10.0}});
+  AddPosition("2", {{"MENGE01", 3.0},
+                    {F("NETTO", 1, 1), 5.0},
+                    {F("NETTO", 2, 1), 4.0},
+                    {F("FAKTOR", 2, 1), 1.25},
+                    {F("ZEIT", 1, 1), 20.0}});
+  // An alternative position counts in no total.
+  AddPosition("3", {{"MENGE01", 1.0}, {"STATDR", int64_t(3)}, {F("NETTO", 2, 1), 100.0}});
+  TKalkulation& form = Open(p1);
+  EXPECT_FALSE(form.Beenden()->isEnabled());
+  ASSERT_TRUE(ServeEventsUntil([&] { return !form.TotalsRunning(); }, 10000, 10));
+  EXPECT_TRUE(form.Beenden()->isEnabled());
+  const calc::ProjectTotals& t = form.Totals();
+  EXPECT_DOUBLE_EQ(t.ProjectNet[1][1], 3 * 5.0);
+  EXPECT_DOUBLE_EQ(t.ProjectNet[2][1], 2 * 10.0 + 3 * 4.0);
+  EXPECT_DOUBLE_EQ(t.ProjectGrossByFactor[2][1], 2 * 10.0 + 3 * 5.0);
+  EXPECT_DOUBLE_EQ(t.ProjectGross[2][1], 2 * 15.0 + 3 * 7.5);
+  EXPECT_DOUBLE_EQ(t.WageTime[1], 3 * 20.0);
+  EXPECT_DOUBLE_EQ(Shown("GGes2"), 52.5);
+  EXPECT_DOUBLE_EQ(Shown("GGesDif2"), 52.5 - 32);
+  EXPECT_DOUBLE_EQ(Shown("GGes"), 52.5 + 15);
+  EXPECT_EQ(form.GesamtZeit()->text(), QStringLiteral("1:00 S"));
+  EXPECT_EQ(form.windowTitle(),
+            QStringLiteral("Kalkulation         Los 01: 67,50   Titel 1: 67,50"));
+}
+
+TEST_F(KalkulationTest, WithQuickKalkThePanelCoversTheProjectColumnsUntilAsked) {
+  const uint32_t p1 = AddPosition("1", {{"MENGE01", 2.0}, {F("NETTO", 2, 1), 10.0}});
+  TKalkulation& form = Open(p1);
+  EXPECT_TRUE(form.PanOhneBerechnung()->isVisible());
+  EXPECT_FALSE(form.TotalsRunning());
+  EXPECT_TRUE(form.Beenden()->isEnabled());
+  form.SbutKalkJetzt()->click();
+  EXPECT_FALSE(form.SbutKalkJetzt()->isEnabled());
+  EXPECT_EQ(form.PanOhneBerechnungText()->text(),
+            QStringLiteral("Bitte warten Sie, die Berechnung wird durchgeführt..."));
+  ASSERT_TRUE(ServeEventsUntil([&] { return !form.TotalsRunning(); }, 10000, 10));
+  EXPECT_FALSE(form.PanOhneBerechnung()->isVisible());
+  EXPECT_DOUBLE_EQ(Shown("GGes2"), 20);
+}
+
+}  // namespace
