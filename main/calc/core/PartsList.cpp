@@ -21,7 +21,9 @@ bool ReadEnded(int16_t status) {
   return status == 4 || status == 9;
 }
 
-void SetKey(TVAccess& pma, const PartsListKey& key, int naechst) {
+}  // namespace
+
+void SetKeyFields(TVAccess& pma, const PartsListKey& key, int naechst) {
   pma.SetIndexNumber(0);
   ViewFields f(pma);
   f.SetText("KommNr", TControllKeys::LeftJustify(key.KommNr, 10));
@@ -31,13 +33,15 @@ void SetKey(TVAccess& pma, const PartsListKey& key, int naechst) {
   f.SetNumber("Naechst", naechst);
 }
 
-bool KeyMatches(const TVAccess& pma, const PartsListKey& key) {
+bool KeyFieldsMatch(const TVAccess& pma, const PartsListKey& key) {
   const ViewFields f(const_cast<TVAccess&>(pma));
   return f.Text("KommNr").trimmed() == key.KommNr.trimmed() &&
          f.Text("Losnr").trimmed() == key.LosNr.trimmed() &&
          f.Text("Titel").trimmed() == key.TitelNr.trimmed() &&
          f.Text("PosNR").trimmed() == key.PosNr.trimmed();
 }
+
+namespace {
 
 QString Flag(bool on) {
   return on ? QStringLiteral("True") : QStringLiteral("False");
@@ -167,9 +171,9 @@ bool PartsList::LoadPartsList(const QString& kommNr, const QString& losNr, int l
   TVAccess& pma = *host_.Pma;
   const PartsListKey key{kommNr, losNr, titelNr, posNr};
   pma.Clear();
-  SetKey(pma, key, 1);
+  SetKeyFields(pma, key, 1);
   int16_t status = pma.GetEqual();
-  while (status == 0 && KeyMatches(pma, key)) {
+  while (status == 0 && KeyFieldsMatch(pma, key)) {
     if (appendPoint_ >= kPartsListRows) {
       // The rows read stay to be looked at; none of them is ever written back.
       readOnly_ = true;
@@ -216,13 +220,13 @@ bool PartsList::LoadPartsList(const QString& kommNr, const QString& losNr, int l
 int16_t PartsList::DeletePartsList() {
   TVAccess& pma = *host_.Pma;
   pma.Clear();
-  SetKey(pma, Key, 0);
+  SetKeyFields(pma, Key, 0);
   int16_t status = pma.GetGreaterOrEqual();
-  while (status == 0 && KeyMatches(pma, Key)) {
+  while (status == 0 && KeyFieldsMatch(pma, Key)) {
     status = pma.Delete();
     if (status != 0) return status;
     // Searched again from the key: the deleted record gives no position to go on from.
-    SetKey(pma, Key, 0);
+    SetKeyFields(pma, Key, 0);
     status = pma.GetGreaterOrEqual();
   }
   return ReadEnded(status) || status == 0 ? 0 : status;
@@ -252,7 +256,7 @@ bool PartsList::SavePartsList() {
     const PartsListRow& r = rows_[size_t(i)];
     if (r.Art1.trimmed().isEmpty()) continue;
     pma.Clear();
-    SetKey(pma, Key, ++written);
+    SetKeyFields(pma, Key, ++written);
     ViewFields f(pma);
     f.SetText("Art1", r.Art1);
     f.SetNumber("Selbst", r.RecordPosition);

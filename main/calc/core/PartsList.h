@@ -108,6 +108,9 @@ struct PartsListHost {
   TVAccess* Ger = nullptr;
   TVAccess* Frm = nullptr;
   TVAccess* Lha = nullptr;
+  // A second view on the positions: the copy reads other positions there, so that the position
+  // being worked on keeps its buffer.
+  TVAccess* OtherPos = nullptr;
 
   // Project values read when the form opened.
   double AngebLohn[4] = {};
@@ -219,14 +222,16 @@ class PartsList {
   void ShowLevel(int level);
 
   // ---- Row operations (row: the active row)
-  // Fills the row from the catalogue record of the kind at that position (no protocol).
-  void TakeOverCatalogueItem(int row, const QString& kind, uint32_t recordPosition);
+  // Fills the row from the catalogue record of the kind at that position (no protocol). False when
+  // nothing was taken (no kind or position, a failed read, a service equal to the position).
+  bool TakeOverCatalogueItem(int row, const QString& kind, uint32_t recordPosition);
   // The row from the material view's current record.
   void FillRowFromMaterial(int row, const QString& kind, uint32_t recordPosition);
   // A search's single take-over with the protocol on all levels.
   bool TakeOverFromSearch(int row, const QString& kind, uint32_t recordPosition);
   // One item of the multiple take-over: makes room when the row is taken, fills it, moves the
-  // active row on. False when refused (the list is full).
+  // active row on. False when refused (the list is full). The caller brackets the whole search
+  // with MinusAllLevels and PlusAllLevels.
   bool TakeOverSearchItem(int& activeRow, const QString& kind, uint32_t recordPosition);
   // A manual material row at row (room is made when it is taken). False when refused.
   bool InsertManualRow(int row);

@@ -6,10 +6,18 @@
 
 #include "MessageService.h"
 
+class TVAccess;
+
 namespace calc {
 
 class KalkFields;
 struct PartsListRow;
+struct PartsListKey;
+
+// The key of a position's PMA records (justified as stored) and Naechst; index 0.
+void SetKeyFields(TVAccess& pma, const PartsListKey& key, int naechst);
+// The record read belongs to the position.
+bool KeyFieldsMatch(const TVAccess& pma, const PartsListKey& key);
 
 std::string LevelName(const char* stem, int level);  // "Menge" 2 -> "Menge2"
 std::string PriceName(int kind, int level);          // "Preis<k>_<l>"
