@@ -175,8 +175,7 @@ bool KalkCellDelegate::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::KeyPress && qobject_cast<QPlainTextEdit*>(watched)) {
     auto* key = static_cast<QKeyEvent*>(event);
     // Returns and tabs end the edit of the text column instead of entering the text.
-    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter ||
-        key->key() == Qt::Key_Tab) {
+    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Tab) {
       auto* editor = static_cast<QWidget*>(watched);
       emit commitData(editor);
       emit closeEditor(editor, QAbstractItemDelegate::EditNextItem);

@@ -98,7 +98,16 @@ TKalkulation::TKalkulation(TKalkulationServices services, QWidget* parent)
 
 TKalkulation::~TKalkulation() {
   if (worker_) worker_->Stop();
-  if (grid_) grid_->setModel(nullptr);
+  // The fields are destroyed after the views: their focus leaving must not reach the handlers.
+  disconnect(qApp, nullptr, this, nullptr);
+  for (TOvcPictureField* f : fields_) {
+    f->OnExit = nullptr;
+    f->removeEventFilter(this);
+  }
+  grid_->removeEventFilter(this);
+  grid_->viewport()->removeEventFilter(this);
+  loaded_ = false;
+  fkt_ = nullptr;
 }
 
 void TKalkulation::OpenViews() {
@@ -163,15 +172,20 @@ void TKalkulation::Connect() {
   for (int k = 1; k <= 5; ++k) {
     klkNetto_[k]->OnExit = [this, k] { KLKNettoExit(k); };
     klkFaktor_[k]->OnExit = [this, k] { KLKFaktorExit(k); };
-    connect(klkFaktor_[k], &QLineEdit::textEdited, this, [this] { factorChanged_ = true; });
+    connect(klkFaktor_[k], &QLineEdit::textChanged, this, [this, k] {
+      if (klkFaktor_[k]->InUserInput()) factorChanged_ = true;
+    });
     epkMult_[k]->OnExit = [this, k] { EPKMultExit(k); };
-    connect(epkMult_[k], &QLineEdit::textEdited, this, [this, k] {
+    connect(epkMult_[k], &QLineEdit::textChanged, this, [this, k] {
+      if (!epkMult_[k]->InUserInput()) return;
       epkModified_[size_t(k)] = true;
       totals_.MarkMultiplierChanged(k, level_);
     });
   }
   klkZeit1_->OnExit = [this] { KLKZeit1Exit(); };
-  connect(klkZeit1_, &QLineEdit::textEdited, this, [this] { zeitModified_ = true; });
+  connect(klkZeit1_, &QLineEdit::textChanged, this, [this] {
+    if (klkZeit1_->InUserInput()) zeitModified_ = true;
+  });
   klkMittellohn_->OnExit = [this] { KLKMittellohnExit(); };
   connect(qApp, &QApplication::focusChanged, this, [this](QWidget* from, QWidget* to) {
     auto inGrid = [this](QWidget* w) { return w && (w == grid_ || grid_->isAncestorOf(w)); };
@@ -183,8 +197,8 @@ void TKalkulation::Connect() {
 
 // ---- Opening
 
-void TKalkulation::InitPosition(TVAccess& fkt, uint32_t positionRecord, bool hideEndPrice,
-                                int mode, const QString& callerText, uint32_t erstePos) {
+void TKalkulation::InitPosition(TVAccess& fkt, uint32_t positionRecord, bool hideEndPrice, int mode,
+                                const QString& callerText, uint32_t erstePos) {
   fkt_ = &fkt;
   if (hideEndPrice) pages_->setTabVisible(kPageEndpreis, false);
   level_ = int(controll::NumberOf(fkt, "AUFEBENE"));
@@ -268,10 +282,11 @@ void TKalkulation::showEvent(QShowEvent* event) {
 void TKalkulation::FormShow() {
   pages_->setTabVisible(kPageTitel, false);
   pages_->setTabVisible(kPageLos, false);
+  const bool placed = !services_.SettingsIniFile.isEmpty();
   if (mode_ == kCalculationMode) {
-    formPosition2_->RestorePosition();
+    if (placed) formPosition2_->RestorePosition();
     resize(width(), 258);
-  } else {
+  } else if (placed) {
     formPosition1_->RestorePosition();
   }
   SetPartsToolbarVisible(false);
@@ -375,8 +390,8 @@ void TKalkulation::SetFixedPriceMode() {
   font.setBold(fixedPrice_);
   label13_->setFont(font);
   label13_->setText(fixedPrice_ ? QStringLiteral("Festpreis") : QStringLiteral("Brutto"));
-  const QColor colour = fixedPrice_ ? palette().color(QPalette::Disabled, QPalette::WindowText)
-                                    : QColor(Qt::black);
+  const QColor colour =
+      fixedPrice_ ? palette().color(QPalette::Disabled, QPalette::WindowText) : QColor(Qt::black);
   for (int k = 1; k <= 5; ++k) {
     for (TOvcPictureField* f : {klkBrutto_[k], klkDiff_[k]}) {
       f->setProperty("baseColour", colour);
@@ -448,8 +463,8 @@ void TKalkulation::ShowPositionTime() {
 }
 
 void TKalkulation::StorePositionTime() {
-  SetPosNumber(FieldName("ZEIT1", level_), calc::MinutesFromShown(klkZeit1_->AsFloat(),
-                                                              state_->TimeEntryUnit, HoursPerDay()));
+  SetPosNumber(FieldName("ZEIT1", level_),
+               calc::MinutesFromShown(klkZeit1_->AsFloat(), state_->TimeEntryUnit, HoursPerDay()));
 }
 
 void TKalkulation::ShowTotalTime() {
@@ -526,7 +541,8 @@ void TKalkulation::KLKNettoExit(int kind) {
     // overheads is a rate too, so GEMKOSTEN 0 derives the time as well.
     const double stdLohn = PosNumber(FieldName("STDLOHN", level_));
     const double rate = stdLohn + stdLohn * gemKosten_ / 100 + gemKostenDM_;
-    if (stdLohn != 0 && v != 0 && rate != 0) SetPosNumber(FieldName("ZEIT1", level_), v / (rate / 60));
+    if (stdLohn != 0 && v != 0 && rate != 0)
+      SetPosNumber(FieldName("ZEIT1", level_), v / (rate / 60));
   }
   SetPosNumber(FieldName("NETTO", kind, level_), v);
   RecalcPosition();
@@ -576,8 +592,8 @@ bool TKalkulation::WriteProject() {
   pages_->setFocus();
   const int16_t status = totals_.Update_FKT(*fkt_);
   if (status != 0) {
-    ShowMessage(QStringLiteral("Das Projekt konnte nicht gespeichert werden (Status %1).")
-                    .arg(status));
+    ShowMessage(
+        QStringLiteral("Das Projekt konnte nicht gespeichert werden (Status %1).").arg(status));
     return false;
   }
   levelKept_ = false;
@@ -724,8 +740,8 @@ bool TKalkulation::TButtonESCClick() {
   if (loaded_) {
     const int16_t status = posklk_->Update();
     if (status != 0) {
-      ShowMessage(QStringLiteral("Die Position konnte nicht gespeichert werden (Status %1).")
-                      .arg(status));
+      ShowMessage(
+          QStringLiteral("Die Position konnte nicht gespeichert werden (Status %1).").arg(status));
       return false;
     }
   }
@@ -743,10 +759,9 @@ bool TKalkulation::TButtonESCClick() {
   if (positionsRecalculated_ && fkt_) {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     Hint(QStringLiteral("Positionen werden aktualisiert!"));
-    const calc::RepriceResult result =
-        calc::RepricePositions(*engine_, *fkt_, *posklk_, erstePos_,
-                               QString::fromStdString(fkt_->FieldText("KEY")),
-                               calc::RepriceLevels(changed, kept, ProjectLevel()));
+    const calc::RepriceResult result = calc::RepricePositions(
+        *engine_, *fkt_, *posklk_, erstePos_, QString::fromStdString(fkt_->FieldText("KEY")),
+        calc::RepriceLevels(changed, kept, ProjectLevel()));
     Hint({});
     QApplication::restoreOverrideCursor();
     if (result.status != 0) {
@@ -782,11 +797,12 @@ void TKalkulation::done(int result) {
 }
 
 void TKalkulation::FormClose() {
+  const bool placed = !services_.SettingsIniFile.isEmpty();
   if (mode_ == kPartsListMode) {
     if (positionPageHeight_ > 0 && pages_->currentIndex() != kPagePosition)
       resize(width(), positionPageHeight_);
-    formPosition1_->SavePosition();
-  } else {
+    if (placed) formPosition1_->SavePosition();
+  } else if (placed) {
     formPosition2_->SavePosition();
   }
   worker_->Stop();
@@ -815,7 +831,7 @@ bool TKalkulation::IsCostField(QObject* o) const {
 }
 
 bool TKalkulation::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == grid_ || watched == grid_->viewport()) return GridEvent(watched, event);
+  if (grid_ && (watched == grid_ || watched == grid_->viewport())) return GridEvent(watched, event);
   if (event->type() == QEvent::FocusIn) {
     for (int k = 1; k <= 5; ++k) {
       if (watched == klkNetto_[k]) KLKNettoEnter(k);
@@ -861,8 +877,8 @@ bool TKalkulation::eventFilter(QObject* watched, QEvent* event) {
       epkMult_[5]->setFocus();
       return true;
     }
-    if (watched == epkMult_[5] && (key->key() == Qt::Key_Down || key->key() == Qt::Key_Tab ||
-                                   enter)) {
+    if (watched == epkMult_[5] &&
+        (key->key() == Qt::Key_Down || key->key() == Qt::Key_Tab || enter)) {
       epkMult_[1]->setFocus();
       return true;
     }

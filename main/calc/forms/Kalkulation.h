@@ -304,7 +304,7 @@ class TKalkulation : public QDialog {
   int totalTimeUnit_ = 1;
   bool positionsRecalculated_ = false;
   double newPrice_ = 0;
-  int rememberedHeight_ = 0;     // from InitPosition
+  int rememberedHeight_ = 0;    // from InitPosition
   int positionPageHeight_ = 0;  // kept by resizeEvent while the page "Position" is shown
   bool closing_ = false;
 
@@ -315,14 +315,14 @@ class TKalkulation : public QDialog {
   QTabBar* tabSet1_ = nullptr;
   QTabBar* tabSet2_ = nullptr;
   std::vector<TOvcPictureField*> fields_;
-  std::array<TOvcPictureField*, 6> klkNetto_{}, klkFaktor_{}, klkMulti_{}, klkBrutto_{},
-      klkDiff_{}, gGes_{}, gGesDif_{}, stkNetto_{}, gesNetto_{};
+  std::array<TOvcPictureField*, 6> klkNetto_{}, klkFaktor_{}, klkMulti_{}, klkBrutto_{}, klkDiff_{},
+      gGes_{}, gGesDif_{}, stkNetto_{}, gesNetto_{};
   TOvcPictureField *klkZeit1_ = nullptr, *klkMinLohn_ = nullptr, *klkMittellohn_ = nullptr;
   TOvcPictureField *klkNettoG_ = nullptr, *klkBruttoG_ = nullptr, *klkFaktorG_ = nullptr,
                    *klkDiffG_ = nullptr, *gGesT_ = nullptr, *gGesDifT_ = nullptr,
                    *stkNettoGes_ = nullptr, *gesNettoG_ = nullptr;
-  std::array<TOvcPictureField*, 8> epkNetto_{}, epkFaktor_{}, epkBrutto_{}, epkDiff_{},
-      epkMult_{}, epkBruttoN_{}, epkDiffN_{};
+  std::array<TOvcPictureField*, 8> epkNetto_{}, epkFaktor_{}, epkBrutto_{}, epkDiff_{}, epkMult_{},
+      epkBruttoN_{}, epkDiffN_{};
   TOvcPictureField *epkDiffNF_ = nullptr, *epkDiffNP_ = nullptr, *epkNettoG_ = nullptr,
                    *epkFaktorG_ = nullptr, *epkBruttoG_ = nullptr, *epkDiffG_ = nullptr,
                    *epkBruttoNG_ = nullptr, *epkDiffNG_ = nullptr;

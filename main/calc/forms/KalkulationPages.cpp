@@ -21,9 +21,9 @@
 namespace {
 
 const char* const kKindCaptions[] = {"", "L:", "M:", "F:", "G:", "S:"};
-const char* const kEndPriceCaptions[] = {"",          "Lohn:",      "Material:", "Fremdl.:",
-                                         "Geräte:",   "Sonstiges:", "Festpreis:", "% Zuschl:",
-                                         "Gesamt:"};
+const char* const kEndPriceCaptions[] = {
+    "",           "Lohn:",      "Material:", "Fremdl.:", "Geräte:",
+    "Sonstiges:", "Festpreis:", "% Zuschl:", "Gesamt:"};
 
 QLabel* Caption(QWidget* parent, const QString& text, const QString& name = {}) {
   auto* label = new QLabel(text, parent);
@@ -143,13 +143,13 @@ QWidget* TKalkulation::BuildPositionPage() {
   for (int k = 1; k <= 5; ++k) {
     grid->addWidget(Caption(page, QString::fromUtf8(kKindCaptions[k])), k, 0);
     klkNetto_[k] = NumberField(QStringLiteral("KLKNetto%1").arg(k), amount, true);
-    klkFaktor_[k] = NumberField(QStringLiteral("KLKFaktor%1").arg(k), QStringLiteral("###.###"),
-                                true);
-    klkMulti_[k] = NumberField(QStringLiteral("KlkMulti%1").arg(k), QStringLiteral("#.#####"),
-                               false);
+    klkFaktor_[k] =
+        NumberField(QStringLiteral("KLKFaktor%1").arg(k), QStringLiteral("###.###"), true);
+    klkMulti_[k] =
+        NumberField(QStringLiteral("KlkMulti%1").arg(k), QStringLiteral("#.#####"), false);
     klkBrutto_[k] = NumberField(QStringLiteral("KLKBrutto%1").arg(k), amount, false);
-    klkDiff_[k] = NumberField(QStringLiteral("KLKDiff%1").arg(k), QStringLiteral("###,###.##"),
-                              false);
+    klkDiff_[k] =
+        NumberField(QStringLiteral("KLKDiff%1").arg(k), QStringLiteral("###,###.##"), false);
     gGes_[k] = NumberField(QStringLiteral("GGes%1").arg(k), project, false);
     gGesDif_[k] = NumberField(QStringLiteral("GGesDif%1").arg(k), project, false);
     grid->addWidget(klkNetto_[k], k, 2);
@@ -252,8 +252,8 @@ QWidget* TKalkulation::BuildEndPricePage() {
   grid->setHorizontalSpacing(3);
   grid->setVerticalSpacing(1);
   outer->addLayout(grid);
-  const char* const headings[] = {"Kalk.-Art",   "Netto",      "Faktor",     "Brutto",
-                                  "Differenz",   "Multiplik.", "Brutto neu", "Differenz neu"};
+  const char* const headings[] = {"Kalk.-Art", "Netto",      "Faktor",     "Brutto",
+                                  "Differenz", "Multiplik.", "Brutto neu", "Differenz neu"};
   for (int c = 0; c < 8; ++c) grid->addWidget(Caption(page, QString::fromUtf8(headings[c])), 0, c);
   for (int r = 1; r <= 8; ++r)
     grid->addWidget(Caption(page, QString::fromUtf8(kEndPriceCaptions[r])), r, 0);
@@ -266,16 +266,13 @@ QWidget* TKalkulation::BuildEndPricePage() {
   };
   for (int k = 1; k <= 5; ++k) {
     epkNetto_[k] = place(NumberField(QStringLiteral("EPKNetto%1").arg(k), amount, false), k, 1);
-    epkFaktor_[k] =
-        place(NumberField(QStringLiteral("EPKFaktor%1").arg(k), QStringLiteral("#.###"), false),
-              k, 2);
+    epkFaktor_[k] = place(
+        NumberField(QStringLiteral("EPKFaktor%1").arg(k), QStringLiteral("#.###"), false), k, 2);
     epkBrutto_[k] = place(NumberField(QStringLiteral("EPKBrutto%1").arg(k), gross, false), k, 3);
     epkDiff_[k] = place(NumberField(QStringLiteral("EPKDiff%1").arg(k), amount, false), k, 4);
-    epkMult_[k] =
-        place(NumberField(QStringLiteral("EPKMult%1").arg(k), QStringLiteral("#.#####"), true), k,
-              5);
-    epkBruttoN_[k] =
-        place(NumberField(QStringLiteral("EPKBruttoN%1").arg(k), gross, false), k, 6);
+    epkMult_[k] = place(
+        NumberField(QStringLiteral("EPKMult%1").arg(k), QStringLiteral("#.#####"), true), k, 5);
+    epkBruttoN_[k] = place(NumberField(QStringLiteral("EPKBruttoN%1").arg(k), gross, false), k, 6);
     epkDiffN_[k] = place(NumberField(QStringLiteral("EPKDiffN%1").arg(k), gross, false), k, 7);
   }
   epkBrutto_[6] = place(NumberField(QStringLiteral("EPKBrutto6"), gross, false), 6, 3);
@@ -287,8 +284,8 @@ QWidget* TKalkulation::BuildEndPricePage() {
   epkBruttoN_[7] = place(NumberField(QStringLiteral("EPKBruttoN7"), gross, false), 7, 6);
   epkDiffNP_ = place(NumberField(QStringLiteral("EPKDiffNP"), gross, false), 7, 7);
   epkNettoG_ = place(NumberField(QStringLiteral("EPKNettoG"), amount, false), 8, 1);
-  epkFaktorG_ = place(NumberField(QStringLiteral("EPKFaktorG"), QStringLiteral("#.###"), false),
-                      8, 2);
+  epkFaktorG_ =
+      place(NumberField(QStringLiteral("EPKFaktorG"), QStringLiteral("#.###"), false), 8, 2);
   epkBruttoG_ = place(NumberField(QStringLiteral("EPKBruttoG"), gross, false), 8, 3);
   epkDiffG_ = place(NumberField(QStringLiteral("EPKDiffG"), amount, false), 8, 4);
   epkBruttoNG_ = place(NumberField(QStringLiteral("EPKBruttoNG"), gross, false), 8, 6);
@@ -309,11 +306,10 @@ QWidget* TKalkulation::BuildPartsListPanel() {
   toolbar_ = new QToolBar(panel);
   toolbar_->setObjectName(QStringLiteral("ToolBar"));
   toolbar_->setToolButtonStyle(Qt::ToolButtonTextOnly);
-  const char* const captions[] = {"&Suchen ", "Mehrfach", "&Löschen", "Einfüge&n",
+  const char* const captions[] = {"&Suchen ", "Mehrfach",  "&Löschen", "Einfüge&n",
                                   "&DiGiS",   "&Auflösen", "&Kopieren"};
-  const char* const names[] = {"TButtonSearch", "TButtonMehrfach", "TButtonDelete",
-                               "TButtonInsert", "SBDigis",         "SBAufloesen",
-                               "SBKopie"};
+  const char* const names[] = {"TButtonSearch", "TButtonMehrfach", "TButtonDelete", "TButtonInsert",
+                               "SBDigis",       "SBAufloesen",     "SBKopie"};
   for (int i = 0; i < 7; ++i) {
     actions_[size_t(i)] = toolbar_->addAction(QString::fromUtf8(captions[i]));
     actions_[size_t(i)]->setObjectName(QString::fromLatin1(names[i]));

@@ -19,8 +19,7 @@
 #include "calc/forms/Kalkulation.h"
 
 void TKalkulation::CreatePartsList() {
-  host_.AdjustProjectTotals = [this](bool withTime, char op, double quantity, int level,
-                                     int kind) {
+  host_.AdjustProjectTotals = [this](bool withTime, char op, double quantity, int level, int kind) {
     AdjustProjectTotals(withTime, op, quantity, level, kind);
   };
   host_.RecalcPosition = [this] { RecalcPosition(); };
@@ -80,8 +79,7 @@ void TKalkulation::ConnectGrid() {
   Action(Button::Digis)->setEnabled(bool(services_.ChooseDigisFile));
   connect(Action(Button::Suchen), &QAction::triggered, this, [this] { TButtonSearchClick(); });
   connect(Action(Button::Loeschen), &QAction::triggered, this, [this] { TButtonDeleteClick(); });
-  connect(Action(Button::Einfuegen), &QAction::triggered, this,
-          [this] { TButtonInsertClick(); });
+  connect(Action(Button::Einfuegen), &QAction::triggered, this, [this] { TButtonInsertClick(); });
   connect(Action(Button::Digis), &QAction::triggered, this, [this] { SBDigisClick(); });
   connect(Action(Button::Aufloesen), &QAction::triggered, this, [this] { SBAufloesenClick(); });
   connect(Action(Button::Kopieren), &QAction::triggered, this, [this] { SBKopieClick(); });

@@ -28,8 +28,7 @@ RepriceResult RepricePositions(TPos_Kalk& engine, TVAccess& fkt, TVAccess& pos, 
   return result;
 }
 
-std::vector<int> RepriceLevels(const bool multipliersChanged[4], bool levelKept,
-                               int projectLevel) {
+std::vector<int> RepriceLevels(const bool multipliersChanged[4], bool levelKept, int projectLevel) {
   std::vector<int> levels;
   for (int l = 3; l >= 1; --l)
     if (multipliersChanged[l] && l != projectLevel) levels.push_back(l);

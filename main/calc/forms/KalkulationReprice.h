@@ -16,10 +16,10 @@ class TVAccess;
 namespace calc {
 
 struct RepriceResult {
-  size_t updated = 0;          // positions written
-  int16_t status = 0;          // the status of the update that failed, else 0
-  uint32_t failedPosition = 0; // where it failed
-  QString failedPosNr;         // its PosNr, trimmed
+  size_t updated = 0;           // positions written
+  int16_t status = 0;           // the status of the update that failed, else 0
+  uint32_t failedPosition = 0;  // where it failed
+  QString failedPosNr;          // its PosNr, trimmed
 };
 
 // Recalculates each position of the chain from first whose trimmed KommNr equals projectKey
@@ -30,7 +30,6 @@ RepriceResult RepricePositions(TPos_Kalk& engine, TVAccess& fkt, TVAccess& pos, 
 
 // The levels to reprice: those whose multipliers changed, in the order 3, 2, 1, and the project's
 // level (its AUFEBENE) last, also when only the level changed (the user kept a changed level).
-std::vector<int> RepriceLevels(const bool multipliersChanged[4], bool levelKept,
-                               int projectLevel);
+std::vector<int> RepriceLevels(const bool multipliersChanged[4], bool levelKept, int projectLevel);
 
 }  // namespace calc

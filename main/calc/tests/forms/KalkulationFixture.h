@@ -15,6 +15,7 @@
 #include "ControllKeys.h"
 #include "DataDirFixture.h"
 #include "FieldNumbers.h"
+#include "OvcFields.h"
 #include "VAccess.h"
 #include "calc/core/CalcState.h"
 #include "calc/forms/Kalkulation.h"
@@ -165,6 +166,7 @@ class KalkulationTest : public controll_test::DataFilesTest {
   std::unique_ptr<TVAccess> fkt_, pos_;
   uint32_t projectPos_ = 0;
   std::vector<uint32_t> chain_;
+  int positions_ = 0;  // numbers taken by tests that add positions in a loop
   calc::CalcState state_;
   TFirmSettings firm_;
   std::unique_ptr<TKalkulation> form_;

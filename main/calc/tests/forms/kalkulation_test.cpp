@@ -55,23 +55,24 @@ TEST_F(KalkulationTest, TheHeaderShowsThePositionAndATotalOnlyForCountedPrintSta
   const struct {
     int64_t statDr;
     const char* label;
+    const char* price;
     const char* total;
-  } cases[] = {{0, "", "20,00"},
-               {3, "    alternativ        ", ""},
-               {5, "    Pauschalpreis     ", "20,00"},
-               {10, "    Zeit              ", ""}};
+  } cases[] = {{0, "", "10,00", "20,00"},
+               {3, "    alternativ        ", "10,00", ""},
+               {5, "    Pauschalpreis     ", "10,00", "20,00"},
+               {10, "    Zeit              ", "0,00", ""}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.statDr);
-    const uint32_t p = AddPosition(std::to_string(c.statDr + 1),
-                                   {{"STATDR", c.statDr},
-                                    {"MENGE01", 2.0},
-                                    {F("NETTO", 2, 1), 10.0},
-                                    {"POSBEZ1", std::string("Rohrleitung")}});
+    const uint32_t p =
+        AddPosition(std::to_string(c.statDr + 1), {{"STATDR", c.statDr},
+                                                   {"MENGE01", 2.0},
+                                                   {F("NETTO", 2, 1), 10.0},
+                                                   {"POSBEZ1", std::string("Rohrleitung")}});
     TKalkulation& form = Open(p);
     EXPECT_TRUE(form.PositionLoaded());
     EXPECT_EQ(form.Header("StaticPosBez1")->text(), QStringLiteral("Rohrleitung"));
     EXPECT_EQ(form.Header("StaticPosMenge")->text(), QStringLiteral("2,000"));
-    EXPECT_EQ(form.Header("StaticPosEP")->text(), QStringLiteral("10,00"));
+    EXPECT_EQ(form.Header("StaticPosEP")->text(), QString::fromLatin1(c.price));
     EXPECT_EQ(form.Header("StaticPosGP")->text(), QString::fromLatin1(c.total));
     EXPECT_EQ(form.Header("StatLabel")->text(), QString::fromLatin1(c.label));
   }
@@ -84,7 +85,7 @@ TEST_F(KalkulationTest, APositionThatCannotBeReadLeavesTheFormEmpty) {
   EXPECT_EQ(form.Header("StaticPosBez1")->text(), QStringLiteral("Keine Position ausgewählt!"));
   // Leaving posts nothing and says nothing.
   EXPECT_TRUE(form.TButtonESCClick());
-  EXPECT_TRUE(messages_->Messages().empty());
+  EXPECT_EQ(AllMessages().toStdString(), "");
 }
 
 // Typing the wage cost derives the time from the hourly wage loaded with the overheads; an hourly
@@ -97,8 +98,9 @@ TEST_F(KalkulationTest, TypingTheWageCostDerivesTheTime) {
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.stdLohn << "/" << c.gemKosten << "/" << c.gemKostenDM);
     SetProject({{"GEMKOSTEN", c.gemKosten}, {"GEMKOSTENDM", c.gemKostenDM}});
-    TKalkulation& form = Open(AddPosition(
-        "1", {{F("STDLOHN", 1), c.stdLohn}, {F("ZEIT", 1, 1), 30.0}, {"MENGE01", 1.0}}));
+    TKalkulation& form = Open(
+        AddPosition(std::to_string(chain_.size() + 1),
+                    {{F("STDLOHN", 1), c.stdLohn}, {F("ZEIT", 1, 1), 30.0}, {"MENGE01", 1.0}}));
     Type(&TKalkulation::KLKNettoEnter, &TKalkulation::KLKNettoExit, 1, QStringLiteral("KLKNetto1"),
          QStringLiteral("120,00"));
     EXPECT_NEAR(controll::NumberOf(form.PositionView(), F("ZEIT", 1, 1)), c.minutes, 1e-6);
@@ -229,8 +231,8 @@ TEST_F(KalkulationTest, ChangedMultipliersOfLevelsOneAndThreeRepriceEveryPositio
 }
 
 // Leaving on level 2 after opening on level 1 with the wage multiplier of level 1 changed: "Ja"
-// keeps level 2 for the project and reprices levels 1 and 2; "Nein" keeps level 1 and reprices
-// the level whose multiplier changed.
+// keeps level 2 for the project and reprices levels 1 and 2; "Nein" keeps level 1 and still
+// reprices the level whose multiplier changed.
 TEST_F(KalkulationTest, LeavingOnAnotherLevelAsksWhetherTheProjectKeepsIt) {
   const struct {
     MessageAnswer answer;
@@ -242,10 +244,11 @@ TEST_F(KalkulationTest, LeavingOnAnotherLevelAsksWhetherTheProjectKeepsIt) {
     SetProject({{"AUFEBENE", int64_t(1)}, {"MULTIPL11", 0.0}});
     state_.CurrentCalcLevel = 1;
     chain_.clear();
-    const Fields costs = {{F("NETTO", 1, 1), 10.0}, {F("NETTO", 1, 2), 30.0},
-                          {F("PREIS", 2), 99.0}};
-    const uint32_t p1 = AddPosition("1", costs);
-    const uint32_t p2 = AddPosition("2", costs);
+    const Fields costs = {
+        {F("NETTO", 1, 1), 10.0}, {F("NETTO", 1, 2), 30.0}, {F("PREIS", 2), 99.0}};
+    const uint32_t p1 = AddPosition(std::to_string(positions_ + 1), costs);
+    const uint32_t p2 = AddPosition(std::to_string(positions_ + 2), costs);
+    positions_ += 2;
     TKalkulation& form = Open(p1);
     TypeMultiplier(form, 1, QStringLiteral("1,1"));
     form.PageControl1()->setCurrentIndex(TKalkulation::kPagePosition);
@@ -254,7 +257,7 @@ TEST_F(KalkulationTest, LeavingOnAnotherLevelAsksWhetherTheProjectKeepsIt) {
     messages_->Clear();
     messages_->QueueAnswer(c.answer);
     ASSERT_TRUE(form.TButtonESCClick());
-    ASSERT_EQ(messages_->Messages().size(), 1u);
+    ASSERT_EQ(messages_->Messages().size(), 1u) << AllMessages().toStdString();
     EXPECT_EQ(messages_->Messages()[0].text,
               QStringLiteral("Die Ebene wurde geändert!\rAktuelle Ebene für das Projekt "
                              "verwenden?\r\rAchtung: Bei Ebenenwechsel werden\ralle Festpreise "
@@ -263,11 +266,11 @@ TEST_F(KalkulationTest, LeavingOnAnotherLevelAsksWhetherTheProjectKeepsIt) {
     EXPECT_EQ(state_.CurrentCalcLevel, c.aufEbene);
     EXPECT_TRUE(form.PositionsRecalculated());
     EXPECT_TRUE(form.FKTUpdated());
-    for (uint32_t p : {p1, p2}) {
-      SCOPED_TRACE(p);
-      EXPECT_DOUBLE_EQ(Stored(p, F("PREIS", 1)), 11);
-      EXPECT_DOUBLE_EQ(Stored(p, F("PREIS", 2)), c.preis2);
-    }
+    // The form's own position was calculated on level 2 while it was shown.
+    EXPECT_DOUBLE_EQ(Stored(p1, F("PREIS", 1)), 11);
+    EXPECT_DOUBLE_EQ(Stored(p1, F("PREIS", 2)), 30);
+    EXPECT_DOUBLE_EQ(Stored(p2, F("PREIS", 1)), 11);
+    EXPECT_DOUBLE_EQ(Stored(p2, F("PREIS", 2)), c.preis2);
   }
 }
 
@@ -282,8 +285,9 @@ TEST_F(KalkulationTest, AFailedUpdateOfPositionOrProjectKeepsTheFormOpen) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.failingUpdate);
     chain_.clear();
-    const uint32_t p1 = AddPosition("1", {{F("NETTO", 1, 1), 10.0}});
-    const uint32_t p2 = AddPosition("2", {{F("NETTO", 1, 1), 10.0}});
+    const uint32_t p1 = AddPosition(std::to_string(positions_ + 1), {{F("NETTO", 1, 1), 10.0}});
+    const uint32_t p2 = AddPosition(std::to_string(positions_ + 2), {{F("NETTO", 1, 1), 10.0}});
+    positions_ += 2;
     TKalkulation& form = Open(p1);
     form.PageControl1()->setCurrentIndex(TKalkulation::kPageEndpreis);
     TypeMultiplier(form, 1, QStringLiteral("1,1"));
