@@ -28,8 +28,8 @@ void SetKeyFields(TVAccess& pma, const PartsListKey& key, int naechst) {
   ViewFields f(pma);
   f.SetText("KommNr", TControllKeys::LeftJustify(key.KommNr, 10));
   f.SetText("Losnr", TControllKeys::LeftJustify(key.LosNr, 2));
-  f.SetText("Titel", TControllKeys::JustifyKey(key.TitelNr, 10));
-  f.SetText("PosNR", TControllKeys::JustifyKey(key.PosNr, 10));
+  f.SetText("Titel", TControllKeys::JustifyKey(key.TitelNr.trimmed(), 10));
+  f.SetText("PosNR", TControllKeys::JustifyKey(key.PosNr.trimmed(), 10));
   f.SetNumber("Naechst", naechst);
 }
 
