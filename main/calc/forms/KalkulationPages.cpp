@@ -50,6 +50,8 @@ TOvcPictureField* TKalkulation::NumberField(const QString& name, const QString& 
   field->SetPictureMask(mask);
   field->SetRightJustify(true);
   field->setMinimumWidth(74);
+  // The rows keep their height; a short window cuts the grid, never the fields.
+  field->setFixedHeight(20);
   if (!editable) {
     field->setReadOnly(true);
     field->setFocusPolicy(Qt::NoFocus);
@@ -62,7 +64,6 @@ TOvcPictureField* TKalkulation::NumberField(const QString& name, const QString& 
 
 void TKalkulation::BuildForm() {
   setWindowTitle(QStringLiteral("Kalkulation"));
-  setMinimumSize(557, 257);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(2, 2, 2, 2);
   layout->setSpacing(2);
@@ -76,6 +77,10 @@ void TKalkulation::BuildForm() {
   pages_->addTab(BuildEndPricePage(), QStringLiteral("Endpreis"));
   layout->addWidget(pages_);
   layout->addWidget(BuildPartsListPanel(), 1);
+  // The window's minimum is its layout's (at least 557 x 257): the pages keep their rows, and a
+  // low window shows less of the grid.
+  pages_->setMinimumWidth(557 - 4);
+  grid_->setMinimumHeight(1);
 }
 
 QWidget* TKalkulation::BuildHeader() {
