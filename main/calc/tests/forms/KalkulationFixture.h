@@ -132,6 +132,41 @@ class KalkulationTest : public controll_test::DataFilesTest {
     return controll::NumberOf(view, field);
   }
 
+  // A parts-list record numbered n of the position numbered posNr, the same on every level: price
+  // of cost kind priceKind, quantity, time per unit and factor 1.
+  void AddPartsRow(const std::string& posNr, int n, const char* art, const char* konto,
+                   const char* text, double quantity, int priceKind, double price,
+                   double time = 0) {
+    if (!pma_) pma_ = OpenView("TestPMA", "PMA_Table", 22);
+    TVAccess& r = *pma_;
+    r.Clear();
+    r.SetFieldValue("KommNr", TControllKeys::LeftJustify("4711", 10).toStdString());
+    r.SetFieldValue("Losnr", std::string("01"));
+    r.SetFieldValue("Titel", TControllKeys::JustifyKey("1", 10).toStdString());
+    r.SetFieldValue("PosNR",
+                    TControllKeys::JustifyKey(QString::fromStdString(posNr), 10).toStdString());
+    r.SetFieldValue("Naechst", int64_t(n));
+    r.SetFieldValue("Art1", std::string(art));
+    r.SetFieldValue("Konto", std::string(konto));
+    r.SetFieldValue("Bez1", std::string(text));
+    for (int l = 1; l <= 3; ++l) {
+      r.SetFieldValue(F("Menge", l), quantity);
+      r.SetFieldValue(F("Fakt", l), 1.0);
+      r.SetFieldValue(F("Zeit", l), time);
+      r.SetFieldValue("Preis" + std::to_string(priceKind) + "_" + std::to_string(l), price);
+    }
+    ASSERT_EQ(r.Insert(), 0);
+  }
+
+  // The stored parts-list records' field, in their order.
+  std::vector<double> StoredRows(const std::string& field) {
+    std::vector<double> values;
+    TVAccess& r = *pma_;
+    for (int16_t s = r.GetFirst(); s == 0; s = r.GetNext())
+      values.push_back(controll::NumberOf(r, field));
+    return values;
+  }
+
   TKalkulationServices Services() {
     TKalkulationServices s;
     s.Controll = &controll_;
@@ -163,7 +198,7 @@ class KalkulationTest : public controll_test::DataFilesTest {
     (form_.get()->*exit)(kind);
   }
 
-  std::unique_ptr<TVAccess> fkt_, pos_;
+  std::unique_ptr<TVAccess> fkt_, pos_, pma_;
   uint32_t projectPos_ = 0;
   std::vector<uint32_t> chain_;
   int positions_ = 0;  // numbers taken by tests that add positions in a loop

@@ -10,6 +10,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
+#include <QToolBar>
 #include <QtTest/QTest>
 #include <optional>
 
@@ -350,6 +351,135 @@ TEST_F(KalkulationTest, WithQuickKalkThePanelCoversTheProjectColumnsUntilAsked) 
   ASSERT_TRUE(ServeEventsUntil([&] { return !form.TotalsRunning(); }, 10000, 10));
   EXPECT_FALSE(form.PanOhneBerechnung()->isVisible());
   EXPECT_DOUBLE_EQ(Shown("GGes2"), 20);
+}
+
+// ---- The parts-list grid
+
+class KalkulationGridTest : public KalkulationTest {
+ protected:
+  // Position 1 with a material row (4,90, no time) and a wage row (30 minutes at 40,00) in its
+  // list; its costs hold the list's sums.
+  TKalkulation& OpenWithList(const std::string& posNr = "1") {
+    const uint32_t p = AddPosition(posNr, {{"MENGE01", 1.0},
+                                           {F("NETTO", 1, 1), 20.0},
+                                           {F("NETTO", 2, 1), 4.9},
+                                           {F("ZEIT", 1, 1), 30.0},
+                                           {F("STDLOHN", 1), 40.0}});
+    position_ = p;
+    AddPartsRow(posNr, 1, "M", "CU15", "Kupferrohr", 1, 2, 4.9);
+    AddPartsRow(posNr, 2, "L", "MONT", "Monteur", 30, 1, 40);
+    return Open(p, TKalkulation::kPartsListMode);
+  }
+
+  QModelIndex Cell(int row, int column) { return form_->GridModel()->index(row - 1, column); }
+
+  // Edits the cell through the grid's editor: false when no editor opened.
+  bool EditCell(int row, int column, const QString& text) {
+    QTableView* grid = form_->OvcTable1();
+    grid->setCurrentIndex(Cell(row, column));
+    grid->edit(Cell(row, column));
+    auto* editor = grid->findChild<QLineEdit*>(QStringLiteral("CellEditor"));
+    if (!editor) return false;
+    editor->selectAll();
+    editor->insert(text);
+    QTest::keyClick(editor, Qt::Key_Return);
+    return true;
+  }
+
+  double PosValue(const std::string& field) {
+    return controll::NumberOf(form_->PositionView(), field);
+  }
+
+  uint32_t position_ = 0;
+};
+
+TEST_F(KalkulationGridTest, TheGridShowsTheLoadedListOnItsLevel) {
+  TKalkulation& form = OpenWithList();
+  const calc::KalkGridModel& model = *form.GridModel();
+  EXPECT_EQ(model.rowCount(), 199);
+  EXPECT_EQ(model.headerData(calc::ColBezeichnung, Qt::Horizontal, Qt::DisplayRole).toString(),
+            QStringLiteral("Bezeichnung"));
+  EXPECT_EQ(model.CellText(1, calc::ColKZ), QStringLiteral("M"));
+  EXPECT_EQ(model.CellText(1, calc::ColMenge), QStringLiteral("1,000"));
+  EXPECT_EQ(model.CellText(1, calc::ColBezeichnung), QStringLiteral("Kupferrohr"));
+  EXPECT_EQ(model.CellText(2, calc::ColGesPreis), QStringLiteral("20,00"));
+  EXPECT_EQ(model.CellText(3, calc::ColMenge), QString());
+  EXPECT_FALSE(model.flags(Cell(1, calc::ColEP)) & Qt::ItemIsEditable);
+  EXPECT_TRUE(model.flags(Cell(1, calc::ColMenge)) & Qt::ItemIsEditable);
+  // The net split panel: the list's sums beside the position's costs.
+  form.ShowPartsListNet();
+  EXPECT_DOUBLE_EQ(Shown("KLKStkNetto1"), 20);
+  EXPECT_DOUBLE_EQ(Shown("KLKStkNetto2"), 4.9);
+  EXPECT_DOUBLE_EQ(Shown("KLKGesNetto2"), 0);
+}
+
+TEST_F(KalkulationGridTest, ARefusedEditIsShownAndChangesNothing) {
+  TKalkulation& form = OpenWithList();
+  EXPECT_FALSE(EditCell(1, calc::ColLohn, QStringLiteral("5")));
+  EXPECT_EQ(Texts(MessageKind::Information),
+            QStringList(QStringLiteral("Lohneingabe bei fehlender Zeit nicht möglich.")));
+  EXPECT_TRUE(form.Toolbar()->isEnabled());
+  EXPECT_NEAR(PosValue(F("NETTO", 2, 1)), 4.9, 1e-9);
+  EXPECT_NEAR(PosValue(F("NETTO", 1, 1)), 20, 1e-9);
+  EXPECT_FALSE(form.PartsListChanged());
+}
+
+// A quantity edit takes the old sums out of the position and puts the new ones in; leaving
+// stores the list.
+TEST_F(KalkulationGridTest, AnEditRunsTheProtocolAndLeavingStoresTheList) {
+  TKalkulation& form = OpenWithList();
+  ASSERT_TRUE(EditCell(1, calc::ColMenge, QStringLiteral("2")));
+  EXPECT_EQ(form.GridModel()->CellText(1, calc::ColMenge), QStringLiteral("2,000"));
+  EXPECT_NEAR(PosValue(F("NETTO", 2, 1)), 9.8, 1e-9);
+  EXPECT_NEAR(PosValue(F("NETTO", 1, 1)), 20, 1e-9);
+  EXPECT_TRUE(form.PartsListChanged());
+  EXPECT_TRUE(form.Toolbar()->isEnabled());
+  ASSERT_TRUE(form.TButtonESCClick());
+  EXPECT_EQ(StoredRows("Menge1"), (std::vector<double>{2, 30}));
+  EXPECT_NEAR(Stored(position_, F("NETTO", 2, 1)), 9.8, 1e-9);
+}
+
+// Closing the window otherwise asks when the list changed: "Ja" stores like "Be&enden", "Nein"
+// drops the change.
+TEST_F(KalkulationGridTest, ClosingAChangedListAsksWhetherToStoreIt) {
+  for (MessageAnswer answer : {MessageAnswer::Yes, MessageAnswer::No}) {
+    SCOPED_TRACE(int(answer));
+    if (pma_)
+      while (pma_->GetFirst() == 0) pma_->Delete();
+    chain_.clear();
+    TKalkulation& form = OpenWithList(std::to_string(++positions_));
+    ASSERT_TRUE(EditCell(1, calc::ColMenge, QStringLiteral("3")));
+    messages_->Clear();
+    messages_->QueueAnswer(answer);
+    form.close();
+    EXPECT_FALSE(form.isVisible());
+    ASSERT_EQ(messages_->Messages().size(), 1u);
+    EXPECT_EQ(messages_->Messages()[0].text,
+              QStringLiteral("Die Stückliste wurde geändert!\r\rÄnderungen speichern?"));
+    EXPECT_EQ(StoredRows("Menge1"),
+              (std::vector<double>{answer == MessageAnswer::Yes ? 3.0 : 1.0, 30}));
+    EXPECT_NEAR(Stored(position_, F("NETTO", 2, 1)), answer == MessageAnswer::Yes ? 14.7 : 4.9,
+                1e-9);
+  }
+}
+
+TEST_F(KalkulationGridTest, ACatalogueItemTakenOverIsAddedToThePositionsCosts) {
+  TKalkulation& form = OpenWithList();
+  TVAccess& mat = *OpenView("TestMAT", "MAT_Table", 6).release();
+  std::unique_ptr<TVAccess> owner(&mat);
+  mat.Clear();
+  mat.SetFieldValue("M_Konto", std::string("PF15"));
+  mat.SetFieldValue("Bezeichn", std::string("Pressfitting"));
+  mat.SetFieldValue("Einheit", std::string("Stk"));
+  mat.SetFieldValue("Einkauf", 3.8);
+  mat.SetFieldValue("PreisEinheit", 1.0);
+  ASSERT_EQ(mat.Insert(), 0);
+  form.SetActiveCell(3, calc::ColKZ);
+  form.TakeOverCatalogueItem(QStringLiteral("M"), mat.Position());
+  EXPECT_EQ(form.GridModel()->CellText(3, calc::ColNummer), QStringLiteral("PF15"));
+  EXPECT_NEAR(PosValue(F("NETTO", 2, 1)), 4.9 + 3.8, 1e-9);
+  EXPECT_NEAR(PosValue(F("NETTO", 2, 2)), 3.8, 1e-9);
+  EXPECT_TRUE(form.PartsListChanged());
 }
 
 }  // namespace
