@@ -131,10 +131,13 @@ size_t UpdateUnchanged(TVAccess& pos) {
   projects::VAccessChainSource source(pos);
   projects::ChainWalker walker(source, g_first);
   size_t n = 0;
+  TVAccessTransaction transaction;
+  if (transaction.Begin() != 0) Fail("cannot begin a transaction");
   while (walker.Next()) {
     if (pos.Update() != 0) Fail("the unchanged update failed");
     ++n;
   }
+  if (transaction.Commit() != 0) Fail("cannot commit the unchanged updates");
   return n;
 }
 

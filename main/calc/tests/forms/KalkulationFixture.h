@@ -69,7 +69,10 @@ class KalkulationTest : public controll_test::DataFilesTest {
     projectPos_ = p.Position();
   }
 
+  // Changes the stored project's fields (read afresh: a form may have written the buffer).
   void SetProject(const Fields& fields) {
+    fkt_->SetPosition(projectPos_);
+    ASSERT_EQ(fkt_->GetDirect(), 0);
     for (const auto& [name, value] : fields) fkt_->SetFieldValue(name, value);
     ASSERT_EQ(fkt_->Update(), 0);
   }

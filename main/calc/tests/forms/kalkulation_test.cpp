@@ -276,19 +276,23 @@ TEST_F(KalkulationTest, LeavingOnAnotherLevelAsksWhetherTheProjectKeepsIt) {
 }
 
 // An update that fails is shown, the form stays open, and nothing after it runs: no project
-// record written (FKTUpdated stays false), no position repriced.
+// record written (FKTUpdated stays false), no position repriced. A failure while the project is
+// repriced undoes the positions repriced before it.
 TEST_F(KalkulationTest, AFailedUpdateOfPositionOrProjectKeepsTheFormOpen) {
   const struct {
-    int failingUpdate;
+    int failingUpdate;  // 1 the form's position, 2 the project, 3 and on the repriced positions
     const char* message;
-  } cases[] = {{1, "Die Position konnte nicht gespeichert werden (Status 84)."},
-               {2, "Das Projekt konnte nicht gespeichert werden (Status 84)."}};
+    bool fktUpdated;
+  } cases[] = {{1, "Die Position konnte nicht gespeichert werden (Status 84).", false},
+               {2, "Das Projekt konnte nicht gespeichert werden (Status 84).", false},
+               {4, "Die Position %1 konnte nicht aktualisiert werden (Status 84).", true}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.failingUpdate);
     chain_.clear();
     const uint32_t p1 = AddPosition(std::to_string(positions_ + 1), {{F("NETTO", 1, 1), 10.0}});
     const uint32_t p2 = AddPosition(std::to_string(positions_ + 2), {{F("NETTO", 1, 1), 10.0}});
-    positions_ += 2;
+    const uint32_t p3 = AddPosition(std::to_string(positions_ + 3), {{F("NETTO", 1, 1), 10.0}});
+    positions_ += 3;
     TKalkulation& form = Open(p1);
     form.PageControl1()->setCurrentIndex(TKalkulation::kPageEndpreis);
     TypeMultiplier(form, 1, QStringLiteral("1,1"));
@@ -301,11 +305,16 @@ TEST_F(KalkulationTest, AFailedUpdateOfPositionOrProjectKeepsTheFormOpen) {
       });
       EXPECT_FALSE(form.TButtonESCClick());
     }
-    EXPECT_EQ(Texts(MessageKind::Error), QStringList(QString::fromUtf8(c.message)));
+    QString message = QString::fromUtf8(c.message);
+    if (message.contains(QStringLiteral("%1"))) message = message.arg(positions_ - 1);
+    EXPECT_EQ(Texts(MessageKind::Error), QStringList(message));
     EXPECT_TRUE(form.isVisible());
-    EXPECT_FALSE(form.FKTUpdated());
+    EXPECT_EQ(form.FKTUpdated(), c.fktUpdated);
+    EXPECT_NEAR(StoredProjectNumber("MULTIPL11"), c.fktUpdated ? 1.1 : 0, 1e-9);
+    // The form's own position was posted before (with the multiplier it was shown with).
+    EXPECT_EQ(Stored(p1, F("PREIS", 1)), c.failingUpdate == 1 ? 0 : 10);
     EXPECT_EQ(Stored(p2, F("PREIS", 1)), 0);
-    EXPECT_EQ(StoredProjectNumber("MULTIPL11"), 0);
+    EXPECT_EQ(Stored(p3, F("PREIS", 1)), 0);
   }
 }
 
