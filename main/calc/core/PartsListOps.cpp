@@ -590,7 +590,16 @@ bool PartsList::ImportDigis(int& activeRow, const QString& fileName,
   }
   const std::vector<DigisArticle> articles = ReadDigis(file.readAll(), sign);
   file.close();
-  if (articles.empty()) return true;
+  auto askDelete = [&name] {
+    if (CurrentMessageService().Ask(MessageKind::Question, QStringLiteral("Kalkulation"),
+                                    QStringLiteral("Übernommene Datei löschen?"),
+                                    MessageButtons::YesNo, MessageAnswer::No) == MessageAnswer::Yes)
+      QFile::remove(name);
+  };
+  if (articles.empty()) {
+    askDelete();
+    return true;
+  }
   if (int(articles.size()) - 1 > BlankRowsAtEnd() ||
       activeRow + int(articles.size()) - 1 > kPartsListRows)
     return RefuseFull();
@@ -628,10 +637,7 @@ bool PartsList::ImportDigis(int& activeRow, const QString& fileName,
     ShowMessage(MessageKind::Warning,
                 QStringLiteral("Keine gültige Menge in Zeile %1; die Menge ist 0.")
                     .arg(badQuantities.join(QStringLiteral(", "))));
-  if (CurrentMessageService().Ask(MessageKind::Question, QStringLiteral("Kalkulation"),
-                                  QStringLiteral("Übernommene Datei löschen?"),
-                                  MessageButtons::YesNo, MessageAnswer::No) == MessageAnswer::Yes)
-    QFile::remove(name);
+  askDelete();
   return true;
 }
 

@@ -75,7 +75,7 @@ class PartsListFixture : public CalcFixture {
     return p.Position();
   }
 
-  // The stored records of position posNr in key order, as field -> text of the named fields.
+  // The stored records of position posNr in key order: the texts of the named fields.
   std::vector<std::vector<std::string>> Stored(const std::string& posNr,
                                                const std::vector<std::string>& fields) {
     std::vector<std::vector<std::string>> result;

@@ -123,10 +123,17 @@ TEST_F(PartsListOpsTest, TakeOverFillsTheRowByKind) {
   list_->TakeOverCatalogueItem(3, "S", lei);
   EXPECT_EQ(list_->Row(3).Akkord_T_Art, "B");
   EXPECT_DOUBLE_EQ(list_->Row(3).AkkordPreis, 7);
+  // The multiple take-over makes room in a filled row and moves on.
+  int active = 2;
+  ASSERT_TRUE(list_->TakeOverSearchItem(active, "F", frm));
+  EXPECT_EQ(active, 3);
+  EXPECT_EQ(list_->Row(2).Konto, "F1");
+  EXPECT_EQ(list_->Row(3).Konto, "KABEL");
+  EXPECT_EQ(list_->Row(4).Konto, "LEI1");
   // No kind or no position takes nothing.
-  EXPECT_FALSE(list_->TakeOverCatalogueItem(4, "", lha));
-  EXPECT_FALSE(list_->TakeOverCatalogueItem(4, "L", 0));
-  EXPECT_TRUE(list_->Row(4).IsFree());
+  EXPECT_FALSE(list_->TakeOverCatalogueItem(5, "", lha));
+  EXPECT_FALSE(list_->TakeOverCatalogueItem(5, "L", 0));
+  EXPECT_TRUE(list_->Row(5).IsFree());
 }
 
 TEST_F(PartsListOpsTest, AServiceEqualToThePositionIsNotTakenOver) {
@@ -339,8 +346,9 @@ TEST_F(PartsListOpsTest, CellEditRules) {
   for (const Case& c : cases) {
     const CellEditResult r = list_->BeginCellEdit(c.row, c.column);
     EXPECT_EQ(r.status, c.status) << c.row << " " << c.column;
-    if (c.status == CellEditResult::Refused)
+    if (c.status == CellEditResult::Refused) {
       EXPECT_EQ(r.message, "Lohneingabe bei fehlender Zeit nicht möglich.");
+    }
     if (r.status == CellEditResult::Allowed) list_->CancelCellEdit(c.row, c.column);
   }
 
