@@ -858,7 +858,8 @@ bool TKalkulation::eventFilter(QObject* watched, QEvent* event) {
     auto* key = static_cast<QKeyEvent*>(event);
     const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
     if (key->key() == Qt::Key_Escape) {
-      TButtonESCClick();
+      // As "Be&enden" does, and not while it is disabled (the totals worker runs).
+      if (beenden_->isEnabled()) TButtonESCClick();
       return true;
     }
     if (watched == klkNetto_[5] && (enter || key->key() == Qt::Key_Down)) {
