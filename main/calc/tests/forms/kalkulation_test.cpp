@@ -130,6 +130,30 @@ TEST_F(KalkulationTest, TheTimeIsTypedAndShownInTheEntryUnit) {
   EXPECT_EQ(ShownText("KLKZeit1"), QStringLiteral("150,00"));
 }
 
+// Switching the level shows that level's values and its fixed-price mode.
+TEST_F(KalkulationTest, TheLevelTabsShowEachLevelWithItsFixedPriceMode) {
+  TKalkulation& form = Open(AddPosition("1", {{F("NETTO", 2, 1), 10.0},
+                                              {F("NETTO", 2, 2), 12.0},
+                                              {F("FESTON", 2), std::string("True")},
+                                              {F("PREIS", 2), 30.0}}));
+  EXPECT_EQ(form.Label13()->text(), QStringLiteral("Brutto"));
+  EXPECT_DOUBLE_EQ(Shown("KLKNetto2"), 10);
+  form.TabSet1()->setCurrentIndex(1);
+  EXPECT_EQ(form.CurrentLevel(), 2);
+  EXPECT_TRUE(form.FixedPriceMode());
+  EXPECT_EQ(form.Label13()->text(), QStringLiteral("Festpreis"));
+  EXPECT_TRUE(form.Label13()->font().bold());
+  EXPECT_DOUBLE_EQ(Shown("KLKNetto2"), 12);
+  // A fixed price is the value total; its difference runs against the costs.
+  EXPECT_DOUBLE_EQ(Shown("KlkBruttoG"), 30);
+  EXPECT_DOUBLE_EQ(Shown("KLKDiffG"), 18);
+  EXPECT_EQ(form.Header("StaticPosEP")->text(), QStringLiteral("30,00"));
+  form.TabSet1()->setCurrentIndex(0);
+  EXPECT_FALSE(form.FixedPriceMode());
+  EXPECT_EQ(form.Label13()->text(), QStringLiteral("Brutto"));
+  EXPECT_DOUBLE_EQ(Shown("KLKNetto2"), 10);
+}
+
 TEST_F(KalkulationTest, DifferencesAreShownPerUnitOrTimesTheQuantity) {
   TKalkulation& form = Open(AddPosition("1", {{"MENGE01", 3.0},
                                               {F("NETTO", 2, 1), 10.0},
