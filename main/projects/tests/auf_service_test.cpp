@@ -1,7 +1,8 @@
 // The project service window offscreen on real engine files: refused beside another module
 // window, the stored paths, the copy check that asks for a new number, the drawn number, the
 // selection by date over the filtered list, and a copy and a delete run through the window with
-// the questions answered by the recording message service.
+// the questions answered by the recording message service; the recalculation options on the
+// window's own engine.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -19,6 +20,7 @@
 
 #include "DataModuleFixture.h"
 #include "FirmRecordAccess.h"
+#include "GetFir_Para.h"
 #include "Hinweis.h"
 #include "IniFile.h"
 #include "VAccess.h"
@@ -170,6 +172,25 @@ TEST_F(AufServiceTest, CopyIntoItsSourceAsksForANewNumber) {
   EXPECT_TRUE(w.DocNr()->isVisible());
   EXPECT_EQ(w.Pages()->currentIndex(), 1);
   EXPECT_TRUE(w.Toolbar()->isEnabled());
+}
+
+TEST_F(AufServiceTest, TheRecalculationOptionsStandOnTheWindowsOwnEngine) {
+  using Option = TAUF_Service::Option;
+  const bool kept = FirmSettings.EuroKonv;
+  for (const bool euro : {false, true}) {
+    SCOPED_TRACE(euro);
+    FirmSettings.EuroKonv = euro;
+    TAUF_Service& w = Open();
+    w.EnterMode(Mode::Copy);
+    for (const Option o : {Option::EuroKonv, Option::Kalkwerte, Option::Stammdaten})
+      EXPECT_TRUE(w.OptionBox(o)->isEnabled()) << int(o);
+    EXPECT_TRUE(w.OptionBox(Option::Stammdaten)->isVisible());
+    EXPECT_TRUE(w.OptionBox(Option::Kalkwerte)->isVisible());
+    // The euro conversion only for a firm that converts.
+    EXPECT_EQ(w.OptionBox(Option::EuroKonv)->isVisible(), euro);
+    window_.reset();
+  }
+  FirmSettings.EuroKonv = kept;
 }
 
 TEST_F(AufServiceTest, DrawsTheNextProjectNumber) {
