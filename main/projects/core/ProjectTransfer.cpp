@@ -418,13 +418,19 @@ void ProjectTransfer::Impl::CopyPosition(char kz) {
     case 'P':
       CopyCompanions(PTX, s, {}, false, false);
       CopyCompanions(PXN, s, {}, false, false);
+      // The reconciliation prices the rows the target holds: without them it would drop the
+      // position's parts list.
+      CopyCompanions(PMA, s, {}, false, false);
       if (mode == TransferMode::Copy && options.reconcile && services.ReconcilePosition) {
-        services.ReconcilePosition(t, level, dst[PMA], dst[FKT]);
+        for (const QString& line : services.ReconcilePosition(Recalculation::MasterData, t,
+                                                              src[POS], level, dst[PMA], dst[FKT]))
+          Log(line);
+        // Every level's price, the calculation level last: the cost price and total that stay
+        // are its own.
         if (services.CalcPosTotal)
-          for (int k = 1; k <= 3; ++k) services.CalcPosTotal(t, k);
+          for (int k : {level % 3 + 1, (level + 1) % 3 + 1, level})
+            for (const QString& line : services.CalcPosTotal(t, k, dst[FKT])) Log(line);
         t.Update();
-      } else {
-        CopyCompanions(PMA, s, {}, false, false);
       }
       if (measurements) CopyCompanions(MAS, s, {}, false, false);
       return;
@@ -485,13 +491,16 @@ void ProjectTransfer::Impl::CopyChain(uint32_t erstePos) {
           const QString f = QStringLiteral("FAKTOR%1%2").arg(n).arg(k);
           CopyField(project, f, t, f);
         }
-        services.ReconcilePosition(t, k, dst[PMA], dst[FKT]);
+        for (const QString& line :
+             services.ReconcilePosition(Recalculation::Presets, t, s, k, dst[PMA], dst[FKT]))
+          Log(line);
       }
-      if (services.CalcPosTotal) services.CalcPosTotal(t, 1);
+      if (services.CalcPosTotal)
+        for (const QString& line : services.CalcPosTotal(t, 1, dst[FKT])) Log(line);
     }
     if (EuroActive() && (kz == 'P' || kz == 'X')) {
       EuroPosition(t);
-      services.CalcPosTotal(t, 1);
+      for (const QString& line : services.CalcPosTotal(t, 1, dst[FKT])) Log(line);
     }
     if (mode == TransferMode::Copy && !options.copyQuantities && kz == 'P')
       for (int n = 2; n <= 40; ++n)

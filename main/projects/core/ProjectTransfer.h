@@ -77,16 +77,28 @@ struct ProjectTransferSink {
   std::function<void()> ProcessEvents;
 };
 
+// Which recalculation a ReconcilePosition call asks for.
+enum class Recalculation {
+  // "Abgleich mit Stammdaten": the inserted target position and its parts list (copied before)
+  // take the current catalogue prices on the project's calculation level.
+  MasterData,
+  // "neue Voreinstellungen": the target position, not yet inserted, takes the target project's
+  // settings on one level with its prices kept.
+  Presets,
+};
+
 // The calculation engine and the project explorer as the transfer calls them; unset: the option
 // that needs the hook does nothing.
 struct ProjectTransferServices {
-  // Recalculates the position current in position (a target chain record) for calculation level
-  // 1 to 3 against the master data, writing its parts list through partsList; project is the
-  // target project record.
-  std::function<void(TVAccess& position, int level, TVAccess& partsList, TVAccess& project)>
+  // Recalculates position (a target chain record, copied from sourcePosition) for level 1 to 3;
+  // partsList is the target parts list, project the target project record. The lines come into
+  // the run's log (catalogue records that were not found, a failure of the calculation).
+  std::function<QStringList(Recalculation kind, TVAccess& position, TVAccess& sourcePosition,
+                            int level, TVAccess& partsList, TVAccess& project)>
       ReconcilePosition;
-  // Recalculates the position's total for a calculation level.
-  std::function<void(TVAccess& position, int level)> CalcPosTotal;
+  // Recalculates the position's total for a calculation level of the target project; the lines
+  // come into the run's log.
+  std::function<QStringList(TVAccess& position, int level, TVAccess& project)> CalcPosTotal;
   // Shows the project explorer modally on the target project record in project (editable, the
   // wage overhead fields unlocked); true when the calculation values were changed.
   std::function<bool(TVAccess& project)> ShowExplorer;

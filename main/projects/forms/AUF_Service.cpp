@@ -36,10 +36,13 @@
 #include "MessageService.h"
 #include "PathLookup.h"
 #include "VAccess.h"
+#include "calc/core/KalkSettings.h"
 #include "masterdata/forms/GridWindowParts.h"
 #include "projects/core/FirmCounter.h"
 #include "projects/core/ProjectDeletion.h"
+#include "projects/core/ProjectTransferEngine.h"
 #include "projects/core/ServiceRules.h"
+#include "projects/forms/WKDocExplorer.h"
 
 namespace {
 
@@ -251,8 +254,17 @@ TAUF_Service::TAUF_Service(TAUF_ServiceServices services, QWidget* parent)
     : QMainWindow(parent), services_(std::move(services)) {
   masterdata::SetUpModuleWindow(this, QStringLiteral("AUF_Service"), kCaption, QSize(535, 430));
   list_ = std::make_unique<TBTRVTable>();
-  if (services_.Controll)
+  if (services_.Controll) {
     transfer_ = std::make_unique<projects::ProjectTransfer>(*services_.Controll);
+    projects::ProjectTransferServices& hooks = services_.Transfer;
+    if (!hooks.ReconcilePosition && !hooks.CalcPosTotal) {
+      engine_ = std::make_unique<projects::ProjectTransferEngine>(
+          *services_.Controll, calc::KalkSettings::FromFirm(FirmSettings));
+      engine_->Fill(hooks);
+    }
+    if (!hooks.ShowExplorer)
+      hooks.ShowExplorer = [this](TVAccess& project) { return ShowExplorerOnTarget(project); };
+  }
   log_ = new TInfo(this);
   log_->setObjectName(QStringLiteral("Info"));
   position_ = masterdata::NewPlacement(this, services_.SettingsIniFile, kPlacementSection);
@@ -310,6 +322,7 @@ TAUF_Service::TAUF_Service(TAUF_ServiceServices services, QWidget* parent)
 TAUF_Service::~TAUF_Service() {
   deletion_.reset();
   transfer_.reset();
+  engine_.reset();
   try {
     if (list_ && list_->Active()) list_->Close();
   } catch (const std::exception&) {
@@ -1104,8 +1117,10 @@ void TAUF_Service::RunTransfer(TransferMode mode) {
   transfer_->services = services_.Transfer;
 
   TransferQuestions questions;
+  runTarget_ = target;
   const projects::ProjectTransferResult result =
       transfer_->Run(mode, source, target, selection_, options, questions);
+  runTarget_.clear();
   if (!result.refusal.isEmpty()) Show(MessageKind::Warning, result.refusal);
   if (mode != TransferMode::Export) PointListAtCurrentDataSet();
   EndRun();
@@ -1137,6 +1152,39 @@ void TAUF_Service::RunDeletion() {
   grid_->setEnabled(true);
   listSource_.clear();
   EndRun();
+}
+
+bool TAUF_Service::ShowExplorerOnTarget(TVAccess& project) {
+  TForm_Controll& controll = *services_.Controll;
+  // The explorer opens the project tables where the firm keeps them: for its lifetime that is
+  // the run's target, so that it edits the copy just written and not a record of the current
+  // data set at the same place. The master data stay the current data set's.
+  const TControllFirmSettings kept = controll.FirmSettings();
+  TControllFirmSettings redirected = kept;
+  redirected.FirmPaths[3] = runTarget_;
+  controll.SetFirmSettings(redirected);
+  struct Restore {
+    TForm_Controll& controll;
+    const TControllFirmSettings& kept;
+    ~Restore() { controll.SetFirmSettings(kept); }
+  } restore{controll, kept};
+
+  TDocExplorerServices explorer;
+  explorer.Controll = &controll;
+  explorer.Forms = services_.ExplorerForms;
+  if (!explorer.Forms.DataModule) {
+    explorer.Forms.DataModule = services_.DataModule;
+    explorer.Forms.DefineTable = services_.DefineTable;
+    explorer.Forms.SettingsIniFile = services_.SettingsIniFile;
+  }
+  TDocExplorer window(explorer, this);
+  if (!window.Opened()) return false;
+  window.SetReadOnly(false);
+  // Set before showing: it unlocks the wage overhead fields.
+  window.SetCalcValuesChanged(true);
+  window.ShowProject(project.Position());
+  window.exec();
+  return window.CalcValuesChanged();
 }
 
 void TAUF_Service::EndRun() {

@@ -26,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "masterdata/forms/AddressForms.h"
 #include "projects/core/ProjectTransfer.h"
 
 class QAction;
@@ -46,9 +47,12 @@ class TForm_Controll;
 class TFormPosition;
 class TInfo;
 
+class TVAccess;
+
 namespace projects {
 class ProjectDeletion;
-}
+class ProjectTransferEngine;
+}  // namespace projects
 
 // What the window stands on, handed in by its opener; the referenced objects outlive it.
 struct TAUF_ServiceServices {
@@ -68,9 +72,13 @@ struct TAUF_ServiceServices {
   std::function<std::optional<QString>(QWidget* parent, const QString& caption,
                                        const QString& prompt)>
       InputText;
-  // The calculation engine and the project explorer for the transfer's options; the options that
-  // need them stay disabled while a hook is unset.
+  // The calculation engine and the project explorer for the transfer's options. Hooks left unset
+  // with Controll given are the window's own: its calculation engine over the current data set's
+  // catalogues, and the project explorer on the target's project file.
   projects::ProjectTransferServices Transfer;
+  // The address dialogs' services for that explorer; without a data module the window's own data
+  // module, table definitions and settings file (the explorer then offers no customer list).
+  TAddressFormServices ExplorerForms;
 };
 
 namespace projects {
@@ -236,6 +244,8 @@ class TAUF_Service : public QMainWindow {
   void EndRun();
   void RunTransfer(projects::TransferMode mode);
   void RunDeletion();
+  // The explorer on the new record in the run's target (the window's ShowExplorer hook).
+  bool ShowExplorerOnTarget(TVAccess& project);
   bool ConfirmSelection();
   void PointListAtCurrentDataSet();
   QString FirmDigit() const;
@@ -244,6 +254,7 @@ class TAUF_Service : public QMainWindow {
   TAUF_ServiceServices services_;
   std::unique_ptr<TBTRVTable> list_;  // FKTSearch
   std::unique_ptr<projects::ProjectTransfer> transfer_;
+  std::unique_ptr<projects::ProjectTransferEngine> engine_;
   std::unique_ptr<projects::ProjectDeletion> deletion_;
   TFormPosition* position_ = nullptr;
   TInfo* log_ = nullptr;
@@ -255,6 +266,7 @@ class TAUF_Service : public QMainWindow {
   QString currentDir_;
   QString currentFile_;  // the current data set's project file
   QString listSource_;
+  QString runTarget_;  // the target directory of the run going on
   bool listOpened_ = false;
   bool deletionOpened_ = false;
   bool shown_ = false;

@@ -1,7 +1,8 @@
 // The project service window offscreen on real engine files: refused beside another module
 // window, the stored paths, the copy check that asks for a new number, the drawn number, the
 // selection by date over the filtered list, and a copy and a delete run through the window with
-// the questions answered by the recording message service.
+// the questions answered by the recording message service; the recalculation options on the
+// window's own engine.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -13,18 +14,21 @@
 #include <QSortFilterProxyModel>
 #include <QTabWidget>
 #include <QTextEdit>
+#include <QTimer>
 #include <QToolBar>
 #include <memory>
 #include <optional>
 
 #include "DataModuleFixture.h"
 #include "FirmRecordAccess.h"
+#include "GetFir_Para.h"
 #include "Hinweis.h"
 #include "IniFile.h"
 #include "VAccess.h"
 #include "projects/core/FirmCounter.h"
 #include "projects/core/ProjectRecords.h"
 #include "projects/forms/AUF_Service.h"
+#include "projects/forms/WKDocExplorer.h"
 
 namespace {
 
@@ -172,6 +176,25 @@ TEST_F(AufServiceTest, CopyIntoItsSourceAsksForANewNumber) {
   EXPECT_TRUE(w.Toolbar()->isEnabled());
 }
 
+TEST_F(AufServiceTest, TheRecalculationOptionsStandOnTheWindowsOwnEngine) {
+  using Option = TAUF_Service::Option;
+  const bool kept = FirmSettings.EuroKonv;
+  for (const bool euro : {false, true}) {
+    SCOPED_TRACE(euro);
+    FirmSettings.EuroKonv = euro;
+    TAUF_Service& w = Open();
+    w.EnterMode(Mode::Copy);
+    for (const Option o : {Option::EuroKonv, Option::Kalkwerte, Option::Stammdaten})
+      EXPECT_TRUE(w.OptionBox(o)->isEnabled()) << int(o);
+    EXPECT_TRUE(w.OptionBox(Option::Stammdaten)->isVisible());
+    EXPECT_TRUE(w.OptionBox(Option::Kalkwerte)->isVisible());
+    // The euro conversion only for a firm that converts.
+    EXPECT_EQ(w.OptionBox(Option::EuroKonv)->isVisible(), euro);
+    window_.reset();
+  }
+  FirmSettings.EuroKonv = kept;
+}
+
 TEST_F(AufServiceTest, DrawsTheNextProjectNumber) {
   auto firm = View("FIR_Table");
   ASSERT_TRUE(controll_.OpenTable(0, *firm));
@@ -291,6 +314,46 @@ TEST_F(AufServiceTest, CopyRunIntoAnotherDataSet) {
   EXPECT_TRUE(w.Log()->isVisible());
   EXPECT_EQ(w.CurrentMode(), Mode::None);
   EXPECT_TRUE(w.Toolbar()->isEnabled());
+}
+
+TEST_F(AufServiceTest, NewPresetsShowTheExplorerOnTheCopy) {
+  // The copy goes into another data set, with its dictionary beside its tables as every table
+  // directory holds one; the explorer must edit the copy, not whatever the current data set holds
+  // at its place.
+  controll_test::WriteTestDictionary(other_);
+  auto chain = View("POS_Table");
+  ASSERT_TRUE(controll_.OpenTable(20, *chain));
+  AddProject(*projects_, "4711", "01.02.2005", chain.get());
+  auto target = View("FKT_Table");
+  ASSERT_TRUE(controll_.OpenTableIn(17, other_, *target));
+  const QString projectDir = controll_.TableDirectory(17);
+  TAUF_Service& w = Open();
+  w.EnterMode(Mode::Copy);
+  w.VonDat()->setText(Dir());
+  w.NachDat()->setText(other_);
+  w.OptionBox(TAUF_Service::Option::Kalkwerte)->setChecked(true);
+  w.ShowPage(0);
+  Select(w, "4711");
+
+  QString shownKey, shownFile;
+  QTimer watch;
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    auto* explorer = qobject_cast<TDocExplorer*>(QApplication::activeModalWidget());
+    if (!explorer) return;
+    watch.stop();
+    shownKey = QString::fromStdString(explorer->ProjectView().FieldText("KEY")).trimmed();
+    shownFile = QString::fromStdString(explorer->ProjectView().Location());
+    explorer->reject();
+  });
+  watch.start(20);
+  messages_->QueueAnswer(MessageAnswer::Yes);
+  w.StartRun();
+  EXPECT_EQ(shownKey, "4711");
+  EXPECT_TRUE(shownFile.startsWith(other_)) << shownFile.toStdString();
+  // The current data set is its own again.
+  EXPECT_EQ(controll_.TableDirectory(17), projectDir);
+  ASSERT_TRUE(HasProject(*target, "4711"));
+  EXPECT_EQ(target->FieldText("W_DBType"), "1");
 }
 
 TEST_F(AufServiceTest, DeleteRunThroughTheWindow) {

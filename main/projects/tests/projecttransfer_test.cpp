@@ -1,7 +1,8 @@
 // The transfer of whole projects on real engine files in two data directories: the relinked chain
 // and the companion records of its positions, the new number, the quantities and the reset
 // options, the number-collision question, the export's mark, the import's refusal, broken chains,
-// a project another workstation holds, and runs into the source directory.
+// a project another workstation holds, runs into the source directory, and the recalculation
+// options over the calculation engine.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -13,13 +14,16 @@
 #include <utility>
 #include <vector>
 
+#include "ControllKeys.h"
 #include "DataModuleFixture.h"
 #include "GetFir_Para.h"
 #include "VAccess.h"
 #include "btrieve_api.h"
+#include "calc/core/KalkSettings.h"
 #include "projects/core/ChainWalker.h"
 #include "projects/core/ProjectRecords.h"
 #include "projects/core/ProjectTransfer.h"
+#include "projects/core/ProjectTransferEngine.h"
 
 namespace {
 
@@ -33,9 +37,9 @@ using Fields = std::vector<std::pair<const char*, TFieldValue>>;
 
 // The catalogue numbers of the dictionary tables the tests read and write.
 const std::map<std::string, uint8_t> kTableNumbers{
-    {"FKT_Table", 17}, {"POS_Table", 20}, {"PTX_Table", 23},    {"PTX_Neu_Table", 24},
-    {"PMA_Table", 22}, {"MAS_Table", 26}, {"ZAHL_Table", 25},   {"ZAD_Table", 61},
-    {"GAE_Table", 63}, {"ZBD_Table", 59}, {"POS_TXT_Table", 21}};
+    {"FKT_Table", 17}, {"POS_Table", 20}, {"PTX_Table", 23},     {"PTX_Neu_Table", 24},
+    {"PMA_Table", 22}, {"MAS_Table", 26}, {"ZAHL_Table", 25},    {"ZAD_Table", 61},
+    {"GAE_Table", 63}, {"ZBD_Table", 59}, {"POS_TXT_Table", 21}, {"FRM_Table", 15}};
 
 // One record of a chain as a test writes it.
 struct Link {
@@ -134,12 +138,53 @@ class ProjectTransferTest : public datamodule_test::DataModuleTest {
   }
 
   void SetLink(const QString& dir, uint32_t at, const char* field, int64_t value) {
+    SetFields(dir, at, {{field, value}});
+  }
+  void SetFields(const QString& dir, uint32_t at, const Fields& fields) {
     TVAccess& pos = V(dir, "POS_Table");
     pos.SetPosition(at);
     ASSERT_EQ(pos.GetDirect(), 0);
-    pos.SetFieldValue(field, value);
+    for (const auto& [name, value] : fields) pos.SetFieldValue(name, value);
     ASSERT_EQ(pos.Update(), 0);
   }
+
+  // A project whose positions of kind "P" are keyed as the editor keys them (lot "1", title "1"),
+  // each with its cost kind, catalogue account and calculation fields.
+  struct Priced {
+    const char* posNr;
+    const char* kennung;
+    const char* konto;
+    Fields fields;
+  };
+  void AddPriced(const QString& number, const std::vector<Priced>& positions,
+                 const Fields& project = {}) {
+    std::vector<Link> links;
+    for (const Priced& p : positions) links.push_back({"P", p.posNr, p.kennung});
+    const std::vector<uint32_t> at = AddProject(Data(), number, links, project);
+    for (size_t i = 0; i < positions.size(); ++i) {
+      Fields fields{{"LOSNR", kLot},
+                    {"TITELNR", kTitle},
+                    {"POSNR", Justified(positions[i].posNr)},
+                    {"POS_KONTO", std::string(positions[i].konto)}};
+      fields.insert(fields.end(), positions[i].fields.begin(), positions[i].fields.end());
+      SetFields(Data(), at[i], fields);
+    }
+  }
+  // A parts-list row of such a position.
+  void AddRow(const QString& number, const char* posNr, int64_t n, const Fields& fields) {
+    Fields all{{"KommNr", ProjectKey(number).toStdString()},
+               {"Losnr", kLot},
+               {"Titel", kTitle},
+               {"PosNR", Justified(posNr)},
+               {"Naechst", n}};
+    all.insert(all.end(), fields.begin(), fields.end());
+    Insert(Data(), "PMA_Table", all);
+  }
+  static std::string Justified(const char* posNr) {
+    return TControllKeys::JustifyKey(QString::fromLatin1(posNr), 10).toStdString();
+  }
+  inline static const std::string kLot = TControllKeys::LeftJustify("1", 2).toStdString();
+  inline static const std::string kTitle = TControllKeys::JustifyKey("1", 10).toStdString();
 
   // Reads the project; false when it is missing.
   bool Project(const QString& dir, const QString& number) {
@@ -764,6 +809,8 @@ TEST_F(ProjectTransferTest, TheEuroConversionWaitsForTheCalculation) {
     ASSERT_EQ(pos.GetFirst(), 0);
     pos.SetFieldValue("PREIS1", 195.58);
     pos.SetFieldValue("MENGE01", 195.58);
+    pos.SetFieldValue("NETTO21", 195.58);
+    pos.SetFieldValue("FAKTOR21", 1.0);
     ASSERT_EQ(pos.Update(), 0);
   }
   Insert(Data(), "PMA_Table",
@@ -780,28 +827,39 @@ TEST_F(ProjectTransferTest, TheEuroConversionWaitsForTheCalculation) {
   ProjectTransferOptions options;
   options.euroConversion = true;
   int totals = 0;
+  projects::ProjectTransferEngine engine(controll_, calc::KalkSettings{});
+  enum class Calculation { None, Recorded, Engine };
   struct Case {
-    bool withCalculation;
+    Calculation calculation;
     const char* target;
     const char* value;
+    const char* total;  // GESAMT of the position
   };
-  for (const Case& c : {Case{false, "EU1/", "195,58"}, Case{true, "EU2/", "100"}}) {
+  for (const Case& c : {Case{Calculation::None, "EU1/", "195,58", "0"},
+                        Case{Calculation::Recorded, "EU2/", "100", "0"},
+                        // The engine prices the converted costs: 100.00 for 195.58 pieces.
+                        Case{Calculation::Engine, "EU3/", "100", "19558"}}) {
     SCOPED_TRACE(c.target);
-    if (c.withCalculation)
-      transfer_->services.CalcPosTotal = [&](TVAccess& position, int level) {
+    if (c.calculation == Calculation::Recorded)
+      transfer_->services.CalcPosTotal = [&](TVAccess& position, int level, TVAccess& project) {
         EXPECT_EQ(level, 1);
         EXPECT_EQ(position.FieldText("PREIS1"), "100");
+        EXPECT_EQ(project.FieldText("ANGEBLOHN1"), "100");
         ++totals;
+        return QStringList();
       };
+    if (c.calculation == Calculation::Engine) engine.Fill(transfer_->services);
     const QString dir = Root() + QString::fromLatin1(c.target);
     ASSERT_TRUE(QDir().mkpath(dir));
     EXPECT_EQ(Run(TransferMode::Copy, Data(), dir, {"EU"}, options).transferred, QStringList{"EU"});
+    EXPECT_EQ(Body(TransferMode::Copy), QStringList());
     EXPECT_EQ(ProjectField(dir, "EU", "ANGEBLOHN1"), c.value);
     EXPECT_EQ(ProjectField(dir, "EU", "BRUTTO73"), c.value);
     // The position; the payment line shares the chain file.
-    EXPECT_EQ(Keys(dir, "POS_Table", "KOMMNR", "EU", {"KZ", "PREIS1", "MENGE01"})
+    EXPECT_EQ(Keys(dir, "POS_Table", "KOMMNR", "EU", {"KZ", "PREIS1", "MENGE01", "GESAMT"})
                   .filter(QStringLiteral("P:")),
-              QStringList{QStringLiteral("P:%1:195,58").arg(QString::fromLatin1(c.value))});
+              QStringList{QStringLiteral("P:%1:195,58:%2")
+                              .arg(QString::fromLatin1(c.value), QString::fromLatin1(c.total))});
     EXPECT_EQ(Keys(dir, "PMA_Table", "KommNr", "EU", {"Preis1_1"}), QStringList{c.value});
     EXPECT_EQ(Keys(dir, "ZAHL_Table", "KOMMNR", "EU", {"KZ", "TEILBETRAG"})
                   .filter(QStringLiteral("Z:%1").arg(QString::fromLatin1(c.value)))
@@ -809,6 +867,79 @@ TEST_F(ProjectTransferTest, TheEuroConversionWaitsForTheCalculation) {
               1);
   }
   EXPECT_EQ(totals, 1);
+}
+
+TEST_F(ProjectTransferTest, TheReconciliationTakesTheCataloguesCurrentPrices) {
+  // The outside service costs 12.50 now; the project was priced at 3.00. Another data set as
+  // target: the catalogue stays the current data set's.
+  Insert(Data(), "FRM_Table", {{"F_KONTO", std::string("F1")}, {"PREIS", 12.5}});
+  const Fields priced{{"NETTO31", 3.0}, {"FAKTOR31", 1.0}, {"PREIS1", 3.0}, {"GESAMT", 3.0}};
+  AddPriced("AB", {{"1", "F", "F1", priced}, {"2", "X", "X2", priced}, {"3", "G", "G9", {}}});
+  // The position with its own parts list: two pieces of the outside service.
+  AddRow("AB", "2", 1,
+         {{"Art1", std::string("F")},
+          {"Konto", std::string("F1")},
+          {"Menge1", 2.0},
+          {"Fakt1", 1.0},
+          {"Preis3_1", 3.0}});
+
+  projects::ProjectTransferEngine engine(controll_, calc::KalkSettings{});
+  engine.Fill(transfer_->services);
+  ProjectTransferOptions options;
+  options.reconcile = true;
+  EXPECT_EQ(Run(TransferMode::Copy, Data(), other_, {"AB"}, options).transferred,
+            QStringList{"AB"});
+  EXPECT_EQ(Body(TransferMode::Copy),
+            QStringList{"- Kommnr./Pos. AB/3: Gerät \"G9\" existiert nicht in den Stammdaten."});
+  EXPECT_EQ(Keys(other_, "POS_Table", "KOMMNR", "AB", {"POSNR", "NETTO31", "PREIS1", "GESAMT"}),
+            (QStringList{"1:12,5:12,5:12,5", "2:25:25:25", "3:0:0:0"}));
+  EXPECT_EQ(Keys(other_, "PMA_Table", "KommNr", "AB", {"PosNR", "Naechst", "Preis3_1"}),
+            QStringList{"2:1:12,5"});
+  // The source keeps its prices.
+  EXPECT_EQ(Keys(Data(), "POS_Table", "KOMMNR", "AB", {"POSNR", "NETTO31", "PREIS1"}),
+            (QStringList{"1:3:3", "2:3:3", "3:0:0"}));
+  EXPECT_EQ(Keys(Data(), "PMA_Table", "KommNr", "AB", {"Preis3_1"}), QStringList{"3"});
+}
+
+TEST_F(ProjectTransferTest, NewPresetsTakeTheTargetProjectsFactors) {
+  AddPriced("VE",
+            {{"1",
+              "M",
+              "M1",
+              {{"NETTO21", 10.0}, {"FAKTOR21", 1.0}, {"PREIS1", 10.0}, {"STDLOHN1", 40.0}}},
+             // A wage kind: 30.00 an hour for 60 minutes.
+             {"2", "L", "L1", {{"STDLOHN1", 30.0}, {"ZEIT11", 60.0}, {"FAKTOR11", 1.0}}}},
+            {{"ANGEBLOHN1", 40.0}, {"FAKTOR11", 1.0}, {"FAKTOR21", 1.0}});
+  projects::ProjectTransferEngine engine(controll_, calc::KalkSettings{});
+  engine.Fill(transfer_->services);
+  int shown = 0;
+  // The user sets new calculation values in the explorer, which stores the record.
+  transfer_->services.ShowExplorer = [&](TVAccess& project) {
+    ++shown;
+    EXPECT_EQ(QString::fromStdString(project.FieldText("KEY")).trimmed(), "VE2");
+    project.SetFieldValue("ANGEBLOHN1", 55.0);
+    project.SetFieldValue("GEMKOSTEN", 10.0);
+    project.SetFieldValue("FAKTOR11", 1.2);
+    project.SetFieldValue("FAKTOR21", 1.5);
+    EXPECT_EQ(project.Update(), 0);
+    return true;
+  };
+  ProjectTransferOptions options;
+  options.newPresets = true;
+  options.newNumber = true;
+  options.newNumberText = QStringLiteral("VE2");
+  EXPECT_EQ(Run(TransferMode::Copy, Data(), other_, {"VE"}, options).transferred,
+            QStringList{"VE"});
+  EXPECT_EQ(shown, 1);
+  EXPECT_EQ(Body(TransferMode::Copy), QStringList());
+  EXPECT_EQ(ProjectField(other_, "VE2", "W_DBType"), "1");
+  // The material takes the project's wage rate and factor: 10.00 x 1.5; the wage kind its cost
+  // with the new overheads, 33.00 for its hour, x 1.2.
+  EXPECT_EQ(Keys(other_, "POS_Table", "KOMMNR", "VE2",
+                 {"POSNR", "STDLOHN1", "FAKTOR21", "NETTO11", "PREIS1"}),
+            (QStringList{"1:55:1,5:0:15", "2:30:1,5:33:39,6"}));
+  EXPECT_EQ(Keys(Data(), "POS_Table", "KOMMNR", "VE", {"POSNR", "STDLOHN1", "PREIS1"}),
+            (QStringList{"1:40:10", "2:30:0"}));
 }
 
 }  // namespace
