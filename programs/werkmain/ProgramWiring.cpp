@@ -517,6 +517,7 @@ void RegisterProgramModules(THauptform& mainForm) {
     services.DataModule = address.Forms.DataModule;
     services.DefineTable = address.Forms.DefineTable;
     services.SettingsIniFile = address.Forms.SettingsIniFile;
+    services.ExplorerForms = address.Forms;
     // The service works only as the one module window; its own window does not count.
     services.OtherModuleWindows = [form = QPointer<THauptform>(&mainForm)] {
       if (!form) return 0;
