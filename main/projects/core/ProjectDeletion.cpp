@@ -122,11 +122,12 @@ int16_t ProjectDeletion::Impl::DeleteByKey(TVAccess& view, int key, const char* 
                                            const std::string& keyValue, const QString& number,
                                            bool once) {
   if (!view.Active()) return st::kFileNotOpen;
-  for (;;) {
-    view.Clear();
-    view.SetIndexNumber(key);
-    view.SetFieldValue(field, keyValue);
-    const int16_t read = view.GetGreaterOrEqual();
+  view.Clear();
+  view.SetIndexNumber(key);
+  view.SetFieldValue(field, keyValue);
+  // One seek, then the key is walked: after a delete the cursor stands between the neighbours, so
+  // the next read reaches the record that followed the deleted one.
+  for (int16_t read = view.GetGreaterOrEqual();; read = view.GetNext()) {
     if (read == st::kEndOfFile || read == st::kKeyNotFound) return st::kSuccess;
     if (read != st::kSuccess) return read;
     if (Trimmed(view, field) != number) return st::kSuccess;
