@@ -311,7 +311,19 @@ ProjectDeletionResult ProjectDeletion::Run(const QStringList& selection,
         p.Unlock();
         continue;
       }
-      if (d.DeleteProject(number)) ++result.deleted;
+      // One transaction for the project's deletes: the engine stores them at once instead of one
+      // by one. It is committed however the project ends, so that what went before a failure
+      // stays gone and a later run finishes the rest.
+      TVAccessTransaction transaction;
+      transaction.Begin();
+      const bool deleted = d.DeleteProject(number);
+      if (const int16_t committed = transaction.Commit(); committed != st::kSuccess) {
+        d.Log(QStringLiteral("Projekt %1: Bearbeitung nicht möglich (Code %2)!")
+                  .arg(QuotedProjectNumber(number))
+                  .arg(committed));
+        continue;
+      }
+      if (deleted) ++result.deleted;
     }
   }
 
