@@ -193,6 +193,8 @@ struct ProjectTransfer::Impl {
   bool OpenTables(const QString& source, const QString& target);
   void CloseTables();
   Outcome Process(const QString& number);
+  // The writes of the project whose source record is current and locked.
+  void Write();
   void CopyChain(uint32_t erstePos);
   int16_t InsertChained(ChainCursor& cursor);
   void CopyPosition(char kz);
@@ -719,6 +721,25 @@ ProjectTransfer::Impl::Outcome ProjectTransfer::Impl::Process(const QString& wan
     t.SetIndexNumber(0);
   }
 
+  // One transaction for the project's writes: the engine stores them at once instead of one by
+  // one. It is committed however the project ends, so that what was written before a failure
+  // stays written; without a transaction the records are stored one by one as they go.
+  TVAccessTransaction transaction;
+  transaction.Begin();
+  Write();
+  if (const int16_t committed = transaction.Commit(); committed != st::kSuccess) {
+    Fail(QStringLiteral("Projekt %1: Bearbeitung nicht möglich (Code %2)!")
+             .arg(QuotedProjectNumber(number))
+             .arg(committed));
+    written = false;
+  }
+  return Outcome::Next;
+}
+
+void ProjectTransfer::Impl::Write() {
+  TVAccess& p = src[FKT];
+  TVAccess& t = dst[FKT];
+  const QString word = TransferKindWord(mode);
   targetNumber =
       mode == TransferMode::Copy && options.newNumber ? options.newNumberText.trimmed() : number;
   t.Clear();
@@ -729,13 +750,13 @@ ProjectTransfer::Impl::Outcome ProjectTransfer::Impl::Process(const QString& wan
          (mode == TransferMode::Copy
               ? QStringLiteral(" nicht möglich, vorher löschen oder neue Projektnr. vergeben!")
               : QStringLiteral(" nicht möglich, vorher löschen!")));
-    return Outcome::Next;
+    return;
   }
   if (mode == TransferMode::Copy && targetNumber.isEmpty()) {
     Fail(QStringLiteral("ACHTUNG! Projekt nicht kopiert! Projektnummer darf nicht leer sein! Zu "
                         "kopierendes Projekt = ") +
          number);
-    return Outcome::Next;
+    return;
   }
 
   CopyRecord(p, t);
@@ -769,7 +790,7 @@ ProjectTransfer::Impl::Outcome ProjectTransfer::Impl::Process(const QString& wan
                .arg(inserted));
     return inserted == st::kSuccess;
   };
-  if (mode != TransferMode::Export && !insertProject()) return Outcome::Next;
+  if (mode != TransferMode::Export && !insertProject()) return;
   const uint32_t own = t.Position();
 
   if (mode == TransferMode::Copy && options.newPresets && services.ShowExplorer) {
@@ -785,7 +806,7 @@ ProjectTransfer::Impl::Outcome ProjectTransfer::Impl::Process(const QString& wan
   if (erstePos == 0) {
     Fail(QStringLiteral("FEHLER Projekt: ") + targetNumber +
          QStringLiteral(" Positionskettung nicht in Ordnung!"));
-    return Outcome::Next;
+    return;
   }
   CopyChain(erstePos);
   CopyTerms();
@@ -797,7 +818,7 @@ ProjectTransfer::Impl::Outcome ProjectTransfer::Impl::Process(const QString& wan
   }
 
   if (mode == TransferMode::Export) {
-    if (!insertProject()) return Outcome::Next;
+    if (!insertProject()) return;
   } else {
     t.SetPosition(own);
     const std::vector<uint8_t> kept(t.RecordBuffer(), t.RecordBuffer() + t.BufferSize());
@@ -818,7 +839,6 @@ ProjectTransfer::Impl::Outcome ProjectTransfer::Impl::Process(const QString& wan
                .arg(updated));
   }
   written = !error;
-  return Outcome::Next;
 }
 
 ProjectTransfer::ProjectTransfer(TForm_Controll& controll)
