@@ -122,11 +122,12 @@ int16_t ProjectDeletion::Impl::DeleteByKey(TVAccess& view, int key, const char* 
                                            const std::string& keyValue, const QString& number,
                                            bool once) {
   if (!view.Active()) return st::kFileNotOpen;
-  for (;;) {
-    view.Clear();
-    view.SetIndexNumber(key);
-    view.SetFieldValue(field, keyValue);
-    const int16_t read = view.GetGreaterOrEqual();
+  view.Clear();
+  view.SetIndexNumber(key);
+  view.SetFieldValue(field, keyValue);
+  // One seek, then the key is walked: after a delete the cursor stands between the neighbours, so
+  // the next read reaches the record that followed the deleted one.
+  for (int16_t read = view.GetGreaterOrEqual();; read = view.GetNext()) {
     if (read == st::kEndOfFile || read == st::kKeyNotFound) return st::kSuccess;
     if (read != st::kSuccess) return read;
     if (Trimmed(view, field) != number) return st::kSuccess;
@@ -310,7 +311,19 @@ ProjectDeletionResult ProjectDeletion::Run(const QStringList& selection,
         p.Unlock();
         continue;
       }
-      if (d.DeleteProject(number)) ++result.deleted;
+      // One transaction for the project's deletes: the engine stores them at once instead of one
+      // by one. It is committed however the project ends, so that what went before a failure
+      // stays gone and a later run finishes the rest.
+      TVAccessTransaction transaction;
+      transaction.Begin();
+      const bool deleted = d.DeleteProject(number);
+      if (const int16_t committed = transaction.Commit(); committed != st::kSuccess) {
+        d.Log(QStringLiteral("Projekt %1: Bearbeitung nicht möglich (Code %2)!")
+                  .arg(QuotedProjectNumber(number))
+                  .arg(committed));
+        continue;
+      }
+      if (deleted) ++result.deleted;
     }
   }
 

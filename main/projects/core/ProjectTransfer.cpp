@@ -175,17 +175,18 @@ struct ProjectTransfer::Impl {
       src[i].SetTableName(kTables[i].ddf);
       dst[i].SetTableName(kTables[i].ddf);
     }
+    chainTwin.SetName("POSL__R");
+    chainTwin.SetTableName(kTables[POS].ddf);
     // The payment terms are stored without code-page conversion.
     src[ZBD].Converter().SetConvertStrings(TConvertStrings::csNoConvert);
     dst[ZBD].Converter().SetConvertStrings(TConvertStrings::csNoConvert);
   }
 
-  // The chain record last written into the target.
-  struct ChainCursor {
-    bool valid = false;
+  // The chain record last written into the target, whose links are stored once its successor's
+  // position is known. Its view still stands on it and holds it as it is to be stored.
+  struct PendingLink {
+    TVAccess* view = nullptr;
     uint32_t position = 0;
-    int64_t naechst = 0;
-    int64_t selbst = 0;
   };
 
   enum class Outcome { Next, Abort };
@@ -193,9 +194,13 @@ struct ProjectTransfer::Impl {
   bool OpenTables(const QString& source, const QString& target);
   void CloseTables();
   Outcome Process(const QString& number);
+  // The writes of the project whose source record is current and locked.
+  void Write();
   void CopyChain(uint32_t erstePos);
-  int16_t InsertChained(ChainCursor& cursor);
-  void CopyPosition(char kz);
+  int16_t InsertChained(TVAccess& t, PendingLink& pending);
+  void StoreLinks(const PendingLink& pending, uint32_t next);
+  void CopyPosition(TVAccess& t, char kz);
+  void FindCompanions(const QString& number);
   // Copies the records of the position (or "R" record) current in the source chain view
   // through.
   void CopyCompanions(Table table, const TVAccess& position, const QString& newPosNr,
@@ -242,6 +247,15 @@ struct ProjectTransfer::Impl {
   const ProjectTransferSink& sink;
   const ProjectTransferServices& services;
   std::array<TVAccess, kTableCount> src, dst;
+  // A second view of the target chain file: the chain's records are written by the two in turn,
+  // so that each view still stands on the record it wrote last when that record's links are
+  // stored.
+  TVAccess chainTwin;
+  // Per companion table: the source holds records of the current project, and the source view
+  // stands on the record that follows the key range it read last (the next range's first, when
+  // the positions come in key order).
+  std::array<bool, kTableCount> holds{};
+  std::array<bool, kTableCount> ahead{};
 
   // Run state.
   TransferMode mode = TransferMode::Copy;
@@ -267,17 +281,25 @@ bool ProjectTransfer::Impl::OpenTables(const QString& source, const QString& tar
       return false;
     }
   }
+  if (!controll.OpenTableIn(kTables[POS].number, target, chainTwin) || !chainTwin.Active()) {
+    Log(word + QStringLiteral(" abgebrochen!"));
+    Log(QString::fromStdString(dst[POS].Location()) +
+        QStringLiteral(" kann nicht erstellt werden!"));
+    return false;
+  }
   return true;
 }
 
 void ProjectTransfer::Impl::CloseTables() {
-  for (auto* set : {&src, &dst})
-    for (TVAccess& v : *set) {
-      try {
-        if (v.Active()) v.Close();
-      } catch (const std::exception&) {
-      }
+  const auto close = [](TVAccess& v) {
+    try {
+      if (v.Active()) v.Close();
+    } catch (const std::exception&) {
     }
+  };
+  for (auto* set : {&src, &dst})
+    for (TVAccess& v : *set) close(v);
+  close(chainTwin);
 }
 
 void ProjectTransfer::Impl::EuroProject(TVAccess& p) const {
@@ -315,32 +337,36 @@ void ProjectTransfer::Impl::EuroPosition(TVAccess& pos) const {
   for (const char* f : {"EPREIS", "GESAMT", "AKKORD_PREIS"}) Euro(pos, QString::fromLatin1(f));
 }
 
-int16_t ProjectTransfer::Impl::InsertChained(ChainCursor& cursor) {
-  TVAccess& t = dst[POS];
-  SetInt(t, "VOR", cursor.valid ? cursor.selbst : 0);
-  SetInt(t, "NAECHST", cursor.valid ? cursor.naechst : 0);
+int16_t ProjectTransfer::Impl::InsertChained(TVAccess& t, PendingLink& pending) {
+  SetInt(t, "VOR", pending.view ? int64_t(pending.position) : 0);
+  SetInt(t, "NAECHST", 0);
   Set(t, "KOMMNR", ProjectKey(targetNumber));
   Set(t, "SELBST", QStringLiteral("00000000"));
   if (const int16_t status = t.Insert(); status != st::kSuccess) return status;
   const uint32_t position = t.Position();
-  if (!cursor.valid) SetInt(dst[FKT], "ERSTEPOS", int64_t(position));
+  if (!pending.view) SetInt(dst[FKT], "ERSTEPOS", int64_t(position));
+  // Stored with the next link, together with what the position's kind changes meanwhile.
   SetInt(t, "SELBST", int64_t(position));
-  if (t.Update() != st::kSuccess)
-    Fail(QStringLiteral("FEHLER Projekt: ") + targetNumber +
-         QStringLiteral(" Positionskettung nicht in Ordnung!"));
-  if (cursor.valid) {
-    t.SetPosition(cursor.position);
-    if (t.GetDirect() == st::kSuccess) {
-      SetInt(t, "NAECHST", int64_t(position));
-      if (t.Update() != st::kSuccess) error = true;
-    } else {
-      error = true;
-    }
-  }
-  t.SetPosition(position);
-  t.GetDirect();
-  cursor = {true, position, Int(t, "NAECHST"), Int(t, "SELBST")};
+  StoreLinks(pending, position);
+  pending = {&t, position};
   return st::kSuccess;
+}
+
+void ProjectTransfer::Impl::StoreLinks(const PendingLink& pending, uint32_t next) {
+  if (!pending.view) return;
+  TVAccess& t = *pending.view;
+  SetInt(t, "NAECHST", int64_t(next));
+  if (t.Update() == st::kSuccess) return;
+  // A change of the position's kind the file refused (a number taken): the links go alone, on
+  // the record as it was written.
+  t.SetPosition(pending.position);
+  if (t.GetDirect() == st::kSuccess) {
+    SetInt(t, "SELBST", int64_t(pending.position));
+    SetInt(t, "NAECHST", int64_t(next));
+    if (t.Update() == st::kSuccess) return;
+  }
+  Fail(QStringLiteral("FEHLER Projekt: ") + targetNumber +
+       QStringLiteral(" Positionskettung nicht in Ordnung!"));
 }
 
 void ProjectTransfer::Impl::CopyCompanions(Table table, const TVAccess& position,
@@ -352,30 +378,46 @@ void ProjectTransfer::Impl::CopyCompanions(Table table, const TVAccess& position
                                            : kMasKey;
   TVAccess& s = src[table];
   TVAccess& t = dst[table];
-  if (!s.Active()) return;
+  if (!s.Active() || !holds[table]) return;
   // Text positions keep their texts in PXN without lot and title, and so do the records of kind
   // "R"; their plain texts stay under the position's lot and title.
   const bool blankGroup = markerMode || (textPosition && table == PXN);
-  s.Clear();
-  s.SetIndexNumber(0);
-  Set(s, key.project, ProjectKey(number));
-  Set(s, key.lot, blankGroup ? kLotBlanks : Text(position, "LOSNR"));
-  Set(s, key.title, blankGroup ? kTitleBlanks : Text(position, "TITELNR"));
+  // The key is built in the target's buffer (the same layout), which the copy overwrites anyway,
+  // so that the source view keeps the record it stands on.
+  t.Clear();
+  t.SetIndexNumber(0);
+  Set(t, key.project, ProjectKey(number));
+  Set(t, key.lot, blankGroup ? kLotBlanks : Text(position, "LOSNR"));
+  Set(t, key.title, blankGroup ? kTitleBlanks : Text(position, "TITELNR"));
   if (key.kennung)
-    Set(s, key.kennung, markerMode ? QStringLiteral("T") : Text(position, "KENNUNG"));
-  Set(s, key.position, Text(position, "POSNR"));
-  SetInt(s, key.sequence, std::numeric_limits<int16_t>::min());
+    Set(t, key.kennung, markerMode ? QStringLiteral("T") : Text(position, "KENNUNG"));
+  Set(t, key.position, Text(position, "POSNR"));
+  SetInt(t, key.sequence, std::numeric_limits<int16_t>::min());
   // The key range of the position: every record whose key begins with these fields.
   std::vector<const char*> prefix{key.project, key.lot, key.title, key.position};
   if (key.kennung) prefix.push_back(key.kennung);
   std::vector<std::string> wanted;
-  for (const char* f : prefix) wanted.push_back(s.FieldText(f));
+  for (const char* f : prefix) wanted.push_back(t.FieldText(f));
+  const auto inside = [&] {
+    for (size_t i = 0; i < prefix.size(); ++i)
+      if (s.FieldText(prefix[i]) != wanted[i]) return false;
+    return true;
+  };
 
-  for (int16_t read = s.GetGreaterOrEqual(); read == st::kSuccess; read = s.GetNext()) {
-    bool inside = true;
-    for (size_t i = 0; i < prefix.size() && inside; ++i)
-      inside = s.FieldText(prefix[i]) == wanted[i];
-    if (!inside) break;
+  // The record after the last range read begins this one: nothing of this range can lie before
+  // it, so the seek is saved.
+  int16_t read = st::kSuccess;
+  if (!ahead[table] || !inside()) {
+    CopyRecord(t, s);
+    s.SetIndexNumber(0);
+    read = s.GetGreaterOrEqual();
+  }
+  ahead[table] = false;
+  for (; read == st::kSuccess; read = s.GetNext()) {
+    if (!inside()) {
+      ahead[table] = true;
+      break;
+    }
     CopyRecord(s, t);
     Set(t, key.project, ProjectKey(targetNumber));
     if (table == PMA && EuroActive()) {
@@ -396,8 +438,29 @@ void ProjectTransfer::Impl::CopyCompanions(Table table, const TVAccess& position
   }
 }
 
-void ProjectTransfer::Impl::CopyPosition(char kz) {
-  TVAccess& t = dst[POS];
+void ProjectTransfer::Impl::FindCompanions(const QString& wanted) {
+  for (const Table table : {PTX, PXN, PMA, MAS}) {
+    const CompanionKey& key = table == PTX   ? kPtxKey
+                              : table == PXN ? kPxnKey
+                              : table == PMA ? kPmaKey
+                                             : kMasKey;
+    TVAccess& s = src[table];
+    ahead[table] = false;
+    holds[table] = false;
+    if (!s.Active()) continue;
+    // The project's first record by the key, if there is one; an empty table answers at once.
+    s.Clear();
+    s.SetIndexNumber(0);
+    Set(s, key.project, ProjectKey(wanted));
+    SetInt(s, key.sequence, std::numeric_limits<int16_t>::min());
+    const int16_t read = s.GetGreaterOrEqual();
+    // A failure other than the end is left to the lookups of the positions to meet.
+    holds[table] = read != st::kSuccess ? read != st::kEndOfFile && read != st::kKeyNotFound
+                                        : Trimmed(s, key.project) == wanted;
+  }
+}
+
+void ProjectTransfer::Impl::CopyPosition(TVAccess& t, char kz) {
   const TVAccess& s = src[POS];
   const bool textPosition = Trimmed(s, "KENNUNG") == u'T';
   const QString own = QString::number(Int(t, "SELBST"));
@@ -412,8 +475,8 @@ void ProjectTransfer::Impl::CopyPosition(char kz) {
       if (t.Update() == st::kSuccess) CopyCompanions(PXN, s, own, true, false);
       return;
     case 'B':
+      // Stored with the record's links.
       Set(t, "POSNR", TForm_Controll::JustifyKey(own, 10));
-      t.Update();
       return;
     case 'P':
       CopyCompanions(PTX, s, {}, false, false);
@@ -430,14 +493,13 @@ void ProjectTransfer::Impl::CopyPosition(char kz) {
         if (services.CalcPosTotal)
           for (int k : {level % 3 + 1, (level + 1) % 3 + 1, level})
             for (const QString& line : services.CalcPosTotal(t, k, dst[FKT])) Log(line);
-        t.Update();
+        // Stored with the record's links.
       }
       if (measurements) CopyCompanions(MAS, s, {}, false, false);
       return;
     case 'X':
       if (textPosition) {
         Set(t, "POSNR", TForm_Controll::JustifyKey(own, 10));
-        t.Update();
         CopyCompanions(PXN, s, own, true, false);
         CopyCompanions(PTX, s, own, true, false);
         return;
@@ -454,7 +516,6 @@ void ProjectTransfer::Impl::CopyPosition(char kz) {
 
 void ProjectTransfer::Impl::CopyChain(uint32_t erstePos) {
   TVAccess& s = src[POS];
-  TVAccess& t = dst[POS];
   uint32_t first = erstePos;
   // A first record that is no longer where the project says (a rebuilt file) is found by its own
   // position as the chain stored it.
@@ -469,10 +530,14 @@ void ProjectTransfer::Impl::CopyChain(uint32_t erstePos) {
 
   VAccessChainSource source(s);
   ChainWalker walker(source, first);
-  ChainCursor cursor;
+  PendingLink pending;
+  std::array<TVAccess*, 2> views{&dst[POS], &chainTwin};
+  size_t turn = 0;
   const bool presets =
       mode == TransferMode::Copy && options.newPresets && services.ReconcilePosition;
   while (walker.Next()) {
+    // Not the view of the pending record, which must stay on it.
+    TVAccess& t = *views[turn];
     CopyRecord(s, t);
     SetInt(t, "NAECHST", 0);
     SetInt(t, "SELBST", 0);
@@ -506,15 +571,17 @@ void ProjectTransfer::Impl::CopyChain(uint32_t erstePos) {
       for (int n = 2; n <= 40; ++n)
         SetInt(t, QStringLiteral("MENGE%1").arg(n, 2, 10, QChar(u'0')).toLatin1(), 0);
 
-    if (InsertChained(cursor) != st::kSuccess) {
+    if (InsertChained(t, pending) != st::kSuccess) {
       // The record is lost to the target: the project is not complete there.
       InsertFailed();
       error = true;
       continue;
     }
-    CopyPosition(kz);
+    turn ^= 1;
+    CopyPosition(t, kz);
     Pump();
   }
+  StoreLinks(pending, 0);
 
   switch (walker.Outcome()) {
     case ChainOutcome::kSelfLink:
@@ -728,6 +795,25 @@ ProjectTransfer::Impl::Outcome ProjectTransfer::Impl::Process(const QString& wan
     t.SetIndexNumber(0);
   }
 
+  // One transaction for the project's writes: the engine stores them at once instead of one by
+  // one. It is committed however the project ends, so that what was written before a failure
+  // stays written; without a transaction the records are stored one by one as they go.
+  TVAccessTransaction transaction;
+  transaction.Begin();
+  Write();
+  if (const int16_t committed = transaction.Commit(); committed != st::kSuccess) {
+    Fail(QStringLiteral("Projekt %1: Bearbeitung nicht möglich (Code %2)!")
+             .arg(QuotedProjectNumber(number))
+             .arg(committed));
+    written = false;
+  }
+  return Outcome::Next;
+}
+
+void ProjectTransfer::Impl::Write() {
+  TVAccess& p = src[FKT];
+  TVAccess& t = dst[FKT];
+  const QString word = TransferKindWord(mode);
   targetNumber =
       mode == TransferMode::Copy && options.newNumber ? options.newNumberText.trimmed() : number;
   t.Clear();
@@ -738,13 +824,13 @@ ProjectTransfer::Impl::Outcome ProjectTransfer::Impl::Process(const QString& wan
          (mode == TransferMode::Copy
               ? QStringLiteral(" nicht möglich, vorher löschen oder neue Projektnr. vergeben!")
               : QStringLiteral(" nicht möglich, vorher löschen!")));
-    return Outcome::Next;
+    return;
   }
   if (mode == TransferMode::Copy && targetNumber.isEmpty()) {
     Fail(QStringLiteral("ACHTUNG! Projekt nicht kopiert! Projektnummer darf nicht leer sein! Zu "
                         "kopierendes Projekt = ") +
          number);
-    return Outcome::Next;
+    return;
   }
 
   CopyRecord(p, t);
@@ -778,7 +864,7 @@ ProjectTransfer::Impl::Outcome ProjectTransfer::Impl::Process(const QString& wan
                .arg(inserted));
     return inserted == st::kSuccess;
   };
-  if (mode != TransferMode::Export && !insertProject()) return Outcome::Next;
+  if (mode != TransferMode::Export && !insertProject()) return;
   const uint32_t own = t.Position();
 
   if (mode == TransferMode::Copy && options.newPresets && services.ShowExplorer) {
@@ -794,8 +880,9 @@ ProjectTransfer::Impl::Outcome ProjectTransfer::Impl::Process(const QString& wan
   if (erstePos == 0) {
     Fail(QStringLiteral("FEHLER Projekt: ") + targetNumber +
          QStringLiteral(" Positionskettung nicht in Ordnung!"));
-    return Outcome::Next;
+    return;
   }
+  FindCompanions(number);
   CopyChain(erstePos);
   CopyTerms();
   CopyGaeb();
@@ -806,7 +893,7 @@ ProjectTransfer::Impl::Outcome ProjectTransfer::Impl::Process(const QString& wan
   }
 
   if (mode == TransferMode::Export) {
-    if (!insertProject()) return Outcome::Next;
+    if (!insertProject()) return;
   } else {
     t.SetPosition(own);
     const std::vector<uint8_t> kept(t.RecordBuffer(), t.RecordBuffer() + t.BufferSize());
@@ -827,7 +914,6 @@ ProjectTransfer::Impl::Outcome ProjectTransfer::Impl::Process(const QString& wan
                .arg(updated));
   }
   written = !error;
-  return Outcome::Next;
 }
 
 ProjectTransfer::ProjectTransfer(TForm_Controll& controll)
