@@ -53,12 +53,20 @@ size_t g_positions = 10000;
 int g_reps = 3;
 
 // The peer's tables: the project, the chain and the position's companions, each row the engine's
-// record as a blob beside the key columns the work needs; the deletion's other tables by key.
+// record as a blob beside its key columns; the chain carries the seven keys of the chain file, so
+// both sides keep the same indexes up to date. The deletion's other tables by key.
 const char* const kPeerSchema =
     "CREATE TABLE IF NOT EXISTS fkt(key TEXT PRIMARY KEY, erstepos INTEGER, data BLOB);"
     "CREATE TABLE IF NOT EXISTS pos(pos INTEGER PRIMARY KEY, kommnr TEXT, vor INTEGER,"
-    " naechst INTEGER, losnr TEXT, titelnr TEXT, kennung TEXT, posnr TEXT, data BLOB);"
-    "CREATE INDEX IF NOT EXISTS pos_komm ON pos(kommnr);"
+    " naechst INTEGER, losnr TEXT, titelnr TEXT, kennung TEXT, posnr TEXT, kz TEXT, art TEXT,"
+    " gruppe TEXT, pos_konto TEXT, selbst INTEGER, tdatum INTEGER, tgl_konto TEXT, data BLOB);"
+    "CREATE INDEX IF NOT EXISTS pos_k0 ON pos(kommnr, kz, losnr, titelnr, posnr, art);"
+    "CREATE INDEX IF NOT EXISTS pos_k1 ON pos(kommnr, kz, posnr, losnr, titelnr, art);"
+    "CREATE INDEX IF NOT EXISTS pos_k2 ON pos(kommnr, kennung, gruppe);"
+    "CREATE INDEX IF NOT EXISTS pos_k3 ON pos(kz, kennung, pos_konto);"
+    "CREATE INDEX IF NOT EXISTS pos_k4 ON pos(kommnr, selbst) WHERE selbst <> 0;"
+    "CREATE INDEX IF NOT EXISTS pos_k5 ON pos(kommnr, tdatum) WHERE tdatum <> 0;"
+    "CREATE INDEX IF NOT EXISTS pos_k6 ON pos(tgl_konto) WHERE tgl_konto <> '';"
     "CREATE TABLE IF NOT EXISTS ptx(kommnr TEXT, losnr TEXT, titel TEXT, kennung TEXT,"
     " posnr TEXT, naechst INTEGER, data BLOB,"
     " PRIMARY KEY(kommnr, losnr, titel, kennung, posnr, naechst));"
@@ -143,12 +151,17 @@ class Fixture {
     bench::Exec(db, ("ATTACH '" + PeerTemplate() + "' AS src;").c_str());
     sqlite3_stmt* project = bench::Prepare(db, "SELECT erstepos, data FROM src.fkt WHERE key = ?1");
     sqlite3_stmt* read = bench::Prepare(
-        db, "SELECT naechst, losnr, titelnr, kennung, posnr, data FROM src.pos WHERE pos = ?1");
+        db,
+        "SELECT naechst, losnr, titelnr, kennung, posnr, data, kz, art, gruppe, pos_konto, tdatum,"
+        " tgl_konto FROM src.pos WHERE pos = ?1");
     sqlite3_stmt* insert =
         bench::Prepare(db,
-                       "INSERT INTO pos(kommnr, vor, naechst, losnr, titelnr, kennung, posnr, data)"
-                       " VALUES(?1, ?2, 0, ?3, ?4, ?5, ?6, ?7)");
-    sqlite3_stmt* link = bench::Prepare(db, "UPDATE pos SET naechst = ?2 WHERE pos = ?1");
+                       "INSERT INTO pos(kommnr, vor, naechst, losnr, titelnr, kennung, posnr, data,"
+                       " kz, art, gruppe, pos_konto, selbst, tdatum, tgl_konto)"
+                       " VALUES(?1, ?2, 0, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, 0, ?12, ?13)");
+    // A record's own position and its successor are stored once the successor is there.
+    sqlite3_stmt* link =
+        bench::Prepare(db, "UPDATE pos SET naechst = ?2, selbst = pos WHERE pos = ?1");
     sqlite3_stmt* texts = bench::Prepare(
         db,
         "INSERT INTO ptx SELECT ?1, losnr, titel, kennung, posnr, naechst, data FROM src.ptx"
@@ -195,6 +208,12 @@ class Fixture {
       text(insert, 6, posnr);
       sqlite3_bind_blob(insert, 7, sqlite3_column_blob(read, 5), sqlite3_column_bytes(read, 5),
                         SQLITE_TRANSIENT);
+      // Bound without copies: the texts must live until the step.
+      const std::string keys[] = {column(read, 6), column(read, 7), column(read, 8),
+                                  column(read, 9), column(read, 11)};
+      for (int n = 0; n < 4; ++n) text(insert, n + 8, keys[n]);
+      sqlite3_bind_int64(insert, 12, sqlite3_column_int64(read, 10));
+      text(insert, 13, keys[4]);
       step(insert);
       sqlite3_reset(read);
       const int64_t self = sqlite3_last_insert_rowid(db);
@@ -221,6 +240,11 @@ class Fixture {
       previous = self;
       at = next;
       ++copied;
+    }
+    if (previous != 0) {
+      sqlite3_bind_int64(link, 1, previous);
+      sqlite3_bind_int64(link, 2, 0);
+      step(link);
     }
     text(head, 1, to);
     sqlite3_bind_int64(head, 2, first);
@@ -300,7 +324,10 @@ class Fixture {
     auto fkt = View(17, "FKT_Table");
     sqlite3* db = OpenPeer(PeerTemplate());
     sqlite3_stmt* insertPos =
-        bench::Prepare(db, "INSERT INTO pos VALUES(?1,?2,?3,?4,?5,?6,?7,?8,?9)");
+        bench::Prepare(db,
+                       "INSERT INTO pos(pos, kommnr, vor, naechst, losnr, titelnr, kennung,"
+                       " posnr, data, kz, art, gruppe, pos_konto, selbst, tdatum, tgl_konto)"
+                       " VALUES(?1,?2,?3,?4,?5,?6,?7,?8,?9,?10,?11,?12,?13,?14,?15,?16)");
     sqlite3_stmt* insertPtx = bench::Prepare(db, "INSERT INTO ptx VALUES(?1,?2,?3,?4,?5,?6,?7)");
     sqlite3_stmt* insertPma = bench::Prepare(db, "INSERT INTO pma VALUES(?1,?2,?3,?4,?5,?6)");
     sqlite3_stmt* insertFkt = bench::Prepare(db, "INSERT INTO fkt VALUES(?1,?2,?3)");
@@ -340,6 +367,13 @@ class Fixture {
         text(insertPos, 7, *pos, "KENNUNG");
         text(insertPos, 8, *pos, "POSNR");
         blob(insertPos, 9, *pos);
+        text(insertPos, 10, *pos, "KZ");
+        text(insertPos, 11, *pos, "ART");
+        text(insertPos, 12, *pos, "GRUPPE");
+        text(insertPos, 13, *pos, "POS_KONTO");
+        sqlite3_bind_int64(insertPos, 14, at);
+        sqlite3_bind_int64(insertPos, 15, std::stoll(pos->FieldText("TDATUM")));
+        text(insertPos, 16, *pos, "TGL_KONTO");
         step(insertPos);
 
         ptx->Clear();
