@@ -5,11 +5,14 @@
 //
 // The chain file (made from the POS_Table schema) holds 10,000 calculated positions linked in a
 // shuffled order, so that each step lands elsewhere in the file. Ours walks the chain from the
-// project's ERSTEPOS with the chain walker, prices each position on level 1 with a new wage and
-// material multiplier (CalcPosTotal in the view's buffer) and updates it. The peer walks the
-// same chain through the same kind of view and updates every record as it was read. Both runs
-// write every record once, outside a transaction, as the form does. The counter "ratio" is ours
-// / peer over the best run of each side. Target: ratio <= 2.
+// first position with the chain walker, checks each record's project and kind, prices it on
+// level 1 with a new wage and material multiplier (CalcPosTotal in the view's buffer, through
+// the walk's field access) and updates it. The project's values stand in a project view's
+// buffer only; each run takes a new wage multiplier, so that every record really changes. The
+// peer walks the same chain through a view of its own and updates every record as it was read.
+// Each side writes every record once inside one transaction of its own (RepricePositions begins
+// one; the peer does likewise), so that neither pays for a commit per record. The counter
+// "ratio" is ours / peer over the best run of each side. Target: ratio <= 2.
 //
 // WK_BENCH_SCALE scales the record count (default 1), WK_BENCH_REPS the runs (default 5).
 #include <benchmark/benchmark.h>

@@ -31,13 +31,39 @@ double ShortestDecimal(const Real48& stored) {
   return value;
 }
 
+// The rounding without decimal text when the stored value lies clearly away from a half of the
+// last kept place: any decimal that is stored as this real (and its 15-digit form) then rounds
+// to the same units, and units / 10^decimals is the same correctly rounded double as the decimal
+// path composes. Amounts are rounded by the thousand per repricing; the text path costs dozens of
+// conversions each. false: the caller takes the decimal path.
+bool RoundNearby(double stored, int decimals, double* result) {
+  static constexpr double kPowers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                       1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  const double scaled = std::abs(stored) * kPowers[decimals];
+  if (!(scaled < 1e11)) return false;
+  const double whole = std::floor(scaled);
+  const double fraction = scaled - whole;
+  // The decimals of a 6-byte real lie within 2^-40 of it; four times that is kept clear.
+  if (std::abs(fraction - 0.5) <= scaled * 4e-12) return false;
+  const double units = fraction > 0.5 ? whole + 1 : whole;
+  if (units == 0) {
+    *result = 0.0;
+    return true;
+  }
+  const double composed = units / kPowers[decimals];
+  *result = Real48(stored < 0 ? -composed : composed).Value();
+  return true;
+}
+
 }  // namespace
 
 double TControllKeys::RoundReal(double value, int decimals) {
   if (!std::isfinite(value)) return value;
   const Real48 stored(value);
   if (stored.Value() == 0.0) return 0.0;
-  const double rounded = RoundCommercial(ShortestDecimal(stored), std::clamp(decimals, 0, 15));
+  decimals = std::clamp(decimals, 0, 15);
+  if (double nearby = 0; RoundNearby(stored.Value(), decimals, &nearby)) return nearby;
+  const double rounded = RoundCommercial(ShortestDecimal(stored), decimals);
   return Real48(rounded).Value();
 }
 

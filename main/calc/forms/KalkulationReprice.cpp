@@ -1,5 +1,7 @@
 #include "calc/forms/KalkulationReprice.h"
 
+#include <charconv>
+#include <cmath>
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -53,9 +55,22 @@ class IndexedFields : public KalkFields {
     }
     return it->second;
   }
+  // A real field takes the number as its 15-digit text would give it (what a text write
+  // stores), without building and parsing the text; other fields take the text.
   void SetNumber(const char* field, double value) override {
-    view_.SetFieldValue(FieldOf(field).index,
-                        vaccess_text::FormatValue(value, TFieldType::ftFloat));
+    const Field& f = FieldOf(field);
+    if (!f.real) {
+      view_.SetFieldValue(f.index, vaccess_text::FormatValue(value, TFieldType::ftFloat));
+      return;
+    }
+    double stored = 0;  // a text without digits ("nan", "inf") reads 0
+    if (std::isfinite(value)) {
+      char text[40];
+      const auto written =
+          std::to_chars(text, text + sizeof text, value, std::chars_format::general, 15);
+      std::from_chars(text, written.ptr, stored);
+    }
+    view_.SetFieldValue(f.index, stored);
   }
   bool IsNull(const char* field) const override {
     return ::IsNull(view_.FieldValue(FieldOf(field).index));
@@ -66,6 +81,7 @@ class IndexedFields : public KalkFields {
   static constexpr size_t kMaxKept = 1024;  // values kept per field
   struct Field {
     int index = -1;
+    bool real = false;  // a float field
     std::unordered_map<std::string, QString> texts;
     std::unordered_map<std::string, double> masked;
   };
@@ -75,6 +91,7 @@ class IndexedFields : public KalkFields {
     if (it == fields_.end()) {
       Field f;
       f.index = view_.FieldIndex(name);
+      f.real = view_.FieldType(name) == TFieldType::ftFloat;
       it = fields_.emplace(name, std::move(f)).first;
     }
     return it->second;

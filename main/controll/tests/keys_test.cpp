@@ -2,10 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <charconv>
 #include <cmath>
+#include <iomanip>
 #include <limits>
+#include <random>
+#include <vector>
 
 #include "BTRVFieldData.h"
+#include "CommercialRound.h"
 #include "Controll.h"
 
 namespace {
@@ -132,6 +138,62 @@ TEST(Rounding, StoredHalvesRoundAwayFromZero) {
   EXPECT_EQ(TForm_Controll::Round2(1.005), Stored(1.01));
   EXPECT_TRUE(std::isnan(TForm_Controll::Round2(std::numeric_limits<double>::quiet_NaN())));
   EXPECT_EQ(TForm_Controll::Round2(HUGE_VAL), HUGE_VAL);
+}
+
+// The rounding by way of the decimal text: the shortest decimal stored as the same 6-byte real,
+// rounded commercially and stored again. Most values take a shortcut without text; it must give
+// the very same bits, also right beside the halves and at the magnitudes where it gives up.
+double RoundByDecimalText(double value, int decimals) {
+  const double stored = Stored(value);
+  if (stored == 0.0) return 0.0;
+  double shortest = stored;
+  char text[40];
+  for (int digits = 1; digits <= 17; ++digits) {
+    const auto end =
+        std::to_chars(text, text + sizeof text, stored, std::chars_format::scientific, digits - 1);
+    double decimal = 0;
+    std::from_chars(text, end.ptr, decimal);
+    if (Stored(decimal) == stored) {
+      shortest = decimal;
+      break;
+    }
+  }
+  return Stored(RoundCommercial(shortest, decimals));
+}
+
+TEST(Rounding, AgreesWithTheDecimalText) {
+  std::vector<double> values;
+  std::mt19937_64 random(4711);
+  for (int decimals = 0; decimals <= 6; ++decimals) {
+    const double unit = std::pow(10.0, -decimals);
+    // Halves of the last kept place, and their neighbours a few 6-byte steps away.
+    for (double magnitude : {1.0, 37.0, 1234.0, 98765.0, 3e6, 7e8, 2e10}) {
+      const double half = (std::floor(magnitude / unit) + 0.5) * unit;
+      for (double half2 : {half, -half}) {
+        const double step = std::ldexp(std::abs(half2), -39);
+        for (int k = -3; k <= 3; ++k) values.push_back(half2 + k * step);
+        for (double near : {1e-9, 1e-11, 3e-12, 1e-13}) {
+          values.push_back(half2 * (1 + near));
+          values.push_back(half2 * (1 - near));
+        }
+      }
+    }
+  }
+  // Amounts of every size, as products of prices and factors give them.
+  std::uniform_real_distribution<double> mantissa(-1, 1);
+  std::uniform_int_distribution<int> exponent(-8, 40);
+  for (int i = 0; i < 20000; ++i) values.push_back(std::ldexp(mantissa(random), exponent(random)));
+  for (int cents = -2000; cents <= 2000; ++cents) values.push_back(cents * 0.005 * 1.25);
+  for (double v : {0.0, -0.0, 1e-39, 5e-4, -5e-4, 1e11, 1e12, 1e14, 1e15, 1.7e38})
+    values.push_back(v);
+
+  for (int decimals = 0; decimals <= 15; ++decimals)
+    for (double value : values) {
+      const double expected = RoundByDecimalText(value, decimals);
+      const double got = TForm_Controll::RoundReal(value, decimals);
+      ASSERT_EQ(std::bit_cast<uint64_t>(got), std::bit_cast<uint64_t>(expected))
+          << std::setprecision(17) << value << " @" << decimals;
+    }
 }
 
 TEST(Rounding, QuantityByUnit) {
