@@ -77,8 +77,12 @@ void ReadMetalGroups(const KalkFields& f, PartsListRow& r) {
   }
 }
 
-// Carried-through fields a PMA or LMA record shares with the row.
+// The fields a PMA or LMA record shares with the row, its text and carried-through fields.
 void ReadCarried(const KalkFields& f, PartsListRow& r) {
+  r.Konto = f.Text("Konto");
+  r.Text = JoinText(f.Text("Bez1"), f.Text("Bez2"));
+  r.Einheit = f.Text("Einheit");
+  r.MwSt = int32_t(f.Number("Mwst"));
   r.Pos_Konto = f.Text("Pos_konto");
   r.Gruppe = f.Text("Gruppe").trimmed();
   r.TDatum = int32_t(f.Number("Tdatum"));
@@ -184,10 +188,6 @@ bool PartsList::LoadPartsList(const QString& kommNr, const QString& losNr, int l
     r = PartsListRow{};
     r.Art1 = f.Text("Art1").trimmed();
     r.RecordPosition = int32_t(pma.Position());
-    r.Konto = f.Text("Konto");
-    r.Text = JoinText(f.Text("Bez1"), f.Text("Bez2"));
-    r.Einheit = f.Text("Einheit");
-    r.MwSt = int32_t(f.Number("Mwst"));
     ReadCarried(f, r);
     for (int l = 1; l <= 3; ++l) {
       r.Lief[l] = f.Text(LevelName("Lief", l).c_str());

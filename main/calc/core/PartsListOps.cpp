@@ -524,10 +524,6 @@ bool PartsList::DissolveService(int row) {
     PartsListRow r;
     r.Art1 = f.Text("ST_Art").trimmed();
     r.RecordPosition = int32_t(lma.Position());
-    r.Konto = f.Text("Konto");
-    r.Text = JoinText(f.Text("Bez1"), f.Text("Bez2"));
-    r.Einheit = f.Text("Einheit");
-    r.MwSt = int32_t(f.Number("Mwst"));
     ReadCarried(f, r);
     for (int l = 1; l <= 3; ++l) {
       r.Lief[l] = f.Text("Lief1");

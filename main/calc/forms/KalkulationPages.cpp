@@ -40,6 +40,19 @@ QTabBar* LevelTabs(QWidget* parent, const QString& name) {
   return tabs;
 }
 
+// A tab page of the window: its grid of fields at the top, held close to the edges.
+QGridLayout* PageGrid(QWidget* page, const QString& name, QVBoxLayout*& outer) {
+  page->setObjectName(name);
+  outer = new QVBoxLayout(page);
+  outer->setContentsMargins(2, 2, 2, 0);
+  outer->setSpacing(0);
+  auto* grid = new QGridLayout;
+  grid->setHorizontalSpacing(3);
+  grid->setVerticalSpacing(1);
+  outer->addLayout(grid);
+  return grid;
+}
+
 }  // namespace
 
 TOvcPictureField* TKalkulation::NumberField(const QString& name, const QString& mask,
@@ -117,14 +130,8 @@ QWidget* TKalkulation::BuildHeader() {
 
 QWidget* TKalkulation::BuildPositionPage() {
   auto* page = new QWidget;
-  page->setObjectName(QStringLiteral("TabPosition"));
-  auto* outer = new QVBoxLayout(page);
-  outer->setContentsMargins(2, 2, 2, 0);
-  outer->setSpacing(0);
-  auto* grid = new QGridLayout;
-  grid->setHorizontalSpacing(3);
-  grid->setVerticalSpacing(1);
-  outer->addLayout(grid);
+  QVBoxLayout* outer = nullptr;
+  QGridLayout* grid = PageGrid(page, QStringLiteral("TabPosition"), outer);
 
   grid->addWidget(Caption(page, QStringLiteral("KA")), 0, 0);
   labelZeit_ = Caption(page, calc::EntryUnitLabel(0), QStringLiteral("LabelZeit"));
@@ -249,14 +256,8 @@ QWidget* TKalkulation::BuildPositionPage() {
 
 QWidget* TKalkulation::BuildEndPricePage() {
   auto* page = new QWidget;
-  page->setObjectName(QStringLiteral("TabEndpreis"));
-  auto* outer = new QVBoxLayout(page);
-  outer->setContentsMargins(2, 2, 2, 0);
-  outer->setSpacing(0);
-  auto* grid = new QGridLayout;
-  grid->setHorizontalSpacing(3);
-  grid->setVerticalSpacing(1);
-  outer->addLayout(grid);
+  QVBoxLayout* outer = nullptr;
+  QGridLayout* grid = PageGrid(page, QStringLiteral("TabEndpreis"), outer);
   const char* const headings[] = {"Kalk.-Art", "Netto",      "Faktor",     "Brutto",
                                   "Differenz", "Multiplik.", "Brutto neu", "Differenz neu"};
   for (int c = 0; c < 8; ++c) grid->addWidget(Caption(page, QString::fromUtf8(headings[c])), 0, c);

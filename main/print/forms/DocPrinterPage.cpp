@@ -26,6 +26,7 @@
 #include "FormPosi.h"
 #include "print/core/DocPrintRun.h"
 #include "print/core/ReportPainter.h"
+#include "print/forms/PrinterPageParts.h"
 #include "print/forms/QRStandardPreview.h"
 
 namespace print {
@@ -46,14 +47,6 @@ QLabel* Label(const QString& text, const char* name, QWidget* parent) {
   auto* label = new QLabel(text, parent);
   label->setObjectName(QLatin1String(name));
   return label;
-}
-
-QSpinBox* Spin(const char* name, int minimum, int maximum, int value, QWidget* parent) {
-  auto* spin = new QSpinBox(parent);
-  spin->setObjectName(QLatin1String(name));
-  spin->setRange(minimum, maximum);
-  spin->setValue(value);
-  return spin;
 }
 
 // The pictures of "Sortierung": the copies as stacks of sheets, whole copies (1 2 3, 1 2 3) or
@@ -196,44 +189,23 @@ void TDocPrinterPage::Build() {
   printersBox_ = new QComboBox(printerGroup);
   printersBox_->setObjectName(QStringLiteral("PrintersBox"));
   printerLayout->addWidget(printersBox_, 0, 0, 1, 2);
-  statusText_ = Label(QString(), "StatusText", printerGroup);
-  typeText_ = Label(QString(), "TypeText", printerGroup);
-  locationText_ = Label(QString(), "StandortText", printerGroup);
-  const std::pair<const char*, QLabel*> rows[] = {
-      {"Status:", statusText_}, {"Type:", typeText_}, {"Standort:", locationText_}};
-  int row = 1;
-  for (const auto& [caption, text] : rows) {
-    printerLayout->addWidget(new QLabel(QString::fromLatin1(caption), printerGroup), row, 0);
-    printerLayout->addWidget(text, row++, 1);
-  }
+  status_ = AddPrinterStatusLines(printerLayout, printerGroup, 1, 1);
   printerLayout->setColumnStretch(1, 1);
   layout->addWidget(printerGroup);
 
-  auto* paperGroup = new QGroupBox(QStringLiteral(" Papier "), this);
-  paperGroup->setObjectName(QStringLiteral("PaperGroup"));
-  auto* paperLayout = new QGridLayout(paperGroup);
-  paperSizeBox_ = new QComboBox(paperGroup);
-  paperSizeBox_->setObjectName(QStringLiteral("PaperSizeBox"));
-  tray1Box_ = new QComboBox(paperGroup);
-  tray1Box_->setObjectName(QStringLiteral("Schacht1Box"));
-  tray2Box_ = new QComboBox(paperGroup);
-  tray2Box_->setObjectName(QStringLiteral("Schacht2Box"));
-  paperLayout->addWidget(new QLabel(QStringLiteral("Größe:"), paperGroup), 0, 0);
-  paperLayout->addWidget(paperSizeBox_, 0, 1);
-  paperLayout->addWidget(new QLabel(QStringLiteral("Papierzufuhr aus"), paperGroup), 1, 0, 1, 2);
-  paperLayout->addWidget(new QLabel(QStringLiteral("Seite1:"), paperGroup), 2, 0);
-  paperLayout->addWidget(tray1Box_, 2, 1);
-  paperLayout->addWidget(new QLabel(QStringLiteral("Folgeseiten:"), paperGroup), 3, 0);
-  paperLayout->addWidget(tray2Box_, 3, 1);
-  paperLayout->setColumnStretch(1, 1);
-  layout->addWidget(paperGroup);
+  const TPaperParts paper = BuildPaperGroup(this, QStringLiteral("Folgeseiten:"));
+  paper.group->setObjectName(QStringLiteral("PaperGroup"));
+  paperSizeBox_ = paper.size;
+  tray1Box_ = paper.tray1;
+  tray2Box_ = paper.tray2;
+  layout->addWidget(paper.group);
 
   auto* lower = new QHBoxLayout;
   auto* sortGroup = new QGroupBox(QStringLiteral("Sortierung"), this);
   sortGroup->setObjectName(QStringLiteral("SortGroup"));
   auto* sortLayout = new QGridLayout(sortGroup);
   auto* copiesLabel = Label(QStringLiteral("Exemplare:"), "ExLabel", sortGroup);
-  copies_ = Spin("ExSpinEdit", 1, 100, 1, sortGroup);
+  copies_ = NamedSpin("ExSpinEdit", 1, 100, 1, sortGroup);
   copiesLabel->setBuddy(copies_);
   sortBox_ = new QCheckBox(QStringLiteral("Sortierung"), sortGroup);
   sortBox_->setObjectName(QStringLiteral("SortBox"));
@@ -244,22 +216,13 @@ void TDocPrinterPage::Build() {
   sortLayout->addWidget(sortPicture_, 1, 1);
   lower->addWidget(sortGroup);
 
-  auto* rangeGroup = new QGroupBox(QStringLiteral("Druckbereich"), this);
-  rangeGroup->setObjectName(QStringLiteral("RangeGroup"));
-  auto* rangeLayout = new QGridLayout(rangeGroup);
-  allPages_ = new QRadioButton(QStringLiteral("Alle"), rangeGroup);
-  allPages_->setObjectName(QStringLiteral("allPageChecked"));
-  fromTo_ = new QRadioButton(QStringLiteral("Seiten"), rangeGroup);
-  fromTo_->setObjectName(QStringLiteral("fromtoChecked"));
-  fromPage_ = Spin("fromPageSpin", 1, 1000, 1, rangeGroup);
-  toPage_ = Spin("toPageSpin", 1, 9999, 9999, rangeGroup);
-  rangeLayout->addWidget(allPages_, 0, 0, 1, 4);
-  rangeLayout->addWidget(fromTo_, 1, 0);
-  rangeLayout->addWidget(new QLabel(QStringLiteral("von: "), rangeGroup), 1, 1);
-  rangeLayout->addWidget(fromPage_, 1, 2);
-  rangeLayout->addWidget(new QLabel(QStringLiteral("bis:"), rangeGroup), 1, 3);
-  rangeLayout->addWidget(toPage_, 1, 4);
-  lower->addWidget(rangeGroup);
+  const TPageRangeParts range = BuildPageRangeGroup(this, QStringLiteral("von: "), 4, 9999);
+  range.group->setObjectName(QStringLiteral("RangeGroup"));
+  allPages_ = range.allPages;
+  fromTo_ = range.fromTo;
+  fromPage_ = range.fromPage;
+  toPage_ = range.toPage;
+  lower->addWidget(range.group);
   layout->addLayout(lower);
   layout->addStretch();
 
@@ -322,24 +285,14 @@ void TDocPrinterPage::SetupPrinter(bool useAssignment) {
   tray1Box_->clear();
   tray2Box_->clear();
   trays_.clear();
+  ShowPrinterStatus(status_, device);
   if (!device) {
-    statusText_->clear();
-    typeText_->clear();
-    locationText_->clear();
     settings_.pdf = false;
   } else {
-    statusText_->setText(device->name);
-    typeText_->setText(device->makeAndModel);
-    locationText_->setText(device->location);
     settings_.pdf = device->pdf;
     settings_.copies = std::clamp(state.Copies, 1, 100);
 
-    bool automatic = false;
-    paperSizeBox_->addItems(PaperNames(*device, &automatic));
-    int paper = paperSizeBox_->findText(automatic ? QString::fromUtf16(kAutomaticPaper)
-                                                  : device->defaultPaper);
-    if (paper < 0 && paperSizeBox_->count() > 0) paper = 0;
-    paperSizeBox_->setCurrentIndex(paper);
+    const int paper = FillPaperBox(paperSizeBox_, *device);
     settings_.paper.clear();
     settings_.paperCode = 0;
     if (paper >= 0) MatchPaper(paperSizeBox_->currentText(), device->papers, settings_);

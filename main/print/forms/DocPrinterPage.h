@@ -15,6 +15,7 @@
 
 #include "print/core/DocPrinterSetup.h"
 #include "print/core/ReportPages.h"
+#include "print/forms/PrinterPageParts.h"
 
 class QCheckBox;
 class QComboBox;
@@ -95,9 +96,7 @@ class TDocPrinterPage : public QWidget {
 
   QLabel* warning_ = nullptr;
   QComboBox* printersBox_ = nullptr;
-  QLabel* statusText_ = nullptr;
-  QLabel* typeText_ = nullptr;
-  QLabel* locationText_ = nullptr;
+  TPrinterStatusLines status_;
   QComboBox* paperSizeBox_ = nullptr;
   QComboBox* tray1Box_ = nullptr;
   QComboBox* tray2Box_ = nullptr;

@@ -29,6 +29,7 @@
 #include "print/core/WKLabel.h"
 #include "print/forms/DocPrinterPage.h"
 #include "print/forms/ListPrintDialog.h"
+#include "print/forms/PrinterPageParts.h"
 #include "print/forms/QRStandardPreview.h"
 #include "print/forms/WKGetReportPanel.h"
 
@@ -57,14 +58,6 @@ void ForEachLabel(print::TWKQuickRep& report, print::TQRBandType type, Each each
     for (print::TQRPrintable* element : band->Elements())
       if (auto* label = dynamic_cast<print::TWKDBLabel*>(element)) each(*label);
   }
-}
-
-QSpinBox* Spin(const char* name, int minimum, int maximum, int value, QWidget* parent) {
-  auto* spin = new QSpinBox(parent);
-  spin->setObjectName(QLatin1String(name));
-  spin->setRange(minimum, maximum);
-  spin->setValue(value);
-  return spin;
 }
 
 QComboBox* Box(const char* name, QWidget* parent) {
@@ -167,62 +160,33 @@ QWidget* TProjAuswDruck::BuildPrinterPage() {
   properties->setObjectName(QStringLiteral("PropertiesButton"));
   properties->setVisible(false);
   printerLayout->addWidget(properties, 0, 2);
-  statusText_ = new QLabel(printerGroup);
-  statusText_->setObjectName(QStringLiteral("StatusText"));
-  typeText_ = new QLabel(printerGroup);
-  typeText_->setObjectName(QStringLiteral("TypeText"));
-  locationText_ = new QLabel(printerGroup);
-  locationText_->setObjectName(QStringLiteral("StandortText"));
-  const std::pair<const char*, QLabel*> rows[] = {
-      {"Status:", statusText_}, {"Type:", typeText_}, {"Standort:", locationText_}};
-  int row = 1;
-  for (const auto& [caption, text] : rows) {
-    printerLayout->addWidget(new QLabel(QString::fromLatin1(caption), printerGroup), row, 0);
-    printerLayout->addWidget(text, row++, 1, 1, 2);
-  }
+  status_ = print::AddPrinterStatusLines(printerLayout, printerGroup, 1, 2);
   printerLayout->setColumnStretch(1, 1);
   layout->addWidget(printerGroup);
 
-  auto* paperGroup = new QGroupBox(QStringLiteral(" Papier "), page);
-  auto* paperLayout = new QGridLayout(paperGroup);
-  paperSizeBox_ = Box("PaperSizeBox", paperGroup);
-  tray1Box_ = Box("Schacht1Box", paperGroup);
-  tray2Box_ = Box("Schacht2Box", paperGroup);
-  paperLayout->addWidget(new QLabel(QStringLiteral("Größe:"), paperGroup), 0, 0);
-  paperLayout->addWidget(paperSizeBox_, 0, 1);
-  paperLayout->addWidget(new QLabel(QStringLiteral("Papierzufuhr aus"), paperGroup), 1, 0, 1, 2);
-  paperLayout->addWidget(new QLabel(QStringLiteral("Seite1:"), paperGroup), 2, 0);
-  paperLayout->addWidget(tray1Box_, 2, 1);
-  paperLayout->addWidget(new QLabel(QStringLiteral("folgende:"), paperGroup), 3, 0);
-  paperLayout->addWidget(tray2Box_, 3, 1);
-  paperLayout->setColumnStretch(1, 1);
-  layout->addWidget(paperGroup);
+  const print::TPaperParts paper = print::BuildPaperGroup(page, QStringLiteral("folgende:"));
+  paperSizeBox_ = paper.size;
+  tray1Box_ = paper.tray1;
+  tray2Box_ = paper.tray2;
+  layout->addWidget(paper.group);
 
   auto* lower = new QHBoxLayout;
   auto* copiesGroup = new QGroupBox(QStringLiteral("Kopien"), page);
   auto* copiesLayout = new QHBoxLayout(copiesGroup);
   auto* copiesLabel = new QLabel(QStringLiteral("Exemplare:"), copiesGroup);
-  copies_ = Spin("ExSpinEdit", 1, 100, 1, copiesGroup);
+  copies_ = print::NamedSpin("ExSpinEdit", 1, 100, 1, copiesGroup);
   copiesLabel->setBuddy(copies_);
   copiesLayout->addWidget(copiesLabel);
   copiesLayout->addWidget(copies_);
   lower->addWidget(copiesGroup);
 
-  auto* rangeGroup = new QGroupBox(QStringLiteral("Druckbereich"), page);
-  auto* rangeLayout = new QGridLayout(rangeGroup);
-  allPages_ = new QRadioButton(QStringLiteral("Alle"), rangeGroup);
-  allPages_->setObjectName(QStringLiteral("allPageChecked"));
-  fromTo_ = new QRadioButton(QStringLiteral("Seiten"), rangeGroup);
-  fromTo_->setObjectName(QStringLiteral("fromtoChecked"));
-  fromPage_ = Spin("fromPageSpin", 1, 1000, 1, rangeGroup);
-  toPage_ = Spin("toPageSpin", 1, 9999, 99, rangeGroup);
-  rangeLayout->addWidget(allPages_, 0, 0, 1, 5);
-  rangeLayout->addWidget(fromTo_, 1, 0);
-  rangeLayout->addWidget(new QLabel(QStringLiteral("von:"), rangeGroup), 1, 1);
-  rangeLayout->addWidget(fromPage_, 1, 2);
-  rangeLayout->addWidget(new QLabel(QStringLiteral("bis:"), rangeGroup), 1, 3);
-  rangeLayout->addWidget(toPage_, 1, 4);
-  lower->addWidget(rangeGroup);
+  const print::TPageRangeParts range =
+      print::BuildPageRangeGroup(page, QStringLiteral("von:"), 5, 99);
+  allPages_ = range.allPages;
+  fromTo_ = range.fromTo;
+  fromPage_ = range.fromPage;
+  toPage_ = range.toPage;
+  lower->addWidget(range.group);
   layout->addLayout(lower);
   layout->addStretch();
 
@@ -278,21 +242,10 @@ void TProjAuswDruck::SetupPrinter(bool makeCurrent) {
   printer_.tray1.clear();
   printer_.tray2.clear();
   printer_.pdf = device != printers_.end() && device->pdf;
-  if (device == printers_.end()) {
-    statusText_->clear();
-    typeText_->clear();
-    locationText_->clear();
-  } else {
-    statusText_->setText(device->name);
-    typeText_->setText(device->makeAndModel);
-    locationText_->setText(device->location);
-    bool automatic = false;
-    paperSizeBox_->addItems(print::PaperNames(*device, &automatic));
-    int paper = paperSizeBox_->findText(automatic ? QString::fromUtf16(print::kAutomaticPaper)
-                                                  : device->defaultPaper);
-    if (paper < 0 && paperSizeBox_->count() > 0) paper = 0;
-    paperSizeBox_->setCurrentIndex(paper);
-    if (paper >= 0) print::MatchPaper(paperSizeBox_->currentText(), device->papers, printer_);
+  print::ShowPrinterStatus(status_, device == printers_.end() ? nullptr : &*device);
+  if (device != printers_.end()) {
+    if (print::FillPaperBox(paperSizeBox_, *device) >= 0)
+      print::MatchPaper(paperSizeBox_->currentText(), device->papers, printer_);
     if (!device->pdf) trays_ = print::ReadTrays(device->name, nullptr);
     for (const print::TPrinterTray& tray : trays_) {
       tray1Box_->addItem(tray.name.left(24), tray.code);

@@ -22,6 +22,7 @@
 #include "calc/core/KalkSettings.h"
 #include "print/core/DocPrinterSetup.h"
 #include "print/core/ReportPages.h"
+#include "print/forms/PrinterPageParts.h"
 #include "projects/core/ProjectEvaluation.h"
 
 class QAbstractButton;
@@ -134,9 +135,7 @@ class TProjAuswDruck : public QDialog {
   QAbstractButton* anzeigen_ = nullptr;
   QAbstractButton* beenden_ = nullptr;
   QComboBox* printersBox_ = nullptr;
-  QLabel* statusText_ = nullptr;
-  QLabel* typeText_ = nullptr;
-  QLabel* locationText_ = nullptr;
+  print::TPrinterStatusLines status_;
   QComboBox* paperSizeBox_ = nullptr;
   QComboBox* tray1Box_ = nullptr;
   QComboBox* tray2Box_ = nullptr;

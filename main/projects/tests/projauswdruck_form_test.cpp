@@ -18,6 +18,7 @@
 
 #include "BTRVTables.h"
 #include "DataModuleFixture.h"
+#include "OverviewLayout.h"
 #include "ReportPdfOutput.h"
 #include "VAccess.h"
 #include "print/core/LayoutCodec.h"
@@ -107,35 +108,18 @@ class ProjAuswDruckTest : public datamodule_test::DataModuleTest {
 
   // A title with the list's kind, a detail line per project, a page footer with the totals.
   static void WriteLayout(const QString& file) {
-    print::TWKLayoutForm form;
-    print::TWKQuickRep& report = form.AddReport(QStringLiteral("WKQuickRep1"));
-    report.DBName = QStringLiteral("Projektübersicht");
-    report.LastPageFooter = true;
-    const auto band = [&](print::TQRBandType type, const char* name) -> print::TQRBand& {
-      print::TQRBand& b = form.AddBand<print::TQRBand>(report, QString::fromLatin1(name));
-      b.BandType = type;
-      b.size = print::TQRSize{8, 0, 0, 190};
-      return b;
-    };
-    int n = 0;
+    projects_test::OverviewLayout layout;
     const auto label = [&](print::TQRBand& b, const char* var, const char* base, const char* field,
-                           double left) {
-      auto& l = form.AddElement<print::TWKDBLabel>(b, QStringLiteral("WKDBLabel%1").arg(++n));
-      l.VarName = QString::fromLatin1(var);
-      l.BaseName = QString::fromUtf8(base);
-      l.VAFieldName = QString::fromLatin1(field);
-      l.Caption = QStringLiteral("?");
-      l.size = print::TQRSize{5, left, 1, 60};
-    };
-    print::TQRBand& title = band(print::TQRBandType::rbTitle, "Titel");
+                           double left) { layout.Label(b, var, base, field, left, 60, "?"); };
+    print::TQRBand& title = layout.Band(print::TQRBandType::rbTitle, "Titel");
     label(title, "ListenType", "", "", 0);
-    print::TQRBand& detail = band(print::TQRBandType::rbDetail, "Detail");
+    print::TQRBand& detail = layout.Band(print::TQRBandType::rbDetail, "Detail");
     label(detail, "", "Projektübersicht", "KEY", 0);
     label(detail, "TeilreBetrag", "", "", 40);
-    print::TQRBand& footer = band(print::TQRBandType::rbPageFooter, "Fuss");
+    print::TQRBand& footer = layout.Band(print::TQRBandType::rbPageFooter, "Fuss");
     label(footer, "TeilreSumme", "", "", 40);
     QString error;
-    ASSERT_TRUE(print::WriteLayoutFile(file, form, &error)) << error.toStdString();
+    ASSERT_TRUE(layout.Write(file, &error)) << error.toStdString();
   }
 
   std::unique_ptr<TProjAuswDruck> Dialog() {

@@ -13,6 +13,7 @@
 #include "Controll.h"
 #include "DataDirFixture.h"
 #include "GetFir_Para.h"
+#include "OverviewLayout.h"
 #include "ShotParts.h"
 #include "Shots.h"
 #include "VAccess.h"
@@ -32,43 +33,24 @@ double Day(int y, int m, int d) {
 
 // A title with the list's kind, column heads, a line per project and the totals in the footer.
 bool WriteLayout(const QString& file) {
-  print::TWKLayoutForm form;
-  print::TWKQuickRep& report = form.AddReport(QStringLiteral("WKQuickRep1"));
-  report.DBName = QStringLiteral("Projektübersicht");
-  report.LastPageFooter = true;
-  const auto band = [&](print::TQRBandType type, const char* name) -> print::TQRBand& {
-    print::TQRBand& b = form.AddBand<print::TQRBand>(report, QString::fromLatin1(name));
-    b.BandType = type;
-    b.size = print::TQRSize{8, 0, 0, 190};
-    return b;
-  };
-  int n = 0;
-  const auto label = [&](print::TQRBand& b, const char* var, const char* base, const char* field,
-                         double left, double width, const char* caption = "") {
-    auto& l = form.AddElement<print::TWKDBLabel>(b, QStringLiteral("WKDBLabel%1").arg(++n));
-    l.VarName = QString::fromLatin1(var);
-    l.BaseName = QString::fromUtf8(base);
-    l.VAFieldName = QString::fromLatin1(field);
-    l.Caption = QString::fromUtf8(caption);
-    l.size = print::TQRSize{5, left, 1, width};
-  };
-  print::TQRBand& title = band(print::TQRBandType::rbTitle, "Titel");
-  label(title, "ListenType", "", "", 0, 150);
-  print::TQRBand& heads = band(print::TQRBandType::rbColumnHeader, "Kopf");
-  label(heads, "", "", "", 0, 25, "Projekt");
-  label(heads, "", "", "", 25, 60, "Bezeichnung");
-  label(heads, "", "", "", 90, 30, "Teilrechnungen");
-  label(heads, "", "", "", 125, 30, "Zahlungen");
-  print::TQRBand& detail = band(print::TQRBandType::rbDetail, "Detail");
-  label(detail, "", "Projektübersicht", "KEY", 0, 25);
-  label(detail, "", "Projektübersicht", "BEZEICHN", 25, 60);
-  label(detail, "TeilreBetrag", "", "", 90, 30);
-  label(detail, "ZahlBetrag", "", "", 125, 30);
-  print::TQRBand& footer = band(print::TQRBandType::rbPageFooter, "Fuss");
-  label(footer, "", "", "", 25, 60, "Summe");
-  label(footer, "TeilreSumme", "", "", 90, 30);
+  projects_test::OverviewLayout layout;
+  print::TQRBand& title = layout.Band(print::TQRBandType::rbTitle, "Titel");
+  layout.Label(title, "ListenType", "", "", 0, 150);
+  print::TQRBand& heads = layout.Band(print::TQRBandType::rbColumnHeader, "Kopf");
+  layout.Label(heads, "", "", "", 0, 25, "Projekt");
+  layout.Label(heads, "", "", "", 25, 60, "Bezeichnung");
+  layout.Label(heads, "", "", "", 90, 30, "Teilrechnungen");
+  layout.Label(heads, "", "", "", 125, 30, "Zahlungen");
+  print::TQRBand& detail = layout.Band(print::TQRBandType::rbDetail, "Detail");
+  layout.Label(detail, "", "Projektübersicht", "KEY", 0, 25);
+  layout.Label(detail, "", "Projektübersicht", "BEZEICHN", 25, 60);
+  layout.Label(detail, "TeilreBetrag", "", "", 90, 30);
+  layout.Label(detail, "ZahlBetrag", "", "", 125, 30);
+  print::TQRBand& footer = layout.Band(print::TQRBandType::rbPageFooter, "Fuss");
+  layout.Label(footer, "", "", "", 25, 60, "Summe");
+  layout.Label(footer, "TeilreSumme", "", "", 90, 30);
   QString error;
-  return print::WriteLayoutFile(file, form, &error);
+  return layout.Write(file, &error);
 }
 
 bool WriteProjects(TForm_Controll& controll) {
