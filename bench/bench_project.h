@@ -65,4 +65,31 @@ inline void WriteProject(TForm_Controll& controll, const QString& project, size_
   if (fkt->Update() != 0) Fail("cannot write ERSTEPOS");
 }
 
+// A calculated position of number n in project "4711" with its costs on level 1, for the
+// calculation benchmarks.
+inline void PutCalculatedPosition(TVAccess& pos, size_t n) {
+  pos.Clear();
+  pos.SetFieldValue("KZ", std::string("P"));
+  pos.SetFieldValue("KOMMNR", std::string("4711      "));
+  pos.SetFieldValue("LOSNR", std::string("01"));
+  pos.SetFieldValue("TITELNR", std::string("1"));
+  pos.SetFieldValue("POSNR", std::to_string(n));
+  pos.SetFieldValue("KENNUNG", std::string("S"));
+  pos.SetFieldValue("EM", std::string(n % 3 == 0 ? "m" : "Stk"));
+  pos.SetFieldValue("MENGE01", double(n % 17) + 0.5);
+  pos.SetFieldValue("STATDR", int64_t(n % 11 == 0 ? 5 : 0));
+  pos.SetFieldValue("KALKON1", std::string("True"));
+  pos.SetFieldValue("STDLOHN1", 48.5);
+  pos.SetFieldValue("ZEIT11", double(n % 45) + 5);
+  pos.SetFieldValue("NETTO21", double(n % 250) / 4 + 1);
+  pos.SetFieldValue("NETTO31", double(n % 13));
+  pos.SetFieldValue("NETTO41", double(n % 5) * 2.25);
+  pos.SetFieldValue("NETTO51", 0.35);
+  pos.SetFieldValue("FAKTOR11", 1.0);
+  pos.SetFieldValue("FAKTOR21", 1.25);
+  pos.SetFieldValue("FAKTOR31", 1.15);
+  pos.SetFieldValue("FAKTOR41", 1.2);
+  pos.SetFieldValue("FAKTOR51", 1.1);
+}
+
 }  // namespace bench

@@ -34,6 +34,7 @@
 #include "RegionalGuard.h"
 #include "VAccess.h"
 #include "bench_common.h"
+#include "bench_project.h"
 #include "bench_schema.h"
 #include "calc/core/KalkSettings.h"
 #include "calc/core/PosKalk.h"
@@ -73,31 +74,6 @@ std::unique_ptr<TVAccess> OpenProject(double wageMultiplier) {
   return fkt;
 }
 
-void PutPosition(TVAccess& pos, size_t n) {
-  pos.Clear();
-  pos.SetFieldValue("KZ", std::string("P"));
-  pos.SetFieldValue("KOMMNR", std::string("4711      "));
-  pos.SetFieldValue("LOSNR", std::string("01"));
-  pos.SetFieldValue("TITELNR", std::string("1"));
-  pos.SetFieldValue("POSNR", std::to_string(n));
-  pos.SetFieldValue("KENNUNG", std::string("S"));
-  pos.SetFieldValue("EM", std::string(n % 3 == 0 ? "m" : "Stk"));
-  pos.SetFieldValue("MENGE01", double(n % 17) + 0.5);
-  pos.SetFieldValue("STATDR", int64_t(n % 11 == 0 ? 5 : 0));
-  pos.SetFieldValue("KALKON1", std::string("True"));
-  pos.SetFieldValue("STDLOHN1", 48.5);
-  pos.SetFieldValue("ZEIT11", double(n % 45) + 5);
-  pos.SetFieldValue("NETTO21", double(n % 250) / 4 + 1);
-  pos.SetFieldValue("NETTO31", double(n % 13));
-  pos.SetFieldValue("NETTO41", double(n % 5) * 2.25);
-  pos.SetFieldValue("NETTO51", 0.35);
-  pos.SetFieldValue("FAKTOR11", 1.0);
-  pos.SetFieldValue("FAKTOR21", 1.25);
-  pos.SetFieldValue("FAKTOR31", 1.15);
-  pos.SetFieldValue("FAKTOR41", 1.2);
-  pos.SetFieldValue("FAKTOR51", 1.1);
-}
-
 // The chain, written once (untimed): the positions priced and inserted, then linked in a
 // shuffled order.
 void WriteFiles() {
@@ -110,7 +86,7 @@ void WriteFiles() {
   TVAccessTransaction transaction;
   if (transaction.Begin() != 0) Fail("cannot begin a transaction");
   for (size_t n = 1; n <= g_records; ++n) {
-    PutPosition(*access, n);
+    bench::PutCalculatedPosition(*access, n);
     kalk.CalcPosTotal(*fkt, *access, 1);
     if (access->Insert() != 0) Fail("insert into the chain file failed");
     positions.push_back(access->Position());

@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <string>
 
+#include "CalcShotData.h"
 #include "Controll.h"
 #include "ControllKeys.h"
 #include "DataDirFixture.h"
@@ -22,10 +23,7 @@
 
 namespace {
 
-bool Open(TForm_Controll& controll, TVAccess& view, int table, const char* name) {
-  view.SetTableName(name);
-  return controll.OpenTable(uint8_t(table), view);
-}
+using calc_shots::Open;
 
 std::string F(const char* base, int kind, int level) {
   return base + std::to_string(kind) + std::to_string(level);
@@ -120,16 +118,8 @@ int main(int argc, char** argv) {
   const QString out = ShotFolder(argc, argv);
   QTemporaryDir dir;
   const QString root = dir.path() + u'/';
-  DDFSettings = TDDFSettings();
-  DDFSettings.DataPath = root + QStringLiteral("DATA/BASE/");
-  DDFSettings.NewDataFormat = true;
-  FirmNo = QStringLiteral("1");
-  SetMessageService(std::make_unique<RecordingMessageService>());
   TForm_Controll controll;
-  TControllEnvironment environment;
-  environment.RootDir = root;
-  controll.SetEnvironment(environment);
-  controll_test::WriteTestDictionary(DDFSettings.DataPath);
+  calc_shots::PrepareData(controll, root);
 
   TVAccess fkt("VA_FKT"), pos("VA_POS"), pma("VA_PMA");
   if (!Open(controll, fkt, 17, "FKT_Table") || !Open(controll, pos, 20, "POS_Table") ||

@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <string>
 
+#include "CalcShotData.h"
 #include "Controll.h"
 #include "ControllKeys.h"
 #include "DataDirFixture.h"
@@ -17,14 +18,7 @@
 #include "calc/forms/KalkGRP.h"
 #include "calc/forms/PosManuel.h"
 
-namespace {
-
-bool Open(TForm_Controll& controll, TVAccess& view, int table, const char* name) {
-  view.SetTableName(name);
-  return controll.OpenTable(uint8_t(table), view);
-}
-
-}  // namespace
+using calc_shots::Open;
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
@@ -32,16 +26,8 @@ int main(int argc, char** argv) {
   const QString out = ShotFolder(argc, argv);
   QTemporaryDir dir;
   const QString root = dir.path() + u'/';
-  DDFSettings = TDDFSettings();
-  DDFSettings.DataPath = root + QStringLiteral("DATA/BASE/");
-  DDFSettings.NewDataFormat = true;
-  FirmNo = QStringLiteral("1");
-  SetMessageService(std::make_unique<RecordingMessageService>());
   TForm_Controll controll;
-  TControllEnvironment environment;
-  environment.RootDir = root;
-  controll.SetEnvironment(environment);
-  controll_test::WriteTestDictionary(DDFSettings.DataPath);
+  calc_shots::PrepareData(controll, root);
 
   TVAccess fkt("VA_FKT"), pos("VA_POS"), mat("VA_MAT"), grp("VA_GRP");
   if (!Open(controll, fkt, 17, "FKT_Table") || !Open(controll, pos, 20, "POS_Table") ||
