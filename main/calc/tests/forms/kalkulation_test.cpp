@@ -354,7 +354,8 @@ TEST_F(KalkulationTest, TheWorkersTotalsAreTheSumsOverTheProjectsPositions) {
   // An alternative position counts in no total.
   AddPosition("3", {{"MENGE01", 1.0}, {"STATDR", int64_t(3)}, {F("NETTO", 2, 1), 100.0}});
   TKalkulation& form = Open(p1);
-  EXPECT_FALSE(form.Beenden()->isEnabled());
+  // Opening serves events, so a quick worker may already be done; both change in one handler.
+  EXPECT_EQ(form.Beenden()->isEnabled(), !form.TotalsRunning());
   ASSERT_TRUE(ServeEventsUntil([&] { return !form.TotalsRunning(); }, 10000, 10));
   EXPECT_TRUE(form.Beenden()->isEnabled());
   const calc::ProjectTotals& t = form.Totals();
