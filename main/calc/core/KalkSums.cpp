@@ -351,20 +351,21 @@ CopperSums ComputeCopperValues(const TFirmSettings& firm, const TControllFirmSet
 // ---- The price sheets' sums
 
 QString PriceSheetNumber(double value) {
-  const double rounded = R2(value);
-  if (std::fabs(rounded) < 1e10) return QString::fromStdString(controll::FixedText(rounded, 2));
+  const QString fixed = QString::fromStdString(controll::FixedText(value, 2));
+  const qsizetype digits = fixed.indexOf(u',') - (fixed.startsWith(u'-') ? 1 : 0);
+  if (digits <= 10) return fixed;
   // Scientific: up to 15 significant digits without trailing zeros, "E" and the exponent.
   int exponent = static_cast<int>(std::floor(std::log10(std::fabs(value))));
   double mantissa = value / std::pow(10.0, exponent);
-  QString digits = QString::number(mantissa, 'f', 14);
-  if (digits.startsWith(QLatin1String("10.")) || digits.startsWith(QLatin1String("-10."))) {
+  QString text = QString::number(mantissa, 'f', 14);
+  if (text.startsWith(QLatin1String("10.")) || text.startsWith(QLatin1String("-10."))) {
     ++exponent;
-    digits = QString::number(value / std::pow(10.0, exponent), 'f', 14);
+    text = QString::number(value / std::pow(10.0, exponent), 'f', 14);
   }
-  while (digits.endsWith(u'0')) digits.chop(1);
-  if (digits.endsWith(u'.')) digits.chop(1);
-  digits.replace(u'.', u',');
-  return digits + u'E' + QString::number(exponent);
+  while (text.endsWith(u'0')) text.chop(1);
+  if (text.endsWith(u'.')) text.chop(1);
+  text.replace(u'.', u',');
+  return text + u'E' + QString::number(exponent);
 }
 
 QString PriceSheetSumsText(const TKalkTotals& t, int level, double gemKosten, double gemKostenDM,
