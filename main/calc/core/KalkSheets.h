@@ -147,8 +147,8 @@ CopperSums ComputeCopperValues(const TFirmSettings& firm, const TControllFirmSet
 // The 20 sums for the price sheets on level, joined by ";", in the program's number format.
 QString PriceSheetSumsText(const TKalkTotals& totals, int level, double gemKosten,
                            double gemKostenDM, double copperSurcharge);
-// A number of that text: fixed with 2 decimals and the decimal comma, no grouping; more than 10
-// digits before the comma in scientific notation.
+// A number of that text: fixed with 2 decimals and the decimal comma, no grouping; with more than
+// 10 digits before the comma in scientific notation (up to 15 significant digits, "1,5E10").
 QString PriceSheetNumber(double value);
 
 // ===================================================================== Groups and coverage
