@@ -7,7 +7,9 @@
 #include <QPlainTextEdit>
 #include <QTableView>
 #include <QToolBar>
+#include <QVBoxLayout>
 #include <QtTest/QTest>
+#include <optional>
 
 #include "KalkEditorPartsFixture.h"
 #include "calc/core/PartsList.h"
@@ -179,6 +181,133 @@ TEST_F(KalkEditorPartsTest, FFiveDoesNothingAndEscapeGoesToTheFactors) {
   EXPECT_TRUE(messages_->Messages().empty());
   QTest::keyClick(parts.OvcTable1(), Qt::Key_Escape);
   EXPECT_EQ(focusFactors_, 1);
+}
+
+// Focus moving into the grid enters it, focus moving to another field of the window leaves it;
+// a dialog's window in between neither leaves nor enters.
+TEST_F(KalkEditorPartsTest, FocusEntersAndLeavesTheGrid) {
+  AddPart("10", 1, "M", 1, 1, 2, 5);
+  QWidget window;
+  auto* field = new QLineEdit(&window);
+  auto* layout = new QVBoxLayout(&window);
+  layout->addWidget(field);
+  TKalkEditorParts& parts = Open();
+  parts.setParent(&window);
+  layout->addWidget(&parts);
+  window.show();
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  parts.OvcTable1()->setFocus();
+  QApplication::processEvents();
+  EXPECT_TRUE(parts.Focused());
+  QWidget dialog;
+  auto* dialogField = new QLineEdit(&dialog);
+  dialog.show();
+  dialog.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+  dialogField->setFocus();
+  QApplication::processEvents();
+  ASSERT_EQ(QApplication::focusWidget(), dialogField);
+  EXPECT_TRUE(parts.Focused());
+  dialog.hide();
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  EXPECT_EQ(QApplication::focusWidget(), parts.OvcTable1());
+  field->setFocus();
+  QApplication::processEvents();
+  EXPECT_FALSE(parts.Focused());
+  EXPECT_EQ(sumsPanel_, (std::vector<bool>{true, false}));
+  parts.setParent(nullptr);
+}
+
+// The editor's take-over: a device at its minute rate unrounded, a material without its order
+// number, and a service that is the position's own refused against the current row's number.
+TEST_F(KalkEditorPartsTest, CatalogueItemsAreTakenOverByTheEditorsRules) {
+  firm_.Geraet_Min = true;
+  auto ger = OpenView("TestGER", "GER_Table", 13);
+  auto mat = OpenView("TestMAT", "MAT_Table", 6);
+  auto lei = OpenView("TestLEI", "LEI_Table", 9);
+  ger->Clear();
+  ger->SetFieldValue("G_KONTO", std::string("BH1"));
+  ger->SetFieldValue("BEZEICHN", std::string("Bohrhammer"));
+  ger->SetFieldValue("STDSATZ", 10.0);
+  ASSERT_EQ(ger->Insert(), 0);
+  mat->Clear();
+  mat->SetFieldValue("M_Konto", std::string("PF15"));
+  mat->SetFieldValue("Bezeichn", std::string("Pressfitting"));
+  mat->SetFieldValue("Bestell_Nr", std::string("B-77"));
+  mat->SetFieldValue("Einkauf", 3.8);
+  mat->SetFieldValue("PreisEinheit", 1.0);
+  ASSERT_EQ(mat->Insert(), 0);
+  lei->Clear();
+  lei->SetFieldValue("L_Konto", std::string("LEI-10"));
+  lei->SetFieldValue("Bezeichn", std::string("Heizkreis"));
+  ASSERT_EQ(lei->Insert(), 0);
+  AddPart("10", 1, "X", 1, 1, 5, 1);
+  TKalkEditorParts& parts = Open();
+  parts.OvcTable1Enter();
+  const calc::PartsList& list = parts.List();
+
+  parts.SetActiveCell(2, calc::ColKZ);
+  parts.TakeOverCatalogueItem(QStringLiteral("G"), ger->Position());
+  EXPECT_EQ(list.Row(2).Einheit, QStringLiteral("Min."));
+  EXPECT_DOUBLE_EQ(list.Row(2).Preis[4][3], 10.0 / 60);
+  EXPECT_DOUBLE_EQ(list.Row(2).RowTotal, 10.0 / 60);
+  EXPECT_EQ(list.Row(2).Bez1, QStringLiteral("Bohrhammer"));
+  EXPECT_NEAR(row_.Netto[4][1], 0.17, 1e-9);
+
+  parts.SetActiveCell(3, calc::ColKZ);
+  parts.TakeOverCatalogueItem(QStringLiteral("M"), mat->Position());
+  EXPECT_EQ(list.Row(3).Konto, QStringLiteral("PF15"));
+  EXPECT_EQ(list.Row(3).Ref_Nr, QString());
+  EXPECT_NEAR(row_.Netto[2][2], 3.8, 1e-9);
+
+  parts.SetActiveCell(4, calc::ColKZ);
+  parts.TakeOverCatalogueItem(QStringLiteral("S"), lei->Position());
+  EXPECT_EQ(
+      Messages(),
+      QStringList(QStringLiteral("Projektposition gleich Leistung!\rZuweisung nicht möglich!")));
+  EXPECT_TRUE(list.Row(4).Art1.isEmpty());
+}
+
+// The supplier price runs the protocol on all three levels and leaves the order number.
+TEST_F(KalkEditorPartsTest, TheSupplierPriceChangesEveryLevel) {
+  firm_.MitLip = true;
+  AddPart("10", 1, "M", 2, 1, 2, 5, 0, {{"Ref_Nr", std::string("ALT-1")}});
+  for (int l = 1; l <= 3; ++l) row_.Netto[2][l] = 10;
+  TKalkEditorParts& parts = Open();
+  parts.Host().ChooseSupplierPrice = [](const calc::SupplierPriceRequest& r) {
+    EXPECT_EQ(r.Konto, QStringLiteral("K-M"));
+    return std::optional<calc::SupplierPriceChoice>({"L7", "K-M7", "NEU-7", 6});
+  };
+  parts.Load(1);
+  parts.OvcTable1Enter();
+  parts.SetActiveCell(1, calc::ColMenge);
+  QTest::keyClick(parts.OvcTable1(), Qt::Key_F3);
+  for (int l = 1; l <= 3; ++l) EXPECT_DOUBLE_EQ(row_.Netto[2][l], 12) << l;
+  EXPECT_EQ(parts.List().Row(1).Konto, QStringLiteral("K-M7"));
+  EXPECT_EQ(parts.List().Row(1).Ref_Nr, QStringLiteral("ALT-1"));
+}
+
+// The surcharge sheet reads another position's list, changes it between the steps and stores it
+// for that position.
+TEST_F(KalkEditorPartsTest, AnyPositionsListIsReadSteppedAndStored) {
+  AddPart("10", 1, "M", 1, 1, 2, 5);
+  AddPart("12", 1, "M", 2, 1, 2, 10);
+  AddPart("12", 2, "L", 30, 1, 1, 40);
+  TKalkEditorParts& parts = Open();
+  calc::TKalkZeile other = row_;
+  other.PosNr = QStringLiteral("12");
+  other.Netto[2][1] = 20;
+  parts.Host().Row = &other;
+  EXPECT_EQ(parts.LoadRow(other, 1), 2);
+  parts.MinusStep(1);
+  parts.PartsRow(1).Preis[2][1] = 11;
+  ASSERT_TRUE(parts.Save());
+  parts.PlusStep(1);
+  EXPECT_DOUBLE_EQ(other.Netto[2][1], 22);
+  EXPECT_EQ(Stored("12", {"Preis2_1"}), (std::vector<std::vector<std::string>>{{"11"}, {"0"}}));
+  EXPECT_EQ(Stored("10", {"Preis2_1"}), (std::vector<std::vector<std::string>>{{"5"}}));
 }
 
 class KalkEditorPartsEditTest : public KalkEditorPartsTest {
