@@ -104,10 +104,6 @@ void TKalkEditorParts::BuildUi() {
     a->setStatusTip(hint.section(u'|', -1));
   }
   Action("TButtonMehrfach")->setCheckable(true);
-  const bool search = bool(host_.SearchCatalogue);
-  Action("TButtonSearch")->setEnabled(search);
-  Action("TButtonMehrfach")->setEnabled(search);
-  Action("SBDigis")->setEnabled(bool(host_.ChooseDigisFile));
   connect(Action("TButtonSearch"), &QAction::triggered, this, [this] { TButtonSearchClick(); });
   connect(Action("TButtonDelete"), &QAction::triggered, this, [this] { TButtonDeleteClick(); });
   connect(Action("TButtonInsert"), &QAction::triggered, this, [this] { TButtonInsertClick(); });
@@ -346,6 +342,11 @@ void TKalkEditorParts::OvcTable1Exit() {
 }
 
 void TKalkEditorParts::ShowToolBar(bool visible) {
+  // The hooks may be set after creation.
+  const bool search = bool(host_.SearchCatalogue);
+  Action("TButtonSearch")->setEnabled(search);
+  Action("TButtonMehrfach")->setEnabled(search);
+  Action("SBDigis")->setEnabled(bool(host_.ChooseDigisFile));
   toolBarShown_ = visible && loaded_;
   toolbar_->setVisible(toolBarShown_);
   UpdateAufloesen();
