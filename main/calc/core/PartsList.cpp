@@ -77,10 +77,8 @@ void ReadMetalGroups(const KalkFields& f, PartsListRow& r) {
   }
 }
 
-// The fields a PMA or LMA record shares with the row, its text and carried-through fields.
 void ReadCarried(const KalkFields& f, PartsListRow& r) {
   r.Konto = f.Text("Konto");
-  r.Text = JoinText(f.Text("Bez1"), f.Text("Bez2"));
   r.Einheit = f.Text("Einheit");
   r.MwSt = int32_t(f.Number("Mwst"));
   r.Pos_Konto = f.Text("Pos_konto");
@@ -110,6 +108,43 @@ void ShowMessage(MessageKind kind, const QString& text) {
 const QString kReadOnlyText =
     QStringLiteral("Die Stückliste hat mehr als 199 Zeilen und kann hier nicht bearbeitet werden.");
 const QString kFullText = QStringLiteral("Die Stückliste ist voll (199 Zeilen).");
+
+PartsListOptions PartsListOptions::Editor() {
+  PartsListOptions o;
+  o.SeparateTexts = true;
+  o.ExactDevicePrices = true;
+  o.ExactRowTotals = true;
+  o.OrderNumbers = false;
+  o.ServiceWageFromCatalogue = true;
+  o.MaterialVatDefault = true;
+  o.SupplierPriceAllLevels = true;
+  o.EditorHints = true;
+  o.DigisDeleteQuestion = QStringLiteral("Übernommene DIGIS - Datei löschen!");
+  return o;
+}
+
+void PartsList::SetTexts(PartsListRow& r, const QString& bez1, const QString& bez2) const {
+  if (host_.Options.SeparateTexts) {
+    r.Text.clear();
+    r.Bez1 = bez1.left(40);
+    r.Bez2 = bez2.left(40);
+  } else {
+    r.Text = JoinText(bez1, bez2);
+  }
+}
+
+double PartsList::RowTotal(const PartsListRow& r, int level, double unitPrice) const {
+  if (!host_.Options.ExactRowTotals) return RowTotalOf(r, level, unitPrice);
+  const double total = unitPrice * r.Menge[level] * r.Fakt[level];
+  return r.Art1 == QLatin1String("L") ? total / 60 : total;
+}
+
+double PartsList::MaterialRowTotal(const PartsListRow& r, int c) const {
+  double total = r.Menge[c] * r.Fakt[c] * r.UnitPrice;
+  if (!host_.Options.ExactRowTotals && r.Preis[1][c] != 0)
+    total += r.Preis[1][c] * r.Menge[c] * r.Fakt[c];
+  return total;
+}
 
 // ---- The table
 
@@ -154,7 +189,8 @@ bool PartsList::RefuseFull() {
 
 bool PartsList::IsBlank(int row) const {
   const PartsListRow& r = Row(row);
-  return r.IsFree() && r.Konto.isEmpty() && r.Text.isEmpty();
+  return r.IsFree() && r.Konto.isEmpty() && r.Text.isEmpty() && r.Bez1.isEmpty() &&
+         r.Bez2.isEmpty();
 }
 
 int PartsList::BlankRowsAtEnd() const {
@@ -189,12 +225,13 @@ bool PartsList::LoadPartsList(const QString& kommNr, const QString& losNr, int l
     r.Art1 = f.Text("Art1").trimmed();
     r.RecordPosition = int32_t(pma.Position());
     ReadCarried(f, r);
+    SetTexts(r, f.Text("Bez1"), f.Text("Bez2"));
     for (int l = 1; l <= 3; ++l) {
       r.Lief[l] = f.Text(LevelName("Lief", l).c_str());
       r.Menge[l] = f.Number(LevelName("Menge", l).c_str());
       r.Zeit[l] = f.Number(LevelName("Zeit", l).c_str());
       for (int k = 1; k <= 5; ++k) r.Preis[k][l] = f.Number(PriceName(k, l).c_str());
-      r.Preis[4][l] = TControllKeys::Round2(r.Preis[4][l]);
+      if (!host_.Options.ExactDevicePrices) r.Preis[4][l] = TControllKeys::Round2(r.Preis[4][l]);
       r.Frachtm[l] = f.Number(("Frachtm_" + std::to_string(l)).c_str());
       r.Fakt[l] = f.Number(LevelName("Fakt", l).c_str());
       if (r.Fakt[l] == 0) r.Fakt[l] = 1;
@@ -202,7 +239,7 @@ bool PartsList::LoadPartsList(const QString& kommNr, const QString& losNr, int l
     double unit = 0;
     for (int k = 1; k <= 5; ++k) unit += r.Preis[k][level];
     r.UnitPrice = TControllKeys::Round2(unit);
-    r.RowTotal = RowTotalOf(r, level, r.UnitPrice);
+    r.RowTotal = RowTotal(r, level, r.UnitPrice);
     status = pma.GetNext();
   }
   const bool ok = status == 0 || ReadEnded(status);
@@ -261,10 +298,15 @@ bool PartsList::SavePartsList() {
     f.SetText("Art1", r.Art1);
     f.SetNumber("Selbst", r.RecordPosition);
     f.SetText("Konto", r.Konto);
-    QString bez1, bez2;
-    TControllText::SplitText(r.Text, 40, bez1, bez2);
-    f.SetText("Bez1", bez1.trimmed());
-    f.SetText("Bez2", bez2.trimmed());
+    if (host_.Options.SeparateTexts) {
+      f.SetText("Bez1", r.Bez1);
+      f.SetText("Bez2", r.Bez2);
+    } else {
+      QString bez1, bez2;
+      TControllText::SplitText(r.Text, 40, bez1, bez2);
+      f.SetText("Bez1", bez1.trimmed());
+      f.SetText("Bez2", bez2.trimmed());
+    }
     f.SetText("Einheit", r.Einheit);
     f.SetNumber("Mwst", r.MwSt);
     f.SetText("Pos_konto", r.Pos_Konto);
@@ -341,7 +383,8 @@ void PartsList::SumPartsList(int level) {
     } else if (kind == QLatin1String("F")) {
       t.T[3] += r2(r.Preis[3][l] * q * f);
     } else if (kind == QLatin1String("G")) {
-      t.T[4] += r2(r2(r.Preis[4][l] * q) * f);
+      t.T[4] += host_.Options.ExactDevicePrices ? r2(r.Preis[4][l] * q * f)
+                                                : r2(r2(r.Preis[4][l] * q) * f);
     } else if (kind == QLatin1String("X")) {
       t.T[5] += r2(r.Preis[5][l] * q * f);
     } else if (kind == QLatin1String("L")) {
@@ -355,10 +398,14 @@ void PartsList::SumPartsList(int level) {
   t.T[0] = a + b;
 }
 
-void PartsList::RechneStuecklistePlusMinus(int level, char op) {
+void PartsList::RechneStuecklistePlusMinus(int level, char op, bool editStart) {
   const int l = level;
   SumPartsList(l);
   const CostKindTotals& t = totals_[l];
+  if (host_.ApplySums) {
+    host_.ApplySums(l, op, editStart, t);
+    return;
+  }
   ViewFields pos(*host_.Pos);
   const double quantity = pos.Number("MENGE01");
   const std::string time = "ZEIT1" + std::to_string(l);
@@ -430,7 +477,7 @@ void PartsList::ShowLevel(int level) {
       r.UnitPrice = r.Preis[4][l];
     else if (kind == QLatin1String("X"))
       r.UnitPrice = r.Preis[5][l];
-    r.RowTotal = RowTotalOf(r, l, r.UnitPrice);
+    r.RowTotal = RowTotal(r, l, r.UnitPrice);
   }
 }
 

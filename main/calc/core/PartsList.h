@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "GetFir_Para.h"
@@ -38,6 +39,9 @@ struct PartsListRow {
   int32_t RecordPosition = 0;  // of the catalogue record taken over, or of the PMA record loaded
   QString Konto;
   QString Text;  // Bez1, or Bez1 + CR LF + Bez2
+  // With separate texts (PartsListOptions) the stored texts instead, each at most 40 characters;
+  // Text stays empty then.
+  QString Bez1, Bez2;
   QString Einheit;
   int32_t MwSt = 0;
   double UnitPrice = 0;     // column "E.P."
@@ -96,7 +100,34 @@ struct SupplierPriceChoice {
   double NetPrice = 0;
 };
 
+// Where a host's list differs from the position calculation form's (the defaults). Editor() gives
+// the calculation editor's list.
+struct PartsListOptions {
+  // Bez1 and Bez2 kept apart as stored and shown as "Bez1 Bez2"; a text edit is split at 40.
+  bool SeparateTexts = false;
+  // Device prices (Preis4) taken unrounded from records and catalogues; the device sum is
+  // Round2(price x quantity x factor), one rounding.
+  bool ExactDevicePrices = false;
+  // Row totals unit price x quantity x factor (per 60 for wage rows), not rounded, and a
+  // material's without its wage part.
+  bool ExactRowTotals = false;
+  // The column "BestellNr": a material's order number and the supplier price's are taken.
+  bool OrderNumbers = true;
+  // A service's wage price is always its catalogue Netto1, not worked out from the wage rate.
+  bool ServiceWageFromCatalogue = false;
+  // A material record without a VAT key gives key 1.
+  bool MaterialVatDefault = false;
+  // The supplier price brackets all three levels, not only the current one.
+  bool SupplierPriceAllLevels = false;
+  // The hints of the editor's grid.
+  bool EditorHints = false;
+  QString DigisDeleteQuestion = QStringLiteral("Übernommene Datei löschen?");
+
+  static PartsListOptions Editor();
+};
+
 struct PartsListHost {
+  PartsListOptions Options;
   TVAccess* Fkt = nullptr;  // project view, standing on the project
   TVAccess* Pos = nullptr;  // position view, standing on the position (its buffer is written)
   TPos_Kalk* Engine = nullptr;
@@ -139,6 +170,13 @@ struct PartsListHost {
   std::function<QString(const QString& initialFolder)> ChooseDigisFile;
   // A notice in the form's hint ("Daten werden übernommen!"); empty text clears it.
   std::function<void(const QString&)> ShowHint;
+
+  // Set, the protocol puts the sums of a level into (op '+') or takes them out of (op '-') the
+  // host's position through it, instead of the position view, the engine and the project-total
+  // callbacks. editStart: the minus step at the start of a cell edit.
+  std::function<void(int level, char op, bool editStart, const CostKindTotals& sums)> ApplySums;
+  // Set, the position's own number a service taken over is compared with (else POS_KONTO of Pos).
+  std::function<QString()> PositionKonto;
 };
 
 // The grid's columns in their order.
@@ -171,6 +209,8 @@ struct PartsListColumnInfo {
   bool MultiLine;    // the text column
 };
 const std::array<PartsListColumnInfo, kPartsListColumns>& PartsListColumns();
+// The editor's grid: the same without "BestellNr", quantities shown with two decimals.
+const std::array<PartsListColumnInfo, kPartsListColumns - 1>& EditorPartsListColumns();
 
 // The answer of a cell edit. Refused: the message is shown and the cell stays unchanged;
 // Cancelled: the edit ends silently; Restored: the message is shown and the old value is back.
@@ -187,6 +227,8 @@ class PartsList {
   explicit PartsList(PartsListHost& host);
 
   PartsListHost& Host() { return host_; }
+  // The grid's columns under the host's options.
+  std::span<const PartsListColumnInfo> Columns() const;
   PartsListKey Key;  // the position the list is saved for
 
   // ---- The table
@@ -212,8 +254,9 @@ class PartsList {
   // Deletes the stored records of Key; 0 or the failing status.
   int16_t DeletePartsList();
   void SumPartsList(int level);
-  // op '-' takes the sums of the level out of the position, '+' puts them back.
-  void RechneStuecklistePlusMinus(int level, char op);
+  // op '-' takes the sums of the level out of the position, '+' puts them back; editStart marks
+  // the minus step at the start of a cell edit.
+  void RechneStuecklistePlusMinus(int level, char op, bool editStart = false);
   void MinusAllLevels();
   void PlusAllLevels();
   // Rows from 1 up to the first free one; also becomes the append point.
@@ -285,6 +328,11 @@ class PartsList {
   std::vector<int> EditLevels() const;
   void EditMinus();
   void EditPlus();
+  // The row's text from a record's two texts, as the options keep it.
+  void SetTexts(PartsListRow& r, const QString& bez1, const QString& bez2) const;
+  double RowTotal(const PartsListRow& r, int level, double unitPrice) const;
+  // A material row's total on level c: with its wage part unless the totals are exact.
+  double MaterialRowTotal(const PartsListRow& r, int c) const;
 };
 
 }  // namespace calc

@@ -24,8 +24,8 @@ std::string PriceName(int kind, int level);          // "Preis<k>_<l>"
 // Bez1, and CR LF + Bez2 when Bez2 is not blank.
 QString JoinText(const QString& bez1, const QString& bez2);
 void ReadMetalGroups(const KalkFields& f, PartsListRow& r);
-// The fields a PMA or LMA record shares with the row: Konto, the text of Bez1 and Bez2,
-// Einheit, Mwst and the fields carried through.
+// The fields a PMA or LMA record shares with the row: Konto, Einheit, Mwst and the fields carried
+// through (not the texts: PartsList::SetTexts).
 void ReadCarried(const KalkFields& f, PartsListRow& r);
 // Round2(quantity x unit price) x factor, per 60 for wage rows.
 double RowTotalOf(const PartsListRow& r, int level, double unitPrice);

@@ -6,6 +6,7 @@
 
 #include "ControllKeys.h"
 #include "ControllSettings.h"
+#include "ControllText.h"
 #include "FieldNumbers.h"
 #include "VAccess.h"
 #include "WinPath.h"
@@ -64,6 +65,21 @@ const std::array<PartsListColumnInfo, kPartsListColumns>& PartsListColumns() {
   return columns;
 }
 
+const std::array<PartsListColumnInfo, kPartsListColumns - 1>& EditorPartsListColumns() {
+  static const std::array<PartsListColumnInfo, kPartsListColumns - 1> columns = [] {
+    std::array<PartsListColumnInfo, kPartsListColumns - 1> c{};
+    for (int i = 0; i < kPartsListColumns - 1; ++i) c[size_t(i)] = PartsListColumns()[size_t(i)];
+    c[ColMenge].Mask = "###,###.##";
+    return c;
+  }();
+  return columns;
+}
+
+std::span<const PartsListColumnInfo> PartsList::Columns() const {
+  if (host_.Options.OrderNumbers) return PartsListColumns();
+  return EditorPartsListColumns();
+}
+
 QVariant PartsList::CellValue(int row, int column) const {
   const PartsListRow& r = Row(row);
   const int l = host_.Level;
@@ -75,6 +91,7 @@ QVariant PartsList::CellValue(int row, int column) const {
     case ColEinheit:
       return r.Einheit;
     case ColBezeichnung:
+      if (host_.Options.SeparateTexts) return (r.Bez1 + u' ' + r.Bez2).left(81);
       return r.Text;
     case ColEP:
       return r.UnitPrice;
@@ -98,10 +115,17 @@ QVariant PartsList::CellValue(int row, int column) const {
 }
 
 QString PartsList::CellHint(int row, int column) const {
+  const bool material = row >= 1 && row <= kPartsListRows && Is(Row(row), "M");
+  if (host_.Options.EditorHints) {
+    QString hint = QStringLiteral("ESC = Stückliste verlassen + Kalkfaktoren ändern!");
+    if (column == ColEinheit) hint += QStringLiteral("\rEinheit ändern = rechte Maustaste!");
+    if (column == ColMenge || (column == ColEP && material))
+      hint += QStringLiteral("\rF2 = Neue Zuweisung!;F3 = Lieferantenpreise!");
+    return hint;
+  }
   QString hint = QStringLiteral(
       "ESC = Ende Eingabe + Kalk.-Faktoren ändern\rStrg+linke Maustaste = KontoNr. in "
       "Zwischenablage");
-  const bool material = row >= 1 && row <= kPartsListRows && Is(Row(row), "M");
   if (column == ColKZ)
     hint += QStringLiteral("\rF5 = Manuelle Mat.-Position an dieser Stelle einfügen");
   if (column == ColEinheit) hint += QStringLiteral("\rEinheiten = rechte Maustaste");
@@ -116,7 +140,7 @@ std::vector<int> PartsList::EditLevels() const {
 }
 
 void PartsList::EditMinus() {
-  for (int l : EditLevels()) RechneStuecklistePlusMinus(l, '-');
+  for (int l : EditLevels()) RechneStuecklistePlusMinus(l, '-', true);
 }
 
 void PartsList::EditPlus() {
@@ -202,7 +226,20 @@ CellEditResult PartsList::CommitCellEdit(int row, int column, const QString& tex
     case ColBezeichnung: {
       QString t = text;
       t.replace(u'\t', u' ');
-      r.Text = t.left(82);
+      if (!host_.Options.SeparateTexts) {
+        r.Text = t.left(82);
+        break;
+      }
+      // The cell shows both texts in one; an unchanged text keeps them as stored.
+      if (t == CellValue(row, column).toString()) break;
+      QString bez1, bez2;
+      if (!TControllText::SplitText(t, 40, bez1, bez2)) {
+        EditPlus();
+        return {CellEditResult::Refused,
+                QStringLiteral("Die Bezeichnung passt nicht in zwei Zeilen zu 40 Zeichen.")};
+      }
+      r.Bez1 = bez1.trimmed();
+      r.Bez2 = bez2.trimmed();
       break;
     }
     case ColFaktor:
@@ -247,7 +284,7 @@ CellEditResult PartsList::CommitCellEdit(int row, int column, const QString& tex
     r.UnitPrice = r.Preis[4][l];
   else if (Is(r, "X"))
     r.UnitPrice = r.Preis[5][l];
-  r.RowTotal = RowTotalOf(r, l, r.UnitPrice);
+  r.RowTotal = RowTotal(r, l, r.UnitPrice);
   EditPlus();
   return result;
 }
@@ -271,9 +308,12 @@ void PartsList::FillRowFromMaterial(int row, const QString& kind, uint32_t recor
   r.Art1 = kind;
   r.RecordPosition = int32_t(recordPosition);
   r.Konto = f.Text("M_Konto");
-  r.Text = JoinText(f.Text("Bezeichn"), f.Text("Bez2"));
+  SetTexts(r, f.Text("Bezeichn"), f.Text("Bez2"));
   r.Einheit = f.Text("Einheit");
-  r.MwSt = int32_t(f.Number("MwSt"));
+  if (host_.Options.MaterialVatDefault && f.Text("MwSt").trimmed().isEmpty())
+    r.MwSt = 1;
+  else
+    r.MwSt = int32_t(f.Number("MwSt"));
   for (int l = 1; l <= 3; ++l) {
     r.Lief[l] = f.Text("LiefNr");
     r.Zeit[l] = f.Number("Zeit");
@@ -284,9 +324,8 @@ void PartsList::FillRowFromMaterial(int row, const QString& kind, uint32_t recor
   }
   r.UnitPrice = r.Preis[2][c];
   r.MatLagerNr = f.Text("LagerPlatz");
-  r.RowTotal = r.Menge[c] * r.Fakt[c] * r.UnitPrice;
-  if (r.Preis[1][c] != 0) r.RowTotal += r.Preis[1][c] * r.Menge[c] * r.Fakt[c];
-  r.Ref_Nr = f.Text("Bestell_Nr");
+  r.RowTotal = MaterialRowTotal(r, c);
+  if (host_.Options.OrderNumbers) r.Ref_Nr = f.Text("Bestell_Nr");
 }
 
 bool PartsList::TakeOverCatalogueItem(int row, const QString& kind, uint32_t recordPosition) {
@@ -318,8 +357,9 @@ bool PartsList::TakeOverCatalogueItem(int row, const QString& kind, uint32_t rec
   }
   if (kind == QLatin1String("S")) {
     const QString service = f.Text("L_Konto");
-    ViewFields pos(*host_.Pos);
-    if (pos.Text("POS_KONTO").trimmed() == service.trimmed()) {
+    const QString own =
+        host_.PositionKonto ? host_.PositionKonto() : ViewFields(*host_.Pos).Text("POS_KONTO");
+    if (own.trimmed() == service.trimmed()) {
       ShowMessage(MessageKind::Information,
                   QStringLiteral("Projektposition gleich Leistung!\rZuweisung nicht möglich!"));
       r = PartsListRow{};
@@ -328,7 +368,7 @@ bool PartsList::TakeOverCatalogueItem(int row, const QString& kind, uint32_t rec
   }
   r.Art1 = kind;
   r.RecordPosition = int32_t(recordPosition);
-  r.Text = JoinText(f.Text("Bezeichn"), f.Text("Bez2"));
+  SetTexts(r, f.Text("Bezeichn"), f.Text("Bez2"));
   r.MwSt = int32_t(f.Number("MwSt"));
   if (kind == QLatin1String("L")) {
     const double gesamt = f.Number("Gesamt");
@@ -343,23 +383,25 @@ bool PartsList::TakeOverCatalogueItem(int row, const QString& kind, uint32_t rec
     r.UnitPrice = gesamt;
     r.RowTotal = gesamt == 0 ? 0 : gesamt / 60 * r.Menge[c] * r.Fakt[c];
   } else if (kind == QLatin1String("S")) {
-    ViewFields pos(*host_.Pos);
+    const bool exact = host_.Options.ExactDevicePrices;
     r.Konto = f.Text("L_Konto");
     r.Einheit = f.Text("Einheit");
     for (int l = 1; l <= 3; ++l) {
       r.Menge[l] = 1;
       r.Zeit[l] = f.Number("Zeit1");
       r.Fakt[l] = 1;
-      const double rate =
-          pos.Number(LevelName("STDLOHN", l).c_str()) * (1 + host_.GemKosten / 100) +
-          host_.GemKostenDM;
+      const double rate = host_.Options.ServiceWageFromCatalogue
+                              ? 0
+                              : ViewFields(*host_.Pos).Number(LevelName("STDLOHN", l).c_str()) *
+                                        (1 + host_.GemKosten / 100) +
+                                    host_.GemKostenDM;
       if (!host_.Firm.StlPreis_in_Pos && rate != 0)
         r.Preis[1][l] = rate / 60 * r.Zeit[l];
       else
         r.Preis[1][l] = f.Number("Netto1");
       r.Preis[2][l] = f.Number("Netto2");
       r.Preis[3][l] = f.Number("Netto3");
-      r.Preis[4][l] = R2(f.Number("Netto4"));
+      r.Preis[4][l] = exact ? f.Number("Netto4") : R2(f.Number("Netto4"));
       r.Preis[5][l] = f.Number("Netto5");
     }
     r.UnitPrice = SumOfPrices(r, 1);
@@ -375,14 +417,16 @@ bool PartsList::TakeOverCatalogueItem(int row, const QString& kind, uint32_t rec
       r.Einheit = QStringLiteral("Std.");
     }
     r.Konto = f.Text("G_Konto");
+    const bool exact = host_.Options.ExactDevicePrices;
     for (int l = 1; l <= 3; ++l) {
       r.Menge[l] = 1;
       r.Zeit[l] = 0;
       r.Fakt[l] = 1;
-      r.Preis[4][l] = R2(rate);
+      r.Preis[4][l] = exact ? rate : R2(rate);
     }
-    r.UnitPrice = R2(rate);
-    r.RowTotal = R2(r.Menge[c] * r.UnitPrice) * r.Fakt[c];
+    r.UnitPrice = r.Preis[4][c];
+    r.RowTotal = host_.Options.ExactRowTotals ? r.Menge[c] * r.Fakt[c] * r.UnitPrice
+                                              : R2(r.Menge[c] * r.UnitPrice) * r.Fakt[c];
   } else if (kind == QLatin1String("F")) {
     const double price = f.Number("Preis");
     r.Konto = f.Text("F_Konto");
@@ -444,7 +488,7 @@ bool PartsList::InsertManualRow(int row) {
   r = PartsListRow{};
   r.Art1 = QStringLiteral("M");
   r.Konto = konto;
-  r.Text = QStringLiteral("(Manuelle Materialposition)");
+  SetTexts(r, QStringLiteral("(Manuelle Materialposition)"), {});
   for (int l = 1; l <= 3; ++l) {
     r.Menge[l] = 1;
     r.Fakt[l] = 1;
@@ -525,12 +569,13 @@ bool PartsList::DissolveService(int row) {
     r.Art1 = f.Text("ST_Art").trimmed();
     r.RecordPosition = int32_t(lma.Position());
     ReadCarried(f, r);
+    SetTexts(r, f.Text("Bez1"), f.Text("Bez2"));
     for (int l = 1; l <= 3; ++l) {
       r.Lief[l] = f.Text("Lief1");
       r.Menge[l] = f.MaskedNumber("Menge1", "0.000") * service.Menge[l];
       r.Zeit[l] = f.Number("Zeit1");
       for (int k = 1; k <= 5; ++k) r.Preis[k][l] = f.Number(PriceName(k, 1).c_str());
-      r.Preis[4][l] = R2(r.Preis[4][l]);
+      if (!host_.Options.ExactDevicePrices) r.Preis[4][l] = R2(r.Preis[4][l]);
       r.Fakt[l] = f.MaskedNumber("Fakt1", "0.000");
       r.Frachtm[l] = f.Number("Frachtm_1");
     }
@@ -586,10 +631,10 @@ bool PartsList::ImportDigis(int& activeRow, const QString& fileName,
   }
   const std::vector<DigisArticle> articles = ReadDigis(file.readAll(), sign);
   file.close();
-  auto askDelete = [&name] {
+  auto askDelete = [&name, this] {
     if (CurrentMessageService().Ask(MessageKind::Question, QStringLiteral("Kalkulation"),
-                                    QStringLiteral("Übernommene Datei löschen?"),
-                                    MessageButtons::YesNo, MessageAnswer::No) == MessageAnswer::Yes)
+                                    host_.Options.DigisDeleteQuestion, MessageButtons::YesNo,
+                                    MessageAnswer::No) == MessageAnswer::Yes)
       QFile::remove(name);
   };
   if (articles.empty()) {
@@ -617,15 +662,13 @@ bool PartsList::ImportDigis(int& activeRow, const QString& fileName,
     ViewFields m(mat);
     m.SetText("M_Konto", a.Number);
     if (mat.GetEqual() != 0) {
-      r.Text = QStringLiteral("!!!Artikel nicht gefunden:") + a.Number;
+      SetTexts(r, QStringLiteral("!!!Artikel nicht gefunden:") + a.Number, {});
       continue;
     }
     FillRowFromMaterial(activeRow, QStringLiteral("M"), mat.Position());
     if (!a.QuantityValid) badQuantities << QString::number(a.Line);
     for (int l = 1; l <= 3; ++l) r.Menge[l] = a.Quantity;
-    r.RowTotal = r.Menge[host_.Level] * r.Fakt[host_.Level] * r.UnitPrice;
-    if (r.Preis[1][host_.Level] != 0)
-      r.RowTotal += r.Preis[1][host_.Level] * r.Menge[host_.Level] * r.Fakt[host_.Level];
+    r.RowTotal = MaterialRowTotal(r, host_.Level);
   }
   PlusAllLevels();
   if (host_.ShowHint) host_.ShowHint({});
@@ -648,11 +691,15 @@ void PartsList::ApplySupplierPrice(int row) {
   if (!CanAskSupplierPrice(row) || !host_.ChooseSupplierPrice || RefuseReadOnly()) return;
   PartsListRow& r = Row(row);
   const int c = host_.Level;
-  RechneStuecklistePlusMinus(c, '-');
+  const bool all = host_.Options.SupplierPriceAllLevels;
+  if (all)
+    MinusAllLevels();
+  else
+    RechneStuecklistePlusMinus(c, '-');
   const auto choice = host_.ChooseSupplierPrice({r.Konto, r.Lief[1], host_.Fkt, host_.Firm.Euro});
   if (choice && !choice->Supplier.isEmpty() && !choice->Konto.isEmpty()) {
     r.Konto = choice->Konto;
-    r.Ref_Nr = choice->OrderNumber;
+    if (host_.Options.OrderNumbers) r.Ref_Nr = choice->OrderNumber;
     for (int l = 1; l <= 3; ++l) {
       r.Lief[l] = choice->Supplier;
       r.Preis[2][l] = choice->NetPrice;
@@ -661,7 +708,10 @@ void PartsList::ApplySupplierPrice(int row) {
     r.RowTotal = r.Menge[c] * r.Fakt[c] * r.UnitPrice;
     ChangedNow();
   }
-  RechneStuecklistePlusMinus(c, '+');
+  if (all)
+    PlusAllLevels();
+  else
+    RechneStuecklistePlusMinus(c, '+');
 }
 
 // ---- Copying the lists of other positions

@@ -12,8 +12,8 @@ namespace calc {
 
 namespace {
 
-const PartsListColumnInfo& Column(int column) {
-  return PartsListColumns()[size_t(column)];
+const PartsListColumnInfo& Column(const PartsList& parts, int column) {
+  return parts.Columns()[size_t(column)];
 }
 
 }  // namespace
@@ -26,12 +26,12 @@ int KalkGridModel::rowCount(const QModelIndex& parent) const {
 }
 
 int KalkGridModel::columnCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : kPartsListColumns;
+  return parent.isValid() ? 0 : int(parts_.Columns().size());
 }
 
 QString KalkGridModel::CellText(int row, int column) const {
   const QVariant value = parts_.CellValue(row, column);
-  const PartsListColumnInfo& info = Column(column);
+  const PartsListColumnInfo& info = Column(parts_, column);
   if (!info.Number) return value.toString();
   if (parts_.Row(row).IsFree()) return {};
   return TPictureMask(QString::fromLatin1(info.Mask)).FormatNumber(value.toDouble());
@@ -48,8 +48,8 @@ QVariant KalkGridModel::data(const QModelIndex& index, int role) const {
       return text;
     }
     case Qt::TextAlignmentRole:
-      return Column(index.column()).Number ? int(Qt::AlignRight | Qt::AlignVCenter)
-                                           : int(Qt::AlignLeft | Qt::AlignVCenter);
+      return Column(parts_, index.column()).Number ? int(Qt::AlignRight | Qt::AlignVCenter)
+                                                   : int(Qt::AlignLeft | Qt::AlignVCenter);
     case Qt::ForegroundRole:
       if (parts_.ArmedRow() == row) return QBrush(Qt::white);
       return {};
@@ -64,19 +64,19 @@ QVariant KalkGridModel::data(const QModelIndex& index, int role) const {
 QVariant KalkGridModel::headerData(int section, Qt::Orientation orientation, int role) const {
   if (role != Qt::DisplayRole) return {};
   if (orientation == Qt::Vertical) return section + 1;
-  if (section < 0 || section >= kPartsListColumns) return {};
-  return Column(section).Caption;
+  if (section < 0 || section >= columnCount()) return {};
+  return Column(parts_, section).Caption;
 }
 
 Qt::ItemFlags KalkGridModel::flags(const QModelIndex& index) const {
   Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-  if (index.isValid() && !Column(index.column()).ReadOnly && !parts_.ReadOnly())
+  if (index.isValid() && !Column(parts_, index.column()).ReadOnly && !parts_.ReadOnly())
     f |= Qt::ItemIsEditable;
   return f;
 }
 
 void KalkGridModel::Refresh() {
-  emit dataChanged(index(0, 0), index(kPartsListRows - 1, kPartsListColumns - 1));
+  emit dataChanged(index(0, 0), index(kPartsListRows - 1, columnCount() - 1));
 }
 
 void KalkGridModel::Reset() {
@@ -104,7 +104,7 @@ QWidget* KalkCellDelegate::createEditor(QWidget* parent, const QStyleOptionViewI
   row_ = row;
   column_ = column;
   if (EditState) EditState(false);
-  const PartsListColumnInfo& info = Column(column);
+  const PartsListColumnInfo& info = Column(parts_, column);
   QWidget* editor = nullptr;
   if (info.MultiLine) {
     auto* text = new QPlainTextEdit(parent);
@@ -141,7 +141,7 @@ void KalkCellDelegate::setModelData(QWidget* editor, QAbstractItemModel*,
     QStringList lines = text.split(u'\n');
     text = lines.value(0);
     if (lines.size() > 1) text += QStringLiteral("\r\n") + lines.mid(1).join(u' ');
-    const int maxLength = Column(column_).MaxLength;
+    const int maxLength = Column(parts_, column_).MaxLength;
     if (maxLength > 0) text = text.left(maxLength);
   } else if (auto* line = qobject_cast<QLineEdit*>(editor)) {
     text = line->text();
@@ -156,7 +156,7 @@ void KalkCellDelegate::updateEditorGeometry(QWidget* editor, const QStyleOptionV
                                             const QModelIndex& index) const {
   QRect rect = option.rect;
   // The text editor is twice the row height.
-  if (Column(index.column()).MultiLine) rect.setHeight(rect.height() * 2);
+  if (Column(parts_, index.column()).MultiLine) rect.setHeight(rect.height() * 2);
   editor->setGeometry(rect);
 }
 

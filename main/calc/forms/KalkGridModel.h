@@ -1,8 +1,9 @@
-// The parts-list grid of the position calculation form: a table model over the 199 rows of the
-// form's PartsList and a delegate that runs the list's cell rules around each edit. The model only
-// maps the list's columns (PartsListColumns); whether a cell may be edited, what an edit does to
-// the rows and the minus/plus protocol around it are the list's. A refused edit is shown through
-// the message callback and leaves the cell unchanged. Main thread only.
+// The parts-list grid of the position calculation form and of the calculation editor: a table
+// model over the 199 rows of a PartsList and a delegate that runs the list's cell rules around each
+// edit. The model only maps the list's columns (PartsList::Columns, by the host's options); whether
+// a cell may be edited, what an edit does to the rows and the minus/plus protocol around it are the
+// list's. A refused edit is shown through the message callback and leaves the cell unchanged. Main
+// thread only.
 #pragma once
 
 #include <QAbstractTableModel>
