@@ -6,7 +6,8 @@
 // What a caller may rely on:
 // - LoadSurcharges rebuilds the list on the store's level (the window calls it when the page is
 //   shown); a change not applied yet is dropped, as on a level change or a click on
-//   "mit Positionen".
+//   "mit Positionen". The level tabs change the level through the host's SetLevel (the store's
+//   own when that is unset).
 // - A changed unit price or factor is carried into the positions and parts lists when its grid
 //   row is left, when the grid is sorted, or by CommitSurcharges (the window calls it when the
 //   page is left, another tree node is chosen or the window closes). Meanwhile the host is busy;

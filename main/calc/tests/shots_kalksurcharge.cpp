@@ -16,8 +16,10 @@ namespace {
 using calc_test::PartRow;
 using calc_test::PositionRow;
 
-calc::TKalkZeile Position(char kennung, double menge, const char* konto, const char* bez) {
-  calc::TKalkZeile r = PositionRow("01", "1", menge, {{2, 18.4, 1.25}});
+calc::TKalkZeile Position(char kennung, double menge, const char* konto, const char* bez,
+                          double cost = 0) {
+  const int kind = kennung == 'L' ? 1 : 2;
+  calc::TKalkZeile r = PositionRow("01", "1", menge, {{kind, cost, 1.25}});
   r.Kennung = kennung;
   r.Konto = QString::fromLatin1(konto);
   r.Bez = QString::fromUtf8(bez);
@@ -34,8 +36,8 @@ int main(int argc, char** argv) {
   store.rows = {Position('S', 24, "", "Kupferrohr 15 mm verlegen"),
                 Position('S', 12, "", "Kupferrohr 22 mm verlegen"),
                 Position('S', 3, "", "Heizkörper montieren"),
-                Position('M', 6, "MAT-0815", "Rohrschelle 15 mm"),
-                Position('L', 4, "LOHN-2", "Helfer")};
+                Position('M', 6, "MAT-0815", "Rohrschelle 15 mm", 2.1),
+                Position('L', 4, "LOHN-2", "Helfer", 38.5)};
   calc_test::FakePartsLists parts;
   parts.lists[0] = {PartRow("M", "CU15", 1, 4.9, 1.2, "Kupferrohr 15 mm"),
                     PartRow("M", "FIT15", 2, 0.85, 1.3, "Pressfitting Bogen 15"),
