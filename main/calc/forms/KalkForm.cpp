@@ -427,8 +427,11 @@ void TKalkForm::BuildMenus() {
 
 void TKalkForm::SetSheets(Sheets sheets) {
   sheets_ = std::move(sheets);
+  // The window owns the panels from here on; they come onto a page when it is shown.
   for (QWidget* w : {sheets_.PanelGES, sheets_.PanelGRP, sheets_.CoverageList}) {
-    if (w) w->hide();
+    if (!w) continue;
+    w->setParent(this);
+    w->hide();
   }
   if (sheets_.SurchargeSheet)
     static_cast<QVBoxLayout*>(page_[kPageZuschlag]->layout())

@@ -13,6 +13,7 @@
 #include <QToolButton>
 #include <QTreeView>
 
+#include "ControllTables.h"
 #include "KalkFormFixture.h"
 #include "MessageService.h"
 #include "WKPageControl.h"
@@ -236,6 +237,36 @@ TEST_F(KalkFormOpenTest, AMissingPriceSheetBridgeHidesItsButton) {
     EXPECT_TRUE(form.isEnabled());
     form_.reset();
   }
+}
+
+TEST_F(KalkFormOpenTest, ThePriceSheetsGetTheProjectInOrder) {
+  const uint32_t first = AddPosition("1");
+  ASSERT_TRUE(QFile::copy(QCoreApplication::applicationDirPath() + "/efb_probe.so",
+                          Root() + QStringLiteral("wkefb91.so")));
+  const QString record = Root() + QStringLiteral("efb-call.txt");
+  qputenv("WERKORA_EFB_PROBE_FILE", record.toLocal8Bit());
+  TKalkForm::Sheets sheets;
+  sheets.SumsText = [] { return QStringLiteral("135,00;0,00"); };
+  form_ = std::make_unique<TKalkForm>([&] {
+    TKalkFormServices s = Services();
+    s.DataSetName = QStringLiteral("Bestand Süd");
+    return s;
+  }());
+  form_->SetSheets(sheets);
+  form_->show();
+  TKalkForm& form = *form_;
+  EXPECT_TRUE(form.BridgeLoaded());
+  form.OpenProject(QStringLiteral("4711"));
+  ASSERT_TRUE(ServeUntil([&] { return form.isEnabled() && form.DMKalk().Loaded(); }));
+  EXPECT_TRUE(form.findChild<QToolButton*>(QStringLiteral("TButtonEFB"))->isVisibleTo(&form));
+  form.TButtonEFBClick();
+  qunsetenv("WERKORA_EFB_PROBE_FILE");
+  EXPECT_TRUE(form.isEnabled());
+  QFile file(record);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
+  EXPECT_EQ(lines, (QStringList{"1", FirmNo, QStringLiteral("Bestand Süd"), "H91", "135,00;0,00",
+                                "4711", "Neubau Halle", QString::number(first), "1"}));
 }
 
 // ---- Pages
