@@ -73,6 +73,11 @@ TKalkForm::TKalkForm(TKalkFormServices services, QWidget* parent)
   setObjectName(QStringLiteral("KalkForm"));
   setWindowTitle(kCaption);
   state_ = services_.State ? services_.State : &ownState_;
+  {
+    WaitCursor wait;
+    OpenViews();
+  }
+  // The head fields are bound to the project view, so the views come first.
   BuildForm();
   formPosition1_ = new TFormPosition(this);
   formPosition1_->setObjectName(QStringLiteral("FormPosition1"));
@@ -82,10 +87,6 @@ TKalkForm::TKalkForm(TKalkFormServices services, QWidget* parent)
   timer1_->setObjectName(QStringLiteral("Timer1"));
   timer1_->setInterval(500);
   connect(timer1_, &QTimer::timeout, this, [this] { Timer1Timer(); });
-  {
-    WaitCursor wait;
-    OpenViews();
-  }
   dm_ = std::make_unique<calc::TDMKalk>(services_.Firm);
   connect(dm_.get(), &calc::TDMKalk::CurrentRow, this, [this](int n) { ShowRow(n); });
   connect(dm_.get(), &calc::TDMKalk::Progress, this,

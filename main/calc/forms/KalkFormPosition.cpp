@@ -61,7 +61,7 @@ TOvcPictureField* TKalkForm::NumberField(QWidget* parent, const QString& name, c
   field->SetDataType(pftDouble);
   field->SetPictureMask(mask);
   field->SetRightJustify(true);
-  field->setMinimumWidth(70);
+  field->setMinimumWidth(56);
   field->setFixedHeight(20);
   if (!editable) {
     field->setReadOnly(true);
@@ -95,24 +95,26 @@ QWidget* TKalkForm::BuildPositionPage() {
     auto* l = Caption(head, {}, QString::fromLatin1(name));
     l->setMinimumWidth(minWidth);
     l->setAlignment(align | Qt::AlignVCenter);
+    // A long text is cut at its place instead of running into its neighbours.
+    l->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     headLabels_.push_back(l);
     return l;
   };
-  row->addWidget(label("StaticPosNr", 60, Qt::AlignLeft));
+  row->addWidget(label("StaticPosNr", 40, Qt::AlignLeft));
   auto* texts = new QVBoxLayout;
   texts->setSpacing(0);
-  QLabel* bez1 = label("StaticPosBez1", 180, Qt::AlignLeft);
+  QLabel* bez1 = label("StaticPosBez1", 150, Qt::AlignLeft);
   QFont bold = bez1->font();
   bold.setBold(true);
   bez1->setFont(bold);
   texts->addWidget(bez1);
-  texts->addWidget(label("StaticPosBez2", 180, Qt::AlignLeft));
+  texts->addWidget(label("StaticPosBez2", 150, Qt::AlignLeft));
   row->addLayout(texts, 1);
-  row->addWidget(label("StaticPosMenge", 60, Qt::AlignRight));
-  row->addWidget(label("StaticPosEinheit", 36, Qt::AlignLeft));
-  row->addWidget(label("StaticPosEP", 70, Qt::AlignRight));
-  row->addWidget(label("StaticPosGP", 80, Qt::AlignRight));
-  row->addWidget(label("StatLabel", 120, Qt::AlignLeft));
+  row->addWidget(label("StaticPosMenge", 56, Qt::AlignRight));
+  row->addWidget(label("StaticPosEinheit", 30, Qt::AlignLeft));
+  row->addWidget(label("StaticPosEP", 60, Qt::AlignRight));
+  row->addWidget(label("StaticPosGP", 66, Qt::AlignRight));
+  row->addWidget(label("StatLabel", 110, Qt::AlignLeft));
   head->setFixedHeight(34);
   outer->addWidget(head);
 
@@ -139,7 +141,7 @@ QWidget* TKalkForm::BuildPositionFields(QWidget* page) {
   panel->setObjectName(QStringLiteral("Panel2"));
   auto* grid = new QGridLayout(panel);
   grid->setContentsMargins(0, 0, 0, 0);
-  grid->setHorizontalSpacing(3);
+  grid->setHorizontalSpacing(2);
   grid->setVerticalSpacing(1);
 
   labelZeit_ = Caption(panel, calc::EntryUnitLabel(0), QStringLiteral("LabelZeit"));

@@ -378,7 +378,7 @@ TEST_F(KalkFormOpenTest, ClosingWaitsForTheTotalsPass) {
     // Every request of the workers takes a while, so that the pass still runs at closing.
     const Qt::HANDLE main = QThread::currentThreadId();
     controll_test::EngineTap slow([main](uint16_t, const char*) -> std::optional<int16_t> {
-      if (QThread::currentThreadId() != main) QThread::msleep(15);
+      if (QThread::currentThreadId() != main) QThread::usleep(200);
       return std::nullopt;
     });
     form.DMKalk().StartTotals(true, true);
