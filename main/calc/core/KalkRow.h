@@ -22,7 +22,7 @@ struct TKalkZeile {
   QString Konto;   // `Pos_Konto`
   QString Gruppe;  // calculation group
   char Kennung = ' ';
-  double Menge = 0;             // `Menge01` rounded by the unit
+  double Menge = 0;  // `Menge01` rounded by the unit
   QString Einheit = QStringLiteral(" ");
   double EPreis = 0, Gesamt = 0;
   TotalsTable Netto = {};  // kinds 1..7
@@ -37,6 +37,8 @@ struct TKalkZeile {
   uint8_t StatDr = 0;
   bool Nachtrag = false;
   bool Geaendert = false;  // changed by a calculation, not yet written back
+
+  bool operator==(const TKalkZeile&) const = default;
 
   // A percentage position: the unit begins with "%" and its second character is not "Z".
   bool IsPercent() const {

@@ -1,0 +1,167 @@
+// Draws the calculation editor on fresh engine files with a small project (a lot, two titles,
+// four positions) open on the page "Position", its rows loaded and totalled, and saves it as
+// kalkform-position.png into the folder given as the first argument (for looking at it).
+#include <QApplication>
+#include <QTemporaryDir>
+#include <string>
+
+#include "CalcShotData.h"
+#include "Controll.h"
+#include "ControllKeys.h"
+#include "DataDirFixture.h"
+#include "EventWait.h"
+#include "MessageService.h"
+#include "RegionalGuard.h"
+#include "Shots.h"
+#include "calc/core/CalcState.h"
+#include "calc/core/DMKalk.h"
+#include "calc/forms/KalkForm.h"
+
+namespace {
+
+using calc_shots::Open;
+
+std::string F(const char* base, int kind, int level) {
+  return base + std::to_string(kind) + std::to_string(level);
+}
+
+const QString kKey = TControllKeys::LeftJustify("2026-0142", 10);
+
+// Links the record just inserted through view after the one at previous (0: the first).
+uint32_t Link(TVAccess& view, TVAccess* previousView, uint32_t previous) {
+  const uint32_t at = view.Position();
+  view.SetFieldValue("SELBST", int64_t(at));
+  view.SetFieldValue("VOR", int64_t(previous));
+  view.Update();
+  if (previousView) {
+    previousView->SetPosition(previous);
+    if (previousView->GetDirect() == 0) {
+      previousView->SetFieldValue("NAECHST", int64_t(at));
+      previousView->Update();
+    }
+  }
+  return at;
+}
+
+void Head(TVAccess& view, const char* kz, const char* losNr, const char* titelNr,
+          const char* posNr) {
+  view.Clear();
+  view.SetFieldValue("KZ", std::string(kz));
+  view.SetFieldValue("KOMMNR", kKey.toStdString());
+  view.SetFieldValue("LOSNR", std::string(losNr));
+  view.SetFieldValue("TITELNR", TControllKeys::JustifyKey(titelNr, 10).toStdString());
+  view.SetFieldValue("POSNR", TControllKeys::JustifyKey(posNr, 10).toStdString());
+}
+
+struct Chain {
+  TVAccess* last = nullptr;
+  uint32_t lastPos = 0, first = 0;
+  void Add(TVAccess& view) {
+    if (view.Insert() != 0) return;
+    lastPos = Link(view, last, lastPos);
+    last = &view;
+    if (first == 0) first = lastPos;
+  }
+};
+
+void AddPosition(Chain& chain, TVAccess& pos, const char* titelNr, const char* posNr,
+                 const char* text, double quantity, double minutes, double material,
+                 double outside) {
+  Head(pos, "P", "01", titelNr, posNr);
+  pos.SetFieldValue("KENNUNG", std::string("S"));
+  pos.SetFieldValue("POSBEZ1", std::string(text));
+  pos.SetFieldValue("POSBEZ2", std::string("inkl. Befestigungsmaterial"));
+  pos.SetFieldValue("EM", std::string("m"));
+  pos.SetFieldValue("MENGE01", quantity);
+  for (int l = 1; l <= 3; ++l) {
+    const std::string level = std::to_string(l);
+    pos.SetFieldValue("STDLOHN" + level, 48.5);
+    pos.SetFieldValue("ZEIT1" + level, minutes);
+    pos.SetFieldValue("KALKON" + level, std::string("True"));
+    pos.SetFieldValue(F("NETTO", 2, l), material);
+    pos.SetFieldValue(F("NETTO", 3, l), outside);
+    pos.SetFieldValue(F("NETTO", 5, l), 0.35);
+    for (int k = 1; k <= 5; ++k)
+      pos.SetFieldValue(F("FAKTOR", k, l), k == 1 ? 1.0 : 1.15 + 0.05 * l);
+  }
+  chain.Add(pos);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  QLocale::setDefault(GermanLocale());
+  const QString out = ShotFolder(argc, argv);
+  QTemporaryDir dir;
+  const QString root = dir.path() + u'/';
+  TForm_Controll controll;
+  calc_shots::PrepareData(controll, root);
+
+  TVAccess fkt("VA_FKT"), los("VA_LOS"), titel("VA_TITEL"), pos("VA_POS");
+  if (!Open(controll, fkt, 17, "FKT_Table") || !Open(controll, los, 18, "LOS_Table") ||
+      !Open(controll, titel, 19, "Titel_Table") || !Open(controll, pos, 20, "POS_Table"))
+    return 1;
+  fkt.Clear();
+  fkt.SetFieldValue("KENNZ", std::string("A"));
+  fkt.SetFieldValue("KEY", kKey.toStdString());
+  fkt.SetFieldValue("BEZEICHN", std::string("Sanierung Schulzentrum"));
+  fkt.SetFieldValue("ANREDE", std::string("Stadtverwaltung"));
+  fkt.SetFieldValue("BRANCHE", std::string("Hochbauamt"));
+  fkt.SetFieldValue("STRASSE", std::string("Marktplatz 4"));
+  fkt.SetFieldValue("ORT", std::string("74523 Lindenau"));
+  fkt.SetFieldValue("BETR1", std::string("Heizungs- und Sanitärinstallation"));
+  fkt.SetFieldValue("BETR2", std::string("Bauabschnitt 2, Turnhalle"));
+  fkt.SetFieldValue("KONTO", std::string("10042"));
+  fkt.SetFieldValue("DATUM", std::string("12.03.2026"));
+  fkt.SetFieldValue("AUFEBENE", int64_t(1));
+  fkt.SetFieldValue("TRECHNR", int64_t(1));
+  fkt.SetFieldValue("GEMKOSTEN", 25.0);
+  fkt.SetFieldValue("GEMKOSTENDM", 2.5);
+  for (int l = 1; l <= 3; ++l) {
+    fkt.SetFieldValue("ANGEBLOHN" + std::to_string(l), 48.5);
+    fkt.SetFieldValue(F("MULTIPL", 1, l), 1.05);
+  }
+  if (fkt.Insert() != 0) return 1;
+
+  Chain chain;
+  Head(los, "L", "01", "", "");
+  los.SetFieldValue("L_BEZ1", std::string("Heizung"));
+  chain.Add(los);
+  Head(titel, "T", "01", "1", "");
+  titel.SetFieldValue("T_BEZ1", std::string("Rohrleitungen"));
+  chain.Add(titel);
+  AddPosition(chain, pos, "1", "1", "Kupferrohr 15 mm verlegen", 24, 12, 6.8, 0);
+  AddPosition(chain, pos, "1", "2", "Kernbohrung DN 100", 4, 35, 0, 18.5);
+  Head(titel, "T", "01", "2", "");
+  titel.SetFieldValue("T_BEZ1", std::string("Heizflächen"));
+  chain.Add(titel);
+  AddPosition(chain, pos, "2", "3", "Heizkörper montieren", 6, 90, 145, 0);
+  AddPosition(chain, pos, "2", "4", "Thermostatventil einbauen", 6, 15, 22.4, 0);
+  fkt.SetFieldValue("ERSTEPOS", int64_t(chain.first));
+  if (fkt.Update() != 0) return 1;
+  fkt.Unlock();
+
+  calc::CalcState state;
+  TKalkFormServices services;
+  services.Controll = &controll;
+  services.State = &state;
+  services.Firm.Std_Pro_Tag = 8;
+  services.RootDir = root;
+  services.ChooseProject = [](QWidget*) { return QString(); };
+  TKalkForm form(services);
+  form.resize(1100, 600);
+  form.show();
+  form.OpenProject(QStringLiteral("2026-0142"));
+  if (!ServeEventsUntil(
+          [&] {
+            return form.isEnabled() && form.DMKalk().Loaded() && !form.DMKalk().TotalsRunning();
+          },
+          20000, 10))
+    return 2;
+  form.ShowRow(2);
+  if (!ServeEventsUntil([&] { return !form.DMKalk().TotalsRunning(); }, 20000, 10)) return 3;
+  form.ShowProjectColumns();
+  const bool saved = SaveShot(form, out + QStringLiteral("kalkform-position.png"));
+  return saved ? 0 : 4;
+}
