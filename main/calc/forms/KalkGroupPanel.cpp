@@ -203,12 +203,12 @@ void TKalkGroupPanel::BuildPanel() {
     grid->addWidget(head, 0, c + 1);
   }
 
-  struct Spec {
+  struct ColumnLook {
     const char* stem;
     const char* mask;
     bool costKindsOnly;  // rows 1..5 and the total
   };
-  const Spec specs[kColumns] = {
+  const ColumnLook looks[kColumns] = {
       {"GRP_N", "#,###,###.##", false}, {"GRP_F", "##.#####", true},
       {"GRP_B", "#,###,###.##", false}, {"GRP_D", "###,###.##", false},
       {"GRP_FN", "##.#####", true},     {"GRP_BN", "##,###,###.##", false}};
@@ -217,7 +217,7 @@ void TKalkGroupPanel::BuildPanel() {
   for (int r = 1; r <= kTotal; ++r) {
     grid->addWidget(new QLabel(QString::fromUtf8(rows[r - 1]), panel_), r, 0);
     for (int c = 0; c < kColumns; ++c) {
-      const Spec& s = specs[c];
+      const ColumnLook& s = looks[c];
       if (s.costKindsOnly && r > kCostKinds && r != kTotal) continue;
       const QString name =
           QString::fromLatin1(s.stem) + (r == kTotal ? QStringLiteral("ges") : QString::number(r));
