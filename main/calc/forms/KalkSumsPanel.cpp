@@ -343,7 +343,7 @@ bool TKalkSumsPanel::eventFilter(QObject* watched, QEvent* event) {
     }
   }
   if (enter) {
-    // Enter moves on like Tab, as in every entry field of the editor.
+    // Enter moves on to the next field, as Tab does.
     focusNextChild();
     return true;
   }
