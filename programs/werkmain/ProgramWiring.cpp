@@ -31,6 +31,8 @@
 #include "VAccess.h"
 #include "WKMessenger.h"
 #include "WKRichEdit.h"
+#include "calc/forms/CalcModules.h"
+#include "calc/forms/KalkFormWidgets.h"
 #include "calc/forms/KalkGRP.h"
 #include "calc/forms/PosManuel.h"
 #include "editor/forms/EditorModules.h"
@@ -584,6 +586,33 @@ void RegisterProgramModules(THauptform& mainForm) {
     dialog.exec();
     return dialog.Result() == 1;
   };
+  RegisterCalcModules(
+      mainForm.Modules(),
+      [&mainForm, shared] {
+        TKalkFormServices services;
+        services.Controll = &mainForm.Controll();
+        services.State = &shared->Calc();
+        services.Firm = FirmSettings;
+        services.SettingsIniFile = UserSettingsIniFile(mainForm.Values().UserSettingsDir);
+        services.RootDir = mainForm.Values().RootDir;
+        services.DataSetName = DDFSettings.DataPath;
+        services.ChooseProject = [&mainForm](QWidget* parent) {
+          std::unique_ptr<TSearchFkt> search(CreateSearchFkt(mainForm.Controll(), parent));
+          search->exec();
+          return search->GetKommNr().trimmed();
+        };
+        services.ShowProjectInfo = [&mainForm, shared](QWidget* parent, uint32_t position) {
+          TDocExplorerServices explorer;
+          explorer.Controll = &mainForm.Controll();
+          explorer.Forms = AddressServices(mainForm, *shared).Forms;
+          TDocExplorer window(explorer, parent);
+          window.SetReadOnly(true);
+          window.ShowProject(position);
+          window.exec();
+        };
+        return services;
+      },
+      [](TKalkForm& form) { AttachKalkFormWidgets(form); });
   RegisterEditorModules(mainForm.Modules(), [&mainForm, shared] {
     editor::TPageEditorServices services;
     services.Controll = &mainForm.Controll();

@@ -49,6 +49,7 @@ const QString kCaption = QStringLiteral("Kalkulation");
 constexpr int kFixedHeight = 415;  // the pages "Titel", "Los" and "Endpreis"
 constexpr int kMinimumHeight = 520;
 constexpr int kMinimumWidth = 560;
+constexpr int kDefaultWidth = 1000;  // the sheets (splitter at 556) and the tree
 constexpr int16_t kStatusLocked = 84;
 constexpr int kProjectKeyByNumber = 6;
 constexpr int kAbsoluteIndexRole = Qt::UserRole + 1;
@@ -429,7 +430,8 @@ void TKalkForm::BuildMenus() {
 void TKalkForm::SetSheets(Sheets sheets) {
   sheets_ = std::move(sheets);
   // The window owns the panels from here on; they come onto a page when it is shown.
-  for (QWidget* w : {sheets_.PanelGES, sheets_.PanelGRP, sheets_.CoverageList}) {
+  for (QWidget* w :
+       {sheets_.PanelGES, sheets_.PanelGRP, sheets_.GroupTable, sheets_.CoverageList}) {
     if (!w) continue;
     w->setParent(this);
     w->hide();
@@ -465,6 +467,9 @@ void TKalkForm::showEvent(QShowEvent* event) {
 }
 
 void TKalkForm::FormShow() {
+  // Wide enough for the tree beside the sheets until a stored placement says otherwise.
+  if (OuterWindow()->width() < kDefaultWidth)
+    OuterWindow()->resize(kDefaultWidth, OuterWindow()->height());
   if (!services_.SettingsIniFile.isEmpty()) formPosition1_->RestorePosition();
   level_ = 1;
   timeDisplayMode_ = 1;
@@ -561,6 +566,12 @@ void TKalkForm::Hint(const QString& text) {
 }
 
 void TKalkForm::SetPartsToolbarVisible(bool visible) {
+  // An attached list shows its own tool bar; the container then always stands ready for it.
+  if (parts_.HideToolbar) {
+    toolBarPanel_->show();
+    if (!visible) parts_.HideToolbar();
+    return;
+  }
   toolBarPanel_->setVisible(visible);
 }
 
@@ -846,7 +857,8 @@ void TKalkForm::ShowPage(int code) {
     case kPageGruppen:
     case kPageDeckung:
       SetWindowHeight(rememberedHeight);
-      PlaceOn(sheets_.PanelGRP, page_[size_t(code)], 0);
+      if (code == kPageGruppen) PlaceOn(sheets_.GroupTable, page_[size_t(code)], 0);
+      PlaceOn(sheets_.PanelGRP, page_[size_t(code)], code == kPageGruppen ? 1 : 0);
       if (code == kPageDeckung) PlaceOn(sheets_.CoverageList, page_[size_t(code)], 1);
       break;
     default:
@@ -922,7 +934,8 @@ void TKalkForm::FocusFactor1() {
 
 void TKalkForm::SetLevel(int level) {
   level_ = std::clamp(level, 1, 3);
-  if (projectPos_ != 0) dm_->SetLevel(level_);
+  // A sheet that changed the background calculation's level itself only lets the window follow.
+  if (projectPos_ != 0 && dm_->Level() != level_) dm_->SetLevel(level_);
 }
 
 void TKalkForm::GoToPage(int code) {

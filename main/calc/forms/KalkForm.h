@@ -138,6 +138,7 @@ class TKalkForm : public QWidget {
     // "Gruppen" and "Deckung"; the coverage list below it on "Deckung"; the surcharge sheet.
     QWidget* PanelGES = nullptr;
     QWidget* PanelGRP = nullptr;
+    QWidget* GroupTable = nullptr;  // the group grid above PanelGRP on "Gruppen"
     QWidget* CoverageList = nullptr;
     QWidget* SurchargeSheet = nullptr;
   };
@@ -153,6 +154,8 @@ class TKalkForm : public QWidget {
     // Ends a running cell edit and takes its value.
     std::function<void()> CommitEdit;
     std::function<void(bool enabled)> SetGridEnabled;
+    // Hides the list's tool bar (the list shows it itself while its grid has the focus).
+    std::function<void()> HideToolbar;
   };
 
   explicit TKalkForm(TKalkFormServices services, QWidget* parent = nullptr);
@@ -191,6 +194,8 @@ class TKalkForm : public QWidget {
   const calc::TKalkZeile& CurrentRow() const { return current_; }
   calc::TKalkZeile& CurrentRow() { return current_; }
   int CurrentIndex() const { return currentIndex_; }
+  // Where the index lives, for widgets that read it as it changes.
+  const int* CurrentIndexAddress() const { return &currentIndex_; }
   // The current row and index (index -1: none), without showing anything.
   void SetCurrentRow(const calc::TKalkZeile& row, int index);
   // Shows row n (-1: the current row again) on its page.
