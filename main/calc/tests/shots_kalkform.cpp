@@ -16,6 +16,7 @@
 #include "calc/core/CalcState.h"
 #include "calc/core/DMKalk.h"
 #include "calc/forms/KalkForm.h"
+#include "calc/forms/KalkFormWidgets.h"
 
 namespace {
 
@@ -150,6 +151,7 @@ int main(int argc, char** argv) {
   services.RootDir = root;
   services.ChooseProject = [](QWidget*) { return QString(); };
   TKalkForm form(services);
+  AttachKalkFormWidgets(form);
   form.resize(1100, 600);
   form.show();
   form.OpenProject(QStringLiteral("2026-0142"));
@@ -162,6 +164,23 @@ int main(int argc, char** argv) {
   form.ShowRow(2);
   if (!ServeEventsUntil([&] { return !form.DMKalk().TotalsRunning(); }, 20000, 10)) return 3;
   form.ShowProjectColumns();
-  const bool saved = SaveShot(form, out + QStringLiteral("kalkform-position.png"));
+  bool saved = SaveShot(form, out + QStringLiteral("kalkform-position.png"));
+  // The other pages with their sheets, on the same project.
+  const struct {
+    int page;
+    const char* file;
+  } pages[] = {{TKalkForm::kPageEndpreis, "kalkform-endpreis.png"},
+               {TKalkForm::kPageGruppen, "kalkform-gruppen.png"},
+               {TKalkForm::kPageDeckung, "kalkform-deckung.png"},
+               {TKalkForm::kPageZuschlag, "kalkform-zuschlag.png"}};
+  for (const auto& p : pages) {
+    form.GoToPage(p.page);
+    if (!ServeEventsUntil([&] { return !form.DMKalk().TotalsRunning(); }, 20000, 10)) return 3;
+    QApplication::processEvents();
+    saved = SaveShot(form, out + QString::fromLatin1(p.file)) && saved;
+  }
+  form.ShowRow(0);
+  QApplication::processEvents();
+  saved = SaveShot(form, out + QStringLiteral("kalkform-los.png")) && saved;
   return saved ? 0 : 4;
 }
