@@ -4,6 +4,7 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <deque>
 #include <functional>
 #include <mutex>
@@ -265,10 +266,7 @@ struct TDMKalk::State {
   std::atomic<bool> loadCompleted{false};
 
   // ---- Rows under the lock.
-  uint64_t Stored(int index) {
-    stamps[size_t(index)] = ++lastStamp;
-    return lastStamp;
-  }
+  void Stored(int index) { stamps[size_t(index)] = ++lastStamp; }
   bool Has(int index) const { return index >= 0 && size_t(index) < rows.size(); }
   std::optional<PercentRange> RangeOf(const TKalkZeile& row) const {
     if (!row.IsPercent()) return std::nullopt;
@@ -277,19 +275,48 @@ struct TDMKalk::State {
     return at->second;
   }
 
-  // The list as the percentage bases read it: one row copied at a time.
+  // The list as the percentage bases walk it: the rows copied out a few at a time, each walk
+  // from the rows as they are when it begins.
   class LockedRows : public KalkRowSource {
    public:
-    explicit LockedRows(const State& s) : s_(s) {}
-    bool Row(int index, TKalkZeile& row) const override {
-      std::lock_guard lock(s_.mutex);
-      if (!s_.Has(index)) return false;
-      row = s_.rows[size_t(index)];
-      return true;
+    explicit LockedRows(const State& s) : s_(s), batch_(kBatch) {}
+    const TKalkZeile* Row(int index) const override {
+      if (index <= last_ || index >= first_ + count_) Fill(index);
+      last_ = index;
+      return index - first_ < count_ ? &batch_[size_t(index - first_)] : nullptr;
     }
 
    private:
+    static constexpr int kBatch = 64;
+
+    void Fill(int index) const {
+      first_ = index;
+      count_ = 0;
+      std::lock_guard lock(s_.mutex);
+      for (; count_ < kBatch && s_.Has(index + count_); ++count_)
+        CopyForBase(batch_[size_t(count_)], s_.rows[size_t(index + count_)]);
+    }
+
+    // What a percentage base reads of a row.
+    static void CopyForBase(TKalkZeile& to, const TKalkZeile& from) {
+      to.Satz = from.Satz;
+      to.Art = from.Art;
+      to.LosNr = from.LosNr;
+      to.TitelNr = from.TitelNr;
+      to.PosNr = from.PosNr;
+      to.Einheit = from.Einheit;
+      to.Menge = from.Menge;
+      to.Gesamt = from.Gesamt;
+      to.StatDr = from.StatDr;
+      to.Nachtrag = from.Nachtrag;
+      std::memcpy(to.Preis, from.Preis, sizeof to.Preis);
+      std::memcpy(to.Netto, from.Netto, sizeof to.Netto);
+      std::memcpy(to.Faktor, from.Faktor, sizeof to.Faktor);
+    }
+
     const State& s_;
+    mutable std::vector<TKalkZeile> batch_;
+    mutable int first_ = 0, count_ = 0, last_ = -1;
   };
 
   KalkPricing Pricing(int atLevel) const {
@@ -700,18 +727,18 @@ int TDMKalk::FindRow(char kind, const TKalkZeile& row) const {
 
 void TDMKalk::CalcRow(TKalkZeile& row, int index, bool startTotals) {
   State& s = *d_;
-  std::optional<PercentRange> range;
-  {
-    std::lock_guard lock(s.mutex);
-    if (index >= 0 && !s.Has(index)) index = -2;
-    range = s.RangeOf(row);
-  }
-  if (index == -2) {
+  if (index >= RowCount()) {
     ShowIndexMessage();
     return;
   }
-  if (row.Art == 'P')
+  if (row.Art == 'P') {
+    std::optional<PercentRange> range;
+    {
+      std::lock_guard lock(s.mutex);
+      range = s.RangeOf(row);
+    }
     PriceRow(row, s.Pricing(s.level), range ? &*range : nullptr, State::LockedRows(s));
+  }
   if (index < 0) return;
   bool changed = false;
   {

@@ -200,7 +200,9 @@ class DMKalkFixture : public ::testing::Test {
     QObject::connect(k, &calc::TDMKalk::LoadDone, k, [this] { events_.push_back({'L'}); });
     QObject::connect(k, &calc::TDMKalk::TotalsDone, k, [this] { events_.push_back({'T'}); });
     chain_->SetPosition(current ? current : start);
-    if (chain_->Position() != 0) EXPECT_EQ(chain_->GetDirect(), 0);
+    if (chain_->Position() != 0) {
+      EXPECT_EQ(chain_->GetDirect(), 0);
+    }
     kalk_->Init(level, *fkt_, *lots_, *titles_, *chain_, QStringLiteral("4711"), start);
   }
 
