@@ -1,12 +1,12 @@
 #include "calc/core/DMKalk.h"
 
 #include <QMetaObject>
+#include <QPointer>
 #include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstring>
 #include <deque>
-#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -229,7 +229,11 @@ struct TDMKalk::State {
     KalkVatRates vat = {};
   };
 
-  State(TDMKalk* owner, const TFirmSettings& firm) : owner(owner), firm(firm) {}
+  State(TDMKalk* owner, const TFirmSettings& firm) : owner(owner), firm(firm) {
+    // Until Init reads the project's: every row priced as it is.
+    for (auto& kind : multipl)
+      for (double& m : kind) m = 1;
+  }
 
   TDMKalk* const owner;
   const TFirmSettings& firm;
@@ -336,15 +340,39 @@ struct TDMKalk::State {
     multipl[6][l] = multipl[7][l] = 1;
   }
 
-  // ---- Events: queued to the caller's thread, dropped when the module was set up anew since.
-  void Post(uint64_t gen, std::function<void(TDMKalk&)> what) const {
-    TDMKalk* const o = owner;
-    QMetaObject::invokeMethod(
-        o,
-        [o, gen, what = std::move(what)] {
-          if (o->d_->generation == gen) what(*o);
-        },
-        Qt::QueuedConnection);
+  // ---- Events: kept in order here and delivered on the caller's thread, dropped when the
+  // module was set up anew since. The hand-off carries no data of its own: what the passes
+  // report passes through this queue under its lock.
+  struct Event {
+    uint64_t generation;
+    char kind;  // 'P' Progress, 'C' CurrentRow, 'L' LoadDone, 'T' TotalsDone
+    int a, b;
+  };
+  mutable std::mutex eventsMutex;
+  mutable std::deque<Event> events;
+  mutable bool wakePosted = false;
+
+  void Post(uint64_t gen, char kind, int a = 0, int b = 0) const {
+    bool wake = false;
+    {
+      std::lock_guard lock(eventsMutex);
+      events.push_back({gen, kind, a, b});
+      wake = !wakePosted;
+      wakePosted = true;
+    }
+    if (wake) QMetaObject::invokeMethod(owner, "DeliverEvents", Qt::QueuedConnection);
+  }
+
+  // One event at a time, so that a handler that serves the event loop keeps the order.
+  std::optional<Event> NextEvent() {
+    std::lock_guard lock(eventsMutex);
+    if (events.empty()) {
+      wakePosted = false;
+      return std::nullopt;
+    }
+    const Event e = events.front();
+    events.pop_front();
+    return e;
   }
 
   // Progress of a pass: at most one per interval, the end always.
@@ -361,9 +389,7 @@ struct TDMKalk::State {
     void End() { Send(0, 0); }
 
    private:
-    void Send(int count, int position) {
-      s_.Post(gen_, [count, position](TDMKalk& m) { emit m.Progress(count, position); });
-    }
+    void Send(int count, int position) { s_.Post(gen_, 'P', count, position); }
     const State& s_;
     const uint64_t gen_;
     bool sent_ = false;
@@ -431,7 +457,7 @@ struct TDMKalk::State {
       return;
     }
     // Announced before the totals pass of the new list reports anything.
-    Post(generation, [](TDMKalk& m) { emit m.LoadDone(); });
+    Post(generation, 'L');
     if (loadCompleted) RequestTotals(false, false);
   }
 
@@ -475,7 +501,7 @@ struct TDMKalk::State {
       StartTotalsNow(next);
       return;
     }
-    Post(generation, [](TDMKalk& m) { emit m.TotalsDone(); });
+    Post(generation, 'T');
   }
 
   // ---- The loading pass, on the loader's worker.
@@ -543,7 +569,7 @@ struct TDMKalk::State {
             }
       }
       progress.Report(0, index);
-      if (current) Post(in.generation, [index](TDMKalk& m) { emit m.CurrentRow(index); });
+      if (current) Post(in.generation, 'C', index);
       parents.Enter(index, row);
     }
   }
@@ -627,6 +653,29 @@ TDMKalk::TDMKalk(const TFirmSettings& firm, QObject* parent)
 
 TDMKalk::~TDMKalk() {
   d_->StopWorkers();
+}
+
+void TDMKalk::DeliverEvents() {
+  const QPointer<TDMKalk> alive(this);
+  while (alive) {
+    const std::optional<State::Event> e = d_->NextEvent();
+    if (!e) return;
+    if (e->generation != d_->generation) continue;
+    switch (e->kind) {
+      case 'P':
+        emit Progress(e->a, e->b);
+        break;
+      case 'C':
+        emit CurrentRow(e->a);
+        break;
+      case 'L':
+        emit LoadDone();
+        break;
+      default:
+        emit TotalsDone();
+        break;
+    }
+  }
 }
 
 void TDMKalk::Init(int level, TVAccess& fkt, TVAccess& lots, TVAccess& titles, TVAccess& chain,

@@ -118,6 +118,9 @@ class TDMKalk : public QObject, public KalkRowStore {
 
  private:
   struct State;
+  // Emits the events the passes and their ends left, in order.
+  Q_INVOKABLE void DeliverEvents();
+
   std::unique_ptr<State> d_;
 };
 

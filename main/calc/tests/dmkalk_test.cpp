@@ -370,6 +370,28 @@ TEST_F(DMKalkFixture, FindRowAndIndexesOutsideTheList) {
   EXPECT_FALSE(kalk_->TotalsRunning());
 }
 
+TEST_F(DMKalkFixture, RowsAddedWithoutAProjectAreTotalledAsTheyAre) {
+  Make();
+  calc::TKalkZeile lot;
+  lot.Art = 'L';
+  lot.LosNr = "01";
+  calc::TKalkZeile pos;
+  pos.Art = 'P';
+  pos.LosNr = "01";
+  pos.Menge = 2;
+  pos.Netto[2][1] = 10;
+  pos.Faktor[2][1] = 1.5;
+  EXPECT_EQ(kalk_->AddRow(lot), 0);
+  EXPECT_EQ(kalk_->AddRow(pos), 1);
+  EXPECT_EQ(kalk_->Multipl(2, 1), 1);
+  kalk_->StartTotals(true, true);
+  WaitIdle();
+  EXPECT_NEAR(Row(1).Gesamt, 30, kEps);
+  EXPECT_NEAR(Row(0).Gesamt, 30, kEps);
+  EXPECT_NEAR(kalk_->Totals().Verkauf[2][1], 30, kEps);
+  EXPECT_NEAR(kalk_->Totals().Kosten[2][1], 20, kEps);
+}
+
 // ---- The totals against the position engine
 
 struct Project {
