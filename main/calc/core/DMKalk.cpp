@@ -283,7 +283,7 @@ struct TDMKalk::State {
   // from the rows as they are when it begins.
   class LockedRows : public KalkRowSource {
    public:
-    explicit LockedRows(const State& s) : s_(s), batch_(kBatch) {}
+    explicit LockedRows(const State& s) : s_(s) {}
     const TKalkZeile* Row(int index) const override {
       if (index <= last_ || index >= first_ + count_) Fill(index);
       last_ = index;
@@ -294,6 +294,7 @@ struct TDMKalk::State {
     static constexpr int kBatch = 64;
 
     void Fill(int index) const {
+      if (batch_.empty()) batch_.resize(kBatch);
       first_ = index;
       count_ = 0;
       std::lock_guard lock(s_.mutex);
