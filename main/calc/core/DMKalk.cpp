@@ -1,11 +1,12 @@
 #include "calc/core/DMKalk.h"
 
 #include <QMetaObject>
+#include <QPointer>
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <deque>
-#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -228,7 +229,11 @@ struct TDMKalk::State {
     KalkVatRates vat = {};
   };
 
-  State(TDMKalk* owner, const TFirmSettings& firm) : owner(owner), firm(firm) {}
+  State(TDMKalk* owner, const TFirmSettings& firm) : owner(owner), firm(firm) {
+    // Until Init reads the project's: every row priced as it is.
+    for (auto& kind : multipl)
+      for (double& m : kind) m = 1;
+  }
 
   TDMKalk* const owner;
   const TFirmSettings& firm;
@@ -265,10 +270,7 @@ struct TDMKalk::State {
   std::atomic<bool> loadCompleted{false};
 
   // ---- Rows under the lock.
-  uint64_t Stored(int index) {
-    stamps[size_t(index)] = ++lastStamp;
-    return lastStamp;
-  }
+  void Stored(int index) { stamps[size_t(index)] = ++lastStamp; }
   bool Has(int index) const { return index >= 0 && size_t(index) < rows.size(); }
   std::optional<PercentRange> RangeOf(const TKalkZeile& row) const {
     if (!row.IsPercent()) return std::nullopt;
@@ -277,19 +279,49 @@ struct TDMKalk::State {
     return at->second;
   }
 
-  // The list as the percentage bases read it: one row copied at a time.
+  // The list as the percentage bases walk it: the rows copied out a few at a time, each walk
+  // from the rows as they are when it begins.
   class LockedRows : public KalkRowSource {
    public:
     explicit LockedRows(const State& s) : s_(s) {}
-    bool Row(int index, TKalkZeile& row) const override {
-      std::lock_guard lock(s_.mutex);
-      if (!s_.Has(index)) return false;
-      row = s_.rows[size_t(index)];
-      return true;
+    const TKalkZeile* Row(int index) const override {
+      if (index <= last_ || index >= first_ + count_) Fill(index);
+      last_ = index;
+      return index - first_ < count_ ? &batch_[size_t(index - first_)] : nullptr;
     }
 
    private:
+    static constexpr int kBatch = 64;
+
+    void Fill(int index) const {
+      if (batch_.empty()) batch_.resize(kBatch);
+      first_ = index;
+      count_ = 0;
+      std::lock_guard lock(s_.mutex);
+      for (; count_ < kBatch && s_.Has(index + count_); ++count_)
+        CopyForBase(batch_[size_t(count_)], s_.rows[size_t(index + count_)]);
+    }
+
+    // What a percentage base reads of a row.
+    static void CopyForBase(TKalkZeile& to, const TKalkZeile& from) {
+      to.Satz = from.Satz;
+      to.Art = from.Art;
+      to.LosNr = from.LosNr;
+      to.TitelNr = from.TitelNr;
+      to.PosNr = from.PosNr;
+      to.Einheit = from.Einheit;
+      to.Menge = from.Menge;
+      to.Gesamt = from.Gesamt;
+      to.StatDr = from.StatDr;
+      to.Nachtrag = from.Nachtrag;
+      std::memcpy(to.Preis, from.Preis, sizeof to.Preis);
+      std::memcpy(to.Netto, from.Netto, sizeof to.Netto);
+      std::memcpy(to.Faktor, from.Faktor, sizeof to.Faktor);
+    }
+
     const State& s_;
+    mutable std::vector<TKalkZeile> batch_;
+    mutable int first_ = 0, count_ = 0, last_ = -1;
   };
 
   KalkPricing Pricing(int atLevel) const {
@@ -309,15 +341,39 @@ struct TDMKalk::State {
     multipl[6][l] = multipl[7][l] = 1;
   }
 
-  // ---- Events: queued to the caller's thread, dropped when the module was set up anew since.
-  void Post(uint64_t gen, std::function<void(TDMKalk&)> what) const {
-    TDMKalk* const o = owner;
-    QMetaObject::invokeMethod(
-        o,
-        [o, gen, what = std::move(what)] {
-          if (o->d_->generation == gen) what(*o);
-        },
-        Qt::QueuedConnection);
+  // ---- Events: kept in order here and delivered on the caller's thread, dropped when the
+  // module was set up anew since. The hand-off carries no data of its own: what the passes
+  // report passes through this queue under its lock.
+  struct Event {
+    uint64_t generation;
+    char kind;  // 'P' Progress, 'C' CurrentRow, 'L' LoadDone, 'T' TotalsDone
+    int a, b;
+  };
+  mutable std::mutex eventsMutex;
+  mutable std::deque<Event> events;
+  mutable bool wakePosted = false;
+
+  void Post(uint64_t gen, char kind, int a = 0, int b = 0) const {
+    bool wake = false;
+    {
+      std::lock_guard lock(eventsMutex);
+      events.push_back({gen, kind, a, b});
+      wake = !wakePosted;
+      wakePosted = true;
+    }
+    if (wake) QMetaObject::invokeMethod(owner, "DeliverEvents", Qt::QueuedConnection);
+  }
+
+  // One event at a time, so that a handler that serves the event loop keeps the order.
+  std::optional<Event> NextEvent() {
+    std::lock_guard lock(eventsMutex);
+    if (events.empty()) {
+      wakePosted = false;
+      return std::nullopt;
+    }
+    const Event e = events.front();
+    events.pop_front();
+    return e;
   }
 
   // Progress of a pass: at most one per interval, the end always.
@@ -334,9 +390,7 @@ struct TDMKalk::State {
     void End() { Send(0, 0); }
 
    private:
-    void Send(int count, int position) {
-      s_.Post(gen_, [count, position](TDMKalk& m) { emit m.Progress(count, position); });
-    }
+    void Send(int count, int position) { s_.Post(gen_, 'P', count, position); }
     const State& s_;
     const uint64_t gen_;
     bool sent_ = false;
@@ -404,7 +458,7 @@ struct TDMKalk::State {
       return;
     }
     // Announced before the totals pass of the new list reports anything.
-    Post(generation, [](TDMKalk& m) { emit m.LoadDone(); });
+    Post(generation, 'L');
     if (loadCompleted) RequestTotals(false, false);
   }
 
@@ -448,7 +502,7 @@ struct TDMKalk::State {
       StartTotalsNow(next);
       return;
     }
-    Post(generation, [](TDMKalk& m) { emit m.TotalsDone(); });
+    Post(generation, 'T');
   }
 
   // ---- The loading pass, on the loader's worker.
@@ -516,7 +570,7 @@ struct TDMKalk::State {
             }
       }
       progress.Report(0, index);
-      if (current) Post(in.generation, [index](TDMKalk& m) { emit m.CurrentRow(index); });
+      if (current) Post(in.generation, 'C', index);
       parents.Enter(index, row);
     }
   }
@@ -600,6 +654,29 @@ TDMKalk::TDMKalk(const TFirmSettings& firm, QObject* parent)
 
 TDMKalk::~TDMKalk() {
   d_->StopWorkers();
+}
+
+void TDMKalk::DeliverEvents() {
+  const QPointer<TDMKalk> alive(this);
+  while (alive) {
+    const std::optional<State::Event> e = d_->NextEvent();
+    if (!e) return;
+    if (e->generation != d_->generation) continue;
+    switch (e->kind) {
+      case 'P':
+        emit Progress(e->a, e->b);
+        break;
+      case 'C':
+        emit CurrentRow(e->a);
+        break;
+      case 'L':
+        emit LoadDone();
+        break;
+      default:
+        emit TotalsDone();
+        break;
+    }
+  }
 }
 
 void TDMKalk::Init(int level, TVAccess& fkt, TVAccess& lots, TVAccess& titles, TVAccess& chain,
@@ -700,18 +777,18 @@ int TDMKalk::FindRow(char kind, const TKalkZeile& row) const {
 
 void TDMKalk::CalcRow(TKalkZeile& row, int index, bool startTotals) {
   State& s = *d_;
-  std::optional<PercentRange> range;
-  {
-    std::lock_guard lock(s.mutex);
-    if (index >= 0 && !s.Has(index)) index = -2;
-    range = s.RangeOf(row);
-  }
-  if (index == -2) {
+  if (index >= RowCount()) {
     ShowIndexMessage();
     return;
   }
-  if (row.Art == 'P')
+  if (row.Art == 'P') {
+    std::optional<PercentRange> range;
+    {
+      std::lock_guard lock(s.mutex);
+      range = s.RangeOf(row);
+    }
     PriceRow(row, s.Pricing(s.level), range ? &*range : nullptr, State::LockedRows(s));
+  }
   if (index < 0) return;
   bool changed = false;
   {

@@ -4,14 +4,21 @@
 // reads and changes rows through it.
 //
 // What a caller may rely on:
-// - The row list and the totals sit under one mutex, held only to copy a row or a total, never
-//   across a record read. Each pass reads and writes through record views of its own, opened on its
-//   worker thread from the dictionary folder, table name and location of the views given to Init;
-//   the views given to Init are used on the caller's thread only.
+// - The row list and the totals sit under one mutex, held only to copy or add up a row or a
+//   total, never across a record read. Each pass reads and writes through record views of its own,
+//   opened on its worker thread from the dictionary folder, table name and location of the views
+//   given to Init; the views given to Init are used on the caller's thread only.
 // - The events reach the caller's thread as queued signals, in the order the pass raised them.
 //   Progress is coalesced to one per 20 ms; the last one (0, 0) always comes.
-// - A start request while that pass runs is kept: the pass runs again when it ends, with the flags
-//   of the last request, so no change stays untotalled.
+// - A start request while that pass runs is kept: the pass runs again when it ends, so no change
+//   stays untotalled. Requests made on one level run once, with RecalcRows and WriteBack on when
+//   any of them asked for it; a request made after a level change runs after those of the level
+//   before, on its own level. TotalsDone comes once, after the last of these runs. A run takes the
+//   level, the multipliers and the flags as they were when it started.
+// - The loading pass sums every position into its lot, title group and title rows; the totals
+//   pass sums the counted ones into them afresh, clearing a lot or title row when it reaches it.
+// - A new load replaces the list: a totals pass still running on the old one stops storing into
+//   it and delivers no totals.
 // - Destroying the module stops a running pass and waits for it.
 // Everything but the passes runs on the thread that created the module.
 #pragma once
@@ -111,6 +118,9 @@ class TDMKalk : public QObject, public KalkRowStore {
 
  private:
   struct State;
+  // Emits the events the passes and their ends left, in order.
+  Q_INVOKABLE void DeliverEvents();
+
   std::unique_ptr<State> d_;
 };
 

@@ -21,27 +21,30 @@ class RowCursor : public ChainCursor {
   RowCursor(const KalkRowSource& rows, int level, int32_t own, bool costs)
       : rows_(rows), level_(level), own_(own), costs_(costs) {}
 
-  bool Next() override { return rows_.Row(++index_, row_); }
-  char Kind() const override { return row_.Art; }
-  QString LosNr() const override { return row_.LosNr.trimmed(); }
-  QString TitelNr() const override { return row_.TitelNr.trimmed(); }
-  QString PosNr() const override { return row_.PosNr.trimmed(); }
-  bool IsOwn() const override { return own_ != 0 && row_.Satz == own_; }
-  int StatDr() const override { return row_.StatDr; }
-  bool Nachtrag() const override { return row_.Nachtrag; }
-  QString Unit() const override { return row_.Einheit; }
-  double Menge(int n) const override { return n == 1 ? row_.Menge : 0; }
-  double Price() override { return row_.Preis[level_]; }
-  double Total() override {
-    if (!costs_) return row_.Gesamt;
-    // A nested percentage row's cost share holds its quantity already.
-    if (row_.Einheit.startsWith(u'%')) return row_.Netto[7][level_];
-    double sum = 0;
-    for (int k = 1; k <= kTotalsRows; ++k) sum += row_.Netto[k][level_];
-    return sum * row_.Menge;
+  bool Next() override {
+    row_ = rows_.Row(++index_);
+    return row_ != nullptr;
   }
-  double Netto(int k) override { return row_.Netto[k][level_]; }
-  double Factor(int k) override { return costs_ ? 1 : row_.Faktor[k][level_]; }
+  char Kind() const override { return row_->Art; }
+  QString LosNr() const override { return row_->LosNr.trimmed(); }
+  QString TitelNr() const override { return row_->TitelNr.trimmed(); }
+  QString PosNr() const override { return row_->PosNr.trimmed(); }
+  bool IsOwn() const override { return own_ != 0 && row_->Satz == own_; }
+  int StatDr() const override { return row_->StatDr; }
+  bool Nachtrag() const override { return row_->Nachtrag; }
+  QString Unit() const override { return row_->Einheit; }
+  double Menge(int n) const override { return n == 1 ? row_->Menge : 0; }
+  double Price() override { return row_->Preis[level_]; }
+  double Total() override {
+    if (!costs_) return row_->Gesamt;
+    // A nested percentage row's cost share holds its quantity already.
+    if (row_->Einheit.startsWith(u'%')) return row_->Netto[7][level_];
+    double sum = 0;
+    for (int k = 1; k <= kTotalsRows; ++k) sum += row_->Netto[k][level_];
+    return sum * row_->Menge;
+  }
+  double Netto(int k) override { return row_->Netto[k][level_]; }
+  double Factor(int k) override { return costs_ ? 1 : row_->Faktor[k][level_]; }
 
  private:
   const KalkRowSource& rows_;
@@ -49,7 +52,7 @@ class RowCursor : public ChainCursor {
   const int32_t own_;
   const bool costs_;
   int index_ = -1;
-  TKalkZeile row_;
+  const TKalkZeile* row_ = nullptr;
 };
 
 void PricePercentRow(TKalkZeile& row, int l, const PercentRange* range, const KalkRowSource& rows) {
@@ -135,9 +138,12 @@ void AddToParent(TKalkZeile& parent, const TKalkZeile& child) {
   const double q = child.Menge;
   for (int l = 1; l <= kCalcLevels; ++l) {
     for (int k = 1; k <= kTotalsRows; ++k) {
-      if (!child.FestOn[l] && !percent) parent.Wert[k][l] += child.Wert[k][l] * q;
-      parent.Netto[k][l] += percent ? child.Netto[k][l] : child.Netto[k][l] * q;
-      if (k <= kCostKinds && parent.Netto[k][l] > 0)
+      const double value = !child.FestOn[l] && !percent ? child.Wert[k][l] * q : 0;
+      const double cost = percent ? child.Netto[k][l] : child.Netto[k][l] * q;
+      parent.Wert[k][l] += value;
+      parent.Netto[k][l] += cost;
+      // A sum the child leaves as it was keeps its factor.
+      if (k <= kCostKinds && (value != 0 || cost != 0) && parent.Netto[k][l] > 0)
         parent.Faktor[k][l] = TControllKeys::RoundReal(parent.Wert[k][l] / parent.Netto[k][l], 5);
     }
     parent.Preis[l] += child.Preis[l];

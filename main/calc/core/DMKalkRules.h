@@ -38,8 +38,11 @@ double VatRate(const KalkVatRates& rates, int key);
 class KalkRowSource {
  public:
   virtual ~KalkRowSource() = default;
-  // Copies row index into row; false past the last row.
-  virtual bool Row(int index, TKalkZeile& row) const = 0;
+  // The row at index, valid until the next call; nullptr past the last row. A walk over the rows
+  // asks for them from index 0 on, in order. Only what a base reads must be filled in: `Satz`,
+  // `Art`, the numbers, `Einheit`, `Menge`, `Gesamt`, `StatDr`, `Nachtrag`, `Preis`, `Netto` and
+  // `Faktor`.
+  virtual const TKalkZeile* Row(int index) const = 0;
 };
 
 // Prices a position row on pricing.level; rows whose `StatDr` is not priced stay as they are.

@@ -185,9 +185,8 @@ class DMKalkFixture : public ::testing::Test {
   }
   double Real(const std::string& field) const { return controll::NumberOf(*pos_, field); }
 
-  // A new module on the project's views, its events recorded, set up on level from start with
-  // the chain cursor standing on current (0: on start).
-  void Init(int level, uint32_t start, uint32_t current = 0) {
+  // A new module, its events recorded.
+  void Make() {
     kalk_ = std::make_unique<calc::TDMKalk>(firm_);
     events_.clear();
     calc::TDMKalk* k = kalk_.get();
@@ -199,8 +198,16 @@ class DMKalkFixture : public ::testing::Test {
     });
     QObject::connect(k, &calc::TDMKalk::LoadDone, k, [this] { events_.push_back({'L'}); });
     QObject::connect(k, &calc::TDMKalk::TotalsDone, k, [this] { events_.push_back({'T'}); });
+  }
+
+  // A new module on the project's views, set up on level from start with the chain cursor
+  // standing on current (0: on start).
+  void Init(int level, uint32_t start, uint32_t current = 0) {
+    Make();
     chain_->SetPosition(current ? current : start);
-    if (chain_->Position() != 0) EXPECT_EQ(chain_->GetDirect(), 0);
+    if (chain_->Position() != 0) {
+      EXPECT_EQ(chain_->GetDirect(), 0);
+    }
     kalk_->Init(level, *fkt_, *lots_, *titles_, *chain_, QStringLiteral("4711"), start);
   }
 

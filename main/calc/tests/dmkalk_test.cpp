@@ -108,9 +108,13 @@ TEST_F(DMKalkFixture, LoadsTheChainInOrderWithLotAndTitleSums) {
   size_t loaded = 0;
   for (size_t i = 0; i < events_.size(); ++i) {
     const Event& e = events_[i];
-    if (e.kind == 'C') EXPECT_EQ(e.a, 3);
+    if (e.kind == 'C') {
+      EXPECT_EQ(e.a, 3);
+    }
     if (e.kind == 'L') loaded = i;
-    if (e.kind == 'P' && loaded == 0) EXPECT_EQ(e.a, 0);
+    if (e.kind == 'P' && loaded == 0) {
+      EXPECT_EQ(e.a, 0);
+    }
   }
   ASSERT_GE(loaded, 1u);
   EXPECT_EQ(events_[loaded - 1].kind, 'P');
@@ -171,6 +175,30 @@ TEST_F(DMKalkFixture, TitleGroupsFromTheTitleDepth) {
       ASSERT_EQ(pos_->Delete(), 0);
     }
   }
+}
+
+TEST_F(DMKalkFixture, TheTotalsPassSumsTheCountedPositionsAfresh) {
+  const std::vector<uint32_t> at = WriteChain({
+      Title("01", "1", "Gezählt"),
+      Pos("01", "1", "1", With(Costs(1, {10}, 1, 2), {{"ZEIT12", 30.0}})),
+      Pos("01", "1", "2", With(Costs(1, {50}, 1, 1), {{"STATDR", int64_t(3)}})),
+      Title("01", "2", "Nur Nachtrag"),
+      Pos("01", "2", "3", With(Costs(1, {70}, 1, 1), {{"NACHTRAG", std::string("True")}})),
+  });
+  Load(1, at[0]);
+  // Twice more: the sums must not grow with every pass, on any level.
+  for (int pass = 0; pass < 2; ++pass) {
+    kalk_->StartTotals(false, false);
+    WaitIdle();
+    const calc::TKalkZeile counted = Row(0);
+    EXPECT_NEAR(counted.Gesamt, 20, kEps) << pass;
+    EXPECT_NEAR(counted.Netto[1][1], 20, kEps) << pass;
+    EXPECT_NEAR(counted.Zeit1[2], 30, kEps) << pass;
+    const calc::TKalkZeile supplement = Row(3);
+    EXPECT_EQ(supplement.Gesamt, 0) << pass;
+    EXPECT_EQ(supplement.Netto[1][1], 0) << pass;
+  }
+  EXPECT_NEAR(kalk_->Totals().Verkauf[1][1], 20, kEps);
 }
 
 TEST_F(DMKalkFixture, AChainThatIsNotTheProjectsGivesNoRows) {
@@ -340,6 +368,28 @@ TEST_F(DMKalkFixture, FindRowAndIndexesOutsideTheList) {
   EXPECT_EQ(kalk_->RowCount(), n);
   EXPECT_TRUE(Row(8) == before);
   EXPECT_FALSE(kalk_->TotalsRunning());
+}
+
+TEST_F(DMKalkFixture, RowsAddedWithoutAProjectAreTotalledAsTheyAre) {
+  Make();
+  calc::TKalkZeile lot;
+  lot.Art = 'L';
+  lot.LosNr = "01";
+  calc::TKalkZeile pos;
+  pos.Art = 'P';
+  pos.LosNr = "01";
+  pos.Menge = 2;
+  pos.Netto[2][1] = 10;
+  pos.Faktor[2][1] = 1.5;
+  EXPECT_EQ(kalk_->AddRow(lot), 0);
+  EXPECT_EQ(kalk_->AddRow(pos), 1);
+  EXPECT_EQ(kalk_->Multipl(2, 1), 1);
+  kalk_->StartTotals(true, true);
+  WaitIdle();
+  EXPECT_NEAR(Row(1).Gesamt, 30, kEps);
+  EXPECT_NEAR(Row(0).Gesamt, 30, kEps);
+  EXPECT_NEAR(kalk_->Totals().Verkauf[2][1], 30, kEps);
+  EXPECT_NEAR(kalk_->Totals().Kosten[2][1], 20, kEps);
 }
 
 // ---- The totals against the position engine
