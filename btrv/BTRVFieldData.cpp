@@ -1,6 +1,7 @@
 #include "BTRVFieldData.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -270,34 +271,43 @@ constexpr int64_t kLastDay = 2958465;   // 31 December 9999
 
 // ---- stored forms
 
+// Both directions work on the bits: a 6-byte real is a double with a shorter fraction and a
+// narrower exponent, so no scaling through the math library is needed.
+constexpr uint64_t kReal48Fraction = (uint64_t(1) << 39) - 1;
+// The double's exponent field for a 6-byte real's exponent byte: 2^(byte - 129) = 2^(field - 1023).
+constexpr int kReal48ToDoubleBias = 1023 - 129;
+
 double Real48ToDouble(const uint8_t b[6]) {
   if (b[0] == 0) return 0.0;
-  uint64_t fraction = LoadLE(b + 1, 5) & ((uint64_t(1) << 39) - 1);
-  double v = std::ldexp(double((uint64_t(1) << 39) | fraction), int(b[0]) - 129 - 39);
-  return (b[5] & 0x80) ? -v : v;
+  const uint64_t fraction = LoadLE(b + 1, 5) & kReal48Fraction;
+  const uint64_t bits =
+      uint64_t(b[5] & 0x80) << 56 | uint64_t(b[0] + kReal48ToDoubleBias) << 52 | fraction << 13;
+  return std::bit_cast<double>(bits);
 }
 
 void DoubleToReal48(double value, uint8_t b[6]) {
   std::memset(b, 0, 6);
-  if (std::isnan(value) || value == 0.0) return;
-  bool negative = std::signbit(value);
-  uint64_t mantissa;  // 40 bits with the leading 1
-  int exponent;       // biased
-  if (std::isinf(value)) {
+  const uint64_t bits = std::bit_cast<uint64_t>(value);
+  const bool negative = (bits >> 63) != 0;
+  const int field = int(bits >> 52) & 0x7FF;
+  const uint64_t fraction52 = bits & ((uint64_t(1) << 52) - 1);
+  if (field == 0x7FF && fraction52 != 0) return;  // NaN
+  if (field == 0) return;  // zero, and subnormals lie far below the smallest 6-byte real
+  uint64_t mantissa;       // 40 bits with the leading 1
+  int exponent;            // biased
+  if (field == 0x7FF) {    // infinity
     mantissa = (uint64_t(1) << 40) - 1;
     exponent = 255;
   } else {
-    int e;
-    double m = std::frexp(std::fabs(value), &e);  // m in [0.5, 1)
-    uint64_t m53 = uint64_t(std::ldexp(m, 53));   // exact
+    const uint64_t m53 = (uint64_t(1) << 52) | fraction52;
     mantissa = m53 >> 13;
-    uint64_t rest = m53 & 0x1FFF;
+    const uint64_t rest = m53 & 0x1FFF;
+    exponent = field - kReal48ToDoubleBias;
     if (rest > 0x1000 || (rest == 0x1000 && (mantissa & 1))) ++mantissa;
     if (mantissa == (uint64_t(1) << 40)) {
       mantissa >>= 1;
-      ++e;
+      ++exponent;
     }
-    exponent = e - 1 + 129;
     if (exponent <= 0) return;  // below the smallest 6-byte real
     if (exponent > 255) {
       mantissa = (uint64_t(1) << 40) - 1;
@@ -305,7 +315,7 @@ void DoubleToReal48(double value, uint8_t b[6]) {
     }
   }
   b[0] = uint8_t(exponent);
-  StoreLE(b + 1, 5, mantissa & ((uint64_t(1) << 39) - 1));
+  StoreLE(b + 1, 5, mantissa & kReal48Fraction);
   if (negative) b[5] |= 0x80;
 }
 

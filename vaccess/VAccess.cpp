@@ -501,6 +501,10 @@ TFieldType TVAccess::FieldType(std::string_view name) const {
   return DatasetFieldType(FieldAt(index).DataType());
 }
 
+TBTRVDataType TVAccess::FieldDataType(int index) const {
+  return FieldAt(index).DataType();
+}
+
 const std::string& TVAccess::FieldName() const {
   static const std::string kNone;
   return currentField_ >= 0 && currentField_ < fields_.Count() ? fields_[currentField_].FieldName()

@@ -149,6 +149,8 @@ class TVAccess {
   // their text form; a null number gives "".
   std::string FormatFieldValue(std::string_view name, std::string_view picture) const;
   TFieldType FieldType(std::string_view name) const;
+  // The type the field is stored as (btReal48...), for a loop that reads a field's bytes itself.
+  TBTRVDataType FieldDataType(int index) const;
 
   // The current field, chosen by name or index: its name as the dictionary spells it and its size
   // in bytes ("" and 0 while none is chosen).

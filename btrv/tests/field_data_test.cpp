@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
@@ -528,6 +530,85 @@ TEST_F(BTRVFieldDataTest, Real48RoundTripsThroughDouble) {
       DoubleToReal48(d, back);
       ASSERT_EQ(0, std::memcmp(b, back, 6)) << exponent << " " << fraction;
     }
+  }
+}
+
+// The conversions work on the bits; they must agree with the arithmetic that defines the format
+// (mantissa x 2^(exponent - 129 - 39), rounded to 40 bits with ties to even) over the whole range
+// of doubles, the ends included.
+TEST_F(BTRVFieldDataTest, Real48AgreesWithItsArithmetic) {
+  auto toDouble = [](const uint8_t b[6]) {
+    if (b[0] == 0) return 0.0;
+    uint64_t fraction = 0;
+    for (int i = 0; i < 5; ++i) fraction |= uint64_t(b[1 + i]) << (8 * i);
+    fraction &= (uint64_t(1) << 39) - 1;
+    const double v = std::ldexp(double((uint64_t(1) << 39) | fraction), int(b[0]) - 129 - 39);
+    return (b[5] & 0x80) ? -v : v;
+  };
+  auto toReal48 = [](double value, uint8_t b[6]) {
+    std::memset(b, 0, 6);
+    if (std::isnan(value) || value == 0.0) return;
+    uint64_t mantissa = (uint64_t(1) << 40) - 1;
+    int exponent = 255;
+    if (!std::isinf(value)) {
+      int e;
+      const uint64_t m53 = uint64_t(std::ldexp(std::frexp(std::fabs(value), &e), 53));
+      mantissa = m53 >> 13;
+      const uint64_t rest = m53 & 0x1FFF;
+      if (rest > 0x1000 || (rest == 0x1000 && (mantissa & 1))) ++mantissa;
+      if (mantissa == (uint64_t(1) << 40)) {
+        mantissa >>= 1;
+        ++e;
+      }
+      exponent = e + 128;
+      if (exponent <= 0) return;
+      if (exponent > 255) {
+        mantissa = (uint64_t(1) << 40) - 1;
+        exponent = 255;
+      }
+    }
+    b[0] = uint8_t(exponent);
+    for (int i = 0; i < 5; ++i) b[1 + i] = uint8_t(mantissa >> (8 * i));
+    b[5] &= 0x7F;
+    if (std::signbit(value)) b[5] |= 0x80;
+  };
+
+  std::vector<double> values = {0.0,
+                                -0.0,
+                                INFINITY,
+                                -INFINITY,
+                                NAN,
+                                std::numeric_limits<double>::denorm_min(),
+                                std::numeric_limits<double>::min(),
+                                std::numeric_limits<double>::max(),
+                                std::ldexp(1, -128),
+                                std::ldexp(1, -129),
+                                std::ldexp(1, -128) * (1 - std::ldexp(1, -41)),
+                                std::ldexp(1, -128) * (1 - std::ldexp(1, -40)),
+                                std::ldexp(1, 127) * (2 - std::ldexp(1, -40)),
+                                std::ldexp(1, 127) * (2 - std::ldexp(1, -41)),
+                                std::ldexp(1, 128)};
+  std::mt19937_64 random(4811);
+  for (int e = -140; e <= 140; ++e)
+    for (int k = 0; k < 40; ++k) {
+      double v = std::ldexp(1 + double(random() >> 11) * std::ldexp(1, -53), e);
+      // Every fourth one on a tie of the 40-bit rounding or one unit of the double beside it.
+      if (k % 4 == 0) {
+        const double tie =
+            std::ldexp(std::ldexp(std::floor(std::ldexp(v, 39 - e)), -39) + std::ldexp(1, -40), e);
+        v = std::nextafter(tie, k % 8 == 0 ? 0.0 : INFINITY);
+        if (k % 16 == 0) v = tie;
+      }
+      values.push_back(k % 2 ? -v : v);
+    }
+  for (double v : values) {
+    uint8_t got[6], expected[6];
+    DoubleToReal48(v, got);
+    toReal48(v, expected);
+    ASSERT_EQ(0, std::memcmp(got, expected, 6)) << std::hexfloat << v;
+    ASSERT_EQ(std::bit_cast<uint64_t>(Real48ToDouble(got)),
+              std::bit_cast<uint64_t>(toDouble(expected)))
+        << std::hexfloat << v;
   }
 }
 

@@ -1,5 +1,6 @@
 #include "calc/core/PosKalk.h"
 
+#include <array>
 #include <cmath>
 #include <span>
 #include <stdexcept>
@@ -31,6 +32,34 @@ constexpr double kTinyFactor = 1.46937E-39;
 // A multiplier at or below this counts 1: none was set.
 constexpr double kNoMultiplier = 0.00001;
 
+// The names of the fields the total reads and writes on one level, built once: the total runs
+// for every position of a project, and field access goes faster by names that stay in place.
+struct LevelNames {
+  std::string stdLohn, kalkOn, festOn, preis;
+  std::string netto[7], zeit[3], faktor[6], multipl[6];  // by kind
+};
+
+const LevelNames& NamesOf(int level) {
+  static const auto names = [] {
+    std::array<LevelNames, 4> t;
+    for (int l = 1; l <= 3; ++l) {
+      LevelNames& n = t[size_t(l)];
+      n.stdLohn = LevelField("STDLOHN", l);
+      n.kalkOn = LevelField("KALKON", l);
+      n.festOn = LevelField("FESTON", l);
+      n.preis = LevelField("PREIS", l);
+      for (int k = 1; k <= 6; ++k) n.netto[k] = KindField("NETTO", k, l);
+      for (int k = 1; k <= 2; ++k) n.zeit[k] = KindField("ZEIT", k, l);
+      for (int k = 1; k <= 5; ++k) {
+        n.faktor[k] = KindField("FAKTOR", k, l);
+        n.multipl[k] = KindField("MULTIPL", k, l);
+      }
+    }
+    return t;
+  }();
+  return names[size_t(level)];
+}
+
 // The factor of kind k as the total counts it.
 double CountedFactor(const calc::KalkFields& pos, const std::string& field) {
   if (pos.TinyFactorCountsOne()) {
@@ -45,11 +74,12 @@ double CountedFactor(const calc::KalkFields& pos, const std::string& field) {
 // Both paths but the price and total: the wage cost, the costs, factors and values of the kinds.
 void CalculatedPath(calc::KalkState& s, const calc::KalkFields& fkt, calc::KalkFields& pos,
                     int level, double quantity) {
-  s.ErgStdLohn = pos.Number(LevelField("STDLOHN", level).c_str());
-  const double time = pos.Number(KindField("ZEIT", 1, level).c_str());
-  const std::string wageField = KindField("NETTO", 1, level);
+  const LevelNames& names = NamesOf(level);
+  s.ErgStdLohn = pos.Number(names.stdLohn.c_str());
+  const double time = pos.Number(names.zeit[1].c_str());
+  const std::string& wageField = names.netto[1];
   const double stored = pos.Number(wageField.c_str());
-  const bool calculated = pos.Text(LevelField("KALKON", level).c_str()) == QLatin1String("True");
+  const bool calculated = pos.Text(names.kalkOn.c_str()) == QLatin1String("True");
   // Without calculation the stored wage cost stays, with or without a wage rate.
   double wage = stored;
   if (s.ErgStdLohn != 0) {
@@ -64,11 +94,11 @@ void CalculatedPath(calc::KalkState& s, const calc::KalkFields& fkt, calc::KalkF
 
   s.ErgEPreis = 0;
   for (int k = 1; k <= 5; ++k) {
-    double multiplier = fkt.MaskedNumber(KindField("MULTIPL", k, level).c_str(), kFactorMask);
+    double multiplier = fkt.MaskedNumber(names.multipl[k].c_str(), kFactorMask);
     if (multiplier <= kNoMultiplier) multiplier = 1;
     s.ErgMultipl[k] = multiplier;
-    s.ErgNetto[k] = pos.Number(KindField("NETTO", k, level).c_str());
-    s.ErgFaktor[k] = CountedFactor(pos, KindField("FAKTOR", k, level));
+    s.ErgNetto[k] = pos.Number(names.netto[k].c_str());
+    s.ErgFaktor[k] = CountedFactor(pos, names.faktor[k]);
     s.ErgWert[k] = calc::KindValue(s.ErgNetto[k], s.ErgFaktor[k], s.ErgMultipl[k]);
     s.ErgEPreis += s.ErgNetto[k];
   }
@@ -85,13 +115,13 @@ void FixedPricePath(calc::KalkState& s, const calc::KalkFields& fkt, calc::KalkF
   s.ErgPreis = fixed;
   s.ErgGesamt = calc::PositionTotal(fixed, quantity, false);
   s.ErgFestDiff = 0;
-  pos.SetNumber(KindField("NETTO", 6, level).c_str(), 0);
+  const LevelNames& names = NamesOf(level);
+  pos.SetNumber(names.netto[6].c_str(), 0);
   // What the fixed price leaves for wages, in wage minutes at the level's rate.
   double rest = fixed - (s.ErgWert[2] + s.ErgWert[3] + s.ErgWert[4] + s.ErgWert[5]);
   if (s.ErgFaktor[1] == 0) s.ErgFaktor[1] = 1;
   rest = Round2(rest / s.ErgFaktor[1]);
-  if (s.ErgMinLohn[level] != 0)
-    pos.SetNumber(KindField("ZEIT", 2, level).c_str(), rest / s.ErgMinLohn[level]);
+  if (s.ErgMinLohn[level] != 0) pos.SetNumber(names.zeit[2].c_str(), rest / s.ErgMinLohn[level]);
 }
 
 }  // namespace
@@ -108,7 +138,8 @@ void CalcPosTotal(KalkState& s, const KalkFields& fkt, KalkFields& pos, int leve
   const QString unit = pos.IsNull("EM") ? QStringLiteral("     ") : pos.Text("EM");
   const double quantity =
       TControllKeys::RoundQuantity(pos.MaskedNumber("Menge01", kQuantityMask), unit);
-  const std::string priceField = LevelField("PREIS", level);
+  const LevelNames& names = NamesOf(level);
+  const std::string& priceField = names.preis;
   const double status = pos.Number("StatDr");
   if (status != 0 && !(status >= 2 && status <= 9)) {
     // Subtotals, times and unknown statuses carry no price.
@@ -121,7 +152,7 @@ void CalcPosTotal(KalkState& s, const KalkFields& fkt, KalkFields& pos, int leve
   s.ErgPreis = pos.Number(priceField.c_str());
   if (IsPercentUnit(unit))
     s.ErgGesamt = calc::PositionTotal(s.ErgPreis, quantity, true);
-  else if (pos.Text(LevelField("FESTON", level).c_str()) == QLatin1String("True"))
+  else if (pos.Text(names.festOn.c_str()) == QLatin1String("True"))
     FixedPricePath(s, fkt, pos, level, quantity);
   else
     CalculatedPath(s, fkt, pos, level, quantity);

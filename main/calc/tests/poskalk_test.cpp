@@ -3,11 +3,14 @@
 // take-over of each kind of catalogue item.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <map>
 #include <optional>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "CalcFixture.h"
 #include "calc/core/KalkFields.h"
@@ -84,6 +87,29 @@ class PosTotalTest : public calc_test::CalcFixture {
     EXPECT_NEAR(Real(*pos_, "GESAMT"), Stored(c.gesamt), 1e-9);
     EXPECT_NEAR(kalk.ErgGesamt, c.gesamt, 1e-9);
     CheckPaths(c, [&](const std::string& field) { return Real(*pos_, field); });
+  }
+
+  // The fields of a repricing walk (the position indexed, the project read once) leave the very
+  // same record as the plain view, also when they give values kept from the round before.
+  void CheckWalkFields(const TotalCase& c) {
+    SCOPED_TRACE("walk");
+    SetPosition("1", PositionOf(c));
+    auto record = [&] {
+      return std::vector<uint8_t>(pos_->RecordBuffer(), pos_->RecordBuffer() + pos_->BufferSize());
+    };
+    const std::vector<uint8_t> before = record();
+    TPos_Kalk plain(settings_);
+    plain.CalcPosTotal(*fkt_, *pos_, c.level);
+    const std::vector<uint8_t> expected = record();
+    const calc::ReadOnceViewFields project(*fkt_);
+    calc::IndexedViewFields position(*pos_);
+    TPos_Kalk walk(settings_);
+    for (int round = 1; round <= 2; ++round) {
+      std::memcpy(pos_->RecordBuffer(), before.data(), before.size());
+      calc::CalcPosTotal(walk, project, position, c.level);
+      EXPECT_EQ(record(), expected) << "round " << round;
+      EXPECT_EQ(walk.ErgGesamt, plain.ErgGesamt) << "round " << round;
+    }
   }
 
   void CheckDataset(const TotalCase& c, int number) {
@@ -259,7 +285,34 @@ TEST_F(PosTotalTest, BothAdaptersPriceTheCases) {
     SCOPED_TRACE(std::string(c.name) + " " + std::to_string(number));
     ResetProject(c.project);
     CheckView(c);
+    CheckWalkFields(c);
     CheckDataset(c, number++);
+  }
+}
+
+// A real field written by number takes what the number's 15-digit text stores; the walk skips the
+// text away from the ties of the 6-byte rounding. Right beside the ties, at the ends of the real's
+// range and for amounts of every size it must store the same bytes.
+TEST(WalkFields, NumbersStoreAsTheirFifteenDigitText) {
+  std::vector<double> values = {
+      0.0,    -0.0, INFINITY, -INFINITY, NAN, 1e-300, std::ldexp(1, -128), std::ldexp(1, -129),
+      1.7e38, 3e38};
+  std::mt19937_64 random(1515);
+  for (int e = -130; e <= 130; e += 3)
+    for (int k = 0; k < 200; ++k) {
+      // On a tie of the 6-byte rounding, give or take up to 300 units of the double.
+      const double m = 1 + double(random() >> 25) * std::ldexp(1, -39) + std::ldexp(1, -40);
+      const double tie = std::ldexp(m, e);
+      const int64_t units = int64_t(random() % 601) - 300;
+      const double v = std::bit_cast<double>(std::bit_cast<uint64_t>(tie) + units);
+      values.push_back(k % 2 ? -v : v);
+    }
+  for (int cents = -100000; cents <= 100000; cents += 3) values.push_back(cents * 0.01 * 1.1);
+  for (double v : values) {
+    uint8_t got[6], expected[6];
+    calc::StoreFifteenDigitReal(v, got);
+    DoubleToReal48(calc::FifteenDigits(v), expected);
+    ASSERT_EQ(0, std::memcmp(got, expected, 6)) << std::hexfloat << v;
   }
 }
 

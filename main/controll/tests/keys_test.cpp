@@ -184,6 +184,10 @@ TEST(Rounding, AgreesWithTheDecimalText) {
   std::uniform_int_distribution<int> exponent(-8, 40);
   for (int i = 0; i < 20000; ++i) values.push_back(std::ldexp(mantissa(random), exponent(random)));
   for (int cents = -2000; cents <= 2000; ++cents) values.push_back(cents * 0.005 * 1.25);
+  // Costs times factors and multipliers: their decimal halves are mostly no binary ones.
+  for (int cents = 1; cents <= 100000; cents += 7)
+    for (double factor : {1.05, 1.1, 1.15, 1.25 * 1.05, 1.1 * 1.11})
+      values.push_back(cents * 0.01 * factor);
   for (double v : {0.0, -0.0, 1e-39, 5e-4, -5e-4, 1e11, 1e12, 1e14, 1e15, 1.7e38})
     values.push_back(v);
 
