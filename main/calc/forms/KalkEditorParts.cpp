@@ -5,18 +5,17 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
-#include <QMouseEvent>
 #include <QTableView>
 #include <QToolBar>
 #include <QVBoxLayout>
 
 #include "Controll.h"
 #include "ControllKeys.h"
-#include "MessageService.h"
 #include "VAccess.h"
 #include "calc/core/DMKalk.h"
 #include "calc/core/KalkRow.h"
 #include "calc/forms/KalkGridModel.h"
+#include "calc/forms/KalkPartsGrid.h"
 
 namespace {
 
@@ -119,18 +118,9 @@ void TKalkEditorParts::BuildUi() {
   grid_->setSelectionBehavior(QAbstractItemView::SelectItems);
   grid_->setTabKeyNavigation(true);
   grid_->setWordWrap(true);
-  model_ = new calc::KalkGridModel(*list_, this);
-  delegate_ = new calc::KalkCellDelegate(*list_, *model_, this);
-  delegate_->ShowMessage = [](const QString& text) {
-    CurrentMessageService().Show(MessageKind::Information, QStringLiteral("Kalkulation"), text);
-  };
-  delegate_->EditState = [this](bool ended) { toolbar_->setEnabled(ended); };
-  grid_->setModel(model_);
-  grid_->setItemDelegate(delegate_);
-  const auto columns = list_->Columns();
-  for (size_t c = 0; c < columns.size(); ++c) grid_->setColumnWidth(int(c), columns[c].Width);
-  grid_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
-                         QAbstractItemView::AnyKeyPressed);
+  partsGrid_ = std::make_unique<calc::PartsGrid>(
+      grid_, *list_, this, [this](bool ended) { toolbar_->setEnabled(ended); });
+  model_ = partsGrid_->Model();
   grid_->installEventFilter(this);
   grid_->viewport()->installEventFilter(this);
   grid_->setEnabled(false);
@@ -148,12 +138,7 @@ void TKalkEditorParts::BuildUi() {
     if (inGrid(from) && !inGrid(to) && to && to->window() == window()) OvcTable1Exit();
   });
 
-  unitsMenu_ = new QMenu(this);
-  unitsMenu_->setObjectName(QStringLiteral("UnitsMenu"));
-  for (int i = 1; i <= 10; ++i) {
-    QAction* a = unitsMenu_->addAction(host_.Firm.EM[size_t(i - 1)].left(5));
-    connect(a, &QAction::triggered, this, [this, i] { FillEinheit(i); });
-  }
+  unitsMenu_ = partsGrid_->CreateUnitsMenu(this, host_.Firm);
   ShowToolBar(false);
 }
 
@@ -298,12 +283,7 @@ bool TKalkEditorParts::Save() {
 }
 
 void TKalkEditorParts::CommitEdit() {
-  if (!delegate_ || !delegate_->Editing()) return;
-  // The open editor is the view's focus proxy while it edits: hand its value over and close it.
-  if (QWidget* editor = grid_->findChild<QWidget*>(QStringLiteral("CellEditor"))) {
-    delegate_->setModelData(editor, model_, grid_->currentIndex());
-    emit delegate_->closeEditor(editor, QAbstractItemDelegate::NoHint);
-  }
+  if (partsGrid_) partsGrid_->CommitEdit();
 }
 
 void TKalkEditorParts::SetGridEnabled(bool enabled) {
@@ -359,32 +339,25 @@ void TKalkEditorParts::UpdateAufloesen() {
 // ---- The active cell
 
 int TKalkEditorParts::ActiveRow() const {
-  const QModelIndex index = grid_->currentIndex();
-  return index.isValid() ? index.row() + 1 : 1;
+  return partsGrid_->ActiveRow();
 }
 
 int TKalkEditorParts::ActiveColumn() const {
-  const QModelIndex index = grid_->currentIndex();
-  return index.isValid() ? index.column() : 0;
+  return partsGrid_->ActiveColumn();
 }
 
 void TKalkEditorParts::SetActiveCell(int row, int column) {
-  grid_->setCurrentIndex(model_->index(row - 1, column));
+  partsGrid_->SetActiveCell(row, column);
 }
 
 void TKalkEditorParts::ActiveCellChanged(int row, int column, int previousRow) {
-  if (previousRow != row && list_->ArmedRow() != 0) {
-    list_->Disarm();
-    ShowArmed();
-  }
+  partsGrid_->RowLeft(row, previousRow);
   grid_->setToolTip(list_->CellHint(row, column));
   UpdateAufloesen();
 }
 
 void TKalkEditorParts::ShowArmed() {
-  grid_->setSelectionBehavior(list_->ArmedRow() != 0 ? QAbstractItemView::SelectRows
-                                                     : QAbstractItemView::SelectItems);
-  model_->Refresh();
+  partsGrid_->ShowArmed();
 }
 
 // ---- Row operations
@@ -396,34 +369,13 @@ void TKalkEditorParts::TButtonInsertClick() {
 }
 
 void TKalkEditorParts::TButtonDeleteClick() {
-  const int row = ActiveRow();
-  list_->PressDelete(row);
-  ShowArmed();
-  SetActiveCell(row, ActiveColumn());
+  partsGrid_->DeleteRow();
 }
 
 void TKalkEditorParts::TButtonSearchClick() {
   if (!host_.SearchCatalogue || !loaded_) return;
   OpenCatalogues();
-  list_->Disarm();
-  if (Action("TButtonMehrfach")->isChecked()) {
-    int row = ActiveRow();
-    list_->MinusAllLevels();
-    host_.SearchCatalogue(this, true, [this, &row](const QString& kind, uint32_t position) {
-      list_->TakeOverSearchItem(row, kind, position);
-      model_->Refresh();
-    });
-    list_->PlusAllLevels();
-    SetActiveCell(row, ActiveColumn());
-  } else {
-    QString kind;
-    uint32_t position = 0;
-    host_.SearchCatalogue(this, false, [&](const QString& k, uint32_t p) {
-      kind = k;
-      position = p;
-    });
-    list_->TakeOverFromSearch(ActiveRow(), kind, position);
-  }
+  partsGrid_->SearchCatalogue(host_.SearchCatalogue, this, Action("TButtonMehrfach")->isChecked());
   touched_ = true;
   ShowArmed();
   grid_->setFocus();
@@ -432,40 +384,27 @@ void TKalkEditorParts::TButtonSearchClick() {
 void TKalkEditorParts::TakeOverCatalogueItem(const QString& kind, uint32_t recordPosition) {
   if (!loaded_) return;
   OpenCatalogues();
-  list_->Disarm();
-  list_->TakeOverFromSearch(ActiveRow(), kind, recordPosition);
-  ShowArmed();
+  partsGrid_->TakeOverCatalogueItem(kind, recordPosition);
 }
 
 void TKalkEditorParts::SBAufloesenClick() {
   OpenCatalogues();
-  list_->Disarm();
-  list_->DissolveService(ActiveRow());
-  ShowArmed();
+  partsGrid_->Dissolve();
   UpdateAufloesen();
 }
 
 void TKalkEditorParts::SBDigisClick() {
   if (!host_.ChooseDigisFile) return;
   OpenCatalogues();
-  list_->Disarm();
-  int row = ActiveRow();
-  list_->ImportDigis(row);
-  ShowArmed();
-  SetActiveCell(row, ActiveColumn());
+  partsGrid_->ImportDigis();
 }
 
 void TKalkEditorParts::LieferantenPreis() {
-  const int row = ActiveRow();
-  if (!list_->CanAskSupplierPrice(row)) return;
-  list_->ApplySupplierPrice(row);
-  model_->Refresh();
+  partsGrid_->SupplierPrice();
 }
 
 void TKalkEditorParts::FillEinheit(int index) {
-  CommitEdit();
-  list_->FillEinheit(ActiveRow(), index);
-  model_->Refresh();
+  partsGrid_->FillEinheit(index);
 }
 
 // ---- Keys and mouse of the grid
@@ -500,13 +439,7 @@ bool TKalkEditorParts::eventFilter(QObject* watched, QEvent* event) {
         break;
     }
   } else if (event->type() == QEvent::MouseButtonPress && watched == grid_->viewport()) {
-    auto* mouse = static_cast<QMouseEvent*>(event);
-    const QModelIndex index = grid_->indexAt(mouse->position().toPoint());
-    if (mouse->button() == Qt::RightButton && index.column() == calc::ColEinheit) {
-      grid_->setCurrentIndex(index);
-      unitsMenu_->popup(mouse->globalPosition().toPoint() - QPoint(0, 185));
-      return true;
-    }
+    if (partsGrid_->UnitsMenuClick(event, unitsMenu_)) return true;
   }
   return QWidget::eventFilter(watched, event);
 }
