@@ -14,12 +14,13 @@
 #include <vector>
 
 #include "MessageService.h"
+#include "RowListStore.h"
 #include "calc/core/KalkSheets.h"
 #include "calc/core/PosKalkRules.h"
 
 namespace calc_test {
 
-class TestRowStore : public calc::KalkRowStore {
+class TestRowStore : public calc_testing::RowListStore {
  public:
   struct Start {
     bool recalcRows, writeBack;
@@ -31,17 +32,6 @@ class TestRowStore : public calc::KalkRowStore {
       for (int l = 1; l <= calc::kCalcLevels; ++l) multipl[r][l] = 1;
   }
 
-  int RowCount() const override { return static_cast<int>(rows.size()); }
-  bool GetRow(int index, calc::TKalkZeile& row) const override {
-    if (index < 0 || index >= RowCount()) return false;
-    row = rows[size_t(index)];
-    return true;
-  }
-  bool SetRow(int index, const calc::TKalkZeile& row) override {
-    if (index < 0 || index >= RowCount()) return false;
-    rows[size_t(index)] = row;
-    return true;
-  }
   void CalcRow(calc::TKalkZeile& row, int index, bool startTotals) override {
     Price(row, level, multipl);
     if (index < 0 || index >= RowCount()) return;
@@ -83,7 +73,6 @@ class TestRowStore : public calc::KalkRowStore {
     row.Gesamt = calc::Round2(row.Preis[l] * row.Menge);
   }
 
-  std::vector<calc::TKalkZeile> rows;
   int level = 1;
   calc::KalkMultipliers multipl = {};
   calc::TKalkTotals totals;
