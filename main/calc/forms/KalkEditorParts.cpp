@@ -2,7 +2,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QTableView>
@@ -109,20 +108,11 @@ void TKalkEditorParts::BuildUi() {
   connect(Action("SBAufloesen"), &QAction::triggered, this, [this] { SBAufloesenClick(); });
   connect(Action("SBDigis"), &QAction::triggered, this, [this] { SBDigisClick(); });
 
-  grid_ = new QTableView(this);
-  grid_->setObjectName(QStringLiteral("OvcTable1"));
-  grid_->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-  grid_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-  grid_->verticalHeader()->setDefaultSectionSize(18);
-  grid_->setSelectionMode(QAbstractItemView::SingleSelection);
-  grid_->setSelectionBehavior(QAbstractItemView::SelectItems);
-  grid_->setTabKeyNavigation(true);
+  grid_ = calc::PartsGrid::NewView(this, this);
   grid_->setWordWrap(true);
   partsGrid_ = std::make_unique<calc::PartsGrid>(
       grid_, *list_, this, [this](bool ended) { toolbar_->setEnabled(ended); });
   model_ = partsGrid_->Model();
-  grid_->installEventFilter(this);
-  grid_->viewport()->installEventFilter(this);
   grid_->setEnabled(false);
   layout->addWidget(grid_, 1);
 

@@ -40,6 +40,7 @@
 #include "WaitCursor.h"
 #include "calc/core/DMKalk.h"
 #include "calc/core/TimeUnits.h"
+#include "calc/forms/CalcPageWidgets.h"
 #include "projects/core/ChainWalker.h"
 #include "projects/core/EditorState.h"
 
@@ -196,11 +197,7 @@ void TKalkForm::BuildForm() {
   toolBarPanel_->hide();
   kalk->addWidget(toolBarPanel_);
 
-  tabSetEP_ = new QTabBar(this);
-  tabSetEP_->setObjectName(QStringLiteral("TabSetEP"));
-  for (int l = 1; l <= 3; ++l) tabSetEP_->addTab(QStringLiteral("Ebene %1").arg(l));
-  tabSetEP_->setShape(QTabBar::RoundedSouth);
-  tabSetEP_->setExpanding(false);
+  tabSetEP_ = calc::LevelTabs(this, QStringLiteral("TabSetEP"));
   tabSetEP_->hide();
   connect(tabSetEP_, &QTabBar::currentChanged, this, [this](int i) { TabSetEPChange(i); });
 

@@ -1,6 +1,7 @@
 #include "calc/forms/KalkPartsGrid.h"
 
 #include <QAction>
+#include <QHeaderView>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QTableView>
@@ -28,6 +29,20 @@ PartsGrid::PartsGrid(QTableView* grid, PartsList& list, QObject* parent,
   for (size_t c = 0; c < columns.size(); ++c) grid_->setColumnWidth(int(c), columns[c].Width);
   grid_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                          QAbstractItemView::AnyKeyPressed);
+}
+
+QTableView* PartsGrid::NewView(QWidget* parent, QObject* filter) {
+  auto* grid = new QTableView(parent);
+  grid->setObjectName(QStringLiteral("OvcTable1"));
+  grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  grid->verticalHeader()->setDefaultSectionSize(18);
+  grid->setSelectionMode(QAbstractItemView::SingleSelection);
+  grid->setSelectionBehavior(QAbstractItemView::SelectItems);
+  grid->setTabKeyNavigation(true);
+  grid->installEventFilter(filter);
+  grid->viewport()->installEventFilter(filter);
+  return grid;
 }
 
 int PartsGrid::ActiveRow() const {

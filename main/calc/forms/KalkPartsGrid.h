@@ -32,6 +32,10 @@ class PartsGrid {
   PartsGrid(QTableView* grid, PartsList& list, QObject* parent,
             std::function<void(bool ended)> editState);
 
+  // The grid "OvcTable1": fixed rows of 18 pixels, one cell selected at a time, Tab moving through
+  // the cells; its keys and mouse go to filter.
+  static QTableView* NewView(QWidget* parent, QObject* filter);
+
   KalkGridModel* Model() const { return model_; }
   KalkCellDelegate* Delegate() const { return delegate_; }
 

@@ -12,6 +12,7 @@
 #include "OvcFields.h"
 #include "VAccess.h"
 #include "calc/core/MaterialPrices.h"
+#include "calc/forms/CalcPageWidgets.h"
 
 namespace {
 
@@ -74,24 +75,6 @@ TKalkSumsPanel::~TKalkSumsPanel() {
 
 // ---- Layout
 
-TOvcPictureField* TKalkSumsPanel::NewField(const QString& name, const QString& mask,
-                                           bool editable) {
-  auto* field = new TOvcPictureField(this);
-  field->setObjectName(name);
-  field->SetDataType(pftDouble);
-  field->SetPictureMask(mask);
-  field->SetRightJustify(true);
-  field->setMinimumWidth(74);
-  field->setFixedHeight(20);
-  if (editable) {
-    field->installEventFilter(this);
-  } else {
-    field->setReadOnly(true);
-    field->setFocusPolicy(Qt::NoFocus);
-  }
-  return field;
-}
-
 void TKalkSumsPanel::Build() {
   setObjectName(QStringLiteral("PanelGES"));
   setFrameShape(QFrame::StyledPanel);
@@ -124,7 +107,7 @@ void TKalkSumsPanel::Build() {
                             : c == kBrutto || c == kBruttoN ? kGrossMask
                                                             : kAmountMask;
       const bool editable = c == kMult || (c == kBruttoN && r >= kSumsTotalRow);
-      TOvcPictureField* field = NewField(name, mask, editable);
+      TOvcPictureField* field = calc::NumberField(this, name, mask, 74, editable ? this : nullptr);
       fields_[size_t(r)][size_t(c)] = field;
       grid->addWidget(field, r, c + 1);
     }

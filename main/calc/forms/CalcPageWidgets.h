@@ -1,0 +1,41 @@
+// The pieces the calculation windows build their pages of: captions, the level tabs, number
+// fields and the position head.
+#pragma once
+
+#include <QString>
+#include <Qt>
+#include <initializer_list>
+#include <vector>
+
+class QHBoxLayout;
+class QLabel;
+class QObject;
+class QTabBar;
+class QWidget;
+class TOvcPictureField;
+
+namespace calc {
+
+QLabel* Caption(QWidget* parent, const QString& text, const QString& name = {});
+
+// The tabs "Ebene 1" to "Ebene 3" below a page.
+QTabBar* LevelTabs(QWidget* parent, const QString& name);
+
+// A number field under mask, right-justified, of a fixed row height (a short window cuts its
+// grid, never the fields). keys: the editable field's key filter; none: read-only, no focus.
+TOvcPictureField* NumberField(QWidget* parent, const QString& name, const QString& mask,
+                              int minWidth, QObject* keys);
+
+struct HeadLabel {
+  const char* Name;
+  int MinWidth;
+  Qt::Alignment Align;
+};
+
+// The position head in row: the number, the two texts stacked (the first bold, the two taking
+// the stretch) of textWidth at least, then the rest; each label in that order into labels. cut:
+// a long text is cut at its place instead of running into its neighbours.
+void AddPositionHead(QWidget* head, QHBoxLayout* row, const HeadLabel& number, int textWidth,
+                     std::initializer_list<HeadLabel> rest, bool cut, std::vector<QLabel*>& labels);
+
+}  // namespace calc
