@@ -61,6 +61,28 @@ inline std::unique_ptr<TVAccess> ReadAfresh(TForm_Controll& controll, const char
   return view;
 }
 
+// Project 4711 on level 1 (first invoice 1), wage rate 40 on every level, then fields, inserted
+// through p (its buffer keeps the record); the insert's status.
+inline int16_t InsertProject(TVAccess& p, const Fields& fields) {
+  p.Clear();
+  p.SetFieldValue("KENNZ", std::string("A"));
+  p.SetFieldValue("KEY", TControllKeys::LeftJustify("4711", 10).toStdString());
+  p.SetFieldValue("AUFEBENE", int64_t(1));
+  p.SetFieldValue("TRECHNR", int64_t(1));
+  for (int l = 1; l <= 3; ++l) p.SetFieldValue(F("ANGEBLOHN", l), 40.0);
+  for (const auto& [name, value] : fields) p.SetFieldValue(name, value);
+  return p.Insert();
+}
+
+// Changes fields of the record at position, read afresh through view (a window may have
+// written its buffer).
+inline void UpdateRecord(TVAccess& view, uint32_t position, const Fields& fields) {
+  view.SetPosition(position);
+  ASSERT_EQ(view.GetDirect(), 0);
+  for (const auto& [name, value] : fields) view.SetFieldValue(name, value);
+  ASSERT_EQ(view.Update(), 0);
+}
+
 // An empty parts-list record of position posNr of project 4711, lot 01, title 1.
 inline void ClearPartsRecord(TVAccess& r, const std::string& posNr) {
   r.Clear();

@@ -124,6 +124,22 @@ inline calc::TKalkZeile PositionRow(const QString& losNr, const QString& titelNr
   return r;
 }
 
+// The surcharge sheet's positions of lot 01, title 1: a service with its surcharge number and
+// material cost (factor 1.2), and the material "MAT1" ("Rohr"), 2 at 8 (factor 1.4).
+inline calc::TKalkZeile ServiceRow(double menge, int32_t satz, double material = 0) {
+  calc::TKalkZeile r = PositionRow("01", "1", menge, {{2, material, 1.2}});
+  r.Kennung = 'S';
+  r.Satz = satz;
+  return r;
+}
+inline calc::TKalkZeile MaterialRow() {
+  calc::TKalkZeile r = PositionRow("01", "1", 2, {{2, 8, 1.4}});
+  r.Kennung = 'M';
+  r.Konto = QStringLiteral("MAT1");
+  r.Bez = QStringLiteral("Rohr");
+  return r;
+}
+
 // ---- Parts lists of the surcharge sheet
 
 inline calc::PartsListRow PartRow(const QString& art, const QString& konto, double menge,

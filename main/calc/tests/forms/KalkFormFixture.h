@@ -58,25 +58,13 @@ class KalkFormTest : public controll_test::DataFilesTest {
 
   // Project 4711 on level 1, wage rate 40 on every level, multipliers 0 (counting 1), then fields.
   void AddProject(const Fields& fields) {
-    TVAccess& p = *fkt_;
-    p.Clear();
-    p.SetFieldValue("KENNZ", std::string("A"));
-    p.SetFieldValue("KEY", TControllKeys::LeftJustify("4711", 10).toStdString());
-    p.SetFieldValue("BEZEICHN", std::string("Neubau Halle"));
-    p.SetFieldValue("AUFEBENE", int64_t(1));
-    p.SetFieldValue("TRECHNR", int64_t(1));
-    for (int l = 1; l <= 3; ++l) p.SetFieldValue(F("ANGEBLOHN", l), 40.0);
-    for (const auto& [name, value] : fields) p.SetFieldValue(name, value);
-    ASSERT_EQ(p.Insert(), 0);
-    projectPos_ = p.Position();
+    Fields all = {{"BEZEICHN", std::string("Neubau Halle")}};
+    all.insert(all.end(), fields.begin(), fields.end());
+    ASSERT_EQ(calc_testing::InsertProject(*fkt_, all), 0);
+    projectPos_ = fkt_->Position();
   }
 
-  void SetProject(const Fields& fields) {
-    fkt_->SetPosition(projectPos_);
-    ASSERT_EQ(fkt_->GetDirect(), 0);
-    for (const auto& [name, value] : fields) fkt_->SetFieldValue(name, value);
-    ASSERT_EQ(fkt_->Update(), 0);
-  }
+  void SetProject(const Fields& fields) { calc_testing::UpdateRecord(*fkt_, projectPos_, fields); }
 
   // A chain record of kind kz ("L", "T", "P") through the view of its kind, linked after the
   // last one added.

@@ -49,25 +49,12 @@ class KalkulationTest : public controll_test::DataFilesTest {
   // Project 4711 on level 1 with every factor 1, multipliers 0 (counting 1), no overheads, then
   // fields; it stays in the project view's buffer.
   void AddProject(const Fields& fields) {
-    TVAccess& p = *fkt_;
-    p.Clear();
-    p.SetFieldValue("KENNZ", std::string("A"));
-    p.SetFieldValue("KEY", TControllKeys::LeftJustify("4711", 10).toStdString());
-    p.SetFieldValue("AUFEBENE", int64_t(1));
-    p.SetFieldValue("TRECHNR", int64_t(1));
-    for (int l = 1; l <= 3; ++l) p.SetFieldValue(F("ANGEBLOHN", l), 40.0);
-    for (const auto& [name, value] : fields) p.SetFieldValue(name, value);
-    ASSERT_EQ(p.Insert(), 0);
-    projectPos_ = p.Position();
+    ASSERT_EQ(calc_testing::InsertProject(*fkt_, fields), 0);
+    projectPos_ = fkt_->Position();
   }
 
   // Changes the stored project's fields (read afresh: a form may have written the buffer).
-  void SetProject(const Fields& fields) {
-    fkt_->SetPosition(projectPos_);
-    ASSERT_EQ(fkt_->GetDirect(), 0);
-    for (const auto& [name, value] : fields) fkt_->SetFieldValue(name, value);
-    ASSERT_EQ(fkt_->Update(), 0);
-  }
+  void SetProject(const Fields& fields) { calc_testing::UpdateRecord(*fkt_, projectPos_, fields); }
 
   // A position of the project (kind "P", lot 01, title 1) with fields, stored and linked after
   // the last one added.

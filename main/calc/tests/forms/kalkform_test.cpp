@@ -435,10 +435,7 @@ TEST_F(KalkFormOpenTest, AChangedLevelIsStoredOnlyWhenTheUserAgrees) {
 class KalkFormPositionTest : public KalkFormTest {
  protected:
   void SetRecord(uint32_t position, const Fields& fields) {
-    pos_->SetPosition(position);
-    ASSERT_EQ(pos_->GetDirect(), 0);
-    for (const auto& [name, value] : fields) pos_->SetFieldValue(name, value);
-    ASSERT_EQ(pos_->Update(), 0);
+    calc_testing::UpdateRecord(*pos_, position, fields);
   }
 };
 
