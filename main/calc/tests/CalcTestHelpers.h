@@ -42,6 +42,16 @@ bool ServeUntil(Done done, int timeoutMs = 20000) {
   return true;
 }
 
+// A wage cost of 120 typed on a position of 30 minutes: the minutes it stands for at the
+// position's hourly wage loaded with the project's overheads (percentage, amount per hour); an
+// hourly wage of 0 leaves the time alone. Both calculation windows follow this rule.
+struct WageCostCase {
+  double stdLohn, gemKosten, gemKostenDM;
+  double minutes;
+};
+inline constexpr WageCostCase kWageCostCases[] = {
+    {40, 50, 0, 120}, {40, 0, 0, 180}, {40, 50, 6, 120 / (66.0 / 60)}, {0, 50, 0, 30}};
+
 // A view named name on table, opened as file number.
 inline std::unique_ptr<TVAccess> OpenView(TForm_Controll& controll, const char* name,
                                           const char* table, uint8_t number) {

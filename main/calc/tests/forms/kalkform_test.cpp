@@ -471,11 +471,7 @@ TEST_F(KalkFormPositionTest, CostsAndFactorsAreRepricedAndWrittenBack) {
 // The wage cost typed stands for a time at the hourly rate with overheads, also without them.
 TEST_F(KalkFormPositionTest, TheWageCostDerivesTheTime) {
   const uint32_t p = AddPosition("1");
-  const struct {
-    double stdLohn, gemKosten, gemKostenDM;
-    double minutes;
-  } cases[] = {{40, 50, 0, 120}, {40, 0, 0, 180}, {40, 50, 6, 120 / (66.0 / 60)}, {0, 50, 0, 30}};
-  for (const auto& c : cases) {
+  for (const auto& c : calc_testing::kWageCostCases) {
     SCOPED_TRACE(testing::Message() << c.stdLohn << "/" << c.gemKosten << "/" << c.gemKostenDM);
     SetProject({{"GEMKOSTEN", c.gemKosten}, {"GEMKOSTENDM", c.gemKostenDM}});
     SetRecord(p, {{F("STDLOHN", 1), c.stdLohn}, {F("ZEIT", 1, 1), 30.0}});
