@@ -2,6 +2,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMenu>
 #include <QTabBar>
 #include <QVBoxLayout>
 
@@ -40,6 +41,24 @@ TOvcPictureField* NumberField(QWidget* parent, const QString& name, const QStrin
     field->setFocusPolicy(Qt::NoFocus);
   }
   return field;
+}
+
+QMenu* TimeMenu(QWidget* parent, const QString& name, const std::vector<TimeMenuItem>& items,
+                const std::function<void(int index)>& choose) {
+  auto* menu = new QMenu(parent);
+  menu->setObjectName(name);
+  for (int i = 0; i < int(items.size()); ++i) {
+    const TimeMenuItem& item = items[size_t(i)];
+    if (item.Separator) {
+      menu->addSeparator();
+      continue;
+    }
+    QAction* a = menu->addAction(item.Caption);
+    a->setStatusTip(item.Hint);
+    a->setToolTip(item.Hint);
+    QObject::connect(a, &QAction::triggered, parent, [choose, i] { choose(i); });
+  }
+  return menu;
 }
 
 void AddPositionHead(QWidget* head, QHBoxLayout* row, const HeadLabel& number, int textWidth,

@@ -1,14 +1,18 @@
 // The pieces the calculation windows build their pages of: captions, the level tabs, number
-// fields and the position head.
+// fields, the time menus and the position head.
 #pragma once
 
 #include <QString>
 #include <Qt>
+#include <functional>
 #include <initializer_list>
 #include <vector>
 
+#include "calc/core/TimeUnits.h"
+
 class QHBoxLayout;
 class QLabel;
+class QMenu;
 class QObject;
 class QTabBar;
 class QWidget;
@@ -25,6 +29,10 @@ QTabBar* LevelTabs(QWidget* parent, const QString& name);
 // grid, never the fields). keys: the editable field's key filter; none: read-only, no focus.
 TOvcPictureField* NumberField(QWidget* parent, const QString& name, const QString& mask,
                               int minWidth, QObject* keys);
+
+// A menu of the time items, a separator where an item is one; choose gets the item's index.
+QMenu* TimeMenu(QWidget* parent, const QString& name, const std::vector<TimeMenuItem>& items,
+                const std::function<void(int index)>& choose);
 
 struct HeadLabel {
   const char* Name;

@@ -292,29 +292,9 @@ QWidget* TKalkulation::BuildPartsListPanel() {
   grid_ = calc::PartsGrid::NewView(panel, this);
   layout->addWidget(grid_, 1);
 
-  timeUnitMenu_ = new QMenu(this);
-  timeUnitMenu_->setObjectName(QStringLiteral("TimeUnitMenu"));
-  int index = 0;
-  for (const calc::TimeMenuItem& item : calc::EntryUnitMenu()) {
-    QAction* a = timeUnitMenu_->addAction(item.Caption);
-    a->setStatusTip(item.Hint);
-    a->setToolTip(item.Hint);
-    connect(a, &QAction::triggered, this, [this, index] { TimeUnitMenuClick(index); });
-    ++index;
-  }
-  totalTimeMenu_ = new QMenu(this);
-  totalTimeMenu_->setObjectName(QStringLiteral("TotalTimeMenu"));
-  index = 0;
-  for (const calc::TimeMenuItem& item : calc::TotalTimeMenu()) {
-    if (item.Separator) {
-      totalTimeMenu_->addSeparator();
-    } else {
-      QAction* a = totalTimeMenu_->addAction(item.Caption);
-      a->setStatusTip(item.Hint);
-      a->setToolTip(item.Hint);
-      connect(a, &QAction::triggered, this, [this, index] { TotalTimeMenuClick(index); });
-    }
-    ++index;
-  }
+  timeUnitMenu_ = calc::TimeMenu(this, QStringLiteral("TimeUnitMenu"), calc::EntryUnitMenu(),
+                                 [this](int index) { TimeUnitMenuClick(index); });
+  totalTimeMenu_ = calc::TimeMenu(this, QStringLiteral("TotalTimeMenu"), calc::TotalTimeMenu(),
+                                  [this](int index) { TotalTimeMenuClick(index); });
   return panel;
 }
