@@ -10,6 +10,12 @@
 
 namespace calc {
 
+const char* const kEndPriceHeadings[8] = {"Kalk.-Art", "Netto",      "Faktor",     "Brutto",
+                                          "Differenz", "Multiplik.", "Brutto neu", "Differenz neu"};
+const char* const kEndPriceRows[10] = {
+    "",           "Lohn:",      "Material:", "Fremdl.:", "Geräte:",
+    "Sonstiges:", "Festpreis:", "% Zuschl:", "Gesamt:",  "inkl.MwSt"};
+
 QLabel* Caption(QWidget* parent, const QString& text, const QString& name) {
   auto* label = new QLabel(text, parent);
   if (!name.isEmpty()) label->setObjectName(name);

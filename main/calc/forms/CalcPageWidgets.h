@@ -20,6 +20,10 @@ class TOvcPictureField;
 
 namespace calc {
 
+// The end-price sums' column headings and row captions (rows 1 to 9; 0 is empty).
+extern const char* const kEndPriceHeadings[8];
+extern const char* const kEndPriceRows[10];
+
 QLabel* Caption(QWidget* parent, const QString& text, const QString& name = {});
 
 // The tabs "Ebene 1" to "Ebene 3" below a page.

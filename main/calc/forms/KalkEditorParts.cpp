@@ -84,6 +84,10 @@ TKalkEditorParts::~TKalkEditorParts() {
   disconnect(qApp, nullptr, this, nullptr);
   grid_->removeEventFilter(this);
   grid_->viewport()->removeEventFilter(this);
+  // The grid asks its model for the list's columns while the window closes; the list goes
+  // before the children, so the grid goes now.
+  delete grid_;
+  grid_ = nullptr;
 }
 
 void TKalkEditorParts::BuildUi() {

@@ -19,11 +19,8 @@ namespace {
 using calc::kSumsTotalRow;
 using calc::kSumsVatRow;
 
-const char* const kRowCaptions[] = {
-    "",           "Lohn:",      "Material:", "Fremdl.:", "Geräte:",
-    "Sonstiges:", "Festpreis:", "% Zuschl:", "Gesamt:",  "inkl.MwSt"};
-const char* const kHeadings[] = {"Kalk.-Art", "Netto",      "Faktor",     "Brutto",
-                                 "Differenz", "Multiplik.", "Brutto neu", "Differenz neu"};
+using calc::kEndPriceHeadings;
+using calc::kEndPriceRows;
 
 // The name stem of each column's fields.
 const char* const kStems[] = {"EPKNetto", "EPKFaktor",  "EPKBrutto", "EPKDiff",
@@ -83,12 +80,12 @@ void TKalkSumsPanel::Build() {
   grid->setHorizontalSpacing(3);
   grid->setVerticalSpacing(1);
   for (int c = 0; c <= kColumns; ++c) {
-    auto* heading = new QLabel(QString::fromUtf8(kHeadings[c]), this);
+    auto* heading = new QLabel(QString::fromUtf8(kEndPriceHeadings[c]), this);
     if (c > 0) heading->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     grid->addWidget(heading, 0, c);
   }
   for (int r = 1; r <= kRows; ++r)
-    grid->addWidget(new QLabel(QString::fromUtf8(kRowCaptions[r]), this), r, 0);
+    grid->addWidget(new QLabel(QString::fromUtf8(kEndPriceRows[r]), this), r, 0);
 
   // Created row by row, so that the focus goes EPKMult1..5, EPKBruttoNG, EPKBruttoNG_Mwst.
   for (int r = 1; r <= kRows; ++r) {

@@ -23,9 +23,6 @@
 namespace {
 
 const char* const kKindCaptions[] = {"", "L:", "M:", "F:", "G:", "S:"};
-const char* const kEndPriceCaptions[] = {
-    "",           "Lohn:",      "Material:", "Fremdl.:", "Geräte:",
-    "Sonstiges:", "Festpreis:", "% Zuschl:", "Gesamt:"};
 
 using calc::Caption;
 using calc::LevelTabs;
@@ -220,11 +217,10 @@ QWidget* TKalkulation::BuildEndPricePage() {
   auto* page = new QWidget;
   QVBoxLayout* outer = nullptr;
   QGridLayout* grid = PageGrid(page, QStringLiteral("TabEndpreis"), outer);
-  const char* const headings[] = {"Kalk.-Art", "Netto",      "Faktor",     "Brutto",
-                                  "Differenz", "Multiplik.", "Brutto neu", "Differenz neu"};
-  for (int c = 0; c < 8; ++c) grid->addWidget(Caption(page, QString::fromUtf8(headings[c])), 0, c);
+  for (int c = 0; c < 8; ++c)
+    grid->addWidget(Caption(page, QString::fromUtf8(calc::kEndPriceHeadings[c])), 0, c);
   for (int r = 1; r <= 8; ++r)
-    grid->addWidget(Caption(page, QString::fromUtf8(kEndPriceCaptions[r])), r, 0);
+    grid->addWidget(Caption(page, QString::fromUtf8(calc::kEndPriceRows[r])), r, 0);
 
   const QString amount = QStringLiteral("#,###,###.##");
   const QString gross = QStringLiteral("##,###,###.##");
