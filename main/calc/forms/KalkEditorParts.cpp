@@ -2,21 +2,19 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
-#include <QMouseEvent>
 #include <QTableView>
 #include <QToolBar>
 #include <QVBoxLayout>
 
 #include "Controll.h"
 #include "ControllKeys.h"
-#include "MessageService.h"
 #include "VAccess.h"
 #include "calc/core/DMKalk.h"
 #include "calc/core/KalkRow.h"
 #include "calc/forms/KalkGridModel.h"
+#include "calc/forms/KalkPartsGrid.h"
 
 namespace {
 
@@ -114,29 +112,11 @@ void TKalkEditorParts::BuildUi() {
   connect(Action("SBAufloesen"), &QAction::triggered, this, [this] { SBAufloesenClick(); });
   connect(Action("SBDigis"), &QAction::triggered, this, [this] { SBDigisClick(); });
 
-  grid_ = new QTableView(this);
-  grid_->setObjectName(QStringLiteral("OvcTable1"));
-  grid_->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-  grid_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-  grid_->verticalHeader()->setDefaultSectionSize(18);
-  grid_->setSelectionMode(QAbstractItemView::SingleSelection);
-  grid_->setSelectionBehavior(QAbstractItemView::SelectItems);
-  grid_->setTabKeyNavigation(true);
+  grid_ = calc::PartsGrid::NewView(this, this);
   grid_->setWordWrap(true);
-  model_ = new calc::KalkGridModel(*list_, this);
-  delegate_ = new calc::KalkCellDelegate(*list_, *model_, this);
-  delegate_->ShowMessage = [](const QString& text) {
-    CurrentMessageService().Show(MessageKind::Information, QStringLiteral("Kalkulation"), text);
-  };
-  delegate_->EditState = [this](bool ended) { toolbar_->setEnabled(ended); };
-  grid_->setModel(model_);
-  grid_->setItemDelegate(delegate_);
-  const auto columns = list_->Columns();
-  for (size_t c = 0; c < columns.size(); ++c) grid_->setColumnWidth(int(c), columns[c].Width);
-  grid_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
-                         QAbstractItemView::AnyKeyPressed);
-  grid_->installEventFilter(this);
-  grid_->viewport()->installEventFilter(this);
+  partsGrid_ = std::make_unique<calc::PartsGrid>(
+      grid_, *list_, this, [this](bool ended) { toolbar_->setEnabled(ended); });
+  model_ = partsGrid_->Model();
   grid_->setEnabled(false);
   layout->addWidget(grid_, 1);
 
@@ -152,12 +132,7 @@ void TKalkEditorParts::BuildUi() {
     if (inGrid(from) && !inGrid(to) && to && to->window() == window()) OvcTable1Exit();
   });
 
-  unitsMenu_ = new QMenu(this);
-  unitsMenu_->setObjectName(QStringLiteral("UnitsMenu"));
-  for (int i = 1; i <= 10; ++i) {
-    QAction* a = unitsMenu_->addAction(host_.Firm.EM[size_t(i - 1)].left(5));
-    connect(a, &QAction::triggered, this, [this, i] { FillEinheit(i); });
-  }
+  unitsMenu_ = partsGrid_->CreateUnitsMenu(this, host_.Firm);
   ShowToolBar(false);
 }
 
@@ -302,12 +277,7 @@ bool TKalkEditorParts::Save() {
 }
 
 void TKalkEditorParts::CommitEdit() {
-  if (!delegate_ || !delegate_->Editing()) return;
-  // The open editor is the view's focus proxy while it edits: hand its value over and close it.
-  if (QWidget* editor = grid_->findChild<QWidget*>(QStringLiteral("CellEditor"))) {
-    delegate_->setModelData(editor, model_, grid_->currentIndex());
-    emit delegate_->closeEditor(editor, QAbstractItemDelegate::NoHint);
-  }
+  if (partsGrid_) partsGrid_->CommitEdit();
 }
 
 void TKalkEditorParts::SetGridEnabled(bool enabled) {
@@ -363,32 +333,25 @@ void TKalkEditorParts::UpdateAufloesen() {
 // ---- The active cell
 
 int TKalkEditorParts::ActiveRow() const {
-  const QModelIndex index = grid_->currentIndex();
-  return index.isValid() ? index.row() + 1 : 1;
+  return partsGrid_->ActiveRow();
 }
 
 int TKalkEditorParts::ActiveColumn() const {
-  const QModelIndex index = grid_->currentIndex();
-  return index.isValid() ? index.column() : 0;
+  return partsGrid_->ActiveColumn();
 }
 
 void TKalkEditorParts::SetActiveCell(int row, int column) {
-  grid_->setCurrentIndex(model_->index(row - 1, column));
+  partsGrid_->SetActiveCell(row, column);
 }
 
 void TKalkEditorParts::ActiveCellChanged(int row, int column, int previousRow) {
-  if (previousRow != row && list_->ArmedRow() != 0) {
-    list_->Disarm();
-    ShowArmed();
-  }
+  partsGrid_->RowLeft(row, previousRow);
   grid_->setToolTip(list_->CellHint(row, column));
   UpdateAufloesen();
 }
 
 void TKalkEditorParts::ShowArmed() {
-  grid_->setSelectionBehavior(list_->ArmedRow() != 0 ? QAbstractItemView::SelectRows
-                                                     : QAbstractItemView::SelectItems);
-  model_->Refresh();
+  partsGrid_->ShowArmed();
 }
 
 // ---- Row operations
@@ -400,34 +363,13 @@ void TKalkEditorParts::TButtonInsertClick() {
 }
 
 void TKalkEditorParts::TButtonDeleteClick() {
-  const int row = ActiveRow();
-  list_->PressDelete(row);
-  ShowArmed();
-  SetActiveCell(row, ActiveColumn());
+  partsGrid_->DeleteRow();
 }
 
 void TKalkEditorParts::TButtonSearchClick() {
   if (!host_.SearchCatalogue || !loaded_) return;
   OpenCatalogues();
-  list_->Disarm();
-  if (Action("TButtonMehrfach")->isChecked()) {
-    int row = ActiveRow();
-    list_->MinusAllLevels();
-    host_.SearchCatalogue(this, true, [this, &row](const QString& kind, uint32_t position) {
-      list_->TakeOverSearchItem(row, kind, position);
-      model_->Refresh();
-    });
-    list_->PlusAllLevels();
-    SetActiveCell(row, ActiveColumn());
-  } else {
-    QString kind;
-    uint32_t position = 0;
-    host_.SearchCatalogue(this, false, [&](const QString& k, uint32_t p) {
-      kind = k;
-      position = p;
-    });
-    list_->TakeOverFromSearch(ActiveRow(), kind, position);
-  }
+  partsGrid_->SearchCatalogue(host_.SearchCatalogue, this, Action("TButtonMehrfach")->isChecked());
   touched_ = true;
   ShowArmed();
   grid_->setFocus();
@@ -436,40 +378,27 @@ void TKalkEditorParts::TButtonSearchClick() {
 void TKalkEditorParts::TakeOverCatalogueItem(const QString& kind, uint32_t recordPosition) {
   if (!loaded_) return;
   OpenCatalogues();
-  list_->Disarm();
-  list_->TakeOverFromSearch(ActiveRow(), kind, recordPosition);
-  ShowArmed();
+  partsGrid_->TakeOverCatalogueItem(kind, recordPosition);
 }
 
 void TKalkEditorParts::SBAufloesenClick() {
   OpenCatalogues();
-  list_->Disarm();
-  list_->DissolveService(ActiveRow());
-  ShowArmed();
+  partsGrid_->Dissolve();
   UpdateAufloesen();
 }
 
 void TKalkEditorParts::SBDigisClick() {
   if (!host_.ChooseDigisFile) return;
   OpenCatalogues();
-  list_->Disarm();
-  int row = ActiveRow();
-  list_->ImportDigis(row);
-  ShowArmed();
-  SetActiveCell(row, ActiveColumn());
+  partsGrid_->ImportDigis();
 }
 
 void TKalkEditorParts::LieferantenPreis() {
-  const int row = ActiveRow();
-  if (!list_->CanAskSupplierPrice(row)) return;
-  list_->ApplySupplierPrice(row);
-  model_->Refresh();
+  partsGrid_->SupplierPrice();
 }
 
 void TKalkEditorParts::FillEinheit(int index) {
-  CommitEdit();
-  list_->FillEinheit(ActiveRow(), index);
-  model_->Refresh();
+  partsGrid_->FillEinheit(index);
 }
 
 // ---- Keys and mouse of the grid
@@ -504,13 +433,7 @@ bool TKalkEditorParts::eventFilter(QObject* watched, QEvent* event) {
         break;
     }
   } else if (event->type() == QEvent::MouseButtonPress && watched == grid_->viewport()) {
-    auto* mouse = static_cast<QMouseEvent*>(event);
-    const QModelIndex index = grid_->indexAt(mouse->position().toPoint());
-    if (mouse->button() == Qt::RightButton && index.column() == calc::ColEinheit) {
-      grid_->setCurrentIndex(index);
-      unitsMenu_->popup(mouse->globalPosition().toPoint() - QPoint(0, 185));
-      return true;
-    }
+    if (partsGrid_->UnitsMenuClick(event, unitsMenu_)) return true;
   }
   return QWidget::eventFilter(watched, event);
 }

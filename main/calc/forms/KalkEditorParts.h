@@ -34,9 +34,9 @@ class TForm_Controll;
 class TVAccess;
 
 namespace calc {
-class KalkCellDelegate;
 class KalkGridModel;
 class KalkRowStore;
+class PartsGrid;
 struct TKalkZeile;
 }  // namespace calc
 
@@ -152,8 +152,8 @@ class TKalkEditorParts : public QWidget {
   QTableView* grid_ = nullptr;
   QToolBar* toolbar_ = nullptr;
   QMenu* unitsMenu_ = nullptr;
-  calc::KalkGridModel* model_ = nullptr;
-  calc::KalkCellDelegate* delegate_ = nullptr;
+  std::unique_ptr<calc::PartsGrid> partsGrid_;
+  calc::KalkGridModel* model_ = nullptr;  // partsGrid_'s
   int level_ = 1;
   bool loaded_ = false;   // the current row has a parts list, read into the rows
   bool focused_ = false;  // the grid has the focus

@@ -40,6 +40,7 @@
 #include "WaitCursor.h"
 #include "calc/core/DMKalk.h"
 #include "calc/core/TimeUnits.h"
+#include "calc/forms/CalcPageWidgets.h"
 #include "projects/core/ChainWalker.h"
 #include "projects/core/EditorState.h"
 
@@ -196,11 +197,7 @@ void TKalkForm::BuildForm() {
   toolBarPanel_->hide();
   kalk->addWidget(toolBarPanel_);
 
-  tabSetEP_ = new QTabBar(this);
-  tabSetEP_->setObjectName(QStringLiteral("TabSetEP"));
-  for (int l = 1; l <= 3; ++l) tabSetEP_->addTab(QStringLiteral("Ebene %1").arg(l));
-  tabSetEP_->setShape(QTabBar::RoundedSouth);
-  tabSetEP_->setExpanding(false);
+  tabSetEP_ = calc::LevelTabs(this, QStringLiteral("TabSetEP"));
   tabSetEP_->hide();
   connect(tabSetEP_, &QTabBar::currentChanged, this, [this](int i) { TabSetEPChange(i); });
 
@@ -405,26 +402,10 @@ void TKalkForm::BuildMenus() {
   treeMenu_->addAction(QStringLiteral("Baumansicht schließen"), this,
                        [this] { tree_->collapseAll(); });
   treeMenu_->addAction(QStringLiteral("Baumansicht öffnen"), this, [this] { tree_->expandAll(); });
-  timeDisplayMenu_ = new QMenu(this);
-  timeDisplayMenu_->setObjectName(QStringLiteral("TimeDisplayMenu"));
-  int index = 0;
-  for (const calc::TimeMenuItem& item : calc::ManualTimeMenu()) {
-    QAction* a = timeDisplayMenu_->addAction(item.Caption);
-    a->setStatusTip(item.Hint);
-    a->setToolTip(item.Hint);
-    connect(a, &QAction::triggered, this, [this, index] { TimeDisplayMenuClick(index); });
-    ++index;
-  }
-  timeEntryMenu_ = new QMenu(this);
-  timeEntryMenu_->setObjectName(QStringLiteral("TimeEntryMenu"));
-  index = 0;
-  for (const calc::TimeMenuItem& item : calc::EntryUnitMenu()) {
-    QAction* a = timeEntryMenu_->addAction(item.Caption);
-    a->setStatusTip(item.Hint);
-    a->setToolTip(item.Hint);
-    connect(a, &QAction::triggered, this, [this, index] { TimeEntryMenuClick(index); });
-    ++index;
-  }
+  timeDisplayMenu_ = calc::TimeMenu(this, QStringLiteral("TimeDisplayMenu"), calc::ManualTimeMenu(),
+                                    [this](int index) { TimeDisplayMenuClick(index); });
+  timeEntryMenu_ = calc::TimeMenu(this, QStringLiteral("TimeEntryMenu"), calc::EntryUnitMenu(),
+                                  [this](int index) { TimeEntryMenuClick(index); });
 }
 
 void TKalkForm::SetSheets(Sheets sheets) {

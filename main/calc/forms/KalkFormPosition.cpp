@@ -18,6 +18,7 @@
 #include "calc/core/DMKalk.h"
 #include "calc/core/PosKalkRules.h"
 #include "calc/core/TimeUnits.h"
+#include "calc/forms/CalcPageWidgets.h"
 #include "calc/forms/KalkForm.h"
 
 namespace {
@@ -46,29 +47,13 @@ QString StatusText(int statDr) {
   return statDr >= 1 && statDr <= 10 ? QString::fromLatin1(texts[statDr]) : QString();
 }
 
-QLabel* Caption(QWidget* parent, const QString& text, const QString& name = {}) {
-  auto* label = new QLabel(text, parent);
-  if (!name.isEmpty()) label->setObjectName(name);
-  return label;
-}
+using calc::Caption;
 
 }  // namespace
 
 TOvcPictureField* TKalkForm::NumberField(QWidget* parent, const QString& name, const QString& mask,
                                          bool editable) {
-  auto* field = new TOvcPictureField(parent);
-  field->setObjectName(name);
-  field->SetDataType(pftDouble);
-  field->SetPictureMask(mask);
-  field->SetRightJustify(true);
-  field->setMinimumWidth(56);
-  field->setFixedHeight(20);
-  if (!editable) {
-    field->setReadOnly(true);
-    field->setFocusPolicy(Qt::NoFocus);
-  } else {
-    field->installEventFilter(this);
-  }
+  auto* field = calc::NumberField(parent, name, mask, 56, editable ? this : nullptr);
   fields_.push_back(field);
   return field;
 }
@@ -91,40 +76,19 @@ QWidget* TKalkForm::BuildPositionPage() {
   head->setFrameShape(QFrame::StyledPanel);
   auto* row = new QHBoxLayout(head);
   row->setContentsMargins(4, 1, 4, 1);
-  auto label = [&](const char* name, int minWidth, Qt::Alignment align) {
-    auto* l = Caption(head, {}, QString::fromLatin1(name));
-    l->setMinimumWidth(minWidth);
-    l->setAlignment(align | Qt::AlignVCenter);
-    // A long text is cut at its place instead of running into its neighbours.
-    l->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    headLabels_.push_back(l);
-    return l;
-  };
-  row->addWidget(label("StaticPosNr", 40, Qt::AlignLeft));
-  auto* texts = new QVBoxLayout;
-  texts->setSpacing(0);
-  QLabel* bez1 = label("StaticPosBez1", 150, Qt::AlignLeft);
-  QFont bold = bez1->font();
-  bold.setBold(true);
-  bez1->setFont(bold);
-  texts->addWidget(bez1);
-  texts->addWidget(label("StaticPosBez2", 150, Qt::AlignLeft));
-  row->addLayout(texts, 1);
-  row->addWidget(label("StaticPosMenge", 56, Qt::AlignRight));
-  row->addWidget(label("StaticPosEinheit", 30, Qt::AlignLeft));
-  row->addWidget(label("StaticPosEP", 60, Qt::AlignRight));
-  row->addWidget(label("StaticPosGP", 66, Qt::AlignRight));
-  row->addWidget(label("StatLabel", 110, Qt::AlignLeft));
+  calc::AddPositionHead(head, row, {"StaticPosNr", 40, Qt::AlignLeft}, 150,
+                        {{"StaticPosMenge", 56, Qt::AlignRight},
+                         {"StaticPosEinheit", 30, Qt::AlignLeft},
+                         {"StaticPosEP", 60, Qt::AlignRight},
+                         {"StaticPosGP", 66, Qt::AlignRight},
+                         {"StatLabel", 110, Qt::AlignLeft}},
+                        true, headLabels_);
   head->setFixedHeight(34);
   outer->addWidget(head);
 
   outer->addWidget(BuildPositionFields(page));
 
-  tabSetPOS_ = new QTabBar(page);
-  tabSetPOS_->setObjectName(QStringLiteral("TabSetPOS"));
-  for (int l = 1; l <= 3; ++l) tabSetPOS_->addTab(QStringLiteral("Ebene %1").arg(l));
-  tabSetPOS_->setShape(QTabBar::RoundedSouth);
-  tabSetPOS_->setExpanding(false);
+  tabSetPOS_ = calc::LevelTabs(page, QStringLiteral("TabSetPOS"));
   connect(tabSetPOS_, &QTabBar::currentChanged, this, [this](int i) { TabSetPOSChange(i); });
   outer->addWidget(tabSetPOS_);
 

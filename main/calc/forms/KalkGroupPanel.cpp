@@ -15,6 +15,7 @@
 #include "OvcFields.h"
 #include "PictureMask.h"
 #include "VAccess.h"
+#include "calc/forms/CalcPageWidgets.h"
 
 namespace calc {
 
@@ -23,15 +24,6 @@ namespace {
 constexpr int kTotal = kTotalsRows + 1;  // the "GESAMT" line's index among the fields
 constexpr const char* kMoneyMask = "###,###.##";
 const QString kFNgesHint = QStringLiteral("Weitere Deckungsbeiträge anzeigen = rechte Maustaste!");
-
-QTabBar* LevelTabs(const char* name, QWidget* parent) {
-  auto* tabs = new QTabBar(parent);
-  tabs->setObjectName(QLatin1String(name));
-  tabs->setShape(QTabBar::RoundedSouth);
-  tabs->setExpanding(false);
-  for (int l = 1; l <= kCalcLevels; ++l) tabs->addTab(QStringLiteral("Ebene %1").arg(l));
-  return tabs;
-}
 
 QString Trimmed(const TVAccess& view, const char* field) {
   return QString::fromStdString(view.FieldText(field)).trimmed();
@@ -161,7 +153,7 @@ void TKalkGroupPanel::BuildGroupTable() {
             GroupRowChanged(current.isValid() ? current.row() : -1,
                             previous.isValid() ? previous.row() : -1);
           });
-  tabSetGRP_ = LevelTabs("TabSetGRP", groupTable_);
+  tabSetGRP_ = LevelTabs(groupTable_, QStringLiteral("TabSetGRP"));
   connect(tabSetGRP_, &QTabBar::currentChanged, this, &TKalkGroupPanel::GroupLevelChanged);
   auto* layout = new QVBoxLayout(groupTable_);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -260,7 +252,7 @@ void TKalkGroupPanel::BuildCoverageList() {
   listBox1_->setObjectName(QStringLiteral("ListBox1"));
   listBox1_->setToolTip(QStringLiteral("Klick = Kommision, Los, Titel auswählen!"));
   connect(listBox1_, &QListWidget::currentRowChanged, this, &TKalkGroupPanel::CoverageEntryChosen);
-  tabSetDEK_ = LevelTabs("TabSetDEK", coverageList_);
+  tabSetDEK_ = LevelTabs(coverageList_, QStringLiteral("TabSetDEK"));
   connect(tabSetDEK_, &QTabBar::currentChanged, this, &TKalkGroupPanel::CoverageLevelChanged);
   auto* layout = new QVBoxLayout(coverageList_);
   layout->setContentsMargins(0, 0, 0, 0);

@@ -12,17 +12,15 @@
 #include "OvcFields.h"
 #include "VAccess.h"
 #include "calc/core/MaterialPrices.h"
+#include "calc/forms/CalcPageWidgets.h"
 
 namespace {
 
 using calc::kSumsTotalRow;
 using calc::kSumsVatRow;
 
-const char* const kRowCaptions[] = {
-    "",           "Lohn:",      "Material:", "Fremdl.:", "Geräte:",
-    "Sonstiges:", "Festpreis:", "% Zuschl:", "Gesamt:",  "inkl.MwSt"};
-const char* const kHeadings[] = {"Kalk.-Art", "Netto",      "Faktor",     "Brutto",
-                                 "Differenz", "Multiplik.", "Brutto neu", "Differenz neu"};
+using calc::kEndPriceHeadings;
+using calc::kEndPriceRows;
 
 // The name stem of each column's fields.
 const char* const kStems[] = {"EPKNetto", "EPKFaktor",  "EPKBrutto", "EPKDiff",
@@ -74,24 +72,6 @@ TKalkSumsPanel::~TKalkSumsPanel() {
 
 // ---- Layout
 
-TOvcPictureField* TKalkSumsPanel::NewField(const QString& name, const QString& mask,
-                                           bool editable) {
-  auto* field = new TOvcPictureField(this);
-  field->setObjectName(name);
-  field->SetDataType(pftDouble);
-  field->SetPictureMask(mask);
-  field->SetRightJustify(true);
-  field->setMinimumWidth(74);
-  field->setFixedHeight(20);
-  if (editable) {
-    field->installEventFilter(this);
-  } else {
-    field->setReadOnly(true);
-    field->setFocusPolicy(Qt::NoFocus);
-  }
-  return field;
-}
-
 void TKalkSumsPanel::Build() {
   setObjectName(QStringLiteral("PanelGES"));
   setFrameShape(QFrame::StyledPanel);
@@ -100,12 +80,12 @@ void TKalkSumsPanel::Build() {
   grid->setHorizontalSpacing(3);
   grid->setVerticalSpacing(1);
   for (int c = 0; c <= kColumns; ++c) {
-    auto* heading = new QLabel(QString::fromUtf8(kHeadings[c]), this);
+    auto* heading = new QLabel(QString::fromUtf8(kEndPriceHeadings[c]), this);
     if (c > 0) heading->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     grid->addWidget(heading, 0, c);
   }
   for (int r = 1; r <= kRows; ++r)
-    grid->addWidget(new QLabel(QString::fromUtf8(kRowCaptions[r]), this), r, 0);
+    grid->addWidget(new QLabel(QString::fromUtf8(kEndPriceRows[r]), this), r, 0);
 
   // Created row by row, so that the focus goes EPKMult1..5, EPKBruttoNG, EPKBruttoNG_Mwst.
   for (int r = 1; r <= kRows; ++r) {
@@ -124,7 +104,7 @@ void TKalkSumsPanel::Build() {
                             : c == kBrutto || c == kBruttoN ? kGrossMask
                                                             : kAmountMask;
       const bool editable = c == kMult || (c == kBruttoN && r >= kSumsTotalRow);
-      TOvcPictureField* field = NewField(name, mask, editable);
+      TOvcPictureField* field = calc::NumberField(this, name, mask, 74, editable ? this : nullptr);
       fields_[size_t(r)][size_t(c)] = field;
       grid->addWidget(field, r, c + 1);
     }

@@ -98,7 +98,6 @@ class TKalkSumsPanel : public QFrame {
   static constexpr int kRows = calc::kSumsVatRow;  // 1..9
 
   void Build();
-  TOvcPictureField* NewField(const QString& name, const QString& mask, bool editable);
   void Show(calc::SumsPage page);
   // The row whose sums a title or lot page shows: the store's copy of the current row.
   calc::TKalkZeile CurrentRow() const;

@@ -15,6 +15,7 @@
 #include "MessageService.h"
 #include "OvcFields.h"
 #include "PictureMask.h"
+#include "calc/forms/CalcPageWidgets.h"
 
 namespace calc {
 
@@ -336,11 +337,7 @@ TKalkSurchargePage::TKalkSurchargePage(KalkSheetHost host, SurchargeServices ser
   boxes->addStretch(1);
   layout->addWidget(panel);
 
-  levels_ = new QTabBar(this);
-  levels_->setObjectName(QStringLiteral("TabSetZU"));
-  for (int l = 1; l <= kCalcLevels; ++l) levels_->addTab(QStringLiteral("Ebene %1").arg(l));
-  levels_->setShape(QTabBar::RoundedSouth);
-  levels_->setExpanding(false);
+  levels_ = LevelTabs(this, QStringLiteral("TabSetZU"));
   layout->addWidget(levels_);
 
   table_->RowChanged = [this](int from, int to) {

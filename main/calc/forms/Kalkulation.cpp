@@ -28,6 +28,7 @@
 #include "calc/core/PosKalk.h"
 #include "calc/core/TimeUnits.h"
 #include "calc/forms/KalkGridModel.h"
+#include "calc/forms/KalkPartsGrid.h"
 #include "calc/forms/KalkulationReprice.h"
 #include "editor/core/WKSummaryController.h"
 

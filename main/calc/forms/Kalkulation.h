@@ -56,7 +56,7 @@ struct TWKSummaryTotals;
 namespace calc {
 struct CalcState;
 class KalkGridModel;
-class KalkCellDelegate;
+class PartsGrid;
 }  // namespace calc
 
 // What the form stands on, handed in by its opener; the referenced objects outlive the form.
@@ -273,7 +273,7 @@ class TKalkulation : public QDialog {
   bool catalogueOpen_ = false;
   calc::PartsListHost host_;
   std::unique_ptr<calc::PartsList> parts_;
-  calc::KalkCellDelegate* delegate_ = nullptr;
+  std::unique_ptr<calc::PartsGrid> partsGrid_;
   QMenu* unitsMenu_ = nullptr;
   calc::ProjectTotals totals_;
   editor::TWKSummaryController* worker_ = nullptr;
@@ -333,7 +333,7 @@ class TKalkulation : public QDialog {
   QPushButton* sbutKalkJetzt_ = nullptr;
   QMenu *timeUnitMenu_ = nullptr, *totalTimeMenu_ = nullptr;
   QTableView* grid_ = nullptr;
-  calc::KalkGridModel* gridModel_ = nullptr;
+  calc::KalkGridModel* gridModel_ = nullptr;  // partsGrid_'s
   QToolBar* toolbar_ = nullptr;
   std::array<QAction*, 7> actions_{};
   QPushButton* beenden_ = nullptr;

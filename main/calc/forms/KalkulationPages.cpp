@@ -16,29 +16,16 @@
 
 #include "OvcFields.h"
 #include "calc/core/TimeUnits.h"
+#include "calc/forms/CalcPageWidgets.h"
+#include "calc/forms/KalkPartsGrid.h"
 #include "calc/forms/Kalkulation.h"
 
 namespace {
 
 const char* const kKindCaptions[] = {"", "L:", "M:", "F:", "G:", "S:"};
-const char* const kEndPriceCaptions[] = {
-    "",           "Lohn:",      "Material:", "Fremdl.:", "Geräte:",
-    "Sonstiges:", "Festpreis:", "% Zuschl:", "Gesamt:"};
 
-QLabel* Caption(QWidget* parent, const QString& text, const QString& name = {}) {
-  auto* label = new QLabel(text, parent);
-  if (!name.isEmpty()) label->setObjectName(name);
-  return label;
-}
-
-QTabBar* LevelTabs(QWidget* parent, const QString& name) {
-  auto* tabs = new QTabBar(parent);
-  tabs->setObjectName(name);
-  for (int l = 1; l <= 3; ++l) tabs->addTab(QStringLiteral("Ebene %1").arg(l));
-  tabs->setShape(QTabBar::RoundedSouth);
-  tabs->setExpanding(false);
-  return tabs;
-}
+using calc::Caption;
+using calc::LevelTabs;
 
 // A tab page of the window: its grid of fields at the top, held close to the edges.
 QGridLayout* PageGrid(QWidget* page, const QString& name, QVBoxLayout*& outer) {
@@ -57,20 +44,7 @@ QGridLayout* PageGrid(QWidget* page, const QString& name, QVBoxLayout*& outer) {
 
 TOvcPictureField* TKalkulation::NumberField(const QString& name, const QString& mask,
                                             bool editable) {
-  auto* field = new TOvcPictureField(this);
-  field->setObjectName(name);
-  field->SetDataType(pftDouble);
-  field->SetPictureMask(mask);
-  field->SetRightJustify(true);
-  field->setMinimumWidth(74);
-  // The rows keep their height; a short window cuts the grid, never the fields.
-  field->setFixedHeight(20);
-  if (!editable) {
-    field->setReadOnly(true);
-    field->setFocusPolicy(Qt::NoFocus);
-  } else {
-    field->installEventFilter(this);
-  }
+  auto* field = calc::NumberField(this, name, mask, 74, editable ? this : nullptr);
   fields_.push_back(field);
   return field;
 }
@@ -102,28 +76,13 @@ QWidget* TKalkulation::BuildHeader() {
   static_cast<QFrame*>(header_)->setFrameShape(QFrame::StyledPanel);
   auto* row = new QHBoxLayout(header_);
   row->setContentsMargins(4, 1, 4, 1);
-  auto label = [&](const char* name, int minWidth, Qt::Alignment align) {
-    auto* l = Caption(header_, {}, QString::fromLatin1(name));
-    l->setMinimumWidth(minWidth);
-    l->setAlignment(align | Qt::AlignVCenter);
-    headerLabels_.push_back(l);
-    return l;
-  };
-  row->addWidget(label("StaticPosNr", 70, Qt::AlignLeft));
-  auto* texts = new QVBoxLayout;
-  texts->setSpacing(0);
-  QLabel* bez1 = label("StaticPosBez1", 200, Qt::AlignLeft);
-  QFont bold = bez1->font();
-  bold.setBold(true);
-  bez1->setFont(bold);
-  texts->addWidget(bez1);
-  texts->addWidget(label("StaticPosBez2", 200, Qt::AlignLeft));
-  row->addLayout(texts, 1);
-  row->addWidget(label("StaticPosEinheit", 40, Qt::AlignLeft));
-  row->addWidget(label("StaticPosMenge", 70, Qt::AlignRight));
-  row->addWidget(label("StaticPosEP", 80, Qt::AlignRight));
-  row->addWidget(label("StaticPosGP", 90, Qt::AlignRight));
-  row->addWidget(label("StatLabel", 150, Qt::AlignLeft));
+  calc::AddPositionHead(header_, row, {"StaticPosNr", 70, Qt::AlignLeft}, 200,
+                        {{"StaticPosEinheit", 40, Qt::AlignLeft},
+                         {"StaticPosMenge", 70, Qt::AlignRight},
+                         {"StaticPosEP", 80, Qt::AlignRight},
+                         {"StaticPosGP", 90, Qt::AlignRight},
+                         {"StatLabel", 150, Qt::AlignLeft}},
+                        false, headerLabels_);
   header_->setFixedHeight(32);
   return header_;
 }
@@ -258,11 +217,10 @@ QWidget* TKalkulation::BuildEndPricePage() {
   auto* page = new QWidget;
   QVBoxLayout* outer = nullptr;
   QGridLayout* grid = PageGrid(page, QStringLiteral("TabEndpreis"), outer);
-  const char* const headings[] = {"Kalk.-Art", "Netto",      "Faktor",     "Brutto",
-                                  "Differenz", "Multiplik.", "Brutto neu", "Differenz neu"};
-  for (int c = 0; c < 8; ++c) grid->addWidget(Caption(page, QString::fromUtf8(headings[c])), 0, c);
+  for (int c = 0; c < 8; ++c)
+    grid->addWidget(Caption(page, QString::fromUtf8(calc::kEndPriceHeadings[c])), 0, c);
   for (int r = 1; r <= 8; ++r)
-    grid->addWidget(Caption(page, QString::fromUtf8(kEndPriceCaptions[r])), r, 0);
+    grid->addWidget(Caption(page, QString::fromUtf8(calc::kEndPriceRows[r])), r, 0);
 
   const QString amount = QStringLiteral("#,###,###.##");
   const QString gross = QStringLiteral("##,###,###.##");
@@ -327,41 +285,12 @@ QWidget* TKalkulation::BuildPartsListPanel() {
   bar->addWidget(beenden_);
   layout->addLayout(bar);
 
-  grid_ = new QTableView(panel);
-  grid_->setObjectName(QStringLiteral("OvcTable1"));
-  grid_->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-  grid_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-  grid_->verticalHeader()->setDefaultSectionSize(18);
-  grid_->setSelectionMode(QAbstractItemView::SingleSelection);
-  grid_->setSelectionBehavior(QAbstractItemView::SelectItems);
-  grid_->setTabKeyNavigation(true);
-  grid_->installEventFilter(this);
-  grid_->viewport()->installEventFilter(this);
+  grid_ = calc::PartsGrid::NewView(panel, this);
   layout->addWidget(grid_, 1);
 
-  timeUnitMenu_ = new QMenu(this);
-  timeUnitMenu_->setObjectName(QStringLiteral("TimeUnitMenu"));
-  int index = 0;
-  for (const calc::TimeMenuItem& item : calc::EntryUnitMenu()) {
-    QAction* a = timeUnitMenu_->addAction(item.Caption);
-    a->setStatusTip(item.Hint);
-    a->setToolTip(item.Hint);
-    connect(a, &QAction::triggered, this, [this, index] { TimeUnitMenuClick(index); });
-    ++index;
-  }
-  totalTimeMenu_ = new QMenu(this);
-  totalTimeMenu_->setObjectName(QStringLiteral("TotalTimeMenu"));
-  index = 0;
-  for (const calc::TimeMenuItem& item : calc::TotalTimeMenu()) {
-    if (item.Separator) {
-      totalTimeMenu_->addSeparator();
-    } else {
-      QAction* a = totalTimeMenu_->addAction(item.Caption);
-      a->setStatusTip(item.Hint);
-      a->setToolTip(item.Hint);
-      connect(a, &QAction::triggered, this, [this, index] { TotalTimeMenuClick(index); });
-    }
-    ++index;
-  }
+  timeUnitMenu_ = calc::TimeMenu(this, QStringLiteral("TimeUnitMenu"), calc::EntryUnitMenu(),
+                                 [this](int index) { TimeUnitMenuClick(index); });
+  totalTimeMenu_ = calc::TimeMenu(this, QStringLiteral("TotalTimeMenu"), calc::TotalTimeMenu(),
+                                  [this](int index) { TotalTimeMenuClick(index); });
   return panel;
 }

@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
@@ -11,11 +10,11 @@
 #include <QTableView>
 #include <QToolBar>
 
-#include "MessageService.h"
 #include "OvcFields.h"
 #include "VAccess.h"
 #include "calc/core/PartsList.h"
 #include "calc/forms/KalkGridModel.h"
+#include "calc/forms/KalkPartsGrid.h"
 #include "calc/forms/Kalkulation.h"
 
 void TKalkulation::CreatePartsList() {
@@ -37,19 +36,9 @@ void TKalkulation::CreatePartsList() {
   parts_ = std::make_unique<calc::PartsList>(host_);
   SyncPartsHost();
 
-  gridModel_ = new calc::KalkGridModel(*parts_, this);
-  delegate_ = new calc::KalkCellDelegate(*parts_, *gridModel_, this);
-  delegate_->ShowMessage = [](const QString& text) {
-    CurrentMessageService().Show(MessageKind::Information, QStringLiteral("Kalkulation"), text);
-  };
-  delegate_->EditState = [this](bool ended) { EnableToolbar(ended); };
-  grid_->setModel(gridModel_);
-  grid_->setItemDelegate(delegate_);
-  const auto& columns = calc::PartsListColumns();
-  for (int c = 0; c < calc::kPartsListColumns; ++c)
-    grid_->setColumnWidth(c, columns[size_t(c)].Width);
-  grid_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
-                         QAbstractItemView::AnyKeyPressed);
+  partsGrid_ = std::make_unique<calc::PartsGrid>(grid_, *parts_, this,
+                                                 [this](bool ended) { EnableToolbar(ended); });
+  gridModel_ = partsGrid_->Model();
 }
 
 void TKalkulation::SyncPartsHost() {
@@ -87,36 +76,26 @@ void TKalkulation::ConnectGrid() {
           [this](const QModelIndex& now, const QModelIndex& before) {
             ActiveCellChanged(now.row() + 1, now.column(), before.isValid() ? before.row() + 1 : 0);
           });
-  unitsMenu_ = new QMenu(this);
-  unitsMenu_->setObjectName(QStringLiteral("UnitsMenu"));
-  for (int i = 1; i <= 10; ++i) {
-    QAction* a = unitsMenu_->addAction(services_.Firm.EM[size_t(i - 1)].left(5));
-    connect(a, &QAction::triggered, this, [this, i] { FillEinheit(i); });
-  }
+  unitsMenu_ = partsGrid_->CreateUnitsMenu(this, services_.Firm);
   SetPartsToolbarVisible(false);
 }
 
 // ---- The active cell
 
 int TKalkulation::ActiveRow() const {
-  const QModelIndex index = grid_->currentIndex();
-  return index.isValid() ? index.row() + 1 : 1;
+  return partsGrid_->ActiveRow();
 }
 
 int TKalkulation::ActiveColumn() const {
-  const QModelIndex index = grid_->currentIndex();
-  return index.isValid() ? index.column() : 0;
+  return partsGrid_->ActiveColumn();
 }
 
 void TKalkulation::SetActiveCell(int row, int column) {
-  grid_->setCurrentIndex(gridModel_->index(row - 1, column));
+  partsGrid_->SetActiveCell(row, column);
 }
 
 void TKalkulation::ActiveCellChanged(int row, int column, int previousRow) {
-  if (previousRow != row && parts_->ArmedRow() != 0) {
-    parts_->Disarm();
-    ShowArmed();
-  }
+  partsGrid_->RowLeft(row, previousRow);
   const QString hint = parts_->CellHint(row, column);
   const int bar = hint.indexOf(u'|');
   grid_->setToolTip(bar < 0 ? hint : hint.left(bar));
@@ -142,18 +121,11 @@ void TKalkulation::EnableToolbar(bool enabled) {
 }
 
 void TKalkulation::ShowArmed() {
-  grid_->setSelectionBehavior(parts_->ArmedRow() != 0 ? QAbstractItemView::SelectRows
-                                                      : QAbstractItemView::SelectItems);
-  gridModel_->Refresh();
+  partsGrid_->ShowArmed();
 }
 
 void TKalkulation::CommitGridEdit() {
-  if (!delegate_ || !delegate_->Editing()) return;
-  // The open editor is the view's focus proxy while it edits: hand its value over and close it.
-  if (QWidget* editor = grid_->findChild<QWidget*>(QStringLiteral("CellEditor"))) {
-    delegate_->setModelData(editor, gridModel_, grid_->currentIndex());
-    emit delegate_->closeEditor(editor, QAbstractItemDelegate::NoHint);
-  }
+  if (partsGrid_) partsGrid_->CommitEdit();
 }
 
 // ---- Focus
@@ -186,35 +158,14 @@ void TKalkulation::TButtonInsertClick() {
 }
 
 void TKalkulation::TButtonDeleteClick() {
-  const int row = ActiveRow();
-  parts_->PressDelete(row);
-  ShowArmed();
-  SetActiveCell(row, ActiveColumn());
+  partsGrid_->DeleteRow();
 }
 
 void TKalkulation::TButtonSearchClick() {
   if (!services_.SearchCatalogue) return;
   OpenCatalogues();
-  parts_->Disarm();
-  const bool multiple = Action(Button::Mehrfach)->isChecked();
-  if (multiple) {
-    int row = ActiveRow();
-    parts_->MinusAllLevels();
-    services_.SearchCatalogue(this, true, [this, &row](const QString& kind, uint32_t position) {
-      parts_->TakeOverSearchItem(row, kind, position);
-      gridModel_->Refresh();
-    });
-    parts_->PlusAllLevels();
-    SetActiveCell(row, ActiveColumn());
-  } else {
-    QString kind;
-    uint32_t position = 0;
-    services_.SearchCatalogue(this, false, [&](const QString& k, uint32_t p) {
-      kind = k;
-      position = p;
-    });
-    parts_->TakeOverFromSearch(ActiveRow(), kind, position);
-  }
+  partsGrid_->SearchCatalogue(services_.SearchCatalogue, this,
+                              Action(Button::Mehrfach)->isChecked());
   partsListChanged_ = true;
   ShowArmed();
   grid_->setFocus();
@@ -222,26 +173,18 @@ void TKalkulation::TButtonSearchClick() {
 
 void TKalkulation::TakeOverCatalogueItem(const QString& kind, uint32_t position) {
   OpenCatalogues();
-  parts_->Disarm();
-  parts_->TakeOverFromSearch(ActiveRow(), kind, position);
-  ShowArmed();
+  partsGrid_->TakeOverCatalogueItem(kind, position);
 }
 
 void TKalkulation::SBAufloesenClick() {
   OpenCatalogues();
-  parts_->Disarm();
-  parts_->DissolveService(ActiveRow());
-  ShowArmed();
+  partsGrid_->Dissolve();
   UpdateAufloesen();
 }
 
 void TKalkulation::SBDigisClick() {
   OpenCatalogues();
-  parts_->Disarm();
-  int row = ActiveRow();
-  parts_->ImportDigis(row);
-  ShowArmed();
-  SetActiveCell(row, ActiveColumn());
+  partsGrid_->ImportDigis();
 }
 
 void TKalkulation::SBKopieClick() {
@@ -260,10 +203,7 @@ void TKalkulation::CopyFromPositions(const QStringList& entries) {
 }
 
 void TKalkulation::LieferantenPreis() {
-  const int row = ActiveRow();
-  if (!parts_->CanAskSupplierPrice(row)) return;
-  parts_->ApplySupplierPrice(row);
-  gridModel_->Refresh();
+  partsGrid_->SupplierPrice();
 }
 
 void TKalkulation::InsertManualMaterialRow() {
@@ -275,9 +215,7 @@ void TKalkulation::InsertManualMaterialRow() {
 }
 
 void TKalkulation::FillEinheit(int index) {
-  CommitGridEdit();
-  parts_->FillEinheit(ActiveRow(), index);
-  gridModel_->Refresh();
+  partsGrid_->FillEinheit(index);
 }
 
 // ---- Keys and mouse of the grid
@@ -322,13 +260,9 @@ bool TKalkulation::GridEvent(QObject* watched, QEvent* event) {
       return true;
     }
   } else if (event->type() == QEvent::MouseButtonPress && watched == grid_->viewport()) {
+    if (partsGrid_->UnitsMenuClick(event, unitsMenu_)) return true;
     auto* mouse = static_cast<QMouseEvent*>(event);
     const QModelIndex index = grid_->indexAt(mouse->position().toPoint());
-    if (mouse->button() == Qt::RightButton && index.column() == calc::ColEinheit) {
-      grid_->setCurrentIndex(index);
-      unitsMenu_->popup(mouse->globalPosition().toPoint() - QPoint(0, 185));
-      return true;
-    }
     if (mouse->button() == Qt::LeftButton && (mouse->modifiers() & Qt::ControlModifier)) {
       if (index.isValid()) grid_->setCurrentIndex(index);
       QApplication::clipboard()->setText(parts_->Row(ActiveRow()).Konto);

@@ -23,6 +23,7 @@
 #include "calc/core/MaterialPrices.h"
 #include "calc/core/PosKalk.h"
 #include "calc/core/TimeUnits.h"
+#include "calc/forms/CalcPageWidgets.h"
 
 namespace {
 
@@ -312,15 +313,8 @@ void TManuelPreise::OpenTimeMenu(const QPoint& globalPos) {
   // The typed value counts before the unit changes.
   FieldLeft(zeit_);
   if (!timeMenu_) {
-    timeMenu_ = new QMenu(this);
-    timeMenu_->setObjectName(QStringLiteral("TimeMenu"));
-    const std::vector<calc::TimeMenuItem> items = calc::ManualTimeMenu();
-    for (int i = 0; i < int(items.size()); ++i) {
-      QAction* action = timeMenu_->addAction(items[size_t(i)].Caption);
-      action->setStatusTip(items[size_t(i)].Hint);
-      action->setToolTip(items[size_t(i)].Hint);
-      connect(action, &QAction::triggered, this, [this, i] { ChooseTimeUnit(i); });
-    }
+    timeMenu_ = calc::TimeMenu(this, QStringLiteral("TimeMenu"), calc::ManualTimeMenu(),
+                               [this](int i) { ChooseTimeUnit(i); });
   }
   timeMenu_->popup(globalPos);
 }

@@ -64,6 +64,14 @@ class CalcFixture : public ::testing::Test {
     return a;
   }
 
+  // A view of its own on the project file, keyed to project "4711" (not read yet).
+  std::unique_ptr<TVAccess> ProjectView() {
+    auto view = Open("FKT_Table");
+    view->SetIndexNumber(6);
+    view->SetFieldValue("KEY", TControllKeys::LeftJustify(kProject, 10).toStdString());
+    return view;
+  }
+
   // A table-layer dataset over the table's data file, open.
   std::unique_ptr<TBTRVTable> Dataset(const std::string& table) {
     auto t = std::make_unique<TBTRVTable>();

@@ -1,9 +1,12 @@
 // The data set the calculation windows' pictures draw on: a fresh dictionary under root, the
-// global paths and firm pointing there, messages recorded instead of shown.
+// global paths and firm pointing there, messages recorded instead of shown; the sample position
+// and the chain links of the pictures' projects.
 #pragma once
 
 #include <QString>
+#include <QTemporaryDir>
 #include <memory>
+#include <string>
 
 #include "Controll.h"
 #include "DataDirFixture.h"
@@ -23,9 +26,61 @@ inline void PrepareData(TForm_Controll& controll, const QString& root) {
   controll_test::WriteTestDictionary(DDFSettings.DataPath);
 }
 
+// A fresh data directory, prepared, and the controller on it; lives as long as the picture.
+struct ShotData {
+  QTemporaryDir dir;
+  QString root = dir.path() + u'/';
+  TForm_Controll controll;
+  ShotData() { PrepareData(controll, root); }
+};
+
 inline bool Open(TForm_Controll& controll, TVAccess& view, int table, const char* name) {
   view.SetTableName(name);
   return controll.OpenTable(uint8_t(table), view);
+}
+
+inline std::string F(const char* base, int kind, int level) {
+  return base + std::to_string(kind) + std::to_string(level);
+}
+
+// The sample position of the pictures, a position of kind "S" in metres: its text, quantity,
+// minutes, material, outside service and a little of the fifth cost kind per unit, the same
+// wage rate and factors on every level.
+inline void SetSamplePosition(TVAccess& pos, const char* text, double quantity, double minutes,
+                              double material, double outside) {
+  pos.SetFieldValue("KENNUNG", std::string("S"));
+  pos.SetFieldValue("POSBEZ1", std::string(text));
+  pos.SetFieldValue("POSBEZ2", std::string("inkl. Befestigungsmaterial"));
+  pos.SetFieldValue("EM", std::string("m"));
+  pos.SetFieldValue("MENGE01", quantity);
+  for (int l = 1; l <= 3; ++l) {
+    const std::string level = std::to_string(l);
+    pos.SetFieldValue("STDLOHN" + level, 48.5);
+    pos.SetFieldValue("ZEIT1" + level, minutes);
+    pos.SetFieldValue("KALKON" + level, std::string("True"));
+    pos.SetFieldValue(F("NETTO", 2, l), material);
+    pos.SetFieldValue(F("NETTO", 3, l), outside);
+    pos.SetFieldValue(F("NETTO", 5, l), 0.35);
+    for (int k = 1; k <= 5; ++k)
+      pos.SetFieldValue(F("FAKTOR", k, l), k == 1 ? 1.0 : 1.15 + 0.05 * l);
+  }
+}
+
+// Links the chain record just inserted through view after the one at previous, read through
+// previousView (none: the first).
+inline uint32_t Link(TVAccess& view, TVAccess* previousView, uint32_t previous) {
+  const uint32_t at = view.Position();
+  view.SetFieldValue("SELBST", int64_t(at));
+  view.SetFieldValue("VOR", int64_t(previous));
+  view.Update();
+  if (previousView) {
+    previousView->SetPosition(previous);
+    if (previousView->GetDirect() == 0) {
+      previousView->SetFieldValue("NAECHST", int64_t(at));
+      previousView->Update();
+    }
+  }
+  return at;
 }
 
 }  // namespace calc_shots

@@ -14,12 +14,13 @@
 #include <vector>
 
 #include "MessageService.h"
+#include "RowListStore.h"
 #include "calc/core/KalkSheets.h"
 #include "calc/core/PosKalkRules.h"
 
 namespace calc_test {
 
-class TestRowStore : public calc::KalkRowStore {
+class TestRowStore : public calc_testing::RowListStore {
  public:
   struct Start {
     bool recalcRows, writeBack;
@@ -31,17 +32,6 @@ class TestRowStore : public calc::KalkRowStore {
       for (int l = 1; l <= calc::kCalcLevels; ++l) multipl[r][l] = 1;
   }
 
-  int RowCount() const override { return static_cast<int>(rows.size()); }
-  bool GetRow(int index, calc::TKalkZeile& row) const override {
-    if (index < 0 || index >= RowCount()) return false;
-    row = rows[size_t(index)];
-    return true;
-  }
-  bool SetRow(int index, const calc::TKalkZeile& row) override {
-    if (index < 0 || index >= RowCount()) return false;
-    rows[size_t(index)] = row;
-    return true;
-  }
   void CalcRow(calc::TKalkZeile& row, int index, bool startTotals) override {
     Price(row, level, multipl);
     if (index < 0 || index >= RowCount()) return;
@@ -83,7 +73,6 @@ class TestRowStore : public calc::KalkRowStore {
     row.Gesamt = calc::Round2(row.Preis[l] * row.Menge);
   }
 
-  std::vector<calc::TKalkZeile> rows;
   int level = 1;
   calc::KalkMultipliers multipl = {};
   calc::TKalkTotals totals;
@@ -132,6 +121,22 @@ inline calc::TKalkZeile PositionRow(const QString& losNr, const QString& titelNr
   calc::KalkMultipliers ones = {};
   for (int k = 1; k <= calc::kTotalsRows; ++k) ones[k][1] = 1;
   TestRowStore::Price(r, 1, ones);
+  return r;
+}
+
+// The surcharge sheet's positions of lot 01, title 1: a service with its surcharge number and
+// material cost (factor 1.2), and the material "MAT1" ("Rohr"), 2 at 8 (factor 1.4).
+inline calc::TKalkZeile ServiceRow(double menge, int32_t satz, double material = 0) {
+  calc::TKalkZeile r = PositionRow("01", "1", menge, {{2, material, 1.2}});
+  r.Kennung = 'S';
+  r.Satz = satz;
+  return r;
+}
+inline calc::TKalkZeile MaterialRow() {
+  calc::TKalkZeile r = PositionRow("01", "1", 2, {{2, 8, 1.4}});
+  r.Kennung = 'M';
+  r.Konto = QStringLiteral("MAT1");
+  r.Bez = QStringLiteral("Rohr");
   return r;
 }
 

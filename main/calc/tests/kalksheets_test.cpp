@@ -328,18 +328,14 @@ class EndMultiplierStoreTest : public calc_test::CalcFixture {
   }
 
   double StoredMultiplier(int k, int l) {
-    auto reread = Open("FKT_Table");
-    reread->SetIndexNumber(6);
-    reread->SetFieldValue("KEY", TControllKeys::LeftJustify(calc_test::kProject, 10).toStdString());
+    auto reread = ProjectView();
     EXPECT_EQ(reread->GetEqual(), 0);
     return Real(*reread, "MULTIPL" + std::to_string(k) + std::to_string(l));
   }
 
   // Deletes the project record behind the project view, so that its update fails.
   void DeleteProject() {
-    auto other = Open("FKT_Table");
-    other->SetIndexNumber(6);
-    other->SetFieldValue("KEY", TControllKeys::LeftJustify(calc_test::kProject, 10).toStdString());
+    auto other = ProjectView();
     ASSERT_EQ(other->GetEqual(), 0);
     ASSERT_EQ(other->Delete(), 0);
   }

@@ -12,24 +12,17 @@ namespace {
 using calc::KalkSurchargeSheet;
 using calc_test::FakePartsLists;
 using calc_test::PartRow;
-using calc_test::PositionRow;
 using calc_test::TestRowStore;
 
 calc::TKalkZeile Service(double menge, int32_t satz, double material = 0) {
-  calc::TKalkZeile r = PositionRow("01", "1", menge, {{2, material, 1.2}});
-  r.Kennung = 'S';
-  r.Satz = satz;
-  return r;
+  return calc_test::ServiceRow(menge, satz, material);
 }
 
 class SurchargeSheetTest : public calc_test::SheetsFixture {
  protected:
   void SetUp() override {
     SheetsFixture::SetUp();
-    calc::TKalkZeile material = PositionRow("01", "1", 2, {{2, 8, 1.4}});
-    material.Kennung = 'M';
-    material.Konto = QStringLiteral("MAT1");
-    material.Bez = QStringLiteral("Rohr");
+    const calc::TKalkZeile material = calc_test::MaterialRow();
     calc::TKalkZeile material2 = material;
     material2.Menge = 3;
     calc::TKalkZeile alternative = Service(1, 104);

@@ -134,9 +134,7 @@ TEST_F(ProjectTotalsTest, RaisedWageMultiplierRepricesWhatIfAndIsWritten) {
   EXPECT_DOUBLE_EQ(totals.ProjectColumns(1).GGes[1], 1.1 * 120);
   EXPECT_DOUBLE_EQ(totals.ProjectGross[6][2], 80);  // a level never shown keeps its gross
 
-  auto reread = Open("FKT_Table");
-  reread->SetIndexNumber(6);
-  reread->SetFieldValue("KEY", TControllKeys::LeftJustify(kProject, 10).toStdString());
+  auto reread = ProjectView();
   ASSERT_EQ(reread->GetEqual(), 0);
   EXPECT_DOUBLE_EQ(Real(*reread, "MULTIPL11"), Stored(1.1));
   EXPECT_DOUBLE_EQ(Real(*reread, "MULTIPL21"), 1);
@@ -148,9 +146,7 @@ TEST_F(ProjectTotalsTest, FailedProjectUpdateKeepsStoredMultipliersAndIsNotUpdat
   totals.SummaryDone(Worker());
   totals.SetWorkingMultiplier(1, 1, 1.1);
   // The project record went away under the form.
-  auto other = Open("FKT_Table");
-  other->SetIndexNumber(6);
-  other->SetFieldValue("KEY", TControllKeys::LeftJustify(kProject, 10).toStdString());
+  auto other = ProjectView();
   ASSERT_EQ(other->GetEqual(), 0);
   ASSERT_EQ(other->Delete(), 0);
 

@@ -2,7 +2,6 @@
 // four positions) open on the page "Position", its rows loaded and totalled, and saves it as
 // kalkform-position.png into the folder given as the first argument (for looking at it).
 #include <QApplication>
-#include <QTemporaryDir>
 #include <string>
 
 #include "CalcShotData.h"
@@ -20,29 +19,10 @@
 
 namespace {
 
+using calc_shots::F;
 using calc_shots::Open;
 
-std::string F(const char* base, int kind, int level) {
-  return base + std::to_string(kind) + std::to_string(level);
-}
-
 const QString kKey = TControllKeys::LeftJustify("2026-0142", 10);
-
-// Links the record just inserted through view after the one at previous (0: the first).
-uint32_t Link(TVAccess& view, TVAccess* previousView, uint32_t previous) {
-  const uint32_t at = view.Position();
-  view.SetFieldValue("SELBST", int64_t(at));
-  view.SetFieldValue("VOR", int64_t(previous));
-  view.Update();
-  if (previousView) {
-    previousView->SetPosition(previous);
-    if (previousView->GetDirect() == 0) {
-      previousView->SetFieldValue("NAECHST", int64_t(at));
-      previousView->Update();
-    }
-  }
-  return at;
-}
 
 void Head(TVAccess& view, const char* kz, const char* losNr, const char* titelNr,
           const char* posNr) {
@@ -59,7 +39,7 @@ struct Chain {
   uint32_t lastPos = 0, first = 0;
   void Add(TVAccess& view) {
     if (view.Insert() != 0) return;
-    lastPos = Link(view, last, lastPos);
+    lastPos = calc_shots::Link(view, last, lastPos);
     last = &view;
     if (first == 0) first = lastPos;
   }
@@ -69,22 +49,7 @@ void AddPosition(Chain& chain, TVAccess& pos, const char* titelNr, const char* p
                  const char* text, double quantity, double minutes, double material,
                  double outside) {
   Head(pos, "P", "01", titelNr, posNr);
-  pos.SetFieldValue("KENNUNG", std::string("S"));
-  pos.SetFieldValue("POSBEZ1", std::string(text));
-  pos.SetFieldValue("POSBEZ2", std::string("inkl. Befestigungsmaterial"));
-  pos.SetFieldValue("EM", std::string("m"));
-  pos.SetFieldValue("MENGE01", quantity);
-  for (int l = 1; l <= 3; ++l) {
-    const std::string level = std::to_string(l);
-    pos.SetFieldValue("STDLOHN" + level, 48.5);
-    pos.SetFieldValue("ZEIT1" + level, minutes);
-    pos.SetFieldValue("KALKON" + level, std::string("True"));
-    pos.SetFieldValue(F("NETTO", 2, l), material);
-    pos.SetFieldValue(F("NETTO", 3, l), outside);
-    pos.SetFieldValue(F("NETTO", 5, l), 0.35);
-    for (int k = 1; k <= 5; ++k)
-      pos.SetFieldValue(F("FAKTOR", k, l), k == 1 ? 1.0 : 1.15 + 0.05 * l);
-  }
+  calc_shots::SetSamplePosition(pos, text, quantity, minutes, material, outside);
   chain.Add(pos);
 }
 
@@ -94,10 +59,8 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QLocale::setDefault(GermanLocale());
   const QString out = ShotFolder(argc, argv);
-  QTemporaryDir dir;
-  const QString root = dir.path() + u'/';
-  TForm_Controll controll;
-  calc_shots::PrepareData(controll, root);
+  calc_shots::ShotData data;
+  TForm_Controll& controll = data.controll;
 
   TVAccess fkt("VA_FKT"), los("VA_LOS"), titel("VA_TITEL"), pos("VA_POS");
   if (!Open(controll, fkt, 17, "FKT_Table") || !Open(controll, los, 18, "LOS_Table") ||
@@ -148,7 +111,7 @@ int main(int argc, char** argv) {
   services.Controll = &controll;
   services.State = &state;
   services.Firm.Std_Pro_Tag = 8;
-  services.RootDir = root;
+  services.RootDir = data.root;
   services.ChooseProject = [](QWidget*) { return QString(); };
   TKalkForm form(services);
   AttachKalkFormWidgets(form);

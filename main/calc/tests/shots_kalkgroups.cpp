@@ -5,7 +5,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
-#include <QTemporaryDir>
 #include <QVBoxLayout>
 #include <string>
 #include <vector>
@@ -15,6 +14,7 @@
 #include "ControllKeys.h"
 #include "OvcFields.h"
 #include "RegionalGuard.h"
+#include "RowListStore.h"
 #include "Shots.h"
 #include "calc/core/PosKalkRules.h"
 #include "calc/core/TimeUnits.h"
@@ -23,19 +23,8 @@
 namespace {
 
 // The rows of the shown project; positions priced as the background calculation would.
-class ShotStore : public calc::KalkRowStore {
+class ShotStore : public calc_testing::RowListStore {
  public:
-  int RowCount() const override { return static_cast<int>(rows.size()); }
-  bool GetRow(int index, calc::TKalkZeile& row) const override {
-    if (index < 0 || index >= RowCount()) return false;
-    row = rows[size_t(index)];
-    return true;
-  }
-  bool SetRow(int index, const calc::TKalkZeile& row) override {
-    if (index < 0 || index >= RowCount()) return false;
-    rows[size_t(index)] = row;
-    return true;
-  }
   void CalcRow(calc::TKalkZeile& row, int index, bool) override {
     Price(row);
     SetRow(index, row);
@@ -59,7 +48,6 @@ class ShotStore : public calc::KalkRowStore {
     }
   }
 
-  std::vector<calc::TKalkZeile> rows;
   int level = 1;
 };
 
@@ -116,9 +104,8 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QLocale::setDefault(GermanLocale());
   const QString out = ShotFolder(argc, argv);
-  QTemporaryDir dir;
-  TForm_Controll controll;
-  calc_shots::PrepareData(controll, dir.path() + u'/');
+  calc_shots::ShotData data;
+  TForm_Controll& controll = data.controll;
 
   TVAccess fkt("VA_FKT"), grp("VA_GRP");
   if (!calc_shots::Open(controll, fkt, 17, "FKT_Table") ||

@@ -7,6 +7,7 @@
 
 #include "MessageService.h"
 #include "RegionalGuard.h"
+#include "RowListStore.h"
 #include "Shots.h"
 #include "calc/core/PosKalkRules.h"
 #include "calc/forms/KalkSumsPanel.h"
@@ -14,19 +15,8 @@
 namespace {
 
 // The rows and totals of the picture; nothing is priced or written.
-class ShotStore : public calc::KalkRowStore {
+class ShotStore : public calc_testing::RowListStore {
  public:
-  int RowCount() const override { return int(rows.size()); }
-  bool GetRow(int index, calc::TKalkZeile& row) const override {
-    if (index < 0 || index >= RowCount()) return false;
-    row = rows[size_t(index)];
-    return true;
-  }
-  bool SetRow(int index, const calc::TKalkZeile& row) override {
-    if (index < 0 || index >= RowCount()) return false;
-    rows[size_t(index)] = row;
-    return true;
-  }
   void CalcRow(calc::TKalkZeile&, int, bool) override {}
   void WriteRow(int) override {}
   void StartTotals(bool, bool) override {}
@@ -36,7 +26,6 @@ class ShotStore : public calc::KalkRowStore {
   double Multipl(int, int) const override { return 1; }
   void SetMultipl(int, int, double) override {}
 
-  std::vector<calc::TKalkZeile> rows;
   calc::TKalkTotals totals;
 };
 

@@ -6,7 +6,6 @@
 #include <QApplication>
 #include <QTabWidget>
 #include <QTableView>
-#include <QTemporaryDir>
 #include <string>
 
 #include "CalcShotData.h"
@@ -23,11 +22,8 @@
 
 namespace {
 
+using calc_shots::F;
 using calc_shots::Open;
-
-std::string F(const char* base, int kind, int level) {
-  return base + std::to_string(kind) + std::to_string(level);
-}
 
 // A position of the project, linked after previous (0: the first).
 uint32_t AddPosition(TVAccess& fkt, TVAccess& pos, int number, const char* text, double quantity,
@@ -38,37 +34,11 @@ uint32_t AddPosition(TVAccess& fkt, TVAccess& pos, int number, const char* text,
   pos.SetFieldValue("LOSNR", std::string("01"));
   pos.SetFieldValue("TITELNR", TControllKeys::JustifyKey("1", 10).toStdString());
   pos.SetFieldValue("POSNR", TControllKeys::JustifyKey(QString::number(number), 10).toStdString());
-  pos.SetFieldValue("KENNUNG", std::string("S"));
-  pos.SetFieldValue("POSBEZ1", std::string(text));
-  pos.SetFieldValue("POSBEZ2", std::string("inkl. Befestigungsmaterial"));
-  pos.SetFieldValue("EM", std::string("m"));
-  pos.SetFieldValue("MENGE01", quantity);
-  for (int l = 1; l <= 3; ++l) {
-    const std::string level = std::to_string(l);
-    pos.SetFieldValue("STDLOHN" + level, 48.5);
-    pos.SetFieldValue("ZEIT1" + level, minutes);
-    pos.SetFieldValue("KALKON" + level, std::string("True"));
-    pos.SetFieldValue(F("NETTO", 2, l), material);
-    pos.SetFieldValue(F("NETTO", 3, l), outside);
-    pos.SetFieldValue(F("NETTO", 5, l), 0.35);
-    for (int k = 1; k <= 5; ++k)
-      pos.SetFieldValue(F("FAKTOR", k, l), k == 1 ? 1.0 : 1.15 + 0.05 * l);
-  }
+  calc_shots::SetSamplePosition(pos, text, quantity, minutes, material, outside);
   TPos_Kalk engine{calc::KalkSettings{}};
   for (int l = 1; l <= 3; ++l) engine.CalcPosTotal(fkt, pos, l);
   if (pos.Insert() != 0) return 0;
-  const uint32_t at = pos.Position();
-  pos.SetFieldValue("SELBST", int64_t(at));
-  pos.SetFieldValue("VOR", int64_t(previous));
-  pos.Update();
-  if (previous != 0) {
-    pos.SetPosition(previous);
-    if (pos.GetDirect() == 0) {
-      pos.SetFieldValue("NAECHST", int64_t(at));
-      pos.Update();
-    }
-  }
-  return at;
+  return calc_shots::Link(pos, previous != 0 ? &pos : nullptr, previous);
 }
 
 // Row fields of a parts-list record of the position numbered 1.
@@ -116,10 +86,8 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QLocale::setDefault(GermanLocale());
   const QString out = ShotFolder(argc, argv);
-  QTemporaryDir dir;
-  const QString root = dir.path() + u'/';
-  TForm_Controll controll;
-  calc_shots::PrepareData(controll, root);
+  calc_shots::ShotData data;
+  TForm_Controll& controll = data.controll;
 
   TVAccess fkt("VA_FKT"), pos("VA_POS"), pma("VA_PMA");
   if (!Open(controll, fkt, 17, "FKT_Table") || !Open(controll, pos, 20, "POS_Table") ||

@@ -3,7 +3,6 @@
 // first argument (for looking at them).
 #include <QApplication>
 #include <QLineEdit>
-#include <QTemporaryDir>
 #include <string>
 
 #include "CalcShotData.h"
@@ -24,10 +23,8 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QLocale::setDefault(GermanLocale());
   const QString out = ShotFolder(argc, argv);
-  QTemporaryDir dir;
-  const QString root = dir.path() + u'/';
-  TForm_Controll controll;
-  calc_shots::PrepareData(controll, root);
+  calc_shots::ShotData data;
+  TForm_Controll& controll = data.controll;
 
   TVAccess fkt("VA_FKT"), pos("VA_POS"), mat("VA_MAT"), grp("VA_GRP");
   if (!Open(controll, fkt, 17, "FKT_Table") || !Open(controll, pos, 20, "POS_Table") ||

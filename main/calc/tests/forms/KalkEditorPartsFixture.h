@@ -13,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+#include "../CalcTestHelpers.h"
+#include "../RowListStore.h"
 #include "ControllKeys.h"
 #include "DataDirFixture.h"
 #include "FieldNumbers.h"
@@ -23,34 +25,19 @@
 
 namespace kalkeditor_test {
 
-using Fields = std::vector<std::pair<std::string, TFieldValue>>;
-
-inline std::string F(const char* base, int level) {
-  return base + std::to_string(level);
-}
+using calc_testing::F;
+using calc_testing::Fields;
 
 // Rows in a vector, priced on every level.
-class TestRowStore : public calc::KalkRowStore {
+class TestRowStore : public calc_testing::RowListStore {
  public:
   struct Pricing {
     int index;
     bool startTotals;
   };
 
-  std::vector<calc::TKalkZeile> rows;
   std::vector<Pricing> pricings;
 
-  int RowCount() const override { return int(rows.size()); }
-  bool GetRow(int index, calc::TKalkZeile& row) const override {
-    if (index < 0 || index >= RowCount()) return false;
-    row = rows[size_t(index)];
-    return true;
-  }
-  bool SetRow(int index, const calc::TKalkZeile& row) override {
-    if (index < 0 || index >= RowCount()) return false;
-    rows[size_t(index)] = row;
-    return true;
-  }
   void CalcRow(calc::TKalkZeile& row, int index, bool startTotals) override {
     pricings.push_back({index, startTotals});
     for (int l = 1; l <= 3; ++l) {
@@ -102,21 +89,13 @@ class KalkEditorPartsTest : public controll_test::DataFilesTest {
   }
 
   std::unique_ptr<TVAccess> OpenView(const char* name, const char* table, uint8_t number) {
-    auto view = std::make_unique<TVAccess>(name);
-    view->SetTableName(table);
-    EXPECT_TRUE(controll_.OpenTable(number, *view)) << table;
-    return view;
+    return calc_testing::OpenView(controll_, name, table, number);
   }
 
   // A parts-list record numbered naechst of position posNr, then fields.
   void AddPart(const std::string& posNr, int naechst, const Fields& fields) {
     TVAccess& r = *pma_;
-    r.Clear();
-    r.SetFieldValue("KommNr", TControllKeys::LeftJustify("4711", 10).toStdString());
-    r.SetFieldValue("Losnr", std::string("01"));
-    r.SetFieldValue("Titel", TControllKeys::JustifyKey("1", 10).toStdString());
-    r.SetFieldValue("PosNR",
-                    TControllKeys::JustifyKey(QString::fromStdString(posNr), 10).toStdString());
+    calc_testing::ClearPartsRecord(r, posNr);
     r.SetFieldValue("Naechst", int64_t(naechst));
     for (const auto& [name, value] : fields) r.SetFieldValue(name, value);
     ASSERT_EQ(r.Insert(), 0) << posNr << " " << naechst;

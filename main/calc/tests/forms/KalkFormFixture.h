@@ -7,17 +7,16 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QStandardItemModel>
 #include <QTest>
-#include <QThread>
 #include <functional>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "../CalcTestHelpers.h"
 #include "ControllKeys.h"
 #include "DataDirFixture.h"
 #include "FieldNumbers.h"
@@ -30,27 +29,9 @@
 
 namespace kalkeditor_test {
 
-using Fields = std::vector<std::pair<std::string, TFieldValue>>;
-
-inline std::string F(const char* base, int level) {
-  return base + std::to_string(level);
-}
-inline std::string F(const char* base, int kind, int level) {
-  return base + std::to_string(kind) + std::to_string(level);
-}
-
-// Serves the event loop until done() or timeoutMs passed; true when done.
-template <typename Done>
-bool ServeUntil(Done done, int timeoutMs = 20000) {
-  QElapsedTimer clock;
-  clock.start();
-  while (!done()) {
-    if (clock.elapsed() > timeoutMs) return false;
-    QApplication::processEvents(QEventLoop::AllEvents, 10);
-    QThread::msleep(2);
-  }
-  return true;
-}
+using calc_testing::F;
+using calc_testing::Fields;
+using calc_testing::ServeUntil;
 
 class KalkFormTest : public controll_test::DataFilesTest {
  protected:
@@ -72,33 +53,18 @@ class KalkFormTest : public controll_test::DataFilesTest {
   }
 
   std::unique_ptr<TVAccess> OpenView(const char* name, const char* table, uint8_t number) {
-    auto view = std::make_unique<TVAccess>(name);
-    view->SetTableName(table);
-    EXPECT_TRUE(controll_.OpenTable(number, *view)) << table;
-    return view;
+    return calc_testing::OpenView(controll_, name, table, number);
   }
 
   // Project 4711 on level 1, wage rate 40 on every level, multipliers 0 (counting 1), then fields.
   void AddProject(const Fields& fields) {
-    TVAccess& p = *fkt_;
-    p.Clear();
-    p.SetFieldValue("KENNZ", std::string("A"));
-    p.SetFieldValue("KEY", TControllKeys::LeftJustify("4711", 10).toStdString());
-    p.SetFieldValue("BEZEICHN", std::string("Neubau Halle"));
-    p.SetFieldValue("AUFEBENE", int64_t(1));
-    p.SetFieldValue("TRECHNR", int64_t(1));
-    for (int l = 1; l <= 3; ++l) p.SetFieldValue(F("ANGEBLOHN", l), 40.0);
-    for (const auto& [name, value] : fields) p.SetFieldValue(name, value);
-    ASSERT_EQ(p.Insert(), 0);
-    projectPos_ = p.Position();
+    Fields all = {{"BEZEICHN", std::string("Neubau Halle")}};
+    all.insert(all.end(), fields.begin(), fields.end());
+    ASSERT_EQ(calc_testing::InsertProject(*fkt_, all), 0);
+    projectPos_ = fkt_->Position();
   }
 
-  void SetProject(const Fields& fields) {
-    fkt_->SetPosition(projectPos_);
-    ASSERT_EQ(fkt_->GetDirect(), 0);
-    for (const auto& [name, value] : fields) fkt_->SetFieldValue(name, value);
-    ASSERT_EQ(fkt_->Update(), 0);
-  }
+  void SetProject(const Fields& fields) { calc_testing::UpdateRecord(*fkt_, projectPos_, fields); }
 
   // A chain record of kind kz ("L", "T", "P") through the view of its kind, linked after the
   // last one added.
@@ -159,20 +125,12 @@ class KalkFormTest : public controll_test::DataFilesTest {
 
   // The stored chain record at position, read afresh.
   double Stored(uint32_t position, const std::string& field) {
-    TVAccess view("CheckPOS");
-    view.SetTableName("POS_Table");
-    EXPECT_TRUE(controll_.OpenTable(20, view));
-    view.SetPosition(position);
-    EXPECT_EQ(view.GetDirect(), 0);
-    return controll::NumberOf(view, field);
+    return controll::NumberOf(
+        *calc_testing::ReadAfresh(controll_, "CheckPOS", "POS_Table", 20, position), field);
   }
   double StoredProject(const std::string& field) {
-    TVAccess view("CheckFKT");
-    view.SetTableName("FKT_Table");
-    EXPECT_TRUE(controll_.OpenTable(17, view));
-    view.SetPosition(projectPos_);
-    EXPECT_EQ(view.GetDirect(), 0);
-    return controll::NumberOf(view, field);
+    return controll::NumberOf(
+        *calc_testing::ReadAfresh(controll_, "CheckFKT", "FKT_Table", 17, projectPos_), field);
   }
 
   TKalkFormServices Services() {

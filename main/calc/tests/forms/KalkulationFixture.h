@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "../CalcTestHelpers.h"
 #include "ControllKeys.h"
 #include "DataDirFixture.h"
 #include "FieldNumbers.h"
@@ -22,14 +23,8 @@
 
 namespace kalkform_test {
 
-using Fields = std::vector<std::pair<std::string, TFieldValue>>;
-
-inline std::string F(const char* base, int level) {
-  return base + std::to_string(level);
-}
-inline std::string F(const char* base, int kind, int level) {
-  return base + std::to_string(kind) + std::to_string(level);
-}
+using calc_testing::F;
+using calc_testing::Fields;
 
 class KalkulationTest : public controll_test::DataFilesTest {
  protected:
@@ -48,34 +43,18 @@ class KalkulationTest : public controll_test::DataFilesTest {
   }
 
   std::unique_ptr<TVAccess> OpenView(const char* name, const char* table, uint8_t number) {
-    auto view = std::make_unique<TVAccess>(name);
-    view->SetTableName(table);
-    EXPECT_TRUE(controll_.OpenTable(number, *view)) << table;
-    return view;
+    return calc_testing::OpenView(controll_, name, table, number);
   }
 
   // Project 4711 on level 1 with every factor 1, multipliers 0 (counting 1), no overheads, then
   // fields; it stays in the project view's buffer.
   void AddProject(const Fields& fields) {
-    TVAccess& p = *fkt_;
-    p.Clear();
-    p.SetFieldValue("KENNZ", std::string("A"));
-    p.SetFieldValue("KEY", TControllKeys::LeftJustify("4711", 10).toStdString());
-    p.SetFieldValue("AUFEBENE", int64_t(1));
-    p.SetFieldValue("TRECHNR", int64_t(1));
-    for (int l = 1; l <= 3; ++l) p.SetFieldValue(F("ANGEBLOHN", l), 40.0);
-    for (const auto& [name, value] : fields) p.SetFieldValue(name, value);
-    ASSERT_EQ(p.Insert(), 0);
-    projectPos_ = p.Position();
+    ASSERT_EQ(calc_testing::InsertProject(*fkt_, fields), 0);
+    projectPos_ = fkt_->Position();
   }
 
   // Changes the stored project's fields (read afresh: a form may have written the buffer).
-  void SetProject(const Fields& fields) {
-    fkt_->SetPosition(projectPos_);
-    ASSERT_EQ(fkt_->GetDirect(), 0);
-    for (const auto& [name, value] : fields) fkt_->SetFieldValue(name, value);
-    ASSERT_EQ(fkt_->Update(), 0);
-  }
+  void SetProject(const Fields& fields) { calc_testing::UpdateRecord(*fkt_, projectPos_, fields); }
 
   // A position of the project (kind "P", lot 01, title 1) with fields, stored and linked after
   // the last one added.
@@ -118,21 +97,13 @@ class KalkulationTest : public controll_test::DataFilesTest {
     return controll::NumberOf(p, field);
   }
   std::string StoredProject(const std::string& field) {
-    TVAccess view("CheckFKT");
-    view.SetTableName("FKT_Table");
-    EXPECT_TRUE(controll_.OpenTable(17, view));
-    view.SetPosition(projectPos_);
-    EXPECT_EQ(view.GetDirect(), 0);
-    return view.FieldText(field);
+    return calc_testing::ReadAfresh(controll_, "CheckFKT", "FKT_Table", 17, projectPos_)
+        ->FieldText(field);
   }
 
   double StoredProjectNumber(const std::string& field) {
-    TVAccess view("CheckFKT");
-    view.SetTableName("FKT_Table");
-    EXPECT_TRUE(controll_.OpenTable(17, view));
-    view.SetPosition(projectPos_);
-    EXPECT_EQ(view.GetDirect(), 0);
-    return controll::NumberOf(view, field);
+    return controll::NumberOf(
+        *calc_testing::ReadAfresh(controll_, "CheckFKT", "FKT_Table", 17, projectPos_), field);
   }
 
   // A parts-list record numbered n of the position numbered posNr, the same on every level: price
@@ -142,12 +113,7 @@ class KalkulationTest : public controll_test::DataFilesTest {
                    double time = 0) {
     if (!pma_) pma_ = OpenView("TestPMA", "PMA_Table", 22);
     TVAccess& r = *pma_;
-    r.Clear();
-    r.SetFieldValue("KommNr", TControllKeys::LeftJustify("4711", 10).toStdString());
-    r.SetFieldValue("Losnr", std::string("01"));
-    r.SetFieldValue("Titel", TControllKeys::JustifyKey("1", 10).toStdString());
-    r.SetFieldValue("PosNR",
-                    TControllKeys::JustifyKey(QString::fromStdString(posNr), 10).toStdString());
+    calc_testing::ClearPartsRecord(r, posNr);
     r.SetFieldValue("Naechst", int64_t(n));
     r.SetFieldValue("Art1", std::string(art));
     r.SetFieldValue("Konto", std::string(konto));

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "../CalcTestHelpers.h"
 #include "ControllKeys.h"
 #include "DataDirFixture.h"
 #include "FieldNumbers.h"
@@ -18,7 +19,7 @@
 
 namespace calc_forms_test {
 
-using Fields = std::vector<std::pair<std::string, TFieldValue>>;
+using calc_testing::Fields;
 
 class ManualWindowsFixture : public controll_test::DataFilesTest {
  protected:

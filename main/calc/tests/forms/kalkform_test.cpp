@@ -435,10 +435,7 @@ TEST_F(KalkFormOpenTest, AChangedLevelIsStoredOnlyWhenTheUserAgrees) {
 class KalkFormPositionTest : public KalkFormTest {
  protected:
   void SetRecord(uint32_t position, const Fields& fields) {
-    pos_->SetPosition(position);
-    ASSERT_EQ(pos_->GetDirect(), 0);
-    for (const auto& [name, value] : fields) pos_->SetFieldValue(name, value);
-    ASSERT_EQ(pos_->Update(), 0);
+    calc_testing::UpdateRecord(*pos_, position, fields);
   }
 };
 
@@ -474,11 +471,7 @@ TEST_F(KalkFormPositionTest, CostsAndFactorsAreRepricedAndWrittenBack) {
 // The wage cost typed stands for a time at the hourly rate with overheads, also without them.
 TEST_F(KalkFormPositionTest, TheWageCostDerivesTheTime) {
   const uint32_t p = AddPosition("1");
-  const struct {
-    double stdLohn, gemKosten, gemKostenDM;
-    double minutes;
-  } cases[] = {{40, 50, 0, 120}, {40, 0, 0, 180}, {40, 50, 6, 120 / (66.0 / 60)}, {0, 50, 0, 30}};
-  for (const auto& c : cases) {
+  for (const auto& c : calc_testing::kWageCostCases) {
     SCOPED_TRACE(testing::Message() << c.stdLohn << "/" << c.gemKosten << "/" << c.gemKostenDM);
     SetProject({{"GEMKOSTEN", c.gemKosten}, {"GEMKOSTENDM", c.gemKostenDM}});
     SetRecord(p, {{F("STDLOHN", 1), c.stdLohn}, {F("ZEIT", 1, 1), 30.0}});

@@ -333,9 +333,7 @@ class SumsPanelProjectTest : public calc_test::CalcFixture {
     return v;
   }
   double StoredMultiplier(int k, int l) {
-    auto reread = Open("FKT_Table");
-    reread->SetIndexNumber(6);
-    reread->SetFieldValue("KEY", TControllKeys::LeftJustify(calc_test::kProject, 10).toStdString());
+    auto reread = ProjectView();
     EXPECT_EQ(reread->GetEqual(), 0);
     return Real(*reread, "MULTIPL" + std::to_string(k) + std::to_string(l));
   }
@@ -372,9 +370,7 @@ TEST_F(SumsPanelProjectTest, CommittingTheEndPriceStoresAndShowsThePositionAgain
 
 TEST_F(SumsPanelProjectTest, FailedStoreKeepsTheMarkAndTheSheet) {
   EnterMultiplier(1, "1,3");
-  auto other = Open("FKT_Table");
-  other->SetIndexNumber(6);
-  other->SetFieldValue("KEY", TControllKeys::LeftJustify(calc_test::kProject, 10).toStdString());
+  auto other = ProjectView();
   ASSERT_EQ(other->GetEqual(), 0);
   ASSERT_EQ(other->Delete(), 0);
   store_.starts.clear();

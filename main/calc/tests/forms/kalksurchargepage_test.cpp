@@ -21,23 +21,16 @@ using calc::KalkSurchargeSheet;
 using calc::TKalkSurchargePage;
 using calc_test::FakePartsLists;
 using calc_test::PartRow;
-using calc_test::PositionRow;
 
 calc::TKalkZeile Service(int32_t satz, double material) {
-  calc::TKalkZeile r = PositionRow("01", "1", 1, {{2, material, 1.2}});
-  r.Kennung = 'S';
-  r.Satz = satz;
-  return r;
+  return calc_test::ServiceRow(1, satz, material);
 }
 
 class SurchargePageTest : public calc_test::SheetsFixture {
  protected:
   void SetUp() override {
     SheetsFixture::SetUp();
-    calc::TKalkZeile material = PositionRow("01", "1", 2, {{2, 8, 1.4}});
-    material.Kennung = 'M';
-    material.Konto = QStringLiteral("MAT1");
-    material.Bez = QStringLiteral("Rohr");
+    const calc::TKalkZeile material = calc_test::MaterialRow();
     calc::TKalkZeile alternative = Service(103, 100);
     alternative.StatDr = 3;
     store_.rows = {Service(100, 25), Service(101, 30), material, alternative};

@@ -92,11 +92,7 @@ TEST_F(KalkulationTest, APositionThatCannotBeReadLeavesTheFormEmpty) {
 // Typing the wage cost derives the time from the hourly wage loaded with the overheads; an hourly
 // wage of 0 leaves the time alone.
 TEST_F(KalkulationTest, TypingTheWageCostDerivesTheTime) {
-  const struct {
-    double stdLohn, gemKosten, gemKostenDM;
-    double minutes;
-  } cases[] = {{40, 50, 0, 120}, {40, 0, 0, 180}, {40, 50, 6, 120 / (66.0 / 60)}, {0, 50, 0, 30}};
-  for (const auto& c : cases) {
+  for (const auto& c : calc_testing::kWageCostCases) {
     SCOPED_TRACE(testing::Message() << c.stdLohn << "/" << c.gemKosten << "/" << c.gemKostenDM);
     SetProject({{"GEMKOSTEN", c.gemKosten}, {"GEMKOSTENDM", c.gemKostenDM}});
     TKalkulation& form = Open(

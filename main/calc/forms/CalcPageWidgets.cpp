@@ -1,0 +1,94 @@
+#include "calc/forms/CalcPageWidgets.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QTabBar>
+#include <QVBoxLayout>
+
+#include "OvcFields.h"
+
+namespace calc {
+
+const char* const kEndPriceHeadings[8] = {"Kalk.-Art", "Netto",      "Faktor",     "Brutto",
+                                          "Differenz", "Multiplik.", "Brutto neu", "Differenz neu"};
+const char* const kEndPriceRows[10] = {
+    "",           "Lohn:",      "Material:", "Fremdl.:", "Geräte:",
+    "Sonstiges:", "Festpreis:", "% Zuschl:", "Gesamt:",  "inkl.MwSt"};
+
+QLabel* Caption(QWidget* parent, const QString& text, const QString& name) {
+  auto* label = new QLabel(text, parent);
+  if (!name.isEmpty()) label->setObjectName(name);
+  return label;
+}
+
+QTabBar* LevelTabs(QWidget* parent, const QString& name) {
+  auto* tabs = new QTabBar(parent);
+  tabs->setObjectName(name);
+  for (int l = 1; l <= 3; ++l) tabs->addTab(QStringLiteral("Ebene %1").arg(l));
+  tabs->setShape(QTabBar::RoundedSouth);
+  tabs->setExpanding(false);
+  return tabs;
+}
+
+TOvcPictureField* NumberField(QWidget* parent, const QString& name, const QString& mask,
+                              int minWidth, QObject* keys) {
+  auto* field = new TOvcPictureField(parent);
+  field->setObjectName(name);
+  field->SetDataType(pftDouble);
+  field->SetPictureMask(mask);
+  field->SetRightJustify(true);
+  field->setMinimumWidth(minWidth);
+  field->setFixedHeight(20);
+  if (keys) {
+    field->installEventFilter(keys);
+  } else {
+    field->setReadOnly(true);
+    field->setFocusPolicy(Qt::NoFocus);
+  }
+  return field;
+}
+
+QMenu* TimeMenu(QWidget* parent, const QString& name, const std::vector<TimeMenuItem>& items,
+                const std::function<void(int index)>& choose) {
+  auto* menu = new QMenu(parent);
+  menu->setObjectName(name);
+  for (int i = 0; i < int(items.size()); ++i) {
+    const TimeMenuItem& item = items[size_t(i)];
+    if (item.Separator) {
+      menu->addSeparator();
+      continue;
+    }
+    QAction* a = menu->addAction(item.Caption);
+    a->setStatusTip(item.Hint);
+    a->setToolTip(item.Hint);
+    QObject::connect(a, &QAction::triggered, parent, [choose, i] { choose(i); });
+  }
+  return menu;
+}
+
+void AddPositionHead(QWidget* head, QHBoxLayout* row, const HeadLabel& number, int textWidth,
+                     std::initializer_list<HeadLabel> rest, bool cut,
+                     std::vector<QLabel*>& labels) {
+  auto label = [&](const HeadLabel& h) {
+    auto* l = Caption(head, {}, QString::fromLatin1(h.Name));
+    l->setMinimumWidth(h.MinWidth);
+    l->setAlignment(h.Align | Qt::AlignVCenter);
+    if (cut) l->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    labels.push_back(l);
+    return l;
+  };
+  row->addWidget(label(number));
+  auto* texts = new QVBoxLayout;
+  texts->setSpacing(0);
+  QLabel* bez1 = label({"StaticPosBez1", textWidth, Qt::AlignLeft});
+  QFont bold = bez1->font();
+  bold.setBold(true);
+  bez1->setFont(bold);
+  texts->addWidget(bez1);
+  texts->addWidget(label({"StaticPosBez2", textWidth, Qt::AlignLeft}));
+  row->addLayout(texts, 1);
+  for (const HeadLabel& h : rest) row->addWidget(label(h));
+}
+
+}  // namespace calc
