@@ -462,10 +462,11 @@ TEST_F(KalkFormPositionTest, CostsAndFactorsAreRepricedAndWrittenBack) {
 
   // Another tree node commits the position page.
   form.TreeView1()->setCurrentIndex(form.TreeModel()->item(0)->child(1)->index());
-  ASSERT_TRUE(ServeUntil([&] { return !form.DMKalk().TotalsRunning(); }));
   EXPECT_DOUBLE_EQ(Stored(p1, F("NETTO", 2, 1)), 20);
   EXPECT_DOUBLE_EQ(Stored(p1, F("FAKTOR", 2, 1)), 1.5);
-  EXPECT_DOUBLE_EQ(Shown("GGes2"), 30);
+  // The project column follows once the totals pass has ended and its event has come.
+  EXPECT_TRUE(ServeUntil([&] { return !form.DMKalk().TotalsRunning() && Shown("GGes2") == 30; }))
+      << Shown("GGes2");
 }
 
 // The wage cost typed stands for a time at the hourly rate with overheads, also without them.
