@@ -84,10 +84,6 @@ TKalkEditorParts::~TKalkEditorParts() {
   disconnect(qApp, nullptr, this, nullptr);
   grid_->removeEventFilter(this);
   grid_->viewport()->removeEventFilter(this);
-  // The grid's model reads the list, which goes before the children: a hide on the way must not
-  // ask it for anything.
-  delete grid_;
-  grid_ = nullptr;
 }
 
 void TKalkEditorParts::BuildUi() {

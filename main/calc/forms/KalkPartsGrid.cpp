@@ -31,6 +31,10 @@ PartsGrid::PartsGrid(QTableView* grid, PartsList& list, QObject* parent,
                          QAbstractItemView::AnyKeyPressed);
 }
 
+PartsGrid::~PartsGrid() {
+  if (grid_) grid_->setModel(nullptr);
+}
+
 QTableView* PartsGrid::NewView(QWidget* parent, QObject* filter) {
   auto* grid = new QTableView(parent);
   grid->setObjectName(QStringLiteral("OvcTable1"));

@@ -5,14 +5,15 @@
 // units menu of the "Einheit" column.
 #pragma once
 
+#include <QPointer>
 #include <QString>
+#include <QTableView>
 #include <cstdint>
 #include <functional>
 
 class QEvent;
 class QMenu;
 class QObject;
-class QTableView;
 class QWidget;
 struct TFirmSettings;
 
@@ -31,6 +32,11 @@ class PartsGrid {
   // and the edit triggers. editState is told when a cell edit starts (false) and ends (true).
   PartsGrid(QTableView* grid, PartsList& list, QObject* parent,
             std::function<void(bool ended)> editState);
+  // The grid outlives its window's members: it lets go of the model, which reads the list the
+  // window frees before its children, so a hide on the way cannot ask a freed list.
+  ~PartsGrid();
+  PartsGrid(const PartsGrid&) = delete;
+  PartsGrid& operator=(const PartsGrid&) = delete;
 
   // The grid "OvcTable1": fixed rows of 18 pixels, one cell selected at a time, Tab moving through
   // the cells; its keys and mouse go to filter.
@@ -65,7 +71,7 @@ class PartsGrid {
   bool UnitsMenuClick(QEvent* event, QMenu* menu);
 
  private:
-  QTableView* grid_;
+  QPointer<QTableView> grid_;
   PartsList& list_;
   KalkGridModel* model_;
   KalkCellDelegate* delegate_;
