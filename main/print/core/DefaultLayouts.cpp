@@ -8,31 +8,16 @@
 #include <string>
 
 #include "WinPath.h"
+#include "print/core/DefaultLayoutBuilder.h"
+#include "print/core/DefaultLayoutSets.h"
 #include "print/core/LayoutCodec.h"
 
 namespace print {
 
 namespace {
 
-// Font heights in pixels at 96 dpi (negative: the character height).
-constexpr int kPt7 = -9;
-constexpr int kPt8 = -11;
-constexpr int kPt9 = -12;
-constexpr int kPt10 = -13;
-constexpr int kPt14 = -19;
-
-constexpr double kPageWidth = 210;
-constexpr double kPageLength = 297;
-constexpr double kBandWidth = kPageWidth - kDefaultLeftMargin - kDefaultRightMargin;
-
-// Band x of a page x: bands start at the left margin.
-constexpr double X(double pageX) {
-  return pageX - kDefaultLeftMargin;
-}
-// Band y of a page y in a band at the top of the page.
-constexpr double Y(double pageY) {
-  return pageY - kDefaultTopMargin;
-}
+using namespace layoutkit;
+using TBuilder = TLayoutBuilder;
 
 // Text column of the body (page x 25 to 190).
 constexpr double kTextLeft = X(25);
@@ -42,10 +27,6 @@ constexpr double kWindowLeft = kAddressWindowLeft;
 constexpr double kWindowTop = kAddressWindowTop;
 constexpr double kWindowWidth = kAddressWindowWidth;
 constexpr double kInfoLeft = kInfoBlockLeft;
-
-constexpr const char* kPricedMask = "$EU#,###,###.##";
-constexpr const char* kQuantityMask = "#,###,###.##";
-constexpr const char* kPercentMask = "#######.##";
 
 // How the document kinds differ.
 struct TDocKind {
@@ -188,151 +169,6 @@ constexpr TListKind kListKinds[] = {
 };
 
 constexpr const char* kTemplateName = "Vorlagen";
-
-QString S(const char* text) {
-  return QString::fromUtf8(text);
-}
-
-// Builds one layout; component names are unique per layout, as the stored format wants them.
-class TBuilder {
- public:
-  explicit TBuilder(TWKLayoutForm& form) : form_(form) {}
-
-  TWKQuickRep& Report(const QString& area, bool documentFooters) {
-    report_ = &form_.AddReport(QStringLiteral("WKQuickRep1"));
-    report_->DBName = area;
-    report_->paperSize = TQRPaperSize::A4;
-    report_->orientation = TPrinterOrientation::poPortrait;
-    report_->pageLength = kPageLength;
-    report_->pageWidth = kPageWidth;
-    report_->topMargin = kDefaultTopMargin;
-    report_->bottomMargin = kDefaultBottomMargin;
-    report_->leftMargin = kDefaultLeftMargin;
-    report_->rightMargin = kDefaultRightMargin;
-    // The designer leaves its layouts at 85.
-    report_->zoom = 85;
-    // The page header on page 1 and the page footer on the last page as well; in documents every
-    // page but the last ends with the carry-over footer, the last with the full footer.
-    report_->FirstPageHeader = true;
-    report_->LastPageFooter = true;
-    report_->onlyLastPageFooter = documentFooters;
-    return *report_;
-  }
-
-  TQRBand& Band(TQRBandType type, const QString& role, double height) {
-    TQRBand& band = form_.AddBand<TQRBand>(*report_, Name("QRBand"));
-    band.BandType = type;
-    band.Hint = role;
-    band.size = TQRSize{height, 0, 0, kBandWidth};
-    return band;
-  }
-
-  TWKLabel& Label(TQRBand& band, const QString& caption, double left, double top, double width,
-                  int font = kPt10, uint8_t style = 0,
-                  TAlignment align = TAlignment::taLeftJustify) {
-    TWKLabel& label = form_.AddElement<TWKLabel>(band, Name("WKLabel"));
-    label.Caption = caption;
-    Look(label.look, font, style, align);
-    label.size = TQRSize{LineHeight(font), left, top, width};
-    return label;
-  }
-
-  // A designated field: from a record field (baseName, field) or, without one, filled by the
-  // print code by its designation.
-  TWKDBLabel& Field(TQRBand& band, const QString& varName, const QString& baseName,
-                    const QString& field, double left, double top, double width, int font = kPt10,
-                    uint8_t style = 0, TAlignment align = TAlignment::taLeftJustify) {
-    TWKDBLabel& label = form_.AddElement<TWKDBLabel>(band, Name("WKDBLabel"));
-    label.VarName = varName;
-    label.BaseName = baseName;
-    label.VAFieldName = field;
-    label.Caption = varName.isEmpty() ? field : varName;
-    Look(label.look, font, style, align);
-    label.size = TQRSize{LineHeight(font), left, top, width};
-    return label;
-  }
-
-  TWKDBLabel& Amount(TQRBand& band, const QString& varName, const QString& baseName,
-                     const QString& field, double left, double top, double width,
-                     const char* mask = kPricedMask, uint8_t style = 0) {
-    TWKDBLabel& label = Field(band, varName, baseName, field, left, top, width, kPt10, style,
-                              TAlignment::taRightJustify);
-    label.Datatype = TPictureDataType::pftDouble;
-    label.Format = S(mask);
-    return label;
-  }
-
-  TWKRichText& Rich(TQRBand& band, const QString& varName, const QString& docBaseName,
-                    const QString& field, double left, double top, double width,
-                    uint8_t style = 0) {
-    TWKRichText& text = form_.AddElement<TWKRichText>(band, Name("WKRichText"));
-    text.VarName = varName;
-    text.DocBaseName = docBaseName;
-    text.VAFieldName = field;
-    Look(text.look, kPt10, style, TAlignment::taLeftJustify);
-    text.look.AutoStretch = true;
-    text.size = TQRSize{LineHeight(kPt10), left, top, width};
-    return text;
-  }
-
-  TWKShape& Line(TQRBand& band, double left, double top, double width) {
-    TWKShape& shape = form_.AddElement<TWKShape>(band, Name("WKShape"));
-    shape.Shape = TQRShapeType::qrsHorLine;
-    shape.size = TQRSize{0.5, left, top, width};
-    return shape;
-  }
-
-  TWKSysData& PageNumber(TQRBand& band, double left, double top, double width) {
-    TWKSysData& data = form_.AddElement<TWKSysData>(band, Name("WKSysData"));
-    data.Data = TQRSysDataType::qrsPageNumber;
-    data.Text = QStringLiteral("Seite ");
-    Look(data.look, kPt8, 0, TAlignment::taRightJustify);
-    data.size = TQRSize{LineHeight(kPt8), left, top, width};
-    return data;
-  }
-
-  TWKSysData& Date(TQRBand& band, double left, double top, double width) {
-    TWKSysData& data = form_.AddElement<TWKSysData>(band, Name("WKSysData"));
-    data.Data = TQRSysDataType::qrsDate;
-    Look(data.look, kPt8, 0, TAlignment::taRightJustify);
-    data.size = TQRSize{LineHeight(kPt8), left, top, width};
-    return data;
-  }
-
-  TWKImage& Image(TQRBand& band, const QString& varName, double left, double top, double width,
-                  double height) {
-    TWKImage& image = form_.AddElement<TWKImage>(band, Name("WKImage"));
-    image.VarName = varName;
-    image.Stretch = true;
-    image.size = TQRSize{height, left, top, width};
-    return image;
-  }
-
-  // Line height of a font height (pixels at 96 dpi) with a fifth for leading, in millimetres, up
-  // to the next half millimetre.
-  static double LineHeight(int font) { return std::ceil(-font * 25.4 / 96 * 1.2 * 2) / 2; }
-
- private:
-  QString Name(const char* prefix) { return S(prefix) + QString::number(++counters_[prefix]); }
-
-  static void Look(TLabelLook& look, int height, uint8_t style, TAlignment align) {
-    look.Alignment = align;
-    look.AutoSize = false;
-    look.ParentFont = false;
-    look.Transparent = true;
-    look.WordWrap = false;
-    look.Font.height = height;
-    look.Font.style = style;
-  }
-
-  TWKLayoutForm& form_;
-  TWKQuickRep* report_ = nullptr;
-  std::map<std::string, int> counters_;
-};
-
-double Step(int font) {
-  return TBuilder::LineHeight(font);
-}
 
 // ---- Document bands
 
@@ -842,6 +678,10 @@ bool SameName(const QString& a, const QString& b) {
   return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
+std::array<TDefaultLayoutSet, 3> SubsystemSets() {
+  return {PositionLayouts(), MetalLayouts(), ProjectListLayouts()};
+}
+
 }  // namespace
 
 QStringList DefaultLayoutNames() {
@@ -850,6 +690,7 @@ QStringList DefaultLayoutNames() {
   for (const TDocKind& kind : kDocKinds) names << S(kind.name) + QStringLiteral("_PDF.FDC");
   names << S(kTemplateName) + QStringLiteral(".FDC");
   for (const TListKind& kind : kListKinds) names << S(kind.fileName);
+  for (const TDefaultLayoutSet& set : SubsystemSets()) names << set.names;
   return names;
 }
 
@@ -870,6 +711,14 @@ bool BuildDefaultLayout(const QString& fileName, TWKLayoutForm& form) {
     if (SameName(fileName, S(kind.fileName))) {
       BuildList(form, kind);
       return true;
+    }
+  }
+  for (const TDefaultLayoutSet& set : SubsystemSets()) {
+    for (const QString& name : set.names) {
+      if (SameName(fileName, name)) {
+        set.build(name, form);
+        return true;
+      }
     }
   }
   return false;

@@ -1,0 +1,9 @@
+#include "print/core/DefaultLayoutSets.h"
+
+namespace print {
+
+TDefaultLayoutSet PositionLayouts() {
+  return {};
+}
+
+}  // namespace print
