@@ -306,7 +306,9 @@ void TWKPosBand::Deactivate(QObject* sender) {
   const bool hadRecord = Selbst != 0;
   if (OnCheckGSumBand) OnCheckGSumBand(sender);
   Renumbering = PageSizes() ? PageSizes()->AutoNumber : true;
+  const QPointer<TWKPosBand> alive(this);
   TWKCustomBand::Deactivate(sender);
+  if (!alive) return;
   if (fkt_)
     OpenProjectValues().PositionStep = std::max(1, Field(*fkt_, "POSABSTAND").trimmed().toInt());
   if (!number_->text().contains(u'?')) {

@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QResizeEvent>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -141,8 +142,12 @@ void TWKCustomBand::Activate(QObject* sender) {
 }
 
 void TWKCustomBand::Deactivate(QObject* sender) {
+  const QPointer<TWKCustomBand> alive(this);
   EraseSelectionFrame();
   SaveBand();
+  // Storing serves events (the price hand-over): a page change it lets through rebuilds the
+  // page, and this band goes with it after it stored itself.
+  if (!alive) return;
   if (TWKBandPage* page = Page()) {
     page->ErstePos = Access ? int(Access->Position()) : 0;
     page->InsertIndex = int16_t(BandNo);

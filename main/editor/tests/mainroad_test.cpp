@@ -17,6 +17,7 @@
 #include <QStandardPaths>
 #include <QTest>
 #include <QTextDocument>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <memory>
@@ -304,13 +305,18 @@ TEST_F(MainRoadTest, ALongOfferRunsOntoPageTwoInTheLongViewAndComesBackSo) {
       editor.Button(QStringLiteral("TButtonShortLong"))->click();
     editor.PageOKTerminate();
     QApplication::processEvents();
+    // The switch ends when the active record's page is shown again; typing before that has the
+    // page built anew under the band being typed into.
+    auto* showRecord = editor.findChild<QTimer*>(QStringLiteral("TimerKTLT"));
+    ASSERT_NE(showRecord, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !showRecord->isActive(); }, 20000));
   };
   Press(Qt::Key_F10);
   ASSERT_NE(Active<TWKLosBand>(), nullptr) << AllMessages().toStdString();
   Press(Qt::Key_F11);
   ASSERT_NE(Active<TWKTitelBand>(), nullptr) << AllMessages().toStdString();
   // In the long view a position's text is its long text.
-  longView();
+  ASSERT_NO_FATAL_FAILURE(longView());
   ASSERT_NE(Active<TWKTitelBand>(), nullptr) << "the view switch shows the title again";
   const QString longText = QStringLiteral(
       "Mantelleitung liefern und in vorhandene Leerrohre einziehen, an beiden Enden anschliessen "
@@ -334,7 +340,7 @@ TEST_F(MainRoadTest, ALongOfferRunsOntoPageTwoInTheLongViewAndComesBackSo) {
   EXPECT_TRUE(Texts(MessageKind::Error).isEmpty()) << AllMessages().toStdString();
 
   ASSERT_NO_FATAL_FAILURE(CloseAndReopen());
-  longView();
+  ASSERT_NO_FATAL_FAILURE(longView());
   const QStringList after = Document();
   EXPECT_EQ(after, before) << "before:\n"
                            << before.join(u'\n').toStdString() << "\nafter:\n"
