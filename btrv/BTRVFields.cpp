@@ -125,6 +125,7 @@ void TBTRVField::SetFieldName(const std::string& name) {
     collection_->OnFieldRename(*this, fieldName_, name);
   }
   fieldName_ = name;
+  if (collection_) collection_->NamesChanged();
 }
 
 void TBTRVField::SetDataType(TBTRVDataType type) {
@@ -195,6 +196,7 @@ TBTRVField* TBTRVFields::Add() {
     field->offset_ = uint16_t(last.offset_ + last.size_);
   }
   items_.push_back(std::move(field));
+  NamesChanged();
   return items_.back().get();
 }
 
@@ -211,11 +213,44 @@ TBTRVField* TBTRVFields::Add(const std::string& fieldName, TBTRVDataType dataTyp
   return field;
 }
 
-TBTRVField* TBTRVFields::FindField(std::string_view fieldName) {
-  for (auto& f : items_) {
-    if (BTRVSameText(f->fieldName_, fieldName)) return f.get();
+size_t TBTRVFields::FoldedHash::operator()(std::string_view name) const {
+  // FNV-1a over the name as SameText folds it: A..Z and the Latin-1 capitals of UTF-8.
+  size_t hash = 14695981039346656037ull;
+  unsigned char previous = 0;
+  for (const char c : name) {
+    unsigned char byte = static_cast<unsigned char>(c);
+    if (byte >= 'A' && byte <= 'Z')
+      byte = static_cast<unsigned char>(byte + 32);
+    else if (previous == 0xC3 && byte >= 0x80 && byte <= 0x9E && byte != 0x97)
+      byte = static_cast<unsigned char>(byte + 32);
+    hash = (hash ^ byte) * 1099511628211ull;
+    previous = static_cast<unsigned char>(c);
   }
-  return nullptr;
+  return hash;
+}
+
+bool TBTRVFields::FoldedEqual::operator()(std::string_view a, std::string_view b) const {
+  return BTRVSameText(a, b);
+}
+
+void TBTRVFields::IndexNames() const {
+  const std::lock_guard<std::mutex> lock(namesMutex_);
+  if (!namesDirty_.load(std::memory_order_acquire)) return;
+  names_.clear();
+  // emplace keeps the first of equal names.
+  for (size_t i = 0; i < items_.size(); ++i) names_.emplace(items_[i]->fieldName_, int(i));
+  namesDirty_.store(false, std::memory_order_release);
+}
+
+int TBTRVFields::IndexOfName(std::string_view fieldName) const {
+  if (namesDirty_.load(std::memory_order_acquire)) IndexNames();
+  const auto it = names_.find(fieldName);
+  return it == names_.end() ? -1 : it->second;
+}
+
+TBTRVField* TBTRVFields::FindField(std::string_view fieldName) {
+  const int index = IndexOfName(fieldName);
+  return index < 0 ? nullptr : items_[size_t(index)].get();
 }
 
 const TBTRVField* TBTRVFields::FindField(std::string_view fieldName) const {
@@ -239,6 +274,7 @@ int TBTRVFields::IndexOf(const TBTRVField* field) const {
 
 void TBTRVFields::Delete(int index) {
   if (index >= 0 && index < Count()) items_.erase(items_.begin() + index);
+  NamesChanged();
 }
 
 void TBTRVFields::Assign(const TBTRVFields& source) {
@@ -250,4 +286,5 @@ void TBTRVFields::Assign(const TBTRVFields& source) {
     items_.push_back(std::move(copy));
     items_.back()->Assign(*f);
   }
+  NamesChanged();
 }

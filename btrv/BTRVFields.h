@@ -8,12 +8,15 @@
 // the caption "TBTRVTable"); nothing here throws except what the owner's error callback raises.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "FieldValue.h"
@@ -201,8 +204,13 @@ class TBTRVFields {
   TBTRVField* FieldByName(std::string_view fieldName);
 
   int IndexOf(const TBTRVField* field) const;
+  // The index of the first field of that name, case-insensitively; -1 when none.
+  int IndexOfName(std::string_view fieldName) const;
   void Delete(int index);
-  void Clear() { items_.clear(); }
+  void Clear() {
+    items_.clear();
+    NamesChanged();
+  }
   // Clears the list and appends a copy of each field of source.
   void Assign(const TBTRVFields& source);
 
@@ -210,6 +218,25 @@ class TBTRVFields {
   TRenameEvent OnFieldRename;
 
  private:
+  friend class TBTRVField;
+
+  // Names are looked up for every field read and write: a hash of the folded names, built again
+  // on the first lookup after the list or a name changed (lists change while a structure is
+  // made, before any reading).
+  struct FoldedHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view name) const;
+  };
+  struct FoldedEqual {
+    using is_transparent = void;
+    bool operator()(std::string_view a, std::string_view b) const;
+  };
+  void NamesChanged() { namesDirty_.store(true, std::memory_order_release); }
+  void IndexNames() const;
+
   std::vector<std::unique_ptr<TBTRVField>> items_;
   TOwnerError ownerError_;
+  mutable std::mutex namesMutex_;
+  mutable std::atomic<bool> namesDirty_{true};
+  mutable std::unordered_map<std::string, int, FoldedHash, FoldedEqual> names_;
 };

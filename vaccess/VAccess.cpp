@@ -391,8 +391,7 @@ const TBTRVField& TVAccess::FieldAt(int index) const {
 }
 
 int TVAccess::FieldIndexOf(std::string_view name) const {
-  const TBTRVField* f = fields_.FindField(name);
-  return f ? fields_.IndexOf(f) : -1;
+  return fields_.IndexOfName(name);
 }
 
 TFieldValue TVAccess::ReadField(const TBTRVField& f) const {

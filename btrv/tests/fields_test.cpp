@@ -156,6 +156,40 @@ TEST_F(BTRVFieldsTest, FindFieldIgnoresCase) {
   EXPECT_EQ(fields.Items(-1), nullptr);
 }
 
+// Lookups are served from an index of the names: it must follow every change of the list.
+TEST_F(BTRVFieldsTest, LookupsFollowRenamesDeletionsAndCopies) {
+  TBTRVFields fields;
+  fields.Add("Konto", DT::btInteger);
+  fields.Add("Name", DT::btString, 30);
+  fields.Add("Ort", DT::btString, 30);
+  ASSERT_EQ(fields.IndexOfName("ORT"), 2);
+
+  fields.Items(1)->SetFieldName("Straße");
+  EXPECT_EQ(fields.FindField("name"), nullptr);
+  EXPECT_EQ(fields.IndexOfName("STRAßE"), 1);
+
+  fields.Delete(0);
+  EXPECT_EQ(fields.FindField("Konto"), nullptr);
+  EXPECT_EQ(fields.IndexOfName("ort"), 1);
+
+  // Renaming the first of two namesakes uncovers the second.
+  fields.Items(1)->SetFieldName("Straße");
+  fields.Items(0)->SetFieldName("PLZ");
+  EXPECT_EQ(fields.IndexOfName("straße"), 1);
+
+  TBTRVFields copy;
+  copy.Add("Alt", DT::btInteger);
+  EXPECT_EQ(copy.IndexOfName("alt"), 0);
+  copy.Assign(fields);
+  EXPECT_EQ(copy.IndexOfName("alt"), -1);
+  EXPECT_EQ(copy.IndexOfName("plz"), 0);
+
+  fields.Clear();
+  EXPECT_EQ(fields.IndexOfName("PLZ"), -1);
+  fields.Add("PLZ", DT::btInteger);
+  EXPECT_EQ(fields.FindField("plz"), fields.Items(0));
+}
+
 TEST_F(BTRVFieldsTest, FieldByNameRaisesThroughTheOwnerOnly) {
   TBTRVFields free;
   free.Add("Konto", DT::btInteger);
