@@ -1,5 +1,6 @@
 #include "calc/core/FormulaResolver.h"
 
+#include <cmath>
 #include <string>
 
 #include "ControllKeys.h"
@@ -186,7 +187,7 @@ bool FormulaResolver::Evaluate(const QString& text) {
   parser_.Parse();
   errorCode_ = parser_.ParseError();
   errorPosition_ = errorCode_ != 0 ? parser_.Position() - 1 : 0;
-  return !parser_.ParseFailed();
+  return !parser_.ParseFailed() && std::isfinite(static_cast<double>(parser_.ParseValue()));
 }
 
 FormulaResolver::Question FormulaResolver::QuestionFor(int row, const QString& text) const {

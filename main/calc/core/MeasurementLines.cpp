@@ -96,7 +96,9 @@ void MeasurementLines::Evaluate(const QString& text) {
 bool MeasurementLines::Parse(const QString& expression) {
   parser_.SetParseString(expression);
   parser_.Parse();
-  if (!parser_.ParseFailed()) return true;
+  // A value beyond a double (the parser reckons wider) is no quantity either.
+  const bool fits = std::isfinite(static_cast<double>(parser_.ParseValue()));
+  if (!parser_.ParseFailed() && fits) return true;
   if (const int code = parser_.ParseError(); code != 0) {
     lastErrorCode_ = code;
     message_ = CodeMessage(code);

@@ -1,6 +1,7 @@
 #include "calc/core/MeasurementText.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "ControllKeys.h"
@@ -51,7 +52,7 @@ void MeasurementText::ApplyMarker(QString& line, int* partial) {
 bool MeasurementText::Parse(const QString& expression) {
   parser_.SetParseString(expression);
   parser_.Parse();
-  return !parser_.ParseFailed();
+  return !parser_.ParseFailed() && std::isfinite(static_cast<double>(parser_.ParseValue()));
 }
 
 QString MeasurementText::PartialSumLine(int partial, double sum) const {

@@ -109,6 +109,7 @@ TEST(MeasurementLines, LineLanguage) {
        1,
        0,
        "Nicht berechenbar."},
+      {"a value beyond a double", {"1E4000"}, "m2", {"0.00"}, {}, true, 0, 0, "Nicht berechenbar."},
       {"an unknown name joins every following line",
        {"X*3", "2", "4"},
        "m2",
