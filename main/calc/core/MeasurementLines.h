@@ -15,7 +15,8 @@
 // - Store refuses, before writing anything, a text with a line that would come back changed (one
 //   holding a storage sign) or that does not fit a record's 60 characters; otherwise it replaces
 //   the position's records in one engine transaction, so that a failure leaves the stored lines as
-//   they were. Its result says which happened; nothing raises for an engine status.
+//   they were. Its result says which happened; nothing raises for an engine status. The changed
+//   flag of the lines is the window's: it clears it only on a stored result.
 // - Load reports a read that fails for another reason than the end of the lines, so that a window
 //   never stores over lines it could not read.
 // The object borrows the views it is handed for the length of a call; it belongs to one thread.
