@@ -12,6 +12,7 @@
 #include "FieldNumbers.h"
 #include "RtfReader.h"
 #include "VAccess.h"
+#include "calc/core/MeasurementLanguage.h"
 #include "texteditors/TextStore.h"
 
 namespace print {
@@ -205,11 +206,11 @@ QString DocPrintParts::BuildMeasurementText() {
   const QString unit = Text(views_.position, "EM");
   const QChar first = unit.isEmpty() ? QLatin1Char(' ') : unit.front().toUpper();
   const int decimals = first == u' ' || first == u'C' || first == u'K' || first == u'T' ? 3 : 2;
-  QString signs[4];
-  const uint8_t codes[4] = {0xB9, 0xD2, 0xD3, 0xD5};
-  for (int i = 0; i < 4; ++i)
-    signs[i] = QString::fromStdString(
-        views_.measurements.Converter().FromData(std::string(1, char(codes[i]))));
+  // The lines are read byte for byte: through the text conversion the signs of SQRT and W come
+  // back as "?", and every "?" of a line would print as SQRT.
+  const calc::MeasurementSigns& cp850 = calc::MeasurementSigns::Cp850();
+  const QString signs[4] = {QString(cp850.sqrt), QString(cp850.pi), QString(cp850.d),
+                            QString(cp850.w)};
 
   const int partialNo = run_.partialNo;
   const bool cumulative = run_.measuresCumulative;
@@ -218,8 +219,11 @@ QString DocPrintParts::BuildMeasurementText() {
   for (int r = 1; ReadMeasurement(r); ++r) {
     for (int n = 1; n <= 6; ++n) {
       const std::string suffix = "_" + std::to_string(n);
-      QString line = MeasurementLineText(
-          QString::fromStdString(views_.measurements.FieldText("POSBER" + suffix)), signs);
+      const std::string field = "POSBER" + suffix;
+      QString line =
+          MeasurementLineText(calc::SignText(calc::LStringBytes(views_.measurements, field.c_str()),
+                                             views_.measurements.Converter()),
+                              signs);
       if (line.contains(kPartialHeader) && line.size() > 13) {
         // A mark without a number names no partial measurement: the line stays text.
         const int number = PartialNumber(line);

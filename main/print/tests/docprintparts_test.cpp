@@ -13,6 +13,7 @@
 #include "BTRVAPI32.h"
 #include "VAccess.h"
 #include "VAccessTestData.h"
+#include "calc/core/MeasurementLanguage.h"
 #include "print/core/DocPrintParts.h"
 #include "texteditors/TextStore.h"
 
@@ -281,6 +282,15 @@ TEST_F(DocPrintPartsTest, MeasurementLineSumsAndTooManyPartials) {
   EXPECT_EQ(messages, QStringList{QStringLiteral("Max. 40 Teilrechnungen sind möglich!!!")});
   pos_->SetFieldValue("EM", std::string("kg"));
   EXPECT_TRUE(Parts().BuildMeasurementText().endsWith(QStringLiteral("      6,000\r\n")));
+}
+
+// The signs are stored as single bytes that the text conversion cannot tell from "?".
+TEST_F(DocPrintPartsTest, MeasurementSignsPrintSpelledAndAQuestionMarkStays) {
+  Measurement(1, {"x"});
+  mas_->SetFieldValue("POSBER_1", std::string());
+  calc::SetLStringBytes(*mas_, "POSBER_1", "\xB9(16)*2\xD5 \"?\" \xD2*\xD3");
+  ASSERT_EQ(mas_->Update(), 0);
+  EXPECT_EQ(Parts().BuildMeasurementText(), QStringLiteral("SQRT(16)*2W \"?\" Pi*D\r\n"));
 }
 
 TEST_F(DocPrintPartsTest, PartsListLongTextsAreAppended) {
