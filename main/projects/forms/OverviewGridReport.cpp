@@ -21,6 +21,8 @@ constexpr double kLineHeight = 4.5;
 constexpr double kHeadHeight = 5.5;
 constexpr double kSumHeight = 6;
 constexpr double kMmPerPixel = 25.4 / 96;
+// Between a column's edge and its texts, so that a right-aligned column never runs into the next.
+constexpr double kCellPadding = 0.8;
 // Stands in the page header for the page count until the run knows it.
 const QString kPageCountMarker = QStringLiteral("{Seiten gesamt}");
 
@@ -161,8 +163,9 @@ print::TReportPages BuildGridReport(const OverviewGridModel& model,
 
   print::TQRBand& heads = band(print::TQRBandType::rbColumnHeader, kHeadHeight);
   for (const PrintedColumn& c : columns)
-    AddLabel(form, heads, c.left, 0.5, c.width, 4, AlignmentOf(model.ColumnAt(c.column).alignment),
-             true, model.headerData(c.column, Qt::Horizontal).toString());
+    AddLabel(form, heads, c.left + kCellPadding, 0.5, c.width - 2 * kCellPadding, 4,
+             AlignmentOf(model.ColumnAt(c.column).alignment), true,
+             model.headerData(c.column, Qt::Horizontal).toString());
   auto& rule = form.AddElement<print::TWKShape>(heads);
   rule.Shape = print::TQRShapeType::qrsHorLine;
   rule.size = print::TQRSize{0.5, 0, kHeadHeight - 0.6, bandWidth};
@@ -172,7 +175,7 @@ print::TReportPages BuildGridReport(const OverviewGridModel& model,
   QModelIndex line;
   print::TQRBand& rows = band(print::TQRBandType::rbDetail, kLineHeight);
   for (const PrintedColumn& c : columns) {
-    auto& cell = AddLabel(form, rows, c.left, 0.3, c.width, 4,
+    auto& cell = AddLabel(form, rows, c.left + kCellPadding, 0.3, c.width - 2 * kCellPadding, 4,
                           AlignmentOf(model.ColumnAt(c.column).alignment), false);
     const int column = c.column;
     cell.OnPrint = [&model, &line, column](print::TWKCustomLabel&, QString& value) {
@@ -180,8 +183,8 @@ print::TReportPages BuildGridReport(const OverviewGridModel& model,
     };
   }
   print::TQRBand& groups = band(print::TQRBandType::rbDetail, kLineHeight);
-  auto& groupText =
-      AddLabel(form, groups, 0, 0.3, bandWidth, 4, print::TAlignment::taLeftJustify, true);
+  auto& groupText = AddLabel(form, groups, kCellPadding, 0.3, bandWidth - 2 * kCellPadding, 4,
+                             print::TAlignment::taLeftJustify, true);
   groupText.OnPrint = [&model, &line](print::TWKCustomLabel&, QString& value) {
     value = model.Text(line);
   };
@@ -204,8 +207,8 @@ print::TReportPages BuildGridReport(const OverviewGridModel& model,
   top.size = print::TQRSize{0.5, 0, 0.3, bandWidth};
   for (const PrintedColumn& c : columns)
     if (!model.FooterText(c.column).isEmpty())
-      AddLabel(form, sums, c.left, 1.2, c.width, 4, AlignmentOf(model.ColumnAt(c.column).alignment),
-               true, model.FooterText(c.column));
+      AddLabel(form, sums, c.left + kCellPadding, 1.2, c.width - 2 * kCellPadding, 4,
+               AlignmentOf(model.ColumnAt(c.column).alignment), true, model.FooterText(c.column));
 
   print::TReportPages pages = engine.Run(report);
   pages.title = options.title;
