@@ -4,12 +4,14 @@
 #include <array>
 #include <cmath>
 #include <exception>
+#include <memory>
 #include <string>
 
 #include "ControllKeys.h"
 #include "ConvertError.h"
 #include "VAccess.h"
 #include "WKConvertDate.h"
+#include "calc/core/KalkFields.h"
 #include "calc/core/PercentBase.h"
 #include "calc/core/PosKalk.h"
 #include "projects/core/ChainWalker.h"
@@ -38,9 +40,34 @@ QString Quoted(const QString& text) {
   return QStringLiteral("„%1“").arg(text);
 }
 
-bool IsCountedStatus(int64_t status) {
+bool IsCountedStatus(double status) {
   return status == 0 || status == 2 || status == 4 || status == 5 || status == 6;
 }
+
+// "MENGE01" .. "MENGE41" at fixed addresses: the indexed fields find a name by its address.
+const char* MengeName(int n) {
+  static const std::array<std::string, 42> names = [] {
+    std::array<std::string, 42> out;
+    for (int i = 1; i <= 41; ++i)
+      out[size_t(i)] = QStringLiteral("MENGE%1").arg(i, 2, 10, QChar(u'0')).toStdString();
+    return out;
+  }();
+  return names[size_t(n)].c_str();
+}
+
+// The quantities of the position in the indexed fields of the positions view.
+class FieldQuantities : public calc::PositionQuantities {
+ public:
+  explicit FieldQuantities(const calc::KalkFields& fields) : fields_(fields) {}
+  QString Unit() const override {
+    const QString unit = fields_.Text("EM");
+    return unit.isEmpty() ? QStringLiteral(" ") : unit;
+  }
+  double Menge(int n) const override { return n < 1 || n > 41 ? 0 : fields_.Number(MengeName(n)); }
+
+ private:
+  const calc::KalkFields& fields_;
+};
 
 }  // namespace
 
@@ -80,9 +107,10 @@ struct OverviewEvaluation::ChainSums {
   double partial = 0;
 };
 
-OverviewEvaluation::ChainSums OverviewEvaluation::WalkChain(bool accrual) {
+OverviewEvaluation::ChainSums OverviewEvaluation::WalkChain(bool accrual,
+                                                            calc::KalkFields* fields) {
   ChainSums sums;
-  if (!views_.positions) return sums;
+  if (!views_.positions || !fields) return sums;
   TVAccess& project = *views_.projects;
   TVAccess& pos = *views_.positions;
 
@@ -91,19 +119,24 @@ OverviewEvaluation::ChainSums OverviewEvaluation::WalkChain(bool accrual) {
   // A project saved before its level was set calculates on the first.
   if (level < 1 || level > 3) level = 1;
   const bool cumulative = Flag(project, "VOB_RECHN") && !engine_.Settings().TR_Mengen;
-  const std::string price = "PREIS" + std::to_string(level);
+  static const std::string kPrices[4] = {"", "PREIS1", "PREIS2", "PREIS3"};
+  const std::string& price = kPrices[level];
 
+  // The project stays while its positions are priced; the positions' fields are found once.
+  const calc::ReadOnceViewFields projectFields(project);
+  calc::KalkFields& posFields = *fields;
   VAccessChainSource source(pos);
   ChainWalker walk(source, uint32_t(Whole(project, "ERSTEPOS")));
-  const ViewQuantities quantities(pos);
+  const FieldQuantities quantities(posFields);
   while (walk.Next()) {
     if (walk.Current().head.kz != 'P') continue;
-    if (!IsCountedStatus(Whole(pos, "STATDR")) || Flag(pos, "NACHTRAG")) continue;
+    if (!IsCountedStatus(posFields.Number("STATDR")) || posFields.Text("NACHTRAG") == u"True")
+      continue;
 
     const bool percent = quantities.Unit().startsWith(u'%');
     const double q = d < 2 ? 0 : calc::PartialQuantity(quantities, d, cumulative);
     if (percent) engine_.CalcPercentPosition(project, pos, level, false);
-    engine_.CalcPosTotal(project, pos, level);
+    calc::CalcPosTotal(engine_, projectFields, posFields, level);
     sums.value += engine_.ErgGesamt;
     if (!percent) {
       sums.partial += R2(engine_.ErgPreis * q);
@@ -112,8 +145,8 @@ OverviewEvaluation::ChainSums OverviewEvaluation::WalkChain(bool accrual) {
         sums.shares[k] += R2(engine_.ErgWert[k + 1] * ordered);
     } else {
       engine_.CalcPercentPosition(project, pos, level, true);
-      if (accrual) engine_.CalcPosTotal(project, pos, level);
-      sums.partial += R2(Real(pos, price) * 0.01 * q);
+      if (accrual) calc::CalcPosTotal(engine_, projectFields, posFields, level);
+      sums.partial += R2(posFields.Number(price.c_str()) * 0.01 * q);
     }
   }
   return sums;
@@ -144,6 +177,8 @@ OverviewOutcome OverviewEvaluation::ComputeEvaluation(int year, OverviewResults&
   results.BeginFill();
   Progress(0, 100);
   try {
+    std::unique_ptr<calc::KalkFields> fields;
+    if (views_.positions) fields = std::make_unique<calc::IndexedViewFields>(*views_.positions);
     const int32_t count = p.RecordCount();
     int i = 0;
     for (int16_t status = p.GetFirst(); status == 0; status = p.GetNext()) {
@@ -174,7 +209,7 @@ OverviewOutcome OverviewEvaluation::ComputeEvaluation(int year, OverviewResults&
       if (final) row.Dokumentstatus = QStringLiteral("Schlussrechnung");
       if (invoice && d < 2) row.Dokumentstatus = QStringLiteral("Rechnung");
 
-      const ChainSums sums = WalkChain(false);
+      const ChainSums sums = WalkChain(false, fields.get());
       ProjectFigures booked;
       AddProjectBookings({nullptr, nullptr, nullptr, views_.bookings, views_.OpenBookings},
                          row.ProjektNr, 0, booked);
@@ -245,6 +280,8 @@ OverviewOutcome OverviewEvaluation::ComputeAccrual(const AccrualInputs& inputs,
   TVAccess& p = *views_.projects;
   results.BeginFill();
   try {
+    std::unique_ptr<calc::KalkFields> fields;
+    if (views_.positions) fields = std::make_unique<calc::IndexedViewFields>(*views_.positions);
     const int32_t count = p.RecordCount();
     Progress(0, std::max(count, 0));
     int i = 0;
@@ -273,7 +310,7 @@ OverviewOutcome OverviewEvaluation::ComputeAccrual(const AccrualInputs& inputs,
 
       double invoiced = 0;
       if (!AddInvoiceLines(inputs, row, invoiced, outcome)) continue;
-      const ChainSums sums = WalkChain(true);
+      const ChainSums sums = WalkChain(true, fields.get());
       invoiced += sums.partial;
       ProjectFigures booked;
       AddProjectBookings({nullptr, nullptr, nullptr, views_.bookings, views_.OpenBookings},

@@ -33,6 +33,10 @@ class TBTRVTable;
 class TPos_Kalk;
 class TVAccess;
 
+namespace calc {
+class KalkFields;
+}  // namespace calc
+
 namespace projects {
 
 struct OverviewViews {
@@ -80,7 +84,8 @@ class OverviewEvaluation {
 
  private:
   struct ChainSums;
-  ChainSums WalkChain(bool accrual);
+  // fields: the positions view's fields, found once per computation.
+  ChainSums WalkChain(bool accrual, calc::KalkFields* fields);
   // The row's fields of the project record both computations fill alike.
   OverviewRow ProjectRow(OverviewOutcome& outcome) const;
   // false: the project is left out (a final invoice dated by the cut-off with the box ticked).

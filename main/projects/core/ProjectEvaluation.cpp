@@ -34,6 +34,23 @@ const char* const kKindNames[ProjectFigures::kKinds] = {"Lohn", "Material", "Fre
 // The first letter of a booking's Kennung by cost kind.
 const char kBookingLetters[ProjectFigures::kKinds] = {'L', 'M', 'F', 'G', 'S'};
 
+// The quantities of the position in the view's buffer.
+class ViewQuantities : public calc::PositionQuantities {
+ public:
+  explicit ViewQuantities(const TVAccess& view) : view_(view) {}
+  QString Unit() const override {
+    const QString unit = fields::Text(view_, "EM");
+    return unit.isEmpty() ? QStringLiteral(" ") : unit;
+  }
+  double Menge(int n) const override {
+    if (n < 1 || n > 41) return 0;
+    return Real(view_, QStringLiteral("MENGE%1").arg(n, 2, 10, QChar(u'0')).toStdString());
+  }
+
+ private:
+  const TVAccess& view_;
+};
+
 }  // namespace
 
 // ---- Shared parts
@@ -41,16 +58,6 @@ const char kBookingLetters[ProjectFigures::kKinds] = {'L', 'M', 'F', 'G', 'S'};
 int32_t WholeDay(double value) {
   if (!std::isfinite(value) || value != std::floor(value) || std::fabs(value) > 2e9) return 0;
   return int32_t(value);
-}
-
-QString ViewQuantities::Unit() const {
-  const QString unit = fields::Text(view_, "EM");
-  return unit.isEmpty() ? QStringLiteral(" ") : unit;
-}
-
-double ViewQuantities::Menge(int n) const {
-  if (n < 1 || n > 41) return 0;
-  return Real(view_, QStringLiteral("MENGE%1").arg(n, 2, 10, QChar(u'0')).toStdString());
 }
 
 // ---- Names and values

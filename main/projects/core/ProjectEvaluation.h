@@ -26,8 +26,6 @@
 #include <cstdint>
 #include <functional>
 
-#include "calc/core/PercentBase.h"
-
 class TBTRVTable;
 class TPos_Kalk;
 class TVAccess;
@@ -87,17 +85,6 @@ int32_t DayOfDateText(const QString& text);
 
 // A stored day number ("AuftrDate", "RechDate"): 0 for none and for a value that is no whole day.
 int32_t WholeDay(double value);
-
-// The quantities of the position in the view's buffer.
-class ViewQuantities : public calc::PositionQuantities {
- public:
-  explicit ViewQuantities(const TVAccess& view) : view_(view) {}
-  QString Unit() const override;
-  double Menge(int n) const override;
-
- private:
-  const TVAccess& view_;
-};
 
 struct EvaluationViews {
   TVAccess* projects = nullptr;    // FKT_Table: walked from its first record on its current key
