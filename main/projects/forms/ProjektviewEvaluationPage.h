@@ -16,7 +16,7 @@ class TProjektviewEvaluationPage : public TOverviewGridPage {
   explicit TProjektviewEvaluationPage(TProjektviewResultServices services,
                                       QWidget* parent = nullptr);
 
-  // The grid's section of its layout files: the grid kit's default, form and grid name.
+  // The grid's section of its layout files: the window's and the grid's names.
   static constexpr const char* kLayoutSection = "Projektview_AuswertGrid";
 
   int Year() const;
