@@ -34,12 +34,6 @@ const char* const kKindNames[ProjectFigures::kKinds] = {"Lohn", "Material", "Fre
 // The first letter of a booking's Kennung by cost kind.
 const char kBookingLetters[ProjectFigures::kKinds] = {'L', 'M', 'F', 'G', 'S'};
 
-// A stored day number: 0 for none and for a value that is no whole day.
-int32_t WholeDay(double value) {
-  if (!std::isfinite(value) || value != std::floor(value) || std::fabs(value) > 2e9) return 0;
-  return int32_t(value);
-}
-
 // The quantities of the position in the view's buffer.
 class ViewQuantities : public calc::PositionQuantities {
  public:
@@ -58,6 +52,13 @@ class ViewQuantities : public calc::PositionQuantities {
 };
 
 }  // namespace
+
+// ---- Shared parts
+
+int32_t WholeDay(double value) {
+  if (!std::isfinite(value) || value != std::floor(value) || std::fabs(value) > 2e9) return 0;
+  return int32_t(value);
+}
 
 // ---- Names and values
 
@@ -246,7 +247,7 @@ bool ProjectEvaluation::AcceptAccrual() {
 void ProjectEvaluation::Compute() {
   number_ = Trimmed(*views_.projects, "KEY");
   AddPositions();
-  AddBookings();
+  AddProjectBookings(views_, number_, inputs_.keyDate, figures_);
 
   ProjectFigures& f = figures_;
   f.BuchBetrag = R2(f.BuchBetrag);
@@ -326,17 +327,17 @@ void ProjectEvaluation::AddPositions() {
   }
 }
 
-void ProjectEvaluation::AddBookings() {
-  TBTRVTable* table = views_.bookings;
+void AddProjectBookings(const EvaluationViews& views, const QString& number, int32_t keyDate,
+                        ProjectFigures& f) {
+  TBTRVTable* table = views.bookings;
   if (!table) return;
-  if (!table->Active() && !(views_.OpenBookings && views_.OpenBookings(*table))) return;
-  ProjectFigures& f = figures_;
+  if (!table->Active() && !(views.OpenBookings && views.OpenBookings(*table))) return;
   table->SetIndexName("2");
-  ApplyExactFilter(*table, ExactFilter("ProjektNr", number_.toStdString()));
+  ApplyExactFilter(*table, ExactFilter("ProjektNr", number.trimmed().toStdString()));
   for (table->First(); !table->Eof(); table->Next()) {
     const TField* datum = table->FieldByName("Datum");
-    if (inputs_.keyDate != 0 && (datum->IsNull() || datum->AsDateTime() == 0 ||
-                                 std::floor(datum->AsDateTime()) > inputs_.keyDate))
+    if (keyDate != 0 &&
+        (datum->IsNull() || datum->AsDateTime() == 0 || std::floor(datum->AsDateTime()) > keyDate))
       continue;
     const TField* amount = table->FieldByName("GesamtPreis");
     const double value = amount->IsNull() ? 0 : amount->AsFloat();

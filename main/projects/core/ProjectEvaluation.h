@@ -83,6 +83,9 @@ QString FormatFigure(double value);
 // The day number of a date text ("dd.mm.yy" or "dd.mm.yyyy"); 0 when it is none.
 int32_t DayOfDateText(const QString& text);
 
+// A stored day number ("AuftrDate", "RechDate"): 0 for none and for a value that is no whole day.
+int32_t WholeDay(double value);
+
 struct EvaluationViews {
   TVAccess* projects = nullptr;    // FKT_Table: walked from its first record on its current key
   TVAccess* positions = nullptr;   // POS_Table: the chains
@@ -90,6 +93,13 @@ struct EvaluationViews {
   TBTRVTable* bookings = nullptr;  // WR_BEL
   std::function<bool(TBTRVTable&)> OpenBookings;  // opens bookings; false: not available
 };
+
+// Adds the cost bookings of the project (number trimmed) to figures: every amount to BuchBetrag
+// (unrounded), Round2 of it to booked[] by the first letter of `Kennung`, the times to
+// ZeitGebucht. With a keyDate only bookings dated on or before it. Nothing when views has no
+// bookings table or it cannot be opened.
+void AddProjectBookings(const EvaluationViews& views, const QString& number, int32_t keyDate,
+                        ProjectFigures& figures);
 
 class ProjectEvaluation {
  public:
@@ -119,7 +129,6 @@ class ProjectEvaluation {
   bool AcceptEvaluation() const;
   bool AcceptAccrual();
   void AddPositions();
-  void AddBookings();
 
   EvaluationViews views_;
   TPos_Kalk& engine_;
