@@ -34,7 +34,7 @@ void BuildProjectList(TWKLayoutForm& form) {
   report.reportTitle = QStringLiteral("Projektliste");
   report.hasTitle = report.hasColumnHeader = report.hasDetail = report.hasPageFooter = true;
   const double left = 5;
-  const double right = kBandWidth - 5;
+  const double right = kBandWidth - 3;
 
   TQRBand& title = b.Band(TQRBandType::rbTitle, {}, 12);
   b.Label(title, QStringLiteral("Projektübersicht"), left, 2, 120, kPt14, fsBold);

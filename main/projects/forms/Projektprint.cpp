@@ -133,7 +133,7 @@ QWidget* TProjektprint::BuildSelectionPage() {
   chooserPanel_ = new print::TWKGetReportPanel(&controll_, page);
   chooserPanel_->setObjectName(QStringLiteral("WKGetReport1"));
   chooserPanel_->setFixedSize(240, 260);
-  layout->addWidget(chooserPanel_);
+  layout->addWidget(chooserPanel_, 0, Qt::AlignTop);
 
   auto* right = new QVBoxLayout;
   auto* grid = new QGridLayout;

@@ -152,6 +152,11 @@ int ProjektprintShots(const QString& out) {
   int result = 0;
   {
     TProjektprint dialog(controll, calc::KalkSettings{}, services);
+    dialog.PrintOptions()->PrinterDetails = [](const QString& printer) {
+      return printer == u"Laser Büro"
+                 ? TPrintOptionsPanel::TPrinterDetails{"Laser 2000 PS", "Büro, 1. OG"}
+                 : TPrintOptionsPanel::TPrinterDetails{"Tinte 300", "Lager"};
+    };
     dialog.show();
     dialog.CBSort()->setCurrentIndex(1);
     dialog.CBnurAR()->setChecked(true);
