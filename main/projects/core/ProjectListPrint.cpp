@@ -148,8 +148,8 @@ void ProjectListRun::PositionCustomer() {
   customers.SetFieldValue("Konto", Trimmed(*views_.projects, "KONTO").toStdString());
   customers.SetFieldValue("KZ", std::string("D"));
   customers.SetIndexNumber(0);
-  // A customer that is not there leaves its fields empty on the row.
-  if (customers.GetEqual() != 0) customers.Clear();
+  // A customer that is not there leaves only the number on the row.
+  customers.GetEqual();
 }
 
 double ProjectListRun::SumProject() {
