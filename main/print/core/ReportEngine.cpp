@@ -213,6 +213,7 @@ class TReportEngine::Runner {
 
 TReportPages TReportEngine::Runner::Run() {
   pages_.title = report_.reportTitle;
+  pages_.printerSettings = report_.PrinterSettings;
   pages_.font = PageFont(reportFont_);
   for (TQRBand* band : report_.Bands())
     for (TQRPrintable* element : band->Elements()) element->Prepare();

@@ -64,6 +64,8 @@ struct TReportPages {
   // The report's font: what the export filters compare each text's size and colour with.
   TPageFont font;
   std::vector<TReportPage> pages;
+  // The report's printer settings, for the printer the pages go to; a report file keeps none.
+  TQRPrinterSettings printerSettings;
   bool operator==(const TReportPages&) const = default;
 };
 

@@ -250,6 +250,22 @@ class TQRPrintable : public TQRComponent {
   TQRBand* band_ = nullptr;
 };
 
+// The printer settings a run prints with: set by the print form before every print and preview,
+// never stored in a layout file. Pages count from 1; the paper size is an index into the engine's
+// paper list and the trays are engine tray indexes (EnginePapers.h).
+struct TQRPrinterSettings {
+  int PrinterIndex = -1;  // into the workstation's printer list; -1: the program's printer
+  int FirstPage = 1;
+  int LastPage = 9999;
+  int Copies = 1;
+  bool Collate = false;
+  int PaperSize = 0;
+  int OutputBin = 0;
+  int FirstPageBin = 0;
+  int FollowingPagesBin = 0;
+  bool operator==(const TQRPrinterSettings&) const = default;
+};
+
 class TWKQuickRep final : public TQRComponent {
  public:
   static constexpr std::string_view kClassName = "TWKQuickRep";
@@ -294,6 +310,7 @@ class TWKQuickRep final : public TQRComponent {
   std::array<int, 6> OZDigits{};
   bool OZWithDots = false;
   bool BreakPending = false;
+  TQRPrinterSettings PrinterSettings;
 
   // The bands in print order.
   const std::vector<TQRBand*>& Bands() const { return bands_; }

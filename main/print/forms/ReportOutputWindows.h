@@ -3,13 +3,25 @@
 // desktop's default printer. The program installs one at its start (SetReportOutput); the
 // report files its previews mail lie in a temporary folder it owns, removed with their files
 // when the output goes (SetReportOutput(nullptr) at the program's end).
+//
+// The pages' printer settings choose the printer (by its index in the printer source's list),
+// the copies with their collation and the page range, for the print and for the preview's
+// printer; the settings a report starts with change nothing.
+
+#include <QStringList>
 
 #include "print/core/ReportOutput.h"
 #include "print/forms/QRStandardPreview.h"
 
+class QPrinter;
 class TForm_Controll;
 
 namespace print {
+
+// Sets the printer up by the settings: the printer of that index in `printers` (an index outside
+// the list keeps the printer), the copies and collation, and a page range unless it is 1 to 9999.
+void ApplyPrinterSettings(QPrinter& printer, const TQRPrinterSettings& settings,
+                          const QStringList& printers);
 
 class TReportOutputWindows : public TReportOutput {
  public:
@@ -18,9 +30,10 @@ class TReportOutputWindows : public TReportOutput {
   ~TReportOutputWindows() override;
 
   // Shows the preview modally over the active window, with a printer of its own (the default
-  // printer) that its print and print setup use.
+  // printer unless the settings choose another) that its print and print setup use.
   void Preview(const TReportPages& pages, const TPreviewOptions& options) override;
-  // Prints every page on the default printer; a failure is shown.
+  // Prints the pages with their settings; a failure is shown. A range that holds no page prints
+  // nothing.
   void Print(const TReportPages& pages) override;
 
  private:

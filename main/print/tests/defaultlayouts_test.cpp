@@ -170,7 +170,8 @@ TEST(DefaultLayoutsTest, TheSetHasTheDocumentsTheirPdfTwinsTheTemplatesAndTheLis
            << "Geraete.FR7"
            << "Lohnarten.FR8"
            << "Kalkulationsgruppen.FRG"
-           << "Lager.FRL";
+           << "Lager.FRL"
+           << "Projektliste.FRP";
   QStringList names = DefaultLayoutNames();
   names.sort();
   expected.sort();
