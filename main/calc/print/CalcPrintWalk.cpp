@@ -168,6 +168,54 @@ void PartsListWalk::EnterService(const TVAccess& pmaLine, int level) {
   multiplier_ = controll::Stored(LineQuantity(pmaLine, level));
 }
 
+QString StatusText(int statDr) {
+  switch (statDr) {
+    case 1:
+      return QStringLiteral("Zwischens.");
+    case 2:
+      return QStringLiteral("Menge/Einh");
+    case 3:
+      return QStringLiteral("alternativ");
+    case 4:
+      return QStringLiteral("L/M/F/G/S ");
+    case 5:
+      return QStringLiteral("Pauschal  ");
+    case 6:
+      return QStringLiteral("nur Mater.");
+    case 7:
+      return QStringLiteral("eventual  ");
+    case 8:
+      return QStringLiteral("altern.L/M");
+    case 9:
+      return QStringLiteral("event.L/M ");
+    case 10:
+      return QStringLiteral("Zeit      ");
+    default:
+      return {};
+  }
+}
+
+QString FixedPriceStatusText(int statDr) {
+  switch (statDr) {
+    case 1:
+      return QStringLiteral("Zwisch. EP");
+    case 3:
+      return QStringLiteral("altern. EP");
+    case 7:
+      return QStringLiteral("event.  EP");
+    case 8:
+      return QStringLiteral("alt.L/M EP");
+    case 9:
+      return QStringLiteral("eve.L/M EP");
+    default:
+      return {};
+  }
+}
+
+bool IsNonAdding(int statDr) {
+  return statDr == 1 || statDr == 3 || statDr == 7 || statDr == 8 || statDr == 9;
+}
+
 void CopyServiceLine(const TVAccess& lma, TVAccess& pma) {
   // At most the 5,120 bytes a record buffer of the kit holds.
   std::vector<uint8_t> bytes(5120);

@@ -109,6 +109,14 @@ class PartsListWalk {
   double multiplier_ = 1.0;
 };
 
+// The print status `StatDr` of a position as the prints show it: its status text (10 characters,
+// empty for 0 and unknown statuses) and, for a fixed price, the fixed-price text (empty where
+// the status has none).
+QString StatusText(int statDr);
+QString FixedPriceStatusText(int statDr);
+// The statuses that do not add to totals: 1, 3, 7, 8, 9.
+bool IsNonAdding(int statDr);
+
 // Copies the service line lma stands on into the buffer of pma (the same record layout), so that
 // the bands bound to pma show it.
 void CopyServiceLine(const TVAccess& lma, TVAccess& pma);
