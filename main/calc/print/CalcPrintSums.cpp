@@ -127,9 +127,9 @@ bool CalcPrintRun::LotSumDue() {
 
 void CalcPrintRun::PrintSumBand(bool lot, const QString& losNr, const QString& titelNr) {
   row_.kind = lot ? CalcPrintRow::Kind::kLotSum : CalcPrintRow::Kind::kTitleSum;
-  TQRBand* band = bands_.Take(roles::kTitelLosSummary);
   // Whatever follows, the row before does not print again.
   bands_.ParkDetail();
+  TQRBand* band = bands_.Take(roles::kTitelLosSummary);
   if (!band) return;
 
   const int lotIndex = LotIndex(losNr);
