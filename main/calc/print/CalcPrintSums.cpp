@@ -197,7 +197,9 @@ void CalcPrintRun::PrintSumBand(bool lot, const QString& losNr, const QString& t
   const bool alternative = !lot && titleStatus_ == 1;
   const auto amount = [&](double value) {
     const QString text = print::FormatNumberByMask(kAmountMask, value);
-    return alternative ? QStringLiteral("( ") + text + QStringLiteral(" )") : text;
+    // In parentheses without the mask's padding, which would part the opening one from the
+    // number.
+    return alternative ? QStringLiteral("( ") + text.trimmed() + QStringLiteral(" )") : text;
   };
   const bool surcharge = !lot && s != 0;
   for (print::TQRPrintable* element : band->Elements()) {

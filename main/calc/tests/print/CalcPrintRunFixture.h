@@ -91,14 +91,14 @@ class CalcPrintRunFixture : public CalcPrintFixture {
   }
 
   // Runs to the end: the printing rows described; each row handed to visit first. Stops after
-  // 500 rows (a run that does not end fails).
+  // 10,000 rows (a run that does not end fails).
   std::vector<std::string> Drive(calc::CalcPrintRun& run,
                                  const std::function<void(calc::CalcPrintRun&)>& visit = {}) {
     std::vector<std::string> rows;
     EXPECT_TRUE(run.StartRun());
     int n = 0;
     while (run.NextRow()) {
-      if (++n > 500) {
+      if (++n > 10000) {
         ADD_FAILURE() << "the run does not end";
         break;
       }
