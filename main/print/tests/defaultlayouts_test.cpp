@@ -8,6 +8,7 @@
 
 #include "ControllSettings.h"
 #include "MessageService.h"
+#include "print/core/DefaultLayoutSets.h"
 #include "print/core/DefaultLayouts.h"
 #include "print/core/LayoutCodec.h"
 #include "print/core/WKFormController.h"
@@ -171,6 +172,8 @@ TEST(DefaultLayoutsTest, TheSetHasTheDocumentsTheirPdfTwinsTheTemplatesAndTheLis
            << "Lohnarten.FR8"
            << "Kalkulationsgruppen.FRG"
            << "Lager.FRL";
+  for (const TDefaultLayoutSet& set : {PositionLayouts(), MetalLayouts(), ProjectListLayouts()})
+    expected << set.names;
   QStringList names = DefaultLayoutNames();
   names.sort();
   expected.sort();
@@ -334,8 +337,12 @@ TEST(DefaultLayoutsTest, EveryLayoutIsA4AndEveryElementLiesInItsBand) {
 }
 
 TEST(DefaultLayoutsTest, ListsHaveTitleColumnHeadsDetailLineAndPageNumber) {
+  QStringList areaLayouts;
+  for (const TDefaultLayoutSet& set : {PositionLayouts(), MetalLayouts(), ProjectListLayouts()})
+    areaLayouts << set.names;
   for (const QString& file : DefaultLayoutNames()) {
-    if (file.endsWith(QLatin1String(".FDC"))) continue;
+    // The layouts of the areas' own prints have bands of their own roles.
+    if (file.endsWith(QLatin1String(".FDC")) || areaLayouts.contains(file)) continue;
     SCOPED_TRACE(file.toStdString());
     TWKLayoutForm form;
     ASSERT_TRUE(BuildDefaultLayout(file, form));
