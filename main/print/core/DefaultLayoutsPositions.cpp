@@ -100,7 +100,7 @@ TGrid GridFor(const std::vector<TColumn>& columns) {
 }
 
 void ColumnCaptions(TLayoutBuilder& b, TQRBand& band, double top, const TGrid& g,
-                    const std::vector<TColumn>& columns) {
+                    const std::vector<TColumn>& columns, bool partsPrices) {
   b.Label(band, QStringLiteral("Pos."), g.pos, top, g.posWidth, kPt9, fsBold);
   b.Label(band, QStringLiteral("Menge"), g.qty, top, g.qtyWidth, kPt9, fsBold,
           TAlignment::taRightJustify);
@@ -108,15 +108,25 @@ void ColumnCaptions(TLayoutBuilder& b, TQRBand& band, double top, const TGrid& g
   b.Label(band, QStringLiteral("Bezeichnung"), g.text, top, g.values - g.text - 2, kPt9, fsBold);
   double x = g.values;
   for (const TColumn& c : columns) {
-    b.Label(band, S(c.caption), x, top, c.width - 1, kPt9, fsBold,
+    // Text columns keep a gap to the amount before them.
+    const double gap = c.mask ? 0 : 3;
+    b.Label(band, S(c.caption), x + gap, top, c.width - 1 - gap, kPt9, fsBold,
             c.mask ? TAlignment::taRightJustify : TAlignment::taLeftJustify);
     x += c.width;
+  }
+  // Above the prices of the parts-list lines, where no position column stands.
+  if (partsPrices && columns.empty()) {
+    b.Label(band, QStringLiteral("Preis/Einh."), kRight - 54, top, 26, kPt9, fsBold,
+            TAlignment::taRightJustify);
+    b.Label(band, QStringLiteral("Gesamt"), kRight - 26, top, 26, kPt9, fsBold,
+            TAlignment::taRightJustify);
   }
   b.Line(band, kLeft, top + Step(kPt9) + 0.5, kRight - kLeft);
 }
 
 void PageHeaders(TLayoutBuilder& b, const TPositionList& list, const TGrid& g,
                  const std::vector<TColumn>& columns) {
+  const bool partsPrices = list.kind == TListKind::Parts;
   TQRBand& first = b.Band(TQRBandType::rbPageHeader, QStringLiteral("PageHeader"), 32);
   b.Label(first, S(list.title), kLeft, 2, 120, kPt14, fsBold);
   b.Date(first, kRight - 40, 3, 40);
@@ -129,14 +139,14 @@ void PageHeaders(TLayoutBuilder& b, const TPositionList& list, const TGrid& g,
                               kPt9, 0, TAlignment::taRightJustify);
   level.Datatype = TPictureDataType::pftInteger;
   b.PageNumber(first, kRight - 30, 15.5, 30);
-  ColumnCaptions(b, first, 25, g, columns);
+  ColumnCaptions(b, first, 25, g, columns, partsPrices);
 
   TQRBand& later = b.Band(TQRBandType::rbPageHeader, QStringLiteral("2.PageHeader"), 16);
   b.Label(later, S(list.title), kLeft, 1.5, 60, kPt10, fsBold);
   b.Field(later, {}, kProject, QStringLiteral("KEY"), kLeft + 62, 1.5, 30, kPt9);
   b.Field(later, {}, kProject, QStringLiteral("BEZEICHN"), kLeft + 95, 1.5, 60, kPt9);
   b.PageNumber(later, kRight - 30, 1.5, 30);
-  ColumnCaptions(b, later, 9, g, columns);
+  ColumnCaptions(b, later, 9, g, columns, partsPrices);
 }
 
 void GroupBands(TLayoutBuilder& b, const TGrid& g) {
@@ -161,8 +171,10 @@ void PositionBand(TLayoutBuilder& b, const TGrid& g, const std::vector<TColumn>&
   b.Field(band, {}, kPosition, QStringLiteral("POSBEZ1"), g.text, 0.5, g.values - g.text - 2, kPt9);
   double x = g.values;
   for (const TColumn& c : columns) {
-    TWKDBLabel& field = b.Field(band, {}, kPosition, S(c.field), x, 0.5, c.width - 1, kPt9, 0,
-                                c.mask ? TAlignment::taRightJustify : TAlignment::taLeftJustify);
+    const double gap = c.mask ? 0 : 3;
+    TWKDBLabel& field =
+        b.Field(band, {}, kPosition, S(c.field), x + gap, 0.5, c.width - 1 - gap, kPt9, 0,
+                c.mask ? TAlignment::taRightJustify : TAlignment::taLeftJustify);
     if (c.mask) {
       field.Datatype = TPictureDataType::pftDouble;
       field.Format = S(c.mask);
@@ -198,24 +210,33 @@ void PartsLineBand(TLayoutBuilder& b, const TGrid& g, bool prices) {
 }
 
 // The sum of a title or a lot: its text and amount, below them the surcharge line, which the
-// print shows (and makes room for) only when the title has a surcharge.
-void SumBand(TLayoutBuilder& b, const TGrid& g, bool hours) {
+// print shows (and makes room for) only when the title has a surcharge. The time list sums
+// minutes, under its minutes column, and shows them in hours at the right.
+void SumBand(TLayoutBuilder& b, const TGrid& g, bool time) {
   TQRBand& band = b.Band(TQRBandType::rbDetail, QStringLiteral("TitelLosSummary"), 8);
   b.Line(band, kRight - 60, 0.5, 60);
   TWKLabel& text = b.Label(band, {}, g.text, 1.5, kRight - 64 - g.text, kPt9, fsBold);
   text.VarName = QStringLiteral("TextZwischensumme");
-  if (hours) {
-    TWKLabel& std = b.Label(band, {}, kRight - 62, 1.5, 28, kPt9, 0, TAlignment::taRightJustify);
-    std.VarName = QStringLiteral("Zwischensumme_Std");
+  if (time) {
+    // Under "Min. ges.", the second value column.
+    TWKLabel& minutes =
+        b.Label(band, {}, g.values + 22, 1.5, 23, kPt9, 0, TAlignment::taRightJustify);
+    minutes.VarName = QStringLiteral("Zwischensumme");
+    TWKLabel& hours =
+        b.Label(band, {}, kRight - 30, 1.5, 22, kPt9, fsBold, TAlignment::taRightJustify);
+    hours.VarName = QStringLiteral("Zwischensumme_Std");
+    b.Label(band, QStringLiteral("Std."), kRight - 7, 1.5, 7, kPt9, fsBold);
+  } else {
+    TWKLabel& sum =
+        b.Label(band, {}, kRight - 30, 1.5, 30, kPt9, fsBold, TAlignment::taRightJustify);
+    sum.VarName = QStringLiteral("Zwischensumme");
   }
-  TWKLabel& sum = b.Label(band, {}, kRight - 30, 1.5, 30, kPt9, fsBold, TAlignment::taRightJustify);
-  sum.VarName = QStringLiteral("Zwischensumme");
 
   const double y = 1.5 + Step(kPt9) + 1;
-  TWKLabel& zuAbText = b.Label(band, {}, g.text, y, 50, kPt9);
+  TWKLabel& zuAbText = b.Label(band, {}, g.text, y, 38, kPt9);
   zuAbText.VarName = QStringLiteral("TTLZuAbText");
   zuAbText.Visible = false;
-  TWKLabel& zuAb = b.Label(band, {}, g.text + 50, y, 28, kPt9, 0, TAlignment::taRightJustify);
+  TWKLabel& zuAb = b.Label(band, {}, g.text + 40, y, 26, kPt9, 0, TAlignment::taRightJustify);
   zuAb.VarName = QStringLiteral("TTLZuAb");
   zuAb.Visible = false;
   TWKLabel& label = b.Label(band, QStringLiteral("Summe:"), kRight - 60, y, 28, kPt9, fsBold);
