@@ -162,6 +162,7 @@ std::set<QString> Captions(const TQRBand& band) {
 
 TEST(DefaultLayoutsTest, TheSetHasTheDocumentsTheirPdfTwinsTheTemplatesAndTheLists) {
   QStringList expected = DocumentFiles();
+  expected << PositionLayouts().names;
   expected << "Kunden.FR1"
            << "Lieferanten.FR2"
            << "Personal.FR3"
@@ -172,8 +173,6 @@ TEST(DefaultLayoutsTest, TheSetHasTheDocumentsTheirPdfTwinsTheTemplatesAndTheLis
            << "Lohnarten.FR8"
            << "Kalkulationsgruppen.FRG"
            << "Lager.FRL";
-  for (const TDefaultLayoutSet& set : {PositionLayouts(), MetalLayouts(), ProjectListLayouts()})
-    expected << set.names;
   QStringList names = DefaultLayoutNames();
   names.sort();
   expected.sort();
@@ -337,17 +336,15 @@ TEST(DefaultLayoutsTest, EveryLayoutIsA4AndEveryElementLiesInItsBand) {
 }
 
 TEST(DefaultLayoutsTest, ListsHaveTitleColumnHeadsDetailLineAndPageNumber) {
-  QStringList areaLayouts;
-  for (const TDefaultLayoutSet& set : {PositionLayouts(), MetalLayouts(), ProjectListLayouts()})
-    areaLayouts << set.names;
   for (const QString& file : DefaultLayoutNames()) {
-    // The layouts of the areas' own prints have bands of their own roles.
-    if (file.endsWith(QLatin1String(".FDC")) || areaLayouts.contains(file)) continue;
+    if (file.endsWith(QLatin1String(".FDC"))) continue;
     SCOPED_TRACE(file.toStdString());
     TWKLayoutForm form;
     ASSERT_TRUE(BuildDefaultLayout(file, form));
     const TWKQuickRep& r = *form.Report();
     EXPECT_FALSE(r.DBName.isEmpty());
+    // Prints that choose a role band per row have no plain detail line.
+    if (FindBand(r, "Position", TQRBandType::rbDetail)) continue;
     EXPECT_TRUE(r.hasTitle && r.hasColumnHeader && r.hasDetail && r.hasPageFooter);
     const TQRBand* title = FindBand(r, {}, TQRBandType::rbTitle);
     const TQRBand* head = FindBand(r, {}, TQRBandType::rbColumnHeader);
