@@ -8,6 +8,7 @@
 
 #include "ControllSettings.h"
 #include "MessageService.h"
+#include "print/core/DefaultLayoutSets.h"
 #include "print/core/DefaultLayouts.h"
 #include "print/core/LayoutCodec.h"
 #include "print/core/WKFormController.h"
@@ -161,6 +162,7 @@ std::set<QString> Captions(const TQRBand& band) {
 
 TEST(DefaultLayoutsTest, TheSetHasTheDocumentsTheirPdfTwinsTheTemplatesAndTheLists) {
   QStringList expected = DocumentFiles();
+  expected << PositionLayouts().names;
   expected << "Kunden.FR1"
            << "Lieferanten.FR2"
            << "Personal.FR3"
@@ -342,6 +344,8 @@ TEST(DefaultLayoutsTest, ListsHaveTitleColumnHeadsDetailLineAndPageNumber) {
     ASSERT_TRUE(BuildDefaultLayout(file, form));
     const TWKQuickRep& r = *form.Report();
     EXPECT_FALSE(r.DBName.isEmpty());
+    // Prints that choose a role band per row have no plain detail line.
+    if (FindBand(r, "Position", TQRBandType::rbDetail)) continue;
     EXPECT_TRUE(r.hasTitle && r.hasColumnHeader && r.hasDetail && r.hasPageFooter);
     const TQRBand* title = FindBand(r, {}, TQRBandType::rbTitle);
     const TQRBand* head = FindBand(r, {}, TQRBandType::rbColumnHeader);
