@@ -2,6 +2,7 @@
 
 #include "ModuleIds.h"
 #include "ModuleRegistry.h"
+#include "calc/forms/MetallPrint.h"
 
 void RegisterCalcModules(TModuleRegistry& registry, std::function<TKalkFormServices()> kalkServices,
                          std::function<void(TKalkForm& form)> attach) {
@@ -14,4 +15,16 @@ void RegisterCalcModules(TModuleRegistry& registry, std::function<TKalkFormServi
   factory.PlacementSection = QStringLiteral("Kalkges");
   factory.OwnPlacement = true;
   registry.Register(module_ids::KalkForm, factory);
+
+  TModuleWindowFactory metal;
+  metal.Create = [kalkServices]() -> QWidget* {
+    const TKalkFormServices kalk = kalkServices();
+    TMetallPrintServices services;
+    services.Controll = kalk.Controll;
+    services.Firm = kalk.Firm;
+    services.ShowProjectInfo = kalk.ShowProjectInfo;
+    services.SetStatusHint = kalk.SetStatusHint;
+    return new TMetallPrint(std::move(services));
+  };
+  registry.Register(module_ids::MetallPrint, metal);
 }

@@ -8,8 +8,10 @@
 class TModuleRegistry;
 
 // Registers the calculation editor as module 9 ("Kalkulation", placement section "Kalkges",
-// which the window keeps itself). Each opening creates a TKalkForm on the services kalkServices
-// gives at that moment, with the sheets and the parts list that attach hangs on it (unset: the
-// frame with the position page only).
+// which the window keeps itself) and the metal list as module 49 (window "MetallPrint"). Each
+// opening creates its window on the services kalkServices gives at that moment: the editor with
+// the sheets and the parts list that attach hangs on it (unset: the frame with the position page
+// only), the metal list on the same service object, firm settings, project explorer and status
+// line.
 void RegisterCalcModules(TModuleRegistry& registry, std::function<TKalkFormServices()> kalkServices,
                          std::function<void(TKalkForm& form)> attach = {});

@@ -173,7 +173,8 @@ TEST(DefaultLayoutsTest, TheSetHasTheDocumentsTheirPdfTwinsTheTemplatesAndTheLis
            << "Lohnarten.FR8"
            << "Kalkulationsgruppen.FRG"
            << "Lager.FRL"
-           << "Projektliste.FRP";
+           << "Projektliste.FRP"
+           << "Metallliste.FRM";
   QStringList names = DefaultLayoutNames();
   names.sort();
   expected.sort();

@@ -1,0 +1,191 @@
+// Draws the metal list window on fresh engine files with the built-in layouts in the form folder
+// and a small project open (a lot, a title, a copper position, a service with two materials and a
+// wage line, a service resolved in two stages), and the first page of its printed list, and saves
+// them as metallprint.png and metallprint-seite1.png into the folder given as the first argument
+// (for looking at them).
+#include <QApplication>
+#include <QCheckBox>
+#include <QImage>
+#include <QPainter>
+#include <memory>
+#include <string>
+
+#include "CalcShotData.h"
+#include "Controll.h"
+#include "ControllKeys.h"
+#include "RegionalGuard.h"
+#include "Shots.h"
+#include "VAccess.h"
+#include "calc/forms/MetallPrint.h"
+#include "print/core/DefaultLayouts.h"
+#include "print/core/ReportOutput.h"
+#include "print/core/ReportPainter.h"
+
+namespace {
+
+using calc_shots::Open;
+
+const QString kKey = TControllKeys::LeftJustify("2026-0188", 10);
+
+// Keeps the pages of the last preview instead of showing them.
+class KeptPages : public print::TReportOutput {
+ public:
+  explicit KeptPages(print::TReportPages& pages) : pages_(pages) {}
+  void Preview(const print::TReportPages& pages, const print::TPreviewOptions&) override {
+    pages_ = pages;
+  }
+  void Print(const print::TReportPages& pages) override { pages_ = pages; }
+
+ private:
+  print::TReportPages& pages_;
+};
+
+struct Chain {
+  TVAccess* last = nullptr;
+  uint32_t lastPos = 0, first = 0;
+  void Add(TVAccess& view) {
+    if (view.Insert() != 0) return;
+    lastPos = calc_shots::Link(view, last, lastPos);
+    last = &view;
+    if (first == 0) first = lastPos;
+  }
+};
+
+void Head(TVAccess& view, const char* kz, const char* titelNr, const char* posNr) {
+  view.Clear();
+  view.SetFieldValue("KZ", std::string(kz));
+  view.SetFieldValue("KOMMNR", kKey.toStdString());
+  view.SetFieldValue("LOSNR", std::string("01"));
+  view.SetFieldValue("TITELNR", TControllKeys::JustifyKey(titelNr, 10).toStdString());
+  view.SetFieldValue("POSNR", TControllKeys::JustifyKey(posNr, 10).toStdString());
+}
+
+void AddPosition(Chain& chain, TVAccess& pos, const char* posNr, const char* kennung,
+                 const char* account, const char* text, double quantity, const char* unit) {
+  Head(pos, "P", "1", posNr);
+  pos.SetFieldValue("KENNUNG", std::string(kennung));
+  pos.SetFieldValue("POS_KONTO", std::string(account));
+  pos.SetFieldValue("POSBEZ1", std::string(text));
+  pos.SetFieldValue("MENGE01", quantity);
+  pos.SetFieldValue("EM", std::string(unit));
+  for (int k = 1; k <= 5; ++k)
+    for (int l = 1; l <= 3; ++l) pos.SetFieldValue(calc_shots::F("FAKTOR", k, l), 1.0);
+  chain.Add(pos);
+}
+
+void AddMaterial(TVAccess& mat, const char* account, const char* name, double kg, double m2) {
+  mat.Clear();
+  mat.SetFieldValue("M_Konto", std::string(account));
+  mat.SetFieldValue("Bezeichn", std::string(name));
+  mat.SetFieldValue("Werks_Gewicht1", kg);
+  mat.SetFieldValue("Werks_Flaeche1", m2);
+  mat.Insert();
+}
+
+void AddPart(TVAccess& view, bool service, const char* owner, const char* posNr, int n,
+             const char* art, const char* konto, const char* text, double quantity,
+             const char* unit) {
+  view.Clear();
+  if (service) {
+    view.SetFieldValue("Kennung", std::string("S"));
+    view.SetFieldValue("ST_Art", std::string(art));
+  } else {
+    view.SetFieldValue("KommNr", kKey.toStdString());
+    view.SetFieldValue("Losnr", std::string("01"));
+    view.SetFieldValue("Titel", TControllKeys::JustifyKey("1", 10).toStdString());
+    view.SetFieldValue("PosNR", TControllKeys::JustifyKey(posNr, 10).toStdString());
+    view.SetFieldValue("Art1", std::string(art));
+  }
+  view.SetFieldValue("Pos_konto", std::string(owner));
+  view.SetFieldValue("Naechst", int64_t(n));
+  view.SetFieldValue("Konto", std::string(konto));
+  view.SetFieldValue("Bez1", std::string(text));
+  view.SetFieldValue("Einheit", std::string(unit));
+  for (int l = 1; l <= 3; ++l) view.SetFieldValue("Menge" + std::to_string(l), quantity);
+  view.Insert();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  QLocale::setDefault(GermanLocale());
+  const QString out = ShotFolder(argc, argv);
+  calc_shots::ShotData data;
+  TForm_Controll& controll = data.controll;
+  if (!print::WriteDefaultLayouts(data.root + QStringLiteral("SYSTEM/FORM/")).Ok()) return 1;
+  TControllFirmSettings firm = controll.FirmSettings();
+  firm.FirmPaths[8] = QStringLiteral("SYSTEM\\FORM\\");
+  controll.SetFirmSettings(firm);
+
+  TVAccess fkt("VA_FKT"), los("VA_LOS"), titel("VA_TITEL"), pos("VA_POS"), pma("VA_PMA"),
+      lma("VA_LMA"), mat("VA_MAT");
+  if (!Open(controll, fkt, 17, "FKT_Table") || !Open(controll, los, 18, "LOS_Table") ||
+      !Open(controll, titel, 19, "Titel_Table") || !Open(controll, pos, 20, "POS_Table") ||
+      !Open(controll, pma, 22, "PMA_Table") || !Open(controll, lma, 12, "LMA_Table") ||
+      !Open(controll, mat, 6, "MAT_Table"))
+    return 1;
+  fkt.Clear();
+  fkt.SetFieldValue("KENNZ", std::string("A"));
+  fkt.SetFieldValue("KEY", kKey.toStdString());
+  fkt.SetFieldValue("BEZEICHN", std::string("Dachentwässerung Rathaus"));
+  fkt.SetFieldValue("ANREDE", std::string("Stadtverwaltung"));
+  fkt.SetFieldValue("BRANCHE", std::string("Hochbauamt"));
+  fkt.SetFieldValue("STRASSE", std::string("Marktplatz 4"));
+  fkt.SetFieldValue("ORT", std::string("74523 Lindenau"));
+  fkt.SetFieldValue("BETR1", std::string("Kupferdach und Regenrinnen"));
+  fkt.SetFieldValue("BETR2", std::string("Bauabschnitt 1"));
+  fkt.SetFieldValue("KONTO", std::string("10042"));
+  fkt.SetFieldValue("DATUM", std::string("12.03.2026"));
+  fkt.SetFieldValue("AUFEBENE", int64_t(1));
+  if (fkt.Insert() != 0) return 1;
+
+  AddMaterial(mat, "CU-12", "Kupferrohr 12 mm", 0.35, 0.038);
+  AddMaterial(mat, "CU-BLECH", "Kupferblech 0,6 mm", 5.4, 1.0);
+  AddMaterial(mat, "RI-333", "Hängerinne Kupfer 333", 2.9, 0.33);
+  AddMaterial(mat, "HA-333", "Rinnenhaken 333", 0.45, 0.02);
+  Chain chain;
+  Head(los, "L", "", "");
+  los.SetFieldValue("L_BEZ1", std::string("Dach"));
+  chain.Add(los);
+  Head(titel, "T", "1", "");
+  titel.SetFieldValue("T_BEZ1", std::string("Dachdeckung und Entwässerung"));
+  chain.Add(titel);
+  AddPosition(chain, pos, "1", "M", "CU-BLECH", "Kupferblech Dachfläche", 86, "m2");
+  AddPosition(chain, pos, "2", "S", "LEI-RI", "Hängerinne montieren", 24, "m");
+  AddPart(pma, false, "LEI-RI", "2", 1, "M", "RI-333", "Hängerinne Kupfer 333", 1, "m");
+  AddPart(pma, false, "LEI-RI", "2", 2, "M", "HA-333", "Rinnenhaken 333", 1.5, "Stk");
+  AddPart(pma, false, "LEI-RI", "2", 3, "L", "LOHN", "Montage", 12, "min");
+  AddPosition(chain, pos, "3", "S", "LEI-FR", "Fallrohranschluss herstellen", 4, "Stk");
+  AddPart(pma, false, "LEI-FR", "3", 1, "S", "LEI-7", "Anschlussset", 2, "Stk");
+  AddPart(lma, true, "LEI-7", "", 1, "M", "CU-12", "Kupferrohr 12 mm", 1.2, "m");
+  fkt.SetFieldValue("ERSTEPOS", int64_t(chain.first));
+  if (fkt.Update() != 0) return 1;
+
+  print::TReportPages pages;
+  print::SetReportOutput(std::make_unique<KeptPages>(pages));
+  TMetallPrintServices services;
+  services.Controll = &controll;
+  services.ShowProjectInfo = [](QWidget*, uint32_t) {};
+  auto* window = new TMetallPrint(services);
+  window->resize(900, 560);
+  window->show();
+  window->OpenProject(QStringLiteral("2026-0188"));
+  window->CB2St()->setChecked(true);
+  bool saved = SaveShot(*window, out + QStringLiteral("metallprint.png"));
+
+  window->Anzeigen();
+  if (pages.pages.empty()) return 2;
+  // The page at 100 dpi.
+  QImage image(827, 1169, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  {
+    QPainter painter(&image);
+    print::PaintReportPage(painter, pages.pages.front(), QRectF(0, 0, 827, 1169));
+  }
+  const QString pageFile = out + QStringLiteral("metallprint-seite1.png");
+  saved = image.save(pageFile) && saved;
+  window->close();
+  print::SetReportOutput(nullptr);
+  return saved ? 0 : 4;
+}
