@@ -34,22 +34,22 @@ CalcPrintLayoutChoice CalcPrintLayoutOf(const QString& fileName) {
     choice.checkPosZeit = true;
   }
   if (name.contains(QStringLiteral("ZEIT"))) {
-    choice.mode = CalcPrintMode::Time;
+    choice.mode = CalcPrintMode::kTime;
     Show(choice, {O::TimeFakt, O::LosTitelSummeBox, O::MinPreis, O::CBPosZeit, O::CBLT1, O::CBZeit,
                   O::CBStk, O::CB2St, O::CBSTKPreis, O::cbxOhneNullmengen});
   } else if (name.contains(QStringLiteral("MAT"))) {
-    choice.mode = CalcPrintMode::Material;
+    choice.mode = CalcPrintMode::kMaterial;
     Show(choice, {O::CBnullMenge, O::CBStk, O::CB2St, O::CBSTKPreis, O::CBLT1, O::CBMat_AltEv,
                   O::CBKupfer, O::LosTitelSummeBox});
     choice.checkPosZeit = true;
     QuantityListRule(choice, name);
   } else if (name.contains(QStringLiteral("FRM"))) {
-    choice.mode = CalcPrintMode::Service;
+    choice.mode = CalcPrintMode::kExternalService;
     Show(choice, {O::CBnullMenge, O::CBStk, O::CB2St, O::CBSTKPreis, O::CBLT1, O::CBMat_AltEv});
     choice.checkPosZeit = true;
     QuantityListRule(choice, name);
   } else if (name.contains(QStringLiteral("GES"))) {
-    choice.mode = CalcPrintMode::Summary;
+    choice.mode = CalcPrintMode::kSummary;
   }
   return choice;
 }

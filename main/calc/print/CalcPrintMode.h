@@ -9,16 +9,9 @@
 #include <QString>
 #include <bitset>
 
-namespace calc {
+#include "calc/print/CalcPrintRun.h"
 
-// The kinds of calculation print, by the numbers the run uses.
-enum class CalcPrintMode : int {
-  Material = 0,  // material list
-  Time = 1,      // time list
-  Service = 2,   // external-service list
-  Summary = 3,   // calculation summary
-  General = 4,   // general position list
-};
+namespace calc {
 
 // The option controls the file name shows or hides. TimeFakt and MinPreis stand for their field
 // together with its label ("Zeitfaktor:", "Preis/Minute:").
@@ -40,7 +33,7 @@ enum class CalcPrintOption : int {
 inline constexpr int kCalcPrintOptionCount = int(CalcPrintOption::MinPreis) + 1;
 
 struct CalcPrintLayoutChoice {
-  CalcPrintMode mode = CalcPrintMode::General;
+  CalcPrintMode mode = CalcPrintMode::kGeneral;
   // The controls shown; every other one is hidden.
   std::bitset<kCalcPrintOptionCount> shown;
   // "Positionen ohne Zeit ausgeben" is checked by the choice.

@@ -31,36 +31,36 @@ TEST(CalcPrintModeTest, FileNameChoosesModeAndOptions) {
   };
   const Case cases[] = {
       // A parts-list print without a list word stays a general list.
-      {"PositionenSTK.FR9", CalcPrintMode::General, "CBStk CBSTKPreis CB2St", true, false},
-      {"Zeitliste.FR9", CalcPrintMode::Time,
+      {"PositionenSTK.FR9", CalcPrintMode::kGeneral, "CBStk CBSTKPreis CB2St", true, false},
+      {"Zeitliste.FR9", CalcPrintMode::kTime,
        "CBLT1 CBZeit CBPosZeit CBStk CBSTKPreis cbxOhneNullmengen CB2St LosTitelSummeBox "
        "TimeFakt MinPreis",
        false, false},
-      {"Materialliste.FR9", CalcPrintMode::Material,
+      {"Materialliste.FR9", CalcPrintMode::kMaterial,
        "CBLT1 CBStk CBSTKPreis CB2St CBMat_AltEv CBnullMenge CBKupfer LosTitelSummeBox", true,
        false},
-      {"FRM-Leistungen.FR9", CalcPrintMode::Service,
+      {"FRM-Leistungen.FR9", CalcPrintMode::kExternalService,
        "CBLT1 CBStk CBSTKPreis CB2St CBMat_AltEv CBnullMenge CBKupfer", true, false},
-      {"Gesamtkalkulation.FR9", CalcPrintMode::Summary, "", false, false},
+      {"Gesamtkalkulation.FR9", CalcPrintMode::kSummary, "", false, false},
       // Quantity lists print no prices and no copper.
-      {"Materialmengen.FR9", CalcPrintMode::Material,
+      {"Materialmengen.FR9", CalcPrintMode::kMaterial,
        "CBLT1 CBStk CB2St CBMat_AltEv CBnullMenge LosTitelSummeBox", true, true},
-      {"FRM_Mengen.FR9", CalcPrintMode::Service, "CBLT1 CBStk CB2St CBMat_AltEv CBnullMenge", true,
+      {"FRM_Mengen.FR9", CalcPrintMode::kExternalService, "CBLT1 CBStk CB2St CBMat_AltEv CBnullMenge", true,
        true},
       // The time list is tested first.
-      {"MaterialZeit.FR9", CalcPrintMode::Time,
+      {"MaterialZeit.FR9", CalcPrintMode::kTime,
        "CBLT1 CBZeit CBPosZeit CBStk CBSTKPreis cbxOhneNullmengen CB2St LosTitelSummeBox "
        "TimeFakt MinPreis",
        false, false},
-      {"ZeitSTK.FR9", CalcPrintMode::Time,
+      {"ZeitSTK.FR9", CalcPrintMode::kTime,
        "CBLT1 CBZeit CBPosZeit CBStk CBSTKPreis cbxOhneNullmengen CB2St LosTitelSummeBox "
        "TimeFakt MinPreis",
        true, false},
-      {"Positionsliste.FR9", CalcPrintMode::General, "", false, false},
-      {"", CalcPrintMode::General, "", false, false},
+      {"Positionsliste.FR9", CalcPrintMode::kGeneral, "", false, false},
+      {"", CalcPrintMode::kGeneral, "", false, false},
       // The folder does not count, in either spelling of the separator.
-      {"/home/mathias/ZEIT/Positionsliste.FR9", CalcPrintMode::General, "", false, false},
-      {"C:\\GES\\FORM\\Positionsliste.FR9", CalcPrintMode::General, "", false, false},
+      {"/home/mathias/ZEIT/Positionsliste.FR9", CalcPrintMode::kGeneral, "", false, false},
+      {"C:\\GES\\FORM\\Positionsliste.FR9", CalcPrintMode::kGeneral, "", false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
