@@ -186,7 +186,8 @@ class CalcPrintRun {
   void AddCopper(double q, int statDr);
   void PartsLineValues(print::TQRBand& band);
 
-  bool TitleSumDue(uint32_t at);
+  // at: the chain record the row stands on; atEnd: the chain has ended after it.
+  bool TitleSumDue(uint32_t at, bool atEnd);
   bool LotSumDue();
   void PrintSumBand(bool lot, const QString& losNr, const QString& titelNr);
   int LotIndex(const QString& losNr) const;
@@ -230,6 +231,7 @@ class CalcPrintRun {
   bool endTitleDone_ = false, endLotDone_ = false;
   double sumBandHeight_ = -1;
   int page_ = 0;
+  bool brokenShown_ = false;
 };
 
 }  // namespace calc
