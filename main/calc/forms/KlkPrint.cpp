@@ -71,8 +71,8 @@ constexpr OptionBox kOptionBoxes[] = {
 
 const char* OptionName(CalcPrintOption option) {
   static const char* const kNames[calc::kCalcPrintOptionCount] = {
-      "CBLT1",       "CBZeit",      "CBPosZeit", "CBStk",    "CBSTKPreis",       "cbxOhneNullmengen",
-      "CB2St",       "CBMat_AltEv", "CBnullMenge", "CBKupfer", "LosTitelSummeBox", "TimeFakt",
+      "CBLT1",   "CBZeit",      "CBPosZeit",   "CBStk",    "CBSTKPreis",       "cbxOhneNullmengen",
+      "CB2St",   "CBMat_AltEv", "CBnullMenge", "CBKupfer", "LosTitelSummeBox", "TimeFakt",
       "MinPreis"};
   return kNames[int(option)];
 }
@@ -273,9 +273,9 @@ void TKlkPrint::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   if (event->spontaneous()) return;
   // The defaults first, so that the first layout's choice is what the window shows and prints.
-  for (CalcPrintOption o : {CalcPrintOption::CBMat_AltEv, CalcPrintOption::CBnullMenge,
-                            CalcPrintOption::CBSTKPreis, CalcPrintOption::CBZeit,
-                            CalcPrintOption::CBPosZeit})
+  for (CalcPrintOption o :
+       {CalcPrintOption::CBMat_AltEv, CalcPrintOption::CBnullMenge, CalcPrintOption::CBSTKPreis,
+        CalcPrintOption::CBZeit, CalcPrintOption::CBPosZeit})
     Option(o)->setChecked(false);
   Option(CalcPrintOption::CBKupfer)->setVisible(false);
   run_->mode = calc::CalcPrintMode::kGeneral;
@@ -399,7 +399,8 @@ void TKlkPrint::BtPosBaumClick() {
   font.setBold(marked);
   posBaum_->setFont(font);
   QPalette palette = posBaum_->palette();
-  palette.setColor(QPalette::ButtonText, marked ? QColor(Qt::darkGreen)
-                                                : QApplication::palette().color(QPalette::WindowText));
+  palette.setColor(QPalette::ButtonText, marked
+                                             ? QColor(Qt::darkGreen)
+                                             : QApplication::palette().color(QPalette::WindowText));
   posBaum_->setPalette(palette);
 }

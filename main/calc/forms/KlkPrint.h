@@ -48,8 +48,7 @@ struct TKlkPrintServices {
   // The position tree of the project at projectPos: the user marks lots, titles and positions,
   // and selection (kept between calls) then holds them as "L;", "T;", "P;" or "X;" + record
   // position. Unset: "Positionsbaum anzeigen" is disabled.
-  std::function<void(QWidget* parent, uint32_t projectPos, QStringList& selection)>
-      ChoosePositions;
+  std::function<void(QWidget* parent, uint32_t projectPos, QStringList& selection)> ChoosePositions;
 };
 
 class TKlkPrint : public QDialog {

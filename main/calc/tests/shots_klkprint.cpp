@@ -1,6 +1,6 @@
 // Draws the calculation print window on a project built on engine files from the schemas with the
-// default layouts, once on its first layout and once on a material list, and saves each as a PNG
-// into the folder given as the first argument (for looking at them).
+// default layouts, on its first layout, on a material list and on the time list, and saves each as
+// a PNG into the folder given as the first argument (for looking at them).
 #include <QApplication>
 #include <QListWidget>
 #include <memory>
@@ -22,13 +22,20 @@ int main(int argc, char** argv) {
   TKlkPrint form(services);
   form.OpenProject(project->ProjectPosition(), print_test::DocPrintProject::kLevel, 0);
   bool saved = SaveShot(form, out + QStringLiteral("klkprint.png"));
+  // A material list and the time list, which shows the most options.
   auto* files = form.findChild<QListWidget*>(QStringLiteral("FileList"));
-  for (int i = 0; files && i < files->count(); ++i) {
-    if (!files->item(i)->text().contains(QStringLiteral("mat"), Qt::CaseInsensitive)) continue;
-    files->setCurrentRow(i);
-    emit files->itemClicked(files->item(i));
-    saved = SaveShot(form, out + QStringLiteral("klkprint_material.png")) && saved;
-    break;
+  for (const char* kind : {"material", "zeit"}) {
+    const QList<QListWidgetItem*> items =
+        files->findItems(QString::fromLatin1(kind), Qt::MatchStartsWith);
+    if (items.isEmpty()) {
+      qWarning("no layout for %s", kind);
+      saved = false;
+      continue;
+    }
+    files->setCurrentItem(items.front());
+    emit files->itemClicked(items.front());
+    saved =
+        SaveShot(form, out + QStringLiteral("klkprint_%1.png").arg(QLatin1String(kind))) && saved;
   }
   return saved ? 0 : 1;
 }

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QListWidget>
+#include <QLocale>
 #include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
@@ -19,10 +20,13 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <map>
 #include <memory>
 #include <string>
+#include <variant>
 #include <vector>
 
+#include "ControllKeys.h"
 #include "DocPrintFixture.h"
 #include "KalkFormFixture.h"
 #include "MessageService.h"
@@ -33,6 +37,11 @@
 #include "print/core/WKGetReport.h"
 
 namespace {
+
+// Lists compared as one text, so that a failure shows them.
+std::string Joined(const QStringList& list) {
+  return list.join(QStringLiteral(" | ")).toStdString();
+}
 
 using calc::CalcPrintMode;
 using calc::CalcPrintOption;
@@ -106,9 +115,7 @@ class KlkPrintTest : public ::testing::Test {
     return *form_;
   }
 
-  QListWidget* Files() const {
-    return form_->findChild<QListWidget*>(QStringLiteral("FileList"));
-  }
+  QListWidget* Files() const { return form_->findChild<QListWidget*>(QStringLiteral("FileList")); }
   QStringList FileNames() const {
     QStringList names;
     for (int i = 0; i < Files()->count(); ++i) names << Files()->item(i)->text();
@@ -192,8 +199,10 @@ TEST_F(KlkPrintTest, TheOptionsFollowTheChosenLayout) {
     for (int i = 0; i < calc::kCalcPrintOptionCount; ++i) {
       const auto option = CalcPrintOption(i);
       QWidget* control = form.Option(option);
-      if (!control) control = option == CalcPrintOption::TimeFakt ? form.TimeFakt() : form.MinPreis();
-      EXPECT_EQ(control->isVisibleTo(&form), choice.Shows(option)) << control->objectName().toStdString();
+      if (!control)
+        control = option == CalcPrintOption::TimeFakt ? form.TimeFakt() : form.MinPreis();
+      EXPECT_EQ(control->isVisibleTo(&form), choice.Shows(option))
+          << control->objectName().toStdString();
     }
     if (choice.checkPosZeit) EXPECT_TRUE(Box(CalcPrintOption::CBPosZeit)->isChecked());
     if (choice.uncheckStkPreis) EXPECT_FALSE(Box(CalcPrintOption::CBSTKPreis)->isChecked());
@@ -206,7 +215,7 @@ TEST_F(KlkPrintTest, TheOptionsFollowTheChosenLayout) {
   Box(CalcPrintOption::CBPosZeit)->setChecked(false);
   Box(CalcPrintOption::CBMat_AltEv)->setChecked(true);
   Box(CalcPrintOption::CBZeit)->setChecked(true);  // hidden in a material list
-  QTest::mouseClick(Box(CalcPrintOption::CBLT1), Qt::LeftButton);
+  Box(CalcPrintOption::CBLT1)->click();
   form.TimeFakt()->SetAsFloat(1.5);
   ASSERT_NE(form.PrepareReport(), nullptr);
   EXPECT_EQ(form.Mode(), CalcPrintMode::kMaterial);
@@ -315,6 +324,202 @@ TEST_F(KlkPrintTest, ThePositionTreeMarksItsButtonWhileSomethingIsSelected) {
   EXPECT_FALSE(form.PosBaumButton()->font().bold());
   EXPECT_NE(form.PosBaumButton()->palette().color(QPalette::ButtonText), QColor(Qt::darkGreen));
   EXPECT_EQ(normal, QApplication::palette().color(QPalette::ButtonText));
+}
+
+// ---- Printed: two lists of a project of three pages, read back from their PDFs
+
+// What the lines of a printed list hold: the position numbers of the rows in their order, the sum
+// rows ("Summe Titel-Nr.: 01", "Summe Los-Nr.: 01") with their amounts, and the pages' texts.
+struct PrintedList {
+  QStringList pages;
+  QStringList positions;
+  QStringList sums;     // text and amount, "Summe Titel-Nr.: 01 = 4.192,98"
+  QStringList amounts;  // per position row: its amount in the column "Gesamt"
+};
+
+PrintedList ReadList(const QString& pdf, int totalColumn) {
+  PrintedList list;
+  list.pages = PdfPages(pdf);
+  static const QRegularExpression row(QStringLiteral("^(\\d{5})\\s"));
+  static const QRegularExpression sum(
+      QStringLiteral("(Summe (?:Titel|Los)-Nr\\.: \\d+)\\s+(\\S+)$"));
+  for (const QString& page : list.pages) {
+    for (const QString& line : page.split(u'\n')) {
+      const QString text = line.trimmed();
+      if (const auto m = row.match(text); m.hasMatch()) {
+        list.positions << m.captured(1);
+        const QStringList words = text.split(QRegularExpression(QStringLiteral("\\s+")));
+        list.amounts << words.value(words.size() - 1 - totalColumn);
+      } else if (const auto m = sum.match(text); m.hasMatch()) {
+        list.sums << m.captured(1) + QStringLiteral(" = ") + m.captured(2);
+      }
+    }
+  }
+  return list;
+}
+
+QString Money(double value) {
+  return QLocale(QLocale::German).toString(value, 'f', 2);
+}
+
+class KlkPrintPdfTest : public KlkPrintTest {
+ protected:
+  // Three pages of the material list: 60 positions in 4 titles of 2 lots.
+  void SetUp() override {
+    DocProjectShape shape;
+    shape.positions = 60;
+    Build(shape);
+    // The picture at the end of title 02 belongs to it, as the editor files it.
+    TVAccess chain("TestPOS");
+    chain.SetTableName("POS_Table");
+    ASSERT_TRUE(project_->Controll().OpenTable(20, chain));
+    TVAccess before("TestPOS2");
+    before.SetTableName("POS_Table");
+    ASSERT_TRUE(project_->Controll().OpenTable(20, before));
+    for (int16_t status = chain.GetFirst(); status == 0; status = chain.GetNext()) {
+      if (chain.FieldText("KZ") != "B") continue;
+      before.SetPosition(uint32_t(std::get<int64_t>(chain.FieldValue("VOR"))));
+      ASSERT_EQ(before.GetDirect(), 0);
+      chain.SetFieldValue("LOSNR", before.FieldText("LOSNR"));
+      chain.SetFieldValue("TITELNR", before.FieldText("TITELNR"));
+      ASSERT_EQ(chain.Update(), 0);
+    }
+  }
+
+  // The sum rows as the rows give them: after each title its sum, after each lot its sum; an
+  // alternative position adds nothing.
+  QStringList ExpectedSums(int level) const {
+    QStringList sums;
+    double title = 0, lot = 0;
+    const std::vector<print_test::DocRow>& rows = project_->Rows();
+    for (size_t i = 0; i < rows.size(); ++i) {
+      const double v = rows[i].statDr == 3 ? 0 : rows[i].Total(level);
+      title += v;
+      lot += v;
+      const bool lastOfTitle = i + 1 == rows.size() || rows[i + 1].titleNo != rows[i].titleNo;
+      const bool lastOfLot = i + 1 == rows.size() || rows[i + 1].lotNo != rows[i].lotNo;
+      if (lastOfTitle) {
+        sums << QStringLiteral("Summe Titel-Nr.: ") + rows[i].titleNo + QStringLiteral(" = ") +
+                    Money(title);
+        title = 0;
+      }
+      if (lastOfLot) {
+        sums << QStringLiteral("Summe Los-Nr.: ") + rows[i].lotNo + QStringLiteral(" = ") +
+                    Money(lot);
+        lot = 0;
+      }
+    }
+    return sums;
+  }
+
+  // Prints the layout with lot and title sums into the recording output; the PDF's file.
+  QString PrintList(TKlkPrint& form, const char* layout) {
+    EXPECT_TRUE(Choose(QString::fromLatin1(layout)));
+    Box(CalcPrintOption::LosTitelSummeBox)->setChecked(true);
+    form.Anzeigen();
+    EXPECT_EQ(runs_.size(), 1u) << project_->AllMessages().toStdString();
+    return runs_.empty() ? QString() : runs_.back().pdf;
+  }
+
+  // Page 1 has the full head, every later page the short one with the column captions.
+  void ExpectPageHeads(const PrintedList& list, const QString& title) {
+    ASSERT_GE(list.pages.size(), 2);
+    EXPECT_TRUE(list.pages[0].contains(QStringLiteral("Projekt:")));
+    EXPECT_TRUE(list.pages[0].contains(QStringLiteral("Kalkulationsstufe:")));
+    for (int i = 1; i < list.pages.size(); ++i) {
+      SCOPED_TRACE(i + 1);
+      const QString page = list.pages[i];
+      const QString head = page.trimmed().section(u'\n', 0, 0);
+      EXPECT_TRUE(head.startsWith(title)) << head.toStdString();
+      EXPECT_TRUE(head.contains(QString::fromLatin1(DocPrintProject::kProjectNo)));
+      EXPECT_TRUE(head.contains(QStringLiteral("Seite %1").arg(i + 1)));
+      EXPECT_TRUE(page.trimmed().section(u'\n', 1, 2).contains(QStringLiteral("Bezeichnung")));
+      EXPECT_FALSE(page.contains(QStringLiteral("Projekt:")));
+      EXPECT_FALSE(page.contains(QStringLiteral("Kalkulationsstufe:")));
+    }
+  }
+};
+
+TEST_F(KlkPrintPdfTest, TheSummaryPrintsEveryPositionWithItsValuesAndTheSums) {
+  if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+    GTEST_SKIP() << "pdftotext is missing";
+  TKlkPrint& form = Open();
+  const PrintedList list = ReadList(PrintList(form, "_GES"), 1);
+  ASSERT_FALSE(list.pages.isEmpty());
+
+  // The material cost per unit of the printed level as the positions hold it.
+  std::map<QString, double> materialCost;
+  TVAccess positionFile("TestPOS");
+  positionFile.SetTableName("POS_Table");
+  ASSERT_TRUE(project_->Controll().OpenTable(20, positionFile));
+  for (int16_t status = positionFile.GetFirst(); status == 0; status = positionFile.GetNext()) {
+    const TFieldValue cost = positionFile.FieldValue("NETTO22");
+    if (const double* value = std::get_if<double>(&cost))
+      materialCost[QString::fromStdString(positionFile.FieldText("POSNR")).trimmed()] = *value;
+  }
+
+  QStringList positions, amounts;
+  double material = 0;
+  for (const print_test::DocRow& row : project_->Rows()) {
+    positions << row.posNr;
+    // Alternative and contingent positions show no values.
+    const bool adding = row.statDr != 3 && row.statDr != 7;
+    amounts << Money(adding ? row.Total(DocPrintProject::kLevel) : 0);
+    // Supplements are not summarised.
+    if (adding && !row.supplement)
+      material += TControllKeys::Round2(row.quantity * materialCost[row.posNr]);
+  }
+  EXPECT_EQ(Joined(list.positions), Joined(positions));
+  EXPECT_EQ(Joined(list.amounts), Joined(amounts));
+  EXPECT_EQ(Joined(list.sums), Joined(ExpectedSums(DocPrintProject::kLevel)));
+  ExpectPageHeads(list, QStringLiteral("Kalkulation - Übersicht"));
+
+  const QString last = list.pages.back();
+  ASSERT_TRUE(last.contains(QStringLiteral("Zusammenfassung")));
+  static const QRegularExpression materialLine(QStringLiteral("\\n\\s*Material\\s+(\\S+)"));
+  EXPECT_EQ(materialLine.match(last).captured(1).toStdString(), Money(material).toStdString());
+}
+
+TEST_F(KlkPrintPdfTest, TheMaterialListPrintsItsPositionsAndMaterialLinesOnTheEditorsLevel) {
+  if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+    GTEST_SKIP() << "pdftotext is missing";
+  // Level 1: the fixture's parts-list lines hold their quantity on level 1 only.
+  form_ = std::make_unique<TKlkPrint>(TKlkPrintServices{&project_->Controll(), {}, {}});
+  ASSERT_TRUE(form_->OpenProject(project_->ProjectPosition(), 1, 0));
+  form_->show();
+  QApplication::processEvents();
+  const PrintedList list = ReadList(PrintList(*form_, "Materialliste"), 0);
+  ASSERT_FALSE(list.pages.isEmpty());
+
+  // Alternative and contingent positions and percentage positions (no material) stay out, and
+  // with them their parts lists; the others are followed by their parts list's material line
+  // ("Montage Geselle" is wage): 2,5 per unit.
+  QStringList positions, amounts, lines;
+  for (const print_test::DocRow& row : project_->Rows()) {
+    if (row.statDr == 3 || row.statDr == 7 || row.percent) continue;
+    positions << row.posNr;
+    amounts << Money(row.Total(1));
+    if (row.partsList)
+      lines << row.posNr + QStringLiteral(" ") + Money(row.quantity * 2.5) +
+                   QStringLiteral(" MAT-4711 Installationsrohr M20");
+  }
+  EXPECT_EQ(Joined(list.positions), Joined(positions));
+  EXPECT_EQ(Joined(list.amounts), Joined(amounts));
+  QStringList printedLines;
+  QString current;
+  for (const QString& page : list.pages) {
+    for (const QString& raw : page.split(u'\n')) {
+      const QString line = raw.simplified();
+      if (QRegularExpression(QStringLiteral("^\\d{5} ")).match(line).hasMatch())
+        current = line.left(5);
+      else if (line.contains(QStringLiteral("MAT-4711")))
+        printedLines << current + u' ' + line;
+      EXPECT_FALSE(line.contains(QStringLiteral("Montage Geselle")));
+    }
+  }
+  EXPECT_EQ(Joined(printedLines), Joined(lines));
+  EXPECT_EQ(Joined(list.sums), Joined(ExpectedSums(1)));
+  ExpectPageHeads(list, QStringLiteral("Materialliste"));
 }
 
 }  // namespace

@@ -45,8 +45,8 @@ TEST(CalcPrintModeTest, FileNameChoosesModeAndOptions) {
       // Quantity lists print no prices and no copper.
       {"Materialmengen.FR9", CalcPrintMode::kMaterial,
        "CBLT1 CBStk CB2St CBMat_AltEv CBnullMenge LosTitelSummeBox", true, true},
-      {"FRM_Mengen.FR9", CalcPrintMode::kExternalService, "CBLT1 CBStk CB2St CBMat_AltEv CBnullMenge", true,
-       true},
+      {"FRM_Mengen.FR9", CalcPrintMode::kExternalService,
+       "CBLT1 CBStk CB2St CBMat_AltEv CBnullMenge", true, true},
       // The time list is tested first.
       {"MaterialZeit.FR9", CalcPrintMode::kTime,
        "CBLT1 CBZeit CBPosZeit CBStk CBSTKPreis cbxOhneNullmengen CB2St LosTitelSummeBox "
