@@ -127,9 +127,9 @@ bool CalcPrintRun::LotSumDue() {
 
 void CalcPrintRun::PrintSumBand(bool lot, const QString& losNr, const QString& titelNr) {
   row_.kind = lot ? CalcPrintRow::Kind::kLotSum : CalcPrintRow::Kind::kTitleSum;
-  TQRBand* band = bands_.Take(roles::kTitelLosSummary);
   // Whatever follows, the row before does not print again.
   bands_.ParkDetail();
+  TQRBand* band = bands_.Take(roles::kTitelLosSummary);
   if (!band) return;
 
   const int lotIndex = LotIndex(losNr);
@@ -197,7 +197,9 @@ void CalcPrintRun::PrintSumBand(bool lot, const QString& losNr, const QString& t
   const bool alternative = !lot && titleStatus_ == 1;
   const auto amount = [&](double value) {
     const QString text = print::FormatNumberByMask(kAmountMask, value);
-    return alternative ? QStringLiteral("( ") + text + QStringLiteral(" )") : text;
+    // In parentheses without the mask's padding, which would part the opening one from the
+    // number.
+    return alternative ? QStringLiteral("( ") + text.trimmed() + QStringLiteral(" )") : text;
   };
   const bool surcharge = !lot && s != 0;
   for (print::TQRPrintable* element : band->Elements()) {

@@ -23,9 +23,9 @@ std::string Kind(int k) {
   return std::to_string(k);
 }
 
-// Factors and multipliers as the engine reads them: to six decimals.
+// Factors and multipliers as the engine reads them: by the mask "0.000000".
 double FactorOf(const TVAccess& view, const std::string& field) {
-  return TControllKeys::RoundReal(controll::NumberOf(view, field), 6);
+  return controll::FormattedNumberOf(view, field, kFactorMask);
 }
 
 const QString kLineAmountMask = QStringLiteral("##,###,###.##");

@@ -51,12 +51,12 @@ class CalcPrintFixture : public CalcFixture {
 
   // Stores the records of project 4711 and links them in that order; the last one's `Naechst`
   // leads to the record of index backTo (-1: none). The project's `ErstePos` is the first record.
-  // Titles and lots are stored as the title-sum lookup finds them: position number empty
-  // (justified), `Art` "0".
+  // Lots and titles are stored through their views, as the title-sum lookup finds them: position
+  // number empty (justified), `Art` "0".
   std::vector<uint32_t> Chain(const std::vector<ChainRec>& records, int backTo = -1) {
     std::vector<uint32_t> positions;
-    TVAccess& p = *pos_;
     for (const ChainRec& r : records) {
+      TVAccess& p = r.kz == 'L' ? *los_ : r.kz == 'T' ? *titel_ : *pos_;
       p.Clear();
       p.SetFieldValue("KZ", std::string(1, r.kz));
       p.SetFieldValue("KOMMNR", Project());
@@ -68,6 +68,7 @@ class CalcPrintFixture : public CalcFixture {
       EXPECT_EQ(p.Insert(), 0) << r.kz << " " << r.los << " " << r.titel << " " << r.pos;
       positions.push_back(p.Position());
     }
+    TVAccess& p = *pos_;
     for (size_t i = 0; i < positions.size(); ++i) {
       p.SetPosition(positions[i]);
       EXPECT_EQ(p.GetDirect(), 0);
