@@ -41,6 +41,7 @@
 #include "calc/core/DMKalk.h"
 #include "calc/core/TimeUnits.h"
 #include "calc/forms/CalcPageWidgets.h"
+#include "calc/forms/KlkPrint.h"
 #include "projects/core/ChainWalker.h"
 #include "projects/core/EditorState.h"
 
@@ -66,6 +67,17 @@ QString Trimmed(const TVAccess& view, const char* field) {
   return Text(view, field).trimmed();
 }
 
+// "Aus&gabe" without an opener of the caller's: the calculation print, shown modally.
+void OpenCalculationPrint(TForm_Controll* controll, const TFirmSettings& firm, QWidget* parent,
+                          uint32_t projectPos, int level, int partialCount) {
+  TKlkPrintServices services;
+  services.Controll = controll;
+  services.Firm = firm;
+  TKlkPrint print(std::move(services), parent);
+  print.OpenProject(projectPos, level, partialCount);
+  print.exec();
+}
+
 }  // namespace
 
 TKalkForm::TKalkForm(TKalkFormServices services, QWidget* parent)
@@ -75,6 +87,12 @@ TKalkForm::TKalkForm(TKalkFormServices services, QWidget* parent)
   setObjectName(QStringLiteral("KalkForm"));
   setWindowTitle(kCaption);
   state_ = services_.State ? services_.State : &ownState_;
+  if (!services_.PrintCalculation && services_.Controll) {
+    services_.PrintCalculation = [controll = services_.Controll, firm = services_.Firm](
+                                     QWidget* parent, uint32_t projectPos, int level, int count) {
+      OpenCalculationPrint(controll, firm, parent, projectPos, level, count);
+    };
+  }
   {
     WaitCursor wait;
     OpenViews();

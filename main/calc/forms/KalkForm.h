@@ -18,7 +18,8 @@
 // - The project record is read with the services' lock bias and stays locked while it is open.
 // - Changed rows reach their chain records when the tree selection or the page changes and when
 //   the window closes; closing waits for a running totals pass (refused close, 500 ms timer).
-// - Services whose hook is unset disable their entry ("&Projekt", "&Info    ", "Aus&gabe").
+// - Services whose hook is unset disable their entry ("&Projekt", "&Info    "); "Aus&gabe" then
+//   opens the calculation print (TKlkPrint) on the window's service object.
 // - Messages go through the message service. Main thread only.
 #pragma once
 
@@ -86,7 +87,7 @@ struct TKalkFormServices {
   // disabled.
   std::function<void(QWidget* parent, uint32_t projectPos)> ShowProjectInfo;
   // The calculation print of the project record at projectPos on level with partial quantity
-  // count partialCount. Unset: "Aus&gabe" is disabled.
+  // count partialCount. Unset: TKlkPrint, shown modally.
   std::function<void(QWidget* parent, uint32_t projectPos, int level, int partialCount)>
       PrintCalculation;
   // The main window's status line (the application hint).

@@ -210,7 +210,6 @@ TEST_F(KalkFormOpenTest, UnsetServicesAndSheetsDisableTheirEntries) {
   AddPosition("1");
   TKalkForm& form = OpenLoaded();
   EXPECT_FALSE(form.findChild<QToolButton*>(QStringLiteral("TButtonBearbeiten"))->isEnabled());
-  EXPECT_FALSE(form.findChild<QToolButton*>(QStringLiteral("TButtonDrucken"))->isEnabled());
   EXPECT_FALSE(form.findChild<QToolButton*>(QStringLiteral("InfoButton"))->isEnabled());
   EXPECT_TRUE(form.WKPageControl1()->isTabEnabled(0));
   for (int tab = 1; tab < 7; ++tab) EXPECT_FALSE(form.WKPageControl1()->isTabEnabled(tab)) << tab;
