@@ -431,6 +431,11 @@ void TDocPrintRun::PrepareKind(const QString& kindArg) {
                                  kind == u"SchlussRech" || kind == u"TeilRechnung");
   f.PositionTreeVisible =
       kind == u"Projekt" || kind == u"Angebot" || kind == u"Auftrag" || kind == u"Lieferschein";
+  if (d.run.Reprint) {
+    f.NumberVisible = false;
+    f.VerbuchVisible = false;
+    f.MaterialVisible = false;
+  }
 }
 
 // ---- PrepareProjectRecord

@@ -93,6 +93,9 @@ struct TDocRunState {
   int Copies = 1;
   // Caller modes.
   bool ViewOnly = false, NoTermsGrid = false, NoPreviewSave = false, InvoiceNoRequired = false;
+  // A document printed again as it stands (from the project tree): no number field and no booking
+  // panel; the booking boxes in it stay off, whatever the saved options say.
+  bool Reprint = false;
   bool PrinterFound = false;
   // The physical position of the project record.
   uint32_t ProjectPosition = 0;

@@ -490,6 +490,11 @@ void TDocPrint::FormShow() {
   chooser.SetDirectory(QString());
   const bool saved = LoadPrintOptions();
   if (!saved) ApplyKindDefaults();
+  if (state.Reprint) {
+    // Hidden boxes must not book.
+    run_.Options().SetChecked("VerbuchBox", false);
+    run_.Options().SetChecked("MaterialBox", false);
+  }
   if (state.Kind == u"Lieferschein") {
     const QSignalBlocker quiet(partialSpin_);
     partialSpin_->setValue(std::clamp(state.PartialNo, 0, 40));
@@ -591,6 +596,8 @@ void TDocPrint::ShowFields(bool choosePage) {
       {"MaterialBox", fields.MaterialVisible},
   };
   for (const auto& [box, visible] : shown) boxes_.value(QLatin1String(box))->setVisible(visible);
+  if (QWidget* booking = findChild<QWidget*>(QStringLiteral("BucPanel")))
+    booking->setVisible(!run_.State().Reprint);
   treeButton_->setVisible(fields.PositionTreeVisible);
   TWKGetReport& chooser = chooser_->Chooser();
   if (chooser.DocName() != fields.LayoutDocumentName) chooser.SetDocName(fields.LayoutDocumentName);

@@ -15,9 +15,11 @@
 //   whether or not the marker could be written, and nothing here shows a message.
 // - A document node's file is the name completed with ".doc" and the document directory (both
 //   variants); whether a file may be opened is CheckDocumentToOpen's (ExplorerData.h).
-// - Views that are null leave their nodes out: the purchase-order positions and the day-wage heads
-//   have no table definition yet, so the overview's purchase-order nodes stay empty and the
+// - Views that are null leave their nodes out. The purchase-order positions and the day-wage heads
+//   have no table definition yet: the overview's purchase-order nodes stay empty, and the
 //   day-wage tree is the caller's to fill through the same node type.
+// - Walks over the project's records go by key (get-next), one record after the other; nothing
+//   here follows the chain links of the positions.
 #pragma once
 
 #include <QString>
@@ -84,10 +86,6 @@ struct ProjectTreeViews {
   // openAwards (TDM_Btrieve::OpenTable). Null, or openAwards false: no award nodes.
   TBTRVTable* awards = nullptr;
   std::function<bool(TBTRVTable&)> openAwards;
-  // The purchase-order positions (file number 47) of the overview; null until their table is
-  // defined: the overview then has no purchase-order nodes.
-  TBTRVTable* orderPositions = nullptr;
-  std::function<bool(TBTRVTable&)> openOrderPositions;
 };
 
 // Where filed documents lie.
@@ -148,6 +146,10 @@ class ProjectTreeBuilder {
   // The partial-invoice lines of the project in the project view; writes a missing down-payment
   // marker of a booked down-payment invoice.
   PartialInvoiceList BuildPartialInvoiceList();
+
+  // Writes the down-payment marker of partial invoice n of the project in the project view unless
+  // it exists; 0, or the status of the lookup or the insert that failed.
+  int16_t WritePartialInvoiceMarker(int n, double net);
 
   // The root text of the project in the project view: trimmed Anrede, Bezeichn and Branche.
   QString CustomerText() const;

@@ -80,10 +80,8 @@ class TProjectTreeView : public QTreeWidget {
   ~TProjectTreeView() override;
 
   ProjectTreeServices& Services() { return services_; }
-  // The views the double click reads (order heads, award heads and bidders); the window's.
+  // The views the double click reads (order heads, award heads); the window's.
   void SetViews(const projects::ProjectTreeViews& views) { views_ = views; }
-  // The award bidders (file number 89), once their table is defined; null: the winner only.
-  void SetBidders(TBTRVTable* bidders, std::function<bool(TBTRVTable&)> open);
   // The document directory, for the award's text files.
   void SetSettings(const projects::ProjectTreeSettings& settings) { settings_ = settings; }
 
@@ -122,8 +120,6 @@ class TProjectTreeView : public QTreeWidget {
   ProjectTreeServices services_;
   projects::ProjectTreeViews views_;
   projects::ProjectTreeSettings settings_;
-  TBTRVTable* bidders_ = nullptr;
-  std::function<bool(TBTRVTable&)> openBidders_;
   bool dayWageMode_ = false;
   QMenu* menu_ = nullptr;
   // The nodes shown, one per item (the item's data holds its index).
