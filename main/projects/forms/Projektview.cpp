@@ -39,8 +39,7 @@ const QString kDetailQuestion = QStringLiteral(
 constexpr QSize kLeastSize{612, 441};
 constexpr char kProjectMode = 'A';
 constexpr char kOpenOnly = '-';
-// The key numbers of the project file the key lists read by, in the order of
-// the tabs.
+// The key numbers of the project file the key lists read by, in the order of the tabs.
 constexpr int kListKeys[] = {6, 1, 2, 3, 7};
 constexpr int kInvoiceKey = 3;
 
@@ -357,8 +356,7 @@ void TProjektview::CustomerFinished() {
   customerClicks_ = true;
 }
 
-// Selecting a row here builds no tree: the clicks are detached while the list
-// is read.
+// Selecting a row here builds no tree: the clicks are detached while the list is read.
 void TProjektview::SelectFirstCustomer() {
   const bool clicks = customerClicks_;
   customerClicks_ = false;
@@ -437,6 +435,13 @@ void TProjektview::InvoiceScanEnded(bool stopped) {
   ShowInvoiceList(detailedShown_);
   pageControl_->widget(kRechnungen)->setEnabled(true);
   progress_->setValue(0);
+  // The columns take their texts' width, at least the width they start with.
+  for (int column = projects::TInvoiceListModel::kNumber;
+       column < projects::TInvoiceListModel::kSubject; ++column) {
+    const int least = invoiceList_->columnWidth(column);
+    invoiceList_->resizeColumnToContents(column);
+    if (invoiceList_->columnWidth(column) < least) invoiceList_->setColumnWidth(column, least);
+  }
 }
 
 void TProjektview::Label8Click() {
@@ -478,8 +483,7 @@ projects::ProjectTreeBuilder TProjektview::TreeBuilder() {
   return builder;
 }
 
-// The project node opens with the root: every level of a rebuilt tree is
-// expanded.
+// The project node opens with the root: every level of a rebuilt tree is expanded.
 void TProjektview::ShowProjectTree(int keyNumber, uint32_t position) {
   if (!opened_) {
     ClearTree();
@@ -488,7 +492,6 @@ void TProjektview::ShowProjectTree(int keyNumber, uint32_t position) {
   const projects::ProjectTree tree =
       TreeBuilder().BuildAt(keyNumber, position, lastInvoiceProject_);
   tree_->ShowTree(tree, true);
-  // More partial invoices than the lines can show: the window says so in its
-  // hint.
+  // More partial invoices than the lines can show: the window says so in its hint.
   if (!tree.hint.isEmpty()) setToolTip(tree.hint);
 }

@@ -1,26 +1,20 @@
-// TProjektview: the project overview "Projektübersicht" (module 18), a module
-// subwindow that exists at most once. The page "Projekte" finds projects by
-// project, offer, order, invoice and site number (five record lists in project
-// mode on the one project view FKTP, each setting its key number when it reads)
-// and by customer, lists every invoice in detail, and shows the chosen project
-// (or all projects of the chosen customer) as the tree of its documents on the
-// right. The pages "Auswertung" and "Abgrenzung" host the evaluation and the
-// accrual, which their opener puts into the host widgets.
+// TProjektview: the project overview "Projektübersicht" (module 18), a module subwindow that exists
+// at most once. The page "Projekte" finds projects by project, offer, order, invoice and site
+// number (five record lists in project mode on the one project view FKTP, each setting its key
+// number when it reads) and by customer, lists every invoice in detail, and shows the chosen
+// project (or all projects of the chosen customer) as the tree of its documents on the right. The
+// pages "Auswertung" and "Abgrenzung" host the evaluation and the accrual, which their opener puts
+// into the host widgets.
 //
 // What a caller may rely on:
-// - The window opens its record views when it is created and closes them when
-// it goes; it reads
-//   the customer list and the detailed invoice list in slices through a project
-//   view of its own (projects/core/OverviewLists.h), so the key lists and the
-//   tree never move a reading.
-// - A close is refused while the customer list is read; during the invoice scan
-// it asks the scan
-//   to stop and is refused, and the window closes itself when the scan has
-//   stopped.
-// - " Ausgabe" calls the service of the page shown; an unset service disables
-// the button there.
-// - The placement is kept in section "Projektview" of the services' settings
-// file. Messages go through the message service; main thread only.
+// - The window opens its record views when it is created and closes them when it goes; it reads the
+//   customer list and the detailed invoice list in slices through a project view of its own
+//   (projects/core/OverviewLists.h), so the key lists and the tree never move a reading.
+// - A close is refused while the customer list is read; during the invoice scan it asks the scan to
+//   stop and is refused, and the window closes itself when the scan has stopped.
+// - " Ausgabe" calls the service of the page shown; an unset service disables the button there.
+// - The placement is kept in section "Projektview" of the services' settings file.
+// Messages go through the message service; main thread only.
 #pragma once
 
 #include <QString>
@@ -61,22 +55,18 @@ class TCustomerListModel;
 class TInvoiceListModel;
 }  // namespace projects
 
-// What the window stands on, handed in by its opener; the referenced objects
-// outlive it.
+// What the window stands on, handed in by its opener; the referenced objects outlive it.
 struct TProjektviewServices {
   TForm_Controll* Controll = nullptr;
-  // The data module and the table definitions of the award heads the tree
-  // shows; unset: the tree has no award nodes.
+  // The data module and the table definitions of the award heads the tree shows; unset: the tree
+  // has no award nodes.
   TDM_Btrieve* DataModule = nullptr;
   std::function<void(const std::string& table, TBTRVTable& view)> DefineTable;
-  // "_Werkora.ini" in the per-user settings folder; empty: the placement is not
-  // kept.
+  // "_Werkora.ini" in the per-user settings folder; empty: the placement is not kept.
   QString SettingsIniFile;
-  // " Ausgabe" on "Projekte": the project list print, shown modally over the
-  // window.
+  // " Ausgabe" on "Projekte": the project list print, shown modally over the window.
   std::function<void(QWidget& window)> ProjectListPrint;
-  // " Ausgabe" on "Auswertung" and "Abgrenzung": the output of the results the
-  // host shows.
+  // " Ausgabe" on "Auswertung" and "Abgrenzung": the output of the results the host shows.
   std::function<void(QWidget& host)> EvaluationOutput;
   std::function<void(QWidget& host)> AccrualOutput;
 };
@@ -95,8 +85,7 @@ class TProjektview : public QWidget {
   explicit TProjektview(TProjektviewServices services, QWidget* parent = nullptr);
   ~TProjektview() override;
 
-  // False when the record views could not be opened (the lists then stay
-  // empty).
+  // False when the record views could not be opened (the lists then stay empty).
   bool Opened() const { return opened_; }
 
   // ---- The window's events, for the subwindow, the keys and tests
@@ -131,8 +120,7 @@ class TProjektview : public QWidget {
   QTabWidget* Pages() const { return pcPages_; }
   QTabWidget* PageControl() const { return pageControl_; }
   QProgressBar* ProgressBar() const { return progress_; }
-  // The document tree; its opener sets the services of the prints it opens
-  // (Services()).
+  // The document tree; its opener sets the services of the prints it opens (Services()).
   TProjectTreeView* Tree() const { return tree_; }
   QSplitter* Splitter() const { return splitter_; }
   TBTR_ListBox* KeyList(Tab tab) const;
@@ -176,6 +164,7 @@ class TProjektview : public QWidget {
   QWidget* BuildInvoiceTab();
   QWidget* BuildCustomerTab();
   QWidget* BuildBottomBar();
+  int LeftWidth() const;
 
   bool OpenViews();
   projects::ProjectTreeViews TreeViews();
@@ -195,16 +184,14 @@ class TProjektview : public QWidget {
   void InvoiceScanEnded(bool stopped);
   void ClearTree();
   projects::ProjectTreeBuilder TreeBuilder();
-  // The tree of the project at the record position, read through that key
-  // number.
+  // The tree of the project at the record position, read through that key number.
   void ShowProjectTree(int keyNumber, uint32_t position);
 
   TProjektviewServices services_;
   std::unique_ptr<TVAccess> fktp_, posp_, textposp_, zahlp_, docp_, bkop_;
   // The project view the slice readings move.
   std::unique_ptr<TVAccess> scanView_;
-  // The award heads (file number 86), defined when the services can, opened on
-  // first use.
+  // The award heads (file number 86), defined when the services can, opened on first use.
   std::unique_ptr<TBTRVTable> awards_;
   bool awardsDefined_ = false;
   bool opened_ = false;

@@ -1,6 +1,7 @@
-// The overview's widgets: the outer pages, the search tabs with their lists,
-// the tree and the bottom bar.
+// The overview's widgets: the outer pages, the search tabs with their lists, the tree and the
+// bottom bar.
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -11,12 +12,15 @@
 #include <QPushButton>
 #include <QSplitter>
 #include <QStackedWidget>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QTreeView>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "BTR_ListBox.h"
+#include "RecordListKinds.h"
 #include "TabStopDelegate.h"
 #include "projects/core/OverviewLists.h"
 #include "projects/forms/ProjectTreeView.h"
@@ -26,8 +30,8 @@ namespace {
 
 constexpr int kLeftWidth = 461;
 constexpr int kSplitterWidth = 2;
-constexpr int kTreeIndent = 17;
 constexpr int kCustomerTabStop = 90;
+constexpr char kProjectMode = 'A';
 
 QVBoxLayout* TightColumn(QWidget* widget) {
   auto* layout = new QVBoxLayout(widget);
@@ -118,8 +122,7 @@ QWidget* TProjektview::BuildProjectsPage() {
       BuildCustomerTab(),
       nullptr,
   };
-  // The day-wage heads have no table definition yet: the tab shows its list,
-  // disabled.
+  // The day-wage heads have no table definition yet: the tab shows its list, disabled.
   auto* regie = new QWidget(pageControl_);
   dayWageList_ = new QListView(regie);
   dayWageList_->setObjectName(QStringLiteral("OvcSearchList1"));
@@ -144,14 +147,31 @@ QWidget* TProjektview::BuildProjectsPage() {
   leftColumn->addWidget(progress_);
 
   tree_ = new TProjectTreeView(projects::ProjectTreeVariant::kOverview, splitter_);
-  tree_->setObjectName(QStringLiteral("ProjektTreeView1"));
-  tree_->setIndentation(kTreeIndent);
-  tree_->setToolTip(projects::TreeHint());
+  // Long node texts scroll instead of being cut.
+  tree_->header()->setStretchLastSection(false);
+  tree_->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
   splitter_->addWidget(left);
   splitter_->addWidget(tree_);
   splitter_->setStretchFactor(1, 1);
-  splitter_->setSizes({kLeftWidth, kLeftWidth});
+  const int leftWidth = LeftWidth();
+  splitter_->setSizes({leftWidth, leftWidth});
   return page;
+}
+
+// The left section is as wide as its tabs and as a key list's row with its state column, at least
+// 461 pixels.
+int TProjektview::LeftWidth() const {
+  TBTR_ListBox* list = keyLists_[kProjekte];
+  const QFont font = list->ListBox()->font();
+  TTabStopDelegate stops;
+  stops.SetTabStops(TRecordListKind::TabStops(kProjectMode, int16_t(KeyOf(kProjekte))));
+  const QString state = QStringLiteral("W.-Rechnung");
+  const std::vector<int> starts =
+      stops.ColumnStarts(QStringLiteral("2024-0000\tName\tStrasse\t") + state, font);
+  const int row =
+      (starts.empty() ? 0 : starts.back()) + QFontMetrics(font).horizontalAdvance(state);
+  const int frames = 4 * list->frameWidth() + list->ScrollBar()->sizeHint().width() + 12;
+  return std::max({kLeftWidth, row + frames, pageControl_->tabBar()->sizeHint().width() + 8});
 }
 
 QWidget* TProjektview::BuildSearchPanel(QWidget* page, const char* caption, QLineEdit*& edit,

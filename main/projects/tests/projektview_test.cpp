@@ -1,8 +1,7 @@
-// The project overview offscreen on real engine files: the key lists in project
-// mode with and without the filter "-", the search texts, a tab change emptying
-// the tree, the customer list and its trees, the close refused while customers
-// are read and the stop during the invoice scan, the detailed invoice list with
-// its question, search and trees, " Ausgabe" by page, the placement.
+// The project overview offscreen on real engine files: the key lists in project mode with and
+// without the filter "-", the search texts, a tab change emptying the tree, the customer list and
+// its trees, the close refused while customers are read and the stop during the invoice scan, the
+// detailed invoice list with its question, search and trees, " Ausgabe" by page, the placement.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -22,10 +21,13 @@
 
 #include "BTR_ListBox.h"
 #include "EventWait.h"
+#include "ModuleIds.h"
+#include "ModuleRegistry.h"
 #include "OverviewListsFixture.h"
 #include "SchemaTables.h"
 #include "projects/core/OverviewLists.h"
 #include "projects/forms/ProjectTreeView.h"
+#include "projects/forms/ProjectsModules.h"
 #include "projects/forms/Projektview.h"
 
 namespace {
@@ -316,8 +318,7 @@ TEST_F(ProjektviewTest, TheDetailedInvoiceListAsksOnceThenSearchesAndShowsTrees)
   EXPECT_EQ(w.Tree()->topLevelItem(0)->child(0)->text(0).left(15),
             QStringLiteral("Projekt      R3"));
 
-  // Released and pressed again: the list built once is shown without a
-  // question.
+  // Released and pressed again: the list built once is shown without a question.
   w.DetailToggle()->click();
   EXPECT_FALSE(w.DetailedInvoicesShown());
   EXPECT_EQ(Numbers(*w.KeyList(TProjektview::kRechnungen)).value(0), QStringLiteral("2020-1"));
@@ -369,6 +370,29 @@ TEST_F(ProjektviewTest, OutputCallsTheServiceOfThePageShown) {
     w.DruckButton()->click();
   }
   EXPECT_EQ(calls, QStringList({"Projektview", "tsAbgrenzung"}));
+}
+
+TEST_F(ProjektviewTest, TheModuleMakesTheWindowOnTheServicesOfItsOpening) {
+  TModuleRegistry registry;
+  int opened = 0;
+  TProjektview* attached = nullptr;
+  RegisterProjectsModules(
+      registry,
+      [&] {
+        ++opened;
+        return Services();
+      },
+      [&](TProjektview& window) { attached = &window; });
+  const TModuleWindowFactory* factory = registry.Find(module_ids::Projektview);
+  ASSERT_NE(factory, nullptr);
+  EXPECT_TRUE(factory->OwnPlacement);
+  EXPECT_EQ(factory->PlacementSection, QStringLiteral("Projektview"));
+  std::unique_ptr<QWidget> window(factory->Create());
+  auto* overview = qobject_cast<TProjektview*>(window.get());
+  ASSERT_NE(overview, nullptr);
+  EXPECT_EQ(attached, overview);
+  EXPECT_EQ(opened, 1);
+  EXPECT_TRUE(overview->Opened());
 }
 
 }  // namespace
