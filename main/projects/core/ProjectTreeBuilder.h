@@ -11,10 +11,11 @@
 //   "Teilrec" opens nothing but what its node is.
 // - Everything is read through the views in ProjectTreeViews, which the window opened and owns.
 //   The only write is the down-payment marker of a booked down-payment invoice (through
-//   ProjectRecords); its status is reported in the tree (MarkerStatus), the line is shown
+//   ProjectRecords); a failed write is reported in the tree (markerStatus), the line is shown
 //   whether or not the marker could be written, and nothing here shows a message.
-// - A document node's file is the name completed with ".doc" and the document directory (both
-//   variants); whether a file may be opened is CheckDocumentToOpen's (ExplorerData.h).
+// - A document node's file is the filed name in the document directory (the overview also adds
+//   ".doc" to a name without extension); whether a file may be opened is CheckDocumentToOpen's
+//   (ExplorerData.h).
 // - Views that are null leave their nodes out. The purchase-order positions and the day-wage heads
 //   have no table definition yet: the overview's purchase-order nodes stay empty, and the
 //   day-wage tree is the caller's to fill through the same node type.
