@@ -1,18 +1,28 @@
-// The project overview's evaluation against a bare walk of the same chains, in the same run.
+// The project overview's two long readings, each against a bare read of the same records, in the
+// same run.
 //
-// A project file of 2,000 projects and a chain file of 50 positions each (made from the schemas
-// of the project file and the chain file's views), every project begun in 2025 with an offer and
-// its second partial invoice, each position with wage, material, outside service, device and
-// other costs and a billed quantity; the positions of all projects inserted in a shuffled order,
-// so that a chain's steps land all over the file. Ours: ComputeEvaluation into the result table,
-// every position priced by the position engine. The peer: the project view read from its first
-// record to the end on the same key, each project's chain walked with the chain walker through
-// the positions view, nothing priced. The counter "ratio" is ours / peer over the best run of
-// each side. Target: <= 3.
+// The customer list: a project file of 20,000 projects (made from the schema of the project file)
+// of 4,000 customers: each customer has five projects, its search keys spread over the alphabet,
+// every fifth customer's projects under two accounts, inserted in a shuffled order. Ours: the
+// customer list (TCustomerListModel) read to its end without a search text, slice by slice on the
+// event loop, as the overview reads it. The peer: a record view reading key 5 from its first
+// record to the end of the file, nothing else. Target: ratio <= 1.5.
 //
-// WK_BENCH_SCALE scales the project count (default 1), WK_BENCH_REPS the runs (default 5).
+// The evaluation: a project file of 2,000 projects and a chain file of 50 positions each (made
+// from the schemas of the project file and the chain file's views), every project begun in 2025
+// with an offer and its second partial invoice, each position with wage, material, outside
+// service, device and other costs and a billed quantity; the positions of all projects inserted in
+// a shuffled order, so that a chain's steps land all over the file. Ours: ComputeEvaluation into
+// the result table, every position priced by the position engine. The peer: the project view read
+// from its first record to the end on the same key, each project's chain walked with the chain
+// walker through the positions view, nothing priced. Target: ratio <= 3.
+//
+// Each counter "ratio" is ours / peer over the best run of each side. WK_BENCH_SCALE scales the
+// project counts (default 1), WK_BENCH_REPS the runs (default 5).
 #include <benchmark/benchmark.h>
 
+#include <QCoreApplication>
+#include <QEventLoop>
 #include <QString>
 #include <algorithm>
 #include <cmath>
@@ -22,6 +32,7 @@
 #include <memory>
 #include <numeric>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -32,6 +43,7 @@
 #include "calc/core/PosKalk.h"
 #include "projects/core/ChainWalker.h"
 #include "projects/core/OverviewEvaluation.h"
+#include "projects/core/OverviewLists.h"
 #include "projects/core/ProjectRecords.h"
 
 namespace {
@@ -42,6 +54,110 @@ using bench::Fail;
 using bench::KeepShortest;
 using bench::Since;
 
+// ---- The customer list
+
+namespace customers {
+constexpr size_t kProjectsPerCustomer = 5;
+
+size_t g_projects = 20000;
+int g_reps = 5;
+fs::path g_dir;
+size_t g_lines = 0;
+
+std::string ProjectFile() {
+  return (g_dir / "WR_FKT_1.DAT").string();
+}
+
+std::unique_ptr<TVAccess> OpenProjects() {
+  return bench::OpenSchemaView("FKT", "FKT_Table", g_dir, ProjectFile());
+}
+
+std::string Digits(size_t n, int width) {
+  std::string text = std::to_string(n);
+  return std::string(size_t(std::max(0, width - int(text.size()))), '0') + text;
+}
+
+// The project file, written once (untimed).
+void WriteFile() {
+  bench::WriteSchemaFiles(g_dir, {{"FKT_Table", ProjectFile()}});
+  auto projects = OpenProjects();
+  std::vector<size_t> order(g_projects);
+  std::iota(order.begin(), order.end(), size_t{0});
+  std::shuffle(order.begin(), order.end(), std::mt19937(4711));
+  std::set<std::string> lines;
+  TVAccessTransaction transaction;
+  if (transaction.Begin() != 0) Fail("cannot begin a transaction");
+  for (const size_t i : order) {
+    const size_t customer = i / kProjectsPerCustomer;
+    // Search keys spread over the alphabet, so that key order is not insertion order.
+    const std::string key =
+        std::string(1, char('A' + customer % 26)) + "KUNDE" + Digits(customer, 5);
+    const bool twoAccounts = customer % 5 == 0 && i % 2 == 1;
+    const std::string konto = std::to_string(10000 + customer) + (twoAccounts ? "9" : "");
+    lines.insert(konto + key);
+    projects->Clear();
+    projects->SetFieldValue(
+        "KEY", projects::ProjectKey(QString::fromStdString("P" + Digits(i, 6))).toStdString());
+    projects->SetFieldValue("KONTO", konto);
+    projects->SetFieldValue("KUNDENKEY", key);
+    // Every project has a state letter; a blank one leaves the record out of key 5.
+    projects->SetFieldValue("KENNZ", std::string(1, "KAR"[i % 3]));
+    projects->SetFieldValue("ANREDE", std::string("Firma"));
+    projects->SetFieldValue("BEZEICHN", "Bau und Handwerk " + Digits(customer, 5));
+    projects->SetFieldValue("BRANCHE", std::string("Sanitär"));
+    projects->SetFieldValue("BETR1", "Neubau Wohnhaus " + std::to_string(i));
+    if (projects->Insert() != 0) Fail("insert into the project file failed");
+  }
+  if (transaction.Commit() != 0) Fail("cannot commit the projects");
+  g_lines = lines.size();
+}
+
+void BM_CustomerList(benchmark::State& state) {
+  auto listView = OpenProjects();
+  auto bareView = OpenProjects();
+  projects::TCustomerListModel model;
+  model.SetView(listView.get());
+  QEventLoop loop;
+  QObject::connect(&model, &projects::TCustomerListModel::Finished, &loop, &QEventLoop::quit);
+
+  double bestOurs = 0, bestPeer = 0;
+  for (auto _ : state) {
+    auto t0 = Clock::now();
+    model.Start(QString());
+    if (model.Reading()) loop.exec();
+    const double ours = Since(t0);
+    if (size_t(model.RecordsRead()) != g_projects || size_t(model.rowCount()) != g_lines)
+      Fail("the list read " + std::to_string(model.RecordsRead()) + " records into " +
+           std::to_string(model.rowCount()) + " lines");
+
+    t0 = Clock::now();
+    bareView->SetIndexNumber(5);
+    bareView->Clear();
+    size_t read = 0;
+    for (int16_t status = bareView->GetFirst(); status == 0; status = bareView->GetNext()) ++read;
+    const double peer = Since(t0);
+    if (read != g_projects) Fail("the bare read lost records");
+
+    state.SetIterationTime(ours);
+    KeepShortest(bestOurs, ours);
+    KeepShortest(bestPeer, peer);
+  }
+  const double records = double(g_projects);
+  state.counters["list_ns_per_record"] = bestOurs * 1e9 / records;
+  state.counters["read_ns_per_record"] = bestPeer * 1e9 / records;
+  state.counters["ratio"] = bestOurs / bestPeer;
+  std::printf(
+      "\ncustomer list over %zu projects (%zu lines), best of %d runs, ns per record: list %.0f, "
+      "bare key-5 read %.0f (ratio %.2f, target <= 1.5)\n",
+      g_projects, g_lines, g_reps, bestOurs * 1e9 / records, bestPeer * 1e9 / records,
+      bestOurs / bestPeer);
+}
+
+}  // namespace customers
+
+// ---- The evaluation
+
+namespace evaluation {
 constexpr size_t kPositionsPerProject = 50;
 
 size_t g_projects = 2000;
@@ -202,17 +318,28 @@ void BM_Evaluation(benchmark::State& state) {
       bestOurs / bestPeer);
 }
 
+}  // namespace evaluation
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  g_reps = bench::EnvReps(5);
-  g_projects = bench::ScaledCount(g_projects, 10, 100000);
+  QCoreApplication app(argc, argv);
+  const int reps = bench::EnvReps(5);
+  customers::g_reps = reps;
+  evaluation::g_reps = reps;
+  customers::g_projects = bench::ScaledCount(customers::g_projects, 100, 1000000);
+  evaluation::g_projects = bench::ScaledCount(evaluation::g_projects, 10, 100000);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   const bench::TempDir dir("werkora_project_overview_bench");
-  g_dir = dir.path();
-  WriteFiles();
-  bench::RegisterTimed("project_overview/evaluation_vs_walk", BM_Evaluation, g_reps);
+  customers::g_dir = dir.path() / "customers";
+  evaluation::g_dir = dir.path() / "evaluation";
+  fs::create_directories(customers::g_dir);
+  fs::create_directories(evaluation::g_dir);
+  customers::WriteFile();
+  evaluation::WriteFiles();
+  bench::RegisterTimed("project_overview/customer_list_vs_read", customers::BM_CustomerList, reps);
+  bench::RegisterTimed("project_overview/evaluation_vs_walk", evaluation::BM_Evaluation, reps);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   return 0;
