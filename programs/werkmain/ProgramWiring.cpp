@@ -56,6 +56,8 @@
 #include "projects/core/EditorState.h"
 #include "projects/forms/AUF_Service.h"
 #include "projects/forms/DokdatenNeu.h"
+#include "projects/forms/ProjectsModules.h"
+#include "projects/forms/ProjektviewAttach.h"
 #include "projects/forms/Stapeldruck.h"
 #include "projects/forms/WKDocExplorer.h"
 #include "search/core/PageSearchState.h"
@@ -613,6 +615,21 @@ void RegisterProgramModules(THauptform& mainForm) {
         return services;
       },
       [](TKalkForm& form) { AttachKalkFormWidgets(form); });
+  // The project overview: its tree reads award heads and its accrual cost vouchers through the
+  // address windows' data module and table definitions.
+  const auto overviewServices = [&mainForm, shared] {
+    const TAdressNotebookServices address = AddressServices(mainForm, *shared);
+    TProjektviewServices services;
+    services.Controll = &mainForm.Controll();
+    services.DataModule = address.Forms.DataModule;
+    services.DefineTable = address.Forms.DefineTable;
+    services.SettingsIniFile = UserSettingsIniFile(mainForm.Values().UserSettingsDir);
+    return WithProjektviewOutputs(std::move(services));
+  };
+  RegisterProjectsModules(mainForm.Modules(), overviewServices,
+                          [overviewServices](TProjektview& window) {
+                            AttachProjektviewPages(window, overviewServices());
+                          });
   RegisterEditorModules(mainForm.Modules(), [&mainForm, shared] {
     editor::TPageEditorServices services;
     services.Controll = &mainForm.Controll();

@@ -29,6 +29,9 @@
 #include "projects/forms/ProjectTreeView.h"
 #include "projects/forms/ProjectsModules.h"
 #include "projects/forms/Projektview.h"
+#include "projects/forms/ProjektviewAccrualPage.h"
+#include "projects/forms/ProjektviewAttach.h"
+#include "projects/forms/ProjektviewEvaluationPage.h"
 
 namespace {
 
@@ -370,6 +373,36 @@ TEST_F(ProjektviewTest, OutputCallsTheServiceOfThePageShown) {
     w.DruckButton()->click();
   }
   EXPECT_EQ(calls, QStringList({"Projektview", "tsAbgrenzung"}));
+}
+
+// The opener's pages: in their hosts, on one result table, which entering a page empties;
+// " Ausgabe" is there on every page.
+TEST_F(ProjektviewTest, TheOpenersResultPagesShareTheirResultsAndEnteringOneEmptiesThem) {
+  const TProjektviewServices services = WithProjektviewOutputs(Services());
+  TProjektview& w = Open(services);
+  AttachProjektviewPages(w, services);
+  auto* evaluation = w.EvaluationHost()->findChild<TProjektviewEvaluationPage*>();
+  auto* accrual = w.AccrualHost()->findChild<TProjektviewAccrualPage*>();
+  ASSERT_NE(evaluation, nullptr);
+  ASSERT_NE(accrual, nullptr);
+  EXPECT_EQ(&evaluation->Results(), &accrual->Results());
+  for (const TProjektview::Page page :
+       {TProjektview::kPageAuswertung, TProjektview::kPageAbgrenzung,
+        TProjektview::kPageProjekte}) {
+    w.Pages()->setCurrentIndex(page);
+    EXPECT_TRUE(w.DruckButton()->isEnabled()) << page;
+  }
+  for (const TProjektview::Page page :
+       {TProjektview::kPageAuswertung, TProjektview::kPageAbgrenzung}) {
+    projects::OverviewResults& results = evaluation->Results();
+    results.BeginFill();
+    results.Append(projects::OverviewRow{});
+    results.EndFill();
+    ASSERT_EQ(results.Count(), 1);
+    w.Pages()->setCurrentIndex(page);
+    EXPECT_EQ(results.Count(), 0) << page;
+    w.Pages()->setCurrentIndex(TProjektview::kPageProjekte);
+  }
 }
 
 TEST_F(ProjektviewTest, TheModuleMakesTheWindowOnTheServicesOfItsOpening) {
