@@ -70,7 +70,11 @@ TDocDaten::TDocDaten(TDocDatenServices services, QWidget* parent)
   Connect();
 }
 
-TDocDaten::~TDocDaten() = default;
+TDocDaten::~TDocDaten() {
+  // The dialog hides after its members are gone, and the focus leaving a field recalculates the
+  // gross wages from the rules: nothing is shown from then on.
+  loaded_ = false;
+}
 
 void TDocDaten::Connect() {
   connect(headerGroup_, &QButtonGroup::idClicked, this,
