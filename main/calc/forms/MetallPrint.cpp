@@ -23,6 +23,7 @@
 #include "WKStringEdit.h"
 #include "calc/core/KalkSettings.h"
 #include "calc/core/PosKalk.h"
+#include "calc/forms/CalcPageWidgets.h"
 #include "calc/forms/CalcPrintWindowParts.h"
 #include "calc/print/MetalListRun.h"
 #include "print/core/DocPrintHooks.h"
@@ -188,38 +189,22 @@ QWidget* TMetallPrint::BuildToolbar() {
   auto* row = new QHBoxLayout(bar);
   row->setContentsMargins(2, 1, 2, 1);
   row->setSpacing(2);
-  auto button = [bar](const char* name, const QString& text, const QString& hint) {
-    auto* b = new QToolButton(bar);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setText(text);
-    b->setToolTip(hint);
-    b->setStatusTip(hint);
-    b->setAutoRaise(true);
-    return b;
-  };
   // The project search is not offered here: the number is typed beside "&Projekt".
   numberEdit_ = new QLineEdit(bar);
   numberEdit_->setObjectName(QStringLiteral("ProjektNrEdit"));
   numberEdit_->setMaxLength(10);
   numberEdit_->setFixedWidth(110);
   numberEdit_->setPlaceholderText(QStringLiteral("Projektnr."));
-  bProjekt_ =
-      button("TButtonProjekt", QStringLiteral("&Projekt"), QStringLiteral("Projekt auswählen"));
-  bEnde_ = button("TButtonEnde", QStringLiteral("Be&enden"), QStringLiteral("Programm beenden!"));
-  bLeer_ = new QWidget(bar);
-  bLeer_->setObjectName(QStringLiteral("TButtonLeer"));
-  bLeer_->setEnabled(false);
-  bLeer_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-  bDrucken_ =
-      button("TButtonDrucken", QStringLiteral("&Drucken"), QStringLiteral("Metallliste drucken!"));
-  bAnzeigen_ = button("TButtonAnzeigen", QStringLiteral("&Anzeigen"),
-                      QStringLiteral("Metallliste anzeigen!"));
-  meter_ = new QProgressBar(bar);
-  meter_->setObjectName(QStringLiteral("OvcMeter1"));
-  meter_->setRange(0, 100);
-  meter_->setValue(0);
-  meter_->setFixedWidth(120);
-  meter_->setFixedHeight(16);
+  bProjekt_ = calc::ToolbarButton(bar, "TButtonProjekt", QStringLiteral("&Projekt"),
+                                  QStringLiteral("Projekt auswählen"));
+  bEnde_ = calc::ToolbarButton(bar, "TButtonEnde", QStringLiteral("Be&enden"),
+                               QStringLiteral("Programm beenden!"));
+  bLeer_ = calc::ToolbarSpacer(bar);
+  bDrucken_ = calc::ToolbarButton(bar, "TButtonDrucken", QStringLiteral("&Drucken"),
+                                  QStringLiteral("Metallliste drucken!"));
+  bAnzeigen_ = calc::ToolbarButton(bar, "TButtonAnzeigen", QStringLiteral("&Anzeigen"),
+                                   QStringLiteral("Metallliste anzeigen!"));
+  meter_ = calc::ToolbarMeter(bar, 120);
   row->addWidget(numberEdit_);
   row->addWidget(bProjekt_);
   row->addWidget(bEnde_);
