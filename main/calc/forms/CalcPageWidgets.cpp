@@ -3,7 +3,9 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
+#include <QProgressBar>
 #include <QTabBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "OvcFields.h"
@@ -89,6 +91,35 @@ void AddPositionHead(QWidget* head, QHBoxLayout* row, const HeadLabel& number, i
   texts->addWidget(label({"StaticPosBez2", textWidth, Qt::AlignLeft}));
   row->addLayout(texts, 1);
   for (const HeadLabel& h : rest) row->addWidget(label(h));
+}
+
+QToolButton* ToolbarButton(QWidget* bar, const char* name, const QString& text,
+                           const QString& hint) {
+  auto* b = new QToolButton(bar);
+  b->setObjectName(QString::fromLatin1(name));
+  b->setText(text);
+  b->setToolTip(hint);
+  b->setStatusTip(hint);
+  b->setAutoRaise(true);
+  return b;
+}
+
+QWidget* ToolbarSpacer(QWidget* bar) {
+  auto* spacer = new QWidget(bar);
+  spacer->setObjectName(QStringLiteral("TButtonLeer"));
+  spacer->setEnabled(false);
+  spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+  return spacer;
+}
+
+QProgressBar* ToolbarMeter(QWidget* bar, int width) {
+  auto* meter = new QProgressBar(bar);
+  meter->setObjectName(QStringLiteral("OvcMeter1"));
+  meter->setRange(0, 100);
+  meter->setValue(0);
+  meter->setFixedWidth(width);
+  meter->setFixedHeight(16);
+  return meter;
 }
 
 }  // namespace calc

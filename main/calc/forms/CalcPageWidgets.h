@@ -14,7 +14,9 @@ class QHBoxLayout;
 class QLabel;
 class QMenu;
 class QObject;
+class QProgressBar;
 class QTabBar;
+class QToolButton;
 class QWidget;
 class TOvcPictureField;
 
@@ -49,5 +51,13 @@ struct HeadLabel {
 // a long text is cut at its place instead of running into its neighbours.
 void AddPositionHead(QWidget* head, QHBoxLayout* row, const HeadLabel& number, int textWidth,
                      std::initializer_list<HeadLabel> rest, bool cut, std::vector<QLabel*>& labels);
+
+// A flat button of a window's toolbar, its hint shown as tip and in the status line.
+QToolButton* ToolbarButton(QWidget* bar, const char* name, const QString& text,
+                           const QString& hint);
+// The disabled "TButtonLeer" that takes the toolbar's free width.
+QWidget* ToolbarSpacer(QWidget* bar);
+// The progress meter "OvcMeter1" (0 to 100, at 0) of the given width.
+QProgressBar* ToolbarMeter(QWidget* bar, int width);
 
 }  // namespace calc

@@ -304,32 +304,16 @@ QWidget* TKalkForm::BuildToolbar() {
   auto* row = new QHBoxLayout(bar);
   row->setContentsMargins(2, 1, 10, 1);
   row->setSpacing(2);
-  auto button = [bar](const char* name, const QString& text, const QString& hint) {
-    auto* b = new QToolButton(bar);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setText(text);
-    b->setToolTip(hint);
-    b->setStatusTip(hint);
-    b->setAutoRaise(true);
-    return b;
-  };
-  bBearbeiten_ =
-      button("TButtonBearbeiten", QStringLiteral("&Projekt"), QStringLiteral("Projekt auswählen"));
-  bEnde_ = button("TButtonEnde", QStringLiteral("Be&enden"), QStringLiteral("Programm beenden!"));
-  bDrucken_ = button("TButtonDrucken", QStringLiteral("Aus&gabe"),
-                     QStringLiteral("Kalkulationsauswertung!"));
-  bEFB_ = button("TButtonEFB", QStringLiteral("EFB - Blätter"),
-                 QStringLiteral("EFB Blätter bearbeiten / ausgeben!"));
-  bLeer_ = new QWidget(bar);
-  bLeer_->setObjectName(QStringLiteral("TButtonLeer"));
-  bLeer_->setEnabled(false);
-  bLeer_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-  meter_ = new QProgressBar(bar);
-  meter_->setObjectName(QStringLiteral("OvcMeter1"));
-  meter_->setRange(0, 100);
-  meter_->setValue(0);
-  meter_->setFixedWidth(140);
-  meter_->setFixedHeight(16);
+  bBearbeiten_ = calc::ToolbarButton(bar, "TButtonBearbeiten", QStringLiteral("&Projekt"),
+                                     QStringLiteral("Projekt auswählen"));
+  bEnde_ = calc::ToolbarButton(bar, "TButtonEnde", QStringLiteral("Be&enden"),
+                               QStringLiteral("Programm beenden!"));
+  bDrucken_ = calc::ToolbarButton(bar, "TButtonDrucken", QStringLiteral("Aus&gabe"),
+                                  QStringLiteral("Kalkulationsauswertung!"));
+  bEFB_ = calc::ToolbarButton(bar, "TButtonEFB", QStringLiteral("EFB - Blätter"),
+                              QStringLiteral("EFB Blätter bearbeiten / ausgeben!"));
+  bLeer_ = calc::ToolbarSpacer(bar);
+  meter_ = calc::ToolbarMeter(bar, 140);
   // The spacer takes what the shown buttons leave, so "Be&enden" keeps to the right edge.
   row->addWidget(bBearbeiten_);
   row->addWidget(bDrucken_);

@@ -21,6 +21,7 @@
 #include "VAccess.h"
 #include "calc/core/KalkSettings.h"
 #include "calc/core/PosKalk.h"
+#include "calc/forms/CalcPrintWindowParts.h"
 #include "print/core/ReportEngine.h"
 #include "print/core/ReportOutput.h"
 #include "print/core/WKGetReport.h"
@@ -40,14 +41,6 @@ const QString kNoData = QStringLiteral(
 TForm_Controll& ControllOf(const TKlkPrintServices& services) {
   if (!services.Controll) throw std::invalid_argument("TKlkPrint needs the service object");
   return *services.Controll;
-}
-
-std::unique_ptr<TVAccess> OpenView(TForm_Controll& controll, uint8_t n, const char* name) {
-  auto view = std::make_unique<TVAccess>(name);
-  if (const TTableDef* def = TControllTables::TableDef(n)) view->SetTableName(def->DdfTable);
-  // A file that does not open has been reported by the opener; the print then finds nothing.
-  controll.OpenTable(n, *view);
-  return view;
 }
 
 struct OptionBox {
@@ -95,28 +88,19 @@ TKlkPrint::TKlkPrint(TKlkPrintServices services, QWidget* parent)
   setWindowTitle(kCaption);
   setProperty("HelpContext", 320);
 
-  fkt_ = OpenView(controll_, 17, "FKT_DK");
-  los_ = OpenView(controll_, 18, "LOS_DK");
-  titel_ = OpenView(controll_, 19, "TITEL_DK");
-  pos_ = OpenView(controll_, 20, "POS_DK");
-  postxt_ = OpenView(controll_, 21, "POSTXT_DK");
-  stk_ = OpenView(controll_, 22, "STK_DK");
-  lma_ = OpenView(controll_, 12, "LMA_DK");
-  mat_ = OpenView(controll_, 6, "MAT_DK");
-  ptx_ = OpenView(controll_, 23, "PTX_DK");
-  pxn_ = OpenView(controll_, 24, "PXN_DK");
+  fkt_ = calc::OpenPrintView(&controll_, 17, "FKT_DK");
+  los_ = calc::OpenPrintView(&controll_, 18, "LOS_DK");
+  titel_ = calc::OpenPrintView(&controll_, 19, "TITEL_DK");
+  pos_ = calc::OpenPrintView(&controll_, 20, "POS_DK");
+  postxt_ = calc::OpenPrintView(&controll_, 21, "POSTXT_DK");
+  stk_ = calc::OpenPrintView(&controll_, 22, "STK_DK");
+  lma_ = calc::OpenPrintView(&controll_, 12, "LMA_DK");
+  mat_ = calc::OpenPrintView(&controll_, 6, "MAT_DK");
+  ptx_ = calc::OpenPrintView(&controll_, 23, "PTX_DK");
+  pxn_ = calc::OpenPrintView(&controll_, 24, "PXN_DK");
   engine_ = std::make_unique<TPos_Kalk>(calc::KalkSettings::FromFirm(services_.Firm));
-  calc::CalcPrintViews views;
-  views.fkt = fkt_.get();
-  views.los = los_.get();
-  views.titel = titel_.get();
-  views.pos = pos_.get();
-  views.postxt = postxt_.get();
-  views.stk = stk_.get();
-  views.lma = lma_.get();
-  views.mat = mat_.get();
-  views.ptx = ptx_.get();
-  views.pxn = pxn_.get();
+  const calc::CalcPrintViews views{fkt_.get(), los_.get(), titel_.get(), pos_.get(), postxt_.get(),
+                                   stk_.get(), lma_.get(), mat_.get(),   ptx_.get(), pxn_.get()};
   run_ = std::make_unique<calc::CalcPrintRun>(views, *engine_, services_.Firm);
   run_->askDotted = [this](const QString& question) {
     return CurrentMessageService().Ask(MessageKind::Question, windowTitle(), question,
@@ -178,24 +162,7 @@ TKlkPrint::TKlkPrint(TKlkPrintServices services, QWidget* parent)
 }
 
 TKlkPrint::~TKlkPrint() {
-  print::TWKGetReport& chooser = Chooser();
-  chooser.OnItemClick = nullptr;
-  chooser.VAccess1 = chooser.VAccess2 = nullptr;
-  // The loaded layout goes with the panel, after the run and the views: nothing of it may call
-  // into them any more.
-  if (print::TWKQuickRep* report = chooser.Report()) {
-    report->BeforePrint = nullptr;
-    report->OnNeedData = nullptr;
-    report->OnStartPage = nullptr;
-    report->OnEndPage = nullptr;
-  }
-  for (const auto& component : chooser.Container().Components()) {
-    if (auto* label = dynamic_cast<print::TWKDBCustomLabel*>(component.get())) {
-      label->VAccess = nullptr;
-    } else if (auto* rich = dynamic_cast<print::TWKRichText*>(component.get())) {
-      rich->VAccess = rich->TXTAccess = rich->RTFAccess = nullptr;
-    }
-  }
+  calc::DetachLoadedLayout(Chooser());
   run_.reset();
   for (TVAccess* view : {fkt_.get(), los_.get(), titel_.get(), pos_.get(), postxt_.get(),
                          stk_.get(), lma_.get(), mat_.get(), ptx_.get(), pxn_.get()})

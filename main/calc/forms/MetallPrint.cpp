@@ -23,6 +23,8 @@
 #include "WKStringEdit.h"
 #include "calc/core/KalkSettings.h"
 #include "calc/core/PosKalk.h"
+#include "calc/forms/CalcPageWidgets.h"
+#include "calc/forms/CalcPrintWindowParts.h"
 #include "calc/print/MetalListRun.h"
 #include "print/core/DocPrintHooks.h"
 #include "print/core/WKGetReport.h"
@@ -56,17 +58,8 @@ TMetallPrint::TMetallPrint(TMetallPrintServices services, QWidget* parent)
   setAttribute(Qt::WA_DeleteOnClose);
   OpenViews();
   engine_ = std::make_unique<TPos_Kalk>(calc::KalkSettings::FromFirm(services_.Firm));
-  calc::MetalListViews views;
-  views.fkt = fkt_.get();
-  views.los = los_.get();
-  views.titel = titel_.get();
-  views.pos = pos_.get();
-  views.postxt = postxt_.get();
-  views.stk = stk_.get();
-  views.lma = lma_.get();
-  views.mat = mat_.get();
-  views.ptx = ptx_.get();
-  views.pxn = pxn_.get();
+  const calc::MetalListViews views{fkt_.get(), los_.get(), titel_.get(), pos_.get(), postxt_.get(),
+                                   stk_.get(), lma_.get(), mat_.get(),   ptx_.get(), pxn_.get()};
   run_ = std::make_unique<calc::MetalListRun>(views, *engine_);
 
   auto* layout = new QVBoxLayout(this);
@@ -92,25 +85,7 @@ TMetallPrint::TMetallPrint(TMetallPrintServices services, QWidget* parent)
 }
 
 TMetallPrint::~TMetallPrint() {
-  print::TWKGetReport& chooser = Chooser();
-  chooser.OnItemClick = nullptr;
-  chooser.VAccess1 = chooser.VAccess2 = nullptr;
-  // The loaded layout must not reach the run or the views once they are gone.
-  if (print::TWKQuickRep* report = chooser.Report()) {
-    report->BeforePrint = nullptr;
-    report->OnNeedData = nullptr;
-    report->OnStartPage = nullptr;
-    report->OnEndPage = nullptr;
-  }
-  for (const auto& component : chooser.Container().Components()) {
-    if (auto* label = dynamic_cast<print::TWKDBCustomLabel*>(component.get())) {
-      label->VAccess = nullptr;
-    } else if (auto* expr = dynamic_cast<print::TWKCustomExpr*>(component.get())) {
-      expr->OnPrint = nullptr;
-    } else if (auto* rich = dynamic_cast<print::TWKRichText*>(component.get())) {
-      rich->VAccess = rich->TXTAccess = rich->RTFAccess = nullptr;
-    }
-  }
+  calc::DetachLoadedLayout(Chooser());
   for (TWKStringEdit* field : headFields_) field->SetVAccess(nullptr);
   run_.reset();
   engine_.reset();
@@ -122,9 +97,7 @@ TMetallPrint::~TMetallPrint() {
 
 void TMetallPrint::OpenViews() {
   auto open = [this](std::unique_ptr<TVAccess>& view, const char* name, uint8_t number) {
-    view = std::make_unique<TVAccess>(name);
-    if (const TTableDef* def = TControllTables::TableDef(number)) view->SetTableName(def->DdfTable);
-    if (services_.Controll) services_.Controll->OpenTable(number, *view);
+    view = calc::OpenPrintView(services_.Controll, number, name);
   };
   open(fkt_, "FKT_ML", 17);
   open(los_, "LOS_ML", 18);
@@ -216,38 +189,22 @@ QWidget* TMetallPrint::BuildToolbar() {
   auto* row = new QHBoxLayout(bar);
   row->setContentsMargins(2, 1, 2, 1);
   row->setSpacing(2);
-  auto button = [bar](const char* name, const QString& text, const QString& hint) {
-    auto* b = new QToolButton(bar);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setText(text);
-    b->setToolTip(hint);
-    b->setStatusTip(hint);
-    b->setAutoRaise(true);
-    return b;
-  };
   // The project search is not offered here: the number is typed beside "&Projekt".
   numberEdit_ = new QLineEdit(bar);
   numberEdit_->setObjectName(QStringLiteral("ProjektNrEdit"));
   numberEdit_->setMaxLength(10);
   numberEdit_->setFixedWidth(110);
   numberEdit_->setPlaceholderText(QStringLiteral("Projektnr."));
-  bProjekt_ =
-      button("TButtonProjekt", QStringLiteral("&Projekt"), QStringLiteral("Projekt auswählen"));
-  bEnde_ = button("TButtonEnde", QStringLiteral("Be&enden"), QStringLiteral("Programm beenden!"));
-  bLeer_ = new QWidget(bar);
-  bLeer_->setObjectName(QStringLiteral("TButtonLeer"));
-  bLeer_->setEnabled(false);
-  bLeer_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-  bDrucken_ =
-      button("TButtonDrucken", QStringLiteral("&Drucken"), QStringLiteral("Metallliste drucken!"));
-  bAnzeigen_ = button("TButtonAnzeigen", QStringLiteral("&Anzeigen"),
-                      QStringLiteral("Metallliste anzeigen!"));
-  meter_ = new QProgressBar(bar);
-  meter_->setObjectName(QStringLiteral("OvcMeter1"));
-  meter_->setRange(0, 100);
-  meter_->setValue(0);
-  meter_->setFixedWidth(120);
-  meter_->setFixedHeight(16);
+  bProjekt_ = calc::ToolbarButton(bar, "TButtonProjekt", QStringLiteral("&Projekt"),
+                                  QStringLiteral("Projekt auswählen"));
+  bEnde_ = calc::ToolbarButton(bar, "TButtonEnde", QStringLiteral("Be&enden"),
+                               QStringLiteral("Programm beenden!"));
+  bLeer_ = calc::ToolbarSpacer(bar);
+  bDrucken_ = calc::ToolbarButton(bar, "TButtonDrucken", QStringLiteral("&Drucken"),
+                                  QStringLiteral("Metallliste drucken!"));
+  bAnzeigen_ = calc::ToolbarButton(bar, "TButtonAnzeigen", QStringLiteral("&Anzeigen"),
+                                   QStringLiteral("Metallliste anzeigen!"));
+  meter_ = calc::ToolbarMeter(bar, 120);
   row->addWidget(numberEdit_);
   row->addWidget(bProjekt_);
   row->addWidget(bEnde_);

@@ -56,6 +56,24 @@ TWKDBLabel& Figure(TLayoutBuilder& b, TQRBand& band, const QString& varName, con
   return label;
 }
 
+// The article's weight and area per unit (figure + "Gewicht", figure + "Flaeche") and both times
+// the row's quantity (row + "KG", row + "QM").
+void WeightAndArea(TLayoutBuilder& b, TWKLayoutForm& form, TQRBand& band, const QString& figure,
+                   const QString& row, const QString& quantity, const TMetalColumns& c) {
+  const QString weight = figure + QStringLiteral("Gewicht");
+  const QString area = figure + QStringLiteral("Flaeche");
+  Figure(b, band, weight, kArticleArea, QStringLiteral("Werks_Gewicht1"), c.weight, c.figureWidth,
+         kWeightMask);
+  Figure(b, band, area, kArticleArea, QStringLiteral("Werks_Flaeche1"), c.area, c.figureWidth,
+         kWeightMask);
+  Computed(form, band, QStringLiteral("WKExpr") + row + QStringLiteral("KG"),
+           row + QStringLiteral("KG"), quantity + QLatin1Char('*') + weight, c.rowWeight,
+           c.figureWidth);
+  Computed(form, band, QStringLiteral("WKExpr") + row + QStringLiteral("QM"),
+           row + QStringLiteral("QM"), quantity + QLatin1Char('*') + area, c.rowArea,
+           c.figureWidth);
+}
+
 void ProjectLines(TLayoutBuilder& b, TQRBand& band, const QString& title, double top) {
   b.Label(band, title, 2, top, 90, kPt14, fsBold);
   b.Date(band, kBandWidth - 42, top + 1.5, 40);
@@ -124,14 +142,7 @@ void BuildMetalList(TWKLayoutForm& form) {
          c.quantityWidth, kCountMask);
   b.Field(position, QStringLiteral("PosEinheit"), kPositionArea, QStringLiteral("EM"), c.unit, 0.5,
           c.unitWidth, kPt9);
-  Figure(b, position, QStringLiteral("PosGewicht"), kArticleArea, QStringLiteral("Werks_Gewicht1"),
-         c.weight, c.figureWidth, kWeightMask);
-  Figure(b, position, QStringLiteral("PosFlaeche"), kArticleArea, QStringLiteral("Werks_Flaeche1"),
-         c.area, c.figureWidth, kWeightMask);
-  Computed(form, position, QStringLiteral("WKExprKG"), QStringLiteral("KG"),
-           QStringLiteral("@DB2_MENGE01*PosGewicht"), c.rowWeight, c.figureWidth);
-  Computed(form, position, QStringLiteral("WKExprQM"), QStringLiteral("QM"),
-           QStringLiteral("@DB2_MENGE01*PosFlaeche"), c.rowArea, c.figureWidth);
+  WeightAndArea(b, form, position, QStringLiteral("Pos"), {}, QStringLiteral("@DB2_MENGE01"), c);
 
   TQRBand& longText = b.Band(TQRBandType::rbDetail, QStringLiteral("Langtext"), 5);
   b.Rich(longText, QStringLiteral("PosLangtext"), QStringLiteral("Positions-Text"),
@@ -149,14 +160,8 @@ void BuildMetalList(TWKLayoutForm& form) {
   quantity.Caption.clear();
   b.Field(line, QStringLiteral("StkEinheit"), kPartsArea, QStringLiteral("Einheit"), c.unit, 0.5,
           c.unitWidth, kPt9);
-  Figure(b, line, QStringLiteral("StkGewicht"), kArticleArea, QStringLiteral("Werks_Gewicht1"),
-         c.weight, c.figureWidth, kWeightMask);
-  Figure(b, line, QStringLiteral("StkFlaeche"), kArticleArea, QStringLiteral("Werks_Flaeche1"),
-         c.area, c.figureWidth, kWeightMask);
-  Computed(form, line, QStringLiteral("WKExprStkKG"), QStringLiteral("StkKG"),
-           QStringLiteral("@StkGESMenge*StkGewicht"), c.rowWeight, c.figureWidth);
-  Computed(form, line, QStringLiteral("WKExprStkQM"), QStringLiteral("StkQM"),
-           QStringLiteral("@StkGESMenge*StkFlaeche"), c.rowArea, c.figureWidth);
+  WeightAndArea(b, form, line, QStringLiteral("Stk"), QStringLiteral("Stk"),
+                QStringLiteral("@StkGESMenge"), c);
 
   // The weight and area of the position's materials.
   TQRBand& subtotal = b.Band(TQRBandType::rbDetail, QStringLiteral("ZwSummary"), 7);

@@ -49,30 +49,9 @@ QLabel* Label(const QString& text, const char* name, QWidget* parent) {
   return label;
 }
 
-// The pictures of "Sortierung": the copies as stacks of sheets, whole copies (1 2 3, 1 2 3) or
-// page by page (1 1, 2 2, 3 3), the first sheet of each stack on top.
+// The pictures of "Sortierung".
 QPixmap CollationPicture(bool collated) {
-  QPixmap picture(72, 28);
-  picture.fill(Qt::transparent);
-  QPainter painter(&picture);
-  QFont font = painter.font();
-  font.setPixelSize(9);
-  painter.setFont(font);
-  painter.setPen(Qt::black);
-  painter.setBrush(Qt::white);
-  const std::vector<std::vector<int>> stacks =
-      collated ? std::vector<std::vector<int>>{{1, 2, 3}, {1, 2, 3}}
-               : std::vector<std::vector<int>>{{1, 1}, {2, 2}, {3, 3}};
-  int x = 2;
-  for (const std::vector<int>& stack : stacks) {
-    for (int j = int(stack.size()) - 1; j >= 0; --j) {
-      const QRect sheet(x + j * 3, 3 + j * 3, 10, 13);
-      painter.drawRect(sheet);
-      painter.drawText(sheet, Qt::AlignCenter, QString::number(stack[size_t(j)]));
-    }
-    x += 10 + int(stack.size() - 1) * 3 + 6;
-  }
-  return picture;
+  return SheetStackPicture(collated, {QSize(72, 28), Qt::transparent, 2, 13, 6});
 }
 
 // The pages first..last of the print (all when the range reaches beyond them).

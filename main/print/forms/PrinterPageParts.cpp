@@ -4,9 +4,11 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
+#include <QPainter>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <utility>
+#include <vector>
 
 namespace print {
 
@@ -109,6 +111,30 @@ TPageRangeParts BuildPageRangeGroup(QWidget* parent, const QString& fromCaption,
   layout->addWidget(new QLabel(QStringLiteral("bis:"), group), 1, 3);
   layout->addWidget(parts.toPage, 1, 4);
   return parts;
+}
+
+QPixmap SheetStackPicture(bool collated, const TSheetStackGeometry& geometry) {
+  QPixmap picture(geometry.size);
+  picture.fill(geometry.background);
+  QPainter painter(&picture);
+  QFont font = painter.font();
+  font.setPixelSize(9);
+  painter.setFont(font);
+  painter.setPen(Qt::black);
+  painter.setBrush(Qt::white);
+  const std::vector<std::vector<int>> stacks =
+      collated ? std::vector<std::vector<int>>{{1, 2, 3}, {1, 2, 3}}
+               : std::vector<std::vector<int>>{{1, 1}, {2, 2}, {3, 3}};
+  int x = geometry.left;
+  for (const std::vector<int>& stack : stacks) {
+    for (int j = int(stack.size()) - 1; j >= 0; --j) {
+      const QRect sheet(x + j * 3, 3 + j * 3, 10, geometry.sheetHeight);
+      painter.drawRect(sheet);
+      painter.drawText(sheet, Qt::AlignCenter, QString::number(stack[size_t(j)]));
+    }
+    x += 10 + int(stack.size() - 1) * 3 + geometry.gap;
+  }
+  return picture;
 }
 
 }  // namespace print

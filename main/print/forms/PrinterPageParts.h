@@ -3,6 +3,9 @@
 // status lines, the paper group, the page-range group. The reactions stay with each tab, since
 // what a change means differs between them.
 
+#include <QColor>
+#include <QPixmap>
+#include <QSize>
 #include <QString>
 
 #include "print/core/DocPrinterSetup.h"
@@ -59,5 +62,17 @@ struct TPageRangeParts {
 // fromCaption is the label before the first field; "Alle" spans allColumns columns.
 TPageRangeParts BuildPageRangeGroup(QWidget* parent, const QString& fromCaption, int allColumns,
                                     int toStart);
+
+// The measures of a collation picture; each tab draws it to fit its own group.
+struct TSheetStackGeometry {
+  QSize size;
+  QColor background;
+  int left = 0;         // x of the first stack
+  int sheetHeight = 0;  // sheets are 10 wide
+  int gap = 0;          // between two stacks
+};
+// The copies as stacks of sheets: whole copies (1 2 3, 1 2 3) when collated, else page by page
+// (1 1, 2 2, 3 3), the first sheet of each stack on top.
+QPixmap SheetStackPicture(bool collated, const TSheetStackGeometry& geometry);
 
 }  // namespace print

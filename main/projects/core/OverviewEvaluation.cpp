@@ -69,6 +69,16 @@ class FieldQuantities : public calc::PositionQuantities {
   const calc::KalkFields& fields_;
 };
 
+// The chain's value and its shares: wage, material, outside service, device, other.
+void SetValues(OverviewRow& row, double value, const std::array<double, 5>& shares) {
+  row.Wert = Rounded(value);
+  row.Lohnwert = Rounded(shares[0]);
+  row.Matwert = Rounded(shares[1]);
+  row.Frmwert = Rounded(shares[2]);
+  row.Gerwert = Rounded(shares[3]);
+  row.Sonwert = Rounded(shares[4]);
+}
+
 }  // namespace
 
 DateText DateText::Parse(const QString& raw) {
@@ -213,12 +223,7 @@ OverviewOutcome OverviewEvaluation::ComputeEvaluation(int year, OverviewResults&
       ProjectFigures booked;
       AddProjectBookings({nullptr, nullptr, nullptr, views_.bookings, views_.OpenBookings},
                          row.ProjektNr, 0, booked);
-      row.Wert = Rounded(sums.value);
-      row.Lohnwert = Rounded(sums.shares[0]);
-      row.Matwert = Rounded(sums.shares[1]);
-      row.Frmwert = Rounded(sums.shares[2]);
-      row.Gerwert = Rounded(sums.shares[3]);
-      row.Sonwert = Rounded(sums.shares[4]);
+      SetValues(row, sums.value, sums.shares);
       row.TrWert = Rounded(sums.partial);
       row.Kostenabzug = Rounded(booked.BuchBetrag);
       results.Append(std::move(row));
@@ -316,12 +321,7 @@ OverviewOutcome OverviewEvaluation::ComputeAccrual(const AccrualInputs& inputs,
       AddProjectBookings({nullptr, nullptr, nullptr, views_.bookings, views_.OpenBookings},
                          row.ProjektNr, inputs.cutOff, booked);
 
-      row.Wert = Rounded(sums.value);
-      row.Lohnwert = Rounded(sums.shares[0]);
-      row.Matwert = Rounded(sums.shares[1]);
-      row.Frmwert = Rounded(sums.shares[2]);
-      row.Gerwert = Rounded(sums.shares[3]);
-      row.Sonwert = Rounded(sums.shares[4]);
+      SetValues(row, sums.value, sums.shares);
       row.LohnWertBel = Rounded(booked.booked[ProjectFigures::kLohn]);
       row.MatWertBel = Rounded(booked.booked[ProjectFigures::kMaterial]);
       row.FrmWertBel = Rounded(booked.booked[ProjectFigures::kFremdl]);

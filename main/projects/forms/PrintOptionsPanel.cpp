@@ -52,30 +52,9 @@ QLabel* Caption(const char* text, QWidget* parent) {
   return new QLabel(QString::fromUtf8(text), parent);
 }
 
-// The copies as stacks of sheets: page by page (1 1, 2 2, 3 3) or whole copies (1 2 3, 1 2 3),
-// the first sheet of each stack on top. The collated picture covers the other while shown.
+// The collated picture covers the other while shown.
 QPixmap SortPicture(bool collated) {
-  QPixmap picture(78, 30);
-  picture.fill(Qt::white);
-  QPainter painter(&picture);
-  QFont font = painter.font();
-  font.setPixelSize(9);
-  painter.setFont(font);
-  painter.setPen(Qt::black);
-  painter.setBrush(Qt::white);
-  const std::vector<std::vector<int>> stacks =
-      collated ? std::vector<std::vector<int>>{{1, 2, 3}, {1, 2, 3}}
-               : std::vector<std::vector<int>>{{1, 1}, {2, 2}, {3, 3}};
-  int x = 3;
-  for (const std::vector<int>& stack : stacks) {
-    for (int j = int(stack.size()) - 1; j >= 0; --j) {
-      const QRect sheet(x + j * 3, 3 + j * 3, 10, 14);
-      painter.drawRect(sheet);
-      painter.drawText(sheet, Qt::AlignCenter, QString::number(stack[size_t(j)]));
-    }
-    x += 10 + int(stack.size() - 1) * 3 + 7;
-  }
-  return picture;
+  return print::SheetStackPicture(collated, {QSize(78, 30), Qt::white, 3, 14, 7});
 }
 
 // A combo box that shows a text of its own beside its list and takes no typing.

@@ -86,30 +86,17 @@ DocumentChoice PrintFormChoice(const ProjectTreeNode& node) {
   }
 }
 
-// The direct document view names its layouts by kind.
+// The direct document view names its layouts by kind; it spells three of them its own way.
 DocumentChoice DirectViewChoice(const ProjectTreeNode& node) {
   switch (node.kind) {
-    case Kind::kProject:
-    case Kind::kCommission:
-      return {QStringLiteral("Projekt")};
-    case Kind::kOffer:
-      return {QStringLiteral("Angebot")};
-    case Kind::kOrder:
-      return {QStringLiteral("Auftrag")};
-    case Kind::kInvoice:
-      return {QStringLiteral("Rechnung")};
     case Kind::kRepairInvoice:
       return {QStringLiteral("Direktrechnung")};
     case Kind::kFinalInvoice:
       return {QStringLiteral("Schlussrech"), node.partialNumber};
-    case Kind::kCreditNote:
-      return {QStringLiteral("Gutschrift")};
-    case Kind::kPartialInvoice:
-      return {QStringLiteral("TeilRechnung"), node.partialNumber};
     case Kind::kDownPaymentInvoice:
       return {QStringLiteral("Abschlrech"), node.partialNumber};
     default:
-      return {};
+      return PrintFormChoice(node);
   }
 }
 

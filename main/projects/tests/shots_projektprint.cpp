@@ -17,6 +17,7 @@
 #include "Controll.h"
 #include "DataDirFixture.h"
 #include "GetFir_Para.h"
+#include "ShotFirm.h"
 #include "ShotParts.h"
 #include "Shots.h"
 #include "VAccess.h"
@@ -104,46 +105,16 @@ bool WriteProjects(TForm_Controll& controll) {
   return true;
 }
 
-// The preview window over the list's pages, drawn instead of shown modally.
-class ShotOutput : public print::TReportOutput {
- public:
-  ShotOutput(TForm_Controll& controll, QString file)
-      : controll_(controll), file_(std::move(file)) {}
-  void Preview(const print::TReportPages& pages, const print::TPreviewOptions& options) override {
-    QPrinter printer(QPrinter::ScreenResolution);
-    print::TQRStandardPreview preview(controll_, printer, pages, options, false, nullptr);
-    preview.resize(900, 1000);
-    saved = SaveShot(preview, file_);
-  }
-  void Print(const print::TReportPages&) override {}
-  bool saved = false;
-
- private:
-  TForm_Controll& controll_;
-  QString file_;
-};
-
 int ProjektprintShots(const QString& out) {
-  QTemporaryDir dir;
-  const QString root = dir.path() + u'/';
-  DDFSettings = TDDFSettings();
-  DDFSettings.DataPath = root + QStringLiteral("DATA/BASE/");
-  DDFSettings.NewDataFormat = true;
-  FirmNo = QStringLiteral("1");
-  FirmSettings = TFirmSettings();
-  TForm_Controll controll;
-  TControllEnvironment environment;
-  environment.RootDir = root;
-  controll.SetEnvironment(environment);
-  TControllFirmSettings firm = controll.FirmSettings();
-  firm.FirmPaths[8] = QStringLiteral("SYSTEM\\FORM\\");
-  controll.SetFirmSettings(firm);
-  controll_test::WriteTestDictionary(DDFSettings.DataPath);
+  shots::ShotFirm shotFirm;
+  const QString& root = shotFirm.root;
+  TForm_Controll& controll = shotFirm.controll;
   if (!print::WriteDefaultLayouts(root + QStringLiteral("SYSTEM/FORM/")).Ok() ||
       !WriteProjects(controll))
     return 1;
 
-  auto* output = new ShotOutput(controll, out + QStringLiteral("projektprint-vorschau.png"));
+  auto* output = new shots::PreviewShotOutput(
+      controll, out + QStringLiteral("projektprint-vorschau.png"), QSize(900, 1000));
   print::SetReportOutput(std::unique_ptr<print::TReportOutput>(output));
   OfficePrinters printers;
   TProjektprintServices services;

@@ -15,6 +15,7 @@
 #include "Controll.h"
 #include "DataDirFixture.h"
 #include "GetFir_Para.h"
+#include "ShotFirm.h"
 #include "ShotParts.h"
 #include "Shots.h"
 #include "VAccess.h"
@@ -129,41 +130,10 @@ bool WriteProjects(TForm_Controll& controll) {
   return true;
 }
 
-// The preview window over the grid's pages, drawn instead of shown modally.
-class ShotOutput : public print::TReportOutput {
- public:
-  ShotOutput(TForm_Controll& controll, QString file)
-      : controll_(controll), file_(std::move(file)) {}
-  void Preview(const print::TReportPages& pages, const print::TPreviewOptions& options) override {
-    QPrinter printer(QPrinter::ScreenResolution);
-    print::TQRStandardPreview preview(controll_, printer, pages, options, false, nullptr);
-    preview.resize(1100, 850);
-    saved = SaveShot(preview, file_);
-  }
-  void Print(const print::TReportPages&) override {}
-  bool saved = false;
-
- private:
-  TForm_Controll& controll_;
-  QString file_;
-};
-
 int EvalShots(const QString& out) {
-  QTemporaryDir dir;
-  const QString root = dir.path() + u'/';
-  DDFSettings = TDDFSettings();
-  DDFSettings.DataPath = root + QStringLiteral("DATA/BASE/");
-  DDFSettings.NewDataFormat = true;
-  FirmNo = QStringLiteral("1");
-  FirmSettings = TFirmSettings();
-  TForm_Controll controll;
-  TControllEnvironment environment;
-  environment.RootDir = root;
-  controll.SetEnvironment(environment);
-  TControllFirmSettings firm = controll.FirmSettings();
-  firm.FirmPaths[8] = QStringLiteral("SYSTEM\\FORM\\");
-  controll.SetFirmSettings(firm);
-  controll_test::WriteTestDictionary(DDFSettings.DataPath);
+  shots::ShotFirm shotFirm;
+  const QString& root = shotFirm.root;
+  TForm_Controll& controll = shotFirm.controll;
   if (!QDir().mkpath(root + QStringLiteral("SYSTEM/FORM/")) || !WriteProjects(controll)) return 1;
 
   TVAccess projects("FKTP");
@@ -188,7 +158,8 @@ int EvalShots(const QString& out) {
   services.Controll = &controll;
   services.Settings = &settings;
 
-  auto* output = new ShotOutput(controll, out + QStringLiteral("eval-vorschau.png"));
+  auto* output = new shots::PreviewShotOutput(controll, out + QStringLiteral("eval-vorschau.png"),
+                                              QSize(1100, 850));
   print::SetReportOutput(std::unique_ptr<print::TReportOutput>(output));
   int result = 0;
   {

@@ -41,17 +41,9 @@ class MetalListTest : public MetalListData {
     MetalListData::SetUp();
     if (HasFatalFailure()) return;
     engine_ = std::make_unique<TPos_Kalk>(calc::KalkSettings{});
-    calc::MetalListViews views;
-    views.fkt = fkt_.get();
-    views.los = los_.get();
-    views.titel = titel_.get();
-    views.pos = pos_.get();
-    views.postxt = postxt_.get();
-    views.stk = stk_.get();
-    views.lma = lma_.get();
-    views.mat = mat_.get();
-    views.ptx = ptx_.get();
-    views.pxn = pxn_.get();
+    const calc::MetalListViews views{fkt_.get(),    los_.get(), titel_.get(), pos_.get(),
+                                     postxt_.get(), stk_.get(), lma_.get(),   mat_.get(),
+                                     ptx_.get(),    pxn_.get()};
     run_ = std::make_unique<calc::MetalListRun>(views, *engine_);
   }
 

@@ -1,0 +1,70 @@
+// What the shots of the project print windows share: a fresh firm in a temporary folder, and a
+// preview drawn into a picture instead of shown modally.
+#pragma once
+
+#include <QPrinter>
+#include <QSize>
+#include <QString>
+#include <QTemporaryDir>
+#include <utility>
+
+#include "Controll.h"
+#include "DataDirFixture.h"
+#include "GetFir_Para.h"
+#include "Shots.h"
+#include "print/core/ReportOutput.h"
+#include "print/forms/QRStandardPreview.h"
+
+namespace shots {
+
+// The settings point at the folder before the service object is made; the forms folder is
+// SYSTEM/FORM/ under the root, and the data folder holds the test dictionary.
+class ShotFirm {
+ public:
+  ShotFirm() : root(Reset(dir)) {
+    TControllEnvironment environment;
+    environment.RootDir = root;
+    controll.SetEnvironment(environment);
+    TControllFirmSettings firm = controll.FirmSettings();
+    firm.FirmPaths[8] = QStringLiteral("SYSTEM\\FORM\\");
+    controll.SetFirmSettings(firm);
+    controll_test::WriteTestDictionary(DDFSettings.DataPath);
+  }
+
+  QTemporaryDir dir;
+  const QString root;
+  TForm_Controll controll;
+
+ private:
+  static QString Reset(const QTemporaryDir& dir) {
+    const QString root = dir.path() + u'/';
+    DDFSettings = TDDFSettings();
+    DDFSettings.DataPath = root + QStringLiteral("DATA/BASE/");
+    DDFSettings.NewDataFormat = true;
+    FirmNo = QStringLiteral("1");
+    FirmSettings = TFirmSettings();
+    return root;
+  }
+};
+
+// The preview window over the pages, of the given size, saved to the file.
+class PreviewShotOutput : public print::TReportOutput {
+ public:
+  PreviewShotOutput(TForm_Controll& controll, QString file, QSize size)
+      : controll_(controll), file_(std::move(file)), size_(size) {}
+  void Preview(const print::TReportPages& pages, const print::TPreviewOptions& options) override {
+    QPrinter printer(QPrinter::ScreenResolution);
+    print::TQRStandardPreview preview(controll_, printer, pages, options, false, nullptr);
+    preview.resize(size_);
+    saved = SaveShot(preview, file_);
+  }
+  void Print(const print::TReportPages&) override {}
+  bool saved = false;
+
+ private:
+  TForm_Controll& controll_;
+  QString file_;
+  QSize size_;
+};
+
+}  // namespace shots
