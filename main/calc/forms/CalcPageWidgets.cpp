@@ -1,5 +1,6 @@
 #include "calc/forms/CalcPageWidgets.h"
 
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -9,6 +10,8 @@
 #include <QVBoxLayout>
 
 #include "OvcFields.h"
+#include "WKNotifyPanel.h"
+#include "WKStringEdit.h"
 
 namespace calc {
 
@@ -91,6 +94,57 @@ void AddPositionHead(QWidget* head, QHBoxLayout* row, const HeadLabel& number, i
   texts->addWidget(label({"StaticPosBez2", textWidth, Qt::AlignLeft}));
   row->addLayout(texts, 1);
   for (const HeadLabel& h : rest) row->addWidget(label(h));
+}
+
+ProjectHead BuildProjectHead(QWidget* parent, TVAccess* project) {
+  ProjectHead head;
+  head.panel = new TWKNotifyPanel(parent);
+  head.panel->setObjectName(QStringLiteral("WKNotifyPanel3"));
+  head.panel->setFrameShape(QFrame::StyledPanel);
+  auto* grid = new QGridLayout(head.panel);
+  grid->setContentsMargins(4, 2, 4, 2);
+  grid->setHorizontalSpacing(4);
+  grid->setVerticalSpacing(1);
+  auto field = [&head, project](const QString& name, const char* dbField) {
+    auto* f = new TWKStringEdit(head.panel);
+    f->setObjectName(name);
+    f->SetVAccess(project);
+    f->SetVAccessField(QString::fromLatin1(dbField));
+    f->setReadOnly(true);
+    f->setFocusPolicy(Qt::NoFocus);
+    f->setFixedHeight(20);
+    head.fields.push_back(f);
+    return f;
+  };
+  auto caption = [&head](const char* text) {
+    return new QLabel(QString::fromUtf8(text), head.panel);
+  };
+  grid->addWidget(caption("Kunde:"), 0, 0);
+  grid->addWidget(field(QStringLiteral("K_Anrede"), "ANREDE"), 0, 1);
+  grid->addWidget(field(QStringLiteral("K_Bezeichnung"), "BEZEICHN"), 1, 1);
+  grid->addWidget(field(QStringLiteral("K_Branche"), "BRANCHE"), 2, 1);
+  grid->addWidget(field(QStringLiteral("K_Strasse"), "STRASSE"), 3, 1);
+  grid->addWidget(field(QStringLiteral("K_Ort"), "ORT"), 4, 1);
+  grid->addWidget(caption("Betr.:"), 0, 2);
+  for (int i = 1; i <= 5; ++i) {
+    const QByteArray dbField = "BETR" + QByteArray::number(i);
+    grid->addWidget(field(QStringLiteral("K_Betr%1").arg(i), dbField.constData()), i - 1, 3);
+  }
+  grid->addWidget(caption("Projektnr.:"), 0, 4);
+  grid->addWidget(field(QStringLiteral("WKStringEdit2"), "KEY"), 0, 5);
+  grid->addWidget(caption("Datum:"), 1, 4);
+  grid->addWidget(field(QStringLiteral("K_Datum"), "DATUM"), 1, 5);
+  grid->addWidget(caption("Kd.-Nr.:"), 2, 4);
+  grid->addWidget(field(QStringLiteral("K_KdNr"), "KONTO"), 2, 5);
+  head.info = new QToolButton(head.panel);
+  head.info->setObjectName(QStringLiteral("InfoButton"));
+  head.info->setText(QStringLiteral("&Info    "));
+  head.info->setToolTip(QStringLiteral("Kunden und Kalkulationsinfo anzeigen!"));
+  grid->addWidget(head.info, 4, 5, Qt::AlignRight);
+  grid->setColumnStretch(1, 2);
+  grid->setColumnStretch(3, 3);
+  grid->setColumnStretch(5, 1);
+  return head;
 }
 
 QToolButton* ToolbarButton(QWidget* bar, const char* name, const QString& text,

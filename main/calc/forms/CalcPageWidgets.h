@@ -19,6 +19,9 @@ class QTabBar;
 class QToolButton;
 class QWidget;
 class TOvcPictureField;
+class TVAccess;
+class TWKNotifyPanel;
+class TWKStringEdit;
 
 namespace calc {
 
@@ -53,6 +56,16 @@ void AddPositionHead(QWidget* head, QHBoxLayout* row, const HeadLabel& number, i
                      std::initializer_list<HeadLabel> rest, bool cut, std::vector<QLabel*>& labels);
 
 // A flat button of a window's toolbar, its hint shown as tip and in the status line.
+// The project head of the calculation windows: customer, "Betr.:" lines, project number, date
+// and customer number read only from the project view, and "&Info    " (unconnected; enabled
+// by the caller).
+struct ProjectHead {
+  TWKNotifyPanel* panel = nullptr;
+  std::vector<TWKStringEdit*> fields;
+  QToolButton* info = nullptr;
+};
+ProjectHead BuildProjectHead(QWidget* parent, TVAccess* project);
+
 QToolButton* ToolbarButton(QWidget* bar, const char* name, const QString& text,
                            const QString& hint);
 // The disabled "TButtonLeer" that takes the toolbar's free width.

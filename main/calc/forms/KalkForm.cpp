@@ -247,53 +247,12 @@ void TKalkForm::BuildForm() {
 }
 
 QWidget* TKalkForm::BuildHead() {
-  head_ = new TWKNotifyPanel(this);
-  head_->setObjectName(QStringLiteral("WKNotifyPanel3"));
-  head_->setFrameShape(QFrame::StyledPanel);
-  auto* grid = new QGridLayout(head_);
-  grid->setContentsMargins(4, 2, 4, 2);
-  grid->setHorizontalSpacing(4);
-  grid->setVerticalSpacing(1);
-  auto field = [this](const char* name, const char* dbField) {
-    auto* f = new TWKStringEdit(head_);
-    f->setObjectName(QString::fromLatin1(name));
-    f->SetVAccess(fkt_.get());
-    f->SetVAccessField(QString::fromLatin1(dbField));
-    f->setReadOnly(true);
-    f->setFocusPolicy(Qt::NoFocus);
-    f->setFixedHeight(20);
-    headFields_.push_back(f);
-    return f;
-  };
-  auto caption = [this](const QString& text) { return new QLabel(text, head_); };
-  grid->addWidget(caption(QStringLiteral("Kunde:")), 0, 0);
-  grid->addWidget(field("K_Anrede", "ANREDE"), 0, 1);
-  grid->addWidget(field("K_Bezeichnung", "BEZEICHN"), 1, 1);
-  grid->addWidget(field("K_Branche", "BRANCHE"), 2, 1);
-  grid->addWidget(field("K_Strasse", "STRASSE"), 3, 1);
-  grid->addWidget(field("K_Ort", "ORT"), 4, 1);
-  grid->addWidget(caption(QStringLiteral("Betr.:")), 0, 2);
-  for (int i = 1; i <= 5; ++i) {
-    const QByteArray name = "K_Betr" + QByteArray::number(i);
-    const QByteArray dbField = "BETR" + QByteArray::number(i);
-    grid->addWidget(field(name.constData(), dbField.constData()), i - 1, 3);
-  }
-  grid->addWidget(caption(QStringLiteral("Projektnr.:")), 0, 4);
-  grid->addWidget(field("WKStringEdit2", "KEY"), 0, 5);
-  grid->addWidget(caption(QStringLiteral("Datum:")), 1, 4);
-  grid->addWidget(field("K_Datum", "DATUM"), 1, 5);
-  grid->addWidget(caption(QStringLiteral("Kd.-Nr.:")), 2, 4);
-  grid->addWidget(field("K_KdNr", "KONTO"), 2, 5);
-  infoButton_ = new QToolButton(head_);
-  infoButton_->setObjectName(QStringLiteral("InfoButton"));
-  infoButton_->setText(QStringLiteral("&Info    "));
-  infoButton_->setToolTip(QStringLiteral("Kunden und Kalkulationsinfo anzeigen!"));
+  calc::ProjectHead head = calc::BuildProjectHead(this, fkt_.get());
+  head_ = head.panel;
+  headFields_ = std::move(head.fields);
+  infoButton_ = head.info;
   infoButton_->setEnabled(bool(services_.ShowProjectInfo));
   connect(infoButton_, &QToolButton::clicked, this, [this] { InfoButtonClick(); });
-  grid->addWidget(infoButton_, 4, 5, Qt::AlignRight);
-  grid->setColumnStretch(1, 2);
-  grid->setColumnStretch(3, 3);
-  grid->setColumnStretch(5, 1);
   return head_;
 }
 

@@ -112,54 +112,14 @@ void TMetallPrint::OpenViews() {
 }
 
 QWidget* TMetallPrint::BuildHead() {
-  head_ = new TWKNotifyPanel(this);
-  head_->setObjectName(QStringLiteral("WKNotifyPanel3"));
-  head_->setFrameShape(QFrame::StyledPanel);
-  auto* grid = new QGridLayout(head_);
-  grid->setContentsMargins(4, 2, 4, 2);
-  grid->setHorizontalSpacing(4);
-  grid->setVerticalSpacing(1);
-  auto field = [this](const QString& name, const char* dbField) {
-    auto* f = new TWKStringEdit(head_);
-    f->setObjectName(name);
-    f->SetVAccess(fkt_.get());
-    f->SetVAccessField(QString::fromLatin1(dbField));
-    f->setReadOnly(true);
-    f->setFocusPolicy(Qt::NoFocus);
-    f->setFixedHeight(20);
-    headFields_.push_back(f);
-    return f;
-  };
-  auto caption = [this](const char* text) { return new QLabel(QString::fromUtf8(text), head_); };
-  grid->addWidget(caption("Kunde:"), 0, 0);
-  grid->addWidget(field(QStringLiteral("K_Anrede"), "ANREDE"), 0, 1);
-  grid->addWidget(field(QStringLiteral("K_Bezeichnung"), "BEZEICHN"), 1, 1);
-  grid->addWidget(field(QStringLiteral("K_Branche"), "BRANCHE"), 2, 1);
-  grid->addWidget(field(QStringLiteral("K_Strasse"), "STRASSE"), 3, 1);
-  grid->addWidget(field(QStringLiteral("K_Ort"), "ORT"), 4, 1);
-  grid->addWidget(caption("Betr.:"), 0, 2);
-  for (int i = 1; i <= 5; ++i) {
-    const QByteArray dbField = "BETR" + QByteArray::number(i);
-    grid->addWidget(field(QStringLiteral("K_Betr%1").arg(i), dbField.constData()), i - 1, 3);
-  }
-  grid->addWidget(caption("Projektnr.:"), 0, 4);
-  grid->addWidget(field(QStringLiteral("WKStringEdit2"), "KEY"), 0, 5);
-  grid->addWidget(caption("Datum:"), 1, 4);
-  grid->addWidget(field(QStringLiteral("K_Datum"), "DATUM"), 1, 5);
-  grid->addWidget(caption("Kd.-Nr.:"), 2, 4);
-  grid->addWidget(field(QStringLiteral("K_KdNr"), "KONTO"), 2, 5);
-  infoButton_ = new QToolButton(head_);
-  infoButton_->setObjectName(QStringLiteral("InfoButton"));
-  infoButton_->setText(QStringLiteral("&Info    "));
-  infoButton_->setToolTip(QStringLiteral("Kunden und Kalkulationsinfo anzeigen!"));
+  calc::ProjectHead head = calc::BuildProjectHead(this, fkt_.get());
+  head_ = head.panel;
+  headFields_ = std::move(head.fields);
+  infoButton_ = head.info;
   infoButton_->setEnabled(bool(services_.ShowProjectInfo));
   connect(infoButton_, &QToolButton::clicked, this, [this] {
     if (services_.ShowProjectInfo && projectPos_ != 0) services_.ShowProjectInfo(this, projectPos_);
   });
-  grid->addWidget(infoButton_, 4, 5, Qt::AlignRight);
-  grid->setColumnStretch(1, 2);
-  grid->setColumnStretch(3, 3);
-  grid->setColumnStretch(5, 1);
   return head_;
 }
 
