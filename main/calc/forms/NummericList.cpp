@@ -89,6 +89,7 @@ void TWKNummericList::Relayout() {
   rows_.resize(size_t(std::max(count, 0)));
   if (highlighted_ > RowCount()) highlighted_ = 0;
   update();
+  if (OnRelayout) OnRelayout();
 }
 
 void TWKNummericList::paintEvent(QPaintEvent* event) {

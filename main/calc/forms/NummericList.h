@@ -10,6 +10,7 @@
 #include <QColor>
 #include <QFrame>
 #include <QString>
+#include <functional>
 #include <vector>
 
 #include "PictureMask.h"
@@ -49,6 +50,8 @@ class TWKNummericList : public QFrame {
   // Counts the rows again from the height and the font; shows "Anzahl der Zeilen auf 500
   // begrenzt!" when more would fit (once while it stays so).
   void Relayout();
+  // Raised after every Relayout: the rows are to be filled again.
+  std::function<void()> OnRelayout;
 
   QSize sizeHint() const override { return {80, 96}; }
 

@@ -42,6 +42,11 @@ void SetFieldColour(TOvcPictureField* field, const QColor& colour) {
   QPalette palette = field->palette();
   for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
     palette.setColor(group, QPalette::Base, colour);
+  // The marked quantity stays readable while the fields are off.
+  palette.setColor(QPalette::Disabled, QPalette::Text,
+                   colour == kAqua
+                       ? QApplication::palette().color(QPalette::Text)
+                       : QApplication::palette().color(QPalette::Disabled, QPalette::Text));
   field->setPalette(palette);
 }
 

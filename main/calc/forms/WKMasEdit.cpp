@@ -180,6 +180,8 @@ TWKMasEdit::TWKMasEdit(TWKMasEditServices services, QWidget* parent)
 TWKMasEdit::~TWKMasEdit() {
   disconnect(qApp, nullptr, this, nullptr);
   memo_->disconnect(this);
+  posNrAnz_->OnRelayout = nullptr;
+  resultEditor_->OnRelayout = nullptr;
   if (HasError()) PlayErrorSound();
 }
 
@@ -229,8 +231,6 @@ void TWKMasEdit::BuildControls() {
   sbTeilM_->setObjectName(QStringLiteral("SB_TeilM"));
   sbTeilM_->setText(QStringLiteral("&Teilmengen"));
   sbTeilM_->setToolTip(QStringLiteral("Teilmengen anzeigen!"));
-  sbTeilM_->setIcon(Glyph(QStringLiteral("≡"), kNavy));
-  sbTeilM_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
   sbTeilM_->setAutoRaise(true);
   sbTeilM_->setFocusPolicy(Qt::NoFocus);
   connect(sbTeilM_, &QToolButton::clicked, this, &TWKMasEdit::ShowPartialQuantities);
@@ -302,6 +302,8 @@ void TWKMasEdit::BuildControls() {
   auto* werteLayout = new QVBoxLayout(werte);
   werteLayout->setContentsMargins(0, 0, 0, 0);
   werteLayout->addWidget(resultEditor_);
+  posNrAnz_->OnRelayout = [this] { RefreshColumns(); };
+  resultEditor_->OnRelayout = [this] { RefreshColumns(); };
   QFont small = memo_->font();
   small.setPointSize(std::max(1, small.pointSize() - 1));
   posNrAnz_->setFont(small);
@@ -494,8 +496,6 @@ bool TWKMasEdit::Evaluate(bool store) {
   ShowEvaluation();
   const std::vector<int> codes = std::move(parseErrors_);
   parseErrors_.clear();
-  if (OnParseError)
-    for (int code : codes) OnParseError(code);
 
   if (storing && loadFailed_) {
     CurrentMessageService().Show(
@@ -515,6 +515,9 @@ bool TWKMasEdit::Evaluate(bool store) {
     }
   }
   evaluating_ = false;
+  // Last, so that a handler that changes the text gets it evaluated.
+  if (OnParseError)
+    for (int code : codes) OnParseError(code);
   return ok;
 }
 
