@@ -396,7 +396,7 @@ void TWKMasEdit::SetTVAccessPOS(TVAccess* position) {
   pos_ = position;
 }
 
-calc::MeasurementKey TWKMasEdit::Key() const {
+calc::MeasurementKey TWKMasEdit::PositionKey() const {
   return calc::MeasurementKey::FromPosition(*pos_);
 }
 
@@ -444,7 +444,7 @@ bool TWKMasEdit::LoadLines() {
 
   bool ok = false;
   if (mas_ && pos_) {
-    const calc::MeasurementLines::LoadResult result = lines_.Load(*mas_, Key());
+    const calc::MeasurementLines::LoadResult result = lines_.Load(*mas_, PositionKey());
     status_ = lines_.Status();
     ok = result.ok;
     if (ok) {
@@ -484,7 +484,7 @@ bool TWKMasEdit::Evaluate(bool store) {
     ShowStatusWidgets(false);
     progressBar_->setValue(0);
     progressBar_->show();
-    stored = lines_.Store(*mas_, Key(), text);
+    stored = lines_.Store(*mas_, PositionKey(), text);
     status_ = lines_.Status();
     ok = stored.stored;
     progressBar_->hide();
@@ -537,7 +537,7 @@ bool TWKMasEdit::Recalculate() {
 
 int16_t TWKMasEdit::DeleteLines() {
   if (!mas_ || !pos_) return 0;
-  status_ = lines_.DeleteLines(*mas_, Key());
+  status_ = lines_.DeleteLines(*mas_, PositionKey());
   return status_;
 }
 

@@ -159,7 +159,7 @@ class TWKMasEdit : public QFrame {
   void ShowStatusWidgets(bool on);
   void ShowEvaluation();
   void SetText(const QString& text);
-  calc::MeasurementKey Key() const;
+  calc::MeasurementKey PositionKey() const;
   bool Contains(const QWidget* widget) const;
 
   TWKMasEditServices services_;
