@@ -15,6 +15,9 @@
 #include <QChar>
 #include <QString>
 #include <cstdint>
+#include <memory>
+
+#include "calc/core/PartsList.h"
 
 class TVAccess;
 class TPos_Kalk;
@@ -53,6 +56,7 @@ struct TTakeOverViews {
   TVAccess* lha = nullptr;  // LHA, `Konto`
   TVAccess* lma = nullptr;  // the services' parts lists
   TVAccess* pma = nullptr;  // the positions' parts lists
+  TVAccess* ptx = nullptr;  // the positions' plain texts (a handed-over long text goes there)
 };
 
 // What the band does after the buffer was written.
@@ -111,5 +115,90 @@ TTextLines SplitFreeItemText(const QString& text);
 // The position number a service number gives: a number longer than 10 characters loses all up to
 // and including its first "." (empty when it has none).
 QString NumberFromServiceNumber(const QString& serviceNo);
+
+// ---- The position import's runs of articles into parts lists
+
+// The counters of the position-import window the editor keeps up to date.
+struct TPosImportCounters {
+  int taken = 0;               // items taken so far
+  bool inserted = false;       // the last item was taken
+  bool positionFound = false;  // the last article's position exists
+  bool noToAll = false;        // the user answered "No to all"
+};
+
+// An article of an import run: the item values and, for kinds other than "I", the number of the
+// position it belongs to.
+struct TImportArticle {
+  TTakeOverItem item;
+  QString posNr;
+};
+
+struct TImportViews {
+  TVAccess* fkt = nullptr;  // standing on the open project
+  TVAccess* pos = nullptr;  // a chain view of the run's own: the run moves it and its key
+  TVAccess* pma = nullptr;
+  TVAccess* mat = nullptr;  // the material of an article (may be nullptr: none found)
+};
+
+// The position number an article is looked for under: its "." removed when the project's numbers
+// have none; then, while it is longer than 10 characters, its first "." removed.
+QString ImportNumber(const QString& posNr, bool pointsInNumbers);
+// The position number as compared with the last one: with every "." removed when the project's
+// numbers have no points.
+QString ImportArticleNumber(const QString& posNr, bool pointsInNumbers);
+
+// One import run (type 1 start, type 2 articles, type 3 end). Each article becomes a row of its
+// position's parts list; the list is stored and the position's costs recalculated from its sums
+// when the position is closed (a new number, or the end).
+class TPartsListImport {
+ public:
+  // level: the open project's calculation level; stlPreisInPos: the firm setting.
+  TPartsListImport(TPos_Kalk& kalk, const TImportViews& views, int level, bool stlPreisInPos);
+  ~TPartsListImport();
+  TPartsListImport(const TPartsListImport&) = delete;
+  TPartsListImport& operator=(const TPartsListImport&) = delete;
+
+  // Type 1. Kind "I": the run fills the parts list of the position record at importedPosition
+  // (the band the window created last; 0: none) from an empty list. Other kinds: firstPos is the
+  // chain's first record, which tells whether the project's numbers hold points.
+  void Start(QChar kind, uint32_t importedPosition, uint32_t firstPos);
+  // Type 2: one article; counters may be nullptr (no import window).
+  void Article(const TImportArticle& article, TPosImportCounters* counters);
+  // Type 3: closes the open position; the key of the run's view is set back. 0, or the status
+  // of the store that failed (reported).
+  int16_t End();
+
+  bool PositionOpen() const { return open_; }
+  bool PointsInNumbers() const { return points_; }
+  // The position record the run has open (or had open last).
+  uint32_t PositionRecord() const { return record_; }
+  calc::PartsList& List() { return *list_; }
+
+  // The parts list's sums of level put into (sign '+') or taken out of ('-') the position in the
+  // run's view.
+  void ApplyPartsListSums(int level, char sign);
+
+ private:
+  void OpenPosition(const QString& number, TPosImportCounters* counters);
+  int16_t ClosePosition();
+  // False when the list cannot take the row (its message shown).
+  bool AppendRow(const TImportArticle& article, bool imported);
+  bool ReadPosition();
+
+  TPos_Kalk& kalk_;
+  TImportViews views_;
+  calc::PartsListHost host_;
+  std::unique_ptr<calc::PartsList> list_;
+  int level_ = 1;
+  QChar kind_ = u' ';
+  bool open_ = false;
+  bool take_ = false;
+  bool yesToAll_ = false;
+  bool points_ = false;
+  QString lastNumber_;
+  double quantity_ = 0;
+  uint32_t record_ = 0;
+  int keyBefore_ = 0;
+};
 
 }  // namespace editor
