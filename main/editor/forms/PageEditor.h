@@ -307,8 +307,8 @@ class TPageEditor : public QMainWindow, public TWKBandKeyHandler {
   // parts lists. caller: the import window's counters (nullptr: ImportCounters).
   void ImportItem(TPosImportCounters* caller, int type, const TImportArticle& article);
   // A lot ("L"), title ("T"), material ("M") or service ("S") as a new band.
-  void InsertImportedBand(double time, double quantity, const QString& text,
-                          const QString& account, const QString& kind);
+  void InsertImportedBand(double time, double quantity, const QString& text, const QString& account,
+                          const QString& kind);
   // 0, or the status of the parts-list insert that failed (reported).
   int CopyServicePartsList(QChar kind, const QString& serviceNo);
   // The catalogue views, opened on first use; nullptr when the file cannot be opened.
