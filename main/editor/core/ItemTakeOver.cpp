@@ -290,9 +290,10 @@ int16_t CopyServicePartsList(const TTakeOverViews& views, QChar kind, const QStr
     pma.SetIndexNumber(0);
     ViewFields row(pma);
     row.SetText("KommNr", TControllKeys::LeftJustify(pos.Text("KOMMNR"), 10));
-    row.SetText("Losnr", pos.Text("LOSNR"));
-    row.SetText("Titel", pos.Text("TITELNR"));
-    row.SetText("PosNR", pos.Text("POSNR"));
+    // Keyed as the parts list reads its lines.
+    row.SetText("Losnr", TControllKeys::LeftJustify(pos.Text("LOSNR"), 2));
+    row.SetText("Titel", TControllKeys::JustifyKey(pos.Text("TITELNR").trimmed(), 10));
+    row.SetText("PosNR", TControllKeys::JustifyKey(pos.Text("POSNR").trimmed(), 10));
     row.SetText("kennung", QString(kind));
     for (const char* name : kSame) pma.SetFieldValue(name, lma.FieldValue(name));
     pma.SetFieldValue("Art1", lma.FieldValue("ST_Art"));
