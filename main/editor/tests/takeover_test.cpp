@@ -410,3 +410,41 @@ TEST_F(TakeOverWindowTest, APickBecomesANewStoredPositionBehindTheActiveBand) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TakeOverWindowTest, AnImportedTitleOrLotBecomesANewBandWithItsText) {
+  editor::TPageEditor& editor = OpenEditor();
+  editor::TPosImportCounters counters;
+  editor.ImportCounters = &counters;
+  struct Case {
+    const char* kind;
+    const char* field;
+    const char* view;
+  };
+  for (const Case& c : {Case{"T", "T_BEZ1", "POSTITEL"}, Case{"L", "L_BEZ1", "POSLOS_Erf"}}) {
+    SCOPED_TRACE(c.kind);
+    editor.SetActiveBandOfs(int(chain_[1]));
+    const int bandsBefore = editor.ActivePage()->BandCount();
+    editor.InsertImportedBand(0, 0, QStringLiteral("Erdgeschoss"), QString(),
+                              QString::fromLatin1(c.kind));
+    ASSERT_EQ(editor.ActivePage()->BandCount(), bandsBefore + 1) << AllMessages().toStdString();
+    editor::TWKCustomBand* band = editor.GetActiveBand(false);
+    ASSERT_TRUE(band);
+    ASSERT_NE(band->Selbst, 0);
+    TVAccess& view = *editor.View(QString::fromLatin1(c.view));
+    view.SetPosition(uint32_t(band->Selbst));
+    ASSERT_EQ(view.GetDirect(), 0);
+    EXPECT_EQ(Trimmed(view, c.field), u"Erdgeschoss");
+  }
+  EXPECT_EQ(counters.taken, 2);
+  const int bandsBefore = editor.ActivePage()->BandCount();
+  editor.InsertImportedBand(0, 0, QStringLiteral("Nichts"), QStringLiteral("K1"),
+                            QStringLiteral("X"));
+  EXPECT_EQ(editor.ActivePage()->BandCount(), bandsBefore) << "another kind makes no band";
+  EXPECT_EQ(counters.taken, 2);
+  EXPECT_TRUE(Texts(MessageKind::Error).isEmpty()) << AllMessages().toStdString();
+  editor.ImportCounters = nullptr;
+}
+
+}  // namespace
