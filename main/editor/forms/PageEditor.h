@@ -20,7 +20,9 @@
 #include <QSet>
 #include <QStringList>
 #include <functional>
+#include <map>
 #include <memory>
+#include <string>
 
 #include "Notiz.h"
 #include "editor/core/DocumentOpen.h"
@@ -46,6 +48,7 @@ class QTreeView;
 class QWheelEvent;
 class QTimer;
 class TForm_Controll;
+class TPos_Kalk;
 class TVAccess;
 struct TDocumentDatenServices;
 
@@ -61,6 +64,12 @@ class TWKWorkPage;
 class TWKCustomPage;
 class TWKFirstPage;
 class TWKNextPage;
+class TWKPosBand;
+class TPartsListImport;
+struct TImportArticle;
+struct TPosImportCounters;
+struct TTakeOverItem;
+struct TTakeOverViews;
 
 // The choice of the document chooser.
 struct TDocChoice {
@@ -287,6 +296,33 @@ class TPageEditor : public QMainWindow, public TWKBandKeyHandler {
   // or inserted).
   void SetBandActivationHandlers(TWKCustomBand* band, int bandType);
 
+  // ---- Catalogue take-over and import (PageEditorTakeOver.cpp, PageEditorImport.cpp)
+  // Writes the item into the band's position (its record exists) and shows it there; the
+  // catalogue look-up's status goes to LastStatus.
+  void FillPositionFromItem(TWKPosBand* band, const TTakeOverItem& item);
+  void TakeOverIntoActivePosition(QChar kind, uint32_t recordPosition, bool numberFromService);
+  // The catalogue search's pick: the item becomes a new position behind the active band.
+  void PickFromSearch(QObject* search, const TTakeOverItem& item);
+  // type 0: the item as a new position; 1, 2, 3: start, article and end of a run of articles into
+  // parts lists. caller: the import window's counters (nullptr: ImportCounters).
+  void ImportItem(TPosImportCounters* caller, int type, const TImportArticle& article);
+  // A lot ("L"), title ("T"), material ("M") or service ("S") as a new band.
+  void InsertImportedBand(double time, double quantity, const QString& text, const QString& account,
+                          const QString& kind);
+  // 0, or the status of the parts-list insert that failed (reported).
+  int CopyServicePartsList(QChar kind, const QString& serviceNo);
+  // The catalogue views, opened on first use; nullptr when the file cannot be opened.
+  TVAccess* OpenMaterialView();
+  TVAccess* OpenServiceView();
+  TVAccess* OpenOutsideServiceView();
+  TVAccess* OpenDeviceView();
+  TVAccess* OpenWageKindView();
+  TPos_Kalk& PositionCalc();
+  // The counters of the open position-import window; nullptr while it is not open.
+  TPosImportCounters* ImportCounters = nullptr;
+  // The record of the first band a pick or import inserted (0: none yet); the caller resets it.
+  uint32_t FirstInsertedRecord = 0;
+
   // ---- Views
   TVAccess& FKT_Erf() { return *views_.value("FKT_Erf"); }
   TVAccess& POS_Erf() { return *views_.value("POS_Erf"); }
@@ -479,6 +515,21 @@ class TPageEditor : public QMainWindow, public TWKBandKeyHandler {
   void EnableCommand(const QString& name, bool on);
   // The address band writes its fields into the head record while the first page is shown.
   void StoreAddressOfFirstPage();
+
+  // ---- State of the catalogue take-over and import (PageEditorTakeOver.cpp, PageEditorImport.cpp)
+  TVAccess* CatalogueView(const char* name, uint8_t table, const char* dictionary);
+  TTakeOverViews TakeOverViews(QChar kind);
+  // A position band behind the active band, its new record linked; nullptr when that failed.
+  TWKPosBand* NewItemPositionBand();
+  // What every band made for an item gets: remembered, selected, counted.
+  void ItemBandTaken(TWKPosBand* band, TPosImportCounters* counters);
+  std::map<std::string, std::unique_ptr<TVAccess>> catalogueViews_;
+  std::shared_ptr<TPos_Kalk> kalk_;
+  std::shared_ptr<TPartsListImport> import_;
+  // The import run's own view of the chain, so that it keeps its position across the run.
+  std::shared_ptr<TVAccess> importPos_;
+  // The position band made last for an item: an import run of kind "I" fills its parts list.
+  QPointer<TWKPosBand> lastItemBand_;
 };
 
 }  // namespace editor
