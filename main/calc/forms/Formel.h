@@ -121,12 +121,18 @@ class TFormelForm : public QDialog {
   void NumberChanged();
   void KeyChanged();
   void SearchFieldEntered(int key);
-  bool SearchFieldKey(QLineEdit* field, int key);
+  // A key in search field 0 (number) or 1 (search term); true when it was used.
+  bool SearchFieldKey(int key, int field);
+  void EscapeInSearch();
   QString ProposedNumber();
+  // A record of the window's kind has the shown number.
+  bool NumberTaken();
+  void SaveFailed(int16_t status);
   void SetReadOnlyFields(bool readOnly);
   void SetDeleteColours(bool on);
-  void ApplyKindLayout();
-  void ShowCalculation(const calc::FormulaResolver::Calculation& c);
+  void ApplyKindLayout(bool resizeWindow);
+  // The record as the fields show it, for the resolution.
+  calc::FormulaRecord ShownRecord() const;
   calc::FormulaResolver::Answer AskValue(const calc::FormulaResolver::Question& q);
   void Warn(const QString& text);
   void Inform(const QString& text);
@@ -146,8 +152,8 @@ class TFormelForm : public QDialog {
   State state_ = kIdle;
   int shownHeight_ = 0;
   QString resultLine_;
-  // Texts set by the window itself move no list.
-  bool settingText_ = false;
+  bool enterInList_ = false;     // the list's choice came from Enter
+  bool checkingNumber_ = false;  // a message of the number check moves the focus
 
   TFormPosition* position_ = nullptr;
   QFrame* panel1_ = nullptr;
