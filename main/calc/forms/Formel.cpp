@@ -58,7 +58,7 @@ TFormelForm::TFormelForm(TFormelFormServices services, QWidget* parent)
     : QDialog(parent), services_(std::move(services)) {
   setObjectName(QStringLiteral("FormelForm"));
   setWindowTitle(kCaption);
-  setWhatsThis(QStringLiteral("6400"));
+  setProperty("HelpContext", 6400);
   position_ = new TFormPosition(this);
   position_->setObjectName(QStringLiteral("FormPosition1"));
   position_->SetIniFileName(services_.SettingsIniFile);
