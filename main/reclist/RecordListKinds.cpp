@@ -1,7 +1,9 @@
 #include "RecordListKinds.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
+#include <string_view>
 
 #include "ConvertError.h"
 #include "VAccess.h"
@@ -109,16 +111,43 @@ QString OrderState(const TVAccess& access) {
   }
 }
 
-// The formula as shown: the bytes that stand for SQRT, Pi, D and W in the stored text.
+// The formula as shown: the bytes that stand for SQRT, Pi, D and W in the stored text. They are
+// read from the field's own bytes, since the converter gives B9 and D5 both as "?".
 QString Formula(const TVAccess& access) {
-  QString text = FieldString(access, "Formel");
-  const std::pair<uint8_t, const char*> signs[] = {
-      {185, "SQRT"}, {210, "Pi"}, {211, "D"}, {213, "W"}};
-  for (const auto& [byte, shown] : signs) {
-    const QString stored =
-        QString::fromStdString(access.Converter().FromData(std::string(1, char(byte))));
-    text.replace(stored, QString::fromLatin1(shown));
+  const std::string_view data = access.FieldData(access.FieldIndex("Formel"));
+  if (data.empty()) return {};
+  const std::string_view bytes =
+      data.substr(1, std::min<size_t>(static_cast<uint8_t>(data[0]), data.size() - 1));
+  QString text;
+  size_t start = 0;
+  const auto flush = [&](size_t end) {
+    if (end > start)
+      text += QString::fromStdString(
+          access.Converter().FromData(std::string(bytes.substr(start, end - start))));
+  };
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    const char* shown = nullptr;
+    switch (static_cast<uint8_t>(bytes[i])) {
+      case 0xB9:
+        shown = "SQRT";
+        break;
+      case 0xD2:
+        shown = "Pi";
+        break;
+      case 0xD3:
+        shown = "D";
+        break;
+      case 0xD5:
+        shown = "W";
+        break;
+      default:
+        continue;
+    }
+    flush(i);
+    text += QString::fromLatin1(shown);
+    start = i + 1;
   }
+  flush(bytes.size());
   return text;
 }
 

@@ -16,10 +16,18 @@ namespace {
 using reclist_test::Fields;
 using reclist_test::ListData;
 
-// The stored form of a formula: the bytes that stand for SQRT and Pi.
-std::string StoredFormula(const TVAccess& access) {
-  return "L*" + access.Converter().FromData("\xD2") + "*" + access.Converter().FromData("\xB9") +
-         "(H)";
+// The stored form of a formula, L*Pi*SQRT(H*W) with its signs as the bytes D2, B9 and D5, written
+// into the record at position byte for byte (the converter would write B9 and D5 as "?").
+void StoreFormula(TVAccess& access, uint32_t position) {
+  const std::string bytes = "L*\xD2*\xB9(H*\xD5)";
+  access.SetPosition(position);
+  ASSERT_EQ(access.GetDirect(), 0);
+  const std::string_view field = access.FieldData(access.FieldIndex("Formel"));
+  uint8_t* at = access.RecordBuffer() +
+                (reinterpret_cast<const uint8_t*>(field.data()) - access.RecordBuffer());
+  at[0] = static_cast<uint8_t>(bytes.size());
+  std::copy(bytes.begin(), bytes.end(), at + 1);
+  ASSERT_EQ(access.Update(), 0);
 }
 
 void Empty(TVAccess& access) {
@@ -331,18 +339,17 @@ TEST_F(KindsTest, RowTextsOfEveryKindAndVariant) {
 
 TEST_F(KindsTest, FormulasShowTheirSignsAndAccountsAreTheRowKeys) {
   TVAccess& formulas = Table("FOR_Table");
-  ListData::Insert(formulas, {{"KZ", "F"},
-                              {"Konto", "    1"},
-                              {"Key", "QUADER"},
-                              {"Bezeichnung", "Quader"},
-                              {"Formel", StoredFormula(formulas)}});
+  StoreFormula(formulas, ListData::Insert(formulas, {{"KZ", "F"},
+                                                     {"Konto", "    1"},
+                                                     {"Key", "QUADER"},
+                                                     {"Bezeichnung", "Quader"}}));
   ListData::Insert(formulas, {{"KZ", "H"},
                               {"Konto", "H1"},
                               {"Key", "RADIATOR"},
                               {"Bezeichnung", "Rippe"},
                               {"Formel", "L*B"}});
-  EXPECT_EQ(Texts(Show(formulas, 'O', 0, 'F', "")), QStringList{"    1\tQuader\tL*Pi*SQRT(H)"});
-  EXPECT_EQ(Texts(Show(formulas, 'O', 1, 'F', "")), QStringList{"QUADER\tQuader\tL*Pi*SQRT(H)"});
+  EXPECT_EQ(Texts(Show(formulas, 'O', 0, 'F', "")), QStringList{"    1\tQuader\tL*Pi*SQRT(H*W)"});
+  EXPECT_EQ(Texts(Show(formulas, 'O', 1, 'F', "")), QStringList{"QUADER\tQuader\tL*Pi*SQRT(H*W)"});
   EXPECT_EQ(Texts(Show(formulas, 'H', 0, 'H', "")), QStringList{"H1\tRippe\tL*B"});
   // A kind "H" list started on the formulas of kind "F" lists nothing.
   EXPECT_TRUE(Show(formulas, 'H', 0, 'F', "").empty());
