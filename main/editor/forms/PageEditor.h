@@ -302,6 +302,10 @@ class TPageEditor : public QMainWindow, public TWKBandKeyHandler {
   void SetSupplement(int titlePosition, bool on);
   // Hooks a title band's menu events to the two handlers above.
   void HookTitleBand(TWKCustomBand* band);
+  // The toggle set from the opened project's "NrManuell", and the mode applied.
+  void TakeNumberingOfProject();
+  // "NrManuell" of the head record's buffer from the toggle, before the record is stored.
+  void PutNumberingInHead();
 
   // ---- Views
   TVAccess& FKT_Erf() { return *views_.value("FKT_Erf"); }
@@ -389,9 +393,9 @@ class TPageEditor : public QMainWindow, public TWKBandKeyHandler {
 
   // ---- State of the numbering (PageEditorNumbering.cpp)
   void ConnectNumberingCommands();
-  // The frame of the two title actions around action: the active band left and entered again,
-  // the layout restarted and the page built again afterwards.
-  void RunTitleAction(const std::function<void()>& action);
+  // The frame of the two title actions around action: the active band left and entered again;
+  // when action answers true, the layout restarted and the page built again afterwards.
+  void RunTitleAction(const std::function<bool()>& action);
 
   // ---- State of the inserting commands (PageEditorInsert.cpp)
   // The commands' shared frame for a lot ("L"), title ("T") or position ("P").
