@@ -16,7 +16,6 @@ namespace editor {
 
 void TPageEditor::ConnectNumberingCommands() {
   QToolButton* button = Button(QStringLiteral("TButtonRenumber"));
-  button->setToolTip(QStringLiteral("Nummernvergabe automatisch oder manuell"));
   connect(button, &QToolButton::clicked, this, [this] { TButtonRenumberClick(); });
   MarkCommandBuilt(QStringLiteral("TButtonRenumber"));
 }
