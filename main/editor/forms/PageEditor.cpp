@@ -113,6 +113,7 @@ TPageEditor::TPageEditor(TPageEditorServices services, QWidget* parent)
   ConnectNewDocumentCommands();
   ConnectViewCommands();
   ConnectTreeCommands();
+  ConnectNumberingCommands();
   OpenViews();
   positionContr_.SetFKTBase(View("FKT_Erf"));
   positionContr_.SetPositionBase(View("POS_Erf"));
@@ -470,6 +471,7 @@ void TPageEditor::OpenProject() {
     ProjectKey = lock.projectKey;
     IsNewProject = false;
     TakeOpenedProject(FKT_Erf(), values);
+    TakeNumberingOfProject();
     ProjectPos = FKT_Erf().Position();
     projects::Editor().EditorCustomerAccount = values.ProjectAccount.trimmed();
   } catch (const std::exception& error) {
@@ -527,6 +529,7 @@ void TPageEditor::GetAuswahl() {
       TakeInvoiceLine(*View("Zahl_Erf"), fkt, TeilRecNr);
     pageSizes_ = std::make_unique<print::TWKPageSizeController>(*layout_);
     pageSizes_->BaseZoom = 250;
+    TButtonRenumberClick();
     Button("TButtonShortLong")->setChecked(true);
 
     TWKWorkerTables tables;
@@ -556,6 +559,7 @@ void TPageEditor::GetAuswahl() {
 }
 
 int TPageEditor::StoreHeadRecord() {
+  PutNumberingInHead();
   const int status = editor::StoreHeadRecord(FKT_Erf(), IsNewProject,
                                              OpenProjectValues().TenderedState, services_.DataPath);
   if (status == 0) IsNewProject = false;

@@ -26,6 +26,7 @@
 
 #include "Notiz.h"
 #include "editor/core/DocumentOpen.h"
+#include "editor/core/PositionNumbering.h"
 #include "editor/core/WKPositionContr.h"
 #include "editor/core/WKPositionController.h"
 #include "editor/core/WKStreamController.h"
@@ -322,6 +323,24 @@ class TPageEditor : public QMainWindow, public TWKBandKeyHandler {
   TPosImportCounters* ImportCounters = nullptr;
   // The record of the first band a pick or import inserted (0: none yet); the caller resets it.
   uint32_t FirstInsertedRecord = 0;
+  // ---- Numbering (PageEditorNumbering.cpp)
+  // "Nr. autom." (up) or "Nr. manuell" (down): the caption and the switch the bands read follow
+  // the toggle; nothing is renumbered.
+  void TButtonRenumberClick();
+  bool AutomaticNumbering() const;
+  // The numbering of the open document for the passes over the chain.
+  NumberingContext Numbering();
+  // Moves the positions after the new title at titlePosition under it.
+  void AssignFollowingToTitle(int titlePosition);
+  // The title band's OnAlternativTitel and OnNachtrag.
+  void SetAlternativeTitle(int titlePosition, bool on);
+  void SetSupplement(int titlePosition, bool on);
+  // Hooks a title band's menu events to the two handlers above.
+  void HookTitleBand(TWKCustomBand* band);
+  // The toggle set from the opened project's "NrManuell", and the mode applied.
+  void TakeNumberingOfProject();
+  // "NrManuell" of the head record's buffer from the toggle, before the record is stored.
+  void PutNumberingInHead();
 
   // ---- Views
   TVAccess& FKT_Erf() { return *views_.value("FKT_Erf"); }
@@ -406,6 +425,12 @@ class TPageEditor : public QMainWindow, public TWKBandKeyHandler {
   bool droppingKeys_ = false;
   // The last layout run ended and handed its position list over (RunEnded).
   bool runHandedOver_ = false;
+
+  // ---- State of the numbering (PageEditorNumbering.cpp)
+  void ConnectNumberingCommands();
+  // The frame of the two title actions around action: the active band left and entered again;
+  // when action answers true, the layout restarted and the page built again afterwards.
+  void RunTitleAction(const std::function<bool()>& action);
 
   // ---- State of the inserting commands (PageEditorInsert.cpp)
   // The commands' shared frame for a lot ("L"), title ("T") or position ("P").
