@@ -149,6 +149,8 @@ class TMasPrint : public QDialog {  // modal
   int maxPartial_ = 40;
   bool kindGiven_ = false;
   bool updating_ = false;
+  // Set while the printer controls are filled or preset, so that their changes are not the user's.
+  bool settingUpPrinter_ = false;
 
   QTabWidget* pages_ = nullptr;
   print::TWKGetReportPanel* chooserPanel_ = nullptr;
