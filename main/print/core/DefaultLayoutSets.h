@@ -24,5 +24,7 @@ TDefaultLayoutSet PositionLayouts();
 TDefaultLayoutSet MetalLayouts();
 // Area "Projektübersicht": the project list print.
 TDefaultLayoutSet ProjectListLayouts();
+// Area "Aufmass" (*.FDM): the measurement sheets.
+TDefaultLayoutSet MeasurementLayouts();
 
 }  // namespace print

@@ -678,8 +678,8 @@ bool SameName(const QString& a, const QString& b) {
   return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
-std::array<TDefaultLayoutSet, 3> SubsystemSets() {
-  return {PositionLayouts(), MetalLayouts(), ProjectListLayouts()};
+std::array<TDefaultLayoutSet, 4> SubsystemSets() {
+  return {PositionLayouts(), MetalLayouts(), ProjectListLayouts(), MeasurementLayouts()};
 }
 
 }  // namespace

@@ -239,7 +239,8 @@ void TPrintSelection::BuildWidgets() {
     connect(uebernahme_, &QPushButton::clicked, this, [this] { TakeOver(); });
   }
   // Without a print for the member there is no output to start.
-  ausgabe_->setEnabled(member_.kind != nullptr);
+  ausgabe_->setEnabled(member_.kind != nullptr ||
+                       (member_.measurement && services_.PrintMeasurement));
   layout->addWidget(bottomPanel_);
 }
 
@@ -444,7 +445,15 @@ bool TPrintSelection::RunGuarded(const std::function<void()>& action) {
 }
 
 void TPrintSelection::Output() {
-  if (!member_.kind || !ausgabe_->isEnabled()) return;
+  if (!ausgabe_->isEnabled()) return;
+  if (member_.measurement) {
+    TVAccess* project = OutputProject();
+    if (!project) return;
+    const uint32_t position = project->Position();
+    RunGuarded([&] { services_.PrintMeasurement(this, position); });
+    return;
+  }
+  if (!member_.kind) return;
   TVAccess* project = OutputProject();
   if (!project) return;
   const QString key = Text(*project, "KEY").trimmed();
@@ -571,11 +580,12 @@ const TSelectionMember kTeilRedruck{.name = "TeilRedruck",
                                     .buttonMargin = 5,
                                     .info = {.partial = true}};
 
-// The measurement print is not available: the member lists, but has no output.
+// The measurement print asks for its output type itself and is started without an editing check.
 const TSelectionMember kAufmassdruck{.name = "Aufmassdruck",
                                      .caption = "Aufmaße drucken",
                                      .section = "MasDruck",
-                                     .upperView = "FKTM"};
+                                     .upperView = "FKTM",
+                                     .measurement = true};
 
 const TSelectionMember kDirektReDruck{.name = "DirektReDruck",
                                       .caption = "Direktrechnung drucken",

@@ -11,7 +11,7 @@
 //   TLieferscheindruck  delivery notes            "Lieferschein"
 //   TRechnungsdruck     offers, orders / invoices "Rechnung" of the invoices list; to invoice
 //   TTeilRedruck        partial invoices          "TeilRechnung" (with the release area)
-//   TAufmassdruck       measurements              (the measurement print is not available)
+//   TAufmassdruck       measurements              the measurement print (PrintMeasurement)
 //   TDirektReDruck      direct invoices           "Rechnung", listed again after the print
 //
 // The print dialog and the hand-over dialog are modal; they run through Hooks, whose defaults
@@ -42,6 +42,9 @@ namespace print {
 struct TPrintSelectionServices {
   TForm_Controll* Controll = nullptr;
   QString UserSign;  // the logged-in user's short sign, for the hand-over dialog
+  // The measurement print on the project record at projectPos, asking for its output type.
+  // Unset: the measurements' member has no output.
+  std::function<void(QWidget* parent, uint32_t projectPos)> PrintMeasurement;
 };
 
 // The modal dialogs a selection window opens.
@@ -79,6 +82,7 @@ struct TSelectionMember {
   const char* upperCaption = nullptr;
   const char* lowerCaption = nullptr;
   const char* kind = nullptr;  // document kind of the output; nullptr: no output
+  bool measurement = false;    // the output is the measurement print
   bool editCheck = false;
   bool copies = false;  // copies field := Rec_Kopie + 1
   bool partialFromTRechNr = false;

@@ -174,7 +174,10 @@ TEST(DefaultLayoutsTest, TheSetHasTheDocumentsTheirPdfTwinsTheTemplatesAndTheLis
            << "Kalkulationsgruppen.FRG"
            << "Lager.FRL"
            << "Projektliste.FRP"
-           << "Metallliste.FRM";
+           << "Metallliste.FRM"
+           << "Positionsliste.FDM"
+           << "Aufmassliste.FDM"
+           << "Massenzusammenstellung.FDM";
   QStringList names = DefaultLayoutNames();
   names.sort();
   expected.sort();

@@ -85,9 +85,12 @@ class PrintSelectionTest : public controll_test::DataFilesTest {
     ASSERT_EQ(fkt_->Update(), 0);
   }
 
+  std::function<void(QWidget*, uint32_t)> printMeasurement_;
+
   print::TPrintSelectionServices Services() {
     print::TPrintSelectionServices services;
     services.Controll = &controll_;
+    services.PrintMeasurement = printMeasurement_;
     return services;
   }
 
@@ -625,13 +628,33 @@ TEST_F(PrintSelectionTest, PartialInvoicesWithAndWithoutReleaseArea) {
                                 QStringLiteral("closing")}));
 }
 
-TEST_F(PrintSelectionTest, MeasurementPrintIsNotOffered) {
+TEST_F(PrintSelectionTest, MeasurementPrintRunsOnTheChosenProjectWhenItIsThere) {
   const uint32_t at = AddProject(QStringLiteral("10"));
+  {
+    // Without the measurement print the member only lists.
+    auto& w = Open<print::TAufmassdruck>();
+    EXPECT_FALSE(w.SBAusgabe()->isEnabled());
+    Click(*w.FKTListe(), at, true);
+    QTest::keyClick(w.FKTListe()->ListBox(), Qt::Key_Return);
+    w.Output();
+    EXPECT_TRUE(prints_.empty());
+    EXPECT_TRUE(messages_->Messages().empty());
+    w.close();
+  }
+  std::vector<uint32_t> started;
+  printMeasurement_ = [&](QWidget* parent, uint32_t position) {
+    EXPECT_NE(parent, nullptr);
+    started.push_back(position);
+  };
+  // Being open in the measurement editor does not keep it from printing.
+  projects::OpenProjectValues().MeasureProjectNo = QStringLiteral("10");
   auto& w = Open<print::TAufmassdruck>();
-  EXPECT_FALSE(w.SBAusgabe()->isEnabled());
+  EXPECT_TRUE(w.SBAusgabe()->isEnabled());
   Click(*w.FKTListe(), at, true);
   QTest::keyClick(w.FKTListe()->ListBox(), Qt::Key_Return);
-  w.Output();
+  QTest::mouseClick(w.SBAusgabe(), Qt::LeftButton);
+  projects::OpenProjectValues() = projects::TOpenProjectValues();
+  EXPECT_EQ(started, (std::vector<uint32_t>{at, at, at}));
   EXPECT_TRUE(prints_.empty());
   EXPECT_TRUE(messages_->Messages().empty());
 }
