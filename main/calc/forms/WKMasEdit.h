@@ -90,7 +90,6 @@ class TWKMasEdit : public QFrame {
   int16_t Status() const { return status_; }
   const calc::MeasurementLines& Lines() const { return lines_; }
   const QStringList& ResultList() const { return lines_.ResultList(); }
-  void setFocus();
 
   // Raised with the code of every parser error once the panel has shown it.
   std::function<void(int code)> OnParseError;
@@ -150,9 +149,13 @@ class TWKMasEdit : public QFrame {
   QToolButton* AddKey(const char* name, const QString& caption, const QString& text, int left,
                       int top, int width, const QColor& colour, const QString& hint);
   void EditorChange();
-  void EditorKeyDown(QKeyEvent* event);
+  // True when the key was handled here and the text control does not get it.
+  bool EditorKeyDown(QKeyEvent* event);
   void EditorMouseDown(QMouseEvent* event);
   void FocusChanged(QWidget* old, QWidget* now);
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void PlaceStatusWidgets();
+  bool Editable() const;
   void ShowStatusWidgets(bool on);
   void ShowEvaluation();
   void SetText(const QString& text);
