@@ -301,8 +301,10 @@ int TAufmass::Level() const {
 void TAufmass::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   if (event->spontaneous()) return;
-  formPosition1_->RestorePosition();
-  const int height = formPosition1_->ReadInteger(kSection, QStringLiteral("Splitter"), 200);
+  const bool placement = !services_.SettingsIniFile.isEmpty();
+  if (placement) formPosition1_->RestorePosition();
+  const int height =
+      placement ? formPosition1_->ReadInteger(kSection, QStringLiteral("Splitter"), 200) : 200;
   splitter_->setSizes({height, std::max(1, splitter_->height() - height)});
   berPanel_->show();
   changeToolbar(toolbarMode_);
@@ -320,8 +322,10 @@ void TAufmass::closeEvent(QCloseEvent* event) {
     return;
   }
   if (projectOpen_) Release();
-  formPosition1_->SavePosition();
-  formPosition1_->WriteInteger(kSection, QStringLiteral("Splitter"), splitter_->sizes().value(0));
+  if (!services_.SettingsIniFile.isEmpty()) {
+    formPosition1_->SavePosition();
+    formPosition1_->WriteInteger(kSection, QStringLiteral("Splitter"), splitter_->sizes().value(0));
+  }
   projects::OpenProjectValues().MeasureProjectNo.clear();
   table_->Clear();
   gridModel_->Reload();
@@ -342,8 +346,7 @@ bool TAufmass::eventFilter(QObject* watched, QEvent* event) {
       masEdit_->setFocus();
       return true;
     }
-    if (event->type() == QEvent::FocusOut && grid_->state() != QAbstractItemView::EditingState)
-      TableLeft();
+    if (event->type() == QEvent::FocusOut && !grid_->Editing()) TableLeft();
   }
   return QWidget::eventFilter(watched, event);
 }
@@ -495,8 +498,8 @@ void TAufmass::BaueBaum() {
         break;
       default: {
         QStandardItem* parent = underTitle ? title : lot ? lot : root;
-        parent->appendRow(node((row.Number + u' ' + row.Bez1 + u' ' + row.Bez2).left(92), r,
-                               row.Selbst, positionIcon));
+        const QString text = (row.Number + u' ' + row.Bez1 + u' ' + row.Bez2).left(92);
+        parent->appendRow(node(text.trimmed(), r, row.Selbst, positionIcon));
         break;
       }
     }

@@ -101,6 +101,7 @@ class AufmassGrid : public QTableView {
   using QTableView::QTableView;
   // Commits and closes the editor of the current cell, when one is open.
   void EndEdit();
+  bool Editing() const { return state() == QAbstractItemView::EditingState; }
 };
 
 }  // namespace calc_forms_detail

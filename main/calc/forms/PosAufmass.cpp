@@ -208,18 +208,26 @@ bool TPosMassen::StoreQuantities() {
 }
 
 bool TPosMassen::Save() {
-  if (!masEdit_->Recalculate()) return false;
-  return StoreQuantities();
+  if (masEdit_->Modified() && !masEdit_->Recalculate()) return false;
+  // Stored lines whose quantities could not be written are written at the next try.
+  quantitiesPending_ = true;
+  if (!StoreQuantities()) return false;
+  quantitiesPending_ = false;
+  return true;
+}
+
+bool TPosMassen::Changed() const {
+  return masEdit_->Modified() || quantitiesPending_;
 }
 
 void TPosMassen::SBSpeichernClick() {
   // Changes that could not be stored keep the window open, so nothing typed is lost.
-  if (masEdit_->Modified() && !Save()) return;
+  if (Changed() && !Save()) return;
   Finish();
 }
 
 void TPosMassen::TButtonESCClick() {
-  if (masEdit_->Modified() &&
+  if (Changed() &&
       CurrentMessageService().Ask(MessageKind::Question, kCaption,
                                   QStringLiteral("Datenänderung speichern?"), MessageButtons::YesNo,
                                   MessageAnswer::Yes) == MessageAnswer::Yes &&
@@ -229,7 +237,7 @@ void TPosMassen::TButtonESCClick() {
 }
 
 void TPosMassen::Finish() {
-  formPosition1_->SavePosition();
+  if (!services_.SettingsIniFile.isEmpty()) formPosition1_->SavePosition();
   closing_ = true;
   QDialog::reject();
   closing_ = false;
@@ -246,7 +254,7 @@ void TPosMassen::reject() {
 void TPosMassen::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   if (event->spontaneous()) return;
-  formPosition1_->RestorePosition();
+  if (!services_.SettingsIniFile.isEmpty()) formPosition1_->RestorePosition();
   if (loadOnShow_) {
     masEdit_->LoadLines();
     masEdit_->setFocus();

@@ -80,6 +80,8 @@ class TPosMassen : public QDialog {
   QWidget* BuildToolbar();
   // Recalculate and StoreQuantities; true when both went through.
   bool Save();
+  // The lines were changed, or stored without their quantities.
+  bool Changed() const;
   // Stores the placement and closes.
   void Finish();
 
@@ -96,5 +98,6 @@ class TPosMassen : public QDialog {
   uint32_t firstPos_ = 0;
   QString projectNo_;
   bool loadOnShow_ = true;
+  bool quantitiesPending_ = false;
   bool closing_ = false;  // Finish is closing the window
 };
