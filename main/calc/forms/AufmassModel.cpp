@@ -66,11 +66,12 @@ QVariant AufmassTableModel::data(const QModelIndex& index, int role) const {
       return {};
     case Qt::BackgroundRole:
       if (column == 0) return QBrush(QColor(228, 228, 228));
+      if (!row.IsPosition()) return {};
       if (column == current_) return QBrush(QColor(255, 128, 128));
       if (column == marked_) return QBrush(QColor(0, 0, 255));
       return {};
     case Qt::ForegroundRole:
-      if (column != 0 && column == marked_ && column != current_) return QBrush(Qt::white);
+      if (quantity && column == marked_ && column != current_) return QBrush(Qt::white);
       return {};
     default:
       return {};
