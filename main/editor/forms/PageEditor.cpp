@@ -113,6 +113,7 @@ TPageEditor::TPageEditor(TPageEditorServices services, QWidget* parent)
   ConnectNewDocumentCommands();
   ConnectViewCommands();
   ConnectTreeCommands();
+  ConnectCopyCommands();
   OpenViews();
   positionContr_.SetFKTBase(View("FKT_Erf"));
   positionContr_.SetPositionBase(View("POS_Erf"));
