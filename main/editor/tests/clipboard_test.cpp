@@ -13,6 +13,7 @@
 #include "MessageService.h"
 #include "editor/core/PosClipboard.h"
 #include "editor/forms/PosBand.h"
+#include "print/core/WKFormController.h"
 #include "projects/core/EditorState.h"
 
 namespace editor_test {
