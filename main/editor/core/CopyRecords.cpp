@@ -106,8 +106,9 @@ int16_t SeekFrom(TVAccess& probe, const QString& project, QChar kind, const QStr
   SetText(probe, "KOMMNR", project);
   SetText(probe, "KZ", QString(kind));
   SetText(probe, "LOSNR", Lot2(lot));
-  SetText(probe, "TITELNR", Key10(title));
-  SetText(probe, "POSNR", Key10(number));
+  // Fields not given stay empty, which sorts before any stored form of them.
+  if (!title.isEmpty() || !number.isEmpty()) SetText(probe, "TITELNR", Key10(title));
+  if (!number.isEmpty()) SetText(probe, "POSNR", Key10(number));
   probe.SetFieldValue("ART", int64_t(0));
   return probe.GetGreaterOrEqual();
 }

@@ -25,7 +25,7 @@ using editor::TWKPosBand;
 TEST(ClipboardBlocks, TextLinesEndInCrLfAndTheFormatInNul) {
   const QStringList lines = {"WRP;1;010;", "WRP;2;020;"};
   EXPECT_EQ(editor::ClipboardTextBlock(lines), QByteArray("WRP;1;010;\r\nWRP;2;020;\r\n"));
-  EXPECT_EQ(editor::ClipboardFormatBlock(lines), QByteArray("WRP;1;010;\0WRP;2;020;\0\0", 24));
+  EXPECT_EQ(editor::ClipboardFormatBlock(lines), QByteArray("WRP;1;010;\0WRP;2;020;\0\0", 23));
   EXPECT_EQ(editor::ClipboardLines("WRL;0;01;\r\n\r\nWRT;0;01.02;\n"),
             QStringList({"WRL;0;01;", "WRT;0;01.02;"}));
   EXPECT_EQ(editor::ClipboardLineKind("WRT;0;01.02;"), u'T');

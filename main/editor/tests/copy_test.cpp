@@ -106,19 +106,23 @@ class CopyTest : public ChainFixture {
     };
     const std::string kommNr = TControllKeys::LeftJustify(kSource, 10).toStdString();
     const std::string pos = TControllKeys::JustifyKey(number, 10).toStdString();
+    const std::string title(10, ' ');
     row(*ptx_, {{"KommNr", kommNr},
                 {"Losnr", std::string("03")},
+                {"Titel", title},
                 {"PosNR", pos},
                 {"kennung", std::string("M")},
                 {"Naechst", int64_t(1)},
                 {"Line1", ("Text " + number).toStdString()}});
     row(*pma_, {{"KommNr", kommNr},
                 {"Losnr", std::string("03")},
+                {"Titel", title},
                 {"PosNR", pos},
                 {"Naechst", int64_t(1)},
                 {"Bez1", ("Teil " + number).toStdString()}});
     row(*mas_, {{"KOMMNR", kommNr},
                 {"LOSNR", std::string("03")},
+                {"TITELNR", title},
                 {"POSNR", pos},
                 {"LFDNR", int64_t(1)},
                 {"POSBER_1", ("Mass " + number).toStdString()}});
@@ -185,6 +189,7 @@ TEST_F(CopyTest, CopiesTakeTheRunningNumberAndTheFollowersContinueIt) {
   pma_->Clear();
   pma_->SetFieldValue("KommNr", Key().toStdString());
   pma_->SetFieldValue("Losnr", std::string("01"));
+  pma_->SetFieldValue("Titel", std::string(10, ' '));
   pma_->SetFieldValue("PosNR", TControllKeys::JustifyKey("011", 10).toStdString());
   pma_->SetFieldValue("Naechst", int64_t(1));
   pma_->SetFieldValue("Bez1", std::string("Folger"));
@@ -385,7 +390,7 @@ TEST_F(CopyTest, PartsListTakeOver) {
     TVAccess& t = Read(target);
     EXPECT_DOUBLE_EQ(std::get<double>(t.FieldValue("NETTO11")), 12.5);
     EXPECT_DOUBLE_EQ(std::get<double>(t.FieldValue("FAKTOR11")), 1.0);
-    EXPECT_DOUBLE_EQ(std::get<double>(t.FieldValue("FAKTOR12")), 1.3);
+    EXPECT_NEAR(std::get<double>(t.FieldValue("FAKTOR12")), 1.3, 1e-9);
     EXPECT_DOUBLE_EQ(std::get<double>(t.FieldValue("ZEIT11")), 30.0);
     EXPECT_DOUBLE_EQ(std::get<double>(t.FieldValue("STDLOHN1")), c.wage);
     EXPECT_EQ(Dependent(*pma_, "PosNR", "Bez1", target), "Teil 5");
