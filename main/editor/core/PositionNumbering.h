@@ -7,15 +7,15 @@
 // What a caller may rely on:
 // - Position numbers take at most kPositionNumberLength characters; keys are written through
 //   TControllKeys::JustifyKey (10) and lots through LeftJustify (2).
-// - The number functions read nothing; the few that have a message of their own show it through
-//   the message service.
+// - The number rules read nothing (only TitleExistsInLot reads its view); the few that have a
+//   message of their own show it through the message service.
 // - The passes walk the chain with the ChainWalker, read without a lock and write each record
 //   they visit once. A position's texts, parts list and measurement lines follow its number
 //   through the position component when one is given (nil: they stay).
 // - A pass that unparks (mode kRenumberFollowing) takes the park mark off every position it
 //   visits, also when an update fails: a position whose number is taken is stored with "?" behind
 //   its number instead (the user corrects it), and only one that cannot be stored at all keeps
-//   its mark; the first failing status is answered.
+//   its mark; the first failing status is answered, and one message is shown for it per pass.
 // - Under manual numbering the park and renumber passes change nothing.
 // Main thread only.
 #pragma once
@@ -104,7 +104,8 @@ struct FollowingPass {
 //   when previous is not 0, previous gets `Naechst` := the first record (they are linked). With
 //   keepNumbers the positions keep their numbers; otherwise each position that is no subtotal
 //   takes the running number advanced by AdvanceRunningNumber (running is changed) and its
-//   dependents follow.
+//   dependents follow. A running number beyond 10 characters is shown once per pass and made to
+//   fit (FitTooLongNumber); the numbers after it go on from the fitted one, so they stay apart.
 // Under manual numbering nothing is read or written and previous becomes 0.
 FollowingPass MarkOrRenumberFollowing(int mode, TVAccess& chain, uint32_t start, uint32_t previous,
                                       bool keepNumbers, QString& running,

@@ -175,6 +175,7 @@ void TPageEditor::BuiltPosition(const TWKLayoutRecord& record, int& nr) {
   if (band->parentWidget() != activePage_) band->setParent(activePage_);
   bandTypes_.insert(band, type);
   SetBandActivationHandlers(band, type);
+  HookTitleBand(band);
   if (auto* sum = dynamic_cast<TWKGSumBand*>(band)) {
     sum->SetStream(&stream_);
     sum->Refresh();

@@ -113,6 +113,7 @@ TPageEditor::TPageEditor(TPageEditorServices services, QWidget* parent)
   ConnectNewDocumentCommands();
   ConnectViewCommands();
   ConnectTreeCommands();
+  ConnectNumberingCommands();
   ConnectCopyCommands();
   OpenViews();
   positionContr_.SetFKTBase(View("FKT_Erf"));
@@ -471,6 +472,7 @@ void TPageEditor::OpenProject() {
     ProjectKey = lock.projectKey;
     IsNewProject = false;
     TakeOpenedProject(FKT_Erf(), values);
+    TakeNumberingOfProject();
     ProjectPos = FKT_Erf().Position();
     projects::Editor().EditorCustomerAccount = values.ProjectAccount.trimmed();
   } catch (const std::exception& error) {
@@ -528,6 +530,7 @@ void TPageEditor::GetAuswahl() {
       TakeInvoiceLine(*View("Zahl_Erf"), fkt, TeilRecNr);
     pageSizes_ = std::make_unique<print::TWKPageSizeController>(*layout_);
     pageSizes_->BaseZoom = 250;
+    TButtonRenumberClick();
     Button("TButtonShortLong")->setChecked(true);
 
     TWKWorkerTables tables;
@@ -557,6 +560,7 @@ void TPageEditor::GetAuswahl() {
 }
 
 int TPageEditor::StoreHeadRecord() {
+  PutNumberingInHead();
   const int status = editor::StoreHeadRecord(FKT_Erf(), IsNewProject,
                                              OpenProjectValues().TenderedState, services_.DataPath);
   if (status == 0) IsNewProject = false;

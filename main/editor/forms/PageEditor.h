@@ -306,6 +306,10 @@ class TPageEditor : public QMainWindow, public TWKBandKeyHandler {
   void SetSupplement(int titlePosition, bool on);
   // Hooks a title band's menu events to the two handlers above.
   void HookTitleBand(TWKCustomBand* band);
+  // The toggle set from the opened project's "NrManuell", and the mode applied.
+  void TakeNumberingOfProject();
+  // "NrManuell" of the head record's buffer from the toggle, before the record is stored.
+  void PutNumberingInHead();
 
   // ---- Copying (PageEditorCopy.cpp)
   // "Kopiere&n": the project search in copy mode from the active band, then its copy buffer.
@@ -400,14 +404,13 @@ class TPageEditor : public QMainWindow, public TWKBandKeyHandler {
 
   // ---- State of the numbering (PageEditorNumbering.cpp)
   void ConnectNumberingCommands();
-  // The frame of the two title actions around action: the active band left and entered again,
-  // the layout restarted and the page built again afterwards.
-  void RunTitleAction(const std::function<void()>& action);
+  // The frame of the two title actions around action: the active band left and entered again;
+  // when action answers true, the layout restarted and the page built again afterwards.
+  void RunTitleAction(const std::function<bool()>& action);
 
   // ---- State of the copying commands (PageEditorCopy.cpp)
   struct CopyRun;
   void ConnectCopyCommands();
-  bool AutomaticNumberingOn() const;
   // The views of an insertion run opened, the record copy set up for the open document.
   std::unique_ptr<CopyRun> PrepareCopyRun();
   void CopyMarkedToClipboard();

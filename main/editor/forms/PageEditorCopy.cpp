@@ -59,10 +59,6 @@ void TPageEditor::ConnectCopyCommands() {
   if (services_.ShowProjectCopySearch) MarkCommandBuilt(QStringLiteral("TButtonCopy"));
 }
 
-bool TPageEditor::AutomaticNumberingOn() const {
-  return !pageSizes_ || pageSizes_->AutoNumber;
-}
-
 std::unique_ptr<TPageEditor::CopyRun> TPageEditor::PrepareCopyRun() {
   auto run = std::make_unique<CopyRun>();
   const auto open = [&](uint8_t table) -> TVAccess* {
@@ -102,7 +98,7 @@ std::unique_ptr<TPageEditor::CopyRun> TPageEditor::PrepareCopyRun() {
   const projects::EditorState& state = projects::Editor();
   r.SourceProject =
       (state.LetzteQuellKommNr.isEmpty() ? state.LetzteKommNr : state.LetzteQuellKommNr).trimmed();
-  r.AutomaticNumbering = AutomaticNumberingOn();
+  r.AutomaticNumbering = AutomaticNumbering();
   r.PositionStep = std::max(1, OpenProjectValues().PositionStep);
   r.CalcLevel = std::clamp(OpenProjectValues().CalcLevel, 1, 3);
   r.Options = CopyOptions::FromProgram();
@@ -196,7 +192,7 @@ void TPageEditor::CopyMarkedToClipboard() {
 }
 
 void TPageEditor::PasteFromClipboard() {
-  if (!AutomaticNumberingOn()) {
+  if (!AutomaticNumbering()) {
     Information(
         QStringLiteral("Einfügen bei manueller Nummernvergabe nicht möglich.\r\n"
                        "Tipp: Deaktivieren Sie die \"Manuelle Nummernvergabe\"."));

@@ -400,6 +400,7 @@ void TPageEditor::InsertChainBand(QChar kind) {
       band->move(0, top);
       band->AssignRecord(View("POSTITEL"), 0, DocKey);
       Button("TButtonTitel")->setEnabled(false);
+      HookTitleBand(band);
     } else {
       auto* position = new TWKPosBand(activePage_, &positionContr_, pageSizes_.get());
       band = position;
