@@ -300,10 +300,8 @@ void TPageEditor::InsertCopyBuffer() {
   EnableWorkControls(false);
   QApplication::setOverrideCursor(Qt::WaitCursor);
   uint32_t insertionPoint = 0;
-  QChar activeKind = u' ';
   TWKCustomBand* active = GetActiveBand(false);
   if (active) {
-    activeKind = active->Kind;
     const bool isNew = active->Selbst == 0;
     LeaveBand(active);
     // A new band's record is the page's insertion anchor once it has stored itself.
@@ -324,7 +322,6 @@ void TPageEditor::InsertCopyBuffer() {
       recordToShow_ = int(result.insertionPoint);
       timerKTLT_->start();
     }
-    (void)activeKind;
   });
 
   // "p" and "s" onto the active position take over its source's parts list and calculation.
