@@ -1,6 +1,8 @@
 #include "editor/core/PosClipboard.h"
 
 #include <QLocale>
+#include <QMimeData>
+#include <QRegularExpression>
 #include <vector>
 
 #include "VAccess.h"
@@ -87,6 +89,41 @@ PasteSource ReadPasteSource(TVAccess& pos, const PosClipboardLine& line) {
   std::copy(before.begin(), before.end(), pos.RecordBuffer());
   pos.SetPosition(position);
   return source;
+}
+
+QByteArray ClipboardTextBlock(const QStringList& lines) {
+  QByteArray block;
+  for (const QString& line : lines) block += line.toLocal8Bit() + "\r\n";
+  return block;
+}
+
+QByteArray ClipboardFormatBlock(const QStringList& lines) {
+  QByteArray block;
+  for (const QString& line : lines) block += line.toLocal8Bit() + '\0';
+  return block + '\0';
+}
+
+std::unique_ptr<QMimeData> ClipboardData(const QStringList& lines) {
+  auto data = std::make_unique<QMimeData>();
+  data->setData(kPositionsFormat, ClipboardFormatBlock(lines));
+  data->setText(QString::fromLocal8Bit(ClipboardTextBlock(lines)));
+  return data;
+}
+
+bool HasPositionsFormat(const QMimeData* data) {
+  return data && data->hasFormat(kPositionsFormat);
+}
+
+QStringList ClipboardLines(const QString& text) {
+  return text.split(QRegularExpression(QStringLiteral("\r?\n")), Qt::SkipEmptyParts);
+}
+
+QChar ClipboardLineKind(const QString& line) {
+  return line.size() >= 3 ? line[2] : QChar(u' ');
+}
+
+QString ClipboardLineNumber(const QString& line) {
+  return line.section(u';', 2, 2);
 }
 
 }  // namespace editor

@@ -8,11 +8,14 @@
 // Main thread only.
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <memory>
 #include <optional>
 
+class QMimeData;
 class TVAccess;
 
 namespace editor {
@@ -47,5 +50,22 @@ struct PasteSource {
   QString kommNr, losNr, titelNr, posNr, kennung;
 };
 PasteSource ReadPasteSource(TVAccess& pos, const PosClipboardLine& line);
+
+// The clipboard format of copied positions; a paste takes lines only when it is present.
+inline const QString kPositionsFormat = QStringLiteral("Werkora Positionen");
+
+// The two blocks of a copy: as text every line followed by CR LF, under the positions format
+// every line followed by NUL and one NUL more.
+QByteArray ClipboardTextBlock(const QStringList& lines);
+QByteArray ClipboardFormatBlock(const QStringList& lines);
+std::unique_ptr<QMimeData> ClipboardData(const QStringList& lines);
+// Whether data holds the positions format.
+bool HasPositionsFormat(const QMimeData* data);
+// The lines of a pasted text (CR LF or LF separated), empty ones dropped.
+QStringList ClipboardLines(const QString& text);
+// The kind letter of a line (its third character: "L", "T" or "P") and its third field (the lot,
+// title or position number).
+QChar ClipboardLineKind(const QString& line);
+QString ClipboardLineNumber(const QString& line);
 
 }  // namespace editor

@@ -114,6 +114,7 @@ TPageEditor::TPageEditor(TPageEditorServices services, QWidget* parent)
   ConnectViewCommands();
   ConnectTreeCommands();
   ConnectNumberingCommands();
+  ConnectCopyCommands();
   OpenViews();
   positionContr_.SetFKTBase(View("FKT_Erf"));
   positionContr_.SetPositionBase(View("POS_Erf"));

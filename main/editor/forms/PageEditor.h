@@ -114,6 +114,10 @@ struct TPageEditorServices {
   // "Aus&gabe": shows the print dialog set up for the document, modally; the dialog's exec when
   // not set.
   std::function<void(print::TDocPrint& dialog)> RunPrintDialog;
+  // "Kopiere&n": the project search in copy mode, modal, owned by owner; it leaves its choice in
+  // the service object's CopyList and its options in the program's editor state. Unset: the copy
+  // button stays disabled.
+  std::function<void(QWidget* owner)> ShowProjectCopySearch;
 };
 
 // "Schrifttype u. Größe": the font window of the text bands.
@@ -342,6 +346,13 @@ class TPageEditor : public QMainWindow, public TWKBandKeyHandler {
   // "NrManuell" of the head record's buffer from the toggle, before the record is stored.
   void PutNumberingInHead();
 
+  // ---- Copying (PageEditorCopy.cpp)
+  // "Kopiere&n": the project search in copy mode from the active band, then its copy buffer.
+  void TButtonCopyClick();
+  // The position bands' OnClipBoard and the copy button: 0 copies the marked position bands to
+  // the clipboard, 1 pastes from the clipboard, 2 inserts the copy buffer.
+  void ClipboardAction(int action);
+
   // ---- Views
   TVAccess& FKT_Erf() { return *views_.value("FKT_Erf"); }
   TVAccess& POS_Erf() { return *views_.value("POS_Erf"); }
@@ -431,6 +442,15 @@ class TPageEditor : public QMainWindow, public TWKBandKeyHandler {
   // The frame of the two title actions around action: the active band left and entered again;
   // when action answers true, the layout restarted and the page built again afterwards.
   void RunTitleAction(const std::function<bool()>& action);
+
+  // ---- State of the copying commands (PageEditorCopy.cpp)
+  struct CopyRun;
+  void ConnectCopyCommands();
+  // The views of an insertion run opened, the record copy set up for the open document.
+  std::unique_ptr<CopyRun> PrepareCopyRun();
+  void CopyMarkedToClipboard();
+  void PasteFromClipboard();
+  void InsertCopyBuffer();
 
   // ---- State of the inserting commands (PageEditorInsert.cpp)
   // The commands' shared frame for a lot ("L"), title ("T") or position ("P").

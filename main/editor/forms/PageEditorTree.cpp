@@ -414,8 +414,10 @@ void TPageEditor::SetBandActivationHandlers(TWKCustomBand* band, int bandType) {
           EnableFontButtons(false);
       };
       deactivated = [this] { EnableFontButtons(true); };
-      if (auto* position = dynamic_cast<TWKPosBand*>(band))
+      if (auto* position = dynamic_cast<TWKPosBand*>(band)) {
         position->OnGPreisChanged = [this](QObject*) { TotalChanged(); };
+        position->OnClipBoard = [this](QObject*, int mode) { ClipboardAction(mode); };
+      }
       break;
     case btPositionContinued:
     case btTextContinued:
