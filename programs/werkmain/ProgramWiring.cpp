@@ -31,12 +31,16 @@
 #include "VAccess.h"
 #include "WKMessenger.h"
 #include "WKRichEdit.h"
+#include "calc/forms/Aufmass.h"
 #include "calc/forms/CalcModules.h"
+#include "calc/forms/Formel.h"
 #include "calc/forms/KalkFormWidgets.h"
 #include "calc/forms/KalkGRP.h"
+#include "calc/forms/MasPrint.h"
 #include "calc/forms/PosManuel.h"
 #include "editor/forms/EditorModules.h"
 #include "editor/forms/PosBand.h"
+#include "editor/forms/TitleDialogs.h"
 #include "editor/forms/WKCustomBand.h"
 #include "masterdata/core/AddressRecord.h"
 #include "masterdata/core/OpenAtKey.h"
@@ -69,6 +73,57 @@
 #include "search/forms/SearchModules.h"
 
 namespace {
+
+// The formula catalogue on the main window's service object.
+TFormelFormServices FormulaServices(THauptform& form) {
+  TFormelFormServices services;
+  services.Controll = &form.Controll();
+  services.SettingsIniFile = UserSettingsIniFile(form.Values().UserSettingsDir);
+  return services;
+}
+
+// The project search in copy mode: the chosen records go into the service object's copy buffer.
+void ShowProjectCopySearch(TForm_Controll& controll, QWidget* owner) {
+  std::unique_ptr<TSearchFkt> search(CreateSearchFkt(controll, owner));
+  search->Kopiermodus = true;
+  search->exec();
+}
+
+// "Zwischensumme von bis" of the measurement lines panels.
+bool AskMeasurementRange(QWidget* parent, int& from, int& to) {
+  editor::TZwSummeForm dialog(parent);
+  dialog.SetFromLine(from);
+  dialog.SetToLine(to);
+  dialog.exec();
+  if (!dialog.Ok()) return false;
+  from = dialog.FromLine();
+  to = dialog.ToLine();
+  return true;
+}
+
+// The measurement sheets print of the project record at projectPos, modal. Its position tree is
+// the project search in its selection mode, kept for the window's life so that the marks stay.
+void ShowMeasurementPrint(THauptform& form, QWidget* parent, uint32_t projectPos, int partial) {
+  TMasPrintServices services;
+  services.Controll = &form.Controll();
+  services.Firm = FirmSettings;
+  services.SettingsIniFile = UserSettingsIniFile(form.Values().UserSettingsDir);
+  auto tree = std::make_shared<QPointer<TSearchFkt>>();
+  services.ChoosePositions = [&form, tree](QWidget* owner, uint32_t position,
+                                           QStringList& selection) {
+    if (!*tree) {
+      *tree = CreateSearchFkt(form.Controll(), owner);
+      (*tree)->Modus = 'M';
+      (*tree)->VorwahlPos = position;
+      (*tree)->AuswahlBehalten = true;
+    }
+    (*tree)->exec();
+    if (*tree) selection = (*tree)->Auswahl;
+  };
+  TMasPrint window(std::move(services), parent);
+  window.SetProject(projectPos, {}, partial);
+  window.exec();
+}
 
 // What the address windows share for the program's whole run: the address clipboard, the
 // desktop's link opener and file manager, and the table layouts; and the calculation windows'
@@ -451,6 +506,10 @@ TProgramStartOptions ProgramOptions(const QStringList& arguments) {
   options.Arguments = arguments;
   options.Services.OpenUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
   options.Services.PrinterSetup = [](QWidget* owner) { return RunPrinterSetup(owner); };
+  options.Services.ShowFormulaManager = [](QWidget* owner) {
+    if (auto* form = qobject_cast<THauptform*>(owner))
+      ShowFormulaManager(FormulaServices(*form), owner);
+  };
   options.Services.WriteDefaultLayouts = [](const QString& folder) {
     const print::TDefaultLayoutsResult result = print::WriteDefaultLayouts(folder);
     return result.Ok() ? QString() : result.error;
@@ -614,7 +673,16 @@ void RegisterProgramModules(THauptform& mainForm) {
         };
         return services;
       },
-      [](TKalkForm& form) { AttachKalkFormWidgets(form); });
+      [](TKalkForm& form) { AttachKalkFormWidgets(form); },
+      [&mainForm](TAufmassServices& services) {
+        services.MasEdit.PickFormula = [&mainForm](QWidget* parent) {
+          return PickFormulaLine(FormulaServices(mainForm), parent);
+        };
+        services.MasEdit.AskSubtotalRange = &AskMeasurementRange;
+        services.PrintMeasurement = [&mainForm](QWidget* parent, uint32_t projectPos, int partial) {
+          ShowMeasurementPrint(mainForm, parent, projectPos, partial);
+        };
+      });
   // The project overview: its tree reads award heads and its accrual cost vouchers through the
   // address windows' data module and table definitions.
   const auto overviewServices = [&mainForm, shared] {
@@ -653,6 +721,9 @@ void RegisterProgramModules(THauptform& mainForm) {
     headData->SettingsIniFile = address.Forms.SettingsIniFile;
     headData->UserSign = LoginState.UserSign;
     services.HeadDataDialog = headData;
+    services.ShowProjectCopySearch = [&mainForm](QWidget* owner) {
+      ShowProjectCopySearch(mainForm.Controll(), owner);
+    };
     services.ChooseProject = [&mainForm](editor::TPageEditor& owner) {
       std::unique_ptr<TSearchFkt> search(CreateSearchFkt(mainForm.Controll(), &owner));
       search->exec();
@@ -664,10 +735,7 @@ void RegisterProgramModules(THauptform& mainForm) {
   // The bands' position copy; nothing once this main window is gone.
   editor::BandServices().ShowProjectCopySearch =
       [form = QPointer<THauptform>(&mainForm)](QWidget* owner) {
-        if (!form) return;
-        std::unique_ptr<TSearchFkt> search(CreateSearchFkt(form->Controll(), owner));
-        search->Kopiermodus = true;
-        search->exec();
+        if (form) ShowProjectCopySearch(form->Controll(), owner);
       };
   RegisterSearchModules(mainForm.Modules(), [&mainForm] {
     TSuchbaumServices services;
@@ -678,6 +746,9 @@ void RegisterProgramModules(THauptform& mainForm) {
     print::TPrintSelectionServices services;
     services.Controll = &mainForm.Controll();
     services.UserSign = LoginState.UserSign;
+    services.PrintMeasurement = [&mainForm](QWidget* parent, uint32_t projectPos) {
+      ShowMeasurementPrint(mainForm, parent, projectPos, 0);
+    };
     return services;
   });
   // Previews and prints of every module go to the windows; main() removes the output at the end.

@@ -43,7 +43,7 @@ void RegisterCalcModules(TModuleRegistry& registry, std::function<TKalkFormServi
     services.ShowProjectInfo = kalk.ShowProjectInfo;
     services.SetStatusHint = kalk.SetStatusHint;
     services.MasEdit.Controll = kalk.Controll;
-    if (kalk.Controll) services.MasEdit.SoundFolder = kalk.Controll->GetFirmPath(22);
+    if (kalk.Controll) services.MasEdit.SoundFolder = kalk.Controll->GetFirmPath(11);  // Pfad22
     if (completeAufmass) completeAufmass(services);
     return new TAufmass(std::move(services));
   };
