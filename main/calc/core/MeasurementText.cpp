@@ -45,7 +45,8 @@ void MeasurementText::ApplyMarker(QString& line, int* partial) {
   if (*partial > kMaxPartialMeasurements) {
     const QString warning = QStringLiteral("Max. 40 Teilrechnungen sind möglich!!!");
     if (!warnings_.contains(warning)) warnings_ << warning;
-    *partial = kMaxPartialMeasurements;
+    // Beyond every partial measurement a print can ask for.
+    *partial = kMaxPartialMeasurements + 1;
   }
 }
 

@@ -107,13 +107,12 @@ TEST_F(MeasurementTextTest, ShapesTheLinesByTheOptions) {
        }),
        {"1. ", "2. 2"},
        2},
-      {"a marker above 40 counts for 40",
+      {"a marker above 40 counts for 41, beyond the last partial measurement",
        {"!45", "2"},
        "m",
        options([](auto& o) { o.to = 40; }),
-       {Heading(45), "2"},
-       2},
-      {"... and so lies beyond 39", {"!45", "2"}, "m", options([](auto& o) { o.to = 39; }), {}, 0},
+       {},
+       0},
       {"nothing measured", {}, "m", {}, {}, 0},
   };
   for (const Case& c : cases) {
