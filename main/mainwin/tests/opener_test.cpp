@@ -187,7 +187,7 @@ TEST_F(OpenerTest, EntriesOfModulesWithoutWindowsStayDisabled) {
   EXPECT_TRUE(MainForm()->MenuEntry(4, 1)->isEnabled());  // Adressen
   EXPECT_TRUE(MainForm()->ToolbarAction(menu_rights::btnAdressen)->isEnabled());
   EXPECT_TRUE(MainForm()->MenuEntry(4, 0)->isEnabled());  // Betriebsparameter, of the program
-  EXPECT_FALSE(MainForm()->ToolbarAction(menu_rights::btnAufmass)->isEnabled());
+  EXPECT_FALSE(MainForm()->ToolbarAction(menu_rights::btnNachkalk)->isEnabled());
   EXPECT_FALSE(MainForm()->MainMenuAction(8)->isEnabled());  // Kasse
   EXPECT_TRUE(MainForm()->MenuEntry(0, 4)->isEnabled());     // Programm beenden
   // Menu "&Adressen" twice: one window.
