@@ -11,7 +11,7 @@
 // written a block at a time. What is read is checked against the size: a block missing, too long
 // or too short answers 2.
 // Files of format 3 keep the head packed: runs of zero bytes, which make up most of a typical fixed
-// record (unused amounts, empty texts), are stored by their length (PackHead). A record then costs
+// record (unused amounts, empty texts), are stored by their length (PackHead). Such a record takes
 // a tenth of the pages, which is what a change of many records writes and checkpoints. Files of
 // format 2 keep their heads as they are and are read and written as before.
 //
@@ -94,6 +94,16 @@ void PutRun(std::string* out, uint64_t length, bool zeros) {
   out->push_back(static_cast<char>(v));
 }
 
+// The end of the zero bytes from p on, eight at a time while they last.
+const char* ZerosEnd(const char* p, const char* end) {
+  for (uint64_t word = 0; end - p >= 8; p += 8) {
+    std::memcpy(&word, p, 8);
+    if (word != 0) break;
+  }
+  while (p < end && *p == 0) ++p;
+  return p;
+}
+
 void PackHead(std::string_view head, std::string* out) {
   out->clear();
   const char* const begin = head.data();
@@ -104,7 +114,7 @@ void PackHead(std::string_view head, std::string* out) {
     p = static_cast<const char*>(std::memchr(p, 0, end - p));
     if (p == nullptr) break;
     const char* run = p;
-    while (p < end && *p == 0) ++p;
+    p = ZerosEnd(p, end);
     if (size_t(p - run) < kMinZeroRun && p < end) continue;
     if (run > literal) {
       PutRun(out, run - literal, false);
@@ -122,7 +132,7 @@ void PackHead(std::string_view head, std::string* out) {
 // The head of `length` bytes that `packed` stands for; false when the runs do not make exactly
 // that many bytes.
 bool UnpackHead(std::string_view packed, uint64_t length, std::string* out) {
-  out->assign(length, '\0');
+  out->clear();
   uint64_t at = 0;
   size_t i = 0;
   while (i < packed.size()) {
@@ -137,8 +147,10 @@ bool UnpackHead(std::string_view packed, uint64_t length, std::string* out) {
     if (n == 0 || n > length - at) return false;
     if ((v & 1) == 0) {
       if (n > packed.size() - i) return false;
-      std::memcpy(out->data() + at, packed.data() + i, n);
+      out->append(packed.data() + i, n);
       i += n;
+    } else {
+      out->append(n, '\0');
     }
     at += n;
   }
