@@ -3,7 +3,11 @@
 #include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <string>
+#include <string_view>
 
+#include "BTRVFields.h"
 #include "ControllKeys.h"
 #include "VAccess.h"
 #include "projects/core/ChainWalker.h"
@@ -13,6 +17,47 @@ namespace editor {
 namespace {
 
 namespace pf = projects::fields;
+
+std::string TextAt(const TVAccess& view, int index) {
+  TFieldValue value = view.FieldValue(index);
+  if (std::string* text = std::get_if<std::string>(&value)) return std::move(*text);
+  return view.FieldText(index);
+}
+
+bool IsAscii(const QString& text) {
+  for (QChar c : text)
+    if (c.unicode() >= 0x80) return false;
+  return true;
+}
+
+// The stored bytes of a text field; nullopt for a field of another type.
+std::optional<std::string_view> RawText(const TVAccess& view, int index) {
+  const std::string_view data = view.FieldData(index);
+  switch (view.FieldDataType(index)) {
+    case TBTRVDataType::btString:
+      return data;
+    case TBTRVDataType::btLString:
+      if (data.empty()) return data;
+      return data.substr(1, std::min<size_t>(uint8_t(data[0]), data.size() - 1));
+    default:
+      return std::nullopt;
+  }
+}
+
+// Whether needle (upper-case ASCII when fold) occurs in the bytes of text.
+bool HasBytes(std::string_view text, std::string_view needle, bool fold) {
+  if (!fold) return text.find(needle) != std::string_view::npos;
+  const auto it =
+      std::search(text.begin(), text.end(), needle.begin(), needle.end(),
+                  [](char a, char b) { return (a >= 'a' && a <= 'z' ? char(a - 32) : a) == b; });
+  return it != text.end() || needle.empty();
+}
+
+std::string_view Trimmed(std::string_view text) {
+  while (!text.empty() && uint8_t(text.front()) <= ' ') text.remove_prefix(1);
+  while (!text.empty() && uint8_t(text.back()) <= ' ') text.remove_suffix(1);
+  return text;
+}
 
 }  // namespace
 
@@ -69,6 +114,14 @@ TPosFragmentSearch::TPosFragmentSearch(TVAccess& view, const QString& projectNo,
     return;
   }
   recordCount_ = view_.RecordCount();
+  kommNrField_ = view_.FieldIndex("KOMMNR");
+  bez1Field_ = view_.FieldIndex("POSBEZ1");
+  bez2Field_ = view_.FieldIndex("POSBEZ2");
+  projectKey_ = projectNo_.toStdString();
+  asciiKey_ = IsAscii(projectNo_);
+  for (const QString& word : words_)
+    if (IsAscii(word) && !(ignoreCase_ && word.contains(QStringLiteral("SS"))))
+      quickWords_.push_back(word.toStdString());
 }
 
 TPosFragmentSearch::~TPosFragmentSearch() = default;
@@ -80,13 +133,16 @@ bool TPosFragmentSearch::Step(int count) {
       break;
     }
     ++visited_;
-    if (pf::Trimmed(view_, "KOMMNR") != projectNo_) {
+    const std::optional<std::string_view> rawKey =
+        asciiKey_ ? RawText(view_, kommNrField_) : std::nullopt;
+    if ((rawKey ? Trimmed(*rawKey) : Trimmed(TextAt(view_, kommNrField_))) != projectKey_) {
       ended_ = true;
       break;
     }
     if (walker_->Current().head.kz != 'P') continue;
-    const QString bez1 = pf::Text(view_, "POSBEZ1");
-    const QString bez2 = pf::Text(view_, "POSBEZ2");
+    if (!QuickMatch()) continue;
+    const QString bez1 = QString::fromStdString(TextAt(view_, bez1Field_));
+    const QString bez2 = QString::fromStdString(TextAt(view_, bez2Field_));
     if (!FragmentMatch(bez1 + u' ' + bez2, words_, ignoreCase_)) continue;
     TPosFragmentHit hit;
     hit.selbst = walker_->Current().position;
@@ -98,6 +154,17 @@ bool TPosFragmentSearch::Step(int count) {
     hits_.push_back(std::move(hit));
   }
   return !ended_;
+}
+
+bool TPosFragmentSearch::QuickMatch() const {
+  if (quickWords_.empty()) return true;
+  const std::optional<std::string_view> bez1 = RawText(view_, bez1Field_);
+  const std::optional<std::string_view> bez2 = RawText(view_, bez2Field_);
+  if (!bez1 || !bez2) return true;
+  // A word holds no blank, so it lies in one of the two texts.
+  for (const std::string& word : quickWords_)
+    if (!HasBytes(*bez1, word, ignoreCase_) && !HasBytes(*bez2, word, ignoreCase_)) return false;
+  return true;
 }
 
 void TPosFragmentSearch::Cancel() {

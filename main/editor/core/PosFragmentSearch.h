@@ -13,6 +13,7 @@
 #include <QStringList>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 class TVAccess;
@@ -69,12 +70,21 @@ class TPosFragmentSearch {
   int16_t Status() const;
 
  private:
+  bool QuickMatch() const;
+
   TVAccess& view_;
   QString projectNo_;
   QStringList words_;
   bool ignoreCase_;
   std::unique_ptr<projects::VAccessChainSource> source_;
   std::unique_ptr<projects::ChainWalker> walker_;
+  // The fields read for every record, looked up once.
+  int kommNrField_ = -1, bez1Field_ = -1, bez2Field_ = -1;
+  std::string projectKey_;
+  bool asciiKey_ = false;
+  // The words that can be looked for in the stored bytes first (plain ASCII, and no "SS" that
+  // an upper-cased "ß" could stand for): a record without one of them is no hit.
+  std::vector<std::string> quickWords_;
   std::vector<TPosFragmentHit> hits_;
   size_t visited_ = 0;
   int32_t recordCount_ = 0;

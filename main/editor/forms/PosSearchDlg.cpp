@@ -74,7 +74,7 @@ TPosSearchDlg::TPosSearchDlg(TForm_Controll& controll, QWidget* parent)
   setObjectName(QStringLiteral("PosSearchDlg"));
   setWindowTitle(QStringLiteral("Positionssuche"));
   setMinimumSize(kMinWidth, kMinHeight);
-  resize(560, 380);
+  resize(600, 380);
   if (const TTableDef* def = TControllTables::TableDef(kChainTable))
     tPOSSuch_->SetTableName(def->DdfTable);
   controll_.OpenTable(kChainTable, *tPOSSuch_);
@@ -151,9 +151,9 @@ TPosSearchDlg::TPosSearchDlg(TForm_Controll& controll, QWidget* parent)
   grid_->verticalHeader()->hide();
   grid_->verticalHeader()->setDefaultSectionSize(grid_->fontMetrics().height() + 4);
   grid_->horizontalHeader()->setStretchLastSection(true);
-  grid_->setColumnWidth(0, 80);
-  grid_->setColumnWidth(1, 150);
-  grid_->setColumnWidth(2, 150);
+  grid_->setColumnWidth(0, 60);
+  grid_->setColumnWidth(1, 130);
+  grid_->setColumnWidth(2, 130);
   connect(grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
           [this](const QModelIndex& current) {
             if (!rowDisplayDetached_) ShowRow(current.row());

@@ -132,7 +132,12 @@ TEST_F(PosSearchTest, TheWalkFindsPositionsOnlyAndEndsAtAnotherProjectAFailedRea
   const uint32_t other = Add('P', {{"POSBEZ1", std::string("kabel 3x1,5")}},
                              TControllKeys::LeftJustify(QStringLiteral("4712"), 10));
   const uint32_t after = AddText("kabel 3x1,5");
-  LinkChain({title, a, text, b, other, after});
+  const uint32_t fuss = AddText("Fußleiste", "Eiche");
+  LinkChain({title, a, fuss, text, b, other, after});
+  // Upper-cased, "ß" reads "SS".
+  EXPECT_EQ(Walk(QStringLiteral("fussleiste EICHE"), true), std::vector<uint32_t>({fuss}));
+  EXPECT_EQ(Walk(QStringLiteral("Fußleiste Eiche"), false), std::vector<uint32_t>({fuss}));
+  EXPECT_TRUE(Walk(QStringLiteral("fußleiste"), false).empty());
   EXPECT_EQ(Walk(QStringLiteral("kabel 3x1,5"), true), std::vector<uint32_t>({a, b}));
   EXPECT_EQ(Walk(QStringLiteral("Kabel 3x1,5"), false), std::vector<uint32_t>({a}));
   EXPECT_TRUE(Walk(QStringLiteral("   "), true).empty());
