@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <string>
 
@@ -13,6 +14,7 @@
 #include "ControllKeys.h"
 #include "ControllTables.h"
 #include "DataDirFixture.h"
+#include "EditorWindowFixture.h"
 #include "EventWait.h"
 #include "VAccess.h"
 #include "btrieve_api.h"
@@ -207,6 +209,41 @@ TEST_F(PosSuppliersTest, TheDeleteButtonDeletesTheSelectedAssignmentAfterTheConf
   EXPECT_EQ(Texts(MessageKind::Error),
             QStringList({"Die Lieferantenzuordnung konnte nicht gelöscht werden.\r\n\r\n"
                          "Status: 84"}));
+}
+
+class SupplierKeyTest : public EditorWindowFixture {
+ protected:
+  void SetUp() override {
+    EditorWindowFixture::SetUp();
+    if (HasFatalFailure()) return;
+    projectPos_ = AddProject(QString::fromLatin1(kProjectNo), 10, 1);
+  }
+};
+
+TEST_F(SupplierKeyTest, F6OnAPositionBandOpensTheSuppliersOfItsOwnPosition) {
+  const std::vector<uint32_t> chain = AddPositionChain(3, [](int, TVAccess& pos) {
+    pos.SetFieldValue("TITELNR", TControllKeys::JustifyKey("2", 10).toStdString());
+  });
+  TPageEditor& editor = OpenActiveEditor();
+  WaitForLayout(editor);
+  editor.SetActiveBandOfs(int(chain[1]));
+  TWKCustomBand* band = editor.GetActiveBand(false);
+  ASSERT_NE(band, nullptr);
+  ASSERT_EQ(band->Selbst, int(chain[1]));
+  QStringList passed;
+  QTimer::singleShot(0, [&] {
+    auto* dialog = qobject_cast<TWKLiefListe*>(QApplication::activeModalWidget());
+    if (!dialog) {
+      ADD_FAILURE() << "no supplier dialog";
+      return;
+    }
+    passed = {dialog->ProjektNr, dialog->LosNr, dialog->TitelNr, dialog->PositionsNr};
+    dialog->reject();
+  });
+  int key = Qt::Key_F6;
+  editor.FormKeyDown(band, key, {});
+  EXPECT_EQ(passed, QStringList({Key(), "01", TControllKeys::JustifyKey("2", 10),
+                                 TControllKeys::JustifyKey("2", 10)}));
 }
 
 }  // namespace
