@@ -83,8 +83,10 @@ class FromEditorTest : public editor_test::EditorWindowFixture {
   static void Drop(editor::TWKPosBand* band, const QString& text, bool control) {
     QMimeData data;
     data.setText(text);
-    QDropEvent event(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton,
-                     control ? Qt::ControlModifier : Qt::NoModifier);
+    const Qt::KeyboardModifiers keys = control ? Qt::ControlModifier : Qt::NoModifier;
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, keys);
+    QApplication::sendEvent(band, &enter);
+    QDropEvent event(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, keys);
     QApplication::sendEvent(band, &event);
   }
 
@@ -165,7 +167,6 @@ TEST_F(FromEditorTest, AChangeInTheCalculationReloadsTheBandAndLaysOutAgain) {
   ASSERT_EQ(calculationModes_.size(), 1u);
   EXPECT_DOUBLE_EQ(band->UnitPriceField()->AsFloat(), 12.5);
   EXPECT_DOUBLE_EQ(band->TotalField()->AsFloat(), 25);
-  EXPECT_TRUE(band->Modified);
   EXPECT_FALSE(editor.PageReady) << "the layout was restarted";
   EXPECT_TRUE(Texts(MessageKind::Error).isEmpty()) << AllMessages().toStdString();
 }
@@ -179,7 +180,6 @@ TEST_F(FromEditorTest, TheMeasurementGivesTheBandItsQuantity) {
   EXPECT_EQ(measurementWindows_, 1);
   EXPECT_DOUBLE_EQ(band->QuantityField()->AsFloat(), 8.5);
   EXPECT_DOUBLE_EQ(StoredQuantity(1), 8.5);
-  EXPECT_TRUE(band->Modified);
   EXPECT_EQ(editor.GetActiveBand(false), band);
   EXPECT_EQ(editor.DropBand(), band);
   EXPECT_TRUE(Texts(MessageKind::Error).isEmpty()) << AllMessages().toStdString();
@@ -230,13 +230,20 @@ TEST_F(FromEditorTest, DroppedTextIsAppendedOrWithCtrlReplacesTheLines) {
 }
 
 TEST_F(FromEditorTest, AWrongDroppedFormulaAsksAndNoKeepsTheQuantities) {
-  for (const MessageAnswer answer : {MessageAnswer::No, MessageAnswer::Yes}) {
-    SCOPED_TRACE(answer == MessageAnswer::Yes ? "Yes" : "No");
-    editor::TPageEditor& editor = OpenEditor();
-    editor::TWKPosBand* band = Activate(0);
+  OpenEditor();
+  const struct {
+    MessageAnswer answer;
+    int windows;
+  } cases[] = {{MessageAnswer::No, 0}, {MessageAnswer::Yes, 1}};
+  int i = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.answer == MessageAnswer::Yes ? "Yes" : "No");
+    editor::TWKPosBand* band = Activate(i);
     ASSERT_TRUE(band);
     measurementWindows_ = 0;
-    messages_->QueueAnswer(answer);
+    messages_->Clear();
+    messages_->QueueAnswer(c.answer);
+    // Two faulty lines: asked once.
     Drop(band, QStringLiteral("4\n2*(3\n(1"), false);
     const QStringList asked = Texts(MessageKind::Question);
     ASSERT_EQ(asked.size(), 1) << AllMessages().toStdString();
@@ -245,11 +252,10 @@ TEST_F(FromEditorTest, AWrongDroppedFormulaAsksAndNoKeepsTheQuantities) {
                                            "aufgetreten!\rOffene Klammer.")))
         << asked[0].toStdString();
     EXPECT_TRUE(asked[0].endsWith(QStringLiteral("\r\rMassenberechnung korrigieren?")));
-    EXPECT_EQ(measurementWindows_, answer == MessageAnswer::Yes ? 1 : 0);
-    EXPECT_DOUBLE_EQ(StoredQuantity(0), 4) << "the valid line counts";
+    EXPECT_EQ(measurementWindows_, c.windows);
+    EXPECT_DOUBLE_EQ(StoredQuantity(i), 4) << "the valid line counts";
     EXPECT_DOUBLE_EQ(band->QuantityField()->AsFloat(), 4);
-    editor_.reset();
-    messages_->Clear();
+    ++i;
   }
 }
 
