@@ -64,11 +64,10 @@ void TPageEditor::ConnectCalculationCommands() {
     bind("TButtonStkl", int(Qt::Key_F4), &TPageEditor::TButtonStklClick);
     bind("TButtonAufmass", int(Qt::Key_F8), &TPageEditor::TButtonAufmassClick);
   }
-  if (services_.SearchCatalogue) {
+  Button(QStringLiteral("TButtonSearch"))
+      ->setToolTip(QStringLiteral("Stammdaten durchsuchen und als Position übernehmen."));
+  if (services_.SearchCatalogue)
     bind("TButtonSearch", int(Qt::Key_F2), &TPageEditor::TButtonSearchClick);
-    Button(QStringLiteral("TButtonSearch"))
-        ->setToolTip(QStringLiteral("Stammdaten durchsuchen und als Position übernehmen."));
-  }
   dropMenu_ = new QMenu(this);
   dropMenu_->setObjectName(QStringLiteral("DropMenu"));
   connect(dropMenu_->addAction(QStringLiteral("Anhängen")), &QAction::triggered, this,
