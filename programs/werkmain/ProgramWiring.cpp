@@ -36,9 +36,11 @@
 #include "calc/forms/Formel.h"
 #include "calc/forms/KalkFormWidgets.h"
 #include "calc/forms/KalkGRP.h"
+#include "calc/forms/Kalkulation.h"
 #include "calc/forms/MasPrint.h"
 #include "calc/forms/PosAufmass.h"
 #include "calc/forms/PosManuel.h"
+#include "editor/core/ItemTakeOver.h"
 #include "editor/forms/EditorModules.h"
 #include "editor/forms/PosBand.h"
 #include "editor/forms/TitleDialogs.h"
@@ -739,6 +741,39 @@ void RegisterProgramModules(THauptform& mainForm) {
       search->exec();
       return editor::TPageEditorServices::TProjectChoice{search->GetKommNr().trimmed(),
                                                          search->ProjektPos, search->ZielPos};
+    };
+    // The position calculation, the measurement and the catalogue search of the editor.
+    services.CalculationServices = [&mainForm, shared](TKalkulationServices& calc) {
+      calc.State = &shared->Calc();
+      calc.SettingsIniFile = UserSettingsIniFile(mainForm.Values().UserSettingsDir);
+    };
+    services.MeasurementServices = [&mainForm](TPosMassenServices& measurement) {
+      measurement.SettingsIniFile = UserSettingsIniFile(mainForm.Values().UserSettingsDir);
+      measurement.MasEdit.SoundFolder = mainForm.Controll().GetFirmPath(11);  // Pfad22
+      measurement.MasEdit.PickFormula = [&mainForm](QWidget* parent) {
+        return PickFormulaLine(FormulaServices(mainForm), parent);
+      };
+      measurement.MasEdit.AskSubtotalRange = &AskMeasurementRange;
+    };
+    services.SearchCatalogue = [&mainForm](editor::TPageEditor& owner, bool emptyPosition) {
+      TPageSearcher search(mainForm.Controll(), &owner);
+      search.SetPickMode(true);
+      search.exec();
+      editor::TPageEditorServices::TSearchPick pick;
+      if (search.ErgPos == 0) return pick;
+      pick.taken = 1;
+      if (emptyPosition) {
+        pick.kind = QChar::fromLatin1(search.ErgArt);
+        pick.recordPosition = uint32_t(search.ErgPos);
+        pick.numberFromService = search.PosNrAn;
+      } else {
+        editor::TTakeOverItem item;
+        item.kind = QChar::fromLatin1(search.ErgArt);
+        item.recordPosition = uint32_t(search.ErgPos);
+        item.numberFromService = search.PosNrAn;
+        owner.PickFromSearch(&search, item);
+      }
+      return pick;
     };
     return services;
   });

@@ -116,6 +116,7 @@ TPageEditor::TPageEditor(TPageEditorServices services, QWidget* parent)
   ConnectNumberingCommands();
   ConnectCopyCommands();
   ConnectSearchTools();
+  ConnectCalculationCommands();
   OpenViews();
   positionContr_.SetFKTBase(View("FKT_Erf"));
   positionContr_.SetPositionBase(View("POS_Erf"));

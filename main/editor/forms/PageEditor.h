@@ -52,6 +52,11 @@ class TForm_Controll;
 class TPos_Kalk;
 class TVAccess;
 struct TDocumentDatenServices;
+// Calculation and measurement from the editor
+class TKalkulation;
+struct TKalkulationServices;
+class TPosMassen;
+struct TPosMassenServices;
 
 namespace print {
 class TDocPrint;
@@ -118,6 +123,25 @@ struct TPageEditorServices {
   // the service object's CopyList and its options in the program's editor state. Unset: the copy
   // button stays disabled.
   std::function<void(QWidget* owner)> ShowProjectCopySearch;
+  // ---- Calculation and measurement from the editor
+  // Completes the services of the calculation (measurement) window, whose Controll and firm
+  // values are set already; unset: the window stands on those alone.
+  std::function<void(TKalkulationServices& services)> CalculationServices;
+  std::function<void(TPosMassenServices& services)> MeasurementServices;
+  // Shows the calculation (measurement) window modally; its exec when not set.
+  std::function<void(TKalkulation& window)> RunCalculation;
+  std::function<void(TPosMassen& window)> RunMeasurement;
+  // "S&uchen F2": the catalogue search in pick mode, modal. With emptyPosition it answers the
+  // chosen item, which then fills the active position; else it hands each chosen item to
+  // TPageEditor::PickFromSearch itself. taken: the number of items chosen. Unset: the button and
+  // F2 stay disabled.
+  struct TSearchPick {
+    int taken = 0;
+    QChar kind;
+    uint32_t recordPosition = 0;
+    bool numberFromService = false;
+  };
+  std::function<TSearchPick(class TPageEditor& editor, bool emptyPosition)> SearchCatalogue;
 };
 
 // "Schrifttype u. Größe": the font window of the text bands.
@@ -359,6 +383,33 @@ class TPageEditor : public QMainWindow, public TWKBandKeyHandler {
   // the clipboard, 1 pastes from the clipboard, 2 inserts the copy buffer.
   void ClipboardAction(int action);
 
+  // ---- Calculation and measurement from the editor (PageEditorCalc.cpp)
+  // F3 (compact form) and F4 (full form, services and free positions only) on the active
+  // position band; nothing on a percentage position.
+  void TButtonKalkClick();
+  void TButtonStklClick();
+  // F8: the measurement of the active position band.
+  void TButtonAufmassClick();
+  // F2: the catalogue search; an empty active position (quantity and price 0) takes the item.
+  void TButtonSearchClick();
+  // The change callback of the calculation and measurement windows: kind "MAS" passes the new
+  // quantity, any other kind means the position record in view was rewritten.
+  void CalculationResult(QObject* window, const QString& kind, TVAccess* view, double quantity);
+  // The position band's OnLeiSearch: the service numbered serviceNo into the active position.
+  void LookUpService(TWKPosBand* band, const QString& serviceNo);
+  // Measurement text dropped on band: appended at once, or with Ctrl the drop menu offers
+  // "Anhängen" and "Überschreiben" at the point at. Only the drop band takes it.
+  void DropTextTarget1Drop(TWKPosBand* band, const QString& text, bool control, const QPoint& at);
+  // The dropped text measured into the active position, appended to its lines or in their place.
+  void MeasureDroppedText(bool append);
+  // The measurement lines panel's error callback on a drop without window.
+  void MeasurementError(TPosMassen& window, int code);
+  // The handlers a position band gets from the editor for these commands.
+  void HookPositionBandTools(TWKPosBand* band);
+  TWKPosBand* DropBand() const;
+  const QString& DroppedText() const { return droppedText_; }
+  QMenu* DropMenu() const { return dropMenu_; }
+
   // ---- Views
   TVAccess& FKT_Erf() { return *views_.value("FKT_Erf"); }
   TVAccess& POS_Erf() { return *views_.value("POS_Erf"); }
@@ -584,6 +635,26 @@ class TPageEditor : public QMainWindow, public TWKBandKeyHandler {
   std::shared_ptr<TVAccess> importPos_;
   // The position band made last for an item: an import run of kind "I" fills its parts list.
   QPointer<TWKPosBand> lastItemBand_;
+
+  // ---- State of the calculation and measurement commands (PageEditorCalc.cpp)
+  void ConnectCalculationCommands();
+  // Whether the left toolbar takes commands and the active band is a position band (nullptr
+  // otherwise).
+  TWKPosBand* CommandPositionBand();
+  void OpenCalculation(TWKPosBand* band, bool fullForm);
+  // The measurement window's services for this editor.
+  TPosMassenServices MeasurementWindowServices() const;
+  void RunMeasurementWindow(TPosMassen& window);
+  // The head record stored and unlocked for a window that writes it; true when it was stored.
+  bool ReleaseHeadRecord();
+  // The head record read again with the editor's lock.
+  void RetakeHeadRecord();
+  // The band whose window is open: the change callback reaches it.
+  QPointer<TWKPosBand> calcBand_;
+  // The position band activated last: the drop target.
+  QPointer<TWKPosBand> dropBand_;
+  QString droppedText_;
+  QMenu* dropMenu_ = nullptr;
 };
 
 }  // namespace editor

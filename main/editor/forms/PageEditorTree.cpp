@@ -408,7 +408,6 @@ void TPageEditor::SetBandActivationHandlers(TWKCustomBand* band, int bandType) {
       break;
     }
     case btPosition:
-      // The drop of measurement text on the position band is not built.
       activated = [this, band] {
         if (auto* position = dynamic_cast<TWKPosBand*>(band); position && position->ShortMode())
           EnableFontButtons(false);
@@ -417,6 +416,7 @@ void TPageEditor::SetBandActivationHandlers(TWKCustomBand* band, int bandType) {
       if (auto* position = dynamic_cast<TWKPosBand*>(band)) {
         position->OnGPreisChanged = [this](QObject*) { TotalChanged(); };
         position->OnClipBoard = [this](QObject*, int mode) { ClipboardAction(mode); };
+        HookPositionBandTools(position);
       }
       break;
     case btPositionContinued:

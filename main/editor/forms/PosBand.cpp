@@ -11,6 +11,7 @@
 #include <QTextLayout>
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 
 #include "ControllKeys.h"
 #include "GetFir_Para.h"
@@ -86,6 +87,10 @@ TWKPosBand::TWKPosBand(QWidget* page, TWKPositionContr* positionContr,
   }
   OnReSizeHeight = [this](QObject*) { FitHeight(); };
   BuildFields();
+  // Dropped text is measurement text for the band; only the text field keeps its own drops.
+  setAcceptDrops(true);
+  for (QWidget* field : std::initializer_list<QWidget*>{number_, quantity_, unit_, price_, total_})
+    if (field) field->setAcceptDrops(false);
 }
 
 TWKPosBand::~TWKPosBand() {

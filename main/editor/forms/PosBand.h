@@ -110,6 +110,10 @@ class TWKPosBand : public TWKCustomBand {
   TWKNotifyEvent OnGPreisChanged;
   std::function<void(int ofs)> OnPreisBerechnung;
   TWKNotifyEvent OnStartDrag;
+  // Plain text dropped on the band (outside its text field): the text, whether Ctrl was held
+  // and the global drop point. Unset: the band takes no drops.
+  std::function<void(TWKPosBand* band, const QString& text, bool control, const QPoint& at)>
+      OnTextDrop;
 
   // ---- Binding and display
   // Binds the band to the record at selbst of pos (0 prepares a new position behind the page's
@@ -232,6 +236,9 @@ class TWKPosBand : public TWKCustomBand {
 
  protected:
   void mousePressEvent(QMouseEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dragMoveEvent(QDragMoveEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:

@@ -1,7 +1,9 @@
 // TWKPosBand: the clipboard line, the copy mark, the drag of the band and the take-over of the
 // position into the catalogue.
 #include <QAction>
+#include <QDropEvent>
 #include <QMenu>
+#include <QMimeData>
 #include <QMouseEvent>
 
 #include "VAccess.h"
@@ -117,6 +119,32 @@ void TWKPosBand::mousePressEvent(QMouseEvent* event) {
   } else if (OnStartDrag) {
     OnStartDrag(this);
   }
+}
+
+void TWKPosBand::dragEnterEvent(QDragEnterEvent* event) {
+  if (OnTextDrop && event->mimeData()->hasText()) {
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+  } else {
+    event->ignore();
+  }
+}
+
+void TWKPosBand::dragMoveEvent(QDragMoveEvent* event) {
+  if (OnTextDrop && event->mimeData()->hasText()) {
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+  } else {
+    event->ignore();
+  }
+}
+
+void TWKPosBand::dropEvent(QDropEvent* event) {
+  if (!OnTextDrop || !event->mimeData()->hasText()) return event->ignore();
+  event->setDropAction(Qt::CopyAction);
+  event->accept();
+  const bool control = event->modifiers() & Qt::ControlModifier;
+  OnTextDrop(this, event->mimeData()->text(), control, mapToGlobal(event->position().toPoint()));
 }
 
 void TWKPosBand::TakeIntoCatalogue(bool material) {
