@@ -749,11 +749,7 @@ void RegisterProgramModules(THauptform& mainForm) {
     };
     services.MeasurementServices = [&mainForm](TPosMassenServices& measurement) {
       measurement.SettingsIniFile = UserSettingsIniFile(mainForm.Values().UserSettingsDir);
-      measurement.MasEdit.SoundFolder = mainForm.Controll().GetFirmPath(11);  // Pfad22
-      measurement.MasEdit.PickFormula = [&mainForm](QWidget* parent) {
-        return PickFormulaLine(FormulaServices(mainForm), parent);
-      };
-      measurement.MasEdit.AskSubtotalRange = &AskMeasurementRange;
+      measurement.MasEdit = MeasurementPanelServices(mainForm);
     };
     services.SearchCatalogue = [&mainForm](editor::TPageEditor& owner, bool emptyPosition) {
       TPageSearcher search(mainForm.Controll(), &owner);
