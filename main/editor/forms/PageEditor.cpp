@@ -115,6 +115,7 @@ TPageEditor::TPageEditor(TPageEditorServices services, QWidget* parent)
   ConnectTreeCommands();
   ConnectNumberingCommands();
   ConnectCopyCommands();
+  ConnectReconcileCommand();
   OpenViews();
   positionContr_.SetFKTBase(View("FKT_Erf"));
   positionContr_.SetPositionBase(View("POS_Erf"));
