@@ -1,5 +1,8 @@
 #include "editor/core/PriceReconcile.h"
 
+#include <algorithm>
+#include <array>
+
 #include "ControllKeys.h"
 #include "ControllTrim.h"
 #include "VAccess.h"
@@ -47,6 +50,11 @@ TReconcileResult ReconcileDocument(TPos_Kalk& kalk, const TReconcileViews& views
   engineViews.lha = views.lha;
   engineViews.pma = views.pma;
 
+  // Each level leaves its total and cost price in `Gesamt` and `EPreis`: the document's own level
+  // goes last. The levels touch only their own fields otherwise.
+  std::array<int, 3> levels{1, 2, 3};
+  if (level >= 1 && level < 3)
+    std::rotate(levels.begin() + level - 1, levels.begin() + level, levels.end());
   const int index = pos.IndexNumber();
   pos.Clear();
   projects::VAccessChainSource source(pos);
@@ -81,13 +89,11 @@ TReconcileResult ReconcileDocument(TPos_Kalk& kalk, const TReconcileViews& views
       const QString losNr = Trimmed(pos, "LOSNR");
       const QString titelNr = Trimmed(pos, "TITELNR");
       const QString posNr = Trimmed(pos, "POSNR");
-      for (int l = 1; l <= 3; ++l) {
+      for (const int l : levels) {
         kalk.ReconcilePosition(kommNr, losNr, titelNr, posNr, engineViews, l, true, true,
                                result.missing);
         kalk.CalcPosTotal(fkt, pos, l);
       }
-      // Each level leaves its total in `Gesamt`: the document's own level has the last word.
-      if (level != 3) kalk.CalcPosTotal(fkt, pos, level);
       if (const int16_t status = pos.Update(); status != 0) {
         result.storeFailed = true;
         result.status = status;
