@@ -117,6 +117,7 @@ TPageEditor::TPageEditor(TPageEditorServices services, QWidget* parent)
   ConnectCopyCommands();
   ConnectSearchTools();
   ConnectCalculationCommands();
+  ConnectReconcileCommand();
   OpenViews();
   positionContr_.SetFKTBase(View("FKT_Erf"));
   positionContr_.SetPositionBase(View("POS_Erf"));

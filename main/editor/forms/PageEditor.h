@@ -409,6 +409,10 @@ class TPageEditor : public QMainWindow, public TWKBandKeyHandler {
   TWKPosBand* DropBand() const;
   const QString& DroppedText() const { return droppedText_; }
   QMenu* DropMenu() const { return dropMenu_; }
+  // ---- Price reconciliation (PageEditorReconcile.cpp)
+  // "Abgleich": every position of the document recalculated from the current catalogue prices
+  // on all three levels, then page 1 shown again.
+  void TButtonKalkAbgleichClick();
 
   // ---- Views
   TVAccess& FKT_Erf() { return *views_.value("FKT_Erf"); }
@@ -620,6 +624,11 @@ class TPageEditor : public QMainWindow, public TWKBandKeyHandler {
   void EnableCommand(const QString& name, bool on);
   // The address band writes its fields into the head record while the first page is shown.
   void StoreAddressOfFirstPage();
+
+  // ---- Price reconciliation (PageEditorReconcile.cpp)
+  void ConnectReconcileCommand();
+  // Shown at the bottom of the window while a reconciliation runs.
+  QProgressBar* progressAbgleich_ = nullptr;
 
   // ---- State of the catalogue take-over and import (PageEditorTakeOver.cpp, PageEditorImport.cpp)
   TVAccess* CatalogueView(const char* name, uint8_t table, const char* dictionary);

@@ -377,7 +377,7 @@ TEST_F(TreeWindowTest, ToolbarStatesOfTheActiveBandByItsType) {
       "TButtonText",     "TButtonAbTextZw",    "TButtonKalk",   "TButtonStkl",    "TButtonAufmass",
       "TButtonRenumber", "TButtonKalkAbgleich"};
   // One command is not built: it never becomes enabled.
-  const QString notBuilt = QStringLiteral("TButtonKalkAbgleich");
+  const QString notBuilt = QStringLiteral("butPosImport");
   for (const QString& name : all)
     if (name != notBuilt) editor.MarkCommandBuilt(name);
   const auto enabled = [&](const QString& name) {
@@ -425,7 +425,8 @@ TEST_F(TreeWindowTest, ToolbarStatesOfTheActiveBandByItsType) {
        {},
        {"TButtonDel", "TButtonZWSumme", "TButtonPosition", "TButtonText", "TButtonAbTextZw",
         "TButtonTitel", "TButtonLos", "TButtonPicture", "TButtonCopy", "TButtonSearch",
-        "butPosImport", "TButtonKalk", "TButtonStkl", "TButtonAufmass", "TButtonRenumber"}},
+        "butPosImport", "TButtonKalk", "TButtonStkl", "TButtonAufmass", "TButtonRenumber",
+        "TButtonKalkAbgleich"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
