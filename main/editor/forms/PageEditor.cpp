@@ -115,6 +115,7 @@ TPageEditor::TPageEditor(TPageEditorServices services, QWidget* parent)
   ConnectTreeCommands();
   ConnectNumberingCommands();
   ConnectCopyCommands();
+  ConnectCatalogueInCommands();
   OpenViews();
   positionContr_.SetFKTBase(View("FKT_Erf"));
   positionContr_.SetPositionBase(View("POS_Erf"));
@@ -151,6 +152,7 @@ TPageEditor::~TPageEditor() {
   pageSizes_.reset();
   layout_.reset();
   for (auto& view : ownedViews_) view->Close();
+  DisconnectCatalogueInCommands();
   if (services_.Controll && PosBandServices().Controll == services_.Controll)
     PosBandServices().Controll = posBandControllBefore_;
 }

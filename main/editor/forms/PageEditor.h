@@ -36,6 +36,7 @@
 
 class QAction;
 class QComboBox;
+class QDialog;
 class QLineEdit;
 class QMenu;
 class QProgressBar;
@@ -71,6 +72,7 @@ struct TImportArticle;
 struct TPosImportCounters;
 struct TTakeOverItem;
 struct TTakeOverViews;
+struct TWKCatalogueTakeOver;
 
 // The choice of the document chooser.
 struct TDocChoice {
@@ -353,6 +355,14 @@ class TPageEditor : public QMainWindow, public TWKBandKeyHandler {
   // the clipboard, 1 pastes from the clipboard, 2 inserts the copy buffer.
   void ClipboardAction(int action);
 
+  // ---- Into the catalogue (PageEditorCatalogueIn.cpp)
+  // A position band's Ctrl+F2 (service) or Ctrl+F3 (material): the dialog filled from the
+  // position, shown modally and freed.
+  void TakePositionIntoCatalogue(QWidget* owner, const TWKCatalogueTakeOver& position,
+                                 bool material);
+  // Runs the filled dialog; its exec when not set.
+  std::function<void(QDialog& dialog)> CatalogueInDialogShown;
+
   // ---- Views
   TVAccess& FKT_Erf() { return *views_.value("FKT_Erf"); }
   TVAccess& POS_Erf() { return *views_.value("POS_Erf"); }
@@ -560,6 +570,13 @@ class TPageEditor : public QMainWindow, public TWKBandKeyHandler {
   void EnableCommand(const QString& name, bool on);
   // The address band writes its fields into the head record while the first page is shown.
   void StoreAddressOfFirstPage();
+
+  // ---- State of the taking into the catalogue (PageEditorCatalogueIn.cpp)
+  // The position bands' two entries point at this window while it lives.
+  void ConnectCatalogueInCommands();
+  void DisconnectCatalogueInCommands();
+  std::function<void(QWidget*, const TWKCatalogueTakeOver&)> serviceBefore_, materialBefore_;
+  bool catalogueInHooked_ = false;
 
   // ---- State of the catalogue take-over and import (PageEditorTakeOver.cpp, PageEditorImport.cpp)
   TVAccess* CatalogueView(const char* name, uint8_t table, const char* dictionary);
