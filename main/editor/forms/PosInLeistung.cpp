@@ -140,6 +140,7 @@ void TPosInCatalogueForm::AddHeadRows(QGridLayout* grid, const QString& numberLa
 QToolBar* TPosInCatalogueForm::BuildToolbar(const QString& endHint) {
   auto* bar = new QToolBar(this);
   bar->setObjectName(QStringLiteral("BottomToolbar"));
+  bar->setMovable(false);
   const auto button = [&](const char* name, const QString& text, const QString& hint) {
     auto* b = new QToolButton(bar);
     b->setObjectName(QLatin1String(name));
@@ -245,7 +246,9 @@ void TPosInCatalogueForm::resizeEvent(QResizeEvent* event) {
 
 void TPosInCatalogueForm::SizeSpacer() {
   if (!spacer_ || !end_) return;
-  spacer_->setFixedWidth(std::max(0, width() - end_->width() - spacer_->x() - 25));
+  // The end button stays at the right edge, outside the bar's overflow.
+  const int left = save_->sizeHint().width() + dontSave_->sizeHint().width() + 12;
+  spacer_->setFixedWidth(std::max(0, width() - end_->sizeHint().width() - left - 25));
 }
 
 void TPosInCatalogueForm::done(int result) {

@@ -50,6 +50,7 @@ TPosInMaterial::TPosInMaterial(TForm_Controll& controll, QWidget* parent)
     field->SetPictureMask(QLatin1String(mask));
     field->SetRightJustify(true);
     field->SetAsFloat(0);
+    field->setMaximumWidth(110);
     return field;
   };
   priceUnit_ = amount("PreisEinheit", "#######");
@@ -84,6 +85,7 @@ TPosInMaterial::TPosInMaterial(TForm_Controll& controll, QWidget* parent)
   add(2, 2, QStringLiteral("Lohn:"), lohn_);
   add(3, 0, QStringLiteral("Rabatt 2:"), rab2_);
   add(4, 0, QStringLiteral("Einkauf:"), ek_);
+  prices->setColumnStretch(4, 1);
 
   editor_ = new TEditorControl(this);
   editor_->setObjectName(QStringLiteral("EditorControl"));
