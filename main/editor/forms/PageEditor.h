@@ -572,10 +572,9 @@ class TPageEditor : public QMainWindow, public TWKBandKeyHandler {
   void StoreAddressOfFirstPage();
 
   // ---- State of the taking into the catalogue (PageEditorCatalogueIn.cpp)
-  // The position bands' two entries point at this window while it lives.
+  // The position bands' two entries reach the latest window that lives.
   void ConnectCatalogueInCommands();
   void DisconnectCatalogueInCommands();
-  std::function<void(QWidget*, const TWKCatalogueTakeOver&)> serviceBefore_, materialBefore_;
   bool catalogueInHooked_ = false;
 
   // ---- State of the catalogue take-over and import (PageEditorTakeOver.cpp, PageEditorImport.cpp)

@@ -1,5 +1,7 @@
 // Ctrl+F2 and Ctrl+F3 of a position band's short text: the position as a new service or
 // material of the catalogue.
+#include <vector>
+
 #include "editor/forms/PageEditor.h"
 #include "editor/forms/PosBand.h"
 #include "editor/forms/PosInLeistung.h"
@@ -7,28 +9,54 @@
 
 namespace editor {
 
+namespace {
+
+// The windows that hooked the bands' entries, the latest last: the entries reach the latest, and
+// what the entries held before comes back when the last one goes (windows need not go in the
+// order they came).
+std::vector<TPageEditor*>& HookingEditors() {
+  static std::vector<TPageEditor*> editors;
+  return editors;
+}
+
+TWKPosBandServices& EntriesBefore() {
+  static TWKPosBandServices before;
+  return before;
+}
+
+}  // namespace
+
 void TPageEditor::ConnectCatalogueInCommands() {
   // The dialogs open their tables through the foundation: without it both keys stay without a
   // command.
   if (!services_.Controll) return;
-  TWKPosBandServices& bands = PosBandServices();
-  serviceBefore_ = bands.SaveAsService;
-  materialBefore_ = bands.SaveAsMaterial;
-  bands.SaveAsService = [this](QWidget* owner, const TWKCatalogueTakeOver& position) {
-    TakePositionIntoCatalogue(owner, position, false);
-  };
-  bands.SaveAsMaterial = [this](QWidget* owner, const TWKCatalogueTakeOver& position) {
-    TakePositionIntoCatalogue(owner, position, true);
-  };
+  std::vector<TPageEditor*>& editors = HookingEditors();
+  if (editors.empty()) {
+    TWKPosBandServices& bands = PosBandServices();
+    EntriesBefore().SaveAsService = bands.SaveAsService;
+    EntriesBefore().SaveAsMaterial = bands.SaveAsMaterial;
+    bands.SaveAsService = [](QWidget* owner, const TWKCatalogueTakeOver& position) {
+      if (!HookingEditors().empty())
+        HookingEditors().back()->TakePositionIntoCatalogue(owner, position, false);
+    };
+    bands.SaveAsMaterial = [](QWidget* owner, const TWKCatalogueTakeOver& position) {
+      if (!HookingEditors().empty())
+        HookingEditors().back()->TakePositionIntoCatalogue(owner, position, true);
+    };
+  }
+  editors.push_back(this);
   catalogueInHooked_ = true;
 }
 
 void TPageEditor::DisconnectCatalogueInCommands() {
   if (!catalogueInHooked_) return;
-  TWKPosBandServices& bands = PosBandServices();
-  bands.SaveAsService = serviceBefore_;
-  bands.SaveAsMaterial = materialBefore_;
   catalogueInHooked_ = false;
+  std::vector<TPageEditor*>& editors = HookingEditors();
+  std::erase(editors, this);
+  if (!editors.empty()) return;
+  TWKPosBandServices& bands = PosBandServices();
+  bands.SaveAsService = EntriesBefore().SaveAsService;
+  bands.SaveAsMaterial = EntriesBefore().SaveAsMaterial;
 }
 
 void TPageEditor::TakePositionIntoCatalogue(QWidget* owner, const TWKCatalogueTakeOver& position,

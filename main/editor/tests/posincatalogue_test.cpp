@@ -463,12 +463,12 @@ TEST_F(PosInCatalogueTest, MaterialDialogPricesAndSave) {
 
 class PosInCatalogueEditorTest : public EditorWindowFixture {};
 
-TEST_F(PosInCatalogueEditorTest, BandEntriesOpenTheDialogsWhileTheWindowLives) {
-  const TWKPosBandServices before = PosBandServices();
-  ASSERT_FALSE(before.SaveAsService);
-  TPageEditor& editor = NewEditor(Services(), QSize(900, 900));
+TEST_F(PosInCatalogueEditorTest, BandEntriesReachTheLatestWindowWhileOneLives) {
+  ASSERT_FALSE(PosBandServices().SaveAsService);
+  TPageEditor& first = NewEditor(Services(), QSize(900, 900));
   ASSERT_TRUE(PosBandServices().SaveAsService);
   ASSERT_TRUE(PosBandServices().SaveAsMaterial);
+  auto second = std::make_unique<TPageEditor>(Services());
 
   TWKCatalogueTakeOver position;
   position.bez1 = QStringLiteral("Rohr");
@@ -476,18 +476,21 @@ TEST_F(PosInCatalogueEditorTest, BandEntriesOpenTheDialogsWhileTheWindowLives) {
   position.time = 5;
   position.net = {1, 2, 3, 4, 5};
   QStringList shown;
-  editor.CatalogueInDialogShown = [&](QDialog& dialog) {
+  first.CatalogueInDialogShown = [&](QDialog&) { shown << QStringLiteral("first"); };
+  second->CatalogueInDialogShown = [&](QDialog& dialog) {
     shown << dialog.windowTitle();
     if (auto* service = qobject_cast<TPosInLeistung*>(&dialog))
       EXPECT_NEAR(service->TotalField()->AsFloat(), 15, kNear);
     if (auto* material = qobject_cast<TPosInMaterial*>(&dialog))
       EXPECT_NEAR(material->Field("NE_EK")->AsFloat(), 2, kNear);
   };
-  PosBandServices().SaveAsService(&editor, position);
-  PosBandServices().SaveAsMaterial(&editor, position);
+  PosBandServices().SaveAsService(second.get(), position);
+  // The first window goes before the second: the entries stay with the second.
+  editor_.reset();
+  PosBandServices().SaveAsMaterial(second.get(), position);
   EXPECT_EQ(shown, (QStringList{QStringLiteral("Leistung speichern"),
                                 QStringLiteral("Material speichern")}));
-  editor_.reset();
+  second.reset();
   EXPECT_FALSE(PosBandServices().SaveAsService);
   EXPECT_FALSE(PosBandServices().SaveAsMaterial);
 }
