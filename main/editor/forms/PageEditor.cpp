@@ -118,6 +118,7 @@ TPageEditor::TPageEditor(TPageEditorServices services, QWidget* parent)
   ConnectSearchTools();
   ConnectCalculationCommands();
   ConnectReconcileCommand();
+  ConnectCatalogueInCommands();
   OpenViews();
   positionContr_.SetFKTBase(View("FKT_Erf"));
   positionContr_.SetPositionBase(View("POS_Erf"));
@@ -154,6 +155,7 @@ TPageEditor::~TPageEditor() {
   pageSizes_.reset();
   layout_.reset();
   for (auto& view : ownedViews_) view->Close();
+  DisconnectCatalogueInCommands();
   if (services_.Controll && PosBandServices().Controll == services_.Controll)
     PosBandServices().Controll = posBandControllBefore_;
 }

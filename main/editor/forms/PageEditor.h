@@ -36,6 +36,7 @@
 
 class QAction;
 class QComboBox;
+class QDialog;
 class QLineEdit;
 class QMenu;
 class QProgressBar;
@@ -76,6 +77,7 @@ struct TImportArticle;
 struct TPosImportCounters;
 struct TTakeOverItem;
 struct TTakeOverViews;
+struct TWKCatalogueTakeOver;
 
 // The choice of the document chooser.
 struct TDocChoice {
@@ -413,6 +415,13 @@ class TPageEditor : public QMainWindow, public TWKBandKeyHandler {
   // "Abgleich": every position of the document recalculated from the current catalogue prices
   // on all three levels, then page 1 shown again.
   void TButtonKalkAbgleichClick();
+  // ---- Into the catalogue (PageEditorCatalogueIn.cpp)
+  // A position band's Ctrl+F2 (service) or Ctrl+F3 (material): the dialog filled from the
+  // position, shown modally and freed.
+  void TakePositionIntoCatalogue(QWidget* owner, const TWKCatalogueTakeOver& position,
+                                 bool material);
+  // Runs the filled dialog; its exec when not set.
+  std::function<void(QDialog& dialog)> CatalogueInDialogShown;
 
   // ---- Views
   TVAccess& FKT_Erf() { return *views_.value("FKT_Erf"); }
@@ -629,6 +638,11 @@ class TPageEditor : public QMainWindow, public TWKBandKeyHandler {
   void ConnectReconcileCommand();
   // Shown at the bottom of the window while a reconciliation runs.
   QProgressBar* progressAbgleich_ = nullptr;
+  // ---- State of the taking into the catalogue (PageEditorCatalogueIn.cpp)
+  // The position bands' two entries reach the latest window that lives.
+  void ConnectCatalogueInCommands();
+  void DisconnectCatalogueInCommands();
+  bool catalogueInHooked_ = false;
 
   // ---- State of the catalogue take-over and import (PageEditorTakeOver.cpp, PageEditorImport.cpp)
   TVAccess* CatalogueView(const char* name, uint8_t table, const char* dictionary);
