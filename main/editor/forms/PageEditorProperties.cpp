@@ -56,11 +56,11 @@ class TIndicatorPanel : public QLabel {
   }
 };
 
+// A style sheet: the toolbar's style would paint over a palette colour.
 void ColourPanel(QLabel& panel, const QColor& colour) {
-  QPalette palette = panel.palette();
-  palette.setColor(QPalette::Window, colour);
-  palette.setColor(QPalette::WindowText, kNavy);
-  panel.setPalette(palette);
+  panel.setStyleSheet(
+      QStringLiteral("QLabel { background-color: %1; color: %2; border: 1px solid gray; }")
+          .arg(colour.name(), kNavy.name()));
 }
 
 QColor ButtonFace() {
@@ -81,7 +81,6 @@ void TPageEditor::ConnectPropertiesCommands() {
   panel->setAlignment(Qt::AlignCenter);
   panel->setFrameShape(QFrame::Panel);
   panel->setFrameShadow(QFrame::Sunken);
-  panel->setAutoFillBackground(true);
   panel->OnMouseDown = [this](Qt::MouseButton button, const QPoint& at) {
     Panel4MouseDown(button, at);
   };

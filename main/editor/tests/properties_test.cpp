@@ -20,6 +20,7 @@
 #include "editor/forms/GrandTotalBand.h"
 #include "editor/forms/PosBand.h"
 #include "editor/forms/TextBand.h"
+#include "masterdata/forms/DocZuOrd.h"
 #include "projects/core/FieldReads.h"
 #include "projects/forms/WKDocExplorer.h"
 
@@ -72,6 +73,11 @@ class PropertiesTest : public EditorWindowFixture {
     adl_->SetFieldValue("KONTO", account.toStdString());
     adl_->SetFieldValue("INDEX", int64_t(index));
     ASSERT_EQ(adl_->Insert(), 0);
+  }
+
+  // The colour the panel is painted in, inside its frame.
+  static QColor Background(QLabel& panel) {
+    return panel.grab().toImage().pixelColor(4, panel.height() - 4);
   }
 
   TPageEditor& OpenWith(TPageEditorServices services) {
@@ -187,10 +193,10 @@ TEST_F(PropertiesTest, Panel4ShowsTheExtendedAndTheInvoiceAddress) {
     EXPECT_EQ(editor.HasExtendedAddress, c.extended);
     EXPECT_EQ(editor.HasInvoiceAddress, c.invoiceStored);
     EXPECT_EQ(panel->text(), c.text);
-    EXPECT_EQ(panel->palette().color(QPalette::Window) == QColor(0, 255, 0), c.extended);
+    EXPECT_EQ(Background(*panel) == QColor(0, 255, 0), c.extended);
     editor.SaveProject(false);
     EXPECT_TRUE(panel->text().isEmpty()) << "no document: empty";
-    EXPECT_NE(panel->palette().color(QPalette::Window), QColor(0, 255, 0));
+    EXPECT_NE(Background(*panel), QColor(0, 255, 0));
   }
 }
 
@@ -274,6 +280,31 @@ TEST_F(PropertiesTest, InvoiceAndClosingTextsOfADownPaymentInvoiceAreMadeOnceThe
   EXPECT_FALSE(menu->findChild<QAction*>(QStringLiteral("miRechnungstext"))->isVisible());
   EXPECT_FALSE(offer.FocusFreeText(true));
   offer.SaveProject(false);
+}
+
+TEST_F(PropertiesTest, DokumenteShowsTheProjectsFilesWithItsHead) {
+  SetHead("KONTO", "10020");
+  SetHead("BEZEICHN", "Muster Bau GmbH");
+  SetHead("ORT", "12345 Musterstadt");
+  SetHead("BAUSTELLE", "Halle 3");
+  SetHead("BETR1", "Umbau");
+  TPageEditorServices services = Services();
+  auto forms = std::make_shared<TAddressFormServices>(ExplorerServices()->Forms);
+  services.DocumentForms = forms;
+  QStringList seen;
+  services.RunDocuments = [&](TDocZuOrd& window) {
+    for (const char* name : {"Konto", "Anschrift", "ProjektNr", "Betreff"})
+      seen << window.findChild<QLabel*>(QLatin1String(name))->text();
+  };
+  TPageEditor& editor = OpenWith(services);
+  QToolButton* button = editor.Button(QStringLiteral("TButtonDoc"));
+  ASSERT_TRUE(button->isEnabled());
+  button->click();
+  EXPECT_EQ(seen, (QStringList{QStringLiteral("10020"),
+                               QStringLiteral("Muster Bau GmbH\n12345 Musterstadt"),
+                               QStringLiteral("4711\nHalle 3"), QStringLiteral("Umbau\n\n\n\n")}));
+  EXPECT_TRUE(messages_->Messages().empty()) << AllMessages().toStdString();
+  editor.SaveProject(false);
 }
 
 TEST_F(PropertiesTest, CtrlBOnAPositionShowsItsOrderOverview) {
