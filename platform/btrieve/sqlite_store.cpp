@@ -10,6 +10,10 @@
 // 64 KiB, nearly all, have no tail rows and cost one row as before; a large record can be read and
 // written a block at a time. What is read is checked against the size: a block missing, too long
 // or too short answers 2.
+// Files of format 3 keep the head packed: runs of zero bytes, which make up most of a typical fixed
+// record (unused amounts, empty texts), are stored by their length (PackHead). Such a record takes
+// a tenth of the pages, which is what a change of many records writes and checkpoints. Files of
+// format 2 keep their heads as they are and are read and written as before.
 //
 // Every read outside a write transaction is one autocommit statement, reset before the call
 // returns: no snapshot outlives a call, so the WAL can always be checkpointed and reset, and each
@@ -43,7 +47,8 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int32_t kApplicationId = 0x574B5241;
-constexpr int kFormatVersion = 2;
+constexpr int kFormatVersion = 3;    // what new files get: heads packed
+constexpr int kRawHeadsVersion = 2;  // heads stored as they are
 constexpr int kMaxKeyNumber = 255;
 // A change that finds another connection writing waits this long, then answers 85. The engine
 // waits further itself, with the file free for the holder meanwhile.
@@ -73,6 +78,83 @@ uint64_t BlockOf(uint64_t offset) {
 uint64_t BlockLength(uint64_t size, uint64_t block) {
   const uint64_t start = BlockStart(block);
   return size <= start ? 0 : std::min(size - start, kBlockBytes);
+}
+
+// A packed head is a sequence of runs, each a LEB128 number n * 2 + kind: kind 0 is followed by n
+// bytes as they are, kind 1 stands for n zero bytes (n >= 1). Zero runs shorter than this stay in
+// the literal bytes, where they cost less than a run of their own.
+constexpr size_t kMinZeroRun = 4;
+
+void PutRun(std::string* out, uint64_t length, bool zeros) {
+  uint64_t v = length << 1 | (zeros ? 1 : 0);
+  while (v >= 0x80) {
+    out->push_back(static_cast<char>(v | 0x80));
+    v >>= 7;
+  }
+  out->push_back(static_cast<char>(v));
+}
+
+// The end of the zero bytes from p on, eight at a time while they last.
+const char* ZerosEnd(const char* p, const char* end) {
+  for (uint64_t word = 0; end - p >= 8; p += 8) {
+    std::memcpy(&word, p, 8);
+    if (word != 0) break;
+  }
+  while (p < end && *p == 0) ++p;
+  return p;
+}
+
+void PackHead(std::string_view head, std::string* out) {
+  out->clear();
+  const char* const begin = head.data();
+  const char* const end = begin + head.size();
+  const char* literal = begin;  // start of the bytes not yet written
+  const char* p = begin;
+  while (p < end) {
+    p = static_cast<const char*>(std::memchr(p, 0, end - p));
+    if (p == nullptr) break;
+    const char* run = p;
+    p = ZerosEnd(p, end);
+    if (size_t(p - run) < kMinZeroRun && p < end) continue;
+    if (run > literal) {
+      PutRun(out, run - literal, false);
+      out->append(literal, run);
+    }
+    PutRun(out, p - run, true);
+    literal = p;
+  }
+  if (end > literal) {
+    PutRun(out, end - literal, false);
+    out->append(literal, end);
+  }
+}
+
+// The head of `length` bytes that `packed` stands for; false when the runs do not make exactly
+// that many bytes.
+bool UnpackHead(std::string_view packed, uint64_t length, std::string* out) {
+  out->clear();
+  uint64_t at = 0;
+  size_t i = 0;
+  while (i < packed.size()) {
+    uint64_t v = 0;
+    for (int shift = 0;; shift += 7) {
+      if (i == packed.size() || shift > 56) return false;
+      const uint8_t byte = static_cast<uint8_t>(packed[i++]);
+      v |= uint64_t(byte & 0x7F) << shift;
+      if ((byte & 0x80) == 0) break;
+    }
+    const uint64_t n = v >> 1;
+    if (n == 0 || n > length - at) return false;
+    if ((v & 1) == 0) {
+      if (n > packed.size() - i) return false;
+      out->append(packed.data() + i, n);
+      i += n;
+    } else {
+      out->append(n, '\0');
+    }
+    at += n;
+  }
+  return at == length;
 }
 
 int16_t MapError(int rc) {
@@ -610,10 +692,18 @@ class SqliteStore final : public RecordStore {
   int16_t PutBlock(uint32_t position, uint64_t block, std::string_view bytes);
   int16_t DeleteTail(uint32_t position, uint64_t fromBlock);
   int16_t WriteHead(uint32_t position, uint64_t size, std::string_view head);
+  // A head as read from the file into *out, for a record of `size` bytes; false when it does not
+  // make the head of that size.
+  bool TakeHead(std::string_view stored, uint64_t size, std::string* out);
+  // A head as the file keeps it; valid until the next call.
+  std::string_view StoredHead(std::string_view head);
   int16_t WriteSize(uint32_t position, uint64_t size);
 
   Connection conn_;  // declared first: closes after the statements below are finalized
   bool readOnly_;
+  bool packed_ = false;     // heads are stored packed (format 3)
+  std::string packedHead_;  // StoredHead's bytes
+  std::string headPart_;    // ReadRecordPart's whole head
   StoreMeta meta_;
   std::array<Statement, kGeneralStmtCount> general_;
   std::vector<std::unique_ptr<KeyIndex>> keys_;
@@ -641,7 +731,8 @@ int16_t SqliteStore::Open(const std::string& path) {
   rc = QueryOne(db(), "PRAGMA user_version",
                 [&](sqlite3_stmt* s) { version = sqlite3_column_int64(s, 0); });
   if (rc != SQLITE_OK) return MapOpenError(rc);
-  if (version != kFormatVersion) return status::kNotABtrieveFile;
+  if (version != kFormatVersion && version != kRawHeadsVersion) return status::kNotABtrieveFile;
+  packed_ = version == kFormatVersion;
 
   std::string journal;
   rc = QueryOne(db(), readOnly_ ? "PRAGMA journal_mode" : "PRAGMA journal_mode=WAL",
@@ -959,15 +1050,9 @@ int16_t SqliteStore::AbortTransaction() {
 int16_t SqliteStore::LoadRecord(const Run& run, int sizeCol, uint32_t position, std::string* data) {
   uint64_t size = 0;
   if (!run.Size(sizeCol, &size)) return status::kIoError;
-  std::string_view head = run.View(sizeCol + 1);
-  if (head.size() != HeadLength(size)) return status::kIoError;
-  if (size <= kHeadBytes) {
-    data->assign(head);
-    return status::kSuccess;
-  }
-  data->clear();
-  data->reserve(std::min(size, kMaxReserve));
-  data->append(head);
+  if (size > kHeadBytes) data->reserve(std::min(size, kMaxReserve));
+  if (!TakeHead(run.View(sizeCol + 1), size, data)) return status::kIoError;
+  if (size <= kHeadBytes) return status::kSuccess;
   return ReadTail(position, size, kHeadBytes, size, true, data);
 }
 
@@ -1046,9 +1131,8 @@ int16_t SqliteStore::ReadRecordPart(uint32_t position, uint64_t offset, uint32_t
   const uint64_t end = std::min(total, offset + length);
   data->reserve(std::min(end - offset, kMaxReserve));
   if (inHead) {
-    std::string_view head = run.View(1);
-    if (head.size() != HeadLength(total)) return status::kIoError;
-    data->append(head.substr(offset, std::min(end, kHeadBytes) - offset));
+    if (!TakeHead(run.View(1), total, &headPart_)) return status::kIoError;
+    data->append(std::string_view(headPart_).substr(offset, std::min(end, kHeadBytes) - offset));
   }
   return ReadTail(position, total, std::max(offset, kHeadBytes), end, false, data);
 }
@@ -1063,11 +1147,7 @@ int16_t SqliteStore::ReadSize(uint32_t position, uint64_t* size, std::string* he
   if (rc == SQLITE_DONE) return status::kInvalidRecordAddress;
   if (rc != SQLITE_ROW) return MapError(rc);
   if (!run.Size(0, size)) return status::kIoError;
-  if (head != nullptr) {
-    std::string_view bytes = run.View(1);
-    if (bytes.size() != HeadLength(*size)) return status::kIoError;
-    head->assign(bytes);
-  }
+  if (head != nullptr && !TakeHead(run.View(1), *size, head)) return status::kIoError;
   return status::kSuccess;
 }
 
@@ -1097,9 +1177,22 @@ int16_t SqliteStore::WriteHead(uint32_t position, uint64_t size, std::string_vie
       General(kUpdateRecord, "UPDATE rec SET size = ?2, data = ?3 WHERE pos = ?1", &rc);
   if (stmt == nullptr) return MapError(rc);
   Run run(stmt);
-  rc = run.Int(1, position).Int(2, static_cast<int64_t>(size)).Blob(3, head).Step();
+  rc = run.Int(1, position).Int(2, static_cast<int64_t>(size)).Blob(3, StoredHead(head)).Step();
   if (rc != SQLITE_DONE) return MapError(rc);
   return sqlite3_changes(db()) == 1 ? status::kSuccess : status::kInvalidRecordAddress;
+}
+
+bool SqliteStore::TakeHead(std::string_view stored, uint64_t size, std::string* out) {
+  if (packed_) return UnpackHead(stored, HeadLength(size), out);
+  if (stored.size() != HeadLength(size)) return false;
+  out->assign(stored);
+  return true;
+}
+
+std::string_view SqliteStore::StoredHead(std::string_view head) {
+  if (!packed_) return head;
+  PackHead(head, &packedHead_);
+  return packedHead_;
 }
 
 int16_t SqliteStore::WriteSize(uint32_t position, uint64_t size) {
@@ -1126,7 +1219,7 @@ int16_t SqliteStore::InsertRecord(std::string_view data, uint32_t* position) {
     Run run(stmt);
     rc = run.Int(1, pos)
              .Int(2, static_cast<int64_t>(data.size()))
-             .Blob(3, data.substr(0, kHeadBytes))
+             .Blob(3, StoredHead(data.substr(0, kHeadBytes)))
              .Step();
   }
   if (rc != SQLITE_DONE) return (rc & 0xff) == SQLITE_CONSTRAINT ? status::kIoError : MapError(rc);

@@ -37,6 +37,7 @@
 #include "calc/forms/KalkFormWidgets.h"
 #include "calc/forms/KalkGRP.h"
 #include "calc/forms/MasPrint.h"
+#include "calc/forms/PosAufmass.h"
 #include "calc/forms/PosManuel.h"
 #include "editor/forms/EditorModules.h"
 #include "editor/forms/PosBand.h"
@@ -99,6 +100,18 @@ bool AskMeasurementRange(QWidget* parent, int& from, int& to) {
   from = dialog.FromLine();
   to = dialog.ToLine();
   return true;
+}
+
+// The measurement lines panel with the formula catalogue and the range dialog.
+TWKMasEditServices MeasurementPanelServices(THauptform& form) {
+  TWKMasEditServices services;
+  services.Controll = &form.Controll();
+  services.SoundFolder = form.Controll().GetFirmPath(11);  // Pfad22
+  services.PickFormula = [&form](QWidget* parent) {
+    return PickFormulaLine(FormulaServices(form), parent);
+  };
+  services.AskSubtotalRange = &AskMeasurementRange;
+  return services;
 }
 
 // The measurement sheets print of the project record at projectPos, modal. Its position tree is
@@ -675,10 +688,7 @@ void RegisterProgramModules(THauptform& mainForm) {
       },
       [](TKalkForm& form) { AttachKalkFormWidgets(form); },
       [&mainForm](TAufmassServices& services) {
-        services.MasEdit.PickFormula = [&mainForm](QWidget* parent) {
-          return PickFormulaLine(FormulaServices(mainForm), parent);
-        };
-        services.MasEdit.AskSubtotalRange = &AskMeasurementRange;
+        services.MasEdit = MeasurementPanelServices(mainForm);
         services.PrintMeasurement = [&mainForm](QWidget* parent, uint32_t projectPos, int partial) {
           ShowMeasurementPrint(mainForm, parent, projectPos, partial);
         };
@@ -748,6 +758,20 @@ void RegisterProgramModules(THauptform& mainForm) {
     services.UserSign = LoginState.UserSign;
     services.PrintMeasurement = [&mainForm](QWidget* parent, uint32_t projectPos) {
       ShowMeasurementPrint(mainForm, parent, projectPos, 0);
+    };
+    services.OpenMeasurement = [&mainForm](QWidget* parent, uint32_t position, uint32_t firstPos,
+                                           const QString& key, int index,
+                                           const std::function<void(const QString&)>& saved) {
+      TPosMassenServices measurement;
+      measurement.Controll = &mainForm.Controll();
+      measurement.SettingsIniFile = UserSettingsIniFile(mainForm.Values().UserSettingsDir);
+      measurement.MasEdit = MeasurementPanelServices(mainForm);
+      TPosMassen window(std::move(measurement), parent);
+      window.LoadPosition(position, firstPos, key, index);
+      window.OnPositionChange = [&saved](TPosMassen&, const QString& kind, TVAccess*, double) {
+        saved(kind);
+      };
+      window.exec();
     };
     return services;
   });

@@ -31,6 +31,7 @@
 #include "calc/core/KalkSettings.h"
 #include "calc/core/PosKalk.h"
 #include "calc/forms/CalcPageWidgets.h"
+#include "calc/forms/CalcViews.h"
 #include "projects/core/EditorState.h"
 
 namespace {
@@ -111,19 +112,14 @@ TAufmass::~TAufmass() {
 }
 
 void TAufmass::OpenViews() {
-  auto open = [this](std::unique_ptr<TVAccess>& view, const char* name, const char* table,
-                     uint8_t number) {
-    view = std::make_unique<TVAccess>(name);
-    view->SetTableName(table);
-    if (services_.Controll) services_.Controll->OpenTable(number, *view);
-  };
-  open(fkt_, "FKT_AM", "FKT_Table", 17);
-  open(mas_, "MAS_AM", "MAS_Table", 26);
-  open(los_, "LOS_AM", "LOS_Table", 18);
-  open(titel_, "TITEL_AM", "Titel_Table", 19);
-  open(pos_, "POS_AM", "POS_Table", 20);
+  TForm_Controll* controll = services_.Controll;
+  fkt_ = calc::OpenTableView(controll, 17, "FKT_AM");
+  mas_ = calc::OpenTableView(controll, 26, "MAS_AM");
+  los_ = calc::OpenTableView(controll, 18, "LOS_AM");
+  titel_ = calc::OpenTableView(controll, 19, "TITEL_AM");
+  pos_ = calc::OpenTableView(controll, 20, "POS_AM");
   // The panel's position stands on the position handed to it, whatever the rows read meanwhile.
-  open(posPanel_, "POSMAS_AM", "POS_Table", 20);
+  posPanel_ = calc::OpenTableView(controll, 20, "POSMAS_AM");
 }
 
 // ---- Layout

@@ -1,20 +1,16 @@
 #include "calc/forms/CalcPrintWindowParts.h"
 
+#include <exception>
+
 #include "Controll.h"
-#include "ControllTables.h"
-#include "VAccess.h"
+#include "MessageService.h"
+#include "print/core/ReportEngine.h"
+#include "print/core/ReportOutput.h"
 #include "print/core/WKGetReport.h"
 #include "print/core/WKLabel.h"
+#include "print/forms/WKGetReportPanel.h"
 
 namespace calc {
-
-std::unique_ptr<TVAccess> OpenPrintView(TForm_Controll* controll, uint8_t number,
-                                        const char* name) {
-  auto view = std::make_unique<TVAccess>(name);
-  if (const TTableDef* def = TControllTables::TableDef(number)) view->SetTableName(def->DdfTable);
-  if (controll) controll->OpenTable(number, *view);
-  return view;
-}
 
 void DetachLoadedLayout(print::TWKGetReport& chooser) {
   chooser.OnItemClick = nullptr;
@@ -34,6 +30,48 @@ void DetachLoadedLayout(print::TWKGetReport& chooser) {
       rich->VAccess = rich->TXTAccess = rich->RTFAccess = nullptr;
     }
   }
+}
+
+print::TWKGetReportPanel* NewLayoutChooser(TForm_Controll* controll, QWidget* parent, QSize minimum,
+                                           TVAccess* project, TVAccess* chain) {
+  auto* panel = new print::TWKGetReportPanel(controll, parent);
+  panel->setObjectName(QStringLiteral("WKGetReport1"));
+  panel->setMinimumSize(minimum);
+  print::TWKGetReport& chooser = panel->Chooser();
+  chooser.IndexNumber = 0;
+  chooser.VAccess1 = project;
+  chooser.VAccess2 = chain;
+  chooser.VASelect = u' ';
+  return panel;
+}
+
+const QString kNoReportData = QStringLiteral(
+    "Die Reporterstellung ist beendet.\r\nEs wurden keine Daten zur Anzeige gefunden.");
+
+QString RunReportEngine(print::TReportEngine& engine, print::TWKQuickRep& report,
+                        print::TReportPages& pages) {
+  try {
+    pages = engine.Run(report);
+  } catch (const std::exception& e) {
+    // A field that does not convert ends the run; the user learns why.
+    return QString::fromUtf8(e.what());
+  }
+  return {};
+}
+
+void HandOnPages(print::TReportOutput& output, const print::TReportPages& pages, bool preview,
+                 const QString& caption) {
+  if (!preview) {
+    if (!pages.pages.empty()) output.Print(pages);
+    return;
+  }
+  if (pages.pages.empty()) {
+    CurrentMessageService().Show(MessageKind::Information, caption, kNoReportData);
+    return;
+  }
+  print::TPreviewOptions options;
+  options.showSave = true;
+  output.Preview(pages, options);
 }
 
 }  // namespace calc

@@ -41,6 +41,7 @@
 #include "calc/core/DMKalk.h"
 #include "calc/core/TimeUnits.h"
 #include "calc/forms/CalcPageWidgets.h"
+#include "calc/forms/CalcViews.h"
 #include "calc/forms/KlkPrint.h"
 #include "projects/core/ChainWalker.h"
 #include "projects/core/EditorState.h"
@@ -131,18 +132,13 @@ TKalkForm::~TKalkForm() {
 }
 
 void TKalkForm::OpenViews() {
-  auto open = [this](std::unique_ptr<TVAccess>& view, const char* name, const char* table,
-                     uint8_t number) {
-    view = std::make_unique<TVAccess>(name);
-    view->SetTableName(table);
-    if (services_.Controll) services_.Controll->OpenTable(number, *view);
-  };
-  open(fkt_, "FKT_Klk", "FKT_Table", 17);
-  open(los_, "LOSKLK", "LOS_Table", 18);
-  open(titel_, "TITELKLK", "Titel_Table", 19);
-  open(pos_, "POSKLK", "POS_Table", 20);
-  open(posTth_, "POSKLK_TTH", "POS_Table", 20);
-  open(pstk_, "PSTK", "PMA_Table", 22);
+  TForm_Controll* controll = services_.Controll;
+  fkt_ = calc::OpenTableView(controll, 17, "FKT_Klk");
+  los_ = calc::OpenTableView(controll, 18, "LOSKLK");
+  titel_ = calc::OpenTableView(controll, 19, "TITELKLK");
+  pos_ = calc::OpenTableView(controll, 20, "POSKLK");
+  posTth_ = calc::OpenTableView(controll, 20, "POSKLK_TTH");
+  pstk_ = calc::OpenTableView(controll, 22, "PSTK");
   grp_ = std::make_unique<TVAccess>("GRP_K");
   grp_->SetTableName("GRP_Table");
   art_ = std::make_unique<TVAccess>("ART_KLK");

@@ -22,6 +22,7 @@
 #include "calc/core/KalkSettings.h"
 #include "calc/core/PosKalk.h"
 #include "calc/forms/CalcPrintWindowParts.h"
+#include "calc/forms/CalcViews.h"
 #include "print/core/ReportEngine.h"
 #include "print/core/ReportOutput.h"
 #include "print/core/WKGetReport.h"
@@ -35,8 +36,6 @@ namespace {
 using calc::CalcPrintOption;
 
 const QString kCaption = QStringLiteral("Kalkulation drucken");
-const QString kNoData = QStringLiteral(
-    "Die Reporterstellung ist beendet.\r\nEs wurden keine Daten zur Anzeige gefunden.");
 
 TForm_Controll& ControllOf(const TKlkPrintServices& services) {
   if (!services.Controll) throw std::invalid_argument("TKlkPrint needs the service object");
@@ -88,16 +87,16 @@ TKlkPrint::TKlkPrint(TKlkPrintServices services, QWidget* parent)
   setWindowTitle(kCaption);
   setProperty("HelpContext", 320);
 
-  fkt_ = calc::OpenPrintView(&controll_, 17, "FKT_DK");
-  los_ = calc::OpenPrintView(&controll_, 18, "LOS_DK");
-  titel_ = calc::OpenPrintView(&controll_, 19, "TITEL_DK");
-  pos_ = calc::OpenPrintView(&controll_, 20, "POS_DK");
-  postxt_ = calc::OpenPrintView(&controll_, 21, "POSTXT_DK");
-  stk_ = calc::OpenPrintView(&controll_, 22, "STK_DK");
-  lma_ = calc::OpenPrintView(&controll_, 12, "LMA_DK");
-  mat_ = calc::OpenPrintView(&controll_, 6, "MAT_DK");
-  ptx_ = calc::OpenPrintView(&controll_, 23, "PTX_DK");
-  pxn_ = calc::OpenPrintView(&controll_, 24, "PXN_DK");
+  fkt_ = calc::OpenTableView(&controll_, 17, "FKT_DK");
+  los_ = calc::OpenTableView(&controll_, 18, "LOS_DK");
+  titel_ = calc::OpenTableView(&controll_, 19, "TITEL_DK");
+  pos_ = calc::OpenTableView(&controll_, 20, "POS_DK");
+  postxt_ = calc::OpenTableView(&controll_, 21, "POSTXT_DK");
+  stk_ = calc::OpenTableView(&controll_, 22, "STK_DK");
+  lma_ = calc::OpenTableView(&controll_, 12, "LMA_DK");
+  mat_ = calc::OpenTableView(&controll_, 6, "MAT_DK");
+  ptx_ = calc::OpenTableView(&controll_, 23, "PTX_DK");
+  pxn_ = calc::OpenTableView(&controll_, 24, "PXN_DK");
   engine_ = std::make_unique<TPos_Kalk>(calc::KalkSettings::FromFirm(services_.Firm));
   const calc::CalcPrintViews views{fkt_.get(), los_.get(), titel_.get(), pos_.get(), postxt_.get(),
                                    stk_.get(), lma_.get(), mat_.get(),   ptx_.get(), pxn_.get()};
@@ -110,9 +109,7 @@ TKlkPrint::TKlkPrint(TKlkPrintServices services, QWidget* parent)
 
   auto* layout = new QVBoxLayout(this);
   auto* top = new QHBoxLayout;
-  chooserPanel_ = new print::TWKGetReportPanel(&controll_, this);
-  chooserPanel_->setObjectName(QStringLiteral("WKGetReport1"));
-  chooserPanel_->setMinimumSize(220, 300);
+  chooserPanel_ = calc::NewLayoutChooser(&controll_, this, {220, 300}, fkt_.get(), pos_.get());
   top->addWidget(chooserPanel_, 1);
 
   auto* right = new QVBoxLayout;
@@ -146,10 +143,6 @@ TKlkPrint::TKlkPrint(TKlkPrintServices services, QWidget* parent)
 
   print::TWKGetReport& chooser = Chooser();
   chooser.SetDBName(QStringLiteral("Positionen"));
-  chooser.IndexNumber = 0;
-  chooser.VAccess1 = fkt_.get();
-  chooser.VAccess2 = pos_.get();
-  chooser.VASelect = u' ';
   chooser.OnItemClick = [this](QObject*) { LayoutChosen(); };
 
   connect(posBaum_, &QToolButton::clicked, this, &TKlkPrint::BtPosBaumClick);
@@ -214,11 +207,7 @@ QWidget* TKlkPrint::BuildToolbar() {
   drucken_ = buttons.drucken;
   anzeigen_ = buttons.anzeigen;
   beenden_ = buttons.beenden;
-  progress_ = new QProgressBar(bar);
-  progress_->setObjectName(QStringLiteral("ProgressBar1"));
-  progress_->setRange(0, 100);
-  progress_->setValue(0);
-  progress_->setTextVisible(false);
+  progress_ = print::NewPrintProgressBar(bar);
   progress_->setFixedWidth(160);
   row->addWidget(progress_);
   return bar;
@@ -312,13 +301,7 @@ print::TWKQuickRep* TKlkPrint::PrepareReport() {
 bool TKlkPrint::RunReport(print::TWKQuickRep& report, print::TReportPages& pages) {
   print::TReportEngine engine;
   run_->engine = &engine;
-  QString error;
-  try {
-    pages = engine.Run(report);
-  } catch (const std::exception& e) {
-    // A field that does not convert ends the run; the user learns why.
-    error = QString::fromUtf8(e.what());
-  }
+  const QString error = calc::RunReportEngine(engine, report, pages);
   run_->engine = nullptr;
   SetProgress(0);
   if (error.isEmpty()) return true;
@@ -336,15 +319,8 @@ void TKlkPrint::Anzeigen() {
   report->reportTitle = QStringLiteral("Kalkulation ") + run_->Project().key.trimmed();
   report->Compression = true;
   print::TReportPages pages;
-  if (!RunReport(*report, pages)) return;
-  if (pages.pages.empty()) {
-    // The run declined (no project) or found nothing to print.
-    CurrentMessageService().Show(MessageKind::Information, windowTitle(), kNoData);
-    return;
-  }
-  print::TPreviewOptions options;
-  options.showSave = true;
-  output->Preview(pages, options);
+  // No page: the run declined (no project) or found nothing to print.
+  if (RunReport(*report, pages)) calc::HandOnPages(*output, pages, true, windowTitle());
 }
 
 void TKlkPrint::Drucken() {
@@ -355,7 +331,7 @@ void TKlkPrint::Drucken() {
     return;
   }
   print::TReportPages pages;
-  if (RunReport(*report, pages) && !pages.pages.empty()) output->Print(pages);
+  if (RunReport(*report, pages)) calc::HandOnPages(*output, pages, false, windowTitle());
 }
 
 void TKlkPrint::BtPosBaumClick() {

@@ -34,6 +34,7 @@
 #include "WKDateEdit.h"
 #include "WKSpinEdit.h"
 #include "calc/forms/CalcPrintWindowParts.h"
+#include "calc/forms/CalcViews.h"
 #include "calc/print/MasPrintRun.h"
 #include "masterdata/core/FormPrinterTable.h"
 #include "print/core/DocPrintHooks.h"
@@ -55,8 +56,6 @@ namespace {
 const QString kCaption = QStringLiteral("Massen drucken");
 const QString kFormName = QStringLiteral("Massenberechnung");
 const QString kWarning = QStringLiteral(" ACHTUNG: automatische Druckersteuerung eingeschaltet!");
-const QString kNoData = QStringLiteral(
-    "Die Reporterstellung ist beendet.\r\nEs wurden keine Daten zur Anzeige gefunden.");
 const QString kKinds[3] = {calc::maskinds::kPositionsliste, calc::maskinds::kAufmassliste,
                            calc::maskinds::kZusammenstellung};
 
@@ -103,13 +102,13 @@ TMasPrint::TMasPrint(TMasPrintServices services, QWidget* parent)
   setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowCloseButtonHint);
 
-  fkt_ = calc::OpenPrintView(&controll_, 17, "FKT_MP");
-  los_ = calc::OpenPrintView(&controll_, 18, "LOS_MP");
-  titel_ = calc::OpenPrintView(&controll_, 19, "TITEL_MP");
-  pos_ = calc::OpenPrintView(&controll_, 20, "POS_MP");
-  ptx_ = calc::OpenPrintView(&controll_, 23, "PTX_MP");
-  pxn_ = calc::OpenPrintView(&controll_, 24, "PXN_MP");
-  mas_ = calc::OpenPrintView(&controll_, 26, "MAS_MP");
+  fkt_ = calc::OpenTableView(&controll_, 17, "FKT_MP");
+  los_ = calc::OpenTableView(&controll_, 18, "LOS_MP");
+  titel_ = calc::OpenTableView(&controll_, 19, "TITEL_MP");
+  pos_ = calc::OpenTableView(&controll_, 20, "POS_MP");
+  ptx_ = calc::OpenTableView(&controll_, 23, "PTX_MP");
+  pxn_ = calc::OpenTableView(&controll_, 24, "PXN_MP");
+  mas_ = calc::OpenTableView(&controll_, 26, "MAS_MP");
   const calc::MasPrintViews views{fkt_.get(), los_.get(), titel_.get(), pos_.get(),
                                   ptx_.get(), pxn_.get(), mas_.get()};
   run_ = std::make_unique<calc::MasPrintRun>(views);
@@ -137,11 +136,7 @@ TMasPrint::TMasPrint(TMasPrintServices services, QWidget* parent)
   pages_->addTab(printerPage, QStringLiteral("Drucker"));
   layout->addWidget(pages_, 1);
 
-  progress_ = new QProgressBar(this);
-  progress_->setObjectName(QStringLiteral("ProgressBar1"));
-  progress_->setRange(0, 100);
-  progress_->setValue(0);
-  progress_->setTextVisible(false);
+  progress_ = print::NewPrintProgressBar(this);
   layout->addWidget(progress_);
   const print::TListPrintButtons buttons = print::AddListPrintButtons(*this, *layout);
   drucken_ = buttons.drucken;
@@ -167,11 +162,6 @@ TMasPrint::TMasPrint(TMasPrintServices services, QWidget* parent)
   connect(panel_->PrintersBox(), &QComboBox::currentIndexChanged, this,
           [this] { SetupPrinter(false); });
 
-  print::TWKGetReport& chooser = Chooser();
-  chooser.IndexNumber = 0;
-  chooser.VAccess1 = fkt_.get();
-  chooser.VAccess2 = pos_.get();
-  chooser.VASelect = u' ';
   run_->OnProgress = [this](int value) { progress_->setValue(value); };
 }
 
@@ -187,9 +177,7 @@ QWidget* TMasPrint::BuildFormPage() {
   auto* page = new QWidget(pages_);
   page->setObjectName(QStringLiteral("Formular"));
   auto* row = new QHBoxLayout(page);
-  chooserPanel_ = new print::TWKGetReportPanel(&controll_, page);
-  chooserPanel_->setObjectName(QStringLiteral("WKGetReport1"));
-  chooserPanel_->setMinimumSize(220, 300);
+  chooserPanel_ = calc::NewLayoutChooser(&controll_, page, {220, 300}, fkt_.get(), pos_.get());
   row->addWidget(chooserPanel_, 1);
 
   auto* right = new QVBoxLayout;
@@ -546,13 +534,8 @@ print::TWKQuickRep* TMasPrint::PrepareReport() {
 }
 
 bool TMasPrint::RunReport(print::TWKQuickRep& report, print::TReportPages& pages) {
-  QString error;
-  try {
-    print::TReportEngine engine;
-    pages = engine.Run(report);
-  } catch (const std::exception& e) {
-    error = QString::fromUtf8(e.what());
-  }
+  print::TReportEngine engine;
+  const QString error = calc::RunReportEngine(engine, report, pages);
   progress_->setValue(0);
   for (const QString& warning : run_->Warnings())
     CurrentMessageService().Show(MessageKind::Warning, kCaption, warning);
@@ -572,14 +555,7 @@ void TMasPrint::Anzeigen() {
   }
   report->reportTitle = QStringLiteral("Massen");
   print::TReportPages pages;
-  if (!RunReport(*report, pages)) return;
-  if (pages.pages.empty()) {
-    CurrentMessageService().Show(MessageKind::Information, kCaption, kNoData);
-    return;
-  }
-  print::TPreviewOptions options;
-  options.showSave = true;
-  output->Preview(pages, options);
+  if (RunReport(*report, pages)) calc::HandOnPages(*output, pages, true, kCaption);
 }
 
 void TMasPrint::Drucken() {
@@ -590,5 +566,5 @@ void TMasPrint::Drucken() {
     return;
   }
   print::TReportPages pages;
-  if (RunReport(*report, pages) && !pages.pages.empty()) output->Print(pages);
+  if (RunReport(*report, pages)) calc::HandOnPages(*output, pages, false, kCaption);
 }

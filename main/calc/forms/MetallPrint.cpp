@@ -25,6 +25,7 @@
 #include "calc/core/PosKalk.h"
 #include "calc/forms/CalcPageWidgets.h"
 #include "calc/forms/CalcPrintWindowParts.h"
+#include "calc/forms/CalcViews.h"
 #include "calc/print/MetalListRun.h"
 #include "print/core/DocPrintHooks.h"
 #include "print/core/WKGetReport.h"
@@ -66,19 +67,14 @@ TMetallPrint::TMetallPrint(TMetallPrintServices services, QWidget* parent)
   layout->setContentsMargins(2, 2, 2, 2);
   layout->addWidget(BuildHead());
   auto* middle = new QHBoxLayout;
-  chooserPanel_ = new print::TWKGetReportPanel(services_.Controll, this);
-  chooserPanel_->setObjectName(QStringLiteral("WKGetReport1"));
-  chooserPanel_->setMinimumSize(260, 220);
+  chooserPanel_ =
+      calc::NewLayoutChooser(services_.Controll, this, {260, 220}, fkt_.get(), pos_.get());
   middle->addWidget(chooserPanel_, 1);
   middle->addWidget(BuildOptions());
   layout->addLayout(middle, 1);
   layout->addWidget(BuildToolbar());
 
   print::TWKGetReport& chooser = Chooser();
-  chooser.VASelect = u' ';
-  chooser.IndexNumber = 0;
-  chooser.VAccess1 = fkt_.get();
-  chooser.VAccess2 = pos_.get();
   chooser.SetDBName(QStringLiteral("Metall"));
   chooser.OnItemClick = [this](QObject*) { LayoutChosen(); };
   run_->OnProgress = [this](int percent) { meter_->setValue(percent); };
@@ -97,7 +93,7 @@ TMetallPrint::~TMetallPrint() {
 
 void TMetallPrint::OpenViews() {
   auto open = [this](std::unique_ptr<TVAccess>& view, const char* name, uint8_t number) {
-    view = calc::OpenPrintView(services_.Controll, number, name);
+    view = calc::OpenTableView(services_.Controll, number, name);
   };
   open(fkt_, "FKT_ML", 17);
   open(los_, "LOS_ML", 18);

@@ -53,6 +53,19 @@ TQRBand* CalcBandExchange::ShowRow(const QString& role) {
   return band;
 }
 
+TQRBand* CalcBandExchange::Installed() const {
+  const TWKQuickRep* report = Report();
+  if (!report) return nullptr;
+  for (TQRBand* band : report->Bands())
+    if (band->BandType == TQRBandType::rbDetail) return band;
+  return nullptr;
+}
+
+QString CalcBandExchange::InstalledRole() const {
+  const TQRBand* band = Installed();
+  return band ? band->Hint : QString();
+}
+
 void CalcBandExchange::StartOfPage(int page) {
   if (page != 1) return;
   TQRBand* header = Take(roles::kPageHeader);

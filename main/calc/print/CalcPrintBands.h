@@ -57,6 +57,9 @@ class CalcBandExchange {
   // One row: parks the detail band and installs the band of the role. nullptr when the layout
   // lacks that role: the row then prints nothing, rather than the band of the row before.
   print::TQRBand* ShowRow(const QString& role);
+  // The band in the report's detail place (nullptr: none) and its role.
+  print::TQRBand* Installed() const;
+  QString InstalledRole() const;
 
   // The page headers: page 1 shows "PageHeader" when the layout has it (in place of the report's
   // own page header), every later page "2.PageHeader" when the layout has that. StartOfPage and

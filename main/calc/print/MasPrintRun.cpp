@@ -493,17 +493,4 @@ void MasPrintRun::EndPage(int page) {
   bands_.EndOfPage(page);
 }
 
-TQRBand* MasPrintRun::InstalledBand() const {
-  const TWKQuickRep* report = Report();
-  if (!report) return nullptr;
-  for (TQRBand* band : report->Bands())
-    if (band->BandType == print::TQRBandType::rbDetail) return band;
-  return nullptr;
-}
-
-QString MasPrintRun::InstalledRole() const {
-  const TQRBand* band = InstalledBand();
-  return band ? band->Hint : QString();
-}
-
 }  // namespace calc

@@ -133,8 +133,8 @@ class MasPrintRun {
   void EndPage(int page);
 
   // The role band in the report's detail place, nullptr for a step that prints nothing.
-  print::TQRBand* InstalledBand() const;
-  QString InstalledRole() const;
+  print::TQRBand* InstalledBand() const { return bands_.Installed(); }
+  QString InstalledRole() const { return bands_.InstalledRole(); }
   // The measurement text of the current position (what the next lines band prints).
   const MeasurementText& Text() const { return text_; }
   double PosSum() const { return posSum_; }

@@ -182,19 +182,6 @@ void MetalListRun::EndPage(int page) {
   bands_.EndOfPage(page);
 }
 
-TQRBand* MetalListRun::InstalledBand() const {
-  const TWKQuickRep* report = Report();
-  if (!report) return nullptr;
-  for (TQRBand* band : report->Bands())
-    if (band->BandType == print::TQRBandType::rbDetail) return band;
-  return nullptr;
-}
-
-QString MetalListRun::InstalledRole() const {
-  const TQRBand* band = InstalledBand();
-  return band ? band->Hint : QString();
-}
-
 bool MetalListRun::ExprEnabled(const TWKExpr& expr) const {
   return disabled_.count(&expr) == 0;
 }

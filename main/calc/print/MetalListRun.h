@@ -88,8 +88,8 @@ class MetalListRun {
   void EndPage(int page);
 
   // The role band in the report's detail place, nullptr for an empty row.
-  print::TQRBand* InstalledBand() const;
-  QString InstalledRole() const;
+  print::TQRBand* InstalledBand() const { return bands_.Installed(); }
+  QString InstalledRole() const { return bands_.InstalledRole(); }
   // The calculation level of the run.
   int Level() const { return level_; }
   // The sums of the current position's material lines.

@@ -1,6 +1,6 @@
 // The data set the calculation windows' pictures draw on: a fresh dictionary under root, the
-// global paths and firm pointing there, messages recorded instead of shown; the sample position
-// and the chain links of the pictures' projects.
+// global paths and firm pointing there, messages recorded instead of shown; the sample position,
+// the project record and the chain of the pictures' projects.
 #pragma once
 
 #include <QString>
@@ -9,8 +9,10 @@
 #include <string>
 
 #include "Controll.h"
+#include "ControllKeys.h"
 #include "DataDirFixture.h"
 #include "MessageService.h"
+#include "VAccess.h"
 
 namespace calc_shots {
 
@@ -82,5 +84,38 @@ inline uint32_t Link(TVAccess& view, TVAccess* previousView, uint32_t previous) 
   }
   return at;
 }
+
+// Clears fkt for the project record of kind "A" with that key (left-justified).
+inline void NewProject(TVAccess& fkt, const QString& key) {
+  fkt.Clear();
+  fkt.SetFieldValue("KENNZ", std::string("A"));
+  fkt.SetFieldValue("KEY", key.toStdString());
+}
+
+// The chain of a picture's project as it is written: records of the project with that key
+// (left-justified), linked in the order they are added.
+struct Chain {
+  QString key;
+  TVAccess* last = nullptr;
+  uint32_t lastPos = 0, first = 0;
+
+  // Clears view for a record of kind kz with that lot, title and position number.
+  void Head(TVAccess& view, const char* kz, const char* losNr, const char* titelNr,
+            const char* posNr) const {
+    view.Clear();
+    view.SetFieldValue("KZ", std::string(kz));
+    view.SetFieldValue("KOMMNR", key.toStdString());
+    view.SetFieldValue("LOSNR", std::string(losNr));
+    view.SetFieldValue("TITELNR", TControllKeys::JustifyKey(titelNr, 10).toStdString());
+    view.SetFieldValue("POSNR", TControllKeys::JustifyKey(posNr, 10).toStdString());
+  }
+  // Inserts the record in view's buffer and links it after the last one.
+  void Add(TVAccess& view) {
+    if (view.Insert() != 0) return;
+    lastPos = Link(view, last, lastPos);
+    last = &view;
+    if (first == 0) first = lastPos;
+  }
+};
 
 }  // namespace calc_shots

@@ -1,6 +1,5 @@
 // The metal list's data on a fresh program root: project "4711" (level 1, every factor 1) with
-// its chain in the chain file (records linked in the order they are added, the first one the
-// project's ERSTEPOS), the materials, the position parts lists (PMA) and the service parts lists
+// its chain, the materials, the position parts lists (PMA) and the service parts lists
 // (LMA). The views are opened under the names the window gives them; the run's tests walk them.
 //
 // The sample chain (Sample()): lot 01, title 1 and
@@ -19,22 +18,19 @@
 #include <utility>
 #include <vector>
 
-#include "Controll.h"
+#include "ChainFileFixture.h"
 #include "ControllKeys.h"
-#include "ControllTables.h"
-#include "DataDirFixture.h"
 #include "VAccess.h"
 
 namespace metal_test {
 
-using Fields = std::vector<std::pair<std::string, TFieldValue>>;
+using calc_testing::Fields;
+using calc_testing::kProject;
 
-inline constexpr char kProject[] = "4711";
-
-class MetalListData : public controll_test::DataFilesTest {
+class MetalListData : public calc_testing::ChainFileTest {
  protected:
   void SetUp() override {
-    DataFilesTest::SetUp();
+    ChainFileTest::SetUp();
     if (HasFatalFailure()) return;
     fkt_ = Open("FKT_ML", 17);
     los_ = Open("LOS_ML", 18);
@@ -46,73 +42,15 @@ class MetalListData : public controll_test::DataFilesTest {
     mat_ = Open("MAT_ML", 6);
     ptx_ = Open("PTX_ML", 23);
     pxn_ = Open("PXN_ML", 24);
-    TVAccess& p = *fkt_;
-    p.Clear();
-    p.SetFieldValue("KENNZ", std::string("A"));
-    p.SetFieldValue("KEY", TControllKeys::LeftJustify(kProject, 10).toStdString());
-    p.SetFieldValue("BEZEICHN", std::string("Kupferdach Rathaus"));
-    p.SetFieldValue("AUFEBENE", int64_t(1));
+    Fields project{{"BEZEICHN", std::string("Kupferdach Rathaus")}, {"AUFEBENE", int64_t(1)}};
     for (int k = 1; k <= 5; ++k)
       for (int l = 1; l <= 3; ++l)
-        p.SetFieldValue("FAKTOR" + std::to_string(k) + std::to_string(l), 1.0);
-    ASSERT_EQ(p.Insert(), 0);
-    projectPos_ = p.Position();
+        project.push_back({"FAKTOR" + std::to_string(k) + std::to_string(l), 1.0});
+    InsertProject(project);
   }
 
-  std::unique_ptr<TVAccess> Open(const char* name, uint8_t number) {
-    auto view = std::make_unique<TVAccess>(name);
-    view->SetTableName(TControllTables::TableDef(number)->DdfTable);
-    EXPECT_TRUE(controll_.OpenTable(number, *view)) << name;
-    return view;
-  }
-
-  // The project record, read again into the project view's buffer.
-  void ReadProject() {
-    fkt_->SetPosition(projectPos_);
-    ASSERT_EQ(fkt_->GetDirect(), 0);
-  }
-
-  // A chain record of kind kz, stored through the view of its kind and linked after the last one;
-  // its position.
-  uint32_t AddRecord(TVAccess& r, const char* kz, const char* losNr, const char* titelNr,
-                     const char* posNr, const Fields& fields) {
-    r.Clear();
-    r.SetFieldValue("KZ", std::string(kz));
-    r.SetFieldValue("KOMMNR", TControllKeys::LeftJustify(kProject, 10).toStdString());
-    r.SetFieldValue("LOSNR", std::string(losNr));
-    r.SetFieldValue("TITELNR", TControllKeys::JustifyKey(titelNr, 10).toStdString());
-    r.SetFieldValue("POSNR", TControllKeys::JustifyKey(posNr, 10).toStdString());
-    for (const auto& [name, value] : fields) r.SetFieldValue(name, value);
-    EXPECT_EQ(r.Insert(), 0) << kz << " " << posNr;
-    const uint32_t at = r.Position();
-    r.SetFieldValue("SELBST", int64_t(at));
-    r.SetFieldValue("VOR", int64_t(chain_.empty() ? 0 : chain_.back()));
-    EXPECT_EQ(r.Update(), 0);
-    if (chain_.empty()) {
-      ReadProject();
-      fkt_->SetFieldValue("ERSTEPOS", int64_t(at));
-      EXPECT_EQ(fkt_->Update(), 0);
-    } else {
-      SetNext(chain_.back(), at);
-    }
-    chain_.push_back(at);
-    return at;
-  }
-
-  // Points the chain record at position to next.
-  void SetNext(uint32_t position, uint32_t next) {
-    TVAccess& r = *pos_;
-    r.SetPosition(position);
-    ASSERT_EQ(r.GetDirect(), 0);
-    r.SetFieldValue("NAECHST", int64_t(next));
-    ASSERT_EQ(r.Update(), 0);
-  }
-
-  uint32_t AddLot(const char* losNr, const char* text) {
-    return AddRecord(*los_, "L", losNr, "", "", {{"L_BEZ1", std::string(text)}});
-  }
   uint32_t AddTitle(const char* titelNr, const char* text) {
-    return AddRecord(*titel_, "T", "01", titelNr, "", {{"T_BEZ1", std::string(text)}});
+    return ChainFileTest::AddTitle("01", titelNr, text);
   }
   // A position of lot 01, title 1 with its kind, account, text, quantity and unit.
   uint32_t AddPosition(const char* posNr, const char* kennung, const char* account,
@@ -199,9 +137,7 @@ class MetalListData : public controll_test::DataFilesTest {
     ReadProject();
   }
 
-  std::unique_ptr<TVAccess> fkt_, los_, titel_, pos_, postxt_, stk_, lma_, mat_, ptx_, pxn_;
-  uint32_t projectPos_ = 0;
-  std::vector<uint32_t> chain_;
+  std::unique_ptr<TVAccess> postxt_, stk_, lma_, mat_, ptx_, pxn_;
 };
 
 }  // namespace metal_test

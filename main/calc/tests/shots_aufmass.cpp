@@ -19,35 +19,16 @@
 
 namespace {
 
+using calc_shots::Chain;
 using calc_shots::Open;
 
 const QString kKey = TControllKeys::LeftJustify("2026-0212", 10);
-
-struct Chain {
-  TVAccess* last = nullptr;
-  uint32_t lastPos = 0, first = 0;
-  void Add(TVAccess& view) {
-    if (view.Insert() != 0) return;
-    lastPos = calc_shots::Link(view, last, lastPos);
-    last = &view;
-    if (first == 0) first = lastPos;
-  }
-};
-
-void Head(TVAccess& view, const char* kz, const char* titelNr, const char* posNr) {
-  view.Clear();
-  view.SetFieldValue("KZ", std::string(kz));
-  view.SetFieldValue("KOMMNR", kKey.toStdString());
-  view.SetFieldValue("LOSNR", std::string("01"));
-  view.SetFieldValue("TITELNR", TControllKeys::JustifyKey(titelNr, 10).toStdString());
-  view.SetFieldValue("POSNR", TControllKeys::JustifyKey(posNr, 10).toStdString());
-}
 
 // A position at a fixed unit price with its lines stored.
 uint32_t AddPosition(Chain& chain, TVAccess& pos, TVAccess& mas, const char* titelNr,
                      const char* posNr, const char* text, const char* unit, double price,
                      const QString& lines) {
-  Head(pos, "P", titelNr, posNr);
+  chain.Head(pos, "P", "01", titelNr, posNr);
   pos.SetFieldValue("KENNUNG", std::string("S"));
   pos.SetFieldValue("POSBEZ1", std::string(text));
   pos.SetFieldValue("EM", std::string(unit));
@@ -81,9 +62,7 @@ int main(int argc, char** argv) {
       !Open(controll, titel, 19, "Titel_Table") || !Open(controll, pos, 20, "POS_Table") ||
       !Open(controll, mas, 26, "MAS_Table"))
     return 1;
-  fkt.Clear();
-  fkt.SetFieldValue("KENNZ", std::string("A"));
-  fkt.SetFieldValue("KEY", kKey.toStdString());
+  calc_shots::NewProject(fkt, kKey);
   fkt.SetFieldValue("BEZEICHN", std::string("Sanierung Grundschule"));
   fkt.SetFieldValue("BETR1", std::string("Fliesen- und Estricharbeiten"));
   fkt.SetFieldValue("KONTO", std::string("10077"));
@@ -91,18 +70,18 @@ int main(int argc, char** argv) {
   fkt.SetFieldValue("TRECHNR", int64_t(2));
   if (fkt.Insert() != 0) return 1;
 
-  Chain chain;
-  Head(los, "L", "", "");
+  Chain chain{kKey};
+  chain.Head(los, "L", "01", "", "");
   los.SetFieldValue("L_BEZ1", std::string("Erdgeschoss"));
   chain.Add(los);
-  Head(titel, "T", "1", "");
+  chain.Head(titel, "T", "01", "1", "");
   titel.SetFieldValue("T_BEZ1", std::string("Estrich"));
   chain.Add(titel);
   AddPosition(chain, pos, mas, "1", "1", "Zementestrich 50 mm", "m2", 24.8,
               QStringLiteral("\"Klasse 1\" 7,25*6,10\n\"Flur\" 12,4*2,15\n!1\n7,25*6,10"));
   const uint32_t second = AddPosition(chain, pos, mas, "1", "2", "Randdämmstreifen", "m", 1.9,
                                       QStringLiteral("2*(7,25+6,10)\n2*(12,4+2,15)\n!1\n26,7"));
-  Head(titel, "T", "2", "");
+  chain.Head(titel, "T", "01", "2", "");
   titel.SetFieldValue("T_BEZ1", std::string("Fliesen"));
   chain.Add(titel);
   AddPosition(chain, pos, mas, "2", "1", "Bodenfliesen 30x30", "m2", 58.4,

@@ -19,36 +19,16 @@
 
 namespace {
 
+using calc_shots::Chain;
 using calc_shots::F;
 using calc_shots::Open;
 
 const QString kKey = TControllKeys::LeftJustify("2026-0142", 10);
 
-void Head(TVAccess& view, const char* kz, const char* losNr, const char* titelNr,
-          const char* posNr) {
-  view.Clear();
-  view.SetFieldValue("KZ", std::string(kz));
-  view.SetFieldValue("KOMMNR", kKey.toStdString());
-  view.SetFieldValue("LOSNR", std::string(losNr));
-  view.SetFieldValue("TITELNR", TControllKeys::JustifyKey(titelNr, 10).toStdString());
-  view.SetFieldValue("POSNR", TControllKeys::JustifyKey(posNr, 10).toStdString());
-}
-
-struct Chain {
-  TVAccess* last = nullptr;
-  uint32_t lastPos = 0, first = 0;
-  void Add(TVAccess& view) {
-    if (view.Insert() != 0) return;
-    lastPos = calc_shots::Link(view, last, lastPos);
-    last = &view;
-    if (first == 0) first = lastPos;
-  }
-};
-
 void AddPosition(Chain& chain, TVAccess& pos, const char* titelNr, const char* posNr,
                  const char* text, double quantity, double minutes, double material,
                  double outside) {
-  Head(pos, "P", "01", titelNr, posNr);
+  chain.Head(pos, "P", "01", titelNr, posNr);
   calc_shots::SetSamplePosition(pos, text, quantity, minutes, material, outside);
   chain.Add(pos);
 }
@@ -66,9 +46,7 @@ int main(int argc, char** argv) {
   if (!Open(controll, fkt, 17, "FKT_Table") || !Open(controll, los, 18, "LOS_Table") ||
       !Open(controll, titel, 19, "Titel_Table") || !Open(controll, pos, 20, "POS_Table"))
     return 1;
-  fkt.Clear();
-  fkt.SetFieldValue("KENNZ", std::string("A"));
-  fkt.SetFieldValue("KEY", kKey.toStdString());
+  calc_shots::NewProject(fkt, kKey);
   fkt.SetFieldValue("BEZEICHN", std::string("Sanierung Schulzentrum"));
   fkt.SetFieldValue("ANREDE", std::string("Stadtverwaltung"));
   fkt.SetFieldValue("BRANCHE", std::string("Hochbauamt"));
@@ -88,16 +66,16 @@ int main(int argc, char** argv) {
   }
   if (fkt.Insert() != 0) return 1;
 
-  Chain chain;
-  Head(los, "L", "01", "", "");
+  Chain chain{kKey};
+  chain.Head(los, "L", "01", "", "");
   los.SetFieldValue("L_BEZ1", std::string("Heizung"));
   chain.Add(los);
-  Head(titel, "T", "01", "1", "");
+  chain.Head(titel, "T", "01", "1", "");
   titel.SetFieldValue("T_BEZ1", std::string("Rohrleitungen"));
   chain.Add(titel);
   AddPosition(chain, pos, "1", "1", "Kupferrohr 15 mm verlegen", 24, 12, 6.8, 0);
   AddPosition(chain, pos, "1", "2", "Kernbohrung DN 100", 4, 35, 0, 18.5);
-  Head(titel, "T", "01", "2", "");
+  chain.Head(titel, "T", "01", "2", "");
   titel.SetFieldValue("T_BEZ1", std::string("Heizflächen"));
   chain.Add(titel);
   AddPosition(chain, pos, "2", "3", "Heizkörper montieren", 6, 90, 145, 0);

@@ -111,9 +111,7 @@ int main(int argc, char** argv) {
   if (!calc_shots::Open(controll, fkt, 17, "FKT_Table") ||
       !calc_shots::Open(controll, grp, 56, "GRP_Table"))
     return 1;
-  fkt.Clear();
-  fkt.SetFieldValue("KENNZ", std::string("A"));
-  fkt.SetFieldValue("KEY", TControllKeys::LeftJustify("2026-0142", 10).toStdString());
+  calc_shots::NewProject(fkt, TControllKeys::LeftJustify("2026-0142", 10));
   fkt.SetFieldValue("ANREDE", std::string("Firma"));
   fkt.SetFieldValue("BEZEICHN", std::string("Stadtwerke Nordheim"));
   fkt.SetFieldValue("BETR1", std::string("Neubau Betriebshof"));

@@ -93,9 +93,7 @@ int main(int argc, char** argv) {
   if (!Open(controll, fkt, 17, "FKT_Table") || !Open(controll, pos, 20, "POS_Table") ||
       !Open(controll, pma, 22, "PMA_Table"))
     return 1;
-  fkt.Clear();
-  fkt.SetFieldValue("KENNZ", std::string("A"));
-  fkt.SetFieldValue("KEY", TControllKeys::LeftJustify("2026-0142", 10).toStdString());
+  calc_shots::NewProject(fkt, TControllKeys::LeftJustify("2026-0142", 10));
   fkt.SetFieldValue("AUFEBENE", int64_t(1));
   fkt.SetFieldValue("GEMKOSTEN", 25.0);
   fkt.SetFieldValue("GEMKOSTENDM", 2.5);

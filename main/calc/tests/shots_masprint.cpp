@@ -5,12 +5,11 @@
 // looking at them).
 #include <QApplication>
 #include <QCheckBox>
-#include <QImage>
-#include <QPainter>
 #include <QStringList>
 #include <memory>
 #include <string>
 
+#include "CalcPrintShots.h"
 #include "CalcShotData.h"
 #include "Controll.h"
 #include "ControllKeys.h"
@@ -20,27 +19,15 @@
 #include "calc/core/MeasurementLines.h"
 #include "calc/forms/MasPrint.h"
 #include "masterdata/core/PrinterCapabilities.h"
-#include "print/core/DefaultLayouts.h"
 #include "print/core/ReportOutput.h"
-#include "print/core/ReportPainter.h"
 
 namespace {
 
+using calc_shots::Chain;
+using calc_shots::KeptPages;
 using calc_shots::Open;
 
 const QString kKey = TControllKeys::LeftJustify("2026-0214", 10);
-
-class KeptPages : public print::TReportOutput {
- public:
-  explicit KeptPages(print::TReportPages& pages) : pages_(pages) {}
-  void Preview(const print::TReportPages& pages, const print::TPreviewOptions&) override {
-    pages_ = pages;
-  }
-  void Print(const print::TReportPages& pages) override { pages_ = pages; }
-
- private:
-  print::TReportPages& pages_;
-};
 
 // One office printer, so that the picture does not depend on the workstation.
 class OfficePrinter : public masterdata::TPrinterCapabilities {
@@ -56,29 +43,9 @@ class OfficePrinter : public masterdata::TPrinterCapabilities {
   }
 };
 
-struct Chain {
-  TVAccess* last = nullptr;
-  uint32_t lastPos = 0, first = 0;
-  void Add(TVAccess& view) {
-    if (view.Insert() != 0) return;
-    lastPos = calc_shots::Link(view, last, lastPos);
-    last = &view;
-    if (first == 0) first = lastPos;
-  }
-};
-
-void Head(TVAccess& view, const char* kz, const char* titelNr, const char* posNr) {
-  view.Clear();
-  view.SetFieldValue("KZ", std::string(kz));
-  view.SetFieldValue("KOMMNR", kKey.toStdString());
-  view.SetFieldValue("LOSNR", std::string("01"));
-  view.SetFieldValue("TITELNR", TControllKeys::JustifyKey(titelNr, 10).toStdString());
-  view.SetFieldValue("POSNR", TControllKeys::JustifyKey(posNr, 10).toStdString());
-}
-
 void AddPosition(Chain& chain, TVAccess& pos, TVAccess& mas, const char* posNr, const char* text,
                  double quantity, const char* unit, const QStringList& lines) {
-  Head(pos, "P", "1", posNr);
+  chain.Head(pos, "P", "01", "1", posNr);
   pos.SetFieldValue("KENNUNG", std::string("L"));
   pos.SetFieldValue("POSBEZ1", std::string(text));
   pos.SetFieldValue("MENGE01", quantity);
@@ -99,19 +66,14 @@ int main(int argc, char** argv) {
   const QString out = ShotFolder(argc, argv);
   calc_shots::ShotData data;
   TForm_Controll& controll = data.controll;
-  if (!print::WriteDefaultLayouts(data.root + QStringLiteral("SYSTEM/FORM/")).Ok()) return 1;
-  TControllFirmSettings firm = controll.FirmSettings();
-  firm.FirmPaths[8] = QStringLiteral("SYSTEM\\FORM\\");
-  controll.SetFirmSettings(firm);
+  if (!calc_shots::UseDefaultLayouts(data)) return 1;
 
   TVAccess fkt("VA_FKT"), los("VA_LOS"), titel("VA_TITEL"), pos("VA_POS"), mas("VA_MAS");
   if (!Open(controll, fkt, 17, "FKT_Table") || !Open(controll, los, 18, "LOS_Table") ||
       !Open(controll, titel, 19, "Titel_Table") || !Open(controll, pos, 20, "POS_Table") ||
       !Open(controll, mas, 26, "MAS_Table"))
     return 1;
-  fkt.Clear();
-  fkt.SetFieldValue("KENNZ", std::string("A"));
-  fkt.SetFieldValue("KEY", kKey.toStdString());
+  calc_shots::NewProject(fkt, kKey);
   fkt.SetFieldValue("ANREDE", std::string("Stadtverwaltung"));
   fkt.SetFieldValue("BEZEICHN", std::string("Grundschule am Park"));
   fkt.SetFieldValue("BRANCHE", std::string("Hochbauamt"));
@@ -121,11 +83,11 @@ int main(int argc, char** argv) {
   fkt.SetFieldValue("TRECHNR", int64_t(4));
   if (fkt.Insert() != 0) return 1;
 
-  Chain chain;
-  Head(los, "L", "", "");
+  Chain chain{kKey};
+  chain.Head(los, "L", "01", "", "");
   los.SetFieldValue("L_BEZ1", std::string("Erdgeschoss"));
   chain.Add(los);
-  Head(titel, "T", "1", "");
+  chain.Head(titel, "T", "01", "1", "");
   titel.SetFieldValue("T_BEZ1", std::string("Boden- und Wandbeläge"));
   chain.Add(titel);
   AddPosition(chain, pos, mas, "01.01.001", "Zementestrich 45 mm", 43.06, "m2",
@@ -154,13 +116,8 @@ int main(int argc, char** argv) {
 
   window->Anzeigen();
   if (pages.pages.empty()) return 2;
-  QImage image(827, 1169, QImage::Format_RGB32);
-  image.fill(Qt::white);
-  {
-    QPainter painter(&image);
-    print::PaintReportPage(painter, pages.pages.front(), QRectF(0, 0, 827, 1169));
-  }
-  saved = image.save(out + QStringLiteral("masprint-seite1.png")) && saved;
+  saved = calc_shots::SavePage(pages.pages.front(), out + QStringLiteral("masprint-seite1.png")) &&
+          saved;
   window->close();
   delete window;
   print::SetReportOutput(nullptr);

@@ -5,11 +5,10 @@
 // (for looking at them).
 #include <QApplication>
 #include <QCheckBox>
-#include <QImage>
-#include <QPainter>
 #include <memory>
 #include <string>
 
+#include "CalcPrintShots.h"
 #include "CalcShotData.h"
 #include "Controll.h"
 #include "ControllKeys.h"
@@ -17,52 +16,19 @@
 #include "Shots.h"
 #include "VAccess.h"
 #include "calc/forms/MetallPrint.h"
-#include "print/core/DefaultLayouts.h"
 #include "print/core/ReportOutput.h"
-#include "print/core/ReportPainter.h"
 
 namespace {
 
+using calc_shots::Chain;
+using calc_shots::KeptPages;
 using calc_shots::Open;
 
 const QString kKey = TControllKeys::LeftJustify("2026-0188", 10);
 
-// Keeps the pages of the last preview instead of showing them.
-class KeptPages : public print::TReportOutput {
- public:
-  explicit KeptPages(print::TReportPages& pages) : pages_(pages) {}
-  void Preview(const print::TReportPages& pages, const print::TPreviewOptions&) override {
-    pages_ = pages;
-  }
-  void Print(const print::TReportPages& pages) override { pages_ = pages; }
-
- private:
-  print::TReportPages& pages_;
-};
-
-struct Chain {
-  TVAccess* last = nullptr;
-  uint32_t lastPos = 0, first = 0;
-  void Add(TVAccess& view) {
-    if (view.Insert() != 0) return;
-    lastPos = calc_shots::Link(view, last, lastPos);
-    last = &view;
-    if (first == 0) first = lastPos;
-  }
-};
-
-void Head(TVAccess& view, const char* kz, const char* titelNr, const char* posNr) {
-  view.Clear();
-  view.SetFieldValue("KZ", std::string(kz));
-  view.SetFieldValue("KOMMNR", kKey.toStdString());
-  view.SetFieldValue("LOSNR", std::string("01"));
-  view.SetFieldValue("TITELNR", TControllKeys::JustifyKey(titelNr, 10).toStdString());
-  view.SetFieldValue("POSNR", TControllKeys::JustifyKey(posNr, 10).toStdString());
-}
-
 void AddPosition(Chain& chain, TVAccess& pos, const char* posNr, const char* kennung,
                  const char* account, const char* text, double quantity, const char* unit) {
-  Head(pos, "P", "1", posNr);
+  chain.Head(pos, "P", "01", "1", posNr);
   pos.SetFieldValue("KENNUNG", std::string(kennung));
   pos.SetFieldValue("POS_KONTO", std::string(account));
   pos.SetFieldValue("POSBEZ1", std::string(text));
@@ -113,10 +79,7 @@ int main(int argc, char** argv) {
   const QString out = ShotFolder(argc, argv);
   calc_shots::ShotData data;
   TForm_Controll& controll = data.controll;
-  if (!print::WriteDefaultLayouts(data.root + QStringLiteral("SYSTEM/FORM/")).Ok()) return 1;
-  TControllFirmSettings firm = controll.FirmSettings();
-  firm.FirmPaths[8] = QStringLiteral("SYSTEM\\FORM\\");
-  controll.SetFirmSettings(firm);
+  if (!calc_shots::UseDefaultLayouts(data)) return 1;
 
   TVAccess fkt("VA_FKT"), los("VA_LOS"), titel("VA_TITEL"), pos("VA_POS"), pma("VA_PMA"),
       lma("VA_LMA"), mat("VA_MAT");
@@ -125,9 +88,7 @@ int main(int argc, char** argv) {
       !Open(controll, pma, 22, "PMA_Table") || !Open(controll, lma, 12, "LMA_Table") ||
       !Open(controll, mat, 6, "MAT_Table"))
     return 1;
-  fkt.Clear();
-  fkt.SetFieldValue("KENNZ", std::string("A"));
-  fkt.SetFieldValue("KEY", kKey.toStdString());
+  calc_shots::NewProject(fkt, kKey);
   fkt.SetFieldValue("BEZEICHN", std::string("Dachentwässerung Rathaus"));
   fkt.SetFieldValue("ANREDE", std::string("Stadtverwaltung"));
   fkt.SetFieldValue("BRANCHE", std::string("Hochbauamt"));
@@ -144,11 +105,11 @@ int main(int argc, char** argv) {
   AddMaterial(mat, "CU-BLECH", "Kupferblech 0,6 mm", 5.4, 1.0);
   AddMaterial(mat, "RI-333", "Hängerinne Kupfer 333", 2.9, 0.33);
   AddMaterial(mat, "HA-333", "Rinnenhaken 333", 0.45, 0.02);
-  Chain chain;
-  Head(los, "L", "", "");
+  Chain chain{kKey};
+  chain.Head(los, "L", "01", "", "");
   los.SetFieldValue("L_BEZ1", std::string("Dach"));
   chain.Add(los);
-  Head(titel, "T", "1", "");
+  chain.Head(titel, "T", "01", "1", "");
   titel.SetFieldValue("T_BEZ1", std::string("Dachdeckung und Entwässerung"));
   chain.Add(titel);
   AddPosition(chain, pos, "1", "M", "CU-BLECH", "Kupferblech Dachfläche", 86, "m2");
@@ -176,15 +137,9 @@ int main(int argc, char** argv) {
 
   window->Anzeigen();
   if (pages.pages.empty()) return 2;
-  // The page at 100 dpi.
-  QImage image(827, 1169, QImage::Format_RGB32);
-  image.fill(Qt::white);
-  {
-    QPainter painter(&image);
-    print::PaintReportPage(painter, pages.pages.front(), QRectF(0, 0, 827, 1169));
-  }
-  const QString pageFile = out + QStringLiteral("metallprint-seite1.png");
-  saved = image.save(pageFile) && saved;
+  saved =
+      calc_shots::SavePage(pages.pages.front(), out + QStringLiteral("metallprint-seite1.png")) &&
+      saved;
   window->close();
   print::SetReportOutput(nullptr);
   return saved ? 0 : 4;

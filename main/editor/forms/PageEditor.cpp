@@ -115,6 +115,7 @@ TPageEditor::TPageEditor(TPageEditorServices services, QWidget* parent)
   ConnectTreeCommands();
   ConnectNumberingCommands();
   ConnectCopyCommands();
+  ConnectSearchTools();
   ConnectPropertiesCommands();
   OpenViews();
   positionContr_.SetFKTBase(View("FKT_Erf"));

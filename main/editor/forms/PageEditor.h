@@ -370,6 +370,12 @@ class TPageEditor : public QMainWindow, public TWKBandKeyHandler {
   // "NrManuell" of the head record's buffer from the toggle, before the record is stored.
   void PutNumberingInHead();
 
+  // ---- Position search and suppliers (PageEditorSearchTools.cpp)
+  // The right button of "&Position": the position search, and the editor on the chosen position.
+  void TButtonPositionSearch();
+  // F6: the suppliers of the active position band's position.
+  void TButtonKreClick();
+
   // ---- Copying (PageEditorCopy.cpp)
   // "Kopiere&n": the project search in copy mode from the active band, then its copy buffer.
   void TButtonCopyClick();
@@ -491,6 +497,9 @@ class TPageEditor : public QMainWindow, public TWKBandKeyHandler {
   // The frame of the two title actions around action: the active band left and entered again;
   // when action answers true, the layout restarted and the page built again afterwards.
   void RunTitleAction(const std::function<bool()>& action);
+
+  // ---- Position search and suppliers (PageEditorSearchTools.cpp)
+  void ConnectSearchTools();
 
   // ---- State of the copying commands (PageEditorCopy.cpp)
   struct CopyRun;

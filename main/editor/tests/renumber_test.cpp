@@ -62,6 +62,18 @@ class RenumberTest : public ChainFixture {
                      {"POSNR", std::string(10, ' ')}});
   }
 
+  // A position text ("X", `KENNUNG` "T") and a subtotal ("P", `KENNUNG` "Z") in lot 1, title 01.
+  uint32_t PositionText() {
+    return Add('X', {{"KENNUNG", std::string("T")},
+                     {"LOSNR", std::string("1 ")},
+                     {"TITELNR", std::string("01")}});
+  }
+  uint32_t Subtotal() {
+    return Add('P', {{"KENNUNG", std::string("Z")},
+                     {"LOSNR", std::string("1 ")},
+                     {"TITELNR", std::string("01")}});
+  }
+
   void AddPart(const TVAccess& position, const QString& mark) {
     TVAccess& v = *parts_;
     v.Clear();
@@ -230,12 +242,8 @@ TEST_F(RenumberTest, PositionsAfterANewTitleMoveUnderIt) {
     const uint32_t t1 = Title("01"), p0 = Position("1.01.010");
     const uint32_t t2 = Title("02");
     const uint32_t p1 = Position("1.01.020");
-    const uint32_t text = Add('X', {{"KENNUNG", std::string("T")},
-                                    {"LOSNR", std::string("1 ")},
-                                    {"TITELNR", std::string("01")}});
-    const uint32_t subtotal = Add('P', {{"KENNUNG", std::string("Z")},
-                                        {"LOSNR", std::string("1 ")},
-                                        {"TITELNR", std::string("01")}});
+    const uint32_t text = PositionText();
+    const uint32_t subtotal = Subtotal();
     const uint32_t p2 = Position("030");
     const uint32_t lot = Add('L', {{"LOSNR", std::string("2 ")}});
     const uint32_t after = Position("1.01.040");
@@ -260,12 +268,8 @@ TEST_F(RenumberTest, PositionsAfterANewTitleMoveUnderIt) {
 TEST_F(RenumberTest, SupplementOnAndOffOverATitle) {
   const uint32_t t1 = Title("01");
   const uint32_t p10 = Position("010");
-  const uint32_t text = Add('X', {{"KENNUNG", std::string("T")},
-                                  {"LOSNR", std::string("1 ")},
-                                  {"TITELNR", std::string("01")}});
-  const uint32_t subtotal = Add('P', {{"KENNUNG", std::string("Z")},
-                                      {"LOSNR", std::string("1 ")},
-                                      {"TITELNR", std::string("01")}});
+  const uint32_t text = PositionText();
+  const uint32_t subtotal = Subtotal();
   const uint32_t n20 = Position("N020");
   const uint32_t t2 = Title("02");
   const uint32_t other = Position("010", "02");

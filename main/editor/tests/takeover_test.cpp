@@ -11,6 +11,7 @@
 #include "ChainFixture.h"
 #include "ControllKeys.h"
 #include "DataDirFixture.h"
+#include "EditorWindowFixture.h"
 #include "VAccess.h"
 #include "calc/core/KalkSettings.h"
 #include "calc/core/PosKalk.h"
@@ -19,7 +20,6 @@
 #include "editor/forms/EditorPage.h"
 #include "editor/forms/PageEditor.h"
 #include "editor/forms/PosBand.h"
-#include "print/core/DefaultLayouts.h"
 #include "projects/core/FieldReads.h"
 
 namespace {
@@ -281,82 +281,29 @@ TEST_F(TakeOverTest, AnItemNotInTheCatalogueLeavesThePositionAsItWas) {
 
 // ---- The pick in the editor window
 
-class TakeOverWindowTest : public controll_test::DataFilesTest {
+class TakeOverWindowTest : public editor_test::EditorWindowFixture {
  protected:
   void SetUp() override {
-    DataFilesTest::SetUp();
+    EditorWindowFixture::SetUp();
     if (HasFatalFailure()) return;
-    ASSERT_TRUE(print::WriteDefaultLayouts(Root() + QStringLiteral("SYSTEM/FORM")).Ok());
-    SetFirmPath(9, QStringLiteral("SYSTEM\\FORM\\"));
-    savedBands_ = editor::BandRegistry();
     editor::RegisterPosBand();
-    fkt_ = Open(17, "FKT_Table");
-    pos_ = Open(20, "POS_Table");
-    fkt_->Clear();
-    fkt_->SetFieldValue("KEY", Key().toStdString());
-    fkt_->SetFieldValue("POSABSTAND", int64_t(1));
-    fkt_->SetFieldValue("AUFEBENE", int64_t(1));
-    ASSERT_EQ(fkt_->Insert(), 0);
-    const uint32_t project = fkt_->Position();
-    for (int i = 1; i <= 2; ++i) {
-      pos_->Clear();
-      pos_->SetFieldValue("KOMMNR", Key().toStdString());
-      pos_->SetFieldValue("KZ", std::string("P"));
-      pos_->SetFieldValue("LOSNR", std::string("01"));
-      pos_->SetFieldValue("POSNR",
-                          TControllKeys::JustifyKey(QString::number(i * 10), 10).toStdString());
-      ASSERT_EQ(pos_->Insert(), 0);
-      chain_.push_back(pos_->Position());
-    }
-    for (size_t i = 0; i < chain_.size(); ++i) {
-      pos_->SetPosition(chain_[i]);
-      ASSERT_EQ(pos_->GetDirect(), 0);
-      pos_->SetFieldValue("VOR", int64_t(i ? chain_[i - 1] : 0));
-      pos_->SetFieldValue("SELBST", int64_t(chain_[i]));
-      pos_->SetFieldValue("NAECHST", int64_t(i + 1 < chain_.size() ? chain_[i + 1] : 0));
-      ASSERT_EQ(pos_->Update(), 0);
-    }
-    fkt_->SetPosition(project);
-    ASSERT_EQ(fkt_->GetDirect(), 0);
-    fkt_->SetFieldValue("ERSTEPOS", int64_t(chain_.front()));
-    ASSERT_EQ(fkt_->Update(), 0);
-    editor::OpenProjectValues() = editor::TOpenProjectValues();
+    projectPos_ = AddProject(QString::fromLatin1(kProjectNo), 1, 1);
+    // Positions 10 and 20 without a text.
+    chain_ = AddPositionChain(2, [](int i, TVAccess& pos) {
+      pos.SetFieldValue("POSNR",
+                        TControllKeys::JustifyKey(QString::number(i * 10), 10).toStdString());
+      pos.SetFieldValue("POSBEZ1", std::string());
+    });
   }
 
-  void TearDown() override {
-    editor_.reset();
-    fkt_.reset();
-    pos_.reset();
-    editor::BandRegistry() = savedBands_;
-    editor::OpenProjectValues() = editor::TOpenProjectValues();
-    DataFilesTest::TearDown();
-  }
-
-  static QString Key() { return TControllKeys::LeftJustify(QStringLiteral("4711"), 10); }
-
-  std::unique_ptr<TVAccess> Open(uint8_t table, const char* name) {
-    auto view = std::make_unique<TVAccess>("T" + std::to_string(table));
-    view->SetTableName(name);
-    EXPECT_TRUE(controll_.OpenTable(table, *view));
-    return view;
-  }
-
+  // The offer opened in a shown window of 900 by 700, its first page made.
   editor::TPageEditor& OpenEditor() {
-    editor::TPageEditorServices services;
-    services.Controll = &controll_;
-    services.DataPath = DataPath();
-    services.ChooseDocument = [](editor::TPageEditor&) {
-      return editor::TDocChoice{editor::dtAngebot, 0, false};
-    };
-    editor_ = std::make_unique<editor::TPageEditor>(services);
-    editor_->resize(900, 700);
-    editor_->show();
-    editor_->ProjectKey = QStringLiteral("4711");
-    editor_->OpenProject();
-    EXPECT_TRUE(editor_->HasDocument()) << AllMessages().toStdString();
-    editor_->PageOKTerminate();
-    editor_->MakePage(1, false);
-    return *editor_;
+    editor::TPageEditor& editor = NewEditor(Services(), QSize(900, 700));
+    editor.show();
+    OpenTheProject(editor);
+    editor.PageOKTerminate();
+    editor.MakePage(1, false);
+    return editor;
   }
 
   std::vector<editor::TWKPosBand*> PositionBands() const {
@@ -366,10 +313,7 @@ class TakeOverWindowTest : public controll_test::DataFilesTest {
     return bands;
   }
 
-  editor::TWKBandRegistry savedBands_;
-  std::unique_ptr<TVAccess> fkt_, pos_;
   std::vector<uint32_t> chain_;
-  std::unique_ptr<editor::TPageEditor> editor_;
 };
 
 TEST_F(TakeOverWindowTest, APickBecomesANewStoredPositionBehindTheActiveBand) {

@@ -102,8 +102,8 @@ class TLayoutBuilder {
 
   TWKDBLabel& Amount(TQRBand& band, const QString& varName, const QString& baseName,
                      const QString& field, double left, double top, double width,
-                     const char* mask = kPricedMask, uint8_t style = 0) {
-    TWKDBLabel& label = Field(band, varName, baseName, field, left, top, width, kPt10, style,
+                     const char* mask = kPricedMask, uint8_t style = 0, int font = kPt10) {
+    TWKDBLabel& label = Field(band, varName, baseName, field, left, top, width, font, style,
                               TAlignment::taRightJustify);
     label.Datatype = TPictureDataType::pftDouble;
     label.Format = S(mask);
@@ -121,6 +121,12 @@ class TLayoutBuilder {
     text.look.AutoStretch = true;
     text.size = TQRSize{LineHeight(kPt10), left, top, width};
     return text;
+  }
+
+  // A heading of the column header band: 8 pt bold, over a number column right-justified.
+  TWKLabel& Heading(TQRBand& head, const char* text, double left, double width, bool number) {
+    return Label(head, S(text), left, 1, width, kPt8, fsBold,
+                 number ? TAlignment::taRightJustify : TAlignment::taLeftJustify);
   }
 
   TWKShape& Line(TQRBand& band, double left, double top, double width) {
@@ -180,6 +186,33 @@ class TLayoutBuilder {
 
 inline double Step(int font) {
   return TLayoutBuilder::LineHeight(font);
+}
+
+// The lists that walk a project's chain (the measurement and the metal list) share their lot and
+// title rows, in the number column (left, width) and the text column at text, and their footer.
+inline void ChainListLotAndTitle(TLayoutBuilder& b, double number, double numberWidth,
+                                 double text) {
+  const QString lotArea = QStringLiteral("Los");
+  const QString titleArea = QStringLiteral("Titel");
+  TQRBand& lot = b.Band(TQRBandType::rbDetail, QStringLiteral("Los"), 7);
+  b.Label(lot, QStringLiteral("Los"), number, 1.5, 8, kPt10, fsBold);
+  b.Field(lot, QStringLiteral("LosNr"), lotArea, QStringLiteral("LOSNR"), number + 8, 1.5,
+          numberWidth - 8, kPt10, fsBold);
+  b.Field(lot, QStringLiteral("LosText"), lotArea, QStringLiteral("L_BEZ1"), text, 1.5, 120, kPt10,
+          fsBold);
+
+  TQRBand& title = b.Band(TQRBandType::rbDetail, QStringLiteral("Titel"), 6);
+  b.Field(title, QStringLiteral("TitelNr"), titleArea, QStringLiteral("TITELNR"), number, 1,
+          numberWidth, kPt9, fsBold);
+  b.Field(title, QStringLiteral("TitelText"), titleArea, QStringLiteral("T_BEZ1"), text, 1, 120,
+          kPt9, fsBold);
+}
+
+// A rule from the number column's left to as far from the right, and the page number.
+inline void ChainListFooter(TLayoutBuilder& b, double number) {
+  TQRBand& footer = b.Band(TQRBandType::rbPageFooter, {}, 8);
+  b.Line(footer, number, 1, kBandWidth - 2 * number);
+  b.PageNumber(footer, kBandWidth - 32, 2.5, 30);
 }
 
 }  // namespace print::layoutkit

@@ -9,8 +9,6 @@ using namespace layoutkit;
 
 // The data areas the measurement print binds its data labels to.
 const QString kProjectArea = QStringLiteral("Dokumente");
-const QString kLotArea = QStringLiteral("Los");
-const QString kTitleArea = QStringLiteral("Titel");
 const QString kPositionArea = QStringLiteral("Position");
 
 enum class TMasList { kPositions, kMeasurements, kCompilation };
@@ -80,45 +78,22 @@ void LaterPageHeader(TLayoutBuilder& b, const TMasLayout& layout) {
 
 void ColumnHeader(TLayoutBuilder& b, const TMasColumns& c, bool prices) {
   TQRBand& head = b.Band(TQRBandType::rbColumnHeader, {}, 7);
-  const auto heading = [&](const char* text, double left, double width, bool number) {
-    b.Label(head, S(text), left, 1, width, kPt8, fsBold,
-            number ? TAlignment::taRightJustify : TAlignment::taLeftJustify);
-  };
-  heading("Pos.-Nr.", c.number, c.numberWidth, false);
-  heading("Bezeichnung", c.text, prices ? c.price - c.text : c.textWidth, false);
+  b.Heading(head, "Pos.-Nr.", c.number, c.numberWidth, false);
+  b.Heading(head, "Bezeichnung", c.text, prices ? c.price - c.text : c.textWidth, false);
   if (prices) {
-    heading("EP", c.price, c.priceWidth, true);
-    heading("Menge", c.quantity + 12, c.quantityWidth - 12, true);
-    heading("Gesamt", c.total, c.totalWidth, true);
+    b.Heading(head, "EP", c.price, c.priceWidth, true);
+    b.Heading(head, "Menge", c.quantity + 12, c.quantityWidth - 12, true);
+    b.Heading(head, "Gesamt", c.total, c.totalWidth, true);
   } else {
-    heading("Menge", c.quantity, c.quantityWidth, true);
-    heading("Einh.", c.unit, c.unitWidth, false);
+    b.Heading(head, "Menge", c.quantity, c.quantityWidth, true);
+    b.Heading(head, "Einh.", c.unit, c.unitWidth, false);
   }
   b.Line(head, c.number, 6, kBandWidth - 2 * c.number);
 }
 
-void LotAndTitle(TLayoutBuilder& b, const TMasColumns& c) {
-  TQRBand& lot = b.Band(TQRBandType::rbDetail, QStringLiteral("Los"), 7);
-  b.Label(lot, QStringLiteral("Los"), c.number, 1.5, 8, kPt10, fsBold);
-  b.Field(lot, QStringLiteral("LosNr"), kLotArea, QStringLiteral("LOSNR"), c.number + 8, 1.5,
-          c.numberWidth - 8, kPt10, fsBold);
-  b.Field(lot, QStringLiteral("LosText"), kLotArea, QStringLiteral("L_BEZ1"), c.text, 1.5, 120,
-          kPt10, fsBold);
-
-  TQRBand& title = b.Band(TQRBandType::rbDetail, QStringLiteral("Titel"), 6);
-  b.Field(title, QStringLiteral("TitelNr"), kTitleArea, QStringLiteral("TITELNR"), c.number, 1,
-          c.numberWidth, kPt9, fsBold);
-  b.Field(title, QStringLiteral("TitelText"), kTitleArea, QStringLiteral("T_BEZ1"), c.text, 1, 120,
-          kPt9, fsBold);
-}
-
 TWKDBLabel& Number(TLayoutBuilder& b, TQRBand& band, const QString& varName, const QString& field,
                    double left, double top, double width, const char* mask, uint8_t style = 0) {
-  TWKDBLabel& label = b.Field(band, varName, kPositionArea, field, left, top, width, kPt9, style,
-                              TAlignment::taRightJustify);
-  label.Datatype = TPictureDataType::pftDouble;
-  label.Format = S(mask);
-  return label;
+  return b.Amount(band, varName, kPositionArea, field, left, top, width, mask, style, kPt9);
 }
 
 void PositionBand(TLayoutBuilder& b, const TMasColumns& c, bool prices) {
@@ -179,7 +154,7 @@ void BuildMeasurementList(TWKLayoutForm& form, const TMasLayout& layout) {
   FirstPageHeader(b, layout);
   LaterPageHeader(b, layout);
   ColumnHeader(b, c, prices);
-  LotAndTitle(b, c);
+  ChainListLotAndTitle(b, c.number, c.numberWidth, c.text);
   PositionBand(b, c, prices);
   if (layout.kind != TMasList::kPositions) {
     LinesBand(b, c, layout.kind == TMasList::kCompilation);
@@ -187,9 +162,7 @@ void BuildMeasurementList(TWKLayoutForm& form, const TMasLayout& layout) {
     SumBand(b, c, QStringLiteral("MasRepSummary"), "Zwischensumme:");
   }
 
-  TQRBand& footer = b.Band(TQRBandType::rbPageFooter, {}, 8);
-  b.Line(footer, c.number, 1, kBandWidth - 2 * c.number);
-  b.PageNumber(footer, kBandWidth - 32, 2.5, 30);
+  ChainListFooter(b, c.number);
 }
 
 }  // namespace

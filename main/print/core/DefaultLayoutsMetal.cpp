@@ -9,8 +9,6 @@ using namespace layoutkit;
 
 // The data areas the metal list binds its data labels to.
 const QString kProjectArea = QStringLiteral("Positionen");
-const QString kLotArea = QStringLiteral("Los");
-const QString kTitleArea = QStringLiteral("Titel");
 const QString kPositionArea = QStringLiteral("Position");
 const QString kPartsArea = QStringLiteral("Stückliste");
 const QString kArticleArea = QStringLiteral("Artikel");
@@ -49,11 +47,7 @@ TWKExpr& Computed(TWKLayoutForm& form, TQRBand& band, const QString& name, const
 
 TWKDBLabel& Figure(TLayoutBuilder& b, TQRBand& band, const QString& varName, const QString& area,
                    const QString& field, double left, double width, const char* mask) {
-  TWKDBLabel& label =
-      b.Field(band, varName, area, field, left, 0.5, width, kPt9, 0, TAlignment::taRightJustify);
-  label.Datatype = TPictureDataType::pftDouble;
-  label.Format = S(mask);
-  return label;
+  return b.Amount(band, varName, area, field, left, 0.5, width, mask, 0, kPt9);
 }
 
 // The article's weight and area per unit (figure + "Gewicht", figure + "Flaeche") and both times
@@ -102,32 +96,17 @@ void BuildMetalList(TWKLayoutForm& form) {
   ProjectLines(b, later, QStringLiteral("Metallliste (Fortsetzung)"), 1);
 
   TQRBand& head = b.Band(TQRBandType::rbColumnHeader, {}, 7);
-  const auto heading = [&](const char* text, double left, double width, bool number) {
-    b.Label(head, S(text), left, 1, width, kPt8, fsBold,
-            number ? TAlignment::taRightJustify : TAlignment::taLeftJustify);
-  };
-  heading("Pos./Art.-Nr.", c.number, c.numberWidth, false);
-  heading("Bezeichnung", c.text, c.textWidth + c.statusWidth, false);
-  heading("Menge", c.quantity, c.quantityWidth, true);
-  heading("Einh.", c.unit, c.unitWidth, false);
-  heading("kg/Einh.", c.weight, c.figureWidth, true);
-  heading("m²/Einh.", c.area, c.figureWidth, true);
-  heading("kg", c.rowWeight, c.figureWidth, true);
-  heading("m²", c.rowArea, c.figureWidth, true);
+  b.Heading(head, "Pos./Art.-Nr.", c.number, c.numberWidth, false);
+  b.Heading(head, "Bezeichnung", c.text, c.textWidth + c.statusWidth, false);
+  b.Heading(head, "Menge", c.quantity, c.quantityWidth, true);
+  b.Heading(head, "Einh.", c.unit, c.unitWidth, false);
+  b.Heading(head, "kg/Einh.", c.weight, c.figureWidth, true);
+  b.Heading(head, "m²/Einh.", c.area, c.figureWidth, true);
+  b.Heading(head, "kg", c.rowWeight, c.figureWidth, true);
+  b.Heading(head, "m²", c.rowArea, c.figureWidth, true);
   b.Line(head, c.number, 6, kBandWidth - 2 * c.number);
 
-  TQRBand& lot = b.Band(TQRBandType::rbDetail, QStringLiteral("Los"), 7);
-  b.Label(lot, QStringLiteral("Los"), c.number, 1.5, 8, kPt10, fsBold);
-  b.Field(lot, QStringLiteral("LosNr"), kLotArea, QStringLiteral("LOSNR"), c.number + 8, 1.5,
-          c.numberWidth - 8, kPt10, fsBold);
-  b.Field(lot, QStringLiteral("LosText"), kLotArea, QStringLiteral("L_BEZ1"), c.text, 1.5, 120,
-          kPt10, fsBold);
-
-  TQRBand& title = b.Band(TQRBandType::rbDetail, QStringLiteral("Titel"), 6);
-  b.Field(title, QStringLiteral("TitelNr"), kTitleArea, QStringLiteral("TITELNR"), c.number, 1,
-          c.numberWidth, kPt9, fsBold);
-  b.Field(title, QStringLiteral("TitelText"), kTitleArea, QStringLiteral("T_BEZ1"), c.text, 1, 120,
-          kPt9, fsBold);
+  ChainListLotAndTitle(b, c.number, c.numberWidth, c.text);
 
   // A material position shows its own figures; a service only its number and text, its
   // materials follow as parts-list rows.
@@ -175,9 +154,7 @@ void BuildMetalList(TWKLayoutForm& form) {
     sum.Caption.clear();
   }
 
-  TQRBand& footer = b.Band(TQRBandType::rbPageFooter, {}, 8);
-  b.Line(footer, c.number, 1, kBandWidth - 2 * c.number);
-  b.PageNumber(footer, kBandWidth - 32, 2.5, 30);
+  ChainListFooter(b, c.number);
 }
 
 }  // namespace

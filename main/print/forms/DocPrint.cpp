@@ -41,6 +41,7 @@
 #include "print/forms/DocPaymentTermsGrid.h"
 #include "print/forms/DocPrinterPage.h"
 #include "print/forms/DocSkontoPanel.h"
+#include "print/forms/ListPrintDialog.h"
 #include "print/forms/WKGetReportPanel.h"
 #include "search/forms/SearchFkt.h"
 
@@ -403,11 +404,7 @@ QWidget* TDocPrint::BuildFormPage() {
   right->addWidget(treeButton_);
   layout->addLayout(right, 1, 1);
 
-  progress_ = new QProgressBar(page);
-  progress_->setObjectName(QStringLiteral("ProgressBar1"));
-  progress_->setRange(0, 100);
-  progress_->setValue(0);
-  progress_->setTextVisible(false);
+  progress_ = print::NewPrintProgressBar(page);
   progress_->setFixedHeight(12);
   layout->addWidget(progress_, 2, 0, 1, 2);
   layout->setRowStretch(1, 1);

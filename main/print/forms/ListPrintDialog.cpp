@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QGroupBox>
 #include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QShowEvent>
@@ -71,6 +72,15 @@ TListPrintButtons AddListPrintButtons(QWidget& parent, QBoxLayout& layout) {
   row->addStretch();
   layout.addLayout(row);
   return buttons;
+}
+
+QProgressBar* NewPrintProgressBar(QWidget* parent) {
+  auto* progress = new QProgressBar(parent);
+  progress->setObjectName(QStringLiteral("ProgressBar1"));
+  progress->setRange(0, 100);
+  progress->setValue(0);
+  progress->setTextVisible(false);
+  return progress;
 }
 
 TVAccess* TListPrintDialog::OpenListView(uint8_t n, const char* name) {

@@ -11,6 +11,7 @@
 
 class QBoxLayout;
 class QLabel;
+class QProgressBar;
 class QPushButton;
 class QWidget;
 class TForm_Controll;
@@ -29,6 +30,9 @@ struct TListPrintButtons {
   QPushButton* beenden = nullptr;
 };
 TListPrintButtons AddListPrintButtons(QWidget& parent, QBoxLayout& layout);
+
+// The prints' progress bar (ProgressBar1): 0 to 100, at 0, without text.
+QProgressBar* NewPrintProgressBar(QWidget* parent);
 
 class TListPrintDialog : public QDialog {
   Q_OBJECT

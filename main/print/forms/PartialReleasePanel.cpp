@@ -5,6 +5,7 @@
 #include <QDoubleValidator>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -13,7 +14,9 @@
 #include <QVBoxLayout>
 #include <functional>
 
+#include "VAccess.h"
 #include "print/core/WKLabel.h"
+#include "projects/core/FieldReads.h"
 
 namespace print {
 
@@ -192,6 +195,8 @@ TPartialReleasePanel::TPartialReleasePanel(TForm_Controll& controll, QWidget* pa
   layout->addWidget(table_, 1);
   layout->addLayout(bottom);
 
+  table_->installEventFilter(this);
+
   connect(qApp, &QApplication::focusChanged, this, &TPartialReleasePanel::FocusChanged);
 }
 
@@ -244,6 +249,31 @@ void TPartialReleasePanel::SBnTRClick() {
 void TPartialReleasePanel::HeaderClicked(int column) {
   release_.ChooseColumn(column);
   model_->Recolour();
+}
+
+bool TPartialReleasePanel::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == table_ && event->type() == QEvent::KeyPress &&
+      static_cast<QKeyEvent*>(event)->key() == Qt::Key_F8) {
+    OpenRowMeasurement();
+    return true;
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void TPartialReleasePanel::OpenRowMeasurement() {
+  const int row = table_->currentIndex().row();
+  if (!OpenMeasurement || !project_ || row < 0 || size_t(row) >= release_.Rows().size()) return;
+  const int column = table_->currentIndex().column();
+  // The measurement window takes the focus: no table exit (and no store) for that.
+  busy_ = true;
+  OpenMeasurement(this, release_.Rows()[size_t(row)].position,
+                  uint32_t(projects::fields::Whole(*project_, "ERSTEPOS")),
+                  projects::fields::Text(*project_, "KEY"), release_.CurrentNumber(),
+                  [this, row](const QString& kind) {
+                    model_->Reset([&] { release_.MeasurementSaved(kind, size_t(row)); });
+                  });
+  busy_ = false;
+  table_->setCurrentIndex(model_->index(row, std::max(column, 0)));
 }
 
 bool TPartialReleasePanel::InTable(const QWidget* widget) const {

@@ -4,12 +4,14 @@
 // are stored, and the button that releases the next partial invoice (the window puts it on its
 // bottom panel). Entering the table loads all positions, leaving it stores the changed quantities,
 // a click on a column heading chooses the column to print.
-//
-// The measurement window of a position is not part of the program yet, so F8 opens nothing and
-// the row hint names only the position.
+// F8 opens the measurement of the active row's position through OpenMeasurement; the row then
+// takes the quantities the measurement stored.
 
 #include <QWidget>
+#include <cstdint>
+#include <functional>
 #include "print/core/PartialRelease.h"
+#include "print/forms/PrintSelection.h"
 
 class QAbstractButton;
 class QProgressBar;
@@ -27,6 +29,9 @@ class TPartialReleasePanel : public QWidget {
   explicit TPartialReleasePanel(TForm_Controll& controll, QWidget* parent = nullptr);
   ~TPartialReleasePanel() override;
 
+  // F8; unset: F8 does nothing.
+  TOpenMeasurement OpenMeasurement;
+
   // The window's calls; project is its list's view standing on the clicked project.
   void ProjectClicked(TVAccess& project);
   // The partial invoice to print, or -1 after a message.
@@ -39,10 +44,15 @@ class TPartialReleasePanel : public QWidget {
   void OvcTable1Exit();
   void SBnTRClick();
   void HeaderClicked(int column);
+  // F8 on the table.
+  void OpenRowMeasurement();
 
   TPartialRelease& Release() { return release_; }
   QTableView* OvcTable1() const { return table_; }
   QProgressBar* ProgressBar() const { return progress_; }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void FocusChanged(QWidget* old, QWidget* now);

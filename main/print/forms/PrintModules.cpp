@@ -8,9 +8,11 @@
 
 namespace print {
 
-TTeilRedruckReleaseFactory PartialReleaseArea(TForm_Controll& controll) {
-  return [&controll](QWidget* parent) {
+TTeilRedruckReleaseFactory PartialReleaseArea(TForm_Controll& controll,
+                                              TOpenMeasurement measurement) {
+  return [&controll, measurement](QWidget* parent) {
     auto* panel = new TPartialReleasePanel(controll, parent);
+    panel->OpenMeasurement = measurement;
     TTeilRedruckRelease area;
     area.panel = panel;
     area.nextButton = panel->NextButton();
@@ -48,7 +50,7 @@ void RegisterPrintModules(TModuleRegistry& registry,
       [](TPrintSelectionServices s) { return new TRechnungsdruck(std::move(s)); });
   add(module_ids::TeilRedruck, "TeilRedruck", [release](TPrintSelectionServices s) {
     const TTeilRedruckReleaseFactory area =
-        release || !s.Controll ? release : PartialReleaseArea(*s.Controll);
+        release || !s.Controll ? release : PartialReleaseArea(*s.Controll, s.OpenMeasurement);
     return new TTeilRedruck(std::move(s), area);
   });
   add(module_ids::Aufmassdruck, "MasDruck",

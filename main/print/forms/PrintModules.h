@@ -16,6 +16,7 @@ void RegisterPrintModules(TModuleRegistry& registry,
                           print::TTeilRedruckReleaseFactory release = {});
 
 namespace print {
-// The partial invoices' quantity table as the release area of TTeilRedruck.
-TTeilRedruckReleaseFactory PartialReleaseArea(TForm_Controll& controll);
+// The partial invoices' quantity table as the release area of TTeilRedruck; F8 opens measurement.
+TTeilRedruckReleaseFactory PartialReleaseArea(TForm_Controll& controll,
+                                              TOpenMeasurement measurement = {});
 }  // namespace print

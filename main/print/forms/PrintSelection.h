@@ -39,12 +39,20 @@ class TWKEdit97;
 namespace print {
 
 // What every selection window stands on; the controll must outlive it.
+// The measurement of the position at position (the project's first chain record firstPos, its
+// key, the quantity index), modal; saved(kind) is called once it stored the quantities.
+using TOpenMeasurement =
+    std::function<void(QWidget* parent, uint32_t position, uint32_t firstPos, const QString& key,
+                       int index, const std::function<void(const QString& kind)>& saved)>;
+
 struct TPrintSelectionServices {
   TForm_Controll* Controll = nullptr;
   QString UserSign;  // the logged-in user's short sign, for the hand-over dialog
   // The measurement print on the project record at projectPos, asking for its output type.
   // Unset: the measurements' member has no output.
   std::function<void(QWidget* parent, uint32_t projectPos)> PrintMeasurement;
+  // F8 in the partial invoices' quantity table. Unset: F8 does nothing.
+  TOpenMeasurement OpenMeasurement;
 };
 
 // The modal dialogs a selection window opens.

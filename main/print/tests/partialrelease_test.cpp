@@ -401,6 +401,44 @@ TEST_F(PartialReleaseTest, AMeasurementSavedTakesThePositionsStoredQuantities) {
   EXPECT_EQ(loaded.Rows()[3].partial, release.Rows()[3].partial);
 }
 
+// F8 on a row opens the measurement with the row's position, the project's first record and key
+// and the current number; what the measurement stored shows in the row. Without the hook F8 does
+// nothing.
+TEST_F(PartialReleaseTest, F8OpensTheRowsMeasurementAndTheRowTakesWhatItStored) {
+  SetTRechNr(3);
+  TPartialReleasePanel panel(project_.Controll());
+  panel.ProjectClicked(*fkt_);
+  panel.show();
+  QTableView* table = panel.OvcTable1();
+  table->setCurrentIndex(table->model()->index(2, 1));
+  table->setFocus();
+  const uint32_t at = panel.Release().Rows()[2].position;
+  QTest::keyClick(table, Qt::Key_F8);  // no hook: nothing
+
+  struct Call {
+    uint32_t position = 0, firstPos = 0;
+    QString key;
+    int index = 0;
+  } call;
+  int calls = 0;
+  panel.OpenMeasurement = [&](QWidget*, uint32_t position, uint32_t firstPos, const QString& key,
+                              int index, const std::function<void(const QString&)>& saved) {
+    ++calls;
+    call = {position, firstPos, key, index};
+    Store(position, {{0, 4.5}, {2, 1.75}});
+    saved(QStringLiteral("MAS"));
+  };
+  QTest::keyClick(table, Qt::Key_F8);
+  ASSERT_EQ(calls, 1);
+  EXPECT_EQ(call.position, at);
+  EXPECT_EQ(call.firstPos, uint32_t(fields::Whole(*fkt_, "ERSTEPOS")));
+  EXPECT_EQ(call.key, fields::Text(*fkt_, "KEY"));
+  EXPECT_EQ(call.index, 3);
+  EXPECT_DOUBLE_EQ(panel.Release().Rows()[2].offer, 4.5);
+  EXPECT_DOUBLE_EQ(panel.Release().Rows()[2].partial[1], 1.75);
+  EXPECT_EQ(table->currentIndex().row(), 2);
+}
+
 DocProjectShape Large() {
   DocProjectShape s;
   s.positions = 1100;

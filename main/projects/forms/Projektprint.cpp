@@ -99,11 +99,7 @@ TProjektprint::TProjektprint(TForm_Controll& controll, const calc::KalkSettings&
   pages_->addTab(panel_, QStringLiteral("Druckereinstellung"));
   layout->addWidget(pages_);
 
-  progress_ = new QProgressBar(this);
-  progress_->setObjectName(QStringLiteral("ProgressBar1"));
-  progress_->setRange(0, 100);
-  progress_->setValue(0);
-  progress_->setTextVisible(false);
+  progress_ = print::NewPrintProgressBar(this);
   layout->addWidget(progress_);
 
   const print::TListPrintButtons buttons = print::AddListPrintButtons(*this, *layout);

@@ -22,6 +22,7 @@
 #include "BTR_ListBox.h"
 #include "RecordListKinds.h"
 #include "TabStopDelegate.h"
+#include "print/forms/ListPrintDialog.h"
 #include "projects/core/OverviewLists.h"
 #include "projects/forms/ProjectTreeView.h"
 #include "projects/forms/Projektview.h"
@@ -138,11 +139,7 @@ QWidget* TProjektview::BuildProjectsPage() {
   }
   pageControl_->setTabEnabled(kRegie, false);
   leftColumn->addWidget(pageControl_, 1);
-  progress_ = new QProgressBar(left);
-  progress_->setObjectName(QStringLiteral("ProgressBar1"));
-  progress_->setRange(0, 100);
-  progress_->setValue(0);
-  progress_->setTextVisible(false);
+  progress_ = print::NewPrintProgressBar(left);
   progress_->setMaximumHeight(12);
   leftColumn->addWidget(progress_);
 

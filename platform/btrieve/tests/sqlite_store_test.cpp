@@ -1313,6 +1313,120 @@ TEST_F(SqliteStoreTest, DamagedTailsAnswerIoErrors) {
   }
 }
 
+// A record of `size` bytes that is zero but for the literal runs of `spans` (offset, length).
+std::string WithSpans(size_t size, const std::vector<std::pair<size_t, size_t>>& spans) {
+  std::string out(size, '\0');
+  uint32_t salt = 1;
+  for (auto [at, length] : spans) {
+    std::string bytes = Bytes(length, salt++);
+    for (char& c : bytes)
+      if (c == 0) c = 1;
+    out.replace(at, length, bytes);
+  }
+  return out;
+}
+
+// Heads are kept packed by their zero runs (new files) or as they are (files of the format before);
+// every shape of runs reads back whole, in parts and after writes into the head.
+TEST_F(SqliteStoreTest, ZeroRunsRoundTripInBothHeadFormats) {
+  struct Shape {
+    const char* name;
+    std::string record;
+  };
+  const Shape shapes[] = {
+      {"one zero", std::string(1, '\0')},
+      {"three zeros", std::string(3, '\0')},
+      {"a whole head of zeros", std::string(65536, '\0')},
+      {"zeros at the start", WithSpans(100, {{40, 60}})},
+      {"zeros at the end", WithSpans(100, {{0, 60}})},
+      {"runs of 3 and 4 between bytes", WithSpans(20, {{0, 2}, {5, 2}, {11, 3}, {17, 3}})},
+      {"a typical fixed record", WithSpans(1498, {{0, 60}, {115, 12}, {300, 6}, {1441, 10}})},
+      {"runs past one-byte lengths", WithSpans(70000, {{64, 1}, {8300, 200}, {65530, 12}})},
+  };
+  for (int version : {3, 2}) {
+    SCOPED_TRACE("format " + std::to_string(version));
+    path_ = (dir_ / ("Z" + std::to_string(version) + ".DAT")).string();
+    CreateFile();
+    if (version == 2) RawSql(path_, "PRAGMA user_version = 2");
+    auto store = OpenStore();
+    ASSERT_NE(store, nullptr);
+    std::vector<uint32_t> positions(std::size(shapes));
+    ASSERT_EQ(InOperation(*store,
+                          [&]() -> int16_t {
+                            for (size_t i = 0; i < std::size(shapes); ++i)
+                              if (int16_t s = store->InsertRecord(shapes[i].record, &positions[i]))
+                                return s;
+                            return 0;
+                          }),
+              0);
+    for (size_t i = 0; i < std::size(shapes); ++i) {
+      SCOPED_TRACE(shapes[i].name);
+      std::string want = shapes[i].record;
+      const uint32_t pos = positions[i];
+      std::string data;
+      ASSERT_EQ(store->ReadRecord(pos, &data), 0);
+      EXPECT_TRUE(SameBytes(data, want));
+      uint64_t size = 0;
+      ASSERT_EQ(store->ReadRecordPart(pos, want.size() / 3, 50, &data, &size), 0);
+      EXPECT_EQ(size, want.size());
+      EXPECT_TRUE(SameBytes(data, want.substr(want.size() / 3, 50)));
+
+      // A write into the head that turns zeros into bytes and back, then a cut into the head.
+      const std::string bytes = "ab\0\0\0\0\0cd";
+      const uint64_t at = want.size() / 2;
+      ASSERT_EQ(InOperation(*store, [&] { return store->WriteRecordPart(pos, at, bytes); }), 0);
+      want.replace(at, std::min(bytes.size(), want.size() - at), bytes);
+      ASSERT_EQ(InOperation(*store, [&] { return store->TruncateRecord(pos, want.size() - 1); }),
+                0);
+      want.pop_back();
+      ASSERT_EQ(store->ReadRecord(pos, &data), 0);
+      EXPECT_TRUE(SameBytes(data, want));
+      const int64_t stored =
+          RawCount(path_, "SELECT length(data) FROM rec WHERE pos = " + std::to_string(pos));
+      if (version == 2) {
+        EXPECT_EQ(stored, int64_t(std::min<size_t>(want.size(), 65536)));
+      } else if (std::string_view(shapes[i].name) == "a typical fixed record") {
+        EXPECT_LT(stored, 150);
+      }
+    }
+    store = OpenStore();
+    ASSERT_EQ(RawCount(path_, "PRAGMA user_version"), version);
+  }
+}
+
+// A packed head that does not make exactly the head of the record's size answers 2.
+TEST_F(SqliteStoreTest, DamagedPackedHeadsAnswerIoErrors) {
+  const char* const damages[] = {
+      "UPDATE rec SET size = size + 1",
+      "UPDATE rec SET size = size - 1",
+      "UPDATE rec SET data = substr(data, 1, length(data) - 1)",  // literal bytes cut off
+      "UPDATE rec SET data = data || x'01'",                      // a run of no bytes
+      "UPDATE rec SET data = data || x'80'",                      // a length cut off
+      "UPDATE rec SET data = x''",
+  };
+  const std::string record = WithSpans(1498, {{0, 60}, {700, 8}, {1490, 8}});
+  int n = 0;
+  for (const char* sql : damages) {
+    SCOPED_TRACE(sql);
+    path_ = (dir_ / ("P" + std::to_string(n++) + ".DAT")).string();
+    CreateFile();
+    {
+      auto store = OpenStore();
+      uint32_t pos = 0;
+      ASSERT_EQ(InOperation(*store, [&] { return store->InsertRecord(record, &pos); }), 0);
+    }
+    RawSql(path_, sql);
+    auto store = OpenStore();
+    ASSERT_NE(store, nullptr);
+    std::string data;
+    uint32_t found = 0;
+    uint64_t size = 0;
+    EXPECT_EQ(store->ReadRecord(1, &data), status::kIoError);
+    EXPECT_EQ(store->PhysicalSeek(SeekMode::kFirst, 0, &found, &data), status::kIoError);
+    EXPECT_EQ(store->ReadRecordPart(1, 10, 20, &data, &size), status::kIoError);
+  }
+}
+
 // --- client transactions -------------------------------------------------------------------
 
 TEST_F(SqliteStoreTest, ClientTransactionShowsItsChangesOnlyToItselfUntilItsEnd) {

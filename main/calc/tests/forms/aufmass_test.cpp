@@ -56,6 +56,18 @@ class AufmassTest : public AufmassFixture {
     return AddPosition(posNr, f);
   }
 
+  // Lot 01 with the fixed positions 1 and 2, open on the table page in the first position's row;
+  // the first position.
+  uint32_t OpenTableOnTwoPositions() {
+    AddLot("01", "Los");
+    const uint32_t p1 = AddFixed("1");
+    AddFixed("2");
+    TAufmass& form = Opened();
+    form.ShowPage(1);
+    form.SetActiveCell(2, 1);
+    return p1;
+  }
+
   // Measures row r through the panel as the user does: enters it, types the lines, leaves it.
   void Measure(int r, const QString& lines) {
     form_->SelectNode(r);
@@ -234,12 +246,8 @@ TEST_F(AufmassTest, MeasuredLinesBecomeTheQuantitiesAndTheEnginesTotal) {
 }
 
 TEST_F(AufmassTest, TheTablesQuantitiesAreWrittenWhenTheRowIsLeft) {
-  AddLot("01", "Los");
-  const uint32_t p1 = AddFixed("1");
-  AddFixed("2");
-  TAufmass& form = Opened();
-  form.ShowPage(1);
-  form.SetActiveCell(2, 1);
+  const uint32_t p1 = OpenTableOnTwoPositions();
+  TAufmass& form = *form_;
   calc_forms_detail::AufmassTableModel& model = *form.TableModel();
   // Lots show no quantities and cannot be edited.
   EXPECT_FALSE(model.flags(model.index(0, 1)) & Qt::ItemIsEditable);
@@ -255,12 +263,8 @@ TEST_F(AufmassTest, TheTablesQuantitiesAreWrittenWhenTheRowIsLeft) {
 }
 
 TEST_F(AufmassTest, AWriteBackRefusedByAnotherProcessKeepsTheProjectOpen) {
-  AddLot("01", "Los");
-  const uint32_t p1 = AddFixed("1");
-  AddFixed("2");
-  TAufmass& form = Opened();
-  form.ShowPage(1);
-  form.SetActiveCell(2, 1);
+  const uint32_t p1 = OpenTableOnTwoPositions();
+  TAufmass& form = *form_;
   {
     LockHolder holder(*pos_, "POS_Table", p1);
     ASSERT_EQ(holder.Status(), QByteArray("0"));

@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,13 @@ namespace {
 
 using calc::MasPrintRun;
 using Rows = std::vector<std::string>;
+
+// The rows one output type prints with its layout file.
+struct KindCase {
+  const char* file;
+  QString kind;
+  Rows rows;
+};
 
 std::string Trim(const QString& text) {
   return text.trimmed().toStdString();
@@ -134,6 +142,17 @@ class MasPrintRunTest : public MasPrintData {
     return rows;
   }
 
+  // Each case's output type printed with its layout: its rows, the chain read to its end.
+  void ExpectRows(std::span<const KindCase> cases) {
+    for (const KindCase& c : cases) {
+      SCOPED_TRACE(c.file);
+      run_->kind = c.kind;
+      Prepare(c.file);
+      EXPECT_EQ(Run(), c.rows);
+      EXPECT_FALSE(run_->ChainBroken());
+    }
+  }
+
   std::unique_ptr<MasPrintRun> run_;
   print::TWKLayoutForm layout_;
 };
@@ -143,12 +162,7 @@ const std::string kEstrichLines =
 
 TEST_F(MasPrintRunTest, PrintsTheThreeOutputTypes) {
   Sample();
-  struct Case {
-    const char* file;
-    QString kind;
-    Rows rows;
-  };
-  const Case cases[] = {
+  const KindCase cases[] = {
       // Each position with its lines and sum; the sum since the last one shows where the next
       // position prints nothing. A lot without quantity and a title without lines print no band.
       {"Aufmassliste.FDM",
@@ -189,13 +203,7 @@ TEST_F(MasPrintRunTest, PrintsTheThreeOutputTypes) {
         "MasRepSummary 17.00", "Los 02", "Titel 1", "-", "-", "-", "-", "-", "-"}},
   };
   const std::vector<QByteArray> before = Contents();
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.file);
-    run_->kind = c.kind;
-    Prepare(c.file);
-    EXPECT_EQ(Run(), c.rows);
-    EXPECT_FALSE(run_->ChainBroken());
-  }
+  ExpectRows(cases);
   EXPECT_EQ(Contents(), before);
 }
 
@@ -284,12 +292,7 @@ TEST_F(MasPrintRunTest, ARoomPrintsTheLinesOfItsFirstPositionOnceAtTheNextLotOrT
   AddLot("02", "Garage");
   AddPosition("02", "", "02.01.001", "Anstrich", 0, "m2", {});
   run_->roomMeasurement = true;
-  struct Case {
-    const char* file;
-    QString kind;
-    Rows rows;
-  };
-  const Case cases[] = {
+  const KindCase cases[] = {
       {"Aufmassliste.FDM",
        calc::maskinds::kAufmassliste,
        {"Los 01", "Titel 1", "Position 01.01.001 20.00", "Position 01.01.002 7.00",
@@ -301,12 +304,7 @@ TEST_F(MasPrintRunTest, ARoomPrintsTheLinesOfItsFirstPositionOnceAtTheNextLotOrT
        {"Los 01", "Titel 1", "Position 01.01.001 20.00", "Position 01.01.002 7.00", "Titel 2",
         "Position 01.02.001 2.00", "-", "-"}},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.file);
-    run_->kind = c.kind;
-    Prepare(c.file);
-    EXPECT_EQ(Run(), c.rows);
-  }
+  ExpectRows(cases);
 }
 
 TEST_F(MasPrintRunTest, ThePositionTreeAndALinkBackLimitWhatPrints) {
