@@ -119,6 +119,7 @@ TPageEditor::TPageEditor(TPageEditorServices services, QWidget* parent)
   ConnectCalculationCommands();
   ConnectReconcileCommand();
   ConnectCatalogueInCommands();
+  ConnectPropertiesCommands();
   OpenViews();
   positionContr_.SetFKTBase(View("FKT_Erf"));
   positionContr_.SetPositionBase(View("POS_Erf"));
@@ -328,9 +329,16 @@ void TPageEditor::changeToolbar(int state) {
   for (const char* name : {"TButtonBearbeiten", "TButtonLastDoc", "TButtonNeuanlegen"})
     SetShown(name, !open);
   SetShown("TButtonBeenden", true);
-  // The project's files and properties are not built: their buttons stay disabled.
+  // A command whose window is not handed in stays disabled.
   Button("TButtonDrucken")->setEnabled(open && CommandBuilt(QStringLiteral("TButtonDrucken")));
-  for (const char* name : {"TButtonDoc", "TButtonProjekt"}) Button(name)->setEnabled(false);
+  for (const char* name : {"TButtonDoc", "TButtonProjekt"})
+    Button(name)->setEnabled(open && CommandBuilt(name));
+  if (open) {
+    ShowExtendedAddress();
+    ShowInvoiceAddress();
+  } else {
+    ClearPanel4();
+  }
   Button("TButtonBearbeiten")->setEnabled(bool(services_.ChooseProject));
   Button("TButtonNeuanlegen")->setEnabled(NewDocumentAvailable());
 }
@@ -368,6 +376,7 @@ void TPageEditor::DiscardPendingKeys() {
 }
 
 void TPageEditor::ReduceLeftToolbar() {
+  ShowInvoiceTextItems(true);
   SetShown("TButtonZWSumme", false);
   SetShown("TButtonSumme", true);
   for (const char* name : {"TButtonPosition", "TButtonTitel", "TButtonLos", "TButtonPicture",
@@ -377,6 +386,7 @@ void TPageEditor::ReduceLeftToolbar() {
 }
 
 void TPageEditor::EnlageLeftToolbar() {
+  ShowInvoiceTextItems(false);
   SetShown("TButtonZWSumme", true);
   SetShown("TButtonSumme", false);
   for (const char* name : {"TButtonPosition", "TButtonTitel", "TButtonLos", "TButtonPicture",

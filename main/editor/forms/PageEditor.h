@@ -58,6 +58,14 @@ class TKalkulation;
 struct TKalkulationServices;
 class TPosMassen;
 struct TPosMassenServices;
+// Project properties
+class QLabel;
+class TDocExplorer;
+class TDocZuOrd;
+class TFileManager;
+class TInfo;
+struct TAddressFormServices;
+struct TDocExplorerServices;
 
 namespace print {
 class TDocPrint;
@@ -144,6 +152,22 @@ struct TPageEditorServices {
     bool numberFromService = false;
   };
   std::function<TSearchPick(class TPageEditor& editor, bool emptyPosition)> SearchCatalogue;
+  // ---- Project properties
+  // "Pro&jekt": the project explorer made on these services. Unset: the button stays disabled.
+  std::shared_ptr<const TDocExplorerServices> Explorer;
+  // Shows the explorer set up on the project, modally; its exec when not set.
+  std::function<void(TDocExplorer& explorer)> RunExplorer;
+  // "Dokumente": the document assignment made on these services, with the desktop's file
+  // manager (the editor's own when not set). Unset: the button stays disabled.
+  std::shared_ptr<const TAddressFormServices> DocumentForms;
+  TFileManager* FileManager = nullptr;
+  // Shows the document assignment set up on the project, modally; its exec when not set.
+  std::function<void(TDocZuOrd& window)> RunDocuments;
+  // Ctrl+B on a position band: the purchase-order overview of the position (project, lot,
+  // title and position number), modal. Unset: the key does nothing.
+  std::function<void(class TPageEditor& editor, const QString& project, const QString& lot,
+                     const QString& title, const QString& position)>
+      ShowOrderOverview;
 };
 
 // "Schrifttype u. Größe": the font window of the text bands.
@@ -422,6 +446,30 @@ class TPageEditor : public QMainWindow, public TWKBandKeyHandler {
                                  bool material);
   // Runs the filled dialog; its exec when not set.
   std::function<void(QDialog& dialog)> CatalogueInDialogShown;
+  // ---- Project properties (PageEditorProperties.cpp)
+  // "Pro&jekt": the head record stored and unlocked, the explorer shown on it, the record read
+  // again with the lock and the page, position step, grand total and indicators refreshed.
+  void TButtonProjektClick();
+  // "Dokumente": the files and folders assigned to the project.
+  void TButtonDocClick();
+  // Panel4's colour (lime: the project has an extended address) and text ("R" the invoice
+  // address named by `RecAnsch`, "(R)" when it is missing).
+  void ShowExtendedAddress();
+  void ShowInvoiceAddress();
+  bool HasExtendedAddress = false;
+  bool HasInvoiceAddress = false;
+  // A right press near Panel4's top-left corner shows the project's data in the hint window.
+  void Panel4MouseDown(Qt::MouseButton button, const QPoint& at);
+  void ShowProjectInfo();
+  QLabel* Panel4() const { return panel4_; }
+  // The hint window of ShowProjectInfo; nullptr before the first one.
+  TInfo* ProjectInfoWindow() const;
+  // "miRechnungstext" makes the start text of the partial invoice, "miAbschlusstext" its end
+  // text; an existing one is focused instead. Other names do nothing.
+  void miRechnungstextClick(const QString& senderName);
+  // Focuses the first free-text band of the kind on the current page; false when there is none.
+  bool FocusFreeText(bool endText);
+  void ShowOrderOverview();
 
   // ---- Views
   TVAccess& FKT_Erf() { return *views_.value("FKT_Erf"); }
@@ -678,6 +726,21 @@ class TPageEditor : public QMainWindow, public TWKBandKeyHandler {
   QPointer<TWKPosBand> dropBand_;
   QString droppedText_;
   QMenu* dropMenu_ = nullptr;
+  // ---- State of the project properties (PageEditorProperties.cpp)
+  void ConnectPropertiesCommands();
+  // Panel4 as it is without a document.
+  void ClearPanel4();
+  // The text menu of the down-payment invoice (reduced) or of every other kind.
+  void ShowInvoiceTextItems(bool reduced);
+  // The band an invoice text goes below: the active one, else the page's last lot, position,
+  // title or text band.
+  TWKCustomBand* InvoiceTextAnchor();
+  // The extended-address file (rADR), opened on first use; nullptr when it cannot be opened.
+  TVAccess* AddressView();
+  QLabel* panel4_ = nullptr;
+  QPointer<TInfo> info_;
+  std::unique_ptr<TVAccess> adl_;
+  std::shared_ptr<TFileManager> ownFileManager_;
 };
 
 }  // namespace editor
