@@ -733,6 +733,12 @@ void RegisterProgramModules(THauptform& mainForm) {
     headData->SettingsIniFile = address.Forms.SettingsIniFile;
     headData->UserSign = LoginState.UserSign;
     services.HeadDataDialog = headData;
+    // "Pro&jekt" and "Dokumente" on the address windows' services.
+    auto explorer = std::make_shared<TDocExplorerServices>();
+    explorer->Controll = &mainForm.Controll();
+    explorer->Forms = address.Forms;
+    services.Explorer = explorer;
+    services.DocumentForms = std::make_shared<TAddressFormServices>(address.Forms);
     services.ShowProjectCopySearch = [&mainForm](QWidget* owner) {
       ShowProjectCopySearch(mainForm.Controll(), owner);
     };
