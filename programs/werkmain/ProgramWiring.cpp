@@ -6,6 +6,7 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPointer>
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -40,6 +41,7 @@
 #include "calc/forms/MasPrint.h"
 #include "calc/forms/PosAufmass.h"
 #include "calc/forms/PosManuel.h"
+#include "calc/forms/TMengenForm.h"
 #include "editor/core/ItemTakeOver.h"
 #include "editor/forms/EditorModules.h"
 #include "editor/forms/PosBand.h"
@@ -650,6 +652,18 @@ void RegisterProgramModules(THauptform& mainForm) {
     TManuelPreise window(services, owner);
     window.LoadPosition(fkt, pos, level);
     window.PlaceAbove(QRect(corner, QSize(1, 1)));
+    window.exec();
+    return nullptr;
+  };
+  // The position bands' partial quantities, editable on the band's position record.
+  editor::PosBandServices().PartialQuantities = [](QWidget* owner, const QPoint& at, TVAccess& pos,
+                                                   int teilRecNr) -> TVAccess* {
+    TTeilmengen window(owner);
+    window.SetTable(&pos);
+    window.SetEditable(true);
+    window.LoadPosition(teilRecNr);
+    window.adjustSize();
+    window.move(std::max(1, at.x() - 140), std::max(40, at.y() - window.height() - 15));
     window.exec();
     return nullptr;
   };
