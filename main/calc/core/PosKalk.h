@@ -9,6 +9,8 @@
 #include <QStringList>
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "calc/core/KalkSettings.h"
 
@@ -25,6 +27,27 @@ struct KalkSettings;   // KalkSettings.h: OhneLip/MitLip, StlPreis_in_Pos, Mit_P
 class SupplierPrices;  // the supplier-price dialog's interface; nullptr: none offered
 class KalkFields;      // KalkFields.h: field access over a record view or a dataset
 
+// The catalogue records one position's reconciliation read, so that its further levels take the
+// same record without reading it again: level by level the key and the record are the same. A
+// caller hands one in for the levels of one position and drops it before the next position.
+class CatalogueReads {
+ public:
+  struct Read {
+    const TVAccess* view;
+    std::string keyField;
+    std::string account;
+    bool found;
+    uint32_t position;
+    std::vector<uint8_t> record;
+  };
+  // The read of this view, key field and account, or nullptr.
+  const Read* Find(const TVAccess& view, const char* keyField, const std::string& account) const;
+  void Remember(Read read) { reads_.push_back(std::move(read)); }
+
+ private:
+  std::vector<Read> reads_;
+};
+
 // The views ReconcilePosition works on; views a kind does not need may be nullptr.
 struct ReconcileViews {
   TVAccess* fkt = nullptr;
@@ -36,6 +59,8 @@ struct ReconcileViews {
   TVAccess* frm = nullptr;
   TVAccess* lha = nullptr;
   TVAccess* pma = nullptr;
+  // nullptr: every level reads its catalogue records itself.
+  CatalogueReads* reads = nullptr;
 };
 
 // The supplier prices of one article, as the supplier-price dialog offers them.

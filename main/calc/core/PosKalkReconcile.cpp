@@ -3,6 +3,7 @@
 // position with a parts list, the rows; the price is left to CalcPosTotal. A catalogue record that
 // is missing and a row or position that could not be stored each give one line in the caller's
 // message list, and the work goes on.
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 
@@ -296,11 +297,29 @@ class Reconciler {
 
   // ---- Master data
 
-  static bool Find(TVAccess& catalogue, const char* keyField, const QString& account) {
+  // A record another level of this position read already is taken from there, as it was read:
+  // the level before may have written into the catalogue's buffer (the material's KalkEK).
+  bool Find(TVAccess& catalogue, const char* keyField, const QString& account) {
+    std::string key = account.toStdString();
+    calc::CatalogueReads* reads = views_.reads;
+    if (reads) {
+      if (const calc::CatalogueReads::Read* read = reads->Find(catalogue, keyField, key)) {
+        catalogue.SetIndexNumber(0);
+        std::copy(read->record.begin(), read->record.end(), catalogue.RecordBuffer());
+        catalogue.SetPosition(read->position);
+        return read->found;
+      }
+    }
     catalogue.SetIndexNumber(0);
     catalogue.Clear();
-    catalogue.SetFieldValue(keyField, account.toStdString());
-    return catalogue.GetEqual() == 0;
+    catalogue.SetFieldValue(keyField, key);
+    const bool found = catalogue.GetEqual() == 0;
+    if (reads) {
+      reads->Remember({&catalogue, keyField, std::move(key), found, catalogue.Position(),
+                       std::vector<uint8_t>(catalogue.RecordBuffer(),
+                                            catalogue.RecordBuffer() + catalogue.BufferSize())});
+    }
+    return found;
   }
 
   // The material's calculated purchase price, as a cost per unit.
@@ -352,6 +371,14 @@ class Reconciler {
 };
 
 }  // namespace
+
+const calc::CatalogueReads::Read* calc::CatalogueReads::Find(const TVAccess& view,
+                                                             const char* keyField,
+                                                             const std::string& account) const {
+  for (const Read& read : reads_)
+    if (read.view == &view && read.keyField == keyField && read.account == account) return &read;
+  return nullptr;
+}
 
 void TPos_Kalk::ReconcilePosition(const QString& kommNr, const QString& losNr,
                                   const QString& titelNr, const QString& posNr,

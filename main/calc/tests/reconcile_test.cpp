@@ -363,6 +363,66 @@ TEST_F(ReconcileTest, FailedWritesAreReportedAndTheWorkGoesOn) {
   EXPECT_NEAR(StoredRow("4711", "81", 1, "Preis4_1"), 61, 1e-9);
 }
 
+// ---- One position on all levels with the catalogue records read once
+
+TEST_F(ReconcileTest, LevelsSharingTheirCatalogueReadsGiveWhatEachLevelReadingGives) {
+  AddCatalogue();
+  Insert(*mat_, {{"M_Konto", "CU"s},
+                 {"Einkauf", 10.0},
+                 {"KalkFaktor", 2.0},
+                 {"Werks_Gewicht2", 50.0},
+                 {"Werks_Basis2", 150.0},
+                 {"Werks_PreisEinh2", 100.0}});
+  settings_.Kupferinkl = true;
+  settings_.StlPreis_in_Pos = true;
+  const Values row = {{"Menge1", 2.0}, {"Menge2", 3.0}, {"Menge3", 4.0},
+                      {"Fakt1", 1.0},  {"Fakt2", 1.5},  {"Fakt3", 2.0}};
+  // Without and with shared reads: a parts list naming one material twice and a missing one,
+  // and a material whose calculated price the engine writes into the catalogue's buffer.
+  const char* numbers[2][2] = {{"90", "92"}, {"91", "93"}};
+  QStringList lines[2];
+  for (int shared = 0; shared < 2; ++shared) {
+    const char* list = numbers[shared][0];
+    AddRow("4711", list, 1, "M", "CU", row);
+    AddRow("4711", list, 2, "M", "CU", row);
+    AddRow("4711", list, 3, "M", "WEG", row);
+    AddRow("4711", list, 4, "G", "BAG", row);
+    AddRow("4711", list, 5, "L", "MONT", row);
+    for (const char* posNr : numbers[shared]) {
+      AddPosition("4711", posNr, posNr == list ? "X" : "M", "CU");
+      calc::CatalogueReads reads;
+      calc::ReconcileViews views = Views();
+      if (shared) views.reads = &reads;
+      for (int level = 1; level <= 3; ++level)
+        lines[shared] += ReconcileWith(views, {}, {}, {}, {}, true, true, level);
+      ASSERT_EQ(pos_->Update(), 0) << posNr;
+    }
+    lines[shared].replaceInStrings("4711/" + QString(numbers[shared][0]) + ":", "4711/L:");
+  }
+  EXPECT_EQ(lines[1], lines[0]);
+  EXPECT_EQ(lines[0].size(), 3);  // the missing material once per level
+  for (int level = 1; level <= 3; ++level) {
+    for (int k = 1; k <= 5; ++k) {
+      const std::string field = "NETTO" + std::to_string(k) + std::to_string(level);
+      for (int n = 0; n < 2; ++n)
+        EXPECT_EQ(StoredPosition("4711", numbers[1][n], field.c_str()),
+                  StoredPosition("4711", numbers[0][n], field.c_str()))
+            << field << " " << n;
+    }
+    const std::string wage = "STDLOHN" + std::to_string(level);
+    EXPECT_EQ(StoredPosition("4711", "91", wage.c_str()),
+              StoredPosition("4711", "90", wage.c_str()));
+    for (int r = 1; r <= 5; ++r)
+      for (int k = 1; k <= 4; ++k) {
+        const std::string price = "Preis" + std::to_string(k) + "_" + std::to_string(level);
+        EXPECT_EQ(StoredRow("4711", "91", r, price.c_str()),
+                  StoredRow("4711", "90", r, price.c_str()))
+            << price << " row " << r;
+      }
+  }
+  EXPECT_NE(StoredPosition("4711", "93", "NETTO23"), 0);
+}
+
 TEST_F(ReconcileTest, ALevelOutsideOneToThreeIsRefused) {
   AddPosition("4711", "1", "M", "KAB");
   for (int level : {0, 4}) EXPECT_THROW(Reconcile(true, true, level), std::invalid_argument);

@@ -7,6 +7,7 @@
 #include "ControllTrim.h"
 #include "VAccess.h"
 #include "btrieve_api.h"
+#include "calc/core/KalkFields.h"
 #include "calc/core/PosKalk.h"
 
 namespace editor {
@@ -81,6 +82,9 @@ TReconcileResult ReconcileDocument(TPos_Kalk& kalk, const TReconcileViews& views
       if (locked) pos.Unlock();
     }
   } release{pos, locked};
+  // The walk's field access: the project is only read, the position's fields are looked up once.
+  const calc::ReadOnceViewFields project(fkt);
+  calc::IndexedViewFields position(pos);
 
   while (walker.Next()) {
     ++result.records;
@@ -89,11 +93,15 @@ TReconcileResult ReconcileDocument(TPos_Kalk& kalk, const TReconcileViews& views
       const QString losNr = Trimmed(pos, "LOSNR");
       const QString titelNr = Trimmed(pos, "TITELNR");
       const QString posNr = Trimmed(pos, "POSNR");
+      // The levels share the catalogue records: one read per record and position.
+      calc::CatalogueReads reads;
+      engineViews.reads = &reads;
       for (const int l : levels) {
         kalk.ReconcilePosition(kommNr, losNr, titelNr, posNr, engineViews, l, true, true,
                                result.missing);
-        kalk.CalcPosTotal(fkt, pos, l);
+        calc::CalcPosTotal(kalk, project, position, l);
       }
+      engineViews.reads = nullptr;
       if (const int16_t status = pos.Update(); status != 0) {
         result.storeFailed = true;
         result.status = status;

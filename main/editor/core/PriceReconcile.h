@@ -10,6 +10,8 @@
 //   (`KommNr`, `Selbst`) with the first position as `Selbst`; that read takes the single no-wait
 //   lock, which is released when the walk ends.
 // - A position that cannot be stored ends the walk; the positions stored before keep their prices.
+// - The project's record is read once for the walk: the hooks must not change it. The levels of
+//   one position read each catalogue record once; the next position reads it again.
 // - Catalogue records that are missing are only collected. Engine errors (a field that is no
 //   number, a catalogue view absent) raise; the views are left as they stand.
 // Main thread only.
