@@ -306,11 +306,13 @@ TEST_F(FormelTest, BrowsingStaysInTheKind) {
     Qt::Key key;
     const char* number;
   };
-  const Step steps[] = {
-      {Qt::Key_PageDown, "10"}, {Qt::Key_PageDown, "10"},  // the radiator formulas follow: not
-                                                           // shown
-      {Qt::Key_Home, "1"},      {Qt::Key_PageUp, "1"},    {Qt::Key_End, "10"},
-      {Qt::Key_PageUp, "2"}};
+  const Step steps[] = {{Qt::Key_PageDown, "10"},
+                        {Qt::Key_PageDown, "10"},  // the radiator formulas follow: not
+                                                   // shown
+                        {Qt::Key_Home, "1"},
+                        {Qt::Key_PageUp, "1"},
+                        {Qt::Key_End, "10"},
+                        {Qt::Key_PageUp, "2"}};
   for (const Step& s : steps) {
     QTest::keyClick(f->Edit_Bez(), s.key);
     EXPECT_EQ(f->SuchNrEdit()->text(), s.number) << s.key;
