@@ -27,6 +27,17 @@ bool ReadEnded(int16_t status) {
 }
 
 QString CodeMessage(int code) {
+  const QString text = MeasurementErrorText(code);
+  return text.isEmpty() ? QStringLiteral("Ihre Eingabe bitte....") : text;
+}
+
+bool JoinsNextLine(int code) {
+  return code == 3 || code == 5 || code == 6;
+}
+
+}  // namespace
+
+QString MeasurementErrorText(int code) {
   switch (code) {
     case 1:
     case 2:
@@ -41,15 +52,9 @@ QString CodeMessage(int code) {
     case 7:
       return QStringLiteral("Kein Zahlenwert.");
     default:
-      return QStringLiteral("Ihre Eingabe bitte....");
+      return {};
   }
 }
-
-bool JoinsNextLine(int code) {
-  return code == 3 || code == 5 || code == 6;
-}
-
-}  // namespace
 
 MeasurementKey MeasurementKey::FromPosition(const TVAccess& position) {
   return {Field(position, "KOMMNR"), Field(position, "LOSNR"), Field(position, "TITELNR"),

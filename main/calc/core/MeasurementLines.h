@@ -58,6 +58,9 @@ struct MeasurementWarning {
   bool operator==(const MeasurementWarning&) const = default;
 };
 
+// The status line's text of a parser error code; empty for a code that shows none.
+QString MeasurementErrorText(int code);
+
 class MeasurementLines {
  public:
   using TotalsArray = std::array<double, kQuantityIndexes + 1>;  // [1..41]; 0 unused

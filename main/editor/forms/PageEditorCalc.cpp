@@ -30,26 +30,6 @@ namespace {
 
 const QString kConfirmCaption = QStringLiteral("Bestätigung");
 
-// The text of a measurement line error code; empty for a code that shows nothing.
-QString MeasurementErrorText(int code) {
-  switch (code) {
-    case 1:
-    case 2:
-      return QStringLiteral("Eingabe noch nicht vollständig.");
-    case 3:
-      return QStringLiteral("Nicht abgeschlossener Therm.");
-    case 4:
-      return QStringLiteral("Falscher Rechenbefehl.");
-    case 5:
-    case 6:
-      return QStringLiteral("Offene Klammer.");
-    case 7:
-      return QStringLiteral("Kein Zahlenwert.");
-    default:
-      return {};
-  }
-}
-
 }  // namespace
 
 void TPageEditor::ConnectCalculationCommands() {
@@ -300,7 +280,7 @@ void TPageEditor::MeasureDroppedText(bool append) {
 }
 
 void TPageEditor::MeasurementError(TPosMassen& window, int code) {
-  const QString text = MeasurementErrorText(code);
+  const QString text = calc::MeasurementErrorText(code);
   if (text.isEmpty()) return;
   if (CurrentMessageService().Ask(MessageKind::Question, kConfirmCaption,
                                   QStringLiteral("In der Massenberechnung ist ein Fehler "
