@@ -160,15 +160,24 @@ void FillServicePartsRow(TVAccess& lma, const TPartsRow& row, const QString& ser
   lma.SetFieldValue("AKKORDPREIS", row.akkordPreis);
 }
 
+namespace {
+
+// Empties the buffer and writes the head both catalogues share; the number goes into numberField.
+void FillArticleHead(TVAccess& record, const char* numberField, const TArticleHead& f) {
+  record.Clear();
+  record.SetFieldValue(numberField, Std(f.number));
+  record.SetFieldValue("KEY", Std(f.searchTerm));
+  record.SetFieldValue("BEZEICHN", Std(f.text1));
+  record.SetFieldValue("BEZ2", Std(f.text2));
+  record.SetFieldValue("EINHEIT", Std(f.unit));
+  record.SetFieldValue("MWST", int64_t(f.mwst));
+  record.SetFieldValue("GRUPPE", Std(f.group));
+}
+
+}  // namespace
+
 void FillServiceRecord(TVAccess& lei, const TServiceFields& f) {
-  lei.Clear();
-  lei.SetFieldValue("L_KONTO", Std(f.number));
-  lei.SetFieldValue("KEY", Std(f.searchTerm));
-  lei.SetFieldValue("BEZEICHN", Std(f.text1));
-  lei.SetFieldValue("BEZ2", Std(f.text2));
-  lei.SetFieldValue("EINHEIT", Std(f.unit));
-  lei.SetFieldValue("MWST", int64_t(f.mwst));
-  lei.SetFieldValue("GRUPPE", Std(f.group));
+  FillArticleHead(lei, "L_KONTO", f);
   lei.SetFieldValue("ZEIT1", f.time);
   for (int n = 1; n <= 5; ++n) lei.SetFieldValue(Indexed("NETTO", n), f.shares[size_t(n - 1)]);
   lei.SetFieldValue("VK", f.vk);
@@ -176,14 +185,7 @@ void FillServiceRecord(TVAccess& lei, const TServiceFields& f) {
 }
 
 void FillMaterialRecord(TVAccess& mat, const TMaterialFields& f, const QString& dateText) {
-  mat.Clear();
-  mat.SetFieldValue("M_KONTO", Std(f.number));
-  mat.SetFieldValue("KEY", Std(f.searchTerm));
-  mat.SetFieldValue("BEZEICHN", Std(f.text1));
-  mat.SetFieldValue("BEZ2", Std(f.text2));
-  mat.SetFieldValue("EINHEIT", Std(f.unit));
-  mat.SetFieldValue("MWST", int64_t(f.mwst));
-  mat.SetFieldValue("GRUPPE", Std(f.group));
+  FillArticleHead(mat, "M_KONTO", f);
   mat.SetFieldValue("ZEIT", f.time);
   mat.SetFieldValue("PREISZEIT", f.wagePrice);
   mat.SetFieldValue("EINKAUF", f.prices.ek);

@@ -79,17 +79,18 @@ void FillServicePartsRow(TVAccess& lma, const TPartsRow& row, const QString& ser
 // ---- The new article
 
 // The fields of the new article as the dialog's fields show them.
-struct TServiceFields {
+// What both dialogs write of the new article's head.
+struct TArticleHead {
   QString number, searchTerm, text1, text2, unit, group;
   int mwst = 1;
   double time = 0;
+};
+struct TServiceFields : TArticleHead {
   std::array<double, 5> shares{};  // wage, material, outside service, device, other costs
   double total = 0, vk = 0;
 };
-struct TMaterialFields {
-  QString number, searchTerm, text1, text2, unit, group;
-  int mwst = 1;
-  double time = 0, wagePrice = 0;
+struct TMaterialFields : TArticleHead {
+  double wagePrice = 0;
   TMaterialPrices prices;
 };
 // Empties the buffer and fills the LEI (MAT) record of the new article.

@@ -169,6 +169,23 @@ int TPosInCatalogueForm::Mwst() const {
   return mwst_->text().trimmed().toInt();
 }
 
+void TPosInCatalogueForm::ReadHead(TArticleHead& head) const {
+  head.number = number_->text();
+  head.searchTerm = search_->text();
+  head.text1 = text1_->text();
+  head.text2 = text2_->text();
+  head.unit = unitBox_->currentText();
+  head.group = groupBox_->currentText();
+  head.mwst = Mwst();
+}
+
+bool TPosInCatalogueForm::ViewsOpen(const TVAccess& article, TArticleSaveResult& failed) const {
+  if (article.Active() && lxn_->Active() && ltx_->Active()) return true;
+  failed.outcome = TArticleSaveResult::InsertFailed;
+  failed.status = article.Active() ? lxn_->Status() : article.Status();
+  return false;
+}
+
 void TPosInCatalogueForm::SetBez1(const QString& text) {
   bez1_ = text;
   text1_->setText(text.left(40));
@@ -413,20 +430,10 @@ void TPosInLeistung::RechneGesamt() {
 }
 
 TArticleSaveResult TPosInLeistung::WriteArticle() {
-  if (!lei_->Active() || !lxn_->Active() || !ltx_->Active()) {
-    TArticleSaveResult failed;
-    failed.outcome = TArticleSaveResult::InsertFailed;
-    failed.status = lei_->Active() ? lxn_->Status() : lei_->Status();
-    return failed;
-  }
+  TArticleSaveResult failed;
+  if (!ViewsOpen(*lei_, failed)) return failed;
   TServiceFields fields;
-  fields.number = number_->text();
-  fields.searchTerm = search_->text();
-  fields.text1 = text1_->text();
-  fields.text2 = text2_->text();
-  fields.unit = unitBox_->currentText();
-  fields.group = groupBox_->currentText();
-  fields.mwst = Mwst();
+  ReadHead(fields);
   fields.time = time_->AsFloat();
   for (size_t n = 0; n < 5; ++n) fields.shares[n] = shareFields_[n]->AsFloat();
   fields.total = total_->AsFloat();

@@ -72,6 +72,10 @@ class TPosInCatalogueForm : public QDialog {
   // The bottom toolbar with its buttons.
   QToolBar* BuildToolbar(const QString& endHint);
   int Mwst() const;
+  // The head fields as typed (the time is the dialog's own).
+  void ReadHead(TArticleHead& head) const;
+  // False, with the result to give, when the article's or a text table's view is not open.
+  bool ViewsOpen(const TVAccess& article, TArticleSaveResult& failed) const;
 
   // The dialog's article: fills the record, writes it with the text (and parts list).
   virtual TArticleSaveResult WriteArticle() = 0;

@@ -202,20 +202,10 @@ bool TPosInMaterial::eventFilter(QObject* watched, QEvent* event) {
 }
 
 TArticleSaveResult TPosInMaterial::WriteArticle() {
-  if (!mat_->Active() || !lxn_->Active() || !ltx_->Active()) {
-    TArticleSaveResult failed;
-    failed.outcome = TArticleSaveResult::InsertFailed;
-    failed.status = mat_->Active() ? lxn_->Status() : mat_->Status();
-    return failed;
-  }
+  TArticleSaveResult failed;
+  if (!ViewsOpen(*mat_, failed)) return failed;
   TMaterialFields fields;
-  fields.number = number_->text();
-  fields.searchTerm = search_->text();
-  fields.text1 = text1_->text();
-  fields.text2 = text2_->text();
-  fields.unit = unitBox_->currentText();
-  fields.group = groupBox_->currentText();
-  fields.mwst = Mwst();
+  ReadHead(fields);
   fields.time = zeit_->AsFloat();
   fields.wagePrice = lohn_->AsFloat();
   fields.prices = Prices();
