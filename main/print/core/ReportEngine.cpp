@@ -595,8 +595,8 @@ void TReportEngine::Runner::RenderShape(const TWKShape& shape, TRenderedBand& ou
     TBandItem item;
     item.item.kind = kind;
     item.item.rect = rect;
-    item.item.brushColor = brush;
-    item.item.penColor = shape.penColor;
+    item.item.brushColor = shape.brushStyle == TBrushStyle::bsClear ? kClNone : brush;
+    item.item.penColor = shape.penStyle == TPenStyle::psClear ? kClNone : shape.penColor;
     item.item.penWidth = shape.penWidth * kTenthsPerPixel96;
     out.items.push_back(std::move(item));
   };

@@ -34,6 +34,11 @@ constexpr std::string_view kShapeTypes[] = {"qrsRectangle", "qrsCircle",       "
 constexpr std::string_view kSysDataTypes[] = {"qrsTime",       "qrsDate",        "qrsDateTime",
                                               "qrsPageNumber", "qrsReportTitle", "qrsDetailCount",
                                               "qrsDetailNo"};
+constexpr std::string_view kPenStyles[] = {"psSolid",   "psDash",       "psDot",
+                                           "psDashDot", "psDashDotDot", "psClear"};
+constexpr std::string_view kBrushStyles[] = {"bsSolid",    "bsClear",     "bsHorizontal",
+                                             "bsVertical", "bsFDiagonal", "bsBDiagonal",
+                                             "bsCross",    "bsDiagCross"};
 constexpr std::string_view kPaperSizes[] = {"A3", "A4", "A5", "B5", "Letter", "Legal", "Custom"};
 constexpr std::string_view kOrientations[] = {"poPortrait", "poLandscape"};
 constexpr std::string_view kBarcodeTypes[] = {"Code_2_5_interleaved",
@@ -599,9 +604,17 @@ Table ShapeTable() {
       [](const X& e) { return int64_t(e.brushColor); },
       [](X& e, const TPropertyValue& v) { return Put(e.brushColor, v); });
   Add<X>(
+      t, "Brush.Style", Kind::Enum, std::string_view("bsSolid"),
+      [](const X& e) { return Ident(e.brushStyle); },
+      [](X& e, const TPropertyValue& v) { return Put(e.brushStyle, v); }, kBrushStyles);
+  Add<X>(
       t, "Pen.Color", Kind::Color, int64_t(kClBlack),
       [](const X& e) { return int64_t(e.penColor); },
       [](X& e, const TPropertyValue& v) { return Put(e.penColor, v); });
+  Add<X>(
+      t, "Pen.Style", Kind::Enum, std::string_view("psSolid"),
+      [](const X& e) { return Ident(e.penStyle); },
+      [](X& e, const TPropertyValue& v) { return Put(e.penStyle, v); }, kPenStyles);
   Add<X>(
       t, "Pen.Width", Kind::Integer, int64_t(1), [](const X& e) { return int64_t(e.penWidth); },
       [](X& e, const TPropertyValue& v) { return Put(e.penWidth, v); });
@@ -836,6 +849,12 @@ std::span<const std::string_view> EnumIdentifiers(TQRShapeType) {
 }
 std::span<const std::string_view> EnumIdentifiers(TQRSysDataType) {
   return kSysDataTypes;
+}
+std::span<const std::string_view> EnumIdentifiers(TPenStyle) {
+  return kPenStyles;
+}
+std::span<const std::string_view> EnumIdentifiers(TBrushStyle) {
+  return kBrushStyles;
 }
 std::span<const std::string_view> EnumIdentifiers(TQRPaperSize) {
   return kPaperSizes;
@@ -1124,6 +1143,42 @@ void TWKQuickRep::AppendBand(TQRBand& band) {
   RemoveBand(band);
   band.report_ = this;
   bands_.push_back(&band);
+}
+
+bool TWKLayoutForm::Remove(TQRComponent& component) {
+  const auto owned = [this](const TQRComponent* c) {
+    return std::any_of(components_.begin(), components_.end(),
+                       [c](const auto& p) { return p.get() == c; });
+  };
+  if (!owned(&component)) return false;
+  std::vector<const TQRComponent*> doomed{&component};
+  if (auto* element = dynamic_cast<TQRPrintable*>(&component)) {
+    if (TQRBand* band = element->band_) std::erase(band->elements_, element);
+  } else if (auto* band = dynamic_cast<TQRBand*>(&component)) {
+    if (band->report_) band->report_->RemoveBand(*band);
+    for (TQRPrintable* e : band->elements_) doomed.push_back(e);
+  } else if (auto* report = dynamic_cast<TWKQuickRep*>(&component)) {
+    for (TQRBand* b : report->bands_) {
+      doomed.push_back(b);
+      for (TQRPrintable* e : b->elements_) doomed.push_back(e);
+    }
+  }
+  // Bands of other lists that point at a freed band, and freed elements' bands, lose the link.
+  for (auto& c : components_) {
+    if (auto* child = dynamic_cast<TQRChildBand*>(c.get());
+        child && std::find(doomed.begin(), doomed.end(), child->ParentBand) != doomed.end())
+      child->ParentBand = nullptr;
+    if (auto* group = dynamic_cast<TQRGroup*>(c.get());
+        group && std::find(doomed.begin(), doomed.end(), group->FooterBand) != doomed.end())
+      group->FooterBand = nullptr;
+    if (auto* band = dynamic_cast<TQRBand*>(c.get());
+        band && std::find(doomed.begin(), doomed.end(), band->report_) != doomed.end())
+      band->report_ = nullptr;
+  }
+  std::erase_if(components_, [&](const auto& p) {
+    return std::find(doomed.begin(), doomed.end(), p.get()) != doomed.end();
+  });
+  return true;
 }
 
 TWKQuickRep* TWKLayoutForm::Report() const {

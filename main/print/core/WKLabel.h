@@ -73,6 +73,19 @@ enum class TQRSysDataType {
   qrsDetailNo,
 };
 
+// The shape's line and fill, as the platform's pen and brush styles.
+enum class TPenStyle { psSolid, psDash, psDot, psDashDot, psDashDotDot, psClear };
+enum class TBrushStyle {
+  bsSolid,
+  bsClear,
+  bsHorizontal,
+  bsVertical,
+  bsFDiagonal,
+  bsBDiagonal,
+  bsCross,
+  bsDiagCross,
+};
+
 enum class TQRPaperSize { A3, A4, A5, B5, Letter, Legal, Custom };
 enum class TPrinterOrientation { poPortrait, poLandscape };
 
@@ -82,6 +95,8 @@ std::span<const std::string_view> EnumIdentifiers(TQRBandType);
 std::span<const std::string_view> EnumIdentifiers(TAlignment);
 std::span<const std::string_view> EnumIdentifiers(TQRShapeType);
 std::span<const std::string_view> EnumIdentifiers(TQRSysDataType);
+std::span<const std::string_view> EnumIdentifiers(TPenStyle);
+std::span<const std::string_view> EnumIdentifiers(TBrushStyle);
 std::span<const std::string_view> EnumIdentifiers(TQRPaperSize);
 std::span<const std::string_view> EnumIdentifiers(TPrinterOrientation);
 
@@ -240,6 +255,8 @@ class TQRPrintable : public TQRComponent {
   TWKQuickRep* Report() const override;
   TQRSize size;
   virtual void Prepare() {}
+  // Marked in the designer for moving in a group; never stored.
+  bool Signed = false;
 
   std::function<void(TQRPrintable& sender)> OnDblClick;
   // Calls OnDblClick with the element when assigned.
@@ -540,6 +557,9 @@ class TWKShape final : public TQRPrintable {
   int32_t brushColor = kClWhite;
   int32_t penColor = kClBlack;
   int penWidth = 1;
+  // No line (psClear) and no fill (bsClear) print nothing of them; the other styles print solid.
+  TPenStyle penStyle = TPenStyle::psSolid;
+  TBrushStyle brushStyle = TBrushStyle::bsSolid;
 };
 
 class TWKSysData final : public TQRPrintable {
@@ -662,6 +682,11 @@ class TWKLayoutForm {
   // The first report; nullptr without one.
   TWKQuickRep* Report() const;
   bool IsEmpty() const { return components_.empty(); }
+  // Frees a component: an element leaves its band; a band leaves its report's band list with its
+  // elements; a report takes its bands along. False when the container does not own it.
+  bool Remove(TQRComponent& component);
+  // Frees every component.
+  void Clear() { components_.clear(); }
   // Exchanges the components of two containers; references between them stay valid.
   void Swap(TWKLayoutForm& other) noexcept { components_.swap(other.components_); }
 
