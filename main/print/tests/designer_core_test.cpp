@@ -82,7 +82,9 @@ TEST_F(DesignerCoreTest, ASecondBandOfARoleIsAskedAboutAndNeverAdded) {
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked[0], QStringLiteral("Formularband: ") + c.label + kAskTail);
     EXPECT_EQ(rep.Bands().size(), c.yes ? 0u : 1u);
-    if (!c.yes) EXPECT_EQ(rep.Bands()[0]->BandType, type);
+    if (!c.yes) {
+      EXPECT_EQ(rep.Bands()[0]->BandType, type);
+    }
     // Yes freed the band along with its place in the container.
     EXPECT_EQ(form.Components().size(), c.yes ? 1u : 2u);
   }
@@ -398,8 +400,9 @@ TEST(DesignerBandRoles, LabelsAndBandCopyLines) {
     EXPECT_FALSE(roles.contains(role.role)) << role.role.toStdString();
     roles.insert(role.role);
     // A role without a label of its own is shown under its name in both places.
-    if (!role.hasLabel)
+    if (!role.hasLabel) {
       EXPECT_TRUE(role.label == role.role && !role.listed) << role.role.toStdString();
+    }
   }
 }
 
