@@ -54,13 +54,20 @@ TQRBand* TBandCopySource::BandAt(int line) const {
   return report_->Bands()[std::size_t(line)];
 }
 
-QString BandCopyKey(const TQRBand& band) { return band.Hint.isEmpty() ? band.Name() : band.Hint; }
+QString BandCopyKey(const TQRBand& band) {
+  return band.Hint.isEmpty() ? band.Name() : band.Hint;
+}
 
-bool BandIsFree(const TWKQuickRep& report, const QString& key) {
-  if (key.isEmpty()) return false;
-  for (const TQRBand* band : report.Bands())
-    if (band->Hint == key || band->Name() == key) return false;
-  return true;
+bool BandIsFree(const TWKQuickRep& report, const TQRBand& source) {
+  if (BandCopyKey(source).isEmpty()) return false;
+  const auto taken = [&report](const QString& key) {
+    if (key.isEmpty()) return false;
+    for (const TQRBand* band : report.Bands())
+      if (band->Hint == key || band->Name() == key) return true;
+    return false;
+  };
+  // Two bands of one name would make the name point at either of them.
+  return !taken(source.Hint) && !taken(source.Name());
 }
 
 namespace {
@@ -151,7 +158,7 @@ TQRPrintable* CopyElement(TWKLayoutForm& container, TQRBand& band, const TQRPrin
 }  // namespace
 
 TQRBand* CopyBand(TWKLayoutForm& container, TWKQuickRep& report, const TQRBand& source) {
-  if (!BandIsFree(report, BandCopyKey(source))) return nullptr;
+  if (!BandIsFree(report, source)) return nullptr;
   auto& band = container.AddBand<TQRBand>(report, source.Name());
   band.BandType = source.BandType;
   band.Hint = source.Hint;

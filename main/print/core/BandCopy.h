@@ -38,12 +38,15 @@ class TBandCopySource {
 
 // The key a band is known by in a layout: its role, or its component name without one.
 QString BandCopyKey(const TQRBand& band);
-// False when the key is empty or a band of the report has it as role or as component name.
-bool BandIsFree(const TWKQuickRep& report, const QString& key);
+// Whether the source band may join the report: false when its key is empty, or when a band of the
+// report has the source's role or component name as its role or as its component name. A layout
+// keeps at most one band per role and per component name.
+bool BandIsFree(const TWKQuickRep& report, const TQRBand& source);
 
 // The source band rebuilt in the container as a new band of the report, with its band type, role,
 // component name and height, and its elements with the same bounds and the properties a copy
-// takes (barcodes are left behind). nullptr, nothing copied, when the band's key is not free.
+// takes (barcodes are left behind). nullptr, nothing copied, when the band is not free
+// (BandIsFree).
 TQRBand* CopyBand(TWKLayoutForm& container, TWKQuickRep& report, const TQRBand& source);
 
 }  // namespace print

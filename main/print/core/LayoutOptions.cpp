@@ -6,7 +6,9 @@ namespace print {
 
 namespace {
 
-double PxPerMm(int zoom) { return 96.0 / 25.4 * (zoom > 0 ? zoom : 100) / 100.0; }
+double PxPerMm(int zoom) {
+  return 96.0 / 25.4 * (zoom > 0 ? zoom : 100) / 100.0;
+}
 
 // The smallest of the values that are not 0; 0 when there is none yet.
 void TakeSmallest(int& smallest, int value) {
@@ -15,9 +17,13 @@ void TakeSmallest(int& smallest, int value) {
 
 }  // namespace
 
-int MmToDesignPx(double mm, int zoom) { return int(std::lround(mm * PxPerMm(zoom))); }
+int MmToDesignPx(double mm, int zoom) {
+  return int(std::lround(mm * PxPerMm(zoom)));
+}
 
-double DesignPxToMm(int px, int zoom) { return px / PxPerMm(zoom); }
+double DesignPxToMm(int px, int zoom) {
+  return px / PxPerMm(zoom);
+}
 
 TDesignRect DesignRectOf(const TQRSize& size, int zoom) {
   const int left = MmToDesignPx(size.left, zoom);
@@ -40,7 +46,9 @@ int ArrangeBarOffset(int position, bool times10) {
 TLayoutArranger::TLayoutArranger(TWKQuickRep& report, TWKLayoutForm& container)
     : report_(report), container_(container) {}
 
-int TLayoutArranger::Zoom() const { return report_.zoom; }
+int TLayoutArranger::Zoom() const {
+  return report_.zoom;
+}
 
 void TLayoutArranger::Reset() {
   mode_ = TArrangeMode::None;
@@ -108,13 +116,13 @@ bool TLayoutArranger::Place(const Remembered& r, const TDesignRect& rect) {
   mm.left = rect.left == r.px.left ? r.mm.left : DesignPxToMm(rect.left, zoom);
   mm.top = rect.top == r.px.top ? r.mm.top : DesignPxToMm(rect.top, zoom);
   if (rect.Width() != r.px.Width()) {
-    const double right = rect.right == r.px.right ? r.mm.left + r.mm.width
-                                                  : DesignPxToMm(rect.right, zoom);
+    const double right =
+        rect.right == r.px.right ? r.mm.left + r.mm.width : DesignPxToMm(rect.right, zoom);
     mm.width = right - mm.left;
   }
   if (rect.Height() != r.px.Height()) {
-    const double bottom = rect.bottom == r.px.bottom ? r.mm.top + r.mm.height
-                                                     : DesignPxToMm(rect.bottom, zoom);
+    const double bottom =
+        rect.bottom == r.px.bottom ? r.mm.top + r.mm.height : DesignPxToMm(rect.bottom, zoom);
     mm.height = bottom - mm.top;
   }
   if (mm == r.element->size) return false;

@@ -8,9 +8,9 @@ namespace {
 constexpr int kZoom = 85;
 
 // A layout with a page header and a detail band; elements are placed on whole design pixels.
-class LayoutArrangerTest : public ::testing::Test {
+class LayoutOptionsTest : public ::testing::Test {
  protected:
-  LayoutArrangerTest() : report_(form_.AddReport(QStringLiteral("Report"))) {
+  LayoutOptionsTest() : report_(form_.AddReport(QStringLiteral("Report"))) {
     report_.zoom = kZoom;
     header_ = &form_.AddBand<TQRBand>(report_, QStringLiteral("Kopf"));
     header_->Hint = QStringLiteral("PageHeader");
@@ -34,22 +34,22 @@ class LayoutArrangerTest : public ::testing::Test {
   TQRBand* detail_ = nullptr;
 };
 
-TEST(LayoutArrangerBars, OffsetFromBarPosition) {
+TEST(LayoutOptionsBars, OffsetFromBarPosition) {
   struct Case {
     int position;
     bool times10;
     int offset;
   };
-  for (const Case& c : {Case{25, false, 0}, Case{0, false, -25}, Case{50, false, 25},
-                        Case{31, false, 6}, Case{25, true, 0}, Case{0, true, -250},
-                        Case{50, true, 250}, Case{22, true, -30}})
+  for (const Case& c :
+       {Case{25, false, 0}, Case{0, false, -25}, Case{50, false, 25}, Case{31, false, 6},
+        Case{25, true, 0}, Case{0, true, -250}, Case{50, true, 250}, Case{22, true, -30}})
     EXPECT_EQ(ArrangeBarOffset(c.position, c.times10), c.offset)
         << c.position << (c.times10 ? " x10" : "");
 }
 
 // Millimetres that fall between pixels must come back unchanged once the bar is in the middle
 // again, in every mode.
-TEST_F(LayoutArrangerTest, BarBackInTheMiddleRestoresTheMillimetres) {
+TEST_F(LayoutOptionsTest, BarBackInTheMiddleRestoresTheMillimetres) {
   for (TArrangeMode mode : {TArrangeMode::All, TArrangeMode::AddressHead, TArrangeMode::Marked}) {
     SCOPED_TRACE(int(mode));
     form_.Clear();
@@ -70,8 +70,8 @@ TEST_F(LayoutArrangerTest, BarBackInTheMiddleRestoresTheMillimetres) {
     arranger.ChooseMode(mode);
     const int upDown = mode == TArrangeMode::All ? 0 : -9;
     EXPECT_TRUE(arranger.Move(70, upDown));
-    EXPECT_EQ(Px(a), (TDesignRect{aPx.left + 70, aPx.top + upDown, aPx.right + 70,
-                                  aPx.bottom + upDown}));
+    EXPECT_EQ(Px(a),
+              (TDesignRect{aPx.left + 70, aPx.top + upDown, aPx.right + 70, aPx.bottom + upDown}));
     EXPECT_TRUE(arranger.Move(-13, 4));
     EXPECT_TRUE(arranger.Move(0, 0));
     EXPECT_EQ(a.size, aBefore);
@@ -79,7 +79,7 @@ TEST_F(LayoutArrangerTest, BarBackInTheMiddleRestoresTheMillimetres) {
   }
 }
 
-TEST_F(LayoutArrangerTest, AllModeShiftsEveryElementSidewaysOnly) {
+TEST_F(LayoutOptionsTest, AllModeShiftsEveryElementSidewaysOnly) {
   auto& onHeader = AddAt(*header_, {40, 10, 140, 30});
   auto& onDetail = AddAt<TWKDBLabel>(*detail_, {200, 5, 260, 25});
   auto& barcode = AddAt<TWKBarcode>(*detail_, {300, 5, 400, 45});
@@ -96,7 +96,7 @@ TEST_F(LayoutArrangerTest, AllModeShiftsEveryElementSidewaysOnly) {
 }
 
 // A layout may hold any number of elements; each one is moved.
-TEST_F(LayoutArrangerTest, AllModeRemembersEveryElementOfALargeLayout) {
+TEST_F(LayoutOptionsTest, AllModeRemembersEveryElementOfALargeLayout) {
   constexpr int kCount = 1500;
   for (int i = 0; i < kCount; ++i) AddAt(*detail_, {i % 300 + 1, i / 300, i % 300 + 11, 40});
   TLayoutArranger arranger(report_, form_);
@@ -107,7 +107,7 @@ TEST_F(LayoutArrangerTest, AllModeRemembersEveryElementOfALargeLayout) {
   EXPECT_EQ(Px(last).left, (kCount - 1) % 300 + 1 + 5);
 }
 
-TEST_F(LayoutArrangerTest, AddressModeMovesThePageHeaderOnly) {
+TEST_F(LayoutOptionsTest, AddressModeMovesThePageHeaderOnly) {
   auto& address = AddAt(*header_, {40, 60, 240, 80});
   auto& line = AddAt(*detail_, {40, 5, 100, 20});
   TLayoutArranger arranger(report_, form_);
@@ -117,7 +117,7 @@ TEST_F(LayoutArrangerTest, AddressModeMovesThePageHeaderOnly) {
   EXPECT_EQ(Px(line), (TDesignRect{40, 5, 100, 20}));
 }
 
-TEST_F(LayoutArrangerTest, AddressModeWithoutPageHeaderMovesNothing) {
+TEST_F(LayoutOptionsTest, AddressModeWithoutPageHeaderMovesNothing) {
   header_->Hint = QStringLiteral("2.PageHeader");
   auto& onHeader = AddAt(*header_, {40, 60, 240, 80});
   const TQRSize before = onHeader.size;
@@ -128,7 +128,7 @@ TEST_F(LayoutArrangerTest, AddressModeWithoutPageHeaderMovesNothing) {
   EXPECT_EQ(onHeader.size, before);
 }
 
-TEST_F(LayoutArrangerTest, MarkedModeFindsTheExtremesIgnoringZeros) {
+TEST_F(LayoutOptionsTest, MarkedModeFindsTheExtremesIgnoringZeros) {
   AddAt(*detail_, {0, 0, 100, 20}, true);   // a zero left and top do not count
   AddAt(*detail_, {30, 8, 90, 48}, true);   // widest is 100, highest 40
   AddAt(*detail_, {50, 4, 120, 14}, true);  // smallest right 90, smallest top 4
@@ -143,7 +143,7 @@ TEST_F(LayoutArrangerTest, MarkedModeFindsTheExtremesIgnoringZeros) {
   EXPECT_EQ(arranger.SmallestTop(), 4);
 }
 
-TEST_F(LayoutArrangerTest, AligningMarkedElements) {
+TEST_F(LayoutOptionsTest, AligningMarkedElements) {
   struct Case {
     const char* name;
     TMarkedAlign align;
@@ -177,7 +177,7 @@ TEST_F(LayoutArrangerTest, AligningMarkedElements) {
 }
 
 // The centring shift is halved toward zero: -5 / 2 is -2, not -3.
-TEST_F(LayoutArrangerTest, CentringTruncatesTowardZero) {
+TEST_F(LayoutOptionsTest, CentringTruncatesTowardZero) {
   auto& wide = AddAt(*detail_, {10, 5, 75, 15}, true);    // width 65
   auto& narrow = AddAt(*detail_, {20, 5, 70, 15}, true);  // width 50; span 10..70 is 60
   TLayoutArranger arranger(report_, form_);
@@ -189,7 +189,7 @@ TEST_F(LayoutArrangerTest, CentringTruncatesTowardZero) {
 
 // An alignment moves the elements away from their remembered bounds; whatever follows starts
 // from where the alignment put them, so a second step does not undo the first.
-TEST_F(LayoutArrangerTest, StepsAfterAnAlignmentKeepIt) {
+TEST_F(LayoutOptionsTest, StepsAfterAnAlignmentKeepIt) {
   auto& a = AddAt(*detail_, {40, 10, 140, 30}, true);
   auto& b = AddAt(*detail_, {25, 20, 85, 50}, true);
   TLayoutArranger arranger(report_, form_);
@@ -207,7 +207,7 @@ TEST_F(LayoutArrangerTest, StepsAfterAnAlignmentKeepIt) {
   EXPECT_EQ(Px(a), (TDesignRect{30, 10, 130, 22}));
 }
 
-TEST_F(LayoutArrangerTest, SizingAndPlacingMarkedElements) {
+TEST_F(LayoutOptionsTest, SizingAndPlacingMarkedElements) {
   struct Case {
     const char* name;
     TMarkedSizing sizing;
@@ -236,7 +236,7 @@ TEST_F(LayoutArrangerTest, SizingAndPlacingMarkedElements) {
   }
 }
 
-TEST_F(LayoutArrangerTest, MarkedModeWithoutMarksMovesNothing) {
+TEST_F(LayoutOptionsTest, MarkedModeWithoutMarksMovesNothing) {
   auto& element = AddAt(*detail_, {40, 10, 140, 30});
   const TQRSize before = element.size;
   TLayoutArranger arranger(report_, form_);
@@ -247,13 +247,12 @@ TEST_F(LayoutArrangerTest, MarkedModeWithoutMarksMovesNothing) {
   EXPECT_EQ(element.size, before);
 }
 
-TEST_F(LayoutArrangerTest, UnmarkAllClearsEveryMark) {
+TEST_F(LayoutOptionsTest, UnmarkAllClearsEveryMark) {
   AddAt(*header_, {1, 1, 2, 2}, true);
   AddAt<TWKBarcode>(*detail_, {1, 1, 2, 2}, true);
   TLayoutArranger(report_, form_).UnmarkAll();
   for (const auto& component : form_.Components())
-    if (auto* element = dynamic_cast<TQRPrintable*>(component.get()))
-      EXPECT_FALSE(element->Signed);
+    if (auto* element = dynamic_cast<TQRPrintable*>(component.get())) EXPECT_FALSE(element->Signed);
 }
 
 }  // namespace
