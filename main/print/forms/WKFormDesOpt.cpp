@@ -66,6 +66,7 @@ TWKFormDesOpt::TWKFormDesOpt(TWKQuickRep& report, TWKLayoutForm& container,
 
   // ---- The track bars
   trackLR_ = NewTrackBar(Qt::Horizontal, "TrackBarLR", this);
+  trackLR_->setMinimumWidth(200);
   trackOU_ = NewTrackBar(Qt::Vertical, "TrackBarOU", this);
   offsetLR_ = new QLabel(this);
   offsetLR_->setObjectName(QStringLiteral("LabelLR"));
@@ -133,7 +134,13 @@ TWKFormDesOpt::TWKFormDesOpt(TWKQuickRep& report, TWKLayoutForm& container,
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(top, 1);
   layout->addLayout(buttons);
-  setMinimumSize(460, 300);
+  // The tools keep their room while hidden, so the window does not change size between modes.
+  for (QWidget* tool : std::initializer_list<QWidget*>{alignBox_, sizeBox_, trackLR_, trackOU_,
+                                                       offsetLR_, offsetOU_, x10_}) {
+    QSizePolicy policy = tool->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    tool->setSizePolicy(policy);
+  }
   HideTools();
 }
 

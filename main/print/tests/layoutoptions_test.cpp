@@ -1,6 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+#include <QSpinBox>
+#include <QTemporaryDir>
+
 #include "print/core/LayoutOptions.h"
+#include "print/forms/WKFormDesOpt.h"
 
 namespace print {
 namespace {
@@ -253,6 +264,57 @@ TEST_F(LayoutOptionsTest, UnmarkAllClearsEveryMark) {
   TLayoutArranger(report_, form_).UnmarkAll();
   for (const auto& component : form_.Components())
     if (auto* element = dynamic_cast<TQRPrintable*>(component.get())) EXPECT_FALSE(element->Signed);
+}
+
+// The window: the mode shows its tools and fills the fields, the bars and fields act on the
+// marked elements, "&Beenden" unmarks them and keeps the window's place.
+TEST_F(LayoutOptionsTest, TheDialogDrivesTheArranger) {
+  QTemporaryDir settings;
+  ASSERT_TRUE(settings.isValid());
+  auto& a = AddAt(*detail_, {40, 10, 140, 30}, true);
+  auto& b = AddAt(*detail_, {25, 20, 85, 50}, true);
+  AddAt(*detail_, {300, 5, 310, 15});
+  TWKFormDesOpt dialog(report_, form_, settings.path());
+  dialog.show();
+  EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Formular Optionen"));
+  EXPECT_FALSE(dialog.TrackBarLR()->isVisible());
+  EXPECT_FALSE(dialog.RGAusrichtung()->isVisible());
+
+  dialog.ModeButton(TArrangeMode::All)->click();
+  EXPECT_TRUE(dialog.TrackBarLR()->isVisible());
+  EXPECT_FALSE(dialog.TrackBarOU()->isVisible());
+  EXPECT_FALSE(dialog.RGAusrichtung()->isVisible());
+
+  dialog.ModeButton(TArrangeMode::Marked)->click();
+  EXPECT_TRUE(dialog.TrackBarOU()->isVisible());
+  EXPECT_TRUE(dialog.RGAusrichtung()->isVisible());
+  EXPECT_EQ(dialog.SizeField(0)->value(), 100);  // "Breite:" the largest width
+  EXPECT_EQ(dialog.SizeField(1)->value(), 30);   // "Höhe:" the largest height
+  EXPECT_EQ(dialog.SizeField(2)->value(), 25);   // "Links:" the smallest left
+  EXPECT_EQ(dialog.SizeField(3)->value(), 10);   // "Top:" the smallest top
+  EXPECT_FALSE(dialog.Changed()) << "filling the fields sizes nothing";
+
+  dialog.X10()->setChecked(true);
+  dialog.TrackBarOU()->setValue(kArrangeBarMiddle + 2);
+  EXPECT_EQ(Px(a), (TDesignRect{40, 30, 140, 50}));
+  EXPECT_TRUE(dialog.Changed());
+  dialog.TrackBarOU()->setValue(kArrangeBarMiddle);
+
+  dialog.AlignButton(TMarkedAlign::Left)->click();
+  EXPECT_EQ(Px(a).left, 25);
+  EXPECT_FALSE(dialog.AlignButton(TMarkedAlign::Left)->isChecked());
+
+  dialog.SizeCheck(0)->setChecked(true);
+  dialog.SizeField(0)->setValue(50);
+  EXPECT_EQ(Px(a), (TDesignRect{25, 10, 75, 30}));
+  EXPECT_EQ(Px(b), (TDesignRect{25, 20, 75, 50}));
+
+  dialog.SpeedButton2()->click();
+  EXPECT_FALSE(a.Signed);
+  EXPECT_FALSE(b.Signed);
+  QFile ini(QDir(settings.path()).filePath(QStringLiteral("_Werkora.ini")));
+  ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(ini.readAll().contains("[DesOpt]"));
 }
 
 }  // namespace
