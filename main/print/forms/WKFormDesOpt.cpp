@@ -110,7 +110,7 @@ TWKFormDesOpt::TWKFormDesOpt(TWKQuickRep& report, TWKLayoutForm& container,
   close_ = new QPushButton(QStringLiteral("&Beenden"), this);
   close_->setObjectName(QStringLiteral("SpeedButton2"));
   close_->setAutoDefault(false);
-  connect(close_, &QPushButton::clicked, this, &QDialog::accept);
+  connect(close_, &QPushButton::clicked, this, &TWKFormDesOpt::SpeedButton2Click);
 
   auto* lrRow = new QHBoxLayout;
   lrRow->addWidget(offsetLR_);
@@ -162,8 +162,12 @@ void TWKFormDesOpt::showEvent(QShowEvent* event) {
   HideTools();
 }
 
-void TWKFormDesOpt::done(int result) {
+void TWKFormDesOpt::SpeedButton2Click() {
   arranger_.UnmarkAll();
+  accept();
+}
+
+void TWKFormDesOpt::done(int result) {
   if (position_ && isVisible()) position_->SavePosition();
   QDialog::done(result);
 }

@@ -51,6 +51,8 @@ class TWKFormDesOpt : public QDialog {
   void done(int result) override;
 
  private:
+  // "&Beenden": unmarks every element, then closes.
+  void SpeedButton2Click();
   void HideTools();
   void RGClick(TArrangeMode mode);
   void TrackBarChange();
