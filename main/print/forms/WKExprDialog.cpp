@@ -198,8 +198,7 @@ void TWKExprDialog::Take() {
   look.Transparent = transparent_->isChecked();
   element_.Format = formats_->currentText();
   element_.Datatype = datatype_;
-  // A computed field shows its name in the designer.
-  element_.Expression = name_->text();
+  // A computed field stores no caption of its own: the designer shows its name.
   element_.VarName = name_->text();
   element_.Formel = formula_->toPlainText();
   element_.BaseName = dataSets_->currentText();

@@ -343,7 +343,7 @@ TEST_F(ElementDialogTest, ComputedFieldAppendsFieldsAndNamedValuesAsLines) {
   EXPECT_EQ(expr.Formel,
             QStringLiteral("0\nDB_KEY\nDB2_") + positions.front() + QStringLiteral("\nNetto"));
   EXPECT_EQ(expr.VarName, u"Gesamt");
-  EXPECT_EQ(expr.Expression, u"Gesamt");
+  EXPECT_TRUE(expr.Expression.isEmpty());
   EXPECT_EQ(expr.BaseName, u"Position");
   EXPECT_EQ(expr.Format, u"9999999999");
   EXPECT_EQ(expr.Datatype, pftLongInt);
