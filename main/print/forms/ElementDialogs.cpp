@@ -102,15 +102,20 @@ TVAccess* TDialogTables::Table(int number) {
 
 QStringList RecordFieldNames(const TVAccess* access, bool sorted) {
   QStringList names;
-  if (!access) return names;
-  // Field names are read by index on a scratch position of the current field.
-  auto& control = const_cast<TVAccess&>(*access);
-  const int saved = control.FieldIndex();
-  for (int i = 0; i < control.FieldCount(); ++i) {
-    control.SetFieldIndex(i);
-    names << QString::fromStdString(control.FieldName());
+  if (!access || access->TableName().empty()) return names;
+  // Names are read by index on a control of its own, so the caller's current field stays.
+  TVAccess reader(access->Name());
+  reader.SetTableName(access->TableName());
+  reader.SetDdfPath(access->DdfPath());
+  try {
+    reader.Init();
+    for (int i = 0; i < reader.FieldCount(); ++i) {
+      reader.SetFieldIndex(i);
+      names << QString::fromStdString(reader.FieldName());
+    }
+  } catch (const std::exception&) {
+    return {};
   }
-  if (saved >= 0 && saved < control.FieldCount()) control.SetFieldIndex(saved);
   if (sorted) names.sort(Qt::CaseInsensitive);
   return names;
 }

@@ -181,6 +181,8 @@ TEST_F(ElementDialogTest, DataFieldWithoutDesignationIsRefusedAndTheDialogStaysO
   ASSERT_FALSE(sorted.isEmpty());
   EXPECT_EQ(Items(Child<QComboBox>("FieldBox")), sorted);
 
+  // Refused, it writes nothing at all.
+  Click("TransparentBox");
   Click("OkButton");
   ASSERT_EQ(messages_->Messages().size(), 1u);
   EXPECT_EQ(messages_->Messages()[0].caption, u"Hinweis");
@@ -189,6 +191,7 @@ TEST_F(ElementDialogTest, DataFieldWithoutDesignationIsRefusedAndTheDialogStaysO
   EXPECT_TRUE(dialog.isVisible());
   EXPECT_TRUE(field.VarName.isEmpty());
   EXPECT_TRUE(field.VAFieldName.isEmpty());
+  EXPECT_FALSE(field.look.Transparent);
 
   // Free designations are at most 25 characters.
   QTest::keyClicks(Child<QLineEdit>("VarNameEdit"), QString(30, u'K'));
@@ -199,6 +202,7 @@ TEST_F(ElementDialogTest, DataFieldWithoutDesignationIsRefusedAndTheDialogStaysO
   EXPECT_EQ(field.VAFieldName, sorted.at(1));
   EXPECT_EQ(field.Caption, sorted.at(1));
   EXPECT_EQ(field.BaseName, u"MasterDB");
+  EXPECT_TRUE(field.look.Transparent);
   EXPECT_EQ(messages_->Messages().size(), 1u);
 }
 
