@@ -60,6 +60,9 @@ bool AddDesignerBand(TWKLayoutForm& container, TWKQuickRep& report, TBandControl
 // Fills the empty caption (afterCopy: computed fields only), sets the size flag, and answers the
 // element's hint ("tool-tip|status").
 QString PrepareDesignElement(TQRPrintable& element, bool afterCopy);
+// The text the design surface shows on a text-like element: a label's caption; a computed
+// field's VarName, or " Rechenfeld" without one (it stores no caption). Empty for the others.
+QString DesignCaption(const TQRPrintable& element);
 
 // What the element dialogs are handed.
 struct TDesignerElementContext {
