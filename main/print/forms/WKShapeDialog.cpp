@@ -1,0 +1,131 @@
+#include "print/forms/WKShapeDialog.h"
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QToolButton>
+
+#include "print/core/DesignerLists.h"
+#include "print/core/ReportFonts.h"
+#include "print/forms/ElementDialogs.h"
+
+namespace print {
+
+namespace {
+
+struct TKindButton {
+  const char16_t* text;
+  const char16_t* name;
+  TQRShapeType shape;
+};
+constexpr TKindButton kKinds[] = {
+    {u"Viereck", u"RectangleButton", TQRShapeType::qrsRectangle},
+    {u"Kreis", u"CircleButton", TQRShapeType::qrsCircle},
+    {u"Strich waagerecht", u"HorLineButton", TQRShapeType::qrsHorLine},
+    {u"Strich senkrecht", u"VertLineButton", TQRShapeType::qrsVertLine},
+};
+
+void PaintColorButton(QPushButton& button, int32_t color) {
+  button.setStyleSheet(QStringLiteral("QPushButton { border: 1px solid gray; background: %1; }")
+                           .arg(ReportColor(color).name()));
+}
+
+}  // namespace
+
+TWKShapeDialog::TWKShapeDialog(TWKShape& element, QWidget* parent)
+    : QDialog(parent),
+      element_(element),
+      penColor_(element.penColor),
+      brushColor_(element.brushColor) {
+  setObjectName(QStringLiteral("WKShapeDialog"));
+  setWindowTitle(QStringLiteral("Figur"));
+
+  auto* grid = new QGridLayout(this);
+  auto* kindRow = new QHBoxLayout;
+  kinds_ = new QButtonGroup(this);
+  kinds_->setExclusive(true);
+  for (size_t i = 0; i < std::size(kKinds); ++i) {
+    auto* button = new QToolButton(this);
+    button->setText(QString::fromUtf16(kKinds[i].text));
+    button->setObjectName(QString::fromUtf16(kKinds[i].name));
+    button->setCheckable(true);
+    kinds_->addButton(button, int(i));
+    kindRow->addWidget(button);
+    if (kKinds[i].shape == element.Shape) button->setChecked(true);
+  }
+  kindRow->addStretch(1);
+  grid->addLayout(kindRow, 0, 0, 1, 4);
+
+  lineStyles_ = new QComboBox(this);
+  lineStyles_->setObjectName(QStringLiteral("LineStyleBox"));
+  for (const TLineStyleEntry& entry : LineStyles()) lineStyles_->addItem(entry.text);
+  lineStyles_->setCurrentText(TextOfPenStyle(element.penStyle));
+  width_ = new QSpinBox(this);
+  width_->setObjectName(QStringLiteral("WidthBox"));
+  width_->setRange(1, 20);
+  width_->setValue(element.penWidth);
+  penColorButton_ = new QPushButton(this);
+  penColorButton_->setObjectName(QStringLiteral("PenColorButton"));
+  penColorButton_->setToolTip(QStringLiteral("Strich - Farbe"));
+  penColorButton_->setFixedSize(48, 22);
+  brushColorButton_ = new QPushButton(this);
+  brushColorButton_->setObjectName(QStringLiteral("BrushColorButton"));
+  brushColorButton_->setToolTip(QStringLiteral("Hintergrund - Farbe"));
+  brushColorButton_->setFixedSize(48, 22);
+  fillStyles_ = new QComboBox(this);
+  fillStyles_->setObjectName(QStringLiteral("FillStyleBox"));
+  for (const TFillStyleEntry& entry : FillStyles()) fillStyles_->addItem(entry.text);
+  fillStyles_->setCurrentText(TextOfBrushStyle(element.brushStyle));
+
+  grid->addWidget(new QLabel(QStringLiteral("Stift:"), this), 1, 0);
+  grid->addWidget(lineStyles_, 1, 1);
+  grid->addWidget(new QLabel(QStringLiteral("Dicke:"), this), 1, 2);
+  grid->addWidget(width_, 1, 3);
+  grid->addWidget(new QLabel(QStringLiteral("Strich - Farbe"), this), 2, 0);
+  grid->addWidget(penColorButton_, 2, 1);
+  grid->addWidget(new QLabel(QStringLiteral("Farbe:"), this), 3, 0);
+  grid->addWidget(brushColorButton_, 3, 1);
+  grid->addWidget(fillStyles_, 3, 2, 1, 2);
+
+  auto* take = new QPushButton(QStringLiteral("&Übernahme"), this);
+  take->setObjectName(QStringLiteral("OkButton"));
+  take->setDefault(true);
+  auto* close = new QPushButton(QStringLiteral("Be&enden"), this);
+  close->setObjectName(QStringLiteral("CloseButton"));
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch(1);
+  buttons->addWidget(take);
+  buttons->addWidget(close);
+  grid->addLayout(buttons, 4, 0, 1, 4);
+  ShowColors();
+
+  connect(take, &QPushButton::clicked, this, &TWKShapeDialog::Take);
+  connect(close, &QPushButton::clicked, this, &QDialog::reject);
+  connect(penColorButton_, &QPushButton::clicked, this, [this] {
+    if (TFontControls::ChooseColor(this, penColor_)) ShowColors();
+  });
+  connect(brushColorButton_, &QPushButton::clicked, this, [this] {
+    if (TFontControls::ChooseColor(this, brushColor_)) ShowColors();
+  });
+}
+
+void TWKShapeDialog::ShowColors() {
+  PaintColorButton(*penColorButton_, penColor_);
+  PaintColorButton(*brushColorButton_, brushColor_);
+}
+
+void TWKShapeDialog::Take() {
+  if (const int kind = kinds_->checkedId(); kind >= 0) element_.Shape = kKinds[kind].shape;
+  element_.penStyle = PenStyleOfText(lineStyles_->currentText());
+  element_.penWidth = width_->value();
+  element_.penColor = penColor_;
+  element_.brushColor = brushColor_;
+  element_.brushStyle = BrushStyleOfText(fillStyles_->currentText());
+  accept();
+}
+
+}  // namespace print
