@@ -628,6 +628,7 @@ void TReportEngine::Runner::RenderShape(const TWKShape& shape, TRenderedBand& ou
 }
 
 std::optional<TPageItem> TReportEngine::Runner::SysDataItem(const TWKSysData& element) const {
+  if (IsPageFeed(element)) return std::nullopt;
   QString value;
   switch (element.Data) {
     case TQRSysDataType::qrsTime:

@@ -1145,6 +1145,10 @@ void TWKQuickRep::AppendBand(TQRBand& band) {
   bands_.push_back(&band);
 }
 
+bool IsPageFeed(const TWKSysData& element) {
+  return element.Data == kPageFeedData && element.Text == QLatin1StringView("^FF");
+}
+
 bool TWKLayoutForm::Remove(TQRComponent& component) {
   const auto owned = [this](const TQRComponent* c) {
     return std::any_of(components_.begin(), components_.end(),

@@ -572,6 +572,12 @@ class TWKSysData final : public TQRPrintable {
   TLabelLook look;
 };
 
+// A page feed is kept as a system-data element whose text is the page break marker "^FF" over
+// the report title's kind. The page breaks come from the rich texts' markers, so it prints
+// nothing.
+inline constexpr TQRSysDataType kPageFeedData = TQRSysDataType::qrsReportTitle;
+bool IsPageFeed(const TWKSysData& element);
+
 // The barcode types in the order the designer lists them (the position is the stored type).
 enum class TBarcodeType {
   Code_2_5_interleaved,

@@ -46,10 +46,6 @@ int KindOf(const TWKSysData& element) {
 
 }  // namespace
 
-bool IsPageFeed(const TWKSysData& element) {
-  return element.Data == kPageFeedData && element.Text == kPageFeedMarker;
-}
-
 TWKSysDataDialog::TWKSysDataDialog(TWKSysData& element, QWidget* parent)
     : QDialog(parent), element_(element), background_(element.look.Color) {
   setObjectName(QStringLiteral("WKSysDataDialog"));

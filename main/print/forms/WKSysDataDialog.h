@@ -13,11 +13,6 @@ class QLineEdit;
 
 namespace print {
 
-// A page feed is kept as a system-data element whose text is the page break marker; what it
-// prints after the marker is the report title, which the designer's layouts leave empty.
-inline constexpr TQRSysDataType kPageFeedData = TQRSysDataType::qrsReportTitle;
-bool IsPageFeed(const TWKSysData& element);
-
 class TWKSysDataDialog : public QDialog {
  public:
   explicit TWKSysDataDialog(TWKSysData& element, QWidget* parent = nullptr);

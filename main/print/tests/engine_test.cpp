@@ -813,6 +813,8 @@ TEST_F(EngineTest, SystemDataShowThePageTheirBandLandsOn) {
   add(detail, "Blatt", TQRSysDataType::qrsPageNumber, "auf Seite ", 40);
   add(footer, "Seite", TQRSysDataType::qrsPageNumber, "Seite ", 0);
   add(footer, "Datum", TQRSysDataType::qrsDate, "", 40);
+  // A page feed of the designer prints neither its marker nor the title.
+  add(detail, "Vorschub", kPageFeedData, "^FF", 80);
   TWKQuickRep& report = Load();
   Records(report, 3);
   const PageWords printed = Pdf(engine_.Run(report));
