@@ -1,0 +1,491 @@
+// The report designer offscreen on fresh data directories: a document layout made with the bars
+// and the mouse, saved with the area's page rules, opened again, loaded by the layout controller
+// and printed by the document print; the unsaved-change question, failed and odd opens, dropping
+// without a question, the try-out on the area's table, and the surface's mouse work.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QMenu>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+#include <memory>
+#include <vector>
+
+#include "DataDirFixture.h"
+#include "DocPrintFixture.h"
+#include "MessageService.h"
+#include "VAccess.h"
+#include "print/core/DesignerAreas.h"
+#include "print/core/DocPrintRun.h"
+#include "print/core/LayoutCodec.h"
+#include "print/core/WKFormController.h"
+#include "print/forms/DesignSurface.h"
+#include "print/forms/ListDesigner.h"
+
+namespace print {
+namespace {
+
+const QString kOpenFailed = QStringLiteral("Der Report wurde nicht gefunden oder ist fehlerhaft.");
+const QString kChanged = QStringLiteral("Der Report wurde geändert. Änderungen speichern?");
+
+RecordingMessageService& Recorder() {
+  return dynamic_cast<RecordingMessageService&>(CurrentMessageService());
+}
+
+QAction* MenuEntry(QToolButton* button, const QString& text) {
+  if (!button || !button->menu()) return nullptr;
+  for (QAction* action : button->menu()->actions())
+    if (action->text() == text) return action;
+  return nullptr;
+}
+
+TQRBand* BandOfRole(const TWKQuickRep& report, const QString& role) {
+  for (TQRBand* band : report.Bands())
+    if (band->Hint == role) return band;
+  return nullptr;
+}
+
+void Click(TDesignSurface& surface, const QPointF& scenePos,
+           Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+  QTest::mouseClick(surface.viewport(), Qt::LeftButton, modifiers, surface.mapFromScene(scenePos));
+}
+
+void Drag(TDesignSurface& surface, const QPointF& from, const QPointF& to) {
+  QWidget* port = surface.viewport();
+  QTest::mousePress(port, Qt::LeftButton, {}, surface.mapFromScene(from));
+  QTest::mouseMove(port, surface.mapFromScene(to));
+  QTest::mouseRelease(port, Qt::LeftButton, {}, surface.mapFromScene(to));
+}
+
+// What a layout holds, for comparing a saved and a reopened one.
+QStringList Tree(const TWKQuickRep& report) {
+  QStringList lines;
+  lines << report.DBName;
+  for (const TQRBand* band : report.Bands()) {
+    lines << QStringLiteral("band %1 %2").arg(int(band->BandType)).arg(band->Hint);
+    for (const TQRPrintable* e : band->Elements()) {
+      QString line = QString::fromLatin1(e->ClassName().data(), qsizetype(e->ClassName().size())) +
+                     u' ' + e->Name() +
+                     QStringLiteral(" %1 %2 %3 %4")
+                         .arg(e->size.left)
+                         .arg(e->size.top)
+                         .arg(e->size.width)
+                         .arg(e->size.height);
+      if (const auto* f = dynamic_cast<const TWKDBLabel*>(e))
+        line += u' ' + f->VarName + u' ' + f->VAFieldName + u' ' + f->BaseName;
+      lines << line;
+    }
+  }
+  return lines;
+}
+
+// ---- The main path: a document layout from the designer prints through the document print
+
+TEST(ListDesignerDocument, ANewDocumentLayoutIsSavedOnA4OpensAgainAndPrintsItsField) {
+  print_test::DocPrintProject project;
+  const print_test::DocPrintProject::Scope scope(project);
+  TListDesignerServices services = TListDesignerServices::FromControll(project.Controll());
+  services.SettingsDir = project.Folder() + u'/';
+  const QString saved = project.Folder() + QStringLiteral("/SYSTEM/FORM/Designertest.FDC");
+
+  struct SaveCall {
+    QString dir, filter, suffix;
+  };
+  std::vector<SaveCall> saveCalls;
+  auto designer = std::make_unique<TListDesigner>(services);
+  designer->Dialogs.SaveFile = [&](QWidget*, const QString& dir, const QString& filter,
+                                   const QString& suffix) {
+    saveCalls.push_back({dir, filter, suffix});
+    return project.Folder() + QStringLiteral("/SYSTEM/FORM/Designertest");
+  };
+  designer->show();
+  designer->TButtonNeuanlegenClick();
+  ASSERT_TRUE(designer->EditMode());
+  ASSERT_NE(designer->Report(), nullptr);
+  EXPECT_FALSE(designer->BottomButton(QStringLiteral("Ne&u"))->isVisible());
+  EXPECT_TRUE(designer->BottomButton(QStringLiteral("&Speichern"))->isVisible());
+
+  designer->DBBoxChange(QStringLiteral("Dokumente"));
+  TWKQuickRep& report = *designer->Report();
+  EXPECT_EQ(report.DBName, u"Dokumente");
+  EXPECT_EQ(report.paperSize, TQRPaperSize::Custom);
+  EXPECT_EQ(report.pageLength, 1100);
+  EXPECT_EQ(report.pageWidth, 213);
+  EXPECT_EQ(report.zoom, 75);
+  EXPECT_TRUE(designer->Bar(QStringLiteral("DocumentBar"))->isVisible());
+  EXPECT_FALSE(designer->Bar(QStringLiteral("BandBar"))->isVisible());
+  // Documents are tried out by the document print, not here.
+  EXPECT_FALSE(designer->BottomButton(QStringLiteral("Aus&gabe"))->isEnabled());
+
+  designer->BarButton(QStringLiteral("DocumentBar"), QStringLiteral("Formularkopf"))->click();
+  QAction* position =
+      MenuEntry(designer->BarButton(QStringLiteral("DocumentBar"), QStringLiteral("Position")),
+                QStringLiteral("Position"));
+  ASSERT_NE(position, nullptr);
+  position->trigger();
+  TQRBand* header = BandOfRole(report, QStringLiteral("PageHeader"));
+  TQRBand* band = BandOfRole(report, QStringLiteral("Position"));
+  ASSERT_TRUE(header && band);
+  EXPECT_EQ(header->BandType, TQRBandType::rbPageHeader);
+  EXPECT_EQ(band->BandType, TQRBandType::rbDetail);
+
+  // The position band is made 6 mm high by dragging its lower edge.
+  TDesignSurface& surface = *designer->Surface();
+  const QRectF before = surface.BandRect(*band);
+  Drag(surface, QPointF(before.center().x(), before.bottom()),
+       QPointF(before.center().x(), before.top() + 6 * surface.Scale()));
+  EXPECT_NEAR(band->size.height, 6, 0.5);
+
+  designer->BarButton(QStringLiteral("ElementBar"), QStringLiteral("Datenbankfeld"))->click();
+  const QRectF area = surface.BandRect(*band);
+  Click(surface, area.topLeft() + QPointF(20 * surface.Scale(), 1 * surface.Scale()));
+  ASSERT_EQ(band->Elements().size(), 1u);
+  auto* field = dynamic_cast<TWKDBLabel*>(band->Elements().front());
+  ASSERT_NE(field, nullptr);
+  EXPECT_EQ(surface.SelectedElement(), field);
+  EXPECT_NEAR(field->size.left, 20, 0.5);
+  EXPECT_NEAR(field->size.top, 1, 0.5);
+  EXPECT_EQ(field->Caption, u" leeres DB-Feld");
+  EXPECT_TRUE(designer->StatusPanel()->text().startsWith(u"L="));
+  EXPECT_TRUE(designer->Modified());
+  // As the data field dialog would set it.
+  field->VarName = QStringLiteral("PosNr");
+  field->VAFieldName = QStringLiteral("POSNR");
+  field->BaseName = QStringLiteral("Position");
+  const QStringList tree = Tree(report);
+
+  designer->BottomButton(QStringLiteral("&Speichern"))->click();
+  ASSERT_EQ(saveCalls.size(), 1u);
+  EXPECT_EQ(saveCalls[0].filter, QtFileFilter(QStringLiteral("Dokument-Form|*.FDC")));
+  EXPECT_EQ(saveCalls[0].suffix, u"FDC");
+  EXPECT_EQ(saveCalls[0].dir, project.Folder() + QStringLiteral("/SYSTEM/FORM/"));
+  EXPECT_EQ(designer->FileName(), saved);
+  EXPECT_EQ(designer->windowTitle(), u"Designer: Designertest.FDC");
+  EXPECT_FALSE(designer->Modified());
+  // Editing goes on on the long page; the file holds A4.
+  EXPECT_EQ(report.pageLength, 1100);
+  EXPECT_EQ(report.paperSize, TQRPaperSize::Custom);
+  {
+    TWKLayoutForm file;
+    ASSERT_TRUE(ReadLayoutFile(saved, file));
+    ASSERT_NE(file.Report(), nullptr);
+    EXPECT_EQ(file.Report()->paperSize, TQRPaperSize::A4);
+    EXPECT_EQ(file.Report()->pageLength, 297);
+    EXPECT_EQ(Tree(*file.Report()), tree);
+  }
+  designer->close();
+  designer.reset();
+  EXPECT_FALSE(project.Messages().contains(kChanged)) << project.AllMessages().toStdString();
+
+  // Opened again: the same tree, on the long page again.
+  TListDesigner reopened(services);
+  reopened.Dialogs.OpenFile = [&](QWidget*, const QString&, const QString&) { return saved; };
+  reopened.show();
+  reopened.TButtonBearbeitenClick();
+  ASSERT_TRUE(reopened.EditMode()) << project.AllMessages().toStdString();
+  ASSERT_NE(reopened.Report(), nullptr);
+  EXPECT_EQ(Tree(*reopened.Report()), tree);
+  EXPECT_EQ(reopened.Report()->pageLength, 1100);
+  EXPECT_EQ(reopened.DBBox()->currentText(), u"Dokumente");
+  EXPECT_EQ(reopened.windowTitle(), u"Designer: Designertest.FDC");
+  reopened.TButtonSpeichernEndeClick();
+
+  // The page editor's controller finds the bands and the field.
+  auto container = std::make_unique<TWKLayoutForm>();
+  ASSERT_TRUE(ReadLayoutFile(saved, *container));
+  TWKFormController controller(project.Controll());
+  ASSERT_TRUE(controller.UseLayout(std::move(container)));
+  EXPECT_NE(controller.Bands().pageHeader, nullptr);
+  EXPECT_NE(controller.Bands().position, nullptr);
+
+  // The document print fills the field with each position's number.
+  TDocPrintRun run(project.Controll(), TDocFirmSettings{});
+  run.SetLayoutFile(saved);
+  run.SetOutputPdf(project.Folder() + QStringLiteral("/Designertest.pdf"));
+  run.SetDocument(project.ProjectPosition(), QStringLiteral("Angebot"), 0, 0);
+  run.PrepareKind(QStringLiteral("Angebot"));
+  ASSERT_EQ(run.PrintClick(), TDocRunOutcome::Done) << project.AllMessages().toStdString();
+  QStringList printed;
+  for (const TReportPage& page : run.LastPages().pages)
+    for (const TPageItem& item : page.items)
+      if (item.kind == TPageItemKind::Text) printed << item.text.trimmed();
+  for (const print_test::DocRow& row : project.Rows())
+    EXPECT_TRUE(printed.contains(row.posNr)) << row.posNr.toStdString();
+}
+
+// ---- The window's flows on a fresh data directory
+
+class ListDesignerTest : public controll_test::DataFilesTest {
+ protected:
+  void SetUp() override {
+    DataFilesTest::SetUp();
+    TControllEnvironment environment = controll_.Environment();
+    environment.RootDir = Root();
+    environment.UserSettingsDir = Root();
+    controll_.SetEnvironment(environment);
+    SetFirmPath(9, Root() + QStringLiteral("FORM/"));
+    QDir().mkpath(Root() + QStringLiteral("FORM"));
+    messages_->Clear();
+  }
+  void TearDown() override {
+    delete designer_.data();
+    DataFilesTest::TearDown();
+  }
+
+  TListDesigner& Designer() {
+    if (!designer_) {
+      designer_ = new TListDesigner(TListDesignerServices::FromControll(controll_));
+      designer_->Dialogs.OpenFile = [this](QWidget*, const QString&, const QString&) {
+        return openName_;
+      };
+      designer_->Dialogs.SaveFile = [this](QWidget*, const QString&, const QString&,
+                                           const QString&) { return saveName_; };
+      designer_->Dialogs.Beep = [this] { ++beeps_; };
+      designer_->show();
+    }
+    return *designer_;
+  }
+
+  // A layout file of one report with one band, made without the designer.
+  QString WriteLayout(const QString& name, const QString& dbName) {
+    TWKLayoutForm form;
+    TWKQuickRep& report = form.AddReport(QStringLiteral("QuickRep1"));
+    report.DBName = dbName;
+    TQRBand& band = form.AddBand<TQRBand>(report, QStringLiteral("Band1"));
+    band.BandType = TQRBandType::rbDetail;
+    band.size.height = 5;
+    const QString path = Root() + QStringLiteral("FORM/") + name;
+    EXPECT_TRUE(WriteLayoutFile(path, form));
+    return path;
+  }
+
+  QPointer<TListDesigner> designer_;
+  QString openName_, saveName_;
+  int beeps_ = 0;
+};
+
+TEST_F(ListDesignerTest, TheUnsavedChangeQuestionSavesDropsOrKeepsTheWindow) {
+  const struct {
+    MessageAnswer answer;
+    bool closed;
+    bool written;
+  } cases[] = {{MessageAnswer::Yes, true, true},
+               {MessageAnswer::No, true, false},
+               {MessageAnswer::Cancel, false, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(int(c.answer));
+    saveName_ = Root() + QStringLiteral("FORM/Kunden.FR1");
+    QFile::remove(saveName_);
+    TListDesigner& designer = Designer();
+    designer.TButtonNeuanlegenClick();
+    designer.DBBoxChange(QStringLiteral("Kunden"));
+    designer.BarButton(QStringLiteral("BandBar"), QStringLiteral("Formularkopf"))->click();
+    ASSERT_TRUE(designer.Report()->hasPageHeader);
+    messages_->Clear();
+    messages_->QueueAnswer(c.answer);
+    designer.BottomButton(QStringLiteral("Be&enden"))->click();
+    QApplication::processEvents();
+    ASSERT_EQ(messages_->Messages().size(), 1u) << AllMessages().toStdString();
+    EXPECT_EQ(messages_->Messages()[0].text, kChanged);
+    EXPECT_EQ(designer_.isNull(), c.closed);
+    EXPECT_EQ(QFile::exists(saveName_), c.written);
+    if (c.written) {
+      TWKLayoutForm file;
+      ASSERT_TRUE(ReadLayoutFile(saveName_, file));
+      EXPECT_TRUE(file.Report()->hasPageHeader);
+    }
+    delete designer_.data();
+  }
+}
+
+TEST_F(ListDesignerTest, DroppingAsksNothingAndGoesBackToStartMode) {
+  TListDesigner& designer = Designer();
+  designer.TButtonNeuanlegenClick();
+  designer.DBBoxChange(QStringLiteral("Dokumente"));
+  designer.BarButton(QStringLiteral("DocumentBar"), QStringLiteral("Los"))->click();
+  ASSERT_TRUE(designer.Modified());
+  designer.BottomButton(QStringLiteral("&Nicht speichern"))->click();
+  EXPECT_TRUE(messages_->Messages().empty()) << AllMessages().toStdString();
+  EXPECT_FALSE(designer.EditMode());
+  EXPECT_EQ(designer.Report(), nullptr);
+  EXPECT_TRUE(designer.Container().IsEmpty());
+  EXPECT_EQ(designer.windowTitle(), u"Designer");
+  EXPECT_TRUE(designer.BottomButton(QStringLiteral("Ne&u"))->isVisible());
+  EXPECT_FALSE(designer.Bar(QStringLiteral("DocumentBar"))->isVisible());
+  EXPECT_FALSE(designer.Bar(QStringLiteral("ElementBar"))->isEnabled());
+  // Nothing left to ask about when the window closes.
+  designer.close();
+  QApplication::processEvents();
+  EXPECT_TRUE(designer_.isNull());
+  EXPECT_TRUE(messages_->Messages().empty()) << AllMessages().toStdString();
+}
+
+TEST_F(ListDesignerTest, OpeningAFileTheDesignerCannotUse) {
+  // A damaged file and a file without a report leave the designer in start mode with the message.
+  const QString damaged = Root() + QStringLiteral("FORM/Kaputt.FDC");
+  {
+    QFile file(damaged);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("TPF0 nothing of a layout");
+  }
+  const QString noReport = Root() + QStringLiteral("FORM/Leer.FDC");
+  {
+    TWKLayoutForm empty;
+    ASSERT_TRUE(WriteLayoutFile(noReport, empty));
+  }
+  for (const QString& name : {damaged, noReport, Root() + QStringLiteral("FORM/Fehlt.FDC")}) {
+    SCOPED_TRACE(name.toStdString());
+    messages_->Clear();
+    openName_ = name;
+    TListDesigner& designer = Designer();
+    designer.TButtonBearbeitenClick();
+    ASSERT_EQ(messages_->Messages().size(), 1u) << AllMessages().toStdString();
+    EXPECT_EQ(messages_->Messages()[0].text, kOpenFailed);
+    EXPECT_EQ(messages_->Messages()[0].kind, MessageKind::Error);
+    EXPECT_FALSE(designer.EditMode());
+    EXPECT_EQ(designer.Report(), nullptr);
+    EXPECT_TRUE(designer.Container().IsEmpty());
+    EXPECT_TRUE(designer.BottomButton(QStringLiteral("&Bearbeiten"))->isVisible());
+    // The actions on a report do nothing.
+    designer.AddBand(TBandControl::Role, QStringLiteral("Los"));
+    designer.TButtonSpeichernClick(true);
+    EXPECT_TRUE(designer.Container().IsEmpty());
+  }
+}
+
+TEST_F(ListDesignerTest, AFileOfAnUnknownAreaOpensWithThePlainBandBar) {
+  openName_ = WriteLayout(QStringLiteral("Fremd.FR1"), QStringLiteral("Irgendwas"));
+  TListDesigner& designer = Designer();
+  designer.TButtonBearbeitenClick();
+  ASSERT_TRUE(designer.EditMode()) << AllMessages().toStdString();
+  EXPECT_EQ(designer.Report()->DBName, u"Irgendwas");
+  EXPECT_EQ(designer.Area(), nullptr);
+  EXPECT_EQ(designer.DBBox()->currentIndex(), -1);
+  EXPECT_TRUE(designer.Bar(QStringLiteral("BandBar"))->isVisible());
+  EXPECT_TRUE(designer.Bar(QStringLiteral("ElementBar"))->isVisible());
+  for (const char* bar :
+       {"DocumentBar", "MeasurementBar", "OpenItemsBar", "OrderBar", "SiteDeliveryBar"})
+    EXPECT_FALSE(designer.Bar(QString::fromLatin1(bar))->isVisible()) << bar;
+  EXPECT_EQ(designer.windowTitle(), u"Designer: Fremd.FR1");
+  EXPECT_TRUE(messages_->Messages().empty()) << AllMessages().toStdString();
+
+  // The folder of the file opens; without a file there is only a beep.
+  QString opened;
+  designer.Dialogs.OpenFolder = [&](const QString& dir) { opened = dir; };
+  designer.TButtonExplorerClick();
+  EXPECT_EQ(QDir(opened), QDir(Root() + QStringLiteral("FORM")));
+  designer.TButtonNeuanlegenClick();
+  designer.TButtonExplorerClick();
+  EXPECT_EQ(beeps_, 1);
+}
+
+TEST_F(ListDesignerTest, TheTryOutPrintsOneDetailPerRecordInKeyOrder) {
+  auto customers = View("DEB_Table");
+  ASSERT_TRUE(controll_.OpenTable(3, *customers));
+  for (const char* konto : {"30003", "10001", "20002"}) {
+    customers->Clear();
+    customers->SetFieldValue("Konto", std::string(konto));
+    customers->SetFieldValue("Key", std::string("K") + konto);
+    ASSERT_EQ(customers->Insert(), 0);
+  }
+  TListDesigner& designer = Designer();
+  std::vector<TReportPages> previews;
+  designer.Dialogs.Preview = [&](const TReportPages& pages) { previews.push_back(pages); };
+  designer.TButtonNeuanlegenClick();
+  designer.DBBoxChange(QStringLiteral("Kunden"));
+  QPushButton* output = designer.BottomButton(QStringLiteral("Aus&gabe"));
+  ASSERT_TRUE(output->isEnabled());
+  TWKQuickRep& report = *designer.Report();
+  TQRBand& detail = designer.Container().AddBand<TQRBand>(report, QStringLiteral("Detail1"));
+  detail.BandType = TQRBandType::rbDetail;
+  detail.size.height = 6;
+  auto& field = designer.Container().AddElement<TWKDBLabel>(detail, QStringLiteral("Konto"));
+  field.VAFieldName = QStringLiteral("Konto");
+  field.size = {5, 10, 1, 30};
+  output->click();
+  ASSERT_EQ(previews.size(), 1u);
+  QStringList printed;
+  for (const TReportPage& page : previews[0].pages)
+    for (const TPageItem& item : page.items)
+      if (item.kind == TPageItemKind::Text) printed << item.text.trimmed();
+  EXPECT_EQ(printed, (QStringList{"10001", "20002", "30003"}));
+
+  // An area whose table the dictionary does not describe has nothing to try out.
+  designer.DBBoxChange(QStringLiteral("Kassenliste"));
+  EXPECT_FALSE(output->isEnabled());
+  EXPECT_EQ(designer.AreaAccess(), nullptr);
+}
+
+TEST_F(ListDesignerTest, TheSurfaceMovesSizesMarksAndFreesElements) {
+  TListDesigner& designer = Designer();
+  designer.TButtonNeuanlegenClick();
+  designer.DBBoxChange(QStringLiteral("Dokumente"));
+  designer.BarButton(QStringLiteral("DocumentBar"), QStringLiteral("Los"))->click();
+  TQRBand* band = BandOfRole(*designer.Report(), QStringLiteral("Los"));
+  ASSERT_NE(band, nullptr);
+  band->size.height = 20;
+  TDesignSurface& surface = *designer.Surface();
+  surface.Refresh();
+  const double s = surface.Scale();
+  std::vector<TQRPrintable*> selected;
+  QObject::connect(&surface, &TDesignSurface::elementSelected,
+                   [&](TQRPrintable* e) { selected.push_back(e); });
+
+  designer.BarButton(QStringLiteral("ElementBar"), QStringLiteral("Figur"))->click();
+  Click(surface, surface.BandRect(*band).topLeft() + QPointF(10 * s, 2 * s));
+  ASSERT_EQ(band->Elements().size(), 1u);
+  TQRPrintable& shape = *band->Elements().front();
+  EXPECT_EQ(shape.ClassName(), TWKShape::kClassName);
+  ASSERT_EQ(selected.size(), 1u);
+  // A click on the selected element reports nothing new; a second click into the band with
+  // nothing armed creates nothing.
+  Click(surface, surface.ElementRect(shape).center());
+  Click(surface, surface.BandRect(*band).topLeft() + QPointF(100 * s, 15 * s));
+  EXPECT_EQ(band->Elements().size(), 1u);
+  surface.Select(&shape);
+  EXPECT_EQ(selected.size(), 2u);
+
+  const TQRSize start = shape.size;
+  Drag(surface, surface.ElementRect(shape).center(),
+       surface.ElementRect(shape).center() + QPointF(5 * s, 3 * s));
+  EXPECT_NEAR(shape.size.left, start.left + 5, 0.3);
+  EXPECT_NEAR(shape.size.top, start.top + 3, 0.3);
+  EXPECT_NEAR(shape.size.width, start.width, 0.01);
+  // The lower right handle sizes, the upper left one keeps the lower right corner.
+  Drag(surface, surface.ElementRect(shape).bottomRight(),
+       surface.ElementRect(shape).bottomRight() + QPointF(4 * s, 2 * s));
+  EXPECT_NEAR(shape.size.width, start.width + 4, 0.3);
+  EXPECT_NEAR(shape.size.height, start.height + 2, 0.3);
+  const double right = shape.size.left + shape.size.width;
+  Drag(surface, surface.ElementRect(shape).topLeft(),
+       surface.ElementRect(shape).topLeft() + QPointF(-3 * s, 0));
+  EXPECT_NEAR(shape.size.left + shape.size.width, right, 0.3);
+  EXPECT_NEAR(shape.size.width, start.width + 7, 0.3);
+  EXPECT_TRUE(designer.StatusPanel()->text().startsWith(u"L="));
+
+  Click(surface, surface.ElementRect(shape).center(), Qt::ControlModifier);
+  EXPECT_TRUE(shape.Signed);
+  Click(surface, surface.ElementRect(shape).center(), Qt::ControlModifier);
+  EXPECT_FALSE(shape.Signed);
+
+  int doubleClicks = 0;
+  shape.OnDblClick = [&](TQRPrintable&) { ++doubleClicks; };
+  QTest::mouseDClick(surface.viewport(), Qt::LeftButton, {},
+                     surface.mapFromScene(surface.ElementRect(shape).center()));
+  EXPECT_EQ(doubleClicks, 1);
+
+  // Delete frees the element, then (band selected) the band.
+  surface.setFocus();
+  QTest::keyClick(&surface, Qt::Key_Delete);
+  EXPECT_TRUE(band->Elements().empty());
+  surface.SelectBand(band);
+  QTest::keyClick(&surface, Qt::Key_Delete);
+  EXPECT_EQ(BandOfRole(*designer.Report(), QStringLiteral("Los")), nullptr);
+}
+
+}  // namespace
+}  // namespace print
