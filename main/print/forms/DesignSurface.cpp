@@ -122,7 +122,7 @@ class ElementItem final : public QGraphicsItem {
     painter->setBrush(Qt::NoBrush);
     painter->drawRect(rect_);
     QFont font(QStringLiteral("Liberation Sans"));
-    font.setPixelSize(std::max(8, int(rect_.height() * 0.7)));
+    font.setPixelSize(std::clamp(int(rect_.height() * 0.7), 8, 13));
     if (const auto* label = dynamic_cast<const TWKCustomLabel*>(&element_)) {
       font.setBold(label->look.Font.style & fsBold);
       font.setItalic(label->look.Font.style & fsItalic);
@@ -345,7 +345,9 @@ void TDesignSurface::Rebuild() {
     if (band && band == band_) item->setPen(QPen(Qt::blue, 2));
     QGraphicsSimpleTextItem* text = sc.addSimpleText(label, labelFont);
     text->setBrush(QColor(90, 90, 90));
-    text->setPos(rect.left() + 2, rect.bottom() - text->boundingRect().height() - 1);
+    // Bottom right, where elements rarely stand.
+    text->setPos(rect.right() - text->boundingRect().width() - 2,
+                 rect.bottom() - text->boundingRect().height() - 1);
     text->setZValue(2);
     y = rect.bottom();
   };
@@ -433,7 +435,8 @@ void TDesignSurface::mousePressEvent(QMouseEvent* event) {
           pos.x() >= area.rect.left() && pos.x() <= area.rect.right()) {
         SelectBand(area.band);
         drag_ = Drag::BandHeight;
-        startHeight_ = area.band->size.height;
+        // The edge is grabbed where it is drawn, also for a band of no height.
+        startHeight_ = area.rect.height() / Scale();
         return;
       }
     SelectBand(BandAt(pos));

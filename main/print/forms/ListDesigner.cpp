@@ -15,6 +15,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStatusTipEvent>
 #include <QStyle>
 #include <QToolBar>
@@ -239,9 +240,13 @@ void TListDesigner::BuildWidgets() {
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
+  // Two rows: the report and element bars, below them the band bars.
   auto* barRow = new QWidget(this);
   auto* bars = new QHBoxLayout(barRow);
-  bars->setContentsMargins(2, 2, 2, 2);
+  bars->setContentsMargins(2, 2, 2, 0);
+  auto* bandRow = new QWidget(this);
+  auto* bandBars = new QHBoxLayout(bandRow);
+  bandBars->setContentsMargins(2, 0, 2, 2);
 
   // Report bar.
   QToolBar* report = MakeBar("ReportBar", QStringLiteral("Report"));
@@ -266,7 +271,7 @@ void TListDesigner::BuildWidgets() {
   BandButton(standard, QStringLiteral("Summe"), TBandControl::Summary);
   groupFooterButton_ =
       BandButton(standard, QStringLiteral("Gruppenfuß "), TBandControl::GroupFooter);
-  bars->addWidget(standard);
+  bandBars->addWidget(standard);
 
   // Document bar.
   QToolBar* doc = MakeBar("DocumentBar", QStringLiteral("Steuerung Dokumente"));
@@ -312,7 +317,7 @@ void TListDesigner::BuildWidgets() {
   auto* recapMenu = new QMenu(recap);
   FillMenu(recapMenu, RecapMenu());
   recap->setMenu(recapMenu);
-  bars->addWidget(doc);
+  bandBars->addWidget(doc);
 
   // Measurement bar.
   QToolBar* mas = MakeBar("MeasurementBar", QStringLiteral("Steuerung Massnberechnung"));
@@ -323,7 +328,7 @@ void TListDesigner::BuildWidgets() {
   auto* masSumsMenu = new QMenu(masSums);
   FillMenu(masSumsMenu, MeasurementSumsMenu());
   masSums->setMenu(masSumsMenu);
-  bars->addWidget(mas);
+  bandBars->addWidget(mas);
 
   // Open items, orders and site delivery.
   QToolBar* op = MakeBar("OpenItemsBar", QStringLiteral("Steuerung OP´s"));
@@ -332,7 +337,7 @@ void TListDesigner::BuildWidgets() {
   BandButton(op, QStringLiteral("Position"), TBandControl::Role, QStringLiteral("Position"));
   BandButton(op, QStringLiteral("Summe"), TBandControl::Role, QStringLiteral("OPSummary"));
   BandButton(op, QStringLiteral("Formularfuß"), TBandControl::PageFooter);
-  bars->addWidget(op);
+  bandBars->addWidget(op);
   QToolBar* order = MakeBar("OrderBar", QStringLiteral("Steuerung OP´s"));
   BandButton(order, QStringLiteral("Formularkopf"), TBandControl::Role,
              QStringLiteral("PageHeader"));
@@ -342,7 +347,7 @@ void TListDesigner::BuildWidgets() {
              QStringLiteral("LIPPosition"));
   BandButton(order, QStringLiteral("Summe"), TBandControl::Role, QStringLiteral("OPSummary"));
   BandButton(order, QStringLiteral("Formularfuß"), TBandControl::PageFooter);
-  bars->addWidget(order);
+  bandBars->addWidget(order);
   QToolBar* site = MakeBar("SiteDeliveryBar", QStringLiteral("Steuerung Baustellenlieferschein"));
   BandButton(site, QStringLiteral("Formularkopf"), TBandControl::Role,
              QStringLiteral("PageHeader"));
@@ -351,7 +356,7 @@ void TListDesigner::BuildWidgets() {
   BandButton(site, QStringLiteral("Langtext"), TBandControl::Role, QStringLiteral("Langtext"));
   BandButton(site, QStringLiteral("Summe"), TBandControl::Role, QStringLiteral("BLSummary"));
   BandButton(site, QStringLiteral("Formularfuß"), TBandControl::PageFooter);
-  bars->addWidget(site);
+  bandBars->addWidget(site);
 
   // Element bar.
   QToolBar* elements = MakeBar("ElementBar", QStringLiteral("Steuerung Beschriftung"));
@@ -368,7 +373,9 @@ void TListDesigner::BuildWidgets() {
   }
   bars->addWidget(elements);
   bars->addStretch(1);
+  bandBars->addStretch(1);
   layout->addWidget(barRow);
+  layout->addWidget(bandRow);
 
   // Edit area: the surface while a report is edited, the template while none is.
   surface_ = new TDesignSurface(this);
@@ -652,6 +659,7 @@ void TListDesigner::ChooseArea(const QString& text) {
   outputHidden_ = false;
   copy->setEnabled(false);
   report_->DBName = text;
+  if (dbBox_->currentText() != text) dbBox_->setCurrentIndex(dbBox_->findText(text));
   ResetAreaBars();
   textButton_->setMenu(textMenu_);
   groupFooterButton_->setText(QStringLiteral("Gruppenfuß "));

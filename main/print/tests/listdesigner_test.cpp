@@ -5,7 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QDoubleSpinBox>
 #include <QFile>
+#include <QImage>
+#include <QLabel>
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
@@ -25,16 +31,13 @@
 #include "print/core/WKFormController.h"
 #include "print/forms/DesignSurface.h"
 #include "print/forms/ListDesigner.h"
+#include "print/forms/ReportSetupDialog.h"
 
 namespace print {
 namespace {
 
 const QString kOpenFailed = QStringLiteral("Der Report wurde nicht gefunden oder ist fehlerhaft.");
 const QString kChanged = QStringLiteral("Der Report wurde geändert. Änderungen speichern?");
-
-RecordingMessageService& Recorder() {
-  return dynamic_cast<RecordingMessageService&>(CurrentMessageService());
-}
 
 QAction* MenuEntry(QToolButton* button, const QString& text) {
   if (!button || !button->menu()) return nullptr;
@@ -213,8 +216,11 @@ TEST(ListDesignerDocument, ANewDocumentLayoutIsSavedOnA4OpensAgainAndPrintsItsFi
   for (const TReportPage& page : run.LastPages().pages)
     for (const TPageItem& item : page.items)
       if (item.kind == TPageItemKind::Text) printed << item.text.trimmed();
+  // A supplement does not print in an offer.
   for (const print_test::DocRow& row : project.Rows())
-    EXPECT_TRUE(printed.contains(row.posNr)) << row.posNr.toStdString();
+    if (!row.supplement) {
+      EXPECT_TRUE(printed.contains(row.posNr)) << row.posNr.toStdString();
+    }
 }
 
 // ---- The window's flows on a fresh data directory
@@ -485,6 +491,160 @@ TEST_F(ListDesignerTest, TheSurfaceMovesSizesMarksAndFreesElements) {
   surface.SelectBand(band);
   QTest::keyClick(&surface, Qt::Key_Delete);
   EXPECT_EQ(BandOfRole(*designer.Report(), QStringLiteral("Los")), nullptr);
+}
+
+}  // namespace
+}  // namespace print
+
+namespace print {
+namespace {
+
+TEST_F(ListDesignerTest, TheSavedPageFollowsTheAreaAndAnExistingFileIsAskedFor) {
+  const auto pageInFile = [](const QString& path) {
+    TWKLayoutForm file;
+    EXPECT_TRUE(ReadLayoutFile(path, file));
+    return file.Report() ? file.Report()->pageLength : -1;
+  };
+  TListDesigner& designer = Designer();
+  designer.TButtonNeuanlegenClick();
+  designer.DBBoxChange(QStringLiteral("Vergabe"));
+  ASSERT_EQ(designer.Report()->pageLength, 1100);
+  // Under a new name an award layout keeps the long page, under its name it gets A4; after
+  // either it is edited on the long page.
+  saveName_ = Root() + QStringLiteral("FORM/Vergabe.FVG");
+  designer.TButtonSpeichernClick(true);
+  EXPECT_EQ(pageInFile(saveName_), 1100);
+  designer.TButtonSpeichernClick(false);
+  EXPECT_EQ(pageInFile(saveName_), 297);
+  EXPECT_EQ(designer.Report()->pageLength, 1100);
+  EXPECT_TRUE(messages_->Messages().empty()) << AllMessages().toStdString();
+
+  // Saving as an existing file asks; No keeps the old file and the name.
+  designer.Report()->Comment = QStringLiteral("geändert");
+  saveName_ = WriteLayout(QStringLiteral("Alt.FVG"), QStringLiteral("Kunden"));
+  messages_->QueueAnswer(MessageAnswer::No);
+  designer.TButtonSpeichernClick(true);
+  ASSERT_EQ(messages_->Messages().size(), 1u);
+  EXPECT_EQ(messages_->Messages()[0].text,
+            QStringLiteral("Datei existiert bereits. Überschreiben?\r\n") + saveName_);
+  EXPECT_EQ(designer.FileName(), Root() + QStringLiteral("FORM/Vergabe.FVG"));
+  {
+    TWKLayoutForm file;
+    ASSERT_TRUE(ReadLayoutFile(saveName_, file));
+    EXPECT_EQ(file.Report()->DBName, u"Kunden");
+  }
+  messages_->QueueAnswer(MessageAnswer::Yes);
+  designer.TButtonSpeichernClick(true);
+  EXPECT_EQ(designer.FileName(), saveName_);
+  TWKLayoutForm file;
+  ASSERT_TRUE(ReadLayoutFile(saveName_, file));
+  EXPECT_EQ(file.Report()->DBName, u"Vergabe");
+  EXPECT_EQ(file.Report()->Comment, u"geändert");
+}
+
+TEST_F(ListDesignerTest, APictureIsLoadedByTheEndingOfItsName) {
+  const QString bmp = Root() + QStringLiteral("Logo.bmp");
+  const QString jpg = Root() + QStringLiteral("Logo.JPG");
+  QImage image(16, 8, QImage::Format_RGB32);
+  image.fill(Qt::red);
+  ASSERT_TRUE(image.save(bmp, "BMP"));
+  ASSERT_TRUE(image.save(jpg, "JPEG"));
+  const QString wmf = Root() + QStringLiteral("Logo.WMF");
+  {
+    QFile file(wmf);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("\xd7\xcd\xc6\x9a not readable here");
+  }
+  const QString png = Root() + QStringLiteral("Logo.png");
+  ASSERT_TRUE(image.save(png, "PNG"));
+  const struct {
+    QString file;
+    bool loaded;
+    QString message;
+  } cases[] = {{bmp, true, {}},
+               {jpg, true, {}},
+               {wmf, false, QStringLiteral("Bild konnte nicht gelesen werden!")},
+               {png, false, {}}};
+  TListDesigner& designer = Designer();
+  designer.TButtonNeuanlegenClick();
+  designer.DBBoxChange(QStringLiteral("Dokumente"));
+  designer.AddBand(TBandControl::Role, QStringLiteral("Picture"));
+  TQRBand& band = *designer.Report()->Bands().front();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file.toStdString());
+    messages_->Clear();
+    auto& picture = designer.Container().AddElement<TWKImage>(band);
+    designer.Dialogs.PictureFile = [&](QWidget*, const QString&, const QString&) { return c.file; };
+    EXPECT_EQ(designer.AssignPicture(picture), c.loaded);
+    EXPECT_EQ(picture.Picture.IsEmpty(), !c.loaded);
+    EXPECT_EQ(picture.VarName, c.loaded ? QStringLiteral("Picture") : QString());
+    if (c.loaded) {
+      QImage stored;
+      ASSERT_TRUE(stored.loadFromData(picture.Picture.data));
+      EXPECT_EQ(stored.size(), image.size());
+      EXPECT_TRUE(picture.Stretch);
+    }
+    EXPECT_EQ(messages_->Messages().empty(), c.message.isEmpty()) << AllMessages().toStdString();
+    if (!c.message.isEmpty()) {
+      EXPECT_EQ(messages_->Messages()[0].text, c.message);
+    }
+  }
+}
+
+TEST(ListDesignerReportSetup, EachFieldWritesItsOwnProperty) {
+  TWKLayoutForm form;
+  TWKQuickRep& report = form.AddReport();
+  TReportSetupDialog dialog(report);
+  EXPECT_FALSE(dialog.Apply());
+  bool TWKQuickRep::*const bands[] = {&TWKQuickRep::hasTitle,        &TWKQuickRep::hasPageHeader,
+                                      &TWKQuickRep::hasColumnHeader, &TWKQuickRep::hasDetail,
+                                      &TWKQuickRep::hasPageFooter,   &TWKQuickRep::hasSummary};
+  bool TWKQuickRep::*const options[] = {&TWKQuickRep::FirstPageHeader, &TWKQuickRep::LastPageFooter,
+                                        &TWKQuickRep::onlyLastPageFooter,
+                                        &TWKQuickRep::onlyFirstPageFooter};
+  const auto switched = [&] {
+    int on = 0;
+    for (auto flag : bands) on += report.*flag;
+    for (auto flag : options) on += report.*flag;
+    return on;
+  };
+  for (int i = 0; i < 6; ++i) {
+    dialog.StandardBand(i)->setChecked(true);
+    EXPECT_TRUE(dialog.Apply());
+    EXPECT_TRUE(report.*bands[i]) << i;
+    EXPECT_EQ(switched(), 1) << i;
+    dialog.StandardBand(i)->setChecked(false);
+    dialog.Apply();
+  }
+  for (int i = 0; i < 4; ++i) {
+    dialog.Option(i)->setChecked(true);
+    EXPECT_TRUE(dialog.Apply());
+    EXPECT_TRUE(report.*options[i]) << i;
+    EXPECT_EQ(switched(), 1) << i;
+    dialog.Option(i)->setChecked(false);
+    dialog.Apply();
+  }
+  // A fixed paper fills length and width and turns with the orientation; a custom page keeps
+  // what was typed.
+  dialog.PaperSize()->setCurrentIndex(dialog.PaperSize()->findText(QStringLiteral("A5")));
+  dialog.Orientation()->setCurrentIndex(1);
+  for (int i = 0; i < 4; ++i) dialog.Margin(i)->setValue(5 + i);
+  EXPECT_TRUE(dialog.Apply());
+  EXPECT_EQ(report.paperSize, TQRPaperSize::A5);
+  EXPECT_EQ(report.orientation, TPrinterOrientation::poLandscape);
+  EXPECT_EQ(report.pageLength, 148);
+  EXPECT_EQ(report.pageWidth, 210);
+  EXPECT_EQ((std::vector<double>{report.topMargin, report.bottomMargin, report.leftMargin,
+                                 report.rightMargin}),
+            (std::vector<double>{5, 6, 7, 8}));
+  dialog.PaperSize()->setCurrentIndex(
+      dialog.PaperSize()->findText(QStringLiteral("Benutzerdefiniert")));
+  dialog.Length()->setValue(1100);
+  dialog.Orientation()->setCurrentIndex(0);
+  dialog.Apply();
+  EXPECT_EQ(report.paperSize, TQRPaperSize::Custom);
+  EXPECT_EQ(report.pageLength, 1100);
+  EXPECT_EQ(report.pageWidth, 210);
 }
 
 }  // namespace
