@@ -665,8 +665,7 @@ void TListDesigner::ChooseArea(const QString& text) {
   groupFooterButton_->setText(QStringLiteral("Gruppenfuß "));
   detailButton_->setText(QStringLiteral("Detailband"));
   // Buttons an earlier area hid come back: each area shows what it names.
-  for (QToolButton* button : Bar(QStringLiteral("DocumentBar"))->findChildren<QToolButton*>())
-    if (!button->text().isEmpty()) button->setVisible(true);
+  for (QAction* action : Bar(QStringLiteral("DocumentBar"))->actions()) action->setVisible(true);
 
   const TDataArea* area = FindDataArea(text);
   if (!area) {
@@ -684,9 +683,13 @@ void TListDesigner::ChooseArea(const QString& text) {
     Bar(QStringLiteral("BandBar"))->setVisible(false);
   };
   const auto hideDoc = [this](std::initializer_list<const char*> texts) {
+    QToolBar* bar = Bar(QStringLiteral("DocumentBar"));
+    // A tool bar shows its widgets by their actions.
     for (const char* t : texts)
-      if (QToolButton* b = BarButton(QStringLiteral("DocumentBar"), QString::fromUtf8(t)))
-        b->setVisible(false);
+      for (QAction* action : bar->actions())
+        if (auto* b = qobject_cast<QToolButton*>(bar->widgetForAction(action));
+            b && b->text() == QString::fromUtf8(t))
+          action->setVisible(false);
   };
   const QString& c = area->caption;
   if (c == u"Leistungen") {

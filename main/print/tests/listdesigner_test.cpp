@@ -12,18 +12,25 @@
 #include <QFile>
 #include <QImage>
 #include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
+#include <algorithm>
 #include <memory>
 #include <vector>
 
 #include "DataDirFixture.h"
 #include "DocPrintFixture.h"
+#include "FormPosi.h"
 #include "MessageService.h"
+#include "ModuleIds.h"
+#include "ModuleOpener.h"
+#include "ModuleRegistry.h"
 #include "VAccess.h"
 #include "print/core/DesignerAreas.h"
 #include "print/core/DocPrintRun.h"
@@ -31,6 +38,7 @@
 #include "print/core/WKFormController.h"
 #include "print/forms/DesignSurface.h"
 #include "print/forms/ListDesigner.h"
+#include "print/forms/PrintModules.h"
 #include "print/forms/ReportSetupDialog.h"
 
 namespace print {
@@ -645,6 +653,237 @@ TEST(ListDesignerReportSetup, EachFieldWritesItsOwnProperty) {
   EXPECT_EQ(report.paperSize, TQRPaperSize::Custom);
   EXPECT_EQ(report.pageLength, 1100);
   EXPECT_EQ(report.pageWidth, 210);
+}
+
+}  // namespace
+}  // namespace print
+
+namespace print {
+namespace {
+
+TEST_F(ListDesignerTest, EachAreaShowsItsBarButtonsAndCaptions) {
+  const struct {
+    const char* area;
+    const char* bar;                  // the band bar shown
+    std::vector<const char*> hidden;  // document bar buttons hidden
+    bool output;                      // "Aus&gabe" visible and enabled
+    const char* groupFooter;
+    const char* detail;
+    int zoom;
+  } cases[] = {
+      {"Kunden", "BandBar", {}, true, "Gruppenfuß ", "Detailband", 85},
+      {"Leistungen", "BandBar", {}, true, "Stückliste     ", "Detailband", 85},
+      {"Positionen",
+       "DocumentBar",
+       {"Zeilenkopf", "Textzeilen", "Bild", "Zwischens", "Summe", "Abrechnung", "Los- Titelzus."},
+       false,
+       "Gruppenfuß ",
+       "Detailband",
+       85},
+      // Buttons the area before hid come back.
+      {"Dokumente", "DocumentBar", {}, false, "Gruppenfuß ", "Detailband", 75},
+      {"Offene Posten", "BandBar", {}, false, "Zw.-Summe ", "OP-Position", 75},
+      {"Metall",
+       "DocumentBar",
+       {"Zeilenkopf", "Textzeilen", "Bild", "Abrechnung", "Los- Titelzus."},
+       false,
+       "Gruppenfuß ",
+       "Detailband",
+       75},
+      {"Aufmaß", "MeasurementBar", {}, false, "Gruppenfuß ", "Detailband", 75},
+      {"Bestellung", "OrderBar", {}, false, "Gruppenfuß ", "Detailband", 75},
+      {"Baustellenlieferschein", "SiteDeliveryBar", {}, true, "Gruppenfuß ", "Detailband", 75},
+      {"Nachkalkulation", "BandBar", {}, true, "Gruppenfuß ", "Detailband", 75},
+  };
+  TListDesigner& designer = Designer();
+  designer.TButtonNeuanlegenClick();
+  const QStringList bars = {"BandBar",      "DocumentBar", "MeasurementBar",
+                            "OpenItemsBar", "OrderBar",    "SiteDeliveryBar"};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.area);
+    designer.DBBoxChange(QString::fromUtf8(c.area));
+    for (const QString& bar : bars)
+      EXPECT_EQ(designer.Bar(bar)->isVisible(), bar == QLatin1String(c.bar)) << bar.toStdString();
+    EXPECT_TRUE(designer.Bar(QStringLiteral("ElementBar"))->isVisible());
+    QPushButton* output = designer.BottomButton(QStringLiteral("Aus&gabe"));
+    EXPECT_EQ(output->isVisible() && output->isEnabled(), c.output);
+    EXPECT_EQ(designer.Report()->zoom, c.zoom);
+    EXPECT_NE(designer.BarButton(QStringLiteral("BandBar"), QString::fromUtf8(c.groupFooter)),
+              nullptr);
+    EXPECT_NE(designer.BarButton(QStringLiteral("BandBar"), QString::fromUtf8(c.detail)), nullptr);
+    if (QLatin1String(c.bar) != u"DocumentBar") continue;
+    for (const char* text :
+         {"Zeilenkopf", "Textzeilen", "Bild", "Zwischens", "Abrechnung", "Los- Titelzus."}) {
+      const bool hidden = std::find_if(c.hidden.begin(), c.hidden.end(), [&](const char* h) {
+                            return QString::fromUtf8(h) == QString::fromUtf8(text);
+                          }) != c.hidden.end();
+      QToolButton* button =
+          designer.BarButton(QStringLiteral("DocumentBar"), QString::fromUtf8(text));
+      ASSERT_NE(button, nullptr) << text;
+      // A tool bar shows its widgets by their actions (a narrow window folds some away).
+      QToolBar* bar = designer.Bar(QStringLiteral("DocumentBar"));
+      const auto actions = bar->actions();
+      const auto action = std::find_if(actions.begin(), actions.end(), [&](QAction* a) {
+        return bar->widgetForAction(a) == button;
+      });
+      ASSERT_NE(action, actions.end()) << text;
+      EXPECT_EQ((*action)->isVisible(), !hidden) << text;
+    }
+  }
+  // The metal menu adds the sub-total and the summary switch under "Summe     ".
+  designer.DBBoxChange(QStringLiteral("Metall"));
+  QToolButton* sums =
+      designer.BarButton(QStringLiteral("DocumentBar"), QStringLiteral("Summe     "));
+  ASSERT_NE(sums, nullptr);
+  MenuEntry(sums, QStringLiteral("Stücklistensumme"))->trigger();
+  EXPECT_NE(BandOfRole(*designer.Report(), QStringLiteral("ZwSummary")), nullptr);
+  // An award layout's text button carries the award texts.
+  designer.DBBoxChange(QStringLiteral("Vergabe"));
+  QToolButton* texts =
+      designer.BarButton(QStringLiteral("DocumentBar"), QStringLiteral("Textzeilen"));
+  ASSERT_NE(MenuEntry(texts, QStringLiteral("Abschlusstext")), nullptr);
+  MenuEntry(texts, QStringLiteral("Abschlusstext"))->trigger();
+  EXPECT_NE(BandOfRole(*designer.Report(), QStringLiteral("Endtext")), nullptr);
+}
+
+TEST_F(ListDesignerTest, TheToolHooksGetTheAreaAndMarkTheLayoutChanged) {
+  TListDesignerServices services = TListDesignerServices::FromControll(controll_);
+  std::vector<TDesignerElementContext> contexts;
+  bool accept = false;
+  services.EditElement = [&](QWidget*, TQRPrintable&, const TDesignerElementContext& ctx) {
+    contexts.push_back(ctx);
+    return accept;
+  };
+  QStringList masks;
+  services.CopyMask = [&](const QString& dbName, bool measurementBar) {
+    masks << dbName + QChar(measurementBar ? u'+' : u'-');
+    return QStringLiteral("*.FDM");
+  };
+  TWKExpr* copied = nullptr;
+  services.CopyBands = [&](QWidget*, QPoint, TWKQuickRep& report, TWKLayoutForm& container,
+                           const QString& mask, const QString&, const QString&) {
+    masks << mask;
+    TQRBand& band = container.AddBand<TQRBand>(report, QStringLiteral("Fremd"));
+    band.Hint = QStringLiteral("MasBand");
+    copied = &container.AddElement<TWKExpr>(band, QStringLiteral("WKExpr9"));
+    return true;
+  };
+  TListDesigner designer(services);
+  designer.show();
+  designer.TButtonNeuanlegenClick();
+  designer.DBBoxChange(QStringLiteral("Aufmaß"));
+  designer.AddBand(TBandControl::Role, QStringLiteral("Position"));
+  TQRBand& band = *designer.Report()->Bands().front();
+  TWKLayoutForm& form = designer.Container();
+  TWKDBLabel& field = form.AddElement<TWKDBLabel>(band, QStringLiteral("WKDBLabel1"));
+  TWKLabel& label = form.AddElement<TWKLabel>(band, QStringLiteral("WKLabel1"));
+  field.size = {5, 10, 1, 20};
+  label.size = {5, 50, 1, 20};
+  // Elements placed by the mouse get their double-click; these are wired as an opened file's.
+  designer.TButtonSpeichernEndeClick();
+  saveName_ = Root() + QStringLiteral("FORM/Masse.FDM");
+  {
+    TWKLayoutForm file;
+    TWKQuickRep& report = file.AddReport(QStringLiteral("QuickRep1"));
+    report.DBName = QStringLiteral("Aufmaß");
+    TQRBand& b = file.AddBand<TQRBand>(report, QStringLiteral("Band1"));
+    b.Hint = QStringLiteral("Position");
+    b.BandType = TQRBandType::rbDetail;
+    b.size.height = 8;
+    auto& f = file.AddElement<TWKDBLabel>(b, QStringLiteral("WKDBLabel1"));
+    f.size = {5, 10, 1, 20};
+    f.VarName = QStringLiteral("PosNr");
+    auto& l = file.AddElement<TWKLabel>(b, QStringLiteral("WKLabel1"));
+    l.size = {5, 50, 1, 20};
+    ASSERT_TRUE(WriteLayoutFile(saveName_, file));
+  }
+  ASSERT_TRUE(designer.OpenLayout(saveName_));
+  TQRBand& opened = *designer.Report()->Bands().front();
+  auto* openedField = dynamic_cast<TWKDBLabel*>(opened.Elements()[0]);
+  ASSERT_NE(openedField, nullptr);
+  // A data field shows its VarName.
+  EXPECT_EQ(openedField->Caption, u"PosNr");
+
+  TDesignSurface& surface = *designer.Surface();
+  const auto doubleClick = [&](TQRPrintable& element) {
+    QTest::mouseDClick(surface.viewport(), Qt::LeftButton, {},
+                       surface.mapFromScene(surface.ElementRect(element).center()));
+  };
+  doubleClick(*opened.Elements()[0]);
+  doubleClick(*opened.Elements()[1]);
+  ASSERT_EQ(contexts.size(), 2u);
+  // The data field dialog works on the documents' fields in a measurement layout.
+  EXPECT_EQ(contexts[0].areaCaption, u"Dokumente");
+  EXPECT_EQ(contexts[1].areaCaption, u"Aufmaß");
+  EXPECT_EQ(contexts[0].container, &designer.Container());
+  EXPECT_EQ(contexts[0].report, designer.Report());
+  EXPECT_EQ(contexts[0].areaAccess, designer.AreaAccess());
+  EXPECT_NE(contexts[0].areaAccess, nullptr);
+  EXPECT_FALSE(designer.Modified());
+  accept = true;
+  doubleClick(*opened.Elements()[1]);
+  EXPECT_TRUE(designer.Modified());
+
+  // "Kopieren" hands over the mask for the measurement bar; copied computed fields are prepared.
+  designer.TButtonSpeichernClick(false);
+  ASSERT_FALSE(designer.Modified());
+  ASSERT_TRUE(designer.Bar(QStringLiteral("ReportBar"))->actions().at(1)->isEnabled());
+  designer.TButtonCopyClick();
+  EXPECT_EQ(masks, (QStringList{"Aufmaß+", "*.FDM"}));
+  ASSERT_NE(copied, nullptr);
+  EXPECT_FALSE(copied->look.AutoSize);
+  EXPECT_TRUE(designer.Modified());
+  EXPECT_TRUE(surface.Attached());
+  EXPECT_FALSE(
+      surface.BandRect(*BandOfRole(*designer.Report(), QStringLiteral("MasBand"))).isNull());
+}
+
+TEST_F(ListDesignerTest, ModuleTwelveOpensTheDesignerAndHidesTheMainToolBarWhileMaximized) {
+  std::vector<bool> toolBar;
+  TModuleRegistry registry;
+  RegisterPrintModules(
+      registry,
+      [this] {
+        TPrintSelectionServices s;
+        s.Controll = &controll_;
+        return s;
+      },
+      {},
+      [&] {
+        TListDesignerServices s = TListDesignerServices::FromControll(controll_);
+        s.ShowMainToolBar = [&](bool show) { toolBar.push_back(show); };
+        return s;
+      });
+  ASSERT_TRUE(registry.Has(module_ids::ListDesigner));
+  EXPECT_EQ(registry.Find(module_ids::ListDesigner)->PlacementSection, u"ListDesigner");
+  QMdiArea area;
+  area.resize(1000, 700);
+  area.show();
+  TModuleOpener opener(area, registry);
+  QMdiSubWindow* sub = opener.OpenModule(module_ids::ListDesigner, QString());
+  ASSERT_NE(sub, nullptr);
+  auto* designer = qobject_cast<TListDesigner*>(sub->widget());
+  ASSERT_NE(designer, nullptr);
+  EXPECT_EQ(designer->objectName(), u"ListDesigner");
+  auto* placement = designer->findChild<TFormPosition*>(QStringLiteral("FormPosition1"));
+  ASSERT_NE(placement, nullptr);
+  EXPECT_EQ(placement->Bereich(), u"ListDesigner");
+  EXPECT_FALSE(designer->EditMode());
+  toolBar.clear();
+  sub->showMaximized();
+  QApplication::processEvents();
+  ASSERT_FALSE(toolBar.empty());
+  EXPECT_FALSE(toolBar.back());
+  sub->showNormal();
+  QApplication::processEvents();
+  EXPECT_TRUE(toolBar.back());
+  sub->showMaximized();
+  QApplication::processEvents();
+  designer->BottomButton(QStringLiteral("Be&enden"))->click();
+  QApplication::processEvents();
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(toolBar.back());
+  EXPECT_TRUE(opener.ModuleWindows().isEmpty());
 }
 
 }  // namespace
