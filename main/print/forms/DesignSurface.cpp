@@ -18,7 +18,7 @@ namespace {
 constexpr double kMmToPixel = 96.0 / 25.4;
 constexpr double kMinBandHeight = 4;       // mm shown for a band of no height
 constexpr double kStandardBandHeight = 8;  // mm of a switched-on standard band
-constexpr double kHandle = 6;              // pixels
+constexpr double kHandle = 5;              // pixels
 constexpr double kBandEdge = 3;            // pixels around a band's lower edge that size it
 const QColor kSilver(192, 192, 192);
 
@@ -61,8 +61,10 @@ QString ElementText(const TQRPrintable& element) {
   if (const auto* rich = dynamic_cast<const TWKRichText*>(&element))
     return rich->VarName.isEmpty() ? rich->Lines.join(u' ') : rich->VarName;
   if (const auto* sys = dynamic_cast<const TWKSysData*>(&element)) {
-    const auto ids = EnumIdentifiers(sys->Data);
-    return sys->Text + QString::fromLatin1(ids[size_t(sys->Data)]);
+    static const char* const kData[] = {"(Zeit)",      "(Datum)",       "(Datum/Zeit)",
+                                        "(Seite)",     "(Reporttitel)", "(Anzahl Details)",
+                                        "(Detail-Nr.)"};
+    return sys->Text + QString::fromUtf8(kData[size_t(sys->Data)]);
   }
   if (const auto* code = dynamic_cast<const TWKBarcode*>(&element))
     return QStringLiteral("||| ") + code->VarName;
