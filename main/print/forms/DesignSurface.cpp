@@ -73,24 +73,61 @@ QString ElementText(const TQRPrintable& element) {
   return {};
 }
 
+// What an element's box shows, copied when the scene is built, so that a paint never reads an
+// element that was freed meanwhile (a band freed behind a modal question).
+struct ElementLook {
+  bool marked = false;
+  bool isShape = false;  // else a box with its text
+  TQRShapeType shape = TQRShapeType::qrsRectangle;
+  int32_t penColor = kClBlack;
+  int penWidth = 1;
+  TPenStyle penStyle = TPenStyle::psSolid;
+  int32_t brushColor = kClWhite;
+  TBrushStyle brushStyle = TBrushStyle::bsSolid;
+  QImage picture;
+  QString text;
+  bool bold = false, italic = false;
+
+  explicit ElementLook(const TQRPrintable& element) : marked(element.Signed) {
+    if (const auto* s = dynamic_cast<const TWKShape*>(&element)) {
+      isShape = true;
+      shape = s->Shape;
+      penColor = s->penColor;
+      penWidth = s->penWidth;
+      penStyle = s->penStyle;
+      brushColor = s->brushColor;
+      brushStyle = s->brushStyle;
+      return;
+    }
+    if (const auto* image = dynamic_cast<const TWKImage*>(&element);
+        image && !image->Picture.IsEmpty())
+      picture.loadFromData(image->Picture.data);
+    text = ElementText(element);
+    if (const auto* label = dynamic_cast<const TWKCustomLabel*>(&element)) {
+      bold = label->look.Font.style & fsBold;
+      italic = label->look.Font.style & fsItalic;
+    }
+  }
+};
+
 class ElementItem final : public QGraphicsItem {
  public:
-  ElementItem(const TQRPrintable& element, const QRectF& rect) : element_(element), rect_(rect) {}
+  ElementItem(const TQRPrintable& element, const QRectF& rect) : look_(element), rect_(rect) {}
   QRectF boundingRect() const override { return rect_.adjusted(-1, -1, 1, 1); }
   void paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) override {
     painter->save();
-    const QColor frame = element_.Signed ? kSilver.darker(130) : QColor(110, 110, 110);
-    if (element_.Signed) painter->fillRect(rect_, kSilver);
-    if (const auto* shape = dynamic_cast<const TWKShape*>(&element_)) {
-      QPen pen(StoredColor(shape->penColor));
-      pen.setWidthF(std::max(1, shape->penWidth));
-      if (shape->penStyle == TPenStyle::psClear) pen = Qt::NoPen;
+    const QColor frame = look_.marked ? kSilver.darker(130) : QColor(110, 110, 110);
+    if (look_.marked) painter->fillRect(rect_, kSilver);
+    if (look_.isShape) {
+      QPen pen(StoredColor(look_.penColor));
+      pen.setWidthF(std::max(1, look_.penWidth));
+      if (look_.penStyle == TPenStyle::psClear) pen = Qt::NoPen;
       painter->setPen(pen);
-      painter->setBrush(shape->brushStyle == TBrushStyle::bsClear || element_.Signed
+      painter->setBrush(look_.brushStyle == TBrushStyle::bsClear || look_.marked
                             ? QBrush(Qt::NoBrush)
-                            : QBrush(StoredColor(shape->brushColor)));
+                            : QBrush(StoredColor(look_.brushColor)));
       const QRectF r = rect_;
-      switch (shape->Shape) {
+      switch (look_.shape) {
         case TQRShapeType::qrsCircle:
           painter->drawEllipse(r);
           break;
@@ -115,29 +152,22 @@ class ElementItem final : public QGraphicsItem {
       painter->restore();
       return;
     }
-    if (const auto* image = dynamic_cast<const TWKImage*>(&element_);
-        image && !image->Picture.IsEmpty()) {
-      QImage picture;
-      if (picture.loadFromData(image->Picture.data)) painter->drawImage(rect_, picture);
-    }
+    if (!look_.picture.isNull()) painter->drawImage(rect_, look_.picture);
     painter->setPen(QPen(frame, 1, Qt::DotLine));
     painter->setBrush(Qt::NoBrush);
     painter->drawRect(rect_);
     QFont font(QStringLiteral("Liberation Sans"));
     font.setPixelSize(std::clamp(int(rect_.height() * 0.7), 8, 13));
-    if (const auto* label = dynamic_cast<const TWKCustomLabel*>(&element_)) {
-      font.setBold(label->look.Font.style & fsBold);
-      font.setItalic(label->look.Font.style & fsItalic);
-    }
+    font.setBold(look_.bold);
+    font.setItalic(look_.italic);
     painter->setFont(font);
     painter->setPen(Qt::black);
-    painter->drawText(rect_.adjusted(1, 0, -1, 0), Qt::AlignLeft | Qt::AlignVCenter,
-                      ElementText(element_));
+    painter->drawText(rect_.adjusted(1, 0, -1, 0), Qt::AlignLeft | Qt::AlignVCenter, look_.text);
     painter->restore();
   }
 
  private:
-  const TQRPrintable& element_;
+  ElementLook look_;
   QRectF rect_;
 };
 
