@@ -29,7 +29,8 @@ TTeilRedruckReleaseFactory PartialReleaseArea(TForm_Controll& controll,
 
 void RegisterPrintModules(TModuleRegistry& registry,
                           std::function<print::TPrintSelectionServices()> services,
-                          print::TTeilRedruckReleaseFactory release) {
+                          print::TTeilRedruckReleaseFactory release,
+                          std::function<print::TListDesignerServices()> designer) {
   using Create = std::function<QWidget*(print::TPrintSelectionServices)>;
   const auto add = [&](int moduleNo, const char* section, Create create) {
     TModuleWindowFactory factory;
@@ -57,4 +58,15 @@ void RegisterPrintModules(TModuleRegistry& registry,
       [](TPrintSelectionServices s) { return new TAufmassdruck(std::move(s)); });
   add(module_ids::DirektReDruck, "SearchAGB",
       [](TPrintSelectionServices s) { return new TDirektReDruck(std::move(s)); });
+
+  TModuleWindowFactory listDesigner;
+  listDesigner.Create = [services, designer]() -> QWidget* {
+    if (designer) return new TListDesigner(designer());
+    const TPrintSelectionServices s = services();
+    if (!s.Controll) return nullptr;
+    return new TListDesigner(TListDesignerServices::FromControll(*s.Controll));
+  };
+  listDesigner.PlacementSection = QStringLiteral("ListDesigner");
+  listDesigner.OwnPlacement = true;
+  registry.Register(module_ids::ListDesigner, listDesigner);
 }

@@ -3,17 +3,21 @@
 
 #include <functional>
 
+#include "print/forms/ListDesigner.h"
 #include "print/forms/PrintSelection.h"
 
 class TModuleRegistry;
 
 // Registers the seven selection windows as modules 19 to 24 and 26 with their placement
-// sections. Each opening creates its window on the services `services` gives at that moment; the
-// partial invoices' window gets its release area from `release`, by default the quantity table
-// (TPartialReleasePanel) on the services' controll.
+// sections, and the report designer as module 12. Each opening creates its window on the services
+// `services` gives at that moment; the partial invoices' window gets its release area from
+// `release`, by default the quantity table (TPartialReleasePanel) on the services' controll. The
+// designer takes its services from `designer`, by default the folders of the selection services'
+// controll without the tool hooks.
 void RegisterPrintModules(TModuleRegistry& registry,
                           std::function<print::TPrintSelectionServices()> services,
-                          print::TTeilRedruckReleaseFactory release = {});
+                          print::TTeilRedruckReleaseFactory release = {},
+                          std::function<print::TListDesignerServices()> designer = {});
 
 namespace print {
 // The partial invoices' quantity table as the release area of TTeilRedruck; F8 opens measurement.
