@@ -6,6 +6,7 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPointer>
+#include <QToolBar>
 #include <algorithm>
 #include <memory>
 #include <optional>
@@ -803,29 +804,41 @@ void RegisterProgramModules(THauptform& mainForm) {
     services.Controll = &mainForm.Controll();
     return services;
   });
-  RegisterPrintModules(mainForm.Modules(), [&mainForm] {
-    print::TPrintSelectionServices services;
-    services.Controll = &mainForm.Controll();
-    services.UserSign = LoginState.UserSign;
-    services.PrintMeasurement = [&mainForm](QWidget* parent, uint32_t projectPos) {
-      ShowMeasurementPrint(mainForm, parent, projectPos, 0);
-    };
-    services.OpenMeasurement = [&mainForm](QWidget* parent, uint32_t position, uint32_t firstPos,
-                                           const QString& key, int index,
-                                           const std::function<void(const QString&)>& saved) {
-      TPosMassenServices measurement;
-      measurement.Controll = &mainForm.Controll();
-      measurement.SettingsIniFile = UserSettingsIniFile(mainForm.Values().UserSettingsDir);
-      measurement.MasEdit = MeasurementPanelServices(mainForm);
-      TPosMassen window(std::move(measurement), parent);
-      window.LoadPosition(position, firstPos, key, index);
-      window.OnPositionChange = [&saved](TPosMassen&, const QString& kind, TVAccess*, double) {
-        saved(kind);
-      };
-      window.exec();
-    };
-    return services;
-  });
+  RegisterPrintModules(
+      mainForm.Modules(),
+      [&mainForm] {
+        print::TPrintSelectionServices services;
+        services.Controll = &mainForm.Controll();
+        services.UserSign = LoginState.UserSign;
+        services.PrintMeasurement = [&mainForm](QWidget* parent, uint32_t projectPos) {
+          ShowMeasurementPrint(mainForm, parent, projectPos, 0);
+        };
+        services.OpenMeasurement = [&mainForm](QWidget* parent, uint32_t position,
+                                               uint32_t firstPos, const QString& key, int index,
+                                               const std::function<void(const QString&)>& saved) {
+          TPosMassenServices measurement;
+          measurement.Controll = &mainForm.Controll();
+          measurement.SettingsIniFile = UserSettingsIniFile(mainForm.Values().UserSettingsDir);
+          measurement.MasEdit = MeasurementPanelServices(mainForm);
+          TPosMassen window(std::move(measurement), parent);
+          window.LoadPosition(position, firstPos, key, index);
+          window.OnPositionChange = [&saved](TPosMassen&, const QString& kind, TVAccess*, double) {
+            saved(kind);
+          };
+          window.exec();
+        };
+        return services;
+      },
+      {},
+      [form = QPointer<THauptform>(&mainForm)] {
+        print::TListDesignerServices services =
+            print::TListDesignerServices::FromControll(form->Controll());
+        print::AddDesignerTools(services);
+        services.ShowMainToolBar = [form](bool show) {
+          if (form && form->Toolbar()) form->Toolbar()->setVisible(show);
+        };
+        return services;
+      });
   // Previews and prints of every module go to the windows; main() removes the output at the end.
   print::SetReportOutput(std::make_unique<print::TReportOutputWindows>(mainForm.Controll()));
   // Every print dialog keeps its options under the logged-in user and edits the payment terms

@@ -4,7 +4,11 @@
 
 #include "ModuleIds.h"
 #include "ModuleRegistry.h"
+#include "print/core/BandCopy.h"
+#include "print/forms/ElementDialogs.h"
 #include "print/forms/PartialReleasePanel.h"
+#include "print/forms/WKCopyForm.h"
+#include "print/forms/WKFormDesOpt.h"
 
 namespace print {
 
@@ -23,6 +27,13 @@ TTeilRedruckReleaseFactory PartialReleaseArea(TForm_Controll& controll,
     area.Closing = [panel](TVAccess& project) { panel->Closing(project); };
     return area;
   };
+}
+
+void AddDesignerTools(TListDesignerServices& services) {
+  services.EditElement = EditLayoutElement;
+  services.CopyBands = RunBandCopy;
+  services.CopyMask = BandCopyMask;
+  services.LayoutOptions = RunLayoutOptions;
 }
 
 }  // namespace print
@@ -64,7 +75,9 @@ void RegisterPrintModules(TModuleRegistry& registry,
     if (designer) return new TListDesigner(designer());
     const TPrintSelectionServices s = services();
     if (!s.Controll) return nullptr;
-    return new TListDesigner(TListDesignerServices::FromControll(*s.Controll));
+    TListDesignerServices designerServices = TListDesignerServices::FromControll(*s.Controll);
+    AddDesignerTools(designerServices);
+    return new TListDesigner(std::move(designerServices));
   };
   listDesigner.PlacementSection = QStringLiteral("ListDesigner");
   listDesigner.OwnPlacement = true;

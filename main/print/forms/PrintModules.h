@@ -13,13 +13,16 @@ class TModuleRegistry;
 // `services` gives at that moment; the partial invoices' window gets its release area from
 // `release`, by default the quantity table (TPartialReleasePanel) on the services' controll. The
 // designer takes its services from `designer`, by default the folders of the selection services'
-// controll without the tool hooks.
+// controll with the designer's tools (AddDesignerTools).
 void RegisterPrintModules(TModuleRegistry& registry,
                           std::function<print::TPrintSelectionServices()> services,
                           print::TTeilRedruckReleaseFactory release = {},
                           std::function<print::TListDesignerServices()> designer = {});
 
 namespace print {
+// The designer's element dialogs, band copy and layout options in the services' hooks.
+void AddDesignerTools(TListDesignerServices& services);
+
 // The partial invoices' quantity table as the release area of TTeilRedruck; F8 opens measurement.
 TTeilRedruckReleaseFactory PartialReleaseArea(TForm_Controll& controll,
                                               TOpenMeasurement measurement = {});
