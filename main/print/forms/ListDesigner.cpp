@@ -259,6 +259,8 @@ void TListDesigner::BuildWidgets() {
   dbBox_->setCurrentIndex(-1);
   report->addWidget(dbBox_);
   connect(dbBox_, &QComboBox::textActivated, this, &TListDesigner::DBBoxChange);
+  // The area list never folds into the bar's overflow: the element bar gives way instead.
+  report->setMinimumWidth(report->sizeHint().width());
   bars->addWidget(report);
 
   // Standard band bar.
@@ -495,6 +497,10 @@ void TListDesigner::showEvent(QShowEvent* event) {
   if (shown_) return;
   shown_ = true;
   QApplication::setOverrideCursor(Qt::WaitCursor);
+  // In the main window's area the frame takes the bars' height only; a first opening without a
+  // stored placement gets room for the page.
+  if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()))
+    frame->resize(frame->size().expandedTo(QSize(900, 640)));
   position_->RestorePosition();
   if (IsFrameMaximized()) ShowMainToolBar(false);
   if (!report_) {
