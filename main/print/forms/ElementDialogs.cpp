@@ -1,10 +1,16 @@
 #include "print/forms/ElementDialogs.h"
 
+#include <QButtonGroup>
+#include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
+#include <QDialog>
 #include <QFontDatabase>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QToolButton>
 #include <algorithm>
@@ -12,6 +18,7 @@
 
 #include "Controll.h"
 #include "VAccess.h"
+#include "print/core/DesignerLists.h"
 #include "print/core/ReportEngineText.h"
 #include "print/core/ReportFonts.h"
 #include "print/forms/QRBarcodeDialog.h"
@@ -200,6 +207,121 @@ bool TFontControls::ChooseColor(QWidget* parent, int32_t& color) {
   if (!chosen.isValid()) return false;
   color = StoredColor(chosen);
   return true;
+}
+
+bool TFontControls::ChooseFontColor(QWidget* parent) {
+  TWKFont font = font_;
+  if (!ChooseColor(parent, font.color)) return false;
+  SetFont(font);
+  return true;
+}
+
+QHBoxLayout* FontRow(QWidget* owner, const TFontControls& font,
+                     std::initializer_list<QWidget*> trailing) {
+  auto* row = new QHBoxLayout;
+  row->addWidget(new QLabel(QStringLiteral("Schrift"), owner));
+  row->addWidget(font.faces, 1);
+  row->addWidget(new QLabel(QStringLiteral("Größe"), owner));
+  row->addWidget(font.size);
+  for (QToolButton* style : {font.bold, font.italic, font.underline})
+    if (!style->isHidden()) row->addWidget(style);
+  for (QWidget* widget : trailing) row->addWidget(widget);
+  return row;
+}
+
+// ---- Shared controls
+
+namespace {
+
+QToolButton* AlignButton(QWidget* owner, const QString& text, const QString& name) {
+  auto* button = new QToolButton(owner);
+  button->setObjectName(name);
+  button->setText(text);
+  button->setCheckable(true);
+  button->setAutoExclusive(true);
+  return button;
+}
+
+QPushButton* NamedButton(QWidget* owner, const QString& text, const QString& name) {
+  auto* button = new QPushButton(text, owner);
+  button->setObjectName(name);
+  return button;
+}
+
+}  // namespace
+
+QComboBox* FormatBox(QWidget* owner, bool withText) {
+  auto* formats = new QComboBox(owner);
+  formats->setObjectName(QStringLiteral("FormatBox"));
+  formats->setEditable(true);
+  for (const TFormatEntry& entry : FormatEntries(withText)) formats->addItem(entry.format);
+  formats->setCurrentIndex(-1);
+  formats->lineEdit()->setPlaceholderText(kNoFormatText);
+  return formats;
+}
+
+TAlignButtons AlignButtons(QWidget* owner) {
+  TAlignButtons buttons;
+  buttons.left = AlignButton(owner, QStringLiteral("Links"), QStringLiteral("LeftButton"));
+  buttons.right = AlignButton(owner, QStringLiteral("Rechts"), QStringLiteral("RightButton"));
+  return buttons;
+}
+
+void TAlignButtons::Show(TAlignment alignment) {
+  const bool rightAligned = alignment == TAlignment::taRightJustify;
+  right->setChecked(rightAligned);
+  left->setChecked(!rightAligned);
+}
+
+TAlignment TAlignButtons::Alignment() const {
+  return right->isChecked() ? TAlignment::taRightJustify : TAlignment::taLeftJustify;
+}
+
+QPushButton* FontColorButton(QWidget* owner) {
+  return NamedButton(owner, QStringLiteral("Schrift"), QStringLiteral("FontColorButton"));
+}
+
+QPushButton* BackColorButton(QWidget* owner) {
+  return NamedButton(owner, QStringLiteral("Hintergrund"), QStringLiteral("BackColorButton"));
+}
+
+QCheckBox* TransparentBox(QWidget* owner) {
+  auto* box = new QCheckBox(QStringLiteral("Transparent"), owner);
+  box->setObjectName(QStringLiteral("TransparentBox"));
+  return box;
+}
+
+TDialogButtons DialogButtons(QDialog* dialog) {
+  TDialogButtons buttons;
+  buttons.take = NamedButton(dialog, QStringLiteral("&Übernahme"), QStringLiteral("OkButton"));
+  buttons.take->setDefault(true);
+  buttons.close = NamedButton(dialog, QStringLiteral("Be&enden"), QStringLiteral("CloseButton"));
+  QObject::connect(buttons.close, &QPushButton::clicked, dialog, &QDialog::reject);
+  return buttons;
+}
+
+QHBoxLayout* TDialogButtons::Row() const {
+  auto* row = new QHBoxLayout;
+  row->addStretch(1);
+  row->addWidget(take);
+  row->addWidget(close);
+  return row;
+}
+
+QButtonGroup* ChoiceGroup(QWidget* owner) {
+  auto* group = new QButtonGroup(owner);
+  group->setExclusive(true);
+  return group;
+}
+
+void AddChoiceButton(QWidget* owner, QButtonGroup& group, QHBoxLayout& row, const char16_t* text,
+                     const char16_t* name, int id) {
+  auto* button = new QToolButton(owner);
+  button->setText(QString::fromUtf16(text));
+  button->setObjectName(QString::fromUtf16(name));
+  button->setCheckable(true);
+  group.addButton(button, id);
+  row.addWidget(button);
 }
 
 void ShowSampleLook(QLineEdit& sample, const TWKFont& font, int32_t background, bool rightAligned) {

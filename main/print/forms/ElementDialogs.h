@@ -3,11 +3,13 @@
 // dialogs share (their own tables, the field lists, the font and colour controls and the sample).
 
 #include <QColor>
+#include <QHBoxLayout>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 
@@ -15,8 +17,10 @@
 #include "print/core/DesignerBands.h"
 #include "print/core/WKLabel.h"
 
+class QButtonGroup;
 class QComboBox;
 class QCheckBox;
+class QDialog;
 class QLineEdit;
 class QSpinBox;
 class QToolButton;
@@ -69,6 +73,8 @@ class TFontControls : public QObject {
 
   // A colour from the colour dialog, starting at `current`; false when it was cancelled.
   static bool ChooseColor(QWidget* parent, int32_t& color);
+  // The font's colour from the colour dialog; false when it was cancelled.
+  bool ChooseFontColor(QWidget* parent);
 
  private:
   void SetStyle(uint8_t bit, bool on);
@@ -77,7 +83,58 @@ class TFontControls : public QObject {
   std::function<void()> changed_;
 };
 
+// The font row: "Schrift" and the faces, "Größe" and the size, the style buttons the dialog did not
+// hide, then `trailing` in its order.
+QHBoxLayout* FontRow(QWidget* owner, const TFontControls& font,
+                     std::initializer_list<QWidget*> trailing);
+
+// The format list of the text and computed fields (the text formats too with `withText`):
+// editable, nothing chosen, "kein Format" shown while it is empty.
+QComboBox* FormatBox(QWidget* owner, bool withText);
+
+// "Links" and "Rechts", one of them down.
+struct TAlignButtons {
+  QToolButton* left = nullptr;
+  QToolButton* right = nullptr;
+
+  void Show(TAlignment alignment);
+  TAlignment Alignment() const;
+};
+TAlignButtons AlignButtons(QWidget* owner);
+
+// The colour buttons "Schrift" and "Hintergrund", and the box "Transparent".
+QPushButton* FontColorButton(QWidget* owner);
+QPushButton* BackColorButton(QWidget* owner);
+QCheckBox* TransparentBox(QWidget* owner);
+
+// "&Übernahme" (the default button) and "Be&enden", which rejects the dialog.
+struct TDialogButtons {
+  QPushButton* take = nullptr;
+  QPushButton* close = nullptr;
+
+  // The two at the right end of a row of their own.
+  QHBoxLayout* Row() const;
+};
+TDialogButtons DialogButtons(QDialog* dialog);
+
+// A row of checkable tool buttons, one per entry of `rows` (each with `text` and `name`), in an
+// exclusive group under the entry's index; the row ends in a stretch.
+QButtonGroup* ChoiceGroup(QWidget* owner);
+void AddChoiceButton(QWidget* owner, QButtonGroup& group, QHBoxLayout& row, const char16_t* text,
+                     const char16_t* name, int id);
+template <class Rows>
+QButtonGroup* ChoiceButtons(QWidget* owner, QHBoxLayout& row, const Rows& rows);
+
 // Shows a font, its colour and a background on an edit field (the dialogs' sample).
 void ShowSampleLook(QLineEdit& sample, const TWKFont& font, int32_t background, bool rightAligned);
+
+template <class Rows>
+QButtonGroup* ChoiceButtons(QWidget* owner, QHBoxLayout& row, const Rows& rows) {
+  QButtonGroup* group = ChoiceGroup(owner);
+  int id = 0;
+  for (const auto& entry : rows) AddChoiceButton(owner, *group, row, entry.text, entry.name, id++);
+  row.addStretch(1);
+  return group;
+}
 
 }  // namespace print

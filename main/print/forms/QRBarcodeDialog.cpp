@@ -93,11 +93,7 @@ TQRBarcodeDialog::TQRBarcodeDialog(TWKBarcode& element, TForm_Controll* controll
   checksum_->setObjectName(QStringLiteral("ChecksumBox"));
   auto* fontButton = new QPushButton(QStringLiteral("Schriftart..."), this);
   fontButton->setObjectName(QStringLiteral("FontButton"));
-  auto* take = new QPushButton(QStringLiteral("&Übernahme"), this);
-  take->setObjectName(QStringLiteral("OkButton"));
-  take->setDefault(true);
-  auto* close = new QPushButton(QStringLiteral("Be&enden"), this);
-  close->setObjectName(QStringLiteral("CloseButton"));
+  const TDialogButtons buttons = DialogButtons(this);
 
   auto* grid = new QGridLayout(this);
   grid->addWidget(new QLabel(QStringLiteral("Alter Wert"), this), 0, 0);
@@ -120,11 +116,7 @@ TQRBarcodeDialog::TQRBarcodeDialog(TWKBarcode& element, TForm_Controll* controll
   grid->addWidget(width_, 5, 1);
   grid->addWidget(new QLabel(QStringLiteral("Höhe"), this), 5, 2);
   grid->addWidget(height_, 5, 3);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  buttons->addWidget(take);
-  buttons->addWidget(close);
-  grid->addLayout(buttons, 6, 0, 1, 4);
+  grid->addLayout(buttons.Row(), 6, 0, 1, 4);
 
   // Show the element: a barcode never set proposes the article number of the material.
   const QString source = element.BaseName.isEmpty() ? kDefaultSource : element.BaseName;
@@ -149,8 +141,7 @@ TQRBarcodeDialog::TQRBarcodeDialog(TWKBarcode& element, TForm_Controll* controll
     const QFont font = QFontDialog::getFont(&ok, ReportFont(textFont_), this);
     if (ok) textFont_ = StoredFont(font, textFont_.color);
   });
-  connect(take, &QPushButton::clicked, this, &TQRBarcodeDialog::Take);
-  connect(close, &QPushButton::clicked, this, &QDialog::reject);
+  connect(buttons.take, &QPushButton::clicked, this, &TQRBarcodeDialog::Take);
 }
 
 TQRBarcodeDialog::~TQRBarcodeDialog() = default;

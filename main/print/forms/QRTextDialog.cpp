@@ -88,49 +88,17 @@ TQRTextDialog::TQRTextDialog(TWKCustomLabel& element, const QString& areaCaption
   fields_->setObjectName(QStringLiteral("FieldBox"));
   fields_->setMaxVisibleItems(20);
   auto* formatLabel = new QLabel(QStringLiteral("Format"), this);
-  formats_ = new QComboBox(this);
-  formats_->setObjectName(QStringLiteral("FormatBox"));
-  formats_->setEditable(true);
-  for (const TFormatEntry& entry : FormatEntries(true)) formats_->addItem(entry.format);
-  formats_->setCurrentIndex(-1);
-  formats_->lineEdit()->setPlaceholderText(kNoFormatText);
-  left_ = new QToolButton(this);
-  left_->setObjectName(QStringLiteral("LeftButton"));
-  left_->setText(QStringLiteral("Links"));
-  left_->setCheckable(true);
-  left_->setAutoExclusive(true);
-  right_ = new QToolButton(this);
-  right_->setObjectName(QStringLiteral("RightButton"));
-  right_->setText(QStringLiteral("Rechts"));
-  right_->setCheckable(true);
-  right_->setAutoExclusive(true);
-  auto* fontColor = new QPushButton(QStringLiteral("Schrift"), this);
-  fontColor->setObjectName(QStringLiteral("FontColorButton"));
-  auto* backColor = new QPushButton(QStringLiteral("Hintergrund"), this);
-  backColor->setObjectName(QStringLiteral("BackColorButton"));
+  formats_ = FormatBox(this, true);
+  align_ = AlignButtons(this);
+  auto* fontColor = FontColorButton(this);
+  auto* backColor = BackColorButton(this);
   wrap_ = new QCheckBox(QStringLiteral("autom. Zeilenumbruch"), this);
   wrap_->setObjectName(QStringLiteral("WrapBox"));
-  transparent_ = new QCheckBox(QStringLiteral("Transparent"), this);
-  transparent_->setObjectName(QStringLiteral("TransparentBox"));
-  auto* take = new QPushButton(QStringLiteral("&Übernahme"), this);
-  take->setObjectName(QStringLiteral("OkButton"));
-  take->setDefault(true);
-  auto* close = new QPushButton(QStringLiteral("Be&enden"), this);
-  close->setObjectName(QStringLiteral("CloseButton"));
+  transparent_ = TransparentBox(this);
+  const TDialogButtons buttons = DialogButtons(this);
 
   auto* grid = new QGridLayout(this);
-  auto* fontRow = new QHBoxLayout;
-  fontRow->addWidget(new QLabel(QStringLiteral("Schrift"), this));
-  fontRow->addWidget(font_->faces, 1);
-  fontRow->addWidget(new QLabel(QStringLiteral("Größe"), this));
-  fontRow->addWidget(font_->size);
-  fontRow->addWidget(font_->bold);
-  fontRow->addWidget(font_->italic);
-  fontRow->addWidget(font_->underline);
-  fontRow->addWidget(left_);
-  fontRow->addWidget(right_);
-  fontRow->addWidget(fontColor);
-  fontRow->addWidget(backColor);
+  auto* fontRow = FontRow(this, *font_, {align_.left, align_.right, fontColor, backColor});
   grid->addLayout(fontRow, 0, 0, 1, 4);
   // A plain text has no designation: "Text:" moves up into the designation's row.
   const bool noDesignation = !dataField_ && !documentLike_;
@@ -156,25 +124,17 @@ TQRTextDialog::TQRTextDialog(TWKCustomLabel& element, const QString& areaCaption
     fieldLabel->hide();
     fields_->hide();
   }
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  buttons->addWidget(take);
-  buttons->addWidget(close);
-  grid->addLayout(buttons, 5, 0, 1, 4);
+  grid->addLayout(buttons.Row(), 5, 0, 1, 4);
 
-  connect(take, &QPushButton::clicked, this, &TQRTextDialog::Take);
-  connect(close, &QPushButton::clicked, this, &QDialog::reject);
+  connect(buttons.take, &QPushButton::clicked, this, &TQRTextDialog::Take);
   connect(fontColor, &QPushButton::clicked, this, [this] {
-    TWKFont font = font_->Font();
-    if (!TFontControls::ChooseColor(this, font.color)) return;
-    font_->SetFont(font);
-    SampleChanged();
+    if (font_->ChooseFontColor(this)) SampleChanged();
   });
   connect(backColor, &QPushButton::clicked, this, [this] {
     if (TFontControls::ChooseColor(this, background_)) SampleChanged();
   });
-  connect(left_, &QToolButton::toggled, this, [this] { SampleChanged(); });
-  connect(right_, &QToolButton::toggled, this, [this] { SampleChanged(); });
+  connect(align_.left, &QToolButton::toggled, this, [this] { SampleChanged(); });
+  connect(align_.right, &QToolButton::toggled, this, [this] { SampleChanged(); });
 
   ShowElement();
 
@@ -192,9 +152,7 @@ void TQRTextDialog::ShowElement() {
   font_->SetFont(element_.look.Font);
   background_ = element_.look.Color;
   wrap_->setChecked(element_.look.AutoStretch);
-  const bool rightAligned = element_.look.Alignment == TAlignment::taRightJustify;
-  right_->setChecked(rightAligned);
-  left_->setChecked(!rightAligned);
+  align_.Show(element_.look.Alignment);
   transparent_->setChecked(element_.look.Transparent);
 
   if (dataField_) {
@@ -252,7 +210,7 @@ void TQRTextDialog::FieldChosen(const QString& field) {
 }
 
 void TQRTextDialog::SampleChanged() {
-  ShowSampleLook(*sample_, font_->Font(), background_, right_->isChecked());
+  ShowSampleLook(*sample_, font_->Font(), background_, align_.right->isChecked());
 }
 
 void TQRTextDialog::SetSampleMask(const QString& mask) {
@@ -282,7 +240,7 @@ void TQRTextDialog::Take() {
   look.Font = font_->Font();
   look.Color = background_;
   look.AutoStretch = wrap_->isChecked();
-  look.Alignment = right_->isChecked() ? TAlignment::taRightJustify : TAlignment::taLeftJustify;
+  look.Alignment = align_.Alignment();
   look.Transparent = transparent_->isChecked();
   element_.Format = formats_->currentText();
   element_.Datatype = datatype_;

@@ -55,8 +55,7 @@ class TQRTextDialog : public QDialog {
   QComboBox* sources_ = nullptr;
   QComboBox* fields_ = nullptr;
   QComboBox* formats_ = nullptr;
-  QToolButton* left_ = nullptr;
-  QToolButton* right_ = nullptr;
+  TAlignButtons align_;
   QCheckBox* wrap_ = nullptr;
   QCheckBox* transparent_ = nullptr;
 };

@@ -51,8 +51,9 @@ TWKExprDialog::TWKExprDialog(TWKExpr& element, const QString& areaCaption, TVAcc
   setWindowTitle(QStringLiteral("Rechenfeld"));
   tables_.Table(kPositionsTable);
 
-  font_ = new TFontControls(
-      this, [this] { ShowSampleLook(*sample_, font_->Font(), background_, right_->isChecked()); });
+  font_ = new TFontControls(this, [this] {
+    ShowSampleLook(*sample_, font_->Font(), background_, align_.right->isChecked());
+  });
   sample_ = new QLineEdit(QStringLiteral("Rechenfeld"), this);
   sample_->setObjectName(QStringLiteral("SampleEdit"));
   sample_->setReadOnly(true);
@@ -64,49 +65,17 @@ TWKExprDialog::TWKExprDialog(TWKExpr& element, const QString& areaCaption, TVAcc
   fields_->setObjectName(QStringLiteral("FieldList"));
   values_ = new QListWidget(this);
   values_->setObjectName(QStringLiteral("ValueList"));
-  formats_ = new QComboBox(this);
-  formats_->setObjectName(QStringLiteral("FormatBox"));
-  formats_->setEditable(true);
-  for (const TFormatEntry& entry : FormatEntries(false)) formats_->addItem(entry.format);
-  formats_->setCurrentIndex(-1);
-  formats_->lineEdit()->setPlaceholderText(kNoFormatText);
+  formats_ = FormatBox(this, false);
   formula_ = new QPlainTextEdit(this);
   formula_->setObjectName(QStringLiteral("FormulaEdit"));
-  left_ = new QToolButton(this);
-  left_->setObjectName(QStringLiteral("LeftButton"));
-  left_->setText(QStringLiteral("Links"));
-  left_->setCheckable(true);
-  left_->setAutoExclusive(true);
-  right_ = new QToolButton(this);
-  right_->setObjectName(QStringLiteral("RightButton"));
-  right_->setText(QStringLiteral("Rechts"));
-  right_->setCheckable(true);
-  right_->setAutoExclusive(true);
-  auto* fontColor = new QPushButton(QStringLiteral("Schrift"), this);
-  fontColor->setObjectName(QStringLiteral("FontColorButton"));
-  auto* backColor = new QPushButton(QStringLiteral("Hintergrund"), this);
-  backColor->setObjectName(QStringLiteral("BackColorButton"));
-  transparent_ = new QCheckBox(QStringLiteral("Transparent"), this);
-  transparent_->setObjectName(QStringLiteral("TransparentBox"));
-  auto* take = new QPushButton(QStringLiteral("&Übernahme"), this);
-  take->setObjectName(QStringLiteral("OkButton"));
-  take->setDefault(true);
-  auto* close = new QPushButton(QStringLiteral("Be&enden"), this);
-  close->setObjectName(QStringLiteral("CloseButton"));
+  align_ = AlignButtons(this);
+  auto* fontColor = FontColorButton(this);
+  auto* backColor = BackColorButton(this);
+  transparent_ = TransparentBox(this);
+  const TDialogButtons buttons = DialogButtons(this);
 
   auto* grid = new QGridLayout(this);
-  auto* fontRow = new QHBoxLayout;
-  fontRow->addWidget(new QLabel(QStringLiteral("Schrift"), this));
-  fontRow->addWidget(font_->faces, 1);
-  fontRow->addWidget(new QLabel(QStringLiteral("Größe"), this));
-  fontRow->addWidget(font_->size);
-  fontRow->addWidget(font_->bold);
-  fontRow->addWidget(font_->italic);
-  fontRow->addWidget(font_->underline);
-  fontRow->addWidget(left_);
-  fontRow->addWidget(right_);
-  fontRow->addWidget(fontColor);
-  fontRow->addWidget(backColor);
+  auto* fontRow = FontRow(this, *font_, {align_.left, align_.right, fontColor, backColor});
   grid->addLayout(fontRow, 0, 0, 1, 3);
   grid->addWidget(new QLabel(QStringLiteral("Feldbezeichnung:"), this), 1, 0);
   grid->addWidget(name_, 1, 1);
@@ -121,11 +90,7 @@ TWKExprDialog::TWKExprDialog(TWKExpr& element, const QString& areaCaption, TVAcc
   grid->addWidget(new QLabel(QStringLiteral("Format"), this), 6, 0);
   grid->addWidget(formats_, 6, 1);
   grid->addWidget(transparent_, 6, 2);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  buttons->addWidget(take);
-  buttons->addWidget(close);
-  grid->addLayout(buttons, 7, 0, 1, 3);
+  grid->addLayout(buttons.Row(), 7, 0, 1, 3);
 
   // Show the element.
   if (areaCaption == u"Positionen") {
@@ -141,17 +106,14 @@ TWKExprDialog::TWKExprDialog(TWKExpr& element, const QString& areaCaption, TVAcc
   name_->setText(element_.VarName);
   font_->SetFont(element_.look.Font);
   background_ = element_.look.Color;
-  const bool rightAligned = element_.look.Alignment == TAlignment::taRightJustify;
-  right_->setChecked(rightAligned);
-  left_->setChecked(!rightAligned);
+  align_.Show(element_.look.Alignment);
   formats_->setCurrentText(element_.Format);
   formula_->setPlainText(element_.Formel);
   transparent_->setChecked(element_.look.Transparent);
-  ShowSampleLook(*sample_, font_->Font(), background_, rightAligned);
+  ShowSampleLook(*sample_, font_->Font(), background_, align_.right->isChecked());
   FillFields();
 
-  connect(take, &QPushButton::clicked, this, &TWKExprDialog::Take);
-  connect(close, &QPushButton::clicked, this, &QDialog::reject);
+  connect(buttons.take, &QPushButton::clicked, this, &TWKExprDialog::Take);
   connect(dataSets_, &QComboBox::currentTextChanged, this, [this] { FillFields(); });
   connect(fields_, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
     const QString prefix =
@@ -164,16 +126,14 @@ TWKExprDialog::TWKExprDialog(TWKExpr& element, const QString& areaCaption, TVAcc
     if (const std::optional<TPictureDataType> type = FormatDataType(text, false)) datatype_ = *type;
   });
   connect(fontColor, &QPushButton::clicked, this, [this] {
-    TWKFont font = font_->Font();
-    if (!TFontControls::ChooseColor(this, font.color)) return;
-    font_->SetFont(font);
-    ShowSampleLook(*sample_, font_->Font(), background_, right_->isChecked());
+    if (font_->ChooseFontColor(this))
+      ShowSampleLook(*sample_, font_->Font(), background_, align_.right->isChecked());
   });
   connect(backColor, &QPushButton::clicked, this, [this] {
     if (TFontControls::ChooseColor(this, background_))
-      ShowSampleLook(*sample_, font_->Font(), background_, right_->isChecked());
+      ShowSampleLook(*sample_, font_->Font(), background_, align_.right->isChecked());
   });
-  connect(right_, &QToolButton::toggled, this,
+  connect(align_.right, &QToolButton::toggled, this,
           [this](bool on) { ShowSampleLook(*sample_, font_->Font(), background_, on); });
 }
 
@@ -194,7 +154,7 @@ void TWKExprDialog::Take() {
   TLabelLook& look = element_.look;
   look.Font = font_->Font();
   look.Color = background_;
-  look.Alignment = right_->isChecked() ? TAlignment::taRightJustify : TAlignment::taLeftJustify;
+  look.Alignment = align_.Alignment();
   look.Transparent = transparent_->isChecked();
   element_.Format = formats_->currentText();
   element_.Datatype = datatype_;

@@ -44,8 +44,7 @@ class TWKExprDialog : public QDialog {
   QListWidget* values_ = nullptr;
   QComboBox* formats_ = nullptr;
   QPlainTextEdit* formula_ = nullptr;
-  QToolButton* left_ = nullptr;
-  QToolButton* right_ = nullptr;
+  TAlignButtons align_;
   QCheckBox* transparent_ = nullptr;
 };
 

@@ -37,26 +37,12 @@ TWKRTDialog::TWKRTDialog(TWKRichText& element, const QString& areaCaption, TVAcc
   fields_->setMaxVisibleItems(20);
   stretch_ = new QCheckBox(QStringLiteral("autom.Länge"), this);
   stretch_->setObjectName(QStringLiteral("StretchBox"));
-  auto* fontColor = new QPushButton(QStringLiteral("Schrift"), this);
-  fontColor->setObjectName(QStringLiteral("FontColorButton"));
-  auto* backColor = new QPushButton(QStringLiteral("Hintergrund"), this);
-  backColor->setObjectName(QStringLiteral("BackColorButton"));
-  auto* take = new QPushButton(QStringLiteral("&Übernahme"), this);
-  take->setObjectName(QStringLiteral("OkButton"));
-  take->setDefault(true);
-  auto* close = new QPushButton(QStringLiteral("Be&enden"), this);
-  close->setObjectName(QStringLiteral("CloseButton"));
+  auto* fontColor = FontColorButton(this);
+  auto* backColor = BackColorButton(this);
+  const TDialogButtons buttons = DialogButtons(this);
 
   auto* grid = new QGridLayout(this);
-  auto* fontRow = new QHBoxLayout;
-  fontRow->addWidget(new QLabel(QStringLiteral("Schrift"), this));
-  fontRow->addWidget(font_->faces, 1);
-  fontRow->addWidget(new QLabel(QStringLiteral("Größe"), this));
-  fontRow->addWidget(font_->size);
-  fontRow->addWidget(font_->bold);
-  fontRow->addWidget(font_->italic);
-  fontRow->addWidget(fontColor);
-  fontRow->addWidget(backColor);
+  auto* fontRow = FontRow(this, *font_, {fontColor, backColor});
   grid->addLayout(fontRow, 0, 0, 1, 2);
   grid->addWidget(new QLabel(QStringLiteral("Feldbezeichnung:"), this), 1, 0);
   grid->addWidget(designations_, 1, 1);
@@ -66,11 +52,7 @@ TWKRTDialog::TWKRTDialog(TWKRichText& element, const QString& areaCaption, TVAcc
   grid->addWidget(new QLabel(QStringLiteral("Feld"), this), 4, 0);
   grid->addWidget(fields_, 4, 1);
   grid->addWidget(stretch_, 5, 1);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  buttons->addWidget(take);
-  buttons->addWidget(close);
-  grid->addLayout(buttons, 6, 0, 1, 2);
+  grid->addLayout(buttons.Row(), 6, 0, 1, 2);
 
   // Show the element.
   designations_->addItems(RichTextDesignations(areaCaption));
@@ -99,13 +81,9 @@ TWKRTDialog::TWKRTDialog(TWKRichText& element, const QString& areaCaption, TVAcc
   }
   ShowLook();
 
-  connect(take, &QPushButton::clicked, this, &TWKRTDialog::Take);
-  connect(close, &QPushButton::clicked, this, &QDialog::reject);
+  connect(buttons.take, &QPushButton::clicked, this, &TWKRTDialog::Take);
   connect(fontColor, &QPushButton::clicked, this, [this] {
-    TWKFont font = font_->Font();
-    if (!TFontControls::ChooseColor(this, font.color)) return;
-    font_->SetFont(font);
-    ShowLook();
+    if (font_->ChooseFontColor(this)) ShowLook();
   });
   connect(backColor, &QPushButton::clicked, this, [this] {
     if (TFontControls::ChooseColor(this, background_)) ShowLook();

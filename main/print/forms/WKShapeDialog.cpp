@@ -46,18 +46,9 @@ TWKShapeDialog::TWKShapeDialog(TWKShape& element, QWidget* parent)
 
   auto* grid = new QGridLayout(this);
   auto* kindRow = new QHBoxLayout;
-  kinds_ = new QButtonGroup(this);
-  kinds_->setExclusive(true);
-  for (size_t i = 0; i < std::size(kKinds); ++i) {
-    auto* button = new QToolButton(this);
-    button->setText(QString::fromUtf16(kKinds[i].text));
-    button->setObjectName(QString::fromUtf16(kKinds[i].name));
-    button->setCheckable(true);
-    kinds_->addButton(button, int(i));
-    kindRow->addWidget(button);
-    if (kKinds[i].shape == element.Shape) button->setChecked(true);
-  }
-  kindRow->addStretch(1);
+  kinds_ = ChoiceButtons(this, *kindRow, kKinds);
+  for (size_t i = 0; i < std::size(kKinds); ++i)
+    if (kKinds[i].shape == element.Shape) kinds_->button(int(i))->setChecked(true);
   grid->addLayout(kindRow, 0, 0, 1, 4);
 
   lineStyles_ = new QComboBox(this);
@@ -91,20 +82,11 @@ TWKShapeDialog::TWKShapeDialog(TWKShape& element, QWidget* parent)
   grid->addWidget(brushColorButton_, 3, 1);
   grid->addWidget(fillStyles_, 3, 2, 1, 2);
 
-  auto* take = new QPushButton(QStringLiteral("&Übernahme"), this);
-  take->setObjectName(QStringLiteral("OkButton"));
-  take->setDefault(true);
-  auto* close = new QPushButton(QStringLiteral("Be&enden"), this);
-  close->setObjectName(QStringLiteral("CloseButton"));
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  buttons->addWidget(take);
-  buttons->addWidget(close);
-  grid->addLayout(buttons, 4, 0, 1, 4);
+  const TDialogButtons buttons = DialogButtons(this);
+  grid->addLayout(buttons.Row(), 4, 0, 1, 4);
   ShowColors();
 
-  connect(take, &QPushButton::clicked, this, &TWKShapeDialog::Take);
-  connect(close, &QPushButton::clicked, this, &QDialog::reject);
+  connect(buttons.take, &QPushButton::clicked, this, &TWKShapeDialog::Take);
   connect(penColorButton_, &QPushButton::clicked, this, [this] {
     if (TFontControls::ChooseColor(this, penColor_)) ShowColors();
   });

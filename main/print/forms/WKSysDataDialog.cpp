@@ -57,45 +57,19 @@ TWKSysDataDialog::TWKSysDataDialog(TWKSysData& element, QWidget* parent)
   sample_ = new QLineEdit(this);
   sample_->setObjectName(QStringLiteral("SampleEdit"));
   sample_->setReadOnly(true);
-  transparent_ = new QCheckBox(QStringLiteral("Transparent"), this);
-  transparent_->setObjectName(QStringLiteral("TransparentBox"));
-  auto* backColor = new QPushButton(QStringLiteral("Hintergrund"), this);
-  backColor->setObjectName(QStringLiteral("BackColorButton"));
+  transparent_ = TransparentBox(this);
+  auto* backColor = BackColorButton(this);
 
   auto* grid = new QGridLayout(this);
-  auto* fontRow = new QHBoxLayout;
-  fontRow->addWidget(new QLabel(QStringLiteral("Schrift"), this));
-  fontRow->addWidget(font_->faces, 1);
-  fontRow->addWidget(new QLabel(QStringLiteral("Größe"), this));
-  fontRow->addWidget(font_->size);
-  fontRow->addWidget(font_->bold);
-  fontRow->addWidget(backColor);
+  auto* fontRow = FontRow(this, *font_, {backColor});
   grid->addLayout(fontRow, 0, 0, 1, 2);
   auto* kindRow = new QHBoxLayout;
-  kinds_ = new QButtonGroup(this);
-  kinds_->setExclusive(true);
-  for (size_t i = 0; i < std::size(kKinds); ++i) {
-    auto* button = new QToolButton(this);
-    button->setText(QString::fromUtf16(kKinds[i].text));
-    button->setObjectName(QString::fromUtf16(kKinds[i].name));
-    button->setCheckable(true);
-    kinds_->addButton(button, int(i));
-    kindRow->addWidget(button);
-  }
-  kindRow->addStretch(1);
+  kinds_ = ChoiceButtons(this, *kindRow, kKinds);
   grid->addLayout(kindRow, 1, 0, 1, 2);
   grid->addWidget(sample_, 2, 0);
   grid->addWidget(transparent_, 2, 1);
-  auto* take = new QPushButton(QStringLiteral("&Übernahme"), this);
-  take->setObjectName(QStringLiteral("OkButton"));
-  take->setDefault(true);
-  auto* close = new QPushButton(QStringLiteral("Be&enden"), this);
-  close->setObjectName(QStringLiteral("CloseButton"));
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  buttons->addWidget(take);
-  buttons->addWidget(close);
-  grid->addLayout(buttons, 3, 0, 1, 2);
+  const TDialogButtons buttons = DialogButtons(this);
+  grid->addLayout(buttons.Row(), 3, 0, 1, 2);
 
   font_->SetFont(element.look.Font);
   transparent_->setChecked(element.look.Transparent);
@@ -110,8 +84,7 @@ TWKSysDataDialog::TWKSysDataDialog(TWKSysData& element, QWidget* parent)
   connect(backColor, &QPushButton::clicked, this, [this] {
     if (TFontControls::ChooseColor(this, background_)) ShowLook();
   });
-  connect(take, &QPushButton::clicked, this, &TWKSysDataDialog::Take);
-  connect(close, &QPushButton::clicked, this, &QDialog::reject);
+  connect(buttons.take, &QPushButton::clicked, this, &TWKSysDataDialog::Take);
 }
 
 void TWKSysDataDialog::ShowLook() {

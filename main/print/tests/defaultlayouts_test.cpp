@@ -10,108 +10,22 @@
 #include "MessageService.h"
 #include "print/core/DefaultLayoutSets.h"
 #include "print/core/DefaultLayouts.h"
+#include "print/core/DesignerLists.h"
 #include "print/core/LayoutCodec.h"
 #include "print/core/WKFormController.h"
 
 namespace print {
 namespace {
 
-// The designations the designer offers in document areas.
-const std::set<QString> kDocumentVariables = {"AdrName1",
-                                              "AdrName2",
-                                              "AdrName3",
-                                              "AdrName4",
-                                              "AdrStrasse",
-                                              "AdrOrt",
-                                              "AdrProjektNr",
-                                              "AdrAngebotsNr",
-                                              "AdrAuftragsNr",
-                                              "AdrRechnungsNr",
-                                              "AdrKontoNr",
-                                              "AdrBelegNr",
-                                              "AdrDatum",
-                                              "AdrBelegDatum",
-                                              "AdrMontageDatum",
-                                              "AdrKostenstelle",
-                                              "AdrGutschriftDatum",
-                                              "AdrPerNr",
-                                              "AdrPerEMail",
-                                              "AdrErwEMail",
-                                              "AdrVertreter",
-                                              "AdrIhrZeichen",
-                                              "AdrUnsZeichen",
-                                              "AdrBetreff1",
-                                              "AdrBetreff2",
-                                              "AdrBetreff3",
-                                              "AdrBetreff4",
-                                              "AdrBetreff5",
-                                              "AdrBaustelle",
-                                              "AdrTeilrechnung",
-                                              "TxtTextzeile",
-                                              "AdrSteuernummer",
-                                              "LosNr",
-                                              "LosText",
-                                              "TitelNr",
-                                              "TitelText",
-                                              "PosNr",
-                                              "PosMenge",
-                                              "PosEinheit",
-                                              "PosKonto",
-                                              "PosBezeichnung",
-                                              "PosEinzelpreis",
-                                              "PosGesamtpreis",
-                                              "PosStatus",
-                                              "PosEP",
-                                              "PosArtikelNr",
-                                              "LMPosEinzelpreis",
-                                              "LMPosGesamtpreis",
-                                              "LMPosEP",
-                                              "PosLohn",
-                                              "PosMat",
-                                              "PosFrm",
-                                              "PosGer",
-                                              "PosSon",
-                                              "LMLohnBez",
-                                              "LMMatBez",
-                                              "LMFrmBez",
-                                              "LMGerBez",
-                                              "LMSonBez",
-                                              "StkMenge",
-                                              "StkEinheit",
-                                              "StkBezeichnung",
-                                              "StkEinzelpreis",
-                                              "StkGesamtpreis",
-                                              "SumNettoPreis",
-                                              "SumRabattNetto",
-                                              "SumSicherheitNetto",
-                                              "SumZwischen1",
-                                              "SumAbzugNetto",
-                                              "SumZwischen2",
-                                              "SumMwStProz",
-                                              "SumMwSt",
-                                              "SumBruttoPreis",
-                                              "SumBruttoPreisEUR",
-                                              "SumZwischen3",
-                                              "SumAbzugBrutto",
-                                              "SumZwischen4",
-                                              "SumSicherheitBrutto",
-                                              "SumZahlBetrag",
-                                              "SumZahlBetragMwSt",
-                                              "SumSkontoText",
-                                              "SumUebertrag",
-                                              "NachlassProz",
-                                              "NachlassWert",
-                                              "Zwischensumme",
-                                              "MasMenge",
-                                              "MasZeile"};
-
 // The designations the document print itself fills beyond the designer's list: the group sum and
-// recap labels, the carry-over caption and value, the settlement's numbering and sums.
+// recap labels, the carry-over caption and value, the settlement's numbering and sums, the skonto
+// lines.
 const std::set<QString> kPrintVariables = {
-    "TextZwischensumme", "TTLZuAbText", "TTLZuAb",          "TTLSummeBez",        "TTLSumme",
-    "Zus.Überschrift",   "Zus.LosNr",   "Zus.TitelNr",      "Zus.Text",           "Zus.Wert",
-    "Zus.ZuAbText",      "Zus.Zu",      "Zus.GesamtText",   "Zus.Gesamt",         "UebText",
-    "UebSumme",          "Zaehler",     "AbrReBruttoSumme", "AbrZahlBruttoSumme", "AbrEndSumme"};
+    "SumSkontoText", "TextZwischensumme", "TTLZuAbText", "TTLZuAb",          "TTLSummeBez",
+    "TTLSumme",      "Zus.Überschrift",   "Zus.LosNr",   "Zus.TitelNr",      "Zus.Text",
+    "Zus.Wert",      "Zus.ZuAbText",      "Zus.Zu",      "Zus.GesamtText",   "Zus.Gesamt",
+    "UebText",       "UebSumme",          "Zaehler",     "AbrReBruttoSumme", "AbrZahlBruttoSumme",
+    "AbrEndSumme"};
 
 const QStringList kDocumentNames = {"Projekt",     "Angebot",      "Auftrag",        "Lieferschein",
                                     "Rechnung",    "Teilrechnung", "Direktrechnung", "AbschlRech",
@@ -258,7 +172,8 @@ TEST(DefaultLayoutsTest, DocumentsHaveEveryBandAndDesignationTheEditorAndThePrin
     for (const auto& c : form.Components()) {
       const auto* e = dynamic_cast<const TQRPrintable*>(c.get());
       if (e && !VarNameOf(*e).isEmpty()) {
-        EXPECT_TRUE(kDocumentVariables.count(VarNameOf(*e)) || kPrintVariables.count(VarNameOf(*e)))
+        EXPECT_TRUE(DocumentVariables().contains(VarNameOf(*e)) ||
+                    kPrintVariables.count(VarNameOf(*e)))
             << VarNameOf(*e).toStdString();
       }
     }
