@@ -13,8 +13,10 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <mutex>
 #include <sstream>
 #include <stdexcept>
@@ -97,6 +99,41 @@ void Exec(const PgSettings& settings, const std::string& sql) {
   }
   PQfinish(conn);
   if (!error.empty()) throw std::runtime_error("test cluster: " + sql + ": " + error);
+}
+
+// Where initdb's output for the server in `bin` is kept: the user's cache, one folder per
+// server binary (its path and time), so that an updated server makes a new one.
+std::string TemplateFolder(const std::string& bin) {
+  const char* xdg = getenv("XDG_CACHE_HOME");
+  const char* home = getenv("HOME");
+  std::string base;
+  if (xdg && *xdg)
+    base = xdg;
+  else if (home && *home)
+    base = std::string(home) + "/.cache";
+  else
+    return {};
+  std::error_code ec;
+  const fs::path server = fs::canonical(fs::path(bin) / "postgres", ec);
+  if (ec) return {};
+  const auto time = fs::last_write_time(server, ec);
+  if (ec) return {};
+  const size_t key = std::hash<std::string>{}(server.string() + ":" +
+                                              std::to_string(time.time_since_epoch().count()));
+  char name[32];
+  std::snprintf(name, sizeof name, "%016zx", key);
+  return base + "/werkora/pg_template/" + name;
+}
+
+// Keeps a fresh initdb output as the template; several processes may do it at once, so each
+// copies to a folder of its own and the first rename wins.
+void KeepTemplate(const std::string& data, const std::string& cached) {
+  std::error_code ec;
+  const std::string staging = cached + ".new" + std::to_string(getpid());
+  fs::create_directories(fs::path(cached).parent_path(), ec);
+  fs::remove_all(staging, ec);
+  fs::copy(data, staging, fs::copy_options::recursive, ec);
+  if (ec || rename(staging.c_str(), cached.c_str()) != 0) fs::remove_all(staging, ec);
 }
 
 struct SharedState {
@@ -183,8 +220,16 @@ void PgCluster::Init() {
   StartWatchdog();
 
   const std::string data = folder_ + "/data";
-  Run("initdb", {bin_ + "/initdb", "-D", data, "-U", kAdmin, "-A", "trust", "-E", "UTF8",
-                 "--locale=C", "--no-sync"});
+  // initdb is most of a cluster's start: its untouched output is kept once per installed server in
+  // the user's cache, and later clusters start from a copy.
+  const std::string cached = TemplateFolder(bin_);
+  if (cached.empty() || !fs::exists(cached + "/PG_VERSION") || !CopyData(cached, data)) {
+    std::error_code ignored;
+    fs::remove_all(data, ignored);
+    Run("initdb", {bin_ + "/initdb", "-D", data, "-U", kAdmin, "-A", "trust", "-E", "UTF8",
+                   "--locale=C", "--no-sync"});
+    if (!cached.empty()) KeepTemplate(data, cached);
+  }
   // Trust is safe here: the socket lies in a folder that only the folder's owner can enter.
   // fsync off costs nothing a test can see: a killed server leaves its writes with the kernel.
   // Commits stay synchronous, so an acknowledged commit survives an immediate stop.
@@ -201,6 +246,22 @@ void PgCluster::Init() {
   Start();
   Exec(AdminSettings(), std::string("CREATE ROLE ") + kUser + " LOGIN");
   Exec(AdminSettings(), std::string("CREATE DATABASE ") + kDatabase + " OWNER " + kUser);
+}
+
+// A copy of the template as the cluster's data folder, owned by the server's user; false when it
+// fails (the caller runs initdb then).
+bool PgCluster::CopyData(const std::string& from, const std::string& to) const {
+  std::error_code ec;
+  fs::copy(from, to, fs::copy_options::recursive, ec);
+  if (ec) return false;
+  fs::permissions(to, fs::perms::owner_all, ec);  // the server refuses a data folder others enter
+  if (ec) return false;
+  if (!dropPrivileges_) return true;
+  if (lchown(to.c_str(), uid_, gid_) != 0) return false;
+  for (auto it = fs::recursive_directory_iterator(to, ec); !ec && it != fs::end(it);
+       it.increment(ec))
+    if (lchown(it->path().c_str(), uid_, gid_) != 0) return false;
+  return !ec;
 }
 
 PgCluster::~PgCluster() {

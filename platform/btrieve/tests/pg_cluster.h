@@ -72,6 +72,7 @@ class PgCluster {
   void Init();
   void Run(const std::string& what, const std::vector<std::string>& args) const;
   void StartWatchdog();
+  bool CopyData(const std::string& from, const std::string& to) const;
 
   std::string bin_;     // folder of initdb, pg_ctl, postgres
   std::string folder_;  // the cluster's own temporary folder

@@ -46,8 +46,13 @@ std::string Value(PGconn* conn, const std::string& sql) {
   return out;
 }
 
+// A process that has ended but was not reaped yet (its parent is init) counts as gone.
 bool Alive(pid_t pid) {
-  return kill(pid, 0) == 0 || errno == EPERM;
+  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  if (!std::getline(in, line)) return false;
+  const auto close = line.rfind(')');
+  return close != std::string::npos && close + 2 < line.size() && line[close + 2] != 'Z';
 }
 
 // The server's process id, from its lock file.
