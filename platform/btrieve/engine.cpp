@@ -248,7 +248,9 @@ int16_t State::Open(Request& r) {
   } else {
     file = std::make_shared<OpenFile>();
     file->path = canonical;
-    if (int16_t st = FileLocks::Open(canonical, &file->locks); st != 0) return st;
+    std::unique_ptr<FileLocks> locks;
+    if (int16_t st = FileLocks::Open(canonical, &locks); st != 0) return st;
+    file->locks = std::move(locks);
     // Towards other processes: shared, or exclusive for this process's first cursor.
     if (int16_t st = file->locks->HoldOpen(exclusive); st != 0) return st;
     if (int16_t st = SqliteStoreFactory::Open(canonical, false, &file->store); st != 0) return st;

@@ -40,7 +40,7 @@ struct OpenFile {
   std::mutex mu;  // one operation at a time on the file
   // The locks outlive every storage connection of the file (see FileLocks), so they are declared
   // before the store and destroyed after it.
-  std::unique_ptr<FileLocks> locks;
+  std::unique_ptr<RecordLocks> locks;
   std::unique_ptr<RecordStore> store;
   // A client transaction's connection, kept when the transaction ends so that the next one need
   // not open its own (guarded by mu).
