@@ -101,8 +101,12 @@ void Exec(const PgSettings& settings, const std::string& sql) {
   if (!error.empty()) throw std::runtime_error("test cluster: " + sql + ": " + error);
 }
 
+// initdb's options (the folder comes first).
+const std::vector<std::string> kInitdbOptions = {"-U", kAdmin, "-A",         "trust",
+                                                 "-E", "UTF8", "--locale=C", "--no-sync"};
+
 // Where initdb's output for the server in `bin` is kept: the user's cache, one folder per
-// server binary (its path and time), so that an updated server makes a new one.
+// server binary (its path and time) and options, so that an updated server makes a new one.
 std::string TemplateFolder(const std::string& bin) {
   const char* xdg = getenv("XDG_CACHE_HOME");
   const char* home = getenv("HOME");
@@ -118,8 +122,9 @@ std::string TemplateFolder(const std::string& bin) {
   if (ec) return {};
   const auto time = fs::last_write_time(server, ec);
   if (ec) return {};
-  const size_t key = std::hash<std::string>{}(server.string() + ":" +
-                                              std::to_string(time.time_since_epoch().count()));
+  std::string identity = server.string() + ":" + std::to_string(time.time_since_epoch().count());
+  for (const auto& option : kInitdbOptions) identity += " " + option;
+  const size_t key = std::hash<std::string>{}(identity);
   char name[32];
   std::snprintf(name, sizeof name, "%016zx", key);
   return base + "/werkora/pg_template/" + name;
@@ -226,8 +231,9 @@ void PgCluster::Init() {
   if (cached.empty() || !fs::exists(cached + "/PG_VERSION") || !CopyData(cached, data)) {
     std::error_code ignored;
     fs::remove_all(data, ignored);
-    Run("initdb", {bin_ + "/initdb", "-D", data, "-U", kAdmin, "-A", "trust", "-E", "UTF8",
-                   "--locale=C", "--no-sync"});
+    std::vector<std::string> initdb = {bin_ + "/initdb", "-D", data};
+    initdb.insert(initdb.end(), kInitdbOptions.begin(), kInitdbOptions.end());
+    Run("initdb", initdb);
     if (!cached.empty()) KeepTemplate(data, cached);
   }
   // Trust is safe here: the socket lies in a folder that only the folder's owner can enter.
