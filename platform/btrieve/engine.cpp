@@ -288,7 +288,10 @@ int16_t State::Open(Request& r) {
       if (int16_t st = PgSession::Shared(*place.server, &session); st != 0) return st;
       int32_t id = 0;
       if (int16_t st = PgStoreFactory::Open(session, place.name, false, &file->store, &id); st != 0)
-        return st;
+        // A local file in a server's directory is none of the engine's files.
+        return st == status::kFileNotFound && resolved == status::kSuccess
+                   ? status::kNotABtrieveFile
+                   : st;
       file->locks = std::make_unique<PgLocks>(session, id);
       file->server = std::move(place.server);
       if (int16_t st = file->locks->HoldOpen(exclusive); st != 0) return st;
@@ -482,11 +485,13 @@ int16_t State::EndTransaction(Request& r, bool commit) {
     if (!file->spare && !file->server) file->spare = std::move(t.store);
     t.store.reset();
   }
-  // A server transaction that no file joined in the end (its first change waited in vain).
+  // A server transaction that no file joined in the end (its first change waited in vain); the
+  // client's sessions of servers whose files are all closed go.
   std::lock_guard<std::mutex> lock(client->mu);
-  for (auto& [key, session] : client->servers) {
-    const int16_t st = session->FinishClient(commit);
+  for (auto it = client->servers.begin(); it != client->servers.end();) {
+    const int16_t st = it->second->FinishClient(commit);
     if (commit && result == status::kSuccess) result = st;
+    it = PgSession::InUse(it->second->Settings()) ? std::next(it) : client->servers.erase(it);
   }
   return result;
 }

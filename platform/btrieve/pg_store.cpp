@@ -6,6 +6,7 @@
 #include "pg_store.h"
 
 #include <libpq-fe.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cstdlib>
@@ -688,11 +689,14 @@ class PgStore final : public RecordStore {
   StoreMeta clientMetaBefore_;
 };
 
+// The shared sessions live while a file of theirs is open (the files hold them).
 std::mutex g_sharedMu;
-std::map<std::string, std::shared_ptr<PgSession>>& SharedSessions() {
-  static auto* sessions = new std::map<std::string, std::shared_ptr<PgSession>>();
+std::map<std::string, std::weak_ptr<PgSession>>& SharedSessions() {
+  static auto* sessions = new std::map<std::string, std::weak_ptr<PgSession>>();
   return *sessions;
 }
+
+void SilentNotices(void*, const char*) {}
 
 }  // namespace
 
@@ -754,8 +758,15 @@ std::string FoldName(std::string_view name) {
 
 // --- sessions ------------------------------------------------------------------------------
 
+// A connection inherited through fork belongs to the parent: finishing it here would end the
+// parent's session, so the child only forgets it.
+void PgSession::Forget() {
+  if (conn_ && owner_ == ::getpid()) PQfinish(conn_);
+  conn_ = nullptr;
+}
+
 PgSession::~PgSession() {
-  if (conn_) PQfinish(conn_);
+  Forget();
 }
 
 int16_t PgSession::Connect(const ServerSettings& settings, std::shared_ptr<PgSession>* out) {
@@ -768,14 +779,22 @@ int16_t PgSession::Connect(const ServerSettings& settings, std::shared_ptr<PgSes
 int16_t PgSession::Shared(const ServerSettings& settings, std::shared_ptr<PgSession>* out) {
   std::lock_guard<std::mutex> lock(g_sharedMu);
   auto& slot = SharedSessions()[settings.Key()];
-  if (!slot) {
-    if (int16_t st = Connect(settings, &slot); st != 0) {
+  std::shared_ptr<PgSession> session = slot.lock();
+  if (!session) {
+    if (int16_t st = Connect(settings, &session); st != 0) {
       SharedSessions().erase(settings.Key());
       return st;
     }
+    slot = session;
   }
-  *out = slot;
+  *out = std::move(session);
   return 0;
+}
+
+bool PgSession::InUse(const ServerSettings& settings) {
+  std::lock_guard<std::mutex> lock(g_sharedMu);
+  auto it = SharedSessions().find(settings.Key());
+  return it != SharedSessions().end() && !it->second.expired();
 }
 
 int16_t PgSession::Open() {
@@ -796,12 +815,15 @@ int16_t PgSession::Open() {
   add("connect_timeout", timeout);
   keys.push_back(nullptr);
   values.push_back(nullptr);
-  if (conn_) PQfinish(conn_);
+  Forget();
   conn_ = PQconnectdbParams(keys.data(), values.data(), 0);
+  owner_ = ::getpid();
   ++epoch_;
   prepared_.clear();
   clientActive = false;
   if (!conn_ || PQstatus(conn_) != CONNECTION_OK) return status::kRecordManagerInactive;
+  // The server's notices (a catalogue that exists already) are nothing to show or log.
+  PQsetNoticeProcessor(conn_, SilentNotices, nullptr);
   // A statement that waits for a lock waits as long as a locking read does.
   const std::string set = "SET lock_timeout = " + std::to_string(LockWaitMs());
   Result r(PQexec(conn_, set.c_str()));
@@ -813,6 +835,12 @@ int16_t PgSession::Open() {
 // gone, and the statement that follows (a commit above all) must fail rather than run alone on a
 // new connection.
 int16_t PgSession::Ensure() {
+  if (conn_ && owner_ != ::getpid()) {
+    // A forked child starts with sessions of its own and none of the parent's locks.
+    Forget();
+    clientActive = false;
+    writing = 0;
+  }
   if (conn_ && PQstatus(conn_) == CONNECTION_OK) return 0;
   if (writing > 0 || clientActive) return status::kRecordManagerInactive;
   return Open();
@@ -829,8 +857,7 @@ int16_t PgSession::FinishClient(bool commit) {
 
 void PgSession::Drop() {
   std::lock_guard<std::recursive_mutex> lock(mu_);
-  if (conn_) PQfinish(conn_);
-  conn_ = nullptr;
+  Forget();
 }
 
 int PgSession::BackendPid() const {

@@ -51,6 +51,8 @@ class PgSession {
   static int16_t Connect(const ServerSettings& settings, std::shared_ptr<PgSession>* out);
   // The process's shared session of a server, connected on first use.
   static int16_t Shared(const ServerSettings& settings, std::shared_ptr<PgSession>* out);
+  // True while the process has a file of that server open.
+  static bool InUse(const ServerSettings& settings);
 
   // Held across the statements of one operation (Begin ... Commit), recursively by its thread.
   std::recursive_mutex& Mutex() { return mu_; }
@@ -81,10 +83,12 @@ class PgSession {
  private:
   explicit PgSession(const ServerSettings& settings) : settings_(settings) {}
   int16_t Open();
+  void Forget();
 
   std::recursive_mutex mu_;
   ServerSettings settings_;
   pg_conn* conn_ = nullptr;
+  int owner_ = 0;  // the process that connected
   uint64_t epoch_ = 0;
   std::vector<std::string> prepared_;  // statement texts; the name is the index
 };
