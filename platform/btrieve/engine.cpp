@@ -178,7 +178,11 @@ int16_t State::Dispatch(Request& r) {
     int16_t st;
     {
       std::lock_guard<std::mutex> lock(c->file->mu);
-      st = OnCursor(*c, r);
+      // The server session that held the file's locks was lost and replaced: the locks went with
+      // it, so every cursor's lock state is reset and the open hold taken again.
+      auto* serverLocks = c->file->server ? static_cast<PgLocks*>(c->file->locks.get()) : nullptr;
+      st = serverLocks && serverLocks->Lost() ? serverLocks->Renew() : status::kSuccess;
+      if (st == status::kSuccess) st = OnCursor(*c, r);
     }
     // A wait bias waits for another's record lock, and every operation waits for a file that
     // another connection is writing (a transaction); the file is free meanwhile, so that the holder

@@ -97,9 +97,14 @@ std::string GetBytes(const PGresult* r, int row, int col) {
 int16_t FailureOf(PGconn* conn, const PGresult* r) {
   if (conn == nullptr || PQstatus(conn) != CONNECTION_OK) return status::kRecordManagerInactive;
   const char* state = r ? PQresultErrorField(r, PG_DIAG_SQLSTATE) : nullptr;
+  // Every error of the server carries its state; one without came from libpq: the connection.
+  if (state == nullptr) return status::kRecordManagerInactive;
   if (state && (std::strcmp(state, "55P03") == 0 || std::strcmp(state, "40P01") == 0))
     return status::kFileLocked;
   if (state && std::strcmp(state, "42P01") == 0) return status::kFileNotFound;
+  // The server ends the session (shutdown, restart, a terminated backend) or cannot take it.
+  if (state && (std::strncmp(state, "57P", 3) == 0 || std::strncmp(state, "08", 2) == 0))
+    return status::kRecordManagerInactive;
   return status::kIoError;
 }
 
@@ -119,6 +124,7 @@ Result Run(PgSession& s, const std::string& sql, const Params& params, int16_t* 
   const ExecStatusType t = r ? PQresultStatus(r.get()) : PGRES_FATAL_ERROR;
   if (t != PGRES_TUPLES_OK && t != PGRES_COMMAND_OK) {
     *status = FailureOf(s.Conn(), r.get());
+    if (*status == status::kRecordManagerInactive) s.MarkBroken();
     return nullptr;
   }
   *status = 0;
@@ -130,7 +136,11 @@ int16_t Simple(PgSession& s, const std::string& sql) {
   if (int16_t st = s.Ensure(); st != 0) return st;
   Result r(PQexec(s.Conn(), sql.c_str()));
   const ExecStatusType t = r ? PQresultStatus(r.get()) : PGRES_FATAL_ERROR;
-  if (t != PGRES_TUPLES_OK && t != PGRES_COMMAND_OK) return FailureOf(s.Conn(), r.get());
+  if (t != PGRES_TUPLES_OK && t != PGRES_COMMAND_OK) {
+    const int16_t st = FailureOf(s.Conn(), r.get());
+    if (st == status::kRecordManagerInactive) s.MarkBroken();
+    return st;
+  }
   return 0;
 }
 
@@ -816,12 +826,15 @@ int16_t PgSession::Open() {
   keys.push_back(nullptr);
   values.push_back(nullptr);
   Forget();
+  broken_ = false;
   conn_ = PQconnectdbParams(keys.data(), values.data(), 0);
   owner_ = ::getpid();
   ++epoch_;
   prepared_.clear();
   clientActive = false;
-  if (!conn_ || PQstatus(conn_) != CONNECTION_OK) return status::kRecordManagerInactive;
+  if (!conn_ || PQstatus(conn_) != CONNECTION_OK) {
+    return status::kRecordManagerInactive;
+  }
   // The server's notices (a catalogue that exists already) are nothing to show or log.
   PQsetNoticeProcessor(conn_, SilentNotices, nullptr);
   // A statement that waits for a lock waits as long as a locking read does.
@@ -841,7 +854,7 @@ int16_t PgSession::Ensure() {
     clientActive = false;
     writing = 0;
   }
-  if (conn_ && PQstatus(conn_) == CONNECTION_OK) return 0;
+  if (conn_ && !broken_ && PQstatus(conn_) == CONNECTION_OK) return 0;
   if (writing > 0 || clientActive) return status::kRecordManagerInactive;
   return Open();
 }
@@ -871,6 +884,7 @@ std::string PgSession::Prepared(const std::string& sql, int params, int16_t* sta
   Result r(PQprepare(conn_, name.c_str(), sql.c_str(), params, nullptr));
   if (!r || PQresultStatus(r.get()) != PGRES_COMMAND_OK) {
     *status = FailureOf(conn_, r.get());
+    if (*status == status::kRecordManagerInactive) MarkBroken();
     return std::string();
   }
   prepared_.push_back(sql);

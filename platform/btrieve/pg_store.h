@@ -62,6 +62,8 @@ class PgSession {
   uint64_t Epoch() const { return epoch_; }
   pg_conn* Conn() const { return conn_; }
   const ServerSettings& Settings() const { return settings_; }
+  // The server ended the session: the next call outside a write connects again.
+  void MarkBroken() { broken_ = true; }
   // Lets go of the connection as if it broke (for the tests of a lost connection).
   void Drop();
   // The server process of this connection (0 when not connected).
@@ -89,6 +91,7 @@ class PgSession {
   ServerSettings settings_;
   pg_conn* conn_ = nullptr;
   int owner_ = 0;  // the process that connected
+  bool broken_ = false;
   uint64_t epoch_ = 0;
   std::vector<std::string> prepared_;  // statement texts; the name is the index
 };

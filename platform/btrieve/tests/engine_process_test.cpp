@@ -151,9 +151,20 @@ TEST_P(EngineProcessLocks, AKilledProcessLeavesNoLockBehind) {
 
   a.Kill();
   const auto start = std::chrono::steady_clock::now();
+  // Local locks end with the process; the server ends the dead workstation's session as soon as
+  // its socket closes, a few milliseconds later.
+  auto soon = [&](const std::function<int16_t()>& call) {
+    int16_t st = call();
+    while (CurrentStore() == Store::kServer && st != 0 && MsSince(start) < 500) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      st = call();
+    }
+    return st;
+  };
   for (int id : {3, 5, 6})
-    EXPECT_EQ(b.Get(op::kGetEqual + op::kBiasMultiNoWait, 0, LE32(id)), 0) << id;
-  EXPECT_EQ(c.Open(other), 0);
+    EXPECT_EQ(soon([&] { return b.Get(op::kGetEqual + op::kBiasMultiNoWait, 0, LE32(id)); }), 0)
+        << id;
+  EXPECT_EQ(soon([&] { return c.Open(other); }), 0);
   EXPECT_LT(MsSince(start), 500);
 }
 
