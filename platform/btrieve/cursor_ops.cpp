@@ -109,7 +109,7 @@ int16_t LockReached(Cursor& c, const Request& r, RecordStore& store, uint32_t po
   if (r.bias == 0) return status::kSuccess;
   const bool multiple = r.bias == op::kBiasMultiWait || r.bias == op::kBiasMultiNoWait;
   const int16_t st = c.file->locks->Lock(
-      c.id, position, multiple ? FileLocks::Kind::kMultiple : FileLocks::Kind::kSingle);
+      c.id, position, multiple ? RecordLocks::Kind::kMultiple : RecordLocks::Kind::kSingle);
   if (st != status::kSuccess) return st;
   if (store.UnchangedSinceRead()) return status::kSuccess;
   uint64_t size = 0;
@@ -122,8 +122,8 @@ int16_t LockReached(Cursor& c, const Request& r, RecordStore& store, uint32_t po
   return status::kSuccess;
 }
 
-// Holds the cursor's record for the length of a write (see FileLocks::HoldForWrite); inside the
-// client's transaction only checks it (FileLocks::CheckForWrite), which saves a system call.
+// Holds the cursor's record for the length of a write (see RecordLocks::HoldForWrite); inside the
+// client's transaction only checks it (RecordLocks::CheckForWrite), which saves a system call.
 class WriteHold {
  public:
   explicit WriteHold(Cursor& c) : locks_(*c.file->locks), position_(c.position) {
@@ -141,7 +141,7 @@ class WriteHold {
   int16_t status() const { return status_; }
 
  private:
-  FileLocks& locks_;
+  RecordLocks& locks_;
   uint32_t position_;
   bool taken_ = false;
   int16_t status_ = 0;
@@ -778,7 +778,7 @@ int16_t Extended(Cursor& c, Request& r) {
 }
 
 int16_t Unlock(Cursor& c, Request& r) {
-  FileLocks& locks = *c.file->locks;
+  RecordLocks& locks = *c.file->locks;
   if (r.keyNum >= 0) {
     locks.ReleaseSingle(c.id);
   } else if (r.keyNum == -1) {

@@ -75,6 +75,29 @@ std::string TextOf(const uint8_t* p, size_t max) {
   return std::string(reinterpret_cast<const char*>(p), n);
 }
 
+// Where a data file lives: a data directory whose engine.ini names a server keeps its files
+// there. For such a file *server is set, `name` is its folded name in the server's catalogue and
+// `canonical` tells it apart from every other file of the process.
+struct Placement {
+  std::unique_ptr<ServerSettings> server;
+  std::string name;
+  std::string canonical;
+};
+
+int16_t PlaceFile(const std::string& hostPath, Placement* out) {
+  const size_t slash = hostPath.find_last_of('/');
+  const std::string dir = slash == std::string::npos ? "." : hostPath.substr(0, slash);
+  ServerSettings settings;
+  bool found = false;
+  if (int16_t st = ReadServerSettings(dir.empty() ? "/" : dir, &settings, &found); st != 0)
+    return st;
+  if (!found) return status::kSuccess;
+  out->name = FoldName(hostPath.substr(slash + 1));
+  out->canonical = "server\n" + settings.Key() + "\n" + out->name;
+  out->server = std::make_unique<ServerSettings>(settings);
+  return status::kSuccess;
+}
+
 class State {
  public:
   int16_t Dispatch(Request& r);
@@ -155,7 +178,11 @@ int16_t State::Dispatch(Request& r) {
     int16_t st;
     {
       std::lock_guard<std::mutex> lock(c->file->mu);
-      st = OnCursor(*c, r);
+      // The server session that held the file's locks was lost and replaced: the locks went with
+      // it, so every cursor's lock state is reset and the open hold taken again.
+      auto* serverLocks = c->file->server ? static_cast<PgLocks*>(c->file->locks.get()) : nullptr;
+      st = serverLocks && serverLocks->Lost() ? serverLocks->Renew() : status::kSuccess;
+      if (st == status::kSuccess) st = OnCursor(*c, r);
     }
     // A wait bias waits for another's record lock, and every operation waits for a file that
     // another connection is writing (a transaction); the file is free meanwhile, so that the holder
@@ -228,11 +255,23 @@ int16_t State::Open(Request& r) {
       mode != mode::kVerify && mode != mode::kExclusive)
     return status::kInvalidKeyNumber;
   std::string path;
-  if (int16_t st = ResolvePath(TextOf(r.key, r.keyLen), PathUse::kOpen, &path); st != 0) return st;
-  char* real = ::realpath(path.c_str(), nullptr);
-  if (!real) return status::kFileNotFound;
-  const std::string canonical(real);
-  ::free(real);
+  const std::string given = TextOf(r.key, r.keyLen);
+  const int16_t resolved = ResolvePath(given, PathUse::kOpen, &path);
+  Placement place;
+  // A file on a server has no local file: its place is where a new file would go.
+  if (resolved == status::kFileNotFound &&
+      ResolvePath(given, PathUse::kCreate, &path) != status::kSuccess)
+    return resolved;
+  if (resolved == status::kSuccess || resolved == status::kFileNotFound)
+    if (int16_t st = PlaceFile(path, &place); st != 0) return st;
+  if (!place.server && resolved != status::kSuccess) return resolved;
+  std::string canonical = place.canonical;
+  if (!place.server) {
+    char* real = ::realpath(path.c_str(), nullptr);
+    if (!real) return status::kFileNotFound;
+    canonical = real;
+    ::free(real);
+  }
   // Owner names are significant to 8 bytes, as Set Owner keeps them.
   const std::string owner = TextOf(r.data, std::min<uint32_t>(*r.dataLen, 8));
   const bool exclusive = mode == mode::kExclusive;
@@ -248,10 +287,26 @@ int16_t State::Open(Request& r) {
   } else {
     file = std::make_shared<OpenFile>();
     file->path = canonical;
-    if (int16_t st = FileLocks::Open(canonical, &file->locks); st != 0) return st;
-    // Towards other processes: shared, or exclusive for this process's first cursor.
-    if (int16_t st = file->locks->HoldOpen(exclusive); st != 0) return st;
-    if (int16_t st = SqliteStoreFactory::Open(canonical, false, &file->store); st != 0) return st;
+    if (place.server) {
+      std::shared_ptr<PgSession> session;
+      if (int16_t st = PgSession::Shared(*place.server, &session); st != 0) return st;
+      int32_t id = 0;
+      if (int16_t st = PgStoreFactory::Open(session, place.name, false, &file->store, &id); st != 0)
+        // A local file in a server's directory is none of the engine's files.
+        return st == status::kFileNotFound && resolved == status::kSuccess
+                   ? status::kNotABtrieveFile
+                   : st;
+      file->locks = std::make_unique<PgLocks>(session, id);
+      file->server = std::move(place.server);
+      if (int16_t st = file->locks->HoldOpen(exclusive); st != 0) return st;
+    } else {
+      std::unique_ptr<FileLocks> locks;
+      if (int16_t st = FileLocks::Open(canonical, &locks); st != 0) return st;
+      file->locks = std::move(locks);
+      // Towards other processes: shared, or exclusive for this process's first cursor.
+      if (int16_t st = file->locks->HoldOpen(exclusive); st != 0) return st;
+      if (int16_t st = SqliteStoreFactory::Open(canonical, false, &file->store); st != 0) return st;
+    }
     const StoreMeta& meta = file->store->Meta();
     if (int16_t st = ParseCreateBuffer(meta.createBuffer, &file->spec); st != 0)
       return status::kNotABtrieveFile;
@@ -357,7 +412,27 @@ int16_t State::Create(Request& r) {
   std::string path;
   if (int16_t st = ResolvePath(TextOf(r.key, r.keyLen), PathUse::kCreate, &path); st != 0)
     return st;
+  Placement place;
+  if (int16_t st = PlaceFile(path, &place); st != 0) return st;
+  StoreMeta meta;
+  meta.createBuffer = spec.createBuffer;
+  std::vector<int> numbers;
+  for (const KeySpec& k : spec.keys) numbers.push_back(k.number);
   std::lock_guard<std::mutex> lock(mu_);
+  if (place.server) {
+    if (files_.count(place.canonical)) return status::kFileLocked;
+    std::shared_ptr<PgSession> session;
+    if (int16_t st = PgSession::Shared(*place.server, &session); st != 0) return st;
+    if (r.keyNum == kCreateNoReplace) {
+      std::unique_ptr<RecordStore> existing;
+      int32_t id = 0;
+      const int16_t st = PgStoreFactory::Open(session, place.name, true, &existing, &id);
+      if (st == status::kSuccess) return status::kFileAlreadyExists;
+      if (st != status::kFileNotFound) return st;
+    }
+    // Replacing a file that another workstation has open answers 85 (the factory checks).
+    return PgStoreFactory::Create(session, place.name, meta, numbers);
+  }
   if (::access(path.c_str(), F_OK) == 0) {
     if (r.keyNum == kCreateNoReplace) return status::kFileAlreadyExists;
     if (char* real = ::realpath(path.c_str(), nullptr)) {
@@ -369,10 +444,6 @@ int16_t State::Create(Request& r) {
     std::unique_ptr<FileLocks> probe;
     if (FileLocks::Open(path, &probe) == 0 && probe->OpenElsewhere()) return status::kFileLocked;
   }
-  StoreMeta meta;
-  meta.createBuffer = spec.createBuffer;
-  std::vector<int> numbers;
-  for (const KeySpec& k : spec.keys) numbers.push_back(k.number);
   return SqliteStoreFactory::Create(path, meta, numbers);
 }
 
@@ -414,8 +485,17 @@ int16_t State::EndTransaction(Request& r, bool commit) {
     std::lock_guard<std::mutex> fileLock(file->mu);
     const int16_t st = commit ? t.store->EndTransaction() : t.store->AbortTransaction();
     if (result == status::kSuccess) result = st;
-    if (!file->spare) file->spare = std::move(t.store);
+    // A server store belongs to the client's session; only local ones are kept for the next.
+    if (!file->spare && !file->server) file->spare = std::move(t.store);
     t.store.reset();
+  }
+  // A server transaction that no file joined in the end (its first change waited in vain); the
+  // client's sessions of servers whose files are all closed go.
+  std::lock_guard<std::mutex> lock(client->mu);
+  for (auto it = client->servers.begin(); it != client->servers.end();) {
+    const int16_t st = it->second->FinishClient(commit);
+    if (commit && result == status::kSuccess) result = st;
+    it = PgSession::InUse(it->second->Settings()) ? std::next(it) : client->servers.erase(it);
   }
   return result;
 }
@@ -480,7 +560,16 @@ RecordStore* StoreFor(Cursor& c, bool write, int16_t* status) {
   // holds the file's write lock until the transaction ends.
   TransactionStore t;
   t.file = c.file;
-  if (c.file->spare) {
+  if (c.file->server) {
+    std::shared_ptr<PgSession>& session = client.servers[c.file->server->Key()];
+    if (!session)
+      if (int16_t st = PgSession::Connect(*c.file->server, &session); st != 0) {
+        client.servers.erase(c.file->server->Key());
+        *status = st;
+        return nullptr;
+      }
+    t.store = PgStoreFactory::Attach(*c.file->store, session);
+  } else if (c.file->spare) {
     t.store = std::move(c.file->spare);
   } else if (int16_t st = SqliteStoreFactory::Open(c.file->path, false, &t.store); st != 0) {
     *status = st;

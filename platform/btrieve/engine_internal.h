@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "file_spec.h"
+#include "pg_store.h"
 #include "record_locks.h"
 #include "record_store.h"
 
@@ -40,12 +41,15 @@ struct OpenFile {
   std::mutex mu;  // one operation at a time on the file
   // The locks outlive every storage connection of the file (see FileLocks), so they are declared
   // before the store and destroyed after it.
-  std::unique_ptr<FileLocks> locks;
+  std::unique_ptr<RecordLocks> locks;
   std::unique_ptr<RecordStore> store;
   // A client transaction's connection, kept when the transaction ends so that the next one need
   // not open its own (guarded by mu).
   std::unique_ptr<RecordStore> spare;
   FileSpec spec;
+  // Set for a file on a database server: the process's shared session of that server serves the
+  // file and its locks; a client transaction changes it through a session of the client's own.
+  std::unique_ptr<ServerSettings> server;
   // Guarded by the engine's table lock: the owner as the file's meta data holds it, and the use
   // counts.
   std::string ownerSalt, ownerHash;
@@ -64,6 +68,9 @@ struct ClientState {
   std::mutex mu;
   bool inTransaction = false;
   std::map<OpenFile*, TransactionStore> transaction;
+  // The client's sessions of database servers (ServerSettings::Key), for its transactions: one
+  // server transaction for all the files it changes there.
+  std::map<std::string, std::shared_ptr<PgSession>> servers;
 };
 
 enum class Place { kNone, kOnRecord, kBetween };

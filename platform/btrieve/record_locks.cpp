@@ -144,7 +144,7 @@ bool FileLocks::OpenElsewhere() {
   return Conflicts(kOpenByte, F_WRLCK);
 }
 
-int16_t FileLocks::Lock(uint32_t cursor, uint32_t position, Kind kind) {
+int16_t RecordLocks::Lock(uint32_t cursor, uint32_t position, Kind kind) {
   auto single = single_.find(cursor);
   bool hasMultiple = multipleCount_.count(cursor) != 0;
   if (kind == Kind::kSingle ? hasMultiple : single != single_.end()) {
@@ -155,10 +155,8 @@ int16_t FileLocks::Lock(uint32_t cursor, uint32_t position, Kind kind) {
     return held->second == cursor ? status::kSuccess : status::kRecordLocked;
   }
 
-  // The byte is held once for the whole process, by the first cursor that locks the record.
-  int err = SetByte(RecordByte(position), writable_ ? F_WRLCK : F_RDLCK);
-  if (IsConflict(err)) return status::kRecordLocked;
-  if (err != 0) return status::kIoError;
+  // The mark is held once for the whole process, by the first cursor that locks the record.
+  if (int16_t st = TakeRecord(position); st != 0) return st;
 
   holder_[position] = cursor;
   if (kind == Kind::kSingle) {
@@ -174,48 +172,46 @@ int16_t FileLocks::Lock(uint32_t cursor, uint32_t position, Kind kind) {
   return status::kSuccess;
 }
 
-int16_t FileLocks::HoldForWrite(uint32_t cursor, uint32_t position, bool* taken) {
+int16_t RecordLocks::HoldForWrite(uint32_t cursor, uint32_t position, bool* taken) {
   *taken = false;
   auto held = holder_.find(position);
   if (held != holder_.end())
     return held->second == cursor ? status::kSuccess : status::kRecordLocked;
-  const int err = SetByte(RecordByte(position), writable_ ? F_WRLCK : F_RDLCK);
-  if (IsConflict(err)) return status::kRecordLocked;
-  if (err != 0) return status::kIoError;
+  if (int16_t st = TakeRecord(position); st != 0) return st;
   *taken = true;
   return status::kSuccess;
 }
 
-void FileLocks::EndWrite(uint32_t position, bool taken) {
-  if (taken) SetByte(RecordByte(position), F_UNLCK);
+void RecordLocks::EndWrite(uint32_t position, bool taken) {
+  if (taken) DropRecord(position);
 }
 
-int16_t FileLocks::CheckForWrite(uint32_t cursor, uint32_t position) {
+int16_t RecordLocks::CheckForWrite(uint32_t cursor, uint32_t position) {
   auto held = holder_.find(position);
   if (held != holder_.end())
     return held->second == cursor ? status::kSuccess : status::kRecordLocked;
-  return Conflicts(RecordByte(position), F_WRLCK) ? status::kRecordLocked : status::kSuccess;
+  return RecordHeldElsewhere(position) ? status::kRecordLocked : status::kSuccess;
 }
 
-bool FileLocks::HeldByOther(uint32_t cursor, uint32_t position) {
+bool RecordLocks::HeldByOther(uint32_t cursor, uint32_t position) {
   auto held = holder_.find(position);
   if (held != holder_.end() && held->second != cursor) return true;
-  return Conflicts(RecordByte(position), F_WRLCK);
+  return RecordHeldElsewhere(position);
 }
 
-void FileLocks::Unlock(uint32_t position) {
+void RecordLocks::Unlock(uint32_t position) {
   holder_.erase(position);
-  SetByte(RecordByte(position), F_UNLCK);
+  DropRecord(position);
 }
 
-void FileLocks::ReleaseSingle(uint32_t cursor) {
+void RecordLocks::ReleaseSingle(uint32_t cursor) {
   auto single = single_.find(cursor);
   if (single == single_.end()) return;
   Unlock(single->second);
   single_.erase(single);
 }
 
-void FileLocks::Release(uint32_t cursor, uint32_t position) {
+void RecordLocks::Release(uint32_t cursor, uint32_t position) {
   auto held = holder_.find(position);
   if (held == holder_.end() || held->second != cursor) return;
   Unlock(position);
@@ -228,10 +224,10 @@ void FileLocks::Release(uint32_t cursor, uint32_t position) {
   if (multiple != multipleCount_.end() && --multiple->second <= 0) multipleCount_.erase(multiple);
 }
 
-void FileLocks::ReleaseAll(uint32_t cursor) {
+void RecordLocks::ReleaseAll(uint32_t cursor) {
   for (auto it = holder_.begin(); it != holder_.end();) {
     if (it->second == cursor) {
-      SetByte(RecordByte(it->first), F_UNLCK);
+      DropRecord(it->first);
       it = holder_.erase(it);
     } else {
       ++it;
@@ -239,6 +235,29 @@ void FileLocks::ReleaseAll(uint32_t cursor) {
   }
   single_.erase(cursor);
   multipleCount_.erase(cursor);
+}
+
+std::vector<uint32_t> RecordLocks::ForgetAll() {
+  std::set<uint32_t> cursors;
+  for (const auto& [position, cursor] : holder_) cursors.insert(cursor);
+  holder_.clear();
+  single_.clear();
+  multipleCount_.clear();
+  return std::vector<uint32_t>(cursors.begin(), cursors.end());
+}
+
+int16_t FileLocks::TakeRecord(uint32_t position) {
+  const int err = SetByte(RecordByte(position), writable_ ? F_WRLCK : F_RDLCK);
+  if (IsConflict(err)) return status::kRecordLocked;
+  return err == 0 ? status::kSuccess : status::kIoError;
+}
+
+void FileLocks::DropRecord(uint32_t position) {
+  SetByte(RecordByte(position), F_UNLCK);
+}
+
+bool FileLocks::RecordHeldElsewhere(uint32_t position) {
+  return Conflicts(RecordByte(position), F_WRLCK);
 }
 
 // Not /proc/locks: the kernel gives it a page per read and goes on by entry number at the next, so

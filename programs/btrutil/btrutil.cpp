@@ -37,6 +37,7 @@
 #include "TableSchema.h"
 #include "btrieve_api.h"
 #include "byte_order.h"
+#include "pg_store.h"
 
 namespace {
 
@@ -774,6 +775,8 @@ constexpr char kHelp[] = R"(usage: btrutil COMMAND ...
       Creates DST with the layout of SRC (keys and collating sequences included) and copies
       every record in physical order; prints the count. An existing DST is refused (status 59)
       unless --replace is given. --owner opens SRC with its owner name; DST gets no owner.
+      SRC and DST may be data directories: every data file of SRC is copied into DST, between
+      local files and a server (a directory with an engine.ini) either way.
   owner FILE set NAME [MODE]
       Gives FILE the owner name NAME (1 to 8 bytes). MODE is the access mode from 0 to 3
       (default 0): with 1 and 3 FILE opens read-only without the name, with 0 and 2 not at all.
@@ -972,17 +975,18 @@ void CheckOwnerName(const std::string& owner) {
     throw UsageError("an owner name must be 1 to " + std::to_string(kMaxOwnerName) + " bytes long");
 }
 
-int CopyCommand(const std::vector<std::string>& args, bool replace, const std::string& owner) {
-  if (args.size() != 2) throw UsageError("copy needs SRC and DST");
-  DataFile source(args[0], bt::mode::kReadOnly, owner);
+// Copies one data file; the number of records.
+size_t CopyFile(const std::string& from, const std::string& to, bool replace,
+                const std::string& owner) {
+  DataFile source(from, bt::mode::kReadOnly, owner);
   // The Stat answer is the Create buffer the source was made with. Its key numbers are the real
   // ones, which Create takes as they are with the keynumbers flag and ignores without it; only the
   // record count is no part of a Create buffer.
   std::string spec = source.RawStat(true);
   if (spec.size() < bt::kFileSpecSize) throw StatusError(bt::status::kDataBufferLength, "stat");
   bt::StoreLE32(spec.data() + 6, 0);
-  CreateFile(args[1], std::move(spec), replace);
-  DataFile target(args[1], bt::mode::kNormal);
+  CreateFile(to, std::move(spec), replace);
+  DataFile target(to, bt::mode::kNormal);
   size_t count = 0;
   for (bool more = source.First(kPhysicalOrder); more; more = source.Next(kPhysicalOrder)) {
     target.Insert(source.Record());
@@ -990,7 +994,68 @@ int CopyCommand(const std::vector<std::string>& args, bool replace, const std::s
   }
   target.Close();
   source.Close();
-  std::cout << count << " records copied\n";
+  return count;
+}
+
+bool IsDirectory(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// The data files of a directory by name: those of the server's catalogue when its engine.ini
+// names a server, else its regular files that the engine opens as data files.
+std::vector<std::string> DataFilesOf(const std::string& dir) {
+  btrieve::ServerSettings settings;
+  bool found = false;
+  if (const int16_t st = btrieve::ReadServerSettings(dir, &settings, &found); st != 0)
+    throw StatusError(st, "read " + dir + "/engine.ini");
+  std::vector<std::string> names;
+  if (found) {
+    std::shared_ptr<btrieve::PgSession> session;
+    if (const int16_t st = btrieve::PgSession::Connect(settings, &session); st != 0)
+      throw StatusError(st, "connect to the server of " + dir);
+    std::vector<std::pair<std::string, std::vector<int>>> files;
+    if (const int16_t st = btrieve::PgStoreFactory::List(session, &files); st != 0)
+      throw StatusError(st, "list the files of " + dir);
+    // Files in folders below the data directory are not copied.
+    for (const auto& file : files)
+      if (file.first.find('/') == std::string::npos) names.push_back(file.first);
+    return names;
+  }
+  DIR* d = ::opendir(dir.c_str());
+  if (!d) throw StatusError(bt::status::kDirectoryError, "read " + dir);
+  while (const dirent* e = ::readdir(d)) {
+    const std::string name = e->d_name;
+    struct stat st;
+    if (::stat((dir + "/" + name).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+    try {
+      DataFile probe(dir + "/" + name, bt::mode::kReadOnly);
+      probe.Close();
+      names.push_back(name);
+    } catch (const StatusError& e) {
+      // A file of another kind stays behind; a data file that cannot be opened is an error.
+      if (e.status() != bt::status::kNotABtrieveFile) throw;
+    }
+  }
+  ::closedir(d);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+int CopyCommand(const std::vector<std::string>& args, bool replace, const std::string& owner) {
+  if (args.size() != 2) throw UsageError("copy needs SRC and DST");
+  if (IsDirectory(args[0])) {
+    // A whole data directory, between local files and a server either way.
+    if (!IsDirectory(args[1])) throw UsageError("copy of a directory needs a directory DST");
+    size_t files = 0, records = 0;
+    for (const std::string& name : DataFilesOf(args[0])) {
+      records += CopyFile(args[0] + "/" + name, args[1] + "/" + name, replace, owner);
+      ++files;
+    }
+    std::cout << files << " files, " << records << " records copied\n";
+    return kExitOk;
+  }
+  std::cout << CopyFile(args[0], args[1], replace, owner) << " records copied\n";
   return kExitOk;
 }
 

@@ -19,6 +19,7 @@
 
 #include "btrieve_api.h"
 #include "engine_client.h"
+#include "pg_cluster.h"
 
 namespace {
 
@@ -476,6 +477,32 @@ TEST_F(BtrutilTest, LocksShowsTheHoldingProcess) {
     EXPECT_EQ(Run({"locks", File()}).out, "no locks\n");
   }
   EXPECT_EQ(Run({"locks", Path("missing.dat")}).exit, 3);
+}
+
+// A firm's data directory moves to the server and back; check runs on either side.
+TEST_F(BtrutilTest, CopiesADataDirectoryToTheServerAndBack) {
+  PG_CLUSTER_OR_SKIP(cluster);
+  const fs::path server = dir_ / "server", back = dir_ / "back";
+  fs::create_directory(server);
+  fs::create_directory(back);
+  cluster->WriteEngineIni(server.string());
+  const std::vector<std::string> local = DumpRecords(Run({"dump", File(), "--hex"}).out);
+
+  const Result up = Run({"copy", dir_.string(), server.string()});
+  ASSERT_EQ(up.exit, 0) << up.err;
+  EXPECT_EQ(up.out, "1 files, 5 records copied\n");
+  const std::string onServer = (server / "ADDRESS.DAT").string();
+  EXPECT_EQ(Run({"check", onServer}).out, "ok\n");
+  EXPECT_EQ(DumpRecords(Run({"dump", onServer, "--hex"}).out), local);
+  // What is there already stays unless it is to be replaced.
+  EXPECT_EQ(Run({"copy", dir_.string(), server.string()}).exit, 3);
+
+  const Result down = Run({"copy", server.string(), back.string()});
+  ASSERT_EQ(down.exit, 0) << down.err;
+  EXPECT_EQ(down.out, "1 files, 5 records copied\n");
+  const std::string again = (back / "ADDRESS.DAT").string();
+  EXPECT_EQ(Run({"check", again}).out, "ok\n");
+  EXPECT_EQ(DumpRecords(Run({"dump", again, "--hex"}).out), local);
 }
 
 }  // namespace

@@ -122,9 +122,10 @@ std::string ReadBlob(Client& c, uint32_t position, Deadline deadline = kNoDeadli
 }
 
 // Records 1 to 5 with codes 10 to 50; the cursor stands on record 3.
-class EngineChunks : public ::testing::Test {
+class EngineChunks : public EngineStoreTest {
  protected:
   void SetUp() override {
+    EngineStoreTest::SetUp();
     path_ = dir_.File("BLOBS.DAT");
     ASSERT_EQ(c_.Create(path_, Spec()), 0);
     ASSERT_EQ(c_.Open(path_), 0);
@@ -165,8 +166,9 @@ class EngineChunks : public ::testing::Test {
   Client c_;
   uint32_t position_ = 0;
 };
+ENGINE_INSTANTIATE_ON_BOTH_STORES(EngineChunks);
 
-TEST_F(EngineChunks, BlobsRoundTripThroughTheTableLayersBuffer) {
+TEST_P(EngineChunks, BlobsRoundTripThroughTheTableLayersBuffer) {
   for (size_t size : {size_t{0}, size_t{1}, size_t{12247}, size_t{12248}, size_t{12249},
                       size_t{100000}, size_t{5} << 20}) {
     SCOPED_TRACE(size);
@@ -174,7 +176,10 @@ TEST_F(EngineChunks, BlobsRoundTripThroughTheTableLayersBuffer) {
     OnRecordThree();
     ASSERT_EQ(UpdateChunk(c_, LE32(kTruncate) + LE32(kFixed)), 0) << "the blob before";
     // A piece should cost the same whatever the blob's size: 5 MB in 429 pieces within seconds.
-    const Deadline deadline = Clock::now() + std::chrono::seconds(4);
+    // A record on the server is one value that each chunk write rewrites whole: the bound there
+    // only keeps the test from hanging.
+    const Deadline deadline =
+        Clock::now() + std::chrono::seconds(CurrentStore() == Store::kServer ? 60 : 4);
     WriteBlob(c_, blob, deadline);
     if (Clock::now() > deadline) return;  // reported; the rest only repeats it
     EXPECT_EQ(c_.Position(), position_);
@@ -190,7 +195,7 @@ TEST_F(EngineChunks, BlobsRoundTripThroughTheTableLayersBuffer) {
   }
 }
 
-TEST_F(EngineChunks, TruncateAppendAndTheRecordsEnd) {
+TEST_P(EngineChunks, TruncateAppendAndTheRecordsEnd) {
   const std::string blob = Bytes(30000, 7);
   WriteBlob(c_, blob);
   const uint32_t end = kFixed + 30000;
@@ -237,7 +242,7 @@ TEST_F(EngineChunks, TruncateAppendAndTheRecordsEnd) {
 
 // Update Chunk over the whole fixed part, as the table layer writes the fields of a record whose
 // blob it leaves alone.
-TEST_F(EngineChunks, AFixedPartChunkKeepsTheKeyRules) {
+TEST_P(EngineChunks, AFixedPartChunkKeepsTheKeyRules) {
   const std::string blob = Bytes(20000, 3);
   WriteBlob(c_, blob);
   const std::string before = Record();

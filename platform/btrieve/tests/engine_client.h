@@ -25,6 +25,7 @@
 
 #include "btrieve_api.h"
 #include "byte_order.h"
+#include "pg_cluster.h"
 
 namespace btrieve::testing {
 
@@ -48,13 +49,57 @@ inline std::array<uint8_t, kClientIdSize> ClientId(char a, char b, uint16_t numb
   return id;
 }
 
-// A directory of its own for one test, removed with everything in it afterwards.
+// The store the engine's behaviour tests run on: the data directories a test makes are local
+// SQLite directories or, with an engine.ini, server directories on the test cluster.
+enum class Store { kSqlite, kServer };
+inline Store& CurrentStore() {
+  static Store store = Store::kSqlite;
+  return store;
+}
+
+// A fixture whose tests run once on each store. The store is chosen at construction, so that
+// directories made by the fixture's members already go to it.
+class EngineStoreTest : public ::testing::TestWithParam<Store> {
+ protected:
+  EngineStoreTest() {
+    CurrentStore() = GetParam() == Store::kServer && PgCluster::Shared() != nullptr
+                         ? Store::kServer
+                         : Store::kSqlite;
+  }
+  ~EngineStoreTest() override { CurrentStore() = Store::kSqlite; }
+  void SetUp() override {
+    if (GetParam() == Store::kServer) {
+      PG_CLUSTER_OR_SKIP(cluster);
+    }
+  }
+};
+
+inline std::string StoreName(const ::testing::TestParamInfo<Store>& info) {
+  return info.param == Store::kServer ? "Server" : "Sqlite";
+}
+
+// Declares a suite of tests that run on both stores.
+#define ENGINE_ON_BOTH_STORES(Suite)                                                             \
+  class Suite : public ::btrieve::testing::EngineStoreTest {};                                   \
+  INSTANTIATE_TEST_SUITE_P(                                                                      \
+      Stores, Suite,                                                                             \
+      ::testing::Values(::btrieve::testing::Store::kSqlite, ::btrieve::testing::Store::kServer), \
+      ::btrieve::testing::StoreName)
+#define ENGINE_INSTANTIATE_ON_BOTH_STORES(Suite)                                                 \
+  INSTANTIATE_TEST_SUITE_P(                                                                      \
+      Stores, Suite,                                                                             \
+      ::testing::Values(::btrieve::testing::Store::kSqlite, ::btrieve::testing::Store::kServer), \
+      ::btrieve::testing::StoreName)
+
+// A directory of its own for one test, removed with everything in it afterwards; on the server
+// store it carries an engine.ini sending its files to a database of their own.
 class TempDir {
  public:
   TempDir() {
     std::string pattern = (std::filesystem::temp_directory_path() / "wk_engine_XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
     path_ = pattern;
+    if (CurrentStore() == Store::kServer) PgCluster::Shared()->WriteEngineIni(path_.string());
   }
   ~TempDir() {
     std::error_code ignored;

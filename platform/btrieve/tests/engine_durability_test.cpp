@@ -110,7 +110,9 @@ std::vector<uint32_t> Walk(Client& c, int8_t key, size_t limit) {
   return seqs;
 }
 
-TEST(EngineDurability, AKilledWriterLosesNoConfirmedInsert) {
+ENGINE_ON_BOTH_STORES(EngineDurability);
+
+TEST_P(EngineDurability, AKilledWriterLosesNoConfirmedInsert) {
   TempDir dir;
   const std::string path = dir.File("JOURNAL.DAT");
   {
@@ -158,6 +160,7 @@ TEST(EngineDurability, AKilledWriterLosesNoConfirmedInsert) {
   // Closed: the data file stands alone.
   for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
     const std::string name = entry.path().filename().string();
+    if (CurrentStore() == Store::kServer && name == "engine.ini") continue;
     EXPECT_EQ(name, "JOURNAL.DAT") << "left next to the data file";
   }
 }

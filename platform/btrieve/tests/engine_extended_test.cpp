@@ -286,9 +286,17 @@ int16_t CallExtended(Client& c, uint16_t op, const Request& q, const char* marke
 }
 
 // The file, made once for the suite: records inserted in an order that is none of the key orders.
-class EngineExtended : public ::testing::Test {
+class EngineExtended : public EngineStoreTest {
  protected:
-  static void SetUpTestSuite() {
+  // The file is made once per store, when the first test on that store begins.
+  void SetUp() override {
+    EngineStoreTest::SetUp();
+    if (IsSkipped() || (dir_ != nullptr && builtFor_ == GetParam())) return;
+    TearDownTestSuite();
+    builtFor_ = GetParam();
+    Build();
+  }
+  static void Build() {
     dir_ = new TempDir;
     path_ = dir_->File("EXT.DAT");
     records_ = new std::vector<Stored>;
@@ -313,6 +321,8 @@ class EngineExtended : public ::testing::Test {
   static void TearDownTestSuite() {
     delete records_;
     delete dir_;
+    records_ = nullptr;
+    dir_ = nullptr;
   }
 
   // The records in the order of a key (1 name, 2 price) or physically (-1), duplicates by
@@ -339,11 +349,14 @@ class EngineExtended : public ::testing::Test {
   }
 
   static TempDir* dir_;
+  static Store builtFor_;
   static std::string path_;
   static std::vector<Stored>* records_;
 };
+ENGINE_INSTANTIATE_ON_BOTH_STORES(EngineExtended);
 
 TempDir* EngineExtended::dir_ = nullptr;
+Store EngineExtended::builtFor_ = Store::kSqlite;
 std::string EngineExtended::path_;
 std::vector<Stored>* EngineExtended::records_ = nullptr;
 
@@ -384,7 +397,7 @@ Request RandomRequest(std::mt19937& gen, const std::vector<Stored>& records) {
   return q;
 }
 
-TEST_F(EngineExtended, WalksReturnWhatTheFilterSelectsInOrder) {
+TEST_P(EngineExtended, WalksReturnWhatTheFilterSelectsInOrder) {
   std::mt19937 gen(77);
   Client c;
   ASSERT_EQ(c.Open(path_), 0);
@@ -449,7 +462,7 @@ Term IdIs(uint8_t comparison, int id, uint8_t connector = 0) {
   return {0, comparison, false, connector, LE32(id)};
 }
 
-TEST_F(EngineExtended, AFullAnswerCutsItsLastRecordAndTheNextUCReadsItAgain) {
+TEST_P(EngineExtended, AFullAnswerCutsItsLastRecordAndTheNextUCReadsItAgain) {
   Client c;
   ASSERT_EQ(c.Open(path_), 0);
   ASSERT_EQ(c.Get(op::kGetFirst, 0), 0);
@@ -470,7 +483,7 @@ TEST_F(EngineExtended, AFullAnswerCutsItsLastRecordAndTheNextUCReadsItAgain) {
   EXPECT_EQ(got[1], (Returned{ById(5).position, ById(5).bytes}));
 }
 
-TEST_F(EngineExtended, TheRejectLimitEndsACallOnTheLastRejectedRecord) {
+TEST_P(EngineExtended, TheRejectLimitEndsACallOnTheLastRejectedRecord) {
   Client c;
   ASSERT_EQ(c.Open(path_), 0);
   ASSERT_EQ(c.Get(op::kGetFirst, 0), 0);
@@ -501,7 +514,7 @@ TEST_F(EngineExtended, TheRejectLimitEndsACallOnTheLastRejectedRecord) {
   EXPECT_EQ(LoadLE32(c.data().data()), 35u);
 }
 
-TEST_F(EngineExtended, EveryCallMakesProgressAndTheEndAnswers9) {
+TEST_P(EngineExtended, EveryCallMakesProgressAndTheEndAnswers9) {
   Client c;
   ASSERT_EQ(c.Open(path_), 0);
   // No reject limit: one call runs to the end.
@@ -539,7 +552,7 @@ TEST_F(EngineExtended, EveryCallMakesProgressAndTheEndAnswers9) {
   EXPECT_EQ(c.Position(), ById(500).position);
 }
 
-TEST_F(EngineExtended, MalformedRequestsAnswer62AndLeaveTheCursor) {
+TEST_P(EngineExtended, MalformedRequestsAnswer62AndLeaveTheCursor) {
   Client c;
   ASSERT_EQ(c.Open(path_), 0);
   ASSERT_EQ(c.Get(op::kGetEqual, 0, LE32(250)), 0);
@@ -581,7 +594,7 @@ TEST_F(EngineExtended, MalformedRequestsAnswer62AndLeaveTheCursor) {
   EXPECT_EQ(c.Call(op::kGetNextExtended, &data, &key, 0), 0) << "the request before the faults";
 }
 
-TEST_F(EngineExtended, LockBiasesLockTheLastOrEveryReturnedRecord) {
+TEST_P(EngineExtended, LockBiasesLockTheLastOrEveryReturnedRecord) {
   for (uint16_t bias : {op::kBiasSingleNoWait, op::kBiasMultiNoWait}) {
     SCOPED_TRACE(bias);
     Client c, other;

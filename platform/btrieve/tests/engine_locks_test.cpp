@@ -223,7 +223,9 @@ const std::vector<Scenario>& Scenarios() {
   return scenarios;
 }
 
-TEST(EngineBlockLocks, TwoBlocksConflictAsTwoClients) {
+ENGINE_ON_BOTH_STORES(EngineBlockLocks);
+
+TEST_P(EngineBlockLocks, TwoBlocksConflictAsTwoClients) {
   for (bool twoClients : {false, true}) {
     for (const Scenario& sc : Scenarios()) {
       if (sc.twoClientsOnly && !twoClients) continue;
@@ -252,7 +254,7 @@ struct ReadCase {
   int reached;
 };
 
-TEST(EngineBlockLocks, EveryReadLocksTheRecordItReaches) {
+TEST_P(EngineBlockLocks, EveryReadLocksTheRecordItReaches) {
   const std::vector<ReadCase> cases = {
       {"Get Equal", op::kGetEqual, 0, 0, LE32(4), 4},
       {"Get Next", op::kGetNext, 0, 2, "", 3},
@@ -298,7 +300,7 @@ TEST(EngineBlockLocks, EveryReadLocksTheRecordItReaches) {
 }
 
 // A wait bias waits for another block's lock while the holder goes on in another thread.
-TEST(EngineBlockLocks, AWaitBiasWaitsForTheOtherBlock) {
+TEST_P(EngineBlockLocks, AWaitBiasWaitsForTheOtherBlock) {
   for (uint16_t bias : {op::kBiasSingleWait, op::kBiasMultiWait}) {
     SCOPED_TRACE(bias);
     LockEnv env(true);

@@ -28,7 +28,11 @@ std::string ExpectedStat(std::string create, uint32_t count, const std::vector<u
   return create;
 }
 
-TEST(EngineStat, AnswersTheCreateBufferWithCountAndKeyNumbers) {
+ENGINE_ON_BOTH_STORES(EngineStat);
+ENGINE_ON_BOTH_STORES(EnginePositions);
+ENGINE_ON_BOTH_STORES(EngineAutoIncrement);
+
+TEST_P(EngineStat, AnswersTheCreateBufferWithCountAndKeyNumbers) {
   TempDir dir;
   const std::string path = dir.File("STAT.DAT");
   std::array<uint8_t, 256> table;
@@ -72,7 +76,7 @@ TEST(EngineStat, AnswersTheCreateBufferWithCountAndKeyNumbers) {
   }
 }
 
-TEST(EngineStat, KeepsGivenKeyNumbers) {
+TEST_P(EngineStat, KeepsGivenKeyNumbers) {
   TempDir dir;
   const std::string path = dir.File("NUMBERS.DAT");
   // Key 7 (two segments) stands before key 3 in the buffer.
@@ -109,7 +113,7 @@ std::string IdSpec(uint16_t fileFlags = 0) {
 // Five people: key 0 the id (unique, not modifiable), key 1 the name (duplicates, modifiable),
 // key 2 a code (unique, modifiable), key 3 the code descending (duplicates). Inserted in an order
 // that is none of the key orders.
-class EnginePeople : public ::testing::Test {
+class EnginePeople : public EngineStoreTest {
  protected:
   struct Person {
     int id;
@@ -119,6 +123,7 @@ class EnginePeople : public ::testing::Test {
   static constexpr uint16_t kLength = 20;
 
   void SetUp() override {
+    EngineStoreTest::SetUp();
     path_ = dir_.File("PEOPLE.DAT");
     ASSERT_EQ(c_.Create(path_, Spec()), 0);
     ASSERT_EQ(c_.Open(path_), 0);
@@ -182,10 +187,11 @@ class EnginePeople : public ::testing::Test {
   Client c_;
   std::map<int, uint32_t> pos_;  // id -> position
 };
+ENGINE_INSTANTIATE_ON_BOTH_STORES(EnginePeople);
 
 // Key orders: id 1,2,3,4,5; name 5,2,1,3,4 (the two MUELLERs in insertion order); code
 // 2,3,1,5,4; code descending 4,5,1,3,2; physical 4,2,5,1,3.
-TEST_F(EnginePeople, MovesFromADeletedRecordReachItsNeighbours) {
+TEST_P(EnginePeople, MovesFromADeletedRecordReachItsNeighbours) {
   struct Case {
     int8_t reachKey;  // -1: physically
     int id;
@@ -230,7 +236,7 @@ TEST_F(EnginePeople, MovesFromADeletedRecordReachItsNeighbours) {
   }
 }
 
-TEST_F(EnginePeople, GetDirectIntoAFourByteBufferStillSetsCurrency) {
+TEST_P(EnginePeople, GetDirectIntoAFourByteBufferStillSetsCurrency) {
   struct Case {
     int8_t key;  // -1: physically
     int id;
@@ -264,7 +270,7 @@ TEST_F(EnginePeople, GetDirectIntoAFourByteBufferStillSetsCurrency) {
   }
 }
 
-TEST_F(EnginePeople, SeeksFindTheRightRecordWithFullAndPartialKeys) {
+TEST_P(EnginePeople, SeeksFindTheRightRecordWithFullAndPartialKeys) {
   const std::string zeros(8, '\0'), ones(8, '\xFF');
   auto pad = [](std::string s, const std::string& fill) { return s + fill.substr(s.size()); };
   struct Case {
@@ -340,7 +346,7 @@ TEST_F(EnginePeople, SeeksFindTheRightRecordWithFullAndPartialKeys) {
   }
 }
 
-TEST_F(EnginePeople, InsertMovesCurrencyOntoTheNewRecord) {
+TEST_P(EnginePeople, InsertMovesCurrencyOntoTheNewRecord) {
   struct Case {
     int8_t key;          // -1: no key; then the moves are physical
     int next, previous;  // 0: status 9
@@ -379,7 +385,7 @@ TEST_F(EnginePeople, InsertMovesCurrencyOntoTheNewRecord) {
   }
 }
 
-TEST_F(EnginePeople, PositionBlocksKeepTheirOwnCurrency) {
+TEST_P(EnginePeople, PositionBlocksKeepTheirOwnCurrency) {
   Client other;
   ASSERT_EQ(other.Open(path_), 0);
   ASSERT_EQ(c_.Get(op::kGetFirst, 0), 0);
@@ -404,7 +410,7 @@ TEST_F(EnginePeople, PositionBlocksKeepTheirOwnCurrency) {
   EXPECT_EQ(Id(c_), 2);
 }
 
-TEST_F(EnginePeople, RefusedUpdatesChangeNothing) {
+TEST_P(EnginePeople, RefusedUpdatesChangeNothing) {
   struct Case {
     std::string record;  // the new image of record 1 (MUELLER, 30)
     int16_t status;
@@ -440,7 +446,7 @@ TEST_F(EnginePeople, RefusedUpdatesChangeNothing) {
   EXPECT_EQ(Walk(c_, 2), (std::vector<int>{2, 3, 5, 1, 4}));
 }
 
-TEST_F(EnginePeople, PercentagesRoundTripOnAKeyAndPhysically) {
+TEST_P(EnginePeople, PercentagesRoundTripOnAKeyAndPhysically) {
   // Find Percentage gives a record for a percentage, Get Percentage the percentage of a record;
   // going from a record to its percentage and back lands on the same record.
   for (int count : {1, 2, 3, 7, 30}) {
@@ -502,7 +508,7 @@ TEST_F(EnginePeople, PercentagesRoundTripOnAKeyAndPhysically) {
 
 // --- positions -----------------------------------------------------------------------------
 
-TEST(EnginePositions, StayAcrossUpdatesOfVariableLengthRecords) {
+TEST_P(EnginePositions, StayAcrossUpdatesOfVariableLengthRecords) {
   TempDir dir;
   const std::string path = dir.File("VAR.DAT");
   Client c;
@@ -533,7 +539,7 @@ TEST(EnginePositions, StayAcrossUpdatesOfVariableLengthRecords) {
   }
 }
 
-TEST(EnginePositions, AreNeverZeroAndNeverReused) {
+TEST_P(EnginePositions, AreNeverZeroAndNeverReused) {
   TempDir dir;
   const std::string path = dir.File("POS.DAT");
   std::set<uint32_t> used;
@@ -571,7 +577,7 @@ TEST(EnginePositions, AreNeverZeroAndNeverReused) {
   insert(c);
 }
 
-TEST(EngineAutoIncrement, ZeroGetsTheHighestPlusOneWrittenBack) {
+TEST_P(EngineAutoIncrement, ZeroGetsTheHighestPlusOneWrittenBack) {
   struct Variant {
     uint16_t length;
     bool descending;

@@ -504,7 +504,9 @@ void RunCase(const KeyCase& k) {
   EXPECT_EQ(c.Count(), accepted.size());
 }
 
-TEST(EngineOrder, EveryKeyTypeWalksInTheOrderOfItsValues) {
+ENGINE_ON_BOTH_STORES(EngineOrder);
+
+TEST_P(EngineOrder, EveryKeyTypeWalksInTheOrderOfItsValues) {
   for (const KeyCase& k : Cases()) {
     SCOPED_TRACE(k.name);
     RunCase(k);

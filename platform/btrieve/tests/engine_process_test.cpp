@@ -26,7 +26,11 @@ int64_t MsSince(std::chrono::steady_clock::time_point start) {
 
 // --- record locks --------------------------------------------------------------------------
 
-TEST(EngineProcessLocks, ANoWaitLockKeepsTheOtherProcessOffTheRecord) {
+ENGINE_ON_BOTH_STORES(EngineProcessLocks);
+ENGINE_ON_BOTH_STORES(EngineProcessModes);
+ENGINE_ON_BOTH_STORES(EngineProcessVisibility);
+
+TEST_P(EngineProcessLocks, ANoWaitLockKeepsTheOtherProcessOffTheRecord) {
   ChildProcess a;
   TempDir dir;
   const std::string path = dir.File("LOCKS.DAT");
@@ -70,7 +74,7 @@ struct WaitCase {
   std::string after;  // the record B gets
 };
 
-TEST(EngineProcessLocks, AWaitingReadGetsTheRecordWhenTheHolderLetsGo) {
+TEST_P(EngineProcessLocks, AWaitingReadGetsTheRecordWhenTheHolderLetsGo) {
   const std::vector<WaitCase> cases = {
       {"single lock ended by the holder's update", op::kBiasSingleNoWait, op::kBiasSingleWait,
        [](Client& c) { return c.Update(IdNameRecord(3, "NEW")); }, IdNameRecord(3, "NEW")},
@@ -104,7 +108,7 @@ TEST(EngineProcessLocks, AWaitingReadGetsTheRecordWhenTheHolderLetsGo) {
   }
 }
 
-TEST(EngineProcessLocks, AWaitingReadGivesUpAfterTheBound) {
+TEST_P(EngineProcessLocks, AWaitingReadGivesUpAfterTheBound) {
   ChildProcess b;
   TempDir dir;
   const std::string path = dir.File("BOUND.DAT");
@@ -124,7 +128,7 @@ TEST(EngineProcessLocks, AWaitingReadGivesUpAfterTheBound) {
   EXPECT_EQ(b.Call(0, op::kGetPosition, std::string(4, '\0'), "", 0).status, 8);
 }
 
-TEST(EngineProcessLocks, AKilledProcessLeavesNoLockBehind) {
+TEST_P(EngineProcessLocks, AKilledProcessLeavesNoLockBehind) {
   ChildProcess a;
   TempDir dir;
   const std::string path = dir.File("KILLED.DAT");
@@ -147,15 +151,26 @@ TEST(EngineProcessLocks, AKilledProcessLeavesNoLockBehind) {
 
   a.Kill();
   const auto start = std::chrono::steady_clock::now();
+  // Local locks end with the process; the server ends the dead workstation's session as soon as
+  // its socket closes, a few milliseconds later.
+  auto soon = [&](const std::function<int16_t()>& call) {
+    int16_t st = call();
+    while (CurrentStore() == Store::kServer && st != 0 && MsSince(start) < 500) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      st = call();
+    }
+    return st;
+  };
   for (int id : {3, 5, 6})
-    EXPECT_EQ(b.Get(op::kGetEqual + op::kBiasMultiNoWait, 0, LE32(id)), 0) << id;
-  EXPECT_EQ(c.Open(other), 0);
+    EXPECT_EQ(soon([&] { return b.Get(op::kGetEqual + op::kBiasMultiNoWait, 0, LE32(id)); }), 0)
+        << id;
+  EXPECT_EQ(soon([&] { return c.Open(other); }), 0);
   EXPECT_LT(MsSince(start), 500);
 }
 
 // --- open modes ----------------------------------------------------------------------------
 
-TEST(EngineProcessModes, AnExclusiveOpenExcludesTheOtherProcess) {
+TEST_P(EngineProcessModes, AnExclusiveOpenExcludesTheOtherProcess) {
   ChildProcess a;
   TempDir dir;
   const std::string path = dir.File("MODES.DAT");
@@ -180,7 +195,7 @@ TEST(EngineProcessModes, AnExclusiveOpenExcludesTheOtherProcess) {
   EXPECT_EQ(a.Open(1, path, mode::kExclusive), 0) << "nobody has it open any more";
 }
 
-TEST(EngineProcessModes, AReadOnlyOpenRefusesEveryWrite) {
+TEST_P(EngineProcessModes, AReadOnlyOpenRefusesEveryWrite) {
   TempDir dir;
   const std::string path = dir.File("RO.DAT");
   MakeIdNameFile(path, {1, 2});
@@ -231,7 +246,7 @@ int16_t Walk(Client& c, uint16_t first, uint16_t next, int steps) {
 }
 
 // Records 10, 20, ... 80 at positions 1 to 8, so that key order and physical order agree.
-TEST(EngineProcessVisibility, AnOpenCursorSeesTheOtherProcessAtItsNextCall) {
+TEST_P(EngineProcessVisibility, AnOpenCursorSeesTheOtherProcessAtItsNextCall) {
   auto onward = [](Client& c) { return Walk(c, op::kGetFirst, op::kGetNext, 2); };         // on 30
   auto back = [](Client& c) { return Walk(c, op::kGetLast, op::kGetPrevious, 2); };        // on 60
   auto stepOn = [](Client& c) { return Walk(c, op::kStepFirst, op::kStepNext, 2); };       // on 30

@@ -371,8 +371,12 @@ const std::vector<StatusCase>& Cases() {
   return cases;
 }
 
+ENGINE_ON_BOTH_STORES(EngineStatus);
+ENGINE_ON_BOTH_STORES(EngineOwner);
+ENGINE_ON_BOTH_STORES(EngineNames);
+
 // Each case also checks that a refused call changed nothing in the file.
-TEST(EngineStatus, FailingCallsAnswerTheirStatus) {
+TEST_P(EngineStatus, FailingCallsAnswerTheirStatus) {
   for (const StatusCase& k : Cases()) {
     SCOPED_TRACE(k.name);
     Env env;
@@ -390,7 +394,7 @@ TEST(EngineStatus, FailingCallsAnswerTheirStatus) {
 
 // A read into a buffer shorter than the record answers 22 with as much as fits, and writes
 // nothing past the given length; a key buffer of the key's exact length is not overrun either.
-TEST(EngineStatus, ShortBuffersAreFilledToTheirLengthOnly) {
+TEST_P(EngineStatus, ShortBuffersAreFilledToTheirLengthOnly) {
   struct Case {
     const char* name;
     uint16_t op;
@@ -437,7 +441,7 @@ TEST(EngineStatus, ShortBuffersAreFilledToTheirLengthOnly) {
   }
 }
 
-TEST(EngineOwner, SetOwnerGuardsTheFile) {
+TEST_P(EngineOwner, SetOwnerGuardsTheFile) {
   struct Case {
     int8_t mode;    // Set Owner access mode
     bool readable;  // opens without the owner name, read-only
@@ -490,7 +494,7 @@ TEST(EngineOwner, SetOwnerGuardsTheFile) {
 }
 
 // Data files copied from elsewhere come with any letter case and paths with backslashes.
-TEST(EngineNames, FilesAreFoundWhateverTheirCase) {
+TEST_P(EngineNames, FilesAreFoundWhateverTheirCase) {
   TempDir dir;
   std::filesystem::create_directories(dir.path() / "Daten");
   const std::string upper = (dir.path() / "Daten" / "KUNDEN.DAT").string();

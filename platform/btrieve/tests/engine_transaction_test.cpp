@@ -37,9 +37,11 @@ std::vector<int> Ids(Client& c) {
   return ids;
 }
 
+ENGINE_ON_BOTH_STORES(EngineTransaction);
+
 // Records 10 to 50 in two files; the transaction inserts 25 into both, changes 30 and deletes 40
 // in the first. Another client of this process and another process look on.
-TEST(EngineTransaction, ChangesShowAtEndAndGoWithAbort) {
+TEST_P(EngineTransaction, ChangesShowAtEndAndGoWithAbort) {
   for (bool commit : {true, false}) {
     SCOPED_TRACE(commit ? "End" : "Abort");
     ChildProcess other;
@@ -108,7 +110,7 @@ TEST(EngineTransaction, ChangesShowAtEndAndGoWithAbort) {
 
 // An aborted insert leaves nothing behind: its position was never committed, so the next insert
 // may take it, but no committed position is ever given out again.
-TEST(EngineTransaction, AnAbortedInsertLeavesNoRecordAndNoCommittedPositionIsReused) {
+TEST_P(EngineTransaction, AnAbortedInsertLeavesNoRecordAndNoCommittedPositionIsReused) {
   TempDir dir;
   const std::string path = dir.File("POS.DAT");
   MakeIdNameFile(path, {1, 2});
@@ -129,7 +131,7 @@ struct StatusCase {
   std::vector<std::pair<uint16_t, int16_t>> calls;  // operation, status
 };
 
-TEST(EngineTransaction, BeginEndAndAbortAnswerTheirStatuses) {
+TEST_P(EngineTransaction, BeginEndAndAbortAnswerTheirStatuses) {
   const std::vector<StatusCase> cases = {
       {"End without Begin", {{op::kEndTransaction, 39}}},
       {"Abort without Begin", {{op::kAbortTransaction, 39}}},
@@ -158,7 +160,7 @@ TEST(EngineTransaction, BeginEndAndAbortAnswerTheirStatuses) {
 
 // A writer that is not in the transaction waits until it ends; the transaction ends from another
 // thread after 200 ms.
-TEST(EngineTransaction, AWriterOfAnotherProcessWaitsForTheTransactionToEnd) {
+TEST_P(EngineTransaction, AWriterOfAnotherProcessWaitsForTheTransactionToEnd) {
   ChildProcess child;
   TempDir dir;
   const std::string path = dir.File("WAIT.DAT");
@@ -181,7 +183,7 @@ TEST(EngineTransaction, AWriterOfAnotherProcessWaitsForTheTransactionToEnd) {
   EXPECT_EQ(Ids(t), (std::vector<int>{10, 20, 25, 35}));
 }
 
-TEST(EngineTransaction, AWriterOfAnotherClientWaitsForTheTransactionToEnd) {
+TEST_P(EngineTransaction, AWriterOfAnotherClientWaitsForTheTransactionToEnd) {
   TempDir dir;
   const std::string path = dir.File("WAIT.DAT");
   // In a process of its own, so that a writer held up in the engine cannot hold up the tests.
@@ -223,7 +225,7 @@ TEST(EngineTransaction, AWriterOfAnotherClientWaitsForTheTransactionToEnd) {
   EXPECT_EQ(ids, "10,20,25,35,");
 }
 
-TEST(EngineTransaction, StopAbortsTheClientsTransaction) {
+TEST_P(EngineTransaction, StopAbortsTheClientsTransaction) {
   TempDir dir;
   const std::string path = dir.File("STOP.DAT");
   MakeIdNameFile(path, {10, 20});
@@ -254,7 +256,7 @@ struct FailCase {
   int16_t status;
 };
 
-TEST(EngineTransaction, AFailedOperationKeepsTheTransactionsEarlierChanges) {
+TEST_P(EngineTransaction, AFailedOperationKeepsTheTransactionsEarlierChanges) {
   const std::vector<FailCase> cases = {
       {"duplicate key", [](Client& c) { return c.Insert(IdNameRecord(25, "AGAIN")); }, 5},
       {"key not modifiable",
@@ -289,7 +291,7 @@ TEST(EngineTransaction, AFailedOperationKeepsTheTransactionsEarlierChanges) {
 // An update takes the record's keys out of the indexes as they are stored, not as the updating
 // cursor read them: inside a transaction another position block of the client may have changed
 // the record since, and between two transactions another process may have.
-TEST(EngineTransaction, AnUpdateMovesTheKeysTheRecordHasNow) {
+TEST_P(EngineTransaction, AnUpdateMovesTheKeysTheRecordHasNow) {
   for (bool otherProcess : {false, true}) {
     SCOPED_TRACE(otherProcess ? "another process, between transactions" : "another block");
     ChildProcess other;

@@ -18,6 +18,8 @@
 #include <gtest/gtest.h>
 
 #include "btrieve_api.h"
+#include "pg_cluster.h"
+#include "pg_store.h"
 #include "record_store.h"
 
 namespace btrieve {
@@ -30,6 +32,21 @@ StoreMeta SampleMeta() {
   StoreMeta meta;
   meta.createBuffer = "\x40\x00\x00\x10\x02\x00"s + std::string(10, '\0') + "\xff\x01"s;
   return meta;
+}
+
+// The settings of a fresh database of the test cluster.
+ServerSettings ServerOf(testing::PgCluster& cluster) {
+  const testing::PgSettings pg = cluster.Settings();
+  ServerSettings s;
+  s.host = pg.host;
+  s.port = std::to_string(pg.port);
+  s.dbname = cluster.CreateDatabase();
+  s.user = pg.user;
+  return s;
+}
+
+std::string StoreName(const ::testing::TestParamInfo<bool>& info) {
+  return info.param ? "Server" : "Sqlite";
 }
 
 bool SameMeta(const StoreMeta& a, const StoreMeta& b) {
@@ -60,10 +77,24 @@ class SqliteStoreTest : public ::testing::Test {
   void TearDown() override { fs::remove_all(dir_); }
 
   void CreateFile(const std::vector<int>& keys = {0}, const StoreMeta& meta = SampleMeta()) {
+    if (server_) {
+      std::shared_ptr<PgSession> session;
+      ASSERT_EQ(PgSession::Connect(*server_, &session), 0);
+      ASSERT_EQ(PgStoreFactory::Create(session, "test.dat", meta, keys), 0);
+      return;
+    }
     ASSERT_EQ(SqliteStoreFactory::Create(path_, meta, keys), 0);
   }
+  // Each store on a connection of its own, as the engine's connections are.
   std::unique_ptr<RecordStore> OpenStore(bool readOnly = false) {
     std::unique_ptr<RecordStore> store;
+    if (server_) {
+      std::shared_ptr<PgSession> session;
+      EXPECT_EQ(PgSession::Connect(*server_, &session), 0);
+      int32_t id = 0;
+      EXPECT_EQ(PgStoreFactory::Open(session, "test.dat", readOnly, &store, &id), 0);
+      return store;
+    }
     EXPECT_EQ(SqliteStoreFactory::Open(path_, readOnly, &store), 0);
     return store;
   }
@@ -75,7 +106,22 @@ class SqliteStoreTest : public ::testing::Test {
 
   fs::path dir_;
   std::string path_;
+  std::unique_ptr<ServerSettings> server_;  // set: the files live on the test cluster
 };
+
+// The store contract, run against each store: the SQLite files and the server.
+class StoreContractTest : public SqliteStoreTest, public ::testing::WithParamInterface<bool> {
+ protected:
+  void SetUp() override {
+    SqliteStoreTest::SetUp();
+    if (GetParam()) {
+      PG_CLUSTER_OR_SKIP(cluster);
+      server_ = std::make_unique<ServerSettings>(ServerOf(*cluster));
+    }
+  }
+};
+
+INSTANTIATE_TEST_SUITE_P(Stores, StoreContractTest, ::testing::Bool(), StoreName);
 
 // Inserts records in one transaction; record i gets data "rec<position>".
 std::vector<uint32_t> InsertRecords(RecordStore& store, int count) {
@@ -91,7 +137,7 @@ std::vector<uint32_t> InsertRecords(RecordStore& store, int count) {
   return positions;
 }
 
-TEST_F(SqliteStoreTest, MetaSurvivesReopenAndFollowsTransactions) {
+TEST_P(StoreContractTest, MetaSurvivesReopenAndFollowsTransactions) {
   CreateFile();
   StoreMeta original = SampleMeta();
   EXPECT_TRUE(SameMeta(OpenStore()->Meta(), original));
@@ -114,7 +160,7 @@ TEST_F(SqliteStoreTest, MetaSurvivesReopenAndFollowsTransactions) {
   EXPECT_TRUE(SameMeta(OpenStore()->Meta(), owned));
 }
 
-TEST_F(SqliteStoreTest, PositionsAreNeverReused) {
+TEST_P(StoreContractTest, PositionsAreNeverReused) {
   CreateFile();
   {
     auto store = OpenStore();
@@ -149,7 +195,7 @@ TEST_F(SqliteStoreTest, PositionsEndAtTheMaximum) {
   EXPECT_EQ(store->RecordCount(), 1u);
 }
 
-TEST_F(SqliteStoreTest, RecordCountIsExactAcrossConnections) {
+TEST_P(StoreContractTest, RecordCountIsExactAcrossConnections) {
   CreateFile();
   auto a = OpenStore();
   auto b = OpenStore();
@@ -183,10 +229,11 @@ TEST_F(SqliteStoreTest, RecordCountIsExactAcrossConnections) {
 }
 
 // Index fixture: entries ordered by key bytes, shorter first, then by position.
-class SqliteStoreIndexTest : public SqliteStoreTest {
+class StoreIndexTest : public StoreContractTest {
  protected:
   void SetUp() override {
-    SqliteStoreTest::SetUp();
+    StoreContractTest::SetUp();
+    if (IsSkipped()) return;
     CreateFile({0, 3});
     store_ = OpenStore();
     InsertRecords(*store_, 9);
@@ -205,6 +252,8 @@ class SqliteStoreIndexTest : public SqliteStoreTest {
   std::unique_ptr<RecordStore> store_;
 };
 
+INSTANTIATE_TEST_SUITE_P(Stores, StoreIndexTest, ::testing::Bool(), StoreName);
+
 struct SeekCase {
   SeekMode mode;
   std::string key;
@@ -212,7 +261,7 @@ struct SeekCase {
   int expected;  // index into kSorted, or -1 for end of file
 };
 
-TEST_F(SqliteStoreIndexTest, IndexSeekModes) {
+TEST_P(StoreIndexTest, IndexSeekModes) {
   const uint32_t kAll = 0xFFFFFFFF;
   const SeekCase cases[] = {
       {SeekMode::kFirst, "zz", 99, 0},
@@ -258,7 +307,7 @@ TEST_F(SqliteStoreIndexTest, IndexSeekModes) {
   }
 }
 
-TEST_F(SqliteStoreIndexTest, IndexRanksCountsAndMembership) {
+TEST_P(StoreIndexTest, IndexRanksCountsAndMembership) {
   EXPECT_EQ(store_->IndexCount(3), kSorted.size());
   EXPECT_EQ(store_->IndexCount(0), 0u);
   for (uint32_t i = 0; i < kSorted.size(); ++i) {
@@ -287,7 +336,7 @@ TEST_F(SqliteStoreIndexTest, IndexRanksCountsAndMembership) {
             status::kInvalidKeyNumber);
 }
 
-TEST_F(SqliteStoreTest, PhysicalSeekModes) {
+TEST_P(StoreContractTest, PhysicalSeekModes) {
   CreateFile();
   auto store = OpenStore();
   InsertRecords(*store, 5);
@@ -335,7 +384,7 @@ TEST_F(SqliteStoreTest, PhysicalSeekModes) {
   EXPECT_EQ(store->PhysicalAt(3, &found), status::kEndOfFile);
 }
 
-TEST_F(SqliteStoreTest, RollbackLeavesNothing) {
+TEST_P(StoreContractTest, RollbackLeavesNothing) {
   CreateFile();
   auto store = OpenStore();
   InsertRecords(*store, 1);
@@ -452,7 +501,7 @@ TEST_F(SqliteStoreTest, CreateReplacesAtomically) {
   EXPECT_EQ(InsertRecords(*store, 1), (std::vector<uint32_t>{1}));
 }
 
-TEST_F(SqliteStoreTest, ReadOnlyRefusesWrites) {
+TEST_P(StoreContractTest, ReadOnlyRefusesWrites) {
   CreateFile();
   auto writer = OpenStore();
   InsertRecords(*writer, 1);
@@ -534,7 +583,7 @@ std::string WalkKey(int n) {
 // A store walks a file of 20 records; after some steps, when it has read ahead, the entry right
 // after the current one is inserted or deleted by another store, by the walking store itself, or
 // by it inside its client transaction. The rest of the walk must show the change.
-TEST_F(SqliteStoreTest, WalksSeeChangesAtTheirNextCall) {
+TEST_P(StoreContractTest, WalksSeeChangesAtTheirNextCall) {
   struct Case {
     Order order;
     Change change;
@@ -631,7 +680,7 @@ TEST_F(SqliteStoreTest, WalksSeeChangesAtTheirNextCall) {
 // A walk that has read ahead goes on across its own store's client transaction: records it
 // rewrites there show their new bytes further on, and a commit by another connection before the
 // transaction took the write lock is still seen; after an abort the walk shows the old bytes.
-TEST_F(SqliteStoreTest, WalksSeeRewritesAndCommitsAroundAClientTransaction) {
+TEST_P(StoreContractTest, WalksSeeRewritesAndCommitsAroundAClientTransaction) {
   const int kRecords = 20;
   for (Order order : {Order::kIndexForward, Order::kIndexBackward, Order::kPhysicalForward}) {
     for (bool commit : {true, false}) {
@@ -828,7 +877,7 @@ int16_t SeekStep(RecordStore& store, bool indexed, const std::string& key, uint3
 }
 
 // Seeks in any order, after walks and misses, answer as a store that has read nothing yet.
-TEST_F(SqliteStoreTest, SeeksAnswerAsFreshReads) {
+TEST_P(StoreContractTest, SeeksAnswerAsFreshReads) {
   CreateFile({0});
   auto seeker = OpenStore();
   InsertKeyed(*seeker, 30);
@@ -891,7 +940,7 @@ TEST_F(SqliteStoreTest, SeeksAnswerAsFreshReads) {
 // A run of seeks forward has read ahead when a record further on is changed, deleted or put in
 // between by another store, by the seeking store itself, or by it inside its client transaction:
 // the next seek shows the change.
-TEST_F(SqliteStoreTest, SeeksSeeChangesAtTheirNextCall) {
+TEST_P(StoreContractTest, SeeksSeeChangesAtTheirNextCall) {
   enum class Edit { kUpdate, kDelete, kInsertBetween };
   const int kRecords = 20, kBefore = 9;  // seeks before the change, which grow the rows read
   for (Writer writer : {Writer::kOther, Writer::kSelf, Writer::kSelfInTransaction}) {
@@ -972,7 +1021,7 @@ TEST_F(SqliteStoreTest, SeeksSeeChangesAtTheirNextCall) {
 // Records on both sides of 64 KiB, where a record's head ends and its tail begins, read back
 // whole by every read, also through the read-ahead of walks; updates grow and shrink them across
 // that border; deleting them leaves no tail behind.
-TEST_F(SqliteStoreTest, RecordsOfAnySizeRoundTrip) {
+TEST_P(StoreContractTest, RecordsOfAnySizeRoundTrip) {
   const std::vector<size_t> sizes = {0, 1, 65535, 65536, 65537, 200000, 5u << 20};
   CreateFile();
   auto store = OpenStore();
@@ -1048,8 +1097,10 @@ TEST_F(SqliteStoreTest, RecordsOfAnySizeRoundTrip) {
                         }),
             0);
   check("updated");
-  EXPECT_EQ(RawCount(path_, "SELECT count(*) FROM tail JOIN rec USING (pos) WHERE size <= 65536"),
-            0);
+  // A record that shrank keeps no blocks of its tail (the local file's layout).
+  if (!server_)
+    EXPECT_EQ(RawCount(path_, "SELECT count(*) FROM tail JOIN rec USING (pos) WHERE size <= 65536"),
+              0);
   store = OpenStore();
   check("reopened");
 
@@ -1061,9 +1112,12 @@ TEST_F(SqliteStoreTest, RecordsOfAnySizeRoundTrip) {
                           return 0;
                         }),
             0);
+  EXPECT_EQ(store->RecordCount(), 0u);
   store.reset();
-  EXPECT_EQ(RawCount(path_, "SELECT count(*) FROM rec"), 0);
-  EXPECT_EQ(RawCount(path_, "SELECT count(*) FROM tail"), 0);
+  if (!server_) {
+    EXPECT_EQ(RawCount(path_, "SELECT count(*) FROM rec"), 0);
+    EXPECT_EQ(RawCount(path_, "SELECT count(*) FROM tail"), 0);
+  }
 }
 
 // The bytes this process has written through system calls so far; -1 where the kernel does not
@@ -1116,7 +1170,7 @@ TEST_F(SqliteStoreTest, AppendsBuildALargeRecordInLinearWork) {
 // Writes and truncations on a record of 200,000 bytes (its head and three tail blocks) against
 // the same change on a copy; each is followed by an append across the next border, which finds
 // any stale bytes that the change left behind.
-TEST_F(SqliteStoreTest, WritesAndTruncatesInsideLargeRecords) {
+TEST_P(StoreContractTest, WritesAndTruncatesInsideLargeRecords) {
   struct Case {
     const char* name;
     bool truncate;
@@ -1429,7 +1483,7 @@ TEST_F(SqliteStoreTest, DamagedPackedHeadsAnswerIoErrors) {
 
 // --- client transactions -------------------------------------------------------------------
 
-TEST_F(SqliteStoreTest, ClientTransactionShowsItsChangesOnlyToItselfUntilItsEnd) {
+TEST_P(StoreContractTest, ClientTransactionShowsItsChangesOnlyToItselfUntilItsEnd) {
   CreateFile();
   auto a = OpenStore();
   auto b = OpenStore();
@@ -1476,7 +1530,7 @@ TEST_F(SqliteStoreTest, ClientTransactionShowsItsChangesOnlyToItselfUntilItsEnd)
 // An operation that fails inside a client transaction is rolled back alone, with its share of the
 // counters and meta data; aborting drops the whole transaction the same way. The position counter
 // goes back too: positions handed out inside were never committed, so nobody else has seen them.
-TEST_F(SqliteStoreTest, ClientTransactionRollsBackFailedOperationsAndAborts) {
+TEST_P(StoreContractTest, ClientTransactionRollsBackFailedOperationsAndAborts) {
   CreateFile();
   auto a = OpenStore();
   InsertRecords(*a, 2);
@@ -1540,7 +1594,7 @@ TEST_F(SqliteStoreTest, ClientTransactionRollsBackFailedOperationsAndAborts) {
 // A rewrite inside a client transaction: the one statement that changes a small record, or the
 // whole operation for a record with a tail before or after; a failed one changes nothing, and the
 // transaction's end keeps or drops the rewrites with everything else.
-TEST_F(SqliteStoreTest, RewriteRecordInsideAClientTransaction) {
+TEST_P(StoreContractTest, RewriteRecordInsideAClientTransaction) {
   const std::string large = Bytes(200000, 7);
   for (bool commit : {true, false}) {
     SCOPED_TRACE(commit ? "End" : "Abort");
@@ -1578,7 +1632,7 @@ TEST_F(SqliteStoreTest, RewriteRecordInsideAClientTransaction) {
 
 // Another connection's change waits a little for the client transaction, then answers 85 (the
 // engine waits further); once the transaction has ended it goes through after its positions.
-TEST_F(SqliteStoreTest, OtherWritersWaitForAClientTransaction) {
+TEST_P(StoreContractTest, OtherWritersWaitForAClientTransaction) {
   CreateFile();
   auto a = OpenStore();
   auto b = OpenStore();

@@ -1,0 +1,1093 @@
+// The server store: PgStore over libpq, its sessions, catalogue and advisory locks (pg_store.h).
+//
+// Statements are prepared once per connection and run with binary parameters and results. Reads
+// outside a write are single statements in autocommit: none keeps a snapshot beyond its call, so
+// each call sees what any workstation has committed.
+#include "pg_store.h"
+
+#include <libpq-fe.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <unordered_map>
+
+#include "btrieve_api.h"
+
+namespace btrieve {
+namespace {
+
+// Serialises creation of catalogue entries and of the catalogue itself across workstations.
+constexpr int32_t kCatalogueLock = 0x57455243;
+// The second half of a file's write lock; positions are never negative.
+constexpr int32_t kWriteLockKey = -1;
+
+struct ResultDeleter {
+  void operator()(PGresult* r) const { PQclear(r); }
+};
+using Result = std::unique_ptr<PGresult, ResultDeleter>;
+
+// Binary parameters of one statement.
+class Params {
+ public:
+  Params& Int(int32_t v) {
+    const uint32_t u = static_cast<uint32_t>(v);
+    char b[4] = {char(u >> 24), char(u >> 16), char(u >> 8), char(u)};
+    values_.emplace_back(b, 4);
+    return *this;
+  }
+  Params& Int8(int64_t v) {
+    const uint64_t u = static_cast<uint64_t>(v);
+    char b[8];
+    for (int i = 0; i < 8; ++i) b[i] = char(u >> (56 - 8 * i));
+    values_.emplace_back(b, 8);
+    return *this;
+  }
+  Params& Bytes(std::string_view v) {
+    values_.emplace_back(v);
+    return *this;
+  }
+  int Count() const { return static_cast<int>(values_.size()); }
+  const std::string& Value(size_t i) const { return values_[i]; }
+  void Fill(std::vector<const char*>* v, std::vector<int>* len, std::vector<int>* fmt) const {
+    for (const std::string& s : values_) {
+      v->push_back(s.data());
+      len->push_back(static_cast<int>(s.size()));
+      fmt->push_back(1);
+    }
+  }
+
+ private:
+  std::vector<std::string> values_;
+};
+
+int32_t GetInt(const PGresult* r, int row, int col) {
+  const auto* p = reinterpret_cast<const unsigned char*>(PQgetvalue(r, row, col));
+  return static_cast<int32_t>(uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 |
+                              uint32_t(p[3]));
+}
+
+// The first parameter of a statement, an int4 position.
+uint32_t FirstInt(const Params& p) {
+  const auto* b = reinterpret_cast<const unsigned char*>(p.Value(0).data());
+  return uint32_t(b[0]) << 24 | uint32_t(b[1]) << 16 | uint32_t(b[2]) << 8 | uint32_t(b[3]);
+}
+
+int64_t GetInt8(const PGresult* r, int row, int col) {
+  const auto* p = reinterpret_cast<const unsigned char*>(PQgetvalue(r, row, col));
+  uint64_t v = 0;
+  for (int i = 0; i < 8; ++i) v = v << 8 | p[i];
+  return static_cast<int64_t>(v);
+}
+
+bool GetBool(const PGresult* r, int row, int col) {
+  return PQgetlength(r, row, col) == 1 && PQgetvalue(r, row, col)[0] != 0;
+}
+
+std::string GetBytes(const PGresult* r, int row, int col) {
+  return std::string(PQgetvalue(r, row, col), PQgetlength(r, row, col));
+}
+
+// The status of a failed statement: 20 when the connection is gone, 85 for a lock wait that ran
+// out, 2 otherwise.
+int16_t FailureOf(PGconn* conn, const PGresult* r) {
+  if (conn == nullptr || PQstatus(conn) != CONNECTION_OK) return status::kRecordManagerInactive;
+  const char* state = r ? PQresultErrorField(r, PG_DIAG_SQLSTATE) : nullptr;
+  // Every error of the server carries its state; one without came from libpq: the connection.
+  if (state == nullptr) return status::kRecordManagerInactive;
+  if (state && (std::strcmp(state, "55P03") == 0 || std::strcmp(state, "40P01") == 0))
+    return status::kFileLocked;
+  if (state && std::strcmp(state, "42P01") == 0) return status::kFileNotFound;
+  // The server ends the session (shutdown, restart, a terminated backend) or cannot take it.
+  if (state && (std::strncmp(state, "57P", 3) == 0 || std::strncmp(state, "08", 2) == 0))
+    return status::kRecordManagerInactive;
+  return status::kIoError;
+}
+
+// Runs a prepared statement; nullptr with *status on failure.
+Result Run(PgSession& s, const std::string& sql, const Params& params, int16_t* status) {
+  if (int16_t st = s.Ensure(); st != 0) {
+    *status = st;
+    return nullptr;
+  }
+  const std::string name = s.Prepared(sql, params.Count(), status);
+  if (name.empty()) return nullptr;
+  std::vector<const char*> values;
+  std::vector<int> lengths, formats;
+  params.Fill(&values, &lengths, &formats);
+  Result r(PQexecPrepared(s.Conn(), name.c_str(), params.Count(), values.data(), lengths.data(),
+                          formats.data(), 1));
+  const ExecStatusType t = r ? PQresultStatus(r.get()) : PGRES_FATAL_ERROR;
+  if (t != PGRES_TUPLES_OK && t != PGRES_COMMAND_OK) {
+    *status = FailureOf(s.Conn(), r.get());
+    if (*status == status::kRecordManagerInactive) s.MarkBroken();
+    return nullptr;
+  }
+  *status = 0;
+  return r;
+}
+
+// A statement without parameters or rows (transaction control, DDL built from ids only).
+int16_t Simple(PgSession& s, const std::string& sql) {
+  if (int16_t st = s.Ensure(); st != 0) return st;
+  Result r(PQexec(s.Conn(), sql.c_str()));
+  const ExecStatusType t = r ? PQresultStatus(r.get()) : PGRES_FATAL_ERROR;
+  if (t != PGRES_TUPLES_OK && t != PGRES_COMMAND_OK) {
+    const int16_t st = FailureOf(s.Conn(), r.get());
+    if (st == status::kRecordManagerInactive) s.MarkBroken();
+    return st;
+  }
+  return 0;
+}
+
+bool IsLocalHost(const std::string& host) {
+  return host.empty() || host[0] == '/' || host[0] == '@' || host == "localhost" ||
+         host == "127.0.0.1" || host == "::1";
+}
+
+int LockWaitMs() {
+  if (const char* v = std::getenv("WERKORA_LOCK_WAIT_MS")) {
+    char* end = nullptr;
+    const long ms = std::strtol(v, &end, 10);
+    if (end != v && *end == '\0' && ms >= 0 && ms <= 600000) return static_cast<int>(ms);
+  }
+  return 10000;
+}
+
+std::string Trim(std::string s) {
+  const char* ws = " \t\r\n";
+  s.erase(0, s.find_first_not_of(ws));
+  s.erase(s.find_last_not_of(ws) + 1);
+  return s;
+}
+
+std::string Lower(std::string s) {
+  for (char& ch : s)
+    if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
+  return s;
+}
+
+std::atomic<uint64_t> g_generation{0};
+uint64_t NextGeneration() {
+  return g_generation.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
+std::string RecordTable(int32_t id) {
+  return "werkora_r" + std::to_string(id);
+}
+std::string EntryTable(int32_t id, int key) {
+  return "werkora_k" + std::to_string(id) + "_" + std::to_string(key);
+}
+
+std::string KeysText(const std::vector<int>& keys) {
+  std::string out;
+  for (int k : keys) out.push_back(static_cast<char>(k));
+  return out;
+}
+std::vector<int> KeysOf(std::string_view bytes) {
+  std::vector<int> keys;
+  for (char ch : bytes) keys.push_back(static_cast<unsigned char>(ch));
+  return keys;
+}
+
+class PgStore final : public RecordStore {
+ public:
+  PgStore(std::shared_ptr<PgSession> session, int32_t id, std::vector<int> keys, StoreMeta meta,
+          bool readOnly)
+      : session_(std::move(session)),
+        id_(id),
+        keys_(std::move(keys)),
+        meta_(std::move(meta)),
+        readOnly_(readOnly),
+        rec_(RecordTable(id)) {
+    generation_ = NextGeneration();
+  }
+  ~PgStore() override {
+    if (op_.owns_lock()) Rollback();
+  }
+
+  int32_t Id() const { return id_; }
+  const std::vector<int>& Keys() const { return keys_; }
+  bool ReadOnly() const { return readOnly_; }
+
+  const StoreMeta& Meta() const override { return meta_; }
+  int16_t WriteMeta(const StoreMeta& meta) override {
+    if (int16_t st = RequireWrite(); st != 0) return st;
+    int16_t st = 0;
+    Run(*session_,
+        "UPDATE werkora_files SET create_buffer = $2::bytea, owner_salt = $3::bytea, "
+        "owner_hash = $4::bytea, owner_mode = $5::int4 WHERE id = $1::int4",
+        Params()
+            .Int(id_)
+            .Bytes(meta.createBuffer)
+            .Bytes(meta.ownerSalt)
+            .Bytes(meta.ownerHash)
+            .Int(meta.ownerMode),
+        &st);
+    if (st != 0) return st;
+    if (!metaBefore_) metaBefore_ = std::make_unique<StoreMeta>(meta_);
+    meta_ = meta;
+    return 0;
+  }
+
+  int16_t Begin() override {
+    generation_ = NextGeneration();
+    if (readOnly_) return status::kAccessDenied;
+    if (op_.owns_lock()) return status::kInvalidOperation;
+    std::unique_lock<std::recursive_mutex> lock(session_->Mutex());
+    if (int16_t st = session_->Ensure(); st != 0) return st;
+    if (client_) {
+      if (session_->Epoch() != clientEpoch_) return status::kRecordManagerInactive;
+      if (int16_t st = Simple(*session_, "SAVEPOINT op"); st != 0) return st;
+    } else {
+      // A writer of the file waits a moment for another (as the local store's busy timeout
+      // does), then answers 85 and the engine waits further with the file free meanwhile.
+      if (int16_t st = Simple(*session_, "BEGIN; SET LOCAL lock_timeout = 200"); st != 0) return st;
+      int16_t st = 0;
+      Run(*session_, "SELECT pg_advisory_xact_lock($1::int4, $2::int4)",
+          Params().Int(id_).Int(kWriteLockKey), &st);
+      if (st != 0) {
+        Simple(*session_, "ROLLBACK");
+        return st;
+      }
+    }
+    opEpoch_ = session_->Epoch();
+    session_->writing++;
+    op_ = std::move(lock);
+    metaBefore_.reset();
+    return 0;
+  }
+
+  int16_t Commit() override {
+    generation_ = NextGeneration();
+    if (!op_.owns_lock()) return status::kNoTransaction;
+    int16_t st = session_->Epoch() == opEpoch_ ? 0 : status::kRecordManagerInactive;
+    if (st == 0) st = Simple(*session_, client_ ? "RELEASE SAVEPOINT op" : "COMMIT");
+    if (st != 0) {
+      Rollback();
+      return st;
+    }
+    metaBefore_.reset();
+    session_->writing--;
+    op_.unlock();
+    op_ = {};
+    return 0;
+  }
+
+  void Rollback() override {
+    generation_ = NextGeneration();
+    if (!op_.owns_lock()) return;
+    if (session_->Epoch() == opEpoch_ && session_->Conn() &&
+        PQstatus(session_->Conn()) == CONNECTION_OK) {
+      if (!client_) {
+        Simple(*session_, "ROLLBACK");
+      } else if (Simple(*session_, "ROLLBACK TO SAVEPOINT op") != 0 ||
+                 Simple(*session_, "RELEASE SAVEPOINT op") != 0) {
+        // The operation could not be taken out alone: the whole transaction goes, and its end
+        // reports the loss.
+        Simple(*session_, "ROLLBACK");
+        session_->clientActive = false;
+        session_->clientResult = status::kIoError;
+      }
+    }
+    if (metaBefore_) meta_ = std::move(*metaBefore_);
+    metaBefore_.reset();
+    session_->writing--;
+    op_.unlock();
+    op_ = {};
+  }
+
+  int16_t BeginTransaction() override {
+    generation_ = NextGeneration();
+    if (client_) return status::kTransactionActive;
+    if (readOnly_) return status::kAccessDenied;
+    if (op_.owns_lock()) return status::kInvalidOperation;
+    std::lock_guard<std::recursive_mutex> lock(session_->Mutex());
+    if (int16_t st = session_->Ensure(); st != 0) return st;
+    if (!session_->clientActive) {
+      if (int16_t st = Simple(*session_, "BEGIN"); st != 0) return st;
+      session_->clientActive = true;
+      session_->clientSerial++;
+      session_->clientResult = 0;
+    }
+    int16_t st = 0;
+    Result r = Run(*session_, "SELECT pg_try_advisory_xact_lock($1::int4, $2::int4)",
+                   Params().Int(id_).Int(kWriteLockKey), &st);
+    if (!r) return st;
+    if (!GetBool(r.get(), 0, 0)) return status::kFileLocked;
+    client_ = true;
+    clientSerial_ = session_->clientSerial;
+    clientEpoch_ = session_->Epoch();
+    clientMetaBefore_ = meta_;
+    return 0;
+  }
+
+  int16_t EndTransaction() override { return EndClient(true); }
+  int16_t AbortTransaction() override { return EndClient(false); }
+  bool InTransaction() const override { return client_; }
+
+  int16_t ReadRecord(uint32_t position, std::string* data) override {
+    std::lock_guard<std::recursive_mutex> lock(session_->Mutex());
+    ++readSerial_;
+    if (position == 0 || position > kMaxPosition) return status::kInvalidRecordAddress;
+    int16_t st = 0;
+    Result r = Run(*session_, "SELECT data FROM " + rec_ + " WHERE pos = $1::int4",
+                   Params().Int(static_cast<int32_t>(position)), &st);
+    if (!r) return st;
+    if (PQntuples(r.get()) == 0) return status::kInvalidRecordAddress;
+    *data = GetBytes(r.get(), 0, 0);
+    return 0;
+  }
+
+  int16_t InsertRecord(std::string_view data, uint32_t* position) override {
+    if (int16_t st = RequireWrite(); st != 0) return st;
+    // The counter follows the transaction: positions of one that is rolled back are given out
+    // again, committed ones never.
+    generation_ = NextGeneration();
+    int16_t st = 0;
+    Result r = Run(*session_,
+                   "WITH n AS (UPDATE werkora_files SET next_pos = next_pos + 1 "
+                   "WHERE id = $1::int4 AND next_pos <= 2147483647 RETURNING next_pos - 1 AS p) "
+                   "INSERT INTO " +
+                       rec_ + " (pos, data) SELECT p::int4, $2::bytea FROM n RETURNING pos",
+                   Params().Int(id_).Bytes(data), &st);
+    if (!r) return st;
+    if (PQntuples(r.get()) != 1) return status::kDiskFull;
+    *position = static_cast<uint32_t>(GetInt(r.get(), 0, 0));
+    return 0;
+  }
+
+  int16_t UpdateRecord(uint32_t position, std::string_view data) override {
+    if (int16_t st = RequireWrite(); st != 0) return st;
+    return Change("UPDATE " + rec_ + " SET data = $2::bytea WHERE pos = $1::int4",
+                  Params().Int(static_cast<int32_t>(position)).Bytes(data));
+  }
+
+  int16_t RewriteRecord(uint32_t position, std::string_view data, uint64_t) override {
+    if (int16_t st = Begin(); st != 0) return st;
+    int16_t st = UpdateRecord(position, data);
+    if (st == 0) return Commit();
+    Rollback();
+    return st;
+  }
+
+  int16_t DeleteRecord(uint32_t position) override {
+    if (int16_t st = RequireWrite(); st != 0) return st;
+    return Change("DELETE FROM " + rec_ + " WHERE pos = $1::int4",
+                  Params().Int(static_cast<int32_t>(position)));
+  }
+
+  uint32_t RecordCount() override {
+    return static_cast<uint32_t>(Count("SELECT count(*) FROM " + rec_, Params()));
+  }
+
+  int16_t ReadRecordPart(uint32_t position, uint64_t offset, uint32_t length, std::string* data,
+                         uint64_t* size) override {
+    std::lock_guard<std::recursive_mutex> lock(session_->Mutex());
+    ++readSerial_;
+    if (offset >= INT32_MAX) offset = INT32_MAX - 1;
+    if (length > INT32_MAX) length = INT32_MAX;
+    int16_t st = 0;
+    Result r = Run(*session_,
+                   "SELECT substring(data from $2::int4 for $3::int4), length(data)::int8 FROM " +
+                       rec_ + " WHERE pos = $1::int4",
+                   Params()
+                       .Int(static_cast<int32_t>(position))
+                       .Int(static_cast<int32_t>(offset + 1))
+                       .Int(static_cast<int32_t>(length)),
+                   &st);
+    if (!r) return st;
+    if (PQntuples(r.get()) == 0) return status::kInvalidRecordAddress;
+    *data = GetBytes(r.get(), 0, 0);
+    *size = static_cast<uint64_t>(GetInt8(r.get(), 0, 1));
+    return 0;
+  }
+
+  int16_t WriteRecordPart(uint32_t position, uint64_t offset, std::string_view bytes) override {
+    if (int16_t st = RequireWrite(); st != 0) return st;
+    if (offset > INT32_MAX) return status::kChunkOffsetTooBig;
+    int16_t st = 0;
+    Result r = Run(
+        *session_,
+        "UPDATE " + rec_ +
+            " SET data = overlay(data placing $3::bytea from $2::int4 + 1) "
+            "WHERE pos = $1::int4 AND length(data) >= $2::int4",
+        Params().Int(static_cast<int32_t>(position)).Int(static_cast<int32_t>(offset)).Bytes(bytes),
+        &st);
+    if (!r) return st;
+    return std::strcmp(PQcmdTuples(r.get()), "1") == 0 ? 0 : BeyondOrMissing(position);
+  }
+
+  int16_t TruncateRecord(uint32_t position, uint64_t size) override {
+    if (int16_t st = RequireWrite(); st != 0) return st;
+    if (size > INT32_MAX) return status::kChunkOffsetTooBig;
+    return Change("UPDATE " + rec_ + " SET data = substring(data from 1 for $2::int4) " +
+                      "WHERE pos = $1::int4 AND length(data) >= $2::int4",
+                  Params().Int(static_cast<int32_t>(position)).Int(static_cast<int32_t>(size)),
+                  kBeyondOrMissing);
+  }
+
+  // Without a notice of other workstations' commits nothing is known unchanged: every read asks
+  // the server.
+  bool UnchangedSinceRead() override { return false; }
+  uint64_t LastReadSerial() const override { return readSerial_; }
+  bool UnchangedSinceRead(uint64_t) override { return false; }
+  uint64_t Generation() const override { return generation_; }
+
+  int16_t IndexAdd(int key, std::string_view encoded, uint32_t position) override {
+    if (int16_t st = RequireWrite(); st != 0) return st;
+    if (!HasKey(key)) return status::kInvalidKeyNumber;
+    // A failed statement would end the whole transaction: the duplicate is found without one.
+    generation_ = NextGeneration();
+    int16_t st = 0;
+    Result r = Run(*session_,
+                   "INSERT INTO " + EntryTable(id_, key) +
+                       " (k, pos) VALUES ($1::bytea, $2::int4) ON CONFLICT DO NOTHING",
+                   Params().Bytes(encoded).Int(static_cast<int32_t>(position)), &st);
+    if (!r) return st;
+    return std::strcmp(PQcmdTuples(r.get()), "1") == 0 ? 0 : status::kDuplicateKey;
+  }
+
+  int16_t IndexRemove(int key, std::string_view encoded, uint32_t position) override {
+    if (int16_t st = RequireWrite(); st != 0) return st;
+    if (!HasKey(key)) return status::kInvalidKeyNumber;
+    return Change("DELETE FROM " + EntryTable(id_, key) + " WHERE k = $1::bytea AND pos = $2::int4",
+                  Params().Bytes(encoded).Int(static_cast<int32_t>(position)),
+                  status::kKeyNotFound);
+  }
+
+  bool IndexHasKey(int key, std::string_view encoded, uint32_t except) override {
+    if (!HasKey(key)) return false;
+    std::lock_guard<std::recursive_mutex> lock(session_->Mutex());
+    int16_t st = 0;
+    Result r = Run(*session_,
+                   "SELECT 1 FROM " + EntryTable(id_, key) +
+                       " WHERE k = $1::bytea AND pos <> $2::int8 LIMIT 1",
+                   Params().Bytes(encoded).Int8(except), &st);
+    return r && PQntuples(r.get()) > 0;
+  }
+
+  int16_t IndexSeek(int key, SeekMode mode, std::string_view encoded, uint32_t position,
+                    IndexEntry* entry, std::string* data) override {
+    if (!HasKey(key)) return status::kInvalidKeyNumber;
+    std::lock_guard<std::recursive_mutex> lock(session_->Mutex());
+    ++readSerial_;
+    // No record stands above kMaxPosition: a reference there is one at kMaxPosition, with >= and
+    // < turned into > and <=.
+    if (position > kMaxPosition) {
+      position = kMaxPosition;
+      if (mode == SeekMode::kGreaterOrEqual) mode = SeekMode::kGreater;
+      if (mode == SeekMode::kLess) mode = SeekMode::kLessOrEqual;
+    }
+    const std::string table = EntryTable(id_, key);
+    std::string where;
+    bool ascending = true;
+    switch (mode) {
+      case SeekMode::kFirst:
+        break;
+      case SeekMode::kLast:
+        ascending = false;
+        break;
+      case SeekMode::kGreaterOrEqual:
+        where = " WHERE (k, pos) >= ($1::bytea, $2::int4)";
+        break;
+      case SeekMode::kGreater:
+        where = " WHERE (k, pos) > ($1::bytea, $2::int4)";
+        break;
+      case SeekMode::kLessOrEqual:
+        where = " WHERE (k, pos) <= ($1::bytea, $2::int4)";
+        ascending = false;
+        break;
+      case SeekMode::kLess:
+        where = " WHERE (k, pos) < ($1::bytea, $2::int4)";
+        ascending = false;
+        break;
+    }
+    std::string sql =
+        "SELECT e.k, e.pos" +
+        std::string(data ? ", (SELECT data FROM " + rec_ + " r WHERE r.pos = e.pos)" : "") +
+        " FROM (SELECT k, pos FROM " + table + where +
+        (ascending ? " ORDER BY k, pos" : " ORDER BY k DESC, pos DESC") + " LIMIT 1) e";
+    Params params;
+    if (!where.empty()) params.Bytes(encoded).Int(static_cast<int32_t>(position));
+    int16_t st = 0;
+    Result r = Run(*session_, sql, params, &st);
+    if (!r) return st;
+    if (PQntuples(r.get()) == 0) return status::kEndOfFile;
+    entry->key = GetBytes(r.get(), 0, 0);
+    entry->position = static_cast<uint32_t>(GetInt(r.get(), 0, 1));
+    if (data) {
+      if (PQgetisnull(r.get(), 0, 2)) return status::kIoError;
+      *data = GetBytes(r.get(), 0, 2);
+    }
+    return 0;
+  }
+
+  uint32_t IndexRank(int key, std::string_view encoded, uint32_t position) override {
+    if (!HasKey(key)) return 0;
+    return static_cast<uint32_t>(Count(
+        "SELECT count(*) FROM " + EntryTable(id_, key) + " WHERE (k, pos) < ($1::bytea, $2::int8)",
+        Params().Bytes(encoded).Int8(position)));
+  }
+
+  uint32_t IndexCount(int key) override {
+    if (!HasKey(key)) return 0;
+    return static_cast<uint32_t>(Count("SELECT count(*) FROM " + EntryTable(id_, key), Params()));
+  }
+
+  int16_t IndexAt(int key, uint32_t rank, IndexEntry* entry) override {
+    if (!HasKey(key)) return status::kInvalidKeyNumber;
+    std::lock_guard<std::recursive_mutex> lock(session_->Mutex());
+    ++readSerial_;
+    int16_t st = 0;
+    Result r = Run(
+        *session_,
+        "SELECT k, pos FROM " + EntryTable(id_, key) + " ORDER BY k, pos OFFSET $1::int8 LIMIT 1",
+        Params().Int8(rank), &st);
+    if (!r) return st;
+    if (PQntuples(r.get()) == 0) return status::kEndOfFile;
+    entry->key = GetBytes(r.get(), 0, 0);
+    entry->position = static_cast<uint32_t>(GetInt(r.get(), 0, 1));
+    return 0;
+  }
+
+  int16_t PhysicalSeek(SeekMode mode, uint32_t position, uint32_t* found,
+                       std::string* data) override {
+    std::lock_guard<std::recursive_mutex> lock(session_->Mutex());
+    ++readSerial_;
+    std::string where, order = " ORDER BY pos";
+    switch (mode) {
+      case SeekMode::kFirst:
+        break;
+      case SeekMode::kLast:
+        order = " ORDER BY pos DESC";
+        break;
+      case SeekMode::kGreaterOrEqual:
+        where = " WHERE pos >= $1::int8";
+        break;
+      case SeekMode::kGreater:
+        where = " WHERE pos > $1::int8";
+        break;
+      case SeekMode::kLessOrEqual:
+        where = " WHERE pos <= $1::int8";
+        order = " ORDER BY pos DESC";
+        break;
+      case SeekMode::kLess:
+        where = " WHERE pos < $1::int8";
+        order = " ORDER BY pos DESC";
+        break;
+    }
+    Params params;
+    if (!where.empty()) params.Int8(position);
+    int16_t st = 0;
+    Result r = Run(*session_,
+                   "SELECT pos" + std::string(data ? ", data" : "") + " FROM " + rec_ + where +
+                       order + " LIMIT 1",
+                   params, &st);
+    if (!r) return st;
+    if (PQntuples(r.get()) == 0) return status::kEndOfFile;
+    *found = static_cast<uint32_t>(GetInt(r.get(), 0, 0));
+    if (data) *data = GetBytes(r.get(), 0, 1);
+    return 0;
+  }
+
+  uint32_t PhysicalRank(uint32_t position) override {
+    return static_cast<uint32_t>(
+        Count("SELECT count(*) FROM " + rec_ + " WHERE pos < $1::int8", Params().Int8(position)));
+  }
+
+  int16_t PhysicalAt(uint32_t rank, uint32_t* found) override {
+    std::lock_guard<std::recursive_mutex> lock(session_->Mutex());
+    ++readSerial_;
+    int16_t st = 0;
+    Result r = Run(*session_, "SELECT pos FROM " + rec_ + " ORDER BY pos OFFSET $1::int8 LIMIT 1",
+                   Params().Int8(rank), &st);
+    if (!r) return st;
+    if (PQntuples(r.get()) == 0) return status::kEndOfFile;
+    *found = static_cast<uint32_t>(GetInt(r.get(), 0, 0));
+    return 0;
+  }
+
+ private:
+  bool HasKey(int key) const {
+    for (int k : keys_)
+      if (k == key) return true;
+    return false;
+  }
+
+  int16_t RequireWrite() const {
+    if (readOnly_) return status::kAccessDenied;
+    if (!op_.owns_lock()) return status::kNoTransaction;
+    if (session_->Epoch() != opEpoch_) return status::kRecordManagerInactive;
+    return 0;
+  }
+
+  static constexpr int16_t kBeyondOrMissing = -1;
+
+  // A change of exactly one row: `missing` when none was there (kBeyondOrMissing: a part change
+  // of the record at $1).
+  int16_t Change(const std::string& sql, const Params& params,
+                 int16_t missing = status::kInvalidRecordAddress) {
+    generation_ = NextGeneration();
+    int16_t st = 0;
+    Result r = Run(*session_, sql, params, &st);
+    if (!r) return st;
+    if (std::strcmp(PQcmdTuples(r.get()), "1") == 0) return 0;
+    return missing == kBeyondOrMissing ? BeyondOrMissing(FirstInt(params)) : missing;
+  }
+
+  // Why a change of a part found no row: 103 for a record whose end lies before the part, 43
+  // when there is none.
+  int16_t BeyondOrMissing(uint32_t position) {
+    std::string part;
+    uint64_t size = 0;
+    const int16_t st = ReadRecordPart(position, 0, 0, &part, &size);
+    return st == 0 ? status::kChunkOffsetTooBig : st;
+  }
+
+  int64_t Count(const std::string& sql, const Params& params) {
+    std::lock_guard<std::recursive_mutex> lock(session_->Mutex());
+    ++readSerial_;
+    int16_t st = 0;
+    Result r = Run(*session_, sql, params, &st);
+    return r && PQntuples(r.get()) == 1 ? GetInt8(r.get(), 0, 0) : 0;
+  }
+
+  int16_t EndClient(bool commit) {
+    generation_ = NextGeneration();
+    if (!client_) return status::kNoTransaction;
+    if (op_.owns_lock()) return status::kInvalidOperation;
+    std::lock_guard<std::recursive_mutex> lock(session_->Mutex());
+    int16_t st = 0;
+    if (session_->Epoch() != clientEpoch_) {
+      // The connection went, and the server dropped the transaction with it.
+      st = status::kRecordManagerInactive;
+    } else if (session_->clientSerial != clientSerial_) {
+      st = status::kIoError;
+    } else if (session_->clientActive) {
+      // The first file to end the transaction ends it for all its files.
+      st = Simple(*session_, commit ? "COMMIT" : "ROLLBACK");
+      session_->clientActive = false;
+      session_->clientResult = st;
+    } else {
+      st = session_->clientResult;
+    }
+    if (st != 0 || !commit) meta_ = std::move(clientMetaBefore_);
+    client_ = false;
+    return commit ? st : 0;
+  }
+
+  std::shared_ptr<PgSession> session_;
+  int32_t id_;
+  std::vector<int> keys_;
+  StoreMeta meta_;
+  bool readOnly_;
+  std::string rec_;
+  uint64_t generation_ = 0;
+  uint64_t readSerial_ = 0;
+  // An operation (Begin ... Commit) holds the session for its length.
+  std::unique_lock<std::recursive_mutex> op_;
+  uint64_t opEpoch_ = 0;
+  std::unique_ptr<StoreMeta> metaBefore_;
+  bool client_ = false;
+  uint64_t clientSerial_ = 0;
+  uint64_t clientEpoch_ = 0;
+  StoreMeta clientMetaBefore_;
+};
+
+// The shared sessions live while a file of theirs is open (the files hold them).
+std::mutex g_sharedMu;
+std::map<std::string, std::weak_ptr<PgSession>>& SharedSessions() {
+  static auto* sessions = new std::map<std::string, std::weak_ptr<PgSession>>();
+  return *sessions;
+}
+
+void SilentNotices(void*, const char*) {}
+
+}  // namespace
+
+std::string ServerSettings::Key() const {
+  return host + '\n' + port + '\n' + dbname + '\n' + user + '\n' + sslmode;
+}
+
+int16_t ReadServerSettings(const std::string& directory, ServerSettings* out, bool* found) {
+  *found = false;
+  std::ifstream in(directory + "/engine.ini");
+  if (!in) return 0;
+  *found = true;
+  ServerSettings s;
+  bool inServer = false;
+  std::string line;
+  while (std::getline(in, line)) {
+    line = Trim(line);
+    if (line.empty() || line[0] == ';' || line[0] == '#') continue;
+    if (line.front() == '[') {
+      inServer = Lower(line) == "[server]";
+      continue;
+    }
+    const size_t eq = line.find('=');
+    if (!inServer || eq == std::string::npos) continue;
+    const std::string name = Lower(Trim(line.substr(0, eq)));
+    const std::string value = Trim(line.substr(eq + 1));
+    // Anything else, a password above all, is not taken from the data directory.
+    if (name == "host") s.host = value;
+    if (name == "port") s.port = value;
+    if (name == "dbname") s.dbname = value;
+    if (name == "user") s.user = value;
+    if (name == "sslmode") s.sslmode = value;
+  }
+  if (in.bad() || s.dbname.empty()) return status::kIoError;
+  if (s.sslmode.empty() && !IsLocalHost(s.host)) s.sslmode = "verify-full";
+  *out = s;
+  return 0;
+}
+
+std::string ServerSettingsText(const ServerSettings& s) {
+  std::ostringstream out;
+  out << "[Server]\n";
+  if (!s.host.empty()) out << "host=" << s.host << "\n";
+  if (!s.port.empty()) out << "port=" << s.port << "\n";
+  out << "dbname=" << s.dbname << "\n";
+  if (!s.user.empty()) out << "user=" << s.user << "\n";
+  if (!s.sslmode.empty()) out << "sslmode=" << s.sslmode << "\n";
+  return out.str();
+}
+
+std::string FoldName(std::string_view name) {
+  std::string out(name);
+  for (char& ch : out) {
+    if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
+    if (ch == '\\') ch = '/';
+  }
+  return out;
+}
+
+// --- sessions ------------------------------------------------------------------------------
+
+// A connection inherited through fork belongs to the parent: finishing it here would end the
+// parent's session, so the child only forgets it.
+void PgSession::Forget() {
+  if (conn_ && owner_ == ::getpid()) PQfinish(conn_);
+  conn_ = nullptr;
+}
+
+PgSession::~PgSession() {
+  Forget();
+}
+
+int16_t PgSession::Connect(const ServerSettings& settings, std::shared_ptr<PgSession>* out) {
+  std::shared_ptr<PgSession> s(new PgSession(settings));
+  if (int16_t st = s->Open(); st != 0) return st;
+  *out = std::move(s);
+  return 0;
+}
+
+int16_t PgSession::Shared(const ServerSettings& settings, std::shared_ptr<PgSession>* out) {
+  std::lock_guard<std::mutex> lock(g_sharedMu);
+  auto& slot = SharedSessions()[settings.Key()];
+  std::shared_ptr<PgSession> session = slot.lock();
+  if (!session) {
+    if (int16_t st = Connect(settings, &session); st != 0) {
+      SharedSessions().erase(settings.Key());
+      return st;
+    }
+    slot = session;
+  }
+  *out = std::move(session);
+  return 0;
+}
+
+bool PgSession::InUse(const ServerSettings& settings) {
+  std::lock_guard<std::mutex> lock(g_sharedMu);
+  auto it = SharedSessions().find(settings.Key());
+  return it != SharedSessions().end() && !it->second.expired();
+}
+
+int16_t PgSession::Open() {
+  std::vector<const char*> keys, values;
+  auto add = [&](const char* k, const std::string& v) {
+    if (v.empty()) return;
+    keys.push_back(k);
+    values.push_back(v.c_str());
+  };
+  add("host", settings_.host);
+  add("port", settings_.port);
+  add("dbname", settings_.dbname);
+  add("user", settings_.user);
+  add("sslmode", settings_.sslmode);
+  static const std::string app = "werkora";
+  static const std::string timeout = "10";
+  add("application_name", app);
+  add("connect_timeout", timeout);
+  keys.push_back(nullptr);
+  values.push_back(nullptr);
+  Forget();
+  broken_ = false;
+  conn_ = PQconnectdbParams(keys.data(), values.data(), 0);
+  owner_ = ::getpid();
+  ++epoch_;
+  prepared_.clear();
+  clientActive = false;
+  if (!conn_ || PQstatus(conn_) != CONNECTION_OK) {
+    return status::kRecordManagerInactive;
+  }
+  // The server's notices (a catalogue that exists already) are nothing to show or log.
+  PQsetNoticeProcessor(conn_, SilentNotices, nullptr);
+  // A statement that waits for a lock waits as long as a locking read does.
+  const std::string set = "SET lock_timeout = " + std::to_string(LockWaitMs());
+  Result r(PQexec(conn_, set.c_str()));
+  if (!r || PQresultStatus(r.get()) != PGRES_COMMAND_OK) return status::kRecordManagerInactive;
+  return 0;
+}
+
+// Inside a write or a client transaction a lost connection is not replaced: what ran on it is
+// gone, and the statement that follows (a commit above all) must fail rather than run alone on a
+// new connection.
+int16_t PgSession::Ensure() {
+  if (conn_ && owner_ != ::getpid()) {
+    // A forked child starts with sessions of its own and none of the parent's locks.
+    Forget();
+    clientActive = false;
+    writing = 0;
+  }
+  if (conn_ && !broken_ && PQstatus(conn_) == CONNECTION_OK) return 0;
+  if (writing > 0 || clientActive) return status::kRecordManagerInactive;
+  return Open();
+}
+
+int16_t PgSession::FinishClient(bool commit) {
+  std::lock_guard<std::recursive_mutex> lock(mu_);
+  if (!clientActive) return 0;
+  const int16_t st = Simple(*this, commit ? "COMMIT" : "ROLLBACK");
+  clientActive = false;
+  clientResult = st;
+  return st;
+}
+
+void PgSession::Drop() {
+  std::lock_guard<std::recursive_mutex> lock(mu_);
+  Forget();
+}
+
+int PgSession::BackendPid() const {
+  return conn_ ? PQbackendPID(conn_) : 0;
+}
+
+std::string PgSession::Prepared(const std::string& sql, int params, int16_t* status) {
+  for (size_t i = 0; i < prepared_.size(); ++i)
+    if (prepared_[i] == sql) return "s" + std::to_string(i);
+  const std::string name = "s" + std::to_string(prepared_.size());
+  Result r(PQprepare(conn_, name.c_str(), sql.c_str(), params, nullptr));
+  if (!r || PQresultStatus(r.get()) != PGRES_COMMAND_OK) {
+    *status = FailureOf(conn_, r.get());
+    if (*status == status::kRecordManagerInactive) MarkBroken();
+    return std::string();
+  }
+  prepared_.push_back(sql);
+  return name;
+}
+
+// --- locks ---------------------------------------------------------------------------------
+
+PgLocks::~PgLocks() {
+  ReleaseOpen();
+}
+
+bool PgLocks::Ask(const char* sql, int32_t second, int16_t* status) {
+  std::lock_guard<std::recursive_mutex> lock(session_->Mutex());
+  Result r = Run(*session_, sql, Params().Int(fileId_).Int(second), status);
+  return r && PQntuples(r.get()) == 1 && GetBool(r.get(), 0, 0);
+}
+
+bool PgLocks::Lost() const {
+  return epoch_ != 0 && session_->Epoch() != epoch_;
+}
+
+int16_t PgLocks::HoldOpen(bool exclusive) {
+  if (openHeld_ && openExclusive_ == exclusive && !Lost()) return 0;
+  int16_t st = 0;
+  const bool taken = Ask(exclusive ? "SELECT pg_try_advisory_lock($1::int4, $2::int4)"
+                                   : "SELECT pg_try_advisory_lock_shared($1::int4, $2::int4)",
+                         0, &st);
+  if (st != 0) return st;
+  if (!taken) return status::kIncompatibleMode;
+  if (openHeld_ && !Lost()) {
+    Ask(openExclusive_ ? "SELECT pg_advisory_unlock($1::int4, $2::int4)"
+                       : "SELECT pg_advisory_unlock_shared($1::int4, $2::int4)",
+        0, &st);
+  }
+  openHeld_ = true;
+  openExclusive_ = exclusive;
+  epoch_ = session_->Epoch();
+  return 0;
+}
+
+int16_t PgLocks::Renew() {
+  const bool exclusive = openExclusive_;
+  openHeld_ = false;
+  ForgetAll();
+  epoch_ = 0;
+  return HoldOpen(exclusive);
+}
+
+void PgLocks::ReleaseOpen() {
+  if (!openHeld_) return;
+  if (!Lost()) {
+    int16_t st = 0;
+    Ask(openExclusive_ ? "SELECT pg_advisory_unlock($1::int4, $2::int4)"
+                       : "SELECT pg_advisory_unlock_shared($1::int4, $2::int4)",
+        0, &st);
+  }
+  openHeld_ = false;
+}
+
+bool PgLocks::OpenElsewhere() {
+  int16_t st = 0;
+  const bool free =
+      Ask("SELECT CASE WHEN pg_try_advisory_lock($1::int4, $2::int4) "
+          "THEN pg_advisory_unlock($1::int4, $2::int4) ELSE false END",
+          0, &st);
+  return !free;
+}
+
+int16_t PgLocks::TakeRecord(uint32_t position) {
+  if (Lost()) return status::kRecordManagerInactive;
+  int16_t st = 0;
+  const bool taken =
+      Ask("SELECT pg_try_advisory_lock($1::int4, $2::int4)", static_cast<int32_t>(position), &st);
+  if (st != 0) return st;
+  return taken ? 0 : status::kRecordLocked;
+}
+
+void PgLocks::DropRecord(uint32_t position) {
+  if (Lost()) return;
+  int16_t st = 0;
+  Ask("SELECT pg_advisory_unlock($1::int4, $2::int4)", static_cast<int32_t>(position), &st);
+}
+
+bool PgLocks::RecordHeldElsewhere(uint32_t position) {
+  int16_t st = 0;
+  const bool free =
+      Ask("SELECT CASE WHEN pg_try_advisory_lock($1::int4, $2::int4) "
+          "THEN pg_advisory_unlock($1::int4, $2::int4) ELSE false END",
+          static_cast<int32_t>(position), &st);
+  return !free;
+}
+
+// --- the factory ---------------------------------------------------------------------------
+
+int16_t PgStoreFactory::Open(std::shared_ptr<PgSession> session, const std::string& name,
+                             bool readOnly, std::unique_ptr<RecordStore>* out, int32_t* fileId) {
+  std::lock_guard<std::recursive_mutex> lock(session->Mutex());
+  int16_t st = 0;
+  Result r = Run(*session,
+                 "SELECT id, keys, create_buffer, owner_salt, owner_hash, owner_mode "
+                 "FROM werkora_files WHERE path = $1::text",
+                 Params().Bytes(name), &st);
+  if (!r) return st;
+  if (PQntuples(r.get()) == 0) return status::kFileNotFound;
+  StoreMeta meta;
+  meta.createBuffer = GetBytes(r.get(), 0, 2);
+  meta.ownerSalt = GetBytes(r.get(), 0, 3);
+  meta.ownerHash = GetBytes(r.get(), 0, 4);
+  meta.ownerMode = static_cast<uint8_t>(GetInt(r.get(), 0, 5));
+  *fileId = GetInt(r.get(), 0, 0);
+  *out = std::make_unique<PgStore>(std::move(session), *fileId, KeysOf(GetBytes(r.get(), 0, 1)),
+                                   std::move(meta), readOnly);
+  return 0;
+}
+
+std::unique_ptr<RecordStore> PgStoreFactory::Attach(const RecordStore& store,
+                                                    std::shared_ptr<PgSession> session) {
+  const auto* pg = dynamic_cast<const PgStore*>(&store);
+  if (!pg) return nullptr;
+  return std::make_unique<PgStore>(std::move(session), pg->Id(), pg->Keys(), pg->Meta(),
+                                   pg->ReadOnly());
+}
+
+std::vector<int> PgStoreFactory::KeyNumbers(const RecordStore& store) {
+  const auto* pg = dynamic_cast<const PgStore*>(&store);
+  return pg ? pg->Keys() : std::vector<int>();
+}
+
+int16_t PgStoreFactory::Create(std::shared_ptr<PgSession> session, const std::string& name,
+                               const StoreMeta& meta, const std::vector<int>& keyNumbers) {
+  for (size_t i = 0; i < keyNumbers.size(); ++i) {
+    if (keyNumbers[i] < 0 || keyNumbers[i] > 255) return status::kInvalidKeyNumber;
+    for (size_t j = 0; j < i; ++j)
+      if (keyNumbers[j] == keyNumbers[i]) return status::kInvalidKeyNumber;
+  }
+  std::lock_guard<std::recursive_mutex> lock(session->Mutex());
+  if (int16_t st = Simple(*session, "BEGIN"); st != 0) return st;
+  auto fail = [&](int16_t st) {
+    Simple(*session, "ROLLBACK");
+    return st == status::kRecordManagerInactive || st == status::kFileLocked
+               ? st
+               : status::kCreateIoError;
+  };
+  int16_t st = 0;
+  Run(*session, "SELECT pg_advisory_xact_lock($1::int4, 0)", Params().Int(kCatalogueLock), &st);
+  if (st != 0) return fail(st);
+  st = Simple(*session,
+              "CREATE TABLE IF NOT EXISTS werkora_files (id serial PRIMARY KEY, "
+              "path text NOT NULL UNIQUE, keys bytea NOT NULL, create_buffer bytea NOT NULL, "
+              "owner_salt bytea NOT NULL, owner_hash bytea NOT NULL, owner_mode int4 NOT NULL, "
+              "next_pos int8 NOT NULL DEFAULT 1)");
+  if (st != 0) return fail(st);
+  Result old = Run(*session, "SELECT id, keys FROM werkora_files WHERE path = $1::text",
+                   Params().Bytes(name), &st);
+  if (!old) return fail(st);
+  if (PQntuples(old.get()) == 1) {
+    const int32_t id = GetInt(old.get(), 0, 0);
+    // Open anywhere: not replaced under its users.
+    Result free =
+        Run(*session, "SELECT pg_try_advisory_xact_lock($1::int4, 0)", Params().Int(id), &st);
+    if (!free) return fail(st);
+    if (!GetBool(free.get(), 0, 0)) return fail(status::kFileLocked);
+    std::string drop = "DROP TABLE IF EXISTS " + RecordTable(id);
+    for (int key : KeysOf(GetBytes(old.get(), 0, 1))) drop += ", " + EntryTable(id, key);
+    if ((st = Simple(*session, drop)) != 0) return fail(st);
+    Run(*session, "DELETE FROM werkora_files WHERE id = $1::int4", Params().Int(id), &st);
+    if (st != 0) return fail(st);
+  }
+  Result added = Run(*session,
+                     "INSERT INTO werkora_files (path, keys, create_buffer, owner_salt, "
+                     "owner_hash, owner_mode) VALUES ($1::text, $2::bytea, $3::bytea, $4::bytea, "
+                     "$5::bytea, $6::int4) RETURNING id",
+                     Params()
+                         .Bytes(name)
+                         .Bytes(KeysText(keyNumbers))
+                         .Bytes(meta.createBuffer)
+                         .Bytes(meta.ownerSalt)
+                         .Bytes(meta.ownerHash)
+                         .Int(meta.ownerMode),
+                     &st);
+  if (!added) return fail(st);
+  const int32_t id = GetInt(added.get(), 0, 0);
+  const std::string rec = RecordTable(id);
+  std::string ddl = "CREATE TABLE " + rec + " (pos integer PRIMARY KEY, data bytea NOT NULL)";
+  for (int key : keyNumbers)
+    ddl += "; CREATE TABLE " + EntryTable(id, key) +
+           " (k bytea NOT NULL, pos integer NOT NULL, PRIMARY KEY (k, pos))";
+  if ((st = Simple(*session, ddl)) != 0) return fail(st);
+  if ((st = Simple(*session, "COMMIT")) != 0) return fail(st);
+  return 0;
+}
+
+int16_t PgStoreFactory::List(std::shared_ptr<PgSession> session,
+                             std::vector<std::pair<std::string, std::vector<int>>>* files) {
+  std::lock_guard<std::recursive_mutex> lock(session->Mutex());
+  files->clear();
+  int16_t st = 0;
+  Result r = Run(*session, "SELECT path, keys FROM werkora_files ORDER BY path", Params(), &st);
+  if (!r) return st == status::kFileNotFound ? 0 : st;
+  for (int i = 0; i < PQntuples(r.get()); ++i)
+    files->emplace_back(GetBytes(r.get(), i, 0), KeysOf(GetBytes(r.get(), i, 1)));
+  return 0;
+}
+
+}  // namespace btrieve

@@ -1,0 +1,151 @@
+// Workstations on one server: a client transaction over two files commits as one or not at all,
+// and a lost connection (a terminated session, a restarted server) answers the call in progress,
+// loses nothing that was answered as done and takes away the locks it held, visibly.
+#include <gtest/gtest.h>
+#include <libpq-fe.h>
+
+#include <atomic>
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine_client.h"
+#include "pg_store.h"
+
+namespace btrieve::testing {
+namespace {
+
+// The engine's shared session of the directory's server, in this process.
+std::shared_ptr<PgSession> EngineSession(const TempDir& dir) {
+  ServerSettings settings;
+  bool found = false;
+  EXPECT_EQ(ReadServerSettings(dir.path().string(), &settings, &found), 0);
+  EXPECT_TRUE(found);
+  std::shared_ptr<PgSession> session;
+  EXPECT_EQ(PgSession::Shared(settings, &session), 0);
+  return session;
+}
+
+// Ends a server session as an administrator does with a hanging workstation.
+void Terminate(PgCluster& cluster, int backendPid) {
+  const PgSettings admin = cluster.AdminSettings();
+  PGconn* conn = PQconnectdb(admin.Conninfo().c_str());
+  ASSERT_EQ(PQstatus(conn), CONNECTION_OK) << PQerrorMessage(conn);
+  const std::string sql = "SELECT pg_terminate_backend(" + std::to_string(backendPid) + ")";
+  PGresult* r = PQexec(conn, sql.c_str());
+  EXPECT_EQ(PQresultStatus(r), PGRES_TUPLES_OK) << PQerrorMessage(conn);
+  PQclear(r);
+  PQfinish(conn);
+}
+
+// The ids of `ids` that the file holds, read by a fresh cursor.
+std::vector<int> Present(const std::string& path, const std::vector<int>& ids) {
+  Client c;
+  EXPECT_EQ(c.Open(path), 0);
+  std::vector<int> found;
+  for (int id : ids)
+    if (c.Get(op::kGetEqual, 0, LE32(id)) == 0) found.push_back(id);
+  c.Close();
+  return found;
+}
+
+TEST(EngineServer, ATransactionOverTwoFilesCommitsAsOneOrNotAtAll) {
+  PG_CLUSTER_OR_SKIP(cluster);
+  for (bool commit : {true, false}) {
+    SCOPED_TRACE(commit ? "end" : "abort");
+    ChildProcess other;
+    CurrentStore() = Store::kServer;
+    TempDir dir;
+    CurrentStore() = Store::kSqlite;
+    const std::string orders = dir.File("ORDERS.DAT"), lines = dir.File("LINES.DAT");
+    MakeIdNameFile(orders, {1});
+    MakeIdNameFile(lines, {1});
+    ASSERT_EQ(other.Open(0, orders), 0);
+    ASSERT_EQ(other.Open(1, lines), 0);
+
+    Client a, b;
+    ASSERT_EQ(a.Open(orders), 0);
+    ASSERT_EQ(b.Open(lines), 0);
+    ASSERT_EQ(a.Transaction(op::kBeginTransaction), 0);
+    ASSERT_EQ(a.Insert(IdNameRecord(2)), 0);
+    ASSERT_EQ(b.Insert(IdNameRecord(2)), 0);
+    // The other workstation sees neither change while the transaction runs.
+    EXPECT_EQ(other.Get(0, op::kGetEqual, 0, LE32(2)).status, 4);
+    EXPECT_EQ(other.Get(1, op::kGetEqual, 0, LE32(2)).status, 4);
+    ASSERT_EQ(a.Transaction(commit ? op::kEndTransaction : op::kAbortTransaction), 0);
+    const int16_t expected = commit ? 0 : 4;
+    EXPECT_EQ(other.Get(0, op::kGetEqual, 0, LE32(2)).status, expected);
+    EXPECT_EQ(other.Get(1, op::kGetEqual, 0, LE32(2)).status, expected);
+    a.Close();
+    b.Close();
+  }
+}
+
+TEST(EngineServer, ATerminatedSessionLosesNothingAnsweredAndItsLocksAreGone) {
+  PG_CLUSTER_OR_SKIP(cluster);
+  ChildProcess other;
+  CurrentStore() = Store::kServer;
+  TempDir dir;
+  CurrentStore() = Store::kSqlite;
+  const std::string path = dir.File("LOST.DAT");
+  MakeIdNameFile(path, {1, 2, 3});
+  Client c;
+  ASSERT_EQ(c.Open(path), 0);
+  ASSERT_EQ(other.Open(0, path), 0);
+  ASSERT_EQ(c.Get(op::kGetEqual + op::kBiasSingleNoWait, 0, LE32(2)), 0);
+  ASSERT_EQ(other.Get(0, op::kGetEqual + op::kBiasSingleNoWait, 0, LE32(2)).status, 84);
+
+  // A writer runs while its session is ended under it.
+  Client writer;
+  ASSERT_EQ(writer.Open(path), 0);
+  std::vector<int> answered, failed;
+  std::atomic<bool> started{false};
+  std::thread t([&] {
+    for (int id = 100; id < 400; ++id) {
+      const int16_t st = writer.Insert(IdNameRecord(id));
+      (st == 0 ? answered : failed).push_back(id);
+      if (st != 0) EXPECT_EQ(st, status::kRecordManagerInactive) << id;
+      started = true;
+    }
+  });
+  while (!started) std::this_thread::yield();
+  Terminate(*cluster, EngineSession(dir)->BackendPid());
+  t.join();
+  EXPECT_FALSE(failed.empty()) << "the loss went unnoticed";
+  EXPECT_GT(answered.size(), failed.size());
+
+  std::vector<int> all = {1, 2, 3};
+  all.insert(all.end(), answered.begin(), answered.end());
+  EXPECT_EQ(Present(path, all), all);
+
+  // The lock went with the session: the other workstation takes the record, and this cursor no
+  // longer counts it as its own.
+  EXPECT_EQ(other.Get(0, op::kGetEqual + op::kBiasSingleNoWait, 0, LE32(2)).status, 0);
+  EXPECT_EQ(c.Get(op::kGetEqual + op::kBiasSingleNoWait, 0, LE32(2)), 84);
+  EXPECT_EQ(c.Get(op::kGetEqual + op::kBiasSingleNoWait, 0, LE32(3)), 0);
+  c.Close();
+  writer.Close();
+}
+
+TEST(EngineServer, AServerRestartLosesNothingAnsweredAndTheNextCallWorks) {
+  if (PgCluster::Shared() == nullptr) GTEST_SKIP() << PgCluster::UnavailableReason();
+  std::unique_ptr<PgCluster> cluster = PgCluster::Create();
+  TempDir dir;
+  cluster->WriteEngineIni(dir.path().string());
+  const std::string path = dir.File("RESTART.DAT");
+  MakeIdNameFile(path, {1, 2, 3});
+  Client c;
+  ASSERT_EQ(c.Open(path), 0);
+  ASSERT_EQ(c.Insert(IdNameRecord(4)), 0);
+
+  cluster->Restart(true);
+  const int16_t first = c.Insert(IdNameRecord(5));
+  EXPECT_EQ(first, status::kRecordManagerInactive);
+  if (first != 0) EXPECT_EQ(c.Insert(IdNameRecord(5)), 0);
+  EXPECT_EQ(Present(path, {1, 2, 3, 4, 5}), (std::vector<int>{1, 2, 3, 4, 5}));
+  c.Close();
+}
+
+}  // namespace
+}  // namespace btrieve::testing
