@@ -5,8 +5,10 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstring>
 #include <mutex>
 
+#include "BTRVPaths.h"
 #include "btrieve_api.h"
 
 namespace {
@@ -113,6 +115,24 @@ int16_t BTRVID(uint16_t operation, void* positionBlock, void* dataBuffer, uint16
   }
   return Dispatch(nullptr, callId, operation, positionBlock, dataBuffer, dataLength, keyBuffer,
                   keyNumber, clientId);
+}
+
+bool BTRVFileExists(const std::string& name) {
+  if (btrv_paths::FileExists(name)) return true;
+  if (name.empty() || name.size() >= size_t(btrieve::kMaxKeyLength)) return false;
+  uint8_t block[btrieve::kPositionBlockSize] = {};
+  uint8_t key[btrieve::kMaxKeyLength] = {};
+  std::memcpy(key, name.data(), name.size());
+  uint8_t owner = 0;
+  uint16_t length = 0;
+  const int16_t status =
+      BTRV(btrieve::op::kOpen, block, &owner, length, key, btrieve::mode::kReadOnly);
+  if (status == btrieve::status::kSuccess) {
+    length = 0;
+    BTRV(btrieve::op::kClose, block, &owner, length, key, 0);
+  }
+  return status != btrieve::status::kFileNotFound && status != btrieve::status::kDirectoryError &&
+         status != btrieve::status::kInvalidFileName;
 }
 
 bool BTRVLoaded() {

@@ -35,6 +35,11 @@ int16_t BTRV(uint16_t operation, void* positionBlock, void* dataBuffer, uint16_t
 int16_t BTRVID(uint16_t operation, void* positionBlock, void* dataBuffer, uint16_t& dataLength,
                void* keyBuffer, int8_t keyNumber, const void* clientId);
 
+// Whether the data file `name` exists: on disk, or else as the engine answers an open of it, so
+// that the files of a data directory the engine keeps on a server count too. A file that is there
+// but does not open (an owner name, an exclusive open elsewhere, an unreachable server) exists.
+bool BTRVFileExists(const std::string& name);
+
 // True when a call would reach an engine without loading one first (the library is loaded, or a
 // test engine is in place). The layer's finalisation asks this before it stops the engine, so that
 // a process that never touched data does not load the engine at its end.

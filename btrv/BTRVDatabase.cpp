@@ -250,9 +250,8 @@ bool TBTRVDatabase::Exists() const {
   if (FDatabaseName.empty()) return false;
   std::string folder;
   if (!btrv_paths::ResolveDirectory(FDatabaseName, &folder)) return false;
-  std::string path;
   for (const char* file : {"FILE.DDF", "FIELD.DDF", "INDEX.DDF"})
-    if (!btrv_paths::FindEntry(folder, file, false, &path)) return false;
+    if (!BTRVFileExists(folder + file)) return false;
   return true;
 }
 

@@ -158,7 +158,8 @@ class TBTRVDatabase {
   // Opens the dictionary tables. A failure leaves the database without dictionary tables.
   void OpenDictionary();
   void CloseDatasets();  // closes every registered table in list order
-  // DatabaseName is set and FILE.DDF, FIELD.DDF and INDEX.DDF are in it (names in any case).
+  // DatabaseName is set and FILE.DDF, FIELD.DDF and INDEX.DDF are in it (names in any case), on
+  // disk or as the engine keeps them (BTRVFileExists).
   bool Exists() const;
   // Reads `table`'s structure from the open dictionary and answers its file path; refused with
   // "dictionary not open" when the dictionary is not open.

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "BTRVAPI32.h"
 #include "BTRVPaths.h"
 
 namespace {
@@ -422,7 +423,7 @@ bool TBTRVDictionary::Open(TBTRVDatabase& database, const std::string& ownerName
   OpenDDFTable(dkFieldExt, FXFieldExt, directory, version);
   FXFieldExt->SetName(kNames[dkFieldExt]);
   FXFieldExt->SetDatabase(&database);
-  if (!btrv_paths::FileExists(FXFieldExt->TableName())) {
+  if (!BTRVFileExists(FXFieldExt->TableName())) {
     FXFieldExt.reset();
     return false;
   }

@@ -479,7 +479,7 @@ void TBTRVTable::InternalOpen() {
   if (DefaultFields()) CreateFields();
   BindFields(true);
 
-  if (!btrv_paths::FileExists(FFileName)) Raise(btrv_msg::FileDoesntExist(FFileName));
+  if (!BTRVFileExists(FFileName)) Raise(btrv_msg::FileDoesntExist(FFileName));
   if (FFileOwner.size() > kMaxFileOwner) Raise(btrv_msg::kFileOwnerTooLong);
   uint8_t owner[kMaxFileOwner + 1] = {};
   std::memcpy(owner, FFileOwner.data(), FFileOwner.size());

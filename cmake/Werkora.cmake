@@ -155,6 +155,21 @@ function(werkora_add_tests folder)
                        PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen)
 endfunction()
 
+# werkora_add_server_test(<name> <test target> <gtest filter>)
+# The tests of <target> that the filter picks, once more with their data directories on a private
+# server cluster (WERKORA_TEST_STORE=server, read by the data-directory fixtures): one ctest entry,
+# skipped when no server programs are installed.
+function(werkora_add_server_test name target filter)
+  if(NOT WERKORA_BUILD_TESTS)
+    return()
+  endif()
+  add_test(NAME ${name} COMMAND $<TARGET_FILE:${target}> --gtest_filter=${filter})
+  set_tests_properties(${name} PROPERTIES
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;WERKORA_TEST_STORE=server"
+    SKIP_REGULAR_EXPRESSION "no PostgreSQL server binaries"
+    LABELS server)
+endfunction()
+
 # werkora_subsystem(<sub> [CORE_LIBS <targets>...] [FORMS_LIBS <targets>...])
 # A subsystem of the main program in its usual shape (main/<sub>/): the core library <sub>_core of
 # core/*.cpp (includes carry the folder: "<sub>/core/..."), the library <sub>_forms of forms/*.cpp

@@ -3,8 +3,12 @@
 #include <dlfcn.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <string_view>
+
+#include "pg_cluster.h"
 
 namespace controll_test {
 
@@ -28,6 +32,22 @@ const uint8_t* Client() {
 }
 
 }  // namespace
+
+bool ServerStoreChosen() {
+  const char* store = std::getenv("WERKORA_TEST_STORE");
+  return store && std::string_view(store) == "server";
+}
+
+void PutDataDirectoryOnServer(const QString& dataDir) {
+  btrieve::testing::PgCluster* cluster = btrieve::testing::PgCluster::Shared();
+  if (!cluster) GTEST_SKIP() << btrieve::testing::PgCluster::UnavailableReason();
+  ASSERT_TRUE(QDir().mkpath(dataDir));
+  cluster->WriteEngineIni(dataDir.toStdString());
+}
+
+bool DataFileExists(const QString& path) {
+  return BTRVFileExists(path.toStdString());
+}
 
 std::vector<TableSchema> TestSchemas(const std::vector<std::string>& without) {
   std::vector<TableSchema> tables = LoadSchemaDirectory(SchemaFolder());
@@ -113,6 +133,10 @@ void DataFilesTest::SetUp() {
     questions_.push_back(text);
     return answer_;
   };
+  if (ServerStoreChosen()) {
+    PutDataDirectoryOnServer(DataPath());
+    if (HasFatalFailure()) return;
+  }
   if (WithDictionary()) WriteTestDictionary(DataPath());
 }
 

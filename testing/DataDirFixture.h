@@ -3,6 +3,7 @@
 // firm tables among them) and a few catalogue tables of the tests' own, the program-wide settings
 // the opener reads pointed at it, and the messages recorded. Also: the file specification as the
 // engine answers it, and a tap on the engine through which a test answers one request itself.
+// With WERKORA_TEST_STORE=server the data directory lies on a private server cluster instead.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -29,6 +30,18 @@
 #include "btrieve_api.h"
 
 namespace controll_test {
+
+// WERKORA_TEST_STORE=server: the fixture's data directory keeps its files on a private server
+// cluster (an engine.ini in it), and tests that look for a data file ask DataFileExists.
+bool ServerStoreChosen();
+
+// Sends the files of `dataDir` to a database of their own on the private server cluster. Without
+// server programs the test is skipped; the directory then stays local, so that a fixture's setup
+// still goes through.
+void PutDataDirectoryOnServer(const QString& dataDir);
+
+// Whether the data file exists, on disk or on the server of its directory.
+bool DataFileExists(const QString& path);
 
 // The schemas of the schema folder and the tests' own catalogue tables, less those named.
 std::vector<TableSchema> TestSchemas(const std::vector<std::string>& without = {});

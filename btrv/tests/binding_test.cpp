@@ -10,6 +10,7 @@
 #include <climits>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <thread>
 #include <vector>
 
@@ -204,3 +205,43 @@ TEST_F(BTRVBinding, FakeRemovedReturnsToTheRealEngine) {
 }
 
 }  // namespace
+
+// A data file not on disk exists as the engine answers an open of it (a directory on a server);
+// one on disk is found without asking. Only a successful open is closed again.
+TEST_F(BTRVBinding, FileExistsAsksTheEngineOnlyForFilesNotOnDisk) {
+  SetEngineForTesting(&FakeCall, &FakeCallId);
+  const fs::path dir = fs::temp_directory_path() / ("btrv_exists_" + std::to_string(getpid()));
+  fs::create_directories(dir);
+  const std::string onDisk = (dir / "ON_DISK.DAT").string();
+  { std::ofstream(onDisk) << "x"; }
+  const std::string missing = (dir / "ELSEWHERE.DAT").string();
+
+  fake.status = st::kFileNotFound;
+  EXPECT_TRUE(BTRVFileExists(onDisk));
+  EXPECT_EQ(fake.calls, 0);
+
+  struct Case {
+    int16_t status;
+    bool exists;
+    int calls;  // the open, and the close after a successful one
+  };
+  const Case cases[] = {
+      {st::kSuccess, true, 2},
+      {st::kFileNotFound, false, 1},
+      {st::kDirectoryError, false, 1},
+      {st::kInvalidFileName, false, 1},
+      {st::kInvalidOwner, true, 1},
+      {st::kIncompatibleMode, true, 1},
+      {st::kRecordManagerInactive, true, 1},
+  };
+  for (const Case& c : cases) {
+    fake = FakeEngine();
+    fake.status = c.status;
+    EXPECT_EQ(BTRVFileExists(missing), c.exists) << c.status;
+    EXPECT_EQ(fake.calls, c.calls) << c.status;
+  }
+  fake = FakeEngine();
+  EXPECT_FALSE(BTRVFileExists(""));
+  EXPECT_EQ(fake.calls, 0);
+  fs::remove_all(dir);
+}

@@ -169,11 +169,17 @@ TEST_F(BTRVTableOpen, RefusalsBeforeTheEngineIsAsked) {
     std::function<void(TBTRVTable&)> arrange;
     std::string text;  // without the table's name and file
     bool reachesEngine;
+    bool asksWhetherItExists = false;  // one read-only open of the name, nothing else
   } cases[] = {
       {"owner of 9", [](TBTRVTable& t) { t.SetFileOwner("123456789"); },
        "Length of the FileOwner can't be more than 8 characters", false},
-      {"missing file", [&](TBTRVTable& t) { t.SetTableName(path_ + "X"); },
-       "File : \"" + path_ + "X\" doesn't exists", false},
+      // Not on disk: the engine is asked only whether it keeps the file (on a server).
+      {"missing file",
+       [&](TBTRVTable& t) {
+         t.SetTableName(path_ + "X");
+         engine_.Answer(op::kOpen, st::kFileNotFound);
+       },
+       "File : \"" + path_ + "X\" doesn't exists", false, true},
       {"note not last",
        [](TBTRVTable& t) {
          t.BTRVFields().Clear();
@@ -212,7 +218,14 @@ TEST_F(BTRVTableOpen, RefusalsBeforeTheEngineIsAsked) {
       EXPECT_EQ(engine_.calls[0].keyText, table->TableName());
     } else {
       EXPECT_EQ(raised, "T1: " + c.text + "(" + table->TableName() + ").");
-      EXPECT_TRUE(engine_.calls.empty());
+      if (c.asksWhetherItExists) {
+        ASSERT_EQ(engine_.calls.size(), 1u);
+        EXPECT_EQ(engine_.calls[0].op, op::kOpen);
+        EXPECT_EQ(engine_.calls[0].key, btrieve::mode::kReadOnly);
+        EXPECT_EQ(engine_.calls[0].keyText, table->TableName());
+      } else {
+        EXPECT_TRUE(engine_.calls.empty());
+      }
       EXPECT_FALSE(table->Active());
     }
   }

@@ -169,6 +169,11 @@ bool Exists(const QString& path) {
   return QFileInfo::exists(OnDisk(path));
 }
 
+// A data file as the engine sees it: also one it keeps on a server.
+bool DataFileExists(const QString& path) {
+  return BTRVFileExists(Std(OnDisk(path)));
+}
+
 void Show(MessageKind kind, const QString& text) {
   CurrentMessageService().Show(kind, QString::fromLatin1(kCaption), text);
 }
@@ -404,7 +409,7 @@ bool TControllTables::OpenDataFile(int mode, const QString& directory, TVAccess&
       return true;
     }
     // Written but not opened: the file is there, and creating it anew would change nothing.
-    if (Exists(file.Location)) return false;
+    if (DataFileExists(file.Location)) return false;
   }
   SetCreateParameters(control, n, DDFSettings.NewDataFormat ? pageNew : pageOld, varRecs);
   status = control.Create();

@@ -1,7 +1,6 @@
 #include "DM_Btrieve.h"
 
-#include <QFileInfo>
-
+#include "BTRVAPI32.h"
 #include "BTRVTables.h"
 #include "Controll.h"
 #include "ConvertError.h"
@@ -20,9 +19,10 @@ void Show(MessageKind kind, const QString& text) {
   CurrentMessageService().Show(kind, QString::fromLatin1(kCaption), text);
 }
 
-// A regular file at path, whatever the letter case of its components on disk.
+// A data file at path, whatever the letter case of its components on disk; on a server data
+// directory as the engine keeps it (a file missing there would be created anew, over the data).
 bool FileExists(const QString& path) {
-  return QFileInfo(FindExistingPath(path)).isFile();
+  return BTRVFileExists(FindExistingPath(path).toStdString());
 }
 
 // The file-name part of a table name, in Windows or host spelling.

@@ -16,6 +16,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "BTRVAPI32.h"
 #include "BTRVDatabase.h"
 #include "CallMonitorPanel.h"
 #include "Controll.h"
@@ -232,19 +233,19 @@ void THauptform::SetupUserSettingsDir() {
 }
 
 // A new data directory gets the dictionary of the table schemas, so that its files can be opened
-// and created by name; an existing dictionary is left alone.
+// and created by name; an existing dictionary is left alone. The engine is asked for it: a data
+// directory on a server holds its dictionary there, not on disk.
 bool THauptform::SetupDataDirectory() {
   const QString dataPath = DDFSettings.DataPath;
   if (dataPath.isEmpty()) return false;
-  if (!QFileInfo::exists(FindExistingPath(dataPath + QStringLiteral("FILE.DDF"))) &&
-      !QDir(FindExistingPath(dataPath)).exists() && !QDir().mkpath(dataPath)) {
+  if (!QDir(FindExistingPath(dataPath)).exists() && !QDir().mkpath(dataPath)) {
     Show(MessageKind::Error, QStringLiteral("Das Datenverzeichnis \"%1\" kann nicht angelegt "
                                             "werden.")
                                  .arg(dataPath));
     return false;
   }
   const QString folder = FindExistingPath(dataPath);
-  if (QFileInfo::exists(FindExistingPath(folder + QStringLiteral("FILE.DDF")))) return true;
+  if (BTRVFileExists((folder + QStringLiteral("FILE.DDF")).toStdString())) return true;
   try {
     const std::vector<TableSchema> tables = LoadSchemaDirectory(config_.SchemaDir.toStdString());
     WriteDictionary(tables, folder.toStdString(), TBTRVDatabase::DefaultDDFOwner());

@@ -11,6 +11,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 
+#include "BTRVAPI32.h"
 #include "BTRVTables.h"
 #include "CallMonitorPanel.h"
 #include "Controll.h"
@@ -316,7 +317,7 @@ void THauptform::CheckJournalIndex() {
   if (folder.isEmpty()) return;
   if (!folder.endsWith(u'/')) folder += u'/';
   const QString file = FindExistingPath(folder + QStringLiteral("WR_JOU_1.DAT"));
-  if (!QFileInfo::exists(file)) return;
+  if (!BTRVFileExists(file.toStdString())) return;
   try {
     TBTRVTable journal;
     journal.SetTableName(file.toStdString());

@@ -23,6 +23,7 @@
 
 #include "Controll.h"
 #include "DataDirFiles.h"
+#include "DataDirFixture.h"
 #include "FeedHttp.h"
 #include "GetFir_Para.h"
 #include "Hauptform.h"
@@ -94,6 +95,7 @@ class ProgramRootTest : public ::testing::Test {
     messages_ = recorder.get();
     SetMessageService(std::move(recorder));
     ResetProgramState();
+    if (controll_test::ServerStoreChosen()) controll_test::PutDataDirectoryOnServer(DataPath());
   }
 
   void TearDown() override {

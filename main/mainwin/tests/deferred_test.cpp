@@ -91,7 +91,7 @@ TEST_F(DeferredTest, StatusBarAndTitleShowUserClientAndFirm) {
   EXPECT_EQ(MainForm()->windowTitle(), QStringLiteral("[Filiale] Werkora® Divuzuvu"));
   EXPECT_EQ(MainForm()->StartTitle(), MainForm()->windowTitle());
   // The firm parameters of firm 2 were read: its firm file exists now.
-  EXPECT_TRUE(QFileInfo::exists(DataPath() + "WR_FIR_2.DAT"));
+  EXPECT_TRUE(controll_test::DataFileExists(DataPath() + "WR_FIR_2.DAT"));
 }
 
 TEST_F(DeferredTest, UnreadableParametersOfTheChosenFirmLeadBackToTheLogin) {
@@ -108,7 +108,7 @@ TEST_F(DeferredTest, UnreadableParametersOfTheChosenFirmLeadBackToTheLogin) {
     TGetFir_Para reader(controll);
   }
   ResetProgramState();
-  ASSERT_TRUE(QFileInfo::exists(DataPath() + "WR_FIR_2.DAT"));
+  ASSERT_TRUE(controll_test::DataFileExists(DataPath() + "WR_FIR_2.DAT"));
   controll_test::ExclusiveHold hold(DataPath() + "WR_FIR_2.DAT");
   ASSERT_EQ(hold.Status(), 0);
 

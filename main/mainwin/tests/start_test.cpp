@@ -23,8 +23,8 @@ TEST_F(StartTest, FirstStartFromProgramFolderCreatesTheDataDirectoryAndReachesTh
   EXPECT_TRUE(AnyTextStartsWith("Das Verzeichnis \"" + Root() + "SYSTEM/\" ist nicht vorhanden."))
       << Texts().join("\n---\n").toStdString();
   EXPECT_EQ(DDFSettings.DataPath, DataPath());
-  EXPECT_TRUE(QFileInfo::exists(DataPath() + "FILE.DDF"));
-  EXPECT_TRUE(QFileInfo::exists(DataPath() + "WR_FIR_1.DAT"));
+  EXPECT_TRUE(controll_test::DataFileExists(DataPath() + "FILE.DDF"));
+  EXPECT_TRUE(controll_test::DataFileExists(DataPath() + "WR_FIR_1.DAT"));
   EXPECT_EQ(MainForm()->Controll().Environment().RootDir, Root());
   EXPECT_EQ(MainForm()->Controll().Environment().UserSettingsDir, UserSettingsDir());
   EXPECT_TRUE(MainForm()->isVisible());
@@ -58,7 +58,7 @@ TEST_F(StartTest, StartFromElsewhereWithoutDataDirectoryFileEndsBeforeTheMainWin
 TEST_F(StartTest, MissingFirmFileIsCreatedWithTheDefaultFirmData) {
   WriteDDFDir();
   ASSERT_TRUE(StartProgram(Options()));
-  EXPECT_TRUE(QFileInfo::exists(DataPath() + "WR_FIR_1.DAT"));
+  EXPECT_TRUE(controll_test::DataFileExists(DataPath() + "WR_FIR_1.DAT"));
   ASSERT_NE(MainForm()->FirmParameterReader(), nullptr);
   EXPECT_FALSE(MainForm()->FirmParameterReader()->ReorgRunning());
   EXPECT_FALSE(MainForm()->EndRequested());
