@@ -329,20 +329,15 @@ int16_t Insert(Cursor& c, Request& r) {
   uint32_t position = 0;
   st = RunAtomically(*store, [&]() -> int16_t {
     if (int16_t s = AssignAutoIncrement(spec, *store, &record); s != 0) return s;
-    std::vector<std::string> encoded(spec.keys.size());
-    std::vector<bool> indexed(spec.keys.size());
-    for (size_t i = 0; i < spec.keys.size(); ++i) {
-      const KeySpec& key = spec.keys[i];
-      indexed[i] = EncodeRecordKey(spec, key, record, &encoded[i]);
-      if (indexed[i] && !key.AllowsDuplicates() && store->IndexHasKey(key.number, encoded[i], 0))
-        return status::kDuplicateKey;
+    std::vector<RecordStore::NewEntry> entries;
+    for (const KeySpec& key : spec.keys) {
+      RecordStore::NewEntry e;
+      if (!EncodeRecordKey(spec, key, record, &e.encoded)) continue;
+      e.key = key.number;
+      e.unique = !key.AllowsDuplicates();
+      entries.push_back(std::move(e));
     }
-    if (int16_t s = store->InsertRecord(record, &position); s != 0) return s;
-    for (size_t i = 0; i < spec.keys.size(); ++i)
-      if (indexed[i])
-        if (int16_t s = store->IndexAdd(spec.keys[i].number, encoded[i], position); s != 0)
-          return s;
-    return status::kSuccess;
+    return store->InsertWithEntries(record, entries, &position);
   });
   if (st != 0) return st;
   // Assigned autoincrement values go back to the caller.

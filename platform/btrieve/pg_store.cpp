@@ -457,6 +457,44 @@ class PgStore final : public RecordStore {
   }
   uint64_t Generation() const override { return generation_; }
 
+  // The record, its position from the counter and its entries in one statement; a unique entry
+  // whose key bytes are taken is left out and answers 5.
+  int16_t InsertWithEntries(std::string_view data, const std::vector<NewEntry>& entries,
+                            uint32_t* position) override {
+    if (int16_t st = RequireWrite(); st != 0) return st;
+    for (const NewEntry& e : entries)
+      if (!HasKey(e.key)) return status::kInvalidKeyNumber;
+    generation_ = NextGeneration();
+    std::string sql =
+        "WITH n AS (UPDATE werkora_files SET next_pos = next_pos + 1 "
+        "WHERE id = $1::int4 AND next_pos <= 2147483647 RETURNING next_pos - 1 AS p), "
+        "r AS (INSERT INTO " +
+        rec_ + " (pos, data) SELECT p::int4, $2::bytea FROM n RETURNING pos)";
+    std::string select = " SELECT (SELECT pos FROM r)";
+    Params params;
+    params.Int(id_).Bytes(data);
+    for (size_t i = 0; i < entries.size(); ++i) {
+      const NewEntry& e = entries[i];
+      const std::string table = EntryTable(id_, e.key);
+      const std::string p = "$" + std::to_string(i + 3) + "::bytea";
+      const std::string cte = "e" + std::to_string(i);
+      sql += ", " + cte + " AS (INSERT INTO " + table + " (k, pos) SELECT " + p + ", pos FROM r" +
+             (e.unique ? " WHERE NOT EXISTS (SELECT 1 FROM " + table + " WHERE k = " + p + ")"
+                       : std::string()) +
+             " ON CONFLICT DO NOTHING RETURNING 1)";
+      select += ", (SELECT count(*) FROM " + cte + ")::int4";
+      params.Bytes(e.encoded);
+    }
+    int16_t st = 0;
+    Result r = Run(*session_, sql + select, params, &st);
+    if (!r) return st;
+    if (PQntuples(r.get()) != 1 || PQgetisnull(r.get(), 0, 0)) return status::kDiskFull;
+    for (size_t i = 0; i < entries.size(); ++i)
+      if (GetInt(r.get(), 0, static_cast<int>(i) + 1) != 1) return status::kDuplicateKey;
+    *position = static_cast<uint32_t>(GetInt(r.get(), 0, 0));
+    return 0;
+  }
+
   int16_t IndexAdd(int key, std::string_view encoded, uint32_t position) override {
     if (int16_t st = RequireWrite(); st != 0) return st;
     if (!HasKey(key)) return status::kInvalidKeyNumber;
@@ -750,22 +788,26 @@ class PgStore final : public RecordStore {
     a.seen = Observe();
     // Unknown changes: a batch could not be trusted past this call.
     const size_t want = a.seen.valid ? a.batch : 1;
+    // The limit stands in the text (a few batch sizes): a plan made for an unknown limit would
+    // not walk the index.
+    const std::string limit = " LIMIT " + std::to_string(want);
     Params params;
     std::string sql;
     if (key == kPhysical) {
       sql = "SELECT pos, NULL::bytea, data FROM " + rec_ +
             (forward ? " WHERE pos > $1::int8 ORDER BY pos"
                      : " WHERE pos < $1::int8 ORDER BY pos DESC") +
-            " LIMIT $2::int4";
-      params.Int8(position).Int(static_cast<int32_t>(want));
+            limit;
+      params.Int8(position);
     } else {
-      const char* order = forward ? " ORDER BY k, pos" : " ORDER BY k DESC, pos DESC";
-      sql = "SELECT e.pos, e.k, r.data FROM (SELECT k, pos FROM " + EntryTable(id_, key) +
+      const std::string order = forward ? " ORDER BY k, pos" : " ORDER BY k DESC, pos DESC";
+      // Each entry's record by its position: a join could scan the whole record table.
+      sql = "SELECT e.pos, e.k, (SELECT data FROM " + rec_ +
+            " r WHERE r.pos = e.pos) FROM (SELECT k, pos FROM " + EntryTable(id_, key) +
             (forward ? " WHERE (k, pos) > ($1::bytea, $2::int4)"
                      : " WHERE (k, pos) < ($1::bytea, $2::int4)") +
-            order + " LIMIT $3::int4) e LEFT JOIN " + rec_ + " r ON r.pos = e.pos" +
-            (forward ? " ORDER BY e.k, e.pos" : " ORDER BY e.k DESC, e.pos DESC");
-      params.Bytes(encoded).Int(static_cast<int32_t>(position)).Int(static_cast<int32_t>(want));
+            order + limit + ") e";
+      params.Bytes(encoded).Int(static_cast<int32_t>(position));
     }
     int16_t st = 0;
     Result r = Run(*session_, sql, params, &st);
@@ -783,6 +825,14 @@ class PgStore final : public RecordStore {
       bytes += row.data.size();
     }
     if (bytes > Ahead::kMaxBytes) a.batch = 1;
+    // The rows come in the subquery's order; a sort here keeps that true whatever the plan.
+    auto before = [forward](const Ahead::Row& x, const Ahead::Row& y) {
+      const int c = x.key.compare(y.key);
+      const bool less = c < 0 || (c == 0 && x.position < y.position);
+      return forward ? less : (c > 0 || (c == 0 && x.position > y.position));
+    };
+    if (!std::is_sorted(a.rows.begin(), a.rows.end(), before))
+      std::sort(a.rows.begin(), a.rows.end(), before);
     a.atEnd = static_cast<size_t>(n) < want;
     a.forward = forward;
     a.following = true;

@@ -101,6 +101,25 @@ class RecordStore {
   // for two stores of the process. Equal values: nothing was written through the store between.
   virtual uint64_t Generation() const = 0;
 
+  // A new record with its index entries, as one step of an operation: 5 when an entry with
+  // `unique` finds its key bytes taken (the operation is then to be rolled back), else as
+  // InsertRecord and IndexAdd. A store that can do it in one exchange does; this is the plain way.
+  struct NewEntry {
+    int key = 0;
+    std::string encoded;
+    bool unique = false;
+  };
+  virtual int16_t InsertWithEntries(std::string_view data, const std::vector<NewEntry>& entries,
+                                    uint32_t* position) {
+    constexpr int16_t kDuplicateKey = 5;
+    for (const NewEntry& e : entries)
+      if (e.unique && IndexHasKey(e.key, e.encoded, 0)) return kDuplicateKey;
+    if (int16_t st = InsertRecord(data, position); st != 0) return st;
+    for (const NewEntry& e : entries)
+      if (int16_t st = IndexAdd(e.key, e.encoded, *position); st != 0) return st;
+    return 0;
+  }
+
   virtual int16_t IndexAdd(int key, std::string_view encoded, uint32_t position) = 0;
   virtual int16_t IndexRemove(int key, std::string_view encoded, uint32_t position) = 0;
   // True when an entry with exactly these key bytes exists at another position than `except`.
