@@ -327,18 +327,29 @@ int16_t Insert(Cursor& c, Request& r) {
   RecordStore* store = StoreFor(c, true, &st);
   if (!store) return st;
   uint32_t position = 0;
-  st = RunAtomically(*store, [&]() -> int16_t {
-    if (int16_t s = AssignAutoIncrement(spec, *store, &record); s != 0) return s;
+  auto entriesOf = [&](const std::string& image) {
     std::vector<RecordStore::NewEntry> entries;
     for (const KeySpec& key : spec.keys) {
       RecordStore::NewEntry e;
-      if (!EncodeRecordKey(spec, key, record, &e.encoded)) continue;
+      if (!EncodeRecordKey(spec, key, image, &e.encoded)) continue;
       e.key = key.number;
       e.unique = !key.AllowsDuplicates();
       entries.push_back(std::move(e));
     }
-    return store->InsertWithEntries(record, entries, &position);
+    return entries;
+  };
+  const bool autoIncrement = std::any_of(spec.keys.begin(), spec.keys.end(), [](const KeySpec& k) {
+    return k.AutoIncrementSegment() != nullptr;
   });
+  if (!autoIncrement) {
+    // Nothing to read first: the store may send the whole operation at once.
+    st = store->InsertAlone(record, entriesOf(record), &position);
+  } else {
+    st = RunAtomically(*store, [&]() -> int16_t {
+      if (int16_t s = AssignAutoIncrement(spec, *store, &record); s != 0) return s;
+      return store->InsertWithEntries(record, entriesOf(record), &position);
+    });
+  }
   if (st != 0) return st;
   // Assigned autoincrement values go back to the caller.
   std::memcpy(r.data, record.data(), spec.recordLength);

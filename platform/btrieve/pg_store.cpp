@@ -176,6 +176,22 @@ std::string Lower(std::string s) {
   return s;
 }
 
+// Commits of this process per file id: a notice from the server may come after the process's
+// next call, which must see the commit already. Ids of different servers may share a count.
+std::mutex g_localMu;
+std::unordered_map<int32_t, uint64_t>& LocalCommitCounts() {
+  static auto* counts = new std::unordered_map<int32_t, uint64_t>();
+  return *counts;
+}
+uint64_t LocalCommits(int32_t id) {
+  std::lock_guard<std::mutex> lock(g_localMu);
+  return LocalCommitCounts()[id];
+}
+void NoteLocalCommit(int32_t id) {
+  std::lock_guard<std::mutex> lock(g_localMu);
+  ++LocalCommitCounts()[id];
+}
+
 std::atomic<uint64_t> g_generation{0};
 uint64_t NextGeneration() {
   return g_generation.fetch_add(1, std::memory_order_relaxed) + 1;
@@ -286,6 +302,7 @@ class PgStore final : public RecordStore {
       Rollback();
       return st;
     }
+    if (!client_) NoteLocalCommit(id_);
     metaBefore_.reset();
     session_->writing--;
     op_.unlock();
@@ -495,6 +512,114 @@ class PgStore final : public RecordStore {
     return 0;
   }
 
+  // Outside a client transaction the write lock, the notice and the insert go in one pipeline,
+  // one implicit transaction that commits at its sync: one exchange. A taken unique key stores
+  // nothing and answers 5.
+  int16_t InsertAlone(std::string_view data, const std::vector<NewEntry>& entries,
+                      uint32_t* position) override {
+    if (client_ || readOnly_ || op_.owns_lock()) {
+      return RecordStore::InsertAlone(data, entries, position);
+    }
+    for (const NewEntry& e : entries)
+      if (!HasKey(e.key)) return status::kInvalidKeyNumber;
+    std::lock_guard<std::recursive_mutex> lock(session_->Mutex());
+    if (session_->clientActive || session_->writing > 0)
+      return RecordStore::InsertAlone(data, entries, position);
+    generation_ = NextGeneration();
+    if (int16_t st = session_->Ensure(); st != 0) return st;
+    int16_t st = 0;
+    // A writer of the file waits a moment for another, as Begin does.
+    const std::string lockName = session_->Prepared(
+        "SELECT set_config('lock_timeout', '200', true), pg_advisory_xact_lock($1::int4, "
+        "$2::int4), pg_notify('" +
+            Channel(id_) + "', '')",
+        2, &st);
+    if (lockName.empty()) return st;
+    Params lockParams;
+    lockParams.Int(id_).Int(kWriteLockKey);
+
+    std::string taken, unique, added;
+    Params params;
+    params.Int(id_).Bytes(data);
+    for (size_t i = 0; i < entries.size(); ++i) {
+      const NewEntry& e = entries[i];
+      const std::string table = EntryTable(id_, e.key);
+      const std::string p = "$" + std::to_string(i + 3) + "::bytea";
+      added += ", e" + std::to_string(i) + " AS (INSERT INTO " + table + " (k, pos) SELECT " + p +
+               ", pos FROM r)";
+      if (e.unique) {
+        const std::string exists = "EXISTS (SELECT 1 FROM " + table + " WHERE k = " + p + ")";
+        taken += " AND NOT " + exists;
+        unique += ", " + exists;
+      }
+      params.Bytes(e.encoded);
+    }
+    const std::string sql =
+        "WITH n AS (UPDATE werkora_files SET next_pos = next_pos + 1 "
+        "WHERE id = $1::int4 AND next_pos <= 2147483647" +
+        taken + " RETURNING next_pos - 1 AS p), r AS (INSERT INTO " + rec_ +
+        " (pos, data) SELECT p::int4, $2::bytea FROM n RETURNING pos)" + added +
+        " SELECT (SELECT pos FROM r)" + unique;
+    const std::string insertName = session_->Prepared(sql, params.Count(), &st);
+    if (insertName.empty()) return st;
+
+    PGconn* conn = session_->Conn();
+    if (PQenterPipelineMode(conn) != 1) return RecordStore::InsertAlone(data, entries, position);
+    auto send = [&](const std::string& name, const Params& p) {
+      std::vector<const char*> values;
+      std::vector<int> lengths, formats;
+      p.Fill(&values, &lengths, &formats);
+      return PQsendQueryPrepared(conn, name.c_str(), p.Count(), values.data(), lengths.data(),
+                                 formats.data(), 1) == 1;
+    };
+    g_roundTrips.fetch_add(1, std::memory_order_relaxed);
+    const bool sent =
+        send(lockName, lockParams) && send(insertName, params) && PQpipelineSync(conn) == 1;
+    std::vector<Result> got;
+    bool synced = false;
+    int ends = 0;  // each statement's results end with one; more in a row: nothing comes
+    while (sent && PQstatus(conn) == CONNECTION_OK) {
+      PGresult* r = PQgetResult(conn);
+      if (r == nullptr) {
+        if (++ends > 2) break;
+        continue;
+      }
+      ends = 0;
+      if (PQresultStatus(r) == PGRES_PIPELINE_SYNC) {
+        PQclear(r);
+        synced = true;
+        break;
+      }
+      got.emplace_back(r);
+    }
+    if (!synced) {
+      session_->MarkBroken();
+      return status::kRecordManagerInactive;
+    }
+    PQexitPipelineMode(conn);
+    // Committed at the sync unless a statement failed; counted either way, which costs at most a
+    // fresh read.
+    NoteLocalCommit(id_);
+    for (const Result& r : got) {
+      const ExecStatusType t = PQresultStatus(r.get());
+      if (t == PGRES_TUPLES_OK || t == PGRES_COMMAND_OK) continue;
+      const char* state = PQresultErrorField(r.get(), PG_DIAG_SQLSTATE);
+      if (state && std::strcmp(state, "23505") == 0) return status::kDuplicateKey;
+      const int16_t failed = FailureOf(conn, r.get());
+      if (failed == status::kRecordManagerInactive) session_->MarkBroken();
+      return failed;
+    }
+    if (got.size() != 2 || PQntuples(got[1].get()) != 1) return status::kIoError;
+    const PGresult* r = got[1].get();
+    if (PQgetisnull(r, 0, 0)) {
+      for (int col = 1; col < PQnfields(r); ++col)
+        if (GetBool(r, 0, col)) return status::kDuplicateKey;
+      return status::kDiskFull;
+    }
+    *position = static_cast<uint32_t>(GetInt(r, 0, 0));
+    return 0;
+  }
+
   int16_t IndexAdd(int key, std::string_view encoded, uint32_t position) override {
     if (int16_t st = RequireWrite(); st != 0) return st;
     if (!HasKey(key)) return status::kInvalidKeyNumber;
@@ -685,6 +810,7 @@ class PgStore final : public RecordStore {
     uint64_t generation = 0;
     uint64_t epoch = 0;
     uint64_t notices = 0;
+    uint64_t local = 0;  // LocalCommits
   };
 
   // Rows read ahead for a run of Get Next or Get Previous on one key (or of Step Next / Step
@@ -718,6 +844,7 @@ class PgStore final : public RecordStore {
   Seen Observe() {
     Seen s;
     s.generation = generation_;
+    s.local = LocalCommits(id_);
     if (client_) {
       s.epoch = clientEpoch_;
       s.valid = session_->Epoch() == clientEpoch_;
@@ -731,6 +858,7 @@ class PgStore final : public RecordStore {
   }
   bool Current(const Seen& s) {
     if (!s.valid || s.generation != generation_ || s.epoch != session_->Epoch()) return false;
+    if (LocalCommits(id_) != s.local) return false;
     if (client_) return true;
     uint64_t notices = 0;
     return session_->Changes(id_, &notices) && notices == s.notices;
@@ -903,6 +1031,7 @@ class PgStore final : public RecordStore {
       st = session_->clientResult;
     }
     if (st != 0 || !commit) meta_ = std::move(clientMetaBefore_);
+    if (st == 0 && commit) NoteLocalCommit(id_);
     client_ = false;
     return commit ? st : 0;
   }

@@ -120,6 +120,17 @@ class RecordStore {
     return 0;
   }
 
+  // The same as an operation of its own (Begin ... Commit inside). 0, or the status of the
+  // failure with nothing stored.
+  virtual int16_t InsertAlone(std::string_view data, const std::vector<NewEntry>& entries,
+                              uint32_t* position) {
+    if (int16_t st = Begin(); st != 0) return st;
+    int16_t st = InsertWithEntries(data, entries, position);
+    if (st == 0) st = Commit();
+    if (st != 0) Rollback();
+    return st;
+  }
+
   virtual int16_t IndexAdd(int key, std::string_view encoded, uint32_t position) = 0;
   virtual int16_t IndexRemove(int key, std::string_view encoded, uint32_t position) = 0;
   // True when an entry with exactly these key bytes exists at another position than `except`.
