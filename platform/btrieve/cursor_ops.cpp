@@ -111,7 +111,7 @@ int16_t LockReached(Cursor& c, const Request& r, RecordStore& store, uint32_t po
   const int16_t st = c.file->locks->Lock(
       c.id, position, multiple ? RecordLocks::Kind::kMultiple : RecordLocks::Kind::kSingle);
   if (st != status::kSuccess) return st;
-  if (store.UnchangedSinceRead()) return status::kSuccess;
+  if (store.SeesOtherCommitsAtOnce() && store.UnchangedSinceRead()) return status::kSuccess;
   uint64_t size = 0;
   const int16_t again = fixedLength ? store.ReadRecordPart(position, 0, fixedLength, record, &size)
                                     : store.ReadRecord(position, record);
@@ -327,23 +327,29 @@ int16_t Insert(Cursor& c, Request& r) {
   RecordStore* store = StoreFor(c, true, &st);
   if (!store) return st;
   uint32_t position = 0;
-  st = RunAtomically(*store, [&]() -> int16_t {
-    if (int16_t s = AssignAutoIncrement(spec, *store, &record); s != 0) return s;
-    std::vector<std::string> encoded(spec.keys.size());
-    std::vector<bool> indexed(spec.keys.size());
-    for (size_t i = 0; i < spec.keys.size(); ++i) {
-      const KeySpec& key = spec.keys[i];
-      indexed[i] = EncodeRecordKey(spec, key, record, &encoded[i]);
-      if (indexed[i] && !key.AllowsDuplicates() && store->IndexHasKey(key.number, encoded[i], 0))
-        return status::kDuplicateKey;
+  auto entriesOf = [&](const std::string& image) {
+    std::vector<RecordStore::NewEntry> entries;
+    for (const KeySpec& key : spec.keys) {
+      RecordStore::NewEntry e;
+      if (!EncodeRecordKey(spec, key, image, &e.encoded)) continue;
+      e.key = key.number;
+      e.unique = !key.AllowsDuplicates();
+      entries.push_back(std::move(e));
     }
-    if (int16_t s = store->InsertRecord(record, &position); s != 0) return s;
-    for (size_t i = 0; i < spec.keys.size(); ++i)
-      if (indexed[i])
-        if (int16_t s = store->IndexAdd(spec.keys[i].number, encoded[i], position); s != 0)
-          return s;
-    return status::kSuccess;
+    return entries;
+  };
+  const bool autoIncrement = std::any_of(spec.keys.begin(), spec.keys.end(), [](const KeySpec& k) {
+    return k.AutoIncrementSegment() != nullptr;
   });
+  if (!autoIncrement) {
+    // Nothing to read first: the store may send the whole operation at once.
+    st = store->InsertAlone(record, entriesOf(record), &position);
+  } else {
+    st = RunAtomically(*store, [&]() -> int16_t {
+      if (int16_t s = AssignAutoIncrement(spec, *store, &record); s != 0) return s;
+      return store->InsertWithEntries(record, entriesOf(record), &position);
+    });
+  }
   if (st != 0) return st;
   // Assigned autoincrement values go back to the caller.
   std::memcpy(r.data, record.data(), spec.recordLength);

@@ -8,6 +8,7 @@
 #include <libpq-fe.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
@@ -25,6 +26,8 @@ namespace {
 constexpr int32_t kCatalogueLock = 0x57455243;
 // The second half of a file's write lock; positions are never negative.
 constexpr int32_t kWriteLockKey = -1;
+
+std::atomic<uint64_t> g_roundTrips{0};
 
 struct ResultDeleter {
   void operator()(PGresult* r) const { PQclear(r); }
@@ -119,6 +122,7 @@ Result Run(PgSession& s, const std::string& sql, const Params& params, int16_t* 
   std::vector<const char*> values;
   std::vector<int> lengths, formats;
   params.Fill(&values, &lengths, &formats);
+  g_roundTrips.fetch_add(1, std::memory_order_relaxed);
   Result r(PQexecPrepared(s.Conn(), name.c_str(), params.Count(), values.data(), lengths.data(),
                           formats.data(), 1));
   const ExecStatusType t = r ? PQresultStatus(r.get()) : PGRES_FATAL_ERROR;
@@ -134,6 +138,7 @@ Result Run(PgSession& s, const std::string& sql, const Params& params, int16_t* 
 // A statement without parameters or rows (transaction control, DDL built from ids only).
 int16_t Simple(PgSession& s, const std::string& sql) {
   if (int16_t st = s.Ensure(); st != 0) return st;
+  g_roundTrips.fetch_add(1, std::memory_order_relaxed);
   Result r(PQexec(s.Conn(), sql.c_str()));
   const ExecStatusType t = r ? PQresultStatus(r.get()) : PGRES_FATAL_ERROR;
   if (t != PGRES_TUPLES_OK && t != PGRES_COMMAND_OK) {
@@ -171,6 +176,22 @@ std::string Lower(std::string s) {
   return s;
 }
 
+// Commits of this process per file id: a notice from the server may come after the process's
+// next call, which must see the commit already. Ids of different servers may share a count.
+std::mutex g_localMu;
+std::unordered_map<int32_t, uint64_t>& LocalCommitCounts() {
+  static auto* counts = new std::unordered_map<int32_t, uint64_t>();
+  return *counts;
+}
+uint64_t LocalCommits(int32_t id) {
+  std::lock_guard<std::mutex> lock(g_localMu);
+  return LocalCommitCounts()[id];
+}
+void NoteLocalCommit(int32_t id) {
+  std::lock_guard<std::mutex> lock(g_localMu);
+  ++LocalCommitCounts()[id];
+}
+
 std::atomic<uint64_t> g_generation{0};
 uint64_t NextGeneration() {
   return g_generation.fetch_add(1, std::memory_order_relaxed) + 1;
@@ -181,6 +202,11 @@ std::string RecordTable(int32_t id) {
 }
 std::string EntryTable(int32_t id, int key) {
   return "werkora_k" + std::to_string(id) + "_" + std::to_string(key);
+}
+// The channel a file's changes are announced on.
+constexpr char kChannelPrefix[] = "werkora_c";
+std::string Channel(int32_t id) {
+  return kChannelPrefix + std::to_string(id);
 }
 
 std::string KeysText(const std::vector<int>& keys) {
@@ -242,16 +268,21 @@ class PgStore final : public RecordStore {
     if (int16_t st = session_->Ensure(); st != 0) return st;
     if (client_) {
       if (session_->Epoch() != clientEpoch_) return status::kRecordManagerInactive;
-      if (int16_t st = Simple(*session_, "SAVEPOINT op"); st != 0) return st;
+      // The notice goes with the operation: a rolled-back savepoint takes it back.
+      if (int16_t st = Simple(*session_, "SAVEPOINT op; NOTIFY " + Channel(id_)); st != 0)
+        return st;
     } else {
       // A writer of the file waits a moment for another (as the local store's busy timeout
-      // does), then answers 85 and the engine waits further with the file free meanwhile.
-      if (int16_t st = Simple(*session_, "BEGIN; SET LOCAL lock_timeout = 200"); st != 0) return st;
-      int16_t st = 0;
-      Run(*session_, "SELECT pg_advisory_xact_lock($1::int4, $2::int4)",
-          Params().Int(id_).Int(kWriteLockKey), &st);
+      // does), then answers 85 and the engine waits further with the file free meanwhile. One
+      // exchange: the transaction, the write lock and the notice of the change, sent at commit.
+      const int16_t st = Simple(*session_,
+                                "BEGIN; SET LOCAL lock_timeout = 200; "
+                                "SELECT pg_advisory_xact_lock(" +
+                                    std::to_string(id_) + ", " + std::to_string(kWriteLockKey) +
+                                    "); NOTIFY " + Channel(id_));
       if (st != 0) {
-        Simple(*session_, "ROLLBACK");
+        if (session_->Conn() && PQstatus(session_->Conn()) == CONNECTION_OK)
+          Simple(*session_, "ROLLBACK");
         return st;
       }
     }
@@ -271,6 +302,7 @@ class PgStore final : public RecordStore {
       Rollback();
       return st;
     }
+    if (!client_) NoteLocalCommit(id_);
     metaBefore_.reset();
     session_->writing--;
     op_.unlock();
@@ -332,7 +364,7 @@ class PgStore final : public RecordStore {
 
   int16_t ReadRecord(uint32_t position, std::string* data) override {
     std::lock_guard<std::recursive_mutex> lock(session_->Mutex());
-    ++readSerial_;
+    NoteRead();
     if (position == 0 || position > kMaxPosition) return status::kInvalidRecordAddress;
     int16_t st = 0;
     Result r = Run(*session_, "SELECT data FROM " + rec_ + " WHERE pos = $1::int4",
@@ -388,7 +420,7 @@ class PgStore final : public RecordStore {
   int16_t ReadRecordPart(uint32_t position, uint64_t offset, uint32_t length, std::string* data,
                          uint64_t* size) override {
     std::lock_guard<std::recursive_mutex> lock(session_->Mutex());
-    ++readSerial_;
+    NoteRead();
     if (offset >= INT32_MAX) offset = INT32_MAX - 1;
     if (length > INT32_MAX) length = INT32_MAX;
     int16_t st = 0;
@@ -431,12 +463,164 @@ class PgStore final : public RecordStore {
                   kBeyondOrMissing);
   }
 
-  // Without a notice of other workstations' commits nothing is known unchanged: every read asks
-  // the server.
-  bool UnchangedSinceRead() override { return false; }
+  // Asks nothing of the server: the notices that arrived are drained and counted.
+  bool UnchangedSinceRead() override {
+    std::lock_guard<std::recursive_mutex> lock(session_->Mutex());
+    return Current(lastRead_);
+  }
   uint64_t LastReadSerial() const override { return readSerial_; }
-  bool UnchangedSinceRead(uint64_t) override { return false; }
+  bool UnchangedSinceRead(uint64_t serial) override {
+    return serial != 0 && serial == readSerial_ && UnchangedSinceRead();
+  }
+  // Another workstation's commit is known by its notice, which travels on its own.
+  bool SeesOtherCommitsAtOnce() const override { return false; }
   uint64_t Generation() const override { return generation_; }
+
+  // The record, its position from the counter and its entries in one statement; a unique entry
+  // whose key bytes are taken is left out and answers 5.
+  int16_t InsertWithEntries(std::string_view data, const std::vector<NewEntry>& entries,
+                            uint32_t* position) override {
+    if (int16_t st = RequireWrite(); st != 0) return st;
+    for (const NewEntry& e : entries)
+      if (!HasKey(e.key)) return status::kInvalidKeyNumber;
+    generation_ = NextGeneration();
+    std::string sql =
+        "WITH n AS (UPDATE werkora_files SET next_pos = next_pos + 1 "
+        "WHERE id = $1::int4 AND next_pos <= 2147483647 RETURNING next_pos - 1 AS p), "
+        "r AS (INSERT INTO " +
+        rec_ + " (pos, data) SELECT p::int4, $2::bytea FROM n RETURNING pos)";
+    std::string select = " SELECT (SELECT pos FROM r)";
+    Params params;
+    params.Int(id_).Bytes(data);
+    for (size_t i = 0; i < entries.size(); ++i) {
+      const NewEntry& e = entries[i];
+      const std::string table = EntryTable(id_, e.key);
+      const std::string p = "$" + std::to_string(i + 3) + "::bytea";
+      const std::string cte = "e" + std::to_string(i);
+      sql += ", " + cte + " AS (INSERT INTO " + table + " (k, pos) SELECT " + p + ", pos FROM r" +
+             (e.unique ? " WHERE NOT EXISTS (SELECT 1 FROM " + table + " WHERE k = " + p + ")"
+                       : std::string()) +
+             " ON CONFLICT DO NOTHING RETURNING 1)";
+      select += ", (SELECT count(*) FROM " + cte + ")::int4";
+      params.Bytes(e.encoded);
+    }
+    int16_t st = 0;
+    Result r = Run(*session_, sql + select, params, &st);
+    if (!r) return st;
+    if (PQntuples(r.get()) != 1 || PQgetisnull(r.get(), 0, 0)) return status::kDiskFull;
+    for (size_t i = 0; i < entries.size(); ++i)
+      if (GetInt(r.get(), 0, static_cast<int>(i) + 1) != 1) return status::kDuplicateKey;
+    *position = static_cast<uint32_t>(GetInt(r.get(), 0, 0));
+    return 0;
+  }
+
+  // Outside a client transaction the write lock, the notice and the insert go in one pipeline,
+  // one implicit transaction that commits at its sync: one exchange. A taken unique key stores
+  // nothing and answers 5.
+  int16_t InsertAlone(std::string_view data, const std::vector<NewEntry>& entries,
+                      uint32_t* position) override {
+    if (client_ || readOnly_ || op_.owns_lock()) {
+      return RecordStore::InsertAlone(data, entries, position);
+    }
+    for (const NewEntry& e : entries)
+      if (!HasKey(e.key)) return status::kInvalidKeyNumber;
+    std::lock_guard<std::recursive_mutex> lock(session_->Mutex());
+    if (session_->clientActive || session_->writing > 0)
+      return RecordStore::InsertAlone(data, entries, position);
+    generation_ = NextGeneration();
+    if (int16_t st = session_->Ensure(); st != 0) return st;
+    int16_t st = 0;
+    // A writer of the file waits a moment for another, as Begin does.
+    const std::string lockName = session_->Prepared(
+        "SELECT set_config('lock_timeout', '200', true), pg_advisory_xact_lock($1::int4, "
+        "$2::int4), pg_notify('" +
+            Channel(id_) + "', '')",
+        2, &st);
+    if (lockName.empty()) return st;
+    Params lockParams;
+    lockParams.Int(id_).Int(kWriteLockKey);
+
+    std::string taken, unique, added;
+    Params params;
+    params.Int(id_).Bytes(data);
+    for (size_t i = 0; i < entries.size(); ++i) {
+      const NewEntry& e = entries[i];
+      const std::string table = EntryTable(id_, e.key);
+      const std::string p = "$" + std::to_string(i + 3) + "::bytea";
+      added += ", e" + std::to_string(i) + " AS (INSERT INTO " + table + " (k, pos) SELECT " + p +
+               ", pos FROM r)";
+      if (e.unique) {
+        const std::string exists = "EXISTS (SELECT 1 FROM " + table + " WHERE k = " + p + ")";
+        taken += " AND NOT " + exists;
+        unique += ", " + exists;
+      }
+      params.Bytes(e.encoded);
+    }
+    const std::string sql =
+        "WITH n AS (UPDATE werkora_files SET next_pos = next_pos + 1 "
+        "WHERE id = $1::int4 AND next_pos <= 2147483647" +
+        taken + " RETURNING next_pos - 1 AS p), r AS (INSERT INTO " + rec_ +
+        " (pos, data) SELECT p::int4, $2::bytea FROM n RETURNING pos)" + added +
+        " SELECT (SELECT pos FROM r)" + unique;
+    const std::string insertName = session_->Prepared(sql, params.Count(), &st);
+    if (insertName.empty()) return st;
+
+    PGconn* conn = session_->Conn();
+    if (PQenterPipelineMode(conn) != 1) return RecordStore::InsertAlone(data, entries, position);
+    auto send = [&](const std::string& name, const Params& p) {
+      std::vector<const char*> values;
+      std::vector<int> lengths, formats;
+      p.Fill(&values, &lengths, &formats);
+      return PQsendQueryPrepared(conn, name.c_str(), p.Count(), values.data(), lengths.data(),
+                                 formats.data(), 1) == 1;
+    };
+    g_roundTrips.fetch_add(1, std::memory_order_relaxed);
+    const bool sent =
+        send(lockName, lockParams) && send(insertName, params) && PQpipelineSync(conn) == 1;
+    std::vector<Result> got;
+    bool synced = false;
+    int ends = 0;  // each statement's results end with one; more in a row: nothing comes
+    while (sent && PQstatus(conn) == CONNECTION_OK) {
+      PGresult* r = PQgetResult(conn);
+      if (r == nullptr) {
+        if (++ends > 2) break;
+        continue;
+      }
+      ends = 0;
+      if (PQresultStatus(r) == PGRES_PIPELINE_SYNC) {
+        PQclear(r);
+        synced = true;
+        break;
+      }
+      got.emplace_back(r);
+    }
+    if (!synced) {
+      session_->MarkBroken();
+      return status::kRecordManagerInactive;
+    }
+    PQexitPipelineMode(conn);
+    // Committed at the sync unless a statement failed; counted either way, which costs at most a
+    // fresh read.
+    NoteLocalCommit(id_);
+    for (const Result& r : got) {
+      const ExecStatusType t = PQresultStatus(r.get());
+      if (t == PGRES_TUPLES_OK || t == PGRES_COMMAND_OK) continue;
+      const char* state = PQresultErrorField(r.get(), PG_DIAG_SQLSTATE);
+      if (state && std::strcmp(state, "23505") == 0) return status::kDuplicateKey;
+      const int16_t failed = FailureOf(conn, r.get());
+      if (failed == status::kRecordManagerInactive) session_->MarkBroken();
+      return failed;
+    }
+    if (got.size() != 2 || PQntuples(got[1].get()) != 1) return status::kIoError;
+    const PGresult* r = got[1].get();
+    if (PQgetisnull(r, 0, 0)) {
+      for (int col = 1; col < PQnfields(r); ++col)
+        if (GetBool(r, 0, col)) return status::kDuplicateKey;
+      return status::kDiskFull;
+    }
+    *position = static_cast<uint32_t>(GetInt(r, 0, 0));
+    return 0;
+  }
 
   int16_t IndexAdd(int key, std::string_view encoded, uint32_t position) override {
     if (int16_t st = RequireWrite(); st != 0) return st;
@@ -475,7 +659,6 @@ class PgStore final : public RecordStore {
                     IndexEntry* entry, std::string* data) override {
     if (!HasKey(key)) return status::kInvalidKeyNumber;
     std::lock_guard<std::recursive_mutex> lock(session_->Mutex());
-    ++readSerial_;
     // No record stands above kMaxPosition: a reference there is one at kMaxPosition, with >= and
     // < turned into > and <=.
     if (position > kMaxPosition) {
@@ -483,6 +666,9 @@ class PgStore final : public RecordStore {
       if (mode == SeekMode::kGreaterOrEqual) mode = SeekMode::kGreater;
       if (mode == SeekMode::kLess) mode = SeekMode::kLessOrEqual;
     }
+    if (data && (mode == SeekMode::kGreater || mode == SeekMode::kLess))
+      return SeekAhead(key, mode == SeekMode::kGreater, encoded, position, entry, data);
+    NoteRead();
     const std::string table = EntryTable(id_, key);
     std::string where;
     bool ascending = true;
@@ -542,7 +728,7 @@ class PgStore final : public RecordStore {
   int16_t IndexAt(int key, uint32_t rank, IndexEntry* entry) override {
     if (!HasKey(key)) return status::kInvalidKeyNumber;
     std::lock_guard<std::recursive_mutex> lock(session_->Mutex());
-    ++readSerial_;
+    NoteRead();
     int16_t st = 0;
     Result r = Run(
         *session_,
@@ -558,7 +744,13 @@ class PgStore final : public RecordStore {
   int16_t PhysicalSeek(SeekMode mode, uint32_t position, uint32_t* found,
                        std::string* data) override {
     std::lock_guard<std::recursive_mutex> lock(session_->Mutex());
-    ++readSerial_;
+    if (data && (mode == SeekMode::kGreater || mode == SeekMode::kLess)) {
+      IndexEntry e;
+      const int16_t st = SeekAhead(kPhysical, mode == SeekMode::kGreater, {}, position, &e, data);
+      if (st == 0) *found = e.position;
+      return st;
+    }
+    NoteRead();
     std::string where, order = " ORDER BY pos";
     switch (mode) {
       case SeekMode::kFirst:
@@ -602,7 +794,7 @@ class PgStore final : public RecordStore {
 
   int16_t PhysicalAt(uint32_t rank, uint32_t* found) override {
     std::lock_guard<std::recursive_mutex> lock(session_->Mutex());
-    ++readSerial_;
+    NoteRead();
     int16_t st = 0;
     Result r = Run(*session_, "SELECT pos FROM " + rec_ + " ORDER BY pos OFFSET $1::int8 LIMIT 1",
                    Params().Int8(rank), &st);
@@ -613,6 +805,170 @@ class PgStore final : public RecordStore {
   }
 
  private:
+  // What a read saw: the file as it stood after `notices` notices of changes on connection
+  // `epoch`, with nothing written through this store since `generation`.
+  struct Seen {
+    bool valid = false;
+    uint64_t generation = 0;
+    uint64_t epoch = 0;
+    uint64_t notices = 0;
+    uint64_t local = 0;  // LocalCommits
+  };
+
+  // Rows read ahead for a run of Get Next or Get Previous on one key (or of Step Next / Step
+  // Previous), good while nothing changed since they were read. The batch grows while the run goes
+  // on undisturbed.
+  struct Ahead {
+    struct Row {
+      std::string key;
+      uint32_t position = 0;
+      std::string data;
+    };
+    static constexpr size_t kFirstBatch = 8;
+    static constexpr size_t kMaxBatch = 256;
+    static constexpr size_t kMaxBytes = 256 * 1024;  // of records; a batch beyond falls back to 1
+
+    bool following = false;  // the last seek through here ended on (fromKey, fromPosition)
+    bool forward = true;
+    std::string fromKey;
+    uint32_t fromPosition = 0;
+    Seen seen;
+    std::vector<Row> rows;
+    size_t next = 0;
+    bool atEnd = false;  // nothing follows the last row
+    size_t batch = kFirstBatch;
+  };
+  static constexpr int kPhysical = -1;
+
+  // The state a read is about to see. Inside this store's client transaction the file's write
+  // lock keeps every other writer out; another transaction on the session holds back the notices,
+  // so nothing is known then.
+  Seen Observe() {
+    Seen s;
+    s.generation = generation_;
+    s.local = LocalCommits(id_);
+    if (client_) {
+      s.epoch = clientEpoch_;
+      s.valid = session_->Epoch() == clientEpoch_;
+      return s;
+    }
+    if (session_->clientActive) return s;
+    if (session_->Listen(id_) != 0) return s;
+    s.epoch = session_->Epoch();
+    s.valid = session_->Changes(id_, &s.notices);
+    return s;
+  }
+  bool Current(const Seen& s) {
+    if (!s.valid || s.generation != generation_ || s.epoch != session_->Epoch()) return false;
+    if (LocalCommits(id_) != s.local) return false;
+    if (client_) return true;
+    uint64_t notices = 0;
+    return session_->Changes(id_, &notices) && notices == s.notices;
+  }
+  // Called before a read call's statement: what it sees is at least as new as this.
+  void NoteRead() {
+    lastRead_ = Observe();
+    ++readSerial_;
+  }
+  void NoteRead(const Seen& seen) {
+    lastRead_ = seen;
+    ++readSerial_;
+  }
+
+  // The entry after (before, when not `forward`) (encoded, position) on `key` (kPhysical: the
+  // record after `position`), from the rows read ahead when they still hold.
+  int16_t SeekAhead(int key, bool forward, std::string_view encoded, uint32_t position,
+                    IndexEntry* entry, std::string* data) {
+    std::lock_guard<std::recursive_mutex> lock(session_->Mutex());
+    Ahead& a = ahead_[key];
+    const bool continues = a.following && a.forward == forward && a.fromPosition == position &&
+                           (key == kPhysical || a.fromKey == encoded);
+    if (continues && Current(a.seen)) {
+      if (a.next == a.rows.size()) {
+        if (a.atEnd) {
+          NoteRead(a.seen);
+          return status::kEndOfFile;
+        }
+        a.batch = std::min(a.batch * 2, Ahead::kMaxBatch);
+        if (int16_t st = Fill(a, key, forward, encoded, position); st != 0) return st;
+      }
+    } else {
+      a.batch = Ahead::kFirstBatch;
+      if (int16_t st = Fill(a, key, forward, encoded, position); st != 0) return st;
+    }
+    if (a.next == a.rows.size()) {
+      NoteRead(a.seen);
+      return status::kEndOfFile;
+    }
+    Ahead::Row& row = a.rows[a.next++];
+    a.fromKey = row.key;
+    a.fromPosition = row.position;
+    entry->key.swap(row.key);
+    entry->position = row.position;
+    data->swap(row.data);
+    NoteRead(a.seen);
+    return 0;
+  }
+
+  // Reads the next batch of rows from (encoded, position) on into `a`.
+  int16_t Fill(Ahead& a, int key, bool forward, std::string_view encoded, uint32_t position) {
+    a.following = false;
+    a.rows.clear();
+    a.next = 0;
+    a.seen = Observe();
+    // Unknown changes: a batch could not be trusted past this call.
+    const size_t want = a.seen.valid ? a.batch : 1;
+    // The limit stands in the text (a few batch sizes): a plan made for an unknown limit would
+    // not walk the index.
+    const std::string limit = " LIMIT " + std::to_string(want);
+    Params params;
+    std::string sql;
+    if (key == kPhysical) {
+      sql = "SELECT pos, NULL::bytea, data FROM " + rec_ +
+            (forward ? " WHERE pos > $1::int8 ORDER BY pos"
+                     : " WHERE pos < $1::int8 ORDER BY pos DESC") +
+            limit;
+      params.Int8(position);
+    } else {
+      const std::string order = forward ? " ORDER BY k, pos" : " ORDER BY k DESC, pos DESC";
+      // Each entry's record by its position: a join could scan the whole record table.
+      sql = "SELECT e.pos, e.k, (SELECT data FROM " + rec_ +
+            " r WHERE r.pos = e.pos) FROM (SELECT k, pos FROM " + EntryTable(id_, key) +
+            (forward ? " WHERE (k, pos) > ($1::bytea, $2::int4)"
+                     : " WHERE (k, pos) < ($1::bytea, $2::int4)") +
+            order + limit + ") e";
+      params.Bytes(encoded).Int(static_cast<int32_t>(position));
+    }
+    int16_t st = 0;
+    Result r = Run(*session_, sql, params, &st);
+    if (!r) return st;
+    const int n = PQntuples(r.get());
+    size_t bytes = 0;
+    a.rows.resize(n);
+    for (int i = 0; i < n; ++i) {
+      // An entry without its record.
+      if (PQgetisnull(r.get(), i, 2)) return status::kIoError;
+      Ahead::Row& row = a.rows[i];
+      row.position = static_cast<uint32_t>(GetInt(r.get(), i, 0));
+      if (key != kPhysical) row.key = GetBytes(r.get(), i, 1);
+      row.data = GetBytes(r.get(), i, 2);
+      bytes += row.data.size();
+    }
+    if (bytes > Ahead::kMaxBytes) a.batch = 1;
+    // The rows come in the subquery's order; a sort here keeps that true whatever the plan.
+    auto before = [forward](const Ahead::Row& x, const Ahead::Row& y) {
+      const int c = x.key.compare(y.key);
+      const bool less = c < 0 || (c == 0 && x.position < y.position);
+      return forward ? less : (c > 0 || (c == 0 && x.position > y.position));
+    };
+    if (!std::is_sorted(a.rows.begin(), a.rows.end(), before))
+      std::sort(a.rows.begin(), a.rows.end(), before);
+    a.atEnd = static_cast<size_t>(n) < want;
+    a.forward = forward;
+    a.following = true;
+    return 0;
+  }
+
   bool HasKey(int key) const {
     for (int k : keys_)
       if (k == key) return true;
@@ -651,7 +1007,7 @@ class PgStore final : public RecordStore {
 
   int64_t Count(const std::string& sql, const Params& params) {
     std::lock_guard<std::recursive_mutex> lock(session_->Mutex());
-    ++readSerial_;
+    NoteRead();
     int16_t st = 0;
     Result r = Run(*session_, sql, params, &st);
     return r && PQntuples(r.get()) == 1 ? GetInt8(r.get(), 0, 0) : 0;
@@ -677,6 +1033,7 @@ class PgStore final : public RecordStore {
       st = session_->clientResult;
     }
     if (st != 0 || !commit) meta_ = std::move(clientMetaBefore_);
+    if (st == 0 && commit) NoteLocalCommit(id_);
     client_ = false;
     return commit ? st : 0;
   }
@@ -689,6 +1046,8 @@ class PgStore final : public RecordStore {
   std::string rec_;
   uint64_t generation_ = 0;
   uint64_t readSerial_ = 0;
+  Seen lastRead_;
+  std::map<int, Ahead> ahead_;  // by key number, kPhysical for physical order
   // An operation (Begin ... Commit) holds the session for its length.
   std::unique_lock<std::recursive_mutex> op_;
   uint64_t opEpoch_ = 0;
@@ -831,6 +1190,7 @@ int16_t PgSession::Open() {
   owner_ = ::getpid();
   ++epoch_;
   prepared_.clear();
+  notices_.clear();
   clientActive = false;
   if (!conn_ || PQstatus(conn_) != CONNECTION_OK) {
     return status::kRecordManagerInactive;
@@ -873,6 +1233,50 @@ void PgSession::Drop() {
   Forget();
 }
 
+int16_t PgSession::Listen(int32_t fileId) {
+  if (int16_t st = Ensure(); st != 0) return st;
+  if (notices_.count(fileId)) return 0;
+  // Inside a transaction a LISTEN would begin only at its commit.
+  if (clientActive || writing > 0) return status::kInvalidOperation;
+  if (int16_t st = Simple(*this, "LISTEN " + Channel(fileId)); st != 0) return st;
+  notices_[fileId] = 0;
+  return 0;
+}
+
+namespace {
+// Tests hold the notices back to stand for one still on its way.
+std::atomic<bool> noticesHeld{false};
+}  // namespace
+
+void PgHoldNoticesForTests(bool hold) {
+  noticesHeld = hold;
+}
+
+bool PgSession::Changes(int32_t fileId, uint64_t* count) {
+  if (!conn_ || broken_ || owner_ != ::getpid() || PQstatus(conn_) != CONNECTION_OK) return false;
+  auto it = notices_.find(fileId);
+  if (it == notices_.end()) return false;
+  if (noticesHeld) {
+    *count = it->second;
+    return true;
+  }
+  if (!PQconsumeInput(conn_)) return false;
+  const size_t prefix = std::strlen(kChannelPrefix);
+  while (PGnotify* n = PQnotifies(conn_)) {
+    if (std::strncmp(n->relname, kChannelPrefix, prefix) == 0) {
+      auto f = notices_.find(static_cast<int32_t>(std::atol(n->relname + prefix)));
+      if (f != notices_.end()) ++f->second;
+    }
+    PQfreemem(n);
+  }
+  *count = it->second;
+  return true;
+}
+
+uint64_t PgRoundTrips() {
+  return g_roundTrips.load(std::memory_order_relaxed);
+}
+
 int PgSession::BackendPid() const {
   return conn_ ? PQbackendPID(conn_) : 0;
 }
@@ -881,6 +1285,7 @@ std::string PgSession::Prepared(const std::string& sql, int params, int16_t* sta
   for (size_t i = 0; i < prepared_.size(); ++i)
     if (prepared_[i] == sql) return "s" + std::to_string(i);
   const std::string name = "s" + std::to_string(prepared_.size());
+  g_roundTrips.fetch_add(1, std::memory_order_relaxed);
   Result r(PQprepare(conn_, name.c_str(), sql.c_str(), params, nullptr));
   if (!r || PQresultStatus(r.get()) != PGRES_COMMAND_OK) {
     *status = FailureOf(conn_, r.get());

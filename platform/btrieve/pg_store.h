@@ -15,9 +15,15 @@
 //
 // A session that lost its connection answers 20 for the call in progress and connects again at
 // the next call; the locks it held are gone, and RecordLocks::ForgetAll says whose.
+//
+// Changes: every write to a file notifies the channel `werkora_c<id>` inside its transaction, so
+// the notice arrives at the commit; each session listens on the files it reads and counts the
+// notices it has drained. A store's reads stay good while that count, its own generation and the
+// connection are as they were: read-ahead batches answer Get Next without asking the server.
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -82,6 +88,13 @@ class PgSession {
   // A prepared statement of the connection for this text.
   std::string Prepared(const std::string& sql, int params, int16_t* status);
 
+  // Listens for the changes of a file on this connection (once per connection). 0, or the
+  // failure's status.
+  int16_t Listen(int32_t fileId);
+  // True when the connection listens for the file's changes and the notices that arrived so far
+  // are drained (no waiting, no round trip); *count is then the file's notices since connecting.
+  bool Changes(int32_t fileId, uint64_t* count);
+
  private:
   explicit PgSession(const ServerSettings& settings) : settings_(settings) {}
   int16_t Open();
@@ -93,8 +106,15 @@ class PgSession {
   int owner_ = 0;  // the process that connected
   bool broken_ = false;
   uint64_t epoch_ = 0;
-  std::vector<std::string> prepared_;  // statement texts; the name is the index
+  std::vector<std::string> prepared_;    // statement texts; the name is the index
+  std::map<int32_t, uint64_t> notices_;  // per file id listened to on this connection
 };
+
+// Statements and other exchanges with a server that this process has sent (for tests that count
+// the round trips of a call).
+uint64_t PgRoundTrips();
+// While held, the sessions take in no notices: a commit's notice still on its way, for tests.
+void PgHoldNoticesForTests(bool hold);
 
 // Record locks of one file as advisory locks of the process's shared session: (file id, 0) for
 // the open hold (shared, or exclusive for -4), (file id, position) for a record.

@@ -97,9 +97,42 @@ class RecordStore {
   // is UnchangedSinceRead() while that call is still the store's last read call.
   virtual uint64_t LastReadSerial() const = 0;
   virtual bool UnchangedSinceRead(uint64_t serial) = 0;
+  // False when other connections' commits reach UnchangedSinceRead only a moment later (a notice
+  // from a server): a locking read then never trusts it, so a lock always guards the stored record.
+  virtual bool SeesOtherCommitsAtOnce() const { return true; }
   // Moves on with every change through this store and every transaction boundary; never the same
   // for two stores of the process. Equal values: nothing was written through the store between.
   virtual uint64_t Generation() const = 0;
+
+  // A new record with its index entries, as one step of an operation: 5 when an entry with
+  // `unique` finds its key bytes taken (the operation is then to be rolled back), else as
+  // InsertRecord and IndexAdd. A store that can do it in one exchange does; this is the plain way.
+  struct NewEntry {
+    int key = 0;
+    std::string encoded;
+    bool unique = false;
+  };
+  virtual int16_t InsertWithEntries(std::string_view data, const std::vector<NewEntry>& entries,
+                                    uint32_t* position) {
+    constexpr int16_t kDuplicateKey = 5;
+    for (const NewEntry& e : entries)
+      if (e.unique && IndexHasKey(e.key, e.encoded, 0)) return kDuplicateKey;
+    if (int16_t st = InsertRecord(data, position); st != 0) return st;
+    for (const NewEntry& e : entries)
+      if (int16_t st = IndexAdd(e.key, e.encoded, *position); st != 0) return st;
+    return 0;
+  }
+
+  // The same as an operation of its own (Begin ... Commit inside). 0, or the status of the
+  // failure with nothing stored.
+  virtual int16_t InsertAlone(std::string_view data, const std::vector<NewEntry>& entries,
+                              uint32_t* position) {
+    if (int16_t st = Begin(); st != 0) return st;
+    int16_t st = InsertWithEntries(data, entries, position);
+    if (st == 0) st = Commit();
+    if (st != 0) Rollback();
+    return st;
+  }
 
   virtual int16_t IndexAdd(int key, std::string_view encoded, uint32_t position) = 0;
   virtual int16_t IndexRemove(int key, std::string_view encoded, uint32_t position) = 0;

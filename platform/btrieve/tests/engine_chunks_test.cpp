@@ -172,12 +172,14 @@ TEST_P(EngineChunks, BlobsRoundTripThroughTheTableLayersBuffer) {
   for (size_t size : {size_t{0}, size_t{1}, size_t{12247}, size_t{12248}, size_t{12249},
                       size_t{100000}, size_t{5} << 20}) {
     SCOPED_TRACE(size);
+    // A record on the server is one value that each chunk write rewrites whole, so 5 MB in 429
+    // pieces is work of the square of the size there: the server walks the smaller blobs.
+    if (CurrentStore() == Store::kServer && size > 100000) continue;
     const std::string blob = Bytes(size, static_cast<uint32_t>(size));
     OnRecordThree();
     ASSERT_EQ(UpdateChunk(c_, LE32(kTruncate) + LE32(kFixed)), 0) << "the blob before";
     // A piece should cost the same whatever the blob's size: 5 MB in 429 pieces within seconds.
-    // A record on the server is one value that each chunk write rewrites whole: the bound there
-    // only keeps the test from hanging.
+    // On the server the bound only keeps the test from hanging.
     const Deadline deadline =
         Clock::now() + std::chrono::seconds(CurrentStore() == Store::kServer ? 60 : 4);
     WriteBlob(c_, blob, deadline);

@@ -57,6 +57,13 @@ inline Store& CurrentStore() {
   return store;
 }
 
+// Lets another process's commit reach this one. On the server the commit comes as a notice that
+// travels on its own, beside the other process's answer: a cursor reading ahead learns of it when
+// it has arrived (at once on a local store).
+inline void LetCommitArrive() {
+  if (CurrentStore() == Store::kServer) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+}
+
 // A fixture whose tests run once on each store. The store is chosen at construction, so that
 // directories made by the fixture's members already go to it.
 class EngineStoreTest : public ::testing::TestWithParam<Store> {

@@ -318,6 +318,7 @@ TEST_P(EngineProcessVisibility, AnOpenCursorSeesTheOtherProcessAtItsNextCall) {
         ASSERT_EQ(b.Call(0, op::kDelete, "", "", 0).status, 0);
       }
     }
+    LetCommitArrive();
     if (t.next == op::kGetNextExtended) {
       std::string data = OneRecordFromCurrent(), key;
       EXPECT_EQ(a.Call(t.next, &data, &key, 0), t.status);

@@ -147,5 +147,63 @@ TEST(EngineServer, AServerRestartLosesNothingAnsweredAndTheNextCallWorks) {
   c.Close();
 }
 
+// A walk in key order asks the server once per batch, not once per Get Next, and still sees
+// another workstation's commit at its next call.
+TEST(EngineServer, AWalkReadsAheadAndSeesAnotherWorkstationsCommitAtItsNextCall) {
+  PG_CLUSTER_OR_SKIP(cluster);
+  ChildProcess other;
+  CurrentStore() = Store::kServer;
+  TempDir dir;
+  const std::string path = dir.File("AHEAD.DAT");
+  std::vector<int> ids;
+  for (int id = 10; id <= 2000; id += 10) ids.push_back(id);
+  MakeIdNameFile(path, ids);
+  ASSERT_EQ(other.Open(0, path), 0);
+  Client a;
+  ASSERT_EQ(a.Open(path), 0);
+  ASSERT_EQ(a.Get(op::kGetFirst, 0), 0);
+
+  // Round trips of `steps` Get Next from the one onto `firstId` on, into *trips.
+  auto walk = [&](int steps, int firstId, uint64_t* trips) {
+    const uint64_t before = PgRoundTrips();
+    for (int i = 0; i < steps; ++i) {
+      ASSERT_EQ(a.Get(op::kGetNext, 0), 0) << i;
+      ASSERT_EQ(IdOf(a.data()), firstId + 10 * i) << i;
+    }
+    *trips = PgRoundTrips() - before;
+  };
+  uint64_t trips = 0;
+  ASSERT_NO_FATAL_FAILURE(walk(99, 20, &trips));  // onto 1000
+  EXPECT_LE(trips, 8u) << "99 Get Next";
+
+  // The other workstation inserts right after the cursor's record, and updates the record after
+  // that, both of which the walk holds read ahead by now.
+  ASSERT_EQ(other.Write(0, op::kInsert, IdNameRecord(1005, "B")), 0);
+  ASSERT_EQ(other.Get(0, op::kGetEqual, 0, LE32(1010)).status, 0);
+  ASSERT_EQ(other.Write(0, op::kUpdate, IdNameRecord(1010, "B")), 0);
+  LetCommitArrive();
+  ASSERT_EQ(a.Get(op::kGetNext, 0), 0);
+  EXPECT_EQ(a.data(), IdNameRecord(1005, "B"));
+  ASSERT_EQ(a.Get(op::kGetNext, 0), 0);
+  EXPECT_EQ(a.data(), IdNameRecord(1010, "B"));
+
+  // A read that locks its record takes it from the server even while the notice of its change is
+  // still on the way: the lock guards what is stored, not what was read ahead.
+  ASSERT_EQ(other.Get(0, op::kGetEqual, 0, LE32(1020)).status, 0);
+  ASSERT_EQ(other.Write(0, op::kUpdate, IdNameRecord(1020, "C")), 0);
+  PgHoldNoticesForTests(true);
+  const int16_t locked = a.Get(op::kGetNext + op::kBiasSingleNoWait, 0);
+  PgHoldNoticesForTests(false);
+  ASSERT_EQ(locked, 0);
+  EXPECT_EQ(a.data(), IdNameRecord(1020, "C"));
+  ASSERT_EQ(a.Get(op::kUnlock, 0), 0);
+
+  // Undisturbed again, the walk reads ahead again, to the end.
+  ASSERT_NO_FATAL_FAILURE(walk(98, 1030, &trips));
+  EXPECT_LE(trips, 8u) << "98 Get Next after the change";
+  EXPECT_EQ(a.Get(op::kGetNext, 0), status::kEndOfFile);
+  CurrentStore() = Store::kSqlite;
+}
+
 }  // namespace
 }  // namespace btrieve::testing

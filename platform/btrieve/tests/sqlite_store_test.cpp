@@ -655,6 +655,13 @@ TEST_P(StoreContractTest, WalksSeeChangesAtTheirNextCall) {
         expected.erase(expected.begin() + c.steps);
       }
       ASSERT_EQ(changer.Commit(), 0);
+      if (server_ && writer == Writer::kOther) {
+        // Another connection's commit reaches the walker as a notice of its own: until it has
+        // arrived the walker may still count as unchanged, never after.
+        for (int i = 0; i < 2000 && walker->UnchangedSinceRead(); ++i)
+          std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        EXPECT_FALSE(walker->UnchangedSinceRead());
+      }
 
       int16_t st = 0;
       while (walked.size() <= expected.size() && (st = step()) == 0) {
