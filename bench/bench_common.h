@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <system_error>
@@ -84,6 +85,34 @@ inline const Best& KeepBest(benchmark::State& state, const std::string& name, do
   Best& b = g_best[name];
   if (b.ops == 0 || seconds < b.seconds) b = {seconds, ops};
   return b;
+}
+
+// Microseconds per operation of a case's best run.
+inline double PerOp(const Best& b) {
+  return b.seconds * 1e6 / static_cast<double>(b.ops);
+}
+
+// One line of a ratio table: the engine's case against its peer's, with the target ratio.
+struct RatioRow {
+  const char* label;
+  const char* engine;
+  const char* peer;
+  double target;
+};
+
+// Prints each row's time per operation of both cases, their ratio and the target ("missed"
+// above it); "not run" for a row whose cases did not run.
+inline void PrintRatioRows(std::initializer_list<RatioRow> rows) {
+  for (const RatioRow& row : rows) {
+    auto e = g_best.find(row.engine), s = g_best.find(row.peer);
+    if (e == g_best.end() || s == g_best.end()) {
+      std::printf("%-34s %12s\n", row.label, "not run");
+      continue;
+    }
+    const double ratio = e->second.seconds / s->second.seconds;
+    std::printf("%-34s %12.2f %12.2f %8.2f %7s%.1f%s\n", row.label, PerOp(e->second),
+                PerOp(s->second), ratio, "<= ", row.target, ratio <= row.target ? "" : "  missed");
+  }
 }
 
 // A fresh folder below the system's temporary one, named `prefix` and a unique suffix, removed

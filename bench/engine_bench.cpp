@@ -696,29 +696,12 @@ void PrintRatios() {
       g_config.reps, g_config.scale, g_config.inserts, g_config.records, g_config.lookups);
   std::printf("%-34s %12s %12s %8s %10s\n", "case", "engine us/op", "sqlite us/op", "ratio",
               "target");
-  auto perOp = [](const Best& b) { return b.seconds * 1e6 / static_cast<double>(b.ops); };
-  struct Row {
-    const char* label;
-    const char* engine;
-    const char* peer;
-    double target;
-  };
-  const Row rows[] = {
+  bench::PrintRatioRows({
       {"1 insert, 3 keys, autocommit", "insert/engine", "insert/sqlite", 1.5},
       {"2 get next on key 1", "walk/engine", "walk/sqlite", 3.0},
       {"3 get equal on key 2", "get-equal/engine", "get-equal/sqlite", 1.5},
       {"5 get next extended, 50 per call", "extended/engine", "extended/sqlite", 2.0},
-  };
-  for (const Row& row : rows) {
-    auto e = g_best.find(row.engine), s = g_best.find(row.peer);
-    if (e == g_best.end() || s == g_best.end()) {
-      std::printf("%-34s %12s\n", row.label, "not run");
-      continue;
-    }
-    const double ratio = e->second.seconds / s->second.seconds;
-    std::printf("%-34s %12.2f %12.2f %8.2f %7s%.1f%s\n", row.label, perOp(e->second),
-                perOp(s->second), ratio, "<= ", row.target, ratio <= row.target ? "" : "  missed");
-  }
+  });
   // Cases measured against the plain walk: what the addition costs.
   struct Overhead {
     const char* label;
@@ -738,7 +721,7 @@ void PrintRatios() {
     }
     const double added = (with->second.seconds / plain->second.seconds - 1.0) * 100.0;
     std::printf("%s: %.2f us/op with, %.2f without: %+.1f %% (target <= %.0f %%)%s\n", row.label,
-                perOp(with->second), perOp(plain->second), added, row.targetPercent,
+                bench::PerOp(with->second), bench::PerOp(plain->second), added, row.targetPercent,
                 added <= row.targetPercent ? "" : "  missed");
   }
 }

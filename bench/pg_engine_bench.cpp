@@ -580,28 +580,11 @@ void PrintRatios() {
               g_config.reps, g_config.inserts, g_config.lookups);
   std::printf("%-34s %12s %12s %8s %10s\n", "case", "engine us/op", "libpq us/op", "ratio",
               "target");
-  auto perOp = [](const Best& b) { return b.seconds * 1e6 / static_cast<double>(b.ops); };
-  struct Row {
-    const char* label;
-    const char* engine;
-    const char* peer;
-    double target;
-  };
-  const Row rows[] = {
+  bench::PrintRatioRows({
       {"1 insert, 3 keys, autocommit", "insert/engine", "insert/peer", 1.5},
       {"2 random get equal on key 2", "get-equal/engine", "get-equal/peer", 1.5},
       {"3 key-order scan, read-ahead", "scan/engine", "scan/peer", 2.0},
-  };
-  for (const Row& row : rows) {
-    auto e = g_best.find(row.engine), s = g_best.find(row.peer);
-    if (e == g_best.end() || s == g_best.end()) {
-      std::printf("%-34s %12s\n", row.label, "not run");
-      continue;
-    }
-    const double ratio = e->second.seconds / s->second.seconds;
-    std::printf("%-34s %12.2f %12.2f %8.2f %7s%.1f%s\n", row.label, perOp(e->second),
-                perOp(s->second), ratio, "<= ", row.target, ratio <= row.target ? "" : "  missed");
-  }
+  });
   if (auto w = g_best.find("workstations"); w != g_best.end())
     std::printf(
         "%d workstations, %zu inserts and %zu locked increments each: %.0f calls/s, no "

@@ -220,6 +220,31 @@ std::vector<int> KeysOf(std::string_view bytes) {
   return keys;
 }
 
+// What a seek compares its reference with, and which way it looks; no comparison for the first
+// and the last entry.
+struct SeekShape {
+  const char* comparison;
+  bool ascending;
+};
+
+SeekShape ShapeOf(SeekMode mode) {
+  switch (mode) {
+    case SeekMode::kFirst:
+      return {nullptr, true};
+    case SeekMode::kLast:
+      return {nullptr, false};
+    case SeekMode::kGreaterOrEqual:
+      return {">=", true};
+    case SeekMode::kGreater:
+      return {">", true};
+    case SeekMode::kLessOrEqual:
+      return {"<=", false};
+    case SeekMode::kLess:
+      return {"<", false};
+  }
+  return {nullptr, true};
+}
+
 class PgStore final : public RecordStore {
  public:
   PgStore(std::shared_ptr<PgSession> session, int32_t id, std::vector<int> keys, StoreMeta meta,
@@ -670,29 +695,11 @@ class PgStore final : public RecordStore {
       return SeekAhead(key, mode == SeekMode::kGreater, encoded, position, entry, data);
     NoteRead();
     const std::string table = EntryTable(id_, key);
-    std::string where;
-    bool ascending = true;
-    switch (mode) {
-      case SeekMode::kFirst:
-        break;
-      case SeekMode::kLast:
-        ascending = false;
-        break;
-      case SeekMode::kGreaterOrEqual:
-        where = " WHERE (k, pos) >= ($1::bytea, $2::int4)";
-        break;
-      case SeekMode::kGreater:
-        where = " WHERE (k, pos) > ($1::bytea, $2::int4)";
-        break;
-      case SeekMode::kLessOrEqual:
-        where = " WHERE (k, pos) <= ($1::bytea, $2::int4)";
-        ascending = false;
-        break;
-      case SeekMode::kLess:
-        where = " WHERE (k, pos) < ($1::bytea, $2::int4)";
-        ascending = false;
-        break;
-    }
+    const SeekShape shape = ShapeOf(mode);
+    const bool ascending = shape.ascending;
+    const std::string where = shape.comparison ? std::string(" WHERE (k, pos) ") +
+                                                     shape.comparison + " ($1::bytea, $2::int4)"
+                                               : std::string();
     std::string sql =
         "SELECT e.k, e.pos" +
         std::string(data ? ", (SELECT data FROM " + rec_ + " r WHERE r.pos = e.pos)" : "") +
@@ -751,28 +758,11 @@ class PgStore final : public RecordStore {
       return st;
     }
     NoteRead();
-    std::string where, order = " ORDER BY pos";
-    switch (mode) {
-      case SeekMode::kFirst:
-        break;
-      case SeekMode::kLast:
-        order = " ORDER BY pos DESC";
-        break;
-      case SeekMode::kGreaterOrEqual:
-        where = " WHERE pos >= $1::int8";
-        break;
-      case SeekMode::kGreater:
-        where = " WHERE pos > $1::int8";
-        break;
-      case SeekMode::kLessOrEqual:
-        where = " WHERE pos <= $1::int8";
-        order = " ORDER BY pos DESC";
-        break;
-      case SeekMode::kLess:
-        where = " WHERE pos < $1::int8";
-        order = " ORDER BY pos DESC";
-        break;
-    }
+    const SeekShape shape = ShapeOf(mode);
+    const std::string where = shape.comparison
+                                  ? std::string(" WHERE pos ") + shape.comparison + " $1::int8"
+                                  : std::string();
+    const std::string order = shape.ascending ? " ORDER BY pos" : " ORDER BY pos DESC";
     Params params;
     if (!where.empty()) params.Int8(position);
     int16_t st = 0;
