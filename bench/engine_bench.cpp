@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "bench_common.h"
+#include "bench_records.h"
 #include "btrieve_api.h"
 
 namespace {
@@ -58,59 +59,7 @@ Config g_config;
 
 // --- data ----------------------------------------------------------------------------------
 
-// Record layout (100 bytes): key 0 integer at offset 0, key 1 string at 4 (20 bytes), key 2 string
-// at 24 (10 bytes) then integer at 34, filler to the end.
-constexpr uint16_t kRecordLength = 100;
-constexpr int kK1At = 4, kK1Len = 20, kK2aAt = 24, kK2aLen = 10, kK2bAt = 34;
-constexpr int kK2Len = kK2aLen + 4;
-
-void PutLE32(uint8_t* p, uint32_t v) {
-  for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
-}
-int32_t GetLE32(const uint8_t* p) {
-  return static_cast<int32_t>(uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 |
-                              uint32_t{p[3]} << 24);
-}
-void PutLE16(uint8_t* p, uint16_t v) {
-  p[0] = static_cast<uint8_t>(v);
-  p[1] = static_cast<uint8_t>(v >> 8);
-}
-
-// Records that both sides write in the same order: key 0 a shuffled 1..n, key 1 drawn from n/8
-// names (about 8 records a name), key 2 from 500 names and 100 numbers (negative ones too).
-class DataSet {
- public:
-  DataSet(size_t n, uint32_t seed) : bytes_(n * kRecordLength) {
-    std::mt19937 rng(seed);
-    std::vector<int32_t> k0(n);
-    for (size_t i = 0; i < n; ++i) k0[i] = static_cast<int32_t>(i + 1);
-    for (size_t i = n; i > 1; --i) std::swap(k0[i - 1], k0[rng() % i]);
-    auto word = [&](int len) {
-      std::string w(len, ' ');
-      for (char& c : w) c = static_cast<char>('A' + rng() % 26);
-      return w;
-    };
-    std::vector<std::string> names1(n / 8 + 1), names2(500);
-    for (auto& w : names1) w = word(kK1Len);
-    for (auto& w : names2) w = word(kK2aLen);
-    for (size_t i = 0; i < n; ++i) {
-      uint8_t* r = &bytes_[i * kRecordLength];
-      PutLE32(r, static_cast<uint32_t>(k0[i]));
-      std::memcpy(r + kK1At, names1[rng() % names1.size()].data(), kK1Len);
-      std::memcpy(r + kK2aAt, names2[rng() % names2.size()].data(), kK2aLen);
-      PutLE32(r + kK2bAt, static_cast<uint32_t>(static_cast<int32_t>(rng() % 100) - 50));
-      for (int j = kK2bAt + 4; j < kRecordLength; ++j) r[j] = static_cast<uint8_t>(rng());
-    }
-  }
-
-  size_t size() const { return bytes_.size() / kRecordLength; }
-  const uint8_t* Record(size_t i) const { return &bytes_[i * kRecordLength]; }
-  // Key 2 as a key buffer holds it: the string segment, then the integer.
-  const uint8_t* Key2(size_t i) const { return Record(i) + kK2aAt; }
-
- private:
-  std::vector<uint8_t> bytes_;
-};
+using namespace bench::records;
 
 // --- temporary files -----------------------------------------------------------------------
 
@@ -122,68 +71,6 @@ void RemoveDatabase(const std::string& path) {
 }
 
 // --- the engine side -------------------------------------------------------------------------
-
-// One position block on one file.
-class EngineFile {
- public:
-  int16_t Create(const std::string& path) {
-    // Key 0 unique integer, key 1 string with duplicates, key 2 string + integer with duplicates.
-    struct Seg {
-      uint16_t position, length, flags;
-      uint8_t type;
-    };
-    constexpr uint16_t kExt = btrieve::keyflag::kExtendedType;
-    constexpr uint16_t kDup = btrieve::keyflag::kDuplicates;
-    const Seg segs[] = {
-        {1, 4, kExt, btrieve::keytype::kInteger},
-        {kK1At + 1, kK1Len, kExt | kDup, btrieve::keytype::kString},
-        {kK2aAt + 1, kK2aLen, kExt | kDup | btrieve::keyflag::kSegmented,
-         btrieve::keytype::kString},
-        {kK2bAt + 1, 4, kExt | kDup, btrieve::keytype::kInteger},
-    };
-    std::vector<uint8_t> spec(16 + 16 * std::size(segs), 0);
-    PutLE16(&spec[0], kRecordLength);
-    PutLE16(&spec[2], 4096);
-    PutLE16(&spec[4], 3);
-    for (size_t i = 0; i < std::size(segs); ++i) {
-      uint8_t* s = &spec[16 + 16 * i];
-      PutLE16(s, segs[i].position);
-      PutLE16(s + 2, segs[i].length);
-      PutLE16(s + 4, segs[i].flags);
-      s[10] = segs[i].type;
-    }
-    SetKey(path);
-    uint32_t len = static_cast<uint32_t>(spec.size());
-    return Call(btrieve::op::kCreate, spec.data(), &len, btrieve::kCreateReplace);
-  }
-
-  int16_t Open(const std::string& path) {
-    SetKey(path);
-    char owner[1] = {0};
-    uint32_t len = 1;
-    return Call(btrieve::op::kOpen, owner, &len, btrieve::mode::kNormal);
-  }
-
-  int16_t Close() {
-    uint32_t len = 0;
-    return Call(btrieve::op::kClose, nullptr, &len, 0);
-  }
-
-  int16_t Call(uint16_t op, void* data, uint32_t* len, int8_t keyNumber) {
-    return BTRCALL(op, pos_, data, len, key_, sizeof key_, keyNumber);
-  }
-
-  uint8_t* key() { return key_; }
-
- private:
-  void SetKey(const std::string& text) {
-    std::memset(key_, 0, sizeof key_);
-    std::memcpy(key_, text.data(), std::min(text.size(), sizeof key_ - 1));
-  }
-
-  uint8_t pos_[btrieve::kPositionBlockSize] = {};
-  uint8_t key_[btrieve::kMaxKeyLength] = {};
-};
 
 // --- the SQLite side -------------------------------------------------------------------------
 
