@@ -254,10 +254,29 @@ void BM_InsertPeer(benchmark::State& state) {
   }
 }
 
+// The read cases run on tables as a running server keeps them: vacuumed and analysed, which its
+// autovacuum does within a minute of a bulk load. Right after 10,000 single inserts every entry
+// read by an index costs a visit to the table as well, on both sides alike.
+void SettleTables() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  for (const auto& settings : {g_cluster->Settings(), PeerSettings()}) {
+    PGconn* conn = PQconnectdb(settings.Conninfo().c_str());
+    PGresult* r = PQexec(conn, "VACUUM ANALYZE");
+    const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK;
+    const std::string error = PQerrorMessage(conn);
+    PQclear(r);
+    PQfinish(conn);
+    if (!ok) bench::Fail("VACUUM ANALYZE: " + error);
+  }
+}
+
 // --- case 2: Get Equal on key 2 ------------------------------------------------------------
 
 void BM_GetEqualEngine(benchmark::State& state) {
   if (!g_readError.empty()) return state.SkipWithError(g_readError.c_str());
+  SettleTables();
   EngineFile e;
   if (int16_t st = e.Open(g_readFile); st != 0)
     return state.SkipWithError(StatusText("open", st, 0).c_str());
@@ -282,6 +301,7 @@ void BM_GetEqualEngine(benchmark::State& state) {
 
 void BM_GetEqualPeer(benchmark::State& state) {
   if (!g_peerReadError.empty()) return state.SkipWithError(g_peerReadError.c_str());
+  SettleTables();
   Peer peer(PeerSettings().Conninfo());
   const std::string& p = g_peerRead;
   peer.Prepare("get",
@@ -316,6 +336,7 @@ void BM_GetEqualPeer(benchmark::State& state) {
 
 void BM_ScanEngine(benchmark::State& state) {
   if (!g_readError.empty()) return state.SkipWithError(g_readError.c_str());
+  SettleTables();
   EngineFile e;
   if (int16_t st = e.Open(g_readFile); st != 0)
     return state.SkipWithError(StatusText("open", st, 0).c_str());
@@ -341,6 +362,7 @@ void BM_ScanEngine(benchmark::State& state) {
 
 void BM_ScanPeer(benchmark::State& state) {
   if (!g_peerReadError.empty()) return state.SkipWithError(g_peerReadError.c_str());
+  SettleTables();
   Peer peer(PeerSettings().Conninfo());
   const std::string& p = g_peerRead;
   peer.Prepare("scan",

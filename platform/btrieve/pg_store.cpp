@@ -8,8 +8,11 @@
 #include <libpq-fe.h>
 #include <unistd.h>
 
+#include <pthread.h>
+
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -21,6 +24,25 @@
 
 namespace btrieve {
 namespace {
+
+// The process id, asked of the system once per process: a walk served from memory checks its
+// session's owner at every call.
+std::atomic<int> g_processId{0};
+
+void ForgetProcessId() {
+  g_processId.store(0, std::memory_order_relaxed);
+}
+
+int ProcessId() {
+  int pid = g_processId.load(std::memory_order_relaxed);
+  if (pid == 0) {
+    static const bool registered = pthread_atfork(nullptr, nullptr, ForgetProcessId) == 0;
+    (void)registered;
+    pid = ::getpid();
+    g_processId.store(pid, std::memory_order_relaxed);
+  }
+  return pid;
+}
 
 // Serialises creation of catalogue entries and of the catalogue itself across workstations.
 constexpr int32_t kCatalogueLock = 0x57455243;
@@ -91,8 +113,12 @@ bool GetBool(const PGresult* r, int row, int col) {
   return PQgetlength(r, row, col) == 1 && PQgetvalue(r, row, col)[0] != 0;
 }
 
+std::string_view ViewBytes(const PGresult* r, int row, int col) {
+  return std::string_view(PQgetvalue(r, row, col), PQgetlength(r, row, col));
+}
+
 std::string GetBytes(const PGresult* r, int row, int col) {
-  return std::string(PQgetvalue(r, row, col), PQgetlength(r, row, col));
+  return std::string(ViewBytes(r, row, col));
 }
 
 // The status of a failed statement: 20 when the connection is gone, 85 for a lock wait that ran
@@ -259,6 +285,8 @@ class PgStore final : public RecordStore {
   }
   ~PgStore() override {
     if (op_.owns_lock()) Rollback();
+    std::lock_guard<std::recursive_mutex> lock(session_->Mutex());
+    for (auto& [key, a] : ahead_) session_->DropAhead(&a);
   }
 
   int32_t Id() const { return id_; }
@@ -809,24 +837,30 @@ class PgStore final : public RecordStore {
   // Previous), good while nothing changed since they were read. The batch grows while the run goes
   // on undisturbed.
   struct Ahead {
-    struct Row {
-      std::string key;
+    struct Row {  // views into `result`
+      std::string_view key;
       uint32_t position = 0;
-      std::string data;
+      std::string_view data;
     };
     static constexpr size_t kFirstBatch = 8;
-    static constexpr size_t kMaxBatch = 256;
-    static constexpr size_t kMaxBytes = 256 * 1024;  // of records; a batch beyond falls back to 1
+    static constexpr size_t kAheadFrom = 64;  // the batch from which the next is sent ahead
+    static constexpr size_t kMaxBatch = 4096;
+    // Of records per batch: larger records make smaller batches.
+    static constexpr size_t kMaxBytes = 1024 * 1024;
 
     bool following = false;  // the last seek through here ended on (fromKey, fromPosition)
     bool forward = true;
     std::string fromKey;
     uint32_t fromPosition = 0;
     Seen seen;
+    Seen aheadSeen;  // of the batch sent ahead
+    size_t aheadWant = 0;
+    Result result;
     std::vector<Row> rows;
     size_t next = 0;
     bool atEnd = false;  // nothing follows the last row
     size_t batch = kFirstBatch;
+    size_t cap = kMaxBatch;  // rows of about kMaxBytes at the records' size so far
   };
   static constexpr int kPhysical = -1;
 
@@ -879,72 +913,130 @@ class PgStore final : public RecordStore {
           NoteRead(a.seen);
           return status::kEndOfFile;
         }
-        a.batch = std::min(a.batch * 2, Ahead::kMaxBatch);
-        if (int16_t st = Fill(a, key, forward, encoded, position); st != 0) return st;
+        a.batch = std::min(a.batch * 2, a.cap);
+        if (!TakeAhead(a, key, forward))
+          if (int16_t st = Fill(a, key, forward, encoded, position); st != 0) return st;
       }
     } else {
-      a.batch = Ahead::kFirstBatch;
+      a.batch = std::min(Ahead::kFirstBatch, a.cap);
       if (int16_t st = Fill(a, key, forward, encoded, position); st != 0) return st;
     }
     if (a.next == a.rows.size()) {
       NoteRead(a.seen);
       return status::kEndOfFile;
     }
-    Ahead::Row& row = a.rows[a.next++];
-    a.fromKey = row.key;
+    const Ahead::Row& row = a.rows[a.next++];
+    a.fromKey.assign(row.key);
     a.fromPosition = row.position;
-    entry->key.swap(row.key);
+    entry->key.assign(row.key);
     entry->position = row.position;
-    data->swap(row.data);
+    data->assign(row.data);
     NoteRead(a.seen);
     return 0;
   }
 
+  // The statement for up to `want` rows from (encoded, position) on. The limit stands in the
+  // text (a few batch sizes): a plan made for an unknown limit would not walk the index.
+  std::string BatchStatement(int key, bool forward, std::string_view encoded, uint32_t position,
+                             size_t want, Params* params) const {
+    const std::string limit = " LIMIT " + std::to_string(want);
+    if (key == kPhysical) {
+      params->Int8(position);
+      return "SELECT pos, NULL::bytea, data FROM " + rec_ +
+             (forward ? " WHERE pos > $1::int8 ORDER BY pos"
+                      : " WHERE pos < $1::int8 ORDER BY pos DESC") +
+             limit;
+    }
+    params->Bytes(encoded).Int(static_cast<int32_t>(position));
+    // Each entry's record by its position: a join could scan the whole record table.
+    return "SELECT e.pos, e.k, (SELECT data FROM " + rec_ +
+           " r WHERE r.pos = e.pos) FROM (SELECT k, pos FROM " + EntryTable(id_, key) +
+           (forward ? " WHERE (k, pos) > ($1::bytea, $2::int4) ORDER BY k, pos"
+                    : " WHERE (k, pos) < ($1::bytea, $2::int4) ORDER BY k DESC, pos DESC") +
+           limit + ") e";
+  }
+
   // Reads the next batch of rows from (encoded, position) on into `a`.
   int16_t Fill(Ahead& a, int key, bool forward, std::string_view encoded, uint32_t position) {
+    session_->DropAhead(&a);
     a.following = false;
     a.rows.clear();
+    a.result.reset();
     a.next = 0;
     a.seen = Observe();
     // Unknown changes: a batch could not be trusted past this call.
     const size_t want = a.seen.valid ? a.batch : 1;
-    // The limit stands in the text (a few batch sizes): a plan made for an unknown limit would
-    // not walk the index.
-    const std::string limit = " LIMIT " + std::to_string(want);
     Params params;
-    std::string sql;
-    if (key == kPhysical) {
-      sql = "SELECT pos, NULL::bytea, data FROM " + rec_ +
-            (forward ? " WHERE pos > $1::int8 ORDER BY pos"
-                     : " WHERE pos < $1::int8 ORDER BY pos DESC") +
-            limit;
-      params.Int8(position);
-    } else {
-      const std::string order = forward ? " ORDER BY k, pos" : " ORDER BY k DESC, pos DESC";
-      // Each entry's record by its position: a join could scan the whole record table.
-      sql = "SELECT e.pos, e.k, (SELECT data FROM " + rec_ +
-            " r WHERE r.pos = e.pos) FROM (SELECT k, pos FROM " + EntryTable(id_, key) +
-            (forward ? " WHERE (k, pos) > ($1::bytea, $2::int4)"
-                     : " WHERE (k, pos) < ($1::bytea, $2::int4)") +
-            order + limit + ") e";
-      params.Bytes(encoded).Int(static_cast<int32_t>(position));
-    }
+    const std::string sql = BatchStatement(key, forward, encoded, position, want, &params);
     int16_t st = 0;
     Result r = Run(*session_, sql, params, &st);
     if (!r) return st;
+    if (int16_t loaded = Load(a, key, forward, std::move(r), want); loaded != 0) return loaded;
+    SendAhead(a, key, forward);
+    return 0;
+  }
+
+  // The batch asked for ahead, when it came and nothing changed since it was asked for.
+  bool TakeAhead(Ahead& a, int key, bool forward) {
+    if (!session_->AheadFor(&a)) return false;
+    Result r(session_->TakeAhead(&a));
+    if (!r || PQresultStatus(r.get()) != PGRES_TUPLES_OK || a.aheadWant != a.batch ||
+        !Current(a.aheadSeen))
+      return false;
+    a.following = false;
+    a.seen = a.aheadSeen;
+    if (Load(a, key, forward, std::move(r), a.aheadWant) != 0) return false;
+    SendAhead(a, key, forward);
+    return true;
+  }
+
+  // A walk that went on through a few batches asks for the next one before it needs it, so that
+  // the server reads it while the rows at hand are served. Not while a write or a client
+  // transaction uses the session: those would wait for it.
+  void SendAhead(Ahead& a, int key, bool forward) {
+    const size_t want = std::min(a.batch * 2, a.cap);
+    if (a.atEnd || a.rows.empty() || !a.seen.valid || want < Ahead::kAheadFrom || client_ ||
+        session_->clientActive || session_->writing > 0)
+      return;
+    const Seen seen = Observe();
+    if (!seen.valid) return;
+    const Ahead::Row& last = a.rows.back();
+    Params params;
+    const std::string sql = BatchStatement(key, forward, last.key, last.position, want, &params);
+    int16_t st = 0;
+    const std::string name = session_->Prepared(sql, params.Count(), &st);
+    if (name.empty()) return;
+    std::vector<const char*> values;
+    std::vector<int> lengths, formats;
+    params.Fill(&values, &lengths, &formats);
+    if (!session_->SendAhead(&a, name, params.Count(), values.data(), lengths.data(),
+                             formats.data()))
+      return;
+    a.aheadSeen = seen;
+    a.aheadWant = want;
+  }
+
+  // Takes a batch's reply for `want` rows into `a`.
+  int16_t Load(Ahead& a, int key, bool forward, Result r, size_t want) {
+    a.rows.clear();
+    a.next = 0;
     const int n = PQntuples(r.get());
     size_t bytes = 0;
     a.rows.resize(n);
     for (int i = 0; i < n; ++i) {
       // An entry without its record.
-      if (PQgetisnull(r.get(), i, 2)) return status::kIoError;
+      if (PQgetisnull(r.get(), i, 2)) {
+        a.rows.clear();
+        return status::kIoError;
+      }
       Ahead::Row& row = a.rows[i];
       row.position = static_cast<uint32_t>(GetInt(r.get(), i, 0));
-      if (key != kPhysical) row.key = GetBytes(r.get(), i, 1);
-      row.data = GetBytes(r.get(), i, 2);
+      if (key != kPhysical) row.key = ViewBytes(r.get(), i, 1);
+      row.data = ViewBytes(r.get(), i, 2);
       bytes += row.data.size();
     }
-    if (bytes > Ahead::kMaxBytes) a.batch = 1;
+    if (n > 0 && bytes > 0)
+      a.cap = std::clamp<size_t>(Ahead::kMaxBytes * n / bytes, 1, Ahead::kMaxBatch);
     // The rows come in the subquery's order; a sort here keeps that true whatever the plan.
     auto before = [forward](const Ahead::Row& x, const Ahead::Row& y) {
       const int c = x.key.compare(y.key);
@@ -953,6 +1045,7 @@ class PgStore final : public RecordStore {
     };
     if (!std::is_sorted(a.rows.begin(), a.rows.end(), before))
       std::sort(a.rows.begin(), a.rows.end(), before);
+    a.result = std::move(r);
     a.atEnd = static_cast<size_t>(n) < want;
     a.forward = forward;
     a.following = true;
@@ -1120,8 +1213,12 @@ std::string FoldName(std::string_view name) {
 // A connection inherited through fork belongs to the parent: finishing it here would end the
 // parent's session, so the child only forgets it.
 void PgSession::Forget() {
-  if (conn_ && owner_ == ::getpid()) PQfinish(conn_);
+  if (conn_ && owner_ == ProcessId()) PQfinish(conn_);
   conn_ = nullptr;
+  aheadOwner_ = nullptr;
+  aheadSent_ = false;
+  PQclear(aheadResult_);
+  aheadResult_ = nullptr;
 }
 
 PgSession::~PgSession() {
@@ -1177,7 +1274,7 @@ int16_t PgSession::Open() {
   Forget();
   broken_ = false;
   conn_ = PQconnectdbParams(keys.data(), values.data(), 0);
-  owner_ = ::getpid();
+  owner_ = ProcessId();
   ++epoch_;
   prepared_.clear();
   notices_.clear();
@@ -1198,12 +1295,13 @@ int16_t PgSession::Open() {
 // gone, and the statement that follows (a commit above all) must fail rather than run alone on a
 // new connection.
 int16_t PgSession::Ensure() {
-  if (conn_ && owner_ != ::getpid()) {
+  if (conn_ && owner_ != ProcessId()) {
     // A forked child starts with sessions of its own and none of the parent's locks.
     Forget();
     clientActive = false;
     writing = 0;
   }
+  SettleAhead();
   if (conn_ && !broken_ && PQstatus(conn_) == CONNECTION_OK) return 0;
   if (writing > 0 || clientActive) return status::kRecordManagerInactive;
   return Open();
@@ -1243,14 +1341,24 @@ void PgHoldNoticesForTests(bool hold) {
 }
 
 bool PgSession::Changes(int32_t fileId, uint64_t* count) {
-  if (!conn_ || broken_ || owner_ != ::getpid() || PQstatus(conn_) != CONNECTION_OK) return false;
+  if (!conn_ || broken_ || owner_ != ProcessId() || PQstatus(conn_) != CONNECTION_OK) return false;
   auto it = notices_.find(fileId);
   if (it == notices_.end()) return false;
   if (noticesHeld) {
     *count = it->second;
     return true;
   }
-  if (!PQconsumeInput(conn_)) return false;
+  // What came with a reply is in libpq's queue already. The socket is read for notices that
+  // came on their own at most once per kDrainEvery: a read per Get Next served from memory cost
+  // more than the rest of the call.
+  const auto now = std::chrono::steady_clock::now();
+  if (now - lastDrain_ >= kDrainEvery) {
+    if (!PQconsumeInput(conn_)) return false;
+    lastDrain_ = now;
+    // libpq reads nothing past a reply that is not taken, notices neither: one sent ahead that
+    // has come is put aside.
+    if (aheadSent_ && !PQisBusy(conn_)) SettleAhead();
+  }
   const size_t prefix = std::strlen(kChannelPrefix);
   while (PGnotify* n = PQnotifies(conn_)) {
     if (std::strncmp(n->relname, kChannelPrefix, prefix) == 0) {
@@ -1261,6 +1369,41 @@ bool PgSession::Changes(int32_t fileId, uint64_t* count) {
   }
   *count = it->second;
   return true;
+}
+
+bool PgSession::SendAhead(const void* owner, const std::string& name, int count,
+                          const char* const* values, const int* lengths, const int* formats) {
+  if (aheadOwner_) DropAhead(aheadOwner_);
+  if (!conn_ || broken_ || owner_ != ProcessId() || PQstatus(conn_) != CONNECTION_OK) return false;
+  if (PQsendQueryPrepared(conn_, name.c_str(), count, values, lengths, formats, 1) != 1)
+    return false;
+  g_roundTrips.fetch_add(1, std::memory_order_relaxed);
+  aheadOwner_ = owner;
+  aheadSent_ = true;
+  return true;
+}
+
+void PgSession::SettleAhead() {
+  if (!aheadSent_) return;
+  aheadSent_ = false;
+  // One statement: its result, then none. A lost connection gives its error result.
+  while (PGresult* r = PQgetResult(conn_)) {
+    PQclear(aheadResult_);
+    aheadResult_ = r;
+  }
+}
+
+pg_result* PgSession::TakeAhead(const void* owner) {
+  if (!AheadFor(owner)) return nullptr;
+  SettleAhead();
+  PGresult* r = aheadResult_;
+  aheadResult_ = nullptr;
+  aheadOwner_ = nullptr;
+  return r;
+}
+
+void PgSession::DropAhead(const void* owner) {
+  PQclear(TakeAhead(owner));
 }
 
 uint64_t PgRoundTrips() {
@@ -1274,6 +1417,7 @@ int PgSession::BackendPid() const {
 std::string PgSession::Prepared(const std::string& sql, int params, int16_t* status) {
   for (size_t i = 0; i < prepared_.size(); ++i)
     if (prepared_[i] == sql) return "s" + std::to_string(i);
+  SettleAhead();
   const std::string name = "s" + std::to_string(prepared_.size());
   g_roundTrips.fetch_add(1, std::memory_order_relaxed);
   Result r(PQprepare(conn_, name.c_str(), sql.c_str(), params, nullptr));

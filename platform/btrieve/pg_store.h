@@ -22,6 +22,7 @@
 // connection are as they were: read-ahead batches answer Get Next without asking the server.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -33,6 +34,7 @@
 #include "record_store.h"
 
 struct pg_conn;
+struct pg_result;
 
 namespace btrieve {
 
@@ -95,10 +97,24 @@ class PgSession {
   // are drained (no waiting, no round trip); *count is then the file's notices since connecting.
   bool Changes(int32_t fileId, uint64_t* count);
 
+  // One statement sent ahead of need for `owner` (a walk's next batch), while the caller serves
+  // what it has. Any other exchange first takes its reply and puts it aside. False when it could
+  // not be sent (nothing is then pending).
+  bool SendAhead(const void* owner, const std::string& name, int count, const char* const* values,
+                 const int* lengths, const int* formats);
+  bool AheadFor(const void* owner) const { return aheadOwner_ == owner && owner != nullptr; }
+  // The reply to `owner`'s statement sent ahead (null when none is pending for it, or the
+  // connection failed); the caller owns it.
+  pg_result* TakeAhead(const void* owner);
+  // Forgets `owner`'s statement sent ahead, if any.
+  void DropAhead(const void* owner);
+
  private:
   explicit PgSession(const ServerSettings& settings) : settings_(settings) {}
   int16_t Open();
   void Forget();
+  // Takes the reply of a statement sent ahead off the connection, so that it is free again.
+  void SettleAhead();
 
   std::recursive_mutex mu_;
   ServerSettings settings_;
@@ -108,6 +124,11 @@ class PgSession {
   uint64_t epoch_ = 0;
   std::vector<std::string> prepared_;    // statement texts; the name is the index
   std::map<int32_t, uint64_t> notices_;  // per file id listened to on this connection
+  static constexpr std::chrono::microseconds kDrainEvery{1000};
+  std::chrono::steady_clock::time_point lastDrain_;
+  const void* aheadOwner_ = nullptr;
+  bool aheadSent_ = false;            // its reply is still on the connection
+  pg_result* aheadResult_ = nullptr;  // its reply, put aside
 };
 
 // Statements and other exchanges with a server that this process has sent (for tests that count

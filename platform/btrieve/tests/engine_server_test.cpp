@@ -173,8 +173,9 @@ TEST(EngineServer, AWalkReadsAheadAndSeesAnotherWorkstationsCommitAtItsNextCall)
     *trips = PgRoundTrips() - before;
   };
   uint64_t trips = 0;
+  // Batches of 8, 16, 32 and 64, the next asked for ahead, each statement prepared once.
   ASSERT_NO_FATAL_FAILURE(walk(99, 20, &trips));  // onto 1000
-  EXPECT_LE(trips, 8u) << "99 Get Next";
+  EXPECT_LE(trips, 10u) << "99 Get Next";
 
   // The other workstation inserts right after the cursor's record, and updates the record after
   // that, both of which the walk holds read ahead by now.
@@ -200,8 +201,53 @@ TEST(EngineServer, AWalkReadsAheadAndSeesAnotherWorkstationsCommitAtItsNextCall)
 
   // Undisturbed again, the walk reads ahead again, to the end.
   ASSERT_NO_FATAL_FAILURE(walk(98, 1030, &trips));
-  EXPECT_LE(trips, 8u) << "98 Get Next after the change";
+  EXPECT_LE(trips, 10u) << "98 Get Next after the change";
   EXPECT_EQ(a.Get(op::kGetNext, 0), status::kEndOfFile);
+  CurrentStore() = Store::kSqlite;
+}
+
+// A long walk asks for its next batch before it needs it. Other calls of the process on the same
+// connection meanwhile, a read and a write of another file, neither fail nor cost the walk its
+// batch, and the walk keeps its order both ways.
+TEST(EngineServer, ABatchAskedForAheadGivesWayToOtherCallsOfTheProcess) {
+  PG_CLUSTER_OR_SKIP(cluster);
+  CurrentStore() = Store::kServer;
+  TempDir dir;
+  const std::string walked = dir.File("WALKED.DAT"), other = dir.File("OTHER.DAT");
+  std::vector<int> ids;
+  for (int id = 10; id <= 6000; id += 10) ids.push_back(id);
+  MakeIdNameFile(walked, ids);
+  MakeIdNameFile(other, {1, 2, 3});
+  Client a, b;
+  ASSERT_EQ(a.Open(walked), 0);
+  ASSERT_EQ(b.Open(other), 0);
+
+  ASSERT_EQ(a.Get(op::kGetFirst, 0), 0);
+  for (size_t i = 1; i < 150; ++i) {
+    ASSERT_EQ(a.Get(op::kGetNext, 0), 0) << i;
+    ASSERT_EQ(IdOf(a.data()), ids[i]) << i;
+  }
+  // By now the walk has a batch on its way.
+  const uint64_t before = PgRoundTrips();
+  ASSERT_EQ(b.Get(op::kGetEqual, 0, LE32(2)), 0);
+  EXPECT_EQ(IdOf(b.data()), 2);
+  ASSERT_EQ(b.Insert(IdNameRecord(4)), 0);
+  const uint64_t others = PgRoundTrips() - before;
+  for (size_t i = 150; i < ids.size(); ++i) {
+    ASSERT_EQ(a.Get(op::kGetNext, 0), 0) << i;
+    ASSERT_EQ(IdOf(a.data()), ids[i]) << i;
+  }
+  EXPECT_EQ(a.Get(op::kGetNext, 0), status::kEndOfFile);
+  // The batch on its way was kept for the walk: the rest asked for one more (and prepared it).
+  EXPECT_LE(PgRoundTrips() - before - others, 2u);
+
+  ASSERT_EQ(a.Get(op::kGetLast, 0), 0);
+  for (size_t i = ids.size() - 1; i-- > 0;) {
+    ASSERT_EQ(a.Get(op::kGetPrevious, 0), 0) << i;
+    ASSERT_EQ(IdOf(a.data()), ids[i]) << i;
+  }
+  EXPECT_EQ(a.Get(op::kGetPrevious, 0), status::kEndOfFile);
+  EXPECT_EQ(Present(other, {1, 2, 3, 4}), (std::vector<int>{1, 2, 3, 4}));
   CurrentStore() = Store::kSqlite;
 }
 
