@@ -931,6 +931,12 @@ class PgStore final : public RecordStore {
     entry->key.assign(row.key);
     entry->position = row.position;
     data->assign(row.data);
+    // A served batch lets go of its reply: a file's walks hold no more than the batches in hand.
+    if (a.next == a.rows.size()) {
+      a.rows.clear();
+      a.result.reset();
+      a.next = 0;
+    }
     NoteRead(a.seen);
     return 0;
   }
