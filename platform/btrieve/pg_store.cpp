@@ -844,6 +844,7 @@ class PgStore final : public RecordStore {
     };
     static constexpr size_t kFirstBatch = 8;
     static constexpr size_t kAheadFrom = 64;  // the batch from which the next is sent ahead
+    static constexpr size_t kJoinWithin = 8;  // records per batch row up to which a join is used
     static constexpr size_t kMaxBatch = 4096;
     // Of records per batch: larger records make smaller batches.
     static constexpr size_t kMaxBytes = 1024 * 1024;
@@ -861,6 +862,7 @@ class PgStore final : public RecordStore {
     bool atEnd = false;  // nothing follows the last row
     size_t batch = kFirstBatch;
     size_t cap = kMaxBatch;  // rows of about kMaxBytes at the records' size so far
+    int64_t issued = -1;     // positions handed out in the file, as the last batch told
   };
   static constexpr int kPhysical = -1;
 
@@ -941,25 +943,35 @@ class PgStore final : public RecordStore {
     return 0;
   }
 
-  // The statement for up to `want` rows from (encoded, position) on. The limit stands in the
-  // text (a few batch sizes): a plan made for an unknown limit would not walk the index.
-  std::string BatchStatement(int key, bool forward, std::string_view encoded, uint32_t position,
-                             size_t want, Params* params) const {
+  // The statement for up to `want` rows from (encoded, position) on, with the positions handed
+  // out in the file so far (at least its records). The limit stands in the text (a few batch
+  // sizes): a plan made for an unknown limit would not walk the index.
+  std::string BatchStatement(const Ahead& a, int key, bool forward, std::string_view encoded,
+                             uint32_t position, size_t want, Params* params) const {
     const std::string limit = " LIMIT " + std::to_string(want);
+    const std::string issued =
+        ", (SELECT next_pos - 1 FROM werkora_files WHERE id = " + std::to_string(id_) + ")";
     if (key == kPhysical) {
       params->Int8(position);
-      return "SELECT pos, NULL::bytea, data FROM " + rec_ +
+      return "SELECT pos, NULL::bytea, data" + issued + " FROM " + rec_ +
              (forward ? " WHERE pos > $1::int8 ORDER BY pos"
                       : " WHERE pos < $1::int8 ORDER BY pos DESC") +
              limit;
     }
     params->Bytes(encoded).Int(static_cast<int32_t>(position));
-    // Each entry's record by its position: a join could scan the whole record table.
-    return "SELECT e.pos, e.k, (SELECT data FROM " + rec_ +
-           " r WHERE r.pos = e.pos) FROM (SELECT k, pos FROM " + EntryTable(id_, key) +
-           (forward ? " WHERE (k, pos) > ($1::bytea, $2::int4) ORDER BY k, pos"
-                    : " WHERE (k, pos) < ($1::bytea, $2::int4) ORDER BY k DESC, pos DESC") +
-           limit + ") e";
+    const std::string entries =
+        "(SELECT k, pos FROM " + EntryTable(id_, key) +
+        (forward ? " WHERE (k, pos) > ($1::bytea, $2::int4) ORDER BY k, pos"
+                 : " WHERE (k, pos) < ($1::bytea, $2::int4) ORDER BY k DESC, pos DESC") +
+        limit + ") e";
+    // Each entry's record by its position; for a file that is small against the batch, a join
+    // instead, which lets the server read the whole record table at once where that is cheaper.
+    // Offered for a large file, the planner would read all of it for every batch.
+    if (a.issued >= 0 && a.issued <= static_cast<int64_t>(Ahead::kJoinWithin * want))
+      return "SELECT e.pos, e.k, r.data" + issued + " FROM " + entries + " LEFT JOIN " + rec_ +
+             " r ON r.pos = e.pos";
+    return "SELECT e.pos, e.k, (SELECT data FROM " + rec_ + " r WHERE r.pos = e.pos)" + issued +
+           " FROM " + entries;
   }
 
   // Reads the next batch of rows from (encoded, position) on into `a`.
@@ -973,7 +985,7 @@ class PgStore final : public RecordStore {
     // Unknown changes: a batch could not be trusted past this call.
     const size_t want = a.seen.valid ? a.batch : 1;
     Params params;
-    const std::string sql = BatchStatement(key, forward, encoded, position, want, &params);
+    const std::string sql = BatchStatement(a, key, forward, encoded, position, want, &params);
     int16_t st = 0;
     Result r = Run(*session_, sql, params, &st);
     if (!r) return st;
@@ -1008,7 +1020,7 @@ class PgStore final : public RecordStore {
     if (!seen.valid) return;
     const Ahead::Row& last = a.rows.back();
     Params params;
-    const std::string sql = BatchStatement(key, forward, last.key, last.position, want, &params);
+    const std::string sql = BatchStatement(a, key, forward, last.key, last.position, want, &params);
     int16_t st = 0;
     const std::string name = session_->Prepared(sql, params.Count(), &st);
     if (name.empty()) return;
@@ -1041,6 +1053,7 @@ class PgStore final : public RecordStore {
       row.data = ViewBytes(r.get(), i, 2);
       bytes += row.data.size();
     }
+    if (n > 0 && !PQgetisnull(r.get(), 0, 3)) a.issued = GetInt8(r.get(), 0, 3);
     if (n > 0 && bytes > 0)
       a.cap = std::clamp<size_t>(Ahead::kMaxBytes * n / bytes, 1, Ahead::kMaxBatch);
     // The rows come in the subquery's order; a sort here keeps that true whatever the plan.
@@ -1223,8 +1236,8 @@ void PgSession::Forget() {
   conn_ = nullptr;
   aheadOwner_ = nullptr;
   aheadSent_ = false;
-  PQclear(aheadResult_);
-  aheadResult_ = nullptr;
+  for (auto& [owner, result] : aside_) PQclear(result);
+  aside_.clear();
 }
 
 PgSession::~PgSession() {
@@ -1379,7 +1392,9 @@ bool PgSession::Changes(int32_t fileId, uint64_t* count) {
 
 bool PgSession::SendAhead(const void* owner, const std::string& name, int count,
                           const char* const* values, const int* lengths, const int* formats) {
-  if (aheadOwner_) DropAhead(aheadOwner_);
+  // Another walk's batch on its way is kept for it; one of this owner's is stale now.
+  SettleAhead();
+  DropAhead(owner);
   if (!conn_ || broken_ || owner_ != ProcessId() || PQstatus(conn_) != CONNECTION_OK) return false;
   if (PQsendQueryPrepared(conn_, name.c_str(), count, values, lengths, formats, 1) != 1)
     return false;
@@ -1393,18 +1408,23 @@ void PgSession::SettleAhead() {
   if (!aheadSent_) return;
   aheadSent_ = false;
   // One statement: its result, then none. A lost connection gives its error result.
+  PGresult* kept = nullptr;
   while (PGresult* r = PQgetResult(conn_)) {
-    PQclear(aheadResult_);
-    aheadResult_ = r;
+    PQclear(kept);
+    kept = r;
   }
+  PGresult*& slot = aside_[aheadOwner_];
+  PQclear(slot);
+  slot = kept;
+  aheadOwner_ = nullptr;
 }
 
 pg_result* PgSession::TakeAhead(const void* owner) {
-  if (!AheadFor(owner)) return nullptr;
-  SettleAhead();
-  PGresult* r = aheadResult_;
-  aheadResult_ = nullptr;
-  aheadOwner_ = nullptr;
+  if (aheadSent_ && aheadOwner_ == owner) SettleAhead();
+  auto it = aside_.find(owner);
+  if (it == aside_.end()) return nullptr;
+  PGresult* r = it->second;
+  aside_.erase(it);
   return r;
 }
 

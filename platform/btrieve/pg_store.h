@@ -98,11 +98,14 @@ class PgSession {
   bool Changes(int32_t fileId, uint64_t* count);
 
   // One statement sent ahead of need for `owner` (a walk's next batch), while the caller serves
-  // what it has. Any other exchange first takes its reply and puts it aside. False when it could
-  // not be sent (nothing is then pending).
+  // what it has. Any other exchange first takes its reply and puts it aside for its owner, each
+  // owner's until it takes or drops it. False when it could not be sent (nothing is then
+  // pending for `owner`).
   bool SendAhead(const void* owner, const std::string& name, int count, const char* const* values,
                  const int* lengths, const int* formats);
-  bool AheadFor(const void* owner) const { return aheadOwner_ == owner && owner != nullptr; }
+  bool AheadFor(const void* owner) const {
+    return (aheadSent_ && aheadOwner_ == owner) || aside_.count(owner) > 0;
+  }
   // The reply to `owner`'s statement sent ahead (null when none is pending for it, or the
   // connection failed); the caller owns it.
   pg_result* TakeAhead(const void* owner);
@@ -126,9 +129,9 @@ class PgSession {
   std::map<int32_t, uint64_t> notices_;  // per file id listened to on this connection
   static constexpr std::chrono::microseconds kDrainEvery{1000};
   std::chrono::steady_clock::time_point lastDrain_;
-  const void* aheadOwner_ = nullptr;
-  bool aheadSent_ = false;            // its reply is still on the connection
-  pg_result* aheadResult_ = nullptr;  // its reply, put aside
+  const void* aheadOwner_ = nullptr;         // of the statement sent ahead
+  bool aheadSent_ = false;                   // its reply is still on the connection
+  std::map<const void*, pg_result*> aside_;  // replies taken off the connection, by owner
 };
 
 // Statements and other exchanges with a server that this process has sent (for tests that count

@@ -251,5 +251,38 @@ TEST(EngineServer, ABatchAskedForAheadGivesWayToOtherCallsOfTheProcess) {
   CurrentStore() = Store::kSqlite;
 }
 
+// Two long walks of one process in turns, as a list and its details are read: each keeps the
+// batch it asked for ahead while the other asks for its own. The second file's records stand in
+// the reverse of their key order, so that a batch read through a join comes unsorted.
+TEST(EngineServer, TwoWalksInTurnsKeepTheirBatchesAskedForAhead) {
+  PG_CLUSTER_OR_SKIP(cluster);
+  CurrentStore() = Store::kServer;
+  TempDir dir;
+  const std::string first = dir.File("FIRST.DAT"), second = dir.File("SECOND.DAT");
+  std::vector<int> ids;
+  for (int id = 1; id <= 2000; ++id) ids.push_back(id);
+  MakeIdNameFile(first, ids);
+  MakeIdNameFile(second, std::vector<int>(ids.rbegin(), ids.rend()));
+  Client a, b;
+  ASSERT_EQ(a.Open(first), 0);
+  ASSERT_EQ(b.Open(second), 0);
+  ASSERT_EQ(a.Get(op::kGetFirst, 0), 0);
+  ASSERT_EQ(b.Get(op::kGetFirst, 0), 0);
+  const uint64_t before = PgRoundTrips();
+  for (size_t from = 1; from < ids.size(); from += 100) {
+    for (Client* c : {&a, &b})
+      for (size_t i = from; i < std::min(from + 100, ids.size()); ++i) {
+        ASSERT_EQ(c->Get(op::kGetNext, 0), 0) << i;
+        ASSERT_EQ(IdOf(c->data()), ids[i]) << i;
+      }
+  }
+  EXPECT_EQ(a.Get(op::kGetNext, 0), status::kEndOfFile);
+  EXPECT_EQ(b.Get(op::kGetNext, 0), status::kEndOfFile);
+  // Each walk: batches of 8 to 1,024, each statement prepared once. A batch asked for ahead and
+  // then dropped for the other walk's is read again.
+  EXPECT_LE(PgRoundTrips() - before, 32u);
+  CurrentStore() = Store::kSqlite;
+}
+
 }  // namespace
 }  // namespace btrieve::testing
