@@ -130,6 +130,21 @@ class EngineFile {
 
   uint8_t* key() { return key_; }
 
+  // Inserts the records of `data` in order; 0, or the first refusal's status with its record's
+  // index in *at.
+  int16_t InsertAll(const DataSet& data, size_t* at) {
+    uint8_t rec[kRecordLength];
+    for (size_t i = 0; i < data.size(); ++i) {
+      std::memcpy(rec, data.Record(i), kRecordLength);
+      uint32_t len = kRecordLength;
+      if (int16_t st = Call(btrieve::op::kInsert, rec, &len, 0); st != 0) {
+        *at = i;
+        return st;
+      }
+    }
+    return 0;
+  }
+
   // The record count from Stat; -1 when Stat fails.
   int64_t Records() {
     std::vector<uint8_t> stat(1024);

@@ -247,18 +247,16 @@ void BM_InsertEngine(benchmark::State& state) {
       state.SkipWithError(StatusText("create/open", st, 0).c_str());
       break;
     }
-    uint8_t rec[kRecordLength];
+    size_t at = 0;
     const auto t0 = Clock::now();
-    for (size_t i = 0; i < data.size() && st == 0; ++i) {
-      std::memcpy(rec, data.Record(i), kRecordLength);
-      uint32_t len = kRecordLength;
-      st = e.Call(btrieve::op::kInsert, rec, &len, 0);
-      if (st != 0) state.SkipWithError(StatusText("insert", st, i).c_str());
-    }
+    st = e.InsertAll(data, &at);
     const double seconds = Since(t0);
     e.Close();
     RemoveDatabase(path);
-    if (st != 0) break;
+    if (st != 0) {
+      state.SkipWithError(StatusText("insert", st, at).c_str());
+      break;
+    }
     Report(state, "insert/engine", seconds, data.size());
   }
 }

@@ -210,18 +210,13 @@ void BM_InsertEngine(benchmark::State& state) {
       state.SkipWithError(local.c_str());
       break;
     }
-    uint8_t rec[kRecordLength];
+    size_t at = 0;
     const auto t0 = Clock::now();
-    size_t i = 0;
-    for (; i < data.size() && st == 0; ++i) {
-      std::memcpy(rec, data.Record(i), kRecordLength);
-      uint32_t len = kRecordLength;
-      st = e.Call(btrieve::op::kInsert, rec, &len, 0);
-    }
+    st = e.InsertAll(data, &at);
     const double seconds = Since(t0);
     e.Close();
     if (st != 0) {
-      state.SkipWithError(StatusText("insert", st, i - 1).c_str());
+      state.SkipWithError(StatusText("insert", st, at).c_str());
       break;
     }
     g_readFile = path;
@@ -258,9 +253,6 @@ void BM_InsertPeer(benchmark::State& state) {
 // autovacuum does within a minute of a bulk load. Right after 10,000 single inserts every entry
 // read by an index costs a visit to the table as well, on both sides alike.
 void SettleTables() {
-  static bool done = false;
-  if (done) return;
-  done = true;
   for (const auto& settings : {g_cluster->Settings(), PeerSettings()}) {
     PGconn* conn = PQconnectdb(settings.Conninfo().c_str());
     PGresult* r = PQexec(conn, "VACUUM ANALYZE");
@@ -272,11 +264,21 @@ void SettleTables() {
   }
 }
 
+// False, with the case skipped, when no insert run left a file to read; otherwise the tables are
+// settled once for all read cases.
+bool ReadyToRead(benchmark::State& state, const std::string& error) {
+  if (!error.empty()) {
+    state.SkipWithError(error.c_str());
+    return false;
+  }
+  static const bool settled = (SettleTables(), true);
+  return settled;
+}
+
 // --- case 2: Get Equal on key 2 ------------------------------------------------------------
 
 void BM_GetEqualEngine(benchmark::State& state) {
-  if (!g_readError.empty()) return state.SkipWithError(g_readError.c_str());
-  SettleTables();
+  if (!ReadyToRead(state, g_readError)) return;
   EngineFile e;
   if (int16_t st = e.Open(g_readFile); st != 0)
     return state.SkipWithError(StatusText("open", st, 0).c_str());
@@ -300,8 +302,7 @@ void BM_GetEqualEngine(benchmark::State& state) {
 }
 
 void BM_GetEqualPeer(benchmark::State& state) {
-  if (!g_peerReadError.empty()) return state.SkipWithError(g_peerReadError.c_str());
-  SettleTables();
+  if (!ReadyToRead(state, g_peerReadError)) return;
   Peer peer(PeerSettings().Conninfo());
   const std::string& p = g_peerRead;
   peer.Prepare("get",
@@ -335,8 +336,7 @@ void BM_GetEqualPeer(benchmark::State& state) {
 // --- case 3: the scan on key 1 -------------------------------------------------------------
 
 void BM_ScanEngine(benchmark::State& state) {
-  if (!g_readError.empty()) return state.SkipWithError(g_readError.c_str());
-  SettleTables();
+  if (!ReadyToRead(state, g_readError)) return;
   EngineFile e;
   if (int16_t st = e.Open(g_readFile); st != 0)
     return state.SkipWithError(StatusText("open", st, 0).c_str());
@@ -361,8 +361,7 @@ void BM_ScanEngine(benchmark::State& state) {
 }
 
 void BM_ScanPeer(benchmark::State& state) {
-  if (!g_peerReadError.empty()) return state.SkipWithError(g_peerReadError.c_str());
-  SettleTables();
+  if (!ReadyToRead(state, g_peerReadError)) return;
   Peer peer(PeerSettings().Conninfo());
   const std::string& p = g_peerRead;
   peer.Prepare("scan",
