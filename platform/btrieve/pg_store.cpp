@@ -1441,8 +1441,7 @@ int PgSession::BackendPid() const {
 }
 
 std::string PgSession::Prepared(const std::string& sql, int params, int16_t* status) {
-  for (size_t i = 0; i < prepared_.size(); ++i)
-    if (prepared_[i] == sql) return "s" + std::to_string(i);
+  if (auto it = prepared_.find(sql); it != prepared_.end()) return it->second;
   SettleAhead();
   const std::string name = "s" + std::to_string(prepared_.size());
   g_roundTrips.fetch_add(1, std::memory_order_relaxed);
@@ -1452,7 +1451,7 @@ std::string PgSession::Prepared(const std::string& sql, int params, int16_t* sta
     if (*status == status::kRecordManagerInactive) MarkBroken();
     return std::string();
   }
-  prepared_.push_back(sql);
+  prepared_.emplace(sql, name);
   return name;
 }
 

@@ -28,6 +28,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "record_locks.h"
@@ -125,7 +126,7 @@ class PgSession {
   int owner_ = 0;  // the process that connected
   bool broken_ = false;
   uint64_t epoch_ = 0;
-  std::vector<std::string> prepared_;    // statement texts; the name is the index
+  std::unordered_map<std::string, std::string> prepared_;  // statement names by text
   std::map<int32_t, uint64_t> notices_;  // per file id listened to on this connection
   static constexpr std::chrono::microseconds kDrainEvery{1000};
   std::chrono::steady_clock::time_point lastDrain_;
