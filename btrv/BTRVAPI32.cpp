@@ -135,6 +135,32 @@ bool BTRVFileExists(const std::string& name) {
          status != btrieve::status::kInvalidFileName;
 }
 
+namespace {
+
+int16_t FileOperation(uint16_t operation, const std::string& name, const std::string& to) {
+  if (name.empty() || name.size() >= size_t(btrieve::kMaxKeyLength) ||
+      to.size() >= size_t(btrieve::kMaxKeyLength))
+    return btrieve::status::kInvalidFileName;
+  uint8_t block[btrieve::kPositionBlockSize] = {};
+  uint8_t key[btrieve::kMaxKeyLength] = {};
+  uint8_t data[btrieve::kMaxKeyLength] = {};
+  std::memcpy(key, name.data(), name.size());
+  std::memcpy(data, to.data(), to.size());
+  uint16_t length = static_cast<uint16_t>(to.size());
+  return BTRV(operation, block, data, length, key, 0);
+}
+
+}  // namespace
+
+int16_t BTRVDeleteFile(const std::string& name) {
+  return FileOperation(btrieve::op::kDeleteFile, name, {});
+}
+
+int16_t BTRVRenameFile(const std::string& from, const std::string& to) {
+  if (to.empty()) return btrieve::status::kInvalidFileName;
+  return FileOperation(btrieve::op::kRenameFile, from, to);
+}
+
 bool BTRVLoaded() {
   return gFakeCall.load() || gFakeCallId.load() || gCall.load(std::memory_order_acquire);
 }

@@ -40,6 +40,15 @@ int16_t BTRVID(uint16_t operation, void* positionBlock, void* dataBuffer, uint16
 // but does not open (an owner name, an exclusive open elsewhere, an unreachable server) exists.
 bool BTRVFileExists(const std::string& name);
 
+// Deletes the data file `name` as the engine keeps it (on disk or on a server) with all that
+// belongs to it. 0, 12 when there is none, 30 when it is no data file, 85 while any workstation
+// has it open, 11 for a name too long for the key buffer, else the engine's status.
+int16_t BTRVDeleteFile(const std::string& name);
+
+// Renames the data file `from` to `to` in the same store. 0, 59 when `to` exists, 1 when `to`
+// lies in another store (local against server, or another server), else as BTRVDeleteFile.
+int16_t BTRVRenameFile(const std::string& from, const std::string& to);
+
 // True when a call would reach an engine without loading one first (the library is loaded, or a
 // test engine is in place). The layer's finalisation asks this before it stops the engine, so that
 // a process that never touched data does not load the engine at its end.

@@ -89,6 +89,15 @@ constexpr uint16_t kFindPercentage = 44;  // percentage in, record out
 constexpr uint16_t kGetPercentage = 45;   // current record in, percentage out
 constexpr uint16_t kUpdateChunk = 53;
 constexpr uint16_t kGetKeyBias = 50;  // added to a get: key only, no record
+// This engine's own file operations, for files it may keep on a server where no file on disk
+// stands for them. No position block is used; the key buffer holds the file's path.
+// Delete File: the file and all that belongs to it. 0, 12 when there is none, 30 when it is none
+// of the engine's files, 85 while any cursor of any workstation has it open.
+constexpr uint16_t kDeleteFile = 90;
+// Rename File: the data buffer holds the new path (its data length counts the bytes); the new
+// path stays in the same store (a local directory, or the same server). 0, 12 / 30 / 85 as
+// Delete File, 59 when a file of the new name exists, 1 for a new place in another store.
+constexpr uint16_t kRenameFile = 91;
 
 constexpr uint16_t kBiasSingleWait = 100;
 constexpr uint16_t kBiasSingleNoWait = 200;
