@@ -255,6 +255,8 @@ void BM_InsertPeer(benchmark::State& state) {
 void SettleTables() {
   for (const auto& settings : {g_cluster->Settings(), PeerSettings()}) {
     PGconn* conn = PQconnectdb(settings.Conninfo().c_str());
+    // The catalogues of the whole cluster are not ours to vacuum: no warning for each of them.
+    PQclear(PQexec(conn, "SET client_min_messages = error"));
     PGresult* r = PQexec(conn, "VACUUM ANALYZE");
     const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK;
     const std::string error = PQerrorMessage(conn);

@@ -1341,6 +1341,8 @@ void PgSession::Drop() {
 }
 
 int16_t PgSession::Listen(int32_t fileId) {
+  // Listened to on this connection already: a batch on its way stays there and is not waited for.
+  if (conn_ && !broken_ && owner_ == ProcessId() && notices_.count(fileId)) return 0;
   if (int16_t st = Ensure(); st != 0) return st;
   if (notices_.count(fileId)) return 0;
   // Inside a transaction a LISTEN would begin only at its commit.
