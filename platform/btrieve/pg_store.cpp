@@ -50,6 +50,7 @@ constexpr int32_t kCatalogueLock = 0x57455243;
 constexpr int32_t kWriteLockKey = -1;
 
 std::atomic<uint64_t> g_roundTrips{0};
+std::atomic<uint64_t> g_secondBatches{0};
 
 struct ResultDeleter {
   void operator()(PGresult* r) const { PQclear(r); }
@@ -286,7 +287,7 @@ class PgStore final : public RecordStore {
   ~PgStore() override {
     if (op_.owns_lock()) Rollback();
     std::lock_guard<std::recursive_mutex> lock(session_->Mutex());
-    for (auto& [key, a] : ahead_) session_->DropAhead(&a);
+    for (auto& [key, a] : ahead_) DropFlights(a);
   }
 
   int32_t Id() const { return id_; }
@@ -843,8 +844,9 @@ class PgStore final : public RecordStore {
       std::string_view data;
     };
     static constexpr size_t kFirstBatch = 8;
-    static constexpr size_t kAheadFrom = 64;  // the batch from which the next is sent ahead
-    static constexpr size_t kJoinWithin = 8;  // records per batch row up to which a join is used
+    static constexpr size_t kAheadFrom = 64;     // the batch from which the next is sent ahead
+    static constexpr size_t kBeyondFrom = 1024;  // and from which the one after it as well
+    static constexpr size_t kJoinWithin = 8;     // records per batch row up to which a join is used
     static constexpr size_t kMaxBatch = 4096;
     // Of records per batch: larger records make smaller batches.
     static constexpr size_t kMaxBytes = 1024 * 1024;
@@ -854,8 +856,25 @@ class PgStore final : public RecordStore {
     std::string fromKey;
     uint32_t fromPosition = 0;
     Seen seen;
-    Seen aheadSeen;  // of the batch sent ahead
-    size_t aheadWant = 0;
+    // Batches asked for ahead, in order: the next one, and for a long walk the one after it on
+    // the other connection, whose first row is the last of the batch before it.
+    struct Flight {
+      PgSession* session = nullptr;
+      size_t want = 0;
+      Seen seen;
+      bool bounded = false;
+    };
+    std::vector<Flight> flights;
+    // The row before a bounded batch.
+    struct Bound {
+      bool present = false;
+      std::string key;
+      uint32_t position = 0;
+      bool matches(bool physical, std::string_view lastKey, uint32_t lastPosition) const {
+        return present && position == lastPosition && (physical || key == lastKey);
+      }
+    };
+    Bound bound;
     Result result;
     std::vector<Row> rows;
     size_t next = 0;
@@ -863,6 +882,7 @@ class PgStore final : public RecordStore {
     size_t batch = kFirstBatch;
     size_t cap = kMaxBatch;  // rows of about kMaxBytes at the records' size so far
     int64_t issued = -1;     // positions handed out in the file, as the last batch told
+    size_t walked = 0;       // rows read since the walk began
   };
   static constexpr int kPhysical = -1;
 
@@ -946,9 +966,13 @@ class PgStore final : public RecordStore {
   // The statement for up to `want` rows from (encoded, position) on, with the positions handed
   // out in the file so far (at least its records). The limit stands in the text (a few batch
   // sizes): a plan made for an unknown limit would not walk the index.
+  // With `skip`, the rows start `skip` entries further on, one before the batch: that one is to
+  // be the last of the batch in between.
   std::string BatchStatement(const Ahead& a, int key, bool forward, std::string_view encoded,
-                             uint32_t position, size_t want, Params* params) const {
-    const std::string limit = " LIMIT " + std::to_string(want);
+                             uint32_t position, size_t want, Params* params,
+                             size_t skip = 0) const {
+    const std::string limit = (skip > 0 ? " OFFSET " + std::to_string(skip - 1) : std::string()) +
+                              " LIMIT " + std::to_string(want + (skip > 0 ? 1 : 0));
     const std::string issued =
         ", (SELECT next_pos - 1 FROM werkora_files WHERE id = " + std::to_string(id_) + ")";
     if (key == kPhysical) {
@@ -976,11 +1000,12 @@ class PgStore final : public RecordStore {
 
   // Reads the next batch of rows from (encoded, position) on into `a`.
   int16_t Fill(Ahead& a, int key, bool forward, std::string_view encoded, uint32_t position) {
-    session_->DropAhead(&a);
+    DropFlights(a);
     a.following = false;
     a.rows.clear();
     a.result.reset();
     a.next = 0;
+    a.walked = 0;
     a.seen = Observe();
     // Unknown changes: a batch could not be trusted past this call.
     const size_t want = a.seen.valid ? a.batch : 1;
@@ -994,48 +1019,87 @@ class PgStore final : public RecordStore {
     return 0;
   }
 
-  // The batch asked for ahead, when it came and nothing changed since it was asked for.
+  void DropFlights(Ahead& a) {
+    for (const Ahead::Flight& f : a.flights) f.session->DropAhead(&a);
+    a.flights.clear();
+  }
+
+  // The batch asked for ahead, when it came, nothing changed since it was asked for and it
+  // continues the rows served.
   bool TakeAhead(Ahead& a, int key, bool forward) {
-    if (!session_->AheadFor(&a)) return false;
-    Result r(session_->TakeAhead(&a));
-    if (!r || PQresultStatus(r.get()) != PGRES_TUPLES_OK || a.aheadWant != a.batch ||
-        !Current(a.aheadSeen))
+    if (a.flights.empty()) return false;
+    const Ahead::Flight f = a.flights.front();
+    a.flights.erase(a.flights.begin());
+    Result r(f.session->TakeAhead(&a));
+    if (!r || PQresultStatus(r.get()) != PGRES_TUPLES_OK || !Current(f.seen)) {
+      DropFlights(a);
       return false;
+    }
     a.following = false;
-    a.seen = a.aheadSeen;
-    if (Load(a, key, forward, std::move(r), a.aheadWant) != 0) return false;
+    a.seen = f.seen;
+    a.batch = f.want;
+    const std::string lastKey = a.fromKey;
+    const uint32_t lastPosition = a.fromPosition;
+    if (Load(a, key, forward, std::move(r), f.want, f.bounded) != 0) {
+      DropFlights(a);
+      return false;
+    }
+    // Read on another connection, perhaps a moment later: it must start where the served rows
+    // end, or a commit came between the two.
+    if (f.bounded && !a.bound.matches(key == kPhysical, lastKey, lastPosition)) {
+      DropFlights(a);
+      a.rows.clear();
+      a.result.reset();
+      a.following = false;
+      return false;
+    }
+    if (f.session != session_.get()) g_secondBatches.fetch_add(1, std::memory_order_relaxed);
+    if (a.atEnd) DropFlights(a);
     SendAhead(a, key, forward);
     return true;
   }
 
   // A walk that went on through a few batches asks for the next one before it needs it, so that
-  // the server reads it while the rows at hand are served. Not while a write or a client
-  // transaction uses the session: those would wait for it.
+  // the server reads it while the rows at hand are served; a long walk asks for the one after it
+  // on a second connection as well, so that the server reads both at once. Not while a write or
+  // a client transaction uses the session: those would wait for them.
   void SendAhead(Ahead& a, int key, bool forward) {
-    const size_t want = std::min(a.batch * 2, a.cap);
-    if (a.atEnd || a.rows.empty() || !a.seen.valid || want < Ahead::kAheadFrom || client_ ||
-        session_->clientActive || session_->writing > 0)
+    if (a.atEnd || a.rows.empty() || !a.seen.valid || client_ || session_->clientActive ||
+        session_->writing > 0)
       return;
     const Seen seen = Observe();
     if (!seen.valid) return;
     const Ahead::Row& last = a.rows.back();
-    Params params;
-    const std::string sql = BatchStatement(a, key, forward, last.key, last.position, want, &params);
-    int16_t st = 0;
-    const std::string name = session_->Prepared(sql, params.Count(), &st);
-    if (name.empty()) return;
-    std::vector<const char*> values;
-    std::vector<int> lengths, formats;
-    params.Fill(&values, &lengths, &formats);
-    if (!session_->SendAhead(&a, name, params.Count(), values.data(), lengths.data(),
-                             formats.data()))
-      return;
-    a.aheadSeen = seen;
-    a.aheadWant = want;
+    auto send = [&](PgSession* on, size_t want, size_t skip) {
+      Params params;
+      const std::string sql =
+          BatchStatement(a, key, forward, last.key, last.position, want, &params, skip);
+      int16_t st = 0;
+      const std::string name = on->Prepared(sql, params.Count(), &st);
+      if (name.empty()) return false;
+      std::vector<const char*> values;
+      std::vector<int> lengths, formats;
+      params.Fill(&values, &lengths, &formats);
+      if (!on->SendAhead(&a, name, params.Count(), values.data(), lengths.data(), formats.data()))
+        return false;
+      a.flights.push_back({on, want, seen, skip > 0});
+      return true;
+    };
+    if (a.flights.empty()) {
+      const size_t want = std::min(a.batch * 2, a.cap);
+      if (want < Ahead::kAheadFrom || !send(session_.get(), want, 0)) return;
+    }
+    if (a.flights.size() != 1 || a.flights[0].want < Ahead::kBeyondFrom) return;
+    const Ahead::Flight& next = a.flights[0];
+    // Past every record of the file: nothing to read.
+    if (a.issued >= 0 && a.walked + next.want >= static_cast<uint64_t>(a.issued)) return;
+    PgSession* other = next.session == session_.get() ? session_->Reader() : session_.get();
+    if (other != nullptr) send(other, std::min(next.want * 2, a.cap), next.want);
   }
 
   // Takes a batch's reply for `want` rows into `a`.
-  int16_t Load(Ahead& a, int key, bool forward, Result r, size_t want) {
+  // `bounded`: the first row stands before the batch, and is kept aside in `a.bound`.
+  int16_t Load(Ahead& a, int key, bool forward, Result r, size_t want, bool bounded = false) {
     a.rows.clear();
     a.next = 0;
     const int n = PQntuples(r.get());
@@ -1064,8 +1128,17 @@ class PgStore final : public RecordStore {
     };
     if (!std::is_sorted(a.rows.begin(), a.rows.end(), before))
       std::sort(a.rows.begin(), a.rows.end(), before);
+    a.bound = Ahead::Bound();
+    if (bounded) {
+      if (a.rows.empty()) return status::kIoError;
+      a.bound.present = true;
+      a.bound.key.assign(a.rows.front().key);
+      a.bound.position = a.rows.front().position;
+      a.rows.erase(a.rows.begin());
+    }
     a.result = std::move(r);
-    a.atEnd = static_cast<size_t>(n) < want;
+    a.atEnd = a.rows.size() < want;
+    a.walked += a.rows.size();
     a.forward = forward;
     a.following = true;
     return 0;
@@ -1432,6 +1505,24 @@ pg_result* PgSession::TakeAhead(const void* owner) {
 
 void PgSession::DropAhead(const void* owner) {
   PQclear(TakeAhead(owner));
+}
+
+PgSession* PgSession::Reader() {
+  if (readerRefused_ == epoch_ + 1) return nullptr;
+  if (!reader_) {
+    std::shared_ptr<PgSession> reader;
+    if (Connect(settings_, &reader) != 0) {
+      readerRefused_ = epoch_ + 1;
+      return nullptr;
+    }
+    reader_ = std::move(reader);
+  }
+  if (reader_->Ensure() != 0) return nullptr;
+  return reader_.get();
+}
+
+uint64_t PgSecondConnectionBatches() {
+  return g_secondBatches.load(std::memory_order_relaxed);
 }
 
 uint64_t PgRoundTrips() {

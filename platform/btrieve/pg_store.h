@@ -112,6 +112,10 @@ class PgSession {
   pg_result* TakeAhead(const void* owner);
   // Forgets `owner`'s statement sent ahead, if any.
   void DropAhead(const void* owner);
+  // A second connection of this session to the same server, for a long walk's batch after next:
+  // the server reads two batches at once. Null when it cannot be had (tried again after the
+  // session's next new connection).
+  PgSession* Reader();
 
  private:
   explicit PgSession(const ServerSettings& settings) : settings_(settings) {}
@@ -133,11 +137,15 @@ class PgSession {
   const void* aheadOwner_ = nullptr;         // of the statement sent ahead
   bool aheadSent_ = false;                   // its reply is still on the connection
   std::map<const void*, pg_result*> aside_;  // replies taken off the connection, by owner
+  std::shared_ptr<PgSession> reader_;
+  uint64_t readerRefused_ = 0;  // the epoch in which the reader could not connect, plus one
 };
 
 // Statements and other exchanges with a server that this process has sent (for tests that count
 // the round trips of a call).
 uint64_t PgRoundTrips();
+// Batches of walks read on a session's second connection and served (for tests).
+uint64_t PgSecondConnectionBatches();
 // While held, the sessions take in no notices: a commit's notice still on its way, for tests.
 void PgHoldNoticesForTests(bool hold);
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <libpq-fe.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <string>
@@ -248,6 +249,67 @@ TEST(EngineServer, ABatchAskedForAheadGivesWayToOtherCallsOfTheProcess) {
   }
   EXPECT_EQ(a.Get(op::kGetPrevious, 0), status::kEndOfFile);
   EXPECT_EQ(Present(other, {1, 2, 3, 4}), (std::vector<int>{1, 2, 3, 4}));
+  CurrentStore() = Store::kSqlite;
+}
+
+// A long walk has the server read two batches at once, the one after next on a second
+// connection. It keeps its order forward, backward and in physical order, and sees another
+// workstation's insert and delete in the part it has asked for already.
+TEST(EngineServer, ALongWalkReadsTwoBatchesAtOnceAndKeepsItsOrder) {
+  PG_CLUSTER_OR_SKIP(cluster);
+  ChildProcess other;
+  CurrentStore() = Store::kServer;
+  TempDir dir;
+  const std::string path = dir.File("LONG.DAT");
+  std::vector<int> ids;
+  for (int id = 10; id <= 120000; id += 10) ids.push_back(id);
+  MakeIdNameFile(path, ids);
+  ASSERT_EQ(other.Open(0, path), 0);
+  Client a;
+  ASSERT_EQ(a.Open(path), 0);
+
+  // What a walk of `steps` calls from `first` on reads, and how many batches came on the second
+  // connection meanwhile.
+  auto walk = [&](uint16_t first, uint16_t next, size_t steps, std::vector<int>* seen) {
+    const uint64_t before = PgSecondConnectionBatches();
+    int16_t st = a.Get(first, 0);
+    for (size_t i = 0; st == 0; ++i) {
+      seen->push_back(IdOf(a.data()));
+      if (seen->size() == steps) break;
+      st = a.Get(next, 0);
+    }
+    EXPECT_TRUE(st == 0 || st == status::kEndOfFile) << st;
+    return PgSecondConnectionBatches() - before;
+  };
+
+  std::vector<int> seen;
+  EXPECT_GT(walk(op::kGetFirst, op::kGetNext, 3000, &seen), 0u);
+  ASSERT_EQ(seen, std::vector<int>(ids.begin(), ids.begin() + 3000));
+  // Ahead of the cursor, where batches are on their way or read already.
+  ASSERT_EQ(other.Write(0, op::kInsert, IdNameRecord(60005)), 0);
+  ASSERT_EQ(other.Get(0, op::kGetEqual, 0, LE32(60010)).status, 0);
+  ASSERT_EQ(other.Write(0, op::kDelete, ""), 0);
+  LetCommitArrive();
+  std::vector<int> rest;
+  for (int16_t st = a.Get(op::kGetNext, 0); st == 0; st = a.Get(op::kGetNext, 0))
+    rest.push_back(IdOf(a.data()));
+  std::vector<int> expected(ids.begin() + 3000, ids.end());
+  expected.erase(std::find(expected.begin(), expected.end(), 60010));
+  expected.insert(std::find(expected.begin(), expected.end(), 60020), 60005);
+  EXPECT_EQ(rest, expected);
+
+  std::vector<int> all(ids.begin(), ids.begin() + 3000);
+  all.insert(all.end(), expected.begin(), expected.end());
+  std::vector<int> back;
+  EXPECT_GT(walk(op::kGetLast, op::kGetPrevious, all.size() + 1, &back), 0u);
+  EXPECT_EQ(back, std::vector<int>(all.rbegin(), all.rend()));
+
+  // In physical order the new record stands last.
+  std::vector<int> physical, inserted(ids);
+  inserted.erase(std::find(inserted.begin(), inserted.end(), 60010));
+  inserted.push_back(60005);
+  EXPECT_GT(walk(op::kStepFirst, op::kStepNext, all.size() + 1, &physical), 0u);
+  EXPECT_EQ(physical, inserted);
   CurrentStore() = Store::kSqlite;
 }
 
