@@ -84,7 +84,9 @@ QStringList DataModuleTest::DataFiles() const {
   QDirIterator it(Root(), QDir::Files, QDirIterator::Subdirectories);
   while (it.hasNext()) {
     const QString file = it.next();
-    if (!file.endsWith(QStringLiteral(".DDF"), Qt::CaseInsensitive))
+    // The engine.ini of a data directory on a server is no data file.
+    if (!file.endsWith(QStringLiteral(".DDF"), Qt::CaseInsensitive) &&
+        QFileInfo(file).fileName() != QStringLiteral("engine.ini"))
       files << file.mid(Root().size());
   }
   files.sort();
