@@ -11,6 +11,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -244,4 +245,39 @@ TEST_F(BTRVBinding, FileExistsAsksTheEngineOnlyForFilesNotOnDisk) {
   EXPECT_FALSE(BTRVFileExists(""));
   EXPECT_EQ(fake.calls, 0);
   fs::remove_all(dir);
+}
+
+// Deleting and renaming go to the engine as its own operations, the new name in the data buffer;
+// names the key buffer cannot hold are refused without a call.
+TEST_F(BTRVBinding, FileOperationsPassTheirNamesOrRefuseThemUnasked) {
+  SetEngineForTesting(&FakeCall, &FakeCallId);
+  const std::string tooLong(255, 'a');
+  struct Case {
+    const char* name;
+    std::function<int16_t()> call;
+    int16_t status;
+    uint16_t operation;  // 0: no call
+    uint32_t lengthIn;
+  };
+  const Case cases[] = {
+      {"delete", [] { return BTRVDeleteFile("/d/A.DAT"); }, st::kFileLocked,
+       btrieve::op::kDeleteFile, 0},
+      {"rename", [] { return BTRVRenameFile("/d/A.DAT", "/d/AB.DAT"); }, st::kFileLocked,
+       btrieve::op::kRenameFile, 9},
+      {"empty name", [] { return BTRVDeleteFile(""); }, st::kInvalidFileName, 0, 0},
+      {"long name", [&] { return BTRVDeleteFile(tooLong); }, st::kInvalidFileName, 0, 0},
+      {"long new name", [&] { return BTRVRenameFile("/d/A.DAT", tooLong); }, st::kInvalidFileName,
+       0, 0},
+      {"empty new name", [] { return BTRVRenameFile("/d/A.DAT", ""); }, st::kInvalidFileName, 0, 0},
+  };
+  for (const Case& c : cases) {
+    fake = FakeEngine();
+    fake.status = st::kFileLocked;
+    EXPECT_EQ(c.call(), c.status) << c.name;
+    EXPECT_EQ(fake.calls, c.operation ? 1 : 0) << c.name;
+    if (c.operation) {
+      EXPECT_EQ(fake.operation, c.operation) << c.name;
+      EXPECT_EQ(fake.lengthIn, c.lengthIn) << c.name;
+    }
+  }
 }

@@ -98,6 +98,31 @@ int16_t PlaceFile(const std::string& hostPath, Placement* out) {
   return status::kSuccess;
 }
 
+// Where the file of a given name is: its host path, its placement and the name that tells it
+// apart in the process. `*onDisk`: a file of that name is on disk (in a server's directory that
+// is none of the engine's files). 0, or the status of a name that leads to no file.
+int16_t Locate(const std::string& given, std::string* path, Placement* place,
+               std::string* canonical, bool* onDisk) {
+  const int16_t resolved = ResolvePath(given, PathUse::kOpen, path);
+  *onDisk = resolved == status::kSuccess;
+  // A file on a server has no local file: its place is where a new file would go.
+  if (resolved == status::kFileNotFound &&
+      ResolvePath(given, PathUse::kCreate, path) != status::kSuccess)
+    return resolved;
+  if (resolved == status::kSuccess || resolved == status::kFileNotFound)
+    if (int16_t st = PlaceFile(*path, place); st != 0) return st;
+  if (!place->server && resolved != status::kSuccess) return resolved;
+  if (place->server) {
+    *canonical = place->canonical;
+    return status::kSuccess;
+  }
+  char* real = ::realpath(path->c_str(), nullptr);
+  if (!real) return status::kFileNotFound;
+  *canonical = real;
+  ::free(real);
+  return status::kSuccess;
+}
+
 class State {
  public:
   int16_t Dispatch(Request& r);
@@ -113,6 +138,8 @@ class State {
   int16_t Create(Request& r);
   int16_t Stop(Request& r);
   int16_t Version(Request& r);
+  int16_t DeleteFile(Request& r);
+  int16_t RenameFile(Request& r);
   int16_t BeginTransaction(Request& r);
   int16_t EndTransaction(Request& r, bool commit);
   int16_t SetOwner(Cursor& c, Request& r);
@@ -165,6 +192,10 @@ int16_t State::Dispatch(Request& r) {
       return EndTransaction(r, false);
     case op::kClose:
       return Close(r);
+    case op::kDeleteFile:
+      return DeleteFile(r);
+    case op::kRenameFile:
+      return RenameFile(r);
     default:
       break;
   }
@@ -254,24 +285,11 @@ int16_t State::Open(Request& r) {
   if (mode != mode::kNormal && mode != mode::kAccelerated && mode != mode::kReadOnly &&
       mode != mode::kVerify && mode != mode::kExclusive)
     return status::kInvalidKeyNumber;
-  std::string path;
-  const std::string given = TextOf(r.key, r.keyLen);
-  const int16_t resolved = ResolvePath(given, PathUse::kOpen, &path);
+  std::string path, canonical;
   Placement place;
-  // A file on a server has no local file: its place is where a new file would go.
-  if (resolved == status::kFileNotFound &&
-      ResolvePath(given, PathUse::kCreate, &path) != status::kSuccess)
-    return resolved;
-  if (resolved == status::kSuccess || resolved == status::kFileNotFound)
-    if (int16_t st = PlaceFile(path, &place); st != 0) return st;
-  if (!place.server && resolved != status::kSuccess) return resolved;
-  std::string canonical = place.canonical;
-  if (!place.server) {
-    char* real = ::realpath(path.c_str(), nullptr);
-    if (!real) return status::kFileNotFound;
-    canonical = real;
-    ::free(real);
-  }
+  bool onDisk = false;
+  if (int16_t st = Locate(TextOf(r.key, r.keyLen), &path, &place, &canonical, &onDisk); st != 0)
+    return st;
   // Owner names are significant to 8 bytes, as Set Owner keeps them.
   const std::string owner = TextOf(r.data, std::min<uint32_t>(*r.dataLen, 8));
   const bool exclusive = mode == mode::kExclusive;
@@ -293,9 +311,7 @@ int16_t State::Open(Request& r) {
       int32_t id = 0;
       if (int16_t st = PgStoreFactory::Open(session, place.name, false, &file->store, &id); st != 0)
         // A local file in a server's directory is none of the engine's files.
-        return st == status::kFileNotFound && resolved == status::kSuccess
-                   ? status::kNotABtrieveFile
-                   : st;
+        return st == status::kFileNotFound && onDisk ? status::kNotABtrieveFile : st;
       file->locks = std::make_unique<PgLocks>(session, id);
       file->server = std::move(place.server);
       if (int16_t st = file->locks->HoldOpen(exclusive); st != 0) return st;
@@ -445,6 +461,78 @@ int16_t State::Create(Request& r) {
     if (FileLocks::Open(path, &probe) == 0 && probe->OpenElsewhere()) return status::kFileLocked;
   }
   return SqliteStoreFactory::Create(path, meta, numbers);
+}
+
+int16_t State::DeleteFile(Request& r) {
+  std::string path, canonical;
+  Placement place;
+  bool onDisk = false;
+  if (int16_t st = Locate(TextOf(r.key, r.keyLen), &path, &place, &canonical, &onDisk); st != 0)
+    return st;
+  std::lock_guard<std::mutex> lock(mu_);
+  if (files_.count(canonical)) return status::kFileLocked;
+  if (place.server) {
+    std::shared_ptr<PgSession> session;
+    if (int16_t st = PgSession::Shared(*place.server, &session); st != 0) return st;
+    // A file another workstation has open answers 85 (the factory checks).
+    const int16_t st = PgStoreFactory::Remove(session, place.name);
+    return st == status::kFileNotFound && onDisk ? status::kNotABtrieveFile : st;
+  }
+  // Held exclusively to the end: no process opens the file between the check and its removal.
+  std::unique_ptr<FileLocks> locks;
+  if (int16_t st = FileLocks::Open(canonical, &locks); st != 0) return st;
+  if (int16_t st = locks->HoldOpen(true); st != 0)
+    return st == status::kIncompatibleMode ? status::kFileLocked : st;
+  {
+    std::unique_ptr<RecordStore> store;
+    if (int16_t st = SqliteStoreFactory::Open(canonical, true, &store); st != 0) return st;
+  }
+  return SqliteStoreFactory::Remove(canonical);
+}
+
+int16_t State::RenameFile(Request& r) {
+  std::string path, canonical;
+  Placement place;
+  bool onDisk = false;
+  if (int16_t st = Locate(TextOf(r.key, r.keyLen), &path, &place, &canonical, &onDisk); st != 0)
+    return st;
+  const std::string given = TextOf(r.data, std::min<uint32_t>(*r.dataLen, kMaxKeyLength));
+  std::string target;
+  if (given.empty()) return status::kInvalidFileName;
+  const int16_t found = ResolvePath(given, PathUse::kOpen, &target);
+  if (found != status::kSuccess && found != status::kFileNotFound) return found;
+  const bool targetOnDisk = found == status::kSuccess;
+  if (!targetOnDisk)
+    if (int16_t st = ResolvePath(given, PathUse::kCreate, &target); st != 0) return st;
+  Placement to;
+  if (int16_t st = PlaceFile(target, &to); st != 0) return st;
+  if (!place.server != !to.server || (place.server && place.server->Key() != to.server->Key()))
+    return status::kInvalidOperation;
+  std::lock_guard<std::mutex> lock(mu_);
+  if (files_.count(canonical)) return status::kFileLocked;
+  if (place.server) {
+    std::shared_ptr<PgSession> session;
+    if (int16_t st = PgSession::Shared(*place.server, &session); st != 0) return st;
+    const int16_t st = PgStoreFactory::Rename(session, place.name, to.name);
+    return st == status::kFileNotFound && onDisk ? status::kNotABtrieveFile : st;
+  }
+  if (targetOnDisk) {
+    // Another spelling of the same file is no other file.
+    char* real = ::realpath(target.c_str(), nullptr);
+    const bool same = real && canonical == real;
+    ::free(real);
+    return same ? status::kSuccess : status::kFileAlreadyExists;
+  }
+  std::unique_ptr<FileLocks> locks;
+  if (int16_t st = FileLocks::Open(canonical, &locks); st != 0) return st;
+  if (int16_t st = locks->HoldOpen(true); st != 0)
+    return st == status::kIncompatibleMode ? status::kFileLocked : st;
+  {
+    // Opened for writing and closed as its last user: what its journal held is in the file.
+    std::unique_ptr<RecordStore> store;
+    if (int16_t st = SqliteStoreFactory::Open(canonical, false, &store); st != 0) return st;
+  }
+  return SqliteStoreFactory::Rename(canonical, target);
 }
 
 int16_t State::Version(Request& r) {

@@ -1578,6 +1578,76 @@ std::vector<int> PgStoreFactory::KeyNumbers(const RecordStore& store) {
   return pg ? pg->Keys() : std::vector<int>();
 }
 
+namespace {
+
+// Inside a transaction under the catalogue lock: the file of the catalogue row (id, keys) goes
+// with its tables, unless any workstation has it open (85).
+int16_t DropFile(PgSession& session, const pg_result* row) {
+  const int32_t id = GetInt(row, 0, 0);
+  int16_t st = 0;
+  // Open anywhere: not taken away from under its users.
+  Result free =
+      Run(session, "SELECT pg_try_advisory_xact_lock($1::int4, 0)", Params().Int(id), &st);
+  if (!free) return st;
+  if (!GetBool(free.get(), 0, 0)) return status::kFileLocked;
+  std::string drop = "DROP TABLE IF EXISTS " + RecordTable(id);
+  for (int key : KeysOf(GetBytes(row, 0, 1))) drop += ", " + EntryTable(id, key);
+  if ((st = Simple(session, drop)) != 0) return st;
+  Run(session, "DELETE FROM werkora_files WHERE id = $1::int4", Params().Int(id), &st);
+  return st;
+}
+
+// A change of the catalogue as one server transaction under its lock: `change` answers 0 to
+// commit, or the status to answer after the rollback.
+template <typename Change>
+int16_t ChangeCatalogue(PgSession& session, Change change) {
+  std::lock_guard<std::recursive_mutex> lock(session.Mutex());
+  if (int16_t st = Simple(session, "BEGIN"); st != 0) return st;
+  int16_t st = 0;
+  Run(session, "SELECT pg_advisory_xact_lock($1::int4, 0)", Params().Int(kCatalogueLock), &st);
+  if (st == 0) st = change();
+  if (st == 0) st = Simple(session, "COMMIT");
+  if (st != 0) Simple(session, "ROLLBACK");
+  return st;
+}
+
+}  // namespace
+
+int16_t PgStoreFactory::Remove(std::shared_ptr<PgSession> session, const std::string& name) {
+  return ChangeCatalogue(*session, [&]() -> int16_t {
+    int16_t st = 0;
+    Result row = Run(*session, "SELECT id, keys FROM werkora_files WHERE path = $1::text",
+                     Params().Bytes(name), &st);
+    if (!row) return st;
+    if (PQntuples(row.get()) != 1) return status::kFileNotFound;
+    return DropFile(*session, row.get());
+  });
+}
+
+int16_t PgStoreFactory::Rename(std::shared_ptr<PgSession> session, const std::string& name,
+                               const std::string& to) {
+  return ChangeCatalogue(*session, [&]() -> int16_t {
+    int16_t st = 0;
+    Result row = Run(*session, "SELECT id FROM werkora_files WHERE path = $1::text",
+                     Params().Bytes(name), &st);
+    if (!row) return st;
+    if (PQntuples(row.get()) != 1) return status::kFileNotFound;
+    if (to == name) return status::kSuccess;
+    const int32_t id = GetInt(row.get(), 0, 0);
+    Result taken =
+        Run(*session, "SELECT 1 FROM werkora_files WHERE path = $1::text", Params().Bytes(to), &st);
+    if (!taken) return st;
+    if (PQntuples(taken.get()) != 0) return status::kFileAlreadyExists;
+    Result free =
+        Run(*session, "SELECT pg_try_advisory_xact_lock($1::int4, 0)", Params().Int(id), &st);
+    if (!free) return st;
+    if (!GetBool(free.get(), 0, 0)) return status::kFileLocked;
+    Run(*session, "UPDATE werkora_files SET path = $2::text WHERE id = $1::int4",
+        Params().Int(id).Bytes(to), &st);
+    return st;
+  });
+}
+
 int16_t PgStoreFactory::Create(std::shared_ptr<PgSession> session, const std::string& name,
                                const StoreMeta& meta, const std::vector<int>& keyNumbers) {
   for (size_t i = 0; i < keyNumbers.size(); ++i) {
@@ -1605,19 +1675,8 @@ int16_t PgStoreFactory::Create(std::shared_ptr<PgSession> session, const std::st
   Result old = Run(*session, "SELECT id, keys FROM werkora_files WHERE path = $1::text",
                    Params().Bytes(name), &st);
   if (!old) return fail(st);
-  if (PQntuples(old.get()) == 1) {
-    const int32_t id = GetInt(old.get(), 0, 0);
-    // Open anywhere: not replaced under its users.
-    Result free =
-        Run(*session, "SELECT pg_try_advisory_xact_lock($1::int4, 0)", Params().Int(id), &st);
-    if (!free) return fail(st);
-    if (!GetBool(free.get(), 0, 0)) return fail(status::kFileLocked);
-    std::string drop = "DROP TABLE IF EXISTS " + RecordTable(id);
-    for (int key : KeysOf(GetBytes(old.get(), 0, 1))) drop += ", " + EntryTable(id, key);
-    if ((st = Simple(*session, drop)) != 0) return fail(st);
-    Run(*session, "DELETE FROM werkora_files WHERE id = $1::int4", Params().Int(id), &st);
-    if (st != 0) return fail(st);
-  }
+  if (PQntuples(old.get()) == 1)
+    if ((st = DropFile(*session, old.get())) != 0) return fail(st);
   Result added = Run(*session,
                      "INSERT INTO werkora_files (path, keys, create_buffer, owner_salt, "
                      "owner_hash, owner_mode) VALUES ($1::text, $2::bytea, $3::bytea, $4::bytea, "

@@ -184,6 +184,12 @@ struct PgStoreFactory {
   // any workstation has it open). 0, or 25 / 20.
   static int16_t Create(std::shared_ptr<PgSession> session, const std::string& name,
                         const StoreMeta& meta, const std::vector<int>& keyNumbers);
+  // Deletes the file at the folded path `name` with its tables. 0, 12 when there is none, 85
+  // while any workstation has it open, 20 when the server is gone.
+  static int16_t Remove(std::shared_ptr<PgSession> session, const std::string& name);
+  // Gives the file `name` the folded path `to`. 0, 59 when `to` is taken, else as Remove.
+  static int16_t Rename(std::shared_ptr<PgSession> session, const std::string& name,
+                        const std::string& to);
   // The files of the catalogue, by folded name, and their key numbers.
   static int16_t List(std::shared_ptr<PgSession> session,
                       std::vector<std::pair<std::string, std::vector<int>>>* files);

@@ -162,6 +162,10 @@ struct SqliteStoreFactory {
   // at `path` atomically. 0, or 25 when the file cannot be written, 35 for a missing directory.
   static int16_t Create(const std::string& path, const StoreMeta& meta,
                         const std::vector<int>& keyNumbers);
+  // Removes a closed file with its journal files. 0, or 2 when it cannot be removed.
+  static int16_t Remove(const std::string& path);
+  // Moves a closed file to `to`, which must not exist (59). 0, or 2 when it cannot be moved.
+  static int16_t Rename(const std::string& path, const std::string& to);
 };
 
 }  // namespace btrieve

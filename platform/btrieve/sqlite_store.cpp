@@ -33,6 +33,7 @@
 #include <atomic>
 #include <cerrno>
 #include <charconv>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <optional>
@@ -1847,6 +1848,35 @@ int16_t SqliteStoreFactory::Create(const std::string& path, const StoreMeta& met
     return status::kCreateIoError;
   }
   SyncPath(dir.string(), O_RDONLY | O_DIRECTORY);
+  return status::kSuccess;
+}
+
+int16_t SqliteStoreFactory::Remove(const std::string& path) {
+  if (::unlink(path.c_str()) != 0) return status::kIoError;
+  for (const char* suffix : {"-wal", "-shm", "-journal"}) ::unlink((path + suffix).c_str());
+  fs::path dir = fs::path(path).parent_path();
+  SyncPath(dir.empty() ? std::string(".") : dir.string(), O_RDONLY | O_DIRECTORY);
+  return status::kSuccess;
+}
+
+int16_t SqliteStoreFactory::Rename(const std::string& path, const std::string& to) {
+  // A journal left under the new name would be replayed into the file.
+  for (const char* suffix : {"-wal", "-shm", "-journal"}) ::unlink((to + suffix).c_str());
+  if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) != 0) {
+    if (errno == EEXIST) return status::kFileAlreadyExists;
+    // File systems without the flag: a link fails as well when the name is taken.
+    if (errno != EINVAL && errno != ENOSYS) return status::kIoError;
+    if (::link(path.c_str(), to.c_str()) != 0)
+      return errno == EEXIST ? status::kFileAlreadyExists : status::kIoError;
+    ::unlink(path.c_str());
+  }
+  for (const char* suffix : {"-wal", "-journal"})
+    ::rename((path + suffix).c_str(), (to + suffix).c_str());
+  ::unlink((path + "-shm").c_str());
+  for (const std::string& p : {path, to}) {
+    fs::path dir = fs::path(p).parent_path();
+    SyncPath(dir.empty() ? std::string(".") : dir.string(), O_RDONLY | O_DIRECTORY);
+  }
   return status::kSuccess;
 }
 

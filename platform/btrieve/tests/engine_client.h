@@ -223,6 +223,14 @@ class Client {
     std::string data, key;
     return Call(op::kClose, &data, &key, 0);
   }
+  int16_t DeleteFile(const std::string& path) {
+    std::string data, key = path;
+    return Call(op::kDeleteFile, &data, &key, 0);
+  }
+  int16_t RenameFile(const std::string& path, const std::string& to) {
+    std::string data = to, key = path;
+    return Call(op::kRenameFile, &data, &key, 0);
+  }
   // Insert, Update: the record; returns the status, keeps the data and key buffers.
   int16_t Write(uint16_t op, std::string record, int8_t keyNumber = 0) {
     data_ = std::move(record);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <thread>
@@ -211,6 +212,80 @@ TEST_P(EngineProcessModes, AReadOnlyOpenRefusesEveryWrite) {
   EXPECT_EQ(c.Count(), 2u);
   ASSERT_EQ(c.Get(op::kGetEqual, 0, LE32(1)), 0);
   EXPECT_EQ(c.data(), IdNameRecord(1));
+}
+
+// Deleting and renaming a file: refused while any process has it open, and never over another
+// file; what is renamed keeps its records under the new name only.
+TEST_P(EngineProcessModes, AFileInUseOrInTheWayIsNeitherDeletedNorRenamed) {
+  ChildProcess a;
+  TempDir dir, other;
+  const std::string path = dir.File("LIVE.DAT"), taken = dir.File("TAKEN.DAT");
+  const std::string moved = dir.File("MOVED.DAT"), text = dir.File("TEXT.DAT");
+  MakeIdNameFile(path, {1, 2, 3});
+  MakeIdNameFile(taken, {7});
+  {
+    std::ofstream plain(text);
+    plain << "no data file";
+  }
+  Client c;
+  auto records = [&](const std::string& file) {
+    Client r;
+    const int16_t st = r.Open(file);
+    return st != 0 ? -st : static_cast<int>(r.Count());
+  };
+
+  struct Case {
+    const char* name;
+    std::function<int16_t()> call;
+    int16_t status;
+  };
+  const Case refused[] = {
+      {"delete a missing file", [&] { return c.DeleteFile(dir.File("NONE.DAT")); }, 12},
+      {"rename a missing file", [&] { return c.RenameFile(dir.File("NONE.DAT"), moved); }, 12},
+      {"delete a file of no engine", [&] { return c.DeleteFile(text); }, 30},
+      {"rename over another file", [&] { return c.RenameFile(path, taken); }, 59},
+      {"rename to no name", [&] { return c.RenameFile(path, ""); }, 11},
+      {"rename into a missing folder", [&] { return c.RenameFile(path, dir.File("NODIR/X.DAT")); },
+       35},
+  };
+  for (const Case& k : refused) EXPECT_EQ(k.call(), k.status) << k.name;
+
+  // Open in this process, then only in the other one.
+  ASSERT_EQ(c.Open(path), 0);
+  EXPECT_EQ(c.DeleteFile(path), 85) << "open here";
+  EXPECT_EQ(c.RenameFile(path, moved), 85) << "open here";
+  ASSERT_EQ(c.Close(), 0);
+  ASSERT_EQ(a.Open(0, path), 0);
+  EXPECT_EQ(c.DeleteFile(path), 85) << "open in the other process";
+  EXPECT_EQ(c.RenameFile(path, moved), 85) << "open in the other process";
+  ASSERT_EQ(a.Close(0), 0);
+  EXPECT_EQ(records(path), 3);
+  EXPECT_EQ(records(taken), 1);
+  EXPECT_EQ(records(moved), -12);
+
+  // Another letter case is the same file; a new name is a new place.
+  ASSERT_EQ(c.RenameFile(path, moved), 0);
+  EXPECT_EQ(records(path), -12);
+  EXPECT_EQ(records(dir.File("moved.dat")), 3);
+  ASSERT_EQ(a.Open(0, moved), 0) << "the other process finds it under its new name";
+  ASSERT_EQ(a.Close(0), 0);
+  // Another local directory takes it; another database is another store.
+  const int16_t across = c.RenameFile(moved, other.File("MOVED.DAT"));
+  if (CurrentStore() == Store::kServer) {
+    EXPECT_EQ(across, 1);
+  } else {
+    ASSERT_EQ(across, 0);
+    ASSERT_EQ(c.RenameFile(other.File("MOVED.DAT"), moved), 0);
+  }
+  EXPECT_EQ(records(moved), 3);
+
+  ASSERT_EQ(c.DeleteFile(moved), 0);
+  EXPECT_EQ(records(moved), -12);
+  EXPECT_EQ(c.DeleteFile(moved), 12);
+  // The name is free again for a new file.
+  MakeIdNameFile(moved, {5});
+  EXPECT_EQ(records(moved), 1);
+  EXPECT_EQ(records(taken), 1);
 }
 
 // --- what a cursor sees of the other process ------------------------------------------------
