@@ -61,7 +61,7 @@ void DataModuleTest::AddMaterials(TBTRVTable& table, const QStringList& numbers)
 }
 
 std::optional<QStringList> DataModuleTest::Materials(const QString& path) {
-  if (!QFileInfo(FindExistingPath(path)).isFile()) return std::nullopt;
+  if (!controll_test::DataFileExists(FindExistingPath(path))) return std::nullopt;
   auto table = Table("MAT_Table", path.toStdString());
   table->SetIndexName("M_Konto");
   table->Open();

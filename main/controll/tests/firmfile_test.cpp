@@ -7,7 +7,6 @@
 #include <QDate>
 #include <QDirIterator>
 #include <QFile>
-#include <QFileInfo>
 
 #include "DataDirFixture.h"
 
@@ -288,7 +287,7 @@ TEST_F(FirmFileTest, ReorganisationAndExportCopiesOfTheFirmFileStartEmpty) {
   EXPECT_EQ(StatOf(DataPath() + "$R_FIR_1.DAT")->records, 0u);
   EXPECT_EQ(StatOf(Root() + "EXPORT/WR_FIR_1.DAT")->records, 0u);
   EXPECT_FALSE(FirmDataCreated);
-  EXPECT_FALSE(QFileInfo::exists(FirmFile()));
+  EXPECT_FALSE(DataFileExists(FirmFile()));
 }
 
 // Every byte of every file below dir.
