@@ -162,11 +162,9 @@ bool TControllFirmFile::CreateDefaultFirmFile(TVAccess& control) {
   if (failure.isEmpty() && status == st::kFileAlreadyExists) return control.Open() == st::kSuccess;
   if (!failure.isEmpty() || status != st::kSuccess) {
     // Half a firm file would be opened as if it were whole: what was written goes again. The
-    // writer's views are closed by now and the control never opened it.
-    if (created) {
-      control.Close();
+    // writer's views are closed by now and the control has not opened it yet.
+    if (created)
       BTRVDeleteFile(FindExistingPath(QString::fromStdString(control.Location())).toStdString());
-    }
     ShowDefaultFailed();
     return false;
   }
