@@ -49,6 +49,11 @@ bool DataFileExists(const QString& path) {
   return BTRVFileExists(path.toStdString());
 }
 
+void RemoveDataFile(const QString& path) {
+  BTRVDeleteFile(path.toStdString());
+  QFile::remove(path);
+}
+
 std::vector<TableSchema> TestSchemas(const std::vector<std::string>& without) {
   std::vector<TableSchema> tables = LoadSchemaDirectory(SchemaFolder());
   for (size_t i = 0; i < std::size(kCatalogueSchemas); ++i) {
@@ -89,14 +94,16 @@ ExclusiveHold::~ExclusiveHold() {
   BTRVID(btrieve::op::kClose, block_.data(), &none, length, key_.data(), 0, Client());
 }
 
-EngineTap::EngineTap(Hook answer) : answer_(std::move(answer)) {
+EngineTap::EngineTap(Hook answer, bool plainCallsToo) : answer_(std::move(answer)) {
   const std::string lib =
       (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "libWBTRV32.so").string();
   handle_ = dlopen(lib.c_str(), RTLD_NOW | RTLD_LOCAL);
   real_ = handle_ ? reinterpret_cast<BTRVEngineCallID>(dlsym(handle_, "BTRCALLID")) : nullptr;
+  realPlain_ = handle_ ? reinterpret_cast<BTRVEngineCall>(dlsym(handle_, "BTRCALL")) : nullptr;
   EXPECT_NE(real_, nullptr) << lib;
+  EXPECT_NE(realPlain_, nullptr) << lib;
   current_ = this;
-  SetEngineForTesting(nullptr, &EngineTap::Call);
+  SetEngineForTesting(plainCallsToo ? &EngineTap::PlainCall : nullptr, &EngineTap::Call);
 }
 
 EngineTap::~EngineTap() {
@@ -112,6 +119,15 @@ int16_t EngineTap::Call(uint16_t operation, void* block, void* data, uint32_t* l
           tap->answer_(uint16_t(operation % 100), static_cast<const char*>(key)))
     return *status;
   return tap->real_(operation, block, data, length, key, keyLength, keyNumber, client);
+}
+
+int16_t EngineTap::PlainCall(uint16_t operation, void* block, void* data, uint32_t* length,
+                             void* key, uint8_t keyLength, int8_t keyNumber) {
+  EngineTap* tap = current_;
+  if (std::optional<int16_t> status =
+          tap->answer_(uint16_t(operation % 100), static_cast<const char*>(key)))
+    return *status;
+  return tap->realPlain_(operation, block, data, length, key, keyLength, keyNumber);
 }
 
 void DataFilesTest::SetUp() {

@@ -43,6 +43,9 @@ void PutDataDirectoryOnServer(const QString& dataDir);
 // Whether the data file exists, on disk or on the server of its directory.
 bool DataFileExists(const QString& path);
 
+// Removes the data file from its store and any plain file in its place on disk.
+void RemoveDataFile(const QString& path);
+
 // The schemas of the schema folder and the tests' own catalogue tables, less those named.
 std::vector<TableSchema> TestSchemas(const std::vector<std::string>& without = {});
 
@@ -67,12 +70,13 @@ class ExclusiveHold {
 
 // Puts itself between the table layer and the real engine: every request goes through to the
 // engine unless Answer, asked first with the operation (without its lock bias) and the key
-// buffer's text, gives a status. One tap at a time.
+// buffer's text, gives a status. One tap at a time. With plainCallsToo also the calls without a
+// client of their own (among them the deletion and the renaming of a data file).
 class EngineTap {
  public:
   using Hook = std::function<std::optional<int16_t>(uint16_t operation, const char* key)>;
 
-  explicit EngineTap(Hook answer);
+  explicit EngineTap(Hook answer, bool plainCallsToo = false);
   ~EngineTap();
   EngineTap(const EngineTap&) = delete;
   EngineTap& operator=(const EngineTap&) = delete;
@@ -80,11 +84,14 @@ class EngineTap {
  private:
   static int16_t Call(uint16_t operation, void* block, void* data, uint32_t* length, void* key,
                       uint8_t keyLength, int8_t keyNumber, void* client);
+  static int16_t PlainCall(uint16_t operation, void* block, void* data, uint32_t* length, void* key,
+                           uint8_t keyLength, int8_t keyNumber);
 
   inline static EngineTap* current_ = nullptr;
   Hook answer_;
   void* handle_ = nullptr;
   BTRVEngineCallID real_ = nullptr;
+  BTRVEngineCall realPlain_ = nullptr;
 };
 
 // The program root, its data directory with the dictionary, and the service object on them.

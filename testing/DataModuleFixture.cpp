@@ -61,7 +61,7 @@ void DataModuleTest::AddMaterials(TBTRVTable& table, const QStringList& numbers)
 }
 
 std::optional<QStringList> DataModuleTest::Materials(const QString& path) {
-  if (!QFileInfo(FindExistingPath(path)).isFile()) return std::nullopt;
+  if (!controll_test::DataFileExists(FindExistingPath(path))) return std::nullopt;
   auto table = Table("MAT_Table", path.toStdString());
   table->SetIndexName("M_Konto");
   table->Open();
@@ -84,7 +84,9 @@ QStringList DataModuleTest::DataFiles() const {
   QDirIterator it(Root(), QDir::Files, QDirIterator::Subdirectories);
   while (it.hasNext()) {
     const QString file = it.next();
-    if (!file.endsWith(QStringLiteral(".DDF"), Qt::CaseInsensitive))
+    // The engine.ini of a data directory on a server is no data file.
+    if (!file.endsWith(QStringLiteral(".DDF"), Qt::CaseInsensitive) &&
+        QFileInfo(file).fileName() != QStringLiteral("engine.ini"))
       files << file.mid(Root().size());
   }
   files.sort();

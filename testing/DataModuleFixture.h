@@ -41,7 +41,8 @@ class DataModuleTest : public controll_test::DataFilesTest {
   // A material file at path holding numbers, made through the engine.
   void MakeMaterialFile(const QString& path, const QStringList& numbers);
 
-  // Every data file below the program root (the dictionary files left out), relative to it.
+  // Every data file on disk below the program root (the dictionary files left out), relative to
+  // it; the files a server keeps are not among them.
   QStringList DataFiles() const;
 
   std::vector<TableSchema> schemas_;

@@ -1,8 +1,8 @@
-#include <QFile>
 #include <QFileInfo>
 #include <array>
 #include <memory>
 
+#include "BTRVAPI32.h"
 #include "ControllFirmFile.h"
 #include "MessageService.h"
 #include "PasswordHash.h"
@@ -161,8 +161,10 @@ bool TControllFirmFile::CreateDefaultFirmFile(TVAccess& control) {
   // Another workstation made the file first: it is opened as it is.
   if (failure.isEmpty() && status == st::kFileAlreadyExists) return control.Open() == st::kSuccess;
   if (!failure.isEmpty() || status != st::kSuccess) {
-    // Half a firm file would be opened as if it were whole: what was written goes again.
-    if (created) QFile::remove(FindExistingPath(QString::fromStdString(control.Location())));
+    // Half a firm file would be opened as if it were whole: what was written goes again. The
+    // writer's views are closed by now and the control has not opened it yet.
+    if (created)
+      BTRVDeleteFile(FindExistingPath(QString::fromStdString(control.Location())).toStdString());
     ShowDefaultFailed();
     return false;
   }

@@ -1,11 +1,8 @@
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>
-#include <array>
-#include <cstring>
 
 #include "BTRVAPI32.h"
-#include "BTRVDatabase.h"
 #include "ControllTables.h"
 #include "ControllTrim.h"
 #include "DataDirFiles.h"
@@ -163,10 +160,6 @@ QString Q(const std::string& s) {
 // The host spelling of a path whose components may differ in case from the disk.
 QString OnDisk(const QString& path) {
   return FindExistingPath(path);
-}
-
-bool Exists(const QString& path) {
-  return QFileInfo::exists(OnDisk(path));
 }
 
 // A data file as the engine sees it: also one it keeps on a server.
@@ -377,14 +370,14 @@ bool TControllTables::OpenDataFile(int mode, const QString& directory, TVAccess&
   control.SetRequireOpen(true);
   const TTableFile file = ResolveTableFile(mode, directory, n, stem);
   control.SetDdfPath(Std(file.DdfPath));
-  if (mode == otReorg && Exists(file.Location)) {
+  if (mode == otReorg && DataFileExists(file.Location)) {
     const QString bak = ReorgBackupPath(file.Location);
-    if (Exists(bak)) {
+    if (DataFileExists(bak)) {
       // No: the earlier reorganisation's files stay as they are, and nothing is opened.
       if (!Confirm || !Confirm(QString::fromLatin1(kCaption), UnfinishedReorgQuestion(bak)))
         return false;
       if (!DeleteFileChecked(bak)) return false;
-      if (!QFile::rename(OnDisk(file.Location), bak)) {
+      if (BTRVRenameFile(Std(OnDisk(file.Location)), Std(OnDisk(bak))) != st::kSuccess) {
         Show(MessageKind::Warning, QStringLiteral("Fehler beim Umbenennen der Datei!"));
         return false;
       }
@@ -471,42 +464,27 @@ bool TControllTables::ResetTableFile(uint8_t n, const QString& stem, TVAccess& c
 
 bool TControllTables::DeleteFileChecked(const QString& path) {
   const QString file = OnDisk(MapWinPath(path));
-  if (!QFileInfo(file).isFile()) return false;
+  if (!BTRVFileExists(Std(file))) return false;
 
-  // The engine's exclusive open is the proof that no workstation has the file open.
-  const QByteArray name = file.toUtf8();
-  std::array<uint8_t, btrieve::kPositionBlockSize> block{};
-  std::array<uint8_t, btrieve::kMaxKeyLength> key{};
-  int16_t status = st::kInvalidFileName;
-  if (name.size() < qsizetype(key.size())) {
-    std::memcpy(key.data(), name.constData(), size_t(name.size()));
-    uint8_t none = 0;
-    uint16_t length = 0;
-    const uint8_t* client = TBTRVDatabase::DefaultDatabase().ClientRec().data();
-    status = BTRVID(btrieve::op::kOpen, block.data(), &none, length, key.data(),
-                    btrieve::mode::kExclusive, client);
-    if (status == st::kSuccess) {
-      length = 0;
-      BTRVID(btrieve::op::kClose, block.data(), &none, length, key.data(), 0, client);
-    }
-  }
-  if (status != st::kSuccess) {
+  // The engine deletes only a file no workstation has open, and refuses atomically otherwise.
+  const int16_t status = BTRVDeleteFile(Std(file));
+  if (status == st::kSuccess) return true;
+  // Refusals before the file was touched: it is held, gone meanwhile, no data file, or its name
+  // does not fit.
+  const bool held = status == st::kFileLocked || status == st::kIncompatibleMode;
+  if (held || status == st::kFileNotFound || status == st::kNotABtrieveFile ||
+      status == st::kInvalidFileName) {
     QString text = QStringLiteral(
                        "Die Datei: %1\n kann nicht gelöscht werden!\n"
                        "evtl. noch von einem anderen Arbeitsplatz in Nutzung!")
                        .arg(path);
-    if (status != st::kIncompatibleMode && status != st::kFileLocked)
-      text += QStringLiteral("\nStatus: %1").arg(status);
+    if (!held) text += QStringLiteral("\nStatus: %1").arg(status);
     Show(MessageKind::Warning, text);
     return false;
   }
-  QFile f(file);
-  if (!f.remove()) {
-    Show(MessageKind::Error, QStringLiteral("Die Datei: %1\n kann nicht gelöscht werden!\n%2")
-                                 .arg(path, f.errorString()));
-    return false;
-  }
-  return true;
+  Show(MessageKind::Error, QStringLiteral("Die Datei: %1\n kann nicht gelöscht werden!\n%2")
+                               .arg(path, QStringLiteral("Status: %1").arg(status)));
+  return false;
 }
 
 bool TControllTables::AskYesNo(const QString& caption, const QString& text) {

@@ -7,7 +7,6 @@
 #include <QDate>
 #include <QDirIterator>
 #include <QFile>
-#include <QFileInfo>
 
 #include "DataDirFixture.h"
 
@@ -260,6 +259,24 @@ TEST_F(FirmFileTest, ADefaultWrittenButNotOpenedIsAFailure) {
   EXPECT_EQ(StatOf(file)->records, 3u);
 }
 
+TEST_F(FirmFileTest, ADefaultThatFailsHalfWayGoesAndTheInitialRecordsAreWritten) {
+  int inserts = 0;
+  EngineTap tap([&](uint16_t op, const char*) -> std::optional<int16_t> {
+    // The default's second record does not go in; the file holds its first only.
+    if (op == btrieve::op::kInsert && ++inserts == 2) return btrieve::status::kDiskFull;
+    return std::nullopt;
+  });
+  auto view = View("FIR_Table");
+  ASSERT_TRUE(controll_.OpenTable(0, *view)) << AllMessages().toStdString();
+  EXPECT_TRUE(FirmDataCreated);
+  const QStringList errors = Texts(MessageKind::Error);
+  ASSERT_EQ(errors.size(), 1) << AllMessages().toStdString();
+  EXPECT_TRUE(errors[0].contains("fehlgeschlagen"));
+  view->Close();
+  EXPECT_EQ(StatOf(FirmFile())->records, 3u);
+  EXPECT_EQ(Record("FIR_Table", 1)->FieldText("Name1"), "Werkora Software");
+}
+
 TEST_F(FirmFileTest, ReorganisationAndExportCopiesOfTheFirmFileStartEmpty) {
   auto reorg = View("FIR_Table");
   ASSERT_TRUE(controll_.OpenTableReorg(0, *reorg)) << AllMessages().toStdString();
@@ -270,7 +287,7 @@ TEST_F(FirmFileTest, ReorganisationAndExportCopiesOfTheFirmFileStartEmpty) {
   EXPECT_EQ(StatOf(DataPath() + "$R_FIR_1.DAT")->records, 0u);
   EXPECT_EQ(StatOf(Root() + "EXPORT/WR_FIR_1.DAT")->records, 0u);
   EXPECT_FALSE(FirmDataCreated);
-  EXPECT_FALSE(QFileInfo::exists(FirmFile()));
+  EXPECT_FALSE(DataFileExists(FirmFile()));
 }
 
 // Every byte of every file below dir.

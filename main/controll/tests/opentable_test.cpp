@@ -118,7 +118,7 @@ TEST_F(OpenTableTest, AFileThatCannotBeCreatedGivesTheMessageAndFalse) {
   auto view = View("MAT_Table");
   EXPECT_FALSE(controll_.OpenTable(6, *view));
   EXPECT_FALSE(view->Active());
-  EXPECT_FALSE(QFileInfo::exists(file));
+  EXPECT_FALSE(DataFileExists(file));
   const QStringList errors = Texts(MessageKind::Error);
   ASSERT_EQ(errors.size(), 1) << AllMessages().toStdString();
   EXPECT_TRUE(errors[0].endsWith("Dateiname: WR_MAT_1.DAT\nStatus: 18")) << errors[0].toStdString();
@@ -181,8 +181,8 @@ TEST_F(OpenTableTest, TheReorganisationCopyAndItsBackup) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    QFile::remove(copy);
-    QFile::remove(bak);
+    RemoveDataFile(copy);
+    RemoveDataFile(bak);
     if (c.copy) CreateDataFile(deb, copy.toStdString());
     if (c.bak) {
       CreateDataFile(deb, bak.toStdString());
@@ -217,7 +217,7 @@ TEST_F(OpenTableTest, TheReorganisationCopyAndItsBackup) {
       EXPECT_EQ(view->Location(), copy.toStdString());
     }
     view->Close();
-    EXPECT_EQ(QFileInfo::exists(copy), c.copyAfter);
+    EXPECT_EQ(DataFileExists(copy), c.copyAfter);
     if (c.bakFromCopy) {
       const auto spec = StatOf(bak);
       ASSERT_TRUE(spec);
@@ -241,8 +241,8 @@ TEST_F(OpenTableTest, ABackupInUseIsNotDeletedAndNothingIsOpened) {
   auto view = View("DEB_Table");
   EXPECT_FALSE(controll_.OpenTableReorg(3, *view));
   EXPECT_FALSE(view->Active());
-  EXPECT_TRUE(QFileInfo::exists(bak));
-  EXPECT_TRUE(QFileInfo::exists(copy));
+  EXPECT_TRUE(DataFileExists(bak));
+  EXPECT_TRUE(DataFileExists(copy));
   EXPECT_EQ(Texts(MessageKind::Warning),
             QStringList{"Die Datei: " + bak +
                         "\n kann nicht gelöscht werden!\nevtl. noch von einem anderen "
@@ -269,7 +269,9 @@ TEST_F(OpenTableTest, DeleteFileCheckedDeletesOnlyWhatNoOneHolds) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    QFile::remove(file);
+    // A plain file in a data file's place can only lie on disk.
+    if (!c.engineFile && ServerStoreChosen()) continue;
+    RemoveDataFile(file);
     messages_->Clear();
     if (c.exists && c.engineFile) CreateDataFile(mat, file.toStdString());
     if (c.exists && !c.engineFile) {
@@ -287,9 +289,62 @@ TEST_F(OpenTableTest, DeleteFileCheckedDeletesOnlyWhatNoOneHolds) {
     }
     // Any letter case finds the file.
     EXPECT_EQ(controll_.DeleteFileChecked(DataPath() + "wr_mat_1.dat"), c.deleted);
-    EXPECT_EQ(QFileInfo::exists(file), c.exists && !c.deleted);
+    EXPECT_EQ(DataFileExists(file), c.exists && !c.deleted);
     EXPECT_EQ(Texts(MessageKind::Warning).size(), c.warned ? 1 : 0) << AllMessages().toStdString();
   }
+}
+
+TEST_F(OpenTableTest, DeleteFileCheckedSaysWhyTheEngineKeptTheFile) {
+  const std::vector<TableSchema> tables = TestSchemas();
+  const QString file = DataPath() + "WR_MAT_1.DAT";
+  const QString refused = "Die Datei: " + file + "\n kann nicht gelöscht werden!\n";
+  const QString inUse = refused + "evtl. noch von einem anderen Arbeitsplatz in Nutzung!";
+  struct Case {
+    int16_t status;
+    MessageKind kind;
+    QString text;
+  };
+  const Case cases[] = {
+      {btrieve::status::kFileLocked, MessageKind::Warning, inUse},
+      {btrieve::status::kIncompatibleMode, MessageKind::Warning, inUse},
+      {btrieve::status::kNotABtrieveFile, MessageKind::Warning, inUse + "\nStatus: 30"},
+      {btrieve::status::kIoError, MessageKind::Error, refused + "Status: 2"},
+  };
+  CreateDataFile(*FindTableSchema(tables, "MAT_Table"), file.toStdString());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.status);
+    messages_->Clear();
+    EngineTap tap(
+        [&](uint16_t op, const char*) -> std::optional<int16_t> {
+          if (op == btrieve::op::kDeleteFile) return c.status;
+          return std::nullopt;
+        },
+        true);
+    EXPECT_FALSE(controll_.DeleteFileChecked(file));
+    EXPECT_EQ(Texts(c.kind), QStringList{c.text}) << AllMessages().toStdString();
+    EXPECT_EQ(messages_->Messages().size(), 1u) << AllMessages().toStdString();
+    EXPECT_TRUE(DataFileExists(file));
+  }
+}
+
+TEST_F(OpenTableTest, ABackupThatCannotTakeTheCopysPlaceOpensNothing) {
+  const std::vector<TableSchema> tables = TestSchemas();
+  const TableSchema& deb = *FindTableSchema(tables, "DEB_Table");
+  const QString copy = DataPath() + "$R_ADR_1.DAT";
+  CreateDataFile(deb, copy.toStdString());
+  CreateDataFile(deb, (DataPath() + "$R_ADR_1.BAK").toStdString());
+  answer_ = true;
+  EngineTap tap(
+      [&](uint16_t op, const char*) -> std::optional<int16_t> {
+        if (op == btrieve::op::kRenameFile) return btrieve::status::kDiskFull;
+        return std::nullopt;
+      },
+      true);
+  auto view = View("DEB_Table");
+  EXPECT_FALSE(controll_.OpenTableReorg(3, *view));
+  EXPECT_FALSE(view->Active());
+  EXPECT_EQ(Texts(MessageKind::Warning), QStringList{"Fehler beim Umbenennen der Datei!"});
+  EXPECT_TRUE(DataFileExists(copy));
 }
 
 TEST_F(OpenTableTest, ResetTableFileDeletesTheFileTheOpenerOpens) {
@@ -306,7 +361,7 @@ TEST_F(OpenTableTest, ResetTableFileDeletesTheFileTheOpenerOpens) {
   ASSERT_EQ(view->Open(), 0);
   EXPECT_TRUE(controll_.ResetTableFile(34, "REF", *view)) << AllMessages().toStdString();
   EXPECT_FALSE(view->Active());
-  EXPECT_FALSE(QFileInfo::exists(dir + "WR_REF_1.DAT"));
+  EXPECT_FALSE(DataFileExists(dir + "WR_REF_1.DAT"));
   EXPECT_EQ(view->Location(), (dir + "WR_REF_1.DAT").toStdString());
   EXPECT_EQ(view->DdfPath(), dir.toStdString());
   EXPECT_EQ(QString::fromStdString(view->Location()), controll_.GetTableFileName(34, "REF"));

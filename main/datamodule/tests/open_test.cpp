@@ -154,8 +154,8 @@ TEST_F(DataModuleRecreate, AStaleBackupIsReplacedByAnEmptyOneWhenTheUserAgrees) 
 TEST_F(DataModuleRecreate, DecliningOrABackupInUseLeavesBothFiles) {
   for (bool inUse : {false, true}) {
     SCOPED_TRACE(inUse ? "backup in use" : "declined");
-    QFile::remove(Live());
-    QFile::remove(Bak());
+    controll_test::RemoveDataFile(Live());
+    controll_test::RemoveDataFile(Bak());
     MakeMaterialFile(Live(), kLive);
     MakeMaterialFile(Bak(), kStale);
     messages_->Clear();
@@ -213,7 +213,11 @@ TEST_F(DataModuleRecreate, WithoutALiveFileItsPlaceIsCreated) {
   EXPECT_EQ(copy->TableName(), Live().toStdString());
   EXPECT_EQ(copy->RecordCount(), 0);
   copy->Close();
-  EXPECT_EQ(DataFiles(), QStringList{QStringLiteral("DATA/BASE/WR_MAT_3.DAT")});
+  EXPECT_TRUE(controll_test::DataFileExists(Live()));
+  EXPECT_FALSE(controll_test::DataFileExists(Bak()));
+  if (!controll_test::ServerStoreChosen()) {
+    EXPECT_EQ(DataFiles(), QStringList{QStringLiteral("DATA/BASE/WR_MAT_3.DAT")});
+  }
   EXPECT_TRUE(messages_->Messages().empty()) << AllMessages().toStdString();
 }
 

@@ -4,7 +4,7 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include "PathLookup.h"
+#include "BTRVAPI32.h"
 #include "WKConvertDate.h"
 #include "WinPath.h"
 
@@ -179,8 +179,8 @@ QString ProjectFileOf(const QString& dir, const QString& firm, bool newDataForma
 bool ProjectFileExists(const QString& dir, const QString& firm, bool newDataFormat) {
   const QString file = ProjectFileOf(dir, firm, newDataFormat);
   if (file.isEmpty()) return false;
-  const files::PathMatch match = files::FindPath(file.toStdString(), files::EntryKind::kFile);
-  return match.missing == std::string::npos;
+  // On disk in any letter case, or as the engine keeps it on a server.
+  return BTRVFileExists(file.toStdString());
 }
 
 RunCheck CheckBeforeRun(TransferMode mode, const QString& source, const QString& target,

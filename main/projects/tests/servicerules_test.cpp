@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "DataDirFixture.h"
+#include "SchemaTables.h"
 #include "projects/core/ServiceRules.h"
 
 namespace {
@@ -167,6 +169,18 @@ TEST_F(ServiceDirectoriesTest, ProjectFileNames) {
   EXPECT_TRUE(ProjectFileExists(D("B/"), "1", true));
   EXPECT_FALSE(ProjectFileExists(D("B/"), "2", true));
   EXPECT_FALSE(ProjectFileExists(D("Empty/"), "1", true));
+}
+
+TEST_F(ServiceDirectoriesTest, AProjectFileOnAServerIsFound) {
+  if (!controll_test::ServerStoreChosen()) GTEST_SKIP() << "needs WERKORA_TEST_STORE=server";
+  const QString dir = D("S/");
+  controll_test::PutDataDirectoryOnServer(dir);
+  if (IsSkipped() || HasFatalFailure()) return;
+  const std::vector<TableSchema> tables = controll_test::TestSchemas();
+  CreateDataFile(*FindTableSchema(tables, "FKT_Table"), (dir + "WR_FKT_1.DAT").toStdString());
+  EXPECT_FALSE(QFileInfo::exists(dir + "WR_FKT_1.DAT"));
+  EXPECT_TRUE(ProjectFileExists(dir, "1", true));
+  EXPECT_FALSE(ProjectFileExists(dir, "2", true));
 }
 
 TEST_F(ServiceDirectoriesTest, ChecksBeforeARun) {

@@ -3,7 +3,6 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -51,8 +50,9 @@ QString Host(const QString& path) {
   return FindExistingPath(MapWinPath(path));
 }
 
+// On disk or as the engine keeps it on a server.
 bool FileExists(const QString& path) {
-  return QFileInfo(Host(path)).isFile();
+  return BTRVFileExists(Host(path).toStdString());
 }
 
 // Whether the engine grants an exclusive open of the data file, that is whether nobody holds it.
@@ -587,7 +587,8 @@ bool TSuchbaum::SwapTree(const TreeJob& job) {
       return false;
     }
   for (size_t i = 0; i < 2; ++i)
-    if (!QFile::rename(Host(job.copies[i]), Host(job.live[i]))) {
+    if (BTRVRenameFile(Host(job.copies[i]).toStdString(), Host(job.live[i]).toStdString()) !=
+        st::kSuccess) {
       CurrentMessageService().Show(MessageKind::Warning, kCaption,
                                    QStringLiteral("Fehler beim Umbenennen der Datei!"));
       RemoveTreeCopies(job);

@@ -8,7 +8,6 @@
 
 #include <QCheckBox>
 #include <QFile>
-#include <QFileInfo>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -186,8 +185,8 @@ TEST_F(SuchbaumTest, ATreeBuildReplacesTheOldTree) {
                            {"S", "KABEL"},
                            {"S", "VERLEGEN"}}));
   EXPECT_EQ(Links(), 6);
-  EXPECT_FALSE(QFileInfo::exists(Copy("SBK")));
-  EXPECT_FALSE(QFileInfo::exists(Copy("SBN")));
+  EXPECT_FALSE(controll_test::DataFileExists(Copy("SBK")));
+  EXPECT_FALSE(controll_test::DataFileExists(Copy("SBN")));
   EXPECT_EQ(ReaderRows('M', "grün"), (QStringList{"M1"}));
   EXPECT_EQ(ReaderRows('M', "kab|nym"), (QStringList{"M1"}));
   EXPECT_EQ(ReaderRows('S', "verl"), (QStringList{"S1"}));
@@ -238,8 +237,8 @@ TEST_F(SuchbaumTest, ATreeFileHeldElsewhereKeepsTheOldTree) {
         << Messages(MessageKind::Warning).toStdString();
     EXPECT_EQ(Tree(), (Words{{"M", "ALTWORT"}}));
     EXPECT_EQ(Links(), 1);
-    EXPECT_FALSE(QFileInfo::exists(Copy("SBK")));
-    EXPECT_FALSE(QFileInfo::exists(Copy("SBN")));
+    EXPECT_FALSE(controll_test::DataFileExists(Copy("SBK")));
+    EXPECT_FALSE(controll_test::DataFileExists(Copy("SBN")));
   }
 }
 
@@ -258,7 +257,7 @@ TEST_F(SuchbaumTest, ACancelledBuildKeepsTheOldTree) {
     RunTree();
     EXPECT_EQ(States(), c.states);
     EXPECT_EQ(Tree(), (Words{{"M", "ALTWORT"}}));
-    EXPECT_FALSE(QFileInfo::exists(Copy("SBK")));
+    EXPECT_FALSE(controll_test::DataFileExists(Copy("SBK")));
     EXPECT_FALSE(Window().Abbruch);
   }
   EXPECT_EQ(Messages(MessageKind::Warning) + Messages(MessageKind::Error), "");
@@ -300,7 +299,7 @@ TEST_F(SuchbaumTest, RefusalsAroundATreeBuild) {
             "Mit der Suchbaumerstellung starten?\r\nJe nach Datenmenge kann der Vorgang einige "
             "Zeit in Anspruch nehmen.");
   EXPECT_FALSE(w.Beschaeftigt);
-  EXPECT_FALSE(QFileInfo::exists(Copy("SBK")));
+  EXPECT_FALSE(controll_test::DataFileExists(Copy("SBK")));
 
   // While the build runs (held at its first record) the window stays and a second build is
   // refused.
