@@ -75,9 +75,10 @@ std::string TextOf(const uint8_t* p, size_t max) {
   return std::string(reinterpret_cast<const char*>(p), n);
 }
 
-// Where a data file lives: a data directory whose engine.ini names a server keeps its files
-// there. For such a file *server is set, `name` is its folded name in the server's catalogue and
-// `canonical` tells it apart from every other file of the process.
+// Where a data file lives: a data directory whose engine.ini names a server keeps its files and
+// those of its folders below there. For such a file *server is set, `name` is its folded path
+// below the data directory, as the server's catalogue knows it, and `canonical` tells it apart
+// from every other file of the process.
 struct Placement {
   std::unique_ptr<ServerSettings> server;
   std::string name;
@@ -85,14 +86,12 @@ struct Placement {
 };
 
 int16_t PlaceFile(const std::string& hostPath, Placement* out) {
-  const size_t slash = hostPath.find_last_of('/');
-  const std::string dir = slash == std::string::npos ? "." : hostPath.substr(0, slash);
   ServerSettings settings;
   bool found = false;
-  if (int16_t st = ReadServerSettings(dir.empty() ? "/" : dir, &settings, &found); st != 0)
-    return st;
+  std::string below;
+  if (int16_t st = FindServerDirectory(hostPath, &settings, &found, &below); st != 0) return st;
   if (!found) return status::kSuccess;
-  out->name = FoldName(hostPath.substr(slash + 1));
+  out->name = FoldName(below);
   out->canonical = "server\n" + settings.Key() + "\n" + out->name;
   out->server = std::make_unique<ServerSettings>(settings);
   return status::kSuccess;

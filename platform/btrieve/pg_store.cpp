@@ -15,6 +15,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -1248,8 +1249,13 @@ std::string ServerSettings::Key() const {
   return host + '\n' + port + '\n' + dbname + '\n' + user + '\n' + sslmode;
 }
 
-int16_t ReadServerSettings(const std::string& directory, ServerSettings* out, bool* found) {
+namespace {
+
+// ReadServerSettings, and whether the file has a [Server] section at all.
+int16_t ReadSettingsFile(const std::string& directory, ServerSettings* out, bool* found,
+                         bool* section) {
   *found = false;
+  *section = false;
   std::ifstream in(directory + "/engine.ini");
   if (!in) return 0;
   *found = true;
@@ -1261,6 +1267,7 @@ int16_t ReadServerSettings(const std::string& directory, ServerSettings* out, bo
     if (line.empty() || line[0] == ';' || line[0] == '#') continue;
     if (line.front() == '[') {
       inServer = Lower(line) == "[server]";
+      *section = *section || inServer;
       continue;
     }
     const size_t eq = line.find('=');
@@ -1278,6 +1285,39 @@ int16_t ReadServerSettings(const std::string& directory, ServerSettings* out, bo
   if (s.sslmode.empty() && !IsLocalHost(s.host)) s.sslmode = "verify-full";
   *out = s;
   return 0;
+}
+
+}  // namespace
+
+int16_t ReadServerSettings(const std::string& directory, ServerSettings* out, bool* found) {
+  bool section = false;
+  return ReadSettingsFile(directory, out, found, &section);
+}
+
+int16_t FindServerDirectory(const std::string& path, ServerSettings* out, bool* found,
+                            std::string* below) {
+  *found = false;
+  std::error_code ec;
+  std::filesystem::path file = std::filesystem::absolute(path, ec);
+  if (ec) file = path;
+  file = file.lexically_normal();
+  std::string rest = file.filename().string();
+  std::filesystem::path dir = file.parent_path();
+  for (bool own = true;; own = false) {
+    const std::string folder = dir.empty() ? std::string("/") : dir.string();
+    bool section = false;
+    const int16_t st = ReadSettingsFile(folder, out, found, &section);
+    // Further up, an engine.ini without a [Server] section is some other program's.
+    if (*found && !own && !section) {
+      *found = false;
+    } else if (st != 0 || *found) {
+      *below = rest;
+      return st;
+    }
+    if (dir.empty() || dir == dir.root_path()) return 0;
+    rest = dir.filename().string() + "/" + rest;
+    dir = dir.parent_path();
+  }
 }
 
 std::string ServerSettingsText(const ServerSettings& s) {

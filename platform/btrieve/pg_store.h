@@ -50,6 +50,12 @@ struct ServerSettings {
 // 0 with *found false when the directory has no engine.ini; 0 with the settings; 2 when the file
 // cannot be read or names no database.
 int16_t ReadServerSettings(const std::string& directory, ServerSettings* out, bool* found);
+// The data directory of the file at `path`: the nearest folder up from it whose engine.ini names a
+// server (0 with *found false when there is none), and the file's path below it. 2 as
+// ReadServerSettings. Above the file's own folder an engine.ini without a [Server] section is
+// some other program's and passed over.
+int16_t FindServerDirectory(const std::string& path, ServerSettings* out, bool* found,
+                            std::string* below);
 // The settings as text in engine.ini's form, for a directory that is to go to the server.
 std::string ServerSettingsText(const ServerSettings& settings);
 

@@ -1002,24 +1002,30 @@ bool IsDirectory(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-// The data files of a directory by name: those of the server's catalogue when its engine.ini
-// names a server, else its regular files that the engine opens as data files.
+// The data files of a directory by name: those of the server's catalogue when the engine.ini of
+// the directory or of a folder above it names a server, else its regular files that the engine
+// opens as data files.
 std::vector<std::string> DataFilesOf(const std::string& dir) {
   btrieve::ServerSettings settings;
   bool found = false;
-  if (const int16_t st = btrieve::ReadServerSettings(dir, &settings, &found); st != 0)
-    throw StatusError(st, "read " + dir + "/engine.ini");
+  std::string below;
+  if (const int16_t st = btrieve::FindServerDirectory(dir + "/x", &settings, &found, &below);
+      st != 0)
+    throw StatusError(st, "read the engine.ini of " + dir);
   std::vector<std::string> names;
   if (found) {
+    const std::string prefix = btrieve::FoldName(below.substr(0, below.size() - 1));
     std::shared_ptr<btrieve::PgSession> session;
     if (const int16_t st = btrieve::PgSession::Connect(settings, &session); st != 0)
       throw StatusError(st, "connect to the server of " + dir);
     std::vector<std::pair<std::string, std::vector<int>>> files;
     if (const int16_t st = btrieve::PgStoreFactory::List(session, &files); st != 0)
       throw StatusError(st, "list the files of " + dir);
-    // Files in folders below the data directory are not copied.
+    // Files in folders below this one are not copied.
     for (const auto& file : files)
-      if (file.first.find('/') == std::string::npos) names.push_back(file.first);
+      if (file.first.compare(0, prefix.size(), prefix) == 0 &&
+          file.first.find('/', prefix.size()) == std::string::npos)
+        names.push_back(file.first.substr(prefix.size()));
     return names;
   }
   DIR* d = ::opendir(dir.c_str());

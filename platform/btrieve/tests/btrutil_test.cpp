@@ -503,6 +503,23 @@ TEST_F(BtrutilTest, CopiesADataDirectoryToTheServerAndBack) {
   const std::string again = (back / "ADDRESS.DAT").string();
   EXPECT_EQ(Run({"check", again}).out, "ok\n");
   EXPECT_EQ(DumpRecords(Run({"dump", again, "--hex"}).out), local);
+
+  // A firm's folder below the data directory goes to the same server, as a folder of its own.
+  const fs::path firm = server / "Firma2", firmBack = dir_ / "firm_back";
+  fs::create_directory(firm);
+  fs::create_directory(firmBack);
+  const Result toFirm = Run({"copy", dir_.string(), firm.string()});
+  ASSERT_EQ(toFirm.exit, 0) << toFirm.err;
+  EXPECT_EQ(toFirm.out, "1 files, 5 records copied\n");
+  EXPECT_TRUE(fs::is_empty(firm)) << "no local file below a server directory";
+  EXPECT_EQ(DumpRecords(Run({"dump", (server / "FIRMA2" / "address.dat").string(), "--hex"}).out),
+            local);
+  EXPECT_EQ(Run({"copy", "--replace", server.string(), back.string()}).out,
+            "1 files, 5 records copied\n")
+      << "the folder's file is not the data directory's";
+  const Result fromFirm = Run({"copy", firm.string(), firmBack.string()});
+  ASSERT_EQ(fromFirm.exit, 0) << fromFirm.err;
+  EXPECT_EQ(fromFirm.out, "1 files, 5 records copied\n");
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -49,6 +51,51 @@ std::vector<int> Present(const std::string& path, const std::vector<int>& ids) {
     if (c.Get(op::kGetEqual, 0, LE32(id)) == 0) found.push_back(id);
   c.Close();
   return found;
+}
+
+// Which server a file goes to: the nearest engine.ini up from it with a [Server] section, whose
+// folder the file's catalogue name is relative to. No server is asked.
+TEST(ServerDirectory, TheNearestEngineIniWithAServerSectionCounts) {
+  const std::string server = "[Server]\nhost=db.firma.lan\ndbname=top\n";
+  const std::string local = "[Server]\nhost=/run/postgresql\ndbname=sub\npassword=geheim\n";
+  const std::string other = "[Grafik]\nbreite=800\n";
+  const std::string broken = "[Server]\nhost=db.firma.lan\n";
+  struct Case {
+    const char* name;
+    std::string top, sub;  // engine.ini of the folder and of its folder "Sub" ("" none)
+    const char* file;      // below the folder
+    int16_t status;
+    const char* dbname;  // nullptr: no server
+    const char* below;
+    const char* sslmode;
+  };
+  const Case cases[] = {
+      {"own folder", server, "", "A.DAT", 0, "top", "A.DAT", "verify-full"},
+      {"folder below", server, "", "Sub/A.DAT", 0, "top", "Sub/A.DAT", "verify-full"},
+      {"nearest first", server, local, "Sub/A.DAT", 0, "sub", "A.DAT", ""},
+      {"none", "", "", "Sub/A.DAT", 0, nullptr, "", ""},
+      {"another program's above", other, "", "Sub/A.DAT", 0, nullptr, "", ""},
+      {"another program's in the own folder", "", other, "Sub/A.DAT", 2, nullptr, "", ""},
+      {"no database above", broken, "", "Sub/A.DAT", 2, nullptr, "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    std::filesystem::create_directory(dir.path() / "Sub");
+    if (!c.top.empty()) std::ofstream(dir.path() / "engine.ini") << c.top;
+    if (!c.sub.empty()) std::ofstream(dir.path() / "Sub" / "engine.ini") << c.sub;
+    ServerSettings settings;
+    bool found = false;
+    std::string below;
+    EXPECT_EQ(FindServerDirectory(dir.File(c.file), &settings, &found, &below), c.status);
+    if (c.status != 0) continue;
+    ASSERT_EQ(found, c.dbname != nullptr);
+    if (!found) continue;
+    EXPECT_EQ(settings.dbname, c.dbname);
+    EXPECT_EQ(below, c.below);
+    EXPECT_EQ(settings.sslmode, c.sslmode);
+    EXPECT_EQ(settings.Key().find("geheim"), std::string::npos);
+  }
 }
 
 TEST(EngineServer, ATransactionOverTwoFilesCommitsAsOneOrNotAtAll) {

@@ -533,7 +533,8 @@ TEST_P(EngineNames, FilesAreFoundWhateverTheirCase) {
   int files = 0;
   for (const auto& entry : std::filesystem::directory_iterator(dir.path() / "Daten"))
     files += entry.path().extension() == ".DAT" || entry.path().extension() == ".dat";
-  EXPECT_EQ(files, 1);
+  // A folder below a server's data directory keeps its files there as well.
+  EXPECT_EQ(files, CurrentStore() == Store::kServer ? 0 : 1);
 }
 
 }  // namespace
