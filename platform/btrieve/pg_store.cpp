@@ -34,6 +34,12 @@ void ForgetProcessId() {
   g_processId.store(0, std::memory_order_relaxed);
 }
 
+std::string HostName() {
+  char name[256] = {};
+  if (::gethostname(name, sizeof name - 1) != 0) return "?";
+  return name;
+}
+
 int ProcessId() {
   int pid = g_processId.load(std::memory_order_relaxed);
   if (pid == 0) {
@@ -1397,7 +1403,8 @@ int16_t PgSession::Open() {
   add("dbname", settings_.dbname);
   add("user", settings_.user);
   add("sslmode", settings_.sslmode);
-  static const std::string app = "werkora";
+  // Who holds a lock, for the administrator: the workstation's process and host.
+  const std::string app = "werkora " + std::to_string(ProcessId()) + " " + HostName();
   static const std::string timeout = "10";
   add("application_name", app);
   add("connect_timeout", timeout);
@@ -1831,6 +1838,43 @@ int16_t PgStoreFactory::Create(std::shared_ptr<PgSession> session, const std::st
            " (k bytea NOT NULL, pos integer NOT NULL, PRIMARY KEY (k, pos))";
   if ((st = Simple(*session, ddl)) != 0) return fail(st);
   if ((st = Simple(*session, "COMMIT")) != 0) return fail(st);
+  return 0;
+}
+
+int16_t PgStoreFactory::Holders(std::shared_ptr<PgSession> session, const std::string& name,
+                                std::vector<PgHolder>* holders) {
+  std::lock_guard<std::recursive_mutex> lock(session->Mutex());
+  holders->clear();
+  int16_t st = 0;
+  Result file = Run(*session, "SELECT id FROM werkora_files WHERE path = $1::text",
+                    Params().Bytes(name), &st);
+  if (!file) return st;
+  if (PQntuples(file.get()) != 1) return status::kFileNotFound;
+  // Locks on (file id, n) with n >= 0: the open hold on 0, records on their positions. The file's
+  // write lock lives only as long as a write.
+  Result r = Run(*session,
+                 "SELECT coalesce(a.application_name, ''), l.pid, l.objid::int8, "
+                 "l.mode = 'ExclusiveLock' FROM pg_locks l LEFT JOIN pg_stat_activity a ON "
+                 "a.pid = l.pid WHERE l.locktype = 'advisory' AND l.granted AND l.objsubid = 2 "
+                 "AND l.database = (SELECT oid FROM pg_database WHERE datname = "
+                 "current_database()) AND l.classid = $1::int8::oid AND l.objid::int8 <= "
+                 "2147483647 ORDER BY l.objid::int8, l.pid",
+                 Params().Int8(GetInt(file.get(), 0, 0)), &st);
+  if (!r) return st;
+  for (int i = 0; i < PQntuples(r.get()); ++i) {
+    PgHolder h;
+    // "werkora PID HOST", as the engine names its connections.
+    std::istringstream app(GetBytes(r.get(), i, 0));
+    std::string word;
+    if (app >> word && word == "werkora" && app >> h.pid) app >> h.host;
+    if (h.host.empty()) h.pid = 0;
+    h.backend = GetInt(r.get(), i, 1);
+    const int64_t second = GetInt8(r.get(), i, 2);
+    h.open = second == 0;
+    h.exclusive = GetBool(r.get(), i, 3);
+    h.position = h.open ? 0 : static_cast<uint32_t>(second);
+    holders->push_back(h);
+  }
   return 0;
 }
 

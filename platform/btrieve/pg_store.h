@@ -186,6 +186,17 @@ class PgLocks final : public RecordLocks {
   uint64_t epoch_ = 0;  // the connection the locks live on
 };
 
+// A lock on a file of the server: the workstation process that holds it (pid 0 when its session
+// is none of the engine's), its server session, and what it holds.
+struct PgHolder {
+  int pid = 0;
+  std::string host;
+  int backend = 0;
+  bool open = false;  // the open hold, else a record
+  bool exclusive = false;
+  uint32_t position = 0;
+};
+
 struct PgStoreFactory {
   // Opens the file at the folded path `name` below the data directory. 0, 12 when the catalogue
   // has no such file, 20 when the server is gone, 2 for other failures.
@@ -204,6 +215,10 @@ struct PgStoreFactory {
   // Gives the file `name` the folded path `to`. 0, 59 when `to` is taken, else as Remove.
   static int16_t Rename(std::shared_ptr<PgSession> session, const std::string& name,
                         const std::string& to);
+  // The locks that sessions hold on the file `name`, the open holds first, then the records by
+  // position. 0, 12 when there is no such file, 20 / 2.
+  static int16_t Holders(std::shared_ptr<PgSession> session, const std::string& name,
+                         std::vector<PgHolder>* holders);
   // The files of the catalogue, by folded name, and their key numbers.
   static int16_t List(std::shared_ptr<PgSession> session,
                       std::vector<std::pair<std::string, std::vector<int>>>* files);

@@ -786,6 +786,8 @@ constexpr char kHelp[] = R"(usage: btrutil COMMAND ...
       Who holds what on FILE (a host path), from the system's lock table: one line per hold,
       the process id and command name ("unknown" when this user may not see the process), then
       "open shared", "open exclusive" or "record POSITION". Prints "no locks" when there are none.
+      A file on a server shows the server's locks, each holder as the workstation's process id
+      and its host: PID (on HOST).
   ddf [--schema FOLDER] [--owner NAME] [--replace] DIR
       Writes the data dictionary (FILE.DDF, FIELD.DDF, INDEX.DDF, FIELDEXT.DDF) of every table
       schema (*.tbl) of FOLDER into the directory DIR; FOLDER is "schema" next to the program
@@ -1266,7 +1268,37 @@ void AddHolds(const LockKind& kind, int pid, std::vector<Hold>* holds) {
     holds->push_back({false, write, position, position, pid});
 }
 
+// Holders of a server file's locks: each workstation process by its pid and host.
+int ServerLocksCommand(const btrieve::ServerSettings& settings, const std::string& below) {
+  std::shared_ptr<btrieve::PgSession> session;
+  if (const int16_t st = btrieve::PgSession::Connect(settings, &session); st != 0)
+    throw StatusError(st, "connect to the server");
+  std::vector<btrieve::PgHolder> holders;
+  if (const int16_t st =
+          btrieve::PgStoreFactory::Holders(session, btrieve::FoldName(below), &holders);
+      st != 0)
+    throw StatusError(st, "read the locks of " + below);
+  if (holders.empty()) std::cout << "no locks\n";
+  auto who = [](const btrieve::PgHolder& h) {
+    return h.pid == 0 ? "unknown (server session " + std::to_string(h.backend) + ")"
+                      : std::to_string(h.pid) + " (on " + h.host + ")";
+  };
+  for (const btrieve::PgHolder& h : holders) {
+    if (h.open)
+      std::cout << who(h) << (h.exclusive ? " open exclusive" : " open shared") << "\n";
+    else
+      std::cout << who(h) << " record " << h.position << "\n";
+  }
+  return kExitOk;
+}
+
 int LocksCommand(const std::string& path) {
+  btrieve::ServerSettings settings;
+  bool found = false;
+  std::string below;
+  if (const int16_t st = btrieve::FindServerDirectory(path, &settings, &found, &below); st != 0)
+    throw StatusError(st, "read the engine.ini of " + path);
+  if (found) return ServerLocksCommand(settings, below);
   struct stat target;
   if (::stat(path.c_str(), &target) != 0)
     throw std::runtime_error("cannot find " + path + ": " + std::strerror(errno));

@@ -455,28 +455,40 @@ TEST_F(BtrutilTest, LocksShowsTheHoldingProcess) {
        {op::kStepFirst + op::kBiasMultiNoWait, op::kStepNext + op::kBiasMultiNoWait},
        "open exclusive"},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    LockingChild child(File(), c.mode, c.reads);
-    ASSERT_EQ(child.status(), 0);
-    std::vector<uint32_t> positions;
-    for (size_t i = 0; i < c.reads.size(); ++i) positions.push_back(child.position(i));
-    std::sort(positions.begin(), positions.end());
-    std::vector<std::string> expected = {std::string(c.hold)};
-    for (uint32_t position : positions) expected.push_back("record " + std::to_string(position));
-    const Result locks = Run({"locks", File()});
-    ASSERT_EQ(locks.exit, 0) << locks.err;
-    const std::vector<std::string> lines = Lines(locks.out);
-    ASSERT_EQ(lines.size(), expected.size()) << locks.out;
-    for (size_t i = 0; i < lines.size(); ++i) {
-      EXPECT_EQ(lines[i].rfind(std::to_string(child.pid()) + " (", 0), 0u) << lines[i];
-      EXPECT_TRUE(lines[i].ends_with(") " + expected[i])) << lines[i];
-    }
-
-    child.Finish();
-    EXPECT_EQ(Run({"locks", File()}).out, "no locks\n");
+  // The same file on a server, when there is one: the server's locks name the workstation.
+  std::vector<std::string> files = {File()};
+  if (btrieve::testing::PgCluster* cluster = btrieve::testing::PgCluster::Shared()) {
+    const fs::path server = dir_ / "server";
+    fs::create_directory(server);
+    cluster->WriteEngineIni(server.string());
+    files.push_back((server / "ADDRESS.DAT").string());
+    ASSERT_EQ(Run({"copy", File(), files.back()}).exit, 0);
   }
+  for (const std::string& file : files)
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + " in " + file);
+      LockingChild child(file, c.mode, c.reads);
+      ASSERT_EQ(child.status(), 0);
+      std::vector<uint32_t> positions;
+      for (size_t i = 0; i < c.reads.size(); ++i) positions.push_back(child.position(i));
+      std::sort(positions.begin(), positions.end());
+      std::vector<std::string> expected = {std::string(c.hold)};
+      for (uint32_t position : positions) expected.push_back("record " + std::to_string(position));
+      const Result locks = Run({"locks", file});
+      ASSERT_EQ(locks.exit, 0) << locks.err;
+      const std::vector<std::string> lines = Lines(locks.out);
+      ASSERT_EQ(lines.size(), expected.size()) << locks.out;
+      for (size_t i = 0; i < lines.size(); ++i) {
+        EXPECT_EQ(lines[i].rfind(std::to_string(child.pid()) + " (", 0), 0u) << lines[i];
+        EXPECT_TRUE(lines[i].ends_with(") " + expected[i])) << lines[i];
+      }
+
+      child.Finish();
+      EXPECT_EQ(Run({"locks", file}).out, "no locks\n");
+    }
   EXPECT_EQ(Run({"locks", Path("missing.dat")}).exit, 3);
+  if (files.size() > 1)
+    EXPECT_EQ(Run({"locks", (dir_ / "server" / "MISSING.DAT").string()}).exit, 3);
 }
 
 // A firm's data directory moves to the server and back; check runs on either side.
