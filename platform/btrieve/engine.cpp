@@ -462,6 +462,17 @@ int16_t State::Create(Request& r) {
   return SqliteStoreFactory::Create(path, meta, numbers);
 }
 
+// A local data file held exclusively in *locks, for as long as they are kept: no process opens it
+// meanwhile. 85 while any process has it open, 30 for none of the engine's files. It is opened for
+// writing and closed first, as its last user: what its journal held is in the file then.
+int16_t HoldAlone(const std::string& canonical, std::unique_ptr<FileLocks>* locks) {
+  if (int16_t st = FileLocks::Open(canonical, locks); st != 0) return st;
+  if (int16_t st = (*locks)->HoldOpen(true); st != 0)
+    return st == status::kIncompatibleMode ? status::kFileLocked : st;
+  std::unique_ptr<RecordStore> store;
+  return SqliteStoreFactory::Open(canonical, false, &store);
+}
+
 int16_t State::DeleteFile(Request& r) {
   std::string path, canonical;
   Placement place;
@@ -477,15 +488,8 @@ int16_t State::DeleteFile(Request& r) {
     const int16_t st = PgStoreFactory::Remove(session, place.name);
     return st == status::kFileNotFound && onDisk ? status::kNotABtrieveFile : st;
   }
-  // Held exclusively to the end: no process opens the file between the check and its removal.
   std::unique_ptr<FileLocks> locks;
-  if (int16_t st = FileLocks::Open(canonical, &locks); st != 0) return st;
-  if (int16_t st = locks->HoldOpen(true); st != 0)
-    return st == status::kIncompatibleMode ? status::kFileLocked : st;
-  {
-    std::unique_ptr<RecordStore> store;
-    if (int16_t st = SqliteStoreFactory::Open(canonical, true, &store); st != 0) return st;
-  }
+  if (int16_t st = HoldAlone(canonical, &locks); st != 0) return st;
   return SqliteStoreFactory::Remove(canonical);
 }
 
@@ -523,14 +527,7 @@ int16_t State::RenameFile(Request& r) {
     return same ? status::kSuccess : status::kFileAlreadyExists;
   }
   std::unique_ptr<FileLocks> locks;
-  if (int16_t st = FileLocks::Open(canonical, &locks); st != 0) return st;
-  if (int16_t st = locks->HoldOpen(true); st != 0)
-    return st == status::kIncompatibleMode ? status::kFileLocked : st;
-  {
-    // Opened for writing and closed as its last user: what its journal held is in the file.
-    std::unique_ptr<RecordStore> store;
-    if (int16_t st = SqliteStoreFactory::Open(canonical, false, &store); st != 0) return st;
-  }
+  if (int16_t st = HoldAlone(canonical, &locks); st != 0) return st;
   return SqliteStoreFactory::Rename(canonical, target);
 }
 
