@@ -12,7 +12,7 @@
 // enforced.
 //
 // WK_BENCH_SCALE scales the record counts (default 1), WK_BENCH_REPS the runs per case (default
-// 3); the table compares the best runs.
+// 3), the engine's and the peer's in turns; the table compares the best runs.
 #include <benchmark/benchmark.h>
 #include <libpq-fe.h>
 #include <sys/wait.h>
@@ -196,7 +196,7 @@ std::string g_peerRead, g_peerReadError = "no insert run finished";
 
 void BM_InsertEngine(benchmark::State& state) {
   const DataSet& data = Data();
-  int run = 0;
+  static int run = 0;
   for (auto _ : state) {
     const std::string path = g_data->File("INSERT" + std::to_string(run++) + ".DAT");
     EngineFile e;
@@ -228,7 +228,7 @@ void BM_InsertEngine(benchmark::State& state) {
 void BM_InsertPeer(benchmark::State& state) {
   const DataSet& data = Data();
   Peer peer(PeerSettings().Conninfo());
-  int run = 0;
+  static int run = 0;
   for (auto _ : state) {
     const std::string prefix = "ins" + std::to_string(run);
     const std::string statement = "insert" + std::to_string(run++);
@@ -525,17 +525,26 @@ int main(int argc, char** argv) {
   g_data = &data;
   cluster->WriteEngineIni(data.path().string());
   g_peerDb = cluster->CreateDatabase();
+  // A file open for the whole run keeps the engine's connections, as a running program's open
+  // files do; without it each run of a case would connect and prepare its statements anew.
+  EngineFile keeper;
+  const std::string kept = data.File("KEEP.DAT");
+  if (int16_t st = keeper.Create(kept, true); st != 0 || (st = keeper.Open(kept)) != 0)
+    bench::Fail(StatusText("create/open", st, 0));
 
-  auto add = [](const char* name, void (*fn)(benchmark::State&)) {
-    bench::RegisterTimed(name, fn, g_config.reps);
+  // Each case's runs alternate between the engine and its peer, one run at a time, so that a
+  // machine whose speed drifts during the case weighs on both sides alike.
+  auto pair = [](const char* engine, void (*runEngine)(benchmark::State&), const char* peer,
+                 void (*runPeer)(benchmark::State&)) {
+    for (int i = 0; i < g_config.reps; ++i) {
+      bench::RegisterTimed(engine, runEngine, 1);
+      bench::RegisterTimed(peer, runPeer, 1);
+    }
   };
-  add("insert/engine", BM_InsertEngine);
-  add("insert/peer", BM_InsertPeer);
-  add("get-equal/engine", BM_GetEqualEngine);
-  add("get-equal/peer", BM_GetEqualPeer);
-  add("scan/engine", BM_ScanEngine);
-  add("scan/peer", BM_ScanPeer);
-  add("workstations", BM_Workstations);
+  pair("insert/engine", BM_InsertEngine, "insert/peer", BM_InsertPeer);
+  pair("get-equal/engine", BM_GetEqualEngine, "get-equal/peer", BM_GetEqualPeer);
+  pair("scan/engine", BM_ScanEngine, "scan/peer", BM_ScanPeer);
+  bench::RegisterTimed("workstations", BM_Workstations, g_config.reps);
   benchmark::RunSpecifiedBenchmarks();
   PrintRatios();
   benchmark::Shutdown();
