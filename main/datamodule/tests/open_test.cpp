@@ -77,7 +77,9 @@ TEST_F(DataModuleOpen, AnExistingFileIsOpenedAsItIsWhateverItsLetterCase) {
   ASSERT_TRUE(dm_.OpenTable(6, *table));
   EXPECT_EQ(table->RecordCount(), 2);
   table->Close();
-  EXPECT_EQ(DataFiles(), QStringList{QStringLiteral("DATA/BASE/wr_mat_2.dat")});
+  // A server keeps no file on disk, and one name for every letter case.
+  if (!controll_test::ServerStoreChosen())
+    EXPECT_EQ(DataFiles(), QStringList{QStringLiteral("DATA/BASE/wr_mat_2.dat")});
   EXPECT_EQ(StatOf(DataPath() + QStringLiteral("wr_mat_2.dat"))->pageSize, before->pageSize);
 }
 

@@ -309,7 +309,7 @@ TEST_F(ADRLongTest, AnUnusableFileShowsItsMessageAndNoDialog) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);
     messages_->Clear();
-    QFile::remove(AddressFile());
+    controll_test::RemoveDataFile(AddressFile());
     if (c.wrongLayout) {
       CreateDataFile(Schema("ZAD_Table"), AddressFile().toStdString());
     } else {

@@ -34,8 +34,8 @@
 #include "Hinweis.h"
 #include "IniFile.h"
 #include "MessageService.h"
-#include "PathLookup.h"
 #include "VAccess.h"
+#include "WinPath.h"
 #include "calc/core/KalkSettings.h"
 #include "masterdata/forms/GridWindowParts.h"
 #include "projects/core/FirmCounter.h"
@@ -791,8 +791,8 @@ void TAUF_Service::LoadList() {
   if (!listOpened_) return;
   const QString source = vonDat_->text();
   const QString file = projects::ProjectFileOf(source, FirmDigit(), DDFSettings.NewDataFormat);
-  const files::PathMatch match = files::FindPath(file.toStdString(), files::EntryKind::kFile);
-  if (file.isEmpty() || match.missing != std::string::npos) {
+  // On disk in any letter case, or as the engine keeps it on a server.
+  if (!projects::ProjectFileExists(source, FirmDigit(), DDFSettings.NewDataFormat)) {
     model_->Clear();
     Show(MessageKind::Warning, kSourceMissing);
     pages_->setCurrentIndex(kSettingsPage);
@@ -802,7 +802,7 @@ void TAUF_Service::LoadList() {
   grid_->hide();
   try {
     list_->Close();
-    list_->SetTableName(match.path);
+    list_->SetTableName(FindExistingPath(file).toStdString());
     list_->Open();
     list_->SetIndexFieldNames("KEY");
   } catch (const std::exception& e) {
