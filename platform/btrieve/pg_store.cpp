@@ -1720,16 +1720,22 @@ std::vector<int> PgStoreFactory::KeyNumbers(const RecordStore& store) {
 
 namespace {
 
+// Inside a transaction: 0 when no workstation has the file open (its open hold is then kept off
+// to the transaction's end), else 85. A file open anywhere is not taken away from its users.
+int16_t OpenNowhere(PgSession& session, int32_t id) {
+  int16_t st = 0;
+  Result free =
+      Run(session, "SELECT pg_try_advisory_xact_lock($1::int4, 0)", Params().Int(id), &st);
+  if (!free) return st;
+  return GetBool(free.get(), 0, 0) ? status::kSuccess : status::kFileLocked;
+}
+
 // Inside a transaction under the catalogue lock: the file of the catalogue row (id, keys) goes
 // with its tables, unless any workstation has it open (85).
 int16_t DropFile(PgSession& session, const pg_result* row) {
   const int32_t id = GetInt(row, 0, 0);
-  int16_t st = 0;
-  // Open anywhere: not taken away from under its users.
-  Result free =
-      Run(session, "SELECT pg_try_advisory_xact_lock($1::int4, 0)", Params().Int(id), &st);
-  if (!free) return st;
-  if (!GetBool(free.get(), 0, 0)) return status::kFileLocked;
+  int16_t st = OpenNowhere(session, id);
+  if (st != 0) return st;
   std::string drop = "DROP TABLE IF EXISTS " + RecordTable(id);
   for (int key : KeysOf(GetBytes(row, 0, 1))) drop += ", " + EntryTable(id, key);
   if ((st = Simple(session, drop)) != 0) return st;
@@ -1778,10 +1784,7 @@ int16_t PgStoreFactory::Rename(std::shared_ptr<PgSession> session, const std::st
         Run(*session, "SELECT 1 FROM werkora_files WHERE path = $1::text", Params().Bytes(to), &st);
     if (!taken) return st;
     if (PQntuples(taken.get()) != 0) return status::kFileAlreadyExists;
-    Result free =
-        Run(*session, "SELECT pg_try_advisory_xact_lock($1::int4, 0)", Params().Int(id), &st);
-    if (!free) return st;
-    if (!GetBool(free.get(), 0, 0)) return status::kFileLocked;
+    if ((st = OpenNowhere(*session, id)) != 0) return st;
     Run(*session, "UPDATE werkora_files SET path = $2::text WHERE id = $1::int4",
         Params().Int(id).Bytes(to), &st);
     return st;
@@ -1795,50 +1798,42 @@ int16_t PgStoreFactory::Create(std::shared_ptr<PgSession> session, const std::st
     for (size_t j = 0; j < i; ++j)
       if (keyNumbers[j] == keyNumbers[i]) return status::kInvalidKeyNumber;
   }
-  std::lock_guard<std::recursive_mutex> lock(session->Mutex());
-  if (int16_t st = Simple(*session, "BEGIN"); st != 0) return st;
-  auto fail = [&](int16_t st) {
-    Simple(*session, "ROLLBACK");
-    return st == status::kRecordManagerInactive || st == status::kFileLocked
-               ? st
-               : status::kCreateIoError;
-  };
-  int16_t st = 0;
-  Run(*session, "SELECT pg_advisory_xact_lock($1::int4, 0)", Params().Int(kCatalogueLock), &st);
-  if (st != 0) return fail(st);
-  st = Simple(*session,
-              "CREATE TABLE IF NOT EXISTS werkora_files (id serial PRIMARY KEY, "
-              "path text NOT NULL UNIQUE, keys bytea NOT NULL, create_buffer bytea NOT NULL, "
-              "owner_salt bytea NOT NULL, owner_hash bytea NOT NULL, owner_mode int4 NOT NULL, "
-              "next_pos int8 NOT NULL DEFAULT 1)");
-  if (st != 0) return fail(st);
-  Result old = Run(*session, "SELECT id, keys FROM werkora_files WHERE path = $1::text",
-                   Params().Bytes(name), &st);
-  if (!old) return fail(st);
-  if (PQntuples(old.get()) == 1)
-    if ((st = DropFile(*session, old.get())) != 0) return fail(st);
-  Result added = Run(*session,
-                     "INSERT INTO werkora_files (path, keys, create_buffer, owner_salt, "
-                     "owner_hash, owner_mode) VALUES ($1::text, $2::bytea, $3::bytea, $4::bytea, "
-                     "$5::bytea, $6::int4) RETURNING id",
-                     Params()
-                         .Bytes(name)
-                         .Bytes(KeysText(keyNumbers))
-                         .Bytes(meta.createBuffer)
-                         .Bytes(meta.ownerSalt)
-                         .Bytes(meta.ownerHash)
-                         .Int(meta.ownerMode),
-                     &st);
-  if (!added) return fail(st);
-  const int32_t id = GetInt(added.get(), 0, 0);
-  const std::string rec = RecordTable(id);
-  std::string ddl = "CREATE TABLE " + rec + " (pos integer PRIMARY KEY, data bytea NOT NULL)";
-  for (int key : keyNumbers)
-    ddl += "; CREATE TABLE " + EntryTable(id, key) +
-           " (k bytea NOT NULL, pos integer NOT NULL, PRIMARY KEY (k, pos))";
-  if ((st = Simple(*session, ddl)) != 0) return fail(st);
-  if ((st = Simple(*session, "COMMIT")) != 0) return fail(st);
-  return 0;
+  const int16_t st = ChangeCatalogue(*session, [&]() -> int16_t {
+    int16_t st = Simple(*session,
+                        "CREATE TABLE IF NOT EXISTS werkora_files (id serial PRIMARY KEY, "
+                        "path text NOT NULL UNIQUE, keys bytea NOT NULL, create_buffer bytea NOT "
+                        "NULL, owner_salt bytea NOT NULL, owner_hash bytea NOT NULL, owner_mode "
+                        "int4 NOT NULL, next_pos int8 NOT NULL DEFAULT 1)");
+    if (st != 0) return st;
+    Result old = Run(*session, "SELECT id, keys FROM werkora_files WHERE path = $1::text",
+                     Params().Bytes(name), &st);
+    if (!old) return st;
+    if (PQntuples(old.get()) == 1)
+      if ((st = DropFile(*session, old.get())) != 0) return st;
+    Result added = Run(*session,
+                       "INSERT INTO werkora_files (path, keys, create_buffer, owner_salt, "
+                       "owner_hash, owner_mode) VALUES ($1::text, $2::bytea, $3::bytea, "
+                       "$4::bytea, $5::bytea, $6::int4) RETURNING id",
+                       Params()
+                           .Bytes(name)
+                           .Bytes(KeysText(keyNumbers))
+                           .Bytes(meta.createBuffer)
+                           .Bytes(meta.ownerSalt)
+                           .Bytes(meta.ownerHash)
+                           .Int(meta.ownerMode),
+                       &st);
+    if (!added) return st;
+    const int32_t id = GetInt(added.get(), 0, 0);
+    std::string ddl =
+        "CREATE TABLE " + RecordTable(id) + " (pos integer PRIMARY KEY, data bytea NOT NULL)";
+    for (int key : keyNumbers)
+      ddl += "; CREATE TABLE " + EntryTable(id, key) +
+             " (k bytea NOT NULL, pos integer NOT NULL, PRIMARY KEY (k, pos))";
+    return Simple(*session, ddl);
+  });
+  return st == status::kSuccess || st == status::kRecordManagerInactive || st == status::kFileLocked
+             ? st
+             : status::kCreateIoError;
 }
 
 int16_t PgStoreFactory::Holders(std::shared_ptr<PgSession> session, const std::string& name,
