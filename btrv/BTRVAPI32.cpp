@@ -25,6 +25,8 @@ std::atomic<BTRVEngineCall> gFakeCall{nullptr};
 std::atomic<BTRVEngineCallID> gFakeCallId{nullptr};
 void* gHandle = nullptr;    // guarded by gLoadMutex
 void* gCallback = nullptr;  // resolved and kept, never called; guarded by gLoadMutex
+using BTRVSetDurable = int16_t (*)(int durable);
+std::atomic<BTRVSetDurable> gSetDurable{nullptr};  // null when the library has no such entry
 
 std::string& LibraryName() {  // guarded by gLoadMutex
   static std::string* name = new std::string(kDefaultLibrary);
@@ -72,6 +74,8 @@ bool EnsureLoaded(Entries* entries) {
   if (!call || !callId) return false;
   gHandle = handle;
   gCallback = ::dlsym(handle, "BTRCALLBACK");
+  gSetDurable.store(reinterpret_cast<BTRVSetDurable>(::dlsym(handle, "BTRSETDURABLE")),
+                    std::memory_order_release);
   gCallId.store(callId, std::memory_order_release);
   gCall.store(call, std::memory_order_release);
   *entries = {call, callId};
@@ -170,6 +174,13 @@ void SetEngineForTesting(BTRVEngineCall call, BTRVEngineCallID callId) {
   gFakeCallId.store(callId, std::memory_order_release);
 }
 
+void SetEngineDurableForTesting(bool durable) {
+  Entries entries;
+  if (!EnsureLoaded(&entries)) return;
+  if (BTRVSetDurable setDurable = gSetDurable.load(std::memory_order_acquire))
+    setDurable(durable ? 1 : 0);
+}
+
 void SetEngineLibraryForTesting(const std::string& fileName) {
   std::lock_guard<std::mutex> lock(gLoadMutex);
   LibraryName() = fileName.empty() ? std::string(kDefaultLibrary) : fileName;
@@ -177,4 +188,5 @@ void SetEngineLibraryForTesting(const std::string& fileName) {
   gCallId.store(nullptr, std::memory_order_release);
   gHandle = nullptr;
   gCallback = nullptr;
+  gSetDurable.store(nullptr, std::memory_order_release);
 }

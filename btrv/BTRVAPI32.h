@@ -58,6 +58,12 @@ bool BTRVLoaded();
 // either entry point sends that kind of call to the real engine again).
 void SetEngineForTesting(BTRVEngineCall call, BTRVEngineCallID callId);
 
+// Tests only, for tests that do not check durability: tells the engine library (loaded first, as
+// a call would) to commit local data files without syncing them to disk (false) or to sync again
+// (true). Other processes still see every commit. Does nothing when the library cannot be loaded
+// or has no such switch. It reaches the library even while a fake engine is in place.
+void SetEngineDurableForTesting(bool durable);
+
 // Tests only: forgets the loaded library (it stays mapped) and makes the next call look for
 // `fileName` instead; a name with a "/" is taken as a path and not searched for. An empty name
 // returns to "libWBTRV32.so".

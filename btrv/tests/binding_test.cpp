@@ -2,6 +2,7 @@
 // binary's folder, several threads at once), the checks before a call and the 16/32-bit data
 // length, against a recording fake engine and against the real engine.
 
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -117,6 +118,30 @@ TEST_F(BTRVBinding, ReachesTheRealEngineFromTheProgramFolder) {
   EXPECT_EQ(BTRVID(btrieve::op::kVersion, b.pos.data(), b.data.data(), length, b.key.data(), 0,
                    client.data()),
             st::kDataBufferLength);
+}
+
+// The test-only durability switch loads the engine as a call would and reaches its entry point;
+// without a library to load it does nothing, and calls still answer 20.
+TEST_F(BTRVBinding, DurableSwitchReachesTheEngineOrDoesNothing) {
+  const fs::path dir = fs::temp_directory_path() / ("btrv_durable_" + std::to_string(getpid()));
+  SetEngineLibraryForTesting((dir / "libWBTRV32.so").string());
+  SetEngineDurableForTesting(false);
+  EXPECT_FALSE(BTRVLoaded());
+  uint16_t length = 15;
+  EXPECT_EQ(Version(b, length), st::kRecordManagerInactive);
+
+  SetEngineLibraryForTesting("");
+  SetEngineDurableForTesting(false);
+  EXPECT_TRUE(BTRVLoaded());
+  const std::string lib = (ProgramFolder() / "libWBTRV32.so").string();
+  void* handle = ::dlopen(lib.c_str(), RTLD_NOW | RTLD_NOLOAD);
+  ASSERT_NE(handle, nullptr) << "the switch did not load the engine from the program folder";
+  auto setDurable = reinterpret_cast<int16_t (*)(int)>(::dlsym(handle, "BTRSETDURABLE"));
+  ASSERT_NE(setDurable, nullptr);
+  EXPECT_EQ(setDurable(1), 0) << "the switch did not reach the engine";
+  SetEngineDurableForTesting(true);
+  EXPECT_EQ(setDurable(1), 1);
+  ::dlclose(handle);
 }
 
 TEST_F(BTRVBinding, FirstLoadFromSeveralThreads) {

@@ -1,6 +1,7 @@
 // The exported entry points of WBTRV32.
 #include "btrieve_api.h"
 #include "engine.h"
+#include "record_store.h"
 
 extern "C" {
 
@@ -21,5 +22,9 @@ int16_t BTRCALLBACK(uint16_t, uint16_t, BTRCALLBACK_FUNC, BTRCALLBACK_FUNC* prev
   if (previousCallback) *previousCallback = nullptr;
   if (previousUserData) *previousUserData = nullptr;
   return 0;
+}
+
+int16_t BTRSETDURABLE(int durable) {
+  return btrieve::SqliteStoreFactory::SetDurable(durable != 0) ? 1 : 0;
 }
 }

@@ -36,6 +36,13 @@ using BTRCALLBACK_FUNC = int16_t (*)(void*, void*);
 WBTRV_EXPORT int16_t BTRCALLBACK(uint16_t action, uint16_t option, BTRCALLBACK_FUNC callback,
                                  BTRCALLBACK_FUNC* previousCallback, void* userData,
                                  void** previousUserData, int16_t* clientId);
+
+// Tests only, for tests that do not check durability: 0 lets local data files commit without
+// syncing to disk (other processes still see every commit; a crash of the machine may lose
+// them), non-zero syncs again. The engine starts durable and nothing else changes the setting;
+// files opened before the call keep theirs. Server files are not affected. Returns the setting
+// before the call (1 durable, 0 not).
+WBTRV_EXPORT int16_t BTRSETDURABLE(int durable);
 }
 
 namespace btrieve {

@@ -166,6 +166,11 @@ struct SqliteStoreFactory {
   static int16_t Remove(const std::string& path);
   // Moves a closed file to `to`, which must not exist (59). 0, or 2 when it cannot be moved.
   static int16_t Rename(const std::string& path, const std::string& to);
+  // Tests only: false makes the connections opened from then on commit without syncing
+  // (synchronous=OFF) and skips the syncs of the file and its folder on create, rename and
+  // delete. Connections already open keep what they had. True (the start) syncs again. Returns
+  // the setting before.
+  static bool SetDurable(bool durable);
 };
 
 }  // namespace btrieve

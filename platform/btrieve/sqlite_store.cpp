@@ -55,6 +55,14 @@ constexpr int kMaxKeyNumber = 255;
 // waits further itself, with the file free for the holder meanwhile.
 constexpr int kBusyTimeoutMs = 200;
 
+// Whether local files sync their commits and the folder changes (SqliteStoreFactory::SetDurable).
+std::atomic<bool> gDurable{true};
+
+const char* SynchronousPragma() {
+  return gDurable.load(std::memory_order_relaxed) ? "PRAGMA synchronous=NORMAL"
+                                                  : "PRAGMA synchronous=OFF";
+}
+
 constexpr uint64_t kHeadBytes = 65536;   // of a record, kept in its rec row
 constexpr uint64_t kBlockBytes = 65536;  // of each tail row
 // Larger sizes are taken for damage, which keeps all size arithmetic far from overflow.
@@ -742,7 +750,7 @@ int16_t SqliteStore::Open(const std::string& path) {
                   journal = text ? text : "";
                 });
   if (rc != SQLITE_OK) return MapError(rc);
-  rc = Exec(db(), "PRAGMA synchronous=NORMAL");
+  rc = Exec(db(), SynchronousPragma());
   // The connection stays read-write underneath: a read-only connection cannot checkpoint, so
   // closing it last would leave the -wal and -shm files behind.
   if (rc == SQLITE_OK && readOnly_) rc = Exec(db(), "PRAGMA query_only=ON");
@@ -1735,6 +1743,9 @@ int16_t BuildDatabase(const std::string& path, const StoreMeta& meta,
   int rc = conn.Open(path, SQLITE_OPEN_READWRITE);
   if (rc != SQLITE_OK) return status::kCreateIoError;
   sqlite3* db = conn.get();
+  // Before the switch to WAL, which goes through a rollback journal.
+  if (!gDurable.load(std::memory_order_relaxed) && Exec(db, "PRAGMA synchronous=OFF") != SQLITE_OK)
+    return status::kCreateIoError;
   std::string journal;
   rc = QueryOne(db, "PRAGMA journal_mode=WAL", [&](sqlite3_stmt* s) {
     auto text = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
@@ -1778,6 +1789,7 @@ int16_t BuildDatabase(const std::string& path, const StoreMeta& meta,
 }
 
 bool SyncPath(const std::string& path, int flags) {
+  if (!gDurable.load(std::memory_order_relaxed)) return true;
   int fd = ::open(path.c_str(), flags | O_CLOEXEC);
   if (fd < 0) return false;
   bool ok = ::fsync(fd) == 0;
@@ -1786,6 +1798,10 @@ bool SyncPath(const std::string& path, int flags) {
 }
 
 }  // namespace
+
+bool SqliteStoreFactory::SetDurable(bool durable) {
+  return gDurable.exchange(durable);
+}
 
 int16_t SqliteStoreFactory::Open(const std::string& path, bool readOnly,
                                  std::unique_ptr<RecordStore>* out) {

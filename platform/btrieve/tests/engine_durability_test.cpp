@@ -165,5 +165,58 @@ TEST_P(EngineDurability, AKilledWriterLosesNoConfirmedInsert) {
   }
 }
 
+// The test-only switch (BTRSETDURABLE): the engine starts with its syncs on, and with them off a
+// commit is still seen by another process and stays after the last close.
+TEST(EngineDurableSwitch, StartsDurable) {
+  // Nothing else in this binary turns the syncs off, and the test below turns them on again.
+  EXPECT_EQ(BTRSETDURABLE(1), 1);
+}
+
+TEST(EngineDurableSwitch, WithoutSyncsCommitsReachAnotherProcessAndStay) {
+  struct SyncsOff {
+    SyncsOff() { BTRSETDURABLE(0); }
+    ~SyncsOff() { BTRSETDURABLE(1); }
+  } off;
+  TempDir dir;
+  const std::string path = dir.File("NOSYNC.DAT");
+  ChildProcess other;  // forked before this process opens anything; its syncs are off too
+  {
+    Client c;
+    ASSERT_EQ(c.Create(path, Spec()), 0);
+    ASSERT_EQ(c.Open(path), 0);
+    ASSERT_EQ(c.Insert(Record(1)), 0);
+    ASSERT_EQ(c.Transaction(op::kBeginTransaction), 0);
+    ASSERT_EQ(c.Insert(Record(2)), 0);
+    ASSERT_EQ(c.Insert(Record(3)), 0);
+    ASSERT_EQ(c.Transaction(op::kEndTransaction), 0);
+    ASSERT_EQ(c.Transaction(op::kBeginTransaction), 0);
+    ASSERT_EQ(c.Insert(Record(4)), 0);
+    ASSERT_EQ(c.Transaction(op::kAbortTransaction), 0);
+
+    ASSERT_EQ(other.Open(0, path), 0);
+    for (uint32_t seq : {1u, 2u, 3u}) {
+      const ChildProcess::Reply r = other.Get(0, op::kGetEqual, 0, LE32(seq), 8192);
+      EXPECT_EQ(r.status, 0) << "record " << seq << " not seen by the other process";
+      EXPECT_EQ(r.data.substr(0, Record(seq).size()), Record(seq));
+    }
+    EXPECT_EQ(other.Get(0, op::kGetEqual, 0, LE32(4), 8192).status, 4) << "aborted, yet seen";
+    ASSERT_EQ(other.Write(0, op::kInsert, Record(5)), 0);
+    EXPECT_EQ(c.Get(op::kGetEqual, 0, LE32(5), 8192), 0) << "the other process's commit not seen";
+    ASSERT_EQ(other.Close(0), 0);
+    ASSERT_EQ(c.Close(), 0);
+  }
+
+  Client again;
+  ASSERT_EQ(again.Open(path), 0);
+  EXPECT_EQ(again.Count(), 4u);
+  for (uint32_t seq : {1u, 2u, 3u, 5u}) {
+    ASSERT_EQ(again.Get(op::kGetEqual, 0, LE32(seq), 8192), 0) << "record " << seq << " lost";
+    EXPECT_EQ(again.data(), Record(seq));
+  }
+  ASSERT_EQ(again.Close(), 0);
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+    EXPECT_EQ(entry.path().filename().string(), "NOSYNC.DAT") << "left next to the data file";
+}
+
 }  // namespace
 }  // namespace btrieve::testing
