@@ -111,6 +111,10 @@ int16_t WriteDefaultFirmFile(const TVAccess& like, bool& created) {
   first.SetPageSize(kFirmPageSize);
   if (const int16_t s = first.Create(); s != st::kSuccess) return s;
   created = true;
+  // The three records commit together: one commit instead of three, and a failure leaves none.
+  // The views stay open until then: the file's last close would end its part of the transaction.
+  TVAccessTransaction transaction;
+  if (const int16_t s = transaction.Begin(); s != st::kSuccess) return s;
   for (size_t i = 0; i < views.size(); ++i) {
     TVAccess& v = *views[i];
     if (const int16_t s = v.Open(); s != st::kSuccess) return s;
@@ -118,8 +122,9 @@ int16_t WriteDefaultFirmFile(const TVAccess& like, bool& created) {
     for (const auto& value : TControllFirmFile::DefaultFirmRecord(int(i + 1)))
       v.SetFieldValue(value.Field, value.Text.toStdString());
     if (const int16_t s = v.Insert(); s != st::kSuccess) return s;
-    v.Close();
   }
+  if (const int16_t s = transaction.Commit(); s != st::kSuccess) return s;
+  for (auto& v : views) v->Close();
   return st::kSuccess;
 }
 

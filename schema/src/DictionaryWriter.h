@@ -10,7 +10,8 @@
 // the order of their names; field ids 1, 2, ... across the whole dictionary. Text goes through
 // the table layer in code page 1252, as the reader takes it. Failures raise std::runtime_error
 // (SchemaError for a set without the dictionary's own tables); files written before the failure
-// stay as they are.
+// stay as they are. The records of the four files go in one engine transaction, so a failure
+// while they are written leaves the files just created without records.
 #pragma once
 
 #include <cstdint>

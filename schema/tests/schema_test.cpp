@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -16,6 +19,7 @@
 #include "DictionaryWriter.h"
 #include "SchemaTables.h"
 #include "TableSchema.h"
+#include "btrieve_api.h"
 
 namespace {
 
@@ -264,6 +268,43 @@ TEST_F(SchemaTest, DictionaryWriterRefusals) {
   size_t records = 0;  // one per field and one per key name
   for (const TableSchema& t : tables) records += t.fields.size() + t.keys.size();
   EXPECT_EQ(db.XField()->RecordCount(), int(records));
+}
+
+// The records in the data file at `path`, as the engine counts them; -1 when it does not open.
+long RecordCount(const fs::path& path) {
+  std::array<uint8_t, 128> block{};
+  std::array<uint8_t, 255> key{};
+  const std::string name = path.string();
+  std::memcpy(key.data(), name.data(), std::min(name.size(), key.size() - 1));
+  uint8_t none = 0;
+  uint16_t length = 1;
+  if (BTRV(btrieve::op::kOpen, block.data(), &none, length, key.data(), btrieve::mode::kReadOnly))
+    return -1;
+  std::array<uint8_t, 4096> stat{};
+  length = uint16_t(stat.size());
+  const int16_t status = BTRV(btrieve::op::kStat, block.data(), stat.data(), length, key.data(), 0);
+  length = 0;
+  BTRV(btrieve::op::kClose, block.data(), &none, length, key.data(), 0);
+  return status ? -1 : long(stat[6] | stat[7] << 8 | stat[8] << 16 | uint32_t(stat[9]) << 24);
+}
+
+// A write that fails among the records (a second table of the same name, refused by FILE.DDF's
+// unique name key) leaves none of them in any of the four files, and a later write goes through.
+TEST_F(SchemaTest, DictionaryWriterFailureLeavesNoRecords) {
+  const std::vector<TableSchema> tables = LoadSchemaDirectory(WERKORA_SCHEMA_DIR);
+  std::vector<TableSchema> twice = tables;
+  for (const TableSchema& t : tables)
+    if (t.location.find(".DDF") == std::string::npos) {
+      twice.push_back(t);
+      break;
+    }
+  EXPECT_ANY_THROW(WriteDictionary(twice, dir_.string(), "OWNER"));
+  for (const char* file : {"FILE.DDF", "FIELD.DDF", "INDEX.DDF", "FIELDEXT.DDF"})
+    EXPECT_EQ(RecordCount(dir_ / file), 0) << file;
+
+  WriteDictionary(tables, dir_.string(), "OWNER", true);
+  EXPECT_GT(RecordCount(dir_ / "FIELDEXT.DDF"), 0);
+  EXPECT_EQ(RecordCount(dir_ / "FILE.DDF"), -1) << "opens without its owner name";
 }
 
 }  // namespace
