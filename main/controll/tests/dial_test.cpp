@@ -24,7 +24,9 @@ class DialTest : public ::testing::Test {
     program_ = dir_.filePath(QStringLiteral("wähl programm"));
     QFile script(program_);
     ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-    script.write("#!/bin/sh\nprintf '%s|' \"$#\" \"$@\" > \"$0.args\"\n");
+    // Written under another name and then renamed, so that the test never reads half of it.
+    script.write(
+        "#!/bin/sh\nprintf '%s|' \"$#\" \"$@\" > \"$0.part\" && mv -f \"$0.part\" \"$0.args\"\n");
     script.close();
     script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
   }
@@ -36,7 +38,6 @@ class DialTest : public ::testing::Test {
     QElapsedTimer timer;
     timer.start();
     while (!args.exists() && timer.elapsed() < 5000) QThread::msleep(10);
-    QThread::msleep(20);  // the script may still be writing
     if (!args.open(QIODevice::ReadOnly)) return {};
     const QString text = QString::fromUtf8(args.readAll());
     args.close();

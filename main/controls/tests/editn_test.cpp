@@ -272,7 +272,9 @@ TEST_F(EditNTest, OverflowHintShowsOnlyATextWiderThanTheEdit) {
     QMouseEvent move(QEvent::MouseMove, QPointF(5, 5), edit_->mapToGlobal(QPointF(5, 5)),
                      Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(edit_, &move);
-    QTest::qWait(700);
+    // The hint's timer decides on its second tick, 600 ms on.
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return hints.State() != THintController::hsTracking; }, 10000));
   };
   edit_->setText("kurz");
   hover();

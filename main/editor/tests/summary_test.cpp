@@ -3,6 +3,7 @@
 // and the worker's life (started twice, stopped, released while it runs, a chain that ends badly).
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QSignalSpy>
 #include <QTest>
 #include <array>
@@ -323,8 +324,10 @@ TEST_F(SummaryTest, StartedTwiceReportsOnceWithTheMultipliersOfTheLastStart) {
   worker_.SetMultiplier(1, 1, 2);
   worker_.Restart();
   ASSERT_TRUE(spy.wait(10000));
-  // Whatever the first pass did, its result is not reported.
-  QTest::qWait(200);
+  // Whatever the first pass did, its result is not reported. A pass posts its result before its
+  // thread ends, so once the last one has ended everything posted is served here.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !worker_.Running(); }, 10000));
+  QCoreApplication::sendPostedEvents();
   ASSERT_EQ(spy.count(), 1);
   EXPECT_DOUBLE_EQ(spy.at(0).at(0).value<TWKSummaryTotals>().B[0][0], 30);
 

@@ -54,23 +54,26 @@ class WorkerTest : public ::testing::Test {
     SetMessageService(nullptr);
   }
 
-  // A job that counts its passes until it is asked to end.
+  // A job that counts its polls and its passes until it is asked to end.
   void CountUntilTerminated() {
     worker_->OnExecute = [this](TThreadComp* sender) {
-      while (!sender->Terminated()) {
+      for (;;) {
+        ++polls_;
+        if (sender->Terminated()) break;
         ++passes_;
         std::this_thread::sleep_for(1ms);
       }
       jobReturned_ = true;
     };
   }
-  // Waits until a suspended job sits at its poll: the passes stand still.
+  // Waits until a job asked to suspend sits at its poll: a poll begun after the request holds it
+  // there, and the passes stand still from then on.
   void WaitUntilParked() {
-    int before = -1;
-    while (before != passes_) {
-      before = passes_;
-      std::this_thread::sleep_for(30ms);
-    }
+    const int polled = polls_;
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (polls_ == polled && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(1ms);
+    EXPECT_NE(polls_, polled) << "the job did not poll";
   }
 
   RecordingMessageService* messages_ = nullptr;
@@ -78,6 +81,7 @@ class WorkerTest : public ::testing::Test {
   TThreadComp* component_ = nullptr;  // stays while worker_ is being reset
   int terminations_ = 0;
   std::function<void(TThreadComp*)> onTerminating_;
+  std::atomic<int> polls_{0};
   std::atomic<int> passes_{0};
   std::atomic<bool> jobReturned_{false};
 };
@@ -180,12 +184,13 @@ TEST_F(WorkerTest, RunWhileAWorkerExistsIsIgnored) {
   std::atomic<bool> release{false};
   worker_->OnExecute = [&](TThreadComp*) {
     ++runs;
-    while (!release) std::this_thread::sleep_for(1ms);
+    release.wait(false);
   };
   worker_->SetState(S::tsRun);
   worker_->SetState(S::tsRun);
-  std::this_thread::sleep_for(20ms);
+  ASSERT_TRUE(ProcessUntil([&] { return runs > 0; }));
   release = true;
+  release.notify_all();
   ASSERT_TRUE(ProcessUntil([&] { return worker_->State() == S::tsStop; }));
   worker_->SetState(S::tsRun);
   ASSERT_TRUE(ProcessUntil([&] { return terminations_ == 2; }));
@@ -323,7 +328,7 @@ TEST_F(WorkerTest, DestroyingAWorkerWhoseJobDoesNotStopWaitsBoundedAndReportsIt)
   worker_->SetDestroyTimeout(100ms);
   worker_->OnExecute = [&](TThreadComp*) {
     started = true;
-    while (!release) std::this_thread::sleep_for(1ms);  // never polls Terminated
+    release.wait(false);  // never polls Terminated
     finished = true;
   };
   worker_->SetState(S::tsRun);
@@ -338,6 +343,7 @@ TEST_F(WorkerTest, DestroyingAWorkerWhoseJobDoesNotStopWaitsBoundedAndReportsIt)
   EXPECT_EQ(messages_->Messages()[0].kind, MessageKind::Warning);
   EXPECT_EQ(terminations_, 1);
   release = true;
+  release.notify_all();
   ASSERT_TRUE(ProcessUntil([&] { return finished.load(); }));
   ProcessUntil([] { return false; }, 50);  // the worker releases itself
 }

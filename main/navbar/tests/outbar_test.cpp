@@ -8,8 +8,10 @@
 #include <QDragEnterEvent>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QUrl>
 
 #include "InplaceEdit.h"
@@ -35,6 +37,17 @@ bool WaitUntil(const std::function<bool()>& done, int timeoutMs = 3000) {
     QTest::qWait(5);
   }
   return true;
+}
+
+// Serves events until a delay started now has run out. The bar's delay, started before, has run
+// out by then as well: a thread's precise timers run in the order they are due.
+void RunOutDelay() {
+  QTimer after;
+  after.setSingleShot(true);
+  after.setTimerType(Qt::PreciseTimer);
+  QSignalSpy ran(&after, &QTimer::timeout);
+  after.start(kDelay);
+  ASSERT_TRUE(ran.wait(30 * kDelay));
 }
 
 struct BarFixture : ::testing::Test {
@@ -366,7 +379,7 @@ TEST_F(BarFixture, HoldingTheButtonOnAnItemStartsADragAfterTheDelay) {
   Move(OnImage(Item(0, 1)));
   Press(OnImage(Item(0, 1)));
   Release(OnImage(Item(0, 1)));
-  QTest::qWait(2 * kDelay);
+  RunOutDelay();
   EXPECT_EQ(bar.DraggedItem(), nullptr);
   EXPECT_EQ(events, QStringList({"click E0.1"}));
 
@@ -422,7 +435,7 @@ TEST_F(BarFixture, APendingPageOpeningEndsWhenTheDragMovesBack) {
   Move(OnHeader(1), Qt::LeftButton);
   QTest::qWait(kDelay / 5);
   Move(OnImage(Item(0, 2)), Qt::LeftButton);
-  QTest::qWait(2 * kDelay);
+  RunOutDelay();
   EXPECT_EQ(bar.GetActivePageIndex(), 0);
   EXPECT_EQ(bar.HoverPage(), nullptr);
   Release(OnImage(Item(0, 2)));
@@ -439,7 +452,7 @@ TEST_F(BarFixture, ADragRestingOnAScrollButtonScrollsUntilTheEnd) {
   Move(bar.Layout().topButton.center(), Qt::LeftButton);
   ASSERT_TRUE(WaitUntil([&] { return Page(0)->FirstItem() == 5; }));
   EXPECT_GE(resting.elapsed(), 5 * kDelay);
-  QTest::qWait(2 * kDelay);
+  RunOutDelay();
   EXPECT_EQ(Page(0)->FirstItem(), 5);
   EXPECT_TRUE(bar.Layout().topButton.isEmpty());
   Release(QPoint(5, 5));
@@ -449,7 +462,7 @@ TEST_F(BarFixture, ADragRestingOnAScrollButtonScrollsUntilTheEnd) {
   StartDrag(Item(0, 0));
   Move(bar.Layout().topButton.center(), Qt::LeftButton);
   Release(bar.Layout().topButton.center());
-  QTest::qWait(2 * kDelay);
+  RunOutDelay();
   EXPECT_EQ(Page(0)->FirstItem(), 0);
 }
 

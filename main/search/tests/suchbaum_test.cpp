@@ -13,9 +13,7 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <atomic>
-#include <chrono>
 #include <set>
-#include <thread>
 
 #include "BTRVAPI32.h"
 #include "BTRVDatabase.h"
@@ -306,7 +304,7 @@ TEST_F(SuchbaumTest, RefusalsAroundATreeBuild) {
   std::atomic<bool> reached{false}, release{false};
   w.OnTreeRecord = [&](char, int) {
     reached = true;
-    while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    release.wait(false);
   };
   messages_->Clear();
   messages_->QueueAnswer(MessageAnswer::Yes);
@@ -326,6 +324,7 @@ TEST_F(SuchbaumTest, RefusalsAroundATreeBuild) {
   w.B_suchbaumClick();
   EXPECT_EQ(Messages(MessageKind::Information), "Suchbaumerstellung läuft bereits!!!");
   release = true;
+  release.notify_all();
   ASSERT_TRUE(ServeEventsUntil([&] { return !w.Beschaeftigt; }, 30000, 10));
   EXPECT_TRUE(w.close());
 }

@@ -8,10 +8,13 @@
 #include <QMenu>
 #include <QProcess>
 #include <QProgressBar>
+#include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QTabBar>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeView>
+#include <atomic>
 
 #include "ControllTables.h"
 #include "KalkFormFixture.h"
@@ -374,17 +377,29 @@ TEST_F(KalkFormOpenTest, ClosingWaitsForTheTotalsPass) {
   for (int i = 1; i <= 8; ++i) AddPosition(std::to_string(i), {{F("NETTO", 2, 1), 10.0 * i}});
   TKalkForm& form = OpenLoaded();
   {
-    // Every request of the workers takes a while, so that the pass still runs at closing.
+    // The requests of the workers wait until the window has been closed, so that the pass still
+    // runs at closing.
     const Qt::HANDLE main = QThread::currentThreadId();
-    controll_test::EngineTap slow([main](uint16_t, const char*) -> std::optional<int16_t> {
-      if (QThread::currentThreadId() != main) QThread::usleep(200);
+    std::atomic<bool> closed{false};
+    controll_test::EngineTap held([main, &closed](uint16_t, const char*) -> std::optional<int16_t> {
+      if (QThread::currentThreadId() != main) closed.wait(false);
       return std::nullopt;
     });
+    // Lets them go, at the latest when the test leaves early (before the tap goes).
+    struct LetGo {
+      std::atomic<bool>& closed;
+      void operator()() const {
+        closed = true;
+        closed.notify_all();
+      }
+      ~LetGo() { (*this)(); }
+    } const letGo{closed};
     form.DMKalk().StartTotals(true, true);
     ASSERT_TRUE(form.DMKalk().TotalsRunning());
     form.close();
     EXPECT_TRUE(form.isVisible());
     EXPECT_TRUE(form.ClosePending());
+    letGo();
     EXPECT_TRUE(ServeUntil([&] { return !form.isVisible(); }));
   }
   EXPECT_FALSE(form.DMKalk().TotalsRunning());
@@ -398,8 +413,12 @@ TEST_F(KalkFormOpenTest, ClosingWaitsForAnEndSum) {
   TKalkForm::Sheets sheets;
   sheets.EndSumRunning = [&] { return endSum; };
   TKalkForm& form = OpenLoaded(&sheets);
+  auto* timer = form.findChild<QTimer*>(QStringLiteral("Timer1"));
+  ASSERT_NE(timer, nullptr);
+  QSignalSpy ticked(timer, &QTimer::timeout);
   form.close();
-  QTest::qWait(600);
+  // The window looks again at the tick of its timer.
+  ASSERT_TRUE(ticked.wait(10000));
   EXPECT_TRUE(form.isVisible());
   endSum = false;
   EXPECT_TRUE(ServeUntil([&] { return !form.isVisible(); }));
