@@ -14,21 +14,30 @@ namespace controll_test {
 
 namespace {
 
-// Catalogue tables whose schemas other folders own: what the creation tests need of them. A schema
-// of the same name in the schema folder takes precedence.
-constexpr const char* kCatalogueSchemas[] = {
-    R"(table FVK_Table
-file WR_FVK_1.DAT
-field Nr string 0 10
-key 0 Nr: Nr)",
-};
-
-std::string SchemaFolder() {
-  return (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "schema").string();
-}
-
 const uint8_t* Client() {
   return TBTRVDatabase::DefaultDatabase().ClientRec().data();
+}
+
+// Whether the files of `dir` stay on disk: no engine.ini in it or in a folder above it.
+bool LocalStore(const QString& dir) {
+  QDir folder(dir);
+  folder.makeAbsolute();
+  for (;;) {
+    if (QFileInfo::exists(folder.filePath(QStringLiteral("engine.ini")))) return false;
+    if (!folder.cdUp()) return true;
+  }
+}
+
+// Copies the dictionary template's files into `dir`; false, with nothing copied, when there is no
+// template or `dir` holds one of its files already (the writer then answers as it always did).
+bool CopyDictionaryTemplate(const QString& dir) {
+  namespace fs = std::filesystem;
+  if (!LocalStore(dir)) return false;
+  const fs::path from = DictionaryTemplateFolder(), to = dir.toStdString();
+  for (const char* name : kDictionaryFiles)
+    if (!fs::exists(from / name) || fs::exists(to / name)) return false;
+  for (const char* name : kDictionaryFiles) fs::copy_file(from / name, to / name);
+  return true;
 }
 
 }  // namespace
@@ -54,23 +63,11 @@ void RemoveDataFile(const QString& path) {
   QFile::remove(path);
 }
 
-std::vector<TableSchema> TestSchemas(const std::vector<std::string>& without) {
-  std::vector<TableSchema> tables = LoadSchemaDirectory(SchemaFolder());
-  for (size_t i = 0; i < std::size(kCatalogueSchemas); ++i) {
-    TableSchema extra =
-        ParseTableSchema(kCatalogueSchemas[i], "catalogue" + std::to_string(i) + ".tbl");
-    if (!FindTableSchema(tables, extra.tableName)) tables.push_back(std::move(extra));
-  }
-  std::erase_if(tables, [&](const TableSchema& t) {
-    for (const std::string& name : without)
-      if (BTRVSameText(t.tableName, name)) return true;
-    return false;
-  });
-  return tables;
-}
-
 void WriteTestDictionary(const QString& dir, const std::vector<std::string>& without) {
+  // No test of a data directory's set-up checks what a crash would leave.
+  SetEngineDurableForTesting(false);
   QDir().mkpath(dir);
+  if (without.empty() && CopyDictionaryTemplate(dir)) return;
   WriteDictionary(TestSchemas(without), dir.toStdString(), TBTRVDatabase::DefaultDDFOwner());
 }
 
@@ -132,6 +129,8 @@ int16_t EngineTap::PlainCall(uint16_t operation, void* block, void* data, uint32
 
 void DataFilesTest::SetUp() {
   ASSERT_TRUE(root_.isValid());
+  // None of the fixture's tests checks what a crash would leave: commits skip the syncs.
+  SetEngineDurableForTesting(false);
   savedDDF_ = DDFSettings;
   savedFirmNo_ = FirmNo;
   DDFSettings = TDDFSettings();

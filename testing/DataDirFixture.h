@@ -25,6 +25,7 @@
 #include "DictionaryWriter.h"
 #include "MessageService.h"
 #include "TableSchema.h"
+#include "TestSchemas.h"
 #include "VAccess.h"
 #include "VAccessTestData.h"
 #include "btrieve_api.h"
@@ -46,9 +47,9 @@ bool DataFileExists(const QString& path);
 // Removes the data file from its store and any plain file in its place on disk.
 void RemoveDataFile(const QString& path);
 
-// The schemas of the schema folder and the tests' own catalogue tables, less those named.
-std::vector<TableSchema> TestSchemas(const std::vector<std::string>& without = {});
-
+// The dictionary of TestSchemas(without) in `dir` (made when missing). Without `without`, in a
+// local store and with the build's template there, the template's files are copied instead of
+// written: the same records (the owner name's salt is the template's), in a fraction of the time.
 void WriteTestDictionary(const QString& dir, const std::vector<std::string>& without = {});
 
 // The file specification of the data file at path, read past any control; nullopt when it does

@@ -50,6 +50,8 @@ DataFileSpec DataFileSpecOf(const std::string& path) {
 }
 
 VAccessTestDir::VAccessTestDir(const std::vector<std::string>& schemaTexts) {
+  // The kit's tests do not check what a crash would leave: commits skip the syncs.
+  SetEngineDurableForTesting(false);
   static std::atomic<int> serial{0};
   dir_ = fs::temp_directory_path() /
          ("vaccess_" + std::to_string(getpid()) + "_" + std::to_string(serial++));

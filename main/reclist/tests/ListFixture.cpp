@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "BTRVAPI32.h"
 #include "BTRVDatabase.h"
 #include "DictionaryWriter.h"
 #include "SchemaTables.h"
@@ -22,6 +23,8 @@ std::string Digits(int n, int width) {
 }
 
 ListData::ListData(const std::vector<std::string>& tables) {
+  // The list's tests do not check what a crash would leave: commits skip the syncs.
+  SetEngineDurableForTesting(false);
   static std::atomic<int> serial{0};
   const fs::path dir = fs::temp_directory_path() /
                        ("reclist_" + std::to_string(getpid()) + "_" + std::to_string(serial++));
