@@ -29,7 +29,7 @@ file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/werkora_qt_pch.cpp
      CONTENT "// Compiles the shared precompiled Qt header.\n")
 add_library(werkora_qt_pch STATIC ${CMAKE_BINARY_DIR}/werkora_qt_pch.cpp)
 target_link_libraries(werkora_qt_pch PUBLIC Qt6::Widgets Qt6::PrintSupport)
-target_precompile_headers(werkora_qt_pch PRIVATE
+set(werkora_qt_pch_headers
   <QAbstractItemModel> <QDateTime> <QHash> <QList> <QMap> <QObject> <QString> <QStringList>
   <QVariant>
   <QFont>
@@ -37,7 +37,51 @@ target_precompile_headers(werkora_qt_pch PRIVATE
   <QMessageBox> <QPlainTextEdit> <QPushButton> <QTableView> <QWidget>
   <functional> <memory> <string> <vector>
 )
+target_precompile_headers(werkora_qt_pch PRIVATE ${werkora_qt_pch_headers})
 set_target_properties(werkora_qt_pch PROPERTIES CXX_COMPILER_LAUNCHER "${werkora_qt_launcher}")
+
+# The test binaries' own code is compiled at -O0: it runs once per test, and compiles in about a
+# third of the time of -O2; the libraries under test keep the build type's optimisation. Their
+# precompiled headers are made at the same option. The picture programs share the Qt header,
+# made at the build type's -O2, which GCC takes only from optimised code: they are built at -O1.
+set(werkora_test_optimize -O0)
+set(werkora_shot_optimize $<$<NOT:$<CONFIG:Debug>>:-O1>)
+
+# The Qt test binaries' header: the shared Qt header's classes plus GoogleTest and QTest, which
+# nearly every test file includes, compiled once at the tests' options (and one of GoogleTest alone
+# for the test binaries without Qt). Made by the top-level file once GoogleTest is found.
+function(werkora_qt_test_pch)
+  file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/werkora_qt_test_pch.cpp
+       CONTENT "// Compiles the precompiled header of the Qt test binaries.\n")
+  add_library(werkora_qt_test_pch STATIC ${CMAKE_BINARY_DIR}/werkora_qt_test_pch.cpp)
+  target_link_libraries(werkora_qt_test_pch PUBLIC Qt6::Widgets Qt6::PrintSupport Qt6::Test
+                                                   Qt6::DBus Qt6::Network GTest::gtest)
+  target_compile_options(werkora_qt_test_pch PRIVATE ${werkora_test_optimize})
+  target_precompile_headers(werkora_qt_test_pch PRIVATE
+    ${werkora_qt_pch_headers}
+    <QDir> <QFile> <QTemporaryDir> <QTest>
+    <map> <optional>
+    <gtest/gtest.h>
+  )
+  set_target_properties(werkora_qt_test_pch PROPERTIES CXX_COMPILER_LAUNCHER "${werkora_qt_launcher}"
+                                                       EXCLUDE_FROM_ALL ON)
+
+  # The same for the test binaries without Qt (NO_QT): GoogleTest alone.
+  file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/werkora_test_pch.cpp
+       CONTENT "// Compiles the precompiled header of the test binaries without Qt.\n")
+  add_library(werkora_test_pch STATIC ${CMAKE_BINARY_DIR}/werkora_test_pch.cpp)
+  target_link_libraries(werkora_test_pch PUBLIC GTest::gtest)
+  # Compiled as the programs that use it are (-fPIE, not a library's -fPIC; Qt makes its targets
+  # -fPIC, so the Qt header needs nothing): GCC takes a header only at the same setting.
+  set_target_properties(werkora_test_pch PROPERTIES POSITION_INDEPENDENT_CODE OFF)
+  target_compile_options(werkora_test_pch PRIVATE ${werkora_test_optimize} -fPIE)
+  target_precompile_headers(werkora_test_pch PRIVATE
+    <functional> <map> <memory> <optional> <string> <vector>
+    <gtest/gtest.h>
+  )
+  set_target_properties(werkora_test_pch PROPERTIES CXX_COMPILER_LAUNCHER "${werkora_qt_launcher}"
+                                                    EXCLUDE_FROM_ALL ON)
+endfunction()
 
 # Makes target a Qt target: moc on demand, Qt Widgets and Print Support linked, the shared
 # precompiled header.
@@ -46,4 +90,17 @@ function(werkora_qt_target target)
                                              CXX_COMPILER_LAUNCHER "${werkora_qt_launcher}")
   target_link_libraries(${target} PUBLIC Qt6::Widgets Qt6::PrintSupport)
   target_precompile_headers(${target} REUSE_FROM werkora_qt_pch)
+endfunction()
+
+# Makes target a Qt test binary: as werkora_qt_target, with the tests' optimisation and their
+# header. The header carries the defines of Qt Test, GoogleTest and of the Qt modules that some
+# tested libraries link publicly (D-Bus, Network: the address window's), so every Qt test binary
+# links them all; the linker drops those it does not use.
+function(werkora_qt_test_target target)
+  set_target_properties(${target} PROPERTIES AUTOMOC ON
+                                             CXX_COMPILER_LAUNCHER "${werkora_qt_launcher}")
+  target_link_libraries(${target} PRIVATE Qt6::Widgets Qt6::PrintSupport Qt6::Test Qt6::DBus
+                                          Qt6::Network GTest::gtest)
+  target_compile_options(${target} PRIVATE ${werkora_test_optimize})
+  target_precompile_headers(${target} REUSE_FROM werkora_qt_test_pch)
 endfunction()

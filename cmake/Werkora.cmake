@@ -21,12 +21,19 @@ _werkora_core_pch(werkora_core_pch Qt6::Core)
 _werkora_core_pch(werkora_core_gui_pch Qt6::Core Qt6::Gui)
 
 # werkora_core_library(<name> SOURCES <files>... [GUI] [LIBS <targets>...])
-# A static library of logic: Qt Core (and Qt Gui with GUI), moc on demand, the core header. It
-# never links Qt Widgets; the configure step fails when it does, also through its LIBS or a
-# target_link_libraries added later (see _werkora_check_core_libraries).
+# A library of logic: Qt Core (and Qt Gui with GUI), moc on demand, the core header. Shared with
+# WERKORA_SHARED_LIBS, except the test support of testing/: it links GoogleTest's static library,
+# whose state a shared library would copy. It never links Qt Widgets; the configure step fails
+# when it does, also through its LIBS or a target_link_libraries added later (see
+# _werkora_check_core_libraries).
 function(werkora_core_library name)
   cmake_parse_arguments(PARSE_ARGV 1 arg "GUI" "" "SOURCES;LIBS")
-  add_library(${name} STATIC ${arg_SOURCES})
+  set(type ${WERKORA_LIBRARY_TYPE})
+  string(FIND "${CMAKE_CURRENT_SOURCE_DIR}/" "${CMAKE_SOURCE_DIR}/testing/" in_testing)
+  if(in_testing EQUAL 0)
+    set(type STATIC)
+  endif()
+  add_library(${name} ${type} ${arg_SOURCES})
   set_target_properties(${name} PROPERTIES AUTOMOC ON
                                            CXX_COMPILER_LAUNCHER "${werkora_qt_launcher}")
   target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
@@ -105,6 +112,35 @@ function(_werkora_check_core_libraries)
 endfunction()
 cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL _werkora_check_core_libraries)
 
+# The picture programs (for looking at the windows, not tests) are built only on demand: each
+# through its own target, all of them through `shots`.
+if(WERKORA_BUILD_TESTS)
+  add_custom_target(shots)
+endif()
+
+# werkora_shot_program(<target>)
+# Makes the program target a picture program: left out of the default build, part of `shots`,
+# compiled at -O1 like test code that shares the optimised Qt header.
+function(werkora_shot_program target)
+  set_target_properties(${target} PROPERTIES EXCLUDE_FROM_ALL ON)
+  target_compile_options(${target} PRIVATE ${werkora_shot_optimize})
+  add_dependencies(shots ${target})
+endfunction()
+
+# werkora_open_links(<library> <providers>...)
+# For libraries that lean on each other: shared libraries may not link each other in a circle, so
+# <library> (which the providers link) leaves the providers' symbols open, and every program that
+# links <library> links the providers too. The programs keep every library they name (the
+# compiler's --as-needed default would drop a provider named before the library that needs it).
+function(werkora_open_links library)
+  foreach(provider IN LISTS ARGN)
+    target_link_libraries(${library} INTERFACE
+                          $<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>:${provider}>)
+  endforeach()
+  target_link_options(${library} INTERFACE
+                      $<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>:LINKER:--no-as-needed>)
+endfunction()
+
 # werkora_add_tests(<folder> [TESTS <files>...] [SOURCES <files>...] [LIBS <targets>...]
 #                   [DEPENDS <targets>...] [MAIN gtest|core|core_german|widgets|german] [NO_QT]
 #                   [DEFINITIONS <name=value>...])
@@ -146,10 +182,13 @@ function(werkora_add_tests folder)
   endif()
   if(arg_NO_QT)
     target_compile_definitions(${target} PRIVATE ${arg_DEFINITIONS})
+    target_compile_options(${target} PRIVATE ${werkora_test_optimize})
+    target_precompile_headers(${target} REUSE_FROM werkora_test_pch)
+    set_target_properties(${target} PROPERTIES CXX_COMPILER_LAUNCHER "${werkora_qt_launcher}")
   elseif(arg_DEFINITIONS)
     message(FATAL_ERROR "werkora_add_tests(${folder}): DEFINITIONS need NO_QT")
   else()
-    werkora_qt_target(${target})
+    werkora_qt_test_target(${target})
   endif()
   gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60
                        PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen)
@@ -184,7 +223,7 @@ function(werkora_subsystem sub)
   target_include_directories(${sub}_core PUBLIC ${CMAKE_SOURCE_DIR}/main)
 
   file(GLOB forms_sources CONFIGURE_DEPENDS ${dir}/forms/*.cpp)
-  add_library(${sub}_forms STATIC ${forms_sources})
+  add_library(${sub}_forms ${WERKORA_LIBRARY_TYPE} ${forms_sources})
   target_link_libraries(${sub}_forms PUBLIC ${sub}_core ${arg_FORMS_LIBS})
   werkora_qt_target(${sub}_forms)
 
@@ -194,6 +233,7 @@ function(werkora_subsystem sub)
     add_executable(${sub}_shot ${shot_sources})
     target_link_libraries(${sub}_shot PRIVATE ${sub}_forms test_datamodule test_shots)
     werkora_qt_target(${sub}_shot)
+    werkora_shot_program(${sub}_shot)
     add_dependencies(${sub}_shot WBTRV32 schema_tables)
   endif()
   werkora_add_tests(${sub} LIBS ${sub}_forms test_datamodule test_dialogs Qt6::Test MAIN german
