@@ -540,8 +540,8 @@ double VatCorrection(double net16) {
 TPaymentLineAmounts PaymentLineAmounts(const TBookingValues& v) {
   TPaymentLineAmounts p;
   const double d = VatCorrection(v.net16);
-  const double base = v.amount != 0 ? v.amount : v.summe09;
-  const double g = Round2(base + v.aufwBrutto7);
+  // The amount due holds the reduced-rate gross already.
+  const double g = Round2(v.amount != 0 ? v.amount : v.summe09);
   p.mwstPro = v.vatRate;
   p.sicherheit = v.summe04;
   p.teilBetrag = g;
@@ -585,14 +585,15 @@ TJournalAmounts JournalAmounts(const TBookingValues& v, bool oldLayout) {
   if (v.euro) {
     const double k = v.euroRate;
     b = Round2(v.aufwBrutto7 * k);
-    a = oldLayout ? Round2(v.summe09 * k) : Round2(v.summe09 * k) - b;
+    a = Round2(v.summe09 * k) - b;
     v1 = VatOut(a, v.firmVat1);
     v2 = VatOut(b, v.firmVat3);
     net = (a + b) - (v1 + v2);
   } else if (v.vatMode == 0) {
     v1 = Round2(v.summe06 - v.summe10);
-    a = amount;
     b = v.aufwBrutto7;
+    // The old layout keeps the two rates' gross apart; the amount due holds both.
+    a = oldLayout ? amount - b : amount;
     v2 = v.aufwMwst7;
     net = oldLayout ? Round2(a - v1 + v.aufwNetto7) : a - (v1 + v2);
     rates();

@@ -179,6 +179,8 @@ class Computation {
                          (OneOf(in_.kind, {u"AbschlRech", u"TeilRechnung"}) && CumOrTr()) ||
                          (OneOf(in_.kind, {u"Angebot", u"Auftrag"}) && in_.cbAbzuege);
     if (!applies) return;
+    // Every percentage relates to the net after the discount, not to what earlier deductions left.
+    const double base = netN_ + netS_, baseS = netS_;
     bool any = false;
     for (size_t k = 0; k < 4; ++k) {
       const TDocDeduction& d = in_.deductions[k];
@@ -188,10 +190,10 @@ class Computation {
         amount = Round2(d.value);
         netN_ -= amount;
       } else {
-        // The deduction is taken of both classes after the discount; the second class bears its
-        // own share, so the sum of the two parts is the deduction shown.
-        amount = Round2(d.value * 0.01 * (netN_ + netS_));
-        const double second = Round2(d.value * 0.01 * netS_);
+        // The second class bears its own share, so the sum of the two parts is the deduction
+        // shown.
+        amount = Round2(d.value * 0.01 * base);
+        const double second = Round2(d.value * 0.01 * baseS);
         netS_ -= second;
         netN_ -= amount - second;
       }
@@ -269,7 +271,10 @@ class Computation {
       } else {
         paid_ += line.teilbetrag;
       }
-      if (line.mwstPro == 3) t.correctionLine = true;
+      if (line.mwstPro == 3) {
+        t.correctionLine = true;
+        correctionVat_ += line.mwstBetrag;
+      }
       if (line.mwstPro == 16) {
         t.vat16 += line.mwstBetrag;
         t.flag16 = true;
@@ -280,8 +285,10 @@ class Computation {
       }
       if (t.net16 != 0) t.net16Stored = t.net16;
       SkipPaymentLine(&line);
-      if (line.rArt != u"N") ++counter;
+      // A correction line follows the invoice it corrects and is not an invoice of its own: it
+      // is taken even after the last earlier invoice's line.
       ++at;
+      if (at < in_.payments.size() && in_.payments[at].rArt != u"N") ++counter;
     }
     if (in_.vatRate == 19) t.flag19 = true;
     SkipPaymentLine(at < in_.payments.size() ? &in_.payments[at] : nullptr);
@@ -289,6 +296,9 @@ class Computation {
     t.grossTotal -= paid_;
     if (t.amountToBook != 0) t.amountToBook -= paidToBook;
   }
+
+  // The VAT of the earlier lines: at 16 %, at 19 % and the corrections billed at 3 %.
+  double EarlierVat() const { return r_.kept.vat16 + r_.kept.vat19 + correctionVat_; }
 
   void Correction() {
     TDocTotals& t = r_.kept;
@@ -310,7 +320,7 @@ class Computation {
       case 0:
         Put("Summe08", paid_, 8);
         Put("Summe09", t.grossTotal, 9);
-        Put("Summe10", t.vat16 + t.vat19 + (t.correctionLine ? t.correction : 0), 10);
+        Put("Summe10", EarlierVat() + (t.correctionLine ? t.correction : 0), 10);
         break;
       case 1:
         net_ = before;
@@ -425,11 +435,11 @@ class Computation {
     TDocTotals& t = r_.kept;
     const double rate = r_.rateMovedTo16 ? 16 : in_.vatRate;
     if (rate != 0 && CumOrTr() && (n() >= 2 || t.grossDeductionMade)) {
-      double vat = normalVat_ - (t.vat16 + t.vat19);
+      double vat = normalVat_ - (in_.netBeforeMode == 0 ? EarlierVat() : t.vat16 + t.vat19);
       if (t.correction != 0) {
         if (in_.netBeforeMode == 0)
-          vat = t.net16 != 0 ? normalVat_ - (t.vat16 + t.vat19)
-                             : normalVat_ - (t.vat16 + t.vat19 + t.correction);
+          vat =
+              t.net16 != 0 ? normalVat_ - EarlierVat() : normalVat_ - (EarlierVat() + t.correction);
         else if (in_.netBeforeMode == 1 || in_.netBeforeMode == 2)
           vat = net_ - net_ / (1 + rate * 0.01);
       }
@@ -466,6 +476,7 @@ class Computation {
   double paid_ = 0;
   double net_ = 0;
   size_t standing_ = 0;
+  double correctionVat_ = 0;
 };
 
 }  // namespace

@@ -69,7 +69,8 @@ TEST(BookingAmounts, PaymentLinePerVatMode) {
   mode2Nothing.summe09 = 0;
   const Case cases[] = {
       {"mode 0: VAT less the VAT paid before", Values(0), true, 1190, 150, 19, 50},
-      {"mode 0: the amount handed over and the reduced-rate gross", amount, true, 1107, 150, 19,
+      // The amount handed over holds the reduced-rate gross already.
+      {"mode 0: the amount handed over and the reduced-rate gross", amount, true, 1000, 150, 19,
        50},
       {"mode 0 with a correction", corrected, true, 1160, 160, 19, 50},
       {"mode 1", Values(1), true, 1190, 0, 0, 50},
@@ -128,7 +129,7 @@ TEST(BookingAmounts, JournalPerVatModeInBothLayouts) {
        {1040, 150, 0, 1190, 0, 19, 7, 1, 3}},
       {"mode 0 with the reduced rate",
        second,
-       {1140, 150, 7, 1297, 0, 19, 7, 1, 3},
+       {1033, 150, 7, 1190, 0, 19, 7, 1, 3},
        {1033, 150, 7, 1190, 0, 19, 7, 1, 3}},
       {"mode 0 with a correction: the old layout adds it to the VAT, the new one keeps it apart",
        corrected,
@@ -146,7 +147,7 @@ TEST(BookingAmounts, JournalPerVatModeInBothLayouts) {
       {"mode 3 books nothing", Values(3), {0, 0, 0, 0, 0}, {0, 0, 0, 0, 0}},
       {"euro output at the firm's rate",
        euro,
-       {1100, 190, 7, 1297, 0},
+       {1010.08, 172.92, 7, 1190, 0},
        {1010.08, 172.92, 7, 1083, 0}},
       {"credit note",
        credit,
@@ -514,6 +515,72 @@ TEST_F(DocBookingPrintTest, FinalInvoiceAfterPartialInvoicesAt16PercentBooksTheC
   const std::vector<Row> journal = Journal();
   ASSERT_EQ(journal.size(), 1u);
   EXPECT_EQ(journal[0].at("MwstNachf"), "30");
+}
+
+TEST_F(DocBookingPrintTest, CumulativeInvoicesBookedInTurnAskOnlyWhatIsNotBilledYet) {
+  // Every partial quantity as large as the project's: each print bills the project's net once more.
+  struct Print {
+    const char* kind;
+    int n;
+    double rate;
+  };
+  struct Case {
+    const char* name;
+    bool reducedRate;  // the first position at 7 %
+    std::vector<Print> prints;
+  };
+  const Case cases[] = {
+      {"partial invoices at 16 % then 19 %, a final invoice",
+       false,
+       {{"TeilRechnung", 1, 16}, {"TeilRechnung", 2, 19}, {"SchlussRech", 3, 19}}},
+      {"a mixed-rate partial invoice, a final invoice",
+       true,
+       {{"TeilRechnung", 1, 19}, {"SchlussRech", 2, 19}}},
+  };
+  bool first = true;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (!first) {
+      TearDown();
+      SetUp();
+    }
+    first = false;
+    {
+      auto pos = OpenView(20);
+      bool reduced = c.reducedRate;
+      for (int16_t s = pos->GetFirst(); s == 0; s = pos->GetNext()) {
+        if (pos->FieldText("KZ") != "P") continue;
+        for (const char* field : {"MENGE03", "MENGE04"})
+          pos->SetFieldValue(field, pos->FieldValue("MENGE01"));
+        if (reduced) pos->SetFieldValue("MWST", int64_t(3));
+        reduced = false;
+        ASSERT_EQ(pos->Update(), 0);
+      }
+    }
+    SetProject({{"VOB_RECHN", true}, {"MWST7", 7.0}});
+    double billedGross = 0, billedNet = 0;
+    for (const Print& p : c.prints) {
+      SCOPED_TRACE(std::string(p.kind) + " " + std::to_string(p.n));
+      SetProject({{"MWST", p.rate}, {"RECHNNR", "R-" + std::to_string(p.n)}});
+      TDocPrintRun& run = Run(QString::fromLatin1(p.kind), p.n, true);
+      ASSERT_EQ(run.PrintClick(), TDocRunOutcome::Done) << project_->AllMessages().toStdString();
+      EXPECT_TRUE(Questions().isEmpty()) << Questions().join(u'|').toStdString();
+      // The gross of everything billed so far less what the earlier invoices billed.
+      const double gross = Total("SUMME07"), net = Total("SUMME01");
+      EXPECT_EQ(Num(Total("SUMME09")), Num(gross - billedGross));
+      // At one rate the VAT of this invoice is what it asks beyond its share of the net.
+      if (p.n >= 2 && !c.reducedRate) {
+        EXPECT_EQ(Num(Total("SUMME09") - Total("SUMME15")), Num(net - billedNet));
+      }
+      // The payment lines, correction lines included, hold the gross billed up to here.
+      double booked = 0;
+      for (Row& line : PaymentLines())
+        booked += QString::fromStdString(Money(line["TEILBETRAG"])).replace(u',', u'.').toDouble();
+      EXPECT_EQ(Num(booked), Num(gross));
+      billedGross = gross;
+      billedNet = net;
+    }
+  }
 }
 
 TEST_F(DocBookingPrintTest, TermsOfTheOwnPartialInvoiceBeforeRowZero) {

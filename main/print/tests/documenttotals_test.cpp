@@ -13,6 +13,7 @@
 #include "VAccess.h"
 #include "VAccessTestData.h"
 #include "calc/core/PosKalk.h"
+#include "print/core/DocBooking.h"
 #include "print/core/DocDataLoop.h"
 #include "print/core/DocPositionBands.h"
 #include "print/core/DocPrintBinders.h"
@@ -485,6 +486,244 @@ TEST(DocumentTotalsVat, PaymentLinesCorrectionAndBooking) {
     ExpectFields(r, c.fields);
     EXPECT_DOUBLE_EQ(r.kept.amountToBook, c.amountToBook);
   }
+}
+
+// ---- Worked by hand: what the sums block prints, and invoices booked one after the other
+
+// A position of 1000 at the normal rate and, with reduced, one of 200 at the second class; the
+// partial quantities bill a third of each per partial invoice.
+TDocTotalsInput Document(const char* kind, int n, bool reduced) {
+  TDocTotalsInput in = Invoice(kind, n, n > 0);
+  in.positions = {Pos(1000, n > 0 ? Q({3, 1, 1, 1}) : Q({1}))};
+  if (reduced) {
+    TDocTotalsPosition p = Pos(200, n > 0 ? Q({3, 1, 1, 1}) : Q({1}));
+    p.secondClass = true;
+    in.positions.push_back(p);
+  }
+  return in;
+}
+
+TEST(DocumentTotalsByHand, EachLineFollowsFromTheLinesAbove) {
+  struct Case {
+    const char* name;
+    TDocTotalsInput in;
+    Expected fields;
+    std::array<double, 4> netDeductions;
+  };
+  auto discount = Document("Rechnung", 0, false);
+  discount.rabattBox = true;
+  discount.discountPercent = 5;
+  // Two deductions of 10 % each take the net after the discount as their base: 95 and 95.
+  auto deductions = discount;
+  deductions.deductions[0] = {false, true, 10};
+  deductions.deductions[1] = {false, true, 10};
+  // Of both classes: 10 % of 950 + 190 each, the second class bearing 19 of it.
+  auto deductionsReduced = Document("Rechnung", 0, true);
+  deductionsReduced.rabattBox = true;
+  deductionsReduced.discountPercent = 5;
+  deductionsReduced.deductions = deductions.deductions;
+  auto retention = Document("TeilRechnung", 1, false);
+  retention.sicherheitBox = true;
+  retention.retentionPercent = 5;
+  auto grossRetention = Document("Rechnung", 0, false);
+  grossRetention.sicherheitBox = true;
+  grossRetention.retentionBase = 1;
+  grossRetention.retentionPercent = 5;
+  const Case cases[] = {
+      {"plain",
+       Document("Rechnung", 0, false),
+       {{"Summe01", 1000}, {"Summe06", 190}, {"Summe07", 1190}, {"Summe09", 1190}},
+       {}},
+      {"5 % discount",
+       discount,
+       {{"Summe01", 1000},
+        {"Summe02", 50},
+        {"Summe03", 950},
+        {"Summe06", 180.5},
+        {"Summe07", 1130.5},
+        {"Summe09", 1130.5}},
+       {}},
+      {"a 7 % position",
+       Document("Rechnung", 0, true),
+       {{"Summe01", 1200},
+        {"AufwNetto", 1000},
+        {"Summe06", 190},
+        {"AufwBrutto", 1190},
+        {"AufwNetto7", 200},
+        {"AufWMwSt7", 14},
+        {"AufwBrutto7", 214},
+        {"Summe07", 1404},
+        {"Summe09", 1404}},
+       {}},
+      {"two 10 % deductions after the discount",
+       deductions,
+       {{"Summe03", 950}, {"AufwNetto", 760}, {"Summe06", 144.4}, {"Summe07", 904.4}},
+       {95, 95, 0, 0}},
+      {"two 10 % deductions of both classes",
+       deductionsReduced,
+       {{"Summe03", 1140},
+        {"AufwNetto", 760},
+        {"AufwNetto7", 152},
+        {"Summe06", 144.4},
+        {"AufWMwSt7", 10.64},
+        {"Summe07", 1067.04}},
+       {114, 114, 0, 0}},
+      {"5 % retention of the net",
+       retention,
+       {{"Summe01", 1000},
+        {"Summe04", 50},
+        {"Summe05", 950},
+        {"Summe06", 180.5},
+        {"Summe07", 1130.5},
+        {"Summe09", 1130.5}},
+       {}},
+      {"5 % retention of the gross",
+       grossRetention,
+       {{"Summe07", 1190}, {"Summe04", 59.5}, {"Summe12", 1130.5}},
+       {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const TDocTotalsResult r = DocumentTotals(c.in);
+    ExpectFields(r, c.fields);
+    for (size_t k = 0; k < 4; ++k) {
+      EXPECT_NEAR(r.kept.netDeductions[k], c.netDeductions[k], 1e-9) << k;
+      // What the sums block prints as the deduction's percentage.
+      if (c.netDeductions[k] != 0) {
+        EXPECT_NEAR(TControllKeys::Round2(r.kept.netDeductions[k] / r.kept.netAfterDiscount * 100),
+                    10, 1e-9);
+      }
+    }
+  }
+}
+
+// What the booking of a printed document writes into the payment lines: its own line and, with a
+// VAT correction, the correction line after it.
+std::vector<TDocPaymentLine> Booked(const TDocTotalsInput& in, const TDocTotalsResult& r) {
+  TBookingValues v;
+  v.kind = in.kind;
+  v.partialNo = in.partialNo;
+  v.vatMode = in.netBeforeMode;
+  v.vatRate = r.kept.projectVatRate;
+  v.runVat = r.kept.runVat;
+  v.net16 = r.kept.net16;
+  v.amount = r.kept.amountToBook;
+  v.summe02 = r.Value(QStringLiteral("Summe02"));
+  v.summe04 = r.Value(QStringLiteral("Summe04"));
+  v.summe06 = r.Value(QStringLiteral("Summe06"));
+  v.summe09 = r.Value(QStringLiteral("Summe09"));
+  v.summe10 = r.Value(QStringLiteral("Summe10"));
+  v.aufwBrutto7 = r.Value(QStringLiteral("AufwBrutto7"));
+  v.aufwMwst7 = r.Value(QStringLiteral("AufWMwSt7"));
+  v.aufwNetto7 = r.Value(QStringLiteral("AufwNetto7"));
+  v.mwst7 = in.vatRate7;
+  const TPaymentLineAmounts p = PaymentLineAmounts(v);
+  const char* rArt = in.kind == u"SchlussRech" ? "S" : "T";
+  std::vector<TDocPaymentLine> lines = {Line(rArt, p.teilBetrag, p.mwstPro, p.mwstBetrag)};
+  const double d = VatCorrection(v.net16);
+  if (d != 0) lines.push_back(Line("N", d, 3, d));
+  return lines;
+}
+
+TEST(DocumentTotalsByHand, PartialInvoicesAt16Then19AndTheFinalInvoice) {
+  // Net 1000 per partial invoice; the first is billed at 16 %, the second at 19 % with the
+  // correction of 3 % of the first's net (30), the final invoice bills the rest at 19 %.
+  struct Step {
+    const char* kind;
+    int n;
+    double rate;
+    Expected fields;
+    std::vector<TDocPaymentLine> booked;
+  };
+  const Step steps[] = {
+      {"TeilRechnung",
+       1,
+       16,
+       {{"Summe07", 1160}, {"Summe08", 0}, {"Summe09", 1160}},
+       {Line("T", 1160, 16, 160)}},
+      {"TeilRechnung",
+       2,
+       19,
+       {{"Summe06", 380},
+        {"Summe07", 2380},
+        {"Summe08", 1160},
+        {"Summe09", 1220},
+        {"Summe10", 160},
+        {"Summe15", 220}},
+       {Line("T", 1190, 19, 190), Line("N", 30, 3, 30)}},
+      {"SchlussRech",
+       3,
+       19,
+       {{"Summe06", 570},
+        {"Summe07", 3570},
+        {"Summe08", 2380},
+        {"Summe09", 1190},
+        {"Summe10", 380},
+        {"Summe15", 190}},
+       {Line("S", 1190, 19, 190)}},
+  };
+  std::vector<TDocPaymentLine> payments;
+  for (const Step& s : steps) {
+    SCOPED_TRACE(std::string(s.kind) + " " + std::to_string(s.n));
+    TDocTotalsInput in = Document(s.kind, s.n, false);
+    in.vatRate = s.rate;
+    // A reprint finds its own lines after the earlier ones and leaves them out.
+    for (const bool reprint : {false, true}) {
+      SCOPED_TRACE(reprint ? "reprint" : "first print");
+      in.payments = payments;
+      if (reprint) in.payments.insert(in.payments.end(), s.booked.begin(), s.booked.end());
+      const TDocTotalsResult r = DocumentTotals(in);
+      ExpectFields(r, s.fields);
+      if (reprint) continue;
+      const std::vector<TDocPaymentLine> booked = Booked(in, r);
+      ASSERT_EQ(booked.size(), s.booked.size());
+      for (size_t i = 0; i < booked.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(booked[i].rArt, s.booked[i].rArt);
+        EXPECT_NEAR(booked[i].teilbetrag, s.booked[i].teilbetrag, 1e-9);
+        EXPECT_NEAR(booked[i].mwstPro, s.booked[i].mwstPro, 1e-9);
+        EXPECT_NEAR(booked[i].mwstBetrag, s.booked[i].mwstBetrag, 1e-9);
+      }
+    }
+    payments.insert(payments.end(), s.booked.begin(), s.booked.end());
+  }
+}
+
+TEST(DocumentTotalsByHand, FinalInvoiceAfterAMixedRatePartialInvoice) {
+  // Partial invoice 1 bills 1000 at 19 % and 200 at 7 %: 1404, booked once as it was billed.
+  TDocTotalsInput first = Document("TeilRechnung", 1, true);
+  const TDocTotalsResult r1 = DocumentTotals(first);
+  ExpectFields(r1, {{"Summe09", 1404}, {"AufwBrutto7", 214}});
+  const std::vector<TDocPaymentLine> booked = Booked(first, r1);
+  ASSERT_EQ(booked.size(), 1u);
+  EXPECT_NEAR(booked[0].teilbetrag, 1404, 1e-9);
+  EXPECT_NEAR(booked[0].mwstBetrag, 190, 1e-9);
+
+  // The journal: the normal-rate and the reduced-rate gross once each in both layouts.
+  TBookingValues v;
+  v.kind = first.kind;
+  v.partialNo = 1;
+  v.vatRate = 19;
+  v.mwst7 = 7;
+  v.summe06 = 190;
+  v.summe09 = 1404;
+  v.aufwBrutto7 = 214;
+  v.aufwMwst7 = 14;
+  v.aufwNetto7 = 200;
+  for (const bool old : {true, false}) {
+    SCOPED_TRACE(old ? "old layout" : "new layout");
+    const TJournalAmounts j = JournalAmounts(v, old);
+    EXPECT_NEAR(j.gesamtpreis, 1404, 1e-9);
+    EXPECT_NEAR(j.warenwert, 1200, 1e-9);
+    EXPECT_NEAR(j.mwstWert1, 190, 1e-9);
+    EXPECT_NEAR(j.mwstWert2, 14, 1e-9);
+  }
+
+  // The final invoice over both partial quantities: 2808 less the 1404 billed.
+  TDocTotalsInput final = Document("SchlussRech", 2, true);
+  final.payments = booked;
+  ExpectFields(DocumentTotals(final),
+               {{"Summe07", 2808}, {"Summe08", 1404}, {"Summe09", 1404}, {"Summe10", 190}});
 }
 
 TEST(DocumentTotalsVat, FieldTextIsRoundedWithADecimalComma) {
