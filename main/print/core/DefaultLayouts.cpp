@@ -188,6 +188,20 @@ void FoldMarks(TBuilder& b) {
   b.Line(band, X(5), Y(210), 5);
 }
 
+// The date the print writes for the kind when it prints the document (a day number), or the
+// project's date text for the kinds without one: the project sheet, and the delivery note, whose
+// print writes that text. The credit note prints its own date on a line of its own on page 1.
+QString OwnDateField(const TDocKind& kind, bool firstPage) {
+  const QString name = S(kind.name);
+  if (name == u"Angebot") return QStringLiteral("AngDate");
+  if (name == u"Auftrag") return QStringLiteral("AuftrDate");
+  if (name == u"Gutschrift")
+    return firstPage ? QStringLiteral("Datum") : QStringLiteral("GutschrDate");
+  if (QLatin1String(kind.numberVar) == QLatin1String("AdrRechnungsNr"))
+    return QStringLiteral("RechDate");
+  return QStringLiteral("Datum");
+}
+
 void FirstPageHeader(TBuilder& b, const TDocKind& kind) {
   TQRBand& band = b.Band(TQRBandType::rbPageHeader, QStringLiteral("PageHeader"), Y(134));
   // Letterhead.
@@ -229,7 +243,8 @@ void FirstPageHeader(TBuilder& b, const TDocKind& kind) {
   if (QLatin1String(kind.numberVar) != QLatin1String("AdrProjektNr"))
     info.push_back({"Projekt-Nr.:", "AdrProjektNr", "Key"});
   info.push_back({"Kunden-Nr.:", "AdrKontoNr", "Konto"});
-  info.push_back({"Datum:", "AdrDatum", "Datum"});
+  const QByteArray ownDate = OwnDateField(kind, true).toLatin1();
+  info.push_back({"Datum:", "AdrDatum", ownDate.constData()});
   if (*kind.dateVar) info.push_back({kind.dateCaption, kind.dateVar, ""});
   info.push_back({"Ihr Zeichen:", "AdrIhrZeichen", "I_Zchn"});
   info.push_back({"Unser Zeichen:", "AdrUnsZeichen", "U_Zchn"});
@@ -250,7 +265,7 @@ void FirstPageHeader(TBuilder& b, const TDocKind& kind) {
     if (field.isEmpty()) field = numberFields.at(var);
     b.Label(band, S(row.caption), X(kInfoLeft), Y(y), 32, kPt9);
     TWKDBLabel& value = b.Field(band, var, kProject, field, X(kInfoLeft + 33), Y(y), 32, kPt9);
-    // The delivery and credit dates are day numbers; the project date is kept as text.
+    // The document, delivery and credit dates are day numbers; the project date is kept as text.
     if (var.endsWith(QLatin1String("Datum")) && field != u"Datum")
       value.Datatype = TPictureDataType::pftDate;
     y += Step(kPt9);
@@ -282,8 +297,9 @@ void LaterPageHeader(TBuilder& b, const TDocKind& kind) {
   b.Field(band, QStringLiteral("AdrProjektNr"), kProject, QStringLiteral("Key"), X(kInfoLeft + 33),
           2, 32, kPt9);
   b.Label(band, QStringLiteral("Datum:"), X(kInfoLeft), 6.5, 32, kPt9);
-  b.Field(band, QStringLiteral("AdrDatum"), kProject, QStringLiteral("Datum"), X(kInfoLeft + 33),
-          6.5, 32, kPt9);
+  TWKDBLabel& date = b.Field(band, QStringLiteral("AdrDatum"), kProject, OwnDateField(kind, false),
+                             X(kInfoLeft + 33), 6.5, 32, kPt9);
+  if (date.VAFieldName != u"Datum") date.Datatype = TPictureDataType::pftDate;
   if (kind.partNumber) {
     b.Label(band, QStringLiteral("Teilrechnung Nr.:"), X(kInfoLeft), 11, 32, kPt9);
     TWKLabel& part = b.Label(band, {}, X(kInfoLeft + 33), 11, 32, kPt9);
@@ -406,6 +422,17 @@ TQRBand& SumBand(TBuilder& b, const QString& role, const QString& caption, const
   return band;
 }
 
+// A sum line with a rate between caption and amount: the rate read from the project field
+// rateField, the amount from amountField.
+TQRBand& RatedSumBand(TBuilder& b, const QString& role, const QString& caption, const QString& var,
+                      const QString& rateField, const QString& amountField) {
+  const TColumns c;
+  TQRBand& band = SumBand(b, role, caption, var, false, false, 30, amountField);
+  b.Amount(band, {}, kProject, rateField, c.price - 28, 0.5, 16, kPercentMask);
+  b.Label(band, QStringLiteral("%"), c.price - 11, 0.5, 5);
+  return band;
+}
+
 void SumBands(TBuilder& b, const TDocKind& kind) {
   const TColumns c;
   SumBand(b, QStringLiteral("ZwSummary"), QStringLiteral("Zwischensumme"),
@@ -455,39 +482,96 @@ void SumBands(TBuilder& b, const TDocKind& kind) {
   b.Amount(doc, QStringLiteral("SumBruttoPreis"), {}, {}, c.total, 11.5, c.totalWidth, kPricedMask,
            fsBold);
 
-  // The printed sums block.
+  // The printed sums block, in the order the summary prints it. Each amount reads the project
+  // field the totals write for it; the lines whose text the print writes (deductions, cost kinds)
+  // are plain labels it finds by their designation.
   SumBand(b, QStringLiteral("NettoSummary"), QStringLiteral("Nettobetrag"),
           QStringLiteral("SumNettoPreis"), false, true, 0, QStringLiteral("Summe01"));
+  // The totals per cost kind, one line each (wage, material ...), when asked for.
+  TQRBand& costKind = b.Band(TQRBandType::rbDetail, QStringLiteral("LMFGSSumme"), 5.5);
+  b.Label(costKind, {}, c.text, 0.5, c.price - c.text, kPt10, 0, TAlignment::taRightJustify)
+      .VarName = QStringLiteral("KalkartBez");
+  b.Label(costKind, {}, c.total, 0.5, c.totalWidth, kPt10, 0, TAlignment::taRightJustify).VarName =
+      QStringLiteral("KalkartBetrag");
+  RatedSumBand(b, QStringLiteral("DiscountSummary"), QStringLiteral("abzüglich Rabatt"),
+               QStringLiteral("SumRabattNetto"), QStringLiteral("GrRabatt1"),
+               QStringLiteral("Summe02"));
+  SumBand(b, QStringLiteral("DZSummary"), QStringLiteral("Zwischensumme"),
+          QStringLiteral("SumZwischen1"), false, true, 0, QStringLiteral("Summe03"));
+  // A deduction: its name, its share of the net and its amount; then what is left.
+  TQRBand& deduction = b.Band(TQRBandType::rbDetail, QStringLiteral("NettoSubstract"), 5.5);
+  b.Label(deduction, {}, c.text, 0.5, c.price - c.text - 30, kPt10, 0, TAlignment::taRightJustify)
+      .VarName = QStringLiteral("NettoAbzugBez");
+  b.Label(deduction, {}, c.price - 28, 0.5, 24, kPt10, 0, TAlignment::taRightJustify).VarName =
+      QStringLiteral("NettoAbzugProz");
+  b.Label(deduction, {}, c.total, 0.5, c.totalWidth, kPt10, 0, TAlignment::taRightJustify).VarName =
+      QStringLiteral("NettoAbzug");
+  TQRBand& deducted = b.Band(TQRBandType::rbDetail, QStringLiteral("NettoSubstractSummary"), 7);
+  b.Line(deducted, c.price, 0.5, kTextRight - c.price);
+  b.Label(deducted, QStringLiteral("Zwischensumme:"), c.text, 2, c.price - c.text, kPt10, 0,
+          TAlignment::taRightJustify)
+      .VarName = QStringLiteral("NettoAbzugSummeBez");
+  b.Label(deducted, {}, c.total, 2, c.totalWidth, kPt10, 0, TAlignment::taRightJustify).VarName =
+      QStringLiteral("NettoAbzugSumme");
+  RatedSumBand(b, QStringLiteral("SaveSummary"), QStringLiteral("abzüglich Sicherheitseinbehalt"),
+               QStringLiteral("SumSicherheitNetto"), QStringLiteral("Sicherheit"),
+               QStringLiteral("Summe04"));
+  SumBand(b, QStringLiteral("SZSummary"), QStringLiteral("Zwischensumme"),
+          QStringLiteral("SumZwischen2"), false, true, 0, QStringLiteral("Summe05"));
+  // Per VAT rate: the net, its VAT and the gross, when a part is taxed at the reduced rate.
+  RatedSumBand(b, QStringLiteral("NettoSummaryTax"), QStringLiteral("Nettobetrag zu"), {},
+               QStringLiteral("MwSt"), QStringLiteral("AufwNetto"));
   TQRBand& tax = SumBand(b, QStringLiteral("TaxSummary"), QStringLiteral("zzgl. MwSt."),
                          QStringLiteral("SumMwSt"), false, false, 30, QStringLiteral("Summe06"));
   b.Amount(tax, QStringLiteral("SumMwStProz"), kProject, QStringLiteral("MwSt"), c.price - 28, 0.5,
            16, kPercentMask);
   b.Label(tax, QStringLiteral("%"), c.price - 11, 0.5, 5);
+  RatedSumBand(b, QStringLiteral("BruttoSummaryTax"), QStringLiteral("Bruttobetrag zu"), {},
+               QStringLiteral("MwSt"), QStringLiteral("AufwBrutto"));
+  RatedSumBand(b, QStringLiteral("NettoSummaryTax7"), QStringLiteral("Nettobetrag zu"), {},
+               QStringLiteral("MwSt7"), QStringLiteral("AufWNetto7"));
+  RatedSumBand(b, QStringLiteral("TaxSummary7"), QStringLiteral("zzgl. MwSt."), {},
+               QStringLiteral("MwSt7"), QStringLiteral("AufWMwSt7"));
+  RatedSumBand(b, QStringLiteral("BruttoSummaryTax7"), QStringLiteral("Bruttobetrag zu"), {},
+               QStringLiteral("MwSt7"), QStringLiteral("AufWBrutto7"));
   SumBand(b, QStringLiteral("BruttoSummary"), QStringLiteral("Gesamtbetrag"),
           QStringLiteral("SumBruttoPreis"), true, true, 0, QStringLiteral("Summe07"));
   if (kind.settlement) {
     SumBand(b, QStringLiteral("PartSummary"), QStringLiteral("abzüglich Abschlagszahlungen"),
             QStringLiteral("SumAbzugBrutto"), false, false, 0, QStringLiteral("Summe08"));
+    SumBand(b, QStringLiteral("PZSummary"), QStringLiteral("Zwischensumme"),
+            QStringLiteral("SumZwischen3"), false, true, 0, QStringLiteral("Summe09"));
+    SumBand(b, QStringLiteral("PZSummaryNetto"), QStringLiteral("Zwischensumme"),
+            QStringLiteral("SumZwischen4"), false, true, 0, QStringLiteral("Summe09"));
     SumBand(b, QStringLiteral("BillSummary"), QStringLiteral("Zahlbetrag"),
             QStringLiteral("SumZahlBetrag"), true, true, 0, QStringLiteral("Summe09"));
+    SumBand(b, QStringLiteral("BillSummarySichBrutto"), QStringLiteral("Zahlbetrag"),
+            QStringLiteral("SumZahlBetrag"), true, true, 0, QStringLiteral("Summe09"));
+    SumBand(b, QStringLiteral("PartTaxSummary"),
+            QStringLiteral("darin enthaltene MwSt. der Abschlagszahlungen"), {}, false, false, 0,
+            QStringLiteral("Summe10"));
     SumBand(b, QStringLiteral("EndTaxSummary"), QStringLiteral("darin enthaltene MwSt."),
             QStringLiteral("SumZahlBetragMwSt"), false, false, 0, QStringLiteral("Summe15"));
   }
+  // The retention as a note below the sums, when it is kept and not deducted.
+  RatedSumBand(b, QStringLiteral("SaveText"), QStringLiteral("Sicherheitseinbehalt"),
+               QStringLiteral("SumSicherheitBrutto"), QStringLiteral("Sicherheit"),
+               QStringLiteral("Summe04"));
+  TQRBand& metal = SumBand(b, QStringLiteral("MetalSummary"), QStringLiteral("Metallzuschlag"), {},
+                           false, false, 30, QStringLiteral("CU_Wert"));
+  b.Amount(metal, {}, kProject, QStringLiteral("CU_Gewicht"), c.price - 28, 0.5, 16, kQuantityMask);
+  b.Label(metal, QStringLiteral("kg"), c.price - 11, 0.5, 5);
 }
 
+// The picked discount texts, one a line, filled from the document's own payment terms (the
+// project's terms of this invoice, else the customer's code). Nothing here reads the payment-line
+// view: it stands on whatever line was read last, of this project or another.
 void PaymentTerms(TBuilder& b) {
   const TColumns c;
   TQRBand& band = b.Band(TQRBandType::rbDetail, QStringLiteral("Skonto"), 11);
-  b.Label(band, QStringLiteral("Skonto"), kTextLeft, 3, 20, kPt10, fsBold);
-  b.Amount(band, {}, kPayments, QStringLiteral("SKONTOPROZ"), kTextLeft + 20, 3, 16, kPercentMask);
-  b.Label(band, QStringLiteral("%"), kTextLeft + 37, 3, 5);
-  b.Amount(band, {}, kPayments, QStringLiteral("SKONTOBTR"), c.total, 3, c.totalWidth);
-  // The picked discount texts, one a line, between the rate and the amount; the band grows with
-  // them.
-  const double textsLeft = kTextLeft + 45;
-  TWKLabel& texts = b.Label(band, {}, textsLeft, 3, c.total - 2 - textsLeft);
+  TWKLabel& texts = b.Label(band, {}, kTextLeft, 3, c.total + c.totalWidth - kTextLeft);
   texts.VarName = QStringLiteral("SumSkontoText");
-  // The texts keep the width up to the amount and wrap there.
+  // The texts keep the width of the sums and wrap there; the band grows with them.
   texts.look.AutoSize = false;
   texts.look.AutoStretch = true;
 }
@@ -513,8 +597,27 @@ void Settlement(TBuilder& b) {
   b.Field(bill, {}, kPayments, QStringLiteral("RECHNNR"), number, 0.5, date - number - 2, kPt9);
   b.Field(bill, {}, kPayments, QStringLiteral("REDATUM"), date, 0.5, 22, kPt9).Datatype =
       TPictureDataType::pftDate;
-  b.Amount(bill, {}, kPayments, QStringLiteral("TEILBETRAG"), c.price, 0.5, c.priceWidth);
-  b.Amount(bill, {}, kPayments, QStringLiteral("ZAHLBRUTTO"), c.total, 0.5, c.totalWidth);
+  // The print writes the invoice's net and gross (the line holds the gross only).
+  b.Label(bill, {}, c.price, 0.5, c.priceWidth, kPt10, 0, TAlignment::taRightJustify).VarName =
+      QStringLiteral("AbrReNetto");
+  b.Label(bill, {}, c.total, 0.5, c.totalWidth, kPt10, 0, TAlignment::taRightJustify).VarName =
+      QStringLiteral("AbrReBrutto");
+  // The earlier invoices split by VAT rate: the older rate's share and the current rate's.
+  TQRBand& split = b.Band(TQRBandType::rbDetail, QStringLiteral("AbrBillNetto"), 10);
+  for (int row = 0; row < 2; ++row) {
+    const double top = 0.5 + row * Step(kPt9);
+    const QString n = QString::number(row + 1);
+    b.Label(split, QStringLiteral("davon zu"), number, top, date - number - 2, kPt9);
+    b.Label(split, {}, date, top, 12, kPt9, 0, TAlignment::taRightJustify).VarName =
+        QStringLiteral("AbrMwStPro") + n;
+    b.Label(split, QStringLiteral("% MwSt."), date + 13, top, 15, kPt9);
+    b.Label(split, {}, c.price - 28, top, 26, kPt9, 0, TAlignment::taRightJustify).VarName =
+        QStringLiteral("AbrMwStWert") + n;
+    b.Label(split, {}, c.price, top, c.priceWidth, kPt9, 0, TAlignment::taRightJustify).VarName =
+        QStringLiteral("AbrNetto") + n;
+    b.Label(split, {}, c.total, top, c.totalWidth, kPt9, 0, TAlignment::taRightJustify).VarName =
+        QStringLiteral("AbrBrutto") + n;
+  }
 
   SumBand(b, QStringLiteral("AbrBillSummary"), QStringLiteral("Summe Rechnungen"),
           QStringLiteral("AbrReBruttoSumme"), false, true, 0, {}, TSumAmount::Text);
@@ -528,6 +631,14 @@ void Settlement(TBuilder& b) {
 
   SumBand(b, QStringLiteral("AbrPaySummary"), QStringLiteral("Summe Zahlungen"),
           QStringLiteral("AbrZahlBruttoSumme"), false, true, 0, {}, TSumAmount::Text);
+  // A retention or a deduction from the gross: its name, its VAT and its amount.
+  TQRBand& deduction = b.Band(TQRBandType::rbDetail, QStringLiteral("AbrSubstract"), 5.5);
+  b.Label(deduction, {}, c.text, 0.5, c.price - c.text - 30, kPt10, 0, TAlignment::taRightJustify)
+      .VarName = QStringLiteral("AbrAbzugBezeichnung");
+  b.Label(deduction, {}, c.price - 28, 0.5, 26, kPt10, 0, TAlignment::taRightJustify).VarName =
+      QStringLiteral("AbrAbzugMwSt");
+  b.Label(deduction, {}, c.total, 0.5, c.totalWidth, kPt10, 0, TAlignment::taRightJustify).VarName =
+      QStringLiteral("AbrAbzug");
   SumBand(b, QStringLiteral("AbrEndSummary"), QStringLiteral("Restbetrag"),
           QStringLiteral("AbrEndSumme"), true, true, 0, {}, TSumAmount::Text);
 }

@@ -11,6 +11,7 @@
 #include "print/core/DefaultLayoutSets.h"
 #include "print/core/DefaultLayouts.h"
 #include "print/core/DesignerLists.h"
+#include "print/core/DocPrintRunState.h"
 #include "print/core/LayoutCodec.h"
 #include "print/core/WKFormController.h"
 
@@ -21,11 +22,15 @@ namespace {
 // recap labels, the carry-over caption and value, the settlement's numbering and sums, the skonto
 // lines.
 const std::set<QString> kPrintVariables = {
-    "SumSkontoText", "TextZwischensumme", "TTLZuAbText", "TTLZuAb",          "TTLSummeBez",
-    "TTLSumme",      "Zus.Überschrift",   "Zus.LosNr",   "Zus.TitelNr",      "Zus.Text",
-    "Zus.Wert",      "Zus.ZuAbText",      "Zus.Zu",      "Zus.GesamtText",   "Zus.Gesamt",
-    "UebText",       "UebSumme",          "Zaehler",     "AbrReBruttoSumme", "AbrZahlBruttoSumme",
-    "AbrEndSumme"};
+    "SumSkontoText", "TextZwischensumme", "TTLZuAbText", "TTLZuAb", "TTLSummeBez", "TTLSumme",
+    "Zus.Überschrift", "Zus.LosNr", "Zus.TitelNr", "Zus.Text", "Zus.Wert", "Zus.ZuAbText", "Zus.Zu",
+    "Zus.GesamtText", "Zus.Gesamt", "UebText", "UebSumme", "Zaehler", "AbrReBruttoSumme",
+    "AbrZahlBruttoSumme", "AbrEndSumme",
+    // The sums block's lines the summary writes, and the settlement's.
+    "KalkartBez", "KalkartBetrag", "NettoAbzugBez", "NettoAbzug", "NettoAbzugProz",
+    "NettoAbzugSummeBez", "NettoAbzugSumme", "AbrReNetto", "AbrReBrutto", "AbrNetto1", "AbrNetto2",
+    "AbrBrutto1", "AbrBrutto2", "AbrMwStPro1", "AbrMwStPro2", "AbrMwStWert1", "AbrMwStWert2",
+    "AbrAbzugBezeichnung", "AbrAbzug", "AbrAbzugMwSt"};
 
 const QStringList kDocumentNames = {"Projekt",     "Angebot",      "Auftrag",        "Lieferschein",
                                     "Rechnung",    "Teilrechnung", "Direktrechnung", "AbschlRech",
@@ -201,6 +206,153 @@ TEST(DefaultLayoutsTest, DocumentsHaveEveryBandAndDesignationTheEditorAndThePrin
     for (const char* role : {"AbrHead", "AbrBill", "AbrPayment", "AbrEndSummary", "BillSummary"})
       EXPECT_EQ(FindBand(*form.Report(), role, T::rbDetail) != nullptr, x.settlement)
           << x.file << " " << role;
+  }
+}
+
+// The document kind each file prints as.
+QString PrintKind(const QString& file) {
+  const QString stem = file.section(u'.', 0, 0).section(u'_', 0, 0);
+  if (stem == u"Teilrechnung") return QStringLiteral("TeilRechnung");
+  if (stem == u"Direktrechnung") return QStringLiteral("Rechnung");
+  return stem;
+}
+
+// The sums block and the settlement as the summary and the settlement print them: per band the
+// kinds that can print it and what its lines show, the project fields the totals write or the
+// labels the print writes by designation.
+struct TSumRole {
+  const char* role;
+  QStringList kinds;
+  QStringList fields;  // data labels of area "Dokumente"
+  QStringList labels;  // plain labels, by designation
+};
+
+const QStringList kPriced = {"Projekt",      "Angebot",    "Auftrag",     "Rechnung",
+                             "TeilRechnung", "AbschlRech", "SchlussRech", "Gutschrift"};
+// Net deductions: invoices, and offers and orders when asked for.
+const QStringList kDeducting = {"Angebot",      "Auftrag",    "Rechnung",
+                                "TeilRechnung", "AbschlRech", "SchlussRech"};
+// Retention from the net: the kinds other than invoices, final invoices, offers and orders.
+const QStringList kNetRetention = {"Projekt", "TeilRechnung", "AbschlRech", "Gutschrift"};
+// Retention from the gross.
+const QStringList kGrossRetention = kDeducting;
+// Earlier invoices and payments: partial, down-payment and final invoices.
+const QStringList kSettled = {"TeilRechnung", "AbschlRech", "SchlussRech"};
+const QStringList kInvoices = {"Rechnung", "TeilRechnung", "AbschlRech", "SchlussRech"};
+
+const std::vector<TSumRole> kSumRoles = {
+    {"LMFGSSumme", kPriced, {}, {"KalkartBez", "KalkartBetrag"}},
+    {"NettoSummary", kPriced, {"Summe01"}, {}},
+    {"DiscountSummary", kPriced, {"GrRabatt1", "Summe02"}, {}},
+    {"DZSummary", kPriced, {"Summe03"}, {}},
+    {"NettoSubstract", kDeducting, {}, {"NettoAbzugBez", "NettoAbzugProz", "NettoAbzug"}},
+    {"NettoSubstractSummary", kDeducting, {}, {"NettoAbzugSummeBez", "NettoAbzugSumme"}},
+    {"SaveSummary", kPriced, {"Sicherheit", "Summe04"}, {}},
+    {"SZSummary", kNetRetention, {"Summe05"}, {}},
+    {"NettoSummaryTax", kPriced, {"MwSt", "AufwNetto"}, {}},
+    {"TaxSummary", kPriced, {"MwSt", "Summe06"}, {}},
+    {"BruttoSummaryTax", kPriced, {"MwSt", "AufwBrutto"}, {}},
+    {"NettoSummaryTax7", kPriced, {"MwSt7", "AufWNetto7"}, {}},
+    {"TaxSummary7", kPriced, {"MwSt7", "AufWMwSt7"}, {}},
+    {"BruttoSummaryTax7", kPriced, {"MwSt7", "AufWBrutto7"}, {}},
+    {"BruttoSummary", kPriced, {"Summe07"}, {}},
+    {"PartSummary", kSettled, {"Summe08"}, {}},
+    {"PZSummary", kSettled, {"Summe09"}, {}},
+    {"PZSummaryNetto", kSettled, {"Summe09"}, {}},
+    {"BillSummary", kSettled, {"Summe09"}, {}},
+    {"BillSummarySichBrutto", {"TeilRechnung", "AbschlRech"}, {"Summe09"}, {}},
+    {"SaveText", kGrossRetention, {"Sicherheit", "Summe04"}, {}},
+    {"PartTaxSummary", kSettled, {"Summe10"}, {}},
+    {"EndTaxSummary", kSettled, {"Summe15"}, {}},
+    {"Skonto", kInvoices, {}, {"SumSkontoText"}},
+    {"MetalSummary", kPriced, {"CU_Wert"}, {}},
+    {"AbrHead", kSettled, {}, {}},
+    {"AbrBillNetto",
+     kSettled,
+     {},
+     {"AbrNetto1", "AbrNetto2", "AbrBrutto1", "AbrBrutto2", "AbrMwStPro1", "AbrMwStPro2",
+      "AbrMwStWert1", "AbrMwStWert2"}},
+    {"AbrBill", kSettled, {}, {"Zaehler", "AbrReNetto", "AbrReBrutto"}},
+    {"AbrBillSummary", kSettled, {}, {"AbrReBruttoSumme"}},
+    {"AbrPayment", kSettled, {}, {"Zaehler"}},
+    {"AbrPaySummary", kSettled, {}, {"AbrZahlBruttoSumme"}},
+    {"AbrSubstract", kSettled, {}, {"AbrAbzugBezeichnung", "AbrAbzugMwSt", "AbrAbzug"}},
+    {"AbrEndSummary", kSettled, {}, {"AbrEndSumme"}},
+};
+
+TEST(DefaultLayoutsTest, EveryKindCarriesTheSumsAndSettlementLinesItCanPrintBoundToTheirValues) {
+  for (const QString& file : DocumentFiles()) {
+    SCOPED_TRACE(file.toStdString());
+    TWKLayoutForm form;
+    ASSERT_TRUE(BuildDefaultLayout(file, form));
+    const QString kind = PrintKind(file);
+    for (const TSumRole& role : kSumRoles) {
+      if (file != u"Vorlagen.FDC" && !role.kinds.contains(kind)) continue;
+      const TQRBand* band = FindBand(*form.Report(), role.role, TQRBandType::rbDetail);
+      ASSERT_NE(band, nullptr) << role.role;
+      std::set<QString> fields, labels;
+      for (const TQRPrintable* e : band->Elements()) {
+        if (const auto* data = dynamic_cast<const TWKDBLabel*>(e)) {
+          if (data->BaseName == u"Dokumente") fields.insert(data->VAFieldName.toUpper());
+        } else if (const auto* label = dynamic_cast<const TWKLabel*>(e)) {
+          labels.insert(label->VarName);
+        }
+      }
+      for (const QString& field : role.fields)
+        EXPECT_TRUE(fields.count(field.toUpper())) << role.role << " " << field.toStdString();
+      for (const QString& label : role.labels)
+        EXPECT_TRUE(labels.count(label)) << role.role << " " << label.toStdString();
+    }
+  }
+}
+
+// The payment-line view stands on whatever line was read last, also another project's: the
+// discount line shows the document's own terms through the expanded texts, and an earlier
+// invoice's net and gross are what the settlement works out, not the line's raw amounts.
+TEST(DefaultLayoutsTest, DiscountAndEarlierInvoiceLinesReadNoAmountsOffThePaymentLine) {
+  for (const char* file : {"Rechnung.FDC", "Teilrechnung.FDC", "SchlussRech.FDC", "Vorlagen.FDC"}) {
+    SCOPED_TRACE(file);
+    TWKLayoutForm form;
+    ASSERT_TRUE(BuildDefaultLayout(file, form));
+    for (const char* role : {"Skonto", "AbrBill"}) {
+      const TQRBand* band = FindBand(*form.Report(), role, TQRBandType::rbDetail);
+      if (!band) continue;
+      for (const TQRPrintable* e : band->Elements()) {
+        const auto* data = dynamic_cast<const TWKDBLabel*>(e);
+        if (!data || data->BaseName != u"Zahlungen") continue;
+        EXPECT_NE(role, std::string("Skonto")) << data->VAFieldName.toStdString();
+        EXPECT_NE(data->Datatype, TPictureDataType::pftDouble)
+            << role << " " << data->VAFieldName.toStdString();
+      }
+    }
+  }
+}
+
+// A document shows the date its print writes for its kind, on the first page and on the later
+// ones: a day number, or the project's date text where the print writes no day (the project sheet,
+// the delivery note). The credit note's first page has a line of its own for it.
+TEST(DefaultLayoutsTest, EveryDocumentShowsTheDateItsPrintWrites) {
+  for (const QString& file : DocumentFiles()) {
+    if (file == u"Vorlagen.FDC") continue;
+    SCOPED_TRACE(file.toStdString());
+    QString field = DateFieldOfKind(PrintKind(file));
+    if (field.isEmpty()) field = QStringLiteral("Datum");
+    TWKLayoutForm form;
+    ASSERT_TRUE(BuildDefaultLayout(file, form));
+    for (const char* header : {"PageHeader", "2.PageHeader"}) {
+      const TQRBand* band = FindBand(*form.Report(), header, TQRBandType::rbPageHeader);
+      ASSERT_NE(band, nullptr) << header;
+      bool shown = false;
+      for (const TQRPrintable* e : band->Elements()) {
+        const auto* data = dynamic_cast<const TWKDBLabel*>(e);
+        if (!data || data->BaseName != u"Dokumente" ||
+            data->VAFieldName.compare(field, Qt::CaseInsensitive) != 0)
+          continue;
+        shown = true;
+        EXPECT_EQ(data->Datatype == TPictureDataType::pftDate, field != u"Datum") << header;
+      }
+      EXPECT_TRUE(shown) << header << " " << field.toStdString();
+    }
   }
 }
 

@@ -209,6 +209,8 @@ class Records {
     Set(*project, "AUFTRAGSNR", "AB26-0009");
     Set(*project, "RECHNNR", "R26-0042");
     Set(*project, "DATUM", "20.03.2026");
+    // The dates the print writes for the offer, the order and the invoices: 20.03.2026.
+    for (const char* field : {"AngDate", "AuftrDate", "RechDate"}) Set(*project, field, 46101.0);
     // Day numbers: 17.03.2026 and 24.03.2026.
     Set(*project, "MontageDate", 46098.0);
     Set(*project, "GutschrDate", 46105.0);
@@ -433,6 +435,8 @@ class DocumentRun {
     // The settlement writes its sums as the captions of plain labels.
     for (TWKLabel* label : settlementSums_) {
       const double value = label->VarName == u"AbrReBruttoSumme"     ? kEarlierBill.gross
+                           : label->VarName == u"AbrReBrutto"        ? kEarlierBill.gross
+                           : label->VarName == u"AbrReNetto"         ? kEarlierBill.net
                            : label->VarName == u"AbrZahlBruttoSumme" ? kEarlierBill.paid
                                                                      : r.payable;
       label->Caption = FormatNumberByMask(QStringLiteral("##,###,###.##"), value);
