@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "ConvertError.h"
 #include "VAccess.h"
 #include "print/core/WKLabel.h"
 
@@ -39,6 +40,47 @@ int SubjectIndex(const QString& varName) {
   for (int i = 0; i < 5; ++i)
     if (varName == kSubjectNames[size_t(i)]) return i;
   return -1;
+}
+
+// What the data label prints from its record as things stand. A value that does not convert
+// counts as printed: the label's own print step reports it.
+bool PrintsEmpty(const TWKDBLabel& field) {
+  TWKDBLabel probe;
+  probe.VAccess = field.VAccess;
+  probe.VAFieldName = field.VAFieldName;
+  probe.Datatype = field.Datatype;
+  probe.Format = field.Format;
+  probe.Caption = field.Caption;
+  try {
+    probe.Print();
+  } catch (const EConvertError&) {
+    return false;
+  }
+  return probe.Caption.isEmpty();
+}
+
+// The text label captioning a field: the nearest one left of it whose middle lies on its row.
+TWKLabel* RowCaption(const TQRBand& band, const TQRPrintable& field) {
+  TWKLabel* caption = nullptr;
+  for (TQRPrintable* e : band.Elements()) {
+    auto* label = dynamic_cast<TWKLabel*>(e);
+    if (!label || e->size.left >= field.size.left) continue;
+    const double middle = e->size.top + e->size.height / 2;
+    if (middle < field.size.top || middle > field.size.top + field.size.height) continue;
+    if (!caption || e->size.left > caption->size.left) caption = label;
+  }
+  return caption;
+}
+
+// The service date is no line of its own when the document has none: neither the date nor its
+// caption prints.
+void HideEmptyServiceDate(TQRBand& band) {
+  for (TQRPrintable* e : band.Elements()) {
+    auto* field = dynamic_cast<TWKDBLabel*>(e);
+    if (!field || field->VarName != u"AdrMontageDatum" || !PrintsEmpty(*field)) continue;
+    field->Visible = false;
+    if (TWKLabel* caption = RowCaption(band, *field)) caption->Visible = false;
+  }
 }
 
 }  // namespace
@@ -204,6 +246,7 @@ void FillAddressBlock(TQRBand& band, const TAddressSources& s) {
       }
     }
   }
+  HideEmptyServiceDate(band);
 }
 
 }  // namespace print

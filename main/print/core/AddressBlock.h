@@ -4,7 +4,9 @@
 // found, else the address lines of the project head), fills one placeholder per text label, puts
 // the tax number and the e-mail addresses into their fields, hides empty address and subject
 // lines and moves the lines below them up, shortens the band by the hidden subject lines and binds
-// the address fields to the address found. The changes stay on the band for the rest of the run.
+// the address fields to the address found. A service date ("AdrMontageDatum") that prints empty
+// is hidden with the text label captioning it on its row. The changes stay on the band for the
+// rest of the run.
 
 #include <QString>
 

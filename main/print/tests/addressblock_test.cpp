@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 
 #include "ControllTables.h"
 #include "DocPrintFixture.h"
@@ -311,6 +312,68 @@ TEST_F(AddressBlockTest, FieldsOfTheFoundAddressAndTheMails) {
   }
 }
 
+TWKLabel* Caption(TQRBand& band, const QString& text) {
+  for (print::TQRPrintable* e : band.Elements())
+    if (auto* l = dynamic_cast<TWKLabel*>(e); l && l->Caption == text) return l;
+  return nullptr;
+}
+
+// The service date and its caption print only together with a date; a user's layout with the
+// caption a little off the field's row behaves the same, and labels further left stay.
+TEST_F(AddressBlockTest, ServiceDateLineOnlyWithADate) {
+  struct Case {
+    const char* name;
+    std::optional<double> date;  // MontageDate, a day number; none: left empty
+    bool shown;
+  };
+  const std::vector<Case> cases = {
+      {"no service date", std::nullopt, false},
+      {"service date 0", 0.0, false},
+      {"service date set", 46098.0, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    print::TWKLayoutForm form;
+    ASSERT_TRUE(print::BuildDefaultLayout(QStringLiteral("Rechnung.FDC"), form));
+    TQRBand& band = Band(form, QStringLiteral("PageHeader"));
+    TWKDBLabel* date = Field(band, QStringLiteral("AdrMontageDatum"));
+    ASSERT_NE(date, nullptr);
+    date->VAccess = fkt_.get();
+    TWKLabel* caption = Caption(band, QStringLiteral("Leistungsdatum:"));
+    ASSERT_NE(caption, nullptr);
+    ASSERT_DOUBLE_EQ(caption->size.top, date->size.top);
+
+    // A user's own row: a note, then the caption slightly lower than the date.
+    const double top = band.size.height - 6;
+    auto& note = form.AddElement<TWKLabel>(band, QStringLiteral("Hinweis"));
+    note.Caption = QStringLiteral("Bitte beachten");
+    note.size = print::TQRSize{4, 10, top, 30};
+    auto& ownCaption = form.AddElement<TWKLabel>(band, QStringLiteral("Ausfuehrung"));
+    ownCaption.Caption = QStringLiteral("Ausgeführt am:");
+    ownCaption.size = print::TQRSize{4, 60, top + 0.5, 25};
+    auto& ownDate = form.AddElement<TWKDBLabel>(band, QStringLiteral("Ausfuehrungsdatum"));
+    ownDate.VarName = QStringLiteral("AdrMontageDatum");
+    ownDate.VAccess = fkt_.get();
+    ownDate.VAFieldName = QStringLiteral("MontageDate");
+    ownDate.Datatype = print::TPictureDataType::pftDate;
+    ownDate.size = print::TQRSize{4, 90, top, 25};
+
+    fkt_->Clear();
+    if (c.date) fkt_->SetFieldValue("MontageDate", *c.date);
+    print::FillAddressBlock(band, sources_);
+
+    EXPECT_EQ(date->Visible, c.shown);
+    EXPECT_EQ(caption->Visible, c.shown);
+    EXPECT_EQ(ownDate.Visible, c.shown);
+    EXPECT_EQ(ownCaption.Visible, c.shown);
+    EXPECT_TRUE(note.Visible);
+    for (const char* other : {"Rechnungs-Nr.:", "Datum:", "Ihr Zeichen:"})
+      EXPECT_TRUE(Caption(band, QString::fromUtf8(other))->Visible) << other;
+    for (const char* other : {"AdrRechnungsNr", "AdrDatum", "AdrIhrZeichen"})
+      EXPECT_TRUE(Field(band, QString::fromLatin1(other))->Visible) << other;
+  }
+}
+
 // ---- Through the whole print
 
 bool HaveTool(const char* tool) {
@@ -324,6 +387,20 @@ QString PageText(const QString& pdf, int page) {
                                               QStringLiteral("-layout"), pdf, QStringLiteral("-")});
   EXPECT_TRUE(process.waitForFinished(60000));
   return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// Prints the project as kind with the layout file through the document print run into a PDF of
+// that name in the project's folder, and reads its first page's text.
+void PrintFirstPage(DocPrintProject& project, const QString& layout, const QString& kind,
+                    const QString& pdfName, QString* text) {
+  const QString pdf = project.Folder() + u'/' + pdfName;
+  print::TDocPrintRun run(project.Controll(), print::TDocFirmSettings{});
+  run.SetLayoutFile(layout);
+  run.SetOutputPdf(pdf);
+  run.SetDocument(project.ProjectPosition(), kind, 0, 0);
+  run.PrepareKind(kind);
+  ASSERT_EQ(run.PreviewClick(), print::TDocRunOutcome::Done) << project.AllMessages().toStdString();
+  *text = PageText(pdf, 1).simplified();
 }
 
 void Insert(DocPrintProject& project, uint8_t table,
@@ -411,19 +488,43 @@ TEST(AddressBlockPrint, HeaderShowsTheAddressTheRunFound) {
     const QString layout = project.Folder() + QStringLiteral("/Test.FDC");
     ASSERT_TRUE(print::WriteLayoutFile(layout, form));
 
-    const QString pdf = project.Folder() + QStringLiteral("/Adresse.pdf");
-    print::TDocPrintRun run(project.Controll(), print::TDocFirmSettings{});
-    run.SetLayoutFile(layout);
-    run.SetOutputPdf(pdf);
-    run.SetDocument(project.ProjectPosition(), kind, 0, 0);
-    run.PrepareKind(kind);
-    ASSERT_EQ(run.PreviewClick(), print::TDocRunOutcome::Done)
-        << project.AllMessages().toStdString();
-    const QString text = PageText(pdf, 1).simplified();
+    QString text;
+    PrintFirstPage(project, layout, kind, QStringLiteral("Adresse.pdf"), &text);
+    if (HasFatalFailure()) return;
     for (const QString& s : c.shown)
       EXPECT_TRUE(text.contains(s)) << s.toStdString() << "\n" << text.toStdString();
     for (const QString& s : c.absent)
       EXPECT_FALSE(text.contains(s)) << s.toStdString() << "\n" << text.toStdString();
+  }
+}
+
+// An invoice prints its "Leistungsdatum" line with the date the project holds, and no such line
+// without one.
+TEST(AddressBlockPrint, ServiceDateLineOnlyWithADate) {
+  if (!HaveTool("pdftotext")) GTEST_SKIP() << "pdftotext is missing";
+  for (const bool withDate : {false, true}) {
+    SCOPED_TRACE(withDate ? "with a service date" : "without a service date");
+    DocPrintProject project(Small());
+    const DocPrintProject::Scope scope(project);
+    if (withDate) {
+      auto fkt = OpenView(project, 17);
+      fkt->SetPosition(project.ProjectPosition());
+      ASSERT_EQ(fkt->GetDirect(), 0);
+      fkt->SetFieldValue("MontageDate", 46098.0);  // 17.03.2026
+      ASSERT_EQ(fkt->Update(), 0);
+    }
+    print::TWKLayoutForm form;
+    ASSERT_TRUE(print::BuildDefaultLayout(QStringLiteral("Rechnung.FDC"), form));
+    const QString layout = project.Folder() + QStringLiteral("/Test.FDC");
+    ASSERT_TRUE(print::WriteLayoutFile(layout, form));
+
+    QString text;
+    PrintFirstPage(project, layout, QStringLiteral("Rechnung"), QStringLiteral("Leistung.pdf"),
+                   &text);
+    if (HasFatalFailure()) return;
+    EXPECT_TRUE(text.contains(QStringLiteral("Rechnungs-Nr.:"))) << text.toStdString();
+    EXPECT_EQ(text.contains(QStringLiteral("Leistungsdatum")), withDate) << text.toStdString();
+    EXPECT_EQ(text.contains(QStringLiteral("17.03.2026")), withDate) << text.toStdString();
   }
 }
 
