@@ -235,6 +235,8 @@ bool TPartialRelease::ReleaseNext(TVAccess& project) {
                                   ReleaseQuestion(CurrentOf(project)), MessageButtons::OkCancel,
                                   MessageAnswer::Ok) != MessageAnswer::Ok)
     return false;
+  // The rows are loaded anew below: what was typed into them is stored first, or nothing moves.
+  if (!SaveRows(project)) return false;
 
   const int16_t read = Reread(project, btrieve::op::kBiasSingleNoWait);
   if (read != 0) {

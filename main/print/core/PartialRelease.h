@@ -80,8 +80,9 @@ class TPartialRelease {
   // A partial quantity typed into column (2..41) of row; true when it was taken. Warns once a
   // released partial invoice has been booked.
   bool EditQuantity(TVAccess& project, size_t row, int column, double value);
-  // "nächste Teilrechnung": asks, then writes `TRechNr` + 1 into the project and loads all rows;
-  // true when released.
+  // "nächste Teilrechnung": asks, stores the changed quantities, then writes `TRechNr` + 1 into
+  // the project and loads all rows; true when released. A quantity that cannot be stored refuses
+  // the release (with the message of the store) and stays in the rows.
   bool ReleaseNext(TVAccess& project);
   // A click on the heading of column (0..41).
   void ChooseColumn(int column);

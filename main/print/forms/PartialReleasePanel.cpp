@@ -185,6 +185,8 @@ TPartialReleasePanel::TPartialReleasePanel(TForm_Controll& controll, QWidget* pa
 
   next_ = new QPushButton(QStringLiteral("&nächste Teilrechnung"), this);
   next_->setObjectName(QStringLiteral("SBnTR"));
+  // Like the window's other buttons a click leaves the focus where it is.
+  next_->setFocusPolicy(Qt::TabFocus);
   connect(next_, &QPushButton::clicked, this, &TPartialReleasePanel::SBnTRClick);
 
   auto* bottom = new QHBoxLayout;
@@ -241,6 +243,13 @@ void TPartialReleasePanel::OvcTable1Exit() {
 
 void TPartialReleasePanel::SBnTRClick() {
   if (!project_) return;
+  // Neither the button nor its Alt+N takes the focus from the table: a cell still being edited
+  // gives its value to the rows here, before the release stores and reloads them.
+  const QModelIndex current = table_->currentIndex();
+  if (QWidget* editor = table_->indexWidget(current)) {
+    emit table_->itemDelegate()->commitData(editor);
+    emit table_->itemDelegate()->closeEditor(editor, QAbstractItemDelegate::NoHint);
+  }
   busy_ = true;
   model_->Reset([&] { release_.ReleaseNext(*project_); });
   busy_ = false;

@@ -5,11 +5,13 @@
 // elsewhere, beyond 40), a project of more than 1000 positions and the measurement's row update.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
 #include <memory>
@@ -280,6 +282,92 @@ TEST_F(PartialReleaseTest, QuantitiesAreStoredOnLeavingTheTable) {
   ASSERT_TRUE(model.setData(model.index(0, 3), 2.0));
   panel.Closing(*fkt_);
   EXPECT_DOUBLE_EQ(Stored(rows[0].position, 2), 2.0);
+}
+
+// "&nächste Teilrechnung" reloads the rows: a quantity typed just before, its cell still being
+// edited or already taken, is stored first, whether the button is clicked or Alt+N pressed
+// (which leaves the focus in the table). A position held elsewhere refuses the release and keeps
+// the typed value.
+TEST_F(PartialReleaseTest, TypedQuantitiesAreStoredBeforeTheNextReleaseReloadsTheRows) {
+  const struct {
+    const char* what;
+    bool mouse;
+    bool editing;  // the cell's editor still open
+    bool held;     // the position held by another workstation
+  } cases[] = {
+      {"click, editing", true, true, false},  {"click, taken", true, false, false},
+      {"Alt+N, editing", false, true, false}, {"Alt+N, taken", false, false, false},
+      {"Alt+N, held", false, true, true},     {"click, held", true, false, true},
+  };
+  int released = 1;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TPartialReleasePanel panel(project_.Controll());
+    panel.resize(900, 400);
+    panel.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+    panel.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&panel));
+    panel.NextButton()->setFocus();
+    panel.ProjectClicked(*fkt_);
+    QTableView& table = *panel.OvcTable1();
+    table.setFocus();
+    QApplication::processEvents();
+    QAbstractItemModel& model = *table.model();
+    ASSERT_TRUE(panel.Release().AllLoaded());
+    const uint32_t at = panel.Release().Rows()[16].position;
+    const int column = released + 1;  // partial invoice `released`, the one about to be released
+    const double typed = 7.25 + released;
+    const double before = Stored(at, released);
+
+    table.setCurrentIndex(model.index(16, column));
+    table.edit(model.index(16, column));
+    QApplication::processEvents();
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_TRUE(editor);
+    editor->selectAll();
+    QTest::keyClicks(editor, QString::number(typed).replace(u'.', u','));
+    if (!c.editing) {
+      QTest::keyClick(editor, Qt::Key_Return);
+      QApplication::processEvents();
+      ASSERT_TRUE(panel.Release().Changed());
+    }
+    std::unique_ptr<TVAccess> holder;
+    if (c.held) {
+      holder = View(20);
+      holder->SetPosition(at);
+      ASSERT_EQ(holder->GetDirect(btrieve::op::kBiasSingleNoWait), 0);
+    }
+    Messages().Clear();
+    Messages().QueueAnswer(MessageAnswer::Ok);
+    QSignalSpy clicked(panel.NextButton(), &QAbstractButton::clicked);
+    if (c.mouse)
+      QTest::mouseClick(panel.NextButton(), Qt::LeftButton);
+    else
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_N, Qt::AltModifier);
+    // The shortcut releases the button a moment later.
+    if (clicked.isEmpty() && !c.mouse) clicked.wait();
+    ASSERT_EQ(clicked.count(), 1);
+
+    if (c.held) {
+      EXPECT_TRUE(Texts().contains(QStringLiteral("Werkora|") + kRecordLockedMessage));
+      EXPECT_EQ(StoredTRechNr(), released);
+      EXPECT_EQ(panel.Release().CurrentNumber(), std::max(1, released));
+      EXPECT_TRUE(panel.Release().Changed());
+      holder->Unlock();
+      EXPECT_DOUBLE_EQ(Stored(at, released), before);
+    } else {
+      ++released;
+      EXPECT_EQ(StoredTRechNr(), released);
+      EXPECT_EQ(panel.Release().CurrentNumber(), released);
+      EXPECT_FALSE(panel.Release().Changed());
+      EXPECT_DOUBLE_EQ(Stored(at, released - 1), typed);
+    }
+    // What the table shows after the release is what is stored, or still the typed value.
+    EXPECT_DOUBLE_EQ(panel.Release().Rows()[16].partial[size_t(column - 2)], typed);
+    panel.Closing(*fkt_);
+    ASSERT_EQ(fkt_->GetDirect(), 0);
+  }
 }
 
 // A project open in the document editor or the measurement window: neither released nor stored.
