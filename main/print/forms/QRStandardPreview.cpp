@@ -46,6 +46,24 @@ constexpr int kView100 = 1;
 constexpr int kViewWidth = 2;
 constexpr int kWheelStep = 100;
 constexpr char kReportExtension[] = "WRR";
+// The export entry after the registered filters, and the file a print without a printer asks for.
+constexpr char kPdfFilterName[] = "PDF-Datei";
+constexpr char kPdfExtension[] = "PDF";
+
+QString PdfFilter() {
+  const QString extension = QString::fromLatin1(kPdfExtension);
+  return QString::fromLatin1(kPdfFilterName) + QStringLiteral(" (*.") + extension +
+         QStringLiteral(")|*.") + extension;
+}
+
+// An existing file is replaced only on Yes.
+bool MayWrite(const QString& fileName) {
+  return !QFileInfo::exists(fileName) ||
+         CurrentMessageService().Ask(
+             MessageKind::Question, QStringLiteral("Werkora"),
+             QStringLiteral("Datei existiert bereits! Überschreiben?\n\r") + fileName,
+             MessageButtons::YesNo, MessageAnswer::No) == MessageAnswer::Yes;
+}
 
 // ---- The button glyphs, by the names of the bitmaps they replace
 
@@ -209,6 +227,35 @@ QString AttachmentName(const QString& title) {
 }
 
 }  // namespace
+
+bool IsPdfStandIn(const QPrinter& printer) {
+  return printer.outputFormat() == QPrinter::PdfFormat && printer.outputFileName().isEmpty();
+}
+
+void PrintToPdfFile(QWidget* parent, const TPreviewHooks& hooks, const QString& folder,
+                    const QPrinter& printer, const TReportPages& pages) {
+  const QString extension = QString::fromLatin1(kPdfExtension);
+  const std::optional<TSaveChoice> choice =
+      hooks.chooseSaveFile ? hooks.chooseSaveFile(parent, folder, PdfFilter(), extension)
+                           : DesktopSaveFile(parent, folder, PdfFilter(), extension);
+  if (!choice || choice->fileName.isEmpty()) return;
+  QString fileName = choice->fileName;
+  if (QFileInfo(fileName).suffix().isEmpty()) fileName += u'.' + extension;
+  if (!MayWrite(fileName)) return;
+  TReportPages range = pages;
+  if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
+    const int first = printer.fromPage();
+    const int last = printer.toPage() > 0 ? printer.toPage() : int(pages.pages.size());
+    range.pages.clear();
+    for (int n = first; n <= last && n <= int(pages.pages.size()); ++n)
+      range.pages.push_back(pages.pages[size_t(n - 1)]);
+    // A range that holds no page prints nothing.
+    if (range.pages.empty()) return;
+  }
+  QString error;
+  if (!WriteReportPdf(range, fileName, &error))
+    CurrentMessageService().Show(MessageKind::Error, QStringLiteral("Werkora"), error);
+}
 
 bool PrintReportPages(QPrinter& printer, const TReportPages& pages, bool useRange, QString* error) {
   int first = 1;
@@ -617,9 +664,9 @@ void TQRStandardPreview::labWichtigerHinweisClick() {
 
 void TQRStandardPreview::PrintClick() {
   if (!Print->isEnabled() || !options_.printAllowed) return;
-  // Qt's stand-in without a desktop printer writes PDF files, here to no file at all.
-  if (printer_.outputFormat() == QPrinter::PdfFormat && printer_.outputFileName().isEmpty()) {
-    ShowError(QStringLiteral("Es ist kein Drucker eingerichtet."));
+  // Without a printer of the desktop the print goes to a PDF file of the user's choice.
+  if (IsPdfStandIn(printer_)) {
+    PrintToPdfFile(this, hooks_, controll_.GetFirmPath(10), printer_, pages_);
     return;
   }
   QString error;
@@ -643,7 +690,7 @@ QString TQRStandardPreview::SaveFilter() {
   for (const TExportFilterClass& f : RegisteredExportFilters())
     filter += u'|' + f.filterName + QStringLiteral(" (*.") + f.extension + QStringLiteral(")|*.") +
               f.extension;
-  return filter;
+  return filter + u'|' + PdfFilter();
 }
 
 void TQRStandardPreview::SaveClick() {
@@ -652,22 +699,21 @@ void TQRStandardPreview::SaveClick() {
       this, controll_.GetFirmPath(10), SaveFilter(), QString::fromLatin1(kReportExtension));
   if (!choice || choice->fileName.isEmpty()) return;
   const auto& filters = RegisteredExportFilters();
-  const int index = choice->filterIndex >= 1 && choice->filterIndex <= int(filters.size()) + 1
-                        ? choice->filterIndex
-                        : 1;
+  // 1 the report file, then the filters, then the PDF entry.
+  const int pdfIndex = int(filters.size()) + 2;
+  const int index =
+      choice->filterIndex >= 1 && choice->filterIndex <= pdfIndex ? choice->filterIndex : 1;
   QString fileName = choice->fileName;
   if (QFileInfo(fileName).suffix().isEmpty())
-    fileName += u'.' + (index == 1 ? QString::fromLatin1(kReportExtension)
-                                   : filters[size_t(index - 2)].extension);
-  if (QFileInfo::exists(fileName) &&
-      CurrentMessageService().Ask(
-          MessageKind::Question, QStringLiteral("Werkora"),
-          QStringLiteral("Datei existiert bereits! Überschreiben?\n\r") + fileName,
-          MessageButtons::YesNo, MessageAnswer::No) != MessageAnswer::Yes)
-    return;
-  if (index == 1) {
+    fileName += u'.' + (index == 1          ? QString::fromLatin1(kReportExtension)
+                        : index == pdfIndex ? QString::fromLatin1(kPdfExtension)
+                                            : filters[size_t(index - 2)].extension);
+  if (!MayWrite(fileName)) return;
+  if (index == 1 || index == pdfIndex) {
     QString error;
-    if (!SaveReportFile(pages_, fileName, &error)) ShowError(error);
+    const bool written = index == 1 ? SaveReportFile(pages_, fileName, &error)
+                                    : WriteReportPdf(pages_, fileName, &error);
+    if (!written) ShowError(error);
     return;
   }
   try {

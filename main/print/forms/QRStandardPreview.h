@@ -45,6 +45,9 @@ namespace print {
 bool PrintReportPages(QPrinter& printer, const TReportPages& pages, bool useRange,
                       QString* error = nullptr);
 
+// Qt's printer without a printer of the desktop: PDF output to no file.
+bool IsPdfStandIn(const QPrinter& printer);
+
 // The folder mailed report files lie in: the desktop's mail program reads an attachment after it
 // has been handed over, so the files stay until the folder goes with its owner.
 class TMailFolder {
@@ -96,6 +99,12 @@ struct TPreviewHooks {
   std::function<int(const TMailHandOver& mail)> sendMail;
 };
 
+// "Drucken" where no printer is set up: asks through `hooks.chooseSaveFile` for a PDF file in
+// `folder` (replacing an existing one only on Yes) and writes the pages of the printer's page
+// range into it. Errors are shown; a cancelled choice writes nothing.
+void PrintToPdfFile(QWidget* parent, const TPreviewHooks& hooks, const QString& folder,
+                    const QPrinter& printer, const TReportPages& pages);
+
 class TQRStandardPreview : public QDialog {
   Q_OBJECT
 
@@ -123,7 +132,7 @@ class TQRStandardPreview : public QDialog {
   // The recipient the mail offers.
   const QString& MailRecipient() const { return mailRecipient_; }
 
-  // The save dialog's filter list: the report file, then every registered export filter.
+  // The save dialog's filter list: the report file, every registered export filter, then PDF.
   static QString SaveFilter();
   // The body of the mail, with or without the viewer archive attached.
   static QString MailBody(bool withArchive, const QString& downloadAddress);

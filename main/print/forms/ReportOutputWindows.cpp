@@ -3,7 +3,9 @@
 #include <QApplication>
 #include <QPrinter>
 #include <algorithm>
+#include <utility>
 
+#include "Controll.h"
 #include "MessageService.h"
 #include "print/forms/DocPrinterPage.h"
 
@@ -38,7 +40,8 @@ void ApplyPrinterSettings(QPrinter& printer, const TQRPrinterSettings& settings,
   }
 }
 
-TReportOutputWindows::TReportOutputWindows(TForm_Controll& controll) : controll_(controll) {}
+TReportOutputWindows::TReportOutputWindows(TForm_Controll& controll, TPreviewHooks hooks)
+    : controll_(controll), hooks_(std::move(hooks)) {}
 
 TReportOutputWindows::~TReportOutputWindows() = default;
 
@@ -46,9 +49,11 @@ void TReportOutputWindows::Preview(const TReportPages& pages, const TPreviewOpti
   QPrinter printer(QPrinter::HighResolution);
   if (pages.printerSettings != TQRPrinterSettings{})
     ApplyPrinterSettings(printer, pages.printerSettings, PrinterNames());
-  // Without a printer of the desktop Qt falls back to writing PDF files, which prints nothing.
-  const bool failed = !printer.isValid() || printer.outputFormat() != QPrinter::NativeFormat;
-  TQRStandardPreview preview(controll_, printer, pages, options, failed, &mailFolder_, {},
+  // Without a printer of the desktop Qt falls back to writing PDF files: the preview's print asks
+  // a file for them, so that is no failed printer.
+  const bool failed = !IsPdfStandIn(printer) &&
+                      (!printer.isValid() || printer.outputFormat() != QPrinter::NativeFormat);
+  TQRStandardPreview preview(controll_, printer, pages, options, failed, &mailFolder_, hooks_,
                              QApplication::activeWindow());
   preview.exec();
 }
@@ -58,6 +63,10 @@ void TReportOutputWindows::Print(const TReportPages& pages) {
   if (!WholeRange(settings) && settings.FirstPage > settings.LastPage) return;
   QPrinter printer(QPrinter::HighResolution);
   if (settings != TQRPrinterSettings{}) ApplyPrinterSettings(printer, settings, PrinterNames());
+  if (IsPdfStandIn(printer)) {
+    PrintToPdfFile(QApplication::activeWindow(), hooks_, controll_.GetFirmPath(10), printer, pages);
+    return;
+  }
   QString error;
   if (!printer.isValid() || printer.outputFormat() != QPrinter::NativeFormat)
     error = QStringLiteral("Es ist kein Drucker eingerichtet.");

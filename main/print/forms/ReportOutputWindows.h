@@ -6,7 +6,8 @@
 //
 // The pages' printer settings choose the printer (by its index in the printer source's list),
 // the copies with their collation and the page range, for the print and for the preview's
-// printer; the settings a report starts with change nothing.
+// printer; the settings a report starts with change nothing. Where the desktop has no printer,
+// the print and the preview's print go to a PDF file the user chooses.
 
 #include <QStringList>
 
@@ -25,19 +26,21 @@ void ApplyPrinterSettings(QPrinter& printer, const TQRPrinterSettings& settings,
 
 class TReportOutputWindows : public TReportOutput {
  public:
-  // The service object must outlive the output.
-  explicit TReportOutputWindows(TForm_Controll& controll);
+  // The service object must outlive the output. The hooks go to the previews; the print asks for
+  // its PDF file through their chooseSaveFile.
+  explicit TReportOutputWindows(TForm_Controll& controll, TPreviewHooks hooks = {});
   ~TReportOutputWindows() override;
 
   // Shows the preview modally over the active window, with a printer of its own (the default
   // printer unless the settings choose another) that its print and print setup use.
   void Preview(const TReportPages& pages, const TPreviewOptions& options) override;
-  // Prints the pages with their settings; a failure is shown. A range that holds no page prints
-  // nothing.
+  // Prints the pages with their settings, without a printer into a PDF file; a failure is shown.
+  // A range that holds no page prints nothing.
   void Print(const TReportPages& pages) override;
 
  private:
   TForm_Controll& controll_;
+  TPreviewHooks hooks_;
   TMailFolder mailFolder_;
 };
 

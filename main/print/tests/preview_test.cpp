@@ -38,6 +38,7 @@
 #include "print/core/ExportFilters.h"
 #include "print/core/ReportFile.h"
 #include "print/forms/QRStandardPreview.h"
+#include "print/forms/ReportOutputWindows.h"
 
 namespace print {
 namespace {
@@ -437,12 +438,121 @@ TEST_F(PreviewTest, PrintsThePagesOnlyWithPermission) {
   }
   EXPECT_TRUE(messages_->Messages().empty());
 
-  // Qt's stand-in for a missing printer (PDF to no file) is no printer.
+  // Qt's stand-in for a missing printer (PDF to no file) asks for a file; cancelled, nothing.
   printer_.setOutputFileName(QString());
+  int asked = 0;
+  hooks_.chooseSaveFile = [&asked](QWidget*, const QString&, const QString&, const QString&) {
+    ++asked;
+    return std::optional<TSaveChoice>();
+  };
   auto window = Open(NumberedPages(1));
   Child(*window, "Print")->click();
-  ASSERT_EQ(messages_->Messages().size(), 1u);
-  EXPECT_EQ(messages_->Messages()[0].text, QStringLiteral("Es ist kein Drucker eingerichtet."));
+  EXPECT_EQ(asked, 1);
+  EXPECT_TRUE(messages_->Messages().empty());
+}
+
+bool IsPdf(const QString& file) {
+  QFile f(file);
+  return f.open(QIODevice::ReadOnly) && f.read(4) == "%PDF";
+}
+
+// Without a printer of the desktop Qt's printer writes PDF to no file: "Drucken" asks for the
+// file and prints the pages of the range into it.
+TEST_F(PreviewTest, WithoutAPrinterThePrintGoesToAChosenPdfFile) {
+  printer_.setOutputFileName(QString());
+  printer_.setPrintRange(QPrinter::PageRange);
+  printer_.setFromTo(2, 3);
+  struct Case {
+    const char* what;
+    std::optional<QString> chosen;  // nullopt: cancelled
+    bool allowed;
+    bool byKey;
+    QString written;  // empty: nothing
+  };
+  const Case cases[] = {
+      {"button", QStringLiteral("druck.pdf"), true, false, QStringLiteral("druck.pdf")},
+      {"Alt+D, no extension", QStringLiteral("alt-d"), true, true, QStringLiteral("alt-d.PDF")},
+      {"cancelled", std::nullopt, true, false, QString()},
+      {"without permission", QStringLiteral("nie.pdf"), false, false, QString()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    struct Asked {
+      QString folder, filter, extension;
+    };
+    std::vector<Asked> asked;
+    hooks_.chooseSaveFile = [&](QWidget*, const QString& folder, const QString& filter,
+                                const QString& extension) {
+      asked.push_back({folder, filter, extension});
+      return c.chosen ? std::optional<TSaveChoice>(TSaveChoice{dir_.filePath(*c.chosen), 1})
+                      : std::optional<TSaveChoice>();
+    };
+    auto window = Open(NumberedPages(4), {false, false, c.allowed});
+    if (c.byKey)
+      QTest::keyClick(window.get(), Qt::Key_D, Qt::AltModifier);
+    else
+      Child(*window, "Print")->click();
+    ASSERT_EQ(asked.size(), c.allowed ? 1u : 0u);
+    if (c.allowed) {
+      EXPECT_EQ(asked[0].folder, root_ + QStringLiteral("tausch/"));
+      EXPECT_EQ(asked[0].filter, QStringLiteral("PDF-Datei (*.PDF)|*.PDF"));
+      EXPECT_EQ(asked[0].extension, QStringLiteral("PDF"));
+    }
+    if (!c.written.isEmpty()) {
+      const QString file = dir_.filePath(c.written);
+      EXPECT_TRUE(IsPdf(file));
+      EXPECT_EQ(PdfPageCount(file), 2) << "the range 2 to 3";
+    }
+    EXPECT_EQ(QDir(dir_.path())
+                  .entryList({QStringLiteral("*.pdf"), QStringLiteral("*.PDF")}, QDir::Files)
+                  .size(),
+              c.written.isEmpty() ? 0 : 1);
+    EXPECT_TRUE(printer_.outputFileName().isEmpty()) << "the next print asks again";
+    EXPECT_TRUE(messages_->Messages().empty());
+    for (const QString& f : QDir(dir_.path()).entryList(QDir::Files))
+      QFile::remove(dir_.filePath(f));
+  }
+}
+
+// The program's output prints the same way where the desktop has no printer.
+TEST_F(PreviewTest, TheOutputPrintsIntoAChosenPdfFileWithoutAPrinter) {
+  if (!IsPdfStandIn(QPrinter(QPrinter::HighResolution)))
+    GTEST_SKIP() << "this desktop has a printer";
+  std::optional<QString> chosen;
+  TPreviewHooks hooks;
+  hooks.chooseSaveFile = [&chosen](QWidget*, const QString&, const QString&, const QString&) {
+    return chosen ? std::optional<TSaveChoice>(TSaveChoice{*chosen, 1})
+                  : std::optional<TSaveChoice>();
+  };
+  TReportOutputWindows output(controll_, hooks);
+  const QString file = dir_.filePath(QStringLiteral("ausgabe.pdf"));
+  output.Print(NumberedPages(3));
+  EXPECT_FALSE(QFile::exists(file)) << "cancelled";
+  chosen = file;
+  output.Print(NumberedPages(3));
+  EXPECT_TRUE(IsPdf(file));
+  EXPECT_EQ(PdfPageCount(file), 3);
+
+  // Its preview takes the stand-in for no failed printer and prints the same way.
+  const QString previewed = dir_.filePath(QStringLiteral("vorschau.pdf"));
+  chosen = previewed;
+  std::optional<bool> notice;
+  QTimer::singleShot(0, [&notice] {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      auto* preview = qobject_cast<TQRStandardPreview*>(w);
+      if (!preview || !preview->isVisible()) continue;
+      notice =
+          preview->findChild<QLabel*>(QStringLiteral("labWichtigerHinweis"))->isVisibleTo(preview);
+      preview->findChild<QToolButton*>(QStringLiteral("Print"))->click();
+      preview->reject();
+    }
+  });
+  output.Preview(NumberedPages(2), {});
+  ASSERT_TRUE(notice.has_value()) << "the preview was shown";
+  EXPECT_FALSE(*notice);
+  EXPECT_TRUE(IsPdf(previewed));
+  EXPECT_EQ(PdfPageCount(previewed), 2);
+  EXPECT_TRUE(messages_->Messages().empty());
 }
 
 TEST_F(PreviewTest, HiddenButtonsAnswerTheirLetters) {
@@ -499,7 +609,8 @@ TEST_F(PreviewTest, ASavedReportFileOpensToTheSamePages) {
   EXPECT_EQ(asked.folder, root_ + QStringLiteral("tausch/"));
   EXPECT_EQ(asked.filter,
             QStringLiteral("Report(*.WRR)|*.WRR|HTML document (*.HTM)|*.HTM|"
-                           "CSV-Datenformat (*.CSV)|*.CSV|Excel spreadsheet (*.XLS)|*.XLS"));
+                           "CSV-Datenformat (*.CSV)|*.CSV|Excel spreadsheet (*.XLS)|*.XLS|"
+                           "PDF-Datei (*.PDF)|*.PDF"));
   EXPECT_EQ(asked.extension, QStringLiteral("WRR"));
   ASSERT_TRUE(QFile::exists(target + QStringLiteral(".WRR")));
 
@@ -613,6 +724,21 @@ TEST_F(PreviewTest, EachExportEntryWritesThroughItsFilter) {
   ASSERT_EQ(messages_->Messages().size(), 1u);
   EXPECT_EQ(messages_->Messages()[0].kind, MessageKind::Error);
   EXPECT_TRUE(messages_->Messages()[0].text.contains(QLatin1String("liste.CSV")));
+}
+
+// The entry after the filters writes the pages as a PDF file.
+TEST_F(PreviewTest, ThePdfExportEntryWritesThePages) {
+  ASSERT_EQ(RegisteredExportFilters().size(), 3u) << "PDF is no registered filter";
+  const QString chosen = dir_.filePath(QStringLiteral("angebot"));
+  hooks_.chooseSaveFile = [&](QWidget*, const QString&, const QString&, const QString&) {
+    return std::optional<TSaveChoice>(TSaveChoice{chosen, 5});
+  };
+  auto window = Open(Quotation(), {true, false, true});
+  Child(*window, "Save")->click();
+  const QString file = chosen + QStringLiteral(".PDF");
+  EXPECT_TRUE(IsPdf(file)) << "the entry's extension is added";
+  EXPECT_EQ(PdfPageCount(file), 2);
+  EXPECT_TRUE(messages_->Messages().empty());
 }
 
 // ---- Mail
