@@ -18,4 +18,10 @@ struct CounterDraw {
 // document chooser).
 CounterDraw NextCounterValue(const QString& value, const QString& emptyBase);
 
+// Whether number, written into the counter, would move it down: both are of one form (the same
+// text before their trailing digits, and digits as wide, or the wider without a leading '0' as a
+// counter grows past its width) and number counts less. A number of another form (a new series
+// the user starts by hand) or an empty counter is never lower.
+bool LowersCounter(const QString& counter, const QString& number);
+
 }  // namespace projects

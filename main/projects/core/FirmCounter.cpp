@@ -2,6 +2,7 @@
 
 #include "GetFir_Para.h"
 #include "MessageService.h"
+#include "VAccess.h"
 #include "btrieve_api.h"
 #include "projects/core/DocumentNumbers.h"
 
@@ -19,16 +20,32 @@ FirmCounterDraw DrawFirmCounter(TVAccess& firm, const QString& counterField,
       DrawLockedCounter(firm, counterField.toStdString(), btrieve::op::kBiasSingleNoWait, step);
   switch (draw.outcome) {
     case TCounterDraw::Outcome::Drawn:
+      return {0, draw.number, draw.value, true};
     case TCounterDraw::Outcome::Refused:
-      return {0, draw.number};
+      return {0, draw.number, draw.value, false};
     case TCounterDraw::Outcome::TooLong:
       // Stored, the cut counter would hand out its number again: nothing is drawn.
-      return {btrieve::status::kDataBufferLength, QString()};
+      return {btrieve::status::kDataBufferLength, QString(), draw.value, false};
     case TCounterDraw::Outcome::ReadFailed:
     case TCounterDraw::Outcome::UpdateFailed:
       break;
   }
-  return {draw.status, QString()};
+  return {draw.status, QString(), draw.value, false};
+}
+
+int16_t GiveBackFirmCounter(TVAccess& firm, const QString& counterField, const QString& number,
+                            const QString& previous) {
+  firm.SetIndexNumber(0);
+  firm.SetFieldValue("FirNr", std::string("1"));
+  int16_t status = firm.GetEqual(btrieve::op::kBiasSingleNoWait);
+  if (status != btrieve::status::kSuccess) return status;
+  const std::string field = counterField.toStdString();
+  if (QString::fromStdString(firm.FieldText(field)).trimmed() == number.trimmed()) {
+    firm.SetFieldValue(field, previous.toStdString());
+    status = firm.Update();
+  }
+  firm.Unlock();
+  return status;
 }
 
 QString FirmRecordBusyMessage() {

@@ -22,6 +22,8 @@ struct FirmCounterDraw {
   // otherwise.
   int16_t status = 0;
   QString number;
+  QString previous;     // the counter as read, trimmed
+  bool stored = false;  // the counter now holds number (not so for the empty base of a refusal)
 };
 
 // Draws from the counter field counterField of firm record 1 in firm (a view of the firm table,
@@ -29,6 +31,12 @@ struct FirmCounterDraw {
 // ends with a non-digit gives emptyBase and stays as it is.
 FirmCounterDraw DrawFirmCounter(TVAccess& firm, const QString& counterField,
                                 const QString& emptyBase);
+
+// Gives number back: when counterField of firm record 1 still holds it (nobody drew after it), the
+// counter is set back to previous, so that a hand-over that did not keep its number leaves no gap.
+// 0 when given back or no longer the counter's last; else the engine's status.
+int16_t GiveBackFirmCounter(TVAccess& firm, const QString& counterField, const QString& number,
+                            const QString& previous);
 
 // The information shown when firm record 1 is held elsewhere (status 84).
 QString FirmRecordBusyMessage();

@@ -6,6 +6,8 @@
 #include "MessageService.h"
 #include "VAccess.h"
 #include "btrieve_api.h"
+#include "projects/core/DocumentNumbers.h"
+#include "projects/core/EditorState.h"
 #include "projects/core/FieldReads.h"
 #include "projects/core/HeadData.h"
 #include "projects/core/ProjectRecords.h"
@@ -123,6 +125,65 @@ CustomerValues CustomerValuesOf(const TVAccess& address, const std::array<double
   return values;
 }
 
+namespace {
+
+QString DocumentKindName(int kind) {
+  switch (kind) {
+    case kProjectOnly:
+      return QStringLiteral("Projekt");
+    case kOffer:
+      return QStringLiteral("Angebot");
+    case kOrder:
+      return QStringLiteral("Auftrag");
+    case kDownPaymentInvoice:
+      return QStringLiteral("Abschlagsrechnung");
+    case kPartialInvoice:
+      return QStringLiteral("Teilrechnung");
+    case kInvoice:
+      return QStringLiteral("Rechnung");
+    case kFinalInvoice:
+      return QStringLiteral("Schlussrechnung");
+    case kCreditNote:
+      return QStringLiteral("Gutschrift");
+    default:
+      return QStringLiteral("Dokument");
+  }
+}
+
+// The message of a project record that a lock keeps from being stored.
+QString LockedProjectMessage(const QString& key) {
+  const QString open = OpenProjectMessage(key);
+  if (!open.isEmpty()) return open;
+  return QStringLiteral(
+             "Das Projekt %1 wird an einem anderen Arbeitsplatz bearbeitet (der Datensatz ist "
+             "dort gesperrt).\nDie Projektdaten wurden nicht gespeichert.")
+      .arg(key);
+}
+
+QString ProjectStoreFailedMessage(int16_t status, const QString& key) {
+  if (status == st::kRecordLocked) return LockedProjectMessage(key);
+  return QStringLiteral("Die Projektdaten konnten nicht gespeichert werden (Status: %1).")
+      .arg(status);
+}
+
+}  // namespace
+
+QString OpenProjectMessage(const QString& projectKey) {
+  const QString key = projectKey.trimmed();
+  if (key.isEmpty()) return {};
+  const TOpenProjectValues& open = OpenProjectValues();
+  const QString close = QStringLiteral("\nBitte schließen Sie es dort, bevor Sie es übergeben.");
+  if (key == open.EditorProjectNo.trimmed())
+    return QStringLiteral("Das Dokument \"%1\" des Projekts %2 ist im Dokumenten-Editor geöffnet.")
+               .arg(DocumentKindName(open.DocType), key) +
+           close;
+  if (key == open.CalcProjectNo.trimmed())
+    return QStringLiteral("Das Projekt %1 ist in der Kalkulation geöffnet.").arg(key) + close;
+  if (key == open.MeasureProjectNo.trimmed())
+    return QStringLiteral("Das Projekt %1 ist im Aufmass geöffnet.").arg(key) + close;
+  return {};
+}
+
 QString DuplicateNumberMessage(const QString& noun, const QString& number) {
   return QStringLiteral(
              "Ein %1 mit der Nr. \"%2\" existiert bereits.\n"
@@ -137,6 +198,20 @@ struct HandOver::Impl {
   TVAccess firm{"VA_DocDaten_FIR"};
   TVAccess projectTest{"VA_DocDaten_FKT_Test"};
   TVAccess* project = nullptr;
+  // What this dialog wrote into a counter, oldest first.
+  struct Written {
+    QString field, number, previous;
+  };
+  std::vector<Written> written;
+  bool Wrote(const QString& field, const QString& number) const {
+    return std::any_of(written.begin(), written.end(), [&](const Written& w) {
+      return w.field == field && w.number == number.trimmed();
+    });
+  }
+  void Remember(const QString& field, const FirmCounterDraw& draw) {
+    if (draw.status == st::kSuccess && draw.stored)
+      written.push_back({field, draw.number.trimmed(), draw.previous});
+  }
 };
 
 HandOver::HandOver(TForm_Controll& controll) : d_(std::make_unique<Impl>(controll)) {
@@ -296,12 +371,14 @@ FirmCounterDraw HandOver::DrawNumber(const QString& counterField) {
 
 FirmCounterDraw HandOver::DrawOrderNumber() {
   const FirmCounterDraw draw = DrawNumber(QStringLiteral("AuftrNr"));
+  d_->Remember(QStringLiteral("AuftrNr"), draw);
   orderNumber = draw.status == st::kSuccess ? draw.number : QString();
   return draw;
 }
 
 FirmCounterDraw HandOver::DrawInvoiceNumber() {
   const FirmCounterDraw draw = DrawNumber(QStringLiteral("RechnNr"));
+  d_->Remember(QStringLiteral("RechnNr"), draw);
   invoiceNumber = draw.status == st::kSuccess ? draw.number : QString();
   return draw;
 }
@@ -438,7 +515,15 @@ bool HandOver::CheckNumberUnique() {
   return false;
 }
 
+bool HandOver::RefuseOpenProject() {
+  const QString message = OpenProjectMessage(Trimmed(*d_->project, "KEY"));
+  if (message.isEmpty()) return false;
+  Refuse(message);
+  return true;
+}
+
 CloseOutcome HandOver::Save() {
+  if (RefuseOpenProject()) return {};
   if (!CheckNumberUnique()) return {};
   StoreHeadData();
 
@@ -450,25 +535,32 @@ CloseOutcome HandOver::Save() {
     counterField = QStringLiteral("RechnNr");
     counter = invoiceNumber.trimmed();
   }
-  if (!counter.isEmpty()) {
+  // A number drawn here is in the counter already: written again, it would take the counter back
+  // over the numbers other workstations drew since.
+  if (!counter.isEmpty() && !d_->Wrote(counterField, counter)) {
     TVAccess& f = d_->firm;
     f.SetIndexNumber(0);
     f.SetFieldValue("FirNr", std::string("1"));
     int16_t status = f.GetEqual(btrieve::op::kBiasSingleNoWait);
     if (status == st::kSuccess) {
-      SetText(f, counterField.toStdString(), counter);
-      status = f.Update();
+      const QString current = Trimmed(f, counterField.toStdString());
+      // A number typed by hand below the counter is one handed out before: the counter stays.
+      if (current != counter && !LowersCounter(current, counter)) {
+        SetText(f, counterField.toStdString(), counter);
+        status = f.Update();
+        if (status == st::kSuccess) d_->written.push_back({counterField, counter, current});
+      }
       f.Unlock();
     }
     if (status == st::kRecordLocked) {
       Show(MessageKind::Information, FirmRecordBusyMessage());
-      return {};
+      return {false, true};
     }
     if (status != st::kSuccess) {
       Show(MessageKind::Error,
            QStringLiteral("Die Firmenstammdaten konnten nicht gespeichert werden (Status: %1).")
                .arg(status));
-      return {};
+      return {false, true};
     }
   }
 
@@ -476,11 +568,11 @@ CloseOutcome HandOver::Save() {
   SetText(p, "KEY", ProjectKey(Trimmed(p, "KEY")));
   const int16_t status = p.Update();
   if (status != st::kSuccess) {
-    Show(MessageKind::Error,
-         QStringLiteral("Die Projektdaten konnten nicht gespeichert werden (Status: %1).")
-             .arg(status));
-    return {};
+    Show(MessageKind::Error, ProjectStoreFailedMessage(status, Trimmed(p, "KEY")));
+    return {false, true};
   }
+  // The project keeps its numbers: none is to be given back.
+  d_->written.clear();
   return {true};
 }
 
@@ -488,12 +580,17 @@ CloseOutcome HandOver::Finish() {
   StoreHeadData();
   const int16_t status = d_->project->Update();
   if (status != st::kSuccess) {
-    Show(MessageKind::Error,
-         QStringLiteral("Die Projektdaten konnten nicht gespeichert werden (Status: %1).")
-             .arg(status));
-    return {};
+    Show(MessageKind::Error, ProjectStoreFailedMessage(status, Trimmed(*d_->project, "KEY")));
+    return {false, true};
   }
+  d_->written.clear();
   return {true};
+}
+
+void HandOver::GiveBackNumbers() {
+  for (auto w = d_->written.rbegin(); w != d_->written.rend(); ++w)
+    GiveBackFirmCounter(d_->firm, w->field, w->number, w->previous);
+  d_->written.clear();
 }
 
 }  // namespace projects

@@ -43,7 +43,8 @@ struct HeaderOutcome {
 
 // What the window does after "&Speichern" or "Be&enden".
 struct CloseOutcome {
-  bool close = false;  // the record (and the counter) are stored: close the dialog
+  bool close = false;   // the record (and the counter) are stored: close the dialog
+  bool failed = false;  // a write failed: nothing of the hand-over is stored, the message is shown
 };
 
 // The dates of the dialog (invalid: no date) with the two intervals derived from them.
@@ -101,6 +102,11 @@ QString OurSign(const QString& current, const QString& userSign);
 CustomerValues CustomerValuesOf(const TVAccess& address, const std::array<double, 5>& firmRates,
                                 double currentVat);
 
+// The refusal of a hand-over whose project is open in a window of this program (which holds its
+// record): the window and, for the document editor, the document named; empty when none has it.
+// The markers are those of OpenProjectValues.
+QString OpenProjectMessage(const QString& projectKey);
+
 // The uniqueness test's message for an order ("Auftrag") or invoice ("Rechnung") number.
 QString DuplicateNumberMessage(const QString& noun, const QString& number);
 
@@ -136,10 +142,16 @@ class HandOver {
   // "&Speichern" is visible: the order or the invoice number entry is not empty.
   bool SaveVisible() const;
 
+  // The project is open in a window of this program: OpenProjectMessage is shown ("HINWEIS") and
+  // true is answered; the hand-over is refused before anything is written.
+  bool RefuseOpenProject();
+
   // Draws from the firm counter counterField ("AuftrNr", "RechnNr") with the empty base
   // "99/0000", written at once; 84 gives the busy message, any other failure its message; the
   // number is empty then.
   FirmCounterDraw DrawNumber(const QString& counterField);
+  // The two below remember the number they put into the counter: "&Speichern" does not write it
+  // again, GiveBackNumbers takes it back.
   // DOCButtonAufAuto: AuftrNr into orderNumber (emptied when nothing is drawn).
   FirmCounterDraw DrawOrderNumber();
   // DOCButtonRechnAuto: RechnNr into invoiceNumber (emptied when nothing is drawn).
@@ -176,13 +188,18 @@ class HandOver {
   // True when the number of the state handed over (order: key 2, invoice/repair: key 3) is held
   // by no other project; else the message.
   bool CheckNumberUnique();
-  // "&Speichern": the number test, StoreHeadData, the counter of the kind handed over from a
-  // non-empty entry (firm record updated), Key left-justified to 10, the project updated. A
-  // refusal or a failed update is shown and keeps the dialog open.
+  // "&Speichern": the refusal of an open project, the number test, StoreHeadData, the counter of
+  // the kind handed over from a non-empty entry (firm record updated; not for a number this
+  // dialog put into the counter already, nor for one that would move the counter down), Key
+  // left-justified to 10, the project updated. A refusal or a failed update is shown and keeps the
+  // dialog open; a lock names what holds the record.
   CloseOutcome Save();
   // "Be&enden" / Escape: StoreHeadData and the project updated; no counter. A failed update is
   // shown and keeps the dialog open.
   CloseOutcome Finish();
+  // Leaving without storing after a failed save: every number this dialog put into a counter is
+  // given back while it is still that counter's last (GiveBackFirmCounter), newest first.
+  void GiveBackNumbers();
 
   // State.
   HandOverMode mode = HandOverMode::Order;

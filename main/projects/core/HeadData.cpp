@@ -455,7 +455,7 @@ FirmCounterDraw HeadData::DrawDocumentNumber() {
   if (kind == HeadDocumentKind::None && !maintenanceMode) {
     Show(MessageKind::Error,
          QStringLiteral("Angebot, Auftrag oder Rechnung müssen markiert sein."));
-    return {kNoDocumentKind, QString()};
+    return {kNoDocumentKind, QString(), QString(), false};
   }
   const FirmCounterDraw draw = DrawNumber(DocumentCounterField(kind, maintenanceMode));
   documentNumber = draw.status == st::kSuccess ? draw.number : QString();

@@ -178,6 +178,11 @@ void TDocDaten::ReadFields() {
 
 void TDocDaten::LoadProject(TVAccess& project, Mode mode) {
   core_->LoadProject(project, mode);
+  // The window that has the project open holds its record: nothing could be stored.
+  if (core_->RefuseOpenProject()) {
+    refused_ = true;
+    return;
+  }
   for (const auto& [widget, binding] : bound_) binding->SetVAccess(&project);
   loaded_ = true;
   save_->hide();
@@ -420,7 +425,9 @@ void TDocDaten::Speichern() {
   if (!loaded_) return;
   CommitEdits();
   TakeUnbound();
-  if (!core_->Save().close) {
+  const projects::CloseOutcome outcome = core_->Save();
+  if (!outcome.close) {
+    if (outcome.failed) storeFailed_ = true;
     ReadFields();
     return;
   }
@@ -432,16 +439,26 @@ void TDocDaten::Speichern() {
 
 void TDocDaten::Beenden() {
   if (closing_) return;
-  if (loaded_) {
+  if (loaded_ && storeFailed_) {
+    // Trying again would fail again and trap the user: leave, with no number kept from the try.
+    core_->GiveBackNumbers();
+  } else if (loaded_) {
     CommitEdits();
     TakeUnbound();
-    if (!core_->Finish().close) {
+    const projects::CloseOutcome outcome = core_->Finish();
+    if (!outcome.close) {
+      if (outcome.failed) storeFailed_ = true;
       ReadFields();
       return;
     }
   }
   closing_ = true;
   QDialog::reject();
+}
+
+int TDocDaten::exec() {
+  if (refused_) return Rejected;
+  return QDialog::exec();
 }
 
 void TDocDaten::reject() {

@@ -7,7 +7,10 @@
 //
 // Calling protocol: create the dialog, LoadProject with the caller's view and the mode, show it
 // modally, free it. Both ways out ("&Speichern", "Be&enden" or Escape) store the project record;
-// a refused or failed store keeps the dialog open. The window position is kept in the section
+// a refused or failed store keeps the dialog open. Once a store has failed, "Be&enden", Escape
+// and the close button leave without storing and give the drawn numbers back. A project open in
+// a window of this program (whose lock would keep it from being stored) is refused by
+// LoadProject: exec then returns at once. The window position is kept in the section
 // "DocDaten".
 //
 // "&Suchen ", F2 and the search buttons of "Anschriften" take a customer chosen in the customer
@@ -66,8 +69,12 @@ class TDocDaten : public QDialog {
   ~TDocDaten() override;
 
   bool Opened() const { return opened_; }
-  // Binds the controls to the caller's positioned project view and loads it.
+  // Binds the controls to the caller's positioned project view and loads it; a project open in a
+  // window of this program is refused with its message instead (Refused()).
   void LoadProject(TVAccess& project, Mode mode);
+  bool Refused() const { return refused_; }
+  // Rejected at once, without showing, after a refusal of LoadProject.
+  int exec() override;
   projects::HandOver& Core() { return *core_; }
   QTabWidget* Pages() const { return pages_; }
 
@@ -145,6 +152,8 @@ class TDocDaten : public QDialog {
   bool showingDates_ = false;
   bool syncingOverhead_ = false;
   bool closing_ = false;
+  bool refused_ = false;
+  bool storeFailed_ = false;  // a store failed: leaving stores nothing
   AddressTarget addressTarget_ = NoTarget;
   TFormPosition* position_ = nullptr;
 

@@ -18,6 +18,7 @@
 #include "btrieve_api.h"
 #include "projects/core/HandOver.h"
 #include "projects/core/ProjectRecords.h"
+#include "projects/forms/DocDaten.h"
 
 static void PrintTo(const QString& s, std::ostream* os) {
   *os << '"' << s.toStdString() << '"';
@@ -71,15 +72,28 @@ class HandOverTest : public controll_test::DataFilesTest {
     for (const auto& [name, value] : fields) p.SetFieldValue(name, value);
     ASSERT_EQ(p.Insert(), 0) << key.toStdString();
   }
-  // Stores the project, positions the caller's view on it, loads it and shows the dialog's core.
-  void Load(const QString& key, const Fields& fields, projects::HandOverMode mode) {
+  // Stores the project and positions the caller's view on it.
+  void AddAndPosition(const QString& key, const Fields& fields = {}) {
     AddProject(key, fields);
     TVAccess& c = *caller_;
     c.Clear();
     c.SetIndexNumber(6);
     c.SetFieldValue("KEY", key.toStdString());
     ASSERT_EQ(c.GetEqual(), 0);
-    hand_->LoadProject(c, mode);
+  }
+  // The hand-over dialog on the fixture's program root, no project loaded yet.
+  std::unique_ptr<TDocDaten> NewDocDaten() {
+    TDocDatenServices services;
+    services.Controll = &controll_;
+    services.SettingsIniFile = Root() + QStringLiteral("_Werkora.ini");
+    services.UserSign = QStringLiteral("KS");
+    return std::make_unique<TDocDaten>(std::move(services));
+  }
+  // Stores the project, positions the caller's view on it, loads it and shows the dialog's core.
+  void Load(const QString& key, const Fields& fields, projects::HandOverMode mode) {
+    AddAndPosition(key, fields);
+    if (HasFatalFailure()) return;
+    hand_->LoadProject(*caller_, mode);
     ASSERT_TRUE(hand_->Prepare());
     messages_->Clear();
   }

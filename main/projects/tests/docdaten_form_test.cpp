@@ -48,19 +48,11 @@ class DocDatenFormTest : public HandOverTest {
   // Stores the project, positions the caller's view on it and shows the dialog over it.
   void Open(const QString& key, const Fields& fields, Mode mode) {
     form_.reset();
-    AddProject(key, fields);
-    TVAccess& c = *caller_;
-    c.Clear();
-    c.SetIndexNumber(6);
-    c.SetFieldValue("KEY", key.toStdString());
-    ASSERT_EQ(c.GetEqual(), 0);
-    TDocDatenServices services;
-    services.Controll = &controll_;
-    services.SettingsIniFile = Root() + QStringLiteral("_Werkora.ini");
-    services.UserSign = QStringLiteral("KS");
-    form_ = std::make_unique<TDocDaten>(std::move(services));
+    AddAndPosition(key, fields);
+    if (HasFatalFailure()) return;
+    form_ = NewDocDaten();
     ASSERT_TRUE(form_->Opened()) << AllMessages().toStdString();
-    form_->LoadProject(c, mode);
+    form_->LoadProject(*caller_, mode);
     form_->show();
     form_->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
