@@ -8,11 +8,11 @@
 #include <stdexcept>
 
 #include "BTRVAPI32.h"
-#include "BTRVDatabase.h"
 #include "BTRVDictionary.h"
 #include "BTRVPaths.h"
 #include "BTRVTables.h"
 #include "SchemaTables.h"
+#include "VAccess.h"
 #include "btrieve_api.h"
 
 namespace {
@@ -126,48 +126,6 @@ class DictionaryFile {
   TBTRVTable table_;
 };
 
-// One engine transaction of the client the dictionary tables write under (the default database),
-// around all their records: each file then commits once rather than once a record, and a failure
-// leaves none of its records behind. A transaction the client runs already is joined, neither
-// ended nor aborted here. Destroyed without Commit, it aborts.
-class WriteTransaction {
- public:
-  WriteTransaction() {
-    if (Database().InTransaction()) return;
-    const int16_t status = Request(btrieve::op::kBeginTransaction);
-    if (status == btrieve::status::kTransactionActive) return;
-    Check(status, "begin a transaction");
-    own_ = true;
-  }
-  ~WriteTransaction() {
-    if (own_) Request(btrieve::op::kAbortTransaction);
-  }
-  WriteTransaction(const WriteTransaction&) = delete;
-  WriteTransaction& operator=(const WriteTransaction&) = delete;
-
-  void Commit() {
-    if (!own_) return;
-    own_ = false;
-    const int16_t status = Request(btrieve::op::kEndTransaction);
-    // A commit the engine refused leaves nothing half done behind.
-    if (status != btrieve::status::kSuccess) Request(btrieve::op::kAbortTransaction);
-    Check(status, "commit the dictionary");
-  }
-
- private:
-  static TBTRVDatabase& Database() { return TBTRVDatabase::DefaultDatabase(); }
-  static int16_t Request(uint16_t operation) {
-    std::array<uint8_t, 128> block{};
-    std::array<uint8_t, 256> key{};
-    uint8_t none = 0;
-    uint16_t length = 0;
-    return BTRVID(operation, block.data(), &none, length, key.data(), 0,
-                  Database().ClientRec().data());
-  }
-
-  bool own_ = false;
-};
-
 class Writer {
  public:
   Writer(const std::vector<TableSchema>& tables, std::string directory)
@@ -183,9 +141,12 @@ class Writer {
       files_[kind] = std::make_unique<DictionaryFile>(
           *dictionary.of[kind], Join(directory_, dictionary.of[kind]->location));
     {
-      WriteTransaction transaction;
+      // All records in one transaction of the client the dictionary tables write under: each file
+      // commits once rather than once a record, and a failure leaves none of them behind.
+      TVAccessTransaction transaction;
+      Check(transaction.Begin(), "begin a transaction");
       for (size_t i = 0; i < order.size(); ++i) WriteTable(*order[i], int(i) + 1);
-      transaction.Commit();
+      Check(transaction.Commit(), "commit the dictionary");
     }
     for (auto& file : files_) file->Close();
     for (int kind = dkFile; kind <= dkIndex; ++kind)
