@@ -25,6 +25,7 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 #include <stdexcept>
+#include <utility>
 
 #include "Controll.h"
 #include "FormPosi.h"
@@ -228,6 +229,22 @@ QString AttachmentName(const QString& title) {
 
 }  // namespace
 
+namespace {
+
+// The first and last page (1-based) of count that the printer's page range asks for, or all of
+// them; first > last when the range holds none.
+std::pair<int, int> PrintedPages(const QPrinter& printer, int count, bool useRange) {
+  int first = 1;
+  int last = count;
+  if (useRange && printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
+    first = std::max(first, printer.fromPage());
+    last = std::min(last, printer.toPage() > 0 ? printer.toPage() : last);
+  }
+  return {first, last};
+}
+
+}  // namespace
+
 bool IsPdfStandIn(const QPrinter& printer) {
   return printer.outputFormat() == QPrinter::PdfFormat && printer.outputFileName().isEmpty();
 }
@@ -242,28 +259,18 @@ void PrintToPdfFile(QWidget* parent, const TPreviewHooks& hooks, const QString& 
   QString fileName = choice->fileName;
   if (QFileInfo(fileName).suffix().isEmpty()) fileName += u'.' + extension;
   if (!MayWrite(fileName)) return;
+  const auto [first, last] = PrintedPages(printer, int(pages.pages.size()), true);
+  // A range that holds no page prints nothing.
+  if (first > last) return;
   TReportPages range = pages;
-  if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
-    const int first = printer.fromPage();
-    const int last = printer.toPage() > 0 ? printer.toPage() : int(pages.pages.size());
-    range.pages.clear();
-    for (int n = first; n <= last && n <= int(pages.pages.size()); ++n)
-      range.pages.push_back(pages.pages[size_t(n - 1)]);
-    // A range that holds no page prints nothing.
-    if (range.pages.empty()) return;
-  }
+  range.pages.assign(pages.pages.begin() + (first - 1), pages.pages.begin() + last);
   QString error;
   if (!WriteReportPdf(range, fileName, &error))
     CurrentMessageService().Show(MessageKind::Error, QStringLiteral("Werkora"), error);
 }
 
 bool PrintReportPages(QPrinter& printer, const TReportPages& pages, bool useRange, QString* error) {
-  int first = 1;
-  int last = int(pages.pages.size());
-  if (useRange && printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
-    first = std::max(first, printer.fromPage());
-    last = std::min(last, printer.toPage() > 0 ? printer.toPage() : last);
-  }
+  const auto [first, last] = PrintedPages(printer, int(pages.pages.size()), useRange);
   if (first > last) return true;
   // The preview's printer has begun already and keeps the paper the window gave it.
   if (printer.printerState() != QPrinter::Active) {
