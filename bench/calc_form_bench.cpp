@@ -39,7 +39,7 @@
 #include "calc/core/KalkSettings.h"
 #include "calc/core/PosKalk.h"
 #include "calc/forms/KalkulationReprice.h"
-#include "projects/core/ChainWalker.h"
+#include "projectdata/core/ChainWalker.h"
 
 namespace {
 

@@ -34,12 +34,12 @@
 #include "VAccess.h"
 #include "bench_common.h"
 #include "calc/forms/KlkPrint.h"
-#include "print/core/DefaultLayoutBuilder.h"
-#include "print/core/LayoutCodec.h"
-#include "print/core/ReportEngine.h"
-#include "print/core/ReportOutput.h"
-#include "print/core/ReportPainter.h"
-#include "print/core/WKGetReport.h"
+#include "report/core/DefaultLayoutBuilder.h"
+#include "report/core/LayoutCodec.h"
+#include "report/core/ReportEngine.h"
+#include "report/core/ReportOutput.h"
+#include "report/core/ReportPainter.h"
+#include "report/core/WKGetReport.h"
 
 namespace {
 

@@ -31,8 +31,8 @@
 #include "DocPrintFixture.h"
 #include "bench_common.h"
 #include "bench_textdoc.h"
-#include "print/core/DocViewDirect.h"
-#include "print/core/ReportPainter.h"
+#include "documents/core/DocViewDirect.h"
+#include "report/core/ReportPainter.h"
 
 namespace {
 

@@ -42,7 +42,7 @@
 #include "MessageService.h"
 #include "bench_common.h"
 #include "bench_textdoc.h"
-#include "print/core/DocPrintRun.h"
+#include "documents/core/DocPrintRun.h"
 
 namespace {
 

@@ -47,8 +47,8 @@
 #include "bench_schema.h"
 #include "editor/core/WKPositionController.h"
 #include "editor/core/WKStreamController.h"
-#include "print/core/DefaultLayouts.h"
-#include "print/core/WKFormController.h"
+#include "report/core/DefaultLayouts.h"
+#include "report/core/WKFormController.h"
 
 namespace {
 

@@ -28,7 +28,7 @@
 #include "bench_common.h"
 #include "bench_project.h"
 #include "editor/forms/PageEditor.h"
-#include "print/core/DefaultLayouts.h"
+#include "report/core/DefaultLayouts.h"
 
 namespace {
 

@@ -34,8 +34,8 @@
 #include "editor/forms/GrandTotalBand.h"
 #include "editor/forms/PageEditor.h"
 #include "editor/forms/PosBand.h"
-#include "print/core/DefaultLayouts.h"
-#include "print/core/WKFormController.h"
+#include "report/core/DefaultLayouts.h"
+#include "report/core/WKFormController.h"
 
 namespace {
 

@@ -35,7 +35,7 @@
 #include "bench_common.h"
 #include "bench_schema.h"
 #include "btrieve_api.h"
-#include "projects/core/ChainWalker.h"
+#include "projectdata/core/ChainWalker.h"
 
 namespace {
 

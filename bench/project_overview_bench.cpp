@@ -41,10 +41,10 @@
 #include "bench_schema.h"
 #include "calc/core/KalkSettings.h"
 #include "calc/core/PosKalk.h"
-#include "projects/core/ChainWalker.h"
+#include "projectdata/core/ChainWalker.h"
+#include "projectdata/core/ProjectRecords.h"
 #include "projects/core/OverviewEvaluation.h"
 #include "projects/core/OverviewLists.h"
-#include "projects/core/ProjectRecords.h"
 
 namespace {
 

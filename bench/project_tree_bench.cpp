@@ -34,7 +34,7 @@
 #include "VAccess.h"
 #include "bench_common.h"
 #include "bench_schema.h"
-#include "projects/core/ChainWalker.h"
+#include "projectdata/core/ChainWalker.h"
 #include "projects/core/PositionTree.h"
 
 namespace {

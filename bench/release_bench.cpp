@@ -23,8 +23,8 @@
 
 #include "DocPrintFixture.h"
 #include "bench_common.h"
-#include "print/core/DocJournal.h"
-#include "print/core/PartialRelease.h"
+#include "documents/core/PartialRelease.h"
+#include "projectdata/core/DocJournal.h"
 
 namespace {
 

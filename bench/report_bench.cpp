@@ -41,10 +41,10 @@
 #include "VAccess.h"
 #include "bench_common.h"
 #include "bench_schema.h"
-#include "print/core/ReportEngine.h"
-#include "print/core/ReportFonts.h"
-#include "print/core/ReportPainter.h"
-#include "print/core/WKLabel.h"
+#include "report/core/ReportEngine.h"
+#include "report/core/ReportFonts.h"
+#include "report/core/ReportPainter.h"
+#include "report/core/WKLabel.h"
 
 namespace {
 

@@ -209,33 +209,220 @@ function(werkora_add_server_test name target filter)
     LABELS server)
 endfunction()
 
-# werkora_subsystem(<sub> [CORE_LIBS <targets>...] [FORMS_LIBS <targets>...])
-# A subsystem of the main program in its usual shape (main/<sub>/): the core library <sub>_core of
-# core/*.cpp (includes carry the folder: "<sub>/core/..."), the library <sub>_forms of forms/*.cpp
-# over it, the picture program <sub>_shot of tests/shots.cpp (for looking at the windows, not a
-# test) and the test binary <sub>_test of tests/*_test.cpp on the German widget main, whose tests
-# build their files from the schemas through the real engine.
+# werkora_subsystem(<sub> [GUI] [CORE_LIBS <targets>...] [FORMS_LIBS <targets>...]
+#                   [CORE_TESTS <dir>] [TEST_DIRS <dirs>...] [CORE_TEST_LIBS <targets>...]
+#                   [TEST_LIBS <targets>...] [SHOT_LIBS <targets>...] [FUZZ_LIBS <targets>...])
+# A subsystem of the main program in its usual shape (main/<sub>/), every part made when its
+# sources are there:
+#   <sub>_core        core/*.cpp (GUI: with Qt Gui); includes carry the folder: "<sub>/core/..."
+#   <sub>_forms       forms/*.cpp over the core
+#   <sub>_core_test   the core's tests (CORE_TESTS, default tests/core: *_test.cpp) on the core
+#                     main with the program's German formats, no QApplication
+#   <sub>_test        the other tests (TEST_DIRS, default tests: *_test.cpp) on the German widget
+#                     main, over the forms (or the core without forms)
+#   <sub>_shot        tests/shots*.cpp without a main of their own, joined to tests/shots.cpp;
+#   <sub>_shot_<name> every tests/shot_<name>.cpp or shots_<name>.cpp that has its own main
+#                     (pictures of the windows to look at, not tests; built by `shots`)
+#   <sub>_<name>_fuzz fuzz/<name>_fuzz.cpp with its stored corpus fuzz/corpus/<name>
+# The tests build their files from the schemas through the real engine.
 function(werkora_subsystem sub)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "CORE_LIBS;FORMS_LIBS")
+  cmake_parse_arguments(PARSE_ARGV 1 arg "GUI" "CORE_TESTS"
+    "CORE_LIBS;FORMS_LIBS;TEST_DIRS;CORE_TEST_LIBS;TEST_LIBS;SHOT_LIBS;FUZZ_LIBS")
   set(dir ${CMAKE_CURRENT_SOURCE_DIR})
+  if(NOT arg_CORE_TESTS)
+    set(arg_CORE_TESTS tests/core)
+  endif()
+  if(NOT arg_TEST_DIRS)
+    set(arg_TEST_DIRS tests)
+  endif()
+  set(gui)
+  if(arg_GUI)
+    set(gui GUI)
+  endif()
   file(GLOB core_sources CONFIGURE_DEPENDS ${dir}/core/*.cpp)
-  werkora_core_library(${sub}_core SOURCES ${core_sources} LIBS ${arg_CORE_LIBS})
+  werkora_core_library(${sub}_core ${gui} SOURCES ${core_sources} LIBS ${arg_CORE_LIBS})
   target_include_directories(${sub}_core PUBLIC ${CMAKE_SOURCE_DIR}/main)
+  set(top ${sub}_core)
 
   file(GLOB forms_sources CONFIGURE_DEPENDS ${dir}/forms/*.cpp)
-  add_library(${sub}_forms ${WERKORA_LIBRARY_TYPE} ${forms_sources})
-  target_link_libraries(${sub}_forms PUBLIC ${sub}_core ${arg_FORMS_LIBS})
-  werkora_qt_target(${sub}_forms)
+  if(forms_sources)
+    add_library(${sub}_forms ${WERKORA_LIBRARY_TYPE} ${forms_sources})
+    target_link_libraries(${sub}_forms PUBLIC ${sub}_core ${arg_FORMS_LIBS})
+    werkora_qt_target(${sub}_forms)
+    set(top ${sub}_forms)
+  endif()
 
-  if(WERKORA_BUILD_TESTS AND EXISTS ${dir}/tests/shots.cpp)
-    # shots.cpp holds main; further shots_*.cpp add their own windows.
-    file(GLOB shot_sources CONFIGURE_DEPENDS ${dir}/tests/shots*.cpp)
-    add_executable(${sub}_shot ${shot_sources})
-    target_link_libraries(${sub}_shot PRIVATE ${sub}_forms test_datamodule test_shots)
+  file(GLOB fuzz_sources CONFIGURE_DEPENDS ${dir}/fuzz/*_fuzz.cpp)
+  foreach(source IN LISTS fuzz_sources)
+    get_filename_component(name ${source} NAME_WE)
+    string(REGEX REPLACE "_fuzz$" "" name ${name})
+    werkora_add_fuzz(${sub}_${name}_fuzz SOURCES ${source} LIBS ${sub}_core ${arg_FUZZ_LIBS}
+                     CORPUS fuzz/corpus/${name})
+  endforeach()
+
+  if(NOT WERKORA_BUILD_TESTS)
+    return()
+  endif()
+  file(GLOB core_tests CONFIGURE_DEPENDS ${dir}/${arg_CORE_TESTS}/*_test.cpp)
+  if(core_tests)
+    werkora_add_tests(${sub}_core TESTS ${core_tests}
+                      LIBS ${sub}_core test_datadir ${arg_CORE_TEST_LIBS} MAIN core_german
+                      DEPENDS WBTRV32 schema_tables)
+  endif()
+  set(tests)
+  foreach(test_dir IN LISTS arg_TEST_DIRS)
+    file(GLOB found CONFIGURE_DEPENDS ${dir}/${test_dir}/*_test.cpp)
+    list(APPEND tests ${found})
+  endforeach()
+  if(tests)
+    werkora_add_tests(${sub} TESTS ${tests}
+                      LIBS ${top} test_datamodule test_dialogs test_datadir vaccess_testdata
+                           Qt6::Test ${arg_TEST_LIBS}
+                      MAIN german DEPENDS WBTRV32 schema_tables)
+  endif()
+
+  file(GLOB shot_sources CONFIGURE_DEPENDS ${dir}/tests/shot_*.cpp ${dir}/tests/shots*.cpp)
+  set(joined)
+  foreach(source IN LISTS shot_sources)
+    get_filename_component(name ${source} NAME_WE)
+    file(STRINGS ${source} own_main REGEX "^int main\\(")
+    if(name STREQUAL "shots" OR NOT own_main)
+      list(APPEND joined ${source})
+      continue()
+    endif()
+    string(REGEX REPLACE "^shots?_" "${sub}_shot_" name ${name})
+    add_executable(${name} ${source})
+    target_link_libraries(${name} PRIVATE ${top} test_datamodule test_datadir vaccess_testdata
+                                          test_dialogs test_shots ${arg_SHOT_LIBS})
+    werkora_qt_target(${name})
+    werkora_shot_program(${name})
+    add_dependencies(${name} WBTRV32 schema_tables)
+  endforeach()
+  if(joined)
+    add_executable(${sub}_shot ${joined})
+    target_link_libraries(${sub}_shot PRIVATE ${top} test_datamodule test_datadir
+                                              vaccess_testdata test_dialogs test_shots
+                                              ${arg_SHOT_LIBS})
     werkora_qt_target(${sub}_shot)
     werkora_shot_program(${sub}_shot)
     add_dependencies(${sub}_shot WBTRV32 schema_tables)
   endif()
-  werkora_add_tests(${sub} LIBS ${sub}_forms test_datamodule test_dialogs Qt6::Test MAIN german
-                    DEPENDS WBTRV32 schema_tables)
+endfunction()
+
+# werkora_layers(<folder>... BUSINESS <folder>...)
+# The main program's layers, bottom to top: folders below main/ (a subfolder may be a layer of its
+# own above its parent: a subsystem's core can sit below another subsystem and its windows above
+# it). Adds each folder that holds a CMakeLists.txt and remembers the order. Once every folder is
+# added, the configure step refuses a library whose sources lie in a layer below the layer of a
+# library it links, and a business subsystem's window library (any library of a BUSINESS layer that
+# is not a core library) that links the window library of another business subsystem (the first
+# folder of the layer names the subsystem): what one needs of another's windows is handed in by
+# the program (programs/werkmain). The layers below the business subsystems (the foundation, the
+# main window, the report engine) stay linkable.
+function(werkora_layers)
+  cmake_parse_arguments(PARSE_ARGV 0 arg "" "" "BUSINESS")
+  set(folders ${arg_UNPARSED_ARGUMENTS} ${arg_BUSINESS})
+  set_property(GLOBAL PROPERTY WERKORA_LAYERS ${folders})
+  set_property(GLOBAL PROPERTY WERKORA_BUSINESS ${arg_BUSINESS})
+  foreach(folder IN LISTS folders)
+    if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/CMakeLists.txt)
+      add_subdirectory(${folder})
+    endif()
+  endforeach()
+  cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL _werkora_check_layers)
+endfunction()
+
+# Sets `out` to the index of the layer that holds `target`'s sources (the longest layer folder
+# that holds the folder of its first source, or else the folder that made it), or to -1 outside
+# main/.
+function(_werkora_layer_of target out)
+  get_property(folders GLOBAL PROPERTY WERKORA_LAYERS)
+  get_target_property(source_dir ${target} SOURCE_DIR)
+  get_target_property(sources ${target} SOURCES)
+  if(sources)
+    list(GET sources 0 first)
+    cmake_path(ABSOLUTE_PATH first BASE_DIRECTORY ${source_dir})
+    cmake_path(GET first PARENT_PATH source_dir)
+  endif()
+  set(best -1)
+  set(best_length 0)
+  set(index 0)
+  foreach(folder IN LISTS folders)
+    set(path "${CMAKE_SOURCE_DIR}/main/${folder}")
+    string(LENGTH "${path}" length)
+    string(FIND "${source_dir}/" "${path}/" at)
+    if(at EQUAL 0 AND length GREATER best_length)
+      set(best ${index})
+      set(best_length ${length})
+    endif()
+    math(EXPR index "${index} + 1")
+  endforeach()
+  set(${out} ${best} PARENT_SCOPE)
+endfunction()
+
+function(_werkora_main_libraries dir out)
+  set(result)
+  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  foreach(target IN LISTS targets)
+    get_target_property(type ${target} TYPE)
+    if(type MATCHES "^(STATIC|SHARED|MODULE|OBJECT|INTERFACE)_LIBRARY$")
+      list(APPEND result ${target})
+    endif()
+  endforeach()
+  get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(subdir IN LISTS subdirs)
+    _werkora_main_libraries(${subdir} found)
+    list(APPEND result ${found})
+  endforeach()
+  set(${out} ${result} PARENT_SCOPE)
+endfunction()
+
+function(_werkora_check_layers)
+  get_property(folders GLOBAL PROPERTY WERKORA_LAYERS)
+  get_property(business GLOBAL PROPERTY WERKORA_BUSINESS)
+  get_property(cores GLOBAL PROPERTY WERKORA_CORE_LIBRARIES)
+  _werkora_main_libraries(${CMAKE_SOURCE_DIR}/main libraries)
+  foreach(library IN LISTS libraries)
+    _werkora_layer_of(${library} own)
+    if(own LESS 0)
+      continue()
+    endif()
+    list(GET folders ${own} own_folder)
+    string(REGEX REPLACE "/.*" "" own_sub "${own_folder}")
+    get_target_property(type ${library} TYPE)
+    set(links)
+    if(NOT type STREQUAL "INTERFACE_LIBRARY")
+      get_target_property(direct ${library} LINK_LIBRARIES)
+      if(direct)
+        list(APPEND links ${direct})
+      endif()
+    endif()
+    get_target_property(interface ${library} INTERFACE_LINK_LIBRARIES)
+    if(interface)
+      list(APPEND links ${interface})
+    endif()
+    foreach(link IN LISTS links)
+      string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" link "${link}")
+      if(link MATCHES "^::@" OR NOT TARGET ${link})
+        continue()
+      endif()
+      _werkora_layer_of(${link} other)
+      if(other LESS 0)
+        continue()
+      endif()
+      list(GET folders ${other} other_folder)
+      string(REGEX REPLACE "/.*" "" other_sub "${other_folder}")
+      if(other GREATER own)
+        message(FATAL_ERROR "${library} (main/${own_folder}) links ${link} of main/${other_folder}, "
+                            "a layer above its own; the order is in main/CMakeLists.txt")
+      endif()
+      if(other_sub STREQUAL own_sub OR NOT own_folder IN_LIST business
+         OR NOT other_folder IN_LIST business OR library IN_LIST cores OR link IN_LIST cores)
+        continue()
+      endif()
+      message(FATAL_ERROR "${library} (main/${own_folder}) links ${link}, a window library of "
+                          "main/${other_folder}: reach another subsystem's windows through a "
+                          "function handed in by programs/werkmain")
+    endforeach()
+  endforeach()
 endfunction()

@@ -40,10 +40,10 @@
 #include "VAccess.h"
 #include "calc/core/KalkSettings.h"
 #include "calc/core/PosKalk.h"
-#include "print/core/DefaultLayouts.h"
-#include "print/core/DocViewDirectState.h"
-#include "projects/core/ChainWalker.h"
-#include "projects/core/ProjectRecords.h"
+#include "documents/core/DocViewDirectState.h"
+#include "projectdata/core/ChainWalker.h"
+#include "projectdata/core/ProjectRecords.h"
+#include "report/core/DefaultLayouts.h"
 
 namespace print_test {
 

@@ -15,8 +15,8 @@
 #include <utility>
 #include <vector>
 
-#include "print/core/ReportOutput.h"
-#include "print/core/ReportPainter.h"
+#include "report/core/ReportOutput.h"
+#include "report/core/ReportPainter.h"
 
 namespace print_test {
 

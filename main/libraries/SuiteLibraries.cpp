@@ -9,9 +9,9 @@
 
 #include "DLLLoadError.h"
 #include "MessageService.h"
-#include "ModuleIds.h"
 #include "SystemUtils.h"
 #include "WaitCursor.h"
+#include "foundation/modules/ModuleIds.h"
 
 namespace {
 

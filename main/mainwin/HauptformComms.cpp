@@ -22,13 +22,13 @@
 #include "MailMessenger.h"
 #include "MainPrograms.h"
 #include "MessageService.h"
-#include "ModuleTable.h"
 #include "SchemaTables.h"
 #include "SuiteLibraries.h"
 #include "TableSchema.h"
 #include "TickerPanel.h"
 #include "UserRegistry.h"
 #include "WKMessenger.h"
+#include "foundation/modules/ModuleTable.h"
 
 namespace {
 

@@ -20,11 +20,11 @@
 #include "MainPrograms.h"
 #include "MainState.h"
 #include "MessageService.h"
-#include "ModuleTable.h"
 #include "Pictures.h"
 #include "SuiteLibraries.h"
 #include "TickerPanel.h"
 #include "UserRegistry.h"
+#include "foundation/modules/ModuleTable.h"
 
 using namespace menu_rights;
 

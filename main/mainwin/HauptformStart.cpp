@@ -24,7 +24,6 @@
 #include "MainState.h"
 #include "MessageService.h"
 #include "MessengerSettings.h"
-#include "ModuleIds.h"
 #include "NoticeForm.h"
 #include "Notiz.h"
 #include "PasswordDlg1.h"
@@ -34,6 +33,7 @@
 #include "UserRegistry.h"
 #include "WKMessenger.h"
 #include "WinPath.h"
+#include "foundation/modules/ModuleIds.h"
 
 using namespace menu_rights;
 

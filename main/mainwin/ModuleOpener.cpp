@@ -6,8 +6,8 @@
 
 #include "FormPosi.h"
 #include "MessageService.h"
-#include "ModuleTable.h"
 #include "WaitCursor.h"
+#include "foundation/modules/ModuleTable.h"
 
 namespace {
 

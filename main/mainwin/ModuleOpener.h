@@ -22,7 +22,7 @@
 #include <functional>
 
 #include "FormPosi.h"
-#include "ModuleRegistry.h"
+#include "foundation/modules/ModuleRegistry.h"
 
 class QMdiArea;
 

@@ -4,8 +4,8 @@
 #include "Controll.h"
 #include "FormPosi.h"
 #include "LoginFiles.h"
-#include "ModuleIds.h"
-#include "ModuleRegistry.h"
+#include "foundation/modules/ModuleIds.h"
+#include "foundation/modules/ModuleRegistry.h"
 
 void RegisterUsersModules(TModuleRegistry& registry, TForm_Controll& controll, QMenuBar* menus) {
   TModuleWindowFactory users;

@@ -4,7 +4,7 @@
 #include "BTRVQtHooks.h"
 #include "ProgramStart.h"
 #include "ProgramWiring.h"
-#include "print/core/ReportOutput.h"
+#include "report/core/ReportOutput.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);

@@ -25,7 +25,7 @@
 
 #include "calc/core/MeasurementLines.h"
 #include "calc/core/PosKalk.h"
-#include "projects/core/ChainWalker.h"
+#include "projectdata/core/ChainWalker.h"
 
 class TVAccess;
 

@@ -28,7 +28,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "KalkRow.h"
+#include "calc/core/KalkRow.h"
 
 class TVAccess;
 struct TFirmSettings;

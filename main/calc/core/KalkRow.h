@@ -6,7 +6,7 @@
 #include <QString>
 #include <cstdint>
 
-#include "ProjectTotals.h"
+#include "calc/core/ProjectTotals.h"
 
 namespace calc {
 

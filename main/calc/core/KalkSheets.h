@@ -24,10 +24,10 @@
 #include <utility>
 #include <vector>
 
-#include "DMKalk.h"
 #include "GetFir_Para.h"
-#include "KalkRow.h"
-#include "PartsList.h"
+#include "calc/core/DMKalk.h"
+#include "calc/core/KalkRow.h"
+#include "calc/core/PartsList.h"
 
 class TVAccess;
 struct TControllFirmSettings;

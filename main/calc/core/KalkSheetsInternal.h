@@ -4,7 +4,7 @@
 #include <QString>
 
 #include "MessageService.h"
-#include "PosKalkRules.h"
+#include "calc/core/PosKalkRules.h"
 
 namespace calc {
 

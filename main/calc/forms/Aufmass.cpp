@@ -32,7 +32,7 @@
 #include "calc/core/PosKalk.h"
 #include "calc/forms/CalcPageWidgets.h"
 #include "calc/forms/CalcViews.h"
-#include "projects/core/EditorState.h"
+#include "projectdata/core/EditorState.h"
 
 namespace {
 

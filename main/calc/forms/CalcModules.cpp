@@ -1,10 +1,10 @@
 #include "calc/forms/CalcModules.h"
 
 #include "Controll.h"
-#include "ModuleIds.h"
-#include "ModuleRegistry.h"
 #include "calc/forms/Aufmass.h"
 #include "calc/forms/MetallPrint.h"
+#include "foundation/modules/ModuleIds.h"
+#include "foundation/modules/ModuleRegistry.h"
 
 void RegisterCalcModules(TModuleRegistry& registry, std::function<TKalkFormServices()> kalkServices,
                          std::function<void(TKalkForm& form)> attach,

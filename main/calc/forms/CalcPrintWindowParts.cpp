@@ -4,11 +4,11 @@
 
 #include "Controll.h"
 #include "MessageService.h"
-#include "print/core/ReportEngine.h"
-#include "print/core/ReportOutput.h"
-#include "print/core/WKGetReport.h"
-#include "print/core/WKLabel.h"
-#include "print/forms/WKGetReportPanel.h"
+#include "report/core/ReportEngine.h"
+#include "report/core/ReportOutput.h"
+#include "report/core/WKGetReport.h"
+#include "report/core/WKLabel.h"
+#include "report/forms/WKGetReportPanel.h"
 
 namespace calc {
 

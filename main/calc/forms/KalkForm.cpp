@@ -43,8 +43,8 @@
 #include "calc/forms/CalcPageWidgets.h"
 #include "calc/forms/CalcViews.h"
 #include "calc/forms/KlkPrint.h"
-#include "projects/core/ChainWalker.h"
-#include "projects/core/EditorState.h"
+#include "projectdata/core/ChainWalker.h"
+#include "projectdata/core/EditorState.h"
 
 namespace {
 

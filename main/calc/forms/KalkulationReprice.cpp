@@ -3,7 +3,7 @@
 #include "VAccess.h"
 #include "calc/core/KalkFields.h"
 #include "calc/core/PosKalk.h"
-#include "projects/core/ChainWalker.h"
+#include "projectdata/core/ChainWalker.h"
 
 namespace calc {
 

@@ -23,13 +23,13 @@
 #include "calc/core/PosKalk.h"
 #include "calc/forms/CalcPrintWindowParts.h"
 #include "calc/forms/CalcViews.h"
-#include "print/core/ReportEngine.h"
-#include "print/core/ReportOutput.h"
-#include "print/core/WKGetReport.h"
-#include "print/core/WKLabel.h"
-#include "print/forms/DocPrinterPage.h"
-#include "print/forms/ListPrintDialog.h"
-#include "print/forms/WKGetReportPanel.h"
+#include "report/core/ReportEngine.h"
+#include "report/core/ReportOutput.h"
+#include "report/core/WKGetReport.h"
+#include "report/core/WKLabel.h"
+#include "report/forms/ListPrintDialog.h"
+#include "report/forms/SystemPrinters.h"
+#include "report/forms/WKGetReportPanel.h"
 
 namespace {
 

@@ -27,11 +27,11 @@
 #include "calc/forms/CalcPrintWindowParts.h"
 #include "calc/forms/CalcViews.h"
 #include "calc/print/MetalListRun.h"
-#include "print/core/DocPrintHooks.h"
-#include "print/core/WKGetReport.h"
-#include "print/core/WKLabel.h"
-#include "print/forms/WKGetReportPanel.h"
-#include "projects/core/EditorState.h"
+#include "documents/core/DocPrintHooks.h"
+#include "projectdata/core/EditorState.h"
+#include "report/core/WKGetReport.h"
+#include "report/core/WKLabel.h"
+#include "report/forms/WKGetReportPanel.h"
 
 namespace {
 

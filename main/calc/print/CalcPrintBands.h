@@ -13,8 +13,8 @@
 #include <array>
 #include <functional>
 
-#include "print/core/DocBandStore.h"
-#include "print/core/WKLabel.h"
+#include "documents/core/DocBandStore.h"
+#include "report/core/WKLabel.h"
 
 namespace calc {
 

@@ -10,10 +10,10 @@
 #include "MessageService.h"
 #include "VAccess.h"
 #include "calc/core/PosKalk.h"
-#include "print/core/DocPrintHooks.h"
-#include "print/core/ReportEngine.h"
-#include "projects/core/ChainWalker.h"
-#include "projects/core/FieldReads.h"
+#include "documents/core/DocPrintHooks.h"
+#include "projectdata/core/ChainWalker.h"
+#include "projectdata/core/FieldReads.h"
+#include "report/core/ReportEngine.h"
 
 namespace calc {
 

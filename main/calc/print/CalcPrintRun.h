@@ -20,7 +20,7 @@
 #include "GetFir_Para.h"
 #include "calc/print/CalcPrintBands.h"
 #include "calc/print/CalcPrintWalk.h"
-#include "print/core/WKLabel.h"
+#include "report/core/WKLabel.h"
 
 class TPos_Kalk;
 class TVAccess;

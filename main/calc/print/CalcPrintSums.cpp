@@ -9,7 +9,7 @@
 #include "VAccess.h"
 #include "calc/core/PosKalk.h"
 #include "calc/print/CalcPrintRun.h"
-#include "projects/core/FieldReads.h"
+#include "projectdata/core/FieldReads.h"
 
 namespace calc {
 

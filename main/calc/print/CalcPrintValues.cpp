@@ -11,7 +11,7 @@
 #include "calc/core/PosKalk.h"
 #include "calc/core/PosKalkRules.h"
 #include "calc/print/CalcPrintRun.h"
-#include "projects/core/FieldReads.h"
+#include "projectdata/core/FieldReads.h"
 
 namespace calc {
 

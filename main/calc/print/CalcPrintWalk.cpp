@@ -9,7 +9,7 @@
 #include "TextStore.h"
 #include "VAccess.h"
 #include "calc/core/PercentBase.h"
-#include "print/core/DocPrintPercent.h"
+#include "documents/core/DocPrintPercent.h"
 
 namespace calc {
 

@@ -7,8 +7,8 @@
 #include "FieldNumbers.h"
 #include "VAccess.h"
 #include "calc/core/MeasurementLanguage.h"
-#include "print/core/WKLabel.h"
-#include "projects/core/ChainWalker.h"
+#include "projectdata/core/ChainWalker.h"
+#include "report/core/WKLabel.h"
 
 namespace calc {
 

@@ -5,7 +5,7 @@
 #include "FieldNumbers.h"
 #include "VAccess.h"
 #include "calc/core/PosKalk.h"
-#include "print/core/WKLabel.h"
+#include "report/core/WKLabel.h"
 
 namespace calc {
 

@@ -6,10 +6,10 @@
 #include <QPainter>
 #include <QString>
 
-#include "CalcShotData.h"
-#include "print/core/DefaultLayouts.h"
-#include "print/core/ReportOutput.h"
-#include "print/core/ReportPainter.h"
+#include "calc/tests/CalcShotData.h"
+#include "report/core/DefaultLayouts.h"
+#include "report/core/ReportOutput.h"
+#include "report/core/ReportPainter.h"
 
 namespace calc_shots {
 

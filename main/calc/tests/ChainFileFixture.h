@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "CalcTestHelpers.h"
 #include "ControllKeys.h"
 #include "ControllTables.h"
 #include "DataDirFixture.h"
 #include "VAccess.h"
+#include "calc/tests/CalcTestHelpers.h"
 
 namespace calc_testing {
 

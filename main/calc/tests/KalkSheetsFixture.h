@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "MessageService.h"
-#include "RowListStore.h"
 #include "calc/core/KalkSheets.h"
 #include "calc/core/PosKalkRules.h"
+#include "calc/tests/RowListStore.h"
 
 namespace calc_test {
 

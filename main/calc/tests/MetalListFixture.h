@@ -18,9 +18,9 @@
 #include <utility>
 #include <vector>
 
-#include "ChainFileFixture.h"
 #include "ControllKeys.h"
 #include "VAccess.h"
+#include "calc/tests/ChainFileFixture.h"
 
 namespace metal_test {
 

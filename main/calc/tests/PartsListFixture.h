@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "CalcFixture.h"
 #include "MessageService.h"
 #include "calc/core/PartsList.h"
+#include "calc/tests/CalcFixture.h"
 
 namespace calc_test {
 

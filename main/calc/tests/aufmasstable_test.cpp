@@ -8,9 +8,9 @@
 #include <QProcess>
 
 #include "BTRVBytes.h"
-#include "DMKalkFixture.h"
 #include "calc/core/AufmassTable.h"
 #include "calc/core/KalkSettings.h"
+#include "calc/tests/DMKalkFixture.h"
 
 namespace aufmass_test {
 namespace {

@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "ControllKeys.h"
-#include "DMKalkFixture.h"
 #include "FieldNumbers.h"
 #include "calc/core/KalkSettings.h"
 #include "calc/core/PosKalk.h"
+#include "calc/tests/DMKalkFixture.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include <utility>
 #include <vector>
 
-#include "MeasurementFixture.h"
 #include "calc/core/FormulaResolver.h"
 #include "calc/core/MeasurementLanguage.h"
+#include "calc/tests/MeasurementFixture.h"
 
 namespace {
 

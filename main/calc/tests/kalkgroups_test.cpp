@@ -2,8 +2,8 @@
 // new group factors and wanted coverages applied to the positions, and the questions answered No.
 #include <gtest/gtest.h>
 
-#include "KalkSheetsFixture.h"
 #include "calc/core/KalkSheets.h"
+#include "calc/tests/KalkSheetsFixture.h"
 
 namespace {
 

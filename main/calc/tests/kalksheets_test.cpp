@@ -4,10 +4,10 @@
 // copper sums of a chain and the sums text of the price sheets.
 #include <gtest/gtest.h>
 
-#include "CalcFixture.h"
 #include "ControllSettings.h"
-#include "KalkSheetsFixture.h"
 #include "calc/core/KalkSheets.h"
+#include "calc/tests/CalcFixture.h"
+#include "calc/tests/KalkSheetsFixture.h"
 
 namespace {
 

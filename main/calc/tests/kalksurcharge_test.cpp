@@ -4,8 +4,8 @@
 // or a failed save leaves.
 #include <gtest/gtest.h>
 
-#include "KalkSheetsFixture.h"
 #include "calc/core/KalkSheets.h"
+#include "calc/tests/KalkSheetsFixture.h"
 
 namespace {
 

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "DataDirFixture.h"
-#include "MeasurementFixture.h"
 #include "btrieve_api.h"
 #include "calc/core/MeasurementLanguage.h"
 #include "calc/core/MeasurementLines.h"
+#include "calc/tests/MeasurementFixture.h"
 
 namespace {
 

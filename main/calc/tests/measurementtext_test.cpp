@@ -6,8 +6,8 @@
 #include <QStringList>
 
 #include "ControllKeys.h"
-#include "MeasurementFixture.h"
 #include "calc/core/MeasurementText.h"
+#include "calc/tests/MeasurementFixture.h"
 
 namespace {
 

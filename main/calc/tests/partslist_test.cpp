@@ -3,7 +3,7 @@
 #include <QProcess>
 #include <cmath>
 
-#include "PartsListFixture.h"
+#include "calc/tests/PartsListFixture.h"
 
 namespace calc_test {
 namespace {

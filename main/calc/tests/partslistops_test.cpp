@@ -3,7 +3,7 @@
 #include <QFile>
 #include <QRegularExpression>
 
-#include "PartsListFixture.h"
+#include "calc/tests/PartsListFixture.h"
 
 namespace calc_test {
 namespace {

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "PercentFixture.h"
 #include "calc/core/KalkSettings.h"
 #include "calc/core/PercentBase.h"
 #include "calc/core/PosKalk.h"
+#include "calc/tests/PercentFixture.h"
 
 namespace {
 

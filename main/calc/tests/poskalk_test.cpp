@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "CalcFixture.h"
 #include "calc/core/KalkFields.h"
 #include "calc/core/PosKalk.h"
 #include "calc/core/PosKalkBtrv.h"
+#include "calc/tests/CalcFixture.h"
 #include "masterdata/core/CatalogueDialogTypes.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "CalcFixture.h"
+#include "calc/tests/CalcFixture.h"
 #include "editor/core/WKSummaryController.h"
 
 namespace calc_test {

@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "ReconcileFixture.h"
+#include "calc/tests/ReconcileFixture.h"
 
 using namespace std::string_literals;
 

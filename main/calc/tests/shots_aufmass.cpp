@@ -7,7 +7,6 @@
 #include <QPlainTextEdit>
 #include <string>
 
-#include "CalcShotData.h"
 #include "Controll.h"
 #include "ControllKeys.h"
 #include "RegionalGuard.h"
@@ -16,6 +15,7 @@
 #include "calc/core/MeasurementLines.h"
 #include "calc/forms/Aufmass.h"
 #include "calc/forms/PosAufmass.h"
+#include "calc/tests/CalcShotData.h"
 
 namespace {
 

@@ -10,7 +10,6 @@
 #include <QTimer>
 #include <string>
 
-#include "CalcShotData.h"
 #include "ControllKeys.h"
 #include "RegionalGuard.h"
 #include "Shots.h"
@@ -18,6 +17,7 @@
 #include "calc/core/MeasurementLanguage.h"
 #include "calc/forms/Formel.h"
 #include "calc/forms/VarEin.h"
+#include "calc/tests/CalcShotData.h"
 
 namespace {
 

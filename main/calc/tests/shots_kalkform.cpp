@@ -4,7 +4,6 @@
 #include <QApplication>
 #include <string>
 
-#include "CalcShotData.h"
 #include "Controll.h"
 #include "ControllKeys.h"
 #include "DataDirFixture.h"
@@ -16,6 +15,7 @@
 #include "calc/core/DMKalk.h"
 #include "calc/forms/KalkForm.h"
 #include "calc/forms/KalkFormWidgets.h"
+#include "calc/tests/CalcShotData.h"
 
 namespace {
 

@@ -9,16 +9,16 @@
 #include <string>
 #include <vector>
 
-#include "CalcShotData.h"
 #include "Controll.h"
 #include "ControllKeys.h"
 #include "OvcFields.h"
 #include "RegionalGuard.h"
-#include "RowListStore.h"
 #include "Shots.h"
 #include "calc/core/PosKalkRules.h"
 #include "calc/core/TimeUnits.h"
 #include "calc/forms/KalkGroupPanel.h"
+#include "calc/tests/CalcShotData.h"
+#include "calc/tests/RowListStore.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 
 #include "MessageService.h"
 #include "RegionalGuard.h"
-#include "RowListStore.h"
 #include "Shots.h"
 #include "calc/core/PosKalkRules.h"
 #include "calc/forms/KalkSumsPanel.h"
+#include "calc/tests/RowListStore.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <QHeaderView>
 #include <QTableView>
 
-#include "KalkSheetsFixture.h"
 #include "Shots.h"
 #include "calc/forms/KalkSurchargePage.h"
+#include "calc/tests/KalkSheetsFixture.h"
 
 namespace {
 

@@ -8,7 +8,6 @@
 #include <QTableView>
 #include <string>
 
-#include "CalcShotData.h"
 #include "Controll.h"
 #include "ControllKeys.h"
 #include "DataDirFixture.h"
@@ -19,6 +18,7 @@
 #include "calc/core/CalcState.h"
 #include "calc/core/PosKalk.h"
 #include "calc/forms/Kalkulation.h"
+#include "calc/tests/CalcShotData.h"
 
 namespace {
 

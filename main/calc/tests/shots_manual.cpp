@@ -5,7 +5,6 @@
 #include <QLineEdit>
 #include <string>
 
-#include "CalcShotData.h"
 #include "Controll.h"
 #include "ControllKeys.h"
 #include "DataDirFixture.h"
@@ -16,6 +15,7 @@
 #include "calc/core/CalcState.h"
 #include "calc/forms/KalkGRP.h"
 #include "calc/forms/PosManuel.h"
+#include "calc/tests/CalcShotData.h"
 
 using calc_shots::Open;
 

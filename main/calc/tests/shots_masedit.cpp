@@ -6,7 +6,6 @@
 #include <array>
 #include <string>
 
-#include "CalcShotData.h"
 #include "Controll.h"
 #include "ControllKeys.h"
 #include "RegionalGuard.h"
@@ -14,6 +13,7 @@
 #include "VAccess.h"
 #include "calc/forms/TMengenForm.h"
 #include "calc/forms/WKMasEdit.h"
+#include "calc/tests/CalcShotData.h"
 
 using calc_shots::Open;
 

@@ -9,8 +9,6 @@
 #include <memory>
 #include <string>
 
-#include "CalcPrintShots.h"
-#include "CalcShotData.h"
 #include "Controll.h"
 #include "ControllKeys.h"
 #include "RegionalGuard.h"
@@ -18,8 +16,10 @@
 #include "VAccess.h"
 #include "calc/core/MeasurementLines.h"
 #include "calc/forms/MasPrint.h"
-#include "masterdata/core/PrinterCapabilities.h"
-#include "print/core/ReportOutput.h"
+#include "calc/tests/CalcPrintShots.h"
+#include "calc/tests/CalcShotData.h"
+#include "report/core/PrinterCapabilities.h"
+#include "report/core/ReportOutput.h"
 
 namespace {
 

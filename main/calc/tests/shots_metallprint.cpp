@@ -8,15 +8,15 @@
 #include <memory>
 #include <string>
 
-#include "CalcPrintShots.h"
-#include "CalcShotData.h"
 #include "Controll.h"
 #include "ControllKeys.h"
 #include "RegionalGuard.h"
 #include "Shots.h"
 #include "VAccess.h"
 #include "calc/forms/MetallPrint.h"
-#include "print/core/ReportOutput.h"
+#include "calc/tests/CalcPrintShots.h"
+#include "calc/tests/CalcShotData.h"
+#include "report/core/ReportOutput.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include "CallMonitorPanel.h"
 #include "CapiConfig.h"
 #include "Controll.h"
-#include "ModuleIds.h"
-#include "ModuleRegistry.h"
+#include "foundation/modules/ModuleIds.h"
+#include "foundation/modules/ModuleRegistry.h"
 
 void RegisterCommsModules(TModuleRegistry& registry, TForm_Controll& controll,
                           const QString& programDir, TCallMonitorController& callMonitor) {

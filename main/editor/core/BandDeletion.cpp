@@ -5,11 +5,11 @@
 #include "ControllKeys.h"
 #include "VAccess.h"
 #include "btrieve_api.h"
-#include "editor/core/ChainEdit.h"
-#include "editor/core/ChainRecords.h"
 #include "editor/core/WKPositionContr.h"
-#include "projects/core/ChainWalker.h"
-#include "projects/core/FieldReads.h"
+#include "projectdata/core/ChainEdit.h"
+#include "projectdata/core/ChainRecords.h"
+#include "projectdata/core/ChainWalker.h"
+#include "projectdata/core/FieldReads.h"
 
 namespace editor {
 

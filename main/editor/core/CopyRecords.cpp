@@ -8,11 +8,11 @@
 #include "MessageService.h"
 #include "VAccess.h"
 #include "btrieve_api.h"
-#include "editor/core/ChainMarks.h"
-#include "editor/core/ChainRecords.h"
 #include "editor/core/WKPositionContr.h"
-#include "projects/core/EditorState.h"
-#include "projects/core/FieldReads.h"
+#include "projectdata/core/ChainMarks.h"
+#include "projectdata/core/ChainRecords.h"
+#include "projectdata/core/EditorState.h"
+#include "projectdata/core/FieldReads.h"
 
 namespace editor {
 

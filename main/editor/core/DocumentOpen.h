@@ -9,7 +9,7 @@
 #include <QString>
 #include <cstdint>
 
-#include "projects/core/EditorState.h"
+#include "projectdata/core/EditorState.h"
 
 class TControllTables;
 class TVAccess;

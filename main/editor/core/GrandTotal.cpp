@@ -5,9 +5,9 @@
 #include "ControllKeys.h"
 #include "VAccess.h"
 #include "editor/core/WKStreamController.h"
-#include "projects/core/ChainWalker.h"
-#include "projects/core/FieldReads.h"
-#include "projects/core/ProjectRecords.h"
+#include "projectdata/core/ChainWalker.h"
+#include "projectdata/core/FieldReads.h"
+#include "projectdata/core/ProjectRecords.h"
 
 namespace editor {
 

@@ -8,7 +8,7 @@
 #include <QString>
 #include <cstdint>
 
-#include "projects/core/EditorState.h"
+#include "projectdata/core/EditorState.h"
 
 class TVAccess;
 

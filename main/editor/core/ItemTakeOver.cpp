@@ -13,7 +13,7 @@
 #include "calc/core/PartsListInternal.h"
 #include "calc/core/PosKalk.h"
 #include "editor/core/PosBandValues.h"
-#include "projects/core/ChainWalker.h"
+#include "projectdata/core/ChainWalker.h"
 
 namespace editor {
 

@@ -6,8 +6,8 @@
 #include "MessageService.h"
 #include "TextStore.h"
 #include "VAccess.h"
-#include "editor/core/ChainEdit.h"
-#include "projects/core/FieldReads.h"
+#include "projectdata/core/ChainEdit.h"
+#include "projectdata/core/FieldReads.h"
 
 namespace editor {
 

@@ -11,7 +11,7 @@
 #include "calc/core/PosKalkRules.h"
 #include "editor/core/PosBandRules.h"
 #include "editor/core/WKStreamController.h"
-#include "projects/core/FieldReads.h"
+#include "projectdata/core/FieldReads.h"
 
 namespace editor {
 

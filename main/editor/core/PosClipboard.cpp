@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "VAccess.h"
-#include "projects/core/FieldReads.h"
+#include "projectdata/core/FieldReads.h"
 
 namespace editor {
 

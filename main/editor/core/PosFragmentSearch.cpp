@@ -10,8 +10,8 @@
 #include "BTRVFields.h"
 #include "ControllKeys.h"
 #include "VAccess.h"
-#include "projects/core/ChainWalker.h"
-#include "projects/core/FieldReads.h"
+#include "projectdata/core/ChainWalker.h"
+#include "projectdata/core/FieldReads.h"
 
 namespace editor {
 namespace {

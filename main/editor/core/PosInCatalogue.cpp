@@ -8,7 +8,7 @@
 #include "TextStore.h"
 #include "VAccess.h"
 #include "btrieve_api.h"
-#include "projects/core/FieldReads.h"
+#include "projectdata/core/FieldReads.h"
 
 namespace editor {
 namespace {

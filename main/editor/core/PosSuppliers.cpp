@@ -1,7 +1,7 @@
 #include "editor/core/PosSuppliers.h"
 
 #include "VAccess.h"
-#include "projects/core/FieldReads.h"
+#include "projectdata/core/FieldReads.h"
 
 namespace editor {
 namespace {

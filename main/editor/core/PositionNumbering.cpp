@@ -3,11 +3,11 @@
 #include "ControllKeys.h"
 #include "MessageService.h"
 #include "VAccess.h"
-#include "editor/core/ChainMarks.h"
-#include "editor/core/ChainRecords.h"
 #include "editor/core/WKPositionContr.h"
-#include "projects/core/ChainWalker.h"
-#include "projects/core/FieldReads.h"
+#include "projectdata/core/ChainMarks.h"
+#include "projectdata/core/ChainRecords.h"
+#include "projectdata/core/ChainWalker.h"
+#include "projectdata/core/FieldReads.h"
 
 namespace editor {
 

@@ -19,7 +19,7 @@
 #include <optional>
 #include <vector>
 
-#include "projects/core/ChainWalker.h"
+#include "projectdata/core/ChainWalker.h"
 
 class TVAccess;
 

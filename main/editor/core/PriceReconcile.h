@@ -23,7 +23,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "projects/core/ChainWalker.h"
+#include "projectdata/core/ChainWalker.h"
 
 class TVAccess;
 class TPos_Kalk;

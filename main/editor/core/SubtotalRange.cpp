@@ -3,7 +3,7 @@
 #include "ControllKeys.h"
 #include "VAccess.h"
 #include "editor/core/WKStreamController.h"
-#include "projects/core/FieldReads.h"
+#include "projectdata/core/FieldReads.h"
 
 namespace editor {
 

@@ -20,7 +20,7 @@
 #include <QString>
 #include <cstdint>
 
-#include "projects/core/ChainWalker.h"
+#include "projectdata/core/ChainWalker.h"
 
 class TVAccess;
 

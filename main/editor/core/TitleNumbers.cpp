@@ -5,10 +5,10 @@
 #include "ControllKeys.h"
 #include "MessageService.h"
 #include "VAccess.h"
-#include "editor/core/ChainEdit.h"
 #include "editor/core/WKPositionContr.h"
-#include "projects/core/ChainWalker.h"
-#include "projects/core/FieldReads.h"
+#include "projectdata/core/ChainEdit.h"
+#include "projectdata/core/ChainWalker.h"
+#include "projectdata/core/FieldReads.h"
 
 namespace editor {
 

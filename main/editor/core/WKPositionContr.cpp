@@ -5,7 +5,7 @@
 #include "ControllKeys.h"
 #include "MessageService.h"
 #include "VAccess.h"
-#include "projects/core/FieldReads.h"
+#include "projectdata/core/FieldReads.h"
 
 namespace editor {
 namespace {

@@ -15,10 +15,10 @@
 #include "VAccess.h"
 #include "VAccessText.h"
 #include "editor/core/WKStreamController.h"
-#include "print/core/ReportFonts.h"
-#include "print/core/TextHeight.h"
-#include "print/core/WKFormController.h"
-#include "projects/core/ChainWalker.h"
+#include "projectdata/core/ChainWalker.h"
+#include "report/core/ReportFonts.h"
+#include "report/core/TextHeight.h"
+#include "report/core/WKFormController.h"
 
 namespace editor {
 

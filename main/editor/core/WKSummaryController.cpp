@@ -6,7 +6,7 @@
 
 #include "ControllKeys.h"
 #include "VAccess.h"
-#include "projects/core/ChainWalker.h"
+#include "projectdata/core/ChainWalker.h"
 
 namespace editor {
 namespace {

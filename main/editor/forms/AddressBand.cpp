@@ -8,8 +8,8 @@
 #include "VAccess.h"
 #include "WKCtrls.h"
 #include "masterdata/core/AddressRecord.h"
-#include "print/core/ReportFonts.h"
-#include "print/core/WKFormController.h"
+#include "report/core/ReportFonts.h"
+#include "report/core/WKFormController.h"
 
 namespace editor {
 

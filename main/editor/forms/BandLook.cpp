@@ -3,8 +3,8 @@
 #include <QPalette>
 #include <QWidget>
 
-#include "print/core/ReportFonts.h"
-#include "print/core/WKFormController.h"
+#include "report/core/ReportFonts.h"
+#include "report/core/WKFormController.h"
 
 namespace editor {
 

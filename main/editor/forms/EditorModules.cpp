@@ -1,7 +1,7 @@
 #include "editor/forms/EditorModules.h"
 
-#include "ModuleIds.h"
-#include "ModuleRegistry.h"
+#include "foundation/modules/ModuleIds.h"
+#include "foundation/modules/ModuleRegistry.h"
 
 void RegisterEditorModules(TModuleRegistry& registry,
                            std::function<editor::TPageEditorServices()> editorServices) {

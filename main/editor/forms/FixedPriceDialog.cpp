@@ -15,8 +15,8 @@
 #include "Controll.h"
 #include "ControllTables.h"
 #include "VAccess.h"
-#include "print/core/WKLabel.h"
-#include "projects/core/FieldReads.h"
+#include "projectdata/core/FieldReads.h"
+#include "report/core/WKLabel.h"
 
 namespace editor {
 namespace {

@@ -18,12 +18,12 @@
 #include "editor/forms/BandLook.h"
 #include "editor/forms/BandRegistry.h"
 #include "editor/forms/HeadBands.h"
-#include "print/core/ReportFonts.h"
-#include "print/core/WKFormController.h"
-#include "print/forms/WKBandShape.h"
+#include "projectdata/core/FieldReads.h"
 #include "projects/core/DownPayment.h"
-#include "projects/core/FieldReads.h"
 #include "projects/forms/AbschlagProzent.h"
+#include "report/core/ReportFonts.h"
+#include "report/core/WKFormController.h"
+#include "report/forms/WKBandShape.h"
 
 namespace editor {
 

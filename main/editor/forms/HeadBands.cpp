@@ -5,10 +5,10 @@
 #include "VAccess.h"
 #include "editor/core/WKStreamController.h"
 #include "editor/forms/BandRegistry.h"
-#include "print/core/ReportFonts.h"
-#include "print/core/WKFormController.h"
-#include "print/forms/WKBandShape.h"
-#include "print/forms/WKDBStaticText.h"
+#include "report/core/ReportFonts.h"
+#include "report/core/WKFormController.h"
+#include "report/forms/WKBandShape.h"
+#include "report/forms/WKDBStaticText.h"
 
 namespace editor {
 

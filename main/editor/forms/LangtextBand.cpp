@@ -19,9 +19,9 @@
 #include "editor/forms/BandRegistry.h"
 #include "editor/forms/BandTextField.h"
 #include "editor/forms/HeadBands.h"
-#include "print/core/ReportFonts.h"
-#include "print/core/WKFormController.h"
-#include "projects/core/FieldReads.h"
+#include "projectdata/core/FieldReads.h"
+#include "report/core/ReportFonts.h"
+#include "report/core/WKFormController.h"
 
 namespace editor {
 

@@ -13,7 +13,6 @@
 #include "VAccess.h"
 #include "WKCtrls.h"
 #include "WKRichEdit.h"
-#include "editor/core/ChainEdit.h"
 #include "editor/core/LotNumbers.h"
 #include "editor/core/PosClipboard.h"
 #include "editor/core/WKStreamController.h"
@@ -23,9 +22,10 @@
 #include "editor/forms/BandTextField.h"
 #include "editor/forms/EditorPage.h"
 #include "editor/forms/HeadBands.h"
-#include "print/core/ReportFonts.h"
-#include "print/core/WKFormController.h"
-#include "projects/core/FieldReads.h"
+#include "projectdata/core/ChainEdit.h"
+#include "projectdata/core/FieldReads.h"
+#include "report/core/ReportFonts.h"
+#include "report/core/WKFormController.h"
 
 namespace editor {
 

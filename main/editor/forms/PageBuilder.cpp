@@ -22,7 +22,7 @@
 #include "editor/forms/GrandTotalBand.h"
 #include "editor/forms/PageEditor.h"
 #include "editor/forms/PosBand.h"
-#include "print/core/WKFormController.h"
+#include "report/core/WKFormController.h"
 
 namespace editor {
 

@@ -31,9 +31,9 @@
 #include "editor/forms/SubtotalBand.h"
 #include "editor/forms/TextBand.h"
 #include "editor/forms/TitleBand.h"
-#include "print/core/WKFormController.h"
-#include "projects/core/EditorState.h"
+#include "projectdata/core/EditorState.h"
 #include "projects/forms/WKDocAuswahl.h"
+#include "report/core/WKFormController.h"
 
 namespace editor {
 

@@ -17,12 +17,12 @@
 #include "calc/forms/Kalkulation.h"
 #include "calc/forms/PosAufmass.h"
 #include "calc/forms/WKMasEdit.h"
+#include "documents/core/DocPrintRun.h"
 #include "editor/core/DocumentOpen.h"
 #include "editor/forms/EditorPage.h"
 #include "editor/forms/PageEditor.h"
 #include "editor/forms/PosBand.h"
-#include "print/core/DocPrintRun.h"
-#include "projects/core/FieldReads.h"
+#include "projectdata/core/FieldReads.h"
 
 namespace editor {
 

@@ -26,9 +26,9 @@
 #include "editor/forms/PosBand.h"
 #include "editor/forms/TextBand.h"
 #include "editor/forms/TitleBand.h"
-#include "print/core/WKFormController.h"
-#include "projects/core/EditorState.h"
-#include "projects/core/FieldReads.h"
+#include "projectdata/core/EditorState.h"
+#include "projectdata/core/FieldReads.h"
+#include "report/core/WKFormController.h"
 
 namespace editor {
 

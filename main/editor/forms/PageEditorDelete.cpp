@@ -8,7 +8,6 @@
 #include "VAccess.h"
 #include "btrieve_api.h"
 #include "editor/core/BandDeletion.h"
-#include "editor/core/ChainEdit.h"
 #include "editor/forms/EditorPage.h"
 #include "editor/forms/LotBand.h"
 #include "editor/forms/PageEditor.h"
@@ -16,7 +15,8 @@
 #include "editor/forms/SubtotalBand.h"
 #include "editor/forms/TextBand.h"
 #include "editor/forms/TitleBand.h"
-#include "print/core/WKFormController.h"
+#include "projectdata/core/ChainEdit.h"
+#include "report/core/WKFormController.h"
 
 namespace editor {
 

@@ -30,8 +30,8 @@
 #include "editor/forms/SubtotalBand.h"
 #include "editor/forms/TextBand.h"
 #include "editor/forms/TitleBand.h"
-#include "print/core/WKFormController.h"
-#include "projects/core/FieldReads.h"
+#include "projectdata/core/FieldReads.h"
+#include "report/core/WKFormController.h"
 
 namespace editor {
 

@@ -12,9 +12,9 @@
 #include "WinPath.h"
 #include "editor/forms/EditorPage.h"
 #include "editor/forms/PageEditor.h"
-#include "print/core/WKFormController.h"
-#include "projects/core/EditorState.h"
+#include "projectdata/core/EditorState.h"
 #include "projects/forms/DokdatenNeu.h"
+#include "report/core/WKFormController.h"
 
 namespace editor {
 

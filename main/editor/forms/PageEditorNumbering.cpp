@@ -9,8 +9,8 @@
 #include "editor/core/PositionNumbering.h"
 #include "editor/forms/PageEditor.h"
 #include "editor/forms/TitleBand.h"
-#include "print/core/WKFormController.h"
-#include "projects/core/FieldReads.h"
+#include "projectdata/core/FieldReads.h"
+#include "report/core/WKFormController.h"
 
 namespace editor {
 

@@ -5,11 +5,11 @@
 #include "Controll.h"
 #include "MessageService.h"
 #include "VAccess.h"
+#include "documents/forms/DocPrint.h"
 #include "editor/forms/AddressBand.h"
 #include "editor/forms/EditorPage.h"
 #include "editor/forms/PageEditor.h"
-#include "print/forms/DocPrint.h"
-#include "projects/core/FieldReads.h"
+#include "projectdata/core/FieldReads.h"
 
 namespace editor {
 

@@ -18,6 +18,7 @@
 #include "Hinweis.h"
 #include "MessageService.h"
 #include "VAccess.h"
+#include "documents/core/DocPrintRun.h"
 #include "editor/forms/EditorPage.h"
 #include "editor/forms/GrandTotalBand.h"
 #include "editor/forms/LotBand.h"
@@ -26,10 +27,9 @@
 #include "editor/forms/TextBand.h"
 #include "editor/forms/TitleBand.h"
 #include "masterdata/forms/DocZuOrd.h"
-#include "print/core/DocPrintRun.h"
-#include "print/core/WKFormController.h"
-#include "projects/core/FieldReads.h"
+#include "projectdata/core/FieldReads.h"
 #include "projects/forms/WKDocExplorer.h"
+#include "report/core/WKFormController.h"
 
 namespace editor {
 

@@ -12,7 +12,7 @@
 #include "editor/core/PriceReconcile.h"
 #include "editor/forms/EditorPage.h"
 #include "editor/forms/PageEditor.h"
-#include "projects/core/EditorState.h"
+#include "projectdata/core/EditorState.h"
 
 namespace editor {
 

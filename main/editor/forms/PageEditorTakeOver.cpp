@@ -16,7 +16,7 @@
 #include "editor/forms/PageEditor.h"
 #include "editor/forms/PosBand.h"
 #include "editor/forms/TitleBand.h"
-#include "projects/core/FieldReads.h"
+#include "projectdata/core/FieldReads.h"
 
 namespace editor {
 

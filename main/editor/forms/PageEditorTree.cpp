@@ -21,8 +21,8 @@
 #include "editor/forms/PosBand.h"
 #include "editor/forms/PosTreeModel.h"
 #include "editor/forms/SubtotalBand.h"
-#include "print/core/WKFormController.h"
-#include "projects/core/FieldReads.h"
+#include "projectdata/core/FieldReads.h"
+#include "report/core/WKFormController.h"
 
 namespace editor {
 

@@ -11,8 +11,8 @@
 #include "Controll.h"
 #include "ControllTables.h"
 #include "VAccess.h"
-#include "projects/core/ChainWalker.h"
-#include "projects/core/FieldReads.h"
+#include "projectdata/core/ChainWalker.h"
+#include "projectdata/core/FieldReads.h"
 
 namespace editor {
 namespace {

@@ -18,9 +18,9 @@
 #include "editor/core/WKStreamController.h"
 #include "editor/forms/BandRegistry.h"
 #include "editor/forms/PosBand.h"
-#include "print/core/ReportFonts.h"
-#include "print/core/WKFormController.h"
-#include "projects/core/FieldReads.h"
+#include "projectdata/core/FieldReads.h"
+#include "report/core/ReportFonts.h"
+#include "report/core/WKFormController.h"
 
 namespace editor {
 

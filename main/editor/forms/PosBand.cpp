@@ -28,8 +28,8 @@
 #include "editor/forms/BandTextField.h"
 #include "editor/forms/EditorPage.h"
 #include "editor/forms/HeadBands.h"
-#include "print/core/ReportFonts.h"
-#include "print/core/WKFormController.h"
+#include "report/core/ReportFonts.h"
+#include "report/core/WKFormController.h"
 
 namespace editor {
 

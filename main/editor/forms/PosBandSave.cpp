@@ -16,7 +16,7 @@
 #include "editor/forms/InputService.h"
 #include "editor/forms/PosBand.h"
 #include "editor/forms/StepDialogs.h"
-#include "print/core/WKFormController.h"
+#include "report/core/WKFormController.h"
 
 namespace editor {
 

@@ -25,7 +25,7 @@
 #include "FormPosi.h"
 #include "VAccess.h"
 #include "editor/core/PosFragmentSearch.h"
-#include "projects/core/FieldReads.h"
+#include "projectdata/core/FieldReads.h"
 
 namespace editor {
 namespace {

@@ -13,10 +13,10 @@
 #include "ControllTables.h"
 #include "MessageService.h"
 #include "VAccess.h"
-#include "print/core/WKLabel.h"
-#include "projects/core/ChainWalker.h"
-#include "projects/core/FieldReads.h"
+#include "projectdata/core/ChainWalker.h"
+#include "projectdata/core/FieldReads.h"
 #include "projects/forms/WKDocAuswahl.h"
+#include "report/core/WKLabel.h"
 
 namespace editor {
 namespace {

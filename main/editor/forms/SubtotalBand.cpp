@@ -12,9 +12,9 @@
 #include "editor/forms/BandLook.h"
 #include "editor/forms/BandRecords.h"
 #include "editor/forms/BandRegistry.h"
-#include "print/core/ReportFonts.h"
-#include "print/core/WKFormController.h"
-#include "projects/core/FieldReads.h"
+#include "projectdata/core/FieldReads.h"
+#include "report/core/ReportFonts.h"
+#include "report/core/WKFormController.h"
 
 namespace editor {
 

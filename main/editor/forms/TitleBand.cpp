@@ -17,7 +17,6 @@
 #include "VAccess.h"
 #include "WKCtrls.h"
 #include "WKRichEdit.h"
-#include "editor/core/ChainEdit.h"
 #include "editor/core/PosClipboard.h"
 #include "editor/core/TitleNumbers.h"
 #include "editor/core/WKStreamController.h"
@@ -29,9 +28,10 @@
 #include "editor/forms/HeadBands.h"
 #include "editor/forms/PosBand.h"
 #include "editor/forms/TitleDialogs.h"
-#include "print/core/ReportFonts.h"
-#include "print/core/WKFormController.h"
-#include "projects/core/FieldReads.h"
+#include "projectdata/core/ChainEdit.h"
+#include "projectdata/core/FieldReads.h"
+#include "report/core/ReportFonts.h"
+#include "report/core/WKFormController.h"
 
 namespace editor {
 

@@ -13,9 +13,9 @@
 #include <cmath>
 
 #include "VAccess.h"
-#include "editor/core/ChainEdit.h"
 #include "editor/core/DocumentOpen.h"
-#include "print/core/WKFormController.h"
+#include "projectdata/core/ChainEdit.h"
+#include "report/core/WKFormController.h"
 
 namespace editor {
 

@@ -20,7 +20,7 @@
 #include "FormPosi.h"
 #include "MessageService.h"
 #include "VAccess.h"
-#include "projects/core/FieldReads.h"
+#include "projectdata/core/FieldReads.h"
 
 namespace editor {
 namespace {

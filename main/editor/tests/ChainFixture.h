@@ -26,8 +26,8 @@
 #include "VAccess.h"
 #include "VAccessTestData.h"
 #include "editor/forms/WKCustomBand.h"
-#include "print/core/DefaultLayouts.h"
-#include "print/core/WKFormController.h"
+#include "report/core/DefaultLayouts.h"
+#include "report/core/WKFormController.h"
 
 namespace editor_test {
 

@@ -27,7 +27,7 @@
 #include "editor/forms/BandRegistry.h"
 #include "editor/forms/EditorPage.h"
 #include "editor/forms/PageEditor.h"
-#include "print/core/DefaultLayouts.h"
+#include "report/core/DefaultLayouts.h"
 
 namespace editor_test {
 

@@ -8,14 +8,14 @@
 #include <algorithm>
 #include <cstring>
 
-#include "ChainFixture.h"
 #include "WKCtrls.h"
-#include "editor/core/ChainEdit.h"
 #include "editor/core/DocumentOpen.h"
 #include "editor/forms/AddressBand.h"
 #include "editor/forms/HeadBands.h"
+#include "editor/tests/ChainFixture.h"
 #include "masterdata/core/AddressRecord.h"
-#include "print/forms/WKDBStaticText.h"
+#include "projectdata/core/ChainEdit.h"
+#include "report/forms/WKDBStaticText.h"
 
 namespace editor_test {
 namespace {

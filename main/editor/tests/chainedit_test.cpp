@@ -4,11 +4,11 @@
 #include <QStringList>
 #include <vector>
 
-#include "ChainFixture.h"
 #include "btrieve_api.h"
-#include "editor/core/ChainEdit.h"
-#include "editor/core/ChainMarks.h"
-#include "projects/core/ChainWalker.h"
+#include "editor/tests/ChainFixture.h"
+#include "projectdata/core/ChainEdit.h"
+#include "projectdata/core/ChainMarks.h"
+#include "projectdata/core/ChainWalker.h"
 
 namespace editor_test {
 namespace {

@@ -9,12 +9,12 @@
 #include <memory>
 
 #include "Controll.h"
-#include "EditorWindowFixture.h"
 #include "MessageService.h"
 #include "editor/core/PosClipboard.h"
 #include "editor/forms/PosBand.h"
-#include "print/core/WKFormController.h"
-#include "projects/core/EditorState.h"
+#include "editor/tests/EditorWindowFixture.h"
+#include "projectdata/core/EditorState.h"
+#include "report/core/WKFormController.h"
 
 namespace editor_test {
 namespace {

@@ -9,14 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "ChainFixture.h"
 #include "ControllKeys.h"
 #include "MessageService.h"
 #include "VAccess.h"
 #include "calc/core/PosKalk.h"
-#include "editor/core/ChainMarks.h"
 #include "editor/core/CopyRecords.h"
 #include "editor/core/WKPositionContr.h"
+#include "editor/tests/ChainFixture.h"
+#include "projectdata/core/ChainMarks.h"
 
 namespace editor_test {
 namespace {

@@ -13,23 +13,23 @@
 #include <string>
 #include <vector>
 
-#include "ChainFixture.h"
 #include "DataDirFixture.h"
-#include "EditorWindowFixture.h"
 #include "GetFir_Para.h"
 #include "TextStore.h"
 #include "btrieve_api.h"
 #include "editor/core/BandDeletion.h"
-#include "editor/core/ChainEdit.h"
 #include "editor/core/WKPositionContr.h"
 #include "editor/forms/LotBand.h"
 #include "editor/forms/PageEditor.h"
 #include "editor/forms/PosBand.h"
 #include "editor/forms/TitleBand.h"
-#include "print/core/DefaultLayouts.h"
-#include "print/core/WKFormController.h"
-#include "projects/core/ChainWalker.h"
-#include "projects/core/FieldReads.h"
+#include "editor/tests/ChainFixture.h"
+#include "editor/tests/EditorWindowFixture.h"
+#include "projectdata/core/ChainEdit.h"
+#include "projectdata/core/ChainWalker.h"
+#include "projectdata/core/FieldReads.h"
+#include "report/core/DefaultLayouts.h"
+#include "report/core/WKFormController.h"
 
 namespace editor_test {
 namespace {

@@ -23,7 +23,6 @@
 
 #include "ControllKeys.h"
 #include "DataDirFixture.h"
-#include "EditorWindowFixture.h"
 #include "EventWait.h"
 #include "TextStore.h"
 #include "VAccess.h"
@@ -36,8 +35,9 @@
 #include "editor/forms/PageBuilder.h"
 #include "editor/forms/PageEditor.h"
 #include "editor/forms/PosBand.h"
-#include "print/core/DefaultLayouts.h"
-#include "print/core/WKFormController.h"
+#include "editor/tests/EditorWindowFixture.h"
+#include "report/core/DefaultLayouts.h"
+#include "report/core/WKFormController.h"
 
 namespace editor_test {
 namespace {

@@ -9,7 +9,6 @@
 #include <QToolButton>
 #include <vector>
 
-#include "EditorWindowFixture.h"
 #include "GetFir_Para.h"
 #include "VAccess.h"
 #include "WKCtrls.h"
@@ -19,7 +18,8 @@
 #include "editor/core/ItemTakeOver.h"
 #include "editor/forms/PageEditor.h"
 #include "editor/forms/PosBand.h"
-#include "projects/core/FieldReads.h"
+#include "editor/tests/EditorWindowFixture.h"
+#include "projectdata/core/FieldReads.h"
 
 namespace {
 

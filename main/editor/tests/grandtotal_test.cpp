@@ -11,17 +11,17 @@
 #include <variant>
 #include <vector>
 
-#include "ChainFixture.h"
 #include "ControllKeys.h"
 #include "OvcFields.h"
 #include "VAccess.h"
 #include "editor/core/GrandTotal.h"
 #include "editor/core/WKStreamController.h"
 #include "editor/forms/GrandTotalBand.h"
-#include "print/core/WKFormController.h"
-#include "print/core/WKLabel.h"
-#include "print/forms/WKBandShape.h"
-#include "projects/core/ProjectRecords.h"
+#include "editor/tests/ChainFixture.h"
+#include "projectdata/core/ProjectRecords.h"
+#include "report/core/WKFormController.h"
+#include "report/core/WKLabel.h"
+#include "report/forms/WKBandShape.h"
 
 namespace editor {
 namespace {

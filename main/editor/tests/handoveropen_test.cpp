@@ -7,8 +7,8 @@
 #include <QTimer>
 #include <QToolButton>
 
-#include "EditorWindowFixture.h"
-#include "projects/core/FieldReads.h"
+#include "editor/tests/EditorWindowFixture.h"
+#include "projectdata/core/FieldReads.h"
 #include "projects/forms/DocDaten.h"
 
 namespace editor_test {

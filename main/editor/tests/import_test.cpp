@@ -7,13 +7,13 @@
 
 #include <vector>
 
-#include "ChainFixture.h"
 #include "ControllKeys.h"
 #include "VAccess.h"
 #include "calc/core/KalkSettings.h"
 #include "calc/core/PosKalk.h"
 #include "editor/core/ItemTakeOver.h"
-#include "projects/core/FieldReads.h"
+#include "editor/tests/ChainFixture.h"
+#include "projectdata/core/FieldReads.h"
 
 namespace {
 

@@ -12,7 +12,6 @@
 #include <memory>
 #include <vector>
 
-#include "ChainFixture.h"
 #include "ControllKeys.h"
 #include "DataDirFixture.h"
 #include "VAccess.h"
@@ -28,8 +27,9 @@
 #include "editor/forms/SubtotalBand.h"
 #include "editor/forms/TextBand.h"
 #include "editor/forms/TitleBand.h"
-#include "print/core/DefaultLayouts.h"
-#include "projects/core/FieldReads.h"
+#include "editor/tests/ChainFixture.h"
+#include "projectdata/core/FieldReads.h"
+#include "report/core/DefaultLayouts.h"
 
 namespace {
 

@@ -22,20 +22,20 @@
 
 #include "ControllKeys.h"
 #include "DataDirFixture.h"
-#include "EditorTyping.h"
 #include "LockFiles.h"
 #include "VAccess.h"
 #include "WKCtrls.h"
 #include "WKRichEdit.h"
+#include "documents/forms/DocPrint.h"
 #include "editor/core/DocumentOpen.h"
 #include "editor/forms/BandRegistry.h"
 #include "editor/forms/EditorPage.h"
 #include "editor/forms/PageEditor.h"
 #include "editor/forms/PosBand.h"
-#include "print/core/DefaultLayouts.h"
-#include "print/forms/DocPrint.h"
-#include "projects/core/FieldReads.h"
+#include "editor/tests/EditorTyping.h"
+#include "projectdata/core/FieldReads.h"
 #include "projects/forms/DocDaten.h"
+#include "report/core/DefaultLayouts.h"
 
 namespace editor_test {
 namespace {

@@ -11,15 +11,15 @@
 #include <memory>
 #include <vector>
 
-#include "ChainFixture.h"
 #include "TextStore.h"
 #include "WKRichEdit.h"
 #include "editor/core/TextBands.h"
 #include "editor/core/WKStreamController.h"
 #include "editor/forms/BandRegistry.h"
 #include "editor/forms/LangtextBand.h"
-#include "print/core/WKFormController.h"
-#include "print/core/WKLabel.h"
+#include "editor/tests/ChainFixture.h"
+#include "report/core/WKFormController.h"
+#include "report/core/WKLabel.h"
 
 namespace {
 

@@ -11,9 +11,7 @@
 #include <optional>
 #include <string>
 
-#include "ChainFixture.h"
 #include "DataDirFixture.h"
-#include "EditorWindowFixture.h"
 #include "TextStore.h"
 #include "WKCtrls.h"
 #include "WKRichEdit.h"
@@ -25,7 +23,9 @@
 #include "editor/forms/LotBand.h"
 #include "editor/forms/PageEditor.h"
 #include "editor/forms/PosBand.h"
-#include "print/core/DefaultLayouts.h"
+#include "editor/tests/ChainFixture.h"
+#include "editor/tests/EditorWindowFixture.h"
+#include "report/core/DefaultLayouts.h"
 
 namespace editor_test {
 namespace {

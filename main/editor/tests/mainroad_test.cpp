@@ -26,11 +26,11 @@
 
 #include "ControllKeys.h"
 #include "DataDirFixture.h"
-#include "EditorTyping.h"
 #include "LockFiles.h"
 #include "VAccess.h"
 #include "WKCtrls.h"
 #include "WKRichEdit.h"
+#include "documents/forms/DocPrint.h"
 #include "editor/core/DocumentOpen.h"
 #include "editor/forms/BandRegistry.h"
 #include "editor/forms/EditorPage.h"
@@ -42,9 +42,9 @@
 #include "editor/forms/SubtotalBand.h"
 #include "editor/forms/TextBand.h"
 #include "editor/forms/TitleBand.h"
-#include "print/core/DefaultLayouts.h"
-#include "print/core/WKFormController.h"
-#include "print/forms/DocPrint.h"
+#include "editor/tests/EditorTyping.h"
+#include "report/core/DefaultLayouts.h"
+#include "report/core/WKFormController.h"
 
 namespace editor_test {
 namespace {

@@ -20,7 +20,6 @@
 
 #include "ControllKeys.h"
 #include "DataDirFixture.h"
-#include "EditorWindowFixture.h"
 #include "VAccess.h"
 #include "WKRichEdit.h"
 #include "editor/core/DocumentOpen.h"
@@ -28,7 +27,8 @@
 #include "editor/forms/EditorPage.h"
 #include "editor/forms/PageEditor.h"
 #include "editor/forms/TextBand.h"
-#include "print/core/DefaultLayouts.h"
+#include "editor/tests/EditorWindowFixture.h"
+#include "report/core/DefaultLayouts.h"
 
 namespace editor_test {
 namespace {

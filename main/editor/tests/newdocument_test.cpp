@@ -15,7 +15,6 @@
 
 #include "ControllKeys.h"
 #include "DataDirFixture.h"
-#include "EditorWindowFixture.h"
 #include "LockFiles.h"
 #include "VAccess.h"
 #include "WKRichEdit.h"
@@ -23,8 +22,9 @@
 #include "editor/forms/BandRegistry.h"
 #include "editor/forms/EditorPage.h"
 #include "editor/forms/PageEditor.h"
-#include "print/core/DefaultLayouts.h"
-#include "print/core/WKFormController.h"
+#include "editor/tests/EditorWindowFixture.h"
+#include "report/core/DefaultLayouts.h"
+#include "report/core/WKFormController.h"
 
 namespace editor_test {
 namespace {

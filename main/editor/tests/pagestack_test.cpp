@@ -5,9 +5,9 @@
 #include <QApplication>
 #include <QToolButton>
 
-#include "EditorWindowFixture.h"
 #include "editor/forms/EditorPage.h"
 #include "editor/forms/GrandTotalBand.h"
+#include "editor/tests/EditorWindowFixture.h"
 
 namespace editor_test {
 namespace {

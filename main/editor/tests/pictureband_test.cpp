@@ -12,9 +12,9 @@
 #include <memory>
 #include <vector>
 
-#include "ChainFixture.h"
 #include "editor/forms/PictureBand.h"
-#include "projects/core/FieldReads.h"
+#include "editor/tests/ChainFixture.h"
+#include "projectdata/core/FieldReads.h"
 
 namespace {
 

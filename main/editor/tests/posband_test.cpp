@@ -19,7 +19,6 @@
 
 #include "ControllKeys.h"
 #include "DataDirFixture.h"
-#include "EditorWindowFixture.h"
 #include "FieldValue.h"
 #include "TextStore.h"
 #include "VAccess.h"
@@ -35,8 +34,9 @@
 #include "editor/forms/LongTextEditor.h"
 #include "editor/forms/PageEditor.h"
 #include "editor/forms/PosBand.h"
-#include "print/core/DefaultLayouts.h"
-#include "print/core/WKFormController.h"
+#include "editor/tests/EditorWindowFixture.h"
+#include "report/core/DefaultLayouts.h"
+#include "report/core/WKFormController.h"
 
 namespace editor_test {
 namespace {

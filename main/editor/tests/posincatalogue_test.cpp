@@ -15,7 +15,6 @@
 #include "ControllKeys.h"
 #include "ControllTables.h"
 #include "DataDirFixture.h"
-#include "EditorWindowFixture.h"
 #include "LongTextStore.h"
 #include "OvcFields.h"
 #include "RichTextEdit.h"
@@ -29,7 +28,8 @@
 #include "editor/forms/PosBand.h"
 #include "editor/forms/PosInLeistung.h"
 #include "editor/forms/PosInMaterial.h"
-#include "projects/core/FieldReads.h"
+#include "editor/tests/EditorWindowFixture.h"
+#include "projectdata/core/FieldReads.h"
 
 namespace editor_test {
 namespace {

@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "ChainFixture.h"
 #include "ControllKeys.h"
 #include "TextStore.h"
 #include "VAccess.h"
 #include "editor/core/PosBandRules.h"
 #include "editor/core/PosClipboard.h"
+#include "editor/tests/ChainFixture.h"
 
 namespace editor {
 namespace {

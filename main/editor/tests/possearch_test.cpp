@@ -17,9 +17,9 @@
 #include <map>
 #include <string>
 
-#include "EditorWindowFixture.h"
 #include "editor/core/PosFragmentSearch.h"
 #include "editor/forms/PosSearchDlg.h"
+#include "editor/tests/EditorWindowFixture.h"
 
 namespace editor_test {
 namespace {

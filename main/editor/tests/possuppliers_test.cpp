@@ -14,12 +14,12 @@
 #include "ControllKeys.h"
 #include "ControllTables.h"
 #include "DataDirFixture.h"
-#include "EditorWindowFixture.h"
 #include "EventWait.h"
 #include "VAccess.h"
 #include "btrieve_api.h"
 #include "editor/core/PosSuppliers.h"
 #include "editor/forms/WKLiefListe.h"
+#include "editor/tests/EditorWindowFixture.h"
 
 namespace editor_test {
 namespace {

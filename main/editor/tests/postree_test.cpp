@@ -24,10 +24,8 @@
 #include <set>
 #include <vector>
 
-#include "ChainFixture.h"
 #include "ControllKeys.h"
 #include "DataDirFixture.h"
-#include "EditorWindowFixture.h"
 #include "EventWait.h"
 #include "VAccess.h"
 #include "editor/core/DocumentOpen.h"
@@ -37,9 +35,11 @@
 #include "editor/forms/PageEditor.h"
 #include "editor/forms/PosBand.h"
 #include "editor/forms/PosTreeModel.h"
-#include "print/core/DefaultLayouts.h"
-#include "print/core/WKFormController.h"
-#include "projects/core/FieldReads.h"
+#include "editor/tests/ChainFixture.h"
+#include "editor/tests/EditorWindowFixture.h"
+#include "projectdata/core/FieldReads.h"
+#include "report/core/DefaultLayouts.h"
+#include "report/core/WKFormController.h"
 
 namespace editor_test {
 namespace {

@@ -10,9 +10,9 @@
 #include <string>
 #include <variant>
 
-#include "ChainFixture.h"
 #include "VAccess.h"
 #include "editor/core/PosBandValues.h"
+#include "editor/tests/ChainFixture.h"
 
 namespace editor {
 namespace {

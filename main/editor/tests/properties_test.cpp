@@ -12,7 +12,6 @@
 
 #include "BTRVTables.h"
 #include "DM_Btrieve.h"
-#include "EditorWindowFixture.h"
 #include "GetFir_Para.h"
 #include "Hinweis.h"
 #include "MessageService.h"
@@ -20,8 +19,9 @@
 #include "editor/forms/GrandTotalBand.h"
 #include "editor/forms/PosBand.h"
 #include "editor/forms/TextBand.h"
+#include "editor/tests/EditorWindowFixture.h"
 #include "masterdata/forms/DocZuOrd.h"
-#include "projects/core/FieldReads.h"
+#include "projectdata/core/FieldReads.h"
 #include "projects/forms/WKDocExplorer.h"
 
 namespace editor_test {

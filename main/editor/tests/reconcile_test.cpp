@@ -12,15 +12,15 @@
 #include <string>
 #include <vector>
 
-#include "ChainFixture.h"
-#include "EditorWindowFixture.h"
 #include "btrieve_api.h"
 #include "calc/core/KalkSettings.h"
 #include "calc/core/PosKalk.h"
 #include "editor/core/PriceReconcile.h"
 #include "editor/forms/EditorPage.h"
 #include "editor/forms/PageEditor.h"
-#include "projects/core/FieldReads.h"
+#include "editor/tests/ChainFixture.h"
+#include "editor/tests/EditorWindowFixture.h"
+#include "projectdata/core/FieldReads.h"
 
 namespace {
 

@@ -14,18 +14,18 @@
 #include <string>
 #include <vector>
 
-#include "ChainFixture.h"
 #include "ControllKeys.h"
-#include "EditorWindowFixture.h"
 #include "VAccess.h"
 #include "WKCtrls.h"
-#include "editor/core/ChainMarks.h"
 #include "editor/core/PositionNumbering.h"
 #include "editor/core/WKPositionContr.h"
 #include "editor/forms/PageEditor.h"
 #include "editor/forms/PosBand.h"
 #include "editor/forms/TitleBand.h"
-#include "projects/core/FieldReads.h"
+#include "editor/tests/ChainFixture.h"
+#include "editor/tests/EditorWindowFixture.h"
+#include "projectdata/core/ChainMarks.h"
+#include "projectdata/core/FieldReads.h"
 
 namespace editor {
 namespace {

@@ -22,7 +22,7 @@
 #include "TextStore.h"
 #include "VAccess.h"
 #include "editor/forms/PageEditor.h"
-#include "print/core/DefaultLayouts.h"
+#include "report/core/DefaultLayouts.h"
 
 namespace {
 

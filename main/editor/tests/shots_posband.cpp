@@ -24,7 +24,7 @@
 #include "editor/forms/EditorPage.h"
 #include "editor/forms/PageEditor.h"
 #include "editor/forms/PosBand.h"
-#include "print/core/DefaultLayouts.h"
+#include "report/core/DefaultLayouts.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include "Shots.h"
 #include "VAccess.h"
 #include "editor/forms/PageEditor.h"
-#include "print/core/DefaultLayouts.h"
+#include "report/core/DefaultLayouts.h"
 
 namespace {
 

@@ -13,9 +13,7 @@
 #include <memory>
 #include <vector>
 
-#include "ChainFixture.h"
 #include "DataDirFixture.h"
-#include "EditorWindowFixture.h"
 #include "WKCtrls.h"
 #include "editor/core/DocumentOpen.h"
 #include "editor/core/SubtotalRange.h"
@@ -25,8 +23,10 @@
 #include "editor/forms/PageEditor.h"
 #include "editor/forms/PosBand.h"
 #include "editor/forms/SubtotalBand.h"
-#include "print/core/DefaultLayouts.h"
-#include "projects/core/FieldReads.h"
+#include "editor/tests/ChainFixture.h"
+#include "editor/tests/EditorWindowFixture.h"
+#include "projectdata/core/FieldReads.h"
+#include "report/core/DefaultLayouts.h"
 
 namespace editor_test {
 namespace {

@@ -8,10 +8,8 @@
 #include <cstring>
 #include <vector>
 
-#include "ChainFixture.h"
 #include "ControllKeys.h"
 #include "DataDirFixture.h"
-#include "EditorWindowFixture.h"
 #include "VAccess.h"
 #include "calc/core/KalkSettings.h"
 #include "calc/core/PosKalk.h"
@@ -20,7 +18,9 @@
 #include "editor/forms/EditorPage.h"
 #include "editor/forms/PageEditor.h"
 #include "editor/forms/PosBand.h"
-#include "projects/core/FieldReads.h"
+#include "editor/tests/ChainFixture.h"
+#include "editor/tests/EditorWindowFixture.h"
+#include "projectdata/core/FieldReads.h"
 
 namespace {
 

@@ -8,14 +8,14 @@
 #include <QTextDocument>
 #include <optional>
 
-#include "ChainFixture.h"
 #include "DataDirFixture.h"
 #include "TextStore.h"
 #include "WKRichEdit.h"
 #include "btrieve_api.h"
 #include "editor/core/TextBands.h"
 #include "editor/forms/TextBand.h"
-#include "projects/core/FieldReads.h"
+#include "editor/tests/ChainFixture.h"
+#include "projectdata/core/FieldReads.h"
 
 namespace {
 

@@ -14,7 +14,6 @@
 #include <optional>
 #include <string>
 
-#include "ChainFixture.h"
 #include "DataDirFixture.h"
 #include "TextStore.h"
 #include "WKCtrls.h"
@@ -25,7 +24,8 @@
 #include "editor/forms/EditorPage.h"
 #include "editor/forms/TitleBand.h"
 #include "editor/forms/TitleDialogs.h"
-#include "projects/core/FieldReads.h"
+#include "editor/tests/ChainFixture.h"
+#include "projectdata/core/FieldReads.h"
 
 namespace editor_test {
 namespace {

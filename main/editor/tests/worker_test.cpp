@@ -16,10 +16,10 @@
 #include <ostream>
 #include <vector>
 
-#include "ChainFixture.h"
 #include "editor/core/WKPositionController.h"
 #include "editor/core/WKStreamController.h"
-#include "print/core/TextHeight.h"
+#include "editor/tests/ChainFixture.h"
+#include "report/core/TextHeight.h"
 
 namespace editor_test {
 namespace {

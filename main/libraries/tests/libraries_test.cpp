@@ -13,12 +13,12 @@
 
 #include "DLLLoadError.h"
 #include "MessageService.h"
-#include "ModuleIds.h"
 #include "SharedLibrary.h"
 #include "SuiteLibraries.h"
 #include "SystemUtils.h"
 #include "TestHost.h"
 #include "TestLibraryRecord.h"
+#include "foundation/modules/ModuleIds.h"
 
 namespace {
 

@@ -11,12 +11,12 @@
 #include "CapiConfigData.h"
 #include "MailController.h"
 #include "MenuRights.h"
-#include "ModuleIds.h"
 #include "NewMailDialog.h"
 #include "StartFixture.h"
 #include "SuiteLibraries.h"
 #include "TickerPanel.h"
 #include "WKMessenger.h"
+#include "foundation/modules/ModuleIds.h"
 
 namespace mainwin_test {
 namespace {

@@ -7,8 +7,8 @@
 #include <QMenu>
 
 #include "FormPosi.h"
-#include "ModuleTable.h"
 #include "StartFixture.h"
+#include "foundation/modules/ModuleTable.h"
 
 namespace mainwin_test {
 namespace {

@@ -5,8 +5,8 @@
 #include <QPushButton>
 
 #include "MenuRights.h"
-#include "ModuleTable.h"
 #include "StartFixture.h"
+#include "foundation/modules/ModuleTable.h"
 
 namespace mainwin_test {
 namespace {

@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "masterdata/core/FormPrinterTable.h"
-#include "masterdata/core/PrinterCapabilities.h"
+#include "report/core/PrinterCapabilities.h"
 
 class QComboBox;
 class QHBoxLayout;

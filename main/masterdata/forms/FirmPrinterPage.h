@@ -18,9 +18,9 @@
 #include <vector>
 
 #include "masterdata/core/FormPrinterTable.h"
-#include "masterdata/core/PrinterCapabilities.h"
 #include "masterdata/forms/DrFoPanel.h"
 #include "masterdata/forms/FirmPrinterPageBase.h"
+#include "report/core/PrinterCapabilities.h"
 
 class QAction;
 class QLabel;

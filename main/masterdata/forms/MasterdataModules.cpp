@@ -1,7 +1,7 @@
 #include "masterdata/forms/MasterdataModules.h"
 
-#include "ModuleIds.h"
-#include "ModuleRegistry.h"
+#include "foundation/modules/ModuleIds.h"
+#include "foundation/modules/ModuleRegistry.h"
 
 void RegisterMasterdataModules(TModuleRegistry& registry,
                                const TMasterdataModuleServices& services) {

@@ -19,7 +19,7 @@
 
 #include "Controll.h"
 #include "VAccess.h"
-#include "print/forms/WKGetReportPanel.h"
+#include "report/forms/WKGetReportPanel.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "masterdata/core/CatalogueListMembers.h"
-#include "print/forms/ListPrintDialog.h"
+#include "report/forms/ListPrintDialog.h"
 
 class QAbstractButton;
 class QBoxLayout;

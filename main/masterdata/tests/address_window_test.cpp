@@ -12,11 +12,11 @@
 #include <vector>
 
 #include "DataDirFixture.h"
-#include "RecordingSurface.h"
 #include "VAccess.h"
 #include "btrieve_api.h"
 #include "masterdata/core/AddressFile.h"
 #include "masterdata/core/AddressWindowController.h"
+#include "masterdata/tests/RecordingSurface.h"
 
 namespace {
 

@@ -24,9 +24,7 @@
 #include <utility>
 #include <vector>
 
-#include "AddressFormsFixture.h"
 #include "BTRVTables.h"
-#include "CatalogueWindowFixture.h"
 #include "EventWait.h"
 #include "GetFir_Para.h"
 #include "VAccess.h"
@@ -34,6 +32,8 @@
 #include "masterdata/core/AddressRecord.h"
 #include "masterdata/forms/AdressNotebook.h"
 #include "masterdata/forms/PhoneDirectoryReceiver.h"
+#include "masterdata/tests/AddressFormsFixture.h"
+#include "masterdata/tests/CatalogueWindowFixture.h"
 
 namespace {
 

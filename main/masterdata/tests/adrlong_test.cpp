@@ -13,8 +13,8 @@
 #include <QTest>
 #include <QToolButton>
 
-#include "AddressFormsFixture.h"
 #include "masterdata/forms/ADRLong.h"
+#include "masterdata/tests/AddressFormsFixture.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include <QToolBar>
 #include <QToolButton>
 
-#include "AddressFormsFixture.h"
 #include "masterdata/forms/ADRRechnung.h"
+#include "masterdata/tests/AddressFormsFixture.h"
 
 namespace {
 

@@ -13,11 +13,11 @@
 #include <string>
 #include <vector>
 
-#include "AddressFormsFixture.h"
 #include "GetFir_Para.h"
 #include "VAccess.h"
 #include "masterdata/core/AddressFile.h"
 #include "masterdata/forms/AdressNotebook.h"
+#include "masterdata/tests/AddressFormsFixture.h"
 
 namespace {
 

@@ -10,11 +10,11 @@
 #include <optional>
 
 #include "DataDirFixture.h"
-#include "RecordingSurface.h"
 #include "VAccess.h"
 #include "btrieve_api.h"
 #include "masterdata/core/CatalogueController.h"
 #include "masterdata/core/RunningCaption.h"
+#include "masterdata/tests/RecordingSurface.h"
 
 namespace {
 

@@ -14,12 +14,12 @@
 #include <memory>
 
 #include "BTR_ListBox.h"
-#include "CatalogueWindowFixture.h"
 #include "DataDirFixture.h"
 #include "EventWait.h"
 #include "VAccess.h"
 #include "btrieve_api.h"
 #include "masterdata/forms/CatalogueWindow.h"
+#include "masterdata/tests/CatalogueWindowFixture.h"
 
 namespace {
 

@@ -32,10 +32,10 @@
 #include "VAccess.h"
 #include "masterdata/core/CatalogueListMembers.h"
 #include "masterdata/lists/CatalogueListDialog.h"
-#include "print/core/DefaultLayouts.h"
-#include "print/core/WKGetReport.h"
-#include "print/forms/DocPrinterPage.h"
-#include "print/forms/WKGetReportPanel.h"
+#include "report/core/DefaultLayouts.h"
+#include "report/core/WKGetReport.h"
+#include "report/forms/SystemPrinters.h"
+#include "report/forms/WKGetReportPanel.h"
 
 namespace {
 

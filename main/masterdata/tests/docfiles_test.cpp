@@ -10,11 +10,11 @@
 #include <QTreeView>
 #include <QtEndian>
 
-#include "AddressFormsFixture.h"
 #include "ControllKeys.h"
 #include "masterdata/core/AssignedFiles.h"
 #include "masterdata/core/ListExport.h"
 #include "masterdata/forms/DocZuOrd.h"
+#include "masterdata/tests/AddressFormsFixture.h"
 
 namespace masterdata_test {
 namespace {

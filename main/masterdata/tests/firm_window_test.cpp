@@ -16,7 +16,6 @@
 #include <QVBoxLayout>
 #include <memory>
 
-#include "CatalogueWindowFixture.h"
 #include "DataDirFixture.h"
 #include "FieldNumbers.h"
 #include "VAccess.h"
@@ -25,6 +24,7 @@
 #include "btrieve_api.h"
 #include "masterdata/forms/FirmPrinterPageBase.h"
 #include "masterdata/forms/Firm_MDIChild.h"
+#include "masterdata/tests/CatalogueWindowFixture.h"
 
 namespace {
 

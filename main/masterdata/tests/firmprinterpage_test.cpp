@@ -22,10 +22,10 @@
 
 #include "MessageService.h"
 #include "masterdata/core/FormPrinterTable.h"
-#include "masterdata/core/PrinterCapabilities.h"
 #include "masterdata/forms/DrFoPanel.h"
 #include "masterdata/forms/FIRDrFoAnlage.h"
 #include "masterdata/forms/FirmPrinterPage.h"
+#include "report/core/PrinterCapabilities.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include <memory>
 
 #include "MessageService.h"
-#include "QStringPrinting.h"
 #include "masterdata/core/FormPrinterTable.h"
+#include "masterdata/tests/QStringPrinting.h"
 
 namespace {
 

@@ -18,11 +18,11 @@
 #include <vector>
 
 #include "BTR_ListBox.h"
-#include "CatalogueWindowFixture.h"
 #include "FieldNumbers.h"
-#include "QStringPrinting.h"
 #include "VAccess.h"
 #include "masterdata/forms/FRM_Notebook.h"
+#include "masterdata/tests/CatalogueWindowFixture.h"
+#include "masterdata/tests/QStringPrinting.h"
 
 namespace {
 

@@ -19,12 +19,12 @@
 #include <vector>
 
 #include "BTR_ListBox.h"
-#include "CatalogueWindowFixture.h"
 #include "FieldNumbers.h"
 #include "OvcFields.h"
-#include "QStringPrinting.h"
 #include "VAccess.h"
 #include "masterdata/forms/GER_Notebook.h"
+#include "masterdata/tests/CatalogueWindowFixture.h"
+#include "masterdata/tests/QStringPrinting.h"
 
 namespace {
 

@@ -13,12 +13,12 @@
 #include <memory>
 #include <optional>
 
-#include "CatalogueWindowFixture.h"
 #include "FieldNumbers.h"
 #include "VAccess.h"
 #include "WKLangtextEdit.h"
 #include "masterdata/core/WKLMA_RWK.h"
 #include "masterdata/forms/LeistungNotebook.h"
+#include "masterdata/tests/CatalogueWindowFixture.h"
 
 namespace {
 

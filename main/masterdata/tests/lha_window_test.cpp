@@ -14,11 +14,11 @@
 #include <QTest>
 #include <memory>
 
-#include "CatalogueWindowFixture.h"
 #include "DataDirFixture.h"
 #include "VAccess.h"
 #include "btrieve_api.h"
 #include "masterdata/forms/LHA_Notebook.h"
+#include "masterdata/tests/CatalogueWindowFixture.h"
 
 namespace {
 

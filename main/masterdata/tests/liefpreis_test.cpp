@@ -11,8 +11,8 @@
 #include <QTableView>
 #include <QTest>
 
-#include "SupplierPricesFixture.h"
 #include "masterdata/forms/LiefPreis.h"
+#include "masterdata/tests/SupplierPricesFixture.h"
 
 namespace {
 

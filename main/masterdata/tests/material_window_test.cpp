@@ -25,13 +25,13 @@
 #include <vector>
 
 #include "BTR_ListBox.h"
-#include "CatalogueWindowFixture.h"
 #include "FieldNumbers.h"
 #include "VAccess.h"
 #include "WKLangtextEdit.h"
 #include "btrieve_api.h"
 #include "masterdata/core/MaterialWindowRules.h"
 #include "masterdata/forms/MaterialVerwaltung.h"
+#include "masterdata/tests/CatalogueWindowFixture.h"
 
 // Readable texts in failures.
 static void PrintTo(const QString& s, std::ostream* os) {

@@ -6,10 +6,10 @@
 #include <QAbstractButton>
 #include <QButtonGroup>
 
-#include "ShotDataDir.h"
 #include "Shots.h"
 #include "masterdata/lists/CatalogueListDialog.h"
-#include "print/core/DefaultLayouts.h"
+#include "masterdata/tests/ShotDataDir.h"
+#include "report/core/DefaultLayouts.h"
 
 int main(int argc, char** argv) {
   ShotProgram program(argc, argv);

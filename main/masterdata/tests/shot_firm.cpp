@@ -7,11 +7,11 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include "ShotDataDir.h"
 #include "Shots.h"
 #include "VAccess.h"
 #include "masterdata/forms/FirmPrinterPageBase.h"
 #include "masterdata/forms/Firm_MDIChild.h"
+#include "masterdata/tests/ShotDataDir.h"
 
 namespace {
 

@@ -12,12 +12,12 @@
 #include <memory>
 
 #include "MessageService.h"
-#include "ShotDataDir.h"
 #include "Shots.h"
 #include "masterdata/core/FormPrinterTable.h"
-#include "masterdata/core/PrinterCapabilities.h"
 #include "masterdata/forms/FIRDrFoAnlage.h"
 #include "masterdata/forms/FirmPrinterPage.h"
+#include "masterdata/tests/ShotDataDir.h"
+#include "report/core/PrinterCapabilities.h"
 
 namespace {
 

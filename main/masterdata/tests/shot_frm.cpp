@@ -11,11 +11,11 @@
 
 #include "Controll.h"
 #include "RegionalGuard.h"
-#include "ShotDataDir.h"
-#include "ShotWindows.h"
 #include "Shots.h"
 #include "VAccess.h"
 #include "masterdata/forms/FRM_Notebook.h"
+#include "masterdata/tests/ShotDataDir.h"
+#include "masterdata/tests/ShotWindows.h"
 
 namespace {
 

@@ -12,11 +12,11 @@
 #include "Controll.h"
 #include "MessageService.h"
 #include "RegionalGuard.h"
-#include "ShotDataDir.h"
-#include "ShotWindows.h"
 #include "Shots.h"
 #include "VAccess.h"
 #include "masterdata/forms/GER_Notebook.h"
+#include "masterdata/tests/ShotDataDir.h"
+#include "masterdata/tests/ShotWindows.h"
 
 namespace {
 

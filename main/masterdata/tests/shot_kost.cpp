@@ -11,11 +11,11 @@
 #include "DM_Btrieve.h"
 #include "RegionalGuard.h"
 #include "SchemaTables.h"
-#include "ShotDataDir.h"
 #include "Shots.h"
 #include "masterdata/core/CostCentreFile.h"
 #include "masterdata/forms/Gruppen.h"
 #include "masterdata/forms/Kostenstellen.h"
+#include "masterdata/tests/ShotDataDir.h"
 
 int main(int argc, char** argv) {
   ShotProgram program(argc, argv);

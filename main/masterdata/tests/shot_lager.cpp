@@ -12,12 +12,12 @@
 #include "DataDirFixture.h"
 #include "MessageService.h"
 #include "RegionalGuard.h"
-#include "ShotDataDir.h"
-#include "ShotWindows.h"
 #include "Shots.h"
 #include "VAccess.h"
 #include "masterdata/forms/Lager.h"
 #include "masterdata/forms/LagerForm.h"
+#include "masterdata/tests/ShotDataDir.h"
+#include "masterdata/tests/ShotWindows.h"
 
 namespace {
 

@@ -12,13 +12,13 @@
 
 #include "Controll.h"
 #include "RegionalGuard.h"
-#include "ShotDataDir.h"
 #include "Shots.h"
 #include "VAccess.h"
 #include "WKLangtextEdit.h"
 #include "masterdata/core/WKLMA_RWK.h"
 #include "masterdata/forms/GW_Form.h"
 #include "masterdata/forms/LeistungNotebook.h"
+#include "masterdata/tests/ShotDataDir.h"
 
 namespace {
 

@@ -9,11 +9,11 @@
 #include "DataDirFixture.h"
 #include "MessageService.h"
 #include "RegionalGuard.h"
-#include "ShotDataDir.h"
-#include "ShotWindows.h"
 #include "Shots.h"
 #include "VAccess.h"
 #include "masterdata/forms/LHA_Notebook.h"
+#include "masterdata/tests/ShotDataDir.h"
+#include "masterdata/tests/ShotWindows.h"
 
 namespace {
 

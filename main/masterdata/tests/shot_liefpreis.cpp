@@ -15,10 +15,10 @@
 #include "DataDirFixture.h"
 #include "MessageService.h"
 #include "RegionalGuard.h"
-#include "ShotDataDir.h"
 #include "Shots.h"
 #include "VAccess.h"
 #include "masterdata/forms/LiefPreis.h"
+#include "masterdata/tests/ShotDataDir.h"
 
 namespace {
 

@@ -22,11 +22,11 @@
 #include "GetFir_Para.h"
 #include "MessageService.h"
 #include "RegionalGuard.h"
-#include "ShotDataDir.h"
 #include "Shots.h"
 #include "VAccess.h"
 #include "btrieve_api.h"
 #include "masterdata/forms/MaterialVerwaltung.h"
+#include "masterdata/tests/ShotDataDir.h"
 
 namespace {
 

@@ -11,11 +11,11 @@
 
 #include "Controll.h"
 #include "RegionalGuard.h"
-#include "ShotDataDir.h"
 #include "Shots.h"
 #include "VAccess.h"
 #include "masterdata/core/WKLMA_RWK.h"
 #include "masterdata/forms/ServicePartsGrid.h"
+#include "masterdata/tests/ShotDataDir.h"
 
 namespace {
 

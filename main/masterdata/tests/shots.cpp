@@ -24,7 +24,6 @@
 #include "MessageService.h"
 #include "RegionalGuard.h"
 #include "SchemaTables.h"
-#include "ShotDataDir.h"
 #include "Shots.h"
 #include "VAccess.h"
 #include "btrieve_api.h"
@@ -34,6 +33,7 @@
 #include "masterdata/forms/AdressNotebook.h"
 #include "masterdata/forms/DocZuOrd.h"
 #include "masterdata/forms/LinkOpener.h"
+#include "masterdata/tests/ShotDataDir.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include <deque>
 #include <optional>
 
-#include "SupplierPricesFixture.h"
 #include "btrieve_api.h"
 #include "masterdata/core/SupplierPriceList.h"
+#include "masterdata/tests/SupplierPricesFixture.h"
 
 namespace {
 

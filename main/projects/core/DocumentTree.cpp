@@ -6,11 +6,11 @@
 #include "MessageService.h"
 #include "VAccess.h"
 #include "btrieve_api.h"
-#include "projects/core/ChainWalker.h"
-#include "projects/core/EditorState.h"
-#include "projects/core/FieldReads.h"
-#include "projects/core/FirmCounter.h"
-#include "projects/core/ProjectRecords.h"
+#include "projectdata/core/ChainWalker.h"
+#include "projectdata/core/EditorState.h"
+#include "projectdata/core/FieldReads.h"
+#include "projectdata/core/FirmCounter.h"
+#include "projectdata/core/ProjectRecords.h"
 
 namespace projects {
 

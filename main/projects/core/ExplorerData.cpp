@@ -12,9 +12,9 @@
 #include "VAccess.h"
 #include "VAccessText.h"
 #include "btrieve_api.h"
-#include "projects/core/EditorState.h"
-#include "projects/core/FieldReads.h"
-#include "projects/core/ProjectRecords.h"
+#include "projectdata/core/EditorState.h"
+#include "projectdata/core/FieldReads.h"
+#include "projectdata/core/ProjectRecords.h"
 
 namespace projects {
 

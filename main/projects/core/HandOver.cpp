@@ -6,11 +6,11 @@
 #include "MessageService.h"
 #include "VAccess.h"
 #include "btrieve_api.h"
-#include "projects/core/DocumentNumbers.h"
-#include "projects/core/EditorState.h"
-#include "projects/core/FieldReads.h"
+#include "projectdata/core/DocumentNumbers.h"
+#include "projectdata/core/EditorState.h"
+#include "projectdata/core/FieldReads.h"
+#include "projectdata/core/ProjectRecords.h"
 #include "projects/core/HeadData.h"
-#include "projects/core/ProjectRecords.h"
 
 namespace projects {
 

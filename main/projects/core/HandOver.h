@@ -18,7 +18,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "projects/core/FirmCounter.h"
+#include "projectdata/core/FirmCounter.h"
 
 class TForm_Controll;
 class TVAccess;

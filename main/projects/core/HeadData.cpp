@@ -14,9 +14,9 @@
 #include "btrieve_api.h"
 #include "masterdata/core/AccountNumbers.h"
 #include "masterdata/core/AddressFile.h"
-#include "projects/core/EditorState.h"
-#include "projects/core/FieldReads.h"
-#include "projects/core/ProjectRecords.h"
+#include "projectdata/core/EditorState.h"
+#include "projectdata/core/FieldReads.h"
+#include "projectdata/core/ProjectRecords.h"
 
 namespace projects {
 

@@ -23,7 +23,7 @@
 #include <memory>
 #include <string>
 
-#include "projects/core/FirmCounter.h"
+#include "projectdata/core/FirmCounter.h"
 #include "projects/core/Surcharges.h"
 
 class TBTRVTable;

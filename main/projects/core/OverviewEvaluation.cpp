@@ -14,10 +14,10 @@
 #include "calc/core/KalkFields.h"
 #include "calc/core/PercentBase.h"
 #include "calc/core/PosKalk.h"
-#include "projects/core/ChainWalker.h"
-#include "projects/core/FieldReads.h"
+#include "projectdata/core/ChainWalker.h"
+#include "projectdata/core/FieldReads.h"
+#include "projectdata/core/ProjectRecords.h"
 #include "projects/core/ProjectEvaluation.h"
-#include "projects/core/ProjectRecords.h"
 
 namespace projects {
 

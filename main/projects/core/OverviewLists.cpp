@@ -6,8 +6,8 @@
 
 #include "VAccess.h"
 #include "btrieve_api.h"
-#include "projects/core/FieldReads.h"
-#include "projects/core/ProjectRecords.h"
+#include "projectdata/core/FieldReads.h"
+#include "projectdata/core/ProjectRecords.h"
 
 namespace projects {
 

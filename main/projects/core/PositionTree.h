@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "projects/core/ChainWalker.h"
+#include "projectdata/core/ChainWalker.h"
 
 class TVAccess;
 

@@ -11,8 +11,8 @@
 #include "UserRegistry.h"
 #include "VAccess.h"
 #include "btrieve_api.h"
-#include "projects/core/FieldReads.h"
-#include "projects/core/ProjectRecords.h"
+#include "projectdata/core/FieldReads.h"
+#include "projectdata/core/ProjectRecords.h"
 #include "projects/core/ServiceLog.h"
 
 namespace projects {

@@ -12,9 +12,9 @@
 #include "WKConvertDate.h"
 #include "calc/core/PercentBase.h"
 #include "calc/core/PosKalk.h"
-#include "projects/core/ChainWalker.h"
-#include "projects/core/FieldReads.h"
-#include "projects/core/ProjectRecords.h"
+#include "projectdata/core/ChainWalker.h"
+#include "projectdata/core/FieldReads.h"
+#include "projectdata/core/ProjectRecords.h"
 
 namespace projects {
 

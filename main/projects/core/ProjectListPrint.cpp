@@ -6,8 +6,8 @@
 #include "VAccess.h"
 #include "WKConvertDate.h"
 #include "calc/core/PosKalk.h"
-#include "projects/core/ChainWalker.h"
-#include "projects/core/FieldReads.h"
+#include "projectdata/core/ChainWalker.h"
+#include "projectdata/core/FieldReads.h"
 
 namespace projects {
 

@@ -15,8 +15,8 @@
 #include "VAccess.h"
 #include "WinPath.h"
 #include "btrieve_api.h"
-#include "projects/core/ChainWalker.h"
-#include "projects/core/ProjectRecords.h"
+#include "projectdata/core/ChainWalker.h"
+#include "projectdata/core/ProjectRecords.h"
 #include "projects/core/ServiceLog.h"
 
 namespace projects {

@@ -8,9 +8,9 @@
 #include "ExactFilter.h"
 #include "VAccess.h"
 #include "btrieve_api.h"
+#include "projectdata/core/FieldReads.h"
+#include "projectdata/core/ProjectRecords.h"
 #include "projects/core/DocumentTree.h"
-#include "projects/core/FieldReads.h"
-#include "projects/core/ProjectRecords.h"
 
 namespace projects {
 

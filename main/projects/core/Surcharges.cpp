@@ -4,7 +4,7 @@
 #include <string>
 
 #include "VAccess.h"
-#include "projects/core/FieldReads.h"
+#include "projectdata/core/FieldReads.h"
 
 namespace projects {
 

@@ -38,7 +38,7 @@
 #include "WinPath.h"
 #include "calc/core/KalkSettings.h"
 #include "masterdata/forms/GridWindowParts.h"
-#include "projects/core/FirmCounter.h"
+#include "projectdata/core/FirmCounter.h"
 #include "projects/core/ProjectDeletion.h"
 #include "projects/core/ProjectTransferEngine.h"
 #include "projects/core/ServiceRules.h"

@@ -15,8 +15,8 @@
 
 #include "MessageService.h"
 #include "VAccess.h"
-#include "projects/core/ChainWalker.h"
-#include "projects/core/ProjectRecords.h"
+#include "projectdata/core/ChainWalker.h"
+#include "projectdata/core/ProjectRecords.h"
 
 namespace {
 

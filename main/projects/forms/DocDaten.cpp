@@ -23,7 +23,7 @@
 #include "WKNumericEdit.h"
 #include "WKSpinEdit.h"
 #include "WKStringEdit.h"
-#include "projects/core/FieldReads.h"
+#include "projectdata/core/FieldReads.h"
 #include "search/forms/DebSearch.h"
 
 using projects::HandOverPanel;

@@ -24,7 +24,7 @@
 #include "WKDateEdit.h"
 #include "WKNumericEdit.h"
 #include "WKStringEdit.h"
-#include "projects/core/EditorState.h"
+#include "projectdata/core/EditorState.h"
 #include "search/forms/DebSearch.h"
 
 using projects::HeadDocumentKind;

@@ -20,8 +20,8 @@
 
 #include "Controll.h"
 #include "MessageService.h"
-#include "print/core/ReportOutput.h"
 #include "projects/forms/OverviewGridReport.h"
+#include "report/core/ReportOutput.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "BTRVCodePage.h"
-#include "print/core/ExportFilters.h"
-#include "print/core/ReportEngine.h"
-#include "print/core/WKLabel.h"
+#include "report/core/ExportFilters.h"
+#include "report/core/ReportEngine.h"
+#include "report/core/WKLabel.h"
 
 namespace projects {
 

@@ -15,8 +15,8 @@
 #include <QString>
 #include <functional>
 
-#include "print/core/ReportPages.h"
 #include "projects/core/OverviewGridLayout.h"
+#include "report/core/ReportPages.h"
 
 namespace projects {
 

@@ -18,11 +18,11 @@
 #include "MessageService.h"
 #include "WKComboBox.h"
 #include "WKSpinEdit.h"
-#include "masterdata/core/PrinterCapabilities.h"
-#include "print/core/DocPrinterSetup.h"
-#include "print/core/EnginePapers.h"
-#include "print/forms/DocPrinterPage.h"
-#include "print/forms/PrinterPageParts.h"
+#include "report/core/DocPrinterSetup.h"
+#include "report/core/EnginePapers.h"
+#include "report/core/PrinterCapabilities.h"
+#include "report/forms/PrinterPageParts.h"
+#include "report/forms/SystemPrinters.h"
 
 namespace {
 

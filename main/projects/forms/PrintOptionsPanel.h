@@ -20,7 +20,7 @@
 #include <functional>
 #include <vector>
 
-#include "print/core/WKLabel.h"
+#include "report/core/WKLabel.h"
 
 class QCheckBox;
 class QComboBox;

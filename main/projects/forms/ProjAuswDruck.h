@@ -20,10 +20,10 @@
 #include <vector>
 
 #include "calc/core/KalkSettings.h"
-#include "print/core/DocPrinterSetup.h"
-#include "print/core/ReportPages.h"
-#include "print/forms/PrinterPageParts.h"
 #include "projects/core/ProjectEvaluation.h"
+#include "report/core/DocPrinterSetup.h"
+#include "report/core/ReportPages.h"
+#include "report/forms/PrinterPageParts.h"
 
 class QAbstractButton;
 class QComboBox;

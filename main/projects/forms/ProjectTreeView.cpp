@@ -10,9 +10,9 @@
 #include "DocumentPaths.h"
 #include "MessageService.h"
 #include "VAccess.h"
-#include "print/forms/DocPrint.h"
+#include "documents/forms/DocPrint.h"
+#include "projectdata/core/FieldReads.h"
 #include "projects/core/ExplorerData.h"
-#include "projects/core/FieldReads.h"
 
 namespace {
 

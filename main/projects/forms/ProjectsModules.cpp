@@ -1,7 +1,7 @@
 #include "projects/forms/ProjectsModules.h"
 
-#include "ModuleIds.h"
-#include "ModuleRegistry.h"
+#include "foundation/modules/ModuleIds.h"
+#include "foundation/modules/ModuleRegistry.h"
 
 void RegisterProjectsModules(TModuleRegistry& registry,
                              std::function<TProjektviewServices()> services,

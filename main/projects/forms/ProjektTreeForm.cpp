@@ -14,8 +14,8 @@
 #include "FormPosi.h"
 #include "MessageService.h"
 #include "VAccess.h"
-#include "print/core/DocViewDirect.h"
-#include "projects/core/FieldReads.h"
+#include "documents/core/DocViewDirect.h"
+#include "projectdata/core/FieldReads.h"
 #include "projects/core/ProjectTreeBuilder.h"
 
 namespace {

@@ -24,14 +24,14 @@
 #include "VAccess.h"
 #include "WKDateEdit.h"
 #include "calc/core/PosKalk.h"
-#include "print/core/ReportEngine.h"
-#include "print/core/ReportOutput.h"
-#include "print/core/WKGetReport.h"
-#include "print/core/WKLabel.h"
-#include "print/forms/ListPrintDialog.h"
-#include "print/forms/SystemPrinterCapabilities.h"
-#include "print/forms/WKGetReportPanel.h"
 #include "projects/forms/PrintOptionsPanel.h"
+#include "report/core/ReportEngine.h"
+#include "report/core/ReportOutput.h"
+#include "report/core/WKGetReport.h"
+#include "report/core/WKLabel.h"
+#include "report/forms/ListPrintDialog.h"
+#include "report/forms/SystemPrinterCapabilities.h"
+#include "report/forms/WKGetReportPanel.h"
 
 namespace {
 

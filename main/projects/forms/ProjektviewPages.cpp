@@ -22,10 +22,10 @@
 #include "BTR_ListBox.h"
 #include "RecordListKinds.h"
 #include "TabStopDelegate.h"
-#include "print/forms/ListPrintDialog.h"
 #include "projects/core/OverviewLists.h"
 #include "projects/forms/ProjectTreeView.h"
 #include "projects/forms/Projektview.h"
+#include "report/forms/ListPrintDialog.h"
 
 namespace {
 

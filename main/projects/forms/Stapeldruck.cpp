@@ -29,9 +29,9 @@
 #include "GetFir_Para.h"
 #include "MessageService.h"
 #include "PathLookup.h"
+#include "documents/core/DocPrintRunState.h"
+#include "documents/forms/DocPrint.h"
 #include "masterdata/forms/GridWindowParts.h"
-#include "print/core/DocPrintRunState.h"
-#include "print/forms/DocPrint.h"
 
 namespace {
 

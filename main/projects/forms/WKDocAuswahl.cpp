@@ -21,7 +21,7 @@
 #include "FormPosi.h"
 #include "MessageService.h"
 #include "WKDateEdit.h"
-#include "projects/core/EditorState.h"
+#include "projectdata/core/EditorState.h"
 #include "projects/core/PositionTree.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "projects/core/PaymentTermsModel.h"
+#include "projectdata/core/PaymentTermsModel.h"
 
 class TBTRVTable;
 

@@ -14,8 +14,8 @@
 #include "SchemaTables.h"
 #include "VAccess.h"
 #include "VAccessTestData.h"
+#include "projectdata/core/ProjectRecords.h"
 #include "projects/core/DocumentTree.h"
-#include "projects/core/ProjectRecords.h"
 
 class DocumentTreeFixture : public ::testing::Test {
  protected:

@@ -13,8 +13,8 @@
 
 #include "BTRVTables.h"
 #include "DataModuleFixture.h"
+#include "projectdata/core/ProjectRecords.h"
 #include "projects/core/ExplorerData.h"
-#include "projects/core/ProjectRecords.h"
 
 // Readable texts in failures.
 static void PrintTo(const QString& s, std::ostream* os) {

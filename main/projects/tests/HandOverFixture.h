@@ -12,13 +12,13 @@
 #include <vector>
 
 #include "DataDirFixture.h"
-#include "FirmRecordAccess.h"
 #include "GetFir_Para.h"
 #include "VAccess.h"
 #include "btrieve_api.h"
+#include "projectdata/core/ProjectRecords.h"
 #include "projects/core/HandOver.h"
-#include "projects/core/ProjectRecords.h"
 #include "projects/forms/DocDaten.h"
+#include "projects/tests/FirmRecordAccess.h"
 
 static void PrintTo(const QString& s, std::ostream* os) {
   *os << '"' << s.toStdString() << '"';

@@ -13,14 +13,14 @@
 #include "BTRVTables.h"
 #include "DataDirFiles.h"
 #include "DataModuleFixture.h"
-#include "FirmRecordAccess.h"
 #include "GetFir_Para.h"
 #include "SchemaTables.h"
 #include "VAccess.h"
 #include "btrieve_api.h"
-#include "projects/core/EditorState.h"
+#include "projectdata/core/EditorState.h"
+#include "projectdata/core/ProjectRecords.h"
 #include "projects/core/HeadData.h"
-#include "projects/core/ProjectRecords.h"
+#include "projects/tests/FirmRecordAccess.h"
 
 static void PrintTo(const QString& s, std::ostream* os) {
   *os << '"' << s.toStdString() << '"';

@@ -19,8 +19,8 @@
 #include "VAccess.h"
 #include "calc/core/KalkSettings.h"
 #include "calc/core/PosKalk.h"
+#include "projectdata/core/ProjectRecords.h"
 #include "projects/core/OverviewEvaluation.h"
-#include "projects/core/ProjectRecords.h"
 
 namespace projects_test {
 

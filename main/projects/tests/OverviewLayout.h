@@ -4,8 +4,8 @@
 
 #include <QString>
 
-#include "print/core/LayoutCodec.h"
-#include "print/core/WKLabel.h"
+#include "report/core/LayoutCodec.h"
+#include "report/core/WKLabel.h"
 
 namespace projects_test {
 

@@ -13,7 +13,7 @@
 
 #include "DataModuleFixture.h"
 #include "VAccess.h"
-#include "projects/core/ProjectRecords.h"
+#include "projectdata/core/ProjectRecords.h"
 
 // Readable texts in failures.
 inline void PrintTo(const QString& s, std::ostream* os) {

@@ -12,7 +12,7 @@
 
 #include "BTRVTables.h"
 #include "DataModuleFixture.h"
-#include "projects/core/ProjectRecords.h"
+#include "projectdata/core/ProjectRecords.h"
 #include "projects/core/ProjectTreeBuilder.h"
 
 // Readable texts in failures.

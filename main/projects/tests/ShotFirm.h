@@ -12,8 +12,8 @@
 #include "DataDirFixture.h"
 #include "GetFir_Para.h"
 #include "Shots.h"
-#include "print/core/ReportOutput.h"
-#include "print/forms/QRStandardPreview.h"
+#include "report/core/ReportOutput.h"
+#include "report/forms/QRStandardPreview.h"
 
 namespace shots {
 

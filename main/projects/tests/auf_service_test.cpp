@@ -20,15 +20,15 @@
 #include <optional>
 
 #include "DataModuleFixture.h"
-#include "FirmRecordAccess.h"
 #include "GetFir_Para.h"
 #include "Hinweis.h"
 #include "IniFile.h"
 #include "VAccess.h"
-#include "projects/core/FirmCounter.h"
-#include "projects/core/ProjectRecords.h"
+#include "projectdata/core/FirmCounter.h"
+#include "projectdata/core/ProjectRecords.h"
 #include "projects/forms/AUF_Service.h"
 #include "projects/forms/WKDocExplorer.h"
+#include "projects/tests/FirmRecordAccess.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "SchemaTables.h"
 #include "VAccess.h"
 #include "VAccessTestData.h"
-#include "projects/core/ChainWalker.h"
+#include "projectdata/core/ChainWalker.h"
 
 namespace {
 

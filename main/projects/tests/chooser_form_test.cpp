@@ -11,7 +11,7 @@
 
 #include "DataDirFixture.h"
 #include "EventWait.h"
-#include "projects/core/ProjectRecords.h"
+#include "projectdata/core/ProjectRecords.h"
 #include "projects/forms/WKDocAuswahl.h"
 
 namespace {

@@ -12,14 +12,14 @@
 #include <QTest>
 #include <QToolButton>
 
-#include "HandOverFixture.h"
 #include "OvcFields.h"
 #include "WKBTRControls.h"
 #include "WKNumericEdit.h"
 #include "WKStringEdit.h"
-#include "projects/core/FieldReads.h"
+#include "projectdata/core/FieldReads.h"
 #include "projects/core/HeadData.h"
 #include "projects/forms/DocDaten.h"
+#include "projects/tests/HandOverFixture.h"
 
 namespace handover_test {
 namespace {

@@ -9,9 +9,9 @@
 #include <QTimer>
 #include <QToolButton>
 
-#include "HandOverFixture.h"
-#include "projects/core/EditorState.h"
+#include "projectdata/core/EditorState.h"
 #include "projects/forms/DocDaten.h"
+#include "projects/tests/HandOverFixture.h"
 
 namespace handover_test {
 namespace {

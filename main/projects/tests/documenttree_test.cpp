@@ -4,11 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "DataDirFixture.h"
-#include "DocumentTreeFixture.h"
 #include "btrieve_api.h"
+#include "projectdata/core/EditorState.h"
+#include "projectdata/core/FirmCounter.h"
 #include "projects/core/DocumentTree.h"
-#include "projects/core/EditorState.h"
-#include "projects/core/FirmCounter.h"
+#include "projects/tests/DocumentTreeFixture.h"
 
 namespace {
 

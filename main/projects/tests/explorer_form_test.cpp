@@ -13,9 +13,9 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
-#include "ExplorerFixture.h"
 #include "WKDateEdit.h"
 #include "projects/forms/WKDocExplorer.h"
+#include "projects/tests/ExplorerFixture.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <QFile>
 
 #include "DataDirFixture.h"
-#include "ExplorerFixture.h"
 #include "btrieve_api.h"
+#include "projects/tests/ExplorerFixture.h"
 
 namespace projects_test {
 namespace {

@@ -4,10 +4,10 @@
 // it is the counter's last, and a lock is named, never shown as a bare status.
 #include <gtest/gtest.h>
 
-#include "HandOverFixture.h"
-#include "projects/core/DocumentNumbers.h"
-#include "projects/core/EditorState.h"
-#include "projects/core/FirmCounter.h"
+#include "projectdata/core/DocumentNumbers.h"
+#include "projectdata/core/EditorState.h"
+#include "projectdata/core/FirmCounter.h"
+#include "projects/tests/HandOverFixture.h"
 
 namespace handover_test {
 namespace {

@@ -4,9 +4,9 @@
 // what a failing update leaves, the field mapping, the dates and the customer take-over.
 #include <gtest/gtest.h>
 
-#include "HandOverFixture.h"
-#include "projects/core/FirmCounter.h"
+#include "projectdata/core/FirmCounter.h"
 #include "projects/core/HeadData.h"
+#include "projects/tests/HandOverFixture.h"
 
 namespace handover_test {
 namespace {

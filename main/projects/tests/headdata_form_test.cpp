@@ -16,7 +16,7 @@
 #include "EventWait.h"
 #include "GetFir_Para.h"
 #include "WKStringEdit.h"
-#include "projects/core/EditorState.h"
+#include "projectdata/core/EditorState.h"
 #include "projects/forms/DokdatenNeu.h"
 
 namespace {

@@ -6,9 +6,9 @@
 
 #include <QDate>
 
-#include "HeadDataFixture.h"
 #include "LockFiles.h"
-#include "projects/core/FirmCounter.h"
+#include "projectdata/core/FirmCounter.h"
+#include "projects/tests/HeadDataFixture.h"
 
 namespace headdata_test {
 namespace {

@@ -1,7 +1,7 @@
 // Drawing a number from a counter: what the number field receives and what the counter keeps.
 #include <gtest/gtest.h>
 
-#include "projects/core/DocumentNumbers.h"
+#include "projectdata/core/DocumentNumbers.h"
 
 namespace {
 

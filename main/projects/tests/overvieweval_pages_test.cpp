@@ -20,14 +20,14 @@
 #include <vector>
 
 #include "IniFile.h"
-#include "OverviewEvalFixture.h"
 #include "ReportPdfOutput.h"
 #include "WKDateEdit.h"
 #include "WKSpinEdit.h"
-#include "print/core/ReportOutput.h"
 #include "projects/forms/ProjAuswDruck.h"
 #include "projects/forms/ProjektviewAccrualPage.h"
 #include "projects/forms/ProjektviewEvaluationPage.h"
+#include "projects/tests/OverviewEvalFixture.h"
+#include "report/core/ReportOutput.h"
 
 namespace {
 

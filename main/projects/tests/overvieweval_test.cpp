@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "OverviewEvalFixture.h"
 #include "projects/core/OverviewEvaluation.h"
+#include "projects/tests/OverviewEvalFixture.h"
 
 namespace {
 

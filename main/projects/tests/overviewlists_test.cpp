@@ -8,9 +8,9 @@
 #include <QStringList>
 
 #include "EventWait.h"
-#include "OverviewListsFixture.h"
 #include "btrieve_api.h"
 #include "projects/core/OverviewLists.h"
+#include "projects/tests/OverviewListsFixture.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "SchemaTables.h"
 #include "VAccess.h"
 #include "VAccessTestData.h"
-#include "projects/core/ChainWalker.h"
+#include "projectdata/core/ChainWalker.h"
 #include "projects/core/PositionTree.h"
 
 namespace {

@@ -18,16 +18,16 @@
 
 #include "BTRVTables.h"
 #include "DataModuleFixture.h"
-#include "OverviewLayout.h"
 #include "ReportPdfOutput.h"
 #include "VAccess.h"
-#include "print/core/LayoutCodec.h"
-#include "print/core/ReportOutput.h"
-#include "print/core/WKGetReport.h"
-#include "print/core/WKLabel.h"
-#include "print/forms/DocPrinterPage.h"
-#include "projects/core/ProjectRecords.h"
+#include "projectdata/core/ProjectRecords.h"
 #include "projects/forms/ProjAuswDruck.h"
+#include "projects/tests/OverviewLayout.h"
+#include "report/core/LayoutCodec.h"
+#include "report/core/ReportOutput.h"
+#include "report/core/WKGetReport.h"
+#include "report/core/WKLabel.h"
+#include "report/forms/SystemPrinters.h"
 
 namespace {
 

@@ -16,8 +16,8 @@
 #include "UserRegistry.h"
 #include "VAccess.h"
 #include "btrieve_api.h"
+#include "projectdata/core/ProjectRecords.h"
 #include "projects/core/ProjectDeletion.h"
-#include "projects/core/ProjectRecords.h"
 
 namespace {
 

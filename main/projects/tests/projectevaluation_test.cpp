@@ -14,8 +14,8 @@
 #include "VAccess.h"
 #include "calc/core/KalkSettings.h"
 #include "calc/core/PosKalk.h"
+#include "projectdata/core/ProjectRecords.h"
 #include "projects/core/ProjectEvaluation.h"
-#include "projects/core/ProjectRecords.h"
 
 namespace {
 

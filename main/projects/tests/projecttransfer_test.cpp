@@ -20,8 +20,8 @@
 #include "VAccess.h"
 #include "btrieve_api.h"
 #include "calc/core/KalkSettings.h"
-#include "projects/core/ChainWalker.h"
-#include "projects/core/ProjectRecords.h"
+#include "projectdata/core/ChainWalker.h"
+#include "projectdata/core/ProjectRecords.h"
 #include "projects/core/ProjectTransfer.h"
 #include "projects/core/ProjectTransferEngine.h"
 

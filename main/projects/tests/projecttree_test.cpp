@@ -6,9 +6,9 @@
 
 #include <QFile>
 
-#include "ProjectTreeFixture.h"
 #include "btrieve_api.h"
-#include "projects/core/FieldReads.h"
+#include "projectdata/core/FieldReads.h"
+#include "projects/tests/ProjectTreeFixture.h"
 
 namespace {
 

@@ -23,15 +23,15 @@
 #include "WKComboBox.h"
 #include "WKDateEdit.h"
 #include "WKSpinEdit.h"
-#include "masterdata/core/PrinterCapabilities.h"
-#include "print/core/DefaultLayouts.h"
-#include "print/core/DocPrinterSetup.h"
-#include "print/core/ReportOutput.h"
-#include "print/core/WKGetReport.h"
-#include "print/core/WKLabel.h"
-#include "projects/core/ProjectRecords.h"
+#include "projectdata/core/ProjectRecords.h"
 #include "projects/forms/PrintOptionsPanel.h"
 #include "projects/forms/Projektprint.h"
+#include "report/core/DefaultLayouts.h"
+#include "report/core/DocPrinterSetup.h"
+#include "report/core/PrinterCapabilities.h"
+#include "report/core/ReportOutput.h"
+#include "report/core/WKGetReport.h"
+#include "report/core/WKLabel.h"
 
 namespace {
 

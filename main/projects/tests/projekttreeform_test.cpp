@@ -13,14 +13,14 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "ProjectTreeFixture.h"
 #include "btrieve_api.h"
-#include "print/core/DefaultLayouts.h"
-#include "print/core/DocPrintRun.h"
-#include "print/core/ReportOutput.h"
-#include "print/forms/DocPrint.h"
+#include "documents/core/DocPrintRun.h"
+#include "documents/forms/DocPrint.h"
 #include "projects/forms/ProjectTreeView.h"
 #include "projects/forms/ProjektTreeForm.h"
+#include "projects/tests/ProjectTreeFixture.h"
+#include "report/core/DefaultLayouts.h"
+#include "report/core/ReportOutput.h"
 
 namespace {
 

@@ -21,10 +21,9 @@
 
 #include "BTR_ListBox.h"
 #include "EventWait.h"
-#include "ModuleIds.h"
-#include "ModuleRegistry.h"
-#include "OverviewListsFixture.h"
 #include "SchemaTables.h"
+#include "foundation/modules/ModuleIds.h"
+#include "foundation/modules/ModuleRegistry.h"
 #include "projects/core/OverviewLists.h"
 #include "projects/forms/ProjectTreeView.h"
 #include "projects/forms/ProjectsModules.h"
@@ -32,6 +31,7 @@
 #include "projects/forms/ProjektviewAccrualPage.h"
 #include "projects/forms/ProjektviewAttach.h"
 #include "projects/forms/ProjektviewEvaluationPage.h"
+#include "projects/tests/OverviewListsFixture.h"
 
 namespace {
 

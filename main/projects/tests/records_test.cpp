@@ -12,7 +12,7 @@
 #include "SchemaTables.h"
 #include "VAccess.h"
 #include "VAccessTestData.h"
-#include "projects/core/ProjectRecords.h"
+#include "projectdata/core/ProjectRecords.h"
 
 namespace {
 

@@ -11,10 +11,10 @@
 #include "DataDirFixture.h"
 #include "EventWait.h"
 #include "RegionalGuard.h"
-#include "ShotParts.h"
 #include "Shots.h"
 #include "projects/forms/AbschlagProzent.h"
 #include "projects/forms/DebugBox.h"
+#include "projects/tests/ShotParts.h"
 
 namespace {
 

@@ -7,11 +7,11 @@
 #include <QTreeWidget>
 
 #include "DataDirFixture.h"
-#include "ShotParts.h"
 #include "Shots.h"
+#include "projectdata/core/ProjectRecords.h"
 #include "projects/core/DocumentTree.h"
-#include "projects/core/ProjectRecords.h"
 #include "projects/forms/WKDocAuswahl.h"
+#include "projects/tests/ShotParts.h"
 
 namespace {
 

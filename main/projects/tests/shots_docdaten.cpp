@@ -9,9 +9,9 @@
 #include "Controll.h"
 #include "DataDirFixture.h"
 #include "GetFir_Para.h"
-#include "ShotParts.h"
 #include "Shots.h"
 #include "projects/forms/DocDaten.h"
+#include "projects/tests/ShotParts.h"
 
 namespace {
 

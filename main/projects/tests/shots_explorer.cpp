@@ -14,11 +14,11 @@
 #include "DataDirFixture.h"
 #include "GetFir_Para.h"
 #include "SchemaTables.h"
-#include "ShotParts.h"
 #include "Shots.h"
 #include "VAccess.h"
-#include "projects/core/ProjectRecords.h"
+#include "projectdata/core/ProjectRecords.h"
 #include "projects/forms/WKDocExplorer.h"
+#include "projects/tests/ShotParts.h"
 
 namespace {
 

@@ -11,10 +11,10 @@
 #include "DataDirFixture.h"
 #include "GetFir_Para.h"
 #include "SchemaTables.h"
-#include "ShotParts.h"
 #include "Shots.h"
-#include "projects/core/EditorState.h"
+#include "projectdata/core/EditorState.h"
 #include "projects/forms/DokdatenNeu.h"
+#include "projects/tests/ShotParts.h"
 
 namespace {
 

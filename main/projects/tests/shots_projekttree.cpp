@@ -11,13 +11,13 @@
 #include "DM_Btrieve.h"
 #include "DataDirFixture.h"
 #include "SchemaTables.h"
-#include "ShotParts.h"
 #include "Shots.h"
 #include "VAccess.h"
-#include "projects/core/ProjectRecords.h"
+#include "projectdata/core/ProjectRecords.h"
 #include "projects/core/ProjectTreeBuilder.h"
 #include "projects/forms/ProjectTreeView.h"
 #include "projects/forms/ProjektTreeForm.h"
+#include "projects/tests/ShotParts.h"
 
 namespace {
 

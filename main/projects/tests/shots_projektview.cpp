@@ -17,12 +17,12 @@
 #include "DataDirFixture.h"
 #include "EventWait.h"
 #include "SchemaTables.h"
-#include "ShotParts.h"
 #include "Shots.h"
+#include "projectdata/core/ProjectRecords.h"
 #include "projects/core/OverviewLists.h"
-#include "projects/core/ProjectRecords.h"
 #include "projects/forms/ProjectTreeView.h"
 #include "projects/forms/Projektview.h"
+#include "projects/tests/ShotParts.h"
 
 namespace {
 

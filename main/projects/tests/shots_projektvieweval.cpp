@@ -15,16 +15,16 @@
 #include "Controll.h"
 #include "DataDirFixture.h"
 #include "GetFir_Para.h"
-#include "ShotFirm.h"
-#include "ShotParts.h"
 #include "Shots.h"
 #include "VAccess.h"
 #include "calc/core/PosKalk.h"
-#include "print/core/ReportOutput.h"
-#include "print/forms/QRStandardPreview.h"
-#include "projects/core/ProjectRecords.h"
+#include "projectdata/core/ProjectRecords.h"
 #include "projects/forms/ProjektviewAccrualPage.h"
 #include "projects/forms/ProjektviewEvaluationPage.h"
+#include "projects/tests/ShotFirm.h"
+#include "projects/tests/ShotParts.h"
+#include "report/core/ReportOutput.h"
+#include "report/forms/QRStandardPreview.h"
 
 namespace {
 

@@ -14,10 +14,10 @@
 #include "GetFir_Para.h"
 #include "Hinweis.h"
 #include "SchemaTables.h"
-#include "ShotParts.h"
 #include "Shots.h"
-#include "projects/core/ProjectRecords.h"
+#include "projectdata/core/ProjectRecords.h"
 #include "projects/forms/AUF_Service.h"
+#include "projects/tests/ShotParts.h"
 
 namespace {
 

@@ -14,10 +14,10 @@
 #include "DataDirFixture.h"
 #include "EventWait.h"
 #include "SchemaTables.h"
-#include "ShotParts.h"
 #include "Shots.h"
-#include "projects/core/ProjectRecords.h"
+#include "projectdata/core/ProjectRecords.h"
 #include "projects/forms/Stapeldruck.h"
+#include "projects/tests/ShotParts.h"
 
 namespace {
 

@@ -28,15 +28,15 @@
 #include "ControllKeys.h"
 #include "DataModuleFixture.h"
 #include "EventWait.h"
-#include "FirmRecordAccess.h"
 #include "IniFile.h"
 #include "ReportPdfOutput.h"
 #include "VAccess.h"
-#include "print/core/DefaultLayouts.h"
-#include "print/forms/DocPrint.h"
-#include "projects/core/ChainWalker.h"
-#include "projects/core/ProjectRecords.h"
+#include "documents/forms/DocPrint.h"
+#include "projectdata/core/ChainWalker.h"
+#include "projectdata/core/ProjectRecords.h"
 #include "projects/forms/Stapeldruck.h"
+#include "projects/tests/FirmRecordAccess.h"
+#include "report/core/DefaultLayouts.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "GetFir_Para.h"
 #include "IniFile.h"
-#include "projects/core/EditorState.h"
+#include "projectdata/core/EditorState.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "FragmentHitModel.h"
+#include "search/core/FragmentHitModel.h"
 
 #include "BTRVCodePage.h"
 

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "FragmentIndex.h"
+#include "search/core/FragmentIndex.h"
 
 class TFragmentHitModel : public QAbstractListModel {
   Q_OBJECT

@@ -1,4 +1,4 @@
-#include "FragmentIndex.h"
+#include "search/core/FragmentIndex.h"
 
 TFragmentSnapshot EmptyFragmentIndex() {
   static const TFragmentSnapshot empty = std::make_shared<const TFragmentIndex>();

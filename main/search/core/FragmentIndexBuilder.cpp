@@ -1,13 +1,13 @@
-#include "FragmentIndexBuilder.h"
+#include "search/core/FragmentIndexBuilder.h"
 
 #include <cmath>
 #include <optional>
 #include <utility>
 #include <vector>
 
-#include "FragmentLine.h"
 #include "VAccess.h"
 #include "btrieve_api.h"
+#include "search/core/FragmentLine.h"
 
 namespace st = btrieve::status;
 

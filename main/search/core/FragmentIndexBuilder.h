@@ -18,8 +18,8 @@
 #include <cstdint>
 #include <functional>
 
-#include "FragmentIndex.h"
-#include "FragmentIndexFiles.h"
+#include "search/core/FragmentIndex.h"
+#include "search/core/FragmentIndexFiles.h"
 
 class TVAccess;
 

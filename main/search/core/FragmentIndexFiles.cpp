@@ -1,4 +1,4 @@
-#include "FragmentIndexFiles.h"
+#include "search/core/FragmentIndexFiles.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -10,7 +10,7 @@
 #include <cstring>
 
 #include "DataDirFiles.h"
-#include "FragmentLine.h"
+#include "search/core/FragmentLine.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include <QString>
 #include <string_view>
 
-#include "FragmentIndex.h"
+#include "search/core/FragmentIndex.h"
 
 struct TFragmentIndexNames {
   QString IndexFileName;     // ".DAT"

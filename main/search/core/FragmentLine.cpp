@@ -1,4 +1,4 @@
-#include "FragmentLine.h"
+#include "search/core/FragmentLine.h"
 
 #include <array>
 #include <initializer_list>

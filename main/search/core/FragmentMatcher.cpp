@@ -1,4 +1,4 @@
-#include "FragmentMatcher.h"
+#include "search/core/FragmentMatcher.h"
 
 #include <QByteArray>
 #include <algorithm>
@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "BTRVCodePage.h"
-#include "FragmentLine.h"
+#include "search/core/FragmentLine.h"
 
 namespace {
 

@@ -22,7 +22,7 @@
 #include <string>
 #include <vector>
 
-#include "projects/core/ChainWalker.h"
+#include "projectdata/core/ChainWalker.h"
 
 class TVAccess;
 class TControllTables;

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "VAccess.h"
-#include "projects/core/ChainWalker.h"
+#include "projectdata/core/ChainWalker.h"
 #include "search/core/PositionTree.h"
 
 // What opens a view of a control's file on another thread (taken on the main thread).

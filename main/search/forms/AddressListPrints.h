@@ -12,7 +12,7 @@
 #include <QString>
 #include <array>
 
-#include "print/forms/ListPrintDialog.h"
+#include "report/forms/ListPrintDialog.h"
 #include "search/core/AddressListPrint.h"
 
 class QButtonGroup;

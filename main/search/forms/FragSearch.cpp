@@ -1,4 +1,4 @@
-#include "FragSearch.h"
+#include "search/forms/FragSearch.h"
 
 #include <QDir>
 #include <QTimer>

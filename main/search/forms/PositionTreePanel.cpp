@@ -18,7 +18,7 @@
 #include "Controll.h"
 #include "MessageService.h"
 #include "ThreadComp.h"
-#include "projects/core/EditorState.h"
+#include "projectdata/core/EditorState.h"
 #include "search/core/CopyOptions.h"
 
 // Lets the worker hand node batches to the panel for as long as the panel lives.

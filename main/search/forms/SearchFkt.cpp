@@ -39,7 +39,7 @@
 #include "ThreadComp.h"
 #include "VAccess.h"
 #include "VAccessText.h"
-#include "projects/core/EditorState.h"
+#include "projectdata/core/EditorState.h"
 #include "search/core/DocSearchInfo.h"
 #include "search/core/FragmentHitModel.h"
 #include "search/core/MaterialList.h"

@@ -1,7 +1,7 @@
 #include "search/forms/SearchModules.h"
 
-#include "ModuleIds.h"
-#include "ModuleRegistry.h"
+#include "foundation/modules/ModuleIds.h"
+#include "foundation/modules/ModuleRegistry.h"
 
 void RegisterSearchModules(TModuleRegistry& registry,
                            std::function<TSuchbaumServices()> builderServices) {

@@ -24,9 +24,9 @@
 #include "MessageService.h"
 #include "ReportPdfOutput.h"
 #include "VAccess.h"
-#include "print/core/DefaultLayouts.h"
-#include "print/core/WKGetReport.h"
-#include "print/forms/WKGetReportPanel.h"
+#include "report/core/DefaultLayouts.h"
+#include "report/core/WKGetReport.h"
+#include "report/forms/WKGetReportPanel.h"
 #include "search/forms/AddressListPrints.h"
 
 namespace {

@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "DocSearchFixture.h"
 #include "search/core/MaterialList.h"
 #include "search/forms/MaterialListPanel.h"
+#include "search/tests/DocSearchFixture.h"
 
 namespace {
 

@@ -13,16 +13,16 @@
 #include <atomic>
 
 #include "Controll.h"
-#include "DocSearchFixture.h"
 #include "EventWait.h"
 #include "GetFir_Para.h"
 #include "IniFile.h"
 #include "MessageService.h"
-#include "projects/core/EditorState.h"
+#include "projectdata/core/EditorState.h"
 #include "search/core/CopyOptions.h"
 #include "search/core/PositionTree.h"
 #include "search/core/PositionTreeBuild.h"
 #include "search/forms/PositionTreePanel.h"
+#include "search/tests/DocSearchFixture.h"
 
 static void PrintTo(const QString& s, std::ostream* os) {
   *os << '"' << s.toStdString() << '"';

@@ -7,11 +7,11 @@
 #include <QProcess>
 
 #include "BTR_ListBox.h"
-#include "DocSearchFixture.h"
 #include "EventWait.h"
 #include "btrieve_api.h"
 #include "search/forms/PositionTreePanel.h"
 #include "search/forms/SearchFkt.h"
+#include "search/tests/DocSearchFixture.h"
 
 namespace {
 

@@ -23,9 +23,8 @@
 #include "btrieve_api.h"
 #include "search/core/FragmentHitModel.h"
 
-#include "DocSearchFixture.h"
 #include "EventWait.h"
-#include "projects/core/EditorState.h"
+#include "projectdata/core/EditorState.h"
 #include "search/core/CopyOptions.h"
 #include "search/core/DocSearchInfo.h"
 #include "search/core/MaterialList.h"
@@ -33,6 +32,7 @@
 #include "search/forms/MaterialListPanel.h"
 #include "search/forms/PositionTreePanel.h"
 #include "search/forms/SearchFkt.h"
+#include "search/tests/DocSearchFixture.h"
 
 namespace {
 

@@ -13,10 +13,10 @@
 #include "DataDirFixture.h"
 #include "MessageService.h"
 #include "RegionalGuard.h"
-#include "ShotDataDir.h"
 #include "Shots.h"
-#include "print/core/DefaultLayouts.h"
+#include "report/core/DefaultLayouts.h"
 #include "search/forms/AddressListPrints.h"
+#include "search/tests/ShotDataDir.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);

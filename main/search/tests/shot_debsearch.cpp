@@ -13,10 +13,10 @@
 #include "DataDirFixture.h"
 #include "MessageService.h"
 #include "RegionalGuard.h"
-#include "ShotDataDir.h"
 #include "Shots.h"
 #include "VAccess.h"
 #include "search/forms/DebSearch.h"
+#include "search/tests/ShotDataDir.h"
 
 namespace {
 

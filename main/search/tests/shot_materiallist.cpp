@@ -14,10 +14,10 @@
 #include "DataDirFixture.h"
 #include "MessageService.h"
 #include "RegionalGuard.h"
-#include "ShotDataDir.h"
 #include "Shots.h"
 #include "VAccess.h"
 #include "search/forms/MaterialListPanel.h"
+#include "search/tests/ShotDataDir.h"
 
 namespace {
 

@@ -22,7 +22,6 @@
 #include "GetFir_Para.h"
 #include "MessageService.h"
 #include "RegionalGuard.h"
-#include "ShotDataDir.h"
 #include "Shots.h"
 #include "TextStore.h"
 #include "VAccess.h"
@@ -30,6 +29,7 @@
 #include "search/core/FragmentIndexFiles.h"
 #include "search/core/PageSearchState.h"
 #include "search/forms/PageSearcher.h"
+#include "search/tests/ShotDataDir.h"
 
 namespace {
 

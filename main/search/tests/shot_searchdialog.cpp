@@ -14,10 +14,10 @@
 #include "GetFir_Para.h"
 #include "MessageService.h"
 #include "RegionalGuard.h"
-#include "ShotDataDir.h"
 #include "Shots.h"
 #include "VAccess.h"
 #include "search/forms/SearchDialog.h"
+#include "search/tests/ShotDataDir.h"
 
 namespace {
 

@@ -15,7 +15,6 @@
 #include <QTreeView>
 
 #include "BTR_ListBox.h"
-#include "DocSearchFixture.h"
 #include "EventWait.h"
 #include "RegionalGuard.h"
 #include "Shots.h"
@@ -24,6 +23,7 @@
 #include "search/forms/MaterialListPanel.h"
 #include "search/forms/PositionTreePanel.h"
 #include "search/forms/SearchFkt.h"
+#include "search/tests/DocSearchFixture.h"
 
 namespace {
 

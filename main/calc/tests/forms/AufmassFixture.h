@@ -10,8 +10,8 @@
 #include <memory>
 #include <string>
 
-#include "KalkFormFixture.h"
 #include "calc/core/MeasurementLines.h"
+#include "calc/tests/forms/KalkFormFixture.h"
 
 namespace aufmass_forms_test {
 

@@ -25,7 +25,7 @@
 #include "calc/core/CalcState.h"
 #include "calc/core/DMKalk.h"
 #include "calc/forms/KalkForm.h"
-#include "projects/core/EditorState.h"
+#include "projectdata/core/EditorState.h"
 
 namespace kalkeditor_test {
 

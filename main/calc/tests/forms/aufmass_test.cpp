@@ -10,9 +10,9 @@
 #include <QToolButton>
 #include <QTreeView>
 
-#include "AufmassFixture.h"
 #include "calc/forms/Aufmass.h"
-#include "projects/core/EditorState.h"
+#include "calc/tests/forms/AufmassFixture.h"
+#include "projectdata/core/EditorState.h"
 
 namespace aufmass_forms_test {
 namespace {

@@ -11,9 +11,9 @@
 #include <QtTest/QTest>
 #include <optional>
 
-#include "KalkEditorPartsFixture.h"
 #include "calc/core/PartsList.h"
 #include "calc/forms/KalkGridModel.h"
+#include "calc/tests/forms/KalkEditorPartsFixture.h"
 
 namespace {
 

@@ -17,11 +17,11 @@
 #include <atomic>
 
 #include "ControllTables.h"
-#include "KalkFormFixture.h"
 #include "MessageService.h"
 #include "WKPageControl.h"
 #include "WKSplitter.h"
 #include "calc/core/TimeUnits.h"
+#include "calc/tests/forms/KalkFormFixture.h"
 
 namespace kalkeditor_test {
 namespace {

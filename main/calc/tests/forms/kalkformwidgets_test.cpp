@@ -7,12 +7,12 @@
 #include <QTabBar>
 #include <QtTest/QTest>
 
-#include "KalkFormFixture.h"
 #include "MessageService.h"
 #include "OvcFields.h"
 #include "WKPageControl.h"
 #include "calc/forms/KalkFormWidgets.h"
 #include "calc/forms/KalkSumsPanel.h"
+#include "calc/tests/forms/KalkFormFixture.h"
 
 namespace kalkeditor_test {
 namespace {

@@ -7,9 +7,9 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "ManualWindowsFixture.h"
 #include "WKComboBox.h"
 #include "calc/forms/KalkGRP.h"
+#include "calc/tests/forms/ManualWindowsFixture.h"
 
 namespace calc_forms_test {
 namespace {

@@ -15,11 +15,11 @@
 #include <optional>
 
 #include "EventWait.h"
-#include "KalkulationFixture.h"
 #include "OvcFields.h"
 #include "btrieve_api.h"
 #include "calc/core/PartsList.h"
 #include "calc/forms/KalkGridModel.h"
+#include "calc/tests/forms/KalkulationFixture.h"
 
 namespace {
 

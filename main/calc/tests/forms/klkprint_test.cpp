@@ -28,13 +28,13 @@
 
 #include "ControllKeys.h"
 #include "DocPrintFixture.h"
-#include "KalkFormFixture.h"
 #include "MessageService.h"
 #include "OvcFields.h"
 #include "VAccess.h"
-#include "print/core/ReportOutput.h"
-#include "print/core/ReportPainter.h"
-#include "print/core/WKGetReport.h"
+#include "calc/tests/forms/KalkFormFixture.h"
+#include "report/core/ReportOutput.h"
+#include "report/core/ReportPainter.h"
+#include "report/core/WKGetReport.h"
 
 namespace {
 

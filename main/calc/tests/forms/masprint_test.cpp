@@ -26,13 +26,13 @@
 #include "WKComboBox.h"
 #include "WKSpinEdit.h"
 #include "calc/forms/MasPrint.h"
+#include "documents/forms/DocPrint.h"
 #include "masterdata/core/FormPrinterTable.h"
-#include "masterdata/core/PrinterCapabilities.h"
-#include "print/core/DefaultLayouts.h"
-#include "print/core/DocPrinterSetup.h"
-#include "print/core/WKGetReport.h"
-#include "print/forms/DocPrint.h"
 #include "projects/forms/PrintOptionsPanel.h"
+#include "report/core/DefaultLayouts.h"
+#include "report/core/DocPrinterSetup.h"
+#include "report/core/PrinterCapabilities.h"
+#include "report/core/WKGetReport.h"
 
 namespace mas_test {
 namespace {

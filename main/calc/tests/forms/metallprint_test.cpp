@@ -17,15 +17,15 @@
 #include <vector>
 
 #include "../MetalListFixture.h"
-#include "ModuleIds.h"
-#include "ModuleRegistry.h"
 #include "ReportPdfOutput.h"
 #include "WKStringEdit.h"
 #include "calc/forms/CalcModules.h"
 #include "calc/forms/MetallPrint.h"
-#include "print/core/DefaultLayouts.h"
-#include "print/core/DocPrintHooks.h"
-#include "projects/core/EditorState.h"
+#include "documents/core/DocPrintHooks.h"
+#include "foundation/modules/ModuleIds.h"
+#include "foundation/modules/ModuleRegistry.h"
+#include "projectdata/core/EditorState.h"
+#include "report/core/DefaultLayouts.h"
 
 namespace metal_test {
 namespace {

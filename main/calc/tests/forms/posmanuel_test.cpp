@@ -12,10 +12,10 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include "ManualWindowsFixture.h"
 #include "OvcFields.h"
 #include "calc/core/TimeUnits.h"
 #include "calc/forms/PosManuel.h"
+#include "calc/tests/forms/ManualWindowsFixture.h"
 
 namespace calc_forms_test {
 namespace {

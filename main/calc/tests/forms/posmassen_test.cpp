@@ -6,8 +6,8 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 
-#include "AufmassFixture.h"
 #include "calc/forms/PosAufmass.h"
+#include "calc/tests/forms/AufmassFixture.h"
 
 namespace aufmass_forms_test {
 namespace {

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "KalkulationFixture.h"
 #include "calc/core/KalkSettings.h"
 #include "calc/core/PosKalk.h"
 #include "calc/forms/KalkulationReprice.h"
+#include "calc/tests/forms/KalkulationFixture.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include <QToolButton>
 
 #include "DataDirFixture.h"
-#include "ManualWindowsFixture.h"
 #include "OvcFields.h"
 #include "btrieve_api.h"
 #include "calc/forms/TMengenForm.h"
+#include "calc/tests/forms/ManualWindowsFixture.h"
 
 namespace calc_forms_test {
 namespace {

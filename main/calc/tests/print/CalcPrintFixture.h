@@ -13,7 +13,7 @@
 
 #include "../CalcFixture.h"
 #include "TextStore.h"
-#include "projects/core/ChainWalker.h"
+#include "projectdata/core/ChainWalker.h"
 
 namespace calc_test {
 

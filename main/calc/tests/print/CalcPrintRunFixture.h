@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "CalcPrintFixture.h"
 #include "GetFir_Para.h"
 #include "MessageService.h"
 #include "calc/print/CalcPrintRun.h"
-#include "print/core/DefaultLayoutSets.h"
+#include "calc/tests/print/CalcPrintFixture.h"
+#include "report/core/DefaultLayoutSets.h"
 
 namespace calc_test {
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "CalcPrintRunFixture.h"
-#include "print/core/ReportEngine.h"
+#include "calc/tests/print/CalcPrintRunFixture.h"
+#include "report/core/ReportEngine.h"
 
 namespace calc_test {
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "CalcPrintRunFixture.h"
+#include "calc/tests/print/CalcPrintRunFixture.h"
 
 namespace calc_test {
 namespace {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "CalcPrintFixture.h"
 #include "calc/print/CalcPrintWalk.h"
+#include "calc/tests/print/CalcPrintFixture.h"
 
 namespace calc_test {
 namespace {

@@ -14,10 +14,10 @@
 
 #include "ControllKeys.h"
 #include "FieldNumbers.h"
-#include "MasPrintFixture.h"
 #include "calc/print/MasPrintRun.h"
-#include "print/core/DefaultLayouts.h"
-#include "print/core/WKLabel.h"
+#include "calc/tests/print/MasPrintFixture.h"
+#include "report/core/DefaultLayouts.h"
+#include "report/core/WKLabel.h"
 
 namespace mas_test {
 namespace {

@@ -13,8 +13,8 @@
 #include "calc/core/KalkSettings.h"
 #include "calc/core/PosKalk.h"
 #include "calc/print/MetalListRun.h"
-#include "print/core/DefaultLayouts.h"
-#include "print/core/WKLabel.h"
+#include "report/core/DefaultLayouts.h"
+#include "report/core/WKLabel.h"
 
 namespace metal_test {
 namespace {

@@ -1,7 +1,0 @@
-#include "WKDBStaticText.h"
-
-namespace print {
-
-WKDBStaticText::WKDBStaticText(QWidget* parent) : QLabel(parent) {}
-
-}  // namespace print

@@ -1,0 +1,30 @@
+#pragma once
+// The built-in layouts of the subsystems that print through layouts of their own data areas:
+// each set names its files and builds one of them into an empty form. The default layouts
+// (DefaultLayouts.h) write them together with the document layouts.
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+#include "report/core/WKLabel.h"
+
+namespace print {
+
+struct TDefaultLayoutSet {
+  // The file names, in the order they are written.
+  QStringList names;
+  // Builds the layout of one of the names into the empty form.
+  std::function<void(const QString& name, TWKLayoutForm& form)> build;
+};
+
+// Area "Positionen" (*.FR9): the calculation prints.
+TDefaultLayoutSet PositionLayouts();
+// Area "Metall" (*.FRM): the metal list.
+TDefaultLayoutSet MetalLayouts();
+// Area "Projektübersicht": the project list print.
+TDefaultLayoutSet ProjectListLayouts();
+// Area "Aufmass" (*.FDM): the measurement sheets.
+TDefaultLayoutSet MeasurementLayouts();
+
+}  // namespace print

@@ -1,0 +1,7 @@
+#include "report/forms/WKDBStaticText.h"
+
+namespace print {
+
+WKDBStaticText::WKDBStaticText(QWidget* parent) : QLabel(parent) {}
+
+}  // namespace print
