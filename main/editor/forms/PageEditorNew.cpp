@@ -217,6 +217,9 @@ void TPageEditor::InsertNewProject() {
   LastStatus = reread;
   DeleteLockFile(services_.DataPath, key);
   DocKey = key;
+  // The record now exists and is held here: the hand-over and the other windows that refuse a
+  // project open in the editor must see this one too.
+  OpenProjectValues().EditorProjectNo = key;
   CreationPending = false;
   IsNewProject = false;
   changeToolbar(2);

@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include "ControllKeys.h"
 #include "editor/tests/EditorWindowFixture.h"
 #include "projectdata/core/FieldReads.h"
 #include "projects/forms/DocDaten.h"
@@ -35,11 +36,11 @@ class HandOverOpenTest : public EditorWindowFixture {
   }
 
   // The dialog of the invoice printing loaded on the project.
-  TDocDaten& LoadHandOver() {
+  TDocDaten& LoadHandOver(const QString& key = Key()) {
     form_.reset();
     caller_ = Open(17);
     caller_->SetIndexNumber(6);
-    caller_->SetFieldValue("KEY", Key().toStdString());
+    caller_->SetFieldValue("KEY", key.toStdString());
     EXPECT_EQ(caller_->GetEqual(), 0);
     TDocDatenServices services;
     services.Controll = &controll_;
@@ -95,6 +96,32 @@ TEST_F(HandOverOpenTest, TheOfferOpenInTheEditorIsNamedAndTheHandOverRefusedAtOn
   EXPECT_FALSE(again.isVisible()) << AllMessages().toStdString();
   EXPECT_EQ(Stored("RECHNNR"), QStringLiteral("R-0042"));
   EXPECT_EQ(Stored("KENNZ"), QStringLiteral("R"));
+}
+
+// An offer made with "Ne&u" holds its new record from the first store: it is named like one opened.
+TEST_F(HandOverOpenTest, ANewOfferStillOpenInTheEditorIsNamedAndTheHandOverRefusedAtOnce) {
+  const QString number = QStringLiteral("5002");
+  editor::TPageEditorServices services = Services();
+  services.NewDocumentData = [&number](editor::TPageEditor&, TVAccess& fkt) {
+    fkt.SetFieldValue("KEY", number.toStdString());
+    fkt.SetFieldValue("BEZEICHN", std::string("Neubau Halle"));
+    fkt.SetFieldValue("AUFEBENE", int64_t(1));
+    return editor::TPageEditorServices::TNewDocumentChoice{1, false};
+  };
+  editor::TPageEditor& editor = NewEditor(std::move(services), QSize(900, 900));
+  editor.show();
+  editor.TButtonNeuanlegenClick();
+  ASSERT_TRUE(editor.HasDocument()) << AllMessages().toStdString();
+  ASSERT_FALSE(editor.CreationPending);
+  messages_->Clear();
+
+  TDocDaten& form = LoadHandOver(TControllKeys::LeftJustify(number, 10));
+  EXPECT_TRUE(form.Refused());
+  EXPECT_EQ(Texts(MessageKind::Information),
+            QStringList(QStringLiteral("Das Dokument \"Angebot\" des Projekts 5002 ist im "
+                                       "Dokumenten-Editor geöffnet.\nBitte schließen Sie es dort, "
+                                       "bevor Sie es übergeben.")));
+  EXPECT_EQ(Texts(MessageKind::Error), QStringList());
 }
 
 }  // namespace
