@@ -193,6 +193,20 @@ TSearchFkt* CreateSearchFkt(TForm_Controll& controll, QWidget* parent) {
   return new TSearchFkt(controll, parent);
 }
 
+search::TPositionTreeAccess PositionTreeAccess() {
+  search::TPositionTreeAccess access;
+  access.Create = [](TForm_Controll& controll, QWidget* parent, uint32_t projectPosition) {
+    auto* tree = new TSearchFkt(controll, parent);
+    tree->Modus = 'P';
+    tree->AuswahlBehalten = true;
+    tree->VorwahlPos = projectPosition;
+    return tree;
+  };
+  access.Show = [](TSearchFkt& tree) { tree.exec(); };
+  access.Chosen = [](const TSearchFkt& tree) { return tree.Auswahl; };
+  return access;
+}
+
 void TSearchFkt::BuildWidgets() {
   auto* layout = new QVBoxLayout(this);
   auto* viewButtons = new QHBoxLayout;
