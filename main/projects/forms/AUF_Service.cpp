@@ -1172,6 +1172,7 @@ bool TAUF_Service::ShowExplorerOnTarget(TVAccess& project) {
   TDocExplorerServices explorer;
   explorer.Controll = &controll;
   explorer.Forms = services_.ExplorerForms;
+  explorer.Windows = services_.ExplorerWindows;
   if (!explorer.Forms.DataModule) {
     explorer.Forms.DataModule = services_.DataModule;
     explorer.Forms.DefineTable = services_.DefineTable;

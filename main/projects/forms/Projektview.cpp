@@ -64,7 +64,7 @@ TProjektview::TProjektview(TProjektviewServices services, QWidget* parent)
   customers_->SetView(opened_ ? scanView_.get() : nullptr);
   invoices_->SetViews(opened_ ? scanView_.get() : nullptr, opened_ ? zahlp_.get() : nullptr);
   BuildLayout();
-  tree_->Services().controll = services_.Controll;
+  tree_->Services().OpenDocPrint = services_.OpenDocPrint;
   tree_->SetViews(TreeViews());
   tree_->SetSettings(TreeSettings());
 
