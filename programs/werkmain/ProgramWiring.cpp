@@ -52,6 +52,8 @@
 #include "foundation/modules/ModuleRegistry.h"
 #include "masterdata/core/AddressRecord.h"
 #include "masterdata/core/OpenAtKey.h"
+#include "masterdata/forms/ADRLong.h"
+#include "masterdata/forms/ADRRechnung.h"
 #include "masterdata/forms/DocZuOrd.h"
 #include "masterdata/forms/FirmPrinterPage.h"
 #include "masterdata/forms/Lager.h"
@@ -61,6 +63,7 @@
 #include "masterdata/lists/CatalogueListDialog.h"
 #include "projectdata/core/EditorState.h"
 #include "projects/forms/AUF_Service.h"
+#include "projects/forms/DocDaten.h"
 #include "projects/forms/DokdatenNeu.h"
 #include "projects/forms/ProjectsModules.h"
 #include "projects/forms/ProjektviewAttach.h"
@@ -448,6 +451,55 @@ TFirm_MDIChildServices FirmWindowServices(THauptform& mainForm) {
   return services;
 }
 
+// ---- The windows one business module opens of another's
+
+// The address and search windows of the project explorer.
+TDocExplorerWindows ExplorerWindows(THauptform& mainForm) {
+  TDocExplorerWindows windows;
+  windows.ChooseCustomer = CustomerSearchOnView(mainForm.Controll());
+  windows.ExtendedAddress = [](QWidget* parent, const TAddressFormServices& forms, QChar kind,
+                               const QString& account, const TADRLongRecord& address) {
+    TADRLong window(forms, parent);
+    if (window.InitForAccount(kind, account, address)) window.exec();
+  };
+  windows.InvoiceAddress = [](QWidget* parent, const TAddressFormServices& forms,
+                              const QString& account, const TADRLongRecord& address, bool pick) {
+    TADRRechnung window(forms, parent);
+    if (pick)
+      window.SetPickMode(true);
+    else
+      window.SetTakeOverOffered(true);
+    if (!window.InitForAccount(u'R', account, address)) return 0;
+    window.exec();
+    return window.ChosenIndex();
+  };
+  return windows;
+}
+
+// The hand-over dialog of the order and invoice printing, with the user's sign as it stood when
+// the printing window opened.
+std::function<void(TVAccess&, projects::HandOverMode)> HandOverDialog(THauptform& mainForm) {
+  return [&mainForm, sign = LoginState.UserSign](TVAccess& project, projects::HandOverMode mode) {
+    TDocDatenServices services;
+    services.Controll = &mainForm.Controll();
+    services.SettingsIniFile =
+        UserSettingsIniFile(mainForm.Controll().Environment().UserSettingsDir);
+    services.UserSign = sign;
+    services.ChooseCustomer = CustomerSearchOnView(mainForm.Controll());
+    TDocDaten dialog(std::move(services));
+    if (!dialog.Opened()) return;
+    dialog.LoadProject(project, mode);
+    dialog.exec();
+  };
+}
+
+// The document print form of the overview's project tree.
+print::TOpenDocPrint DocPrintOpener(THauptform& mainForm) {
+  return [&mainForm](QWidget* owner, const print::TDocPrintRequest& request) {
+    print::OpenDocPrint(mainForm.Controll(), owner, request);
+  };
+}
+
 TAdressNotebookServices AddressServices(THauptform& mainForm, MasterdataShared& shared) {
   const TMainWindowValues values = mainForm.Values();
   TAdressNotebookServices services;
@@ -599,6 +651,7 @@ void RegisterProgramModules(THauptform& mainForm) {
     services.DefineTable = address.Forms.DefineTable;
     services.SettingsIniFile = address.Forms.SettingsIniFile;
     services.ExplorerForms = address.Forms;
+    services.ExplorerWindows = ExplorerWindows(mainForm);
     // The service works only as the one module window; its own window does not count.
     services.OtherModuleWindows = [form = QPointer<THauptform>(&mainForm)] {
       if (!form) return 0;
@@ -632,6 +685,9 @@ void RegisterProgramModules(THauptform& mainForm) {
     services.DataModule = address.Forms.DataModule;
     services.DefineTable = address.Forms.DefineTable;
     services.SettingsIniFile = address.Forms.SettingsIniFile;
+    services.CreatePrinter = [&mainForm](QWidget* parent) -> std::unique_ptr<TBatchInvoicePrinter> {
+      return std::make_unique<TDocPrintInvoicePrinter>(mainForm.Controll(), parent);
+    };
     return new TStapeldruck(std::move(services));
   };
   batch.OwnPlacement = true;
@@ -719,6 +775,7 @@ void RegisterProgramModules(THauptform& mainForm) {
     services.DataModule = address.Forms.DataModule;
     services.DefineTable = address.Forms.DefineTable;
     services.SettingsIniFile = UserSettingsIniFile(mainForm.Values().UserSettingsDir);
+    services.OpenDocPrint = DocPrintOpener(mainForm);
     return WithProjektviewOutputs(std::move(services));
   };
   RegisterProjectsModules(mainForm.Modules(), overviewServices,
@@ -747,11 +804,13 @@ void RegisterProgramModules(THauptform& mainForm) {
     headData->DefineTable = address.Forms.DefineTable;
     headData->SettingsIniFile = address.Forms.SettingsIniFile;
     headData->UserSign = LoginState.UserSign;
+    headData->ChooseCustomer = CustomerSearchOnView(mainForm.Controll());
     services.HeadDataDialog = headData;
     // "Pro&jekt" and "Dokumente" on the address windows' services.
     auto explorer = std::make_shared<TDocExplorerServices>();
     explorer->Controll = &mainForm.Controll();
     explorer->Forms = address.Forms;
+    explorer->Windows = ExplorerWindows(mainForm);
     services.Explorer = explorer;
     services.DocumentForms = std::make_shared<TAddressFormServices>(address.Forms);
     services.ShowProjectCopySearch = [&mainForm](QWidget* owner) {
@@ -809,7 +868,7 @@ void RegisterProgramModules(THauptform& mainForm) {
       [&mainForm] {
         print::TPrintSelectionServices services;
         services.Controll = &mainForm.Controll();
-        services.UserSign = LoginState.UserSign;
+        services.HandOver = HandOverDialog(mainForm);
         services.PrintMeasurement = [&mainForm](QWidget* parent, uint32_t projectPos) {
           ShowMeasurementPrint(mainForm, parent, projectPos, 0);
         };
@@ -848,6 +907,8 @@ void RegisterProgramModules(THauptform& mainForm) {
     const TAdressNotebookServices address = AddressServices(mainForm, *shared);
     return print::TDocPaymentTermsAccess{address.Forms.DataModule, address.Forms.DefineTable};
   };
+  // The print dialogs' position tree is the search's.
+  print::DocPrintDefaults().PositionTree = PositionTreeAccess();
   // The band texts offer the contact person of the document open in the editor.
   TWKRichEdit::SetContactPersonSource([] { return projects::Editor().EditorContactPerson; });
 }

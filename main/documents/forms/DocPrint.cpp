@@ -43,7 +43,6 @@
 #include "projectdata/core/DocJournal.h"
 #include "report/forms/ListPrintDialog.h"
 #include "report/forms/WKGetReportPanel.h"
-#include "search/forms/SearchFkt.h"
 
 namespace print {
 
@@ -795,17 +794,16 @@ void TDocPrint::WKSpinEditTMChange(int value) {
 // ---- The position tree
 
 void TDocPrint::Bt_PosBaumClick() {
-  if (!positionTree_) {
-    positionTree_ = new TSearchFkt(controll_, this);
-    positionTree_->Modus = 'P';
-    positionTree_->AuswahlBehalten = true;
-    positionTree_->VorwahlPos = run_.State().ProjectPosition;
-  }
+  const search::TPositionTreeAccess& access = DocPrintDefaults().PositionTree;
+  if (!access.Create || !access.Chosen) return;
+  if (!positionTree_) positionTree_ = access.Create(controll_, this, run_.State().ProjectPosition);
+  if (!positionTree_) return;
   if (ShowPositionTreeModal)
     ShowPositionTreeModal(*positionTree_);
-  else
-    positionTree_->exec();
-  const bool selected = !positionTree_->Auswahl.isEmpty();
+  else if (access.Show)
+    access.Show(*positionTree_);
+  positionChoice_ = access.Chosen(*positionTree_);
+  const bool selected = !positionChoice_.isEmpty();
   QFont font = treeButton_->font();
   font.setBold(selected);
   treeButton_->setFont(font);
@@ -816,9 +814,8 @@ void TDocPrint::Bt_PosBaumClick() {
 }
 
 bool TDocPrint::IsSelectedInPositionTree(char kind, uint32_t position) const {
-  if (!positionTree_ || positionTree_->Auswahl.isEmpty()) return true;
-  return positionTree_->Auswahl.contains(QString(QLatin1Char(kind)) + u';' +
-                                         QString::number(position));
+  if (positionChoice_.isEmpty()) return true;
+  return positionChoice_.contains(QString(QLatin1Char(kind)) + u';' + QString::number(position));
 }
 
 // ---- The batch print
@@ -881,4 +878,61 @@ void TDocPrint::PrintDirect(const QString& layoutFile, const TPrintOptionsRecord
   TButtonPrintClick();
 }
 
+void OpenDocPrint(TForm_Controll& controll, QWidget* owner, const TDocPrintRequest& request,
+                  const std::function<void(TDocPrint& form)>& show) {
+  TDocPrint form(controll, owner);
+  form.Run().State().Reprint = request.reprint;
+  form.SetDocument(request.projectPosition, request.kind, request.partialNo, request.printerPage);
+  if (show)
+    show(form);
+  else
+    form.exec();
+}
+
 }  // namespace print
+
+// ---- The invoice batch's printer
+
+TDocPrintInvoicePrinter::TDocPrintInvoicePrinter(TForm_Controll& controll, QWidget* parent)
+    : dialog_(std::make_unique<print::TDocPrint>(controll, parent,
+                                                 print::TDocFirmSettings::FromFirm())) {
+  // The run writes its bookings only after a print that reached its output whole: that call is
+  // what tells the batch an invoice was printed.
+  print::TDocPrintSteps& steps = dialog_->Run().Steps();
+  std::function<bool()> write = steps.WriteBookings;
+  steps.WriteBookings = [this, write] {
+    printed_ = !dialog_->Run().LastPages().pages.empty();
+    return write ? write() : true;
+  };
+}
+
+TDocPrintInvoicePrinter::~TDocPrintInvoicePrinter() = default;
+
+void TDocPrintInvoicePrinter::SetDocument(uint32_t position, const QString& kind, int partialNo,
+                                          int printerPage) {
+  dialog_->Run().State().NumberAlreadyUsed = false;
+  dialog_->SetDocument(position, kind, partialNo, printerPage);
+}
+
+void TDocPrintInvoicePrinter::PrintDirect(const QString& layoutFile,
+                                          const projects::BatchPrintOptions& options, int copies,
+                                          const std::array<uint8_t, 10>& skontoFlags) {
+  printed_ = false;
+  dialog_->PrintDirect(layoutFile, options, copies, skontoFlags);
+}
+
+bool TDocPrintInvoicePrinter::NumberRangeFailed() const {
+  return dialog_->Run().State().NumberAlreadyUsed;
+}
+
+bool TDocPrintInvoicePrinter::Aborted() const {
+  return dialog_->Run().State().BatchCancel;
+}
+
+QString TDocPrintInvoicePrinter::LastInvoiceText() const {
+  return dialog_->Run().State().LastInvoiceText;
+}
+
+QString TDocPrintInvoicePrinter::LastProjectText() const {
+  return dialog_->Run().State().LastProjectText;
+}

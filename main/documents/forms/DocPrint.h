@@ -13,7 +13,8 @@
 // The options are saved per user and kind by a double click on "Druck-Optionen" and read when the
 // dialog is shown and by the batch print (DocPrintOptionsFile.h). The boxes react to each other
 // when clicked ("Langtext" off clears "mit Langtext" ...). The position tree ("Positionsbaum")
-// narrows what prints to the records chosen in it.
+// narrows what prints to the records chosen in it; it is the search's window, which the program
+// hands in (TDocPrintDefaults::PositionTree).
 
 #include <QDialog>
 #include <QHash>
@@ -24,6 +25,8 @@
 
 #include "documents/core/DocPaymentTerms.h"
 #include "documents/core/DocPrintRun.h"
+#include "documents/core/DocPrintWindowTypes.h"
+#include "search/core/SearchWindowTypes.h"
 
 class QButtonGroup;
 class QCheckBox;
@@ -50,11 +53,13 @@ class TDocSkontoPanel;
 class TWKGetReportPanel;
 
 // What the program hands every print dialog: the logged-in user (the section of the options
-// file) and where the payment-terms grid reaches its table (without a data module the grid is
-// not offered). Set by the program once; tests set their own.
+// file), where the payment-terms grid reaches its table (without a data module the grid is
+// not offered) and the position tree (unset: "Positionsbaum" opens nothing). Set by the program
+// once; tests set their own.
 struct TDocPrintDefaults {
   std::function<QString()> LoginUserName;
   std::function<TDocPaymentTermsAccess()> PaymentTerms;
+  search::TPositionTreeAccess PositionTree;
 };
 TDocPrintDefaults& DocPrintDefaults();
 
@@ -105,7 +110,8 @@ class TDocPrint : public QDialog {
   void Bt_PosBaumClick();
   // The chain record lies in the tree's selection; true without a tree or with an empty one.
   bool IsSelectedInPositionTree(char kind, uint32_t position) const;
-  // Shows the tree modally; empty: its own exec(). Tests choose records here instead.
+  // Shows the tree modally; empty: the program's PositionTree.Show. Tests choose records here
+  // instead.
   std::function<void(TSearchFkt& tree)> ShowPositionTreeModal;
   TSearchFkt* PositionTree() const { return positionTree_; }
 
@@ -165,6 +171,7 @@ class TDocPrint : public QDialog {
   // The batch print's layout, which the print button takes instead of the chooser's.
   QString directLayout_;
   TSearchFkt* positionTree_ = nullptr;
+  QStringList positionChoice_;  // the tree's choice after its last showing
   // The Datanorm long texts, opened the first time "Text auflösen" is ticked.
   std::unique_ptr<TVAccess> datanormTexts_;
   bool stockListFilled_ = false;
@@ -195,4 +202,33 @@ class TDocPrint : public QDialog {
   QPushButton* closeButton_ = nullptr;
 };
 
+// The dialog over controll's tables on the request, shown modally over owner; show, when set,
+// shows it instead (tests look at it there).
+void OpenDocPrint(TForm_Controll& controll, QWidget* owner, const TDocPrintRequest& request,
+                  const std::function<void(TDocPrint& form)>& show = {});
+
 }  // namespace print
+
+// The invoice batch's printer of the program: the document print dialog, never shown, over the
+// service object's tables. An invoice counts as printed when its run reached the output whole
+// (the point at which the run writes its bookings).
+class TDocPrintInvoicePrinter : public TBatchInvoicePrinter {
+ public:
+  TDocPrintInvoicePrinter(TForm_Controll& controll, QWidget* parent);
+  ~TDocPrintInvoicePrinter() override;
+
+  void SetDocument(uint32_t position, const QString& kind, int partialNo, int printerPage) override;
+  void PrintDirect(const QString& layoutFile, const projects::BatchPrintOptions& options,
+                   int copies, const std::array<uint8_t, 10>& skontoFlags) override;
+  bool NumberRangeFailed() const override;
+  bool Aborted() const override;
+  bool Printed() const override { return printed_; }
+  QString LastInvoiceText() const override;
+  QString LastProjectText() const override;
+
+  print::TDocPrint& Dialog() { return *dialog_; }
+
+ private:
+  std::unique_ptr<print::TDocPrint> dialog_;
+  bool printed_ = false;
+};

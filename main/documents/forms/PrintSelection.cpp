@@ -21,10 +21,9 @@
 #include "MessageService.h"
 #include "VAccess.h"
 #include "documents/forms/DocPrint.h"
+#include "projectdata/core/DocSearchInfo.h"
 #include "projectdata/core/EditorState.h"
 #include "projectdata/core/FieldReads.h"
-#include "projects/forms/DocDaten.h"
-#include "search/core/DocSearchInfo.h"
 
 namespace print {
 
@@ -114,17 +113,7 @@ TPrintSelection::TPrintSelection(const TSelectionMember& member, TPrintSelection
         field->setValue(copies);
     dialog.exec();
   };
-  Hooks.RunHandOver = [this](TVAccess& project, projects::HandOverMode mode) {
-    TDocDatenServices dialogServices;
-    dialogServices.Controll = services_.Controll;
-    dialogServices.SettingsIniFile =
-        UserSettingsIniFile(services_.Controll->Environment().UserSettingsDir);
-    dialogServices.UserSign = services_.UserSign;
-    TDocDaten dialog(std::move(dialogServices));
-    if (!dialog.Opened()) return;
-    dialog.LoadProject(project, mode);
-    dialog.exec();
-  };
+  Hooks.RunHandOver = services_.HandOver;
   Hooks.ShowHint = [this](const QString& hint) {
     QStatusTipEvent tip(hint);
     QCoreApplication::sendEvent(window(), &tip);

@@ -47,12 +47,14 @@ using TOpenMeasurement =
 
 struct TPrintSelectionServices {
   TForm_Controll* Controll = nullptr;
-  QString UserSign;  // the logged-in user's short sign, for the hand-over dialog
   // The measurement print on the project record at projectPos, asking for its output type.
   // Unset: the measurements' member has no output.
   std::function<void(QWidget* parent, uint32_t projectPos)> PrintMeasurement;
   // F8 in the partial invoices' quantity table. Unset: F8 does nothing.
   TOpenMeasurement OpenMeasurement;
+  // The projects' hand-over dialog on the positioned project view, modal. Unset: the take-over
+  // opens nothing.
+  std::function<void(TVAccess& project, projects::HandOverMode mode)> HandOver;
 };
 
 // The modal dialogs a selection window opens.

@@ -44,6 +44,12 @@ class DocPrintFormTest : public controll_test::DataFilesTest {
     DataFilesTest::SetUp();
     SetFirmPath(9, QStringLiteral("SYSTEM\\FORM\\"));
     WriteDefaultLayouts(Root() + QStringLiteral("SYSTEM/FORM"));
+    // The position tree is the search's, as the program hands it in.
+    DocPrintDefaults().PositionTree = PositionTreeAccess();
+  }
+  void TearDown() override {
+    DocPrintDefaults().PositionTree = {};
+    DataFilesTest::TearDown();
   }
 
   // A project record with the given number fields; its physical position.

@@ -39,7 +39,14 @@ uint32_t PositionRecord(TForm_Controll& controll, const QString& posNr) {
   return 0;
 }
 
-TEST(DocPrintTreeTest, OnlyThePositionsChosenInTheTreePrint) {
+// The position tree is the search's, as the program hands it in.
+class DocPrintTreeTest : public ::testing::Test {
+ protected:
+  void SetUp() override { DocPrintDefaults().PositionTree = PositionTreeAccess(); }
+  void TearDown() override { DocPrintDefaults().PositionTree = {}; }
+};
+
+TEST_F(DocPrintTreeTest, OnlyThePositionsChosenInTheTreePrint) {
   if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
     GTEST_SKIP() << "pdftotext is missing: install poppler-utils to read the printed PDF";
   DocPrintProject project;

@@ -19,7 +19,7 @@
 
 #include "masterdata/core/AddressRecord.h"
 #include "masterdata/forms/AddressDialogParts.h"
-#include "masterdata/forms/AddressForms.h"
+#include "masterdata/core/AddressForms.h"
 
 class QGroupBox;
 class QLabel;

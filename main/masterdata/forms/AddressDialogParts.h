@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "MessageService.h"
-#include "masterdata/forms/AddressForms.h"
+#include "masterdata/core/AddressForms.h"
 
 class QLabel;
 class QLineEdit;

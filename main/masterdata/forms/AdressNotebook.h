@@ -29,7 +29,7 @@
 #include "masterdata/core/AccountNumbers.h"
 #include "masterdata/core/AddressWindowController.h"
 #include "masterdata/core/CatalogueDialogTypes.h"
-#include "masterdata/forms/AddressForms.h"
+#include "masterdata/core/AddressForms.h"
 
 class QAbstractButton;
 class QAction;

@@ -10,24 +10,6 @@
 
 namespace masterdata {
 
-QToolBar* AddControlToolbar(QMainWindow* window, const QString& title) {
-  auto* toolbar = new QToolBar(title, window);
-  toolbar->setObjectName(QStringLiteral("ToolBar1"));
-  toolbar->setFloatable(false);
-  toolbar->setMovable(false);
-  toolbar->setToolButtonStyle(Qt::ToolButtonTextOnly);
-  window->addToolBar(Qt::BottomToolBarArea, toolbar);
-  return toolbar;
-}
-
-void AddToolbarFiller(QToolBar* toolbar, const QString& name) {
-  auto* filler = new QWidget(toolbar);
-  filler->setObjectName(name);
-  filler->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-  filler->setEnabled(false);
-  toolbar->addWidget(filler);
-}
-
 bool AskWarning(const QString& caption, const QString& text) {
   return CurrentMessageService().Ask(MessageKind::Warning, caption, text, MessageButtons::YesNo,
                                      MessageAnswer::Yes) == MessageAnswer::Yes;

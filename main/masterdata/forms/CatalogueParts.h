@@ -1,20 +1,17 @@
-// What the catalogue-style windows (the catalogue window and the address window) share: the bottom
-// toolbar with its filler, the surface's messages under the window's caption, the hint line, the
-// way to the front and the paging keys.
+// What the catalogue-style windows (the catalogue window and the address window) share (the bottom
+// toolbar and its filler come from GridWindowParts.h): the surface's messages under the window's
+// caption, the hint line, the way to the front and the paging keys.
 #pragma once
 
 #include <QString>
+
+#include "GridWindowParts.h"
 
 class QMainWindow;
 class QToolBar;
 class QWidget;
 
 namespace masterdata {
-
-// The docked bottom toolbar "Steuerung ...": never floating or moved, text buttons only.
-QToolBar* AddControlToolbar(QMainWindow* window, const QString& title);
-// A disabled, expanding filler: the buttons added after it stand at the right.
-void AddToolbarFiller(QToolBar* toolbar, const QString& name);
 
 // The surface's messages, titled with the window's caption; AskWarning is true for Yes.
 bool AskWarning(const QString& caption, const QString& text);

@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "masterdata/core/AssignedFiles.h"
-#include "masterdata/forms/AddressForms.h"
+#include "masterdata/core/AddressForms.h"
 
 class QCheckBox;
 class QComboBox;

@@ -15,7 +15,7 @@
 
 #include "FormPosi.h"
 #include "masterdata/forms/CatalogueParts.h"
-#include "masterdata/forms/GridWindowParts.h"
+#include "GridWindowParts.h"
 
 using masterdata::TCostCentre;
 using masterdata::TCostCentreFile;

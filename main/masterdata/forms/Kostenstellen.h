@@ -15,7 +15,7 @@
 #include <map>
 
 #include "masterdata/core/CostCentreFile.h"
-#include "masterdata/forms/GridWindowParts.h"
+#include "GridWindowParts.h"
 
 class QAction;
 class QFrame;

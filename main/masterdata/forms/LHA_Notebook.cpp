@@ -23,7 +23,7 @@
 #include "btrieve_api.h"
 #include "masterdata/forms/CatalogueParts.h"
 #include "masterdata/forms/GridCells.h"
-#include "masterdata/forms/GridWindowParts.h"
+#include "GridWindowParts.h"
 
 using masterdata::TLHAGridModel;
 using masterdata::TWageKindTable;

@@ -21,7 +21,7 @@
 #include "VAccess.h"
 #include "WaitCursor.h"
 #include "masterdata/forms/CatalogueParts.h"
-#include "masterdata/forms/GridWindowParts.h"
+#include "GridWindowParts.h"
 
 using masterdata::TDataModuleLager;
 using masterdata::TLagerEntry;

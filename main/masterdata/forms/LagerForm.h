@@ -19,7 +19,7 @@
 #include <memory>
 
 #include "masterdata/core/DataModuleLager.h"
-#include "masterdata/forms/GridWindowParts.h"
+#include "GridWindowParts.h"
 
 class QAction;
 class QFrame;

@@ -14,7 +14,7 @@
 #include "SchemaTables.h"
 #include "masterdata/core/AddressLinks.h"
 #include "masterdata/core/AddressRecord.h"
-#include "masterdata/forms/AddressForms.h"
+#include "masterdata/core/AddressForms.h"
 
 // Readable texts in failures.
 inline void PrintTo(const QString& s, std::ostream* os) {

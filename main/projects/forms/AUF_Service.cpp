@@ -37,7 +37,7 @@
 #include "VAccess.h"
 #include "WinPath.h"
 #include "calc/core/KalkSettings.h"
-#include "masterdata/forms/GridWindowParts.h"
+#include "GridWindowParts.h"
 #include "projectdata/core/FirmCounter.h"
 #include "projects/core/ProjectDeletion.h"
 #include "projects/core/ProjectTransferEngine.h"
@@ -1172,6 +1172,7 @@ bool TAUF_Service::ShowExplorerOnTarget(TVAccess& project) {
   TDocExplorerServices explorer;
   explorer.Controll = &controll;
   explorer.Forms = services_.ExplorerForms;
+  explorer.Windows = services_.ExplorerWindows;
   if (!explorer.Forms.DataModule) {
     explorer.Forms.DataModule = services_.DataModule;
     explorer.Forms.DefineTable = services_.DefineTable;

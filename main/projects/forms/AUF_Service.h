@@ -26,8 +26,9 @@
 #include <string>
 #include <vector>
 
-#include "masterdata/forms/AddressForms.h"
+#include "masterdata/core/AddressForms.h"
 #include "projects/core/ProjectTransfer.h"
+#include "projects/forms/WKDocExplorer.h"
 
 class QAction;
 class QCheckBox;
@@ -79,6 +80,8 @@ struct TAUF_ServiceServices {
   // The address dialogs' services for that explorer; without a data module the window's own data
   // module, table definitions and settings file (the explorer then offers no customer list).
   TAddressFormServices ExplorerForms;
+  // The other modules' windows that explorer opens.
+  TDocExplorerWindows ExplorerWindows;
 };
 
 namespace projects {

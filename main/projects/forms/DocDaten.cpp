@@ -24,7 +24,6 @@
 #include "WKSpinEdit.h"
 #include "WKStringEdit.h"
 #include "projectdata/core/FieldReads.h"
-#include "search/forms/DebSearch.h"
 
 using projects::HandOverPanel;
 using projects::HandOverState;
@@ -335,11 +334,9 @@ void TDocDaten::TakeRevenueAccount() {
 void TDocDaten::SearchCustomer(AddressTarget target) {
   if (!loaded_) return;
   addressTarget_ = target;
-  TDebSearch search(*services_.Controll, this);
-  search.SetAccess(core_->Customers());
-  search.exec();
+  if (!services_.ChooseCustomer) return;
   // The list moves the view while it pages: only a chosen customer is taken over.
-  if (!search.Abgebrochen) TakeOverAddress(target);
+  if (services_.ChooseCustomer(this, core_->Customers())) TakeOverAddress(target);
 }
 
 void TDocDaten::TakeOverAddress(AddressTarget target) {

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "projects/core/HandOver.h"
+#include "search/core/SearchWindowTypes.h"
 
 class QButtonGroup;
 class QCheckBox;
@@ -51,6 +52,8 @@ struct TDocDatenServices {
   TForm_Controll* Controll = nullptr;
   QString SettingsIniFile;  // "_Werkora.ini" in the per-user settings folder
   QString UserSign;         // the logged-in user's short sign (KurzZeichen)
+  // The customer search on the dialog's customer view; unset: the search buttons do nothing.
+  search::TChooseCustomerOnView ChooseCustomer;
 };
 
 class TDocDaten : public QDialog {

@@ -25,7 +25,6 @@
 #include "WKNumericEdit.h"
 #include "WKStringEdit.h"
 #include "projectdata/core/EditorState.h"
-#include "search/forms/DebSearch.h"
 
 using projects::HeadDocumentKind;
 
@@ -364,12 +363,10 @@ void TDocumentDaten::AddressButtonClicked() {
 }
 
 void TDocumentDaten::FindCustomer() {
+  if (!services_.ChooseCustomer) return;
   pages_->setCurrentIndex(0);
-  TDebSearch search(*services_.Controll, this);
-  search.SetAccess(head_->Customers());
-  search.exec();
   // The list moves the view while it pages: only a chosen customer is taken over.
-  if (!search.Abgebrochen) {
+  if (services_.ChooseCustomer(this, head_->Customers())) {
     TakeOptions();
     head_->TakeOverCustomer();
     ShowOptions();

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "projects/core/HeadData.h"
+#include "search/core/SearchWindowTypes.h"
 
 class QCheckBox;
 class QFrame;
@@ -50,6 +51,8 @@ struct TDocumentDatenServices {
   projects::HeadData::DefineTable DefineTable;
   QString SettingsIniFile;  // "_Werkora.ini" in the per-user settings folder
   QString UserSign;         // the logged-in user's short sign ("Unser Zchn.:")
+  // The customer search on the dialog's customer view; unset: finding a customer does nothing.
+  search::TChooseCustomerOnView ChooseCustomer;
 };
 
 class TDocumentDaten : public QDialog {

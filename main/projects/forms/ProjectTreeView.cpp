@@ -10,7 +10,6 @@
 #include "DocumentPaths.h"
 #include "MessageService.h"
 #include "VAccess.h"
-#include "documents/forms/DocPrint.h"
 #include "projectdata/core/FieldReads.h"
 #include "projects/core/ExplorerData.h"
 
@@ -304,13 +303,12 @@ void TProjectTreeView::OpenFile(const ProjectTreeNode& node) {
 }
 
 void TProjectTreeView::OpenDocPrint(const ProjectTreeNode& node) {
-  if (!services_.controll) return;
+  if (!services_.OpenDocPrint) return;
   const DocumentChoice choice = PrintFormChoice(node);
-  print::TDocPrint form(*services_.controll, this);
-  form.Run().State().Reprint = true;
-  form.SetDocument(node.position, choice.kind, choice.number, 0);
-  if (services_.RunDocPrint)
-    services_.RunDocPrint(form);
-  else
-    form.exec();
+  print::TDocPrintRequest request;
+  request.projectPosition = node.position;
+  request.kind = choice.kind;
+  request.partialNo = choice.number;
+  request.reprint = true;
+  services_.OpenDocPrint(this, request);
 }

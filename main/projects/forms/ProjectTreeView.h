@@ -28,14 +28,10 @@
 #include <functional>
 #include <vector>
 
+#include "documents/core/DocPrintWindowTypes.h"
 #include "projects/core/ProjectTreeBuilder.h"
 
 class QMenu;
-class TForm_Controll;
-
-namespace print {
-class TDocPrint;
-}
 
 // The award a double click found, as the award print takes it.
 struct ProjectTreeAward {
@@ -46,10 +42,8 @@ struct ProjectTreeAward {
 };
 
 struct ProjectTreeServices {
-  // The document print form is made over this service object; null: no project document opens.
-  TForm_Controll* controll = nullptr;
-  // Shows the prepared document print form modally; empty: its exec(). Tests look at it here.
-  std::function<void(print::TDocPrint& form)> RunDocPrint;
+  // The document print form, as a reprint; unset: no project document opens.
+  print::TOpenDocPrint OpenDocPrint;
   // The tree window's direct document view: the kind ("Projekt", "Angebot", "Auftrag",
   // "Rechnung", "Schlussrech", "TeilRechnung", "Abschlrech" or empty), the partial-invoice
   // number, the text mode ('K', 'L', 'B') and the project record's position.

@@ -127,7 +127,6 @@ TProjektTreeForm::TProjektTreeForm(TForm_Controll& controll, QWidget* parent)
   tree_->SetViews(views);
   tree_->SetSettings({controll_.Environment().RootDir, controll_.FirmSettings().FirmPaths[4]});
   ProjectTreeServices& services = tree_->Services();
-  services.controll = &controll_;
   services.TextMode = [this] { return TextMode(); };
   services.ShowDirectDocument = [this](const QString& kind, int partialNo, QChar mode,
                                        uint32_t position) {

@@ -23,7 +23,7 @@
 #include "FormPosi.h"
 #include "MessageService.h"
 #include "VAccess.h"
-#include "masterdata/forms/GridWindowParts.h"
+#include "GridWindowParts.h"
 #include "projects/core/OverviewLists.h"
 #include "projects/core/ProjectTreeBuilder.h"
 #include "projects/forms/ProjectTreeView.h"
@@ -64,7 +64,7 @@ TProjektview::TProjektview(TProjektviewServices services, QWidget* parent)
   customers_->SetView(opened_ ? scanView_.get() : nullptr);
   invoices_->SetViews(opened_ ? scanView_.get() : nullptr, opened_ ? zahlp_.get() : nullptr);
   BuildLayout();
-  tree_->Services().controll = services_.Controll;
+  tree_->Services().OpenDocPrint = services_.OpenDocPrint;
   tree_->SetViews(TreeViews());
   tree_->SetSettings(TreeSettings());
 

@@ -26,6 +26,7 @@
 #include <string>
 
 #include "WaitCursor.h"
+#include "documents/core/DocPrintWindowTypes.h"
 
 class QCheckBox;
 class QFrame;
@@ -69,6 +70,9 @@ struct TProjektviewServices {
   // " Ausgabe" on "Auswertung" and "Abgrenzung": the output of the results the host shows.
   std::function<void(QWidget& host)> EvaluationOutput;
   std::function<void(QWidget& host)> AccrualOutput;
+  // A double click on a project document in the tree: the document print form. Unset: nothing
+  // opens.
+  print::TOpenDocPrint OpenDocPrint;
 };
 
 class TProjektview : public QWidget {

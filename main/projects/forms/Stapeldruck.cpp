@@ -31,7 +31,7 @@
 #include "PathLookup.h"
 #include "documents/core/DocPrintRunState.h"
 #include "documents/forms/DocPrint.h"
-#include "masterdata/forms/GridWindowParts.h"
+#include "GridWindowParts.h"
 
 namespace {
 
@@ -83,52 +83,6 @@ class BatchSortProxy : public QSortFilterProxyModel {
 };
 
 }  // namespace
-
-// ---- The default printer
-
-TDocPrintInvoicePrinter::TDocPrintInvoicePrinter(TForm_Controll& controll, QWidget* parent)
-    : dialog_(std::make_unique<print::TDocPrint>(controll, parent,
-                                                 print::TDocFirmSettings::FromFirm())) {
-  // The run writes its bookings only after a print that reached its output whole: that call is
-  // what tells the batch an invoice was printed.
-  print::TDocPrintSteps& steps = dialog_->Run().Steps();
-  std::function<bool()> write = steps.WriteBookings;
-  steps.WriteBookings = [this, write] {
-    printed_ = !dialog_->Run().LastPages().pages.empty();
-    return write ? write() : true;
-  };
-}
-
-TDocPrintInvoicePrinter::~TDocPrintInvoicePrinter() = default;
-
-void TDocPrintInvoicePrinter::SetDocument(uint32_t position, const QString& kind, int partialNo,
-                                          int printerPage) {
-  dialog_->Run().State().NumberAlreadyUsed = false;
-  dialog_->SetDocument(position, kind, partialNo, printerPage);
-}
-
-void TDocPrintInvoicePrinter::PrintDirect(const QString& layoutFile,
-                                          const projects::BatchPrintOptions& options, int copies,
-                                          const std::array<uint8_t, 10>& skontoFlags) {
-  printed_ = false;
-  dialog_->PrintDirect(layoutFile, options, copies, skontoFlags);
-}
-
-bool TDocPrintInvoicePrinter::NumberRangeFailed() const {
-  return dialog_->Run().State().NumberAlreadyUsed;
-}
-
-bool TDocPrintInvoicePrinter::Aborted() const {
-  return dialog_->Run().State().BatchCancel;
-}
-
-QString TDocPrintInvoicePrinter::LastInvoiceText() const {
-  return dialog_->Run().State().LastInvoiceText;
-}
-
-QString TDocPrintInvoicePrinter::LastProjectText() const {
-  return dialog_->Run().State().LastProjectText;
-}
 
 // ---- The list model
 
@@ -222,7 +176,7 @@ TStapeldruck::TStapeldruck(TStapeldruckServices services, QWidget* parent)
   // Creation: no run, the list by project number, the booking rule applied.
   grid_->sortByColumn(TStapeldruckModel::kProjektNr, Qt::AscendingOrder);
   CheckBox3Click();
-  printAction_->setEnabled(services_.CreatePrinter || services_.Controll);
+  printAction_->setEnabled(bool(services_.CreatePrinter));
 }
 
 TStapeldruck::~TStapeldruck() {
@@ -529,8 +483,6 @@ void TStapeldruck::CheckBox3Click() {
 
 std::unique_ptr<TBatchInvoicePrinter> TStapeldruck::MakePrinter() {
   if (services_.CreatePrinter) return services_.CreatePrinter(this);
-  if (services_.Controll)
-    return std::make_unique<TDocPrintInvoicePrinter>(*services_.Controll, this);
   return nullptr;
 }
 

@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "documents/core/DocPrintWindowTypes.h"
 #include "projects/core/BatchPrintRules.h"
 
 class QAction;
@@ -43,58 +44,6 @@ class TDM_Btrieve;
 class TForm_Controll;
 class TFormPosition;
 
-// The document print of one run, seen from the batch: one project set up, then printed.
-class TBatchInvoicePrinter {
- public:
-  virtual ~TBatchInvoicePrinter() = default;
-  // The project record at position and the kind ("RechnungExt": the invoice, its number drawn
-  // when it has none).
-  virtual void SetDocument(uint32_t position, const QString& kind, int partialNo,
-                           int printerPage) = 0;
-  // Prints the document set up without a dialog: layout file name, options record, copies and
-  // the ten payment-text flags.
-  virtual void PrintDirect(const QString& layoutFile, const projects::BatchPrintOptions& options,
-                           int copies, const std::array<uint8_t, 10>& skontoFlags) = 0;
-  // After SetDocument: the invoice number could not be used (the number range is exhausted or
-  // the number is taken).
-  virtual bool NumberRangeFailed() const = 0;
-  // After PrintDirect: the user stopped the batch.
-  virtual bool Aborted() const = 0;
-  // After PrintDirect: the invoice went to its output whole.
-  virtual bool Printed() const = 0;
-  // After PrintDirect: the invoice number and the project number it printed.
-  virtual QString LastInvoiceText() const = 0;
-  virtual QString LastProjectText() const = 0;
-};
-
-namespace print {
-class TDocPrint;
-}
-
-// The window's default printer: the document print dialog of the print library, never shown, over
-// the service object's tables. An invoice counts as printed when its run reached the output whole
-// (the point at which the run writes its bookings).
-class TDocPrintInvoicePrinter : public TBatchInvoicePrinter {
- public:
-  TDocPrintInvoicePrinter(TForm_Controll& controll, QWidget* parent);
-  ~TDocPrintInvoicePrinter() override;
-
-  void SetDocument(uint32_t position, const QString& kind, int partialNo, int printerPage) override;
-  void PrintDirect(const QString& layoutFile, const projects::BatchPrintOptions& options,
-                   int copies, const std::array<uint8_t, 10>& skontoFlags) override;
-  bool NumberRangeFailed() const override;
-  bool Aborted() const override;
-  bool Printed() const override { return printed_; }
-  QString LastInvoiceText() const override;
-  QString LastProjectText() const override;
-
-  print::TDocPrint& Dialog() { return *dialog_; }
-
- private:
-  std::unique_ptr<print::TDocPrint> dialog_;
-  bool printed_ = false;
-};
-
 // What the window stands on, handed in by its opener; the referenced objects outlive it.
 struct TStapeldruckServices {
   TForm_Controll* Controll = nullptr;
@@ -103,8 +52,8 @@ struct TStapeldruckServices {
   std::function<void(const std::string& table, TBTRVTable& view)> DefineTable;
   // "_Werkora.ini" in the per-user settings folder; empty: the placement is not stored.
   QString SettingsIniFile;
-  // Makes the printer of one run. Unset: the document print over Controll
-  // (TDocPrintInvoicePrinter); without Controll either, "Stapel drucken" is disabled.
+  // Makes the printer of one run (the program's: the document print dialog,
+  // TDocPrintInvoicePrinter). Unset: "Stapel drucken" is disabled.
   std::function<std::unique_ptr<TBatchInvoicePrinter>(QWidget* parent)> CreatePrinter;
 };
 

@@ -32,12 +32,9 @@
 #include "WKNumericEdit.h"
 #include "WKSpinEdit.h"
 #include "masterdata/core/AddressLinks.h"
-#include "masterdata/forms/ADRLong.h"
-#include "masterdata/forms/ADRRechnung.h"
 #include "projects/core/ExplorerData.h"
 #include "projects/core/PositionTree.h"
 #include "projects/forms/WKDocExplorerTerms.h"
-#include "search/forms/DebSearch.h"
 
 namespace {
 
@@ -319,17 +316,15 @@ void TDocExplorer::keyPressEvent(QKeyEvent* event) {
 }
 
 void TDocExplorer::DebSearchButtonClick() {
-  if (data_->ReadOnly()) return;
+  if (data_->ReadOnly() || !services_.Windows.ChooseCustomer) return;
   if (data_->ExtendedAddressExists() &&
       CurrentMessageService().Ask(MessageKind::Question, kCaption,
                                   projects::CustomerChangeQuestion(), MessageButtons::YesCancel,
                                   MessageAnswer::Yes) != MessageAnswer::Yes)
     return;
-  TDebSearch search(*services_.Controll, this);
-  search.SetAccess(*customers_);
-  search.exec();
   // The list moves the view while it pages: only a chosen customer is taken over.
-  if (search.Abgebrochen || !data_->TakeOverCustomer(*customers_)) return;
+  if (!services_.Windows.ChooseCustomer(this, *customers_) || !data_->TakeOverCustomer(*customers_))
+    return;
   ReadFields();
   RefreshExtendedAddress();
 }
@@ -601,30 +596,22 @@ void TDocExplorer::RefreshBillingAddress() {
 }
 
 void TDocExplorer::sbutErwAdrClick() {
-  if (data_->ReadOnly()) return;
+  if (data_->ReadOnly() || !services_.Windows.ExtendedAddress) return;
   QStringList lines;
   for (QLineEdit* line : addressLines_) lines << line->text();
   const TADRLongRecord address = data_->ProjectAddressPreset(customer_->text(), lines);
-  {
-    TADRLong window(services_.Forms, this);
-    if (window.InitForAccount(u'P', data_->ProjectNumber().trimmed(), address)) window.exec();
-  }
+  services_.Windows.ExtendedAddress(this, services_.Forms, u'P', data_->ProjectNumber().trimmed(),
+                                    address);
   RefreshExtendedAddress();
 }
 
 void TDocExplorer::butRASucheClick(bool pick) {
-  if (data_->ReadOnly()) return;
-  TADRRechnung window(services_.Forms, this);
-  if (pick)
-    window.SetPickMode(true);
-  else
-    window.SetTakeOverOffered(true);
+  if (data_->ReadOnly() || !services_.Windows.InvoiceAddress) return;
   TADRLongRecord address;
   address.Reference = QStringLiteral("R");
-  if (!window.InitForAccount(u'R', Text(*project_, "KONTO").trimmed(), address)) return;
-  window.exec();
-  if (window.ChosenIndex() != 0 && data_->SetBillingAddress(window.ChosenIndex()))
-    RefreshBillingAddress();
+  const int chosen = services_.Windows.InvoiceAddress(
+      this, services_.Forms, Text(*project_, "KONTO").trimmed(), address, pick);
+  if (chosen != 0 && data_->SetBillingAddress(chosen)) RefreshBillingAddress();
 }
 
 void TDocExplorer::butKeineRAClick() {

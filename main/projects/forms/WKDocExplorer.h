@@ -22,7 +22,9 @@
 #include <memory>
 #include <vector>
 
-#include "masterdata/forms/AddressForms.h"
+#include "masterdata/core/AddressDialogTypes.h"
+#include "masterdata/core/AddressForms.h"
+#include "search/core/SearchWindowTypes.h"
 
 class QAbstractButton;
 class QCheckBox;
@@ -56,12 +58,21 @@ class TPaymentTermsModel;
 
 class TExplorerPaymentTerms;
 
+// The windows of the address and search modules the explorer opens, handed in by the program;
+// one left unset makes its button do nothing.
+struct TDocExplorerWindows {
+  search::TChooseCustomerOnView ChooseCustomer;      // "Kunde &suchen", F2
+  masterdata::TShowExtendedAddress ExtendedAddress;  // the project's extended address
+  masterdata::TChooseInvoiceAddress InvoiceAddress;  // the search of the invoice addresses
+};
+
 // What the explorer stands on, handed in by its caller; the referenced objects outlive it.
 struct TDocExplorerServices {
   TForm_Controll* Controll = nullptr;
   // The data module, table definitions, link opener and settings file of the address dialogs
   // (also the explorer's: the payment terms and award heads, the placement, the documents).
   TAddressFormServices Forms;
+  TDocExplorerWindows Windows;
 };
 
 class TDocExplorer : public QDialog {

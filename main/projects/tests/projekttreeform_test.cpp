@@ -74,21 +74,22 @@ class TreeViewTest : public projects_test::ProjectTreeTest {
     auto view = std::make_unique<TProjectTreeView>(variant);
     view->SetViews(Views());
     view->SetSettings(Settings());
-    view->Services().controll = &controll_;
-    view->Services().RunDocPrint = [this](print::TDocPrint& form) {
-      // A booking the user saved must not survive the reprint.
-      form.Run().Options().SetChecked("VerbuchBox", true);
-      form.show();
-      QApplication::processEvents();
-      PrintSeen seen;
-      seen.kind = form.Run().State().Kind;
-      seen.partialNo = form.Run().State().PartialNo;
-      seen.position = form.Run().State().ProjectPosition;
-      seen.numberPanel = form.findChild<QWidget*>(QStringLiteral("NrPanel"))->isVisible();
-      seen.bookingPanel = form.findChild<QWidget*>(QStringLiteral("BucPanel"))->isVisible();
-      seen.booking = form.Run().Options().Checked("VerbuchBox");
-      prints_.push_back(seen);
-      form.TButtonESCClick();
+    view->Services().OpenDocPrint = [this](QWidget* owner, const print::TDocPrintRequest& request) {
+      print::OpenDocPrint(controll_, owner, request, [this](print::TDocPrint& form) {
+        // A booking the user saved must not survive the reprint.
+        form.Run().Options().SetChecked("VerbuchBox", true);
+        form.show();
+        QApplication::processEvents();
+        PrintSeen seen;
+        seen.kind = form.Run().State().Kind;
+        seen.partialNo = form.Run().State().PartialNo;
+        seen.position = form.Run().State().ProjectPosition;
+        seen.numberPanel = form.findChild<QWidget*>(QStringLiteral("NrPanel"))->isVisible();
+        seen.bookingPanel = form.findChild<QWidget*>(QStringLiteral("BucPanel"))->isVisible();
+        seen.booking = form.Run().Options().Checked("VerbuchBox");
+        prints_.push_back(seen);
+        form.TButtonESCClick();
+      });
     };
     view->Services().ShowDirectDocument = [this](const QString& kind, int partialNo, QChar mode,
                                                  uint32_t position) {

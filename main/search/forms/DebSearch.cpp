@@ -306,3 +306,12 @@ bool TDebSearchChooser::ChooseCustomer(QWidget* parent, QString& account) {
   customers.Close();
   return chosen;
 }
+
+search::TChooseCustomerOnView CustomerSearchOnView(TForm_Controll& controll) {
+  return [&controll](QWidget* parent, TVAccess& customers) {
+    TDebSearch search(controll, parent);
+    search.SetAccess(customers);
+    search.exec();
+    return !search.Abgebrochen;
+  };
+}

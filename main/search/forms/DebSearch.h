@@ -24,7 +24,8 @@
 #include <array>
 #include <functional>
 
-#include "masterdata/forms/AddressForms.h"
+#include "masterdata/core/AddressForms.h"
+#include "search/core/SearchWindowTypes.h"
 
 class QLineEdit;
 class QPushButton;
@@ -107,3 +108,7 @@ class TDebSearchChooser : public TCustomerSearch {
  private:
   TForm_Controll& controll_;
 };
+
+// The search over controll for windows outside this folder: a window of its own on the caller's
+// customer view each time.
+search::TChooseCustomerOnView CustomerSearchOnView(TForm_Controll& controll);

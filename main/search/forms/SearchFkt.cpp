@@ -39,8 +39,8 @@
 #include "ThreadComp.h"
 #include "VAccess.h"
 #include "VAccessText.h"
+#include "projectdata/core/DocSearchInfo.h"
 #include "projectdata/core/EditorState.h"
-#include "search/core/DocSearchInfo.h"
 #include "search/core/FragmentHitModel.h"
 #include "search/core/MaterialList.h"
 #include "search/forms/FragSearch.h"
@@ -191,6 +191,20 @@ TSearchFkt::~TSearchFkt() {
 
 TSearchFkt* CreateSearchFkt(TForm_Controll& controll, QWidget* parent) {
   return new TSearchFkt(controll, parent);
+}
+
+search::TPositionTreeAccess PositionTreeAccess() {
+  search::TPositionTreeAccess access;
+  access.Create = [](TForm_Controll& controll, QWidget* parent, uint32_t projectPosition) {
+    auto* tree = new TSearchFkt(controll, parent);
+    tree->Modus = 'P';
+    tree->AuswahlBehalten = true;
+    tree->VorwahlPos = projectPosition;
+    return tree;
+  };
+  access.Show = [](TSearchFkt& tree) { tree.exec(); };
+  access.Chosen = [](const TSearchFkt& tree) { return tree.Auswahl; };
+  return access;
 }
 
 void TSearchFkt::BuildWidgets() {

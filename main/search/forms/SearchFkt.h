@@ -40,6 +40,7 @@
 #include <vector>
 
 #include "search/core/PositionSearch.h"
+#include "search/core/SearchWindowTypes.h"
 
 namespace search {
 class TMatListe;
@@ -295,3 +296,7 @@ class TSearchFkt : public QDialog {
 
 // The window for the main program's callers: owned by parent, modes left to the caller.
 TSearchFkt* CreateSearchFkt(TForm_Controll& controll, QWidget* parent);
+
+// The position tree as the document print reaches it: in mode 'P' on the project, the choice
+// kept between showings.
+search::TPositionTreeAccess PositionTreeAccess();

@@ -434,6 +434,7 @@ TEST_F(DebSearchCallersTest, TheHeadDataDialogTakesTheChosenCustomerOver) {
       ::DefineTable(Schema(table.c_str()), view);
     };
     services.SettingsIniFile = Root() + QStringLiteral("_Werkora.ini");
+    services.ChooseCustomer = CustomerSearchOnView(controll_);
     TDocumentDaten form(std::move(services));
     ASSERT_TRUE(form.Opened()) << AllMessages().toStdString();
     form.LoadProject(*caller);
@@ -482,6 +483,7 @@ TEST_F(DebSearchCallersTest, TheHandOverTakesTheChosenCustomerIntoTheAddressOfIt
       TDocDatenServices services;
       services.Controll = &controll_;
       services.SettingsIniFile = Root() + QStringLiteral("_Werkora.ini");
+      services.ChooseCustomer = CustomerSearchOnView(controll_);
       TDocDaten form(std::move(services));
       ASSERT_TRUE(form.Opened()) << AllMessages().toStdString();
       form.LoadProject(*caller, TDocDaten::Mode::Order);
@@ -547,6 +549,7 @@ TEST_F(DebSearchCallersTest, TheExplorerAsksFirstWhenTheProjectHasAnExtendedAddr
       DefineTable(Schema(table.c_str()), t);
     };
     services.Forms.SettingsIniFile = Root() + QStringLiteral("_Werkora.ini");
+    services.Windows.ChooseCustomer = CustomerSearchOnView(controll_);
     {
       TDocExplorer explorer(std::move(services));
       ASSERT_TRUE(explorer.Opened());

@@ -24,9 +24,9 @@
 #include "search/core/FragmentHitModel.h"
 
 #include "EventWait.h"
+#include "projectdata/core/DocSearchInfo.h"
 #include "projectdata/core/EditorState.h"
 #include "search/core/CopyOptions.h"
-#include "search/core/DocSearchInfo.h"
 #include "search/core/MaterialList.h"
 #include "search/core/PositionSearch.h"
 #include "search/forms/MaterialListPanel.h"

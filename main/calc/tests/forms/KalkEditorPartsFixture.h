@@ -13,8 +13,8 @@
 #include <utility>
 #include <vector>
 
-#include "../CalcTestHelpers.h"
-#include "../RowListStore.h"
+#include "calc/tests/CalcTestHelpers.h"
+#include "calc/tests/RowListStore.h"
 #include "ControllKeys.h"
 #include "DataDirFixture.h"
 #include "FieldNumbers.h"

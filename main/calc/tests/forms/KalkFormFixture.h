@@ -16,7 +16,7 @@
 #include <utility>
 #include <vector>
 
-#include "../CalcTestHelpers.h"
+#include "calc/tests/CalcTestHelpers.h"
 #include "ControllKeys.h"
 #include "DataDirFixture.h"
 #include "FieldNumbers.h"

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "../CalcTestHelpers.h"
+#include "calc/tests/CalcTestHelpers.h"
 #include "ControllKeys.h"
 #include "DataDirFixture.h"
 #include "FieldNumbers.h"

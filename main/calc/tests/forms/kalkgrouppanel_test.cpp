@@ -15,7 +15,7 @@
 #include <QTest>
 #include <memory>
 
-#include "../KalkSheetsFixture.h"
+#include "calc/tests/KalkSheetsFixture.h"
 #include "DataDirFixture.h"
 #include "OvcFields.h"
 #include "VAccess.h"

@@ -7,8 +7,8 @@
 #include <QApplication>
 #include <QTest>
 
-#include "../CalcFixture.h"
-#include "../KalkSheetsFixture.h"
+#include "calc/tests/CalcFixture.h"
+#include "calc/tests/KalkSheetsFixture.h"
 #include "OvcFields.h"
 #include "calc/forms/KalkSumsPanel.h"
 

@@ -11,7 +11,7 @@
 #include <QTest>
 #include <vector>
 
-#include "../KalkSheetsFixture.h"
+#include "calc/tests/KalkSheetsFixture.h"
 #include "OvcFields.h"
 #include "calc/forms/KalkSurchargePage.h"
 

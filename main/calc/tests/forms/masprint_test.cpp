@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "../print/MasPrintFixture.h"
+#include "calc/tests/print/MasPrintFixture.h"
 #include "IniFile.h"
 #include "ReportPdfOutput.h"
 #include "WKComboBox.h"

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "../MetalListFixture.h"
+#include "calc/tests/MetalListFixture.h"
 #include "ReportPdfOutput.h"
 #include "WKStringEdit.h"
 #include "calc/forms/CalcModules.h"

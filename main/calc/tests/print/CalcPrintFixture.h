@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "../CalcFixture.h"
+#include "calc/tests/CalcFixture.h"
 #include "TextStore.h"
 #include "projectdata/core/ChainWalker.h"
 

@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "../ChainFileFixture.h"
+#include "calc/tests/ChainFileFixture.h"
 #include "VAccess.h"
 #include "calc/core/MeasurementLines.h"
 

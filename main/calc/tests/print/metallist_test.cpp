@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "../MetalListFixture.h"
+#include "calc/tests/MetalListFixture.h"
 #include "calc/core/KalkSettings.h"
 #include "calc/core/PosKalk.h"
 #include "calc/print/MetalListRun.h"

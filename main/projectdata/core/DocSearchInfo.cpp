@@ -1,4 +1,4 @@
-#include "search/core/DocSearchInfo.h"
+#include "projectdata/core/DocSearchInfo.h"
 
 #include <QDate>
 #include <cmath>

@@ -25,6 +25,11 @@ class TFormPosition;
 
 namespace masterdata {
 
+// The docked bottom toolbar "Steuerung ...": never floating or moved, text buttons only.
+QToolBar* AddControlToolbar(QMainWindow* window, const QString& title);
+// A disabled, expanding filler: the buttons added after it stand at the right.
+void AddToolbarFiller(QToolBar* toolbar, const QString& name);
+
 // The colour of a row awaiting its deletion.
 inline const QColor kDeleteMarkColour{255, 136, 136};
 

@@ -1,4 +1,4 @@
-#include "masterdata/forms/GridWindowParts.h"
+#include "GridWindowParts.h"
 
 #include <QAction>
 #include <QFrame>
@@ -12,9 +12,26 @@
 #include <QToolBar>
 
 #include "FormPosi.h"
-#include "masterdata/forms/CatalogueParts.h"
 
 namespace masterdata {
+
+QToolBar* AddControlToolbar(QMainWindow* window, const QString& title) {
+  auto* toolbar = new QToolBar(title, window);
+  toolbar->setObjectName(QStringLiteral("ToolBar1"));
+  toolbar->setFloatable(false);
+  toolbar->setMovable(false);
+  toolbar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  window->addToolBar(Qt::BottomToolBarArea, toolbar);
+  return toolbar;
+}
+
+void AddToolbarFiller(QToolBar* toolbar, const QString& name) {
+  auto* filler = new QWidget(toolbar);
+  filler->setObjectName(name);
+  filler->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+  filler->setEnabled(false);
+  toolbar->addWidget(filler);
+}
 
 TMarkedRowModel::TMarkedRowModel(QStringList heads, QObject* parent)
     : QAbstractTableModel(parent), heads_(std::move(heads)) {}
