@@ -126,6 +126,7 @@ void ShowMeasurementPrint(THauptform& form, QWidget* parent, uint32_t projectPos
   services.Controll = &form.Controll();
   services.Firm = FirmSettings;
   services.SettingsIniFile = UserSettingsIniFile(form.Values().UserSettingsDir);
+  services.LoginUserName = [] { return LoginState.UserName; };
   auto tree = std::make_shared<QPointer<TSearchFkt>>();
   services.ChoosePositions = [&form, tree](QWidget* owner, uint32_t position,
                                            QStringList& selection) {

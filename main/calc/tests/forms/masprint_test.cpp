@@ -70,14 +70,11 @@ class MasPrintTest : public MasPrintData {
     SetFirmPath(9, QStringLiteral("SYSTEM\\FORM\\"));
     print::SetReportOutput(std::make_unique<PdfOutput>(Root(), runs_));
     print::CurrentPrinterName().clear();
-    savedLogin_ = print::DocPrintDefaults().LoginUserName;
-    print::DocPrintDefaults().LoginUserName = [] { return QStringLiteral("Meier"); };
   }
 
   void TearDown() override {
     window_.reset();
     print::SetReportOutput(nullptr);
-    print::DocPrintDefaults().LoginUserName = savedLogin_;
     MasPrintData::TearDown();
   }
 
@@ -86,6 +83,7 @@ class MasPrintTest : public MasPrintData {
     services.Controll = &controll_;
     services.SettingsIniFile = Root() + QStringLiteral("_Werkora.ini");
     services.Printers = &printers_;
+    services.LoginUserName = [] { return QStringLiteral("Meier"); };
     return services;
   }
 
@@ -103,7 +101,6 @@ class MasPrintTest : public MasPrintData {
   TwoPrinters printers_;
   std::vector<PdfOutput::Run> runs_;
   std::unique_ptr<TMasPrint> window_;
-  std::function<QString()> savedLogin_;
 };
 
 TEST_F(MasPrintTest, TheOutputTypeChoosesTheLayout) {
