@@ -897,3 +897,22 @@ void TKalkulation::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) return;
   QDialog::keyPressEvent(event);
 }
+
+calc::TPositionCalculationResult RunPositionCalculation(
+    TKalkulationServices services, QWidget* owner, const calc::TPositionCalculationInput& input,
+    const std::function<void(TKalkulation& window)>& run) {
+  auto window = std::make_unique<TKalkulation>(std::move(services), owner);
+  window->InitPosition(
+      *input.head, input.position, false,
+      input.partsList ? TKalkulation::kPartsListMode : TKalkulation::kCalculationMode,
+      input.callerName, input.firstPosition);
+  window->OnPriceChanged = [&input](TKalkulation*, const QString& field, TVAccess& pos,
+                                    double price) {
+    if (input.PriceChanged) input.PriceChanged(field, pos, price);
+  };
+  if (run)
+    run(*window);
+  else
+    window->exec();
+  return {window->FKTUpdated(), window->PositionsRecalculated()};
+}

@@ -33,7 +33,6 @@
 #include "editor/forms/TitleBand.h"
 #include "print/core/WKFormController.h"
 #include "projects/core/EditorState.h"
-#include "projects/forms/WKDocAuswahl.h"
 
 namespace editor {
 
@@ -503,14 +502,7 @@ void TPageEditor::GetAuswahl() {
   DocKind = dtAngebot;
   projects::Editor().EditorContactPerson.clear();
   TDocChoice choice;
-  if (services_.ChooseDocument) {
-    choice = services_.ChooseDocument(*this);
-  } else if (services_.Controll) {
-    TDocAuswahl chooser(*services_.Controll, POS_Erf(), *View("POSTITEL"), *View("POSLOS_Erf"), fkt,
-                        this);
-    chooser.exec();
-    choice = {chooser.DocumentType(), chooser.PartialNumber(), chooser.Cancelled()};
-  }
+  if (services_.ChooseDocument) choice = services_.ChooseDocument(*this);
   if (choice.cancelled) {
     SelectPos = 0;
     return;

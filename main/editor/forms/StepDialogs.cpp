@@ -16,7 +16,6 @@
 #include "print/core/WKLabel.h"
 #include "projects/core/ChainWalker.h"
 #include "projects/core/FieldReads.h"
-#include "projects/forms/WKDocAuswahl.h"
 
 namespace editor {
 namespace {
@@ -235,17 +234,10 @@ void TSetNachtrag::Beenden() {
   accept();
 }
 
-void RegisterSupplementDialog() {
-  TDocAuswahl::SetSupplementDialog([](TForm_Controll& controll, QWidget* owner, int erstePos) {
-    TSetNachtrag dialog(controll, owner);
-    dialog.SetFirstPosition(erstePos);
-    dialog.exec();
-  });
+void ShowSupplementDialog(TForm_Controll& controll, QWidget* owner, int erstePos) {
+  TSetNachtrag dialog(controll, owner);
+  dialog.SetFirstPosition(erstePos);
+  dialog.exec();
 }
-
-namespace {
-// The editor's forms bring the chooser its supplement dialog.
-[[maybe_unused]] const bool kSupplementRegistered = (RegisterSupplementDialog(), true);
-}  // namespace
 
 }  // namespace editor
