@@ -31,7 +31,6 @@
 #include "print/core/DefaultLayouts.h"
 #include "print/core/DocPrinterSetup.h"
 #include "print/core/WKGetReport.h"
-#include "print/forms/DocPrint.h"
 #include "projects/forms/PrintOptionsPanel.h"
 
 namespace mas_test {
