@@ -31,6 +31,7 @@
 #include "VAccess.h"
 #include "WKMessenger.h"
 #include "WKRichEdit.h"
+#include "calc/core/KalkSettings.h"
 #include "calc/forms/Aufmass.h"
 #include "calc/forms/CalcModules.h"
 #include "calc/forms/Formel.h"
@@ -41,11 +42,14 @@
 #include "calc/forms/PosAufmass.h"
 #include "calc/forms/PosManuel.h"
 #include "calc/forms/TMengenForm.h"
+#include "documents/core/DocPrintWindowTypes.h"
 #include "documents/forms/DocPrint.h"
 #include "documents/forms/PrintModules.h"
 #include "editor/core/ItemTakeOver.h"
 #include "editor/forms/EditorModules.h"
+#include "editor/forms/PageEditor.h"
 #include "editor/forms/PosBand.h"
+#include "editor/forms/StepDialogs.h"
 #include "editor/forms/TitleDialogs.h"
 #include "editor/forms/WKCustomBand.h"
 #include "foundation/modules/ModuleIds.h"
@@ -62,12 +66,15 @@
 #include "masterdata/forms/MasterdataModules.h"
 #include "masterdata/lists/CatalogueListDialog.h"
 #include "projectdata/core/EditorState.h"
+#include "projects/core/DownPayment.h"
 #include "projects/forms/AUF_Service.h"
+#include "projects/forms/AbschlagProzent.h"
 #include "projects/forms/DocDaten.h"
 #include "projects/forms/DokdatenNeu.h"
 #include "projects/forms/ProjectsModules.h"
 #include "projects/forms/ProjektviewAttach.h"
 #include "projects/forms/Stapeldruck.h"
+#include "projects/forms/WKDocAuswahl.h"
 #include "projects/forms/WKDocExplorer.h"
 #include "report/core/DefaultLayouts.h"
 #include "report/core/ReportOutput.h"
@@ -129,6 +136,7 @@ void ShowMeasurementPrint(THauptform& form, QWidget* parent, uint32_t projectPos
   services.Controll = &form.Controll();
   services.Firm = FirmSettings;
   services.SettingsIniFile = UserSettingsIniFile(form.Values().UserSettingsDir);
+  services.LoginUserName = [] { return LoginState.UserName; };
   auto tree = std::make_shared<QPointer<TSearchFkt>>();
   services.ChoosePositions = [&form, tree](QWidget* owner, uint32_t position,
                                            QStringList& selection) {
@@ -569,6 +577,126 @@ TAdressNotebookServices AddressServices(THauptform& mainForm, MasterdataShared& 
   return services;
 }
 
+// ---- The windows of other subsystems that the document editor reaches through its services
+
+// "Aus&gabe": the document print dialog set up as the editor asks, modal.
+print::TDocPrintResult ShowDocumentPrint(TForm_Controll& controll, QWidget* owner,
+                                         const print::TDocPrintRequest& request) {
+  print::TDocPrint dialog(controll, owner);
+  if (!request.kind.isEmpty())
+    dialog.SetDocument(request.projectPosition, request.kind, request.partialNo, 0);
+  print::TDocRunState& state = dialog.Run().State();
+  state.Copies = request.copies;
+  state.LastInvoiceText = request.lastInvoiceText;
+  state.LastProjectText = request.lastProjectText;
+  if (!request.skontoTexts.isEmpty()) {
+    state.SkontoTexts = request.skontoTexts;
+    state.SkontoSelected = request.skontoSelected;
+  }
+  dialog.exec();
+  return {state.SkontoTexts, state.SkontoSelected};
+}
+
+// The document chooser on the editor's views, modal.
+editor::TDocChoice ChooseEditorDocument(TForm_Controll& controll, editor::TPageEditor& editor) {
+  TDocAuswahl chooser(controll, editor.POS_Erf(), *editor.View(QStringLiteral("POSTITEL")),
+                      *editor.View(QStringLiteral("POSLOS_Erf")), editor.FKT_Erf(), &editor);
+  chooser.exec();
+  return {chooser.DocumentType(), chooser.PartialNumber(), chooser.Cancelled()};
+}
+
+// "Ne&u": the head-data dialog on the editor's head record view, modal.
+editor::TPageEditorServices::TNewDocumentChoice NewEditorDocument(
+    const TDocumentDatenServices& services, editor::TPageEditor& editor, TVAccess& fkt) {
+  editor::TPageEditorServices::TNewDocumentChoice choice;
+  TDocumentDaten dialog(services, &editor);
+  dialog.setWindowTitle(QStringLiteral("Dokumentendaten"));
+  // A view that did not open has shown its message; the dialog cannot be used.
+  if (!dialog.Opened()) return choice;
+  dialog.LoadProject(fkt);
+  dialog.exec();
+  choice.kind = int(dialog.Head().kind);
+  choice.cancelled = dialog.Cancelled();
+  return choice;
+}
+
+// The editor's document chooser, head-data dialog, project explorer, document assignment,
+// document print, position calculation and measurement; the chooser's supplement dialog and the
+// grand total's down-payment percentage.
+void WireEditorHooks(THauptform& mainForm, MasterdataShared& shared,
+                     editor::TPageEditorServices& services) {
+  TForm_Controll& controll = mainForm.Controll();
+  services.ChooseDocument = [&controll](editor::TPageEditor& editor) {
+    return ChooseEditorDocument(controll, editor);
+  };
+  // "Ne&u" on the address windows' data module and table definitions.
+  const TAdressNotebookServices address = AddressServices(mainForm, shared);
+  auto headData = std::make_shared<TDocumentDatenServices>();
+  headData->Controll = &controll;
+  headData->DataModule = address.Forms.DataModule;
+  headData->DefineTable = address.Forms.DefineTable;
+  headData->SettingsIniFile = address.Forms.SettingsIniFile;
+  headData->UserSign = LoginState.UserSign;
+  headData->ChooseCustomer = CustomerSearchOnView(controll);
+  services.NewDocumentData = [headData](editor::TPageEditor& editor, TVAccess& fkt) {
+    return NewEditorDocument(*headData, editor, fkt);
+  };
+  // "Pro&jekt" and "Dokumente" on the address windows' services.
+  auto explorer = std::make_shared<TDocExplorerServices>();
+  explorer->Controll = &controll;
+  explorer->Forms = address.Forms;
+  explorer->Windows = ExplorerWindows(mainForm);
+  services.ShowExplorer = [explorer](editor::TPageEditor&, uint32_t position, int docKind) {
+    TDocExplorer window(*explorer);
+    window.SetDocumentKind(docKind);
+    window.ShowProject(position);
+    window.exec();
+  };
+  auto forms = std::make_shared<TAddressFormServices>(address.Forms);
+  services.ShowDocuments = [forms, &shared](editor::TPageEditor& editor,
+                                            const TDocZuOrdInput& input) {
+    TDocZuOrd window(*forms, &shared.files, &editor);
+    if (!window.Init(input)) return;
+    window.exec();
+  };
+  services.PrintDocument = [&controll](QWidget* owner, const print::TDocPrintRequest& request) {
+    return ShowDocumentPrint(controll, owner, request);
+  };
+  services.OpenCalculation = [&mainForm, &shared](QWidget* owner,
+                                                  const calc::TPositionCalculationInput& input) {
+    TKalkulationServices calc;
+    calc.Controll = &mainForm.Controll();
+    calc.Firm = FirmSettings;
+    calc.Engine = calc::KalkSettings::FromFirm(FirmSettings);
+    calc.State = &shared.Calc();
+    calc.SettingsIniFile = UserSettingsIniFile(mainForm.Values().UserSettingsDir);
+    return RunPositionCalculation(std::move(calc), owner, input);
+  };
+  services.OpenMeasurement = [&mainForm](QWidget* owner,
+                                         const calc::TPositionMeasurementInput& input) {
+    TPosMassenServices measurement;
+    measurement.Controll = &mainForm.Controll();
+    measurement.SettingsIniFile = UserSettingsIniFile(mainForm.Values().UserSettingsDir);
+    measurement.MasEdit = MeasurementPanelServices(mainForm);
+    RunPositionMeasurement(std::move(measurement), owner, input);
+  };
+}
+
+// The windows every editor band and the document chooser reach.
+void WireEditorBandHooks() {
+  TDocAuswahl::SetSupplementDialog(&editor::ShowSupplementDialog);
+  editor::BandServices().DownPaymentPercent =
+      [](QWidget* owner, double orderValue, const QRect& field, const QSize& screenSize,
+         const std::function<void(double amount)>& takeOver) {
+        TFormAuftragProz dialog(owner);
+        dialog.SetOrderValue(orderValue);
+        dialog.adjustSize();
+        dialog.move(projects::DownPaymentPlacement(field, dialog.size(), screenSize));
+        dialog.OnTakeOver = [&takeOver](TFormAuftragProz& sender) { takeOver(sender.Amount()); };
+        dialog.exec();
+      };
+}
+
 }  // namespace
 
 TProgramStartOptions ProgramOptions(const QStringList& arguments) {
@@ -796,23 +924,8 @@ void RegisterProgramModules(THauptform& mainForm) {
       window.ShowProject(position);
       window.exec();
     };
-    // "Ne&u": the head-data dialog on the address windows' data module and table definitions.
-    auto headData = std::make_shared<TDocumentDatenServices>();
-    const TAdressNotebookServices address = AddressServices(mainForm, *shared);
-    headData->Controll = &mainForm.Controll();
-    headData->DataModule = address.Forms.DataModule;
-    headData->DefineTable = address.Forms.DefineTable;
-    headData->SettingsIniFile = address.Forms.SettingsIniFile;
-    headData->UserSign = LoginState.UserSign;
-    headData->ChooseCustomer = CustomerSearchOnView(mainForm.Controll());
-    services.HeadDataDialog = headData;
-    // "Pro&jekt" and "Dokumente" on the address windows' services.
-    auto explorer = std::make_shared<TDocExplorerServices>();
-    explorer->Controll = &mainForm.Controll();
-    explorer->Forms = address.Forms;
-    explorer->Windows = ExplorerWindows(mainForm);
-    services.Explorer = explorer;
-    services.DocumentForms = std::make_shared<TAddressFormServices>(address.Forms);
+    // The windows of the projects, masterdata, calculation and print subsystems.
+    WireEditorHooks(mainForm, *shared, services);
     services.ShowProjectCopySearch = [&mainForm](QWidget* owner) {
       ShowProjectCopySearch(mainForm.Controll(), owner);
     };
@@ -822,15 +935,7 @@ void RegisterProgramModules(THauptform& mainForm) {
       return editor::TPageEditorServices::TProjectChoice{search->GetKommNr().trimmed(),
                                                          search->ProjektPos, search->ZielPos};
     };
-    // The position calculation, the measurement and the catalogue search of the editor.
-    services.CalculationServices = [&mainForm, shared](TKalkulationServices& calc) {
-      calc.State = &shared->Calc();
-      calc.SettingsIniFile = UserSettingsIniFile(mainForm.Values().UserSettingsDir);
-    };
-    services.MeasurementServices = [&mainForm](TPosMassenServices& measurement) {
-      measurement.SettingsIniFile = UserSettingsIniFile(mainForm.Values().UserSettingsDir);
-      measurement.MasEdit = MeasurementPanelServices(mainForm);
-    };
+    // The catalogue search of the editor.
     services.SearchCatalogue = [&mainForm](editor::TPageEditor& owner, bool emptyPosition) {
       TPageSearcher search(mainForm.Controll(), &owner);
       search.SetPickMode(true);
@@ -853,6 +958,7 @@ void RegisterProgramModules(THauptform& mainForm) {
     };
     return services;
   });
+  WireEditorBandHooks();
   // The bands' position copy; nothing once this main window is gone.
   editor::BandServices().ShowProjectCopySearch =
       [form = QPointer<THauptform>(&mainForm)](QWidget* owner) {

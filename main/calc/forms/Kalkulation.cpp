@@ -30,7 +30,7 @@
 #include "calc/forms/KalkGridModel.h"
 #include "calc/forms/KalkPartsGrid.h"
 #include "calc/forms/KalkulationReprice.h"
-#include "editor/core/WKSummaryController.h"
+#include "projectdata/core/WKSummaryController.h"
 
 namespace {
 
@@ -896,4 +896,23 @@ void TKalkulation::keyPressEvent(QKeyEvent* event) {
   // Enter moves on in the fields; it never presses a button of the dialog.
   if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) return;
   QDialog::keyPressEvent(event);
+}
+
+calc::TPositionCalculationResult RunPositionCalculation(
+    TKalkulationServices services, QWidget* owner, const calc::TPositionCalculationInput& input,
+    const std::function<void(TKalkulation& window)>& run) {
+  auto window = std::make_unique<TKalkulation>(std::move(services), owner);
+  window->InitPosition(
+      *input.head, input.position, false,
+      input.partsList ? TKalkulation::kPartsListMode : TKalkulation::kCalculationMode,
+      input.callerName, input.firstPosition);
+  window->OnPriceChanged = [&input](TKalkulation*, const QString& field, TVAccess& pos,
+                                    double price) {
+    if (input.PriceChanged) input.PriceChanged(field, pos, price);
+  };
+  if (run)
+    run(*window);
+  else
+    window->exec();
+  return {window->FKTUpdated(), window->PositionsRecalculated()};
 }

@@ -28,6 +28,7 @@
 
 #include "GetFir_Para.h"
 #include "calc/core/CalcState.h"
+#include "calc/core/CalculationWindowTypes.h"
 #include "calc/core/KalkSettings.h"
 #include "calc/core/PartsList.h"
 #include "calc/core/ProjectTotals.h"
@@ -338,3 +339,9 @@ class TKalkulation : public QDialog {
   std::array<QAction*, 7> actions_{};
   QPushButton* beenden_ = nullptr;
 };
+
+// The calculation of input's position on services, modal, as the program hands it to the
+// document editor: shown through run, its exec when run is unset.
+calc::TPositionCalculationResult RunPositionCalculation(
+    TKalkulationServices services, QWidget* owner, const calc::TPositionCalculationInput& input,
+    const std::function<void(TKalkulation& window)>& run = {});

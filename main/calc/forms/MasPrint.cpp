@@ -38,15 +38,14 @@
 #include "calc/print/MasPrintRun.h"
 #include "documents/core/DocPrintHooks.h"
 #include "documents/core/DocPrintOptionsFile.h"
-#include "documents/forms/DocPrint.h"
 #include "masterdata/core/FormPrinterTable.h"
-#include "projects/forms/PrintOptionsPanel.h"
 #include "report/core/EnginePapers.h"
 #include "report/core/ReportEngine.h"
 #include "report/core/ReportOutput.h"
 #include "report/core/WKGetReport.h"
 #include "report/core/WKLabel.h"
 #include "report/forms/ListPrintDialog.h"
+#include "report/forms/PrintOptionsPanel.h"
 #include "report/forms/SystemPrinterCapabilities.h"
 #include "report/forms/SystemPrinters.h"
 #include "report/forms/WKGetReportPanel.h"
@@ -364,11 +363,6 @@ constexpr OptionKey kOptionKeys[] = {
     {"MasRaum", true},
 };
 
-QString LoginName() {
-  const print::TDocPrintDefaults& defaults = print::DocPrintDefaults();
-  return defaults.LoginUserName ? defaults.LoginUserName() : QString();
-}
-
 }  // namespace
 
 void TMasPrint::LoadOptions() {
@@ -376,7 +370,8 @@ void TMasPrint::LoadOptions() {
   if (file.isEmpty() || !QFileInfo(file).isFile()) return;
   const IniFile ini(file);
   if (!ini.ErrorText().isEmpty()) return;
-  const QString section = print::PrintOptionsSection(LoginName(), kind_);
+  const QString section = print::PrintOptionsSection(
+      services_.LoginUserName ? services_.LoginUserName() : QString(), kind_);
   QCheckBox* boxes[] = {cbAlle_,     ohneUeberschrift_, zeilSum_, zeilenNr_,
                         nurLetztes_, keineLeerzeilen_,  masRaum_};
   for (size_t i = 0; i < std::size(kOptionKeys); ++i)
@@ -398,7 +393,8 @@ void TMasPrint::SaveOptions() {
   QString error = QStringLiteral("Kein Einstellungsordner");
   if (!file.isEmpty()) {
     IniFile ini(file);
-    const QString section = print::PrintOptionsSection(LoginName(), kind_);
+    const QString section = print::PrintOptionsSection(
+        services_.LoginUserName ? services_.LoginUserName() : QString(), kind_);
     const QCheckBox* boxes[] = {cbAlle_,     ohneUeberschrift_, zeilSum_, zeilenNr_,
                                 nurLetztes_, keineLeerzeilen_,  masRaum_};
     for (size_t i = 0; i < std::size(kOptionKeys); ++i)

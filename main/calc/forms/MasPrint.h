@@ -71,6 +71,8 @@ struct TMasPrintServices {
   // and selection (kept between calls) then holds them as "L;", "T;", "P;" or "X;" + record
   // position. Unset: "Positionsbaum anzeigen" is disabled.
   std::function<void(QWidget* parent, uint32_t projectPos, QStringList& selection)> ChoosePositions;
+  // The logged-in user: the section of the options file. Unset: the section of no user.
+  std::function<QString()> LoginUserName;
 };
 
 class TMasPrint : public QDialog {  // modal

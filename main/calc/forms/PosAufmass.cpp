@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
+#include <QPlainTextEdit>
 #include <QShowEvent>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -265,4 +266,49 @@ void TPosMassen::closeEvent(QCloseEvent* event) {
   // The window's close box asks as "Be&enden" does; the buttons close without it.
   event->ignore();
   if (!closing_) TButtonESCClick();
+}
+
+void RunPositionMeasurement(TPosMassenServices services, QWidget* owner,
+                            const calc::TPositionMeasurementInput& input,
+                            const std::function<void(TPosMassen& window)>& run) {
+  const auto show = [&run](TPosMassen& window) {
+    if (run)
+      run(window);
+    else
+      window.exec();
+  };
+  auto window = std::make_unique<TPosMassen>(std::move(services), owner);
+  TPosMassen* measurement = window.get();
+  window->LoadPosition(input.position, input.firstPosition, input.projectNo, input.index);
+  const auto changed = [&input](TPosMassen&, const QString& kind, TVAccess* table,
+                                double quantity) {
+    if (input.PositionChanged) input.PositionChanged(kind, table, quantity);
+  };
+  if (!input.dropped) {
+    window->OnPositionChange = changed;
+    show(*window);
+    return;
+  }
+  const calc::TPositionMeasurementInput::TDropped& dropped = *input.dropped;
+  TWKMasEdit* lines = window->WKMasEdit1();
+  if (!dropped.showWindow) {
+    // The first error is asked about; the correction in the window reports nothing more. The
+    // handler stays set while the panel calls it, so it is switched off by a flag.
+    auto reported = std::make_shared<bool>(false);
+    lines->OnParseError = [&input, &show, measurement, reported](int code) {
+      if (*reported) return;
+      *reported = true;
+      if (input.CorrectError && input.CorrectError(code)) show(*measurement);
+    };
+  }
+  if (!dropped.showWindow || dropped.append) lines->LoadLines();
+  window->OnPositionChange = changed;
+  window->SetLoadOnShow(false);
+  const QString before = lines->MemoMas()->toPlainText().trimmed();
+  lines->MemoMas()->setPlainText(dropped.append && !before.isEmpty() ? before + u'\n' + dropped.text
+                                                                     : dropped.text);
+  lines->SetModified(true);
+  // Lines that could not be stored have shown why; their quantities are not written then.
+  if (lines->Recalculate()) window->StoreQuantities();
+  if (dropped.showWindow) show(*window);
 }

@@ -24,6 +24,7 @@
 #include <functional>
 #include <memory>
 
+#include "calc/core/CalculationWindowTypes.h"
 #include "calc/forms/WKMasEdit.h"
 
 class QLabel;
@@ -101,3 +102,10 @@ class TPosMassen : public QDialog {
   bool quantitiesPending_ = false;
   bool closing_ = false;  // Finish is closing the window
 };
+
+// The measurement of input's position on services, as the program hands it to the document
+// editor: the window shown modally through run (its exec when run is unset), or for dropped text
+// the text measured and stored, the window shown only when asked for.
+void RunPositionMeasurement(TPosMassenServices services, QWidget* owner,
+                            const calc::TPositionMeasurementInput& input,
+                            const std::function<void(TPosMassen& window)>& run = {});

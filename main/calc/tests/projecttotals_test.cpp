@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "calc/tests/CalcFixture.h"
-#include "editor/core/WKSummaryController.h"
+#include "projectdata/core/WKSummaryController.h"
 
 namespace calc_test {
 namespace {

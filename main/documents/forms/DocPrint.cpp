@@ -915,7 +915,7 @@ void TDocPrintInvoicePrinter::SetDocument(uint32_t position, const QString& kind
 }
 
 void TDocPrintInvoicePrinter::PrintDirect(const QString& layoutFile,
-                                          const projects::BatchPrintOptions& options, int copies,
+                                          const std::array<uint8_t, 30>& options, int copies,
                                           const std::array<uint8_t, 10>& skontoFlags) {
   printed_ = false;
   dialog_->PrintDirect(layoutFile, options, copies, skontoFlags);

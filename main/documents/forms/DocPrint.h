@@ -26,7 +26,7 @@
 #include "documents/core/DocPaymentTerms.h"
 #include "documents/core/DocPrintRun.h"
 #include "documents/core/DocPrintWindowTypes.h"
-#include "search/core/SearchWindowTypes.h"
+#include "projectdata/core/SearchWindowTypes.h"
 
 class QButtonGroup;
 class QCheckBox;
@@ -218,7 +218,7 @@ class TDocPrintInvoicePrinter : public TBatchInvoicePrinter {
   ~TDocPrintInvoicePrinter() override;
 
   void SetDocument(uint32_t position, const QString& kind, int partialNo, int printerPage) override;
-  void PrintDirect(const QString& layoutFile, const projects::BatchPrintOptions& options,
+  void PrintDirect(const QString& layoutFile, const std::array<uint8_t, 30>& options,
                    int copies, const std::array<uint8_t, 10>& skontoFlags) override;
   bool NumberRangeFailed() const override;
   bool Aborted() const override;

@@ -25,7 +25,7 @@
 #include <functional>
 #include <memory>
 
-#include "projects/core/HandOver.h"
+#include "projectdata/core/HandOverMode.h"
 
 class QLabel;
 class QPushButton;

@@ -20,7 +20,6 @@
 #include "editor/forms/HeadBands.h"
 #include "projectdata/core/FieldReads.h"
 #include "projects/core/DownPayment.h"
-#include "projects/forms/AbschlagProzent.h"
 #include "report/core/ReportFonts.h"
 #include "report/core/WKFormController.h"
 #include "report/forms/WKBandShape.h"
@@ -301,19 +300,15 @@ double TWKGSumBand::OrderValueForDialog() {
 }
 
 void TWKGSumBand::ShowPercentDialog() {
-  if (!netEditable_ || !netEdit_) return;
-  TFormAuftragProz dialog(this);
-  dialog.SetOrderValue(OrderValueForDialog());
-  dialog.adjustSize();
+  if (!netEditable_ || !netEdit_ || !BandServices().DownPaymentPercent) return;
   const QRect field(netEdit_->mapToGlobal(QPoint(0, 0)), netEdit_->size());
   const QScreen* screen = netEdit_->screen();
   const QSize screenSize = screen ? screen->size() : QSize(1024, 768);
-  dialog.move(projects::DownPaymentPlacement(field, dialog.size(), screenSize));
-  dialog.OnTakeOver = [this](TFormAuftragProz& sender) {
-    netEdit_->SetAsFloat(sender.Amount());
-    StoreNet();
-  };
-  dialog.exec();
+  BandServices().DownPaymentPercent(this, OrderValueForDialog(), field, screenSize,
+                                    [this](double amount) {
+                                      netEdit_->SetAsFloat(amount);
+                                      StoreNet();
+                                    });
 }
 
 bool TWKGSumBand::eventFilter(QObject* watched, QEvent* event) {

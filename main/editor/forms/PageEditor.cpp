@@ -32,7 +32,6 @@
 #include "editor/forms/TextBand.h"
 #include "editor/forms/TitleBand.h"
 #include "projectdata/core/EditorState.h"
-#include "projects/forms/WKDocAuswahl.h"
 #include "report/core/WKFormController.h"
 
 namespace editor {
@@ -503,14 +502,7 @@ void TPageEditor::GetAuswahl() {
   DocKind = dtAngebot;
   projects::Editor().EditorContactPerson.clear();
   TDocChoice choice;
-  if (services_.ChooseDocument) {
-    choice = services_.ChooseDocument(*this);
-  } else if (services_.Controll) {
-    TDocAuswahl chooser(*services_.Controll, POS_Erf(), *View("POSTITEL"), *View("POSLOS_Erf"), fkt,
-                        this);
-    chooser.exec();
-    choice = {chooser.DocumentType(), chooser.PartialNumber(), chooser.Cancelled()};
-  }
+  if (services_.ChooseDocument) choice = services_.ChooseDocument(*this);
   if (choice.cancelled) {
     SelectPos = 0;
     return;

@@ -25,6 +25,8 @@
 #include <string>
 
 #include "Notiz.h"
+#include "calc/core/CalculationWindowTypes.h"
+#include "documents/core/DocPrintWindowTypes.h"
 #include "editor/core/DocumentOpen.h"
 #include "editor/core/PositionNumbering.h"
 #include "editor/core/WKPositionContr.h"
@@ -33,6 +35,7 @@
 #include "editor/forms/BandRegistry.h"
 #include "editor/forms/EditorPage.h"
 #include "editor/forms/WKCustomBand.h"
+#include "masterdata/core/DocZuOrdInput.h"
 
 class QAction;
 class QComboBox;
@@ -52,23 +55,11 @@ class QTimer;
 class TForm_Controll;
 class TPos_Kalk;
 class TVAccess;
-struct TDocumentDatenServices;
-// Calculation and measurement from the editor
-class TKalkulation;
-struct TKalkulationServices;
-class TPosMassen;
-struct TPosMassenServices;
 // Project properties
 class QLabel;
-class TDocExplorer;
-class TDocZuOrd;
-class TFileManager;
 class TInfo;
-struct TAddressFormServices;
-struct TDocExplorerServices;
 
 namespace print {
-class TDocPrint;
 class TWKFormController;
 class TWKPageSizeController;
 }  // namespace print
@@ -98,7 +89,7 @@ struct TPageEditorServices {
   TForm_Controll* Controll = nullptr;
   // The data directory: reservation files of new project numbers.
   QString DataPath;
-  // The document chooser on the editor's views; the chooser window when not set.
+  // The document chooser on the editor's views, modal. Unset: no document is chosen.
   std::function<TDocChoice(class TPageEditor& editor)> ChooseDocument;
   // The project explorer, read-only, on a head record's position; absent when not set.
   std::function<void(class TPageEditor& editor, uint32_t position)> ShowExplorerReadOnly;
@@ -116,31 +107,27 @@ struct TPageEditorServices {
   std::function<TProjectChoice(class TPageEditor& editor)> ChooseProject;
   // "Ne&u": the head-data dialog, modal, on the editor's head record view. It fills the view's
   // buffer without storing it and answers the kind chosen (0 project without document, 1 offer,
-  // 2 order, 3 invoice, 4 repair invoice, 5 credit note) or the cancel. Unset: the dialog on
-  // HeadDataDialog; without either "Ne&u" stays disabled.
+  // 2 order, 3 invoice, 4 repair invoice, 5 credit note) or the cancel. Unset: "Ne&u" stays
+  // disabled.
   struct TNewDocumentChoice {
     int kind = 0;
     bool cancelled = true;
   };
   std::function<TNewDocumentChoice(class TPageEditor& editor, TVAccess& fkt)> NewDocumentData;
-  std::shared_ptr<const TDocumentDatenServices> HeadDataDialog;
   // The beep of a command that has nothing to do; the application's beep when not set.
   std::function<void()> Beep;
-  // "Aus&gabe": shows the print dialog set up for the document, modally; the dialog's exec when
-  // not set.
-  std::function<void(print::TDocPrint& dialog)> RunPrintDialog;
+  // "Aus&gabe": the document print dialog, modal, set up for the document. Unset: the button
+  // stays disabled.
+  print::TShowDocPrint PrintDocument;
   // "Kopiere&n": the project search in copy mode, modal, owned by owner; it leaves its choice in
   // the service object's CopyList and its options in the program's editor state. Unset: the copy
   // button stays disabled.
   std::function<void(QWidget* owner)> ShowProjectCopySearch;
   // ---- Calculation and measurement from the editor
-  // Completes the services of the calculation (measurement) window, whose Controll and firm
-  // values are set already; unset: the window stands on those alone.
-  std::function<void(TKalkulationServices& services)> CalculationServices;
-  std::function<void(TPosMassenServices& services)> MeasurementServices;
-  // Shows the calculation (measurement) window modally; its exec when not set.
-  std::function<void(TKalkulation& window)> RunCalculation;
-  std::function<void(TPosMassen& window)> RunMeasurement;
+  // The position calculation (F3, F4) and the measurement (F8, dropped text), modal. Unset: the
+  // commands stay disabled.
+  calc::TOpenPositionCalculation OpenCalculation;
+  calc::TOpenPositionMeasurement OpenMeasurement;
   // "S&uchen F2": the catalogue search in pick mode, modal. With emptyPosition it answers the
   // chosen item, which then fills the active position; else it hands each chosen item to
   // TPageEditor::PickFromSearch itself. taken: the number of items chosen. Unset: the button and
@@ -153,16 +140,12 @@ struct TPageEditorServices {
   };
   std::function<TSearchPick(class TPageEditor& editor, bool emptyPosition)> SearchCatalogue;
   // ---- Project properties
-  // "Pro&jekt": the project explorer made on these services. Unset: the button stays disabled.
-  std::shared_ptr<const TDocExplorerServices> Explorer;
-  // Shows the explorer set up on the project, modally; its exec when not set.
-  std::function<void(TDocExplorer& explorer)> RunExplorer;
-  // "Dokumente": the document assignment made on these services, with the desktop's file
-  // manager (the editor's own when not set). Unset: the button stays disabled.
-  std::shared_ptr<const TAddressFormServices> DocumentForms;
-  TFileManager* FileManager = nullptr;
-  // Shows the document assignment set up on the project, modally; its exec when not set.
-  std::function<void(TDocZuOrd& window)> RunDocuments;
+  // "Pro&jekt": the project explorer, modal, on the head record at position, showing the
+  // document kind. Unset: the button stays disabled.
+  std::function<void(class TPageEditor& editor, uint32_t position, int docKind)> ShowExplorer;
+  // "Dokumente": the document assignment, modal, on the project's files. Unset: the button
+  // stays disabled.
+  std::function<void(class TPageEditor& editor, const TDocZuOrdInput& input)> ShowDocuments;
   // Ctrl+B on a position band: the purchase-order overview of the position (project, lot,
   // title and position number), modal. Unset: the key does nothing.
   std::function<void(class TPageEditor& editor, const QString& project, const QString& lot,
@@ -428,8 +411,9 @@ class TPageEditor : public QMainWindow, public TWKBandKeyHandler {
   void DropTextTarget1Drop(TWKPosBand* band, const QString& text, bool control, const QPoint& at);
   // The dropped text measured into the active position, appended to its lines or in their place.
   void MeasureDroppedText(bool append);
-  // The measurement lines panel's error callback on a drop without window.
-  void MeasurementError(TPosMassen& window, int code);
+  // The measurement lines panel's error callback on a drop without window: true when the window
+  // is to correct it.
+  bool MeasurementError(int code);
   // The handlers a position band gets from the editor for these commands.
   void HookPositionBandTools(TWKPosBand* band);
   TWKPosBand* DropBand() const;
@@ -713,9 +697,8 @@ class TPageEditor : public QMainWindow, public TWKBandKeyHandler {
   // otherwise).
   TWKPosBand* CommandPositionBand();
   void OpenCalculation(TWKPosBand* band, bool fullForm);
-  // The measurement window's services for this editor.
-  TPosMassenServices MeasurementWindowServices() const;
-  void RunMeasurementWindow(TPosMassen& window);
+  // The measurement of band's position, its changes going to the band.
+  calc::TPositionMeasurementInput MeasurementOf(const TWKPosBand& band);
   // The head record stored and unlocked for a window that writes it; true when it was stored.
   bool ReleaseHeadRecord();
   // The head record read again with the editor's lock.
@@ -740,7 +723,6 @@ class TPageEditor : public QMainWindow, public TWKBandKeyHandler {
   QLabel* panel4_ = nullptr;
   QPointer<TInfo> info_;
   std::unique_ptr<TVAccess> adl_;
-  std::shared_ptr<TFileManager> ownFileManager_;
 };
 
 }  // namespace editor

@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QMenu>
-#include <QPlainTextEdit>
 #include <QToolBar>
 #include <QToolButton>
 #include <memory>
@@ -13,10 +12,7 @@
 #include "MessageService.h"
 #include "VAccess.h"
 #include "WKCtrls.h"
-#include "calc/core/KalkSettings.h"
-#include "calc/forms/Kalkulation.h"
-#include "calc/forms/PosAufmass.h"
-#include "calc/forms/WKMasEdit.h"
+#include "calc/core/MeasurementLines.h"
 #include "documents/core/DocPrintRun.h"
 #include "editor/core/DocumentOpen.h"
 #include "editor/forms/EditorPage.h"
@@ -39,11 +35,12 @@ void TPageEditor::ConnectCalculationCommands() {
     SetKeyCommand(key, [this, handler] { (this->*handler)(); });
     MarkCommandBuilt(QString::fromLatin1(name));
   };
-  if (services_.Controll) {
+  if (services_.Controll && services_.OpenCalculation) {
     bind("TButtonKalk", int(Qt::Key_F3), &TPageEditor::TButtonKalkClick);
     bind("TButtonStkl", int(Qt::Key_F4), &TPageEditor::TButtonStklClick);
-    bind("TButtonAufmass", int(Qt::Key_F8), &TPageEditor::TButtonAufmassClick);
   }
+  if (services_.Controll && services_.OpenMeasurement)
+    bind("TButtonAufmass", int(Qt::Key_F8), &TPageEditor::TButtonAufmassClick);
   Button(QStringLiteral("TButtonSearch"))
       ->setToolTip(QStringLiteral("Stammdaten durchsuchen und als Position übernehmen."));
   if (services_.SearchCatalogue)
@@ -137,30 +134,20 @@ void TPageEditor::OpenCalculation(TWKPosBand* band, bool fullForm) {
     return;
   }
   TVAccess& fkt = FKT_Erf();
-  bool sumsWritten = false;
   bool valuesChanged = false;
-  {
-    TKalkulationServices services;
-    services.Controll = services_.Controll;
-    services.Firm = FirmSettings;
-    services.Engine = calc::KalkSettings::FromFirm(FirmSettings);
-    if (services_.CalculationServices) services_.CalculationServices(services);
-    auto window = std::make_unique<TKalkulation>(std::move(services), this);
-    window->InitPosition(fkt, uint32_t(target->Selbst), false,
-                         fullForm ? TKalkulation::kPartsListMode : TKalkulation::kCalculationMode,
-                         objectName(), uint32_t(projects::fields::Whole(fkt, "ERSTEPOS")));
-    window->OnPriceChanged = [this, &valuesChanged](TKalkulation* sender, const QString& field,
-                                                    TVAccess& pos, double price) {
-      valuesChanged = true;
-      CalculationResult(sender, field, &pos, price);
-    };
-    if (services_.RunCalculation)
-      services_.RunCalculation(*window);
-    else
-      window->exec();
-    sumsWritten = window->FKTUpdated();
-    valuesChanged = valuesChanged || window->PositionsRecalculated() || fullForm;
-  }
+  calc::TPositionCalculationInput input;
+  input.head = &fkt;
+  input.position = uint32_t(target->Selbst);
+  input.partsList = fullForm;
+  input.callerName = objectName();
+  input.firstPosition = uint32_t(projects::fields::Whole(fkt, "ERSTEPOS"));
+  input.PriceChanged = [this, &valuesChanged](const QString& field, TVAccess& pos, double price) {
+    valuesChanged = true;
+    CalculationResult(nullptr, field, &pos, price);
+  };
+  const calc::TPositionCalculationResult result = services_.OpenCalculation(this, input);
+  const bool sumsWritten = result.headSumsWritten;
+  valuesChanged = valuesChanged || result.positionsRecalculated || fullForm;
   RetakeHeadRecord();
   if (sumsWritten && activePage_) activePage_->LayoutBands();
   if (valuesChanged || sumsWritten) RestartLayout();
@@ -186,19 +173,16 @@ void TPageEditor::CalculationResult(QObject*, const QString& kind, TVAccess* vie
 
 // ---- Measurement
 
-TPosMassenServices TPageEditor::MeasurementWindowServices() const {
-  TPosMassenServices services;
-  services.Controll = services_.Controll;
-  services.MasEdit.Controll = services_.Controll;
-  if (services_.MeasurementServices) services_.MeasurementServices(services);
-  return services;
-}
-
-void TPageEditor::RunMeasurementWindow(TPosMassen& window) {
-  if (services_.RunMeasurement)
-    services_.RunMeasurement(window);
-  else
-    window.exec();
+calc::TPositionMeasurementInput TPageEditor::MeasurementOf(const TWKPosBand& band) {
+  calc::TPositionMeasurementInput input;
+  input.position = uint32_t(band.Selbst);
+  input.firstPosition = uint32_t(projects::fields::Whole(FKT_Erf(), "ERSTEPOS"));
+  input.projectNo = ProjectKey;
+  input.index = TeilRecNr + 1;
+  input.PositionChanged = [this](const QString& kind, TVAccess* table, double quantity) {
+    CalculationResult(nullptr, kind, table, quantity);
+  };
+  return input;
 }
 
 void TPageEditor::TButtonAufmassClick() {
@@ -206,17 +190,8 @@ void TPageEditor::TButtonAufmassClick() {
   if (!band) return;
   calcBand_ = band;
   LeaveBand(band);
-  if (band && band->Selbst != 0) {
-    auto window = std::make_unique<TPosMassen>(MeasurementWindowServices(), this);
-    window->LoadPosition(uint32_t(band->Selbst),
-                         uint32_t(projects::fields::Whole(FKT_Erf(), "ERSTEPOS")), ProjectKey,
-                         TeilRecNr + 1);
-    window->OnPositionChange = [this](TPosMassen& sender, const QString& kind, TVAccess* table,
-                                      double quantity) {
-      CalculationResult(&sender, kind, table, quantity);
-    };
-    RunMeasurementWindow(*window);
-  }
+  if (band && band->Selbst != 0 && services_.OpenMeasurement)
+    services_.OpenMeasurement(this, MeasurementOf(*band));
   if (band) {
     FocusBand(band);
     dropBand_ = band;
@@ -239,37 +214,12 @@ void TPageEditor::MeasureDroppedText(bool append) {
   if (!band || droppedText_.isEmpty()) return;
   calcBand_ = band;
   LeaveBand(band);
-  if (band && band->Selbst != 0) {
-    const bool showWindow = FirmSettings.DragShowMassEdit;
-    auto window = std::make_unique<TPosMassen>(MeasurementWindowServices(), this);
-    TPosMassen* measurement = window.get();
-    window->LoadPosition(uint32_t(band->Selbst),
-                         uint32_t(projects::fields::Whole(FKT_Erf(), "ERSTEPOS")), ProjectKey,
-                         TeilRecNr + 1);
-    TWKMasEdit* lines = window->WKMasEdit1();
-    if (!showWindow) {
-      // The first error is asked about; the correction in the window reports nothing more. The
-      // handler stays set while the panel calls it, so it is switched off by a flag.
-      auto reported = std::make_shared<bool>(false);
-      lines->OnParseError = [this, measurement, reported](int code) {
-        if (*reported) return;
-        *reported = true;
-        MeasurementError(*measurement, code);
-      };
-    }
-    if (!showWindow || append) lines->LoadLines();
-    window->OnPositionChange = [this](TPosMassen& sender, const QString& kind, TVAccess* table,
-                                      double quantity) {
-      CalculationResult(&sender, kind, table, quantity);
-    };
-    window->SetLoadOnShow(false);
-    const QString before = lines->MemoMas()->toPlainText().trimmed();
-    lines->MemoMas()->setPlainText(append && !before.isEmpty() ? before + u'\n' + droppedText_
-                                                               : droppedText_);
-    lines->SetModified(true);
-    // Lines that could not be stored have shown why; their quantities are not written then.
-    if (lines->Recalculate()) window->StoreQuantities();
-    if (showWindow) RunMeasurementWindow(*window);
+  if (band && band->Selbst != 0 && services_.OpenMeasurement) {
+    calc::TPositionMeasurementInput input = MeasurementOf(*band);
+    input.dropped = calc::TPositionMeasurementInput::TDropped{droppedText_, append,
+                                                              FirmSettings.DragShowMassEdit};
+    input.CorrectError = [this](int code) { return MeasurementError(code); };
+    services_.OpenMeasurement(this, input);
   }
   RestartLayout();
   if (band) {
@@ -279,15 +229,15 @@ void TPageEditor::MeasureDroppedText(bool append) {
   }
 }
 
-void TPageEditor::MeasurementError(TPosMassen& window, int code) {
+bool TPageEditor::MeasurementError(int code) {
   const QString text = calc::MeasurementErrorText(code);
-  if (text.isEmpty()) return;
-  if (CurrentMessageService().Ask(MessageKind::Question, kConfirmCaption,
-                                  QStringLiteral("In der Massenberechnung ist ein Fehler "
-                                                 "aufgetreten!\r") +
-                                      text + QStringLiteral("\r\rMassenberechnung korrigieren?"),
-                                  MessageButtons::YesNo, MessageAnswer::Yes) == MessageAnswer::Yes)
-    RunMeasurementWindow(window);
+  if (text.isEmpty()) return false;
+  return CurrentMessageService().Ask(MessageKind::Question, kConfirmCaption,
+                                     QStringLiteral("In der Massenberechnung ist ein Fehler "
+                                                    "aufgetreten!\r") +
+                                         text + QStringLiteral("\r\rMassenberechnung korrigieren?"),
+                                     MessageButtons::YesNo,
+                                     MessageAnswer::Yes) == MessageAnswer::Yes;
 }
 
 // ---- Catalogue search and the service look-up

@@ -13,7 +13,6 @@
 #include "editor/forms/EditorPage.h"
 #include "editor/forms/PageEditor.h"
 #include "projectdata/core/EditorState.h"
-#include "projects/forms/DokdatenNeu.h"
 #include "report/core/WKFormController.h"
 
 namespace editor {
@@ -44,24 +43,12 @@ void TPageEditor::ConnectNewDocumentCommands() {
 }
 
 bool TPageEditor::NewDocumentAvailable() const {
-  if (services_.NewDocumentData) return true;
-  const TDocumentDatenServices* dialog = services_.HeadDataDialog.get();
-  return dialog && dialog->Controll && dialog->DataModule && dialog->DefineTable;
+  return bool(services_.NewDocumentData);
 }
 
 TPageEditorServices::TNewDocumentChoice TPageEditor::RunHeadDataDialog() {
-  if (services_.NewDocumentData) return services_.NewDocumentData(*this, FKT_Erf());
-  TPageEditorServices::TNewDocumentChoice choice;
-  if (!NewDocumentAvailable()) return choice;
-  TDocumentDaten dialog(*services_.HeadDataDialog, this);
-  dialog.setWindowTitle(QStringLiteral("Dokumentendaten"));
-  // A view that did not open has shown its message; the dialog cannot be used.
-  if (!dialog.Opened()) return choice;
-  dialog.LoadProject(FKT_Erf());
-  dialog.exec();
-  choice.kind = int(dialog.Head().kind);
-  choice.cancelled = dialog.Cancelled();
-  return choice;
+  if (!NewDocumentAvailable()) return {};
+  return services_.NewDocumentData(*this, FKT_Erf());
 }
 
 void TPageEditor::LeaveNewDocument() {

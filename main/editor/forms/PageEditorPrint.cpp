@@ -5,7 +5,7 @@
 #include "Controll.h"
 #include "MessageService.h"
 #include "VAccess.h"
-#include "documents/forms/DocPrint.h"
+#include "documents/core/DocPrintRun.h"
 #include "editor/forms/AddressBand.h"
 #include "editor/forms/EditorPage.h"
 #include "editor/forms/PageEditor.h"
@@ -36,11 +36,12 @@ bool PartialKind(int docKind) {
 void TPageEditor::ConnectPrintCommand() {
   QToolButton* button = Button(QStringLiteral("TButtonDrucken"));
   connect(button, &QToolButton::clicked, this, [this] { TButtonDruckenClick(); });
-  if (services_.Controll) MarkCommandBuilt(QStringLiteral("TButtonDrucken"));
+  if (services_.Controll && services_.PrintDocument)
+    MarkCommandBuilt(QStringLiteral("TButtonDrucken"));
 }
 
 void TPageEditor::TButtonDruckenClick() {
-  if (!services_.Controll || !HasDocument()) return;
+  if (!services_.Controll || !services_.PrintDocument || !HasDocument()) return;
   ConfirmInvoiceNo();
   const int activeBand = GetActiveBandNr();
   TVAccess& fkt = FKT_Erf();
@@ -59,24 +60,18 @@ void TPageEditor::TButtonDruckenClick() {
   fkt.Unlock();
 
   {
-    print::TDocPrint dialog(*services_.Controll, this);
-    const QString kind = PrintKindOf(DocKind);
-    if (!kind.isEmpty())
-      dialog.SetDocument(position, kind, PartialKind(DocKind) ? TeilRecNr : 0, 0);
-    print::TDocRunState& state = dialog.Run().State();
-    state.Copies = int(projects::fields::Whole(fkt, "Rec_Kopie")) + 1;
-    state.LastInvoiceText = TrimmedField(fkt, "RechnNr");
-    state.LastProjectText = TrimmedField(fkt, "KEY");
-    if (!printSkontoTexts_.isEmpty()) {
-      state.SkontoTexts = printSkontoTexts_;
-      state.SkontoSelected = printSkontoSelected_;
-    }
-    if (services_.RunPrintDialog)
-      services_.RunPrintDialog(dialog);
-    else
-      dialog.exec();
-    printSkontoTexts_ = state.SkontoTexts;
-    printSkontoSelected_ = state.SkontoSelected;
+    print::TDocPrintRequest request;
+    request.projectPosition = position;
+    request.kind = PrintKindOf(DocKind);
+    request.partialNo = PartialKind(DocKind) ? TeilRecNr : 0;
+    request.copies = int(projects::fields::Whole(fkt, "Rec_Kopie")) + 1;
+    request.lastInvoiceText = TrimmedField(fkt, "RechnNr");
+    request.lastProjectText = TrimmedField(fkt, "KEY");
+    request.skontoTexts = printSkontoTexts_;
+    request.skontoSelected = printSkontoSelected_;
+    const print::TDocPrintResult result = services_.PrintDocument(this, request);
+    printSkontoTexts_ = result.skontoTexts;
+    printSkontoSelected_ = result.skontoSelected;
   }
 
   // The print may have drawn numbers and dates: the editor reads its record again, locked.

@@ -26,9 +26,7 @@
 #include "editor/forms/PosBand.h"
 #include "editor/forms/TextBand.h"
 #include "editor/forms/TitleBand.h"
-#include "masterdata/forms/DocZuOrd.h"
 #include "projectdata/core/FieldReads.h"
-#include "projects/forms/WKDocExplorer.h"
 #include "report/core/WKFormController.h"
 
 namespace editor {
@@ -92,9 +90,9 @@ void TPageEditor::ConnectPropertiesCommands() {
   ClearPanel4();
 
   connect(Button("TButtonProjekt"), &QToolButton::clicked, this, [this] { TButtonProjektClick(); });
-  if (services_.Explorer) MarkCommandBuilt(QStringLiteral("TButtonProjekt"));
+  if (services_.ShowExplorer) MarkCommandBuilt(QStringLiteral("TButtonProjekt"));
   connect(Button("TButtonDoc"), &QToolButton::clicked, this, [this] { TButtonDocClick(); });
-  if (services_.DocumentForms) MarkCommandBuilt(QStringLiteral("TButtonDoc"));
+  if (services_.ShowDocuments) MarkCommandBuilt(QStringLiteral("TButtonDoc"));
 
   // The invoice text joins the text menu; its closing text makes the invoice's end text in a
   // down-payment invoice and a closing-text band in every other document.
@@ -134,7 +132,7 @@ void TPageEditor::ShowInvoiceTextItems(bool reduced) {
 // ---- Project properties
 
 void TPageEditor::TButtonProjektClick() {
-  if (!HasDocument() || !services_.Explorer) return;
+  if (!HasDocument() || !services_.ShowExplorer) return;
   TVAccess& fkt = FKT_Erf();
   if (IsNewProject || fkt.Position() == 0) {
     CurrentMessageService().Show(
@@ -181,13 +179,7 @@ void TPageEditor::TButtonProjektClick() {
     ShowInvoiceAddress();
   });
   try {
-    TDocExplorer explorer(*services_.Explorer);
-    explorer.SetDocumentKind(int(DocKind));
-    explorer.ShowProject(position);
-    if (services_.RunExplorer)
-      services_.RunExplorer(explorer);
-    else
-      explorer.exec();
+    services_.ShowExplorer(*this, position, int(DocKind));
   } catch (const std::exception& error) {
     ShowError(QString::fromUtf8(error.what()));
   }
@@ -373,12 +365,7 @@ void TPageEditor::miRechnungstextClick(const QString& senderName) {
 // ---- Documents
 
 void TPageEditor::TButtonDocClick() {
-  if (!HasDocument() || !services_.DocumentForms) return;
-  TFileManager* files = services_.FileManager;
-  if (!files) {
-    if (!ownFileManager_) ownFileManager_ = std::make_shared<TDesktopFileManager>();
-    files = ownFileManager_.get();
-  }
+  if (!HasDocument() || !services_.ShowDocuments) return;
   TVAccess& fkt = FKT_Erf();
   TDocZuOrdInput input;
   input.Kind = u'F';
@@ -392,12 +379,7 @@ void TPageEditor::TButtonDocClick() {
     input.Subject << Field(fkt, name);
   if (services_.Controll) input.DefaultFolder = services_.Controll->GetFirmPath(5);
   try {
-    TDocZuOrd window(*services_.DocumentForms, files, this);
-    if (!window.Init(input)) return;
-    if (services_.RunDocuments)
-      services_.RunDocuments(window);
-    else
-      window.exec();
+    services_.ShowDocuments(*this, input);
   } catch (const std::exception& error) {
     ShowError(QString::fromUtf8(error.what()));
   }

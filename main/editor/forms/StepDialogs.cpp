@@ -15,7 +15,6 @@
 #include "VAccess.h"
 #include "projectdata/core/ChainWalker.h"
 #include "projectdata/core/FieldReads.h"
-#include "projects/forms/WKDocAuswahl.h"
 #include "report/core/WKLabel.h"
 
 namespace editor {
@@ -235,17 +234,10 @@ void TSetNachtrag::Beenden() {
   accept();
 }
 
-void RegisterSupplementDialog() {
-  TDocAuswahl::SetSupplementDialog([](TForm_Controll& controll, QWidget* owner, int erstePos) {
-    TSetNachtrag dialog(controll, owner);
-    dialog.SetFirstPosition(erstePos);
-    dialog.exec();
-  });
+void ShowSupplementDialog(TForm_Controll& controll, QWidget* owner, int erstePos) {
+  TSetNachtrag dialog(controll, owner);
+  dialog.SetFirstPosition(erstePos);
+  dialog.exec();
 }
-
-namespace {
-// The editor's forms bring the chooser its supplement dialog.
-[[maybe_unused]] const bool kSupplementRegistered = (RegisterSupplementDialog(), true);
-}  // namespace
 
 }  // namespace editor

@@ -97,8 +97,8 @@ class TSetNachtrag : public QDialog {
   QTableWidget* table_;
 };
 
-// Makes "Übernahme" of the document chooser open TSetNachtrag. The editor's forms register it on
-// their own; a program that links the chooser without the page editor calls this.
-void RegisterSupplementDialog();
+// TSetNachtrag on the chain from erstePos, modal: what "Übernahme" of the document chooser opens
+// once the program hands it to the chooser.
+void ShowSupplementDialog(TForm_Controll& controll, QWidget* owner, int erstePos);
 
 }  // namespace editor

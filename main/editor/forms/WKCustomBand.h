@@ -77,6 +77,12 @@ enum class TWKBandAlign { None, Top, Bottom };
 struct TWKBandServices {
   // The project search window in its position-copy mode, modal, owned by owner.
   std::function<void(QWidget* owner)> ShowProjectCopySearch;
+  // The down-payment percentage dialog on orderValue, modal, owned by owner and placed at the
+  // net field (its global rectangle) on a screen of screenSize; "&Übernehmen" hands takeOver
+  // the amount before the dialog closes.
+  std::function<void(QWidget* owner, double orderValue, const QRect& field, const QSize& screenSize,
+                     const std::function<void(double amount)>& takeOver)>
+      DownPaymentPercent;
 };
 
 // The program's set.

@@ -45,14 +45,28 @@ class FromEditorTest : public editor_test::EditorWindowFixture {
   editor::TPageEditor& OpenEditor(const std::function<void(int i, TVAccess& pos)>& fill = {}) {
     chain_ = AddPositionChain(2, fill);
     editor::TPageEditorServices services = Services();
-    services.CalculationServices = [](TKalkulationServices& calc) { calc.Firm.QuickKalk = true; };
-    services.RunCalculation = [this](TKalkulation& window) {
-      calculationModes_.push_back(window.FormMode());
-      if (onCalculation_) onCalculation_(window);
+    // The program's calculation and measurement windows, shown through the recording hooks.
+    services.OpenCalculation = [this](QWidget* owner,
+                                      const calc::TPositionCalculationInput& input) {
+      TKalkulationServices calc;
+      calc.Controll = &controll_;
+      calc.Firm = FirmSettings;
+      calc.Engine = calc::KalkSettings::FromFirm(FirmSettings);
+      calc.Firm.QuickKalk = true;
+      return RunPositionCalculation(std::move(calc), owner, input, [this](TKalkulation& window) {
+        calculationModes_.push_back(window.FormMode());
+        if (onCalculation_) onCalculation_(window);
+      });
     };
-    services.RunMeasurement = [this](TPosMassen& window) {
-      ++measurementWindows_;
-      if (onMeasurement_) onMeasurement_(window);
+    services.OpenMeasurement = [this](QWidget* owner,
+                                      const calc::TPositionMeasurementInput& input) {
+      TPosMassenServices measurement;
+      measurement.Controll = &controll_;
+      measurement.MasEdit.Controll = &controll_;
+      RunPositionMeasurement(std::move(measurement), owner, input, [this](TPosMassen& window) {
+        ++measurementWindows_;
+        if (onMeasurement_) onMeasurement_(window);
+      });
     };
     services.SearchCatalogue = [this](editor::TPageEditor& editor, bool empty) {
       searchedEmpty_.push_back(empty);

@@ -22,6 +22,7 @@
 
 #include "ControllKeys.h"
 #include "DataDirFixture.h"
+#include "EditorHooks.h"
 #include "LockFiles.h"
 #include "VAccess.h"
 #include "WKCtrls.h"
@@ -124,7 +125,8 @@ class InvoiceRoadTest : public controll_test::DataFilesTest {
       return TNewDocumentChoice{1, false};
     };
     services.ChooseDocument = [this](TPageEditor&) { return choice_; };
-    services.RunPrintDialog = [this](print::TDocPrint& dialog) { Print(dialog); };
+    services.PrintDocument =
+        DocPrintHook(*services.Controll, [this](print::TDocPrint& dialog) { Print(dialog); });
     editor_ = std::make_unique<TPageEditor>(services);
     editor_->resize(900, 900);
     editor_->show();

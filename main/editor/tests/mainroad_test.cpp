@@ -26,6 +26,7 @@
 
 #include "ControllKeys.h"
 #include "DataDirFixture.h"
+#include "EditorHooks.h"
 #include "LockFiles.h"
 #include "VAccess.h"
 #include "WKCtrls.h"
@@ -103,7 +104,7 @@ class MainRoadTest : public controll_test::DataFilesTest {
     };
     services.ChooseDocument = [](TPageEditor&) { return TDocChoice{dtAngebot, 0, false}; };
     // "Aus&gabe" prints to a PDF file as the user presses "&Drucken".
-    services.RunPrintDialog = [this](print::TDocPrint& dialog) {
+    services.PrintDocument = DocPrintHook(*services.Controll, [this](print::TDocPrint& dialog) {
       printedKind_ = dialog.Run().State().Kind;
       printedCopies_ = dialog.Run().State().Copies;
       dialog.Run().SetOutputPdf(Root() + QStringLiteral("angebot.pdf"));
@@ -111,7 +112,7 @@ class MainRoadTest : public controll_test::DataFilesTest {
       QApplication::processEvents();
       dialog.TButtonPrintClick();
       dialog.close();
-    };
+    });
     editor_ = std::make_unique<TPageEditor>(services);
     editor_->resize(900, 900);
     editor_->show();

@@ -518,6 +518,12 @@ TEST(StepsDialogTest, ReturnTakesTheChoiceAndEscCancels) {
 
 class SupplementTest : public PosDialogsTest {
  protected:
+  // The chooser's "Übernahme" opens the supplement dialog, as the program wires it.
+  void SetUp() override {
+    PosDialogsTest::SetUp();
+    TDocAuswahl::SetSupplementDialog(&ShowSupplementDialog);
+  }
+
   // n supplement positions behind a normal one, linked.
   std::vector<uint32_t> AddSupplements(int n) {
     std::vector<uint32_t> chain{Add('P', {{"POSBEZ1", std::string("normal")}})};
@@ -645,7 +651,7 @@ TEST_F(SupplementTest, TheChoosersSupplementButtonOpensItWithTheFirstChainPositi
     EXPECT_EQ(owner, &chooser);
     EXPECT_FALSE(button->isChecked());
   }
-  RegisterSupplementDialog();
+  TDocAuswahl::SetSupplementDialog(&ShowSupplementDialog);
 }
 
 // ---- The long-text editor

@@ -12,6 +12,7 @@
 
 #include "BTRVTables.h"
 #include "DM_Btrieve.h"
+#include "EditorHooks.h"
 #include "GetFir_Para.h"
 #include "Hinweis.h"
 #include "MessageService.h"
@@ -99,9 +100,8 @@ class PropertiesTest : public EditorWindowFixture {
 TEST_F(PropertiesTest, ProjektOnANeverSavedProjectOnlyTellsSo) {
   AddPositionChain(1);
   TPageEditorServices services = Services();
-  services.Explorer = ExplorerServices();
   int shown = 0;
-  services.RunExplorer = [&](TDocExplorer&) { ++shown; };
+  services.ShowExplorer = ExplorerHook(ExplorerServices(), [&](TDocExplorer&) { ++shown; });
   TPageEditor& editor = OpenWith(services);
   QToolButton* button = editor.Button(QStringLiteral("TButtonProjekt"));
   EXPECT_TRUE(button->isEnabled());
@@ -123,10 +123,9 @@ TEST_F(PropertiesTest, ProjektOnANeverSavedProjectOnlyTellsSo) {
 TEST_F(PropertiesTest, TheExplorerWritesTheUnlockedRecordAndTheNextPositionTakesItsStep) {
   const std::vector<uint32_t> chain = AddPositionChain(2);
   TPageEditorServices services = Services();
-  services.Explorer = ExplorerServices();
   int kindSeen = -1;
   int16_t writeStatus = -1;
-  services.RunExplorer = [&](TDocExplorer& explorer) {
+  services.ShowExplorer = ExplorerHook(ExplorerServices(), [&](TDocExplorer& explorer) {
     kindSeen = explorer.DocumentKind();
     // What the explorer's save does: a plain update of the record at its position.
     auto other = Open(17);
@@ -136,7 +135,7 @@ TEST_F(PropertiesTest, TheExplorerWritesTheUnlockedRecordAndTheNextPositionTakes
     other->SetFieldValue("GRRABATT1", 5.0);
     other->SetFieldValue("RECANSCH", int64_t(2));
     writeStatus = other->Update();
-  };
+  });
   TPageEditor& editor = OpenWith(services);
   ASSERT_EQ(OpenProjectValues().PositionStep, 1);
   editor.TButtonProjektClick();
@@ -290,12 +289,11 @@ TEST_F(PropertiesTest, DokumenteShowsTheProjectsFilesWithItsHead) {
   SetHead("BETR1", "Umbau");
   TPageEditorServices services = Services();
   auto forms = std::make_shared<TAddressFormServices>(ExplorerServices()->Forms);
-  services.DocumentForms = forms;
   QStringList seen;
-  services.RunDocuments = [&](TDocZuOrd& window) {
+  services.ShowDocuments = DocumentsHook(forms, [&](TDocZuOrd& window) {
     for (const char* name : {"Konto", "Anschrift", "ProjektNr", "Betreff"})
       seen << window.findChild<QLabel*>(QLatin1String(name))->text();
-  };
+  });
   TPageEditor& editor = OpenWith(services);
   QToolButton* button = editor.Button(QStringLiteral("TButtonDoc"));
   ASSERT_TRUE(button->isEnabled());

@@ -14,7 +14,7 @@
 #include "ControllKeys.h"
 #include "VAccess.h"
 #include "VAccessTestData.h"
-#include "editor/core/WKSummaryController.h"
+#include "projectdata/core/WKSummaryController.h"
 
 namespace editor {
 namespace {

@@ -18,8 +18,9 @@
 #include <memory>
 #include <vector>
 
-#include "masterdata/core/AssignedFiles.h"
 #include "masterdata/core/AddressForms.h"
+#include "masterdata/core/AssignedFiles.h"
+#include "masterdata/core/DocZuOrdInput.h"
 
 class QCheckBox;
 class QComboBox;
@@ -44,18 +45,6 @@ class TDesktopFileManager : public TFileManager {
  public:
   bool ShowFolder(const QString& folder) override;
   bool ShowProperties(const QString& path) override;
-};
-
-// What the caller hands in before Init.
-struct TDocZuOrdInput {
-  QChar Kind;       // 'D', 'K', 'P' or 'F'
-  QString Account;  // Konto of the address or of the project
-  QString SearchTerm;
-  QStringList AddressLines;  // Anrede, Bezeichn, Branche, Postfach, Strasse, Ort
-  QString Project;           // kind 'F': the project's Key
-  QString Site;
-  QStringList Subject;    // Betr1 to Betr5
-  QString DefaultFolder;  // firm path 5: the start folder before anything was dropped
 };
 
 class TDocZuOrd : public QDialog {

@@ -19,6 +19,7 @@
 #include <memory>
 
 #include "projectdata/core/FirmCounter.h"
+#include "projectdata/core/HandOverMode.h"
 
 class TForm_Controll;
 class TVAccess;
@@ -27,9 +28,6 @@ namespace projects {
 
 // The items of the document kind header, in its order.
 enum class HandOverState : int { Offer = 0, Order = 1, Invoice = 2, Repair = 3 };
-
-// The two callers: the order printing (1) and the invoice printing (3).
-enum class HandOverMode : int { Order = 1, Invoice = 3 };
 
 // The hand-over panel a header click shows.
 enum class HandOverPanel { None, Order, Invoice };

@@ -23,8 +23,8 @@
 #include <utility>
 #include <vector>
 
+#include "projectdata/core/SearchWindowTypes.h"
 #include "projects/core/HandOver.h"
-#include "search/core/SearchWindowTypes.h"
 
 class QButtonGroup;
 class QCheckBox;

@@ -22,8 +22,8 @@
 #include <memory>
 #include <vector>
 
+#include "projectdata/core/SearchWindowTypes.h"
 #include "projects/core/HeadData.h"
-#include "search/core/SearchWindowTypes.h"
 
 class QCheckBox;
 class QFrame;

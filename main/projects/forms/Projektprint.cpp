@@ -24,12 +24,12 @@
 #include "VAccess.h"
 #include "WKDateEdit.h"
 #include "calc/core/PosKalk.h"
-#include "projects/forms/PrintOptionsPanel.h"
 #include "report/core/ReportEngine.h"
 #include "report/core/ReportOutput.h"
 #include "report/core/WKGetReport.h"
 #include "report/core/WKLabel.h"
 #include "report/forms/ListPrintDialog.h"
+#include "report/forms/PrintOptionsPanel.h"
 #include "report/forms/SystemPrinterCapabilities.h"
 #include "report/forms/WKGetReportPanel.h"
 

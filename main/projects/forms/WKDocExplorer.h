@@ -24,7 +24,7 @@
 
 #include "masterdata/core/AddressDialogTypes.h"
 #include "masterdata/core/AddressForms.h"
-#include "search/core/SearchWindowTypes.h"
+#include "projectdata/core/SearchWindowTypes.h"
 
 class QAbstractButton;
 class QCheckBox;

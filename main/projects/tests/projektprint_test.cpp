@@ -24,7 +24,6 @@
 #include "WKDateEdit.h"
 #include "WKSpinEdit.h"
 #include "projectdata/core/ProjectRecords.h"
-#include "projects/forms/PrintOptionsPanel.h"
 #include "projects/forms/Projektprint.h"
 #include "report/core/DefaultLayouts.h"
 #include "report/core/DocPrinterSetup.h"
@@ -32,6 +31,7 @@
 #include "report/core/ReportOutput.h"
 #include "report/core/WKGetReport.h"
 #include "report/core/WKLabel.h"
+#include "report/forms/PrintOptionsPanel.h"
 
 namespace {
 

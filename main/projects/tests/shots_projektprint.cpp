@@ -21,13 +21,13 @@
 #include "VAccess.h"
 #include "WKSpinEdit.h"
 #include "projectdata/core/ProjectRecords.h"
-#include "projects/forms/PrintOptionsPanel.h"
 #include "projects/forms/Projektprint.h"
 #include "projects/tests/ShotFirm.h"
 #include "projects/tests/ShotParts.h"
 #include "report/core/DefaultLayouts.h"
 #include "report/core/PrinterCapabilities.h"
 #include "report/core/ReportOutput.h"
+#include "report/forms/PrintOptionsPanel.h"
 #include "report/forms/QRStandardPreview.h"
 
 namespace {

@@ -25,7 +25,7 @@
 #include <functional>
 
 #include "masterdata/core/AddressForms.h"
-#include "search/core/SearchWindowTypes.h"
+#include "projectdata/core/SearchWindowTypes.h"
 
 class QLineEdit;
 class QPushButton;

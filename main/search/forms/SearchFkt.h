@@ -39,8 +39,8 @@
 #include <memory>
 #include <vector>
 
+#include "projectdata/core/SearchWindowTypes.h"
 #include "search/core/PositionSearch.h"
-#include "search/core/SearchWindowTypes.h"
 
 namespace search {
 class TMatListe;

@@ -20,19 +20,18 @@
 #include <string>
 #include <vector>
 
-#include "calc/tests/print/MasPrintFixture.h"
 #include "IniFile.h"
 #include "ReportPdfOutput.h"
 #include "WKComboBox.h"
 #include "WKSpinEdit.h"
 #include "calc/forms/MasPrint.h"
-#include "documents/forms/DocPrint.h"
+#include "calc/tests/print/MasPrintFixture.h"
 #include "masterdata/core/FormPrinterTable.h"
-#include "projects/forms/PrintOptionsPanel.h"
 #include "report/core/DefaultLayouts.h"
 #include "report/core/DocPrinterSetup.h"
 #include "report/core/PrinterCapabilities.h"
 #include "report/core/WKGetReport.h"
+#include "report/forms/PrintOptionsPanel.h"
 
 namespace mas_test {
 namespace {
@@ -70,14 +69,11 @@ class MasPrintTest : public MasPrintData {
     SetFirmPath(9, QStringLiteral("SYSTEM\\FORM\\"));
     print::SetReportOutput(std::make_unique<PdfOutput>(Root(), runs_));
     print::CurrentPrinterName().clear();
-    savedLogin_ = print::DocPrintDefaults().LoginUserName;
-    print::DocPrintDefaults().LoginUserName = [] { return QStringLiteral("Meier"); };
   }
 
   void TearDown() override {
     window_.reset();
     print::SetReportOutput(nullptr);
-    print::DocPrintDefaults().LoginUserName = savedLogin_;
     MasPrintData::TearDown();
   }
 
@@ -86,6 +82,7 @@ class MasPrintTest : public MasPrintData {
     services.Controll = &controll_;
     services.SettingsIniFile = Root() + QStringLiteral("_Werkora.ini");
     services.Printers = &printers_;
+    services.LoginUserName = [] { return QStringLiteral("Meier"); };
     return services;
   }
 
@@ -103,7 +100,6 @@ class MasPrintTest : public MasPrintData {
   TwoPrinters printers_;
   std::vector<PdfOutput::Run> runs_;
   std::unique_ptr<TMasPrint> window_;
-  std::function<QString()> savedLogin_;
 };
 
 TEST_F(MasPrintTest, TheOutputTypeChoosesTheLayout) {

@@ -13,10 +13,10 @@
 #include "MessageService.h"
 #include "WKComboBox.h"
 #include "WKSpinEdit.h"
-#include "projects/forms/PrintOptionsPanel.h"
 #include "report/core/DocPrinterSetup.h"
 #include "report/core/PrinterCapabilities.h"
 #include "report/core/WKLabel.h"
+#include "report/forms/PrintOptionsPanel.h"
 
 namespace {
 

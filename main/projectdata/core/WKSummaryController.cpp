@@ -1,4 +1,4 @@
-#include "editor/core/WKSummaryController.h"
+#include "projectdata/core/WKSummaryController.h"
 
 #include <QMetaObject>
 #include <string_view>

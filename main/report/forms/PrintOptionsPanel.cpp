@@ -1,4 +1,4 @@
-#include "projects/forms/PrintOptionsPanel.h"
+#include "report/forms/PrintOptionsPanel.h"
 
 #include <QCheckBox>
 #include <QComboBox>
