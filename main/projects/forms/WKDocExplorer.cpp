@@ -34,6 +34,7 @@
 #include "masterdata/core/AddressLinks.h"
 #include "masterdata/forms/ADRLong.h"
 #include "masterdata/forms/ADRRechnung.h"
+#include "projectdata/core/FieldReads.h"
 #include "projects/core/ExplorerData.h"
 #include "projects/core/PositionTree.h"
 #include "projects/forms/WKDocExplorerTerms.h"
@@ -43,9 +44,7 @@ namespace {
 
 const QString kCaption = QStringLiteral("Projekt-Explorer");
 
-QString Text(const TVAccess& view, const char* field) {
-  return QString::fromStdString(view.FieldText(field));
-}
+using projects::fields::Text;
 
 QTreeWidgetItem* AddNodes(const projects::ExplorerNode& node, QTreeWidgetItem* parent) {
   auto* item = new QTreeWidgetItem(parent, {node.text});
