@@ -5,14 +5,13 @@
 #include "ControllKeys.h"
 #include "FieldNumbers.h"
 #include "VAccess.h"
+#include "projectdata/core/FieldReads.h"
 
 namespace calc {
 
 namespace {
 
-QString Trimmed(const TVAccess& view, const char* field) {
-  return QString::fromStdString(view.FieldText(field)).trimmed();
-}
+using projects::fields::Trimmed;
 
 void SetText(TVAccess& view, const char* field, const QString& text) {
   view.SetFieldValue(field, text.toStdString());

@@ -9,6 +9,7 @@
 #include "FieldNumbers.h"
 #include "VAccess.h"
 #include "VAccessText.h"
+#include "projectdata/core/FieldReads.h"
 
 using controll::FixedText;
 using controll::FormattedNumberOf;
@@ -42,9 +43,7 @@ double CopperWeight(const TVAccess& material) {
   return NumberOf(material, "Werks_Gewicht2") / unit;
 }
 
-QString TrimmedText(const TVAccess& access, const char* field) {
-  return TrimLow(QString::fromStdString(access.FieldText(field)));
-}
+using projects::fields::LowTrimmed;
 
 }  // namespace
 
@@ -127,10 +126,10 @@ void PositionCopperValue(const TControllFirmSettings& firm, const TVAccess& posi
       totalSurcharge = CopperSurcharge(material, withPriceUnit, quote);
     }
   } else {
-    const QString commission = TrimmedText(position, "KommNr");
-    const QString lot = TrimmedText(position, "LosNr");
-    const QString title = TrimmedText(position, "TitelNr");
-    const QString number = TrimmedText(position, "PosNr");
+    const QString commission = LowTrimmed(position, "KommNr");
+    const QString lot = LowTrimmed(position, "LosNr");
+    const QString title = LowTrimmed(position, "TitelNr");
+    const QString number = LowTrimmed(position, "PosNr");
     parts.SetIndexNumber(0);
     parts.Clear();
     parts.SetFieldValue("Konto", account);
@@ -140,13 +139,13 @@ void PositionCopperValue(const TControllFirmSettings& firm, const TVAccess& posi
     parts.SetFieldValue("PosNr", TControllKeys::JustifyKey(number, 10).toStdString());
     parts.SetFieldValue("Naechst", std::string("1"));
     int16_t status = parts.GetEqual(0);
-    while (status == 0 && TrimmedText(parts, "KommNr") == commission &&
-           TrimmedText(parts, "LosNr") == lot && TrimmedText(parts, "Titel") == title &&
-           TrimmedText(parts, "PosNr") == number) {
+    while (status == 0 && LowTrimmed(parts, "KommNr") == commission &&
+           LowTrimmed(parts, "LosNr") == lot && LowTrimmed(parts, "Titel") == title &&
+           LowTrimmed(parts, "PosNr") == number) {
       const int field = kFirstQuantityField + level - 1;
       const double quantity =
           NumberOf(parts, parts.FieldValue(field), "Nr. " + std::to_string(field));
-      if (TrimmedText(parts, "Art1") == QLatin1String("M") &&
+      if (LowTrimmed(parts, "Art1") == QLatin1String("M") &&
           FindMaterial(material, parts.FieldText("Konto"))) {
         totalWeight += CopperWeight(material) * quantity;
         totalSurcharge +=

@@ -6,6 +6,7 @@
 
 #include "ControllKeys.h"
 #include "VAccess.h"
+#include "projectdata/core/FieldReads.h"
 
 namespace calc {
 
@@ -17,9 +18,7 @@ constexpr int kLinesPerRecord = 6;
 constexpr int kMaxLineLength = 60;
 constexpr int kMaxRecordNumber = 32767;  // LFDNR is a 16-bit integer
 
-QString Field(const TVAccess& view, const char* name) {
-  return QString::fromStdString(view.FieldText(name));
-}
+using projects::fields::Text;
 
 // The reads that end a position's records without a fault: key not found, end of file.
 bool ReadEnded(int16_t status) {
@@ -57,8 +56,8 @@ QString MeasurementErrorText(int code) {
 }
 
 MeasurementKey MeasurementKey::FromPosition(const TVAccess& position) {
-  return {Field(position, "KOMMNR"), Field(position, "LOSNR"), Field(position, "TITELNR"),
-          Field(position, "POSNR"), Field(position, "KENNUNG")};
+  return {Text(position, "KOMMNR"), Text(position, "LOSNR"), Text(position, "TITELNR"),
+          Text(position, "POSNR"), Text(position, "KENNUNG")};
 }
 
 void MeasurementKey::WriteTo(TVAccess& mas, int lfdNr) const {
@@ -70,10 +69,10 @@ void MeasurementKey::WriteTo(TVAccess& mas, int lfdNr) const {
 }
 
 bool MeasurementKey::Holds(const TVAccess& mas) const {
-  return Field(mas, "KOMMNR").trimmed() == kommNr.trimmed() &&
-         Field(mas, "LOSNR").trimmed() == losNr.trimmed() &&
-         Field(mas, "TITELNR").trimmed() == titelNr.trimmed() &&
-         Field(mas, "POSNR").trimmed() == posNr.trimmed();
+  return Text(mas, "KOMMNR").trimmed() == kommNr.trimmed() &&
+         Text(mas, "LOSNR").trimmed() == losNr.trimmed() &&
+         Text(mas, "TITELNR").trimmed() == titelNr.trimmed() &&
+         Text(mas, "POSNR").trimmed() == posNr.trimmed();
 }
 
 MeasurementLines::MeasurementLines() {

@@ -6,6 +6,7 @@
 #include "ControllKeys.h"
 #include "FieldNumbers.h"
 #include "VAccess.h"
+#include "projectdata/core/FieldReads.h"
 
 namespace calc {
 
@@ -62,9 +63,7 @@ double Value(ChainCursor& chain, int costKind, const PartialInvoice* partial) {
   return TControllKeys::Round2(share * q);
 }
 
-QString TrimmedText(const TVAccess& view, const char* field) {
-  return QString::fromStdString(view.FieldText(field)).trimmed();
-}
+using projects::fields::Trimmed;
 
 // The index of a field of the view; the view's current field stays.
 int IndexOf(TVAccess& view, const std::string& name, std::vector<std::string>& names) {
@@ -94,12 +93,12 @@ double PartialQuantity(const PositionQuantities& position, int n, bool cumulativ
 
 PercentRange PercentRange::Read(const TVAccess& view) {
   PercentRange range;
-  range.vpLosNr = TrimmedText(view, "VP_LOSNR");
-  range.vpTitelNr = TrimmedText(view, "VP_TITELNR");
-  range.vpPosNr = TrimmedText(view, "VP_POSNR");
-  range.bpLosNr = TrimmedText(view, "BP_LOSNR");
-  range.bpTitelNr = TrimmedText(view, "BP_TITELNR");
-  range.bpPosNr = TrimmedText(view, "BP_POSNR");
+  range.vpLosNr = Trimmed(view, "VP_LOSNR");
+  range.vpTitelNr = Trimmed(view, "VP_TITELNR");
+  range.vpPosNr = Trimmed(view, "VP_POSNR");
+  range.bpLosNr = Trimmed(view, "BP_LOSNR");
+  range.bpTitelNr = Trimmed(view, "BP_TITELNR");
+  range.bpPosNr = Trimmed(view, "BP_POSNR");
   const QString kind = QString::fromStdString(view.FieldText("VON_BIS_ART"));
   range.kind = kind.isEmpty() || kind.front() == QChar(0) ? QLatin1Char(' ') : kind.front();
   return range;

@@ -16,6 +16,7 @@
 #include "calc/core/MaterialPrices.h"
 #include "calc/core/PosKalkRules.h"
 #include "masterdata/core/CatalogueDialogTypes.h"
+#include "projectdata/core/FieldReads.h"
 
 namespace {
 
@@ -167,18 +168,12 @@ void CalcPosTotal(KalkState& s, const KalkFields& fkt, KalkFields& pos, int leve
 
 namespace {
 
-QString Text(const TVAccess& view, const std::string& field) {
-  return QString::fromStdString(view.FieldText(field));
-}
-QString Trimmed(const TVAccess& view, const std::string& field) {
-  return TrimLow(Text(view, field));
-}
+using projects::fields::LowTrimmed;
+using projects::fields::Text;
 double Number(const TVAccess& view, const std::string& field) {
   return controll::NumberOf(view, field);
 }
-bool Flag(const TVAccess& view, const std::string& field) {
-  return Text(view, field) == QLatin1String("True");
-}
+using projects::fields::Flag;
 void SetText(TVAccess& view, const std::string& field, const QString& text) {
   view.SetFieldValue(field, text.toStdString());
 }
@@ -251,10 +246,10 @@ void TPos_Kalk::ReadPosition(TVAccess& pos, TPosKalkRecord& r) {
   r.Vor = int32_t(Number(pos, "VOR"));
   r.Selbst = int32_t(Number(pos, "SELBST"));
   r.Naechst = int32_t(Number(pos, "Naechst"));
-  r.KommNr = Trimmed(pos, "KommNr");
-  r.LosNr = Trimmed(pos, "LOSNR");
-  r.TitelNr = Trimmed(pos, "TitelNR");
-  r.PosNr = Trimmed(pos, "PosNr");
+  r.KommNr = LowTrimmed(pos, "KommNr");
+  r.LosNr = LowTrimmed(pos, "LOSNR");
+  r.TitelNr = LowTrimmed(pos, "TitelNR");
+  r.PosNr = LowTrimmed(pos, "PosNr");
   r.Art = uint8_t(Number(pos, "Art"));
   const QString kennung = Text(pos, "KENNUNG");
   r.Kennung = kennung.isEmpty() ? ' ' : kennung[0].toLatin1();
@@ -341,7 +336,7 @@ void TPos_Kalk::WritePosition(TVAccess& pos, TPosKalkRecord& r) {
   SetText(pos, "Pos_Konto", r.Konto);
   SetText(pos, "Gruppe", r.Gruppe);
   // A unit the position already has stays.
-  const bool withUnit = Trimmed(pos, "EM").isEmpty();
+  const bool withUnit = LowTrimmed(pos, "EM").isEmpty();
   WriteBlock(pos, r, withUnit);
   SetText(pos, "PosBez1", r.Bez1);
   SetText(pos, "PosBez2", r.Bez2);
@@ -435,7 +430,7 @@ void TPos_Kalk::TakeService(TVAccess& fkt, TVAccess& lei, TPosKalkRecord& r) {
     r.StatDr = 5;
   }
   r.AkkordTArt = Text(lei, "Tab_Art");
-  if (!Trimmed(lei, "Netto9").isEmpty()) r.AkkordPreis = Number(lei, "Netto9");
+  if (!LowTrimmed(lei, "Netto9").isEmpty()) r.AkkordPreis = Number(lei, "Netto9");
   const double overhead = Number(fkt, "GemKosten");
   const double overheadPerHour = Number(fkt, "GemKostenDM");
   for (int l = 1; l <= 3; ++l) {

@@ -15,6 +15,7 @@
 #include "VAccessText.h"
 #include "calc/core/MaterialPrices.h"
 #include "calc/core/PosKalk.h"
+#include "projectdata/core/FieldReads.h"
 
 using controll::NumberOf;
 
@@ -32,9 +33,7 @@ std::string RowPrice(int kind, int level) {
   return "Preis" + std::to_string(kind) + "_" + std::to_string(level);
 }
 
-QString Trimmed(const TVAccess& view, const char* field) {
-  return TrimLow(QString::fromStdString(view.FieldText(field)));
-}
+using projects::fields::LowTrimmed;
 
 void SetFloat(TVAccess& view, const std::string& field, double value) {
   view.SetFieldValue(field, vaccess_text::FormatValue(value, TFieldType::ftFloat));
@@ -69,10 +68,10 @@ class Reconciler {
   void Run(const QString& kommNr, const QString& losNr, const QString& titelNr,
            const QString& posNr) {
     if (anySwitch_) {
-      kommNr_ = Trimmed(pos_, "KommNr");
-      losNr_ = Trimmed(pos_, "LosNr");
-      titelNr_ = Trimmed(pos_, "TitelNr");
-      posNr_ = Trimmed(pos_, "PosNr");
+      kommNr_ = LowTrimmed(pos_, "KommNr");
+      losNr_ = LowTrimmed(pos_, "LosNr");
+      titelNr_ = LowTrimmed(pos_, "TitelNr");
+      posNr_ = LowTrimmed(pos_, "PosNr");
     } else {
       kommNr_ = TrimLow(kommNr);
       losNr_ = TrimLow(losNr);
@@ -82,7 +81,7 @@ class Reconciler {
     const QString kennung = QString::fromStdString(pos_.FieldText("Kennung"));
     if (kennung.size() != 1) return;
     const char kind = kennung.front().toLatin1();
-    const QString account = Trimmed(pos_, "Pos_Konto");
+    const QString account = LowTrimmed(pos_, "Pos_Konto");
 
     if (kind == 'S' || kind == 'X') return PartsList(kind, account);
     if (anySwitch_)
@@ -155,24 +154,25 @@ class Reconciler {
   void PartsList(char kind, const QString& account) {
     QString rowKommNr;
     if (anySwitch_)
-      rowKommNr = Trimmed(views_.sourcePos ? *views_.sourcePos : pos_, "KommNr");
+      rowKommNr = LowTrimmed(views_.sourcePos ? *views_.sourcePos : pos_, "KommNr");
     else
-      rowKommNr = kommNr_.isEmpty() ? Trimmed(pos_, "KommNr") : kommNr_;
+      rowKommNr = kommNr_.isEmpty() ? LowTrimmed(pos_, "KommNr") : kommNr_;
     const std::string time = Named("ZEIT1", level_);
     const double remembered = NumberOf(pos_, time);
     const std::string targetKommNr =
-        TControllKeys::LeftJustify(Trimmed(pos_, "KommNr"), 10).toStdString();
+        TControllKeys::LeftJustify(LowTrimmed(pos_, "KommNr"), 10).toStdString();
 
     TVAccess& pma = Needed(views_.pma, "PMA");
     pma.SetIndexNumber(0);
     bool found = false;
     int16_t status = ReadRow(pma, rowKommNr, 1, false);
-    while (status == 0 && Trimmed(pma, "KommNr") == rowKommNr && Trimmed(pma, "LosNr") == losNr_ &&
-           Trimmed(pma, "Titel") == titelNr_ && Trimmed(pma, "PosNr") == posNr_) {
+    while (status == 0 && LowTrimmed(pma, "KommNr") == rowKommNr &&
+           LowTrimmed(pma, "LosNr") == losNr_ && LowTrimmed(pma, "Titel") == titelNr_ &&
+           LowTrimmed(pma, "PosNr") == posNr_) {
       found = true;
       const int64_t row = int64_t(NumberOf(pma, "Naechst"));
       pma.SetFieldValue("KommNr", targetKommNr);
-      const QString rowKind = Trimmed(pma, "Art1");
+      const QString rowKind = LowTrimmed(pma, "Art1");
       if (rowKind.size() == 1) RowRules(pma, rowKind.front().toLatin1());
       if (updateRows_)
         Saved(pma.Update());
@@ -223,7 +223,7 @@ class Reconciler {
   }
 
   void RowRules(TVAccess& pma, char rowKind) {
-    const QString account = Trimmed(pma, "Konto");
+    const QString account = LowTrimmed(pma, "Konto");
     const std::string time = Named("Zeit", level_);
     const std::string quantity = Named("Menge", level_);
     if (rowKind == 'L') {

@@ -33,6 +33,7 @@
 #include "calc/forms/CalcPageWidgets.h"
 #include "calc/forms/CalcViews.h"
 #include "projectdata/core/EditorState.h"
+#include "projectdata/core/FieldReads.h"
 
 namespace {
 
@@ -43,9 +44,7 @@ constexpr int16_t kStatusLocked = 84;
 constexpr int kRowRole = Qt::UserRole + 1;     // the node's row, 0 for the project node
 constexpr int kSelbstRole = Qt::UserRole + 2;  // the node's record position
 
-QString Trimmed(const TVAccess& view, const char* field) {
-  return QString::fromStdString(view.FieldText(field)).trimmed();
-}
+using projects::fields::Trimmed;
 
 void Inform(MessageKind kind, const QString& text) {
   CurrentMessageService().Show(kind, kCaption, text);

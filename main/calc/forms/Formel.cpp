@@ -24,6 +24,7 @@
 #include "RecordListKinds.h"
 #include "calc/core/MeasurementLanguage.h"
 #include "calc/forms/VarEin.h"
+#include "projectdata/core/FieldReads.h"
 
 using calc::FormulaKonto;
 using calc::FormulaRecord;
@@ -42,9 +43,7 @@ uint32_t CurrentRowPosition(const TBTR_ListBox& list) {
   return rows[size_t(line)].Position;
 }
 
-QString FieldOf(const TVAccess& view, const char* field) {
-  return QString::fromStdString(view.FieldText(field));
-}
+using projects::fields::Text;
 
 // A focus that the user moved, not one the window got back from a box or a popup.
 bool MovedFocus(const QEvent* event) {
@@ -402,8 +401,8 @@ void TFormelForm::FormUpDate() {
   if (kind_ != u"F") return;
   transfer_->setChecked(r.transferCalculation);
   for (int k = 1; k <= calc::kSubFormulas; ++k) {
-    Edit_V(k)->setText(FieldOf(formelAccess_, ("IF_Variable_" + std::to_string(k)).c_str()));
-    Edit_F(k)->setText(FieldOf(formelAccess_, ("IF_FormelNr_" + std::to_string(k)).c_str()));
+    Edit_V(k)->setText(Text(formelAccess_, ("IF_Variable_" + std::to_string(k)).c_str()));
+    Edit_F(k)->setText(Text(formelAccess_, ("IF_FormelNr_" + std::to_string(k)).c_str()));
   }
   for (int k = 1; k <= calc::kSubFormulas; ++k) LeseUF(k);
 }
@@ -537,7 +536,7 @@ void TFormelForm::SuchOK(const QString& text, int key) {
     view.SetFieldValue("Konto", FormulaKonto(kind_, trimmed).toStdString());
   view.SetFieldValue("KZ", kind_.toStdString());
   // A record of another kind behind the last one of this kind is no hit.
-  if (view.GetGreaterOrEqual() != 0 || FieldOf(view, "KZ") != kind_) return;
+  if (view.GetGreaterOrEqual() != 0 || Text(view, "KZ") != kind_) return;
   FormUpDate();
   suchKey_->setText(calc::FormulaFromBuffer(view).key);
   newMode_ = false;
@@ -584,7 +583,7 @@ void TFormelForm::Browse(int key) {
     default:
       return;
   }
-  if (status != 0 || FieldOf(view, "KZ") != kind_) {
+  if (status != 0 || Text(view, "KZ") != kind_) {
     // Nothing of this kind there: the shown record stays.
     if (haveShown) {
       view.SetPosition(shown);
@@ -607,7 +606,7 @@ QString TFormelForm::ProposedNumber() {
   view.SetFieldValue("KZ", std::string("F"));
   view.SetFieldValue("Konto", std::string("99999"));
   if (view.GetLessOrEqual() != 0) return QStringLiteral("1");
-  const QString konto = FieldOf(view, "Konto").trimmed();
+  const QString konto = Text(view, "Konto").trimmed();
   bool digits = !konto.isEmpty();
   for (QChar c : konto) digits = digits && c >= u'0' && c <= u'9';
   if (!digits) return {};

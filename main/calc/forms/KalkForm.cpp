@@ -45,6 +45,7 @@
 #include "calc/forms/KlkPrint.h"
 #include "projectdata/core/ChainWalker.h"
 #include "projectdata/core/EditorState.h"
+#include "projectdata/core/FieldReads.h"
 
 namespace {
 
@@ -60,13 +61,8 @@ constexpr int kAbsoluteIndexRole = Qt::UserRole + 1;
 // The height of the pages 1, 5, 6 and 7, kept while the program runs.
 int rememberedHeight = kMinimumHeight;
 
-QString Text(const TVAccess& view, const char* field) {
-  return QString::fromStdString(view.FieldText(field));
-}
-
-QString Trimmed(const TVAccess& view, const char* field) {
-  return Text(view, field).trimmed();
-}
+using projects::fields::Text;
+using projects::fields::Trimmed;
 
 // "Aus&gabe" without an opener of the caller's: the calculation print, shown modally.
 void OpenCalculationPrint(TForm_Controll* controll, const TFirmSettings& firm, QWidget* parent,

@@ -16,6 +16,7 @@
 #include "PictureMask.h"
 #include "VAccess.h"
 #include "calc/forms/CalcPageWidgets.h"
+#include "projectdata/core/FieldReads.h"
 
 namespace calc {
 
@@ -25,9 +26,7 @@ constexpr int kTotal = kTotalsRows + 1;  // the "GESAMT" line's index among the 
 constexpr const char* kMoneyMask = "###,###.##";
 const QString kFNgesHint = QStringLiteral("Weitere Deckungsbeiträge anzeigen = rechte Maustaste!");
 
-QString Trimmed(const TVAccess& view, const char* field) {
-  return QString::fromStdString(view.FieldText(field)).trimmed();
-}
+using projects::fields::Trimmed;
 
 }  // namespace
 

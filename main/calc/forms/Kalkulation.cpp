@@ -30,6 +30,7 @@
 #include "calc/forms/KalkGridModel.h"
 #include "calc/forms/KalkPartsGrid.h"
 #include "calc/forms/KalkulationReprice.h"
+#include "projectdata/core/FieldReads.h"
 #include "projectdata/core/WKSummaryController.h"
 
 namespace {
@@ -68,9 +69,7 @@ bool CountsInTotal(int statDr) {
   return statDr == 0 || statDr == 2 || statDr == 4 || statDr == 5 || statDr == 6;
 }
 
-QString TrimmedText(const TVAccess& view, const char* field) {
-  return QString::fromStdString(view.FieldText(field)).trimmed();
-}
+using projects::fields::Trimmed;
 
 }  // namespace
 
@@ -216,8 +215,8 @@ void TKalkulation::InitPosition(TVAccess& fkt, uint32_t positionRecord, bool hid
 
   posklkTth_->SetPosition(positionRecord);
   if (posklkTth_->GetDirect() == 0) {
-    captionLos_ = TrimmedText(*posklkTth_, "LOSNR");
-    captionTitel_ = TrimmedText(*posklkTth_, "TITELNR");
+    captionLos_ = Trimmed(*posklkTth_, "LOSNR");
+    captionTitel_ = Trimmed(*posklkTth_, "TITELNR");
   }
   StartTotals();
 
@@ -251,7 +250,7 @@ void TKalkulation::InitPosition(TVAccess& fkt, uint32_t positionRecord, bool hid
 }
 
 void TKalkulation::ShowHeaderPosition() {
-  Header("StaticPosNr")->setText(TrimmedText(*posklk_, "POSNR"));
+  Header("StaticPosNr")->setText(Trimmed(*posklk_, "POSNR"));
   Header("StaticPosEinheit")->setText(QString::fromStdString(posklk_->FieldText("EM")));
   Header("StaticPosMenge")->setText(QString::fromStdString(controll::FixedText(menge_, 3)));
   Header("StaticPosBez1")->setText(QString::fromStdString(posklk_->FieldText("POSBEZ1")));

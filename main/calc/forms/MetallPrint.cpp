@@ -29,6 +29,7 @@
 #include "calc/print/MetalListRun.h"
 #include "documents/core/DocPrintHooks.h"
 #include "projectdata/core/EditorState.h"
+#include "projectdata/core/FieldReads.h"
 #include "report/core/WKGetReport.h"
 #include "report/core/WKLabel.h"
 #include "report/forms/WKGetReportPanel.h"
@@ -39,9 +40,7 @@ const QString kCaption = QStringLiteral("Metall - Liste");
 // The project file's key by project number.
 constexpr int kProjectKeyByNumber = 6;
 
-QString Trimmed(const TVAccess& view, const char* field) {
-  return QString::fromStdString(view.FieldText(field)).trimmed();
-}
+using projects::fields::Trimmed;
 
 QCheckBox* Check(const char* name, const char* caption, bool checked, QWidget* parent) {
   auto* box = new QCheckBox(QString::fromUtf8(caption), parent);

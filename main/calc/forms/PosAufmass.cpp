@@ -18,14 +18,13 @@
 #include "MessageService.h"
 #include "VAccess.h"
 #include "calc/core/AufmassTable.h"
+#include "projectdata/core/FieldReads.h"
 
 namespace {
 
 const QString kCaption = QStringLiteral("Massenberechnung");
 
-QString Text(const TVAccess& view, const char* field) {
-  return QString::fromStdString(view.FieldText(field));
-}
+using projects::fields::Text;
 
 // Units shown with three decimals: a blank (or none), "%", "C", "G", "K" or "T" first.
 bool ThreeDecimals(const QString& unit) {

@@ -10,18 +10,14 @@
 #include "VAccess.h"
 #include "calc/core/PercentBase.h"
 #include "documents/core/DocPrintPercent.h"
+#include "projectdata/core/FieldReads.h"
 
 namespace calc {
 
 namespace {
 
-QString Text(const TVAccess& view, const char* field) {
-  return QString::fromStdString(view.FieldText(field));
-}
-
-QString Trimmed(const TVAccess& view, const char* field) {
-  return Text(view, field).trimmed();
-}
+using projects::fields::Text;
+using projects::fields::Trimmed;
 
 // The quantities of a position as the prints read them.
 class PrintedQuantities : public PositionQuantities {

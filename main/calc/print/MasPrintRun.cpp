@@ -8,6 +8,7 @@
 #include "VAccess.h"
 #include "calc/core/MeasurementLanguage.h"
 #include "projectdata/core/ChainWalker.h"
+#include "projectdata/core/FieldReads.h"
 #include "report/core/WKLabel.h"
 
 namespace calc {
@@ -23,13 +24,7 @@ using print::TWKRichText;
 const QString kMasMenge = QStringLiteral("MasMenge");
 const QString kDruckDatum = QStringLiteral("DruckDatum");
 
-QString FieldString(const TVAccess& view, const char* field) {
-  return QString::fromStdString(view.FieldText(field));
-}
-
-QString Trimmed(const TVAccess& view, const char* field) {
-  return FieldString(view, field).trimmed();
-}
+using projects::fields::Trimmed;
 
 // The kind letter of the record in the view: a position of `Kennung` "T" is a text ("X").
 QChar ChainKind(const TVAccess& record) {
@@ -206,7 +201,8 @@ void MasPrintRun::BuildGroups() {
   projects::VAccessChainSource source(pos);
   projects::ChainWalker walker(source, firstPos_);
   while (walker.Next())
-    if (ChainKind(pos) == u'P') groups_.Add(FieldString(pos, "POSNR"), walker.Current().position);
+    if (ChainKind(pos) == u'P')
+      groups_.Add(projects::fields::Text(pos, "POSNR"), walker.Current().position);
   if (walker.Outcome() == projects::ChainOutcome::kLinkBack ||
       walker.Outcome() == projects::ChainOutcome::kSelfLink)
     chainBroken_ = true;
@@ -216,7 +212,7 @@ void MasPrintRun::LoadText(MeasurementText& text) {
   text.Options = lines;
   text.Load(*v_.pos, *v_.mas);
   if (&text == &text_) {
-    const QString unit = FieldString(*v_.pos, "EM");
+    const QString unit = projects::fields::Text(*v_.pos, "EM");
     textUnit_ = unit.isEmpty() ? QStringLiteral(" ") : unit;
   }
   for (const QString& warning : text.Warnings())
@@ -316,11 +312,11 @@ void MasPrintRun::LotOrTitle(QChar kind) {
 
 bool MasPrintRun::LotHasQuantity(uint32_t lot) {
   TVAccess& pos = *v_.pos;
-  const QString losNr = FieldString(pos, "LOSNR");
+  const QString losNr = projects::fields::Text(pos, "LOSNR");
   projects::VAccessChainSource source(pos);
   projects::ChainWalker walker(source, lot);
   double sum = 0;
-  while (walker.Next() && FieldString(pos, "LOSNR") == losNr)
+  while (walker.Next() && projects::fields::Text(pos, "LOSNR") == losNr)
     if (KindOf(pos) == u'P') sum += QuantityOf(pos, 0);
   pos.SetPosition(lot);
   pos.GetDirect();
@@ -329,12 +325,12 @@ bool MasPrintRun::LotHasQuantity(uint32_t lot) {
 
 bool MasPrintRun::TitleHasLines(uint32_t title) {
   TVAccess& pos = *v_.pos;
-  const QString titelNr = FieldString(pos, "TITELNR");
+  const QString titelNr = projects::fields::Text(pos, "TITELNR");
   projects::VAccessChainSource source(pos);
   projects::ChainWalker walker(source, title);
   MeasurementText probe;
   bool found = false;
-  while (!found && walker.Next() && FieldString(pos, "TITELNR") == titelNr) {
+  while (!found && walker.Next() && projects::fields::Text(pos, "TITELNR") == titelNr) {
     if (KindOf(pos) != u'P') continue;
     LoadText(probe);
     found = !probe.Text().isEmpty();
@@ -379,7 +375,7 @@ void MasPrintRun::PositionStep() {
     positionOpen_ = false;
     return;
   }
-  const QString number = FieldString(*v_.pos, "POSNR");
+  const QString number = projects::fields::Text(*v_.pos, "POSNR");
   bool place = false;
   if (kind == maskinds::kAufmassliste)
     place = true;
@@ -437,7 +433,7 @@ void MasPrintRun::OpenPosition() {
     linesPrinted_ = true;
     return;
   }
-  const uint32_t member = groups_.TakeNext(FieldString(pos, "POSNR"));
+  const uint32_t member = groups_.TakeNext(projects::fields::Text(pos, "POSNR"));
   if (member == 0) {
     groupOpen_ = false;
     linesPrinted_ = true;

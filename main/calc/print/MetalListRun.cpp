@@ -5,6 +5,7 @@
 #include "FieldNumbers.h"
 #include "VAccess.h"
 #include "calc/core/PosKalk.h"
+#include "projectdata/core/FieldReads.h"
 #include "report/core/WKLabel.h"
 
 namespace calc {
@@ -20,9 +21,7 @@ using print::TWKRichText;
 constexpr const char* kCountMask = "#######.##";
 constexpr const char* kWeightMask = "######.###";
 
-QString Trimmed(const TVAccess& view, const char* field) {
-  return QString::fromStdString(view.FieldText(field)).trimmed();
-}
+using projects::fields::Trimmed;
 
 int StatusOf(const TVAccess& pos) {
   return int(controll::NumberOf(pos, "STATDR"));

@@ -40,9 +40,7 @@ double Amount(double price, double quantity, double factor = 1) {
   return Round2(factor * p * q);
 }
 
-QString Text(const TVAccess& view, const std::string& field) {
-  return fields::Text(view, field);
-}
+using fields::Text;
 
 // The unit as the print compares it: one blank when empty.
 QString UnitOf(const TVAccess& view) {

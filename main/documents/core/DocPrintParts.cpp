@@ -13,6 +13,7 @@
 #include "RtfReader.h"
 #include "VAccess.h"
 #include "calc/core/MeasurementLanguage.h"
+#include "projectdata/core/FieldReads.h"
 #include "texteditors/TextStore.h"
 
 namespace print {
@@ -22,9 +23,7 @@ namespace {
 const QString kPartialHeader = QStringLiteral("Teilaufmaß: ");
 constexpr int kMaxPartials = 40;
 
-QString Text(const TVAccess& view, const char* field) {
-  return QString::fromStdString(view.FieldText(field));
-}
+using projects::fields::Text;
 
 double Number(const TVAccess& view, const std::string& field) {
   return controll::NumberOf(view, field);

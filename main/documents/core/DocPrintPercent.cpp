@@ -7,6 +7,7 @@
 #include "MessageService.h"
 #include "VAccess.h"
 #include "projectdata/core/ChainWalker.h"
+#include "projectdata/core/FieldReads.h"
 
 namespace print {
 
@@ -14,9 +15,7 @@ namespace {
 
 constexpr int kPartials = 40;
 
-QString Text(const TVAccess& view, const char* field) {
-  return QString::fromStdString(view.FieldText(field));
-}
+using projects::fields::Text;
 
 QString Unit(const TVAccess& view) {
   const QString unit = Text(view, "EM");

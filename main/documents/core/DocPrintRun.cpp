@@ -34,9 +34,7 @@ void SetText(TVAccess& view, std::string_view field, const QString& text) {
   view.SetFieldValue(field, text.toStdString());
 }
 
-double Number(const TVAccess& view, const std::string& field) {
-  return projects::fields::Real(view, field);
-}
+using projects::fields::Real;
 
 // Day numbers as the date fields of the project record hold them (day 0: 30.12.1899).
 double DayNumber(const QDate& date) {
@@ -354,13 +352,13 @@ void TDocPrintRun::SetDocument(uint32_t position, const QString& kindIn, int par
     r.VobProject = true;
   }
 
-  r.OverheadPercent = status == 0 ? Number(fkt, "GEMKOSTEN") : 0;
-  r.OverheadAmount = status == 0 ? Number(fkt, "GEMKOSTENDM") : 0;
+  r.OverheadPercent = status == 0 ? Real(fkt, "GEMKOSTEN") : 0;
+  r.OverheadAmount = status == 0 ? Real(fkt, "GEMKOSTENDM") : 0;
   r.PartialNo = qBound(0, partialNo, 40);
 
   if (IsSettlementKind(kind)) {
-    r.VatRate = status == 0 ? Number(fkt, "MwSt") : 0;
-    r.NetBeforeMode = status == 0 ? int(Number(fkt, "Netto_vor0104")) : 0;
+    r.VatRate = status == 0 ? Real(fkt, "MwSt") : 0;
+    r.NetBeforeMode = status == 0 ? int(Real(fkt, "Netto_vor0104")) : 0;
     if (r.Cumulative) d.fields.ZahlungenVisible = true;
   } else {
     r.NetBeforeMode = 0;
@@ -368,11 +366,11 @@ void TDocPrintRun::SetDocument(uint32_t position, const QString& kindIn, int par
   if (kind != u"AbschlRech" && d.firm.TR_Mengen) r.Cumulative = false;
 
   r.CopperQuote = 0;
-  if (status == 0 && d.firm.mitCU && !d.firm.Kupferinkl) r.CopperQuote = Number(fkt, "Kupferwert");
+  if (status == 0 && d.firm.mitCU && !d.firm.Kupferinkl) r.CopperQuote = Real(fkt, "Kupferwert");
 
   d.fields.Page = printerPage == 1 ? 1 : 0;
 
-  const int level = status == 0 ? int(Number(fkt, "AufEbene")) : 1;
+  const int level = status == 0 ? int(Real(fkt, "AufEbene")) : 1;
   r.ProjectLevel = level >= 1 && level <= 3 ? level : 1;
   r.PrintLevel = r.ProjectLevel;
   d.fields.LevelChoice = r.PrintLevel;
@@ -421,7 +419,7 @@ void TDocPrintRun::PrepareKind(const QString& kindArg) {
   }
   if (!numberField.isEmpty()) f.NumberText = Text(fkt, numberField.toStdString()).trimmed();
   if (!dateField.isEmpty()) {
-    const double day = Number(fkt, dateField.toStdString());
+    const double day = Real(fkt, dateField.toStdString());
     if (day != 0) f.BucDate = FromDayNumber(day);
   }
 
@@ -463,7 +461,7 @@ bool TDocPrintRun::PrepareProjectRecord() {
     SetText(fkt, "Datum", date.toString(QStringLiteral("dd.MM.yyyy")));
   } else if (const QString dateField = DateFieldOfKind(r.Kind); !dateField.isEmpty()) {
     fkt.SetFieldValue(dateField.toStdString(), DayNumber(date));
-    if (IsInvoiceKind(r.Kind) && Number(fkt, "AuftrDate") == 0 && d.options.Checked("VerbuchBox"))
+    if (IsInvoiceKind(r.Kind) && Real(fkt, "AuftrDate") == 0 && d.options.Checked("VerbuchBox"))
       fkt.SetFieldValue("AuftrDate", DayNumber(date));
   }
 
@@ -746,7 +744,7 @@ void TDocPrintRun::Impl::FindAddresses() {
           QStringLiteral("DIREKTRECHNUNG"), QStringLiteral("GUTSCHRIFT"),
           QStringLiteral("ABSCHLRECH"),     QStringLiteral("SCHLUSSRECH")};
       if (invoiceKinds.contains(run.Kind.toUpper()) &&
-          find(QStringLiteral("R"), account, int64_t(Number(DBFKT, "RecAnsch")))) {
+          find(QStringLiteral("R"), account, int64_t(Real(DBFKT, "RecAnsch")))) {
         addresses.InvoiceAddressFound = true;
         addresses.DocumentEmail = Text(ADR, "Email");
       } else if (find(QStringLiteral("P"), Text(DBFKT, "Key"), firm.FibuMandant) ||
@@ -761,7 +759,7 @@ void TDocPrintRun::Impl::FindAddresses() {
 
 uint32_t TDocPrintRun::Impl::ChainStart() {
   if (run.Kind != u"AbschlRech") {
-    const uint32_t first = uint32_t(Number(DBFKT, "Erstepos"));
+    const uint32_t first = uint32_t(Real(DBFKT, "Erstepos"));
     if (first == 0) return 0;
     DBPOS.SetPosition(first);
     return DBPOS.GetDirect() == 0 ? first : 0;

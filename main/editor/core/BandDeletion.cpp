@@ -21,13 +21,8 @@ using chainrecords::PositionField;
 using chainrecords::ReadAt;
 using chainrecords::StoreLink;
 
-QString Text(const TVAccess& view, const char* field) {
-  return projects::fields::Text(view, field);
-}
-
-QString Trimmed(const TVAccess& view, const char* field) {
-  return projects::fields::Trimmed(view, field);
-}
+using projects::fields::Text;
+using projects::fields::Trimmed;
 
 // The records that belong to a title in the chain: pictures, positions and free positions.
 bool TitleMember(char kz) {

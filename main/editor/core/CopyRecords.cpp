@@ -29,18 +29,10 @@ using chainrecords::PositionField;
 using chainrecords::ReadAt;
 using chainrecords::StoreLink;
 
-QString Text(const TVAccess& view, const std::string& field) {
-  return projects::fields::Text(view, field);
-}
-QString Trimmed(const TVAccess& view, const std::string& field) {
-  return projects::fields::Trimmed(view, field);
-}
-double Real(const TVAccess& view, const std::string& field) {
-  return projects::fields::Real(view, field);
-}
-bool Flag(const TVAccess& view, const std::string& field) {
-  return projects::fields::Flag(view, field);
-}
+using projects::fields::Flag;
+using projects::fields::Real;
+using projects::fields::Text;
+using projects::fields::Trimmed;
 void SetText(TVAccess& view, const std::string& field, const QString& value) {
   view.SetFieldValue(field, value.toStdString());
 }

@@ -7,6 +7,7 @@
 #include "LockFiles.h"
 #include "VAccess.h"
 #include "WKConvertDate.h"
+#include "projectdata/core/FieldReads.h"
 
 namespace editor {
 
@@ -44,9 +45,7 @@ QString TrimmedField(const TVAccess& table, const char* name) {
 
 namespace {
 
-int FieldNumber(const TVAccess& table, const char* name) {
-  return TrimmedField(table, name).toInt();
-}
+using projects::fields::Whole;
 
 }  // namespace
 
@@ -82,10 +81,10 @@ THeadLock LockHeadRecord(TVAccess& fkt, const QString& projectKey, uint32_t proj
 
 void TakeOpenedProject(TVAccess& fkt, TOpenProjectValues& values) {
   values.EditorProjectNo = TrimmedField(fkt, "KEY");
-  values.PositionStep = FieldNumber(fkt, "POSABSTAND");
-  values.TenderedState = FieldNumber(fkt, "AUSGESCHRIEBEN");
+  values.PositionStep = Whole(fkt, "POSABSTAND");
+  values.TenderedState = Whole(fkt, "AUSGESCHRIEBEN");
   values.ProjectAccount = QString::fromStdString(fkt.FieldText("KONTO"));
-  values.CalcLevel = CalcLevelOf(FieldNumber(fkt, "AUFEBENE"));
+  values.CalcLevel = CalcLevelOf(Whole(fkt, "AUFEBENE"));
   if (values.PositionStep <= 0) {
     values.PositionStep = 1;
     fkt.SetFieldValue("POSABSTAND", int64_t(1));

@@ -17,13 +17,8 @@ namespace {
 const QString kCaption = QStringLiteral("Werkora");
 constexpr int16_t kNoRecord = 43;
 
-QString Text(const TVAccess& view, const char* field) {
-  return projects::fields::Text(view, field);
-}
-
-QString Trimmed(const TVAccess& view, const char* field) {
-  return projects::fields::Trimmed(view, field);
-}
+using projects::fields::Text;
+using projects::fields::Trimmed;
 
 int16_t ReadAt(TVAccess& view, uint32_t position) {
   if (position == 0) return kNoRecord;

@@ -42,21 +42,14 @@ bool SamePrice(double a, double b) {
   return Round2(a) == Round2(b);
 }
 
-QString Text(const TVAccess& view, const std::string& field) {
-  return projects::fields::Text(view, field);
-}
+using projects::fields::Text;
 
 double Number(const TVAccess& view, const std::string& field) {
   return controll::NumberOf(view, field);
 }
 
-int Whole(const TVAccess& view, const std::string& field) {
-  return int(projects::fields::Whole(view, field));
-}
-
-bool Flag(const TVAccess& view, const std::string& field) {
-  return projects::fields::Flag(view, field);
-}
+using projects::fields::Flag;
+using projects::fields::Whole;
 
 void Set(TVAccess& view, const std::string& field, const QString& value) {
   view.SetFieldValue(field, value.toStdString());

@@ -22,13 +22,8 @@ bool IsDigit(QChar c) {
   return c >= u'0' && c <= u'9';
 }
 
-QString Text(const TVAccess& view, const char* field) {
-  return projects::fields::Text(view, field);
-}
-
-QString Trimmed(const TVAccess& view, const char* field) {
-  return projects::fields::Trimmed(view, field);
-}
+using projects::fields::Text;
+using projects::fields::Trimmed;
 
 void SetText(TVAccess& view, const char* field, const QString& value) {
   view.SetFieldValue(field, value.toStdString());

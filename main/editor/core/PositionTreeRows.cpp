@@ -5,6 +5,7 @@
 
 #include "VAccess.h"
 #include "VAccessText.h"
+#include "projectdata/core/FieldReads.h"
 
 namespace editor {
 
@@ -15,9 +16,7 @@ namespace {
 const QString kSmallFont = QStringLiteral("DejaVu Sans Condensed");
 const QString kTreeFont = QStringLiteral("Arial");
 
-QString Text(const TVAccess& view, const char* field) {
-  return QString::fromStdString(view.FieldText(field));
-}
+using projects::fields::Text;
 
 std::optional<double> Number(const TVAccess& view, const char* field) {
   const TFieldValue value = view.FieldValue(field);
@@ -32,12 +31,7 @@ std::optional<double> Number(const TVAccess& view, const char* field) {
   return number;
 }
 
-int Whole(const TVAccess& view, const char* field) {
-  const TFieldValue value = view.FieldValue(field);
-  if (const int64_t* i = std::get_if<int64_t>(&value)) return int(*i);
-  if (const double* d = std::get_if<double>(&value)) return int(*d);
-  return Text(view, field).trimmed().toInt();
-}
+using projects::fields::Whole;
 
 // The text field of the record at position, read through view (a lot or title view of the chain
 // file); empty when it cannot be read.

@@ -9,6 +9,7 @@
 #include "btrieve_api.h"
 #include "calc/core/KalkFields.h"
 #include "calc/core/PosKalk.h"
+#include "projectdata/core/FieldReads.h"
 
 namespace editor {
 
@@ -17,9 +18,7 @@ namespace {
 // The engine's status for a position that holds no record.
 constexpr int16_t kInvalidPosition = 43;
 
-QString Trimmed(const TVAccess& view, const char* field) {
-  return TrimLow(QString::fromStdString(view.FieldText(field)));
-}
+using projects::fields::LowTrimmed;
 
 // The first record by key 4 (`KommNr`, `Selbst`): a chain whose first record moved still has it
 // under its own `Selbst`. 0, or the status of the read.
@@ -89,10 +88,10 @@ TReconcileResult ReconcileDocument(TPos_Kalk& kalk, const TReconcileViews& views
   while (walker.Next()) {
     ++result.records;
     if (walker.Current().head.kz == 'P') {
-      const QString kommNr = Trimmed(pos, "KOMMNR");
-      const QString losNr = Trimmed(pos, "LOSNR");
-      const QString titelNr = Trimmed(pos, "TITELNR");
-      const QString posNr = Trimmed(pos, "POSNR");
+      const QString kommNr = LowTrimmed(pos, "KOMMNR");
+      const QString losNr = LowTrimmed(pos, "LOSNR");
+      const QString titelNr = LowTrimmed(pos, "TITELNR");
+      const QString posNr = LowTrimmed(pos, "POSNR");
       // The levels share the catalogue records: one read per record and position.
       calc::CatalogueReads reads;
       engineViews.reads = &reads;

@@ -9,13 +9,8 @@ namespace editor {
 
 namespace {
 
-QString Text(const TVAccess& view, const char* field) {
-  return QString::fromStdString(view.FieldText(field));
-}
-
-QString Trimmed(const TVAccess& view, const char* field) {
-  return Text(view, field).trimmed();
-}
+using projects::fields::Text;
+using projects::fields::Trimmed;
 
 void SetText(TVAccess& view, const char* field, const QString& value) {
   view.SetFieldValue(field, value.toStdString());

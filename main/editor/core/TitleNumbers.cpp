@@ -18,13 +18,8 @@ const QString kCaption = QStringLiteral("Werkora");
 constexpr int16_t kNoRecord = 43;
 constexpr int kKeyWidth = 10;
 
-QString Text(const TVAccess& view, const char* field) {
-  return projects::fields::Text(view, field);
-}
-
-QString Trimmed(const TVAccess& view, const char* field) {
-  return projects::fields::Trimmed(view, field);
-}
+using projects::fields::Text;
+using projects::fields::Trimmed;
 
 void Put(TVAccess& view, const char* field, const QString& value) {
   view.SetFieldValue(field, value.toStdString());

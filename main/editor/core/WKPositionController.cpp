@@ -16,6 +16,7 @@
 #include "VAccessText.h"
 #include "editor/core/WKStreamController.h"
 #include "projectdata/core/ChainWalker.h"
+#include "projectdata/core/FieldReads.h"
 #include "report/core/ReportFonts.h"
 #include "report/core/TextHeight.h"
 #include "report/core/WKFormController.h"
@@ -28,29 +29,10 @@ const QString kCaption = QStringLiteral("Werkora");
 // Stored RTF texts are written for this size and scaled to the font's, as the print does.
 constexpr int kStoredRtfPoints = 9;
 
-QString Text(const TVAccess& view, const char* field) {
-  return QString::fromStdString(view.FieldText(field));
-}
-
-QString Trimmed(const TVAccess& view, const char* field) {
-  return Text(view, field).trimmed();
-}
-
-int64_t Whole(const TVAccess& view, const char* field) {
-  const TFieldValue value = view.FieldValue(field);
-  if (const int64_t* i = std::get_if<int64_t>(&value)) return *i;
-  if (const double* d = std::get_if<double>(&value)) return int64_t(*d);
-  if (const std::string* s = std::get_if<std::string>(&value))
-    return QString::fromStdString(*s).trimmed().toLongLong();
-  return 0;
-}
-
-double Real(const TVAccess& view, const char* field) {
-  const TFieldValue value = view.FieldValue(field);
-  if (const double* d = std::get_if<double>(&value)) return *d;
-  if (const int64_t* i = std::get_if<int64_t>(&value)) return double(*i);
-  return 0;
-}
+using projects::fields::Real;
+using projects::fields::Text;
+using projects::fields::Trimmed;
+using projects::fields::Whole;
 
 int WholeUnits(double value) {
   return int(std::nearbyint(value));

@@ -15,6 +15,7 @@
 #include "VAccess.h"
 #include "calc/core/PercentBase.h"
 #include "editor/core/WKStream.h"
+#include "projectdata/core/FieldReads.h"
 
 namespace editor {
 
@@ -67,9 +68,7 @@ bool PercentUnit(const QString& unit) {
   return unit.startsWith(QLatin1Char('%'));
 }
 
-QString Trimmed(const TVAccess& table, const char* field) {
-  return QString::fromStdString(table.FieldText(field)).trimmed();
-}
+using projects::fields::Trimmed;
 
 bool Counts(int statDr) {
   return statDr == 0 || statDr == 2 || statDr == 4 || statDr == 5 || statDr == 6;

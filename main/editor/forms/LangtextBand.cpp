@@ -39,9 +39,7 @@ constexpr int kBottomRoom = 5;
 // The line measure: the character height plus this.
 constexpr int kLineGap = 3;
 
-QString Text(const TVAccess& view, const char* field) {
-  return projects::fields::Text(view, field);
-}
+using projects::fields::Text;
 
 int CharacterHeight(const QTextDocument& doc, int position, double dpi) {
   QTextCursor cursor(const_cast<QTextDocument*>(&doc));

@@ -65,9 +65,7 @@ QColor ButtonFace() {
   return QApplication::palette().color(QPalette::Button);
 }
 
-QString Field(TVAccess& view, const char* name) {
-  return QString::fromStdString(view.FieldText(name)).trimmed();
-}
+using projects::fields::Trimmed;
 
 }  // namespace
 
@@ -212,7 +210,7 @@ void TPageEditor::ShowExtendedAddress() {
   adr->SetIndexNumber(0);
   adr->Clear();
   adr->SetFieldValue("KZ", std::string("P"));
-  adr->SetFieldValue("KONTO", Field(FKT_Erf(), "KEY").toStdString());
+  adr->SetFieldValue("KONTO", Trimmed(FKT_Erf(), "KEY").toStdString());
   // Without an accounting client the explorer files it under the first one.
   adr->SetFieldValue("INDEX", int64_t(FirmSettings.FibuMandant > 0 ? FirmSettings.FibuMandant : 1));
   if (adr->GetEqual() == 0) {
@@ -225,9 +223,9 @@ void TPageEditor::ShowInvoiceAddress() {
   HasInvoiceAddress = false;
   if (!panel4_) return;
   TVAccess& fkt = FKT_Erf();
-  const QString account = Field(fkt, "KONTO");
+  const QString account = Trimmed(fkt, "KONTO");
   bool isNumber = false;
-  int recAnsch = Field(fkt, "RECANSCH").toInt(&isNumber);
+  int recAnsch = Trimmed(fkt, "RECANSCH").toInt(&isNumber);
   if (!isNumber) recAnsch = 0;
   if (recAnsch <= 0) {
     panel4_->clear();
@@ -264,11 +262,11 @@ void TPageEditor::ShowProjectInfo() {
   }
   TVAccess& fkt = FKT_Erf();
   info_->InfoBox->clear();
-  info_->InfoBox->append(QStringLiteral("KommNr: ") + Field(fkt, "KEY"));
-  info_->InfoBox->append(QStringLiteral("Kunde: ") + Field(fkt, "KONTO"));
-  info_->InfoBox->append(QStringLiteral("Kennz.: ") + Field(fkt, "KENNZ"));
-  info_->InfoBox->append(QStringLiteral("TRechnr.: ") + Field(fkt, "TRECHNR"));
-  info_->InfoBox->append(QStringLiteral("Gaeb-OZ: ") + Field(fkt, "GAEB_OS"));
+  info_->InfoBox->append(QStringLiteral("KommNr: ") + Trimmed(fkt, "KEY"));
+  info_->InfoBox->append(QStringLiteral("Kunde: ") + Trimmed(fkt, "KONTO"));
+  info_->InfoBox->append(QStringLiteral("Kennz.: ") + Trimmed(fkt, "KENNZ"));
+  info_->InfoBox->append(QStringLiteral("TRechnr.: ") + Trimmed(fkt, "TRECHNR"));
+  info_->InfoBox->append(QStringLiteral("Gaeb-OZ: ") + Trimmed(fkt, "GAEB_OS"));
   info_->show();
 }
 
@@ -369,14 +367,14 @@ void TPageEditor::TButtonDocClick() {
   TVAccess& fkt = FKT_Erf();
   TDocZuOrdInput input;
   input.Kind = u'F';
-  input.Account = Field(fkt, "KONTO");
-  input.SearchTerm = Field(fkt, "KUNDENKEY");
-  input.Project = Field(fkt, "KEY");
+  input.Account = Trimmed(fkt, "KONTO");
+  input.SearchTerm = Trimmed(fkt, "KUNDENKEY");
+  input.Project = Trimmed(fkt, "KEY");
   for (const char* name : {"ANREDE", "BEZEICHN", "BRANCHE", "POSTFACH", "STRASSE", "ORT"})
-    input.AddressLines << Field(fkt, name);
-  input.Site = Field(fkt, "BAUSTELLE");
+    input.AddressLines << Trimmed(fkt, name);
+  input.Site = Trimmed(fkt, "BAUSTELLE");
   for (const char* name : {"BETR1", "BETR2", "BETR3", "BETR4", "BETR5"})
-    input.Subject << Field(fkt, name);
+    input.Subject << Trimmed(fkt, name);
   if (services_.Controll) input.DefaultFolder = services_.Controll->GetFirmPath(5);
   try {
     services_.ShowDocuments(*this, input);
@@ -398,8 +396,8 @@ void TPageEditor::ShowOrderOverview() {
     ShowError(QStringLiteral("Die Position konnte nicht gelesen werden (Status %1).").arg(status));
     return;
   }
-  services_.ShowOrderOverview(*this, OpenProjectValues().EditorProjectNo, Field(pos, "LOSNR"),
-                              Field(pos, "TITELNR"), Field(pos, "POSNR"));
+  services_.ShowOrderOverview(*this, OpenProjectValues().EditorProjectNo, Trimmed(pos, "LOSNR"),
+                              Trimmed(pos, "TITELNR"), Trimmed(pos, "POSNR"));
 }
 
 }  // namespace editor

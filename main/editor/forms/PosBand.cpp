@@ -28,6 +28,7 @@
 #include "editor/forms/BandTextField.h"
 #include "editor/forms/EditorPage.h"
 #include "editor/forms/HeadBands.h"
+#include "projectdata/core/FieldReads.h"
 #include "report/core/ReportFonts.h"
 #include "report/core/WKFormController.h"
 
@@ -55,9 +56,7 @@ constexpr int kTallHeight = 32;
 // A band at least this high holds the print state label below the number.
 constexpr int kLabelRoom = 25;
 
-QString Trimmed(const TVAccess& view, const char* field) {
-  return QString::fromStdString(view.FieldText(field)).trimmed();
-}
+using projects::fields::Trimmed;
 
 void SetBase(QWidget* widget, const QColor& colour) {
   QPalette colours = widget->palette();

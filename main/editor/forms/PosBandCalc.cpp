@@ -23,14 +23,13 @@
 #include "editor/forms/GrandTotalBand.h"
 #include "editor/forms/PercentDialog.h"
 #include "editor/forms/PosBand.h"
+#include "projectdata/core/FieldReads.h"
 
 namespace editor {
 
 namespace {
 
-QString Trimmed(const TVAccess& view, const char* field) {
-  return QString::fromStdString(view.FieldText(field)).trimmed();
-}
+using projects::fields::Trimmed;
 
 bool IsCostBasis(const QString& filter) {
   return filter.size() == 1 && QStringLiteral("LMFGS").contains(filter[0]);

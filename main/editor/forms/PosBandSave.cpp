@@ -16,15 +16,14 @@
 #include "editor/forms/InputService.h"
 #include "editor/forms/PosBand.h"
 #include "editor/forms/StepDialogs.h"
+#include "projectdata/core/FieldReads.h"
 #include "report/core/WKFormController.h"
 
 namespace editor {
 
 namespace {
 
-QString Field(const TVAccess& view, const char* name) {
-  return QString::fromStdString(view.FieldText(name));
-}
+using projects::fields::Text;
 
 void PutTextHeight(TVAccess& view, uint16_t height) {
   view.SetFieldValue("DUMMY1", int64_t(height & 0xFF));
@@ -37,7 +36,7 @@ void PutTextHeight(TVAccess& view, uint16_t height) {
 
 void TWKPosBand::WriteToRecord(TVAccess& view) {
   ReconcilePrice();
-  const QString title = Field(view, "TITELNR").trimmed();
+  const QString title = Text(view, "TITELNR").trimmed();
   PutText(view, "TITELNR", TControllKeys::JustifyKey(title, 10));
   PutText(view, "POSNR", TControllKeys::JustifyKey(number_->text(), 10));
   lastTitelNr_ = title;
@@ -58,8 +57,8 @@ void TWKPosBand::WriteToRecord(TVAccess& view) {
   // A record being linked has no lot and title yet: its long text is stored once it is linked.
   const QString kind = values_.kind.isNull() ? QString() : QString(values_.kind).trimmed();
   if (!fillingRecord_ && !kind.isEmpty() && !longText_.isEmpty()) {
-    TransferText(rich_, plain_, kSave, Field(view, "POSNR"), Field(view, "TITELNR"),
-                 Field(view, "LOSNR"), kind);
+    TransferText(rich_, plain_, kSave, Text(view, "POSNR"), Text(view, "TITELNR"),
+                 Text(view, "LOSNR"), kind);
     text_->TextChanged = false;
   }
 }
@@ -108,13 +107,13 @@ bool TWKPosBand::CheckDuplicateNumber(bool retry) {
 void TWKPosBand::WriteNumber() {
   if (Selbst == 0 || !writeThroughPending_ || !Access) return;
   if (!ReadOwnRecord()) return;
-  const QString oldLot = Field(*Access, "LOSNR");
-  const QString oldTitle = Field(*Access, "TITELNR");
-  const QString oldNumber = Field(*Access, "POSNR");
+  const QString oldLot = Text(*Access, "LOSNR");
+  const QString oldTitle = Text(*Access, "TITELNR");
+  const QString oldNumber = Text(*Access, "POSNR");
   PutText(*Access, "POSNR", TControllKeys::LeftJustify(number_->text(), 10));
   if (!values_.pasteReset) {
-    values_.tendered = Field(*Access, "AUSGESCHRIEBEN").trimmed().toInt();
-    values_.mobile = Field(*Access, "AUFMASSMOBIL").trimmed().toInt();
+    values_.tendered = Text(*Access, "AUSGESCHRIEBEN").trimmed().toInt();
+    values_.mobile = Text(*Access, "AUFMASSMOBIL").trimmed().toInt();
   }
   Status = Access->Update();
   writeThroughPending_ = false;
@@ -255,7 +254,7 @@ void TWKPosBand::ChainChanged(TVAccess& access) {
     auto* position = dynamic_cast<TWKPosBand*>(band);
     if (!position || position->Selbst == 0) continue;
     access.SetPosition(uint32_t(position->Selbst));
-    if (access.GetDirect() == 0) position->number_->setText(Field(access, "POSNR").trimmed());
+    if (access.GetDirect() == 0) position->number_->setText(Text(access, "POSNR").trimmed());
   }
 }
 
@@ -280,7 +279,7 @@ void TWKPosBand::Activate(QObject* sender) {
   if (saveFailed_) Modified = true;
   if (Access && Selbst != 0) {
     bool ok = false;
-    const int current = Field(*Access, "SELBST").trimmed().toInt(&ok);
+    const int current = Text(*Access, "SELBST").trimmed().toInt(&ok);
     if ((ok ? current : -1) != Selbst && !ReadOwnRecord()) {
       recordLost_ = true;
       QPalette colours = palette();
@@ -310,7 +309,7 @@ void TWKPosBand::Deactivate(QObject* sender) {
   TWKCustomBand::Deactivate(sender);
   if (!alive) return;
   if (fkt_)
-    OpenProjectValues().PositionStep = std::max(1, Field(*fkt_, "POSABSTAND").trimmed().toInt());
+    OpenProjectValues().PositionStep = std::max(1, Text(*fkt_, "POSABSTAND").trimmed().toInt());
   if (!number_->text().contains(u'?')) {
     if (number_->text() != numberAtEntry_) CheckDuplicateNumber(false);
     if (!hadRecord && Selbst != 0) RekeyNewTexts();

@@ -16,6 +16,7 @@
 #include "editor/core/PosBandRules.h"
 #include "editor/forms/LongTextEditor.h"
 #include "editor/forms/PosBand.h"
+#include "projectdata/core/FieldReads.h"
 
 namespace editor {
 
@@ -26,9 +27,7 @@ constexpr int kShortMaxLength = 82;
 constexpr int kServiceFirstLine = 6;
 constexpr int kServiceLines = 10;
 
-QString Field(const TVAccess& view, const char* name) {
-  return QString::fromStdString(view.FieldText(name));
-}
+using projects::fields::Text;
 
 // Whether the main window's toolbar "Hauptsteuerung" is shown.
 bool MainToolbarShown() {
@@ -166,10 +165,10 @@ void TWKPosBand::TransferText(TVAccess* richText, TVAccess* plainText, TransferM
 
 void TWKPosBand::AfterInsert() {
   if (longText_.isEmpty() || !Access) return;
-  const QString kennung = Field(*Access, "KENNUNG").trimmed();
+  const QString kennung = Text(*Access, "KENNUNG").trimmed();
   if (kennung.isEmpty()) return;
-  TransferText(rich_, plain_, kSave, Field(*Access, "POSNR"), Field(*Access, "TITELNR"),
-               Field(*Access, "LOSNR"), kennung);
+  TransferText(rich_, plain_, kSave, Text(*Access, "POSNR"), Text(*Access, "TITELNR"),
+               Text(*Access, "LOSNR"), kennung);
 }
 
 void TWKPosBand::RekeyNewTexts() {
@@ -186,10 +185,10 @@ void TWKPosBand::EditLongText() {
   QString kind = values_.kind.isNull() ? QString() : QString(values_.kind).trimmed();
   QString losNr = lastLosNr_, titelNr = lastTitelNr_, posNr = kPlaceholderNumber;
   if (ReadOwnRecord()) {
-    kind = Field(*Access, "KENNUNG").trimmed();
-    losNr = Field(*Access, "LOSNR");
-    titelNr = Field(*Access, "TITELNR");
-    posNr = Field(*Access, "POSNR");
+    kind = Text(*Access, "KENNUNG").trimmed();
+    losNr = Text(*Access, "LOSNR");
+    titelNr = Text(*Access, "TITELNR");
+    posNr = Text(*Access, "POSNR");
   }
   const QPoint corner = text_->mapToGlobal(QPoint(0, 0));
   int y = corner.y() - (text_->LineCount() < 2 ? 50 : 36);

@@ -6,24 +6,17 @@
 
 #include "VAccess.h"
 #include "VAccessText.h"
+#include "projectdata/core/FieldReads.h"
 
 namespace docsearch {
 
 namespace {
 
-QString Text(const TVAccess& view, const char* name) {
-  return QString::fromStdString(view.FieldText(name));
-}
-
-double Number(const TVAccess& view, const char* name) {
-  const TFieldValue value = view.FieldValue(name);
-  if (const double* d = std::get_if<double>(&value)) return *d;
-  if (const int64_t* i = std::get_if<int64_t>(&value)) return double(*i);
-  return 0;
-}
+using projects::fields::Real;
+using projects::fields::Text;
 
 QString Money(const TVAccess& view, const char* name) {
-  return QString::fromStdString(vaccess_text::FormatFloat("#,##0.00", Number(view, name)));
+  return QString::fromStdString(vaccess_text::FormatFloat("#,##0.00", Real(view, name)));
 }
 
 const QString kUnder = QString(23, u'_');
@@ -34,7 +27,7 @@ const QString kOver = QString(23, QChar(0xAF));
 double InvoiceDay(const TVAccess& fkt) {
   const QString text = Text(fkt, "RechDate").trimmed();
   if (text.isEmpty() || text == QLatin1String("0")) return 0;
-  return Number(fkt, "RechDate");
+  return Real(fkt, "RechDate");
 }
 
 QString DayText(double day) {
@@ -57,7 +50,7 @@ QStringList ProjectInfoLines(const TVAccess& fkt) {
   optional("Rechnungsnr: ", "RECHNNR");
   if (const double day = InvoiceDay(fkt); day != 0)
     lines << QStringLiteral("Rechn.Datum: ") + DayText(day);
-  if (const int partial = int(Number(fkt, "TRECHNR")); partial > 1)
+  if (const int partial = int(Real(fkt, "TRECHNR")); partial > 1)
     lines << QStringLiteral("Teilrech.Nr.: ") + QString::number(partial - 1);
   optional("Suchbegriff: ", "KUNDENKEY");
   lines << kUnder << QStringLiteral("Adresse:     ");

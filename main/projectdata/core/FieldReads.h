@@ -8,6 +8,7 @@
 #include <string>
 #include <variant>
 
+#include "ControllTrim.h"
 #include "VAccess.h"
 
 namespace projects::fields {
@@ -18,6 +19,12 @@ inline QString Text(const TVAccess& view, const std::string& field) {
 
 inline QString Trimmed(const TVAccess& view, const std::string& field) {
   return Text(view, field).trimmed();
+}
+
+// Trimmed by the service object's rule (TrimLow): every character of code 32 or less cut from both
+// ends, control characters included and the no-break space kept, unlike trimmed().
+inline QString LowTrimmed(const TVAccess& view, const std::string& field) {
+  return TrimLow(Text(view, field));
 }
 
 // 0 for a null or text field.

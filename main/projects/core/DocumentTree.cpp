@@ -25,15 +25,8 @@ constexpr int64_t kJournalStart = 1990 * 65536 + 1 * 256 + 1;  // 01.01.90
 
 using fields::Flag;
 using fields::Real;
-
-// The trimmed text of a field.
-QString Text(const TVAccess& view, const char* field) {
-  return fields::Trimmed(view, field);
-}
-
-int Int(const TVAccess& view, const char* field) {
-  return int(std::lround(Real(view, field)));
-}
+using fields::Trimmed;
+using fields::Whole;
 
 void SetText(TVAccess& view, const char* field, const QString& value) {
   view.SetFieldValue(field, value.toStdString());
@@ -93,9 +86,9 @@ double DateDayNumber(const QDate& date) {
 PartialInvoices LoadPartialInvoices(TVAccess& project, TVAccess& lines, TVAccess& text,
                                     bool euroKonv) {
   PartialInvoices result;
-  const QString number = Text(project, "KEY");
+  const QString number = Trimmed(project, "KEY");
   const QString currency = euroKonv ? QStringLiteral(" EUR") : QStringLiteral("  DM");
-  const int trechnr = Int(project, "TRECHNR");
+  const int trechnr = Whole(project, "TRECHNR");
   int count = trechnr - 1;
   const bool finalPending = Flag(project, "SCHLUSSRECHN");
   if (finalPending) --count;
@@ -122,12 +115,12 @@ PartialInvoices LoadPartialInvoices(TVAccess& project, TVAccess& lines, TVAccess
     ++walked;
     const double amount = Real(line, "TEILBETRAG");
     const double net = amount - Real(line, "MWSTBETRAG");
-    const QString rechnnr = Text(line, "RECHNNR");
-    const QString redatum = Text(line, "REDATUM");
-    const QString losnr = Text(line, "LOSNR");
+    const QString rechnnr = Trimmed(line, "RECHNNR");
+    const QString redatum = Trimmed(line, "REDATUM");
+    const QString losnr = Trimmed(line, "LOSNR");
     const int n = losnr.toInt();
     const QString tail = redatum + " " + rechnnr + " " + Amount(amount) + currency;
-    const QString art = Text(line, "R_ART");
+    const QString art = Trimmed(line, "R_ART");
     if (art == "S") {
       DocumentNode entry = Node(DocumentNodeKind::kFinalInvoice, "Schlussrechnung " + tail,
                                 "SRE" + rechnnr, rechnnr, kFinalInvoice, trechnr - 1, true);
@@ -166,13 +159,13 @@ PartialInvoices LoadPartialInvoices(TVAccess& project, TVAccess& lines, TVAccess
 DocumentTree BuildProjectTree(TVAccess& project, TVAccess& lines, TVAccess& text, bool euroKonv,
                               bool maintenanceMode) {
   DocumentTree tree;
-  tree.rootText = "Projekt      " + Text(project, "KEY") + " " + Text(project, "DATUM");
-  const QString offer = Text(project, "ANGEBOTSNR");
-  const QString order = Text(project, "AUFTRAGSNR");
-  const QString invoice = Text(project, "RECHNNR");
-  const QString credit = Text(project, "GUTSCHRNR");
+  tree.rootText = "Projekt      " + Trimmed(project, "KEY") + " " + Trimmed(project, "DATUM");
+  const QString offer = Trimmed(project, "ANGEBOTSNR");
+  const QString order = Trimmed(project, "AUFTRAGSNR");
+  const QString invoice = Trimmed(project, "RECHNNR");
+  const QString credit = Trimmed(project, "GUTSCHRNR");
   const QString invoiceDate = DayNumberDate(Real(project, "RechDate"));
-  const int trechnr = Int(project, "TRECHNR");
+  const int trechnr = Whole(project, "TRECHNR");
 
   if (!offer.isEmpty()) {
     tree.nodes.push_back(
@@ -181,7 +174,8 @@ DocumentTree BuildProjectTree(TVAccess& project, TVAccess& lines, TVAccess& text
              "ANG" + offer, offer, kOffer));
   } else {
     tree.nodes.push_back(Node(DocumentNodeKind::kCommission,
-                              "Kommission   " + Text(project, "DATUM"), "ANG", {}, kProjectOnly));
+                              "Kommission   " + Trimmed(project, "DATUM"), "ANG", {},
+                              kProjectOnly));
   }
   if (!order.isEmpty()) {
     tree.nodes.push_back(
@@ -193,7 +187,7 @@ DocumentTree BuildProjectTree(TVAccess& project, TVAccess& lines, TVAccess& text
   const DocumentNode directInvoice =
       Node(DocumentNodeKind::kInvoice, "Rechnung     " + invoiceDate + "  " + invoice,
            "REC" + invoice, invoice, kInvoice);
-  if (Text(project, "KENNZ") == "r") {
+  if (Trimmed(project, "KENNZ") == "r") {
     tree.nodes.push_back(Node(DocumentNodeKind::kRepairInvoice,
                               "Rep.Rechnung " + invoiceDate + "  " + invoice, "REP" + invoice,
                               invoice, kInvoice));
@@ -234,9 +228,9 @@ DocumentTree BuildProjectTree(TVAccess& project, TVAccess& lines, TVAccess& text
 QStringList ProjectNoticeLines(TVAccess& project) {
   QStringList lines;
   if (Flag(project, "AUSGELAGERT")) lines << QStringLiteral("- Das Projekt wurde ausgelagert.");
-  if (Int(project, "Ausgeschrieben") > 0)
+  if (Whole(project, "Ausgeschrieben") > 0)
     lines << QStringLiteral("- Zu diesem Projekt wurde eine Ausschreibung erstellt.");
-  if (Int(project, "AufmassMobil") == 1)
+  if (Whole(project, "AufmassMobil") == 1)
     lines << QStringLiteral("- Dieses Projekt wurde in das Mobile Aufmaß übertragen.");
   return lines;
 }
@@ -249,9 +243,9 @@ QString ProjectNoticeText(const QString& projectNumber, const QStringList& lines
 
 int16_t AskProjectNotice(TVAccess& project, MessageService& messages) {
   const QStringList lines = ProjectNoticeLines(project);
-  if (lines.isEmpty() || Int(project, "ShowExpImp") != 0) return 0;
+  if (lines.isEmpty() || Whole(project, "ShowExpImp") != 0) return 0;
   const MessageAnswer answer = messages.Ask(MessageKind::Information, kCaption,
-                                            ProjectNoticeText(Text(project, "KEY"), lines),
+                                            ProjectNoticeText(Trimmed(project, "KEY"), lines),
                                             MessageButtons::YesNo, MessageAnswer::Yes);
   if (answer != MessageAnswer::No) return 0;
   project.SetFieldValue("ShowExpImp", int64_t(1));
@@ -260,9 +254,9 @@ int16_t AskProjectNotice(TVAccess& project, MessageService& messages) {
 
 bool InvoiceBlocked(TVAccess& project) {
   const bool finalInvoice = Flag(project, "SCHLUSSRECHN");
-  const bool invoice = !Text(project, "RECHNNR").isEmpty();
-  const int trechnr = Int(project, "TRECHNR");
-  if ((!Text(project, "AUFTRAGSNR").isEmpty() || invoice) && !finalInvoice && invoice &&
+  const bool invoice = !Trimmed(project, "RECHNNR").isEmpty();
+  const int trechnr = Whole(project, "TRECHNR");
+  if ((!Trimmed(project, "AUFTRAGSNR").isEmpty() || invoice) && !finalInvoice && invoice &&
       trechnr < 2)
     return true;  // a direct invoice exists
   return finalInvoice || trechnr >= kBlockedAt;
@@ -355,7 +349,7 @@ bool DocumentChooser::Choose(int node) {
   documentType_ = n.documentType;
   partialNumber_ = n.partialNumber;
   if (n.kind == DocumentNodeKind::kFinalInvoice)
-    partialNumber_ = Int(*views_.project, "TRECHNR") - 1;
+    partialNumber_ = Whole(*views_.project, "TRECHNR") - 1;
   if (!n.booked && (n.kind == DocumentNodeKind::kPartialInvoice ||
                     n.kind == DocumentNodeKind::kDownPaymentInvoice))
     SetText(*views_.project, "RECHNNR", {});
@@ -381,7 +375,7 @@ QString DocumentChooser::DrawCounter(const QString& counterField, int16_t* statu
 EnsureOrderResult DocumentChooser::EnsureOrder() {
   EnsureOrderResult result;
   TVAccess& project = *views_.project;
-  if (!Text(project, "AUFTRAGSNR").isEmpty()) {
+  if (!Trimmed(project, "AUFTRAGSNR").isEmpty()) {
     result.ok = true;
     return result;
   }
@@ -429,13 +423,13 @@ KindPress DocumentChooser::PressKind(KindButton button) {
   bool said = false;  // EnsureOrder already told why
   switch (button) {
     case KindButton::kOffer:
-      ok = Text(project, "ANGEBOTSNR").isEmpty();
+      ok = Trimmed(project, "ANGEBOTSNR").isEmpty();
       r.refusal = "Angebot schon vorhanden.";
       r.caption = QStringLiteral("Angebots-Nr.:");
       r.documentType = kOffer;
       break;
     case KindButton::kOrder:
-      ok = Text(project, "AUFTRAGSNR").isEmpty();
+      ok = Trimmed(project, "AUFTRAGSNR").isEmpty();
       r.refusal = "Auftrag schon vorhanden.";
       r.caption = QStringLiteral("Auftrags-Nr.:");
       r.documentType = kOrder;
@@ -445,7 +439,7 @@ KindPress DocumentChooser::PressKind(KindButton button) {
         said = true;
         break;
       }
-      ok = Text(project, "RECHNNR").isEmpty();
+      ok = Trimmed(project, "RECHNNR").isEmpty();
       r.refusal = invoiceRefusal;
       r.caption = QStringLiteral("Rechnungs-Nr.:");
       r.documentType = kInvoice;
@@ -483,7 +477,7 @@ KindPress DocumentChooser::PressKind(KindButton button) {
                        Lines({"Die Gutschrift verändert u.U. die Mengen des Projektes.",
                               "Werden weitere Rechnungen gelegt, bitte neues Projekt verwenden."}));
       }
-      ok = !Text(project, "RECHNNR").isEmpty();
+      ok = !Trimmed(project, "RECHNNR").isEmpty();
       r.refusal = QStringLiteral("Es wurde noch keine Rechnung zu diesem Projekt erstellt.");
       r.caption = QStringLiteral("Gutschrift-Nr.:");
       r.documentType = kCreditNote;
@@ -512,7 +506,7 @@ KindPress DocumentChooser::PressKind(KindButton button) {
   documentDate_ = QDate::currentDate();
   if (r.emptyNumberField) numberField_.clear();
   if (partial) {
-    partialNumber_ = Int(project, "TRECHNR") - 1;
+    partialNumber_ = Whole(project, "TRECHNR") - 1;
     PartialNumberOnly();
   }
   return r;
@@ -658,7 +652,7 @@ bool DocumentChooser::FillFinalQuantities() {
   TVAccess& positions = *views_.ownPositions;
   const bool reduce = Flag(project, "VOB_RECHN") && !trMengen_;
   VAccessChainSource source(positions);
-  ChainWalker walk(source, uint32_t(Int(project, "ERSTEPOS")));
+  ChainWalker walk(source, uint32_t(Whole(project, "ERSTEPOS")));
   bool ok = true;
   while (walk.Next()) {
     if (walk.Current().head.kz != 'P') continue;
@@ -695,7 +689,7 @@ int16_t DocumentChooser::StoreProject() {
   if (status != 0) {
     messages_.Show(MessageKind::Error, kCaption, StoreFailedMessage(status));
     // The tree shows what is stored, not the buffer that could not be written.
-    ReadProject(project, Text(project, "KEY"));
+    ReadProject(project, Trimmed(project, "KEY"));
   }
   BuildProjectTree();
   return status;
@@ -713,18 +707,18 @@ DeleteOutcome DocumentChooser::DeleteDocument(int node) {
     messages_.Show(MessageKind::Error, kCaption, text);
     return DeleteOutcome::kRefused;
   };
-  const int trechnr = Int(project, "TRECHNR");
+  const int trechnr = Whole(project, "TRECHNR");
   bool informPayments = false;
   bool deleteMarker = false;
   switch (n.kind) {
     case DocumentNodeKind::kOffer:
-      if (!Text(project, "AUFTRAGSNR").isEmpty())
+      if (!Trimmed(project, "AUFTRAGSNR").isEmpty())
         return refuse("Ein Angebot kann nur entfernt werden, wenn kein Auftrag vorhanden ist.");
       SetText(project, "ANGEBOTSNR", {});
       SetText(project, "KENNZ", {});
       break;
     case DocumentNodeKind::kOrder:
-      if (!Text(project, "RECHNNR").isEmpty())
+      if (!Trimmed(project, "RECHNNR").isEmpty())
         return refuse(Lines({"Ein Auftrag kann nur entfernt werden, wenn keine",
                              "Teil- bzw. Abschlagsrechnungen vorhanden sind."}));
       SetText(project, "AUFTRAGSNR", {});
@@ -783,7 +777,7 @@ DeleteOutcome DocumentChooser::DeleteDocument(int node) {
   if (StoreProject() != 0) return DeleteOutcome::kStoreFailed;
   if (deleteMarker) {
     const MarkerLookup marker =
-        FindDownPaymentMarker(*views_.text, Text(project, "KEY"), n.partialNumber);
+        FindDownPaymentMarker(*views_.text, Trimmed(project, "KEY"), n.partialNumber);
     if (marker.found) views_.text->Delete();
   }
   if (informPayments) {
@@ -796,7 +790,7 @@ DeleteOutcome DocumentChooser::DeleteDocument(int node) {
 
 bool DocumentChooser::RemoveInvoiceBookings(const QString& code) {
   TVAccess& project = *views_.project;
-  const QString projectNumber = Text(project, "KEY");
+  const QString projectNumber = Trimmed(project, "KEY");
   const QString prefix = code.left(3);
   const QString number = code.mid(3).trimmed();
   QString art;
@@ -809,8 +803,8 @@ bool DocumentChooser::RemoveInvoiceBookings(const QString& code) {
   uint32_t kindLine = 0;
   uint32_t nLine = 0;
   ForEachInvoiceLine(*views_.lines, projectNumber, [&](TVAccess& line) {
-    const QString rechnnr = Text(line, "RECHNNR");
-    const QString lineArt = Text(line, "R_ART");
+    const QString rechnnr = Trimmed(line, "RECHNNR");
+    const QString lineArt = Trimmed(line, "R_ART");
     if (!number.isEmpty() && rechnnr == number && lineArt == art && !art.isEmpty())
       kindLine = line.Position();
     else if (!number.isEmpty() && rechnnr == number && lineArt == "N")
@@ -823,13 +817,13 @@ bool DocumentChooser::RemoveInvoiceBookings(const QString& code) {
 
   if (views_.journal && views_.journalOld) {
     TVAccess& journal = JournalHasOldLayout(*views_.journal) ? *views_.journalOld : *views_.journal;
-    const QString account = Text(project, "KONTO");
+    const QString account = Trimmed(project, "KONTO");
     journal.Clear();
     journal.SetIndexNumber(1);
     SetText(journal, "DebKonto", account);
     SetText(journal, "NrKey", number);
-    if (journal.GetGreaterOrEqual() == 0 && Text(journal, "DebKonto") == account &&
-        Text(journal, "NrKey") == number) {
+    if (journal.GetGreaterOrEqual() == 0 && Trimmed(journal, "DebKonto") == account &&
+        Trimmed(journal, "NrKey") == number) {
       if (messages_.Ask(MessageKind::Question, kCaption,
                         "Die Rechnung \"" + number +
                             "\" ist im Journal vorhanden und könnte verbucht sein.\n" +

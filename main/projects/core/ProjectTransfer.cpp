@@ -16,6 +16,7 @@
 #include "WinPath.h"
 #include "btrieve_api.h"
 #include "projectdata/core/ChainWalker.h"
+#include "projectdata/core/FieldReads.h"
 #include "projectdata/core/ProjectRecords.h"
 #include "projects/core/ServiceLog.h"
 
@@ -77,9 +78,7 @@ QString Text(const TVAccess& v, const char* field) {
 QString Text(const TVAccess& v, const QString& field) {
   return QString::fromStdString(v.FieldText(field.toStdString()));
 }
-QString Trimmed(const TVAccess& v, const char* field) {
-  return Text(v, field).trimmed();
-}
+using projects::fields::Trimmed;
 void Set(TVAccess& v, const char* field, const QString& value) {
   v.SetFieldValue(field, value.toStdString());
 }
@@ -89,9 +88,7 @@ void SetInt(TVAccess& v, const char* field, int64_t value) {
 void SetInt(TVAccess& v, const QByteArray& field, int64_t value) {
   v.SetFieldValue(field.toStdString(), value);
 }
-int64_t Int(const TVAccess& v, const char* field) {
-  return Trimmed(v, field).toLongLong();
-}
+using projects::fields::Whole;
 
 // Field toField of to := field fromField of from, as a value (no text round trip).
 void CopyField(const TVAccess& from, const QString& fromField, TVAccess& to,
@@ -463,7 +460,7 @@ void ProjectTransfer::Impl::FindCompanions(const QString& wanted) {
 void ProjectTransfer::Impl::CopyPosition(TVAccess& t, char kz) {
   const TVAccess& s = src[POS];
   const bool textPosition = Trimmed(s, "KENNUNG") == u'T';
-  const QString own = QString::number(Int(t, "SELBST"));
+  const QString own = QString::number(Whole(t, "SELBST"));
   const bool measurements = mode != TransferMode::Copy || options.copyQuantities;
   switch (kz) {
     case 'A':
@@ -876,7 +873,7 @@ void ProjectTransfer::Impl::Write() {
     SetInt(t, "W_AGB", 1);
   }
 
-  const uint32_t erstePos = uint32_t(Int(p, "ERSTEPOS"));
+  const uint32_t erstePos = uint32_t(Whole(p, "ERSTEPOS"));
   if (erstePos == 0) {
     Fail(QStringLiteral("FEHLER Projekt: ") + targetNumber +
          QStringLiteral(" Positionskettung nicht in Ordnung!"));

@@ -6,6 +6,7 @@
 #include "Controll.h"
 #include "VAccess.h"
 #include "calc/core/PosKalk.h"
+#include "projectdata/core/FieldReads.h"
 
 namespace projects {
 
@@ -26,9 +27,7 @@ constexpr std::array<CatalogueDef, kCatalogues> kCatalogueDefs{{
     {9, "K_Lei"},
 }};
 
-QString Trimmed(const TVAccess& v, const char* field) {
-  return QString::fromStdString(v.FieldText(field)).trimmed();
-}
+using projects::fields::Trimmed;
 
 // The text of a failure of the calculation, for the log.
 QString FailureLine(const TVAccess& position, const std::exception& e) {

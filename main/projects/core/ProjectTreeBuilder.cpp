@@ -27,13 +27,8 @@ constexpr int kOrderHeadByProject = 1;
 constexpr int kCustomerKeyLength = 40;
 constexpr int kSignificantDigits = 10;
 
-QString Text(const TVAccess& view, const char* field) {
-  return fields::Text(view, field);
-}
-
-QString Trimmed(const TVAccess& view, const char* field) {
-  return fields::Trimmed(view, field);
-}
+using fields::Text;
+using fields::Trimmed;
 
 bool Readable(int16_t status) {
   return status == 0 || status == st::kRecordLocked;

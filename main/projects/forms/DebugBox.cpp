@@ -16,6 +16,7 @@
 #include "MessageService.h"
 #include "VAccess.h"
 #include "projectdata/core/ChainWalker.h"
+#include "projectdata/core/FieldReads.h"
 #include "projectdata/core/ProjectRecords.h"
 
 namespace {
@@ -28,9 +29,7 @@ constexpr const char* kFields[] = {"KZ",    "VOR",     "SELBST", "NAECHST", "KOM
                                    "LOSNR", "TITELNR", "POSNR",  "ART"};
 constexpr int kWritableColumns = TDebugForm::kPosNr + 1;
 
-QString Text(const TVAccess& view, const char* field) {
-  return QString::fromStdString(view.FieldText(field));
-}
+using projects::fields::Text;
 
 // A record position as the link fields hold it: a whole number of 0 or more.
 std::optional<int64_t> ParsePosition(const QString& text) {

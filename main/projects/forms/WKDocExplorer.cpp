@@ -32,6 +32,7 @@
 #include "WKNumericEdit.h"
 #include "WKSpinEdit.h"
 #include "masterdata/core/AddressLinks.h"
+#include "projectdata/core/FieldReads.h"
 #include "projects/core/ExplorerData.h"
 #include "projects/core/PositionTree.h"
 #include "projects/forms/WKDocExplorerTerms.h"
@@ -40,9 +41,7 @@ namespace {
 
 const QString kCaption = QStringLiteral("Projekt-Explorer");
 
-QString Text(const TVAccess& view, const char* field) {
-  return QString::fromStdString(view.FieldText(field));
-}
+using projects::fields::Text;
 
 QTreeWidgetItem* AddNodes(const projects::ExplorerNode& node, QTreeWidgetItem* parent) {
   auto* item = new QTreeWidgetItem(parent, {node.text});

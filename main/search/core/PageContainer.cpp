@@ -6,6 +6,7 @@
 
 #include "VAccess.h"
 #include "VAccessText.h"
+#include "projectdata/core/FieldReads.h"
 
 namespace {
 
@@ -14,17 +15,8 @@ constexpr TCatalogueKind kKinds[] = {
     {'F', "F_Konto", 15, 3}, {'L', "Konto", 14, 4},
 };
 
-QString Text(const TVAccess& view, const char* field) {
-  return QString::fromStdString(view.FieldText(field));
-}
-
-// An empty field reads 0.
-double Real(const TVAccess& view, const char* field) {
-  const TFieldValue value = view.FieldValue(field);
-  if (const double* d = std::get_if<double>(&value)) return *d;
-  if (const int64_t* i = std::get_if<int64_t>(&value)) return double(*i);
-  return 0;
-}
+using projects::fields::Real;
+using projects::fields::Text;
 
 }  // namespace
 

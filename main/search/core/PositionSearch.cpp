@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "VAccess.h"
+#include "projectdata/core/FieldReads.h"
 
 namespace docsearch {
 
@@ -11,9 +12,7 @@ namespace {
 constexpr int16_t kEndOfFile = 9;
 constexpr int kChainKey = 4;
 
-QString Field(const TVAccess& view, const char* name) {
-  return QString::fromStdString(view.FieldText(name));
-}
+using projects::fields::Text;
 
 }  // namespace
 
@@ -72,13 +71,12 @@ TPositionWalkResult WalkPositions(
       break;
     }
     ++result.Walked;
-    const TPositionRecord record{Field(chain, "KZ"), Field(chain, "POSBEZ1"),
-                                 Field(chain, "POSBEZ2")};
+    const TPositionRecord record{Text(chain, "KZ"), Text(chain, "POSBEZ1"), Text(chain, "POSBEZ2")};
     if (TestPosition(record, words, upper)) {
       TPositionHit hit;
       hit.Selbst = chain.Position();
-      hit.KommNr = Field(chain, "KOMMNR").trimmed();
-      hit.PosNr = Field(chain, "POSNR");
+      hit.KommNr = Text(chain, "KOMMNR").trimmed();
+      hit.PosNr = Text(chain, "POSNR");
       hit.Bez1 = record.PosBez1;
       hit.Bez2 = record.PosBez2;
       const TFieldValue price = chain.FieldValue("PREIS1");

@@ -5,34 +5,33 @@
 
 #include "TextStore.h"
 #include "VAccessText.h"
+#include "projectdata/core/FieldReads.h"
 
 namespace {
 
-QString Field(const TVAccess& view, const char* name) {
-  return QString::fromStdString(view.FieldText(name));
-}
+using projects::fields::Text;
 
 bool IsTrue(const TVAccess& view, const char* name) {
   const TFieldValue value = view.FieldValue(name);
   if (const bool* b = std::get_if<bool>(&value)) return *b;
-  return Field(view, name).trimmed().compare(u"True", Qt::CaseInsensitive) == 0;
+  return Text(view, name).trimmed().compare(u"True", Qt::CaseInsensitive) == 0;
 }
 
 double Number(const TVAccess& view, const char* name) {
   const TFieldValue value = view.FieldValue(name);
   if (const double* d = std::get_if<double>(&value)) return *d;
   if (const int64_t* i = std::get_if<int64_t>(&value)) return double(*i);
-  return Field(view, name).trimmed().toDouble();
+  return Text(view, name).trimmed().toDouble();
 }
 
 // The text of the chain record in hand: the rich version, else the plain one; false when
 // neither is stored.
 bool LoadText(const TVAccess& positions, TVAccess* pxn, TVAccess* ptx, QString& text) {
   const QString kind = QStringLiteral("T");
-  const QString kommNr = Field(positions, "KOMMNR");
-  const QString losNr = Field(positions, "LOSNR");
-  const QString titelNr = Field(positions, "TITELNR");
-  const QString posNr = Field(positions, "POSNR");
+  const QString kommNr = Text(positions, "KOMMNR");
+  const QString losNr = Text(positions, "LOSNR");
+  const QString titelNr = Text(positions, "TITELNR");
+  const QString posNr = Text(positions, "POSNR");
   const TextStore store;
   QTextDocument doc;
   if (pxn && store.LoadRTFText(*pxn, kind, losNr, titelNr, posNr, kommNr, doc)) {
@@ -141,7 +140,7 @@ TTreeBuildResult BuildTreeNodes(TVAccess& positions, TVAccess& lots, TVAccess& t
         lots.SetPosition(step.position);
         if (lots.GetDirect() != 0) lots.Clear();
         lot = add(TTreeNodeKind::Lot, root, step.position,
-                  LotLabel(Field(lots, "LOSNR"), Field(lots, "L_BEZ1"), Field(lots, "L_BEZ2")),
+                  LotLabel(Text(lots, "LOSNR"), Text(lots, "L_BEZ1"), Text(lots, "L_BEZ2")),
                   supplement);
         insideLot = true;
         insideTitle = false;
@@ -151,21 +150,21 @@ TTreeBuildResult BuildTreeNodes(TVAccess& positions, TVAccess& lots, TVAccess& t
         insideTitle = true;
         titles.SetPosition(step.position);
         if (titles.GetDirect() != 0) titles.Clear();
-        title = add(
-            TTreeNodeKind::Title, insideLot ? lot : root, step.position,
-            TitleLabel(Field(titles, "TITELNR"), Field(titles, "T_BEZ1"), Field(titles, "T_BEZ2")),
-            supplement);
+        title =
+            add(TTreeNodeKind::Title, insideLot ? lot : root, step.position,
+                TitleLabel(Text(titles, "TITELNR"), Text(titles, "T_BEZ1"), Text(titles, "T_BEZ2")),
+                supplement);
         break;
       }
       case 'P': {
-        const QString posNr = Field(positions, "POSNR").trimmed();
+        const QString posNr = Text(positions, "POSNR").trimmed();
         if (posNr.startsWith(u'!')) break;
-        if (Field(positions, "KENNUNG").trimmed() == u"Z")
+        if (Text(positions, "KENNUNG").trimmed() == u"Z")
           add(TTreeNodeKind::Subtotal, below, step.position, QStringLiteral("Zwischensumme"),
               supplement);
         else
           add(TTreeNodeKind::Position, below, step.position,
-              PositionLabel(posNr, Field(positions, "POSBEZ1"), Field(positions, "POSBEZ2"),
+              PositionLabel(posNr, Text(positions, "POSBEZ1"), Text(positions, "POSBEZ2"),
                             Number(positions, "PREIS1")),
               supplement);
         break;

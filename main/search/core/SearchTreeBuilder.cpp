@@ -8,6 +8,7 @@
 #include "BTRVDatabase.h"
 #include "VAccess.h"
 #include "btrieve_api.h"
+#include "projectdata/core/FieldReads.h"
 
 namespace st = btrieve::status;
 namespace op = btrieve::op;
@@ -42,9 +43,7 @@ QString SplitHyphens(const QString& text, const TSearchTreeSettings& settings) {
   return split;
 }
 
-QString Text(const TVAccess& access, const char* field) {
-  return QString::fromStdString(access.FieldText(field));
-}
+using projects::fields::Text;
 
 const char* const kLineFields[] = {"Line1", "Line2", "Line3", "Line4",  "Line5", "Line6",
                                    "Line7", "Line8", "Line9", "Line10", "Line11"};

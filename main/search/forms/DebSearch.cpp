@@ -22,6 +22,7 @@
 #include "MessageService.h"
 #include "Notiz.h"
 #include "VAccess.h"
+#include "projectdata/core/FieldReads.h"
 #include "search/forms/PageSearcher.h"
 
 namespace {
@@ -37,9 +38,7 @@ uint32_t RowPosition(const TBTR_ListBox& list) {
   return rows[size_t(line)].Position;
 }
 
-QString TextOf(const TVAccess& view, const char* field) {
-  return QString::fromStdString(view.FieldText(field));
-}
+using projects::fields::Text;
 
 }  // namespace
 
@@ -227,7 +226,7 @@ void TDebSearch::ShowCustomerInfo() {
       first = false;
       cursor.insertText(line, format);
     };
-    auto text = [this](const char* field) { return TextOf(*access_, field); };
+    auto text = [this](const char* field) { return Text(*access_, field); };
     const QColor black(Qt::black), red(Qt::red);
     for (const char* field : {"Konto", "Key", "Anrede", "Bezeichn"}) add(text(field), black);
     for (const char* field : {"Branche", "Postfach"})
@@ -245,7 +244,7 @@ void TDebSearch::ShowCustomerInfo() {
 
 void TDebSearch::OpenNote() {
   if (!access_ || access_->Position() == 0) return;
-  const QString account = TextOf(*access_, "Konto").trimmed();
+  const QString account = Text(*access_, "Konto").trimmed();
   // The account names a file in the notes folder, never one elsewhere.
   if (account.isEmpty() || account.contains(u'/') || account.contains(u'\\')) return;
   QString folder = controll_.GetFirmPath(5);
@@ -279,7 +278,7 @@ void TDebSearch::FragmentSearch() {
     account = searcher.ErgNummer.trimmed();
   }
   if (position == 0) return;
-  if (!ReadAt(position) || TextOf(*access_, "Konto").trimmed() != account) {
+  if (!ReadAt(position) || Text(*access_, "Konto").trimmed() != account) {
     NotFound();
     return;
   }
@@ -299,7 +298,7 @@ bool TDebSearchChooser::ChooseCustomer(QWidget* parent, QString& account) {
     search.SetAccess(customers);
     search.exec();
     if (!search.Abgebrochen) {
-      account = TextOf(customers, "Konto");
+      account = Text(customers, "Konto");
       chosen = true;
     }
   }

@@ -15,6 +15,7 @@
 #include "TextStore.h"
 #include "VAccess.h"
 #include "VAccessText.h"
+#include "projectdata/core/FieldReads.h"
 #include "search/forms/PageSearcher.h"
 
 namespace {
@@ -22,17 +23,8 @@ namespace {
 const QString kNotFound =
     QStringLiteral("Datensatz nicht gefunden! Fragmentdatei bitte aktualisieren.");
 
-QString Text(const TVAccess& view, const char* field) {
-  return QString::fromStdString(view.FieldText(field));
-}
-
-// An empty field reads 0.
-double Real(const TVAccess& view, const char* field) {
-  const TFieldValue value = view.FieldValue(field);
-  if (const double* d = std::get_if<double>(&value)) return *d;
-  if (const int64_t* i = std::get_if<int64_t>(&value)) return double(*i);
-  return 0;
-}
+using projects::fields::Real;
+using projects::fields::Text;
 
 // Fixed with 2 decimals, right-aligned in a field of width.
 QString Fixed(double value, int width) {
@@ -50,14 +42,7 @@ double VatRate(int64_t code) {
   return FirmSettings.MwStS[0] != 0 ? FirmSettings.MwStS[0] : 19;
 }
 
-int64_t Whole(const TVAccess& view, const char* field) {
-  const TFieldValue value = view.FieldValue(field);
-  if (const int64_t* i = std::get_if<int64_t>(&value)) return *i;
-  if (const double* d = std::get_if<double>(&value)) return int64_t(*d);
-  if (const std::string* s = std::get_if<std::string>(&value))
-    return QString::fromStdString(*s).trimmed().toLongLong();
-  return 0;
-}
+using projects::fields::Whole;
 
 struct Line {
   QString text;

@@ -23,6 +23,7 @@
 #include "WKNotifyPanel.h"
 #include "WKNumericEdit.h"
 #include "WKStringEdit.h"
+#include "projectdata/core/FieldReads.h"
 
 namespace {
 
@@ -88,10 +89,6 @@ uint32_t RowPosition(const TBTR_ListBox& list) {
   const std::vector<TListRow>& rows = list.Rows();
   if (line < 0 || line >= int(rows.size())) return 0;
   return rows[size_t(line)].Position;
-}
-
-QString TextOf(const TVAccess& view, const char* field) {
-  return QString::fromStdString(view.FieldText(field));
 }
 
 void ShowError(const QString& caption, const std::exception& e) {
@@ -415,7 +412,7 @@ TVAccess& TSearchDialog::Table() {
 
 QString TSearchDialog::Text(const char* field) const {
   const KindDef* kind = Kind();
-  return TextOf(kind ? this->*(kind->view) : DEBS, field);
+  return projects::fields::Text(kind ? this->*(kind->view) : DEBS, field);
 }
 
 // ---- Showing and closing
@@ -640,8 +637,8 @@ bool TSearchDialog::TakeOver() {
           CurrentMessageService().Show(MessageKind::Warning, windowTitle(), kNotFound);
           return false;
         }
-        Ergebnis1 = TextOf(*ZielTabelle, "Konto");
-        Ergebnis2 = TextOf(*ZielTabelle, "Key");
+        Ergebnis1 = projects::fields::Text(*ZielTabelle, "Konto");
+        Ergebnis2 = projects::fields::Text(*ZielTabelle, "Key");
         return true;
       }
     }

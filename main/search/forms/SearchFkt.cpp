@@ -41,6 +41,7 @@
 #include "VAccessText.h"
 #include "projectdata/core/DocSearchInfo.h"
 #include "projectdata/core/EditorState.h"
+#include "projectdata/core/FieldReads.h"
 #include "search/core/FragmentHitModel.h"
 #include "search/core/MaterialList.h"
 #include "search/forms/FragSearch.h"
@@ -61,16 +62,14 @@ uint32_t RowPosition(const TBTR_ListBox& list) {
   return rows[size_t(line)].Position;
 }
 
-QString TextOf(const TVAccess& view, const char* field) {
-  return QString::fromStdString(view.FieldText(field));
-}
+using projects::fields::Text;
 
 uint32_t PositionOf(const TVAccess& view, const char* field) {
   const TFieldValue value = view.FieldValue(field);
   if (const int64_t* i = std::get_if<int64_t>(&value)) return *i > 0 ? uint32_t(*i) : 0;
   if (const double* d = std::get_if<double>(&value)) return *d > 0 ? uint32_t(*d) : 0;
   bool ok = false;
-  const uint32_t n = TextOf(view, field).trimmed().toUInt(&ok);
+  const uint32_t n = Text(view, field).trimmed().toUInt(&ok);
   return ok ? n : 0;
 }
 
@@ -701,7 +700,7 @@ void TSearchFkt::SelectProject(uint32_t position) {
   fkt_->SetPosition(position);
   if (fkt_->GetDirect() != 0) return;
   ProjektPos = position;
-  kommNr_ = TextOf(*fkt_, "KEY");
+  kommNr_ = Text(*fkt_, "KEY");
   RechDatum = docsearch::InvoiceDay(*fkt_);
   if (!Kopiermodus && Modus == 0) {
     projects::Editor().LetzteKommNr = kommNr_.trimmed();
@@ -713,7 +712,7 @@ void TSearchFkt::SelectProject(uint32_t position) {
   const char* field = lastKey_ == kKeyCustomer ? "KUNDENKEY"
                       : lastKey_ == kKeySite   ? "BAUSTELLE"
                                                : "KEY";
-  lastText_ = TextOf(*fkt_, field);
+  lastText_ = Text(*fkt_, field);
   OpenTree();
 }
 
@@ -728,7 +727,7 @@ void TSearchFkt::OpenTree() {
     SetView(TView::KeySearch);
   } else if (status == 0) {
     locked_ = LockBias != 0;
-    kommNr_ = TextOf(*fkt_, "KEY");
+    kommNr_ = Text(*fkt_, "KEY");
     kopieren_->setVisible(!StkKopie && !DispoModus);
     kopieren_->setEnabled(false);
     back_->setEnabled(false);
@@ -742,7 +741,7 @@ void TSearchFkt::OpenTree() {
     job.Titles = TTreeViewSpec::Of(*title_);
     job.Pxn = TTreeViewSpec::Of(*rtf_);
     job.Ptx = TTreeViewSpec::Of(*ptx_);
-    job.Project = {kommNr_, TextOf(*fkt_, "BEZEICHN"), PositionOf(*fkt_, "ERSTEPOS")};
+    job.Project = {kommNr_, Text(*fkt_, "BEZEICHN"), PositionOf(*fkt_, "ERSTEPOS")};
     tree_->StartBuild(job);
   }
   ShowProjectInfo();
@@ -884,7 +883,7 @@ void TSearchFkt::ShowPositionFragments() {
 
 bool TSearchFkt::ReadFragHit(uint32_t position, const QString& kommNr) {
   fkt_->SetPosition(position);
-  if (position == 0 || fkt_->GetDirect() != 0 || TextOf(*fkt_, "KEY").trimmed() != kommNr) {
+  if (position == 0 || fkt_->GetDirect() != 0 || Text(*fkt_, "KEY").trimmed() != kommNr) {
     CurrentMessageService().Show(MessageKind::Warning, windowTitle(), kNotFound);
     return false;
   }
@@ -902,7 +901,7 @@ void TSearchFkt::FragHitClicked() {
   const int row = fragList_->currentIndex().row();
   if (row < 0) return;
   if (!ReadFragHit(uint32_t(fragHits_->Position(row)), HitNumber(fragHits_->Text(row)))) return;
-  kommNr_ = TextOf(*fkt_, "KEY");
+  kommNr_ = Text(*fkt_, "KEY");
   ProjektPos = fkt_->Position();
   ShowProjectInfo();
 }
