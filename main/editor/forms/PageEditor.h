@@ -25,6 +25,7 @@
 #include <string>
 
 #include "Notiz.h"
+#include "TableIds.h"
 #include "editor/core/DocumentOpen.h"
 #include "editor/core/PositionNumbering.h"
 #include "editor/core/WKPositionContr.h"
@@ -693,7 +694,7 @@ class TPageEditor : public QMainWindow, public TWKBandKeyHandler {
   bool catalogueInHooked_ = false;
 
   // ---- State of the catalogue take-over and import (PageEditorTakeOver.cpp, PageEditorImport.cpp)
-  TVAccess* CatalogueView(const char* name, uint8_t table, const char* dictionary);
+  TVAccess* CatalogueView(const char* name, TableId table, const char* dictionary);
   TTakeOverViews TakeOverViews(QChar kind);
   // A position band behind the active band, its new record linked; nullptr when that failed.
   TWKPosBand* NewItemPositionBand();

@@ -72,7 +72,7 @@ class MainRoadTest : public controll_test::DataFilesTest {
     };
     fkt_ = std::make_unique<TVAccess>("T17");
     fkt_->SetTableName("FKT_Table");
-    ASSERT_TRUE(controll_.OpenTable(17, *fkt_));
+    ASSERT_TRUE(controll_.OpenTable(kTableProject, *fkt_));
     OpenProjectValues() = TOpenProjectValues();
   }
 
@@ -358,7 +358,7 @@ class InsertOverflowTest : public MainRoadTest {
   void WriteOffer(int n) {
     TVAccess pos("T20");
     pos.SetTableName("POS_Table");
-    ASSERT_TRUE(controll_.OpenTable(20, pos));
+    ASSERT_TRUE(controll_.OpenTable(kTablePosition, pos));
     fkt_->Clear();
     fkt_->SetFieldValue("KEY", TControllKeys::LeftJustify(project_, 10).toStdString());
     fkt_->SetFieldValue("BEZEICHN", std::string("Altbau"));

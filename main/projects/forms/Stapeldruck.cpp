@@ -37,7 +37,6 @@ namespace {
 
 using projects::TStapeldruckModel;
 
-constexpr int kProjectFile = 17;  // the data module's number of the project file
 constexpr int kProjectKeyIndex = 6;
 constexpr int kInvoiceGapMs = 10;
 
@@ -414,7 +413,7 @@ bool TStapeldruck::OpenList() {
       if (list_->FieldDefs().Count() == 0) services_.DefineTable("FKT_Table", *list_);
       list_->SetTableName("WR_FKT_1.DAT");
       list_->SetConvertStrings(TConvertStrings::csConvertOEM);
-      ok = services_.DataModule->OpenTable(kProjectFile, *list_);
+      ok = services_.DataModule->OpenTable(kTableProject, *list_);
       if (ok) {
         if (const TBTRVIndex* index = list_->IndexDefs().FindNumber(kProjectKeyIndex))
           list_->SetIndexName(index->Name());

@@ -58,7 +58,7 @@ struct TSearchDialog::KindDef {
   char art;
   TVAccess TSearchDialog::*view;
   const char* table;
-  uint8_t number;
+  TableId number;
   const char* caption;
   Family family;
   // Ergebnis1..Ergebnis14; nullptr leaves the slot as it is.
@@ -140,7 +140,7 @@ const TSearchDialog::KindDef* TSearchDialog::FindKind(char art) {
       {'D',
        &D::DEBS,
        "DEB_Table",
-       3,
+       kTableCustomer,
        "Kundenadressen suchen",
        Family::Address,
        {"Konto", "Key", "Anrede", "Bezeichn", "Branche", "Strasse", "Ort", "Telefon", "Rabatt1",
@@ -150,7 +150,7 @@ const TSearchDialog::KindDef* TSearchDialog::FindKind(char art) {
       {'K',
        &D::KRES,
        "KRE_Table",
-       4,
+       kTableSupplier,
        "Lieferantenadressen suchen",
        Family::Address,
        {"Konto", "Key", "Anrede", "Bezeichn", "Branche", "Strasse", "Ort", "Telefon", nullptr,
@@ -160,7 +160,7 @@ const TSearchDialog::KindDef* TSearchDialog::FindKind(char art) {
       {'P',
        &D::PERS,
        "PER_Table",
-       5,
+       kTableStaff,
        "Monteur suchen",
        Family::Address,
        {"Konto", "Key", "Anrede", "Bezeichn", "Strasse", "Ort", "Telefon", nullptr, nullptr,
@@ -170,7 +170,7 @@ const TSearchDialog::KindDef* TSearchDialog::FindKind(char art) {
       {'M',
        &D::MATS,
        "MAT_Table",
-       6,
+       kTableMaterial,
        "Material suchen",
        Family::Material,
        {"M_Konto", "Key", "Bezeichn", "Bez2", "Bez3", "Gruppe", "Verkauf", "Einkauf", "ErloesKto",
@@ -180,7 +180,7 @@ const TSearchDialog::KindDef* TSearchDialog::FindKind(char art) {
       {'S',
        &D::LEIS,
        "LEI_Table",
-       9,
+       kTableService,
        "Leistung suchen",
        Family::Service,
        {"L_Konto", "Key", "Bezeichn", "Bez2", "Einheit", "Gruppe", "Zeit1", "Netto1", "Netto2",
@@ -190,7 +190,7 @@ const TSearchDialog::KindDef* TSearchDialog::FindKind(char art) {
       {'G',
        &D::GERS,
        "GER_Table",
-       13,
+       kTableDevice,
        "Geräte suchen",
        Family::Device,
        {"G_Konto", "Key", "Bezeichn", "Bez2", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
@@ -200,7 +200,7 @@ const TSearchDialog::KindDef* TSearchDialog::FindKind(char art) {
       {'F',
        &D::FRMS,
        "FRM_Table",
-       15,
+       kTableOutsideService,
        "Fremdleistungen suchen",
        Family::External,
        {"F_Konto", "Key", "Bezeichn", "Bez2", "LTEXT01", "LTEXT02", "LTEXT03", "LTEXT04", "LTEXT05",
