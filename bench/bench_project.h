@@ -17,7 +17,7 @@
 namespace bench {
 
 // A view of catalogue table 17 (projects) or 20 (positions) of controll.
-inline std::unique_ptr<TVAccess> ProjectView(TForm_Controll& controll, uint8_t table) {
+inline std::unique_ptr<TVAccess> ProjectView(TForm_Controll& controll, TableId table) {
   auto view = std::make_unique<TVAccess>("BENCH" + std::to_string(table));
   view->SetTableName(table == 17 ? "FKT_Table" : "POS_Table");
   if (!controll.OpenTable(table, *view)) Fail("cannot open a table");
@@ -28,8 +28,8 @@ inline std::unique_ptr<TVAccess> ProjectView(TForm_Controll& controll, uint8_t t
 // fields of position i (from 1) beyond its key.
 inline void WriteProject(TForm_Controll& controll, const QString& project, size_t n,
                          const std::function<void(TVAccess& pos, size_t i)>& fill) {
-  auto fkt = ProjectView(controll, 17);
-  auto pos = ProjectView(controll, 20);
+  auto fkt = ProjectView(controll, kTableProject);
+  auto pos = ProjectView(controll, kTablePosition);
   const std::string key = TControllKeys::LeftJustify(project, 10).toStdString();
   fkt->Clear();
   fkt->SetFieldValue("KEY", key);

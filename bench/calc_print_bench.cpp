@@ -142,7 +142,8 @@ double RunPeer(const QString& pdf, size_t& pages) {
   const DocPrintProject::Scope scope(*g_project);
   TVAccess positions("POS_Liste");
   positions.SetTableName("POS_Table");
-  if (!g_project->Controll().OpenTable(20, positions)) Fail("cannot open the chain file");
+  if (!g_project->Controll().OpenTable(kTablePosition, positions))
+    Fail("cannot open the chain file");
   const auto t0 = Clock::now();
   print::TWKGetReport chooser;
   chooser.SetDirectory(PeerFolder());

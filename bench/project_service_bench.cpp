@@ -302,7 +302,7 @@ class Fixture {
   std::string PeerTemplate() const { return (dir_.path() / "peer_template.db").string(); }
   std::string PeerData() const { return (dir_.path() / "peer_data.db").string(); }
 
-  std::unique_ptr<TVAccess> View(uint8_t table, const char* ddf) {
+  std::unique_ptr<TVAccess> View(TableId table, const char* ddf) {
     auto view = std::make_unique<TVAccess>(std::string("BENCH_") + ddf);
     view->SetTableName(ddf);
     if (!controll_.OpenTable(table, *view)) Fail(std::string("cannot open ") + ddf);
@@ -318,10 +318,10 @@ class Fixture {
       pos.SetFieldValue("PREIS1", 4.25);
     });
     const std::string key = Key(kProject);
-    auto pos = View(20, "POS_Table");
-    auto ptx = View(23, "PTX_Table");
-    auto pma = View(22, "PMA_Table");
-    auto fkt = View(17, "FKT_Table");
+    auto pos = View(kTablePosition, "POS_Table");
+    auto ptx = View(kTablePositionText, "PTX_Table");
+    auto pma = View(kTablePositionParts, "PMA_Table");
+    auto fkt = View(kTableProject, "FKT_Table");
     sqlite3* db = OpenPeer(PeerTemplate());
     sqlite3_stmt* insertPos =
         bench::Prepare(db,

@@ -93,8 +93,8 @@ double RunPeer(TVAccess& fkt, TVAccess& pos, size_t& rows) {
 void BM_FullLoad(benchmark::State& state) {
   const DocPrintProject::Scope scope(*g_project);
   TVAccess fkt("BENCHFKT"), pos("BENCHPOS");
-  if (!print::OpenCatalogueView(g_project->Controll(), 17, fkt) ||
-      !print::OpenCatalogueView(g_project->Controll(), 20, pos))
+  if (!print::OpenCatalogueView(g_project->Controll(), kTableProject, fkt) ||
+      !print::OpenCatalogueView(g_project->Controll(), kTablePosition, pos))
     Fail("cannot open the project or the chain file");
   fkt.SetPosition(g_project->ProjectPosition());
   if (fkt.GetDirect() != 0) Fail("cannot read the project");

@@ -194,7 +194,7 @@ class DocPrintProject {
 
   struct Record {
     char kz;
-    uint8_t table;  // the catalogue table of the view that writes it
+    TableId table;  // the catalogue table of the view that writes it
     Fields fields;
     int row = -1;  // index into rows_ for positions
     uint32_t position = 0;
@@ -214,11 +214,13 @@ class DocPrintProject {
     if (!ok) throw std::runtime_error(what);
   }
 
-  std::unique_ptr<TVAccess> View(uint8_t table) {
-    static const std::map<uint8_t, const char*> names = {
-        {17, "FKT_Table"},     {18, "LOS_Table"}, {19, "Titel_Table"}, {20, "POS_Table"},
-        {21, "POS_TXT_Table"}, {22, "PMA_Table"}, {23, "PTX_Table"},   {24, "PTX_Neu_Table"},
-        {26, "MAS_Table"},     {10, "LTX_Table"}};
+  std::unique_ptr<TVAccess> View(TableId table) {
+    static const std::map<TableId, const char*> names = {
+        {kTableProject, "FKT_Table"},           {kTableLot, "LOS_Table"},
+        {kTableTitle, "Titel_Table"},           {kTablePosition, "POS_Table"},
+        {kTablePositionLines, "POS_TXT_Table"}, {kTablePositionParts, "PMA_Table"},
+        {kTablePositionText, "PTX_Table"},      {kTablePositionTextRich, "PTX_Neu_Table"},
+        {kTableMeasurement, "MAS_Table"},       {kTableLongText, "LTX_Table"}};
     auto view = std::make_unique<TVAccess>("FIXTURE" + std::to_string(table));
     view->SetTableName(names.at(table));
     Check(controll_.OpenTable(table, *view), std::string("cannot open ") + names.at(table));
@@ -242,7 +244,7 @@ class DocPrintProject {
     std::vector<Record> chain;
     int textNo = 0;
     const auto text = [&](char kz, const char* kennung, const QString& first) {
-      Record r{kz, 21, {{"KENNUNG", std::string(kennung)}}};
+      Record r{kz, kTablePositionLines, {{"KENNUNG", std::string(kennung)}}};
       r.fields["POSNR"] = Justify(QString::number(9000 + ++textNo));
       texts_.push_back({kz, first, rows_.size()});
       return r;
@@ -266,14 +268,14 @@ class DocPrintProject {
       if (t % titlesPerLot == 0) {
         const QString name = QString::fromUtf8(kLotNames[lot % 4]);
         chain.push_back(
-            {'L', 18, {{"LOSNR", lotNo.toStdString()}, {"L_BEZ1", name.toStdString()}}});
+            {'L', kTableLot, {{"LOSNR", lotNo.toStdString()}, {"L_BEZ1", name.toStdString()}}});
         texts_.push_back({'L', name, rows_.size()});
       }
       const QString titleNo = QStringLiteral("%1").arg(t + 1, 2, 10, QChar(u'0'));
       const QString titleName = QString::fromUtf8(kTitleNames[t % 5]) +
                                 (shape_.titles > 5 ? QStringLiteral(" %1").arg(t + 1) : QString());
       chain.push_back({'T',
-                       19,
+                       kTableTitle,
                        {{"LOSNR", lotNo.toStdString()},
                         {"TITELNR", Justify(titleNo)},
                         {"T_BEZ1", titleName.toStdString()}}});
@@ -317,7 +319,7 @@ class DocPrintProject {
         row.measured = !percent && shape_.measureEvery && posIndex % shape_.measureEvery == 1;
 
         Record r{'P',
-                 20,
+                 kTablePosition,
                  {{"LOSNR", lotNo.toStdString()},
                   {"TITELNR", Justify(titleNo)},
                   {"POSNR", Justify(row.posNr)},
@@ -365,7 +367,7 @@ class DocPrintProject {
       }
       if (shape_.specials && t == 1) {
         Record picture{'B',
-                       21,
+                       kTablePositionLines,
                        {{"LINE01", ("#" + PicturePath()).toStdString()},
                         {"Pic_Top", int64_t(1)},
                         {"Pic_Left", int64_t(71)},
@@ -388,10 +390,13 @@ class DocPrintProject {
   void Build() {
     calc::KalkSettings settings;
     TPos_Kalk kalk(settings);
-    auto fkt = View(17);
-    std::map<uint8_t, std::unique_ptr<TVAccess>> views;
-    for (uint8_t table : {18, 19, 20, 21, 22, 23, 24, 26}) views[table] = View(table);
-    TVAccess& pos = *views[20];
+    auto fkt = View(kTableProject);
+    std::map<TableId, std::unique_ptr<TVAccess>> views;
+    for (TableId table :
+         {kTableLot, kTableTitle, kTablePosition, kTablePositionLines, kTablePositionParts,
+          kTablePositionText, kTablePositionTextRich, kTableMeasurement})
+      views[table] = View(table);
+    TVAccess& pos = *views[kTablePosition];
 
     TVAccessTransaction transaction;
     Check(transaction.Begin() == 0, "cannot begin a transaction");
@@ -465,9 +470,9 @@ class DocPrintProject {
       Check(pos.Update() == 0, "cannot store a percentage position");
     }
 
-    WriteTexts(chain, *views[23], *views[24]);
-    WritePartsAndMeasurements(*views[22], *views[26]);
-    WriteCatalogueText(*View(10));
+    WriteTexts(chain, *views[kTablePositionText], *views[kTablePositionTextRich]);
+    WritePartsAndMeasurements(*views[kTablePositionParts], *views[kTableMeasurement]);
+    WriteCatalogueText(*View(kTableLongText));
     Check(transaction.Commit() == 0, "cannot commit");
   }
 
@@ -583,7 +588,9 @@ class DocPrintProject {
 class DirectViews {
  public:
   explicit DirectViews(DocPrintProject& project) {
-    for (uint8_t table : {17, 18, 19, 20, 21, 23, 24, 25, 3, 6, 22}) {
+    for (TableId table : {kTableProject, kTableLot, kTableTitle, kTablePosition,
+                          kTablePositionLines, kTablePositionText, kTablePositionTextRich,
+                          kTableInvoiceLine, kTableCustomer, kTableMaterial, kTablePositionParts}) {
       auto view = std::make_unique<TVAccess>("DIRECT" + std::to_string(table));
       view->SetTableName(TControllTables::TableDef(table)->DdfTable);
       if (!project.Controll().OpenTable(table, *view))
@@ -591,14 +598,17 @@ class DirectViews {
       views_[table] = std::move(view);
     }
   }
-  TVAccess& operator[](uint8_t table) { return *views_.at(table); }
+  TVAccess& operator[](TableId table) { return *views_.at(table); }
   print::TDirectViews Direct() {
     auto& v = *this;
-    return {v[17], v[18], v[19], v[20], v[21], v[23], v[24], v[25], v[3], v[6], v[22]};
+    return {v[kTableProject],          v[kTableLot],           v[kTableTitle],
+            v[kTablePosition],         v[kTablePositionLines], v[kTablePositionText],
+            v[kTablePositionTextRich], v[kTableInvoiceLine],   v[kTableCustomer],
+            v[kTableMaterial],         v[kTablePositionParts]};
   }
 
  private:
-  std::map<uint8_t, std::unique_ptr<TVAccess>> views_;
+  std::map<TableId, std::unique_ptr<TVAccess>> views_;
 };
 
 }  // namespace print_test

@@ -25,94 +25,94 @@ constexpr char kCaption[] = "Werkora";
 
 // The one table every resolution of a data file goes through.
 constexpr TTableDef kCatalogue[] = {
-    {0, "FIR", "FIR_Table", 2048, 2048, false, G::Data},
-    {1, "FIR", "FIR_TX_Table", 2048, 2048, false, G::Data},
-    {2, "FIR", "FIR_LW_Table", 2048, 2048, false, G::Data},
-    {3, "ADR", "DEB_Table", 1536, 1536, false, G::Pfad1},
-    {4, "ADR", "KRE_Table", 1536, 1536, false, G::Pfad1},
-    {5, "ADR", "PER_Table", 1536, 1536, false, G::Pfad1},
-    {6, "MAT", "MAT_Table", 2048, 1536, false, G::Pfad2},
-    {7, "LIP", "LIP_Table", 1536, 1536, false, G::Pfad2},
-    {8, "LAG", "LAG_Table", 1536, 1536, false, G::Pfad2},
-    {9, "LEI", "LEI_Table", 1024, 512, false, G::Pfad3},
-    {10, "LTX", "LTX_Table", 1024, 1024, false, G::Pfad3},
-    {11, "LXN", "LTX_Neu_Table", 4096, 4096, true, G::Pfad3},
-    {12, "LMA", "LMA_Table", 1024, 1024, false, G::Pfad3},
-    {13, "GER", "GER_Table", 1536, 1024, false, G::Pfad6},
-    {14, "LHA", "LHA_Table", 512, 512, false, G::Pfad3},
-    {15, "FRM", "FRM_Table", 1536, 1024, false, G::Pfad3},
-    {16, "DTX", "DTX_Table", 1024, 1024, false, G::Pfad3},
-    {17, "FKT", "FKT_Table", 2560, 2048, false, G::Pfad4},
-    {18, "LTP", "LOS_Table", 2048, 1536, false, G::Pfad4},
-    {19, "LTP", "Titel_Table", 2048, 1536, false, G::Pfad4},
-    {20, "LTP", "POS_Table", 2048, 1536, false, G::Pfad4},
-    {21, "LTP", "POS_TXT_Table", 2048, 1536, false, G::Pfad4},
-    {22, "PMA", "PMA_Table", 1536, 1536, false, G::Pfad4},
-    {23, "PTX", "PTX_Table", 1024, 1024, false, G::Pfad4},
-    {24, "PXN", "PTX_Neu_Table", 4096, 4096, true, G::Pfad4},
-    {25, "LTP", "ZAHL_Table", 2048, 1024, false, G::Pfad4},
-    {26, "MAS", "MAS_Table", 1024, 1024, false, G::Pfad4},
-    {27, "MUF", "MASP_Table", 1536, 1536, false, G::Pfad4},
-    {28, "AUF", "MASB_Table", 1536, 1536, false, G::Pfad4},
-    {29, "WRS", "WAR_Table", 1024, 1024, false, G::Pfad6},
-    {30, "WRS", "RAB_Table", 1024, 1024, false, G::Pfad6},
-    {31, "SET", "SET_Table", 2048, 2048, false, G::Pfad6},
-    {32, "SBK", "SUBKey_Table", 4096, 4096, false, G::Pfad6},
-    {33, "SBN", "SUBNr_Table", 4096, 4096, false, G::Pfad6},
-    {34, "REF", "REF_Table", 1536, 1536, false, G::Pfad6},
-    {35, "BLB", "BLOB_Table", 4096, 4096, false, G::Pfad8},
-    {36, "JOU", "JOU_Table", 1024, 1024, false, G::Pfad6},
-    {37, "JOU", "JOU_TableNeu", 1024, 1024, false, G::Pfad6},
-    {38, "WRS", "FOR_Table", 1024, 1024, false, G::Pfad6},
-    {39, "DOC", "DOC_Table", 1024, 1024, false, G::Pfad6},
-    {40, "BEN", "BEN_Table", 512, 512, false, G::Data},
-    {41, "OP", "OP_Table", 1536, 1536, false, G::Pfad4},
-    {42, "OPH", "OPH_Table", 1024, 1024, false, G::Pfad4},
-    {43, "BEL", "BEL_Table", 1024, 1024, false, G::Pfad6},
-    {44, "KSH", "KSH_Table", 512, 512, false, G::Pfad4},
-    {45, "KSP", "KSP_Table", 1024, 1024, false, G::Pfad4},
-    {46, "BKO", "BKO_Table", 1536, 1536, false, G::Pfad4},
-    {47, "BPO", "BPO_Table", 2048, 2048, false, G::Pfad4},
-    {48, "BXN", "BXN_Table", 4096, 4096, true, G::Pfad4},
-    {49, "TGH", "TGLH_Table", 1024, 1024, false, G::Pfad4},
-    {50, "TGP", "TGLP_Table", 1024, 1024, false, G::Pfad4},
-    {51, "TGA", "TGLA_Table", 1024, 1024, false, G::Pfad4},
-    {53, "GAR", "GAR_Table", 1024, 1024, false, G::Pfad2},
-    {54, "STA", "STA_Table", 2048, 2048, false, G::Pfad6},
-    {55, "LLI", "LLI_Table", 1536, 1536, false, G::Pfad2},
-    {56, "GRP", "GRP_Table", 512, 512, false, G::Pfad2},
-    {57, "PAF", "PAF_Table", 1024, 1024, false, G::Pfad4},
-    {58, "REA", "REA_Table", 2048, 2048, false, G::Pfad6},
-    {59, "ZBD", "ZBD_Table", 2048, 2048, false, G::Pfad4},
-    {60, "ADD", "ADD_Table", 1024, 1024, false, G::Pfad1},
-    {61, "ZAD", "ZAD_Table", 2048, 2048, false, G::Pfad4},
-    {62, "ADD", "DAZ_Table", 1024, 1024, false, G::Pfad1},
-    {63, "GAE", "GAE_Table", 1536, 1536, false, G::Pfad4},
-    {64, "BAZ", "BAZ_Table", 1024, 1024, false, G::Pfad1},
-    {70, "SAV", "W_STANDORT", 2048, 2048, false, G::Pfad6},
-    {71, "SAV", "W_ANLAGEN", 2048, 2048, false, G::Pfad6},
-    {72, "SAV", "W_VERTRAG", 2048, 2048, false, G::Pfad6},
-    {73, "SAV", "W_GERAET", 2048, 2048, false, G::Pfad6},
-    {75, "WPJ", "WN_PROJ", 2048, 2048, false, G::Pfad6},
-    {76, "WSO", "WN_STO", 2048, 2048, false, G::Pfad6},
-    {77, "WAN", "WN_ANL", 2048, 2048, false, G::Pfad6},
-    {78, "WVE", "WN_VER", 2048, 2048, false, G::Pfad6},
-    {79, "WGE", "WN_GER", 2048, 2048, false, G::Pfad6},
-    {80, "WPL", "WN_WPL", 2048, 2048, false, G::Pfad6},
-    {81, "WST", "WN_WST", 4096, 2048, false, G::Pfad6},
-    {82, "WSA", "WN_WSA", 2048, 2048, false, G::Pfad6},
-    {84, "WPN", "WN_WPN", 2048, 2048, false, G::Pfad6},
-    {85, "WAL", "WN_ALI", 2048, 2048, false, G::Pfad6},
-    {86, "FVK", "FVK_Table", 2048, 2048, false, G::Pfad4},
-    {87, "FVP", "FVP_Table", 2048, 2048, false, G::Pfad4},
-    {88, "FVL", "FVL_Table", 2048, 2048, false, G::Pfad4},
-    {89, "FVA", "FVA_Table", 2048, 2048, false, G::Pfad4},
-    {90, "LMA", "LMA_Table526", 1024, 1024, false, G::Pfad3},
-    {91, "PMA", "PMA_Table526", 1536, 1536, false, G::Pfad4},
-    {92, "ADL", "ADR_Table", 1536, 1536, false, G::Pfad1},
-    {93, "PLM", "PLM_Table", 1536, 1536, false, G::Pfad1},
-    {94, "LBH", "LBH_Table", 2048, 2048, false, G::Data},
-    {95, "LBP", "LBP_Table", 2048, 2048, false, G::Data},
+    {kTableFirm, "FIR", "FIR_Table", 2048, 2048, false, G::Data},
+    {kTableFirmTexts, "FIR", "FIR_TX_Table", 2048, 2048, false, G::Data},
+    {kTableFirmPaths, "FIR", "FIR_LW_Table", 2048, 2048, false, G::Data},
+    {kTableCustomer, "ADR", "DEB_Table", 1536, 1536, false, G::Pfad1},
+    {kTableSupplier, "ADR", "KRE_Table", 1536, 1536, false, G::Pfad1},
+    {kTableStaff, "ADR", "PER_Table", 1536, 1536, false, G::Pfad1},
+    {kTableMaterial, "MAT", "MAT_Table", 2048, 1536, false, G::Pfad2},
+    {kTableSupplierPrice, "LIP", "LIP_Table", 1536, 1536, false, G::Pfad2},
+    {kTableStock, "LAG", "LAG_Table", 1536, 1536, false, G::Pfad2},
+    {kTableService, "LEI", "LEI_Table", 1024, 512, false, G::Pfad3},
+    {kTableLongText, "LTX", "LTX_Table", 1024, 1024, false, G::Pfad3},
+    {kTableLongTextRich, "LXN", "LTX_Neu_Table", 4096, 4096, true, G::Pfad3},
+    {kTableServiceParts, "LMA", "LMA_Table", 1024, 1024, false, G::Pfad3},
+    {kTableDevice, "GER", "GER_Table", 1536, 1024, false, G::Pfad6},
+    {kTableWageKind, "LHA", "LHA_Table", 512, 512, false, G::Pfad3},
+    {kTableOutsideService, "FRM", "FRM_Table", 1536, 1024, false, G::Pfad3},
+    {kTableDatanormText, "DTX", "DTX_Table", 1024, 1024, false, G::Pfad3},
+    {kTableProject, "FKT", "FKT_Table", 2560, 2048, false, G::Pfad4},
+    {kTableLot, "LTP", "LOS_Table", 2048, 1536, false, G::Pfad4},
+    {kTableTitle, "LTP", "Titel_Table", 2048, 1536, false, G::Pfad4},
+    {kTablePosition, "LTP", "POS_Table", 2048, 1536, false, G::Pfad4},
+    {kTablePositionLines, "LTP", "POS_TXT_Table", 2048, 1536, false, G::Pfad4},
+    {kTablePositionParts, "PMA", "PMA_Table", 1536, 1536, false, G::Pfad4},
+    {kTablePositionText, "PTX", "PTX_Table", 1024, 1024, false, G::Pfad4},
+    {kTablePositionTextRich, "PXN", "PTX_Neu_Table", 4096, 4096, true, G::Pfad4},
+    {kTableInvoiceLine, "LTP", "ZAHL_Table", 2048, 1024, false, G::Pfad4},
+    {kTableMeasurement, "MAS", "MAS_Table", 1024, 1024, false, G::Pfad4},
+    {kTableMeasurementResult, "MUF", "MASP_Table", 1536, 1536, false, G::Pfad4},
+    {kTableMeasurementHead, "AUF", "MASB_Table", 1536, 1536, false, G::Pfad4},
+    {kTableWar, "WRS", "WAR_Table", 1024, 1024, false, G::Pfad6},
+    {kTableRab, "WRS", "RAB_Table", 1024, 1024, false, G::Pfad6},
+    {kTableSet, "SET", "SET_Table", 2048, 2048, false, G::Pfad6},
+    {kTableSearchKey, "SBK", "SUBKey_Table", 4096, 4096, false, G::Pfad6},
+    {kTableSearchLink, "SBN", "SUBNr_Table", 4096, 4096, false, G::Pfad6},
+    {kTableRef, "REF", "REF_Table", 1536, 1536, false, G::Pfad6},
+    {kTableBlob, "BLB", "BLOB_Table", 4096, 4096, false, G::Pfad8},
+    {kTableJournalOld, "JOU", "JOU_Table", 1024, 1024, false, G::Pfad6},
+    {kTableJournal, "JOU", "JOU_TableNeu", 1024, 1024, false, G::Pfad6},
+    {kTableFormula, "WRS", "FOR_Table", 1024, 1024, false, G::Pfad6},
+    {kTableCorrespondence, "DOC", "DOC_Table", 1024, 1024, false, G::Pfad6},
+    {kTableUsers, "BEN", "BEN_Table", 512, 512, false, G::Data},
+    {kTableOp, "OP", "OP_Table", 1536, 1536, false, G::Pfad4},
+    {kTableOph, "OPH", "OPH_Table", 1024, 1024, false, G::Pfad4},
+    {kTableCostBooking, "BEL", "BEL_Table", 1024, 1024, false, G::Pfad6},
+    {kTableKsh, "KSH", "KSH_Table", 512, 512, false, G::Pfad4},
+    {kTableKsp, "KSP", "KSP_Table", 1024, 1024, false, G::Pfad4},
+    {kTableOrderHead, "BKO", "BKO_Table", 1536, 1536, false, G::Pfad4},
+    {kTableOrderPosition, "BPO", "BPO_Table", 2048, 2048, false, G::Pfad4},
+    {kTableBxn, "BXN", "BXN_Table", 4096, 4096, true, G::Pfad4},
+    {kTableTglh, "TGH", "TGLH_Table", 1024, 1024, false, G::Pfad4},
+    {kTableTglp, "TGP", "TGLP_Table", 1024, 1024, false, G::Pfad4},
+    {kTableTgla, "TGA", "TGLA_Table", 1024, 1024, false, G::Pfad4},
+    {kTableWarranty, "GAR", "GAR_Table", 1024, 1024, false, G::Pfad2},
+    {kTableSalesStatistics, "STA", "STA_Table", 2048, 2048, false, G::Pfad6},
+    {kTableStockLocation, "LLI", "LLI_Table", 1536, 1536, false, G::Pfad2},
+    {kTableCalcGroup, "GRP", "GRP_Table", 512, 512, false, G::Pfad2},
+    {kTablePriceEnquiry, "PAF", "PAF_Table", 1024, 1024, false, G::Pfad4},
+    {kTableRea, "REA", "REA_Table", 2048, 2048, false, G::Pfad6},
+    {kTablePaymentTerms, "ZBD", "ZBD_Table", 2048, 2048, false, G::Pfad4},
+    {kTableAccessData, "ADD", "ADD_Table", 1024, 1024, false, G::Pfad1},
+    {kTablePaymentReceived, "ZAD", "ZAD_Table", 2048, 2048, false, G::Pfad4},
+    {kTableDaz, "ADD", "DAZ_Table", 1024, 1024, false, G::Pfad1},
+    {kTableGaeb, "GAE", "GAE_Table", 1536, 1536, false, G::Pfad4},
+    {kTableAttachment, "BAZ", "BAZ_Table", 1024, 1024, false, G::Pfad1},
+    {kTableWStandort, "SAV", "W_STANDORT", 2048, 2048, false, G::Pfad6},
+    {kTableWAnlagen, "SAV", "W_ANLAGEN", 2048, 2048, false, G::Pfad6},
+    {kTableWVertrag, "SAV", "W_VERTRAG", 2048, 2048, false, G::Pfad6},
+    {kTableWGeraet, "SAV", "W_GERAET", 2048, 2048, false, G::Pfad6},
+    {kTableWnProj, "WPJ", "WN_PROJ", 2048, 2048, false, G::Pfad6},
+    {kTableWnSto, "WSO", "WN_STO", 2048, 2048, false, G::Pfad6},
+    {kTableWnAnl, "WAN", "WN_ANL", 2048, 2048, false, G::Pfad6},
+    {kTableWnVer, "WVE", "WN_VER", 2048, 2048, false, G::Pfad6},
+    {kTableWnGer, "WGE", "WN_GER", 2048, 2048, false, G::Pfad6},
+    {kTableWnWpl, "WPL", "WN_WPL", 2048, 2048, false, G::Pfad6},
+    {kTableWnWst, "WST", "WN_WST", 4096, 2048, false, G::Pfad6},
+    {kTableWnWsa, "WSA", "WN_WSA", 2048, 2048, false, G::Pfad6},
+    {kTableWnWpn, "WPN", "WN_WPN", 2048, 2048, false, G::Pfad6},
+    {kTableWnAli, "WAL", "WN_ALI", 2048, 2048, false, G::Pfad6},
+    {kTableAwardHead, "FVK", "FVK_Table", 2048, 2048, false, G::Pfad4},
+    {kTableAwardPosition, "FVP", "FVP_Table", 2048, 2048, false, G::Pfad4},
+    {kTableFvl, "FVL", "FVL_Table", 2048, 2048, false, G::Pfad4},
+    {kTableFva, "FVA", "FVA_Table", 2048, 2048, false, G::Pfad4},
+    {kTableServiceParts526, "LMA", "LMA_Table526", 1024, 1024, false, G::Pfad3},
+    {kTablePositionParts526, "PMA", "PMA_Table526", 1536, 1536, false, G::Pfad4},
+    {kTableAddress, "ADL", "ADR_Table", 1536, 1536, false, G::Pfad1},
+    {kTablePlm, "PLM", "PLM_Table", 1536, 1536, false, G::Pfad1},
+    {kTableSiteDelivery, "LBH", "LBH_Table", 2048, 2048, false, G::Data},
+    {kTableLbp, "LBP", "LBP_Table", 2048, 2048, false, G::Data},
 };
 
 // The firm path entry (1-based) of a group; 0 for the data directory.
@@ -136,8 +136,8 @@ int FirmPathOf(TTableGroup group) {
   return 0;
 }
 
-bool IsFirmTable(uint8_t n) {
-  return n <= 2;
+bool IsFirmTable(TableId n) {
+  return n <= kTableFirmPaths;
 }
 
 QString WithSlash(QString path) {
@@ -201,8 +201,8 @@ void EnsureDirectory(const TVAccess& control) {
 }
 
 // The file flags and sizes of a new file of table n.
-void SetCreateParameters(TVAccess& control, uint8_t n, uint16_t pageSize, bool varRecs) {
-  const bool compressed = !(IsFirmTable(n) || n == 40);
+void SetCreateParameters(TVAccess& control, TableId n, uint16_t pageSize, bool varRecs) {
+  const bool compressed = !(IsFirmTable(n) || n == kTableUsers);
   control.SetFileFlag(ff::kBlankTruncation, false);
   control.SetFileFlag(ff::kDataCompression, compressed);
   control.SetPercentFreeSpace(compressed ? 5 : 0);
@@ -288,14 +288,14 @@ int16_t InsertInitialFirmRecords(const TVAccess& like) {
 }
 
 // The folder of table n's files; the data directory for a number outside the catalogue.
-QString DirectoryOf(const TControllTables& controll, uint8_t n) {
+QString DirectoryOf(const TControllTables& controll, TableId n) {
   const QString dir = controll.TableDirectory(n);
   return dir.isEmpty() ? DataPath() : dir;
 }
 
 }  // namespace
 
-const TTableDef* TControllTables::TableDef(uint8_t n) {
+const TTableDef* TControllTables::TableDef(TableId n) {
   for (const TTableDef& def : kCatalogue)
     if (def.No == n) return &def;
   return nullptr;
@@ -306,7 +306,7 @@ QString TControllTables::DataFileName(const QString& stem) const {
   return QStringLiteral("PHW%1%2.DAT").arg(stem, FirmNo);
 }
 
-QString TControllTables::TableDirectory(uint8_t n) const {
+QString TControllTables::TableDirectory(TableId n) const {
   const TTableDef* def = TableDef(n);
   if (!def) return {};
   const int entry = FirmPathOf(def->Group);
@@ -314,7 +314,7 @@ QString TControllTables::TableDirectory(uint8_t n) const {
   return WithSlash(GetFirmPath(entry));
 }
 
-bool TControllTables::OpenTable(uint8_t n, TVAccess& control) {
+bool TControllTables::OpenTable(TableId n, TVAccess& control) {
   return OpenTableEx(n, otNormal, {}, control);
 }
 
@@ -330,15 +330,15 @@ QString TControllTables::UnfinishedReorgQuestion(const QString& backup) {
       .arg(QFileInfo(backup).fileName());
 }
 
-bool TControllTables::OpenTableReorg(uint8_t n, TVAccess& control) {
+bool TControllTables::OpenTableReorg(TableId n, TVAccess& control) {
   return OpenTableEx(n, otReorg, {}, control);
 }
 
-bool TControllTables::OpenTableIn(uint8_t n, const QString& directory, TVAccess& control) {
+bool TControllTables::OpenTableIn(TableId n, const QString& directory, TVAccess& control) {
   return OpenTableEx(n, otDirectory, directory, control);
 }
 
-bool TControllTables::OpenTableEx(uint8_t n, int mode, const QString& directory,
+bool TControllTables::OpenTableEx(TableId n, int mode, const QString& directory,
                                   TVAccess& control) {
   const std::shared_ptr<void> busy = Busy ? Busy() : nullptr;
   const TTableDef* def = TableDef(n);
@@ -358,7 +358,7 @@ bool TControllTables::OpenTableEx(uint8_t n, int mode, const QString& directory,
   }
 }
 
-bool TControllTables::OpenDataFile(int mode, const QString& directory, TVAccess& control, uint8_t n,
+bool TControllTables::OpenDataFile(int mode, const QString& directory, TVAccess& control, TableId n,
                                    const QString& stem, uint16_t pageNew, uint16_t pageOld,
                                    bool varRecs) {
   if (mode != otNormal && mode != otReorg && mode != otDirectory) {
@@ -425,7 +425,7 @@ bool TControllTables::OpenDataFile(int mode, const QString& directory, TVAccess&
 }
 
 TControllTables::TTableFile TControllTables::ResolveTableFile(int mode, const QString& directory,
-                                                              uint8_t n,
+                                                              TableId n,
                                                               const QString& stem) const {
   QString fileName = DataFileName(stem);
   if (mode == otReorg) fileName.replace(0, 1, u'$');
@@ -445,12 +445,12 @@ TControllTables::TTableFile TControllTables::ResolveTableFile(int mode, const QS
   }
 }
 
-QString TControllTables::GetTableFileName(uint8_t n, const QString& stem) const {
+QString TControllTables::GetTableFileName(TableId n, const QString& stem) const {
   if (!TableDef(n)) return {};
   return ResolveTableFile(otNormal, {}, n, stem).Location;
 }
 
-bool TControllTables::ResetTableFile(uint8_t n, const QString& stem, TVAccess& control) {
+bool TControllTables::ResetTableFile(TableId n, const QString& stem, TVAccess& control) {
   if (!TableDef(n)) {
     ShowNoDefinition();
     return false;

@@ -15,6 +15,7 @@
 
 #include "ControllFirmFile.h"
 #include "ControllSettings.h"
+#include "TableIds.h"
 
 class TVAccess;
 
@@ -33,7 +34,7 @@ enum class TTableGroup : uint8_t { Data, Pfad1, Pfad2, Pfad3, Pfad4, Pfad6, Pfad
 // One table number of the catalogue. Several numbers share a file (the firm file holds 0, 1, 2);
 // each carries the dictionary table its views are opened with.
 struct TTableDef {
-  uint8_t No;
+  TableId No;
   const char* Stem;      // "ADR": WR_ADR_1.DAT, or PHWADR1.DAT for data of the old format
   const char* DdfTable;  // the dictionary table name of the views under this number
   uint16_t PageNew;      // page size of a new file with new-data names
@@ -55,14 +56,14 @@ class TControllTables : public TControllFirmFile, public virtual TControllSettin
   // ---- Table catalogue and data files (ControllTables.cpp) ----
 
   // The catalogue row of n; nullptr for the undefined numbers (52, 65-69, 74, 83, above 95).
-  static const TTableDef* TableDef(uint8_t n);
+  static const TTableDef* TableDef(TableId n);
   // "WR_" + stem + "_" + FirmNo + ".DAT" for new data, "PHW" + stem + FirmNo + ".DAT" for old.
   QString DataFileName(const QString& stem) const;
   // The folder of table n's files, ending in "/": its firm path, or the data directory when the
   // table lies there or its firm path is empty. Empty for an undefined n. The data module
   // (TDM_Btrieve) takes its file numbers' directories from here too, so that both reach a table's
   // file at the same place.
-  QString TableDirectory(uint8_t n) const;
+  QString TableDirectory(TableId n) const;
 
   // Where a view of table n in this mode finds its dictionary and its file: the stem's file name
   // ("$" for its first character in otReorg) in the table's directory (otNormal, otReorg) or in
@@ -73,7 +74,7 @@ class TControllTables : public TControllFirmFile, public virtual TControllSettin
     QString DdfPath;
     QString Location;
   };
-  TTableFile ResolveTableFile(int mode, const QString& directory, uint8_t n,
+  TTableFile ResolveTableFile(int mode, const QString& directory, TableId n,
                               const QString& stem) const;
 
   // Opens table n on control in its own directory (DdfPath: that directory when the firm path is
@@ -81,29 +82,29 @@ class TControllTables : public TControllFirmFile, public virtual TControllSettin
   // file is created with the catalogue's page size and flags, a missing firm file is written with
   // the default firm data. True when the control was pointed at its file and no directory or file
   // error was reported; the caller reads Status() for anything else (88: held exclusively).
-  bool OpenTable(uint8_t n, TVAccess& control);
+  bool OpenTable(TableId n, TVAccess& control);
   // The reorganisation copy "$..." in the table's directory; DdfPath the data directory. When the
   // copy exists and so does its backup ".BAK", the user is asked whether to delete the backup: No
   // gives false without opening anything; Yes deletes it (DeleteFileChecked) and renames the copy
   // to the backup's name.
-  bool OpenTableReorg(uint8_t n, TVAccess& control);
+  bool OpenTableReorg(TableId n, TVAccess& control);
   // The table's file in directory (a Windows or host path; empty: the data directory); DdfPath
   // the data directory.
-  bool OpenTableIn(uint8_t n, const QString& directory, TVAccess& control);
+  bool OpenTableIn(TableId n, const QString& directory, TVAccess& control);
   // The three above; directory is used in otDirectory only. An undefined n shows "Keine
   // Dateidefinition!!!" and changes nothing on the control. A control whose dictionary does not
   // describe its table (EVAccessError) gives a message and false. The open runs under Busy.
-  bool OpenTableEx(uint8_t n, int mode, const QString& directory, TVAccess& control);
+  bool OpenTableEx(TableId n, int mode, const QString& directory, TVAccess& control);
   // The opener behind OpenTableEx, for a row given field by field.
-  bool OpenDataFile(int mode, const QString& directory, TVAccess& control, uint8_t n,
+  bool OpenDataFile(int mode, const QString& directory, TVAccess& control, TableId n,
                     const QString& stem, uint16_t pageNew, uint16_t pageOld, bool varRecs);
   // The full path of the file with this stem in table n's directory (TableDirectory), touching no
   // control. Empty for an undefined n.
-  QString GetTableFileName(uint8_t n, const QString& stem) const;
+  QString GetTableFileName(TableId n, const QString& stem) const;
   // Points control at the file with this stem where OpenTable would open it (closing the control
   // first) and deletes that file with DeleteFileChecked; true when it was deleted. An undefined n
   // shows "Keine Dateidefinition!!!" and gives false.
-  bool ResetTableFile(uint8_t n, const QString& stem, TVAccess& control);
+  bool ResetTableFile(TableId n, const QString& stem, TVAccess& control);
   // Deletes the data file at path (Windows or host spelling, any letter case) once the engine has
   // granted this process an exclusive open of it, so that no workstation holds it. A missing file
   // gives false; a file the engine does not let go gives a warning and false.

@@ -254,9 +254,9 @@ void TGetFir_Para::FormCreate() {
   firGet_->SetTableName("FIR_Table");
   firLwGet_->SetTableName("FIR_LW_Table");
   firTxGet_->SetTableName("FIR_TX_Table");
-  controll_.OpenTable(0, *firGet_);
-  controll_.OpenTable(2, *firLwGet_);
-  controll_.OpenTable(1, *firTxGet_);
+  controll_.OpenTable(kTableFirm, *firGet_);
+  controll_.OpenTable(kTableFirmPaths, *firLwGet_);
+  controll_.OpenTable(kTableFirmTexts, *firTxGet_);
   if (firGet_->Status() == st::kIncompatibleMode) reorgRunning_ = true;
 }
 

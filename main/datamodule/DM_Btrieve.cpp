@@ -41,7 +41,8 @@ QString OldFormatStem(const QString& name) {
 }
 
 bool Defined(int number) {
-  return number >= 0 && number <= 255 && TForm_Controll::TableDef(uint8_t(number)) != nullptr;
+  return number >= 0 && number <= 255 &&
+         TForm_Controll::TableDef(static_cast<TableId>(number)) != nullptr;
 }
 
 void ShowUndefined(int number) {
@@ -69,7 +70,7 @@ QString TDM_Btrieve::GetFileDirectory(int number) const {
     ShowUndefined(number);
     return {};
   }
-  return controll_.TableDirectory(uint8_t(number));
+  return controll_.TableDirectory(static_cast<TableId>(number));
 }
 
 QString TDM_Btrieve::FilePath(int number, const std::string& tableName) const {
@@ -131,7 +132,7 @@ bool TDM_Btrieve::RecreateTable(int number, TBTRVTable& table) {
 
 bool TDM_Btrieve::CreateAndOpen(int number, TBTRVTable& table, const QString& path) {
   table.SetTableName(path.toStdString());
-  table.SetPageSize(number == 92 ? 1536 : 2048);
+  table.SetPageSize(number == kTableAddress ? 1536 : 2048);
   table.SetForcePageSize(true);
   table.SetFileFlags(uint16_t((table.FileFlags() & ~ff::kBalancedIndex) | ff::kDataCompression |
                               ff::kFree10 | ff::kIncludeSystemData | ff::kNoSystemData));

@@ -19,6 +19,7 @@
 #include <string>
 
 #include "BTRVDatabase.h"
+#include "TableIds.h"
 
 class TBTRVTable;
 class TForm_Controll;

@@ -163,7 +163,7 @@ class THauptform : public QMainWindow, public TMainWindowHost {
   // The top-level action of main menu i (for the menus without entries, the entry itself).
   QAction* MainMenuAction(int i) const { return mainMenuActions_[size_t(i)]; }
   // Entry j of main menu i; nullptr when it has none.
-  QAction* MenuEntry(int i, int j) const;
+  QAction* MenuEntry(menu_positions::TMenuPos entry) const;
   std::vector<int> MenuEntries(int i) const;
   QAction* ToolbarAction(int button) const { return toolbarActions_[size_t(button - 1)]; }
   QToolButton* ToolbarButton(int button) const { return toolbarButtons_[size_t(button - 1)]; }
@@ -208,10 +208,11 @@ class THauptform : public QMainWindow, public TMainWindowHost {
   void BuildMenus();
   void BuildToolbar();
   void BuildStatusBar();
-  QAction* AddEntry(int i, int j, const QString& caption, std::function<void()> handler = {});
-  QAction* AddModuleEntry(int i, int j, const QString& caption, int moduleNo);
-  QAction* AddSeparatorEntry(int i, int j);
-  QAction* AddHiddenEntry(int i, int j, const QString& caption);
+  QAction* AddEntry(menu_positions::TMenuPos entry, const QString& caption,
+                    std::function<void()> handler = {});
+  QAction* AddModuleEntry(menu_positions::TMenuPos entry, const QString& caption, int moduleNo);
+  QAction* AddSeparatorEntry(menu_positions::TMenuPos entry);
+  QAction* AddHiddenEntry(menu_positions::TMenuPos entry, const QString& caption);
   void ModuleEntryTriggered(int moduleNo);
   void RefreshAvailability();
   void RefreshAction(QAction* action);

@@ -30,6 +30,8 @@
 #include "WKMessenger.h"
 #include "foundation/modules/ModuleTable.h"
 
+using namespace menu_positions;
+
 namespace {
 
 const QString kCaption = QStringLiteral("Werkora");
@@ -84,8 +86,10 @@ void THauptform::BuildCommunication() {
     return opener_.ActivateChild(
         QString::fromLatin1(ModuleInfo(module_ids::CapiConfig)->WindowName));
   };
-  host.SettingsEntryEnabled = [this] { return MenuEntry(0, 0) && MenuEntry(0, 0)->isEnabled(); };
-  host.OpenSettings = [this] { MenuEntry(0, 0)->trigger(); };
+  host.SettingsEntryEnabled = [this] {
+    return MenuEntry(kCapiEinstellungen) && MenuEntry(kCapiEinstellungen)->isEnabled();
+  };
+  host.OpenSettings = [this] { MenuEntry(kCapiEinstellungen)->trigger(); };
   host.OpenAddressModule = [this] { OpenModule(module_ids::AdressNotebook); };
   host.SetApplicationTitle = [this](const QString& title) { SetApplicationTitle(title); };
   host.StartTitle = [this] { return startTitle_; };
@@ -120,7 +124,7 @@ void THauptform::Guarded(const std::function<void()>& call) {
 }
 
 void THauptform::StartNewsTicker() {
-  QAction* entry = MenuEntry(10, 18);
+  QAction* entry = MenuEntry(kNewsticker);
   if (!entry || !entry->isEnabled()) {
     ticker_->HidePanel();
     return;
@@ -154,13 +158,13 @@ QAction* THauptform::EntryAction(TMainEntry entry) const {
     case TMainEntry::DocumentsButton:
       return ToolbarAction(menu_rights::btnDokumente);
     case TMainEntry::DocumentsMenu:
-      return MenuEntry(5, 7);
+      return MenuEntry(kDokumente);
     case TMainEntry::UGL:
-      return MenuEntry(3, 5);
+      return MenuEntry(kUGL);
     case TMainEntry::Mareon:
-      return MenuEntry(7, 11);
+      return MenuEntry(kMareon);
     case TMainEntry::OutlookExchange:
-      return MenuEntry(7, 12);
+      return MenuEntry(kOutlookDatenaustausch);
   }
   return nullptr;
 }

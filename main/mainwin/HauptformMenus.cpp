@@ -26,6 +26,7 @@
 #include "UserRegistry.h"
 #include "foundation/modules/ModuleTable.h"
 
+using namespace menu_positions;
 using namespace menu_rights;
 
 namespace {
@@ -34,8 +35,8 @@ const QString kCaption = QStringLiteral("Werkora");
 
 }  // namespace
 
-QAction* THauptform::MenuEntry(int i, int j) const {
-  auto it = entries_.find({i, j});
+QAction* THauptform::MenuEntry(TMenuPos entry) const {
+  auto it = entries_.find({entry.menu, entry.item});
   return it == entries_.end() ? nullptr : it->second;
 }
 
@@ -46,28 +47,29 @@ std::vector<int> THauptform::MenuEntries(int i) const {
   return items;
 }
 
-QAction* THauptform::AddEntry(int i, int j, const QString& caption, std::function<void()> handler) {
-  QMenu* menu = mainMenus_[size_t(i)];
+QAction* THauptform::AddEntry(TMenuPos entry, const QString& caption,
+                              std::function<void()> handler) {
+  QMenu* menu = mainMenus_[size_t(entry.menu)];
   QAction* action = menu->addAction(caption);
-  entries_[{i, j}] = action;
+  entries_[{entry.menu, entry.item}] = action;
   if (handler) connect(action, &QAction::triggered, this, std::move(handler));
   return action;
 }
 
-QAction* THauptform::AddModuleEntry(int i, int j, const QString& caption, int moduleNo) {
-  QAction* action = AddEntry(i, j, caption, [this, moduleNo] { ModuleEntryTriggered(moduleNo); });
+QAction* THauptform::AddModuleEntry(TMenuPos entry, const QString& caption, int moduleNo) {
+  QAction* action = AddEntry(entry, caption, [this, moduleNo] { ModuleEntryTriggered(moduleNo); });
   moduleActions_.insert(action, moduleNo);
   return action;
 }
 
-QAction* THauptform::AddSeparatorEntry(int i, int j) {
-  QAction* action = mainMenus_[size_t(i)]->addSeparator();
-  entries_[{i, j}] = action;
+QAction* THauptform::AddSeparatorEntry(TMenuPos entry) {
+  QAction* action = mainMenus_[size_t(entry.menu)]->addSeparator();
+  entries_[{entry.menu, entry.item}] = action;
   return action;
 }
 
-QAction* THauptform::AddHiddenEntry(int i, int j, const QString& caption) {
-  QAction* action = AddEntry(i, j, caption);
+QAction* THauptform::AddHiddenEntry(TMenuPos entry, const QString& caption) {
+  QAction* action = AddEntry(entry, caption);
   action->setVisible(false);
   return action;
 }
@@ -123,7 +125,7 @@ void THauptform::RefreshAvailability() {
 
 void THauptform::UpdateMenuItems() {
   const bool any = !opener_.ModuleWindows().isEmpty();
-  for (int j = 0; j < 4; ++j) SetAvailable(MenuEntry(9, j), any);
+  for (int j = 0; j < 4; ++j) SetAvailable(MenuEntry({Fenster, j}), any);
   oldDataNotice_->setVisible(!DDFSettings.NewDataFormat && !any);
   // Module windows registered after the menus were built count from now on.
   RefreshAvailability();
@@ -137,8 +139,9 @@ void THauptform::BuildMenus() {
       "Bearbe&iten",    "Pro&jekte",       "Ausschrei&bung", "Bestellun&g", "&Daten", "&Verwaltung",
       "&Offene Posten", "S&chnittstellen", "Ka&sse",         "&Fenster",    "&Hilfe"};
   // The three main menus without entries open their module themselves.
-  const std::map<int, int> direct = {
-      {2, module_ids::Vergabe_Form}, {6, module_ids::OP_Form}, {8, module_ids::WKCashBox}};
+  const std::map<int, int> direct = {{Ausschreibung, module_ids::Vergabe_Form},
+                                     {OffenePosten, module_ids::OP_Form},
+                                     {Kasse, module_ids::WKCashBox}};
   for (int i = 0; i < kMainMenus; ++i) {
     const QString caption = QString::fromUtf8(kMenuCaptions[i]);
     if (auto d = direct.find(i); d != direct.end()) {
@@ -155,19 +158,19 @@ void THauptform::BuildMenus() {
   }
 
   // 0 Bearbeiten
-  AddModuleEntry(0, 0, QStringLiteral("&Capi-Einstellungen"), module_ids::CapiConfig);
-  QAction* printer =
-      AddEntry(0, 1, QStringLiteral("Druc&ker-Einstellungen"), [this] { PrinterSetupEntry(); });
+  AddModuleEntry(kCapiEinstellungen, QStringLiteral("&Capi-Einstellungen"), module_ids::CapiConfig);
+  QAction* printer = AddEntry(kDruckerEinstellungen, QStringLiteral("Druc&ker-Einstellungen"),
+                              [this] { PrinterSetupEntry(); });
   SetAvailable(printer, bool(services_.PrinterSetup));
-  AddHiddenEntry(0, 2, QStringLiteral("Seiten&layout"));
+  AddHiddenEntry(kSeitenlayout, QStringLiteral("Seiten&layout"));
   benutzerrechte_ =
-      AddModuleEntry(0, 3, QStringLiteral("&Benutzerrechte"), module_ids::BenutzerForm);
-  AddEntry(0, 4, QStringLiteral("Programm beenden"), [this] { close(); });
+      AddModuleEntry(kBenutzerrechte, QStringLiteral("&Benutzerrechte"), module_ids::BenutzerForm);
+  AddEntry(kProgrammBeenden, QStringLiteral("Programm beenden"), [this] { close(); });
 
   // 1 Projekte
-  AddModuleEntry(1, 0, QStringLiteral("E&rfassen"), module_ids::PageEditor);
-  AddModuleEntry(1, 1, QStringLiteral("&Kalkulation"), module_ids::KalkForm);
-  QAction* print = AddEntry(1, 2, QStringLiteral("&Drucken"));
+  AddModuleEntry(kErfassen, QStringLiteral("E&rfassen"), module_ids::PageEditor);
+  AddModuleEntry(kKalkulation, QStringLiteral("&Kalkulation"), module_ids::KalkForm);
+  QAction* print = AddEntry(kDrucken, QStringLiteral("&Drucken"));
   auto* printMenu = new QMenu(QStringLiteral("&Drucken"), this);
   print->setMenu(printMenu);
   auto addPrint = [&](const QString& caption, int moduleNo) {
@@ -185,74 +188,78 @@ void THauptform::BuildMenus() {
   addPrint(QStringLiteral("&Teilrechnung"), module_ids::TeilRedruck);
   addPrint(QStringLiteral("&Schlußrechnung"), module_ids::Rechnungsdruck);
   addPrint(QStringLiteral("&Massenberechnung"), module_ids::Aufmassdruck);
-  AddModuleEntry(1, 3, QStringLiteral("&Massenberechnung"), module_ids::Aufmass);
-  AddModuleEntry(1, 4, QStringLiteral("Re&gieauftrag"), module_ids::Tagelohn);
-  AddModuleEntry(1, 5, QStringLiteral("&Übersicht Projekte"), module_ids::Projektview);
-  AddModuleEntry(1, 6, QStringLiteral("&Nachkalkulation"), module_ids::WKBelegBook);
-  AddModuleEntry(1, 7, QStringLiteral("&Wiedervorlage"), module_ids::Wiedervorlage);
-  AddModuleEntry(1, 8, QStringLiteral("&Zahlungen"), module_ids::Zahlungen);
-  AddModuleEntry(1, 9, QStringLiteral("&Journal"), module_ids::REC_Journal);
-  AddModuleEntry(1, 10, QStringLiteral("&Statistik"), module_ids::StatistikForm);
-  AddModuleEntry(1, 11, QStringLiteral("Meta&llliste"), module_ids::MetallPrint);
-  QAction* book =
-      AddEntry(1, 12, QStringLiteral("Ein-/Ausgangsbuch"), [this] { ReceiptsBookEntry(); });
+  AddModuleEntry(kMassenberechnung, QStringLiteral("&Massenberechnung"), module_ids::Aufmass);
+  AddModuleEntry(kRegieauftrag, QStringLiteral("Re&gieauftrag"), module_ids::Tagelohn);
+  AddModuleEntry(kUebersichtProjekte, QStringLiteral("&Übersicht Projekte"),
+                 module_ids::Projektview);
+  AddModuleEntry(kNachkalkulation, QStringLiteral("&Nachkalkulation"), module_ids::WKBelegBook);
+  AddModuleEntry(kWiedervorlage, QStringLiteral("&Wiedervorlage"), module_ids::Wiedervorlage);
+  AddModuleEntry(kZahlungen, QStringLiteral("&Zahlungen"), module_ids::Zahlungen);
+  AddModuleEntry(kJournal, QStringLiteral("&Journal"), module_ids::REC_Journal);
+  AddModuleEntry(kStatistik, QStringLiteral("&Statistik"), module_ids::StatistikForm);
+  AddModuleEntry(kMetallliste, QStringLiteral("Meta&llliste"), module_ids::MetallPrint);
+  QAction* book = AddEntry(kEinAusgangsbuch, QStringLiteral("Ein-/Ausgangsbuch"),
+                           [this] { ReceiptsBookEntry(); });
   moduleActions_.insert(book, module_ids::EinAusBuch_Form);
 
   // 3 Bestellung
-  AddModuleEntry(3, 0, QStringLiteral("&Preisanfrage"), module_ids::WKPreisanfrage);
-  AddModuleEntry(3, 1, QStringLiteral("&Bestellung"), module_ids::WKBestellung);
-  QAction* projectOrder =
-      AddEntry(3, 2, QStringLiteral("Projektbestellung"), [this] { ProjectOrderEntry(); });
+  AddModuleEntry(kPreisanfrage, QStringLiteral("&Preisanfrage"), module_ids::WKPreisanfrage);
+  AddModuleEntry(kBestellung, QStringLiteral("&Bestellung"), module_ids::WKBestellung);
+  QAction* projectOrder = AddEntry(kProjektbestellung, QStringLiteral("Projektbestellung"),
+                                   [this] { ProjectOrderEntry(); });
   moduleActions_.insert(projectOrder, module_ids::ProjektbestellForm);
-  AddModuleEntry(3, 3, QStringLiteral("&Lager"), module_ids::LagerBuchForm);
-  AddModuleEntry(3, 4, QStringLiteral("Baustellenlieferschein"),
+  AddModuleEntry(kLager, QStringLiteral("&Lager"), module_ids::LagerBuchForm);
+  AddModuleEntry(kBaustellenlieferschein, QStringLiteral("Baustellenlieferschein"),
                  module_ids::BaustellenlieferscheinForm);
-  AddEntry(3, 5, QStringLiteral("UGL"),
+  AddEntry(kUGL, QStringLiteral("UGL"),
            [this] { Guarded([this] { libraries_->miUGLClick(QStringLiteral("miUGL")); }); });
 
   // 4 Daten
-  AddModuleEntry(4, 0, QStringLiteral("Betriebs&parameter"), module_ids::Firm_MDIChild);
-  AddModuleEntry(4, 1, QStringLiteral("&Adressen"), module_ids::AdressNotebook);
-  AddModuleEntry(4, 2, QStringLiteral("&Materialien"), module_ids::MaterialVerwaltung);
-  AddModuleEntry(4, 3, QStringLiteral("&Leistungen"), module_ids::Lei_Notebook);
-  AddModuleEntry(4, 4, QStringLiteral("&Geräte"), module_ids::GER_Notebook);
-  AddModuleEntry(4, 5, QStringLiteral("&Fremdleistungen"), module_ids::FRM_Notebook);
-  AddModuleEntry(4, 6, QStringLiteral("Lohnk&onten"), module_ids::LHA_Notebook);
-  AddModuleEntry(4, 7, QStringLiteral("&Kostenstellen"), module_ids::Kostenstellen);
-  AddModuleEntry(4, 8, QStringLiteral("Kalk.-Gru&ppen"), module_ids::Gruppen);
-  AddModuleEntry(4, 9, QStringLiteral("Lagerl&iste"), module_ids::LagerForm);
+  AddModuleEntry(kBetriebsparameter, QStringLiteral("Betriebs&parameter"),
+                 module_ids::Firm_MDIChild);
+  AddModuleEntry(kAdressen, QStringLiteral("&Adressen"), module_ids::AdressNotebook);
+  AddModuleEntry(kMaterialien, QStringLiteral("&Materialien"), module_ids::MaterialVerwaltung);
+  AddModuleEntry(kLeistungen, QStringLiteral("&Leistungen"), module_ids::Lei_Notebook);
+  AddModuleEntry(kGeraete, QStringLiteral("&Geräte"), module_ids::GER_Notebook);
+  AddModuleEntry(kFremdleistungen, QStringLiteral("&Fremdleistungen"), module_ids::FRM_Notebook);
+  AddModuleEntry(kLohnkonten, QStringLiteral("Lohnk&onten"), module_ids::LHA_Notebook);
+  AddModuleEntry(kKostenstellen, QStringLiteral("&Kostenstellen"), module_ids::Kostenstellen);
+  AddModuleEntry(kKalkGruppen, QStringLiteral("Kalk.-Gru&ppen"), module_ids::Gruppen);
+  AddModuleEntry(kLagerliste, QStringLiteral("Lagerl&iste"), module_ids::LagerForm);
 
   // 5 Verwaltung
-  AddModuleEntry(5, 0, QStringLiteral("&Auftragsservice"), module_ids::AUF_Service);
-  AddModuleEntry(5, 1, QStringLiteral("&Datenpflege"), module_ids::Datenservice);
-  AddModuleEntry(5, 2, QStringLiteral("&Jahreswechsel"), module_ids::WechselJahr);
-  QAction* formulas =
-      AddEntry(5, 3, QStringLiteral("&Formelverwaltung"), [this] { FormulaManagerEntry(); });
+  AddModuleEntry(kAuftragsservice, QStringLiteral("&Auftragsservice"), module_ids::AUF_Service);
+  AddModuleEntry(kDatenpflege, QStringLiteral("&Datenpflege"), module_ids::Datenservice);
+  AddModuleEntry(kJahreswechsel, QStringLiteral("&Jahreswechsel"), module_ids::WechselJahr);
+  QAction* formulas = AddEntry(kFormelverwaltung, QStringLiteral("&Formelverwaltung"),
+                               [this] { FormulaManagerEntry(); });
   SetAvailable(formulas, bool(services_.ShowFormulaManager));
-  AddModuleEntry(5, 4, QStringLiteral("Datei&überprüfung"), module_ids::ReorgForm);
-  AddModuleEntry(5, 5, QStringLiteral("&Suchbaum erstellen"), module_ids::Suchbaum);
-  AddModuleEntry(5, 6, QStringLiteral("Formular - &Designer"), module_ids::ListDesigner);
+  AddModuleEntry(kDateiueberpruefung, QStringLiteral("Datei&überprüfung"), module_ids::ReorgForm);
+  AddModuleEntry(kSuchbaumErstellen, QStringLiteral("&Suchbaum erstellen"), module_ids::Suchbaum);
+  AddModuleEntry(kFormularDesigner, QStringLiteral("Formular - &Designer"),
+                 module_ids::ListDesigner);
   // Usable once the document management has been loaded after the login.
-  SetAvailable(AddEntry(5, 7, QStringLiteral("Dokumente"),
+  SetAvailable(AddEntry(kDokumente, QStringLiteral("Dokumente"),
                         [this] { Guarded([this] { libraries_->OpenDocumentManagement(); }); }),
                false);
 
   // 7 Schnittstellen
-  AddModuleEntry(7, 0, QStringLiteral("&Datanorm"), module_ids::Datanorm_Form);
-  AddModuleEntry(7, 1, QStringLiteral("Datanorm DI&REKT"), module_ids::DatanormDIREKT);
-  AddModuleEntry(7, 2, QStringLiteral("&Finanzbuchhaltung"), module_ids::UebernahmeForm);
-  AddModuleEntry(7, 3, QStringLiteral("Daten&import"), module_ids::DatenImp);
-  AddModuleEntry(7, 4, QStringLiteral("&GAEB 1990"), module_ids::Gaeb_Form);
-  AddModuleEntry(7, 5, QStringLiteral("GAEB &2000"), module_ids::Gaeb2000_Form);
-  AddModuleEntry(7, 6, QStringLiteral("GAEB XML"), module_ids::GaebXML_Form);
-  AddModuleEntry(7, 7, QStringLiteral("&Eldanorm 96"), module_ids::ELDA96_Form);
-  AddModuleEntry(7, 8, QStringLiteral("&ZVEH 01/96"), module_ids::ZVEH96_Form);
-  AddModuleEntry(7, 9, QStringLiteral("Microsoft &Word"), module_ids::LvRtf_Form);
-  AddEntry(7, 10, QStringLiteral("Mobiles &Aufmaß"),
+  AddModuleEntry(kDatanorm, QStringLiteral("&Datanorm"), module_ids::Datanorm_Form);
+  AddModuleEntry(kDatanormDirekt, QStringLiteral("Datanorm DI&REKT"), module_ids::DatanormDIREKT);
+  AddModuleEntry(kFinanzbuchhaltung, QStringLiteral("&Finanzbuchhaltung"),
+                 module_ids::UebernahmeForm);
+  AddModuleEntry(kDatenimport, QStringLiteral("Daten&import"), module_ids::DatenImp);
+  AddModuleEntry(kGaeb1990, QStringLiteral("&GAEB 1990"), module_ids::Gaeb_Form);
+  AddModuleEntry(kGaeb2000, QStringLiteral("GAEB &2000"), module_ids::Gaeb2000_Form);
+  AddModuleEntry(kGaebXml, QStringLiteral("GAEB XML"), module_ids::GaebXML_Form);
+  AddModuleEntry(kEldanorm96, QStringLiteral("&Eldanorm 96"), module_ids::ELDA96_Form);
+  AddModuleEntry(kZveh96, QStringLiteral("&ZVEH 01/96"), module_ids::ZVEH96_Form);
+  AddModuleEntry(kWord, QStringLiteral("Microsoft &Word"), module_ids::LvRtf_Form);
+  AddEntry(kMobilesAufmass, QStringLiteral("Mobiles &Aufmaß"),
            [this] { Guarded([this] { programs_->StartMobileMeasurement(); }); });
-  AddEntry(7, 11, QStringLiteral("&Mareon"),
+  AddEntry(kMareon, QStringLiteral("&Mareon"),
            [this] { Guarded([this] { libraries_->OpenMareon(); }); });
-  QAction* outlook = AddEntry(7, 12, QStringLiteral("Outlook Datenaustausch"));
+  QAction* outlook = AddEntry(kOutlookDatenaustausch, QStringLiteral("Outlook Datenaustausch"));
   auto* outlookMenu = new QMenu(QStringLiteral("Outlook Datenaustausch"), this);
   connect(outlookMenu->addAction(QStringLiteral("Export nach Outlook")), &QAction::triggered, this,
           [this] { Guarded([this] { libraries_->OpenOutlookExchange('D', '6', 'E'); }); });
@@ -261,47 +268,49 @@ void THauptform::BuildMenus() {
   outlook->setMenu(outlookMenu);
 
   // 9 Fenster
-  AddEntry(9, 0, QStringLiteral("Ü&berlappend"), [this] { area_->cascadeSubWindows(); });
-  AddEntry(9, 1, QStringLiteral("&Nebeneinander"), [this] { area_->tileSubWindows(); });
-  AddEntry(9, 2, QStringLiteral("&Symbole anordnen"), [this] { ArrangeIcons(); });
-  AddEntry(9, 3, QStringLiteral("&Alle verkleinern"), [this] { MinimizeAll(); });
-  AddEntry(9, 4, QStringLiteral("&Schliessen"), [this] { CloseActiveWindow(); });
-  windowListSeparator_ = mainMenus_[9]->addSeparator();
+  AddEntry(kUeberlappend, QStringLiteral("Ü&berlappend"), [this] { area_->cascadeSubWindows(); });
+  AddEntry(kNebeneinander, QStringLiteral("&Nebeneinander"), [this] { area_->tileSubWindows(); });
+  AddEntry(kSymboleAnordnen, QStringLiteral("&Symbole anordnen"), [this] { ArrangeIcons(); });
+  AddEntry(kAlleVerkleinern, QStringLiteral("&Alle verkleinern"), [this] { MinimizeAll(); });
+  AddEntry(kSchliessen, QStringLiteral("&Schliessen"), [this] { CloseActiveWindow(); });
+  windowListSeparator_ = mainMenus_[Fenster]->addSeparator();
   windowListSeparator_->setVisible(false);
-  connect(mainMenus_[9], &QMenu::aboutToShow, this, &THauptform::RebuildWindowList);
+  connect(mainMenus_[Fenster], &QMenu::aboutToShow, this, &THauptform::RebuildWindowList);
 
   // 10 Hilfe
-  helpContents_ = AddEntry(10, 0, QStringLiteral("&Inhalt"), [this] { OpenHelp(); });
-  helpNews_ = AddEntry(10, 1, QStringLiteral("&Neuigkeiten"), [this] { OpenHelp(); });
-  AddSeparatorEntry(10, 2);
-  AddEntry(10, 3, QStringLiteral("&Tipps"), [this] { ShowTips(); });
-  AddSeparatorEntry(10, 4);
-  AddEntry(10, 5, QStringLiteral("Inf&o"),
+  helpContents_ = AddEntry(kInhalt, QStringLiteral("&Inhalt"), [this] { OpenHelp(); });
+  helpNews_ = AddEntry(kNeuigkeiten, QStringLiteral("&Neuigkeiten"), [this] { OpenHelp(); });
+  AddSeparatorEntry(kHilfeLinie1);
+  AddEntry(kTipps, QStringLiteral("&Tipps"), [this] { ShowTips(); });
+  AddSeparatorEntry(kHilfeLinie2);
+  AddEntry(kInfo, QStringLiteral("Inf&o"),
            [this] { Guarded([this] { libraries_->OpenSystemInformation(); }); });
   // Positions 157 and 158 belong to no function; the two entries keep the later ones in place.
-  AddHiddenEntry(10, 6, QString());
-  AddHiddenEntry(10, 7, QString());
-  AddSeparatorEntry(10, 8);
-  databaseCheck_ = AddEntry(10, 9, QStringLiteral("&Datenbanküberprüfung"), [this] {
-    dialogOpen_ = true;
-    StarteCheckReg(true);
-    dialogOpen_ = false;
-  });
+  AddHiddenEntry(kHilfeFrei1, QString());
+  AddHiddenEntry(kHilfeFrei2, QString());
+  AddSeparatorEntry(kHilfeLinie3);
+  databaseCheck_ =
+      AddEntry(kDatenbankueberpruefung, QStringLiteral("&Datenbanküberprüfung"), [this] {
+        dialogOpen_ = true;
+        StarteCheckReg(true);
+        dialogOpen_ = false;
+      });
   SetAvailable(databaseCheck_, bool(services_.CreateDatabaseSettingsCheck));
-  AddEntry(10, 10, QStringLiteral("Rechner"),
+  AddEntry(kRechner, QStringLiteral("Rechner"),
            [this] { Guarded([this] { programs_->StartCalculator(); }); });
-  AddEntry(10, 11, QStringLiteral("&Stundenverrechnung"),
+  AddEntry(kStundenverrechnung, QStringLiteral("&Stundenverrechnung"),
            [this] { Guarded([this] { programs_->StartHourlyRate(); }); });
-  AddEntry(10, 12, QStringLiteral("Texteditor"),
+  AddEntry(kTexteditor, QStringLiteral("Texteditor"),
            [this] { Guarded([this] { programs_->StartTextEditor(); }); });
-  QAction* external =
-      AddEntry(10, 13, QStringLiteral("&Externe Programme"), [this] { ExternalProgramsEntry(); });
+  QAction* external = AddEntry(kExterneProgramme, QStringLiteral("&Externe Programme"),
+                               [this] { ExternalProgramsEntry(); });
   SetAvailable(external, bool(services_.CreateExternalProgramsWindow));
-  AddEntry(10, 14, QStringLiteral("&Hauptsteuerung an/aus"), [this] { ToggleToolbar(); });
-  AddHiddenEntry(10, 15, QStringLiteral("Mandantenfähigkeit"));
-  AddSeparatorEntry(10, 16);
-  AddModuleEntry(10, 17, QStringLiteral("&Automatisches Update"), module_ids::WerkmainUpdate_Form);
-  tickerEntry_ = AddEntry(10, 18, QStringLiteral("Newsticker (RSS)"));
+  AddEntry(kHauptsteuerung, QStringLiteral("&Hauptsteuerung an/aus"), [this] { ToggleToolbar(); });
+  AddHiddenEntry(kMandantenfaehigkeit, QStringLiteral("Mandantenfähigkeit"));
+  AddSeparatorEntry(kHilfeLinie4);
+  AddModuleEntry(kAutomatischesUpdate, QStringLiteral("&Automatisches Update"),
+                 module_ids::WerkmainUpdate_Form);
+  tickerEntry_ = AddEntry(kNewsticker, QStringLiteral("Newsticker (RSS)"));
   auto* tickerMenu = new QMenu(QStringLiteral("Newsticker (RSS)"), this);
   tickerMenu->addAction(ticker_->ShowAction());
   tickerMenu->addAction(ticker_->SettingsAction());
@@ -420,7 +429,7 @@ void THauptform::BuildStatusBar() {
 
 void THauptform::RebuildWindowList() {
   for (QAction* action : windowListActions_) {
-    mainMenus_[9]->removeAction(action);
+    mainMenus_[Fenster]->removeAction(action);
     action->deleteLater();
   }
   windowListActions_.clear();
@@ -429,7 +438,7 @@ void THauptform::RebuildWindowList() {
   int n = 1;
   for (QMdiSubWindow* sub : windows) {
     QAction* action =
-        mainMenus_[9]->addAction(QStringLiteral("&%1 %2").arg(n++).arg(sub->windowTitle()));
+        mainMenus_[Fenster]->addAction(QStringLiteral("&%1 %2").arg(n++).arg(sub->windowTitle()));
     action->setCheckable(true);
     action->setChecked(sub == area_->activeSubWindow());
     QPointer<QMdiSubWindow> target = sub;

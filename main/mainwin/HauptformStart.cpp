@@ -350,7 +350,7 @@ void THauptform::ApplyUserRights() {
   for (const auto& [menu, enabled] : plan.Menus)
     SetPermitted(mainMenuActions_[size_t(menu)], enabled);
   for (const auto& [entry, enabled] : plan.Entries)
-    SetPermitted(MenuEntry(entry.first, entry.second), enabled);
+    SetPermitted(MenuEntry({menu_positions::TMainMenu(entry.first), entry.second}), enabled);
   for (int button : plan.DisabledButtons) SetPermitted(ToolbarAction(button), false);
   if (plan.TickerSettingsDisabled) {
     SetPermitted(ticker_->SettingsAction(), false);

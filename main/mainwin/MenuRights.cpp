@@ -2,6 +2,8 @@
 
 namespace menu_rights {
 
+using namespace menu_positions;
+
 namespace {
 
 constexpr int kRightsLength = 255;
@@ -9,25 +11,25 @@ constexpr int kRightsLength = 255;
 // The read-only flag that value 200 at an entry's position sets; -1 for none.
 int ReadOnlyFlagOfEntry(int position) {
   switch (position) {
-    case 62:
+    case ItemPosition(kAdressen):
       return 0;
-    case 63:
+    case ItemPosition(kMaterialien):
       return 1;
-    case 61:
+    case ItemPosition(kBetriebsparameter):
       return 2;
-    case 64:
+    case ItemPosition(kLeistungen):
       return 3;
-    case 65:
+    case ItemPosition(kGeraete):
       return 6;
-    case 66:
+    case ItemPosition(kFremdleistungen):
       return 7;
-    case 67:
+    case ItemPosition(kLohnkonten):
       return 12;
-    case 28:
+    case ItemPosition(kEinAusgangsbuch):
       return 20;
-    case 68:
+    case ItemPosition(kKostenstellen):
       return 21;
-    case 70:
+    case ItemPosition(kLagerliste):
       return 22;
     default:
       return -1;
@@ -37,31 +39,31 @@ int ReadOnlyFlagOfEntry(int position) {
 // The buttons that follow an entry whose value is 100.
 std::vector<int> ButtonsOfEntry(int position) {
   switch (position) {
-    case 16:
+    case ItemPosition(kErfassen):
       return {btnErfassen};
-    case 17:
+    case ItemPosition(kKalkulation):
       return {btnKalkulation};
-    case 19:
+    case ItemPosition(kMassenberechnung):
       return {btnAufmass};
-    case 21:
+    case ItemPosition(kUebersichtProjekte):
       return {btnUebersicht};
-    case 22:
+    case ItemPosition(kNachkalkulation):
       return {btnNachkalk};
-    case 62:
+    case ItemPosition(kAdressen):
       return {btnAdressen};
-    case 63:
+    case ItemPosition(kMaterialien):
       return {btnMaterialien};
-    case 64:
+    case ItemPosition(kLeistungen):
       return {btnLeistungen};
-    case 83:
+    case ItemPosition(kDokumente):
       return {btnDokumente};
     default:
       return {};
   }
 }
 
-constexpr int kTickerPosition = 169;
-constexpr int kProgramEndPosition = 5;
+constexpr int kTickerPosition = ItemPosition(kNewsticker);
+constexpr int kProgramEndPosition = ItemPosition(kProgrammBeenden);
 
 void Set(QByteArray& rights, int position, uint8_t value) {
   if (position < 1 || position > kRightsLength) return;
@@ -78,13 +80,13 @@ uint8_t At(const QByteArray& rights, int position) {
 TRightsPlan PlanUserRights(const QByteArray& rights, const TMenuEntries& entries) {
   TRightsPlan plan;
   for (int i = 0; i < kMainMenus; ++i) {
-    const uint8_t v = i <= 1 ? kFull : At(rights, MenuPosition(i));
+    const uint8_t v = i <= Projekte ? kFull : At(rights, MenuPosition(i));
     if (v == kNone) {
       plan.Menus[i] = false;
-      if (i == 4) plan.DisabledButtons.insert({btnAdressen, btnMaterialien, btnLeistungen});
+      if (i == Daten) plan.DisabledButtons.insert({btnAdressen, btnMaterialien, btnLeistungen});
     } else if (v == kRead) {
-      if (i == 2) plan.ReadOnly[1] = true;
-      if (i == 6) plan.ReadOnly[19] = true;
+      if (i == Ausschreibung) plan.ReadOnly[1] = true;
+      if (i == OffenePosten) plan.ReadOnly[19] = true;
     } else if (v == kFull) {
       plan.Menus[i] = true;
     }
@@ -109,27 +111,31 @@ TRightsPlan PlanUserRights(const QByteArray& rights, const TMenuEntries& entries
 void BuildDefaultRights(QByteArray& t, const TMenuEntries& entries) {
   if (t.size() < kRightsLength) t.append(QByteArray(kRightsLength - t.size(), char(kFull)));
   for (int i = 0; i < kMainMenus; ++i) {
-    Set(t, MenuPosition(i), i == 6 ? kRead : i == 9 ? kNone : kFull);
+    Set(t, MenuPosition(i), i == OffenePosten ? kRead : i == Fenster ? kNone : kFull);
     for (int j : entries(i)) {
       const int position = ItemPosition(i, j);
+      const TMenuPos entry{TMainMenu(i), j};
       switch (i) {
-        case 0:
-          Set(t, position, j <= 1 ? kFull : kNone);
+        case Bearbeiten:
+          Set(t, position,
+              entry == kCapiEinstellungen || entry == kDruckerEinstellungen ? kFull : kNone);
           break;
-        case 1:
-          if (j == 12) Set(t, position, kRead);
+        case Projekte:
+          if (entry == kEinAusgangsbuch) Set(t, position, kRead);
           break;
-        case 4:
-        case 8:
+        case Daten:
+        case Kasse:
           Set(t, position, kRead);
           break;
-        case 9:
+        case Fenster:
           Set(t, position, kNone);
           break;
-        case 10:
-          if (j == 7 || j == 8 || j == 10 || j == 11 || j == 12 || j == 13 || j == 17)
+        case Hilfe:
+          if (entry == kHilfeFrei2 || entry == kHilfeLinie3 || entry == kRechner ||
+              entry == kStundenverrechnung || entry == kTexteditor || entry == kExterneProgramme ||
+              entry == kAutomatischesUpdate)
             Set(t, position, kFull);
-          else if (j == 18)
+          else if (entry == kNewsticker)
             Set(t, position, kRead);
           else
             Set(t, position, kNone);

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "MainState.h"
+#include "foundation/modules/MenuPositions.h"
 
 namespace menu_rights {
 
@@ -29,11 +30,14 @@ inline constexpr uint8_t kNone = 100;
 inline constexpr uint8_t kRead = 200;
 inline constexpr uint8_t kFull = 255;
 
-inline int MenuPosition(int menu) {
+constexpr int MenuPosition(int menu) {
   return menu + 1;
 }
-inline int ItemPosition(int menu, int item) {
+constexpr int ItemPosition(int menu, int item) {
   return menu * kItemsPerMenu + item + 1;
+}
+constexpr int ItemPosition(menu_positions::TMenuPos entry) {
+  return ItemPosition(entry.menu, entry.item);
 }
 // The byte at a 1-based position; 0 outside the string.
 uint8_t At(const QByteArray& rights, int position);

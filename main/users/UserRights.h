@@ -9,6 +9,8 @@
 #include <QString>
 #include <cstdint>
 
+#include "foundation/modules/MenuPositions.h"
+
 namespace user_rights {
 
 inline constexpr uint8_t kNone = 100;  // "Kein Zugriff"
@@ -17,8 +19,6 @@ inline constexpr uint8_t kFull = 255;  // "Lese & Schreibzugriff"
 inline constexpr int kLength = 255;    // bytes of a rights string
 inline constexpr int kMainMenus = 11;
 inline constexpr int kItemsPerMenu = 15;
-// Position 165 (item 14 of menu 10): 100 forbids choosing the client at login.
-inline constexpr int kClientChoicePosition = 165;
 
 // Template values (the users window's RightsTemplate): what a position may hold.
 inline constexpr uint8_t kTemplateAlways = 100;  // forced usable
@@ -29,6 +29,12 @@ inline constexpr uint8_t kTemplateNoRead = 255;  // usable or not usable, never 
 // 0 for main menus 0 and 1, which have no byte of their own.
 int MenuPosition(int menu);
 int ItemPosition(int menu, int item);
+constexpr int ItemPosition(menu_positions::TMenuPos entry) {
+  return entry.menu * kItemsPerMenu + entry.item + 1;
+}
+// The byte of "Hauptsteuerung an/aus" (position 165): 100 also forbids choosing the client at
+// login.
+inline constexpr int kClientChoicePosition = ItemPosition(menu_positions::kHauptsteuerung);
 
 // count bytes of value.
 QByteArray Filled(uint8_t value, int count = kLength);

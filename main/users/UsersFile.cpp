@@ -9,12 +9,6 @@
 
 namespace st = btrieve::status;
 
-namespace {
-
-constexpr uint8_t kUsersTable = 40;
-
-}  // namespace
-
 TUsersFile::TUsersFile(TForm_Controll& controll, const std::string& name)
     : controll_(controll), access_(std::make_unique<TVAccess>(name)) {
   access_->SetTableName("BEN_Table");
@@ -24,7 +18,7 @@ TUsersFile::~TUsersFile() = default;
 
 bool TUsersFile::Open() {
   access_->Close();
-  if (!controll_.OpenTable(kUsersTable, *access_) || !access_->Active()) return false;
+  if (!controll_.OpenTable(kTableUsers, *access_) || !access_->Active()) return false;
   return true;
 }
 

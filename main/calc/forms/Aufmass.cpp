@@ -112,13 +112,13 @@ TAufmass::~TAufmass() {
 
 void TAufmass::OpenViews() {
   TForm_Controll* controll = services_.Controll;
-  fkt_ = calc::OpenTableView(controll, 17, "FKT_AM");
-  mas_ = calc::OpenTableView(controll, 26, "MAS_AM");
-  los_ = calc::OpenTableView(controll, 18, "LOS_AM");
-  titel_ = calc::OpenTableView(controll, 19, "TITEL_AM");
-  pos_ = calc::OpenTableView(controll, 20, "POS_AM");
+  fkt_ = calc::OpenTableView(controll, kTableProject, "FKT_AM");
+  mas_ = calc::OpenTableView(controll, kTableMeasurement, "MAS_AM");
+  los_ = calc::OpenTableView(controll, kTableLot, "LOS_AM");
+  titel_ = calc::OpenTableView(controll, kTableTitle, "TITEL_AM");
+  pos_ = calc::OpenTableView(controll, kTablePosition, "POS_AM");
   // The panel's position stands on the position handed to it, whatever the rows read meanwhile.
-  posPanel_ = calc::OpenTableView(controll, 20, "POSMAS_AM");
+  posPanel_ = calc::OpenTableView(controll, kTablePosition, "POSMAS_AM");
 }
 
 // ---- Layout

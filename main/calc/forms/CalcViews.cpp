@@ -6,7 +6,7 @@
 
 namespace calc {
 
-std::unique_ptr<TVAccess> OpenTableView(TForm_Controll* controll, uint8_t number,
+std::unique_ptr<TVAccess> OpenTableView(TForm_Controll* controll, TableId number,
                                         const char* name) {
   auto view = std::make_unique<TVAccess>(name);
   if (const TTableDef* def = TControllTables::TableDef(number)) view->SetTableName(def->DdfTable);

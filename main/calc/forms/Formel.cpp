@@ -67,8 +67,8 @@ TFormelForm::TFormelForm(TFormelFormServices services, QWidget* parent)
   formelAccess_.SetTableName("FOR_Table");
   ufor_.SetTableName("FOR_Table");
   if (services_.Controll)
-    opened_ = services_.Controll->OpenTable(38, formelAccess_) &&
-              services_.Controll->OpenTable(38, ufor_);
+    opened_ = services_.Controll->OpenTable(kTableFormula, formelAccess_) &&
+              services_.Controll->OpenTable(kTableFormula, ufor_);
   if (!opened_)
     for (QPushButton* b : {neu_, suchen_}) b->setEnabled(false);
 }

@@ -58,7 +58,7 @@ TKalkEditorParts::TKalkEditorParts(KalkEditorPartsHost host, QWidget* parent)
   ger_ = view("GER_KLK", "GER_Table");
   frm_ = view("FRM_KLK", "FRM_Table");
   lma_ = view("LMA_K", "LMA_Table");
-  if (host_.Controll) host_.Controll->OpenTable(22, *pma_);
+  if (host_.Controll) host_.Controll->OpenTable(kTablePositionParts, *pma_);
 
   listHost_.Options = calc::PartsListOptions::Editor();
   listHost_.ApplySums = [this](int level, char op, bool editStart,
@@ -159,15 +159,15 @@ void TKalkEditorParts::SyncListHost() {
 void TKalkEditorParts::OpenCatalogues() {
   if (!host_.Controll) return;
   if (!materialsOpen_) {
-    host_.Controll->OpenTable(6, *mat_);
+    host_.Controll->OpenTable(kTableMaterial, *mat_);
     materialsOpen_ = true;
   }
   if (!cataloguesOpen_ && loaded_) {
-    host_.Controll->OpenTable(14, *lha_);
-    host_.Controll->OpenTable(9, *lei_);
-    host_.Controll->OpenTable(13, *ger_);
-    host_.Controll->OpenTable(15, *frm_);
-    host_.Controll->OpenTable(12, *lma_);
+    host_.Controll->OpenTable(kTableWageKind, *lha_);
+    host_.Controll->OpenTable(kTableService, *lei_);
+    host_.Controll->OpenTable(kTableDevice, *ger_);
+    host_.Controll->OpenTable(kTableOutsideService, *frm_);
+    host_.Controll->OpenTable(kTableServiceParts, *lma_);
     cataloguesOpen_ = true;
   }
 }

@@ -129,12 +129,12 @@ TKalkForm::~TKalkForm() {
 
 void TKalkForm::OpenViews() {
   TForm_Controll* controll = services_.Controll;
-  fkt_ = calc::OpenTableView(controll, 17, "FKT_Klk");
-  los_ = calc::OpenTableView(controll, 18, "LOSKLK");
-  titel_ = calc::OpenTableView(controll, 19, "TITELKLK");
-  pos_ = calc::OpenTableView(controll, 20, "POSKLK");
-  posTth_ = calc::OpenTableView(controll, 20, "POSKLK_TTH");
-  pstk_ = calc::OpenTableView(controll, 22, "PSTK");
+  fkt_ = calc::OpenTableView(controll, kTableProject, "FKT_Klk");
+  los_ = calc::OpenTableView(controll, kTableLot, "LOSKLK");
+  titel_ = calc::OpenTableView(controll, kTableTitle, "TITELKLK");
+  pos_ = calc::OpenTableView(controll, kTablePosition, "POSKLK");
+  posTth_ = calc::OpenTableView(controll, kTablePosition, "POSKLK_TTH");
+  pstk_ = calc::OpenTableView(controll, kTablePositionParts, "PSTK");
   grp_ = std::make_unique<TVAccess>("GRP_K");
   grp_->SetTableName("GRP_Table");
   art_ = std::make_unique<TVAccess>("ART_KLK");
@@ -142,12 +142,14 @@ void TKalkForm::OpenViews() {
 }
 
 TVAccess& TKalkForm::GRP_K() {
-  if (!grpOpen_ && services_.Controll) grpOpen_ = services_.Controll->OpenTable(56, *grp_);
+  if (!grpOpen_ && services_.Controll)
+    grpOpen_ = services_.Controll->OpenTable(kTableCalcGroup, *grp_);
   return *grp_;
 }
 
 TVAccess& TKalkForm::ART_KLK() {
-  if (!artOpen_ && services_.Controll) artOpen_ = services_.Controll->OpenTable(6, *art_);
+  if (!artOpen_ && services_.Controll)
+    artOpen_ = services_.Controll->OpenTable(kTableMaterial, *art_);
   return *art_;
 }
 

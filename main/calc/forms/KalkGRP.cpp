@@ -23,7 +23,7 @@ TKalkGRPForm::TKalkGRPForm(TForm_Controll* controll, QWidget* parent) : QDialog(
   setObjectName(QStringLiteral("KalkGRPForm"));
   setWindowTitle(QStringLiteral("Kalkulation"));
   grp_.SetTableName("GRP_Table");
-  if (controll) controll->OpenTable(56, grp_);
+  if (controll) controll->OpenTable(kTableCalcGroup, grp_);
 
   auto* label = new QLabel(QStringLiteral("Kalkulationsgruppe:"), this);
   box_ = new TWKComboBox(this);

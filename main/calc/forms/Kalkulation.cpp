@@ -111,15 +111,15 @@ TKalkulation::~TKalkulation() {
 }
 
 void TKalkulation::OpenViews() {
-  auto open = [this](const char* name, const char* table, uint8_t number) {
+  auto open = [this](const char* name, const char* table, TableId number) {
     auto view = std::make_unique<TVAccess>(name);
     view->SetTableName(table);
     if (services_.Controll) services_.Controll->OpenTable(number, *view);
     return view;
   };
-  posklkTth_ = open("POSKLK_TTH", "POS_Table", 20);
-  posklk_ = open("POSKLK", "POS_Table", 20);
-  pstk_ = open("PSTK", "PMA_Table", 22);
+  posklkTth_ = open("POSKLK_TTH", "POS_Table", kTablePosition);
+  posklk_ = open("POSKLK", "POS_Table", kTablePosition);
+  pstk_ = open("PSTK", "PMA_Table", kTablePositionParts);
   lha_ = std::make_unique<TVAccess>("StkLHA");
   lha_->SetTableName("LHA_Table");
   mat_ = std::make_unique<TVAccess>("StkMAT");
@@ -136,12 +136,12 @@ void TKalkulation::OpenViews() {
 
 void TKalkulation::OpenCatalogues() {
   if (catalogueOpen_ || !services_.Controll) return;
-  services_.Controll->OpenTable(14, *lha_);
-  services_.Controll->OpenTable(6, *mat_);
-  services_.Controll->OpenTable(9, *lei_);
-  services_.Controll->OpenTable(13, *ger_);
-  services_.Controll->OpenTable(15, *frm_);
-  services_.Controll->OpenTable(12, *lma_);
+  services_.Controll->OpenTable(kTableWageKind, *lha_);
+  services_.Controll->OpenTable(kTableMaterial, *mat_);
+  services_.Controll->OpenTable(kTableService, *lei_);
+  services_.Controll->OpenTable(kTableDevice, *ger_);
+  services_.Controll->OpenTable(kTableOutsideService, *frm_);
+  services_.Controll->OpenTable(kTableServiceParts, *lma_);
   catalogueOpen_ = true;
 }
 

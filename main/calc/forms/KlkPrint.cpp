@@ -87,16 +87,16 @@ TKlkPrint::TKlkPrint(TKlkPrintServices services, QWidget* parent)
   setWindowTitle(kCaption);
   setProperty("HelpContext", 320);
 
-  fkt_ = calc::OpenTableView(&controll_, 17, "FKT_DK");
-  los_ = calc::OpenTableView(&controll_, 18, "LOS_DK");
-  titel_ = calc::OpenTableView(&controll_, 19, "TITEL_DK");
-  pos_ = calc::OpenTableView(&controll_, 20, "POS_DK");
-  postxt_ = calc::OpenTableView(&controll_, 21, "POSTXT_DK");
-  stk_ = calc::OpenTableView(&controll_, 22, "STK_DK");
-  lma_ = calc::OpenTableView(&controll_, 12, "LMA_DK");
-  mat_ = calc::OpenTableView(&controll_, 6, "MAT_DK");
-  ptx_ = calc::OpenTableView(&controll_, 23, "PTX_DK");
-  pxn_ = calc::OpenTableView(&controll_, 24, "PXN_DK");
+  fkt_ = calc::OpenTableView(&controll_, kTableProject, "FKT_DK");
+  los_ = calc::OpenTableView(&controll_, kTableLot, "LOS_DK");
+  titel_ = calc::OpenTableView(&controll_, kTableTitle, "TITEL_DK");
+  pos_ = calc::OpenTableView(&controll_, kTablePosition, "POS_DK");
+  postxt_ = calc::OpenTableView(&controll_, kTablePositionLines, "POSTXT_DK");
+  stk_ = calc::OpenTableView(&controll_, kTablePositionParts, "STK_DK");
+  lma_ = calc::OpenTableView(&controll_, kTableServiceParts, "LMA_DK");
+  mat_ = calc::OpenTableView(&controll_, kTableMaterial, "MAT_DK");
+  ptx_ = calc::OpenTableView(&controll_, kTablePositionText, "PTX_DK");
+  pxn_ = calc::OpenTableView(&controll_, kTablePositionTextRich, "PXN_DK");
   engine_ = std::make_unique<TPos_Kalk>(calc::KalkSettings::FromFirm(services_.Firm));
   const calc::CalcPrintViews views{fkt_.get(), los_.get(), titel_.get(), pos_.get(), postxt_.get(),
                                    stk_.get(), lma_.get(), mat_.get(),   ptx_.get(), pxn_.get()};

@@ -101,13 +101,13 @@ TMasPrint::TMasPrint(TMasPrintServices services, QWidget* parent)
   setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowCloseButtonHint);
 
-  fkt_ = calc::OpenTableView(&controll_, 17, "FKT_MP");
-  los_ = calc::OpenTableView(&controll_, 18, "LOS_MP");
-  titel_ = calc::OpenTableView(&controll_, 19, "TITEL_MP");
-  pos_ = calc::OpenTableView(&controll_, 20, "POS_MP");
-  ptx_ = calc::OpenTableView(&controll_, 23, "PTX_MP");
-  pxn_ = calc::OpenTableView(&controll_, 24, "PXN_MP");
-  mas_ = calc::OpenTableView(&controll_, 26, "MAS_MP");
+  fkt_ = calc::OpenTableView(&controll_, kTableProject, "FKT_MP");
+  los_ = calc::OpenTableView(&controll_, kTableLot, "LOS_MP");
+  titel_ = calc::OpenTableView(&controll_, kTableTitle, "TITEL_MP");
+  pos_ = calc::OpenTableView(&controll_, kTablePosition, "POS_MP");
+  ptx_ = calc::OpenTableView(&controll_, kTablePositionText, "PTX_MP");
+  pxn_ = calc::OpenTableView(&controll_, kTablePositionTextRich, "PXN_MP");
+  mas_ = calc::OpenTableView(&controll_, kTableMeasurement, "MAS_MP");
   const calc::MasPrintViews views{fkt_.get(), los_.get(), titel_.get(), pos_.get(),
                                   ptx_.get(), pxn_.get(), mas_.get()};
   run_ = std::make_unique<calc::MasPrintRun>(views);

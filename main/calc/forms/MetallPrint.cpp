@@ -91,19 +91,19 @@ TMetallPrint::~TMetallPrint() {
 }
 
 void TMetallPrint::OpenViews() {
-  auto open = [this](std::unique_ptr<TVAccess>& view, const char* name, uint8_t number) {
+  auto open = [this](std::unique_ptr<TVAccess>& view, const char* name, TableId number) {
     view = calc::OpenTableView(services_.Controll, number, name);
   };
-  open(fkt_, "FKT_ML", 17);
-  open(los_, "LOS_ML", 18);
-  open(titel_, "TITEL_ML", 19);
-  open(pos_, "POS_ML", 20);
-  open(postxt_, "POSTXT_ML", 21);
-  open(stk_, "STK_ML", 22);
-  open(lma_, "LMA_ML", 12);
-  open(mat_, "MAT_ML", 6);
-  open(ptx_, "PTX_ML", 23);
-  open(pxn_, "PXN_ML", 24);
+  open(fkt_, "FKT_ML", kTableProject);
+  open(los_, "LOS_ML", kTableLot);
+  open(titel_, "TITEL_ML", kTableTitle);
+  open(pos_, "POS_ML", kTablePosition);
+  open(postxt_, "POSTXT_ML", kTablePositionLines);
+  open(stk_, "STK_ML", kTablePositionParts);
+  open(lma_, "LMA_ML", kTableServiceParts);
+  open(mat_, "MAT_ML", kTableMaterial);
+  open(ptx_, "PTX_ML", kTablePositionText);
+  open(pxn_, "PXN_ML", kTablePositionTextRich);
 }
 
 QWidget* TMetallPrint::BuildHead() {

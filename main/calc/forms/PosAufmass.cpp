@@ -43,8 +43,8 @@ TPosMassen::TPosMassen(TPosMassenServices services, QWidget* parent)
   pos_ = std::make_unique<TVAccess>("POSMAS_Ber");
   pos_->SetTableName("POS_Table");
   if (services_.Controll) {
-    services_.Controll->OpenTable(26, *mas_);
-    services_.Controll->OpenTable(20, *pos_);
+    services_.Controll->OpenTable(kTableMeasurement, *mas_);
+    services_.Controll->OpenTable(kTablePosition, *pos_);
   }
 
   auto* layout = new QVBoxLayout(this);

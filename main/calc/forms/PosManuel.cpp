@@ -58,7 +58,8 @@ TManuelPreise::TManuelPreise(const TManuelPreiseServices& services, QWidget* par
   pma_.SetTableName("PMA_Table");
   // Copper only where it is not already in the purchase prices, and only with its two views.
   withCopper_ = services_.Firm.mitCU && !services_.Firm.Kupferinkl && services_.Controll &&
-                services_.Controll->OpenTable(6, mat_) && services_.Controll->OpenTable(22, pma_);
+                services_.Controll->OpenTable(kTableMaterial, mat_) &&
+                services_.Controll->OpenTable(kTablePositionParts, pma_);
   copperPanel_->setVisible(withCopper_);
   adjustSize();
 }

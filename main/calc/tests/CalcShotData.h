@@ -36,9 +36,9 @@ struct ShotData {
   ShotData() { PrepareData(controll, root); }
 };
 
-inline bool Open(TForm_Controll& controll, TVAccess& view, int table, const char* name) {
+inline bool Open(TForm_Controll& controll, TVAccess& view, TableId table, const char* name) {
   view.SetTableName(name);
-  return controll.OpenTable(uint8_t(table), view);
+  return controll.OpenTable(table, view);
 }
 
 inline std::string F(const char* base, int kind, int level) {

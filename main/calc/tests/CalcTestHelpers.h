@@ -54,7 +54,7 @@ inline constexpr WageCostCase kWageCostCases[] = {
 
 // A view named name on table, opened as file number.
 inline std::unique_ptr<TVAccess> OpenView(TForm_Controll& controll, const char* name,
-                                          const char* table, uint8_t number) {
+                                          const char* table, TableId number) {
   auto view = std::make_unique<TVAccess>(name);
   view->SetTableName(table);
   EXPECT_TRUE(controll.OpenTable(number, *view)) << table;
@@ -64,7 +64,7 @@ inline std::unique_ptr<TVAccess> OpenView(TForm_Controll& controll, const char* 
 // The record at position of file number, read afresh through a view of its own (the window's
 // views may hold a changed buffer).
 inline std::unique_ptr<TVAccess> ReadAfresh(TForm_Controll& controll, const char* name,
-                                            const char* table, uint8_t number, uint32_t position) {
+                                            const char* table, TableId number, uint32_t position) {
   auto view = OpenView(controll, name, table, number);
   view->SetPosition(position);
   EXPECT_EQ(view->GetDirect(), 0);

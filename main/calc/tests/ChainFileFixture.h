@@ -22,7 +22,7 @@ inline constexpr char kProject[] = "4711";
 class ChainFileTest : public controll_test::DataFilesTest {
  protected:
   // A view named name on the table of that file number, opened.
-  std::unique_ptr<TVAccess> Open(const char* name, uint8_t number) {
+  std::unique_ptr<TVAccess> Open(const char* name, TableId number) {
     return OpenView(controll_, name, TControllTables::TableDef(number)->DdfTable, number);
   }
 

@@ -32,16 +32,16 @@ class MetalListData : public calc_testing::ChainFileTest {
   void SetUp() override {
     ChainFileTest::SetUp();
     if (HasFatalFailure()) return;
-    fkt_ = Open("FKT_ML", 17);
-    los_ = Open("LOS_ML", 18);
-    titel_ = Open("TITEL_ML", 19);
-    pos_ = Open("POS_ML", 20);
-    postxt_ = Open("POSTXT_ML", 21);
-    stk_ = Open("STK_ML", 22);
-    lma_ = Open("LMA_ML", 12);
-    mat_ = Open("MAT_ML", 6);
-    ptx_ = Open("PTX_ML", 23);
-    pxn_ = Open("PXN_ML", 24);
+    fkt_ = Open("FKT_ML", kTableProject);
+    los_ = Open("LOS_ML", kTableLot);
+    titel_ = Open("TITEL_ML", kTableTitle);
+    pos_ = Open("POS_ML", kTablePosition);
+    postxt_ = Open("POSTXT_ML", kTablePositionLines);
+    stk_ = Open("STK_ML", kTablePositionParts);
+    lma_ = Open("LMA_ML", kTableServiceParts);
+    mat_ = Open("MAT_ML", kTableMaterial);
+    ptx_ = Open("PTX_ML", kTablePositionText);
+    pxn_ = Open("PXN_ML", kTablePositionTextRich);
     Fields project{{"BEZEICHN", std::string("Kupferdach Rathaus")}, {"AUFEBENE", int64_t(1)}};
     for (int k = 1; k <= 5; ++k)
       for (int l = 1; l <= 3; ++l)

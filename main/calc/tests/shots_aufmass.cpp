@@ -58,9 +58,11 @@ int main(int argc, char** argv) {
   TForm_Controll& controll = data.controll;
 
   TVAccess fkt("VA_FKT"), los("VA_LOS"), titel("VA_TITEL"), pos("VA_POS"), mas("VA_MAS");
-  if (!Open(controll, fkt, 17, "FKT_Table") || !Open(controll, los, 18, "LOS_Table") ||
-      !Open(controll, titel, 19, "Titel_Table") || !Open(controll, pos, 20, "POS_Table") ||
-      !Open(controll, mas, 26, "MAS_Table"))
+  if (!Open(controll, fkt, kTableProject, "FKT_Table") ||
+      !Open(controll, los, kTableLot, "LOS_Table") ||
+      !Open(controll, titel, kTableTitle, "Titel_Table") ||
+      !Open(controll, pos, kTablePosition, "POS_Table") ||
+      !Open(controll, mas, kTableMeasurement, "MAS_Table"))
     return 1;
   calc_shots::NewProject(fkt, kKey);
   fkt.SetFieldValue("BEZEICHN", std::string("Sanierung Grundschule"));

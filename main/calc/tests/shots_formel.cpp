@@ -51,7 +51,7 @@ int main(int argc, char** argv) {
   calc_shots::ShotData data;
 
   TVAccess wrs("VA_WRS");
-  if (!calc_shots::Open(data.controll, wrs, 38, "FOR_Table")) return 1;
+  if (!calc_shots::Open(data.controll, wrs, kTableFormula, "FOR_Table")) return 1;
   bool ok = Add(wrs, "F", "1", "L*B", "Fläche") && Add(wrs, "F", "2", "L*B*H", "Raum") &&
             Add(wrs, "F", "3", "A*H", "Wandfläche abzügl. Öffnungen", "1") &&
             Add(wrs, "F", "7", "SQRT(L^2+B^2)", "Diagonale") &&

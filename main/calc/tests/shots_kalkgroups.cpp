@@ -108,8 +108,8 @@ int main(int argc, char** argv) {
   TForm_Controll& controll = data.controll;
 
   TVAccess fkt("VA_FKT"), grp("VA_GRP");
-  if (!calc_shots::Open(controll, fkt, 17, "FKT_Table") ||
-      !calc_shots::Open(controll, grp, 56, "GRP_Table"))
+  if (!calc_shots::Open(controll, fkt, kTableProject, "FKT_Table") ||
+      !calc_shots::Open(controll, grp, kTableCalcGroup, "GRP_Table"))
     return 1;
   calc_shots::NewProject(fkt, TControllKeys::LeftJustify("2026-0142", 10));
   fkt.SetFieldValue("ANREDE", std::string("Firma"));

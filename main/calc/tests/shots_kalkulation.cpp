@@ -90,8 +90,9 @@ int main(int argc, char** argv) {
   TForm_Controll& controll = data.controll;
 
   TVAccess fkt("VA_FKT"), pos("VA_POS"), pma("VA_PMA");
-  if (!Open(controll, fkt, 17, "FKT_Table") || !Open(controll, pos, 20, "POS_Table") ||
-      !Open(controll, pma, 22, "PMA_Table"))
+  if (!Open(controll, fkt, kTableProject, "FKT_Table") ||
+      !Open(controll, pos, kTablePosition, "POS_Table") ||
+      !Open(controll, pma, kTablePositionParts, "PMA_Table"))
     return 1;
   calc_shots::NewProject(fkt, TControllKeys::LeftJustify("2026-0142", 10));
   fkt.SetFieldValue("AUFEBENE", int64_t(1));

@@ -27,8 +27,10 @@ int main(int argc, char** argv) {
   TForm_Controll& controll = data.controll;
 
   TVAccess fkt("VA_FKT"), pos("VA_POS"), mat("VA_MAT"), grp("VA_GRP");
-  if (!Open(controll, fkt, 17, "FKT_Table") || !Open(controll, pos, 20, "POS_Table") ||
-      !Open(controll, mat, 6, "MAT_Table") || !Open(controll, grp, 56, "GRP_Table"))
+  if (!Open(controll, fkt, kTableProject, "FKT_Table") ||
+      !Open(controll, pos, kTablePosition, "POS_Table") ||
+      !Open(controll, mat, kTableMaterial, "MAT_Table") ||
+      !Open(controll, grp, kTableCalcGroup, "GRP_Table"))
     return 1;
   fkt.Clear();
   fkt.SetFieldValue("KEY",

@@ -25,7 +25,9 @@ int main(int argc, char** argv) {
   TForm_Controll& controll = data.controll;
 
   TVAccess mas("VA_MAS"), pos("VA_POS");
-  if (!Open(controll, mas, 26, "MAS_Table") || !Open(controll, pos, 20, "POS_Table")) return 1;
+  if (!Open(controll, mas, kTableMeasurement, "MAS_Table") ||
+      !Open(controll, pos, kTablePosition, "POS_Table"))
+    return 1;
   pos.Clear();
   pos.SetFieldValue("KZ", std::string("P"));
   pos.SetFieldValue("KOMMNR", TControllKeys::LeftJustify("4711", 10).toStdString());

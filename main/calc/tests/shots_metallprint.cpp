@@ -83,10 +83,13 @@ int main(int argc, char** argv) {
 
   TVAccess fkt("VA_FKT"), los("VA_LOS"), titel("VA_TITEL"), pos("VA_POS"), pma("VA_PMA"),
       lma("VA_LMA"), mat("VA_MAT");
-  if (!Open(controll, fkt, 17, "FKT_Table") || !Open(controll, los, 18, "LOS_Table") ||
-      !Open(controll, titel, 19, "Titel_Table") || !Open(controll, pos, 20, "POS_Table") ||
-      !Open(controll, pma, 22, "PMA_Table") || !Open(controll, lma, 12, "LMA_Table") ||
-      !Open(controll, mat, 6, "MAT_Table"))
+  if (!Open(controll, fkt, kTableProject, "FKT_Table") ||
+      !Open(controll, los, kTableLot, "LOS_Table") ||
+      !Open(controll, titel, kTableTitle, "Titel_Table") ||
+      !Open(controll, pos, kTablePosition, "POS_Table") ||
+      !Open(controll, pma, kTablePositionParts, "PMA_Table") ||
+      !Open(controll, lma, kTableServiceParts, "LMA_Table") ||
+      !Open(controll, mat, kTableMaterial, "MAT_Table"))
     return 1;
   calc_shots::NewProject(fkt, kKey);
   fkt.SetFieldValue("BEZEICHN", std::string("Dachentwässerung Rathaus"));

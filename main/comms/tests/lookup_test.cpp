@@ -30,7 +30,7 @@ class AddressLookup : public datamodule_test::DataModuleTest {
            const char* fax) {
     TBTRVTable table;
     Define()(table);
-    ASSERT_TRUE(dm_.OpenTable(3, table));
+    ASSERT_TRUE(dm_.OpenTable(kTableCustomer, table));
     table.Append();
     table.FieldByName("KZ")->SetAsString(kz);
     table.FieldByName("Konto")->SetAsString(konto);

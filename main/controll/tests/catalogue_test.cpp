@@ -65,7 +65,7 @@ TEST(Catalogue, EveryNumberHasTheRowOfTheFileLayout) {
   ASSERT_EQ(stems.keys(), groups.keys());
   const std::set<int> variable = {11, 24, 48};
   for (int n = 0; n <= 255; ++n) {
-    const TTableDef* def = TForm_Controll::TableDef(uint8_t(n));
+    const TTableDef* def = TForm_Controll::TableDef(static_cast<TableId>(n));
     if (!stems.contains(n)) {
       EXPECT_EQ(def, nullptr) << n;
       continue;
@@ -134,7 +134,7 @@ TEST_F(CatalogueFiles, EveryRowInEveryModeFormatAndFirmPathSetting) {
       }
       controll_.SetFirmSettings(firm);
       for (auto it = stems.begin(); it != stems.end(); ++it) {
-        const uint8_t n = uint8_t(it.key());
+        const auto n = static_cast<TableId>(it.key());
         const QString stem = it.value();
         const QString name = newData ? "WR_" + stem + "_1.DAT" : "PHW" + stem + "3.DAT";
         const QString own =
@@ -173,12 +173,12 @@ TEST_F(CatalogueFiles, UndefinedNumbersNameNoFileAndLeaveTheControlAlone) {
   for (int n : {52, 65, 69, 74, 83, 96, 255}) {
     SCOPED_TRACE(n);
     messages->Clear();
-    EXPECT_TRUE(controll_.GetTableFileName(uint8_t(n), "XXX").isEmpty());
-    EXPECT_TRUE(controll_.TableDirectory(uint8_t(n)).isEmpty());
+    EXPECT_TRUE(controll_.GetTableFileName(static_cast<TableId>(n), "XXX").isEmpty());
+    EXPECT_TRUE(controll_.TableDirectory(static_cast<TableId>(n)).isEmpty());
     TVAccess control("VA");
     control.SetTableName("Irgendwas");
-    EXPECT_FALSE(controll_.OpenTable(uint8_t(n), control));
-    EXPECT_FALSE(controll_.ResetTableFile(uint8_t(n), "XXX", control));
+    EXPECT_FALSE(controll_.OpenTable(static_cast<TableId>(n), control));
+    EXPECT_FALSE(controll_.ResetTableFile(static_cast<TableId>(n), "XXX", control));
     ASSERT_EQ(messages->Messages().size(), 2u);
     EXPECT_EQ(messages->Messages()[0].text, "Keine Dateidefinition!!!");
     EXPECT_EQ(messages->Messages()[0].kind, MessageKind::Error);

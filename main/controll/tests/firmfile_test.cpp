@@ -147,7 +147,7 @@ class FirmFileTest : public DataFilesTest {
 
 TEST_F(FirmFileTest, AMissingFirmFileIsReplacedByTheDefaultFirmFile) {
   auto view = View("FIR_LW_Table");  // any of the three numbers writes the whole file
-  ASSERT_TRUE(controll_.OpenTable(2, *view)) << AllMessages().toStdString();
+  ASSERT_TRUE(controll_.OpenTable(kTableFirmPaths, *view)) << AllMessages().toStdString();
   EXPECT_TRUE(view->Active());
   EXPECT_FALSE(FirmDataCreated);
   EXPECT_EQ(Texts(MessageKind::Information),
@@ -190,7 +190,7 @@ class FirmFileWithoutDefaultTables : public FirmFileTest {
 
 TEST_F(FirmFileWithoutDefaultTables, TheOpenerMakesTheFileWithItsInitialRecords) {
   auto view = View("FIR_Table");
-  ASSERT_TRUE(controll_.OpenTable(0, *view)) << AllMessages().toStdString();
+  ASSERT_TRUE(controll_.OpenTable(kTableFirm, *view)) << AllMessages().toStdString();
   EXPECT_TRUE(FirmDataCreated);
   EXPECT_EQ(Texts(MessageKind::Error),
             QStringList{"Es wurde kein Firmenstamm gefunden. Der Versuch, einen\nFirmenstamm mit "
@@ -248,7 +248,7 @@ TEST_F(FirmFileTest, ADefaultWrittenButNotOpenedIsAFailure) {
     return std::nullopt;
   });
   auto view = View("FIR_Table");
-  EXPECT_FALSE(controll_.OpenTable(0, *view));
+  EXPECT_FALSE(controll_.OpenTable(kTableFirm, *view));
   EXPECT_FALSE(view->Active());
   EXPECT_FALSE(FirmDataCreated);
   EXPECT_EQ(opens, 5);
@@ -267,7 +267,7 @@ TEST_F(FirmFileTest, ADefaultThatFailsHalfWayGoesAndTheInitialRecordsAreWritten)
     return std::nullopt;
   });
   auto view = View("FIR_Table");
-  ASSERT_TRUE(controll_.OpenTable(0, *view)) << AllMessages().toStdString();
+  ASSERT_TRUE(controll_.OpenTable(kTableFirm, *view)) << AllMessages().toStdString();
   EXPECT_TRUE(FirmDataCreated);
   const QStringList errors = Texts(MessageKind::Error);
   ASSERT_EQ(errors.size(), 1) << AllMessages().toStdString();
@@ -279,9 +279,9 @@ TEST_F(FirmFileTest, ADefaultThatFailsHalfWayGoesAndTheInitialRecordsAreWritten)
 
 TEST_F(FirmFileTest, ReorganisationAndExportCopiesOfTheFirmFileStartEmpty) {
   auto reorg = View("FIR_Table");
-  ASSERT_TRUE(controll_.OpenTableReorg(0, *reorg)) << AllMessages().toStdString();
+  ASSERT_TRUE(controll_.OpenTableReorg(kTableFirm, *reorg)) << AllMessages().toStdString();
   auto exported = View("FIR_Table");
-  ASSERT_TRUE(controll_.OpenTableIn(0, Root() + "EXPORT/", *exported));
+  ASSERT_TRUE(controll_.OpenTableIn(kTableFirm, Root() + "EXPORT/", *exported));
   reorg->Close();
   exported->Close();
   EXPECT_EQ(StatOf(DataPath() + "$R_FIR_1.DAT")->records, 0u);
@@ -303,7 +303,7 @@ QByteArray AllBytes(const QString& dir) {
 
 TEST_F(FirmFileTest, FirmPasswordsAreKeptAsSaltedHashesOnly) {
   auto opener = View("FIR_Table");
-  ASSERT_TRUE(controll_.OpenTable(0, *opener));
+  ASSERT_TRUE(controll_.OpenTable(kTableFirm, *opener));
   opener->Close();
   const QString secret = QStringLiteral("Geheim-Wörtchen7");
   {
@@ -357,7 +357,7 @@ TEST_F(FirmFileTest, FirmPasswordsAreKeptAsSaltedHashesOnly) {
 
 TEST_F(FirmFileTest, AFirmPasswordHashedEarlierStillMatches) {
   auto opener = View("FIR_Table");
-  ASSERT_TRUE(controll_.OpenTable(0, *opener));
+  ASSERT_TRUE(controll_.OpenTable(kTableFirm, *opener));
   opener->Close();
   auto fir = Record("FIR_Table", 1);
   // Salt 57 65 72 6B 21 07 and the first 12 bytes of PBKDF2-HMAC-SHA256 over the UTF-8 text with

@@ -20,7 +20,7 @@ class OpenTableTest : public DataFilesTest {};
 
 TEST_F(OpenTableTest, MissingFilesAreCreatedWithTheirPageSizeAndFlags) {
   struct Case {
-    uint8_t n;
+    TableId n;
     const char* table;
     bool newData;
     const char* file;
@@ -29,13 +29,13 @@ TEST_F(OpenTableTest, MissingFilesAreCreatedWithTheirPageSizeAndFlags) {
     bool varRecs;
   };
   const Case cases[] = {
-      {3, "DEB_Table", true, "WR_ADR_1.DAT", 1536, true, false},
-      {6, "MAT_Table", true, "WR_MAT_1.DAT", 2048, true, false},
-      {6, "MAT_Table", false, "PHWMAT1.DAT", 1536, true, false},
-      {17, "FKT_Table", true, "WR_FKT_1.DAT", 2560, true, false},
-      {17, "FKT_Table", false, "PHWFKT1.DAT", 2048, true, false},
-      {11, "LTX_Neu_Table", true, "WR_LXN_1.DAT", 4096, true, true},
-      {40, "BEN_Table", true, "WR_BEN_1.DAT", 512, false, false},
+      {kTableCustomer, "DEB_Table", true, "WR_ADR_1.DAT", 1536, true, false},
+      {kTableMaterial, "MAT_Table", true, "WR_MAT_1.DAT", 2048, true, false},
+      {kTableMaterial, "MAT_Table", false, "PHWMAT1.DAT", 1536, true, false},
+      {kTableProject, "FKT_Table", true, "WR_FKT_1.DAT", 2560, true, false},
+      {kTableProject, "FKT_Table", false, "PHWFKT1.DAT", 2048, true, false},
+      {kTableLongTextRich, "LTX_Neu_Table", true, "WR_LXN_1.DAT", 4096, true, true},
+      {kTableUsers, "BEN_Table", true, "WR_BEN_1.DAT", 512, false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
@@ -66,23 +66,24 @@ TEST_F(OpenTableTest, AFirmPathHoldsTheFileAndTheDictionaryAndTheFirmDigitNamesI
   const QString dir = Root() + "MATERIAL/";
   WriteTestDictionary(dir);
   auto view = View("MAT_Table");
-  ASSERT_TRUE(controll_.OpenTable(6, *view)) << AllMessages().toStdString();
+  ASSERT_TRUE(controll_.OpenTable(kTableMaterial, *view)) << AllMessages().toStdString();
   EXPECT_EQ(view->Location(), (dir + "WR_MAT_3.DAT").toStdString());
   EXPECT_EQ(view->DdfPath(), dir.toStdString());
   EXPECT_TRUE(QFileInfo::exists(dir + "WR_MAT_3.DAT"));
   // The list prints name the file the opener opened, also for a table of Pfad4.
-  EXPECT_EQ(controll_.GetTableFileName(6, "MAT"), dir + "WR_MAT_3.DAT");
+  EXPECT_EQ(controll_.GetTableFileName(kTableMaterial, "MAT"), dir + "WR_MAT_3.DAT");
   SetFirmPath(4, QStringLiteral("PROJEKTE\\"));
   WriteTestDictionary(Root() + "PROJEKTE/");
   auto fvk = View("FVK_Table");
-  ASSERT_TRUE(controll_.OpenTable(86, *fvk)) << AllMessages().toStdString();
-  EXPECT_EQ(QString::fromStdString(fvk->Location()), controll_.GetTableFileName(86, "FVK"));
+  ASSERT_TRUE(controll_.OpenTable(kTableAwardHead, *fvk)) << AllMessages().toStdString();
+  EXPECT_EQ(QString::fromStdString(fvk->Location()),
+            controll_.GetTableFileName(kTableAwardHead, "FVK"));
 }
 
 TEST_F(OpenTableTest, AMissingDirectoryIsCreatedAfterAMessage) {
   auto view = View("FKT_Table");
   const QString dir = Root() + "EXPORT/2024/";
-  ASSERT_TRUE(controll_.OpenTableIn(17, dir, *view)) << AllMessages().toStdString();
+  ASSERT_TRUE(controll_.OpenTableIn(kTableProject, dir, *view)) << AllMessages().toStdString();
   EXPECT_EQ(view->Location(), (dir + "WR_FKT_1.DAT").toStdString());
   EXPECT_EQ(view->DdfPath(), DataPath().toStdString());
   ASSERT_EQ(Texts(MessageKind::Information).size(), 1);
@@ -98,7 +99,7 @@ TEST_F(OpenTableTest, ADirectoryThatCannotBeMadeIsADirectoryErrorAndTheProgramGo
   ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
   blocker.close();
   auto view = View("FKT_Table");
-  EXPECT_FALSE(controll_.OpenTableIn(17, Root() + "kein_ordner/EXPORT/", *view));
+  EXPECT_FALSE(controll_.OpenTableIn(kTableProject, Root() + "kein_ordner/EXPORT/", *view));
   EXPECT_FALSE(view->Active());
   const QStringList errors = Texts(MessageKind::Error);
   ASSERT_EQ(errors.size(), 1) << AllMessages().toStdString();
@@ -116,7 +117,7 @@ TEST_F(OpenTableTest, AFileThatCannotBeCreatedGivesTheMessageAndFalse) {
     return std::nullopt;
   });
   auto view = View("MAT_Table");
-  EXPECT_FALSE(controll_.OpenTable(6, *view));
+  EXPECT_FALSE(controll_.OpenTable(kTableMaterial, *view));
   EXPECT_FALSE(view->Active());
   EXPECT_FALSE(DataFileExists(file));
   const QStringList errors = Texts(MessageKind::Error);
@@ -141,7 +142,7 @@ TEST_F(OpenTableTest, AFileCreatedElsewhereMeanwhileIsOpened) {
     return std::nullopt;
   });
   auto view = View("DEB_Table");
-  EXPECT_TRUE(controll_.OpenTable(3, *view)) << AllMessages().toStdString();
+  EXPECT_TRUE(controll_.OpenTable(kTableCustomer, *view)) << AllMessages().toStdString();
   EXPECT_TRUE(madeIt);
   EXPECT_TRUE(view->Active());
   EXPECT_TRUE(messages_->Messages().empty()) << AllMessages().toStdString();
@@ -202,7 +203,8 @@ TEST_F(OpenTableTest, TheReorganisationCopyAndItsBackup) {
     answer_ = c.answer;
     auto view = View("DEB_Table");
     busyAtQuestion = 0;
-    EXPECT_EQ(controll_.OpenTableReorg(3, *view), c.result) << AllMessages().toStdString();
+    EXPECT_EQ(controll_.OpenTableReorg(kTableCustomer, *view), c.result)
+        << AllMessages().toStdString();
     EXPECT_EQ(busy, 0);
     EXPECT_EQ(busyAtQuestion, c.asked ? 1 : 0);
     EXPECT_EQ(view->Active(), c.result);
@@ -239,7 +241,7 @@ TEST_F(OpenTableTest, ABackupInUseIsNotDeletedAndNothingIsOpened) {
   ASSERT_EQ(elsewhere.Status(), 0);
   answer_ = true;
   auto view = View("DEB_Table");
-  EXPECT_FALSE(controll_.OpenTableReorg(3, *view));
+  EXPECT_FALSE(controll_.OpenTableReorg(kTableCustomer, *view));
   EXPECT_FALSE(view->Active());
   EXPECT_TRUE(DataFileExists(bak));
   EXPECT_TRUE(DataFileExists(copy));
@@ -341,7 +343,7 @@ TEST_F(OpenTableTest, ABackupThatCannotTakeTheCopysPlaceOpensNothing) {
       },
       true);
   auto view = View("DEB_Table");
-  EXPECT_FALSE(controll_.OpenTableReorg(3, *view));
+  EXPECT_FALSE(controll_.OpenTableReorg(kTableCustomer, *view));
   EXPECT_FALSE(view->Active());
   EXPECT_EQ(Texts(MessageKind::Warning), QStringList{"Fehler beim Umbenennen der Datei!"});
   EXPECT_TRUE(DataFileExists(copy));
@@ -359,18 +361,18 @@ TEST_F(OpenTableTest, ResetTableFileDeletesTheFileTheOpenerOpens) {
   const std::vector<TableSchema> tables = TestSchemas();
   CreateDataFile(*FindTableSchema(tables, "DEB_Table"), (dir + "WR_REF_1.DAT").toStdString());
   ASSERT_EQ(view->Open(), 0);
-  EXPECT_TRUE(controll_.ResetTableFile(34, "REF", *view)) << AllMessages().toStdString();
+  EXPECT_TRUE(controll_.ResetTableFile(kTableRef, "REF", *view)) << AllMessages().toStdString();
   EXPECT_FALSE(view->Active());
   EXPECT_FALSE(DataFileExists(dir + "WR_REF_1.DAT"));
   EXPECT_EQ(view->Location(), (dir + "WR_REF_1.DAT").toStdString());
   EXPECT_EQ(view->DdfPath(), dir.toStdString());
-  EXPECT_EQ(QString::fromStdString(view->Location()), controll_.GetTableFileName(34, "REF"));
-  EXPECT_FALSE(controll_.ResetTableFile(34, "REF", *view));  // nothing left to delete
+  EXPECT_EQ(QString::fromStdString(view->Location()), controll_.GetTableFileName(kTableRef, "REF"));
+  EXPECT_FALSE(controll_.ResetTableFile(kTableRef, "REF", *view));  // nothing left to delete
 }
 
 TEST_F(OpenTableTest, AControlWithoutItsTableInTheDictionaryGivesAMessage) {
   auto view = View("REF_Table");
-  EXPECT_FALSE(controll_.OpenTable(34, *view));
+  EXPECT_FALSE(controll_.OpenTable(kTableRef, *view));
   const QStringList errors = Texts(MessageKind::Error);
   ASSERT_EQ(errors.size(), 1);
   EXPECT_TRUE(

@@ -74,7 +74,7 @@ TEST_F(DataModuleOpen, AnExistingFileIsOpenedAsItIsWhateverItsLetterCase) {
 
   auto table = Table("MAT_Table", "WR_MAT_1.DAT");
   table->SetPageSize(4096);
-  ASSERT_TRUE(dm_.OpenTable(6, *table));
+  ASSERT_TRUE(dm_.OpenTable(kTableMaterial, *table));
   EXPECT_EQ(table->RecordCount(), 2);
   table->Close();
   // A server keeps no file on disk, and one name for every letter case.
@@ -117,7 +117,7 @@ class DataModuleRecreate : public DataModuleTest {
 TEST_F(DataModuleRecreate, AnEmptyBackupIsMadeBesideTheLiveFile) {
   MakeMaterialFile(Live(), kLive);
   auto copy = Table("MAT_Table", "WR_MAT_1.DAT");
-  ASSERT_TRUE(dm_.RecreateTable(6, *copy));
+  ASSERT_TRUE(dm_.RecreateTable(kTableMaterial, *copy));
   EXPECT_TRUE(copy->Active());
   EXPECT_EQ(copy->TableName(), Bak().toStdString());
   EXPECT_EQ(copy->Database(), &dm_.BTRVDatabase1());
@@ -125,7 +125,7 @@ TEST_F(DataModuleRecreate, AnEmptyBackupIsMadeBesideTheLiveFile) {
   EXPECT_TRUE(messages_->Messages().empty()) << AllMessages().toStdString();
 
   auto live = Table("MAT_Table", "WR_MAT_1.DAT");
-  ASSERT_TRUE(dm_.OpenTable(6, *live));
+  ASSERT_TRUE(dm_.OpenTable(kTableMaterial, *live));
   Copy(*live, *copy);
   copy->Close();
   live->Close();
@@ -139,7 +139,7 @@ TEST_F(DataModuleRecreate, AStaleBackupIsReplacedByAnEmptyOneWhenTheUserAgrees) 
   MakeMaterialFile(Bak(), kStale);
   messages_->QueueAnswer(MessageAnswer::Yes);
   auto copy = Table("MAT_Table", "WR_MAT_1.DAT");
-  ASSERT_TRUE(dm_.RecreateTable(6, *copy)) << AllMessages().toStdString();
+  ASSERT_TRUE(dm_.RecreateTable(kTableMaterial, *copy)) << AllMessages().toStdString();
 
   ASSERT_EQ(messages_->Messages().size(), 1u) << AllMessages().toStdString();
   const auto& question = messages_->Messages().front();
@@ -169,7 +169,7 @@ TEST_F(DataModuleRecreate, DecliningOrABackupInUseLeavesBothFiles) {
         hold.emplace(Bak());
         ASSERT_EQ(hold->Status(), 0);
       }
-      EXPECT_FALSE(dm_.RecreateTable(6, *copy));
+      EXPECT_FALSE(dm_.RecreateTable(kTableMaterial, *copy));
     }
     EXPECT_FALSE(copy->Active());
     EXPECT_EQ(messages_->Messages().front().text, StaleQuestion());
@@ -190,10 +190,10 @@ TEST_F(DataModuleRecreate, ACopyThatFailsLeavesTheLiveFileAsItWas) {
   MakeMaterialFile(Bak(), kStale);
   messages_->QueueAnswer(MessageAnswer::Yes);
   auto copy = Table("MAT_Table", "WR_MAT_1.DAT");
-  ASSERT_TRUE(dm_.RecreateTable(6, *copy));
+  ASSERT_TRUE(dm_.RecreateTable(kTableMaterial, *copy));
   auto live = Table("MAT_Table", "WR_MAT_1.DAT");
   live->SetIndexName("M_Konto");
-  ASSERT_TRUE(dm_.OpenTable(6, *live));
+  ASSERT_TRUE(dm_.OpenTable(kTableMaterial, *live));
   {
     int inserts = 0;
     const EngineTap tap([&](uint16_t operation, const char*) -> std::optional<int16_t> {
@@ -211,7 +211,7 @@ TEST_F(DataModuleRecreate, ACopyThatFailsLeavesTheLiveFileAsItWas) {
 
 TEST_F(DataModuleRecreate, WithoutALiveFileItsPlaceIsCreated) {
   auto copy = Table("MAT_Table", "WR_MAT_1.DAT");
-  ASSERT_TRUE(dm_.RecreateTable(6, *copy));
+  ASSERT_TRUE(dm_.RecreateTable(kTableMaterial, *copy));
   EXPECT_EQ(copy->TableName(), Live().toStdString());
   EXPECT_EQ(copy->RecordCount(), 0);
   copy->Close();

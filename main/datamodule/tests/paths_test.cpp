@@ -56,9 +56,9 @@ TEST_F(DataModulePaths, FileOfANumberForFirmDataFormatAndFirmPath) {
 
 TEST_F(DataModulePaths, AFirmThatIsNoNumberRaisesAConversionError) {
   FirmNo = QStringLiteral("x");
-  EXPECT_THROW(dm_.FilePath(6, "WR_MAT_1.DAT"), EConvertError);
+  EXPECT_THROW(dm_.FilePath(kTableMaterial, "WR_MAT_1.DAT"), EConvertError);
   auto table = Table("MAT_Table", "WR_MAT_1.DAT");
-  EXPECT_THROW(dm_.OpenTable(6, *table), EConvertError);
+  EXPECT_THROW(dm_.OpenTable(kTableMaterial, *table), EConvertError);
   EXPECT_TRUE(DataFiles().isEmpty()) << DataFiles().join(u' ').toStdString();
 }
 
@@ -91,7 +91,7 @@ TEST_F(DataModulePaths, AnUndefinedNumberIsRefusedAndNoFileIsTouched) {
 
 TEST_F(DataModulePaths, ATableWithoutAFileNameIsRefused) {
   auto table = Table("MAT_Table", "C:\\WERKORA\\");
-  EXPECT_FALSE(dm_.OpenTable(6, *table));
+  EXPECT_FALSE(dm_.OpenTable(kTableMaterial, *table));
   EXPECT_EQ(Texts(MessageKind::Error),
             QStringList{QStringLiteral("Für die Datei Nr. 6 ist kein Dateiname angegeben!")});
   EXPECT_TRUE(DataFiles().isEmpty()) << DataFiles().join(u' ').toStdString();
@@ -109,7 +109,7 @@ TEST_F(DataModulePaths, TheCatalogueNamesTheSameFileForEveryTable) {
         controll_.SetFirmSettings({});
         if (firmFolders) SetFirmFolders();
         for (int n = 0; n <= 255; ++n) {
-          const TTableDef* def = TForm_Controll::TableDef(uint8_t(n));
+          const TTableDef* def = TForm_Controll::TableDef(static_cast<TableId>(n));
           if (!def) {
             EXPECT_TRUE(dm_.FilePath(n, "WR_MAT_1.DAT").isEmpty()) << n;
             continue;
@@ -117,8 +117,11 @@ TEST_F(DataModulePaths, TheCatalogueNamesTheSameFileForEveryTable) {
           const QString stem = QString::fromLatin1(def->Stem);
           const std::string stored = "WR_" + stem.toStdString() + "_1.DAT";
           const QString path = dm_.FilePath(n, stored);
-          EXPECT_EQ(path, controll_.GetTableFileName(uint8_t(n), stem)) << n;
-          EXPECT_EQ(path, controll_.ResolveTableFile(otNormal, {}, uint8_t(n), stem).Location) << n;
+          EXPECT_EQ(path, controll_.GetTableFileName(static_cast<TableId>(n), stem)) << n;
+          EXPECT_EQ(
+              path,
+              controll_.ResolveTableFile(otNormal, {}, static_cast<TableId>(n), stem).Location)
+              << n;
         }
       }
 }
@@ -129,20 +132,20 @@ TEST_F(DataModulePaths, BothOpenersReachOneFile) {
   controll_test::WriteTestDictionary(FirmFolder(2));
 
   auto view = View("MAT_Table");
-  ASSERT_TRUE(controll_.OpenTable(6, *view)) << AllMessages().toStdString();
+  ASSERT_TRUE(controll_.OpenTable(kTableMaterial, *view)) << AllMessages().toStdString();
   view->Clear();
   view->SetFieldValue("M_Konto", std::string("K1"));
   ASSERT_EQ(view->Insert(), 0);
   view->Close();
 
   auto table = Table("MAT_Table", "WR_MAT_1.DAT");
-  ASSERT_TRUE(dm_.OpenTable(6, *table));
+  ASSERT_TRUE(dm_.OpenTable(kTableMaterial, *table));
   EXPECT_EQ(table->TableName(), (FirmFolder(2) + QStringLiteral("WR_MAT_3.DAT")).toStdString());
   EXPECT_EQ(table->RecordCount(), 1);
   AddMaterials(*table, {QStringLiteral("K2")});
   table->Close();
 
-  ASSERT_TRUE(controll_.OpenTable(6, *view));
+  ASSERT_TRUE(controll_.OpenTable(kTableMaterial, *view));
   view->SetIndexNumber(0);
   int records = 0;
   for (int16_t s = view->GetFirst(); s == 0; s = view->GetNext()) ++records;

@@ -45,9 +45,6 @@ const QString kMaterialAgainQuestion =
     QStringLiteral("ACHTUNG!\nBeleg schon im Journal verbucht!\nMaterial nochmal verbuchen?");
 
 constexpr double kFixedEuroRate = 1.95583;
-constexpr uint8_t kPaymentLineTable = 25;
-constexpr uint8_t kCustomerTable = 3;
-constexpr uint8_t kPaymentTermsTable = 59;
 constexpr int kPaymentLineKey = 0;
 constexpr int kOldJournalByNumber = 1;
 constexpr int kNewJournalByNumber = 3;
@@ -148,7 +145,7 @@ int16_t FindCorrectionLine(TVAccess& line, const TPaymentLineKey& key) {
 
 bool OpenJournal(TForm_Controll& controll, bool oldLayout, TVAccess& journal, int16_t& status) {
   const bool open =
-      OpenCatalogueView(controll, oldLayout ? kJournalOldTable : kJournalNewTable, journal);
+      OpenCatalogueView(controll, oldLayout ? kTableJournalOld : kTableJournal, journal);
   status = open ? int16_t(0) : (journal.Status() != 0 ? journal.Status() : st::kFileNotOpen);
   return open;
 }
@@ -309,7 +306,7 @@ void TDocBooking::PlanPaymentLine(const TVAccess& fkt, const TBookingValues& v, 
 
   auto line = std::make_shared<TVAccess>("BookingZAHL");
   bool write = true, setRechnNr = true;
-  if (OpenCatalogueView(c_.controll, kPaymentLineTable, *line) &&
+  if (OpenCatalogueView(c_.controll, kTableInvoiceLine, *line) &&
       FindPaymentLine(*line, key) == 0) {
     const QString lineRechnNr = fields::Trimmed(*line, "RECHNNR");
     write = Confirmed(PaymentLineExistsQuestion(lineRechnNr));
@@ -338,7 +335,7 @@ void TDocBooking::PlanPaymentLine(const TVAccess& fkt, const TBookingValues& v, 
               QStringLiteral("Zahlungszeile %1").arg(key.number, 2, 10, QChar(u'0')),
               [&controll, key, values] {
                 TVAccess line("BookingZAHL");
-                if (!OpenCatalogueView(controll, kPaymentLineTable, line))
+                if (!OpenCatalogueView(controll, kTableInvoiceLine, line))
                   return line.Status() != 0 ? line.Status() : st::kFileNotOpen;
                 const int16_t found = FindPaymentLine(line, key);
                 int16_t status = found;
@@ -365,7 +362,7 @@ void TDocBooking::PlanCorrectionLine(const TPaymentLineKey& key, double d, const
             QStringLiteral("Korrekturzeile %1").arg(key.number, 2, 10, QChar(u'0')),
             [&controll, key, values] {
               TVAccess line("BookingZAHL");
-              if (!OpenCatalogueView(controll, kPaymentLineTable, line))
+              if (!OpenCatalogueView(controll, kTableInvoiceLine, line))
                 return line.Status() != 0 ? line.Status() : st::kFileNotOpen;
               const int16_t found = FindCorrectionLine(line, key);
               int16_t status = found;
@@ -386,7 +383,7 @@ void TDocBooking::PlanCorrectionLine(const TPaymentLineKey& key, double d, const
 bool TDocBooking::ReadCustomer(const TVAccess& fkt) {
   if (!customerTried_) {
     customerTried_ = true;
-    OpenCatalogueView(c_.controll, kCustomerTable, customer_);
+    OpenCatalogueView(c_.controll, kTableCustomer, customer_);
   }
   if (!customer_.Active()) return false;
   const QString konto = fields::Trimmed(fkt, "KONTO");
@@ -405,10 +402,10 @@ TBookingTermsSource TDocBooking::TermsSource(const TVAccess& fkt, const TVAccess
   if (c_.hooks.EndPaymentTermsEditing) c_.hooks.EndPaymentTermsEditing();
   if (!termsTried_) {
     termsTried_ = true;
-    if (const TTableDef* def = TControllTables::TableDef(kPaymentTermsTable)) {
+    if (const TTableDef* def = TControllTables::TableDef(kTablePaymentTerms)) {
       terms_.SetTableName(def->DdfTable);
       terms_.Converter().SetConvertStrings(TConvertStrings::csNoConvert);
-      c_.controll.OpenTable(kPaymentTermsTable, terms_);
+      c_.controll.OpenTable(kTablePaymentTerms, terms_);
     }
   }
   if (terms_.Active()) {

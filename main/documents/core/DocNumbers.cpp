@@ -22,8 +22,6 @@ const QString kCaption = QStringLiteral("Werkora");
 const QString kInvoiceCaption = QStringLiteral("Rechnungsnummer:");
 const QString kDeliveryCaption = QStringLiteral("Lieferscheinnummer:");
 
-constexpr uint8_t kProjectTable = 17;
-constexpr uint8_t kSiteDeliveryTable = 94;
 constexpr int kProjectByInvoiceNo = 3;
 constexpr int kProjectByKey = 6;
 constexpr int kJournalByNumber = 1;
@@ -47,7 +45,7 @@ void ShowError(const QString& text) {
 // A view on a catalogue table, closed when it goes.
 class TLookupView {
  public:
-  TLookupView(TForm_Controll& controll, uint8_t table, const char* name) : view_(name) {
+  TLookupView(TForm_Controll& controll, TableId table, const char* name) : view_(name) {
     open_ = OpenCatalogueView(controll, table, view_);
   }
   ~TLookupView() {
@@ -135,7 +133,7 @@ bool TDocNumberCheck::CheckInvoiceNumber(const QString& number) {
   }
 
   {
-    TLookupView projects(controll_, kProjectTable, "TMP_NR");
+    TLookupView projects(controll_, kTableProject, "TMP_NR");
     if (projects.Open()) {
       projects->Clear();
       projects->SetFieldValue("Rechnnr", number.toStdString());
@@ -151,7 +149,7 @@ bool TDocNumberCheck::CheckInvoiceNumber(const QString& number) {
   }
 
   const bool old = JournalHasOldLayout(controll_);
-  TLookupView journal(controll_, old ? kJournalOldTable : kJournalNewTable, "TMP_JOU");
+  TLookupView journal(controll_, old ? kTableJournalOld : kTableJournal, "TMP_JOU");
   if (journal.Open()) {
     journal->Clear();
     journal->SetFieldValue("NrKey", number.toStdString());
@@ -169,7 +167,7 @@ bool TDocNumberCheck::CheckDeliveryNumber(const QString& number) {
   const QString quoted = Quoted(number);
   bool refused = false;
   {
-    TLookupView notes(controll_, kSiteDeliveryTable, "TMP_LBH");
+    TLookupView notes(controll_, kTableSiteDelivery, "TMP_LBH");
     if (notes.Open()) {
       notes->Clear();
       notes->SetFieldValue("Lieferscheinnr", number.toStdString());
@@ -186,7 +184,7 @@ bool TDocNumberCheck::CheckDeliveryNumber(const QString& number) {
   }
 
   if (!refused) {
-    TLookupView projects(controll_, kProjectTable, "TMP_NR");
+    TLookupView projects(controll_, kTableProject, "TMP_NR");
     if (projects.Open()) {
       projects->Clear();
       projects->SetIndexNumber(kProjectByKey);

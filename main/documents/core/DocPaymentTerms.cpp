@@ -14,7 +14,6 @@ namespace {
 
 namespace st = btrieve::status;
 
-constexpr int kPaymentTermsFile = 59;
 constexpr int kMaxPartialInvoices = 40;
 // The look-up of the highest number starts above the last one allowed.
 constexpr int kAboveLastNumber = 41;
@@ -80,7 +79,7 @@ bool TDocPaymentTerms::Open(const QString& projectKey, const QString& account) {
       table.SetTableName("WR_ZBD_1.DAT");
       // Its texts are stored as written, without code-page conversion.
       table.SetConvertStrings(TConvertStrings::csNoConvert);
-      if (!access_.DataModule->OpenTable(kPaymentTermsFile, table)) return false;
+      if (!access_.DataModule->OpenTable(kTablePaymentTerms, table)) return false;
       table.SetIndexFieldNames("KommNr;TRNummer");
     } catch (const std::exception& e) {
       messages.ShowError(QString::fromUtf8(e.what()));

@@ -114,8 +114,7 @@ TVAccess* TDocPositionBands::Material() {
     materialTried_ = true;
     auto view = std::make_unique<TVAccess>("DBMAT");
     view->SetTableName("MAT_Table");
-    constexpr uint8_t kMaterialTable = 6;
-    if (c_.controll.OpenTable(kMaterialTable, *view)) material_ = std::move(view);
+    if (c_.controll.OpenTable(kTableMaterial, *view)) material_ = std::move(view);
   }
   return material_.get();
 }

@@ -140,7 +140,7 @@ struct TDocPrintRun::Impl {
   uint32_t chainStart = 0;
   bool activated = false;
 
-  bool Open(uint8_t table, TVAccess& view) { return OpenCatalogueView(controll, table, view); }
+  bool Open(TableId table, TVAccess& view) { return OpenCatalogueView(controll, table, view); }
 
   int16_t ReadProject() {
     DBFKT.SetPosition(run.ProjectPosition);
@@ -150,7 +150,7 @@ struct TDocPrintRun::Impl {
   // The drawn invoice number already belongs to a project.
   bool NumberInUse(const QString& number) {
     TVAccess tmp("TMP_ERF");
-    if (!Open(17, tmp)) return false;
+    if (!Open(kTableProject, tmp)) return false;
     tmp.Clear();
     SetText(tmp, "Rechnnr", number);
     tmp.SetIndexNumber(3);
@@ -173,29 +173,29 @@ TDocPrintRun::TDocPrintRun(TForm_Controll& controll, const TDocFirmSettings& fir
     : d_(std::make_unique<Impl>(controll, firm)) {
   Impl& d = *d_;
   struct Table {
-    uint8_t number;
+    TableId number;
     TVAccess* view;
     TVAccess** slot;
   };
   const Table tables[] = {
-      {17, &d.DBFKT, &d.views.DBFKT},
-      {17, &d.DBTempFkt, nullptr},
-      {18, &d.DBLOS, &d.views.DBLOS},
-      {19, &d.DBTITEL, &d.views.DBTITEL},
-      {20, &d.DBPOS, &d.views.DBPOS},
-      {21, &d.DBTEXT, &d.views.DBTEXT},
-      {23, &d.DBPOSTXT, &d.views.DBPOSTXT},
-      {24, &d.DBPOSRTFTXT, &d.views.DBPOSRTFTXT},
-      {25, &d.DBZAHL, &d.views.DBZAHL},
-      {3, &d.DBDEB, &d.views.DBDEB},
-      {92, &d.ADR, nullptr},
-      {5, &d.DBPER, &d.views.DBPER},
-      {6, &d.DBMAT, nullptr},
-      {22, &d.DBSTK, &d.views.DBSTK},
-      {26, &d.DBMAS, &d.views.DBMAS},
-      {0, &d.DBFIR, &d.views.DBFIR},
-      {11, &d.LXN, nullptr},
-      {10, &d.LTX, nullptr},
+      {kTableProject, &d.DBFKT, &d.views.DBFKT},
+      {kTableProject, &d.DBTempFkt, nullptr},
+      {kTableLot, &d.DBLOS, &d.views.DBLOS},
+      {kTableTitle, &d.DBTITEL, &d.views.DBTITEL},
+      {kTablePosition, &d.DBPOS, &d.views.DBPOS},
+      {kTablePositionLines, &d.DBTEXT, &d.views.DBTEXT},
+      {kTablePositionText, &d.DBPOSTXT, &d.views.DBPOSTXT},
+      {kTablePositionTextRich, &d.DBPOSRTFTXT, &d.views.DBPOSRTFTXT},
+      {kTableInvoiceLine, &d.DBZAHL, &d.views.DBZAHL},
+      {kTableCustomer, &d.DBDEB, &d.views.DBDEB},
+      {kTableAddress, &d.ADR, nullptr},
+      {kTableStaff, &d.DBPER, &d.views.DBPER},
+      {kTableMaterial, &d.DBMAT, nullptr},
+      {kTablePositionParts, &d.DBSTK, &d.views.DBSTK},
+      {kTableMeasurement, &d.DBMAS, &d.views.DBMAS},
+      {kTableFirm, &d.DBFIR, &d.views.DBFIR},
+      {kTableLongTextRich, &d.LXN, nullptr},
+      {kTableLongText, &d.LTX, nullptr},
   };
   for (const Table& t : tables)
     if (d.Open(t.number, *t.view) && t.slot) *t.slot = t.view;

@@ -186,22 +186,22 @@ void CollectStockItem(TDocStockItems& items, TVAccess& position, double quantity
 
 // ---- The tables
 
-TVAccess* TDocStockTables::View(uint8_t table) {
+TVAccess* TDocStockTables::View(TableId table) {
   TVAccess* view = nullptr;
   switch (table) {
-    case 43:
+    case kTableCostBooking:
       view = &bel_;
       break;
-    case 8:
+    case kTableStock:
       view = &lag_;
       break;
-    case 6:
+    case kTableMaterial:
       view = &mat_;
       break;
-    case 54:
+    case kTableSalesStatistics:
       view = &sta_;
       break;
-    case 17:
+    case kTableProject:
       view = &fkt_;
       break;
     default:
@@ -230,7 +230,7 @@ void PlanMaterialStock(TDocBookingPlan& plan, const std::vector<TStockItem>& ite
   for (const TStockItem& item : items) {
     if (item.kind != u'M' || item.account.trimmed().isEmpty()) continue;
     // Items whose material is not in the catalogue are not booked.
-    TVAccess* mat = tables->View(6);
+    TVAccess* mat = tables->View(kTableMaterial);
     if (!mat || ReadMaterial(*mat, item.account, 0) != st::kSuccess) continue;
     const QString materialNo = Text(*mat, "M_Konto");
     const QString storage = Text(*mat, "LagerPlatz");
@@ -240,7 +240,7 @@ void PlanMaterialStock(TDocBookingPlan& plan, const std::vector<TStockItem>& ite
     if (costs) {
       plan.Add(QStringLiteral("BEL"), QStringLiteral("Nachkalkulation ") + item.account,
                [tables, item, input, projectDay, month, text1, text2]() -> int16_t {
-                 TVAccess* bel = tables->View(43);
+                 TVAccess* bel = tables->View(kTableCostBooking);
                  if (!bel) return st::kFileNotOpen;
                  bel->Clear();
                  Set(*bel, "BelegNr", input.invoiceNo);
@@ -291,7 +291,7 @@ void PlanMaterialStock(TDocBookingPlan& plan, const std::vector<TStockItem>& ite
 
     plan.Add(QStringLiteral("LAG"), QStringLiteral("Lager ") + item.account,
              [tables, materialNo, storage, stockNumber, quantity = item.quantity]() -> int16_t {
-               TVAccess* lag = tables->View(8);
+               TVAccess* lag = tables->View(kTableStock);
                if (!lag) return st::kFileNotOpen;
                const auto read = [&](const QString& number) {
                  lag->Clear();
@@ -313,7 +313,7 @@ void PlanMaterialStock(TDocBookingPlan& plan, const std::vector<TStockItem>& ite
 
     plan.Add(QStringLiteral("MAT"), QStringLiteral("Material ") + item.account,
              [tables, materialNo, turnoverField, item]() -> int16_t {
-               TVAccess* mat = tables->View(6);
+               TVAccess* mat = tables->View(kTableMaterial);
                if (!mat) return st::kFileNotOpen;
                const int16_t status = ReadMaterial(*mat, materialNo, kLock);
                if (status == st::kKeyNotFound) return st::kSuccess;
@@ -338,7 +338,7 @@ void PlanSalesStatistics(TDocBookingPlan& plan, const std::vector<TStockItem>& i
     plan.Add(QStringLiteral("STA"),
              QStringLiteral("Statistik %1 %2").arg(QString(item.kind), item.account),
              [tables, item, input]() -> int16_t {
-               TVAccess* sta = tables->View(54);
+               TVAccess* sta = tables->View(kTableSalesStatistics);
                if (!sta) return st::kFileNotOpen;
                sta->Clear();
                Set(*sta, "Konto", item.account);
@@ -382,7 +382,7 @@ void PlanSalesStatistics(TDocBookingPlan& plan, const std::vector<TStockItem>& i
   }
   plan.Add(QStringLiteral("FKT"), QStringLiteral("Projekt %1: Statistik").arg(input.projectKey),
            [tables, position = input.projectPosition]() -> int16_t {
-             TVAccess* fkt = tables->View(17);
+             TVAccess* fkt = tables->View(kTableProject);
              if (!fkt) return st::kFileNotOpen;
              fkt->SetPosition(position);
              if (const int16_t status = fkt->GetDirect(kLock); status != st::kSuccess)

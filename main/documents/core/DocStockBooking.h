@@ -17,6 +17,7 @@
 #include <memory>
 #include <vector>
 
+#include "TableIds.h"
 #include "VAccess.h"
 #include "documents/core/DocPrintRunState.h"
 
@@ -77,9 +78,9 @@ class TDocStockTables {
   TDocStockTables(const TDocStockTables&) = delete;
   TDocStockTables& operator=(const TDocStockTables&) = delete;
 
-  // The view of catalogue table 43 (BEL), 8 (LAG), 6 (MAT), 54 (STA) or 17 (FKT); nullptr when
-  // it does not open.
-  TVAccess* View(uint8_t table);
+  // The view of kTableCostBooking, kTableStock, kTableMaterial, kTableSalesStatistics or
+  // kTableProject; nullptr for another table or when it does not open.
+  TVAccess* View(TableId table);
 
  private:
   TForm_Controll& controll_;

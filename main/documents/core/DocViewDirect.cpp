@@ -243,8 +243,7 @@ TVAccess* TDocViewDirect::Firm() {
   if (!firmTried_) {
     firmTried_ = true;
     auto view = std::make_unique<TVAccess>("DIRECTFIR");
-    constexpr uint8_t kFirmTable = 0;
-    if (OpenCatalogueView(controll_, kFirmTable, *view)) {
+    if (OpenCatalogueView(controll_, kTableFirm, *view)) {
       view->Clear();
       view->SetFieldValue("FirNr", int64_t(1));
       view->SetIndexNumber(0);

@@ -140,8 +140,7 @@ TDocTotalsInput ReadTotalsInput(TDocRunContext& c) {
     if (c.firm.mitCU && !c.firm.Kupferinkl && c.views.DBSTK) {
       material = std::make_unique<TVAccess>("DBMAT");
       material->SetTableName("MAT_Table");
-      constexpr uint8_t kMaterialTable = 6;
-      if (!c.controll.OpenTable(kMaterialTable, *material)) material.reset();
+      if (!c.controll.OpenTable(kTableMaterial, *material)) material.reset();
     }
     VAccessChainSource source(pos);
     ChainWalker walker(source, uint32_t(fields::Whole(fkt, "ERSTEPOS")));

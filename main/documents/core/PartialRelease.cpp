@@ -44,8 +44,6 @@ namespace {
 namespace fields = projects::fields;
 namespace st = btrieve::status;
 
-constexpr uint8_t kChainTable = 20;
-constexpr uint8_t kPaymentLineTable = 25;
 const QString kCaption = QStringLiteral("Werkora");
 
 void Show(MessageKind kind, const QString& caption, const QString& text) {
@@ -98,7 +96,7 @@ TPartialRelease::TPartialRelease(TForm_Controll& controll)
     : controll_(controll), views_(std::make_unique<Views>()) {
   rows_.reserve(kFirstTwelve);
   TVAccess& poste = views_->poste;
-  if (OpenCatalogueView(controll_, kChainTable, poste)) {
+  if (OpenCatalogueView(controll_, kTablePosition, poste)) {
     views_->posNr = poste.FieldIndex("POSNR");
     views_->posBez1 = poste.FieldIndex("POSBEZ1");
     views_->posBez2 = poste.FieldIndex("POSBEZ2");
@@ -207,7 +205,7 @@ bool TPartialRelease::Booked(TVAccess& project, int partialNo) {
   Views& v = *views_;
   if (!v.paymentsTried) {
     v.paymentsTried = true;
-    OpenCatalogueView(controll_, kPaymentLineTable, v.payments);
+    OpenCatalogueView(controll_, kTableInvoiceLine, v.payments);
   }
   return v.payments.Active() &&
          FindPartialPaymentLine(v.payments, fields::Text(project, "KEY"), partialNo) == 0;

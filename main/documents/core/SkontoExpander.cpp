@@ -17,7 +17,6 @@ namespace {
 
 namespace fields = projects::fields;
 
-constexpr uint8_t kPaymentTermsTable = 59;
 constexpr int kEverywhere = kReplaceAll | kIgnoreCase;
 
 const QString kWarningHead = QStringLiteral(
@@ -85,12 +84,12 @@ QDateTime TSkontoExpander::InvoiceBaseDate() const {
 
 bool TSkontoExpander::OpenTerms() {
   if (terms_.Active()) return true;
-  const TTableDef* def = TControllTables::TableDef(kPaymentTermsTable);
+  const TTableDef* def = TControllTables::TableDef(kTablePaymentTerms);
   if (!def) return false;
   terms_.SetTableName(def->DdfTable);
   // The file keeps its texts in the bytes they were written with.
   terms_.Converter().SetConvertStrings(TConvertStrings::csNoConvert);
-  return context_.controll.OpenTable(kPaymentTermsTable, terms_) && terms_.Active();
+  return context_.controll.OpenTable(kTablePaymentTerms, terms_) && terms_.Active();
 }
 
 TSkontoExpander::Terms TSkontoExpander::ReadTerms() {

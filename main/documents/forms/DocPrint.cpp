@@ -96,9 +96,6 @@ const QString kVobWarning = QStringLiteral(
     "VOB-Abrechnung nur bei kummulierter Abrechnung sinnvoll!\n\nKummulierte Abrechnung unter "
     "Projektvoreinstellungen ändern!");
 const QString kStandardStock = QStringLiteral("Standardlager");
-// The Datanorm long texts in the table catalogue.
-constexpr uint8_t kDatanormTextTable = 16;
-constexpr uint8_t kStockLocationTable = 55;
 // The options record's flags the batch print applies.
 constexpr size_t kShortTextFlag = 0, kLongTextFlag = 1, kBookFlag = 28;
 
@@ -760,7 +757,7 @@ void TDocPrint::AufloesenBoxClick() {
   if (!run_.Options().Checked("AufloesenBox") || datanormTexts_) return;
   datanormTexts_ = std::make_unique<TVAccess>("DBDTX");
   // A table that does not open leaves the long texts unresolved; the catalogue told why.
-  if (OpenCatalogueView(controll_, kDatanormTextTable, *datanormTexts_))
+  if (OpenCatalogueView(controll_, kTableDatanormText, *datanormTexts_))
     run_.Views().DBDTX = datanormTexts_.get();
 }
 
@@ -772,7 +769,7 @@ void TDocPrint::CBLagerEnter() {
   // The stock locations, each "number (10 characters) name"; a list that does not read leaves
   // the standard stock alone.
   stockLocations_ = std::make_unique<TVAccess>("LLI");
-  if (OpenCatalogueView(controll_, kStockLocationTable, *stockLocations_)) {
+  if (OpenCatalogueView(controll_, kTableStockLocation, *stockLocations_)) {
     masterdata::TDataModuleLager locations;
     locations.SetListeAccess(stockLocations_.get());
     if (locations.LoadStockList()) stockCombo_->addItems(locations.LagerListe());

@@ -98,7 +98,7 @@ TPrintSelection::TPrintSelection(const TSelectionMember& member, TPrintSelection
   const auto projectView = [&controll](const char* name) {
     auto view = std::make_unique<TVAccess>(name);
     view->SetTableName("FKT_Table");
-    controll.OpenTable(17, *view);
+    controll.OpenTable(kTableProject, *view);
     return view;
   };
   upperView_ = projectView(member_.upperView);

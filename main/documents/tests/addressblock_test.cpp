@@ -43,7 +43,7 @@ print_test::DocProjectShape Small() {
 }
 
 // A view of a catalogue table of the project's files, its buffer empty.
-std::unique_ptr<TVAccess> OpenView(DocPrintProject& project, uint8_t table) {
+std::unique_ptr<TVAccess> OpenView(DocPrintProject& project, TableId table) {
   const TTableDef* def = TControllTables::TableDef(table);
   auto view = std::make_unique<TVAccess>("TEST" + std::to_string(table));
   view->SetTableName(def->DdfTable);
@@ -72,9 +72,9 @@ class AddressBlockTest : public ::testing::Test {
  protected:
   void SetUp() override {
     scope_ = std::make_unique<DocPrintProject::Scope>(project_);
-    fkt_ = OpenView(project_, 17);
-    deb_ = OpenView(project_, 3);
-    adr_ = OpenView(project_, 92);
+    fkt_ = OpenView(project_, kTableProject);
+    deb_ = OpenView(project_, kTableCustomer);
+    adr_ = OpenView(project_, kTableAddress);
     sources_.project = fkt_.get();
     sources_.customer = deb_.get();
     sources_.address = adr_.get();
@@ -403,7 +403,7 @@ void PrintFirstPage(DocPrintProject& project, const QString& layout, const QStri
   *text = PageText(pdf, 1).simplified();
 }
 
-void Insert(DocPrintProject& project, uint8_t table,
+void Insert(DocPrintProject& project, TableId table,
             const std::map<std::string, TFieldValue>& fields) {
   auto view = OpenView(project, table);
   for (const auto& [name, value] : fields) view->SetFieldValue(name, value);
@@ -451,9 +451,9 @@ TEST(AddressBlockPrint, HeaderShowsTheAddressTheRunFound) {
     SCOPED_TRACE(c.name);
     DocPrintProject project(Small());
     const DocPrintProject::Scope scope(project);
-    Insert(project, 3, customer);
+    Insert(project, kTableCustomer, customer);
     if (*c.addressKz) {
-      Insert(project, 92,
+      Insert(project, kTableAddress,
              {{"Konto", account},
               {"KZ", std::string(c.addressKz)},
               {"Index", int64_t(0)},
@@ -507,7 +507,7 @@ TEST(AddressBlockPrint, ServiceDateLineOnlyWithADate) {
     DocPrintProject project(Small());
     const DocPrintProject::Scope scope(project);
     if (withDate) {
-      auto fkt = OpenView(project, 17);
+      auto fkt = OpenView(project, kTableProject);
       fkt->SetPosition(project.ProjectPosition());
       ASSERT_EQ(fkt->GetDirect(), 0);
       fkt->SetFieldValue("MontageDate", 46098.0);  // 17.03.2026

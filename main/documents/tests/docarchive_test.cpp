@@ -111,8 +111,8 @@ class DocArchiveTest : public ::testing::Test {
   // Writes fields of the stored project record.
   void SetProjectFields(const std::map<std::string, std::string>& fields) {
     TVAccess fkt("ARCHIVFKT");
-    fkt.SetTableName(TControllTables::TableDef(17)->DdfTable);
-    ASSERT_TRUE(project_->Controll().OpenTable(17, fkt));
+    fkt.SetTableName(TControllTables::TableDef(kTableProject)->DdfTable);
+    ASSERT_TRUE(project_->Controll().OpenTable(kTableProject, fkt));
     fkt.SetPosition(project_->ProjectPosition());
     ASSERT_EQ(fkt.GetDirect(), 0);
     for (const auto& [name, value] : fields) fkt.SetFieldValue(name, value);
@@ -217,8 +217,8 @@ TEST(DocArchiveNames, TheArchiveLayoutIsTheLayoutsNameWithTheArchiveSuffix) {
 TEST_F(DocArchiveTest, InfoFileDateAndNumberFollowTheKind) {
   Make();
   TVAccess fkt("ARCHIVINFO");
-  fkt.SetTableName(TControllTables::TableDef(17)->DdfTable);
-  ASSERT_TRUE(project_->Controll().OpenTable(17, fkt));
+  fkt.SetTableName(TControllTables::TableDef(kTableProject)->DdfTable);
+  ASSERT_TRUE(project_->Controll().OpenTable(kTableProject, fkt));
   fkt.SetPosition(project_->ProjectPosition());
   ASSERT_EQ(fkt.GetDirect(), 0);
   const auto day = [](int d) { return double(QDate(1899, 12, 30).daysTo(QDate(2026, 1, d))); };

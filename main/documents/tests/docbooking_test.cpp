@@ -293,7 +293,7 @@ class DocBookingPrintTest : public ::testing::Test {
     project_ = std::make_unique<DocPrintProject>(Small());
     scope_ = std::make_unique<DocPrintProject::Scope>(*project_);
     // Partial quantities as large as the project's: a partial invoice bills them.
-    auto pos = OpenView(20);
+    auto pos = OpenView(kTablePosition);
     for (int16_t s = pos->GetFirst(); s == 0; s = pos->GetNext()) {
       if (pos->FieldText("KZ") != "P") continue;
       pos->SetFieldValue("MENGE02", pos->FieldValue("MENGE01"));
@@ -325,7 +325,7 @@ class DocBookingPrintTest : public ::testing::Test {
     return texts;
   }
 
-  std::unique_ptr<TVAccess> OpenView(uint8_t table) {
+  std::unique_ptr<TVAccess> OpenView(TableId table) {
     auto view = std::make_unique<TVAccess>("TEST" + std::to_string(table));
     view->SetTableName(TControllTables::TableDef(table)->DdfTable);
     EXPECT_TRUE(Controll().OpenTable(table, *view)) << int(table);
@@ -333,14 +333,14 @@ class DocBookingPrintTest : public ::testing::Test {
   }
 
   void SetProject(const std::map<std::string, TFieldValue>& values) {
-    auto fkt = OpenView(17);
+    auto fkt = OpenView(kTableProject);
     fkt->SetPosition(project_->ProjectPosition());
     ASSERT_EQ(fkt->GetDirect(), 0);
     for (const auto& [name, value] : values) fkt->SetFieldValue(name, value);
     ASSERT_EQ(fkt->Update(), 0);
   }
 
-  void Insert(uint8_t table, const std::map<std::string, TFieldValue>& values) {
+  void Insert(TableId table, const std::map<std::string, TFieldValue>& values) {
     auto view = OpenView(table);
     view->Clear();
     for (const auto& [name, value] : values) view->SetFieldValue(name, value);
@@ -363,7 +363,7 @@ class DocBookingPrintTest : public ::testing::Test {
   double Total(const char* field) { return projects::fields::Real(*run_->Views().DBFKT, field); }
 
   // Every record of a table with the fields asked for, as text.
-  std::vector<Row> Records(uint8_t table, const std::vector<std::string>& names) {
+  std::vector<Row> Records(TableId table, const std::vector<std::string>& names) {
     std::vector<Row> rows;
     auto view = OpenView(table);
     for (int16_t s = view->GetFirst(); s == 0; s = view->GetNext()) {
@@ -375,14 +375,15 @@ class DocBookingPrintTest : public ::testing::Test {
   }
   std::vector<Row> PaymentLines() {
     std::vector<Row> lines;
-    for (Row& r : Records(25, {"KZ", "KOMMNR", "LOSNR", "TITELNR", "POSNR", "R_ART", "RECHNNR",
-                               "TEILBETRAG", "MWSTBETRAG", "MWSTPRO", "REDATUM", "ZAHLBETRAG"}))
+    for (Row& r : Records(kTableInvoiceLine,
+                          {"KZ", "KOMMNR", "LOSNR", "TITELNR", "POSNR", "R_ART", "RECHNNR",
+                           "TEILBETRAG", "MWSTBETRAG", "MWSTPRO", "REDATUM", "ZAHLBETRAG"}))
       if (r["KZ"] == "Z") lines.push_back(r);
     return lines;
   }
   std::vector<Row> Journal(bool old = false) {
     return Records(
-        old ? kJournalOldTable : kJournalNewTable,
+        old ? kTableJournalOld : kTableJournal,
         old ? std::vector<std::string>{"NrKey", "DruckNr", "DruckDatum", "Warenwert", "Gesamtpreis",
                                        "MwstWert1"}
             : std::vector<std::string>{
@@ -409,15 +410,15 @@ class DocBookingPrintTest : public ::testing::Test {
 };
 
 TEST_F(DocBookingPrintTest, PartialInvoiceBooksPaymentLineAndJournalEntryFromTheTotals) {
-  Insert(3, {{"Konto", std::string("10020")},
-             {"KZ", std::string("D")},
-             {"Extension", int64_t(0)},
-             {"Key", std::string("MUSTERBAU")},
-             {"Zahlung", std::string("0214")},
-             {"Faellig", int64_t(45)}});
+  Insert(kTableCustomer, {{"Konto", std::string("10020")},
+                          {"KZ", std::string("D")},
+                          {"Extension", int64_t(0)},
+                          {"Key", std::string("MUSTERBAU")},
+                          {"Zahlung", std::string("0214")},
+                          {"Faellig", int64_t(45)}});
   SetProject({{"KENNZ", std::string("A")}});
   {
-    auto fir = OpenView(0);
+    auto fir = OpenView(kTableFirm);
     fir->Clear();
     fir->SetFieldValue("FirNr", int64_t(1));
     fir->SetIndexNumber(0);
@@ -479,7 +480,7 @@ TEST_F(DocBookingPrintTest, PartialInvoiceBooksPaymentLineAndJournalEntryFromThe
 
 TEST_F(DocBookingPrintTest, FinalInvoiceAfterPartialInvoicesAt16PercentBooksTheCorrection) {
   {
-    auto pos = OpenView(20);
+    auto pos = OpenView(kTablePosition);
     for (int16_t s = pos->GetFirst(); s == 0; s = pos->GetNext()) {
       if (pos->FieldText("KZ") != "P") continue;
       pos->SetFieldValue("MENGE03", pos->FieldValue("MENGE01"));
@@ -487,15 +488,15 @@ TEST_F(DocBookingPrintTest, FinalInvoiceAfterPartialInvoicesAt16PercentBooksTheC
     }
   }
   // Partial invoice 1, booked at 16 %: net 1000, so the correction is 30.
-  Insert(25, {{"KZ", std::string("Z")},
-              {"KOMMNR", kProjectKey},
-              {"LOSNR", std::string(" 1")},
-              {"TITELNR", std::string("         1")},
-              {"R_ART", std::string("T")},
-              {"RECHNNR", std::string("R-1")},
-              {"TEILBETRAG", 1160.0},
-              {"MWSTPRO", 16.0},
-              {"MWSTBETRAG", 160.0}});
+  Insert(kTableInvoiceLine, {{"KZ", std::string("Z")},
+                             {"KOMMNR", kProjectKey},
+                             {"LOSNR", std::string(" 1")},
+                             {"TITELNR", std::string("         1")},
+                             {"R_ART", std::string("T")},
+                             {"RECHNNR", std::string("R-1")},
+                             {"TEILBETRAG", 1160.0},
+                             {"MWSTPRO", 16.0},
+                             {"MWSTBETRAG", 160.0}});
   TDocPrintRun& run = Run(QStringLiteral("SchlussRech"), 2, true);
   ASSERT_EQ(run.PrintClick(), TDocRunOutcome::Done) << project_->AllMessages().toStdString();
   std::vector<Row> lines = PaymentLines();
@@ -546,7 +547,7 @@ TEST_F(DocBookingPrintTest, CumulativeInvoicesBookedInTurnAskOnlyWhatIsNotBilled
     }
     first = false;
     {
-      auto pos = OpenView(20);
+      auto pos = OpenView(kTablePosition);
       bool reduced = c.reducedRate;
       for (int16_t s = pos->GetFirst(); s == 0; s = pos->GetNext()) {
         if (pos->FieldText("KZ") != "P") continue;
@@ -599,11 +600,11 @@ TEST_F(DocBookingPrintTest, TermsOfTheOwnPartialInvoiceBeforeRowZero) {
     TearDown();
     SetUp();
     for (int r : c.rows)
-      Insert(59, {{"KommNr", kProjectKey},
-                  {"TRNummer", int64_t(r)},
-                  {"SkontoProz", double(r + 1)},
-                  {"SkontoTage", int64_t(10 + r)},
-                  {"FaelligTage", int64_t(30)}});
+      Insert(kTablePaymentTerms, {{"KommNr", kProjectKey},
+                                  {"TRNummer", int64_t(r)},
+                                  {"SkontoProz", double(r + 1)},
+                                  {"SkontoTage", int64_t(10 + r)},
+                                  {"FaelligTage", int64_t(30)}});
     TDocPrintRun& run = Run(QStringLiteral("TeilRechnung"), 1, true);
     ASSERT_EQ(run.PrintClick(), TDocRunOutcome::Done) << project_->AllMessages().toStdString();
     const std::vector<Row> journal = Journal();
@@ -641,14 +642,14 @@ TEST_F(DocBookingPrintTest, AReprintBooksOnceAndAnOverwrittenEntryKeepsItsMarks)
   ASSERT_EQ(Journal().size(), 1u);
   // What others did with them since: a payment received, the entry taken over by the open items.
   {
-    auto line = OpenView(25);
+    auto line = OpenView(kTableInvoiceLine);
     for (int16_t s = line->GetFirst(); s == 0; s = line->GetNext()) {
       if (line->FieldText("KZ") != "Z") continue;
       line->SetFieldValue("ZAHLBETRAG", 100.0);
       line->SetFieldValue("TEILBETRAG", 1.0);
       ASSERT_EQ(line->Update(), 0);
     }
-    auto journal = OpenView(kJournalNewTable);
+    auto journal = OpenView(kTableJournal);
     ASSERT_EQ(journal->GetFirst(), 0);
     journal->SetFieldValue("OPUebernahme", int64_t(1));
     journal->SetFieldValue("DMerk", int64_t(255));
@@ -758,7 +759,7 @@ TEST_F(DocBookingPrintTest, TheJournalIsWrittenInTheLayoutItsFileHolds) {
     TearDown();
     SetUp();
     if (c.oldFile)
-      Insert(kJournalOldTable, {{"NrKey", std::string("A-1")},
+      Insert(kTableJournalOld, {{"NrKey", std::string("A-1")},
                                 {"DruckNr", std::string("A-1")},
                                 {"DruckDatum", std::string("15.01.02")},
                                 {"DatumKey", std::string("15.01.02")}});
@@ -792,7 +793,7 @@ TEST_F(DocBookingPrintTest, TheJournalIsWrittenInTheLayoutItsFileHolds) {
 TEST_F(DocBookingPrintTest, AJournalHeldElsewhereStopsAfterThePaymentLineAndAReprintCompletes) {
   std::string path;
   {
-    auto journal = OpenView(kJournalNewTable);
+    auto journal = OpenView(kTableJournal);
     path = journal->Location();
   }
   ExclusiveHold hold;

@@ -53,8 +53,8 @@ class DocNumbersTest : public controll_test::DataFilesTest {
   void SetUp() override {
     DataFilesTest::SetUp();
     if (HasFatalFailure()) return;
-    fkt_ = OpenView(17);
-    fir_ = OpenView(0);
+    fkt_ = OpenView(kTableProject);
+    fir_ = OpenView(kTableFirm);
     ASSERT_TRUE(fkt_ && fir_);
     messages_->Clear();
   }
@@ -66,7 +66,7 @@ class DocNumbersTest : public controll_test::DataFilesTest {
     DataFilesTest::TearDown();
   }
 
-  std::unique_ptr<TVAccess> OpenView(uint8_t table) {
+  std::unique_ptr<TVAccess> OpenView(TableId table) {
     auto view = std::make_unique<TVAccess>("T" + std::to_string(table));
     view->SetTableName(TControllTables::TableDef(table)->DdfTable);
     if (!controll_.OpenTable(table, *view)) return nullptr;
@@ -85,7 +85,7 @@ class DocNumbersTest : public controll_test::DataFilesTest {
   }
 
   void AddPaymentLine(const char* project, int losNr, const char* rechnNr) {
-    auto zahl = OpenView(25);
+    auto zahl = OpenView(kTableInvoiceLine);
     ASSERT_TRUE(zahl);
     zahl->Clear();
     zahl->SetFieldValue("KZ", std::string("Z"));
@@ -98,7 +98,7 @@ class DocNumbersTest : public controll_test::DataFilesTest {
   }
 
   void AddSiteNote(const char* project, const char* number) {
-    auto lbh = OpenView(94);
+    auto lbh = OpenView(kTableSiteDelivery);
     ASSERT_TRUE(lbh);
     lbh->Clear();
     lbh->SetFieldValue("Kommnr", std::string(project));
@@ -108,7 +108,7 @@ class DocNumbersTest : public controll_test::DataFilesTest {
 
   // A journal entry in either layout; the file then holds that layout.
   uint32_t AddJournalEntry(const char* number, bool oldLayout) {
-    auto journal = OpenView(oldLayout ? 36 : 37);
+    auto journal = OpenView(oldLayout ? kTableJournalOld : kTableJournal);
     EXPECT_TRUE(journal);
     if (!journal) return 0;
     journal->Clear();
@@ -126,7 +126,7 @@ class DocNumbersTest : public controll_test::DataFilesTest {
   }
 
   void RemoveJournalEntry(uint32_t position) {
-    auto journal = OpenView(37);
+    auto journal = OpenView(kTableJournal);
     ASSERT_TRUE(journal);
     journal->SetPosition(position);
     ASSERT_EQ(journal->GetDirect(), 0);

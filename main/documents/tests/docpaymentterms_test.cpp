@@ -62,9 +62,9 @@ class DocPaymentTermsTest : public controll_test::DataFilesTest {
   void SetUp() override {
     DataFilesTest::SetUp();
     if (HasFatalFailure()) return;
-    for (auto [table, view] : {std::pair{17, &fkt_}, {59, &zbd_}}) {
-      view->SetTableName(TControllTables::TableDef(uint8_t(table))->DdfTable);
-      ASSERT_TRUE(controll_.OpenTable(uint8_t(table), *view)) << table;
+    for (auto [table, view] : {std::pair{kTableProject, &fkt_}, {kTablePaymentTerms, &zbd_}}) {
+      view->SetTableName(TControllTables::TableDef(table)->DdfTable);
+      ASSERT_TRUE(controll_.OpenTable(table, *view)) << int(table);
     }
     fkt_.Clear();
     fkt_.SetFieldValue("KEY", projects::ProjectKey(kProject).toStdString());

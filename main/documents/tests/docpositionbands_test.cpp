@@ -41,13 +41,13 @@ class DocPositionBandsTest : public controll_test::DataFilesTest {
     TControllFirmSettings firm = controll_.FirmSettings();
     firm.Mit_PreisEinh = false;
     controll_.SetFirmSettings(firm);
-    fkt_ = Open(17);
-    titel_ = Open(19);
-    pos_ = Open(20);
-    text_ = Open(21);
-    stk_ = Open(22);
-    mas_ = Open(26);
-    mat_ = Open(6);
+    fkt_ = Open(kTableProject);
+    titel_ = Open(kTableTitle);
+    pos_ = Open(kTablePosition);
+    text_ = Open(kTablePositionLines);
+    stk_ = Open(kTablePositionParts);
+    mas_ = Open(kTableMeasurement);
+    mat_ = Open(kTableMaterial);
     fkt_->Clear();
     fkt_->SetFieldValue("KEY", kProject);
     ASSERT_EQ(fkt_->Insert(), 0);
@@ -71,7 +71,7 @@ class DocPositionBandsTest : public controll_test::DataFilesTest {
     DataFilesTest::TearDown();
   }
 
-  std::unique_ptr<TVAccess> Open(uint8_t table) {
+  std::unique_ptr<TVAccess> Open(TableId table) {
     auto view = std::make_unique<TVAccess>("T" + std::to_string(table));
     view->SetTableName(TControllTables::TableDef(table)->DdfTable);
     EXPECT_TRUE(controll_.OpenTable(table, *view)) << AllMessages().toStdString();

@@ -359,7 +359,8 @@ class DocPrinterPageTest : public controll_test::DataFilesTest {
   uint32_t Project(const std::string& key) {
     auto fkt = View("FKT_Table");
     auto pos = View("POS_Table");
-    EXPECT_TRUE(controll_.OpenTable(17, *fkt) && controll_.OpenTable(20, *pos));
+    EXPECT_TRUE(controll_.OpenTable(kTableProject, *fkt) &&
+                controll_.OpenTable(kTablePosition, *pos));
     fkt->Clear();
     fkt->SetFieldValue("KEY", key);
     fkt->SetFieldValue("KONTO", std::string("10001"));

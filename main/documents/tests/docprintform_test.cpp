@@ -55,7 +55,7 @@ class DocPrintFormTest : public controll_test::DataFilesTest {
   // A project record with the given number fields; its physical position.
   uint32_t Project(const std::vector<std::pair<const char*, const char*>>& fields) {
     auto fkt = View("FKT_Table");
-    EXPECT_TRUE(controll_.OpenTable(17, *fkt));
+    EXPECT_TRUE(controll_.OpenTable(kTableProject, *fkt));
     fkt->Clear();
     fkt->SetFieldValue("KEY",
                        TControllKeys::LeftJustify(QString::number(++projects_), 10).toStdString());
@@ -68,7 +68,7 @@ class DocPrintFormTest : public controll_test::DataFilesTest {
   // The project's VOB_Rechn.
   void SetVob(uint32_t position, bool vob) {
     auto fkt = View("FKT_Table");
-    ASSERT_TRUE(controll_.OpenTable(17, *fkt));
+    ASSERT_TRUE(controll_.OpenTable(kTableProject, *fkt));
     fkt->SetPosition(position);
     ASSERT_EQ(fkt->GetDirect(), 0);
     fkt->SetFieldValue("VOB_RECHN", vob);
@@ -79,7 +79,8 @@ class DocPrintFormTest : public controll_test::DataFilesTest {
   void OnePosition(uint32_t project) {
     auto fkt = View("FKT_Table");
     auto pos = View("POS_Table");
-    ASSERT_TRUE(controll_.OpenTable(17, *fkt) && controll_.OpenTable(20, *pos));
+    ASSERT_TRUE(controll_.OpenTable(kTableProject, *fkt) &&
+                controll_.OpenTable(kTablePosition, *pos));
     fkt->SetPosition(project);
     ASSERT_EQ(fkt->GetDirect(), 0);
     pos->Clear();
@@ -312,7 +313,7 @@ TEST_F(DocPrintFormTest, TheNumberTypedAndTheLevelChosenReachTheRun) {
   EXPECT_EQ(run.State().PrintLevel, 2);
   EXPECT_TRUE(preview->isEnabled());
   auto fkt = View("FKT_Table");
-  ASSERT_TRUE(controll_.OpenTable(17, *fkt));
+  ASSERT_TRUE(controll_.OpenTable(kTableProject, *fkt));
   fkt->SetPosition(project);
   ASSERT_EQ(fkt->GetDirect(), 0);
   EXPECT_EQ(std::get<std::string>(fkt->FieldValue("ANGEBOTSNR")), "A-99");
@@ -600,7 +601,7 @@ TEST_F(DocPrintFormTest, TheBookingPanelsDateStockAndPartialQuantity) {
   // With stock locations listed, the combo offers them after the standard stock.
   {
     TVAccess lli("LLI");
-    ASSERT_TRUE(OpenCatalogueView(controll_, 55, lli));
+    ASSERT_TRUE(OpenCatalogueView(controll_, kTableStockLocation, lli));
     for (const auto& [konto, name] : {std::pair{"L2", "Halle Nord"}, {"L1", "Hauptlager"}}) {
       lli.Clear();
       lli.SetFieldValue("Konto", std::string(konto));

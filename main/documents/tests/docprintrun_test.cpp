@@ -51,9 +51,9 @@ class DocPrintRunTest : public controll_test::DataFilesTest {
     if (HasFatalFailure()) return;
     layouts_ = Root() + QStringLiteral("layouts/");
     ASSERT_TRUE(WriteDefaultLayouts(layouts_).Ok());
-    fkt_ = OpenView(17);
-    pos_ = OpenView(20);
-    fir_ = OpenView(0);
+    fkt_ = OpenView(kTableProject);
+    pos_ = OpenView(kTablePosition);
+    fir_ = OpenView(kTableFirm);
     ASSERT_TRUE(fkt_ && pos_ && fir_);
     // The firm file was just made with its default data; that message is no test's.
     messages_->Clear();
@@ -67,7 +67,7 @@ class DocPrintRunTest : public controll_test::DataFilesTest {
     DataFilesTest::TearDown();
   }
 
-  std::unique_ptr<TVAccess> OpenView(uint8_t table) {
+  std::unique_ptr<TVAccess> OpenView(TableId table) {
     auto view = std::make_unique<TVAccess>("T" + std::to_string(table));
     view->SetTableName(TControllTables::TableDef(table)->DdfTable);
     if (!controll_.OpenTable(table, *view)) return nullptr;
@@ -336,7 +336,7 @@ TEST_F(DocPrintRunTest, ARecordLockedElsewhereStopsTheRunOneStoredAndUnlockedDoe
     QFile::remove(Pdf());
     const uint32_t project = AddProject(Numbered(editorLetGo ? "U2" : "U1"));
     Chain(project, {{'P', "1", "01"}});
-    auto editor = OpenView(17);
+    auto editor = OpenView(kTableProject);
     ASSERT_TRUE(editor);
     editor->SetPosition(project);
     ASSERT_EQ(editor->GetDirect(btrieve::op::kBiasSingleNoWait), 0);

@@ -29,8 +29,8 @@ QString PdfText(const QString& pdf) {
 // The record position of the position of that number.
 uint32_t PositionRecord(TForm_Controll& controll, const QString& posNr) {
   TVAccess pos("TREEPOS");
-  pos.SetTableName(TControllTables::TableDef(20)->DdfTable);
-  if (!controll.OpenTable(20, pos)) return 0;
+  pos.SetTableName(TControllTables::TableDef(kTablePosition)->DdfTable);
+  if (!controll.OpenTable(kTablePosition, pos)) return 0;
   pos.SetIndexNumber(0);
   for (int16_t status = pos.GetFirst(); status == 0; status = pos.GetNext())
     if (pos.FieldText("KZ") == "P" &&

@@ -93,7 +93,8 @@ class DocStockBookingTest : public controll_test::DataFilesTest {
     controll_test::WriteTestDictionary(DataPath(), TablesLeftOut());
     layouts_ = Root() + QStringLiteral("layouts/");
     ASSERT_TRUE(WriteDefaultLayouts(layouts_).Ok());
-    for (uint8_t table : {17, 20, 22, 6, 8, 43}) {
+    for (TableId table : {kTableProject, kTablePosition, kTablePositionParts, kTableMaterial,
+                          kTableStock, kTableCostBooking}) {
       views_[table] = OpenView(table);
       ASSERT_TRUE(views_[table]) << int(table);
     }
@@ -106,15 +107,15 @@ class DocStockBookingTest : public controll_test::DataFilesTest {
     DataFilesTest::TearDown();
   }
 
-  std::unique_ptr<TVAccess> OpenView(uint8_t table) {
+  std::unique_ptr<TVAccess> OpenView(TableId table) {
     auto view = std::make_unique<TVAccess>("T" + std::to_string(table));
     view->SetTableName(TControllTables::TableDef(table)->DdfTable);
     if (!controll_.OpenTable(table, *view)) return nullptr;
     return view;
   }
-  TVAccess& V(uint8_t table) { return *views_.at(table); }
+  TVAccess& V(TableId table) { return *views_.at(table); }
 
-  uint32_t Insert(uint8_t table, const Fields& fields) {
+  uint32_t Insert(TableId table, const Fields& fields) {
     TVAccess& view = V(table);
     view.Clear();
     for (const auto& [name, value] : fields) view.SetFieldValue(name, value);
@@ -131,7 +132,7 @@ class DocStockBookingTest : public controll_test::DataFilesTest {
                 {"MWST", 19.0},
                 {"STATISTIK", false}};
     for (int k = 1; k <= 5; ++k) f["MULTIPL" + std::to_string(k) + "1"] = 1.0;
-    return project_ = Insert(17, f);
+    return project_ = Insert(kTableProject, f);
   }
 
   static std::string J(const char* number) {
@@ -161,8 +162,8 @@ class DocStockBookingTest : public controll_test::DataFilesTest {
   // The positions inserted and linked in that order as the project's chain.
   void Chain(const std::vector<Fields>& records) {
     std::vector<uint32_t> positions;
-    for (const Fields& f : records) positions.push_back(Insert(20, f));
-    TVAccess& pos = V(20);
+    for (const Fields& f : records) positions.push_back(Insert(kTablePosition, f));
+    TVAccess& pos = V(kTablePosition);
     for (size_t i = 0; i < positions.size(); ++i) {
       pos.SetPosition(positions[i]);
       ASSERT_EQ(pos.GetDirect(), 0);
@@ -174,7 +175,7 @@ class DocStockBookingTest : public controll_test::DataFilesTest {
       head.ToRecord(pos.RecordBuffer());
       ASSERT_EQ(pos.Update(), 0);
     }
-    TVAccess& fkt = V(17);
+    TVAccess& fkt = V(kTableProject);
     fkt.SetPosition(project_);
     ASSERT_EQ(fkt.GetDirect(), 0);
     fkt.SetFieldValue("ERSTEPOS", int64_t(positions.front()));
@@ -183,41 +184,41 @@ class DocStockBookingTest : public controll_test::DataFilesTest {
 
   void PartsLine(const char* posNr, int number, const char* art, const char* konto, double menge,
                  double price) {
-    Insert(22, {{"KommNr", TControllKeys::LeftJustify(kKey, 10).toStdString()},
-                {"Losnr", std::string("01")},
-                {"Titel", J("01")},
-                {"PosNR", J(posNr)},
-                {"Naechst", int64_t(number)},
-                {"Art1", std::string(art)},
-                {"Konto", std::string(konto)},
-                {"Bez1", "Teil " + std::string(konto)},
-                {"Menge1", menge},
-                {"Fakt1", 1.0},
-                {"Preis2_1", price}});
+    Insert(kTablePositionParts, {{"KommNr", TControllKeys::LeftJustify(kKey, 10).toStdString()},
+                                 {"Losnr", std::string("01")},
+                                 {"Titel", J("01")},
+                                 {"PosNR", J(posNr)},
+                                 {"Naechst", int64_t(number)},
+                                 {"Art1", std::string(art)},
+                                 {"Konto", std::string(konto)},
+                                 {"Bez1", "Teil " + std::string(konto)},
+                                 {"Menge1", menge},
+                                 {"Fakt1", 1.0},
+                                 {"Preis2_1", price}});
   }
 
   void Material(const char* konto, const char* storage, double stock) {
-    Insert(6, {{"M_Konto", std::string(konto)},
-               {"LagerPlatz", std::string(storage)},
-               {"Bezeichn", "Artikel " + std::string(konto)},
-               {"Bez2", std::string("Katalogtext")},
-               {"Lagermenge", stock},
-               {"UmsatzJ3", 100.0}});
+    Insert(kTableMaterial, {{"M_Konto", std::string(konto)},
+                            {"LagerPlatz", std::string(storage)},
+                            {"Bezeichn", "Artikel " + std::string(konto)},
+                            {"Bez2", std::string("Katalogtext")},
+                            {"Lagermenge", stock},
+                            {"UmsatzJ3", 100.0}});
   }
   void Stock(const char* konto, const char* number, double stock) {
     const QString lagerKey =
         TControllKeys::LeftJustify(QString::fromLatin1(number), 10) + QString::fromLatin1(konto);
-    Insert(8, {{"L_KONTO", std::string(konto)},
-               {"LAGERNR", std::string(number)},
-               {"LAGERKEY", lagerKey.toStdString()},
-               {"LAGERMENGE", stock},
-               {"VERBESTAND", stock},
-               {"ABGANG", 1.0}});
+    Insert(kTableStock, {{"L_KONTO", std::string(konto)},
+                         {"LAGERNR", std::string(number)},
+                         {"LAGERKEY", lagerKey.toStdString()},
+                         {"LAGERMENGE", stock},
+                         {"VERBESTAND", stock},
+                         {"ABGANG", 1.0}});
   }
 
   // The material record of the account (read afresh).
   TVAccess& Mat(const char* konto) {
-    TVAccess& mat = V(6);
+    TVAccess& mat = V(kTableMaterial);
     mat.Clear();
     mat.SetIndexNumber(0);
     mat.SetFieldValue("M_Konto", std::string(konto));
@@ -225,7 +226,7 @@ class DocStockBookingTest : public controll_test::DataFilesTest {
     return mat;
   }
   TVAccess& Lag(const char* konto, const char* number) {
-    TVAccess& lag = V(8);
+    TVAccess& lag = V(kTableStock);
     lag.Clear();
     lag.SetIndexNumber(3);
     lag.SetFieldValue("L_KONTO", std::string(konto));
@@ -235,7 +236,7 @@ class DocStockBookingTest : public controll_test::DataFilesTest {
   }
 
   // Every record of a table by a text field, read along key 0.
-  std::map<QString, Fields> Records(uint8_t table, const char* by) {
+  std::map<QString, Fields> Records(TableId table, const char* by) {
     auto view = OpenView(table);
     std::map<QString, Fields> out;
     if (!view) return out;
@@ -273,10 +274,10 @@ class DocStockBookingTest : public controll_test::DataFilesTest {
 
   // The unit price the position band prints on level 1.
   double PrintedPrice(const Fields& position) {
-    TVAccess& fkt = V(17);
+    TVAccess& fkt = V(kTableProject);
     fkt.SetPosition(project_);
     EXPECT_EQ(fkt.GetDirect(), 0);
-    TVAccess& pos = V(20);
+    TVAccess& pos = V(kTablePosition);
     pos.Clear();
     for (const auto& [name, value] : position) pos.SetFieldValue(name, value);
     TPos_Kalk kalk(calc::KalkSettings::FromFirm(FirmSettings));
@@ -319,7 +320,7 @@ class DocStockBookingTest : public controll_test::DataFilesTest {
   }
 
   QString layouts_;
-  std::map<uint8_t, std::unique_ptr<TVAccess>> views_;
+  std::map<TableId, std::unique_ptr<TVAccess>> views_;
   std::unique_ptr<TDocPrintRun> run_;
   uint32_t project_ = 0;
   Fields m1a_, m1b_, service_;
@@ -353,7 +354,7 @@ TEST_F(DocStockBookingTest, PrintedInvoiceBooksOneStatisticsRecordPerItemAndMark
       {"MAT-2", "M", 6, 3.0, QStringLiteral("Teil MAT-2")},
       {"MAT-3", "M", 2, 4.0, QStringLiteral("Teil MAT-3")},
   };
-  TVAccess& fkt = V(17);
+  TVAccess& fkt = V(kTableProject);
   fkt.SetPosition(project_);
   ASSERT_EQ(fkt.GetDirect(), 0);
   const double invoiceDate = Real(fkt, "RechDate");
@@ -361,7 +362,7 @@ TEST_F(DocStockBookingTest, PrintedInvoiceBooksOneStatisticsRecordPerItemAndMark
   EXPECT_TRUE(std::get<bool>(fkt.FieldValue("STATISTIK")));
 
   // Wage (its switch is off), text, percentage and status positions book nothing.
-  const auto records = Records(54, "Konto");
+  const auto records = Records(kTableSalesStatistics, "Konto");
   ASSERT_EQ(records.size(), std::size(expected));
   for (const Expected& e : expected) {
     SCOPED_TRACE(e.konto);
@@ -383,7 +384,7 @@ TEST_F(DocStockBookingTest, PrintedInvoiceBooksOneStatisticsRecordPerItemAndMark
   TDocBookingPlan again;
   run.Steps().PlanSalesStatistics(again);
   ASSERT_TRUE(again.Execute(&error)) << error.toStdString();
-  EXPECT_EQ(Records(54, "Konto").size(), std::size(expected));
+  EXPECT_EQ(Records(kTableSalesStatistics, "Konto").size(), std::size(expected));
 }
 
 TEST_F(DocStockBookingTest, PrintedInvoiceWithdrawsMaterialAndBooksItsCost) {
@@ -419,7 +420,7 @@ TEST_F(DocStockBookingTest, PrintedInvoiceWithdrawsMaterialAndBooksItsCost) {
   EXPECT_DOUBLE_EQ(Real(m2, "UmsatzJ3"), 112);
   EXPECT_DOUBLE_EQ(Real(m2, "Lagermenge"), 44);
 
-  const auto costs = Records(43, "KontoNr");
+  const auto costs = Records(kTableCostBooking, "KontoNr");
   ASSERT_EQ(costs.size(), 2u);
   const Fields& c1 = costs.at(QStringLiteral("MAT-1"));
   const auto text = [&c1](const char* field) {
@@ -541,7 +542,7 @@ TEST_F(DocStockPlanTest, ALockedMaterialStopsThePlanAndSaysWhatWasWritten) {
   Material("MAT-1", "L1", 10);
   Stock("MAT-1", "L1", 10);
   Material("MAT-2", "L1", 10);
-  auto other = OpenView(6);
+  auto other = OpenView(kTableMaterial);
   ASSERT_TRUE(other);
   other->Clear();
   other->SetFieldValue("M_Konto", std::string("MAT-1"));
@@ -560,7 +561,7 @@ TEST_F(DocStockPlanTest, ALockedMaterialStopsThePlanAndSaysWhatWasWritten) {
   // The rest was not run.
   EXPECT_DOUBLE_EQ(Real(Mat("MAT-1"), "Lagermenge"), 10);
   EXPECT_DOUBLE_EQ(Real(Mat("MAT-2"), "Lagermenge"), 10);
-  EXPECT_EQ(Records(43, "KontoNr").size(), 1u);
+  EXPECT_EQ(Records(kTableCostBooking, "KontoNr").size(), 1u);
 }
 
 TEST_F(DocStockPlanTest, StatisticsByTheSwitchOfEachKind) {
@@ -591,7 +592,7 @@ TEST_F(DocStockWithoutStatisticsTable, TheWriteFailsAndTheProjectStaysUnmarked) 
   EXPECT_FALSE(plan.Execute(&error));
   EXPECT_TRUE(error.contains(QStringLiteral("Tabelle STA"))) << error.toStdString();
   EXPECT_TRUE(error.contains(QStringLiteral("Es wurde nichts verbucht."))) << error.toStdString();
-  TVAccess& fkt = V(17);
+  TVAccess& fkt = V(kTableProject);
   fkt.SetPosition(project_);
   ASSERT_EQ(fkt.GetDirect(), 0);
   EXPECT_FALSE(std::get<bool>(fkt.FieldValue("STATISTIK")));

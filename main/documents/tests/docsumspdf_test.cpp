@@ -85,7 +85,7 @@ struct PrintSetup {
   bool book = false;
 };
 
-std::unique_ptr<TVAccess> OpenView(DocPrintProject& project, uint8_t table) {
+std::unique_ptr<TVAccess> OpenView(DocPrintProject& project, TableId table) {
   auto view = std::make_unique<TVAccess>("SUMS" + std::to_string(table));
   view->SetTableName(TControllTables::TableDef(table)->DdfTable);
   EXPECT_TRUE(project.Controll().OpenTable(table, *view)) << int(table);
@@ -98,7 +98,7 @@ PrintedSums PrintProject(DocPrintProject& project, const PrintSetup& setup) {
   const QString pdf = project.Folder() + QStringLiteral("/") + setup.kind +
                       QString::number(setup.partialNo) + QStringLiteral(".pdf");
   {
-    auto fkt = OpenView(project, 17);
+    auto fkt = OpenView(project, kTableProject);
     fkt->SetPosition(project.ProjectPosition());
     EXPECT_EQ(fkt->GetDirect(), 0);
     if (setup.discount != 0) fkt->SetFieldValue("GRRABATT1", setup.discount);
@@ -122,7 +122,7 @@ PrintedSums PrintProject(DocPrintProject& project, const PrintSetup& setup) {
     EXPECT_EQ(fkt->Update(), 0);
   }
   if (setup.reducedFirst) {
-    auto pos = OpenView(project, 20);
+    auto pos = OpenView(project, kTablePosition);
     for (int16_t s = pos->GetFirst(); s == 0; s = pos->GetNext()) {
       if (pos->FieldText("KZ") != "P") continue;
       pos->SetFieldValue("MWST", int64_t(3));
@@ -162,7 +162,7 @@ PrintedSums Print(double discount) {
 
 // Partial quantities 1 to 3 as large as the project's: each partial invoice bills them once more.
 void BillEveryQuantity(DocPrintProject& project) {
-  auto pos = OpenView(project, 20);
+  auto pos = OpenView(project, kTablePosition);
   for (int16_t s = pos->GetFirst(); s == 0; s = pos->GetNext()) {
     if (pos->FieldText("KZ") != "P") continue;
     for (const char* field : {"MENGE02", "MENGE03", "MENGE04"})

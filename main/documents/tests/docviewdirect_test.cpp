@@ -94,8 +94,8 @@ class DirectPrintTest : public ::testing::Test {
 
   // The chain's position records in chain order.
   std::vector<uint32_t> PositionRecords() {
-    TVAccess& pos = (*views_)[20];
-    TVAccess& fkt = (*views_)[17];
+    TVAccess& pos = (*views_)[kTablePosition];
+    TVAccess& fkt = (*views_)[kTableProject];
     fkt.SetPosition(project_->ProjectPosition());
     EXPECT_EQ(fkt.GetDirect(), 0);
     projects::VAccessChainSource source(pos);
@@ -107,13 +107,13 @@ class DirectPrintTest : public ::testing::Test {
     return result;
   }
   void Update(uint32_t position, const std::map<std::string, TFieldValue>& values) {
-    TVAccess& pos = (*views_)[20];
+    TVAccess& pos = (*views_)[kTablePosition];
     pos.SetPosition(position);
     ASSERT_EQ(pos.GetDirect(), 0);
     for (const auto& [field, value] : values) pos.SetFieldValue(field, value);
     ASSERT_EQ(pos.Update(), 0);
   }
-  double Summe14() { return projects::fields::Real((*views_)[17], "SUMME14"); }
+  double Summe14() { return projects::fields::Real((*views_)[kTableProject], "SUMME14"); }
 
   std::unique_ptr<DocPrintProject> project_;
   std::unique_ptr<DocPrintProject::Scope> scope_;
@@ -206,13 +206,13 @@ TEST_F(DirectPrintTest, AnAlternativePositionAddsOnlyItsCopper) {
   firm.Mit_PreisEinh = false;
   project_->Controll().SetFirmSettings(firm);
   // A material with 2 kg of copper per unit, noted at 150 and quoted at 650: 10.00 a unit.
-  TVAccess& material = (*views_)[6];
+  TVAccess& material = (*views_)[kTableMaterial];
   material.Clear();
   material.SetFieldValue("M_Konto", std::string("CU-1"));
   material.SetFieldValue("Werks_Gewicht2", 2.0);
   material.SetFieldValue("Werks_Basis2", 150.0);
   ASSERT_EQ(material.Insert(), 0);
-  TVAccess& fkt = (*views_)[17];
+  TVAccess& fkt = (*views_)[kTableProject];
   fkt.SetPosition(project_->ProjectPosition());
   ASSERT_EQ(fkt.GetDirect(), 0);
   fkt.SetFieldValue("KUPFERWERT", 650.0);
@@ -311,8 +311,8 @@ TEST_F(DirectPrintTest, AChainLeadingBackEndsTheFeedWithTheMessage) {
   Make();
   // The closing text leads back to the first position.
   const std::vector<uint32_t> records = PositionRecords();
-  TVAccess& pos = (*views_)[20];
-  TVAccess& fkt = (*views_)[17];
+  TVAccess& pos = (*views_)[kTablePosition];
+  TVAccess& fkt = (*views_)[kTableProject];
   fkt.SetPosition(project_->ProjectPosition());
   ASSERT_EQ(fkt.GetDirect(), 0);
   projects::VAccessChainSource source(pos);
@@ -337,10 +337,10 @@ TEST_F(DirectPrintTest, AChainLeadingBackEndsTheFeedWithTheMessage) {
 
 TEST_F(DirectPrintTest, ADownPaymentInvoiceStartsAtItsOwnLine) {
   Make(DocProjectShape::Invoice(8));
-  TVAccess& fkt = (*views_)[17];
+  TVAccess& fkt = (*views_)[kTableProject];
   fkt.SetPosition(project_->ProjectPosition());
   ASSERT_EQ(fkt.GetDirect(), 0);
-  TVAccess& pos = (*views_)[20];
+  TVAccess& pos = (*views_)[kTablePosition];
   pos.Clear();
   pos.SetFieldValue("KZ", std::string("R"));
   pos.SetFieldValue(
@@ -419,7 +419,7 @@ TEST_F(DirectPrintTest, TheAddressBlockClosesUpAndReadsTheProjectsCustomer) {
       }
     ASSERT_TRUE(WriteLayoutFile(file, layout));
   }
-  TVAccess& customers = (*views_)[3];
+  TVAccess& customers = (*views_)[kTableCustomer];
   for (const auto& [konto, telefon] : {std::pair{"10010", "111"}, {"10020", " 0815-4711 "}}) {
     customers.Clear();
     customers.SetFieldValue("KONTO", std::string(konto));
@@ -436,7 +436,7 @@ TEST_F(DirectPrintTest, TheAddressBlockClosesUpAndReadsTheProjectsCustomer) {
 
   // The firm's letterhead and footer read the firm record.
   TVAccess firm("DIRECTTESTFIR");
-  ASSERT_TRUE(OpenCatalogueView(project_->Controll(), 0, firm));
+  ASSERT_TRUE(OpenCatalogueView(project_->Controll(), kTableFirm, firm));
   firm.Clear();
   firm.SetFieldValue("FirNr", int64_t(1));
   firm.SetIndexNumber(0);

@@ -399,7 +399,7 @@ TEST_F(ListDesignerTest, AFileOfAnUnknownAreaOpensWithThePlainBandBar) {
 
 TEST_F(ListDesignerTest, TheTryOutPrintsOneDetailPerRecordInKeyOrder) {
   auto customers = View("DEB_Table");
-  ASSERT_TRUE(controll_.OpenTable(3, *customers));
+  ASSERT_TRUE(controll_.OpenTable(kTableCustomer, *customers));
   for (const char* konto : {"30003", "10001", "20002"}) {
     customers->Clear();
     customers->SetFieldValue("Konto", std::string(konto));

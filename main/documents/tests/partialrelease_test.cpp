@@ -43,13 +43,13 @@ class PartialReleaseTest : public ::testing::Test {
  protected:
   explicit PartialReleaseTest(const DocProjectShape& shape = DocProjectShape::Offer())
       : project_(shape), scope_(project_) {
-    fkt_ = View(17);
+    fkt_ = View(kTableProject);
     fkt_->SetPosition(project_.ProjectPosition());
     EXPECT_EQ(fkt_->GetDirect(), 0);
   }
   void TearDown() override { projects::OpenProjectValues() = {}; }
 
-  std::unique_ptr<TVAccess> View(uint8_t table) {
+  std::unique_ptr<TVAccess> View(TableId table) {
     auto view =
         std::make_unique<TVAccess>("TEST" + std::to_string(table) + "_" + std::to_string(++views_));
     EXPECT_TRUE(OpenCatalogueView(project_.Controll(), table, *view));
@@ -58,7 +58,7 @@ class PartialReleaseTest : public ::testing::Test {
 
   // Stores TRechNr and positions the window's view on the project again.
   void SetTRechNr(int value) {
-    auto fkt = View(17);
+    auto fkt = View(kTableProject);
     fkt->SetPosition(project_.ProjectPosition());
     ASSERT_EQ(fkt->GetDirect(), 0);
     fkt->SetFieldValue("TRECHNR", int64_t(value));
@@ -66,20 +66,20 @@ class PartialReleaseTest : public ::testing::Test {
     ASSERT_EQ(fkt_->GetDirect(), 0);
   }
   int StoredTRechNr() {
-    auto fkt = View(17);
+    auto fkt = View(kTableProject);
     fkt->SetPosition(project_.ProjectPosition());
     EXPECT_EQ(fkt->GetDirect(), 0);
     return int(fields::Whole(*fkt, "TRECHNR"));
   }
   // Field n (0 the offer, else partial invoice n) of the chain record at position.
   double Stored(uint32_t position, int n) {
-    auto pos = View(20);
+    auto pos = View(kTablePosition);
     pos->SetPosition(position);
     EXPECT_EQ(pos->GetDirect(), 0);
     return fields::Real(*pos, Menge(n));
   }
   void Store(uint32_t position, const std::vector<std::pair<int, double>>& values) {
-    auto pos = View(20);
+    auto pos = View(kTablePosition);
     pos->SetPosition(position);
     ASSERT_EQ(pos->GetDirect(), 0);
     for (const auto& [n, value] : values) pos->SetFieldValue(Menge(n), value);
@@ -214,7 +214,7 @@ TEST_F(PartialReleaseTest, EditingABookedPartialInvoiceWarnsAndKeepsTheValue) {
   SetTRechNr(3);  // partial invoices 1 and 2 released
   // Partial invoice 2 booked, and a line of the unreleased partial invoice 3.
   for (int partial : {2, 3}) {
-    auto line = View(25);
+    auto line = View(kTableInvoiceLine);
     line->Clear();
     SetPartialPaymentLineKey(*line, fields::Text(*fkt_, "KEY"), partial);
     line->SetFieldValue("TEILBETRAG", 100.0);
@@ -334,7 +334,7 @@ TEST_F(PartialReleaseTest, TypedQuantitiesAreStoredBeforeTheNextReleaseReloadsTh
     }
     std::unique_ptr<TVAccess> holder;
     if (c.held) {
-      holder = View(20);
+      holder = View(kTablePosition);
       holder->SetPosition(at);
       ASSERT_EQ(holder->GetDirect(btrieve::op::kBiasSingleNoWait), 0);
     }
@@ -430,7 +430,7 @@ TEST_F(PartialReleaseTest, RecordsHeldElsewhereAreNotWritten) {
   release.ProjectClicked(*fkt_);
   release.EnterTable(*fkt_);
 
-  auto holder = View(17);
+  auto holder = View(kTableProject);
   holder->SetPosition(project_.ProjectPosition());
   ASSERT_EQ(holder->GetDirect(btrieve::op::kBiasSingleNoWait), 0);
   Messages().QueueAnswer(MessageAnswer::Ok);
@@ -448,7 +448,7 @@ TEST_F(PartialReleaseTest, RecordsHeldElsewhereAreNotWritten) {
   EXPECT_EQ(release.CurrentNumber(), 4);
 
   const uint32_t third = release.Rows()[2].position;
-  auto pos = View(20);
+  auto pos = View(kTablePosition);
   pos->SetPosition(third);
   ASSERT_EQ(pos->GetDirect(btrieve::op::kBiasSingleNoWait), 0);
   ASSERT_TRUE(release.EditQuantity(*fkt_, 2, 2, 6.0));

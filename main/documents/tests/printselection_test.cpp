@@ -57,7 +57,7 @@ class PrintSelectionTest : public controll_test::DataFilesTest {
     environment.UserSettingsDir = Root();
     controll_.SetEnvironment(environment);
     fkt_ = View("FKT_Table");
-    ASSERT_TRUE(controll_.OpenTable(17, *fkt_)) << AllMessages().toStdString();
+    ASSERT_TRUE(controll_.OpenTable(kTableProject, *fkt_)) << AllMessages().toStdString();
     projects::OpenProjectValues() = {};
     projects::Editor().LetzteKommNr.clear();
   }

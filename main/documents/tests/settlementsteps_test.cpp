@@ -693,7 +693,7 @@ TEST(SettlementStepsGrossDeductions, RoundedIntoTheSettlementSlots) {
 // invoices and the payments follow the document, each band showing its own payment line.
 class SettlementStepsPdfTest : public controll_test::DataFilesTest {
  protected:
-  std::unique_ptr<TVAccess> OpenView(uint8_t table) {
+  std::unique_ptr<TVAccess> OpenView(TableId table) {
     auto view = std::make_unique<TVAccess>("T" + std::to_string(table));
     view->SetTableName(TControllTables::TableDef(table)->DdfTable);
     if (!controll_.OpenTable(table, *view)) return nullptr;
@@ -706,7 +706,8 @@ TEST_F(SettlementStepsPdfTest, EarlierInvoicesAndPaymentsFollowTheDocument) {
     GTEST_SKIP() << "no pdftotext";
   const QString layouts = Root() + QStringLiteral("layouts/");
   ASSERT_TRUE(WriteDefaultLayouts(layouts).Ok());
-  auto fkt = OpenView(17), pos = OpenView(20), zahl = OpenView(25);
+  auto fkt = OpenView(kTableProject), pos = OpenView(kTablePosition),
+       zahl = OpenView(kTableInvoiceLine);
   ASSERT_TRUE(fkt && pos && zahl);
   const QString key = TControllKeys::LeftJustify(QStringLiteral("S1"), 10);
 

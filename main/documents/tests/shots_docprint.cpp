@@ -40,7 +40,7 @@ namespace {
 uint32_t WriteProject(TForm_Controll& controll) {
   TVAccess fkt("SHOT17");
   fkt.SetTableName("FKT_Table");
-  controll.OpenTable(17, fkt);
+  controll.OpenTable(kTableProject, fkt);
   fkt.Clear();
   fkt.SetFieldValue("KEY", TControllKeys::LeftJustify(QStringLiteral("4711"), 10).toStdString());
   const std::pair<const char*, const char*> fields[] = {

@@ -36,7 +36,7 @@ struct Project {
 void WriteProjects(TForm_Controll& controll) {
   TVAccess fkt("SHOT17");
   fkt.SetTableName("FKT_Table");
-  controll.OpenTable(17, fkt);
+  controll.OpenTable(kTableProject, fkt);
   const Project projects[] = {
       {"2026-101", "Elektro Huber GmbH", "A-26-0101", "", "", 1, "Neubau Lindenweg 4",
        "Elektroinstallation Neubau"},

@@ -47,9 +47,12 @@ class SkontoTest : public controll_test::DataFilesTest {
   void SetUp() override {
     DataFilesTest::SetUp();
     if (HasFatalFailure()) return;
-    for (auto [table, view] : {std::pair{17, &fkt_}, {3, &deb_}, {59, &zbd_}, {20, &pos_}}) {
-      view->SetTableName(TControllTables::TableDef(uint8_t(table))->DdfTable);
-      ASSERT_TRUE(controll_.OpenTable(uint8_t(table), *view)) << table;
+    for (auto [table, view] : {std::pair{kTableProject, &fkt_},
+                               {kTableCustomer, &deb_},
+                               {kTablePaymentTerms, &zbd_},
+                               {kTablePosition, &pos_}}) {
+      view->SetTableName(TControllTables::TableDef(table)->DdfTable);
+      ASSERT_TRUE(controll_.OpenTable(table, *view)) << int(table);
     }
     // Row 0 holds the project's terms, row 2 those of its second partial invoice.
     AddTerms(0, 3, 10, 20);

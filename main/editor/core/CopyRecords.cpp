@@ -373,7 +373,8 @@ bool CopyRecords::CopyDependentsOf(QChar kind, bool positionText, const QString&
     // under blank lot and title.
     SetText(v, "KOMMNR", ProjectNo);
     SetText(v, "POSNR", Key10(QString::number(n)));
-    for (const auto& [view, table] : {std::pair{views_.plainText, 23}, {views_.richText, 24}}) {
+    for (const auto& [view, table] : {std::pair{views_.plainText, kTablePositionText},
+                                      {views_.richText, kTablePositionTextRich}}) {
       if (!view) continue;
       const int16_t status = CopyTextChunks(*view, table, srcProject, srcLot, srcTitle, srcPos, n);
       if (status != 0) {
@@ -546,11 +547,11 @@ bool CopyRecords::InsertCopiedRecord(CopyConflicts& conflicts, uint32_t& inserti
   return true;
 }
 
-int16_t CopyRecords::CopyTextChunks(TVAccess& chunks, int table, const QString& sourceProject,
+int16_t CopyRecords::CopyTextChunks(TVAccess& chunks, TableId table, const QString& sourceProject,
                                     const QString& sourceLot, const QString& sourceTitle,
                                     const QString& sourcePosNr, uint32_t target) {
   TVAccess& v = *views_.chain;
-  const bool plain = table == 23;
+  const bool plain = table == kTablePositionText;
   const std::string titleField = plain ? "Titel" : "TitelNr";
   const bool blankGroup = !plain && Letter(v, "KENNUNG") == u'T';
   const QString lot = blankGroup ? QString() : sourceLot;

@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "TableIds.h"
 #include "calc/core/PosKalk.h"
 #include "editor/core/PositionNumbering.h"
 
@@ -96,8 +97,9 @@ class CopyRecords {
   bool CheckPositionNumber(const QString& lot, const QString& title, QString& number);
 
   // Copies the text chunks (kind "T") of a source position to the record the chain view stands
-  // on under the number target; table 23 plain, 24 rich text. 0 or the failing insert's status.
-  int16_t CopyTextChunks(TVAccess& chunks, int table, const QString& sourceProject,
+  // on under the number target; kTablePositionText plain, kTablePositionTextRich rich text. 0 or
+  // the failing insert's status.
+  int16_t CopyTextChunks(TVAccess& chunks, TableId table, const QString& sourceProject,
                          const QString& sourceLot, const QString& sourceTitle,
                          const QString& sourcePosNr, uint32_t target);
 

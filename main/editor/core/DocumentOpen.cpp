@@ -131,7 +131,7 @@ int16_t StoreHeadRecord(TVAccess& fkt, bool isNew, int tendered, const QString& 
 QString InvoiceNumberOwner(TControllTables& tables, const QString& number) {
   TVAccess tmp("TMP_ERF");
   tmp.SetTableName("FKT_Table");
-  if (!tables.OpenTable(17, tmp)) return QString();
+  if (!tables.OpenTable(kTableProject, tmp)) return QString();
   tmp.Clear();
   tmp.SetFieldValue("RECHNNR", number.toStdString());
   tmp.SetIndexNumber(3);

@@ -23,11 +23,9 @@ namespace {
 
 namespace pf = projects::fields;
 
-constexpr uint8_t kMaterialTable = 6;
-constexpr uint8_t kServiceTable = 9;
 const QString kMask = QStringLiteral("#######.##");
 
-std::unique_ptr<TVAccess> OpenView(TForm_Controll& controll, uint8_t table, const char* name) {
+std::unique_ptr<TVAccess> OpenView(TForm_Controll& controll, TableId table, const char* name) {
   auto view = std::make_unique<TVAccess>(name);
   if (const TTableDef* def = TControllTables::TableDef(table)) view->SetTableName(def->DdfTable);
   controll.OpenTable(table, *view);
@@ -47,8 +45,8 @@ QLineEdit* PriceField(const char* name, QWidget* parent) {
 TForm_Festpreis::TForm_Festpreis(TForm_Controll& controll, QWidget* parent)
     : QDialog(parent, Qt::Tool),
       controll_(controll),
-      material_(OpenView(controll, kMaterialTable, "MAT_FP")),
-      service_(OpenView(controll, kServiceTable, "LEI_FP")) {
+      material_(OpenView(controll, kTableMaterial, "MAT_FP")),
+      service_(OpenView(controll, kTableService, "LEI_FP")) {
   setObjectName(QStringLiteral("Form_Festpreis"));
   setWindowTitle(QStringLiteral("Festpreise"));
   setToolTip(QStringLiteral("Doppelklick = Übernahme Preis!;"));

@@ -43,17 +43,24 @@ const QString kCaption = QStringLiteral("Dokumenten-Editor");
 // The views of the window: name, catalogue table, use.
 struct ViewSpec {
   const char* name;
-  uint8_t table;
+  TableId table;
   const char* dictionary;
 };
 constexpr ViewSpec kViews[] = {
-    {"FKT_Erf", 17, "FKT_Table"},        {"POSLOS_Erf", 18, "LOS_Table"},
-    {"POSTITEL", 19, "Titel_Table"},     {"Ttl_Erf", 19, "Titel_Table"},
-    {"POS_Erf", 20, "POS_Table"},        {"ThreadPOS", 20, "POS_Table"},
-    {"POSTXT_Erf", 21, "POS_TXT_Table"}, {"Zahl_Erf", 25, "ZAHL_Table"},
-    {"DTX_MPos", 16, "DTX_Table"},       {"PTX_ERF", 23, "PTX_Table"},
-    {"POSTXTRTF", 24, "PTX_Neu_Table"},  {"KRE_Erf", 4, "KRE_Table"},
-    {"PMA_Erf", 22, "PMA_Table"},        {"POSMAS_Erf", 26, "MAS_Table"},
+    {"FKT_Erf", kTableProject, "FKT_Table"},
+    {"POSLOS_Erf", kTableLot, "LOS_Table"},
+    {"POSTITEL", kTableTitle, "Titel_Table"},
+    {"Ttl_Erf", kTableTitle, "Titel_Table"},
+    {"POS_Erf", kTablePosition, "POS_Table"},
+    {"ThreadPOS", kTablePosition, "POS_Table"},
+    {"POSTXT_Erf", kTablePositionLines, "POS_TXT_Table"},
+    {"Zahl_Erf", kTableInvoiceLine, "ZAHL_Table"},
+    {"DTX_MPos", kTableDatanormText, "DTX_Table"},
+    {"PTX_ERF", kTablePositionText, "PTX_Table"},
+    {"POSTXTRTF", kTablePositionTextRich, "PTX_Neu_Table"},
+    {"KRE_Erf", kTableSupplier, "KRE_Table"},
+    {"PMA_Erf", kTablePositionParts, "PMA_Table"},
+    {"POSMAS_Erf", kTableMeasurement, "MAS_Table"},
 };
 
 }  // namespace
@@ -473,7 +480,7 @@ void TPageEditor::OpenProject() {
         changeToolbar(1);
         SelectPos = 0;
         FKT_Erf().Close();
-        if (services_.Controll) services_.Controll->OpenTable(17, FKT_Erf());
+        if (services_.Controll) services_.Controll->OpenTable(kTableProject, FKT_Erf());
         return;
       }
       case THeadOpen::Failed:

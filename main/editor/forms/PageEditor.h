@@ -25,6 +25,7 @@
 #include <string>
 
 #include "Notiz.h"
+#include "TableIds.h"
 #include "calc/core/CalculationWindowTypes.h"
 #include "documents/core/DocPrintWindowTypes.h"
 #include "editor/core/DocumentOpen.h"
@@ -677,7 +678,7 @@ class TPageEditor : public QMainWindow, public TWKBandKeyHandler {
   bool catalogueInHooked_ = false;
 
   // ---- State of the catalogue take-over and import (PageEditorTakeOver.cpp, PageEditorImport.cpp)
-  TVAccess* CatalogueView(const char* name, uint8_t table, const char* dictionary);
+  TVAccess* CatalogueView(const char* name, TableId table, const char* dictionary);
   TTakeOverViews TakeOverViews(QChar kind);
   // A position band behind the active band, its new record linked; nullptr when that failed.
   TWKPosBand* NewItemPositionBand();

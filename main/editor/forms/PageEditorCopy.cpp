@@ -61,7 +61,7 @@ void TPageEditor::ConnectCopyCommands() {
 
 std::unique_ptr<TPageEditor::CopyRun> TPageEditor::PrepareCopyRun() {
   auto run = std::make_unique<CopyRun>();
-  const auto open = [&](uint8_t table) -> TVAccess* {
+  const auto open = [&](TableId table) -> TVAccess* {
     const TTableDef* def = TControllTables::TableDef(table);
     if (!services_.Controll || !def) return nullptr;
     auto view = std::make_unique<TVAccess>("Copy" + std::to_string(table));
@@ -74,19 +74,19 @@ std::unique_ptr<TPageEditor::CopyRun> TPageEditor::PrepareCopyRun() {
   views.chain = &POS_Erf();
   views.probe = View("ThreadPOS");
   views.head = &FKT_Erf();
-  views.source = open(17);
-  views.material = open(6);
-  views.service = open(9);
+  views.source = open(kTableProject);
+  views.material = open(kTableMaterial);
+  views.service = open(kTableService);
   views.plainText = View("PTX_ERF");
   views.richText = View("POSTXTRTF");
-  views.second = open(20);
+  views.second = open(kTablePosition);
   views.dependents = &positionContr_;
   views.reconcile.pma = View("PMA_Erf");
   views.reconcile.mat = views.material;
   views.reconcile.lei = views.service;
-  views.reconcile.ger = open(13);
-  views.reconcile.lha = open(14);
-  views.reconcile.frm = open(15);
+  views.reconcile.ger = open(kTableDevice);
+  views.reconcile.lha = open(kTableWageKind);
+  views.reconcile.frm = open(kTableOutsideService);
   if (services_.Controll) {
     views.arithmetic = services_.Controll;
     run->kalk = std::make_unique<TPos_Kalk>(calc::KalkSettings::FromFirm(FirmSettings));

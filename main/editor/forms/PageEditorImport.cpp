@@ -32,7 +32,7 @@ void TPageEditor::ImportItem(TPosImportCounters* caller, int type, const TImport
       if (!importPos_) {
         importPos_ = std::make_shared<TVAccess>("ImportPOS");
         importPos_->SetTableName("POS_Table");
-        if (services_.Controll) services_.Controll->OpenTable(20, *importPos_);
+        if (services_.Controll) services_.Controll->OpenTable(kTablePosition, *importPos_);
       }
       const int level = OpenProjectValues().CalcLevel;
       TImportViews views{&FKT_Erf(), importPos_.get(), View("PMA_Erf"), OpenMaterialView()};

@@ -190,7 +190,7 @@ TVAccess* TPageEditor::AddressView() {
   if (!services_.Controll) return nullptr;
   auto view = std::make_unique<TVAccess>("rADR");
   view->SetTableName("ADR_Table");
-  if (!services_.Controll->OpenTable(92, *view)) return nullptr;
+  if (!services_.Controll->OpenTable(kTableAddress, *view)) return nullptr;
   adl_ = std::move(view);
   return adl_.get();
 }

@@ -55,7 +55,7 @@ void TPageEditor::TButtonKreClick() {
   if (!band || BandTypeOf(band) != btPosition) return;
   // A position not stored yet has no numbers to assign suppliers to.
   if (band->Selbst == 0) return Beep();
-  TVAccess* chain = CatalogueView("POS_LIEF", 20, "POS_Table");
+  TVAccess* chain = CatalogueView("POS_LIEF", kTablePosition, "POS_Table");
   if (!chain) return;
   chain->SetPosition(uint32_t(band->Selbst));
   if (const int16_t status = chain->GetDirect(); status != 0) {

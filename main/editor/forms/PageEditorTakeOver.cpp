@@ -32,7 +32,7 @@ void Error(const QString& text) {
 
 // ---- Catalogue views
 
-TVAccess* TPageEditor::CatalogueView(const char* name, uint8_t table, const char* dictionary) {
+TVAccess* TPageEditor::CatalogueView(const char* name, TableId table, const char* dictionary) {
   const auto found = catalogueViews_.find(name);
   if (found != catalogueViews_.end()) return found->second.get();
   if (!services_.Controll) return nullptr;
@@ -44,19 +44,19 @@ TVAccess* TPageEditor::CatalogueView(const char* name, uint8_t table, const char
 }
 
 TVAccess* TPageEditor::OpenMaterialView() {
-  return CatalogueView("MATE", 6, "MAT_Table");
+  return CatalogueView("MATE", kTableMaterial, "MAT_Table");
 }
 TVAccess* TPageEditor::OpenServiceView() {
-  return CatalogueView("LEIE", 9, "LEI_Table");
+  return CatalogueView("LEIE", kTableService, "LEI_Table");
 }
 TVAccess* TPageEditor::OpenOutsideServiceView() {
-  return CatalogueView("FRME", 15, "FRM_Table");
+  return CatalogueView("FRME", kTableOutsideService, "FRM_Table");
 }
 TVAccess* TPageEditor::OpenDeviceView() {
-  return CatalogueView("GERE", 13, "GER_Table");
+  return CatalogueView("GERE", kTableDevice, "GER_Table");
 }
 TVAccess* TPageEditor::OpenWageKindView() {
-  return CatalogueView("LHAE", 14, "LHA_Table");
+  return CatalogueView("LHAE", kTableWageKind, "LHA_Table");
 }
 
 TPos_Kalk& TPageEditor::PositionCalc() {
@@ -76,7 +76,7 @@ TTakeOverViews TPageEditor::TakeOverViews(QChar kind) {
       break;
     case u'S':
       views.lei = OpenServiceView();
-      views.lma = CatalogueView("LEISTK", 12, "LMA_Table");
+      views.lma = CatalogueView("LEISTK", kTableServiceParts, "LMA_Table");
       break;
     case u'F':
       views.frm = OpenOutsideServiceView();
@@ -128,8 +128,8 @@ void TPageEditor::FillPositionFromItem(TWKPosBand* band, const TTakeOverItem& it
 
   target->SetShortText(result.line1, result.line2);
   if (result.longText == TTakeOverResult::CatalogueLongText)
-    target->TransferText(CatalogueView("LTXTN_Erf", 11, "LTX_Neu_Table"),
-                         CatalogueView("LTXT_Erf", 10, "LTX_Table"), TWKPosBand::kLoad,
+    target->TransferText(CatalogueView("LTXTN_Erf", kTableLongTextRich, "LTX_Neu_Table"),
+                         CatalogueView("LTXT_Erf", kTableLongText, "LTX_Table"), TWKPosBand::kLoad,
                          result.textKey, QString(), QString(), result.textKind);
   else if (result.longText == TTakeOverResult::OutsideServiceLongText)
     target->TransferText(nullptr, OpenOutsideServiceView(), TWKPosBand::kLoad, result.textKey,

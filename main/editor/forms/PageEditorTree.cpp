@@ -175,11 +175,11 @@ bool TPageEditor::OpenTreeViews() {
     std::unique_ptr<TVAccess>& view;
     const char* name;
     const char* dictionary;
-    uint8_t table;
+    TableId table;
   };
-  for (const Spec& spec :
-       {Spec{treePos_, "TreePos", "POS_Table", 20}, Spec{treeLos_, "TreeLos", "LOS_Table", 18},
-        Spec{treeTtl_, "TreeTTL", "Titel_Table", 19}}) {
+  for (const Spec& spec : {Spec{treePos_, "TreePos", "POS_Table", kTablePosition},
+                           Spec{treeLos_, "TreeLos", "LOS_Table", kTableLot},
+                           Spec{treeTtl_, "TreeTTL", "Titel_Table", kTableTitle}}) {
     auto view = std::make_unique<TVAccess>(spec.name);
     view->SetTableName(spec.dictionary);
     // A failed open is reported by the catalogue.

@@ -19,8 +19,6 @@ namespace {
 
 namespace pf = projects::fields;
 
-constexpr uint8_t kPositionTable = 20;
-
 struct Basis {
   char letter;
   const char* text;
@@ -54,9 +52,9 @@ TDocProzPos::TDocProzPos(TForm_Controll& controll, QWidget* parent)
     : QDialog(parent, Qt::Tool), chain_(std::make_unique<TVAccess>("ProzPOS")) {
   setObjectName(QStringLiteral("DocProzPos"));
   setWindowTitle(QStringLiteral("Prozentposition"));
-  if (const TTableDef* def = TControllTables::TableDef(kPositionTable))
+  if (const TTableDef* def = TControllTables::TableDef(kTablePosition))
     chain_->SetTableName(def->DdfTable);
-  controll.OpenTable(kPositionTable, *chain_);
+  controll.OpenTable(kTablePosition, *chain_);
 
   posBox_ = new QListWidget(this);
   posBox_->setObjectName(QStringLiteral("PosBox"));

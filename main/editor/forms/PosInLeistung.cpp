@@ -29,12 +29,6 @@
 namespace editor {
 namespace {
 
-constexpr uint8_t kServiceTable = 9;
-constexpr uint8_t kPlainTextTable = 10;
-constexpr uint8_t kRtfTextTable = 11;
-constexpr uint8_t kServicePartsTable = 12;
-constexpr uint8_t kPositionPartsTable = 22;
-
 TWKEdit* TextField(QWidget* parent, const char* name, int limit) {
   auto* field = new TWKEdit(parent);
   field->setObjectName(QLatin1String(name));
@@ -68,8 +62,8 @@ TPosInCatalogueForm::TPosInCatalogueForm(TForm_Controll& controll, QWidget* pare
   setObjectName(name);
   setWindowTitle(caption);
   setModal(true);
-  ltx_ = OpenView(kPlainTextTable, "LTX_Stam");
-  lxn_ = OpenView(kRtfTextTable, "LTN_Stam");
+  ltx_ = OpenView(kTableLongText, "LTX_Stam");
+  lxn_ = OpenView(kTableLongTextRich, "LTN_Stam");
   const QString ini = controll_.UserSettingsFile();
   if (!ini.isEmpty()) {
     placement_ = new TFormPosition(this);
@@ -99,7 +93,7 @@ TPosInCatalogueForm::~TPosInCatalogueForm() {
     if (view && view->Active()) view->Close();
 }
 
-std::unique_ptr<TVAccess> TPosInCatalogueForm::OpenView(uint8_t table, const char* name) {
+std::unique_ptr<TVAccess> TPosInCatalogueForm::OpenView(TableId table, const char* name) {
   auto view = std::make_unique<TVAccess>(name);
   if (const TTableDef* def = TControllTables::TableDef(table)) view->SetTableName(def->DdfTable);
   controll_.OpenTable(table, *view);
@@ -281,9 +275,9 @@ TPosInLeistung::TPosInLeistung(TForm_Controll& controll, QWidget* parent)
   number_->setObjectName(QStringLiteral("LeiNr"));
   search_->setObjectName(QStringLiteral("LeiSuch"));
   setMinimumSize(473, 485);
-  lei_ = OpenView(kServiceTable, "Lei_Stam");
-  lma_ = OpenView(kServicePartsTable, "LMA_Stam");
-  pma_ = OpenView(kPositionPartsTable, "StkListe");
+  lei_ = OpenView(kTableService, "Lei_Stam");
+  lma_ = OpenView(kTableServiceParts, "LMA_Stam");
+  pma_ = OpenView(kTablePositionParts, "StkListe");
 
   auto* head = new QGridLayout;
   AddHeadRows(head, QStringLiteral("Leistungs-Nr.:"));

@@ -21,6 +21,7 @@
 #include <memory>
 #include <vector>
 
+#include "TableIds.h"
 #include "editor/core/PosInCatalogue.h"
 
 class QLabel;
@@ -63,7 +64,7 @@ class TPosInCatalogueForm : public QDialog {
  protected:
   TPosInCatalogueForm(TForm_Controll& controll, QWidget* parent, const QString& name,
                       const QString& caption, const QString& area, int numberLimit);
-  std::unique_ptr<TVAccess> OpenView(uint8_t table, const char* name);
+  std::unique_ptr<TVAccess> OpenView(TableId table, const char* name);
   // Keeps the text's key as passed.
   void KeepTextKey(const QString& kind, const QString& losNr, const QString& titelNr,
                    const QString& posNr, const QString& kommNr);

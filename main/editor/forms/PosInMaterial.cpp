@@ -21,12 +21,6 @@
 #include "WKRichEdit.h"
 
 namespace editor {
-namespace {
-
-constexpr uint8_t kMaterialTable = 6;
-constexpr uint8_t kGroupTable = 56;
-
-}  // namespace
 
 TPosInMaterial::TPosInMaterial(TForm_Controll& controll, QWidget* parent)
     : TPosInCatalogueForm(controll, parent, QStringLiteral("PosInMaterial"),
@@ -34,8 +28,8 @@ TPosInMaterial::TPosInMaterial(TForm_Controll& controll, QWidget* parent)
   number_->setObjectName(QStringLiteral("MatNr"));
   search_->setObjectName(QStringLiteral("MatSuch"));
   setMinimumSize(510, 392);
-  mat_ = OpenView(kMaterialTable, "Mat_Stam");
-  grp_ = OpenView(kGroupTable, "MAT_GRP");
+  mat_ = OpenView(kTableMaterial, "Mat_Stam");
+  grp_ = OpenView(kTableCalcGroup, "MAT_GRP");
   if (grp_->Active()) {
     groupBox_->SetBoxAccess(grp_.get());
     groupBox_->SetBoxAccessField(QStringLiteral("Konto"));

@@ -32,7 +32,6 @@ namespace {
 
 namespace pf = projects::fields;
 
-constexpr uint8_t kChainTable = 20;
 constexpr int kSelbstRole = Qt::UserRole + 1;
 
 // A hint "short|long": the short part as the tool tip (the long one when there is none), the
@@ -75,9 +74,9 @@ TPosSearchDlg::TPosSearchDlg(TForm_Controll& controll, QWidget* parent)
   setWindowTitle(QStringLiteral("Positionssuche"));
   setMinimumSize(kMinWidth, kMinHeight);
   resize(600, 380);
-  if (const TTableDef* def = TControllTables::TableDef(kChainTable))
+  if (const TTableDef* def = TControllTables::TableDef(kTablePosition))
     tPOSSuch_->SetTableName(def->DdfTable);
-  controll_.OpenTable(kChainTable, *tPOSSuch_);
+  controll_.OpenTable(kTablePosition, *tPOSSuch_);
 
   const QString ini = UserSettingsIniFile(controll_.Environment().UserSettingsDir);
   if (!ini.isEmpty()) {

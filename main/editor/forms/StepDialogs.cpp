@@ -22,7 +22,6 @@ namespace {
 
 namespace pf = projects::fields;
 
-constexpr uint8_t kPositionTable = 20;
 const QString kSupplementCaption = QStringLiteral("Nachtrag zur Normalposition freigeben");
 
 enum Column { kTakeOver, kPosNr, kQuantity, kUnit, kDescription, kUnitPrice, kTotal, kColumns };
@@ -110,9 +109,9 @@ TSetNachtrag::TSetNachtrag(TForm_Controll& controll, QWidget* parent)
     : QDialog(parent, Qt::Tool), chain_(std::make_unique<TVAccess>("POSNT")) {
   setObjectName(QStringLiteral("SetNachtrag"));
   setWindowTitle(kSupplementCaption);
-  if (const TTableDef* def = TControllTables::TableDef(kPositionTable))
+  if (const TTableDef* def = TControllTables::TableDef(kTablePosition))
     chain_->SetTableName(def->DdfTable);
-  controll.OpenTable(kPositionTable, *chain_);
+  controll.OpenTable(kTablePosition, *chain_);
 
   table_ = new QTableWidget(0, kColumns, this);
   table_->setObjectName(QStringLiteral("NachtragGrid"));

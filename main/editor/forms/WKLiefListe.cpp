@@ -27,10 +27,7 @@ namespace {
 
 namespace pf = projects::fields;
 
-constexpr uint8_t kSupplierTable = 4;
-constexpr uint8_t kPafTable = 57;
-
-std::unique_ptr<TVAccess> OpenView(TForm_Controll& controll, uint8_t table, const char* name) {
+std::unique_ptr<TVAccess> OpenView(TForm_Controll& controll, TableId table, const char* name) {
   auto view = std::make_unique<TVAccess>(name);
   if (const TTableDef* def = TControllTables::TableDef(table)) view->SetTableName(def->DdfTable);
   // A file that cannot be opened is reported by the catalogue; the dialog then stays empty.
@@ -43,8 +40,8 @@ std::unique_ptr<TVAccess> OpenView(TForm_Controll& controll, uint8_t table, cons
 TWKLiefListe::TWKLiefListe(TForm_Controll& controll, QWidget* parent)
     : QDialog(parent),
       controll_(controll),
-      llkre_(OpenView(controll, kSupplierTable, "LLKRE")),
-      paf_(OpenView(controll, kPafTable, "LiefListTable")) {
+      llkre_(OpenView(controll, kTableSupplier, "LLKRE")),
+      paf_(OpenView(controll, kTablePriceEnquiry, "LiefListTable")) {
   setObjectName(QStringLiteral("WKLiefListe"));
   setWindowTitle(QStringLiteral("Lieferantenzuordnung"));
   resize(640, 360);

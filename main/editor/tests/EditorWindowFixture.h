@@ -61,8 +61,8 @@ class EditorWindowFixture : public controll_test::DataFilesTest {
     savedBands_ = editor::BandRegistry();
     savedPageBands_ = editor::PageBandFactories();
     editor::OpenProjectValues() = editor::TOpenProjectValues();
-    fkt_ = Open(17);
-    pos_ = Open(20);
+    fkt_ = Open(kTableProject);
+    pos_ = Open(kTablePosition);
   }
 
   void TearDown() override {
@@ -80,7 +80,7 @@ class EditorWindowFixture : public controll_test::DataFilesTest {
   static QString Key() { return TControllKeys::LeftJustify(kProjectNo, 10); }
 
   // A view of the data file of table number table, opened.
-  std::unique_ptr<TVAccess> Open(uint8_t table) {
+  std::unique_ptr<TVAccess> Open(TableId table) {
     auto view = std::make_unique<TVAccess>("T" + std::to_string(table));
     view->SetTableName(TControllTables::TableDef(table)->DdfTable);
     EXPECT_TRUE(controll_.OpenTable(table, *view)) << int(table);

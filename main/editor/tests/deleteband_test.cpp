@@ -423,9 +423,9 @@ class DeleteCommandTest : public EditorWindowFixture {
     editor::RegisterPosBand();
     editor::RegisterLotBand();
     editor::RegisterTitleBand();
-    lot_ = Open(18);
-    title_ = Open(19);
-    ptx_ = Open(23);
+    lot_ = Open(kTableLot);
+    title_ = Open(kTableTitle);
+    ptx_ = Open(kTablePositionText);
     projectPos_ = AddProject(kProjectNo, 10, 1);
     FirmSettings.AutoUmnum = false;
   }
@@ -630,7 +630,7 @@ TEST_F(DeleteCommandTest, APositionHeldElsewhereKeepsItsRecordAndTexts) {
   ASSERT_TRUE(
       TextStore().SavePlainText(false, *ptx_, QStringLiteral("X"), "1", "01", "020", Key(), doc));
   OpenActiveEditor();
-  auto other = Open(20);
+  auto other = Open(kTablePosition);
   other->SetPosition(chain_[2]);
   ASSERT_EQ(other->GetDirect(btrieve::op::kBiasSingleNoWait), 0);
   Delete(chain_[2]);

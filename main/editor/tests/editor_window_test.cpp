@@ -101,8 +101,8 @@ class EditorWindowTest : public EditorWindowFixture {
 
   // Lines stored as the long text (plain and rich) of position number of lot 01, kind "X".
   void PutLongText(int number, const QString& lines) {
-    auto ptx = Open(23);
-    auto pxn = Open(24);
+    auto ptx = Open(kTablePositionText);
+    auto pxn = Open(kTablePositionTextRich);
     QTextDocument doc;
     doc.setPlainText(lines);
     const QString posNr = TControllKeys::JustifyKey(QString::number(number), 10);
@@ -147,7 +147,7 @@ TEST_F(EditorWindowTest, OpensTheLockedProjectOnPageOneWithTheAddressBand) {
   EXPECT_EQ(editor.ActivePage()->PageNo, 1);
   EXPECT_EQ(editor.BandCount, editor.ActivePage()->BandCount());
   EXPECT_GE(editor.BandCount, 3);  // the three positions (and the grand total, once placed)
-  auto other = Open(17);
+  auto other = Open(kTableProject);
   EXPECT_EQ(LockElsewhere(*other), kStatusLocked);
   EXPECT_TRUE(Texts(MessageKind::Error).isEmpty()) << AllMessages().toStdString();
 }
@@ -186,7 +186,7 @@ TEST_F(EditorWindowTest, BearbeitenOpensTheProjectTheSearchChose) {
 }
 
 TEST_F(EditorWindowTest, AProjectLockedElsewhereIsOfferedReadOnlyInTheExplorer) {
-  auto other = Open(17);
+  auto other = Open(kTableProject);
   ASSERT_EQ(LockElsewhere(*other), 0);
   for (const bool yes : {false, true}) {
     SCOPED_TRACE(yes);
@@ -216,7 +216,7 @@ TEST_F(EditorWindowTest, AProjectOpenInTheCalculationOrMeasurementWindowIsRefuse
     EXPECT_FALSE(editor.HasDocument());
     EXPECT_EQ(Texts(MessageKind::Information), QStringList{"Projekt: 4711 wird bearbeitet!"});
     EXPECT_TRUE(editor.ProjectKey.isEmpty());
-    auto other = Open(17);
+    auto other = Open(kTableProject);
     EXPECT_EQ(LockElsewhere(*other), 0) << "no lock taken";
   }
 }
@@ -249,7 +249,7 @@ TEST_F(EditorWindowTest, StepAndLevelFromTheHeadRecord) {
 }
 
 TEST_F(EditorWindowTest, APartialInvoiceTakesNumberAndDateFromItsInvoiceLine) {
-  auto zahl = Open(25);
+  auto zahl = Open(kTableInvoiceLine);
   zahl->Clear();
   zahl->SetFieldValue("KZ", std::string("Z"));
   zahl->SetFieldValue("KOMMNR", TControllKeys::LeftJustify(kProject, 10).toStdString());
@@ -285,7 +285,7 @@ TEST_F(EditorWindowTest, AMissingLayoutShowsItsMessageAndReleasesTheLock) {
   ASSERT_EQ(errors.size(), 1) << AllMessages().toStdString();
   EXPECT_TRUE(errors[0].startsWith(print::kLayoutLoadError)) << errors[0].toStdString();
   EXPECT_TRUE(errors[0].endsWith(QStringLiteral("Angebot.FDC"))) << errors[0].toStdString();
-  auto other = Open(17);
+  auto other = Open(kTableProject);
   EXPECT_EQ(LockElsewhere(*other), 0);
 }
 
@@ -744,7 +744,7 @@ TEST_F(EditorWindowTest, AFailedStoreKeepsTheDocumentOpen) {
   editor.IsNewProject = false;
   editor.SaveProject(false);
   EXPECT_FALSE(editor.HasDocument());
-  auto other = Open(17);
+  auto other = Open(kTableProject);
   EXPECT_EQ(LockElsewhere(*other), 0) << "the store releases the lock";
 }
 
@@ -770,7 +770,7 @@ TEST_F(EditorWindowTest, ClosingDuringALayoutRunWaitsForTheWorker) {
   EXPECT_TRUE(editor.PositionController().Done());
   EXPECT_FALSE(editor.HasDocument());
   EXPECT_TRUE(OpenProjectValues().EditorProjectNo.isEmpty());
-  auto other = Open(17);
+  auto other = Open(kTableProject);
   EXPECT_EQ(LockElsewhere(*other), 0);
 }
 

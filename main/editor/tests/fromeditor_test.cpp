@@ -274,7 +274,7 @@ TEST_F(FromEditorTest, AWrongDroppedFormulaAsksAndNoKeepsTheQuantities) {
 }
 
 TEST_F(FromEditorTest, TheSearchFillsAnEmptyPositionOrAddsOneBehindIt) {
-  auto lei = Open(9);
+  auto lei = Open(kTableService);
   lei->Clear();
   lei->SetFieldValue("L_Konto", std::string("L100"));
   lei->SetFieldValue("Bezeichn", std::string("Wand streichen"));
@@ -316,7 +316,7 @@ TEST_F(FromEditorTest, TheSearchFillsAnEmptyPositionOrAddsOneBehindIt) {
 }
 
 TEST_F(FromEditorTest, CtrlF2OnTheNumberLooksTheServiceUp) {
-  auto lei = Open(9);
+  auto lei = Open(kTableService);
   lei->Clear();
   lei->SetFieldValue("L_Konto", std::string("L200"));
   lei->SetFieldValue("Bezeichn", std::string("Putz abschlagen"));

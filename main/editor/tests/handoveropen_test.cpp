@@ -22,7 +22,7 @@ class HandOverOpenTest : public EditorWindowFixture {
     if (HasFatalFailure()) return;
     projectPos_ = AddProject(QString::fromLatin1(kProjectNo), 1, 1);
     AddPositionChain(2);
-    firm_ = Open(0);
+    firm_ = Open(kTableFirm);
     firm_->SetFieldValue("FirNr", std::string("1"));
     ASSERT_EQ(firm_->GetEqual(), 0);
     firm_->SetFieldValue("RechnNr", std::string("R-0041"));
@@ -38,7 +38,7 @@ class HandOverOpenTest : public EditorWindowFixture {
   // The dialog of the invoice printing loaded on the project.
   TDocDaten& LoadHandOver(const QString& key = Key()) {
     form_.reset();
-    caller_ = Open(17);
+    caller_ = Open(kTableProject);
     caller_->SetIndexNumber(6);
     caller_->SetFieldValue("KEY", key.toStdString());
     EXPECT_EQ(caller_->GetEqual(), 0);

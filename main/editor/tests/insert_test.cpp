@@ -168,8 +168,8 @@ class InsertCommandTest : public controll_test::DataFilesTest {
     RegisterSubtotalBand();
     RegisterGrandTotalBand();
     RegisterTitleBand();
-    fkt_ = Open(17, "FKT_Table");
-    pos_ = Open(20, "POS_Table");
+    fkt_ = Open(kTableProject, "FKT_Table");
+    pos_ = Open(kTablePosition, "POS_Table");
     fkt_->Clear();
     fkt_->SetFieldValue("KEY", TControllKeys::LeftJustify(kProject, 10).toStdString());
     fkt_->SetFieldValue("POSABSTAND", int64_t(1));
@@ -188,7 +188,7 @@ class InsertCommandTest : public controll_test::DataFilesTest {
     DataFilesTest::TearDown();
   }
 
-  std::unique_ptr<TVAccess> Open(uint8_t table, const char* name) {
+  std::unique_ptr<TVAccess> Open(TableId table, const char* name) {
     auto view = std::make_unique<TVAccess>("T" + std::to_string(table));
     view->SetTableName(name);
     EXPECT_TRUE(controll_.OpenTable(table, *view));

@@ -22,7 +22,6 @@
 
 #include "ControllKeys.h"
 #include "DataDirFixture.h"
-#include "EditorHooks.h"
 #include "LockFiles.h"
 #include "VAccess.h"
 #include "WKCtrls.h"
@@ -33,6 +32,7 @@
 #include "editor/forms/EditorPage.h"
 #include "editor/forms/PageEditor.h"
 #include "editor/forms/PosBand.h"
+#include "editor/tests/EditorHooks.h"
 #include "editor/tests/EditorTyping.h"
 #include "projectdata/core/FieldReads.h"
 #include "projects/forms/DocDaten.h"
@@ -78,7 +78,7 @@ class InvoiceRoadTest : public controll_test::DataFilesTest {
     DataFilesTest::TearDown();
   }
 
-  std::unique_ptr<TVAccess> Opened(uint8_t table, const std::string& name) {
+  std::unique_ptr<TVAccess> Opened(TableId table, const std::string& name) {
     auto view = View(name);
     EXPECT_TRUE(controll_.OpenTable(table, *view)) << name;
     return view;
@@ -86,7 +86,7 @@ class InvoiceRoadTest : public controll_test::DataFilesTest {
 
   // The customer as the address file keeps it: kind "D" under its account.
   void AddCustomer() {
-    auto deb = Opened(3, "DEB_Table");
+    auto deb = Opened(kTableCustomer, "DEB_Table");
     deb->Clear();
     deb->SetFieldValue("KZ", std::string("D"));
     deb->SetFieldValue("Konto", kCustomerAccount.toStdString());
@@ -99,7 +99,7 @@ class InvoiceRoadTest : public controll_test::DataFilesTest {
   }
 
   void SetInvoiceCounter(const QString& last) {
-    auto firm = Opened(0, "FIR_Table");
+    auto firm = Opened(kTableFirm, "FIR_Table");
     firm->SetFieldValue("FirNr", std::string("1"));
     ASSERT_EQ(firm->GetEqual(), 0);
     firm->SetFieldValue("RechnNr", last.toStdString());
@@ -183,7 +183,7 @@ class InvoiceRoadTest : public controll_test::DataFilesTest {
 
   // The project view positioned on the stored project of key.
   std::unique_ptr<TVAccess> Project(const QString& key) {
-    auto fkt = Opened(17, "FKT_Table");
+    auto fkt = Opened(kTableProject, "FKT_Table");
     fkt->Clear();
     fkt->SetIndexNumber(6);
     fkt->SetFieldValue("KEY", TControllKeys::LeftJustify(key, 10).toStdString());
@@ -214,7 +214,7 @@ class InvoiceRoadTest : public controll_test::DataFilesTest {
   }
 
   // Every record of a table with the fields asked for, trimmed.
-  std::vector<Row> Records(uint8_t table, const std::string& name,
+  std::vector<Row> Records(TableId table, const std::string& name,
                            const std::vector<std::string>& fields) {
     std::vector<Row> rows;
     auto view = Opened(table, name);
@@ -229,14 +229,14 @@ class InvoiceRoadTest : public controll_test::DataFilesTest {
   std::vector<Row> PaymentLines() {
     std::vector<Row> lines;
     for (Row& r :
-         Records(25, "ZAHL_Table",
+         Records(kTableInvoiceLine, "ZAHL_Table",
                  {"KZ", "KOMMNR", "LOSNR", "R_ART", "RECHNNR", "TEILBETRAG", "MWSTBETRAG"}))
       if (r["KZ"] == u"Z") lines.push_back(r);
     return lines;
   }
   std::vector<Row> Journal() {
     return Records(
-        37, "JOU_TableNeu",
+        kTableJournal, "JOU_TableNeu",
         {"Drucknummer", "DebKonto", "AuftragsNr", "Warenwert", "MwstWert1", "Gesamtpreis"});
   }
 

@@ -450,7 +450,7 @@ class LotEditorTest : public EditorWindowFixture {
     if (HasFatalFailure()) return;
     editor::RegisterPosBand();
     editor::RegisterLotBand();
-    lot_ = Open(18);
+    lot_ = Open(kTableLot);
     projectPos_ = AddProject(kProjectNo, 1, 1);
   }
 

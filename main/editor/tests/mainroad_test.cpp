@@ -26,7 +26,6 @@
 
 #include "ControllKeys.h"
 #include "DataDirFixture.h"
-#include "EditorHooks.h"
 #include "LockFiles.h"
 #include "VAccess.h"
 #include "WKCtrls.h"
@@ -43,6 +42,7 @@
 #include "editor/forms/SubtotalBand.h"
 #include "editor/forms/TextBand.h"
 #include "editor/forms/TitleBand.h"
+#include "editor/tests/EditorHooks.h"
 #include "editor/tests/EditorTyping.h"
 #include "report/core/DefaultLayouts.h"
 #include "report/core/WKFormController.h"
@@ -73,7 +73,7 @@ class MainRoadTest : public controll_test::DataFilesTest {
     };
     fkt_ = std::make_unique<TVAccess>("T17");
     fkt_->SetTableName("FKT_Table");
-    ASSERT_TRUE(controll_.OpenTable(17, *fkt_));
+    ASSERT_TRUE(controll_.OpenTable(kTableProject, *fkt_));
     OpenProjectValues() = TOpenProjectValues();
   }
 
@@ -359,7 +359,7 @@ class InsertOverflowTest : public MainRoadTest {
   void WriteOffer(int n) {
     TVAccess pos("T20");
     pos.SetTableName("POS_Table");
-    ASSERT_TRUE(controll_.OpenTable(20, pos));
+    ASSERT_TRUE(controll_.OpenTable(kTablePosition, pos));
     fkt_->Clear();
     fkt_->SetFieldValue("KEY", TControllKeys::LeftJustify(project_, 10).toStdString());
     fkt_->SetFieldValue("BEZEICHN", std::string("Altbau"));

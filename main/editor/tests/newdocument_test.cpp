@@ -95,7 +95,7 @@ class NewDocumentTest : public EditorWindowFixture {
   void DeleteChainOf(const QString& key) {
     TVAccess pos("T20");
     pos.SetTableName("POS_Table");
-    ASSERT_TRUE(controll_.OpenTable(20, pos));
+    ASSERT_TRUE(controll_.OpenTable(kTablePosition, pos));
     pos.SetIndexNumber(0);
     std::vector<uint32_t> left;
     for (int16_t status = pos.GetFirst(); status == 0; status = pos.GetNext())
@@ -185,7 +185,7 @@ TEST_F(NewDocumentTest, EachKindLoadsItsLayoutAndStoresTheNewHeadRecord) {
     // The editor holds the new record as it holds an opened one.
     TVAccess other("OTHER");
     other.SetTableName("FKT_Table");
-    ASSERT_TRUE(controll_.OpenTable(17, other));
+    ASSERT_TRUE(controll_.OpenTable(kTableProject, other));
     other.SetFieldValue("KEY", TControllKeys::LeftJustify(kNewProject, 10).toStdString());
     other.SetIndexNumber(kHeadKeyByNumber);
     EXPECT_EQ(other.GetEqual(200), kStatusLocked);

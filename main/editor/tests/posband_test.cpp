@@ -83,8 +83,8 @@ class PosBandTest : public EditorWindowFixture {
     auto input = std::make_unique<QueuedInputService>();
     input_ = input.get();
     SetInputService(std::move(input));
-    ptx_ = Open(23);
-    pxn_ = Open(24);
+    ptx_ = Open(kTablePositionText);
+    pxn_ = Open(kTablePositionTextRich);
     projectPos_ = AddProject(kProject, 1, 1);
   }
 

@@ -54,8 +54,8 @@ class PosDialogsTest : public controll_test::DataFilesTest {
   void SetUp() override {
     DataFilesTest::SetUp();
     if (HasFatalFailure()) return;
-    fkt_ = Open(17);
-    pos_ = Open(20);
+    fkt_ = Open(kTableProject);
+    pos_ = Open(kTablePosition);
     fkt_->Clear();
     fkt_->SetFieldValue("KEY", ProjectKey());
     ASSERT_EQ(fkt_->Insert(), 0);
@@ -67,7 +67,7 @@ class PosDialogsTest : public controll_test::DataFilesTest {
     DataFilesTest::TearDown();
   }
 
-  std::unique_ptr<TVAccess> Open(uint8_t table) {
+  std::unique_ptr<TVAccess> Open(TableId table) {
     auto view = std::make_unique<TVAccess>("T" + std::to_string(table));
     view->SetTableName(TControllTables::TableDef(table)->DdfTable);
     EXPECT_TRUE(controll_.OpenTable(table, *view)) << AllMessages().toStdString();
@@ -314,8 +314,8 @@ class FixedPriceTest : public PosDialogsTest {
   void SetUp() override {
     PosDialogsTest::SetUp();
     if (HasFatalFailure()) return;
-    mat_ = Open(6);
-    lei_ = Open(9);
+    mat_ = Open(kTableMaterial);
+    lei_ = Open(kTableService);
   }
 
   void AddMaterial(const char* number, double priceUnit) {
@@ -629,8 +629,8 @@ TEST_F(SupplementTest, AFailedUpdateIsReportedAndTheRecordStaysASupplement) {
 
 TEST_F(SupplementTest, TheChoosersSupplementButtonOpensItWithTheFirstChainPosition) {
   const std::vector<uint32_t> chain = AddSupplements(1);
-  auto titles = Open(19);
-  auto lots = Open(18);
+  auto titles = Open(kTableTitle);
+  auto lots = Open(kTableLot);
   fkt_->SetPosition(projectPos_);
   ASSERT_EQ(fkt_->GetDirect(), 0);
   {
@@ -661,8 +661,8 @@ class LongTextEditorTest : public PosDialogsTest {
   void SetUp() override {
     PosDialogsTest::SetUp();
     if (HasFatalFailure()) return;
-    ptx_ = Open(23);
-    pxn_ = Open(24);
+    ptx_ = Open(kTablePositionText);
+    pxn_ = Open(kTablePositionTextRich);
     band_ = std::make_unique<TWKCustomBand>(nullptr, nullptr, nullptr);
     field_ = new TWKRichEdit(band_.get());
     field_->resize(300, 40);

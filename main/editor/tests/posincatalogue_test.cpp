@@ -115,14 +115,14 @@ class PosInCatalogueTest : public controll_test::DataFilesTest {
   void SetUp() override {
     DataFilesTest::SetUp();
     if (HasFatalFailure()) return;
-    lei_ = Open(9);
-    mat_ = Open(6);
-    ltx_ = Open(10);
-    lxn_ = Open(11);
-    lma_ = Open(12);
-    pma_ = Open(22);
-    ptx_ = Open(23);
-    pxn_ = Open(24);
+    lei_ = Open(kTableService);
+    mat_ = Open(kTableMaterial);
+    ltx_ = Open(kTableLongText);
+    lxn_ = Open(kTableLongTextRich);
+    lma_ = Open(kTableServiceParts);
+    pma_ = Open(kTablePositionParts);
+    ptx_ = Open(kTablePositionText);
+    pxn_ = Open(kTablePositionTextRich);
   }
 
   void TearDown() override {
@@ -130,7 +130,7 @@ class PosInCatalogueTest : public controll_test::DataFilesTest {
     DataFilesTest::TearDown();
   }
 
-  std::unique_ptr<TVAccess> Open(uint8_t table) {
+  std::unique_ptr<TVAccess> Open(TableId table) {
     auto view = std::make_unique<TVAccess>("T" + std::to_string(table));
     view->SetTableName(TControllTables::TableDef(table)->DdfTable);
     EXPECT_TRUE(controll_.OpenTable(table, *view)) << AllMessages().toStdString();

@@ -65,7 +65,7 @@ class PosSearchTest : public EditorWindowFixture {
   std::vector<uint32_t> Walk(const QString& text, bool ignoreCase, int16_t* status = nullptr) {
     TVAccess view("WALK");
     view.SetTableName("POS_Table");
-    EXPECT_TRUE(controll_.OpenTable(20, view));
+    EXPECT_TRUE(controll_.OpenTable(kTablePosition, view));
     TPosFragmentSearch search(view, Key(), First(), text, ignoreCase);
     while (search.Step(7)) {
     }

@@ -36,8 +36,8 @@ class PosSuppliersTest : public controll_test::DataFilesTest {
   void SetUp() override {
     DataFilesTest::SetUp();
     if (HasFatalFailure()) return;
-    paf_ = Open(57);
-    kre_ = Open(4);
+    paf_ = Open(kTablePriceEnquiry);
+    kre_ = Open(kTableSupplier);
   }
   void TearDown() override {
     dialog_.reset();
@@ -46,7 +46,7 @@ class PosSuppliersTest : public controll_test::DataFilesTest {
     DataFilesTest::TearDown();
   }
 
-  std::unique_ptr<TVAccess> Open(uint8_t table) {
+  std::unique_ptr<TVAccess> Open(TableId table) {
     auto view = std::make_unique<TVAccess>("T" + std::to_string(table));
     view->SetTableName(TControllTables::TableDef(table)->DdfTable);
     EXPECT_TRUE(controll_.OpenTable(table, *view)) << AllMessages().toStdString();

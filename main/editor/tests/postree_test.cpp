@@ -208,7 +208,7 @@ class TreeWindowTest : public EditorWindowFixture {
   // The stored bytes of every record at the positions.
   std::map<uint32_t, std::string> Records(const std::vector<uint32_t>& positions) {
     std::map<uint32_t, std::string> records;
-    auto view = Open(20);
+    auto view = Open(kTablePosition);
     for (const uint32_t p : positions) {
       view->SetPosition(p);
       EXPECT_EQ(view->GetDirect(), 0);

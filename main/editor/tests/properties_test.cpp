@@ -12,7 +12,6 @@
 
 #include "BTRVTables.h"
 #include "DM_Btrieve.h"
-#include "EditorHooks.h"
 #include "GetFir_Para.h"
 #include "Hinweis.h"
 #include "MessageService.h"
@@ -20,6 +19,7 @@
 #include "editor/forms/GrandTotalBand.h"
 #include "editor/forms/PosBand.h"
 #include "editor/forms/TextBand.h"
+#include "editor/tests/EditorHooks.h"
 #include "editor/tests/EditorWindowFixture.h"
 #include "masterdata/forms/DocZuOrd.h"
 #include "projectdata/core/FieldReads.h"
@@ -39,7 +39,7 @@ class PropertiesTest : public EditorWindowFixture {
     savedMandant_ = FirmSettings.FibuMandant;
     FirmSettings.FibuMandant = 0;  // counts as 1
     projectPos_ = AddProject(kProjectNo, 1, 1);
-    adl_ = Open(92);
+    adl_ = Open(kTableAddress);
   }
 
   void TearDown() override {
@@ -128,7 +128,7 @@ TEST_F(PropertiesTest, TheExplorerWritesTheUnlockedRecordAndTheNextPositionTakes
   services.ShowExplorer = ExplorerHook(ExplorerServices(), [&](TDocExplorer& explorer) {
     kindSeen = explorer.DocumentKind();
     // What the explorer's save does: a plain update of the record at its position.
-    auto other = Open(17);
+    auto other = Open(kTableProject);
     other->SetPosition(projectPos_);
     ASSERT_EQ(other->GetDirect(), 0);
     other->SetFieldValue("POSABSTAND", int64_t(10));
@@ -145,7 +145,7 @@ TEST_F(PropertiesTest, TheExplorerWritesTheUnlockedRecordAndTheNextPositionTakes
   EXPECT_EQ(projects::fields::Whole(editor.FKT_Erf(), "POSABSTAND"), 10);
   EXPECT_EQ(editor.Panel4()->text(), QStringLiteral("(R)")) << "the indicators follow";
   // The lock is held again.
-  auto other = Open(17);
+  auto other = Open(kTableProject);
   other->SetPosition(projectPos_);
   EXPECT_EQ(other->GetDirect(kHeadLockBias), kStatusLocked);
   other.reset();

@@ -237,7 +237,7 @@ class ReconcileWindowTest : public editor_test::EditorWindowFixture {
       return new editor_test::PlainBand(page, 120);
     };
     projectPos_ = AddProject(kProjectNo, 1, 1);
-    auto mat = Open(6);
+    auto mat = Open(kTableMaterial);
     mat->Clear();
     mat->SetFieldValue("M_Konto", "KAB"s);
     mat->SetFieldValue("Einkauf", 10.0);

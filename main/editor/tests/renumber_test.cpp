@@ -369,7 +369,7 @@ class NumberingWindowTest : public EditorWindowFixture {
     if (HasFatalFailure()) return;
     RegisterPosBand();
     RegisterTitleBand();
-    title_ = Open(19);
+    title_ = Open(kTableTitle);
     projectPos_ = AddProject(kProjectNo, 10, 1);
   }
   void TearDown() override {

@@ -28,7 +28,7 @@ namespace {
 
 const QString kProject = QStringLiteral("4711");
 
-std::unique_ptr<TVAccess> Open(TForm_Controll& controll, uint8_t table, const char* name) {
+std::unique_ptr<TVAccess> Open(TForm_Controll& controll, TableId table, const char* name) {
   auto view = std::make_unique<TVAccess>("SHOT" + std::to_string(table));
   view->SetTableName(name);
   controll.OpenTable(table, *view);
@@ -39,10 +39,10 @@ std::unique_ptr<TVAccess> Open(TForm_Controll& controll, uint8_t table, const ch
 constexpr int kPrintStates[] = {2, 3, 5, 7, 4};
 
 void WriteProject(TForm_Controll& controll) {
-  auto fkt = Open(controll, 17, "FKT_Table");
-  auto pos = Open(controll, 20, "POS_Table");
-  auto ptx = Open(controll, 23, "PTX_Table");
-  auto pxn = Open(controll, 24, "PTX_Neu_Table");
+  auto fkt = Open(controll, kTableProject, "FKT_Table");
+  auto pos = Open(controll, kTablePosition, "POS_Table");
+  auto ptx = Open(controll, kTablePositionText, "PTX_Table");
+  auto pxn = Open(controll, kTablePositionTextRich, "PTX_Neu_Table");
   fkt->Clear();
   fkt->SetFieldValue("KEY", TControllKeys::LeftJustify(kProject, 10).toStdString());
   const std::pair<const char*, const char*> fields[] = {

@@ -32,7 +32,7 @@ namespace {
 
 const std::string kProject = TControllKeys::LeftJustify(QStringLiteral("4711"), 10).toStdString();
 
-std::unique_ptr<TVAccess> Open(TForm_Controll& controll, uint8_t table) {
+std::unique_ptr<TVAccess> Open(TForm_Controll& controll, TableId table) {
   auto view = std::make_unique<TVAccess>("SHOT" + std::to_string(table));
   view->SetTableName(TControllTables::TableDef(table)->DdfTable);
   controll.OpenTable(table, *view);
@@ -104,7 +104,7 @@ uint32_t WriteChain(TVAccess& fkt, TVAccess& pos) {
 }
 
 bool WriteCatalogue(TForm_Controll& controll) {
-  auto mat = Open(controll, 6);
+  auto mat = Open(controll, kTableMaterial);
   mat->Clear();
   mat->SetFieldValue("M_KONTO", std::string("KS24"));
   const double fixed[10] = {58.0, 59.5, 61.0, 62.5, 0, 0, 0, 0, 0, 0};
@@ -112,7 +112,7 @@ bool WriteCatalogue(TForm_Controll& controll) {
   mat->SetFieldValue("VERKAUF", 64.2);
   mat->SetFieldValue("WERKPREIS", 49.9);
   mat->SetFieldValue("PREISEINHEIT", 1.0);
-  auto lei = Open(controll, 9);
+  auto lei = Open(controll, kTableService);
   lei->Clear();
   lei->SetFieldValue("L_KONTO", std::string("ERD-01"));
   for (int n = 0; n < 10; ++n) lei->SetFieldValue("FESTPR" + std::to_string(n + 1), 15.0 + n);
@@ -137,8 +137,8 @@ int main(int argc, char** argv) {
   environment.RootDir = rootDir;
   controll.SetEnvironment(environment);
 
-  auto fkt = Open(controll, 17);
-  auto pos = Open(controll, 20);
+  auto fkt = Open(controll, kTableProject);
+  auto pos = Open(controll, kTablePosition);
   const uint32_t percent = WriteChain(*fkt, *pos);
   if (percent == 0 || !WriteCatalogue(controll)) return 2;
   bool ok = true;

@@ -30,7 +30,7 @@ namespace {
 
 const QString kProject = QStringLiteral("4711");
 
-std::unique_ptr<TVAccess> Open(TForm_Controll& controll, uint8_t table, const char* name) {
+std::unique_ptr<TVAccess> Open(TForm_Controll& controll, TableId table, const char* name) {
   auto view = std::make_unique<TVAccess>("SHOT" + std::to_string(table));
   view->SetTableName(name);
   controll.OpenTable(table, *view);
@@ -70,10 +70,10 @@ const Position kPositions[] = {
 };
 
 void WriteProject(TForm_Controll& controll) {
-  auto fkt = Open(controll, 17, "FKT_Table");
-  auto pos = Open(controll, 20, "POS_Table");
-  auto ptx = Open(controll, 23, "PTX_Table");
-  auto pxn = Open(controll, 24, "PTX_Neu_Table");
+  auto fkt = Open(controll, kTableProject, "FKT_Table");
+  auto pos = Open(controll, kTablePosition, "POS_Table");
+  auto ptx = Open(controll, kTablePositionText, "PTX_Table");
+  auto pxn = Open(controll, kTablePositionTextRich, "PTX_Neu_Table");
   fkt->Clear();
   fkt->SetFieldValue("KEY", TControllKeys::LeftJustify(kProject, 10).toStdString());
   fkt->SetFieldValue("ANREDE", std::string("Firma"));

@@ -22,7 +22,7 @@ namespace {
 
 const QString kProject = TControllKeys::LeftJustify(QStringLiteral("4711"), 10);
 
-std::unique_ptr<TVAccess> Open(TForm_Controll& controll, uint8_t table) {
+std::unique_ptr<TVAccess> Open(TForm_Controll& controll, TableId table) {
   auto view = std::make_unique<TVAccess>("SHOT" + std::to_string(table));
   view->SetTableName(TControllTables::TableDef(table)->DdfTable);
   controll.OpenTable(table, *view);
@@ -85,9 +85,9 @@ int main(int argc, char** argv) {
   const char* const units[] = {"m", "m2", "m3", "St", "Std", "kg", "to", "lfm", "psch", "%"};
   for (size_t i = 0; i < 10; ++i) FirmSettings.EM[i] = QString::fromUtf8(units[i]);
 
-  auto ptx = Open(controll, 23);
-  auto pxn = Open(controll, 24);
-  auto pma = Open(controll, 22);
+  auto ptx = Open(controll, kTablePositionText);
+  auto pxn = Open(controll, kTablePositionTextRich);
+  auto pma = Open(controll, kTablePositionParts);
   QTextDocument text;
   text.setPlainText(
       QStringLiteral("Kupferrohr 22 x 1 mm liefern und in Pressfitting-Technik montieren,\n"

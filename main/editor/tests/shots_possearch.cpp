@@ -24,7 +24,7 @@ namespace {
 
 const QString kProject = TControllKeys::LeftJustify(QStringLiteral("4711"), 10);
 
-std::unique_ptr<TVAccess> Open(TForm_Controll& controll, uint8_t table) {
+std::unique_ptr<TVAccess> Open(TForm_Controll& controll, TableId table) {
   auto view = std::make_unique<TVAccess>("SHOT" + std::to_string(table));
   view->SetTableName(TControllTables::TableDef(table)->DdfTable);
   controll.OpenTable(table, *view);
@@ -85,7 +85,7 @@ uint32_t WriteChain(TVAccess& fkt, TVAccess& pos) {
 }
 
 bool WriteSuppliers(TForm_Controll& controll) {
-  auto kre = Open(controll, 4);
+  auto kre = Open(controll, kTableSupplier);
   const std::pair<const char*, const char*> suppliers[] = {{"70001", "Elektro Großhandel Süd"},
                                                            {"70002", "Kabelwerk Nord"},
                                                            {"70003", "Leuchten Meyer"},
@@ -99,7 +99,7 @@ bool WriteSuppliers(TForm_Controll& controll) {
     kre->SetFieldValue("Bezeichn", std::string(name));
     if (kre->Insert() != 0) return false;
   }
-  auto paf = Open(controll, 57);
+  auto paf = Open(controll, kTablePriceEnquiry);
   const editor::TPafPosition position{kProject, QStringLiteral("01"),
                                       TControllKeys::JustifyKey("1", 10),
                                       TControllKeys::JustifyKey("10", 10)};
@@ -125,8 +125,8 @@ int main(int argc, char** argv) {
   TControllEnvironment environment;
   environment.RootDir = rootDir;
   controll.SetEnvironment(environment);
-  auto fkt = Open(controll, 17);
-  auto pos = Open(controll, 20);
+  auto fkt = Open(controll, kTableProject);
+  auto pos = Open(controll, kTablePosition);
   const uint32_t first = WriteChain(*fkt, *pos);
   if (first == 0 || !WriteSuppliers(controll)) return 2;
   bool ok = true;

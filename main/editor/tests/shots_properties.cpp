@@ -25,7 +25,7 @@ namespace {
 
 const QString kProject = QStringLiteral("4711");
 
-std::unique_ptr<TVAccess> Open(TForm_Controll& controll, uint8_t table) {
+std::unique_ptr<TVAccess> Open(TForm_Controll& controll, TableId table) {
   auto view = std::make_unique<TVAccess>("SHOT" + std::to_string(table));
   view->SetTableName(TControllTables::TableDef(table)->DdfTable);
   controll.OpenTable(table, *view);
@@ -33,7 +33,7 @@ std::unique_ptr<TVAccess> Open(TForm_Controll& controll, uint8_t table) {
 }
 
 bool WriteProject(TForm_Controll& controll) {
-  auto fkt = Open(controll, 17);
+  auto fkt = Open(controll, kTableProject);
   fkt->Clear();
   fkt->SetFieldValue("KEY", TControllKeys::LeftJustify(kProject, 10).toStdString());
   fkt->SetFieldValue("KONTO", std::string("10020"));
@@ -44,7 +44,7 @@ bool WriteProject(TForm_Controll& controll) {
   fkt->SetFieldValue("POSABSTAND", int64_t(1));
   fkt->SetFieldValue("AUFEBENE", int64_t(1));
   if (fkt->Insert() != 0) return false;
-  auto adl = Open(controll, 92);
+  auto adl = Open(controll, kTableAddress);
   adl->Clear();
   adl->SetFieldValue("KZ", std::string("P"));
   adl->SetFieldValue("KONTO", kProject.toStdString());

@@ -21,6 +21,7 @@
 namespace mainwin_test {
 namespace {
 
+using namespace menu_positions;
 using namespace menu_rights;
 
 class CommsTest : public ProgramRootTest {
@@ -43,23 +44,23 @@ TEST_F(CommsTest, LibrariesThatAreMissingAnswerWithTheirMessages) {
   StartAndLogin();
   // The document management stays disabled without its library.
   EXPECT_FALSE(MainForm()->ToolbarAction(btnDokumente)->isEnabled());
-  EXPECT_FALSE(MainForm()->MenuEntry(5, 7)->isEnabled());
+  EXPECT_FALSE(MainForm()->MenuEntry(kDokumente)->isEnabled());
   EXPECT_FALSE(MainForm()->Libraries().DocumentLibraryReady());
 
   struct Case {
-    int menu, entry;
+    TMenuPos entry;
     const char* text;
   };
   const Case cases[] = {
-      {3, 5, "Die UGL-Schnittstelle konnte nicht geladen werden."},
-      {7, 11, "Die Mareon-Schnittstelle konnte nicht geladen werden."},
+      {kUGL, "Die UGL-Schnittstelle konnte nicht geladen werden."},
+      {kMareon, "Die Mareon-Schnittstelle konnte nicht geladen werden."},
       // The system information names the file it tried.
-      {10, 5, " kann nicht geladen werden!"},
+      {kInfo, " kann nicht geladen werden!"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     messages_->Clear();
-    MainForm()->MenuEntry(c.menu, c.entry)->trigger();
+    MainForm()->MenuEntry(c.entry)->trigger();
     ASSERT_EQ(Texts(MessageKind::Error).size(), 1);
     EXPECT_TRUE(Texts(MessageKind::Error).first().endsWith(QString::fromUtf8(c.text)));
     EXPECT_EQ(QDir::currentPath() + u'/', Root());
@@ -69,7 +70,7 @@ TEST_F(CommsTest, LibrariesThatAreMissingAnswerWithTheirMessages) {
 TEST_F(CommsTest, MissingLibraryIsReportedEvenWhenTheRightsForbidTheEntry) {
   // The load test comes first: without the library the message shows whatever the rights say.
   StartAndLogin(user_rights::Filled(kFull));
-  MainForm()->SetPermitted(MainForm()->MenuEntry(3, 5), false);
+  MainForm()->SetPermitted(MainForm()->MenuEntry(kUGL), false);
   MainForm()->Libraries().miUGLClick(QStringLiteral("miUGL"));
   EXPECT_EQ(Texts(MessageKind::Error),
             QStringList{"Die UGL-Schnittstelle konnte nicht geladen werden."});
@@ -106,10 +107,10 @@ TEST_F(CommsTest, TickerFollowsItsMenuEntryAndTheRights) {
     SCOPED_TRACE(c.name);
     StartAndLogin([&c] {
       QByteArray rights = user_rights::Filled(kFull);
-      rights[ItemPosition(10, 18) - 1] = char(c.right);
+      rights[ItemPosition(kNewsticker) - 1] = char(c.right);
       return rights;
     }());
-    EXPECT_EQ(MainForm()->MenuEntry(10, 18)->isEnabled(), c.entry);
+    EXPECT_EQ(MainForm()->MenuEntry(kNewsticker)->isEnabled(), c.entry);
     EXPECT_EQ(MainForm()->Ticker().SettingsAction()->isEnabled(), c.settings);
     if (!c.entry) {
       EXPECT_FALSE(MainForm()->Ticker().Panel()->isVisible());
@@ -131,7 +132,7 @@ TEST_F(CommsTest, CallMonitorWithoutAdapterShowsItsStateAndOpensItsSettings) {
   EXPECT_EQ(MainForm()->StatusPanel(2)->width(), 80);
   EXPECT_FALSE(MainForm()->CallMonitor().CallBar()->isVisible());
 
-  MainForm()->MenuEntry(0, 0)->trigger();
+  MainForm()->MenuEntry(kCapiEinstellungen)->trigger();
   QMdiSubWindow* sub = MainForm()->Opener().FindChild("CapiConfig");
   ASSERT_NE(sub, nullptr);
   EXPECT_STREQ(sub->widget()->metaObject()->className(), "TCapiConfig");
@@ -142,7 +143,7 @@ TEST_F(CommsTest, CallMonitorWithoutAdapterShowsItsStateAndOpensItsSettings) {
   // With the monitor switched on the settings ask first.
   CapiConfigData.Enabled = true;
   messages_->QueueAnswer(MessageAnswer::No);
-  MainForm()->MenuEntry(0, 0)->trigger();
+  MainForm()->MenuEntry(kCapiEinstellungen)->trigger();
   EXPECT_EQ(MainForm()->Opener().FindChild("CapiConfig"), nullptr);
   EXPECT_EQ(messages_->Messages().size(), 1u);
   CapiConfigData = TCapiConfigData();
@@ -150,10 +151,10 @@ TEST_F(CommsTest, CallMonitorWithoutAdapterShowsItsStateAndOpensItsSettings) {
 
 TEST_F(CommsTest, CallMonitorSettingsFollowProgramEndRights) {
   QByteArray rights = user_rights::Filled(kFull);
-  rights[ItemPosition(0, 4) - 1] = char(kNone);
+  rights[ItemPosition(kProgrammBeenden) - 1] = char(kNone);
   StartAndLogin(rights);
   EXPECT_FALSE(MainForm()->CallMonitor().SettingsAction()->isEnabled());
-  EXPECT_FALSE(MainForm()->MenuEntry(0, 4)->isEnabled());
+  EXPECT_FALSE(MainForm()->MenuEntry(kProgrammBeenden)->isEnabled());
 }
 
 TEST_F(CommsTest, MemoFromTheMessengerIsStoredInTheUsersMailFolder) {

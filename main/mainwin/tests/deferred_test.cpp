@@ -18,6 +18,8 @@
 namespace mainwin_test {
 namespace {
 
+using namespace menu_positions;
+
 class DeferredTest : public ProgramRootTest {
  protected:
   void SetUp() override {
@@ -397,8 +399,8 @@ class ChecksTest : public ProgramRootTest {
 TEST_F(ChecksTest, DatabaseSettingsCheckAtShowingAndFromTheHelpMenu) {
   ASSERT_TRUE(StartProgram(WithCheck(false, false, 6)));
   EXPECT_EQ(checksShown_, 0);
-  ASSERT_TRUE(MainForm()->MenuEntry(10, 9)->isEnabled());
-  MainForm()->MenuEntry(10, 9)->trigger();
+  ASSERT_TRUE(MainForm()->MenuEntry(kDatenbankueberpruefung)->isEnabled());
+  MainForm()->MenuEntry(kDatenbankueberpruefung)->trigger();
   EXPECT_EQ(checksShown_, 1);
   EXPECT_FALSE(MainForm()->DialogOpen());
   start_.reset();
@@ -417,7 +419,7 @@ TEST_F(ChecksTest, DatabaseSettingsCheckAtShowingAndFromTheHelpMenu) {
 
 TEST_F(ChecksTest, WithoutTheCheckItsHelpEntryIsDisabled) {
   ASSERT_TRUE(StartProgram(Options()));
-  EXPECT_FALSE(MainForm()->MenuEntry(10, 9)->isEnabled());
+  EXPECT_FALSE(MainForm()->MenuEntry(kDatenbankueberpruefung)->isEnabled());
 }
 
 TEST_F(ChecksTest, ProjectOrdersNeedFileFormatSix) {
@@ -435,7 +437,7 @@ TEST_F(ChecksTest, ProjectOrdersNeedFileFormatSix) {
     ASSERT_TRUE(StartProgram(WithCheck(false, false, format)));
     EngineVersionText = "9.5 L ";
     messages_->Clear();
-    MainForm()->MenuEntry(3, 2)->trigger();
+    MainForm()->MenuEntry(kProjektbestellung)->trigger();
     EXPECT_EQ(created, format >= 6 ? 1 : 0);
     if (format < 6) {
       ASSERT_EQ(Texts(MessageKind::Information).size(), 1);
@@ -465,14 +467,14 @@ TEST_F(ChecksTest, ReceiptsBookOnlyWhenSwitchedOn) {
   ASSERT_TRUE(StartProgram(Options()));
   messages_->Clear();
   FirmSettings.mitREBuch = false;
-  MainForm()->MenuEntry(1, 12)->trigger();
+  MainForm()->MenuEntry(kEinAusgangsbuch)->trigger();
   EXPECT_EQ(created, 0);
   ASSERT_EQ(Texts(MessageKind::Information).size(), 1);
   EXPECT_TRUE(Texts(MessageKind::Information)
                   .first()
                   .startsWith("Das Modul Rechnungsbuch ist deaktiviert.\n"));
   FirmSettings.mitREBuch = true;
-  MainForm()->MenuEntry(1, 12)->trigger();
+  MainForm()->MenuEntry(kEinAusgangsbuch)->trigger();
   EXPECT_EQ(created, 1);
   // The window keeps its own caption.
   EXPECT_EQ(MainForm()->Opener().FindChild("EinAusBuch_Form")->widget()->windowTitle(),

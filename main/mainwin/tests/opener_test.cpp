@@ -13,6 +13,8 @@
 namespace mainwin_test {
 namespace {
 
+using namespace menu_positions;
+
 // A module window of the tests: a plain widget that counts its creations and preparations.
 struct ModuleCounts {
   std::map<int, int> created;
@@ -175,7 +177,7 @@ TEST_F(OpenerTest, FactoryErrorReachesTheCallerWithTheCursorRestored) {
   EXPECT_THROW(MainForm()->OpenModule(1, QStringLiteral("Adressen")), std::runtime_error);
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
   // Through the menu the error becomes a message.
-  MainForm()->MenuEntry(4, 1)->trigger();
+  MainForm()->MenuEntry(kAdressen)->trigger();
   EXPECT_EQ(Texts(MessageKind::Error), QStringList{"kaputt"});
 }
 
@@ -184,14 +186,15 @@ TEST_F(OpenerTest, EntriesOfModulesWithoutWindowsStayDisabled) {
     form.Modules().Register(1, CountingFactory(1, counts_));
   };
   ASSERT_TRUE(StartProgram(Options()));
-  EXPECT_TRUE(MainForm()->MenuEntry(4, 1)->isEnabled());  // Adressen
+  EXPECT_TRUE(MainForm()->MenuEntry(kAdressen)->isEnabled());  // Adressen
   EXPECT_TRUE(MainForm()->ToolbarAction(menu_rights::btnAdressen)->isEnabled());
-  EXPECT_TRUE(MainForm()->MenuEntry(4, 0)->isEnabled());  // Betriebsparameter, of the program
+  EXPECT_TRUE(
+      MainForm()->MenuEntry(kBetriebsparameter)->isEnabled());  // Betriebsparameter, of the program
   EXPECT_FALSE(MainForm()->ToolbarAction(menu_rights::btnNachkalk)->isEnabled());
-  EXPECT_FALSE(MainForm()->MainMenuAction(8)->isEnabled());  // Kasse
-  EXPECT_TRUE(MainForm()->MenuEntry(0, 4)->isEnabled());     // Programm beenden
+  EXPECT_FALSE(MainForm()->MainMenuAction(Kasse)->isEnabled());       // Kasse
+  EXPECT_TRUE(MainForm()->MenuEntry(kProgrammBeenden)->isEnabled());  // Programm beenden
   // Menu "&Adressen" twice: one window.
-  MainForm()->MenuEntry(4, 1)->trigger();
+  MainForm()->MenuEntry(kAdressen)->trigger();
   MainForm()->ToolbarAction(menu_rights::btnAdressen)->trigger();
   EXPECT_EQ(counts_.created[1], 1);
 }
@@ -213,8 +216,8 @@ TEST_F(OpenerTest, WindowThatClosesItselfIsGoneWithItsPlacementStored) {
 
 TEST_F(OpenerTest, UsersWindowIsTheRealOneWithTheMainMenus) {
   ASSERT_TRUE(StartProgram(Options()));
-  EXPECT_TRUE(MainForm()->MenuEntry(0, 3)->isEnabled());
-  MainForm()->MenuEntry(0, 3)->trigger();
+  EXPECT_TRUE(MainForm()->MenuEntry(kBenutzerrechte)->isEnabled());
+  MainForm()->MenuEntry(kBenutzerrechte)->trigger();
   QMdiSubWindow* sub = Opener().FindChild("BenutzerForm");
   ASSERT_NE(sub, nullptr);
   EXPECT_STREQ(sub->widget()->metaObject()->className(), "TBenutzerForm");
@@ -227,19 +230,19 @@ TEST_F(OpenerTest, WindowMenuFollowsTheOpenWindows) {
   StartWithAllModules();
   auto windowEntries = [this] {
     QList<bool> enabled;
-    for (int j = 0; j < 4; ++j) enabled << MainForm()->MenuEntry(9, j)->isEnabled();
+    for (int j = 0; j < 4; ++j) enabled << MainForm()->MenuEntry({Fenster, j})->isEnabled();
     return enabled;
   };
   EXPECT_EQ(windowEntries(), (QList<bool>{false, false, false, false}));
-  EXPECT_TRUE(MainForm()->MenuEntry(9, 4)->isEnabled());
+  EXPECT_TRUE(MainForm()->MenuEntry(kSchliessen)->isEnabled());
   MainForm()->OpenModule(1, QStringLiteral("Adressen"));
   MainForm()->OpenModule(2, QStringLiteral("Material"));
   EXPECT_EQ(windowEntries(), (QList<bool>{true, true, true, true}));
 
-  MainForm()->MenuEntry(9, 3)->trigger();  // Alle verkleinern
+  MainForm()->MenuEntry(kAlleVerkleinern)->trigger();  // Alle verkleinern
   for (QMdiSubWindow* sub : Opener().ModuleWindows()) EXPECT_TRUE(sub->isMinimized());
   MainForm()->OpenModule(1, QStringLiteral("Adressen"));
-  MainForm()->MenuEntry(9, 4)->trigger();  // Schliessen: the active window
+  MainForm()->MenuEntry(kSchliessen)->trigger();  // Schliessen: the active window
   QApplication::processEvents();
   ASSERT_EQ(OpenCount(), 1);
   EXPECT_EQ(Opener().ModuleWindows().first()->objectName(), QStringLiteral("MaterialVerwaltung"));

@@ -11,6 +11,7 @@
 namespace mainwin_test {
 namespace {
 
+using namespace menu_positions;
 using namespace menu_rights;
 
 QByteArray RightsWith(std::initializer_list<std::pair<int, uint8_t>> values) {
@@ -46,7 +47,7 @@ class RightsTest : public ProgramRootTest {
 
  public:
   bool Menu(int i) { return MainForm()->MainMenuAction(i)->isEnabled(); }
-  bool Entry(int i, int j) { return MainForm()->MenuEntry(i, j)->isEnabled(); }
+  bool Entry(TMenuPos entry) { return MainForm()->MenuEntry(entry)->isEnabled(); }
   bool Button(int b) { return MainForm()->ToolbarAction(b)->isEnabled(); }
 };
 
@@ -59,71 +60,71 @@ TEST_F(RightsTest, SharedBytesOfMainMenuZero) {
   const Case cases[] = {
       {"position 4: Bestellung and Benutzerrechte", 4,
        [](RightsTest& t) {
-         EXPECT_FALSE(t.Menu(3));
-         EXPECT_FALSE(t.Entry(0, 3));
-         EXPECT_TRUE(t.Menu(4));
+         EXPECT_FALSE(t.Menu(Bestellung));
+         EXPECT_FALSE(t.Entry(kBenutzerrechte));
+         EXPECT_TRUE(t.Menu(Daten));
        }},
       {"position 5: Daten with its buttons and Programm beenden", 5,
        [](RightsTest& t) {
-         EXPECT_FALSE(t.Menu(4));
+         EXPECT_FALSE(t.Menu(Daten));
          EXPECT_FALSE(t.Button(btnAdressen));
          EXPECT_FALSE(t.Button(btnMaterialien));
          EXPECT_FALSE(t.Button(btnLeistungen));
          EXPECT_TRUE(t.Button(btnErfassen));
-         EXPECT_FALSE(t.Entry(0, 4));
+         EXPECT_FALSE(t.Entry(kProgrammBeenden));
        }},
       {"positions 1 and 2 never close main menus 0 and 1", 1,
        [](RightsTest& t) {
-         EXPECT_TRUE(t.Menu(0));
-         EXPECT_TRUE(t.Menu(1));
-         EXPECT_FALSE(t.Entry(0, 0));
+         EXPECT_TRUE(t.Menu(Bearbeiten));
+         EXPECT_TRUE(t.Menu(Projekte));
+         EXPECT_FALSE(t.Entry(kCapiEinstellungen));
        }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     LoginWith(RightsWith({{c.position, kNone}, {2, kNone}}));
     c.check(*this);
-    EXPECT_FALSE(Entry(0, 1));  // position 2
+    EXPECT_FALSE(Entry(kDruckerEinstellungen));  // position 2
     start_.reset();
     ResetProgramState();
   }
 }
 
 TEST_F(RightsTest, EntriesTakeTheirButtonsAlong) {
-  LoginWith(RightsWith({{16, kNone},
-                        {17, kNone},
-                        {19, kNone},
-                        {21, kNone},
-                        {22, kNone},
-                        {62, kNone},
-                        {63, kNone},
-                        {64, kNone}}));
+  LoginWith(RightsWith({{ItemPosition(kErfassen), kNone},
+                        {ItemPosition(kKalkulation), kNone},
+                        {ItemPosition(kMassenberechnung), kNone},
+                        {ItemPosition(kUebersichtProjekte), kNone},
+                        {ItemPosition(kNachkalkulation), kNone},
+                        {ItemPosition(kAdressen), kNone},
+                        {ItemPosition(kMaterialien), kNone},
+                        {ItemPosition(kLeistungen), kNone}}));
   for (int b : {btnErfassen, btnKalkulation, btnAufmass, btnUebersicht, btnNachkalk, btnAdressen,
                 btnMaterialien, btnLeistungen})
     EXPECT_FALSE(Button(b)) << b;
   EXPECT_TRUE(Button(btnBeenden));
-  EXPECT_FALSE(Entry(1, 0));
-  EXPECT_FALSE(Entry(4, 3));
-  EXPECT_TRUE(Entry(4, 4));
+  EXPECT_FALSE(Entry(kErfassen));
+  EXPECT_FALSE(Entry(kLeistungen));
+  EXPECT_TRUE(Entry(kGeraete));
   // The users window is for the main user only.
-  EXPECT_FALSE(Entry(0, 3));
+  EXPECT_FALSE(Entry(kBenutzerrechte));
 }
 
 TEST_F(RightsTest, ReadOnlyValuesSetTheModulesFlags) {
-  LoginWith(RightsWith({{3, kRead},
-                        {7, kRead},
-                        {28, kRead},
-                        {61, kRead},
-                        {62, kRead},
-                        {65, kRead},
-                        {70, kRead},
-                        {169, kRead}}));
+  LoginWith(RightsWith({{MenuPosition(Ausschreibung), kRead},
+                        {MenuPosition(OffenePosten), kRead},
+                        {ItemPosition(kEinAusgangsbuch), kRead},
+                        {ItemPosition(kBetriebsparameter), kRead},
+                        {ItemPosition(kAdressen), kRead},
+                        {ItemPosition(kGeraete), kRead},
+                        {ItemPosition(kLagerliste), kRead},
+                        {ItemPosition(kNewsticker), kRead}}));
   std::array<bool, kReadOnlyFlagCount> expected{};
   for (int flag : {0, 1, 2, 6, 19, 20, 22}) expected[size_t(flag)] = true;
   EXPECT_EQ(ReadOnlyFlags, expected);
   // Read-only leaves the entries usable: the module window refuses changes itself.
-  EXPECT_TRUE(Entry(4, 1));
-  EXPECT_TRUE(Menu(2));
+  EXPECT_TRUE(Entry(kAdressen));
+  EXPECT_TRUE(Menu(Ausschreibung));
   // Except the ticker's settings.
   EXPECT_FALSE(MainForm()->TickerSettingsAction()->isEnabled() &&
                MainForm()->Permitted(MainForm()->TickerSettingsAction()));
@@ -135,30 +136,32 @@ TEST_F(RightsTest, ReadOnlyAtPositionThreeIsTheMaterialsFlagNotTheAwards) {
   std::array<bool, kReadOnlyFlagCount> expected{};
   expected[1] = true;
   EXPECT_EQ(plan.ReadOnly, expected);
-  EXPECT_EQ(plan.Menus.count(2), 0u);
+  EXPECT_EQ(plan.Menus.count(Ausschreibung), 0u);
 }
 
 TEST_F(RightsTest, UnknownValuesLeaveTheEntryAsBuilt) {
-  const TRightsPlan plan = PlanUserRights(RightsWith({{62, 7}, {63, 0}}), [](int i) {
-    return i == 4 ? std::vector<int>{1, 2} : std::vector<int>{};
-  });
-  EXPECT_EQ(plan.Entries.count({4, 1}), 0u);
-  EXPECT_EQ(plan.Entries.count({4, 2}), 0u);
+  const TRightsPlan plan = PlanUserRights(
+      RightsWith({{ItemPosition(kAdressen), 7}, {ItemPosition(kMaterialien), 0}}), [](int i) {
+        return i == Daten ? std::vector<int>{kAdressen.item, kMaterialien.item}
+                          : std::vector<int>{};
+      });
+  EXPECT_EQ(plan.Entries.count({Daten, kAdressen.item}), 0u);
+  EXPECT_EQ(plan.Entries.count({Daten, kMaterialien.item}), 0u);
   // Outside the string nothing is said either.
   const TRightsPlan shorter = PlanUserRights(QByteArray(10, char(kFull)), [](int i) {
-    return i == 10 ? std::vector<int>{18} : std::vector<int>{};
+    return i == Hilfe ? std::vector<int>{kNewsticker.item} : std::vector<int>{};
   });
-  EXPECT_EQ(shorter.Entries.count({10, 18}), 0u);
+  EXPECT_EQ(shorter.Entries.count({Hilfe, kNewsticker.item}), 0u);
   EXPECT_FALSE(shorter.TickerSettingsDisabled);
 }
 
 TEST_F(RightsTest, DisabledDataMenuAlsoTakesTheCallMonitorSettings) {
-  const TRightsPlan plan = PlanUserRights(RightsWith({{5, kNone}}), [](int i) {
-    return i == 0 ? std::vector<int>{0, 1, 2, 3, 4} : std::vector<int>{};
+  const TRightsPlan plan = PlanUserRights(RightsWith({{MenuPosition(Daten), kNone}}), [](int i) {
+    return i == Bearbeiten ? std::vector<int>{0, 1, 2, 3, 4} : std::vector<int>{};
   });
   EXPECT_TRUE(plan.CallMonitorSettingsDisabled);
-  EXPECT_EQ(plan.Menus.at(4), false);
-  EXPECT_EQ(plan.Entries.at({0, 4}), false);
+  EXPECT_EQ(plan.Menus.at(Daten), false);
+  EXPECT_EQ(plan.Entries.at({Bearbeiten, kProgrammBeenden.item}), false);
 }
 
 TEST_F(RightsTest, TemplateOfTheUsersWindow) {
@@ -171,22 +174,29 @@ TEST_F(RightsTest, TemplateOfTheUsersWindow) {
   EXPECT_EQ(at(7), kRead);
   EXPECT_EQ(at(10), kNone);
   // Projekte: the receipts book; Daten and Kasse: read-only for all; Fenster forced.
-  EXPECT_EQ(at(ItemPosition(1, 12)), kRead);
-  EXPECT_EQ(at(ItemPosition(1, 11)), kFull);
-  for (int j = 0; j < 10; ++j) EXPECT_EQ(at(ItemPosition(4, j)), kRead) << j;
-  for (int j = 0; j < 5; ++j) EXPECT_EQ(at(ItemPosition(9, j)), kNone) << j;
+  EXPECT_EQ(at(ItemPosition(kEinAusgangsbuch)), kRead);
+  EXPECT_EQ(at(ItemPosition(kMetallliste)), kFull);
+  for (int j = 0; j < 10; ++j) EXPECT_EQ(at(ItemPosition(Daten, j)), kRead) << j;
+  for (int j = 0; j < 5; ++j) EXPECT_EQ(at(ItemPosition(Fenster, j)), kNone) << j;
   // Hilfe.
-  const std::map<int, uint8_t> help = {{0, kNone},  {3, kNone},  {7, kFull},  {8, kFull},
-                                       {9, kNone},  {10, kFull}, {13, kFull}, {14, kNone},
-                                       {17, kFull}, {18, kRead}};
-  for (const auto& [j, value] : help) EXPECT_EQ(at(ItemPosition(10, j)), value) << j;
+  const std::pair<TMenuPos, uint8_t> help[] = {{kInhalt, kNone},
+                                               {kTipps, kNone},
+                                               {kHilfeFrei2, kFull},
+                                               {kHilfeLinie3, kFull},
+                                               {kDatenbankueberpruefung, kNone},
+                                               {kRechner, kFull},
+                                               {kExterneProgramme, kFull},
+                                               {kHauptsteuerung, kNone},
+                                               {kAutomatischesUpdate, kFull},
+                                               {kNewsticker, kRead}};
+  for (const auto& [entry, value] : help) EXPECT_EQ(at(ItemPosition(entry)), value) << entry.item;
 }
 
 TEST_F(RightsTest, TheMainUserIsExempt) {
   LoginWith(user_rights::Filled(kNone), /*mainUser=*/true);
   for (int i = 0; i < kMainMenus; ++i) EXPECT_TRUE(Menu(i)) << i;
-  EXPECT_TRUE(Entry(0, 3));
-  EXPECT_TRUE(Entry(4, 1));
+  EXPECT_TRUE(Entry(kBenutzerrechte));
+  EXPECT_TRUE(Entry(kAdressen));
   EXPECT_TRUE(Button(btnAdressen));
   std::array<bool, kReadOnlyFlagCount> none{};
   EXPECT_EQ(ReadOnlyFlags, none);
@@ -220,7 +230,7 @@ TEST_F(FirstLoginTest, MainUserOfAFreshRootLogsInWithTheNewPassword) {
   EXPECT_TRUE(LoginState.LoginOK);
   EXPECT_TRUE(LoginState.MainUser);
   EXPECT_EQ(MainForm()->StatusPanel(1)->text(), QStringLiteral("Login: Admin"));
-  EXPECT_TRUE(Entry(0, 3));
+  EXPECT_TRUE(Entry(kBenutzerrechte));
   EXPECT_TRUE(MainForm()->isVisible());
   EXPECT_EQ(ends_, 0);
 }

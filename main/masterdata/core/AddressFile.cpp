@@ -63,16 +63,16 @@ const char* AddressLayout(AddressKind kind) {
   return "PER_Table";
 }
 
-uint8_t AddressTable(AddressKind kind) {
+TableId AddressTable(AddressKind kind) {
   switch (kind) {
     case AddressKind::Customer:
-      return 3;
+      return kTableCustomer;
     case AddressKind::Supplier:
-      return 4;
+      return kTableSupplier;
     case AddressKind::Staff:
       break;
   }
-  return 5;
+  return kTableStaff;
 }
 
 std::optional<AddressKind> KindOfRecord(const TVAccess& address) {

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "TableIds.h"
 #include "masterdata/core/AccountNumbers.h"
 
 class TVAccess;
@@ -24,7 +25,7 @@ namespace masterdata {
 // The dictionary table of the address file's layout for kind.
 const char* AddressLayout(AddressKind kind);
 // The catalogue table of that layout (3 customers, 4 suppliers, 5 staff).
-uint8_t AddressTable(AddressKind kind);
+TableId AddressTable(AddressKind kind);
 
 // The kind of the record in the address view's buffer, from its KZ; nullopt for another letter.
 std::optional<AddressKind> KindOfRecord(const TVAccess& address);

@@ -19,9 +19,6 @@ namespace st = btrieve::status;
 
 namespace {
 
-constexpr uint8_t kAccessDataTable = 60;
-constexpr uint8_t kExtendedTable = 92;
-
 constexpr std::array<AddressKind, 3> kKinds = {AddressKind::Customer, AddressKind::Supplier,
                                                AddressKind::Staff};
 
@@ -200,7 +197,7 @@ struct AddressWindowController::Impl {
   }
 
   TVAccess* AccessData() {
-    return pages[Slot(AddressKind::Supplier)].catalogue->OpenOnFirstUse(controll, kAccessDataTable,
+    return pages[Slot(AddressKind::Supplier)].catalogue->OpenOnFirstUse(controll, kTableAccessData,
                                                                         "ADD_Table");
   }
 
@@ -245,7 +242,7 @@ bool AddressWindowController::Open() {
       if (!view->Active()) ok = d_->controll.OpenTable(AddressTable(kind), *view) && ok;
   }
   for (TVAccess* view : {d_->extended.get(), d_->mail.get()})
-    if (!view->Active()) ok = d_->controll.OpenTable(kExtendedTable, *view) && ok;
+    if (!view->Active()) ok = d_->controll.OpenTable(kTableAddress, *view) && ok;
   return ok;
 }
 

@@ -467,7 +467,7 @@ void CatalogueController::BeforePrint() {
   ForgetShownRecord();
 }
 
-TVAccess* CatalogueController::OpenOnFirstUse(TForm_Controll& controll, uint8_t table,
+TVAccess* CatalogueController::OpenOnFirstUse(TForm_Controll& controll, TableId table,
                                               const std::string& layout) {
   for (auto& opened : opened_)
     if (opened.table == table) return opened.view.get();

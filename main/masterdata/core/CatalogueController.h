@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "TableIds.h"
 #include "masterdata/core/RunningCaption.h"
 
 class TVAccess;
@@ -202,7 +203,7 @@ class CatalogueController {
   std::function<void(TVAccess& view)> OnNewDefaults;
 
   // A table opened through the catalogue on first use, closed with the controller.
-  TVAccess* OpenOnFirstUse(TForm_Controll& controll, uint8_t table, const std::string& layout);
+  TVAccess* OpenOnFirstUse(TForm_Controll& controll, TableId table, const std::string& layout);
 
  private:
   bool NumberEmpty() const;
@@ -230,7 +231,7 @@ class CatalogueController {
   std::optional<RunningCaption> running_;
 
   struct OpenedTable {
-    uint8_t table;
+    TableId table;
     std::unique_ptr<TVAccess> view;
   };
   std::vector<OpenedTable> opened_;

@@ -6,18 +6,6 @@ namespace masterdata {
 
 namespace {
 
-// Catalogue numbers of the files the lists read.
-constexpr uint8_t kMAT = 6;
-constexpr uint8_t kLAG = 8;
-constexpr uint8_t kLEI = 9;
-constexpr uint8_t kLTX = 10;
-constexpr uint8_t kLXN = 11;
-constexpr uint8_t kLMA = 12;
-constexpr uint8_t kGER = 13;
-constexpr uint8_t kLHA = 14;
-constexpr uint8_t kFRM = 15;
-constexpr uint8_t kGRP = 56;
-
 TCatalogueRangePair Pair(const char* item, const char* fromLabel, const char* from,
                          const char* toLabel, const char* to, int length) {
   return {QString::fromUtf8(item),
@@ -28,7 +16,7 @@ TCatalogueRangePair Pair(const char* item, const char* fromLabel, const char* fr
 
 // What every member names: its list, window class, caption and hint, its file and list area.
 TCatalogueListMember Member(TCatalogueList list, const char* className, const char* caption,
-                            const char* hint, uint8_t catalogue, const char* dbName) {
+                            const char* hint, TableId catalogue, const char* dbName) {
   TCatalogueListMember m;
   m.list = list;
   m.className = QString::fromUtf8(className);
@@ -41,7 +29,7 @@ TCatalogueListMember Member(TCatalogueList list, const char* className, const ch
 
 // Services, devices, outside services and wage kinds: number and search key.
 TCatalogueListMember TwoKeyMember(TCatalogueList list, const char* className, const char* caption,
-                                  const char* hint, uint8_t catalogue, const char* dbName,
+                                  const char* hint, TableId catalogue, const char* dbName,
                                   const char* numberField, const char* keyFrom, const char* keyTo,
                                   const char* heading) {
   TCatalogueListMember m = Member(list, className, caption, hint, catalogue, dbName);
@@ -55,10 +43,10 @@ TCatalogueListMember TwoKeyMember(TCatalogueList list, const char* className, co
 std::array<TCatalogueListMember, kCatalogueListCount> BuildMembers() {
   TCatalogueListMember materials =
       Member(TCatalogueList::Materials, "TMATAusgabe", "Material drucken", "Druckauswahl Material",
-             kMAT, "Artikel");
-  materials.longTexts = kLTX;
-  materials.richTexts = kLXN;
-  materials.further = kLAG;
+             kTableMaterial, "Artikel");
+  materials.longTexts = kTableLongText;
+  materials.richTexts = kTableLongTextRich;
+  materials.further = kTableStock;
   materials.vaKeys = {QStringLiteral("M_Konto"), QStringLiteral("Key"),
                       QStringLiteral("Lagerplatz"), QStringLiteral("EAN")};
   materials.pairs = {
@@ -72,32 +60,34 @@ std::array<TCatalogueListMember, kCatalogueListCount> BuildMembers() {
   materials.bottomPanel = true;
 
   // A services list has no heading: its actions stand in a bottom panel.
-  TCatalogueListMember services =
-      TwoKeyMember(TCatalogueList::Services, "TLEIAusgabe", "Leistungen drucken",
-                   "Druckauswahl Leistungen", kLEI, "Leistungen", "L_Konto", "A", "ü", nullptr);
-  services.longTexts = kLTX;
-  services.richTexts = kLXN;
-  services.further = kLMA;
+  TCatalogueListMember services = TwoKeyMember(
+      TCatalogueList::Services, "TLEIAusgabe", "Leistungen drucken", "Druckauswahl Leistungen",
+      kTableService, "Leistungen", "L_Konto", "A", "ü", nullptr);
+  services.longTexts = kTableLongText;
+  services.richTexts = kTableLongTextRich;
+  services.further = kTableServiceParts;
   services.printerBox = true;
   services.bottomPanel = true;
 
   TCatalogueListMember groups =
       Member(TCatalogueList::Groups, "TGRPAusgabe", "Kalkulationsgruppen drucken", "Druckauswahl",
-             kGRP, "KalkGRP");
+             kTableCalcGroup, "KalkGRP");
   groups.vaKeys = {QStringLiteral("Konto"), QStringLiteral("Key")};
   groups.pairs = {Pair("", "von:", "", "bis:", "", 10)};
   groups.heading = QStringLiteral("Kalkulationsgruppen");
 
-  return {materials,
-          services,
-          TwoKeyMember(TCatalogueList::Devices, "TGERAusgabe", "Geräte drucken",
-                       "Druckauswahl Geräte", kGER, "Geräte", "G_Konto", "A", "ü", "Geräte"),
-          TwoKeyMember(TCatalogueList::OutsideServices, "TFRMAusgabe", "Fremdleistungen drucken",
-                       "Druckauswahl Fremdleistungen", kFRM, "Fremdleistungen", "F_Konto", "A", "Ü",
-                       "Fremdleistung"),
-          TwoKeyMember(TCatalogueList::WageKinds, "TLHAAusgabe", "Lohnarten drucken",
-                       "Druckauswahl Lohnarten", kLHA, "Lohnarten", "Konto", "", "ü", "Lohnarten"),
-          groups};
+  return {
+      materials,
+      services,
+      TwoKeyMember(TCatalogueList::Devices, "TGERAusgabe", "Geräte drucken", "Druckauswahl Geräte",
+                   kTableDevice, "Geräte", "G_Konto", "A", "ü", "Geräte"),
+      TwoKeyMember(TCatalogueList::OutsideServices, "TFRMAusgabe", "Fremdleistungen drucken",
+                   "Druckauswahl Fremdleistungen", kTableOutsideService, "Fremdleistungen",
+                   "F_Konto", "A", "Ü", "Fremdleistung"),
+      TwoKeyMember(TCatalogueList::WageKinds, "TLHAAusgabe", "Lohnarten drucken",
+                   "Druckauswahl Lohnarten", kTableWageKind, "Lohnarten", "Konto", "", "ü",
+                   "Lohnarten"),
+      groups};
 }
 
 }  // namespace

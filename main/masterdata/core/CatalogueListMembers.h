@@ -13,6 +13,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "TableIds.h"
+
 namespace masterdata {
 
 enum class TCatalogueList : uint8_t {
@@ -47,10 +49,10 @@ struct TCatalogueListMember {
   QString hint;
   // Catalogue numbers: the listed file, the long-text files (line texts and rich texts, 0: the
   // list prints no long texts) and the further file the chooser gets as VAccess4 (0: none).
-  uint8_t catalogue = 0;
-  uint8_t longTexts = 0;
-  uint8_t richTexts = 0;
-  uint8_t further = 0;
+  TableId catalogue{};
+  TableId longTexts{};
+  TableId richTexts{};
+  TableId further{};
   // The chooser's data area (it picks the layout file mask) and its key field per key number.
   QString dbName;
   QStringList vaKeys;

@@ -911,7 +911,7 @@ void TAdressNotebook::ReconcileTurnover() {
   try {
     services_.Forms.DefineTable("JOU_TableNeu", journal);
     journal.SetTableName("WR_JOU_1.DAT");
-    if (!services_.Forms.DataModule->OpenTable(37, journal)) return;
+    if (!services_.Forms.DataModule->OpenTable(kTableJournal, journal)) return;
   } catch (const std::exception& e) {
     Error(QString::fromUtf8(e.what()));
     return;

@@ -56,7 +56,6 @@ const ButtonText kButtons[] = {
 };
 
 const QColor kDeleteColour(255, 136, 136);
-constexpr uint8_t kGroupTable = 56;
 
 }  // namespace
 
@@ -68,7 +67,7 @@ bool OpenCatalogueViews(TForm_Controll* controll, std::initializer_list<TCatalog
     if (opened) opened = controll->OpenTable(v.table, *v.view);
   }
   groups.SetTableName("GRP_Table");
-  if (opened) controll->OpenTable(kGroupTable, groups);
+  if (opened) controll->OpenTable(kTableCalcGroup, groups);
   return opened;
 }
 

@@ -56,7 +56,7 @@ struct TCatalogueServices {
 // One view a member window opens before the catalogue window binds the record view.
 struct TCatalogueView {
   TVAccess* view;
-  uint8_t table;
+  TableId table;
   const char* tableName;
 };
 

@@ -270,12 +270,12 @@ bool TDocZuOrd::Init(const TDocZuOrdInput& input) {
     services_.DefineTable("BAZ_Table", *table_);
     table_->SetTableName("WR_BAZ_1.DAT");
     table_->SetIndexName("KZ_Konto_lfdNr");
-    if (!services_.DataModule->OpenTable(64, *table_)) return false;
+    if (!services_.DataModule->OpenTable(kTableAttachment, *table_)) return false;
     projects_ = std::make_unique<TBTRVTable>();
     services_.DefineTable("FKT_Table", *projects_);
     projects_->SetTableName("WR_FKT_1.DAT");
     projects_->SetIndexName("ProjektKey");
-    if (!services_.DataModule->OpenTable(17, *projects_)) return false;
+    if (!services_.DataModule->OpenTable(kTableProject, *projects_)) return false;
     Reload();
     if (!entries_.empty()) SelectEntry(0);
   } catch (const std::exception& e) {

@@ -34,7 +34,6 @@ using masterdata::ToolbarMode;
 
 namespace {
 
-constexpr uint8_t kOutsideServiceTable = 15;
 // EINHEIT is an lstring of six bytes: one length byte and five characters.
 constexpr int kUnitLength = 5;
 
@@ -79,7 +78,7 @@ namespace masterdata::frm_forms {
 TFRM_Views::TFRM_Views(TForm_Controll* controll)
     : opened(OpenCatalogueViews(
           controll,
-          {{&frm, kOutsideServiceTable, "FRM_Table"}, {&list, kOutsideServiceTable, "FRM_Table"}},
+          {{&frm, kTableOutsideService, "FRM_Table"}, {&list, kTableOutsideService, "FRM_Table"}},
           grp)) {}
 
 }  // namespace masterdata::frm_forms

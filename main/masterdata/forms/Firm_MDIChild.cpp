@@ -164,7 +164,7 @@ bool TFirm_MDIChild::OpenViews() {
                                                              : view == &firLw_ ? "_LW"
                                                                                : "_TX"));
     (*view)->SetTableName(table);
-    if (services_.Controll && services_.Controll->OpenTable(0, **view)) {
+    if (services_.Controll && services_.Controll->OpenTable(kTableFirm, **view)) {
       (*view)->Clear();
     } else {
       ok = false;

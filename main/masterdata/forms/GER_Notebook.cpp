@@ -24,8 +24,6 @@ namespace devices = masterdata::devices;
 
 namespace {
 
-constexpr uint8_t kDeviceTable = 13;
-
 const QString kSaveHint = QStringLiteral(
     "Neu eingegebene Daten abspeichern! Wenn die Konto-Nr oder der Suchbegriff nicht gefüllt "
     "sind, erfolgt kein speichern!");
@@ -68,7 +66,7 @@ namespace masterdata::device_forms {
 
 TDeviceViews::TDeviceViews(TForm_Controll* controll)
     : opened(OpenCatalogueViews(
-          controll, {{&ger, kDeviceTable, "GER_Table"}, {&list, kDeviceTable, "GER_Table"}}, grp)) {
+          controll, {{&ger, kTableDevice, "GER_Table"}, {&list, kTableDevice, "GER_Table"}}, grp)) {
 }
 
 }  // namespace masterdata::device_forms

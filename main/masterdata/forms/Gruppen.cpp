@@ -23,7 +23,6 @@ using masterdata::TGruppeRow;
 
 namespace {
 
-constexpr int kGroupFile = 56;
 constexpr int16_t kDuplicateKey = 5;
 const QColor kPendingColour(255, 255, 200);
 
@@ -353,7 +352,7 @@ void TGruppen::FormShow() {
     if (table_->FieldDefs().Count() == 0) services_.DefineTable("GRP_Table", *table_);
     table_->SetTableName("WR_GRP_1.DAT");
     table_->SetConvertStrings(TConvertStrings::csConvertOEM);
-    opened_ = services_.DataModule->OpenTable(kGroupFile, *table_);
+    opened_ = services_.DataModule->OpenTable(kTableCalcGroup, *table_);
     if (opened_) table_->SetIndexFieldNames("Konto");
   } catch (const std::exception& e) {
     opened_ = false;

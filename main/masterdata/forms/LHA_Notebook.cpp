@@ -19,11 +19,11 @@
 #include "Controll.h"
 #include "FieldNumbers.h"
 #include "FormPosi.h"
+#include "GridWindowParts.h"
 #include "VAccess.h"
 #include "btrieve_api.h"
 #include "masterdata/forms/CatalogueParts.h"
 #include "masterdata/forms/GridCells.h"
-#include "GridWindowParts.h"
 
 using masterdata::TLHAGridModel;
 using masterdata::TWageKindTable;
@@ -32,7 +32,6 @@ namespace wagekinds = masterdata::wagekinds;
 
 namespace {
 
-constexpr uint8_t kLhaTable = 14;
 constexpr int kNumberLength = 15;
 constexpr int kProgressEvents = 50;  // records between two paints of the progress bar
 
@@ -501,7 +500,7 @@ TLHA_Notebook::TLHA_Notebook(TLHA_NotebookServices services, QWidget* parent)
 
   lha_ = std::make_unique<TVAccess>("LHA_Access");
   lha_->SetTableName("LHA_Table");
-  opened_ = services_.Controll && services_.Controll->OpenTable(kLhaTable, *lha_);
+  opened_ = services_.Controll && services_.Controll->OpenTable(kTableWageKind, *lha_);
   table_ = std::make_unique<TWageKindTable>(*lha_);
 
   BuildToolbar();

@@ -28,8 +28,6 @@ using masterdata::TStockSave;
 
 namespace {
 
-constexpr uint8_t kLagTable = 8;
-constexpr uint8_t kLliTable = 55;
 constexpr int kNumberWidth = 10;
 const QString kQuantityMask = QStringLiteral("######.###");
 const QColor kDeleteColour(255, 136, 136);
@@ -323,8 +321,8 @@ void TLager::FormShow() {
   lli_ = std::make_unique<TVAccess>("ListeAccess");
   lli_->SetTableName("LLI_Table");
   TForm_Controll* controll = services_.Controll;
-  if (!controll || !controll->OpenTable(kLagTable, *lag_) ||
-      !controll->OpenTable(kLliTable, *lli_)) {
+  if (!controll || !controll->OpenTable(kTableStock, *lag_) ||
+      !controll->OpenTable(kTableStockLocation, *lli_)) {
     QTimer::singleShot(0, this, [this] { reject(); });
     return;
   }

@@ -17,11 +17,11 @@
 
 #include "Controll.h"
 #include "FormPosi.h"
+#include "GridWindowParts.h"
 #include "MessageService.h"
 #include "VAccess.h"
 #include "WaitCursor.h"
 #include "masterdata/forms/CatalogueParts.h"
-#include "GridWindowParts.h"
 
 using masterdata::TDataModuleLager;
 using masterdata::TLagerEntry;
@@ -29,8 +29,6 @@ using masterdata::TLocationSave;
 
 namespace {
 
-constexpr uint8_t kLagTable = 8;
-constexpr uint8_t kLliTable = 55;
 constexpr int16_t kEndOfFile = 9;
 
 using masterdata::NewEntryField;
@@ -200,8 +198,8 @@ void TLagerForm::FormShow() {
   lli_ = std::make_unique<TVAccess>("ListeAccess");
   lli_->SetTableName("LLI_Table");
   TForm_Controll* controll = services_.Controll;
-  if (!controll || !controll->OpenTable(kLagTable, *lag_) ||
-      !controll->OpenTable(kLliTable, *lli_)) {
+  if (!controll || !controll->OpenTable(kTableStock, *lag_) ||
+      !controll->OpenTable(kTableStockLocation, *lli_)) {
     CloseLater();
     return;
   }

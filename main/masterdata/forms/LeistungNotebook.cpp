@@ -28,12 +28,6 @@ using masterdata::ToolbarMode;
 
 namespace {
 
-constexpr uint8_t kServiceTable = 9;
-constexpr uint8_t kLongTextLines = 10;
-constexpr uint8_t kLongTextRich = 11;
-constexpr uint8_t kDatanormTexts = 16;
-constexpr uint8_t kSearchTreeKeys = 32;
-constexpr uint8_t kSearchTreeNumbers = 33;
 constexpr int kTreeField = 2;
 
 const QString kKind = QStringLiteral("S");
@@ -81,12 +75,12 @@ namespace masterdata::lei_forms {
 
 TLeiViews::TLeiViews(TForm_Controll* controll)
     : opened(OpenCatalogueViews(controll,
-                                {{&lei, kServiceTable, "LEI_Table"},
-                                 {&list, kServiceTable, "LEI_Table"},
-                                 {&tmp, kServiceTable, "LEI_Table"},
-                                 {&ltx, kLongTextLines, "LTX_Table"},
-                                 {&lxn, kLongTextRich, "LTX_Neu_Table"},
-                                 {&dtx, kDatanormTexts, "DTX_Table"}},
+                                {{&lei, kTableService, "LEI_Table"},
+                                 {&list, kTableService, "LEI_Table"},
+                                 {&tmp, kTableService, "LEI_Table"},
+                                 {&ltx, kTableLongText, "LTX_Table"},
+                                 {&lxn, kTableLongTextRich, "LTX_Neu_Table"},
+                                 {&dtx, kTableDatanormText, "DTX_Table"}},
                                 grp)) {}
 
 }  // namespace masterdata::lei_forms
@@ -159,8 +153,8 @@ double TLei_Notebook::WageRate() const {
 bool TLei_Notebook::OpenSearchTree() {
   if (!services_.Controll) return false;
   masterdata::CatalogueController& c = Controller();
-  TVAccess* keys = c.OpenOnFirstUse(*services_.Controll, kSearchTreeKeys, "SUBKey_Table");
-  TVAccess* numbers = c.OpenOnFirstUse(*services_.Controll, kSearchTreeNumbers, "SUBNr_Table");
+  TVAccess* keys = c.OpenOnFirstUse(*services_.Controll, kTableSearchKey, "SUBKey_Table");
+  TVAccess* numbers = c.OpenOnFirstUse(*services_.Controll, kTableSearchLink, "SUBNr_Table");
   if (!keys || !numbers) return false;
   List()->SetBTR_SUB_Key(keys);
   List()->SetBTR_SUB_Nr(numbers);
@@ -174,8 +168,8 @@ bool TLei_Notebook::OpenCopyViews() {
   lines->SetTableName("LTX_Table");
   auto rich = std::make_unique<TVAccess>("C_LTXN_Stamm");
   rich->SetTableName("LTX_Neu_Table");
-  if (!services_.Controll->OpenTable(kLongTextLines, *lines)) return false;
-  if (!services_.Controll->OpenTable(kLongTextRich, *rich)) {
+  if (!services_.Controll->OpenTable(kTableLongText, *lines)) return false;
+  if (!services_.Controll->OpenTable(kTableLongTextRich, *rich)) {
     lines->Close();
     return false;
   }

@@ -22,9 +22,6 @@ using masterdata::SupplierPriceList;
 
 namespace {
 
-constexpr uint8_t kLipTable = 7;
-constexpr uint8_t kMatTable = 6;
-
 const QString kCaption = QStringLiteral("Lieferantenpreise");
 
 // A hint "short|long": the tool tip and the status tip.
@@ -159,8 +156,8 @@ TLief_Preis::TLief_Preis(TLiefPreisServices services, QWidget* parent)
   lip_->SetTableName("LIP_Table");
   mat_ = std::make_unique<TVAccess>("VA_MAT");
   mat_->SetTableName("MAT_Table");
-  opened_ = services_.Controll->OpenTable(kLipTable, *lip_);
-  opened_ = services_.Controll->OpenTable(kMatTable, *mat_) && opened_;
+  opened_ = services_.Controll->OpenTable(kTableSupplierPrice, *lip_);
+  opened_ = services_.Controll->OpenTable(kTableMaterial, *mat_) && opened_;
   masterdata::SupplierPriceQuestions& questions = *this;
   list_ = std::make_unique<SupplierPriceList>(*lip_, *mat_, services_.Firm, questions);
 

@@ -41,14 +41,6 @@ namespace material = masterdata::material;
 
 namespace {
 
-constexpr uint8_t kMaterialTable = 6;
-constexpr uint8_t kSupplierPriceTable = 7;
-constexpr uint8_t kStockTable = 8;
-constexpr uint8_t kLongTextLines = 10;
-constexpr uint8_t kLongTextRich = 11;
-constexpr uint8_t kDatanormTexts = 16;
-constexpr uint8_t kSearchTreeKeys = 32;
-constexpr uint8_t kSearchTreeNumbers = 33;
 constexpr int kSearchTreeField = 4;
 
 const QString kKind = QStringLiteral("M");
@@ -119,9 +111,9 @@ namespace masterdata::material_forms {
 
 TMaterialViews::TMaterialViews(TForm_Controll* controll)
     : opened(OpenCatalogueViews(controll,
-                                {{&mat, kMaterialTable, "MAT_Table"},
-                                 {&list, kMaterialTable, "MAT_Table"},
-                                 {&lip, kSupplierPriceTable, "LIP_Table"}},
+                                {{&mat, kTableMaterial, "MAT_Table"},
+                                 {&list, kTableMaterial, "MAT_Table"},
+                                 {&lip, kTableSupplierPrice, "LIP_Table"}},
                                 grp)) {}
 
 }  // namespace masterdata::material_forms
@@ -195,7 +187,7 @@ void TMaterialVerwaltung::BackToRoot() const {
 
 TVAccess* TMaterialVerwaltung::Stock() {
   if (lag_ || !services_.Controll) return lag_;
-  lag_ = Controller().OpenOnFirstUse(*services_.Controll, kStockTable, "LAG_Table");
+  lag_ = Controller().OpenOnFirstUse(*services_.Controll, kTableStock, "LAG_Table");
   if (!lag_) return nullptr;
   for (QWidget* w : stockFields_) {
     if (auto* text = qobject_cast<TWKStringEdit*>(w)) text->SetVAccess(lag_);
@@ -208,9 +200,9 @@ TVAccess* TMaterialVerwaltung::Stock() {
 bool TMaterialVerwaltung::OpenLongTextTables() {
   if (!services_.Controll) return false;
   masterdata::CatalogueController& c = Controller();
-  TVAccess* lines = c.OpenOnFirstUse(*services_.Controll, kLongTextLines, "LTX_Table");
-  TVAccess* rich = c.OpenOnFirstUse(*services_.Controll, kLongTextRich, "LTX_Neu_Table");
-  TVAccess* datanorm = c.OpenOnFirstUse(*services_.Controll, kDatanormTexts, "DTX_Table");
+  TVAccess* lines = c.OpenOnFirstUse(*services_.Controll, kTableLongText, "LTX_Table");
+  TVAccess* rich = c.OpenOnFirstUse(*services_.Controll, kTableLongTextRich, "LTX_Neu_Table");
+  TVAccess* datanorm = c.OpenOnFirstUse(*services_.Controll, kTableDatanormText, "DTX_Table");
   if (!lines || !rich || !datanorm) return false;
   longText_->_LTXAlt_Access = lines;
   longText_->_LTXNeu_Access = rich;
@@ -221,8 +213,8 @@ bool TMaterialVerwaltung::OpenLongTextTables() {
 bool TMaterialVerwaltung::OpenSearchTree() {
   if (!services_.Controll) return false;
   masterdata::CatalogueController& c = Controller();
-  TVAccess* keys = c.OpenOnFirstUse(*services_.Controll, kSearchTreeKeys, "SUBKey_Table");
-  TVAccess* numbers = c.OpenOnFirstUse(*services_.Controll, kSearchTreeNumbers, "SUBNr_Table");
+  TVAccess* keys = c.OpenOnFirstUse(*services_.Controll, kTableSearchKey, "SUBKey_Table");
+  TVAccess* numbers = c.OpenOnFirstUse(*services_.Controll, kTableSearchLink, "SUBNr_Table");
   if (!keys || !numbers) return false;
   List()->SetBTR_SUB_Key(keys);
   List()->SetBTR_SUB_Nr(numbers);

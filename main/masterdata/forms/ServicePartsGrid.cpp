@@ -57,9 +57,6 @@ const char* const kHeadings[kColumns] = {"Art", "Nr",   "Bezeichnung", "Menge", 
 
 constexpr int kRows = TWKLMA_RWK::kMaxItems;
 
-constexpr uint8_t kLeiTable = 9;
-constexpr uint8_t kLmaTable = 12;
-
 // The decimals a number column shows and takes; -1 for a text column.
 int Decimals(int column) {
   switch (column) {
@@ -322,7 +319,7 @@ class TServicePartsGrid::Impl {
 
   // A view of table number `table` opened through the window's service object; nullptr when it
   // cannot be opened.
-  TVAccess* Opened(std::unique_ptr<TVAccess>& view, uint8_t table, const char* tableName,
+  TVAccess* Opened(std::unique_ptr<TVAccess>& view, TableId table, const char* tableName,
                    const char* name) {
     if (view && view->Active()) return view.get();
     if (!s.Controll) return nullptr;
@@ -334,20 +331,20 @@ class TServicePartsGrid::Impl {
     return view.get();
   }
 
-  TVAccess* PartsView() { return Opened(lma, kLmaTable, "LMA_Table", "LMA_Stamm"); }
+  TVAccess* PartsView() { return Opened(lma, kTableServiceParts, "LMA_Table", "LMA_Stamm"); }
 
   TVAccess* CatalogueView(char kind) {
     switch (kind) {
       case 'M':
-        return Opened(mat, 6, "MAT_Table", "MAT_ST");
+        return Opened(mat, kTableMaterial, "MAT_Table", "MAT_ST");
       case 'S':
-        return Opened(lei, kLeiTable, "LEI_Table", "LEI_ST");
+        return Opened(lei, kTableService, "LEI_Table", "LEI_ST");
       case 'G':
-        return Opened(ger, 13, "GER_Table", "GER_ST");
+        return Opened(ger, kTableDevice, "GER_Table", "GER_ST");
       case 'F':
-        return Opened(frm, 15, "FRM_Table", "FRM_ST");
+        return Opened(frm, kTableOutsideService, "FRM_Table", "FRM_ST");
       case 'L':
-        return Opened(lha, 14, "LHA_Table", "LHA_ST");
+        return Opened(lha, kTableWageKind, "LHA_Table", "LHA_ST");
       default:
         return nullptr;
     }
@@ -761,8 +758,8 @@ void TServicePartsGrid::Aufloesen() {
   TVAccess leiKlk("LEI_KLK"), lmaK("LMA_K");
   leiKlk.SetTableName("LEI_Table");
   lmaK.SetTableName("LMA_Table");
-  if (!d.s.Controll->OpenTable(kLeiTable, leiKlk) || !leiKlk.Active()) return;
-  if (!d.s.Controll->OpenTable(kLmaTable, lmaK) || !lmaK.Active()) {
+  if (!d.s.Controll->OpenTable(kTableService, leiKlk) || !leiKlk.Active()) return;
+  if (!d.s.Controll->OpenTable(kTableServiceParts, lmaK) || !lmaK.Active()) {
     leiKlk.Close();
     return;
   }

@@ -12,9 +12,9 @@
 #include "DataModuleFixture.h"
 #include "GetFir_Para.h"
 #include "SchemaTables.h"
+#include "masterdata/core/AddressForms.h"
 #include "masterdata/core/AddressLinks.h"
 #include "masterdata/core/AddressRecord.h"
-#include "masterdata/core/AddressForms.h"
 
 // Readable texts in failures.
 inline void PrintTo(const QString& s, std::ostream* os) {
@@ -94,7 +94,7 @@ inline TAddressFormServices AddressFormsTest::Services() {
 inline uint32_t AddressFormsTest::AddAddress(const QString& konto, const QString& kz, int index,
                                              const QHash<QString, QString>& text) {
   auto table = Table("ADR_Table", "WR_ADL_1.DAT");
-  EXPECT_TRUE(dm_.OpenTable(92, *table));
+  EXPECT_TRUE(dm_.OpenTable(kTableAddress, *table));
   table->Append();
   table->FieldByName("Konto")->SetAsString(konto.toStdString());
   table->FieldByName("KZ")->SetAsString(kz.toStdString());
@@ -108,7 +108,7 @@ inline uint32_t AddressFormsTest::AddAddress(const QString& konto, const QString
 inline std::vector<StoredAddress> AddressFormsTest::Stored() {
   auto table = Table("ADR_Table", "WR_ADL_1.DAT");
   table->SetIndexName("Konto_KZ_Index");
-  EXPECT_TRUE(dm_.OpenTable(92, *table));
+  EXPECT_TRUE(dm_.OpenTable(kTableAddress, *table));
   std::vector<StoredAddress> stored;
   for (table->First(); !table->Eof(); table->Next()) {
     StoredAddress a;
@@ -127,7 +127,7 @@ inline std::vector<StoredAddress> AddressFormsTest::Stored() {
 inline void AddressFormsTest::AddCustomer(const QString& konto,
                                           const QHash<QString, QString>& text) {
   auto table = Table("DEB_Table", "WR_ADR_1.DAT");
-  EXPECT_TRUE(dm_.OpenTable(3, *table));
+  EXPECT_TRUE(dm_.OpenTable(kTableCustomer, *table));
   table->Append();
   table->FieldByName("KZ")->SetAsString("D");
   table->FieldByName("Konto")->SetAsString(konto.toStdString());

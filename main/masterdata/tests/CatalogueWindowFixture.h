@@ -97,7 +97,7 @@ class CatalogueWindowTest : public controll_test::DataFilesTest {
     s.FragmentSearch = [this](QWidget*) { return fragment_; };
   }
 
-  void OpenRecordFile(uint8_t table, const std::string& name) {
+  void OpenRecordFile(TableId table, const std::string& name) {
     file_ = View(name);
     ASSERT_TRUE(controll_.OpenTable(table, *file_)) << AllMessages().toStdString();
   }

@@ -43,7 +43,7 @@ struct ShotDataDir {
 
   using Fields = std::vector<std::pair<const char*, const char*>>;
   // One sample record into the table's file (its texts as typed); a refusal is said on stderr.
-  void Insert(uint8_t table, const char* layout, const Fields& fields) {
+  void Insert(TableId table, const char* layout, const Fields& fields) {
     TVAccess view;
     view.SetTableName(layout);
     controll.OpenTable(table, view);

@@ -48,12 +48,12 @@ class SupplierPricesTest : public controll_test::DataFilesTest {
  protected:
   void SetUp() override {
     DataFilesTest::SetUp();
-    lip_ = OpenView("LIP_Table", 7);
-    mat_ = OpenView("MAT_Table", 6);
-    file_ = OpenView("LIP_Table", 7);
+    lip_ = OpenView("LIP_Table", kTableSupplierPrice);
+    mat_ = OpenView("MAT_Table", kTableMaterial);
+    file_ = OpenView("LIP_Table", kTableSupplierPrice);
   }
 
-  std::unique_ptr<TVAccess> OpenView(const std::string& table, uint8_t number) {
+  std::unique_ptr<TVAccess> OpenView(const std::string& table, TableId number) {
     auto view = View(table);
     EXPECT_TRUE(controll_.OpenTable(number, *view)) << AllMessages().toStdString();
     return view;

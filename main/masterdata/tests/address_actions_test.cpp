@@ -234,7 +234,7 @@ TEST_F(AddressActionsFiles, PhoneDirectoryFieldsPerPage) {
 
 TEST_F(AddressActionsFiles, TurnoverDifferencesPerMonth) {
   auto customer = View("DEB_Table");
-  ASSERT_TRUE(controll_.OpenTable(3, *customer)) << AllMessages().toStdString();
+  ASSERT_TRUE(controll_.OpenTable(kTableCustomer, *customer)) << AllMessages().toStdString();
   customer->Clear();
   customer->SetFieldValue("UmsatzVjMo3", 50.0);  // previous year: first operand
   customer->SetFieldValue("Umsatzmo3", 100.0);

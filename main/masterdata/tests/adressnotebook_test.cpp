@@ -41,9 +41,6 @@ using masterdata::AddressButton;
 using masterdata::AddressFormState;
 using masterdata::AddressKind;
 
-constexpr uint8_t kCustomerTable = 3;
-constexpr uint8_t kJournalTable = 37;
-
 using Fields = std::vector<std::pair<std::string, std::string>>;
 
 class AdressNotebookTest : public masterdata_test::AddressFormsTest {
@@ -55,7 +52,7 @@ class AdressNotebookTest : public masterdata_test::AddressFormsTest {
     savedFirm_ = FirmSettings;
     FirmSettings.EuroKonv = true;
     file_ = View("DEB_Table");
-    ASSERT_TRUE(controll_.OpenTable(kCustomerTable, *file_)) << AllMessages().toStdString();
+    ASSERT_TRUE(controll_.OpenTable(kTableCustomer, *file_)) << AllMessages().toStdString();
     QDir().mkpath(Root() + QStringLiteral("Bilder"));
     QDir().mkpath(Root() + QStringLiteral("Notizen"));
     SetFirmPath(5, QStringLiteral("Notizen/"));
@@ -417,7 +414,7 @@ TEST_F(AdressNotebookTest, TheReconciliationFromTheMenuFollowsTheSecondAnswer) {
     Add('D', account, {{"Umsatz", "999,5"}, {"Umsatzmo3", "999,5"}});
   {
     auto journal = Table("JOU_TableNeu", "WR_JOU_1.DAT");
-    ASSERT_TRUE(dm_.OpenTable(kJournalTable, *journal));
+    ASSERT_TRUE(dm_.OpenTable(kTableJournal, *journal));
     for (const auto& [date, value] :
          {std::pair{DateNumber(year, 3, 10), 100.0}, std::pair{DateNumber(year - 1, 3, 2), 50.0}}) {
       journal->Append();
@@ -679,7 +676,7 @@ TEST_F(AdressNotebookTest, MoneyShownInEuroGoesBackInTheCurrencyOfTheData) {
   QTest::keyClicks(wage, QStringLiteral("30,00"));
   Press(AddressButton::Speichern);
   auto staff = View("PER_Table");
-  ASSERT_TRUE(controll_.OpenTable(5, *staff));
+  ASSERT_TRUE(controll_.OpenTable(kTableStaff, *staff));
   staff->SetFieldValue("KZ", std::string("P"));
   staff->SetFieldValue("Konto", std::string("1000"));
   staff->SetFieldValue("Extension", int64_t(0));

@@ -234,7 +234,7 @@ TEST_F(ADRRechnungTest, ARecordGoneSinceSelectingIsNotLoaded) {
   dialog->SelectRow(0);
   {
     auto table = Table("ADR_Table", "WR_ADL_1.DAT");
-    ASSERT_TRUE(dm_.OpenTable(92, *table));
+    ASSERT_TRUE(dm_.OpenTable(kTableAddress, *table));
     table->First();
     table->Delete();
   }

@@ -72,7 +72,7 @@ class CatalogueWindowTest : public controll_test::DataFilesTest {
 
   std::unique_ptr<TVAccess> Open() {
     auto view = View("GER_Table");
-    EXPECT_TRUE(controll_.OpenTable(13, *view)) << AllMessages().toStdString();
+    EXPECT_TRUE(controll_.OpenTable(kTableDevice, *view)) << AllMessages().toStdString();
     return view;
   }
 

@@ -113,18 +113,19 @@ const QStringList kByEan = {"Berta", "Dora", "Anton", "Frieda", "Caesar", "Emil"
 // Where each catalogue keeps the sample's texts.
 struct CatalogueFile {
   TCatalogueList list;
-  uint8_t table;
+  TableId table;
   const char* dictionary;
   const char* number;
   const char* key;
   const char* name;
 };
 const CatalogueFile kFiles[] = {
-    {TCatalogueList::Materials, 6, "MAT_Table", "M_Konto", "Key", "Bezeichn"},
-    {TCatalogueList::Services, 9, "LEI_Table", "L_Konto", "Key", "Bezeichn"},
-    {TCatalogueList::Devices, 13, "GER_Table", "G_KONTO", "KEY", "BEZEICHN"},
-    {TCatalogueList::OutsideServices, 15, "FRM_Table", "F_KONTO", "KEY", "BEZEICHN"},
-    {TCatalogueList::WageKinds, 14, "LHA_Table", "Konto", "Key", "Bezeichn"},
+    {TCatalogueList::Materials, kTableMaterial, "MAT_Table", "M_Konto", "Key", "Bezeichn"},
+    {TCatalogueList::Services, kTableService, "LEI_Table", "L_Konto", "Key", "Bezeichn"},
+    {TCatalogueList::Devices, kTableDevice, "GER_Table", "G_KONTO", "KEY", "BEZEICHN"},
+    {TCatalogueList::OutsideServices, kTableOutsideService, "FRM_Table", "F_KONTO", "KEY",
+     "BEZEICHN"},
+    {TCatalogueList::WageKinds, kTableWageKind, "LHA_Table", "Konto", "Key", "Bezeichn"},
 };
 // The groups: numbers 10, 20, 30, A1.
 const std::pair<const char*, const char*> kGroups[] = {
@@ -162,7 +163,7 @@ class CatalogueListTest : public controll_test::DataFilesTest {
         ASSERT_EQ(view->Insert(), 0) << file.dictionary << " " << s.number;
       }
     }
-    auto groups = Open(56, "GRP_Table");
+    auto groups = Open(kTableCalcGroup, "GRP_Table");
     for (const auto& [konto, name] : kGroups) {
       groups->Clear();
       groups->SetFieldValue("Konto", std::string(konto));
@@ -177,7 +178,7 @@ class CatalogueListTest : public controll_test::DataFilesTest {
     DataFilesTest::TearDown();
   }
 
-  std::unique_ptr<TVAccess> Open(uint8_t catalogue, const char* table) {
+  std::unique_ptr<TVAccess> Open(TableId catalogue, const char* table) {
     auto view = View(table);
     EXPECT_TRUE(controll_.OpenTable(catalogue, *view)) << AllMessages().toStdString();
     return view;

@@ -35,7 +35,7 @@ class AssignedFilesTest : public AddressFormsTest {
   std::unique_ptr<TBTRVTable> Open() {
     auto table = Table("BAZ_Table", "WR_BAZ_1.DAT");
     table->SetIndexName("KZ_Konto_lfdNr");
-    EXPECT_TRUE(dm_.OpenTable(64, *table)) << AllMessages().toStdString();
+    EXPECT_TRUE(dm_.OpenTable(kTableAttachment, *table)) << AllMessages().toStdString();
     return table;
   }
   void Add(const std::vector<Entry>& entries) {
@@ -318,7 +318,7 @@ TEST_F(DocZuOrdTest, DroppedPathsAreNumberedOnAfterTheOwnersLastEntry) {
 TEST_F(DocZuOrdTest, HeadShowsTheProjectOfTheCurrentEntry) {
   {
     auto projects = Table("FKT_Table", "WR_FKT_1.DAT");
-    ASSERT_TRUE(dm_.OpenTable(17, *projects));
+    ASSERT_TRUE(dm_.OpenTable(kTableProject, *projects));
     projects->Append();
     projects->FieldByName("KENNZ")->SetAsString("A");
     projects->FieldByName("KEY")->SetAsString(TControllKeys::LeftJustify("4711", 10).toStdString());
@@ -350,7 +350,7 @@ TEST_F(DocZuOrdTest, HeadShowsTheProjectOfTheCurrentEntry) {
 TEST_F(DocZuOrdTest, ProjektAssignsTheChosenProjectAskingWhenItIsAnotherCustomers) {
   {
     auto projects = Table("FKT_Table", "WR_FKT_1.DAT");
-    ASSERT_TRUE(dm_.OpenTable(17, *projects));
+    ASSERT_TRUE(dm_.OpenTable(kTableProject, *projects));
     for (const auto& [key, konto, site] :
          std::vector<std::tuple<const char*, const char*, const char*>>{
              {"4711", "10001", "Neubau Halle 3"}, {"4712", "20002", "Altbau"}}) {

@@ -47,7 +47,7 @@ class FirmWindowTest : public controll_test::DataFilesTest {
     for (size_t i = 0; i < 3; ++i) {
       files_[i] = View(tables[i]);
       // The first open writes the default firm file.
-      ASSERT_TRUE(controll_.OpenTable(0, *files_[i])) << AllMessages().toStdString();
+      ASSERT_TRUE(controll_.OpenTable(kTableFirm, *files_[i])) << AllMessages().toStdString();
     }
     settings_.EuroKurs = 1.95583;
     TControllEnvironment environment = controll_.Environment();

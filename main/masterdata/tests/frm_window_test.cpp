@@ -39,7 +39,7 @@ class FrmWindowTest
 
   void SetUp() override {
     DataFilesTest::SetUp();
-    ASSERT_NO_FATAL_FAILURE(OpenRecordFile(15, "FRM_Table"));
+    ASSERT_NO_FATAL_FAILURE(OpenRecordFile(kTableOutsideService, "FRM_Table"));
     firm_.EuroKonv = true;
     firm_.UnitNames = {QStringLiteral("Std"), QStringLiteral("m²"), QStringLiteral("psch")};
     Add("F-1", {{"KEY", "ANSTRICH"}, {"BEZEICHN", "Malerarbeiten"}, {"EINHEIT", "m²"}});

@@ -48,7 +48,7 @@ class GerWindowTest
 
   void SetUp() override {
     DataFilesTest::SetUp();
-    ASSERT_NO_FATAL_FAILURE(OpenRecordFile(13, "GER_Table"));
+    ASSERT_NO_FATAL_FAILURE(OpenRecordFile(kTableDevice, "GER_Table"));
     Add("G-1", kExcavator);
     Add("G-2", {{"KEY", "RUETTLER"}, {"BEZEICHN", "Rüttelplatte"}});
     fuel_.diesel = 1.19;

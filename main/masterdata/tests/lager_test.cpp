@@ -31,9 +31,6 @@ using masterdata::TStockMode;
 using masterdata::TStockMovement;
 using masterdata::TStockSave;
 
-constexpr uint8_t kLagTable = 8;
-constexpr uint8_t kLliTable = 55;
-
 TEST(MovingAverageTest, FollowsTheTotalBeforeTheReceipt) {
   struct Case {
     const char* name;
@@ -69,9 +66,9 @@ class StockTest : public controll_test::DataFilesTest {
  protected:
   void SetUp() override {
     DataFilesTest::SetUp();
-    lag_ = OpenView("LAG_Table", kLagTable);
-    lli_ = OpenView("LLI_Table", kLliTable);
-    other_ = OpenView("LAG_Table", kLagTable);
+    lag_ = OpenView("LAG_Table", kTableStock);
+    lli_ = OpenView("LLI_Table", kTableStockLocation);
+    other_ = OpenView("LAG_Table", kTableStock);
     module_.SetLagerAccess(lag_.get());
     module_.SetListeAccess(lli_.get());
     input_.articleNo = QStringLiteral("M100");
@@ -83,7 +80,7 @@ class StockTest : public controll_test::DataFilesTest {
     input_.lastPurchasePrice = 3.5;
   }
 
-  std::unique_ptr<TVAccess> OpenView(const char* table, uint8_t number) {
+  std::unique_ptr<TVAccess> OpenView(const char* table, TableId number) {
     auto view = View(table);
     EXPECT_TRUE(controll_.OpenTable(number, *view)) << AllMessages().toStdString();
     return view;

@@ -48,17 +48,17 @@ class LeiWindowTest
 
   void SetUp() override {
     DataFilesTest::SetUp();
-    ASSERT_NO_FATAL_FAILURE(OpenRecordFile(9, "LEI_Table"));
-    lma_ = Open(12, "LMA_Table");
-    ltx_ = Open(10, "LTX_Table");
-    lxn_ = Open(11, "LTX_Neu_Table");
+    ASSERT_NO_FATAL_FAILURE(OpenRecordFile(kTableService, "LEI_Table"));
+    lma_ = Open(kTableServiceParts, "LMA_Table");
+    ltx_ = Open(kTableLongText, "LTX_Table");
+    lxn_ = Open(kTableLongTextRich, "LTX_Neu_Table");
     AddService("100", "MAUER", "Mauerwerk", {{"Einheit", "m2"}, {"Netto1", "20"}});
     AddParts("100", {Part("M", "M-1", 2, 5), Part("F", "F-1", 1, 7), Part("L", "L-1", 30, 60)});
     SaveText("100", {QStringLiteral("Langtext der Mauer")});
     AddService("200", "PUTZ", "Putz", {{"Einheit", "%"}, {"Netto10", "1,5"}});
   }
 
-  std::unique_ptr<TVAccess> Open(uint8_t table, const std::string& name) {
+  std::unique_ptr<TVAccess> Open(TableId table, const std::string& name) {
     auto view = View(name);
     EXPECT_TRUE(controll_.OpenTable(table, *view)) << AllMessages().toStdString();
     return view;

@@ -28,8 +28,6 @@ using masterdata_test::HintCatcher;
 using Button = TLHA_Notebook::Button;
 using State = TLHA_Notebook::State;
 
-constexpr uint8_t kLhaTable = 14;
-
 struct WageKind {
   const char* number;
   const char* key;
@@ -45,7 +43,7 @@ class LhaWindowTest : public controll_test::DataFilesTest {
   void SetUp() override {
     DataFilesTest::SetUp();
     lha_ = View("LHA_Table");
-    ASSERT_TRUE(controll_.OpenTable(kLhaTable, *lha_)) << AllMessages().toStdString();
+    ASSERT_TRUE(controll_.OpenTable(kTableWageKind, *lha_)) << AllMessages().toStdString();
   }
 
   void TearDown() override {

@@ -60,9 +60,9 @@ class MaterialWindowTest
     savedFolder_ = QDir::currentPath();
     QDir().mkpath(Root() + QStringLiteral("Bilder"));
     QDir().mkpath(Root() + QStringLiteral("Notizen"));
-    ASSERT_NO_FATAL_FAILURE(OpenRecordFile(6, "MAT_Table"));
-    lag_ = Open(8, "LAG_Table");
-    lip_ = Open(7, "LIP_Table");
+    ASSERT_NO_FATAL_FAILURE(OpenRecordFile(kTableMaterial, "MAT_Table"));
+    lag_ = Open(kTableStock, "LAG_Table");
+    lip_ = Open(kTableSupplierPrice, "LIP_Table");
     firm_.EuroKonv = true;
     firm_.UseSupplierPrices = true;
     firm_.mitCU = true;
@@ -91,7 +91,7 @@ class MaterialWindowTest
     CatalogueWindowTest::TearDown();
   }
 
-  std::unique_ptr<TVAccess> Open(uint8_t table, const std::string& name) {
+  std::unique_ptr<TVAccess> Open(TableId table, const std::string& name) {
     auto view = View(name);
     EXPECT_TRUE(controll_.OpenTable(table, *view)) << AllMessages().toStdString();
     return view;
@@ -675,7 +675,7 @@ TEST_F(MaterialWindowTest, ReadOnlyRightsLeaveOnlyLooking) {
 }
 
 TEST_F(MaterialWindowTest, TheNoteAndTheLongTextBelongToTheArticle) {
-  auto ltx = Open(10, "LTX_Table");
+  auto ltx = Open(kTableLongText, "LTX_Table");
   ltx->Clear();
   ltx->SetFieldValue("kennung", std::string("M"));
   ltx->SetFieldValue("Pos_konto", std::string("A-1"));

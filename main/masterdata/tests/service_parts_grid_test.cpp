@@ -40,8 +40,8 @@ class ServicePartsGridTest : public controll_test::DataFilesTest {
  protected:
   void SetUp() override {
     DataFilesTest::SetUp();
-    service_ = Open(9, "LEI_Table");
-    parts_ = Open(12, "LMA_Table");
+    service_ = Open(kTableService, "LEI_Table");
+    parts_ = Open(kTableServiceParts, "LMA_Table");
     masterdata::TWKLMA_RWKServices s;
     // No overheads: a wage kind's rate is its own.
     s.FirmValues = [] { return masterdata::TWKLMAFirmValues{}; };
@@ -54,7 +54,7 @@ class ServicePartsGridTest : public controll_test::DataFilesTest {
     DataFilesTest::TearDown();
   }
 
-  std::unique_ptr<TVAccess> Open(uint8_t table, const std::string& name) {
+  std::unique_ptr<TVAccess> Open(TableId table, const std::string& name) {
     auto view = View(name);
     EXPECT_TRUE(controll_.OpenTable(table, *view)) << AllMessages().toStdString();
     return view;
@@ -485,8 +485,8 @@ TEST_F(ServicePartsGridTest, AMovedRowIsSavedInItsNewPlace) {
 
 TEST_F(ServicePartsGridTest, AssigningFillsTheActiveRowFromTheCatalogue) {
   AddService("12");
-  auto lha = Open(14, "LHA_Table");
-  auto mat = Open(6, "MAT_Table");
+  auto lha = Open(kTableWageKind, "LHA_Table");
+  auto mat = Open(kTableMaterial, "MAT_Table");
   const uint32_t wage = Add(*lha, {{"Konto", std::string("L7")},
                                    {"Bezeichn", std::string("Geselle")},
                                    {"Gesamt", 42.0},

@@ -29,7 +29,7 @@ void Fill(ShotDataDir& shot, int record, const char* layout,
           const std::vector<std::pair<const char*, const char*>>& fields) {
   TVAccess view;
   view.SetTableName(layout);
-  shot.controll.OpenTable(0, view);
+  shot.controll.OpenTable(kTableFirm, view);
   view.SetFieldValue("FirNr", TFieldValue(int64_t(record)));
   if (view.GetEqual() != 0) return;
   for (const auto& [field, text] : fields) view.SetFieldValue(field, std::string(text));

@@ -20,7 +20,7 @@
 namespace {
 
 void SampleData(ShotDataDir& shot) {
-  shot.Insert(15, "FRM_Table",
+  shot.Insert(kTableOutsideService, "FRM_Table",
               {{"F_KONTO", "FR-1020"},
                {"KEY", "GERUESTBAU"},
                {"BEZEICHN", "Fassadengerüst stellen und abbauen"},
@@ -37,19 +37,19 @@ void SampleData(ShotDataDir& shot) {
                {"PREIS", "12,40"},
                {"MWST", "1"},
                {"ERLOESKTO", "8410"}});
-  shot.Insert(15, "FRM_Table",
+  shot.Insert(kTableOutsideService, "FRM_Table",
               {{"F_KONTO", "FR-1030"},
                {"KEY", "KRANARBEIT"},
                {"BEZEICHN", "Autokran mit Bediener"},
                {"EINHEIT", "Std"},
                {"PREIS", "145"}});
-  shot.Insert(15, "FRM_Table",
+  shot.Insert(kTableOutsideService, "FRM_Table",
               {{"F_KONTO", "FR-2000"},
                {"KEY", "ENTSORGUNG"},
                {"BEZEICHN", "Bauschutt entsorgen"},
                {"EINHEIT", "t"},
                {"PREIS", "68,50"}});
-  shot.Insert(56, "GRP_Table", {{"Konto", "GERUEST"}});
+  shot.Insert(kTableCalcGroup, "GRP_Table", {{"Konto", "GERUEST"}});
 }
 
 }  // namespace

@@ -21,7 +21,7 @@
 namespace {
 
 void SampleData(ShotDataDir& shot) {
-  shot.Insert(13, "GER_Table",
+  shot.Insert(kTableDevice, "GER_Table",
               {{"G_KONTO", "B-018"},
                {"KEY", "MINIBAGGER"},
                {"BEZEICHN", "Minibagger 1,8 t"},
@@ -51,14 +51,14 @@ void SampleData(ShotDataDir& shot) {
                {"ZNEUWERT", "2400"},
                {"ZABSCHR", "1,5"},
                {"ZREP", "1"}});
-  shot.Insert(13, "GER_Table",
+  shot.Insert(kTableDevice, "GER_Table",
               {{"G_KONTO", "R-004"},
                {"KEY", "RUETTELPLATTE"},
                {"BEZEICHN", "Rüttelplatte 90 kg"},
                {"TREIBSTART", "Benzin"}});
-  shot.Insert(13, "GER_Table",
+  shot.Insert(kTableDevice, "GER_Table",
               {{"G_KONTO", "S-101"}, {"KEY", "STEMMHAMMER"}, {"BEZEICHN", "Stemmhammer 10 kg"}});
-  shot.Insert(56, "GRP_Table", {{"Konto", "ERDBAU"}});
+  shot.Insert(kTableCalcGroup, "GRP_Table", {{"Konto", "ERDBAU"}});
 }
 
 }  // namespace

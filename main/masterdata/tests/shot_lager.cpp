@@ -61,7 +61,7 @@ int main(int argc, char** argv) {
   {
     TVAccess lli;
     lli.SetTableName("LLI_Table");
-    controll.OpenTable(55, lli);
+    controll.OpenTable(kTableStockLocation, lli);
     for (const Location& l : kLocations) {
       lli.Clear();
       lli.SetFieldValue("Konto", std::string(l.number));
@@ -72,7 +72,7 @@ int main(int argc, char** argv) {
     }
     TVAccess lag;
     lag.SetTableName("LAG_Table");
-    controll.OpenTable(8, lag);
+    controll.OpenTable(kTableStock, lag);
     for (const Stock& s : kStock) {
       lag.Clear();
       lag.SetFieldValue("LAGERNR", std::string(s.number));

@@ -40,7 +40,7 @@ masterdata::PartEntry Part(const char* kind, const char* number, const char* tex
 
 void SampleData(ShotDataDir& shot) {
   TForm_Controll& controll = shot.controll;
-  shot.Insert(9, "LEI_Table",
+  shot.Insert(kTableService, "LEI_Table",
               {{"L_Konto", "MW-240"},
                {"Key", "MAUERWERK"},
                {"Bezeichn", "Mauerwerk KS 24 cm"},
@@ -62,10 +62,10 @@ void SampleData(ShotDataDir& shot) {
                {"Festpr2", "126,63"}});
   TVAccess lei;
   lei.SetTableName("LEI_Table");
-  controll.OpenTable(9, lei);
+  controll.OpenTable(kTableService, lei);
   TVAccess lma;
   lma.SetTableName("LMA_Table");
-  controll.OpenTable(12, lma);
+  controll.OpenTable(kTableServiceParts, lma);
   masterdata::TWKLMA_RWK engine;
   engine.Items()[0] = Part("M", "KS-240", "KS-Stein 24 cm", 8, {0, 3.9, 0, 0, 0}, "Stück");
   engine.Items()[1] = Part("M", "DBM-25", "Dünnbettmörtel 25 kg", 0.2, {0, 16, 0, 0, 0}, "Sack");
@@ -80,8 +80,8 @@ void SampleData(ShotDataDir& shot) {
   TVAccess ltx, lxn;
   ltx.SetTableName("LTX_Table");
   lxn.SetTableName("LTX_Neu_Table");
-  controll.OpenTable(10, ltx);
-  controll.OpenTable(11, lxn);
+  controll.OpenTable(kTableLongText, ltx);
+  controll.OpenTable(kTableLongTextRich, lxn);
   TLTX_Edit editor;
   editor.SetValue({QStringLiteral("Mauerwerk aus Kalksandstein, 24 cm dick, im Dünnbettverfahren"),
                    QStringLiteral("einschließlich aller Nebenarbeiten.")});

@@ -49,7 +49,7 @@ int main(int argc, char** argv) {
   {
     TVAccess lha;
     lha.SetTableName("LHA_Table");
-    controll.OpenTable(14, lha);
+    controll.OpenTable(kTableWageKind, lha);
     for (const WageKind& w : kWageKinds) {
       lha.Clear();
       lha.SetFieldValue("Firma", int64_t(1));

@@ -65,7 +65,7 @@ int main(int argc, char** argv) {
   {
     TVAccess lip("VA_LIP");
     lip.SetTableName("LIP_Table");
-    controll.OpenTable(7, lip);
+    controll.OpenTable(kTableSupplierPrice, lip);
     const Sample article[] = {
         {"4711", "70001", "KR15-1", "Sanitär-Großhandel Süd", "Kupferrohr 15 x 1 mm", 12.40, 38, 3,
          "SAN", "R12", "14.01.2026"},

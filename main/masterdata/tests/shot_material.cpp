@@ -31,7 +31,7 @@
 namespace {
 
 void SampleData(ShotDataDir& shot, const QString& root) {
-  shot.Insert(6, "MAT_Table",
+  shot.Insert(kTableMaterial, "MAT_Table",
               {{"M_Konto", "NYM-315"},
                {"Key", "KABEL NYM"},
                {"Bezeichn", "Mantelleitung NYM-J 3x1,5 mm²"},
@@ -86,7 +86,7 @@ void SampleData(ShotDataDir& shot, const QString& root) {
                {"UmsatzVJ2", "1210"},
                {"UmsatzVJ3", "0"},
                {"UmsatzVJ4", "860"}});
-  shot.Insert(6, "MAT_Table",
+  shot.Insert(kTableMaterial, "MAT_Table",
               {{"M_Konto", "AD-100"},
                {"Key", "ABZWEIGDOSE"},
                {"Bezeichn", "Abzweigdose Aufputz 100 x 100"},
@@ -98,7 +98,7 @@ void SampleData(ShotDataDir& shot, const QString& root) {
     const std::string key = (TForm_Controll::LeftJustify(QLatin1String(place), 10) +
                              TForm_Controll::LeftJustify(QStringLiteral("NYM-315"), 15))
                                 .toStdString();
-    shot.Insert(8, "LAG_Table",
+    shot.Insert(kTableStock, "LAG_Table",
                 {{"LAGERNR", place},
                  {"L_KONTO", "NYM-315"},
                  {"LAGERKEY", key.c_str()},
@@ -192,7 +192,7 @@ int main(int argc, char** argv) {
     // Another workstation holds the article.
     TVAccess other;
     other.SetTableName("MAT_Table");
-    controll.OpenTable(6, other);
+    controll.OpenTable(kTableMaterial, other);
     other.SetFieldValue("M_Konto", std::string("AD-100"));
     other.GetEqual(btrieve::op::kBiasSingleNoWait);
     shoot(

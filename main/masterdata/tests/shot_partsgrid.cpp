@@ -34,14 +34,14 @@ int main(int argc, char** argv) {
   ShotDataDir& shot = program.data;
   TForm_Controll& controll = shot.controll;
 
-  shot.Insert(9, "LEI_Table", {{"L_Konto", "100"}, {"Key", "HEIZKOERPER"}});
+  shot.Insert(kTableService, "LEI_Table", {{"L_Konto", "100"}, {"Key", "HEIZKOERPER"}});
   TVAccess lei("LEI_Stamm");
   lei.SetTableName("LEI_Table");
-  controll.OpenTable(9, lei);
+  controll.OpenTable(kTableService, lei);
   {
     TVAccess lma("LMA");
     lma.SetTableName("LMA_Table");
-    controll.OpenTable(12, lma);
+    controll.OpenTable(kTableServiceParts, lma);
     const Sample parts[] = {
         {"M", "4711", "Kupferrohr 15 x 1 mm", 4.5, 1.2, 8.93, 0, 0, 0},
         {"M", "4720", "Pressfitting Bogen 90° 15 mm", 6, 0.6, 2.15, 0, 0, 0},

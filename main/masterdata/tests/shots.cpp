@@ -117,7 +117,7 @@ void AddressWindowShots(TForm_Controll& controll, const TAddressFormServices& fo
         {"Krank2", "2"},
         {"PBildDatei", "wagner.jpg"}}},
   };
-  const uint8_t tables[] = {3, 4, 5};
+  const TableId tables[] = {kTableCustomer, kTableSupplier, kTableStaff};
   for (const AddressSample& a : samples) {
     const char kind = a.kz[0];
     TVAccess view;
@@ -186,7 +186,7 @@ void AddressWindowShots(TForm_Controll& controll, const TAddressFormServices& fo
     // Another workstation holds customer 10002.
     TVAccess other;
     other.SetTableName("DEB_Table");
-    controll.OpenTable(3, other);
+    controll.OpenTable(kTableCustomer, other);
     other.SetFieldValue("KZ", std::string("D"));
     other.SetFieldValue("Konto", std::string("10002"));
     other.SetFieldValue("Extension", int64_t(0));
@@ -269,7 +269,7 @@ int main(int argc, char** argv) {
     TBTRVTable table;
     services.DefineTable("ADR_Table", table);
     table.SetTableName("WR_ADL_1.DAT");
-    dm.OpenTable(92, table);
+    dm.OpenTable(kTableAddress, table);
     for (const Sample& s : samples) {
       table.Append();
       table.FieldByName("Konto")->SetAsString(s.konto);

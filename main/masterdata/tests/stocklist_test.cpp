@@ -25,9 +25,6 @@ using masterdata::TDataModuleLager;
 using masterdata::TLagerEntry;
 using masterdata::TLocationSave;
 
-constexpr uint8_t kLagTable = 8;
-constexpr uint8_t kLliTable = 55;
-
 struct Stock {
   const char* number;
   const char* article;
@@ -41,8 +38,8 @@ class StockListTest : public controll_test::DataFilesTest {
     DataFilesTest::SetUp();
     lag_ = View("LAG_Table");
     lli_ = View("LLI_Table");
-    ASSERT_TRUE(controll_.OpenTable(kLagTable, *lag_)) << AllMessages().toStdString();
-    ASSERT_TRUE(controll_.OpenTable(kLliTable, *lli_)) << AllMessages().toStdString();
+    ASSERT_TRUE(controll_.OpenTable(kTableStock, *lag_)) << AllMessages().toStdString();
+    ASSERT_TRUE(controll_.OpenTable(kTableStockLocation, *lli_)) << AllMessages().toStdString();
     module_.SetLagerAccess(lag_.get());
     module_.SetListeAccess(lli_.get());
   }

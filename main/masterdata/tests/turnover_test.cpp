@@ -21,8 +21,6 @@ using masterdata::TurnoverRun;
 // A record another workstation holds is waited for this long.
 const bool kLockWait = setenv("WERKORA_LOCK_WAIT_MS", "2000", 0) == 0;
 
-constexpr uint8_t kCustomerTable = 3;
-constexpr uint8_t kJournalTable = 37;
 const QDate kToday(2026, 6, 15);
 constexpr double kOld = 999.5;  // the turnover the customers carry before the run
 
@@ -35,9 +33,9 @@ class TurnoverTest : public datamodule_test::DataModuleTest {
   void SetUp() override {
     DataModuleTest::SetUp();
     customers_ = View("DEB_Table");
-    ASSERT_TRUE(controll_.OpenTable(kCustomerTable, *customers_)) << AllMessages().toStdString();
+    ASSERT_TRUE(controll_.OpenTable(kTableCustomer, *customers_)) << AllMessages().toStdString();
     journal_ = Table("JOU_TableNeu", "WR_JOU_1.DAT");
-    ASSERT_TRUE(dm_.OpenTable(kJournalTable, *journal_)) << AllMessages().toStdString();
+    ASSERT_TRUE(dm_.OpenTable(kTableJournal, *journal_)) << AllMessages().toStdString();
     // "1000" is a prefix of "10001" and "1000*" would match both as a pattern.
     for (const char* account : {"1000", "1000*", "10001", "10002", "10003"})
       AddAddress("D", account);
@@ -79,7 +77,7 @@ class TurnoverTest : public datamodule_test::DataModuleTest {
   // The turnover of the address: the twelve months, then the total; this year or the previous.
   std::vector<double> Turnover(const char* kz, const std::string& account, bool previous) {
     auto view = View("DEB_Table");
-    EXPECT_TRUE(controll_.OpenTable(kCustomerTable, *view));
+    EXPECT_TRUE(controll_.OpenTable(kTableCustomer, *view));
     view->SetFieldValue("KZ", std::string(kz));
     view->SetFieldValue("Konto", account);
     view->SetFieldValue("Extension", int64_t(0));
@@ -199,14 +197,14 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(TurnoverTest, CustomersThatCouldNotBeWrittenAreNamed) {
   ASSERT_TRUE(kLockWait);
   auto holder = View("DEB_Table");
-  ASSERT_TRUE(controll_.OpenTable(kCustomerTable, *holder));
+  ASSERT_TRUE(controll_.OpenTable(kTableCustomer, *holder));
   holder->SetFieldValue("KZ", std::string("D"));
   holder->SetFieldValue("Konto", std::string("10003"));
   holder->SetFieldValue("Extension", int64_t(0));
   ASSERT_EQ(holder->GetEqual(btrieve::op::kBiasSingleNoWait), 0);
 
   auto entryHolder = View("JOU_TableNeu");
-  ASSERT_TRUE(controll_.OpenTable(kJournalTable, *entryHolder));
+  ASSERT_TRUE(controll_.OpenTable(kTableJournal, *entryHolder));
   entryHolder->SetIndexNumber(0);
   entryHolder->SetFieldValue("DebKonto", std::string("1000"));
   ASSERT_EQ(entryHolder->GetGreaterOrEqual(btrieve::op::kBiasSingleNoWait), 0);
@@ -236,7 +234,7 @@ TEST_F(TurnoverTest, EntriesStayMarkedWhenTheCustomerCannotBeWritten) {
   journal_->Open();
   ASSERT_TRUE(journal_->Active());
   auto holder = View("DEB_Table");
-  ASSERT_TRUE(controll_.OpenTable(kCustomerTable, *holder));
+  ASSERT_TRUE(controll_.OpenTable(kTableCustomer, *holder));
   holder->SetFieldValue("KZ", std::string("D"));
   holder->SetFieldValue("Konto", std::string("10001"));
   holder->SetFieldValue("Extension", int64_t(0));

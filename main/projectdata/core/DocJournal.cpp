@@ -14,7 +14,7 @@ int32_t DateTimeToBtrvDate(const QDate& date) {
   return int32_t(year) * 65536 + date.month() * 256 + date.day();
 }
 
-bool OpenCatalogueView(TForm_Controll& controll, uint8_t table, TVAccess& view) {
+bool OpenCatalogueView(TForm_Controll& controll, TableId table, TVAccess& view) {
   const TTableDef* def = TControllTables::TableDef(table);
   if (!def) return false;
   view.SetTableName(def->DdfTable);
@@ -23,7 +23,7 @@ bool OpenCatalogueView(TForm_Controll& controll, uint8_t table, TVAccess& view) 
 
 bool JournalHasOldLayout(TForm_Controll& controll) {
   TVAccess journal("JOU_Probe");
-  if (!OpenCatalogueView(controll, kJournalNewTable, journal)) return false;
+  if (!OpenCatalogueView(controll, kTableJournal, journal)) return false;
   journal.Clear();
   journal.SetIndexNumber(2);
   bool old = false;

@@ -119,8 +119,8 @@ struct ExplorerViews {
   TVAccess* addresses = nullptr;       // catalogue 92, ADR_Table
   TBTRVTable* terms = nullptr;         // file number 59, WR_ZBD
   TBTRVTable* awards = nullptr;        // file number 86, WR_FVK
-  // Opens the award heads the first time the tree is filled (TDM_Btrieve::OpenTable(86, ...));
-  // empty or false: the tree has no award nodes.
+  // Opens the award heads the first time the tree is filled
+  // (TDM_Btrieve::OpenTable(kTableAwardHead, ...)); empty or false: the tree has no award nodes.
   std::function<bool(TBTRVTable&)> openAwards;
 };
 

@@ -20,9 +20,6 @@ namespace st = btrieve::status;
 
 const QString kCaption = QStringLiteral("Dokumentendaten");
 const QString kNotice = QStringLiteral("HINWEIS");
-constexpr uint8_t kFirmTable = 0;
-constexpr uint8_t kCustomerTable = 3;
-constexpr uint8_t kProjectTable = 17;
 constexpr int kSubjectLines = 5;
 constexpr int kSubjectLineLength = 50;
 
@@ -226,9 +223,9 @@ HandOver::~HandOver() {
 }
 
 bool HandOver::Open() {
-  bool ok = d_->controll.OpenTable(kCustomerTable, d_->customers);
-  ok = d_->controll.OpenTable(kFirmTable, d_->firm) && ok;
-  ok = d_->controll.OpenTable(kProjectTable, d_->projectTest) && ok;
+  bool ok = d_->controll.OpenTable(kTableCustomer, d_->customers);
+  ok = d_->controll.OpenTable(kTableFirm, d_->firm) && ok;
+  ok = d_->controll.OpenTable(kTableProject, d_->projectTest) && ok;
   return ok;
 }
 

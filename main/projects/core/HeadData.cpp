@@ -25,11 +25,6 @@ namespace {
 namespace st = btrieve::status;
 
 const QString kCaption = QStringLiteral("Dokumentendaten");
-constexpr uint8_t kFirmTable = 0;
-constexpr uint8_t kCustomerTable = 3;
-constexpr uint8_t kProjectTable = 17;
-constexpr int kPaymentTermsFile = 59;
-constexpr uint8_t kExtendedTable = 92;
 constexpr int kLowestCustomer = 10000;
 constexpr int kHighestCustomer = 69999;
 
@@ -203,16 +198,16 @@ HeadData::~HeadData() {
 }
 
 bool HeadData::Open() {
-  bool ok = d_->controll.OpenTable(kProjectTable, d_->project);
-  ok = d_->controll.OpenTable(kProjectTable, d_->projectTest) && ok;
-  ok = d_->controll.OpenTable(kCustomerTable, d_->customers) && ok;
-  ok = d_->controll.OpenTable(kExtendedTable, d_->extended) && ok;
-  ok = d_->controll.OpenTable(kFirmTable, d_->firm) && ok;
+  bool ok = d_->controll.OpenTable(kTableProject, d_->project);
+  ok = d_->controll.OpenTable(kTableProject, d_->projectTest) && ok;
+  ok = d_->controll.OpenTable(kTableCustomer, d_->customers) && ok;
+  ok = d_->controll.OpenTable(kTableAddress, d_->extended) && ok;
+  ok = d_->controll.OpenTable(kTableFirm, d_->firm) && ok;
   if (!d_->terms.Active()) {
     if (d_->terms.FieldDefs().Count() == 0) d_->defineTable("ZBD_Table", d_->terms);
     d_->terms.SetTableName("WR_ZBD_1.DAT");
     d_->terms.SetIndexName("KommNr_TRNummer");
-    ok = d_->dataModule.OpenTable(kPaymentTermsFile, d_->terms) && ok;
+    ok = d_->dataModule.OpenTable(kTablePaymentTerms, d_->terms) && ok;
   }
   return ok;
 }

@@ -21,12 +21,7 @@ namespace st = btrieve::status;
 
 namespace {
 
-constexpr uint8_t kProjectTable = 17;
 constexpr int kProjectKey = 6;
-constexpr uint8_t kGaebTable = 63;
-constexpr uint8_t kTermsTable = 59;
-constexpr uint8_t kExtendedTable = 92;
-constexpr int kPaymentsFile = 61;
 
 constexpr int kRecentCount = 4;
 const QString kRecentSubKey = QStringLiteral("WRDOC\\Documents");
@@ -34,7 +29,7 @@ const QString kFreeRecent = QStringLiteral("...");
 
 // A table whose records of a project are found through a key that begins with the number.
 struct CompanionDef {
-  uint8_t table;
+  TableId table;
   const char* ddfTable;
   const char* stem;  // named in the log
   int key;
@@ -44,15 +39,15 @@ struct CompanionDef {
 // The order in which a project's records go; the text view shares the chain file with the
 // positions view and finds nothing left there, but a record written meanwhile goes with it.
 constexpr std::array<CompanionDef, 9> kCompanions{{
-    {20, "POS_Table", "LTP", 0, "KOMMNR"},
-    {26, "MAS_Table", "MAS", 0, "KOMMNR"},
-    {27, "MASP_Table", "MUF", 1, "KOMMNR"},
-    {28, "MASB_Table", "AUF", 0, "KOMMNR"},
-    {22, "PMA_Table", "PMA", 0, "KommNr"},
-    {23, "PTX_Table", "PTX", 0, "KommNr"},
-    {21, "POS_TXT_Table", "LTP", 0, "KOMMNR"},
-    {24, "PTX_Neu_Table", "PXN", 0, "KommNr"},
-    {57, "PAF_Table", "PAF", 0, "ProjektNr"},
+    {kTablePosition, "POS_Table", "LTP", 0, "KOMMNR"},
+    {kTableMeasurement, "MAS_Table", "MAS", 0, "KOMMNR"},
+    {kTableMeasurementResult, "MASP_Table", "MUF", 1, "KOMMNR"},
+    {kTableMeasurementHead, "MASB_Table", "AUF", 0, "KOMMNR"},
+    {kTablePositionParts, "PMA_Table", "PMA", 0, "KommNr"},
+    {kTablePositionText, "PTX_Table", "PTX", 0, "KommNr"},
+    {kTablePositionLines, "POS_TXT_Table", "LTP", 0, "KOMMNR"},
+    {kTablePositionTextRich, "PTX_Neu_Table", "PXN", 0, "KommNr"},
+    {kTablePriceEnquiry, "PAF_Table", "PAF", 0, "ProjektNr"},
 }};
 
 using fields::Trimmed;
@@ -191,7 +186,7 @@ bool ProjectDeletion::Impl::OpenPayments() {
     if (payments.FieldDefs().Count() == 0 && defineTable) defineTable("ZAD_Table", payments);
     payments.SetTableName("WR_ZAD_1.DAT");
     payments.SetIndexName("ZAD_Invoice");
-    return dataModule.OpenTable(kPaymentsFile, payments);
+    return dataModule.OpenTable(kTablePaymentReceived, payments);
   } catch (const std::exception& e) {
     Log(QStringLiteral("WR_ZAD: %1").arg(QString::fromStdString(e.what())));
     return false;
@@ -265,12 +260,12 @@ ProjectDeletion::~ProjectDeletion() {
 }
 
 bool ProjectDeletion::Open() {
-  bool ok = d_->controll.OpenTable(kProjectTable, d_->project);
+  bool ok = d_->controll.OpenTable(kTableProject, d_->project);
   for (size_t i = 0; i < kCompanions.size(); ++i)
     ok = d_->controll.OpenTable(kCompanions[i].table, d_->companions[i]) && ok;
-  ok = d_->controll.OpenTable(kGaebTable, d_->gaeb) && ok;
-  ok = d_->controll.OpenTable(kTermsTable, d_->terms) && ok;
-  ok = d_->controll.OpenTable(kExtendedTable, d_->extended) && ok;
+  ok = d_->controll.OpenTable(kTableGaeb, d_->gaeb) && ok;
+  ok = d_->controll.OpenTable(kTablePaymentTerms, d_->terms) && ok;
+  ok = d_->controll.OpenTable(kTableAddress, d_->extended) && ok;
   return ok;
 }
 

@@ -34,24 +34,24 @@ constexpr int16_t kInvalidPosition = 43;
 enum Table : size_t { FKT, POS, PTX, PXN, PMA, MAS, ZAHL, ZAD, POSTX, GAE, ZBD, kTableCount };
 
 struct TableDef {
-  uint8_t number;
+  TableId number;
   const char* ddf;
   const char* source;
   const char* target;
 };
 
 constexpr std::array<TableDef, kTableCount> kTables{{
-    {17, "FKT_Table", "FKT_R", "FKT__R"},
-    {20, "POS_Table", "POS_R", "POS__R"},
-    {23, "PTX_Table", "PTX_R", "PTX__R"},
-    {24, "PTX_Neu_Table", "PTXN_R", "PTXN__R"},
-    {22, "PMA_Table", "PMA_R", "PMA__R"},
-    {26, "MAS_Table", "MAS_R", "MAS__R"},
-    {25, "ZAHL_Table", "ZAHL_R", "ZAHL__R"},
-    {61, "ZAD_Table", "ZAD_R", "ZAD__R"},
-    {21, "POS_TXT_Table", "POSTX_R", "POSTX__R"},
-    {63, "GAE_Table", "GAE_R", "GAE__R"},
-    {59, "ZBD_Table", "ZBD_R", "ZBD__R"},
+    {kTableProject, "FKT_Table", "FKT_R", "FKT__R"},
+    {kTablePosition, "POS_Table", "POS_R", "POS__R"},
+    {kTablePositionText, "PTX_Table", "PTX_R", "PTX__R"},
+    {kTablePositionTextRich, "PTX_Neu_Table", "PTXN_R", "PTXN__R"},
+    {kTablePositionParts, "PMA_Table", "PMA_R", "PMA__R"},
+    {kTableMeasurement, "MAS_Table", "MAS_R", "MAS__R"},
+    {kTableInvoiceLine, "ZAHL_Table", "ZAHL_R", "ZAHL__R"},
+    {kTablePaymentReceived, "ZAD_Table", "ZAD_R", "ZAD__R"},
+    {kTablePositionLines, "POS_TXT_Table", "POSTX_R", "POSTX__R"},
+    {kTableGaeb, "GAE_Table", "GAE_R", "GAE__R"},
+    {kTablePaymentTerms, "ZBD_Table", "ZBD_R", "ZBD__R"},
 }};
 
 // The key fields of a position's companion records, the sequence number last.

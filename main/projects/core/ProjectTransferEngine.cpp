@@ -15,16 +15,16 @@ namespace {
 enum Catalogue : size_t { MAT, LHA, FRM, GER, LEI, kCatalogues };
 
 struct CatalogueDef {
-  uint8_t number;
+  TableId number;
   const char* name;
 };
 
 constexpr std::array<CatalogueDef, kCatalogues> kCatalogueDefs{{
-    {6, "K_Mat"},
-    {14, "K_Lha"},
-    {15, "K_Frm"},
-    {13, "K_Ger"},
-    {9, "K_Lei"},
+    {kTableMaterial, "K_Mat"},
+    {kTableWageKind, "K_Lha"},
+    {kTableOutsideService, "K_Frm"},
+    {kTableDevice, "K_Ger"},
+    {kTableService, "K_Lei"},
 }};
 
 using projects::fields::Trimmed;

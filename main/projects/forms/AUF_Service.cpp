@@ -31,13 +31,13 @@
 #include "DataDirFiles.h"
 #include "FormPosi.h"
 #include "GetFir_Para.h"
+#include "GridWindowParts.h"
 #include "Hinweis.h"
 #include "IniFile.h"
 #include "MessageService.h"
 #include "VAccess.h"
 #include "WinPath.h"
 #include "calc/core/KalkSettings.h"
-#include "GridWindowParts.h"
 #include "projectdata/core/FirmCounter.h"
 #include "projects/core/ProjectDeletion.h"
 #include "projects/core/ProjectTransferEngine.h"
@@ -49,8 +49,6 @@ namespace {
 using projects::TransferMode;
 using projects::TServiceListModel;
 
-constexpr int kProjectFile = 17;  // the data module's number of the project file
-constexpr uint8_t kFirmTable = 0;
 constexpr int kListPage = 0;
 constexpr int kSettingsPage = 1;
 
@@ -657,7 +655,7 @@ void TAUF_Service::closeEvent(QCloseEvent* event) {
 
 void TAUF_Service::ReadPaths() {
   const QString fallback =
-      services_.Controll ? services_.Controll->TableDirectory(kProjectFile) : QString();
+      services_.Controll ? services_.Controll->TableDirectory(kTableProject) : QString();
   for (size_t i = 0; i < paths_.size(); ++i) paths_[i] = fallback;
   if (services_.SettingsIniFile.isEmpty() || !QFileInfo::exists(services_.SettingsIniFile)) return;
   IniFile ini(services_.SettingsIniFile);
@@ -693,7 +691,7 @@ bool TAUF_Service::OpenProjectList() {
       if (list_->FieldDefs().Count() == 0) services_.DefineTable("FKT_Table", *list_);
       list_->SetTableName("WR_FKT_1.DAT");
       list_->SetConvertStrings(TConvertStrings::csConvertOEM);
-      ok = services_.DataModule->OpenTable(kProjectFile, *list_);
+      ok = services_.DataModule->OpenTable(kTableProject, *list_);
       if (ok) list_->SetIndexFieldNames("KEY");
     }
   } catch (const std::exception&) {
@@ -1022,7 +1020,7 @@ void TAUF_Service::DrawNewNumber() {
   if (!services_.Controll) return;
   TVAccess firm("VA_AUF_Service_FIR");
   firm.SetTableName("FIR_Table");
-  if (!services_.Controll->OpenTable(kFirmTable, firm)) return;
+  if (!services_.Controll->OpenTable(kTableFirm, firm)) return;
   const projects::FirmCounterDraw draw = projects::DrawFirmCounterShown(
       firm, QStringLiteral("ProjNr"), QString::fromLatin1(projects::kHeadDataEmptyBase), Messages(),
       kCaption);

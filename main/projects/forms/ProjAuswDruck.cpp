@@ -42,7 +42,7 @@ int32_t DayOf(const QDate& date) {
   return date.isValid() ? int32_t(kDayZero.daysTo(date)) : 0;
 }
 
-std::unique_ptr<TVAccess> OpenView(TForm_Controll& controll, uint8_t n, const char* name) {
+std::unique_ptr<TVAccess> OpenView(TForm_Controll& controll, TableId n, const char* name) {
   const TTableDef* def = TControllTables::TableDef(n);
   auto view = std::make_unique<TVAccess>(name);
   if (def) view->SetTableName(def->DdfTable);
@@ -113,10 +113,10 @@ TProjAuswDruck::TProjAuswDruck(TForm_Controll& controll, const calc::KalkSetting
   connect(anzeigen_, &QAbstractButton::clicked, this, &TProjAuswDruck::Anzeigen);
   connect(beenden_, &QAbstractButton::clicked, this, &QDialog::reject);
 
-  projects_ = OpenView(controll_, 17, "FKT_Druck");
-  positions_ = OpenView(controll_, 20, "POS_Druck");
-  positions2_ = OpenView(controll_, 20, "POS_Druck2");
-  lines_ = OpenView(controll_, 25, "ZAHL_Druck");
+  projects_ = OpenView(controll_, kTableProject, "FKT_Druck");
+  positions_ = OpenView(controll_, kTablePosition, "POS_Druck");
+  positions2_ = OpenView(controll_, kTablePosition, "POS_Druck2");
+  lines_ = OpenView(controll_, kTableInvoiceLine, "ZAHL_Druck");
   bookings_ = std::make_unique<TBTRVTable>();
   engine_ = std::make_unique<TPos_Kalk>(settings);
 

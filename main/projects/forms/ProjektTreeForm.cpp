@@ -44,14 +44,24 @@ enum ViewIndex {
 };
 
 struct ViewTable {
-  uint8_t table;
+  TableId table;
   const char* name;
 };
 
 constexpr ViewTable kViews[] = {
-    {17, "FKTP"},    {18, "LOSP"},       {19, "TITELP"}, {20, "POSP"}, {21, "TEXTPOSP"},
-    {23, "POSTXTP"}, {24, "POSTXTRTFP"}, {25, "ZAHLP"},  {3, "DEBP"},  {39, "DOCP"},
-    {6, "MATP"},     {22, "STKP"},       {46, "BKOP"},
+    {kTableProject, "FKTP"},
+    {kTableLot, "LOSP"},
+    {kTableTitle, "TITELP"},
+    {kTablePosition, "POSP"},
+    {kTablePositionLines, "TEXTPOSP"},
+    {kTablePositionText, "POSTXTP"},
+    {kTablePositionTextRich, "POSTXTRTFP"},
+    {kTableInvoiceLine, "ZAHLP"},
+    {kTableCustomer, "DEBP"},
+    {kTableCorrespondence, "DOCP"},
+    {kTableMaterial, "MATP"},
+    {kTablePositionParts, "STKP"},
+    {kTableOrderHead, "BKOP"},
 };
 
 struct TextModeButton {

@@ -42,7 +42,7 @@ const QString kCaptionMask = QStringLiteral("##,###,###.##");
 const QString kNoData = QStringLiteral(
     "Die Reporterstellung ist beendet.\r\nEs wurden keine Daten zur Anzeige gefunden.");
 
-std::unique_ptr<TVAccess> OpenView(TForm_Controll& controll, uint8_t n, const char* name) {
+std::unique_ptr<TVAccess> OpenView(TForm_Controll& controll, TableId n, const char* name) {
   const TTableDef* def = TControllTables::TableDef(n);
   auto view = std::make_unique<TVAccess>(name);
   if (def) view->SetTableName(def->DdfTable);
@@ -74,9 +74,9 @@ TProjektprint::TProjektprint(TForm_Controll& controll, const calc::KalkSettings&
   setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowCloseButtonHint);
 
-  projects_ = OpenView(controll_, 17, "FKT_PList");
-  customers_ = OpenView(controll_, 3, "DEB_PList");
-  positions_ = OpenView(controll_, 20, "POS_PList");
+  projects_ = OpenView(controll_, kTableProject, "FKT_PList");
+  customers_ = OpenView(controll_, kTableCustomer, "DEB_PList");
+  positions_ = OpenView(controll_, kTablePosition, "POS_PList");
   engine_ = std::make_unique<TPos_Kalk>(settings);
   projects::ProjectListViews views;
   views.projects = projects_.get();

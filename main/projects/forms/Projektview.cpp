@@ -21,9 +21,9 @@
 #include "Controll.h"
 #include "DM_Btrieve.h"
 #include "FormPosi.h"
+#include "GridWindowParts.h"
 #include "MessageService.h"
 #include "VAccess.h"
-#include "GridWindowParts.h"
 #include "projects/core/OverviewLists.h"
 #include "projects/core/ProjectTreeBuilder.h"
 #include "projects/forms/ProjectTreeView.h"
@@ -121,16 +121,16 @@ bool TProjektview::OpenViews() {
     std::unique_ptr<TVAccess>& view;
     const char* name;
     const char* table;
-    uint8_t number;
+    TableId number;
   };
   const ViewDef views[] = {
-      {fktp_, "FKTP", "FKT_Table", 17},
-      {posp_, "POSP", "POS_Table", 20},
-      {textposp_, "TEXTPOSP", "POS_TXT_Table", 21},
-      {zahlp_, "ZAHLP", "ZAHL_Table", 25},
-      {docp_, "DOCP", "DOC_Table", 39},
-      {bkop_, "BKOP", "BKO_Table", 46},
-      {scanView_, "FKTScan", "FKT_Table", 17},
+      {fktp_, "FKTP", "FKT_Table", kTableProject},
+      {posp_, "POSP", "POS_Table", kTablePosition},
+      {textposp_, "TEXTPOSP", "POS_TXT_Table", kTablePositionLines},
+      {zahlp_, "ZAHLP", "ZAHL_Table", kTableInvoiceLine},
+      {docp_, "DOCP", "DOC_Table", kTableCorrespondence},
+      {bkop_, "BKOP", "BKO_Table", kTableOrderHead},
+      {scanView_, "FKTScan", "FKT_Table", kTableProject},
   };
   bool ok = services_.Controll != nullptr;
   for (const ViewDef& v : views) {
@@ -163,7 +163,7 @@ projects::ProjectTreeViews TProjektview::TreeViews() {
     views.openAwards = [this](TBTRVTable& table) {
       if (table.Active()) return true;
       try {
-        return services_.DataModule->OpenTable(86, table);
+        return services_.DataModule->OpenTable(kTableAwardHead, table);
       } catch (const std::exception&) {
         return false;
       }

@@ -77,7 +77,7 @@ void AttachProjektviewPages(TProjektview& window, const TProjektviewServices& se
     pages.OpenBookings = [dataModule](TBTRVTable& table) {
       if (table.Active()) return true;
       try {
-        return dataModule->OpenTable(43, table);
+        return dataModule->OpenTable(kTableCostBooking, table);
       } catch (const std::exception&) {
         return false;
       }

@@ -27,17 +27,16 @@
 #include "DM_Btrieve.h"
 #include "FormPosi.h"
 #include "GetFir_Para.h"
+#include "GridWindowParts.h"
 #include "MessageService.h"
 #include "PathLookup.h"
 #include "documents/core/DocPrintRunState.h"
 #include "documents/forms/DocPrint.h"
-#include "GridWindowParts.h"
 
 namespace {
 
 using projects::TStapeldruckModel;
 
-constexpr int kProjectFile = 17;  // the data module's number of the project file
 constexpr int kProjectKeyIndex = 6;
 constexpr int kInvoiceGapMs = 10;
 
@@ -368,7 +367,7 @@ bool TStapeldruck::OpenList() {
       if (list_->FieldDefs().Count() == 0) services_.DefineTable("FKT_Table", *list_);
       list_->SetTableName("WR_FKT_1.DAT");
       list_->SetConvertStrings(TConvertStrings::csConvertOEM);
-      ok = services_.DataModule->OpenTable(kProjectFile, *list_);
+      ok = services_.DataModule->OpenTable(kTableProject, *list_);
       if (ok) {
         if (const TBTRVIndex* index = list_->IndexDefs().FindNumber(kProjectKeyIndex))
           list_->SetIndexName(index->Name());

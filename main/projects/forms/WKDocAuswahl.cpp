@@ -86,12 +86,12 @@ TDocAuswahl::TDocAuswahl(TForm_Controll& controll, TVAccess& positions, TVAccess
   const struct {
     TVAccess* view;
     const char* table;
-    uint8_t number;
-  } own[] = {{&lines_, "ZAHL_Table", 25},
-             {&text_, "POS_TXT_Table", 21},
-             {&firm_, "FIR_Table", 0},
-             {&ownPositions_, "POS_Table", 20},
-             {&projectTest_, "FKT_Table", 17}};
+    TableId number;
+  } own[] = {{&lines_, "ZAHL_Table", kTableInvoiceLine},
+             {&text_, "POS_TXT_Table", kTablePositionLines},
+             {&firm_, "FIR_Table", kTableFirm},
+             {&ownPositions_, "POS_Table", kTablePosition},
+             {&projectTest_, "FKT_Table", kTableProject}};
   for (const auto& o : own) {
     o.view->SetTableName(o.table);
     controll_.OpenTable(o.number, *o.view);
@@ -494,8 +494,8 @@ void TDocAuswahl::Loeschen() {
 void TDocAuswahl::OpenJournal() {
   // Only the deletion of an invoice reads the journal; a file that cannot be opened counts as
   // one without entries.
-  if (!journal_.Active()) controll_.OpenTable(37, journal_);
-  if (!journalOld_.Active()) controll_.OpenTable(36, journalOld_);
+  if (!journal_.Active()) controll_.OpenTable(kTableJournal, journal_);
+  if (!journalOld_.Active()) controll_.OpenTable(kTableJournalOld, journalOld_);
 }
 
 void TDocAuswahl::Beenden() {

@@ -54,7 +54,7 @@ QTreeWidgetItem* AddNodes(const projects::ExplorerNode& node, QTreeWidgetItem* p
 // The catalogue tables the window opens on its views.
 struct ViewTable {
   std::unique_ptr<TVAccess> TDocExplorer::*view;
-  uint8_t number;
+  TableId number;
   const char* name;
 };
 
@@ -76,7 +76,7 @@ TDocExplorer::TDocExplorer(TDocExplorerServices services, QWidget* parent)
   views.openAwards = [this](TBTRVTable& table) {
     if (!awardsDefined_ || !services_.Forms.DataModule) return false;
     try {
-      return services_.Forms.DataModule->OpenTable(86, table);
+      return services_.Forms.DataModule->OpenTable(kTableAwardHead, table);
     } catch (const std::exception&) {
       return false;
     }
@@ -178,13 +178,20 @@ TDocExplorer::~TDocExplorer() {
 
 bool TDocExplorer::OpenViews() {
   const ViewTable tables[] = {
-      {&TDocExplorer::project_, 17, "PEFKT"},        {&TDocExplorer::lots_, 18, "PELOS"},
-      {&TDocExplorer::titles_, 19, "PETitel"},       {&TDocExplorer::positions_, 20, "PEPOS"},
-      {&TDocExplorer::posText_, 21, "PEPosText"},    {&TDocExplorer::plainText_, 23, "PEPTX"},
-      {&TDocExplorer::rtfText_, 24, "PEPTXNeu"},     {&TDocExplorer::customers_, 3, "PEDEB"},
-      {&TDocExplorer::staff_, 5, "PEPER"},           {&TDocExplorer::lines_, 25, "PEZahl"},
-      {&TDocExplorer::correspondence_, 39, "PEDOC"}, {&TDocExplorer::materials_, 6, "PEMAT"},
-      {&TDocExplorer::partsLists_, 22, "PEPMA"},     {&TDocExplorer::addresses_, 92, "PEADL"},
+      {&TDocExplorer::project_, kTableProject, "PEFKT"},
+      {&TDocExplorer::lots_, kTableLot, "PELOS"},
+      {&TDocExplorer::titles_, kTableTitle, "PETitel"},
+      {&TDocExplorer::positions_, kTablePosition, "PEPOS"},
+      {&TDocExplorer::posText_, kTablePositionLines, "PEPosText"},
+      {&TDocExplorer::plainText_, kTablePositionText, "PEPTX"},
+      {&TDocExplorer::rtfText_, kTablePositionTextRich, "PEPTXNeu"},
+      {&TDocExplorer::customers_, kTableCustomer, "PEDEB"},
+      {&TDocExplorer::staff_, kTableStaff, "PEPER"},
+      {&TDocExplorer::lines_, kTableInvoiceLine, "PEZahl"},
+      {&TDocExplorer::correspondence_, kTableCorrespondence, "PEDOC"},
+      {&TDocExplorer::materials_, kTableMaterial, "PEMAT"},
+      {&TDocExplorer::partsLists_, kTablePositionParts, "PEPMA"},
+      {&TDocExplorer::addresses_, kTableAddress, "PEADL"},
   };
   bool opened = true;
   for (const ViewTable& t : tables) {
@@ -202,7 +209,7 @@ bool TDocExplorer::OpenViews() {
     services_.Forms.DefineTable("ZBD_Table", *terms_);
     terms_->SetTableName("WR_ZBD_1.DAT");
     terms_->SetConvertStrings(TConvertStrings::csNoConvert);
-    if (!services_.Forms.DataModule->OpenTable(59, *terms_)) opened = false;
+    if (!services_.Forms.DataModule->OpenTable(kTablePaymentTerms, *terms_)) opened = false;
     // The award heads open when the overview tree is filled.
     services_.Forms.DefineTable("FVK_Table", *awards_);
     awards_->SetTableName("WR_FVK_1.DAT");

@@ -29,18 +29,18 @@ class ExplorerTest : public datamodule_test::DataModuleTest {
  protected:
   void SetUp() override {
     DataModuleTest::SetUp();
-    project_ = Open(17, "FKT_Table");
-    lines_ = Open(25, "ZAHL_Table");
-    docs_ = Open(39, "DOC_Table");
-    addresses_ = Open(92, "ADR_Table");
-    customers_ = Open(3, "DEB_Table");
+    project_ = Open(kTableProject, "FKT_Table");
+    lines_ = Open(kTableInvoiceLine, "ZAHL_Table");
+    docs_ = Open(kTableCorrespondence, "DOC_Table");
+    addresses_ = Open(kTableAddress, "ADR_Table");
+    customers_ = Open(kTableCustomer, "DEB_Table");
     terms_ = Table("ZBD_Table", "WR_ZBD_1.DAT");
-    ASSERT_TRUE(dm_.OpenTable(59, *terms_));
+    ASSERT_TRUE(dm_.OpenTable(kTablePaymentTerms, *terms_));
     awards_ = Table("FVK_Table", "WR_FVK_1.DAT");
     ASSERT_TRUE(QDir().mkpath(DocDir()));
   }
 
-  std::unique_ptr<TVAccess> Open(uint8_t number, const std::string& table) {
+  std::unique_ptr<TVAccess> Open(TableId number, const std::string& table) {
     auto view = View(table);
     EXPECT_TRUE(controll_.OpenTable(number, *view)) << table;
     return view;
@@ -57,7 +57,7 @@ class ExplorerTest : public datamodule_test::DataModuleTest {
     views.addresses = addresses_.get();
     views.terms = terms_.get();
     views.awards = awards_.get();
-    views.openAwards = [this](TBTRVTable& table) { return dm_.OpenTable(86, table); };
+    views.openAwards = [this](TBTRVTable& table) { return dm_.OpenTable(kTableAwardHead, table); };
     projects::ExplorerSettings settings;
     settings.rootDir = Root();
     settings.pfad5 = DocDir();
@@ -116,7 +116,7 @@ class ExplorerTest : public datamodule_test::DataModuleTest {
   void AddAward(const QString& number, const QString& ausNr, double datum,
                 const QString& zuschlag) {
     auto table = Table("FVK_Table", "WR_FVK_1.DAT");
-    ASSERT_TRUE(dm_.OpenTable(86, *table));
+    ASSERT_TRUE(dm_.OpenTable(kTableAwardHead, *table));
     table->Append();
     table->FieldByName("KommNr")->SetAsString(number.toStdString());
     table->FieldByName("AusNr")->SetAsString(ausNr.toStdString());
@@ -127,7 +127,7 @@ class ExplorerTest : public datamodule_test::DataModuleTest {
 
   // A payment-terms row.
   void AddTerm(const QString& number, int trNummer) {
-    auto view = Open(59, "ZBD_Table");
+    auto view = Open(kTablePaymentTerms, "ZBD_Table");
     view->Clear();
     view->SetFieldValue("KommNr", number.toStdString());
     view->SetFieldValue("TRNummer", int64_t(trNummer));
@@ -146,7 +146,7 @@ class ExplorerTest : public datamodule_test::DataModuleTest {
 
   // Name1 of the extended-address record, nullopt when there is none.
   std::optional<QString> AddressName(const QString& konto, const char* kz, int index) {
-    auto view = Open(92, "ADR_Table");
+    auto view = Open(kTableAddress, "ADR_Table");
     view->Clear();
     view->SetFieldValue("Konto", konto.toStdString());
     view->SetFieldValue("KZ", std::string(kz));
@@ -157,7 +157,7 @@ class ExplorerTest : public datamodule_test::DataModuleTest {
 
   // The stored project record's field, read through a view of its own.
   QString Stored(const QString& number, const char* field) {
-    auto view = Open(17, "FKT_Table");
+    auto view = Open(kTableProject, "FKT_Table");
     EXPECT_EQ(projects::ReadProject(*view, number), 0);
     return QString::fromStdString(view->FieldText(field)).trimmed();
   }

@@ -35,10 +35,10 @@ class HandOverTest : public controll_test::DataFilesTest {
  protected:
   void SetUp() override {
     DataFilesTest::SetUp();
-    firm_ = Opened(0, "FIR_Table");
-    caller_ = Opened(17, "FKT_Table");
-    projects_ = Opened(17, "FKT_Table");
-    customers_ = Opened(3, "DEB_Table");
+    firm_ = Opened(kTableFirm, "FIR_Table");
+    caller_ = Opened(kTableProject, "FKT_Table");
+    projects_ = Opened(kTableProject, "FKT_Table");
+    customers_ = Opened(kTableCustomer, "DEB_Table");
     hand_ = std::make_unique<projects::HandOver>(controll_);
     EXPECT_TRUE(hand_->Open()) << AllMessages().toStdString();
     // The new firm file's notice is not the tests'.
@@ -51,7 +51,7 @@ class HandOverTest : public controll_test::DataFilesTest {
     DataFilesTest::TearDown();
   }
 
-  std::unique_ptr<TVAccess> Opened(uint8_t n, const std::string& table) {
+  std::unique_ptr<TVAccess> Opened(TableId n, const std::string& table) {
     auto view = View(table);
     EXPECT_TRUE(controll_.OpenTable(n, *view)) << table;
     return view;

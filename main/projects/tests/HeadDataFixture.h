@@ -44,11 +44,11 @@ class HeadDataTest : public datamodule_test::DataModuleTest {
     DataModuleTest::SetUp();
     savedSettings_ = FirmSettings;
     projects::Editor() = {};
-    firm_ = Opened(0, "FIR_Table");
-    caller_ = Opened(17, "FKT_Table");
-    projects_ = Opened(17, "FKT_Table");
-    customers_ = Opened(3, "DEB_Table");
-    extended_ = Opened(92, "ADR_Table");
+    firm_ = Opened(kTableFirm, "FIR_Table");
+    caller_ = Opened(kTableProject, "FKT_Table");
+    projects_ = Opened(kTableProject, "FKT_Table");
+    customers_ = Opened(kTableCustomer, "DEB_Table");
+    extended_ = Opened(kTableAddress, "ADR_Table");
     head_ = NewHead();
     // The new firm file's notice is not the tests'.
     messages_->Clear();
@@ -71,7 +71,7 @@ class HeadDataTest : public datamodule_test::DataModuleTest {
     return head;
   }
 
-  std::unique_ptr<TVAccess> Opened(uint8_t n, const std::string& table) {
+  std::unique_ptr<TVAccess> Opened(TableId n, const std::string& table) {
     auto view = View(table);
     EXPECT_TRUE(controll_.OpenTable(n, *view)) << table;
     return view;
@@ -137,7 +137,7 @@ class HeadDataTest : public datamodule_test::DataModuleTest {
   std::unique_ptr<TBTRVTable> TermsTable() {
     auto table = Table("ZBD_Table", "WR_ZBD_1.DAT");
     table->SetIndexName("KommNr_TRNummer");
-    EXPECT_TRUE(dm_.OpenTable(59, *table));
+    EXPECT_TRUE(dm_.OpenTable(kTablePaymentTerms, *table));
     return table;
   }
   void AddTerms(const StoredTerms& t) {

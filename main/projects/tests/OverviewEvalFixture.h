@@ -70,13 +70,15 @@ class OverviewEvalTest : public datamodule_test::DataModuleTest {
   void SetUp() override {
     DataModuleTest::SetUp();
     if (HasFatalFailure()) return;
-    for (auto [table, ddf] : {std::pair{17, "FKT_Table"}, {20, "POS_Table"}, {25, "ZAHL_Table"}}) {
+    for (auto [table, ddf] : {std::pair{kTableProject, "FKT_Table"},
+                              {kTablePosition, "POS_Table"},
+                              {kTableInvoiceLine, "ZAHL_Table"}}) {
       auto view = View(ddf);
-      ASSERT_TRUE(controll_.OpenTable(uint8_t(table), *view)) << ddf;
+      ASSERT_TRUE(controll_.OpenTable(table, *view)) << ddf;
       views_[ddf] = std::move(view);
     }
     bookings_ = Table("BEL_Table", "WR_BEL_1.DAT");
-    ASSERT_TRUE(dm_.OpenTable(43, *bookings_)) << AllMessages().toStdString();
+    ASSERT_TRUE(dm_.OpenTable(kTableCostBooking, *bookings_)) << AllMessages().toStdString();
     // The project walk reads in project-number order.
     V("FKT_Table").SetIndexNumber(6);
   }

@@ -28,11 +28,11 @@ class OverviewData : public datamodule_test::DataModuleTest {
 
   void SetUp() override {
     DataModuleTest::SetUp();
-    projects_ = Open(17, "FKT_Table");
-    lines_ = Open(25, "ZAHL_Table");
+    projects_ = Open(kTableProject, "FKT_Table");
+    lines_ = Open(kTableInvoiceLine, "ZAHL_Table");
   }
 
-  std::unique_ptr<TVAccess> Open(uint8_t number, const std::string& table) {
+  std::unique_ptr<TVAccess> Open(TableId number, const std::string& table) {
     auto view = View(table);
     EXPECT_TRUE(controll_.OpenTable(number, *view)) << table;
     return view;

@@ -28,16 +28,16 @@ class ProjectTreeTest : public datamodule_test::DataModuleTest {
  protected:
   void SetUp() override {
     DataModuleTest::SetUp();
-    project_ = Open(17, "FKT_Table");
-    text_ = Open(21, "POS_TXT_Table");
-    lines_ = Open(25, "ZAHL_Table");
-    docs_ = Open(39, "DOC_Table");
-    heads_ = Open(46, "BKO_Table");
+    project_ = Open(kTableProject, "FKT_Table");
+    text_ = Open(kTablePositionLines, "POS_TXT_Table");
+    lines_ = Open(kTableInvoiceLine, "ZAHL_Table");
+    docs_ = Open(kTableCorrespondence, "DOC_Table");
+    heads_ = Open(kTableOrderHead, "BKO_Table");
     awards_ = Table("FVK_Table", "WR_FVK_1.DAT");
     ASSERT_TRUE(QDir().mkpath(DocDir()));
   }
 
-  std::unique_ptr<TVAccess> Open(uint8_t number, const std::string& table) {
+  std::unique_ptr<TVAccess> Open(TableId number, const std::string& table) {
     auto view = View(table);
     EXPECT_TRUE(controll_.OpenTable(number, *view)) << table;
     return view;
@@ -53,7 +53,7 @@ class ProjectTreeTest : public datamodule_test::DataModuleTest {
     views.documents = docs_.get();
     views.orderHeads = heads_.get();
     views.awards = awards_.get();
-    views.openAwards = [this](TBTRVTable& table) { return dm_.OpenTable(86, table); };
+    views.openAwards = [this](TBTRVTable& table) { return dm_.OpenTable(kTableAwardHead, table); };
     return views;
   }
 
@@ -134,7 +134,7 @@ class ProjectTreeTest : public datamodule_test::DataModuleTest {
   void AddAward(const QString& number, const QString& ausNr, double datum, const QString& zuschlag,
                 const QString& einText = {}) {
     auto table = Table("FVK_Table", "WR_FVK_1.DAT");
-    ASSERT_TRUE(dm_.OpenTable(86, *table));
+    ASSERT_TRUE(dm_.OpenTable(kTableAwardHead, *table));
     table->Append();
     table->FieldByName("KommNr")->SetAsString(number.toStdString());
     if (!ausNr.isNull()) table->FieldByName("AusNr")->SetAsString(ausNr.toStdString());

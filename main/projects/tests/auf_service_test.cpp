@@ -42,7 +42,7 @@ class AufServiceTest : public datamodule_test::DataModuleTest {
     other_ = Root() + QStringLiteral("OTHER/");
     ASSERT_TRUE(QDir().mkpath(other_));
     projects_ = View("FKT_Table");
-    ASSERT_TRUE(controll_.OpenTable(17, *projects_));
+    ASSERT_TRUE(controll_.OpenTable(kTableProject, *projects_));
   }
 
   void TearDown() override {
@@ -114,7 +114,7 @@ class AufServiceTest : public datamodule_test::DataModuleTest {
     ADD_FAILURE() << "no row " << number.toStdString();
   }
 
-  QString Dir() const { return controll_.TableDirectory(17); }
+  QString Dir() const { return controll_.TableDirectory(kTableProject); }
 
   QString other_;
   QString iniFile_;
@@ -197,7 +197,7 @@ TEST_F(AufServiceTest, TheRecalculationOptionsStandOnTheWindowsOwnEngine) {
 
 TEST_F(AufServiceTest, DrawsTheNextProjectNumber) {
   auto firm = View("FIR_Table");
-  ASSERT_TRUE(controll_.OpenTable(0, *firm));
+  ASSERT_TRUE(controll_.OpenTable(kTableFirm, *firm));
   projects_test::SetFirmFields(*firm, {{"ProjNr", std::string("00/0099")}});
   TAUF_Service& w = Open();
   w.EnterMode(Mode::Copy);
@@ -208,7 +208,7 @@ TEST_F(AufServiceTest, DrawsTheNextProjectNumber) {
 
   // Held by another workstation: no number, the counter unchanged.
   auto other = View("FIR_Table");
-  ASSERT_TRUE(controll_.OpenTable(0, *other));
+  ASSERT_TRUE(controll_.OpenTable(kTableFirm, *other));
   ASSERT_EQ(projects_test::HoldFirmRecord(*other), 0);
   w.DocNr()->clear();
   messages_->Clear();
@@ -250,7 +250,7 @@ TEST_F(AufServiceTest, DateSelectionTakesTheFilteredRows) {
 TEST_F(AufServiceTest, TheListFollowsTheSourceOfTheMode) {
   AddProject(*projects_, "10");
   auto laptop = View("FKT_Table");
-  ASSERT_TRUE(controll_.OpenTableIn(17, other_, *laptop));
+  ASSERT_TRUE(controll_.OpenTableIn(kTableProject, other_, *laptop));
   AddProject(*laptop, "77", "03.04.05");
   laptop->Close();
   iniFile_ = Root() + QStringLiteral("_Werkora.ini");
@@ -285,11 +285,12 @@ TEST_F(AufServiceTest, TheListFollowsTheSourceOfTheMode) {
 
 TEST_F(AufServiceTest, CopyRunIntoAnotherDataSet) {
   auto chain = View("POS_Table");
-  ASSERT_TRUE(controll_.OpenTable(20, *chain));
+  ASSERT_TRUE(controll_.OpenTable(kTablePosition, *chain));
   AddProject(*projects_, "4711", "01.02.2005", chain.get());
   AddProject(*projects_, "4712", "01.02.2005", chain.get());
   auto target = View("FKT_Table");
-  ASSERT_TRUE(controll_.OpenTableIn(17, other_, *target));  // the target's project file exists
+  ASSERT_TRUE(
+      controll_.OpenTableIn(kTableProject, other_, *target));  // the target's project file exists
   TAUF_Service& w = Open();
   w.EnterMode(Mode::Copy);
   w.VonDat()->setText(Dir());
@@ -322,11 +323,11 @@ TEST_F(AufServiceTest, NewPresetsShowTheExplorerOnTheCopy) {
   // at its place.
   controll_test::WriteTestDictionary(other_);
   auto chain = View("POS_Table");
-  ASSERT_TRUE(controll_.OpenTable(20, *chain));
+  ASSERT_TRUE(controll_.OpenTable(kTablePosition, *chain));
   AddProject(*projects_, "4711", "01.02.2005", chain.get());
   auto target = View("FKT_Table");
-  ASSERT_TRUE(controll_.OpenTableIn(17, other_, *target));
-  const QString projectDir = controll_.TableDirectory(17);
+  ASSERT_TRUE(controll_.OpenTableIn(kTableProject, other_, *target));
+  const QString projectDir = controll_.TableDirectory(kTableProject);
   TAUF_Service& w = Open();
   w.EnterMode(Mode::Copy);
   w.VonDat()->setText(Dir());
@@ -351,7 +352,7 @@ TEST_F(AufServiceTest, NewPresetsShowTheExplorerOnTheCopy) {
   EXPECT_EQ(shownKey, "4711");
   EXPECT_TRUE(shownFile.startsWith(other_)) << shownFile.toStdString();
   // The current data set is its own again.
-  EXPECT_EQ(controll_.TableDirectory(17), projectDir);
+  EXPECT_EQ(controll_.TableDirectory(kTableProject), projectDir);
   ASSERT_TRUE(HasProject(*target, "4711"));
   EXPECT_EQ(target->FieldText("W_DBType"), "1");
 }

@@ -25,12 +25,12 @@ class ChooserFormTest : public controll_test::DataFilesTest {
     const struct {
       TVAccess* view;
       const char* table;
-      uint8_t number;
-    } views[] = {{&positions_, "POS_Table", 20},
-                 {&titles_, "Titel_Table", 19},
-                 {&lots_, "LOS_Table", 18},
-                 {&project_, "FKT_Table", 17},
-                 {&firm_, "FIR_Table", 0}};
+      TableId number;
+    } views[] = {{&positions_, "POS_Table", kTablePosition},
+                 {&titles_, "Titel_Table", kTableTitle},
+                 {&lots_, "LOS_Table", kTableLot},
+                 {&project_, "FKT_Table", kTableProject},
+                 {&firm_, "FIR_Table", kTableFirm}};
     for (const auto& v : views) {
       v.view->SetTableName(v.table);
       ASSERT_TRUE(controll_.OpenTable(v.number, *v.view)) << v.table;

@@ -59,9 +59,9 @@ class DebugFormTest : public controll_test::DataFilesTest {
     positions_.SetTableName("POS_Table");
     project_.SetTableName("FKT_Table");
     writer_.SetTableName("POS_Table");
-    ASSERT_TRUE(controll_.OpenTable(20, positions_)) << AllMessages().toStdString();
-    ASSERT_TRUE(controll_.OpenTable(17, project_)) << AllMessages().toStdString();
-    ASSERT_TRUE(controll_.OpenTable(20, writer_)) << AllMessages().toStdString();
+    ASSERT_TRUE(controll_.OpenTable(kTablePosition, positions_)) << AllMessages().toStdString();
+    ASSERT_TRUE(controll_.OpenTable(kTableProject, project_)) << AllMessages().toStdString();
+    ASSERT_TRUE(controll_.OpenTable(kTablePosition, writer_)) << AllMessages().toStdString();
   }
   void TearDown() override {
     form_.reset();
@@ -108,7 +108,7 @@ class DebugFormTest : public controll_test::DataFilesTest {
   std::string StoredFirst() {
     TVAccess view;
     view.SetTableName("FKT_Table");
-    EXPECT_TRUE(controll_.OpenTable(17, view));
+    EXPECT_TRUE(controll_.OpenTable(kTableProject, view));
     view.SetIndexNumber(6);
     view.SetFieldValue("KEY", kProject);
     EXPECT_EQ(view.GetEqual(), 0);

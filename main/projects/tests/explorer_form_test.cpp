@@ -23,9 +23,9 @@ class ExplorerFormTest : public projects_test::ExplorerTest {
  protected:
   void SetUp() override {
     ExplorerTest::SetUp();
-    lots_ = Open(18, "LOS_Table");
-    titles_ = Open(19, "Titel_Table");
-    positions_ = Open(20, "POS_Table");
+    lots_ = Open(kTableLot, "LOS_Table");
+    titles_ = Open(kTableTitle, "Titel_Table");
+    positions_ = Open(kTablePosition, "POS_Table");
   }
 
   TDocExplorerServices Services() {
@@ -178,7 +178,7 @@ TEST_F(ExplorerFormTest, TheNavigatorNumbersAndPostsANewPaymentTermsRow) {
   EXPECT_TRUE(model->setData(model->index(2, 2), 14));
   explorer.findChild<QToolButton*>(QStringLiteral("NavPost"))->click();
   EXPECT_TRUE(Texts(MessageKind::Error).isEmpty()) << AllMessages().toStdString();
-  auto view = Open(59, "ZBD_Table");
+  auto view = Open(kTablePaymentTerms, "ZBD_Table");
   ASSERT_EQ(projects::ReadPaymentTerms(*view, "4711", 3), 0);
   EXPECT_EQ(view->FieldText("SkontoTage"), "14");
   EXPECT_EQ(QString::fromStdString(view->FieldText("Konto")).trimmed(), QStringLiteral("10001"));

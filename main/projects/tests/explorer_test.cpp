@@ -145,7 +145,7 @@ TEST_F(ExplorerTest, CorrespondenceAndAwardNodes) {
 
 TEST_F(ExplorerTest, AwardHeadsKeepTheirNumbersUnique) {
   auto table = Table("FVK_Table", "WR_FVK_1.DAT");
-  ASSERT_TRUE(dm_.OpenTable(86, *table));
+  ASSERT_TRUE(dm_.OpenTable(kTableAwardHead, *table));
   EXPECT_TRUE(controll_test::DataFileExists(DataPath() + "WR_FVK_1.DAT"));
   for (const char* ausNr : {"AUS-1", "AUS-2"}) {
     table->Append();

@@ -29,7 +29,7 @@ class HeadDataFormTest : public datamodule_test::DataModuleTest {
     FirmSettings.FibuMandant = 1;
     projects::Editor() = projects::EditorState();
     firm_.SetTableName("FIR_Table");
-    ASSERT_TRUE(controll_.OpenTable(0, firm_)) << AllMessages().toStdString();
+    ASSERT_TRUE(controll_.OpenTable(kTableFirm, firm_)) << AllMessages().toStdString();
     // The catalogue creates a missing firm file with its records.
     firm_.SetFieldValue("FirNr", int64_t(1));
     ASSERT_EQ(firm_.GetEqual(), 0);
@@ -37,7 +37,7 @@ class HeadDataFormTest : public datamodule_test::DataModuleTest {
     firm_.SetFieldValue("AngebNr", std::string("A-0099"));
     ASSERT_EQ(firm_.Update(), 0);
     caller_.SetTableName("FKT_Table");
-    ASSERT_TRUE(controll_.OpenTable(17, caller_)) << AllMessages().toStdString();
+    ASSERT_TRUE(controll_.OpenTable(kTableProject, caller_)) << AllMessages().toStdString();
     caller_.Clear();
     TDocumentDatenServices services;
     services.Controll = &controll_;
@@ -163,7 +163,7 @@ TEST_F(HeadDataFormTest, FullWeiterFillsTheCallersView) {
   // The dialog writes no project record: that is the caller's.
   TVAccess projects("VA_FKT2");
   projects.SetTableName("FKT_Table");
-  ASSERT_TRUE(controll_.OpenTable(17, projects));
+  ASSERT_TRUE(controll_.OpenTable(kTableProject, projects));
   EXPECT_EQ(projects.RecordCount(), 0);
   EXPECT_FALSE(QFile::exists(LockFile(QStringLiteral("P-200"))));
 }

@@ -73,9 +73,9 @@ class ProjAuswDruckTest : public datamodule_test::DataModuleTest {
     print::CurrentPrinterName().clear();
 
     auto projects = View("FKT_Table");
-    ASSERT_TRUE(controll_.OpenTable(17, *projects));
+    ASSERT_TRUE(controll_.OpenTable(kTableProject, *projects));
     auto lines = View("ZAHL_Table");
-    ASSERT_TRUE(controll_.OpenTable(25, *lines));
+    ASSERT_TRUE(controll_.OpenTable(kTableInvoiceLine, *lines));
     const auto project = [&](const char* number, double ordered) {
       projects->Clear();
       projects->SetFieldValue("KEY", projects::ProjectKey(number).toStdString());

@@ -27,17 +27,25 @@ using projects::ProjectKey;
 
 // A table as the tests fill and count it: the field that holds the project number.
 struct TableDef {
-  uint8_t table;
+  TableId table;
   const char* ddf;
   const char* field;
 };
 
 const TableDef kTables[] = {
-    {17, "FKT_Table", "KEY"},     {20, "POS_Table", "KOMMNR"},     {26, "MAS_Table", "KOMMNR"},
-    {27, "MASP_Table", "KOMMNR"}, {28, "MASB_Table", "KOMMNR"},    {22, "PMA_Table", "KommNr"},
-    {23, "PTX_Table", "KommNr"},  {24, "PTX_Neu_Table", "KommNr"}, {57, "PAF_Table", "ProjektNr"},
-    {63, "GAE_Table", "KommNr"},  {59, "ZBD_Table", "KommNr"},     {92, "ADR_Table", "Konto"},
-    {61, "ZAD_Table", "KommNr"},
+    {kTableProject, "FKT_Table", "KEY"},
+    {kTablePosition, "POS_Table", "KOMMNR"},
+    {kTableMeasurement, "MAS_Table", "KOMMNR"},
+    {kTableMeasurementResult, "MASP_Table", "KOMMNR"},
+    {kTableMeasurementHead, "MASB_Table", "KOMMNR"},
+    {kTablePositionParts, "PMA_Table", "KommNr"},
+    {kTablePositionText, "PTX_Table", "KommNr"},
+    {kTablePositionTextRich, "PTX_Neu_Table", "KommNr"},
+    {kTablePriceEnquiry, "PAF_Table", "ProjektNr"},
+    {kTableGaeb, "GAE_Table", "KommNr"},
+    {kTablePaymentTerms, "ZBD_Table", "KommNr"},
+    {kTableAddress, "ADR_Table", "Konto"},
+    {kTablePaymentReceived, "ZAD_Table", "KommNr"},
 };
 
 // Records per table name of one project.
@@ -245,7 +253,7 @@ TEST_F(ProjectDeletionTest, ProjectsHeldElsewhereOrMissingAreLoggedAndLeftAlone)
   // Another workstation holds the project record of L.
   TVAccess other("VA_other");
   other.SetTableName("FKT_Table");
-  ASSERT_TRUE(controll_.OpenTable(17, other));
+  ASSERT_TRUE(controll_.OpenTable(kTableProject, other));
   other.SetIndexNumber(6);
   other.SetFieldValue("KEY", ProjectKey("L").toStdString());
   ASSERT_EQ(other.GetEqual(btrieve::op::kBiasSingleNoWait), 0);
@@ -304,7 +312,8 @@ TEST_F(ProjectDeletionTest, AFailingCompanionDeleteKeepsTheProjectForASecondRun)
     AddProject(QString::fromLatin1(c.number) + u'0');
     TVAccess holder("VA_holder");
     holder.SetTableName(c.ddf);
-    const uint8_t table = std::string(c.ddf) == "ZAD_Table" ? 61 : 26;
+    const TableId table =
+        std::string(c.ddf) == "ZAD_Table" ? kTablePaymentReceived : kTableMeasurement;
     ASSERT_TRUE(controll_.OpenTable(table, holder));
     holder.SetIndexNumber(0);
     holder.SetFieldValue(std::string(c.ddf) == "ZAD_Table" ? "KommNr" : "KOMMNR",
@@ -331,7 +340,7 @@ TEST_F(ProjectDeletionTest, AFailingCompanionDeleteKeepsTheProjectForASecondRun)
     EXPECT_EQ(Records(QString::fromLatin1(c.number) + u'0'), neighbour);
     TVAccess other("VA_other");
     other.SetTableName("FKT_Table");
-    ASSERT_TRUE(controll_.OpenTable(17, other));
+    ASSERT_TRUE(controll_.OpenTable(kTableProject, other));
     other.SetIndexNumber(6);
     other.SetFieldValue("KEY", ProjectKey(c.number).toStdString());
     EXPECT_EQ(other.GetEqual(btrieve::op::kBiasSingleNoWait), 0);

@@ -63,13 +63,15 @@ class ProjectEvaluationTest : public datamodule_test::DataModuleTest {
  protected:
   void SetUp() override {
     DataModuleTest::SetUp();
-    for (auto [table, ddf] : {std::pair{17, "FKT_Table"}, {20, "POS_Table"}, {25, "ZAHL_Table"}}) {
+    for (auto [table, ddf] : {std::pair{kTableProject, "FKT_Table"},
+                              {kTablePosition, "POS_Table"},
+                              {kTableInvoiceLine, "ZAHL_Table"}}) {
       auto view = View(ddf);
-      ASSERT_TRUE(controll_.OpenTable(uint8_t(table), *view)) << ddf;
+      ASSERT_TRUE(controll_.OpenTable(table, *view)) << ddf;
       views_[ddf] = std::move(view);
     }
     bookings_ = Table("BEL_Table", "WR_BEL_1.DAT");
-    ASSERT_TRUE(dm_.OpenTable(43, *bookings_)) << AllMessages().toStdString();
+    ASSERT_TRUE(dm_.OpenTable(kTableCostBooking, *bookings_)) << AllMessages().toStdString();
   }
 
   void TearDown() override {

@@ -53,9 +53,11 @@ class ProjectListPrintTest : public datamodule_test::DataModuleTest {
  protected:
   void SetUp() override {
     DataModuleTest::SetUp();
-    for (auto [table, ddf] : {std::pair{17, "FKT_Table"}, {3, "DEB_Table"}, {20, "POS_Table"}}) {
+    for (auto [table, ddf] : {std::pair{kTableProject, "FKT_Table"},
+                              {kTableCustomer, "DEB_Table"},
+                              {kTablePosition, "POS_Table"}}) {
       auto view = View(ddf);
-      ASSERT_TRUE(controll_.OpenTable(uint8_t(table), *view)) << ddf;
+      ASSERT_TRUE(controll_.OpenTable(table, *view)) << ddf;
       views_[ddf] = std::move(view);
     }
     engine_ = std::make_unique<TPos_Kalk>(calc::KalkSettings{});

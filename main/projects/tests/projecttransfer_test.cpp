@@ -36,10 +36,18 @@ using projects::TransferMode;
 using Fields = std::vector<std::pair<const char*, TFieldValue>>;
 
 // The catalogue numbers of the dictionary tables the tests read and write.
-const std::map<std::string, uint8_t> kTableNumbers{
-    {"FKT_Table", 17}, {"POS_Table", 20}, {"PTX_Table", 23},     {"PTX_Neu_Table", 24},
-    {"PMA_Table", 22}, {"MAS_Table", 26}, {"ZAHL_Table", 25},    {"ZAD_Table", 61},
-    {"GAE_Table", 63}, {"ZBD_Table", 59}, {"POS_TXT_Table", 21}, {"FRM_Table", 15}};
+const std::map<std::string, TableId> kTableNumbers{{"FKT_Table", kTableProject},
+                                                   {"POS_Table", kTablePosition},
+                                                   {"PTX_Table", kTablePositionText},
+                                                   {"PTX_Neu_Table", kTablePositionTextRich},
+                                                   {"PMA_Table", kTablePositionParts},
+                                                   {"MAS_Table", kTableMeasurement},
+                                                   {"ZAHL_Table", kTableInvoiceLine},
+                                                   {"ZAD_Table", kTablePaymentReceived},
+                                                   {"GAE_Table", kTableGaeb},
+                                                   {"ZBD_Table", kTablePaymentTerms},
+                                                   {"POS_TXT_Table", kTablePositionLines},
+                                                   {"FRM_Table", kTableOutsideService}};
 
 // One record of a chain as a test writes it.
 struct Link {
@@ -693,7 +701,7 @@ TEST_F(ProjectTransferTest, AProjectHeldByAnotherWorkstationIsLeft) {
   AddProject(Data(), "OK", {{"P", "1"}});
   TVAccess other("VA_other");
   other.SetTableName("FKT_Table");
-  ASSERT_TRUE(controll_.OpenTable(17, other));
+  ASSERT_TRUE(controll_.OpenTable(kTableProject, other));
   other.SetIndexNumber(6);
   other.SetFieldValue("KEY", ProjectKey("L").toStdString());
   ASSERT_EQ(other.GetEqual(btrieve::op::kBiasSingleNoWait), 0);

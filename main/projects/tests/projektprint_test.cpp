@@ -71,9 +71,11 @@ class ProjektprintTest : public datamodule_test::DataModuleTest {
     print::SetReportOutput(std::make_unique<PdfOutput>(Root(), runs_));
     print::CurrentPrinterName().clear();
 
-    for (auto [table, ddf] : {std::pair{17, "FKT_Table"}, {3, "DEB_Table"}, {20, "POS_Table"}}) {
+    for (auto [table, ddf] : {std::pair{kTableProject, "FKT_Table"},
+                              {kTableCustomer, "DEB_Table"},
+                              {kTablePosition, "POS_Table"}}) {
       auto view = View(ddf);
-      ASSERT_TRUE(controll_.OpenTable(uint8_t(table), *view)) << ddf;
+      ASSERT_TRUE(controll_.OpenTable(table, *view)) << ddf;
       views_.push_back(std::move(view));
     }
     Insert(*views_[1], {{"KZ", std::string("D")},

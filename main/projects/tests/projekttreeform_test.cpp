@@ -454,14 +454,14 @@ TEST_F(ProjektTreeFormTest, TheDirectViewPrintsTheProjectsDocumentFromTheWindows
   // The firm record the layout's firm fields read.
   auto firm = std::make_unique<TVAccess>("FIR");
   firm->SetTableName("FIR_Table");
-  ASSERT_TRUE(controll_.OpenTable(0, *firm));
+  ASSERT_TRUE(controll_.OpenTable(kTableFirm, *firm));
   messages_->Clear();
   QStringList texts;
   auto output = std::make_unique<Output>();
   output->texts = &texts;
   print::SetReportOutput(std::move(output));
   // One position in the chain.
-  auto positions = Open(20, "POS_Table");
+  auto positions = Open(kTablePosition, "POS_Table");
   positions->Clear();
   positions->SetFieldValue("KZ", std::string("P"));
   positions->SetFieldValue("KOMMNR", projects::ProjectKey("4711").toStdString());

@@ -82,7 +82,8 @@ int main(int argc, char** argv) {
   positions.SetTableName("POS_Table");
   TVAccess project("VA_FKT");
   project.SetTableName("FKT_Table");
-  if (!controll.OpenTable(20, positions) || !controll.OpenTable(17, project)) return 1;
+  if (!controll.OpenTable(kTablePosition, positions) || !controll.OpenTable(kTableProject, project))
+    return 1;
   const std::string key = TControllKeys::LeftJustify(QStringLiteral("2024-0815"), 10).toStdString();
   project.Clear();
   project.SetFieldValue("KEY", key);

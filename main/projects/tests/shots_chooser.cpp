@@ -26,12 +26,12 @@ bool Open(TForm_Controll& controll, Views& v) {
   const struct {
     TVAccess* view;
     const char* table;
-    uint8_t number;
-  } views[] = {{&v.positions, "POS_Table", 20},
-               {&v.titles, "Titel_Table", 19},
-               {&v.lots, "LOS_Table", 18},
-               {&v.project, "FKT_Table", 17},
-               {&v.lines, "ZAHL_Table", 25}};
+    TableId number;
+  } views[] = {{&v.positions, "POS_Table", kTablePosition},
+               {&v.titles, "Titel_Table", kTableTitle},
+               {&v.lots, "LOS_Table", kTableLot},
+               {&v.project, "FKT_Table", kTableProject},
+               {&v.lines, "ZAHL_Table", kTableInvoiceLine}};
   for (const auto& o : views) {
     o.view->SetTableName(o.table);
     if (!controll.OpenTable(o.number, *o.view)) return false;

@@ -18,7 +18,7 @@ namespace {
 bool WriteFirm(TForm_Controll& controll) {
   TVAccess firm("VA_FIR");
   firm.SetTableName("FIR_Table");
-  if (!controll.OpenTable(0, firm)) return false;
+  if (!controll.OpenTable(kTableFirm, firm)) return false;
   // The catalogue creates a missing firm file with its records.
   firm.SetFieldValue("FirNr", int64_t(1));
   if (firm.GetEqual() != 0) return false;
@@ -33,7 +33,7 @@ bool WriteFirm(TForm_Controll& controll) {
 bool WriteCustomer(TForm_Controll& controll) {
   TVAccess customers("VA_DEB");
   customers.SetTableName("DEB_Table");
-  if (!controll.OpenTable(3, customers)) return false;
+  if (!controll.OpenTable(kTableCustomer, customers)) return false;
   customers.Clear();
   const struct {
     const char* field;
@@ -117,7 +117,7 @@ int DocDatenShots(const QString& out) {
 
   TVAccess caller("VA_FKT");
   caller.SetTableName("FKT_Table");
-  if (!controll.OpenTable(17, caller)) return 3;
+  if (!controll.OpenTable(kTableProject, caller)) return 3;
   if (!WriteProject(caller)) return 4;
 
   TDocDatenServices services;

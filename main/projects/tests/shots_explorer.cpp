@@ -109,19 +109,19 @@ int ExplorerShots(const QString& out) {
   const std::vector<TableSchema> schemas = controll_test::TestSchemas();
   TDM_Btrieve dm(controll);
 
-  auto view = [&](uint8_t number, const char* table) {
+  auto view = [&](TableId number, const char* table) {
     auto v = std::make_unique<TVAccess>(std::string("VA_") + table);
     v->SetTableName(table);
     controll.OpenTable(number, *v);
     return v;
   };
-  auto project = view(17, "FKT_Table");
-  auto lots = view(18, "LOS_Table");
-  auto titles = view(19, "Titel_Table");
-  auto positions = view(20, "POS_Table");
-  auto lines = view(25, "ZAHL_Table");
-  auto docs = view(39, "DOC_Table");
-  auto terms = view(59, "ZBD_Table");
+  auto project = view(kTableProject, "FKT_Table");
+  auto lots = view(kTableLot, "LOS_Table");
+  auto titles = view(kTableTitle, "Titel_Table");
+  auto positions = view(kTablePosition, "POS_Table");
+  auto lines = view(kTableInvoiceLine, "ZAHL_Table");
+  auto docs = view(kTableCorrespondence, "DOC_Table");
+  auto terms = view(kTablePaymentTerms, "ZBD_Table");
   const std::string key = projects::ProjectKey(QStringLiteral("2024-0815")).toStdString();
 
   project->Clear();

@@ -21,7 +21,7 @@ namespace {
 bool WriteFirm(TForm_Controll& controll) {
   TVAccess firm("VA_FIR");
   firm.SetTableName("FIR_Table");
-  if (!controll.OpenTable(0, firm)) return false;
+  if (!controll.OpenTable(kTableFirm, firm)) return false;
   // The catalogue creates a missing firm file with its records.
   firm.SetFieldValue("FirNr", int64_t(1));
   if (firm.GetEqual() != 0) return false;
@@ -66,7 +66,7 @@ int HeadDataShots(const QString& out) {
 
   TVAccess caller("VA_FKT");
   caller.SetTableName("FKT_Table");
-  if (!controll.OpenTable(17, caller)) return 2;
+  if (!controll.OpenTable(kTableProject, caller)) return 2;
   caller.Clear();
   const struct {
     const char* field;

@@ -59,7 +59,8 @@ bool WriteProjects(TForm_Controll& controll) {
   projects.SetTableName("FKT_Table");
   TVAccess lines("VA_ZAHL");
   lines.SetTableName("ZAHL_Table");
-  if (!controll.OpenTable(17, projects) || !controll.OpenTable(25, lines)) return false;
+  if (!controll.OpenTable(kTableProject, projects) || !controll.OpenTable(kTableInvoiceLine, lines))
+    return false;
   struct Sample {
     const char* number;
     const char* name;

@@ -51,8 +51,9 @@ bool WriteProjects(TForm_Controll& controll) {
   customers.SetTableName("DEB_Table");
   TVAccess positions("VA_POS");
   positions.SetTableName("POS_Table");
-  if (!controll.OpenTable(17, projects) || !controll.OpenTable(3, customers) ||
-      !controll.OpenTable(20, positions))
+  if (!controll.OpenTable(kTableProject, projects) ||
+      !controll.OpenTable(kTableCustomer, customers) ||
+      !controll.OpenTable(kTablePosition, positions))
     return false;
   struct Sample {
     const char* number;

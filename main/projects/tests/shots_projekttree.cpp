@@ -50,17 +50,17 @@ int ProjektTreeShots(const QString& out) {
   const std::vector<TableSchema> schemas = controll_test::TestSchemas();
   TDM_Btrieve dm(controll);
 
-  auto view = [&](uint8_t number, const char* table) {
+  auto view = [&](TableId number, const char* table) {
     auto v = std::make_unique<TVAccess>(std::string("VA_") + table);
     v->SetTableName(table);
     controll.OpenTable(number, *v);
     return v;
   };
-  auto project = view(17, "FKT_Table");
-  auto text = view(21, "POS_TXT_Table");
-  auto lines = view(25, "ZAHL_Table");
-  auto docs = view(39, "DOC_Table");
-  auto heads = view(46, "BKO_Table");
+  auto project = view(kTableProject, "FKT_Table");
+  auto text = view(kTablePositionLines, "POS_TXT_Table");
+  auto lines = view(kTableInvoiceLine, "ZAHL_Table");
+  auto docs = view(kTableCorrespondence, "DOC_Table");
+  auto heads = view(kTableOrderHead, "BKO_Table");
   const QString number = QStringLiteral("2024-0815");
   const std::string key = projects::ProjectKey(number).toStdString();
 
@@ -132,7 +132,7 @@ int ProjektTreeShots(const QString& out) {
   TBTRVTable awards;
   DefineTable(*FindTableSchema(schemas, "FVK_Table"), awards);
   awards.SetTableName("WR_FVK_1.DAT");
-  if (!dm.OpenTable(86, awards)) return 1;
+  if (!dm.OpenTable(kTableAwardHead, awards)) return 1;
   awards.Append();
   awards.FieldByName("KommNr")->SetAsString(number.toStdString());
   awards.FieldByName("AusNr")->SetAsString("V-24-003");

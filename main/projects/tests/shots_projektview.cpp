@@ -45,7 +45,8 @@ bool WriteProjects(TForm_Controll& controll) {
   projects.SetTableName("FKT_Table");
   TVAccess lines("VA_ZAHL");
   lines.SetTableName("ZAHL_Table");
-  if (!controll.OpenTable(17, projects) || !controll.OpenTable(25, lines)) return false;
+  if (!controll.OpenTable(kTableProject, projects) || !controll.OpenTable(kTableInvoiceLine, lines))
+    return false;
   const Sample samples[] = {
       {"2024-0101", "10010", "KORN", "Bäckerei Korn", "Wartung Heizungsanlage", "A24-011",
        "B24-004", "R24-011", "A", 1, "Mühlenweg 3"},

@@ -65,8 +65,9 @@ bool WriteProjects(TForm_Controll& controll) {
   positions.SetTableName("POS_Table");
   TVAccess lines("VA_ZAHL");
   lines.SetTableName("ZAHL_Table");
-  if (!controll.OpenTable(17, projects) || !controll.OpenTable(20, positions) ||
-      !controll.OpenTable(25, lines))
+  if (!controll.OpenTable(kTableProject, projects) ||
+      !controll.OpenTable(kTablePosition, positions) ||
+      !controll.OpenTable(kTableInvoiceLine, lines))
     return false;
   for (const Sample& s : kSamples) {
     const std::string key = projects::ProjectKey(QString::fromUtf8(s.number)).toStdString();
@@ -142,8 +143,9 @@ int EvalShots(const QString& out) {
   positions.SetTableName("POS_Table");
   TVAccess lines("ZAHLP");
   lines.SetTableName("ZAHL_Table");
-  if (!controll.OpenTable(17, projects) || !controll.OpenTable(20, positions) ||
-      !controll.OpenTable(25, lines))
+  if (!controll.OpenTable(kTableProject, projects) ||
+      !controll.OpenTable(kTablePosition, positions) ||
+      !controll.OpenTable(kTableInvoiceLine, lines))
     return 1;
   projects.SetIndexNumber(6);
   const calc::KalkSettings settings;

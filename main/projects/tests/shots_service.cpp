@@ -34,12 +34,13 @@ struct Sample {
 bool WriteProjects(TForm_Controll& controll, const QString& dir) {
   TVAccess view("VA_FKT");
   view.SetTableName("FKT_Table");
-  if (!(dir.isEmpty() ? controll.OpenTable(17, view) : controll.OpenTableIn(17, dir, view)))
+  if (!(dir.isEmpty() ? controll.OpenTable(kTableProject, view)
+                      : controll.OpenTableIn(kTableProject, dir, view)))
     return false;
   if (!dir.isEmpty()) return true;
   TVAccess chain("VA_POS");
   chain.SetTableName("POS_Table");
-  if (!controll.OpenTable(20, chain)) return false;
+  if (!controll.OpenTable(kTablePosition, chain)) return false;
   const Sample samples[] = {
       {"2024-0101", "12.01.24", "Bäckerei Korn", "12345 Musterstadt", "R24-011", "", ""},
       {"2024-0102", "03.02.2024", "Hausverwaltung Lind", "12347 Musterstadt", "", "A24-007", ""},

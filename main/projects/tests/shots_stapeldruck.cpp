@@ -34,7 +34,7 @@ struct Sample {
 bool WriteProjects(TForm_Controll& controll) {
   TVAccess view("VA_FKT");
   view.SetTableName("FKT_Table");
-  if (!controll.OpenTable(17, view)) return false;
+  if (!controll.OpenTable(kTableProject, view)) return false;
   const Sample samples[] = {
       {"2024-0101", "10010", "12.01.24", "Bäckerei Korn", "12345 Musterstadt", "R24-011", ""},
       {"2024-0102", "10020", "03.02.2024", "Hausverwaltung Lind", "12347 Musterstadt", "",
@@ -62,7 +62,7 @@ bool WriteProjects(TForm_Controll& controll) {
   }
   TVAccess texts("VA_FIR_TX");
   texts.SetTableName("FIR_TX_Table");
-  if (!controll.OpenTable(0, texts)) return false;
+  if (!controll.OpenTable(kTableFirm, texts)) return false;
   texts.Clear();
   texts.SetFieldValue("FirNr", std::string("3"));
   const bool exists = texts.GetEqual() == 0;

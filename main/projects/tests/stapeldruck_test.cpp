@@ -116,7 +116,7 @@ class StapeldruckTest : public datamodule_test::DataModuleTest {
   void SetUp() override {
     DataModuleTest::SetUp();
     projects_ = View("FKT_Table");
-    ASSERT_TRUE(controll_.OpenTable(17, *projects_));
+    ASSERT_TRUE(controll_.OpenTable(kTableProject, *projects_));
   }
 
   void TearDown() override {
@@ -421,7 +421,7 @@ TEST_F(StapeldruckTest, DuringARunTheWindowShowsItsProgressAndStaysOpen) {
 TEST_F(StapeldruckTest, EachPrintGetsItsProjectAndTheChosenOptions) {
   // The firm's payment texts and the form directory's invoice layouts.
   auto texts = View("FIR_TX_Table");
-  ASSERT_TRUE(controll_.OpenTable(0, *texts));
+  ASSERT_TRUE(controll_.OpenTable(kTableFirm, *texts));
   texts->Clear();
   texts->SetFieldValue("FirNr", std::string("3"));
   const bool exists = texts->GetEqual() == 0;
@@ -591,7 +591,7 @@ class StapeldruckPdfTest : public StapeldruckTest {
   void AddInvoiceProject(const QString& number, const char* rechnNr, const char* text) {
     AddProject(number);
     auto pos = View("POS_Table");
-    ASSERT_TRUE(controll_.OpenTable(20, *pos));
+    ASSERT_TRUE(controll_.OpenTable(kTablePosition, *pos));
     projects_->SetFieldValue("KEY", ProjectKey(number).toStdString());
     ASSERT_EQ(projects_->GetEqual(), 0);
     pos->Clear();
@@ -615,7 +615,7 @@ class StapeldruckPdfTest : public StapeldruckTest {
 
 TEST_F(StapeldruckPdfTest, PrintsEachInvoiceWithItsNumber) {
   auto firm = View("FIR_Table");
-  ASSERT_TRUE(controll_.OpenTable(0, *firm));
+  ASSERT_TRUE(controll_.OpenTable(kTableFirm, *firm));
   projects_test::SetFirmFields(*firm, {{"RechnNr", std::string("24100")}});
   AddInvoiceProject("A-1", "", "Kabel verlegen");
   AddInvoiceProject("A-2", "R-9", "Leuchten montieren");

@@ -87,22 +87,23 @@ TDialogTables::~TDialogTables() {
 TVAccess* TDialogTables::Table(int number) {
   if (auto found = views_.find(number); found != views_.end()) return found->second.get();
   std::unique_ptr<TVAccess>& view = views_[number];
-  const TTableDef* def =
-      number >= 0 && number <= 255 ? TControllTables::TableDef(uint8_t(number)) : nullptr;
+  const TTableDef* def = number >= 0 && number <= 255
+                             ? TControllTables::TableDef(static_cast<TableId>(number))
+                             : nullptr;
   if (!controll_ || !def) return nullptr;
   auto opened =
       std::make_unique<TVAccess>("Dialog" + std::string(def->Stem) + std::to_string(number));
   opened->SetTableName(def->DdfTable);
   // A table the dictionary does not describe yet is left out quietly rather than reported.
   try {
-    const auto file =
-        controll_->ResolveTableFile(otNormal, {}, uint8_t(number), QString::fromLatin1(def->Stem));
+    const auto file = controll_->ResolveTableFile(otNormal, {}, static_cast<TableId>(number),
+                                                  QString::fromLatin1(def->Stem));
     opened->SetDdfPath(file.DdfPath.toStdString());
     opened->Init();
   } catch (const std::exception&) {
     return nullptr;
   }
-  if (!controll_->OpenTable(uint8_t(number), *opened)) return nullptr;
+  if (!controll_->OpenTable(static_cast<TableId>(number), *opened)) return nullptr;
   view = std::move(opened);
   return view.get();
 }

@@ -145,7 +145,7 @@ QString DesignPixels(double mm) {
 // True when the data dictionary describes the table: an area whose table has no schema yet has
 // nothing to try out.
 bool HasSchema(TForm_Controll& controll, int table) {
-  const TTableDef* def = TControllTables::TableDef(uint8_t(table));
+  const TTableDef* def = TControllTables::TableDef(static_cast<TableId>(table));
   if (!def) return false;
   TVAccess probe("DesignerProbe");
   probe.SetTableName(def->DdfTable);
@@ -639,10 +639,10 @@ void TListDesigner::OpenAreaTable(const TDataArea& area) {
   auto& access = areaAccesses_[area.table];
   if (!access) {
     if (!HasSchema(*services_.Controll, area.table)) return;
-    const TTableDef* def = TControllTables::TableDef(uint8_t(area.table));
+    const TTableDef* def = TControllTables::TableDef(static_cast<TableId>(area.table));
     auto view = std::make_unique<TVAccess>("Designer" + std::to_string(area.table));
     view->SetTableName(def->DdfTable);
-    if (!services_.Controll->OpenTable(uint8_t(area.table), *view)) return;
+    if (!services_.Controll->OpenTable(static_cast<TableId>(area.table), *view)) return;
     access = std::move(view);
   }
   areaAccess_ = access.get();

@@ -83,7 +83,7 @@ QProgressBar* NewPrintProgressBar(QWidget* parent) {
   return progress;
 }
 
-TVAccess* TListPrintDialog::OpenListView(uint8_t n, const char* name) {
+TVAccess* TListPrintDialog::OpenListView(TableId n, const char* name) {
   if (n == 0) return nullptr;
   const TTableDef* def = TControllTables::TableDef(n);
   auto view = std::make_unique<TVAccess>(name ? name : def ? def->Stem : "");

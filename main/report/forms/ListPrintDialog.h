@@ -9,6 +9,8 @@
 #include <memory>
 #include <vector>
 
+#include "TableIds.h"
+
 class QBoxLayout;
 class QLabel;
 class QProgressBar;
@@ -53,7 +55,7 @@ class TListPrintDialog : public QDialog {
   // A view of catalogue table n, opened, named name (the table's stem without one) and kept until
   // the dialog goes; nullptr for n 0. A table that does not open has been reported by the opener;
   // the list then prints nothing.
-  TVAccess* OpenListView(uint8_t n, const char* name = nullptr);
+  TVAccess* OpenListView(TableId n, const char* name = nullptr);
 
   // Each time the dialog is shown by the program (not by the window system), once centred.
   virtual void Shown() = 0;

@@ -12,13 +12,13 @@
 #include <QSpinBox>
 #include <QToolButton>
 
+#include "TableIds.h"
 #include "report/core/DesignerLists.h"
 
 namespace print {
 
 namespace {
 
-constexpr int kPositionsTable = 20;
 const QString kDocumentSet = QStringLiteral("Dokument");
 const QString kPositionSet = QStringLiteral("Position");
 
@@ -49,7 +49,7 @@ TWKExprDialog::TWKExprDialog(TWKExpr& element, const QString& areaCaption, TVAcc
       datatype_(element.Datatype) {
   setObjectName(QStringLiteral("WKExprDialog"));
   setWindowTitle(QStringLiteral("Rechenfeld"));
-  tables_.Table(kPositionsTable);
+  tables_.Table(kTablePosition);
 
   font_ = new TFontControls(this, [this] {
     ShowSampleLook(*sample_, font_->Font(), background_, align_.right->isChecked());
@@ -141,7 +141,7 @@ TWKExprDialog::~TWKExprDialog() = default;
 
 void TWKExprDialog::FillFields() {
   TVAccess* table =
-      dataSets_->currentText() == kPositionSet ? tables_.Table(kPositionsTable) : areaAccess_;
+      dataSets_->currentText() == kPositionSet ? tables_.Table(kTablePosition) : areaAccess_;
   fields_->clear();
   fields_->addItems(RecordFieldNames(table, true));
 }

@@ -47,12 +47,12 @@ class ElementDialogTest : public controll_test::DataFilesTest {
   }
 
   // The designer's control on an area's table.
-  TVAccess* AreaView(uint8_t table, const std::string& name) {
+  TVAccess* AreaView(TableId table, const std::string& name) {
     views_.push_back(View(name));
     EXPECT_TRUE(controll_.OpenTable(table, *views_.back())) << AllMessages().toStdString();
     return views_.back().get();
   }
-  QStringList FieldsOf(uint8_t table, const std::string& name, bool sorted = true) {
+  QStringList FieldsOf(TableId table, const std::string& name, bool sorted = true) {
     return RecordFieldNames(AreaView(table, name), sorted);
   }
 
@@ -170,14 +170,14 @@ TEST(ElementDialogLists, DataSourcesReadTheirCatalogueTables) {
 TEST_F(ElementDialogTest, DataFieldWithoutDesignationIsRefusedAndTheDialogStaysOpen) {
   auto& field = container_.AddElement<TWKDBLabel>(*band_);
   field.Caption = QStringLiteral(" leeres DB-Feld");
-  TVAccess* customers = AreaView(3, "DEB_Table");
+  TVAccess* customers = AreaView(kTableCustomer, "DEB_Table");
   auto& dialog = Show<TQRTextDialog>(field, QStringLiteral("Kunden"), customers, &controll_);
   EXPECT_EQ(dialog.windowTitle(), u"DB/Text-Feld");
 
   // A list area: the free designation, no list; the customers' fields by name.
   EXPECT_TRUE(Child<QLineEdit>("VarNameEdit")->isVisible());
   EXPECT_FALSE(Child<QComboBox>("VarNameBox")->isVisible());
-  QStringList sorted = FieldsOf(3, "DEB_Table");
+  QStringList sorted = FieldsOf(kTableCustomer, "DEB_Table");
   ASSERT_FALSE(sorted.isEmpty());
   EXPECT_EQ(Items(Child<QComboBox>("FieldBox")), sorted);
 
@@ -280,10 +280,10 @@ TEST_F(ElementDialogTest, DataFieldsInDocumentsReadTheirDataSourcesTables) {
   field.VarName = QStringLiteral("PosNr");
   field.BaseName = QStringLiteral("Los");
   field.VAFieldName = QStringLiteral("LOSNR");
-  TVAccess* projects = AreaView(17, "FKT_Table");
+  TVAccess* projects = AreaView(kTableProject, "FKT_Table");
   Show<TQRTextDialog>(field, QStringLiteral("Dokumente"), projects, &controll_);
   auto* fields = Child<QComboBox>("FieldBox");
-  const QStringList lots = FieldsOf(18, "LOS_Table");
+  const QStringList lots = FieldsOf(kTableLot, "LOS_Table");
   EXPECT_EQ(Items(fields), lots);
   EXPECT_EQ(Child<QComboBox>("VarNameBox")->currentText(), u"PosNr");
 
@@ -293,7 +293,7 @@ TEST_F(ElementDialogTest, DataFieldsInDocumentsReadTheirDataSourcesTables) {
   EXPECT_TRUE(messages_->Messages().empty()) << AllMessages().toStdString();
 
   Choose(Child<QComboBox>("DataSourceBox"), QStringLiteral("Projekt"));
-  EXPECT_EQ(Items(fields), FieldsOf(17, "FKT_Table"));
+  EXPECT_EQ(Items(fields), FieldsOf(kTableProject, "FKT_Table"));
   Choose(fields, QStringLiteral("KEY"));
   Choose(Child<QComboBox>("FormatBox"), QStringLiteral("#######.##"));
   // A data field's sample keeps the field's name whatever the format.
@@ -320,7 +320,7 @@ TEST_F(ElementDialogTest, ComputedFieldAppendsFieldsAndNamedValuesAsLines) {
   auto& expr = container_.AddElement<TWKExpr>(*band_);
   expr.VarName = QStringLiteral("Summe");
   expr.Formel = QStringLiteral("0");
-  TVAccess* projects = AreaView(17, "FKT_Table");
+  TVAccess* projects = AreaView(kTableProject, "FKT_Table");
   auto& dialog =
       Show<TWKExprDialog>(expr, QStringLiteral("Positionen"), projects, &container_, &controll_);
   EXPECT_EQ(dialog.windowTitle(), u"Rechenfeld");
@@ -329,11 +329,11 @@ TEST_F(ElementDialogTest, ComputedFieldAppendsFieldsAndNamedValuesAsLines) {
   EXPECT_EQ(sets->currentText(), u"Dokument");
   EXPECT_EQ(Items(Child<QListWidget>("ValueList")), QStringList({"Anzahl", "Netto", "Summe"}));
   auto* fields = Child<QListWidget>("FieldList");
-  EXPECT_EQ(Items(fields), FieldsOf(17, "FKT_Table"));
+  EXPECT_EQ(Items(fields), FieldsOf(kTableProject, "FKT_Table"));
 
   DoubleClick(fields, QStringLiteral("KEY"));
   Choose(sets, QStringLiteral("Position"));
-  const QStringList positions = FieldsOf(20, "POS_Table");
+  const QStringList positions = FieldsOf(kTablePosition, "POS_Table");
   EXPECT_EQ(Items(fields), positions);
   DoubleClick(fields, positions.front());
   DoubleClick(Child<QListWidget>("ValueList"), QStringLiteral("Netto"));
@@ -364,7 +364,7 @@ TEST_F(ElementDialogTest, RichTextsTakeTextKindsInDocumentsAndDataSourcesElsewhe
   EXPECT_TRUE(kinds->isEnabled());
   Choose(kinds, QStringLiteral("Los-Text"));
   EXPECT_TRUE(fields->isEnabled());
-  EXPECT_EQ(Items(fields), FieldsOf(18, "LOS_Table"));
+  EXPECT_EQ(Items(fields), FieldsOf(kTableLot, "LOS_Table"));
   Choose(kinds, QStringLiteral("Zwischentext"));
   EXPECT_FALSE(fields->isEnabled());
   Choose(kinds, QStringLiteral("Positions-Text"));
@@ -381,9 +381,9 @@ TEST_F(ElementDialogTest, RichTextsTakeTextKindsInDocumentsAndDataSourcesElsewhe
   EXPECT_FALSE(Child<QComboBox>("KindBox")->isEnabled());
   EXPECT_FALSE(Child<QComboBox>("FieldBox")->isEnabled());
 
-  TVAccess* customers = AreaView(3, "DEB_Table");
+  TVAccess* customers = AreaView(kTableCustomer, "DEB_Table");
   Show<TWKRTDialog>(rich, QStringLiteral("Kunden"), customers, &controll_);
-  EXPECT_EQ(Items(Child<QComboBox>("FieldBox")), FieldsOf(3, "DEB_Table"));
+  EXPECT_EQ(Items(Child<QComboBox>("FieldBox")), FieldsOf(kTableCustomer, "DEB_Table"));
   Click("OkButton");
   EXPECT_EQ(rich.BaseName, u"Kunden");
   EXPECT_EQ(rich.DocBaseName, u"Positions-Text");
@@ -414,9 +414,10 @@ TEST_F(ElementDialogTest, BarcodeShowsItsOldValueOrProposesTheArticleNumber) {
     EXPECT_EQ(dialog.windowTitle(), u"Strichcode-Einstellungen");
     EXPECT_EQ(Child<QLabel>("OldValueLabel")->text(), QString::fromLatin1(c.shown));
     EXPECT_EQ(Child<QComboBox>("DataSourceBox")->currentText(), QString::fromLatin1(c.source));
-    const QStringList fields = RecordFieldNames(
-        AreaView(c.source[0] == 'M' ? 6 : 17, c.source[0] == 'M' ? "MAT_Table" : "FKT_Table"),
-        false);
+    const QStringList fields =
+        RecordFieldNames(AreaView(c.source[0] == 'M' ? kTableMaterial : kTableProject,
+                                  c.source[0] == 'M' ? "MAT_Table" : "FKT_Table"),
+                         false);
     EXPECT_EQ(Items(Child<QComboBox>("FieldBox")), fields);
     const QString field = c.field ? QString::fromLatin1(c.field) : fields.front();
     EXPECT_EQ(Child<QComboBox>("FieldBox")->currentText(), field);
@@ -520,7 +521,7 @@ std::vector<TPropertyValue> Stored(const TQRPrintable& element) {
 }
 
 TEST_F(ElementDialogTest, ClosingAnyDialogWritesNothing) {
-  TVAccess* projects = AreaView(17, "FKT_Table");
+  TVAccess* projects = AreaView(kTableProject, "FKT_Table");
   TDesignerElementContext ctx;
   ctx.areaCaption = QStringLiteral("Dokumente");
   ctx.areaAccess = projects;

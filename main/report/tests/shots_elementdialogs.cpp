@@ -23,7 +23,7 @@ int main(int argc, char** argv) {
   TForm_Controll& controll = project.Controll();
   TVAccess projects("FKT_Table");
   projects.SetTableName("FKT_Table");
-  if (!controll.OpenTable(17, projects)) return 1;
+  if (!controll.OpenTable(kTableProject, projects)) return 1;
 
   print::TWKLayoutForm container;
   print::TWKQuickRep& report = container.AddReport();

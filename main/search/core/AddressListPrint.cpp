@@ -13,7 +13,7 @@ const std::array<TAddressListKind, 3>& Kinds() {
     TAddressListKind customers;
     customers.letter = u'D';
     customers.area = QStringLiteral("Kunden");
-    customers.catalogue = 3;
+    customers.catalogue = kTableCustomer;
     customers.accountFrom = QStringLiteral("10000");
     customers.accountTo = QStringLiteral("69999");
     customers.customer = true;
@@ -28,7 +28,7 @@ const std::array<TAddressListKind, 3>& Kinds() {
     TAddressListKind suppliers;
     suppliers.letter = u'K';
     suppliers.area = QStringLiteral("Lieferanten");
-    suppliers.catalogue = 4;
+    suppliers.catalogue = kTableSupplier;
     suppliers.accountFrom = QStringLiteral("70000");
     suppliers.accountTo = QStringLiteral("99999");
     suppliers.keys = keys;
@@ -38,7 +38,7 @@ const std::array<TAddressListKind, 3>& Kinds() {
     TAddressListKind staff = suppliers;
     staff.letter = u'P';
     staff.area = QStringLiteral("Personal");
-    staff.catalogue = 5;
+    staff.catalogue = kTableStaff;
     staff.accountFrom = QStringLiteral("0000");
     staff.accountTo = QStringLiteral("9999");
     staff.accountLength = 8;

@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <cstdint>
 
+#include "TableIds.h"
+
 namespace search {
 
 struct TAddressListKind {
@@ -16,7 +18,7 @@ struct TAddressListKind {
   // The data area of the layout chooser, also the dialog's title.
   QString area;
   // The catalogue number of the kind's address view and its table.
-  uint8_t catalogue = 0;
+  TableId catalogue{};
   // The account range the dialog starts with.
   QString accountFrom, accountTo;
   // Customers only: the turnover range, the remark filter and the extended address view.

@@ -190,8 +190,9 @@ bool TMatListe::BuildMaterialList(TControllTables& tables, TVAccess& project, TV
   lma.SetTableName("LMA_Table");
   mat.SetTableName("MAT_Table");
   lip.SetTableName("LIP_Table");
-  const bool opened =
-      tables.OpenTable(12, lma) && tables.OpenTable(6, mat) && tables.OpenTable(7, lip);
+  const bool opened = tables.OpenTable(kTableServiceParts, lma) &&
+                      tables.OpenTable(kTableMaterial, mat) &&
+                      tables.OpenTable(kTableSupplierPrice, lip);
   if (opened) Build({&project, &positions, &parts, &lma, &mat, &lip}, options);
   lma.Close(), mat.Close(), lip.Close();
   return opened;

@@ -17,9 +17,6 @@
 
 namespace {
 
-// The extended addresses the customer list reads beside each customer.
-constexpr uint8_t kAddressCatalogue = 92;
-
 // Index of Edit n in the dialog's edit array.
 int EditSlot(int n) {
   if (n >= 1 && n <= 8) return n - 1;
@@ -61,7 +58,7 @@ void TAddressListPrint::OpenTables() {
                      : kind_.letter == u'K' ? "KreList"
                                             : "PerList";
   list_ = OpenListView(kind_.catalogue, name);
-  if (kind_.customer) adrList_ = OpenListView(kAddressCatalogue, "ADRList");
+  if (kind_.customer) adrList_ = OpenListView(kTableAddress, "ADRList");
 }
 
 void TAddressListPrint::BuildWindow() {

@@ -291,7 +291,7 @@ void TDebSearch::FragmentSearch() {
 bool TDebSearchChooser::ChooseCustomer(QWidget* parent, QString& account) {
   TVAccess customers("DEBS");
   customers.SetTableName("DEB_Table");
-  if (!controll_.OpenTable(3, customers)) return false;
+  if (!controll_.OpenTable(kTableCustomer, customers)) return false;
   bool chosen = false;
   {
     TDebSearch search(controll_, parent);

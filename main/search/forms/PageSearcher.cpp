@@ -122,7 +122,7 @@ TPageSearcher::~TPageSearcher() {
 
 // ---------------------------------------------------------------- creation
 
-std::unique_ptr<TVAccess> TPageSearcher::OpenView(uint8_t table, const char* name) {
+std::unique_ptr<TVAccess> TPageSearcher::OpenView(TableId table, const char* name) {
   auto view = std::make_unique<TVAccess>(name);
   if (const TTableDef* def = TControllTables::TableDef(table)) view->SetTableName(def->DdfTable);
   // A table that does not open has been reported; its view reads nothing.
@@ -131,23 +131,23 @@ std::unique_ptr<TVAccess> TPageSearcher::OpenView(uint8_t table, const char* nam
 }
 
 void TPageSearcher::OpenViews() {
-  auto open = [this](uint8_t table, const char* name) { return OpenView(table, name); };
-  mat_ = open(6, "MATSEARCH");
-  lei_ = open(9, "LEISEARCH");
-  ger_ = open(13, "GERSEARCH");
-  frm_ = open(15, "FRMSEARCH");
-  lha_ = open(14, "LHASEARCH");
-  adr_ = open(3, "ADRSEARCH");
+  auto open = [this](TableId table, const char* name) { return OpenView(table, name); };
+  mat_ = open(kTableMaterial, "MATSEARCH");
+  lei_ = open(kTableService, "LEISEARCH");
+  ger_ = open(kTableDevice, "GERSEARCH");
+  frm_ = open(kTableOutsideService, "FRMSEARCH");
+  lha_ = open(kTableWageKind, "LHASEARCH");
+  adr_ = open(kTableCustomer, "ADRSEARCH");
 }
 
 void TPageSearcher::OpenTreeTables() {
   if (treeOpened_) return;
   treeOpened_ = true;
-  auto open = [this](uint8_t table, const char* name) { return OpenView(table, name); };
-  subNr_ = open(33, "SUB_NRSEARCH");
-  subKey_ = open(32, "SUB_KSEARCH");
-  ltx_ = open(10, "LTXSearch");
-  ltxn_ = open(11, "LTXNSearch");
+  auto open = [this](TableId table, const char* name) { return OpenView(table, name); };
+  subNr_ = open(kTableSearchLink, "SUB_NRSEARCH");
+  subKey_ = open(kTableSearchKey, "SUB_KSEARCH");
+  ltx_ = open(kTableLongText, "LTXSearch");
+  ltxn_ = open(kTableLongTextRich, "LTXNSearch");
   for (TBTR_ListBox* list : {lists_[MatPage], lists_[LeiPage]}) {
     list->SetBTR_LTAccess(ltx_.get());
     list->SetBTR_SUB_Key(subKey_.get());

@@ -31,6 +31,7 @@
 #include <memory>
 #include <string>
 
+#include "TableIds.h"
 #include "search/core/PageContainer.h"
 
 class QFrame;
@@ -197,7 +198,7 @@ class TPageSearcher : public QDialog {
   struct SearchField;
 
   // Creation (PageSearcher.cpp).
-  std::unique_ptr<TVAccess> OpenView(uint8_t table, const char* name);
+  std::unique_ptr<TVAccess> OpenView(TableId table, const char* name);
   void OpenViews();
   void BuildPages();
   QWidget* BuildKeyPage(Page page, const QString& caption);

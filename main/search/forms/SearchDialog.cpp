@@ -59,7 +59,7 @@ struct TSearchDialog::KindDef {
   char art;
   TVAccess TSearchDialog::*view;
   const char* table;
-  uint8_t number;
+  TableId number;
   const char* caption;
   Family family;
   // Ergebnis1..Ergebnis14; nullptr leaves the slot as it is.
@@ -137,7 +137,7 @@ const TSearchDialog::KindDef* TSearchDialog::FindKind(char art) {
       {'D',
        &D::DEBS,
        "DEB_Table",
-       3,
+       kTableCustomer,
        "Kundenadressen suchen",
        Family::Address,
        {"Konto", "Key", "Anrede", "Bezeichn", "Branche", "Strasse", "Ort", "Telefon", "Rabatt1",
@@ -147,7 +147,7 @@ const TSearchDialog::KindDef* TSearchDialog::FindKind(char art) {
       {'K',
        &D::KRES,
        "KRE_Table",
-       4,
+       kTableSupplier,
        "Lieferantenadressen suchen",
        Family::Address,
        {"Konto", "Key", "Anrede", "Bezeichn", "Branche", "Strasse", "Ort", "Telefon", nullptr,
@@ -157,7 +157,7 @@ const TSearchDialog::KindDef* TSearchDialog::FindKind(char art) {
       {'P',
        &D::PERS,
        "PER_Table",
-       5,
+       kTableStaff,
        "Monteur suchen",
        Family::Address,
        {"Konto", "Key", "Anrede", "Bezeichn", "Strasse", "Ort", "Telefon", nullptr, nullptr,
@@ -167,7 +167,7 @@ const TSearchDialog::KindDef* TSearchDialog::FindKind(char art) {
       {'M',
        &D::MATS,
        "MAT_Table",
-       6,
+       kTableMaterial,
        "Material suchen",
        Family::Material,
        {"M_Konto", "Key", "Bezeichn", "Bez2", "Bez3", "Gruppe", "Verkauf", "Einkauf", "ErloesKto",
@@ -177,7 +177,7 @@ const TSearchDialog::KindDef* TSearchDialog::FindKind(char art) {
       {'S',
        &D::LEIS,
        "LEI_Table",
-       9,
+       kTableService,
        "Leistung suchen",
        Family::Service,
        {"L_Konto", "Key", "Bezeichn", "Bez2", "Einheit", "Gruppe", "Zeit1", "Netto1", "Netto2",
@@ -187,7 +187,7 @@ const TSearchDialog::KindDef* TSearchDialog::FindKind(char art) {
       {'G',
        &D::GERS,
        "GER_Table",
-       13,
+       kTableDevice,
        "Geräte suchen",
        Family::Device,
        {"G_Konto", "Key", "Bezeichn", "Bez2", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
@@ -197,7 +197,7 @@ const TSearchDialog::KindDef* TSearchDialog::FindKind(char art) {
       {'F',
        &D::FRMS,
        "FRM_Table",
-       15,
+       kTableOutsideService,
        "Fremdleistungen suchen",
        Family::External,
        {"F_Konto", "Key", "Bezeichn", "Bez2", "LTEXT01", "LTEXT02", "LTEXT03", "LTEXT04", "LTEXT05",

@@ -163,7 +163,7 @@ TSearchFkt::TSearchFkt(TForm_Controll& controll, QWidget* parent)
   position_->SetBereich(QStringLiteral("SearchFkt"));
   fkt_ = std::make_unique<TVAccess>("FKTSuch");
   fkt_->SetTableName("FKT_Table");
-  controll_.OpenTable(17, *fkt_);
+  controll_.OpenTable(kTableProject, *fkt_);
   pos_ = Control("tPOSSuch", "POS_Table");
   lot_ = Control("tLOSSuch", "LOS_Table");
   title_ = Control("tTTLSuch", "Titel_Table");
@@ -493,9 +493,9 @@ void TSearchFkt::showEvent(QShowEvent* event) {
   fromPositionHit_ = dispoSwitched_ = false;
   kopieren_->hide();
   const bool parts = StkKopie || DispoModus;
-  if (parts) controll_.OpenTable(22, *pma_);
+  if (parts) controll_.OpenTable(kTablePositionParts, *pma_);
   if (DispoModus) uebernahme_->setEnabled(false);
-  controll_.OpenTable(20, *pos_);
+  controll_.OpenTable(kTablePosition, *pos_);
   const bool tree = Kopiermodus || Modus != 0;
   tree_->SetModes({Modus, Kopiermodus, StkKopie, DispoModus, AuswahlBehalten});
   tree_->SetPartsListViews(parts ? pos_.get() : nullptr, parts ? pma_.get() : nullptr);
@@ -503,10 +503,10 @@ void TSearchFkt::showEvent(QShowEvent* event) {
   if (tree) {
     tree_->Tree().Clear();
     tree_->Model().Reset();
-    controll_.OpenTable(18, *lot_);
-    controll_.OpenTable(19, *title_);
-    controll_.OpenTable(24, *rtf_);
-    controll_.OpenTable(23, *ptx_);
+    controll_.OpenTable(kTableLot, *lot_);
+    controll_.OpenTable(kTableTitle, *title_);
+    controll_.OpenTable(kTablePositionTextRich, *rtf_);
+    controll_.OpenTable(kTablePositionText, *ptx_);
   }
   uebernahme_->setVisible(!tree || DispoModus);
   if (Modus == 'M')

@@ -43,9 +43,6 @@ const QString kFragmentCaption = QStringLiteral("&Fragment erstellen");
 // How often a worker hands its progress over at most, besides each change of the meter.
 constexpr qint64 kProgressIntervalMs = 40;
 
-constexpr uint8_t kKeyTable = 32;
-constexpr uint8_t kLinkTable = 33;
-
 QString Host(const QString& path) {
   return FindExistingPath(MapWinPath(path));
 }
@@ -104,7 +101,7 @@ std::unique_ptr<TVAccess> OwnView(const TSearchViewSource& source, bool layoutOn
 }
 
 // The dictionary table name of catalogue table n, which the opener leaves to the view.
-void SetDictionaryName(uint8_t n, TVAccess& view) {
+void SetDictionaryName(TableId n, TVAccess& view) {
   if (const TTableDef* def = TControllTables::TableDef(n)) view.SetTableName(def->DdfTable);
 }
 
@@ -207,14 +204,14 @@ TSuchbaum::TSuchbaum(TSuchbaumServices services, QWidget* parent)
   resize(600, sizeHint().height());
 
   if (TForm_Controll* controll = services_.Controll) {
-    for (auto [n, view] : {std::pair{uint8_t(6), &MAT_SB},
-                           {uint8_t(9), &LEI_SB},
-                           {uint8_t(10), &LTX_SB},
-                           {uint8_t(13), &GER_SB},
-                           {uint8_t(15), &FRM_SB},
-                           {uint8_t(14), &LHA_SB},
-                           {uint8_t(17), &FKT},
-                           {uint8_t(3), &ADR}}) {
+    for (auto [n, view] : {std::pair{kTableMaterial, &MAT_SB},
+                           {kTableService, &LEI_SB},
+                           {kTableLongText, &LTX_SB},
+                           {kTableDevice, &GER_SB},
+                           {kTableOutsideService, &FRM_SB},
+                           {kTableWageKind, &LHA_SB},
+                           {kTableProject, &FKT},
+                           {kTableCustomer, &ADR}}) {
       SetDictionaryName(n, *view);
       controll->OpenTable(n, *view);
     }
@@ -390,8 +387,8 @@ void TSuchbaum::SpeedButton1Click() {
 
 bool TSuchbaum::PrepareTreeCopies(TreeJob& job) {
   TForm_Controll& controll = *services_.Controll;
-  const std::array<std::pair<uint8_t, const char*>, 2> tables = {std::pair{kKeyTable, "SBK"},
-                                                                 {kLinkTable, "SBN"}};
+  const std::array<std::pair<TableId, const char*>, 2> tables = {std::pair{kTableSearchKey, "SBK"},
+                                                                 {kTableSearchLink, "SBN"}};
   std::array<TVAccess*, 2> controls = {&SUB_Key, &SUB_Nr};
   for (size_t i = 0; i < 2; ++i) {
     const auto [n, stem] = tables[i];

@@ -47,13 +47,13 @@ class DocSearchFixture : public controll_test::DataFilesTest {
     TControllEnvironment environment = controll_.Environment();
     environment.UserSettingsDir = Root();
     controll_.SetEnvironment(environment);
-    fkt_ = Opened(17, "FKT_Table");
-    pos_ = Opened(20, "POS_Table");
-    lot_ = Opened(18, "LOS_Table");
-    title_ = Opened(19, "Titel_Table");
-    pma_ = Opened(22, "PMA_Table");
-    ptx_ = Opened(23, "PTX_Table");
-    pxn_ = Opened(24, "PTX_Neu_Table");
+    fkt_ = Opened(kTableProject, "FKT_Table");
+    pos_ = Opened(kTablePosition, "POS_Table");
+    lot_ = Opened(kTableLot, "LOS_Table");
+    title_ = Opened(kTableTitle, "Titel_Table");
+    pma_ = Opened(kTablePositionParts, "PMA_Table");
+    ptx_ = Opened(kTablePositionText, "PTX_Table");
+    pxn_ = Opened(kTablePositionTextRich, "PTX_Neu_Table");
   }
 
   void TearDown() override {
@@ -62,7 +62,7 @@ class DocSearchFixture : public controll_test::DataFilesTest {
     DataFilesTest::TearDown();
   }
 
-  std::unique_ptr<TVAccess> Opened(int catalogue, const std::string& table) {
+  std::unique_ptr<TVAccess> Opened(TableId catalogue, const std::string& table) {
     auto view = View(table);
     EXPECT_TRUE(controll_.OpenTable(catalogue, *view)) << table << AllMessages().toStdString();
     return view;

@@ -65,7 +65,7 @@ class AddressListTest : public controll_test::DataFilesTest {
         {"70000", "EMIL", "Emil", "85000 Freising", 0, "", ""},
     };
     for (const auto& c : customers) {
-      auto view = Open(3, "DEB_Table");
+      auto view = Open(kTableCustomer, "DEB_Table");
       view->Clear();
       view->SetFieldValue("KZ", std::string("D"));
       const Fields fields = {{"Konto", c.konto},         {"Key", c.key},
@@ -75,8 +75,9 @@ class AddressListTest : public controll_test::DataFilesTest {
       view->SetFieldValue("Umsatz", c.umsatz);
       ASSERT_EQ(view->Insert(), 0) << c.konto;
     }
-    Add(4, "KRE_Table", "K", {{"69999", "Frieda"}, {"70000", "Gustav"}, {"99999", "Heinrich"}});
-    Add(5, "PER_Table", "P", {{"0001", "Ida"}, {"9999", "Julius"}});
+    Add(kTableSupplier, "KRE_Table", "K",
+        {{"69999", "Frieda"}, {"70000", "Gustav"}, {"99999", "Heinrich"}});
+    Add(kTableStaff, "PER_Table", "P", {{"0001", "Ida"}, {"9999", "Julius"}});
   }
   void TearDown() override {
     dialog_.reset();
@@ -84,13 +85,13 @@ class AddressListTest : public controll_test::DataFilesTest {
     DataFilesTest::TearDown();
   }
 
-  std::unique_ptr<TVAccess> Open(uint8_t catalogue, const char* table) {
+  std::unique_ptr<TVAccess> Open(TableId catalogue, const char* table) {
     auto view = View(table);
     EXPECT_TRUE(controll_.OpenTable(catalogue, *view)) << AllMessages().toStdString();
     return view;
   }
 
-  void Add(uint8_t catalogue, const char* table, const char* kind,
+  void Add(TableId catalogue, const char* table, const char* kind,
            const std::vector<std::pair<const char*, const char*>>& accounts) {
     auto view = Open(catalogue, table);
     for (const auto& [konto, name] : accounts) {

@@ -70,7 +70,7 @@ class DebSearchTest : public controll_test::DataFilesTest {
     environment.UserSettingsDir = Root();
     controll_.SetEnvironment(environment);
     customers_ = View("DEB_Table");
-    ASSERT_TRUE(controll_.OpenTable(3, *customers_)) << AllMessages().toStdString();
+    ASSERT_TRUE(controll_.OpenTable(kTableCustomer, *customers_)) << AllMessages().toStdString();
   }
   void TearDown() override {
     search_.reset();
@@ -80,7 +80,7 @@ class DebSearchTest : public controll_test::DataFilesTest {
 
   uint32_t Add(const Fields& fields) {
     auto view = View("DEB_Table");
-    EXPECT_TRUE(controll_.OpenTable(3, *view));
+    EXPECT_TRUE(controll_.OpenTable(kTableCustomer, *view));
     view->Clear();
     view->SetFieldValue("KZ", std::string("D"));
     for (const auto& [field, value] : fields) view->SetFieldValue(field, std::string(value));
@@ -90,7 +90,7 @@ class DebSearchTest : public controll_test::DataFilesTest {
 
   void Delete(uint32_t position) {
     auto view = View("DEB_Table");
-    ASSERT_TRUE(controll_.OpenTable(3, *view));
+    ASSERT_TRUE(controll_.OpenTable(kTableCustomer, *view));
     view->SetPosition(position);
     ASSERT_EQ(view->GetDirect(), 0);
     ASSERT_EQ(view->Delete(), 0);
@@ -339,9 +339,9 @@ class DebSearchCallersTest : public datamodule_test::DataModuleTest {
     environment.UserSettingsDir = Root();
     controll_.SetEnvironment(environment);
     // The catalogue creates a missing firm file with its records.
-    firm_ = Opened(0, "FIR_Table");
+    firm_ = Opened(kTableFirm, "FIR_Table");
     for (const Fields* customer : {&kMueller, &kZweiGmbH}) {
-      auto view = Opened(3, "DEB_Table");
+      auto view = Opened(kTableCustomer, "DEB_Table");
       view->Clear();
       view->SetFieldValue("KZ", std::string("D"));
       for (const auto& [field, value] : *customer) view->SetFieldValue(field, std::string(value));
@@ -357,7 +357,7 @@ class DebSearchCallersTest : public datamodule_test::DataModuleTest {
     DataModuleTest::TearDown();
   }
 
-  std::unique_ptr<TVAccess> Opened(uint8_t number, const std::string& table) {
+  std::unique_ptr<TVAccess> Opened(TableId number, const std::string& table) {
     auto view = View(table);
     EXPECT_TRUE(controll_.OpenTable(number, *view)) << table;
     return view;
@@ -422,7 +422,7 @@ TEST_F(DebSearchCallersTest, TheHeadDataDialogTakesTheChosenCustomerOver) {
     bool byKey;
     const char* account;  // null: the search is left
   } cases[] = {{"the button", false, "10002"}, {"F2", true, "10002"}, {"left", false, nullptr}};
-  auto caller = Opened(17, "FKT_Table");
+  auto caller = Opened(kTableProject, "FKT_Table");
   for (const auto& c : cases) {
     SCOPED_TRACE(c.way);
     asked_ = 0;
@@ -471,7 +471,7 @@ TEST_F(DebSearchCallersTest, TheHandOverTakesTheChosenCustomerIntoTheAddressOfIt
       {"invoice address", "DOCButtonRechAdr", "10002", {}, {}, delivered},
       {"left", "TButtonAdress", nullptr, {}, {}, {}},
   };
-  auto caller = Opened(17, "FKT_Table");
+  auto caller = Opened(kTableProject, "FKT_Table");
   for (const auto& c : cases) {
     SCOPED_TRACE(c.way);
     asked_ = 0;
@@ -527,8 +527,8 @@ TEST_F(DebSearchCallersTest, TheExplorerAsksFirstWhenTheProjectHasAnExtendedAddr
       {"extended address, Yes", false, true, MessageAnswer::Yes, "10002", true},
       {"extended address, Cancel", false, true, MessageAnswer::Cancel, "10002", false},
   };
-  auto projects = Opened(17, "FKT_Table");
-  auto addresses = Opened(92, "ADR_Table");
+  auto projects = Opened(kTableProject, "FKT_Table");
+  auto addresses = Opened(kTableAddress, "ADR_Table");
   for (const auto& c : cases) {
     SCOPED_TRACE(c.way);
     asked_ = 0;

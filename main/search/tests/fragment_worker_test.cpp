@@ -33,7 +33,7 @@ class FragSearchTest : public controll_test::DataFilesTest {
   void SetUp() override {
     DataFilesTest::SetUp();
     mat_ = View("MAT_Table");
-    ASSERT_TRUE(controll_.OpenTable(6, *mat_)) << AllMessages().toStdString();
+    ASSERT_TRUE(controll_.OpenTable(kTableMaterial, *mat_)) << AllMessages().toStdString();
     frag_ = Module();
   }
   void TearDown() override {

@@ -32,9 +32,9 @@ class MaterialListTest : public docsearch_test::DocSearchFixture {
  protected:
   void SetUp() override {
     DocSearchFixture::SetUp();
-    mat_ = Opened(6, "MAT_Table");
-    lip_ = Opened(7, "LIP_Table");
-    lma_ = Opened(12, "LMA_Table");
+    mat_ = Opened(kTableMaterial, "MAT_Table");
+    lip_ = Opened(kTableSupplierPrice, "LIP_Table");
+    lma_ = Opened(kTableServiceParts, "LMA_Table");
     project_ = AddProject(kNo, {{"KONTO", std::string("  10001  ")}, {"AUFEBENE", int64_t(1)}});
   }
   void TearDown() override {

@@ -66,7 +66,7 @@ class PageSearcherTest : public controll_test::DataFilesTest {
   }
 
   // Inserts a record into catalogue table n; its position.
-  uint32_t Insert(uint8_t table, const Fields& fields) {
+  uint32_t Insert(TableId table, const Fields& fields) {
     auto view = View(TControllTables::TableDef(table)->DdfTable);
     EXPECT_TRUE(controll_.OpenTable(table, *view));
     view->Clear();
@@ -77,12 +77,12 @@ class PageSearcherTest : public controll_test::DataFilesTest {
 
   uint32_t Material(const std::string& number, const std::string& unit = "St",
                     const std::string& price = "10") {
-    return Insert(6, {{"M_Konto", number},
-                      {"Key", "KEY" + number},
-                      {"Bezeichn", "Material " + number},
-                      {"Einheit", unit},
-                      {"Einkauf", price},
-                      {"Verkauf", "20"}});
+    return Insert(kTableMaterial, {{"M_Konto", number},
+                                   {"Key", "KEY" + number},
+                                   {"Bezeichn", "Material " + number},
+                                   {"Einheit", unit},
+                                   {"Einkauf", price},
+                                   {"Verkauf", "20"}});
   }
 
   // A window prepared by setup and shown, active.
@@ -269,7 +269,7 @@ TEST_F(PageSearcherTest, RecordGoneSinceTheListReadItIsNotTaken) {
   const uint32_t position = Material("100");
   TPageSearcher& w = Open([](TPageSearcher& s) { s.SetPickMode(true); });
   auto view = View("MAT_Table");
-  ASSERT_TRUE(controll_.OpenTable(6, *view));
+  ASSERT_TRUE(controll_.OpenTable(kTableMaterial, *view));
   view->SetPosition(position);
   ASSERT_EQ(view->GetDirect(), 0);
   ASSERT_EQ(view->Delete(), 0);
@@ -439,7 +439,8 @@ TEST_F(PageSearcherTest, RowDroppedOnAnotherExchangesPlacesWithIt) {
 
 TEST_F(PageSearcherTest, TakeOverHandsEveryRowWithItsQuantityAndEmptiesTheContainer) {
   const uint32_t a = Material("100");
-  const uint32_t b = Insert(9, {{"L_Konto", "L1"}, {"Bezeichn", "Leistung"}, {"Netto1", "30"}});
+  const uint32_t b =
+      Insert(kTableService, {{"L_Konto", "L1"}, {"Bezeichn", "Leistung"}, {"Netto1", "30"}});
   std::vector<TUebernahme> taken;
   TPageSearcher& w = Open([&](TPageSearcher& s) {
     s.OnUebernahme = [&](TPageSearcher& sender, const TUebernahme& r) {
@@ -486,7 +487,8 @@ TEST_F(PageSearcherTest, GrossPriceTakesTheRateOfTheCodeOrTheFirmsFirstRate) {
   for (const Case& c : cases) {
     FirmSettings.MwStS = {c.first, 7, 0, 0, 0};
     const uint32_t position =
-        Insert(6, {{"M_Konto", std::string("V") + c.code}, {"Verkauf", "100"}, {"MwSt", c.code}});
+        Insert(kTableMaterial,
+               {{"M_Konto", std::string("V") + c.code}, {"Verkauf", "100"}, {"MwSt", c.code}});
     TPageSearcher w(controll_);
     TVAccess& view = w.View('M');
     view.SetPosition(position);
@@ -501,7 +503,7 @@ TEST_F(PageSearcherTest, GrossPriceTakesTheRateOfTheCodeOrTheFirmsFirstRate) {
 TEST_F(PageSearcherTest, DetailsOfAMaterialEndWithItsLongText) {
   const uint32_t position = Material("100");
   auto ltx = View("LTX_Table");
-  ASSERT_TRUE(controll_.OpenTable(10, *ltx));
+  ASSERT_TRUE(controll_.OpenTable(kTableLongText, *ltx));
   QTextDocument text;
   text.setPlainText(QStringLiteral("Erste Zeile\nZweite Zeile"));
   ASSERT_TRUE(TextStore().SavePlainText(false, *ltx, QStringLiteral("M"), {}, {},
@@ -521,12 +523,12 @@ TEST_F(PageSearcherTest, DetailsOfAMaterialEndWithItsLongText) {
 }
 
 TEST_F(PageSearcherTest, AddressDetailsShowNotesAndRemarksInRed) {
-  const uint32_t position = Insert(3, {{"KZ", "D"},
-                                       {"Konto", "10001"},
-                                       {"Bezeichn", "Kunde"},
-                                       {"I_Hinweis", "True"},
-                                       {"Interner_Hinweis", "Nur gegen Vorkasse"},
-                                       {"Bemerkung", "Hund im Hof"}});
+  const uint32_t position = Insert(kTableCustomer, {{"KZ", "D"},
+                                                    {"Konto", "10001"},
+                                                    {"Bezeichn", "Kunde"},
+                                                    {"I_Hinweis", "True"},
+                                                    {"Interner_Hinweis", "Nur gegen Vorkasse"},
+                                                    {"Bemerkung", "Hund im Hof"}});
   TPageSearcher w(controll_);
   TVAccess& view = w.View('A');
   view.SetPosition(position);
@@ -576,9 +578,9 @@ TEST_F(PageSearcherTest, TogglesAndTheLastPageLiveOnForTheNextWindow) {
 
 TEST_F(PageSearcherTest, AddressesAreSearchedByFragmentsAndASupplierHitIsTheResult) {
   const uint32_t customer =
-      Insert(3, {{"KZ", "D"}, {"Konto", "10001"}, {"Bezeichn", "Elektro Meier"}});
+      Insert(kTableCustomer, {{"KZ", "D"}, {"Konto", "10001"}, {"Bezeichn", "Elektro Meier"}});
   const uint32_t supplier =
-      Insert(3, {{"KZ", "K"}, {"Konto", "70001"}, {"Bezeichn", "Kabel Meier"}});
+      Insert(kTableCustomer, {{"KZ", "K"}, {"Konto", "70001"}, {"Bezeichn", "Kabel Meier"}});
   WriteIndex('A', {{"D 10001 Elektro Meier", int32_t(customer)},
                    {"K 70001 Kabel Meier", int32_t(supplier)}});
   TPageSearcher& w = Open([](TPageSearcher& s) {
@@ -628,7 +630,7 @@ TEST_F(PageSearcherTest, HitWhoseRecordMovedOrWentIsRefused) {
 
 TEST_F(PageSearcherTest, FragmentSearchKeepsACallersCatalogueAlone) {
   const uint32_t kabel = Material("100");
-  const uint32_t wage = Insert(14, {{"Konto", "10"}, {"Bezeichn", "Geselle"}});
+  const uint32_t wage = Insert(kTableWageKind, {{"Konto", "10"}, {"Bezeichn", "Geselle"}});
   WriteIndex('M', {{"100 KEY100 Material 100", int32_t(kabel)}});
   WriteIndex('L', {{"10 Geselle", int32_t(wage)}});
   PageSearchState().SuchFragment = true;
@@ -645,7 +647,7 @@ TEST_F(PageSearcherTest, FragmentSearchKeepsACallersCatalogueAlone) {
 
 TEST_F(PageSearcherTest, PageChangedWhileTheIndexLoadsSearchesTheNewPagesIndex) {
   const uint32_t kabel = Material("100");
-  const uint32_t service = Insert(9, {{"L_Konto", "L1"}, {"Bezeichn", "Kabel ziehen"}});
+  const uint32_t service = Insert(kTableService, {{"L_Konto", "L1"}, {"Bezeichn", "Kabel ziehen"}});
   WriteIndex('M', {{"100 KEY100 Material 100 Kabel", int32_t(kabel)}});
   WriteIndex('S', {{"L1 Kabel ziehen", int32_t(service)}});
   PageSearchState().SuchFragment = true;
@@ -662,7 +664,7 @@ TEST_F(PageSearcherTest, PageChangedWhileTheIndexLoadsSearchesTheNewPagesIndex) 
 }
 
 TEST_F(PageSearcherTest, FragmentHitOfAMaterialGoesIntoTheContainer) {
-  const uint32_t kabel = Insert(6, {{"M_Konto", "100"}, {"Bezeichn", "Kabel NYM"}});
+  const uint32_t kabel = Insert(kTableMaterial, {{"M_Konto", "100"}, {"Bezeichn", "Kabel NYM"}});
   WriteIndex('M', {{"100 Kabel NYM", int32_t(kabel)}});
   TPageSearcher& w = Open();
   QTest::mouseClick(w.Button("TButtonFrag"), Qt::LeftButton);

@@ -39,26 +39,26 @@ const QString kNotFound =
     QStringLiteral("Datensatz nicht gefunden! Fragmentdatei bitte aktualisieren.");
 
 struct KindTable {
-  uint8_t number;
+  TableId number;
   const char* table;
 };
 
 KindTable TableOf(char art) {
   switch (art) {
     case 'D':
-      return {3, "DEB_Table"};
+      return {kTableCustomer, "DEB_Table"};
     case 'K':
-      return {4, "KRE_Table"};
+      return {kTableSupplier, "KRE_Table"};
     case 'P':
-      return {5, "PER_Table"};
+      return {kTableStaff, "PER_Table"};
     case 'M':
-      return {6, "MAT_Table"};
+      return {kTableMaterial, "MAT_Table"};
     case 'S':
-      return {9, "LEI_Table"};
+      return {kTableService, "LEI_Table"};
     case 'G':
-      return {13, "GER_Table"};
+      return {kTableDevice, "GER_Table"};
     default:
-      return {15, "FRM_Table"};
+      return {kTableOutsideService, "FRM_Table"};
   }
 }
 
@@ -318,7 +318,7 @@ TEST_F(SearchDialogTest, TheTargetViewStandsOnTheChoiceAndGivesOnlyAccountAndKey
   Add('D', kCustomer);
   const uint32_t second = Add('D', {{"KZ", "D"}, {"Konto", "10002"}, {"Key", "ZWEI"}});
   auto target = View("DEB_Table");
-  ASSERT_TRUE(controll_.OpenTable(3, *target));
+  ASSERT_TRUE(controll_.OpenTable(kTableCustomer, *target));
   TSearchDialog& d = Show('D', {}, target.get());
   // The second row chosen in the list.
   d.List()->SetFocus();
@@ -334,7 +334,7 @@ TEST_F(SearchDialogTest, TheTargetViewStandsOnTheChoiceAndGivesOnlyAccountAndKey
 
 TEST_F(SearchDialogTest, ARowWhoseRecordWentAwayTakesNothingAndTheDialogStays) {
   auto target = View("DEB_Table");
-  ASSERT_TRUE(controll_.OpenTable(3, *target));
+  ASSERT_TRUE(controll_.OpenTable(kTableCustomer, *target));
   for (TVAccess* t : {static_cast<TVAccess*>(nullptr), target.get()}) {
     SCOPED_TRACE(t ? "with a target view" : "without");
     messages_->Clear();

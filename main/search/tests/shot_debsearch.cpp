@@ -38,7 +38,7 @@ int main(int argc, char** argv) {
 
   TVAccess customers;
   customers.SetTableName("DEB_Table");
-  if (!controll.OpenTable(3, customers)) return 1;
+  if (!controll.OpenTable(kTableCustomer, customers)) return 1;
   Insert(customers, {{"Konto", "10001"},
                      {"Key", "BAUER"},
                      {"Anrede", "Herrn"},

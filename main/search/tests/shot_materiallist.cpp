@@ -45,8 +45,9 @@ int main(int argc, char** argv) {
   pma.SetTableName("PMA_Table");
   mat.SetTableName("MAT_Table");
   lip.SetTableName("LIP_Table");
-  if (!controll.OpenTable(17, fkt) || !controll.OpenTable(20, pos) ||
-      !controll.OpenTable(22, pma) || !controll.OpenTable(6, mat) || !controll.OpenTable(7, lip))
+  if (!controll.OpenTable(kTableProject, fkt) || !controll.OpenTable(kTablePosition, pos) ||
+      !controll.OpenTable(kTablePositionParts, pma) || !controll.OpenTable(kTableMaterial, mat) ||
+      !controll.OpenTable(kTableSupplierPrice, lip))
     return 1;
   const std::string kommNr = TControllKeys::LeftJustify(QStringLiteral("3001"), 10).toStdString();
   const uint32_t project = Insert(fkt, {{"KEY", kommNr}, {"KONTO", std::string("10001")}});

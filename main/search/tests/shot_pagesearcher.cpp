@@ -33,7 +33,7 @@
 
 namespace {
 
-uint32_t Insert(TForm_Controll& controll, uint8_t table,
+uint32_t Insert(TForm_Controll& controll, TableId table,
                 const std::vector<std::pair<const char*, const char*>>& fields) {
   TVAccess view;
   view.SetTableName(TControllTables::TableDef(table)->DdfTable);
@@ -75,7 +75,7 @@ int main(int argc, char** argv) {
   };
   TFragmentIndex index;
   for (const Sample& m : materials) {
-    const uint32_t position = Insert(controll, 6,
+    const uint32_t position = Insert(controll, kTableMaterial,
                                      {{"M_Konto", m.number},
                                       {"Key", m.name},
                                       {"Bezeichn", m.name},
@@ -99,20 +99,20 @@ int main(int argc, char** argv) {
   {
     TVAccess ltx;
     ltx.SetTableName("LTX_Table");
-    controll.OpenTable(10, ltx);
+    controll.OpenTable(kTableLongText, ltx);
     QTextDocument text;
     text.setPlainText(QStringLiteral("halogenfreie Ausführung\nRing zu 100 m"));
     TextStore().SavePlainText(false, ltx, QStringLiteral("M"), {}, {}, QStringLiteral("100200"), {},
                               text);
   }
-  const uint32_t service = Insert(controll, 9,
+  const uint32_t service = Insert(controll, kTableService,
                                   {{"L_Konto", "L10"},
                                    {"Bezeichn", "Leitung verlegen"},
                                    {"Bez2", " je m"},
                                    {"Einheit", "m"},
                                    {"Netto1", "4,50"},
                                    {"Netto2", "0,80"}});
-  Insert(controll, 14, {{"Konto", "10"}, {"Bezeichn", "Geselle"}, {"Gesamt", "48"}});
+  Insert(controll, kTableWageKind, {{"Konto", "10"}, {"Bezeichn", "Geselle"}, {"Gesamt", "48"}});
 
   int failures = 0;
   ResetPageSearchState();

@@ -23,7 +23,7 @@ namespace {
 
 using Fields = std::vector<std::pair<const char*, const char*>>;
 
-void Insert(TForm_Controll& controll, uint8_t table, const char* name, const Fields& fields) {
+void Insert(TForm_Controll& controll, TableId table, const char* name, const Fields& fields) {
   TVAccess view;
   view.SetTableName(name);
   if (!controll.OpenTable(table, view)) return;
@@ -53,7 +53,7 @@ int main(int argc, char** argv) {
   TShotDataDir shotData;
   TForm_Controll& controll = shotData.Controll();
 
-  Insert(controll, 3, "DEB_Table",
+  Insert(controll, kTableCustomer, "DEB_Table",
          {{"KZ", "D"},
           {"Konto", "10001"},
           {"Key", "BAUER"},
@@ -63,7 +63,7 @@ int main(int argc, char** argv) {
           {"Ort", "12345 Neustadt"},
           {"Telefon", "0123 4567"},
           {"Bemerkung", "Stammkunde"}});
-  Insert(controll, 3, "DEB_Table",
+  Insert(controll, kTableCustomer, "DEB_Table",
          {{"KZ", "D"},
           {"Konto", "10002"},
           {"Key", "ELEKTRO MEIER"},
@@ -76,7 +76,7 @@ int main(int argc, char** argv) {
           {"Ansprech", "Frau Roth"},
           {"I_Hinweis", "True"},
           {"Interner_Hinweis", "nur gegen Vorkasse"}});
-  Insert(controll, 3, "DEB_Table",
+  Insert(controll, kTableCustomer, "DEB_Table",
          {{"KZ", "D"},
           {"Konto", "10003"},
           {"Key", "SCHULZE"},
@@ -88,7 +88,7 @@ int main(int argc, char** argv) {
       {"100210", "NYM5", "Mantelleitung NYM-J", "5x2,5 mm² grau", "118,00", "70,80"},
       {"100300", "ROHR20", "Installationsrohr PVC", "M20 grau", "24,90", "12,45"}};
   for (const auto& m : materials)
-    Insert(controll, 6, "MAT_Table",
+    Insert(controll, kTableMaterial, "MAT_Table",
            {{"M_Konto", m[0]},
             {"Key", m[1]},
             {"Bezeichn", m[2]},
@@ -100,7 +100,7 @@ int main(int argc, char** argv) {
             {"Bestell_Nr", "GN-4711"},
             {"Lagermenge", "250"},
             {"Neudatum", "01.03.26"}});
-  Insert(controll, 9, "LEI_Table",
+  Insert(controll, kTableService, "LEI_Table",
          {{"L_Konto", "L10"},
           {"Key", "VERLEGEN"},
           {"Bezeichn", "Leitung verlegen"},
@@ -108,7 +108,7 @@ int main(int argc, char** argv) {
           {"Netto1", "2,10"},
           {"Netto2", "0,40"},
           {"EP", "2,50"}});
-  Insert(controll, 9, "LEI_Table",
+  Insert(controll, kTableService, "LEI_Table",
          {{"L_Konto", "L20"},
           {"Key", "STECKDOSE"},
           {"Bezeichn", "Steckdose setzen"},
@@ -119,9 +119,9 @@ int main(int argc, char** argv) {
           {"Netto4", "0,30"},
           {"Netto5", "0,50"},
           {"EP", "15,50"}});
-  Insert(controll, 13, "GER_Table",
+  Insert(controll, kTableDevice, "GER_Table",
          {{"G_KONTO", "G1"}, {"KEY", "BOHRHAMMER"}, {"BEZEICHN", "Bohrhammer"}});
-  Insert(controll, 13, "GER_Table",
+  Insert(controll, kTableDevice, "GER_Table",
          {{"G_KONTO", "G2"},
           {"KEY", "HEBEBUEHNE"},
           {"BEZEICHN", "Hebebühne"},

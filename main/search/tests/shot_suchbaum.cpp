@@ -22,7 +22,7 @@
 
 namespace {
 
-void Insert(TForm_Controll& controll, uint8_t table,
+void Insert(TForm_Controll& controll, TableId table,
             const std::vector<std::pair<const char*, const char*>>& fields) {
   TVAccess view;
   view.SetTableName(TControllTables::TableDef(table)->DdfTable);
@@ -71,11 +71,12 @@ int main(int argc, char** argv) {
                                       {"100310", "Kabelkanal weiß", "40x60 mm"},
                                       {"100400", "Schutzkontakt-Steck-", "dose Aufputz grün"}};
   for (const auto& m : materials)
-    Insert(controll, 6, {{"M_Konto", m[0]}, {"Bezeichn", m[1]}, {"Bez2", m[2]}});
-  Insert(controll, 10,
+    Insert(controll, kTableMaterial, {{"M_Konto", m[0]}, {"Bezeichn", m[1]}, {"Bez2", m[2]}});
+  Insert(controll, kTableLongText,
          {{"kennung", "M"}, {"Pos_konto", "100200"}, {"Naechst", "1"}, {"Line1", "halogenfrei"}});
-  Insert(controll, 9, {{"L_Konto", "L10"}, {"Bezeichn", "Leitung verlegen"}, {"Bez2", "je m"}});
-  Insert(controll, 9, {{"L_Konto", "L20"}, {"Bezeichn", "Steckdose setzen"}});
+  Insert(controll, kTableService,
+         {{"L_Konto", "L10"}, {"Bezeichn", "Leitung verlegen"}, {"Bez2", "je m"}});
+  Insert(controll, kTableService, {{"L_Konto", "L20"}, {"Bezeichn", "Steckdose setzen"}});
 
   TSuchbaum window(TSuchbaumServices{&controll});
   window.show();

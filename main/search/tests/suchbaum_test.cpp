@@ -33,7 +33,7 @@ static void PrintTo(const QString& s, std::ostream* os) {
 namespace {
 
 // A view named for catalogue table n, as the opener takes it.
-void Named(uint8_t n, TVAccess& view) {
+void Named(TableId n, TVAccess& view) {
   view.SetTableName(TControllTables::TableDef(n)->DdfTable);
 }
 
@@ -81,11 +81,11 @@ class SuchbaumTest : public controll_test::DataFilesTest {
     DataFilesTest::TearDown();
   }
 
-  bool Open(int n, TVAccess& view) {
-    Named(uint8_t(n), view);
-    return controll_.OpenTable(uint8_t(n), view);
+  bool Open(TableId n, TVAccess& view) {
+    Named(n, view);
+    return controll_.OpenTable(n, view);
   }
-  uint32_t Insert(uint8_t table, const Fields& fields) {
+  uint32_t Insert(TableId table, const Fields& fields) {
     TVAccess view;
     EXPECT_TRUE(Open(table, view));
     view.Clear();
@@ -95,20 +95,21 @@ class SuchbaumTest : public controll_test::DataFilesTest {
   }
   // The old tree: one word, linked to a record that is long gone.
   void OldTree() {
-    const uint32_t key = Insert(32, {{"S_M", "M"}, {"Status", "1"}, {"SuchBaumKey", "ALTWORT"}});
+    const uint32_t key =
+        Insert(kTableSearchKey, {{"S_M", "M"}, {"Status", "1"}, {"SuchBaumKey", "ALTWORT"}});
     Insert(
-        33,
+        kTableSearchLink,
         {{"S_M", "M"}, {"Status", "2"}, {"K_Satz_Nr", std::to_string(key)}, {"H_Satz_Nr", "99"}});
   }
   void Catalogues() {
-    m1_ = Insert(6, {{"M_Konto", "M1"}, {"Bezeichn", "Kabel grün"}, {"Bez2", "NYM"}});
-    Insert(6, {{"M_Konto", "M2"}, {"Bezeichn", "Schutzrohr"}});
-    Insert(9, {{"L_Konto", "S1"}, {"Bezeichn", "Kabel verlegen"}});
+    m1_ = Insert(kTableMaterial, {{"M_Konto", "M1"}, {"Bezeichn", "Kabel grün"}, {"Bez2", "NYM"}});
+    Insert(kTableMaterial, {{"M_Konto", "M2"}, {"Bezeichn", "Schutzrohr"}});
+    Insert(kTableService, {{"L_Konto", "S1"}, {"Bezeichn", "Kabel verlegen"}});
   }
   // Letter and word of every SBK record of the live tree.
   Words Tree() {
     TVAccess sbk;
-    EXPECT_TRUE(Open(32, sbk));
+    EXPECT_TRUE(Open(kTableSearchKey, sbk));
     Words words;
     for (int16_t s = sbk.GetFirst(); s == 0; s = sbk.GetNext())
       words.insert({sbk.FieldText("S_M"), sbk.FieldText("SuchBaumKey")});
@@ -116,7 +117,7 @@ class SuchbaumTest : public controll_test::DataFilesTest {
   }
   int Links() {
     TVAccess sbn;
-    EXPECT_TRUE(Open(33, sbn));
+    EXPECT_TRUE(Open(kTableSearchLink, sbn));
     return sbn.RecordCount();
   }
   QString Copy(const char* stem) const {
@@ -143,9 +144,9 @@ class SuchbaumTest : public controll_test::DataFilesTest {
   // The rows the record list's reader shows for text over the live tree.
   QStringList ReaderRows(char kind, const QString& text) {
     TVAccess listed, keys, hits;
-    EXPECT_TRUE(Open(kind == 'M' ? 6 : 9, listed));
-    EXPECT_TRUE(Open(32, keys));
-    EXPECT_TRUE(Open(33, hits));
+    EXPECT_TRUE(Open(kind == 'M' ? kTableMaterial : kTableService, listed));
+    EXPECT_TRUE(Open(kTableSearchKey, keys));
+    EXPECT_TRUE(Open(kTableSearchLink, hits));
     TSearchJob job;
     job.Kind = kind;
     job.Terms = SplitSearchText(SearchUpper(text));
@@ -214,7 +215,7 @@ TEST_F(SuchbaumTest, ATreeBuildReplacesTheOldTree) {
 }
 
 TEST_F(SuchbaumTest, AWordOverTheWordFieldIsFoundByItsWholeLength) {
-  Insert(6, {{"M_Konto", "M1"}, {"Bezeichn", "Abwasserhebeanlagenmotors"}});
+  Insert(kTableMaterial, {{"M_Konto", "M1"}, {"Bezeichn", "Abwasserhebeanlagenmotors"}});
   RunTree();
   EXPECT_EQ(Tree(), (Words{{"M", "ABWASSERHEBEANLAGENM"}}));
   EXPECT_EQ(ReaderRows('M', "abwasserhebeanlagenmotors"), (QStringList{"M1"}));
@@ -266,8 +267,8 @@ TEST_F(SuchbaumTest, ACopyLeftBehindIsNotBuiltOn) {
   // A copy of an earlier build that never ended, holding a word of its own.
   {
     TVAccess copy;
-    Named(32, copy);
-    ASSERT_TRUE(controll_.OpenTableReorg(32, copy));
+    Named(kTableSearchKey, copy);
+    ASSERT_TRUE(controll_.OpenTableReorg(kTableSearchKey, copy));
     copy.Clear();
     copy.SetFieldValue("S_M", std::string("M"));
     copy.SetFieldValue("Status", std::string("1"));
@@ -367,10 +368,12 @@ TEST_F(SuchbaumFragmentTest, ThePanelAndItsRefusal) {
 }
 
 TEST_F(SuchbaumFragmentTest, WritesThePairOfTheFragmentModule) {
-  Insert(6, {{"M_Konto", "M1"}, {"Key", "KAB"}, {"Bezeichn", "Kabel  grün"}, {"Bez2", "NYM"}});
-  Insert(6, {{"M_Konto", "M2"}, {"Key", "ROHR"}, {"Bezeichn", "Schutzrohr"}});
-  Insert(10, {{"kennung", "M"}, {"Pos_konto", "M1"}, {"Naechst", "1"}, {"Line1", "halogenfrei"}});
-  Insert(9, {{"L_Konto", "S1"}, {"Bezeichn", "Kabel verlegen"}});
+  Insert(kTableMaterial,
+         {{"M_Konto", "M1"}, {"Key", "KAB"}, {"Bezeichn", "Kabel  grün"}, {"Bez2", "NYM"}});
+  Insert(kTableMaterial, {{"M_Konto", "M2"}, {"Key", "ROHR"}, {"Bezeichn", "Schutzrohr"}});
+  Insert(kTableLongText,
+         {{"kennung", "M"}, {"Pos_konto", "M1"}, {"Naechst", "1"}, {"Line1", "halogenfrei"}});
+  Insert(kTableService, {{"L_Konto", "S1"}, {"Bezeichn", "Kabel verlegen"}});
   TSuchbaum& w = Window();
   w.show();
   w.B_Fragment->click();
@@ -392,8 +395,8 @@ TEST_F(SuchbaumFragmentTest, WritesThePairOfTheFragmentModule) {
 
   // The fragment module builds the same pair from its own view.
   TVAccess mat, ltx;
-  ASSERT_TRUE(Open(6, mat));
-  ASSERT_TRUE(Open(10, ltx));
+  ASSERT_TRUE(Open(kTableMaterial, mat));
+  ASSERT_TRUE(Open(kTableLongText, ltx));
   TFragSearch module;
   module.Access = &mat;
   module.LTAccess = &ltx;
@@ -427,11 +430,11 @@ TEST_F(SuchbaumFragmentTest, WritesThePairOfTheFragmentModule) {
 }
 
 TEST_F(SuchbaumFragmentTest, ProjectLinesNameTheCustomerAsTheFirmSays) {
-  Insert(17, {{"KennZ", "A"},
-              {"Key", "P7"},
-              {"Bezeichn", "Kunde Sieben"},
-              {"Anrede", "Firma"},
-              {"Strasse", "Weg 7"}});
+  Insert(kTableProject, {{"KennZ", "A"},
+                         {"Key", "P7"},
+                         {"Bezeichn", "Kunde Sieben"},
+                         {"Anrede", "Firma"},
+                         {"Strasse", "Weg 7"}});
   struct Case {
     uint8_t anschrift;
     const char* line;

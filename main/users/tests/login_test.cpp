@@ -12,6 +12,7 @@
 
 namespace {
 
+using namespace menu_positions;
 using namespace users_test;
 namespace ur = user_rights;
 
@@ -128,8 +129,9 @@ TEST_F(LoginTest, TheRightsOfAShortStringAndTheAddressRightsReachTheLoginState) 
   Put({GroupRecord("Team"), user});
   ASSERT_EQ(Login().CheckPasswort("Meier", "meier1", {}), TLoginCheck::Ok);
   EXPECT_EQ(LoginState.UserSign, "ME");
-  EXPECT_EQ(ur::At(LoginState.UserRights, ur::MenuPosition(4)), ur::kNone);
-  EXPECT_EQ(ur::At(LoginState.UserRights, ur::ItemPosition(0, 4)), ur::kNone);  // the same byte
+  EXPECT_EQ(ur::At(LoginState.UserRights, ur::MenuPosition(Daten)), ur::kNone);
+  EXPECT_EQ(ur::At(LoginState.UserRights, ur::ItemPosition(kProgrammBeenden)),
+            ur::kNone);  // the same byte
   EXPECT_EQ(ur::At(LoginState.UserRights, 200), ur::kRead);
   for (int p = 201; p <= 255; ++p) EXPECT_EQ(ur::At(LoginState.UserRights, p), ur::kNone) << p;
   EXPECT_EQ(LoginState.AddressRights, (std::array<uint8_t, 3>{ur::kFull, ur::kRead, 0}));

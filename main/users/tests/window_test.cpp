@@ -21,6 +21,7 @@
 
 namespace {
 
+using namespace menu_positions;
 using namespace users_test;
 namespace ur = user_rights;
 
@@ -187,8 +188,8 @@ TEST_F(UsersWindowTest, TheMainUserStaysAndOtherDeletionsWaitForSaving) {
 
 TEST_F(UsersWindowTest, GroupRightsFollowTheTemplateAndReachTheUsersOfTheGroup) {
   PutStandard();
-  ur::Set(RightsTemplate, ur::MenuPosition(2), ur::kTemplateNever);
-  ur::Set(RightsTemplate, ur::MenuPosition(3), ur::kTemplateAlways);
+  ur::Set(RightsTemplate, ur::MenuPosition(Ausschreibung), ur::kTemplateNever);
+  ur::Set(RightsTemplate, ur::MenuPosition(Bestellung), ur::kTemplateAlways);
   Form();
   SelectGroup("Team");
   ASSERT_TRUE(MainMenus()->isVisible());
@@ -229,12 +230,12 @@ TEST_F(UsersWindowTest, GroupRightsFollowTheTemplateAndReachTheUsersOfTheGroup) 
   TUserLogin login(controll_, "Admin");
   ASSERT_TRUE(login.Open());
   ASSERT_EQ(login.CheckPasswort("Meier", "meier1", {}), TLoginCheck::Ok);
-  EXPECT_EQ(ur::At(LoginState.UserRights, ur::ItemPosition(0, 4)), ur::kNone);
+  EXPECT_EQ(ur::At(LoginState.UserRights, ur::ItemPosition(kProgrammBeenden)), ur::kNone);
 }
 
 TEST_F(UsersWindowTest, ItemsOfAMainMenuAndTheAddressKinds) {
   PutStandard();
-  ur::Set(RightsTemplate, ur::ItemPosition(4, 1), ur::kTemplateAny);
+  ur::Set(RightsTemplate, ur::ItemPosition(kAdressen), ur::kTemplateAny);
   Form();
   SelectGroup("Team");
   MainMenus()->setCurrentRow(3);  // "Bestellung" has no items
@@ -244,7 +245,7 @@ TEST_F(UsersWindowTest, ItemsOfAMainMenuAndTheAddressKinds) {
   EXPECT_EQ(States(Items()),
             (QStringList{"Betriebsparameter+", "Adressen+", "Materialien+", "-+"}));
   Items()->item(1)->setCheckState(Qt::PartiallyChecked);
-  EXPECT_EQ(form_->Admin().Right(1, ur::ItemPosition(4, 1)), ur::kRead);
+  EXPECT_EQ(form_->Admin().Right(1, ur::ItemPosition(kAdressen)), ur::kRead);
   ASSERT_TRUE(AddressKinds()->isVisible());
   EXPECT_EQ(States(AddressKinds()), (QStringList{"Kunden+", "Lieferanten~", "Personal0"}));
   AddressKinds()->item(2)->setCheckState(Qt::Checked);
@@ -258,7 +259,7 @@ TEST_F(UsersWindowTest, ItemsOfAMainMenuAndTheAddressKinds) {
   const auto team = Get("G", "Team");
   ASSERT_TRUE(team);
   EXPECT_EQ(team->Address, (std::array<uint8_t, 3>{ur::kFull, ur::kRead, ur::kFull}));
-  EXPECT_EQ(ur::At(team->Zk, ur::ItemPosition(4, 1)), ur::kNone);
+  EXPECT_EQ(ur::At(team->Zk, ur::ItemPosition(kAdressen)), ur::kNone);
 }
 
 TEST_F(UsersWindowTest, AFirmWithoutGroupsOffersAnEmptyLineForTheFirst) {

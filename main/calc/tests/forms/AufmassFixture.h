@@ -45,7 +45,7 @@ class AufmassFixture : public kalkeditor_test::KalkFormTest {
  protected:
   void SetUp() override {
     KalkFormTest::SetUp();
-    mas_ = OpenView("TestMAS", "MAS_Table", 26);
+    mas_ = OpenView("TestMAS", "MAS_Table", kTableMeasurement);
   }
 
   // What a locked read of the project record answers from another process.

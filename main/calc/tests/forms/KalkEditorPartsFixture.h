@@ -13,8 +13,6 @@
 #include <utility>
 #include <vector>
 
-#include "calc/tests/CalcTestHelpers.h"
-#include "calc/tests/RowListStore.h"
 #include "ControllKeys.h"
 #include "DataDirFixture.h"
 #include "FieldNumbers.h"
@@ -22,6 +20,8 @@
 #include "calc/core/DMKalk.h"
 #include "calc/core/KalkRow.h"
 #include "calc/forms/KalkEditorParts.h"
+#include "calc/tests/CalcTestHelpers.h"
+#include "calc/tests/RowListStore.h"
 
 namespace kalkeditor_test {
 
@@ -64,8 +64,8 @@ class KalkEditorPartsTest : public controll_test::DataFilesTest {
  protected:
   void SetUp() override {
     DataFilesTest::SetUp();
-    fkt_ = OpenView("TestFKT", "FKT_Table", 17);
-    pma_ = OpenView("TestPMA", "PMA_Table", 22);
+    fkt_ = OpenView("TestFKT", "FKT_Table", kTableProject);
+    pma_ = OpenView("TestPMA", "PMA_Table", kTablePositionParts);
     TVAccess& p = *fkt_;
     p.Clear();
     p.SetFieldValue("KENNZ", std::string("A"));
@@ -88,7 +88,7 @@ class KalkEditorPartsTest : public controll_test::DataFilesTest {
     DataFilesTest::TearDown();
   }
 
-  std::unique_ptr<TVAccess> OpenView(const char* name, const char* table, uint8_t number) {
+  std::unique_ptr<TVAccess> OpenView(const char* name, const char* table, TableId number) {
     return calc_testing::OpenView(controll_, name, table, number);
   }
 

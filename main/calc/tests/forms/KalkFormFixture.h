@@ -16,7 +16,6 @@
 #include <utility>
 #include <vector>
 
-#include "calc/tests/CalcTestHelpers.h"
 #include "ControllKeys.h"
 #include "DataDirFixture.h"
 #include "FieldNumbers.h"
@@ -25,6 +24,7 @@
 #include "calc/core/CalcState.h"
 #include "calc/core/DMKalk.h"
 #include "calc/forms/KalkForm.h"
+#include "calc/tests/CalcTestHelpers.h"
 #include "projectdata/core/EditorState.h"
 
 namespace kalkeditor_test {
@@ -38,10 +38,10 @@ class KalkFormTest : public controll_test::DataFilesTest {
   void SetUp() override {
     DataFilesTest::SetUp();
     projects::OpenProjectValues() = projects::TOpenProjectValues();
-    fkt_ = OpenView("TestFKT", "FKT_Table", 17);
-    los_ = OpenView("TestLOS", "LOS_Table", 18);
-    titel_ = OpenView("TestTitel", "Titel_Table", 19);
-    pos_ = OpenView("TestPOS", "POS_Table", 20);
+    fkt_ = OpenView("TestFKT", "FKT_Table", kTableProject);
+    los_ = OpenView("TestLOS", "LOS_Table", kTableLot);
+    titel_ = OpenView("TestTitel", "Titel_Table", kTableTitle);
+    pos_ = OpenView("TestPOS", "POS_Table", kTablePosition);
     firm_.Std_Pro_Tag = 8;
     AddProject({});
   }
@@ -52,7 +52,7 @@ class KalkFormTest : public controll_test::DataFilesTest {
     DataFilesTest::TearDown();
   }
 
-  std::unique_ptr<TVAccess> OpenView(const char* name, const char* table, uint8_t number) {
+  std::unique_ptr<TVAccess> OpenView(const char* name, const char* table, TableId number) {
     return calc_testing::OpenView(controll_, name, table, number);
   }
 
@@ -126,11 +126,13 @@ class KalkFormTest : public controll_test::DataFilesTest {
   // The stored chain record at position, read afresh.
   double Stored(uint32_t position, const std::string& field) {
     return controll::NumberOf(
-        *calc_testing::ReadAfresh(controll_, "CheckPOS", "POS_Table", 20, position), field);
+        *calc_testing::ReadAfresh(controll_, "CheckPOS", "POS_Table", kTablePosition, position),
+        field);
   }
   double StoredProject(const std::string& field) {
     return controll::NumberOf(
-        *calc_testing::ReadAfresh(controll_, "CheckFKT", "FKT_Table", 17, projectPos_), field);
+        *calc_testing::ReadAfresh(controll_, "CheckFKT", "FKT_Table", kTableProject, projectPos_),
+        field);
   }
 
   TKalkFormServices Services() {

@@ -12,7 +12,6 @@
 #include <utility>
 #include <vector>
 
-#include "calc/tests/CalcTestHelpers.h"
 #include "ControllKeys.h"
 #include "DataDirFixture.h"
 #include "FieldNumbers.h"
@@ -20,6 +19,7 @@
 #include "VAccess.h"
 #include "calc/core/CalcState.h"
 #include "calc/forms/Kalkulation.h"
+#include "calc/tests/CalcTestHelpers.h"
 
 namespace kalkform_test {
 
@@ -30,8 +30,8 @@ class KalkulationTest : public controll_test::DataFilesTest {
  protected:
   void SetUp() override {
     DataFilesTest::SetUp();
-    fkt_ = OpenView("TestFKT", "FKT_Table", 17);
-    pos_ = OpenView("TestPOS", "POS_Table", 20);
+    fkt_ = OpenView("TestFKT", "FKT_Table", kTableProject);
+    pos_ = OpenView("TestPOS", "POS_Table", kTablePosition);
     firm_.QuickKalk = true;
     firm_.Std_Pro_Tag = 8;
     AddProject({});
@@ -42,7 +42,7 @@ class KalkulationTest : public controll_test::DataFilesTest {
     DataFilesTest::TearDown();
   }
 
-  std::unique_ptr<TVAccess> OpenView(const char* name, const char* table, uint8_t number) {
+  std::unique_ptr<TVAccess> OpenView(const char* name, const char* table, TableId number) {
     return calc_testing::OpenView(controll_, name, table, number);
   }
 
@@ -97,13 +97,14 @@ class KalkulationTest : public controll_test::DataFilesTest {
     return controll::NumberOf(p, field);
   }
   std::string StoredProject(const std::string& field) {
-    return calc_testing::ReadAfresh(controll_, "CheckFKT", "FKT_Table", 17, projectPos_)
+    return calc_testing::ReadAfresh(controll_, "CheckFKT", "FKT_Table", kTableProject, projectPos_)
         ->FieldText(field);
   }
 
   double StoredProjectNumber(const std::string& field) {
     return controll::NumberOf(
-        *calc_testing::ReadAfresh(controll_, "CheckFKT", "FKT_Table", 17, projectPos_), field);
+        *calc_testing::ReadAfresh(controll_, "CheckFKT", "FKT_Table", kTableProject, projectPos_),
+        field);
   }
 
   // A parts-list record numbered n of the position numbered posNr, the same on every level: price
@@ -111,7 +112,7 @@ class KalkulationTest : public controll_test::DataFilesTest {
   void AddPartsRow(const std::string& posNr, int n, const char* art, const char* konto,
                    const char* text, double quantity, int priceKind, double price,
                    double time = 0) {
-    if (!pma_) pma_ = OpenView("TestPMA", "PMA_Table", 22);
+    if (!pma_) pma_ = OpenView("TestPMA", "PMA_Table", kTablePositionParts);
     TVAccess& r = *pma_;
     calc_testing::ClearPartsRecord(r, posNr);
     r.SetFieldValue("Naechst", int64_t(n));

@@ -11,11 +11,11 @@
 #include <utility>
 #include <vector>
 
-#include "calc/tests/CalcTestHelpers.h"
 #include "ControllKeys.h"
 #include "DataDirFixture.h"
 #include "FieldNumbers.h"
 #include "VAccess.h"
+#include "calc/tests/CalcTestHelpers.h"
 
 namespace calc_forms_test {
 
@@ -28,11 +28,11 @@ class ManualWindowsFixture : public controll_test::DataFilesTest {
     TControllEnvironment environment = controll_.Environment();
     environment.UserSettingsDir = Root();
     controll_.SetEnvironment(environment);
-    fkt_ = Opened(17, "FKT_Table");
-    pos_ = Opened(20, "POS_Table");
-    mat_ = Opened(6, "MAT_Table");
-    pma_ = Opened(22, "PMA_Table");
-    grp_ = Opened(56, "GRP_Table");
+    fkt_ = Opened(kTableProject, "FKT_Table");
+    pos_ = Opened(kTablePosition, "POS_Table");
+    mat_ = Opened(kTableMaterial, "MAT_Table");
+    pma_ = Opened(kTablePositionParts, "PMA_Table");
+    grp_ = Opened(kTableCalcGroup, "GRP_Table");
     fkt_->Clear();
     fkt_->SetFieldValue("KEY", TControllKeys::LeftJustify("4711", 10).toStdString());
     for (int k = 1; k <= 5; ++k)
@@ -46,10 +46,9 @@ class ManualWindowsFixture : public controll_test::DataFilesTest {
     DataFilesTest::TearDown();
   }
 
-  std::unique_ptr<TVAccess> Opened(int catalogue, const std::string& table) {
+  std::unique_ptr<TVAccess> Opened(TableId catalogue, const std::string& table) {
     auto view = View(table);
-    EXPECT_TRUE(controll_.OpenTable(uint8_t(catalogue), *view))
-        << table << AllMessages().toStdString();
+    EXPECT_TRUE(controll_.OpenTable(catalogue, *view)) << table << AllMessages().toStdString();
     return view;
   }
 

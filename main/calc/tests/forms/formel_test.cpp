@@ -92,7 +92,7 @@ class FormelTest : public controll_test::DataFilesTest {
   void SetUp() override {
     DataFilesTest::SetUp();
     wrs_ = View("FOR_Table");
-    ASSERT_TRUE(controll_.OpenTable(38, *wrs_)) << AllMessages().toStdString();
+    ASSERT_TRUE(controll_.OpenTable(kTableFormula, *wrs_)) << AllMessages().toStdString();
   }
   void TearDown() override {
     wrs_.reset();

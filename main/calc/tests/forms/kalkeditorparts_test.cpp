@@ -224,9 +224,9 @@ TEST_F(KalkEditorPartsTest, FocusEntersAndLeavesTheGrid) {
 // number, and a service that is the position's own refused against the current row's number.
 TEST_F(KalkEditorPartsTest, CatalogueItemsAreTakenOverByTheEditorsRules) {
   firm_.Geraet_Min = true;
-  auto ger = OpenView("TestGER", "GER_Table", 13);
-  auto mat = OpenView("TestMAT", "MAT_Table", 6);
-  auto lei = OpenView("TestLEI", "LEI_Table", 9);
+  auto ger = OpenView("TestGER", "GER_Table", kTableDevice);
+  auto mat = OpenView("TestMAT", "MAT_Table", kTableMaterial);
+  auto lei = OpenView("TestLEI", "LEI_Table", kTableService);
   ger->Clear();
   ger->SetFieldValue("G_KONTO", std::string("BH1"));
   ger->SetFieldValue("BEZEICHN", std::string("Bohrhammer"));

@@ -15,11 +15,11 @@
 #include <QTest>
 #include <memory>
 
-#include "calc/tests/KalkSheetsFixture.h"
 #include "DataDirFixture.h"
 #include "OvcFields.h"
 #include "VAccess.h"
 #include "calc/forms/KalkGroupPanel.h"
+#include "calc/tests/KalkSheetsFixture.h"
 
 namespace calc_forms_test {
 namespace {
@@ -374,13 +374,13 @@ class GroupPanelViewsTest : public controll_test::DataFilesTest {};
 
 TEST_F(GroupPanelViewsTest, DesignationsFromTheCatalogueAndTheProjectHeadOfTheCoverageList) {
   auto grp = View("GRP_Table");
-  ASSERT_TRUE(controll_.OpenTable(56, *grp));
+  ASSERT_TRUE(controll_.OpenTable(kTableCalcGroup, *grp));
   grp->Clear();
   grp->SetFieldValue("Konto", std::string("12"));
   grp->SetFieldValue("Bez1", std::string("Elektroinstallation"));
   ASSERT_EQ(grp->Insert(), 0);
   auto fkt = View("FKT_Table");
-  ASSERT_TRUE(controll_.OpenTable(17, *fkt));
+  ASSERT_TRUE(controll_.OpenTable(kTableProject, *fkt));
   fkt->Clear();
   fkt->SetFieldValue("KEY", std::string("4711      "));
   fkt->SetFieldValue("ANREDE", std::string("Herr "));

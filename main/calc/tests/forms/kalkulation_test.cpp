@@ -495,7 +495,7 @@ TEST_F(KalkulationGridTest, ClosingAChangedListAsksWhetherToStoreIt) {
 
 TEST_F(KalkulationGridTest, ACatalogueItemTakenOverIsAddedToThePositionsCosts) {
   TKalkulation& form = OpenWithList();
-  TVAccess& mat = *OpenView("TestMAT", "MAT_Table", 6).release();
+  TVAccess& mat = *OpenView("TestMAT", "MAT_Table", kTableMaterial).release();
   std::unique_ptr<TVAccess> owner(&mat);
   mat.Clear();
   mat.SetFieldValue("M_Konto", std::string("PF15"));

@@ -138,7 +138,7 @@ class KlkPrintTest : public ::testing::Test {
   void SetProjectField(const char* field, const std::string& value) {
     TVAccess fkt("TestFKT");
     fkt.SetTableName("FKT_Table");
-    ASSERT_TRUE(project_->Controll().OpenTable(17, fkt));
+    ASSERT_TRUE(project_->Controll().OpenTable(kTableProject, fkt));
     fkt.SetPosition(project_->ProjectPosition());
     ASSERT_EQ(fkt.GetDirect(), 0);
     fkt.SetFieldValue(field, value);
@@ -372,10 +372,10 @@ class KlkPrintPdfTest : public KlkPrintTest {
     // The picture at the end of title 02 belongs to it, as the editor files it.
     TVAccess chain("TestPOS");
     chain.SetTableName("POS_Table");
-    ASSERT_TRUE(project_->Controll().OpenTable(20, chain));
+    ASSERT_TRUE(project_->Controll().OpenTable(kTablePosition, chain));
     TVAccess before("TestPOS2");
     before.SetTableName("POS_Table");
-    ASSERT_TRUE(project_->Controll().OpenTable(20, before));
+    ASSERT_TRUE(project_->Controll().OpenTable(kTablePosition, before));
     for (int16_t status = chain.GetFirst(); status == 0; status = chain.GetNext()) {
       if (chain.FieldText("KZ") != "B") continue;
       before.SetPosition(uint32_t(std::get<int64_t>(chain.FieldValue("VOR"))));
@@ -451,7 +451,7 @@ TEST_F(KlkPrintPdfTest, TheSummaryPrintsEveryPositionWithItsValuesAndTheSums) {
   std::map<QString, double> materialCost;
   TVAccess positionFile("TestPOS");
   positionFile.SetTableName("POS_Table");
-  ASSERT_TRUE(project_->Controll().OpenTable(20, positionFile));
+  ASSERT_TRUE(project_->Controll().OpenTable(kTablePosition, positionFile));
   for (int16_t status = positionFile.GetFirst(); status == 0; status = positionFile.GetNext()) {
     const TFieldValue cost = positionFile.FieldValue("NETTO22");
     if (const double* value = std::get_if<double>(&cost))

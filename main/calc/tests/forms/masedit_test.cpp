@@ -43,8 +43,8 @@ class MasEditTest : public controll_test::DataFilesTest {
     DataFilesTest::SetUp();
     mas_ = View("MAS_Table");
     pos_ = View("POS_Table");
-    ASSERT_TRUE(controll_.OpenTable(26, *mas_)) << AllMessages().toStdString();
-    ASSERT_TRUE(controll_.OpenTable(20, *pos_)) << AllMessages().toStdString();
+    ASSERT_TRUE(controll_.OpenTable(kTableMeasurement, *mas_)) << AllMessages().toStdString();
+    ASSERT_TRUE(controll_.OpenTable(kTablePosition, *pos_)) << AllMessages().toStdString();
     sounds_ = Root() + QStringLiteral("sound/");
     QDir().mkpath(sounds_);
     SetPositionRecord("10");

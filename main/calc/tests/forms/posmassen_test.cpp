@@ -93,11 +93,11 @@ TEST_F(PosMassenTest, NothingIsWrittenWithoutAPosition) {
   EXPECT_EQ(Texts(), QStringList{QStringLiteral("Massenberechnung nur bei Positionen möglich!")});
   EXPECT_FALSE(window_->StoreQuantities());
   EXPECT_TRUE(changes_.empty());
-  EXPECT_EQ(
-      QString::fromStdString(calc_testing::ReadAfresh(controll_, "CheckLOS", "LOS_Table", 18, lot)
-                                 ->FieldText("L_BEZ1"))
-          .trimmed(),
-      QStringLiteral("Rohbau"));
+  EXPECT_EQ(QString::fromStdString(
+                calc_testing::ReadAfresh(controll_, "CheckLOS", "LOS_Table", kTableLot, lot)
+                    ->FieldText("L_BEZ1"))
+                .trimmed(),
+            QStringLiteral("Rohbau"));
 }
 
 TEST_F(PosMassenTest, ARefusedUpdateIsShownAndNotReported) {

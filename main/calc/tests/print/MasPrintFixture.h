@@ -14,9 +14,9 @@
 #include <utility>
 #include <vector>
 
-#include "calc/tests/ChainFileFixture.h"
 #include "VAccess.h"
 #include "calc/core/MeasurementLines.h"
+#include "calc/tests/ChainFileFixture.h"
 
 namespace mas_test {
 
@@ -28,13 +28,13 @@ class MasPrintData : public calc_testing::ChainFileTest {
   void SetUp() override {
     ChainFileTest::SetUp();
     if (HasFatalFailure()) return;
-    fkt_ = Open("FKT_MP", 17);
-    los_ = Open("LOS_MP", 18);
-    titel_ = Open("TITEL_MP", 19);
-    pos_ = Open("POS_MP", 20);
-    ptx_ = Open("PTX_MP", 23);
-    pxn_ = Open("PXN_MP", 24);
-    mas_ = Open("MAS_MP", 26);
+    fkt_ = Open("FKT_MP", kTableProject);
+    los_ = Open("LOS_MP", kTableLot);
+    titel_ = Open("TITEL_MP", kTableTitle);
+    pos_ = Open("POS_MP", kTablePosition);
+    ptx_ = Open("PTX_MP", kTablePositionText);
+    pxn_ = Open("PXN_MP", kTablePositionTextRich);
+    mas_ = Open("MAS_MP", kTableMeasurement);
     InsertProject({{"ANREDE", std::string("Gemeinde Lindau")},
                    {"BEZEICHN", std::string("Rathaus Nordflügel")},
                    {"STRASSE", std::string("Marktplatz 1")},
@@ -69,7 +69,7 @@ class MasPrintData : public calc_testing::ChainFileTest {
   // Every record of the project, chain and measurement files, in key order.
   std::vector<QByteArray> Contents() {
     std::vector<QByteArray> records;
-    for (const uint8_t table : {17, 20, 26}) {
+    for (const TableId table : {kTableProject, kTablePosition, kTableMeasurement}) {
       std::unique_ptr<TVAccess> view = Open("Contents", table);
       view->SetIndexNumber(0);
       for (int16_t s = view->GetFirst(); s == 0; s = view->GetNext())

@@ -46,7 +46,7 @@ bool TDM_Capi::Open() {
   try {
     table_ = std::make_unique<TBTRVTable>();
     defineTable_(*table_);
-    return dataModule_.OpenTable(3, *table_);
+    return dataModule_.OpenTable(kTableCustomer, *table_);
   } catch (const std::exception&) {
     table_.reset();
     return false;

@@ -33,7 +33,7 @@ TEST(ControllBusy, WaitCursorWhileATableOpens) {
   ShowWaitCursorWhileBusy(controll);
   TVAccess control("VA_Busy");
   // Table 52 is not in the catalogue: the open ends with a message, shown under the cursor.
-  EXPECT_FALSE(controll.OpenTableEx(52, otNormal, {}, control));
+  EXPECT_FALSE(controll.OpenTableEx(static_cast<TableId>(52), otNormal, {}, control));
   ASSERT_EQ(messages->Messages().size(), 1u);
   EXPECT_EQ(messages->shape, Qt::WaitCursor);
   EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);

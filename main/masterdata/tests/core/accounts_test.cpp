@@ -20,14 +20,12 @@ using masterdata::AddressKind;
 using masterdata::ProposeAccountNumber;
 using O = AccountProposal::Outcome;
 
-constexpr uint8_t kCustomerTable = 3;
-
 class AccountsTest : public controll_test::DataFilesTest {
  protected:
   void SetUp() override {
     DataFilesTest::SetUp();
     view_ = View("DEB_Table");
-    ASSERT_TRUE(controll_.OpenTable(kCustomerTable, *view_)) << AllMessages().toStdString();
+    ASSERT_TRUE(controll_.OpenTable(kTableCustomer, *view_)) << AllMessages().toStdString();
   }
 
   void Add(char kind, const std::vector<std::string>& accounts) {
@@ -86,8 +84,8 @@ TEST_F(AccountsTest, ProposesFromTheHighestAccountOfTheKind) {
   for (const ProposalCase& c : cases) {
     SCOPED_TRACE(c.name);
     ASSERT_EQ(view_->Close(), 0);
-    ASSERT_TRUE(controll_.ResetTableFile(kCustomerTable, "ADR", *view_));
-    ASSERT_TRUE(controll_.OpenTable(kCustomerTable, *view_));
+    ASSERT_TRUE(controll_.ResetTableFile(kTableCustomer, "ADR", *view_));
+    ASSERT_TRUE(controll_.OpenTable(kTableCustomer, *view_));
     for (const auto& [kind, accounts] : c.file) Add(kind, accounts);
     const AccountProposal proposal = Propose(c.kind);
     EXPECT_EQ(proposal.outcome, c.outcome);

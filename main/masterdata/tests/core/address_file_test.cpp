@@ -19,24 +19,18 @@ namespace {
 using masterdata::AddressKind;
 using masterdata::DeleteStep;
 
-constexpr uint8_t kCustomerTable = 3;
-constexpr uint8_t kSupplierTable = 4;
-constexpr uint8_t kStaffTable = 5;
-constexpr uint8_t kAccessDataTable = 60;
-constexpr uint8_t kExtendedTable = 92;
-
 class AddressFileTest : public controll_test::DataFilesTest {
  protected:
   void SetUp() override {
     DataFilesTest::SetUp();
-    customers_ = Open(kCustomerTable, "DEB_Table");
-    suppliers_ = Open(kSupplierTable, "KRE_Table");
-    staff_ = Open(kStaffTable, "PER_Table");
-    extended_ = Open(kExtendedTable, "ADR_Table");
-    accessData_ = Open(kAccessDataTable, "ADD_Table");
+    customers_ = Open(kTableCustomer, "DEB_Table");
+    suppliers_ = Open(kTableSupplier, "KRE_Table");
+    staff_ = Open(kTableStaff, "PER_Table");
+    extended_ = Open(kTableAddress, "ADR_Table");
+    accessData_ = Open(kTableAccessData, "ADD_Table");
   }
 
-  std::unique_ptr<TVAccess> Open(uint8_t table, const std::string& layout) {
+  std::unique_ptr<TVAccess> Open(TableId table, const std::string& layout) {
     auto view = View(layout);
     EXPECT_TRUE(controll_.OpenTable(table, *view)) << AllMessages().toStdString();
     return view;

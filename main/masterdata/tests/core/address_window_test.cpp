@@ -49,11 +49,11 @@ class AddressWindowTest : public controll_test::DataFilesTest {
     DataFilesTest::SetUp();
     for (AddressKind kind : {D, K, P})
       other_[kind] = Open(masterdata::AddressTable(kind), masterdata::AddressLayout(kind));
-    extended_ = Open(92, "ADR_Table");
-    accessData_ = Open(60, "ADD_Table");
+    extended_ = Open(kTableAddress, "ADR_Table");
+    accessData_ = Open(kTableAccessData, "ADD_Table");
   }
 
-  std::unique_ptr<TVAccess> Open(uint8_t table, const std::string& layout) {
+  std::unique_ptr<TVAccess> Open(TableId table, const std::string& layout) {
     auto view = View(layout);
     EXPECT_TRUE(controll_.OpenTable(table, *view)) << AllMessages().toStdString();
     return view;

@@ -43,13 +43,13 @@ class ArticleMoverTest : public controll_test::DataFilesTest {
  protected:
   void SetUp() override {
     DataFilesTest::SetUp();
-    mat_ = Open(6, "MAT_Table");
-    lookup_ = Open(6, "MAT_Table");
-    lag_ = Open(8, "LAG_Table");
-    lip_ = Open(7, "LIP_Table");
-    ltx_ = Open(10, "LTX_Table");
-    lxn_ = Open(11, "LTX_Neu_Table");
-    reader_ = Open(6, "MAT_Table");
+    mat_ = Open(kTableMaterial, "MAT_Table");
+    lookup_ = Open(kTableMaterial, "MAT_Table");
+    lag_ = Open(kTableStock, "LAG_Table");
+    lip_ = Open(kTableSupplierPrice, "LIP_Table");
+    ltx_ = Open(kTableLongText, "LTX_Table");
+    lxn_ = Open(kTableLongTextRich, "LTX_Neu_Table");
+    reader_ = Open(kTableMaterial, "MAT_Table");
 
     AddArticle("A-100", "Kabel NYM 3x1,5");
     for (const char* place : {"L1", "L2", "L3"}) AddStock("A-100", place);
@@ -65,7 +65,7 @@ class ArticleMoverTest : public controll_test::DataFilesTest {
     AddLines("B-200", {"Aufputz"});
   }
 
-  std::unique_ptr<TVAccess> Open(uint8_t table, const std::string& name) {
+  std::unique_ptr<TVAccess> Open(TableId table, const std::string& name) {
     auto view = View(name);
     EXPECT_TRUE(controll_.OpenTable(table, *view)) << AllMessages().toStdString();
     return view;

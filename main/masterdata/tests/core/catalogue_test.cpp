@@ -26,7 +26,6 @@ using masterdata::RunningCaption;
 using masterdata::ToolbarMode;
 namespace move = masterdata::move;
 
-constexpr uint8_t kDevicesTable = 13;
 const QString kRunning = QStringLiteral("Gerät wird schon bearbeitet!");
 const QString kQuestion = QStringLiteral("Gerät wird noch bearbeitet!\rDaten speichern?!");
 const QString kMissing = QStringLiteral("Tragen Sie Konto und Suchbegriff ein!");
@@ -58,7 +57,7 @@ class CatalogueTest : public controll_test::DataFilesTest {
 
   std::unique_ptr<TVAccess> Open() {
     auto view = View("GER_Table");
-    EXPECT_TRUE(controll_.OpenTable(kDevicesTable, *view)) << AllMessages().toStdString();
+    EXPECT_TRUE(controll_.OpenTable(kTableDevice, *view)) << AllMessages().toStdString();
     return view;
   }
 
@@ -452,10 +451,10 @@ TEST_F(CatalogueTest, SearchEscapeAndOpenAtKey) {
 }
 
 TEST_F(CatalogueTest, ATableIsOpenedOnFirstUseOnce) {
-  TVAccess* groups = controller_->OpenOnFirstUse(controll_, kDevicesTable, "GER_Table");
+  TVAccess* groups = controller_->OpenOnFirstUse(controll_, kTableDevice, "GER_Table");
   ASSERT_NE(groups, nullptr);
   EXPECT_TRUE(groups->Active());
-  EXPECT_EQ(controller_->OpenOnFirstUse(controll_, kDevicesTable, "GER_Table"), groups);
+  EXPECT_EQ(controller_->OpenOnFirstUse(controll_, kTableDevice, "GER_Table"), groups);
 }
 
 TEST_F(CatalogueTest, ALockHeldByAnotherProcess) {

@@ -26,13 +26,13 @@ class MaterialRulesTest : public controll_test::DataFilesTest {
  protected:
   void SetUp() override {
     DataFilesTest::SetUp();
-    mat_ = Open(6, "MAT_Table");
-    lip_ = Open(7, "LIP_Table");
-    lag_ = Open(8, "LAG_Table");
+    mat_ = Open(kTableMaterial, "MAT_Table");
+    lip_ = Open(kTableSupplierPrice, "LIP_Table");
+    lag_ = Open(kTableStock, "LAG_Table");
     mat_->Clear();
   }
 
-  std::unique_ptr<TVAccess> Open(uint8_t table, const std::string& name) {
+  std::unique_ptr<TVAccess> Open(TableId table, const std::string& name) {
     auto view = View(name);
     EXPECT_TRUE(controll_.OpenTable(table, *view)) << AllMessages().toStdString();
     return view;
@@ -65,7 +65,7 @@ class MaterialRulesTest : public controll_test::DataFilesTest {
   }
   // The supplier price of article and supplier as stored.
   std::unique_ptr<TVAccess> StoredPrice(const char* article, const char* supplier) {
-    auto v = Open(7, "LIP_Table");
+    auto v = Open(kTableSupplierPrice, "LIP_Table");
     v->SetIndexNumber(0);
     v->SetFieldValue("P_Konto", std::string(article));
     v->SetFieldValue("LifNr", std::string(supplier));

@@ -127,12 +127,12 @@ class WKLMA_RWKFiles : public controll_test::DataFilesTest {
  protected:
   void SetUp() override {
     DataFilesTest::SetUp();
-    parts_ = Opened(12, "LMA_Table");
-    service_ = Opened(9, "LEI_Table");
+    parts_ = Opened(kTableServiceParts, "LMA_Table");
+    service_ = Opened(kTableService, "LEI_Table");
     SetService("12");
   }
 
-  std::unique_ptr<TVAccess> Opened(uint8_t table, const std::string& name) {
+  std::unique_ptr<TVAccess> Opened(TableId table, const std::string& name) {
     auto view = View(name);
     EXPECT_TRUE(controll_.OpenTable(table, *view)) << AllMessages().toStdString();
     return view;
@@ -165,11 +165,11 @@ class WKLMA_RWKFiles : public controll_test::DataFilesTest {
 };
 
 TEST_F(WKLMA_RWKFiles, FillPartsTakesEachKindFromItsCatalogue) {
-  auto mat = Opened(6, "MAT_Table");
-  auto lei = Opened(9, "LEI_Table");
-  auto ger = Opened(13, "GER_Table");
-  auto frm = Opened(15, "FRM_Table");
-  auto lha = Opened(14, "LHA_Table");
+  auto mat = Opened(kTableMaterial, "MAT_Table");
+  auto lei = Opened(kTableService, "LEI_Table");
+  auto ger = Opened(kTableDevice, "GER_Table");
+  auto frm = Opened(kTableOutsideService, "FRM_Table");
+  auto lha = Opened(kTableWageKind, "LHA_Table");
   const uint32_t m = Add(*mat, {{"M_Konto", std::string("4711")},
                                 {"Bezeichn", std::string("Kupferrohr 15 mm")},
                                 {"Bez2", std::string("hart")},
@@ -291,8 +291,8 @@ TEST_F(WKLMA_RWKFiles, FillPartsTakesEachKindFromItsCatalogue) {
 }
 
 TEST_F(WKLMA_RWKFiles, FillPartsRefusesWithoutChangingTheRow) {
-  auto lei = Opened(9, "LEI_Table");
-  auto mat = Opened(6, "MAT_Table");
+  auto lei = Opened(kTableService, "LEI_Table");
+  auto mat = Opened(kTableMaterial, "MAT_Table");
   const uint32_t own = Add(*lei, {{"L_Konto", std::string("12")}, {"Netto1", 5.0}});
   const uint32_t material = Add(*mat, {{"M_Konto", std::string("4711")}});
   struct Case {

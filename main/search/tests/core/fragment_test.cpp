@@ -309,7 +309,7 @@ using Fields = std::map<std::string, std::string>;
 
 class FragmentFilesTest : public controll_test::DataFilesTest {
  protected:
-  std::unique_ptr<TVAccess> Open(uint8_t table, const char* dictionary) {
+  std::unique_ptr<TVAccess> Open(TableId table, const char* dictionary) {
     auto view = View(dictionary);
     EXPECT_TRUE(controll_.OpenTable(table, *view)) << AllMessages().toStdString();
     return view;
@@ -340,8 +340,8 @@ class FragmentFilesTest : public controll_test::DataFilesTest {
   // The materials: a broken description with runs of blanks, a long text of two records among
   // those of another material and of a service with the same number, and one without any text.
   void AddMaterials() {
-    mat_ = Open(6, "MAT_Table");
-    ltx_ = Open(10, "LTX_Table");
+    mat_ = Open(kTableMaterial, "MAT_Table");
+    ltx_ = Open(kTableLongText, "LTX_Table");
     cable_ = Add(*mat_, {{"M_Konto", "100"},
                          {"Key", "KABEL"},
                          {"Bezeichn", "Kabel  NYM\r\n3x1,5"},
@@ -393,15 +393,15 @@ TEST_F(FragmentFilesTest, CatalogueLinesWithAndWithoutLongTextNumberAndKey) {
 
 TEST_F(FragmentFilesTest, OtherCataloguesUseTheirNumberField) {
   const struct {
-    uint8_t table;
+    TableId table;
     const char* dictionary;
     char kind;
     const char* numberField;
   } cases[] = {
-      {9, "LEI_Table", 'S', "L_Konto"},
-      {13, "GER_Table", 'G', "G_Konto"},
-      {15, "FRM_Table", 'F', "F_Konto"},
-      {14, "LHA_Table", 'L', "Konto"},
+      {kTableService, "LEI_Table", 'S', "L_Konto"},
+      {kTableDevice, "GER_Table", 'G', "G_Konto"},
+      {kTableOutsideService, "FRM_Table", 'F', "F_Konto"},
+      {kTableWageKind, "LHA_Table", 'L', "Konto"},
   };
   for (const auto& c : cases) {
     auto view = Open(c.table, c.dictionary);
@@ -415,7 +415,7 @@ TEST_F(FragmentFilesTest, OtherCataloguesUseTheirNumberField) {
 }
 
 TEST_F(FragmentFilesTest, ProjectLinesCarryTheirDocumentMark) {
-  auto fkt = Open(17, "FKT_Table");
+  auto fkt = Open(kTableProject, "FKT_Table");
   const struct {
     Fields fields;
     const char* mark;
@@ -451,7 +451,7 @@ TEST_F(FragmentFilesTest, ProjectLinesCarryTheirDocumentMark) {
 }
 
 TEST_F(FragmentFilesTest, ProjectLineKeepsItsColumnsAndBlankRuns) {
-  auto fkt = Open(17, "FKT_Table");
+  auto fkt = Open(kTableProject, "FKT_Table");
   Add(*fkt, {{"KennZ", "A"},
              {"Key", " P7 "},
              {"Bezeichn", "Kunde  Sieben"},
@@ -474,7 +474,7 @@ TEST_F(FragmentFilesTest, ProjectLineKeepsItsColumnsAndBlankRuns) {
 }
 
 TEST_F(FragmentFilesTest, AddressLinesBeginWithTheAddressKind) {
-  auto adr = Open(3, "DEB_Table");
+  auto adr = Open(kTableCustomer, "DEB_Table");
   Add(*adr, {{"KZ", "D"},
              {"Konto", "10001"},
              {"Key", "MEIER"},

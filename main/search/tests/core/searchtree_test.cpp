@@ -21,7 +21,7 @@ static void PrintTo(const QString& s, std::ostream* os) {
 namespace {
 
 // A view named for catalogue table n, as the opener takes it.
-void Named(uint8_t n, TVAccess& view) {
+void Named(TableId n, TVAccess& view) {
   view.SetTableName(TControllTables::TableDef(n)->DdfTable);
 }
 
@@ -95,10 +95,13 @@ class SearchTreeFiles : public controll_test::DataFilesTest {
  protected:
   void SetUp() override {
     DataFilesTest::SetUp();
-    for (auto [n, view] :
-         {std::pair{6, &mat_}, {9, &lei_}, {10, &ltx_}, {32, &sbk_}, {33, &sbn_}}) {
-      Named(uint8_t(n), *view);
-      ASSERT_TRUE(controll_.OpenTable(uint8_t(n), *view)) << n;
+    for (auto [n, view] : {std::pair{kTableMaterial, &mat_},
+                           {kTableService, &lei_},
+                           {kTableLongText, &ltx_},
+                           {kTableSearchKey, &sbk_},
+                           {kTableSearchLink, &sbn_}}) {
+      Named(n, *view);
+      ASSERT_TRUE(controll_.OpenTable(n, *view)) << int(n);
     }
     // The writer opens the tree files exclusively.
     sbk_.Close();
