@@ -218,8 +218,8 @@ class TDocPrintInvoicePrinter : public TBatchInvoicePrinter {
   ~TDocPrintInvoicePrinter() override;
 
   void SetDocument(uint32_t position, const QString& kind, int partialNo, int printerPage) override;
-  void PrintDirect(const QString& layoutFile, const std::array<uint8_t, 30>& options,
-                   int copies, const std::array<uint8_t, 10>& skontoFlags) override;
+  void PrintDirect(const QString& layoutFile, const std::array<uint8_t, 30>& options, int copies,
+                   const std::array<uint8_t, 10>& skontoFlags) override;
   bool NumberRangeFailed() const override;
   bool Aborted() const override;
   bool Printed() const override { return printed_; }

@@ -13,9 +13,9 @@
 #include <QDialog>
 #include <memory>
 
+#include "masterdata/core/AddressForms.h"
 #include "masterdata/core/AddressRecord.h"
 #include "masterdata/forms/AddressDialogParts.h"
-#include "masterdata/core/AddressForms.h"
 
 class QLabel;
 class QLineEdit;

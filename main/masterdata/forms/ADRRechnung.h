@@ -17,9 +17,9 @@
 #include <memory>
 #include <vector>
 
+#include "masterdata/core/AddressForms.h"
 #include "masterdata/core/AddressRecord.h"
 #include "masterdata/forms/AddressDialogParts.h"
-#include "masterdata/core/AddressForms.h"
 
 class QGroupBox;
 class QLabel;

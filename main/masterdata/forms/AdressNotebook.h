@@ -27,9 +27,9 @@
 #include <vector>
 
 #include "masterdata/core/AccountNumbers.h"
+#include "masterdata/core/AddressForms.h"
 #include "masterdata/core/AddressWindowController.h"
 #include "masterdata/core/CatalogueDialogTypes.h"
-#include "masterdata/core/AddressForms.h"
 
 class QAbstractButton;
 class QAction;

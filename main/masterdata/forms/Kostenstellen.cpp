@@ -14,8 +14,8 @@
 #include <QVBoxLayout>
 
 #include "FormPosi.h"
-#include "masterdata/forms/CatalogueParts.h"
 #include "GridWindowParts.h"
+#include "masterdata/forms/CatalogueParts.h"
 
 using masterdata::TCostCentre;
 using masterdata::TCostCentreFile;

@@ -14,8 +14,8 @@
 #include <functional>
 #include <map>
 
-#include "masterdata/core/CostCentreFile.h"
 #include "GridWindowParts.h"
+#include "masterdata/core/CostCentreFile.h"
 
 class QAction;
 class QFrame;

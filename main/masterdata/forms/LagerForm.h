@@ -18,8 +18,8 @@
 #include <map>
 #include <memory>
 
-#include "masterdata/core/DataModuleLager.h"
 #include "GridWindowParts.h"
+#include "masterdata/core/DataModuleLager.h"
 
 class QAction;
 class QFrame;

@@ -7,10 +7,10 @@
 #include <QApplication>
 #include <QTest>
 
-#include "calc/tests/CalcFixture.h"
-#include "calc/tests/KalkSheetsFixture.h"
 #include "OvcFields.h"
 #include "calc/forms/KalkSumsPanel.h"
+#include "calc/tests/CalcFixture.h"
+#include "calc/tests/KalkSheetsFixture.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include <QTest>
 #include <vector>
 
-#include "calc/tests/KalkSheetsFixture.h"
 #include "OvcFields.h"
 #include "calc/forms/KalkSurchargePage.h"
+#include "calc/tests/KalkSheetsFixture.h"
 
 namespace {
 

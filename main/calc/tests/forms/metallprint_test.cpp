@@ -16,11 +16,11 @@
 #include <string>
 #include <vector>
 
-#include "calc/tests/MetalListFixture.h"
 #include "ReportPdfOutput.h"
 #include "WKStringEdit.h"
 #include "calc/forms/CalcModules.h"
 #include "calc/forms/MetallPrint.h"
+#include "calc/tests/MetalListFixture.h"
 #include "documents/core/DocPrintHooks.h"
 #include "foundation/modules/ModuleIds.h"
 #include "foundation/modules/ModuleRegistry.h"

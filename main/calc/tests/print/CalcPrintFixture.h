@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "calc/tests/CalcFixture.h"
 #include "TextStore.h"
+#include "calc/tests/CalcFixture.h"
 #include "projectdata/core/ChainWalker.h"
 
 namespace calc_test {

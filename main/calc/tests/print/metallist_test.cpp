@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "calc/tests/MetalListFixture.h"
 #include "calc/core/KalkSettings.h"
 #include "calc/core/PosKalk.h"
 #include "calc/print/MetalListRun.h"
+#include "calc/tests/MetalListFixture.h"
 #include "report/core/DefaultLayouts.h"
 #include "report/core/WKLabel.h"
 
