@@ -276,8 +276,8 @@ function(werkora_subsystem sub)
   endforeach()
   if(tests)
     werkora_add_tests(${sub} TESTS ${tests}
-                      LIBS ${top} test_datamodule test_dialogs test_datadir vaccess_testdata
-                           Qt6::Test ${arg_TEST_LIBS}
+                      LIBS ${arg_TEST_LIBS} ${top} test_datamodule test_dialogs test_datadir
+                           vaccess_testdata Qt6::Test
                       MAIN german DEPENDS WBTRV32 schema_tables)
   endif()
 
@@ -292,17 +292,17 @@ function(werkora_subsystem sub)
     endif()
     string(REGEX REPLACE "^shots?_" "${sub}_shot_" name ${name})
     add_executable(${name} ${source})
-    target_link_libraries(${name} PRIVATE ${top} test_datamodule test_datadir vaccess_testdata
-                                          test_dialogs test_shots ${arg_SHOT_LIBS})
+    target_link_libraries(${name} PRIVATE ${arg_SHOT_LIBS} ${top} test_datamodule test_datadir
+                                          vaccess_testdata test_dialogs test_shots)
     werkora_qt_target(${name})
     werkora_shot_program(${name})
     add_dependencies(${name} WBTRV32 schema_tables)
   endforeach()
   if(joined)
     add_executable(${sub}_shot ${joined})
-    target_link_libraries(${sub}_shot PRIVATE ${top} test_datamodule test_datadir
-                                              vaccess_testdata test_dialogs test_shots
-                                              ${arg_SHOT_LIBS})
+    target_link_libraries(${sub}_shot PRIVATE ${arg_SHOT_LIBS} ${top} test_datamodule
+                                              test_datadir vaccess_testdata test_dialogs
+                                              test_shots)
     werkora_qt_target(${sub}_shot)
     werkora_shot_program(${sub}_shot)
     add_dependencies(${sub}_shot WBTRV32 schema_tables)
