@@ -15,13 +15,13 @@
 
 #include "Controll.h"
 #include "VAccess.h"
-#include "editor/core/PositionTreeRows.h"
 #include "editor/forms/EditorPage.h"
 #include "editor/forms/PageEditor.h"
 #include "editor/forms/PosBand.h"
 #include "editor/forms/PosTreeModel.h"
 #include "editor/forms/SubtotalBand.h"
 #include "projectdata/core/FieldReads.h"
+#include "projectdata/core/PositionTreeRows.h"
 #include "report/core/WKFormController.h"
 
 namespace editor {

@@ -10,7 +10,7 @@
 #include <QIcon>
 #include <vector>
 
-#include "editor/core/PositionTreeRows.h"
+#include "projectdata/core/PositionTreeRows.h"
 
 namespace editor {
 

@@ -29,7 +29,6 @@
 #include "EventWait.h"
 #include "VAccess.h"
 #include "editor/core/DocumentOpen.h"
-#include "editor/core/PositionTreeRows.h"
 #include "editor/forms/BandRegistry.h"
 #include "editor/forms/EditorPage.h"
 #include "editor/forms/PageEditor.h"
@@ -38,6 +37,7 @@
 #include "editor/tests/ChainFixture.h"
 #include "editor/tests/EditorWindowFixture.h"
 #include "projectdata/core/FieldReads.h"
+#include "projectdata/core/PositionTreeRows.h"
 #include "report/core/DefaultLayouts.h"
 #include "report/core/WKFormController.h"
 

@@ -1,4 +1,4 @@
-#include "editor/core/PositionTreeRows.h"
+#include "projectdata/core/PositionTreeRows.h"
 
 #include <cmath>
 #include <variant>
