@@ -3,12 +3,14 @@
 // (UTF-8). The lines are evaluated and each one goes through the preparation and the two storage
 // forms of the language. The evaluation must answer one result per line, finite values and an
 // index within the quantities; a line without storage signs must come back from either storage
-// form as it was typed.
+// form as it was typed, and a line the store takes (no character that it would write as a sign
+// and none the data code page lacks) from the bytes of a record.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 
+#include "BTRVCodePage.h"
 #include "calc/core/MeasurementLanguage.h"
 #include "calc/core/MeasurementLines.h"
 
@@ -20,6 +22,28 @@ bool PlainLine(const QString& line) {
   for (QChar c : line)
     if (signs.Holds(c) || c == u'!' || c == u'_') return false;
   return !line.contains(calc::PartialHeader());
+}
+
+// The converter of a record view: code page 850 in the record, Windows-1252 on the screen.
+const TBTRVTextConverter& RecordConverter() {
+  static const TBTRVTextConverter converter = [] {
+    TBTRVTextConverter c;
+    c.SetConvertStrings(TConvertStrings::csConvertOEM);
+    return c;
+  }();
+  return converter;
+}
+
+// A line the store writes and reads back: every character has a byte of its own in the record.
+bool StoredAsTyped(const QString& line) {
+  const TBTRVTextConverter& converter = RecordConverter();
+  for (QChar c : line) {
+    if (calc::StoresAsSign(c, converter)) return false;
+    const QString one(c);
+    if (QString::fromStdString(converter.FromData(converter.ToData(one.toStdString()))) != one)
+      return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -59,6 +83,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       if (calc::FilterSZ(calc::FilterSZ(line, true), false) != line) std::abort();
     }
     calc::ConvertLine(line, false);
+    if (StoredAsTyped(line)) {
+      const QString stored = calc::ConvertLine(line, true);
+      const std::string bytes = calc::SignBytes(stored, RecordConverter());
+      if (calc::SignText(bytes, RecordConverter()) != stored) std::abort();
+    }
   }
   return 0;
 }
