@@ -223,7 +223,8 @@ endfunction()
 #   <sub>_shot        tests/shots*.cpp without a main of their own, joined to tests/shots.cpp;
 #   <sub>_shot_<name> every tests/shot_<name>.cpp or shots_<name>.cpp that has its own main
 #                     (pictures of the windows to look at, not tests; built by `shots`)
-#   <sub>_<name>_fuzz fuzz/<name>_fuzz.cpp with its stored corpus fuzz/corpus/<name>
+#   <sub>_<name>_fuzz fuzz/<name>_fuzz.cpp with its stored corpus fuzz/corpus/<name> (over the
+#                     core and FUZZ_LIBS; a target may write data files through the engine)
 # The tests build their files from the schemas through the real engine.
 function(werkora_subsystem sub)
   cmake_parse_arguments(PARSE_ARGV 1 arg "GUI" "CORE_TESTS"
@@ -257,7 +258,7 @@ function(werkora_subsystem sub)
     get_filename_component(name ${source} NAME_WE)
     string(REGEX REPLACE "_fuzz$" "" name ${name})
     werkora_add_fuzz(${sub}_${name}_fuzz SOURCES ${source} LIBS ${sub}_core ${arg_FUZZ_LIBS}
-                     CORPUS fuzz/corpus/${name})
+                     DEPENDS WBTRV32 schema_tables CORPUS fuzz/corpus/${name})
   endforeach()
 
   if(NOT WERKORA_BUILD_TESTS)
