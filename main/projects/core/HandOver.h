@@ -20,6 +20,7 @@
 
 #include "projects/core/FirmCounter.h"
 
+class MessageService;
 class TForm_Controll;
 class TVAccess;
 
@@ -112,7 +113,8 @@ QString DuplicateNumberMessage(const QString& noun, const QString& number);
 
 class HandOver {
  public:
-  explicit HandOver(TForm_Controll& controll);
+  // Its refusals, notices and questions go to messages.
+  HandOver(TForm_Controll& controll, MessageService& messages);
   ~HandOver();  // closes the views of its own
   HandOver(const HandOver&) = delete;
   HandOver& operator=(const HandOver&) = delete;
@@ -224,6 +226,7 @@ class HandOver {
  private:
   struct Impl;
   std::unique_ptr<Impl> d_;
+  MessageService& messages_;
 };
 
 }  // namespace projects
