@@ -297,7 +297,7 @@ class Editor {
   std::unique_ptr<TVAccess> chain_;
   editor::TWKWorkerTables tables_;
   TWKStreamController stream_;
-  TWKPositionController worker_;
+  TWKPositionController worker_{CurrentMessageService()};
 };
 
 // The peer: the chain read through the table layer, Get Direct along NAECHST.

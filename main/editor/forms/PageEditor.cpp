@@ -121,6 +121,7 @@ TPageEditor::TPageEditor(TPageEditorServices services, QWidget* parent)
   ConnectCatalogueInCommands();
   ConnectPropertiesCommands();
   OpenViews();
+  positionContr_.SetMessages(CurrentMessageService());
   positionContr_.SetFKTBase(View("FKT_Erf"));
   positionContr_.SetPositionBase(View("POS_Erf"));
   positionContr_.SetLangtextBase(View("PTX_ERF"));
@@ -133,7 +134,7 @@ TPageEditor::TPageEditor(TPageEditorServices services, QWidget* parent)
     posBandControllBefore_ = PosBandServices().Controll;
     PosBandServices().Controll = services_.Controll;
   }
-  worker_ = std::make_unique<TWKPositionController>();
+  worker_ = std::make_unique<TWKPositionController>(CurrentMessageService());
   connect(worker_.get(), &TWKPositionController::Finished, this, [this] { RunEnded(); });
   textForm_ = new TTextForm(this);
   textForm_->hide();

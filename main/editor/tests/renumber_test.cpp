@@ -38,6 +38,7 @@ class RenumberTest : public ChainFixture {
     ChainFixture::SetUp();
     dir_->CreateDataFile("PMA_Table");
     parts_ = View("PMA_Table");
+    contr_.SetMessages(CurrentMessageService());
     contr_.SetLangtextBase(ptx_.get());
     contr_.SetRTFBase(pxn_.get());
     contr_.SetPartsBase(parts_.get());
