@@ -108,7 +108,7 @@ TKalkForm::TKalkForm(TKalkFormServices services, QWidget* parent)
   timer1_->setObjectName(QStringLiteral("Timer1"));
   timer1_->setInterval(500);
   connect(timer1_, &QTimer::timeout, this, [this] { Timer1Timer(); });
-  dm_ = std::make_unique<calc::TDMKalk>(services_.Firm);
+  dm_ = std::make_unique<calc::TDMKalk>(services_.Firm, CurrentMessageService());
   connect(dm_.get(), &calc::TDMKalk::CurrentRow, this, [this](int n) { ShowRow(n); });
   connect(dm_.get(), &calc::TDMKalk::Progress, this,
           [this](int count, int position) { Progress(count, position); });

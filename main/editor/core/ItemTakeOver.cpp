@@ -345,6 +345,7 @@ TPartsListImport::TPartsListImport(TPos_Kalk& kalk, const TImportViews& views, i
   host_.Pma = views_.pma;
   host_.Mat = views_.mat;
   host_.Level = level_;
+  host_.Messages = views_.messages;
   host_.Firm.StlPreis_in_Pos = stlPreisInPos;
   if (views_.fkt) {
     const ViewFields fkt(*views_.fkt);
@@ -433,12 +434,12 @@ bool TPartsListImport::AppendRow(const TImportArticle& article, bool imported) {
   const TTakeOverItem& item = article.item;
   if (list_->ReadOnly()) {
     // A list of more than 199 stored lines is never written back from here.
-    calc::ShowMessage(MessageKind::Information, calc::kReadOnlyText);
+    calc::ShowMessage(*views_.messages, MessageKind::Information, calc::kReadOnlyText);
     return false;
   }
   const int row = list_->AppendPoint() + 1;
   if (row > calc::kPartsListRows) {
-    calc::ShowMessage(MessageKind::Information, calc::kFullText);
+    calc::ShowMessage(*views_.messages, MessageKind::Information, calc::kFullText);
     return false;
   }
   calc::PartsListRow& r = list_->Row(row);
