@@ -138,7 +138,7 @@ CopyOptions CopyOptions::FromProgram() {
 CopyRecords::CopyRecords(const CopyViews& views) : views_(views) {}
 
 NumberingContext CopyRecords::Numbering() const {
-  return {AutomaticNumbering, PositionStep, views_.dependents};
+  return {AutomaticNumbering, PositionStep, views_.dependents, views_.messages};
 }
 
 QChar CopyRecords::EntryKind(const QString& entry) {
