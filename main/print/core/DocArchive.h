@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+class MessageService;
 class TForm_Controll;
 class TVAccess;
 
@@ -63,8 +64,8 @@ enum class TArchiveOutcome {
 
 class TDocArchiveCopy {
  public:
-  // Both must outlive the copy.
-  TDocArchiveCopy(TDocPrintRun& run, TForm_Controll& controll);
+  // All three must outlive the copy; what stops it goes to messages.
+  TDocArchiveCopy(TDocPrintRun& run, TForm_Controll& controll, MessageService& messages);
 
   // Makes this the run's archive step (Steps().ArchiveCopy).
   void Attach();
@@ -79,6 +80,7 @@ class TDocArchiveCopy {
  private:
   TDocPrintRun& run_;
   TForm_Controll& controll_;
+  MessageService& messages_;
 };
 
 // What the copy says.

@@ -204,7 +204,7 @@ void TDocPrint::Init() {
     run_.Hooks().EndPaymentTermsEditing = [this] { termsGrid_->SBZBDbeendenClick(); };
   }
 
-  archive_ = std::make_unique<TDocArchiveCopy>(run_, controll_);
+  archive_ = std::make_unique<TDocArchiveCopy>(run_, controll_, CurrentMessageService());
   archive_->BeforeCopy = [this] {
     pages_->setEnabled(false);
     for (QPushButton* button : {printButton_, previewButton_, closeButton_})

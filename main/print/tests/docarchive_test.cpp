@@ -131,7 +131,7 @@ class DocArchiveTest : public ::testing::Test {
     run_->SetDocument(project_->ProjectPosition(), kind_, 0, 0);
     run_->PrepareKind(kind_);
     run_->Fields().BucDate = kDocumentDate;
-    copy_ = std::make_unique<TDocArchiveCopy>(*run_, project_->Controll());
+    copy_ = std::make_unique<TDocArchiveCopy>(*run_, project_->Controll(), CurrentMessageService());
     copy_->Attach();
     copy_->BeforeCopy = [this] { ++before_; };
     copy_->AfterCopy = [this] {
