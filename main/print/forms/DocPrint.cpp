@@ -137,7 +137,7 @@ bool KindWithoutTexts(const QString& kind) {
 TDocPrint::TDocPrint(TForm_Controll& controll, QWidget* parent, const TDocFirmSettings& firm)
     : QDialog(parent),
       controll_(controll),
-      ownRun_(std::make_unique<TDocPrintRun>(controll, firm)),
+      ownRun_(std::make_unique<TDocPrintRun>(controll, CurrentMessageService(), firm)),
       run_(*ownRun_),
       firm_(firm) {
   Init();

@@ -549,7 +549,7 @@ TEST_F(DirectPrintTest, ShowsWhatTheDialogPrintsWithTheSameOptions) {
   for (size_t i = 0; i < rows.size(); ++i)
     if (rows[i].supplement) Update(records[i], {{"NACHTRAG", false}});
   // The dialog with the options the direct print has fixed.
-  TDocPrintRun run(project_->Controll(), TDocFirmSettings{});
+  TDocPrintRun run(project_->Controll(), CurrentMessageService(), TDocFirmSettings{});
   run.SetLayoutFile(project_->LayoutFile(QStringLiteral("Angebot.FDC")));
   run.SetDocument(project_->ProjectPosition(), QStringLiteral("Angebot"), 0, 0);
   run.PrepareKind(QStringLiteral("Angebot"));

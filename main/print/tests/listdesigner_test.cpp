@@ -214,7 +214,7 @@ TEST(ListDesignerDocument, ANewDocumentLayoutIsSavedOnA4OpensAgainAndPrintsItsFi
   EXPECT_NE(controller.Bands().position, nullptr);
 
   // The document print fills the field with each position's number.
-  TDocPrintRun run(project.Controll(), TDocFirmSettings{});
+  TDocPrintRun run(project.Controll(), CurrentMessageService(), TDocFirmSettings{});
   run.SetLayoutFile(saved);
   run.SetOutputPdf(project.Folder() + QStringLiteral("/Designertest.pdf"));
   run.SetDocument(project.ProjectPosition(), QStringLiteral("Angebot"), 0, 0);
