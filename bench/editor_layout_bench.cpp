@@ -207,7 +207,7 @@ class Layout {
     TControllFirmSettings firm;
     firm.FirmPaths[8] = QStringLiteral("SYSTEM\\FORM\\");
     settings_.SetFirmSettings(firm);
-    controller_ = std::make_unique<print::TWKFormController>(settings_);
+    controller_ = std::make_unique<print::TWKFormController>(settings_, CurrentMessageService());
     if (!controller_->LoadLayout(kOfferLayout)) Fail("cannot load the offer layout");
   }
   print::TWKFormController& Controller() { return *controller_; }

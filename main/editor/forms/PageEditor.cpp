@@ -529,7 +529,8 @@ void TPageEditor::GetAuswahl() {
   const int layoutKind = LayoutKindOf(DocKind);
   bool loaded = false;
   if (services_.Controll && layoutKind >= 0) {
-    layout_ = std::make_unique<print::TWKFormController>(*services_.Controll);
+    layout_ =
+        std::make_unique<print::TWKFormController>(*services_.Controll, CurrentMessageService());
     loaded = layout_->LoadLayout(layoutKind);
   }
   if (!loaded) {

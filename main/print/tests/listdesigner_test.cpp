@@ -208,7 +208,7 @@ TEST(ListDesignerDocument, ANewDocumentLayoutIsSavedOnA4OpensAgainAndPrintsItsFi
   // The page editor's controller finds the bands and the field.
   auto container = std::make_unique<TWKLayoutForm>();
   ASSERT_TRUE(ReadLayoutFile(saved, *container));
-  TWKFormController controller(project.Controll());
+  TWKFormController controller(project.Controll(), CurrentMessageService());
   ASSERT_TRUE(controller.UseLayout(std::move(container)));
   EXPECT_NE(controller.Bands().pageHeader, nullptr);
   EXPECT_NE(controller.Bands().position, nullptr);
