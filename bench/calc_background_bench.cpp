@@ -34,6 +34,7 @@
 
 #include "BTRVBytes.h"
 #include "GetFir_Para.h"
+#include "MessageService.h"
 #include "RegionalGuard.h"
 #include "VAccess.h"
 #include "bench_common.h"
@@ -211,7 +212,7 @@ void BM_BackgroundTotals(benchmark::State& state) {
   auto chain = OpenView("POSKLK_TTH", "POS_Table");
   chain->SetPosition(g_first);
 
-  calc::TDMKalk kalk(firm);
+  calc::TDMKalk kalk(firm, CurrentMessageService());
   bool done = false;
   QObject::connect(&kalk, &calc::TDMKalk::TotalsDone, &kalk, [&] { done = true; });
   kalk.Init(1, *fkt, *lots, *titles, *chain, QStringLiteral("4711"), g_first);

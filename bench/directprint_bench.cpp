@@ -55,7 +55,8 @@ double RunOurs(const QString& pdf, size_t& pages) {
   options.level = DocPrintProject::kLevel;
   print::TDocViewDirect::ApplyTextMode(options, u'K');
   const auto t0 = Clock::now();
-  print::TDocViewDirect view(g_project->Controll(), g_project->ProjectPosition(), direct, options);
+  print::TDocViewDirect view(g_project->Controll(), g_project->ProjectPosition(), direct, options,
+                             CurrentMessageService());
   const print::TReportPages result = view.RunToPages();
   QString error;
   if (result.pages.empty() || !print::WriteReportPdf(result, pdf, &error))

@@ -80,7 +80,7 @@ double RunOurs(const QString& pdf, size_t& pages, Extras extras = Extras::None) 
     if (auto* messages = dynamic_cast<RecordingMessageService*>(&CurrentMessageService()))
       for (int i = 0; i < 10; ++i) messages->QueueAnswer(MessageAnswer::Yes);
   }
-  print::TDocPrintRun run(g_project->Controll(), firm);
+  print::TDocPrintRun run(g_project->Controll(), CurrentMessageService(), firm);
   run.SetLayoutFile(g_project->LayoutFile(kind + QStringLiteral(".FDC")));
   run.SetOutputPdf(pdf);
   run.SetDocument(g_project->ProjectPosition(), kind, 0, 0);

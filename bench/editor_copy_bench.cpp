@@ -157,6 +157,7 @@ double RunOurs(QString& last) {
   auto pma = Open("PMA", "PMA_Table");
   auto mas = Open("MAS", "MAS_Table");
   editor::TWKPositionContr contr;
+  contr.SetMessages(CurrentMessageService());
   contr.SetLangtextBase(ptx.get());
   contr.SetRTFBase(pxn.get());
   contr.SetPartsBase(pma.get());
@@ -165,6 +166,7 @@ double RunOurs(QString& last) {
   head->SetPosition(g_projectPosition);
   if (head->GetDirect() != 0) Fail("cannot read the project");
   editor::CopyViews views;
+  views.messages = &CurrentMessageService();
   views.chain = chain.get();
   views.probe = probe.get();
   views.head = head.get();

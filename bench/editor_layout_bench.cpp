@@ -207,7 +207,7 @@ class Layout {
     TControllFirmSettings firm;
     firm.FirmPaths[8] = QStringLiteral("SYSTEM\\FORM\\");
     settings_.SetFirmSettings(firm);
-    controller_ = std::make_unique<print::TWKFormController>(settings_);
+    controller_ = std::make_unique<print::TWKFormController>(settings_, CurrentMessageService());
     if (!controller_->LoadLayout(kOfferLayout)) Fail("cannot load the offer layout");
   }
   print::TWKFormController& Controller() { return *controller_; }
@@ -297,7 +297,7 @@ class Editor {
   std::unique_ptr<TVAccess> chain_;
   editor::TWKWorkerTables tables_;
   TWKStreamController stream_;
-  TWKPositionController worker_;
+  TWKPositionController worker_{CurrentMessageService()};
 };
 
 // The peer: the chain read through the table layer, Get Direct along NAECHST.

@@ -225,7 +225,7 @@ void BM_NextFreeVsRead(benchmark::State& state) {
   QString answer;
   for (auto _ : state) {
     auto t0 = Clock::now();
-    answer = editor::NextFreeTitleNumber(*view, kOldTitle, ProjectKey());
+    answer = editor::NextFreeTitleNumber(*view, kOldTitle, ProjectKey(), CurrentMessageService());
     const double ours = Since(t0);
     t0 = Clock::now();
     const Table::Read read = peer.ReadProject();
@@ -266,7 +266,7 @@ void BM_RenumberVsUpdate(benchmark::State& state) {
   for (auto _ : state) {
     auto t0 = Clock::now();
     const editor::TitleRenumberPlan plan =
-        editor::PlanTitleRenumbering(*view, g_firstRenumbered, kNewTitle);
+        editor::PlanTitleRenumbering(*view, g_firstRenumbered, kNewTitle, CurrentMessageService());
     const editor::TitleRenumbering done = editor::ApplyTitleRenumbering(*view, plan, nullptr);
     const double ours = Since(t0);
     if (plan.tooLong || !done.allOk || size_t(done.records) != g_renumbered ||

@@ -51,7 +51,7 @@ struct PlainRow {
 };
 
 double RunOurs(TVAccess& fkt, size_t& rows) {
-  print::TPartialRelease release(g_project->Controll());
+  print::TPartialRelease release(g_project->Controll(), CurrentMessageService());
   const auto t0 = Clock::now();
   release.LoadRows(fkt, true);
   const double seconds = Since(t0);

@@ -10,6 +10,9 @@ namespace calc {
 struct CalcState {
   int CurrentCalcLevel = 1;  // 1..3
   int TimeEntryUnit = 0;     // TimeUnit of TimeUnits.h, 0..4
+  // The height the calculation window last had on the pages 1, 5, 6 and 7, for the next opening;
+  // 0 until it had one.
+  int KalkFormHeight = 0;
 
   // The start state: level 1 and the entry unit of the firm's TimeSwitch (5 or more counts 0).
   static CalcState FromFirm(const TFirmSettings& firm) {

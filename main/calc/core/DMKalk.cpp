@@ -36,8 +36,8 @@ constexpr auto kProgressInterval = std::chrono::milliseconds(20);
 // Old records may hold this stray value as a factor; it stands for "no factor given".
 constexpr double kTinyFactor = 1.46937E-39;
 
-void ShowIndexMessage() {
-  CurrentMessageService().Show(MessageKind::Information, kIndexCaption, kIndexText);
+void ShowIndexMessage(MessageService& messages) {
+  messages.Show(MessageKind::Information, kIndexCaption, kIndexText);
 }
 
 // Where a pass opens a view of its own: the dictionary folder, table and data file of a view
@@ -647,8 +647,8 @@ struct TDMKalk::State {
   }
 };
 
-TDMKalk::TDMKalk(const TFirmSettings& firm, QObject* parent)
-    : QObject(parent), d_(std::make_unique<State>(this, firm)) {
+TDMKalk::TDMKalk(const TFirmSettings& firm, MessageService& messages, QObject* parent)
+    : QObject(parent), messages_(messages), d_(std::make_unique<State>(this, firm)) {
   d_->MakeWorkers();
 }
 
@@ -733,7 +733,7 @@ bool TDMKalk::GetRow(int index, TKalkZeile& row) const {
       return true;
     }
   }
-  ShowIndexMessage();
+  ShowIndexMessage(messages_);
   return false;
 }
 
@@ -746,7 +746,7 @@ bool TDMKalk::SetRow(int index, const TKalkZeile& row) {
       return true;
     }
   }
-  ShowIndexMessage();
+  ShowIndexMessage(messages_);
   return false;
 }
 
@@ -778,7 +778,7 @@ int TDMKalk::FindRow(char kind, const TKalkZeile& row) const {
 void TDMKalk::CalcRow(TKalkZeile& row, int index, bool startTotals) {
   State& s = *d_;
   if (index >= RowCount()) {
-    ShowIndexMessage();
+    ShowIndexMessage(messages_);
     return;
   }
   if (row.Art == 'P') {
@@ -821,7 +821,7 @@ void TDMKalk::WriteRow(int index) {
     }
   }
   if (index < 0) {
-    ShowIndexMessage();
+    ShowIndexMessage(messages_);
     return;
   }
   if (!s.chain || !WriteRecord(*s.chain, row)) return;

@@ -30,6 +30,7 @@
 
 #include "calc/core/KalkRow.h"
 
+class MessageService;
 class TVAccess;
 struct TFirmSettings;
 
@@ -66,7 +67,8 @@ class TDMKalk : public QObject, public KalkRowStore {
 
  public:
   // firm gives the VAT rates; it must outlive the module.
-  explicit TDMKalk(const TFirmSettings& firm, QObject* parent = nullptr);
+  // An index out of range is reported to messages.
+  TDMKalk(const TFirmSettings& firm, MessageService& messages, QObject* parent = nullptr);
   ~TDMKalk() override;
 
   // Resets the state and the list; takes the views (project, lot, title, chain standing on the
@@ -121,6 +123,7 @@ class TDMKalk : public QObject, public KalkRowStore {
   // Emits the events the passes and their ends left, in order.
   Q_INVOKABLE void DeliverEvents();
 
+  MessageService& messages_;
   std::unique_ptr<State> d_;
 };
 

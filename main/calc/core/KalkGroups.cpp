@@ -61,8 +61,8 @@ bool InScope(const TKalkZeile& row, const CoverageScope& scope) {
 // ---- Groups
 
 KalkGroupSheet::KalkGroupSheet(KalkRowStore& store, const KalkMultipliers& endMult,
-                               GroupLookup lookup)
-    : store_(store), endMult_(endMult), lookup_(std::move(lookup)) {}
+                               GroupLookup lookup, MessageService& messages)
+    : store_(store), endMult_(endMult), lookup_(std::move(lookup)), messages_(messages) {}
 
 void KalkGroupSheet::LoadGroupList(int select) {
   changed_ = false;
@@ -146,7 +146,7 @@ void KalkGroupSheet::LeaveRow(int row) {
 void KalkGroupSheet::ApplyGroupFactors(int row) {
   const int l = store_.Level();
   if (row >= 0 && row < static_cast<int>(rows_.size()) &&
-      AskYesNo(kGroupQuestion) == MessageAnswer::Yes) {
+      AskYesNo(messages_, kGroupQuestion) == MessageAnswer::Yes) {
     const QString gruppe = rows_[size_t(row)].Gruppe;
     const int count = store_.RowCount();
     for (int i = 0; i < count; ++i) {
@@ -207,7 +207,8 @@ TGrpZeile SumCoverage(const KalkRowStore& store, int level, const CoverageScope&
   return s;
 }
 
-KalkCoverageSheet::KalkCoverageSheet(KalkRowStore& store) : store_(store) {}
+KalkCoverageSheet::KalkCoverageSheet(KalkRowStore& store, MessageService& messages)
+    : store_(store), messages_(messages) {}
 
 void KalkCoverageSheet::FillCoverageList(const QString& kommNr, const QStringList& projectFields) {
   changed_ = false;
@@ -290,7 +291,7 @@ void KalkCoverageSheet::SetCoverage(int kind, std::optional<double> value) {
 }
 
 bool KalkCoverageSheet::ApplyCoverageFactors() {
-  if (AskYesNo(kCoverageQuestion) != MessageAnswer::Yes) return false;
+  if (AskYesNo(messages_, kCoverageQuestion) != MessageAnswer::Yes) return false;
   const int l = store_.Level();
   const CoverageScope scope = ScopeOf(selected_ < 0 ? 0 : selected_);
   const int count = store_.RowCount();

@@ -29,6 +29,7 @@
 #include "calc/core/KalkRow.h"
 #include "calc/core/PartsList.h"
 
+class MessageService;
 class TVAccess;
 struct TControllFirmSettings;
 
@@ -67,8 +68,9 @@ void FillEndPrice(SumsPanel& panel, const TKalkTotals& totals, KalkMultipliers& 
 // editor keeps them with the background calculation) and must outlive the sheet.
 class KalkSumsSheet {
  public:
+  // Its questions and messages go to messages.
   KalkSumsSheet(KalkRowStore& store, const TFirmSettings& firm, KalkMultipliers& titleMult,
-                KalkMultipliers& lotMult, KalkMultipliers& endMult);
+                KalkMultipliers& lotMult, KalkMultipliers& endMult, MessageService& messages);
 
   const SumsPanel& Panel() const { return panel_; }
   KalkMultipliers& Multipliers(SumsPage page);
@@ -115,6 +117,8 @@ class KalkSumsSheet {
  private:
   bool* Marks(SumsPage page);
   int16_t WriteEndMultipliers(TVAccess& fkt);
+
+  MessageService& messages_;
 
   KalkRowStore& store_;
   const TFirmSettings& firm_;
@@ -190,7 +194,8 @@ class KalkGroupSheet {
   using GroupLookup = std::function<std::optional<QString>(const QString& gruppe)>;
 
   // endMult: the editor's end multipliers; must outlive the sheet.
-  KalkGroupSheet(KalkRowStore& store, const KalkMultipliers& endMult, GroupLookup lookup);
+  KalkGroupSheet(KalkRowStore& store, const KalkMultipliers& endMult, GroupLookup lookup,
+                 MessageService& messages);
 
   const std::vector<TGrpZeile>& Rows() const { return rows_; }
   const GroupPanel& Panel() const { return panel_; }
@@ -222,6 +227,7 @@ class KalkGroupSheet {
   KalkRowStore& store_;
   const KalkMultipliers& endMult_;
   GroupLookup lookup_;
+  MessageService& messages_;
   std::vector<TGrpZeile> rows_;
   GroupPanel panel_;
   int remembered_ = -1;
@@ -252,7 +258,7 @@ struct CoveragePopupValues {
 // The page "Deckung".
 class KalkCoverageSheet {
  public:
-  explicit KalkCoverageSheet(KalkRowStore& store);
+  KalkCoverageSheet(KalkRowStore& store, MessageService& messages);
 
   const std::vector<CoverageEntry>& Entries() const { return entries_; }
   const TGrpZeile& Sums() const { return sums_; }
@@ -282,6 +288,7 @@ class KalkCoverageSheet {
   CoverageScope ScopeOf(int entry) const;
 
   KalkRowStore& store_;
+  MessageService& messages_;
   std::vector<CoverageEntry> entries_;
   TGrpZeile sums_;
   GroupPanel panel_;
@@ -348,7 +355,8 @@ class KalkSurchargeSheet {
     NewFactor,  // "Kalk.-Faktor neu rechnen": the gross value is kept
   };
 
-  KalkSurchargeSheet(KalkRowStore& store, const TFirmSettings& firm, SurchargeServices services);
+  KalkSurchargeSheet(KalkRowStore& store, const TFirmSettings& firm, SurchargeServices services,
+                     MessageService& messages);
 
   const std::vector<TZuZeile>& Rows() const { return rows_; }
   const std::vector<SurchargeOccurrence>& Occurrences() const { return occurrences_; }
@@ -381,6 +389,8 @@ class KalkSurchargeSheet {
   bool Sort(int column);
 
  private:
+  MessageService& messages_;
+
   void AddPartsListSurcharges(int index, const TKalkZeile& position, int level);
   void AddSurchargeEntry(int index, char pz, char art, int32_t satz, double factor,
                          double unitPrice, double quantity, const QString& designation,

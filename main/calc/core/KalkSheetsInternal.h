@@ -14,13 +14,13 @@ inline void CheckSheetLevel(int level) {
 }
 
 // An information question with "Ja" and "Nein".
-inline MessageAnswer AskYesNo(const QString& text) {
-  return CurrentMessageService().Ask(MessageKind::Information, QStringLiteral("Information"), text,
-                                     MessageButtons::YesNo, MessageAnswer::Yes);
+inline MessageAnswer AskYesNo(MessageService& messages, const QString& text) {
+  return messages.Ask(MessageKind::Information, QStringLiteral("Information"), text,
+                      MessageButtons::YesNo, MessageAnswer::Yes);
 }
 
-inline void ShowSheetMessage(MessageKind kind, const QString& text) {
-  CurrentMessageService().Show(kind, QStringLiteral("Kalkulation"), text);
+inline void ShowSheetMessage(MessageService& messages, MessageKind kind, const QString& text) {
+  messages.Show(kind, QStringLiteral("Kalkulation"), text);
 }
 
 }  // namespace calc

@@ -142,8 +142,13 @@ void FillEndPrice(SumsPanel& p, const TKalkTotals& t, KalkMultipliers& endMult, 
 
 KalkSumsSheet::KalkSumsSheet(KalkRowStore& store, const TFirmSettings& firm,
                              KalkMultipliers& titleMult, KalkMultipliers& lotMult,
-                             KalkMultipliers& endMult)
-    : store_(store), firm_(firm), titleMult_(titleMult), lotMult_(lotMult), endMult_(endMult) {}
+                             KalkMultipliers& endMult, MessageService& messages)
+    : messages_(messages),
+      store_(store),
+      firm_(firm),
+      titleMult_(titleMult),
+      lotMult_(lotMult),
+      endMult_(endMult) {}
 
 KalkMultipliers& KalkSumsSheet::Multipliers(SumsPage page) {
   switch (page) {
@@ -219,7 +224,7 @@ int16_t KalkSumsSheet::WantedTotal(SumsPage page, double value, bool withVat, TV
   field = value;
   const int l = store_.Level();
   KalkMultipliers& mult = Multipliers(page);
-  if (AskYesNo(kEndSumQuestion) != MessageAnswer::Yes) {
+  if (AskYesNo(messages_, kEndSumQuestion) != MessageAnswer::Yes) {
     for (int k = 1; k <= kCostKinds; ++k) mult[k][l] = 1;
     Show(page, row);
     return 0;
@@ -262,7 +267,7 @@ void KalkSumsSheet::CommitTitleLot(SumsPage page, int index) {
     KalkMultipliers& mult = Multipliers(page);
     TKalkZeile head;
     const char kind = page == SumsPage::Title ? 'T' : 'L';
-    if (AskYesNo(TitleLotQuestion(page)) == MessageAnswer::Yes) {
+    if (AskYesNo(messages_, TitleLotQuestion(page)) == MessageAnswer::Yes) {
       if (index >= 0 && index < store_.RowCount() && store_.GetRow(index, head) &&
           head.Art == kind) {
         const QString& number = kind == 'T' ? head.TitelNr : head.LosNr;
@@ -295,7 +300,7 @@ int16_t KalkSumsSheet::WriteEndMultipliers(TVAccess& fkt) {
   const int16_t status = fkt.Update();
   if (status != 0)
     ShowSheetMessage(
-        MessageKind::Error,
+        messages_, MessageKind::Error,
         QStringLiteral("Das Projekt konnte nicht gespeichert werden (Status %1).").arg(status));
   return status;
 }

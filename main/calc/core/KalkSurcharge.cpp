@@ -62,8 +62,8 @@ int SurchargeCostKind(QChar art) {
 }
 
 KalkSurchargeSheet::KalkSurchargeSheet(KalkRowStore& store, const TFirmSettings& firm,
-                                       SurchargeServices services)
-    : store_(store), firm_(firm), services_(std::move(services)) {}
+                                       SurchargeServices services, MessageService& messages)
+    : messages_(messages), store_(store), firm_(firm), services_(std::move(services)) {}
 
 void KalkSurchargeSheet::LoadSurchargeList() {
   occurrences_.clear();
@@ -119,7 +119,7 @@ void KalkSurchargeSheet::AddSurchargeEntry(int index, char pz, char art, int32_t
   const auto at = keyRows_.constFind(key);
   TZuZeile* found = at == keyRows_.constEnd() ? nullptr : &rows_[size_t(*at)];
   if (!found && static_cast<int>(rows_.size()) >= kSurchargeRows) {
-    ShowSheetMessage(MessageKind::Error, kFullText);
+    ShowSheetMessage(messages_, MessageKind::Error, kFullText);
     return;
   }
   if (!occurrenceSeen_.contains({key, index})) {

@@ -101,8 +101,8 @@ double RowTotalOf(const PartsListRow& r, int level, double unitPrice) {
   return r.Art1 == QLatin1String("L") ? total / 60 : total;
 }
 
-void ShowMessage(MessageKind kind, const QString& text) {
-  CurrentMessageService().Show(kind, QStringLiteral("Kalkulation"), text);
+void ShowMessage(MessageService& messages, MessageKind kind, const QString& text) {
+  messages.Show(kind, QStringLiteral("Kalkulation"), text);
 }
 
 const QString kReadOnlyText =
@@ -178,12 +178,12 @@ void PartsList::ChangedNow() {
 
 bool PartsList::RefuseReadOnly() {
   if (!readOnly_) return false;
-  ShowMessage(MessageKind::Information, kReadOnlyText);
+  ShowMessage(*host_.Messages, MessageKind::Information, kReadOnlyText);
   return true;
 }
 
 bool PartsList::RefuseFull() {
-  ShowMessage(MessageKind::Information, kFullText);
+  ShowMessage(*host_.Messages, MessageKind::Information, kFullText);
   return false;
 }
 
@@ -243,10 +243,10 @@ bool PartsList::LoadPartsList(const QString& kommNr, const QString& losNr, int l
     status = pma.GetNext();
   }
   const bool ok = status == 0 || ReadEnded(status);
-  if (readOnly_) ShowMessage(MessageKind::Information, kReadOnlyText);
+  if (readOnly_) ShowMessage(*host_.Messages, MessageKind::Information, kReadOnlyText);
   if (!ok)
     ShowMessage(
-        MessageKind::Error,
+        *host_.Messages, MessageKind::Error,
         QStringLiteral("Die Stückliste konnte nicht gelesen werden (Status %1).").arg(status));
   if (appendPoint_ > 0) SumPartsList(level);
   return ok;
@@ -271,12 +271,12 @@ int16_t PartsList::DeletePartsList() {
 
 bool PartsList::SavePartsList() {
   if (readOnly_) {
-    ShowMessage(MessageKind::Information, kReadOnlyText);
+    ShowMessage(*host_.Messages, MessageKind::Information, kReadOnlyText);
     return false;
   }
   TVAccess& pma = *host_.Pma;
-  auto fail = [](int16_t status) {
-    ShowMessage(MessageKind::Error,
+  auto fail = [this](int16_t status) {
+    ShowMessage(*host_.Messages, MessageKind::Error,
                 QStringLiteral("Die Stückliste konnte nicht gespeichert werden (Status %1). "
                                "Die gespeicherte Stückliste bleibt unverändert.")
                     .arg(status));

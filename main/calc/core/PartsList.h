@@ -25,6 +25,7 @@
 
 #include "GetFir_Para.h"
 
+class MessageService;
 class TVAccess;
 class TPos_Kalk;
 
@@ -170,6 +171,8 @@ struct PartsListHost {
   std::function<QString(const QString& initialFolder)> ChooseDigisFile;
   // A notice in the form's hint ("Daten werden übernommen!"); empty text clears it.
   std::function<void(const QString&)> ShowHint;
+  // Where the row operations' notices and questions go; the form sets it.
+  MessageService* Messages = nullptr;
 
   // Set, the protocol puts the sums of a level into (op '+') or takes them out of (op '-') the
   // host's position through it, instead of the position view, the engine and the project-total

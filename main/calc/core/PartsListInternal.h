@@ -29,7 +29,7 @@ void ReadMetalGroups(const KalkFields& f, PartsListRow& r);
 void ReadCarried(const KalkFields& f, PartsListRow& r);
 // Round2(quantity x unit price) x factor, per 60 for wage rows.
 double RowTotalOf(const PartsListRow& r, int level, double unitPrice);
-void ShowMessage(MessageKind kind, const QString& text);
+void ShowMessage(MessageService& messages, MessageKind kind, const QString& text);
 
 extern const QString kReadOnlyText;
 extern const QString kFullText;

@@ -341,7 +341,7 @@ bool PartsList::TakeOverCatalogueItem(int row, const QString& kind, uint32_t rec
   view->SetPosition(recordPosition);
   if (int16_t status = view->GetDirect()) {
     ShowMessage(
-        MessageKind::Error,
+        *host_.Messages, MessageKind::Error,
         QStringLiteral("Der Katalogeintrag konnte nicht gelesen werden (Status %1).").arg(status));
     return false;
   }
@@ -360,7 +360,7 @@ bool PartsList::TakeOverCatalogueItem(int row, const QString& kind, uint32_t rec
     const QString own =
         host_.PositionKonto ? host_.PositionKonto() : ViewFields(*host_.Pos).Text("POS_KONTO");
     if (own.trimmed() == service.trimmed()) {
-      ShowMessage(MessageKind::Information,
+      ShowMessage(*host_.Messages, MessageKind::Information,
                   QStringLiteral("Projektposition gleich Leistung!\rZuweisung nicht möglich!"));
       r = PartsListRow{};
       return false;
@@ -510,7 +510,7 @@ bool PartsList::InsertRow(int row) {
 
 DeletePress PartsList::PressDelete(int row) {
   if (readOnly_) {
-    ShowMessage(MessageKind::Information, kReadOnlyText);
+    ShowMessage(*host_.Messages, MessageKind::Information, kReadOnlyText);
     return DeletePress::Refused;
   }
   if (Row(row).IsFree() || armedRow_ == row) {
@@ -610,10 +610,9 @@ bool PartsList::ImportDigis(int& activeRow, const QString& fileName,
   QString sign;
   if (supplierSign) {
     sign = *supplierSign;
-  } else if (CurrentMessageService().Ask(MessageKind::Question, QStringLiteral("Kalkulation"),
-                                         QStringLiteral("Lieferantenkennzeichen benutzen?"),
-                                         MessageButtons::YesNo,
-                                         MessageAnswer::No) == MessageAnswer::Yes &&
+  } else if (host_.Messages->Ask(MessageKind::Question, QStringLiteral("Kalkulation"),
+                                 QStringLiteral("Lieferantenkennzeichen benutzen?"),
+                                 MessageButtons::YesNo, MessageAnswer::No) == MessageAnswer::Yes &&
              host_.ChooseSupplierSign) {
     if (auto chosen = host_.ChooseSupplierSign()) sign = chosen->left(1);
   }
@@ -625,16 +624,16 @@ bool PartsList::ImportDigis(int& activeRow, const QString& fileName,
   }
   QFile file(name);
   if (!file.open(QIODevice::ReadOnly)) {
-    ShowMessage(MessageKind::Error,
+    ShowMessage(*host_.Messages, MessageKind::Error,
                 QStringLiteral("Die Datei \"%1\" kann nicht gelesen werden.").arg(name));
     return false;
   }
   const std::vector<DigisArticle> articles = ReadDigis(file.readAll(), sign);
   file.close();
   auto askDelete = [&name, this] {
-    if (CurrentMessageService().Ask(MessageKind::Question, QStringLiteral("Kalkulation"),
-                                    host_.Options.DigisDeleteQuestion, MessageButtons::YesNo,
-                                    MessageAnswer::No) == MessageAnswer::Yes)
+    if (host_.Messages->Ask(MessageKind::Question, QStringLiteral("Kalkulation"),
+                            host_.Options.DigisDeleteQuestion, MessageButtons::YesNo,
+                            MessageAnswer::No) == MessageAnswer::Yes)
       QFile::remove(name);
   };
   if (articles.empty()) {
@@ -673,7 +672,7 @@ bool PartsList::ImportDigis(int& activeRow, const QString& fileName,
   PlusAllLevels();
   if (host_.ShowHint) host_.ShowHint({});
   if (!badQuantities.isEmpty())
-    ShowMessage(MessageKind::Warning,
+    ShowMessage(*host_.Messages, MessageKind::Warning,
                 QStringLiteral("Keine gültige Menge in Zeile %1; die Menge ist 0.")
                     .arg(badQuantities.join(QStringLiteral(", "))));
   askDelete();
@@ -721,7 +720,7 @@ bool PartsList::CopyFromPositions(const QStringList& entries) {
   CountFilledRows();
   if (entries.isEmpty() || !host_.OtherPos) return false;
   if (appendPoint_ > 0) {
-    const MessageAnswer answer = CurrentMessageService().Ask(
+    const MessageAnswer answer = host_.Messages->Ask(
         MessageKind::Warning, QStringLiteral("Ihre Wahl"),
         QStringLiteral("Die Stückliste ist nicht leer.\r\nWollen Sie die zu kopierenden Daten "
                        "anhängen = Ja; überschreiben = Nein "),

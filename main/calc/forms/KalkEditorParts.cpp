@@ -10,6 +10,7 @@
 
 #include "Controll.h"
 #include "ControllKeys.h"
+#include "MessageService.h"
 #include "VAccess.h"
 #include "calc/core/DMKalk.h"
 #include "calc/core/KalkRow.h"
@@ -74,6 +75,7 @@ TKalkEditorParts::TKalkEditorParts(KalkEditorPartsHost host, QWidget* parent)
   listHost_.ShowHint = [this](const QString& text) {
     if (host_.ShowHint) host_.ShowHint(text);
   };
+  listHost_.Messages = &CurrentMessageService();
   list_ = std::make_unique<calc::PartsList>(listHost_);
   SyncListHost();
   BuildUi();

@@ -58,9 +58,6 @@ constexpr int16_t kStatusLocked = 84;
 constexpr int kProjectKeyByNumber = 6;
 constexpr int kAbsoluteIndexRole = Qt::UserRole + 1;
 
-// The height of the pages 1, 5, 6 and 7, kept while the program runs.
-int rememberedHeight = kMinimumHeight;
-
 using projects::fields::Text;
 using projects::fields::Trimmed;
 
@@ -104,7 +101,7 @@ TKalkForm::TKalkForm(TKalkFormServices services, QWidget* parent)
   timer1_->setObjectName(QStringLiteral("Timer1"));
   timer1_->setInterval(500);
   connect(timer1_, &QTimer::timeout, this, [this] { Timer1Timer(); });
-  dm_ = std::make_unique<calc::TDMKalk>(services_.Firm);
+  dm_ = std::make_unique<calc::TDMKalk>(services_.Firm, CurrentMessageService());
   connect(dm_.get(), &calc::TDMKalk::CurrentRow, this, [this](int n) { ShowRow(n); });
   connect(dm_.get(), &calc::TDMKalk::Progress, this,
           [this](int count, int position) { Progress(count, position); });
@@ -458,15 +455,15 @@ void TKalkForm::SetWindowHeight(int height) {
   outer->resize(outer->width(), height);
 }
 
-int TKalkForm::RememberedHeight() {
-  return rememberedHeight;
+int TKalkForm::RememberedHeight() const {
+  return state_->KalkFormHeight > 0 ? state_->KalkFormHeight : kMinimumHeight;
 }
 
 void TKalkForm::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   if (pageCode_ == kPagePosition || pageCode_ == kPageDeckung || pageCode_ == kPageZuschlag) {
     const int h = OuterWindow()->height();
-    if (h >= kMinimumHeight) rememberedHeight = h;
+    if (h >= kMinimumHeight) state_->KalkFormHeight = h;
   }
 }
 
@@ -788,17 +785,17 @@ void TKalkForm::ShowPage(int code) {
       break;
     case kPagePosition:
       SetFixedPriceLook();
-      SetWindowHeight(rememberedHeight);
+      SetWindowHeight(RememberedHeight());
       break;
     case kPageGruppen:
     case kPageDeckung:
-      SetWindowHeight(rememberedHeight);
+      SetWindowHeight(RememberedHeight());
       if (code == kPageGruppen) PlaceOn(sheets_.GroupTable, page_[size_t(code)], 0);
       PlaceOn(sheets_.PanelGRP, page_[size_t(code)], code == kPageGruppen ? 1 : 0);
       if (code == kPageDeckung) PlaceOn(sheets_.CoverageList, page_[size_t(code)], 1);
       break;
     default:
-      SetWindowHeight(rememberedHeight);
+      SetWindowHeight(RememberedHeight());
       break;
   }
   if (pages_->currentIndex() != code - 1) {

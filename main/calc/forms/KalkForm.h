@@ -264,8 +264,9 @@ class TKalkForm : public QWidget {
   QTabBar* TabSetPOS() const { return tabSetPOS_; }
   QTabBar* TabSetEP() const { return tabSetEP_; }
   TOvcPictureField* Field(const QString& name) const;
-  // The remembered heights of the pages 1, 5, 6 and 7, shared by every opening.
-  static int RememberedHeight();
+  // The remembered height of the pages 1, 5, 6 and 7, shared by every opening on the same
+  // CalcState.
+  int RememberedHeight() const;
 
  protected:
   void showEvent(QShowEvent* event) override;

@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 #include <exception>
 
+#include "MessageService.h"
 #include "OvcFields.h"
 #include "PictureMask.h"
 #include "VAccess.h"
@@ -116,8 +117,9 @@ TKalkGroupPanel::TKalkGroupPanel(KalkSheetHost host, QObject* parent)
                                      return std::nullopt;
                                    }
                                  })
-                           : KalkGroupSheet::GroupLookup()),
-      coverage_(*host_.Store) {
+                           : KalkGroupSheet::GroupLookup(),
+              CurrentMessageService()),
+      coverage_(*host_.Store, CurrentMessageService()) {
   BuildGroupTable();
   BuildPanel();
   BuildCoverageList();

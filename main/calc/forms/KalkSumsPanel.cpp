@@ -55,8 +55,8 @@ TKalkSumsPanel::TKalkSumsPanel(calc::KalkSheetHost host, calc::KalkSumsViews vie
       views_(std::move(views)),
       sheet_(Required(host_.Store, "store"), Required(host_.Firm, "firm settings"),
              Required(host_.TitleMult, "title multipliers"),
-             Required(host_.LotMult, "lot multipliers"),
-             Required(host_.EndMult, "end multipliers")) {
+             Required(host_.LotMult, "lot multipliers"), Required(host_.EndMult, "end multipliers"),
+             CurrentMessageService()) {
   Build();
 }
 

@@ -279,7 +279,8 @@ TKalkSurchargePage::TKalkSurchargePage(KalkSheetHost host, SurchargeServices ser
     : QWidget(parent), host_(std::move(host)) {
   setObjectName(QStringLiteral("SurchargePage"));
   if (!services.Progress) services.Progress = host_.SetMeter;
-  sheet_ = std::make_unique<KalkSurchargeSheet>(*host_.Store, *host_.Firm, std::move(services));
+  sheet_ = std::make_unique<KalkSurchargeSheet>(*host_.Store, *host_.Firm, std::move(services),
+                                                CurrentMessageService());
 
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);

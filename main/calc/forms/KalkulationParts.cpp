@@ -10,6 +10,7 @@
 #include <QTableView>
 #include <QToolBar>
 
+#include "MessageService.h"
 #include "OvcFields.h"
 #include "VAccess.h"
 #include "calc/core/PartsList.h"
@@ -33,6 +34,7 @@ void TKalkulation::CreatePartsList() {
   host_.ChooseSupplierSign = services_.ChooseSupplierSign;
   host_.ChooseDigisFile = services_.ChooseDigisFile;
   host_.ShowHint = [this](const QString& text) { Hint(text); };
+  host_.Messages = &CurrentMessageService();
   parts_ = std::make_unique<calc::PartsList>(host_);
   SyncPartsHost();
 

@@ -100,7 +100,8 @@ TKlkPrint::TKlkPrint(TKlkPrintServices services, QWidget* parent)
   engine_ = std::make_unique<TPos_Kalk>(calc::KalkSettings::FromFirm(services_.Firm));
   const calc::CalcPrintViews views{fkt_.get(), los_.get(), titel_.get(), pos_.get(), postxt_.get(),
                                    stk_.get(), lma_.get(), mat_.get(),   ptx_.get(), pxn_.get()};
-  run_ = std::make_unique<calc::CalcPrintRun>(views, *engine_, services_.Firm);
+  run_ = std::make_unique<calc::CalcPrintRun>(views, *engine_, services_.Firm,
+                                              CurrentMessageService());
   run_->askDotted = [this](const QString& question) {
     return CurrentMessageService().Ask(MessageKind::Question, windowTitle(), question,
                                        MessageButtons::YesNo,

@@ -29,8 +29,8 @@ constexpr double kPositionBreakSpace = 350;
 }  // namespace
 
 CalcPrintRun::CalcPrintRun(const CalcPrintViews& views, TPos_Kalk& engine,
-                           const TFirmSettings& firm)
-    : views_(views), engine_(engine), firm_(firm) {}
+                           const TFirmSettings& firm, MessageService& messages)
+    : views_(views), engine_(engine), firm_(firm), messages_(messages) {}
 
 std::string CalcPrintRun::L() const {
   return std::to_string(Level());
@@ -230,8 +230,8 @@ bool CalcPrintRun::EndOfRun() {
   if (mode == CalcPrintMode::kSummary) WriteSummary();
   if (steps_.LinkedBack() && !brokenShown_) {
     brokenShown_ = true;
-    CurrentMessageService().Show(MessageKind::Error, QStringLiteral("Kalkulation drucken"),
-                                 print::kBrokenChainMessage);
+    messages_.Show(MessageKind::Error, QStringLiteral("Kalkulation drucken"),
+                   print::kBrokenChainMessage);
   }
   // The sums still due: the last title's (and its parents'), then the last lot's.
   if (SumsOn() && !endTitleDone_) {

@@ -22,6 +22,7 @@
 #include "calc/print/CalcPrintWalk.h"
 #include "report/core/WKLabel.h"
 
+class MessageService;
 class TPos_Kalk;
 class TVAccess;
 
@@ -107,7 +108,9 @@ class CalcPrintRun {
  public:
   // views: all ten must be open; engine prices the positions; firm: the firm settings read
   // (`mitCU`, `Kupferinkl`, `TR_Mengen`, the copper settings of the engine's copper rules).
-  CalcPrintRun(const CalcPrintViews& views, TPos_Kalk& engine, const TFirmSettings& firm);
+  // A broken chain is reported to messages.
+  CalcPrintRun(const CalcPrintViews& views, TPos_Kalk& engine, const TFirmSettings& firm,
+               MessageService& messages);
 
   // Reads the project record at fktRecord (no lock). level: 1..3, else 1. partialCount: the
   // partial quantities to use (0: `Menge01`). False, and a run prints nothing, when the record
@@ -196,6 +199,7 @@ class CalcPrintRun {
   CalcPrintViews views_;
   TPos_Kalk& engine_;
   TFirmSettings firm_;
+  MessageService& messages_;
   CalcPrintProject project_;
   CalcBandExchange bands_;
   CalcNumbering numbering_;

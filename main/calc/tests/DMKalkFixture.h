@@ -187,7 +187,7 @@ class DMKalkFixture : public ::testing::Test {
 
   // A new module, its events recorded.
   void Make() {
-    kalk_ = std::make_unique<calc::TDMKalk>(firm_);
+    kalk_ = std::make_unique<calc::TDMKalk>(firm_, CurrentMessageService());
     events_.clear();
     calc::TDMKalk* k = kalk_.get();
     QObject::connect(k, &calc::TDMKalk::Progress, k, [this](int count, int position) {

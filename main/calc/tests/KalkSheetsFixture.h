@@ -201,6 +201,19 @@ struct FakePartsLists {
   }
 };
 
+// Hands each message on to the service installed at that moment: a sheet made with its fixture,
+// before SetUp installs the recorder, still reaches the recorder.
+class CurrentMessages final : public MessageService {
+ public:
+  void Show(MessageKind kind, const QString& caption, const QString& text) override {
+    CurrentMessageService().Show(kind, caption, text);
+  }
+  MessageAnswer Ask(MessageKind kind, const QString& caption, const QString& text,
+                    MessageButtons buttons, MessageAnswer preset) override {
+    return CurrentMessageService().Ask(kind, caption, text, buttons, preset);
+  }
+};
+
 class SheetsFixture : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -217,6 +230,7 @@ class SheetsFixture : public ::testing::Test {
     return n;
   }
 
+  CurrentMessages current_;
   TestRowStore store_;
   TFirmSettings firm_;
   RecordingMessageService* messages_ = nullptr;

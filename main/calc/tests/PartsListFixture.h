@@ -56,6 +56,7 @@ class PartsListFixture : public CalcFixture {
       adjustments_.push_back({op, level, kind});
     };
     host_.Changed = [this] { ++changed_; };
+    host_.Messages = &CurrentMessageService();
     list_ = std::make_unique<calc::PartsList>(host_);
     list_->Key = {kProject, "01", "1", "10"};
   }

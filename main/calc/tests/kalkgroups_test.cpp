@@ -52,10 +52,12 @@ class GroupSheetTest : public calc_test::SheetsFixture {
   }
 
   calc::KalkMultipliers end_ = {};
-  KalkGroupSheet sheet_{store_, end_, [](const QString& gruppe) -> std::optional<QString> {
+  KalkGroupSheet sheet_{store_, end_,
+                        [](const QString& gruppe) -> std::optional<QString> {
                           if (gruppe == QLatin1String("12")) return QStringLiteral("Elektro");
                           return std::nullopt;
-                        }};
+                        },
+                        current_};
 };
 
 TEST_F(GroupSheetTest, GroupRowsAndTheirDetails) {
@@ -101,7 +103,7 @@ TEST_F(GroupSheetTest, GroupRowsAndTheirDetails) {
   EXPECT_DOUBLE_EQ(*sheet_.Panel().FNges, 30.0 / 20);
 
   // Without a catalogue lookup the designations stay empty.
-  KalkGroupSheet bare(store_, end_, {});
+  KalkGroupSheet bare(store_, end_, {}, current_);
   bare.LoadGroupList(-1);
   EXPECT_TRUE(bare.Rows()[1].Bez.isEmpty());
   EXPECT_EQ(bare.RememberedRow(), -1);
@@ -192,7 +194,7 @@ class CoverageSheetTest : public calc_test::SheetsFixture {
                                                      {}});
   }
 
-  KalkCoverageSheet sheet_{store_};
+  KalkCoverageSheet sheet_{store_, current_};
 };
 
 TEST_F(CoverageSheetTest, EntriesAndSumsByScope) {

@@ -26,7 +26,7 @@ constexpr int V = calc::kSumsVatRow;
 class SumsSheetTest : public calc_test::SheetsFixture {
  protected:
   calc::KalkMultipliers title_ = {}, lot_ = {}, end_ = {};
-  KalkSumsSheet sheet_{store_, firm_, title_, lot_, end_};
+  KalkSumsSheet sheet_{store_, firm_, title_, lot_, end_, current_};
 };
 
 // ---- Shown sums
@@ -343,7 +343,8 @@ class EndMultiplierStoreTest : public calc_test::CalcFixture {
   TestRowStore store_;
   TFirmSettings firm_;
   calc::KalkMultipliers title_ = {}, lot_ = {}, end_ = {};
-  KalkSumsSheet sheet_{store_, firm_, title_, lot_, end_};
+  calc_test::CurrentMessages current_;
+  KalkSumsSheet sheet_{store_, firm_, title_, lot_, end_, current_};
   RecordingMessageService* messages_ = nullptr;
 };
 

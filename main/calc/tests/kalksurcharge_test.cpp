@@ -57,7 +57,7 @@ class SurchargeSheetTest : public calc_test::SheetsFixture {
   }
 
   FakePartsLists parts_;
-  KalkSurchargeSheet sheet_{store_, firm_, parts_.Services()};
+  KalkSurchargeSheet sheet_{store_, firm_, parts_.Services(), current_};
 };
 
 TEST_F(SurchargeSheetTest, ItemsOfThePartsLists) {
@@ -194,7 +194,7 @@ TEST_F(SurchargeSheetTest, ChangesThatReachNothing) {
   EXPECT_TRUE(parts_.saved.empty());
 
   // Without the editor's parts lists there is nothing to list from service positions.
-  KalkSurchargeSheet bare(store_, firm_, {});
+  KalkSurchargeSheet bare(store_, firm_, {}, current_);
   bare.LoadSurchargeList();
   EXPECT_TRUE(bare.Rows().empty());
 }

@@ -24,8 +24,8 @@ const QString kInfo = QStringLiteral("Info");
 using projects::fields::Real;
 using projects::fields::Trimmed;
 
-void Show(MessageKind kind, const QString& text) {
-  CurrentMessageService().Show(kind, kCaption, text);
+void Show(MessageService& messages, MessageKind kind, const QString& text) {
+  messages.Show(kind, kCaption, text);
 }
 
 // A date field's day number as date text; empty for a date never set.
@@ -102,8 +102,9 @@ TArchiveInfo ArchiveInfo(const QString& kind, const TVAccess& project) {
 
 // ---- The copy
 
-TDocArchiveCopy::TDocArchiveCopy(TDocPrintRun& run, TForm_Controll& controll)
-    : run_(run), controll_(controll) {}
+TDocArchiveCopy::TDocArchiveCopy(TDocPrintRun& run, TForm_Controll& controll,
+                                 MessageService& messages)
+    : run_(run), controll_(controll), messages_(messages) {}
 
 void TDocArchiveCopy::Attach() {
   run_.Steps().ArchiveCopy = [this] { Run(); };
@@ -150,17 +151,17 @@ TArchiveOutcome TDocArchiveCopy::Run() {
 
   const QString archiveLayout = ArchiveLayoutFile(run_.LayoutFile());
   if (!QFileInfo(archiveLayout).isFile()) {
-    Show(MessageKind::Error, ArchiveLayoutMissingMessage(archiveLayout));
+    Show(messages_, MessageKind::Error, ArchiveLayoutMissingMessage(archiveLayout));
     return TArchiveOutcome::NoLayout;
   }
 
   const TArchiveConfig config = ReadArchiveConfig(controll_.Environment().RootDir);
-  if (!config.Found) Show(MessageKind::Warning, kArchiveConfigMissingMessage);
+  if (!config.Found) Show(messages_, MessageKind::Warning, kArchiveConfigMissingMessage);
   // The PDF printer is the program's own and always there: the copy is written as a PDF file
   // into the mailbox, whatever printer the configuration names.
   const QString folder = ArchiveMailboxFolder(config.Mailbox);
   if (folder.isEmpty()) {
-    Show(MessageKind::Error, ArchiveMailboxMissingMessage(config.Mailbox));
+    Show(messages_, MessageKind::Error, ArchiveMailboxMissingMessage(config.Mailbox));
     return TArchiveOutcome::NoMailbox;
   }
 
@@ -176,7 +177,7 @@ TArchiveOutcome TDocArchiveCopy::Run() {
   // The copy books nothing: whatever its totals planned is dropped.
   if (run_.Steps().DropBookings) run_.Steps().DropBookings();
   if (printed == TDocRunOutcome::NoLayout) {
-    Show(MessageKind::Error, ArchiveLayoutMissingMessage(archiveLayout));
+    Show(messages_, MessageKind::Error, ArchiveLayoutMissingMessage(archiveLayout));
     return TArchiveOutcome::NoLayout;
   }
   // A failed write showed its message; a run without pages wrote no file.
@@ -192,7 +193,7 @@ TArchiveOutcome TDocArchiveCopy::Run() {
       written = written && ini.WriteString(kInfo, key, value);
   written = written && ini.Save();
   if (!written) {
-    Show(MessageKind::Error, ArchiveInfoFailedMessage(infoFile, ini.ErrorText()));
+    Show(messages_, MessageKind::Error, ArchiveInfoFailedMessage(infoFile, ini.ErrorText()));
     return TArchiveOutcome::InfoFailed;
   }
   return TArchiveOutcome::Written;

@@ -17,6 +17,7 @@
 
 #include "report/core/DocPrinterSetup.h"
 
+class MessageService;
 class TForm_Controll;
 class TVAccess;
 
@@ -55,8 +56,8 @@ enum class TArchiveOutcome {
 
 class TDocArchiveCopy {
  public:
-  // Both must outlive the copy.
-  TDocArchiveCopy(TDocPrintRun& run, TForm_Controll& controll);
+  // All three must outlive the copy; what stops it goes to messages.
+  TDocArchiveCopy(TDocPrintRun& run, TForm_Controll& controll, MessageService& messages);
 
   // Makes this the run's archive step (Steps().ArchiveCopy).
   void Attach();
@@ -71,6 +72,7 @@ class TDocArchiveCopy {
  private:
   TDocPrintRun& run_;
   TForm_Controll& controll_;
+  MessageService& messages_;
 };
 
 // What the copy says.

@@ -77,13 +77,13 @@ QString ShortDate(const QDate& date) {
   return date.toString(QStringLiteral("dd.MM.yy"));
 }
 
-MessageAnswer Ask(MessageKind kind, const QString& text, MessageButtons buttons,
-                  MessageAnswer preset) {
-  return CurrentMessageService().Ask(kind, kCaption, text, buttons, preset);
+MessageAnswer Ask(MessageService& messages, MessageKind kind, const QString& text,
+                  MessageButtons buttons, MessageAnswer preset) {
+  return messages.Ask(kind, kCaption, text, buttons, preset);
 }
 
-bool Confirmed(const QString& text) {
-  return Ask(MessageKind::Question, text, MessageButtons::YesNo, MessageAnswer::No) ==
+bool Confirmed(MessageService& messages, const QString& text) {
+  return Ask(messages, MessageKind::Question, text, MessageButtons::YesNo, MessageAnswer::No) ==
          MessageAnswer::Yes;
 }
 
@@ -243,12 +243,13 @@ bool TDocBooking::WantsBooking() {
              {u"Rechnung", u"SchlussRech", u"TeilRechnung", u"Gutschrift", u"AbschlRech"}))
     return false;
   if (!run.DirectMode)
-    return Ask(MessageKind::Question, kBookQuestion, MessageButtons::YesNo, MessageAnswer::Yes) ==
-           MessageAnswer::Yes;
+    return Ask(*c_.service, MessageKind::Question, kBookQuestion, MessageButtons::YesNo,
+               MessageAnswer::Yes) == MessageAnswer::Yes;
   if (run.BatchNoToAll) return false;
   if (run.BatchYesToAll) return true;
   const QString text = BatchBookQuestion(run.LastInvoiceText, run.LastProjectText);
-  switch (Ask(MessageKind::Question, text, MessageButtons::YesNoCancelAll, MessageAnswer::Yes)) {
+  switch (Ask(*c_.service, MessageKind::Question, text, MessageButtons::YesNoCancelAll,
+              MessageAnswer::Yes)) {
     case MessageAnswer::Yes:
       return true;
     case MessageAnswer::YesToAll:
@@ -309,9 +310,10 @@ void TDocBooking::PlanPaymentLine(const TVAccess& fkt, const TBookingValues& v, 
   if (OpenCatalogueView(c_.controll, kTableInvoiceLine, *line) &&
       FindPaymentLine(*line, key) == 0) {
     const QString lineRechnNr = fields::Trimmed(*line, "RECHNNR");
-    write = Confirmed(PaymentLineExistsQuestion(lineRechnNr));
+    write = Confirmed(*c_.service, PaymentLineExistsQuestion(lineRechnNr));
     setRechnNr = false;
-    if (write && lineRechnNr != projectRechnNr) write = setRechnNr = Confirmed(kRenumberedQuestion);
+    if (write && lineRechnNr != projectRechnNr)
+      write = setRechnNr = Confirmed(*c_.service, kRenumberedQuestion);
   }
   line->Close();
 
@@ -477,7 +479,7 @@ bool TDocBooking::PlanJournal(const TVAccess& fkt, const TBookingValues& v) {
     if (OpenJournal(controll, old, journal, status) &&
         FindJournalEntry(journal, old, head.nr) == 0) {
       existed = true;
-      write = Confirmed(JournalEntryExistsQuestion(JournalNumber(journal, old)));
+      write = Confirmed(*c_.service, JournalEntryExistsQuestion(JournalNumber(journal, old)));
     }
     journal.Close();
   }
@@ -486,7 +488,7 @@ bool TDocBooking::PlanJournal(const TVAccess& fkt, const TBookingValues& v) {
   const bool checkOpenItems = existed && !FirmSettings.OPLedgra;
   const QString nr = head.nr;
   plan_.Add(QStringLiteral("JOU"), QStringLiteral("Journal %1").arg(nr),
-            [&controll, &run, nr, layouts, checkOpenItems] {
+            [&controll, &run, nr, layouts, checkOpenItems, &service = *c_.service] {
               const bool old = JournalHasOldLayout(controll);
               TVAccess journal("BookingJOU");
               int16_t status = 0;
@@ -512,7 +514,7 @@ bool TDocBooking::PlanJournal(const TVAccess& fkt, const TBookingValues& v) {
               if (status != 0) return status;
               run.Booked = true;
               if (found == 0 && checkOpenItems)
-                CurrentMessageService().Show(MessageKind::Information, kCaption, kCheckOpenItems);
+                service.Show(MessageKind::Information, kCaption, kCheckOpenItems);
               return int16_t(0);
             });
   return existed;
@@ -522,7 +524,7 @@ bool TDocBooking::MaterialAgain(bool journalEntryExisted) const {
   if (!journalEntryExisted) return true;
   // A batch does not stop for it: the material of a document booked before is not booked again.
   if (c_.run.DirectMode) return false;
-  return Ask(MessageKind::Warning, kMaterialAgainQuestion, MessageButtons::YesNo,
+  return Ask(*c_.service, MessageKind::Warning, kMaterialAgainQuestion, MessageButtons::YesNo,
              MessageAnswer::No) == MessageAnswer::Yes;
 }
 

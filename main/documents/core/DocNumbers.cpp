@@ -38,8 +38,8 @@ QString Quoted(const QString& text) {
   return u'"' + text + u'"';
 }
 
-void ShowError(const QString& text) {
-  CurrentMessageService().Show(MessageKind::Error, kCaption, text);
+void ShowError(MessageService& messages, const QString& text) {
+  messages.Show(MessageKind::Error, kCaption, text);
 }
 
 // A view on a catalogue table, closed when it goes.
@@ -75,8 +75,9 @@ QString CounterFieldOfKind(const QString& kind) {
 }
 
 TDocNumberCheck::TDocNumberCheck(TForm_Controll& controll, TDocRunState& state,
-                                 TDocFormFields& fields, const TDocPrintViews& views)
-    : controll_(controll), state_(state), fields_(fields), views_(views) {}
+                                 TDocFormFields& fields, const TDocPrintViews& views,
+                                 MessageService& messages)
+    : controll_(controll), state_(state), fields_(fields), views_(views), messages_(messages) {}
 
 const QString& TDocNumberCheck::PreviousNumber() const {
   return state_.PreviousNumber;
@@ -92,9 +93,8 @@ void TDocNumberCheck::DrawNextNumber() {
   const QString& kind = state_.Kind;
   if ((kind == u"Rechnung" || kind == u"SchlussRech") && views_.DBFKT &&
       !fields::Trimmed(*views_.DBFKT, "RechnNr").isEmpty()) {
-    const MessageAnswer answer =
-        CurrentMessageService().Ask(MessageKind::Warning, kCaption, kHasNumberQuestion,
-                                    MessageButtons::YesNo, MessageAnswer::No);
+    const MessageAnswer answer = messages_.Ask(MessageKind::Warning, kCaption, kHasNumberQuestion,
+                                               MessageButtons::YesNo, MessageAnswer::No);
     if (answer != MessageAnswer::Yes) return;
   }
   state_.NumberEdited = true;
@@ -119,16 +119,18 @@ bool TDocNumberCheck::CheckDocumentNumber() {
 
 bool TDocNumberCheck::Refuse(const QString& notChanged) {
   fields_.NumberText = state_.PreviousNumber;
-  CurrentMessageService().Show(MessageKind::Information, kCaption, notChanged);
+  messages_.Show(MessageKind::Information, kCaption, notChanged);
   return false;
 }
 
 bool TDocNumberCheck::CheckInvoiceNumber(const QString& number) {
   if (number == state_.PreviousNumber) return true;
   if (NumberUsedInEarlierInvoice(number)) {
-    ShowError(QStringLiteral("Die Rechnungsnummer ") + Quoted(number) +
-              QStringLiteral(" ist in einer früheren Rechnung schon vergeben!\nVergeben Sie eine "
-                             "neue Nummer!"));
+    ShowError(
+        messages_,
+        QStringLiteral("Die Rechnungsnummer ") + Quoted(number) +
+            QStringLiteral(" ist in einer früheren Rechnung schon vergeben!\nVergeben Sie eine "
+                           "neue Nummer!"));
     return false;
   }
 
@@ -141,8 +143,8 @@ bool TDocNumberCheck::CheckInvoiceNumber(const QString& number) {
       if (projects->GetEqual() == 0) {
         const QString key = fields::Trimmed(*projects, "Key");
         if (key == state_.ProjectNo) return true;
-        ShowError(QStringLiteral("Die Rechnungsnummer ist bereits im Projekt ") + Quoted(key) +
-                  QStringLiteral(" vergeben!"));
+        ShowError(messages_, QStringLiteral("Die Rechnungsnummer ist bereits im Projekt ") +
+                                 Quoted(key) + QStringLiteral(" vergeben!"));
         return Refuse(kInvoiceNotChanged);
       }
     }
@@ -155,7 +157,7 @@ bool TDocNumberCheck::CheckInvoiceNumber(const QString& number) {
     journal->SetFieldValue("NrKey", number.toStdString());
     journal->SetIndexNumber(kJournalByNumber);
     if (journal->GetEqual() == 0 && fields::Trimmed(*journal, "NrKey") == number) {
-      ShowError(kInJournal);
+      ShowError(messages_, kInJournal);
       return Refuse(kInvoiceNotChanged);
     }
   }
@@ -175,9 +177,10 @@ bool TDocNumberCheck::CheckDeliveryNumber(const QString& number) {
       for (int16_t status = notes->GetEqual();
            status == 0 && fields::Trimmed(*notes, "Lieferscheinnr") == number;
            status = notes->GetNext()) {
-        ShowError(QStringLiteral("Die Lieferscheinnr. ") + quoted +
-                  QStringLiteral(" wird bereits\nals Lieferschein/Baustelle im Projekt ") +
-                  Quoted(fields::Trimmed(*notes, "KommNr")) + QStringLiteral(" verwendet."));
+        ShowError(messages_,
+                  QStringLiteral("Die Lieferscheinnr. ") + quoted +
+                      QStringLiteral(" wird bereits\nals Lieferschein/Baustelle im Projekt ") +
+                      Quoted(fields::Trimmed(*notes, "KommNr")) + QStringLiteral(" verwendet."));
         refused = true;
       }
     }
@@ -193,9 +196,9 @@ bool TDocNumberCheck::CheckDeliveryNumber(const QString& number) {
         const QString key = fields::Trimmed(*projects, "Key");
         // The document's own project ends the check, whatever was said before it.
         if (key == state_.ProjectNo) return true;
-        ShowError(QStringLiteral("Die Lieferscheinnr. ") + quoted +
-                  QStringLiteral(" wird bereits im Projekt ") + Quoted(key) +
-                  QStringLiteral(" verwendet."));
+        ShowError(messages_, QStringLiteral("Die Lieferscheinnr. ") + quoted +
+                                 QStringLiteral(" wird bereits im Projekt ") + Quoted(key) +
+                                 QStringLiteral(" verwendet."));
         refused = true;
       }
     }
@@ -223,7 +226,7 @@ bool TDocNumberCheck::NumberUsedInEarlierInvoice(const QString& number) {
 void BindDocumentNumbers(TDocBindTarget& target) {
   TDocRunContext& c = target.context;
   if (!c.fields) return;
-  auto check = std::make_shared<TDocNumberCheck>(c.controll, c.run, *c.fields, c.views);
+  auto check = std::make_shared<TDocNumberCheck>(c.controll, c.run, *c.fields, c.views, *c.service);
   target.keep.push_back(check);
   TDocNumberCheck* n = check.get();
   TDocPrintSteps& steps = target.steps;

@@ -8,6 +8,7 @@
 
 #include <QString>
 
+class MessageService;
 class TForm_Controll;
 
 namespace print {
@@ -21,8 +22,9 @@ QString CounterFieldOfKind(const QString& kind);
 
 class TDocNumberCheck {
  public:
+  // Its refusals and the question go to messages.
   TDocNumberCheck(TForm_Controll& controll, TDocRunState& state, TDocFormFields& fields,
-                  const TDocPrintViews& views);
+                  const TDocPrintViews& views, MessageService& messages);
 
   // The button and F6: the field's text becomes the previous number; an invoice or final invoice
   // whose project has a number already asks first (No ends here); then NumberEdited, the next
@@ -49,6 +51,7 @@ class TDocNumberCheck {
   TDocRunState& state_;
   TDocFormFields& fields_;
   const TDocPrintViews& views_;
+  MessageService& messages_;
 };
 
 }  // namespace print

@@ -16,6 +16,7 @@
 #include "documents/core/DocReportPrep.h"
 #include "documents/core/DocTotalsState.h"
 
+class MessageService;
 class TPos_Kalk;
 class TForm_Controll;
 
@@ -96,6 +97,8 @@ struct TDocRunContext {
   TVAccess* ADR = nullptr;
   // The dialog's fields the run reads and sets (the number panel's text and caption).
   TDocFormFields* fields = nullptr;
+  // Where the run's questions and notices go (the document numbers, the bookings).
+  MessageService* service = nullptr;
 
   bool On(std::string_view box) const { return options.Checked(box); }
   TWKQuickRep* Report() const { return store.Printed(); }

@@ -67,8 +67,9 @@ QString ProjectStoreFailedMessage(int status) {
 }
 
 struct TDocPrintRun::Impl {
-  Impl(TForm_Controll& c, const TDocFirmSettings& f)
+  Impl(TForm_Controll& c, MessageService& m, const TDocFirmSettings& f)
       : controll(c),
+        service(m),
         firm(f),
         calc(calc::KalkSettings::FromFirm(FirmSettings)),
         lookAhead(DBPOS, options, hooks, messages),
@@ -92,9 +93,18 @@ struct TDocPrintRun::Impl {
                 totals,
                 calc},
         bands(context),
-        loop(context, bands) {}
+        loop(context, bands) {
+    context.service = &service;
+    messages.Error = [this](const QString& text) {
+      service.Show(MessageKind::Error, QStringLiteral("Werkora"), text);
+    };
+    messages.Warning = [this](const QString& text) {
+      service.Show(MessageKind::Warning, QStringLiteral("Werkora"), text);
+    };
+  }
 
   TForm_Controll& controll;
+  MessageService& service;
   const TDocFirmSettings firm;
 
   // The record views of the form; a view whose table did not open stays closed.
@@ -159,9 +169,7 @@ struct TDocPrintRun::Impl {
     return found;
   }
 
-  void ShowError(const QString& text) const {
-    CurrentMessageService().Show(MessageKind::Error, kCaption, text);
-  }
+  void ShowError(const QString& text) const { service.Show(MessageKind::Error, kCaption, text); }
 
   void FindAddresses();
   uint32_t ChainStart();
@@ -169,8 +177,9 @@ struct TDocPrintRun::Impl {
   TDocRunOutcome Output(bool preview);
 };
 
-TDocPrintRun::TDocPrintRun(TForm_Controll& controll, const TDocFirmSettings& firm)
-    : d_(std::make_unique<Impl>(controll, firm)) {
+TDocPrintRun::TDocPrintRun(TForm_Controll& controll, MessageService& messages,
+                           const TDocFirmSettings& firm)
+    : d_(std::make_unique<Impl>(controll, messages, firm)) {
   Impl& d = *d_;
   struct Table {
     TableId number;
@@ -470,9 +479,8 @@ bool TDocPrintRun::PrepareProjectRecord() {
   // The statistics booking marks the project itself once it has written its records, so that a
   // cancelled or failed print leaves the mark as it was.
   if (!r.ArchivePass && r.BookStatistics && r.Printing && Flag(fkt, "Statistik")) {
-    const MessageAnswer answer =
-        CurrentMessageService().Ask(MessageKind::Warning, kCaption, kStatisticsQuestion,
-                                    MessageButtons::YesNo, MessageAnswer::No);
+    const MessageAnswer answer = d.service.Ask(MessageKind::Warning, kCaption, kStatisticsQuestion,
+                                               MessageButtons::YesNo, MessageAnswer::No);
     if (answer != MessageAnswer::Yes) r.BookStatistics = false;
   }
 
@@ -531,9 +539,8 @@ TDocRunOutcome TDocPrintRun::PrintClick() {
     if (d.options.Checked("VerbuchBox")) {
       d.ShowError(kNumberMissingError);
     } else {
-      stop = CurrentMessageService().Ask(MessageKind::Question, kCaption, kNumberMissingQuestion,
-                                         MessageButtons::YesNo,
-                                         MessageAnswer::Yes) == MessageAnswer::Yes;
+      stop = d.service.Ask(MessageKind::Question, kCaption, kNumberMissingQuestion,
+                           MessageButtons::YesNo, MessageAnswer::Yes) == MessageAnswer::Yes;
     }
     if (stop) {
       f.Page = 0;
@@ -576,7 +583,7 @@ bool TDocPrintRun::FormActivate() {
   if (d.activated) return false;
   d.activated = true;
   if (d.run.PrinterFound) return false;
-  CurrentMessageService().Show(MessageKind::Warning, kCaption, kNoPrinterMessage);
+  d.service.Show(MessageKind::Warning, kCaption, kNoPrinterMessage);
   return true;
 }
 

@@ -23,6 +23,7 @@
 #include "documents/core/DocPrintContext.h"
 #include "report/core/ReportPages.h"
 
+class MessageService;
 class TForm_Controll;
 class TVAccess;
 
@@ -69,9 +70,10 @@ QString ProjectStoreFailedMessage(int status);
 
 class TDocPrintRun {
  public:
-  // Opens the record views through controll's table catalogue and positions the firm view.
-  explicit TDocPrintRun(TForm_Controll& controll,
-                        const TDocFirmSettings& firm = TDocFirmSettings::FromFirm());
+  // Opens the record views through controll's table catalogue and positions the firm view. The
+  // run's questions and messages go to messages.
+  TDocPrintRun(TForm_Controll& controll, MessageService& messages,
+               const TDocFirmSettings& firm = TDocFirmSettings::FromFirm());
   ~TDocPrintRun();
   TDocPrintRun(const TDocPrintRun&) = delete;
   TDocPrintRun& operator=(const TDocPrintRun&) = delete;

@@ -95,8 +95,8 @@ const QStringList& DirectBandRoles() {
   return roles;
 }
 
-void ShowError(const QString& text) {
-  CurrentMessageService().Show(MessageKind::Error, QStringLiteral("Fehler"), text);
+void ShowError(MessageService& messages, const QString& text) {
+  messages.Show(MessageKind::Error, QStringLiteral("Fehler"), text);
 }
 
 bool Is(const QString& name, const char* kind) {
@@ -140,8 +140,10 @@ struct TDocViewDirect::BandDesign {
 };
 
 TDocViewDirect::TDocViewDirect(TForm_Controll& controll, uint32_t projectPosition,
-                               const TDirectViews& views, TDirectOptions options)
+                               const TDirectViews& views, TDirectOptions options,
+                               MessageService& messages)
     : controll_(controll),
+      messages_(messages),
       views_(views),
       options_(std::move(options)),
       projectPosition_(projectPosition) {
@@ -156,7 +158,7 @@ TDocViewDirect::TDocViewDirect(TForm_Controll& controll, uint32_t projectPositio
     state_.firstPosition = uint32_t(fields::Whole(project, "ERSTEPOS"));
   }
   sums_ = std::make_unique<TDirectSums>(views_, options_, state_, bands_, controll_,
-                                        calc::KalkSettings::FromFirm(FirmSettings));
+                                        calc::KalkSettings::FromFirm(FirmSettings), messages_);
   sums_->Bind(Steps);
 }
 
@@ -194,8 +196,8 @@ bool TDocViewDirect::PrepareLayout() {
   QString error;
   if (!ReadLayoutFile(layoutFile_, *layout_, &error)) {
     layout_ = std::make_unique<TWKLayoutForm>();
-    ShowError(QStringLiteral("Fehler beim Öffnen des Formulars.\r\n") + layoutFile_ +
-              QStringLiteral("\r\n") + error);
+    ShowError(messages_, QStringLiteral("Fehler beim Öffnen des Formulars.\r\n") + layoutFile_ +
+                             QStringLiteral("\r\n") + error);
     return false;
   }
 
@@ -205,7 +207,7 @@ bool TDocViewDirect::PrepareLayout() {
 
   report_ = layout_->Report();
   if (!report_) {
-    ShowError(QStringLiteral("Report nicht gefunden!\r\n") + layoutFile_);
+    ShowError(messages_, QStringLiteral("Report nicht gefunden!\r\n") + layoutFile_);
     return false;
   }
   bands_.Reset(report_);
@@ -304,7 +306,7 @@ TReportPages TDocViewDirect::RunToPages() {
     return engine_.Run(*report_);
   } catch (const std::exception& e) {
     // A field that does not convert ends the run; the user learns why instead of a preview.
-    ShowError(QString::fromUtf8(e.what()));
+    ShowError(messages_, QString::fromUtf8(e.what()));
     return {};
   }
 }
@@ -315,7 +317,7 @@ void TDocViewDirect::Run() {
   try {
     pages = engine_.Run(*report_);
   } catch (const std::exception& e) {
-    ShowError(QString::fromUtf8(e.what()));
+    ShowError(messages_, QString::fromUtf8(e.what()));
     return;
   }
   if (TReportOutput* output = CurrentReportOutput()) output->Preview(pages, TPreviewOptions{});
@@ -412,7 +414,7 @@ bool TDocViewDirect::ReadNext(bool& staying) {
     if (!brokenShown_ && (outcome == projects::ChainOutcome::kLinkBack ||
                           outcome == projects::ChainOutcome::kSelfLink)) {
       brokenShown_ = true;
-      ShowError(kBrokenChainMessage);
+      ShowError(messages_, kBrokenChainMessage);
     }
     return false;
   }
@@ -523,7 +525,7 @@ void TDocViewDirect::PrintPicture() {
   if (std::optional<TWKPicture> picture = LoadPicture(line.mid(1).trimmed()))
     image->Picture = std::move(*picture);
   else
-    ShowError(QStringLiteral("Bild konnte nicht gelesen werden!"));
+    ShowError(messages_, QStringLiteral("Bild konnte nicht gelesen werden!"));
   const double height = fields::Real(text, "Pic_Hight");
   image->size = TQRSize{height, fields::Real(text, "Pic_Left"), fields::Real(text, "Pic_Top"),
                         fields::Real(text, "Pic_Width")};
@@ -554,7 +556,7 @@ bool TDocViewDirect::GroupHasQuantity(uint32_t position, const char* numberField
     }
     if (walker.Outcome() == projects::ChainOutcome::kLinkBack ||
         walker.Outcome() == projects::ChainOutcome::kSelfLink)
-      ShowError(kBrokenChainMessage);
+      ShowError(messages_, kBrokenChainMessage);
   }
   ReadChainRecord(pos, position);
   return sum > 0;

@@ -22,6 +22,7 @@
 #include "report/core/ReportEngine.h"
 #include "report/core/ReportPages.h"
 
+class MessageService;
 class TForm_Controll;
 
 namespace calc {
@@ -39,10 +40,10 @@ class TWKLayoutForm;
 
 class TDocViewDirect {
  public:
-  // projectPosition: the physical position of the project's head record. The views and the
-  // controll are borrowed and must outlive the object.
+  // projectPosition: the physical position of the project's head record. The views, the
+  // controll and messages (where its errors go) are borrowed and must outlive the object.
   TDocViewDirect(TForm_Controll& controll, uint32_t projectPosition, const TDirectViews& views,
-                 TDirectOptions options);
+                 TDirectOptions options, MessageService& messages);
   ~TDocViewDirect();
   TDocViewDirect(const TDocViewDirect&) = delete;
   TDocViewDirect& operator=(const TDocViewDirect&) = delete;
@@ -115,6 +116,7 @@ class TDocViewDirect {
   TVAccess* Firm();
 
   TForm_Controll& controll_;
+  MessageService& messages_;
   TDirectViews views_;
   TDirectOptions options_;
   TDirectRunState state_;

@@ -313,12 +313,13 @@ TDirectTotalsResult DirectTotals(const TDirectTotalsInput& input) {
 
 TDirectSums::TDirectSums(TDirectViews& views, const TDirectOptions& options, TDirectRunState& state,
                          TDocBandStore& store, TForm_Controll& controll,
-                         const calc::KalkSettings& kalkSettings)
+                         const calc::KalkSettings& kalkSettings, MessageService& messages)
     : views_(views),
       options_(options),
       state_(state),
       store_(store),
       controll_(controll),
+      messages_(messages),
       calc_(kalkSettings) {}
 
 bool TDirectSums::CopperApplies() const {
@@ -387,8 +388,7 @@ TDirectTotalsInput TDirectSums::ReadTotalsInput() {
     in.positions.push_back(p);
   }
   if (walker.Outcome() == ChainOutcome::kLinkBack || walker.Outcome() == ChainOutcome::kSelfLink)
-    CurrentMessageService().Show(MessageKind::Error, QStringLiteral("Werkora"),
-                                 kBrokenChainMessage);
+    messages_.Show(MessageKind::Error, QStringLiteral("Werkora"), kBrokenChainMessage);
 
   if (Is(in.documentName, "Abschlrech"))
     ReadPartialInvoiceLines(views_.texts, in.key, in.partialNo, in.partialInvoiceLines,

@@ -17,6 +17,7 @@
 #include "documents/core/DocViewDirectState.h"
 #include "documents/core/DocumentTotals.h"
 
+class MessageService;
 class TForm_Controll;
 
 namespace print {
@@ -63,7 +64,7 @@ class TDirectSums {
   // All references are borrowed; the views stand wherever the run leaves them.
   TDirectSums(TDirectViews& views, const TDirectOptions& options, TDirectRunState& state,
               TDocBandStore& store, TForm_Controll& controll,
-              const calc::KalkSettings& kalkSettings);
+              const calc::KalkSettings& kalkSettings, MessageService& messages);
 
   // BeforePrint of the band "NettoSummary": the totals, once per run; the band always prints.
   void ComputeDocumentTotals(TQRBand& band, bool& printBand);
@@ -98,6 +99,7 @@ class TDirectSums {
   TDirectRunState& state_;
   TDocBandStore& store_;
   TForm_Controll& controll_;
+  MessageService& messages_;
   TPos_Kalk calc_;
   double copperSurcharge_ = 0;  // per unit, of the position last walked
   // Steps 18 to 20 count as done once step 15 printed the combined bill summary.

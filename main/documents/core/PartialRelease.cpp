@@ -46,15 +46,15 @@ namespace st = btrieve::status;
 
 const QString kCaption = QStringLiteral("Werkora");
 
-void Show(MessageKind kind, const QString& caption, const QString& text) {
-  CurrentMessageService().Show(kind, caption, text);
+void Show(MessageService& messages, MessageKind kind, const QString& caption, const QString& text) {
+  messages.Show(kind, caption, text);
 }
 
-void ShowWriteFailure(int16_t status) {
+void ShowWriteFailure(MessageService& messages, int16_t status) {
   if (status == st::kRecordLocked)
-    Show(MessageKind::Information, kCaption, kRecordLockedMessage);
+    Show(messages, MessageKind::Information, kCaption, kRecordLockedMessage);
   else
-    Show(MessageKind::Error, kCaption,
+    Show(messages, MessageKind::Error, kCaption,
          QStringLiteral("Der Datensatz konnte nicht gespeichert werden (Status: %1).").arg(status));
 }
 
@@ -92,8 +92,8 @@ struct TPartialRelease::Views {
   std::array<int, kQuantityColumns> menge{};  // MENGE01..MENGE41
 };
 
-TPartialRelease::TPartialRelease(TForm_Controll& controll)
-    : controll_(controll), views_(std::make_unique<Views>()) {
+TPartialRelease::TPartialRelease(TForm_Controll& controll, MessageService& messages)
+    : controll_(controll), messages_(messages), views_(std::make_unique<Views>()) {
   rows_.reserve(kFirstTwelve);
   TVAccess& poste = views_->poste;
   if (OpenCatalogueView(controll_, kTablePosition, poste)) {
@@ -116,7 +116,7 @@ bool TPartialRelease::InUse(TVAccess& project) const {
   if (key.isEmpty()) return false;
   const projects::TOpenProjectValues& open = projects::OpenProjectValues();
   if (key != open.EditorProjectNo.trimmed() && key != open.MeasureProjectNo.trimmed()) return false;
-  Show(MessageKind::Information, kCaption, ProjectInUseMessage(key));
+  Show(messages_, MessageKind::Information, kCaption, ProjectInUseMessage(key));
   return true;
 }
 
@@ -180,7 +180,7 @@ bool TPartialRelease::SaveRows(TVAccess& project) {
     poste.SetPosition(row.position);
     const int16_t read = poste.GetDirect(btrieve::op::kBiasSingleNoWait);
     if (read == st::kRecordLocked) {
-      ShowWriteFailure(read);
+      ShowWriteFailure(messages_, read);
       saved = false;
       break;
     }
@@ -190,7 +190,7 @@ bool TPartialRelease::SaveRows(TVAccess& project) {
     const int16_t update = poste.Update();
     poste.Unlock();
     if (update != 0) {
-      ShowWriteFailure(update);
+      ShowWriteFailure(messages_, update);
       saved = false;
       break;
     }
@@ -216,7 +216,7 @@ bool TPartialRelease::EditQuantity(TVAccess& project, size_t row, int column, do
   const int partialNo = column - 1;
   // Released partial invoices, as the project holds them now.
   if (Reread(project, 0) == 0 && partialNo < CurrentOf(project) && Booked(project, partialNo))
-    Show(MessageKind::Warning, kCaption, kBookedPartialWarning);
+    Show(messages_, MessageKind::Warning, kCaption, kBookedPartialWarning);
   rows_[row].partial[size_t(partialNo - 1)] = value;
   changed_ = true;
   return true;
@@ -226,33 +226,32 @@ bool TPartialRelease::ReleaseNext(TVAccess& project) {
   if (InUse(project)) return false;
   if (Reread(project, 0) != 0) return false;
   if (CurrentOf(project) > kPartialInvoices) {
-    Show(MessageKind::Information, kCaption, kMaxPartialsMessage);
+    Show(messages_, MessageKind::Information, kCaption, kMaxPartialsMessage);
     return false;
   }
-  if (CurrentMessageService().Ask(MessageKind::Question, kReleaseCaption,
-                                  ReleaseQuestion(CurrentOf(project)), MessageButtons::OkCancel,
-                                  MessageAnswer::Ok) != MessageAnswer::Ok)
+  if (messages_.Ask(MessageKind::Question, kReleaseCaption, ReleaseQuestion(CurrentOf(project)),
+                    MessageButtons::OkCancel, MessageAnswer::Ok) != MessageAnswer::Ok)
     return false;
   // The rows are loaded anew below: what was typed into them is stored first, or nothing moves.
   if (!SaveRows(project)) return false;
 
   const int16_t read = Reread(project, btrieve::op::kBiasSingleNoWait);
   if (read != 0) {
-    ShowWriteFailure(read);
+    ShowWriteFailure(messages_, read);
     return false;
   }
   // Another workstation may have released meanwhile: the release goes on from what is stored.
   const int next = CurrentOf(project) + 1;
   if (next > kPartialInvoices + 1) {
     project.Unlock();
-    Show(MessageKind::Information, kCaption, kMaxPartialsMessage);
+    Show(messages_, MessageKind::Information, kCaption, kMaxPartialsMessage);
     return false;
   }
   project.SetFieldValue("TRECHNR", int64_t(next));
   const int16_t update = project.Update();
   project.Unlock();
   if (update != 0) {
-    ShowWriteFailure(update);
+    ShowWriteFailure(messages_, update);
     Reread(project, 0);
     return false;
   }
@@ -280,7 +279,7 @@ QString TPartialRelease::RowHint(size_t row) const {
 int TPartialRelease::PartialInvoiceToPrint(TVAccess& project) {
   const int k = chosen_ > 0 ? chosen_ : current_;
   if (k < 2 || k > current_) {
-    Show(MessageKind::Information, kOutputCaption,
+    Show(messages_, MessageKind::Information, kOutputCaption,
          k == 1 ? kOfferOutputMessage : kInvalidPartialMessage);
     return -1;
   }

@@ -20,6 +20,7 @@
 #include <memory>
 #include <vector>
 
+class MessageService;
 class TForm_Controll;
 class TVAccess;
 
@@ -56,7 +57,8 @@ inline const QColor kChosenColumn{0x00, 0x00, 0xFF};
 
 class TPartialRelease {
  public:
-  explicit TPartialRelease(TForm_Controll& controll);
+  // Its notices and the release question go to messages.
+  TPartialRelease(TForm_Controll& controll, MessageService& messages);
   ~TPartialRelease();
   TPartialRelease(const TPartialRelease&) = delete;
   TPartialRelease& operator=(const TPartialRelease&) = delete;
@@ -115,6 +117,7 @@ class TPartialRelease {
   void Step(size_t done) const;
 
   TForm_Controll& controll_;
+  MessageService& messages_;
   std::unique_ptr<Views> views_;
   std::vector<PartialQuantityRow> rows_;
   int current_ = 1;

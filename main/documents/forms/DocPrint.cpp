@@ -133,7 +133,7 @@ bool KindWithoutTexts(const QString& kind) {
 TDocPrint::TDocPrint(TForm_Controll& controll, QWidget* parent, const TDocFirmSettings& firm)
     : QDialog(parent),
       controll_(controll),
-      ownRun_(std::make_unique<TDocPrintRun>(controll, firm)),
+      ownRun_(std::make_unique<TDocPrintRun>(controll, CurrentMessageService(), firm)),
       run_(*ownRun_),
       firm_(firm) {
   Init();
@@ -200,7 +200,7 @@ void TDocPrint::Init() {
     run_.Hooks().EndPaymentTermsEditing = [this] { termsGrid_->SBZBDbeendenClick(); };
   }
 
-  archive_ = std::make_unique<TDocArchiveCopy>(run_, controll_);
+  archive_ = std::make_unique<TDocArchiveCopy>(run_, controll_, CurrentMessageService());
   archive_->BeforeCopy = [this] {
     pages_->setEnabled(false);
     for (QPushButton* button : {printButton_, previewButton_, closeButton_})

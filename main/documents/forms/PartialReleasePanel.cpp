@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 #include <functional>
 
+#include "MessageService.h"
 #include "VAccess.h"
 #include "projectdata/core/FieldReads.h"
 #include "report/core/WKLabel.h"
@@ -146,7 +147,7 @@ class TPartialReleaseModel : public QAbstractTableModel {
 };
 
 TPartialReleasePanel::TPartialReleasePanel(TForm_Controll& controll, QWidget* parent)
-    : QWidget(parent), release_(controll) {
+    : QWidget(parent), release_(controll, CurrentMessageService()) {
   model_ = new TPartialReleaseModel(release_, this);
   model_->Edit = [this](size_t row, int column, double value) {
     if (!project_) return false;

@@ -394,7 +394,7 @@ QString PageText(const QString& pdf, int page) {
 void PrintFirstPage(DocPrintProject& project, const QString& layout, const QString& kind,
                     const QString& pdfName, QString* text) {
   const QString pdf = project.Folder() + u'/' + pdfName;
-  print::TDocPrintRun run(project.Controll(), print::TDocFirmSettings{});
+  print::TDocPrintRun run(project.Controll(), CurrentMessageService(), print::TDocFirmSettings{});
   run.SetLayoutFile(layout);
   run.SetOutputPdf(pdf);
   run.SetDocument(project.ProjectPosition(), kind, 0, 0);

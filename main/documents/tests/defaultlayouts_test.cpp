@@ -530,7 +530,7 @@ TEST(DefaultLayoutsTest, ThePageEditorLoadsEveryKindFromTheWrittenFormFolder) {
   };
   for (int kind = 0; kind < 9; ++kind) {
     SCOPED_TRACE(kind);
-    TWKFormController controller(settings);
+    TWKFormController controller(settings, CurrentMessageService());
     ASSERT_TRUE(controller.LoadLayout(kind));
     const TWKEditorBands& bands = controller.Bands();
     for (const TQRBand* band : {bands.pageHeader, bands.secondPageHeader, bands.columnHeader,

@@ -90,7 +90,7 @@ class DocArchiveTest : public ::testing::Test {
     output_ = project_->Folder() + u'/' + kind_ + QStringLiteral(".pdf");
     MarkArchiveLayout(project_->LayoutFile(kind_ + QStringLiteral("_PDF.FDC")));
     // The first run makes the firm file and says so; that message is no test's.
-    { const TDocPrintRun first(project_->Controll(), TDocFirmSettings{}); }
+    { const TDocPrintRun first(project_->Controll(), CurrentMessageService(), TDocFirmSettings{}); }
     NewScope();
   }
   void NewScope() {
@@ -125,13 +125,13 @@ class DocArchiveTest : public ::testing::Test {
     copy_.reset();
     TDocFirmSettings firm;
     firm.PdfArchiving = archiving;
-    run_ = std::make_unique<TDocPrintRun>(project_->Controll(), firm);
+    run_ = std::make_unique<TDocPrintRun>(project_->Controll(), CurrentMessageService(), firm);
     run_->SetLayoutFile(Layout());
     run_->SetOutputPdf(output_);
     run_->SetDocument(project_->ProjectPosition(), kind_, 0, 0);
     run_->PrepareKind(kind_);
     run_->Fields().BucDate = kDocumentDate;
-    copy_ = std::make_unique<TDocArchiveCopy>(*run_, project_->Controll());
+    copy_ = std::make_unique<TDocArchiveCopy>(*run_, project_->Controll(), CurrentMessageService());
     copy_->Attach();
     copy_->BeforeCopy = [this] { ++before_; };
     copy_->AfterCopy = [this] {

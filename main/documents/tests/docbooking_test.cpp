@@ -350,7 +350,7 @@ class DocBookingPrintTest : public ::testing::Test {
   TDocPrintRun& Run(const QString& kind, int partialNo, bool verbuchen,
                     const TDocFirmSettings& firm = {}) {
     run_.reset();
-    run_ = std::make_unique<TDocPrintRun>(Controll(), firm);
+    run_ = std::make_unique<TDocPrintRun>(Controll(), CurrentMessageService(), firm);
     run_->SetLayoutFile(project_->LayoutFile(QStringLiteral("Rechnung.FDC")));
     run_->SetOutputPdf(project_->Folder() + QStringLiteral("/out.pdf"));
     run_->SetDocument(project_->ProjectPosition(), kind, partialNo, 0);

@@ -158,7 +158,7 @@ class DocNumbersTest : public controll_test::DataFilesTest {
   // SetDocument and the form's FormShow.
   TDocPrintRun& Open(uint32_t project, const QString& kind, int partialNo = 0) {
     run_.reset();
-    run_ = std::make_unique<TDocPrintRun>(controll_, TDocFirmSettings{});
+    run_ = std::make_unique<TDocPrintRun>(controll_, CurrentMessageService(), TDocFirmSettings{});
     run_->SetDocument(project, kind, partialNo, 0);
     run_->PrepareKind(run_->State().Kind);
     return *run_;

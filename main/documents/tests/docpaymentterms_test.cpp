@@ -72,7 +72,7 @@ class DocPaymentTermsTest : public controll_test::DataFilesTest {
     fkt_.SetFieldValue("AUFEBENE", int64_t(1));
     ASSERT_EQ(fkt_.Insert(), 0);
     position_ = fkt_.Position();
-    run_ = std::make_unique<TDocPrintRun>(controll_, TDocFirmSettings{});
+    run_ = std::make_unique<TDocPrintRun>(controll_, CurrentMessageService(), TDocFirmSettings{});
     run_->SetDocument(position_, QStringLiteral("TeilRechnung"), 2, 0);
     messages_->Clear();
   }
@@ -442,7 +442,7 @@ TEST(DocPaymentTermsPrintTest, APrintReadsTheRowTheGridWasEditing) {
   {
     const print_test::DocPrintProject::Scope scope(project);
     TDM_Btrieve dataModule(project.Controll());
-    TDocPrintRun run(project.Controll(), TDocFirmSettings{});
+    TDocPrintRun run(project.Controll(), CurrentMessageService(), TDocFirmSettings{});
     run.SetLayoutFile(project.LayoutFile(QStringLiteral("Rechnung.FDC")));
     run.SetOutputPdf(pdf);
     run.SetDocument(project.ProjectPosition(), QStringLiteral("TeilRechnung"), 1, 0);

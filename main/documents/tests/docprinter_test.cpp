@@ -327,7 +327,7 @@ class DocPrinterPageTest : public controll_test::DataFilesTest {
 
   // The page over a fresh run, its list filled as when the dialog is shown.
   TDocPrinterPage& Page() {
-    run_ = std::make_unique<TDocPrintRun>(controll_, TDocFirmSettings{});
+    run_ = std::make_unique<TDocPrintRun>(controll_, CurrentMessageService(), TDocFirmSettings{});
     page_ = std::make_unique<TDocPrinterPage>(controll_, *run_);
     page_->FillPrinterList();
     // The firm file was just made with its default data; that message is no test's.

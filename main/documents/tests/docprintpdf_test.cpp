@@ -55,7 +55,8 @@ PrintedOffer& Offer() {
     p.pdf = p.project->Folder() + QStringLiteral("/Angebot.pdf");
     {
       const DocPrintProject::Scope scope(*p.project);
-      print::TDocPrintRun run(p.project->Controll(), print::TDocFirmSettings{});
+      print::TDocPrintRun run(p.project->Controll(), CurrentMessageService(),
+                              print::TDocFirmSettings{});
       run.SetLayoutFile(p.project->LayoutFile(QStringLiteral("Angebot.FDC")));
       run.SetOutputPdf(p.pdf);
       run.SetDocument(p.project->ProjectPosition(), QStringLiteral("Angebot"), 0, 0);

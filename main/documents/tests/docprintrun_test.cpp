@@ -147,7 +147,7 @@ class DocPrintRunTest : public controll_test::DataFilesTest {
   }
 
   TDocPrintRun& Run(const TDocFirmSettings& firm = {}) {
-    run_ = std::make_unique<TDocPrintRun>(controll_, firm);
+    run_ = std::make_unique<TDocPrintRun>(controll_, CurrentMessageService(), firm);
     run_->SetLayoutFile(layouts_ + QStringLiteral("Rechnung.FDC"));
     run_->SetOutputPdf(Pdf());
     return *run_;
@@ -485,7 +485,7 @@ TEST_F(DocPrintRunTest, ACycleInTheChainStopsTheRun) {
 
 TEST_F(DocPrintRunTest, FirstActivationWithoutPrinterWarnsOnce) {
   const uint32_t project = AddProject(Numbered("F1"));
-  TDocPrintRun run(controll_, {});
+  TDocPrintRun run(controll_, CurrentMessageService(), {});
   run.SetDocument(project, QStringLiteral("Rechnung"), 0, 1);
   EXPECT_EQ(run.Fields().Page, 1);
   EXPECT_TRUE(run.FormActivate());
@@ -495,7 +495,7 @@ TEST_F(DocPrintRunTest, FirstActivationWithoutPrinterWarnsOnce) {
   // Without an output nothing is printed, and nothing is stored.
   EXPECT_EQ(run.PrintClick(), TDocRunOutcome::Refused);
 
-  TDocPrintRun withPdf(controll_, {});
+  TDocPrintRun withPdf(controll_, CurrentMessageService(), {});
   withPdf.SetOutputPdf(Pdf());
   EXPECT_FALSE(withPdf.FormActivate());
 }

@@ -256,7 +256,7 @@ class DocStockBookingTest : public controll_test::DataFilesTest {
 
   // A real print of the invoice with material booking ticked, on 15.03.2026.
   TDocPrintRun& Print(const TDocFirmSettings& firm, bool bookMaterial = true) {
-    run_ = std::make_unique<TDocPrintRun>(controll_, firm);
+    run_ = std::make_unique<TDocPrintRun>(controll_, CurrentMessageService(), firm);
     TDocPrintRun& run = *run_;
     run.SetLayoutFile(layouts_ + QStringLiteral("Rechnung.FDC"));
     run.SetOutputPdf(Root() + QStringLiteral("out.pdf"));

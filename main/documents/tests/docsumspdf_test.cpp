@@ -130,7 +130,7 @@ PrintedSums PrintProject(DocPrintProject& project, const PrintSetup& setup) {
       break;
     }
   }
-  print::TDocPrintRun run(project.Controll(), print::TDocFirmSettings{});
+  print::TDocPrintRun run(project.Controll(), CurrentMessageService(), print::TDocFirmSettings{});
   run.SetLayoutFile(project.LayoutFile(setup.layout));
   run.SetOutputPdf(pdf);
   run.SetDocument(project.ProjectPosition(), setup.kind, setup.partialNo, 0);

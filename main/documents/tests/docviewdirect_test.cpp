@@ -88,7 +88,7 @@ class DirectPrintTest : public ::testing::Test {
     options.firm.Steuernummer = QStringLiteral("12/345/67890");
     TDocViewDirect::ApplyTextMode(options, mode);
     direct_ = std::make_unique<TDocViewDirect>(project_->Controll(), project_->ProjectPosition(),
-                                               views_->Direct(), options);
+                                               views_->Direct(), options, CurrentMessageService());
     return *direct_;
   }
 
@@ -232,7 +232,7 @@ TEST_F(DirectPrintTest, AnAlternativePositionAddsOnlyItsCopper) {
   options.firm.mitCU = true;
   TDocViewDirect::ApplyTextMode(options, u'K');
   direct_ = std::make_unique<TDocViewDirect>(project_->Controll(), project_->ProjectPosition(),
-                                             views_->Direct(), options);
+                                             views_->Direct(), options, CurrentMessageService());
   ASSERT_FALSE(direct_->RunToPages().pages.empty()) << project_->AllMessages().toStdString();
   double expected = TControllKeys::Round2(10 * rows[alternative].quantity);
   for (const auto& row : rows)
@@ -549,7 +549,7 @@ TEST_F(DirectPrintTest, ShowsWhatTheDialogPrintsWithTheSameOptions) {
   for (size_t i = 0; i < rows.size(); ++i)
     if (rows[i].supplement) Update(records[i], {{"NACHTRAG", false}});
   // The dialog with the options the direct print has fixed.
-  TDocPrintRun run(project_->Controll(), TDocFirmSettings{});
+  TDocPrintRun run(project_->Controll(), CurrentMessageService(), TDocFirmSettings{});
   run.SetLayoutFile(project_->LayoutFile(QStringLiteral("Angebot.FDC")));
   run.SetDocument(project_->ProjectPosition(), QStringLiteral("Angebot"), 0, 0);
   run.PrepareKind(QStringLiteral("Angebot"));

@@ -473,7 +473,7 @@ struct DirectFiles {
   TDirectSums& Sums() {
     if (!sums) {
       sums = std::make_unique<TDirectSums>(views, options, state, store, controll,
-                                           calc::KalkSettings{});
+                                           calc::KalkSettings{}, CurrentMessageService());
       sums->Bind(steps);
     }
     return *sums;

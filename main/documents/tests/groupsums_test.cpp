@@ -515,7 +515,7 @@ TEST(GroupSumsPdfTest, TheRecapRepeatsTheLotSumsOnAPageOfItsOwn) {
   const QString pdf = project.Folder() + QStringLiteral("/Angebot.pdf");
   {
     const print_test::DocPrintProject::Scope scope(project);
-    TDocPrintRun run(project.Controll(), TDocFirmSettings{});
+    TDocPrintRun run(project.Controll(), CurrentMessageService(), TDocFirmSettings{});
     run.SetLayoutFile(project.LayoutFile(QStringLiteral("Angebot.FDC")));
     run.SetOutputPdf(pdf);
     run.SetDocument(project.ProjectPosition(), QStringLiteral("Angebot"), 0, 0);

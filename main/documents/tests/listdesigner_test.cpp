@@ -208,13 +208,13 @@ TEST(ListDesignerDocument, ANewDocumentLayoutIsSavedOnA4OpensAgainAndPrintsItsFi
   // The page editor's controller finds the bands and the field.
   auto container = std::make_unique<TWKLayoutForm>();
   ASSERT_TRUE(ReadLayoutFile(saved, *container));
-  TWKFormController controller(project.Controll());
+  TWKFormController controller(project.Controll(), CurrentMessageService());
   ASSERT_TRUE(controller.UseLayout(std::move(container)));
   EXPECT_NE(controller.Bands().pageHeader, nullptr);
   EXPECT_NE(controller.Bands().position, nullptr);
 
   // The document print fills the field with each position's number.
-  TDocPrintRun run(project.Controll(), TDocFirmSettings{});
+  TDocPrintRun run(project.Controll(), CurrentMessageService(), TDocFirmSettings{});
   run.SetLayoutFile(saved);
   run.SetOutputPdf(project.Folder() + QStringLiteral("/Designertest.pdf"));
   run.SetDocument(project.ProjectPosition(), QStringLiteral("Angebot"), 0, 0);

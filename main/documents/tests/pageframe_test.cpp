@@ -82,7 +82,7 @@ Printed Print(DocPrintProject& project, Footers footers, bool flatRate, bool bar
 
   const QString pdf = project.Folder() + QStringLiteral("/Seiten.pdf");
   QFile::remove(pdf);
-  print::TDocPrintRun run(project.Controll(), print::TDocFirmSettings{});
+  print::TDocPrintRun run(project.Controll(), CurrentMessageService(), print::TDocFirmSettings{});
   run.SetLayoutFile(layout);
   run.SetOutputPdf(pdf);
   run.SetDocument(project.ProjectPosition(), QStringLiteral("Rechnung"), 0, 0);

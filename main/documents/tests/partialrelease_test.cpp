@@ -383,7 +383,7 @@ TEST_F(PartialReleaseTest, AProjectBeingEditedIsNeitherReleasedNorStored) {
     (editor ? projects::OpenProjectValues().EditorProjectNo
             : projects::OpenProjectValues().MeasureProjectNo) = u' ' + key + u' ';
     Messages().Clear();
-    TPartialRelease release(project_.Controll());
+    TPartialRelease release(project_.Controll(), CurrentMessageService());
     release.ProjectClicked(*fkt_);
     release.EnterTable(*fkt_);
     Messages().QueueAnswer(MessageAnswer::Ok);
@@ -396,7 +396,7 @@ TEST_F(PartialReleaseTest, AProjectBeingEditedIsNeitherReleasedNorStored) {
     EXPECT_DOUBLE_EQ(Stored(release.Rows()[0].position, 1), 0);
   }
   projects::OpenProjectValues() = {};
-  TPartialRelease release(project_.Controll());
+  TPartialRelease release(project_.Controll(), CurrentMessageService());
   release.ProjectClicked(*fkt_);
   ASSERT_TRUE(release.EditQuantity(*fkt_, 0, 2, 3.0));
   EXPECT_TRUE(release.SaveRows(*fkt_));
@@ -404,7 +404,7 @@ TEST_F(PartialReleaseTest, AProjectBeingEditedIsNeitherReleasedNorStored) {
 }
 
 TEST_F(PartialReleaseTest, NoReleaseBeyondTheFortiethPartialInvoice) {
-  TPartialRelease release(project_.Controll());
+  TPartialRelease release(project_.Controll(), CurrentMessageService());
   SetTRechNr(40);
   release.ProjectClicked(*fkt_);
   Messages().QueueAnswer(MessageAnswer::Ok);
@@ -425,7 +425,7 @@ TEST_F(PartialReleaseTest, NoReleaseBeyondTheFortiethPartialInvoice) {
 // the same action succeeds.
 TEST_F(PartialReleaseTest, RecordsHeldElsewhereAreNotWritten) {
   const QString locked = QStringLiteral("Werkora|") + kRecordLockedMessage;
-  TPartialRelease release(project_.Controll());
+  TPartialRelease release(project_.Controll(), CurrentMessageService());
   SetTRechNr(2);
   release.ProjectClicked(*fkt_);
   release.EnterTable(*fkt_);
@@ -464,7 +464,7 @@ TEST_F(PartialReleaseTest, RecordsHeldElsewhereAreNotWritten) {
 }
 
 TEST_F(PartialReleaseTest, AMeasurementSavedTakesThePositionsStoredQuantities) {
-  TPartialRelease release(project_.Controll());
+  TPartialRelease release(project_.Controll(), CurrentMessageService());
   release.ProjectClicked(*fkt_);
   const uint32_t at = release.Rows()[3].position;
   Store(at, {{0, 8.12345}, {1, 2.5}, {40, 1.25}});
@@ -483,7 +483,7 @@ TEST_F(PartialReleaseTest, AMeasurementSavedTakesThePositionsStoredQuantities) {
     EXPECT_DOUBLE_EQ(row.partial[39], c.taken ? 1.25 : 0);
   }
   // The same as a load gives.
-  TPartialRelease loaded(project_.Controll());
+  TPartialRelease loaded(project_.Controll(), CurrentMessageService());
   loaded.ProjectClicked(*fkt_);
   EXPECT_DOUBLE_EQ(loaded.Rows()[3].offer, release.Rows()[3].offer);
   EXPECT_EQ(loaded.Rows()[3].partial, release.Rows()[3].partial);

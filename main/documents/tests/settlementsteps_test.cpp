@@ -756,7 +756,7 @@ TEST_F(SettlementStepsPdfTest, EarlierInvoicesAndPaymentsFollowTheDocument) {
   }
 
   const QString pdf = Root() + QStringLiteral("settlement.pdf");
-  TDocPrintRun run(controll_, {});
+  TDocPrintRun run(controll_, CurrentMessageService(), {});
   run.SetLayoutFile(layouts + QStringLiteral("Teilrechnung.FDC"));
   run.SetOutputPdf(pdf);
   run.SetDocument(project, QStringLiteral("TeilRechnung"), 3, 0);

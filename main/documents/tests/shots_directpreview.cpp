@@ -21,7 +21,7 @@ int main(int argc, char** argv) {
   options.level = print_test::DocPrintProject::kLevel;
   print::TDocViewDirect::ApplyTextMode(options, u'B');
   print::TDocViewDirect direct(project.Controll(), project.ProjectPosition(), views.Direct(),
-                               options);
+                               options, CurrentMessageService());
   const print::TReportPages pages = direct.RunToPages();
   if (pages.pages.empty()) return 1;
 

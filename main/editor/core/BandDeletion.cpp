@@ -45,8 +45,9 @@ LotDeletionCheck CheckLotDeletion(TVAccess& chain, uint32_t lot) {
 
 // ---- Titles
 
-TitleDeletion::TitleDeletion(TVAccess& chain, TVAccess& head, ChainEditHooks& hooks)
-    : chain_(chain), head_(head), hooks_(hooks) {}
+TitleDeletion::TitleDeletion(TVAccess& chain, TVAccess& head, ChainEditHooks& hooks,
+                             MessageService& messages)
+    : chain_(chain), head_(head), hooks_(hooks), messages_(messages) {}
 
 int16_t TitleDeletion::WriteFirstPosition(uint32_t position) {
   const int64_t before = projects::fields::Whole(head_, "ERSTEPOS");
@@ -211,7 +212,7 @@ TitleDeletionResult TitleDeletion::DeleteKeepingPositions(uint32_t title) {
       }
     }
     result.records = int(moved.size());
-    ChainEdit edit(v, head_, hooks_);
+    ChainEdit edit(v, head_, hooks_, messages_);
     edit.SetRenumbering(false);
     result.status = edit.DeleteRecord(title);
     if (result.status != 0) {
@@ -223,7 +224,7 @@ TitleDeletionResult TitleDeletion::DeleteKeepingPositions(uint32_t title) {
     return result;
   }
 
-  ChainEdit edit(v, head_, hooks_);
+  ChainEdit edit(v, head_, hooks_, messages_);
   edit.SetRenumbering(false);
   result.status = edit.DeleteRecord(title);
   if (result.status == 0) result.outcome = TitleDeletionOutcome::kDeleted;

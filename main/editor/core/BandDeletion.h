@@ -21,6 +21,7 @@
 #include <QString>
 #include <cstdint>
 
+class MessageService;
 class TVAccess;
 
 namespace editor {
@@ -58,7 +59,7 @@ class TitleDeletion {
  public:
   // chain: a view of the chain file; head: the locking project view, standing on the project
   // record. hooks hear of a changed `ERSTEPOS` and of the changed chain.
-  TitleDeletion(TVAccess& chain, TVAccess& head, ChainEditHooks& hooks);
+  TitleDeletion(TVAccess& chain, TVAccess& head, ChainEditHooks& hooks, MessageService& messages);
 
   // The dependents of the positions (texts, parts list, measurements); nil: none are touched.
   void SetDependents(TWKPositionContr* dependents) { dependents_ = dependents; }
@@ -86,6 +87,7 @@ class TitleDeletion {
   TVAccess& chain_;
   TVAccess& head_;
   ChainEditHooks& hooks_;
+  MessageService& messages_;
   TWKPositionContr* dependents_ = nullptr;
 };
 

@@ -58,17 +58,14 @@ double Rounded(double value, int decimals) {
   return QString::number(value, 'f', decimals).toDouble();
 }
 
-MessageService& Messages() {
-  return CurrentMessageService();
+void Error(MessageService& messages, const QString& text) {
+  messages.Show(MessageKind::Error, kCaption, text);
 }
-void Error(const QString& text) {
-  Messages().Show(MessageKind::Error, kCaption, text);
+void Warning(MessageService& messages, const QString& text) {
+  messages.Show(MessageKind::Warning, kCaption, text);
 }
-void Warning(const QString& text) {
-  Messages().Show(MessageKind::Warning, kCaption, text);
-}
-void StatusError(int16_t status) {
-  Error(QStringLiteral("Fehler bei Projektkopie.\r\nStatus: ") + QString::number(status));
+void StatusError(MessageService& messages, int16_t status) {
+  Error(messages, QStringLiteral("Fehler bei Projektkopie.\r\nStatus: ") + QString::number(status));
 }
 
 const QString kQuote = QStringLiteral("\"");
@@ -133,7 +130,7 @@ CopyOptions CopyOptions::FromProgram() {
 CopyRecords::CopyRecords(const CopyViews& views) : views_(views) {}
 
 NumberingContext CopyRecords::Numbering() const {
-  return {AutomaticNumbering, PositionStep, views_.dependents};
+  return {AutomaticNumbering, PositionStep, views_.dependents, views_.messages};
 }
 
 QChar CopyRecords::EntryKind(const QString& entry) {
@@ -166,8 +163,9 @@ bool CopyRecords::CheckLotNumber(QString& number) {
   }
   if (SeekFrom(p, ProjectNo, u'L', lot, {}, {}) == 0 && Trimmed(p, "KOMMNR") == project &&
       Letter(p, "KZ") == u'L' && Trimmed(p, "LOSNR") == lot) {
-    Warning(QStringLiteral("Die Losnummer ") + kQuote + lot + kQuote +
-            QStringLiteral(" ist bereits vorhanden.\rBitte ändern Sie die Losnummer."));
+    Warning(*views_.messages,
+            QStringLiteral("Die Losnummer ") + kQuote + lot + kQuote +
+                QStringLiteral(" ist bereits vorhanden.\rBitte ändern Sie die Losnummer."));
     return false;
   }
   return true;
@@ -195,8 +193,9 @@ bool CopyRecords::CheckTitleNumber(const QString& lot, QString& number) {
   }
   if (SeekFrom(p, ProjectNo, u'T', lot, title, {}) == 0 && sameTitleOfLot() &&
       Trimmed(p, "TITELNR") == title) {
-    Warning(QStringLiteral("Die Titelnummer ") + kQuote + title + kQuote +
-            QStringLiteral(" ist bereits vorhanden.\rBitte ändern Sie die Titelnummer."));
+    Warning(*views_.messages,
+            QStringLiteral("Die Titelnummer ") + kQuote + title + kQuote +
+                QStringLiteral(" ist bereits vorhanden.\rBitte ändern Sie die Titelnummer."));
     return false;
   }
   return true;
@@ -218,10 +217,12 @@ bool CopyRecords::CheckPositionNumber(const QString& lot, const QString& title, 
   if (SeekFrom(p, ProjectNo, u'P', lot, title, pos) == 0 && sameGroup() &&
       Trimmed(p, "POSNR") == pos) {
     if (AutomaticNumbering)
-      Warning(QStringLiteral("Die Position ") + kQuote + pos + kQuote +
+      Warning(
+          *views_.messages,
+          QStringLiteral("Die Position ") + kQuote + pos + kQuote +
               QStringLiteral(" ist bereits vorhanden.\r\nBitte ändern Sie die Positionsnummer."));
     else
-      Warning(ManualDuplicate(pos));
+      Warning(*views_.messages, ManualDuplicate(pos));
     return false;
   }
   return true;
@@ -274,7 +275,7 @@ void CopyRecords::NewFixedPrice() {
       try {
         price = views_.arithmetic->PricePerPriceUnit(mat, price);
       } catch (const std::exception& e) {
-        Error(QString::fromStdString(e.what()));
+        Error(*views_.messages, QString::fromStdString(e.what()));
         return;
       }
     }
@@ -344,7 +345,7 @@ void CopyRecords::ApplyCopyPriceOptions() {
       }
       views_.kalk->CalcPosTotal(head, v, n);
     } catch (const std::exception& e) {
-      Error(QString::fromStdString(e.what()));
+      Error(*views_.messages, QString::fromStdString(e.what()));
       return;
     }
     // The wage factor follows a changed wage.
@@ -378,7 +379,7 @@ bool CopyRecords::CopyDependentsOf(QChar kind, bool positionText, const QString&
       if (!view) continue;
       const int16_t status = CopyTextChunks(*view, table, srcProject, srcLot, srcTitle, srcPos, n);
       if (status != 0) {
-        StatusError(status);
+        StatusError(*views_.messages, status);
         return false;
       }
     }
@@ -410,7 +411,7 @@ bool CopyRecords::InsertCopiedRecord(CopyConflicts& conflicts, uint32_t& inserti
   uint32_t successor = 0;
   if (behind) {
     if (const int16_t status = ReadAt(v, insertionPoint)) {
-      StatusError(status);
+      StatusError(*views_.messages, status);
       return false;
     }
     targetLot = Text(v, "LOSNR");
@@ -420,7 +421,7 @@ bool CopyRecords::InsertCopiedRecord(CopyConflicts& conflicts, uint32_t& inserti
   }
 
   if (const int16_t status = ReadAt(v, source)) {
-    StatusError(status);
+    StatusError(*views_.messages, status);
     return false;
   }
   const QString srcProject = Text(v, "KOMMNR");
@@ -452,7 +453,7 @@ bool CopyRecords::InsertCopiedRecord(CopyConflicts& conflicts, uint32_t& inserti
         SetText(p, "TITELNR", targetTitle);
         p.SetFieldValue("ART", int64_t(0));
         if (p.GetEqual() == 0) {
-          Warning(ManualDuplicate(srcPos.trimmed()));
+          Warning(*views_.messages, ManualDuplicate(srcPos.trimmed()));
           return false;
         }
         SetText(v, "POSNR", Key10(srcPos));
@@ -509,12 +510,13 @@ bool CopyRecords::InsertCopiedRecord(CopyConflicts& conflicts, uint32_t& inserti
   int16_t status = v.Insert();
   if (status != 0) {
     if (!behind)
-      Error(kStartFailed);
+      Error(*views_.messages, kStartFailed);
     else if (status == kDuplicateKey)
-      Error(QStringLiteral(
-          "Es ist ein Fehler aufgetreten!\rKopieren Sie evtl. in ein neues Los oder Titel!"));
+      Error(*views_.messages,
+            QStringLiteral(
+                "Es ist ein Fehler aufgetreten!\rKopieren Sie evtl. in ein neues Los oder Titel!"));
     else
-      StatusError(status);
+      StatusError(*views_.messages, status);
     return false;
   }
   if (kind == u'L' || kind == u'T')
@@ -524,7 +526,7 @@ bool CopyRecords::InsertCopiedRecord(CopyConflicts& conflicts, uint32_t& inserti
 
   const uint32_t n = v.Position();
   const auto failed = [&](int16_t s) {
-    StatusError(s);
+    StatusError(*views_.messages, s);
     return false;
   };
   SetPosition(v, "SELBST", n);
@@ -623,7 +625,7 @@ uint32_t CopyRecords::RenumberFollowers(uint32_t start, uint32_t previous, bool 
                                         QString& running) {
   const FollowingPass pass = MarkOrRenumberFollowing(kRenumberFollowing, *views_.chain, start,
                                                      previous, keepNumbers, running, Numbering());
-  if (pass.status != 0) StatusError(pass.status);
+  if (pass.status != 0) StatusError(*views_.messages, pass.status);
   return pass.previous != 0 ? pass.previous : previous;
 }
 
@@ -647,7 +649,7 @@ CopyRecords::RunResult CopyRecords::InsertBuffer(const QStringList& entries,
   // The first entry's numbers are tested against the open project.
   const QChar firstKind = EntryKind(entries.front()).toUpper();
   if (const int16_t status = ReadAt(*views_.probe, EntryPosition(entries.front()))) {
-    StatusError(status);
+    StatusError(*views_.messages, status);
     return cancel();
   }
   QString srcLot = Trimmed(*views_.probe, "LOSNR");
@@ -656,7 +658,7 @@ CopyRecords::RunResult CopyRecords::InsertBuffer(const QStringList& entries,
   // A "?" conflict cancels the run after its message; another one is passed to the record copy.
   const auto questionMark = [&](const QString& number, const QString& text) {
     if (number != u"?") return false;
-    Warning(text);
+    Warning(*views_.messages, text);
     return true;
   };
   const auto lotCheck = [&] {
@@ -680,13 +682,13 @@ CopyRecords::RunResult CopyRecords::InsertBuffer(const QStringList& entries,
     const FollowingPass pass =
         MarkOrRenumberFollowing(kParkFollowing, v, start, 0, true, unused, Numbering());
     parked = true;
-    if (pass.status != 0) StatusError(pass.status);
+    if (pass.status != 0) StatusError(*views_.messages, pass.status);
   };
 
   if (insertionPoint != 0) {
     TVAccess& p = *views_.probe;
     if (const int16_t status = ReadAt(p, insertionPoint)) {
-      StatusError(status);
+      StatusError(*views_.messages, status);
       return cancel();
     }
     const QString lot = Text(p, "LOSNR");
@@ -704,7 +706,8 @@ CopyRecords::RunResult CopyRecords::InsertBuffer(const QStringList& entries,
     if (firstKind == u'L') {
       if (!lotCheck()) return cancel();
       if (successorKind == u'P' || successorKind == u'T') {
-        Error(QStringLiteral("Ein Los kann nur am Ende eines Loses oder Titels eingefügt werden."));
+        Error(*views_.messages,
+              QStringLiteral("Ein Los kann nur am Ende eines Loses oder Titels eingefügt werden."));
         return cancel();
       }
     } else if (firstKind == u'P' || firstKind == u'X') {
@@ -723,11 +726,12 @@ CopyRecords::RunResult CopyRecords::InsertBuffer(const QStringList& entries,
     } else if (firstKind == u'T') {
       if (!titleCheck(lot)) return cancel();
       if (successorKind == u'P') {
-        if (Messages().Ask(MessageKind::Warning, kCaption,
-                           QStringLiteral("Sie fügen einen Titel innerhalb von Positionen ein.\r"
-                                          "Die nachfolgenden Positionen werden diesem Titel "
-                                          "zuordnet."),
-                           MessageButtons::OkCancel, MessageAnswer::Ok) != MessageAnswer::Ok)
+        if (views_.messages->Ask(
+                MessageKind::Warning, kCaption,
+                QStringLiteral("Sie fügen einen Titel innerhalb von Positionen ein.\r"
+                               "Die nachfolgenden Positionen werden diesem Titel "
+                               "zuordnet."),
+                MessageButtons::OkCancel, MessageAnswer::Ok) != MessageAnswer::Ok)
           return cancel();
         titleInside = true;
       }
@@ -740,12 +744,12 @@ CopyRecords::RunResult CopyRecords::InsertBuffer(const QStringList& entries,
       if (status == kNoRecord) {
         // Only a position that holds no record is forgotten; any other status stops the run.
         if (const int16_t written = WriteFirstPosition(0)) {
-          StatusError(written);
+          StatusError(*views_.messages, written);
           return cancel();
         }
         first = 0;
       } else if (status != 0) {
-        StatusError(status);
+        StatusError(*views_.messages, status);
         return cancel();
       }
     }
@@ -771,9 +775,10 @@ CopyRecords::RunResult CopyRecords::InsertBuffer(const QStringList& entries,
   uint32_t firstInserted = 0;
   LastCopiedPosition.clear();
   if (running.size() > 10) {
-    Error(QStringLiteral("Die Positionsnummer: ") + running +
-          QStringLiteral(" ist zu lang!\rÄndern Sie die vorhergehende Positionsnummer\r"
-                         "oder vergeben Sie einen neuen Titel!"));
+    Error(*views_.messages,
+          QStringLiteral("Die Positionsnummer: ") + running +
+              QStringLiteral(" ist zu lang!\rÄndern Sie die vorhergehende Positionsnummer\r"
+                             "oder vergeben Sie einen neuen Titel!"));
     result.cancelled = true;
   }
   for (int i = 0; !result.cancelled && i < entries.size(); ++i) {
@@ -798,10 +803,11 @@ CopyRecords::RunResult CopyRecords::InsertBuffer(const QStringList& entries,
         NumberAdvanced = false;
       }
       if (running.size() > 10) {
-        Error(QStringLiteral("Die Positionsnummer ") + running +
-              QStringLiteral(" ist zu lang!\rÄndern Sie die vorhergehende Positionsnummer\r"
-                             "oder vergeben Sie einen neuen Titel!\r"
-                             "KOPIERVORGANG WIRD ABGEBROCHEN!!!"));
+        Error(*views_.messages,
+              QStringLiteral("Die Positionsnummer ") + running +
+                  QStringLiteral(" ist zu lang!\rÄndern Sie die vorhergehende Positionsnummer\r"
+                                 "oder vergeben Sie einen neuen Titel!\r"
+                                 "KOPIERVORGANG WIRD ABGEBROCHEN!!!"));
         running = kept;
         result.cancelled = true;
         break;
@@ -827,7 +833,7 @@ CopyRecords::RunResult CopyRecords::InsertBuffer(const QStringList& entries,
   } else if (!hadSuccessor && result.inserted > 0 && ReadAt(v, result.insertionPoint) == 0 &&
              PositionField(v, "NAECHST") != 0) {
     SetPosition(v, "NAECHST", 0);
-    if (const int16_t status = v.Update()) StatusError(status);
+    if (const int16_t status = v.Update()) StatusError(*views_.messages, status);
   }
   if (titleInside && firstInserted != 0) AssignFollowingToTitle(v, firstInserted, Numbering());
   if (oldFirst != 0 && parked) RenumberFollowers(oldFirst, 0, onlySubtotals, running);
@@ -841,20 +847,20 @@ bool CopyRecords::TakeOverPartsList(uint32_t source, uint32_t target, bool takeP
   TVAccess& v = *views_.chain;
   TVAccess& second = *views_.second;
   if (const int16_t status = ReadAt(v, source)) {
-    StatusError(status);
+    StatusError(*views_.messages, status);
     return false;
   }
   const QString srcProject = Text(v, "KOMMNR"), srcLot = Text(v, "LOSNR"),
                 srcTitle = Text(v, "TITELNR"), srcPos = Text(v, "POSNR");
   if (const int16_t status = ReadAt(second, target)) {
-    StatusError(status);
+    StatusError(*views_.messages, status);
     return false;
   }
   if (views_.dependents)
     views_.dependents->CopyDependents(TWKPositionContr::kParts, second, srcPos, srcTitle, srcLot,
                                       srcProject);
   if (const int16_t status = ReadAt(second, target)) {
-    StatusError(status);
+    StatusError(*views_.messages, status);
     return false;
   }
   for (int n = 1; n <= 3; ++n) {
@@ -869,7 +875,7 @@ bool CopyRecords::TakeOverPartsList(uint32_t source, uint32_t target, bool takeP
         takeProjectWage ? Real(*views_.head, Named("ANGEBLOHN", n)) : Real(v, Named("STDLOHN", n)));
   }
   if (const int16_t status = second.Update()) {
-    StatusError(status);
+    StatusError(*views_.messages, status);
     return false;
   }
   return true;

@@ -24,6 +24,7 @@
 #include "calc/core/PosKalk.h"
 #include "editor/core/PositionNumbering.h"
 
+class MessageService;
 class TVAccess;
 class TControllArithmetic;
 
@@ -58,6 +59,7 @@ struct CopyViews {
   calc::ReconcileViews reconcile;
   // The price per price unit of a material (the service object's rule); nil: the price itself.
   const TControllArithmetic* arithmetic = nullptr;
+  MessageService* messages = nullptr;  // where the copy's notices and questions go
 };
 
 // The state of one insertion run shared by the record copy and its loop.

@@ -16,8 +16,8 @@ using projects::fields::Whole;
 
 const QString kCaption = QStringLiteral("Werkora");
 
-void ShowError(const QString& text) {
-  CurrentMessageService().Show(MessageKind::Error, kCaption, text);
+void ShowError(MessageService& messages, const QString& text) {
+  messages.Show(MessageKind::Error, kCaption, text);
 }
 
 bool IsAlternativeTitle(const TVAccess& titles) {
@@ -27,7 +27,7 @@ bool IsAlternativeTitle(const TVAccess& titles) {
 }  // namespace
 
 bool FindLotInsertPoint(TVAccess& chain, QChar kind, bool onAddress, uint32_t start,
-                        uint32_t& insertionPoint) {
+                        uint32_t& insertionPoint, MessageService& messages) {
   if (onAddress) {
     insertionPoint = 0;
     return true;
@@ -45,14 +45,16 @@ bool FindLotInsertPoint(TVAccess& chain, QChar kind, bool onAddress, uint32_t st
   }
   // A chain that breaks off or leads back has no end to insert at.
   if (walk.Outcome() != projects::ChainOutcome::kEnd || last == 0) {
-    ShowError(QStringLiteral("Bei der Suche nach der Einfügestelle ist ein Fehler aufgetreten."));
+    ShowError(messages,
+              QStringLiteral("Bei der Suche nach der Einfügestelle ist ein Fehler aufgetreten."));
     return false;
   }
   insertionPoint = last;
   return true;
 }
 
-bool InAlternativeTitle(TVAccess& titles, uint32_t first, uint32_t position) {
+bool InAlternativeTitle(TVAccess& titles, uint32_t first, uint32_t position,
+                        MessageService& messages) {
   if (position == 0) return false;
   titles.SetIndexNumber(0);
   titles.SetPosition(position);
@@ -77,11 +79,12 @@ bool InAlternativeTitle(TVAccess& titles, uint32_t first, uint32_t position) {
     }
   }
   if (walk.Outcome() != projects::ChainOutcome::kEnd)
-    ShowError(QStringLiteral("Prüfung der Position konnte nicht durchgeführt werden."));
+    ShowError(messages, QStringLiteral("Prüfung der Position konnte nicht durchgeführt werden."));
   return false;
 }
 
-bool ResetAlternativeTitle(TVAccess& titles, uint32_t first, uint32_t position) {
+bool ResetAlternativeTitle(TVAccess& titles, uint32_t first, uint32_t position,
+                           MessageService& messages) {
   if (position == 0) return false;
   titles.SetIndexNumber(0);
   titles.SetPosition(position);
@@ -112,7 +115,7 @@ bool ResetAlternativeTitle(TVAccess& titles, uint32_t first, uint32_t position) 
     status = titles.Update();
   }
   if (status != 0) {
-    ShowError(QStringLiteral("Der Alternativtitel konnte nicht zurückgesetzt werden."));
+    ShowError(messages, QStringLiteral("Der Alternativtitel konnte nicht zurückgesetzt werden."));
     return false;
   }
   return true;

@@ -76,7 +76,8 @@ QString ShowCaption() {
 }
 
 // Stores the handed-over RTF as the position's plain text of kind.
-void StoreGivenLongText(TVAccess* ptx, TVAccess& pos, const QString& kind, const QString& rtf) {
+void StoreGivenLongText(TVAccess* ptx, TVAccess& pos, const QString& kind, const QString& rtf,
+                        MessageService& messages) {
   if (!ptx || rtf.isEmpty()) return;
   QTextDocument doc;
   rtf::ReadRtf(doc, rtf.toLatin1());
@@ -87,7 +88,7 @@ void StoreGivenLongText(TVAccess* ptx, TVAccess& pos, const QString& kind, const
       TextStore().SavePlainText(false, *ptx, kind, f.Text("LOSNR"), f.Text("TITELNR"),
                                 f.Text("POSNR"), f.Text("KOMMNR"), plain);
   if (saved.outcome == TextSaveResult::WriteFailed)
-    CurrentMessageService().Show(
+    messages.Show(
         MessageKind::Error, ShowCaption(),
         QStringLiteral(
             "Der Langtext der Position konnte nicht gespeichert werden.\r\n\r\nStatus: ") +
@@ -136,7 +137,7 @@ void WriteFreeItem(const TTakeOverViews& views, const TTakeOverItem& item, QChar
   }
   const QString textKind = kind == u'I' ? QStringLiteral("S") : QStringLiteral("X");
   if (!item.longText.isEmpty()) {
-    StoreGivenLongText(ptx, pos, textKind, item.longText);
+    StoreGivenLongText(ptx, pos, textKind, item.longText, *views.messages);
     result.longText = TTakeOverResult::GivenLongText;
     result.textKind = textKind;
   }
@@ -344,6 +345,7 @@ TPartsListImport::TPartsListImport(TPos_Kalk& kalk, const TImportViews& views, i
   host_.Pma = views_.pma;
   host_.Mat = views_.mat;
   host_.Level = level_;
+  host_.Messages = views_.messages;
   host_.Firm.StlPreis_in_Pos = stlPreisInPos;
   if (views_.fkt) {
     const ViewFields fkt(*views_.fkt);
@@ -432,12 +434,12 @@ bool TPartsListImport::AppendRow(const TImportArticle& article, bool imported) {
   const TTakeOverItem& item = article.item;
   if (list_->ReadOnly()) {
     // A list of more than 199 stored lines is never written back from here.
-    calc::ShowMessage(MessageKind::Information, calc::kReadOnlyText);
+    calc::ShowMessage(*views_.messages, MessageKind::Information, calc::kReadOnlyText);
     return false;
   }
   const int row = list_->AppendPoint() + 1;
   if (row > calc::kPartsListRows) {
-    calc::ShowMessage(MessageKind::Information, calc::kFullText);
+    calc::ShowMessage(*views_.messages, MessageKind::Information, calc::kFullText);
     return false;
   }
   calc::PartsListRow& r = list_->Row(row);
@@ -497,7 +499,7 @@ void TPartsListImport::Article(const TImportArticle& article, TPosImportCounters
       present = list_->Row(i).Konto.trimmed() == item.account.trimmed();
     if (present) {
       const QString cr = QStringLiteral("\r");
-      const MessageAnswer answer = CurrentMessageService().Ask(
+      const MessageAnswer answer = views_.messages->Ask(
           MessageKind::Information, ShowCaption(),
           QStringLiteral("In Position >") + article.posNr +
               QStringLiteral("< ist der einzulesende") + cr + QStringLiteral("Artikel >") +
@@ -533,7 +535,7 @@ int16_t TPartsListImport::ClosePosition() {
   // An imported article's position is read again: its band may have stored it meanwhile.
   if (kind_ == u'I' && !ReadPosition()) {
     const int16_t status = views_.pos->Status() ? views_.pos->Status() : int16_t(99);
-    CurrentMessageService().Show(
+    views_.messages->Show(
         MessageKind::Error, ShowCaption(),
         QStringLiteral("Die Position konnte nicht gelesen werden.\r\n\r\nStatus: ") +
             QString::number(status));
@@ -545,7 +547,7 @@ int16_t TPartsListImport::ClosePosition() {
   kalk_.CalcPosTotal(*views_.fkt, *views_.pos, level_);
   const int16_t status = views_.pos->Update();
   if (status != 0)
-    CurrentMessageService().Show(
+    views_.messages->Show(
         MessageKind::Error, ShowCaption(),
         QStringLiteral("Die Position konnte nicht gespeichert werden.\r\n\r\nStatus: ") +
             QString::number(status));

@@ -19,6 +19,7 @@
 
 #include "calc/core/PartsList.h"
 
+class MessageService;
 class TVAccess;
 class TPos_Kalk;
 
@@ -57,6 +58,7 @@ struct TTakeOverViews {
   TVAccess* lma = nullptr;  // the services' parts lists
   TVAccess* pma = nullptr;  // the positions' parts lists
   TVAccess* ptx = nullptr;  // the positions' plain texts (a handed-over long text goes there)
+  MessageService* messages = nullptr;  // where a failed long text is reported
 };
 
 // What the band does after the buffer was written.
@@ -137,7 +139,8 @@ struct TImportViews {
   TVAccess* fkt = nullptr;  // standing on the open project
   TVAccess* pos = nullptr;  // a chain view of the run's own: the run moves it and its key
   TVAccess* pma = nullptr;
-  TVAccess* mat = nullptr;  // the material of an article (may be nullptr: none found)
+  TVAccess* mat = nullptr;             // the material of an article (may be nullptr: none found)
+  MessageService* messages = nullptr;  // the run's questions and failures
 };
 
 // The position number an article is looked for under: its "." removed when the project's numbers

@@ -41,7 +41,8 @@ QString ProposedLotNumber(TVAccess& view, uint32_t anchor) {
   return lot.trimmed().isEmpty() ? none : lot;
 }
 
-QString NextFreeLotNumber(TVAccess& view, const QString& proposed, const QString& kommNr) {
+QString NextFreeLotNumber(TVAccess& view, const QString& proposed, const QString& kommNr,
+                          MessageService& messages) {
   const int index = view.IndexNumber();
   view.SetIndexNumber(0);
   // A number is taken when any record of the project carries it, so one pass over the project's
@@ -64,7 +65,7 @@ QString NextFreeLotNumber(TVAccess& view, const QString& proposed, const QString
     lot = next;
   } while (taken.contains(lot.trimmed()));
   if (lot.trimmed().toInt() >= kLotNumberLimit) {
-    CurrentMessageService().Show(
+    messages.Show(
         MessageKind::Error, kCaption,
         QStringLiteral("Die automatische LosNr. ist größer als 99\r\nund somit nicht erlaubt. Das "
                        "Los kann nicht gespeichert werden."));
@@ -86,7 +87,7 @@ LotText SplitLotText(const QString& line1, const QString& line2) {
 }
 
 LotRenumbering RenumberLotRecords(TVAccess& view, uint32_t lotPosition, const QString& newLot,
-                                  TWKPositionContr* dependents,
+                                  TWKPositionContr* dependents, MessageService& messages,
                                   const std::function<void(int records)>& progress) {
   LotRenumbering result;
   if (ReadAt(view, lotPosition) != 0) return result;
@@ -117,14 +118,13 @@ LotRenumbering RenumberLotRecords(TVAccess& view, uint32_t lotPosition, const QS
     if (status != 0) {
       // The records from this one on keep their lot together, so renumbering again reaches them.
       result.status = status;
-      CurrentMessageService().Show(
-          MessageKind::Error, kCaption,
-          QStringLiteral(
-              "Es ist ein Problem beim Umnummerieren des Loses aufgetreten.\r\nAb dem ") +
-              QString::number(visited) +
-              QStringLiteral(". Datensatz nach dem Los bleibt die Losnummer \"") +
-              oldLot.trimmed() + QStringLiteral("\" stehen.\r\n\r\nStatus: ") +
-              QString::number(status));
+      messages.Show(MessageKind::Error, kCaption,
+                    QStringLiteral(
+                        "Es ist ein Problem beim Umnummerieren des Loses aufgetreten.\r\nAb dem ") +
+                        QString::number(visited) +
+                        QStringLiteral(". Datensatz nach dem Los bleibt die Losnummer \"") +
+                        oldLot.trimmed() + QStringLiteral("\" stehen.\r\n\r\nStatus: ") +
+                        QString::number(status));
       break;
     }
     ++result.records;

@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <functional>
 
+class MessageService;
 class TVAccess;
 
 namespace editor {
@@ -35,7 +36,8 @@ QString ProposedLotNumber(TVAccess& view, uint32_t anchor);
 
 // The lot number after proposed (stepped by one, "09" gives "10") that no record of the project
 // carries, whatever its kind. "?" after the error message when it would be 100 or more.
-QString NextFreeLotNumber(TVAccess& view, const QString& proposed, const QString& kommNr);
+QString NextFreeLotNumber(TVAccess& view, const QString& proposed, const QString& kommNr,
+                          MessageService& messages);
 
 // The stored lines `L_Bez1` and `L_Bez2` of the text lines of a lot band: what line 1 holds
 // beyond 40 characters goes to the front of line 2 with a blank. cut: line 2 would need more
@@ -59,7 +61,7 @@ struct LotRenumbering {
 // measurement lines to its new keys. progress is told the count after each record. The view is
 // left on the lot record.
 LotRenumbering RenumberLotRecords(TVAccess& view, uint32_t lotPosition, const QString& newLot,
-                                  TWKPositionContr* dependents,
+                                  TWKPositionContr* dependents, MessageService& messages,
                                   const std::function<void(int records)>& progress = {});
 
 }  // namespace editor

@@ -28,8 +28,8 @@ QChar Letter(const QString& text) {
   return trimmed.isEmpty() ? QChar(u' ') : trimmed.front();
 }
 
-void Information(const QString& text) {
-  CurrentMessageService().Show(MessageKind::Information, kCaption, text);
+void Information(const DuplicateCheck& check, const QString& text) {
+  check.messages->Show(MessageKind::Information, kCaption, text);
 }
 
 }  // namespace
@@ -214,7 +214,7 @@ void AskForNumber(TVAccess& pos, const DuplicateCheck& check, const NotedKeys& n
                   : std::nullopt;
     const QString answer = reply ? reply->trimmed() : QString();
     if (!reply && !check.automaticNumbering) {
-      Information(QStringLiteral("Löschen Sie die angelegte Position."));
+      Information(check, QStringLiteral("Löschen Sie die angelegte Position."));
       number = QStringLiteral("???");
       return;
     }
@@ -228,7 +228,8 @@ void AskForNumber(TVAccess& pos, const DuplicateCheck& check, const NotedKeys& n
     }
     if (!numberAtEntry.isEmpty()) {
       number = numberAtEntry;
-      Information(answer.size() > 10
+      Information(check,
+                  answer.size() > 10
                       ? QStringLiteral("Die Positionsnummer darf 10 Stellen nicht überschreiten.")
                       : QStringLiteral("Die Positionsnummer wurde nicht geändert."));
       return;

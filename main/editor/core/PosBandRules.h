@@ -16,6 +16,7 @@
 #include <functional>
 #include <optional>
 
+class MessageService;
 class QTextDocument;
 class TVAccess;
 class TextStore;
@@ -129,6 +130,7 @@ struct DuplicateCheck {
   uint32_t ownPosition = 0;  // the band's record; 0 while it has none
   bool automaticNumbering = false;
   AskNumberFn ask;
+  MessageService* messages = nullptr;  // where the notices of the asking go
 };
 
 // Whether the number field's number is unique among the positions of its lot and title (noted

@@ -42,6 +42,9 @@ qsizetype LeadingBlanks(const QString& s) {
 void Show(MessageKind kind, const QString& text) {
   CurrentMessageService().Show(kind, kCaption, text);
 }
+void Show(MessageService& messages, MessageKind kind, const QString& text) {
+  messages.Show(kind, kCaption, text);
+}
 
 QString RenumberProblem(const QString& before, const QString& after, int16_t status) {
   QString affected = before.trimmed();
@@ -191,8 +194,9 @@ FollowingPass MarkOrRenumberFollowing(int mode, TVAccess& chain, uint32_t start,
   bool first = previous != 0;
   bool warned = false;
   // One message per pass, for the first record that could not be stored as planned.
-  const auto fail = [&pass](int16_t status, const QString& before, const QString& after) {
-    if (pass.status == 0) Show(MessageKind::Error, RenumberProblem(before, after, status));
+  const auto fail = [&pass, &context](int16_t status, const QString& before, const QString& after) {
+    if (pass.status == 0)
+      Show(*context.messages, MessageKind::Error, RenumberProblem(before, after, status));
     if (pass.status == 0) pass.status = status;
   };
 
@@ -229,9 +233,10 @@ FollowingPass MarkOrRenumberFollowing(int mode, TVAccess& chain, uint32_t start,
       running = AdvanceRunningNumber(running, context.positionStep);
       if (running.size() > kPositionNumberLength) {
         if (!warned)
-          Show(MessageKind::Warning, QStringLiteral("Die Positionsnummer: ") + running +
-                                         QStringLiteral(" ist zu lang!\rBitte überprüfen Sie "
-                                                        "diese und nachfolgende Positionen!"));
+          Show(*context.messages, MessageKind::Warning,
+               QStringLiteral("Die Positionsnummer: ") + running +
+                   QStringLiteral(" ist zu lang!\rBitte überprüfen Sie "
+                                  "diese und nachfolgende Positionen!"));
         warned = true;
         pass.tooLong = true;
         // The numbers after it go on from the stored one, so that they stay apart.
@@ -279,7 +284,7 @@ FollowingPass MarkOrRenumberFollowing(int mode, TVAccess& chain, uint32_t start,
 int16_t AssignFollowingToTitle(TVAccess& chain, uint32_t titlePosition,
                                const NumberingContext& context) {
   if (const int16_t status = ReadAt(chain, titlePosition); status != 0) {
-    Show(MessageKind::Error, RenumberProblem(QString(), {}, status));
+    Show(*context.messages, MessageKind::Error, RenumberProblem(QString(), {}, status));
     return status;
   }
   const QString lot = Trimmed(chain, "LOSNR");
@@ -319,7 +324,7 @@ int16_t AssignFollowingToTitle(TVAccess& chain, uint32_t titlePosition,
       SetText(chain, "POSNR", PositionKey(number));
     }
     if (const int16_t status = chain.Update(); status != 0) {
-      Show(MessageKind::Error, RenumberProblem(oldNumber, number, status));
+      Show(*context.messages, MessageKind::Error, RenumberProblem(oldNumber, number, status));
       return status;
     }
     if (context.dependents)
@@ -330,9 +335,9 @@ int16_t AssignFollowingToTitle(TVAccess& chain, uint32_t titlePosition,
 }
 
 bool SetAlternativeTitle(TVAccess& titles, TVAccess& chain, uint32_t titlePosition, bool on,
-                         TWKPositionContr* dependents) {
-  const auto problem = [] {
-    Show(MessageKind::Error, QStringLiteral("Problem mit Alternativtitel."));
+                         TWKPositionContr* dependents, MessageService& messages) {
+  const auto problem = [&messages] {
+    Show(messages, MessageKind::Error, QStringLiteral("Problem mit Alternativtitel."));
     return false;
   };
   if (ReadAt(titles, titlePosition) != 0) return problem();
@@ -358,9 +363,10 @@ bool SetAlternativeTitle(TVAccess& titles, TVAccess& chain, uint32_t titlePositi
   return true;
 }
 
-int SetSupplement(TVAccess& chain, uint32_t titlePosition, bool on, TWKPositionContr* dependents) {
+int SetSupplement(TVAccess& chain, uint32_t titlePosition, bool on, TWKPositionContr* dependents,
+                  MessageService& messages) {
   if (const int16_t status = ReadAt(chain, titlePosition); status != 0) {
-    Show(MessageKind::Error, RenumberProblem(QString(), {}, status));
+    Show(messages, MessageKind::Error, RenumberProblem(QString(), {}, status));
     return status;
   }
   const QString titleNo = Trimmed(chain, "TITELNR");
@@ -381,7 +387,7 @@ int SetSupplement(TVAccess& chain, uint32_t titlePosition, bool on, TWKPositionC
     } else if (on) {
       if (!number.startsWith(u'N')) number.prepend(u'N');
       if (number.size() > kPositionNumberLength) {
-        Show(MessageKind::Warning,
+        Show(messages, MessageKind::Warning,
              QStringLiteral("Nachtragskennzeichen kann nicht gesetzt\rwerden, Positionsnummer ist "
                             "zu lang!\rDie automatische Einstellung wird abgebrochen!"));
         return -1;
@@ -392,7 +398,7 @@ int SetSupplement(TVAccess& chain, uint32_t titlePosition, bool on, TWKPositionC
       chain.SetFieldValue("NACHTRAG", false);
     }
     if (const int16_t status = chain.Update(); status != 0) {
-      Show(MessageKind::Error, RenumberProblem(oldNumber, number, status));
+      Show(messages, MessageKind::Error, RenumberProblem(oldNumber, number, status));
       return status;
     }
     if (dependents && !subtotal)

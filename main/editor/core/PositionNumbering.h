@@ -24,6 +24,7 @@
 #include <cstdint>
 #include <functional>
 
+class MessageService;
 class TVAccess;
 
 namespace editor {
@@ -83,6 +84,7 @@ struct NumberingContext {
   bool automatic = true;  // the editor's automatic-numbering switch
   int positionStep = 1;   // PositionStep
   TWKPositionContr* dependents = nullptr;
+  MessageService* messages = nullptr;  // where a pass reports what it could not store
 };
 
 enum FollowingMode : int { kRenumberFollowing = 0, kParkFollowing = 1 };
@@ -123,12 +125,13 @@ int16_t AssignFollowingToTitle(TVAccess& chain, uint32_t titlePosition,
 // with print state 3 ("alternativ") or back from 3 to 0. titles is a title view, chain a position
 // view of the chain file. False after "Problem mit Alternativtitel.".
 bool SetAlternativeTitle(TVAccess& titles, TVAccess& chain, uint32_t titlePosition, bool on,
-                         TWKPositionContr* dependents);
+                         TWKPositionContr* dependents, MessageService& messages);
 
 // Sets the supplement mark (`Nachtrag`) of the title's positions, position texts and subtotals;
 // turned on, a position's number gets "N" in front (turned off, the "N" stays). A number that
 // would grow beyond 10 characters stops the walk with its warning, before that record. 0, or the
 // status of the update that failed (after its message); -1 when a number was too long.
-int SetSupplement(TVAccess& chain, uint32_t titlePosition, bool on, TWKPositionContr* dependents);
+int SetSupplement(TVAccess& chain, uint32_t titlePosition, bool on, TWKPositionContr* dependents,
+                  MessageService& messages);
 
 }  // namespace editor

@@ -52,7 +52,8 @@ ProposedTitle ProposeTitleNumber(TVAccess& view, uint32_t anchor) {
   return proposed;
 }
 
-QString NextFreeTitleNumber(TVAccess& view, const QString& proposed, const QString& kommNr) {
+QString NextFreeTitleNumber(TVAccess& view, const QString& proposed, const QString& kommNr,
+                            MessageService& messages) {
   const int index = view.IndexNumber();
   view.SetIndexNumber(0);
   // A number is taken when any record of the project carries it, so one pass over the project's
@@ -75,7 +76,7 @@ QString NextFreeTitleNumber(TVAccess& view, const QString& proposed, const QStri
     number = next;
   } while (taken.contains(number) && number.size() <= kTitleNumberLimit);
   if (number.size() > kTitleNumberLimit) {
-    CurrentMessageService().Show(
+    messages.Show(
         MessageKind::Error, kCaption,
         QStringLiteral("Die automatische Titelnummer belegt zu viele Stellen\r\nund ist somit "
                        "nicht erlaubt. Der Titel kann nicht gespeichert werden."));
@@ -96,7 +97,8 @@ TitleText SplitTitleText(const QString& line1, const QString& line2) {
   return text;
 }
 
-TitleRenumberPlan PlanTitleRenumbering(TVAccess& view, uint32_t first, const QString& newTitle) {
+TitleRenumberPlan PlanTitleRenumbering(TVAccess& view, uint32_t first, const QString& newTitle,
+                                       MessageService& messages) {
   TitleRenumberPlan plan;
   plan.newTitle = newTitle.trimmed();
   if (first == 0) return plan;
@@ -134,7 +136,7 @@ TitleRenumberPlan PlanTitleRenumbering(TVAccess& view, uint32_t first, const QSt
       const QString candidate = (lot.isEmpty() ? QString() : lot + u'.') + group + u'.' + running;
       if (candidate.size() > kKeyWidth && kind == u"P") {
         plan.tooLong = true;
-        CurrentMessageService().Show(
+        messages.Show(
             MessageKind::Error, kCaption,
             QStringLiteral(
                 "Positionsnummer kann nicht automatisch vergeben werden!\rPositionsnummer "

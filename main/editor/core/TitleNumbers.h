@@ -18,6 +18,7 @@
 #include <optional>
 #include <vector>
 
+class MessageService;
 class TVAccess;
 
 namespace editor {
@@ -42,7 +43,8 @@ ProposedTitle ProposeTitleNumber(TVAccess& view, uint32_t anchor);
 // The title number after proposed (stepped by one; empty gives "01") that no record of the
 // project carries, whatever its kind and lot. "?" after the error message when it would be longer
 // than kTitleNumberLimit.
-QString NextFreeTitleNumber(TVAccess& view, const QString& proposed, const QString& kommNr);
+QString NextFreeTitleNumber(TVAccess& view, const QString& proposed, const QString& kommNr,
+                            MessageService& messages);
 
 // The stored lines of the text lines of a title band: what line 1 holds beyond 50 characters goes
 // to the front of line 2 with a blank. bez1 is absent when line 1 is empty: the record keeps its
@@ -71,7 +73,8 @@ struct TitleRenumberPlan {
 // the run of records with the title number of the first one, ending after a title, a lot or a
 // closing text. Their position numbers take the new title group; position texts, closing texts and
 // subtotals keep theirs. A position number that would be too long is reported and marks the plan.
-TitleRenumberPlan PlanTitleRenumbering(TVAccess& view, uint32_t first, const QString& newTitle);
+TitleRenumberPlan PlanTitleRenumbering(TVAccess& view, uint32_t first, const QString& newTitle,
+                                       MessageService& messages);
 
 // What applying a plan did: the records it rewrote, and whether every first update succeeded.
 struct TitleRenumbering {

@@ -100,12 +100,11 @@ bool IsMarked(int64_t running) {
   return text.size() >= 3 && text.startsWith(QStringLiteral("99")) && text[2] != u'0';
 }
 
-void ShowError(int t, int16_t status, const char* operation) {
-  CurrentMessageService().Show(
-      MessageKind::Error, kCaption,
-      QStringLiteral("Es ist ein Fehler aufgetreten.\r\nBaseNr: ") + QString::number(t) +
-          QStringLiteral("\r\n") + QStringLiteral("Status: ") + QString::number(status) +
-          QStringLiteral(" (") + QLatin1String(operation) + QStringLiteral(")"));
+void ShowError(MessageService& messages, int t, int16_t status, const char* operation) {
+  messages.Show(MessageKind::Error, kCaption,
+                QStringLiteral("Es ist ein Fehler aufgetreten.\r\nBaseNr: ") + QString::number(t) +
+                    QStringLiteral("\r\n") + QStringLiteral("Status: ") + QString::number(status) +
+                    QStringLiteral(" (") + QLatin1String(operation) + QStringLiteral(")"));
 }
 
 }  // namespace
@@ -174,7 +173,8 @@ void TWKPositionContr::MoveDependents(int t, TVAccess& position, int mode, const
     }
     SetNumbers(*table, *layout, target);
     table->SetFieldValue(layout->running, writeMarked ? Marked(n) : n);
-    if (const int16_t failed = Done(table->Update())) ShowError(t, failed, "ChangePosNr");
+    if (const int16_t failed = Done(table->Update()))
+      ShowError(*messages_, t, failed, "ChangePosNr");
   }
 }
 
@@ -203,12 +203,12 @@ void TWKPositionContr::CopyDependents(int t, TVAccess& position, const QString& 
       if (t == kParts) {
         // One notice for the whole list: every further row fails for the same reason.
         if (!informed)
-          CurrentMessageService().Show(
+          messages_->Show(
               MessageKind::Information, kCaption,
               QStringLiteral("Keine Übernahme möglich!\r\nStückliste schon vorhanden!"));
         informed = true;
       } else {
-        ShowError(t, failed, "CopySub");
+        ShowError(*messages_, t, failed, "CopySub");
       }
     }
     table->SetPosition(record);

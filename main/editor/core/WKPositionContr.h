@@ -20,6 +20,7 @@
 #include <QString>
 #include <cstdint>
 
+class MessageService;
 class TVAccess;
 
 namespace editor {
@@ -49,6 +50,9 @@ class TWKPositionContr {
   void SetPartsBase(TVAccess* view) { Keep(parts_, view); }
   TVAccess* MassenBase() const { return massen_; }
   void SetMassenBase(TVAccess* view) { Keep(massen_, view); }
+
+  // Where the failures of a move or copy go; set before the first one.
+  void SetMessages(MessageService& messages) { messages_ = &messages; }
 
   int16_t LastStatus() const { return lastStatus_; }
 
@@ -86,6 +90,7 @@ class TWKPositionContr {
   TVAccess* rtf_ = nullptr;
   TVAccess* parts_ = nullptr;
   TVAccess* massen_ = nullptr;
+  MessageService* messages_ = nullptr;
   int16_t lastStatus_ = 0;
 };
 

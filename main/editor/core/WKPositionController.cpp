@@ -524,7 +524,8 @@ void LayoutRun::Walk() {
 
 // ---- The controller
 
-TWKPositionController::TWKPositionController(QObject* parent) : QObject(parent) {
+TWKPositionController::TWKPositionController(MessageService& messages, QObject* parent)
+    : QObject(parent), messages_(messages) {
   connect(this, &TWKPositionController::WorkerPage, this, &TWKPositionController::OnWorkerPage,
           Qt::QueuedConnection);
   connect(this, &TWKPositionController::WorkerEnded, this, &TWKPositionController::OnWorkerEnded,
@@ -748,7 +749,7 @@ void TWKPositionController::HandOver(RunResult& result) {
 }
 
 void TWKPositionController::Warn(const QString& text) {
-  CurrentMessageService().Show(MessageKind::Warning, kCaption, text);
+  messages_.Show(MessageKind::Warning, kCaption, text);
 }
 
 void TWKPositionController::AppendPositionRecord(uint32_t chainPosition) {

@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+class MessageService;
 class QThread;
 class TVAccess;
 
@@ -83,7 +84,8 @@ class TWKPositionController : public QObject {
   enum ChainKind : char { ckProject = 'N', ckPartialText = 'R' };
 
   // Starts the worker thread, parked.
-  explicit TWKPositionController(QObject* parent = nullptr);
+  // Its warnings go to messages.
+  explicit TWKPositionController(MessageService& messages, QObject* parent = nullptr);
   // Close: stops a run within one record, waits until parked, ends the thread.
   ~TWKPositionController() override;
   TWKPositionController(const TWKPositionController&) = delete;
@@ -167,6 +169,7 @@ class TWKPositionController : public QObject {
   void Warn(const QString& text);
 
   // Main thread.
+  MessageService& messages_;
   TWKStreamController* stream_ = nullptr;
   TVAccess* project_ = nullptr;
   std::unique_ptr<TVAccess> positions_;  // the main thread's own chain view

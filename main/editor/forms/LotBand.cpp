@@ -141,7 +141,8 @@ void TWKLosBand::AssignRecord(TVAccess* access, int selbst, const QString& kommN
     const TWKBandPage* page = Page();
     const uint32_t anchor = page ? uint32_t(std::max(0, page->ErstePos)) : 0;
     const QString key = TControllKeys::LeftJustify(kommNr, 10);
-    proposed_ = NextFreeLotNumber(view, ProposedLotNumber(view, anchor), key);
+    proposed_ =
+        NextFreeLotNumber(view, ProposedLotNumber(view, anchor), key, CurrentMessageService());
     view.Clear();
     PutText(view, "KOMMNR", key);
     PutText(view, "LOSNR", proposed_);
@@ -269,7 +270,7 @@ void TWKLosBand::RenumberLotRecords() {
     if (busy) QApplication::restoreOverrideCursor();
   });
   editor::RenumberLotRecords(*Access, uint32_t(Selbst), number_->text(), PositionContr(),
-                             [&busy](int records) {
+                             CurrentMessageService(), [&busy](int records) {
                                if (records < 11 || busy) return;
                                QApplication::setOverrideCursor(Qt::WaitCursor);
                                busy = true;

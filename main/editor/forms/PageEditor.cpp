@@ -127,6 +127,7 @@ TPageEditor::TPageEditor(TPageEditorServices services, QWidget* parent)
   ConnectCatalogueInCommands();
   ConnectPropertiesCommands();
   OpenViews();
+  positionContr_.SetMessages(CurrentMessageService());
   positionContr_.SetFKTBase(View("FKT_Erf"));
   positionContr_.SetPositionBase(View("POS_Erf"));
   positionContr_.SetLangtextBase(View("PTX_ERF"));
@@ -139,7 +140,7 @@ TPageEditor::TPageEditor(TPageEditorServices services, QWidget* parent)
     posBandControllBefore_ = PosBandServices().Controll;
     PosBandServices().Controll = services_.Controll;
   }
-  worker_ = std::make_unique<TWKPositionController>();
+  worker_ = std::make_unique<TWKPositionController>(CurrentMessageService());
   connect(worker_.get(), &TWKPositionController::Finished, this, [this] { RunEnded(); });
   textForm_ = new TTextForm(this);
   textForm_->hide();
@@ -527,7 +528,8 @@ void TPageEditor::GetAuswahl() {
   const int layoutKind = LayoutKindOf(DocKind);
   bool loaded = false;
   if (services_.Controll && layoutKind >= 0) {
-    layout_ = std::make_unique<print::TWKFormController>(*services_.Controll);
+    layout_ =
+        std::make_unique<print::TWKFormController>(*services_.Controll, CurrentMessageService());
     loaded = layout_->LoadLayout(layoutKind);
   }
   if (!loaded) {

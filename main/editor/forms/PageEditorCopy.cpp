@@ -71,6 +71,7 @@ std::unique_ptr<TPageEditor::CopyRun> TPageEditor::PrepareCopyRun() {
     return run->views.back().get();
   };
   CopyViews views;
+  views.messages = &CurrentMessageService();
   views.chain = &POS_Erf();
   views.probe = View("ThreadPOS");
   views.head = &FKT_Erf();

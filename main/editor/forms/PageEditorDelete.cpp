@@ -138,7 +138,7 @@ bool TPageEditor::DeleteTitleBand(TWKCustomBand* band, int& focusNumber) {
   }
 
   PageHooks hooks(activePage_);
-  TitleDeletion deletion(POS_Erf(), FKT_Erf(), hooks);
+  TitleDeletion deletion(POS_Erf(), FKT_Erf(), hooks, CurrentMessageService());
   deletion.SetDependents(&positionContr_);
   const uint32_t title = uint32_t(band->Selbst);
   const TitleDeletionResult result = answer == MessageAnswer::Yes

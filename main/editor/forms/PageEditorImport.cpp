@@ -35,7 +35,8 @@ void TPageEditor::ImportItem(TPosImportCounters* caller, int type, const TImport
         if (services_.Controll) services_.Controll->OpenTable(kTablePosition, *importPos_);
       }
       const int level = OpenProjectValues().CalcLevel;
-      TImportViews views{&FKT_Erf(), importPos_.get(), View("PMA_Erf"), OpenMaterialView()};
+      TImportViews views{&FKT_Erf(), importPos_.get(), View("PMA_Erf"), OpenMaterialView(),
+                         &CurrentMessageService()};
       import_ = std::make_shared<TPartsListImport>(PositionCalc(), views, level,
                                                    FirmSettings.StlPreis_in_Pos);
       const uint32_t band = lastItemBand_ ? uint32_t(lastItemBand_->Selbst) : 0;

@@ -277,7 +277,8 @@ void TPageEditor::InsertChainBand(QChar kind) {
       } else if (p && next != 0) {
         uint32_t point = uint32_t(next);
         ReadChainRecord(p->Selbst, nullptr, nullptr);
-        if (!FindLotInsertPoint(POS_Erf(), u'L', false, uint32_t(p->Selbst), point)) {
+        if (!FindLotInsertPoint(POS_Erf(), u'L', false, uint32_t(p->Selbst), point,
+                                CurrentMessageService())) {
           Error(QStringLiteral("An dieser Stelle kann kein Los eingefügt werden."));
           return;
         }
@@ -381,8 +382,9 @@ void TPageEditor::InsertChainBand(QChar kind) {
     bool alternative = false;
     if (kind == u'P' && p &&
         (dynamic_cast<TWKPosBand*>(p.data()) || dynamic_cast<TWKTitelBand*>(p.data())))
-      alternative = InAlternativeTitle(
-          *View("Ttl_Erf"), TrimmedField(FKT_Erf(), "ERSTEPOS").toUInt(), uint32_t(p->Selbst));
+      alternative =
+          InAlternativeTitle(*View("Ttl_Erf"), TrimmedField(FKT_Erf(), "ERSTEPOS").toUInt(),
+                             uint32_t(p->Selbst), CurrentMessageService());
 
     RestartPending = true;
     const int top = activePage_->InsertTop + activePage_->InsertHeight + headerOffset;
@@ -483,7 +485,7 @@ void TPageEditor::InsertChainBand(QChar kind) {
 bool TPageEditor::ResetAlternativeTitleOf(int position) {
   const bool reset =
       ResetAlternativeTitle(*View("Ttl_Erf"), TrimmedField(FKT_Erf(), "ERSTEPOS").toUInt(),
-                            uint32_t(std::max(0, position)));
+                            uint32_t(std::max(0, position)), CurrentMessageService());
   if (reset) ZoomWorkSizeClick();
   return reset;
 }

@@ -129,7 +129,8 @@ void TPageEditor::TButtonNeuanlegenClick() {
     pageSizes_.reset();
     layout_.reset();
     if (services_.Controll) {
-      layout_ = std::make_unique<print::TWKFormController>(*services_.Controll);
+      layout_ =
+          std::make_unique<print::TWKFormController>(*services_.Controll, CurrentMessageService());
       if (!layout_->LoadLayout(kind.layout)) layout_.reset();
     }
     DocKind = kind.docKind;

@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QToolButton>
 
+#include "MessageService.h"
 #include "VAccess.h"
 #include "editor/core/DocumentOpen.h"
 #include "editor/core/PositionNumbering.h"
@@ -47,6 +48,7 @@ NumberingContext TPageEditor::Numbering() {
   context.automatic = AutomaticNumbering();
   context.positionStep = OpenProjectValues().PositionStep;
   context.dependents = &positionContr_;
+  context.messages = &CurrentMessageService();
   return context;
 }
 
@@ -93,14 +95,16 @@ void TPageEditor::RunTitleAction(const std::function<bool()>& action) {
 void TPageEditor::SetAlternativeTitle(int titlePosition, bool on) {
   RunTitleAction([&] {
     return editor::SetAlternativeTitle(*View(QStringLiteral("Ttl_Erf")), POS_Erf(),
-                                       uint32_t(titlePosition), on, &positionContr_);
+                                       uint32_t(titlePosition), on, &positionContr_,
+                                       CurrentMessageService());
   });
 }
 
 void TPageEditor::SetSupplement(int titlePosition, bool on) {
   // A walk stopped by a number or a failed store still shows what it changed.
   RunTitleAction([&] {
-    editor::SetSupplement(POS_Erf(), uint32_t(titlePosition), on, &positionContr_);
+    editor::SetSupplement(POS_Erf(), uint32_t(titlePosition), on, &positionContr_,
+                          CurrentMessageService());
     return true;
   });
 }

@@ -66,6 +66,7 @@ TPos_Kalk& TPageEditor::PositionCalc() {
 
 TTakeOverViews TPageEditor::TakeOverViews(QChar kind) {
   TTakeOverViews views;
+  views.messages = &CurrentMessageService();
   views.fkt = &FKT_Erf();
   views.pos = &POS_Erf();
   views.ptx = View("PTX_ERF");
@@ -178,8 +179,9 @@ TWKPosBand* TPageEditor::NewItemPositionBand() {
   if (p) {
     MarkInsertionPoint(p);
     if (dynamic_cast<TWKPosBand*>(p.data()) || dynamic_cast<TWKTitelBand*>(p.data()))
-      alternative = InAlternativeTitle(
-          *View("Ttl_Erf"), TrimmedField(FKT_Erf(), "ERSTEPOS").toUInt(), uint32_t(p->Selbst));
+      alternative =
+          InAlternativeTitle(*View("Ttl_Erf"), TrimmedField(FKT_Erf(), "ERSTEPOS").toUInt(),
+                             uint32_t(p->Selbst), CurrentMessageService());
   }
   auto* band = new TWKPosBand(activePage_, &positionContr_, pageSizes_.get());
   band->TeilRecNr = TeilRecNr;

@@ -272,6 +272,7 @@ TWKPositionContr* TWKPosBand::Dependents() {
   if (!ownDependents_) {
     // The band's own component moves and copies what it has views of: the texts.
     ownDependents_ = std::make_unique<TWKPositionContr>();
+    ownDependents_->SetMessages(CurrentMessageService());
     ownDependents_->SetFKTBase(fkt_);
     ownDependents_->SetPositionBase(Access);
     ownDependents_->SetLangtextBase(plain_);

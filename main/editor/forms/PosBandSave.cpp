@@ -91,6 +91,7 @@ bool TWKPosBand::CheckDuplicateNumber(bool retry) {
   check.ask = [this](const QString& caption, const QString& prompt, const QString& proposal) {
     return CurrentInputService().Ask(this, caption, prompt, proposal);
   };
+  check.messages = &CurrentMessageService();
   QString number = number_->text();
   const QString before = number;
   const bool unique = editor::CheckDuplicateNumber(*Access, check, number, numberAtEntry_, retry);

@@ -192,7 +192,7 @@ void TWKTitelBand::AssignRecord(TVAccess* access, int selbst, const QString& kom
     const uint32_t anchor = page ? uint32_t(std::max(0, page->ErstePos)) : 0;
     const QString key = TControllKeys::LeftJustify(kommNr, 10);
     const ProposedTitle proposed = ProposeTitleNumber(view, anchor);
-    proposed_ = NextFreeTitleNumber(view, proposed.number, key);
+    proposed_ = NextFreeTitleNumber(view, proposed.number, key, CurrentMessageService());
     view.Clear();
     PutText(view, "KOMMNR", key);
     PutText(view, "LOSNR", TControllKeys::LeftJustify(proposed.lot, 2));
@@ -307,7 +307,9 @@ void TWKTitelBand::SaveBand() {
   // Every position number the new number gives is checked before the title is written; a new
   // title always renumbers the records behind it.
   if (numberChanged_ || !stored) {
-    const bool tooLong = PlanTitleRenumbering(view, FirstAfterTitle(), number_->text()).tooLong;
+    const bool tooLong =
+        PlanTitleRenumbering(view, FirstAfterTitle(), number_->text(), CurrentMessageService())
+            .tooLong;
     if (stored && ReadAt(view, uint32_t(Selbst)) != 0) return;
     if (tooLong) {
       ShowNumber(old);
@@ -370,7 +372,8 @@ void TWKTitelBand::RenumberTitlePositions() {
       numberChanged_ = false;
       if (busy) QApplication::restoreOverrideCursor();
     });
-    const TitleRenumberPlan plan = PlanTitleRenumbering(view, FirstAfterTitle(), number_->text());
+    const TitleRenumberPlan plan =
+        PlanTitleRenumbering(view, FirstAfterTitle(), number_->text(), CurrentMessageService());
     done = ApplyTitleRenumbering(view, plan, PositionContr(), [&busy](int records) {
       if (records < 11 || busy) return;
       QApplication::setOverrideCursor(Qt::WaitCursor);

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "MessageService.h"
 #include "VAccess.h"
 #include "editor/core/DocumentOpen.h"
 #include "projectdata/core/ChainEdit.h"
@@ -181,7 +182,7 @@ int TWKCustomBand::LinkNewRecord() {
   TVAccess* head = page ? page->HeadAccess() : nullptr;
   if (!Access || !head) return Status = 99;
   Hooks hooks(*this);
-  ChainEdit edit(*Access, *head, hooks);
+  ChainEdit edit(*Access, *head, hooks, CurrentMessageService());
   edit.SetProjectNo(KommNr);
   edit.SetPositionStep(OpenProjectValues().PositionStep);
   edit.SetRenumbering(Renumbering);
@@ -198,7 +199,7 @@ int TWKCustomBand::DeleteRecord(TVAccess& access) {
   TVAccess* head = page ? page->HeadAccess() : nullptr;
   if (!head) return Status = 99;
   Hooks hooks(*this);
-  ChainEdit edit(access, *head, hooks);
+  ChainEdit edit(access, *head, hooks, CurrentMessageService());
   edit.SetProjectNo(KommNr);
   edit.SetPositionStep(OpenProjectValues().PositionStep);
   edit.SetRenumbering(Renumbering);
@@ -212,7 +213,7 @@ void TWKCustomBand::RenumberPositions(int direction, TVAccess& access, int start
   TVAccess* head = page ? page->HeadAccess() : nullptr;
   if (!head) return;
   Hooks hooks(*this);
-  ChainEdit edit(access, *head, hooks);
+  ChainEdit edit(access, *head, hooks, CurrentMessageService());
   edit.SetProjectNo(KommNr);
   edit.SetPositionStep(OpenProjectValues().PositionStep);
   edit.RenumberPositions(direction, uint32_t(std::max(0, startPos)));

@@ -76,7 +76,7 @@ class ChainFixture : public ::testing::Test {
     TControllFirmSettings firm;
     firm.FirmPaths[8] = QStringLiteral("SYSTEM\\FORM\\");
     settings_.SetFirmSettings(firm);
-    layout_ = std::make_unique<print::TWKFormController>(settings_);
+    layout_ = std::make_unique<print::TWKFormController>(settings_, CurrentMessageService());
     ASSERT_TRUE(layout_->LoadLayout(kOfferLayout));
   }
 

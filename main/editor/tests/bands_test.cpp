@@ -302,7 +302,7 @@ TEST_F(BandsTest, TheFixedBandsCopyTheirLayoutBands) {
 }
 
 TEST_F(BandsTest, TheHeadBandOfAPartialInvoiceShowsItsNumber) {
-  print::TWKFormController layout(settings_);
+  print::TWKFormController layout(settings_, CurrentMessageService());
   ASSERT_TRUE(layout.LoadLayout(4));  // "Teilrechnung.FDC"
   print::TWKPageSizeController sizes(layout);
   editor::TWKHeadBand head(nullptr, 7, &sizes);
@@ -312,7 +312,7 @@ TEST_F(BandsTest, TheHeadBandOfAPartialInvoiceShowsItsNumber) {
 }
 
 TEST_F(BandsTest, ALayoutWithoutFooterGivesAFootBandOfNoHeight) {
-  print::TWKFormController empty(settings_);
+  print::TWKFormController empty(settings_, CurrentMessageService());
   print::TWKPageSizeController sizes(empty);
   editor::TWKFoodBand foot(nullptr, &sizes);
   EXPECT_EQ(foot.UnitHeight(), 0);
@@ -330,7 +330,7 @@ class AddressBandTest : public BandsTest {
   void Make(int kind) {
     band_.reset();
     kindSizes_.reset();
-    kindLayout_ = std::make_unique<print::TWKFormController>(settings_);
+    kindLayout_ = std::make_unique<print::TWKFormController>(settings_, CurrentMessageService());
     ASSERT_TRUE(kindLayout_->LoadLayout(kind));
     kindSizes_ = std::make_unique<print::TWKPageSizeController>(*kindLayout_);
     band_ = std::make_unique<editor::TWKAdressBand>(nullptr, kindSizes_.get(), 0);
@@ -380,7 +380,7 @@ class CodedHeadTest : public AddressBandTest {
   void Make(const std::vector<const char*>& elements) {
     band_.reset();
     kindSizes_.reset();
-    kindLayout_ = std::make_unique<print::TWKFormController>(settings_);
+    kindLayout_ = std::make_unique<print::TWKFormController>(settings_, CurrentMessageService());
     ASSERT_TRUE(kindLayout_->UseLayout(HeadLayout(elements)));
     kindSizes_ = std::make_unique<print::TWKPageSizeController>(*kindLayout_);
     band_ = std::make_unique<editor::TWKAdressBand>(nullptr, kindSizes_.get(), 0);

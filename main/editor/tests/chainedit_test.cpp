@@ -43,7 +43,7 @@ class ChainEditTest : public ChainFixture {
     // The editor holds the project record under its lock while a document is open.
     project_->SetPosition(projectPosition_);
     ASSERT_EQ(project_->GetDirect(btrieve::op::kBiasSingleNoWait), 0);
-    edit_ = std::make_unique<ChainEdit>(*pos_, *project_, hooks_);
+    edit_ = std::make_unique<ChainEdit>(*pos_, *project_, hooks_, CurrentMessageService());
     edit_->SetProjectNo(kProjectNo);
     edit_->SetPositionStep(10);
   }
@@ -52,7 +52,7 @@ class ChainEditTest : public ChainFixture {
   void Reset() {
     ResetChain();
     hooks_.renumbered.clear();
-    edit_ = std::make_unique<ChainEdit>(*pos_, *project_, hooks_);
+    edit_ = std::make_unique<ChainEdit>(*pos_, *project_, hooks_, CurrentMessageService());
     edit_->SetProjectNo(kProjectNo);
     edit_->SetPositionStep(10);
   }

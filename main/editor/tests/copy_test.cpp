@@ -63,6 +63,7 @@ class CopyTest : public ChainFixture {
     second_ = View("POS_Table");
     pma_ = View("PMA_Table");
     mas_ = View("MAS_Table");
+    contr_.SetMessages(CurrentMessageService());
     contr_.SetLangtextBase(ptx_.get());
     contr_.SetRTFBase(pxn_.get());
     contr_.SetPartsBase(pma_.get());
@@ -142,6 +143,7 @@ class CopyTest : public ChainFixture {
     head_->SetPosition(projectPosition_);
     EXPECT_EQ(head_->GetDirect(), 0);
     editor::CopyViews views;
+    views.messages = &CurrentMessageService();
     views.chain = chain_.get();
     views.probe = probe_.get();
     views.head = head_.get();

@@ -56,6 +56,7 @@ class BandDeletionTest : public ChainFixture {
   void SetUp() override {
     ChainFixture::SetUp();
     if (HasFatalFailure()) return;
+    contr_.SetMessages(CurrentMessageService());
     contr_.SetFKTBase(project_.get());
     TakeViews();
     StandOnProject();
@@ -139,7 +140,7 @@ class BandDeletionTest : public ChainFixture {
   }
 
   editor::TitleDeletionResult DeleteTitle(uint32_t title, bool withPositions) {
-    editor::TitleDeletion deletion(*pos_, *project_, spy_);
+    editor::TitleDeletion deletion(*pos_, *project_, spy_, CurrentMessageService());
     deletion.SetDependents(&contr_);
     return withPositions ? deletion.DeleteWithPositions(title)
                          : deletion.DeleteKeepingPositions(title);

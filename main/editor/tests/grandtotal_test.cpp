@@ -368,7 +368,7 @@ TEST_F(GrandTotalBandTest, DefaultLayoutShowsBothRatesWithoutDiscount) {
 }
 
 TEST_F(GrandTotalBandTest, DiscountLineFollowsPercentAndNet) {
-  print::TWKFormController layout(settings_);
+  print::TWKFormController layout(settings_, CurrentMessageService());
   ASSERT_TRUE(layout.UseLayout(DiscountLayout()));
   print::TWKPageSizeController sizes(layout);
   Head(0);

@@ -111,8 +111,10 @@ class ImportRunTest : public editor_test::ChainFixture {
     project_->SetPosition(projectPosition_);
     EXPECT_EQ(project_->GetDirect(), 0);
     return std::make_unique<TPartsListImport>(
-        kalk_, editor::TImportViews{project_.get(), run_.get(), pma_.get(), mat_.get()}, 1,
-        stlPreisInPos);
+        kalk_,
+        editor::TImportViews{project_.get(), run_.get(), pma_.get(), mat_.get(),
+                             &CurrentMessageService()},
+        1, stlPreisInPos);
   }
 
   void RunAll(TPartsListImport& run, const std::vector<TImportArticle>& articles) {

@@ -66,12 +66,13 @@ TEST_F(InsertRulesTest, ALotGoesBeforeTheNextLotOrClosingTextElseAtTheChainEnd) 
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     uint32_t point = 4711;
-    EXPECT_TRUE(editor::FindLotInsertPoint(*pos_, u'L', c.onAddress, c.start, point));
+    EXPECT_TRUE(editor::FindLotInsertPoint(*pos_, u'L', c.onAddress, c.start, point,
+                                           CurrentMessageService()));
     EXPECT_EQ(point, c.want);
   }
   Link({lot1, p1, p2});
   uint32_t point = 0;
-  EXPECT_TRUE(editor::FindLotInsertPoint(*pos_, u'L', false, p1, point));
+  EXPECT_TRUE(editor::FindLotInsertPoint(*pos_, u'L', false, p1, point, CurrentMessageService()));
   EXPECT_EQ(point, p2) << "no lot behind: the chain's last record";
   EXPECT_TRUE(messages_->Messages().empty());
 
@@ -79,7 +80,8 @@ TEST_F(InsertRulesTest, ALotGoesBeforeTheNextLotOrClosingTextElseAtTheChainEnd) 
     SCOPED_TRACE(broken == p1 ? "a link back" : "a record that cannot be read");
     messages_->Clear();
     Link({lot1, p1, p2}, broken);
-    EXPECT_FALSE(editor::FindLotInsertPoint(*pos_, u'L', false, p1, point));
+    EXPECT_FALSE(
+        editor::FindLotInsertPoint(*pos_, u'L', false, p1, point, CurrentMessageService()));
     EXPECT_EQ(AllMessages(), "Bei der Suche nach der Einfügestelle ist ein Fehler aufgetreten.");
   }
 }
@@ -110,14 +112,15 @@ TEST_F(InsertRulesTest, APositionStandsUnderTheAlternativeTitleOfItsNumberOnly) 
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    EXPECT_EQ(editor::InAlternativeTitle(*title_, alt, c.at), c.want);
+    EXPECT_EQ(editor::InAlternativeTitle(*title_, alt, c.at, CurrentMessageService()), c.want);
   }
   EXPECT_TRUE(messages_->Messages().empty()) << AllMessages().toStdString();
 
   Link({alt, p1, p2}, alt);
-  EXPECT_TRUE(editor::InAlternativeTitle(*title_, alt, p2)) << "reached before the link back";
+  EXPECT_TRUE(editor::InAlternativeTitle(*title_, alt, p2, CurrentMessageService()))
+      << "reached before the link back";
   const uint32_t outside = position("01");
-  EXPECT_FALSE(editor::InAlternativeTitle(*title_, alt, outside));
+  EXPECT_FALSE(editor::InAlternativeTitle(*title_, alt, outside, CurrentMessageService()));
   EXPECT_EQ(AllMessages(), "Prüfung der Position konnte nicht durchgeführt werden.");
 }
 
@@ -137,15 +140,16 @@ TEST_F(InsertRulesTest, ResettingTheAlternativeTitleWritesItsStatusAndReportsAFa
       if (op == btrieve::op::kUpdate) return int16_t(80);
       return std::nullopt;
     });
-    EXPECT_FALSE(editor::ResetAlternativeTitle(*title_, other, p2));
+    EXPECT_FALSE(editor::ResetAlternativeTitle(*title_, other, p2, CurrentMessageService()));
   }
   EXPECT_EQ(AllMessages(), "Der Alternativtitel konnte nicht zurückgesetzt werden.");
   EXPECT_EQ(status(alt), 1);
   messages_->Clear();
-  EXPECT_TRUE(editor::ResetAlternativeTitle(*title_, other, p2));
+  EXPECT_TRUE(editor::ResetAlternativeTitle(*title_, other, p2, CurrentMessageService()));
   EXPECT_EQ(status(alt), 0);
   EXPECT_EQ(status(other), 1) << "the title of another number keeps its mark";
-  EXPECT_FALSE(editor::ResetAlternativeTitle(*title_, other, p1)) << "nothing left to reset";
+  EXPECT_FALSE(editor::ResetAlternativeTitle(*title_, other, p1, CurrentMessageService()))
+      << "nothing left to reset";
   EXPECT_TRUE(messages_->Messages().empty());
 }
 

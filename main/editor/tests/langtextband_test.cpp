@@ -80,7 +80,7 @@ class LangtextBandTest : public ChainFixture {
 
   // The page-size controller of a layout with the text element in roleWithElement only.
   print::TWKPageSizeController* CodedSizes(const char* roleWithElement) {
-    codedLayout_ = std::make_unique<print::TWKFormController>(settings_);
+    codedLayout_ = std::make_unique<print::TWKFormController>(settings_, CurrentMessageService());
     EXPECT_TRUE(codedLayout_->UseLayout(TextLayout(roleWithElement)));
     codedSizes_ = std::make_unique<print::TWKPageSizeController>(*codedLayout_);
     return codedSizes_.get();

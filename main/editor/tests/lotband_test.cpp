@@ -47,6 +47,7 @@ class LotTest : public ChainFixture {
     ChainFixture::SetUp();
     if (HasFatalFailure()) return;
     sizes_ = std::make_unique<print::TWKPageSizeController>(*layout_);
+    contr_.SetMessages(CurrentMessageService());
     contr_.SetFKTBase(project_.get());
     contr_.SetPositionBase(pos_.get());
     contr_.SetLangtextBase(ptx_.get());
@@ -154,7 +155,8 @@ TEST_F(LotTest, ANewLotStartsFromTheAnchorsLotAndTakesTheFirstNumberNoRecordCarr
   for (const auto& c : steps) {
     messages_->Clear();
     lot_->SetIndexNumber(2);
-    EXPECT_EQ(editor::NextFreeLotNumber(*lot_, c.proposed, Key()), c.next) << c.proposed;
+    EXPECT_EQ(editor::NextFreeLotNumber(*lot_, c.proposed, Key(), CurrentMessageService()), c.next)
+        << c.proposed;
     EXPECT_EQ(lot_->IndexNumber(), 2);
     const bool refused = QString(c.next) == u"?";
     ASSERT_EQ(messages_->Messages().size(), refused ? 1u : 0u) << c.proposed;
@@ -199,8 +201,8 @@ TEST_F(LotTest, RenumberingALotRewritesTheLotNumberOfItsRecordsAndMovesTheirText
   PutText(chain[5], QStringLiteral("X"), {QStringLiteral("Estrich")});
   Change(chain[0], {{"LOSNR", std::string("3 ")}});
 
-  const editor::LotRenumbering run =
-      editor::RenumberLotRecords(*lot_, chain[0], QStringLiteral("3"), &contr_);
+  const editor::LotRenumbering run = editor::RenumberLotRecords(
+      *lot_, chain[0], QStringLiteral("3"), &contr_, CurrentMessageService());
 
   EXPECT_EQ(run.records, 3);
   EXPECT_EQ(run.status, 0);
@@ -231,7 +233,8 @@ TEST_F(LotTest, RenumberingEndsAtAnotherLotNumberAndAfterALotOrAClosingText) {
     records.insert(records.end(), c.behind.begin(), c.behind.end());
     const std::vector<uint32_t> chain = Chain(records);
     Change(chain[0], {{"LOSNR", std::string("3 ")}});
-    editor::RenumberLotRecords(*lot_, chain[0], QStringLiteral("3"), nullptr);
+    editor::RenumberLotRecords(*lot_, chain[0], QStringLiteral("3"), nullptr,
+                               CurrentMessageService());
     for (size_t i = 0; i < c.behind.size(); ++i)
       EXPECT_EQ(Stored(chain[i + 1], "LOSNR") == u"3", c.rewritten[i])
           << "record " << i + 1 << " of " << c.behind.size();
@@ -253,8 +256,8 @@ TEST_F(LotTest, AFailedUpdateStopsTheRenumberingWithAMessageAndMovesNoTextOfItsR
       return int16_t(80);
     return std::nullopt;
   });
-  const editor::LotRenumbering run =
-      editor::RenumberLotRecords(*lot_, chain[0], QStringLiteral("3"), &contr_);
+  const editor::LotRenumbering run = editor::RenumberLotRecords(
+      *lot_, chain[0], QStringLiteral("3"), &contr_, CurrentMessageService());
   tap.reset();
 
   EXPECT_EQ(run.records, 1);

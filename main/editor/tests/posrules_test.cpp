@@ -449,7 +449,7 @@ TEST_F(PosRulesChain, DuplicateNumbers) {
       pos_->SetFieldValue("LOSNR", std::string("01"));
       pos_->SetFieldValue("TITELNR", TControllKeys::JustifyKey(c.newTitle, 10).toStdString());
     }
-    const DuplicateCheck check{Key(), c.own, c.automatic, Ask()};
+    const DuplicateCheck check{Key(), c.own, c.automatic, Ask(), &CurrentMessageService()};
     QString number = QString::fromLatin1(c.typed);
     QString entry = QString::fromLatin1(c.atEntry);
     EXPECT_EQ(CheckDuplicateNumber(*pos_, check, number, entry, c.retry), c.unique);

@@ -38,11 +38,13 @@ class RenumberTest : public ChainFixture {
     ChainFixture::SetUp();
     dir_->CreateDataFile("PMA_Table");
     parts_ = View("PMA_Table");
+    contr_.SetMessages(CurrentMessageService());
     contr_.SetLangtextBase(ptx_.get());
     contr_.SetRTFBase(pxn_.get());
     contr_.SetPartsBase(parts_.get());
     contr_.SetPositionBase(pos_.get());
     context_.dependents = &contr_;
+    context_.messages = &CurrentMessageService();
   }
 
   // A position of lot 1 (unless fields say otherwise) with one parts-list row marked by its
@@ -276,7 +278,8 @@ TEST_F(RenumberTest, SupplementOnAndOffOverATitle) {
   Link({t1, p10, text, subtotal, n20, t2, other});
   const QString textNumber = Number(text), subtotalNumber = Number(subtotal);
 
-  ASSERT_EQ(SetSupplement(*pos_, t1, true, &contr_), 0) << AllMessages().toStdString();
+  ASSERT_EQ(SetSupplement(*pos_, t1, true, &contr_, CurrentMessageService()), 0)
+      << AllMessages().toStdString();
   EXPECT_EQ(Number(p10), QStringLiteral("N010"));
   EXPECT_EQ(Number(n20), QStringLiteral("N020")) << "one N only";
   EXPECT_EQ(Number(text), textNumber);
@@ -286,7 +289,7 @@ TEST_F(RenumberTest, SupplementOnAndOffOverATitle) {
   EXPECT_EQ(Number(other), QStringLiteral("010"));
   EXPECT_EQ(Parts("1", "01", "N010"), QStringList{"1:part of 010"});
 
-  ASSERT_EQ(SetSupplement(*pos_, t1, false, &contr_), 0);
+  ASSERT_EQ(SetSupplement(*pos_, t1, false, &contr_, CurrentMessageService()), 0);
   EXPECT_EQ(Number(p10), QStringLiteral("N010")) << "the N stays";
   for (uint32_t at : {p10, text, subtotal, n20}) EXPECT_EQ(Field(at, "NACHTRAG"), "False") << at;
   EXPECT_TRUE(messages_->Messages().empty());
@@ -296,7 +299,7 @@ TEST_F(RenumberTest, ASupplementNumberTooLongStopsTheWalkBeforeIt) {
   const uint32_t t1 = Title("01");
   const uint32_t p10 = Position("010"), full = Position("1234567890"), p30 = Position("030");
   Link({t1, p10, full, p30});
-  EXPECT_EQ(SetSupplement(*pos_, t1, true, &contr_), -1);
+  EXPECT_EQ(SetSupplement(*pos_, t1, true, &contr_, CurrentMessageService()), -1);
   EXPECT_EQ(Number(p10), QStringLiteral("N010"));
   EXPECT_EQ(Number(full), QStringLiteral("1234567890"));
   EXPECT_EQ(Field(full, "NACHTRAG"), "False");
@@ -315,7 +318,7 @@ TEST_F(RenumberTest, AlternativeTitleMarksItsPositions) {
   const uint32_t other = Position("010", "02");
   Link({t1, p10, eventual, t2, other});
 
-  ASSERT_TRUE(SetAlternativeTitle(*title_, *pos_, t1, true, &contr_));
+  ASSERT_TRUE(SetAlternativeTitle(*title_, *pos_, t1, true, &contr_, CurrentMessageService()));
   title_->SetPosition(t1);
   ASSERT_EQ(title_->GetDirect(), 0);
   EXPECT_EQ(title_->FieldText("T_STATUS"), "1");
@@ -325,7 +328,7 @@ TEST_F(RenumberTest, AlternativeTitleMarksItsPositions) {
   EXPECT_EQ(Parts("1", "01", "010"), QStringList{"1:part of 010"});
 
   Change(eventual, {{"STATDR", int64_t(7)}});
-  ASSERT_TRUE(SetAlternativeTitle(*title_, *pos_, t1, false, &contr_));
+  ASSERT_TRUE(SetAlternativeTitle(*title_, *pos_, t1, false, &contr_, CurrentMessageService()));
   title_->SetPosition(t1);
   ASSERT_EQ(title_->GetDirect(), 0);
   EXPECT_EQ(title_->FieldText("T_STATUS"), "0");
@@ -333,7 +336,8 @@ TEST_F(RenumberTest, AlternativeTitleMarksItsPositions) {
   EXPECT_EQ(Field(eventual, "STATDR"), "7") << "only print state 3 goes back";
   EXPECT_TRUE(messages_->Messages().empty());
 
-  EXPECT_FALSE(SetAlternativeTitle(*title_, *pos_, DeletedPosition(), true, &contr_));
+  EXPECT_FALSE(SetAlternativeTitle(*title_, *pos_, DeletedPosition(), true, &contr_,
+                                   CurrentMessageService()));
   ASSERT_EQ(messages_->Messages().size(), 1u);
   EXPECT_EQ(messages_->Messages()[0].text, QStringLiteral("Problem mit Alternativtitel."));
 }

@@ -55,6 +55,7 @@ class TakeOverTest : public editor_test::ChainFixture {
 
   TTakeOverViews Views() {
     TTakeOverViews views;
+    views.messages = &CurrentMessageService();
     views.fkt = project_.get();
     views.pos = &Read(position_);
     views.lei = lei_.get();

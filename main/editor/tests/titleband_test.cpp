@@ -47,6 +47,7 @@ class TitleTest : public ChainFixture {
     ChainFixture::SetUp();
     if (HasFatalFailure()) return;
     sizes_ = std::make_unique<print::TWKPageSizeController>(*layout_);
+    contr_.SetMessages(CurrentMessageService());
     contr_.SetFKTBase(project_.get());
     contr_.SetPositionBase(pos_.get());
     contr_.SetLangtextBase(ptx_.get());
@@ -150,7 +151,9 @@ TEST_F(TitleTest, ANewTitleStartsFromTheAnchorAndTakesTheFirstNumberNoRecordCarr
   for (const auto& c : steps) {
     messages_->Clear();
     title_->SetIndexNumber(2);
-    EXPECT_EQ(editor::NextFreeTitleNumber(*title_, c.proposed, Key()), c.next) << c.proposed;
+    EXPECT_EQ(editor::NextFreeTitleNumber(*title_, c.proposed, Key(), CurrentMessageService()),
+              c.next)
+        << c.proposed;
     EXPECT_EQ(title_->IndexNumber(), 2);
     const bool refused = QString(c.next) == u"?";
     ASSERT_EQ(messages_->Messages().size(), refused ? 1u : 0u) << c.proposed;
@@ -303,8 +306,8 @@ TEST_F(TitleTest, RenumberingEndsAtAnotherTitleNumberAndAfterATitleLotOrClosingT
     std::vector<Rec> records{{'T', "", "02"}};
     records.insert(records.end(), c.behind.begin(), c.behind.end());
     const std::vector<uint32_t> chain = Chain(records);
-    const editor::TitleRenumberPlan plan =
-        editor::PlanTitleRenumbering(*title_, chain[1], QStringLiteral("07"));
+    const editor::TitleRenumberPlan plan = editor::PlanTitleRenumbering(
+        *title_, chain[1], QStringLiteral("07"), CurrentMessageService());
     EXPECT_TRUE(editor::ApplyTitleRenumbering(*title_, plan, nullptr).allOk);
     for (size_t i = 0; i < c.behind.size(); ++i)
       EXPECT_EQ(Stored(chain[i + 1], "TITELNR") == u"07", c.rewritten[i])

@@ -64,7 +64,7 @@ class WorkerTest : public ChainFixture {
   }
 
   std::unique_ptr<TWKPositionController> NewWorker() {
-    auto worker = std::make_unique<TWKPositionController>();
+    auto worker = std::make_unique<TWKPositionController>(CurrentMessageService());
     EXPECT_TRUE(worker->Init(stream_, *layout_, *project_, tables_));
     return worker;
   }

@@ -35,8 +35,8 @@ const QString kReadError =
 const QString kSaveError =
     QStringLiteral("Die Formulardaten für die Druckersteuerung konnten nicht gespeichert werden.");
 
-void ShowError(const QString& text) {
-  CurrentMessageService().Show(MessageKind::Error, kCaption, text);
+void ShowError(MessageService& messages, const QString& text) {
+  messages.Show(MessageKind::Error, kCaption, text);
 }
 
 // The paper names of the Windows paper codes 1..118, each with its size.
@@ -304,10 +304,12 @@ QByteArray TGetFormularPrinter::EncodeEntry(const TFormPrinterEntry& entry) {
   return bytes;
 }
 
-TGetFormularPrinter::TGetFormularPrinter(const TFormPrinterOwner& owner, TPrinterList printers)
+TGetFormularPrinter::TGetFormularPrinter(const TFormPrinterOwner& owner, TPrinterList printers,
+                                         MessageService& messages)
     : fileName_(FileNameFor(owner)),
       configInfo_(ConfigInfoFor(owner)),
-      printers_(std::move(printers)) {
+      printers_(std::move(printers)),
+      messages_(messages) {
   LoadFromFile();
 }
 
@@ -318,13 +320,13 @@ bool TGetFormularPrinter::LoadFromFile() {
   if (!file.exists()) {
     QDir().mkpath(QFileInfo(fileName_).absolutePath());
     if (!file.open(QIODevice::WriteOnly)) {
-      ShowError(kReadError);
+      ShowError(messages_, kReadError);
       return false;
     }
     return true;
   }
   if (!file.open(QIODevice::ReadOnly)) {
-    ShowError(kReadError);
+    ShowError(messages_, kReadError);
     return false;
   }
   const qint64 size = file.size();
@@ -333,7 +335,7 @@ bool TGetFormularPrinter::LoadFromFile() {
   while (file.pos() + kRecordSize <= size) {
     const QByteArray record = file.read(kRecordSize);
     if (record.size() != kRecordSize) {
-      ShowError(kReadError);
+      ShowError(messages_, kReadError);
       return false;
     }
     TFormPrinterEntry e = DecodeEntry(record);
@@ -346,13 +348,12 @@ bool TGetFormularPrinter::LoadFromFile() {
     slots_[size_t(count_++)] = std::move(e);
   }
   if (kept > kSlots) {
-    CurrentMessageService().Show(
-        MessageKind::Warning, kCaption,
-        QStringLiteral("Die Datei der Drucker-Formularzuordnungen enthält %1 Einträge; "
-                       "übernommen werden nur die ersten %2, die übrigen entfallen beim "
-                       "nächsten Speichern.")
-            .arg(kept)
-            .arg(kSlots));
+    messages_.Show(MessageKind::Warning, kCaption,
+                   QStringLiteral("Die Datei der Drucker-Formularzuordnungen enthält %1 Einträge; "
+                                  "übernommen werden nur die ersten %2, die übrigen entfallen beim "
+                                  "nächsten Speichern.")
+                       .arg(kept)
+                       .arg(kSlots));
   }
   return true;
 }
@@ -365,7 +366,7 @@ bool TGetFormularPrinter::SaveToFile() {
   bytes.append(kFileSize - bytes.size(), '\0');
   QSaveFile file(fileName_);
   if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-    ShowError(kSaveError);
+    ShowError(messages_, kSaveError);
     return false;
   }
   return true;
@@ -377,7 +378,7 @@ bool TGetFormularPrinter::AddEntry(const QString& FormName, const QString& Print
   const QString name = CutFormName(FormName);
   for (int i = 0; i < count_; ++i) {
     if (slots_[size_t(i)].FormName == name) {
-      ShowError(QStringLiteral("Diese Formular-Druckerzuordnung ist bereits angelegt."));
+      ShowError(messages_, QStringLiteral("Diese Formular-Druckerzuordnung ist bereits angelegt."));
       return false;
     }
   }
@@ -457,9 +458,9 @@ void TGetFormularPrinter::ImportFromFile(const QString& Path) {
   const QString path = FindExistingPath(NormalPath(Path));
   if (!QFileInfo::exists(path)) return;
   if (path.compare(FindExistingPath(NormalPath(fileName_)), Qt::CaseInsensitive) == 0) {
-    ShowError(
-        QStringLiteral("Die gewählte Datei ist die momentane Konfigurationsdatei\r\n"
-                       "und kann nicht importiert werden."));
+    ShowError(messages_,
+              QStringLiteral("Die gewählte Datei ist die momentane Konfigurationsdatei\r\n"
+                             "und kann nicht importiert werden."));
     return;
   }
   bool failed = false;
@@ -481,11 +482,11 @@ void TGetFormularPrinter::ImportFromFile(const QString& Path) {
       const QString trimmed = TrimLow(e.FormName);
       if (trimmed.size() < 6) continue;
       if (HasFormPrinter(e.FormName)) {
-        ShowError(QStringLiteral("Das Formular \"%1\" existiert bereits.").arg(trimmed));
+        ShowError(messages_, QStringLiteral("Das Formular \"%1\" existiert bereits.").arg(trimmed));
         continue;
       }
       if (target == kSlots) {
-        CurrentMessageService().Show(
+        messages_.Show(
             MessageKind::Warning, kCaption,
             QStringLiteral("Die Drucker-Formularzuordnungen sind voll (%1 Einträge); die "
                            "weiteren Einträge der Datei wurden nicht importiert.")
@@ -499,9 +500,10 @@ void TGetFormularPrinter::ImportFromFile(const QString& Path) {
       count_ = target;
     }
   }
-  CurrentMessageService().Show(MessageKind::Information, kCaption,
-                               QStringLiteral("Importvorgang abgeschlossen."));
-  if (failed) ShowError(QStringLiteral("Der Import von Formulardaten ist fehlgeschlagen."));
+  messages_.Show(MessageKind::Information, kCaption,
+                 QStringLiteral("Importvorgang abgeschlossen."));
+  if (failed)
+    ShowError(messages_, QStringLiteral("Der Import von Formulardaten ist fehlgeschlagen."));
 }
 
 QByteArray FormPrinterText(const QString& configInfo, const QDateTime& now,

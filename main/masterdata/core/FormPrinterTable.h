@@ -24,6 +24,8 @@
 #include <functional>
 #include <vector>
 
+class MessageService;
+
 namespace masterdata {
 
 struct TFormPrinterEntry {
@@ -76,8 +78,10 @@ class TGetFormularPrinter {
   static TFormPrinterEntry DecodeEntry(const QByteArray& record);
   static QByteArray EncodeEntry(const TFormPrinterEntry& entry);
 
-  // Create: builds FileName and ConfigInfo, then LoadFromFile.
-  TGetFormularPrinter(const TFormPrinterOwner& owner, TPrinterList printers);
+  // Create: builds FileName and ConfigInfo, then LoadFromFile. Its errors and notices go to
+  // messages.
+  TGetFormularPrinter(const TFormPrinterOwner& owner, TPrinterList printers,
+                      MessageService& messages);
 
   const QString& FileName() const { return fileName_; }
   const QString& ConfigInfo() const { return configInfo_; }
@@ -112,6 +116,7 @@ class TGetFormularPrinter {
   QString fileName_;
   QString configInfo_;
   TPrinterList printers_;
+  MessageService& messages_;
   int count_ = 0;
   std::array<TFormPrinterEntry, kSlots> slots_{};
 };

@@ -220,8 +220,8 @@ bool TWKLMA_RWK::FillParts(const TVAccess& service, TVAccess& catalogue, int row
   }
   const std::string part = Text(catalogue, numberField, 15);
   if (kind == 'S' && Trimmed(part) == number) {
-    CurrentMessageService().Show(MessageKind::Error, QStringLiteral("Werkora"),
-                                 QStringLiteral("Zuweisung der eigenen Leistung nicht möglich!!!"));
+    services_.Messages->Show(MessageKind::Error, QStringLiteral("Werkora"),
+                             QStringLiteral("Zuweisung der eigenen Leistung nicht möglich!!!"));
     return false;
   }
   // The material's price may change the catalogue buffer; it is taken before anything else.

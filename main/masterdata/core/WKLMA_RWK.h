@@ -33,6 +33,7 @@
 #include <memory>
 #include <string>
 
+class MessageService;
 class TVAccess;
 
 namespace masterdata {
@@ -82,6 +83,8 @@ struct TWKLMA_RWKServices {
   // setting) and of its KalkEK TForm_Controll::PricePerPriceUnit. It may change the buffer, never
   // the file. Unset: material entries are not filled.
   std::function<double(TVAccess& material)> MaterialPrice;
+  // Where FillParts' refusal goes; the window that creates the engine sets it.
+  MessageService* Messages = nullptr;
 };
 
 class TWKLMA_RWK {

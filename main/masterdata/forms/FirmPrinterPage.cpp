@@ -40,8 +40,8 @@ TFirmPrinterPage::TFirmPrinterPage(TFirmPrinterPageServices services, QWidget* p
   rowContext_.CurrentPrinter = services_.CurrentPrinter;
   rowContext_.SetCurrentPrinter = services_.SetCurrentPrinter;
   const std::shared_ptr<const masterdata::TPrinterCapabilities> printers = services_.Printers;
-  table_ = std::make_unique<TGetFormularPrinter>(services_.Owner,
-                                                 [printers] { return printers->Printers(); });
+  table_ = std::make_unique<TGetFormularPrinter>(
+      services_.Owner, [printers] { return printers->Printers(); }, CurrentMessageService());
 
   auto* layout = new QVBoxLayout(this);
   auto* header = new QLabel(

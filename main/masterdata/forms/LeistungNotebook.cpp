@@ -89,7 +89,11 @@ TLei_Notebook::TLei_Notebook(TLei_NotebookServices services, QWidget* parent)
     : TLeiViews(services.Controll),
       CatalogueWindow(lei, Member(), Setup(services, [this] { shownKey_.clear(); }), parent),
       services_(std::move(services)),
-      engine_(std::make_unique<masterdata::TWKLMA_RWK>(services_.Engine)) {
+      engine_(std::make_unique<masterdata::TWKLMA_RWK>([this] {
+        masterdata::TWKLMA_RWKServices engine = services_.Engine;
+        if (!engine.Messages) engine.Messages = &CurrentMessageService();
+        return engine;
+      }())) {
   setObjectName(QStringLiteral("Lei_Notebook"));
   setWindowTitle(kCaption);
   setMinimumSize(kMinWidth, kMinHeight);

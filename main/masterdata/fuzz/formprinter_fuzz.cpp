@@ -27,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!file.open(QIODevice::WriteOnly)) std::abort();
     file.write(reinterpret_cast<const char*>(data), qint64(size));
   }
-  TGetFormularPrinter table(owner, printers);
+  TGetFormularPrinter table(owner, printers, CurrentMessageService());
   if (table.Count() < 0 || table.Count() > TGetFormularPrinter::kSlots) std::abort();
   std::vector<TFormPrinterEntry> entries;
   for (int i = 1; i <= TGetFormularPrinter::kSlots; ++i) {
@@ -41,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   if (!table.SaveToFile() || QFile(table.FileName()).size() != TGetFormularPrinter::kFileSize)
     std::abort();
-  TGetFormularPrinter again(owner, printers);
+  TGetFormularPrinter again(owner, printers, CurrentMessageService());
   if (again.Count() != table.Count()) std::abort();
   for (int i = 1; i <= again.Count(); ++i) {
     TFormPrinterEntry e;

@@ -150,7 +150,7 @@ class FirmPrinterPageTest : public ::testing::Test {
 
   // The table file as another firm window left it.
   void Store(const std::vector<TFormPrinterEntry>& entries) {
-    TGetFormularPrinter table(owner_, PrinterList());
+    TGetFormularPrinter table(owner_, PrinterList(), CurrentMessageService());
     for (const TFormPrinterEntry& e : entries)
       table.AddEntry(e.FormName, e.PrinterName, -1, e.PaperSize, e.Bin1, e.Bin2, e.Duplicates);
     ASSERT_TRUE(table.SaveToFile());
@@ -163,7 +163,7 @@ class FirmPrinterPageTest : public ::testing::Test {
 
   // What the file holds now.
   std::vector<TFormPrinterEntry> OnFile() const {
-    return Entries(TGetFormularPrinter(owner_, PrinterList()));
+    return Entries(TGetFormularPrinter(owner_, PrinterList(), CurrentMessageService()));
   }
 
   TFirmPrinterPageServices Services() {
@@ -579,7 +579,7 @@ TEST_F(FirmPrinterPageTest, ImportRebuildsTheRows) {
   {
     TFormPrinterOwner branch = owner_;
     branch.client = QStringLiteral("Filiale");
-    TGetFormularPrinter table(branch, PrinterList());
+    TGetFormularPrinter table(branch, PrinterList(), CurrentMessageService());
     table.AddEntry(QStringLiteral("Bestellung"), kInk, -1, 9, 1, 1, 2);
     table.AddEntry(QStringLiteral("Angebot"), kInk, -1, 9, 1, 1, 2);
     table.AddEntry(QStringLiteral("Gutschrift"), kGone, -1, 9, 1, 1, 2);

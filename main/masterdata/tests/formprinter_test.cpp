@@ -152,7 +152,8 @@ class FormPrinterTableTest : public ::testing::Test {
   }
 
   std::unique_ptr<TGetFormularPrinter> Table() {
-    return std::make_unique<TGetFormularPrinter>(owner_, [this] { return printers_; });
+    return std::make_unique<TGetFormularPrinter>(
+        owner_, [this] { return printers_; }, CurrentMessageService());
   }
 
   QStringList Texts() const {

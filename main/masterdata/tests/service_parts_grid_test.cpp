@@ -46,6 +46,7 @@ class ServicePartsGridTest : public controll_test::DataFilesTest {
     // No overheads: a wage kind's rate is its own.
     s.FirmValues = [] { return masterdata::TWKLMAFirmValues{}; };
     s.MaterialPrice = [](TVAccess& m) { return controll::NumberOf(m, "Einkauf"); };
+    s.Messages = &CurrentMessageService();
     engine_ = std::make_unique<TWKLMA_RWK>(s);
   }
 

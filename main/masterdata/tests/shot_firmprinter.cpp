@@ -70,7 +70,8 @@ int main(int argc, char** argv) {
       settings, {}, QStringLiteral("1"), QStringLiteral("Meier"), QStringLiteral("WERKSTATT1"),
       true};
   {
-    masterdata::TGetFormularPrinter table(owner, [printers] { return printers->Printers(); });
+    masterdata::TGetFormularPrinter table(
+        owner, [printers] { return printers->Printers(); }, CurrentMessageService());
     table.AddEntry(QStringLiteral("Angebot"), QStringLiteral("Laser Büro"), -1, 9, 1, 1, 1);
     table.AddEntry(QStringLiteral("Rechnung"), QStringLiteral("Laser Büro"), -1, 9, 2, 1, 2);
     table.AddEntry(QStringLiteral("Mahnung"), QStringLiteral("Farblaser Chef"), -1, 9, 1, 1, 1);

@@ -44,14 +44,15 @@ bool IsDigit(QChar c) {
   return c >= u'0' && c <= u'9';
 }
 
-void Error(const QString& text) {
-  CurrentMessageService().Show(MessageKind::Error, kCaption, text);
+void Error(MessageService& messages, const QString& text) {
+  messages.Show(MessageKind::Error, kCaption, text);
 }
 
 }  // namespace
 
-ChainEdit::ChainEdit(TVAccess& chain, TVAccess& head, ChainEditHooks& hooks)
-    : chain_(chain), head_(head), hooks_(hooks) {}
+ChainEdit::ChainEdit(TVAccess& chain, TVAccess& head, ChainEditHooks& hooks,
+                     MessageService& messages)
+    : chain_(chain), head_(head), hooks_(hooks), messages_(messages) {}
 
 uint32_t ChainEdit::FirstPosition() const {
   return PositionField(head_, "ERSTEPOS");
@@ -266,8 +267,9 @@ void ChainEdit::RenumberPositions(int direction, uint32_t startPos) {
     const QString current = Trimmed(v, "POSNR");
     bool allowed = true;
     if (!current.isEmpty() && !current.startsWith(u'N') && !anchorLetters && HasLetters(current)) {
-      Error(QStringLiteral("Alphanummerische Position gefunden.\rUmnummerieren der Position \"") +
-            current + QStringLiteral("\" nicht möglich."));
+      Error(messages_,
+            QStringLiteral("Alphanummerische Position gefunden.\rUmnummerieren der Position \"") +
+                current + QStringLiteral("\" nicht möglich."));
       allowed = false;
     }
     ++count;
@@ -280,7 +282,7 @@ void ChainEdit::RenumberPositions(int direction, uint32_t startPos) {
       SetText(v, "POSNR", key);
       if (v.GetGreaterOrEqual() == 0 && inGroup() && Trimmed(v, "POSNR") == after.trimmed() &&
           Letter(v, "KZ") == u'P') {
-        CurrentMessageService().Show(
+        messages_.Show(
             MessageKind::Information, kCaption,
             QStringLiteral("Komplette Umnummerierung wegen Nummerndopplung nicht möglich!\r"
                            "Überprüfen Sie ab Position ") +
@@ -305,10 +307,10 @@ void ChainEdit::RenumberPositions(int direction, uint32_t startPos) {
                                     TControllKeys::JustifyKey(s.after, 10), v, 0);
       }
       v.SetIndexNumber(index);
-      Error(QStringLiteral("Es ist ein Problem beim Umnummerieren aufgetreten.\r\n\r\n"
-                           "Betroffene Position: ") +
-            current + QStringLiteral(" -> ") + after.trimmed() + QStringLiteral("\r\nStatus: ") +
-            QString::number(status));
+      Error(messages_, QStringLiteral("Es ist ein Problem beim Umnummerieren aufgetreten.\r\n\r\n"
+                                      "Betroffene Position: ") +
+                           current + QStringLiteral(" -> ") + after.trimmed() +
+                           QStringLiteral("\r\nStatus: ") + QString::number(status));
       return;
     }
     stepped.push_back({at, current, after});
@@ -324,11 +326,12 @@ void ChainEdit::RenumberPositions(int direction, uint32_t startPos) {
     const int16_t status = v.Update();
     if (status != 0) {
       Error(
+          messages_,
           QStringLiteral("Es ist ein Problem beim Umnummerieren aufgetreten. Das hat zur Folge,\r\n"
                          "dass Sie doppelte Positionsnummern im Projekt haben. Sie sollten die\r\n"
                          "betroffene(n) Position(en) manuell korrigieren, da die weitere Arbeit\r\n"
                          "in diesem Projekt zu Fehlern führen kann.\r\n\r\nBetroffene Position: ") +
-          Trimmed(v, "POSNR") + QStringLiteral("\r\nStatus: ") + QString::number(status));
+              Trimmed(v, "POSNR") + QStringLiteral("\r\nStatus: ") + QString::number(status));
       break;
     }
     hooks_.PositionRenumbered(Text(v, "LOSNR"), Text(v, "TITELNR"), Text(v, "POSNR"), v, 1);

@@ -22,6 +22,7 @@
 #include <QString>
 #include <cstdint>
 
+class MessageService;
 class TVAccess;
 
 namespace editor {
@@ -54,7 +55,8 @@ enum ChainDirection : int { kStepUp = 0, kStepDown = 1 };
 class ChainEdit {
  public:
   // chain: the page's chain view; head: the locking project view, standing on the project record.
-  ChainEdit(TVAccess& chain, TVAccess& head, ChainEditHooks& hooks);
+  // Its problems and notices go to messages.
+  ChainEdit(TVAccess& chain, TVAccess& head, ChainEditHooks& hooks, MessageService& messages);
 
   // The project number (`KOMMNR` of new records, left-justified to 10).
   const QString& ProjectNo() const { return projectNo_; }
@@ -83,7 +85,7 @@ class ChainEdit {
   // Renumbers the positions of one lot and title from startPos along `NAECHST`: direction kStepUp
   // or kStepDown by the position step, the anchor being the number in the chain view's buffer
   // when it starts. Stops at the first record of another lot or title; skips records that are no
-  // positions and subtotals. Problems are reported as messages.
+  // positions and subtotals. Problems are reported to messages.
   void RenumberPositions(int direction, uint32_t startPos);
 
   // The number after (kStepUp) or before (kStepDown) current. With a position step of 100 or 99
@@ -110,6 +112,7 @@ class ChainEdit {
   TVAccess& chain_;
   TVAccess& head_;
   ChainEditHooks& hooks_;
+  MessageService& messages_;
   QString projectNo_;
   int positionStep_ = 1;
   bool renumbering_ = true;

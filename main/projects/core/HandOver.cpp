@@ -29,11 +29,11 @@ using fields::Text;
 using fields::Trimmed;
 using fields::Whole;
 
-void Show(MessageKind kind, const QString& text) {
-  CurrentMessageService().Show(kind, kCaption, text);
+void Show(MessageService& messages, MessageKind kind, const QString& text) {
+  messages.Show(kind, kCaption, text);
 }
-void Refuse(const QString& text) {
-  CurrentMessageService().Show(MessageKind::Information, kNotice, text);
+void Refuse(MessageService& messages, const QString& text) {
+  messages.Show(MessageKind::Information, kNotice, text);
 }
 
 void SetText(TVAccess& view, const std::string& field, const QString& text) {
@@ -211,7 +211,8 @@ struct HandOver::Impl {
   }
 };
 
-HandOver::HandOver(TForm_Controll& controll) : d_(std::make_unique<Impl>(controll)) {
+HandOver::HandOver(TForm_Controll& controll, MessageService& messages)
+    : d_(std::make_unique<Impl>(controll)), messages_(messages) {
   d_->customers.SetTableName("DEB_Table");
   d_->firm.SetTableName("FIR_Table");
   d_->projectTest.SetTableName("FKT_Table");
@@ -299,7 +300,7 @@ HeaderOutcome HandOver::HeaderClick(HandOverState clicked) {
   const QString repairMessage =
       QStringLiteral("Eine Reparaturrechnung kann keinen anderen Status annehmen!");
   const auto back = [this](const QString& message, HandOverState to) {
-    Refuse(message);
+    Refuse(messages_, message);
     state = to;
     return HeaderOutcome{to};
   };
@@ -338,10 +339,9 @@ HeaderOutcome HandOver::HeaderClick(HandOverState clicked) {
       if (hasInvoice && repair) return back(repairMessage, HandOverState::Repair);
       if (hasInvoice) return show(HandOverState::Invoice, HandOverPanel::None);
       if (mode == HandOverMode::Order &&
-          CurrentMessageService().Ask(
-              MessageKind::Warning, QStringLiteral("ACHTUNG"),
-              QStringLiteral("Soll das Dokument hier zur Rechnung übergeben werden?"),
-              MessageButtons::OkCancel, MessageAnswer::Ok) != MessageAnswer::Ok) {
+          messages_.Ask(MessageKind::Warning, QStringLiteral("ACHTUNG"),
+                        QStringLiteral("Soll das Dokument hier zur Rechnung übergeben werden?"),
+                        MessageButtons::OkCancel, MessageAnswer::Ok) != MessageAnswer::Ok) {
         state = loadedState;
         return HeaderOutcome{loadedState};
       }
@@ -363,7 +363,7 @@ bool HandOver::SaveVisible() const {
 
 FirmCounterDraw HandOver::DrawNumber(const QString& counterField) {
   return DrawFirmCounterShown(d_->firm, counterField, QString::fromLatin1(kChooserEmptyBase),
-                              CurrentMessageService(), kCaption);
+                              messages_, kCaption);
 }
 
 FirmCounterDraw HandOver::DrawOrderNumber() {
@@ -506,7 +506,7 @@ bool HandOver::CheckNumberUnique() {
   if (v.GetEqual() != st::kSuccess) return true;
   // The project itself holding the number is no duplicate.
   if (Trimmed(v, "KEY") == Trimmed(*d_->project, "KEY")) return true;
-  Show(MessageKind::Error,
+  Show(messages_, MessageKind::Error,
        DuplicateNumberMessage(order ? QStringLiteral("Auftrag") : QStringLiteral("Rechnung"),
                               number));
   return false;
@@ -515,7 +515,7 @@ bool HandOver::CheckNumberUnique() {
 bool HandOver::RefuseOpenProject() {
   const QString message = OpenProjectMessage(Trimmed(*d_->project, "KEY"));
   if (message.isEmpty()) return false;
-  Refuse(message);
+  Refuse(messages_, message);
   return true;
 }
 
@@ -550,11 +550,11 @@ CloseOutcome HandOver::Save() {
       f.Unlock();
     }
     if (status == st::kRecordLocked) {
-      Show(MessageKind::Information, FirmRecordBusyMessage());
+      Show(messages_, MessageKind::Information, FirmRecordBusyMessage());
       return {false, true};
     }
     if (status != st::kSuccess) {
-      Show(MessageKind::Error,
+      Show(messages_, MessageKind::Error,
            QStringLiteral("Die Firmenstammdaten konnten nicht gespeichert werden (Status: %1).")
                .arg(status));
       return {false, true};
@@ -565,7 +565,7 @@ CloseOutcome HandOver::Save() {
   SetText(p, "KEY", ProjectKey(Trimmed(p, "KEY")));
   const int16_t status = p.Update();
   if (status != st::kSuccess) {
-    Show(MessageKind::Error, ProjectStoreFailedMessage(status, Trimmed(p, "KEY")));
+    Show(messages_, MessageKind::Error, ProjectStoreFailedMessage(status, Trimmed(p, "KEY")));
     return {false, true};
   }
   // The project keeps its numbers: none is to be given back.
@@ -577,7 +577,8 @@ CloseOutcome HandOver::Finish() {
   StoreHeadData();
   const int16_t status = d_->project->Update();
   if (status != st::kSuccess) {
-    Show(MessageKind::Error, ProjectStoreFailedMessage(status, Trimmed(*d_->project, "KEY")));
+    Show(messages_, MessageKind::Error,
+         ProjectStoreFailedMessage(status, Trimmed(*d_->project, "KEY")));
     return {false, true};
   }
   d_->written.clear();

@@ -21,6 +21,7 @@
 #include "projectdata/core/FirmCounter.h"
 #include "projectdata/core/HandOverMode.h"
 
+class MessageService;
 class TForm_Controll;
 class TVAccess;
 
@@ -110,7 +111,8 @@ QString DuplicateNumberMessage(const QString& noun, const QString& number);
 
 class HandOver {
  public:
-  explicit HandOver(TForm_Controll& controll);
+  // Its refusals, notices and questions go to messages.
+  HandOver(TForm_Controll& controll, MessageService& messages);
   ~HandOver();  // closes the views of its own
   HandOver(const HandOver&) = delete;
   HandOver& operator=(const HandOver&) = delete;
@@ -222,6 +224,7 @@ class HandOver {
  private:
   struct Impl;
   std::unique_ptr<Impl> d_;
+  MessageService& messages_;
 };
 
 }  // namespace projects

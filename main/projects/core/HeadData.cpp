@@ -28,8 +28,8 @@ const QString kCaption = QStringLiteral("Dokumentendaten");
 constexpr int kLowestCustomer = 10000;
 constexpr int kHighestCustomer = 69999;
 
-void Show(MessageKind kind, const QString& text) {
-  CurrentMessageService().Show(kind, kCaption, text);
+void Show(MessageService& messages, MessageKind kind, const QString& text) {
+  messages.Show(kind, kCaption, text);
 }
 
 using fields::Flag;
@@ -177,9 +177,11 @@ struct HeadData::Impl {
   TVAccess* caller = nullptr;
 };
 
-HeadData::HeadData(TForm_Controll& controll, TDM_Btrieve& dataModule, DefineTable defineTable)
+HeadData::HeadData(TForm_Controll& controll, TDM_Btrieve& dataModule, DefineTable defineTable,
+                   MessageService& messages)
     : d_(std::make_unique<Impl>(controll, dataModule, std::move(defineTable))),
-      reservation_(std::make_unique<ProjectNumberReservation>(DDFSettings.DataPath)) {
+      reservation_(std::make_unique<ProjectNumberReservation>(DDFSettings.DataPath)),
+      messages_(messages) {
   d_->project.SetTableName("FKT_Table");
   d_->projectTest.SetTableName("FKT_Table");
   d_->customers.SetTableName("DEB_Table");
@@ -308,7 +310,7 @@ void HeadData::StoreSurcharges() {
 bool HeadData::CheckPositionStep() {
   const int64_t step = Whole(d_->project, "PosAbstand");
   if (step >= 1 && step <= 50) return true;
-  Show(MessageKind::Error,
+  Show(messages_, MessageKind::Error,
        QStringLiteral("Schrittabstand der Positionen muss zwischen 1 und 50 liegen!"));
   SetWhole(d_->project, "PosAbstand", 1);
   return false;
@@ -394,10 +396,12 @@ NewCustomerOutcome HeadData::StoreNewCustomer(const QString& searchKey) {
       outcome = NewCustomerOutcome::Stored;
     } else {
       outcome = NewCustomerOutcome::InsertFailed;
-      Show(MessageKind::Warning, QStringLiteral("Kundendaten konnten nicht gespeichert werden!"));
+      Show(messages_, MessageKind::Warning,
+           QStringLiteral("Kundendaten konnten nicht gespeichert werden!"));
     }
   } else {
-    Show(MessageKind::Error, QStringLiteral("Die neu erstellte Adresse wurde nicht gespeichert."));
+    Show(messages_, MessageKind::Error,
+         QStringLiteral("Die neu erstellte Adresse wurde nicht gespeichert."));
   }
   newCustomerMode = false;
   // Only a stored customer is taken over: otherwise the view does not hold the typed address.
@@ -418,9 +422,10 @@ bool HeadData::TestProjectNumber() {
   // A number another dialog reserved counts as taken.
   if (!taken) taken = !reservation_->Reserve(number);
   if (!taken) return true;
-  Show(MessageKind::Error, QStringLiteral("Ein Projekt mit der Nr. \"%1\" existiert bereits.\n"
-                                          "Bitte vergeben Sie eine andere Projektnummer.")
-                               .arg(number));
+  Show(messages_, MessageKind::Error,
+       QStringLiteral("Ein Projekt mit der Nr. \"%1\" existiert bereits.\n"
+                      "Bitte vergeben Sie eine andere Projektnummer.")
+           .arg(number));
   SetText(p, "KEY", QString());
   if (p.OnReposition) p.OnReposition(p);
   return false;
@@ -432,7 +437,7 @@ void HeadData::ReleaseProjectNumber() {
 
 FirmCounterDraw HeadData::DrawNumber(const QString& counterField) {
   return DrawFirmCounterShown(d_->firm, counterField, QString::fromLatin1(kHeadDataEmptyBase),
-                              CurrentMessageService(), kCaption);
+                              messages_, kCaption);
 }
 
 FirmCounterDraw HeadData::DrawProjectNumber() {
@@ -448,7 +453,7 @@ FirmCounterDraw HeadData::DrawProjectNumber() {
 
 FirmCounterDraw HeadData::DrawDocumentNumber() {
   if (kind == HeadDocumentKind::None && !maintenanceMode) {
-    Show(MessageKind::Error,
+    Show(messages_, MessageKind::Error,
          QStringLiteral("Angebot, Auftrag oder Rechnung müssen markiert sein."));
     return {kNoDocumentKind, QString(), QString(), false};
   }
@@ -474,9 +479,10 @@ bool HeadData::CheckNumberUnique(const QString& letter, const QString& number) {
     v.SetIndexNumber(t.key);
     SetText(v, t.field, number.trimmed());
     if (v.GetEqual() != st::kSuccess) return true;
-    Show(MessageKind::Error, QStringLiteral("Ein %1 mit der Nr. \"%2\" existiert bereits.\n"
-                                            "Bitte vergeben Sie eine andere Nummer.")
-                                 .arg(QLatin1String(t.noun), number.trimmed()));
+    Show(messages_, MessageKind::Error,
+         QStringLiteral("Ein %1 mit der Nr. \"%2\" existiert bereits.\n"
+                        "Bitte vergeben Sie eine andere Nummer.")
+             .arg(QLatin1String(t.noun), number.trimmed()));
     return false;
   }
   return true;
@@ -526,7 +532,7 @@ WeiterOutcome HeadData::Weiter() {
   const QString nameLine = Trimmed(p, anschrift == 1 ? "ANREDE" : "BEZEICHN");
   if (Trimmed(p, "KEY").isEmpty() || Trimmed(p, "ORT").isEmpty() || Trimmed(p, "KONTO").isEmpty() ||
       nameLine.isEmpty()) {
-    Show(MessageKind::Error, RequiredFieldsMessage(anschrift));
+    Show(messages_, MessageKind::Error, RequiredFieldsMessage(anschrift));
     return {};
   }
 
@@ -534,11 +540,12 @@ WeiterOutcome HeadData::Weiter() {
   const bool numberOptional = maintenanceMode && invoiceNumberOptional;
   if (maintenanceMode) {
     if (!invoiceNumberOptional && number.isEmpty()) {
-      Show(MessageKind::Error, QStringLiteral("Sie müssen eine Rechnungsnummer vergeben!"));
+      Show(messages_, MessageKind::Error,
+           QStringLiteral("Sie müssen eine Rechnungsnummer vergeben!"));
       return {false, HeadDataFocus::DocumentNumber, false};
     }
   } else if (kind != HeadDocumentKind::None && number.isEmpty()) {
-    Show(MessageKind::Error, QStringLiteral("Sie müssen eine Nummer vergeben!"));
+    Show(messages_, MessageKind::Error, QStringLiteral("Sie müssen eine Nummer vergeben!"));
     return {false, HeadDataFocus::DocumentNumber, false};
   }
 
@@ -553,7 +560,7 @@ WeiterOutcome HeadData::Weiter() {
     case HeadDocumentKind::Invoice:
     case HeadDocumentKind::RepairInvoice:
       if (number.isEmpty() && !numberOptional) {
-        Show(MessageKind::Warning, QStringLiteral("Rechnungsnummer vergeben!"));
+        Show(messages_, MessageKind::Warning, QStringLiteral("Rechnungsnummer vergeben!"));
         return {false, HeadDataFocus::DocumentNumber, false};
       }
       SetText(p, "RECHNNR", number);
@@ -595,7 +602,7 @@ WeiterOutcome HeadData::Weiter() {
         t.Cancel();
       } catch (const std::exception&) {
       }
-      Show(MessageKind::Error,
+      Show(messages_, MessageKind::Error,
            QStringLiteral("Zahlungsbedingungen konnten nicht gespeichert werden (Status: %1).")
                .arg(status));
     }
@@ -614,7 +621,7 @@ WeiterOutcome HeadData::Weiter() {
     SetText(x, "Konto", project);
     SetWhole(x, "Index", FirmSettings.FibuMandant != 0 ? FirmSettings.FibuMandant : 1);
     if (x.Insert() != st::kSuccess)
-      Show(MessageKind::Error,
+      Show(messages_, MessageKind::Error,
            QStringLiteral("Erweiterte Projektadresse konnte nicht gespeichert werden."));
   }
 

@@ -26,6 +26,7 @@
 #include "projectdata/core/FirmCounter.h"
 #include "projects/core/Surcharges.h"
 
+class MessageService;
 class TBTRVTable;
 class TDM_Btrieve;
 class TForm_Controll;
@@ -118,7 +119,9 @@ class HeadData {
   // Gives a table of the table layer its fields and keys (by dictionary table name).
   using DefineTable = std::function<void(const std::string& table, TBTRVTable& view)>;
 
-  HeadData(TForm_Controll& controll, TDM_Btrieve& dataModule, DefineTable defineTable);
+  // Its refusals and notices go to messages.
+  HeadData(TForm_Controll& controll, TDM_Btrieve& dataModule, DefineTable defineTable,
+           MessageService& messages);
   ~HeadData();  // releases the reservation and closes the views
   HeadData(const HeadData&) = delete;
   HeadData& operator=(const HeadData&) = delete;
@@ -217,6 +220,7 @@ class HeadData {
   struct Impl;
   std::unique_ptr<Impl> d_;
   std::unique_ptr<ProjectNumberReservation> reservation_;
+  MessageService& messages_;
 };
 
 }  // namespace projects

@@ -17,6 +17,7 @@
 #include "EventTypes.h"
 #include "FormPosi.h"
 #include "GetFir_Para.h"
+#include "MessageService.h"
 #include "OvcFields.h"
 #include "VAccess.h"
 #include "WKBTRControls.h"
@@ -59,7 +60,7 @@ TDocDaten::TDocDaten(TDocDatenServices services, QWidget* parent)
   // A fixed dialog frame with the help button only.
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowContextHelpButtonHint);
-  core_ = std::make_unique<projects::HandOver>(*services_.Controll);
+  core_ = std::make_unique<projects::HandOver>(*services_.Controll, CurrentMessageService());
   opened_ = core_->Open();
   BuildPages();
   layout()->setSizeConstraint(QLayout::SetFixedSize);

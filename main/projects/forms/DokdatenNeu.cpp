@@ -19,6 +19,7 @@
 #include "EventTypes.h"
 #include "FormPosi.h"
 #include "GetFir_Para.h"
+#include "MessageService.h"
 #include "PictureMask.h"
 #include "VAccess.h"
 #include "WKDateEdit.h"
@@ -54,7 +55,7 @@ TDocumentDaten::TDocumentDaten(TDocumentDatenServices services, QWidget* parent)
     : QDialog(parent), services_(std::move(services)) {
   setObjectName(QStringLiteral("DocumentDaten"));
   head_ = std::make_unique<projects::HeadData>(*services_.Controll, *services_.DataModule,
-                                               services_.DefineTable);
+                                               services_.DefineTable, CurrentMessageService());
   opened_ = head_->Open();
   BuildPages();
   position_ = new TFormPosition(this);

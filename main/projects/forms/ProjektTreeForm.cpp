@@ -223,7 +223,7 @@ void TProjektTreeForm::ShowDirectDocument(const QString& kind, int partialNo, QC
   const print::TDirectViews views{View(kFKTP),     View(kLOSP),    View(kTITELP),     View(kPOSP),
                                   View(kTEXTPOSP), View(kPOSTXTP), View(kPOSTXTRTFP), View(kZAHLP),
                                   View(kDEBP),     View(kMATP),    View(kSTKP)};
-  print::TDocViewDirect direct(controll_, position, views, options);
+  print::TDocViewDirect direct(controll_, position, views, options, CurrentMessageService());
   direct.Run();
 }
 

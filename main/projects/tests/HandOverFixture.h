@@ -39,7 +39,7 @@ class HandOverTest : public controll_test::DataFilesTest {
     caller_ = Opened(kTableProject, "FKT_Table");
     projects_ = Opened(kTableProject, "FKT_Table");
     customers_ = Opened(kTableCustomer, "DEB_Table");
-    hand_ = std::make_unique<projects::HandOver>(controll_);
+    hand_ = std::make_unique<projects::HandOver>(controll_, CurrentMessageService());
     EXPECT_TRUE(hand_->Open()) << AllMessages().toStdString();
     // The new firm file's notice is not the tests'.
     messages_->Clear();

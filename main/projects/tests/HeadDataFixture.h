@@ -64,9 +64,11 @@ class HeadDataTest : public datamodule_test::DataModuleTest {
 
   std::unique_ptr<projects::HeadData> NewHead() {
     auto head = std::make_unique<projects::HeadData>(
-        controll_, dm_, [this](const std::string& table, TBTRVTable& view) {
+        controll_, dm_,
+        [this](const std::string& table, TBTRVTable& view) {
           ::DefineTable(Schema(table.c_str()), view);
-        });
+        },
+        CurrentMessageService());
     EXPECT_TRUE(head->Open()) << AllMessages().toStdString();
     return head;
   }

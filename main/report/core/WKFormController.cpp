@@ -42,8 +42,8 @@ QString LayoutFileOfKind(int kind) {
   return QString::fromLatin1(kLayoutFiles[size_t(kind)]);
 }
 
-TWKFormController::TWKFormController(const TControllSettings& settings)
-    : settings_(settings), container_(std::make_unique<TWKLayoutForm>()) {}
+TWKFormController::TWKFormController(const TControllSettings& settings, MessageService& messages)
+    : settings_(settings), messages_(messages), container_(std::make_unique<TWKLayoutForm>()) {}
 
 TWKFormController::~TWKFormController() = default;
 
@@ -68,8 +68,7 @@ bool TWKFormController::LoadLayout(int kind) {
   if (!fileName.isEmpty() && ReadLayoutFile(path, *container) && UseLayout(std::move(container)))
     return true;
   Clear();
-  CurrentMessageService().Show(MessageKind::Error, QStringLiteral("Fehler"),
-                               kLayoutLoadError + fileName);
+  messages_.Show(MessageKind::Error, QStringLiteral("Fehler"), kLayoutLoadError + fileName);
   return false;
 }
 

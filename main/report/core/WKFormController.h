@@ -15,6 +15,7 @@
 
 #include "report/core/WKLabel.h"
 
+class MessageService;
 class TControllSettings;
 
 namespace print {
@@ -72,7 +73,8 @@ class TWKFormController {
  public:
   // Reads the form directory (firm path 9) and RootDir of the service object's settings when a
   // layout is loaded; the settings outlive the controller.
-  explicit TWKFormController(const TControllSettings& settings);
+  // A layout that does not load is reported to messages.
+  TWKFormController(const TControllSettings& settings, MessageService& messages);
   ~TWKFormController();
   TWKFormController(const TWKFormController&) = delete;
   TWKFormController& operator=(const TWKFormController&) = delete;
@@ -112,6 +114,7 @@ class TWKFormController {
   const ElementRecord* Find(const QString& key) const;
 
   const TControllSettings& settings_;
+  MessageService& messages_;
   std::unique_ptr<TWKLayoutForm> container_;
   TWKQuickRep* report_ = nullptr;
   TWKEditorBands bands_;

@@ -73,7 +73,7 @@ TEST_F(ControllerTest, AMissingLayoutNamesTheKindsFileInTheMessage) {
   for (int kind = 0; kind < 9; ++kind) {
     SCOPED_TRACE(kind);
     messages_->Clear();
-    TWKFormController controller(settings_);
+    TWKFormController controller(settings_, CurrentMessageService());
     EXPECT_FALSE(controller.LoadLayout(kind));
     ASSERT_EQ(messages_->Messages().size(), 1u);
     EXPECT_EQ(messages_->Messages()[0].kind, MessageKind::Error);
@@ -107,7 +107,7 @@ TEST_F(ControllerTest, LoadsTheKindsLayoutFromTheFormDirectoryUnderALongRoot) {
   }
   const QString current = QDir::currentPath();
 
-  TWKFormController controller(settings_);
+  TWKFormController controller(settings_, CurrentMessageService());
   ASSERT_TRUE(controller.LoadLayout(3));
   EXPECT_TRUE(messages_->Messages().empty());
   EXPECT_EQ(QDir::currentPath(), current);
@@ -137,7 +137,7 @@ TEST_F(ControllerTest, ADamagedLayoutOrOneWithoutAReportFails) {
   for (const int kind : {1, 2}) {
     SCOPED_TRACE(kind);
     messages_->Clear();
-    TWKFormController controller(settings_);
+    TWKFormController controller(settings_, CurrentMessageService());
     EXPECT_FALSE(controller.LoadLayout(kind));
     ASSERT_EQ(messages_->Messages().size(), 1u);
     EXPECT_TRUE(messages_->Messages()[0].text.endsWith(QStringLiteral("Dateiname: ") +
@@ -168,7 +168,7 @@ TEST(FormController, PicksTheBandsByRoleAndType) {
   TQRBand& picture = Band(*form, report, rbChild, QStringLiteral("Picture"));
   Band(*form, report, rbDetail, QStringLiteral("Bemerkung"));
 
-  TWKFormController controller(settings);
+  TWKFormController controller(settings, CurrentMessageService());
   ASSERT_TRUE(controller.UseLayout(std::move(form)));
   const TWKEditorBands& bands = controller.Bands();
   EXPECT_EQ(controller.Report(), &report);
@@ -195,7 +195,7 @@ TEST(FormController, TheCarryOverFooterIsNeverThePageFooter) {
     if (footerFirst) Band(*form, report, TQRBandType::rbPageFooter, QStringLiteral("PageFooter"));
     Band(*form, report, TQRBandType::rbPageFooter, QStringLiteral("PageUebFooter"));
     if (!footerFirst) Band(*form, report, TQRBandType::rbPageFooter, QStringLiteral("PageFooter"));
-    TWKFormController controller(settings);
+    TWKFormController controller(settings, CurrentMessageService());
     ASSERT_TRUE(controller.UseLayout(std::move(form)));
     ASSERT_NE(controller.Bands().pageFooter, nullptr);
     EXPECT_EQ(controller.Bands().pageFooter->Hint, QStringLiteral("PageFooter"));
@@ -204,7 +204,7 @@ TEST(FormController, TheCarryOverFooterIsNeverThePageFooter) {
 
 TEST(FormController, ALayoutWithoutAReportIsRefused) {
   TestSettings settings;
-  TWKFormController controller(settings);
+  TWKFormController controller(settings, CurrentMessageService());
   EXPECT_FALSE(controller.UseLayout(std::make_unique<TWKLayoutForm>()));
   ExpectEmpty(controller);
 }
@@ -236,7 +236,7 @@ TEST(FormController, IndexesTheElementsWithNumbersRunningAcrossBands) {
   TWKShape& shape = form->AddElement<TWKShape>(picture);
   TWKImage& image = form->AddElement<TWKImage>(picture);
 
-  TWKFormController controller(settings);
+  TWKFormController controller(settings, CurrentMessageService());
   ASSERT_TRUE(controller.UseLayout(std::move(form)));
   EXPECT_EQ(
       controller.ElementNames(),
@@ -302,7 +302,7 @@ TEST(FormController, TheFirstOfTwoEqualKeysIsFoundWhateverTheCase) {
   TQRBand& text = Band(*form, report, TQRBandType::rbDetail, QStringLiteral("Text"));
   TWKDBLabel& line = form->AddElement<TWKDBLabel>(text);
   line.VarName = QStringLiteral("TxtTextzeile");
-  TWKFormController controller(settings);
+  TWKFormController controller(settings, CurrentMessageService());
   ASSERT_TRUE(controller.UseLayout(std::move(form)));
   EXPECT_EQ(controller.Elements().size(), 3u);
   EXPECT_EQ(controller.FindElement(QStringLiteral("Position"), QStringLiteral("Menge"))->element,
@@ -321,7 +321,7 @@ TEST(PageSizeController, BodyHeightAndZoomFollowThePageFooter) {
   TWKQuickRep& report = form->AddReport();
   Band(*form, report, TQRBandType::rbPageHeader, QStringLiteral("PageHeader"), 120);
   TQRBand& footer = Band(*form, report, TQRBandType::rbPageFooter, QStringLiteral("PageFooter"));
-  TWKFormController controller(settings);
+  TWKFormController controller(settings, CurrentMessageService());
   ASSERT_TRUE(controller.UseLayout(std::move(form)));
 
   const struct {

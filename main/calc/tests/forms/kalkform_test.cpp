@@ -191,7 +191,7 @@ TEST_F(KalkFormOpenTest, TheWindowHeightFollowsThePage) {
   EXPECT_EQ(form.minimumWidth(), 560);
   form.resize(form.width(), 640);
   QApplication::processEvents();
-  EXPECT_EQ(TKalkForm::RememberedHeight(), 640);
+  EXPECT_EQ(form.RememberedHeight(), 640);
   form.ShowRow(0);
   form.ShowRow(1);
   EXPECT_EQ(form.height(), 640);

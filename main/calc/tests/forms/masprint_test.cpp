@@ -216,7 +216,12 @@ TEST_F(MasPrintTest, TheFormPrinterAssignmentPresetsPrinterTraysAndCopies) {
   masterdata::TFormPrinterOwner owner;
   owner.settingsDir = Root();
   owner.computer = QStringLiteral("PC");
-  masterdata::TGetFormularPrinter table(owner, [] { return QStringList{"Buero", "Lager"}; });
+  masterdata::TGetFormularPrinter table(
+      owner,
+      [] {
+        return QStringList{"Buero", "Lager"};
+      },
+      CurrentMessageService());
   ASSERT_TRUE(
       table.AddEntry(QStringLiteral("Massenberechnung"), QStringLiteral("Buero"), 0, 0, 2, 2, 3));
   TMasPrintServices services = Services();

@@ -43,7 +43,8 @@ class CalcPrintRunFixture : public CalcPrintFixture {
   // A run over project 4711 on level 1 with a fresh copy of the built-in layout.
   std::unique_ptr<calc::CalcPrintRun> MakeRun(const QString& layout, calc::CalcPrintMode mode,
                                               const calc::CalcPrintOptions& options = {}) {
-    auto run = std::make_unique<calc::CalcPrintRun>(Views(), *engine_, firm_);
+    auto run =
+        std::make_unique<calc::CalcPrintRun>(Views(), *engine_, firm_, CurrentMessageService());
     EXPECT_TRUE(run->OpenProject(fkt_->Position(), level_, partialCount_));
     run->mode = mode;
     run->options = options;

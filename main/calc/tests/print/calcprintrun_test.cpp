@@ -223,7 +223,7 @@ TEST_F(CalcPrintRunTest, PreviewAndPrintGiveTheSameRows) {
 }
 
 TEST_F(CalcPrintRunTest, AProjectThatCannotBeReadPrintsNothing) {
-  calc::CalcPrintRun run(Views(), *engine_, firm_);
+  calc::CalcPrintRun run(Views(), *engine_, firm_, CurrentMessageService());
   EXPECT_FALSE(run.OpenProject(fkt_->Position() + 100000, 1, 0));
   EXPECT_FALSE(run.Project().open);
   EXPECT_FALSE(run.StartRun());
@@ -251,7 +251,7 @@ TEST_F(CalcPrintRunTest, OpeningReadsLevelVobAndCopperQuote) {
     firm_.TR_Mengen = c.trMengen;
     firm_.mitCU = c.mitCU;
     firm_.Kupferinkl = c.kupferinkl;
-    calc::CalcPrintRun run(Views(), *engine_, firm_);
+    calc::CalcPrintRun run(Views(), *engine_, firm_, CurrentMessageService());
     ASSERT_TRUE(run.OpenProject(fkt_->Position(), c.level, 3));
     EXPECT_EQ(run.Project().level, c.expectedLevel);
     EXPECT_EQ(run.Project().vob, c.vob);

@@ -65,6 +65,7 @@ class PositionContrTest : public ::testing::Test {
       dir_.CreateDataFile(Info(t).table);
       views_[t - Contr::kLangtext] = Open(Info(t).table);
     }
+    contr_.SetMessages(CurrentMessageService());
     contr_.SetLangtextBase(View(Contr::kLangtext));
     contr_.SetRTFBase(View(Contr::kRTF));
     contr_.SetPartsBase(View(Contr::kParts));

@@ -47,6 +47,7 @@ const TWKLMAFirmValues kFirm{40, 25, 10, false};
 TWKLMA_RWK Engine(TWKLMAFirmValues firm) {
   masterdata::TWKLMA_RWKServices s;
   s.FirmValues = [firm] { return firm; };
+  s.Messages = &CurrentMessageService();
   return TWKLMA_RWK(s);
 }
 
