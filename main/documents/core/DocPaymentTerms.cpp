@@ -24,8 +24,9 @@ QString StoreFailed(int16_t status) {
 
 }  // namespace
 
-TDocPaymentTerms::TDocPaymentTerms(TDocPaymentTermsAccess access)
+TDocPaymentTerms::TDocPaymentTerms(TDocPaymentTermsAccess access, MessageService& messages)
     : access_(std::move(access)), table_(std::make_unique<TBTRVTable>()) {
+  this->messages.Service = &messages;
   table_->OnNewRecord = [this](TDataSet*) { NewRecord(); };
   table_->AfterInsert = [this](TDataSet*) { RowDone(); };
   table_->AfterCancel = [this](TDataSet*) { RowDone(); };

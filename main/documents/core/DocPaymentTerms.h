@@ -42,7 +42,8 @@ using TDocPaymentTermRow = projects::TPaymentTermRow;
 
 class TDocPaymentTerms : public projects::TPaymentTermsStore {
  public:
-  explicit TDocPaymentTerms(TDocPaymentTermsAccess access);
+  // messages is where store failures and the refusal go; it must outlive the object.
+  TDocPaymentTerms(TDocPaymentTermsAccess access, MessageService& messages);
   ~TDocPaymentTerms() override;
   TDocPaymentTerms(const TDocPaymentTerms&) = delete;
   TDocPaymentTerms& operator=(const TDocPaymentTerms&) = delete;
@@ -77,7 +78,7 @@ class TDocPaymentTerms : public projects::TPaymentTermsStore {
   // The position of the row stored last.
   uint32_t LastStored() const override { return lastStored_; }
 
-  // Where store failures and the refusal go (empty members: the message service).
+  // Where store failures and the refusal go (empty members: the service handed in).
   TDocPrintMessages messages;
 
   TBTRVTable& Table();

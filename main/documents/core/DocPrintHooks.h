@@ -20,22 +20,23 @@ class TWKQuickRep;
 class TWKCustomExpr;
 
 // Where the print's pieces send their messages (one OK button each). An empty member sends the
-// message to the message service.
+// message to Service, the message service the run hands in.
 struct TDocPrintMessages {
   std::function<void(const QString&)> Error;
   std::function<void(const QString&)> Warning;
+  MessageService* Service = nullptr;
 
   void ShowError(const QString& text) const {
     if (Error)
       Error(text);
     else
-      CurrentMessageService().Show(MessageKind::Error, QStringLiteral("Werkora"), text);
+      Service->Show(MessageKind::Error, QStringLiteral("Werkora"), text);
   }
   void ShowWarning(const QString& text) const {
     if (Warning)
       Warning(text);
     else
-      CurrentMessageService().Show(MessageKind::Warning, QStringLiteral("Werkora"), text);
+      Service->Show(MessageKind::Warning, QStringLiteral("Werkora"), text);
   }
 };
 

@@ -569,7 +569,8 @@ double TDocViewDirect::PercentBase(const calc::PercentRange& range, const QStrin
                                   Is(options_.documentName, "TeilRechnung"));
   run.euro = false;
   run.rangeWarnings = false;
-  const TDocPrintMessages messages;
+  TDocPrintMessages messages;
+  messages.Service = &messages_;
   DocPrintPercent valuation(views_.positions, run, state_.memo, state_.progress, messages);
   return valuation.PercentBase(range, ownPosNr, options_.partialNo, options_.level);
 }

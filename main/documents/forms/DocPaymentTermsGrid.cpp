@@ -47,7 +47,9 @@ class TermsDelegate : public QStyledItemDelegate {
 
 TDocPaymentTermsGrid::TDocPaymentTermsGrid(TDocPrintRun& run, TDocPaymentTermsAccess access,
                                            QWidget* parent)
-    : QWidget(parent), run_(run), terms_(std::make_unique<TDocPaymentTerms>(std::move(access))) {
+    : QWidget(parent),
+      run_(run),
+      terms_(std::make_unique<TDocPaymentTerms>(std::move(access), CurrentMessageService())) {
   setObjectName(QStringLiteral("PanelZBD"));
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(2, 2, 2, 2);

@@ -23,6 +23,7 @@ namespace {
 struct RecordedMessages : TDocPrintMessages {
   RecordedMessages() {
     Error = [this](const QString& text) { errors << text; };
+    Service = &CurrentMessageService();
   }
   QStringList errors;
 };

@@ -31,6 +31,7 @@ struct Rec {
 class PageBreakFixture : public ::testing::Test {
  protected:
   void SetUp() override {
+    messages_.Service = &CurrentMessageService();
     dir_.CreateDataFile("POS_Table");
     pos_ = OpenView("DBPOS");
     title_ = OpenView("DBTITEL");
@@ -320,6 +321,7 @@ TEST(DocContactPlaceholder, EveryMarkerBecomesTheContactLine) {
   TDocPrintOptions options;
   TDocPrintHooks hooks;
   TDocPrintMessages messages;
+  messages.Service = &CurrentMessageService();
   TDocLookAhead look(pos, options, hooks, messages);
   TDocPageBreaks breaks(look, pos, title, options, hooks);
   TWKRichText sender;

@@ -192,7 +192,7 @@ TEST_F(DocPaymentTermsTest, NewRowsFollowTheHighestRowOfTheProjectOnly) {
       for (int tr = 1; tr <= last; ++tr) c.rows.push_back({tr, 2, 14, 30});
     }
     AddTerms(key, c.rows);
-    TDocPaymentTerms terms(Access(dm_));
+    TDocPaymentTerms terms(Access(dm_), *messages_);
     {
       std::unique_ptr<controll_test::EngineTap> tap;
       if (c.lookUpFails)
@@ -253,7 +253,7 @@ TEST_F(DocPaymentTermsTest, TheFilterShowsTheProjectWhateverItsKeyHolds) {
     messages_->Clear();
     const QString key = QString::fromUtf8(c.key);
     AddTerms(key, {{0, 3, 10, 30}, {4, 2, 14, 21}});
-    TDocPaymentTerms terms(Access(dm_));
+    TDocPaymentTerms terms(Access(dm_), *messages_);
     ASSERT_TRUE(terms.Open(key, QStringLiteral("10020")));
     std::vector<int> numbers;
     for (const TDocPaymentTermRow& row : terms.Rows()) numbers.push_back(row.trNummer);

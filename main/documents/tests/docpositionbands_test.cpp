@@ -58,6 +58,7 @@ class DocPositionBandsTest : public controll_test::DataFilesTest {
     views_.DBSTK = stk_.get();
     views_.DBMAS = mas_.get();
     printMessages_.Error = [this](const QString& text) { errors_ << text; };
+    printMessages_.Service = messages_;
     partsRun_.copperQuote = 400;
   }
 

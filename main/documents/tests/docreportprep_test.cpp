@@ -21,6 +21,7 @@ namespace {
 struct NoMessages : TDocPrintMessages {
   NoMessages() {
     Error = [](const QString&) {};
+    Service = &CurrentMessageService();
   }
 };
 

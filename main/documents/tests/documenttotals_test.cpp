@@ -753,6 +753,7 @@ std::string KommNr() {
 class DocumentTotalsFilesTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    messages_.Service = &CurrentMessageService();
     for (const char* table : {"POS_Table", "FKT_Table"}) dir_.CreateDataFile(table);
     Open(pos_, "POS_Table");
     Open(text_, "POS_TXT_Table");

@@ -49,6 +49,7 @@ struct Rec {
 class GroupSumsTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    messages_.Service = &CurrentMessageService();
     for (const char* table : {"POS_Table", "FKT_Table"}) dir_.CreateDataFile(table);
     Open(pos_, "POS_Table");
     Open(los_, "LOS_Table");

@@ -33,6 +33,7 @@ const char* const kRoles[] = {"LMFGSSumme",     "NettoSummary",   "DiscountSumma
 class SummaryStepsTest : public ::testing::Test {
  public:
   void SetUp() override {
+    messages_.Service = &CurrentMessageService();
     dir_.CreateDataFile("FKT_Table");
     fkt_.SetDdfPath(dir_.Path());
     fkt_.SetTableName("FKT_Table");
