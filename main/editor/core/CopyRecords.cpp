@@ -505,7 +505,8 @@ bool CopyRecords::InsertCopiedRecord(CopyConflicts& conflicts, uint32_t& inserti
       v.SetFieldValue(field, int64_t(0));
   }
   if (kind == u'P' && !subtotal && AutomaticNumbering && behind && !LastCopiedPosition.isEmpty())
-    SetText(v, "POSNR", Key10(IncrementPositionNumber(LastCopiedPosition, PositionStep)));
+    SetText(v, "POSNR",
+            Key10(IncrementPositionNumber(*views_.messages, LastCopiedPosition, PositionStep)));
 
   int16_t status = v.Insert();
   if (status != 0) {
@@ -716,12 +717,12 @@ CopyRecords::RunResult CopyRecords::InsertBuffer(const QStringList& entries,
       running = RunningNumberAt(insertionPoint);
       if (successor != 0) {
         renumberPending = true;
-        running = successorIsPosition
-                      ? successorNumber
-                      : NextRunningNumber(running, PositionStep, AutomaticNumbering);
+        running = successorIsPosition ? successorNumber
+                                      : NextRunningNumber(*views_.messages, running, PositionStep,
+                                                          AutomaticNumbering);
         park(successor);
       } else {
-        running = NextRunningNumber(running, PositionStep, AutomaticNumbering);
+        running = NextRunningNumber(*views_.messages, running, PositionStep, AutomaticNumbering);
       }
     } else if (firstKind == u'T') {
       if (!titleCheck(lot)) return cancel();
@@ -799,7 +800,7 @@ CopyRecords::RunResult CopyRecords::InsertBuffer(const QStringList& entries,
       if (!subtotal) {
         ++counted;
         if (kind == u'P' && counted >= 2 && !NumberAdvanced)
-          running = NextRunningNumber(running, PositionStep, AutomaticNumbering);
+          running = NextRunningNumber(*views_.messages, running, PositionStep, AutomaticNumbering);
         NumberAdvanced = false;
       }
       if (running.size() > 10) {

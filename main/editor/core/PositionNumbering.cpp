@@ -39,9 +39,6 @@ qsizetype LeadingBlanks(const QString& s) {
   return n;
 }
 
-void Show(MessageKind kind, const QString& text) {
-  CurrentMessageService().Show(kind, kCaption, text);
-}
 void Show(MessageService& messages, MessageKind kind, const QString& text) {
   messages.Show(kind, kCaption, text);
 }
@@ -59,9 +56,9 @@ QString RenumberProblem(const QString& before, const QString& after, int16_t sta
 
 // ---- Number rules
 
-QString IncrementPositionNumber(const QString& number, int positionStep) {
+QString IncrementPositionNumber(MessageService& messages, const QString& number, int positionStep) {
   if (number.isEmpty()) {
-    Show(MessageKind::Error,
+    Show(messages, MessageKind::Error,
          QStringLiteral("FEHLER beim Umnummerieren der nachfolgenden Positionen!"));
     return QStringLiteral("001");
   }
@@ -86,21 +83,22 @@ QString IncrementPositionNumber(const QString& number, int positionStep) {
   return text.left(dot + 1) + prefix + QString(fill, u'0') + written;
 }
 
-QString NextRunningNumber(const QString& running, int positionStep, bool automatic) {
+QString NextRunningNumber(MessageService& messages, const QString& running, int positionStep,
+                          bool automatic) {
   if (!automatic) return running;
   const qsizetype first = running.indexOf(u'.');
-  if (first < 0) return IncrementPositionNumber(running.trimmed(), positionStep);
+  if (first < 0) return IncrementPositionNumber(messages, running.trimmed(), positionStep);
   const qsizetype last = running.lastIndexOf(u'.');
   const QString n = running.mid(last + 1);
   if (first == last)
     return running.left(first).trimmed() + u'.' +
-           IncrementPositionNumber(n.trimmed(), positionStep);
+           IncrementPositionNumber(messages, n.trimmed(), positionStep);
 
   // lot.title.number: the number keeps its blanks in front as far as there is room.
   const QString head = running.left(last + 1);
   const qsizetype blanks = LeadingBlanks(n);
   const QString trimmed = n.trimmed();
-  const QString advanced = IncrementPositionNumber(trimmed, positionStep);
+  const QString advanced = IncrementPositionNumber(messages, trimmed, positionStep);
   qsizetype front = blanks;
   if (advanced.size() != trimmed.size()) {
     const qsizetype growth = advanced.size() - trimmed.size();
@@ -112,11 +110,12 @@ QString NextRunningNumber(const QString& running, int positionStep, bool automat
   return head + number;
 }
 
-QString AdvanceRunningNumber(const QString& running, int positionStep) {
+QString AdvanceRunningNumber(MessageService& messages, const QString& running, int positionStep) {
   const qsizetype first = running.indexOf(u'.');
-  if (first < 0) return IncrementPositionNumber(running.trimmed(), positionStep);
+  if (first < 0) return IncrementPositionNumber(messages, running.trimmed(), positionStep);
   const qsizetype last = running.lastIndexOf(u'.');
-  const QString advanced = IncrementPositionNumber(running.mid(last + 1).trimmed(), positionStep);
+  const QString advanced =
+      IncrementPositionNumber(messages, running.mid(last + 1).trimmed(), positionStep);
   if (first == last) return running.left(first).trimmed() + u'.' + advanced;
   return running.left(last + 1) + advanced;
 }
@@ -230,7 +229,7 @@ FollowingPass MarkOrRenumberFollowing(int mode, TVAccess& chain, uint32_t start,
     // that is taken, so that no position keeps its mark.
     QString number = oldNumber.trimmed();
     if (position && !subtotal && !keepNumbers) {
-      running = AdvanceRunningNumber(running, context.positionStep);
+      running = AdvanceRunningNumber(*context.messages, running, context.positionStep);
       if (running.size() > kPositionNumberLength) {
         if (!warned)
           Show(*context.messages, MessageKind::Warning,
@@ -313,7 +312,7 @@ int16_t AssignFollowingToTitle(TVAccess& chain, uint32_t titlePosition,
     SetText(chain, "TITELNR", TControllKeys::JustifyKey(titleNo, 10));
     QString number = oldNumber.trimmed();
     if (kind == u'P' && kennung != u'T' && context.automatic) {
-      runningGroup = IncrementPositionNumber(runningGroup, context.positionStep);
+      runningGroup = IncrementPositionNumber(*context.messages, runningGroup, context.positionStep);
       const qsizetype dots = number.count(u'.');
       if (dots == 0)
         number = runningGroup;

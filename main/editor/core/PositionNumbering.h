@@ -39,17 +39,18 @@ inline constexpr int kPositionNumberLength = 10;
 // value by itself): trailing characters that are no digits are dropped and the digits of the last
 // group advanced, keeping its width ("009" gives "010", "2.019" "2.020", "12a" "13"). Text
 // without digits comes back as it is. An empty number gives "001" after the error message
-// "FEHLER beim Umnummerieren der nachfolgenden Positionen!".
-QString IncrementPositionNumber(const QString& number, int positionStep);
+// "FEHLER beim Umnummerieren der nachfolgenden Positionen!" to messages.
+QString IncrementPositionNumber(MessageService& messages, const QString& number, int positionStep);
 
 // The running number of an insertion run after running: its last group advanced; with three
 // groups (lot.title.number) the number group keeps its leading blanks as far as the number stays
 // within 10 characters. Under manual numbering (automatic false) running itself.
-QString NextRunningNumber(const QString& running, int positionStep, bool automatic);
+QString NextRunningNumber(MessageService& messages, const QString& running, int positionStep,
+                          bool automatic);
 
 // The running number of a renumbering pass after running: its last group advanced, the groups
 // before it kept as they stand (no blank handling). May be longer than 10 characters.
-QString AdvanceRunningNumber(const QString& running, int positionStep);
+QString AdvanceRunningNumber(MessageService& messages, const QString& running, int positionStep);
 
 // A too-long number made to fit: it loses its first blank, or, without one, its first character
 // becomes "?" and it is cut to kPositionNumberLength.

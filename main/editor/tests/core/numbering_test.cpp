@@ -41,14 +41,14 @@ TEST_F(NumberRules, IncrementPositionNumber) {
       {"7", 99, "106"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(IncrementPositionNumber(c.number, c.step), QString(c.expected))
+    EXPECT_EQ(IncrementPositionNumber(*messages_, c.number, c.step), QString(c.expected))
         << c.number << " step " << c.step;
   }
   EXPECT_TRUE(messages_->Messages().empty());
 }
 
 TEST_F(NumberRules, AnEmptyNumberGives001WithItsMessage) {
-  EXPECT_EQ(IncrementPositionNumber(QString(), 1), QStringLiteral("001"));
+  EXPECT_EQ(IncrementPositionNumber(*messages_, QString(), 1), QStringLiteral("001"));
   ASSERT_EQ(messages_->Messages().size(), 1u);
   EXPECT_EQ(messages_->Messages()[0].kind, MessageKind::Error);
   EXPECT_EQ(messages_->Messages()[0].text,
@@ -75,14 +75,15 @@ TEST_F(NumberRules, NextRunningNumber) {
       {"three groups too long without blanks", "1.02.99999", 1, "1.02.100000"},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(NextRunningNumber(c.running, c.step, true), QString(c.expected)) << c.name;
-  EXPECT_EQ(NextRunningNumber("1.02.010", 1, false), QStringLiteral("1.02.010"))
+    EXPECT_EQ(NextRunningNumber(*messages_, c.running, c.step, true), QString(c.expected))
+        << c.name;
+  EXPECT_EQ(NextRunningNumber(*messages_, "1.02.010", 1, false), QStringLiteral("1.02.010"))
       << "manual numbering keeps the running number";
 }
 
 TEST_F(NumberRules, TheRenumberingFormAndTheFitOfATooLongNumber) {
-  EXPECT_EQ(AdvanceRunningNumber("1.2.  9", 1), QStringLiteral("1.2.10"));
-  EXPECT_EQ(AdvanceRunningNumber(" 4.009", 1), QStringLiteral("4.010"));
+  EXPECT_EQ(AdvanceRunningNumber(*messages_, "1.2.  9", 1), QStringLiteral("1.2.10"));
+  EXPECT_EQ(AdvanceRunningNumber(*messages_, " 4.009", 1), QStringLiteral("4.010"));
   struct Case {
     const char* number;
     const char* fitted;
