@@ -145,7 +145,7 @@ double RunPeer(const QString& pdf, size_t& pages) {
   if (!g_project->Controll().OpenTable(kTablePosition, positions))
     Fail("cannot open the chain file");
   const auto t0 = Clock::now();
-  print::TWKGetReport chooser;
+  print::TWKGetReport chooser(CurrentMessageService());
   chooser.SetDirectory(PeerFolder());
   chooser.VAccess1 = &positions;
   chooser.IndexNumber = 0;

@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "CurrentMessages.h"
 #include "MessageService.h"
 #include "calc/core/KalkSheets.h"
 #include "calc/core/PosKalkRules.h"
@@ -201,18 +202,8 @@ struct FakePartsLists {
   }
 };
 
-// Hands each message on to the service installed at that moment: a sheet made with its fixture,
-// before SetUp installs the recorder, still reaches the recorder.
-class CurrentMessages final : public MessageService {
- public:
-  void Show(MessageKind kind, const QString& caption, const QString& text) override {
-    CurrentMessageService().Show(kind, caption, text);
-  }
-  MessageAnswer Ask(MessageKind kind, const QString& caption, const QString& text,
-                    MessageButtons buttons, MessageAnswer preset) override {
-    return CurrentMessageService().Ask(kind, caption, text, buttons, preset);
-  }
-};
+// A sheet made with its fixture, before SetUp installs the recorder, still reaches the recorder.
+using ::CurrentMessages;
 
 class SheetsFixture : public ::testing::Test {
  protected:

@@ -25,10 +25,6 @@ namespace {
 
 const QString kErrorCaption = QStringLiteral("Fehler");
 
-void ShowError(const QString& text) {
-  CurrentMessageService().Show(MessageKind::Error, kErrorCaption, text);
-}
-
 // Area names and band roles as the modules and layouts spell them.
 const QString kOffenePosten = QStringLiteral("OffenePosten");
 const QString kLeistungen = QStringLiteral("Leistungen");
@@ -180,10 +176,14 @@ void TWKFileList::Update() {
 
 // ---- Construction and properties
 
-TWKGetReport::TWKGetReport(const TControllSettings* settings)
-    : settings_(settings), container_(std::make_unique<TWKLayoutForm>()) {
+TWKGetReport::TWKGetReport(MessageService& messages, const TControllSettings* settings)
+    : messages_(messages), settings_(settings), container_(std::make_unique<TWKLayoutForm>()) {
   parser_.OnGetVar = [this](TMathParser& sender, const QString& name, long double& value,
                             bool& found) { ParserGetVar(sender, name, value, found); };
+}
+
+void TWKGetReport::ShowError(const QString& text) {
+  messages_.Show(MessageKind::Error, kErrorCaption, text);
 }
 
 TWKGetReport::~TWKGetReport() = default;
@@ -1019,8 +1019,8 @@ void TWKGetReport::ExprOnPrint(TWKCustomExpr& sender, QString& value) {
       if (!std::isfinite(total) ||
           (total == std::trunc(total) && (total > std::numeric_limits<int32_t>::max() ||
                                           total < std::numeric_limits<int32_t>::min()))) {
-        CurrentMessageService().Show(MessageKind::Information, QStringLiteral("Hinweis"),
-                                     QStringLiteral("Falscher Formelwert in einem Rechenfeld"));
+        messages_.Show(MessageKind::Information, QStringLiteral("Hinweis"),
+                       QStringLiteral("Falscher Formelwert in einem Rechenfeld"));
         return;
       }
       // A total with decimals is no integer: the field keeps its text.
@@ -1031,8 +1031,8 @@ void TWKGetReport::ExprOnPrint(TWKCustomExpr& sender, QString& value) {
     case TPictureDataType::pftReal:
     case TPictureDataType::pftDouble:
       if (!std::isfinite(total)) {
-        CurrentMessageService().Show(MessageKind::Information, QStringLiteral("Hinweis"),
-                                     QStringLiteral("Falscher Formelwert in einem Rechenfeld"));
+        messages_.Show(MessageKind::Information, QStringLiteral("Hinweis"),
+                       QStringLiteral("Falscher Formelwert in einem Rechenfeld"));
         return;
       }
       text = FormatNumberByMask(sender.Format, total);

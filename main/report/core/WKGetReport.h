@@ -17,6 +17,7 @@
 #include "WKParser.h"
 #include "report/core/WKLabel.h"
 
+class MessageService;
 class QObject;
 class TControllSettings;
 class TVAccess;
@@ -56,9 +57,10 @@ class TWKGetReport {
  public:
   static constexpr int kMaxTotals = 100;
 
-  // settings: the shared service object (form and picture directories, root folder, euro rate);
-  // nullptr when there is none.
-  explicit TWKGetReport(const TControllSettings* settings = nullptr);
+  // messages: where the chooser's errors and hints go; it must outlive the object. settings: the
+  // shared service object (form and picture directories, root folder, euro rate); nullptr when
+  // there is none.
+  explicit TWKGetReport(MessageService& messages, const TControllSettings* settings = nullptr);
   ~TWKGetReport();
   TWKGetReport(const TWKGetReport&) = delete;
   TWKGetReport& operator=(const TWKGetReport&) = delete;
@@ -190,6 +192,9 @@ class TWKGetReport {
   QString PictureDirectory() const;
   void Run(bool preview, bool showExport, bool showOpen);
 
+  void ShowError(const QString& text);
+
+  MessageService& messages_;
   const TControllSettings* settings_ = nullptr;
   QString dbName_;
   QString docName_;

@@ -5,10 +5,12 @@
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
+#include "MessageService.h"
+
 namespace print {
 
 TWKGetReportPanel::TWKGetReportPanel(const TControllSettings* settings, QWidget* parent)
-    : QWidget(parent), chooser_(settings) {
+    : QWidget(parent), chooser_(CurrentMessageService(), settings) {
   resize(150, 250);
   setAutoFillBackground(true);
   setBackgroundRole(QPalette::Button);

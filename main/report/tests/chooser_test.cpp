@@ -116,7 +116,7 @@ TEST(ChooserMasks, EachDataAreaListsItsFiles) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.area);
-    TWKGetReport chooser;
+    TWKGetReport chooser(CurrentMessageService());
     chooser.VASelect = c.select ? QChar(c.select) : QChar();
     chooser.Euro = c.euro;
     chooser.SetDBName(QString::fromUtf8(c.area));
@@ -126,7 +126,7 @@ TEST(ChooserMasks, EachDataAreaListsItsFiles) {
 }
 
 TEST(ChooserMasks, AnUnknownAreaKeepsTheMaskAndTheLetterCountsWhenTheAreaIsSet) {
-  TWKGetReport chooser;
+  TWKGetReport chooser(CurrentMessageService());
   chooser.SetDBName(QStringLiteral("Kunden"));
   chooser.SetDBName(QStringLiteral("Unbekannt"));
   EXPECT_EQ(chooser.FileList().Mask(), QStringLiteral("*.FR1"));
@@ -140,7 +140,7 @@ TEST(ChooserMasks, AnUnknownAreaKeepsTheMaskAndTheLetterCountsWhenTheAreaIsSet) 
 
 TEST(ChooserMasks, OrdersTakeTheMailRecipientOfThePreview) {
   ReportMailRecipient() = QStringLiteral("einkauf@lieferant.de");
-  TWKGetReport chooser;
+  TWKGetReport chooser(CurrentMessageService());
   chooser.SetDBName(QStringLiteral("Kunden"));
   EXPECT_TRUE(chooser.MailRecipient.isEmpty());
   chooser.SetDBName(QStringLiteral("Bestellung"));
@@ -190,7 +190,7 @@ TEST(ChooserMasks, DocumentKindsNarrowTheAreasMask) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.area) + " " + c.doc);
-    TWKGetReport chooser;
+    TWKGetReport chooser(CurrentMessageService());
     chooser.VASelect = c.select ? QChar(c.select) : QChar();
     chooser.Euro = c.euro;
     chooser.SetDBName(QString::fromUtf8(c.area));
@@ -259,7 +259,7 @@ TEST_F(ChooserTest, TheListHoldsTheMatchingFilesInAnyLetterCaseSorted) {
     Touch(QString::fromUtf8(name));
   ASSERT_TRUE(QDir(forms_).mkdir(QStringLiteral("TeilrechnungAlt.FDC")));
 
-  TWKGetReport chooser(&settings_);
+  TWKGetReport chooser(CurrentMessageService(), &settings_);
   chooser.SetDirectory(QStringLiteral("/anderswo"));
   EXPECT_EQ(chooser.Directory(), forms_);
   chooser.SetDBName(QStringLiteral("Dokumente"));
@@ -273,27 +273,27 @@ TEST_F(ChooserTest, TheListHoldsTheMatchingFilesInAnyLetterCaseSorted) {
 
 TEST_F(ChooserTest, TheDirectoryIsTheFirmsFormDirectoryOnceThereIsAServiceOrAWindow) {
   // Neither a window nor a service object: the value given.
-  TWKGetReport alone;
+  TWKGetReport alone(CurrentMessageService());
   alone.SetDirectory(forms_ + QStringLiteral("../Formulare"));
   EXPECT_EQ(alone.Directory(), forms_ + QStringLiteral("../Formulare/"));
   alone.SetDirectory(forms_);
   EXPECT_EQ(alone.Directory(), forms_);
 
   // Shown in a window without a service object there is no form directory to take.
-  TWKGetReport shown;
+  TWKGetReport shown(CurrentMessageService());
   shown.SetDirectory(forms_);
   shown.SetFileListShown(true);
   shown.SetDirectory(QStringLiteral("/tmp"));
   EXPECT_EQ(shown.Directory(), forms_);
 
-  TWKGetReport served(&settings_);
+  TWKGetReport served(CurrentMessageService(), &settings_);
   served.SetFileListShown(true);
   served.SetDirectory(QString());
   EXPECT_EQ(served.Directory(), forms_);
 }
 
 TEST_F(ChooserTest, TheSameDocumentKindTwiceDoesNothingExceptWhereItIsNotStored) {
-  TWKGetReport chooser(&settings_);
+  TWKGetReport chooser(CurrentMessageService(), &settings_);
   chooser.SetDirectory({});
   chooser.SetDBName(QStringLiteral("Dokumente"));
   chooser.SetDocName(QStringLiteral("Angebot"));
@@ -322,7 +322,7 @@ TEST_F(ChooserTest, EachLoadErrorHasItsMessageAndLeavesNoReport) {
     ASSERT_FALSE(ReadLayoutFile(forms_ + QStringLiteral("Kaputt.FR1"), probe, &readError));
   }
 
-  TWKGetReport chooser(&settings_);
+  TWKGetReport chooser(CurrentMessageService(), &settings_);
   chooser.SetDirectory({});
   chooser.SetDBName(QStringLiteral("Kunden"));
 
@@ -418,7 +418,7 @@ T& Element(const TWKGetReport& chooser, const char* name) {
 TEST_F(ChooserTest, AClickLoadBindsTheElementsByClassAndBaseName) {
   Write(QStringLiteral("Liste.FR1"), BindingLayout);
   TVAccess v1("V1"), v2("V2"), v3("V3"), v4("V4");
-  TWKGetReport chooser(&settings_);
+  TWKGetReport chooser(CurrentMessageService(), &settings_);
   chooser.VAccess1 = &v1;
   chooser.VAccess2 = &v2;
   chooser.VAccess3 = &v3;
@@ -551,7 +551,7 @@ TEST_F(ChooserTest, ListAreasParkTheirSwitchedBandsInTheStore) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.area);
     Write(QString::fromUtf8(c.file), BandLayout);
-    TWKGetReport chooser(&settings_);
+    TWKGetReport chooser(CurrentMessageService(), &settings_);
     chooser.SetDirectory({});
     chooser.SetDBName(QString::fromUtf8(c.area));
     Click(chooser, QString::fromUtf8(c.file));

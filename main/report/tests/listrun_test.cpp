@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "ControllSettings.h"
+#include "CurrentMessages.h"
 #include "MessageService.h"
 #include "VAccess.h"
 #include "VAccessTestData.h"
@@ -275,7 +276,8 @@ class CustomerListTest : public ListRunTest {
 
   std::unique_ptr<TVAccess> deb_, adr_;
   std::vector<CustomerData> customers_;
-  TWKGetReport chooser_;
+  CurrentMessages current_;
+  TWKGetReport chooser_{current_};
 };
 
 TEST_F(CustomerListTest, ThirtyCustomersInKeyOrderWithTheRunningTotal) {
@@ -428,7 +430,8 @@ class OpenItemsTest : public ListRunTest {
   }
 
   std::unique_ptr<TVAccess> op_;
-  TWKGetReport chooser_;
+  CurrentMessages current_;
+  TWKGetReport chooser_{current_};
 };
 
 TEST_F(OpenItemsTest, EachAccountsSumPrintsBeforeTheNextAccountAndAfterTheLast) {
@@ -503,7 +506,7 @@ TEST_F(ListRunTest, ServicesPrintTheirNetPriceAndThenTheirPartsListLines) {
     price.VarName = QStringLiteral(" Preis ");
     price.BaseName = QStringLiteral("Leistungstückliste");
   });
-  TWKGetReport chooser;
+  TWKGetReport chooser(CurrentMessageService());
   chooser.VAccess1 = services.get();
   chooser.VAccess4 = parts.get();
   chooser.VAKeys = QStringList{QStringLiteral("L_Konto")};
@@ -550,7 +553,7 @@ TEST_F(ListRunTest, AnArticlePictureThatCannotBeLoadedEmptiesTheImage) {
   articles.SetTableName("MAT_Table");
   articles.SetDdfPath(dir_->Path());
   articles.Init();
-  TWKGetReport chooser(&settings);
+  TWKGetReport chooser(CurrentMessageService(), &settings);
   chooser.VAccess1 = &articles;
   Load(chooser, QStringLiteral("Artikel"), QStringLiteral("Artikel.FR4"));
 
@@ -606,7 +609,7 @@ TEST(ComputedFieldTotals, TheTotalPrintsByTypeAndAResetFollowsOnlyASuccessfulPri
     auto messages = std::make_unique<RecordingMessageService>();
     RecordingMessageService& recorder = *messages;
     SetMessageService(std::move(messages));
-    TWKGetReport chooser;
+    TWKGetReport chooser(CurrentMessageService());
     // Total names compare without regard to case.
     chooser.TotalNames = QStringList{QStringLiteral("Anderes"), QStringLiteral("summe")};
     chooser.Totals[1] = c.total;
@@ -632,7 +635,7 @@ TEST(ComputedFieldTotals, TheTotalPrintsByTypeAndAResetFollowsOnlyASuccessfulPri
 }
 
 TEST(ComputedFieldTotals, NumericLabelsSumTheirPrintedNumbersAndKeepTheRecordsValues) {
-  TWKGetReport chooser;
+  TWKGetReport chooser(CurrentMessageService());
   chooser.TotalNames = QStringList{QStringLiteral("Umsatz")};
   TWKDBLabel label;
   label.VarName = QStringLiteral("UMSATZ");
@@ -668,7 +671,7 @@ TEST_F(ListRunTest, FormulaVariablesReadFieldsAndTheRecordsValues) {
   addresses.Init();
   Set(addresses, "Index", int64_t(3));
 
-  TWKGetReport chooser;
+  TWKGetReport chooser(CurrentMessageService());
   chooser.VAccess1 = &items;
   chooser.VAccess2 = &addresses;
   chooser.ValueNames = QStringList{QStringLiteral("Menge")};
@@ -763,7 +766,7 @@ TEST_F(OpenItemsTest, PreviewAndPrintRunTheReportAndHandThePagesToTheOutput) {
 
   // Without a loaded report neither does anything.
   calls.clear();
-  TWKGetReport empty;
+  TWKGetReport empty(CurrentMessageService());
   empty.Preview(false, false);
   empty.Print();
   EXPECT_TRUE(calls.empty());
