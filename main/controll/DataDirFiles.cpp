@@ -17,8 +17,8 @@ namespace {
 constexpr qint64 kMaxFileBytes = 64 * 1024;
 constexpr int kMaxDataPath = 128;
 
-void Show(MessageKind kind, const QString& text) {
-  CurrentMessageService().Show(kind, QStringLiteral("Werkora"), text);
+void Show(MessageService& messages, MessageKind kind, const QString& text) {
+  messages.Show(kind, QStringLiteral("Werkora"), text);
 }
 
 QString WithSlash(QString path) {
@@ -77,15 +77,16 @@ bool SameFolder(const QString& a, const QString& b) {
   return !a.isEmpty() && !b.isEmpty() && canonical(a) == canonical(b);
 }
 
-void Malformed(int number, const QString& file, const QString& line) {
-  Show(MessageKind::Warning,
+void Malformed(MessageService& messages, int number, const QString& file, const QString& line) {
+  Show(messages, MessageKind::Warning,
        QStringLiteral("Zeile %1 in %2 ist fehlerhaft und wird übergangen:\n\"%3\"")
            .arg(number)
            .arg(file, line));
 }
 
 // One option line (line 3 and later).
-void ApplyOption(const QString& line, int number, const QString& file, TDDFSettings& settings) {
+void ApplyOption(MessageService& messages, const QString& line, int number, const QString& file,
+                 TDDFSettings& settings) {
   const QString u = Upper(line);
   if (u == QLatin1String("6.15")) settings.Btrieve615Mode = true;
   if (u == QLatin1String("MM")) settings.ClientsInUse = true;
@@ -96,11 +97,11 @@ void ApplyOption(const QString& line, int number, const QString& file, TDDFSetti
     const qsizetype open = u.indexOf(u'[');
     const qsizetype close = open < 0 ? -1 : u.indexOf(u']', open + 1);
     if (close < 0 || !IsWholeNumber(u.mid(open + 1, close - open - 1)))
-      return Malformed(number, file, line);
+      return Malformed(messages, number, file, line);
   }
   if (u.contains(QLatin1String("KST"))) {
     if (u.size() > 3) {
-      if (!IsAsciiDigit(u[3])) return Malformed(number, file, line);
+      if (!IsAsciiDigit(u[3])) return Malformed(messages, number, file, line);
       settings.CostCentreDigits = u[3].unicode() - u'0';
     }
     settings.CostCentreMode = true;
@@ -142,10 +143,11 @@ QString DDFFileName(const QString& client) {
 
 bool LeseDDFFile(const TDDFEnvironment& environment, const QString& client,
                  TDDFSettings& settings) {
+  MessageService& messages = *environment.Messages;
   settings.DataPath.clear();
   settings.PervasiveRequired = false;
   if (DDFFileName(client) != QLatin1String("DDF_DIR") && !IsValidClientName(client)) {
-    Show(MessageKind::Warning,
+    Show(messages, MessageKind::Warning,
          QStringLiteral("Der Mandantenname \"%1\" ist ungültig: erlaubt sind bis zu 10 "
                         "Buchstaben, Ziffern, \"_\" und \"-\".")
              .arg(client));
@@ -163,24 +165,25 @@ bool LeseDDFFile(const TDDFEnvironment& environment, const QString& client,
     QStringList lines;
     QString error;
     if (!ReadLines(path, lines, error)) {
-      Show(MessageKind::Error,
+      Show(messages, MessageKind::Error,
            QStringLiteral("Die Datei %1 konnte nicht gelesen werden:\n%2").arg(shown, error));
       return false;
     }
     dataLine = lines.value(0);
     kind = Upper(lines.value(1));
-    for (qsizetype i = 2; i < lines.size(); ++i) ApplyOption(lines[i], int(i + 1), shown, settings);
+    for (qsizetype i = 2; i < lines.size(); ++i)
+      ApplyOption(messages, lines[i], int(i + 1), shown, settings);
     if (kind == QLatin1String("PHWA")) settings.NewDataFormat = false;
   } else {
     // Only a program started from its own folder may set up a data directory there.
     if (!SameFolder(environment.ProgramDir, root)) return false;
     if (!QFileInfo(systemDir).isDir()) {
-      Show(MessageKind::Information,
+      Show(messages, MessageKind::Information,
            QStringLiteral("Das Verzeichnis \"%1SYSTEM/\" ist nicht vorhanden.\nEs wird nun "
                           "automatisch angelegt. Bitte überprüfen Sie die Programmeinstellungen!")
                .arg(root));
       if (!QDir().mkpath(systemDir)) {
-        Show(MessageKind::Error,
+        Show(messages, MessageKind::Error,
              QStringLiteral("Das Verzeichnis \"%1\" konnte nicht angelegt werden.").arg(systemDir));
         return false;
       }
@@ -189,7 +192,7 @@ bool LeseDDFFile(const TDDFEnvironment& environment, const QString& client,
     kind = QStringLiteral("WERKORA");
     QString error;
     if (!WriteDataDirFile(systemDir + fileName, {dataLine, kind}, error)) {
-      Show(MessageKind::Error,
+      Show(messages, MessageKind::Error,
            QStringLiteral("Die Datei %1 konnte nicht angelegt werden:\n%2").arg(shown, error));
       return false;
     }
@@ -198,7 +201,7 @@ bool LeseDDFFile(const TDDFEnvironment& environment, const QString& client,
 
   QString raw = dataLine.left(kMaxDataPath);
   if (raw.isEmpty()) {
-    Show(MessageKind::Error,
+    Show(messages, MessageKind::Error,
          QStringLiteral("In %1 fehlt in Zeile 1 das Datenverzeichnis.").arg(shown));
     return false;
   }
@@ -210,7 +213,7 @@ bool LeseDDFFile(const TDDFEnvironment& environment, const QString& client,
   const QString host =
       MapWinPath(IsRootedWinPath(raw) ? raw : root + raw, environment.DriveMap, &mapped);
   if (!mapped) {
-    Show(MessageKind::Error,
+    Show(messages, MessageKind::Error,
          QStringLiteral("Das Datenverzeichnis \"%1\" aus %2 ist nicht erreichbar: dem Laufwerk "
                         "oder Netzpfad ist kein Ordner zugeordnet.")
              .arg(raw, shown));
@@ -219,7 +222,7 @@ bool LeseDDFFile(const TDDFEnvironment& environment, const QString& client,
   settings.DataPath = WithSlash(host);
 
   if (environment.LwTest)
-    Show(MessageKind::Warning,
+    Show(messages, MessageKind::Warning,
          created ? QStringLiteral("nach Neuanlage DDFFile!\n>%1<\n><").arg(settings.DataPath)
                  : QStringLiteral("nach LeseDDFFile!\n>%1<\n>%2<").arg(settings.DataPath, kind));
   return true;

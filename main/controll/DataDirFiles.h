@@ -28,6 +28,8 @@
 
 #include "WinPath.h"
 
+class MessageService;
+
 struct TDDFSettings {
   QString DataPath;           // host folder ending in "/"; empty until a file was read
   bool NewDataFormat = true;  // false once a file named the data kind "PHWA"
@@ -53,6 +55,7 @@ struct TDDFEnvironment {
   QString ProgramDir;  // the folder of the program file; DDF_DIR is created only when it is RootDir
   bool LwTest = false;  // the start option LWTEST: show what was read in warnings
   TDriveMap DriveMap = CurrentDriveMap();
+  MessageService* Messages = nullptr;  // where the read's messages go; set by the caller
 };
 
 bool IsValidClientName(const QString& name);

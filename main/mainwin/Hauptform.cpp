@@ -204,6 +204,7 @@ void THauptform::FormCreate() {
   ddf.RootDir = RootDir();
   ddf.ProgramDir = config_.ProgramDir;
   ddf.LwTest = diagnostics_;
+  ddf.Messages = &CurrentMessageService();
   if (!LeseDDFFile(ddf, QString(), DDFSettings) || !SetupDataDirectory()) {
     Show(MessageKind::Error,
          QStringLiteral(

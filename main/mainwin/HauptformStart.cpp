@@ -210,6 +210,7 @@ bool THauptform::ReadClientDDFFile(const QString& client) {
   ddf.RootDir = RootDir();
   ddf.ProgramDir = config_.ProgramDir;
   ddf.LwTest = diagnostics_;
+  ddf.Messages = &CurrentMessageService();
   return LeseDDFFile(ddf, client, DDFSettings) && SetupDataDirectory();
 }
 

@@ -21,6 +21,7 @@ class DataDirTest : public ::testing::Test {
     auto recorder = std::make_unique<RecordingMessageService>();
     messages_ = recorder.get();
     SetMessageService(std::move(recorder));
+    environment_.Messages = messages_;
     environment_.RootDir = Root();
     environment_.ProgramDir = dir_.path();
     environment_.DriveMap = {{u'X', dir_.filePath(QStringLiteral("share"))}};

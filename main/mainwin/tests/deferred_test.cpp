@@ -157,6 +157,7 @@ TEST_F(DeferredTest, OldDataOfTheChosenClientAreRefusedAfterItsLogin) {
       LoginState.NonStandardClient = true;
       TDDFEnvironment env;
       env.RootDir = form.Controll().Environment().RootDir;
+      env.Messages = &CurrentMessageService();
       LeseDDFFile(env, "Alt", DDFSettings);
     };
   };

@@ -68,6 +68,7 @@ class LoginDialogTest : public UsersTest {
       TDDFEnvironment environment;
       environment.RootDir = Root();
       environment.ProgramDir = Root();
+      environment.Messages = &CurrentMessageService();
       return ::LeseDDFFile(environment, client, DDFSettings);
     };
     if (!user.isEmpty()) dialog_->SetUserName(user);
