@@ -600,7 +600,8 @@ print::TDocPrintResult ShowDocumentPrint(TForm_Controll& controll, QWidget* owne
 // The document chooser on the editor's views, modal.
 editor::TDocChoice ChooseEditorDocument(TForm_Controll& controll, editor::TPageEditor& editor) {
   TDocAuswahl chooser(controll, editor.POS_Erf(), *editor.View(QStringLiteral("POSTITEL")),
-                      *editor.View(QStringLiteral("POSLOS_Erf")), editor.FKT_Erf(), &editor);
+                      *editor.View(QStringLiteral("POSLOS_Erf")), editor.FKT_Erf(),
+                      &editor::ShowSupplementDialog, &editor);
   chooser.exec();
   return {chooser.DocumentType(), chooser.PartialNumber(), chooser.Cancelled()};
 }
@@ -682,9 +683,8 @@ void WireEditorHooks(THauptform& mainForm, MasterdataShared& shared,
   };
 }
 
-// The windows every editor band and the document chooser reach.
+// The windows every editor band reaches.
 void WireEditorBandHooks() {
-  TDocAuswahl::SetSupplementDialog(&editor::ShowSupplementDialog);
   editor::BandServices().DownPaymentPercent =
       [](QWidget* owner, double orderValue, const QRect& field, const QSize& screenSize,
          const std::function<void(double amount)>& takeOver) {

@@ -519,10 +519,7 @@ TEST(StepsDialogTest, ReturnTakesTheChoiceAndEscCancels) {
 class SupplementTest : public PosDialogsTest {
  protected:
   // The chooser's "Übernahme" opens the supplement dialog, as the program wires it.
-  void SetUp() override {
-    PosDialogsTest::SetUp();
-    TDocAuswahl::SetSupplementDialog(&ShowSupplementDialog);
-  }
+  TDocAuswahl::SupplementDialog supplement_ = &ShowSupplementDialog;
 
   // n supplement positions behind a normal one, linked.
   std::vector<uint32_t> AddSupplements(int n) {
@@ -634,24 +631,23 @@ TEST_F(SupplementTest, TheChoosersSupplementButtonOpensItWithTheFirstChainPositi
   fkt_->SetPosition(projectPos_);
   ASSERT_EQ(fkt_->GetDirect(), 0);
   {
-    TDocAuswahl chooser(controll_, *pos_, *titles, *lots, *fkt_);
+    TDocAuswahl chooser(controll_, *pos_, *titles, *lots, *fkt_, supplement_);
     EXPECT_TRUE(Child<QToolButton>(chooser, "UebernahmeButton")->isEnabled());
   }
   std::optional<int> opened;
   QWidget* owner = nullptr;
-  TDocAuswahl::SetSupplementDialog([&](TForm_Controll&, QWidget* o, int first) {
+  const TDocAuswahl::SupplementDialog recording = [&](TForm_Controll&, QWidget* o, int first) {
     opened = first;
     owner = o;
-  });
+  };
   {
-    TDocAuswahl chooser(controll_, *pos_, *titles, *lots, *fkt_);
+    TDocAuswahl chooser(controll_, *pos_, *titles, *lots, *fkt_, recording);
     auto* button = Child<QToolButton>(chooser, "UebernahmeButton");
     button->click();
     EXPECT_EQ(opened, std::optional<int>(int(chain[0])));
     EXPECT_EQ(owner, &chooser);
     EXPECT_FALSE(button->isChecked());
   }
-  TDocAuswahl::SetSupplementDialog(&ShowSupplementDialog);
 }
 
 // ---- The long-text editor

@@ -60,20 +60,13 @@ bool IsInvoiceNode(projects::DocumentNodeKind kind) {
   return kind == K::kPartialInvoice || kind == K::kDownPaymentInvoice || kind == K::kFinalInvoice;
 }
 
-TDocAuswahl::SupplementDialog& SupplementDialogHook() {
-  static TDocAuswahl::SupplementDialog hook;
-  return hook;
-}
-
 }  // namespace
 
-void TDocAuswahl::SetSupplementDialog(SupplementDialog dialog) {
-  SupplementDialogHook() = std::move(dialog);
-}
-
 TDocAuswahl::TDocAuswahl(TForm_Controll& controll, TVAccess& positions, TVAccess& titles,
-                         TVAccess& lots, TVAccess& project, QWidget* parent)
+                         TVAccess& lots, TVAccess& project, SupplementDialog supplement,
+                         QWidget* parent)
     : QDialog(parent),
+      supplement_(std::move(supplement)),
       controll_(controll),
       positions_(positions),
       titles_(titles),
@@ -148,7 +141,7 @@ TDocAuswahl::TDocAuswahl(TForm_Controll& controll, TVAccess& positions, TVAccess
                 KindButton::kPartialInvoice);
   AddKindButton(groups_[2], QStringLiteral("Übernahme"), "UebernahmeButton",
                 KindButton::kSupplement)
-      ->setEnabled(bool(SupplementDialogHook()));
+      ->setEnabled(bool(supplement_));
   for (Group& g : groups_) static_cast<QVBoxLayout*>(g.body->layout())->addStretch();
 
   // ---- Right: the pages, the number panel and the buttons
@@ -393,10 +386,10 @@ void TDocAuswahl::DocButtonClick(KindButton kind) {
   ReleaseOthers(button);
   HideNumberPanel();
   const projects::KindPress press = chooser_->PressKind(kind);
-  if (press.openSupplement && SupplementDialogHook()) {
+  if (press.openSupplement && supplement_) {
     button->setChecked(false);
-    SupplementDialogHook()(
-        controll_, this, QString::fromStdString(project_.FieldText("ERSTEPOS")).trimmed().toInt());
+    supplement_(controll_, this,
+                QString::fromStdString(project_.FieldText("ERSTEPOS")).trimmed().toInt());
     return;
   }
   if (!press.accepted) {

@@ -13,7 +13,7 @@
 // - Enter in the document tree chooses the selected node, Esc acts as "Be&enden  ", Alt+L deletes
 //   the selected node; F7 in the number field draws the next number. The next-number button
 //   pauses for a second after each press.
-// - The supplement button "Übernahme" opens the supplement dialog set with SetSupplementDialog (the
+// - The supplement button "Übernahme" opens the supplement dialog handed to the constructor (the
 //   document editor's), owned by the chooser, with the project's first chain position; without
 //   one it stays disabled.
 #pragma once
@@ -49,14 +49,13 @@ class TDocAuswahl : public QDialog {
   // How long the next-number button rests after a press.
   static constexpr int kNumberPauseMs = 1000;
 
-  TDocAuswahl(TForm_Controll& controll, TVAccess& positions, TVAccess& titles, TVAccess& lots,
-              TVAccess& project, QWidget* parent = nullptr);
-  ~TDocAuswahl() override;
-
-  // The dialog behind "Übernahme", for every chooser created afterwards.
+  // The dialog behind "Übernahme"; the program hands in the document editor's.
   using SupplementDialog =
       std::function<void(TForm_Controll& controll, QWidget* owner, int erstePos)>;
-  static void SetSupplementDialog(SupplementDialog dialog);
+
+  TDocAuswahl(TForm_Controll& controll, TVAccess& positions, TVAccess& titles, TVAccess& lots,
+              TVAccess& project, SupplementDialog supplement = {}, QWidget* parent = nullptr);
+  ~TDocAuswahl() override;
 
   // Hides the invoice and supplement groups and the order button; builds the tree again.
   void SetMaintenanceMode(bool on);
@@ -111,6 +110,7 @@ class TDocAuswahl : public QDialog {
   int SelectedNode() const;
   void PageChanged(int index);
 
+  SupplementDialog supplement_;
   TForm_Controll& controll_;
   TVAccess& positions_;
   TVAccess& titles_;
