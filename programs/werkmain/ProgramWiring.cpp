@@ -501,13 +501,6 @@ std::function<void(TVAccess&, projects::HandOverMode)> HandOverDialog(THauptform
   };
 }
 
-// The document print form of the overview's project tree.
-print::TOpenDocPrint DocPrintOpener(THauptform& mainForm) {
-  return [&mainForm](QWidget* owner, const print::TDocPrintRequest& request) {
-    print::OpenDocPrint(mainForm.Controll(), owner, request);
-  };
-}
-
 TAdressNotebookServices AddressServices(THauptform& mainForm, MasterdataShared& shared) {
   const TMainWindowValues values = mainForm.Values();
   TAdressNotebookServices services;
@@ -577,12 +570,35 @@ TAdressNotebookServices AddressServices(THauptform& mainForm, MasterdataShared& 
   return services;
 }
 
+// What every document print dialog is handed: it keeps its options under the logged-in user,
+// edits the payment terms on the address windows' data module and table definitions and
+// narrows the print with the search's position tree.
+print::TDocPrintDefaults DocPrintDefaults(THauptform& mainForm, MasterdataShared& shared) {
+  print::TDocPrintDefaults defaults;
+  defaults.LoginUserName = [] { return LoginState.UserName; };
+  defaults.PaymentTerms = [&mainForm, &shared] {
+    const TAdressNotebookServices address = AddressServices(mainForm, shared);
+    return print::TDocPaymentTermsAccess{address.Forms.DataModule, address.Forms.DefineTable};
+  };
+  defaults.PositionTree = PositionTreeAccess();
+  return defaults;
+}
+
+// The document print form of the overview's project tree.
+print::TOpenDocPrint DocPrintOpener(THauptform& mainForm, MasterdataShared& shared) {
+  return [&mainForm, &shared](QWidget* owner, const print::TDocPrintRequest& request) {
+    print::OpenDocPrint(mainForm.Controll(), owner, request, {},
+                        DocPrintDefaults(mainForm, shared));
+  };
+}
+
 // ---- The windows of other subsystems that the document editor reaches through its services
 
 // "Aus&gabe": the document print dialog set up as the editor asks, modal.
 print::TDocPrintResult ShowDocumentPrint(TForm_Controll& controll, QWidget* owner,
-                                         const print::TDocPrintRequest& request) {
-  print::TDocPrint dialog(controll, owner);
+                                         const print::TDocPrintRequest& request,
+                                         const print::TDocPrintDefaults& defaults) {
+  print::TDocPrint dialog(controll, owner, print::TDocFirmSettings::FromFirm(), defaults);
   if (!request.kind.isEmpty())
     dialog.SetDocument(request.projectPosition, request.kind, request.partialNo, 0);
   print::TDocRunState& state = dialog.Run().State();
@@ -660,8 +676,9 @@ void WireEditorHooks(THauptform& mainForm, MasterdataShared& shared,
     if (!window.Init(input)) return;
     window.exec();
   };
-  services.PrintDocument = [&controll](QWidget* owner, const print::TDocPrintRequest& request) {
-    return ShowDocumentPrint(controll, owner, request);
+  services.PrintDocument = [&controll, &mainForm, &shared](QWidget* owner,
+                                                           const print::TDocPrintRequest& request) {
+    return ShowDocumentPrint(controll, owner, request, DocPrintDefaults(mainForm, shared));
   };
   services.OpenCalculation = [&mainForm, &shared](QWidget* owner,
                                                   const calc::TPositionCalculationInput& input) {
@@ -813,8 +830,10 @@ void RegisterProgramModules(THauptform& mainForm) {
     services.DataModule = address.Forms.DataModule;
     services.DefineTable = address.Forms.DefineTable;
     services.SettingsIniFile = address.Forms.SettingsIniFile;
-    services.CreatePrinter = [&mainForm](QWidget* parent) -> std::unique_ptr<TBatchInvoicePrinter> {
-      return std::make_unique<TDocPrintInvoicePrinter>(mainForm.Controll(), parent);
+    services.CreatePrinter = [&mainForm,
+                              shared](QWidget* parent) -> std::unique_ptr<TBatchInvoicePrinter> {
+      return std::make_unique<TDocPrintInvoicePrinter>(mainForm.Controll(), parent,
+                                                       DocPrintDefaults(mainForm, *shared));
     };
     return new TStapeldruck(std::move(services));
   };
@@ -903,7 +922,7 @@ void RegisterProgramModules(THauptform& mainForm) {
     services.DataModule = address.Forms.DataModule;
     services.DefineTable = address.Forms.DefineTable;
     services.SettingsIniFile = UserSettingsIniFile(mainForm.Values().UserSettingsDir);
-    services.OpenDocPrint = DocPrintOpener(mainForm);
+    services.OpenDocPrint = DocPrintOpener(mainForm, *shared);
     return WithProjektviewOutputs(std::move(services));
   };
   RegisterProjectsModules(mainForm.Modules(), overviewServices,
@@ -971,9 +990,10 @@ void RegisterProgramModules(THauptform& mainForm) {
   });
   RegisterPrintModules(
       mainForm.Modules(),
-      [&mainForm] {
+      [&mainForm, shared] {
         print::TPrintSelectionServices services;
         services.Controll = &mainForm.Controll();
+        services.DocPrint = DocPrintDefaults(mainForm, *shared);
         services.HandOver = HandOverDialog(mainForm);
         services.PrintMeasurement = [&mainForm](QWidget* parent, uint32_t projectPos) {
           ShowMeasurementPrint(mainForm, parent, projectPos, 0);
@@ -1006,15 +1026,6 @@ void RegisterProgramModules(THauptform& mainForm) {
       });
   // Previews and prints of every module go to the windows; main() removes the output at the end.
   print::SetReportOutput(std::make_unique<print::TReportOutputWindows>(mainForm.Controll()));
-  // Every print dialog keeps its options under the logged-in user and edits the payment terms
-  // on the address windows' data module and table definitions.
-  print::DocPrintDefaults().LoginUserName = [] { return LoginState.UserName; };
-  print::DocPrintDefaults().PaymentTerms = [&mainForm, shared] {
-    const TAdressNotebookServices address = AddressServices(mainForm, *shared);
-    return print::TDocPaymentTermsAccess{address.Forms.DataModule, address.Forms.DefineTable};
-  };
-  // The print dialogs' position tree is the search's.
-  print::DocPrintDefaults().PositionTree = PositionTreeAccess();
   // The band texts offer the contact person of the document open in the editor.
   TWKRichEdit::SetContactPersonSource([] { return projects::Editor().EditorContactPerson; });
 }

@@ -130,24 +130,21 @@ bool KindWithoutTexts(const QString& kind) {
 
 }  // namespace
 
-TDocPrint::TDocPrint(TForm_Controll& controll, QWidget* parent, const TDocFirmSettings& firm)
+TDocPrint::TDocPrint(TForm_Controll& controll, QWidget* parent, const TDocFirmSettings& firm,
+                     TDocPrintDefaults defaults)
     : QDialog(parent),
       controll_(controll),
       ownRun_(std::make_unique<TDocPrintRun>(controll, CurrentMessageService(), firm)),
       run_(*ownRun_),
-      firm_(firm) {
+      firm_(firm),
+      defaults_(std::move(defaults)) {
   Init();
 }
 
 TDocPrint::TDocPrint(TForm_Controll& controll, TDocPrintRun& run, QWidget* parent,
-                     const TDocFirmSettings& firm)
-    : QDialog(parent), controll_(controll), run_(run), firm_(firm) {
+                     const TDocFirmSettings& firm, TDocPrintDefaults defaults)
+    : QDialog(parent), controll_(controll), run_(run), firm_(firm), defaults_(std::move(defaults)) {
   Init();
-}
-
-TDocPrintDefaults& DocPrintDefaults() {
-  static TDocPrintDefaults defaults;
-  return defaults;
 }
 
 TDocPrint::~TDocPrint() {
@@ -188,7 +185,7 @@ void TDocPrint::Init() {
   partialLabel_->hide();
   partialSpin_->hide();
 
-  if (DocPrintDefaults().LoginUserName) LoginUserName = DocPrintDefaults().LoginUserName();
+  if (defaults_.LoginUserName) LoginUserName = defaults_.LoginUserName();
 
   // The payment-terms grid opens from the discount texts' menu and closes before the print reads
   // the terms; while it shows, the position tree's button makes way for it.
@@ -310,9 +307,8 @@ QWidget* TDocPrint::BuildFormPage() {
   left->addLayout(groups);
   skonto_ = new TDocSkontoPanel(run_, page);
   left->addWidget(skonto_, 1);
-  const TDocPaymentTermsAccess access = DocPrintDefaults().PaymentTerms
-                                            ? DocPrintDefaults().PaymentTerms()
-                                            : TDocPaymentTermsAccess{};
+  const TDocPaymentTermsAccess access =
+      defaults_.PaymentTerms ? defaults_.PaymentTerms() : TDocPaymentTermsAccess{};
   if (access.DataModule) {
     termsGrid_ = new TDocPaymentTermsGrid(run_, access, page);
     termsGrid_->hide();
@@ -791,7 +787,7 @@ void TDocPrint::WKSpinEditTMChange(int value) {
 // ---- The position tree
 
 void TDocPrint::Bt_PosBaumClick() {
-  const search::TPositionTreeAccess& access = DocPrintDefaults().PositionTree;
+  const search::TPositionTreeAccess& access = defaults_.PositionTree;
   if (!access.Create || !access.Chosen) return;
   if (!positionTree_) positionTree_ = access.Create(controll_, this, run_.State().ProjectPosition);
   if (!positionTree_) return;
@@ -876,8 +872,9 @@ void TDocPrint::PrintDirect(const QString& layoutFile, const TPrintOptionsRecord
 }
 
 void OpenDocPrint(TForm_Controll& controll, QWidget* owner, const TDocPrintRequest& request,
-                  const std::function<void(TDocPrint& form)>& show) {
-  TDocPrint form(controll, owner);
+                  const std::function<void(TDocPrint& form)>& show,
+                  const TDocPrintDefaults& defaults) {
+  TDocPrint form(controll, owner, TDocFirmSettings::FromFirm(), defaults);
   form.Run().State().Reprint = request.reprint;
   form.SetDocument(request.projectPosition, request.kind, request.partialNo, request.printerPage);
   if (show)
@@ -890,9 +887,10 @@ void OpenDocPrint(TForm_Controll& controll, QWidget* owner, const TDocPrintReque
 
 // ---- The invoice batch's printer
 
-TDocPrintInvoicePrinter::TDocPrintInvoicePrinter(TForm_Controll& controll, QWidget* parent)
+TDocPrintInvoicePrinter::TDocPrintInvoicePrinter(TForm_Controll& controll, QWidget* parent,
+                                                 const print::TDocPrintDefaults& defaults)
     : dialog_(std::make_unique<print::TDocPrint>(controll, parent,
-                                                 print::TDocFirmSettings::FromFirm())) {
+                                                 print::TDocFirmSettings::FromFirm(), defaults)) {
   // The run writes its bookings only after a print that reached its output whole: that call is
   // what tells the batch an invoice was printed.
   print::TDocPrintSteps& steps = dialog_->Run().Steps();

@@ -14,7 +14,7 @@
 // dialog is shown and by the batch print (DocPrintOptionsFile.h). The boxes react to each other
 // when clicked ("Langtext" off clears "mit Langtext" ...). The position tree ("Positionsbaum")
 // narrows what prints to the records chosen in it; it is the search's window, which the program
-// hands in (TDocPrintDefaults::PositionTree).
+// hands to the constructor (TDocPrintDefaults::PositionTree).
 
 #include <QDialog>
 #include <QHash>
@@ -52,25 +52,25 @@ class TDocPrinterPage;
 class TDocSkontoPanel;
 class TWKGetReportPanel;
 
-// What the program hands every print dialog: the logged-in user (the section of the options
-// file), where the payment-terms grid reaches its table (without a data module the grid is
-// not offered) and the position tree (unset: "Positionsbaum" opens nothing). Set by the program
-// once; tests set their own.
+// What the program hands every print dialog it opens: the logged-in user (the section of the
+// options file), where the payment-terms grid reaches its table (without a data module the grid
+// is not offered) and the position tree (unset: "Positionsbaum" opens nothing).
 struct TDocPrintDefaults {
   std::function<QString()> LoginUserName;
   std::function<TDocPaymentTermsAccess()> PaymentTerms;
   search::TPositionTreeAccess PositionTree;
 };
-TDocPrintDefaults& DocPrintDefaults();
 
 class TDocPrint : public QDialog {
  public:
   // With a run of its own over controll's tables.
   explicit TDocPrint(TForm_Controll& controll, QWidget* parent = nullptr,
-                     const TDocFirmSettings& firm = TDocFirmSettings::FromFirm());
+                     const TDocFirmSettings& firm = TDocFirmSettings::FromFirm(),
+                     TDocPrintDefaults defaults = {});
   // Over the caller's run, which must outlive the dialog.
   TDocPrint(TForm_Controll& controll, TDocPrintRun& run, QWidget* parent = nullptr,
-            const TDocFirmSettings& firm = TDocFirmSettings::FromFirm());
+            const TDocFirmSettings& firm = TDocFirmSettings::FromFirm(),
+            TDocPrintDefaults defaults = {});
   ~TDocPrint() override;
 
   TDocPrintRun& Run() { return run_; }
@@ -110,7 +110,7 @@ class TDocPrint : public QDialog {
   void Bt_PosBaumClick();
   // The chain record lies in the tree's selection; true without a tree or with an empty one.
   bool IsSelectedInPositionTree(char kind, uint32_t position) const;
-  // Shows the tree modally; empty: the program's PositionTree.Show. Tests choose records here
+  // Shows the tree modally; empty: the defaults' PositionTree.Show. Tests choose records here
   // instead.
   std::function<void(TSearchFkt& tree)> ShowPositionTreeModal;
   TSearchFkt* PositionTree() const { return positionTree_; }
@@ -166,6 +166,7 @@ class TDocPrint : public QDialog {
   std::unique_ptr<TDocPrintRun> ownRun_;
   TDocPrintRun& run_;
   TDocFirmSettings firm_;
+  TDocPrintDefaults defaults_;
   bool showing_ = false;
   TPrintOptionsRecord printOptionsRecord_{};
   // The batch print's layout, which the print button takes instead of the chooser's.
@@ -205,7 +206,8 @@ class TDocPrint : public QDialog {
 // The dialog over controll's tables on the request, shown modally over owner; show, when set,
 // shows it instead (tests look at it there).
 void OpenDocPrint(TForm_Controll& controll, QWidget* owner, const TDocPrintRequest& request,
-                  const std::function<void(TDocPrint& form)>& show = {});
+                  const std::function<void(TDocPrint& form)>& show = {},
+                  const TDocPrintDefaults& defaults = {});
 
 }  // namespace print
 
@@ -214,7 +216,8 @@ void OpenDocPrint(TForm_Controll& controll, QWidget* owner, const TDocPrintReque
 // (the point at which the run writes its bookings).
 class TDocPrintInvoicePrinter : public TBatchInvoicePrinter {
  public:
-  TDocPrintInvoicePrinter(TForm_Controll& controll, QWidget* parent);
+  TDocPrintInvoicePrinter(TForm_Controll& controll, QWidget* parent,
+                          const print::TDocPrintDefaults& defaults = {});
   ~TDocPrintInvoicePrinter() override;
 
   void SetDocument(uint32_t position, const QString& kind, int partialNo, int printerPage) override;

@@ -106,7 +106,7 @@ TPrintSelection::TPrintSelection(const TSelectionMember& member, TPrintSelection
   BuildWidgets();
 
   Hooks.RunPrint = [this](const QString& kind, uint32_t position, int partialNo, int copies) {
-    TDocPrint dialog(*services_.Controll, this);
+    TDocPrint dialog(*services_.Controll, this, TDocFirmSettings::FromFirm(), services_.DocPrint);
     dialog.SetDocument(position, kind, partialNo, 0);
     if (copies > 0)
       if (auto* field = dialog.findChild<QSpinBox*>(QStringLiteral("ExSpinEdit")))

@@ -25,6 +25,7 @@
 #include <functional>
 #include <memory>
 
+#include "documents/forms/DocPrint.h"
 #include "projectdata/core/HandOverMode.h"
 
 class QLabel;
@@ -55,6 +56,8 @@ struct TPrintSelectionServices {
   // The projects' hand-over dialog on the positioned project view, modal. Unset: the take-over
   // opens nothing.
   std::function<void(TVAccess& project, projects::HandOverMode mode)> HandOver;
+  // What the document print dialogs of the window are handed.
+  TDocPrintDefaults DocPrint;
 };
 
 // The modal dialogs a selection window opens.

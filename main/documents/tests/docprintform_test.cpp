@@ -45,11 +45,7 @@ class DocPrintFormTest : public controll_test::DataFilesTest {
     SetFirmPath(9, QStringLiteral("SYSTEM\\FORM\\"));
     WriteDefaultLayouts(Root() + QStringLiteral("SYSTEM/FORM"));
     // The position tree is the search's, as the program hands it in.
-    DocPrintDefaults().PositionTree = PositionTreeAccess();
-  }
-  void TearDown() override {
-    DocPrintDefaults().PositionTree = {};
-    DataFilesTest::TearDown();
+    defaults_.PositionTree = PositionTreeAccess();
   }
 
   // A project record with the given number fields; its physical position.
@@ -111,7 +107,7 @@ class DocPrintFormTest : public controll_test::DataFilesTest {
   // The dialog for the kind, shown (the form's own set-up has run) and active.
   std::unique_ptr<TDocPrint> Shown(uint32_t position, const QString& kind, bool viewOnly = false,
                                    bool withPrinter = true, int printerPage = 0) {
-    auto form = std::make_unique<TDocPrint>(controll_, nullptr, TDocFirmSettings{});
+    auto form = std::make_unique<TDocPrint>(controll_, nullptr, TDocFirmSettings{}, defaults_);
     form->LoginUserName = user_;
     if (withPrinter) form->Run().SetOutputPdf(Root() + QStringLiteral("out.pdf"));
     form->SetDocument(position, kind, 0, printerPage);
@@ -136,6 +132,7 @@ class DocPrintFormTest : public controll_test::DataFilesTest {
 
   int projects_ = 0;
   QString user_ = QStringLiteral("Meier");
+  TDocPrintDefaults defaults_;
 };
 
 bool Ticked(TDocPrint& form, const char* box) {
@@ -234,7 +231,7 @@ TEST_F(DocPrintFormTest, ViewOnlyOffersThePreviewAlone) {
 
 TEST_F(DocPrintFormTest, EveryOptionBoxIsBoundBothWays) {
   const uint32_t project = Project({});
-  TDocPrint form(controll_, nullptr, TDocFirmSettings{});
+  TDocPrint form(controll_, nullptr, TDocFirmSettings{}, defaults_);
   for (const TDocPrintOption& option : DocPrintOptionTable()) {
     const std::string box(option.box);
     SCOPED_TRACE(box);
@@ -263,7 +260,7 @@ TEST_F(DocPrintFormTest, EveryOptionBoxIsBoundBothWays) {
 }
 
 TEST_F(DocPrintFormTest, OptionBoxesSitInTheirGroups) {
-  TDocPrint form(controll_, nullptr, TDocFirmSettings{});
+  TDocPrint form(controll_, nullptr, TDocFirmSettings{}, defaults_);
   const std::pair<const char*, const char*> cases[] = {
       {"KurztextBox", "Text"},
       {"EndTextnZusBox", "Text"},
@@ -695,7 +692,7 @@ TEST_F(DocPrintFormTest, TheBatchPrintTakesItsFlagsOverTheSavedOptions) {
     const QString pdf = Root() + QStringLiteral("batch.pdf");
     QFile::remove(pdf);
 
-    TDocPrint form(controll_, nullptr, TDocFirmSettings{});
+    TDocPrint form(controll_, nullptr, TDocFirmSettings{}, defaults_);
     form.LoginUserName = user_;
     form.Run().SetOutputPdf(pdf);
     form.SetDocument(project, QStringLiteral("RechnungExt"), 0, 0);

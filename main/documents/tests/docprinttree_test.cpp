@@ -42,8 +42,8 @@ uint32_t PositionRecord(TForm_Controll& controll, const QString& posNr) {
 // The position tree is the search's, as the program hands it in.
 class DocPrintTreeTest : public ::testing::Test {
  protected:
-  void SetUp() override { DocPrintDefaults().PositionTree = PositionTreeAccess(); }
-  void TearDown() override { DocPrintDefaults().PositionTree = {}; }
+  void SetUp() override { defaults_.PositionTree = PositionTreeAccess(); }
+  TDocPrintDefaults defaults_;
 };
 
 TEST_F(DocPrintTreeTest, OnlyThePositionsChosenInTheTreePrint) {
@@ -56,7 +56,7 @@ TEST_F(DocPrintTreeTest, OnlyThePositionsChosenInTheTreePrint) {
   const uint32_t chosen = PositionRecord(project.Controll(), rows[0].posNr);
   ASSERT_NE(chosen, 0u);
 
-  TDocPrint form(project.Controll(), nullptr, TDocFirmSettings{});
+  TDocPrint form(project.Controll(), nullptr, TDocFirmSettings{}, defaults_);
   const QString pdf = project.Folder() + QStringLiteral("/tree.pdf");
   form.Run().SetOutputPdf(pdf);
   form.SetDocument(project.ProjectPosition(), QStringLiteral("Angebot"), 0, 0);

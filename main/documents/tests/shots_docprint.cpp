@@ -115,14 +115,15 @@ int main(int argc, char** argv) {
     // The payment terms of partial invoice 1 and of every other one.
     TDM_Btrieve dataModule(controll);
     const std::vector<TableSchema> schemas = controll_test::TestSchemas();
-    print::DocPrintDefaults().PaymentTerms = [&] {
+    print::TDocPrintDefaults defaults;
+    defaults.PaymentTerms = [&] {
       return print::TDocPaymentTermsAccess{
           &dataModule, [&schemas](const std::string& name, TBTRVTable& table) {
             if (const TableSchema* schema = FindTableSchema(schemas, name))
               DefineTable(*schema, table);
           }};
     };
-    print::TDocPrint form(controll);
+    print::TDocPrint form(controll, nullptr, print::TDocFirmSettings::FromFirm(), defaults);
     form.Run().SetOutputPdf(rootDir + QStringLiteral("out.pdf"));
     form.SetDocument(project, QStringLiteral("TeilRechnung"), 1, 0);
     form.show();
@@ -141,7 +142,6 @@ int main(int argc, char** argv) {
           }
     }
     ok = Shot(form, 0, out + QStringLiteral("docprint-zbd.png")) && ok;
-    print::DocPrintDefaults().PaymentTerms = nullptr;
   }
   {
     // The batch question as the message box shows it; the picture is taken while it waits.
