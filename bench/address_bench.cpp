@@ -274,7 +274,7 @@ Walk RunWindow(masterdata::AddressWindowController& window, size_t moves) {
 
 void BM_PageDown(benchmark::State& state) {
   QuietSurface surface;
-  TForm_Controll controll;
+  TForm_Controll controll{CurrentMessageService()};
   TControllEnvironment environment;
   environment.RootDir = QString::fromStdString(g_dir.string() + "/");
   controll.SetEnvironment(environment);

@@ -21,6 +21,7 @@
 
 #include "Controll.h"
 #include "ControllKeys.h"
+#include "CurrentMessages.h"
 #include "DataDirFiles.h"
 #include "DataDirFixture.h"
 #include "MessageService.h"
@@ -99,7 +100,8 @@ class Document {
 
   bench::TempDir dir_;
   QString root_, dataPath_;
-  TForm_Controll controll_;
+  CurrentMessages currentMessages_;
+  TForm_Controll controll_{currentMessages_};
 };
 
 std::unique_ptr<Document> g_largeDoc, g_smallDoc;

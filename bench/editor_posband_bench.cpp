@@ -23,6 +23,7 @@
 
 #include "Controll.h"
 #include "ControllKeys.h"
+#include "CurrentMessages.h"
 #include "DataDirFiles.h"
 #include "DataDirFixture.h"
 #include "MessageService.h"
@@ -171,7 +172,8 @@ class Document {
   size_t n_;
   bench::TempDir dir_;
   QString root_, dataPath_;
-  TForm_Controll controll_;
+  CurrentMessages currentMessages_;
+  TForm_Controll controll_{currentMessages_};
   std::unique_ptr<editor::TPageEditor> window_;
   QImage image_;
 };

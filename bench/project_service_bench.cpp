@@ -27,6 +27,7 @@
 
 #include "Controll.h"
 #include "ControllKeys.h"
+#include "CurrentMessages.h"
 #include "DM_Btrieve.h"
 #include "DataDirFiles.h"
 #include "DataDirFixture.h"
@@ -449,7 +450,8 @@ class Fixture {
 
   bench::TempDir dir_;
   QString root_, dataPath_, template_;
-  TForm_Controll controll_;
+  CurrentMessages currentMessages_;
+  TForm_Controll controll_{currentMessages_};
   TDM_Btrieve dm_{controll_};
   std::vector<TableSchema> schemas_;
 };

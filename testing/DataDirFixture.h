@@ -21,6 +21,7 @@
 #include "BTRVAPI32.h"
 #include "BTRVDatabase.h"
 #include "Controll.h"
+#include "CurrentMessages.h"
 #include "DataDirFiles.h"
 #include "DictionaryWriter.h"
 #include "MessageService.h"
@@ -116,7 +117,8 @@ class DataFilesTest : public ::testing::Test {
   QString AllMessages() const;
 
   QTemporaryDir root_;
-  TForm_Controll controll_;
+  CurrentMessages currentMessages_;
+  TForm_Controll controll_{currentMessages_};
   RecordingMessageService* messages_ = nullptr;
   QStringList questions_;
   bool answer_ = false;

@@ -32,6 +32,7 @@
 #include "Controll.h"
 #include "ControllKeys.h"
 #include "ControllTables.h"
+#include "CurrentMessages.h"
 #include "DataDirFiles.h"
 #include "DataDirFixture.h"
 #include "FieldValue.h"
@@ -573,7 +574,8 @@ class DocPrintProject {
 
   DocProjectShape shape_;
   QTemporaryDir root_;
-  TForm_Controll controll_;
+  CurrentMessages currentMessages_;
+  TForm_Controll controll_{currentMessages_};
   RecordingMessageService* messages_ = nullptr;
   QStringList recorded_;
   uint32_t projectPosition_ = 0;

@@ -2,4 +2,6 @@
 
 bool UserFonts = false;
 
-TForm_Controll::TForm_Controll(QObject* parent) : QObject(parent) {}
+TForm_Controll::TForm_Controll(MessageService& messages, QObject* parent) : QObject(parent) {
+  SetMessages(messages);
+}

@@ -39,7 +39,8 @@ class TForm_Controll : public QObject,
   Q_OBJECT
 
  public:
-  explicit TForm_Controll(QObject* parent = nullptr);
+  // messages: where its operations tell and ask the user; it must outlive the object.
+  explicit TForm_Controll(MessageService& messages, QObject* parent = nullptr);
 
   // The hand-over of a copy: the document search window puts the entries of its selection here,
   // the document editor's insertion reads and empties it.

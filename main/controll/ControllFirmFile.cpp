@@ -18,8 +18,8 @@ namespace ff = btrieve::fileflag;
 constexpr char kCaption[] = "Werkora";
 constexpr uint16_t kFirmPageSize = 2048;
 
-void Show(MessageKind kind, const QString& text) {
-  CurrentMessageService().Show(kind, QString::fromLatin1(kCaption), text);
+void Show(MessageService& messages, MessageKind kind, const QString& text) {
+  messages.Show(kind, QString::fromLatin1(kCaption), text);
 }
 
 using Values = std::vector<TControllFirmFile::TFirmFieldValue>;
@@ -128,11 +128,12 @@ int16_t WriteDefaultFirmFile(const TVAccess& like, bool& created) {
   return st::kSuccess;
 }
 
-void ShowDefaultFailed() {
-  Show(MessageKind::Error, QStringLiteral("Es wurde kein Firmenstamm gefunden. Der Versuch, einen\n"
-                                          "Firmenstamm mit allen Standardwerten zu erzeugen, ist\n"
-                                          "fehlgeschlagen. Bitte prüfen Sie die Einstellungen im\n"
-                                          "Programm."));
+void ShowDefaultFailed(MessageService& messages) {
+  Show(messages, MessageKind::Error,
+       QStringLiteral("Es wurde kein Firmenstamm gefunden. Der Versuch, einen\n"
+                      "Firmenstamm mit allen Standardwerten zu erzeugen, ist\n"
+                      "fehlgeschlagen. Bitte prüfen Sie die Einstellungen im\n"
+                      "Programm."));
 }
 
 std::string HashField(int n) {
@@ -154,7 +155,7 @@ std::vector<TControllFirmFile::TFirmFieldValue> TControllFirmFile::DefaultFirmRe
   }
 }
 
-bool TControllFirmFile::CreateDefaultFirmFile(TVAccess& control) {
+bool TControllFirmFile::CreateDefaultFirmFile(TVAccess& control, MessageService& messages) {
   bool created = false;
   int16_t status = st::kSuccess;
   QString failure;
@@ -170,14 +171,14 @@ bool TControllFirmFile::CreateDefaultFirmFile(TVAccess& control) {
     // writer's views are closed by now and the control has not opened it yet.
     if (created)
       BTRVDeleteFile(FindExistingPath(QString::fromStdString(control.Location())).toStdString());
-    ShowDefaultFailed();
+    ShowDefaultFailed(messages);
     return false;
   }
-  Show(MessageKind::Information,
+  Show(messages, MessageKind::Information,
        QStringLiteral("Es wurde kein Firmenstamm gefunden. Daher hat das Programm\n"
                       "einen Firmenstamm mit Standardwerten erzeugt."));
   if (control.Open() != st::kSuccess) {
-    ShowDefaultFailed();
+    ShowDefaultFailed(messages);
     return false;
   }
   return true;

@@ -1,12 +1,13 @@
 // The service object's firm file: one file (tables 0, 1, 2) of three 2029-byte records with key
 // FirNr: record 1 the master data, counters and settings (FIR_Table), record 2 the paths and
 // layout names (FIR_LW_Table), record 3 the free texts (FIR_TX_Table); schema/FIR_*.tbl gives the
-// layouts. Messages go through the message service; main thread only.
+// layouts. Messages go through the message service handed in; main thread only.
 #pragma once
 
 #include <QString>
 #include <vector>
 
+class MessageService;
 class TVAccess;
 
 class TControllFirmFile {
@@ -16,7 +17,7 @@ class TControllFirmFile {
   // Writes the default firm file at control's Location, from the dictionary in its DdfPath (all
   // three firm tables), shows that it did so and opens control on it. False, after a message,
   // when the file could not be written (nothing is left behind) or, written, could not be opened.
-  bool CreateDefaultFirmFile(TVAccess& control);
+  bool CreateDefaultFirmFile(TVAccess& control, MessageService& messages);
   // Record n's fields as the default firm file holds them (texts as FieldValue takes them); the
   // fields not listed are empty, zero or false.
   struct TFirmFieldValue {

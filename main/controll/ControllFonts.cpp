@@ -22,8 +22,8 @@ bool IsMeasurementFont(const QString& fontName) {
   return fontName.compare(QLatin1String("_MAS"), Qt::CaseInsensitive) == 0;
 }
 
-void ReportError(const QString& text) {
-  CurrentMessageService().Show(MessageKind::Error, QStringLiteral("Werkora"), text);
+void ReportError(MessageService& messages, const QString& text) {
+  messages.Show(MessageKind::Error, QStringLiteral("Werkora"), text);
 }
 
 }  // namespace
@@ -38,9 +38,9 @@ QString TControllFonts::UserSettingsFile() const {
 bool TControllFonts::SaveFont(const QString& fontName, const TUserFont& font) const {
   const QString file = UserSettingsFile();
   if (file.isEmpty()) {
-    ReportError(
-        QStringLiteral("Die Schrift konnte nicht gespeichert werden: es ist kein Ordner "
-                       "für die Benutzereinstellungen gesetzt."));
+    ReportError(Messages(),
+                QStringLiteral("Die Schrift konnte nicht gespeichert werden: es ist kein Ordner "
+                               "für die Benutzereinstellungen gesetzt."));
     return false;
   }
   IniFile ini(file);
@@ -55,7 +55,8 @@ bool TControllFonts::SaveFont(const QString& fontName, const TUserFont& font) co
   ini.WriteInteger(section, QStringLiteral("FontHeight"), font.Height);
   ini.WriteString(section, QStringLiteral("FontStyle"), style);
   if (ini.Save()) return true;
-  ReportError(QStringLiteral("Die Schrift konnte nicht gespeichert werden:\n") + ini.ErrorText());
+  ReportError(Messages(),
+              QStringLiteral("Die Schrift konnte nicht gespeichert werden:\n") + ini.ErrorText());
   return false;
 }
 
@@ -63,7 +64,8 @@ TUserFont TControllFonts::LoadFont(const QString& fontName) const {
   const QString file = UserSettingsFile();
   const IniFile ini(file);
   if (!file.isEmpty() && !ini.ErrorText().isEmpty())
-    ReportError(QStringLiteral("Die Schrift konnte nicht gelesen werden:\n") + ini.ErrorText());
+    ReportError(Messages(),
+                QStringLiteral("Die Schrift konnte nicht gelesen werden:\n") + ini.ErrorText());
   const bool mas = IsMeasurementFont(fontName);
   const QString section = Section(fontName);
   TUserFont font;

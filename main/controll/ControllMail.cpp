@@ -16,9 +16,9 @@ bool UsableAddress(const QString& address) {
   return true;
 }
 
-int Report(int result, const QString& text) {
-  CurrentMessageService().Show(result == 0 ? MessageKind::Information : MessageKind::Error,
-                               QString::fromLatin1(kCaption), text);
+int Report(MessageService& messages, int result, const QString& text) {
+  messages.Show(result == 0 ? MessageKind::Information : MessageKind::Error,
+                QString::fromLatin1(kCaption), text);
   return result;
 }
 
@@ -39,7 +39,8 @@ int TControllMail::SendMapiMail(const QString& subject, const QString& noteText,
                                 const QString& attachment1, const QString& attachment2,
                                 bool showDialog) const {
   const QString address = recipientAddress.trimmed();
-  if (!UsableAddress(address)) return Report(21, QStringLiteral("Emailadresse nicht angegeben!)"));
+  if (!UsableAddress(address))
+    return Report(Messages(), 21, QStringLiteral("Emailadresse nicht angegeben!)"));
 
   QStringList arguments{QStringLiteral("--utf8"), QStringLiteral("--subject"), subject,
                         QStringLiteral("--body"), noteText};
@@ -47,9 +48,10 @@ int TControllMail::SendMapiMail(const QString& subject, const QString& noteText,
     if (attachment.isEmpty()) continue;
     switch (CheckAttachment(attachment)) {
       case 11:
-        return Report(11, QStringLiteral("Datei zum versenden nicht gefunden"));
+        return Report(Messages(), 11, QStringLiteral("Datei zum versenden nicht gefunden"));
       case 12:
-        return Report(12, QStringLiteral("Datei zum versenden konnte nicht geöffnet werden."));
+        return Report(Messages(), 12,
+                      QStringLiteral("Datei zum versenden konnte nicht geöffnet werden."));
     }
     arguments << QStringLiteral("--attach") << attachment;
   }
@@ -63,7 +65,7 @@ int TControllMail::SendMapiMail(const QString& subject, const QString& noteText,
           "Das E-Mail-Programm \"%1\" wurde nicht gefunden oder konnte nicht "
           "gestartet werden.")
           .arg(shown);
-  if (program.isEmpty()) return Report(1, notStarted);
+  if (program.isEmpty()) return Report(Messages(), 1, notStarted);
 
   // Left alive while the program runs: a composer that stays open is a mail handed over, and
   // destroying the object would end it.
@@ -74,16 +76,18 @@ int TControllMail::SendMapiMail(const QString& subject, const QString& noteText,
   process->start(program, arguments);
   if (!process->waitForStarted(environment_.MailWaitMs)) {
     delete process;
-    return Report(1, notStarted);
+    return Report(Messages(), 1, notStarted);
   }
   if (!process->waitForFinished(environment_.MailWaitMs))
-    return Report(0, QStringLiteral("Erfolgreich übergeben! (überprüfen Sie den Postausgang!)"));
+    return Report(Messages(), 0,
+                  QStringLiteral("Erfolgreich übergeben! (überprüfen Sie den Postausgang!)"));
   const bool normal = process->exitStatus() == QProcess::NormalExit;
   const int code = process->exitCode();
   if (normal && code == 0)
-    return Report(0, QStringLiteral("Erfolgreich übergeben! (überprüfen Sie den Postausgang!)"));
+    return Report(Messages(), 0,
+                  QStringLiteral("Erfolgreich übergeben! (überprüfen Sie den Postausgang!)"));
   return Report(
-      2,
+      Messages(), 2,
       normal
           ? QStringLiteral("Das E-Mail-Programm \"%1\" meldet den Fehler %2.").arg(shown).arg(code)
           : QStringLiteral("Das E-Mail-Programm \"%1\" wurde abgebrochen.").arg(shown));

@@ -1,6 +1,6 @@
 // The service object's mail and dialling: a mail handed to the desktop's mail program, a number
 // handed to the dialling program. Both start programs directly (never through a shell) and show
-// their outcome through the message service; main thread only.
+// their outcome through the message service (a dial through the one handed in); main thread only.
 #pragma once
 
 #include <QString>
@@ -13,7 +13,7 @@ class TControllMail : public virtual TControllSettings {
   // Dials number with program (the firm setting DialPrefix, trimmed, is one program name): it is
   // started directly, never through a shell, with one argument, the number's digits and "+".
   // False, after a message, when there is no program, no digit, or the program does not start.
-  static bool DialNumber(const QString& program, const QString& number);
+  static bool DialNumber(const QString& program, const QString& number, MessageService& messages);
 
   // ---- Mail (ControllMail.cpp) ----
   // Hands a mail to the desktop's mail program: the configured MailProgram, else xdg-email, always

@@ -12,6 +12,8 @@
 #include <array>
 #include <optional>
 
+class MessageService;
+
 // The firm's values these operations read.
 struct TControllFirmSettings {
   // Field arithmetic; empty until the firm-parameter reader has read them.
@@ -38,6 +40,10 @@ class TControllSettings {
   void SetFirmSettings(const TControllFirmSettings& settings) { firm_ = settings; }
   const TControllEnvironment& Environment() const { return environment_; }
   void SetEnvironment(const TControllEnvironment& environment) { environment_ = environment; }
+  // Where the operations tell and ask the user. TForm_Controll takes it from its maker, so that
+  // no service object falls back on the process-wide one.
+  MessageService& Messages() const { return *messages_; }
+  void SetMessages(MessageService& messages) { messages_ = &messages; }
 
   // ---- System operations (ControllSystem.cpp) ----
   // 2 the temporary folder (ending in "/"), 3 the current folder; 0 and 1 (the Windows and the
@@ -53,4 +59,5 @@ class TControllSettings {
 
   TControllFirmSettings firm_;
   TControllEnvironment environment_;
+  MessageService* messages_ = nullptr;
 };

@@ -167,18 +167,18 @@ bool DataFileExists(const QString& path) {
   return BTRVFileExists(Std(OnDisk(path)));
 }
 
-void Show(MessageKind kind, const QString& text) {
-  CurrentMessageService().Show(kind, QString::fromLatin1(kCaption), text);
+void Show(MessageService& messages, MessageKind kind, const QString& text) {
+  messages.Show(kind, QString::fromLatin1(kCaption), text);
 }
 
-void ShowNoDefinition() {
-  Show(MessageKind::Error, QStringLiteral("Keine Dateidefinition!!!"));
+void ShowNoDefinition(MessageService& messages) {
+  Show(messages, MessageKind::Error, QStringLiteral("Keine Dateidefinition!!!"));
 }
 
 // The directory or file error of the opener, for the control's location and status.
-void ShowFileError(const TVAccess& control, int16_t status) {
+void ShowFileError(MessageService& messages, const TVAccess& control, int16_t status) {
   const QFileInfo location(Q(control.Location()));
-  Show(MessageKind::Error,
+  Show(messages, MessageKind::Error,
        QStringLiteral("Verzeichnis- bzw. Datei-Fehler!\n\n"
                       "Fehler beim Anlegen bzw. Öffnen der Datei!\n"
                       "Prüfen Sie bitte die Laufwerkseinstellungen im Firmenstamm!\n\n"
@@ -188,10 +188,10 @@ void ShowFileError(const TVAccess& control, int16_t status) {
 }
 
 // Makes the directory of control's location, after telling the user, when it is missing.
-void EnsureDirectory(const TVAccess& control) {
+void EnsureDirectory(MessageService& messages, const TVAccess& control) {
   const QString dir = WithSlash(QFileInfo(Q(control.Location())).path());
   if (QFileInfo(OnDisk(dir)).isDir()) return;
-  Show(MessageKind::Information,
+  Show(messages, MessageKind::Information,
        QStringLiteral("Das Datenbank-Verzeichnis \"%1\" ist nicht vorhanden.\n"
                       "Es wird nun automatisch angelegt. Bitte überprüfen Sie die "
                       "Programmeinstellungen!")
@@ -343,17 +343,18 @@ bool TControllTables::OpenTableEx(TableId n, int mode, const QString& directory,
   const std::shared_ptr<void> busy = Busy ? Busy() : nullptr;
   const TTableDef* def = TableDef(n);
   if (!def) {
-    ShowNoDefinition();
+    ShowNoDefinition(Messages());
     return false;
   }
   try {
     return OpenDataFile(mode, mode == otDirectory ? directory : QString(), control, n,
                         QString::fromLatin1(def->Stem), def->PageNew, def->PageOld, def->VarRecs);
   } catch (const EVAccessError& e) {
-    Show(MessageKind::Error, QStringLiteral("Die Datei der Tabelle %1 (%2) kann nicht geöffnet "
-                                            "werden:\n%3")
-                                 .arg(n)
-                                 .arg(Q(control.TableName()), QString::fromUtf8(e.what())));
+    Show(Messages(), MessageKind::Error,
+         QStringLiteral("Die Datei der Tabelle %1 (%2) kann nicht geöffnet "
+                        "werden:\n%3")
+             .arg(n)
+             .arg(Q(control.TableName()), QString::fromUtf8(e.what())));
     return false;
   }
 }
@@ -362,7 +363,7 @@ bool TControllTables::OpenDataFile(int mode, const QString& directory, TVAccess&
                                    const QString& stem, uint16_t pageNew, uint16_t pageOld,
                                    bool varRecs) {
   if (mode != otNormal && mode != otReorg && mode != otDirectory) {
-    Show(MessageKind::Error,
+    Show(Messages(), MessageKind::Error,
          QStringLiteral("Ungültige Öffnungsart %1 für Tabelle %2.").arg(mode).arg(n));
     return false;
   }
@@ -378,17 +379,17 @@ bool TControllTables::OpenDataFile(int mode, const QString& directory, TVAccess&
         return false;
       if (!DeleteFileChecked(bak)) return false;
       if (BTRVRenameFile(Std(OnDisk(file.Location)), Std(OnDisk(bak))) != st::kSuccess) {
-        Show(MessageKind::Warning, QStringLiteral("Fehler beim Umbenennen der Datei!"));
+        Show(Messages(), MessageKind::Warning, QStringLiteral("Fehler beim Umbenennen der Datei!"));
         return false;
       }
     }
   }
   control.SetLocation(Std(file.Location));
-  EnsureDirectory(control);
+  EnsureDirectory(Messages(), control);
 
   int16_t status = control.Open();
   if (status == st::kInvalidFileName || status == st::kDirectoryError) {
-    ShowFileError(control, status);
+    ShowFileError(Messages(), control, status);
     return false;
   }
   if (status != st::kFileNotFound) return true;
@@ -397,7 +398,7 @@ bool TControllTables::OpenDataFile(int mode, const QString& directory, TVAccess&
   // copy with the records it copies.
   const bool firmFile = IsFirmTable(n) && mode == otNormal;
   if (firmFile) {
-    if (CreateDefaultFirmFile(control)) {
+    if (CreateDefaultFirmFile(control, Messages())) {
       FirmFileCreated = true;
       return true;
     }
@@ -409,13 +410,13 @@ bool TControllTables::OpenDataFile(int mode, const QString& directory, TVAccess&
   // Another workstation may have created it in the meantime: then it is opened as it is.
   if (status == st::kSuccess || status == st::kFileAlreadyExists) status = control.Open();
   if (status != st::kSuccess) {
-    ShowFileError(control, status);
+    ShowFileError(Messages(), control, status);
     return false;
   }
   if (firmFile) {
     status = InsertInitialFirmRecords(control);
     if (status != st::kSuccess) {
-      ShowFileError(control, status);
+      ShowFileError(Messages(), control, status);
       return false;
     }
     FirmDataCreated = true;
@@ -452,7 +453,7 @@ QString TControllTables::GetTableFileName(TableId n, const QString& stem) const 
 
 bool TControllTables::ResetTableFile(TableId n, const QString& stem, TVAccess& control) {
   if (!TableDef(n)) {
-    ShowNoDefinition();
+    ShowNoDefinition(Messages());
     return false;
   }
   if (control.Active()) control.Close();
@@ -479,15 +480,17 @@ bool TControllTables::DeleteFileChecked(const QString& path) {
                        "evtl. noch von einem anderen Arbeitsplatz in Nutzung!")
                        .arg(path);
     if (!held) text += QStringLiteral("\nStatus: %1").arg(status);
-    Show(MessageKind::Warning, text);
+    Show(Messages(), MessageKind::Warning, text);
     return false;
   }
-  Show(MessageKind::Error, QStringLiteral("Die Datei: %1\n kann nicht gelöscht werden!\n%2")
-                               .arg(path, QStringLiteral("Status: %1").arg(status)));
+  Show(Messages(), MessageKind::Error,
+       QStringLiteral("Die Datei: %1\n kann nicht gelöscht werden!\n%2")
+           .arg(path, QStringLiteral("Status: %1").arg(status)));
   return false;
 }
 
-bool TControllTables::AskYesNo(const QString& caption, const QString& text) {
-  return CurrentMessageService().Ask(MessageKind::Warning, caption, text, MessageButtons::YesNo,
-                                     MessageAnswer::No) == MessageAnswer::Yes;
+bool TControllTables::AskYesNo(const QString& caption, const QString& text,
+                               MessageService& messages) {
+  return messages.Ask(MessageKind::Warning, caption, text, MessageButtons::YesNo,
+                      MessageAnswer::No) == MessageAnswer::Yes;
 }

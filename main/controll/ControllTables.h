@@ -111,11 +111,13 @@ class TControllTables : public TControllFirmFile, public virtual TControllSettin
   bool DeleteFileChecked(const QString& path);
 
   // Asked before a reorganisation deletes a backup left behind: true for Yes. By default
-  // AskYesNo; tests set their own.
+  // AskYesNo through Messages(); tests set their own.
   std::function<bool(const QString& caption, const QString& text)> Confirm =
-      &TControllTables::AskYesNo;
-  // A warning with Yes and No through the message service, No the preset.
-  static bool AskYesNo(const QString& caption, const QString& text);
+      [this](const QString& caption, const QString& text) {
+        return AskYesNo(caption, text, Messages());
+      };
+  // A warning with Yes and No through messages, No the preset.
+  static bool AskYesNo(const QString& caption, const QString& text, MessageService& messages);
   // The backup that a reorganisation of the file at location makes ("BAK" for the last three
   // characters), and the question asked when one is still there because an earlier
   // reorganisation did not finish; the data module's reorganisation asks it too.

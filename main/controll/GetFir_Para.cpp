@@ -26,8 +26,8 @@ constexpr char kCaption[] = "Werkora";
 constexpr int kMaxPath = 64;
 constexpr double kDefaultEuroKurs = 1.95583;
 
-void Show(MessageKind kind, const QString& text) {
-  CurrentMessageService().Show(kind, QString::fromLatin1(kCaption), text);
+void Show(MessageService& messages, MessageKind kind, const QString& text) {
+  messages.Show(kind, QString::fromLatin1(kCaption), text);
 }
 
 // The workstation's switch of the archive copy of printed documents.
@@ -300,11 +300,13 @@ bool TGetFir_Para::ReadRecord(int n, bool force, uint16_t lock) {
         "Bitte prüfen Sie, ob alle Datenbank-Einstellungen korrekt sind.\n\n"
         "Status: %1 (%2)");
     if (status_ != st::kSuccess) {
-      Show(MessageKind::Error, text.arg(status_).arg(QLatin1String("FIR_Read")));
+      Show(controll_.Messages(), MessageKind::Error,
+           text.arg(status_).arg(QLatin1String("FIR_Read")));
     } else {
       const int16_t update = view->Update();
       if (update != st::kSuccess && update != st::kRecordLocked) {
-        Show(MessageKind::Error, text.arg(update).arg(QLatin1String("FIR_Write")));
+        Show(controll_.Messages(), MessageKind::Error,
+             text.arg(update).arg(QLatin1String("FIR_Write")));
         return false;
       }
     }
@@ -335,10 +337,11 @@ bool TGetFir_Para::ReadSettings() {
   try {
     ConvertFirmSettings(ViewText(*firGet_), FirmSettings);
   } catch (const EConvertError& e) {
-    Show(MessageKind::Error, QStringLiteral("Fehler bei der Programminitialisierung.\n"
-                                            "Meldung: %1\nStatus: %2")
-                                 .arg(QString::fromStdString(e.what()))
-                                 .arg(firGet_->Status()));
+    Show(controll_.Messages(), MessageKind::Error,
+         QStringLiteral("Fehler bei der Programminitialisierung.\n"
+                        "Meldung: %1\nStatus: %2")
+             .arg(QString::fromStdString(e.what()))
+             .arg(firGet_->Status()));
     complete = false;
   }
   FirmSettings.PdfArchiving = ReadPdfArchiving(controll_.Environment().UserSettingsDir);
@@ -359,8 +362,9 @@ bool TGetFir_Para::ReadSettings() {
   controll_.SetFirmSettings(firm);
   for (const auto& hook : SettingsReadHooks()) hook();
   if (!complete)
-    Show(MessageKind::Warning, QStringLiteral("Fehler beim Lesen der Programmparameter.\n"
-                                              "Bitte prüfen Sie die Einstellungen."));
+    Show(controll_.Messages(), MessageKind::Warning,
+         QStringLiteral("Fehler beim Lesen der Programmparameter.\n"
+                        "Bitte prüfen Sie die Einstellungen."));
   return complete;
 }
 
@@ -391,7 +395,7 @@ QString TGetFir_Para::RefuseNumber(const QString& fieldName, const QString& reas
   // The buffer may hold a number that was never stored: the next read takes the file's.
   lastFirmRecord_ = 0;
   Show(
-      MessageKind::Error,
+      controll_.Messages(), MessageKind::Error,
       QStringLiteral("Es kann keine neue Nummer (%1) vergeben werden:\n%2").arg(fieldName, reason));
   return {};
 }

@@ -7,7 +7,7 @@
 // The main block creates one after the service object, which must outlive it; a login to another
 // client or firm replaces it by a new one, which opens the new firm's file. While a
 // reorganisation holds the firm file exclusively when the reader is created (ReorgRunning),
-// every read fails. Main thread only; messages go through the message service.
+// every read fails. Main thread only; messages go through the service object's message service.
 #pragma once
 
 #include <QObject>

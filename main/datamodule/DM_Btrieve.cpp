@@ -15,8 +15,8 @@ namespace ff = btrieve::fileflag;
 
 constexpr char kCaption[] = "Werkora";
 
-void Show(MessageKind kind, const QString& text) {
-  CurrentMessageService().Show(kind, QString::fromLatin1(kCaption), text);
+void Show(MessageService& messages, MessageKind kind, const QString& text) {
+  messages.Show(kind, QString::fromLatin1(kCaption), text);
 }
 
 // A data file at path, whatever the letter case of its components on disk; on a server data
@@ -45,8 +45,8 @@ bool Defined(int number) {
          TForm_Controll::TableDef(static_cast<TableId>(number)) != nullptr;
 }
 
-void ShowUndefined(int number) {
-  Show(MessageKind::Warning,
+void ShowUndefined(MessageService& messages, int number) {
+  Show(messages, MessageKind::Warning,
        QStringLiteral("ACHTUNG!\nDateinummer: %1 nicht definiert!").arg(number));
 }
 
@@ -67,7 +67,7 @@ TDM_Btrieve::~TDM_Btrieve() = default;
 
 QString TDM_Btrieve::GetFileDirectory(int number) const {
   if (!Defined(number)) {
-    ShowUndefined(number);
+    ShowUndefined(controll_.Messages(), number);
     return {};
   }
   return controll_.TableDirectory(static_cast<TableId>(number));
@@ -75,13 +75,13 @@ QString TDM_Btrieve::GetFileDirectory(int number) const {
 
 QString TDM_Btrieve::FilePath(int number, const std::string& tableName) const {
   if (!Defined(number)) {
-    ShowUndefined(number);
+    ShowUndefined(controll_.Messages(), number);
     return {};
   }
   const QString dir = GetFileDirectory(number);
   QString name = FileNamePart(QString::fromStdString(tableName));
   if (name.trimmed().isEmpty()) {
-    Show(MessageKind::Error,
+    Show(controll_.Messages(), MessageKind::Error,
          QStringLiteral("Für die Datei Nr. %1 ist kein Dateiname angegeben!").arg(number));
     return {};
   }

@@ -11,7 +11,8 @@
 // and given the current firm digit.
 //
 // The main block creates the data module after the service object, which must outlive it, and
-// keeps it until the program ends. Messages go through the message service; main thread only.
+// keeps it until the program ends. Messages go through the service object's message service; main
+// thread only.
 #pragma once
 
 #include <QObject>

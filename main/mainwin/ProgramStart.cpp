@@ -106,8 +106,9 @@ void TProgramStart::CreateObjects(TSplashForm& splash) {
       ProbeRecordAccess();
     }
 
-    // 6. The main window, with the service object that holds its environment.
-    controll_ = std::make_unique<TForm_Controll>();
+    // 6. The main window, with the service object that holds its environment; it tells and asks
+    // through the service current at start.
+    controll_ = std::make_unique<TForm_Controll>(CurrentMessageService());
     ShowWaitCursorWhileBusy(*controll_);
     TMainWindowConfig config;
     config.Arguments = options_.Arguments;

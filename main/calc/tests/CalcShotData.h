@@ -10,6 +10,7 @@
 
 #include "Controll.h"
 #include "ControllKeys.h"
+#include "CurrentMessages.h"
 #include "DataDirFixture.h"
 #include "MessageService.h"
 #include "VAccess.h"
@@ -32,7 +33,8 @@ inline void PrepareData(TForm_Controll& controll, const QString& root) {
 struct ShotData {
   QTemporaryDir dir;
   QString root = dir.path() + u'/';
-  TForm_Controll controll;
+  CurrentMessages currentMessages;
+  TForm_Controll controll{currentMessages};
   ShotData() { PrepareData(controll, root); }
 };
 

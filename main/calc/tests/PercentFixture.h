@@ -14,6 +14,7 @@
 #include "BTRVBytes.h"
 #include "BTRVFieldData.h"
 #include "Controll.h"
+#include "CurrentMessages.h"
 #include "VAccess.h"
 #include "VAccessTestData.h"
 
@@ -101,7 +102,8 @@ class PercentFixture : public ::testing::Test {
   VAccessTestDir dir_{std::vector<std::string>{}};
   std::unique_ptr<TVAccess> fkt_, pos_;
   int art_ = 0;
-  TForm_Controll controll_;
+  CurrentMessages currentMessages_;
+  TForm_Controll controll_{currentMessages_};
 };
 
 }  // namespace percent_test

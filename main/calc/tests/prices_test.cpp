@@ -12,6 +12,7 @@
 #include "BTRVAPI32.h"
 #include "BTRVFieldData.h"
 #include "Controll.h"
+#include "CurrentMessages.h"
 #include "VAccess.h"
 #include "VAccessTestData.h"
 #include "calc/core/MaterialPrices.h"
@@ -119,7 +120,8 @@ class PricesTest : public ::testing::Test {
 
   VAccessTestDir dir_{{kProjectSchema}};
   std::unique_ptr<TVAccess> material_, position_, parts_, project_;
-  TForm_Controll controll_;
+  CurrentMessages currentMessages_;
+  TForm_Controll controll_{currentMessages_};
 };
 
 // ---- Purchase price

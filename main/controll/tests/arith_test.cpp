@@ -10,6 +10,7 @@
 
 #include "BTRVAPI32.h"
 #include "Controll.h"
+#include "CurrentMessages.h"
 #include "FieldNumbers.h"
 #include "VAccess.h"
 #include "VAccessTestData.h"
@@ -43,7 +44,8 @@ class ArithTest : public ::testing::Test {
 
   VAccessTestDir dir_{std::vector<std::string>{}};
   std::unique_ptr<TVAccess> material_;
-  TForm_Controll controll_;
+  CurrentMessages currentMessages_;
+  TForm_Controll controll_{currentMessages_};
 };
 
 // ---- CalcFields

@@ -10,6 +10,7 @@
 #include <set>
 
 #include "Controll.h"
+#include "CurrentMessages.h"
 #include "DataDirFiles.h"
 #include "MessageService.h"
 #include "VAccess.h"
@@ -99,7 +100,8 @@ class CatalogueFiles : public ::testing::Test {
 
   QTemporaryDir dir_;
   QString root_;
-  TForm_Controll controll_;
+  CurrentMessages currentMessages_;
+  TForm_Controll controll_{currentMessages_};
   TDDFSettings saved_;
   QString savedFirmNo_;
 };

@@ -62,7 +62,7 @@ TEST_F(DialTest, TheNumberReachesTheProgramAsOneArgumentOfDigits) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.number);
-    ASSERT_TRUE(TForm_Controll::DialNumber("  " + program_ + " ", c.number));
+    ASSERT_TRUE(TForm_Controll::DialNumber("  " + program_ + " ", c.number, *messages_));
     EXPECT_EQ(Arguments(), c.arguments);
   }
   EXPECT_TRUE(messages_->Messages().empty());
@@ -82,7 +82,7 @@ TEST_F(DialTest, NothingToDialOrNothingToDialWith) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.program.toStdString() + " / " + c.number);
     messages_->Clear();
-    EXPECT_FALSE(TForm_Controll::DialNumber(c.program, c.number));
+    EXPECT_FALSE(TForm_Controll::DialNumber(c.program, c.number, *messages_));
     ASSERT_EQ(messages_->Messages().size(), 1u);
     EXPECT_EQ(messages_->Messages()[0].kind, MessageKind::Error);
   }

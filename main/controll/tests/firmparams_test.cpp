@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <set>
 
+#include "CurrentMessages.h"
 #include "DataDirFixture.h"
 #include "GetFir_Para.h"
 
@@ -396,7 +397,8 @@ TEST_F(FirmParamsTest, NoNumberWhileAnotherWorkstationHoldsTheRecord) {
 // One workstation drawing `count` numbers in its own process, once `go` gives a byte; each
 // number on a line of `out`.
 int DrawNumbers(int count, int go, int out) {
-  TForm_Controll controll;
+  CurrentMessages currentMessages;
+  TForm_Controll controll{currentMessages};
   TGetFir_Para reader(controll);
   char start = 0;
   if (read(go, &start, 1) != 1) return 4;

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "Controll.h"
+#include "CurrentMessages.h"
 #include "IniFile.h"
 #include "MessageService.h"
 
@@ -27,7 +28,8 @@ class FontsTest : public ::testing::Test {
   QString File(const char* name = "_Werkora.ini") const { return dir_.filePath(name); }
 
   QTemporaryDir dir_;
-  TForm_Controll controll_;
+  CurrentMessages currentMessages_;
+  TForm_Controll controll_{currentMessages_};
   RecordingMessageService* messages_ = nullptr;
 };
 

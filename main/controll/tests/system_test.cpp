@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "Controll.h"
+#include "CurrentMessages.h"
 #include "MessageService.h"
 #include "WinPath.h"
 
@@ -24,7 +25,8 @@ TEST(System, GetFirmPath) {
   ASSERT_TRUE(QDir(root.path()).mkpath(QStringLiteral("data/doc")));
   ASSERT_TRUE(QDir(root.path()).mkpath(QStringLiteral("docs")));
   SetDriveMap({{u'D', root.path()}});
-  TForm_Controll controll;
+  CurrentMessages currentMessages;
+  TForm_Controll controll{currentMessages};
   TControllEnvironment environment;
   environment.RootDir = root.path() + "/";
   controll.SetEnvironment(environment);
@@ -82,7 +84,8 @@ class MailTest : public ::testing::Test {
   }
   int Send(const QString& program, const QString& address, const QString& attachment2 = {},
            int waitMs = 5000) {
-    TForm_Controll controll;
+    CurrentMessages currentMessages;
+    TForm_Controll controll{currentMessages};
     TControllEnvironment environment;
     environment.MailProgram = program;
     environment.MailWaitMs = waitMs;

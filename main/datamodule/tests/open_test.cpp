@@ -89,7 +89,9 @@ class DataModuleRecreate : public DataModuleTest {
     DataModuleTest::SetUp();
     FirmNo = QStringLiteral("3");
     // The service object's own question, as the program asks it: through the message service.
-    controll_.Confirm = &TForm_Controll::AskYesNo;
+    controll_.Confirm = [this](const QString& caption, const QString& text) {
+      return TForm_Controll::AskYesNo(caption, text, controll_.Messages());
+    };
   }
 
   QString Live() const { return DataPath() + QStringLiteral("WR_MAT_3.DAT"); }

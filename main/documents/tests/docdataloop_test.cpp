@@ -14,6 +14,7 @@
 
 #include "Controll.h"
 #include "ControllKeys.h"
+#include "CurrentMessages.h"
 #include "VAccess.h"
 #include "VAccessTestData.h"
 #include "calc/core/PosKalk.h"
@@ -279,7 +280,8 @@ class DocDataLoopTest : public ::testing::Test {
   std::vector<uint32_t> positions_;
   int inserted_ = 0;
 
-  TForm_Controll controll_;
+  CurrentMessages currentMessages_;
+  TForm_Controll controll_{currentMessages_};
   TDocPrintViews views_;
   TDocPrintOptions options_;
   TDocPrintHooks hooks_;

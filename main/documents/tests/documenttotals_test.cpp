@@ -10,6 +10,7 @@
 
 #include "Controll.h"
 #include "ControllKeys.h"
+#include "CurrentMessages.h"
 #include "VAccess.h"
 #include "VAccessTestData.h"
 #include "calc/core/PosKalk.h"
@@ -856,7 +857,8 @@ class DocumentTotalsFilesTest : public ::testing::Test {
 
   VAccessTestDir dir_{{}};
   TVAccess pos_{"DBPOS"}, text_{"DBTEXT"}, zahl_{"DBZAHL"}, fkt_{"DBFKT"};
-  TForm_Controll controll_;
+  CurrentMessages currentMessages_;
+  TForm_Controll controll_{currentMessages_};
   TDocPrintViews views_;
   TDocPrintOptions options_;
   TDocPrintHooks hooks_;

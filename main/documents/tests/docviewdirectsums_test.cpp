@@ -12,6 +12,7 @@
 
 #include "Controll.h"
 #include "ControllKeys.h"
+#include "CurrentMessages.h"
 #include "MessageService.h"
 #include "VAccess.h"
 #include "VAccessTestData.h"
@@ -528,7 +529,8 @@ struct DirectFiles {
   TDirectOptions options;
   TDirectRunState state;
   TDirectSteps steps;
-  TForm_Controll controll;
+  CurrentMessages currentMessages;
+  TForm_Controll controll{currentMessages};
   std::unique_ptr<TWKLayoutForm> layout;
   TWKQuickRep* report = nullptr;
   TDocBandStore store;

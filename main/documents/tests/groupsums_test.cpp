@@ -15,6 +15,7 @@
 
 #include "Controll.h"
 #include "ControllKeys.h"
+#include "CurrentMessages.h"
 #include "DocPrintFixture.h"
 #include "VAccess.h"
 #include "VAccessTestData.h"
@@ -181,7 +182,8 @@ class GroupSumsTest : public ::testing::Test {
   std::vector<uint32_t> positions_;
   int inserted_ = 0;
 
-  TForm_Controll controll_;
+  CurrentMessages currentMessages_;
+  TForm_Controll controll_{currentMessages_};
   TDocPrintViews views_;
   TDocPrintOptions options_;
   TDocPrintHooks hooks_;

@@ -19,6 +19,7 @@
 #include "Controll.h"
 #include "ControllKeys.h"
 #include "ControllTables.h"
+#include "CurrentMessages.h"
 #include "DataDirFixture.h"
 #include "VAccess.h"
 #include "VAccessTestData.h"
@@ -269,7 +270,8 @@ class SettlementStepsTest : public ::testing::Test {
 
   VAccessTestDir dir_{{}};
   TVAccess pos_{"DBPOS"}, fkt_{"DBFKT"}, zahl_{"DBZAHL"};
-  TForm_Controll controll_;
+  CurrentMessages currentMessages_;
+  TForm_Controll controll_{currentMessages_};
   TDocPrintViews views_;
   TDocPrintOptions options_;
   TDocPrintHooks hooks_;

@@ -19,6 +19,7 @@
 
 #include "Controll.h"
 #include "ControllKeys.h"
+#include "CurrentMessages.h"
 #include "DM_Btrieve.h"
 #include "DataDirFiles.h"
 #include "DataDirFixture.h"
@@ -73,7 +74,8 @@ int main(int argc, char** argv) {
   FirmNo = QStringLiteral("1");
   controll_test::WriteTestDictionary(DDFSettings.DataPath);
   SetMessageService(std::make_unique<RecordingMessageService>());
-  TForm_Controll controll;
+  CurrentMessages currentMessages;
+  TForm_Controll controll{currentMessages};
   TControllEnvironment environment;
   environment.RootDir = rootDir;
   controll.SetEnvironment(environment);

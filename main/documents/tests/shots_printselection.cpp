@@ -12,6 +12,7 @@
 #include "BTR_ListBox.h"
 #include "Controll.h"
 #include "ControllKeys.h"
+#include "CurrentMessages.h"
 #include "DataDirFiles.h"
 #include "DataDirFixture.h"
 #include "MessageService.h"
@@ -94,7 +95,8 @@ int main(int argc, char** argv) {
   FirmNo = QStringLiteral("1");
   controll_test::WriteTestDictionary(DDFSettings.DataPath);
   SetMessageService(std::make_unique<RecordingMessageService>());
-  TForm_Controll controll;
+  CurrentMessages currentMessages;
+  TForm_Controll controll{currentMessages};
   TControllEnvironment environment;
   environment.RootDir = rootDir;
   environment.UserSettingsDir = rootDir;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Controll.h"
+#include "CurrentMessages.h"
 #include "VAccess.h"
 #include "VAccessTestData.h"
 #include "calc/core/PosKalk.h"
@@ -111,7 +112,8 @@ class SummaryStepsTest : public ::testing::Test {
   TWKLayoutForm layout_;
   TWKQuickRep* report_ = nullptr;
   TWKLabel* dzCaption_ = nullptr;  // the caption of the discount total's line
-  TForm_Controll controll_;
+  CurrentMessages currentMessages_;
+  TForm_Controll controll_{currentMessages_};
   TDocPrintViews views_;
   TDocPrintOptions options_;
   TDocPrintHooks hooks_;

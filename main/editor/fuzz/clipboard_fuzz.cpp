@@ -56,7 +56,8 @@ namespace fs = std::filesystem;
 // once and only read.
 struct ChainFile {
   fs::path root;
-  TForm_Controll controll;
+  Silent silent;
+  TForm_Controll controll{silent};
   TVAccess pos{"VF_POS_Table"};
 };
 

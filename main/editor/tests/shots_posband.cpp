@@ -13,6 +13,7 @@
 
 #include "Controll.h"
 #include "ControllKeys.h"
+#include "CurrentMessages.h"
 #include "DataDirFiles.h"
 #include "DataDirFixture.h"
 #include "FieldValue.h"
@@ -153,7 +154,8 @@ int main(int argc, char** argv) {
   SetMessageService(std::make_unique<RecordingMessageService>());
   const char* units[] = {"Stk", "m", "m²", "kg", "h", "psch", "l", "St", "lfm", "%"};
   for (size_t i = 0; i < 10; ++i) FirmSettings.EM[i] = QString::fromUtf8(units[i]);
-  TForm_Controll controll;
+  CurrentMessages currentMessages;
+  TForm_Controll controll{currentMessages};
   TControllEnvironment environment;
   environment.RootDir = rootDir;
   controll.SetEnvironment(environment);

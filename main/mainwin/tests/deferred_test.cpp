@@ -8,6 +8,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
+#include "CurrentMessages.h"
 #include "DataDirFixture.h"
 #include "SchemaTables.h"
 #include "StartFixture.h"
@@ -100,7 +101,8 @@ TEST_F(DeferredTest, UnreadableParametersOfTheChosenFirmLeadBackToTheLogin) {
   // Firm 2's file exists and is held by a reorganisation.
   FirmNo = "2";
   {
-    TForm_Controll controll;
+    CurrentMessages currentMessages;
+    TForm_Controll controll{currentMessages};
     TControllEnvironment environment;
     environment.RootDir = Root();
     controll.SetEnvironment(environment);

@@ -128,8 +128,8 @@ TAdressNotebook::TAdressNotebook(TAdressNotebookServices services, QWidget* pare
   setFocusPolicy(Qt::ClickFocus);
   if (!services_.Beep) services_.Beep = [] { QApplication::beep(); };
   if (!services_.StartDialProgram)
-    services_.StartDialProgram = [](const QString& program, const QString& number) {
-      return TForm_Controll::DialNumber(program, number);
+    services_.StartDialProgram = [this](const QString& program, const QString& number) {
+      return TForm_Controll::DialNumber(program, number, services_.Controll->Messages());
     };
 
   controller_ = std::make_unique<AddressWindowController>(

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "Controll.h"
+#include "CurrentMessages.h"
 #include "DataDirFiles.h"
 #include "DataDirFixture.h"
 #include "GetFir_Para.h"
@@ -64,7 +65,8 @@ struct ShotDataDir {
   QTemporaryDir dir;
   QString root, data;
   const RecordingMessageService* messages = nullptr;
-  TForm_Controll controll;
+  CurrentMessages currentMessages;
+  TForm_Controll controll{currentMessages};
 };
 
 struct ShotProgram {

@@ -83,7 +83,8 @@ std::vector<std::pair<std::string, std::string>>& EmptyFiles() {
 // The program root: the data directory with its dictionary and the folder imported from.
 struct Root {
   fs::path root, data, source;
-  TForm_Controll controll;
+  Silent silent;
+  TForm_Controll controll{silent};
 };
 
 Root& TheRoot() {

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "Controll.h"
+#include "CurrentMessages.h"
 #include "DataDirFixture.h"
 #include "GetFir_Para.h"
 #include "Shots.h"
@@ -33,7 +34,8 @@ class ShotFirm {
 
   QTemporaryDir dir;
   const QString root;
-  TForm_Controll controll;
+  CurrentMessages currentMessages;
+  TForm_Controll controll{currentMessages};
 
  private:
   static QString Reset(const QTemporaryDir& dir) {

@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "ControllKeys.h"
+#include "CurrentMessages.h"
 #include "DataDirFixture.h"
 #include "EventWait.h"
 #include "RegionalGuard.h"
@@ -73,7 +74,8 @@ int main(int argc, char** argv) {
   DDFSettings.NewDataFormat = true;
   FirmNo = QStringLiteral("1");
   SetMessageService(std::make_unique<RecordingMessageService>());
-  TForm_Controll controll;
+  CurrentMessages currentMessages;
+  TForm_Controll controll{currentMessages};
   TControllEnvironment environment;
   environment.RootDir = root;
   controll.SetEnvironment(environment);

@@ -6,6 +6,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
+#include "CurrentMessages.h"
 #include "DataDirFixture.h"
 #include "Shots.h"
 #include "projectdata/core/ProjectRecords.h"
@@ -118,7 +119,8 @@ int Shoot(const QString& out) {
   DDFSettings.DataPath = root + QStringLiteral("DATA/BASE/");
   DDFSettings.NewDataFormat = true;
   FirmNo = QStringLiteral("1");
-  TForm_Controll controll;
+  CurrentMessages currentMessages;
+  TForm_Controll controll{currentMessages};
   TControllEnvironment environment;
   environment.RootDir = root;
   controll.SetEnvironment(environment);

@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 
 #include "Controll.h"
+#include "CurrentMessages.h"
 #include "DataDirFixture.h"
 #include "GetFir_Para.h"
 #include "Shots.h"
@@ -107,7 +108,8 @@ int DocDatenShots(const QString& out) {
   FirmNo = QStringLiteral("1");
   FirmSettings = TFirmSettings();
   FirmSettings.mitCU = true;
-  TForm_Controll controll;
+  CurrentMessages currentMessages;
+  TForm_Controll controll{currentMessages};
   TControllEnvironment environment;
   environment.RootDir = root;
   controll.SetEnvironment(environment);

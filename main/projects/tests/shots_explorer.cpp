@@ -10,6 +10,7 @@
 #include <cstdio>
 
 #include "BTRVTables.h"
+#include "CurrentMessages.h"
 #include "DM_Btrieve.h"
 #include "DataDirFixture.h"
 #include "GetFir_Para.h"
@@ -97,7 +98,8 @@ int ExplorerShots(const QString& out) {
   DDFSettings.NewDataFormat = true;
   FirmNo = QStringLiteral("1");
   FirmSettings.FibuMandant = 1;
-  TForm_Controll controll;
+  CurrentMessages currentMessages;
+  TForm_Controll controll{currentMessages};
   TControllEnvironment environment;
   environment.RootDir = root;
   controll.SetEnvironment(environment);

@@ -7,6 +7,7 @@
 #include <QToolButton>
 
 #include "Controll.h"
+#include "CurrentMessages.h"
 #include "DM_Btrieve.h"
 #include "DataDirFixture.h"
 #include "GetFir_Para.h"
@@ -55,7 +56,8 @@ int HeadDataShots(const QString& out) {
   FirmSettings.MwStS = {19, 7, 16, 5, 0};
   FirmSettings.UserLogin = true;
   projects::Editor() = projects::EditorState();
-  TForm_Controll controll;
+  CurrentMessages currentMessages;
+  TForm_Controll controll{currentMessages};
   TControllEnvironment environment;
   environment.RootDir = root;
   controll.SetEnvironment(environment);

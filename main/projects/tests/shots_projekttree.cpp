@@ -8,6 +8,7 @@
 #include <tuple>
 
 #include "BTRVTables.h"
+#include "CurrentMessages.h"
 #include "DM_Btrieve.h"
 #include "DataDirFixture.h"
 #include "SchemaTables.h"
@@ -38,7 +39,8 @@ int ProjektTreeShots(const QString& out) {
   DDFSettings.DataPath = root + QStringLiteral("DATA/BASE/");
   DDFSettings.NewDataFormat = true;
   FirmNo = QStringLiteral("1");
-  TForm_Controll controll;
+  CurrentMessages currentMessages;
+  TForm_Controll controll{currentMessages};
   TControllEnvironment environment;
   environment.RootDir = root;
   controll.SetEnvironment(environment);

@@ -13,6 +13,7 @@
 
 #include "BTR_ListBox.h"
 #include "Controll.h"
+#include "CurrentMessages.h"
 #include "DM_Btrieve.h"
 #include "DataDirFixture.h"
 #include "EventWait.h"
@@ -128,7 +129,8 @@ int ProjektviewShots(const QString& out) {
   DDFSettings.NewDataFormat = true;
   FirmNo = QStringLiteral("1");
   SetMessageService(std::make_unique<RecordingMessageService>());
-  TForm_Controll controll;
+  CurrentMessages currentMessages;
+  TForm_Controll controll{currentMessages};
   TControllEnvironment environment;
   environment.RootDir = root;
   controll.SetEnvironment(environment);

@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 
 #include "Controll.h"
+#include "CurrentMessages.h"
 #include "DM_Btrieve.h"
 #include "DataDirFixture.h"
 #include "GetFir_Para.h"
@@ -86,7 +87,8 @@ int ServiceShots(const QString& out) {
   FirmNo = QStringLiteral("1");
   FirmSettings = TFirmSettings();
   FirmSettings.Anschrift_1_2 = 2;
-  TForm_Controll controll;
+  CurrentMessages currentMessages;
+  TForm_Controll controll{currentMessages};
   TControllEnvironment environment;
   environment.RootDir = root;
   controll.SetEnvironment(environment);

@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 
 #include "Controll.h"
+#include "CurrentMessages.h"
 #include "DM_Btrieve.h"
 #include "DataDirFixture.h"
 #include "EventWait.h"
@@ -100,7 +101,8 @@ int StapeldruckShots(const QString& out) {
   DDFSettings.DataPath = root + QStringLiteral("DATA/BASE/");
   DDFSettings.NewDataFormat = true;
   FirmNo = QStringLiteral("1");
-  TForm_Controll controll;
+  CurrentMessages currentMessages;
+  TForm_Controll controll{currentMessages};
   TControllEnvironment environment;
   environment.RootDir = root;
   controll.SetEnvironment(environment);

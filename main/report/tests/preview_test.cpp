@@ -32,6 +32,7 @@
 #include <vector>
 
 #include "Controll.h"
+#include "CurrentMessages.h"
 #include "FormPosi.h"
 #include "MessageService.h"
 #include "UserRegistry.h"
@@ -205,7 +206,8 @@ class PreviewTest : public ::testing::Test {
   QString root_;
   QString settings_;
   QString printed_;
-  TForm_Controll controll_;
+  CurrentMessages currentMessages_;
+  TForm_Controll controll_{currentMessages_};
   RecordingMessageService* messages_ = nullptr;
   QPrinter printer_{QPrinter::HighResolution};
   std::unique_ptr<TMailFolder> mailFolder_;

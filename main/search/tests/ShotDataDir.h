@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "Controll.h"
+#include "CurrentMessages.h"
 #include "DataDirFiles.h"
 #include "DataDirFixture.h"
 #include "MessageService.h"
@@ -22,7 +23,7 @@ class TShotDataDir {
     FirmNo = QStringLiteral("1");
     SetMessageService(std::make_unique<RecordingMessageService>());
     // Made after the message service, which it reports through.
-    controll_ = std::make_unique<TForm_Controll>();
+    controll_ = std::make_unique<TForm_Controll>(currentMessages_);
     TControllEnvironment environment;
     environment.RootDir = root_;
     environment.UserSettingsDir = root_;
@@ -37,5 +38,6 @@ class TShotDataDir {
  private:
   QTemporaryDir dir_;
   QString root_, data_;
+  CurrentMessages currentMessages_;
   std::unique_ptr<TForm_Controll> controll_;
 };

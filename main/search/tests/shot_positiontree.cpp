@@ -8,6 +8,7 @@
 #include <QTreeView>
 
 #include "Controll.h"
+#include "CurrentMessages.h"
 #include "MessageService.h"
 #include "RegionalGuard.h"
 #include "Shots.h"
@@ -20,7 +21,8 @@ int main(int argc, char** argv) {
   QLocale::setDefault(GermanLocale());
   const QString out = ShotFolder(argc, argv);
   SetMessageService(std::make_unique<RecordingMessageService>());
-  TForm_Controll controll;
+  CurrentMessages currentMessages;
+  TForm_Controll controll{currentMessages};
 
   QWidget window;
   auto* layout = new QHBoxLayout(&window);

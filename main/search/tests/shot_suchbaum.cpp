@@ -11,6 +11,7 @@
 #include <QThread>
 
 #include "Controll.h"
+#include "CurrentMessages.h"
 #include "DataDirFiles.h"
 #include "DataDirFixture.h"
 #include "GetFir_Para.h"
@@ -59,7 +60,8 @@ int main(int argc, char** argv) {
   auto recorder = std::make_unique<RecordingMessageService>();
   RecordingMessageService* messages = recorder.get();
   SetMessageService(std::move(recorder));
-  TForm_Controll controll;
+  CurrentMessages currentMessages;
+  TForm_Controll controll{currentMessages};
   TControllEnvironment environment;
   environment.RootDir = root;
   controll.SetEnvironment(environment);

@@ -9,6 +9,7 @@
 
 #include "Controll.h"
 #include "ControllBusy.h"
+#include "CurrentMessages.h"
 #include "MessageService.h"
 #include "VAccess.h"
 
@@ -29,7 +30,8 @@ TEST(ControllBusy, WaitCursorWhileATableOpens) {
   auto service = std::make_unique<CursorAtMessage>();
   CursorAtMessage* messages = service.get();
   SetMessageService(std::move(service));
-  TForm_Controll controll;
+  CurrentMessages currentMessages;
+  TForm_Controll controll{currentMessages};
   ShowWaitCursorWhileBusy(controll);
   TVAccess control("VA_Busy");
   // Table 52 is not in the catalogue: the open ends with a message, shown under the cursor.

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "Controll.h"
+#include "CurrentMessages.h"
 
 namespace {
 
@@ -47,7 +48,8 @@ class CurrencyTest : public ::testing::Test {
     return edit;
   }
 
-  TForm_Controll controll_;
+  CurrentMessages currentMessages_;
+  TForm_Controll controll_{currentMessages_};
   QWidget form_;
   FakeRecord record_{QStringLiteral("Artikel")};
 };
