@@ -131,8 +131,10 @@ TWKMasEditServices MeasurementPanelServices(THauptform& form) {
 
 // The measurement sheets print of the project record at projectPos, modal. Its position tree is
 // the project search in its selection mode, kept for the window's life so that the marks stay.
-void ShowMeasurementPrint(THauptform& form, QWidget* parent, uint32_t projectPos, int partial) {
+void ShowMeasurementPrint(THauptform& form, print::TPrinters& printers, QWidget* parent,
+                          uint32_t projectPos, int partial) {
   TMasPrintServices services;
+  services.PrinterList = &printers;
   services.Controll = &form.Controll();
   services.Firm = FirmSettings;
   services.SettingsIniFile = UserSettingsIniFile(form.Values().UserSettingsDir);
@@ -155,8 +157,9 @@ void ShowMeasurementPrint(THauptform& form, QWidget* parent, uint32_t projectPos
 }
 
 // What the address windows share for the program's whole run: the address clipboard, the
-// desktop's link opener and file manager, and the table layouts; and the calculation windows'
-// level and time-entry unit, which start from the firm settings of the first use.
+// desktop's link opener and file manager, and the table layouts; the calculation windows'
+// level and time-entry unit, which start from the firm settings of the first use; and the
+// printer list and current printer of every print window.
 class MasterdataShared : public QObject {
  public:
   explicit MasterdataShared(QObject* parent) : QObject(parent) {}
@@ -172,6 +175,7 @@ class MasterdataShared : public QObject {
   std::vector<TableSchema> schemas;
   std::unique_ptr<TDebSearchChooser> customerSearch;
   std::optional<calc::CalcState> calc;
+  print::TPrinters printers;
 };
 
 // The catalogue search in pick mode, over one catalogue ('M', 'S', 'G', 'F', 'L') or, with kind
@@ -228,7 +232,7 @@ TLiefPreisServices SupplierPriceServices(THauptform& mainForm) {
 
 // The material window's services: the firm's values as they stand when it opens, the supplier
 // prices, the stock dialog, the generic search dialog (Kopieren) and the fragment picker.
-TMaterialServices MaterialServices(THauptform& mainForm) {
+TMaterialServices MaterialServices(THauptform& mainForm, print::TPrinters& printers) {
   TForm_Controll& controll = mainForm.Controll();
   TMaterialServices services;
   services.Controll = &controll;
@@ -278,9 +282,10 @@ TMaterialServices MaterialServices(THauptform& mainForm) {
       notes->ShowNote(folder, file, filter);
     };
   }
-  services.ListPrint = [&mainForm](QWidget* parent, const QString& from, const QString& to) {
+  services.ListPrint = [&mainForm, &printers](QWidget* parent, const QString& from,
+                                              const QString& to) {
     ShowCatalogueListPrint(mainForm.Controll(), parent, masterdata::TCatalogueList::Materials, from,
-                           to);
+                           to, &printers);
   };
   return services;
 }
@@ -288,7 +293,7 @@ TMaterialServices MaterialServices(THauptform& mainForm) {
 // The services window's services: the firm's values as they stand when it opens, the
 // parts-list engine's wage values and material price, the generic search dialog (Kopieren), the
 // catalogue search for the services and for a part, and the supplier prices.
-TLei_NotebookServices ServiceWindowServices(THauptform& mainForm) {
+TLei_NotebookServices ServiceWindowServices(THauptform& mainForm, print::TPrinters& printers) {
   TForm_Controll& controll = mainForm.Controll();
   TLei_NotebookServices services;
   services.Controll = &controll;
@@ -345,15 +350,16 @@ TLei_NotebookServices ServiceWindowServices(THauptform& mainForm) {
   services.SupplierPrices = [&mainForm](QWidget* parent, const masterdata::TLiefPreisInit& init) {
     return ShowSupplierPrices(parent, SupplierPriceServices(mainForm), init);
   };
-  services.ListPrint = [&mainForm](QWidget* parent) {
-    ShowCatalogueListPrint(mainForm.Controll(), parent, masterdata::TCatalogueList::Services);
+  services.ListPrint = [&mainForm, &printers](QWidget* parent) {
+    ShowCatalogueListPrint(mainForm.Controll(), parent, masterdata::TCatalogueList::Services, {},
+                           {}, &printers);
   };
   return services;
 }
 
 // The devices window's services: the firm's fuel prices at each computation, the supplier and
 // device choice of the generic search dialog and the fragment picker.
-TGER_NotebookServices DeviceServices(THauptform& mainForm) {
+TGER_NotebookServices DeviceServices(THauptform& mainForm, print::TPrinters& printers) {
   TForm_Controll& controll = mainForm.Controll();
   TGER_NotebookServices services;
   services.Controll = &controll;
@@ -382,15 +388,16 @@ TGER_NotebookServices DeviceServices(THauptform& mainForm) {
   services.FragmentSearch = [&mainForm](QWidget* parent) {
     return PickFromCatalogue(mainForm, parent, 'G');
   };
-  services.ListPrint = [&mainForm](QWidget* parent) {
-    ShowCatalogueListPrint(mainForm.Controll(), parent, masterdata::TCatalogueList::Devices);
+  services.ListPrint = [&mainForm, &printers](QWidget* parent) {
+    ShowCatalogueListPrint(mainForm.Controll(), parent, masterdata::TCatalogueList::Devices, {}, {},
+                           &printers);
   };
   return services;
 }
 
 // The outside-services window's services: the firm's currency and units as they stand when it
 // opens, the generic search dialog (Kopieren) and the fragment picker.
-TFRM_NotebookServices OutsideServiceServices(THauptform& mainForm) {
+TFRM_NotebookServices OutsideServiceServices(THauptform& mainForm, print::TPrinters& printers) {
   TFRM_NotebookServices services;
   services.Controll = &mainForm.Controll();
   services.Firm.Euro = FirmSettings.Euro;
@@ -416,14 +423,14 @@ TFRM_NotebookServices OutsideServiceServices(THauptform& mainForm) {
   services.FragmentSearch = [&mainForm](QWidget* parent) {
     return PickFromCatalogue(mainForm, parent, 'F');
   };
-  services.ListPrint = [&mainForm](QWidget* parent) {
-    ShowCatalogueListPrint(mainForm.Controll(), parent,
-                           masterdata::TCatalogueList::OutsideServices);
+  services.ListPrint = [&mainForm, &printers](QWidget* parent) {
+    ShowCatalogueListPrint(mainForm.Controll(), parent, masterdata::TCatalogueList::OutsideServices,
+                           {}, {}, &printers);
   };
   return services;
 }
 
-TFirm_MDIChildServices FirmWindowServices(THauptform& mainForm) {
+TFirm_MDIChildServices FirmWindowServices(THauptform& mainForm, print::TPrinters& printers) {
   TFirm_MDIChildServices services;
   services.Controll = &mainForm.Controll();
   services.ReadOnlyRights = [] { return ReadOnlyFlags[2]; };
@@ -442,7 +449,7 @@ TFirm_MDIChildServices FirmWindowServices(THauptform& mainForm) {
     form->FirmParameterReader()->ReadPaths();
   };
   services.PlacementIniFile = UserSettingsIniFile(mainForm.Values().UserSettingsDir);
-  services.PrinterPage = [&mainForm](QWidget* parent) -> TFirmPrinterPageBase* {
+  services.PrinterPage = [&mainForm, &printers](QWidget* parent) -> TFirmPrinterPageBase* {
     TFirmPrinterPageServices page;
     page.Owner.settingsDir = mainForm.Controll().Environment().UserSettingsDir;
     page.Owner.client = LoginState.ClientName;
@@ -450,9 +457,9 @@ TFirm_MDIChildServices FirmWindowServices(THauptform& mainForm) {
     page.Owner.login = LoginState.UserName;
     page.Owner.computer = mainForm.Messenger().Computer();
     page.Owner.newDataFormat = DDFSettings.NewDataFormat;
-    page.Printers = std::make_shared<print::TSystemPrinterCapabilities>();
-    page.CurrentPrinter = [] { return print::CurrentPrinterName(); };
-    page.SetCurrentPrinter = [](const QString& printer) { print::CurrentPrinterName() = printer; };
+    page.Printers = std::make_shared<print::TSystemPrinterCapabilities>(printers);
+    page.CurrentPrinter = [&printers] { return printers.current; };
+    page.SetCurrentPrinter = [&printers](const QString& printer) { printers.current = printer; };
     page.RootDir = mainForm.Controll().Environment().RootDir;
     return new TFirmPrinterPage(std::move(page), parent);
   };
@@ -561,8 +568,8 @@ TAdressNotebookServices AddressServices(THauptform& mainForm, MasterdataShared& 
       choice.konto = QString::fromStdString(search->FKTSuch().FieldText("KONTO")).trimmed();
     return choice;
   };
-  services.ListPrint = [&mainForm](QWidget* parent, char kind) {
-    ShowAddressListPrint(mainForm.Controll(), parent, QChar(kind));
+  services.ListPrint = [&mainForm, &shared](QWidget* parent, char kind) {
+    ShowAddressListPrint(mainForm.Controll(), parent, QChar(kind), &shared.printers);
   };
   services.SupplierPrices = [&mainForm](QWidget* parent, const masterdata::TLiefPreisInit& init) {
     return ShowSupplierPrices(parent, SupplierPriceServices(mainForm), init);
@@ -581,6 +588,7 @@ print::TDocPrintDefaults DocPrintDefaults(THauptform& mainForm, MasterdataShared
     return print::TDocPaymentTermsAccess{address.Forms.DataModule, address.Forms.DefineTable};
   };
   defaults.PositionTree = PositionTreeAccess();
+  defaults.Printers = &shared.printers;
   return defaults;
 }
 
@@ -743,8 +751,10 @@ void RegisterProgramModules(THauptform& mainForm) {
   auto* shared = new MasterdataShared(&mainForm);
   TMasterdataModuleServices masterdata;
   masterdata.Addresses = [&mainForm, shared] { return AddressServices(mainForm, *shared); };
-  masterdata.Materials = [&mainForm] { return MaterialServices(mainForm); };
-  masterdata.Firm = [&mainForm] { return FirmWindowServices(mainForm); };
+  masterdata.Materials = [&mainForm, shared] {
+    return MaterialServices(mainForm, shared->printers);
+  };
+  masterdata.Firm = [&mainForm, shared] { return FirmWindowServices(mainForm, shared->printers); };
   masterdata.StockList = [&mainForm] {
     TLagerFormServices services;
     services.Controll = &mainForm.Controll();
@@ -752,16 +762,21 @@ void RegisterProgramModules(THauptform& mainForm) {
     services.SettingsIniFile = UserSettingsIniFile(mainForm.Values().UserSettingsDir);
     return services;
   };
-  masterdata.Services = [&mainForm] { return ServiceWindowServices(mainForm); };
-  masterdata.Devices = [&mainForm] { return DeviceServices(mainForm); };
-  masterdata.OutsideServices = [&mainForm] { return OutsideServiceServices(mainForm); };
-  masterdata.WageKinds = [&mainForm] {
+  masterdata.Services = [&mainForm, shared] {
+    return ServiceWindowServices(mainForm, shared->printers);
+  };
+  masterdata.Devices = [&mainForm, shared] { return DeviceServices(mainForm, shared->printers); };
+  masterdata.OutsideServices = [&mainForm, shared] {
+    return OutsideServiceServices(mainForm, shared->printers);
+  };
+  masterdata.WageKinds = [&mainForm, shared] {
     TLHA_NotebookServices services;
     services.Controll = &mainForm.Controll();
     services.ReadOnlyRights = [] { return ReadOnlyFlags[12]; };
     services.SettingsIniFile = UserSettingsIniFile(mainForm.Values().UserSettingsDir);
-    services.ListPrint = [&mainForm](QWidget* parent) {
-      ShowCatalogueListPrint(mainForm.Controll(), parent, masterdata::TCatalogueList::WageKinds);
+    services.ListPrint = [&mainForm, shared](QWidget* parent) {
+      ShowCatalogueListPrint(mainForm.Controll(), parent, masterdata::TCatalogueList::WageKinds, {},
+                             {}, &shared->printers);
     };
     return services;
   };
@@ -781,8 +796,9 @@ void RegisterProgramModules(THauptform& mainForm) {
     services.DefineTable = address.Forms.DefineTable;
     services.ReadOnlyRights = [] { return ReadOnlyFlags[12]; };
     services.SettingsIniFile = address.Forms.SettingsIniFile;
-    services.ListPrint = [&mainForm](QWidget* parent) {
-      ShowCatalogueListPrint(mainForm.Controll(), parent, masterdata::TCatalogueList::Groups);
+    services.ListPrint = [&mainForm, shared](QWidget* parent) {
+      ShowCatalogueListPrint(mainForm.Controll(), parent, masterdata::TCatalogueList::Groups, {},
+                             {}, &shared->printers);
     };
     return services;
   };
@@ -885,6 +901,7 @@ void RegisterProgramModules(THauptform& mainForm) {
       [&mainForm, shared] {
         TKalkFormServices services;
         services.Controll = &mainForm.Controll();
+        services.Printers = &shared->printers;
         services.State = &shared->Calc();
         services.Firm = FirmSettings;
         services.SettingsIniFile = UserSettingsIniFile(mainForm.Values().UserSettingsDir);
@@ -907,10 +924,11 @@ void RegisterProgramModules(THauptform& mainForm) {
         return services;
       },
       [](TKalkForm& form) { AttachKalkFormWidgets(form); },
-      [&mainForm](TAufmassServices& services) {
+      [&mainForm, shared](TAufmassServices& services) {
         services.MasEdit = MeasurementPanelServices(mainForm);
-        services.PrintMeasurement = [&mainForm](QWidget* parent, uint32_t projectPos, int partial) {
-          ShowMeasurementPrint(mainForm, parent, projectPos, partial);
+        services.PrintMeasurement = [&mainForm, shared](QWidget* parent, uint32_t projectPos,
+                                                        int partial) {
+          ShowMeasurementPrint(mainForm, shared->printers, parent, projectPos, partial);
         };
       });
   // The project overview: its tree reads award heads and its accrual cost vouchers through the
@@ -923,6 +941,7 @@ void RegisterProgramModules(THauptform& mainForm) {
     services.DefineTable = address.Forms.DefineTable;
     services.SettingsIniFile = UserSettingsIniFile(mainForm.Values().UserSettingsDir);
     services.OpenDocPrint = DocPrintOpener(mainForm, *shared);
+    services.Printers = &shared->printers;
     return WithProjektviewOutputs(std::move(services));
   };
   RegisterProjectsModules(mainForm.Modules(), overviewServices,
@@ -995,8 +1014,8 @@ void RegisterProgramModules(THauptform& mainForm) {
         services.Controll = &mainForm.Controll();
         services.DocPrint = DocPrintDefaults(mainForm, *shared);
         services.HandOver = HandOverDialog(mainForm);
-        services.PrintMeasurement = [&mainForm](QWidget* parent, uint32_t projectPos) {
-          ShowMeasurementPrint(mainForm, parent, projectPos, 0);
+        services.PrintMeasurement = [&mainForm, shared](QWidget* parent, uint32_t projectPos) {
+          ShowMeasurementPrint(mainForm, shared->printers, parent, projectPos, 0);
         };
         services.OpenMeasurement = [&mainForm](QWidget* parent, uint32_t position,
                                                uint32_t firstPos, const QString& key, int index,
@@ -1025,7 +1044,8 @@ void RegisterProgramModules(THauptform& mainForm) {
         return services;
       });
   // Previews and prints of every module go to the windows; main() removes the output at the end.
-  print::SetReportOutput(std::make_unique<print::TReportOutputWindows>(mainForm.Controll()));
+  print::SetReportOutput(std::make_unique<print::TReportOutputWindows>(
+      mainForm.Controll(), print::TPreviewHooks{}, &shared->printers));
   // The band texts offer the contact person of the document open in the editor.
   TWKRichEdit::SetContactPersonSource([] { return projects::Editor().EditorContactPerson; });
 }

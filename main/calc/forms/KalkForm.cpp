@@ -62,11 +62,13 @@ using projects::fields::Text;
 using projects::fields::Trimmed;
 
 // "Aus&gabe" without an opener of the caller's: the calculation print, shown modally.
-void OpenCalculationPrint(TForm_Controll* controll, const TFirmSettings& firm, QWidget* parent,
-                          uint32_t projectPos, int level, int partialCount) {
+void OpenCalculationPrint(TForm_Controll* controll, const TFirmSettings& firm,
+                          print::TPrinters* printers, QWidget* parent, uint32_t projectPos,
+                          int level, int partialCount) {
   TKlkPrintServices services;
   services.Controll = controll;
   services.Firm = firm;
+  services.Printers = printers;
   TKlkPrint print(std::move(services), parent);
   print.OpenProject(projectPos, level, partialCount);
   print.exec();
@@ -82,9 +84,10 @@ TKalkForm::TKalkForm(TKalkFormServices services, QWidget* parent)
   setWindowTitle(kCaption);
   state_ = services_.State ? services_.State : &ownState_;
   if (!services_.PrintCalculation && services_.Controll) {
-    services_.PrintCalculation = [controll = services_.Controll, firm = services_.Firm](
+    services_.PrintCalculation = [controll = services_.Controll, firm = services_.Firm,
+                                  printers = services_.Printers](
                                      QWidget* parent, uint32_t projectPos, int level, int count) {
-      OpenCalculationPrint(controll, firm, parent, projectPos, level, count);
+      OpenCalculationPrint(controll, firm, printers, parent, projectPos, level, count);
     };
   }
   {

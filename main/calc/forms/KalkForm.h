@@ -58,6 +58,10 @@ namespace calc {
 class TDMKalk;
 }
 
+namespace print {
+struct TPrinters;
+}
+
 // The price-sheet bridge's entry, exported by "wkefb91.so" with C linkage. Arguments in order:
 // the application's window, the firm digit, the data set name, the caller code ("H91"), the sums
 // text, the project key, the project's name, the project's first chain position and the level.
@@ -90,6 +94,8 @@ struct TKalkFormServices {
   // count partialCount. Unset: TKlkPrint, shown modally.
   std::function<void(QWidget* parent, uint32_t projectPos, int level, int partialCount)>
       PrintCalculation;
+  // The printer list and current printer of that print; unset: its own.
+  print::TPrinters* Printers = nullptr;
   // The main window's status line (the application hint).
   std::function<void(const QString& text)> SetStatusHint;
 };

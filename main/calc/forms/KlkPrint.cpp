@@ -152,7 +152,8 @@ TKlkPrint::TKlkPrint(TKlkPrintServices services, QWidget* parent)
   connect(beenden_, &QPushButton::clicked, this, &QDialog::reject);
 
   Option(CalcPrintOption::cbxOhneNullmengen)->setChecked(false);
-  print::ShowPrinterName(*printerName_);
+  print::ShowPrinterName(*printerName_,
+                         services_.Printers ? *services_.Printers : print::TPrinters{});
 }
 
 TKlkPrint::~TKlkPrint() {

@@ -36,6 +36,7 @@ class TVAccess;
 
 namespace print {
 class TWKGetReport;
+struct TPrinters;
 class TWKGetReportPanel;
 class TWKQuickRep;
 struct TReportPages;
@@ -49,6 +50,8 @@ struct TKlkPrintServices {
   // and selection (kept between calls) then holds them as "L;", "T;", "P;" or "X;" + record
   // position. Unset: "Positionsbaum anzeigen" is disabled.
   std::function<void(QWidget* parent, uint32_t projectPos, QStringList& selection)> ChoosePositions;
+  // The printer list and current printer the window shows; unset: the print system's default.
+  print::TPrinters* Printers = nullptr;
 };
 
 class TKlkPrint : public QDialog {

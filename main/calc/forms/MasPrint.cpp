@@ -113,8 +113,13 @@ TMasPrint::TMasPrint(TMasPrintServices services, QWidget* parent)
   run_ = std::make_unique<calc::MasPrintRun>(views);
 
   const masterdata::TPrinterCapabilities* printers = services_.Printers;
+  printerList_ = services_.PrinterList;
+  if (!printerList_) {
+    ownPrinterList_ = std::make_unique<print::TPrinters>();
+    printerList_ = ownPrinterList_.get();
+  }
   if (!printers) {
-    ownPrinters_ = std::make_unique<print::TSystemPrinterCapabilities>();
+    ownPrinters_ = std::make_unique<print::TSystemPrinterCapabilities>(*printerList_);
     printers = ownPrinters_.get();
   }
 
@@ -129,7 +134,7 @@ TMasPrint::TMasPrint(TMasPrintServices services, QWidget* parent)
   druckerWarnung_->setObjectName(QStringLiteral("DruckerWarnung"));
   druckerWarnung_->setAutoFillBackground(true);
   printerLayout->addWidget(druckerWarnung_);
-  panel_ = new TPrintOptionsPanel(*printers, printerPage);
+  panel_ = new TPrintOptionsPanel(*printers, printerPage, printerList_);
   panel_->setObjectName(QStringLiteral("PrintOptionsPanel"));
   printerLayout->addWidget(panel_, 1);
   pages_->addTab(printerPage, QStringLiteral("Drucker"));
@@ -151,7 +156,7 @@ TMasPrint::TMasPrint(TMasPrintServices services, QWidget* parent)
     const int index = panel_->PrintersBox()->currentIndex();
     if (index < 0 || index >= panel_->Printers().size()) return;
     const QString name = panel_->Printers()[index];
-    if (!print::ShowPrinterProperties(name))
+    if (!print::ShowPrinterProperties(name, *printerList_))
       CurrentMessageService().Show(MessageKind::Error, kCaption,
                                    QStringLiteral("\"Druckertreiber\" von ") + name +
                                        QStringLiteral(" nicht korrekt installiert!"));

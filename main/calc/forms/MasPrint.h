@@ -52,6 +52,7 @@ class MasPrintRun;
 namespace print {
 class TWKGetReport;
 class TWKGetReportPanel;
+struct TPrinters;
 class TWKQuickRep;
 struct TReportPages;
 }  // namespace print
@@ -65,6 +66,8 @@ struct TMasPrintServices {
   QString SettingsIniFile;
   // The workstation's printers for the panel; unset: the print system's.
   const masterdata::TPrinterCapabilities* Printers = nullptr;
+  // The printer list and current printer the panel shares; unset: its own, of the print system.
+  print::TPrinters* PrinterList = nullptr;
   // The form-printer assignment of the workstation; unset: no automatic printer control.
   masterdata::TGetFormularPrinter* FormPrinters = nullptr;
   // The position tree of the project at projectPos: the user marks lots, titles and positions,
@@ -143,6 +146,8 @@ class TMasPrint : public QDialog {  // modal
 
   TMasPrintServices services_;
   TForm_Controll& controll_;
+  std::unique_ptr<print::TPrinters> ownPrinterList_;
+  print::TPrinters* printerList_ = nullptr;
   std::unique_ptr<masterdata::TPrinterCapabilities> ownPrinters_;
   std::unique_ptr<TVAccess> fkt_, los_, titel_, pos_, ptx_, pxn_, mas_;
   std::unique_ptr<calc::MasPrintRun> run_;

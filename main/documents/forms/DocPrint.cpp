@@ -410,7 +410,7 @@ QWidget* TDocPrint::BuildPrinterPage() {
   page->setObjectName(QStringLiteral("DruckerPage"));
   auto* layout = new QVBoxLayout(page);
   layout->setContentsMargins(0, 0, 0, 0);
-  printerSetup_ = new TDocPrinterPage(controll_, run_, page);
+  printerSetup_ = new TDocPrinterPage(controll_, run_, page, defaults_.Printers);
   layout->addWidget(printerSetup_, 1);
 
   printerError_ = new QWidget(page);

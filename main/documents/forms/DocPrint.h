@@ -50,6 +50,7 @@ class TDocNumberPanel;
 class TDocPaymentTermsGrid;
 class TDocPrinterPage;
 class TDocSkontoPanel;
+struct TPrinters;
 class TWKGetReportPanel;
 
 // What the program hands every print dialog it opens: the logged-in user (the section of the
@@ -59,6 +60,8 @@ struct TDocPrintDefaults {
   std::function<QString()> LoginUserName;
   std::function<TDocPaymentTermsAccess()> PaymentTerms;
   search::TPositionTreeAccess PositionTree;
+  // The printer list and current printer the printer tab shares; unset: its own.
+  TPrinters* Printers = nullptr;
 };
 
 class TDocPrint : public QDialog {

@@ -60,8 +60,12 @@ TReportPages InRange(const TReportPages& pages, int first, int last) {
 
 // ---- The tab
 
-TDocPrinterPage::TDocPrinterPage(TForm_Controll& controll, TDocPrintRun& run, QWidget* parent)
-    : QWidget(parent), controll_(controll), run_(run) {
+TDocPrinterPage::TDocPrinterPage(TForm_Controll& controll, TDocPrintRun& run, QWidget* parent,
+                                 TPrinters* printers)
+    : QWidget(parent),
+      controll_(controll),
+      run_(run),
+      printerSet_(printers ? *printers : ownPrinters_) {
   setObjectName(QStringLiteral("DruckerPage"));
   AskPdfFile = [this](const QString& suggested) {
     return QFileDialog::getSaveFileName(this, QStringLiteral("PDF-Datei speichern"), suggested,
@@ -160,7 +164,7 @@ const TPrinterDevice* TDocPrinterPage::Device() const {
 }
 
 void TDocPrinterPage::FillPrinterList() {
-  printers_ = OrderPrinters(PrinterSource()(), CurrentPrinterName(),
+  printers_ = OrderPrinters(printerSet_.List(), printerSet_.current,
                             PdfPrinterName(controll_.Environment().RootDir));
   {
     filling_ = true;
@@ -177,11 +181,11 @@ void TDocPrinterPage::SetupPrinter(bool useAssignment) {
   filling_ = true;
   if (useAssignment) {
     // Without an assignment the list shows the current printer and nothing else changes.
-    const QString current = settings_.printer.isEmpty() ? CurrentPrinterName() : settings_.printer;
+    const QString current = settings_.printer.isEmpty() ? printerSet_.current : settings_.printer;
     const int index = printersBox_->findText(current);
     if (index >= 0) printersBox_->setCurrentIndex(index);
   } else {
-    CurrentPrinterName() = printersBox_->currentText();
+    printerSet_.current = printersBox_->currentText();
   }
   settings_.printer = printersBox_->currentText();
 

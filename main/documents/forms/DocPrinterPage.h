@@ -6,8 +6,8 @@
 // file it asks for, a printer with trays gets the pages as PDF through `lp`, any other prints
 // on the chosen printer.
 //
-// The system's printers come from the printer source (the print system's list unless a test
-// sets another), ordered by OrderPrinters.
+// The system's printers and the current printer come from the TPrinters it is handed (the
+// print system's list unless a test hands another), ordered by OrderPrinters.
 
 #include <QWidget>
 #include <functional>
@@ -31,8 +31,10 @@ class TDocPrintRun;
 
 class TDocPrinterPage : public QWidget {
  public:
-  // Gives the run its print output and the fax number step.
-  TDocPrinterPage(TForm_Controll& controll, TDocPrintRun& run, QWidget* parent = nullptr);
+  // Gives the run its print output and the fax number step. The printers, when given, outlive
+  // the page; without them it keeps a current printer of its own.
+  TDocPrinterPage(TForm_Controll& controll, TDocPrintRun& run, QWidget* parent = nullptr,
+                  TPrinters* printers = nullptr);
   ~TDocPrinterPage() override;
 
   // Asks for the PDF printer's file, suggesting the path; empty: cancelled. By default a save
@@ -73,6 +75,8 @@ class TDocPrinterPage : public QWidget {
 
   TForm_Controll& controll_;
   TDocPrintRun& run_;
+  TPrinters ownPrinters_;
+  TPrinters& printerSet_;
   TDocPrinterSettings settings_;
   std::vector<TPrinterDevice> printers_;
   std::vector<TPrinterTray> trays_;

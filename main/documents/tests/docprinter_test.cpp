@@ -272,8 +272,7 @@ class DocPrinterPageTest : public controll_test::DataFilesTest {
            "  printf 'PageSize/Media Size: *A4\\n'\n"
            "fi\n");
     Script("lp", "");
-    oldSource_ = PrinterSource();
-    PrinterSource() = [this] { return system_; };
+    printers_.source = [this] { return system_; };
     TPrinterDevice laser = Device("Laser", true);
     laser.makeAndModel = QStringLiteral("Laser 2000 PS");
     laser.location = QStringLiteral("Büro");
@@ -283,7 +282,6 @@ class DocPrinterPageTest : public controll_test::DataFilesTest {
     ink.papers = {{"A4", 9}, {"Fotopapier", 0}};
     ink.defaultPaper = QStringLiteral("A4");
     system_ = {ink, laser};
-    CurrentPrinterName().clear();
     SetFirmPath(10, QStringLiteral("ARCHIV\\"));
     ASSERT_TRUE(QDir().mkpath(Root() + QStringLiteral("ARCHIV")));
     layouts_ = Root() + QStringLiteral("layouts/");
@@ -294,8 +292,6 @@ class DocPrinterPageTest : public controll_test::DataFilesTest {
   void TearDown() override {
     page_.reset();
     run_.reset();
-    PrinterSource() = oldSource_;
-    CurrentPrinterName().clear();
     qputenv("PATH", oldPath_);
     qputenv("XDG_CONFIG_HOME", oldConfig_);
     DataFilesTest::TearDown();
@@ -328,7 +324,7 @@ class DocPrinterPageTest : public controll_test::DataFilesTest {
   // The page over a fresh run, its list filled as when the dialog is shown.
   TDocPrinterPage& Page() {
     run_ = std::make_unique<TDocPrintRun>(controll_, CurrentMessageService(), TDocFirmSettings{});
-    page_ = std::make_unique<TDocPrinterPage>(controll_, *run_);
+    page_ = std::make_unique<TDocPrinterPage>(controll_, *run_, nullptr, &printers_);
     page_->FillPrinterList();
     // The firm file was just made with its default data; that message is no test's.
     messages_->Clear();
@@ -395,7 +391,7 @@ class DocPrinterPageTest : public controll_test::DataFilesTest {
 
   QTemporaryDir bin_;
   QByteArray oldPath_, oldConfig_;
-  TPrinterSource oldSource_;
+  TPrinters printers_;
   std::vector<TPrinterDevice> system_;
   QString layouts_;
   std::unique_ptr<TDocPrintRun> run_;
@@ -428,7 +424,7 @@ TEST_F(DocPrinterPageTest, SetupShowsTheCurrentPrinterWithItsPaperAndTrays) {
   EXPECT_TRUE(page.Settings().paper.isEmpty());
   EXPECT_TRUE(Items("Schacht1Box").isEmpty());
   EXPECT_TRUE(page.Settings().tray1.isEmpty() && page.Settings().tray2.isEmpty());
-  EXPECT_EQ(CurrentPrinterName(), QStringLiteral("Tinte"));
+  EXPECT_EQ(printers_.current, QStringLiteral("Tinte"));
   EXPECT_EQ(page.windowTitle(), QStringLiteral("Dokumente drucken (Drucker: Tinte)"));
 
   // The PDF printer asks the print system for nothing.
@@ -586,23 +582,23 @@ class UrlCatcher : public QObject {
 
 TEST_F(DocPrinterPageTest, PrinterNameAndPropertiesOfKnownPrintersOnly) {
   QLabel label;
-  ShowPrinterName(label);
+  ShowPrinterName(label, printers_);
   EXPECT_EQ(label.text(), QStringLiteral("Laser"));
   EXPECT_EQ(label.toolTip(), QStringLiteral("Laser"));
-  CurrentPrinterName() = QStringLiteral("Tinte");
-  ShowPrinterName(label);
+  printers_.current = QStringLiteral("Tinte");
+  ShowPrinterName(label, printers_);
   EXPECT_EQ(label.text(), QStringLiteral("Tinte"));
-  CurrentPrinterName() = QStringLiteral("Verschwunden");
-  ShowPrinterName(label);
+  printers_.current = QStringLiteral("Verschwunden");
+  ShowPrinterName(label, printers_);
   EXPECT_EQ(label.text(), QStringLiteral("(Kann Drucker nicht ermitteln)"));
   EXPECT_EQ(label.toolTip(), label.text());
 
   UrlCatcher catcher;
   QDesktopServices::setUrlHandler(QStringLiteral("http"), &catcher, "Open");
   system_.push_back(Device("Büro Laser"));
-  EXPECT_TRUE(ShowPrinterProperties(QStringLiteral("büro laser")));
-  EXPECT_FALSE(ShowPrinterProperties(QStringLiteral("Verschwunden")));
-  EXPECT_FALSE(ShowPrinterProperties(QString()));
+  EXPECT_TRUE(ShowPrinterProperties(QStringLiteral("büro laser"), printers_));
+  EXPECT_FALSE(ShowPrinterProperties(QStringLiteral("Verschwunden"), printers_));
+  EXPECT_FALSE(ShowPrinterProperties(QString(), printers_));
   QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
   ASSERT_EQ(catcher.urls.size(), 1);
   EXPECT_EQ(catcher.urls[0].toString(QUrl::FullyEncoded),

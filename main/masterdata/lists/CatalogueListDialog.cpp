@@ -33,8 +33,8 @@ QString ObjectName(const TCatalogueListMember& member) {
 }  // namespace
 
 TCatalogueListDialog::TCatalogueListDialog(TForm_Controll& controll, TCatalogueList list,
-                                           QWidget* parent)
-    : TListPrintDialog(controll, parent), member_(masterdata::CatalogueListMember(list)) {
+                                           QWidget* parent, const print::TPrinters* printers)
+    : TListPrintDialog(controll, parent, printers), member_(masterdata::CatalogueListMember(list)) {
   setObjectName(ObjectName(member_));
   setWindowTitle(member_.caption);
   setToolTip(member_.hint);
@@ -269,8 +269,9 @@ void TCatalogueListDialog::Anzeigen() {
 }
 
 void ShowCatalogueListPrint(TForm_Controll& controll, QWidget* parent, TCatalogueList list,
-                            const QString& from, const QString& to) {
-  TCatalogueListDialog dialog(controll, list, parent);
+                            const QString& from, const QString& to,
+                            const print::TPrinters* printers) {
+  TCatalogueListDialog dialog(controll, list, parent, printers);
   if (list == TCatalogueList::Materials) dialog.SetNumberRange(from, to);
   dialog.exec();
 }

@@ -32,7 +32,7 @@ class TCatalogueListDialog : public print::TListPrintDialog {
 
  public:
   TCatalogueListDialog(TForm_Controll& controll, masterdata::TCatalogueList list,
-                       QWidget* parent = nullptr);
+                       QWidget* parent = nullptr, const print::TPrinters* printers = nullptr);
 
   const masterdata::TCatalogueListMember& Member() const { return member_; }
   // The sort choice and the range as the dialog holds them.
@@ -103,4 +103,4 @@ class TCatalogueListDialog : public print::TListPrintDialog {
 // "bis Nr.:" with it; the other members ignore them.
 void ShowCatalogueListPrint(TForm_Controll& controll, QWidget* parent,
                             masterdata::TCatalogueList list, const QString& from = {},
-                            const QString& to = {});
+                            const QString& to = {}, const print::TPrinters* printers = nullptr);

@@ -140,14 +140,12 @@ class CatalogueListTest : public controll_test::DataFilesTest {
     ASSERT_TRUE(print::WriteDefaultLayouts(forms).Ok());
     SetFirmPath(9, QStringLiteral("SYSTEM\\FORM\\"));
     print::SetReportOutput(std::make_unique<PdfOutput>(Root(), runs_));
-    oldPrinters_ = print::PrinterSource();
-    print::PrinterSource() = [] {
+    printers_.source = [] {
       print::TPrinterDevice laser;
       laser.name = QStringLiteral("Laser");
       laser.isDefault = true;
       return std::vector<print::TPrinterDevice>{laser};
     };
-    print::CurrentPrinterName().clear();
 
     for (const CatalogueFile& file : kFiles) {
       auto view = Open(file.table, file.dictionary);
@@ -174,7 +172,6 @@ class CatalogueListTest : public controll_test::DataFilesTest {
   void TearDown() override {
     dialog_.reset();
     print::SetReportOutput(nullptr);
-    print::PrinterSource() = oldPrinters_;
     DataFilesTest::TearDown();
   }
 
@@ -185,7 +182,7 @@ class CatalogueListTest : public controll_test::DataFilesTest {
   }
 
   TCatalogueListDialog& Show(TCatalogueList list) {
-    dialog_ = std::make_unique<TCatalogueListDialog>(controll_, list);
+    dialog_ = std::make_unique<TCatalogueListDialog>(controll_, list, nullptr, &printers_);
     dialog_->show();
     dialog_->activateWindow();
     EXPECT_TRUE(QTest::qWaitForWindowActive(dialog_.get()));
@@ -234,7 +231,7 @@ class CatalogueListTest : public controll_test::DataFilesTest {
 
   std::vector<PdfOutput::Run> runs_;
   std::unique_ptr<TCatalogueListDialog> dialog_;
-  print::TPrinterSource oldPrinters_;
+  print::TPrinters printers_;
 };
 
 TEST_F(CatalogueListTest, EachMemberShowsItsFilesSortChoicesRangesAndActions) {
@@ -501,7 +498,7 @@ TEST_F(CatalogueListTest, TheMaterialsWindowsEntryStartsWithOneArticleAndEndsOnE
     QTest::keyClick(&dialog, Qt::Key_Escape);
   });
   ShowCatalogueListPrint(controll_, nullptr, TCatalogueList::Materials, QStringLiteral("13"),
-                         QStringLiteral("13"));
+                         QStringLiteral("13"), &printers_);
   EXPECT_EQ(from, "13");
   EXPECT_EQ(to, "13");
   EXPECT_EQ(Printed(), QStringList({"Emil"}));
@@ -517,7 +514,7 @@ TEST_F(CatalogueListTest, TheOtherMembersIgnoreAnArticleRange) {
     QTest::mouseClick(dialog.BeendenButton(), Qt::LeftButton);
   });
   ShowCatalogueListPrint(controll_, nullptr, TCatalogueList::Devices, QStringLiteral("13"),
-                         QStringLiteral("13"));
+                         QStringLiteral("13"), &printers_);
   EXPECT_EQ(from, "0");
   EXPECT_TRUE(runs_.empty());
 }

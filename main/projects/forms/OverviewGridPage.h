@@ -34,6 +34,10 @@ class TPos_Kalk;
 class TProjAuswDruck;
 class TVAccess;
 
+namespace print {
+struct TPrinters;
+}
+
 struct TProjektviewResultServices {
   TVAccess* Projects = nullptr;    // FKTP
   TVAccess* Positions = nullptr;   // POSP
@@ -52,6 +56,8 @@ struct TProjektviewResultServices {
   const calc::KalkSettings* Settings = nullptr;
   // Shows the set-up print dialog; unset: modally.
   std::function<void(TProjAuswDruck& dialog)> ShowPrintDialog;
+  // The printers the print dialog shares; unset: its own.
+  print::TPrinters* Printers = nullptr;
 
   // File dialogs; empty answer: cancelled. Unset: the desktop's dialogs. filter in Qt's form,
   // suffix without the dot.

@@ -81,7 +81,10 @@ print::TReportPages InRange(const print::TReportPages& pages, int first, int las
 
 TProjAuswDruck::TProjAuswDruck(TForm_Controll& controll, const calc::KalkSettings& settings,
                                TProjAuswDruckServices services, QWidget* parent)
-    : QDialog(parent), controll_(controll), services_(std::move(services)) {
+    : QDialog(parent),
+      controll_(controll),
+      services_(std::move(services)),
+      printerSet_(services_.Printers ? *services_.Printers : ownPrinters_) {
   setObjectName(QStringLiteral("ProjAuswDruck"));
   setWindowTitle(QStringLiteral("Drucken"));
 
@@ -137,7 +140,7 @@ TProjAuswDruck::TProjAuswDruck(TForm_Controll& controll, const calc::KalkSetting
     return QFileDialog::getSaveFileName(this, QStringLiteral("PDF-Datei speichern"), suggested,
                                         QStringLiteral("PDF-Dateien (*.pdf)"));
   };
-  printers_ = print::OrderPrinters(print::PrinterSource()(), print::CurrentPrinterName(),
+  printers_ = print::OrderPrinters(printerSet_.List(), printerSet_.current,
                                    print::PdfPrinterName(controll_.Environment().RootDir));
   filling_ = true;
   for (const print::TPrinterDevice& device : printers_) printersBox_->addItem(device.name);
@@ -227,7 +230,7 @@ void TProjAuswDruck::RangeClicked() {
 
 void TProjAuswDruck::SetupPrinter(bool makeCurrent) {
   const QString name = printersBox_->currentText();
-  if (makeCurrent) print::CurrentPrinterName() = name;
+  if (makeCurrent) printerSet_.current = name;
   const auto device =
       std::find_if(printers_.begin(), printers_.end(),
                    [&name](const print::TPrinterDevice& d) { return d.name == name; });

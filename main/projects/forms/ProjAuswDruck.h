@@ -24,6 +24,7 @@
 #include "report/core/DocPrinterSetup.h"
 #include "report/core/ReportPages.h"
 #include "report/forms/PrinterPageParts.h"
+#include "report/forms/SystemPrinters.h"
 
 class QAbstractButton;
 class QComboBox;
@@ -45,6 +46,8 @@ class TWKQuickRep;
 struct TProjAuswDruckServices {
   // Opens the cost bookings (file 43 of the data module) on table; false: not available.
   std::function<bool(TBTRVTable& table)> OpenBookings;
+  // The printer list and current printer the dialog shares; unset: its own.
+  print::TPrinters* Printers = nullptr;
 };
 
 class TProjAuswDruck : public QDialog {
@@ -117,6 +120,8 @@ class TProjAuswDruck : public QDialog {
 
   TForm_Controll& controll_;
   TProjAuswDruckServices services_;
+  print::TPrinters ownPrinters_;
+  print::TPrinters& printerSet_;
   projects::EvaluationInputs inputs_;
   std::unique_ptr<TVAccess> projects_, positions_, positions2_, lines_;
   std::unique_ptr<TBTRVTable> bookings_;

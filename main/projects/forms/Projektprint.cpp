@@ -85,8 +85,13 @@ TProjektprint::TProjektprint(TForm_Controll& controll, const calc::KalkSettings&
   run_ = std::make_unique<projects::ProjectListRun>(views, *engine_);
 
   const masterdata::TPrinterCapabilities* printers = services_.printers;
+  printerList_ = services_.printerList;
+  if (!printerList_) {
+    ownPrinterList_ = std::make_unique<print::TPrinters>();
+    printerList_ = ownPrinterList_.get();
+  }
   if (!printers) {
-    ownPrinters_ = std::make_unique<print::TSystemPrinterCapabilities>();
+    ownPrinters_ = std::make_unique<print::TSystemPrinterCapabilities>(*printerList_);
     printers = ownPrinters_.get();
   }
 
@@ -95,7 +100,7 @@ TProjektprint::TProjektprint(TForm_Controll& controll, const calc::KalkSettings&
   pages_ = new QTabWidget(this);
   pages_->setObjectName(QStringLiteral("PageControl1"));
   pages_->addTab(BuildSelectionPage(), QStringLiteral("Vorauswahl"));
-  panel_ = new TPrintOptionsPanel(*printers, pages_);
+  panel_ = new TPrintOptionsPanel(*printers, pages_, printerList_);
   pages_->addTab(panel_, QStringLiteral("Druckereinstellung"));
   layout->addWidget(pages_);
 

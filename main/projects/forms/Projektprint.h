@@ -38,12 +38,15 @@ class TPrinterCapabilities;
 namespace print {
 class TWKGetReport;
 class TWKGetReportPanel;
+struct TPrinters;
 class TWKQuickRep;
 }  // namespace print
 
 struct TProjektprintServices {
   // The workstation's printers for the panel; unset: the print system's.
   const masterdata::TPrinterCapabilities* printers = nullptr;
+  // The printer list and current printer the panel shares; unset: its own, of the print system.
+  print::TPrinters* printerList = nullptr;
   // The customer search: the account number the clicked field takes (empty: none chosen, or the
   // customer has no search term).
   std::function<QString(QWidget* parent)> SearchCustomer;
@@ -113,6 +116,8 @@ class TProjektprint : public QDialog {
 
   TForm_Controll& controll_;
   TProjektprintServices services_;
+  std::unique_ptr<print::TPrinters> ownPrinterList_;
+  print::TPrinters* printerList_ = nullptr;
   std::unique_ptr<masterdata::TPrinterCapabilities> ownPrinters_;
   std::unique_ptr<TVAccess> projects_, customers_, positions_;
   std::unique_ptr<TPos_Kalk> engine_;

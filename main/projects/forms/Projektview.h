@@ -48,6 +48,10 @@ class TFormPosition;
 class TProjectTreeView;
 class TVAccess;
 
+namespace print {
+struct TPrinters;
+}
+
 namespace projects {
 class ProjectTreeBuilder;
 struct ProjectTreeSettings;
@@ -73,6 +77,8 @@ struct TProjektviewServices {
   // A double click on a project document in the tree: the document print form. Unset: nothing
   // opens.
   print::TOpenDocPrint OpenDocPrint;
+  // The printer list and current printer of the print dialogs; unset: each keeps its own.
+  print::TPrinters* Printers = nullptr;
 };
 
 class TProjektview : public QWidget {

@@ -171,6 +171,7 @@ void TProjektviewAccrualPage::Output() {
   if (!services_.Controll || !services_.Settings) return;
   TProjAuswDruckServices print;
   print.OpenBookings = services_.OpenBookings;
+  print.Printers = services_.Printers;
   TProjAuswDruck dialog(*services_.Controll, *services_.Settings, print, this);
   dialog.SetOrderPeriod(DateOf(*from_), DateOf(*to_));
   dialog.SetKeyDate(DateOf(*cutOff_));

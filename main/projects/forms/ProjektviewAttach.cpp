@@ -40,9 +40,12 @@ void PageOutput(QWidget& host) {
 TProjektviewServices WithProjektviewOutputs(TProjektviewServices services) {
   if (!services.ProjectListPrint) {
     TForm_Controll* controll = services.Controll;
-    services.ProjectListPrint = [controll](QWidget& window) {
+    print::TPrinters* printers = services.Printers;
+    services.ProjectListPrint = [controll, printers](QWidget& window) {
       if (!controll) return;
-      TProjektprint dialog(*controll, calc::KalkSettings::FromFirm(FirmSettings), {}, &window);
+      TProjektprintServices print;
+      print.printerList = printers;
+      TProjektprint dialog(*controll, calc::KalkSettings::FromFirm(FirmSettings), print, &window);
       dialog.exec();
     };
   }
@@ -71,6 +74,7 @@ void AttachProjektviewPages(TProjektview& window, const TProjektviewServices& se
   pages.Results = &state->results;
   pages.Controll = services.Controll;
   pages.Settings = &state->settings;
+  pages.Printers = services.Printers;
   if (state->bookingsDefined) {
     pages.Bookings = &state->bookings;
     TDM_Btrieve* dataModule = services.DataModule;

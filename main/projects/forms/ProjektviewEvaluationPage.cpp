@@ -93,6 +93,7 @@ void TProjektviewEvaluationPage::Output() {
   if (!services_.Controll || !services_.Settings) return;
   TProjAuswDruckServices print;
   print.OpenBookings = services_.OpenBookings;
+  print.Printers = services_.Printers;
   TProjAuswDruck dialog(*services_.Controll, *services_.Settings, print, this);
   dialog.SetYear(Year());
   dialog.SetMode(0);

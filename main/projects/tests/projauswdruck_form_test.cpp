@@ -55,8 +55,7 @@ class ProjAuswDruckTest : public datamodule_test::DataModuleTest {
            "[ \"$2\" = Laser ] && printf 'InputSlot/Media Source: *Auto "
            "Oberer_Schacht_mit_sehr_langem_Namen Lower\\n'\n");
     Script("lp", "");
-    oldSource_ = print::PrinterSource();
-    print::PrinterSource() = [] {
+    printers_.source = [] {
       print::TPrinterDevice ink;
       ink.name = QStringLiteral("Tinte");
       ink.papers = {{"A4", 9}, {"Fotopapier", 0}};
@@ -70,7 +69,6 @@ class ProjAuswDruckTest : public datamodule_test::DataModuleTest {
       laser.defaultPaper = QStringLiteral("Letter");
       return std::vector<print::TPrinterDevice>{ink, laser};
     };
-    print::CurrentPrinterName().clear();
 
     auto projects = View("FKT_Table");
     ASSERT_TRUE(controll_.OpenTable(kTableProject, *projects));
@@ -100,8 +98,6 @@ class ProjAuswDruckTest : public datamodule_test::DataModuleTest {
 
   void TearDown() override {
     print::SetReportOutput(nullptr);
-    print::PrinterSource() = oldSource_;
-    print::CurrentPrinterName().clear();
     qputenv("PATH", oldPath_);
     DataModuleTest::TearDown();
   }
@@ -123,7 +119,9 @@ class ProjAuswDruckTest : public datamodule_test::DataModuleTest {
   }
 
   std::unique_ptr<TProjAuswDruck> Dialog() {
-    auto dialog = std::make_unique<TProjAuswDruck>(controll_, calc::KalkSettings{});
+    TProjAuswDruckServices services;
+    services.Printers = &printers_;
+    auto dialog = std::make_unique<TProjAuswDruck>(controll_, calc::KalkSettings{}, services);
     dialog->SetOrderPeriod(QDate(2025, 1, 1), QDate(2025, 12, 31));
     dialog->SetKeyDate(QDate(2025, 12, 31));
     dialog->SetMode(1);
@@ -170,7 +168,7 @@ class ProjAuswDruckTest : public datamodule_test::DataModuleTest {
   std::vector<PdfOutput::Run> runs_;
   QTemporaryDir bin_;
   QByteArray oldPath_;
-  print::TPrinterSource oldSource_;
+  print::TPrinters printers_;
   // What the PDF printer is told to write.
   QString pdfFile_ = Root() + QStringLiteral("Liste.pdf");
 };
@@ -233,7 +231,7 @@ TEST_F(ProjAuswDruckTest, PrinterPageStartsOnTheCurrentPrinterWithAllPages) {
   // it the program's printer.
   EXPECT_EQ(Items(dialog->PrintersBox()), (QStringList{"Laser", "Tinte", "PDFCreator"}));
   EXPECT_EQ(dialog->PrintersBox()->currentText(), "Laser");
-  EXPECT_TRUE(print::CurrentPrinterName().isEmpty());
+  EXPECT_TRUE(printers_.current.isEmpty());
   EXPECT_EQ(dialog->findChild<QLabel*>("StatusText")->text(), "Laser");
   EXPECT_EQ(dialog->findChild<QLabel*>("TypeText")->text(), "Laser 2000 PS");
   EXPECT_EQ(dialog->findChild<QLabel*>("StandortText")->text(), QStringLiteral("Büro"));
@@ -276,7 +274,7 @@ TEST_F(ProjAuswDruckTest, ChoicesOnThePrinterPageSetThePrint) {
 
   // A printer with sizes without a name takes "automatisch"; it has no trays.
   Choose(dialog->PrintersBox(), QStringLiteral("Tinte"));
-  EXPECT_EQ(print::CurrentPrinterName(), "Tinte");
+  EXPECT_EQ(printers_.current, "Tinte");
   EXPECT_EQ(s.printer, "Tinte");
   EXPECT_EQ(Items(dialog->PaperSizeBox()), (QStringList{"A4", "automatisch"}));
   EXPECT_EQ(dialog->PaperSizeBox()->currentText(), "automatisch");

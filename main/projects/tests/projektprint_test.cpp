@@ -69,7 +69,6 @@ class ProjektprintTest : public datamodule_test::DataModuleTest {
     ASSERT_TRUE(print::WriteDefaultLayouts(forms).Ok());
     SetFirmPath(9, QStringLiteral("SYSTEM\\FORM\\"));
     print::SetReportOutput(std::make_unique<PdfOutput>(Root(), runs_));
-    print::CurrentPrinterName().clear();
 
     for (auto [table, ddf] : {std::pair{kTableProject, "FKT_Table"},
                               {kTableCustomer, "DEB_Table"},
@@ -95,7 +94,6 @@ class ProjektprintTest : public datamodule_test::DataModuleTest {
     dialog_.reset();
     views_.clear();
     print::SetReportOutput(nullptr);
-    print::CurrentPrinterName().clear();
     DataModuleTest::TearDown();
   }
 

@@ -109,8 +109,8 @@ int AuswDruckShots(const QString& out) {
       !WriteProjects(controll))
     return 1;
 
-  const print::TPrinterSource oldSource = print::PrinterSource();
-  print::PrinterSource() = [] {
+  print::TPrinters printers;
+  printers.source = [] {
     print::TPrinterDevice laser;
     laser.name = QStringLiteral("Laser Büro");
     laser.makeAndModel = QStringLiteral("Laser 2000 PS");
@@ -126,7 +126,9 @@ int AuswDruckShots(const QString& out) {
 
   int result = 0;
   {
-    TProjAuswDruck dialog(controll, calc::KalkSettings{});
+    TProjAuswDruckServices services;
+    services.Printers = &printers;
+    TProjAuswDruck dialog(controll, calc::KalkSettings{}, services);
     dialog.SetYear(2025);
     dialog.SetMode(0);
     dialog.show();
@@ -144,7 +146,6 @@ int AuswDruckShots(const QString& out) {
     if (result == 0 && !output->saved) result = 5;
   }
   print::SetReportOutput(nullptr);
-  print::PrinterSource() = oldSource;
   return result;
 }
 

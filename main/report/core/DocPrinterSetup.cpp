@@ -53,11 +53,6 @@ QString PageList(int first, int last, int pageCount) {
 
 }  // namespace
 
-QString& CurrentPrinterName() {
-  static QString name;
-  return name;
-}
-
 QString PdfPrinterName(const QString& rootDir) {
   // The archive copy's configuration names the PDF printer too.
   const QString name = ReadArchiveConfig(rootDir).PrinterName.trimmed();

@@ -53,9 +53,6 @@ struct TDocPrinterSettings {
   int fromPage = 1, toPage = 9999;
 };
 
-// The program's current printer (empty until one is chosen: the system's default printer).
-QString& CurrentPrinterName();
-
 // The PDF printer's name: `PDFCreatorName` of section Info in "Halmer_config.ini" in the root
 // folder, "PDFCreator" when the file or the value is missing.
 QString PdfPrinterName(const QString& rootDir);

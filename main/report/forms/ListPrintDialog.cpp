@@ -16,8 +16,9 @@
 
 namespace print {
 
-TListPrintDialog::TListPrintDialog(TForm_Controll& controll, QWidget* parent)
-    : QDialog(parent), controll_(controll) {
+TListPrintDialog::TListPrintDialog(TForm_Controll& controll, QWidget* parent,
+                                   const TPrinters* printers)
+    : QDialog(parent), controll_(controll), printers_(printers ? *printers : ownPrinters_) {
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                  Qt::MSWindowsFixedSizeDialogHint);
@@ -52,7 +53,7 @@ QLabel* TListPrintDialog::AddPrinterBox(QBoxLayout& layout) {
   printer->setObjectName(QStringLiteral("labAktDrucker"));
   boxLayout->addWidget(printer);
   layout.addWidget(box);
-  ShowPrinterName(*printer);
+  ShowPrinterName(*printer, printers_);
   return printer;
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "TableIds.h"
+#include "report/forms/SystemPrinters.h"
 
 class QBoxLayout;
 class QLabel;
@@ -46,7 +47,8 @@ class TListPrintDialog : public QDialog {
   TWKGetReport& Chooser() const;
 
  protected:
-  TListPrintDialog(TForm_Controll& controll, QWidget* parent);
+  // Without printers the dialog shows the system's default printer as the current one.
+  TListPrintDialog(TForm_Controll& controll, QWidget* parent, const TPrinters* printers = nullptr);
 
   // The chooser's panel (WKGetReport1), stretched into layout.
   void AddChooserPanel(QBoxLayout& layout);
@@ -66,6 +68,8 @@ class TListPrintDialog : public QDialog {
   TForm_Controll& controll_;
 
  private:
+  TPrinters ownPrinters_;
+  const TPrinters& printers_;
   std::vector<std::unique_ptr<TVAccess>> views_;
   TWKGetReportPanel* chooserPanel_ = nullptr;
 };

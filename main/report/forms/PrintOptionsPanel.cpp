@@ -68,11 +68,13 @@ void ShowOnly(QComboBox* box) {
 }  // namespace
 
 TPrintOptionsPanel::TPrintOptionsPanel(const masterdata::TPrinterCapabilities& capabilities,
-                                       QWidget* parent)
-    : QWidget(parent), capabilities_(capabilities) {
+                                       QWidget* parent, print::TPrinters* printers)
+    : QWidget(parent),
+      capabilities_(capabilities),
+      printerSet_(printers ? *printers : ownPrinters_) {
   setObjectName(QStringLiteral("PrintOptionsPanel"));
-  PrinterDetails = [](const QString& printer) {
-    for (const print::TPrinterDevice& device : print::PrinterSource()())
+  PrinterDetails = [this](const QString& printer) {
+    for (const print::TPrinterDevice& device : printerSet_.List())
       if (device.name == printer)
         return TPrinterDetails{device.makeAndModel.left(kDriverNameLength), device.location};
     return TPrinterDetails{};
@@ -224,7 +226,7 @@ int TPrintOptionsPanel::CurrentPrinterIndex() const {
   if (printers_.isEmpty()) return -1;
   if (settings_.PrinterIndex >= 0 && settings_.PrinterIndex < printers_.size())
     return settings_.PrinterIndex;
-  int index = int(printers_.indexOf(print::CurrentPrinterName()));
+  int index = int(printers_.indexOf(printerSet_.current));
   if (index < 0) {
     try {
       index = int(printers_.indexOf(capabilities_.DefaultPrinter()));
@@ -247,7 +249,7 @@ void TPrintOptionsPanel::SetupPrinter(bool initial) {
   } else {
     const int chosen = printersBox_->currentIndex();
     if (chosen < 0) return;
-    print::CurrentPrinterName() = printers_[chosen];
+    printerSet_.current = printers_[chosen];
     settings_.PrinterIndex = chosen;
   }
   const QString printer = printers_[settings_.PrinterIndex];

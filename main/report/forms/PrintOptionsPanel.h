@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "report/core/WKLabel.h"
+#include "report/forms/SystemPrinters.h"
 
 class QCheckBox;
 class QComboBox;
@@ -44,8 +45,9 @@ class TPrintOptionsPanel : public QWidget {
   };
 
   // The capabilities are borrowed and must outlive the panel.
+  // The printers too; without them the panel keeps a current printer of its own.
   explicit TPrintOptionsPanel(const masterdata::TPrinterCapabilities& capabilities,
-                              QWidget* parent = nullptr);
+                              QWidget* parent = nullptr, print::TPrinters* printers = nullptr);
   ~TPrintOptionsPanel() override;
 
   // The status texts of a printer; by default its make and model and its location as the print
@@ -112,6 +114,8 @@ class TPrintOptionsPanel : public QWidget {
   void SetPageRange(bool all);
 
   const masterdata::TPrinterCapabilities& capabilities_;
+  print::TPrinters ownPrinters_;
+  print::TPrinters& printerSet_;
   print::TQRPrinterSettings settings_;
   QStringList printers_;
   std::vector<int> trayNumbers_;

@@ -16,9 +16,9 @@ namespace {
 constexpr int kAllFrom = 1;
 constexpr int kAllTo = 9999;
 
-QStringList PrinterNames() {
+QStringList PrinterNames(const TPrinters& printers) {
   QStringList names;
-  for (const TPrinterDevice& device : PrinterSource()()) names << device.name;
+  for (const TPrinterDevice& device : printers.List()) names << device.name;
   return names;
 }
 
@@ -40,15 +40,18 @@ void ApplyPrinterSettings(QPrinter& printer, const TQRPrinterSettings& settings,
   }
 }
 
-TReportOutputWindows::TReportOutputWindows(TForm_Controll& controll, TPreviewHooks hooks)
-    : controll_(controll), hooks_(std::move(hooks)) {}
+TReportOutputWindows::TReportOutputWindows(TForm_Controll& controll, TPreviewHooks hooks,
+                                           const TPrinters* printers)
+    : controll_(controll),
+      hooks_(std::move(hooks)),
+      printers_(printers ? *printers : ownPrinters_) {}
 
 TReportOutputWindows::~TReportOutputWindows() = default;
 
 void TReportOutputWindows::Preview(const TReportPages& pages, const TPreviewOptions& options) {
   QPrinter printer(QPrinter::HighResolution);
   if (pages.printerSettings != TQRPrinterSettings{})
-    ApplyPrinterSettings(printer, pages.printerSettings, PrinterNames());
+    ApplyPrinterSettings(printer, pages.printerSettings, PrinterNames(printers_));
   // Without a printer of the desktop Qt falls back to writing PDF files: the preview's print asks
   // a file for them, so that is no failed printer.
   const bool failed = !IsPdfStandIn(printer) &&
@@ -62,7 +65,8 @@ void TReportOutputWindows::Print(const TReportPages& pages) {
   const TQRPrinterSettings& settings = pages.printerSettings;
   if (!WholeRange(settings) && settings.FirstPage > settings.LastPage) return;
   QPrinter printer(QPrinter::HighResolution);
-  if (settings != TQRPrinterSettings{}) ApplyPrinterSettings(printer, settings, PrinterNames());
+  if (settings != TQRPrinterSettings{})
+    ApplyPrinterSettings(printer, settings, PrinterNames(printers_));
   if (IsPdfStandIn(printer)) {
     PrintToPdfFile(QApplication::activeWindow(), hooks_, controll_.GetFirmPath(10), printer, pages);
     return;

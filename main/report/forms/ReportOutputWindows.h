@@ -13,6 +13,7 @@
 
 #include "report/core/ReportOutput.h"
 #include "report/forms/QRStandardPreview.h"
+#include "report/forms/SystemPrinters.h"
 
 class QPrinter;
 class TForm_Controll;
@@ -28,7 +29,9 @@ class TReportOutputWindows : public TReportOutput {
  public:
   // The service object must outlive the output. The hooks go to the previews; the print asks for
   // its PDF file through their chooseSaveFile.
-  explicit TReportOutputWindows(TForm_Controll& controll, TPreviewHooks hooks = {});
+  // The printers, when given, must outlive it too; without them it lists the system's printers.
+  explicit TReportOutputWindows(TForm_Controll& controll, TPreviewHooks hooks = {},
+                                const TPrinters* printers = nullptr);
   ~TReportOutputWindows() override;
 
   // Shows the preview modally over the active window, with a printer of its own (the default
@@ -41,6 +44,8 @@ class TReportOutputWindows : public TReportOutput {
  private:
   TForm_Controll& controll_;
   TPreviewHooks hooks_;
+  TPrinters ownPrinters_;
+  const TPrinters& printers_;
   TMailFolder mailFolder_;
 };
 

@@ -6,19 +6,19 @@
 
 namespace print {
 
-TSystemPrinterCapabilities::TSystemPrinterCapabilities(TTrayReader trays)
-    : trays_(std::move(trays)) {
+TSystemPrinterCapabilities::TSystemPrinterCapabilities(const TPrinters& printers, TTrayReader trays)
+    : printers_(printers), trays_(std::move(trays)) {
   if (!trays_) trays_ = [](const QString& printer) { return ReadTrays(printer, nullptr); };
 }
 
 QStringList TSystemPrinterCapabilities::Printers() const {
   QStringList names;
-  for (const TPrinterDevice& device : PrinterSource()()) names << device.name;
+  for (const TPrinterDevice& device : printers_.List()) names << device.name;
   return names;
 }
 
 QString TSystemPrinterCapabilities::DefaultPrinter() const {
-  const std::vector<TPrinterDevice> devices = PrinterSource()();
+  const std::vector<TPrinterDevice> devices = printers_.List();
   const auto found = std::find_if(devices.begin(), devices.end(),
                                   [](const TPrinterDevice& d) { return d.isDefault; });
   return found == devices.end() ? QString() : found->name;
@@ -27,7 +27,7 @@ QString TSystemPrinterCapabilities::DefaultPrinter() const {
 masterdata::TPrinterCapabilitySet TSystemPrinterCapabilities::Capabilities(
     const QString& printer) const {
   masterdata::TPrinterCapabilitySet set;
-  const std::vector<TPrinterDevice> devices = PrinterSource()();
+  const std::vector<TPrinterDevice> devices = printers_.List();
   const auto device =
       std::find_if(devices.begin(), devices.end(),
                    [&printer](const TPrinterDevice& d) { return d.name == printer; });

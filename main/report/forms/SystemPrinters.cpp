@@ -25,11 +25,6 @@ const QString kNoPrinterName = QStringLiteral("(Kann Drucker nicht ermitteln)");
 
 // ---- The system's printers
 
-TPrinterSource& PrinterSource() {
-  static TPrinterSource source = SystemPrinters;
-  return source;
-}
-
 std::vector<TPrinterDevice> SystemPrinters() {
   std::vector<TPrinterDevice> devices;
   for (const QPrinterInfo& info : QPrinterInfo::availablePrinters()) {
@@ -46,9 +41,9 @@ std::vector<TPrinterDevice> SystemPrinters() {
   return devices;
 }
 
-void ShowPrinterName(QLabel& label) {
-  QString name = CurrentPrinterName();
-  const std::vector<TPrinterDevice> devices = PrinterSource()();
+void ShowPrinterName(QLabel& label, const TPrinters& printers) {
+  QString name = printers.current;
+  const std::vector<TPrinterDevice> devices = printers.List();
   if (name.isEmpty()) {
     const auto def = std::find_if(devices.begin(), devices.end(),
                                   [](const TPrinterDevice& d) { return d.isDefault; });
@@ -62,8 +57,8 @@ void ShowPrinterName(QLabel& label) {
   label.setToolTipDuration(-1);
 }
 
-bool ShowPrinterProperties(const QString& name) {
-  const std::vector<TPrinterDevice> devices = PrinterSource()();
+bool ShowPrinterProperties(const QString& name, const TPrinters& printers) {
+  const std::vector<TPrinterDevice> devices = printers.List();
   const auto found = std::find_if(devices.begin(), devices.end(), [&name](const TPrinterDevice& d) {
     return d.name.compare(name, Qt::CaseInsensitive) == 0;
   });

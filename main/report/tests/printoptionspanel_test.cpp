@@ -60,7 +60,6 @@ class PrintOptionsPanelTest : public ::testing::Test {
     auto owned = std::make_unique<RecordingMessageService>();
     messages_ = owned.get();
     SetMessageService(std::move(owned));
-    print::CurrentPrinterName().clear();
     printers_.printers = {
         {"Tinte", {{9, 11}, 9, {{1, "Einzug"}}}},
         {"Laser", {{9, 1, 5}, 9, {{1, "Automatisch"}, {7, "Unterer Schacht"}, {400, "Fach 5"}}}},
@@ -69,12 +68,11 @@ class PrintOptionsPanelTest : public ::testing::Test {
   }
   void TearDown() override {
     panel_.reset();
-    print::CurrentPrinterName().clear();
     SetMessageService(nullptr);
   }
 
   TPrintOptionsPanel& Shown() {
-    panel_ = std::make_unique<TPrintOptionsPanel>(printers_);
+    panel_ = std::make_unique<TPrintOptionsPanel>(printers_, nullptr, &printerList_);
     panel_->PrinterDetails = [](const QString& printer) {
       return TPrintOptionsPanel::TPrinterDetails{printer + QStringLiteral(" PS"),
                                                  QStringLiteral("Büro")};
@@ -84,6 +82,7 @@ class PrintOptionsPanelTest : public ::testing::Test {
   }
 
   TablePrinters printers_;
+  print::TPrinters printerList_;
   std::unique_ptr<TPrintOptionsPanel> panel_;
   RecordingMessageService* messages_ = nullptr;
 };
@@ -157,7 +156,7 @@ TEST_F(PrintOptionsPanelTest, ThePrinterChoiceRebuildsPapersAndTraysAndBecomesCu
 
   panel.PrintersBox()->setCurrentIndex(0);
   EXPECT_EQ(panel.Settings().PrinterIndex, 0);
-  EXPECT_EQ(print::CurrentPrinterName(), "Tinte");
+  EXPECT_EQ(printerList_.current, "Tinte");
   EXPECT_EQ(panel.StatusText()->text(), "Tinte");
   EXPECT_EQ(Items(panel.PaperSizeBox()), (QStringList{"A4 210 x 297 mm", "A5 148 x 210 mm"}));
   EXPECT_EQ(Items(panel.Schacht1Box()), QStringList{"Einzug"});

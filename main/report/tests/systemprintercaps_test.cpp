@@ -14,8 +14,7 @@ namespace {
 class SystemPrinterCapabilitiesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    old_ = PrinterSource();
-    PrinterSource() = [this] { return devices_; };
+    printers_.source = [this] { return devices_; };
     devices_ = {
         {QStringLiteral("Zeta"),
          {},
@@ -38,16 +37,15 @@ class SystemPrinterCapabilitiesTest : public ::testing::Test {
                 {QStringLiteral("Manual"), QString()},
                 {QStringLiteral("Lower"), QStringLiteral("Unteres Fach")}}}};
   }
-  void TearDown() override { PrinterSource() = old_; }
 
   TSystemPrinterCapabilities Caps() {
-    return TSystemPrinterCapabilities([this](const QString& printer) {
+    return TSystemPrinterCapabilities(printers_, [this](const QString& printer) {
       asked_ << printer;
       return trays_[printer];
     });
   }
 
-  TPrinterSource old_;
+  TPrinters printers_;
   std::vector<TPrinterDevice> devices_;
   std::map<QString, std::vector<TPrinterTray>> trays_;
   QStringList asked_;

@@ -26,8 +26,9 @@ int EditSlot(int n) {
 
 }  // namespace
 
-TAddressListPrint::TAddressListPrint(TForm_Controll& controll, QChar letter, QWidget* parent)
-    : TListPrintDialog(controll, parent) {
+TAddressListPrint::TAddressListPrint(TForm_Controll& controll, QChar letter, QWidget* parent,
+                                     const print::TPrinters* printers)
+    : TListPrintDialog(controll, parent, printers) {
   if (const search::TAddressListKind* kind = search::AddressListKind(letter)) {
     kind_ = *kind;
     valid_ = true;
@@ -247,15 +248,16 @@ void TAddressListPrint::Anzeigen() {
   Chooser().Preview(true, false, false, true);
 }
 
-bool ShowAddressListPrint(TForm_Controll& controll, QWidget* window, QChar kind) {
+bool ShowAddressListPrint(TForm_Controll& controll, QWidget* window, QChar kind,
+                          const print::TPrinters* printers) {
   if (!search::AddressListKind(kind)) return false;
   std::unique_ptr<TAddressListPrint> dialog;
   if (kind == u'D')
-    dialog = std::make_unique<TKdAusgabe>(controll, window);
+    dialog = std::make_unique<TKdAusgabe>(controll, window, printers);
   else if (kind == u'K')
-    dialog = std::make_unique<TKreAusgabe>(controll, window);
+    dialog = std::make_unique<TKreAusgabe>(controll, window, printers);
   else
-    dialog = std::make_unique<TPerAusgabe>(controll, window);
+    dialog = std::make_unique<TPerAusgabe>(controll, window, printers);
   dialog->exec();
   return true;
 }

@@ -30,7 +30,8 @@ class TAddressListPrint : public print::TListPrintDialog {
  public:
   // letter: 'D', 'K' or 'P' (AddressListKind); any other letter gives the supplier dialog's
   // look without a kind and prints nothing, so callers check the letter first.
-  TAddressListPrint(TForm_Controll& controll, QChar letter, QWidget* parent = nullptr);
+  TAddressListPrint(TForm_Controll& controll, QChar letter, QWidget* parent = nullptr,
+                    const print::TPrinters* printers = nullptr);
 
   const search::TAddressListKind& Kind() const { return kind_; }
   // What goes to the chooser when printing or previewing.
@@ -95,27 +96,31 @@ class TKdAusgabe : public TAddressListPrint {
   Q_OBJECT
 
  public:
-  explicit TKdAusgabe(TForm_Controll& controll, QWidget* parent = nullptr)
-      : TAddressListPrint(controll, u'D', parent) {}
+  explicit TKdAusgabe(TForm_Controll& controll, QWidget* parent = nullptr,
+                      const print::TPrinters* printers = nullptr)
+      : TAddressListPrint(controll, u'D', parent, printers) {}
 };
 
 class TKreAusgabe : public TAddressListPrint {
   Q_OBJECT
 
  public:
-  explicit TKreAusgabe(TForm_Controll& controll, QWidget* parent = nullptr)
-      : TAddressListPrint(controll, u'K', parent) {}
+  explicit TKreAusgabe(TForm_Controll& controll, QWidget* parent = nullptr,
+                       const print::TPrinters* printers = nullptr)
+      : TAddressListPrint(controll, u'K', parent, printers) {}
 };
 
 class TPerAusgabe : public TAddressListPrint {
   Q_OBJECT
 
  public:
-  explicit TPerAusgabe(TForm_Controll& controll, QWidget* parent = nullptr)
-      : TAddressListPrint(controll, u'P', parent) {}
+  explicit TPerAusgabe(TForm_Controll& controll, QWidget* parent = nullptr,
+                       const print::TPrinters* printers = nullptr)
+      : TAddressListPrint(controll, u'P', parent, printers) {}
 };
 
 // "&Ausgabe" of the address window: the list print of the address page in front ('D' customers,
 // 'K' suppliers, 'P' staff) shown modally over window and freed. False, and nothing shown, for
 // any other letter.
-bool ShowAddressListPrint(TForm_Controll& controll, QWidget* window, QChar kind);
+bool ShowAddressListPrint(TForm_Controll& controll, QWidget* window, QChar kind,
+                          const print::TPrinters* printers = nullptr);

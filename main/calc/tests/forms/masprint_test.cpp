@@ -68,7 +68,6 @@ class MasPrintTest : public MasPrintData {
     ASSERT_TRUE(print::WriteDefaultLayouts(Root() + QStringLiteral("SYSTEM/FORM/")).Ok());
     SetFirmPath(9, QStringLiteral("SYSTEM\\FORM\\"));
     print::SetReportOutput(std::make_unique<PdfOutput>(Root(), runs_));
-    print::CurrentPrinterName().clear();
   }
 
   void TearDown() override {
