@@ -128,6 +128,9 @@ class TWKLMA_RWK {
   // its price service.
   bool FillParts(const TVAccess& service, TVAccess& catalogue, int row, char kind,
                  uint32_t position, double quantity, bool takeTexts);
+  // False, after the self-assignment error, when a part of that kind and number would put the
+  // service into its own list; every way a part enters the list asks this.
+  bool Assignable(const TVAccess& service, const std::string& kind, const std::string& part) const;
 
   // The cost kinds netto[0..4] (wage, material, outside service, device, other) and the minutes
   // of the list; hasWage: a wage kind with a rate and a quantity.

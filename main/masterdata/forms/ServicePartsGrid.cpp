@@ -771,7 +771,12 @@ void TServicePartsGrid::Aufloesen() {
     TWKLMA_RWK dissolved;
     bool wage = false;
     dissolved.Read_Parts(wage, lmaK, leiKlk);
-    const int count = dissolved.Count();
+    int count = dissolved.Count();
+    // A part that is the shown service itself would put it into its own list: nothing is taken.
+    for (int k = 0; k < count; ++k) {
+      const PartEntry& p = dissolved.Items()[size_t(k)];
+      if (!d.engine.Assignable(d.service, p.ST_Art, p.Konto)) count = 0;
+    }
     for (int k = 0; k < count; ++k) {
       d.Entry(row) = dissolved.Items()[size_t(k)];
       if (k + 1 == count) break;
