@@ -132,8 +132,8 @@ int16_t TWKLMA_RWK::DeleteStored(TVAccess& parts, const std::string& service) {
   return 0;
 }
 
-void TWKLMA_RWK::DeleteParts(TVAccess& parts, const TVAccess& service) {
-  DeleteStored(parts, ServiceNumber(service));
+int16_t TWKLMA_RWK::DeleteParts(TVAccess& parts, const TVAccess& service) {
+  return DeleteStored(parts, ServiceNumber(service));
 }
 
 bool TWKLMA_RWK::Write_Parts(TVAccess& parts, const TVAccess& service) {

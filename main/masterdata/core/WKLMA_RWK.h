@@ -120,8 +120,9 @@ class TWKLMA_RWK {
   // 0 after a Write_Parts that stored its list, else the engine status that stopped it (the
   // stored list unchanged) or kTooManyPartsStatus.
   int16_t WriteStatus() const { return writeStatus_; }
-  // Deletes every stored part of the service.
-  void DeleteParts(TVAccess& parts, const TVAccess& service);
+  // Deletes every stored part of the service: 0, or the status of the delete that failed (the
+  // parts before it are gone unless a transaction of the caller's undoes them).
+  int16_t DeleteParts(TVAccess& parts, const TVAccess& service);
   // Fills entry row (1..199) from the catalogue record at position of the catalogue view, for
   // kind "M", "S", "F", "G" or "L"; texts only with takeTexts. False, and the entry unchanged,
   // for another row or kind, a failed read, a service assigned to itself or a material without

@@ -25,6 +25,7 @@
 #include "FieldNumbers.h"
 #include "MessageService.h"
 #include "VAccess.h"
+#include "btrieve_api.h"
 #include "masterdata/core/WKLMA_RWK.h"
 #include "masterdata/forms/GridCells.h"
 
@@ -699,8 +700,10 @@ bool TServicePartsGrid::SchreibeStueckliste() {
   return true;
 }
 
-void TServicePartsGrid::DeleteParts() {
-  if (TVAccess* parts = d_->PartsView()) d_->engine.DeleteParts(*parts, d_->service);
+int16_t TServicePartsGrid::DeleteParts() {
+  TVAccess* parts = d_->PartsView();
+  if (!parts) return btrieve::status::kFileNotOpen;
+  return d_->engine.DeleteParts(*parts, d_->service);
 }
 
 void TServicePartsGrid::ClearParts() {
