@@ -537,6 +537,12 @@ TAdressNotebookServices AddressServices(THauptform& mainForm, MasterdataShared& 
     return reference;
   };
   services.DialSetting = [] { return FirmSettings.DialPrefix; };
+  // Opened while the document editor holds a project, the window shows its customer.
+  services.ProjectCustomer = [] {
+    return projects::OpenProjectValues().EditorProjectNo.isEmpty()
+               ? QString()
+               : projects::Editor().EditorCustomerAccount;
+  };
   // The program's one note window.
   if (TNotizForm* notes = mainForm.NotesEditor()) {
     services.ShowNote = [notes](const QString& folder, const QString& file, const QString& filter) {

@@ -143,7 +143,9 @@ CustomerNumberResult FillCustomerNumber(TVAccess& supplier) {
   return {true, supplier.Update()};
 }
 
-DeleteResult DeleteAddress(TVAccess& address, TVAccess& extended, TVAccess* accessData) {
+namespace {
+
+DeleteResult DeleteEach(TVAccess& address, TVAccess& extended, TVAccess* accessData) {
   const AddressKind kind = RequireLayout(address);
   const std::string account = Account(address);
   int16_t status = st::kSuccess;
@@ -174,6 +176,22 @@ DeleteResult DeleteAddress(TVAccess& address, TVAccess& extended, TVAccess* acce
     if (extended.FieldText("Konto") != account || extended.FieldText("KZ") != "R") break;
     if ((status = extended.Delete()) != st::kSuccess) return {DeleteStep::InvoiceAddress, status};
   }
+  return {};
+}
+
+}  // namespace
+
+DeleteResult DeleteAddress(TVAccess& address, TVAccess& extended, TVAccess* accessData) {
+  TVAccessTransaction transaction;
+  if (const int16_t status = transaction.Begin(); status != st::kSuccess)
+    return {DeleteStep::Transaction, status};
+  const DeleteResult result = DeleteEach(address, extended, accessData);
+  if (!result.Ok()) {
+    transaction.Abort();
+    return result;
+  }
+  if (const int16_t status = transaction.Commit(); status != st::kSuccess)
+    return {DeleteStep::Transaction, status};
   return {};
 }
 

@@ -65,7 +65,15 @@ struct CustomerNumberResult {
 CustomerNumberResult FillCustomerNumber(TVAccess& supplier);
 
 // The file a delete stopped at.
-enum class DeleteStep { None, AccessData, Address, Extended, MailRecord, InvoiceAddress };
+enum class DeleteStep {
+  None,
+  AccessData,
+  Address,
+  Extended,
+  MailRecord,
+  InvoiceAddress,
+  Transaction
+};
 
 struct DeleteResult {
   DeleteStep failedAt = DeleteStep::None;
@@ -77,9 +85,9 @@ struct DeleteResult {
 // Deletes the address the view was last positioned on, in this order: a supplier's ADD record,
 // the address record, its "A" and "e" records, then its "R" records from Index 0 upward while the
 // account and the kind letter stay the same. Missing companion records are skipped; records of
-// other accounts and project addresses ("P") stay. The first engine failure stops the delete and
-// is answered with its step; what was deleted before it stays deleted. accessData may be null for
-// customers and staff.
+// other accounts and project addresses ("P") stay. All of it is one engine transaction: the first
+// engine failure stops the delete, is answered with its step and leaves every record as it was.
+// accessData may be null for customers and staff.
 DeleteResult DeleteAddress(TVAccess& address, TVAccess& extended, TVAccess* accessData);
 
 }  // namespace masterdata

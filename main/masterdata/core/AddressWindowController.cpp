@@ -178,11 +178,14 @@ struct AddressWindowController::Impl {
     return status;
   }
 
-  // Deletes the shown address with what hangs on its account. A failure shows its message; the
-  // form keeps the address unless the address record itself was already deleted.
+  // Deletes the shown address with what hangs on its account, in one transaction. A failure shows
+  // its message and keeps the address, locked, with what was typed.
   int16_t DeleteShown() {
     DeleteResult result{DeleteStep::Address, st::kInvalidPositioning};
     TVAccess* accessData = nullptr;
+    TVAccess& view = View();
+    const uint32_t position = view.Position();
+    const std::vector<uint8_t> typed(view.RecordBuffer(), view.RecordBuffer() + view.BufferSize());
     if (!Shown()) {
     } else if (kind == AddressKind::Supplier && !(accessData = AccessData())) {
       result.failedAt = DeleteStep::AccessData;
@@ -190,9 +193,17 @@ struct AddressWindowController::Impl {
     } else {
       result = DeleteAddress(View(), *extended, accessData);
     }
-    if (!result.Ok()) surface.Error(DeleteFailed(result.status));
-    if (result.failedAt != DeleteStep::AccessData && result.failedAt != DeleteStep::Address)
+    if (result.Ok()) {
       EmptyView();
+      return result.status;
+    }
+    surface.Error(DeleteFailed(result.status));
+    if (result.failedAt != DeleteStep::AccessData && result.failedAt != DeleteStep::Address) {
+      // The address came back with the undone transaction, but its lock ended with its delete.
+      view.SetPosition(position);
+      Catalogue().LockShownRecord();
+      std::copy(typed.begin(), typed.end(), view.RecordBuffer());
+    }
     return result.status;
   }
 

@@ -363,11 +363,19 @@ void CatalogueController::ConfirmDelete() {
     // The engine ends a record's lock with its delete.
     if (deleted) lockHeld_ = false;
   } else {
-    const int16_t status = OnDeleteDependents ? OnDeleteDependents(view_) : int16_t(0);
+    // What depends on the record goes with it or not at all: a refused step undoes the others.
+    TVAccessTransaction transaction;
+    int16_t status = transaction.Begin();
+    if (status == 0 && OnDeleteDependents) status = OnDeleteDependents(view_);
     if (status != 0) {
+      transaction.Abort();
+      StoreFailed(move::kDelete, status);
+    } else if (MoveRecord(move::kDelete) != 0) {
+      transaction.Abort();
+    } else if ((status = transaction.Commit()) != 0) {
       StoreFailed(move::kDelete, status);
     } else {
-      deleted = MoveRecord(move::kDelete) == 0;
+      deleted = true;
     }
   }
   if (!deleted) {

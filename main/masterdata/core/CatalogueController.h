@@ -185,8 +185,9 @@ class CatalogueController {
   // Release the lock and empty the record view, before a list print.
   void BeforePrint();
 
-  // What depends on the record, deleted before the record itself (the catalogue's own part);
-  // answers the engine's status, 0 when done.
+  // What depends on the record, deleted before the record itself (the catalogue's own part) in
+  // one engine transaction with it; answers the engine's status, 0 when done. A step that fails
+  // leaves the record and all that depends on it.
   std::function<int16_t(TVAccess& view)> OnDeleteDependents;
   // Set instead: deletes the record together with what depends on it in one step of the
   // catalogue's own; true when done. A failure it has shown leaves the record, the lock and the

@@ -32,7 +32,8 @@ struct TLiefPreisInit {
   QString supplierName;
 };
 
-// What the dialog hands back. An empty supplierNo: nothing was chosen.
+// What the dialog hands back. An empty supplierNo: nothing was chosen. The prices are in the
+// currency of the file, also when the grid showed them converted.
 struct TLiefPreisResult {
   QString articleNo, supplierNo, supplierName, orderNumber;
   double listPrice = 0, discount1 = 0, discount2 = 0, purchasePrice = 0;

@@ -29,9 +29,11 @@ double ShownAmount(double stored, bool euro, double rate) {
 TWageResult CalculateWage(WageMode mode, const TWageFields& fields, bool euro, double rate) {
   TWageFields f = fields;
   if (mode == WageMode::W) {
+    // Unrounded: the calculation wage rate is rebuilt from the wage and this percentage, and must
+    // come out as the gross hourly wage shown.
     if (f.aD != 0 && f.L != 0) {
-      f.pD = Round2(f.aD / f.L * 100);
-      f.pA = Round2(f.aA / f.L * 100);
+      f.pD = f.aD / f.L * 100;
+      f.pA = f.aA / f.L * 100;
     }
   } else {
     f.aD = Round2(f.L * 0.01 * f.pD);

@@ -48,8 +48,8 @@ struct TWageResult {
 
 // G and P derive the amounts from the percentages (and the general percentage from its amount
 // when that percentage is 0); W derives both percentages from the amounts when the wage-bound
-// amount is not 0. W with a wage of 0 leaves the percentages as they were: there is no share of
-// nothing.
+// amount is not 0, unrounded, so that L + L x pD / 100 + aA gives B again. W with a wage of 0
+// leaves the percentages as they were: there is no share of nothing.
 TWageResult CalculateWage(WageMode mode, const TWageFields& fields, bool euro, double rate);
 
 // ---- Payment texts

@@ -304,10 +304,16 @@ void FixedFactorLeft(TVAccess& mat, int n) {
 }
 
 void FixedPriceLeft(TVAccess& mat, int n) {
+  const double price = Number(mat, Numbered("Festpr", n));
+  const double purchase = Number(mat, "Einkauf");
   // Unrounded, so that a save's Round2(Einkauf x factor) gives back the price as typed.
-  const std::optional<double> factor =
-      prices::FixedFactorOfPrice(Number(mat, Numbered("Festpr", n)), Number(mat, "Einkauf"));
-  if (factor) SetNumber(mat, Numbered("Festfakt", n), *factor);
+  const std::optional<double> factor = prices::FixedFactorOfPrice(price, purchase);
+  if (factor) {
+    SetNumber(mat, Numbered("Festfakt", n), *factor);
+  } else if (price != 0 && purchase == 0) {
+    // No factor gives this price: an old one would turn it into 0 at the save.
+    SetNumber(mat, Numbered("Festfakt", n), 0);
+  }
 }
 
 TCopperPrices CopperPrices(const TVAccess& mat, double quote) {

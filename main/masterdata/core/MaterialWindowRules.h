@@ -129,7 +129,8 @@ bool OverheadValueTyped(TVAccess& mat, double value);
 bool CalcFactorValueTyped(TVAccess& mat, double value);
 
 // Fixed price n (1..10) from its factor when that is not 0, and the factor from the price when
-// both it and the purchase price are not 0.
+// both it and the purchase price are not 0; a price typed while the purchase price is 0 sets the
+// factor to 0, so that the save keeps the price as typed.
 void FixedFactorLeft(TVAccess& mat, int n);
 void FixedPriceLeft(TVAccess& mat, int n);
 

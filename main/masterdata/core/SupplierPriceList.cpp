@@ -525,10 +525,11 @@ void SupplierPriceList::SetInterface(int row) {
   result_.supplierNo = r.supplierNo;
   result_.supplierName = r.supplierName;
   result_.orderNumber = r.orderNo;
-  result_.listPrice = r.listPrice;
+  // The caller stores the prices in its record: in the file's currency, not the shown one.
+  result_.listPrice = ToStore(r.listPrice, r.listShown, r.listStored);
   result_.discount1 = r.discount1;
   result_.discount2 = r.discount2;
-  result_.purchasePrice = r.purchasePrice;
+  result_.purchasePrice = ToStore(r.purchasePrice, r.purchaseShown, r.purchaseStored);
   result_.mainGoodsGroup = r.mainGoodsGroup;
   result_.discountGroup = r.discountGroup;
   if (r.articleNo.trimmed().isEmpty()) return;
@@ -540,7 +541,7 @@ void SupplierPriceList::SetInterface(int row) {
   const std::array<double, 4> factors = {Number(mat_, "Zus_Faktor1"), Number(mat_, "Zus_Faktor2"),
                                          Number(mat_, "Zus_Faktor3"), Number(mat_, "Zus_Faktor4")};
   double price =
-      prices::SupplierCalculatedPrice(r.purchasePrice, factors, Number(mat_, "M_Gemkosten"));
+      prices::SupplierCalculatedPrice(result_.purchasePrice, factors, Number(mat_, "M_Gemkosten"));
   double priceUnit = Number(mat_, "Preiseinheit");
   if (priceUnit == 0) priceUnit = 1;
   if (firm_.mitCU && firm_.Kupferinkl) {

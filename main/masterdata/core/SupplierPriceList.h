@@ -18,7 +18,8 @@
 //   itself. The window reads the page, the cursor and the marks after each operation.
 // - With the conversion switch in the editing mode the grid shows list and purchase prices divided
 //   by the euro rate and stores them multiplied by it; a price left as it was read is stored with
-//   the very value it was read from.
+//   the very value it was read from. The result of a take-over is in the file's currency all the
+//   same.
 #pragma once
 
 #include <QDate>
@@ -210,7 +211,8 @@ class SupplierPriceList {
   bool MatZuweisen(int row, uint32_t materialPosition);
 
   // ---- Taking over and closing
-  // The row becomes the result, with the calculated purchase price and the sales price per unit.
+  // The row becomes the result, with the calculated purchase price and the sales price per unit;
+  // its prices are those the row stores (converted back under the conversion).
   void SetInterface(int row);
   // "B&eenden" and Esc: nothing chosen.
   void ClearChoice() { result_.supplierNo.clear(); }

@@ -132,8 +132,8 @@ int16_t TWKLMA_RWK::DeleteStored(TVAccess& parts, const std::string& service) {
   return 0;
 }
 
-void TWKLMA_RWK::DeleteParts(TVAccess& parts, const TVAccess& service) {
-  DeleteStored(parts, ServiceNumber(service));
+int16_t TWKLMA_RWK::DeleteParts(TVAccess& parts, const TVAccess& service) {
+  return DeleteStored(parts, ServiceNumber(service));
 }
 
 bool TWKLMA_RWK::Write_Parts(TVAccess& parts, const TVAccess& service) {
@@ -191,6 +191,14 @@ bool TWKLMA_RWK::Write_Parts(TVAccess& parts, const TVAccess& service) {
   return writeStatus_ == 0 && inserted;
 }
 
+bool TWKLMA_RWK::Assignable(const TVAccess& service, const std::string& kind,
+                            const std::string& part) const {
+  if (kind != "S" || Trimmed(part) != ServiceNumber(service)) return true;
+  services_.Messages->Show(MessageKind::Error, QStringLiteral("Werkora"),
+                           QStringLiteral("Zuweisung der eigenen Leistung nicht möglich!!!"));
+  return false;
+}
+
 bool TWKLMA_RWK::FillParts(const TVAccess& service, TVAccess& catalogue, int row, char kind,
                            uint32_t position, double quantity, bool takeTexts) {
   if (row < 1 || row > kMaxItems) return false;
@@ -219,11 +227,7 @@ bool TWKLMA_RWK::FillParts(const TVAccess& service, TVAccess& catalogue, int row
       break;
   }
   const std::string part = Text(catalogue, numberField, 15);
-  if (kind == 'S' && Trimmed(part) == number) {
-    services_.Messages->Show(MessageKind::Error, QStringLiteral("Werkora"),
-                             QStringLiteral("Zuweisung der eigenen Leistung nicht möglich!!!"));
-    return false;
-  }
+  if (!Assignable(service, std::string(1, kind), part)) return false;
   // The material's price may change the catalogue buffer; it is taken before anything else.
   const double materialPrice = kind == 'M' ? services_.MaterialPrice(catalogue) : 0;
 

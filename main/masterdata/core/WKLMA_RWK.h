@@ -120,14 +120,18 @@ class TWKLMA_RWK {
   // 0 after a Write_Parts that stored its list, else the engine status that stopped it (the
   // stored list unchanged) or kTooManyPartsStatus.
   int16_t WriteStatus() const { return writeStatus_; }
-  // Deletes every stored part of the service.
-  void DeleteParts(TVAccess& parts, const TVAccess& service);
+  // Deletes every stored part of the service: 0, or the status of the delete that failed (the
+  // parts before it are gone unless a transaction of the caller's undoes them).
+  int16_t DeleteParts(TVAccess& parts, const TVAccess& service);
   // Fills entry row (1..199) from the catalogue record at position of the catalogue view, for
   // kind "M", "S", "F", "G" or "L"; texts only with takeTexts. False, and the entry unchanged,
   // for another row or kind, a failed read, a service assigned to itself or a material without
   // its price service.
   bool FillParts(const TVAccess& service, TVAccess& catalogue, int row, char kind,
                  uint32_t position, double quantity, bool takeTexts);
+  // False, after the self-assignment error, when a part of that kind and number would put the
+  // service into its own list; every way a part enters the list asks this.
+  bool Assignable(const TVAccess& service, const std::string& kind, const std::string& part) const;
 
   // The cost kinds netto[0..4] (wage, material, outside service, device, other) and the minutes
   // of the list; hasWage: a wage kind with a rate and a quantity.

@@ -494,7 +494,12 @@ void TAdressNotebook::FormShow() {
   ApplyRights();
   Sync();
   turnoverPanel_->hide();
-  ShowPendingReference();
+  // A reference asked for wins over the editor's project.
+  if (ShowPendingReference() || !services_.ProjectCustomer) return;
+  const QString customer = services_.ProjectCustomer().trimmed();
+  if (customer.isEmpty() || !pages_->isTabVisible(KindIndex(AddressKind::Customer))) return;
+  Run([this, &customer] { controller_->ShowProjectCustomer(customer); });
+  if (controller_->State() == AddressFormState::Edit) Current().name1->setFocus();
 }
 
 void TAdressNotebook::FormActivate() {
@@ -528,16 +533,18 @@ void TAdressNotebook::ApplyRights() {
   }
 }
 
-void TAdressNotebook::ShowPendingReference() {
+bool TAdressNotebook::ShowPendingReference() {
   QString reference = services_.TakeOpenAtKey ? services_.TakeOpenAtKey() : QString();
   if (reference.isEmpty() && services_.TakeCallerReference)
     reference = services_.TakeCallerReference();
-  if (reference.isEmpty()) return;
+  if (reference.isEmpty()) return false;
   // A page the user may not see is not opened.
   for (AddressKind kind : kKinds)
-    if (reference.front() == QChar(char(kind)) && !pages_->isTabVisible(KindIndex(kind))) return;
+    if (reference.front() == QChar(char(kind)) && !pages_->isTabVisible(KindIndex(kind)))
+      return false;
   Run([this, &reference] { controller_->ShowReference(reference); });
   if (controller_->State() == AddressFormState::Edit) Current().name1->setFocus();
+  return true;
 }
 
 void TAdressNotebook::PageChanged(int index) {

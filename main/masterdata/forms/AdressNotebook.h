@@ -81,6 +81,9 @@ struct TAdressNotebookServices {
   // A pending OpenAtKey and the call monitor's caller reference, each cleared by reading it.
   std::function<QString()> TakeOpenAtKey;
   std::function<QString()> TakeCallerReference;
+  // The customer account of the project loaded in the document editor, shown when the window is
+  // first shown without a pending reference; empty or unset: no project.
+  std::function<QString()> ProjectCustomer;
   // The firm's dial setting (filler3).
   std::function<QString()> DialSetting;
   // Starts the dial program with the number as its one argument; unset: the service object's.
@@ -270,7 +273,8 @@ class TAdressNotebook : public QMainWindow, private masterdata::AddressSurface {
   QString RecordText(const char* field) const;
   void PageChanged(int index);
   void ApplyRights();
-  void ShowPendingReference();
+  // True when a pending reference was shown.
+  bool ShowPendingReference();
   QString FirmFolder(int n) const;
   bool PreviewKey(QObject* watched, int key);
   void SearchFieldKey(PageParts& parts, size_t key);

@@ -512,7 +512,7 @@ void TLei_Notebook::ConfirmDelete() {
 
 int16_t TLei_Notebook::DeleteDependents() {
   const QString number = Number();
-  grid_->DeleteParts();
+  if (const int16_t status = grid_->DeleteParts(); status != 0) return status;
   if (!longText_->DeleteLongText(lxn, number, kKind) ||
       !longText_->DeleteLongText(ltx, number, kKind))
     return longText_->LastStatus() != 0 ? longText_->LastStatus() : int16_t(-1);

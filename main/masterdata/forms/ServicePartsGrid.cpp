@@ -25,6 +25,7 @@
 #include "FieldNumbers.h"
 #include "MessageService.h"
 #include "VAccess.h"
+#include "btrieve_api.h"
 #include "masterdata/core/WKLMA_RWK.h"
 #include "masterdata/forms/GridCells.h"
 
@@ -699,8 +700,10 @@ bool TServicePartsGrid::SchreibeStueckliste() {
   return true;
 }
 
-void TServicePartsGrid::DeleteParts() {
-  if (TVAccess* parts = d_->PartsView()) d_->engine.DeleteParts(*parts, d_->service);
+int16_t TServicePartsGrid::DeleteParts() {
+  TVAccess* parts = d_->PartsView();
+  if (!parts) return btrieve::status::kFileNotOpen;
+  return d_->engine.DeleteParts(*parts, d_->service);
 }
 
 void TServicePartsGrid::ClearParts() {
@@ -771,7 +774,12 @@ void TServicePartsGrid::Aufloesen() {
     TWKLMA_RWK dissolved;
     bool wage = false;
     dissolved.Read_Parts(wage, lmaK, leiKlk);
-    const int count = dissolved.Count();
+    int count = dissolved.Count();
+    // A part that is the shown service itself would put it into its own list: nothing is taken.
+    for (int k = 0; k < count; ++k) {
+      const PartEntry& p = dissolved.Items()[size_t(k)];
+      if (!d.engine.Assignable(d.service, p.ST_Art, p.Konto)) count = 0;
+    }
     for (int k = 0; k < count; ++k) {
       d.Entry(row) = dissolved.Items()[size_t(k)];
       if (k + 1 == count) break;

@@ -98,8 +98,9 @@ class TServicePartsGrid : public QWidget {
   // stored. False, after a message with the engine's status, when it was not: the stored list is
   // then unchanged and parts changed stays set.
   bool SchreibeStueckliste();
-  // Deletes the service's stored parts (a service being deleted).
-  void DeleteParts();
+  // Deletes the service's stored parts (a service being deleted): 0, or the engine's status of
+  // the delete that failed (kFileNotOpen when LMA cannot be opened).
+  int16_t DeleteParts();
   // All entries empty and redrawn (an empty shown service).
   void ClearParts();
   void Redraw();

@@ -99,6 +99,7 @@ class AdressNotebookTest : public masterdata_test::AddressFormsTest {
     s.AddressRights = [this] { return rights_; };
     s.TakeOpenAtKey = [this] { return std::exchange(openAtKey_, QString()); };
     s.TakeCallerReference = [this] { return std::exchange(caller_, QString()); };
+    s.ProjectCustomer = [this] { return projectCustomer_; };
     s.DialSetting = [this] { return dialSetting_; };
     s.StartDialProgram = [this](const QString& program, const QString& number) {
       started_.push_back(program + u' ' + number);
@@ -147,6 +148,7 @@ class AdressNotebookTest : public masterdata_test::AddressFormsTest {
   bool readOnly_ = false;
   std::array<uint8_t, 3> rights_{};
   QString openAtKey_, caller_;
+  QString projectCustomer_;  // the customer of the editor's project
   QString dialSetting_;
   std::vector<QString> started_;
   std::vector<QString> notes_;
@@ -330,6 +332,36 @@ TEST_F(AdressNotebookTest, APendingKeyOpensItsAddressForEditing) {
   EXPECT_EQ(W().Controller().Kind(), AddressKind::Supplier);
   EXPECT_EQ(Text("KRE_Konto"), QStringLiteral("70001"));
   EXPECT_EQ(W().Controller().State(), AddressFormState::Edit);
+}
+
+TEST_F(AdressNotebookTest, TheEditorsProjectBringsItsCustomerUpUnlessAReferenceIsPending) {
+  Add('D', "10001");
+  Add('D', "10002");
+  Add('K', "70001");
+  projectCustomer_ = QStringLiteral("10002");
+  struct Case {
+    const char* what;
+    QString openAtKey;
+    AddressKind kind;
+    QString field, account;
+  };
+  const Case cases[] = {
+      {"the project's customer", "", AddressKind::Customer, "DEB_Konto", "10002"},
+      {"OpenAtKey before the project", "K70001", AddressKind::Supplier, "KRE_Konto", "70001"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    openAtKey_ = c.openAtKey;
+    Open();
+    EXPECT_EQ(W().Controller().Kind(), c.kind);
+    EXPECT_EQ(W().Controller().State(), AddressFormState::Edit);
+    EXPECT_EQ(Text(c.field), c.account);
+    window_.reset();
+  }
+  // Without a project the window opens as ever.
+  projectCustomer_.clear();
+  Open();
+  EXPECT_EQ(W().Controller().State(), AddressFormState::Idle);
 }
 
 TEST_F(AdressNotebookTest, AddressRightsHidePages) {

@@ -18,6 +18,7 @@
 
 #include "DataDirFixture.h"
 #include "FieldNumbers.h"
+#include "GetFir_Para.h"
 #include "VAccess.h"
 #include "WKCheckBox.h"
 #include "WKNumericEdit.h"
@@ -285,6 +286,21 @@ TEST_F(FirmWindowTest, TheWageIsCalculatedWhenItsFieldsAreLeft) {
   TypeAndLeave("NK_DM_Direkt", "7");
   EXPECT_EQ(Text("NK_P_Direkt"), QStringLiteral("25,00"));
   EXPECT_EQ(Text("BM_Lohn"), QStringLiteral("7,00"));
+}
+
+TEST_F(FirmWindowTest, AnAmountLeftStoresPercentagesThatGiveTheShownRateBack) {
+  Open();
+  ShowPage(TFirm_MDIChild::Voreinstellung);
+  Type("Mittellohn", QStringLiteral("30"));
+  Type("NK_P_Allgem", QStringLiteral("0"));
+  Type("NK_DM_Allgem", QStringLiteral("0"));
+  TypeAndLeave("NK_DM_Direkt", QStringLiteral("10"));
+  EXPECT_EQ(Text("NK_P_Direkt"), QStringLiteral("33,33"));
+  EXPECT_EQ(Text("BM_Lohn"), QStringLiteral("40,00"));
+  ASSERT_TRUE(window_->Save());
+  // The rate every calculation rebuilds from the stored wage and percentage.
+  TGetFir_Para firm(controll_);
+  EXPECT_NEAR(firm.CalcBMLohn(), 40, 1e-9);
 }
 
 TEST_F(FirmWindowTest, EuroEntryStoresRateTimesTheValue) {

@@ -363,4 +363,39 @@ TEST_F(LeiWindowTest, DeletingAServiceRemovesItsPartsAndLongText) {
   EXPECT_EQ(StoredField("200", "Key"), QStringLiteral("PUTZ"));
 }
 
+TEST_F(LeiWindowTest, ARefusedStepOfTheDeleteKeepsServicePartsAndLongText) {
+  OpenWindow();
+  Show("100");
+  Press(CatalogueButton::Bearbeiten);
+  // Each round refuses one more delete: a part, the long text, the service record itself.
+  int refused = 1;
+  for (;; ++refused) {
+    SCOPED_TRACE(refused);
+    ASSERT_LT(refused, 20);
+    messages_->Clear();
+    int deletes = 0;
+    {
+      controll_test::EngineTap tap([&](uint16_t operation, const char*) -> std::optional<int16_t> {
+        if (operation == 4 && ++deletes == refused) return int16_t(18);
+        return std::nullopt;
+      });
+      Press(CatalogueButton::Loeschen);
+      Press(CatalogueButton::LoeschenOK);
+    }
+    if (deletes < refused) break;  // nothing left to refuse: deleted
+    // A refused long text has said so itself first.
+    ASSERT_FALSE(Shown(MessageKind::Error).isEmpty());
+    EXPECT_EQ(Shown(MessageKind::Error).last(),
+              QStringLiteral("Daten konnten nicht gelöscht werden (18)."));
+    EXPECT_EQ(C().State(), FormState::Edit);
+    EXPECT_EQ(StoredField("100", "Key"), QStringLiteral("MAUER"));
+    EXPECT_EQ(StoredParts("100"), (std::vector<std::string>{"M-1", "F-1", "L-1"}));
+    EXPECT_EQ(StoredText("100"), QStringList{QStringLiteral("Langtext der Mauer")});
+  }
+  EXPECT_GT(refused, 5);  // three parts, the long text and the service were refused in turn
+  EXPECT_EQ(C().State(), FormState::Idle);
+  EXPECT_EQ(StoredField("100", "Key"), QStringLiteral("<none>"));
+  EXPECT_TRUE(StoredParts("100").empty());
+}
+
 }  // namespace

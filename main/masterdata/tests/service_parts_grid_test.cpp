@@ -465,6 +465,26 @@ TEST_F(ServicePartsGridTest, DissolvingAServiceTakesItsPartsInPlace) {
   EXPECT_FALSE(grid_->PartsChanged());
 }
 
+TEST_F(ServicePartsGridTest, DissolvingNeverPutsTheServiceIntoItsOwnList) {
+  // Service 30 holds the shown service 12 among its parts.
+  AddService("12");
+  AddService("30");
+  AddPart("30", 1, "M", "m1");
+  AddPart("30", 2, "S", "12");
+  ShowService("12");
+  OpenGrid();
+  Enter();
+  Row(1).Konto = "30", Row(1).ST_Art = "S";
+  grid_->SetPartsChanged(false);
+  grid_->SetActiveCell(1, 2);
+  messages_->Clear();
+  grid_->Aufloesen();
+  EXPECT_EQ(Numbers(), std::vector<std::string>{"30"});
+  EXPECT_FALSE(grid_->PartsChanged());
+  EXPECT_EQ(Texts(MessageKind::Error),
+            QStringList{QStringLiteral("Zuweisung der eigenen Leistung nicht möglich!!!")});
+}
+
 TEST_F(ServicePartsGridTest, AMovedRowIsSavedInItsNewPlace) {
   AddService("12");
   AddPart("12", 1, "M", "a");

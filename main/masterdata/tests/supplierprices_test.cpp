@@ -543,6 +543,30 @@ TEST_F(SupplierPriceListTest, ConversionStoresUnchangedPricesAsTheyWere) {
   EXPECT_EQ(list.Result().listPrice, Stored()[0].vk);
 }
 
+TEST_F(SupplierPriceListTest, ATakeOverUnderTheConversionHandsBackTheFilesCurrency) {
+  // DM data shown in euro at a rate of 2: the caller stores what it takes over in its DM record.
+  AddPrice({QStringLiteral("4711"), QStringLiteral("70001"), {}, 200, 20, 0, 160});
+  AddMaterial({.number = QStringLiteral("4711"), .verkauf = 300, .factors = {1.5, 0, 0, 0}});
+  firm_.EuroKurs = 2;
+  TLiefPreisInit init = ForArticle(QStringLiteral("4711"), true);
+  init.convert = true;
+  L& list = List(init);
+  list.Show();
+  ASSERT_EQ(list.Row(0).listPrice, 100);
+  list.SetInterface(0);
+  EXPECT_EQ(list.Result().listPrice, 200);
+  EXPECT_EQ(list.Result().purchasePrice, 160);
+  EXPECT_EQ(list.Result().calculatedPurchasePrice, 240);  // 160 x 1.5
+  EXPECT_EQ(list.Result().salesPricePerUnit, 300);
+
+  // A price typed in the shown currency comes back converted, as the row would be stored.
+  list.BeginEditRow(0);
+  list.CellLeft(0, L::kListPrice, QStringLiteral("150"));
+  list.SetInterface(0);
+  EXPECT_EQ(list.Result().listPrice, 300);
+  EXPECT_EQ(list.Result().purchasePrice, 240);
+}
+
 TEST_F(SupplierPriceListTest, AssignmentsFillTheRow) {
   const struct {
     int anschrift;

@@ -301,7 +301,8 @@ TEST_F(AddressFileTest, AFailedDeleteStopsAndSaysWhere) {
     QStringList left;  // the extended-address records afterwards
   } cases[] = {
       {1, DeleteStep::Address, {"10000/A/0", "10000/e/0", "10000/R/5", "10000/R/17"}},
-      {4, DeleteStep::InvoiceAddress, {"10000/R/5", "10000/R/17"}},
+      // What was deleted before the failure comes back.
+      {4, DeleteStep::InvoiceAddress, {"10000/A/0", "10000/e/0", "10000/R/5", "10000/R/17"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.failingDelete);
@@ -325,6 +326,7 @@ TEST_F(AddressFileTest, AFailedDeleteStopsAndSaysWhere) {
     EXPECT_EQ(result.status, btrieve::status::kIoError);
     EXPECT_EQ(deletes, c.failingDelete);
     EXPECT_EQ(Records(*extended_, {"Konto", "KZ", "Index"}), c.left);
+    EXPECT_EQ(Records(*customers_, {"KZ", "Konto"}), QStringList({"D/10000"}));
 
     // Clean up for the next case.
     for (TVAccess* view : {customers_.get(), extended_.get()}) {

@@ -682,6 +682,42 @@ TEST_F(AddressWindowTest, DeletingAnAddressWithWhatHangsOnIt) {
   EXPECT_EQ(accessData_->GetEqual(), btrieve::status::kKeyNotFound);
 }
 
+TEST_F(AddressWindowTest, ADeleteRefusedHalfWayKeepsTheAddressWithAllThatHangsOnIt) {
+  Add(K, "70000", "Lieferant");
+  AddExtended("70000", "A", 0);
+  AddExtended("70000", "e", 0, {{"Email", "x@example.org"}});
+  AddExtended("70000", "R", 0);
+  accessData_->Clear();
+  accessData_->SetFieldValue("Konto", std::string("70000"));
+  ASSERT_EQ(accessData_->Insert(), 0);
+  const QStringList extended = ExtendedRows();
+
+  W().ChangeKind(K);
+  ASSERT_TRUE(W().StartEditing());
+  Type("Key", "Getippt");
+  W().BeginDelete();
+  // The access data and the address are deleted; the "A" record is refused.
+  int deletes = 0;
+  {
+    controll_test::EngineTap tap([&](uint16_t op, const char*) -> std::optional<int16_t> {
+      if (op == btrieve::op::kDelete && ++deletes == 3) return int16_t(80);
+      return std::nullopt;
+    });
+    W().ConfirmDelete();
+  }
+  EXPECT_EQ(surface_.shown,
+            QStringList{QStringLiteral("EDaten konnten nicht gelöscht werden (80).")});
+  EXPECT_EQ(W().State(), AddressFormState::Edit);
+  EXPECT_EQ(Shown(), QStringLiteral("70000"));
+  EXPECT_EQ(Shown("Key"), QStringLiteral("Getippt"));
+  EXPECT_EQ(Stored(K, "70000", "Key"), QStringLiteral("Lieferant"));
+  EXPECT_EQ(ExtendedRows(), extended);
+  accessData_->SetFieldValue("Konto", std::string("70000"));
+  EXPECT_EQ(accessData_->GetEqual(), 0);
+  // The window holds the address again.
+  EXPECT_EQ(OtherLocks(K, "70000"), 84);
+}
+
 TEST_F(AddressWindowTest, SearchingByEachKey) {
   AddCustomers(10000, 10002);
   Add(P, "1000", "Meier");

@@ -31,7 +31,8 @@ TEST(FirmRulesTest, WageCalculationByMode) {
       // Decided: no wage, no shares; the percentages stay.
       {"W: wage 0 keeps the percentages", W, {0, 12, 5, 3, 2}, {0, 12, 5, 3, 2}, 7},
       {"P: rounding to cents", P, {15.55, 33.33, 0, 0, 0}, {15.55, 33.33, 5.18, 0, 0}, 20.73},
-      {"W: a third", W, {30, 0, 10, 0, 0}, {30, 33.33, 10, 0, 0}, 40},
+      // Unrounded, so that the rate rebuilt from the percentage is the gross wage shown.
+      {"W: a third", W, {30, 0, 10, 0, 0}, {30, 100.0 / 3, 10, 0, 0}, 40},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

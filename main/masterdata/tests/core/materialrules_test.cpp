@@ -132,6 +132,17 @@ TEST_F(MaterialRulesTest, AFixedPriceTypedSurvivesTheSavesRecomputation) {
   EXPECT_NEAR(N("Festpr3"), 10.0, kStored);
 }
 
+TEST_F(MaterialRulesTest, AFixedPriceTypedWithoutAPurchasePriceIsStoredAsTyped) {
+  mat_->Clear();
+  Set("Einkauf", 0.0);
+  Set("Festfakt4", 1.5);  // from an earlier purchase price
+  Set("Festpr4", 25.0);
+  material::FixedPriceLeft(*mat_, 4);
+  material::PrepareForStore(*mat_);
+  EXPECT_NEAR(N("Festpr4"), 25, kStored);
+  EXPECT_EQ(N("Festfakt4"), 0);
+}
+
 TEST_F(MaterialRulesTest, AnUpdateRefreshesOnlyTheMainSuppliersPrice) {
   AddPrice("A-1", "70001");
   AddPrice("A-1", "70002");
