@@ -229,8 +229,19 @@ struct ProjectTransfer::Impl {
   void Log(const QString& line) const {
     if (sink.Log) sink.Log(line);
   }
-  void InsertFailed() {
+  // A record the target refused: the project is not whole there, so it is logged with its file
+  // and counts as a failure (an export leaves the source unmarked).
+  void InsertFailed(const TVAccess& target, int16_t status) {
     if (sink.Error) sink.Error(QStringLiteral("Fehler \"__nach.Insert\""));
+    Fail(QStringLiteral("FEHLER Projekt: %1 Satz in %2 nicht geschrieben (Code %3)!")
+             .arg(targetNumber, QFileInfo(QString::fromStdString(target.Location())).fileName())
+             .arg(status));
+  }
+  // Inserts the record in target's buffer; a refusal goes to InsertFailed.
+  bool InsertInto(TVAccess& target) {
+    const int16_t status = target.Insert();
+    if (status != st::kSuccess) InsertFailed(target, status);
+    return status == st::kSuccess;
   }
   void Pump() const {
     if (sink.ProcessEvents) sink.ProcessEvents();
@@ -430,7 +441,7 @@ void ProjectTransfer::Impl::CopyCompanions(Table table, const TVAccess& position
         Set(t, key.title, kTitleBlanks);
       }
     }
-    if (t.Insert() != st::kSuccess) InsertFailed();
+    InsertInto(t);
     Pump();
   }
 }
@@ -568,10 +579,9 @@ void ProjectTransfer::Impl::CopyChain(uint32_t erstePos) {
       for (int n = 2; n <= 40; ++n)
         SetInt(t, QStringLiteral("MENGE%1").arg(n, 2, 10, QChar(u'0')).toLatin1(), 0);
 
-    if (InsertChained(t, pending) != st::kSuccess) {
+    if (const int16_t inserted = InsertChained(t, pending); inserted != st::kSuccess) {
       // The record is lost to the target: the project is not complete there.
-      InsertFailed();
-      error = true;
+      InsertFailed(t, inserted);
       continue;
     }
     turn ^= 1;
@@ -612,7 +622,7 @@ void ProjectTransfer::Impl::CopyTerms() {
     for (const char* f :
          {"TRNummer", "Konto", "SkontoProz", "SkontoTage", "FaelligTage", "SkontoText"})
       t.SetFieldValue(f, s.FieldValue(f));
-    if (t.Insert() != st::kSuccess) InsertFailed();
+    InsertInto(t);
   }
 }
 
@@ -632,7 +642,7 @@ void ProjectTransfer::Impl::CopyGaeb() {
       const std::string name = f + std::to_string(n);
       t.SetFieldValue(name, s.FieldValue(name));
     }
-  if (t.Insert() != st::kSuccess) InsertFailed();
+  InsertInto(t);
 }
 
 void ProjectTransfer::Impl::CopyPaymentLines() {
@@ -655,7 +665,7 @@ void ProjectTransfer::Impl::CopyPaymentLines() {
             "ZahlBrutto", "ZahlNetto", "ZahlRech", "ZahlSich", "ZahlMwSt", "ZahlRab"})
         Euro(t, QString::fromLatin1(f));
     }
-    if (t.Insert() != st::kSuccess) InsertFailed();
+    InsertInto(t);
   }
 }
 
@@ -673,7 +683,7 @@ void ProjectTransfer::Impl::CopyPayments() {
     Set(t, "KommNr", ProjectKey(targetNumber));
     for (const char* f : {"RefNr", "RechnNr", "Datum", "Gezahlt", "Skonto", "SkontoProz", "Brutto"})
       t.SetFieldValue(f, s.FieldValue(f));
-    if (t.Insert() != st::kSuccess) InsertFailed();
+    InsertInto(t);
   }
 }
 
@@ -696,10 +706,7 @@ void ProjectTransfer::Impl::CopyMarkers() {
     SetInt(t, "VOR", 0);
     SetInt(t, "NAECHST", 0);
     SetInt(t, "SELBST", 0);
-    if (t.Insert() != st::kSuccess) {
-      InsertFailed();
-      continue;
-    }
+    if (!InsertInto(t)) continue;
     const uint32_t position = t.Position();
     const QString own = QString::number(position);
     SetInt(t, "SELBST", int64_t(position));
@@ -852,16 +859,23 @@ void ProjectTransfer::Impl::Write() {
     Set(t, "SCHLUSSRECHN", QStringLiteral("False"));
   }
 
-  const auto insertProject = [&] {
-    t.SetIndexNumber(kProjectKey);
-    const int16_t inserted = t.Insert();
-    if (inserted != st::kSuccess)
-      Fail(QStringLiteral("Projekt %1: Bearbeitung nicht möglich (Code %2)!")
-               .arg(QuotedProjectNumber(number))
-               .arg(inserted));
-    return inserted == st::kSuccess;
-  };
-  if (mode != TransferMode::Export && !insertProject()) return;
+  // An export of a project without chain writes nothing.
+  const uint32_t erstePos = uint32_t(Whole(p, "ERSTEPOS"));
+  if (mode == TransferMode::Export && erstePos == 0) {
+    Fail(QStringLiteral("FEHLER Projekt: ") + targetNumber +
+         QStringLiteral(" Positionskettung nicht in Ordnung!"));
+    return;
+  }
+  // The project record goes first in every run, an export's too: a record the target refuses (an
+  // offer number taken) must not leave its chain and texts behind there, where they would stand
+  // in the way of a later export of the project.
+  t.SetIndexNumber(kProjectKey);
+  if (const int16_t inserted = t.Insert(); inserted != st::kSuccess) {
+    Fail(QStringLiteral("Projekt %1: Bearbeitung nicht möglich (Code %2)!")
+             .arg(QuotedProjectNumber(number))
+             .arg(inserted));
+    return;
+  }
   const uint32_t own = t.Position();
 
   if (mode == TransferMode::Copy && options.newPresets && services.ShowExplorer) {
@@ -873,7 +887,6 @@ void ProjectTransfer::Impl::Write() {
     SetInt(t, "W_AGB", 1);
   }
 
-  const uint32_t erstePos = uint32_t(Whole(p, "ERSTEPOS"));
   if (erstePos == 0) {
     Fail(QStringLiteral("FEHLER Projekt: ") + targetNumber +
          QStringLiteral(" Positionskettung nicht in Ordnung!"));
@@ -889,18 +902,14 @@ void ProjectTransfer::Impl::Write() {
     CopyMarkers();
   }
 
-  if (mode == TransferMode::Export) {
-    if (!insertProject()) return;
-  } else {
-    t.SetPosition(own);
-    const std::vector<uint8_t> kept(t.RecordBuffer(), t.RecordBuffer() + t.BufferSize());
-    // The update goes to the new record, whatever the explorer or a lookup read meanwhile.
-    if (t.GetDirect() == st::kSuccess) std::memcpy(t.RecordBuffer(), kept.data(), kept.size());
-    if (const int16_t updated = t.Update(); updated != st::kSuccess)
-      Fail(QStringLiteral("Projekt %1: Bearbeitung nicht möglich (Code %2)!")
-               .arg(QuotedProjectNumber(number))
-               .arg(updated));
-  }
+  t.SetPosition(own);
+  const std::vector<uint8_t> kept(t.RecordBuffer(), t.RecordBuffer() + t.BufferSize());
+  // The update goes to the new record, whatever the explorer or a lookup read meanwhile.
+  if (t.GetDirect() == st::kSuccess) std::memcpy(t.RecordBuffer(), kept.data(), kept.size());
+  if (const int16_t updated = t.Update(); updated != st::kSuccess)
+    Fail(QStringLiteral("Projekt %1: Bearbeitung nicht möglich (Code %2)!")
+             .arg(QuotedProjectNumber(number))
+             .arg(updated));
 
   if (mode == TransferMode::Export && !error) {
     Set(p, "AUSGELAGERT", QStringLiteral("True"));
