@@ -231,16 +231,24 @@ struct ProjectTransfer::Impl {
   }
   // A record the target refused: the project is not whole there, so it is logged with its file
   // and counts as a failure (an export leaves the source unmarked).
-  void InsertFailed(const TVAccess& target, int16_t status) {
-    if (sink.Error) sink.Error(QStringLiteral("Fehler \"__nach.Insert\""));
+  void WriteFailed(const TVAccess& target, int16_t status) {
     Fail(QStringLiteral("FEHLER Projekt: %1 Satz in %2 nicht geschrieben (Code %3)!")
              .arg(targetNumber, QFileInfo(QString::fromStdString(target.Location())).fileName())
              .arg(status));
   }
-  // Inserts the record in target's buffer; a refusal goes to InsertFailed.
+  void InsertFailed(const TVAccess& target, int16_t status) {
+    if (sink.Error) sink.Error(QStringLiteral("Fehler \"__nach.Insert\""));
+    WriteFailed(target, status);
+  }
+  // Inserts (updates) the record in target's buffer; a refusal is logged.
   bool InsertInto(TVAccess& target) {
     const int16_t status = target.Insert();
     if (status != st::kSuccess) InsertFailed(target, status);
+    return status == st::kSuccess;
+  }
+  bool UpdateIn(TVAccess& target) {
+    const int16_t status = target.Update();
+    if (status != st::kSuccess) WriteFailed(target, status);
     return status == st::kSuccess;
   }
   void Pump() const {
@@ -480,7 +488,7 @@ void ProjectTransfer::Impl::CopyPosition(TVAccess& t, char kz) {
       Set(t, "LOSNR", kLotBlanks);
       Set(t, "TITELNR", kTitleBlanks);
       Set(t, "POSNR", TForm_Controll::JustifyKey(own, 10));
-      if (t.Update() == st::kSuccess) CopyCompanions(PXN, s, own, true, false);
+      if (UpdateIn(t)) CopyCompanions(PXN, s, own, true, false);
       return;
     case 'B':
       // Stored with the record's links.
@@ -711,7 +719,7 @@ void ProjectTransfer::Impl::CopyMarkers() {
     const QString own = QString::number(position);
     SetInt(t, "SELBST", int64_t(position));
     Set(t, "POSNR", TForm_Controll::JustifyKey(own, 10));
-    t.Update();
+    UpdateIn(t);
     if (Trimmed(s, "KENNUNG") == u'T') {
       CopyCompanions(PTX, s, own, false, true);
       CopyCompanions(PXN, s, own, false, true);
@@ -720,12 +728,12 @@ void ProjectTransfer::Impl::CopyMarkers() {
       t.SetPosition(previous);
       if (t.GetDirect() == st::kSuccess) {
         SetInt(t, "NAECHST", int64_t(position));
-        t.Update();
+        UpdateIn(t);
       }
       t.SetPosition(position);
       if (t.GetDirect() == st::kSuccess) {
         SetInt(t, "VOR", int64_t(previous));
-        t.Update();
+        UpdateIn(t);
       }
     }
     previous = position;
