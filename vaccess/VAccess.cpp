@@ -123,6 +123,12 @@ void TVAccess::SetTableName(const std::string& value) {
   tableName_ = value;
 }
 
+void TVAccess::SetClient(const TBTRVDatabase* database) {
+  if (database == client_) return;
+  if (open_) Close();
+  client_ = database;
+}
+
 void TVAccess::SetDdfPath(const std::string& value) {
   if (value == ddfPath_) return;
   if (open_) Close();
@@ -278,7 +284,7 @@ const TVAccess::Key* TVAccess::FindKey(int number) const {
 
 int16_t TVAccess::Call(uint16_t operation, void* data, uint16_t& length, int8_t keyNumber) {
   return BTRVID(operation, positionBlock_.data(), data, length, keyBuffer_.data(), keyNumber,
-                ClientId());
+                client_ ? client_->ClientRec().data() : ClientId());
 }
 
 int16_t TVAccess::Create() {
@@ -315,7 +321,7 @@ int16_t TVAccess::Create() {
   std::memcpy(key.data(), path.data(), path.size());
   uint16_t length = uint16_t(spec.size());
   status_ = BTRVID(op::kCreate, block.data(), spec.data(), length, key.data(),
-                   btrieve::kCreateNoReplace, ClientId());
+                   btrieve::kCreateNoReplace, client_ ? client_->ClientRec().data() : ClientId());
   return status_;
 }
 

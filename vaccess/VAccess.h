@@ -50,6 +50,7 @@ class EVAccessError : public std::runtime_error {
 // The status of a store that OnValidate refused. Engine statuses are never negative.
 inline constexpr int16_t kStatusNotValidated = -1;
 
+class TBTRVDatabase;
 class TVAccess;
 
 // A control bound to the record of a TVAccess (AttachLink).
@@ -92,6 +93,12 @@ class TVAccess {
   // opens the file first and answers Open's status when that fails.
   bool RequireOpen() const { return requireOpen_; }
   void SetRequireOpen(bool value) { requireOpen_ = value; }
+  // The engine client the control's requests go under: that of database, which must outlive the
+  // control; null (the default): the default database's, which the other controls and
+  // TVAccessTransaction share, so that a transaction of it takes in their changes too. A change
+  // closes the control.
+  const TBTRVDatabase* Client() const { return client_; }
+  void SetClient(const TBTRVDatabase* database);
 
   // The text conversion of string fields (csConvertOEM: data code page 850).
   TBTRVTextConverter& Converter() { return converter_; }
@@ -271,6 +278,7 @@ class TVAccess {
   int16_t status_ = 0;
   bool multipleLocks_ = false;
   int currentField_ = -1;
+  const TBTRVDatabase* client_ = nullptr;
 
   std::vector<TVAccessLink*> links_;
 };

@@ -346,6 +346,7 @@ long double TMathParser::Calculate(int production, const Entry* right) {
     case 7: {
       const long double base = right[0].value;
       const long double exponent = right[2].value;
+      if (positiveBase_ && base <= 0) break;
       if (base == 0) {
         if (exponent > 0) return 0;
         break;

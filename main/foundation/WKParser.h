@@ -39,6 +39,11 @@ class TMathParser {
   // The code of the last parse, 0 when there was none.
   int ParseError() const { return errorCode_; }
 
+  // Set: a power of a base that is not greater than 0 fails as a calculation error (the rule of
+  // the measurement lines). Not set (the default): a negative base takes a whole exponent.
+  bool PositiveBase() const { return positiveBase_; }
+  void SetPositiveBase(bool value) { positiveBase_ = value; }
+
  private:
   // kAny is never scanned: it stands for every token in the action table.
   enum class TokenKind {
@@ -84,6 +89,7 @@ class TMathParser {
   int position_ = 1;  // 1-based; the next character to scan
   int errorCode_ = 0;
   bool calculationError_ = false;
+  bool positiveBase_ = false;
   Token token_;
   Entry stack_[50] = {};
   int depth_ = 0;

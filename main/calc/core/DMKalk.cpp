@@ -14,6 +14,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "BTRVDatabase.h"
 #include "ControllKeys.h"
 #include "FieldNumbers.h"
 #include "GetFir_Para.h"
@@ -59,10 +60,11 @@ struct ViewSpec {
     return spec;
   }
 
-  // Opened on the calling thread; nullptr when it does not open.
-  std::unique_ptr<TVAccess> Open(const char* name) const {
+  // Opened on the calling thread under client's engine client; nullptr when it does not open.
+  std::unique_ptr<TVAccess> Open(const char* name, const TBTRVDatabase& client) const {
     if (!valid) return nullptr;
     auto view = std::make_unique<TVAccess>(name);
+    view->SetClient(&client);
     view->SetDdfPath(ddfPath);
     view->SetTableName(tableName);
     view->SetLocation(location);
@@ -509,9 +511,10 @@ struct TDMKalk::State {
   void RunLoad(TThreadComp& comp) {
     const PassInput& in = loadIn;
     ProgressPost progress(*this, in.generation);
-    const auto chainView = in.chain.Open("DMKalkLTP");
-    const auto lotView = in.lots.Open("DMKalkLos");
-    const auto titleView = in.titles.Open("DMKalkTitel");
+    const TBTRVDatabase client("DMKalkLoad");
+    const auto chainView = in.chain.Open("DMKalkLTP", client);
+    const auto lotView = in.lots.Open("DMKalkLos", client);
+    const auto titleView = in.titles.Open("DMKalkTitel", client);
     if (chainView) Load(comp, in, *chainView, lotView.get(), titleView.get(), progress);
     const bool completed = !comp.Terminated();
     if (completed) {
@@ -579,7 +582,10 @@ struct TDMKalk::State {
   void RunTotals(TThreadComp& comp) {
     const PassInput& in = totalsIn;
     ProgressPost progress(*this, in.generation);
-    const auto chainView = in.writeBack ? in.chain.Open("DMKalkSumme") : nullptr;
+    // The write-back goes under an engine client of its own: a transaction the caller's thread
+    // begins or aborts meanwhile neither takes it in nor undoes it.
+    const TBTRVDatabase client("DMKalkTotals");
+    const auto chainView = in.writeBack ? in.chain.Open("DMKalkSumme", client) : nullptr;
     const LockedRows source(*this);
     KalkParents parents(in.titleDepth);
     TKalkTotals sums = {};

@@ -7,7 +7,10 @@
 // - The row list and the totals sit under one mutex, held only to copy or add up a row or a
 //   total, never across a record read. Each pass reads and writes through record views of its own,
 //   opened on its worker thread from the dictionary folder, table name and location of the views
-//   given to Init; the views given to Init are used on the caller's thread only.
+//   given to Init; the views given to Init are used on the caller's thread only. A pass's views
+//   work under an engine client of the pass's own, so that a transaction of the caller's thread
+//   (TVAccessTransaction) takes in none of the pass's writes and an abort of it undoes none; while
+//   such a transaction holds a file changed, the pass waits for it as another workstation would.
 // - The events reach the caller's thread as queued signals, in the order the pass raised them.
 //   Progress is coalesced to one per 20 ms; the last one (0, 0) always comes.
 // - A start request while that pass runs is kept: the pass runs again when it ends, so no change

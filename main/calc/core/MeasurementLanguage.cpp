@@ -301,6 +301,11 @@ void AnswerPi(TMathParser& parser) {
   };
 }
 
+void PrepareLineParser(TMathParser& parser) {
+  AnswerPi(parser);
+  parser.SetPositiveBase(true);
+}
+
 QStringList SplitLines(const QString& text) {
   if (text.isEmpty()) return {};
   QStringList lines = text.split(u'\n');

@@ -88,6 +88,9 @@ QString FloatText(double value, int precision, int digits);
 
 // Sets the parser's OnGetVar to the one variable of the lines: "PI" in any letter case.
 void AnswerPi(TMathParser& parser);
+// Sets the parser up for the lines: AnswerPi, and a power only of a base greater than 0 (-2^2
+// fails: the minus binds first).
+void PrepareLineParser(TMathParser& parser);
 
 // The lines of a text: split at line breaks (LF or CR LF); a final line break ends the last line
 // and adds no empty one.

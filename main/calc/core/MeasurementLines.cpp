@@ -76,7 +76,7 @@ bool MeasurementKey::Holds(const TVAccess& mas) const {
 }
 
 MeasurementLines::MeasurementLines() {
-  AnswerPi(parser_);
+  PrepareLineParser(parser_);
 }
 
 void MeasurementLines::SetPosition(const QString& unit, int index) {

@@ -27,7 +27,7 @@ bool IsSumLine(const QString& line) {
 }  // namespace
 
 MeasurementText::MeasurementText() {
-  AnswerPi(parser_);
+  PrepareLineParser(parser_);
 }
 
 void MeasurementText::SetUnit(const QString& unit) {

@@ -729,7 +729,7 @@ void TWKMasEdit::InsertAtCaret(const QString& text) {
 double TWKMasEdit::RangeSubtotal(int from, int to) const {
   const QStringList lines = calc::SplitLines(memo_->toPlainText());
   TMathParser parser;
-  calc::AnswerPi(parser);
+  calc::PrepareLineParser(parser);
   double sum = 0;
   for (int i = std::max(from, 1); i <= to && i <= lines.size(); ++i) {
     const QString line = calc::NormalizeLine(lines[i - 1]);

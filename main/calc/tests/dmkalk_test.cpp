@@ -659,6 +659,28 @@ TEST_F(DMKalkFixture, RequestsWhileTheTotalsRunKeepTheirWriteBackAndLevel) {
   EXPECT_EQ(Count('T'), 1);
 }
 
+TEST_F(DMKalkFixture, AnAbortOnTheCallersThreadLeavesTheWriteBackStored) {
+  const std::vector<uint32_t> at = WriteChain(TwoLots());
+  Load(1, at[0]);
+
+  TVAccessTransaction transaction;
+  ASSERT_EQ(transaction.Begin(), 0);
+  ASSERT_TRUE(transaction.Own());
+  SetProject({{"BEZEICHN", std::string("verworfen")}});
+  kalk_->SetMultipl(1, 1, 2);
+  kalk_->StartTotals(true, true);
+  WaitIdle();
+  ASSERT_EQ(transaction.Abort(), 0);
+
+  // The caller's change is undone, the pass's write-back of position 3 (wage 100) stays.
+  fkt_->SetPosition(projectPos_);
+  ASSERT_EQ(fkt_->GetDirect(), 0);
+  EXPECT_EQ(fkt_->FieldText("BEZEICHN"), "");
+  ReadAt(at[6]);
+  EXPECT_NEAR(Real("PREIS1"), 200, kEps);
+  EXPECT_NEAR(Real("GESAMT"), 200, kEps);
+}
+
 // ---- Destroying while a pass runs
 
 class DMKalkLarge : public DMKalkFixture {

@@ -141,8 +141,16 @@ TEST(MeasurementLines, LineLanguage) {
       {"MOD binds above *", {"7 MOD 4*2"}, "m2", {"6,00"}, {{1, 6}}},
       {"powers from the right", {"2^3^2"}, "m2", {"512,00"}, {{1, 512}}},
       {"a negative exponent", {"2^-1"}, "m2", {"0,50"}, {{1, 0.5}}},
-      // The parser takes a negative base with a whole exponent: the minus binds first.
-      {"a negated base", {"-2^2"}, "m2", {"4,00"}, {{1, 4}}},
+      // The minus binds first, and a power needs a base greater than 0.
+      {"a negated base",
+       {"-2^2", "(-2)^3", "0^2", "3"},
+       "m2",
+       {"0.00", "0.00", "0.00", "3,00"},
+       {{1, 3}},
+       true,
+       0,
+       0,
+       "Nicht berechenbar."},
       {"a result too large",
        {"99999999999999"},
        "m2",

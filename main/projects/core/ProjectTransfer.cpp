@@ -229,8 +229,27 @@ struct ProjectTransfer::Impl {
   void Log(const QString& line) const {
     if (sink.Log) sink.Log(line);
   }
-  void InsertFailed() {
+  // A record the target refused: the project is not whole there, so it is logged with its file
+  // and counts as a failure (an export leaves the source unmarked).
+  void WriteFailed(const TVAccess& target, int16_t status) {
+    Fail(QStringLiteral("FEHLER Projekt: %1 Satz in %2 nicht geschrieben (Code %3)!")
+             .arg(targetNumber, QFileInfo(QString::fromStdString(target.Location())).fileName())
+             .arg(status));
+  }
+  void InsertFailed(const TVAccess& target, int16_t status) {
     if (sink.Error) sink.Error(QStringLiteral("Fehler \"__nach.Insert\""));
+    WriteFailed(target, status);
+  }
+  // Inserts (updates) the record in target's buffer; a refusal is logged.
+  bool InsertInto(TVAccess& target) {
+    const int16_t status = target.Insert();
+    if (status != st::kSuccess) InsertFailed(target, status);
+    return status == st::kSuccess;
+  }
+  bool UpdateIn(TVAccess& target) {
+    const int16_t status = target.Update();
+    if (status != st::kSuccess) WriteFailed(target, status);
+    return status == st::kSuccess;
   }
   void Pump() const {
     if (sink.ProcessEvents) sink.ProcessEvents();
@@ -430,7 +449,7 @@ void ProjectTransfer::Impl::CopyCompanions(Table table, const TVAccess& position
         Set(t, key.title, kTitleBlanks);
       }
     }
-    if (t.Insert() != st::kSuccess) InsertFailed();
+    InsertInto(t);
     Pump();
   }
 }
@@ -469,7 +488,7 @@ void ProjectTransfer::Impl::CopyPosition(TVAccess& t, char kz) {
       Set(t, "LOSNR", kLotBlanks);
       Set(t, "TITELNR", kTitleBlanks);
       Set(t, "POSNR", TForm_Controll::JustifyKey(own, 10));
-      if (t.Update() == st::kSuccess) CopyCompanions(PXN, s, own, true, false);
+      if (UpdateIn(t)) CopyCompanions(PXN, s, own, true, false);
       return;
     case 'B':
       // Stored with the record's links.
@@ -568,10 +587,9 @@ void ProjectTransfer::Impl::CopyChain(uint32_t erstePos) {
       for (int n = 2; n <= 40; ++n)
         SetInt(t, QStringLiteral("MENGE%1").arg(n, 2, 10, QChar(u'0')).toLatin1(), 0);
 
-    if (InsertChained(t, pending) != st::kSuccess) {
+    if (const int16_t inserted = InsertChained(t, pending); inserted != st::kSuccess) {
       // The record is lost to the target: the project is not complete there.
-      InsertFailed();
-      error = true;
+      InsertFailed(t, inserted);
       continue;
     }
     turn ^= 1;
@@ -612,7 +630,7 @@ void ProjectTransfer::Impl::CopyTerms() {
     for (const char* f :
          {"TRNummer", "Konto", "SkontoProz", "SkontoTage", "FaelligTage", "SkontoText"})
       t.SetFieldValue(f, s.FieldValue(f));
-    if (t.Insert() != st::kSuccess) InsertFailed();
+    InsertInto(t);
   }
 }
 
@@ -632,7 +650,7 @@ void ProjectTransfer::Impl::CopyGaeb() {
       const std::string name = f + std::to_string(n);
       t.SetFieldValue(name, s.FieldValue(name));
     }
-  if (t.Insert() != st::kSuccess) InsertFailed();
+  InsertInto(t);
 }
 
 void ProjectTransfer::Impl::CopyPaymentLines() {
@@ -655,7 +673,7 @@ void ProjectTransfer::Impl::CopyPaymentLines() {
             "ZahlBrutto", "ZahlNetto", "ZahlRech", "ZahlSich", "ZahlMwSt", "ZahlRab"})
         Euro(t, QString::fromLatin1(f));
     }
-    if (t.Insert() != st::kSuccess) InsertFailed();
+    InsertInto(t);
   }
 }
 
@@ -673,7 +691,7 @@ void ProjectTransfer::Impl::CopyPayments() {
     Set(t, "KommNr", ProjectKey(targetNumber));
     for (const char* f : {"RefNr", "RechnNr", "Datum", "Gezahlt", "Skonto", "SkontoProz", "Brutto"})
       t.SetFieldValue(f, s.FieldValue(f));
-    if (t.Insert() != st::kSuccess) InsertFailed();
+    InsertInto(t);
   }
 }
 
@@ -696,15 +714,12 @@ void ProjectTransfer::Impl::CopyMarkers() {
     SetInt(t, "VOR", 0);
     SetInt(t, "NAECHST", 0);
     SetInt(t, "SELBST", 0);
-    if (t.Insert() != st::kSuccess) {
-      InsertFailed();
-      continue;
-    }
+    if (!InsertInto(t)) continue;
     const uint32_t position = t.Position();
     const QString own = QString::number(position);
     SetInt(t, "SELBST", int64_t(position));
     Set(t, "POSNR", TForm_Controll::JustifyKey(own, 10));
-    t.Update();
+    UpdateIn(t);
     if (Trimmed(s, "KENNUNG") == u'T') {
       CopyCompanions(PTX, s, own, false, true);
       CopyCompanions(PXN, s, own, false, true);
@@ -713,12 +728,12 @@ void ProjectTransfer::Impl::CopyMarkers() {
       t.SetPosition(previous);
       if (t.GetDirect() == st::kSuccess) {
         SetInt(t, "NAECHST", int64_t(position));
-        t.Update();
+        UpdateIn(t);
       }
       t.SetPosition(position);
       if (t.GetDirect() == st::kSuccess) {
         SetInt(t, "VOR", int64_t(previous));
-        t.Update();
+        UpdateIn(t);
       }
     }
     previous = position;
@@ -852,16 +867,23 @@ void ProjectTransfer::Impl::Write() {
     Set(t, "SCHLUSSRECHN", QStringLiteral("False"));
   }
 
-  const auto insertProject = [&] {
-    t.SetIndexNumber(kProjectKey);
-    const int16_t inserted = t.Insert();
-    if (inserted != st::kSuccess)
-      Fail(QStringLiteral("Projekt %1: Bearbeitung nicht möglich (Code %2)!")
-               .arg(QuotedProjectNumber(number))
-               .arg(inserted));
-    return inserted == st::kSuccess;
-  };
-  if (mode != TransferMode::Export && !insertProject()) return;
+  // An export of a project without chain writes nothing.
+  const uint32_t erstePos = uint32_t(Whole(p, "ERSTEPOS"));
+  if (mode == TransferMode::Export && erstePos == 0) {
+    Fail(QStringLiteral("FEHLER Projekt: ") + targetNumber +
+         QStringLiteral(" Positionskettung nicht in Ordnung!"));
+    return;
+  }
+  // The project record goes first in every run, an export's too: a record the target refuses (an
+  // offer number taken) must not leave its chain and texts behind there, where they would stand
+  // in the way of a later export of the project.
+  t.SetIndexNumber(kProjectKey);
+  if (const int16_t inserted = t.Insert(); inserted != st::kSuccess) {
+    Fail(QStringLiteral("Projekt %1: Bearbeitung nicht möglich (Code %2)!")
+             .arg(QuotedProjectNumber(number))
+             .arg(inserted));
+    return;
+  }
   const uint32_t own = t.Position();
 
   if (mode == TransferMode::Copy && options.newPresets && services.ShowExplorer) {
@@ -873,7 +895,6 @@ void ProjectTransfer::Impl::Write() {
     SetInt(t, "W_AGB", 1);
   }
 
-  const uint32_t erstePos = uint32_t(Whole(p, "ERSTEPOS"));
   if (erstePos == 0) {
     Fail(QStringLiteral("FEHLER Projekt: ") + targetNumber +
          QStringLiteral(" Positionskettung nicht in Ordnung!"));
@@ -889,18 +910,14 @@ void ProjectTransfer::Impl::Write() {
     CopyMarkers();
   }
 
-  if (mode == TransferMode::Export) {
-    if (!insertProject()) return;
-  } else {
-    t.SetPosition(own);
-    const std::vector<uint8_t> kept(t.RecordBuffer(), t.RecordBuffer() + t.BufferSize());
-    // The update goes to the new record, whatever the explorer or a lookup read meanwhile.
-    if (t.GetDirect() == st::kSuccess) std::memcpy(t.RecordBuffer(), kept.data(), kept.size());
-    if (const int16_t updated = t.Update(); updated != st::kSuccess)
-      Fail(QStringLiteral("Projekt %1: Bearbeitung nicht möglich (Code %2)!")
-               .arg(QuotedProjectNumber(number))
-               .arg(updated));
-  }
+  t.SetPosition(own);
+  const std::vector<uint8_t> kept(t.RecordBuffer(), t.RecordBuffer() + t.BufferSize());
+  // The update goes to the new record, whatever the explorer or a lookup read meanwhile.
+  if (t.GetDirect() == st::kSuccess) std::memcpy(t.RecordBuffer(), kept.data(), kept.size());
+  if (const int16_t updated = t.Update(); updated != st::kSuccess)
+    Fail(QStringLiteral("Projekt %1: Bearbeitung nicht möglich (Code %2)!")
+             .arg(QuotedProjectNumber(number))
+             .arg(updated));
 
   if (mode == TransferMode::Export && !error) {
     Set(p, "AUSGELAGERT", QStringLiteral("True"));

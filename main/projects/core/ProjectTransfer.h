@@ -19,6 +19,9 @@
 //   included.
 // - Every failure of a project sets that project's error flag; an export marks the source project
 //   as moved out only when its own flag stayed clear. Nothing is undone after a failure.
+// - The project record is the first record written of a project, in every run: when the target
+//   refuses it, nothing of the project is written there. Every record the target refuses later is
+//   logged with its file and the engine's status.
 // - The recalculation against the master data, the euro conversion and the preset explorer need
 //   the calculation engine and the project explorer: their options act only through the hooks of
 //   ProjectTransferServices, and while a hook is unset the option does nothing.

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <array>
 #include <map>
 #include <memory>
@@ -619,6 +620,52 @@ TEST_F(ProjectTransferTest, AnExportMarksEachProjectWrittenWithoutFailure) {
   EXPECT_EQ(ProjectField(other_, "E2", "BEZEICHN"), "dort");
   EXPECT_FALSE(Project(other_, "E4"));
   EXPECT_FALSE(Project(other_, "E5"));
+}
+
+TEST_F(ProjectTransferTest, AnExportTheTargetRefusesLeavesNothingThereAndALaterOneIsWhole) {
+  const auto addText = [this](const QString& dir, const char* number, int64_t n) {
+    Insert(dir, "PTX_Table",
+           {{"KommNr", ProjectKey(number).toStdString()},
+            {"Losnr", std::string(" 1")},
+            {"PosNR", std::string("1")},
+            {"kennung", std::string()},
+            {"Naechst", n}});
+  };
+  // The target refuses the project record: its offer number is taken there.
+  AddProject(Data(), "E5", {{"P", "1"}}, {{"ANGEBOTSNR", std::string("AN-5")}});
+  addText(Data(), "E5", 1);
+  AddProject(other_, "Q5", {}, {{"ANGEBOTSNR", std::string("AN-5")}});
+  // The target refuses two texts: records of the same keys lie there already.
+  AddProject(Data(), "E6", {{"P", "1"}});
+  for (int64_t n : {1, 2, 3}) addText(Data(), "E6", n);
+  for (int64_t n : {1, 3}) addText(other_, "E6", n);
+  const QString ptx =
+      QFileInfo(QString::fromStdString(V(other_, "PTX_Table").Location())).fileName();
+
+  EXPECT_EQ(Run(TransferMode::Export, Data(), other_, {"E5", "E6"}).transferred, QStringList());
+  EXPECT_EQ(Body(TransferMode::Export),
+            (QStringList{"Projekt \"E5\": Bearbeitung nicht möglich (Code 5)!",
+                         "FEHLER Projekt: E6 Satz in " + ptx + " nicht geschrieben (Code 5)!",
+                         "FEHLER Projekt: E6 Satz in " + ptx + " nicht geschrieben (Code 5)!"}));
+  EXPECT_EQ(errors_.size(), 2);
+  EXPECT_FALSE(Project(other_, "E5"));
+  EXPECT_EQ(Keys(other_, "POS_Table", "KOMMNR", "E5", {"POSNR"}), QStringList());
+  EXPECT_EQ(Keys(other_, "PTX_Table", "KommNr", "E5", {"Naechst"}), QStringList());
+  for (const QString n : {"E5", "E6"})
+    EXPECT_EQ(ProjectField(Data(), n, "AUSGELAGERT"), "False") << n.toStdString();
+
+  // Once the offer number is free in the target the project goes whole.
+  TVAccess& q = V(other_, "FKT_Table");
+  ASSERT_TRUE(Project(other_, "Q5"));
+  q.SetFieldValue("ANGEBOTSNR", std::string("AN-6"));
+  ASSERT_EQ(q.Update(), 0);
+  errors_.clear();
+  EXPECT_EQ(Run(TransferMode::Export, Data(), other_, {"E5"}).transferred, QStringList{"E5"});
+  EXPECT_EQ(Body(TransferMode::Export), QStringList());
+  EXPECT_EQ(errors_, QStringList());
+  EXPECT_EQ(Chain(other_, "E5").size(), 1u);
+  EXPECT_EQ(Keys(other_, "PTX_Table", "KommNr", "E5", {"PosNR", "Naechst"}), QStringList{"1:1"});
+  EXPECT_EQ(ProjectField(Data(), "E5", "AUSGELAGERT"), "True");
 }
 
 TEST_F(ProjectTransferTest, ACopyOfAProjectWithoutPositionsLeavesItsRecord) {
