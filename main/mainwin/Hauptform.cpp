@@ -265,6 +265,7 @@ TGetFir_Para& THauptform::CreateFirmParameterReader() {
   firPara_ = std::make_unique<TGetFir_Para>(controll_);
   firPara_->SetFirstPaintPending(firstPaintPending_);
   firPara_->OnEndRequested = [this] { endRequested_ = true; };
+  firPara_->OnSettingsRead = services_.FirmSettingsRead;
   return *firPara_;
 }
 

@@ -80,6 +80,7 @@
 #include "report/core/ReportOutput.h"
 #include "report/forms/ReportOutputWindows.h"
 #include "report/forms/SystemPrinterCapabilities.h"
+#include "search/core/CopyOptions.h"
 #include "search/core/PageSearchState.h"
 #include "search/forms/AddressListPrints.h"
 #include "search/forms/DebSearch.h"
@@ -740,6 +741,8 @@ TProgramStartOptions ProgramOptions(const QStringList& arguments) {
   // The catalogue search window's values of the program run start over when the main window is
   // shown.
   options.Services.ClearModuleWorkingState = [] { ResetPageSearchState(); };
+  // The copy options follow the firm: reading its settings starts every copy from off and 0.
+  options.Services.FirmSettingsRead = [] { ResetCopyOptions(); };
   options.Configure = &RegisterProgramModules;
   return options;
 }
