@@ -729,7 +729,8 @@ TProgramStartOptions ProgramOptions(const QStringList& arguments) {
   TProgramStartOptions options;
   options.Arguments = arguments;
   options.Services.OpenUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
-  options.Services.PrinterSetup = [](QWidget* owner) { return RunPrinterSetup(owner); };
+  // The program's current printer lives with the main window's services.
+  options.Services.PrinterSetup = MakePrinterSetup();
   options.Services.ShowFormulaManager = [](QWidget* owner) {
     if (auto* form = qobject_cast<THauptform*>(owner))
       ShowFormulaManager(FormulaServices(*form), owner);
