@@ -69,7 +69,9 @@ QString TWKRichEdit::ContactPerson() {
 }
 
 EditorDialogs& TWKRichEdit::Dialogs() const {
-  return dialogs_ ? *dialogs_ : DefaultEditorDialogs();
+  if (dialogs_) return *dialogs_;
+  if (!qtDialogs_) qtDialogs_ = MakeQtEditorDialogs();
+  return *qtDialogs_;
 }
 
 void TWKRichEdit::SetHint(const QString& hint) {

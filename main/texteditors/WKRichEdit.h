@@ -14,6 +14,7 @@
 #include <QRect>
 #include <QString>
 #include <functional>
+#include <memory>
 
 #include "REdit.h"
 #include "TextStore.h"
@@ -131,6 +132,7 @@ class TWKRichEdit : public TREdit {
   QRect requestedRect_;
   TVAccess* textAccess_ = nullptr;
   EditorDialogs* dialogs_ = nullptr;
+  mutable std::unique_ptr<EditorDialogs> qtDialogs_;  // made when first needed without dialogs_
   QString textFolder_;
   TextStore store_;
   TextSaveResult lastSave_;
