@@ -30,7 +30,6 @@
 #include "UsersModules.h"
 #include "VAccess.h"
 #include "WKMessenger.h"
-#include "WKRichEdit.h"
 #include "calc/core/KalkSettings.h"
 #include "calc/forms/Aufmass.h"
 #include "calc/forms/CalcModules.h"
@@ -1051,5 +1050,5 @@ void RegisterProgramModules(THauptform& mainForm) {
   print::SetReportOutput(std::make_unique<print::TReportOutputWindows>(
       mainForm.Controll(), print::TPreviewHooks{}, &shared->printers));
   // The band texts offer the contact person of the document open in the editor.
-  TWKRichEdit::SetContactPersonSource([] { return projects::Editor().EditorContactPerson; });
+  editor::BandServices().ContactPerson = [] { return projects::Editor().EditorContactPerson; };
 }

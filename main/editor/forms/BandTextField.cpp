@@ -49,10 +49,12 @@ void SetUpShortTextField(TWKRichEdit& field, int maxLength, int lines) {
   field.SetMaxLength(maxLength);
   field.Linesmax = lines;
   field.Short = true;
+  field.SetContactPersonSource(BandServices().ContactPerson);
 }
 
 void SetUpLongTextField(TWKRichEdit& field) {
   field.ColorChangeOnEnterExit = true;
+  field.SetContactPersonSource(BandServices().ContactPerson);
   field.setFrameStyle(QFrame::NoFrame);
   field.setLineWrapMode(QTextEdit::WidgetWidth);
   field.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -55,6 +55,7 @@ TLongTextEditor::TLongTextEditor(TWKCustomBand* band, TWKRichEdit* textField, in
 
   edit_ = new TWKRichEdit(panel_);
   edit_->setObjectName(QStringLiteral("LongTextEdit"));
+  edit_->SetContactPersonSource(BandServices().ContactPerson);
   if (textField) {
     edit_->setFrameShape(textField->frameShape());
     edit_->setLineWrapMode(textField->lineWrapMode());

@@ -177,6 +177,7 @@ void TWKPosBand::BuildFields() {
   const print::ElementRecord* textAt = element("PosBezeichnung");
   text_ = new TWKRichEdit(this);
   text_->setObjectName(QStringLiteral("PosBezeichnung"));
+  text_->SetContactPersonSource(BandServices().ContactPerson);
   if (textAt) {
     QFont font = BandFont(*textAt);
     if (FirmSettings.LTnoZoom && FirmSettings.LTInitSize > 0)

@@ -83,6 +83,9 @@ struct TWKBandServices {
   std::function<void(QWidget* owner, double orderValue, const QRect& field, const QSize& screenSize,
                      const std::function<void(double amount)>& takeOver)>
       DownPaymentPercent;
+  // The contact person of the document open in the editor, which the band texts offer; unset:
+  // they offer none.
+  std::function<QString()> ContactPerson;
 };
 
 // The program's set.
