@@ -45,6 +45,7 @@
 #include "documents/forms/DocPrint.h"
 #include "documents/forms/PrintModules.h"
 #include "editor/core/ItemTakeOver.h"
+#include "editor/forms/EditorBandSet.h"
 #include "editor/forms/EditorModules.h"
 #include "editor/forms/PageEditor.h"
 #include "editor/forms/PosBand.h"
@@ -160,9 +161,14 @@ void ShowMeasurementPrint(THauptform& form, print::TPrinters& printers, QWidget*
 // desktop's link opener and file manager, and the table layouts; the calculation windows'
 // level and time-entry unit, which start from the firm settings of the first use; and the
 // printer list and current printer of every print window.
+// Found on the main window under this name.
+constexpr char kSharedName[] = "ProgramWiringShared";
+
 class MasterdataShared : public QObject {
  public:
-  explicit MasterdataShared(QObject* parent) : QObject(parent) {}
+  explicit MasterdataShared(QObject* parent) : QObject(parent) {
+    setObjectName(QLatin1String(kSharedName));
+  }
 
   calc::CalcState& Calc() {
     if (!calc) calc = calc::CalcState::FromFirm(FirmSettings);
@@ -176,6 +182,9 @@ class MasterdataShared : public QObject {
   std::unique_ptr<TDebSearchChooser> customerSearch;
   std::optional<calc::CalcState> calc;
   print::TPrinters printers;
+  // What every editor hands its bands; the editors, module windows, go before the main window's
+  // children.
+  editor::TWKEditorBandSet editorBands;
 };
 
 // The catalogue search in pick mode, over one catalogue ('M', 'S', 'G', 'F', 'L') or, with kind
@@ -709,17 +718,17 @@ void WireEditorHooks(THauptform& mainForm, MasterdataShared& shared,
 }
 
 // The windows every editor band reaches.
-void WireEditorBandHooks() {
-  editor::BandServices().DownPaymentPercent =
-      [](QWidget* owner, double orderValue, const QRect& field, const QSize& screenSize,
-         const std::function<void(double amount)>& takeOver) {
-        TFormAuftragProz dialog(owner);
-        dialog.SetOrderValue(orderValue);
-        dialog.adjustSize();
-        dialog.move(projects::DownPaymentPlacement(field, dialog.size(), screenSize));
-        dialog.OnTakeOver = [&takeOver](TFormAuftragProz& sender) { takeOver(sender.Amount()); };
-        dialog.exec();
-      };
+void WireEditorBandHooks(editor::TWKBandServices& bands) {
+  bands.DownPaymentPercent = [](QWidget* owner, double orderValue, const QRect& field,
+                                const QSize& screenSize,
+                                const std::function<void(double amount)>& takeOver) {
+    TFormAuftragProz dialog(owner);
+    dialog.SetOrderValue(orderValue);
+    dialog.adjustSize();
+    dialog.move(projects::DownPaymentPlacement(field, dialog.size(), screenSize));
+    dialog.OnTakeOver = [&takeOver](TFormAuftragProz& sender) { takeOver(sender.Amount()); };
+    dialog.exec();
+  };
 }
 
 }  // namespace
@@ -859,15 +868,16 @@ void RegisterProgramModules(THauptform& mainForm) {
   batch.OwnPlacement = true;
   mainForm.Modules().Register(module_ids::Stapeldruck, batch);
   // The position bands' supplier prices, while the firm keeps them.
-  editor::PosBandServices().SupplierPrices = [form = QPointer<THauptform>(&mainForm)](
-                                                 QWidget* owner,
-                                                 const masterdata::TLiefPreisInit& init) {
+  shared->editorBands.PosBands.SupplierPrices = [form = QPointer<THauptform>(&mainForm)](
+                                                    QWidget* owner,
+                                                    const masterdata::TLiefPreisInit& init) {
     if (!form || !FirmSettings.MitLip) return masterdata::TLiefPreisResult();
     return ShowSupplierPrices(owner, SupplierPriceServices(*form), init);
   };
-  editor::PosBandServices().ManualPrices = [form = QPointer<THauptform>(&mainForm), shared](
-                                               QWidget* owner, const QPoint& corner, TVAccess& fkt,
-                                               TVAccess& pos, int level) -> TVAccess* {
+  shared->editorBands.PosBands.ManualPrices = [form = QPointer<THauptform>(&mainForm), shared](
+                                                  QWidget* owner, const QPoint& corner,
+                                                  TVAccess& fkt, TVAccess& pos,
+                                                  int level) -> TVAccess* {
     if (!form) return nullptr;
     TManuelPreiseServices services;
     services.State = &shared->Calc();
@@ -879,8 +889,8 @@ void RegisterProgramModules(THauptform& mainForm) {
     return nullptr;
   };
   // The position bands' partial quantities, editable on the band's position record.
-  editor::PosBandServices().PartialQuantities = [](QWidget* owner, const QPoint& at, TVAccess& pos,
-                                                   int teilRecNr) -> TVAccess* {
+  shared->editorBands.PosBands.PartialQuantities = [](QWidget* owner, const QPoint& at,
+                                                      TVAccess& pos, int teilRecNr) -> TVAccess* {
     TTeilmengen window(owner);
     window.SetTable(&pos);
     window.SetEditable(true);
@@ -890,8 +900,8 @@ void RegisterProgramModules(THauptform& mainForm) {
     window.exec();
     return nullptr;
   };
-  editor::PosBandServices().CalcGroup = [form = QPointer<THauptform>(&mainForm)](
-                                            QWidget* owner, const QPoint& at, TVAccess& pos) {
+  shared->editorBands.PosBands.CalcGroup = [form = QPointer<THauptform>(&mainForm)](
+                                               QWidget* owner, const QPoint& at, TVAccess& pos) {
     if (!form) return false;
     TKalkGRPForm dialog(&form->Controll(), owner);
     dialog.SetPosition(&pos);
@@ -954,6 +964,7 @@ void RegisterProgramModules(THauptform& mainForm) {
   RegisterEditorModules(mainForm.Modules(), [&mainForm, shared] {
     editor::TPageEditorServices services;
     services.Controll = &mainForm.Controll();
+    services.BandSet = &shared->editorBands;
     services.DataPath = DDFSettings.DataPath;
     services.ShowExplorerReadOnly = [&mainForm, shared](editor::TPageEditor& owner,
                                                         uint32_t position) {
@@ -999,9 +1010,9 @@ void RegisterProgramModules(THauptform& mainForm) {
     };
     return services;
   });
-  WireEditorBandHooks();
+  WireEditorBandHooks(shared->editorBands.Bands);
   // The bands' position copy; nothing once this main window is gone.
-  editor::BandServices().ShowProjectCopySearch =
+  shared->editorBands.Bands.ShowProjectCopySearch =
       [form = QPointer<THauptform>(&mainForm)](QWidget* owner) {
         if (form) ShowProjectCopySearch(form->Controll(), owner);
       };
@@ -1050,5 +1061,11 @@ void RegisterProgramModules(THauptform& mainForm) {
   print::SetReportOutput(std::make_unique<print::TReportOutputWindows>(
       mainForm.Controll(), print::TPreviewHooks{}, &shared->printers));
   // The band texts offer the contact person of the document open in the editor.
-  editor::BandServices().ContactPerson = [] { return projects::Editor().EditorContactPerson; };
+  shared->editorBands.Bands.ContactPerson = [] { return projects::Editor().EditorContactPerson; };
+}
+
+const editor::TWKEditorBandSet* EditorBandSet(const THauptform& mainForm) {
+  auto* shared = static_cast<MasterdataShared*>(
+      mainForm.findChild<QObject*>(QLatin1String(kSharedName), Qt::FindDirectChildrenOnly));
+  return shared ? &shared->editorBands : nullptr;
 }

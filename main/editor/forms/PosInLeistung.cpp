@@ -25,7 +25,6 @@
 #include "WKCtrls.h"
 #include "WKRichEdit.h"
 #include "btrieve_api.h"
-#include "editor/forms/WKCustomBand.h"
 
 namespace editor {
 namespace {
@@ -310,7 +309,6 @@ TPosInLeistung::TPosInLeistung(TForm_Controll& controll, QWidget* parent)
   panelLayout->setContentsMargins(0, 0, 0, 0);
   richEdit_ = new TWKRichEdit(panel);
   richEdit_->setObjectName(QStringLiteral("LangText"));
-  richEdit_->SetContactPersonSource(BandServices().ContactPerson);
   panelLayout->addWidget(richEdit_);
 
   auto* header = new QLabel(QStringLiteral("   Zeit              Lohn           Material          "
