@@ -316,17 +316,6 @@ bool TGetFir_Para::ReadRecord(int n, bool force, uint16_t lock) {
   return true;
 }
 
-namespace {
-std::vector<std::function<void()>>& SettingsReadHooks() {
-  static std::vector<std::function<void()>> hooks;
-  return hooks;
-}
-}  // namespace
-
-void TGetFir_Para::AddSettingsReadHook(std::function<void()> hook) {
-  SettingsReadHooks().push_back(std::move(hook));
-}
-
 bool TGetFir_Para::ReadSettings() {
   if (reorgRunning_) return false;
   if (!ReadFirmRecord(1, false)) {
@@ -360,7 +349,7 @@ bool TGetFir_Para::ReadSettings() {
     firm.Mit_PreisEinh.reset();
   }
   controll_.SetFirmSettings(firm);
-  for (const auto& hook : SettingsReadHooks()) hook();
+  if (OnSettingsRead) OnSettingsRead();
   if (!complete)
     Show(controll_.Messages(), MessageKind::Warning,
          QStringLiteral("Fehler beim Lesen der Programmparameter.\n"

@@ -179,9 +179,9 @@ class TGetFir_Para : public QObject {
   // Fills FirmSettings from record 1 (and EuroKurs and Euro of the service object); resets the
   // user-fonts switch. False, after a warning, when not all could be read.
   bool ReadSettings();
-  // Run at the end of every ReadSettings, for values of other subsystems that follow the firm
-  // settings. Added before the first ReadSettings (at program start).
-  static void AddSettingsReadHook(std::function<void()> hook);
+  // Raised at the end of every ReadSettings, for values of other subsystems that follow the firm
+  // settings.
+  std::function<void()> OnSettingsRead;
   // Fills the service object's FirmPaths (entries 1..9 Pfad1..Pfad9, 10 Pfad23, 11 Pfad22, each
   // cut to 64 characters and ending in a separator when it fits), KopfForm and FussForm from
   // record 2.

@@ -84,14 +84,14 @@ int FirstNonGermanValue(const RegionalValues& values) {
   return -1;
 }
 
-bool CheckRegionalSettings(bool& written) {
+bool CheckRegionalSettings(bool& written, MessageService& messages) {
   written = false;
   QLocale::setDefault(GermanLocale());
   if (FirstNonGermanValue(EffectiveRegionalValues(QLocale())) < 0) return false;
-  CurrentMessageService().Show(MessageKind::Error, QStringLiteral("Werkora"),
-                               QStringLiteral("Werkora hat festgestellt, dass die "
-                                              "Gebietsschemaparameter\nfür Deutschland angepasst "
-                                              "werden müssen.\n\n"
-                                              "Werkora wird jetzt beendet!"));
+  messages.Show(MessageKind::Error, QStringLiteral("Werkora"),
+                QStringLiteral("Werkora hat festgestellt, dass die "
+                               "Gebietsschemaparameter\nfür Deutschland angepasst "
+                               "werden müssen.\n\n"
+                               "Werkora wird jetzt beendet!"));
   return true;
 }

@@ -8,6 +8,8 @@
 #include <QString>
 #include <vector>
 
+class MessageService;
+
 struct RegionalValue {
   QString name;   // as under "Control Panel\International"
   QString value;  // text in memory (the euro sign as U+20AC)
@@ -33,7 +35,7 @@ RegionalValues EffectiveRegionalValues(const QLocale& locale);
 int FirstNonGermanValue(const RegionalValues& values);
 
 // Runs first at start-up. Makes the German locale the process's default and checks the profile.
-// Returns true when the process cannot work with German formats: the user has been told that the
-// program ends, and it must end. `written` tells whether settings outside the process were
-// changed; that never happens here, so it is always false and no log-off is needed.
-bool CheckRegionalSettings(bool& written);
+// Returns true when the process cannot work with German formats: the user has been told through
+// messages that the program ends, and it must end. `written` tells whether settings outside the
+// process were changed; that never happens here, so it is always false and no log-off is needed.
+bool CheckRegionalSettings(bool& written, MessageService& messages);

@@ -91,6 +91,7 @@ TThreadEx::TThreadEx(TThreadComp* component, std::function<void(TThreadComp*)> j
       core_(std::move(core)),
       freeOnTerminate_(freeOnTerminate),
       returnValue_(returnValue),
+      messages_(component->messages_),
       component_(component) {}
 
 TThreadEx::~TThreadEx() {
@@ -140,7 +141,7 @@ void TThreadEx::ServeMain() {
   // event loops of their own).
   inEnd_ = true;
   if (!failure.isEmpty())
-    CurrentMessageService().Show(
+    messages_.Show(
         MessageKind::Error, kCaption,
         QStringLiteral("Die Hintergrundverarbeitung wurde mit einem Fehler beendet:\n") + failure);
   if (component_) component_->JobReturned(this);
@@ -150,8 +151,8 @@ void TThreadEx::ServeMain() {
 
 // --- TThreadComp ------------------------------------------------------------------------------
 
-TThreadComp::TThreadComp(QObject* owner, TNotifyEvent onCreate)
-    : QObject(owner), OnCreate(std::move(onCreate)) {
+TThreadComp::TThreadComp(MessageService& messages, QObject* owner, TNotifyEvent onCreate)
+    : QObject(owner), OnCreate(std::move(onCreate)), messages_(messages) {
   if (OnCreate) OnCreate(this);
 }
 
@@ -173,7 +174,7 @@ TThreadComp::~TThreadComp() {
     core_->changed.notify_all();
   }
   LetGo();
-  CurrentMessageService().Show(
+  messages_.Show(
       MessageKind::Warning, kCaption,
       QStringLiteral("Eine Hintergrundverarbeitung lässt sich nicht beenden und läuft weiter."));
 }

@@ -14,7 +14,8 @@
 // - The end of a job reaches the component through the main thread's event loop.
 // - Destroying the component stops its job and waits for it, serving its Synchronize calls,
 //   for at most DestroyTimeout(); a job still running then is reported through the message service
-//   and left to finish on its own, its further Synchronize calls not run.
+//   handed in and left to finish on its own, its further Synchronize calls not run. A job that
+//   throws is reported there too.
 // - The component must not be destroyed from inside one of its own events.
 #pragma once
 
@@ -39,6 +40,7 @@ enum class TThreadPriority {
   tpTimeCritical
 };
 
+class MessageService;
 class TThreadComp;
 struct WorkerCore;
 
@@ -66,6 +68,8 @@ class TThreadEx : public QThread {
   const std::shared_ptr<WorkerCore> core_;
   const bool freeOnTerminate_;
   const int32_t returnValue_;
+  // The component's; a job that throws is reported even when the component is gone.
+  MessageService& messages_;
 
   // Main thread only.
   TThreadComp* component_;  // null once the component has let go of the worker
@@ -79,8 +83,10 @@ class TThreadComp : public QObject {
  public:
   using TNotifyEvent = std::function<void(TThreadComp* sender)>;
 
-  // onCreate, when given, is raised at the end of the construction.
-  explicit TThreadComp(QObject* owner = nullptr, TNotifyEvent onCreate = {});
+  // onCreate, when given, is raised at the end of the construction. messages must outlive the
+  // component and any job it leaves running.
+  explicit TThreadComp(MessageService& messages, QObject* owner = nullptr,
+                       TNotifyEvent onCreate = {});
   ~TThreadComp() override;
 
   // The worker is created suspended: State() reads tsSuspend and a tsRun request starts the job.
@@ -129,6 +135,7 @@ class TThreadComp : public QObject {
   void LetGo();
   bool WaitForJob(std::chrono::milliseconds timeout);
 
+  MessageService& messages_;
   std::atomic<TThreadState> state_{TThreadState::tsStop};
   std::atomic<bool> terminated_{true};
   TThreadEx* worker_ = nullptr;

@@ -81,8 +81,9 @@ THauptform::THauptform(TForm_Controll& controll, TMainWindowConfig config,
   messenger_->SetBoxName(QStringLiteral("WR_MessageBOX"));
   messenger_->SetInterval(5000);
   tips_ = new TTipsDialog(this);
-  tray_ = new TWKTrayIcon(this);
-  TWKTrayIcon::SetMainForm(this);
+  trayApplication_ = std::make_unique<TTrayApplication>();
+  trayApplication_->SetMainForm(this);
+  tray_ = new TWKTrayIcon(*trayApplication_, this);
   tray_->SetHint(QString::fromUtf8(kTitle));
   tray_->OnDoubleClick = [this](TWKTrayIcon*, Qt::MouseButton button, bool& defaultAction) {
     if (button != Qt::LeftButton) return;
@@ -123,7 +124,8 @@ THauptform::~THauptform() {
   delete ticker_;
   delete mail_;
   if (!endRequested_) StoreTips();
-  if (TWKTrayIcon::MainForm() == this) TWKTrayIcon::SetMainForm(nullptr);
+  trayApplication_->SetMainForm(nullptr);
+  delete tray_;
 }
 
 void THauptform::SetApplicationTitle(const QString& title) {
@@ -265,6 +267,7 @@ TGetFir_Para& THauptform::CreateFirmParameterReader() {
   firPara_ = std::make_unique<TGetFir_Para>(controll_);
   firPara_->SetFirstPaintPending(firstPaintPending_);
   firPara_->OnEndRequested = [this] { endRequested_ = true; };
+  firPara_->OnSettingsRead = services_.FirmSettingsRead;
   return *firPara_;
 }
 
@@ -450,14 +453,14 @@ void THauptform::ClickButton(int button) {
 void THauptform::HideToTray() {
   if (!opener_.ModuleWindows().isEmpty()) return;
   tray_->SetVisible(true);
-  TWKTrayIcon::SetShowApplication(false);
+  trayApplication_->SetShowApplication(false);
 }
 
 void THauptform::ShowFromTray() {
   // Coming back from the notification area is no new start: the show handler stays away.
   const bool attached = showHandlerAttached_;
   showHandlerAttached_ = false;
-  TWKTrayIcon::SetShowApplication(true);
+  trayApplication_->SetShowApplication(true);
   tray_->SetVisible(false);
   showHandlerAttached_ = attached;
 }

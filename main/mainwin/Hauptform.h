@@ -63,6 +63,7 @@ class TStationPresence;
 class TTipsBox;
 class TTipsDialog;
 class TWKMessenger;
+class TTrayApplication;
 class TWKTrayIcon;
 
 // Where the program runs, as the program block tells the main window.
@@ -296,6 +297,8 @@ class THauptform : public QMainWindow, public TMainWindowHost {
   std::unique_ptr<TFormPosition> placement_;
   TWKMessenger* messenger_ = nullptr;
   TTipsDialog* tips_ = nullptr;
+  // The program's tray state; the icon is released before it.
+  std::unique_ptr<TTrayApplication> trayApplication_;
   TWKTrayIcon* tray_ = nullptr;
   std::unique_ptr<TStationPresence> presence_;
   std::unique_ptr<TSuiteLibraries> libraries_;

@@ -53,6 +53,9 @@ struct TMainWindowServices {
   std::function<QWidget*()> CreateExternalProgramsWindow;
   // Clears the state the module windows share before the firm parameters are read.
   std::function<void()> ClearModuleWorkingState;
+  // Run each time the main window's reader has read the firm settings, for values of other
+  // subsystems that follow them.
+  std::function<void()> FirmSettingsRead;
   // The printer setup dialog; true after OK.
   std::function<bool(QWidget* owner)> PrinterSetup;
   // Opens an address or a local file with the desktop's program (help, web page).

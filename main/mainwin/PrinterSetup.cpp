@@ -2,18 +2,18 @@
 
 #include <QPrintDialog>
 #include <QPrinter>
+#include <memory>
 
-namespace {
-
-QPrinter& CurrentPrinter() {
-  static QPrinter printer;
-  return printer;
-}
-
-}  // namespace
-
-bool RunPrinterSetup(QWidget* owner) {
-  QPrintDialog dialog(&CurrentPrinter(), owner);
+bool RunPrinterSetup(QWidget* owner, QPrinter& printer) {
+  QPrintDialog dialog(&printer, owner);
   dialog.setWindowTitle(QStringLiteral("Druckereinrichtung"));
   return dialog.exec() == QDialog::Accepted;
+}
+
+std::function<bool(QWidget* owner)> MakePrinterSetup() {
+  auto printer = std::make_shared<std::unique_ptr<QPrinter>>();
+  return [printer](QWidget* owner) {
+    if (!*printer) *printer = std::make_unique<QPrinter>();
+    return RunPrinterSetup(owner, **printer);
+  };
 }

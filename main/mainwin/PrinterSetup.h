@@ -3,7 +3,14 @@
 // not match their shared precompiled header.
 #pragma once
 
+#include <functional>
+
+class QPrinter;
 class QWidget;
 
-// True after OK; the chosen printer is the program's current printer from then on.
-bool RunPrinterSetup(QWidget* owner);
+// True after OK; printer is set up as chosen.
+bool RunPrinterSetup(QWidget* owner, QPrinter& printer);
+
+// The dialog over a current printer of its own, made at the first call and kept by the returned
+// function (and its copies) for every later call.
+std::function<bool(QWidget* owner)> MakePrinterSetup();

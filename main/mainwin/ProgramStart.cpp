@@ -68,8 +68,10 @@ bool TProgramStart::Start() {
   // 1. Regional settings.
   bool written = false;
   if (!DesktopLocaleIsGerman()) {
-    const auto check = options_.CheckRegional ? options_.CheckRegional
-                                              : std::function<bool(bool&)>(&CheckRegionalSettings);
+    const std::function<bool(bool&)> check =
+        options_.CheckRegional ? options_.CheckRegional : [](bool& w) {
+          return CheckRegionalSettings(w, CurrentMessageService());
+        };
     if (check(written)) return false;
   } else {
     QLocale::setDefault(GermanLocale());

@@ -1,5 +1,6 @@
 // The dialogs through which the editors ask the user for a file, a printer or a font. The program
-// uses the Qt dialogs (DefaultEditorDialogs); tests give an editor their own answers.
+// uses the Qt dialogs (MakeQtEditorDialogs), which an editor given none makes for itself; tests
+// give an editor their own answers.
 //
 // File filters are written as the system writes them, pairs of a description and its patterns
 // separated by "|" ("Text Dateien (*.TXT)|*.TXT;*.TX1|Alle Dateien|*.*"); QtFileFilter turns them
@@ -8,6 +9,7 @@
 
 #include <QFont>
 #include <QString>
+#include <memory>
 #include <optional>
 
 class QTextDocument;
@@ -35,8 +37,8 @@ class EditorDialogs {
   virtual std::optional<QFont> ChooseFont(QWidget* parent, const QFont& initial) = 0;
 };
 
-// The Qt file, print and font dialogs; one instance for the process.
-EditorDialogs& DefaultEditorDialogs();
+// The Qt file, print and font dialogs.
+std::unique_ptr<EditorDialogs> MakeQtEditorDialogs();
 
 // "Desc|*.A;*.B|..." -> "Desc (*.A *.B);;...". A pattern "*." (files without extension, which Qt
 // patterns cannot say) becomes "*". Patterns are matched without regard to case by the dialogs.

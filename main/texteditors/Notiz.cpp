@@ -150,7 +150,9 @@ TNotizForm::TNotizForm(QWidget* parent) : QDialog(parent) {
 TNotizForm::~TNotizForm() = default;
 
 EditorDialogs& TNotizForm::Dialogs() const {
-  return dialogs_ ? *dialogs_ : DefaultEditorDialogs();
+  if (dialogs_) return *dialogs_;
+  if (!qtDialogs_) qtDialogs_ = MakeQtEditorDialogs();
+  return *qtDialogs_;
 }
 
 void TNotizForm::BuildMenus() {

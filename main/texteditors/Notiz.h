@@ -15,6 +15,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 
 class EditorDialogs;
 class QAction;
@@ -139,6 +140,7 @@ class TNotizForm : public QDialog {
 
   QString rootDir_;
   EditorDialogs* dialogs_ = nullptr;
+  mutable std::unique_ptr<EditorDialogs> qtDialogs_;  // made when first needed without dialogs_
   std::function<void(int command)> helpCommand_;
   QStringList arguments_;
   QButtonGroup* alignGroup_ = nullptr;

@@ -78,7 +78,6 @@ class QtEditorDialogs : public EditorDialogs {
 
 }  // namespace
 
-EditorDialogs& DefaultEditorDialogs() {
-  static QtEditorDialogs dialogs;
-  return dialogs;
+std::unique_ptr<EditorDialogs> MakeQtEditorDialogs() {
+  return std::make_unique<QtEditorDialogs>();
 }

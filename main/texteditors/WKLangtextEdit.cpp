@@ -105,7 +105,9 @@ int TLTX_Edit::InitialFontSize() {
 }
 
 EditorDialogs& TLTX_Edit::Dialogs() const {
-  return dialogs_ ? *dialogs_ : DefaultEditorDialogs();
+  if (dialogs_) return *dialogs_;
+  if (!qtDialogs_) qtDialogs_ = MakeQtEditorDialogs();
+  return *qtDialogs_;
 }
 
 QStringList TLTX_Edit::Value() const {

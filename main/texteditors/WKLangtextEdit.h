@@ -16,6 +16,7 @@
 #include <QStringList>
 #include <QWidget>
 #include <functional>
+#include <memory>
 
 #include "EditorFrame.h"
 #include "LongTextStore.h"
@@ -101,6 +102,7 @@ class TLTX_Edit : public QWidget, public TEditorFrameParts {
   RichTextTools* tools_ = nullptr;
   LongTextStore store_;
   EditorDialogs* dialogs_ = nullptr;
+  mutable std::unique_ptr<EditorDialogs> qtDialogs_;  // made when first needed without dialogs_
   QString textFileFolder_;
   TVAccess* currentNew_ = nullptr;
   TVAccess* currentOld_ = nullptr;

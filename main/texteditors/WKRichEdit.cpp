@@ -28,11 +28,6 @@ const QColor kFocusColor(0xFF, 0xFF, 0xB9);
 const QString kTextHint =
     QStringLiteral("Textfunktionen = rechte Maustaste! Langtext = F2! Posi. suchen = Alt+U");
 
-std::function<QString()>& ContactSource() {
-  static std::function<QString()> source;
-  return source;
-}
-
 void ShowError(const QString& text) {
   CurrentMessageService().Show(MessageKind::Error, QStringLiteral("Fehler"), text);
 }
@@ -59,17 +54,10 @@ TWKRichEdit::TWKRichEdit(QWidget* parent) : TREdit(parent) {
 
 TWKRichEdit::~TWKRichEdit() = default;
 
-void TWKRichEdit::SetContactPersonSource(std::function<QString()> source) {
-  ContactSource() = std::move(source);
-}
-
-QString TWKRichEdit::ContactPerson() {
-  const std::function<QString()>& source = ContactSource();
-  return source ? source() : QString();
-}
-
 EditorDialogs& TWKRichEdit::Dialogs() const {
-  return dialogs_ ? *dialogs_ : DefaultEditorDialogs();
+  if (dialogs_) return *dialogs_;
+  if (!qtDialogs_) qtDialogs_ = MakeQtEditorDialogs();
+  return *qtDialogs_;
 }
 
 void TWKRichEdit::SetHint(const QString& hint) {

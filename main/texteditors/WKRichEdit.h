@@ -14,6 +14,7 @@
 #include <QRect>
 #include <QString>
 #include <functional>
+#include <memory>
 
 #include "REdit.h"
 #include "TextStore.h"
@@ -64,10 +65,12 @@ class TWKRichEdit : public TREdit {
   void SetTextFolder(const QString& folder) { textFolder_ = folder; }
   // nullptr: the Qt dialogs.
   void SetDialogs(EditorDialogs* dialogs) { dialogs_ = dialogs; }
-  // The contact person of the open document, for every control of the program (the editor's
-  // state sets it); none: no contact item.
-  static void SetContactPersonSource(std::function<QString()> source);
-  static QString ContactPerson();
+  // The contact person of the open document, asked when the menu is built (the control's creator
+  // hands it in); none: no contact item.
+  void SetContactPersonSource(std::function<QString()> source) {
+    contactPerson_ = std::move(source);
+  }
+  QString ContactPerson() const { return contactPerson_ ? contactPerson_() : QString(); }
 
   // ---- Text operations
   void TrimText();
@@ -131,6 +134,8 @@ class TWKRichEdit : public TREdit {
   QRect requestedRect_;
   TVAccess* textAccess_ = nullptr;
   EditorDialogs* dialogs_ = nullptr;
+  std::function<QString()> contactPerson_;
+  mutable std::unique_ptr<EditorDialogs> qtDialogs_;  // made when first needed without dialogs_
   QString textFolder_;
   TextStore store_;
   TextSaveResult lastSave_;

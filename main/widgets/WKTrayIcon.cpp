@@ -10,21 +10,6 @@
 
 namespace {
 
-std::vector<TWKTrayIcon*>& Instances() {
-  static std::vector<TWKTrayIcon*> instances;
-  return instances;
-}
-
-bool& ShowApplicationFlag() {
-  static bool show = true;
-  return show;
-}
-
-QPointer<QWidget>& MainFormPointer() {
-  static QPointer<QWidget> form;
-  return form;
-}
-
 class SystemTrayShell : public TTrayShell {
  public:
   bool Available() const override { return QSystemTrayIcon::isSystemTrayAvailable(); }
@@ -77,20 +62,21 @@ class SystemTrayShell : public TTrayShell {
 
 }  // namespace
 
-TWKTrayIcon::TWKTrayIcon(QObject* owner, std::unique_ptr<TTrayShell> shell)
-    : QObject(owner), shell_(std::move(shell)) {
+TWKTrayIcon::TWKTrayIcon(TTrayApplication& application, QObject* owner,
+                         std::unique_ptr<TTrayShell> shell)
+    : QObject(owner), application_(application), shell_(std::move(shell)) {
   if (!shell_) shell_ = std::make_unique<SystemTrayShell>();
   shell_->SetReceiver(this);
-  Instances().push_back(this);
+  application_.icons_.push_back(this);
 }
 
 TWKTrayIcon::~TWKTrayIcon() {
   if (visible_) shell_->Delete();
   visible_ = false;
-  auto& instances = Instances();
-  instances.erase(std::remove(instances.begin(), instances.end(), this), instances.end());
+  auto& icons = application_.icons_;
+  icons.erase(std::remove(icons.begin(), icons.end(), this), icons.end());
   // Without an icon nothing could bring a hidden application back.
-  if (!ShowApplicationFlag() && !AnyIconShown()) SetShowApplication(true);
+  if (!application_.show_ && !application_.AnyIconShown()) application_.SetShowApplication(true);
 }
 
 void TWKTrayIcon::SetHint(const QString& hint) {
@@ -117,38 +103,25 @@ void TWKTrayIcon::SetVisible(bool visible) {
   }
   shell_->Delete();
   visible_ = false;
-  if (!ShowApplicationFlag() && !AnyIconShown()) SetShowApplication(true);
+  if (!application_.show_ && !application_.AnyIconShown()) application_.SetShowApplication(true);
 }
 
-bool TWKTrayIcon::AnyIconShown() {
-  const auto& instances = Instances();
-  return std::any_of(instances.begin(), instances.end(),
+bool TTrayApplication::AnyIconShown() const {
+  return std::any_of(icons_.begin(), icons_.end(),
                      [](const TWKTrayIcon* icon) { return icon->visible_; });
 }
 
-bool TWKTrayIcon::ShowApplication() {
-  return ShowApplicationFlag();
-}
-
-void TWKTrayIcon::SetShowApplication(bool show) {
+void TTrayApplication::SetShowApplication(bool show) {
   // Hidden without an icon in the notification area, the program could not be reached again.
   if (!show && !AnyIconShown()) show = true;
-  ShowApplicationFlag() = show;
-  QWidget* form = MainFormPointer();
+  show_ = show;
+  QWidget* form = mainForm_;
   if (!form) return;
   form->setVisible(show);
   if (show) {
     form->raise();
     form->activateWindow();
   }
-}
-
-void TWKTrayIcon::SetMainForm(QWidget* form) {
-  MainFormPointer() = form;
-}
-
-QWidget* TWKTrayIcon::MainForm() {
-  return MainFormPointer();
 }
 
 void TWKTrayIcon::HandleNotification(TTrayMouseMessage message) {
@@ -199,5 +172,5 @@ void TWKTrayIcon::Click(Qt::MouseButton button) {
 void TWKTrayIcon::DoubleClick(Qt::MouseButton button) {
   bool defaultAction = true;
   if (OnDoubleClick) OnDoubleClick(this, button, defaultAction);
-  if (button == Qt::LeftButton && defaultAction) SetShowApplication(true);
+  if (button == Qt::LeftButton && defaultAction) application_.SetShowApplication(true);
 }

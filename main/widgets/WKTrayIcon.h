@@ -7,9 +7,10 @@
 // HandleNotification. Many desktops have no notification area: then Visible stays false, and the
 // main window is never hidden, because nothing could bring it back.
 //
-// ShowApplication is one flag for the whole program, shared by all instances. It starts true: the
-// main window is always shown at start. Setting it false hides the main form (SetMainForm) only
-// while some tray icon is in the notification area; otherwise the flag stays true.
+// ShowApplication is one flag for the whole program, kept by the TTrayApplication that all its
+// icons are made with. It starts true: the main window is always shown at start. Setting it false
+// hides the main form (SetMainForm) only while one of those icons is in the notification area;
+// otherwise the flag stays true.
 //
 // Owned by its QObject parent; destroying it deletes the icon. Main thread only.
 #pragma once
@@ -21,9 +22,29 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QWidget;
 class TWKTrayIcon;
+
+// What the tray icons of one program share: the main window they hide and show, and whether it is
+// shown. Outlives its icons.
+class TTrayApplication {
+ public:
+  bool ShowApplication() const { return show_; }
+  void SetShowApplication(bool show);
+  // The window ShowApplication shows and hides: the program's main window.
+  void SetMainForm(QWidget* form) { mainForm_ = form; }
+  QWidget* MainForm() const { return mainForm_; }
+
+ private:
+  friend class TWKTrayIcon;
+  bool AnyIconShown() const;
+
+  std::vector<TWKTrayIcon*> icons_;
+  bool show_ = true;
+  QPointer<QWidget> mainForm_;
+};
 
 // The notification area as the component sees it; each call sends the whole icon record.
 class TTrayShell {
@@ -65,7 +86,8 @@ class TWKTrayIcon : public QObject {
   static constexpr int kMaxHintLength = 63;
 
   // shell null: the desktop's notification area through QSystemTrayIcon.
-  explicit TWKTrayIcon(QObject* owner = nullptr, std::unique_ptr<TTrayShell> shell = nullptr);
+  explicit TWKTrayIcon(TTrayApplication& application, QObject* owner = nullptr,
+                       std::unique_ptr<TTrayShell> shell = nullptr);
   ~TWKTrayIcon() override;
 
   QString Hint() const { return hint_; }
@@ -83,11 +105,7 @@ class TWKTrayIcon : public QObject {
   bool Visible() const { return visible_; }
   void SetVisible(bool visible);
 
-  static bool ShowApplication();
-  static void SetShowApplication(bool show);
-  // The window ShowApplication shows and hides: the program's main window.
-  static void SetMainForm(QWidget* form);
-  static QWidget* MainForm();
+  TTrayApplication& Application() const { return application_; }
 
   TkbTrayClickEvent OnClick;
   TkbTrayClickEvent OnDoubleClick;
@@ -99,11 +117,12 @@ class TWKTrayIcon : public QObject {
   void HandleNotification(TTrayMouseMessage message);
 
  private:
+  friend class TTrayApplication;
   QIcon ShownIcon() const;
   void Click(Qt::MouseButton button);
   void DoubleClick(Qt::MouseButton button);
-  static bool AnyIconShown();
 
+  TTrayApplication& application_;
   std::unique_ptr<TTrayShell> shell_;
   QString hint_;
   QIcon icon_;

@@ -30,7 +30,6 @@
 #include "UsersModules.h"
 #include "VAccess.h"
 #include "WKMessenger.h"
-#include "WKRichEdit.h"
 #include "calc/core/KalkSettings.h"
 #include "calc/forms/Aufmass.h"
 #include "calc/forms/CalcModules.h"
@@ -46,6 +45,7 @@
 #include "documents/forms/DocPrint.h"
 #include "documents/forms/PrintModules.h"
 #include "editor/core/ItemTakeOver.h"
+#include "editor/forms/EditorBandSet.h"
 #include "editor/forms/EditorModules.h"
 #include "editor/forms/PageEditor.h"
 #include "editor/forms/PosBand.h"
@@ -80,6 +80,7 @@
 #include "report/core/ReportOutput.h"
 #include "report/forms/ReportOutputWindows.h"
 #include "report/forms/SystemPrinterCapabilities.h"
+#include "search/core/CopyOptions.h"
 #include "search/core/PageSearchState.h"
 #include "search/forms/AddressListPrints.h"
 #include "search/forms/DebSearch.h"
@@ -160,9 +161,14 @@ void ShowMeasurementPrint(THauptform& form, print::TPrinters& printers, QWidget*
 // desktop's link opener and file manager, and the table layouts; the calculation windows'
 // level and time-entry unit, which start from the firm settings of the first use; and the
 // printer list and current printer of every print window.
+// Found on the main window under this name.
+constexpr char kSharedName[] = "ProgramWiringShared";
+
 class MasterdataShared : public QObject {
  public:
-  explicit MasterdataShared(QObject* parent) : QObject(parent) {}
+  explicit MasterdataShared(QObject* parent) : QObject(parent) {
+    setObjectName(QLatin1String(kSharedName));
+  }
 
   calc::CalcState& Calc() {
     if (!calc) calc = calc::CalcState::FromFirm(FirmSettings);
@@ -176,6 +182,9 @@ class MasterdataShared : public QObject {
   std::unique_ptr<TDebSearchChooser> customerSearch;
   std::optional<calc::CalcState> calc;
   print::TPrinters printers;
+  // What every editor hands its bands; the editors, module windows, go before the main window's
+  // children.
+  editor::TWKEditorBandSet editorBands;
 };
 
 // The catalogue search in pick mode, over one catalogue ('M', 'S', 'G', 'F', 'L') or, with kind
@@ -715,17 +724,17 @@ void WireEditorHooks(THauptform& mainForm, MasterdataShared& shared,
 }
 
 // The windows every editor band reaches.
-void WireEditorBandHooks() {
-  editor::BandServices().DownPaymentPercent =
-      [](QWidget* owner, double orderValue, const QRect& field, const QSize& screenSize,
-         const std::function<void(double amount)>& takeOver) {
-        TFormAuftragProz dialog(owner);
-        dialog.SetOrderValue(orderValue);
-        dialog.adjustSize();
-        dialog.move(projects::DownPaymentPlacement(field, dialog.size(), screenSize));
-        dialog.OnTakeOver = [&takeOver](TFormAuftragProz& sender) { takeOver(sender.Amount()); };
-        dialog.exec();
-      };
+void WireEditorBandHooks(editor::TWKBandServices& bands) {
+  bands.DownPaymentPercent = [](QWidget* owner, double orderValue, const QRect& field,
+                                const QSize& screenSize,
+                                const std::function<void(double amount)>& takeOver) {
+    TFormAuftragProz dialog(owner);
+    dialog.SetOrderValue(orderValue);
+    dialog.adjustSize();
+    dialog.move(projects::DownPaymentPlacement(field, dialog.size(), screenSize));
+    dialog.OnTakeOver = [&takeOver](TFormAuftragProz& sender) { takeOver(sender.Amount()); };
+    dialog.exec();
+  };
 }
 
 }  // namespace
@@ -734,7 +743,8 @@ TProgramStartOptions ProgramOptions(const QStringList& arguments) {
   TProgramStartOptions options;
   options.Arguments = arguments;
   options.Services.OpenUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
-  options.Services.PrinterSetup = [](QWidget* owner) { return RunPrinterSetup(owner); };
+  // The program's current printer lives with the main window's services.
+  options.Services.PrinterSetup = MakePrinterSetup();
   options.Services.ShowFormulaManager = [](QWidget* owner) {
     if (auto* form = qobject_cast<THauptform*>(owner))
       ShowFormulaManager(FormulaServices(*form), owner);
@@ -746,6 +756,8 @@ TProgramStartOptions ProgramOptions(const QStringList& arguments) {
   // The catalogue search window's values of the program run start over when the main window is
   // shown.
   options.Services.ClearModuleWorkingState = [] { ResetPageSearchState(); };
+  // The copy options follow the firm: reading its settings starts every copy from off and 0.
+  options.Services.FirmSettingsRead = [] { ResetCopyOptions(); };
   options.Configure = &RegisterProgramModules;
   return options;
 }
@@ -862,15 +874,16 @@ void RegisterProgramModules(THauptform& mainForm) {
   batch.OwnPlacement = true;
   mainForm.Modules().Register(module_ids::Stapeldruck, batch);
   // The position bands' supplier prices, while the firm keeps them.
-  editor::PosBandServices().SupplierPrices = [form = QPointer<THauptform>(&mainForm)](
-                                                 QWidget* owner,
-                                                 const masterdata::TLiefPreisInit& init) {
+  shared->editorBands.PosBands.SupplierPrices = [form = QPointer<THauptform>(&mainForm)](
+                                                    QWidget* owner,
+                                                    const masterdata::TLiefPreisInit& init) {
     if (!form || !FirmSettings.MitLip) return masterdata::TLiefPreisResult();
     return ShowSupplierPrices(owner, SupplierPriceServices(*form), init);
   };
-  editor::PosBandServices().ManualPrices = [form = QPointer<THauptform>(&mainForm), shared](
-                                               QWidget* owner, const QPoint& corner, TVAccess& fkt,
-                                               TVAccess& pos, int level) -> TVAccess* {
+  shared->editorBands.PosBands.ManualPrices = [form = QPointer<THauptform>(&mainForm), shared](
+                                                  QWidget* owner, const QPoint& corner,
+                                                  TVAccess& fkt, TVAccess& pos,
+                                                  int level) -> TVAccess* {
     if (!form) return nullptr;
     TManuelPreiseServices services;
     services.State = &shared->Calc();
@@ -882,8 +895,8 @@ void RegisterProgramModules(THauptform& mainForm) {
     return nullptr;
   };
   // The position bands' partial quantities, editable on the band's position record.
-  editor::PosBandServices().PartialQuantities = [](QWidget* owner, const QPoint& at, TVAccess& pos,
-                                                   int teilRecNr) -> TVAccess* {
+  shared->editorBands.PosBands.PartialQuantities = [](QWidget* owner, const QPoint& at,
+                                                      TVAccess& pos, int teilRecNr) -> TVAccess* {
     TTeilmengen window(owner);
     window.SetTable(&pos);
     window.SetEditable(true);
@@ -893,8 +906,8 @@ void RegisterProgramModules(THauptform& mainForm) {
     window.exec();
     return nullptr;
   };
-  editor::PosBandServices().CalcGroup = [form = QPointer<THauptform>(&mainForm)](
-                                            QWidget* owner, const QPoint& at, TVAccess& pos) {
+  shared->editorBands.PosBands.CalcGroup = [form = QPointer<THauptform>(&mainForm)](
+                                               QWidget* owner, const QPoint& at, TVAccess& pos) {
     if (!form) return false;
     TKalkGRPForm dialog(&form->Controll(), owner);
     dialog.SetPosition(&pos);
@@ -957,6 +970,7 @@ void RegisterProgramModules(THauptform& mainForm) {
   RegisterEditorModules(mainForm.Modules(), [&mainForm, shared] {
     editor::TPageEditorServices services;
     services.Controll = &mainForm.Controll();
+    services.BandSet = &shared->editorBands;
     services.DataPath = DDFSettings.DataPath;
     services.ShowExplorerReadOnly = [&mainForm, shared](editor::TPageEditor& owner,
                                                         uint32_t position) {
@@ -1002,9 +1016,9 @@ void RegisterProgramModules(THauptform& mainForm) {
     };
     return services;
   });
-  WireEditorBandHooks();
+  WireEditorBandHooks(shared->editorBands.Bands);
   // The bands' position copy; nothing once this main window is gone.
-  editor::BandServices().ShowProjectCopySearch =
+  shared->editorBands.Bands.ShowProjectCopySearch =
       [form = QPointer<THauptform>(&mainForm)](QWidget* owner) {
         if (form) ShowProjectCopySearch(form->Controll(), owner);
       };
@@ -1053,5 +1067,11 @@ void RegisterProgramModules(THauptform& mainForm) {
   print::SetReportOutput(std::make_unique<print::TReportOutputWindows>(
       mainForm.Controll(), print::TPreviewHooks{}, &shared->printers));
   // The band texts offer the contact person of the document open in the editor.
-  TWKRichEdit::SetContactPersonSource([] { return projects::Editor().EditorContactPerson; });
+  shared->editorBands.Bands.ContactPerson = [] { return projects::Editor().EditorContactPerson; };
+}
+
+const editor::TWKEditorBandSet* EditorBandSet(const THauptform& mainForm) {
+  auto* shared = static_cast<MasterdataShared*>(
+      mainForm.findChild<QObject*>(QLatin1String(kSharedName), Qt::FindDirectChildrenOnly));
+  return shared ? &shared->editorBands : nullptr;
 }

@@ -7,8 +7,13 @@
 #include "ProgramStart.h"
 
 class THauptform;
+namespace editor {
+struct TWKEditorBandSet;
+}
 
 TProgramStartOptions ProgramOptions(const QStringList& arguments);
 
 // Registers the module windows of every forms library with the main window's registry.
 void RegisterProgramModules(THauptform& mainForm);
+// The set the program hands its editors' bands; nil before RegisterProgramModules ran on mainForm.
+const editor::TWKEditorBandSet* EditorBandSet(const THauptform& mainForm);

@@ -401,10 +401,10 @@ struct TDMKalk::State {
 
   // ---- The workers.
   void MakeWorkers() {
-    loader = std::make_unique<TThreadComp>();
+    loader = std::make_unique<TThreadComp>(owner->messages_);
     loader->OnExecute = [this](TThreadComp* comp) { RunLoad(*comp); };
     loader->OnTerminating = [this](TThreadComp*) { LoadEnded(); };
-    totaller = std::make_unique<TThreadComp>();
+    totaller = std::make_unique<TThreadComp>(owner->messages_);
     totaller->OnExecute = [this](TThreadComp* comp) { RunTotals(*comp); };
     totaller->OnTerminating = [this](TThreadComp*) { TotalsEnded(); };
   }

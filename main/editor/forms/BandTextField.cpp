@@ -5,6 +5,7 @@
 #include "GetFir_Para.h"
 #include "WKRichEdit.h"
 #include "editor/core/TextBands.h"
+#include "editor/forms/EditorBandSet.h"
 #include "editor/forms/HeadBands.h"
 #include "editor/forms/WKCustomBand.h"
 
@@ -40,6 +41,16 @@ void RouteTextKeys(TWKCustomBand& band, TWKRichEdit& field) {
   };
 }
 
+namespace {
+
+// The band's field is made on its band, which lies on its page.
+void SetContactPerson(TWKRichEdit& field) {
+  if (const TWKEditorBandSet* set = BandSetOf(&field))
+    field.SetContactPersonSource(set->Bands.ContactPerson);
+}
+
+}  // namespace
+
 void SetUpShortTextField(TWKRichEdit& field, int maxLength, int lines) {
   field.setFrameStyle(QFrame::NoFrame);
   field.setLineWrapMode(QTextEdit::NoWrap);
@@ -49,10 +60,12 @@ void SetUpShortTextField(TWKRichEdit& field, int maxLength, int lines) {
   field.SetMaxLength(maxLength);
   field.Linesmax = lines;
   field.Short = true;
+  SetContactPerson(field);
 }
 
 void SetUpLongTextField(TWKRichEdit& field) {
   field.ColorChangeOnEnterExit = true;
+  SetContactPerson(field);
   field.setFrameStyle(QFrame::NoFrame);
   field.setLineWrapMode(QTextEdit::WidgetWidth);
   field.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

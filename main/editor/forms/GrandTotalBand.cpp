@@ -17,6 +17,7 @@
 #include "editor/core/WKStreamController.h"
 #include "editor/forms/BandLook.h"
 #include "editor/forms/BandRegistry.h"
+#include "editor/forms/EditorBandSet.h"
 #include "editor/forms/HeadBands.h"
 #include "projectdata/core/FieldReads.h"
 #include "projects/core/DownPayment.h"
@@ -300,15 +301,16 @@ double TWKGSumBand::OrderValueForDialog() {
 }
 
 void TWKGSumBand::ShowPercentDialog() {
-  if (!netEditable_ || !netEdit_ || !BandServices().DownPaymentPercent) return;
+  const TWKEditorBandSet* set = BandSet();
+  if (!netEditable_ || !netEdit_ || !set || !set->Bands.DownPaymentPercent) return;
   const QRect field(netEdit_->mapToGlobal(QPoint(0, 0)), netEdit_->size());
   const QScreen* screen = netEdit_->screen();
   const QSize screenSize = screen ? screen->size() : QSize(1024, 768);
-  BandServices().DownPaymentPercent(this, OrderValueForDialog(), field, screenSize,
-                                    [this](double amount) {
-                                      netEdit_->SetAsFloat(amount);
-                                      StoreNet();
-                                    });
+  set->Bands.DownPaymentPercent(this, OrderValueForDialog(), field, screenSize,
+                                [this](double amount) {
+                                  netEdit_->SetAsFloat(amount);
+                                  StoreNet();
+                                });
 }
 
 bool TWKGSumBand::eventFilter(QObject* watched, QEvent* event) {

@@ -5,20 +5,6 @@
 
 namespace editor {
 
-namespace {
-
-struct Services {
-  std::unique_ptr<InputService> installed;
-  DialogInputService dialog;
-};
-
-Services& Current() {
-  static Services services;
-  return services;
-}
-
-}  // namespace
-
 std::optional<QString> DialogInputService::Ask(QWidget* parent, const QString& caption,
                                                const QString& prompt, const QString& proposal) {
   bool ok = false;
@@ -36,15 +22,6 @@ std::optional<QString> QueuedInputService::Ask(QWidget*, const QString& caption,
   answers_.pop_front();
   if (answer.cancel) return std::nullopt;
   return answer.text;
-}
-
-InputService& CurrentInputService() {
-  Services& services = Current();
-  return services.installed ? *services.installed : services.dialog;
-}
-
-void SetInputService(std::unique_ptr<InputService> service) {
-  Current().installed = std::move(service);
 }
 
 }  // namespace editor

@@ -1,7 +1,6 @@
 // The one way the editor asks the user for a line of text: an input box in the program, a queue
-// of answers in tests, so that no test blocks on a box and every question can be asserted. Like
-// the message service, the current service is process-wide, used on the main thread only, and
-// SetInputService takes ownership.
+// of answers in tests, so that no test blocks on a box and every question can be asserted. The
+// program's editors hand theirs to their bands (TWKEditorBandSet::Input); main thread only.
 #pragma once
 
 #include <QString>
@@ -55,10 +54,5 @@ class QueuedInputService : public InputService {
   std::deque<Answer> answers_;
   std::vector<Question> questions_;
 };
-
-// The service SetInputService installed, else the input box.
-InputService& CurrentInputService();
-// Replaces the current service; nullptr restores the input box.
-void SetInputService(std::unique_ptr<InputService> service);
 
 }  // namespace editor

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "WKRichEdit.h"
+#include "editor/forms/EditorBandSet.h"
 #include "editor/forms/WKCustomBand.h"
 
 namespace editor {
@@ -55,6 +56,8 @@ TLongTextEditor::TLongTextEditor(TWKCustomBand* band, TWKRichEdit* textField, in
 
   edit_ = new TWKRichEdit(panel_);
   edit_->setObjectName(QStringLiteral("LongTextEdit"));
+  if (const TWKEditorBandSet* set = BandSetOf(band))
+    edit_->SetContactPersonSource(set->Bands.ContactPerson);
   if (textField) {
     edit_->setFrameShape(textField->frameShape());
     edit_->setLineWrapMode(textField->lineWrapMode());

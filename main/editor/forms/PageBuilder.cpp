@@ -69,6 +69,7 @@ void TPageEditor::MakePage(int pageNo, bool restart) {
     if (pageNo <= 1) {
       pageNo = 1;
       auto* first = new TWKFirstPage(workPage_, TeilRecNr, pageSizes_.get());
+      first->BandSet = services_.BandSet;
       first->SetPageSize(workPage_->height(), workPage_->width());
       if (TrimmedField(FKT_Erf(), "KEY") != DocKey.trimmed())
         CurrentMessageService().Show(MessageKind::Warning, windowTitle(),
@@ -84,6 +85,7 @@ void TPageEditor::MakePage(int pageNo, bool restart) {
       FirstPageFresh = true;
     } else {
       auto* next = new TWKNextPage(workPage_, TeilRecNr, pageSizes_.get());
+      next->BandSet = services_.BandSet;
       next->SetPageSize(workPage_->height(), workPage_->width());
       next->AssignData(&FKT_Erf(), &stream_, &POS_Erf(), pageNo);
       if (next->PosHeadBand) next->Colour = next->PosHeadBand->palette().color(QPalette::Window);

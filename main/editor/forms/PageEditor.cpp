@@ -136,9 +136,9 @@ TPageEditor::TPageEditor(TPageEditorServices services, QWidget* parent)
   positionContr_.SetMassenBase(View("POSMAS_Erf"));
   // The position bands open their dialogs' views through the window's foundation; the windows
   // behind their other services are not built, so those entries stay empty.
-  if (services_.Controll) {
-    posBandControllBefore_ = PosBandServices().Controll;
-    PosBandServices().Controll = services_.Controll;
+  if (services_.Controll && services_.BandSet) {
+    posBandControllBefore_ = services_.BandSet->PosBands.Controll;
+    services_.BandSet->PosBands.Controll = services_.Controll;
   }
   worker_ = std::make_unique<TWKPositionController>(CurrentMessageService());
   connect(worker_.get(), &TWKPositionController::Finished, this, [this] { RunEnded(); });
@@ -164,8 +164,9 @@ TPageEditor::~TPageEditor() {
   layout_.reset();
   for (auto& view : ownedViews_) view->Close();
   DisconnectCatalogueInCommands();
-  if (services_.Controll && PosBandServices().Controll == services_.Controll)
-    PosBandServices().Controll = posBandControllBefore_;
+  if (services_.Controll && services_.BandSet &&
+      services_.BandSet->PosBands.Controll == services_.Controll)
+    services_.BandSet->PosBands.Controll = posBandControllBefore_;
 }
 
 QToolButton* TPageEditor::AddButton(QToolBar* bar, const QString& name, const QString& caption,

@@ -34,6 +34,7 @@
 #include "editor/core/WKPositionController.h"
 #include "editor/core/WKStreamController.h"
 #include "editor/forms/BandRegistry.h"
+#include "editor/forms/EditorBandSet.h"
 #include "editor/forms/EditorPage.h"
 #include "editor/forms/WKCustomBand.h"
 #include "masterdata/core/DocZuOrdInput.h"
@@ -152,6 +153,9 @@ struct TPageEditorServices {
   std::function<void(class TPageEditor& editor, const QString& project, const QString& lot,
                      const QString& title, const QString& position)>
       ShowOrderOverview;
+  // What the window hands the bands of its pages, shared with the program's other editors; it
+  // outlives the window. Nil: the bands' entries stay empty.
+  TWKEditorBandSet* BandSet = nullptr;
 };
 
 // "Schrifttype u. Größe": the font window of the text bands.
@@ -524,7 +528,7 @@ class TPageEditor : public QMainWindow, public TWKBandKeyHandler {
 
   TWKStreamController stream_;
   TWKPositionContr positionContr_;
-  // What the position bands' services held before this window set its foundation there.
+  // What the band set's position services held before this window set its foundation there.
   TForm_Controll* posBandControllBefore_ = nullptr;
   std::unique_ptr<TWKPositionController> worker_;
   std::unique_ptr<print::TWKFormController> layout_;

@@ -2,6 +2,8 @@
 // material of the catalogue.
 #include <vector>
 
+#include "WKRichEdit.h"
+#include "editor/forms/EditorBandSet.h"
 #include "editor/forms/PageEditor.h"
 #include "editor/forms/PosBand.h"
 #include "editor/forms/PosInLeistung.h"
@@ -9,39 +11,26 @@
 
 namespace editor {
 
-namespace {
-
-// The windows that hooked the bands' entries, the latest last: the entries reach the latest, and
-// what the entries held before comes back when the last one goes (windows need not go in the
-// order they came).
-std::vector<TPageEditor*>& HookingEditors() {
-  static std::vector<TPageEditor*> editors;
-  return editors;
-}
-
-TWKPosBandServices& EntriesBefore() {
-  static TWKPosBandServices before;
-  return before;
-}
-
-}  // namespace
-
 void TPageEditor::ConnectCatalogueInCommands() {
   // The dialogs open their tables through the foundation: without it both keys stay without a
   // command.
-  if (!services_.Controll) return;
-  std::vector<TPageEditor*>& editors = HookingEditors();
+  // The windows that hooked the set's entries, the latest last: the entries reach the latest, and
+  // what the entries held before comes back when the last one goes (windows need not go in the
+  // order they came).
+  TWKEditorBandSet* set = services_.BandSet;
+  if (!services_.Controll || !set) return;
+  std::vector<TPageEditor*>& editors = set->CatalogueInEditors;
   if (editors.empty()) {
-    TWKPosBandServices& bands = PosBandServices();
-    EntriesBefore().SaveAsService = bands.SaveAsService;
-    EntriesBefore().SaveAsMaterial = bands.SaveAsMaterial;
-    bands.SaveAsService = [](QWidget* owner, const TWKCatalogueTakeOver& position) {
-      if (!HookingEditors().empty())
-        HookingEditors().back()->TakePositionIntoCatalogue(owner, position, false);
+    TWKPosBandServices& bands = set->PosBands;
+    set->CatalogueInBefore.SaveAsService = bands.SaveAsService;
+    set->CatalogueInBefore.SaveAsMaterial = bands.SaveAsMaterial;
+    bands.SaveAsService = [set](QWidget* owner, const TWKCatalogueTakeOver& position) {
+      if (!set->CatalogueInEditors.empty())
+        set->CatalogueInEditors.back()->TakePositionIntoCatalogue(owner, position, false);
     };
-    bands.SaveAsMaterial = [](QWidget* owner, const TWKCatalogueTakeOver& position) {
-      if (!HookingEditors().empty())
-        HookingEditors().back()->TakePositionIntoCatalogue(owner, position, true);
+    bands.SaveAsMaterial = [set](QWidget* owner, const TWKCatalogueTakeOver& position) {
+      if (!set->CatalogueInEditors.empty())
+        set->CatalogueInEditors.back()->TakePositionIntoCatalogue(owner, position, true);
     };
   }
   editors.push_back(this);
@@ -51,12 +40,12 @@ void TPageEditor::ConnectCatalogueInCommands() {
 void TPageEditor::DisconnectCatalogueInCommands() {
   if (!catalogueInHooked_) return;
   catalogueInHooked_ = false;
-  std::vector<TPageEditor*>& editors = HookingEditors();
+  TWKEditorBandSet* set = services_.BandSet;
+  std::vector<TPageEditor*>& editors = set->CatalogueInEditors;
   std::erase(editors, this);
   if (!editors.empty()) return;
-  TWKPosBandServices& bands = PosBandServices();
-  bands.SaveAsService = EntriesBefore().SaveAsService;
-  bands.SaveAsMaterial = EntriesBefore().SaveAsMaterial;
+  set->PosBands.SaveAsService = set->CatalogueInBefore.SaveAsService;
+  set->PosBands.SaveAsMaterial = set->CatalogueInBefore.SaveAsMaterial;
 }
 
 void TPageEditor::TakePositionIntoCatalogue(QWidget* owner, const TWKCatalogueTakeOver& position,
@@ -84,6 +73,8 @@ void TPageEditor::TakePositionIntoCatalogue(QWidget* owner, const TWKCatalogueTa
     return;
   }
   auto dialog = std::make_unique<TPosInLeistung>(*services_.Controll, parent);
+  if (services_.BandSet)
+    dialog->LongText()->SetContactPersonSource(services_.BandSet->Bands.ContactPerson);
   fill(*dialog);
   dialog->SetMaterial(position.net[1]);
   dialog->SetFremdl(position.net[2]);

@@ -17,6 +17,7 @@
 #include "VAccess.h"
 #include "editor/core/WKStreamController.h"
 #include "editor/forms/BandRegistry.h"
+#include "editor/forms/EditorBandSet.h"
 #include "editor/forms/PosBand.h"
 #include "projectdata/core/FieldReads.h"
 #include "report/core/ReportFonts.h"
@@ -49,9 +50,10 @@ QByteArray PictureFormat(const QString& path) {
   return {};
 }
 
-const TControllSettings* SettingsOf(const TWKPictureServices& services) {
+const TControllSettings* SettingsOf(const TWKPictureServices& services,
+                                    const TWKEditorBandSet* set) {
   if (services.Settings) return services.Settings;
-  return PosBandServices().Controll;
+  return set ? set->PosBands.Controll : nullptr;
 }
 
 int Scaled(int value, double factor) {
@@ -63,11 +65,6 @@ int Unscaled(int value, double factor) {
 }
 
 }  // namespace
-
-TWKPictureServices& PictureServices() {
-  static TWKPictureServices services;
-  return services;
-}
 
 // ---- TWKMoveableImage
 
@@ -104,7 +101,7 @@ bool TWKMoveableImage::LoadPicture(const QString& path) {
 }
 
 void TWKMoveableImage::ChoosePicture() {
-  const TControllSettings* settings = SettingsOf(Services);
+  const TControllSettings* settings = SettingsOf(Services, BandSetOf(this));
   const QString folder = settings ? settings->GetFirmPath(8) : QString();
   const QString chosen = Services.ChooseFile
                              ? Services.ChooseFile(this, folder, kFilter)
@@ -209,7 +206,8 @@ void TWKMoveableImage::resizeEvent(QResizeEvent* event) {
 // ---- TWKPictureBand
 
 TWKPictureBand::TWKPictureBand(QWidget* page, print::TWKPageSizeController* pageSizes)
-    : TWKCustomBand(page, pageSizes, nullptr), Services(PictureServices()) {
+    : TWKCustomBand(page, pageSizes, nullptr) {
+  if (const TWKEditorBandSet* set = BandSet()) Services = set->Pictures;
   setObjectName(QStringLiteral("PictureBand"));
   move(0, kParkedTop);
   Kind = u'B';

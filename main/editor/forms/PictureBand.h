@@ -38,12 +38,9 @@ struct TWKPictureServices {
   // the desktop's file dialog.
   std::function<QString(QWidget* owner, const QString& folder, const QString& filter)> ChooseFile;
   // The firm's folders (picture folder: firm path 8) and the program's root folder. Nil: the
-  // editor's foundation (PosBandServices().Controll) while an editor window is open.
+  // editor's foundation (the band set's PosBands.Controll) while an editor window is open.
   const TControllSettings* Settings = nullptr;
 };
-
-// The program's set; a band takes it when it is created.
-TWKPictureServices& PictureServices();
 
 // The picture panel of a picture band: white, no tab stop, the picture stretched inside a border
 // of 2 (3 below and right). Geometry is in pixels of the shown page.

@@ -26,6 +26,7 @@
 #include "editor/forms/BandLook.h"
 #include "editor/forms/BandRegistry.h"
 #include "editor/forms/BandTextField.h"
+#include "editor/forms/EditorBandSet.h"
 #include "editor/forms/EditorPage.h"
 #include "editor/forms/HeadBands.h"
 #include "projectdata/core/FieldReads.h"
@@ -67,14 +68,10 @@ void SetBase(QWidget* widget, const QColor& colour) {
 
 }  // namespace
 
-TWKPosBandServices& PosBandServices() {
-  static TWKPosBandServices services;
-  return services;
-}
-
 TWKPosBand::TWKPosBand(QWidget* page, TWKPositionContr* positionContr,
                        print::TWKPageSizeController* pageSizes)
-    : TWKCustomBand(page, pageSizes, positionContr), Services(PosBandServices()) {
+    : TWKCustomBand(page, pageSizes, positionContr) {
+  if (const TWKEditorBandSet* set = BandSet()) Services = set->PosBands;
   Kind = u'P';
   setObjectName(QStringLiteral("PosBand"));
   SetHint(*this, kBandHint);
@@ -177,6 +174,8 @@ void TWKPosBand::BuildFields() {
   const print::ElementRecord* textAt = element("PosBezeichnung");
   text_ = new TWKRichEdit(this);
   text_->setObjectName(QStringLiteral("PosBezeichnung"));
+  if (const TWKEditorBandSet* set = BandSet())
+    text_->SetContactPersonSource(set->Bands.ContactPerson);
   if (textAt) {
     QFont font = BandFont(*textAt);
     if (FirmSettings.LTnoZoom && FirmSettings.LTInitSize > 0)

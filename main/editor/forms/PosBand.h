@@ -11,9 +11,10 @@
 // - A save whose update fails shows its status and leaves the band modified (also through the
 //   next activation); the stream is updated only after a successful write. A changed number is
 //   written through before the dependents follow it, and a failed update takes it back.
-// - Dialogs of windows that are not built are reached through PosBandServices(): while an entry
-//   is empty its menu item is disabled and its key does nothing.
-// - Input boxes go through the input service, messages through the message service.
+// - Dialogs of windows that are not built are reached through the services of the band set of
+//   its page, copied when the band is made: while an entry is empty its menu item is disabled and
+//   its key does nothing.
+// - Input boxes go through the set's input service, messages through the message service.
 // Main thread only.
 
 #include <QByteArray>
@@ -79,9 +80,6 @@ struct TWKPosBandServices {
   std::function<void(QWidget* owner, const TWKCatalogueTakeOver& position)> SaveAsMaterial;
   std::function<void(QWidget* owner, const TWKCatalogueTakeOver& position)> SaveAsService;
 };
-
-// The program's set; a band takes it when it is created.
-TWKPosBandServices& PosBandServices();
 
 class TWKPosBand : public TWKCustomBand {
  public:

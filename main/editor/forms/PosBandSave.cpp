@@ -12,6 +12,7 @@
 #include "editor/core/WKPositionContr.h"
 #include "editor/core/WKStreamController.h"
 #include "editor/forms/BandRecords.h"
+#include "editor/forms/EditorBandSet.h"
 #include "editor/forms/EditorPage.h"
 #include "editor/forms/InputService.h"
 #include "editor/forms/PosBand.h"
@@ -89,7 +90,10 @@ bool TWKPosBand::CheckDuplicateNumber(bool retry) {
   check.ownPosition = uint32_t(Selbst);
   check.automaticNumbering = PageSizes() && PageSizes()->AutoNumber;
   check.ask = [this](const QString& caption, const QString& prompt, const QString& proposal) {
-    return CurrentInputService().Ask(this, caption, prompt, proposal);
+    const TWKEditorBandSet* set = BandSet();
+    if (set && set->Input) return set->Input->Ask(this, caption, prompt, proposal);
+    DialogInputService box;
+    return box.Ask(this, caption, prompt, proposal);
   };
   check.messages = &CurrentMessageService();
   QString number = number_->text();

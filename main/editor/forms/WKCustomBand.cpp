@@ -15,6 +15,7 @@
 #include "MessageService.h"
 #include "VAccess.h"
 #include "editor/core/DocumentOpen.h"
+#include "editor/forms/EditorBandSet.h"
 #include "projectdata/core/ChainEdit.h"
 #include "report/core/WKFormController.h"
 
@@ -36,9 +37,11 @@ bool IsPageOrFunctionKey(int key) {
 
 }  // namespace
 
-TWKBandServices& BandServices() {
-  static TWKBandServices services;
-  return services;
+const TWKEditorBandSet* BandSetOf(const QWidget* widget) {
+  for (const QWidget* w = widget; w; w = w->parentWidget()) {
+    if (const auto* page = dynamic_cast<const TWKBandPage*>(w)) return page->BandSet;
+  }
+  return nullptr;
 }
 
 // The band's side of a chain edit.
@@ -375,8 +378,8 @@ void TWKCustomBand::RemoveFromPage() {
 }
 
 void TWKCustomBand::ShowProjectSearch() {
-  const TWKBandServices& services = BandServices();
-  if (services.ShowProjectCopySearch) services.ShowProjectCopySearch(this);
+  const TWKEditorBandSet* set = BandSet();
+  if (set && set->Bands.ShowProjectCopySearch) set->Bands.ShowProjectCopySearch(this);
 }
 
 void TWKCustomBand::BandChanged() {

@@ -28,6 +28,7 @@ namespace editor {
 
 class TWKCustomBand;
 class TWKPositionContr;
+struct TWKEditorBandSet;
 
 // The editor's key handler: every band passes its key events to it, and it maps function, page
 // and arrow keys to editor commands. key is a Qt::Key; the handler sets it to 0 when it took the
@@ -68,12 +69,14 @@ class TWKBandPage {
   // The editor's locking view of the project head record, standing on it: chain edits write the
   // first chain position through it. Nil: the band cannot link or delete records.
   virtual TVAccess* HeadAccess() const { return nullptr; }
+  // What the editor hands the bands on this page; nil: their entries stay empty.
+  const TWKEditorBandSet* BandSet = nullptr;
 };
 
 enum class TWKBandAlign { None, Top, Bottom };
 
 // The windows every band reaches outside the editor; the editor library does not link them, the
-// program sets them. An empty entry does nothing.
+// program hands them to its editors (TWKEditorBandSet). An empty entry does nothing.
 struct TWKBandServices {
   // The project search window in its position-copy mode, modal, owned by owner.
   std::function<void(QWidget* owner)> ShowProjectCopySearch;
@@ -83,10 +86,13 @@ struct TWKBandServices {
   std::function<void(QWidget* owner, double orderValue, const QRect& field, const QSize& screenSize,
                      const std::function<void(double amount)>& takeOver)>
       DownPaymentPercent;
+  // The contact person of the document open in the editor, which the band texts offer; unset:
+  // they offer none.
+  std::function<QString()> ContactPerson;
 };
 
-// The program's set.
-TWKBandServices& BandServices();
+// The set of the page that widget lies on (the first page among its parents), or nil.
+const TWKEditorBandSet* BandSetOf(const QWidget* widget);
 
 using TWKNotifyEvent = std::function<void(QObject* sender)>;
 using TWKKeyEvent = std::function<void(QObject* sender, int& key, Qt::KeyboardModifiers shift)>;
@@ -126,6 +132,8 @@ class TWKCustomBand : public QWidget {
   TWKPositionContr* PositionContr() const { return positionContr_; }
   // The page the band lies on; nil while it has none.
   TWKBandPage* Page() const;
+  // The set of the band's page, or nil.
+  const TWKEditorBandSet* BandSet() const { return BandSetOf(this); }
 
   // ---- Events
   TWKNotifyEvent OnBandChanged;
@@ -189,7 +197,7 @@ class TWKCustomBand : public QWidget {
   void InsertIntoPage(int selbst);
   void MarkModified();
   void RemoveFromPage();
-  // The project search window for a position copy (BandServices); nothing without it.
+  // The project search window for a position copy (the set's Bands); nothing without it.
   void ShowProjectSearch();
 
   // ---- Chain editing (through the chain editing module)

@@ -25,6 +25,7 @@
 #include "editor/core/DocumentOpen.h"
 #include "editor/core/WKStreamController.h"
 #include "editor/forms/BandRegistry.h"
+#include "editor/forms/EditorBandSet.h"
 #include "editor/forms/EditorPage.h"
 #include "editor/forms/PageEditor.h"
 #include "report/core/DefaultLayouts.h"
@@ -163,12 +164,15 @@ class EditorWindowFixture : public controll_test::DataFilesTest {
   editor::TPageEditorServices Services(int docKind = editor::dtAngebot) {
     editor::TPageEditorServices services;
     services.Controll = &controll_;
+    services.BandSet = &bandSet_;
     services.DataPath = DataPath();
     services.ChooseDocument = [docKind](editor::TPageEditor&) {
       return editor::TDocChoice{docKind, 0, false};
     };
     return services;
   }
+  // What the fixture's editors hand their bands, as the program's set is.
+  editor::TWKEditorBandSet& BandSet() { return bandSet_; }
 
   // A new editor window of size in place of the last one.
   editor::TPageEditor& NewEditor(editor::TPageEditorServices services, QSize size) {
@@ -247,6 +251,7 @@ class EditorWindowFixture : public controll_test::DataFilesTest {
   editor::TWKPageBandFactories savedPageBands_;
   std::unique_ptr<TVAccess> fkt_, pos_;
   uint32_t projectPos_ = 0;
+  editor::TWKEditorBandSet bandSet_;  // outlives the editors
   std::unique_ptr<editor::TPageEditor> editor_;
 };
 

@@ -11,6 +11,7 @@
 #include "WKCtrls.h"
 #include "editor/core/DocumentOpen.h"
 #include "editor/forms/AddressBand.h"
+#include "editor/forms/EditorBandSet.h"
 #include "editor/forms/HeadBands.h"
 #include "editor/tests/ChainFixture.h"
 #include "masterdata/core/AddressRecord.h"
@@ -190,18 +191,17 @@ TEST_F(BandsTest, APlainFieldPassesItsKeysAndTheHandlerCanTakeThem) {
 }
 
 TEST_F(BandsTest, TheProjectSearchForACopyGoesThroughTheBandServicesOnly) {
-  const editor::TWKBandServices saved = editor::BandServices();
+  editor::TWKEditorBandSet set;
+  page_.BandSet = &set;
   std::vector<QWidget*> owners;
-  editor::BandServices().ShowProjectCopySearch = [&owners](QWidget* owner) {
-    owners.push_back(owner);
-  };
+  set.Bands.ShowProjectCopySearch = [&owners](QWidget* owner) { owners.push_back(owner); };
   TWKCustomBand band(&page_, sizes_.get(), nullptr);
   band.ShowProjectSearch();
   EXPECT_EQ(owners, std::vector<QWidget*>{&band});
-  editor::BandServices().ShowProjectCopySearch = nullptr;
+  set.Bands.ShowProjectCopySearch = nullptr;
   band.ShowProjectSearch();
   EXPECT_EQ(owners.size(), 1u);
-  editor::BandServices() = saved;
+  page_.BandSet = nullptr;
 }
 
 TEST_F(BandsTest, ANewBandGoesIntoThePageListAtTheInsertionIndex) {

@@ -532,7 +532,7 @@ TEST_F(EditorWindowTest, ADocumentWithPositionsShowsPositionBands) {
     pos.SetFieldValue("EM", std::string("m"));
     pos.SetFieldValue("MENGE01", 10.0 * i);
   });
-  TForm_Controll* const before = PosBandServices().Controll;
+  TForm_Controll* const before = BandSet().PosBands.Controll;
   TPageEditor& editor = Editor();
   OpenDocument(editor);
   ASSERT_TRUE(editor.HasDocument()) << AllMessages().toStdString();
@@ -560,12 +560,12 @@ TEST_F(EditorWindowTest, ADocumentWithPositionsShowsPositionBands) {
   EXPECT_NE(dependents.PartsBase(), nullptr);
   EXPECT_NE(dependents.MassenBase(), nullptr);
   // The dialogs of the bands open their views through the window's foundation while it lives.
-  EXPECT_EQ(PosBandServices().Controll, &controll_);
+  EXPECT_EQ(BandSet().PosBands.Controll, &controll_);
   EXPECT_EQ(bands[0]->Services.Controll, &controll_);
   EXPECT_TRUE(Texts(MessageKind::Error).isEmpty()) << AllMessages().toStdString();
   editor.SaveProject(false);
   editor_.reset();
-  EXPECT_EQ(PosBandServices().Controll, before);
+  EXPECT_EQ(BandSet().PosBands.Controll, before);
 }
 
 TEST_F(EditorWindowTest, PagesAndBandsShowTheirOwnColoursInTheDarkScrollBox) {

@@ -33,6 +33,7 @@
 #include "documents/forms/DocPrint.h"
 #include "editor/core/DocumentOpen.h"
 #include "editor/forms/BandRegistry.h"
+#include "editor/forms/EditorBandSet.h"
 #include "editor/forms/EditorPage.h"
 #include "editor/forms/GrandTotalBand.h"
 #include "editor/forms/LotBand.h"
@@ -66,8 +67,7 @@ class MainRoadTest : public controll_test::DataFilesTest {
     SetFirmPath(5, QStringLiteral("SYSTEM\\TEXTE\\"));
     ASSERT_TRUE(QDir().mkpath(Root() + QStringLiteral("SYSTEM/TEXTE")));
     savedBands_ = BandRegistry();
-    savedPictures_ = PictureServices();
-    PictureServices().ChooseFile = [this](QWidget*, const QString&, const QString&) {
+    bandSet_.Pictures.ChooseFile = [this](QWidget*, const QString&, const QString&) {
       ++pictureDialogs_;
       return picture_;
     };
@@ -81,7 +81,6 @@ class MainRoadTest : public controll_test::DataFilesTest {
     editor_.reset();
     fkt_.reset();
     BandRegistry() = savedBands_;
-    PictureServices() = savedPictures_;
     OpenProjectValues() = TOpenProjectValues();
     QStandardPaths::setTestModeEnabled(false);
     DataFilesTest::TearDown();
@@ -91,6 +90,7 @@ class MainRoadTest : public controll_test::DataFilesTest {
   // would.
   TPageEditor& Editor() {
     TPageEditorServices services;
+    services.BandSet = &bandSet_;
     services.Controll = &controll_;
     services.DataPath = DataPath();
     services.NewDocumentData = [this](TPageEditor&, TVAccess& fkt) {
@@ -209,7 +209,7 @@ class MainRoadTest : public controll_test::DataFilesTest {
   }
 
   TWKBandRegistry savedBands_;
-  TWKPictureServices savedPictures_;
+  TWKEditorBandSet bandSet_;  // outlives the editor
   std::unique_ptr<TVAccess> fkt_;
   std::unique_ptr<TPageEditor> editor_;
   QString picture_;

@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "editor/forms/EditorBandSet.h"
 #include "editor/forms/PictureBand.h"
 #include "editor/tests/ChainFixture.h"
 #include "projectdata/core/FieldReads.h"
@@ -51,12 +52,12 @@ class PictureBandTest : public ChainFixture {
     page_->resize(800, 1200);
     project_->SetPosition(projectPosition_);
     ASSERT_EQ(project_->GetDirect(), 0);
-    editor::PictureServices().Settings = &settings_;
+    bandSet_.Pictures.Settings = &settings_;
+    page_->BandSet = &bandSet_;
   }
 
   void TearDown() override {
     page_.reset();
-    editor::PictureServices() = editor::TWKPictureServices();
     ChainFixture::TearDown();
   }
 
@@ -95,6 +96,7 @@ class PictureBandTest : public ChainFixture {
 
   QTemporaryDir files_;
   std::unique_ptr<print::TWKPageSizeController> sizes_;
+  editor::TWKEditorBandSet bandSet_;
   std::unique_ptr<TestPage> page_;
   QString chosen_;
 };

@@ -77,12 +77,10 @@ class PosBandTest : public EditorWindowFixture {
     EditorWindowFixture::SetUp();
     if (HasFatalFailure()) return;
     RegisterPosBand();
-    savedServices_ = PosBandServices();
-    PosBandServices() = TWKPosBandServices();
-    PosBandServices().Controll = &controll_;
-    auto input = std::make_unique<QueuedInputService>();
-    input_ = input.get();
-    SetInputService(std::move(input));
+    BandSet().PosBands.Controll = &controll_;
+    ownInput_ = std::make_unique<QueuedInputService>();
+    input_ = ownInput_.get();
+    BandSet().Input = input_;
     ptx_ = Open(kTablePositionText);
     pxn_ = Open(kTablePositionTextRich);
     projectPos_ = AddProject(kProject, 1, 1);
@@ -91,8 +89,6 @@ class PosBandTest : public EditorWindowFixture {
   void TearDown() override {
     editor_.reset();
     ptx_.reset(), pxn_.reset();
-    SetInputService(nullptr);
-    PosBandServices() = savedServices_;
     EditorWindowFixture::TearDown();
   }
 
@@ -202,7 +198,7 @@ class PosBandTest : public EditorWindowFixture {
     };
   }
 
-  TWKPosBandServices savedServices_;
+  std::unique_ptr<QueuedInputService> ownInput_;
   QueuedInputService* input_ = nullptr;
   std::unique_ptr<TVAccess> ptx_, pxn_;
   std::vector<uint32_t> chain_;

@@ -464,10 +464,10 @@ TEST_F(PosInCatalogueTest, MaterialDialogPricesAndSave) {
 class PosInCatalogueEditorTest : public EditorWindowFixture {};
 
 TEST_F(PosInCatalogueEditorTest, BandEntriesReachTheLatestWindowWhileOneLives) {
-  ASSERT_FALSE(PosBandServices().SaveAsService);
+  ASSERT_FALSE(BandSet().PosBands.SaveAsService);
   TPageEditor& first = NewEditor(Services(), QSize(900, 900));
-  ASSERT_TRUE(PosBandServices().SaveAsService);
-  ASSERT_TRUE(PosBandServices().SaveAsMaterial);
+  ASSERT_TRUE(BandSet().PosBands.SaveAsService);
+  ASSERT_TRUE(BandSet().PosBands.SaveAsMaterial);
   auto second = std::make_unique<TPageEditor>(Services());
 
   TWKCatalogueTakeOver position;
@@ -484,15 +484,15 @@ TEST_F(PosInCatalogueEditorTest, BandEntriesReachTheLatestWindowWhileOneLives) {
     if (auto* material = qobject_cast<TPosInMaterial*>(&dialog))
       EXPECT_NEAR(material->Field("NE_EK")->AsFloat(), 2, kNear);
   };
-  PosBandServices().SaveAsService(second.get(), position);
+  BandSet().PosBands.SaveAsService(second.get(), position);
   // The first window goes before the second: the entries stay with the second.
   editor_.reset();
-  PosBandServices().SaveAsMaterial(second.get(), position);
+  BandSet().PosBands.SaveAsMaterial(second.get(), position);
   EXPECT_EQ(shown, (QStringList{QStringLiteral("Leistung speichern"),
                                 QStringLiteral("Material speichern")}));
   second.reset();
-  EXPECT_FALSE(PosBandServices().SaveAsService);
-  EXPECT_FALSE(PosBandServices().SaveAsMaterial);
+  EXPECT_FALSE(BandSet().PosBands.SaveAsService);
+  EXPECT_FALSE(BandSet().PosBands.SaveAsMaterial);
 }
 
 }  // namespace

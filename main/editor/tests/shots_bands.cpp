@@ -28,6 +28,7 @@
 #include "VAccess.h"
 #include "WKCtrls.h"
 #include "WKRichEdit.h"
+#include "editor/forms/EditorBandSet.h"
 #include "editor/forms/LotBand.h"
 #include "editor/forms/PageEditor.h"
 #include "editor/forms/PictureBand.h"
@@ -124,12 +125,14 @@ int main(int argc, char** argv) {
   print::WriteDefaultLayouts(rootDir + QStringLiteral("SYSTEM/FORM"));
   WritePreface(rootDir + QStringLiteral("SYSTEM/TEXTE/"));
   const QString picture = WritePicture(rootDir);
-  editor::PictureServices().ChooseFile = [picture](QWidget*, const QString&, const QString&) {
+  editor::TWKEditorBandSet bandSet;
+  bandSet.Pictures.ChooseFile = [picture](QWidget*, const QString&, const QString&) {
     return picture;
   };
 
   editor::TPageEditorServices services;
   services.Controll = &controll;
+  services.BandSet = &bandSet;
   services.DataPath = DDFSettings.DataPath;
   services.NewDocumentData = [](editor::TPageEditor&, TVAccess& fkt) {
     CreateLockFile(DDFSettings.DataPath, kProject);

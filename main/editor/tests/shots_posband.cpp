@@ -22,6 +22,7 @@
 #include "Shots.h"
 #include "TextStore.h"
 #include "VAccess.h"
+#include "editor/forms/EditorBandSet.h"
 #include "editor/forms/EditorPage.h"
 #include "editor/forms/PageEditor.h"
 #include "editor/forms/PosBand.h"
@@ -165,10 +166,12 @@ int main(int argc, char** argv) {
   print::WriteDefaultLayouts(rootDir + QStringLiteral("SYSTEM/FORM"));
   WriteProject(controll);
   editor::RegisterPosBand();
-  editor::PosBandServices().Controll = &controll;
+  editor::TWKEditorBandSet bandSet;
+  bandSet.PosBands.Controll = &controll;
 
   editor::TPageEditorServices services;
   services.Controll = &controll;
+  services.BandSet = &bandSet;
   services.DataPath = DDFSettings.DataPath;
   services.ChooseDocument = [](editor::TPageEditor&) {
     return editor::TDocChoice{editor::dtAngebot, 0, false};

@@ -70,7 +70,7 @@ TEST(RegionalGuardTest, GuardInstallsTheGermanProfileSilently) {
   QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
 
   bool written = true;
-  EXPECT_FALSE(CheckRegionalSettings(written));
+  EXPECT_FALSE(CheckRegionalSettings(written, *messages));
   EXPECT_FALSE(written);
   EXPECT_TRUE(messages->Messages().empty());
 

@@ -36,7 +36,7 @@ class WorkerTest : public ::testing::Test {
     auto recorder = std::make_unique<RecordingMessageService>();
     messages_ = recorder.get();
     SetMessageService(std::move(recorder));
-    worker_ = std::make_unique<TThreadComp>();
+    worker_ = std::make_unique<TThreadComp>(*messages_);
     component_ = worker_.get();
     worker_->OnTerminating = [this](TThreadComp* sender) {
       EXPECT_EQ(sender, component_);

@@ -3,8 +3,9 @@
 #include <QTimer>
 #include <algorithm>
 
+#include "ProgramWiring.h"
 #include "StartFixture.h"
-#include "editor/forms/WKCustomBand.h"
+#include "editor/forms/EditorBandSet.h"
 #include "search/forms/SearchFkt.h"
 
 namespace mainwin_test {
@@ -49,7 +50,9 @@ bool AnySearchWindow() {
 TEST_F(BandSearchTest, TheCopySearchShowsTheWindowInItsCopyModeUntilTheMainWindowGoes) {
   WriteDDFDir();
   ASSERT_TRUE(StartProgram(Options()));
-  const auto show = editor::BandServices().ShowProjectCopySearch;
+  const editor::TWKEditorBandSet* bands = EditorBandSet(*MainForm());
+  ASSERT_NE(bands, nullptr);
+  const auto show = bands->Bands.ShowProjectCopySearch;
   ASSERT_TRUE(show);
   auto* owner = new QWidget(MainForm());
 

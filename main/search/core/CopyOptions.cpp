@@ -2,19 +2,8 @@
 
 #include <QFileInfo>
 
-#include "GetFir_Para.h"
 #include "IniFile.h"
 #include "projectdata/core/EditorState.h"
-
-namespace {
-
-// The options follow the firm: reading its settings starts every copy from off and 0.
-const bool kResetHooked = [] {
-  TGetFir_Para::AddSettingsReadHook(ResetCopyOptions);
-  return true;
-}();
-
-}  // namespace
 
 TCopyOptions CurrentCopyOptions() {
   const projects::EditorState& e = projects::Editor();
@@ -30,7 +19,6 @@ void SetCurrentCopyOptions(const TCopyOptions& options) {
 }
 
 void ResetCopyOptions() {
-  (void)kResetHooked;
   SetCurrentCopyOptions({});
 }
 

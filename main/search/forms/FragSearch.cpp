@@ -147,9 +147,9 @@ struct TFragSearch::BuildJob {
 
 TFragSearch::TFragSearch(QObject* owner)
     : QObject(owner),
-      MakeThread(new TThreadComp(this)),
-      LoadThread(new TThreadComp(this)),
-      SearchThread(new TThreadComp(this)),
+      MakeThread(new TThreadComp(CurrentMessageService(), this)),
+      LoadThread(new TThreadComp(CurrentMessageService(), this)),
+      SearchThread(new TThreadComp(CurrentMessageService(), this)),
       Timer1(new QTimer(this)),
       index_(EmptyFragmentIndex()),
       mailbox_(std::make_shared<TFragSearchMailbox>()) {

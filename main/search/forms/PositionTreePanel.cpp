@@ -187,7 +187,7 @@ TPositionTreePanel::TPositionTreePanel(TForm_Controll& controll, QWidget* parent
       memo1_(new QPlainTextEdit(this)),
       parts_(new QGroupBox(QStringLiteral("Stückliste"), this)),
       menu_(new QMenu(this)),
-      worker_(new TThreadComp(this)),
+      worker_(new TThreadComp(CurrentMessageService(), this)),
       mailbox_(std::make_shared<TPositionTreeMailbox>()) {
   mailbox_->panel = this;
   view_->setObjectName(QStringLiteral("TreeView"));

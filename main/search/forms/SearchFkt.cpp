@@ -172,7 +172,7 @@ TSearchFkt::TSearchFkt(TForm_Controll& controll, QWidget* parent)
   pma_ = Control("tPMASuch", "PMA_Table");
   BuildWidgets();
   frag_ = new TFragSearch(this);
-  posThread_ = new TThreadComp(this);
+  posThread_ = new TThreadComp(CurrentMessageService(), this);
   // The worker goes back to tsStop when its job has ended, so that the next search can start.
   posThread_->SetFreeOnTerminate(true);
   posShared_ = std::make_shared<TPositionSearchShared>();

@@ -217,9 +217,9 @@ TSuchbaum::TSuchbaum(TSuchbaumServices services, QWidget* parent)
     }
   }
 
-  treeThread_ = new TThreadComp(this);
+  treeThread_ = new TThreadComp(CurrentMessageService(), this);
   treeThread_->OnTerminating = [this](TThreadComp*) { TreeTerminating(); };
-  fragmentThread_ = new TThreadComp(this);
+  fragmentThread_ = new TThreadComp(CurrentMessageService(), this);
   fragmentThread_->OnTerminating = [this](TThreadComp*) { FragmentTerminating(); };
 }
 

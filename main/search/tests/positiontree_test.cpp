@@ -350,6 +350,7 @@ TEST_F(PositionTreeBuildTest, CopyOptionsGoThroughTheIniAndAreResetByTheFirmSett
   EXPECT_TRUE(projects::Editor().KopieMitAufmass);
   EXPECT_EQ(projects::Editor().KopiePosFakt, 2);
   TGetFir_Para firm(controll_);
+  firm.OnSettingsRead = ResetCopyOptions;
   ASSERT_TRUE(firm.ReadSettings()) << AllMessages().toStdString();
   EXPECT_EQ(CurrentCopyOptions(), TCopyOptions{});
 }

@@ -41,7 +41,7 @@ TEST(QtEditorDialogs, TheOpenDialogsReadOnlyBoxReachesTheChoice) {
       if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
     });
     guard.start(5000);
-    const auto choice = DefaultEditorDialogs().GetOpenFile(
+    const auto choice = MakeQtEditorDialogs()->GetOpenFile(
         nullptr, dir.path(), QStringLiteral("Rich Text Dateien (*.RTF)|*.RTF"), c.offered);
     ASSERT_TRUE(choice);
     EXPECT_EQ(choice->file, path);

@@ -89,7 +89,7 @@ bool BandShots(const QString& folder, TVAccess& dtx) {
   ok &= dos.open(QIODevice::WriteOnly);
   dos.close();
   longText->SetTextFolder(texts.path());
-  TWKRichEdit::SetContactPersonSource([] { return QStringLiteral("Frau Kunz"); });
+  longText->SetContactPersonSource([] { return QStringLiteral("Frau Kunz"); });
   longText->setPlainText(
       QStringLiteral("Kabelkanal aus PVC, grau, mit Deckel,\nUnterteil gelocht, "
                      "auf Wand und Decke montieren.\nLänge je Stück 2 m."));
@@ -113,7 +113,6 @@ bool BandShots(const QString& folder, TVAccess& dtx) {
   const bool saved = screen.save(file);
   std::printf("%s %s\n", saved ? "wrote" : "could not write", qPrintable(file));
   menu->close();
-  TWKRichEdit::SetContactPersonSource(nullptr);
   return ok && saved;
 }
 

@@ -80,10 +80,8 @@ class WKRichEditTest : public TextTablesTest {
     TextTablesTest::SetUp();
     edit_ = std::make_unique<CountingEdit>();
     edit_->SetDialogs(&dialogs_);
-    TWKRichEdit::SetContactPersonSource(nullptr);
   }
   void TearDown() override {
-    TWKRichEdit::SetContactPersonSource(nullptr);
     edit_.reset();
     TextTablesTest::TearDown();
   }
@@ -406,8 +404,8 @@ TEST_F(WKRichEditTest, TheMenuFollowsShortTheTextViewTheContactAndTheDosText) {
     edit_->Short = c.isShort;
     edit_->SetTextAccess(c.textView ? dtx_.get() : nullptr);
     const QString person = c.contact;
-    TWKRichEdit::SetContactPersonSource(person.isEmpty() ? std::function<QString()>()
-                                                         : [person] { return person; });
+    edit_->SetContactPersonSource(person.isEmpty() ? std::function<QString()>()
+                                                   : [person] { return person; });
     edit_->KommNr = c.kommNr;
     edit_->TextTyp = c.textTyp;
     edit_->SetTextFolder(folder.path());
@@ -430,7 +428,7 @@ TEST_F(WKRichEditTest, TheMenuCommandsWorkOnTheText) {
   EXPECT_EQ(edit_->Line(1), richtextops::InsertAtColumn(
                                 "Leitung", 4, QDate::currentDate().toString(kShortDateFormat)));
 
-  TWKRichEdit::SetContactPersonSource([] { return QStringLiteral("Herr Roth"); });
+  edit_->SetContactPersonSource([] { return QStringLiteral("Herr Roth"); });
   edit_->SetCaret(0, 0);
   MenuItem("Ansprechp. \"Herr Roth\" einfügen")->trigger();
   EXPECT_EQ(edit_->Line(0), "Herr RothKabel");

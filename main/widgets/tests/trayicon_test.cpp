@@ -53,17 +53,18 @@ QIcon ColourIcon(Qt::GlobalColor colour) {
 class TrayIconTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    TWKTrayIcon::SetMainForm(nullptr);
-    TWKTrayIcon::SetShowApplication(true);
+    app_.SetMainForm(nullptr);
+    app_.SetShowApplication(true);
     main_.show();
-    TWKTrayIcon::SetMainForm(&main_);
-    tray_ = std::make_unique<TWKTrayIcon>(nullptr, std::make_unique<FakeShell>(&log_));
+    app_.SetMainForm(&main_);
+    tray_ = std::make_unique<TWKTrayIcon>(app_, nullptr, std::make_unique<FakeShell>(&log_));
   }
   void TearDown() override {
     tray_.reset();
-    TWKTrayIcon::SetMainForm(nullptr);
+    app_.SetMainForm(nullptr);
   }
 
+  TTrayApplication app_;
   ShellLog log_;
   QMainWindow main_;
   std::unique_ptr<TWKTrayIcon> tray_;
@@ -155,10 +156,10 @@ TEST_F(TrayIconTest, RightClickShowsThePopupMenuUnlessTheHandlerSaysNo) {
 
 TEST_F(TrayIconTest, DoubleClickBringsTheHiddenApplicationBack) {
   tray_->SetVisible(true);
-  TWKTrayIcon second(nullptr, std::make_unique<FakeShell>(&log_));
-  TWKTrayIcon::SetShowApplication(false);
+  TWKTrayIcon second(app_, nullptr, std::make_unique<FakeShell>(&log_));
+  app_.SetShowApplication(false);
   EXPECT_FALSE(main_.isVisible());
-  EXPECT_FALSE(TWKTrayIcon::ShowApplication());
+  EXPECT_FALSE(app_.ShowApplication());
 
   bool allow = false;
   second.OnDoubleClick = [&](TWKTrayIcon*, Qt::MouseButton, bool& defaultAction) {
@@ -172,7 +173,7 @@ TEST_F(TrayIconTest, DoubleClickBringsTheHiddenApplicationBack) {
   // Any instance shows the one application.
   second.HandleNotification(TTrayMouseMessage::LeftDoubleClick);
   EXPECT_TRUE(main_.isVisible());
-  EXPECT_TRUE(TWKTrayIcon::ShowApplication());
+  EXPECT_TRUE(app_.ShowApplication());
 }
 
 TEST_F(TrayIconTest, TheApplicationIsNeverHiddenWithoutAnIconToBringItBack) {
@@ -180,20 +181,20 @@ TEST_F(TrayIconTest, TheApplicationIsNeverHiddenWithoutAnIconToBringItBack) {
   log_.available = false;
   tray_->SetVisible(true);
   EXPECT_FALSE(tray_->Visible());
-  TWKTrayIcon::SetShowApplication(false);
+  app_.SetShowApplication(false);
   EXPECT_TRUE(main_.isVisible());
-  EXPECT_TRUE(TWKTrayIcon::ShowApplication());
+  EXPECT_TRUE(app_.ShowApplication());
 
   // The icon removed while the application is hidden brings it back.
   log_.available = true;
   tray_->SetVisible(true);
-  TWKTrayIcon::SetShowApplication(false);
+  app_.SetShowApplication(false);
   EXPECT_FALSE(main_.isVisible());
   tray_->SetVisible(false);
   EXPECT_TRUE(main_.isVisible());
 
   tray_->SetVisible(true);
-  TWKTrayIcon::SetShowApplication(false);
+  app_.SetShowApplication(false);
   tray_.reset();
   EXPECT_TRUE(main_.isVisible());
 }
