@@ -269,6 +269,18 @@ constexpr int64_t kLastDay = 2958465;   // 31 December 9999
 
 }  // namespace
 
+size_t TextFieldLength(const TBTRVField& field) {
+  switch (field.DataType()) {
+    case DT::btLString:
+      return field.Size() == 0 ? 0 : std::min<size_t>(field.Size() - 1, 255);
+    case DT::btString:
+    case DT::btZString:
+      return field.Size();
+    default:
+      return 0;
+  }
+}
+
 // ---- stored forms
 
 // Both directions work on the bits: a 6-byte real is a double with a shorter fraction and a

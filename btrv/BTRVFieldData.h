@@ -40,6 +40,10 @@ bool ReadFieldValue(const TBTRVField& field, const uint8_t* record, size_t recor
 void WriteFieldValue(const TBTRVField& field, uint8_t* record, size_t recordSize,
                      const TBTRVTextConverter& converter, const TFieldValue& value);
 
+// The most characters (code page bytes) a text field (btString, btZString, btLString) holds, as
+// WriteFieldValue cuts a longer text; 0 for the other types.
+size_t TextFieldLength(const TBTRVField& field);
+
 // The stored forms, for key and filter building in the same encoding as the fields.
 
 // 6-byte real: byte 0 the exponent biased by 129 (0: the value 0), bytes 1..5 a 39-bit fraction,

@@ -468,6 +468,12 @@ void TVAccess::SetFieldValue(int index, const TFieldValue& value) {
   WriteField(FieldAt(index), value);
 }
 
+int TVAccess::FieldTextLength(std::string_view name) const {
+  const int index = FieldIndexOf(name);
+  if (index < 0 && structureRead_) Fail("no field \"" + std::string(name) + "\" in " + tableName_);
+  return int(TextFieldLength(FieldAt(index)));
+}
+
 std::string TVAccess::FieldText(std::string_view name) const {
   const int index = FieldIndexOf(name);
   if (index < 0 && structureRead_) Fail("no field \"" + std::string(name) + "\" in " + tableName_);

@@ -156,6 +156,9 @@ class TVAccess {
   // their text form; a null number gives "".
   std::string FormatFieldValue(std::string_view name, std::string_view picture) const;
   TFieldType FieldType(std::string_view name) const;
+  // The most characters a text field holds (a longer text is cut when written); 0 for a field of
+  // another type, whose text has no fixed length.
+  int FieldTextLength(std::string_view name) const;
   // The type the field is stored as (btReal48...), for a loop that reads a field's bytes itself.
   TBTRVDataType FieldDataType(int index) const;
 

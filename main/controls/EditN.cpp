@@ -476,6 +476,7 @@ void TBtrEdit::ReadField() {
     double number = 0;
     switch (EditType()) {
       case etString:
+        SetHeldLength(binding_.TextLength());
         setText(text);
         return;
       case etInteger:

@@ -36,6 +36,10 @@ int TWKFieldBinding::FieldSize() const {
   return access->FieldSize();
 }
 
+int TWKFieldBinding::TextLength() const {
+  return access_.Get()->FieldTextLength(field_.toStdString());
+}
+
 TWKEventBinding::TWKEventBinding(std::function<void()> load, std::function<bool()> store)
     : load_(std::move(load)), store_(std::move(store)) {}
 

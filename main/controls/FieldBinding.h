@@ -61,6 +61,8 @@ class TWKFieldBinding {
   void Write(const QString& text) const;
   // The size of the field in the record buffer.
   int FieldSize() const;
+  // The characters a text field holds (TVAccess::FieldTextLength), 0 for other fields.
+  int TextLength() const;
 
  private:
   TWKAccessRef access_;

@@ -2,9 +2,11 @@
 
 #include <QKeyEvent>
 #include <QPointer>
+#include <algorithm>
 #include <cmath>
 
 #include "FocusMoves.h"
+#include "MessageService.h"
 #include "VAccessText.h"
 
 namespace {
@@ -38,16 +40,46 @@ bool TypedChar(const QKeyEvent* event, QChar* c) {
 // ---------------------------------------------------------------- TWKLineEdit
 
 TWKLineEdit::TWKLineEdit(QWidget* parent) : QLineEdit(parent) {
-  connect(this, &QLineEdit::textChanged, this, [this] { ContentChanged(InUserInput()); });
+  connect(this, &QLineEdit::textChanged, this, [this] {
+    // A cut input is undone when its event is over; the field never sees it.
+    if (!cut_) ContentChanged(InUserInput());
+  });
+  connect(this, &QLineEdit::inputRejected, this, [this] { InputRejected(); });
+}
+
+void TWKLineEdit::SetHeldLength(int length) {
+  heldLength_ = std::max(length, 0);
+  // Setting the maximum length sets the text anew (the caret goes to its end): only on a change.
+  if (heldLength_ > 0 && maxLength() > heldLength_) setMaxLength(heldLength_);
+}
+
+void TWKLineEdit::InputRejected() {
+  // A validator's refusal leaves the text short of the maximum; only the length is ours.
+  if (heldLength_ > 0 && InUserInput() && text().size() >= maxLength()) cut_ = true;
 }
 
 bool TWKLineEdit::event(QEvent* event) {
   if (!IsUserInput(event->type())) return QLineEdit::event(event);
   // The event may close the window and delete the edit.
   QPointer<TWKLineEdit> self(this);
+  if (userInput_ == 0) {
+    before_ = text();
+    beforeCursor_ = cursorPosition();
+  }
   ++userInput_;
   const bool result = QLineEdit::event(event);
-  if (self) --userInput_;
+  if (!self) return result;
+  --userInput_;
+  if (userInput_ == 0 && cut_) {
+    if (text() != before_) {
+      setText(before_);
+      setCursorPosition(beforeCursor_);
+    }
+    cut_ = false;
+    CurrentMessageService().Show(
+        MessageKind::Warning, QStringLiteral("Werkora"),
+        QStringLiteral("Eingabelänge überschritten - nur %1 Zeichen möglich!").arg(maxLength()));
+  }
   return result;
 }
 

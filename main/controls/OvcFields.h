@@ -3,7 +3,11 @@
 // TWKLineEdit is a line edit that tells the user's edits from text set in code: ContentChanged
 // runs for every change of the text, with byUser true while the edit handles a key, mouse, drop,
 // input-method or context-menu event (typing, pasting, deleting, undoing). Bound controls write
-// their field only for the user's edits, so that showing a record never changes it.
+// their field only for the user's edits, so that showing a record never changes it. A bound text
+// field tells it how many characters its field holds (SetHeldLength): the maximum length then
+// stays within that, and an input that goes beyond the maximum length (a character typed into a
+// full field, a paste longer than the room left) is refused as a whole with a message, so that
+// nothing is cut unseen, neither here nor when the record is stored.
 //
 // TOvcSimpleField is the plain text field: AsString, and with AutoAdvanceUpDown Up and Down move
 // the focus to the previous and next control.
@@ -27,13 +31,23 @@ class TWKLineEdit : public QLineEdit {
   explicit TWKLineEdit(QWidget* parent = nullptr);
 
   bool InUserInput() const { return userInput_ > 0; }
+  // The characters the bound field holds; 0 (the default) for no field's limit.
+  int HeldLength() const { return heldLength_; }
+  void SetHeldLength(int length);
 
  protected:
   bool event(QEvent* event) override;
   virtual void ContentChanged(bool byUser) {}
 
  private:
+  void InputRejected();
+
   int userInput_ = 0;
+  int heldLength_ = 0;
+  // An input cut at the maximum length during the user's event; the text before that event.
+  bool cut_ = false;
+  QString before_;
+  int beforeCursor_ = 0;
 };
 
 class TOvcSimpleField : public TWKLineEdit {

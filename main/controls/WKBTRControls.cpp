@@ -45,6 +45,7 @@ void TWKBTRField::LoadFromRecord() {
   double number = 0;
   switch (DataType()) {
     case pftString:
+      if (!Mask().IsTemplate()) SetHeldLength(access->FieldTextLength(VAFieldName().toStdString()));
       SetAsString(text.left(255));
       break;
     case pftChar:

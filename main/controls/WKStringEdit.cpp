@@ -13,7 +13,10 @@ TWKStringEdit::TWKStringEdit(QWidget* parent) : TOvcSimpleField(parent) {
 
 bool TWKStringEdit::event(QEvent* event) {
   if (event->type() == WM_READFIELDS && VAccess()) {
-    GuardFieldAccess(VAccessField(), [this] { SetAsString(binding_.Read()); });
+    GuardFieldAccess(VAccessField(), [this] {
+      SetHeldLength(binding_.TextLength());
+      SetAsString(binding_.Read());
+    });
   }
   return TOvcSimpleField::event(event);
 }
@@ -37,7 +40,12 @@ TWKMaskEdit::TWKMaskEdit(QWidget* parent) : TOvcPictureField(parent) {}
 
 bool TWKMaskEdit::event(QEvent* event) {
   if (event->type() == WM_READFIELDS && VAccess() && !VAccessField().isEmpty()) {
-    GuardFieldAccess(VAccessField(), [this] { SetAsString(binding_.Read()); });
+    GuardFieldAccess(VAccessField(), [this] {
+      // A template (a date, a time) has its own length; a text keeps within its field.
+      if ((DataType() == pftString || DataType() == pftChar) && !Mask().IsTemplate())
+        SetHeldLength(binding_.TextLength());
+      SetAsString(binding_.Read());
+    });
   }
   return TOvcPictureField::event(event);
 }

@@ -1,5 +1,6 @@
 #include "ProgramWiring.h"
 
+#include <QApplication>
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QInputDialog>
@@ -16,6 +17,7 @@
 #include "CapiConfigData.h"
 #include "CommsModules.h"
 #include "Controll.h"
+#include "ControllTables.h"
 #include "DataDirFiles.h"
 #include "FieldNumbers.h"
 #include "FormPosi.h"
@@ -30,6 +32,7 @@
 #include "UsersModules.h"
 #include "VAccess.h"
 #include "WKMessenger.h"
+#include "WindowHandIns.h"
 #include "calc/core/KalkSettings.h"
 #include "calc/forms/Aufmass.h"
 #include "calc/forms/CalcModules.h"
@@ -69,6 +72,7 @@
 #include "projects/core/DownPayment.h"
 #include "projects/forms/AUF_Service.h"
 #include "projects/forms/AbschlagProzent.h"
+#include "projects/forms/DebugBox.h"
 #include "projects/forms/DocDaten.h"
 #include "projects/forms/DokdatenNeu.h"
 #include "projects/forms/ProjectsModules.h"
@@ -711,6 +715,7 @@ void WireEditorHooks(THauptform& mainForm, MasterdataShared& shared,
     calc.Engine = calc::KalkSettings::FromFirm(FirmSettings);
     calc.State = &shared.Calc();
     calc.SettingsIniFile = UserSettingsIniFile(mainForm.Values().UserSettingsDir);
+    AddCalculationSearches(mainForm, calc);
     return RunPositionCalculation(std::move(calc), owner, input);
   };
   services.OpenMeasurement = [&mainForm](QWidget* owner,
@@ -738,6 +743,142 @@ void WireEditorBandHooks(editor::TWKBandServices& bands) {
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------- hand-ins of other windows
+
+namespace {
+
+// The catalogue search of the calculation windows: one record chosen, or with "Mehrfach" every
+// record the user takes over while the search stays open.
+void SearchCatalogueForCalculation(TForm_Controll& controll, QWidget* parent, bool multiple,
+                                   const TKalkulationServices::TakeOver& takeOver) {
+  TPageSearcher search(controll, parent);
+  search.AusKalkulation = true;
+  if (multiple) {
+    search.SetPickMode(false);
+    search.OnUebernahme = [&takeOver](TPageSearcher&, const TUebernahme& item) {
+      takeOver(QString(QChar::fromLatin1(item.Art)), item.Position);
+    };
+    search.exec();
+    return;
+  }
+  search.SetPickMode(true);
+  search.exec();
+  if (search.ErgPos != 0) takeOver(QString(QChar::fromLatin1(search.ErgArt)), search.ErgPos);
+}
+
+// The supplier prices of a parts-list row's article.
+std::optional<calc::SupplierPriceChoice> ChooseCalculationSupplierPrice(
+    THauptform& form, const calc::SupplierPriceRequest& request) {
+  masterdata::TLiefPreisInit init;
+  init.callerTable = request.Project;
+  init.convert = request.Euro;
+  init.articleNo = request.Konto;
+  init.supplierNo = request.Supplier;
+  QWidget* parent = QApplication::activeModalWidget();
+  if (!parent) parent = QApplication::activeWindow();
+  const masterdata::TLiefPreisResult chosen =
+      ShowSupplierPrices(parent, SupplierPriceServices(form), init);
+  if (!chosen.Chosen()) return std::nullopt;
+  calc::SupplierPriceChoice choice;
+  choice.Supplier = chosen.supplierNo;
+  choice.Konto = chosen.articleNo;
+  choice.OrderNumber = chosen.orderNumber;
+  // The material price with the article's surcharges and copper, as the engine takes it.
+  choice.NetPrice = chosen.calculatedPurchasePrice;
+  return choice;
+}
+
+}  // namespace
+
+void AddCalculationSearches(THauptform& form, TKalkulationServices& services) {
+  services.SearchCatalogue = [&form](QWidget* parent, bool multiple,
+                                     const TKalkulationServices::TakeOver& takeOver) {
+    SearchCatalogueForCalculation(form.Controll(), parent, multiple, takeOver);
+  };
+  // The project search's parts-list copy: the marked position comes back as its "P;" entry.
+  services.ChoosePositions = [&form](QWidget* parent) {
+    std::unique_ptr<TSearchFkt> search(CreateSearchFkt(form.Controll(), parent));
+    search->Kopiermodus = true;
+    search->StkKopie = true;
+    search->exec();
+    return search->Auswahl;
+  };
+  services.ChooseSupplierPrice = [&form](const calc::SupplierPriceRequest& request) {
+    return ChooseCalculationSupplierPrice(form, request);
+  };
+}
+
+TKalkFormWidgetServices CalculationPartsListSearches(THauptform& form) {
+  TKalkFormWidgetServices services;
+  services.SearchCatalogue = [&form](QWidget* parent, bool multiple,
+                                     const KalkEditorPartsHost::TakeOver& takeOver) {
+    SearchCatalogueForCalculation(form.Controll(), parent, multiple, takeOver);
+  };
+  services.ChooseSupplierPrice = [&form](const calc::SupplierPriceRequest& request) {
+    return ChooseCalculationSupplierPrice(form, request);
+  };
+  return services;
+}
+
+TKlkPrintServices CalculationPrintServices(THauptform& form, print::TPrinters* printers) {
+  TKlkPrintServices services;
+  services.Controll = &form.Controll();
+  services.Firm = FirmSettings;
+  services.Printers = printers;
+  // The project search in its selection mode, a child of the print window so that the marks
+  // stay from one showing to the next while the window lives.
+  const search::TPositionTreeAccess access = PositionTreeAccess();
+  auto tree = std::make_shared<QPointer<TSearchFkt>>();
+  services.ChoosePositions = [&form, access, tree](QWidget* owner, uint32_t projectPos,
+                                                   QStringList& selection) {
+    if (!*tree) *tree = access.Create(form.Controll(), owner, projectPos);
+    access.Show(**tree);
+    if (*tree) selection = access.Chosen(**tree);
+  };
+  return services;
+}
+
+TProjektprintServices ProjectListPrintServices(THauptform& form, print::TPrinters* printers) {
+  TProjektprintServices services;
+  services.printerList = printers;
+  // A customer without a search term gives nothing, as the range would not find him.
+  services.SearchCustomer = [&form](QWidget* parent) {
+    TVAccess customers("DEBS");
+    if (const TTableDef* def = TControllTables::TableDef(kTableCustomer))
+      customers.SetTableName(def->DdfTable);
+    if (!form.Controll().OpenTable(kTableCustomer, customers)) return QString();
+    QString account;
+    if (CustomerSearchOnView(form.Controll())(parent, customers) &&
+        !QString::fromStdString(customers.FieldText("Key")).trimmed().isEmpty())
+      account = QString::fromStdString(customers.FieldText("Konto")).trimmed();
+    customers.Close();
+    return account;
+  };
+  services.SearchProject = [&form](QWidget* parent) {
+    std::unique_ptr<TSearchFkt> search(CreateSearchFkt(form.Controll(), parent));
+    search->exec();
+    return search->GetKommNr().trimmed();
+  };
+  return services;
+}
+
+void CheckProjectChain(THauptform& form, QWidget* parent, uint32_t projectPos,
+                       const QString& projectNumber) {
+  TForm_Controll& controll = form.Controll();
+  TVAccess project("FKT_Debug");
+  TVAccess chain("LTP_Debug");
+  for (auto [number, view] :
+       {std::pair{kTableProject, &project}, std::pair{kTablePosition, &chain}})
+    if (const TTableDef* def = TControllTables::TableDef(number)) view->SetTableName(def->DdfTable);
+  if (!controll.OpenTable(kTableProject, project) || !controll.OpenTable(kTablePosition, chain))
+    return;
+  project.SetPosition(projectPos);
+  if (project.GetDirect() != 0) return;
+  TDebugForm window(chain, project, QString::fromStdString(project.FieldText("ERSTEPOS")).trimmed(),
+                    projectNumber, parent);
+  window.exec();
+}
 
 TProgramStartOptions ProgramOptions(const QStringList& arguments) {
   TProgramStartOptions options;
@@ -940,14 +1081,26 @@ void RegisterProgramModules(THauptform& mainForm) {
           window.ShowProject(position);
           window.exec();
         };
+        services.PrintCalculation = [&mainForm, shared](QWidget* parent, uint32_t projectPos,
+                                                        int level, int partialCount) {
+          TKlkPrint print(CalculationPrintServices(mainForm, &shared->printers), parent);
+          print.OpenProject(projectPos, level, partialCount);
+          print.exec();
+        };
         return services;
       },
-      [](TKalkForm& form) { AttachKalkFormWidgets(form); },
+      [&mainForm](TKalkForm& form) {
+        AttachKalkFormWidgets(form, CalculationPartsListSearches(mainForm));
+      },
       [&mainForm, shared](TAufmassServices& services) {
         services.MasEdit = MeasurementPanelServices(mainForm);
         services.PrintMeasurement = [&mainForm, shared](QWidget* parent, uint32_t projectPos,
                                                         int partial) {
           ShowMeasurementPrint(mainForm, shared->printers, parent, projectPos, partial);
+        };
+        services.CheckChain = [&mainForm](QWidget* parent, uint32_t projectPos,
+                                          const QString& projectNumber) {
+          CheckProjectChain(mainForm, parent, projectPos, projectNumber);
         };
       });
   // The project overview: its tree reads award heads and its accrual cost vouchers through the
@@ -961,6 +1114,11 @@ void RegisterProgramModules(THauptform& mainForm) {
     services.SettingsIniFile = UserSettingsIniFile(mainForm.Values().UserSettingsDir);
     services.OpenDocPrint = DocPrintOpener(mainForm, *shared);
     services.Printers = &shared->printers;
+    services.ProjectListPrint = [&mainForm, shared](QWidget& window) {
+      TProjektprint dialog(mainForm.Controll(), calc::KalkSettings::FromFirm(FirmSettings),
+                           ProjectListPrintServices(mainForm, &shared->printers), &window);
+      dialog.exec();
+    };
     return WithProjektviewOutputs(std::move(services));
   };
   RegisterProjectsModules(mainForm.Modules(), overviewServices,

@@ -2,6 +2,7 @@
 #include <QApplication>
 
 #include "BTRVQtHooks.h"
+#include "ProgramLook.h"
 #include "ProgramStart.h"
 #include "ProgramWiring.h"
 #include "report/core/ReportOutput.h"
@@ -11,6 +12,7 @@ int main(int argc, char** argv) {
   QApplication::setOrganizationName(QStringLiteral("Torvanel"));
   QApplication::setApplicationName(QStringLiteral("Werkora"));
   QApplication::setApplicationVersion(QStringLiteral("9.1"));
+  SetUpProgramLook(app);
   InstallBTRVQtHooks();
   TProgramStartOptions options = ProgramOptions(QCoreApplication::arguments().mid(1));
   TProgramStart start(std::move(options));

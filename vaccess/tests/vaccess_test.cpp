@@ -301,6 +301,23 @@ TEST_F(VAccessTest, FieldsByNameInAnyCaseAndByIndex) {
   EXPECT_EQ(a->RecordLength(), 66);
 }
 
+// The length a text field holds is what a write keeps of a longer text; other fields have none.
+TEST_F(VAccessTest, TextFieldLengthIsWhatAWriteKeeps) {
+  auto a = Control();
+  a->Init();
+  const struct {
+    const char* field;
+    int length;
+  } cases[] = {{"Name", 30}, {"notiz", 20}, {"Preis", 0}, {"Nr", 0}, {"Datum", 0}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(a->FieldTextLength(c.field), c.length) << c.field;
+    if (c.length == 0) continue;
+    const std::string text(size_t(c.length), 'x');
+    a->SetFieldValue(c.field, text + "yz");
+    EXPECT_EQ(a->FieldText(c.field), text) << c.field;
+  }
+}
+
 TEST_F(VAccessTest, TextsGoIntoTypedFields) {
   auto a = Control();
   a->Clear();
@@ -358,6 +375,7 @@ TEST_F(VAccessTest, ProgrammingErrorsRaise) {
       {[&] { a->FieldValue("Gibtsnicht"); }, "no field \"Gibtsnicht\" in Artikel"},
       {[&] { a->SetFieldValue("Gibtsnicht", int64_t(1)); }, "no field \"Gibtsnicht\""},
       {[&] { a->FieldText("Gibtsnicht"); }, "Gibtsnicht"},
+      {[&] { a->FieldTextLength("Gibtsnicht"); }, "no field \"Gibtsnicht\""},
       {[&] { a->SetFieldName("Gibtsnicht"); }, "Gibtsnicht"},
       {[&] { a->FieldIndex("Gibtsnicht"); }, "no field \"Gibtsnicht\""},
       {[&] { a->FieldValue(6); }, "no field number 6 in Artikel (it has 6)"},

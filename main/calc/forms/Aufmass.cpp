@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QContextMenuEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -211,6 +212,8 @@ QWidget* TAufmass::BuildPages() {
     berPanel_->show();
     masEdit_->setFocus();
   });
+  // The right mouse button with Shift reaches the viewport's filter before the tree's menu.
+  tree_->viewport()->installEventFilter(this);
   connect(tree_, &QTreeView::customContextMenuRequested, this, [this](const QPoint& at) {
     QMenu menu(tree_);
     menu.addAction(QStringLiteral("Baumansicht schließen"), tree_, &QTreeView::collapseAll);
@@ -328,6 +331,13 @@ void TAufmass::closeEvent(QCloseEvent* event) {
 }
 
 bool TAufmass::eventFilter(QObject* watched, QEvent* event) {
+  // With Shift the service user checks the open project's chain instead.
+  if (tree_ && watched == tree_->viewport() && event->type() == QEvent::ContextMenu &&
+      (static_cast<QContextMenuEvent*>(event)->modifiers() & Qt::ShiftModifier) &&
+      services_.CheckChain && projectPos_ != 0) {
+    services_.CheckChain(this, projectPos_, projectNo_.trimmed());
+    return true;
+  }
   if (watched == tree_ && event->type() == QEvent::KeyPress) {
     const int key = static_cast<QKeyEvent*>(event)->key();
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {

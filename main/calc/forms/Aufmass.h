@@ -59,6 +59,10 @@ struct TAufmassServices {
   // The measurement sheets print of the project record at projectPos, modal. Unset: "Aus&gabe"
   // is disabled.
   std::function<void(QWidget* parent, uint32_t projectPos, int partial)> PrintMeasurement;
+  // The chain check of the open project's record at projectPos (a service window), opened by the
+  // tree's right mouse button with Shift held. Unset: that button shows the tree menu only.
+  std::function<void(QWidget* parent, uint32_t projectPos, const QString& projectNumber)>
+      CheckChain;
   // The main window's status line (the application hint).
   std::function<void(const QString& text)> SetStatusHint;
   // The measurement lines panel's services (formula catalogue, subtotal range dialog).

@@ -3,11 +3,14 @@
 // user's edits do, before or after the form's own event as each control's contract says, and what
 // a control without a binding or with a field the table lacks does.
 
+#include <QClipboard>
 #include <QFrame>
 #include <QVBoxLayout>
 
 #include "ControlsFixture.h"
+#include "EditN.h"
 #include "FieldMessages.h"
+#include "WKBTRControls.h"
 #include "WKCheckBox.h"
 #include "WKNotifyPanel.h"
 #include "WKNumericEdit.h"
@@ -126,6 +129,97 @@ TEST_F(BindingTest, UserEditsWriteBeforeOrAfterTheFormsEvent) {
   QTest::keyClick(box, Qt::Key_Space);
   EXPECT_EQ(seenByOnClick, "True");
   EXPECT_EQ(Text(*mat_, "Halbzeug"), "False");
+}
+
+// A bound text field takes at most what its field holds (Bezeichn: 40 characters) and keeps a
+// shorter length of its own; input beyond it is refused as a whole with a message, never cut.
+TEST_F(BindingTest, TextFieldsKeepWithinWhatTheirFieldHolds) {
+  struct Case {
+    const char* control;
+    std::function<TWKLineEdit*(QWidget*)> make;
+    // Shows the record in the control, and stores the control's text where that is not done on
+    // every edit.
+    std::function<void(TWKLineEdit*)> load, store;
+    int length;
+  };
+  auto readFields = [this](TWKLineEdit*) { SendReadFields(form_.get()); };
+  auto nothing = [](TWKLineEdit*) {};
+  const Case cases[] = {
+      {"TWKStringEdit", [this](QWidget* parent) { return Edit(parent); }, readFields, nothing, 40},
+      {"TWKStringEdit with a length of its own",
+       [this](QWidget* parent) {
+         TWKStringEdit* edit = Edit(parent);
+         edit->setMaxLength(8);
+         return edit;
+       },
+       readFields, nothing, 8},
+      {"TWKMaskEdit",
+       [this](QWidget* parent) {
+         auto* edit = new TWKMaskEdit(parent);
+         edit->SetVAccess(mat_.get());
+         edit->SetVAccessField("Bezeichn");
+         return edit;
+       },
+       readFields, nothing, 40},
+      {"TBtrEdit",
+       [this](QWidget* parent) {
+         auto* edit = new TBtrEdit(parent);
+         edit->SetVAccess(mat_.get());
+         edit->SetVAccessField("Bezeichn");
+         return edit;
+       },
+       readFields, nothing, 40},
+      {"TWKBTRField",
+       [this](QWidget* parent) {
+         auto* edit = new TWKBTRField(parent);
+         edit->SetVAFieldName("Bezeichn");
+         edit->SetVAccessName(mat_.get());
+         return edit;
+       },
+       [](TWKLineEdit* edit) { static_cast<TWKBTRField*>(edit)->LoadFromRecord(); },
+       [](TWKLineEdit* edit) { static_cast<TWKBTRField*>(edit)->StoreToRecord(); }, 40},
+  };
+  auto* layout = new QVBoxLayout(form_.get());
+  ShowForm();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.control);
+    messages_->Clear();
+    TWKLineEdit* edit = c.make(form_.get());
+    layout->addWidget(edit);
+    edit->show();
+    c.load(edit);
+    EXPECT_EQ(edit->maxLength(), c.length);
+    const QString refused =
+        QStringLiteral("Eingabelänge überschritten - nur %1 Zeichen möglich!").arg(c.length);
+
+    // Typed: the characters beyond the length are refused, one message each.
+    edit->setFocus();
+    edit->selectAll();
+    const QString held = QString(c.length, u'k');
+    QTest::keyClicks(edit, held + QStringLiteral("xyz"));
+    c.store(edit);
+    EXPECT_EQ(edit->text(), held);
+    EXPECT_EQ(Text(*mat_, "Bezeichn"), held.toStdString());
+    EXPECT_EQ(MessageTexts(), QStringList(3, refused));
+
+    // Pasted: a text longer than the room left is refused whole, the field keeps what it had.
+    edit->selectAll();
+    QTest::keyClicks(edit, "Kabel");
+    c.store(edit);
+    QGuiApplication::clipboard()->setText(QString(c.length - 4, u'z'));
+    QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+    c.store(edit);
+    EXPECT_EQ(edit->text(), "Kabel");
+    EXPECT_EQ(Text(*mat_, "Bezeichn"), "Kabel");
+    EXPECT_EQ(MessageTexts(), QStringList(4, refused));
+    // One that fits goes in.
+    QGuiApplication::clipboard()->setText(QStringLiteral("zz"));
+    QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+    c.store(edit);
+    EXPECT_EQ(Text(*mat_, "Bezeichn"), "Kabelzz");
+    EXPECT_EQ(messages_->Messages().size(), 4u);
+    delete edit;
+  }
 }
 
 TEST_F(BindingTest, CheckBoxIsTickedByExactlyTrue) {

@@ -213,7 +213,9 @@ TEST_F(MaterialWindowTest, ANewArticleOfFifteenCharactersIsStoredWithItsDefaults
   EXPECT_EQ(StoredNumber("ABCDEFGHIJ12345", "M_Gemkosten"), 10);
   EXPECT_EQ(Stored("ABCDEFGHIJ12345", "Altdatum"), Today());
   EXPECT_EQ(Stored("ABCDEFGHIJ12345", "Werks_Einheit1"), QStringLiteral("kg"));
-  EXPECT_TRUE(messages_->Messages().empty()) << AllMessages().toStdString();
+  // The sixteenth character is refused with a message, nothing else is said.
+  EXPECT_EQ(AllMessages(), QStringLiteral("Eingabelänge überschritten - nur 15 Zeichen möglich!"))
+      << AllMessages().toStdString();
 }
 
 TEST_F(MaterialWindowTest, SavingWithoutNumberOrSearchTermKeepsTheTypedArticle) {

@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <QBrush>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QStandardItemModel>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeView>
 
@@ -194,6 +197,41 @@ TEST_F(AufmassTest, AnOpenProjectShowsItsChainAndStaysLockedUntilSaved) {
   EXPECT_TRUE(projects::OpenProjectValues().MeasureProjectNo.isEmpty());
   EXPECT_EQ(form.TreeModel()->rowCount(), 0);
   EXPECT_EQ(ProjectLockStatus(), QByteArray("0"));
+}
+
+// The tree's right mouse button with Shift opens the chain check of the open project; without a
+// project it shows the tree menu as without Shift.
+TEST_F(AufmassTest, ShiftRightClickOnTheTreeChecksTheOpenProjectsChain) {
+  AddLot("01", "Rohbau");
+  std::vector<std::pair<uint32_t, QString>> checked;
+  TAufmassServices services = Services();
+  services.CheckChain = [&checked](QWidget*, uint32_t projectPos, const QString& number) {
+    checked.emplace_back(projectPos, number);
+  };
+  TAufmass& form = Create(std::move(services));
+  QWidget* tree = form.TreeView1()->viewport();
+  const auto shiftRightClick = [tree] {
+    QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(10, 10),
+                            tree->mapToGlobal(QPoint(10, 10)), Qt::ShiftModifier);
+    QApplication::sendEvent(tree, &click);
+  };
+  bool menuShown = false;
+  QTimer::singleShot(0, [&menuShown] {
+    if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+      menuShown = true;
+      menu->close();
+    }
+  });
+  shiftRightClick();
+  EXPECT_TRUE(menuShown);
+  EXPECT_TRUE(checked.empty());
+
+  form.TButtonBearbeitenClick();
+  ASSERT_EQ(form.ToolbarMode(), 2);
+  shiftRightClick();
+  ASSERT_EQ(checked.size(), 1u);
+  EXPECT_EQ(checked[0].first, projectPos_);
+  EXPECT_EQ(checked[0].second, QStringLiteral("4711"));
 }
 
 TEST_F(AufmassTest, MoreThan4000RowsAreAllShown) {

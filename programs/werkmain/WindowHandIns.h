@@ -1,0 +1,30 @@
+// What the program hands the calculation windows, the project list print and the measurement
+// editor from the windows of other subsystems: the catalogue search, the copy from other
+// positions, the supplier prices, the calculation print's position tree, the customer and
+// project searches of the project list print and the chain check of a project.
+#pragma once
+
+#include <QString>
+#include <cstdint>
+
+#include "calc/forms/KalkFormWidgets.h"
+#include "calc/forms/Kalkulation.h"
+#include "calc/forms/KlkPrint.h"
+#include "projects/forms/Projektprint.h"
+
+class QWidget;
+class THauptform;
+
+// The position calculation form's catalogue search ("&Suchen ", "Mehrfach", F2), its copy from
+// other positions ("&Kopieren") and its supplier prices (F3).
+void AddCalculationSearches(THauptform& form, TKalkulationServices& services);
+// The calculation editor's parts list: the same catalogue search and supplier prices.
+TKalkFormWidgetServices CalculationPartsListSearches(THauptform& form);
+// The calculation print with its position tree ("Positionsbaum anzeigen").
+TKlkPrintServices CalculationPrintServices(THauptform& form, print::TPrinters* printers);
+// The project list print with its customer and project searches.
+TProjektprintServices ProjectListPrintServices(THauptform& form, print::TPrinters* printers);
+// The chain check of the project record at projectPos on views of its own, modal; the walk
+// starts at once.
+void CheckProjectChain(THauptform& form, QWidget* parent, uint32_t projectPos,
+                       const QString& projectNumber);
