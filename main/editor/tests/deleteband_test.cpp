@@ -646,6 +646,37 @@ TEST_F(DeleteCommandTest, APositionHeldElsewhereKeepsItsRecordAndTexts) {
   EXPECT_NE(BandOf(chain_[2]), nullptr);
 }
 
+// The position's own delete fails when a neighbour it relinks is held: its texts stay with it.
+TEST_F(DeleteCommandTest, APositionWhoseNeighbourIsHeldElsewhereKeepsItsTexts) {
+  for (const size_t held : {size_t(1), size_t(3)}) {
+    SCOPED_TRACE(held);
+    Chain({{'T', "1", "01"},
+           {'P', "1", "01", "010"},
+           {'P', "1", "01", "020"},
+           {'P', "1", "01", "030"}});
+    QTextDocument doc;
+    doc.setPlainText(QStringLiteral("bleibt"));
+    ASSERT_TRUE(
+        TextStore().SavePlainText(false, *ptx_, QStringLiteral("X"), "1", "01", "020", Key(), doc));
+    OpenActiveEditor();
+    auto other = Open(kTablePosition);
+    other->SetPosition(chain_[held]);
+    ASSERT_EQ(other->GetDirect(btrieve::op::kBiasSingleNoWait), 0);
+    messages_->QueueAnswer(MessageAnswer::Yes);
+    Delete(chain_[2]);
+    other->Unlock();
+    EXPECT_EQ(Walk(), (Walked{"T01", "P01/010", "P01/020", "P01/030"}));
+    EXPECT_EQ(Texts(MessageKind::Error),
+              QStringList{QStringLiteral("Der Datensatz konnte nicht gelöscht werden.\r\n\r\n"
+                                         "Status: 84")});
+    QTextDocument stored;
+    TextStore().LoadPlainText(*ptx_, QStringLiteral("X"), "1", "01", "020", Key(), stored);
+    EXPECT_EQ(stored.toPlainText(), "bleibt");
+    editor_.reset();
+    ResetTables();
+  }
+}
+
 TEST_F(DeleteCommandTest, NothingHappensWhileTheButtonIsDisabled) {
   Chain({{'T', "1", "01"}, {'P', "1", "01", "010"}});
   editor::TPageEditor& editor = OpenActiveEditor();

@@ -232,6 +232,7 @@ int16_t ChainEdit::DeleteRecord(uint32_t selbst) {
     relinkPrevious();
     return status;
   }
+  hooks_.RecordDeleted(v);
   if (renumber) RenumberPositions(kStepDown, next);
   hooks_.ChainChanged(v);
   renumbering_ = true;

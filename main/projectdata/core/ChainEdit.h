@@ -44,6 +44,9 @@ class ChainEditHooks {
                                   const QString& posNr, TVAccess& chain, int pass) {
     (void)losNr, (void)titelNr, (void)posNr, (void)chain, (void)pass;
   }
+  // DeleteRecord deleted the record (the view's buffer still holds it), before it renumbers the
+  // positions behind it: what the record owns can go now.
+  virtual void RecordDeleted(TVAccess& chain) { (void)chain; }
   // A record was linked, deleted or renumbered.
   virtual void ChainChanged(TVAccess& chain) { (void)chain; }
   // `ERSTEPOS` of the project became position (it has been written already).
