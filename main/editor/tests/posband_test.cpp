@@ -11,6 +11,7 @@
 #include <QTest>
 #include <QTextDocument>
 #include <QTimer>
+#include <QToolButton>
 #include <atomic>
 #include <functional>
 #include <map>
@@ -35,6 +36,7 @@
 #include "editor/forms/PageEditor.h"
 #include "editor/forms/PosBand.h"
 #include "editor/tests/EditorWindowFixture.h"
+#include "projectdata/core/FieldReads.h"
 #include "report/core/DefaultLayouts.h"
 #include "report/core/WKFormController.h"
 
@@ -277,6 +279,41 @@ TEST_F(PosBandTest, AFailedSaveIsShownAndKeepsTheBandModifiedUntilItIsStored) {
   Focus(bands[1]->NumberField());
   EXPECT_EQ(StoredNumber(chain_[0], "MENGE01"), 5);
   EXPECT_DOUBLE_EQ(editor.StreamController().SumTotals(1), 70);
+}
+
+// "&Schließen" leaves the active band first: while its store fails the document stays open with
+// what was typed; once stored, the head record takes the numbering switch along.
+TEST_F(PosBandTest, SavingTheDocumentWaitsForTheActiveBandsStore) {
+  AddChain(2);
+  TPageEditor& editor = OpenEditor();
+  const std::vector<TWKPosBand*> bands = Bands();
+  ASSERT_EQ(bands.size(), 2u);
+  Type(bands[0]->QuantityField(), QStringLiteral("5"));
+  {
+    // Another workstation holds the position's record.
+    auto other = Open(kTablePosition);
+    other->SetPosition(chain_[0]);
+    ASSERT_EQ(other->GetDirect(btrieve::op::kBiasSingleNoWait), 0);
+    editor.SaveProject(false);
+    other->Unlock();
+  }
+  ASSERT_TRUE(editor.HasDocument());
+  EXPECT_EQ(bands[0]->QuantityField()->text(), QStringLiteral("5,00"));
+  EXPECT_TRUE(Texts(MessageKind::Error)
+                  .contains(QStringLiteral(
+                      "Die Position konnte nicht gespeichert werden.\r\n\r\nStatus: 84")))
+      << AllMessages().toStdString();
+  EXPECT_EQ(StoredNumber(chain_[0], "MENGE01"), 2);
+
+  QToolButton* manual = editor.Button(QStringLiteral("TButtonRenumber"));
+  if (!manual->isChecked()) manual->click();
+  ASSERT_TRUE(manual->isChecked());
+  editor.SaveProject(false);
+  EXPECT_FALSE(editor.HasDocument());
+  EXPECT_EQ(StoredNumber(chain_[0], "MENGE01"), 5);
+  fkt_->SetPosition(projectPos_);
+  ASSERT_EQ(fkt_->GetDirect(), 0);
+  EXPECT_TRUE(projects::fields::Flag(*fkt_, "NRMANUELL"));
 }
 
 TEST_F(PosBandTest, EnteringAndLeavingAnUnchangedBandStoresNothing) {
