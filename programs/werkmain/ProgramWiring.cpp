@@ -952,6 +952,7 @@ void RegisterProgramModules(THauptform& mainForm) {
     editor::TPageEditorServices services;
     services.Controll = &mainForm.Controll();
     services.DataPath = DDFSettings.DataPath;
+    services.SettingsIniFile = UserSettingsIniFile(mainForm.Values().UserSettingsDir);
     services.ShowExplorerReadOnly = [&mainForm, shared](editor::TPageEditor& owner,
                                                         uint32_t position) {
       TDocExplorerServices explorer;

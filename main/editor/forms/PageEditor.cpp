@@ -148,10 +148,12 @@ TPageEditor::TPageEditor(TPageEditorServices services, QWidget* parent)
   SetShown(QStringLiteral("FontPanel"), false);
   qApp->installEventFilter(this);
   changeToolbar(1);
+  RestoreTreePane();
 }
 
 TPageEditor::~TPageEditor() {
   qApp->removeEventFilter(this);
+  StoreTreePane();
   Closing = true;
   // The worker stops before the views and the stream it reads go.
   if (worker_) {
@@ -702,6 +704,11 @@ void TPageEditor::showEvent(QShowEvent* event) {
   LoadRecentDocuments();
   textForm_->hide();
   progress_->hide();
+  if (treePaneRestored_) {
+    treePaneRestored_ = false;
+    TButtonExplorerClick();
+    if (explorerValues_) TButtonExplorerWertClick();
+  }
 }
 
 void TPageEditor::resizeEvent(QResizeEvent* event) {
