@@ -316,6 +316,52 @@ TEST_F(PosBandTest, SavingTheDocumentWaitsForTheActiveBandsStore) {
   EXPECT_TRUE(projects::fields::Flag(*fkt_, "NRMANUELL"));
 }
 
+// The short text flows into its second line; what the two lines cannot hold, typed or pasted,
+// is refused with a message and stays in the field, unstored.
+TEST_F(PosBandTest, AShortTextTooLongForItsTwoLinesIsNotCut) {
+  AddChain(2);
+  OpenEditor();
+  const std::vector<TWKPosBand*> bands = Bands();
+  ASSERT_EQ(bands.size(), 2u);
+  const QString tooLong = QString(30, u'a') + u' ' + QString(30, u'b') + u' ' + QString(18, u'c');
+  const struct {
+    const char* name;
+    QString text;
+    bool typed;
+    QString posBez1, posBez2;  // empty: refused
+  } cases[] = {
+      {"flows", QString(35, u'a') + u' ' + QString(39, u'b'), true, QString(35, u'a'),
+       QString(39, u'b')},
+      {"typed", tooLong, true, {}, {}},
+      {"pasted", tooLong + QString(12, u'd'), false, {}, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    messages_->Clear();
+    TWKRichEdit* field = bands[0]->TextField();
+    Focus(field);
+    field->selectAll();
+    if (c.typed)
+      QTest::keyClicks(field, c.text);
+    else
+      field->insertPlainText(c.text);
+    const QString shown = field->toPlainText();
+    const QString before = Stored(chain_[0], "POSBEZ1");
+    Focus(bands[1]->NumberField());
+    if (!c.posBez1.isEmpty()) {
+      EXPECT_EQ(Stored(chain_[0], "POSBEZ1"), c.posBez1);
+      EXPECT_EQ(Stored(chain_[0], "POSBEZ2"), c.posBez2);
+      EXPECT_TRUE(messages_->Messages().empty()) << AllMessages().toStdString();
+      continue;
+    }
+    EXPECT_EQ(Texts(MessageKind::Error),
+              QStringList{QStringLiteral("Eingabelänge überschritten - nur 80 Zeichen möglich!")});
+    EXPECT_EQ(Stored(chain_[0], "POSBEZ1"), before);
+    EXPECT_EQ(field->toPlainText(), shown);
+    EXPECT_TRUE(bands[0]->StoreFailed());
+  }
+}
+
 TEST_F(PosBandTest, EnteringAndLeavingAnUnchangedBandStoresNothing) {
   AddChain(2);
   OpenEditor();
