@@ -362,6 +362,28 @@ TEST_F(PosBandTest, AShortTextTooLongForItsTwoLinesIsNotCut) {
   }
 }
 
+// While a layout run is laying a long document out, a stored position shows in the grand total
+// with the whole document's sums, not with those of the pages laid out so far.
+TEST_F(PosBandTest, TheGrandTotalShowsTheWholeDocumentWhileARunLaysItOut) {
+  AddChain(600);
+  TPageEditor& editor = OpenEditor();
+  WaitForLayout(editor);
+  editor.MakePage(editor.LastPage(), false);
+  QApplication::processEvents();
+  ASSERT_NE(GrandTotal(), nullptr);
+  ASSERT_DOUBLE_EQ(GrandTotal()->Totals().net, 12000);
+  TWKPosBand* last = Bands().back();
+  Type(last->QuantityField(), QStringLiteral("5"));
+  // A run starts from the chain's head; the band is left before it can have ended.
+  editor.RestartLayout();
+  Focus(Bands().front()->NumberField());
+  EXPECT_DOUBLE_EQ(StoredNumber(chain_.back(), "MENGE01"), 5);
+  EXPECT_DOUBLE_EQ(GrandTotal()->Totals().net, 12030);
+  WaitForLayout(editor);
+  EXPECT_DOUBLE_EQ(GrandTotal()->Totals().net, 12030);
+  EXPECT_TRUE(Texts(MessageKind::Error).isEmpty()) << AllMessages().toStdString();
+}
+
 TEST_F(PosBandTest, EnteringAndLeavingAnUnchangedBandStoresNothing) {
   AddChain(2);
   OpenEditor();
