@@ -601,6 +601,7 @@ void TPageEditor::SaveProject(bool openDocumentList) {
     // What the band could not store stays on it (its message was shown): the document stays open
     // so that nothing typed is lost.
     if (active && active->StoreFailed()) {
+      RestartLayout();
       FocusBand(active);
       return;
     }
