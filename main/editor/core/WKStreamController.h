@@ -207,12 +207,12 @@ class TWKStreamController {
   int16_t RecalcPercentPositions(TVAccess& table, int quantityIndex, uint32_t firstChainPosition,
                                  const calc::PartialInvoice* partial = nullptr);
 
-  // The current stream: in memory, or the name of its spill file (empty in memory).
   // A layout run is filling the stream: its sums are those of the records laid out so far, not
   // the document's. Set by the run's start, cleared when it is handed over or stopped.
   bool Running() const { return running_.load(); }
   void SetRunning(bool value) { running_.store(value); }
 
+  // The current stream: in memory, or the name of its spill file (empty in memory).
   bool InMemory() const;
   QString SpillFileName() const;
   // Why the last failed append or header write failed.
