@@ -1130,6 +1130,7 @@ void RegisterProgramModules(THauptform& mainForm) {
     services.Controll = &mainForm.Controll();
     services.BandSet = &shared->editorBands;
     services.DataPath = DDFSettings.DataPath;
+    services.SettingsIniFile = UserSettingsIniFile(mainForm.Values().UserSettingsDir);
     services.ShowExplorerReadOnly = [&mainForm, shared](editor::TPageEditor& owner,
                                                         uint32_t position) {
       TDocExplorerServices explorer;

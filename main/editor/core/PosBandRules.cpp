@@ -53,8 +53,12 @@ ShortTextSplit SplitShortText(const QStringList& lines) {
     }
   }
   if (split.lines.size() < 2) {
+    split.fits = text.trimmed().size() <= kLineLength;
     split.posBez1 = text.trimmed().left(kLineLength);
   } else {
+    split.fits = split.lines[0].size() <= kLineLength &&
+                 split.lines[1].trimmed().size() <= kLineLength &&
+                 split.lines.mid(2).join(QString()).trimmed().isEmpty();
     split.posBez1 = split.lines[0].left(kLineLength);
     split.posBez2 = split.lines[1].trimmed().left(kLineLength);
   }

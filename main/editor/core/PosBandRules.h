@@ -34,6 +34,9 @@ struct ShortTextSplit {
   QStringList lines;
   QString posBez1;  // 40 characters at most
   QString posBez2;
+  // False when the two lines cannot hold the text: the second is longer than 40 characters, or a
+  // third holds text. The record fields would lose the rest.
+  bool fits = true;
 };
 // The lines joined with line breaks (255 characters at most); a first line longer than 40 is cut
 // at the 41st character when that is a blank (which is dropped), else before the last blank at

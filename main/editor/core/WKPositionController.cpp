@@ -555,6 +555,7 @@ void TWKPositionController::Stop() {
   std::unique_lock lock(lock_);
   done_.store(true);
   WaitParked(lock);
+  if (stream_) stream_->SetRunning(false);
 }
 
 void TWKPositionController::ThreadMain() {
@@ -702,6 +703,7 @@ void TWKPositionController::Restart(bool shortTextMode, bool withGrandTotal) {
     done_.store(false);
     pending_ = true;
   }
+  stream_->SetRunning(true);
   wake_.notify_all();
 }
 
@@ -718,6 +720,7 @@ void TWKPositionController::OnWorkerEnded(quint64 run) {
   }
   if (run != run_) return;  // stopped for a newer run
   HandOver(*result);
+  stream_->SetRunning(false);
   emit Finished();
 }
 

@@ -15,6 +15,7 @@
 #include "VAccess.h"
 #include "calc/core/PercentBase.h"
 #include "editor/core/WKStream.h"
+#include "projectdata/core/ChainWalker.h"
 #include "projectdata/core/FieldReads.h"
 
 namespace editor {
@@ -94,6 +95,28 @@ double HeaderTime() {
 }  // namespace
 
 // ---- The record
+
+TWKChainSums ChainSums(TVAccess& chain, uint32_t first, int quantityIndex) {
+  TWKChainSums sums;
+  projects::VAccessChainSource source(chain);
+  projects::ChainWalker walker(source, first);
+  while (walker.Next()) {
+    const char kind = walker.Current().head.HasKind() ? walker.Current().head.kz : ' ';
+    const QString kennung = Trimmed(chain, "KENNUNG");
+    if ((kind != 'P' && kind != 'X') || kennung == u"T" || (kind == 'P' && kennung == u"Z"))
+      continue;
+    const TWKLineTotals line = PositionLineTotals(chain, quantityIndex);
+    for (size_t l = 0; l < 3; ++l) {
+      sums.totals[l] += line.totals[l];
+      sums.reducedTotals[l] += line.reducedTotals[l];
+    }
+  }
+  for (size_t l = 0; l < 3; ++l) {
+    sums.totals[l] = TControllKeys::Round2(sums.totals[l]);
+    sums.reducedTotals[l] = TControllKeys::Round2(sums.reducedTotals[l]);
+  }
+  return sums;
+}
 
 bool PositionCounts(const TVAccess& table) {
   return Counts(int(controll::NumberOf(table, "STATDR"))) && table.FieldText("NACHTRAG") == "False";

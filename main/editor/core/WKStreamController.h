@@ -81,6 +81,16 @@ bool PositionCounts(const TVAccess& table);
 // std::invalid_argument.
 TWKLineTotals PositionLineTotals(const TVAccess& table, int quantityIndex);
 
+// The sums of a whole layout run (SumTotals and SumReducedTotals of levels 1 to 3) from the chain
+// records themselves, walked from first along `Naechst` (reads by position, chain's buffer left on
+// the last record): every position record (`KZ` "P" or "X", `Kennung` neither "T" nor "Z") adds
+// its PositionLineTotals.
+struct TWKChainSums {
+  std::array<double, 3> totals{};
+  std::array<double, 3> reducedTotals{};
+};
+TWKChainSums ChainSums(TVAccess& chain, uint32_t first, int quantityIndex);
+
 // One layout record, 94 bytes in the stream. The short strings hold at most 2, 10 and 10
 // characters (longer texts are cut when stored) in Latin-1 with a length byte first.
 struct TWKLayoutRecord {
@@ -197,6 +207,11 @@ class TWKStreamController {
   int16_t RecalcPercentPositions(TVAccess& table, int quantityIndex, uint32_t firstChainPosition,
                                  const calc::PartialInvoice* partial = nullptr);
 
+  // A layout run is filling the stream: its sums are those of the records laid out so far, not
+  // the document's. Set by the run's start, cleared when it is handed over or stopped.
+  bool Running() const { return running_.load(); }
+  void SetRunning(bool value) { running_.store(value); }
+
   // The current stream: in memory, or the name of its spill file (empty in memory).
   bool InMemory() const;
   QString SpillFileName() const;
@@ -217,6 +232,7 @@ class TWKStreamController {
   mutable std::mutex lock_;
   std::unique_ptr<TWKStream> stream_;
   std::atomic<int32_t> count_{0};
+  std::atomic<bool> running_{false};
   std::atomic<int> lastPage_{0};
   std::atomic<int> pageCount_{0};
   // pageIndex_[p]: the first record of page p (0: none); grows with the pages.

@@ -2,11 +2,13 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPalette>
 #include <QScreen>
+#include <algorithm>
 #include <optional>
 #include <utility>
 
@@ -117,8 +119,10 @@ void TWKGSumBand::BuildFromLayout() {
         control->setText(text->Caption);
       control->setFocusPolicy(Qt::NoFocus);
       fonts_[control] = BandFont(label->font);
-      PlaceChild(control, QRectF(label->Left, label->Top, label->Width, label->Height),
-                 fonts_[control]);
+      // The caption is not cut: the label is as wide as its text needs at the band's font.
+      const double width = std::max(
+          label->Width, QFontMetricsF(fonts_[control]).horizontalAdvance(control->text()) + 2);
+      PlaceChild(control, QRectF(label->Left, label->Top, width, label->Height), fonts_[control]);
       labels_.push_back(control);
     }
   }
@@ -202,8 +206,17 @@ void TWKGSumBand::Refresh() {
   } else if (stream_) {
     int level = project_ ? int(projects::fields::Whole(*project_, "AUFEBENE")) : 1;
     if (level < 1 || level > 3) level = 1;
-    net = stream_->SumTotals(level);
-    reducedNet = stream_->SumReducedTotals(level);
+    if (stream_->Running() && chain_ && project_) {
+      // A run is laying the document out: the stream sums only what it has reached.
+      const int64_t first = projects::fields::Whole(*project_, "ERSTEPOS");
+      const TWKChainSums sums =
+          ChainSums(*chain_, uint32_t(std::max<int64_t>(0, first)), TeilRecNr);
+      net = sums.totals[size_t(level - 1)];
+      reducedNet = sums.reducedTotals[size_t(level - 1)];
+    } else {
+      net = stream_->SumTotals(level);
+      reducedNet = stream_->SumReducedTotals(level);
+    }
   }
   totals_ = ComputeGrandTotals(net, reducedNet, rates_, hasDiscountLine_);
 

@@ -148,10 +148,12 @@ TPageEditor::TPageEditor(TPageEditorServices services, QWidget* parent)
   SetShown(QStringLiteral("FontPanel"), false);
   qApp->installEventFilter(this);
   changeToolbar(1);
+  RestoreTreePane();
 }
 
 TPageEditor::~TPageEditor() {
   qApp->removeEventFilter(this);
+  StoreTreePane();
   Closing = true;
   // The worker stops before the views and the stream it reads go.
   if (worker_) {
@@ -592,15 +594,25 @@ void TPageEditor::SaveProject(bool openDocumentList) {
   try {
     worker_->Stop();
     QCoreApplication::processEvents();
+    const QPointer<TWKCustomBand> active = GetActiveBand(false);
     if (QWidget* focus = QApplication::focusWidget();
         focus && activePage_ && activePage_->isAncestorOf(focus))
       workToolbar_->setFocus();
+    if (active && !active->Inactive) active->Deactivate(active);
+    // What the band could not store stays on it (its message was shown): the document stays open
+    // so that nothing typed is lost.
+    if (active && active->StoreFailed()) {
+      RestartLayout();
+      FocusBand(active);
+      return;
+    }
     if (PageToShow != 1 && activePage_) MakePage(1, false);
     bandsToolbar_->setEnabled(false);
     if (TWKFirstPage* first = FirstPage()) first->SaveAdress();
 
     TVAccess& fkt = FKT_Erf();
     fkt.SetFieldValue("AUSGESCHRIEBEN", int64_t(OpenProjectValues().TenderedState));
+    PutNumberingInHead();
     const QString key = TrimmedField(fkt, "KEY");
     fkt.SetFieldValue("KEY", TControllKeys::LeftJustify(key, 10).toStdString());
     const bool isNew = IsNewProject;
@@ -694,6 +706,11 @@ void TPageEditor::showEvent(QShowEvent* event) {
   LoadRecentDocuments();
   textForm_->hide();
   progress_->hide();
+  if (treePaneRestored_) {
+    treePaneRestored_ = false;
+    TButtonExplorerClick();
+    if (explorerValues_) TButtonExplorerWertClick();
+  }
 }
 
 void TPageEditor::resizeEvent(QResizeEvent* event) {

@@ -91,6 +91,9 @@ struct TPageEditorServices {
   TForm_Controll* Controll = nullptr;
   // The data directory: reservation files of new project numbers.
   QString DataPath;
+  // The user's settings file: the tree pane's state is kept there (section "PageExplorer").
+  // Empty: it is neither read nor written.
+  QString SettingsIniFile;
   // The document chooser on the editor's views, modal. Unset: no document is chosen.
   std::function<TDocChoice(class TPageEditor& editor)> ChooseDocument;
   // The project explorer, read-only, on a head record's position; absent when not set.
@@ -333,6 +336,9 @@ class TPageEditor : public QMainWindow, public TWKBandKeyHandler {
   // when the layout has not placed it.
   bool GoToRecord(int position);
   void PlaceSplitter();
+  // The tree pane's state from the settings file, and back into it.
+  void RestoreTreePane();
+  void StoreTreePane();
   // The position bands' OnGPreisChanged.
   void TotalChanged();
   // The toolbar states while a band of the layout band type is active (set on every band built
@@ -643,6 +649,8 @@ class TPageEditor : public QMainWindow, public TWKBandKeyHandler {
   // The window width and splitter position kept for the tree pane.
   int firstWidth_ = 707;
   int splitterPos_ = 704;
+  // The settings file showed the pane: it is opened when the window is first shown.
+  bool treePaneRestored_ = false;
   // The node focused before a refresh: its `ID` and the tree's scroll position; -1 when none.
   int treeNodeId_ = -1;
   int treeTopIndex_ = -1;

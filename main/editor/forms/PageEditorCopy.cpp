@@ -245,10 +245,10 @@ void TPageEditor::PasteFromClipboard() {
 
   for (int i = 0; i < lines.size(); ++i) {
     QCoreApplication::processEvents();
-    if (TWKCustomBand* active = GetActiveBand(false)) {
-      LeaveBand(active);
-      if (i == 1) firstPasted = active->Selbst;
-    } else if (i > 0) {
+    // The active band stays marked until the insertion leaves it (which stores it): it is the
+    // place the next band goes behind.
+    const QPointer<TWKCustomBand> previous = GetActiveBand(false);
+    if (!previous && i > 0) {
       Messages().Show(MessageKind::Error, kCaption,
                       QStringLiteral("ACHTUNG: Kopierfehler, Bitte die Positionen überprüfen."));
     }
@@ -273,6 +273,7 @@ void TPageEditor::PasteFromClipboard() {
     }
     if (kind != u'L' && kind != u'T' && kind != u'P') continue;
     InsertChainBand(kind);
+    if (i == 1 && previous) firstPasted = previous->Selbst;
     TWKCustomBand* band = GetActiveBand(false);
     if (!band) continue;
     band->OnBandChanged = [this](QObject*) { RestartPending = true; };

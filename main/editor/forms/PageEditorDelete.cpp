@@ -211,8 +211,8 @@ bool TPageEditor::DeleteOtherBand(TWKCustomBand* band, int& focusNumber) {
   if (pageSizes_) pageSizes_->AutoNumber = renumber;
   focusNumber = band->BandNo;
 
-  // The record is locked before its dependents go, so that a record another workstation holds
-  // keeps them.
+  // The record is locked first, so that a record another workstation holds is not touched; its
+  // dependents go only once the record itself is deleted.
   const auto lockRecord = [&](TVAccess& view) {
     view.SetPosition(uint32_t(band->Selbst));
     return view.GetDirect(btrieve::op::kBiasSingleNoWait);
@@ -223,16 +223,12 @@ bool TPageEditor::DeleteOtherBand(TWKCustomBand* band, int& focusNumber) {
   if (dynamic_cast<TWKPosBand*>(band)) {
     status = lockRecord(positions);
     if (status == 0) {
-      positionContr_.DeleteAllDependents(positions);
       band->Renumbering = renumber;
-      status = band->DeleteRecord(positions);
+      status = band->DeleteRecord(positions, &positionContr_);
     }
   } else if (dynamic_cast<TWKTextBand*>(band) || dynamic_cast<TWKFreeTextBand*>(band)) {
     status = lockRecord(texts);
-    if (status == 0) {
-      positionContr_.DeleteAllDependents(texts);
-      status = band->DeleteRecord(texts);
-    }
+    if (status == 0) status = band->DeleteRecord(texts, &positionContr_);
   } else if (band->Kind == u'B') {
     // A picture has no dependents; deleting it renumbers nothing.
     band->Renumbering = false;

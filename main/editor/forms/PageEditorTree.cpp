@@ -14,6 +14,7 @@
 #include <initializer_list>
 
 #include "Controll.h"
+#include "IniFile.h"
 #include "VAccess.h"
 #include "editor/forms/EditorPage.h"
 #include "editor/forms/PageEditor.h"
@@ -155,6 +156,33 @@ void TPageEditor::PlaceSplitter() {
   }
   auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget());
   firstWidth_ = frame ? frame->width() : width();
+}
+
+namespace {
+const QString kTreeSection = QStringLiteral("PageExplorer");
+}  // namespace
+
+void TPageEditor::RestoreTreePane() {
+  if (services_.SettingsIniFile.isEmpty()) return;
+  const IniFile ini(services_.SettingsIniFile);
+  if (!ini.ValueExists(kTreeSection, QStringLiteral("Anz"))) return;
+  ExplorerShown = ini.ReadBool(kTreeSection, QStringLiteral("Anz"), false);
+  explorerValues_ = ini.ReadBool(kTreeSection, QStringLiteral("Preis"), false);
+  firstWidth_ = ini.ReadInteger(kTreeSection, QStringLiteral("FirstWidth"), 707);
+  splitterPos_ = ini.ReadInteger(kTreeSection, QStringLiteral("SplitterPos"), firstWidth_ - 3);
+  Button("TButtonExplorer")->setChecked(ExplorerShown);
+  Button("TButtonExplorerWert")->setChecked(explorerValues_);
+  treePaneRestored_ = true;
+}
+
+void TPageEditor::StoreTreePane() {
+  if (services_.SettingsIniFile.isEmpty()) return;
+  IniFile ini(services_.SettingsIniFile);
+  ini.WriteBool(kTreeSection, QStringLiteral("Anz"), ExplorerShown);
+  ini.WriteBool(kTreeSection, QStringLiteral("Preis"), explorerValues_);
+  ini.WriteInteger(kTreeSection, QStringLiteral("FirstWidth"), firstWidth_);
+  ini.WriteInteger(kTreeSection, QStringLiteral("SplitterPos"), splitterPos_);
+  ini.Save();
 }
 
 void TPageEditor::PageSplitterResize() {

@@ -179,6 +179,7 @@ class TWKPosBand : public TWKCustomBand {
   void MarkSupplement();
   void ClearSupplement();
   void SaveBand() override;
+  bool StoreFailed() const override { return saveFailed_; }
   void FillRecord(TVAccess& access) override;
   void PositionRenumbered(const QString& losNr, const QString& titelNr, const QString& posNr,
                           TVAccess& access, int pass) override;

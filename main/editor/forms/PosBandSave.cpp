@@ -196,6 +196,14 @@ void TWKPosBand::ClearSupplement() {
 // ---- Saving
 
 void TWKPosBand::SaveBand() {
+  // A short text that its two lines cannot hold is not cut: the band keeps it, unstored.
+  if (Access && (Selbst == 0 || Modified) && shortMode_ && !SplitShortText(TextLines()).fits) {
+    saveFailed_ = true;
+    CurrentMessageService().Show(
+        MessageKind::Error, QStringLiteral("Werkora"),
+        QStringLiteral("Eingabelänge überschritten - nur 80 Zeichen möglich!"));
+    return;
+  }
   TWKCustomBand::SaveBand();
   if (!Access) return;
   if (Selbst == 0) {

@@ -15,6 +15,7 @@
 #include "MessageService.h"
 #include "VAccess.h"
 #include "editor/core/DocumentOpen.h"
+#include "editor/core/WKPositionContr.h"
 #include "editor/forms/EditorBandSet.h"
 #include "projectdata/core/ChainEdit.h"
 #include "report/core/WKFormController.h"
@@ -47,7 +48,8 @@ const TWKEditorBandSet* BandSetOf(const QWidget* widget) {
 // The band's side of a chain edit.
 class TWKCustomBand::Hooks final : public ChainEditHooks {
  public:
-  explicit Hooks(TWKCustomBand& band) : band_(band) {}
+  explicit Hooks(TWKCustomBand& band, TWKPositionContr* dependents = nullptr)
+      : band_(band), dependents_(dependents) {}
   void FillRecord(TVAccess& chain) override { band_.FillRecord(chain); }
   void AfterInsert(uint32_t position) override {
     band_.Selbst = int(position);
@@ -57,6 +59,9 @@ class TWKCustomBand::Hooks final : public ChainEditHooks {
                           TVAccess& chain, int pass) override {
     band_.PositionRenumbered(losNr, titelNr, posNr, chain, pass);
   }
+  void RecordDeleted(TVAccess& chain) override {
+    if (dependents_) dependents_->DeleteAllDependents(chain);
+  }
   void ChainChanged(TVAccess& chain) override { band_.ChainChanged(chain); }
   void FirstRecordChanged(uint32_t position) override {
     if (TWKBandPage* page = band_.Page()) page->SetErstePos(int(position));
@@ -64,6 +69,7 @@ class TWKCustomBand::Hooks final : public ChainEditHooks {
 
  private:
   TWKCustomBand& band_;
+  TWKPositionContr* dependents_;
 };
 
 TWKCustomBand::TWKCustomBand(QWidget* parent, print::TWKPageSizeController* pageSizes,
@@ -194,14 +200,14 @@ int TWKCustomBand::LinkNewRecord() {
   return Status;
 }
 
-int TWKCustomBand::DeleteRecord(TVAccess& access) {
+int TWKCustomBand::DeleteRecord(TVAccess& access, TWKPositionContr* dependents) {
   // Leaving the band afterwards saves nothing, whatever the result.
   exitHandled_ = false;
   Changed = true;
   TWKBandPage* page = Page();
   TVAccess* head = page ? page->HeadAccess() : nullptr;
   if (!head) return Status = 99;
-  Hooks hooks(*this);
+  Hooks hooks(*this, dependents);
   ChainEdit edit(access, *head, hooks, CurrentMessageService());
   edit.SetProjectNo(KommNr);
   edit.SetPositionStep(OpenProjectValues().PositionStep);

@@ -151,7 +151,11 @@ class TWKCustomBand : public QWidget {
   virtual void Activate(QObject* sender);
   virtual void Deactivate(QObject* sender);
   virtual void SaveBand();
-  virtual int DeleteRecord(TVAccess& access);
+  // dependents, when given, deletes the record's texts, parts list and measurement once the
+  // record itself is deleted (before the positions behind it are renumbered).
+  virtual int DeleteRecord(TVAccess& access, TWKPositionContr* dependents = nullptr);
+  // Whether the band's last store failed (what it holds is not in its record yet).
+  virtual bool StoreFailed() const { return false; }
   // Focuses the band and shows its selection frame.
   virtual void SetFocus();
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "btrieve_api.h"
+#include "editor/core/WKPositionContr.h"
 #include "editor/tests/ChainFixture.h"
 #include "projectdata/core/ChainEdit.h"
 #include "projectdata/core/ChainMarks.h"
@@ -265,6 +266,61 @@ TEST_F(ChainEditTest, ARecordLockedElsewhereLeavesTheChainAsItWas) {
     EXPECT_EQ(Numbers(), before);
     EXPECT_EQ(pos_->RecordCount(), 5);
   }
+}
+
+// The position band's side of a renumbering: a position's texts follow its number in two passes.
+struct TextHooks : editor::ChainEditHooks {
+  void PositionRenumbered(const QString& losNr, const QString& titelNr, const QString& posNr,
+                          TVAccess& chain, int pass) override {
+    texts.MoveAllDependents(
+        chain,
+        pass == 0 ? editor::TWKPositionContr::kFirstPass : editor::TWKPositionContr::kSecondPass,
+        posNr, titelNr, losNr);
+  }
+  editor::TWKPositionContr texts;
+};
+
+// A run that cannot step a position sets the ones it stepped back, and their texts with them.
+TEST_F(ChainEditTest, ARunSetBackGivesEachPositionItsOwnTexts) {
+  TextHooks hooks;
+  hooks.texts.SetMessages(CurrentMessageService());
+  hooks.texts.SetLangtextBase(ptx_.get());
+  ChainEdit edit(*pos_, *project_, hooks, CurrentMessageService());
+  edit.SetProjectNo(kProjectNo);
+  edit.SetPositionStep(10);
+  const Fields text = {{"KENNUNG", std::string("X")}};
+  const std::vector<uint32_t> chain{Title("01"), Position("10", "01", text),
+                                    Position("20", "01", text), Position("30", "01", text),
+                                    Position("40", "01", text)};
+  Link(chain);
+  for (const char* number : {"10", "20", "30", "40"})
+    for (int line = 1; line <= 2; ++line) {
+      ptx_->Clear();
+      ptx_->SetFieldValue("KOMMNR", Key().toStdString());
+      ptx_->SetFieldValue("LOSNR", std::string("01"));
+      ptx_->SetFieldValue("TITEL", J("01").toStdString());
+      ptx_->SetFieldValue("POSNR", J(number).toStdString());
+      ptx_->SetFieldValue("NAECHST", int64_t(line));
+      ptx_->SetFieldValue("KENNUNG", std::string("X"));
+      ptx_->SetFieldValue("LINE1", QStringLiteral("%1/%2").arg(number).arg(line).toStdString());
+      ASSERT_EQ(ptx_->Insert(), 0);
+    }
+  // 20 and 30 are stepped, 40 is held elsewhere: the run cannot go on.
+  const auto other = Lock(chain[4]);
+  Read(chain[1]);
+  edit.RenumberPositions(editor::kStepUp, chain[2]);
+  other->Unlock();
+  EXPECT_EQ(Numbers(), QStringList({"10", "20", "30", "40"}));
+  QStringList texts;
+  ptx_->SetIndexNumber(0);
+  for (int16_t status = ptx_->GetFirst(); status == 0; status = ptx_->GetNext())
+    texts << QString::fromStdString(ptx_->FieldText("POSNR")).trimmed() + u':' +
+                 QString::fromStdString(ptx_->FieldText("NAECHST")).trimmed() + u'=' +
+                 QString::fromStdString(ptx_->FieldText("LINE1")).trimmed();
+  texts.sort();
+  EXPECT_EQ(texts.join(u' ').toStdString(),
+            "10:1=10/1 10:2=10/2 20:1=20/1 20:2=20/2 30:1=30/1 30:2=30/2 40:1=40/1 40:2=40/2");
+  EXPECT_EQ(messages_->Messages().size(), 1u) << AllMessages().toStdString();
 }
 
 TEST(StepNumberTest, Examples) {

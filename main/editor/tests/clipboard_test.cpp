@@ -116,6 +116,28 @@ TEST_F(ClipboardTest, APasteInsertsTheLinesAndEmptiesTheClipboard) {
   EXPECT_EQ(numbers.front(), "P1");
 }
 
+// Several lines pasted onto a band inside the page go behind it, one after the other, and not
+// behind the page's last band.
+TEST_F(ClipboardTest, APasteGoesBehindTheActiveBandInsideThePage) {
+  const std::vector<uint32_t> chain = AddPositionChain(6);
+  TPageEditor& editor = Editor(chain);
+  editor.SetActiveBandOfs(int(chain[1]));
+  Put({"WRP;0;9;2;5;St;Erste;;", "WRP;0;9;3;5;St;Zweite;;"}, true);
+  editor.ClipboardAction(1);
+  fkt_->SetPosition(projectPos_);
+  ASSERT_EQ(fkt_->GetDirect(), 0);
+  QStringList texts;
+  int64_t at = std::get<int64_t>(fkt_->FieldValue("ERSTEPOS"));
+  for (int guard = 0; at != 0 && guard < 50; ++guard) {
+    TVAccess& r = Read(uint32_t(at));
+    texts << QString::fromStdString(r.FieldText("POSBEZ1")).trimmed();
+    at = std::get<int64_t>(r.FieldValue("NAECHST"));
+  }
+  EXPECT_EQ(texts, QStringList({"Position", "Position", "Erste", "Zweite", "Position", "Position",
+                                "Position", "Position"}))
+      << AllMessages().toStdString();
+}
+
 TEST_F(ClipboardTest, LotAndTitleDuplicatesAreNotPasted) {
   std::vector<uint32_t> chain = AddPositionChain(1);
   for (const auto& [kz, lot, title] : {std::tuple{"L", "07", ""}, std::tuple{"T", "01", "4.2"}}) {

@@ -646,6 +646,55 @@ TEST_F(DeleteCommandTest, APositionHeldElsewhereKeepsItsRecordAndTexts) {
   EXPECT_NE(BandOf(chain_[2]), nullptr);
 }
 
+// A position's texts go only with the position itself, and before the one behind it moves up:
+// when a neighbour it relinks is held elsewhere, the delete fails and the texts stay.
+TEST_F(DeleteCommandTest, APositionWhoseNeighbourIsHeldElsewhereKeepsItsTexts) {
+  const auto put = [this](const char* number, const QString& text) {
+    QTextDocument doc;
+    doc.setPlainText(text);
+    ASSERT_TRUE(TextStore().SavePlainText(false, *ptx_, QStringLiteral("X"), "1", "01", number,
+                                          Key(), doc));
+  };
+  const auto text = [this](const char* number) {
+    QTextDocument stored;
+    TextStore().LoadPlainText(*ptx_, QStringLiteral("X"), "1", "01", number, Key(), stored);
+    return stored.toPlainText();
+  };
+  for (const size_t held : {size_t(0), size_t(1), size_t(3)}) {
+    SCOPED_TRACE(held);
+    Chain({{'T', "1", "01"},
+           {'P', "1", "01", "010"},
+           {'P', "1", "01", "020"},
+           {'P', "1", "01", "030"}});
+    put("020", QStringLiteral("bleibt"));
+    put("030", QStringLiteral("drei"));
+    OpenActiveEditor();
+    auto other = Open(kTablePosition);
+    if (held != 0) {
+      other->SetPosition(chain_[held]);
+      ASSERT_EQ(other->GetDirect(btrieve::op::kBiasSingleNoWait), 0);
+    }
+    messages_->QueueAnswer(MessageAnswer::Yes);
+    Delete(chain_[2]);
+    other->Unlock();
+    if (held == 0) {
+      EXPECT_EQ(Walk(), (Walked{"T01", "P01/010", "P01/020"}));
+      EXPECT_EQ(text("020"), "drei");
+      EXPECT_EQ(text("030"), "");
+      EXPECT_TRUE(Texts(MessageKind::Error).isEmpty()) << AllMessages().toStdString();
+    } else {
+      EXPECT_EQ(Walk(), (Walked{"T01", "P01/010", "P01/020", "P01/030"}));
+      EXPECT_EQ(Texts(MessageKind::Error),
+                QStringList{QStringLiteral("Der Datensatz konnte nicht gelöscht werden.\r\n\r\n"
+                                           "Status: 84")});
+      EXPECT_EQ(text("020"), "bleibt");
+      EXPECT_EQ(text("030"), "drei");
+    }
+    editor_.reset();
+    ResetTables();
+  }
+}
+
 TEST_F(DeleteCommandTest, NothingHappensWhileTheButtonIsDisabled) {
   Chain({{'T', "1", "01"}, {'P', "1", "01", "010"}});
   editor::TPageEditor& editor = OpenActiveEditor();

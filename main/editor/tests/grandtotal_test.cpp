@@ -367,6 +367,17 @@ TEST_F(GrandTotalBandTest, DefaultLayoutShowsBothRatesWithoutDiscount) {
   EXPECT_NEAR(Real(*project_, "GRRABATTDM"), 1, kTolerance);
 }
 
+// The layout's captions keep their whole text at the band's font ("Gesamtbetrag" included).
+TEST_F(GrandTotalBandTest, TheCaptionsAreNotCut) {
+  Head(0);
+  auto band = Band(projects::kOffer);
+  ASSERT_FALSE(band->LayoutLabels().empty());
+  for (QLabel* label : band->LayoutLabels()) {
+    SCOPED_TRACE(label->text().toStdString());
+    EXPECT_GE(label->width() + 1, label->fontMetrics().horizontalAdvance(label->text()));
+  }
+}
+
 TEST_F(GrandTotalBandTest, DiscountLineFollowsPercentAndNet) {
   print::TWKFormController layout(settings_, CurrentMessageService());
   ASSERT_TRUE(layout.UseLayout(DiscountLayout()));

@@ -11,6 +11,7 @@
 #include <QTest>
 #include <QTextDocument>
 #include <QTimer>
+#include <QToolButton>
 #include <atomic>
 #include <functional>
 #include <map>
@@ -35,6 +36,7 @@
 #include "editor/forms/PageEditor.h"
 #include "editor/forms/PosBand.h"
 #include "editor/tests/EditorWindowFixture.h"
+#include "projectdata/core/FieldReads.h"
 #include "report/core/DefaultLayouts.h"
 #include "report/core/WKFormController.h"
 
@@ -273,6 +275,109 @@ TEST_F(PosBandTest, AFailedSaveIsShownAndKeepsTheBandModifiedUntilItIsStored) {
   Focus(bands[1]->NumberField());
   EXPECT_EQ(StoredNumber(chain_[0], "MENGE01"), 5);
   EXPECT_DOUBLE_EQ(editor.StreamController().SumTotals(1), 70);
+}
+
+// "&Schließen" leaves the active band first: while its store fails the document stays open with
+// what was typed; once stored, the head record takes the numbering switch along.
+TEST_F(PosBandTest, SavingTheDocumentWaitsForTheActiveBandsStore) {
+  AddChain(2);
+  TPageEditor& editor = OpenEditor();
+  const std::vector<TWKPosBand*> bands = Bands();
+  ASSERT_EQ(bands.size(), 2u);
+  Type(bands[0]->QuantityField(), QStringLiteral("5"));
+  {
+    // Another workstation holds the position's record.
+    auto other = Open(kTablePosition);
+    other->SetPosition(chain_[0]);
+    ASSERT_EQ(other->GetDirect(btrieve::op::kBiasSingleNoWait), 0);
+    editor.SaveProject(false);
+    other->Unlock();
+  }
+  ASSERT_TRUE(editor.HasDocument());
+  EXPECT_EQ(bands[0]->QuantityField()->text(), QStringLiteral("5,00"));
+  EXPECT_TRUE(Texts(MessageKind::Error)
+                  .contains(QStringLiteral(
+                      "Die Position konnte nicht gespeichert werden.\r\n\r\nStatus: 84")))
+      << AllMessages().toStdString();
+  EXPECT_EQ(StoredNumber(chain_[0], "MENGE01"), 2);
+
+  QToolButton* manual = editor.Button(QStringLiteral("TButtonRenumber"));
+  if (!manual->isChecked()) manual->click();
+  ASSERT_TRUE(manual->isChecked());
+  editor.SaveProject(false);
+  EXPECT_FALSE(editor.HasDocument());
+  EXPECT_EQ(StoredNumber(chain_[0], "MENGE01"), 5);
+  fkt_->SetPosition(projectPos_);
+  ASSERT_EQ(fkt_->GetDirect(), 0);
+  EXPECT_TRUE(projects::fields::Flag(*fkt_, "NRMANUELL"));
+}
+
+// The short text flows into its second line; what the two lines cannot hold, typed or pasted,
+// is refused with a message and stays in the field, unstored.
+TEST_F(PosBandTest, AShortTextTooLongForItsTwoLinesIsNotCut) {
+  AddChain(2);
+  OpenEditor();
+  const std::vector<TWKPosBand*> bands = Bands();
+  ASSERT_EQ(bands.size(), 2u);
+  const QString tooLong = QString(30, u'a') + u' ' + QString(30, u'b') + u' ' + QString(18, u'c');
+  const struct {
+    const char* name;
+    QString text;
+    bool typed;
+    QString posBez1, posBez2;  // empty: refused
+  } cases[] = {
+      {"flows", QString(35, u'a') + u' ' + QString(39, u'b'), true, QString(35, u'a'),
+       QString(39, u'b')},
+      {"typed", tooLong, true, {}, {}},
+      {"pasted", tooLong + QString(12, u'd'), false, {}, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    messages_->Clear();
+    TWKRichEdit* field = bands[0]->TextField();
+    Focus(field);
+    field->selectAll();
+    if (c.typed)
+      QTest::keyClicks(field, c.text);
+    else
+      field->insertPlainText(c.text);
+    const QString shown = field->toPlainText();
+    const QString before = Stored(chain_[0], "POSBEZ1");
+    Focus(bands[1]->NumberField());
+    if (!c.posBez1.isEmpty()) {
+      EXPECT_EQ(Stored(chain_[0], "POSBEZ1"), c.posBez1);
+      EXPECT_EQ(Stored(chain_[0], "POSBEZ2"), c.posBez2);
+      EXPECT_TRUE(messages_->Messages().empty()) << AllMessages().toStdString();
+      continue;
+    }
+    EXPECT_EQ(Texts(MessageKind::Error),
+              QStringList{QStringLiteral("Eingabelänge überschritten - nur 80 Zeichen möglich!")});
+    EXPECT_EQ(Stored(chain_[0], "POSBEZ1"), before);
+    EXPECT_EQ(field->toPlainText(), shown);
+    EXPECT_TRUE(bands[0]->StoreFailed());
+  }
+}
+
+// While a layout run is laying a long document out, a stored position shows in the grand total
+// with the whole document's sums, not with those of the pages laid out so far.
+TEST_F(PosBandTest, TheGrandTotalShowsTheWholeDocumentWhileARunLaysItOut) {
+  AddChain(600);
+  TPageEditor& editor = OpenEditor();
+  WaitForLayout(editor);
+  editor.MakePage(editor.LastPage(), false);
+  QApplication::processEvents();
+  ASSERT_NE(GrandTotal(), nullptr);
+  ASSERT_DOUBLE_EQ(GrandTotal()->Totals().net, 12000);
+  TWKPosBand* last = Bands().back();
+  Type(last->QuantityField(), QStringLiteral("5"));
+  // A run starts from the chain's head; the band is left before it can have ended.
+  editor.RestartLayout();
+  Focus(Bands().front()->NumberField());
+  EXPECT_DOUBLE_EQ(StoredNumber(chain_.back(), "MENGE01"), 5);
+  EXPECT_DOUBLE_EQ(GrandTotal()->Totals().net, 12030);
+  WaitForLayout(editor);
+  EXPECT_DOUBLE_EQ(GrandTotal()->Totals().net, 12030);
+  EXPECT_TRUE(Texts(MessageKind::Error).isEmpty()) << AllMessages().toStdString();
 }
 
 TEST_F(PosBandTest, EnteringAndLeavingAnUnchangedBandStoresNothing) {

@@ -72,6 +72,25 @@ TEST(PosShortText, SplitIntoTheRecordsTwoLines) {
   }
 }
 
+// What the two lines cannot hold is told, not cut silently.
+TEST(PosShortText, WhatTheTwoLinesCannotHold) {
+  const struct {
+    const char* name;
+    QStringList lines;
+    bool fits;
+  } cases[] = {
+      {"flows into the second line", {Repeat('a', 35) + u' ' + Repeat('b', 40)}, true},
+      {"two full lines", {Repeat('a', 40), Repeat('b', 40)}, true},
+      {"the flow leaves 41 for the second line",
+       {Repeat('a', 30) + u' ' + Repeat('b', 30) + u' ' + Repeat('c', 10)},
+       false},
+      {"a second line of 41", {"Kabel", Repeat('b', 41)}, false},
+      {"a third line with text", {"eins", "zwei", "drei"}, false},
+      {"a third line without text", {"eins", "zwei", "  "}, true},
+  };
+  for (const auto& c : cases) EXPECT_EQ(SplitShortText(c.lines).fits, c.fits) << c.name;
+}
+
 TEST(PosNewNumber, BehindTheAnchor) {
   const auto record = [](char kz, const char* los, const char* titel, const char* pos,
                          uint32_t vor = 0, char kennung = ' ') {

@@ -27,6 +27,7 @@
 #include "ControllKeys.h"
 #include "DataDirFixture.h"
 #include "EventWait.h"
+#include "IniFile.h"
 #include "VAccess.h"
 #include "editor/core/DocumentOpen.h"
 #include "editor/forms/BandRegistry.h"
@@ -523,6 +524,40 @@ TEST_F(TreeWindowTest, TheTreePaneShowsTheChainWithoutWritingARecord) {
   }
   EXPECT_EQ(Records(chain), before);
   EXPECT_TRUE(Texts(MessageKind::Error).isEmpty()) << AllMessages().toStdString();
+}
+
+// The pane, its value columns and its widths are kept in the user's settings file from one
+// window to the next.
+TEST_F(TreeWindowTest, TheTreePaneIsShownAgainAsItWasLeft) {
+  AddPositions(3);
+  TPageEditorServices services = Services();
+  services.SettingsIniFile = Root() + QStringLiteral("_Werkora.ini");
+  {
+    TPageEditor& editor = NewEditor(services, QSize(1000, 700));
+    editor.show();
+    OpenTheProject(editor);
+    editor.Button(QStringLiteral("TButtonExplorer"))->click();
+    editor.Button(QStringLiteral("TButtonExplorerWert"))->click();
+    ASSERT_TRUE(editor.ExplorerShown);
+    ASSERT_EQ(editor.Button(QStringLiteral("TButtonExplorerWert"))->text(), "-Wert");
+    editor.SaveProject(false);
+    editor_.reset();
+  }
+  const IniFile stored(services.SettingsIniFile);
+  EXPECT_TRUE(stored.ReadBool(QStringLiteral("PageExplorer"), QStringLiteral("Anz"), false));
+  EXPECT_TRUE(stored.ReadBool(QStringLiteral("PageExplorer"), QStringLiteral("Preis"), false));
+  EXPECT_GT(stored.ReadInteger(QStringLiteral("PageExplorer"), QStringLiteral("FirstWidth"), 0), 0);
+  EXPECT_TRUE(stored.ValueExists(QStringLiteral("PageExplorer"), QStringLiteral("SplitterPos")));
+
+  TPageEditor& editor = NewEditor(services, QSize(1000, 700));
+  editor.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&editor));
+  EXPECT_TRUE(editor.ExplorerShown);
+  EXPECT_TRUE(editor.Button(QStringLiteral("TButtonExplorer"))->isChecked());
+  EXPECT_TRUE(editor.Button(QStringLiteral("TButtonExplorerWert"))->isChecked());
+  EXPECT_EQ(editor.Button(QStringLiteral("TButtonExplorerWert"))->text(), "-Wert");
+  EXPECT_TRUE(Tree(editor)->isVisible());
+  EXPECT_FALSE(Tree(editor)->isColumnHidden(TPosTreeModel::kTotalColumn));
 }
 
 TEST_F(TreeWindowTest, ADownPaymentInvoiceShowsNoTree) {

@@ -232,6 +232,7 @@ int16_t ChainEdit::DeleteRecord(uint32_t selbst) {
     relinkPrevious();
     return status;
   }
+  hooks_.RecordDeleted(v);
   if (renumber) RenumberPositions(kStepDown, next);
   hooks_.ChainChanged(v);
   renumbering_ = true;
@@ -297,14 +298,16 @@ void ChainEdit::RenumberPositions(int direction, uint32_t startPos) {
       status = v.Update();
     }
     if (status != 0) {
-      // Numbers and marks as before the run, so that no position stays marked or doubled.
-      for (const Stepped& s : stepped) {
-        if (ReadAt(v, s.position) != 0) continue;
-        SetText(v, "POSNR", TControllKeys::JustifyKey(s.before, 10));
+      // Numbers and marks as before the run, so that no position stays marked or doubled. What a
+      // stepped position owns waits in the parked series under its new number: it comes back
+      // under the old one as after a second pass, last stepped first.
+      for (auto s = stepped.rbegin(); s != stepped.rend(); ++s) {
+        if (ReadAt(v, s->position) != 0) continue;
+        SetText(v, "POSNR", TControllKeys::JustifyKey(s->before, 10));
         ClearRenumberMark(v);
         if (v.Update() == 0)
           hooks_.PositionRenumbered(Text(v, "LOSNR"), Text(v, "TITELNR"),
-                                    TControllKeys::JustifyKey(s.after, 10), v, 0);
+                                    TControllKeys::JustifyKey(s->after, 10), v, 1);
       }
       v.SetIndexNumber(index);
       Error(messages_, QStringLiteral("Es ist ein Problem beim Umnummerieren aufgetreten.\r\n\r\n"

@@ -13,7 +13,7 @@
 //   undone (the new record deleted, the neighbours' links and `ERSTEPOS` set back) and its status
 //   is answered: the chain stays as it was.
 // - A renumbering whose first pass fails sets the positions it had stepped back to their numbers
-//   and takes their marks off before it reports.
+//   (each hook told as in a second pass) and takes their marks off before it reports.
 // - Walks follow `NAECHST` with the ChainWalker; all reads are made without a lock.
 // - Messages go through the message service; nothing raises for an engine status.
 // Main thread only. The chain view is left on the band's record or the new record.
@@ -38,11 +38,15 @@ class ChainEditHooks {
   virtual void AfterInsert(uint32_t position) { (void)position; }
   // A position changed its number: pass 0 after its number was stepped (posNr is the number it
   // had, justified to 10; the view holds the record with its new number), pass 1 after its mark
-  // was taken off (posNr is its number).
+  // was taken off (posNr is its number), or after a failed run set it back (posNr is the number
+  // it had been stepped to).
   virtual void PositionRenumbered(const QString& losNr, const QString& titelNr,
                                   const QString& posNr, TVAccess& chain, int pass) {
     (void)losNr, (void)titelNr, (void)posNr, (void)chain, (void)pass;
   }
+  // DeleteRecord deleted the record (the view's buffer still holds it), before it renumbers the
+  // positions behind it: what the record owns can go now.
+  virtual void RecordDeleted(TVAccess& chain) { (void)chain; }
   // A record was linked, deleted or renumbered.
   virtual void ChainChanged(TVAccess& chain) { (void)chain; }
   // `ERSTEPOS` of the project became position (it has been written already).
