@@ -25,6 +25,9 @@
 // Inside a client transaction a record rewritten in place is the exception: the batch takes its
 // new bytes and stays.
 #include <fcntl.h>
+// The session extension gives a participant's changeset in a transaction over several files.
+#define SQLITE_ENABLE_SESSION 1
+#define SQLITE_ENABLE_PREUPDATE_HOOK 1
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -40,6 +43,7 @@
 #include <set>
 
 #include "btrieve_api.h"
+#include "commit_log.h"
 #include "record_store.h"
 
 namespace btrieve {
@@ -521,6 +525,7 @@ class SqliteStore final : public RecordStore {
  public:
   explicit SqliteStore(bool readOnly) : readOnly_(readOnly) { Advance(); }
   ~SqliteStore() override {
+    DropSession();
     if (db() != nullptr && HoldsWriteLock()) Exec(db(), "ROLLBACK");
   }
 
@@ -536,6 +541,9 @@ class SqliteStore final : public RecordStore {
   int16_t EndTransaction() override;
   int16_t AbortTransaction() override;
   bool InTransaction() const override { return client_.active; }
+  int16_t RecordChanges() override;
+  int16_t PrepareCommit(const std::string& tx, std::string* changes) override;
+  int16_t CommitPrepared() override;
 
   int16_t ReadRecord(uint32_t position, std::string* data) override;
   int16_t InsertRecord(std::string_view data, uint32_t* position) override;
@@ -627,6 +635,10 @@ class SqliteStore final : public RecordStore {
   };
 
   sqlite3* db() const { return conn_.get(); }
+  void DropSession() {
+    if (session_ != nullptr) sqlite3session_delete(session_);
+    session_ = nullptr;
+  }
 
   // Generations are unique in the process, so that no two stores ever show the same one.
   void Advance() {
@@ -724,12 +736,17 @@ class SqliteStore final : public RecordStore {
   Counters counters_;
   Operation op_;
   ClientTransaction client_;
+  std::string path_;
+  bool durable_ = true;                // syncs its commits (the setting when it was opened)
+  sqlite3_session* session_ = nullptr;  // a participant's changes (RecordChanges)
 };
 
 int16_t SqliteStore::Open(const std::string& path) {
   int rc = conn_.Open(path, SQLITE_OPEN_READWRITE);
   if (rc != SQLITE_OK) return MapError(rc);
   sqlite3_busy_timeout(db(), kBusyTimeoutMs);
+  path_ = path;
+  durable_ = gDurable.load(std::memory_order_relaxed);
   readOnly_ = readOnly_ || sqlite3_db_readonly(db(), "main") == 1;
 
   int64_t appId = 0, version = 0;
@@ -1039,6 +1056,7 @@ int16_t SqliteStore::EndTransaction() {
   }
   client_ = ClientTransaction{};
   counters_ = Counters{};
+  DropSession();
   return s;
 }
 
@@ -1053,6 +1071,100 @@ int16_t SqliteStore::AbortTransaction() {
   client_ = ClientTransaction{};
   op_ = Operation{};
   counters_ = Counters{};
+  DropSession();
+  return s;
+}
+
+// --- transactions over several files -------------------------------------------------------
+
+// Which transactions over several files a file holds: one row each, kept while the transaction's
+// log may still be read (pruned by the next such transaction on the file). Made at a file's first
+// such transaction; files without it hold none.
+constexpr char kMarkerTableSql[] = "CREATE TABLE IF NOT EXISTS txmark(tx TEXT PRIMARY KEY)";
+
+int MarkerHolds(sqlite3* db, const std::string& tx, bool* holds) {
+  *holds = false;
+  bool table = false;
+  int rc = QueryOne(db, "SELECT count(*) FROM sqlite_schema WHERE name = 'txmark'",
+                    [&](sqlite3_stmt* s) { table = sqlite3_column_int64(s, 0) > 0; });
+  if (rc != SQLITE_OK || !table) return rc;
+  sqlite3_stmt* stmt = nullptr;
+  rc = sqlite3_prepare_v2(db, "SELECT 1 FROM txmark WHERE tx = ?1", -1, &stmt, nullptr);
+  if (rc == SQLITE_OK) {
+    Run run(stmt);
+    rc = run.Blob(1, tx).Step();
+    *holds = rc == SQLITE_ROW;
+    if (rc == SQLITE_ROW || rc == SQLITE_DONE) rc = SQLITE_OK;
+  }
+  sqlite3_finalize(stmt);
+  return rc;
+}
+
+// Runs `sql` with `text` bound as ?1 to its end.
+int ExecWith(sqlite3* db, const char* sql, const std::string& text) {
+  sqlite3_stmt* stmt = nullptr;
+  int rc = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
+  if (rc == SQLITE_OK) {
+    Run run(stmt);
+    rc = run.Blob(1, text).Step();
+    if (rc == SQLITE_DONE) rc = SQLITE_OK;
+  }
+  sqlite3_finalize(stmt);
+  return rc;
+}
+
+int16_t SqliteStore::RecordChanges() {
+  if (!client_.active || session_ != nullptr) return status::kInvalidOperation;
+  int rc = sqlite3session_create(db(), "main", &session_);
+  if (rc == SQLITE_OK) rc = sqlite3session_attach(session_, nullptr);
+  if (rc != SQLITE_OK) DropSession();
+  return MapError(rc);
+}
+
+int16_t SqliteStore::PrepareCommit(const std::string& tx, std::string* changes) {
+  Advance();
+  if (!client_.active || op_.active) return status::kInvalidOperation;
+  if (sqlite3_get_autocommit(db())) return status::kIoError;
+  if (int16_t s = WriteCounters()) return s;
+  int rc = Exec(db(), kMarkerTableSql);
+  // The rows of transactions whose log is gone are of no more use.
+  const std::string folder = fs::path(path_).parent_path().string();
+  std::vector<std::string> done;
+  if (rc == SQLITE_OK) {
+    sqlite3_stmt* stmt = nullptr;
+    rc = sqlite3_prepare_v2(db(), "SELECT tx FROM txmark", -1, &stmt, nullptr);
+    while (rc == SQLITE_OK && (rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+      const auto* text = static_cast<const char*>(sqlite3_column_blob(stmt, 0));
+      std::string old(text ? text : "", sqlite3_column_bytes(stmt, 0));
+      std::error_code ec;
+      if (!fs::exists(CommitLogPath(folder, old), ec) && !ec) done.push_back(std::move(old));
+      rc = SQLITE_OK;
+    }
+    if (rc == SQLITE_DONE) rc = SQLITE_OK;
+    sqlite3_finalize(stmt);
+  }
+  for (const std::string& old : done)
+    if (rc == SQLITE_OK) rc = ExecWith(db(), "DELETE FROM txmark WHERE tx = ?1", old);
+  if (rc == SQLITE_OK) rc = ExecWith(db(), "INSERT INTO txmark VALUES (?1)", tx);
+  if (rc != SQLITE_OK) return MapError(rc);
+  changes->clear();
+  if (session_ != nullptr) {
+    int n = 0;
+    void* bytes = nullptr;
+    rc = sqlite3session_changeset(session_, &n, &bytes);
+    if (rc == SQLITE_OK) changes->assign(static_cast<const char*>(bytes), n);
+    sqlite3_free(bytes);
+    if (rc != SQLITE_OK) return MapError(rc);
+  }
+  return status::kSuccess;
+}
+
+// Synced, so that on disk no participant's commit can be ahead of the coordinator's, nor the
+// log's removal ahead of any commit.
+int16_t SqliteStore::CommitPrepared() {
+  if (durable_) Exec(db(), "PRAGMA synchronous=FULL");
+  const int16_t s = EndTransaction();
+  if (durable_) Exec(db(), "PRAGMA synchronous=NORMAL");
   return s;
 }
 
@@ -1801,6 +1913,61 @@ bool SyncPath(const std::string& path, int flags) {
 
 bool SqliteStoreFactory::SetDurable(bool durable) {
   return gDurable.exchange(durable);
+}
+
+bool SqliteStoreFactory::Durable() {
+  return gDurable.load();
+}
+
+namespace {
+// A plain connection to a data file for finishing a transaction over several files.
+int16_t OpenForFinish(const std::string& path, Connection* conn) {
+  int rc = conn->Open(path, SQLITE_OPEN_READWRITE);
+  if (rc != SQLITE_OK) return MapError(rc);
+  sqlite3_busy_timeout(conn->get(), kBusyTimeoutMs);
+  rc = Exec(conn->get(), gDurable.load() ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=OFF");
+  return MapError(rc);
+}
+
+// Any conflict means the file is not in the state the changeset was taken from.
+int AbortOnConflict(void*, int, sqlite3_changeset_iter*) {
+  return SQLITE_CHANGESET_ABORT;
+}
+}  // namespace
+
+int16_t SqliteStoreFactory::HoldsTransaction(const std::string& path, const std::string& tx,
+                                             bool* holds) {
+  Connection conn;
+  if (int16_t s = OpenForFinish(path, &conn)) return s;
+  return MapError(MarkerHolds(conn.get(), tx, holds));
+}
+
+int16_t SqliteStoreFactory::CompleteTransaction(const std::string& path, const std::string& tx,
+                                                const std::string& changes) {
+  Connection conn;
+  if (int16_t s = OpenForFinish(path, &conn)) return s;
+  sqlite3* db = conn.get();
+  int rc = Exec(db, "BEGIN IMMEDIATE");
+  if (rc != SQLITE_OK) return MapError(rc);
+  bool holds = false;
+  rc = MarkerHolds(db, tx, &holds);
+  if (rc == SQLITE_OK && !holds) {
+    rc = Exec(db, kMarkerTableSql);
+    if (rc == SQLITE_OK)
+      rc = sqlite3changeset_apply(db, static_cast<int>(changes.size()),
+                                  const_cast<char*>(changes.data()), nullptr, AbortOnConflict,
+                                  nullptr);
+    // The changeset holds the marker: applied whole, the file holds the transaction.
+    if (rc == SQLITE_OK) rc = MarkerHolds(db, tx, &holds);
+    if (rc == SQLITE_OK && !holds) rc = SQLITE_CORRUPT;
+  }
+  if (rc == SQLITE_OK) rc = Exec(db, "COMMIT");
+  if (rc != SQLITE_OK) {
+    if (!sqlite3_get_autocommit(db)) Exec(db, "ROLLBACK");
+    return (rc & 0xff) == SQLITE_ABORT || (rc & 0xff) == SQLITE_CORRUPT ? status::kIoError
+                                                                       : MapError(rc);
+  }
+  return status::kSuccess;
 }
 
 int16_t SqliteStoreFactory::Open(const std::string& path, bool readOnly,
