@@ -6,9 +6,9 @@
 
 #include <algorithm>
 #include <chrono>
-#include <filesystem>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -134,8 +134,7 @@ int16_t FinishTransaction(const CommitLog& log) {
     for (const CommitLog::Part& p : log.participants)
       if (int16_t st = SqliteStoreFactory::CompleteTransaction(p.path, log.tx, p.changes))
         return st;
-  for (const std::string& folder : log.Folders())
-    ::unlink(CommitLogPath(folder, log.tx).c_str());
+  for (const std::string& folder : log.Folders()) ::unlink(CommitLogPath(folder, log.tx).c_str());
   return status::kSuccess;
 }
 

@@ -737,7 +737,7 @@ class SqliteStore final : public RecordStore {
   Operation op_;
   ClientTransaction client_;
   std::string path_;
-  bool durable_ = true;                // syncs its commits (the setting when it was opened)
+  bool durable_ = true;                 // syncs its commits (the setting when it was opened)
   sqlite3_session* session_ = nullptr;  // a participant's changes (RecordChanges)
 };
 
@@ -1965,7 +1965,7 @@ int16_t SqliteStoreFactory::CompleteTransaction(const std::string& path, const s
   if (rc != SQLITE_OK) {
     if (!sqlite3_get_autocommit(db)) Exec(db, "ROLLBACK");
     return (rc & 0xff) == SQLITE_ABORT || (rc & 0xff) == SQLITE_CORRUPT ? status::kIoError
-                                                                       : MapError(rc);
+                                                                        : MapError(rc);
   }
   return status::kSuccess;
 }
