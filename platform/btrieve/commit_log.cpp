@@ -269,9 +269,18 @@ void CloseFound(std::vector<FoundLog>* found) {
 
 namespace detail {
 namespace {
+std::atomic<bool> gJoint{true};
 std::atomic<CommitFault> gFault{CommitFault::kNone};
 std::atomic<int> gFaultStep{0};
 }  // namespace
+
+bool SetJointCommit(bool joint) {
+  return gJoint.exchange(joint);
+}
+
+bool JointCommit() {
+  return gJoint.load(std::memory_order_relaxed);
+}
 
 void SetCommitFault(CommitFault fault, int step) {
   gFaultStep.store(step);

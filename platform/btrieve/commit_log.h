@@ -91,6 +91,11 @@ std::string EncodeCommitLog(const CommitLog& log);
 bool DecodeCommitLog(const std::string& bytes, CommitLog* log);
 
 namespace detail {
+// Whether the local files of a client transaction commit as one (the start) or one by one
+// (BTRSETJOINTCOMMIT, a benchmark's peer). Answers the setting before.
+bool SetJointCommit(bool joint);
+bool JointCommit();
+
 // Tests only: the fault the commit of a transaction over several files meets at its steps, in
 // order: each file's preparation, the log at its temporary name, the log in place, the
 // coordinator's commit, each participant's commit, the log's removal, the answer. kKill stops

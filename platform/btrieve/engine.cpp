@@ -604,7 +604,7 @@ int16_t State::EndTransaction(Request& r, bool commit) {
   std::vector<std::pair<OpenFile*, TransactionStore*>> local;
   for (auto& [file, t] : open)
     if (!file->server) local.emplace_back(file, &t);
-  const bool together = commit && local.size() > 1;
+  const bool together = commit && local.size() > 1 && JointCommit();
   if (together) {
     std::sort(local.begin(), local.end(),
               [](const auto& a, const auto& b) { return a.second->order < b.second->order; });
@@ -762,7 +762,7 @@ RecordStore* StoreFor(Cursor& c, bool write, int16_t* status) {
   t.order = static_cast<int>(client.transaction.size());
   // A local file that joins after another keeps its changes: a participant's changeset.
   bool participant = false;
-  if (!c.file->server)
+  if (!c.file->server && JointCommit())
     for (const auto& [file, other] : client.transaction) participant = participant || !file->server;
   if (c.file->server) {
     std::shared_ptr<PgSession>& session = client.servers[c.file->server->Key()];
