@@ -3,16 +3,19 @@
 // program got before), and as the same two-file transaction with the joint commit switched off
 // (BTRSETJOINTCOMMIT 0: the files commit one after another). And a transaction of one file, which
 // never takes the log, against the same with the switch off. The cases run in turns, each a
-// number of transactions of 100 inserts; the table compares the best turn of each.
+// number of transactions of 100 inserts taken in turns; the table compares the best turn of each.
 //
 // WK_BENCH_SCALE scales the transactions per turn (default 1: 200), WK_BENCH_REPS sets the turns
 // (default 5). The files live in a fresh folder below TMPDIR, which is removed at the end; the
 // files sync as the engine does by default.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
+#include <random>
 #include <string>
 
 #include "bench_common.h"
@@ -81,18 +84,30 @@ const Case kCases[] = {
     {"one file, joint commit off", false, [] { Booking(kInserts, 0); }},
 };
 
-// Every case once per iteration, in turns, so that the machine's ups and downs meet them alike.
+// Every case once per transaction slot, in an order drawn anew for each slot, so that the files'
+// growth and their checkpoints (which a fixed order would hand to the same case each time) meet
+// all cases alike; a turn's time of a case is the sum over its slots.
 void Turns(benchmark::State& state) {
+  constexpr size_t kCount = std::size(kCases);
+  std::mt19937 rng(11);
+  size_t order[kCount];
+  for (size_t k = 0; k < kCount; ++k) order[k] = k;
   for (auto _ : state) {
-    for (const Case& c : kCases) {
-      BTRSETJOINTCOMMIT(c.joint ? 1 : 0);
-      const auto t0 = Clock::now();
-      for (size_t i = 0; i < g_setup->transactions; ++i) c.run();
-      const double seconds = bench::Since(t0);
-      bench::Best& best = bench::g_best[c.name];
-      if (best.ops == 0 || seconds < best.seconds) best = {seconds, g_setup->transactions};
+    double seconds[kCount] = {};
+    for (size_t i = 0; i < g_setup->transactions; ++i) {
+      std::shuffle(std::begin(order), std::end(order), rng);
+      for (size_t k : order) {
+        BTRSETJOINTCOMMIT(kCases[k].joint ? 1 : 0);
+        const auto t0 = Clock::now();
+        kCases[k].run();
+        seconds[k] += bench::Since(t0);
+      }
     }
     BTRSETJOINTCOMMIT(1);
+    for (size_t k = 0; k < kCount; ++k) {
+      bench::Best& best = bench::g_best[kCases[k].name];
+      if (best.ops == 0 || seconds[k] < best.seconds) best = {seconds[k], g_setup->transactions};
+    }
   }
 }
 

@@ -25,9 +25,6 @@
 // Inside a client transaction a record rewritten in place is the exception: the batch takes its
 // new bytes and stays.
 #include <fcntl.h>
-// The session extension gives a participant's changeset in a transaction over several files.
-#define SQLITE_ENABLE_SESSION 1
-#define SQLITE_ENABLE_PREUPDATE_HOOK 1
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -39,8 +36,11 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <map>
+#include <mutex>
 #include <optional>
 #include <set>
+#include <unordered_map>
 
 #include "btrieve_api.h"
 #include "commit_log.h"
@@ -224,6 +224,35 @@ class Statement {
 
 // One execution of a statement: binds, steps, and resets on scope exit so that no statement keeps
 // a snapshot or a dangling binding alive past the call.
+// A participant's changes in a transaction over several files, as the statements that made them
+// (SqliteStore::RecordChanges): each write statement that succeeded, with its bound values and
+// the number of rows it changed. Replayed in order on the file as it was before the transaction
+// they make it as the transaction left it.
+// Entry: u32 SQL length, SQL, u8 value count, per value u8 number, u8 kind (0 integer, 1 blob),
+// then u64 (integer) or u64 length and bytes; last u64 rows changed.
+std::atomic<int> gRecording{0};  // connections that record: none, and no write looks further
+struct Recorders {
+  std::mutex mu;
+  std::unordered_map<sqlite3*, std::string*> byConnection;
+};
+// Made at first use: a process may call the engine before all its static objects are made.
+Recorders& TheRecorders() {
+  static Recorders* recorders = new Recorders();  // lives past static destructors
+  return *recorders;
+}
+
+void PutU64(std::string* out, uint64_t v) {
+  for (int i = 0; i < 8; ++i) out->push_back(static_cast<char>(v >> (8 * i)));
+}
+
+bool GetU64(std::string_view in, size_t* at, uint64_t* v) {
+  if (in.size() - *at < 8) return false;
+  *v = 0;
+  for (int i = 0; i < 8; ++i) *v |= uint64_t(static_cast<uint8_t>(in[*at + i])) << (8 * i);
+  *at += 8;
+  return true;
+}
+
 class Run {
  public:
   explicit Run(sqlite3_stmt* stmt) : stmt_(stmt) {}
@@ -236,14 +265,23 @@ class Run {
     if (bindRc_ == SQLITE_OK) {
       bindRc_ = sqlite3_bind_blob64(stmt_, index, bytes.empty() ? "" : bytes.data(), bytes.size(),
                                     SQLITE_STATIC);
+      Keep(index, true, 0, bytes);
     }
     return *this;
   }
   Run& Int(int index, int64_t value) {
     if (bindRc_ == SQLITE_OK) bindRc_ = sqlite3_bind_int64(stmt_, index, value);
+    Keep(index, false, value, {});
     return *this;
   }
-  int Step() { return bindRc_ != SQLITE_OK ? bindRc_ : sqlite3_step(stmt_); }
+  int Step() {
+    if (bindRc_ != SQLITE_OK) return bindRc_;
+    const int rc = sqlite3_step(stmt_);
+    if (gRecording.load(std::memory_order_relaxed) > 0 && rc == SQLITE_DONE &&
+        !sqlite3_stmt_readonly(stmt_))
+      Record();
+    return rc;
+  }
 
   bool IsNull(int col) const { return sqlite3_column_type(stmt_, col) == SQLITE_NULL; }
   int Type(int col) const { return sqlite3_column_type(stmt_, col); }
@@ -282,8 +320,46 @@ class Run {
   }
 
  private:
+  struct Value {
+    int index = 0;
+    bool blob = false;
+    int64_t number = 0;
+    std::string_view bytes;
+  };
+  // Write statements bind at most four values.
+  void Keep(int index, bool blob, int64_t number, std::string_view bytes) {
+    if (kept_ < values_.size()) values_[kept_++] = Value{index, blob, number, bytes};
+  }
+  void Record() {
+    sqlite3* db = sqlite3_db_handle(stmt_);
+    Recorders& recorders = TheRecorders();
+    std::lock_guard<std::mutex> lock(recorders.mu);
+    auto it = recorders.byConnection.find(db);
+    if (it == recorders.byConnection.end()) return;
+    std::string* out = it->second;
+    const char* sql = sqlite3_sql(stmt_);
+    const uint32_t length = static_cast<uint32_t>(std::strlen(sql));
+    for (int i = 0; i < 4; ++i) out->push_back(static_cast<char>(length >> (8 * i)));
+    out->append(sql, length);
+    out->push_back(static_cast<char>(kept_));
+    for (size_t i = 0; i < kept_; ++i) {
+      const Value& v = values_[i];
+      out->push_back(static_cast<char>(v.index));
+      out->push_back(v.blob ? 1 : 0);
+      if (v.blob) {
+        PutU64(out, v.bytes.size());
+        out->append(v.bytes);
+      } else {
+        PutU64(out, static_cast<uint64_t>(v.number));
+      }
+    }
+    PutU64(out, static_cast<uint64_t>(sqlite3_changes64(db)));
+  }
+
   sqlite3_stmt* stmt_;
   int bindRc_ = SQLITE_OK;
+  std::array<Value, 4> values_;
+  size_t kept_ = 0;
 };
 
 // Both copies of the wal-index header, which every commit rewrites (its change counter and frame
@@ -371,6 +447,9 @@ enum GeneralStmt {
   kDeleteTail,
   kPhysRank,
   kPhysAt,
+  kMarkerList,
+  kMarkerDelete,
+  kMarkerInsert,
   kGeneralStmtCount
 };
 
@@ -636,8 +715,12 @@ class SqliteStore final : public RecordStore {
 
   sqlite3* db() const { return conn_.get(); }
   void DropSession() {
-    if (session_ != nullptr) sqlite3session_delete(session_);
-    session_ = nullptr;
+    if (!recording_) return;
+    Recorders& recorders = TheRecorders();
+    std::lock_guard<std::mutex> lock(recorders.mu);
+    recorders.byConnection.erase(db());
+    gRecording.fetch_sub(1);
+    recording_ = false;
   }
 
   // Generations are unique in the process, so that no two stores ever show the same one.
@@ -737,8 +820,11 @@ class SqliteStore final : public RecordStore {
   Operation op_;
   ClientTransaction client_;
   std::string path_;
-  bool durable_ = true;                 // syncs its commits (the setting when it was opened)
-  sqlite3_session* session_ = nullptr;  // a participant's changes (RecordChanges)
+  bool durable_ = true;     // syncs its commits (the setting when it was opened)
+  bool recording_ = false;  // a participant's changes go to redo_ (RecordChanges)
+  std::string redo_;
+  size_t opRedo_ = 0;         // where the operation's changes begin in redo_
+  bool markerTable_ = false;  // the file is known to have its table txmark
 };
 
 int16_t SqliteStore::Open(const std::string& path) {
@@ -968,6 +1054,7 @@ int16_t SqliteStore::Begin() {
     // A savepoint outside a transaction would start a new one instead.
     if (sqlite3_get_autocommit(db())) return status::kIoError;
     if (int16_t s = RunSimple(kSavepoint, "SAVEPOINT op")) return s;
+    opRedo_ = redo_.size();
     op_ = Operation{};
     op_.active = true;
     op_.countersBefore = counters_;
@@ -1012,6 +1099,8 @@ int16_t SqliteStore::Commit() {
 void SqliteStore::Rollback() {
   Advance();
   if (!op_.active) return;
+  // The operation's statements go from what a participant records with its changes.
+  if (client_.active) redo_.resize(std::min(opRedo_, redo_.size()));
   if (!sqlite3_get_autocommit(db())) {
     if (!client_.active) {
       RunSimple(kRollback, "ROLLBACK");
@@ -1100,25 +1189,27 @@ int MarkerHolds(sqlite3* db, const std::string& tx, bool* holds) {
   return rc;
 }
 
-// Runs `sql` with `text` bound as ?1 to its end.
-int ExecWith(sqlite3* db, const char* sql, const std::string& text) {
-  sqlite3_stmt* stmt = nullptr;
-  int rc = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
-  if (rc == SQLITE_OK) {
-    Run run(stmt);
-    rc = run.Blob(1, text).Step();
-    if (rc == SQLITE_DONE) rc = SQLITE_OK;
-  }
-  sqlite3_finalize(stmt);
-  return rc;
-}
-
+// The changes begin with the counters as they are: what the file must show again when they are
+// replayed.
 int16_t SqliteStore::RecordChanges() {
-  if (!client_.active || session_ != nullptr) return status::kInvalidOperation;
-  int rc = sqlite3session_create(db(), "main", &session_);
-  if (rc == SQLITE_OK) rc = sqlite3session_attach(session_, nullptr);
-  if (rc != SQLITE_OK) DropSession();
-  return MapError(rc);
+  if (!client_.active || recording_ || op_.active) return status::kInvalidOperation;
+  int rc = SQLITE_OK;
+  sqlite3_stmt* stmt = General(kReadCounters, "SELECT next_pos, rec_count FROM counters", &rc);
+  if (stmt == nullptr) return MapError(rc);
+  {
+    Run run(stmt);
+    rc = run.Step();
+    if (rc != SQLITE_ROW) return rc == SQLITE_DONE ? status::kIoError : MapError(rc);
+    redo_.clear();
+    PutU64(&redo_, static_cast<uint64_t>(run.Int64(0)));
+    PutU64(&redo_, static_cast<uint64_t>(run.Int64(1)));
+  }
+  Recorders& recorders = TheRecorders();
+  std::lock_guard<std::mutex> lock(recorders.mu);
+  recorders.byConnection[db()] = &redo_;
+  gRecording.fetch_add(1);
+  recording_ = true;
+  return status::kSuccess;
 }
 
 int16_t SqliteStore::PrepareCommit(const std::string& tx, std::string* changes) {
@@ -1126,36 +1217,45 @@ int16_t SqliteStore::PrepareCommit(const std::string& tx, std::string* changes) 
   if (!client_.active || op_.active) return status::kInvalidOperation;
   if (sqlite3_get_autocommit(db())) return status::kIoError;
   if (int16_t s = WriteCounters()) return s;
-  int rc = Exec(db(), kMarkerTableSql);
+  int rc = SQLITE_OK;
+  if (!markerTable_) rc = Exec(db(), kMarkerTableSql);
+  markerTable_ = rc == SQLITE_OK;
   // The rows of transactions whose log is gone are of no more use.
   const std::string folder = fs::path(path_).parent_path().string();
   std::vector<std::string> done;
-  if (rc == SQLITE_OK) {
-    sqlite3_stmt* stmt = nullptr;
-    rc = sqlite3_prepare_v2(db(), "SELECT tx FROM txmark", -1, &stmt, nullptr);
-    while (rc == SQLITE_OK && (rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-      const auto* text = static_cast<const char*>(sqlite3_column_blob(stmt, 0));
-      std::string old(text ? text : "", sqlite3_column_bytes(stmt, 0));
+  sqlite3_stmt* stmt =
+      rc == SQLITE_OK ? General(kMarkerList, "SELECT tx FROM txmark", &rc) : nullptr;
+  if (stmt != nullptr) {
+    Run run(stmt);
+    while ((rc = run.Step()) == SQLITE_ROW) {
+      std::string old;
+      run.Bytes(0, &old);
       std::error_code ec;
       if (!fs::exists(CommitLogPath(folder, old), ec) && !ec) done.push_back(std::move(old));
-      rc = SQLITE_OK;
     }
     if (rc == SQLITE_DONE) rc = SQLITE_OK;
-    sqlite3_finalize(stmt);
   }
-  for (const std::string& old : done)
-    if (rc == SQLITE_OK) rc = ExecWith(db(), "DELETE FROM txmark WHERE tx = ?1", old);
-  if (rc == SQLITE_OK) rc = ExecWith(db(), "INSERT INTO txmark VALUES (?1)", tx);
+  for (const std::string& old : done) {
+    if (rc != SQLITE_OK) break;
+    stmt = General(kMarkerDelete, "DELETE FROM txmark WHERE tx = ?1", &rc);
+    if (stmt != nullptr) {
+      Run run(stmt);
+      rc = run.Blob(1, old).Step();
+      if (rc == SQLITE_DONE) rc = SQLITE_OK;
+    }
+  }
+  if (rc == SQLITE_OK) {
+    stmt = General(kMarkerInsert, "INSERT INTO txmark VALUES (?1)", &rc);
+    if (stmt != nullptr) {
+      Run run(stmt);
+      rc = run.Blob(1, tx).Step();
+      if (rc == SQLITE_DONE) rc = SQLITE_OK;
+    }
+  }
   if (rc != SQLITE_OK) return MapError(rc);
   changes->clear();
-  if (session_ != nullptr) {
-    int n = 0;
-    void* bytes = nullptr;
-    rc = sqlite3session_changeset(session_, &n, &bytes);
-    if (rc == SQLITE_OK) changes->assign(static_cast<const char*>(bytes), n);
-    sqlite3_free(bytes);
-    if (rc != SQLITE_OK) return MapError(rc);
-  }
+  if (recording_) changes->swap(redo_);
+  DropSession();
   return status::kSuccess;
 }
 
@@ -1929,9 +2029,70 @@ int16_t OpenForFinish(const std::string& path, Connection* conn) {
   return MapError(rc);
 }
 
-// Any conflict means the file is not in the state the changeset was taken from.
-int AbortOnConflict(void*, int, sqlite3_changeset_iter*) {
-  return SQLITE_CHANGESET_ABORT;
+// Replays recorded changes (Run::Record): SQLITE_ABORT when the file is not as they were taken
+// from, the counters or the rows a statement changes differing.
+int ReplayChanges(sqlite3* db, std::string_view changes) {
+  size_t at = 0;
+  uint64_t next = 0, count = 0;
+  if (!GetU64(changes, &at, &next) || !GetU64(changes, &at, &count)) return SQLITE_CORRUPT;
+  bool same = false;
+  int rc = QueryOne(db, "SELECT next_pos, rec_count FROM counters", [&](sqlite3_stmt* s) {
+    same = uint64_t(sqlite3_column_int64(s, 0)) == next &&
+           uint64_t(sqlite3_column_int64(s, 1)) == count;
+  });
+  if (rc != SQLITE_OK) return rc;
+  if (!same) return SQLITE_ABORT;
+  std::map<std::string, sqlite3_stmt*, std::less<>> prepared;
+  while (rc == SQLITE_OK && at < changes.size()) {
+    uint32_t length = 0;
+    if (changes.size() - at < 5) return SQLITE_CORRUPT;
+    for (int i = 0; i < 4; ++i)
+      length |= uint32_t(static_cast<uint8_t>(changes[at + i])) << (8 * i);
+    at += 4;
+    if (changes.size() - at < length + 1) {
+      rc = SQLITE_CORRUPT;
+      break;
+    }
+    const std::string sql(changes.substr(at, length));
+    at += length;
+    sqlite3_stmt*& stmt = prepared[sql];
+    if (stmt == nullptr) rc = sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr);
+    const int values = static_cast<uint8_t>(changes[at++]);
+    for (int i = 0; rc == SQLITE_OK && i < values; ++i) {
+      uint64_t v = 0;
+      if (changes.size() - at < 2) {
+        rc = SQLITE_CORRUPT;
+        break;
+      }
+      const int index = static_cast<uint8_t>(changes[at]);
+      const bool blob = changes[at + 1] != 0;
+      at += 2;
+      if (!GetU64(changes, &at, &v) || (blob && changes.size() - at < v)) {
+        rc = SQLITE_CORRUPT;
+        break;
+      }
+      if (blob) {
+        rc = sqlite3_bind_blob64(stmt, index, changes.data() + at, v, SQLITE_STATIC);
+        at += v;
+      } else {
+        rc = sqlite3_bind_int64(stmt, index, static_cast<int64_t>(v));
+      }
+    }
+    uint64_t rows = 0;
+    if (rc == SQLITE_OK && !GetU64(changes, &at, &rows)) rc = SQLITE_CORRUPT;
+    if (rc == SQLITE_OK) {
+      rc = sqlite3_step(stmt);
+      rc = rc != SQLITE_DONE                         ? rc
+           : uint64_t(sqlite3_changes64(db)) != rows ? SQLITE_ABORT
+                                                     : SQLITE_OK;
+    }
+    if (stmt != nullptr) {
+      sqlite3_reset(stmt);
+      sqlite3_clear_bindings(stmt);
+    }
+  }
+  for (auto& [sql, stmt] : prepared) sqlite3_finalize(stmt);
+  return rc;
 }
 }  // namespace
 
@@ -1953,11 +2114,8 @@ int16_t SqliteStoreFactory::CompleteTransaction(const std::string& path, const s
   rc = MarkerHolds(db, tx, &holds);
   if (rc == SQLITE_OK && !holds) {
     rc = Exec(db, kMarkerTableSql);
-    if (rc == SQLITE_OK)
-      rc = sqlite3changeset_apply(db, static_cast<int>(changes.size()),
-                                  const_cast<char*>(changes.data()), nullptr, AbortOnConflict,
-                                  nullptr);
-    // The changeset holds the marker: applied whole, the file holds the transaction.
+    if (rc == SQLITE_OK) rc = ReplayChanges(db, changes);
+    // The changes hold the marker: applied whole, the file holds the transaction.
     if (rc == SQLITE_OK) rc = MarkerHolds(db, tx, &holds);
     if (rc == SQLITE_OK && !holds) rc = SQLITE_CORRUPT;
   }
