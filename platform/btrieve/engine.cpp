@@ -125,34 +125,37 @@ int16_t Locate(const std::string& given, std::string* path, Placement* place,
 }
 
 // Finishes a transaction over several local files whose committing process died (commit_log.h):
-// completed when its coordinator holds it, else dropped; then its log goes.
-int16_t FinishTransaction(const CommitLog& log) {
+// completed when its coordinator holds it, else dropped; then its log goes. A file that cannot be
+// completed is left as it is, with the log, and named in *failed with its status.
+void FinishTransaction(const CommitLog& log, std::map<std::string, int16_t>* failed) {
   bool committed = false;
-  if (int16_t st = SqliteStoreFactory::HoldsTransaction(log.coordinator, log.tx, &committed))
-    return st;
+  if (int16_t st = SqliteStoreFactory::HoldsTransaction(log.coordinator, log.tx, &committed)) {
+    (*failed)[log.coordinator] = st;
+    for (const CommitLog::Part& p : log.participants) (*failed)[p.path] = st;
+    return;
+  }
+  bool complete = true;
   if (committed)
     for (const CommitLog::Part& p : log.participants)
-      if (int16_t st = SqliteStoreFactory::CompleteTransaction(p.path, log.tx, p.changes))
-        return st;
-  for (const std::string& folder : log.Folders()) ::unlink(CommitLogPath(folder, log.tx).c_str());
-  return status::kSuccess;
+      if (int16_t st = SqliteStoreFactory::CompleteTransaction(p.path, log.tx, p.changes)) {
+        (*failed)[p.path] = st;
+        complete = false;
+      }
+  if (complete)
+    for (const std::string& folder : log.Folders()) ::unlink(CommitLogPath(folder, log.tx).c_str());
 }
 
 // Before a local file is opened: the unfinished transactions of its folder are finished. 0, or
-// the status of one that touches this file and cannot be finished now.
+// the status of this file's part of one when it cannot be completed now.
 int16_t FinishTransactionsOf(const std::string& canonical) {
   std::vector<FoundLog> found =
       FindCommitLogs(std::filesystem::path(canonical).parent_path().string(), false);
-  int16_t result = status::kSuccess;
-  for (const FoundLog& f : found) {
-    if (!f.valid) continue;  // damaged: left for the administrator (btrutil check shows it)
-    const int16_t st = FinishTransaction(f.log);
-    bool mine = f.log.coordinator == canonical;
-    for (const CommitLog::Part& p : f.log.participants) mine = mine || p.path == canonical;
-    if (st != 0 && mine && result == status::kSuccess) result = st;
-  }
+  std::map<std::string, int16_t> failed;
+  for (const FoundLog& f : found)
+    if (f.valid) FinishTransaction(f.log, &failed);  // a damaged one: btrutil check shows it
   CloseFound(&found);
-  return result;
+  auto it = failed.find(canonical);
+  return it == failed.end() ? status::kSuccess : it->second;
 }
 
 class State {

@@ -102,10 +102,14 @@ Found Look(const Booking& files, bool paymentFirst) {
   Found f;
   Client project, journal, payment;
   // The first open finishes what was left; the payment file's own folder holds a log too.
-  if (paymentFirst) EXPECT_EQ(payment.Open(files.payment), 0);
+  if (paymentFirst) {
+    EXPECT_EQ(payment.Open(files.payment), 0);
+  }
   EXPECT_EQ(project.Open(files.project), 0);
   EXPECT_EQ(journal.Open(files.journal), 0);
-  if (!paymentFirst) EXPECT_EQ(payment.Open(files.payment), 0);
+  if (!paymentFirst) {
+    EXPECT_EQ(payment.Open(files.payment), 0);
+  }
   f.booked =
       project.Get(op::kGetEqual, 0, LE32(1)) == 0 && project.data() == IdNameRecord(1, "BOOKED");
   f.journal = journal.Get(op::kGetEqual, 0, LE32(7)) == 0;
@@ -214,6 +218,30 @@ TEST(EngineCommit, CheckReportsAnUnfinishedTransaction) {
   EXPECT_EQ(again.second, "ok\n");
   const Found f = Look(files, false);
   EXPECT_TRUE(f.booked && f.journal && f.payment);
+}
+
+// A process that had a participant open before the crash and wrote it before any open finished
+// the transaction: completing that file would mix two states, so it is refused (its open answers
+// 2 and the log stays for the administrator); the other files are finished.
+TEST(EngineCommit, AParticipantWrittenMeanwhileIsNotCompleted) {
+  ChildProcess later;
+  TempDir dir;
+  const Booking files(dir.path(), false);
+  MakeBookingFiles(files);
+  Client early;
+  ASSERT_EQ(early.Open(files.journal), 0);
+  ASSERT_TRUE(
+      RunBooking(::btrieve::detail::CommitFault::kKill, kCommitted, false, dir.path()).signalled);
+  ASSERT_EQ(early.Insert(IdNameRecord(9, "OTHER")), 0);
+  Client project, payment;
+  ASSERT_EQ(project.Open(files.project), 0);
+  ASSERT_EQ(payment.Open(files.payment), 0);
+  EXPECT_EQ(payment.Get(op::kGetEqual, 0, LE32(7)), 0) << "the payment line was completed";
+  EXPECT_EQ(later.Open(0, files.journal), status::kIoError);
+  EXPECT_NE(early.Get(op::kGetEqual, 0, LE32(7)), 0);
+  std::vector<FoundLog> logs = FindCommitLogs(dir.path().string(), true);
+  EXPECT_EQ(logs.size(), 1u);
+  CloseFound(&logs);
 }
 
 }  // namespace
