@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <string_view>
 
 #include "btrieve_api.h"
 
@@ -93,6 +94,14 @@ bool SyncFolder(const std::string& folder) {
   const bool ok = ::fsync(fd) == 0;
   ::close(fd);
   return ok;
+}
+
+bool EndsWith(const std::string& s, std::string_view end) {
+  return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
+}
+
+bool IsTemporaryName(const std::string& name) {
+  return name.compare(0, sizeof kPrefix - 1, kPrefix) == 0 && EndsWith(name, kTemporarySuffix);
 }
 
 int16_t StatusOf(int error) {
@@ -232,11 +241,7 @@ std::vector<FoundLog> FindCommitLogs(const std::string& folder, bool all) {
     if (e->d_name[0] != '.') continue;  // the logs' names start with a dot, data files seldom
     const std::string name = e->d_name;
     std::string tx;
-    const bool temporary = name.size() > sizeof kTemporarySuffix &&
-                           name.compare(0, sizeof kPrefix - 1, kPrefix) == 0 &&
-                           name.size() >= sizeof kTemporarySuffix - 1 &&
-                           name.compare(name.size() - (sizeof kTemporarySuffix - 1),
-                                        sizeof kTemporarySuffix - 1, kTemporarySuffix) == 0;
+    const bool temporary = IsTemporaryName(name);
     if (!temporary && !IsCommitLogName(name, &tx)) continue;
     FoundLog f;
     f.path = (fs::path(folder) / name).string();

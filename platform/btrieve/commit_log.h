@@ -3,7 +3,7 @@
 // Each file commits in its own database, so a transaction over several is made atomic by a log in
 // the folder of every file it changes, written and synced before any file commits. The first file
 // the transaction changed (the coordinator) commits first, and its commit is the transaction's:
-// the log holds the changes of the others (participants) as changesets, so that what the
+// the log holds the changes of the others (participants) as they recorded them, so that what the
 // coordinator holds can always be completed. Every file records the transactions it holds (the
 // marker, see SqliteStore), so completing a file twice is never done.
 //
@@ -24,7 +24,7 @@ struct CommitLog {
   std::string coordinator;  // canonical path
   struct Part {
     std::string path;
-    std::string changes;  // a changeset of the file from its state before the transaction
+    std::string changes;  // as the file recorded them from its state before the transaction
   };
   std::vector<Part> participants;
 

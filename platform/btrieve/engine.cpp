@@ -635,11 +635,11 @@ int16_t State::EndTransaction(Request& r, bool commit) {
 }
 
 // The commit of several local files, the first of them the coordinator: each prepared (its
-// marker, a participant's changeset), the log written and synced, the coordinator committed (the
-// commit point), then the participants, then the log removed. Before the commit point a failure
-// aborts every file; after it a participant that fails is completed from the log at once, and
-// failing that at the next open of a file of its folder (the answer is then the failure's status).
-// Each file is left out of its transaction here; the caller only keeps the connections.
+// marker, a participant's recorded changes), the log written and synced, the coordinator committed
+// (the commit point), then the participants, then the log removed. Before the commit point a
+// failure aborts every file; after it a participant that fails is completed from the log at once,
+// and failing that at the next open of a file of its folder (the answer is then the failure's
+// status). Each file is left out of its transaction here; the caller only keeps the connections.
 int16_t State::CommitLocalFiles(std::vector<std::pair<OpenFile*, TransactionStore*>>& files) {
   int step = 0;
   auto fault = [&step](bool writes) { return CommitFaultAt(step++, writes); };
@@ -763,7 +763,7 @@ RecordStore* StoreFor(Cursor& c, bool write, int16_t* status) {
   TransactionStore t;
   t.file = c.file;
   t.order = static_cast<int>(client.transaction.size());
-  // A local file that joins after another keeps its changes: a participant's changeset.
+  // A local file that joins after another records its changes, for the commit log.
   bool participant = false;
   if (!c.file->server && JointCommit())
     for (const auto& [file, other] : client.transaction) participant = participant || !file->server;

@@ -67,9 +67,9 @@ class RecordStore {
   virtual bool InTransaction() const = 0;
 
   // A client transaction over several local files (commit_log.h). RecordChanges, right after
-  // BeginTransaction, keeps what the transaction changes, for a participant's changeset.
+  // BeginTransaction, records what the transaction changes (a participant's part of the log).
   // PrepareCommit writes what is still to be written and the marker that the file holds `tx`, and
-  // gives the changeset when changes are kept; the transaction stays open. CommitPrepared commits
+  // gives the recorded changes, if any; the transaction stays open. CommitPrepared commits
   // it as EndTransaction does, synced to disk when the store syncs at all. Stores that cannot
   // answer 1.
   virtual int16_t RecordChanges() { return 1; }
@@ -185,9 +185,9 @@ struct SqliteStoreFactory {
   static bool Durable();
 
   // The end of a transaction over several files, for the file at `path`: *holds tells whether it
-  // holds transaction `tx`. CompleteTransaction applies the file's changeset `changes` unless it
+  // holds transaction `tx`. CompleteTransaction replays the file's recorded `changes` unless it
   // holds `tx` already, under the file's write lock, and commits. 0, or the status of the failure
-  // (85 while another connection writes the file, 2 when the file is not as the changeset expects).
+  // (85 while another connection writes the file, 2 when the file is not as the changes expect).
   static int16_t HoldsTransaction(const std::string& path, const std::string& tx, bool* holds);
   static int16_t CompleteTransaction(const std::string& path, const std::string& tx,
                                      const std::string& changes);
