@@ -1,5 +1,6 @@
 // The exported entry points of WBTRV32.
 #include "btrieve_api.h"
+#include "commit_log.h"
 #include "engine.h"
 #include "record_store.h"
 
@@ -26,5 +27,9 @@ int16_t BTRCALLBACK(uint16_t, uint16_t, BTRCALLBACK_FUNC, BTRCALLBACK_FUNC* prev
 
 int16_t BTRSETDURABLE(int durable) {
   return btrieve::SqliteStoreFactory::SetDurable(durable != 0) ? 1 : 0;
+}
+
+int16_t BTRSETJOINTCOMMIT(int joint) {
+  return btrieve::detail::SetJointCommit(joint != 0) ? 1 : 0;
 }
 }

@@ -43,6 +43,12 @@ WBTRV_EXPORT int16_t BTRCALLBACK(uint16_t action, uint16_t option, BTRCALLBACK_F
 // files opened before the call keep theirs. Server files are not affected. Returns the setting
 // before the call (1 durable, 0 not).
 WBTRV_EXPORT int16_t BTRSETDURABLE(int durable);
+
+// Benchmarks only, for a peer in the same run: 0 lets a client transaction over several local
+// files commit them one after another, each on its own (no commit log: a crash in between may
+// leave some committed and not others), non-zero commits them as one again. The engine starts
+// with them committed as one. Returns the setting before the call (1 as one, 0 one by one).
+WBTRV_EXPORT int16_t BTRSETJOINTCOMMIT(int joint);
 }
 
 namespace btrieve {

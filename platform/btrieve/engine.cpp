@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -17,6 +18,7 @@
 
 #include "btrieve_api.h"
 #include "byte_order.h"
+#include "commit_log.h"
 #include "engine_internal.h"
 #include "path_resolver.h"
 
@@ -122,6 +124,40 @@ int16_t Locate(const std::string& given, std::string* path, Placement* place,
   return status::kSuccess;
 }
 
+// Finishes a transaction over several local files whose committing process died (commit_log.h):
+// completed when its coordinator holds it, else dropped; then its log goes. A file that cannot be
+// completed is left as it is, with the log, and named in *failed with its status.
+void FinishTransaction(const CommitLog& log, std::map<std::string, int16_t>* failed) {
+  bool committed = false;
+  if (int16_t st = SqliteStoreFactory::HoldsTransaction(log.coordinator, log.tx, &committed)) {
+    (*failed)[log.coordinator] = st;
+    for (const CommitLog::Part& p : log.participants) (*failed)[p.path] = st;
+    return;
+  }
+  bool complete = true;
+  if (committed)
+    for (const CommitLog::Part& p : log.participants)
+      if (int16_t st = SqliteStoreFactory::CompleteTransaction(p.path, log.tx, p.changes)) {
+        (*failed)[p.path] = st;
+        complete = false;
+      }
+  if (complete)
+    for (const std::string& folder : log.Folders()) ::unlink(CommitLogPath(folder, log.tx).c_str());
+}
+
+// Before a local file is opened: the unfinished transactions of its folder are finished. 0, or
+// the status of this file's part of one when it cannot be completed now.
+int16_t FinishTransactionsOf(const std::string& canonical) {
+  std::vector<FoundLog> found =
+      FindCommitLogs(std::filesystem::path(canonical).parent_path().string(), false);
+  std::map<std::string, int16_t> failed;
+  for (const FoundLog& f : found)
+    if (f.valid) FinishTransaction(f.log, &failed);  // a damaged one: btrutil check shows it
+  CloseFound(&found);
+  auto it = failed.find(canonical);
+  return it == failed.end() ? status::kSuccess : it->second;
+}
+
 class State {
  public:
   int16_t Dispatch(Request& r);
@@ -141,6 +177,7 @@ class State {
   int16_t RenameFile(Request& r);
   int16_t BeginTransaction(Request& r);
   int16_t EndTransaction(Request& r, bool commit);
+  int16_t CommitLocalFiles(std::vector<std::pair<OpenFile*, TransactionStore*>>& files);
   int16_t SetOwner(Cursor& c, Request& r);
   int16_t ClearOwner(Cursor& c, Request& r);
   void SetFileOwner(OpenFile& f, const StoreMeta& meta);
@@ -315,6 +352,7 @@ int16_t State::Open(Request& r) {
       file->server = std::move(place.server);
       if (int16_t st = file->locks->HoldOpen(exclusive); st != 0) return st;
     } else {
+      if (int16_t st = FinishTransactionsOf(canonical); st != 0) return st;
       std::unique_ptr<FileLocks> locks;
       if (int16_t st = FileLocks::Open(canonical, &locks); st != 0) return st;
       file->locks = std::move(locks);
@@ -565,10 +603,22 @@ int16_t State::EndTransaction(Request& r, bool commit) {
     client->inTransaction = false;
   }
   int16_t result = status::kSuccess;
+  // Local files commit as one when there are several (commit_log.h); the rest one by one.
+  std::vector<std::pair<OpenFile*, TransactionStore*>> local;
+  for (auto& [file, t] : open)
+    if (!file->server) local.emplace_back(file, &t);
+  const bool together = commit && local.size() > 1 && JointCommit();
+  if (together) {
+    std::sort(local.begin(), local.end(),
+              [](const auto& a, const auto& b) { return a.second->order < b.second->order; });
+    result = CommitLocalFiles(local);
+  }
   for (auto& [file, t] : open) {
     std::lock_guard<std::mutex> fileLock(file->mu);
-    const int16_t st = commit ? t.store->EndTransaction() : t.store->AbortTransaction();
-    if (result == status::kSuccess) result = st;
+    if (!together || file->server) {
+      const int16_t st = commit ? t.store->EndTransaction() : t.store->AbortTransaction();
+      if (result == status::kSuccess) result = st;
+    }
     // A server store belongs to the client's session; only local ones are kept for the next.
     if (!file->spare && !file->server) file->spare = std::move(t.store);
     t.store.reset();
@@ -582,6 +632,74 @@ int16_t State::EndTransaction(Request& r, bool commit) {
     it = PgSession::InUse(it->second->Settings()) ? std::next(it) : client->servers.erase(it);
   }
   return result;
+}
+
+// The commit of several local files, the first of them the coordinator: each prepared (its
+// marker, a participant's recorded changes), the log written and synced, the coordinator committed
+// (the commit point), then the participants, then the log removed. Before the commit point a
+// failure aborts every file; after it a participant that fails is completed from the log at once,
+// and failing that at the next open of a file of its folder (the answer is then the failure's
+// status). Each file is left out of its transaction here; the caller only keeps the connections.
+int16_t State::CommitLocalFiles(std::vector<std::pair<OpenFile*, TransactionStore*>>& files) {
+  int step = 0;
+  auto fault = [&step](bool writes) { return CommitFaultAt(step++, writes); };
+  auto abortAll = [&files] {
+    for (auto& [file, t] : files) {
+      std::lock_guard<std::mutex> fileLock(file->mu);
+      if (t->store->InTransaction()) t->store->AbortTransaction();
+    }
+  };
+  CommitLog log;
+  log.tx = NewTransactionName();
+  log.coordinator = files[0].first->path;
+  for (size_t i = 0; i < files.size(); ++i) {
+    auto& [file, t] = files[i];
+    std::string changes;
+    int16_t st = fault(true);
+    if (st == 0) {
+      std::lock_guard<std::mutex> fileLock(file->mu);
+      st = t->store->PrepareCommit(log.tx, &changes);
+    }
+    if (st != 0) {
+      abortAll();
+      return st;
+    }
+    if (i > 0) log.participants.push_back({file->path, std::move(changes)});
+  }
+  CommitLogWriter writer;
+  const bool sync = SqliteStoreFactory::Durable();
+  int16_t st = fault(true);
+  if (st == 0) st = writer.Write(log, sync, [&] { return fault(true); });
+  if (st == 0) st = fault(true);
+  if (st == 0) {
+    std::lock_guard<std::mutex> fileLock(files[0].first->mu);
+    st = files[0].second->store->CommitPrepared();
+  }
+  if (st != 0) {
+    abortAll();
+    writer.Remove();
+    return st;
+  }
+  int16_t result = status::kSuccess;
+  for (size_t i = 1; i < files.size(); ++i) {
+    auto& [file, t] = files[i];
+    const int faultStep = step;
+    st = fault(true);
+    std::lock_guard<std::mutex> fileLock(file->mu);
+    if (st == 0) st = t->store->CommitPrepared();
+    if (st == 0) continue;
+    if (t->store->InTransaction()) t->store->AbortTransaction();
+    const CommitLog::Part& part = log.participants[i - 1];
+    st = CommitFaultAt(faultStep, true);
+    if (st == 0) st = SqliteStoreFactory::CompleteTransaction(part.path, log.tx, part.changes);
+    if (st != 0 && result == status::kSuccess) result = st;
+  }
+  // With a file left to complete the log stays for the next open.
+  if (result != status::kSuccess) return result;
+  fault(false);
+  writer.Remove();
+  fault(false);
+  return status::kSuccess;
 }
 
 int16_t State::SetOwner(Cursor& c, Request& r) {
@@ -644,6 +762,11 @@ RecordStore* StoreFor(Cursor& c, bool write, int16_t* status) {
   // holds the file's write lock until the transaction ends.
   TransactionStore t;
   t.file = c.file;
+  t.order = static_cast<int>(client.transaction.size());
+  // A local file that joins after another records its changes, for the commit log.
+  bool participant = false;
+  if (!c.file->server && JointCommit())
+    for (const auto& [file, other] : client.transaction) participant = participant || !file->server;
   if (c.file->server) {
     std::shared_ptr<PgSession>& session = client.servers[c.file->server->Key()];
     if (!session)
@@ -663,6 +786,12 @@ RecordStore* StoreFor(Cursor& c, bool write, int16_t* status) {
     *status = st;
     return nullptr;
   }
+  if (participant)
+    if (int16_t st = t.store->RecordChanges(); st != 0) {
+      t.store->AbortTransaction();
+      *status = st;
+      return nullptr;
+    }
   RecordStore* store = t.store.get();
   client.transaction.emplace(c.file.get(), std::move(t));
   return store;

@@ -62,6 +62,7 @@ struct OpenFile {
 struct TransactionStore {
   std::shared_ptr<OpenFile> file;  // keeps the file's locks alive past the connection
   std::unique_ptr<RecordStore> store;
+  int order = 0;  // when the file joined: the first local one coordinates a commit of several
 };
 
 struct ClientState {

@@ -66,6 +66,16 @@ class RecordStore {
   virtual int16_t AbortTransaction() = 0;
   virtual bool InTransaction() const = 0;
 
+  // A client transaction over several local files (commit_log.h). RecordChanges, right after
+  // BeginTransaction, records what the transaction changes (a participant's part of the log).
+  // PrepareCommit writes what is still to be written and the marker that the file holds `tx`, and
+  // gives the recorded changes, if any; the transaction stays open. CommitPrepared commits
+  // it as EndTransaction does, synced to disk when the store syncs at all. Stores that cannot
+  // answer 1.
+  virtual int16_t RecordChanges() { return 1; }
+  virtual int16_t PrepareCommit(const std::string& tx, std::string* changes) { return 1; }
+  virtual int16_t CommitPrepared() { return 1; }
+
   // 0, or 43 when no record has that position.
   virtual int16_t ReadRecord(uint32_t position, std::string* data) = 0;
   // Stores a new record at a fresh position.
@@ -171,6 +181,16 @@ struct SqliteStoreFactory {
   // delete. Connections already open keep what they had. True (the start) syncs again. Returns
   // the setting before.
   static bool SetDurable(bool durable);
+  // Whether local files sync (SetDurable).
+  static bool Durable();
+
+  // The end of a transaction over several files, for the file at `path`: *holds tells whether it
+  // holds transaction `tx`. CompleteTransaction replays the file's recorded `changes` unless it
+  // holds `tx` already, under the file's write lock, and commits. 0, or the status of the failure
+  // (85 while another connection writes the file, 2 when the file is not as the changes expect).
+  static int16_t HoldsTransaction(const std::string& path, const std::string& tx, bool* holds);
+  static int16_t CompleteTransaction(const std::string& path, const std::string& tx,
+                                     const std::string& changes);
 };
 
 }  // namespace btrieve

@@ -36,10 +36,14 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <map>
+#include <mutex>
 #include <optional>
 #include <set>
+#include <unordered_map>
 
 #include "btrieve_api.h"
+#include "commit_log.h"
 #include "record_store.h"
 
 namespace btrieve {
@@ -220,6 +224,35 @@ class Statement {
 
 // One execution of a statement: binds, steps, and resets on scope exit so that no statement keeps
 // a snapshot or a dangling binding alive past the call.
+// A participant's changes in a transaction over several files, as the statements that made them
+// (SqliteStore::RecordChanges): each write statement that succeeded, with its bound values and
+// the number of rows it changed. Replayed in order on the file as it was before the transaction
+// they make it as the transaction left it.
+// Entry: u32 SQL length, SQL, u8 value count, per value u8 number, u8 kind (0 integer, 1 blob),
+// then u64 (integer) or u64 length and bytes; last u64 rows changed.
+std::atomic<int> gRecording{0};  // connections that record: none, and no write looks further
+struct Recorders {
+  std::mutex mu;
+  std::unordered_map<sqlite3*, std::string*> byConnection;
+};
+// Made at first use: a process may call the engine before all its static objects are made.
+Recorders& TheRecorders() {
+  static Recorders* recorders = new Recorders();  // lives past static destructors
+  return *recorders;
+}
+
+void PutU64(std::string* out, uint64_t v) {
+  for (int i = 0; i < 8; ++i) out->push_back(static_cast<char>(v >> (8 * i)));
+}
+
+bool GetU64(std::string_view in, size_t* at, uint64_t* v) {
+  if (in.size() - *at < 8) return false;
+  *v = 0;
+  for (int i = 0; i < 8; ++i) *v |= uint64_t(static_cast<uint8_t>(in[*at + i])) << (8 * i);
+  *at += 8;
+  return true;
+}
+
 class Run {
  public:
   explicit Run(sqlite3_stmt* stmt) : stmt_(stmt) {}
@@ -232,14 +265,23 @@ class Run {
     if (bindRc_ == SQLITE_OK) {
       bindRc_ = sqlite3_bind_blob64(stmt_, index, bytes.empty() ? "" : bytes.data(), bytes.size(),
                                     SQLITE_STATIC);
+      Keep(index, true, 0, bytes);
     }
     return *this;
   }
   Run& Int(int index, int64_t value) {
     if (bindRc_ == SQLITE_OK) bindRc_ = sqlite3_bind_int64(stmt_, index, value);
+    Keep(index, false, value, {});
     return *this;
   }
-  int Step() { return bindRc_ != SQLITE_OK ? bindRc_ : sqlite3_step(stmt_); }
+  int Step() {
+    if (bindRc_ != SQLITE_OK) return bindRc_;
+    const int rc = sqlite3_step(stmt_);
+    if (gRecording.load(std::memory_order_relaxed) > 0 && rc == SQLITE_DONE &&
+        !sqlite3_stmt_readonly(stmt_))
+      Record();
+    return rc;
+  }
 
   bool IsNull(int col) const { return sqlite3_column_type(stmt_, col) == SQLITE_NULL; }
   int Type(int col) const { return sqlite3_column_type(stmt_, col); }
@@ -278,8 +320,46 @@ class Run {
   }
 
  private:
+  struct Value {
+    int index = 0;
+    bool blob = false;
+    int64_t number = 0;
+    std::string_view bytes;
+  };
+  // Write statements bind at most four values.
+  void Keep(int index, bool blob, int64_t number, std::string_view bytes) {
+    if (kept_ < values_.size()) values_[kept_++] = Value{index, blob, number, bytes};
+  }
+  void Record() {
+    sqlite3* db = sqlite3_db_handle(stmt_);
+    Recorders& recorders = TheRecorders();
+    std::lock_guard<std::mutex> lock(recorders.mu);
+    auto it = recorders.byConnection.find(db);
+    if (it == recorders.byConnection.end()) return;
+    std::string* out = it->second;
+    const char* sql = sqlite3_sql(stmt_);
+    const uint32_t length = static_cast<uint32_t>(std::strlen(sql));
+    for (int i = 0; i < 4; ++i) out->push_back(static_cast<char>(length >> (8 * i)));
+    out->append(sql, length);
+    out->push_back(static_cast<char>(kept_));
+    for (size_t i = 0; i < kept_; ++i) {
+      const Value& v = values_[i];
+      out->push_back(static_cast<char>(v.index));
+      out->push_back(v.blob ? 1 : 0);
+      if (v.blob) {
+        PutU64(out, v.bytes.size());
+        out->append(v.bytes);
+      } else {
+        PutU64(out, static_cast<uint64_t>(v.number));
+      }
+    }
+    PutU64(out, static_cast<uint64_t>(sqlite3_changes64(db)));
+  }
+
   sqlite3_stmt* stmt_;
   int bindRc_ = SQLITE_OK;
+  std::array<Value, 4> values_;
+  size_t kept_ = 0;
 };
 
 // Both copies of the wal-index header, which every commit rewrites (its change counter and frame
@@ -367,6 +447,9 @@ enum GeneralStmt {
   kDeleteTail,
   kPhysRank,
   kPhysAt,
+  kMarkerList,
+  kMarkerDelete,
+  kMarkerInsert,
   kGeneralStmtCount
 };
 
@@ -521,6 +604,7 @@ class SqliteStore final : public RecordStore {
  public:
   explicit SqliteStore(bool readOnly) : readOnly_(readOnly) { Advance(); }
   ~SqliteStore() override {
+    DropSession();
     if (db() != nullptr && HoldsWriteLock()) Exec(db(), "ROLLBACK");
   }
 
@@ -536,6 +620,9 @@ class SqliteStore final : public RecordStore {
   int16_t EndTransaction() override;
   int16_t AbortTransaction() override;
   bool InTransaction() const override { return client_.active; }
+  int16_t RecordChanges() override;
+  int16_t PrepareCommit(const std::string& tx, std::string* changes) override;
+  int16_t CommitPrepared() override;
 
   int16_t ReadRecord(uint32_t position, std::string* data) override;
   int16_t InsertRecord(std::string_view data, uint32_t* position) override;
@@ -627,6 +714,14 @@ class SqliteStore final : public RecordStore {
   };
 
   sqlite3* db() const { return conn_.get(); }
+  void DropSession() {
+    if (!recording_) return;
+    Recorders& recorders = TheRecorders();
+    std::lock_guard<std::mutex> lock(recorders.mu);
+    recorders.byConnection.erase(db());
+    gRecording.fetch_sub(1);
+    recording_ = false;
+  }
 
   // Generations are unique in the process, so that no two stores ever show the same one.
   void Advance() {
@@ -724,12 +819,20 @@ class SqliteStore final : public RecordStore {
   Counters counters_;
   Operation op_;
   ClientTransaction client_;
+  std::string path_;
+  bool durable_ = true;     // syncs its commits (the setting when it was opened)
+  bool recording_ = false;  // a participant's changes go to redo_ (RecordChanges)
+  std::string redo_;
+  size_t opRedo_ = 0;         // where the operation's changes begin in redo_
+  bool markerTable_ = false;  // the file is known to have its table txmark
 };
 
 int16_t SqliteStore::Open(const std::string& path) {
   int rc = conn_.Open(path, SQLITE_OPEN_READWRITE);
   if (rc != SQLITE_OK) return MapError(rc);
   sqlite3_busy_timeout(db(), kBusyTimeoutMs);
+  path_ = path;
+  durable_ = gDurable.load(std::memory_order_relaxed);
   readOnly_ = readOnly_ || sqlite3_db_readonly(db(), "main") == 1;
 
   int64_t appId = 0, version = 0;
@@ -951,6 +1054,7 @@ int16_t SqliteStore::Begin() {
     // A savepoint outside a transaction would start a new one instead.
     if (sqlite3_get_autocommit(db())) return status::kIoError;
     if (int16_t s = RunSimple(kSavepoint, "SAVEPOINT op")) return s;
+    opRedo_ = redo_.size();
     op_ = Operation{};
     op_.active = true;
     op_.countersBefore = counters_;
@@ -995,6 +1099,8 @@ int16_t SqliteStore::Commit() {
 void SqliteStore::Rollback() {
   Advance();
   if (!op_.active) return;
+  // The operation's statements go from what a participant records with its changes.
+  if (client_.active) redo_.resize(std::min(opRedo_, redo_.size()));
   if (!sqlite3_get_autocommit(db())) {
     if (!client_.active) {
       RunSimple(kRollback, "ROLLBACK");
@@ -1039,6 +1145,7 @@ int16_t SqliteStore::EndTransaction() {
   }
   client_ = ClientTransaction{};
   counters_ = Counters{};
+  DropSession();
   return s;
 }
 
@@ -1053,6 +1160,111 @@ int16_t SqliteStore::AbortTransaction() {
   client_ = ClientTransaction{};
   op_ = Operation{};
   counters_ = Counters{};
+  DropSession();
+  return s;
+}
+
+// --- transactions over several files -------------------------------------------------------
+
+// Which transactions over several files a file holds: one row each, kept while the transaction's
+// log may still be read (pruned by the next such transaction on the file). Made at a file's first
+// such transaction; files without it hold none.
+constexpr char kMarkerTableSql[] = "CREATE TABLE IF NOT EXISTS txmark(tx TEXT PRIMARY KEY)";
+
+int MarkerHolds(sqlite3* db, const std::string& tx, bool* holds) {
+  *holds = false;
+  bool table = false;
+  int rc = QueryOne(db, "SELECT count(*) FROM sqlite_schema WHERE name = 'txmark'",
+                    [&](sqlite3_stmt* s) { table = sqlite3_column_int64(s, 0) > 0; });
+  if (rc != SQLITE_OK || !table) return rc;
+  sqlite3_stmt* stmt = nullptr;
+  rc = sqlite3_prepare_v2(db, "SELECT 1 FROM txmark WHERE tx = ?1", -1, &stmt, nullptr);
+  if (rc == SQLITE_OK) {
+    Run run(stmt);
+    rc = run.Blob(1, tx).Step();
+    *holds = rc == SQLITE_ROW;
+    if (rc == SQLITE_ROW || rc == SQLITE_DONE) rc = SQLITE_OK;
+  }
+  sqlite3_finalize(stmt);
+  return rc;
+}
+
+// The changes begin with the counters as they are: what the file must show again when they are
+// replayed.
+int16_t SqliteStore::RecordChanges() {
+  if (!client_.active || recording_ || op_.active) return status::kInvalidOperation;
+  int rc = SQLITE_OK;
+  sqlite3_stmt* stmt = General(kReadCounters, "SELECT next_pos, rec_count FROM counters", &rc);
+  if (stmt == nullptr) return MapError(rc);
+  {
+    Run run(stmt);
+    rc = run.Step();
+    if (rc != SQLITE_ROW) return rc == SQLITE_DONE ? status::kIoError : MapError(rc);
+    redo_.clear();
+    PutU64(&redo_, static_cast<uint64_t>(run.Int64(0)));
+    PutU64(&redo_, static_cast<uint64_t>(run.Int64(1)));
+  }
+  Recorders& recorders = TheRecorders();
+  std::lock_guard<std::mutex> lock(recorders.mu);
+  recorders.byConnection[db()] = &redo_;
+  gRecording.fetch_add(1);
+  recording_ = true;
+  return status::kSuccess;
+}
+
+int16_t SqliteStore::PrepareCommit(const std::string& tx, std::string* changes) {
+  Advance();
+  if (!client_.active || op_.active) return status::kInvalidOperation;
+  if (sqlite3_get_autocommit(db())) return status::kIoError;
+  if (int16_t s = WriteCounters()) return s;
+  int rc = SQLITE_OK;
+  if (!markerTable_) rc = Exec(db(), kMarkerTableSql);
+  markerTable_ = rc == SQLITE_OK;
+  // The rows of transactions whose log is gone are of no more use.
+  const std::string folder = fs::path(path_).parent_path().string();
+  std::vector<std::string> done;
+  sqlite3_stmt* stmt =
+      rc == SQLITE_OK ? General(kMarkerList, "SELECT tx FROM txmark", &rc) : nullptr;
+  if (stmt != nullptr) {
+    Run run(stmt);
+    while ((rc = run.Step()) == SQLITE_ROW) {
+      std::string old;
+      run.Bytes(0, &old);
+      std::error_code ec;
+      if (!fs::exists(CommitLogPath(folder, old), ec) && !ec) done.push_back(std::move(old));
+    }
+    if (rc == SQLITE_DONE) rc = SQLITE_OK;
+  }
+  for (const std::string& old : done) {
+    if (rc != SQLITE_OK) break;
+    stmt = General(kMarkerDelete, "DELETE FROM txmark WHERE tx = ?1", &rc);
+    if (stmt != nullptr) {
+      Run run(stmt);
+      rc = run.Blob(1, old).Step();
+      if (rc == SQLITE_DONE) rc = SQLITE_OK;
+    }
+  }
+  if (rc == SQLITE_OK) {
+    stmt = General(kMarkerInsert, "INSERT INTO txmark VALUES (?1)", &rc);
+    if (stmt != nullptr) {
+      Run run(stmt);
+      rc = run.Blob(1, tx).Step();
+      if (rc == SQLITE_DONE) rc = SQLITE_OK;
+    }
+  }
+  if (rc != SQLITE_OK) return MapError(rc);
+  changes->clear();
+  if (recording_) changes->swap(redo_);
+  DropSession();
+  return status::kSuccess;
+}
+
+// Synced, so that on disk no participant's commit can be ahead of the coordinator's, nor the
+// log's removal ahead of any commit.
+int16_t SqliteStore::CommitPrepared() {
+  if (durable_) Exec(db(), "PRAGMA synchronous=FULL");
+  const int16_t s = EndTransaction();
+  if (durable_) Exec(db(), "PRAGMA synchronous=NORMAL");
   return s;
 }
 
@@ -1801,6 +2013,119 @@ bool SyncPath(const std::string& path, int flags) {
 
 bool SqliteStoreFactory::SetDurable(bool durable) {
   return gDurable.exchange(durable);
+}
+
+bool SqliteStoreFactory::Durable() {
+  return gDurable.load();
+}
+
+namespace {
+// A plain connection to a data file for finishing a transaction over several files.
+int16_t OpenForFinish(const std::string& path, Connection* conn) {
+  int rc = conn->Open(path, SQLITE_OPEN_READWRITE);
+  if (rc != SQLITE_OK) return MapError(rc);
+  sqlite3_busy_timeout(conn->get(), kBusyTimeoutMs);
+  rc = Exec(conn->get(), gDurable.load() ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=OFF");
+  return MapError(rc);
+}
+
+// Replays recorded changes (Run::Record): SQLITE_ABORT when the file is not as they were taken
+// from, the counters or the rows a statement changes differing.
+int ReplayChanges(sqlite3* db, std::string_view changes) {
+  size_t at = 0;
+  uint64_t next = 0, count = 0;
+  if (!GetU64(changes, &at, &next) || !GetU64(changes, &at, &count)) return SQLITE_CORRUPT;
+  bool same = false;
+  int rc = QueryOne(db, "SELECT next_pos, rec_count FROM counters", [&](sqlite3_stmt* s) {
+    same = uint64_t(sqlite3_column_int64(s, 0)) == next &&
+           uint64_t(sqlite3_column_int64(s, 1)) == count;
+  });
+  if (rc != SQLITE_OK) return rc;
+  if (!same) return SQLITE_ABORT;
+  std::map<std::string, sqlite3_stmt*, std::less<>> prepared;
+  while (rc == SQLITE_OK && at < changes.size()) {
+    uint32_t length = 0;
+    if (changes.size() - at < 5) return SQLITE_CORRUPT;
+    for (int i = 0; i < 4; ++i)
+      length |= uint32_t(static_cast<uint8_t>(changes[at + i])) << (8 * i);
+    at += 4;
+    if (changes.size() - at < length + 1) {
+      rc = SQLITE_CORRUPT;
+      break;
+    }
+    const std::string sql(changes.substr(at, length));
+    at += length;
+    sqlite3_stmt*& stmt = prepared[sql];
+    if (stmt == nullptr) rc = sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr);
+    const int values = static_cast<uint8_t>(changes[at++]);
+    for (int i = 0; rc == SQLITE_OK && i < values; ++i) {
+      uint64_t v = 0;
+      if (changes.size() - at < 2) {
+        rc = SQLITE_CORRUPT;
+        break;
+      }
+      const int index = static_cast<uint8_t>(changes[at]);
+      const bool blob = changes[at + 1] != 0;
+      at += 2;
+      if (!GetU64(changes, &at, &v) || (blob && changes.size() - at < v)) {
+        rc = SQLITE_CORRUPT;
+        break;
+      }
+      if (blob) {
+        rc = sqlite3_bind_blob64(stmt, index, changes.data() + at, v, SQLITE_STATIC);
+        at += v;
+      } else {
+        rc = sqlite3_bind_int64(stmt, index, static_cast<int64_t>(v));
+      }
+    }
+    uint64_t rows = 0;
+    if (rc == SQLITE_OK && !GetU64(changes, &at, &rows)) rc = SQLITE_CORRUPT;
+    if (rc == SQLITE_OK) {
+      rc = sqlite3_step(stmt);
+      rc = rc != SQLITE_DONE                         ? rc
+           : uint64_t(sqlite3_changes64(db)) != rows ? SQLITE_ABORT
+                                                     : SQLITE_OK;
+    }
+    if (stmt != nullptr) {
+      sqlite3_reset(stmt);
+      sqlite3_clear_bindings(stmt);
+    }
+  }
+  for (auto& [sql, stmt] : prepared) sqlite3_finalize(stmt);
+  return rc;
+}
+}  // namespace
+
+int16_t SqliteStoreFactory::HoldsTransaction(const std::string& path, const std::string& tx,
+                                             bool* holds) {
+  Connection conn;
+  if (int16_t s = OpenForFinish(path, &conn)) return s;
+  return MapError(MarkerHolds(conn.get(), tx, holds));
+}
+
+int16_t SqliteStoreFactory::CompleteTransaction(const std::string& path, const std::string& tx,
+                                                const std::string& changes) {
+  Connection conn;
+  if (int16_t s = OpenForFinish(path, &conn)) return s;
+  sqlite3* db = conn.get();
+  int rc = Exec(db, "BEGIN IMMEDIATE");
+  if (rc != SQLITE_OK) return MapError(rc);
+  bool holds = false;
+  rc = MarkerHolds(db, tx, &holds);
+  if (rc == SQLITE_OK && !holds) {
+    rc = Exec(db, kMarkerTableSql);
+    if (rc == SQLITE_OK) rc = ReplayChanges(db, changes);
+    // The changes hold the marker: applied whole, the file holds the transaction.
+    if (rc == SQLITE_OK) rc = MarkerHolds(db, tx, &holds);
+    if (rc == SQLITE_OK && !holds) rc = SQLITE_CORRUPT;
+  }
+  if (rc == SQLITE_OK) rc = Exec(db, "COMMIT");
+  if (rc != SQLITE_OK) {
+    if (!sqlite3_get_autocommit(db)) Exec(db, "ROLLBACK");
+    return (rc & 0xff) == SQLITE_ABORT || (rc & 0xff) == SQLITE_CORRUPT ? status::kIoError
+                                                                        : MapError(rc);
+  }
+  return status::kSuccess;
 }
 
 int16_t SqliteStoreFactory::Open(const std::string& path, bool readOnly,

@@ -8,6 +8,8 @@
 // table layer.
 
 #include <dirent.h>
+#include <limits.h>
+#include <stdlib.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
@@ -37,6 +39,7 @@
 #include "TableSchema.h"
 #include "btrieve_api.h"
 #include "byte_order.h"
+#include "commit_log.h"
 #include "pg_store.h"
 
 namespace {
@@ -925,10 +928,31 @@ class CheckReport {
   int faults_ = 0;
 };
 
+// The commit logs of the file's folder: a transaction over several files whose committing process
+// died is a fault (the open that follows finishes it); one being committed right now is not.
+void CheckCommitLogs(const std::string& path, CheckReport* report) {
+  char real[PATH_MAX];
+  if (!::realpath(path.c_str(), real)) return;
+  const std::string folder = std::string(real).substr(0, std::string(real).rfind('/'));
+  std::vector<bt::FoundLog> found = bt::FindCommitLogs(folder.empty() ? "/" : folder, true);
+  for (const bt::FoundLog& f : found) {
+    if (f.held) continue;
+    if (!f.valid) {
+      report->Fault("commit log " + f.path + ": damaged, left as it is");
+      continue;
+    }
+    report->Fault("commit log " + f.path + ": unfinished transaction over " +
+                  std::to_string(f.log.participants.size() + 1) + " files (first " +
+                  f.log.coordinator + "), finished now");
+  }
+  bt::CloseFound(&found);
+}
+
 int CheckCommand(const std::string& path) {
+  CheckReport report;
+  CheckCommitLogs(path, &report);
   DataFile file(path, bt::mode::kReadOnly);
   const Layout layout = file.Stat();
-  CheckReport report;
 
   std::unordered_set<uint32_t> physical;
   std::vector<size_t> nullKeys(layout.keys.size());
