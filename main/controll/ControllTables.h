@@ -1,9 +1,9 @@
 // The service object's table catalogue: every view of a module window reaches its data file
 // through it. A table number gives the file stem, the page sizes and the directory group. The
 // opener, GetTableFileName and ResetTableFile all resolve a file through the same row, so they
-// always name the same file. The data directory and the data kind come from DDFSettings, the firm
+// always name the same file. The data directory and the data kind come from Firm().DDF, the firm
 // paths from FirmSettings() (a relative path lies below Environment().RootDir, an empty one means
-// the data directory), the firm digit from FirmNo. A control keeps its own dictionary table name
+// the data directory), the firm digit from Firm().FirmNo. A control keeps its own dictionary table name
 // (TableName): the opener sets RefreshLocations off, RequireOpen on, DdfPath and Location, and
 // never TableName. Messages go through the message service; main thread only.
 #pragma once
@@ -18,15 +18,6 @@
 #include "TableIds.h"
 
 class TVAccess;
-
-// The firm digit of the login, "1" at start; the data file names carry it.
-extern QString FirmNo;
-// Set when the firm file was missing, its default could not be written, and the opener created
-// the file with its three initial records: the deferred start then asks for the firm data.
-extern bool FirmDataCreated;
-// Set when this run created the firm file, with its default records or the initial ones: the data
-// directory is new, and the start gives it what a new one gets (the default layouts).
-extern bool FirmFileCreated;
 
 // The directory group of a catalogue table: the data directory or the firm path PfadN.
 enum class TTableGroup : uint8_t { Data, Pfad1, Pfad2, Pfad3, Pfad4, Pfad6, Pfad8 };

@@ -83,9 +83,6 @@ struct TFirmSettings {
   bool PdfArchiving = false;
 };
 
-// The program's firm settings; written on the main thread by the reader.
-extern TFirmSettings FirmSettings;
-
 // Record 1 as the settings read sees it: each field as the record-access kit's text, and a number
 // field formatted by a number picture. Field names are matched without regard to case.
 class TFirmRecordText {
