@@ -323,10 +323,10 @@ int main(int argc, char** argv) {
   const bench::TempDir dir("werkora_address_bench");
   g_dir = dir.path();
   // The window opens its files through the table catalogue, which looks in the data directory.
-  DDFSettings = TDDFSettings();
-  DDFSettings.DataPath = QString::fromStdString(g_dir.string() + "/");
-  DDFSettings.NewDataFormat = true;
-  FirmNo = QStringLiteral("1");
+  controll.Firm().DDF = TDDFSettings();
+  controll.Firm().DDF.DataPath = QString::fromStdString(g_dir.string() + "/");
+  controll.Firm().DDF.NewDataFormat = true;
+  controll.Firm().FirmNo = QStringLiteral("1");
   SetMessageService(std::make_unique<QuietMessages>());
   WriteFiles();
   bench::RegisterTimed("address_page_down/engine_vs_sqlite", BM_PageDown, g_reps);

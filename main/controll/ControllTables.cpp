@@ -11,9 +11,6 @@
 #include "WinPath.h"
 #include "btrieve_api.h"
 
-QString FirmNo = QStringLiteral("1");
-bool FirmDataCreated = false;
-bool FirmFileCreated = false;
 
 namespace {
 
@@ -146,7 +143,7 @@ QString WithSlash(QString path) {
 }
 
 QString DataPath() {
-  return WithSlash(DDFSettings.DataPath);
+  return WithSlash(Firm().DDF.DataPath);
 }
 
 std::string Std(const QString& s) {
@@ -302,8 +299,8 @@ const TTableDef* TControllTables::TableDef(TableId n) {
 }
 
 QString TControllTables::DataFileName(const QString& stem) const {
-  if (DDFSettings.NewDataFormat) return QStringLiteral("WR_%1_%2.DAT").arg(stem, FirmNo);
-  return QStringLiteral("PHW%1%2.DAT").arg(stem, FirmNo);
+  if (Firm().DDF.NewDataFormat) return QStringLiteral("WR_%1_%2.DAT").arg(stem, Firm().FirmNo);
+  return QStringLiteral("PHW%1%2.DAT").arg(stem, Firm().FirmNo);
 }
 
 QString TControllTables::TableDirectory(TableId n) const {
@@ -399,13 +396,13 @@ bool TControllTables::OpenDataFile(int mode, const QString& directory, TVAccess&
   const bool firmFile = IsFirmTable(n) && mode == otNormal;
   if (firmFile) {
     if (CreateDefaultFirmFile(control, Messages())) {
-      FirmFileCreated = true;
+      Firm().FirmFileCreated = true;
       return true;
     }
     // Written but not opened: the file is there, and creating it anew would change nothing.
     if (DataFileExists(file.Location)) return false;
   }
-  SetCreateParameters(control, n, DDFSettings.NewDataFormat ? pageNew : pageOld, varRecs);
+  SetCreateParameters(control, n, Firm().DDF.NewDataFormat ? pageNew : pageOld, varRecs);
   status = control.Create();
   // Another workstation may have created it in the meantime: then it is opened as it is.
   if (status == st::kSuccess || status == st::kFileAlreadyExists) status = control.Open();
@@ -419,8 +416,8 @@ bool TControllTables::OpenDataFile(int mode, const QString& directory, TVAccess&
       ShowFileError(Messages(), control, status);
       return false;
     }
-    FirmDataCreated = true;
-    FirmFileCreated = true;
+    Firm().FirmDataCreated = true;
+    Firm().FirmFileCreated = true;
   }
   return true;
 }

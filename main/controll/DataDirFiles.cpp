@@ -9,7 +9,6 @@
 #include "MessageService.h"
 #include "UserRegistry.h"
 
-TDDFSettings DDFSettings;
 
 namespace {
 

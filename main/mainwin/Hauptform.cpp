@@ -192,7 +192,7 @@ void THauptform::FormCreate() {
       config_.Arguments.first().compare(QLatin1String("LWTEST"), Qt::CaseInsensitive) == 0;
   SetupUserSettingsDir();
 
-  DDFSettings.ResetOptions();
+  controll_.Firm().DDF.ResetOptions();
   Diagnostic(QStringLiteral("Aktuelles Verzeichnis!\n>") + QDir::currentPath() +
              QStringLiteral("<\n        "));
   TControllEnvironment environment = controll_.Environment();
@@ -205,7 +205,7 @@ void THauptform::FormCreate() {
   ddf.ProgramDir = config_.ProgramDir;
   ddf.LwTest = diagnostics_;
   ddf.Messages = &CurrentMessageService();
-  if (!LeseDDFFile(ddf, QString(), DDFSettings) || !SetupDataDirectory()) {
+  if (!LeseDDFFile(ddf, QString(), controll_.Firm().DDF) || !SetupDataDirectory()) {
     Show(MessageKind::Error,
          QStringLiteral(
              "Es ist ein schwerwiegender Fehler beim Initialisieren der Anwendung aufgetreten!\n"
@@ -237,7 +237,7 @@ void THauptform::SetupUserSettingsDir() {
 // and created by name; an existing dictionary is left alone. The engine is asked for it: a data
 // directory on a server holds its dictionary there, not on disk.
 bool THauptform::SetupDataDirectory() {
-  const QString dataPath = DDFSettings.DataPath;
+  const QString dataPath = controll_.Firm().DDF.DataPath;
   if (dataPath.isEmpty()) return false;
   if (!QDir(FindExistingPath(dataPath)).exists() && !QDir().mkpath(dataPath)) {
     Show(MessageKind::Error, QStringLiteral("Das Datenverzeichnis \"%1\" kann nicht angelegt "
@@ -361,8 +361,8 @@ void THauptform::FormShow() {
 }
 
 void THauptform::DeleteTemporaryProjectFile() {
-  if (DDFSettings.DataPath.isEmpty()) return;
-  presence_ = std::make_unique<TStationPresence>(FindExistingPath(DDFSettings.DataPath));
+  if (controll_.Firm().DDF.DataPath.isEmpty()) return;
+  presence_ = std::make_unique<TStationPresence>(FindExistingPath(controll_.Firm().DDF.DataPath));
   const int stations = presence_->Count();
   if (stations < 0 || stations > 1) return;
   const QString file = FindExistingPath(RootDir() + QStringLiteral("Tmp.FKT"));
@@ -485,7 +485,7 @@ void THauptform::closeEvent(QCloseEvent* event) {
   }
   QApplication::processEvents();
 
-  if (!endRequested_ && backupAllowed_ && LoginState.LoginOK && FirmSettings.Sicherung &&
+  if (!endRequested_ && backupAllowed_ && LoginState.LoginOK && controll_.Firm().Settings.Sicherung &&
       BackupProgramFound() && services_.AskBackup) {
     hide();
     if (services_.AskBackup(this)) {

@@ -187,12 +187,12 @@ TMainWindowValues THauptform::Values() const {
   TMainWindowValues values;
   values.RootDir = RootDir();
   values.ProgramDir = config_.ProgramDir;
-  values.FirmNo = FirmNo;
+  values.FirmNo = controll_.Firm().FirmNo;
   values.ClientName = LoginState.ClientName;
   values.HelpFile = helpFile_;
-  values.KopfForm = FirmSettings.KopfForm;
-  values.FussForm = FirmSettings.FussForm;
-  values.DataPath = DDFSettings.DataPath;
+  values.KopfForm = controll_.Firm().Settings.KopfForm;
+  values.FussForm = controll_.Firm().Settings.FussForm;
+  values.DataPath = controll_.Firm().DDF.DataPath;
   values.UserName = LoginState.UserName;
   values.UserSign = LoginState.UserSign;
   values.LoginTime =

@@ -126,7 +126,7 @@ void THauptform::RefreshAvailability() {
 void THauptform::UpdateMenuItems() {
   const bool any = !opener_.ModuleWindows().isEmpty();
   for (int j = 0; j < 4; ++j) SetAvailable(MenuEntry({Fenster, j}), any);
-  oldDataNotice_->setVisible(!DDFSettings.NewDataFormat && !any);
+  oldDataNotice_->setVisible(!controll_.Firm().DDF.NewDataFormat && !any);
   // Module windows registered after the menus were built count from now on.
   RefreshAvailability();
 }
@@ -472,7 +472,7 @@ void THauptform::CloseActiveWindow() {
 // ---------------------------------------------------------------- other entries
 
 void THauptform::ReceiptsBookEntry() {
-  if (FirmSettings.mitREBuch) {
+  if (controll_.Firm().Settings.mitREBuch) {
     ModuleEntryTriggered(module_ids::EinAusBuch_Form);
     return;
   }

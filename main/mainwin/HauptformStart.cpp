@@ -66,7 +66,7 @@ void THauptform::DeferredStart() {
 }
 
 bool THauptform::CheckOldData() {
-  if (DDFSettings.NewDataFormat) return true;
+  if (controll_.Firm().DDF.NewDataFormat) return true;
   oldDataNotice_->setVisible(opener_.ModuleWindows().isEmpty());
   PlaceOldDataNotice();
   bool forced = false;
@@ -88,7 +88,7 @@ bool THauptform::FormLogin() {
   // The preset user: the desktop's user name with the firm's own login, else the installation's
   // main user. A password is never preset.
   const QString presetUser =
-      FirmSettings.UserLogin ? messenger_->User() : ReadInitialUserName(RootDir());
+      controll_.Firm().Settings.UserLogin ? messenger_->User() : ReadInitialUserName(RootDir());
   // Set once the parameters of a login's client or firm could not be read: the next login reads
   // them in any case.
   bool reloadNeeded = false;
@@ -133,11 +133,11 @@ bool THauptform::FormLogin() {
   QString login = QStringLiteral("Login: ") + LoginState.UserName;
   if (!LoginState.ClientName.isEmpty())
     login += QStringLiteral(", Mandant: ") + LoginState.ClientName;
-  if (FirmNo != QLatin1String("1")) login += QStringLiteral(", Firma: ") + FirmNo;
+  if (controll_.Firm().FirmNo != QLatin1String("1")) login += QStringLiteral(", Firma: ") + controll_.Firm().FirmNo;
   statusPanels_[1]->setText(login);
 
   const QString client = LoginState.ClientName;
-  if (DDFSettings.ClientsInUse) {
+  if (controll_.Firm().DDF.ClientsInUse) {
     if (!client.isEmpty())
       SetApplicationTitle(QStringLiteral("[") + client + QStringLiteral("] ") + ApplicationTitle());
     const QString iconFile = FindExistingPath(
@@ -158,11 +158,11 @@ bool THauptform::FormLogin() {
 
   if (tips_->ShowAtStart) ShowTips();
 
-  if (FirmFileCreated && services_.WriteDefaultLayouts) {
+  if (controll_.Firm().FirmFileCreated && services_.WriteDefaultLayouts) {
     const QString error = services_.WriteDefaultLayouts(controll_.GetFirmPath(9));
     if (!error.isEmpty()) Show(MessageKind::Warning, error);
   }
-  if (FirmDataCreated) {
+  if (controll_.Firm().FirmDataCreated) {
     Show(MessageKind::Warning, QStringLiteral("ACHTUNG!\nFirmenstammdaten nicht angelegt!\n"
                                               "Das Programm benötigt diese Daten\n"
                                               "zur einwandfreien Funktion!\n"
@@ -172,12 +172,12 @@ bool THauptform::FormLogin() {
   }
   StarteRecordCheck();
   TMailSettings mail;
-  mail.IntMail = FirmSettings.intMail;
+  mail.IntMail = controll_.Firm().Settings.intMail;
   mail.Pfad23 = controll_.FirmSettings().FirmPaths[9];
   mail.Pfad22 = controll_.FirmSettings().FirmPaths[10];
   mail.UserName = LoginState.UserName;
   mail_->Settings = mail;
-  if (FirmSettings.intMail && !messengerStarted_) {
+  if (controll_.Firm().Settings.intMail && !messengerStarted_) {
     const QStringList refused = ApplyMessengerSettings(*messenger_, [this](const QString& key) {
       return ReadSystemSetting(RootDir(), QStringLiteral("Messenger"), key);
     });
@@ -185,7 +185,7 @@ bool THauptform::FormLogin() {
     messenger_->Start();
     messengerStarted_ = messenger_->Active();
   }
-  if (DDFSettings.PervasiveRequired && EngineMajorVersion < 7) {
+  if (controll_.Firm().DDF.PervasiveRequired && EngineMajorVersion < 7) {
     Show(MessageKind::Error,
          QStringLiteral("ACHTUNG!\n\nDer Datenbanktreiber Pervasive SQL wird benötigt!\n"
                         "Es wurde die Btrieveversion ") +
@@ -211,7 +211,7 @@ bool THauptform::ReadClientDDFFile(const QString& client) {
   ddf.ProgramDir = config_.ProgramDir;
   ddf.LwTest = diagnostics_;
   ddf.Messages = &CurrentMessageService();
-  return LeseDDFFile(ddf, client, DDFSettings) && SetupDataDirectory();
+  return LeseDDFFile(ddf, client, controll_.Firm().DDF) && SetupDataDirectory();
 }
 
 void THauptform::LoadClientPictures() {
@@ -314,7 +314,7 @@ void THauptform::ShowWindowSizeHint() {
 
 void THauptform::CheckJournalIndex() {
   QString folder = controll_.GetFirmPath(6).trimmed();
-  if (controll_.FirmSettings().FirmPaths[5].trimmed().isEmpty()) folder = DDFSettings.DataPath;
+  if (controll_.FirmSettings().FirmPaths[5].trimmed().isEmpty()) folder = controll_.Firm().DDF.DataPath;
   if (folder.isEmpty()) return;
   if (!folder.endsWith(u'/')) folder += u'/';
   const QString file = FindExistingPath(folder + QStringLiteral("WR_JOU_1.DAT"));

@@ -190,14 +190,14 @@ bool TPasswordDlg1::IsStandardClient(const QString& client) const {
 }
 
 void TPasswordDlg1::OpenUsersFile() {
-  openedDataPath_ = DDFSettings.DataPath;
-  openedFirm_ = FirmNo;
+  openedDataPath_ = controll_.Firm().DDF.DataPath;
+  openedFirm_ = controll_.Firm().FirmNo;
   login_.Open();
 }
 
 void TPasswordDlg1::Prepare() {
-  clientsInUse_ = DDFSettings.ClientsInUse;
-  firmsInUse_ = DDFSettings.FirmsInUse;
+  clientsInUse_ = controll_.Firm().DDF.ClientsInUse;
+  firmsInUse_ = controll_.Firm().DDF.FirmsInUse;
   clientPanelFlag_ = clientsInUse_;
   firmPanelFlag_ = firmsInUse_;
   LoginState.MainUser = false;
@@ -338,7 +338,7 @@ bool TPasswordDlg1::ChooseFirm(QString& firm) {
   firm = firmCombo_->currentText().trimmed();
   for (const TFirmEntry& entry : firms_) {
     if (entry.Text.trimmed() != firm) continue;
-    FirmNo = QString::number(entry.FirmNo);
+    controll_.Firm().FirmNo = QString::number(entry.FirmNo);
     return true;
   }
   Show(MessageKind::Question, QStringLiteral("Firma: %1 nicht angelegt!").arg(firm));
@@ -374,11 +374,11 @@ bool TPasswordDlg1::RunLogin() {
   if (clientsInUse_ && !ChooseClient(client)) return false;
   if (firmsInUse_ && !ChooseFirm(firm)) return false;
   // The users file belongs to the chosen client's data directory and the chosen firm.
-  if (DDFSettings.DataPath != openedDataPath_ || FirmNo != openedFirm_) OpenUsersFile();
+  if (controll_.Firm().DDF.DataPath != openedDataPath_ || controll_.Firm().FirmNo != openedFirm_) OpenUsersFile();
   if (!CheckPasswort()) return false;
   LoginState.ClientName = clientsInUse_ && !IsStandardClient(client) ? client : QString();
   if (clientsInUse_ || firmsInUse_)
-    LoginState.NonStandardClient = FirmNo != QLatin1String("1") || !LoginState.ClientName.isEmpty();
+    LoginState.NonStandardClient = controll_.Firm().FirmNo != QLatin1String("1") || !LoginState.ClientName.isEmpty();
   LoginState.LoginOK = true;
   accept();
   return true;

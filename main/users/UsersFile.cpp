@@ -35,7 +35,7 @@ QString TUsersFile::Location() const {
 }
 
 uint8_t TUsersFile::CurrentFirm() {
-  const QString digit = FirmNo.trimmed();
+  const QString digit = controll_.Firm().FirmNo.trimmed();
   return digit.size() == 1 && digit[0] >= u'1' && digit[0] <= u'9'
              ? uint8_t(digit[0].unicode() - u'0')
              : uint8_t(1);

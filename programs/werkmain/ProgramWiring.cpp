@@ -136,7 +136,7 @@ void ShowMeasurementPrint(THauptform& form, print::TPrinters& printers, QWidget*
   TMasPrintServices services;
   services.PrinterList = &printers;
   services.Controll = &form.Controll();
-  services.Firm = FirmSettings;
+  services.Firm = form.Controll().Firm().Settings;
   services.SettingsIniFile = UserSettingsIniFile(form.Values().UserSettingsDir);
   services.LoginUserName = [] { return LoginState.UserName; };
   auto tree = std::make_shared<QPointer<TSearchFkt>>();
@@ -165,7 +165,7 @@ class MasterdataShared : public QObject {
   explicit MasterdataShared(QObject* parent) : QObject(parent) {}
 
   calc::CalcState& Calc() {
-    if (!calc) calc = calc::CalcState::FromFirm(FirmSettings);
+    if (!calc) calc = calc::CalcState::FromFirm(form.Controll().Firm().Settings);
     return *calc;
   }
 
@@ -216,12 +216,12 @@ std::optional<masterdata::TSupplierChoice> ChooseSupplier(THauptform& mainForm, 
 TLiefPreisServices SupplierPriceServices(THauptform& mainForm) {
   TLiefPreisServices services;
   services.Controll = &mainForm.Controll();
-  services.Firm.EuroKurs = FirmSettings.EuroKurs;
-  services.Firm.Anschrift_1_2 = FirmSettings.Anschrift_1_2;
-  services.Firm.mitCU = FirmSettings.mitCU;
-  services.Firm.Kupferinkl = FirmSettings.Kupferinkl;
-  services.Firm.DEL1 = FirmSettings.DEL1;
-  services.Firm.Mit_PreisEinh = FirmSettings.Mit_PreisEinh;
+  services.Firm.EuroKurs = form.Controll().Firm().Settings.EuroKurs;
+  services.Firm.Anschrift_1_2 = form.Controll().Firm().Settings.Anschrift_1_2;
+  services.Firm.mitCU = form.Controll().Firm().Settings.mitCU;
+  services.Firm.Kupferinkl = form.Controll().Firm().Settings.Kupferinkl;
+  services.Firm.DEL1 = form.Controll().Firm().Settings.DEL1;
+  services.Firm.Mit_PreisEinh = form.Controll().Firm().Settings.Mit_PreisEinh;
   services.SettingsIniFile = UserSettingsIniFile(mainForm.Values().UserSettingsDir);
   services.ChooseSupplier = [&mainForm](QWidget* parent) {
     return ChooseSupplier(mainForm, parent);
@@ -236,14 +236,14 @@ TMaterialServices MaterialServices(THauptform& mainForm, print::TPrinters& print
   TForm_Controll& controll = mainForm.Controll();
   TMaterialServices services;
   services.Controll = &controll;
-  services.Firm.mitCU = FirmSettings.mitCU;
-  services.Firm.Euro = FirmSettings.Euro;
-  services.Firm.EuroKonv = FirmSettings.EuroKonv;
-  if (FirmSettings.EuroKurs > 0) services.Firm.EuroKurs = FirmSettings.EuroKurs;
-  services.Firm.DEL1 = FirmSettings.DEL1;
-  services.Firm.UseSupplierPrices = FirmSettings.MitLip;
+  services.Firm.mitCU = form.Controll().Firm().Settings.mitCU;
+  services.Firm.Euro = form.Controll().Firm().Settings.Euro;
+  services.Firm.EuroKonv = form.Controll().Firm().Settings.EuroKonv;
+  if (form.Controll().Firm().Settings.EuroKurs > 0) services.Firm.EuroKurs = form.Controll().Firm().Settings.EuroKurs;
+  services.Firm.DEL1 = form.Controll().Firm().Settings.DEL1;
+  services.Firm.UseSupplierPrices = form.Controll().Firm().Settings.MitLip;
   for (size_t i = 0; i < services.Firm.UnitNames.size(); ++i)
-    services.Firm.UnitNames[i] = FirmSettings.EM[i];
+    services.Firm.UnitNames[i] = form.Controll().Firm().Settings.EM[i];
   {
     TGetFir_Para firm(controll);
     services.Firm.Ekto2 = firm.GetEkto2();
@@ -297,9 +297,9 @@ TLei_NotebookServices ServiceWindowServices(THauptform& mainForm, print::TPrinte
   TForm_Controll& controll = mainForm.Controll();
   TLei_NotebookServices services;
   services.Controll = &controll;
-  for (size_t i = 0; i < services.UnitNames.size(); ++i) services.UnitNames[i] = FirmSettings.EM[i];
-  services.Euro = FirmSettings.Euro;
-  services.UseSupplierPrices = FirmSettings.MitLip;
+  for (size_t i = 0; i < services.UnitNames.size(); ++i) services.UnitNames[i] = form.Controll().Firm().Settings.EM[i];
+  services.Euro = form.Controll().Firm().Settings.Euro;
+  services.UseSupplierPrices = form.Controll().Firm().Settings.MitLip;
   services.BM_Lohn = [&controll] { return TGetFir_Para(controll).CalcBMLohn(); };
   services.FactorTable = [&controll] { return TGetFir_Para(controll).GetFactorTable(); };
   services.Engine.FirmValues = [&controll] {
@@ -400,11 +400,11 @@ TGER_NotebookServices DeviceServices(THauptform& mainForm, print::TPrinters& pri
 TFRM_NotebookServices OutsideServiceServices(THauptform& mainForm, print::TPrinters& printers) {
   TFRM_NotebookServices services;
   services.Controll = &mainForm.Controll();
-  services.Firm.Euro = FirmSettings.Euro;
-  services.Firm.EuroKonv = FirmSettings.EuroKonv;
-  if (FirmSettings.EuroKurs > 0) services.Firm.EuroKurs = FirmSettings.EuroKurs;
+  services.Firm.Euro = form.Controll().Firm().Settings.Euro;
+  services.Firm.EuroKonv = form.Controll().Firm().Settings.EuroKonv;
+  if (form.Controll().Firm().Settings.EuroKurs > 0) services.Firm.EuroKurs = form.Controll().Firm().Settings.EuroKurs;
   for (size_t i = 0; i < services.Firm.UnitNames.size(); ++i)
-    services.Firm.UnitNames[i] = FirmSettings.EM[i];
+    services.Firm.UnitNames[i] = form.Controll().Firm().Settings.EM[i];
   services.ReadOnlyRights = [] { return ReadOnlyFlags[7]; };
   services.TakeOpenAtKey = [] { return TakeOpenAtKey(); };
   services.ChooseOutsideService = [&mainForm](QWidget* parent) -> std::optional<TFRM_CopySource> {
@@ -434,13 +434,13 @@ TFirm_MDIChildServices FirmWindowServices(THauptform& mainForm, print::TPrinters
   TFirm_MDIChildServices services;
   services.Controll = &mainForm.Controll();
   services.ReadOnlyRights = [] { return ReadOnlyFlags[2]; };
-  services.OptionMF = DDFSettings.FirmsInUse;
-  services.OptionMM = DDFSettings.ClientsInUse;
-  services.DataPath = DDFSettings.DataPath;
-  services.NewDataFormat = DDFSettings.NewDataFormat;
+  services.OptionMF = form.Controll().Firm().DDF.FirmsInUse;
+  services.OptionMM = form.Controll().Firm().DDF.ClientsInUse;
+  services.DataPath = form.Controll().Firm().DDF.DataPath;
+  services.NewDataFormat = form.Controll().Firm().DDF.NewDataFormat;
   services.StoreQuickSettings = [](bool quickKalk, bool dragShowMassEdit) {
-    FirmSettings.QuickKalk = quickKalk;
-    FirmSettings.DragShowMassEdit = dragShowMassEdit;
+    form.Controll().Firm().Settings.QuickKalk = quickKalk;
+    form.Controll().Firm().Settings.DragShowMassEdit = dragShowMassEdit;
   };
   // The program's own reader, so that every module sees the saved values at once.
   services.ReReadFirmParameters = [form = QPointer<THauptform>(&mainForm)] {
@@ -453,10 +453,10 @@ TFirm_MDIChildServices FirmWindowServices(THauptform& mainForm, print::TPrinters
     TFirmPrinterPageServices page;
     page.Owner.settingsDir = mainForm.Controll().Environment().UserSettingsDir;
     page.Owner.client = LoginState.ClientName;
-    page.Owner.firm = FirmNo;
+    page.Owner.firm = form.Controll().Firm().FirmNo;
     page.Owner.login = LoginState.UserName;
     page.Owner.computer = mainForm.Messenger().Computer();
-    page.Owner.newDataFormat = DDFSettings.NewDataFormat;
+    page.Owner.newDataFormat = form.Controll().Firm().DDF.NewDataFormat;
     page.Printers = std::make_shared<print::TSystemPrinterCapabilities>(printers);
     page.CurrentPrinter = [&printers] { return printers.current; };
     page.SetCurrentPrinter = [&printers](const QString& printer) { printers.current = printer; };
@@ -536,7 +536,7 @@ TAdressNotebookServices AddressServices(THauptform& mainForm, MasterdataShared& 
     CapiConfigData.PendingCallerKey.clear();
     return reference;
   };
-  services.DialSetting = [] { return FirmSettings.DialPrefix; };
+  services.DialSetting = [] { return form.Controll().Firm().Settings.DialPrefix; };
   // The program's one note window.
   if (TNotizForm* notes = mainForm.NotesEditor()) {
     services.ShowNote = [notes](const QString& folder, const QString& file, const QString& filter) {
@@ -692,8 +692,8 @@ void WireEditorHooks(THauptform& mainForm, MasterdataShared& shared,
                                                   const calc::TPositionCalculationInput& input) {
     TKalkulationServices calc;
     calc.Controll = &mainForm.Controll();
-    calc.Firm = FirmSettings;
-    calc.Engine = calc::KalkSettings::FromFirm(FirmSettings);
+    calc.Firm = form.Controll().Firm().Settings;
+    calc.Engine = calc::KalkSettings::FromFirm(form.Controll().Firm().Settings);
     calc.State = &shared.Calc();
     calc.SettingsIniFile = UserSettingsIniFile(mainForm.Values().UserSettingsDir);
     return RunPositionCalculation(std::move(calc), owner, input);
@@ -783,8 +783,8 @@ void RegisterProgramModules(THauptform& mainForm) {
   masterdata.CostCentres = [&mainForm] {
     TKostenstellenServices services;
     services.FirmPath1 = mainForm.Controll().GetFirmPath(1);
-    services.DataPath = DDFSettings.DataPath;
-    services.NewDataFormat = DDFSettings.NewDataFormat;
+    services.DataPath = form.Controll().Firm().DDF.DataPath;
+    services.NewDataFormat = form.Controll().Firm().DDF.NewDataFormat;
     services.ReadOnlyRights = [] { return ReadOnlyFlags[21]; };
     services.SettingsIniFile = UserSettingsIniFile(mainForm.Values().UserSettingsDir);
     return services;
@@ -859,7 +859,7 @@ void RegisterProgramModules(THauptform& mainForm) {
   editor::PosBandServices().SupplierPrices = [form = QPointer<THauptform>(&mainForm)](
                                                  QWidget* owner,
                                                  const masterdata::TLiefPreisInit& init) {
-    if (!form || !FirmSettings.MitLip) return masterdata::TLiefPreisResult();
+    if (!form || !form.Controll().Firm().Settings.MitLip) return masterdata::TLiefPreisResult();
     return ShowSupplierPrices(owner, SupplierPriceServices(*form), init);
   };
   editor::PosBandServices().ManualPrices = [form = QPointer<THauptform>(&mainForm), shared](
@@ -903,10 +903,10 @@ void RegisterProgramModules(THauptform& mainForm) {
         services.Controll = &mainForm.Controll();
         services.Printers = &shared->printers;
         services.State = &shared->Calc();
-        services.Firm = FirmSettings;
+        services.Firm = form.Controll().Firm().Settings;
         services.SettingsIniFile = UserSettingsIniFile(mainForm.Values().UserSettingsDir);
         services.RootDir = mainForm.Values().RootDir;
-        services.DataSetName = DDFSettings.DataPath;
+        services.DataSetName = form.Controll().Firm().DDF.DataPath;
         services.ChooseProject = [&mainForm](QWidget* parent) {
           std::unique_ptr<TSearchFkt> search(CreateSearchFkt(mainForm.Controll(), parent));
           search->exec();
@@ -951,7 +951,7 @@ void RegisterProgramModules(THauptform& mainForm) {
   RegisterEditorModules(mainForm.Modules(), [&mainForm, shared] {
     editor::TPageEditorServices services;
     services.Controll = &mainForm.Controll();
-    services.DataPath = DDFSettings.DataPath;
+    services.DataPath = form.Controll().Firm().DDF.DataPath;
     services.ShowExplorerReadOnly = [&mainForm, shared](editor::TPageEditor& owner,
                                                         uint32_t position) {
       TDocExplorerServices explorer;

@@ -217,7 +217,7 @@ void TPageEditor::MeasureDroppedText(bool append) {
   if (band && band->Selbst != 0 && services_.OpenMeasurement) {
     calc::TPositionMeasurementInput input = MeasurementOf(*band);
     input.dropped = calc::TPositionMeasurementInput::TDropped{droppedText_, append,
-                                                              FirmSettings.DragShowMassEdit};
+                                                              services_.Controll->Firm().Settings.DragShowMassEdit};
     input.CorrectError = [this](int code) { return MeasurementError(code); };
     services_.OpenMeasurement(this, input);
   }

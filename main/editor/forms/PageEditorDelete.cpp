@@ -187,7 +187,7 @@ bool TPageEditor::DeleteOtherBand(TWKCustomBand* band, int& focusNumber) {
 
   const bool automaticNumbering = !Button(QStringLiteral("TButtonRenumber"))->isChecked();
   bool renumber = false;
-  switch (RenumberAfterDeletion(facts, automaticNumbering, FirmSettings.AutoUmnum)) {
+  switch (RenumberAfterDeletion(facts, automaticNumbering, services_.Controll->Firm().Settings.AutoUmnum)) {
     case RenumberAnswer::kNo:
       break;
     case RenumberAnswer::kYes:

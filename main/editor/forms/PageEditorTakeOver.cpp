@@ -60,7 +60,7 @@ TVAccess* TPageEditor::OpenWageKindView() {
 }
 
 TPos_Kalk& TPageEditor::PositionCalc() {
-  if (!kalk_) kalk_ = std::make_shared<TPos_Kalk>(calc::KalkSettings::FromFirm(FirmSettings));
+  if (!kalk_) kalk_ = std::make_shared<TPos_Kalk>(calc::KalkSettings::FromFirm(services_.Controll->Firm().Settings));
   return *kalk_;
 }
 
@@ -97,7 +97,7 @@ TTakeOverViews TPageEditor::TakeOverViews(QChar kind) {
 int TPageEditor::CopyServicePartsList(QChar kind, const QString& serviceNo) {
   TTakeOverViews views = TakeOverViews(u'S');
   const int16_t status =
-      editor::CopyServicePartsList(views, kind, serviceNo, FirmSettings.StlPreis_in_Pos);
+      editor::CopyServicePartsList(views, kind, serviceNo, services_.Controll->Firm().Settings.StlPreis_in_Pos);
   if (status != 0)
     Error(QStringLiteral("Die Stückliste der Leistung konnte nicht übernommen werden.\r\n\r\n"
                          "Status: ") +
@@ -119,7 +119,7 @@ void TPageEditor::FillPositionFromItem(TWKPosBand* band, const TTakeOverItem& it
   target->Reposition();
   const QChar kind = item.kind.isNull() ? QChar(u' ') : item.kind;
   const TTakeOverResult result = WriteItemIntoPosition(PositionCalc(), TakeOverViews(kind), item,
-                                                       {FirmSettings.StlPreis_in_Pos, TeilRecNr});
+                                                       {services_.Controll->Firm().Settings.StlPreis_in_Pos, TeilRecNr});
   LastStatus = result.status;
   if (result.outcome != TTakeOverResult::Written) return;
   if (result.partsListCopied && result.partsListStatus != 0)

@@ -160,7 +160,7 @@ void TWKPosBand::BuildFields() {
   unit_->setContextMenuPolicy(Qt::PreventContextMenu);
   QString unitHint = QStringLiteral("Einheiten:");
   for (int i = 1; i <= 10; ++i)
-    unitHint += u' ' + QString::number(i % 10) + u'=' + FirmSettings.EM[size_t(i - 1)];
+    unitHint += u' ' + QString::number(i % 10) + u'=' + Services.Controll->Firm().Settings.EM[size_t(i - 1)];
   SetHint(*unit_, unitHint + QStringLiteral("; Auswahl auch per Kontextmenü"));
   unit_->installEventFilter(this);
   unit_->OnKeyDown = [this](QWidget* sender, int& key, Qt::KeyboardModifiers shift) {
@@ -179,8 +179,8 @@ void TWKPosBand::BuildFields() {
   text_->setObjectName(QStringLiteral("PosBezeichnung"));
   if (textAt) {
     QFont font = BandFont(*textAt);
-    if (FirmSettings.LTnoZoom && FirmSettings.LTInitSize > 0)
-      font.setPointSize(FirmSettings.LTInitSize);
+    if (Services.Controll->Firm().Settings.LTnoZoom && Services.Controll->Firm().Settings.LTInitSize > 0)
+      font.setPointSize(Services.Controll->Firm().Settings.LTInitSize);
     PlaceTextField(*this, *text_, RoundedElementBounds(*textAt), font);
     // The text wraps at the field's width before the band is first shown.
     text_->document()->setTextWidth(text_->width());

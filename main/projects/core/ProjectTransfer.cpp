@@ -209,7 +209,7 @@ struct ProjectTransfer::Impl {
   void CopyMarkers();
 
   bool EuroActive() const {
-    return mode == TransferMode::Copy && options.euroConversion && FirmSettings.EuroKonv &&
+    return mode == TransferMode::Copy && options.euroConversion && controll.Firm().Settings.EuroKonv &&
            services.CalcPosTotal;
   }
   void Euro(TVAccess& v, const QString& field) const {
@@ -868,7 +868,7 @@ void ProjectTransfer::Impl::Write() {
     explorerMark = services.ShowExplorer(t);
     t.SetPosition(own);
     t.GetDirect();
-    if (FirmSettings.EuroKonv) Set(t, "Euro_jn", QStringLiteral("True"));
+    if (controll.Firm().Settings.EuroKonv) Set(t, "Euro_jn", QStringLiteral("True"));
     SetInt(t, "W_DBType", 1);
     SetInt(t, "W_AGB", 1);
   }

@@ -257,7 +257,7 @@ void TDocDaten::showEvent(QShowEvent* event) {
   shown_ = true;
   position_->RestorePosition();
   core_->Prepare();
-  copperPanel_->setVisible(FirmSettings.mitCU);
+  copperPanel_->setVisible(services_.Controll->Firm().Settings.mitCU);
   ShowGrossWages();
   addressTarget_ = NoTarget;
   weiter_->setEnabled(false);

@@ -45,7 +45,7 @@ TProjektviewServices WithProjektviewOutputs(TProjektviewServices services) {
       if (!controll) return;
       TProjektprintServices print;
       print.printerList = printers;
-      TProjektprint dialog(*controll, calc::KalkSettings::FromFirm(FirmSettings), print, &window);
+      TProjektprint dialog(*controll, calc::KalkSettings::FromFirm(controll->Firm().Settings), print, &window);
       dialog.exec();
     };
   }
@@ -55,7 +55,7 @@ TProjektviewServices WithProjektviewOutputs(TProjektviewServices services) {
 }
 
 void AttachProjektviewPages(TProjektview& window, const TProjektviewServices& services) {
-  auto* state = new PagesState(&window, calc::KalkSettings::FromFirm(FirmSettings));
+  auto* state = new PagesState(&window, calc::KalkSettings::FromFirm(controll->Firm().Settings));
   if (services.DataModule && services.DefineTable) {
     try {
       services.DefineTable("BEL_Table", state->bookings);

@@ -29,7 +29,7 @@ class ShotFirm {
     TControllFirmSettings firm = controll.FirmSettings();
     firm.FirmPaths[8] = QStringLiteral("SYSTEM\\FORM\\");
     controll.SetFirmSettings(firm);
-    controll_test::WriteTestDictionary(DDFSettings.DataPath);
+    controll_test::WriteTestDictionary(controll.Firm().DDF.DataPath);
   }
 
   QTemporaryDir dir;
@@ -40,11 +40,11 @@ class ShotFirm {
  private:
   static QString Reset(const QTemporaryDir& dir) {
     const QString root = dir.path() + u'/';
-    DDFSettings = TDDFSettings();
-    DDFSettings.DataPath = root + QStringLiteral("DATA/BASE/");
-    DDFSettings.NewDataFormat = true;
-    FirmNo = QStringLiteral("1");
-    FirmSettings = TFirmSettings();
+    controll.Firm().DDF = TDDFSettings();
+    controll.Firm().DDF.DataPath = root + QStringLiteral("DATA/BASE/");
+    controll.Firm().DDF.NewDataFormat = true;
+    controll.Firm().FirmNo = QStringLiteral("1");
+    controll.Firm().Settings = TFirmSettings();
     return root;
   }
 };

@@ -422,8 +422,8 @@ void TSearchDialog::showEvent(QShowEvent* event) {
   if (event->spontaneous()) return;
   position_->RestorePosition();
   zoom_ = false;
-  euro_ = FirmSettings.Euro;
-  MwStSatz = FirmSettings.MwStS[0] == 0 ? 19.0 : FirmSettings.MwStS[0];
+  euro_ = controll_.Firm().Settings.Euro;
+  MwStSatz = controll_.Firm().Settings.MwStS[0] == 0 ? 19.0 : controll_.Firm().Settings.MwStS[0];
   const KindDef* kind = Kind();
   if (!kind) return;
   ArrangeFields();
@@ -681,7 +681,7 @@ void TSearchDialog::CalcGrossPrices() {
 
 void TSearchDialog::SendCurrency() {
   TCurrencyChange change;
-  change.Factor = FirmSettings.EuroKurs;
+  change.Factor = controll_.Firm().Settings.EuroKurs;
   change.BaseCurrency = curDM;
   change.DisplayCurrency = euro_ ? curEuro : curDM;
   for (TWKNotifyPanel* panel : {matPanel_, leiPanel_}) SendCurrencyChange(panel, change);

@@ -813,7 +813,7 @@ void TSearchFkt::BuildMaterialList(search::TMatListe& list, bool matPreis) {
   search::TMatListeOptions options;
   options.MatPreis = matPreis;
   options.Stk2Stufig = Stk2Stufig;
-  options.MitLip = FirmSettings.MitLip;
+  options.MitLip = controll_.Firm().Settings.MitLip;
   list.BuildMaterialList(controll_, *fkt_, *pos_, *pma_, options);
   dispo_->setEnabled(true);
 }

@@ -337,7 +337,7 @@ void TSuchbaum::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   if (shown_) return;
   shown_ = true;
-  if (!FirmSettings.SuchBaum)
+  if (!controll.Firm().Settings.SuchBaum)
     CurrentMessageService().Show(MessageKind::Warning, kCaption,
                                  QStringLiteral("Suchbaumerstellung im Firmenstamm nicht "
                                                 "eingeschaltet!"));
@@ -409,13 +409,13 @@ bool TSuchbaum::PrepareTreeCopies(TreeJob& job) {
 void TSuchbaum::BuildTree() {
   Beschaeftigt = true;
   B_Fragment->hide();
-  if (FirmSettings.SuchLaenge == 0) FirmSettings.SuchLaenge = kDefaultSuchLaenge;
+  if (controll.Firm().Settings.SuchLaenge == 0) controll.Firm().Settings.SuchLaenge = kDefaultSuchLaenge;
 
   auto job = std::make_shared<TreeJob>();
-  job->settings.SuchLaenge = FirmSettings.SuchLaenge;
-  job->settings.SuchLtx = FirmSettings.SuchLtx;
-  job->settings.SuchTrennung = FirmSettings.SuchTrennung;
-  job->settings.TrennAbLen = FirmSettings.TrennAbLen;
+  job->settings.SuchLaenge = controll.Firm().Settings.SuchLaenge;
+  job->settings.SuchLtx = controll.Firm().Settings.SuchLtx;
+  job->settings.SuchTrennung = controll.Firm().Settings.SuchTrennung;
+  job->settings.TrennAbLen = controll.Firm().Settings.TrennAbLen;
   job->onRecord = OnTreeRecord;
   for (QLabel* label : StateLabels) label->clear();
   if (!services_.Controll || !PrepareTreeCopies(*job)) {
@@ -661,7 +661,7 @@ void TSuchbaum::B_FragmentClick() {
     area.kind = b.kind;
     area.view = TSearchViewSource::Of(*b.view);
     area.listed = QString::fromUtf8(b.listed);
-    area.names = FragmentIndexNames(b.kind, folder, FirmNo);
+    area.names = FragmentIndexNames(b.kind, folder, controll.Firm().FirmNo);
     area.withLongText = CBLT->isChecked() && HasLongText(b.kind);
     job->areas.push_back(area);
   }
@@ -672,7 +672,7 @@ void TSuchbaum::B_FragmentClick() {
   }
   if (CBLT->isChecked()) job->longTexts = TSearchViewSource::Of(LTX_SB);
   job->numberAndKey = CBNrKey->isChecked();
-  job->anredeAsName = FirmSettings.Anschrift_1_2 == 1;
+  job->anredeAsName = controll.Firm().Settings.Anschrift_1_2 == 1;
 
   Beschaeftigt = true;
   B_Fragment->hide();

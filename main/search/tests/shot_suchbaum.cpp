@@ -52,11 +52,11 @@ int main(int argc, char** argv) {
   const QString root = dir.path() + u'/';
   const QString data = root + QStringLiteral("DATA/BASE/");
   QDir().mkpath(data);
-  DDFSettings.DataPath = data;
-  DDFSettings.NewDataFormat = true;
-  FirmNo = QStringLiteral("1");
-  FirmSettings.SuchBaum = true;
-  FirmSettings.SuchLtx = true;
+  controll.Firm().DDF.DataPath = data;
+  controll.Firm().DDF.NewDataFormat = true;
+  controll.Firm().FirmNo = QStringLiteral("1");
+  controll.Firm().Settings.SuchBaum = true;
+  controll.Firm().Settings.SuchLtx = true;
   auto recorder = std::make_unique<RecordingMessageService>();
   RecordingMessageService* messages = recorder.get();
   SetMessageService(std::move(recorder));

@@ -494,7 +494,7 @@ TEST_F(FragmentFilesTest, AddressLinesBeginWithTheAddressKind) {
 TEST_F(FragmentFilesTest, PairIsWrittenByteForByte) {
   AddMaterials();
   const TFragmentIndexNames names =
-      FragmentIndexNames('M', FragmentIndexFolder(controll_.Environment().RootDir), FirmNo);
+      FragmentIndexNames('M', FragmentIndexFolder(controll_.Environment().RootDir), controll_.Firm().FirmNo);
   EXPECT_EQ(names.IndexFileName, Root() + "FragMAT1.DAT");
   EXPECT_EQ(names.PositionFileName, Root() + "FragMAT1.DNT");
   TFragmentBuildOptions options;
@@ -519,10 +519,10 @@ TEST_F(FragmentFilesTest, PairIsWrittenByteForByte) {
 
 TEST_F(FragmentFilesTest, IndexFolderFollowsTheMMOption) {
   const QString root = controll_.Environment().RootDir;
-  DDFSettings.ClientsInUse = false;
+  controll_.Firm().DDF.ClientsInUse = false;
   EXPECT_EQ(FragmentIndexNames('P', FragmentIndexFolder(root), "2").IndexFileName,
             Root() + "FragFKT2.DAT");
-  DDFSettings.ClientsInUse = true;
+  controll_.Firm().DDF.ClientsInUse = true;
   EXPECT_EQ(FragmentIndexNames('A', FragmentIndexFolder(root), "1").PositionFileName,
             DataPath() + "FragADR1.DNT");
   EXPECT_EQ(FragmentIndexNames('X', FragmentIndexFolder(root), "1").IndexFileName, QString());
