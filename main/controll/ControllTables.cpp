@@ -11,7 +11,6 @@
 #include "WinPath.h"
 #include "btrieve_api.h"
 
-
 namespace {
 
 namespace st = btrieve::status;
@@ -142,8 +141,8 @@ QString WithSlash(QString path) {
   return path;
 }
 
-QString DataPath() {
-  return WithSlash(Firm().DDF.DataPath);
+QString DataPath(const TDDFSettings& ddf) {
+  return WithSlash(ddf.DataPath);
 }
 
 std::string Std(const QString& s) {
@@ -287,7 +286,7 @@ int16_t InsertInitialFirmRecords(const TVAccess& like) {
 // The folder of table n's files; the data directory for a number outside the catalogue.
 QString DirectoryOf(const TControllTables& controll, TableId n) {
   const QString dir = controll.TableDirectory(n);
-  return dir.isEmpty() ? DataPath() : dir;
+  return dir.isEmpty() ? DataPath(controll.Firm().DDF) : dir;
 }
 
 }  // namespace
@@ -307,7 +306,8 @@ QString TControllTables::TableDirectory(TableId n) const {
   const TTableDef* def = TableDef(n);
   if (!def) return {};
   const int entry = FirmPathOf(def->Group);
-  if (entry == 0 || TrimLow(firm_.FirmPaths[size_t(entry - 1)]).isEmpty()) return DataPath();
+  if (entry == 0 || TrimLow(firm_.FirmPaths[size_t(entry - 1)]).isEmpty())
+    return DataPath(Firm().DDF);
   return WithSlash(GetFirmPath(entry));
 }
 
@@ -432,11 +432,11 @@ TControllTables::TTableFile TControllTables::ResolveTableFile(int mode, const QS
     case otNormal:
       return {own, own + fileName};
     case otReorg:
-      return {DataPath(), own + fileName};
+      return {DataPath(Firm().DDF), own + fileName};
     case otDirectory: {
       const QString dir =
-          TrimLow(directory).isEmpty() ? DataPath() : WithSlash(MapWinPath(directory));
-      return {DataPath(), dir + fileName};
+          TrimLow(directory).isEmpty() ? DataPath(Firm().DDF) : WithSlash(MapWinPath(directory));
+      return {DataPath(Firm().DDF), dir + fileName};
     }
     default:
       return {};

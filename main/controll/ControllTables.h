@@ -3,8 +3,8 @@
 // opener, GetTableFileName and ResetTableFile all resolve a file through the same row, so they
 // always name the same file. The data directory and the data kind come from Firm().DDF, the firm
 // paths from FirmSettings() (a relative path lies below Environment().RootDir, an empty one means
-// the data directory), the firm digit from Firm().FirmNo. A control keeps its own dictionary table name
-// (TableName): the opener sets RefreshLocations off, RequireOpen on, DdfPath and Location, and
+// the data directory), the firm digit from Firm().FirmNo. A control keeps its own dictionary table
+// name (TableName): the opener sets RefreshLocations off, RequireOpen on, DdfPath and Location, and
 // never TableName. Messages go through the message service; main thread only.
 #pragma once
 
@@ -48,7 +48,8 @@ class TControllTables : public TControllFirmFile, public virtual TControllSettin
 
   // The catalogue row of n; nullptr for the undefined numbers (52, 65-69, 74, 83, above 95).
   static const TTableDef* TableDef(TableId n);
-  // "WR_" + stem + "_" + FirmNo + ".DAT" for new data, "PHW" + stem + FirmNo + ".DAT" for old.
+  // "WR_" + stem + "_" + FirmNo + ".DAT" for new data, "PHW" + stem + FirmNo + ".DAT" for old
+  // (Firm().FirmNo).
   QString DataFileName(const QString& stem) const;
   // The folder of table n's files, ending in "/": its firm path, or the data directory when the
   // table lies there or its firm path is empty. Empty for an undefined n. The data module

@@ -16,7 +16,6 @@
 #include "WinPath.h"
 #include "btrieve_api.h"
 
-
 namespace {
 
 namespace st = btrieve::status;
@@ -343,7 +342,8 @@ bool TGetFir_Para::ReadSettings() {
              .arg(firGet_->Status()));
     complete = false;
   }
-  controll_.Firm().Settings.PdfArchiving = ReadPdfArchiving(controll_.Environment().UserSettingsDir);
+  controll_.Firm().Settings.PdfArchiving =
+      ReadPdfArchiving(controll_.Environment().UserSettingsDir);
   controll_.Firm().UserFonts = false;
   TControllFirmSettings firm = controll_.FirmSettings();
   firm.EuroKurs = controll_.Firm().Settings.EuroKurs;

@@ -88,8 +88,9 @@ QString TDM_Btrieve::FilePath(int number, const std::string& tableName) const {
   bool isNumber = false;
   const int firm = controll_.Firm().FirmNo.toInt(&isNumber);
   if (!isNumber)
-    throw EConvertError(
-        QStringLiteral("\"%1\" ist keine gültige Firmennummer.").arg(controll_.Firm().FirmNo).toStdString());
+    throw EConvertError(QStringLiteral("\"%1\" ist keine gültige Firmennummer.")
+                            .arg(controll_.Firm().FirmNo)
+                            .toStdString());
 
   if (!controll_.Firm().DDF.NewDataFormat && name.left(2).toUpper() == QLatin1String("WR"))
     name = controll_.DataFileName(OldFormatStem(name));

@@ -485,8 +485,8 @@ void THauptform::closeEvent(QCloseEvent* event) {
   }
   QApplication::processEvents();
 
-  if (!endRequested_ && backupAllowed_ && LoginState.LoginOK && controll_.Firm().Settings.Sicherung &&
-      BackupProgramFound() && services_.AskBackup) {
+  if (!endRequested_ && backupAllowed_ && LoginState.LoginOK &&
+      controll_.Firm().Settings.Sicherung && BackupProgramFound() && services_.AskBackup) {
     hide();
     if (services_.AskBackup(this)) {
       if (services_.StartBackupProgram) {

@@ -4,7 +4,7 @@
 //
 // Its life, as the program block drives it:
 //   - creation (FormCreate): root folder and per-user settings folder into the service object's
-//     environment, the data-directory file into DDFSettings (a new data directory gets the
+//     environment, the data-directory file into the firm state (a new data directory gets the
 //     dictionary of the schemas), the tips; a fatal error sets EndRequested;
 //   - the program block then creates the firm-parameter reader (CreateFirmParameterReader) and the
 //     other objects, and shows the window;

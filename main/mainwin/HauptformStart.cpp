@@ -133,7 +133,8 @@ bool THauptform::FormLogin() {
   QString login = QStringLiteral("Login: ") + LoginState.UserName;
   if (!LoginState.ClientName.isEmpty())
     login += QStringLiteral(", Mandant: ") + LoginState.ClientName;
-  if (controll_.Firm().FirmNo != QLatin1String("1")) login += QStringLiteral(", Firma: ") + controll_.Firm().FirmNo;
+  if (controll_.Firm().FirmNo != QLatin1String("1"))
+    login += QStringLiteral(", Firma: ") + controll_.Firm().FirmNo;
   statusPanels_[1]->setText(login);
 
   const QString client = LoginState.ClientName;
@@ -314,7 +315,8 @@ void THauptform::ShowWindowSizeHint() {
 
 void THauptform::CheckJournalIndex() {
   QString folder = controll_.GetFirmPath(6).trimmed();
-  if (controll_.FirmSettings().FirmPaths[5].trimmed().isEmpty()) folder = controll_.Firm().DDF.DataPath;
+  if (controll_.FirmSettings().FirmPaths[5].trimmed().isEmpty())
+    folder = controll_.Firm().DDF.DataPath;
   if (folder.isEmpty()) return;
   if (!folder.endsWith(u'/')) folder += u'/';
   const QString file = FindExistingPath(folder + QStringLiteral("WR_JOU_1.DAT"));

@@ -3,9 +3,9 @@
 // module windows afterwards; a new login sets the rights part afresh.
 //
 // The rest of the program-wide state has its one place elsewhere: RootDir and UserSettingsDir in
-// the service object's environment (TForm_Controll::Environment), DataPath and the option words in
-// DDFSettings (DataDirFiles.h), FirmNo and FirmDataCreated beside the table catalogue (Controll.h),
-// the firm settings in FirmSettings (GetFir_Para.h), ProgramVersionInfo in SystemUtils.h.
+// the service object's environment (TForm_Controll::Environment); DataPath and the option words,
+// FirmNo, FirmDataCreated and the firm settings in its firm state (TForm_Controll::Firm,
+// ControllSettings.h); ProgramVersionInfo in SystemUtils.h.
 #pragma once
 
 #include <QString>

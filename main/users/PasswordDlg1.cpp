@@ -374,11 +374,13 @@ bool TPasswordDlg1::RunLogin() {
   if (clientsInUse_ && !ChooseClient(client)) return false;
   if (firmsInUse_ && !ChooseFirm(firm)) return false;
   // The users file belongs to the chosen client's data directory and the chosen firm.
-  if (controll_.Firm().DDF.DataPath != openedDataPath_ || controll_.Firm().FirmNo != openedFirm_) OpenUsersFile();
+  if (controll_.Firm().DDF.DataPath != openedDataPath_ || controll_.Firm().FirmNo != openedFirm_)
+    OpenUsersFile();
   if (!CheckPasswort()) return false;
   LoginState.ClientName = clientsInUse_ && !IsStandardClient(client) ? client : QString();
   if (clientsInUse_ || firmsInUse_)
-    LoginState.NonStandardClient = controll_.Firm().FirmNo != QLatin1String("1") || !LoginState.ClientName.isEmpty();
+    LoginState.NonStandardClient =
+        controll_.Firm().FirmNo != QLatin1String("1") || !LoginState.ClientName.isEmpty();
   LoginState.LoginOK = true;
   accept();
   return true;

@@ -126,7 +126,7 @@ TLoginCheck TUserLogin::CreateMainUser(const QString& typed, const TLoginChoice&
   const std::optional<QString> password = AskMainPassword ? AskMainPassword() : std::nullopt;
   if (!password || password->isEmpty()) return TLoginCheck::Refused;
   TBenRecord record;
-  record.Firma = TUsersFile::CurrentFirm();
+  record.Firma = users_.CurrentFirm();
   record.KZ = QStringLiteral("B");
   record.Name = initialUserName_;
   record.Zk = ur::Filled(ur::kRead);

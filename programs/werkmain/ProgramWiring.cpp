@@ -162,10 +162,11 @@ void ShowMeasurementPrint(THauptform& form, print::TPrinters& printers, QWidget*
 // printer list and current printer of every print window.
 class MasterdataShared : public QObject {
  public:
-  explicit MasterdataShared(QObject* parent) : QObject(parent) {}
+  // firm: the service object's firm settings, which outlive the shared objects.
+  MasterdataShared(QObject* parent, const TFirmSettings& firm) : QObject(parent), firm_(firm) {}
 
   calc::CalcState& Calc() {
-    if (!calc) calc = calc::CalcState::FromFirm(form.Controll().Firm().Settings);
+    if (!calc) calc = calc::CalcState::FromFirm(firm_);
     return *calc;
   }
 
@@ -176,6 +177,9 @@ class MasterdataShared : public QObject {
   std::unique_ptr<TDebSearchChooser> customerSearch;
   std::optional<calc::CalcState> calc;
   print::TPrinters printers;
+
+ private:
+  const TFirmSettings& firm_;
 };
 
 // The catalogue search in pick mode, over one catalogue ('M', 'S', 'G', 'F', 'L') or, with kind
@@ -216,12 +220,12 @@ std::optional<masterdata::TSupplierChoice> ChooseSupplier(THauptform& mainForm, 
 TLiefPreisServices SupplierPriceServices(THauptform& mainForm) {
   TLiefPreisServices services;
   services.Controll = &mainForm.Controll();
-  services.Firm.EuroKurs = form.Controll().Firm().Settings.EuroKurs;
-  services.Firm.Anschrift_1_2 = form.Controll().Firm().Settings.Anschrift_1_2;
-  services.Firm.mitCU = form.Controll().Firm().Settings.mitCU;
-  services.Firm.Kupferinkl = form.Controll().Firm().Settings.Kupferinkl;
-  services.Firm.DEL1 = form.Controll().Firm().Settings.DEL1;
-  services.Firm.Mit_PreisEinh = form.Controll().Firm().Settings.Mit_PreisEinh;
+  services.Firm.EuroKurs = mainForm.Controll().Firm().Settings.EuroKurs;
+  services.Firm.Anschrift_1_2 = mainForm.Controll().Firm().Settings.Anschrift_1_2;
+  services.Firm.mitCU = mainForm.Controll().Firm().Settings.mitCU;
+  services.Firm.Kupferinkl = mainForm.Controll().Firm().Settings.Kupferinkl;
+  services.Firm.DEL1 = mainForm.Controll().Firm().Settings.DEL1;
+  services.Firm.Mit_PreisEinh = mainForm.Controll().Firm().Settings.Mit_PreisEinh;
   services.SettingsIniFile = UserSettingsIniFile(mainForm.Values().UserSettingsDir);
   services.ChooseSupplier = [&mainForm](QWidget* parent) {
     return ChooseSupplier(mainForm, parent);
@@ -236,14 +240,15 @@ TMaterialServices MaterialServices(THauptform& mainForm, print::TPrinters& print
   TForm_Controll& controll = mainForm.Controll();
   TMaterialServices services;
   services.Controll = &controll;
-  services.Firm.mitCU = form.Controll().Firm().Settings.mitCU;
-  services.Firm.Euro = form.Controll().Firm().Settings.Euro;
-  services.Firm.EuroKonv = form.Controll().Firm().Settings.EuroKonv;
-  if (form.Controll().Firm().Settings.EuroKurs > 0) services.Firm.EuroKurs = form.Controll().Firm().Settings.EuroKurs;
-  services.Firm.DEL1 = form.Controll().Firm().Settings.DEL1;
-  services.Firm.UseSupplierPrices = form.Controll().Firm().Settings.MitLip;
+  services.Firm.mitCU = mainForm.Controll().Firm().Settings.mitCU;
+  services.Firm.Euro = mainForm.Controll().Firm().Settings.Euro;
+  services.Firm.EuroKonv = mainForm.Controll().Firm().Settings.EuroKonv;
+  if (mainForm.Controll().Firm().Settings.EuroKurs > 0)
+    services.Firm.EuroKurs = mainForm.Controll().Firm().Settings.EuroKurs;
+  services.Firm.DEL1 = mainForm.Controll().Firm().Settings.DEL1;
+  services.Firm.UseSupplierPrices = mainForm.Controll().Firm().Settings.MitLip;
   for (size_t i = 0; i < services.Firm.UnitNames.size(); ++i)
-    services.Firm.UnitNames[i] = form.Controll().Firm().Settings.EM[i];
+    services.Firm.UnitNames[i] = mainForm.Controll().Firm().Settings.EM[i];
   {
     TGetFir_Para firm(controll);
     services.Firm.Ekto2 = firm.GetEkto2();
@@ -297,9 +302,10 @@ TLei_NotebookServices ServiceWindowServices(THauptform& mainForm, print::TPrinte
   TForm_Controll& controll = mainForm.Controll();
   TLei_NotebookServices services;
   services.Controll = &controll;
-  for (size_t i = 0; i < services.UnitNames.size(); ++i) services.UnitNames[i] = form.Controll().Firm().Settings.EM[i];
-  services.Euro = form.Controll().Firm().Settings.Euro;
-  services.UseSupplierPrices = form.Controll().Firm().Settings.MitLip;
+  for (size_t i = 0; i < services.UnitNames.size(); ++i)
+    services.UnitNames[i] = mainForm.Controll().Firm().Settings.EM[i];
+  services.Euro = mainForm.Controll().Firm().Settings.Euro;
+  services.UseSupplierPrices = mainForm.Controll().Firm().Settings.MitLip;
   services.BM_Lohn = [&controll] { return TGetFir_Para(controll).CalcBMLohn(); };
   services.FactorTable = [&controll] { return TGetFir_Para(controll).GetFactorTable(); };
   services.Engine.FirmValues = [&controll] {
@@ -400,11 +406,12 @@ TGER_NotebookServices DeviceServices(THauptform& mainForm, print::TPrinters& pri
 TFRM_NotebookServices OutsideServiceServices(THauptform& mainForm, print::TPrinters& printers) {
   TFRM_NotebookServices services;
   services.Controll = &mainForm.Controll();
-  services.Firm.Euro = form.Controll().Firm().Settings.Euro;
-  services.Firm.EuroKonv = form.Controll().Firm().Settings.EuroKonv;
-  if (form.Controll().Firm().Settings.EuroKurs > 0) services.Firm.EuroKurs = form.Controll().Firm().Settings.EuroKurs;
+  services.Firm.Euro = mainForm.Controll().Firm().Settings.Euro;
+  services.Firm.EuroKonv = mainForm.Controll().Firm().Settings.EuroKonv;
+  if (mainForm.Controll().Firm().Settings.EuroKurs > 0)
+    services.Firm.EuroKurs = mainForm.Controll().Firm().Settings.EuroKurs;
   for (size_t i = 0; i < services.Firm.UnitNames.size(); ++i)
-    services.Firm.UnitNames[i] = form.Controll().Firm().Settings.EM[i];
+    services.Firm.UnitNames[i] = mainForm.Controll().Firm().Settings.EM[i];
   services.ReadOnlyRights = [] { return ReadOnlyFlags[7]; };
   services.TakeOpenAtKey = [] { return TakeOpenAtKey(); };
   services.ChooseOutsideService = [&mainForm](QWidget* parent) -> std::optional<TFRM_CopySource> {
@@ -434,13 +441,13 @@ TFirm_MDIChildServices FirmWindowServices(THauptform& mainForm, print::TPrinters
   TFirm_MDIChildServices services;
   services.Controll = &mainForm.Controll();
   services.ReadOnlyRights = [] { return ReadOnlyFlags[2]; };
-  services.OptionMF = form.Controll().Firm().DDF.FirmsInUse;
-  services.OptionMM = form.Controll().Firm().DDF.ClientsInUse;
-  services.DataPath = form.Controll().Firm().DDF.DataPath;
-  services.NewDataFormat = form.Controll().Firm().DDF.NewDataFormat;
-  services.StoreQuickSettings = [](bool quickKalk, bool dragShowMassEdit) {
-    form.Controll().Firm().Settings.QuickKalk = quickKalk;
-    form.Controll().Firm().Settings.DragShowMassEdit = dragShowMassEdit;
+  services.OptionMF = mainForm.Controll().Firm().DDF.FirmsInUse;
+  services.OptionMM = mainForm.Controll().Firm().DDF.ClientsInUse;
+  services.DataPath = mainForm.Controll().Firm().DDF.DataPath;
+  services.NewDataFormat = mainForm.Controll().Firm().DDF.NewDataFormat;
+  services.StoreQuickSettings = [&mainForm](bool quickKalk, bool dragShowMassEdit) {
+    mainForm.Controll().Firm().Settings.QuickKalk = quickKalk;
+    mainForm.Controll().Firm().Settings.DragShowMassEdit = dragShowMassEdit;
   };
   // The program's own reader, so that every module sees the saved values at once.
   services.ReReadFirmParameters = [form = QPointer<THauptform>(&mainForm)] {
@@ -453,10 +460,10 @@ TFirm_MDIChildServices FirmWindowServices(THauptform& mainForm, print::TPrinters
     TFirmPrinterPageServices page;
     page.Owner.settingsDir = mainForm.Controll().Environment().UserSettingsDir;
     page.Owner.client = LoginState.ClientName;
-    page.Owner.firm = form.Controll().Firm().FirmNo;
+    page.Owner.firm = mainForm.Controll().Firm().FirmNo;
     page.Owner.login = LoginState.UserName;
     page.Owner.computer = mainForm.Messenger().Computer();
-    page.Owner.newDataFormat = form.Controll().Firm().DDF.NewDataFormat;
+    page.Owner.newDataFormat = mainForm.Controll().Firm().DDF.NewDataFormat;
     page.Printers = std::make_shared<print::TSystemPrinterCapabilities>(printers);
     page.CurrentPrinter = [&printers] { return printers.current; };
     page.SetCurrentPrinter = [&printers](const QString& printer) { printers.current = printer; };
@@ -526,6 +533,7 @@ TAdressNotebookServices AddressServices(THauptform& mainForm, MasterdataShared& 
   services.Forms.CustomerSearch = shared.customerSearch.get();
   services.Forms.Links = &shared.links;
   services.Forms.SettingsIniFile = UserSettingsIniFile(values.UserSettingsDir);
+  services.Forms.Firm = &mainForm.Controll().Firm().Settings;
   services.Files = &shared.files;
   services.RootDir = values.RootDir;
   services.ReadOnlyRights = [] { return ReadOnlyFlags[0]; };
@@ -536,7 +544,7 @@ TAdressNotebookServices AddressServices(THauptform& mainForm, MasterdataShared& 
     CapiConfigData.PendingCallerKey.clear();
     return reference;
   };
-  services.DialSetting = [] { return form.Controll().Firm().Settings.DialPrefix; };
+  services.DialSetting = [&mainForm] { return mainForm.Controll().Firm().Settings.DialPrefix; };
   // The program's one note window.
   if (TNotizForm* notes = mainForm.NotesEditor()) {
     services.ShowNote = [notes](const QString& folder, const QString& file, const QString& filter) {
@@ -606,7 +614,8 @@ print::TOpenDocPrint DocPrintOpener(THauptform& mainForm, MasterdataShared& shar
 print::TDocPrintResult ShowDocumentPrint(TForm_Controll& controll, QWidget* owner,
                                          const print::TDocPrintRequest& request,
                                          const print::TDocPrintDefaults& defaults) {
-  print::TDocPrint dialog(controll, owner, print::TDocFirmSettings::FromFirm(), defaults);
+  print::TDocPrint dialog(controll, owner,
+                          print::TDocFirmSettings::FromFirm(controll.Firm().Settings), defaults);
   if (!request.kind.isEmpty())
     dialog.SetDocument(request.projectPosition, request.kind, request.partialNo, 0);
   print::TDocRunState& state = dialog.Run().State();
@@ -692,8 +701,8 @@ void WireEditorHooks(THauptform& mainForm, MasterdataShared& shared,
                                                   const calc::TPositionCalculationInput& input) {
     TKalkulationServices calc;
     calc.Controll = &mainForm.Controll();
-    calc.Firm = form.Controll().Firm().Settings;
-    calc.Engine = calc::KalkSettings::FromFirm(form.Controll().Firm().Settings);
+    calc.Firm = mainForm.Controll().Firm().Settings;
+    calc.Engine = calc::KalkSettings::FromFirm(mainForm.Controll().Firm().Settings);
     calc.State = &shared.Calc();
     calc.SettingsIniFile = UserSettingsIniFile(mainForm.Values().UserSettingsDir);
     return RunPositionCalculation(std::move(calc), owner, input);
@@ -748,7 +757,7 @@ void RegisterProgramModules(THauptform& mainForm) {
   RegisterUsersModules(mainForm.Modules(), mainForm.Controll(), mainForm.menuBar());
   RegisterCommsModules(mainForm.Modules(), mainForm.Controll(), mainForm.Values().ProgramDir,
                        mainForm.CallMonitor());
-  auto* shared = new MasterdataShared(&mainForm);
+  auto* shared = new MasterdataShared(&mainForm, mainForm.Controll().Firm().Settings);
   TMasterdataModuleServices masterdata;
   masterdata.Addresses = [&mainForm, shared] { return AddressServices(mainForm, *shared); };
   masterdata.Materials = [&mainForm, shared] {
@@ -783,8 +792,8 @@ void RegisterProgramModules(THauptform& mainForm) {
   masterdata.CostCentres = [&mainForm] {
     TKostenstellenServices services;
     services.FirmPath1 = mainForm.Controll().GetFirmPath(1);
-    services.DataPath = form.Controll().Firm().DDF.DataPath;
-    services.NewDataFormat = form.Controll().Firm().DDF.NewDataFormat;
+    services.DataPath = mainForm.Controll().Firm().DDF.DataPath;
+    services.NewDataFormat = mainForm.Controll().Firm().DDF.NewDataFormat;
     services.ReadOnlyRights = [] { return ReadOnlyFlags[21]; };
     services.SettingsIniFile = UserSettingsIniFile(mainForm.Values().UserSettingsDir);
     return services;
@@ -859,7 +868,7 @@ void RegisterProgramModules(THauptform& mainForm) {
   editor::PosBandServices().SupplierPrices = [form = QPointer<THauptform>(&mainForm)](
                                                  QWidget* owner,
                                                  const masterdata::TLiefPreisInit& init) {
-    if (!form || !form.Controll().Firm().Settings.MitLip) return masterdata::TLiefPreisResult();
+    if (!form || !form->Controll().Firm().Settings.MitLip) return masterdata::TLiefPreisResult();
     return ShowSupplierPrices(owner, SupplierPriceServices(*form), init);
   };
   editor::PosBandServices().ManualPrices = [form = QPointer<THauptform>(&mainForm), shared](
@@ -867,6 +876,7 @@ void RegisterProgramModules(THauptform& mainForm) {
                                                TVAccess& pos, int level) -> TVAccess* {
     if (!form) return nullptr;
     TManuelPreiseServices services;
+    services.Firm = form->Controll().Firm().Settings;
     services.State = &shared->Calc();
     services.Controll = &form->Controll();
     TManuelPreise window(services, owner);
@@ -903,10 +913,10 @@ void RegisterProgramModules(THauptform& mainForm) {
         services.Controll = &mainForm.Controll();
         services.Printers = &shared->printers;
         services.State = &shared->Calc();
-        services.Firm = form.Controll().Firm().Settings;
+        services.Firm = mainForm.Controll().Firm().Settings;
         services.SettingsIniFile = UserSettingsIniFile(mainForm.Values().UserSettingsDir);
         services.RootDir = mainForm.Values().RootDir;
-        services.DataSetName = form.Controll().Firm().DDF.DataPath;
+        services.DataSetName = mainForm.Controll().Firm().DDF.DataPath;
         services.ChooseProject = [&mainForm](QWidget* parent) {
           std::unique_ptr<TSearchFkt> search(CreateSearchFkt(mainForm.Controll(), parent));
           search->exec();
@@ -951,7 +961,7 @@ void RegisterProgramModules(THauptform& mainForm) {
   RegisterEditorModules(mainForm.Modules(), [&mainForm, shared] {
     editor::TPageEditorServices services;
     services.Controll = &mainForm.Controll();
-    services.DataPath = form.Controll().Firm().DDF.DataPath;
+    services.DataPath = mainForm.Controll().Firm().DDF.DataPath;
     services.ShowExplorerReadOnly = [&mainForm, shared](editor::TPageEditor& owner,
                                                         uint32_t position) {
       TDocExplorerServices explorer;

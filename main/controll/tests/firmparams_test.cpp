@@ -394,11 +394,12 @@ TEST_F(FirmParamsTest, NoNumberWhileAnotherWorkstationHoldsTheRecord) {
   EXPECT_EQ(reader_->NextNumber(true, "RechnNr"), "2100001");
 }
 
-// One workstation drawing `count` numbers in its own process, once `go` gives a byte; each
-// number on a line of `out`.
-int DrawNumbers(int count, int go, int out) {
+// One workstation drawing `count` numbers in its own process on the data directory of firm, once
+// `go` gives a byte; each number on a line of `out`.
+int DrawNumbers(const TFirmState& firm, int count, int go, int out) {
   CurrentMessages currentMessages;
   TForm_Controll controll{currentMessages};
+  controll.Firm() = firm;
   TGetFir_Para reader(controll);
   char start = 0;
   if (read(go, &start, 1) != 1) return 4;
@@ -425,7 +426,7 @@ TEST_F(FirmParamsTest, TwoProcessesDrawingAtOnceNeverGetTheSameNumber) {
     if (children[i] == 0) {
       close(pipes[i][0]);
       close(go[1]);
-      _exit(DrawNumbers(kPerProcess, go[0], pipes[i][1]));
+      _exit(DrawNumbers(controll_.Firm(), kPerProcess, go[0], pipes[i][1]));
     }
     close(pipes[i][1]);
   }

@@ -177,6 +177,9 @@ struct TDocPrintRun::Impl {
   TDocRunOutcome Output(bool preview);
 };
 
+TDocPrintRun::TDocPrintRun(TForm_Controll& controll, MessageService& messages)
+    : TDocPrintRun(controll, messages, TDocFirmSettings::FromFirm(controll.Firm().Settings)) {}
+
 TDocPrintRun::TDocPrintRun(TForm_Controll& controll, MessageService& messages,
                            const TDocFirmSettings& firm)
     : d_(std::make_unique<Impl>(controll, messages, firm)) {

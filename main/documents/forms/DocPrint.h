@@ -67,13 +67,14 @@ struct TDocPrintDefaults {
 class TDocPrint : public QDialog {
  public:
   // With a run of its own over controll's tables.
-  explicit TDocPrint(TForm_Controll& controll, QWidget* parent = nullptr,
-                     const TDocFirmSettings& firm = TDocFirmSettings::FromFirm(),
-                     TDocPrintDefaults defaults = {});
-  // Over the caller's run, which must outlive the dialog.
-  TDocPrint(TForm_Controll& controll, TDocPrintRun& run, QWidget* parent = nullptr,
-            const TDocFirmSettings& firm = TDocFirmSettings::FromFirm(),
+  // Without firm: the settings of controll's firm state.
+  explicit TDocPrint(TForm_Controll& controll, QWidget* parent = nullptr);
+  TDocPrint(TForm_Controll& controll, QWidget* parent, const TDocFirmSettings& firm,
             TDocPrintDefaults defaults = {});
+  // Over the caller's run, which must outlive the dialog.
+  TDocPrint(TForm_Controll& controll, TDocPrintRun& run, QWidget* parent = nullptr);
+  TDocPrint(TForm_Controll& controll, TDocPrintRun& run, QWidget* parent,
+            const TDocFirmSettings& firm, TDocPrintDefaults defaults = {});
   ~TDocPrint() override;
 
   TDocPrintRun& Run() { return run_; }

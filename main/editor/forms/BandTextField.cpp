@@ -6,6 +6,7 @@
 #include "WKRichEdit.h"
 #include "editor/core/TextBands.h"
 #include "editor/forms/HeadBands.h"
+#include "editor/forms/PosBand.h"
 #include "editor/forms/WKCustomBand.h"
 
 namespace editor {
@@ -78,15 +79,15 @@ void ShowShortTextLines(TWKRichEdit& field, const QStringList& lines) {
 QFont LongTextFont(const print::ElementRecord& element) {
   QFont font = BandFont(element);
   font.setPointSizeF(font.pointSizeF() + 2);
-  if (FirmSettings.LTnoZoom && FirmSettings.LTInitSize > 0)
-    font.setPointSize(FirmSettings.LTInitSize);
+  if (BandFirmSettings().LTnoZoom && BandFirmSettings().LTInitSize > 0)
+    font.setPointSize(BandFirmSettings().LTInitSize);
   return font;
 }
 
 void ApplyFixedTextSize(TWKRichEdit& field) {
-  if (!FirmSettings.LTnoZoom || FirmSettings.LTInitSize <= 0) return;
+  if (!BandFirmSettings().LTnoZoom || BandFirmSettings().LTInitSize <= 0) return;
   QFont font = field.font();
-  font.setPointSize(FirmSettings.LTInitSize);
+  font.setPointSize(BandFirmSettings().LTInitSize);
   field.setFont(font);
   field.document()->setDefaultFont(font);
 }

@@ -13,6 +13,7 @@
 #include <cmath>
 #include <initializer_list>
 
+#include "Controll.h"
 #include "ControllKeys.h"
 #include "GetFir_Para.h"
 #include "MessageService.h"
@@ -70,6 +71,12 @@ void SetBase(QWidget* widget, const QColor& colour) {
 TWKPosBandServices& PosBandServices() {
   static TWKPosBandServices services;
   return services;
+}
+
+const TFirmSettings& BandFirmSettings() {
+  static const TFirmSettings none;
+  const TForm_Controll* controll = PosBandServices().Controll;
+  return controll ? controll->Firm().Settings : none;
 }
 
 TWKPosBand::TWKPosBand(QWidget* page, TWKPositionContr* positionContr,
@@ -160,7 +167,7 @@ void TWKPosBand::BuildFields() {
   unit_->setContextMenuPolicy(Qt::PreventContextMenu);
   QString unitHint = QStringLiteral("Einheiten:");
   for (int i = 1; i <= 10; ++i)
-    unitHint += u' ' + QString::number(i % 10) + u'=' + Services.Controll->Firm().Settings.EM[size_t(i - 1)];
+    unitHint += u' ' + QString::number(i % 10) + u'=' + BandFirmSettings().EM[size_t(i - 1)];
   SetHint(*unit_, unitHint + QStringLiteral("; Auswahl auch per Kontextmenü"));
   unit_->installEventFilter(this);
   unit_->OnKeyDown = [this](QWidget* sender, int& key, Qt::KeyboardModifiers shift) {
@@ -179,8 +186,8 @@ void TWKPosBand::BuildFields() {
   text_->setObjectName(QStringLiteral("PosBezeichnung"));
   if (textAt) {
     QFont font = BandFont(*textAt);
-    if (Services.Controll->Firm().Settings.LTnoZoom && Services.Controll->Firm().Settings.LTInitSize > 0)
-      font.setPointSize(Services.Controll->Firm().Settings.LTInitSize);
+    if (BandFirmSettings().LTnoZoom && BandFirmSettings().LTInitSize > 0)
+      font.setPointSize(BandFirmSettings().LTInitSize);
     PlaceTextField(*this, *text_, RoundedElementBounds(*textAt), font);
     // The text wraps at the field's width before the band is first shown.
     text_->document()->setTextWidth(text_->width());
@@ -511,7 +518,7 @@ void TWKPosBand::ApplyScale() {
   text_->document()->setTextWidth(text_->width());
   const int zoom = PageSizes() ? PageSizes()->Zoom : kBaseZoom;
   if (zoom != SetZoom) {
-    text_->ScaleFontSizes(SetZoom, zoom, 0);
+    text_->ScaleFontSizes(SetZoom, zoom, 0, BandFirmSettings().LTnoZoom);
     SetZoom = zoom;
   }
 }

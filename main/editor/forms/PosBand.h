@@ -33,6 +33,7 @@
 class QLabel;
 class QMenu;
 class TForm_Controll;
+struct TFirmSettings;
 class TVAccess;
 class TWKEdit;
 class TWKNumEdit;
@@ -82,6 +83,10 @@ struct TWKPosBandServices {
 
 // The program's set; a band takes it when it is created.
 TWKPosBandServices& PosBandServices();
+
+// The firm settings the bands follow: those of the service object in PosBandServices() (the page
+// editor's), empty settings while there is none.
+const TFirmSettings& BandFirmSettings();
 
 class TWKPosBand : public TWKCustomBand {
  public:

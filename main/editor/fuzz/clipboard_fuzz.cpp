@@ -83,7 +83,8 @@ ChainFile& TheChainFile() {
     f->controll.Firm().DDF.DataPath = QString::fromStdString(data.string()) + u'/';
     f->controll.Firm().DDF.NewDataFormat = true;
     f->pos.SetTableName("POS_Table");
-    if (!f->controll.OpenTableIn(kTablePosition, f->controll.Firm().DDF.DataPath, f->pos)) std::abort();
+    if (!f->controll.OpenTableIn(kTablePosition, f->controll.Firm().DDF.DataPath, f->pos))
+      std::abort();
     const struct {
       char kz;
       const char* posNr;

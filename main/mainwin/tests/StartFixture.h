@@ -108,11 +108,6 @@ class ProgramRootTest : public ::testing::Test {
   }
 
   static void ResetProgramState() {
-    DDFSettings = TDDFSettings();
-    FirmSettings = TFirmSettings();
-    FirmNo = QStringLiteral("1");
-    FirmDataCreated = false;
-    FirmFileCreated = false;
     LoginState = TLoginState();
     RightsTemplate = user_rights::Filled(user_rights::kTemplateNoRead);
     ReadOnlyFlags.fill(false);
@@ -174,7 +169,7 @@ class ProgramRootTest : public ::testing::Test {
     LoginState.MainUser = answer.mainUser;
     LoginState.UserRights = answer.rights;
     LoginState.ClientName = answer.client;
-    FirmNo = answer.firm;
+    start_->Controll()->Firm().FirmNo = answer.firm;
     LoginState.NonStandardClient = !answer.client.isEmpty() || answer.firm != QLatin1String("1");
   }
 

@@ -50,7 +50,7 @@ TEST_F(DeferredTest, CancelledLoginClosesTheMainWindowWithoutBackupQuestion) {
   LoginAnswer cancelled;
   cancelled.ok = false;
   answers_.push_back(cancelled);
-  FirmSettings.Sicherung = true;
+  configure_ = [](THauptform& form) { form.Controll().Firm().Settings.Sicherung = true; };
   QFile(Root() + "wksave.exe").open(QIODevice::WriteOnly);
   int asked = 0;
   TProgramStartOptions options = Options();
@@ -74,7 +74,7 @@ TEST_F(DeferredTest, BackupQuestionAtTheEndOfAnOrdinaryRun) {
   options.Services.AskBackup = [&asked](QWidget*) { return ++asked > 0; };
   options.Services.StartBackupProgram = [&started] { ++started; };
   ASSERT_TRUE(StartAndLogin(std::move(options)));
-  FirmSettings.Sicherung = true;
+  MainForm()->Controll().Firm().Settings.Sicherung = true;
   MainForm()->close();
   EXPECT_EQ(asked, 1);
   EXPECT_EQ(started, 1);
@@ -99,14 +99,14 @@ TEST_F(DeferredTest, StatusBarAndTitleShowUserClientAndFirm) {
 
 TEST_F(DeferredTest, UnreadableParametersOfTheChosenFirmLeadBackToTheLogin) {
   // Firm 2's file exists and is held by a reorganisation.
-  FirmNo = "2";
   {
     CurrentMessages currentMessages;
     TForm_Controll controll{currentMessages};
+    controll.Firm().FirmNo = "2";
     TControllEnvironment environment;
     environment.RootDir = Root();
     controll.SetEnvironment(environment);
-    DDFSettings.DataPath = DataPath();
+    controll.Firm().DDF.DataPath = DataPath();
     QDir().mkpath(DataPath());
     controll_test::WriteTestDictionary(DataPath());
     TGetFir_Para reader(controll);
@@ -123,7 +123,7 @@ TEST_F(DeferredTest, UnreadableParametersOfTheChosenFirmLeadBackToTheLogin) {
   ASSERT_TRUE(StartAndLogin());
   EXPECT_EQ(logins_, 2);
   EXPECT_TRUE(AnyTextStartsWith("Werkora® Divuzuvu kann momentan nicht verwendet werden"));
-  EXPECT_EQ(FirmNo, QStringLiteral("1"));
+  EXPECT_EQ(MainForm()->Controll().Firm().FirmNo, QStringLiteral("1"));
   ASSERT_NE(MainForm()->FirmParameterReader(), nullptr);
   EXPECT_FALSE(MainForm()->FirmParameterReader()->ReorgRunning());
   EXPECT_TRUE(MainForm()->isVisible());
@@ -160,7 +160,7 @@ TEST_F(DeferredTest, OldDataOfTheChosenClientAreRefusedAfterItsLogin) {
       TDDFEnvironment env;
       env.RootDir = form.Controll().Environment().RootDir;
       env.Messages = &CurrentMessageService();
-      LeseDDFFile(env, "Alt", DDFSettings);
+      LeseDDFFile(env, "Alt", form.Controll().Firm().DDF);
     };
   };
   ASSERT_TRUE(StartAndLogin());
@@ -180,7 +180,7 @@ TEST_F(DeferredTest, NewFirmDataAskForTheFirstConfiguration) {
   };
   TProgramStartOptions options = Options();
   ASSERT_TRUE(StartProgram(std::move(options)));
-  FirmDataCreated = true;
+  MainForm()->Controll().Firm().FirmDataCreated = true;
   ASSERT_TRUE(RunDeferredStart());
   EXPECT_TRUE(Texts(MessageKind::Warning)
                   .contains("ACHTUNG!\nFirmenstammdaten nicht angelegt!\n"
@@ -469,14 +469,14 @@ TEST_F(ChecksTest, ReceiptsBookOnlyWhenSwitchedOn) {
   };
   ASSERT_TRUE(StartProgram(Options()));
   messages_->Clear();
-  FirmSettings.mitREBuch = false;
+  MainForm()->Controll().Firm().Settings.mitREBuch = false;
   MainForm()->MenuEntry(kEinAusgangsbuch)->trigger();
   EXPECT_EQ(created, 0);
   ASSERT_EQ(Texts(MessageKind::Information).size(), 1);
   EXPECT_TRUE(Texts(MessageKind::Information)
                   .first()
                   .startsWith("Das Modul Rechnungsbuch ist deaktiviert.\n"));
-  FirmSettings.mitREBuch = true;
+  MainForm()->Controll().Firm().Settings.mitREBuch = true;
   MainForm()->MenuEntry(kEinAusgangsbuch)->trigger();
   EXPECT_EQ(created, 1);
   // The window keeps its own caption.
@@ -500,7 +500,7 @@ TEST_F(ChecksTest, LoginPresetsTheNameButNeverAPassword) {
       };
     };
     ASSERT_TRUE(StartProgram(Options()));
-    FirmSettings.UserLogin = c.userLogin;
+    MainForm()->Controll().Firm().Settings.UserLogin = c.userLogin;
     ASSERT_TRUE(RunDeferredStart());
     EXPECT_EQ(user, c.desktopUser ? MainForm()->Messenger().User() : QStringLiteral("Admin"));
     EXPECT_TRUE(password.isEmpty());

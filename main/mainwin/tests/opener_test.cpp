@@ -58,7 +58,7 @@ class OpenerTest : public ProgramRootTest {
 
 TEST_F(OpenerTest, EveryModuleOpensOnceAndComesBackOnTheSecondCall) {
   StartWithAllModules();
-  FirmSettings.mitREBuch = true;
+  MainForm()->Controll().Firm().Settings.mitREBuch = true;
   int open = 0;
   for (int n = 1; n <= module_ids::kLastModule; ++n) {
     const TModuleInfo* info = ModuleInfo(n);

@@ -22,7 +22,7 @@ TEST_F(StartTest, FirstStartFromProgramFolderCreatesTheDataDirectoryAndReachesTh
   EXPECT_TRUE(QFileInfo::exists(Root() + "SYSTEM/DDF_DIR"));
   EXPECT_TRUE(AnyTextStartsWith("Das Verzeichnis \"" + Root() + "SYSTEM/\" ist nicht vorhanden."))
       << Texts().join("\n---\n").toStdString();
-  EXPECT_EQ(DDFSettings.DataPath, DataPath());
+  EXPECT_EQ(MainForm()->Controll().Firm().DDF.DataPath, DataPath());
   EXPECT_TRUE(controll_test::DataFileExists(DataPath() + "FILE.DDF"));
   EXPECT_TRUE(controll_test::DataFileExists(DataPath() + "WR_FIR_1.DAT"));
   EXPECT_EQ(MainForm()->Controll().Environment().RootDir, Root());

@@ -167,7 +167,8 @@ TAdressNotebook::TAdressNotebook(TAdressNotebookServices services, QWidget* pare
   connect(actions_[AddressButton::Speichern], &QAction::triggered, this, [this] {
     // A money field keeps the focus while a toolbar button is clicked: its typed text first.
     for (QWidget* w : Current().money)
-      StoreMoney(static_cast<QLineEdit*>(w), EuroDisplay() && !services_.Controll->Firm().Settings.EuroKonv);
+      StoreMoney(static_cast<QLineEdit*>(w),
+                 EuroDisplay() && !services_.Controll->Firm().Settings.EuroKonv);
     std::optional<QString> prgruppe;
     if (controller_->Kind() == AddressKind::Customer) prgruppe = prgruppe_->text();
     Run([this, prgruppe] { controller_->Save(prgruppe); });
@@ -208,7 +209,8 @@ TAdressNotebook::TAdressNotebook(TAdressNotebookServices services, QWidget* pare
   }
 
   // The currency display: none to choose while the data are kept in euro.
-  euroDisplay_ = services_.Controll->Firm().Settings.EuroKonv || services_.Controll->Firm().Settings.Euro;
+  euroDisplay_ =
+      services_.Controll->Firm().Settings.EuroKonv || services_.Controll->Firm().Settings.Euro;
 
   timer_ = new QTimer(this);
   timer_->setInterval(100);
@@ -800,7 +802,8 @@ void TAdressNotebook::AssignMaterials() {
   init.editable = true;
   init.convert = euroDisplay_ && !services_.Controll->Firm().Settings.EuroKonv;
   init.supplierNo = account;
-  init.supplierName = RecordText(services_.Controll->Firm().Settings.Anschrift_1_2 == 1 ? "Anrede" : "Bezeichn");
+  init.supplierName =
+      RecordText(services_.Controll->Firm().Settings.Anschrift_1_2 == 1 ? "Anrede" : "Bezeichn");
   services_.SupplierPrices(this, init);
 }
 
@@ -816,8 +819,8 @@ void TAdressNotebook::CopyAddressToClipboard() {
 void TAdressNotebook::TakeOverFromClipboard() {
   const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
   if (!mime || !mime->hasText()) return;
-  const masterdata::ClipboardTakeOver values =
-      masterdata::TakeOverFromClipboard(mime->text(), services_.Controll->Firm().Settings.Anschrift_1_2);
+  const masterdata::ClipboardTakeOver values = masterdata::TakeOverFromClipboard(
+      mime->text(), services_.Controll->Firm().Settings.Anschrift_1_2);
   TVAccess& view = RecordView();
   const std::pair<const char*, const QString*> fields[] = {{"Key", &values.searchTerm},
                                                            {"Anrede", &values.lines.Anrede},

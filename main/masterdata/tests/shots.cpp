@@ -153,7 +153,7 @@ void AddressWindowShots(TForm_Controll& controll, const TAddressFormServices& fo
   services.Controll = &controll;
   services.Forms = forms;
   services.RootDir = root;
-  services.DialSetting = [] { return controll.Firm().Settings.DialPrefix; };
+  services.DialSetting = [&controll] { return controll.Firm().Settings.DialPrefix; };
   services.Beep = [] {};
   auto shoot = [&](const std::function<void(TAdressNotebook&)>& prepare, const char* name) {
     TAdressNotebook window(services);

@@ -247,7 +247,9 @@ void HeadData::LoadProject(TVAccess& caller) {
   for (int e = 1; e <= 3; ++e) fixedPrice[size_t(e - 1)] = Flag(p, Numbered("FESTON", e));
   settlementKind = int(Whole(p, "Netto_vor0104"));
   if (Whole(p, "PosAbstand") == 0)
-    SetWhole(p, "PosAbstand", d_->controll.Firm().Settings.Zeilenabst != 0 ? d_->controll.Firm().Settings.Zeilenabst : 1);
+    SetWhole(
+        p, "PosAbstand",
+        d_->controll.Firm().Settings.Zeilenabst != 0 ? d_->controll.Firm().Settings.Zeilenabst : 1);
   if (p.OnReposition) p.OnReposition(p);
 }
 
@@ -619,7 +621,10 @@ WeiterOutcome HeadData::Weiter() {
   if (x.GetEqual() == st::kSuccess) {
     SetText(x, "KZ", QStringLiteral("P"));
     SetText(x, "Konto", project);
-    SetWhole(x, "Index", d_->controll.Firm().Settings.FibuMandant != 0 ? d_->controll.Firm().Settings.FibuMandant : 1);
+    SetWhole(x, "Index",
+             d_->controll.Firm().Settings.FibuMandant != 0
+                 ? d_->controll.Firm().Settings.FibuMandant
+                 : 1);
     if (x.Insert() != st::kSuccess)
       Show(messages_, MessageKind::Error,
            QStringLiteral("Erweiterte Projektadresse konnte nicht gespeichert werden."));

@@ -209,8 +209,8 @@ struct ProjectTransfer::Impl {
   void CopyMarkers();
 
   bool EuroActive() const {
-    return mode == TransferMode::Copy && options.euroConversion && controll.Firm().Settings.EuroKonv &&
-           services.CalcPosTotal;
+    return mode == TransferMode::Copy && options.euroConversion &&
+           controll.Firm().Settings.EuroKonv && services.CalcPosTotal;
   }
   void Euro(TVAccess& v, const QString& field) const {
     const std::string name = field.toStdString();

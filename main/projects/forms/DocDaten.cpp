@@ -14,6 +14,7 @@
 #include <QTabWidget>
 #include <QToolButton>
 
+#include "Controll.h"
 #include "EventTypes.h"
 #include "FormPosi.h"
 #include "GetFir_Para.h"

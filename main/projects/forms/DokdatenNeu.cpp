@@ -16,6 +16,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include "Controll.h"
 #include "EventTypes.h"
 #include "FormPosi.h"
 #include "GetFir_Para.h"

@@ -86,7 +86,9 @@ TDocExplorer::TDocExplorer(TDocExplorerServices services, QWidget* parent)
     settings.rootDir = services_.Controll->Environment().RootDir;
     settings.pfad5 = services_.Controll->FirmSettings().FirmPaths[4];
   }
-  settings.fibuMandant = services_.Controll->Firm().Settings.FibuMandant > 0 ? services_.Controll->Firm().Settings.FibuMandant : 1;
+  settings.fibuMandant = services_.Controll->Firm().Settings.FibuMandant > 0
+                             ? services_.Controll->Firm().Settings.FibuMandant
+                             : 1;
   data_ = std::make_unique<projects::ExplorerData>(views, settings);
 
   BuildLayout();

@@ -18,11 +18,13 @@
 
 namespace shots {
 
-// The settings point at the folder before the service object is made; the forms folder is
-// SYSTEM/FORM/ under the root, and the data folder holds the test dictionary.
+// The service object's firm state points at the folder; the forms folder is SYSTEM/FORM/ under
+// the root, and the data folder holds the test dictionary.
 class ShotFirm {
  public:
-  ShotFirm() : root(Reset(dir)) {
+  ShotFirm() : root(dir.path() + u'/') {
+    controll.Firm().DDF.DataPath = root + QStringLiteral("DATA/BASE/");
+    controll.Firm().DDF.NewDataFormat = true;
     TControllEnvironment environment;
     environment.RootDir = root;
     controll.SetEnvironment(environment);
@@ -36,17 +38,6 @@ class ShotFirm {
   const QString root;
   CurrentMessages currentMessages;
   TForm_Controll controll{currentMessages};
-
- private:
-  static QString Reset(const QTemporaryDir& dir) {
-    const QString root = dir.path() + u'/';
-    controll.Firm().DDF = TDDFSettings();
-    controll.Firm().DDF.DataPath = root + QStringLiteral("DATA/BASE/");
-    controll.Firm().DDF.NewDataFormat = true;
-    controll.Firm().FirmNo = QStringLiteral("1");
-    controll.Firm().Settings = TFirmSettings();
-    return root;
-  }
 };
 
 // The preview window over the pages, of the given size, saved to the file.

@@ -69,13 +69,13 @@ int main(int argc, char** argv) {
   downPayment.findChild<QLineEdit*>(QStringLiteral("Prozent"))->setText(QStringLiteral("10"));
   SaveShot(downPayment, out + QStringLiteral("abschlag.png"));
 
+  SetMessageService(std::make_unique<RecordingMessageService>());
+  CurrentMessages currentMessages;
+  TForm_Controll controll{currentMessages};
   controll.Firm().DDF = TDDFSettings();
   controll.Firm().DDF.DataPath = root + QStringLiteral("DATA/BASE/");
   controll.Firm().DDF.NewDataFormat = true;
   controll.Firm().FirmNo = QStringLiteral("1");
-  SetMessageService(std::make_unique<RecordingMessageService>());
-  CurrentMessages currentMessages;
-  TForm_Controll controll{currentMessages};
   TControllEnvironment environment;
   environment.RootDir = root;
   controll.SetEnvironment(environment);

@@ -101,26 +101,15 @@ bool WriteInvoiceLine(TVAccess& lines, const char* losnr, const char* number, co
   return lines.Insert() == 0;
 }
 
-// The program-wide data directory and firm of the shot program, restored on every way out.
-struct GlobalsGuard {
-  TDDFSettings ddf = controll.Firm().DDF;
-  QString firmNo = controll.Firm().FirmNo;
-  ~GlobalsGuard() {
-    controll.Firm().DDF = ddf;
-    controll.Firm().FirmNo = firmNo;
-  }
-};
-
 int Shoot(const QString& out) {
-  const GlobalsGuard guard;
   QTemporaryDir dir;
   const QString root = dir.path() + u'/';
+  CurrentMessages currentMessages;
+  TForm_Controll controll{currentMessages};
   controll.Firm().DDF = TDDFSettings();
   controll.Firm().DDF.DataPath = root + QStringLiteral("DATA/BASE/");
   controll.Firm().DDF.NewDataFormat = true;
   controll.Firm().FirmNo = QStringLiteral("1");
-  CurrentMessages currentMessages;
-  TForm_Controll controll{currentMessages};
   TControllEnvironment environment;
   environment.RootDir = root;
   controll.SetEnvironment(environment);

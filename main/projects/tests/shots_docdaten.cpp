@@ -102,14 +102,14 @@ bool WriteProject(TVAccess& projects) {
 int DocDatenShots(const QString& out) {
   QTemporaryDir dir;
   const QString root = dir.path() + u'/';
+  CurrentMessages currentMessages;
+  TForm_Controll controll{currentMessages};
   controll.Firm().DDF = TDDFSettings();
   controll.Firm().DDF.DataPath = root + QStringLiteral("DATA/BASE/");
   controll.Firm().DDF.NewDataFormat = true;
   controll.Firm().FirmNo = QStringLiteral("1");
   controll.Firm().Settings = TFirmSettings();
   controll.Firm().Settings.mitCU = true;
-  CurrentMessages currentMessages;
-  TForm_Controll controll{currentMessages};
   TControllEnvironment environment;
   environment.RootDir = root;
   controll.SetEnvironment(environment);

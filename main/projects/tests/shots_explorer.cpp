@@ -93,13 +93,13 @@ uint32_t WriteChain(TVAccess& lots, TVAccess& titles, TVAccess& positions, const
 int ExplorerShots(const QString& out) {
   QTemporaryDir dir;
   const QString root = dir.path() + u'/';
+  CurrentMessages currentMessages;
+  TForm_Controll controll{currentMessages};
   controll.Firm().DDF = TDDFSettings();
   controll.Firm().DDF.DataPath = root + QStringLiteral("DATA/BASE/");
   controll.Firm().DDF.NewDataFormat = true;
   controll.Firm().FirmNo = QStringLiteral("1");
   controll.Firm().Settings.FibuMandant = 1;
-  CurrentMessages currentMessages;
-  TForm_Controll controll{currentMessages};
   TControllEnvironment environment;
   environment.RootDir = root;
   controll.SetEnvironment(environment);

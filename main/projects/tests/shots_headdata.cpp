@@ -47,6 +47,9 @@ bool WriteFirm(TForm_Controll& controll) {
 int HeadDataShots(const QString& out) {
   QTemporaryDir dir;
   const QString root = dir.path() + u'/';
+  projects::Editor() = projects::EditorState();
+  CurrentMessages currentMessages;
+  TForm_Controll controll{currentMessages};
   controll.Firm().DDF = TDDFSettings();
   controll.Firm().DDF.DataPath = root + QStringLiteral("DATA/BASE/");
   controll.Firm().DDF.NewDataFormat = true;
@@ -55,9 +58,6 @@ int HeadDataShots(const QString& out) {
   controll.Firm().Settings.FibuMandant = 1;
   controll.Firm().Settings.MwStS = {19, 7, 16, 5, 0};
   controll.Firm().Settings.UserLogin = true;
-  projects::Editor() = projects::EditorState();
-  CurrentMessages currentMessages;
-  TForm_Controll controll{currentMessages};
   TControllEnvironment environment;
   environment.RootDir = root;
   controll.SetEnvironment(environment);

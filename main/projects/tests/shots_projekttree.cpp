@@ -35,12 +35,12 @@ std::string S(const char* text) {
 int ProjektTreeShots(const QString& out) {
   QTemporaryDir dir;
   const QString root = dir.path() + u'/';
+  CurrentMessages currentMessages;
+  TForm_Controll controll{currentMessages};
   controll.Firm().DDF = TDDFSettings();
   controll.Firm().DDF.DataPath = root + QStringLiteral("DATA/BASE/");
   controll.Firm().DDF.NewDataFormat = true;
   controll.Firm().FirmNo = QStringLiteral("1");
-  CurrentMessages currentMessages;
-  TForm_Controll controll{currentMessages};
   TControllEnvironment environment;
   environment.RootDir = root;
   controll.SetEnvironment(environment);

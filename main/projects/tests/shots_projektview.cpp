@@ -124,13 +124,13 @@ void ClickLine(TBTR_ListBox& list, int line) {
 int ProjektviewShots(const QString& out) {
   QTemporaryDir dir;
   const QString root = dir.path() + u'/';
+  SetMessageService(std::make_unique<RecordingMessageService>());
+  CurrentMessages currentMessages;
+  TForm_Controll controll{currentMessages};
   controll.Firm().DDF = TDDFSettings();
   controll.Firm().DDF.DataPath = root + QStringLiteral("DATA/BASE/");
   controll.Firm().DDF.NewDataFormat = true;
   controll.Firm().FirmNo = QStringLiteral("1");
-  SetMessageService(std::make_unique<RecordingMessageService>());
-  CurrentMessages currentMessages;
-  TForm_Controll controll{currentMessages};
   TControllEnvironment environment;
   environment.RootDir = root;
   controll.SetEnvironment(environment);

@@ -175,7 +175,8 @@ TFragSearch::~TFragSearch() {
 
 bool TFragSearch::IndexExists() {
   const QString root = Controll ? Controll->Environment().RootDir : QDir::currentPath();
-  const TFragmentIndexNames names = FragmentIndexNames(KZ, FragmentIndexFolder(root), Controll->Firm().FirmNo);
+  const TFragmentIndexNames names = FragmentIndexNames(
+      KZ, FragmentIndexFolder(Controll->Firm().DDF, root), Controll->Firm().FirmNo);
   IndexFileName = names.IndexFileName;
   PositionFileName = names.PositionFileName;
   return FragmentIndexExists(names);
@@ -264,7 +265,8 @@ bool TFragSearch::MatchPattern(const QString& text, const QString& pattern) {
 QString TFragSearch::ProjectIndexLine() const {
   if (!Access) return {};
   return FromCodePage(CleanFragmentLine(
-      ::ProjectIndexLine(FragmentFields(*Access), Controll->Firm().Settings.Anschrift_1_2 == 1), 'P'));
+      ::ProjectIndexLine(FragmentFields(*Access), Controll->Firm().Settings.Anschrift_1_2 == 1),
+      'P'));
 }
 
 // ---- Workers ---------------------------------------------------------------------------------

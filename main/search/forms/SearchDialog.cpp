@@ -228,6 +228,7 @@ TSearchDialog::TSearchDialog(TForm_Controll& controll, QWidget* parent)
   splitter_ = new QSplitter(Qt::Horizontal, this);
   splitter_->setObjectName(QStringLiteral("Splitter1"));
   list_ = new TBTR_ListBox(splitter_);
+  list_->Firm = &controll_.Firm().Settings;
   list_->setObjectName(QStringLiteral("BTR_ListBox1"));
   list_->OnClick = [this](TBTR_ListBox&) { ShowRecord(); };
   list_->OnDblClick = [this](TBTR_ListBox&) { Choose(); };

@@ -273,6 +273,7 @@ void TSearchFkt::BuildWidgets() {
 
   auto* middle = new QHBoxLayout;
   list_ = new TBTR_ListBox(this);
+  list_->Firm = &controll_.Firm().Settings;
   list_->setObjectName(QStringLiteral("FKTListe"));
   list_->SetListKind('A');
   list_->SetBTR_Access(fkt_.get());

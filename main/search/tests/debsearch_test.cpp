@@ -297,8 +297,10 @@ TEST_F(DebSearchTest, AFragmentHitClosesTheSearchWithItsCustomer) {
   index.Lines = {"D 10001 MUELLER Max M\xfcller", "D 10002 ZWEI Weg 2"};
   index.Positions = {int32_t(first), int32_t(second)};
   QString error;
-  ASSERT_TRUE(WriteFragmentIndex(FragmentIndexNames('A', FragmentIndexFolder(Root()), controll_.Firm().FirmNo),
-                                 index, error))
+  ASSERT_TRUE(
+      WriteFragmentIndex(FragmentIndexNames('A', FragmentIndexFolder(controll_.Firm().DDF, Root()),
+                                            controll_.Firm().FirmNo),
+                         index, error))
       << error.toStdString();
 
   TDebSearch& s = Show();

@@ -130,8 +130,10 @@ class PageSearcherTest : public controll_test::DataFilesTest {
       index.Positions.push_back(position);
     }
     QString error;
-    ASSERT_TRUE(WriteFragmentIndex(FragmentIndexNames(kz, FragmentIndexFolder(Root()), controll_.Firm().FirmNo),
-                                   index, error))
+    ASSERT_TRUE(
+        WriteFragmentIndex(FragmentIndexNames(kz, FragmentIndexFolder(controll_.Firm().DDF, Root()),
+                                              controll_.Firm().FirmNo),
+                           index, error))
         << error.toStdString();
   }
 

@@ -333,7 +333,8 @@ TEST_F(SuchbaumTest, RefusalsAroundATreeBuild) {
 class SuchbaumFragmentTest : public SuchbaumTest {
  protected:
   QString IndexFile(const char* stem) const {
-    return Root() + QStringLiteral("Frag%1%2.DAT").arg(QString::fromLatin1(stem), controll_.Firm().FirmNo);
+    return Root() +
+           QStringLiteral("Frag%1%2.DAT").arg(QString::fromLatin1(stem), controll_.Firm().FirmNo);
   }
   QByteArray Bytes(const QString& path) const {
     QFile file(path);
