@@ -74,7 +74,7 @@ THauptform::THauptform(TForm_Controll& controll, TMainWindowConfig config,
   area_->viewport()->installEventFilter(this);
   opener_.SettingsIniFile = [this] { return SettingsIniFile(); };
   opener_.OnWindowsChanged = [this] { UpdateMenuItems(); };
-  opener_.ClientName = [] { return LoginState.ClientName; };
+  opener_.ClientName = [] { return session_.State.ClientName; };
   connect(area_, &QMdiArea::subWindowActivated, this, [this] { UpdateMenuItems(); });
 
   messenger_ = new TWKMessenger(this);
@@ -324,7 +324,7 @@ void THauptform::showEvent(QShowEvent* event) {
 
 void THauptform::FormShow() {
   if (placement_) placement_->RestorePosition();
-  LoginState.MainUser = false;
+  session_.State.MainUser = false;
   backupAllowed_ = true;
   StarteCheckReg(false);
   if (endRequested_) {
@@ -485,7 +485,7 @@ void THauptform::closeEvent(QCloseEvent* event) {
   }
   QApplication::processEvents();
 
-  if (!endRequested_ && backupAllowed_ && LoginState.LoginOK &&
+  if (!endRequested_ && backupAllowed_ && session_.State.LoginOK &&
       controll_.Firm().Settings.Sicherung && BackupProgramFound() && services_.AskBackup) {
     hide();
     if (services_.AskBackup(this)) {

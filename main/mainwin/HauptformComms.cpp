@@ -188,15 +188,15 @@ TMainWindowValues THauptform::Values() const {
   values.RootDir = RootDir();
   values.ProgramDir = config_.ProgramDir;
   values.FirmNo = controll_.Firm().FirmNo;
-  values.ClientName = LoginState.ClientName;
+  values.ClientName = session_.State.ClientName;
   values.HelpFile = helpFile_;
   values.KopfForm = controll_.Firm().Settings.KopfForm;
   values.FussForm = controll_.Firm().Settings.FussForm;
   values.DataPath = controll_.Firm().DDF.DataPath;
-  values.UserName = LoginState.UserName;
-  values.UserSign = LoginState.UserSign;
+  values.UserName = session_.State.UserName;
+  values.UserSign = session_.State.UserSign;
   values.LoginTime =
-      QDateTime::fromString(LoginState.LoginTime, QStringLiteral("dd.MM.yyyy hh:mm:ss"));
+      QDateTime::fromString(session_.State.LoginTime, QStringLiteral("dd.MM.yyyy hh:mm:ss"));
   values.Pfad5 = controll_.FirmSettings().FirmPaths[4];
   values.Pfad8 = controll_.FirmSettings().FirmPaths[7];
   values.UserSettingsDir = controll_.Environment().UserSettingsDir;

@@ -93,8 +93,8 @@ bool THauptform::FormLogin() {
   // them in any case.
   bool reloadNeeded = false;
   for (;;) {
-    LoginState.MainUser = false;
-    LoginState.LoginOK = false;
+    session_.State.MainUser = false;
+    session_.State.LoginOK = false;
     {
       TPasswordDlg1 dialog(controll_, ReadInitialUserName(RootDir()), this);
       dialog.SetUserName(presetUser);
@@ -116,7 +116,7 @@ bool THauptform::FormLogin() {
         dialog.exec();
       }
     }
-    if (!LoginState.LoginOK) {
+    if (!session_.State.LoginOK) {
       backupAllowed_ = false;
       close();
       EndApplication();
@@ -124,20 +124,20 @@ bool THauptform::FormLogin() {
     }
     // With the parameters of another client or firm unread the program would work on the new
     // data with the old settings: the login is asked again instead.
-    if (!LoginState.NonStandardClient && !reloadNeeded) break;
+    if (!session_.State.NonStandardClient && !reloadNeeded) break;
     if (ReloadFirmParameters()) break;
     reloadNeeded = true;
-    LoginState.LoginOK = false;
+    session_.State.LoginOK = false;
   }
 
-  QString login = QStringLiteral("Login: ") + LoginState.UserName;
-  if (!LoginState.ClientName.isEmpty())
-    login += QStringLiteral(", Mandant: ") + LoginState.ClientName;
+  QString login = QStringLiteral("Login: ") + session_.State.UserName;
+  if (!session_.State.ClientName.isEmpty())
+    login += QStringLiteral(", Mandant: ") + session_.State.ClientName;
   if (controll_.Firm().FirmNo != QLatin1String("1"))
     login += QStringLiteral(", Firma: ") + controll_.Firm().FirmNo;
   statusPanels_[1]->setText(login);
 
-  const QString client = LoginState.ClientName;
+  const QString client = session_.State.ClientName;
   if (controll_.Firm().DDF.ClientsInUse) {
     if (!client.isEmpty())
       SetApplicationTitle(QStringLiteral("[") + client + QStringLiteral("] ") + ApplicationTitle());
@@ -152,7 +152,7 @@ bool THauptform::FormLogin() {
   if (!backgroundFromOption_) LoadClientPictures();
 
   BuildDefaultRights();
-  if (!LoginState.MainUser) {
+  if (!session_.State.MainUser) {
     ApplyUserRights();
     SetPermitted(benutzerrechte_, false);
   }
@@ -176,7 +176,7 @@ bool THauptform::FormLogin() {
   mail.IntMail = controll_.Firm().Settings.intMail;
   mail.Pfad23 = controll_.FirmSettings().FirmPaths[9];
   mail.Pfad22 = controll_.FirmSettings().FirmPaths[10];
-  mail.UserName = LoginState.UserName;
+  mail.UserName = session_.State.UserName;
   mail_->Settings = mail;
   if (controll_.Firm().Settings.intMail && !messengerStarted_) {
     const QStringList refused = ApplyMessengerSettings(*messenger_, [this](const QString& key) {
@@ -216,7 +216,7 @@ bool THauptform::ReadClientDDFFile(const QString& client) {
 }
 
 void THauptform::LoadClientPictures() {
-  const QString client = LoginState.ClientName;
+  const QString client = session_.State.ClientName;
   const QString file = FindExistingPath(RootDir() + QStringLiteral("SYSTEM/") +
                                         (client.isEmpty() ? QStringLiteral("standard") : client) +
                                         QStringLiteral(".bmp"));
@@ -344,12 +344,12 @@ void THauptform::CheckJournalIndex() {
 // ---------------------------------------------------------------- rights
 
 void THauptform::BuildDefaultRights() {
-  menu_rights::BuildDefaultRights(RightsTemplate, [this](int i) { return MenuEntries(i); });
+  menu_rights::BuildDefaultRights(session_.RightsTemplate, [this](int i) { return MenuEntries(i); });
 }
 
 void THauptform::ApplyUserRights() {
   const TRightsPlan plan =
-      PlanUserRights(LoginState.UserRights, [this](int i) { return MenuEntries(i); });
+      PlanUserRights(session_.State.UserRights, [this](int i) { return MenuEntries(i); });
   for (const auto& [menu, enabled] : plan.Menus)
     SetPermitted(mainMenuActions_[size_t(menu)], enabled);
   for (const auto& [entry, enabled] : plan.Entries)

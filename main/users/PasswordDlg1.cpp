@@ -99,7 +99,7 @@ TPasswordDlg1::TPasswordDlg1(TForm_Controll& controll, const QString& initialUse
       arguments_(QCoreApplication::arguments().mid(1)) {
   setObjectName(QStringLiteral("PasswordDlg1"));
   setWindowTitle(QStringLiteral("Anmeldung"));
-  RightsTemplate = ur::Filled(ur::kTemplateNoRead);
+  session_.RightsTemplate = ur::Filled(ur::kTemplateNoRead);
 
   auto* datePanel = new QFrame(this);
   datePanel->setFrameShape(QFrame::StyledPanel);
@@ -175,7 +175,7 @@ void TPasswordDlg1::SetUserName(const QString& name) {
 }
 
 bool TPasswordDlg1::LoginOK() const {
-  return LoginState.LoginOK;
+  return session_.State.LoginOK;
 }
 
 QString TPasswordDlg1::RootDir() const {
@@ -200,8 +200,8 @@ void TPasswordDlg1::Prepare() {
   firmsInUse_ = controll_.Firm().DDF.FirmsInUse;
   clientPanelFlag_ = clientsInUse_;
   firmPanelFlag_ = firmsInUse_;
-  LoginState.MainUser = false;
-  LoginState.LoginOK = false;
+  session_.State.MainUser = false;
+  session_.State.LoginOK = false;
   lastLoginCaption_->hide();
   lastLoginLabel_->hide();
   dateLabel_->setText(QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")));
@@ -273,7 +273,7 @@ void TPasswordDlg1::UserFieldLeft() {
   const TBenRecord& user = login_.FoundUser();
   clientPanelFlag_ = clientsInUse_;
   if (found && !login_.IsInitialUser(name) &&
-      ur::At(LoginState.UserRights, ur::kClientChoicePosition) == ur::kNone)
+      ur::At(session_.State.UserRights, ur::kClientChoicePosition) == ur::kNone)
     clientPanelFlag_ = false;
   const bool lastLogin = found && !user.lZeit.isEmpty();
   lastLoginLabel_->setText(lastLogin ? user.lZeit : QString());
@@ -377,17 +377,17 @@ bool TPasswordDlg1::RunLogin() {
   if (controll_.Firm().DDF.DataPath != openedDataPath_ || controll_.Firm().FirmNo != openedFirm_)
     OpenUsersFile();
   if (!CheckPasswort()) return false;
-  LoginState.ClientName = clientsInUse_ && !IsStandardClient(client) ? client : QString();
+  session_.State.ClientName = clientsInUse_ && !IsStandardClient(client) ? client : QString();
   if (clientsInUse_ || firmsInUse_)
-    LoginState.NonStandardClient =
-        controll_.Firm().FirmNo != QLatin1String("1") || !LoginState.ClientName.isEmpty();
-  LoginState.LoginOK = true;
+    session_.State.NonStandardClient =
+        controll_.Firm().FirmNo != QLatin1String("1") || !session_.State.ClientName.isEmpty();
+  session_.State.LoginOK = true;
   accept();
   return true;
 }
 
 void TPasswordDlg1::reject() {
-  LoginState.LoginOK = false;
+  session_.State.LoginOK = false;
   QDialog::reject();
 }
 

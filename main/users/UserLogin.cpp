@@ -49,8 +49,8 @@ bool TUserLogin::LookupUser(const QString& name) {
            users_.Find(QStringLiteral("B"), name.trimmed(), record) == st::kSuccess;
   if (!found_) return false;
   user_ = record;
-  LoginState.AddressRights = user_.Address;
-  LoginState.UserRights = ur::LoginRights(user_.Zk, nullptr);
+  session_.State.AddressRights = user_.Address;
+  session_.State.UserRights = ur::LoginRights(user_.Zk, nullptr);
   return true;
 }
 
@@ -61,13 +61,13 @@ bool TUserLogin::GroupExists(const QString& name) {
 }
 
 void TUserLogin::TakeLogin(const TBenRecord& record, bool mainUser, const QString& loginTime) {
-  LoginState.UserName = record.Name;
-  LoginState.UserSign = record.Kurzzeichen;
-  LoginState.LoginTime = loginTime;
-  LoginState.MainUser = mainUser;
+  session_.State.UserName = record.Name;
+  session_.State.UserSign = record.Kurzzeichen;
+  session_.State.LoginTime = loginTime;
+  session_.State.MainUser = mainUser;
   bool corrupt = false;
-  LoginState.UserRights = ur::LoginRights(record.Zk, &corrupt);
-  LoginState.AddressRights = record.Address;
+  session_.State.UserRights = ur::LoginRights(record.Zk, &corrupt);
+  session_.State.AddressRights = record.Address;
   if (corrupt && !mainUser)
     Show(MessageKind::Warning,
          QStringLiteral("Die Berechtigungen des Benutzers \"%1\" sind beschädigt. Die Anmeldung "

@@ -138,7 +138,7 @@ void ShowMeasurementPrint(THauptform& form, print::TPrinters& printers, QWidget*
   services.Controll = &form.Controll();
   services.Firm = form.Controll().Firm().Settings;
   services.SettingsIniFile = UserSettingsIniFile(form.Values().UserSettingsDir);
-  services.LoginUserName = [] { return LoginState.UserName; };
+  services.LoginUserName = [] { return mainForm.Login().State.UserName; };
   auto tree = std::make_shared<QPointer<TSearchFkt>>();
   services.ChoosePositions = [&form, tree](QWidget* owner, uint32_t position,
                                            QStringList& selection) {
@@ -459,9 +459,9 @@ TFirm_MDIChildServices FirmWindowServices(THauptform& mainForm, print::TPrinters
   services.PrinterPage = [&mainForm, &printers](QWidget* parent) -> TFirmPrinterPageBase* {
     TFirmPrinterPageServices page;
     page.Owner.settingsDir = mainForm.Controll().Environment().UserSettingsDir;
-    page.Owner.client = LoginState.ClientName;
+    page.Owner.client = mainForm.Login().State.ClientName;
     page.Owner.firm = mainForm.Controll().Firm().FirmNo;
-    page.Owner.login = LoginState.UserName;
+    page.Owner.login = mainForm.Login().State.UserName;
     page.Owner.computer = mainForm.Messenger().Computer();
     page.Owner.newDataFormat = mainForm.Controll().Firm().DDF.NewDataFormat;
     page.Printers = std::make_shared<print::TSystemPrinterCapabilities>(printers);
@@ -501,7 +501,7 @@ TDocExplorerWindows ExplorerWindows(THauptform& mainForm) {
 // The hand-over dialog of the order and invoice printing, with the user's sign as it stood when
 // the printing window opened.
 std::function<void(TVAccess&, projects::HandOverMode)> HandOverDialog(THauptform& mainForm) {
-  return [&mainForm, sign = LoginState.UserSign](TVAccess& project, projects::HandOverMode mode) {
+  return [&mainForm, sign = mainForm.Login().State.UserSign](TVAccess& project, projects::HandOverMode mode) {
     TDocDatenServices services;
     services.Controll = &mainForm.Controll();
     services.SettingsIniFile =
@@ -537,7 +537,7 @@ TAdressNotebookServices AddressServices(THauptform& mainForm, MasterdataShared& 
   services.Files = &shared.files;
   services.RootDir = values.RootDir;
   services.ReadOnlyRights = [] { return ReadOnlyFlags[0]; };
-  services.AddressRights = [] { return LoginState.AddressRights; };
+  services.AddressRights = [] { return mainForm.Login().State.AddressRights; };
   services.TakeOpenAtKey = [] { return TakeOpenAtKey(); };
   services.TakeCallerReference = [] {
     QString reference = CapiConfigData.PendingCallerKey;
@@ -590,7 +590,7 @@ TAdressNotebookServices AddressServices(THauptform& mainForm, MasterdataShared& 
 // narrows the print with the search's position tree.
 print::TDocPrintDefaults DocPrintDefaults(THauptform& mainForm, MasterdataShared& shared) {
   print::TDocPrintDefaults defaults;
-  defaults.LoginUserName = [] { return LoginState.UserName; };
+  defaults.LoginUserName = [] { return mainForm.Login().State.UserName; };
   defaults.PaymentTerms = [&mainForm, &shared] {
     const TAdressNotebookServices address = AddressServices(mainForm, shared);
     return print::TDocPaymentTermsAccess{address.Forms.DataModule, address.Forms.DefineTable};
@@ -670,7 +670,7 @@ void WireEditorHooks(THauptform& mainForm, MasterdataShared& shared,
   headData->DataModule = address.Forms.DataModule;
   headData->DefineTable = address.Forms.DefineTable;
   headData->SettingsIniFile = address.Forms.SettingsIniFile;
-  headData->UserSign = LoginState.UserSign;
+  headData->UserSign = mainForm.Login().State.UserSign;
   headData->ChooseCustomer = CustomerSearchOnView(controll);
   services.NewDocumentData = [headData](editor::TPageEditor& editor, TVAccess& fkt) {
     return NewEditorDocument(*headData, editor, fkt);

@@ -108,8 +108,8 @@ class ProgramRootTest : public ::testing::Test {
   }
 
   static void ResetProgramState() {
-    LoginState = TLoginState();
-    RightsTemplate = user_rights::Filled(user_rights::kTemplateNoRead);
+    MainForm()->Login().State = TLoginState();
+    MainForm()->Login().RightsTemplate = user_rights::Filled(user_rights::kTemplateNoRead);
     ReadOnlyFlags.fill(false);
     EngineVersionText.clear();
     EngineMajorVersion = 10;
@@ -164,13 +164,13 @@ class ProgramRootTest : public ::testing::Test {
     LoginAnswer answer = answers_.empty() ? LoginAnswer() : answers_.front();
     if (!answers_.empty()) answers_.pop_front();
     if (!answer.ok) return;
-    LoginState.LoginOK = true;
-    LoginState.UserName = answer.user;
-    LoginState.MainUser = answer.mainUser;
-    LoginState.UserRights = answer.rights;
-    LoginState.ClientName = answer.client;
+    MainForm()->Login().State.LoginOK = true;
+    MainForm()->Login().State.UserName = answer.user;
+    MainForm()->Login().State.MainUser = answer.mainUser;
+    MainForm()->Login().State.UserRights = answer.rights;
+    MainForm()->Login().State.ClientName = answer.client;
     start_->Controll()->Firm().FirmNo = answer.firm;
-    LoginState.NonStandardClient = !answer.client.isEmpty() || answer.firm != QLatin1String("1");
+    MainForm()->Login().State.NonStandardClient = !answer.client.isEmpty() || answer.firm != QLatin1String("1");
   }
 
   // Starts the program; true when the main window is up.

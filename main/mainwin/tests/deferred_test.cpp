@@ -153,10 +153,10 @@ TEST_F(DeferredTest, OldDataOfTheChosenClientAreRefusedAfterItsLogin) {
   WriteDDFDir({"PHWA"}, "DDF_DIR_Alt");
   configure_ = [](THauptform& form) {
     form.ExecLogin = [&form](TPasswordDlg1&) {
-      LoginState.LoginOK = true;
-      LoginState.UserName = "Meier";
-      LoginState.ClientName = "Alt";
-      LoginState.NonStandardClient = true;
+      form.Login().State.LoginOK = true;
+      form.Login().State.UserName = "Meier";
+      form.Login().State.ClientName = "Alt";
+      form.Login().State.NonStandardClient = true;
       TDDFEnvironment env;
       env.RootDir = form.Controll().Environment().RootDir;
       env.Messages = &CurrentMessageService();

@@ -166,7 +166,7 @@ TEST_F(RightsTest, DisabledDataMenuAlsoTakesTheCallMonitorSettings) {
 
 TEST_F(RightsTest, TemplateOfTheUsersWindow) {
   LoginWith(user_rights::Filled(kFull));
-  const QByteArray& t = RightsTemplate;
+  const QByteArray& t = MainForm()->Login().RightsTemplate;
   ASSERT_EQ(t.size(), 255);
   auto at = [&t](int position) { return uint8_t(t[position - 1]); };
   // The main menus after the shared positions were overwritten.
@@ -227,8 +227,8 @@ TEST_F(FirstLoginTest, MainUserOfAFreshRootLogsInWithTheNewPassword) {
   ASSERT_TRUE(RunDeferredStart());
   EXPECT_EQ(presetUser_, QStringLiteral("Admin"));
   EXPECT_TRUE(presetPassword_.isEmpty());
-  EXPECT_TRUE(LoginState.LoginOK);
-  EXPECT_TRUE(LoginState.MainUser);
+  EXPECT_TRUE(MainForm()->Login().State.LoginOK);
+  EXPECT_TRUE(MainForm()->Login().State.MainUser);
   EXPECT_EQ(MainForm()->StatusPanel(1)->text(), QStringLiteral("Login: Admin"));
   EXPECT_TRUE(Entry(kBenutzerrechte));
   EXPECT_TRUE(MainForm()->isVisible());

@@ -21,11 +21,11 @@ class UsersTest : public controll_test::DataFilesTest {
  protected:
   void SetUp() override {
     DataFilesTest::SetUp();
-    LoginState = TLoginState();
-    RightsTemplate = user_rights::Filled(user_rights::kTemplateNoRead);
+    session_.State = TLoginState();
+    session_.RightsTemplate = user_rights::Filled(user_rights::kTemplateNoRead);
   }
   void TearDown() override {
-    LoginState = TLoginState();
+    session_.State = TLoginState();
     DataFilesTest::TearDown();
   }
 

@@ -123,10 +123,10 @@ TEST_F(LoginDialogTest, WithoutClientsAndFirmsOnlyUserAndPasswordAskAndEnterLogs
   EXPECT_TRUE(dialog.LoginOK());
   EXPECT_EQ(dialog.result(), QDialog::Accepted);
   EXPECT_FALSE(dialog.isVisible());
-  EXPECT_EQ(LoginState.UserName, "Meier");
+  EXPECT_EQ(session_.State.UserName, "Meier");
   EXPECT_EQ(controll_.Firm().FirmNo, "1");
-  EXPECT_TRUE(LoginState.ClientName.isEmpty());
-  EXPECT_FALSE(LoginState.NonStandardClient);
+  EXPECT_TRUE(session_.State.ClientName.isEmpty());
+  EXPECT_FALSE(session_.State.NonStandardClient);
   EXPECT_TRUE(read_.isEmpty());
 }
 
@@ -160,7 +160,7 @@ TEST_F(LoginDialogTest, TheFirmIsChosenBeforeThePasswordIsChecked) {
   QTest::keyClick(FirmCombo(), Qt::Key_Return);
   ASSERT_TRUE(dialog.LoginOK()) << AllMessages().toStdString();
   EXPECT_EQ(controll_.Firm().FirmNo, "3");
-  EXPECT_TRUE(LoginState.NonStandardClient);
+  EXPECT_TRUE(session_.State.NonStandardClient);
   EXPECT_EQ(Get("B", "Meier", "3")->LastFirma, "3 Zweig");
   EXPECT_TRUE(Get("B", "Meier", "1")->lZeit.isEmpty());
 
@@ -172,7 +172,7 @@ TEST_F(LoginDialogTest, TheFirmIsChosenBeforeThePasswordIsChecked) {
   Child<QPushButton>("OkButton")->click();
   ASSERT_TRUE(again.LoginOK()) << AllMessages().toStdString();
   EXPECT_EQ(controll_.Firm().FirmNo, "1");
-  EXPECT_FALSE(LoginState.NonStandardClient);
+  EXPECT_FALSE(session_.State.NonStandardClient);
 
   // Esc in the user field confirms through the same steps: the firm is not skipped.
   TPasswordDlg1& third = Dialog("Meier");
@@ -213,8 +213,8 @@ TEST_F(LoginDialogTest, AClientSwitchesTheDataDirectoryBeforeThePasswordIsChecke
   ASSERT_TRUE(dialog.LoginOK()) << AllMessages().toStdString();
   EXPECT_EQ(read_, QStringList{"Filiale"});
   EXPECT_EQ(controll_.Firm().DDF.DataPath, clientDir);
-  EXPECT_EQ(LoginState.ClientName, "Filiale");
-  EXPECT_TRUE(LoginState.NonStandardClient);
+  EXPECT_EQ(session_.State.ClientName, "Filiale");
+  EXPECT_TRUE(session_.State.NonStandardClient);
   EXPECT_EQ(Get("B", "Meier")->LastMandant, "Filiale");  // in the client's own users file
 }
 
@@ -255,8 +255,8 @@ TEST_F(LoginDialogTest, AUserWithoutTheClientRightGoesToHisLastClient) {
   QTest::keyClick(PasswordEdit(), Qt::Key_Return);
   ASSERT_TRUE(dialog.LoginOK()) << AllMessages().toStdString();
   EXPECT_EQ(read_, QStringList{"Filiale"});
-  EXPECT_EQ(LoginState.ClientName, "Filiale");
-  EXPECT_TRUE(LoginState.NonStandardClient);
+  EXPECT_EQ(session_.State.ClientName, "Filiale");
+  EXPECT_TRUE(session_.State.NonStandardClient);
 }
 
 TEST_F(LoginDialogTest, TheFirstStartWithoutAPasswordAsksForOneInADialogOfItsOwn) {
@@ -281,7 +281,7 @@ TEST_F(LoginDialogTest, TheFirstStartWithoutAPasswordAsksForOneInADialogOfItsOwn
   QTest::keyClick(PasswordEdit(), Qt::Key_Return);
   EXPECT_FALSE(prefilled);
   ASSERT_TRUE(dialog.LoginOK()) << AllMessages().toStdString();
-  EXPECT_TRUE(LoginState.MainUser);
+  EXPECT_TRUE(session_.State.MainUser);
   ASSERT_EQ(messages_->Messages().size(), 1u);
   EXPECT_EQ(messages_->Messages()[0].text, "Die beiden Eingaben stimmen nicht überein.");
   const auto admin = Get("B", "Admin");
