@@ -74,7 +74,7 @@ THauptform::THauptform(TForm_Controll& controll, TMainWindowConfig config,
   area_->viewport()->installEventFilter(this);
   opener_.SettingsIniFile = [this] { return SettingsIniFile(); };
   opener_.OnWindowsChanged = [this] { UpdateMenuItems(); };
-  opener_.ClientName = [] { return session_.State.ClientName; };
+  opener_.ClientName = [this] { return session_.State.ClientName; };
   connect(area_, &QMdiArea::subWindowActivated, this, [this] { UpdateMenuItems(); });
 
   messenger_ = new TWKMessenger(this);

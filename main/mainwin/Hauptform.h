@@ -35,6 +35,7 @@
 #include <optional>
 #include <utility>
 
+#include "LoginState.h"
 #include "MailMessenger.h"
 #include "MainServices.h"
 #include "MainWindowHost.h"
@@ -94,6 +95,8 @@ class THauptform : public QMainWindow, public TMainWindowHost {
 
   // ---- Objects the program block hands over
   TForm_Controll& Controll() { return controll_; }
+  // The login session: the login dialog sets it, the module windows read it.
+  TLoginSession& Login() { return session_; }
   TModuleRegistry& Modules() { return modules_; }
   TModuleOpener& Opener() { return opener_; }
   TMainWindowServices& Services() { return services_; }
@@ -131,7 +134,7 @@ class THauptform : public QMainWindow, public TMainWindowHost {
   TMainWindowValues Values() const override;
 
   // ---- Hooks of the flow's dialogs; unset: shown modally
-  // Runs the login dialog, prepared and preset; the result is in LoginState.
+  // Runs the login dialog, prepared and preset; the result is in the login session.
   std::function<void(TPasswordDlg1& dialog)> ExecLogin;
   std::function<int(TTipsBox& box)> ExecTipsBox;
   std::function<void(TNoticeForm& notice)> ExecNotice;
@@ -252,6 +255,7 @@ class THauptform : public QMainWindow, public TMainWindowHost {
   QString SettingsIniFile() const;
 
   TForm_Controll& controll_;
+  TLoginSession session_;
   TMainWindowConfig config_;
   TMainWindowServices services_;
   TModuleRegistry modules_;

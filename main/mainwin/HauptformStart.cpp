@@ -96,7 +96,7 @@ bool THauptform::FormLogin() {
     session_.State.MainUser = false;
     session_.State.LoginOK = false;
     {
-      TPasswordDlg1 dialog(controll_, ReadInitialUserName(RootDir()), this);
+      TPasswordDlg1 dialog(controll_, session_, ReadInitialUserName(RootDir()), this);
       dialog.SetUserName(presetUser);
       dialog.SetStartArguments(config_.Arguments);
       dialog.LeseDDFFile = [this](const QString& client) { return ReadClientDDFFile(client); };
@@ -344,7 +344,8 @@ void THauptform::CheckJournalIndex() {
 // ---------------------------------------------------------------- rights
 
 void THauptform::BuildDefaultRights() {
-  menu_rights::BuildDefaultRights(session_.RightsTemplate, [this](int i) { return MenuEntries(i); });
+  menu_rights::BuildDefaultRights(session_.RightsTemplate,
+                                  [this](int i) { return MenuEntries(i); });
 }
 
 void THauptform::ApplyUserRights() {

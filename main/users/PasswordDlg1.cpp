@@ -91,11 +91,12 @@ bool IsFirmEntry(const QString& text) {
 
 }  // namespace
 
-TPasswordDlg1::TPasswordDlg1(TForm_Controll& controll, const QString& initialUserName,
-                             QWidget* parent)
+TPasswordDlg1::TPasswordDlg1(TForm_Controll& controll, TLoginSession& session,
+                             const QString& initialUserName, QWidget* parent)
     : QDialog(parent),
       controll_(controll),
-      login_(controll, initialUserName),
+      session_(session),
+      login_(controll, session, initialUserName),
       arguments_(QCoreApplication::arguments().mid(1)) {
   setObjectName(QStringLiteral("PasswordDlg1"));
   setWindowTitle(QStringLiteral("Anmeldung"));

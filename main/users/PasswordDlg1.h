@@ -4,11 +4,11 @@
 // users file (TUserLogin). The main user may create a client or a firm entry on the spot.
 //
 // The main window presets the user name (SetUserName; a password is never preset), calls Prepare,
-// shows the dialog and reads the results afterwards: LoginState (LoginOK, the user's state,
-// ClientName, NonStandardClient) and the service object's Firm().FirmNo. Every way of confirming
-// (OK, Enter in the password field or in the client and firm boxes, Esc in the user and password
-// fields) runs the same sequence: client, then firm, then the password check against the chosen
-// firm.
+// shows the dialog and reads the results afterwards: the session's State (LoginOK, the user's
+// state, ClientName, NonStandardClient) and the service object's Firm().FirmNo. Every way of
+// confirming (OK, Enter in the password field or in the client and firm boxes, Esc in the user and
+// password fields) runs the same sequence: client, then firm, then the password check against the
+// chosen firm.
 //
 // What the main window provides is reached through hooks; without one the step is refused or
 // skipped with a message:
@@ -37,7 +37,9 @@ class TPasswordDlg1 : public QDialog {
   Q_OBJECT
 
  public:
-  TPasswordDlg1(TForm_Controll& controll, const QString& initialUserName,
+  // session: the login session the dialog sets (State, RightsTemplate); it must outlive the
+  // dialog.
+  TPasswordDlg1(TForm_Controll& controll, TLoginSession& session, const QString& initialUserName,
                 QWidget* parent = nullptr);
 
   void SetUserName(const QString& name);
@@ -80,6 +82,7 @@ class TPasswordDlg1 : public QDialog {
   bool IsStandardClient(const QString& client) const;
 
   TForm_Controll& controll_;
+  TLoginSession& session_;
   TUserLogin login_;
   QStringList arguments_;
 

@@ -29,8 +29,9 @@ void WriteLastLogin(TBenRecord& record, const QString& loginTime, const TLoginCh
 
 }  // namespace
 
-TUserLogin::TUserLogin(TForm_Controll& controll, QString initialUserName)
-    : initialUserName_(std::move(initialUserName)),
+TUserLogin::TUserLogin(TForm_Controll& controll, TLoginSession& session, QString initialUserName)
+    : session_(session),
+      initialUserName_(std::move(initialUserName)),
       users_(controll, "BEN_Get"),
       groups_(controll, "GRP_Get") {}
 

@@ -138,7 +138,7 @@ void ShowMeasurementPrint(THauptform& form, print::TPrinters& printers, QWidget*
   services.Controll = &form.Controll();
   services.Firm = form.Controll().Firm().Settings;
   services.SettingsIniFile = UserSettingsIniFile(form.Values().UserSettingsDir);
-  services.LoginUserName = [] { return mainForm.Login().State.UserName; };
+  services.LoginUserName = [&form] { return form.Login().State.UserName; };
   auto tree = std::make_shared<QPointer<TSearchFkt>>();
   services.ChoosePositions = [&form, tree](QWidget* owner, uint32_t position,
                                            QStringList& selection) {
@@ -501,7 +501,8 @@ TDocExplorerWindows ExplorerWindows(THauptform& mainForm) {
 // The hand-over dialog of the order and invoice printing, with the user's sign as it stood when
 // the printing window opened.
 std::function<void(TVAccess&, projects::HandOverMode)> HandOverDialog(THauptform& mainForm) {
-  return [&mainForm, sign = mainForm.Login().State.UserSign](TVAccess& project, projects::HandOverMode mode) {
+  return [&mainForm, sign = mainForm.Login().State.UserSign](TVAccess& project,
+                                                             projects::HandOverMode mode) {
     TDocDatenServices services;
     services.Controll = &mainForm.Controll();
     services.SettingsIniFile =
@@ -537,7 +538,7 @@ TAdressNotebookServices AddressServices(THauptform& mainForm, MasterdataShared& 
   services.Files = &shared.files;
   services.RootDir = values.RootDir;
   services.ReadOnlyRights = [] { return ReadOnlyFlags[0]; };
-  services.AddressRights = [] { return mainForm.Login().State.AddressRights; };
+  services.AddressRights = [&mainForm] { return mainForm.Login().State.AddressRights; };
   services.TakeOpenAtKey = [] { return TakeOpenAtKey(); };
   services.TakeCallerReference = [] {
     QString reference = CapiConfigData.PendingCallerKey;
@@ -590,7 +591,7 @@ TAdressNotebookServices AddressServices(THauptform& mainForm, MasterdataShared& 
 // narrows the print with the search's position tree.
 print::TDocPrintDefaults DocPrintDefaults(THauptform& mainForm, MasterdataShared& shared) {
   print::TDocPrintDefaults defaults;
-  defaults.LoginUserName = [] { return mainForm.Login().State.UserName; };
+  defaults.LoginUserName = [&mainForm] { return mainForm.Login().State.UserName; };
   defaults.PaymentTerms = [&mainForm, &shared] {
     const TAdressNotebookServices address = AddressServices(mainForm, shared);
     return print::TDocPaymentTermsAccess{address.Forms.DataModule, address.Forms.DefineTable};
@@ -754,7 +755,8 @@ TProgramStartOptions ProgramOptions(const QStringList& arguments) {
 }
 
 void RegisterProgramModules(THauptform& mainForm) {
-  RegisterUsersModules(mainForm.Modules(), mainForm.Controll(), mainForm.menuBar());
+  RegisterUsersModules(mainForm.Modules(), mainForm.Controll(), mainForm.Login(),
+                       mainForm.menuBar());
   RegisterCommsModules(mainForm.Modules(), mainForm.Controll(), mainForm.Values().ProgramDir,
                        mainForm.CallMonitor());
   auto* shared = new MasterdataShared(&mainForm, mainForm.Controll().Firm().Settings);

@@ -90,8 +90,8 @@ class TDocPrint : public QDialog {
   // Enables or disables every option box.
   void EnableOptionBoxes(bool enabled);
 
-  // The logged-in user's name (LoginState.UserName), which the caller hands over before showing
-  // the dialog; the saved options are kept per user and kind.
+  // The logged-in user's name (the login session's UserName), which the caller hands over before
+  // showing the dialog; the saved options are kept per user and kind.
   QString LoginUserName;
   // Reads the saved options of the user and kind into the boxes; false when there are none (the
   // file is missing or unreadable). "mit Langtext" then follows "Langtext" in either case.

@@ -108,8 +108,6 @@ class ProgramRootTest : public ::testing::Test {
   }
 
   static void ResetProgramState() {
-    MainForm()->Login().State = TLoginState();
-    MainForm()->Login().RightsTemplate = user_rights::Filled(user_rights::kTemplateNoRead);
     ReadOnlyFlags.fill(false);
     EngineVersionText.clear();
     EngineMajorVersion = 10;
@@ -170,7 +168,8 @@ class ProgramRootTest : public ::testing::Test {
     MainForm()->Login().State.UserRights = answer.rights;
     MainForm()->Login().State.ClientName = answer.client;
     start_->Controll()->Firm().FirmNo = answer.firm;
-    MainForm()->Login().State.NonStandardClient = !answer.client.isEmpty() || answer.firm != QLatin1String("1");
+    MainForm()->Login().State.NonStandardClient =
+        !answer.client.isEmpty() || answer.firm != QLatin1String("1");
   }
 
   // Starts the program; true when the main window is up.

@@ -19,6 +19,9 @@ namespace users_test {
 
 class UsersTest : public controll_test::DataFilesTest {
  protected:
+  // The login session the dialogs, the login check and the window work on.
+  TLoginSession session_;
+
   void SetUp() override {
     DataFilesTest::SetUp();
     session_.State = TLoginState();

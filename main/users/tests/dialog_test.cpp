@@ -61,7 +61,7 @@ class LoginDialogTest : public UsersTest {
   }
 
   TPasswordDlg1& Dialog(const QString& user = {}) {
-    dialog_ = std::make_unique<TPasswordDlg1>(controll_, QStringLiteral("Admin"));
+    dialog_ = std::make_unique<TPasswordDlg1>(controll_, session_, QStringLiteral("Admin"));
     dialog_->SetStartArguments({});
     dialog_->LeseDDFFile = [this](const QString& client) {
       read_ << client;

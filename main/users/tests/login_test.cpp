@@ -24,7 +24,7 @@ class LoginTest : public UsersTest {
  protected:
   TUserLogin& Login() {
     if (!login_) {
-      login_ = std::make_unique<TUserLogin>(controll_, QStringLiteral("Admin"));
+      login_ = std::make_unique<TUserLogin>(controll_, session_, QStringLiteral("Admin"));
       EXPECT_TRUE(login_->Open());
       login_->AskMainPassword = [this]() -> std::optional<QString> {
         ++asked_;

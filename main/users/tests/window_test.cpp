@@ -83,7 +83,7 @@ class UsersWindowTest : public UsersTest {
   }
 
   TBenutzerForm& Form() {
-    form_ = new TBenutzerForm(controll_, "Admin", &bar_);
+    form_ = new TBenutzerForm(controll_, session_, "Admin", &bar_);
     form_->FormPositionHook = [this](QWidget&, const QString& section, TFormPlacement what) {
       placements_ << section + (what == TFormPlacement::Restore ? ":restore" : ":store");
     };
@@ -227,7 +227,7 @@ TEST_F(UsersWindowTest, GroupRightsFollowTheTemplateAndReachTheUsersOfTheGroup) 
   EXPECT_EQ(meier->LastMandant, "Filiale");
 
   // Meier's next login has menu 4 and, through the shared byte, item 4 of menu 0 disabled.
-  TUserLogin login(controll_, "Admin");
+  TUserLogin login(controll_, session_, "Admin");
   ASSERT_TRUE(login.Open());
   ASSERT_EQ(login.CheckPasswort("Meier", "meier1", {}), TLoginCheck::Ok);
   EXPECT_EQ(ur::At(session_.State.UserRights, ur::ItemPosition(kProgrammBeenden)), ur::kNone);
