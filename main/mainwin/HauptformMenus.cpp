@@ -492,7 +492,7 @@ void THauptform::ProjectOrderEntry() {
         MessageKind::Information, kCaption,
         QStringLiteral("Das Modul Projektbestellung kann nicht aufgerufen werden.\n\n"
                        "Sie benutzen die Datenbankversion ") +
-            EngineVersionText.trimmed() +
+            state_.EngineVersionText.trimmed() +
             QStringLiteral(".\n"
                            "Für das Datenformat der Dateien ist eine ältere Version eingestellt.\n"
                            "Um mit der Projektbestellung arbeiten zu können, muss das Dateiformat\n"

@@ -84,7 +84,7 @@ bool THauptform::CheckOldData() {
 }
 
 bool THauptform::FormLogin() {
-  ReadOnlyFlags.fill(false);
+  state_.ReadOnlyFlags.fill(false);
   // The preset user: the desktop's user name with the firm's own login, else the installation's
   // main user. A password is never preset.
   const QString presetUser =
@@ -186,11 +186,11 @@ bool THauptform::FormLogin() {
     messenger_->Start();
     messengerStarted_ = messenger_->Active();
   }
-  if (controll_.Firm().DDF.PervasiveRequired && EngineMajorVersion < 7) {
+  if (controll_.Firm().DDF.PervasiveRequired && state_.EngineMajorVersion < 7) {
     Show(MessageKind::Error,
          QStringLiteral("ACHTUNG!\n\nDer Datenbanktreiber Pervasive SQL wird benötigt!\n"
                         "Es wurde die Btrieveversion ") +
-             EngineVersionText +
+             state_.EngineVersionText +
              QStringLiteral(" geladen!\n"
                             "Hierdurch ist ein einwandfreies Arbeiten nicht gewährleistet.\n"
                             "Wenden Sie sich an Ihren Händler oder an den Support!\n"
@@ -362,6 +362,6 @@ void THauptform::ApplyUserRights() {
       if (action->text() == QLatin1String("Einstellungen")) action->setEnabled(false);
   }
   if (plan.CallMonitorSettingsDisabled) callMonitor_->SettingsAction()->setEnabled(false);
-  for (size_t i = 0; i < ReadOnlyFlags.size(); ++i)
-    if (plan.ReadOnly[i]) ReadOnlyFlags[i] = true;
+  for (size_t i = 0; i < state_.ReadOnlyFlags.size(); ++i)
+    if (plan.ReadOnly[i]) state_.ReadOnlyFlags[i] = true;
 }

@@ -438,7 +438,7 @@ TEST_F(ChecksTest, ProjectOrdersNeedFileFormatSix) {
       form.Modules().Register(55, factory);
     };
     ASSERT_TRUE(StartProgram(WithCheck(false, false, format)));
-    EngineVersionText = "9.5 L ";
+    MainForm()->State().EngineVersionText = "9.5 L ";
     messages_->Clear();
     MainForm()->MenuEntry(kProjektbestellung)->trigger();
     EXPECT_EQ(created, format >= 6 ? 1 : 0);

@@ -121,7 +121,7 @@ TEST_F(RightsTest, ReadOnlyValuesSetTheModulesFlags) {
                         {ItemPosition(kNewsticker), kRead}}));
   std::array<bool, kReadOnlyFlagCount> expected{};
   for (int flag : {0, 1, 2, 6, 19, 20, 22}) expected[size_t(flag)] = true;
-  EXPECT_EQ(ReadOnlyFlags, expected);
+  EXPECT_EQ(MainForm()->State().ReadOnlyFlags, expected);
   // Read-only leaves the entries usable: the module window refuses changes itself.
   EXPECT_TRUE(Entry(kAdressen));
   EXPECT_TRUE(Menu(Ausschreibung));
@@ -199,7 +199,7 @@ TEST_F(RightsTest, TheMainUserIsExempt) {
   EXPECT_TRUE(Entry(kAdressen));
   EXPECT_TRUE(Button(btnAdressen));
   std::array<bool, kReadOnlyFlagCount> none{};
-  EXPECT_EQ(ReadOnlyFlags, none);
+  EXPECT_EQ(MainForm()->State().ReadOnlyFlags, none);
 }
 
 // The first start of a firm through the real login dialog: the installation's main user sets his

@@ -29,7 +29,7 @@ TEST_F(StartTest, FirstStartFromProgramFolderCreatesTheDataDirectoryAndReachesTh
   EXPECT_EQ(MainForm()->Controll().Environment().UserSettingsDir, UserSettingsDir());
   EXPECT_TRUE(MainForm()->isVisible());
   EXPECT_EQ(MainForm()->windowTitle(), QStringLiteral("Werkora® Divuzuvu"));
-  EXPECT_FALSE(EngineVersionText.isEmpty());
+  EXPECT_FALSE(MainForm()->State().EngineVersionText.isEmpty());
 
   // The login comes after the first painting, not during the start.
   EXPECT_EQ(logins_, 0);
@@ -161,7 +161,7 @@ TEST_F(StartTest, SplashStepsAndEngineVersionOfTheRealEngine) {
   EXPECT_EQ(step, QStringLiteral("Fertigstellen..."));
   EXPECT_EQ(progress, 6);
   EXPECT_EQ(engineLabel, QStringLiteral("DB-Version: 9.5 L"));
-  EXPECT_EQ(EngineMajorVersion, 9);
+  EXPECT_EQ(MainForm()->State().EngineMajorVersion, 9);
   EXPECT_NE(start_->NotesEditor(), nullptr);
   EXPECT_NE(start_->Calendar(), nullptr);
   EXPECT_FALSE(start_->Calendar()->isVisible());
