@@ -38,6 +38,7 @@
 #include "LoginState.h"
 #include "MailMessenger.h"
 #include "MainServices.h"
+#include "MainState.h"
 #include "MainWindowHost.h"
 #include "MenuRights.h"
 #include "ModuleOpener.h"
@@ -97,6 +98,8 @@ class THauptform : public QMainWindow, public TMainWindowHost {
   TForm_Controll& Controll() { return controll_; }
   // The login session: the login dialog sets it, the module windows read it.
   TLoginSession& Login() { return session_; }
+  // Its own state: the engine version, the read-only flags.
+  TMainState& State() { return state_; }
   TModuleRegistry& Modules() { return modules_; }
   TModuleOpener& Opener() { return opener_; }
   TMainWindowServices& Services() { return services_; }
@@ -256,6 +259,7 @@ class THauptform : public QMainWindow, public TMainWindowHost {
 
   TForm_Controll& controll_;
   TLoginSession session_;
+  TMainState state_;
   TMainWindowConfig config_;
   TMainWindowServices services_;
   TModuleRegistry modules_;

@@ -72,9 +72,9 @@ void TSplashForm::showEvent(QShowEvent* event) {
 void TSplashForm::ReadEngineVersion() {
   TEngineVersionBuffer answer{};
   const int16_t status = query_(answer);
-  EngineVersionText = EngineVersionTextOf(status, answer);
-  EngineMajorVersion = EngineMajorVersionOf(EngineVersionText);
-  engineLabel_->setText(QStringLiteral("DB-Version: ") + EngineVersionText);
+  engineVersionText_ = EngineVersionTextOf(status, answer);
+  engineMajorVersion_ = EngineMajorVersionOf(engineVersionText_);
+  engineLabel_->setText(QStringLiteral("DB-Version: ") + engineVersionText_);
 }
 
 void TSplashForm::StepProgress() {

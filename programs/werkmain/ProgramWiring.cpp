@@ -263,7 +263,7 @@ TMaterialServices MaterialServices(THauptform& mainForm, print::TPrinters& print
   services.Firm.Pfad5 = folder(5);
   services.Firm.Pfad8 = folder(8);
   services.RootDir = mainForm.Values().RootDir;
-  services.ReadOnlyRights = [] { return mainForm.State().ReadOnlyFlags[1]; };
+  services.ReadOnlyRights = [&mainForm] { return mainForm.State().ReadOnlyFlags[1]; };
   services.TakeOpenAtKey = [] { return TakeOpenAtKey(); };
   services.SupplierPrices = [&mainForm](QWidget* parent, const masterdata::TLiefPreisInit& init) {
     return ShowSupplierPrices(parent, SupplierPriceServices(mainForm), init);
@@ -271,7 +271,7 @@ TMaterialServices MaterialServices(THauptform& mainForm, print::TPrinters& print
   services.StockDialog = [&mainForm](QWidget* parent, const masterdata::TLagerInput& input) {
     TLagerServices stock;
     stock.Controll = &mainForm.Controll();
-    stock.ReadOnlyRights = [] { return mainForm.State().ReadOnlyFlags[1]; };
+    stock.ReadOnlyRights = [&mainForm] { return mainForm.State().ReadOnlyFlags[1]; };
     stock.SettingsIniFile = UserSettingsIniFile(mainForm.Values().UserSettingsDir);
     return ShowStockDialog(parent, stock, input);
   };
@@ -323,7 +323,7 @@ TLei_NotebookServices ServiceWindowServices(THauptform& mainForm, print::TPrinte
     return controll.PricePerPriceUnit(material, controll::NumberOf(material, "KalkEK"));
   };
   services.SettingsIniFile = UserSettingsIniFile(mainForm.Values().UserSettingsDir);
-  services.ReadOnlyRights = [] { return mainForm.State().ReadOnlyFlags[3]; };
+  services.ReadOnlyRights = [&mainForm] { return mainForm.State().ReadOnlyFlags[3]; };
   services.TakeOpenAtKey = [] { return TakeOpenAtKey(); };
   services.ChooseService = [&mainForm](QWidget* parent) -> std::optional<TLeiChoice> {
     TSearchDialog search(mainForm.Controll(), parent);
@@ -369,7 +369,7 @@ TGER_NotebookServices DeviceServices(THauptform& mainForm, print::TPrinters& pri
   TForm_Controll& controll = mainForm.Controll();
   TGER_NotebookServices services;
   services.Controll = &controll;
-  services.ReadOnlyRights = [] { return mainForm.State().ReadOnlyFlags[6]; };
+  services.ReadOnlyRights = [&mainForm] { return mainForm.State().ReadOnlyFlags[6]; };
   services.TakeOpenAtKey = [] { return TakeOpenAtKey(); };
   services.FuelPrices = [&controll] {
     TGetFir_Para firm(controll);
@@ -412,7 +412,7 @@ TFRM_NotebookServices OutsideServiceServices(THauptform& mainForm, print::TPrint
     services.Firm.EuroKurs = mainForm.Controll().Firm().Settings.EuroKurs;
   for (size_t i = 0; i < services.Firm.UnitNames.size(); ++i)
     services.Firm.UnitNames[i] = mainForm.Controll().Firm().Settings.EM[i];
-  services.ReadOnlyRights = [] { return mainForm.State().ReadOnlyFlags[7]; };
+  services.ReadOnlyRights = [&mainForm] { return mainForm.State().ReadOnlyFlags[7]; };
   services.TakeOpenAtKey = [] { return TakeOpenAtKey(); };
   services.ChooseOutsideService = [&mainForm](QWidget* parent) -> std::optional<TFRM_CopySource> {
     TSearchDialog search(mainForm.Controll(), parent);
@@ -440,7 +440,7 @@ TFRM_NotebookServices OutsideServiceServices(THauptform& mainForm, print::TPrint
 TFirm_MDIChildServices FirmWindowServices(THauptform& mainForm, print::TPrinters& printers) {
   TFirm_MDIChildServices services;
   services.Controll = &mainForm.Controll();
-  services.ReadOnlyRights = [] { return mainForm.State().ReadOnlyFlags[2]; };
+  services.ReadOnlyRights = [&mainForm] { return mainForm.State().ReadOnlyFlags[2]; };
   services.OptionMF = mainForm.Controll().Firm().DDF.FirmsInUse;
   services.OptionMM = mainForm.Controll().Firm().DDF.ClientsInUse;
   services.DataPath = mainForm.Controll().Firm().DDF.DataPath;
@@ -537,7 +537,7 @@ TAdressNotebookServices AddressServices(THauptform& mainForm, MasterdataShared& 
   services.Forms.Firm = &mainForm.Controll().Firm().Settings;
   services.Files = &shared.files;
   services.RootDir = values.RootDir;
-  services.ReadOnlyRights = [] { return mainForm.State().ReadOnlyFlags[0]; };
+  services.ReadOnlyRights = [&mainForm] { return mainForm.State().ReadOnlyFlags[0]; };
   services.AddressRights = [&mainForm] { return mainForm.Login().State.AddressRights; };
   services.TakeOpenAtKey = [] { return TakeOpenAtKey(); };
   services.TakeCallerReference = [] {
@@ -769,7 +769,7 @@ void RegisterProgramModules(THauptform& mainForm) {
   masterdata.StockList = [&mainForm] {
     TLagerFormServices services;
     services.Controll = &mainForm.Controll();
-    services.ReadOnlyRights = [] { return mainForm.State().ReadOnlyFlags[22]; };
+    services.ReadOnlyRights = [&mainForm] { return mainForm.State().ReadOnlyFlags[22]; };
     services.SettingsIniFile = UserSettingsIniFile(mainForm.Values().UserSettingsDir);
     return services;
   };
@@ -783,7 +783,7 @@ void RegisterProgramModules(THauptform& mainForm) {
   masterdata.WageKinds = [&mainForm, shared] {
     TLHA_NotebookServices services;
     services.Controll = &mainForm.Controll();
-    services.ReadOnlyRights = [] { return mainForm.State().ReadOnlyFlags[12]; };
+    services.ReadOnlyRights = [&mainForm] { return mainForm.State().ReadOnlyFlags[12]; };
     services.SettingsIniFile = UserSettingsIniFile(mainForm.Values().UserSettingsDir);
     services.ListPrint = [&mainForm, shared](QWidget* parent) {
       ShowCatalogueListPrint(mainForm.Controll(), parent, masterdata::TCatalogueList::WageKinds, {},
@@ -796,7 +796,7 @@ void RegisterProgramModules(THauptform& mainForm) {
     services.FirmPath1 = mainForm.Controll().GetFirmPath(1);
     services.DataPath = mainForm.Controll().Firm().DDF.DataPath;
     services.NewDataFormat = mainForm.Controll().Firm().DDF.NewDataFormat;
-    services.ReadOnlyRights = [] { return mainForm.State().ReadOnlyFlags[21]; };
+    services.ReadOnlyRights = [&mainForm] { return mainForm.State().ReadOnlyFlags[21]; };
     services.SettingsIniFile = UserSettingsIniFile(mainForm.Values().UserSettingsDir);
     return services;
   };
@@ -805,7 +805,7 @@ void RegisterProgramModules(THauptform& mainForm) {
     TGruppenServices services;
     services.DataModule = address.Forms.DataModule;
     services.DefineTable = address.Forms.DefineTable;
-    services.ReadOnlyRights = [] { return mainForm.State().ReadOnlyFlags[12]; };
+    services.ReadOnlyRights = [&mainForm] { return mainForm.State().ReadOnlyFlags[12]; };
     services.SettingsIniFile = address.Forms.SettingsIniFile;
     services.ListPrint = [&mainForm, shared](QWidget* parent) {
       ShowCatalogueListPrint(mainForm.Controll(), parent, masterdata::TCatalogueList::Groups, {},

@@ -94,24 +94,15 @@ class ProgramRootTest : public ::testing::Test {
     auto recorder = std::make_unique<RecordingMessageService>();
     messages_ = recorder.get();
     SetMessageService(std::move(recorder));
-    ResetProgramState();
     if (controll_test::ServerStoreChosen()) controll_test::PutDataDirectoryOnServer(DataPath());
   }
 
   void TearDown() override {
     start_.reset();
     QApplication::processEvents();
-    ResetProgramState();
     SetMessageService(nullptr);
     QDir::setCurrent(savedCurrent_);
     qputenv("XDG_CONFIG_HOME", savedConfig_);
-  }
-
-  static void ResetProgramState() {
-    ReadOnlyFlags.fill(false);
-    EngineVersionText.clear();
-    EngineMajorVersion = 10;
-    StartFailed = false;
   }
 
   QString Root() const { return root_.path() + u'/'; }

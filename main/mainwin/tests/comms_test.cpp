@@ -122,7 +122,6 @@ TEST_F(CommsTest, TickerFollowsItsMenuEntryAndTheRights) {
     MainForm()->OpenModule(1, QStringLiteral("Adressen"));
     EXPECT_FALSE(MainForm()->Ticker().MayUpdate());
     start_.reset();
-    ResetProgramState();
   }
 }
 

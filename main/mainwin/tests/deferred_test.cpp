@@ -111,7 +111,6 @@ TEST_F(DeferredTest, UnreadableParametersOfTheChosenFirmLeadBackToTheLogin) {
     controll_test::WriteTestDictionary(DataPath());
     TGetFir_Para reader(controll);
   }
-  ResetProgramState();
   ASSERT_TRUE(controll_test::DataFileExists(DataPath() + "WR_FIR_2.DAT"));
   controll_test::ExclusiveHold hold(DataPath() + "WR_FIR_2.DAT");
   ASSERT_EQ(hold.Status(), 0);
@@ -138,7 +137,6 @@ TEST_F(DeferredTest, OldDataEndTheProgramUnlessForced) {
   EXPECT_TRUE(AnyTextStartsWith("Werkora® unterstützt keine PHW-Dateien mehr..."));
 
   start_.reset();
-  ResetProgramState();
   messages_->Clear();
   TProgramStartOptions options = Options();
   options.Arguments = {"FORCEPHW"};
@@ -230,7 +228,6 @@ TEST_F(DeferredTest, NoticeEverySixtyDaysUnlessSwitchedOff) {
       EXPECT_NEAR(stored, now, 0.01);
     }
     start_.reset();
-    ResetProgramState();
   }
 }
 
@@ -277,14 +274,12 @@ TEST_F(DeferredTest, RecordCheckFlagsOnlyWhenNothingWasDueOrTheConversionFinishe
     EXPECT_EQ(UserRegistry().ValueExists("526Check"), c.flagged);
     EXPECT_EQ(UserRegistry().ValueExists("BEL"), c.flagged);
     start_.reset();
-    ResetProgramState();
 
     // The next start runs the check again exactly when the flags are missing.
     created = 0;
     ASSERT_TRUE(StartAndLogin(options));
     EXPECT_EQ(created, c.flagged ? 0 : 1);
     start_.reset();
-    ResetProgramState();
   }
 }
 
@@ -318,7 +313,6 @@ TEST_F(DeferredTest, PervasiveRequiredWithAnOlderEngineEndsAfterTheLogin) {
                             "benötigt!\nEs wurde die Btrieveversion 6.0 W geladen!"));
     }
     start_.reset();
-    ResetProgramState();
   }
 }
 
@@ -328,7 +322,6 @@ TEST_F(DeferredTest, WindowSizeHintOnlyOnce) {
   ASSERT_TRUE(StartAndLogin());
   EXPECT_TRUE(AnyTextStartsWith(hint));
   start_.reset();
-  ResetProgramState();
   messages_->Clear();
   ASSERT_TRUE(StartAndLogin());
   EXPECT_FALSE(AnyTextStartsWith(hint));
@@ -357,7 +350,6 @@ TEST_F(DeferredTest, JournalWithoutTheLongNumberIndexIsReported) {
     ASSERT_TRUE(StartAndLogin());
     EXPECT_EQ(AnyTextStartsWith(hint), c.reported) << Texts().join("\n---\n").toStdString();
     start_.reset();
-    ResetProgramState();
   }
 }
 
@@ -407,12 +399,10 @@ TEST_F(ChecksTest, DatabaseSettingsCheckAtShowingAndFromTheHelpMenu) {
   EXPECT_EQ(checksShown_, 1);
   EXPECT_FALSE(MainForm()->DialogOpen());
   start_.reset();
-  ResetProgramState();
 
   ASSERT_TRUE(StartProgram(WithCheck(true, false, 6)));
   EXPECT_EQ(checksShown_, 2);
   start_.reset();
-  ResetProgramState();
 
   // A check that cannot initialise ends the program before the firm parameters.
   EXPECT_FALSE(StartProgram(WithCheck(false, true, 6)));
@@ -451,7 +441,6 @@ TEST_F(ChecksTest, ProjectOrdersNeedFileFormatSix) {
       EXPECT_TRUE(text.endsWith("zu diesem Thema [F1]."));
     }
     start_.reset();
-    ResetProgramState();
   }
 }
 
@@ -505,7 +494,6 @@ TEST_F(ChecksTest, LoginPresetsTheNameButNeverAPassword) {
     EXPECT_EQ(user, c.desktopUser ? MainForm()->Messenger().User() : QStringLiteral("Admin"));
     EXPECT_TRUE(password.isEmpty());
     start_.reset();
-    ResetProgramState();
   }
 }
 

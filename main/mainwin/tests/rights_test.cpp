@@ -86,7 +86,6 @@ TEST_F(RightsTest, SharedBytesOfMainMenuZero) {
     c.check(*this);
     EXPECT_FALSE(Entry(kDruckerEinstellungen));  // position 2
     start_.reset();
-    ResetProgramState();
   }
 }
 

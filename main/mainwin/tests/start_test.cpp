@@ -80,7 +80,6 @@ TEST_F(StartTest, ANewDataDirectoryGetsTheDefaultLayoutsAndALaterStartWritesNone
   // The firm removed a layout: a start on the existing directory leaves it removed.
   ASSERT_TRUE(QFile::remove(forms + "Rechnung.FDC"));
   start_.reset();
-  ResetProgramState();
   ASSERT_TRUE(start());
   EXPECT_FALSE(QFileInfo::exists(forms + "Rechnung.FDC"));
   EXPECT_TRUE(QFileInfo::exists(forms + "Angebot.FDC"));
@@ -91,7 +90,6 @@ TEST_F(StartTest, FirmFileHeldExclusivelyEndsWithTheReorganisationMessage) {
   // A first start leaves the dictionary and the firm file behind.
   ASSERT_TRUE(StartProgram(Options()));
   start_.reset();
-  ResetProgramState();
   messages_->Clear();
 
   controll_test::ExclusiveHold hold(DataPath() + "WR_FIR_1.DAT");
@@ -116,7 +114,7 @@ TEST_F(StartTest, BrokenRecordAccessEndsWithTheComponentMessage) {
   TProgramStartOptions options = Options();
   options.Probe = [] { throw std::runtime_error("Die Datenbank-Engine fehlt."); };
   EXPECT_FALSE(StartProgram(std::move(options)));
-  EXPECT_TRUE(StartFailed);
+  EXPECT_TRUE(start_->StartFailed());
   EXPECT_EQ(MainForm(), nullptr);
   ASSERT_EQ(Texts(MessageKind::Error).size(), 1);
   const QString text = Texts(MessageKind::Error).first();
