@@ -177,6 +177,8 @@ class MasterdataShared : public QObject {
   std::unique_ptr<TDebSearchChooser> customerSearch;
   std::optional<calc::CalcState> calc;
   print::TPrinters printers;
+  // The record the next catalogue window opens at.
+  TOpenAtKey openAtKey;
 
  private:
   const TFirmSettings& firm_;
@@ -236,7 +238,8 @@ TLiefPreisServices SupplierPriceServices(THauptform& mainForm) {
 
 // The material window's services: the firm's values as they stand when it opens, the supplier
 // prices, the stock dialog, the generic search dialog (Kopieren) and the fragment picker.
-TMaterialServices MaterialServices(THauptform& mainForm, print::TPrinters& printers) {
+TMaterialServices MaterialServices(THauptform& mainForm, print::TPrinters& printers,
+                                   TOpenAtKey& openAtKey) {
   TForm_Controll& controll = mainForm.Controll();
   TMaterialServices services;
   services.Controll = &controll;
@@ -264,7 +267,7 @@ TMaterialServices MaterialServices(THauptform& mainForm, print::TPrinters& print
   services.Firm.Pfad8 = folder(8);
   services.RootDir = mainForm.Values().RootDir;
   services.ReadOnlyRights = [&mainForm] { return mainForm.State().ReadOnlyFlags[1]; };
-  services.TakeOpenAtKey = [] { return TakeOpenAtKey(); };
+  services.TakeOpenAtKey = [&openAtKey] { return openAtKey.Take(); };
   services.SupplierPrices = [&mainForm](QWidget* parent, const masterdata::TLiefPreisInit& init) {
     return ShowSupplierPrices(parent, SupplierPriceServices(mainForm), init);
   };
@@ -298,7 +301,8 @@ TMaterialServices MaterialServices(THauptform& mainForm, print::TPrinters& print
 // The services window's services: the firm's values as they stand when it opens, the
 // parts-list engine's wage values and material price, the generic search dialog (Kopieren), the
 // catalogue search for the services and for a part, and the supplier prices.
-TLei_NotebookServices ServiceWindowServices(THauptform& mainForm, print::TPrinters& printers) {
+TLei_NotebookServices ServiceWindowServices(THauptform& mainForm, print::TPrinters& printers,
+                                            TOpenAtKey& openAtKey) {
   TForm_Controll& controll = mainForm.Controll();
   TLei_NotebookServices services;
   services.Controll = &controll;
@@ -324,7 +328,7 @@ TLei_NotebookServices ServiceWindowServices(THauptform& mainForm, print::TPrinte
   };
   services.SettingsIniFile = UserSettingsIniFile(mainForm.Values().UserSettingsDir);
   services.ReadOnlyRights = [&mainForm] { return mainForm.State().ReadOnlyFlags[3]; };
-  services.TakeOpenAtKey = [] { return TakeOpenAtKey(); };
+  services.TakeOpenAtKey = [&openAtKey] { return openAtKey.Take(); };
   services.ChooseService = [&mainForm](QWidget* parent) -> std::optional<TLeiChoice> {
     TSearchDialog search(mainForm.Controll(), parent);
     search.Art = 'S';
@@ -365,12 +369,13 @@ TLei_NotebookServices ServiceWindowServices(THauptform& mainForm, print::TPrinte
 
 // The devices window's services: the firm's fuel prices at each computation, the supplier and
 // device choice of the generic search dialog and the fragment picker.
-TGER_NotebookServices DeviceServices(THauptform& mainForm, print::TPrinters& printers) {
+TGER_NotebookServices DeviceServices(THauptform& mainForm, print::TPrinters& printers,
+                                     TOpenAtKey& openAtKey) {
   TForm_Controll& controll = mainForm.Controll();
   TGER_NotebookServices services;
   services.Controll = &controll;
   services.ReadOnlyRights = [&mainForm] { return mainForm.State().ReadOnlyFlags[6]; };
-  services.TakeOpenAtKey = [] { return TakeOpenAtKey(); };
+  services.TakeOpenAtKey = [&openAtKey] { return openAtKey.Take(); };
   services.FuelPrices = [&controll] {
     TGetFir_Para firm(controll);
     masterdata::devices::TFuelPrices prices;
@@ -403,7 +408,8 @@ TGER_NotebookServices DeviceServices(THauptform& mainForm, print::TPrinters& pri
 
 // The outside-services window's services: the firm's currency and units as they stand when it
 // opens, the generic search dialog (Kopieren) and the fragment picker.
-TFRM_NotebookServices OutsideServiceServices(THauptform& mainForm, print::TPrinters& printers) {
+TFRM_NotebookServices OutsideServiceServices(THauptform& mainForm, print::TPrinters& printers,
+                                             TOpenAtKey& openAtKey) {
   TFRM_NotebookServices services;
   services.Controll = &mainForm.Controll();
   services.Firm.Euro = mainForm.Controll().Firm().Settings.Euro;
@@ -413,7 +419,7 @@ TFRM_NotebookServices OutsideServiceServices(THauptform& mainForm, print::TPrint
   for (size_t i = 0; i < services.Firm.UnitNames.size(); ++i)
     services.Firm.UnitNames[i] = mainForm.Controll().Firm().Settings.EM[i];
   services.ReadOnlyRights = [&mainForm] { return mainForm.State().ReadOnlyFlags[7]; };
-  services.TakeOpenAtKey = [] { return TakeOpenAtKey(); };
+  services.TakeOpenAtKey = [&openAtKey] { return openAtKey.Take(); };
   services.ChooseOutsideService = [&mainForm](QWidget* parent) -> std::optional<TFRM_CopySource> {
     TSearchDialog search(mainForm.Controll(), parent);
     search.Art = 'F';
@@ -539,7 +545,7 @@ TAdressNotebookServices AddressServices(THauptform& mainForm, MasterdataShared& 
   services.RootDir = values.RootDir;
   services.ReadOnlyRights = [&mainForm] { return mainForm.State().ReadOnlyFlags[0]; };
   services.AddressRights = [&mainForm] { return mainForm.Login().State.AddressRights; };
-  services.TakeOpenAtKey = [] { return TakeOpenAtKey(); };
+  services.TakeOpenAtKey = [&shared] { return shared.openAtKey.Take(); };
   services.TakeCallerReference = [] {
     QString reference = CapiConfigData.PendingCallerKey;
     CapiConfigData.PendingCallerKey.clear();
@@ -763,7 +769,7 @@ void RegisterProgramModules(THauptform& mainForm) {
   TMasterdataModuleServices masterdata;
   masterdata.Addresses = [&mainForm, shared] { return AddressServices(mainForm, *shared); };
   masterdata.Materials = [&mainForm, shared] {
-    return MaterialServices(mainForm, shared->printers);
+    return MaterialServices(mainForm, shared->printers, shared->openAtKey);
   };
   masterdata.Firm = [&mainForm, shared] { return FirmWindowServices(mainForm, shared->printers); };
   masterdata.StockList = [&mainForm] {
@@ -774,11 +780,13 @@ void RegisterProgramModules(THauptform& mainForm) {
     return services;
   };
   masterdata.Services = [&mainForm, shared] {
-    return ServiceWindowServices(mainForm, shared->printers);
+    return ServiceWindowServices(mainForm, shared->printers, shared->openAtKey);
   };
-  masterdata.Devices = [&mainForm, shared] { return DeviceServices(mainForm, shared->printers); };
+  masterdata.Devices = [&mainForm, shared] {
+    return DeviceServices(mainForm, shared->printers, shared->openAtKey);
+  };
   masterdata.OutsideServices = [&mainForm, shared] {
-    return OutsideServiceServices(mainForm, shared->printers);
+    return OutsideServiceServices(mainForm, shared->printers, shared->openAtKey);
   };
   masterdata.WageKinds = [&mainForm, shared] {
     TLHA_NotebookServices services;
