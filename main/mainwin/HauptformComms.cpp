@@ -188,6 +188,7 @@ TMainWindowValues THauptform::Values() const {
   values.RootDir = RootDir();
   values.ProgramDir = config_.ProgramDir;
   values.FirmNo = controll_.Firm().FirmNo;
+  values.ProgramBuild = state_.ProgramVersion.FileVersion;
   values.ClientName = session_.State.ClientName;
   values.HelpFile = helpFile_;
   values.KopfForm = controll_.Firm().Settings.KopfForm;

@@ -1,18 +1,20 @@
-// The main form's own state (THauptform::State). The program block puts the engine version the
-// splash window read into it, the login follow-up sets the read-only flags; the module windows
-// read it afterwards through what the composition root hands them; a new login sets the rights
-// part afresh. Main thread only. Whether the start failed is the program block's
+// The main form's own state (THauptform::State). The program block puts the program and engine
+// versions the splash window read into it, the login follow-up sets the read-only flags; the module
+// windows read it afterwards through what the composition root hands them; a new login sets the
+// rights part afresh. Main thread only. Whether the start failed is the program block's
 // (TProgramStart::StartFailed).
 //
 // The rest of the program-wide state has its one place elsewhere: RootDir and UserSettingsDir in
 // the service object's environment (TForm_Controll::Environment); DataPath and the option words,
 // FirmNo, FirmDataCreated and the firm settings in its firm state (TForm_Controll::Firm,
-// ControllSettings.h); ProgramVersionInfo in SystemUtils.h.
+// ControllSettings.h).
 #pragma once
 
 #include <QString>
 #include <array>
 #include <cstdint>
+
+#include "SystemUtils.h"
 
 // One flag per module that has a read-only mode.
 inline constexpr int kReadOnlyFlagCount = 50;
@@ -22,6 +24,8 @@ struct TMainState {
   // 255 characters, and the number before its first "." (10 when it has none).
   QString EngineVersionText;
   uint8_t EngineMajorVersion = 10;
+  // The program's own file as the splash read it; FileVersion is its build.
+  TFileVersionInfo ProgramVersion;
   // The rights set them at every login (value 200 of the entry), and a module window reads its
   // flag when it opens.
   std::array<bool, kReadOnlyFlagCount> ReadOnlyFlags{};

@@ -117,6 +117,7 @@ void TProgramStart::CreateObjects(TSplashForm& splash) {
     config.UserSettingsDir = options_.UserSettingsDir;
     mainForm_ = std::make_unique<THauptform>(*controll_, config, options_.Services);
     mainForm_->State().EngineVersionText = splash.EngineVersionText();
+    mainForm_->State().ProgramVersion = splash.ProgramVersion();
     mainForm_->State().EngineMajorVersion = splash.EngineMajorVersion();
     if (options_.Configure) options_.Configure(*mainForm_);
     if (mainForm_->EndRequested()) {
