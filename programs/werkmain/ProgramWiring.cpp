@@ -547,8 +547,8 @@ TAdressNotebookServices AddressServices(THauptform& mainForm, MasterdataShared& 
   services.AddressRights = [&mainForm] { return mainForm.Login().State.AddressRights; };
   services.TakeOpenAtKey = [&shared] { return shared.openAtKey.Take(); };
   services.TakeCallerReference = [] {
-    QString reference = CapiConfigData.PendingCallerKey;
-    CapiConfigData.PendingCallerKey.clear();
+    QString reference = mainForm.CallMonitor().Config().PendingCallerKey;
+    mainForm.CallMonitor().Config().PendingCallerKey.clear();
     return reference;
   };
   services.DialSetting = [&mainForm] { return mainForm.Controll().Firm().Settings.DialPrefix; };
