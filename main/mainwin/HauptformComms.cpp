@@ -108,7 +108,7 @@ void THauptform::BuildCommunication() {
   };
   callMonitor_ = new TCallMonitorController(
       host, addresses, services_.CapiLibrary ? *services_.CapiLibrary : DefaultCapiLibrary(), this);
-  opener_.CallMonitorEnabled = [] { return callMonitor_->Config().Enabled; };
+  opener_.CallMonitorEnabled = [this] { return callMonitor_->Config().Enabled; };
 }
 
 void THauptform::MessengerError(const QString& text) {

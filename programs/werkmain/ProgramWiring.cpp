@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "BTRVTables.h"
+#include "CallMonitorPanel.h"
 #include "CapiConfigData.h"
 #include "CommsModules.h"
 #include "Controll.h"
@@ -546,7 +547,7 @@ TAdressNotebookServices AddressServices(THauptform& mainForm, MasterdataShared& 
   services.ReadOnlyRights = [&mainForm] { return mainForm.State().ReadOnlyFlags[0]; };
   services.AddressRights = [&mainForm] { return mainForm.Login().State.AddressRights; };
   services.TakeOpenAtKey = [&shared] { return shared.openAtKey.Take(); };
-  services.TakeCallerReference = [] {
+  services.TakeCallerReference = [&mainForm] {
     QString reference = mainForm.CallMonitor().Config().PendingCallerKey;
     mainForm.CallMonitor().Config().PendingCallerKey.clear();
     return reference;

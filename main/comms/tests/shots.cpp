@@ -81,7 +81,6 @@ int main(int argc, char** argv) {
   ticker.StartNewsTicker(start);
   ticker.Panel()->Ticker()->SetSpeed(0);
 
-  calls.Config() = TCapiConfigData();
   TCapiConfigData settings;
   settings.Enabled = true;
   settings.Vorwahl = QStringLiteral("0711");
@@ -132,7 +131,7 @@ int main(int argc, char** argv) {
   window.statusBar()->grab().save(out + QStringLiteral("comms-kein-capi.png"));
 
   calls.Config().Running = true;
-  TCapiConfig config(root, root);
+  TCapiConfig config(calls.Config(), root, root);
   config.resize(640, 520);
   SaveShot(config, out + QStringLiteral("comms-capi-settings.png"));
 

@@ -96,7 +96,10 @@ void TCallStatePanel::mouseReleaseEvent(QMouseEvent* event) {
 TCallMonitorController::TCallMonitorController(TCallMonitorHost host,
                                                TCapiData::TSourceFactory addressSource,
                                                TCapiLibrary& library, QObject* parent)
-    : QObject(parent), host_(std::move(host)), data_(std::move(addressSource)), monitor_(library) {
+    : QObject(parent),
+      host_(std::move(host)),
+      data_(std::move(addressSource), config_),
+      monitor_(library) {
   statePanel_ = new TCallStatePanel;
   callBar_ = new TCallBar;
   callBar_->hide();
@@ -137,7 +140,7 @@ TCallMonitorController::~TCallMonitorController() {
 void TCallMonitorController::InitCallMonitor(const QString& settingsDir) {
   config_.Running = false;
   config_.Enabled = false;
-  LoadCapiConfig(settingsDir);
+  LoadCapiConfig(settingsDir, config_);
   rejectAction_->setEnabled(false);
   StartCallMonitor();
   ShowCallMonitorState();
@@ -187,8 +190,7 @@ void TCallMonitorController::IncomingCall(const QString& callingNumber,
                                           const QString& calledNumber) {
   if (host_.ActivateSettingsWindow && host_.ActivateSettingsWindow()) return;
   lastCallTitle_.clear();
-  bool show = config_.Enabled && config_.Running &&
-              CallIsAnnounced(config_.MSNList, calledNumber);
+  bool show = config_.Enabled && config_.Running && CallIsAnnounced(config_.MSNList, calledNumber);
   if (show) {
     const QDateTime now = Now();
     const QString time = now.toString(QStringLiteral("HH:mm:ss"));

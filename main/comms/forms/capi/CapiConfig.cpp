@@ -16,8 +16,9 @@ namespace {
 const QString kCaption = QStringLiteral("Capi-Einstellungen");
 }
 
-TCapiConfig::TCapiConfig(const QString& settingsDir, const QString& programDir, QWidget* parent)
-    : QWidget(parent), settingsDir_(settingsDir), programDir_(programDir) {
+TCapiConfig::TCapiConfig(TCapiConfigData& config, const QString& settingsDir,
+                         const QString& programDir, QWidget* parent)
+    : QWidget(parent), config_(config), settingsDir_(settingsDir), programDir_(programDir) {
   setObjectName(QStringLiteral("CapiConfig"));
   setWindowTitle(kCaption);
   setAttribute(Qt::WA_DeleteOnClose);
