@@ -278,6 +278,9 @@ void BM_PageDown(benchmark::State& state) {
   TControllEnvironment environment;
   environment.RootDir = QString::fromStdString(g_dir.string() + "/");
   controll.SetEnvironment(environment);
+  // The window opens its files through the table catalogue, which looks in the data directory.
+  controll.Firm().DDF.DataPath = QString::fromStdString(g_dir.string() + "/");
+  controll.Firm().DDF.NewDataFormat = true;
   masterdata::AddressWindowController window(controll, surface);
   if (!window.Open()) Fail("the address window's views do not open");
   Peer peer;
@@ -322,11 +325,6 @@ int main(int argc, char** argv) {
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   const bench::TempDir dir("werkora_address_bench");
   g_dir = dir.path();
-  // The window opens its files through the table catalogue, which looks in the data directory.
-  DDFSettings = TDDFSettings();
-  DDFSettings.DataPath = QString::fromStdString(g_dir.string() + "/");
-  DDFSettings.NewDataFormat = true;
-  FirmNo = QStringLiteral("1");
   SetMessageService(std::make_unique<QuietMessages>());
   WriteFiles();
   bench::RegisterTimed("address_page_down/engine_vs_sqlite", BM_PageDown, g_reps);

@@ -57,9 +57,9 @@ class Document {
 
   // Points the program-wide settings and the service object at this directory.
   void Use() {
-    DDFSettings.DataPath = dataPath_;
-    DDFSettings.NewDataFormat = true;
-    FirmNo = QStringLiteral("1");
+    controll_.Firm().DDF.DataPath = dataPath_;
+    controll_.Firm().DDF.NewDataFormat = true;
+    controll_.Firm().FirmNo = QStringLiteral("1");
     TControllEnvironment environment;
     environment.RootDir = root_;
     controll_.SetEnvironment(environment);

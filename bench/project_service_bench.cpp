@@ -101,10 +101,10 @@ class Fixture {
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
                        root_ + QStringLiteral("registry"));
     SetMessageService(std::make_unique<RecordingMessageService>());
-    DDFSettings.DataPath = dataPath_;
-    DDFSettings.NewDataFormat = true;
-    FirmNo = QStringLiteral("1");
-    FirmSettings.FibuMandant = 0;
+    controll_.Firm().DDF.DataPath = dataPath_;
+    controll_.Firm().DDF.NewDataFormat = true;
+    controll_.Firm().FirmNo = QStringLiteral("1");
+    controll_.Firm().Settings.FibuMandant = 0;
     TControllEnvironment environment;
     environment.RootDir = root_;
     controll_.SetEnvironment(environment);

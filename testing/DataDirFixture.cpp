@@ -131,13 +131,13 @@ void DataFilesTest::SetUp() {
   ASSERT_TRUE(root_.isValid());
   // None of the fixture's tests checks what a crash would leave: commits skip the syncs.
   SetEngineDurableForTesting(false);
-  savedDDF_ = DDFSettings;
-  savedFirmNo_ = FirmNo;
-  DDFSettings = TDDFSettings();
-  DDFSettings.DataPath = DataPath();
-  DDFSettings.NewDataFormat = true;
-  FirmNo = QStringLiteral("1");
-  FirmDataCreated = false;
+  savedDDF_ = controll_.Firm().DDF;
+  savedFirmNo_ = controll_.Firm().FirmNo;
+  controll_.Firm().DDF = TDDFSettings();
+  controll_.Firm().DDF.DataPath = DataPath();
+  controll_.Firm().DDF.NewDataFormat = true;
+  controll_.Firm().FirmNo = QStringLiteral("1");
+  controll_.Firm().FirmDataCreated = false;
   auto recorder = std::make_unique<RecordingMessageService>();
   messages_ = recorder.get();
   SetMessageService(std::move(recorder));
@@ -157,9 +157,9 @@ void DataFilesTest::SetUp() {
 
 void DataFilesTest::TearDown() {
   SetMessageService(nullptr);
-  DDFSettings = savedDDF_;
-  FirmNo = savedFirmNo_;
-  FirmDataCreated = false;
+  controll_.Firm().DDF = savedDDF_;
+  controll_.Firm().FirmNo = savedFirmNo_;
+  controll_.Firm().FirmDataCreated = false;
 }
 
 void DataFilesTest::SetFirmPath(int n, const QString& path) {

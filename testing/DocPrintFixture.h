@@ -132,15 +132,18 @@ class DocPrintProject {
   DocPrintProject(const DocPrintProject&) = delete;
   DocPrintProject& operator=(const DocPrintProject&) = delete;
 
-  // While it lives, the program-wide settings point at this root and messages are recorded
+  // While it lives, the service object's firm state points at this root and messages are recorded
   // (Messages()); afterwards both are as they were.
   class Scope {
    public:
     explicit Scope(DocPrintProject& project)
-        : ddf_(DDFSettings), firmNo_(FirmNo), firmCreated_(FirmDataCreated) {
-      DDFSettings.DataPath = project.DataPath();
-      DDFSettings.NewDataFormat = true;
-      FirmNo = QStringLiteral("1");
+        : ddf_(project.controll_.Firm().DDF),
+          firmNo_(project.controll_.Firm().FirmNo),
+          firmCreated_(project.controll_.Firm().FirmDataCreated) {
+      TFirmState& state = project.controll_.Firm();
+      state.DDF.DataPath = project.DataPath();
+      state.DDF.NewDataFormat = true;
+      state.FirmNo = QStringLiteral("1");
       TControllEnvironment environment;
       environment.RootDir = project.Root();
       project.controll_.SetEnvironment(environment);
@@ -157,9 +160,10 @@ class DocPrintProject {
       for (const auto& m : project_->messages_->Messages()) project_->recorded_ << m.text;
       project_->messages_ = nullptr;
       SetMessageService(nullptr);
-      DDFSettings = ddf_;
-      FirmNo = firmNo_;
-      FirmDataCreated = firmCreated_;
+      TFirmState& state = project_->controll_.Firm();
+      state.DDF = ddf_;
+      state.FirmNo = firmNo_;
+      state.FirmDataCreated = firmCreated_;
     }
     Scope(const Scope&) = delete;
     Scope& operator=(const Scope&) = delete;

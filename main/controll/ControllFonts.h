@@ -29,10 +29,6 @@ struct TUserFont {
 // The per-user settings file below UserSettingsDir; form positions use the same file.
 inline constexpr char kUserSettingsFileName[] = "_Werkora.ini";
 
-// The user-fonts switch: false at start and after every settings read, and nothing turns it on,
-// so forms keep their designed fonts. Forms copy it into their font component.
-extern bool UserFonts;
-
 class TControllFonts : public virtual TControllSettings {
  public:
   // ---- User fonts (ControllFonts.cpp) ----

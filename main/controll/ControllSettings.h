@@ -12,6 +12,9 @@
 #include <array>
 #include <optional>
 
+#include "DataDirFiles.h"
+#include "GetFir_Para.h"
+
 class MessageService;
 
 // The firm's values these operations read.
@@ -23,6 +26,29 @@ struct TControllFirmSettings {
   double EuroKurs = 0.0;  // units of the old national currency per euro; 0: no conversion
   bool Euro = false;      // amounts are shown in euro: currency controls always convert
   std::array<QString, 11> FirmPaths;  // Pfad1..Pfad11 as the firm file holds them
+};
+
+// The firm and data directory the program works on: the login's firm digit, what the opener
+// created, the data-directory file's settings and the firm record's settings. The service
+// object holds it; its maker fills it at start and the login and the firm-parameter reader
+// change it, on the main thread.
+struct TFirmState {
+  // The firm digit of the login, "1" at start; the data file names carry it.
+  QString FirmNo = QStringLiteral("1");
+  // Set when the firm file was missing, its default could not be written, and the opener created
+  // the file with its three initial records: the deferred start then asks for the firm data.
+  bool FirmDataCreated = false;
+  // Set when this run created the firm file, with its default records or the initial ones: the
+  // data directory is new, and the start gives it what a new one gets (the default layouts).
+  bool FirmFileCreated = false;
+  // The user-fonts switch: false at start and after every settings read, and nothing turns it
+  // on, so forms keep their designed fonts. Forms copy it into their font component.
+  bool UserFonts = false;
+  // The firm settings of record 1, as the firm-parameter reader leaves them.
+  TFirmSettings Settings;
+  // The data-directory file's settings (DDF_DIR), read at start and when the login changes the
+  // client.
+  TDDFSettings DDF;
 };
 
 // Where the program runs.
@@ -40,6 +66,8 @@ class TControllSettings {
   void SetFirmSettings(const TControllFirmSettings& settings) { firm_ = settings; }
   const TControllEnvironment& Environment() const { return environment_; }
   void SetEnvironment(const TControllEnvironment& environment) { environment_ = environment; }
+  TFirmState& Firm() { return firmState_; }
+  const TFirmState& Firm() const { return firmState_; }
   // Where the operations tell and ask the user. TForm_Controll takes it from its maker, so that
   // no service object falls back on the process-wide one.
   MessageService& Messages() const { return *messages_; }
@@ -59,5 +87,6 @@ class TControllSettings {
 
   TControllFirmSettings firm_;
   TControllEnvironment environment_;
+  TFirmState firmState_;
   MessageService* messages_ = nullptr;
 };

@@ -11,10 +11,6 @@
 #include "WinPath.h"
 #include "btrieve_api.h"
 
-QString FirmNo = QStringLiteral("1");
-bool FirmDataCreated = false;
-bool FirmFileCreated = false;
-
 namespace {
 
 namespace st = btrieve::status;
@@ -145,8 +141,8 @@ QString WithSlash(QString path) {
   return path;
 }
 
-QString DataPath() {
-  return WithSlash(DDFSettings.DataPath);
+QString DataPath(const TDDFSettings& ddf) {
+  return WithSlash(ddf.DataPath);
 }
 
 std::string Std(const QString& s) {
@@ -290,7 +286,7 @@ int16_t InsertInitialFirmRecords(const TVAccess& like) {
 // The folder of table n's files; the data directory for a number outside the catalogue.
 QString DirectoryOf(const TControllTables& controll, TableId n) {
   const QString dir = controll.TableDirectory(n);
-  return dir.isEmpty() ? DataPath() : dir;
+  return dir.isEmpty() ? DataPath(controll.Firm().DDF) : dir;
 }
 
 }  // namespace
@@ -302,15 +298,16 @@ const TTableDef* TControllTables::TableDef(TableId n) {
 }
 
 QString TControllTables::DataFileName(const QString& stem) const {
-  if (DDFSettings.NewDataFormat) return QStringLiteral("WR_%1_%2.DAT").arg(stem, FirmNo);
-  return QStringLiteral("PHW%1%2.DAT").arg(stem, FirmNo);
+  if (Firm().DDF.NewDataFormat) return QStringLiteral("WR_%1_%2.DAT").arg(stem, Firm().FirmNo);
+  return QStringLiteral("PHW%1%2.DAT").arg(stem, Firm().FirmNo);
 }
 
 QString TControllTables::TableDirectory(TableId n) const {
   const TTableDef* def = TableDef(n);
   if (!def) return {};
   const int entry = FirmPathOf(def->Group);
-  if (entry == 0 || TrimLow(firm_.FirmPaths[size_t(entry - 1)]).isEmpty()) return DataPath();
+  if (entry == 0 || TrimLow(firm_.FirmPaths[size_t(entry - 1)]).isEmpty())
+    return DataPath(Firm().DDF);
   return WithSlash(GetFirmPath(entry));
 }
 
@@ -399,13 +396,13 @@ bool TControllTables::OpenDataFile(int mode, const QString& directory, TVAccess&
   const bool firmFile = IsFirmTable(n) && mode == otNormal;
   if (firmFile) {
     if (CreateDefaultFirmFile(control, Messages())) {
-      FirmFileCreated = true;
+      Firm().FirmFileCreated = true;
       return true;
     }
     // Written but not opened: the file is there, and creating it anew would change nothing.
     if (DataFileExists(file.Location)) return false;
   }
-  SetCreateParameters(control, n, DDFSettings.NewDataFormat ? pageNew : pageOld, varRecs);
+  SetCreateParameters(control, n, Firm().DDF.NewDataFormat ? pageNew : pageOld, varRecs);
   status = control.Create();
   // Another workstation may have created it in the meantime: then it is opened as it is.
   if (status == st::kSuccess || status == st::kFileAlreadyExists) status = control.Open();
@@ -419,8 +416,8 @@ bool TControllTables::OpenDataFile(int mode, const QString& directory, TVAccess&
       ShowFileError(Messages(), control, status);
       return false;
     }
-    FirmDataCreated = true;
-    FirmFileCreated = true;
+    Firm().FirmDataCreated = true;
+    Firm().FirmFileCreated = true;
   }
   return true;
 }
@@ -435,11 +432,11 @@ TControllTables::TTableFile TControllTables::ResolveTableFile(int mode, const QS
     case otNormal:
       return {own, own + fileName};
     case otReorg:
-      return {DataPath(), own + fileName};
+      return {DataPath(Firm().DDF), own + fileName};
     case otDirectory: {
       const QString dir =
-          TrimLow(directory).isEmpty() ? DataPath() : WithSlash(MapWinPath(directory));
-      return {DataPath(), dir + fileName};
+          TrimLow(directory).isEmpty() ? DataPath(Firm().DDF) : WithSlash(MapWinPath(directory));
+      return {DataPath(Firm().DDF), dir + fileName};
     }
     default:
       return {};

@@ -1,10 +1,10 @@
 // The service object's table catalogue: every view of a module window reaches its data file
 // through it. A table number gives the file stem, the page sizes and the directory group. The
 // opener, GetTableFileName and ResetTableFile all resolve a file through the same row, so they
-// always name the same file. The data directory and the data kind come from DDFSettings, the firm
+// always name the same file. The data directory and the data kind come from Firm().DDF, the firm
 // paths from FirmSettings() (a relative path lies below Environment().RootDir, an empty one means
-// the data directory), the firm digit from FirmNo. A control keeps its own dictionary table name
-// (TableName): the opener sets RefreshLocations off, RequireOpen on, DdfPath and Location, and
+// the data directory), the firm digit from Firm().FirmNo. A control keeps its own dictionary table
+// name (TableName): the opener sets RefreshLocations off, RequireOpen on, DdfPath and Location, and
 // never TableName. Messages go through the message service; main thread only.
 #pragma once
 
@@ -18,15 +18,6 @@
 #include "TableIds.h"
 
 class TVAccess;
-
-// The firm digit of the login, "1" at start; the data file names carry it.
-extern QString FirmNo;
-// Set when the firm file was missing, its default could not be written, and the opener created
-// the file with its three initial records: the deferred start then asks for the firm data.
-extern bool FirmDataCreated;
-// Set when this run created the firm file, with its default records or the initial ones: the data
-// directory is new, and the start gives it what a new one gets (the default layouts).
-extern bool FirmFileCreated;
 
 // The directory group of a catalogue table: the data directory or the firm path PfadN.
 enum class TTableGroup : uint8_t { Data, Pfad1, Pfad2, Pfad3, Pfad4, Pfad6, Pfad8 };
@@ -57,7 +48,8 @@ class TControllTables : public TControllFirmFile, public virtual TControllSettin
 
   // The catalogue row of n; nullptr for the undefined numbers (52, 65-69, 74, 83, above 95).
   static const TTableDef* TableDef(TableId n);
-  // "WR_" + stem + "_" + FirmNo + ".DAT" for new data, "PHW" + stem + FirmNo + ".DAT" for old.
+  // "WR_" + stem + "_" + FirmNo + ".DAT" for new data, "PHW" + stem + FirmNo + ".DAT" for old
+  // (Firm().FirmNo).
   QString DataFileName(const QString& stem) const;
   // The folder of table n's files, ending in "/": its firm path, or the data directory when the
   // table lies there or its firm path is empty. Empty for an undefined n. The data module

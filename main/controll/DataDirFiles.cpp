@@ -9,8 +9,6 @@
 #include "MessageService.h"
 #include "UserRegistry.h"
 
-TDDFSettings DDFSettings;
-
 namespace {
 
 // No file of these is anywhere near this size; what lies beyond is not read.

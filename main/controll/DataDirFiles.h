@@ -45,10 +45,6 @@ struct TDDFSettings {
   void ResetOptions();
 };
 
-// The program's settings of the data-directory file, read by every subsystem; written on the main
-// thread at start and when the login changes the client.
-extern TDDFSettings DDFSettings;
-
 // Where LeseDDFFile runs.
 struct TDDFEnvironment {
   QString RootDir;     // the program's root folder

@@ -16,8 +16,6 @@
 #include "WinPath.h"
 #include "btrieve_api.h"
 
-TFirmSettings FirmSettings;
-
 namespace {
 
 namespace st = btrieve::status;
@@ -324,7 +322,7 @@ bool TGetFir_Para::ReadSettings() {
   }
   bool complete = true;
   try {
-    ConvertFirmSettings(ViewText(*firGet_), FirmSettings);
+    ConvertFirmSettings(ViewText(*firGet_), controll_.Firm().Settings);
   } catch (const EConvertError& e) {
     Show(controll_.Messages(), MessageKind::Error,
          QStringLiteral("Fehler bei der Programminitialisierung.\n"
@@ -333,16 +331,17 @@ bool TGetFir_Para::ReadSettings() {
              .arg(firGet_->Status()));
     complete = false;
   }
-  FirmSettings.PdfArchiving = ReadPdfArchiving(controll_.Environment().UserSettingsDir);
-  UserFonts = false;
+  controll_.Firm().Settings.PdfArchiving =
+      ReadPdfArchiving(controll_.Environment().UserSettingsDir);
+  controll_.Firm().UserFonts = false;
   TControllFirmSettings firm = controll_.FirmSettings();
-  firm.EuroKurs = FirmSettings.EuroKurs;
-  firm.Euro = FirmSettings.Euro;
+  firm.EuroKurs = controll_.Firm().Settings.EuroKurs;
+  firm.Euro = controll_.Firm().Settings.Euro;
   // The field arithmetic works only on values that were really read.
   if (complete) {
-    firm.DEL1 = FirmSettings.DEL1;
-    firm.Kupferinkl = FirmSettings.Kupferinkl;
-    firm.Mit_PreisEinh = FirmSettings.Mit_PreisEinh;
+    firm.DEL1 = controll_.Firm().Settings.DEL1;
+    firm.Kupferinkl = controll_.Firm().Settings.Kupferinkl;
+    firm.Mit_PreisEinh = controll_.Firm().Settings.Mit_PreisEinh;
   } else {
     firm.DEL1.reset();
     firm.Kupferinkl.reset();
@@ -370,8 +369,8 @@ void TGetFir_Para::ReadPaths() {
     firm.FirmPaths[i] = path;
   }
   controll_.SetFirmSettings(firm);
-  FirmSettings.KopfForm = Q(firLwGet_->FieldText("KopfForm")).left(kMaxPath);
-  FirmSettings.FussForm = Q(firLwGet_->FieldText("FussForm")).left(kMaxPath);
+  controll_.Firm().Settings.KopfForm = Q(firLwGet_->FieldText("KopfForm")).left(kMaxPath);
+  controll_.Firm().Settings.FussForm = Q(firLwGet_->FieldText("FussForm")).left(kMaxPath);
 }
 
 void TGetFir_Para::LeseRoot() {

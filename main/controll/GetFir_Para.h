@@ -1,8 +1,9 @@
 // TGetFir_Para: the firm-parameter reader. It keeps three views of the current firm's file (the
 // firm file, tables 0, 1 and 2 of the catalogue), turns record 1 into the program-wide firm
-// settings (FirmSettings, and EuroKurs and Euro of the service object's firm settings) and record 2
-// into the firm paths (the service object's FirmPaths) and layout names, answers the record-1
-// values that modules fetch on demand, and draws document numbers from the counters of record 1.
+// settings (the service object's Firm().Settings, and EuroKurs and Euro of the service object's
+// firm settings) and record 2 into the firm paths (the service object's FirmPaths) and layout
+// names, answers the record-1 values that modules fetch on demand, and draws document numbers from
+// the counters of record 1.
 //
 // The main block creates one after the service object, which must outlive it; a login to another
 // client or firm replaces it by a new one, which opens the new firm's file. While a
@@ -82,9 +83,6 @@ struct TFirmSettings {
   // section PDF, key Archivierung (the archive copy of printed documents; off when missing).
   bool PdfArchiving = false;
 };
-
-// The program's firm settings; written on the main thread by the reader.
-extern TFirmSettings FirmSettings;
 
 // Record 1 as the settings read sees it: each field as the record-access kit's text, and a number
 // field formatted by a number picture. Field names are matched without regard to case.
@@ -176,7 +174,7 @@ class TGetFir_Para : public QObject {
   // Positions the view of record n (1..3) by its key FirNr; without force, nothing is read when
   // n is the record read last. False when the record cannot be read.
   bool ReadFirmRecord(int n, bool force);
-  // Fills FirmSettings from record 1 (and EuroKurs and Euro of the service object); resets the
+  // Fills Firm().Settings from record 1 (and EuroKurs and Euro of the service object); resets the
   // user-fonts switch. False, after a warning, when not all could be read.
   bool ReadSettings();
   // Raised at the end of every ReadSettings, for values of other subsystems that follow the firm

@@ -86,16 +86,17 @@ QString TDM_Btrieve::FilePath(int number, const std::string& tableName) const {
     return {};
   }
   bool isNumber = false;
-  const int firm = FirmNo.toInt(&isNumber);
+  const int firm = controll_.Firm().FirmNo.toInt(&isNumber);
   if (!isNumber)
-    throw EConvertError(
-        QStringLiteral("\"%1\" ist keine gültige Firmennummer.").arg(FirmNo).toStdString());
+    throw EConvertError(QStringLiteral("\"%1\" ist keine gültige Firmennummer.")
+                            .arg(controll_.Firm().FirmNo)
+                            .toStdString());
 
-  if (!DDFSettings.NewDataFormat && name.left(2).toUpper() == QLatin1String("WR"))
+  if (!controll_.Firm().DDF.NewDataFormat && name.left(2).toUpper() == QLatin1String("WR"))
     name = controll_.DataFileName(OldFormatStem(name));
   QString path = dir + name;
   // Every firm, the first too: a table opened for another firm before carries that firm's digit.
-  if (firm >= 1 && path.size() >= 5) path[path.size() - 5] = FirmNo.at(0);
+  if (firm >= 1 && path.size() >= 5) path[path.size() - 5] = controll_.Firm().FirmNo.at(0);
   return path;
 }
 

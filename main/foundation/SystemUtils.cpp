@@ -16,8 +16,6 @@
 
 #include "RegionalGuard.h"
 
-TFileVersionInfo ProgramVersionInfo;
-
 QString GetWindowsVersionName() {
   return QSysInfo::prettyProductName().trimmed();
 }

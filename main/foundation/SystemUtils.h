@@ -22,9 +22,6 @@ struct TFileVersionInfo {
   QDateTime FileDate;
 };
 
-// The program's own file, filled once by the splash window; FileVersion is its build.
-extern TFileVersionInfo ProgramVersionInfo;
-
 // The name the user logged in to the system with (the user id as a number when it has none).
 QString GetLoginName();
 

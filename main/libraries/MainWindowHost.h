@@ -34,6 +34,7 @@ struct TMainWindowValues {
   QString Pfad5;  // firm paths 5 and 8 as the firm file holds them
   QString Pfad8;
   QString UserSettingsDir;  // the per-user settings folder
+  QString ProgramBuild;     // the program file's build (its FileVersion), as the splash read it
 };
 
 class TMainWindowHost {

@@ -292,7 +292,7 @@ void TSuiteLibraries::OpenSystemInformation() {
   }
 
   const QString programName = AboutProgramName(), mainVersion = AboutMainVersion(),
-                build = ProgramVersionInfo.FileVersion, versionDate = AboutVersionDate(),
+                build = v.ProgramBuild, versionDate = AboutVersionDate(),
                 loginTime = v.LoginTime.isValid()
                                 ? v.LoginTime.toString(QStringLiteral("dd.MM.yyyy hh:mm:ss"))
                                 : QString(),

@@ -74,7 +74,7 @@ THauptform::THauptform(TForm_Controll& controll, TMainWindowConfig config,
   area_->viewport()->installEventFilter(this);
   opener_.SettingsIniFile = [this] { return SettingsIniFile(); };
   opener_.OnWindowsChanged = [this] { UpdateMenuItems(); };
-  opener_.ClientName = [] { return LoginState.ClientName; };
+  opener_.ClientName = [this] { return session_.State.ClientName; };
   connect(area_, &QMdiArea::subWindowActivated, this, [this] { UpdateMenuItems(); });
 
   messenger_ = new TWKMessenger(this);
@@ -194,7 +194,7 @@ void THauptform::FormCreate() {
       config_.Arguments.first().compare(QLatin1String("LWTEST"), Qt::CaseInsensitive) == 0;
   SetupUserSettingsDir();
 
-  DDFSettings.ResetOptions();
+  controll_.Firm().DDF.ResetOptions();
   Diagnostic(QStringLiteral("Aktuelles Verzeichnis!\n>") + QDir::currentPath() +
              QStringLiteral("<\n        "));
   TControllEnvironment environment = controll_.Environment();
@@ -207,7 +207,7 @@ void THauptform::FormCreate() {
   ddf.ProgramDir = config_.ProgramDir;
   ddf.LwTest = diagnostics_;
   ddf.Messages = &CurrentMessageService();
-  if (!LeseDDFFile(ddf, QString(), DDFSettings) || !SetupDataDirectory()) {
+  if (!LeseDDFFile(ddf, QString(), controll_.Firm().DDF) || !SetupDataDirectory()) {
     Show(MessageKind::Error,
          QStringLiteral(
              "Es ist ein schwerwiegender Fehler beim Initialisieren der Anwendung aufgetreten!\n"
@@ -239,7 +239,7 @@ void THauptform::SetupUserSettingsDir() {
 // and created by name; an existing dictionary is left alone. The engine is asked for it: a data
 // directory on a server holds its dictionary there, not on disk.
 bool THauptform::SetupDataDirectory() {
-  const QString dataPath = DDFSettings.DataPath;
+  const QString dataPath = controll_.Firm().DDF.DataPath;
   if (dataPath.isEmpty()) return false;
   if (!QDir(FindExistingPath(dataPath)).exists() && !QDir().mkpath(dataPath)) {
     Show(MessageKind::Error, QStringLiteral("Das Datenverzeichnis \"%1\" kann nicht angelegt "
@@ -327,7 +327,7 @@ void THauptform::showEvent(QShowEvent* event) {
 
 void THauptform::FormShow() {
   if (placement_) placement_->RestorePosition();
-  LoginState.MainUser = false;
+  session_.State.MainUser = false;
   backupAllowed_ = true;
   StarteCheckReg(false);
   if (endRequested_) {
@@ -364,8 +364,8 @@ void THauptform::FormShow() {
 }
 
 void THauptform::DeleteTemporaryProjectFile() {
-  if (DDFSettings.DataPath.isEmpty()) return;
-  presence_ = std::make_unique<TStationPresence>(FindExistingPath(DDFSettings.DataPath));
+  if (controll_.Firm().DDF.DataPath.isEmpty()) return;
+  presence_ = std::make_unique<TStationPresence>(FindExistingPath(controll_.Firm().DDF.DataPath));
   const int stations = presence_->Count();
   if (stations < 0 || stations > 1) return;
   const QString file = FindExistingPath(RootDir() + QStringLiteral("Tmp.FKT"));
@@ -488,8 +488,8 @@ void THauptform::closeEvent(QCloseEvent* event) {
   }
   QApplication::processEvents();
 
-  if (!endRequested_ && backupAllowed_ && LoginState.LoginOK && FirmSettings.Sicherung &&
-      BackupProgramFound() && services_.AskBackup) {
+  if (!endRequested_ && backupAllowed_ && session_.State.LoginOK &&
+      controll_.Firm().Settings.Sicherung && BackupProgramFound() && services_.AskBackup) {
     hide();
     if (services_.AskBackup(this)) {
       if (services_.StartBackupProgram) {

@@ -4,7 +4,7 @@
 //
 // Its life, as the program block drives it:
 //   - creation (FormCreate): root folder and per-user settings folder into the service object's
-//     environment, the data-directory file into DDFSettings (a new data directory gets the
+//     environment, the data-directory file into the firm state (a new data directory gets the
 //     dictionary of the schemas), the tips; a fatal error sets EndRequested;
 //   - the program block then creates the firm-parameter reader (CreateFirmParameterReader) and the
 //     other objects, and shows the window;
@@ -35,8 +35,10 @@
 #include <optional>
 #include <utility>
 
+#include "LoginState.h"
 #include "MailMessenger.h"
 #include "MainServices.h"
+#include "MainState.h"
 #include "MainWindowHost.h"
 #include "MenuRights.h"
 #include "ModuleOpener.h"
@@ -95,6 +97,10 @@ class THauptform : public QMainWindow, public TMainWindowHost {
 
   // ---- Objects the program block hands over
   TForm_Controll& Controll() { return controll_; }
+  // The login session: the login dialog sets it, the module windows read it.
+  TLoginSession& Login() { return session_; }
+  // Its own state: the engine version, the read-only flags.
+  TMainState& State() { return state_; }
   TModuleRegistry& Modules() { return modules_; }
   TModuleOpener& Opener() { return opener_; }
   TMainWindowServices& Services() { return services_; }
@@ -132,7 +138,7 @@ class THauptform : public QMainWindow, public TMainWindowHost {
   TMainWindowValues Values() const override;
 
   // ---- Hooks of the flow's dialogs; unset: shown modally
-  // Runs the login dialog, prepared and preset; the result is in LoginState.
+  // Runs the login dialog, prepared and preset; the result is in the login session.
   std::function<void(TPasswordDlg1& dialog)> ExecLogin;
   std::function<int(TTipsBox& box)> ExecTipsBox;
   std::function<void(TNoticeForm& notice)> ExecNotice;
@@ -253,6 +259,8 @@ class THauptform : public QMainWindow, public TMainWindowHost {
   QString SettingsIniFile() const;
 
   TForm_Controll& controll_;
+  TLoginSession session_;
+  TMainState state_;
   TMainWindowConfig config_;
   TMainWindowServices services_;
   TModuleRegistry modules_;

@@ -108,7 +108,7 @@ void THauptform::BuildCommunication() {
   };
   callMonitor_ = new TCallMonitorController(
       host, addresses, services_.CapiLibrary ? *services_.CapiLibrary : DefaultCapiLibrary(), this);
-  opener_.CallMonitorEnabled = [] { return CapiConfigData.Enabled; };
+  opener_.CallMonitorEnabled = [this] { return callMonitor_->Config().Enabled; };
 }
 
 void THauptform::MessengerError(const QString& text) {
@@ -187,16 +187,17 @@ TMainWindowValues THauptform::Values() const {
   TMainWindowValues values;
   values.RootDir = RootDir();
   values.ProgramDir = config_.ProgramDir;
-  values.FirmNo = FirmNo;
-  values.ClientName = LoginState.ClientName;
+  values.FirmNo = controll_.Firm().FirmNo;
+  values.ProgramBuild = state_.ProgramVersion.FileVersion;
+  values.ClientName = session_.State.ClientName;
   values.HelpFile = helpFile_;
-  values.KopfForm = FirmSettings.KopfForm;
-  values.FussForm = FirmSettings.FussForm;
-  values.DataPath = DDFSettings.DataPath;
-  values.UserName = LoginState.UserName;
-  values.UserSign = LoginState.UserSign;
+  values.KopfForm = controll_.Firm().Settings.KopfForm;
+  values.FussForm = controll_.Firm().Settings.FussForm;
+  values.DataPath = controll_.Firm().DDF.DataPath;
+  values.UserName = session_.State.UserName;
+  values.UserSign = session_.State.UserSign;
   values.LoginTime =
-      QDateTime::fromString(LoginState.LoginTime, QStringLiteral("dd.MM.yyyy hh:mm:ss"));
+      QDateTime::fromString(session_.State.LoginTime, QStringLiteral("dd.MM.yyyy hh:mm:ss"));
   values.Pfad5 = controll_.FirmSettings().FirmPaths[4];
   values.Pfad8 = controll_.FirmSettings().FirmPaths[7];
   values.UserSettingsDir = controll_.Environment().UserSettingsDir;

@@ -126,7 +126,7 @@ void THauptform::RefreshAvailability() {
 void THauptform::UpdateMenuItems() {
   const bool any = !opener_.ModuleWindows().isEmpty();
   for (int j = 0; j < 4; ++j) SetAvailable(MenuEntry({Fenster, j}), any);
-  oldDataNotice_->setVisible(!DDFSettings.NewDataFormat && !any);
+  oldDataNotice_->setVisible(!controll_.Firm().DDF.NewDataFormat && !any);
   // Module windows registered after the menus were built count from now on.
   RefreshAvailability();
 }
@@ -472,7 +472,7 @@ void THauptform::CloseActiveWindow() {
 // ---------------------------------------------------------------- other entries
 
 void THauptform::ReceiptsBookEntry() {
-  if (FirmSettings.mitREBuch) {
+  if (controll_.Firm().Settings.mitREBuch) {
     ModuleEntryTriggered(module_ids::EinAusBuch_Form);
     return;
   }
@@ -492,7 +492,7 @@ void THauptform::ProjectOrderEntry() {
         MessageKind::Information, kCaption,
         QStringLiteral("Das Modul Projektbestellung kann nicht aufgerufen werden.\n\n"
                        "Sie benutzen die Datenbankversion ") +
-            EngineVersionText.trimmed() +
+            state_.EngineVersionText.trimmed() +
             QStringLiteral(".\n"
                            "Für das Datenformat der Dateien ist eine ältere Version eingestellt.\n"
                            "Um mit der Projektbestellung arbeiten zu können, muss das Dateiformat\n"

@@ -66,7 +66,7 @@ void THauptform::DeferredStart() {
 }
 
 bool THauptform::CheckOldData() {
-  if (DDFSettings.NewDataFormat) return true;
+  if (controll_.Firm().DDF.NewDataFormat) return true;
   oldDataNotice_->setVisible(opener_.ModuleWindows().isEmpty());
   PlaceOldDataNotice();
   bool forced = false;
@@ -84,19 +84,19 @@ bool THauptform::CheckOldData() {
 }
 
 bool THauptform::FormLogin() {
-  ReadOnlyFlags.fill(false);
+  state_.ReadOnlyFlags.fill(false);
   // The preset user: the desktop's user name with the firm's own login, else the installation's
   // main user. A password is never preset.
   const QString presetUser =
-      FirmSettings.UserLogin ? messenger_->User() : ReadInitialUserName(RootDir());
+      controll_.Firm().Settings.UserLogin ? messenger_->User() : ReadInitialUserName(RootDir());
   // Set once the parameters of a login's client or firm could not be read: the next login reads
   // them in any case.
   bool reloadNeeded = false;
   for (;;) {
-    LoginState.MainUser = false;
-    LoginState.LoginOK = false;
+    session_.State.MainUser = false;
+    session_.State.LoginOK = false;
     {
-      TPasswordDlg1 dialog(controll_, ReadInitialUserName(RootDir()), this);
+      TPasswordDlg1 dialog(controll_, session_, ReadInitialUserName(RootDir()), this);
       dialog.SetUserName(presetUser);
       dialog.SetStartArguments(config_.Arguments);
       dialog.LeseDDFFile = [this](const QString& client) { return ReadClientDDFFile(client); };
@@ -116,7 +116,7 @@ bool THauptform::FormLogin() {
         dialog.exec();
       }
     }
-    if (!LoginState.LoginOK) {
+    if (!session_.State.LoginOK) {
       backupAllowed_ = false;
       close();
       EndApplication();
@@ -124,20 +124,21 @@ bool THauptform::FormLogin() {
     }
     // With the parameters of another client or firm unread the program would work on the new
     // data with the old settings: the login is asked again instead.
-    if (!LoginState.NonStandardClient && !reloadNeeded) break;
+    if (!session_.State.NonStandardClient && !reloadNeeded) break;
     if (ReloadFirmParameters()) break;
     reloadNeeded = true;
-    LoginState.LoginOK = false;
+    session_.State.LoginOK = false;
   }
 
-  QString login = QStringLiteral("Login: ") + LoginState.UserName;
-  if (!LoginState.ClientName.isEmpty())
-    login += QStringLiteral(", Mandant: ") + LoginState.ClientName;
-  if (FirmNo != QLatin1String("1")) login += QStringLiteral(", Firma: ") + FirmNo;
+  QString login = QStringLiteral("Login: ") + session_.State.UserName;
+  if (!session_.State.ClientName.isEmpty())
+    login += QStringLiteral(", Mandant: ") + session_.State.ClientName;
+  if (controll_.Firm().FirmNo != QLatin1String("1"))
+    login += QStringLiteral(", Firma: ") + controll_.Firm().FirmNo;
   statusPanels_[1]->setText(login);
 
-  const QString client = LoginState.ClientName;
-  if (DDFSettings.ClientsInUse) {
+  const QString client = session_.State.ClientName;
+  if (controll_.Firm().DDF.ClientsInUse) {
     if (!client.isEmpty())
       SetApplicationTitle(QStringLiteral("[") + client + QStringLiteral("] ") + ApplicationTitle());
     const QString iconFile = FindExistingPath(
@@ -151,18 +152,18 @@ bool THauptform::FormLogin() {
   if (!backgroundFromOption_) LoadClientPictures();
 
   BuildDefaultRights();
-  if (!LoginState.MainUser) {
+  if (!session_.State.MainUser) {
     ApplyUserRights();
     SetPermitted(benutzerrechte_, false);
   }
 
   if (tips_->ShowAtStart) ShowTips();
 
-  if (FirmFileCreated && services_.WriteDefaultLayouts) {
+  if (controll_.Firm().FirmFileCreated && services_.WriteDefaultLayouts) {
     const QString error = services_.WriteDefaultLayouts(controll_.GetFirmPath(9));
     if (!error.isEmpty()) Show(MessageKind::Warning, error);
   }
-  if (FirmDataCreated) {
+  if (controll_.Firm().FirmDataCreated) {
     Show(MessageKind::Warning, QStringLiteral("ACHTUNG!\nFirmenstammdaten nicht angelegt!\n"
                                               "Das Programm benötigt diese Daten\n"
                                               "zur einwandfreien Funktion!\n"
@@ -172,12 +173,12 @@ bool THauptform::FormLogin() {
   }
   StarteRecordCheck();
   TMailSettings mail;
-  mail.IntMail = FirmSettings.intMail;
+  mail.IntMail = controll_.Firm().Settings.intMail;
   mail.Pfad23 = controll_.FirmSettings().FirmPaths[9];
   mail.Pfad22 = controll_.FirmSettings().FirmPaths[10];
-  mail.UserName = LoginState.UserName;
+  mail.UserName = session_.State.UserName;
   mail_->Settings = mail;
-  if (FirmSettings.intMail && !messengerStarted_) {
+  if (controll_.Firm().Settings.intMail && !messengerStarted_) {
     const QStringList refused = ApplyMessengerSettings(*messenger_, [this](const QString& key) {
       return ReadSystemSetting(RootDir(), QStringLiteral("Messenger"), key);
     });
@@ -185,11 +186,11 @@ bool THauptform::FormLogin() {
     messenger_->Start();
     messengerStarted_ = messenger_->Active();
   }
-  if (DDFSettings.PervasiveRequired && EngineMajorVersion < 7) {
+  if (controll_.Firm().DDF.PervasiveRequired && state_.EngineMajorVersion < 7) {
     Show(MessageKind::Error,
          QStringLiteral("ACHTUNG!\n\nDer Datenbanktreiber Pervasive SQL wird benötigt!\n"
                         "Es wurde die Btrieveversion ") +
-             EngineVersionText +
+             state_.EngineVersionText +
              QStringLiteral(" geladen!\n"
                             "Hierdurch ist ein einwandfreies Arbeiten nicht gewährleistet.\n"
                             "Wenden Sie sich an Ihren Händler oder an den Support!\n"
@@ -211,11 +212,11 @@ bool THauptform::ReadClientDDFFile(const QString& client) {
   ddf.ProgramDir = config_.ProgramDir;
   ddf.LwTest = diagnostics_;
   ddf.Messages = &CurrentMessageService();
-  return LeseDDFFile(ddf, client, DDFSettings) && SetupDataDirectory();
+  return LeseDDFFile(ddf, client, controll_.Firm().DDF) && SetupDataDirectory();
 }
 
 void THauptform::LoadClientPictures() {
-  const QString client = LoginState.ClientName;
+  const QString client = session_.State.ClientName;
   const QString file = FindExistingPath(RootDir() + QStringLiteral("SYSTEM/") +
                                         (client.isEmpty() ? QStringLiteral("standard") : client) +
                                         QStringLiteral(".bmp"));
@@ -314,7 +315,8 @@ void THauptform::ShowWindowSizeHint() {
 
 void THauptform::CheckJournalIndex() {
   QString folder = controll_.GetFirmPath(6).trimmed();
-  if (controll_.FirmSettings().FirmPaths[5].trimmed().isEmpty()) folder = DDFSettings.DataPath;
+  if (controll_.FirmSettings().FirmPaths[5].trimmed().isEmpty())
+    folder = controll_.Firm().DDF.DataPath;
   if (folder.isEmpty()) return;
   if (!folder.endsWith(u'/')) folder += u'/';
   const QString file = FindExistingPath(folder + QStringLiteral("WR_JOU_1.DAT"));
@@ -342,12 +344,13 @@ void THauptform::CheckJournalIndex() {
 // ---------------------------------------------------------------- rights
 
 void THauptform::BuildDefaultRights() {
-  menu_rights::BuildDefaultRights(RightsTemplate, [this](int i) { return MenuEntries(i); });
+  menu_rights::BuildDefaultRights(session_.RightsTemplate,
+                                  [this](int i) { return MenuEntries(i); });
 }
 
 void THauptform::ApplyUserRights() {
   const TRightsPlan plan =
-      PlanUserRights(LoginState.UserRights, [this](int i) { return MenuEntries(i); });
+      PlanUserRights(session_.State.UserRights, [this](int i) { return MenuEntries(i); });
   for (const auto& [menu, enabled] : plan.Menus)
     SetPermitted(mainMenuActions_[size_t(menu)], enabled);
   for (const auto& [entry, enabled] : plan.Entries)
@@ -359,6 +362,6 @@ void THauptform::ApplyUserRights() {
       if (action->text() == QLatin1String("Einstellungen")) action->setEnabled(false);
   }
   if (plan.CallMonitorSettingsDisabled) callMonitor_->SettingsAction()->setEnabled(false);
-  for (size_t i = 0; i < ReadOnlyFlags.size(); ++i)
-    if (plan.ReadOnly[i]) ReadOnlyFlags[i] = true;
+  for (size_t i = 0; i < state_.ReadOnlyFlags.size(); ++i)
+    if (plan.ReadOnly[i]) state_.ReadOnlyFlags[i] = true;
 }

@@ -79,7 +79,7 @@ bool TProgramStart::Start() {
   SetDriveMap(ReadDriveMapSettings());
 
   // 2.-4. Title, splash, first step.
-  StartFailed = false;
+  startFailed_ = false;
   TSplashForm splash(options_.EngineVersion);
   splash.setWindowTitle(kStartingTitle);
   splash.show();
@@ -93,7 +93,7 @@ bool TProgramStart::Start() {
 
   // 13. The splash goes; the main window comes.
   splash.close();
-  if (StartFailed || !mainForm_ || mainForm_->EndRequested()) return false;
+  if (startFailed_ || !mainForm_ || mainForm_->EndRequested()) return false;
   mainForm_->SetApplicationTitle(QString::fromUtf8(THauptform::kTitle));
   mainForm_->show();
   return !mainForm_->EndRequested();
@@ -118,6 +118,9 @@ void TProgramStart::CreateObjects(TSplashForm& splash) {
     config.SchemaDir = options_.SchemaDir;
     config.UserSettingsDir = options_.UserSettingsDir;
     mainForm_ = std::make_unique<THauptform>(*controll_, config, options_.Services);
+    mainForm_->State().EngineVersionText = splash.EngineVersionText();
+    mainForm_->State().ProgramVersion = splash.ProgramVersion();
+    mainForm_->State().EngineMajorVersion = splash.EngineMajorVersion();
     if (options_.Configure) options_.Configure(*mainForm_);
     if (mainForm_->EndRequested()) {
       splash.SetProgressToEnd();
@@ -159,7 +162,7 @@ void TProgramStart::CreateObjects(TSplashForm& splash) {
     view_ = std::make_unique<TViewForm>();
   } catch (const std::exception& e) {
     // 12.
-    StartFailed = true;
+    startFailed_ = true;
     if (mainForm_) mainForm_->SetEndRequested();
     CurrentMessageService().Show(
         MessageKind::Error, QStringLiteral("Werkora"),

@@ -67,6 +67,8 @@ class TProgramStart {
   // The message loop; its exit code.
   int Run();
 
+  // An error occurred while the application objects were created; no message loop runs.
+  bool StartFailed() const { return startFailed_; }
   THauptform* MainForm() const { return mainForm_.get(); }
   TForm_Controll* Controll() const { return controll_.get(); }
   TDM_Btrieve* DataModule() const { return dataModule_.get(); }
@@ -79,6 +81,7 @@ class TProgramStart {
 
   TProgramStartOptions options_;
   std::unique_ptr<TForm_Controll> controll_;
+  bool startFailed_ = false;
   std::unique_ptr<THauptform> mainForm_;
   std::unique_ptr<TDM_Btrieve> dataModule_;
   std::unique_ptr<TNotizForm> notiz_;

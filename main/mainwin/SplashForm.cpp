@@ -52,10 +52,10 @@ TSplashForm::TSplashForm(TEngineVersionQuery query, QWidget* parent)
   progress_->setTextVisible(false);
   progress_->setGeometry(20, kHeight - 32, kWidth - 40, 14);
 
-  ReadFileVersionInfo(QCoreApplication::applicationFilePath(), ProgramVersionInfo);
+  ReadFileVersionInfo(QCoreApplication::applicationFilePath(), programVersion_);
   QString version = QStringLiteral("Version 9.1");
-  if (!ProgramVersionInfo.FileVersion.isEmpty())
-    version += QStringLiteral("\nBuild: ") + ProgramVersionInfo.FileVersion;
+  if (!programVersion_.FileVersion.isEmpty())
+    version += QStringLiteral("\nBuild: ") + programVersion_.FileVersion;
   versionLabel_->setText(version);
 
   if (QScreen* screen = QGuiApplication::primaryScreen())
@@ -72,9 +72,9 @@ void TSplashForm::showEvent(QShowEvent* event) {
 void TSplashForm::ReadEngineVersion() {
   TEngineVersionBuffer answer{};
   const int16_t status = query_(answer);
-  EngineVersionText = EngineVersionTextOf(status, answer);
-  EngineMajorVersion = EngineMajorVersionOf(EngineVersionText);
-  engineLabel_->setText(QStringLiteral("DB-Version: ") + EngineVersionText);
+  engineVersionText_ = EngineVersionTextOf(status, answer);
+  engineMajorVersion_ = EngineMajorVersionOf(engineVersionText_);
+  engineLabel_->setText(QStringLiteral("DB-Version: ") + engineVersionText_);
 }
 
 void TSplashForm::StepProgress() {

@@ -2,14 +2,15 @@
 // objects. It shows the built-in picture, the program version (top left), the engine version (top
 // right), the current step and a progress bar of eight steps.
 //
-// Creating it reads the program file's version information into ProgramVersionInfo; showing it
-// asks the engine for its version (ReadEngineVersion, through the query given) and sets
-// EngineVersionText and EngineMajorVersion. Main thread only.
+// Creating it reads the program file's version information (ProgramVersion); showing it
+// asks the engine for its version (ReadEngineVersion, through the query given) and keeps it
+// (EngineVersionText, EngineMajorVersion). Main thread only.
 #pragma once
 
 #include <QWidget>
 
 #include "EngineVersion.h"
+#include "SystemUtils.h"
 
 class QLabel;
 class QProgressBar;
@@ -23,6 +24,11 @@ class TSplashForm : public QWidget {
 
   // Asks the engine, sets the two globals and the engine version label.
   void ReadEngineVersion();
+  // What the last ReadEngineVersion found ("9.5 L", or "Fehler: " and the status; empty before),
+  // and the number before its first "." (10 when it has none).
+  const QString& EngineVersionText() const { return engineVersionText_; }
+  const TFileVersionInfo& ProgramVersion() const { return programVersion_; }
+  uint8_t EngineMajorVersion() const { return engineMajorVersion_; }
   // Advances the progress bar by one and lets waiting events be handled.
   void StepProgress();
   void SetStepText(const QString& text);
@@ -44,4 +50,7 @@ class TSplashForm : public QWidget {
   QLabel* engineLabel_;
   QProgressBar* progress_;
   bool versionRead_ = false;
+  QString engineVersionText_;
+  TFileVersionInfo programVersion_;
+  uint8_t engineMajorVersion_ = 10;
 };

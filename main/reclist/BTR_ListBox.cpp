@@ -233,8 +233,13 @@ void TBTR_ListBox::ReportError(const std::exception& e) {
   CurrentMessageService().Show(MessageKind::Error, Caption(), QString::fromUtf8(e.what()));
 }
 
+const TFirmSettings& TBTR_ListBox::FirmOf() const {
+  static const TFirmSettings none;
+  return Firm ? *Firm : none;
+}
+
 void TBTR_ListBox::SyncSettings() {
-  pager_.State().AnredeAsName = FirmSettings.Anschrift_1_2 == 1;
+  pager_.State().AnredeAsName = FirmOf().Anschrift_1_2 == 1;
 }
 
 // ---------------------------------------------------------------- showing
@@ -790,8 +795,7 @@ void TBTR_ListBox::StartReader() {
   TSearchJob job;
   job.Kind = ListKind();
   job.Terms = SplitSearchText(StartKey());
-  job.WithLongText =
-      ltAccess_.Get() && (job.Kind == 'M' || job.Kind == 'S') && FirmSettings.SuchLtx;
+  job.WithLongText = ltAccess_.Get() && (job.Kind == 'M' || job.Kind == 'S') && FirmOf().SuchLtx;
   if (TVAccess* a = pager_.Source()) job.Listed = TSearchViewSource::Of(*a);
   if (TVAccess* a = ltAccess_.Get()) job.LongText = TSearchViewSource::Of(*a);
   if (TVAccess* a = subKey_.Get()) job.Keys = TSearchViewSource::Of(*a);

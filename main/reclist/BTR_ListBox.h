@@ -45,6 +45,7 @@ class QProgressBar;
 class QTimer;
 class TBTR_ListBox;
 class TRecordListModel;
+struct TFirmSettings;
 class TTabStopDelegate;
 
 // The inner list: it has the focus and all keyboard and mouse input, which it hands to its panel.
@@ -124,6 +125,10 @@ class TBTR_ListBox : public QFrame {
 
   explicit TBTR_ListBox(QWidget* parent = nullptr);
   ~TBTR_ListBox() override;
+
+  // The firm settings the list follows (Anschrift_1_2, SuchLtx), set by its maker and outliving
+  // the list; nullptr: the settings' defaults.
+  const TFirmSettings* Firm = nullptr;
 
   // ---- The bound controls; nullptr or the control already bound is ignored.
   TVAccess* BTR_Access() const { return pager_.Source(); }
@@ -254,6 +259,7 @@ class TBTR_ListBox : public QFrame {
   void LeaveSearchMode();
   void StartReader();
   void StopReader();
+  const TFirmSettings& FirmOf() const;
   void SyncSettings();
   void ReportError(const std::exception& e);
   void RaiseKeyDown(QWidget* sender, QKeyEvent* event);

@@ -45,10 +45,10 @@ void ShowError(const QString& text) {
 
 }  // namespace
 
-TLTX_Edit::TLTX_Edit(QWidget* parent) : QWidget(parent) {
+TLTX_Edit::TLTX_Edit(QWidget* parent, int initialFontSize) : QWidget(parent) {
   const TEditorFrameLook look{.leftPanelWidth = 25,
                               .horizontalScrollBar = Qt::ScrollBarAlwaysOff,
-                              .fontSize = InitialFontSize(),
+                              .fontSize = initialFontSize,
                               .fontNameGeometry = QRect(25, 3, 155, 22),
                               .positionTextHeight = 22};
   BuildEditorFrame(*this, *this, look);
@@ -100,8 +100,8 @@ TLTX_Edit::TLTX_Edit(QWidget* parent) : QWidget(parent) {
 
 TLTX_Edit::~TLTX_Edit() = default;
 
-int TLTX_Edit::InitialFontSize() {
-  return FirmSettings.LTnoZoom && FirmSettings.LTInitSize > 0 ? FirmSettings.LTInitSize : 8;
+int TLTX_Edit::InitialFontSize(const TFirmSettings& firm) {
+  return firm.LTnoZoom && firm.LTInitSize > 0 ? firm.LTInitSize : 8;
 }
 
 EditorDialogs& TLTX_Edit::Dialogs() const {

@@ -19,6 +19,7 @@
 #include <memory>
 
 #include "EditorFrame.h"
+#include "GetFir_Para.h"
 #include "LongTextStore.h"
 
 class EditorDialogs;
@@ -31,7 +32,8 @@ class TLTX_Edit : public QWidget, public TEditorFrameParts {
   Q_OBJECT
 
  public:
-  explicit TLTX_Edit(QWidget* parent = nullptr);
+  // initialFontSize: the size of the editor's characters at start (InitialFontSize).
+  explicit TLTX_Edit(QWidget* parent = nullptr, int initialFontSize = 8);
   ~TLTX_Edit() override;
 
   // ---- Parts: the frame's (TEditorFrameParts), and
@@ -86,7 +88,7 @@ class TLTX_Edit : public QWidget, public TEditorFrameParts {
   int16_t LastStatus() const { return lastStatus_; }
 
   // The size of the editor's characters at start: 8, or the firm's LTInitSize under LTnoZoom.
-  static int InitialFontSize();
+  static int InitialFontSize(const TFirmSettings& firm);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

@@ -115,8 +115,8 @@ int TWKRichEdit::ContentHeight() {
   return sum + 5;
 }
 
-void TWKRichEdit::ScaleFontSizes(int a, int b, int correction) {
-  if (FirmSettings.LTnoZoom) return;
+void TWKRichEdit::ScaleFontSizes(int a, int b, int correction, bool fixedSizes) {
+  if (fixedSizes) return;
   PlainText = false;
   richtextops::ScaleFontSizes(*document(), a, b, correction, false);
 }

@@ -77,7 +77,8 @@ class TWKRichEdit : public TREdit {
   void TrimTrailing() { TrimText(); }
   // The sum of every line's font height + 3, + 5; the caret is left on the last line.
   int ContentHeight();
-  void ScaleFontSizes(int a, int b, int correction);
+  // fixedSizes: the firm's long texts do not zoom (LTnoZoom), and nothing changes.
+  void ScaleFontSizes(int a, int b, int correction, bool fixedSizes);
   void ResolveReferences();
   static QString AnsiToOem(const QString& text);
   static QString OemToAnsi(const QString& text);

@@ -51,8 +51,8 @@ uint8_t RightOf(Qt::CheckState state) {
   }
 }
 
-uint8_t Templated(int position, uint8_t right) {
-  return ur::ApplyTemplate(ur::At(RightsTemplate, position), right);
+uint8_t Templated(const QByteArray& rightsTemplate, int position, uint8_t right) {
+  return ur::ApplyTemplate(ur::At(rightsTemplate, position), right);
 }
 
 void AddCheckItem(QListWidget* list, const TMenuCaption& caption, uint8_t right, bool fixed) {
@@ -198,9 +198,9 @@ void TUsersModel::Refresh() {
 
 // ---- TBenutzerForm
 
-TBenutzerForm::TBenutzerForm(TForm_Controll& controll, const QString& initialUserName,
-                             QMenuBar* menus, QWidget* parent)
-    : QWidget(parent), admin_(controll, initialUserName), menus_(menus) {
+TBenutzerForm::TBenutzerForm(TForm_Controll& controll, const TLoginSession& session,
+                             const QString& initialUserName, QMenuBar* menus, QWidget* parent)
+    : QWidget(parent), session_(session), admin_(controll, initialUserName), menus_(menus) {
   setObjectName(QStringLiteral("BenutzerForm"));
   setWindowTitle(QStringLiteral("Benutzerverwaltung"));
   setAttribute(Qt::WA_DeleteOnClose);
@@ -395,7 +395,8 @@ void TBenutzerForm::ShowMainMenus() {
   for (size_t i = 0; i < captions_.size(); ++i) {
     const int position = ur::MenuPosition(int(i));
     const uint8_t right =
-        position == 0 ? ur::kFull : Templated(position, admin_.Right(group, position));
+        position == 0 ? ur::kFull
+                      : Templated(session_.RightsTemplate, position, admin_.Right(group, position));
     AddCheckItem(mainList_, captions_[i].Entry, right, position == 0);
   }
   filling_ = false;
@@ -419,7 +420,8 @@ void TBenutzerForm::ShowItems(int menu) {
   for (size_t j = 0; j < items.size(); ++j) {
     const int position = ur::ItemPosition(menu, int(j));
     const bool outside = position > ur::kLength;
-    const uint8_t right = outside ? 0 : Templated(position, admin_.Right(group, position));
+    const uint8_t right =
+        outside ? 0 : Templated(session_.RightsTemplate, position, admin_.Right(group, position));
     AddCheckItem(itemList_, items[j], right, outside);
   }
   filling_ = false;
@@ -459,7 +461,7 @@ void TBenutzerForm::OnMainMenuChanged(QListWidgetItem* item) {
   const int menu = mainList_->row(item);
   const int position = ur::MenuPosition(menu);
   if (filling_ || group < 0 || position == 0) return;
-  const uint8_t right = Templated(position, RightOf(item->checkState()));
+  const uint8_t right = Templated(session_.RightsTemplate, position, RightOf(item->checkState()));
   filling_ = true;
   item->setCheckState(StateOf(right));
   filling_ = false;
@@ -480,7 +482,7 @@ void TBenutzerForm::OnItemChanged(QListWidgetItem* item) {
   const int group = CurrentGroup();
   const int position = ur::ItemPosition(itemMenu_, itemList_->row(item));
   if (filling_ || group < 0 || itemMenu_ < 0 || position > ur::kLength) return;
-  const uint8_t right = Templated(position, RightOf(item->checkState()));
+  const uint8_t right = Templated(session_.RightsTemplate, position, RightOf(item->checkState()));
   filling_ = true;
   item->setCheckState(StateOf(right));
   filling_ = false;

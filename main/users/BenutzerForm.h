@@ -3,8 +3,8 @@
 // "Benutzerrechte" is a grid of the users, the page "Nutzergruppen" the group names with three
 // check lists (main menus, the items of the chosen main menu, the address kinds of "Adressen")
 // whose states are the rights 100 (unchecked), 200 (greyed) and 255 (checked), limited by
-// RightsTemplate. The menus come from the menu bar handed in (not owned; it must outlive the
-// window), read each time a group is shown.
+// the login session's RightsTemplate (handed in; it must outlive the window). The menus come from
+// the menu bar handed in (not owned; it must outlive the window), read each time a group is shown.
 //
 // Nothing is written before "&Speichern" (or "B&eenden"/closing after "Datenänderung
 // speichern!?" answered Yes). The window frees itself when closed.
@@ -26,6 +26,7 @@ class QLabel;
 class QListWidget;
 class QListWidgetItem;
 class QMenuBar;
+struct TLoginSession;
 class QTabWidget;
 class QTableView;
 
@@ -59,8 +60,8 @@ class TBenutzerForm : public QWidget {
   Q_OBJECT
 
  public:
-  TBenutzerForm(TForm_Controll& controll, const QString& initialUserName, QMenuBar* menus,
-                QWidget* parent = nullptr);
+  TBenutzerForm(TForm_Controll& controll, const TLoginSession& session,
+                const QString& initialUserName, QMenuBar* menus, QWidget* parent = nullptr);
   ~TBenutzerForm() override;
 
   std::function<void(QWidget& form, const QString& section, TFormPlacement what)> FormPositionHook;
@@ -99,6 +100,7 @@ class TBenutzerForm : public QWidget {
   int CurrentGroup() const;
   void EndWindow();
 
+  const TLoginSession& session_;
   TUserAdmin admin_;
   QPointer<QMenuBar> menus_;
   std::vector<TMainMenuCaptions> captions_;

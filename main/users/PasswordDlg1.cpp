@@ -91,15 +91,16 @@ bool IsFirmEntry(const QString& text) {
 
 }  // namespace
 
-TPasswordDlg1::TPasswordDlg1(TForm_Controll& controll, const QString& initialUserName,
-                             QWidget* parent)
+TPasswordDlg1::TPasswordDlg1(TForm_Controll& controll, TLoginSession& session,
+                             const QString& initialUserName, QWidget* parent)
     : QDialog(parent),
       controll_(controll),
-      login_(controll, initialUserName),
+      session_(session),
+      login_(controll, session, initialUserName),
       arguments_(QCoreApplication::arguments().mid(1)) {
   setObjectName(QStringLiteral("PasswordDlg1"));
   setWindowTitle(QStringLiteral("Anmeldung"));
-  RightsTemplate = ur::Filled(ur::kTemplateNoRead);
+  session_.RightsTemplate = ur::Filled(ur::kTemplateNoRead);
 
   auto* datePanel = new QFrame(this);
   datePanel->setFrameShape(QFrame::StyledPanel);
@@ -175,7 +176,7 @@ void TPasswordDlg1::SetUserName(const QString& name) {
 }
 
 bool TPasswordDlg1::LoginOK() const {
-  return LoginState.LoginOK;
+  return session_.State.LoginOK;
 }
 
 QString TPasswordDlg1::RootDir() const {
@@ -190,18 +191,18 @@ bool TPasswordDlg1::IsStandardClient(const QString& client) const {
 }
 
 void TPasswordDlg1::OpenUsersFile() {
-  openedDataPath_ = DDFSettings.DataPath;
-  openedFirm_ = FirmNo;
+  openedDataPath_ = controll_.Firm().DDF.DataPath;
+  openedFirm_ = controll_.Firm().FirmNo;
   login_.Open();
 }
 
 void TPasswordDlg1::Prepare() {
-  clientsInUse_ = DDFSettings.ClientsInUse;
-  firmsInUse_ = DDFSettings.FirmsInUse;
+  clientsInUse_ = controll_.Firm().DDF.ClientsInUse;
+  firmsInUse_ = controll_.Firm().DDF.FirmsInUse;
   clientPanelFlag_ = clientsInUse_;
   firmPanelFlag_ = firmsInUse_;
-  LoginState.MainUser = false;
-  LoginState.LoginOK = false;
+  session_.State.MainUser = false;
+  session_.State.LoginOK = false;
   lastLoginCaption_->hide();
   lastLoginLabel_->hide();
   dateLabel_->setText(QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")));
@@ -273,7 +274,7 @@ void TPasswordDlg1::UserFieldLeft() {
   const TBenRecord& user = login_.FoundUser();
   clientPanelFlag_ = clientsInUse_;
   if (found && !login_.IsInitialUser(name) &&
-      ur::At(LoginState.UserRights, ur::kClientChoicePosition) == ur::kNone)
+      ur::At(session_.State.UserRights, ur::kClientChoicePosition) == ur::kNone)
     clientPanelFlag_ = false;
   const bool lastLogin = found && !user.lZeit.isEmpty();
   lastLoginLabel_->setText(lastLogin ? user.lZeit : QString());
@@ -338,7 +339,7 @@ bool TPasswordDlg1::ChooseFirm(QString& firm) {
   firm = firmCombo_->currentText().trimmed();
   for (const TFirmEntry& entry : firms_) {
     if (entry.Text.trimmed() != firm) continue;
-    FirmNo = QString::number(entry.FirmNo);
+    controll_.Firm().FirmNo = QString::number(entry.FirmNo);
     return true;
   }
   Show(MessageKind::Question, QStringLiteral("Firma: %1 nicht angelegt!").arg(firm));
@@ -374,18 +375,20 @@ bool TPasswordDlg1::RunLogin() {
   if (clientsInUse_ && !ChooseClient(client)) return false;
   if (firmsInUse_ && !ChooseFirm(firm)) return false;
   // The users file belongs to the chosen client's data directory and the chosen firm.
-  if (DDFSettings.DataPath != openedDataPath_ || FirmNo != openedFirm_) OpenUsersFile();
+  if (controll_.Firm().DDF.DataPath != openedDataPath_ || controll_.Firm().FirmNo != openedFirm_)
+    OpenUsersFile();
   if (!CheckPasswort()) return false;
-  LoginState.ClientName = clientsInUse_ && !IsStandardClient(client) ? client : QString();
+  session_.State.ClientName = clientsInUse_ && !IsStandardClient(client) ? client : QString();
   if (clientsInUse_ || firmsInUse_)
-    LoginState.NonStandardClient = FirmNo != QLatin1String("1") || !LoginState.ClientName.isEmpty();
-  LoginState.LoginOK = true;
+    session_.State.NonStandardClient =
+        controll_.Firm().FirmNo != QLatin1String("1") || !session_.State.ClientName.isEmpty();
+  session_.State.LoginOK = true;
   accept();
   return true;
 }
 
 void TPasswordDlg1::reject() {
-  LoginState.LoginOK = false;
+  session_.State.LoginOK = false;
   QDialog::reject();
 }
 

@@ -1,17 +1,18 @@
 // TPasswordDlg1: the modal login dialog "Anmeldung". It asks for user and password and, where the
-// installation uses several clients (DDFSettings.ClientsInUse) or firms (FirmsInUse), for the
+// installation uses several clients (Firm().DDF.ClientsInUse) or firms (FirmsInUse), for the
 // client and the firm; it switches the program to them and checks the login against that firm's
 // users file (TUserLogin). The main user may create a client or a firm entry on the spot.
 //
 // The main window presets the user name (SetUserName; a password is never preset), calls Prepare,
-// shows the dialog and reads the results afterwards: LoginState (LoginOK, the user's state,
-// ClientName, NonStandardClient) and FirmNo. Every way of confirming (OK, Enter in the password
-// field or in the client and firm boxes, Esc in the user and password fields) runs the same
-// sequence: client, then firm, then the password check against the chosen firm.
+// shows the dialog and reads the results afterwards: the session's State (LoginOK, the user's
+// state, ClientName, NonStandardClient) and the service object's Firm().FirmNo. Every way of
+// confirming (OK, Enter in the password field or in the client and firm boxes, Esc in the user and
+// password fields) runs the same sequence: client, then firm, then the password check against the
+// chosen firm.
 //
 // What the main window provides is reached through hooks; without one the step is refused or
 // skipped with a message:
-//   LeseDDFFile       reads (or creates) a client's data-directory file into DDFSettings, "" for
+//   LeseDDFFile       reads (or creates) a client's data-directory file into Firm().DDF, "" for
 //                     the standard client
 //   OpenNotesEditor   opens the notes editor on folder with a file filter and a file name
 // Main thread only; messages go through the message service.
@@ -36,7 +37,9 @@ class TPasswordDlg1 : public QDialog {
   Q_OBJECT
 
  public:
-  TPasswordDlg1(TForm_Controll& controll, const QString& initialUserName,
+  // session: the login session the dialog sets (State, RightsTemplate); it must outlive the
+  // dialog.
+  TPasswordDlg1(TForm_Controll& controll, TLoginSession& session, const QString& initialUserName,
                 QWidget* parent = nullptr);
 
   void SetUserName(const QString& name);
@@ -79,6 +82,7 @@ class TPasswordDlg1 : public QDialog {
   bool IsStandardClient(const QString& client) const;
 
   TForm_Controll& controll_;
+  TLoginSession& session_;
   TUserLogin login_;
   QStringList arguments_;
 
@@ -104,7 +108,7 @@ class TPasswordDlg1 : public QDialog {
   std::optional<QString> lookedUpName_;
   QStringList clients_;
   QList<TFirmEntry> firms_;
-  // The client whose data-directory file DDFSettings holds ("" the standard one); unset when it
+  // The client whose data-directory file Firm().DDF holds ("" the standard one); unset when it
   // must be read again.
   std::optional<QString> loadedClient_ = QString();
   QString openedDataPath_;

@@ -338,7 +338,7 @@ bool TUserAdmin::SaveGroups() {
     const int16_t found = file_.Find(kGroup, g.Name, record);
     if (found != st::kSuccess && found != st::kKeyNotFound) return Report(found, "GetEqual");
     if (found == st::kKeyNotFound) record = TBenRecord();
-    record.Firma = TUsersFile::CurrentFirm();
+    record.Firma = file_.CurrentFirm();
     record.KZ = kGroup;
     record.Name = g.Name;
     record.Zk = g.Zk;
@@ -366,7 +366,7 @@ bool TUserAdmin::SaveUsers() {
     const int16_t found = file_.Find(kUser, u.Name, record);
     if (found != st::kSuccess && found != st::kKeyNotFound) return Report(found, "GetEqual");
     if (found == st::kKeyNotFound) record = u.Carried ? *u.Carried : TBenRecord();
-    record.Firma = TUsersFile::CurrentFirm();
+    record.Firma = file_.CurrentFirm();
     record.KZ = kUser;
     record.Name = u.Name;
     record.Kurzzeichen = u.Kurzzeichen;

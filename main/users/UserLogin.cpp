@@ -29,8 +29,9 @@ void WriteLastLogin(TBenRecord& record, const QString& loginTime, const TLoginCh
 
 }  // namespace
 
-TUserLogin::TUserLogin(TForm_Controll& controll, QString initialUserName)
-    : initialUserName_(std::move(initialUserName)),
+TUserLogin::TUserLogin(TForm_Controll& controll, TLoginSession& session, QString initialUserName)
+    : session_(session),
+      initialUserName_(std::move(initialUserName)),
       users_(controll, "BEN_Get"),
       groups_(controll, "GRP_Get") {}
 
@@ -49,8 +50,8 @@ bool TUserLogin::LookupUser(const QString& name) {
            users_.Find(QStringLiteral("B"), name.trimmed(), record) == st::kSuccess;
   if (!found_) return false;
   user_ = record;
-  LoginState.AddressRights = user_.Address;
-  LoginState.UserRights = ur::LoginRights(user_.Zk, nullptr);
+  session_.State.AddressRights = user_.Address;
+  session_.State.UserRights = ur::LoginRights(user_.Zk, nullptr);
   return true;
 }
 
@@ -61,13 +62,13 @@ bool TUserLogin::GroupExists(const QString& name) {
 }
 
 void TUserLogin::TakeLogin(const TBenRecord& record, bool mainUser, const QString& loginTime) {
-  LoginState.UserName = record.Name;
-  LoginState.UserSign = record.Kurzzeichen;
-  LoginState.LoginTime = loginTime;
-  LoginState.MainUser = mainUser;
+  session_.State.UserName = record.Name;
+  session_.State.UserSign = record.Kurzzeichen;
+  session_.State.LoginTime = loginTime;
+  session_.State.MainUser = mainUser;
   bool corrupt = false;
-  LoginState.UserRights = ur::LoginRights(record.Zk, &corrupt);
-  LoginState.AddressRights = record.Address;
+  session_.State.UserRights = ur::LoginRights(record.Zk, &corrupt);
+  session_.State.AddressRights = record.Address;
   if (corrupt && !mainUser)
     Show(MessageKind::Warning,
          QStringLiteral("Die Berechtigungen des Benutzers \"%1\" sind beschädigt. Die Anmeldung "
@@ -126,7 +127,7 @@ TLoginCheck TUserLogin::CreateMainUser(const QString& typed, const TLoginChoice&
   const std::optional<QString> password = AskMainPassword ? AskMainPassword() : std::nullopt;
   if (!password || password->isEmpty()) return TLoginCheck::Refused;
   TBenRecord record;
-  record.Firma = TUsersFile::CurrentFirm();
+  record.Firma = users_.CurrentFirm();
   record.KZ = QStringLiteral("B");
   record.Name = initialUserName_;
   record.Zk = ur::Filled(ur::kRead);

@@ -1,6 +1,6 @@
 // TUserLogin: the login check against the users file of the current firm. It looks up the typed
 // user, checks the password against the stored hash and turns the user record into the program's
-// login state (LoginState), and creates the main user at the first start of a firm.
+// login state (the session's State), and creates the main user at the first start of a firm.
 //
 // The main user is the user named as the installation's initial user (ReadInitialUserName); he is
 // exempt from all rights. There is no built-in password: when his record does not exist yet, the
@@ -19,6 +19,7 @@
 #include "UsersFile.h"
 
 class TForm_Controll;
+struct TLoginSession;
 
 enum class TLoginCheck {
   Ok,
@@ -37,7 +38,8 @@ struct TLoginChoice {
 
 class TUserLogin {
  public:
-  TUserLogin(TForm_Controll& controll, QString initialUserName);
+  // session: where the login goes; it must outlive the check.
+  TUserLogin(TForm_Controll& controll, TLoginSession& session, QString initialUserName);
 
   const QString& InitialUserName() const { return initialUserName_; }
   bool IsInitialUser(const QString& name) const;
@@ -48,8 +50,8 @@ class TUserLogin {
   QString Location() const { return users_.Location(); }
 
   // The lookup made when the user field is left: true when the user exists. A found user's
-  // address rights and login rights go into LoginState (the login dialog reads position 165 of
-  // them); an unknown user leaves LoginState as it is.
+  // address rights and login rights go into the session's State (the login dialog reads position
+  // 165 of them); an unknown user leaves it as it is.
   bool LookupUser(const QString& name);
   bool UserFound() const { return found_; }
   // The record of the last successful lookup, as the dialog keeps it in memory (creating a client
@@ -59,8 +61,9 @@ class TUserLogin {
   // True when a group of that non-empty name exists in the current firm.
   bool GroupExists(const QString& name);
 
-  // The login check. Ok sets LoginState (UserName, UserSign, LoginTime, MainUser, UserRights,
-  // AddressRights; not LoginOK and the client fields) and writes the last login into the record.
+  // The login check. Ok sets the session's State (UserName, UserSign, LoginTime, MainUser,
+  // UserRights, AddressRights; not LoginOK and the client fields) and writes the last login into
+  // the record.
   TLoginCheck CheckPasswort(const QString& name, const QString& password,
                             const TLoginChoice& choice);
 
@@ -75,6 +78,7 @@ class TUserLogin {
   TLoginCheck CreateMainUser(const QString& password, const TLoginChoice& choice);
   void TakeLogin(const TBenRecord& record, bool mainUser, const QString& loginTime);
 
+  TLoginSession& session_;
   QString initialUserName_;
   TUsersFile users_;
   TUsersFile groups_;

@@ -34,8 +34,8 @@ QString TUsersFile::Location() const {
   return access_->Active() ? QString::fromStdString(access_->Location()) : QString();
 }
 
-uint8_t TUsersFile::CurrentFirm() {
-  const QString digit = FirmNo.trimmed();
+uint8_t TUsersFile::CurrentFirm() const {
+  const QString digit = controll_.Firm().FirmNo.trimmed();
   return digit.size() == 1 && digit[0] >= u'1' && digit[0] <= u'9'
              ? uint8_t(digit[0].unicode() - u'0')
              : uint8_t(1);

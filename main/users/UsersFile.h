@@ -33,8 +33,9 @@ class TUsersFile {
   // The data file the view is open on; empty while closed.
   QString Location() const;
 
-  // The firm digit of FirmNo as the records hold it (1..9; 1 for anything else).
-  static uint8_t CurrentFirm();
+  // The firm digit of the service object's FirmNo as the records hold it (1..9; 1 for anything
+  // else).
+  uint8_t CurrentFirm() const;
 
   // Reads (current firm, kz, name) into record: 0 found, 4 not found, or another status.
   int16_t Find(const QString& kz, const QString& name, TBenRecord& record);

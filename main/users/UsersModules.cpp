@@ -7,11 +7,12 @@
 #include "foundation/modules/ModuleIds.h"
 #include "foundation/modules/ModuleRegistry.h"
 
-void RegisterUsersModules(TModuleRegistry& registry, TForm_Controll& controll, QMenuBar* menus) {
+void RegisterUsersModules(TModuleRegistry& registry, TForm_Controll& controll,
+                          const TLoginSession& session, QMenuBar* menus) {
   TModuleWindowFactory users;
-  users.Create = [&controll, menus]() -> QWidget* {
-    auto* form =
-        new TBenutzerForm(controll, ReadInitialUserName(controll.Environment().RootDir), menus);
+  users.Create = [&controll, &session, menus]() -> QWidget* {
+    auto* form = new TBenutzerForm(controll, session,
+                                   ReadInitialUserName(controll.Environment().RootDir), menus);
     const QString iniFile = UserSettingsIniFile(controll.Environment().UserSettingsDir);
     form->FormPositionHook = [iniFile](QWidget& window, const QString& section,
                                        TFormPlacement what) {

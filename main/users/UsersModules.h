@@ -6,5 +6,7 @@
 class QMenuBar;
 class TForm_Controll;
 class TModuleRegistry;
+struct TLoginSession;
 
-void RegisterUsersModules(TModuleRegistry& registry, TForm_Controll& controll, QMenuBar* menus);
+void RegisterUsersModules(TModuleRegistry& registry, TForm_Controll& controll,
+                          const TLoginSession& session, QMenuBar* menus);

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "BTRVTables.h"
+#include "CallMonitorPanel.h"
 #include "CapiConfigData.h"
 #include "CommsModules.h"
 #include "Controll.h"
@@ -141,9 +142,9 @@ void ShowMeasurementPrint(THauptform& form, print::TPrinters& printers, QWidget*
   TMasPrintServices services;
   services.PrinterList = &printers;
   services.Controll = &form.Controll();
-  services.Firm = FirmSettings;
+  services.Firm = form.Controll().Firm().Settings;
   services.SettingsIniFile = UserSettingsIniFile(form.Values().UserSettingsDir);
-  services.LoginUserName = [] { return LoginState.UserName; };
+  services.LoginUserName = [&form] { return form.Login().State.UserName; };
   auto tree = std::make_shared<QPointer<TSearchFkt>>();
   services.ChoosePositions = [&form, tree](QWidget* owner, uint32_t position,
                                            QStringList& selection) {
@@ -170,12 +171,13 @@ constexpr char kSharedName[] = "ProgramWiringShared";
 
 class MasterdataShared : public QObject {
  public:
-  explicit MasterdataShared(QObject* parent) : QObject(parent) {
+  // firm: the service object's firm settings, which outlive the shared objects.
+  MasterdataShared(QObject* parent, const TFirmSettings& firm) : QObject(parent), firm_(firm) {
     setObjectName(QLatin1String(kSharedName));
   }
 
   calc::CalcState& Calc() {
-    if (!calc) calc = calc::CalcState::FromFirm(FirmSettings);
+    if (!calc) calc = calc::CalcState::FromFirm(firm_);
     return *calc;
   }
 
@@ -189,6 +191,11 @@ class MasterdataShared : public QObject {
   // What every editor hands its bands; the editors, module windows, go before the main window's
   // children.
   editor::TWKEditorBandSet editorBands;
+  // The record the next catalogue window opens at.
+  TOpenAtKey openAtKey;
+
+ private:
+  const TFirmSettings& firm_;
 };
 
 // The catalogue search in pick mode, over one catalogue ('M', 'S', 'G', 'F', 'L') or, with kind
@@ -229,12 +236,12 @@ std::optional<masterdata::TSupplierChoice> ChooseSupplier(THauptform& mainForm, 
 TLiefPreisServices SupplierPriceServices(THauptform& mainForm) {
   TLiefPreisServices services;
   services.Controll = &mainForm.Controll();
-  services.Firm.EuroKurs = FirmSettings.EuroKurs;
-  services.Firm.Anschrift_1_2 = FirmSettings.Anschrift_1_2;
-  services.Firm.mitCU = FirmSettings.mitCU;
-  services.Firm.Kupferinkl = FirmSettings.Kupferinkl;
-  services.Firm.DEL1 = FirmSettings.DEL1;
-  services.Firm.Mit_PreisEinh = FirmSettings.Mit_PreisEinh;
+  services.Firm.EuroKurs = mainForm.Controll().Firm().Settings.EuroKurs;
+  services.Firm.Anschrift_1_2 = mainForm.Controll().Firm().Settings.Anschrift_1_2;
+  services.Firm.mitCU = mainForm.Controll().Firm().Settings.mitCU;
+  services.Firm.Kupferinkl = mainForm.Controll().Firm().Settings.Kupferinkl;
+  services.Firm.DEL1 = mainForm.Controll().Firm().Settings.DEL1;
+  services.Firm.Mit_PreisEinh = mainForm.Controll().Firm().Settings.Mit_PreisEinh;
   services.SettingsIniFile = UserSettingsIniFile(mainForm.Values().UserSettingsDir);
   services.ChooseSupplier = [&mainForm](QWidget* parent) {
     return ChooseSupplier(mainForm, parent);
@@ -245,18 +252,20 @@ TLiefPreisServices SupplierPriceServices(THauptform& mainForm) {
 
 // The material window's services: the firm's values as they stand when it opens, the supplier
 // prices, the stock dialog, the generic search dialog (Kopieren) and the fragment picker.
-TMaterialServices MaterialServices(THauptform& mainForm, print::TPrinters& printers) {
+TMaterialServices MaterialServices(THauptform& mainForm, print::TPrinters& printers,
+                                   TOpenAtKey& openAtKey) {
   TForm_Controll& controll = mainForm.Controll();
   TMaterialServices services;
   services.Controll = &controll;
-  services.Firm.mitCU = FirmSettings.mitCU;
-  services.Firm.Euro = FirmSettings.Euro;
-  services.Firm.EuroKonv = FirmSettings.EuroKonv;
-  if (FirmSettings.EuroKurs > 0) services.Firm.EuroKurs = FirmSettings.EuroKurs;
-  services.Firm.DEL1 = FirmSettings.DEL1;
-  services.Firm.UseSupplierPrices = FirmSettings.MitLip;
+  services.Firm.mitCU = mainForm.Controll().Firm().Settings.mitCU;
+  services.Firm.Euro = mainForm.Controll().Firm().Settings.Euro;
+  services.Firm.EuroKonv = mainForm.Controll().Firm().Settings.EuroKonv;
+  if (mainForm.Controll().Firm().Settings.EuroKurs > 0)
+    services.Firm.EuroKurs = mainForm.Controll().Firm().Settings.EuroKurs;
+  services.Firm.DEL1 = mainForm.Controll().Firm().Settings.DEL1;
+  services.Firm.UseSupplierPrices = mainForm.Controll().Firm().Settings.MitLip;
   for (size_t i = 0; i < services.Firm.UnitNames.size(); ++i)
-    services.Firm.UnitNames[i] = FirmSettings.EM[i];
+    services.Firm.UnitNames[i] = mainForm.Controll().Firm().Settings.EM[i];
   {
     TGetFir_Para firm(controll);
     services.Firm.Ekto2 = firm.GetEkto2();
@@ -271,15 +280,15 @@ TMaterialServices MaterialServices(THauptform& mainForm, print::TPrinters& print
   services.Firm.Pfad5 = folder(5);
   services.Firm.Pfad8 = folder(8);
   services.RootDir = mainForm.Values().RootDir;
-  services.ReadOnlyRights = [] { return ReadOnlyFlags[1]; };
-  services.TakeOpenAtKey = [] { return TakeOpenAtKey(); };
+  services.ReadOnlyRights = [&mainForm] { return mainForm.State().ReadOnlyFlags[1]; };
+  services.TakeOpenAtKey = [&openAtKey] { return openAtKey.Take(); };
   services.SupplierPrices = [&mainForm](QWidget* parent, const masterdata::TLiefPreisInit& init) {
     return ShowSupplierPrices(parent, SupplierPriceServices(mainForm), init);
   };
   services.StockDialog = [&mainForm](QWidget* parent, const masterdata::TLagerInput& input) {
     TLagerServices stock;
     stock.Controll = &mainForm.Controll();
-    stock.ReadOnlyRights = [] { return ReadOnlyFlags[1]; };
+    stock.ReadOnlyRights = [&mainForm] { return mainForm.State().ReadOnlyFlags[1]; };
     stock.SettingsIniFile = UserSettingsIniFile(mainForm.Values().UserSettingsDir);
     return ShowStockDialog(parent, stock, input);
   };
@@ -306,13 +315,15 @@ TMaterialServices MaterialServices(THauptform& mainForm, print::TPrinters& print
 // The services window's services: the firm's values as they stand when it opens, the
 // parts-list engine's wage values and material price, the generic search dialog (Kopieren), the
 // catalogue search for the services and for a part, and the supplier prices.
-TLei_NotebookServices ServiceWindowServices(THauptform& mainForm, print::TPrinters& printers) {
+TLei_NotebookServices ServiceWindowServices(THauptform& mainForm, print::TPrinters& printers,
+                                            TOpenAtKey& openAtKey) {
   TForm_Controll& controll = mainForm.Controll();
   TLei_NotebookServices services;
   services.Controll = &controll;
-  for (size_t i = 0; i < services.UnitNames.size(); ++i) services.UnitNames[i] = FirmSettings.EM[i];
-  services.Euro = FirmSettings.Euro;
-  services.UseSupplierPrices = FirmSettings.MitLip;
+  for (size_t i = 0; i < services.UnitNames.size(); ++i)
+    services.UnitNames[i] = mainForm.Controll().Firm().Settings.EM[i];
+  services.Euro = mainForm.Controll().Firm().Settings.Euro;
+  services.UseSupplierPrices = mainForm.Controll().Firm().Settings.MitLip;
   services.BM_Lohn = [&controll] { return TGetFir_Para(controll).CalcBMLohn(); };
   services.FactorTable = [&controll] { return TGetFir_Para(controll).GetFactorTable(); };
   services.Engine.FirmValues = [&controll] {
@@ -330,8 +341,8 @@ TLei_NotebookServices ServiceWindowServices(THauptform& mainForm, print::TPrinte
     return controll.PricePerPriceUnit(material, controll::NumberOf(material, "KalkEK"));
   };
   services.SettingsIniFile = UserSettingsIniFile(mainForm.Values().UserSettingsDir);
-  services.ReadOnlyRights = [] { return ReadOnlyFlags[3]; };
-  services.TakeOpenAtKey = [] { return TakeOpenAtKey(); };
+  services.ReadOnlyRights = [&mainForm] { return mainForm.State().ReadOnlyFlags[3]; };
+  services.TakeOpenAtKey = [&openAtKey] { return openAtKey.Take(); };
   services.ChooseService = [&mainForm](QWidget* parent) -> std::optional<TLeiChoice> {
     TSearchDialog search(mainForm.Controll(), parent);
     search.Art = 'S';
@@ -372,12 +383,13 @@ TLei_NotebookServices ServiceWindowServices(THauptform& mainForm, print::TPrinte
 
 // The devices window's services: the firm's fuel prices at each computation, the supplier and
 // device choice of the generic search dialog and the fragment picker.
-TGER_NotebookServices DeviceServices(THauptform& mainForm, print::TPrinters& printers) {
+TGER_NotebookServices DeviceServices(THauptform& mainForm, print::TPrinters& printers,
+                                     TOpenAtKey& openAtKey) {
   TForm_Controll& controll = mainForm.Controll();
   TGER_NotebookServices services;
   services.Controll = &controll;
-  services.ReadOnlyRights = [] { return ReadOnlyFlags[6]; };
-  services.TakeOpenAtKey = [] { return TakeOpenAtKey(); };
+  services.ReadOnlyRights = [&mainForm] { return mainForm.State().ReadOnlyFlags[6]; };
+  services.TakeOpenAtKey = [&openAtKey] { return openAtKey.Take(); };
   services.FuelPrices = [&controll] {
     TGetFir_Para firm(controll);
     masterdata::devices::TFuelPrices prices;
@@ -410,16 +422,18 @@ TGER_NotebookServices DeviceServices(THauptform& mainForm, print::TPrinters& pri
 
 // The outside-services window's services: the firm's currency and units as they stand when it
 // opens, the generic search dialog (Kopieren) and the fragment picker.
-TFRM_NotebookServices OutsideServiceServices(THauptform& mainForm, print::TPrinters& printers) {
+TFRM_NotebookServices OutsideServiceServices(THauptform& mainForm, print::TPrinters& printers,
+                                             TOpenAtKey& openAtKey) {
   TFRM_NotebookServices services;
   services.Controll = &mainForm.Controll();
-  services.Firm.Euro = FirmSettings.Euro;
-  services.Firm.EuroKonv = FirmSettings.EuroKonv;
-  if (FirmSettings.EuroKurs > 0) services.Firm.EuroKurs = FirmSettings.EuroKurs;
+  services.Firm.Euro = mainForm.Controll().Firm().Settings.Euro;
+  services.Firm.EuroKonv = mainForm.Controll().Firm().Settings.EuroKonv;
+  if (mainForm.Controll().Firm().Settings.EuroKurs > 0)
+    services.Firm.EuroKurs = mainForm.Controll().Firm().Settings.EuroKurs;
   for (size_t i = 0; i < services.Firm.UnitNames.size(); ++i)
-    services.Firm.UnitNames[i] = FirmSettings.EM[i];
-  services.ReadOnlyRights = [] { return ReadOnlyFlags[7]; };
-  services.TakeOpenAtKey = [] { return TakeOpenAtKey(); };
+    services.Firm.UnitNames[i] = mainForm.Controll().Firm().Settings.EM[i];
+  services.ReadOnlyRights = [&mainForm] { return mainForm.State().ReadOnlyFlags[7]; };
+  services.TakeOpenAtKey = [&openAtKey] { return openAtKey.Take(); };
   services.ChooseOutsideService = [&mainForm](QWidget* parent) -> std::optional<TFRM_CopySource> {
     TSearchDialog search(mainForm.Controll(), parent);
     search.Art = 'F';
@@ -446,14 +460,14 @@ TFRM_NotebookServices OutsideServiceServices(THauptform& mainForm, print::TPrint
 TFirm_MDIChildServices FirmWindowServices(THauptform& mainForm, print::TPrinters& printers) {
   TFirm_MDIChildServices services;
   services.Controll = &mainForm.Controll();
-  services.ReadOnlyRights = [] { return ReadOnlyFlags[2]; };
-  services.OptionMF = DDFSettings.FirmsInUse;
-  services.OptionMM = DDFSettings.ClientsInUse;
-  services.DataPath = DDFSettings.DataPath;
-  services.NewDataFormat = DDFSettings.NewDataFormat;
-  services.StoreQuickSettings = [](bool quickKalk, bool dragShowMassEdit) {
-    FirmSettings.QuickKalk = quickKalk;
-    FirmSettings.DragShowMassEdit = dragShowMassEdit;
+  services.ReadOnlyRights = [&mainForm] { return mainForm.State().ReadOnlyFlags[2]; };
+  services.OptionMF = mainForm.Controll().Firm().DDF.FirmsInUse;
+  services.OptionMM = mainForm.Controll().Firm().DDF.ClientsInUse;
+  services.DataPath = mainForm.Controll().Firm().DDF.DataPath;
+  services.NewDataFormat = mainForm.Controll().Firm().DDF.NewDataFormat;
+  services.StoreQuickSettings = [&mainForm](bool quickKalk, bool dragShowMassEdit) {
+    mainForm.Controll().Firm().Settings.QuickKalk = quickKalk;
+    mainForm.Controll().Firm().Settings.DragShowMassEdit = dragShowMassEdit;
   };
   // The program's own reader, so that every module sees the saved values at once.
   services.ReReadFirmParameters = [form = QPointer<THauptform>(&mainForm)] {
@@ -465,11 +479,11 @@ TFirm_MDIChildServices FirmWindowServices(THauptform& mainForm, print::TPrinters
   services.PrinterPage = [&mainForm, &printers](QWidget* parent) -> TFirmPrinterPageBase* {
     TFirmPrinterPageServices page;
     page.Owner.settingsDir = mainForm.Controll().Environment().UserSettingsDir;
-    page.Owner.client = LoginState.ClientName;
-    page.Owner.firm = FirmNo;
-    page.Owner.login = LoginState.UserName;
+    page.Owner.client = mainForm.Login().State.ClientName;
+    page.Owner.firm = mainForm.Controll().Firm().FirmNo;
+    page.Owner.login = mainForm.Login().State.UserName;
     page.Owner.computer = mainForm.Messenger().Computer();
-    page.Owner.newDataFormat = DDFSettings.NewDataFormat;
+    page.Owner.newDataFormat = mainForm.Controll().Firm().DDF.NewDataFormat;
     page.Printers = std::make_shared<print::TSystemPrinterCapabilities>(printers);
     page.CurrentPrinter = [&printers] { return printers.current; };
     page.SetCurrentPrinter = [&printers](const QString& printer) { printers.current = printer; };
@@ -507,7 +521,8 @@ TDocExplorerWindows ExplorerWindows(THauptform& mainForm) {
 // The hand-over dialog of the order and invoice printing, with the user's sign as it stood when
 // the printing window opened.
 std::function<void(TVAccess&, projects::HandOverMode)> HandOverDialog(THauptform& mainForm) {
-  return [&mainForm, sign = LoginState.UserSign](TVAccess& project, projects::HandOverMode mode) {
+  return [&mainForm, sign = mainForm.Login().State.UserSign](TVAccess& project,
+                                                             projects::HandOverMode mode) {
     TDocDatenServices services;
     services.Controll = &mainForm.Controll();
     services.SettingsIniFile =
@@ -539,17 +554,18 @@ TAdressNotebookServices AddressServices(THauptform& mainForm, MasterdataShared& 
   services.Forms.CustomerSearch = shared.customerSearch.get();
   services.Forms.Links = &shared.links;
   services.Forms.SettingsIniFile = UserSettingsIniFile(values.UserSettingsDir);
+  services.Forms.Firm = &mainForm.Controll().Firm().Settings;
   services.Files = &shared.files;
   services.RootDir = values.RootDir;
-  services.ReadOnlyRights = [] { return ReadOnlyFlags[0]; };
-  services.AddressRights = [] { return LoginState.AddressRights; };
-  services.TakeOpenAtKey = [] { return TakeOpenAtKey(); };
-  services.TakeCallerReference = [] {
-    QString reference = CapiConfigData.PendingCallerKey;
-    CapiConfigData.PendingCallerKey.clear();
+  services.ReadOnlyRights = [&mainForm] { return mainForm.State().ReadOnlyFlags[0]; };
+  services.AddressRights = [&mainForm] { return mainForm.Login().State.AddressRights; };
+  services.TakeOpenAtKey = [&shared] { return shared.openAtKey.Take(); };
+  services.TakeCallerReference = [&mainForm] {
+    QString reference = mainForm.CallMonitor().Config().PendingCallerKey;
+    mainForm.CallMonitor().Config().PendingCallerKey.clear();
     return reference;
   };
-  services.DialSetting = [] { return FirmSettings.DialPrefix; };
+  services.DialSetting = [&mainForm] { return mainForm.Controll().Firm().Settings.DialPrefix; };
   // Opened while the document editor holds a project, the window shows its customer.
   services.ProjectCustomer = [] {
     return projects::OpenProjectValues().EditorProjectNo.isEmpty()
@@ -601,7 +617,7 @@ TAdressNotebookServices AddressServices(THauptform& mainForm, MasterdataShared& 
 // narrows the print with the search's position tree.
 print::TDocPrintDefaults DocPrintDefaults(THauptform& mainForm, MasterdataShared& shared) {
   print::TDocPrintDefaults defaults;
-  defaults.LoginUserName = [] { return LoginState.UserName; };
+  defaults.LoginUserName = [&mainForm] { return mainForm.Login().State.UserName; };
   defaults.PaymentTerms = [&mainForm, &shared] {
     const TAdressNotebookServices address = AddressServices(mainForm, shared);
     return print::TDocPaymentTermsAccess{address.Forms.DataModule, address.Forms.DefineTable};
@@ -625,7 +641,8 @@ print::TOpenDocPrint DocPrintOpener(THauptform& mainForm, MasterdataShared& shar
 print::TDocPrintResult ShowDocumentPrint(TForm_Controll& controll, QWidget* owner,
                                          const print::TDocPrintRequest& request,
                                          const print::TDocPrintDefaults& defaults) {
-  print::TDocPrint dialog(controll, owner, print::TDocFirmSettings::FromFirm(), defaults);
+  print::TDocPrint dialog(controll, owner,
+                          print::TDocFirmSettings::FromFirm(controll.Firm().Settings), defaults);
   if (!request.kind.isEmpty())
     dialog.SetDocument(request.projectPosition, request.kind, request.partialNo, 0);
   print::TDocRunState& state = dialog.Run().State();
@@ -680,7 +697,7 @@ void WireEditorHooks(THauptform& mainForm, MasterdataShared& shared,
   headData->DataModule = address.Forms.DataModule;
   headData->DefineTable = address.Forms.DefineTable;
   headData->SettingsIniFile = address.Forms.SettingsIniFile;
-  headData->UserSign = LoginState.UserSign;
+  headData->UserSign = mainForm.Login().State.UserSign;
   headData->ChooseCustomer = CustomerSearchOnView(controll);
   services.NewDocumentData = [headData](editor::TPageEditor& editor, TVAccess& fkt) {
     return NewEditorDocument(*headData, editor, fkt);
@@ -711,8 +728,8 @@ void WireEditorHooks(THauptform& mainForm, MasterdataShared& shared,
                                                   const calc::TPositionCalculationInput& input) {
     TKalkulationServices calc;
     calc.Controll = &mainForm.Controll();
-    calc.Firm = FirmSettings;
-    calc.Engine = calc::KalkSettings::FromFirm(FirmSettings);
+    calc.Firm = mainForm.Controll().Firm().Settings;
+    calc.Engine = calc::KalkSettings::FromFirm(mainForm.Controll().Firm().Settings);
     calc.State = &shared.Calc();
     calc.SettingsIniFile = UserSettingsIniFile(mainForm.Values().UserSettingsDir);
     AddCalculationSearches(mainForm, calc);
@@ -824,7 +841,7 @@ TKalkFormWidgetServices CalculationPartsListSearches(THauptform& form) {
 TKlkPrintServices CalculationPrintServices(THauptform& form, print::TPrinters* printers) {
   TKlkPrintServices services;
   services.Controll = &form.Controll();
-  services.Firm = FirmSettings;
+  services.Firm = form.Controll().Firm().Settings;
   services.Printers = printers;
   // The project search in its selection mode, a child of the print window so that the marks
   // stay from one showing to the next while the window lives.
@@ -904,34 +921,37 @@ TProgramStartOptions ProgramOptions(const QStringList& arguments) {
 }
 
 void RegisterProgramModules(THauptform& mainForm) {
-  RegisterUsersModules(mainForm.Modules(), mainForm.Controll(), mainForm.menuBar());
+  RegisterUsersModules(mainForm.Modules(), mainForm.Controll(), mainForm.Login(),
+                       mainForm.menuBar());
   RegisterCommsModules(mainForm.Modules(), mainForm.Controll(), mainForm.Values().ProgramDir,
                        mainForm.CallMonitor());
-  auto* shared = new MasterdataShared(&mainForm);
+  auto* shared = new MasterdataShared(&mainForm, mainForm.Controll().Firm().Settings);
   TMasterdataModuleServices masterdata;
   masterdata.Addresses = [&mainForm, shared] { return AddressServices(mainForm, *shared); };
   masterdata.Materials = [&mainForm, shared] {
-    return MaterialServices(mainForm, shared->printers);
+    return MaterialServices(mainForm, shared->printers, shared->openAtKey);
   };
   masterdata.Firm = [&mainForm, shared] { return FirmWindowServices(mainForm, shared->printers); };
   masterdata.StockList = [&mainForm] {
     TLagerFormServices services;
     services.Controll = &mainForm.Controll();
-    services.ReadOnlyRights = [] { return ReadOnlyFlags[22]; };
+    services.ReadOnlyRights = [&mainForm] { return mainForm.State().ReadOnlyFlags[22]; };
     services.SettingsIniFile = UserSettingsIniFile(mainForm.Values().UserSettingsDir);
     return services;
   };
   masterdata.Services = [&mainForm, shared] {
-    return ServiceWindowServices(mainForm, shared->printers);
+    return ServiceWindowServices(mainForm, shared->printers, shared->openAtKey);
   };
-  masterdata.Devices = [&mainForm, shared] { return DeviceServices(mainForm, shared->printers); };
+  masterdata.Devices = [&mainForm, shared] {
+    return DeviceServices(mainForm, shared->printers, shared->openAtKey);
+  };
   masterdata.OutsideServices = [&mainForm, shared] {
-    return OutsideServiceServices(mainForm, shared->printers);
+    return OutsideServiceServices(mainForm, shared->printers, shared->openAtKey);
   };
   masterdata.WageKinds = [&mainForm, shared] {
     TLHA_NotebookServices services;
     services.Controll = &mainForm.Controll();
-    services.ReadOnlyRights = [] { return ReadOnlyFlags[12]; };
+    services.ReadOnlyRights = [&mainForm] { return mainForm.State().ReadOnlyFlags[12]; };
     services.SettingsIniFile = UserSettingsIniFile(mainForm.Values().UserSettingsDir);
     services.ListPrint = [&mainForm, shared](QWidget* parent) {
       ShowCatalogueListPrint(mainForm.Controll(), parent, masterdata::TCatalogueList::WageKinds, {},
@@ -942,9 +962,9 @@ void RegisterProgramModules(THauptform& mainForm) {
   masterdata.CostCentres = [&mainForm] {
     TKostenstellenServices services;
     services.FirmPath1 = mainForm.Controll().GetFirmPath(1);
-    services.DataPath = DDFSettings.DataPath;
-    services.NewDataFormat = DDFSettings.NewDataFormat;
-    services.ReadOnlyRights = [] { return ReadOnlyFlags[21]; };
+    services.DataPath = mainForm.Controll().Firm().DDF.DataPath;
+    services.NewDataFormat = mainForm.Controll().Firm().DDF.NewDataFormat;
+    services.ReadOnlyRights = [&mainForm] { return mainForm.State().ReadOnlyFlags[21]; };
     services.SettingsIniFile = UserSettingsIniFile(mainForm.Values().UserSettingsDir);
     return services;
   };
@@ -953,7 +973,7 @@ void RegisterProgramModules(THauptform& mainForm) {
     TGruppenServices services;
     services.DataModule = address.Forms.DataModule;
     services.DefineTable = address.Forms.DefineTable;
-    services.ReadOnlyRights = [] { return ReadOnlyFlags[12]; };
+    services.ReadOnlyRights = [&mainForm] { return mainForm.State().ReadOnlyFlags[12]; };
     services.SettingsIniFile = address.Forms.SettingsIniFile;
     services.ListPrint = [&mainForm, shared](QWidget* parent) {
       ShowCatalogueListPrint(mainForm.Controll(), parent, masterdata::TCatalogueList::Groups, {},
@@ -1018,7 +1038,7 @@ void RegisterProgramModules(THauptform& mainForm) {
   shared->editorBands.PosBands.SupplierPrices = [form = QPointer<THauptform>(&mainForm)](
                                                     QWidget* owner,
                                                     const masterdata::TLiefPreisInit& init) {
-    if (!form || !FirmSettings.MitLip) return masterdata::TLiefPreisResult();
+    if (!form || !form->Controll().Firm().Settings.MitLip) return masterdata::TLiefPreisResult();
     return ShowSupplierPrices(owner, SupplierPriceServices(*form), init);
   };
   shared->editorBands.PosBands.ManualPrices = [form = QPointer<THauptform>(&mainForm), shared](
@@ -1027,6 +1047,7 @@ void RegisterProgramModules(THauptform& mainForm) {
                                                   int level) -> TVAccess* {
     if (!form) return nullptr;
     TManuelPreiseServices services;
+    services.Firm = form->Controll().Firm().Settings;
     services.State = &shared->Calc();
     services.Controll = &form->Controll();
     TManuelPreise window(services, owner);
@@ -1063,10 +1084,10 @@ void RegisterProgramModules(THauptform& mainForm) {
         services.Controll = &mainForm.Controll();
         services.Printers = &shared->printers;
         services.State = &shared->Calc();
-        services.Firm = FirmSettings;
+        services.Firm = mainForm.Controll().Firm().Settings;
         services.SettingsIniFile = UserSettingsIniFile(mainForm.Values().UserSettingsDir);
         services.RootDir = mainForm.Values().RootDir;
-        services.DataSetName = DDFSettings.DataPath;
+        services.DataSetName = mainForm.Controll().Firm().DDF.DataPath;
         services.ChooseProject = [&mainForm](QWidget* parent) {
           std::unique_ptr<TSearchFkt> search(CreateSearchFkt(mainForm.Controll(), parent));
           search->exec();
@@ -1115,7 +1136,8 @@ void RegisterProgramModules(THauptform& mainForm) {
     services.OpenDocPrint = DocPrintOpener(mainForm, *shared);
     services.Printers = &shared->printers;
     services.ProjectListPrint = [&mainForm, shared](QWidget& window) {
-      TProjektprint dialog(mainForm.Controll(), calc::KalkSettings::FromFirm(FirmSettings),
+      TProjektprint dialog(mainForm.Controll(),
+                           calc::KalkSettings::FromFirm(mainForm.Controll().Firm().Settings),
                            ProjectListPrintServices(mainForm, &shared->printers), &window);
       dialog.exec();
     };
@@ -1129,7 +1151,7 @@ void RegisterProgramModules(THauptform& mainForm) {
     editor::TPageEditorServices services;
     services.Controll = &mainForm.Controll();
     services.BandSet = &shared->editorBands;
-    services.DataPath = DDFSettings.DataPath;
+    services.DataPath = mainForm.Controll().Firm().DDF.DataPath;
     services.SettingsIniFile = UserSettingsIniFile(mainForm.Values().UserSettingsDir);
     services.ShowExplorerReadOnly = [&mainForm, shared](editor::TPageEditor& owner,
                                                         uint32_t position) {

@@ -198,6 +198,7 @@ void TFormelForm::BuildWindow() {
   memo_->setObjectName(QStringLiteral("Memo1"));
   rech->addWidget(memo_);
   list_ = new TBTR_ListBox(this);
+  list_->Firm = services_.Controll ? &services_.Controll->Firm().Settings : nullptr;
   list_->setObjectName(QStringLiteral("FORListe"));
   body->addWidget(rechPanel_, 1);
   body->addWidget(list_, 1);

@@ -1078,7 +1078,7 @@ void TKalkForm::TButtonEFBClick() {
   setEnabled(false);
   if (services_.Firm.mitCU && !services_.Firm.Kupferinkl && sheets_.ComputeCopper)
     sheets_.ComputeCopper();
-  const QByteArray firm = FirmNo.left(1).toUtf8();
+  const QByteArray firm = services_.Controll->Firm().FirmNo.left(1).toUtf8();
   const QByteArray dataSet = services_.DataSetName.left(255).toUtf8();
   const QByteArray sums = sheets_.SumsText ? sheets_.SumsText().toUtf8() : QByteArray();
   const QByteArray key = projectKey_.toUtf8();

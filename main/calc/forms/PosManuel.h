@@ -33,7 +33,7 @@ class TPos_Kalk;
 // What the document editor hands in.
 struct TManuelPreiseServices {
   // The firm settings the window reads (mitCU, Kupferinkl, DEL1, Std_Pro_Tag, the engine's).
-  TFirmSettings Firm = FirmSettings;
+  TFirmSettings Firm;
   // The program-wide calculation state (its time-entry unit); none: a state of the window's own
   // from the firm's TimeSwitch.
   calc::CalcState* State = nullptr;

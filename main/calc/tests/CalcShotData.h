@@ -18,15 +18,15 @@
 namespace calc_shots {
 
 inline void PrepareData(TForm_Controll& controll, const QString& root) {
-  DDFSettings = TDDFSettings();
-  DDFSettings.DataPath = root + QStringLiteral("DATA/BASE/");
-  DDFSettings.NewDataFormat = true;
-  FirmNo = QStringLiteral("1");
+  controll.Firm().DDF = TDDFSettings();
+  controll.Firm().DDF.DataPath = root + QStringLiteral("DATA/BASE/");
+  controll.Firm().DDF.NewDataFormat = true;
+  controll.Firm().FirmNo = QStringLiteral("1");
   SetMessageService(std::make_unique<RecordingMessageService>());
   TControllEnvironment environment;
   environment.RootDir = root;
   controll.SetEnvironment(environment);
-  controll_test::WriteTestDictionary(DDFSettings.DataPath);
+  controll_test::WriteTestDictionary(controll.Firm().DDF.DataPath);
 }
 
 // A fresh data directory, prepared, and the controller on it; lives as long as the picture.

@@ -10,7 +10,8 @@ void RegisterCommsModules(TModuleRegistry& registry, TForm_Controll& controll,
                           const QString& programDir, TCallMonitorController& callMonitor) {
   TModuleWindowFactory capiConfig;
   capiConfig.Create = [&controll, programDir, &callMonitor]() -> QWidget* {
-    auto* window = new TCapiConfig(controll.Environment().UserSettingsDir, programDir);
+    auto* window =
+        new TCapiConfig(callMonitor.Config(), controll.Environment().UserSettingsDir, programDir);
     window->AfterSave = [&callMonitor] {
       callMonitor.StartCallMonitor();
       callMonitor.ShowCallMonitorState();

@@ -231,16 +231,12 @@ TEST_F(Monitor, CallsArriveThroughTheReceivingThread) {
 
 class CapiFiles : public ::testing::Test {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(dir_.isValid());
-    saved_ = CapiConfigData;
-    CapiConfigData = TCapiConfigData();
-  }
-  void TearDown() override { CapiConfigData = saved_; }
+  void SetUp() override { ASSERT_TRUE(dir_.isValid()); }
   QString Dir() const { return dir_.path() + u'/'; }
 
   QTemporaryDir dir_;
-  TCapiConfigData saved_;
+  // The settings record of the settings window's tests.
+  TCapiConfigData config_;
 };
 
 TEST_F(CapiFiles, SettingsRoundTripAndDefaults) {
@@ -470,7 +466,7 @@ TEST_F(CallDisplay, TheStatePanelTellsWhetherTheMonitorRuns) {
   library_ = std::make_unique<FakeCapiLibrary>();
   auto controller = Controller();
   controller->InitCallMonitor(Dir());
-  CapiConfigData.Enabled = false;
+  controller->Config().Enabled = false;
   controller->ShowCallMonitorState();
   EXPECT_EQ(controller->StatePanel()->text(), QStringLiteral("(Capi)"));
 }
@@ -530,7 +526,7 @@ TEST_F(CallDisplay, TheCallerPanelShowsWhatTheLookupFound) {
     EXPECT_EQ(bar->PanelText(1), QStringLiteral(" 05.03.24   09:30:15"));
     EXPECT_EQ(bar->PanelText(3), QString::fromUtf8(c.panel));
     EXPECT_EQ(controller->LastCallTitle(), QString::fromUtf8(c.title));
-    EXPECT_EQ(CapiConfigData.PendingCallerKey, QString::fromLatin1(c.pending));
+    EXPECT_EQ(controller->Config().PendingCallerKey, QString::fromLatin1(c.pending));
     // A click on the caller opens the address while a caller is known.
     const int before = addressOpened_;
     controller->CallBarReleased(500);
@@ -626,9 +622,9 @@ TEST_F(CallDisplay, TheEndOfTheLastCallResetsTheMonitorWhenAsked) {
 
 TEST_F(CallDisplay, TheSettingsWindowSavesWhatWasEnteredAndKeepsTheLog) {
   WriteSettings(false);
-  LoadCapiConfig(Dir());
-  CapiConfigData.Running = true;
-  TCapiConfig window(Dir(), Dir());
+  LoadCapiConfig(Dir(), config_);
+  config_.Running = true;
+  TCapiConfig window(config_, Dir(), Dir());
   EXPECT_EQ(window.StateLabel()->text(), QStringLiteral("Capi vorhanden, Funktion deaktiviert."));
   int saved = 0;
   window.AfterSave = [&] { ++saved; };
@@ -648,7 +644,7 @@ TEST_F(CallDisplay, TheSettingsWindowSavesWhatWasEnteredAndKeepsTheLog) {
   EXPECT_EQ(back.Vorwahl, QStringLiteral("030"));
 
   // The log: listed, kept on Cancel, deleted on OK.
-  TCapiData data;
+  TCapiData data({}, config_);
   ASSERT_TRUE(
       data.LogCall(QStringLiteral("0407"), QStringLiteral("Meier"), QDateTime::currentDateTime()));
   window.RefreshLog();
@@ -656,14 +652,14 @@ TEST_F(CallDisplay, TheSettingsWindowSavesWhatWasEnteredAndKeepsTheLog) {
   EXPECT_TRUE(window.LogHint()->isHidden());
   messages_->QueueAnswer(MessageAnswer::Cancel);
   window.DeleteLog();
-  EXPECT_TRUE(QFile::exists(CapiConfigData.Logfilename));
+  EXPECT_TRUE(QFile::exists(config_.Logfilename));
   messages_->QueueAnswer(MessageAnswer::Ok);
   window.DeleteLog();
-  EXPECT_FALSE(QFile::exists(CapiConfigData.Logfilename));
+  EXPECT_FALSE(QFile::exists(config_.Logfilename));
   EXPECT_EQ(messages_->Messages().back().text, QStringLiteral("Protokoll wurde gelöscht."));
   EXPECT_EQ(window.LogList()->topLevelItemCount(), 0);
 
-  CapiConfigData.Running = false;
+  config_.Running = false;
   window.UpdateStateLabel();
   EXPECT_EQ(window.StateLabel()->text(), QStringLiteral("Kein Capi-Treiber installiert."));
 }

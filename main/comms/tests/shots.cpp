@@ -81,7 +81,6 @@ int main(int argc, char** argv) {
   ticker.StartNewsTicker(start);
   ticker.Panel()->Ticker()->SetSpeed(0);
 
-  CapiConfigData = TCapiConfigData();
   TCapiConfigData settings;
   settings.Enabled = true;
   settings.Vorwahl = QStringLiteral("0711");
@@ -108,8 +107,8 @@ int main(int argc, char** argv) {
   });
   calls.InitCallMonitor(root);
   // This machine has no CAPI: show a running monitor for the picture.
-  CapiConfigData.Running = true;
-  CapiConfigData.Enabled = true;
+  calls.Config().Running = true;
+  calls.Config().Enabled = true;
   calls.ShowCallMonitorState();
   calls.IncomingCall(QStringLiteral("556677"), QStringLiteral("4711"));
   calls.BlinkTimer()->stop();
@@ -127,12 +126,12 @@ int main(int argc, char** argv) {
   window.grab().save(out + QStringLiteral("comms-mainwindow-panels.png"));
 
   // No CAPI: what this machine shows.
-  CapiConfigData.Running = false;
+  calls.Config().Running = false;
   calls.ShowCallMonitorState();
   window.statusBar()->grab().save(out + QStringLiteral("comms-kein-capi.png"));
 
-  CapiConfigData.Running = true;
-  TCapiConfig config(root, root);
+  calls.Config().Running = true;
+  TCapiConfig config(calls.Config(), root, root);
   config.resize(640, 520);
   SaveShot(config, out + QStringLiteral("comms-capi-settings.png"));
 

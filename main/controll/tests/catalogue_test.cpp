@@ -83,18 +83,18 @@ TEST(Catalogue, EveryNumberHasTheRowOfTheFileLayout) {
 class CatalogueFiles : public ::testing::Test {
  protected:
   void SetUp() override {
-    saved_ = DDFSettings;
-    savedFirmNo_ = FirmNo;
+    saved_ = controll_.Firm().DDF;
+    savedFirmNo_ = controll_.Firm().FirmNo;
     root_ = dir_.path() + u'/';
-    DDFSettings.DataPath = root_ + "DATA/BASE/";
+    controll_.Firm().DDF.DataPath = root_ + "DATA/BASE/";
     SetDriveMap({{u'X', root_ + "x"}, {u'C', root_ + "c"}});
     TControllEnvironment environment;
     environment.RootDir = root_;
     controll_.SetEnvironment(environment);
   }
   void TearDown() override {
-    DDFSettings = saved_;
-    FirmNo = savedFirmNo_;
+    controll_.Firm().DDF = saved_;
+    controll_.Firm().FirmNo = savedFirmNo_;
     SetDriveMap({});
   }
 
@@ -119,14 +119,14 @@ TEST_F(CatalogueFiles, EveryRowInEveryModeFormatAndFirmPathSetting) {
   const QMap<TTableGroup, int> entry = {{TTableGroup::Pfad1, 1}, {TTableGroup::Pfad2, 2},
                                         {TTableGroup::Pfad3, 3}, {TTableGroup::Pfad4, 4},
                                         {TTableGroup::Pfad6, 6}, {TTableGroup::Pfad8, 8}};
-  const QString data = DDFSettings.DataPath;
+  const QString data = controll_.Firm().DDF.DataPath;
   const QString exportDir = root_ + "c/EXPORT/";
   const QMap<int, QString> stems = Stems();
   const QMap<int, TTableGroup> groups = Groups();
 
   for (bool newData : {true, false}) {
-    DDFSettings.NewDataFormat = newData;
-    FirmNo = newData ? QStringLiteral("1") : QStringLiteral("3");
+    controll_.Firm().DDF.NewDataFormat = newData;
+    controll_.Firm().FirmNo = newData ? QStringLiteral("1") : QStringLiteral("3");
     for (bool withPaths : {false, true}) {
       TControllFirmSettings firm;
       if (withPaths) {

@@ -149,7 +149,7 @@ TEST_F(FirmFileTest, AMissingFirmFileIsReplacedByTheDefaultFirmFile) {
   auto view = View("FIR_LW_Table");  // any of the three numbers writes the whole file
   ASSERT_TRUE(controll_.OpenTable(kTableFirmPaths, *view)) << AllMessages().toStdString();
   EXPECT_TRUE(view->Active());
-  EXPECT_FALSE(FirmDataCreated);
+  EXPECT_FALSE(controll_.Firm().FirmDataCreated);
   EXPECT_EQ(Texts(MessageKind::Information),
             QStringList{"Es wurde kein Firmenstamm gefunden. Daher hat das Programm\neinen "
                         "Firmenstamm mit Standardwerten erzeugt."});
@@ -191,7 +191,7 @@ class FirmFileWithoutDefaultTables : public FirmFileTest {
 TEST_F(FirmFileWithoutDefaultTables, TheOpenerMakesTheFileWithItsInitialRecords) {
   auto view = View("FIR_Table");
   ASSERT_TRUE(controll_.OpenTable(kTableFirm, *view)) << AllMessages().toStdString();
-  EXPECT_TRUE(FirmDataCreated);
+  EXPECT_TRUE(controll_.Firm().FirmDataCreated);
   EXPECT_EQ(Texts(MessageKind::Error),
             QStringList{"Es wurde kein Firmenstamm gefunden. Der Versuch, einen\nFirmenstamm mit "
                         "allen Standardwerten zu erzeugen, ist\nfehlgeschlagen. Bitte prüfen Sie "
@@ -250,7 +250,7 @@ TEST_F(FirmFileTest, ADefaultWrittenButNotOpenedIsAFailure) {
   auto view = View("FIR_Table");
   EXPECT_FALSE(controll_.OpenTable(kTableFirm, *view));
   EXPECT_FALSE(view->Active());
-  EXPECT_FALSE(FirmDataCreated);
+  EXPECT_FALSE(controll_.Firm().FirmDataCreated);
   EXPECT_EQ(opens, 5);
   const QStringList errors = Texts(MessageKind::Error);
   ASSERT_EQ(errors.size(), 1) << AllMessages().toStdString();
@@ -268,7 +268,7 @@ TEST_F(FirmFileTest, ADefaultThatFailsHalfWayGoesAndTheInitialRecordsAreWritten)
   });
   auto view = View("FIR_Table");
   ASSERT_TRUE(controll_.OpenTable(kTableFirm, *view)) << AllMessages().toStdString();
-  EXPECT_TRUE(FirmDataCreated);
+  EXPECT_TRUE(controll_.Firm().FirmDataCreated);
   const QStringList errors = Texts(MessageKind::Error);
   ASSERT_EQ(errors.size(), 1) << AllMessages().toStdString();
   EXPECT_TRUE(errors[0].contains("fehlgeschlagen"));
@@ -286,7 +286,7 @@ TEST_F(FirmFileTest, ReorganisationAndExportCopiesOfTheFirmFileStartEmpty) {
   exported->Close();
   EXPECT_EQ(StatOf(DataPath() + "$R_FIR_1.DAT")->records, 0u);
   EXPECT_EQ(StatOf(Root() + "EXPORT/WR_FIR_1.DAT")->records, 0u);
-  EXPECT_FALSE(FirmDataCreated);
+  EXPECT_FALSE(controll_.Firm().FirmDataCreated);
   EXPECT_FALSE(DataFileExists(FirmFile()));
 }
 

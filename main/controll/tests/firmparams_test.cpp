@@ -190,27 +190,27 @@ class FirmParamsTest : public DataFilesTest {
 };
 
 TEST_F(FirmParamsTest, ReadSettingsOfTheDefaultFirmFile) {
-  UserFonts = true;
+  controll_.Firm().UserFonts = true;
   ASSERT_TRUE(reader_->ReadSettings()) << AllMessages().toStdString();
-  EXPECT_EQ(FirmSettings.Std_Pro_Tag, 8);
-  EXPECT_EQ(FirmSettings.EuroKurs, 1.95583);
-  EXPECT_TRUE(FirmSettings.EuroKonv);
-  EXPECT_FALSE(FirmSettings.Euro);
-  EXPECT_EQ(FirmSettings.MwStS[0], 19);
-  EXPECT_EQ(FirmSettings.MwStS[1], 0);
-  EXPECT_TRUE(FirmSettings.MitLip);
-  EXPECT_TRUE(FirmSettings.MwStPauschal);
-  EXPECT_TRUE(FirmSettings.stkMenge);
-  EXPECT_EQ(FirmSettings.EM[3], "Stück");
-  EXPECT_EQ(FirmSettings.Anschrift_1_2, 2);
-  EXPECT_EQ(FirmSettings.LTInitSize, 10);
-  EXPECT_FALSE(UserFonts);
+  EXPECT_EQ(controll_.Firm().Settings.Std_Pro_Tag, 8);
+  EXPECT_EQ(controll_.Firm().Settings.EuroKurs, 1.95583);
+  EXPECT_TRUE(controll_.Firm().Settings.EuroKonv);
+  EXPECT_FALSE(controll_.Firm().Settings.Euro);
+  EXPECT_EQ(controll_.Firm().Settings.MwStS[0], 19);
+  EXPECT_EQ(controll_.Firm().Settings.MwStS[1], 0);
+  EXPECT_TRUE(controll_.Firm().Settings.MitLip);
+  EXPECT_TRUE(controll_.Firm().Settings.MwStPauschal);
+  EXPECT_TRUE(controll_.Firm().Settings.stkMenge);
+  EXPECT_EQ(controll_.Firm().Settings.EM[3], "Stück");
+  EXPECT_EQ(controll_.Firm().Settings.Anschrift_1_2, 2);
+  EXPECT_EQ(controll_.Firm().Settings.LTInitSize, 10);
+  EXPECT_FALSE(controll_.Firm().UserFonts);
   EXPECT_EQ(controll_.FirmSettings().EuroKurs, 1.95583);
   EXPECT_FALSE(controll_.FirmSettings().Euro);
   // The field arithmetic gets the values read, not guesses.
-  EXPECT_EQ(controll_.FirmSettings().DEL1, FirmSettings.DEL1);
-  EXPECT_EQ(controll_.FirmSettings().Kupferinkl, FirmSettings.Kupferinkl);
-  EXPECT_EQ(controll_.FirmSettings().Mit_PreisEinh, FirmSettings.Mit_PreisEinh);
+  EXPECT_EQ(controll_.FirmSettings().DEL1, controll_.Firm().Settings.DEL1);
+  EXPECT_EQ(controll_.FirmSettings().Kupferinkl, controll_.Firm().Settings.Kupferinkl);
+  EXPECT_EQ(controll_.FirmSettings().Mit_PreisEinh, controll_.Firm().Settings.Mit_PreisEinh);
   EXPECT_TRUE(messages_->Messages().empty()) << AllMessages().toStdString();
 }
 
@@ -240,9 +240,9 @@ TEST_F(FirmParamsTest, ThePdfArchivingSwitchIsTheWorkstationsOwn) {
     TControllEnvironment environment = controll_.Environment();
     environment.UserSettingsDir = dir;
     controll_.SetEnvironment(environment);
-    FirmSettings.PdfArchiving = !c.on;
+    controll_.Firm().Settings.PdfArchiving = !c.on;
     ASSERT_TRUE(reader_->ReadSettings()) << AllMessages().toStdString();
-    EXPECT_EQ(FirmSettings.PdfArchiving, c.on);
+    EXPECT_EQ(controll_.Firm().Settings.PdfArchiving, c.on);
   }
 }
 
@@ -264,7 +264,7 @@ TEST_F(FirmParamsTest, ReadPathsEndsEachPathWithASeparatorWhereItFits) {
   EXPECT_EQ(paths[8], "SYSTEM\\FORM\\");
   EXPECT_EQ(paths[9], "DATA\\");
   EXPECT_EQ(paths[10], "SYSTEM\\SOUND\\");
-  EXPECT_EQ(FirmSettings.KopfForm, "Kopf.doc");
+  EXPECT_EQ(controll_.Firm().Settings.KopfForm, "Kopf.doc");
   EXPECT_EQ(reader_->LastFirmRecord(), 2);
 }
 
@@ -394,11 +394,12 @@ TEST_F(FirmParamsTest, NoNumberWhileAnotherWorkstationHoldsTheRecord) {
   EXPECT_EQ(reader_->NextNumber(true, "RechnNr"), "2100001");
 }
 
-// One workstation drawing `count` numbers in its own process, once `go` gives a byte; each
-// number on a line of `out`.
-int DrawNumbers(int count, int go, int out) {
+// One workstation drawing `count` numbers in its own process on the data directory of firm, once
+// `go` gives a byte; each number on a line of `out`.
+int DrawNumbers(const TFirmState& firm, int count, int go, int out) {
   CurrentMessages currentMessages;
   TForm_Controll controll{currentMessages};
+  controll.Firm() = firm;
   TGetFir_Para reader(controll);
   char start = 0;
   if (read(go, &start, 1) != 1) return 4;
@@ -425,7 +426,7 @@ TEST_F(FirmParamsTest, TwoProcessesDrawingAtOnceNeverGetTheSameNumber) {
     if (children[i] == 0) {
       close(pipes[i][0]);
       close(go[1]);
-      _exit(DrawNumbers(kPerProcess, go[0], pipes[i][1]));
+      _exit(DrawNumbers(controll_.Firm(), kPerProcess, go[0], pipes[i][1]));
     }
     close(pipes[i][1]);
   }

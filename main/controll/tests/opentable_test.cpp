@@ -39,7 +39,7 @@ TEST_F(OpenTableTest, MissingFilesAreCreatedWithTheirPageSizeAndFlags) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
-    DDFSettings.NewDataFormat = c.newData;
+    controll_.Firm().DDF.NewDataFormat = c.newData;
     messages_->Clear();
     auto view = View(c.table);
     ASSERT_TRUE(controll_.OpenTable(c.n, *view)) << AllMessages().toStdString();
@@ -56,12 +56,12 @@ TEST_F(OpenTableTest, MissingFilesAreCreatedWithTheirPageSizeAndFlags) {
     EXPECT_EQ((spec->flags & ff::kDataCompression) != 0, c.compressed);
     EXPECT_EQ((spec->flags & ff::kVarRecs) != 0, c.varRecs);
     EXPECT_EQ(spec->flags & (ff::kBlankTruncation | ff::kKeyOnly | ff::kPreallocation), 0);
-    EXPECT_FALSE(FirmDataCreated);
+    EXPECT_FALSE(controll_.Firm().FirmDataCreated);
   }
 }
 
 TEST_F(OpenTableTest, AFirmPathHoldsTheFileAndTheDictionaryAndTheFirmDigitNamesIt) {
-  FirmNo = QStringLiteral("3");
+  controll_.Firm().FirmNo = QStringLiteral("3");
   SetFirmPath(2, QStringLiteral("MATERIAL\\"));
   const QString dir = Root() + "MATERIAL/";
   WriteTestDictionary(dir);

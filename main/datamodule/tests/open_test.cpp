@@ -66,7 +66,7 @@ TEST_F(DataModuleOpen, TheTablesAreTheDataModulesEngineClient) {
 }
 
 TEST_F(DataModuleOpen, AnExistingFileIsOpenedAsItIsWhateverItsLetterCase) {
-  FirmNo = QStringLiteral("2");
+  controll_.Firm().FirmNo = QStringLiteral("2");
   MakeMaterialFile(DataPath() + QStringLiteral("wr_mat_2.dat"),
                    {QStringLiteral("A"), QStringLiteral("B")});
   const auto before = StatOf(DataPath() + QStringLiteral("wr_mat_2.dat"));
@@ -87,7 +87,7 @@ class DataModuleRecreate : public DataModuleTest {
  protected:
   void SetUp() override {
     DataModuleTest::SetUp();
-    FirmNo = QStringLiteral("3");
+    controll_.Firm().FirmNo = QStringLiteral("3");
     // The service object's own question, as the program asks it: through the message service.
     controll_.Confirm = [this](const QString& caption, const QString& text) {
       return TForm_Controll::AskYesNo(caption, text, controll_.Messages());

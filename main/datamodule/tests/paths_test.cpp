@@ -45,8 +45,8 @@ TEST_F(DataModulePaths, FileOfANumberForFirmDataFormatAndFirmPath) {
   SetFirmFolders();
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.number) + " " + c.tableName + " firm " + c.firm);
-    FirmNo = QString::fromLatin1(c.firm);
-    DDFSettings.NewDataFormat = c.newData;
+    controll_.Firm().FirmNo = QString::fromLatin1(c.firm);
+    controll_.Firm().DDF.NewDataFormat = c.newData;
     const QString folder = FirmFolder(c.folder);
     EXPECT_EQ(dm_.GetFileDirectory(c.number), folder);
     EXPECT_EQ(dm_.FilePath(c.number, c.tableName), folder + QString::fromLatin1(c.file));
@@ -55,7 +55,7 @@ TEST_F(DataModulePaths, FileOfANumberForFirmDataFormatAndFirmPath) {
 }
 
 TEST_F(DataModulePaths, AFirmThatIsNoNumberRaisesAConversionError) {
-  FirmNo = QStringLiteral("x");
+  controll_.Firm().FirmNo = QStringLiteral("x");
   EXPECT_THROW(dm_.FilePath(kTableMaterial, "WR_MAT_1.DAT"), EConvertError);
   auto table = Table("MAT_Table", "WR_MAT_1.DAT");
   EXPECT_THROW(dm_.OpenTable(kTableMaterial, *table), EConvertError);
@@ -104,8 +104,8 @@ TEST_F(DataModulePaths, TheCatalogueNamesTheSameFileForEveryTable) {
       for (bool firmFolders : {false, true}) {
         SCOPED_TRACE(std::string(newData ? "new" : "old") + " data, firm " + firm +
                      (firmFolders ? ", firm paths set" : ", no firm paths"));
-        DDFSettings.NewDataFormat = newData;
-        FirmNo = QString::fromLatin1(firm);
+        controll_.Firm().DDF.NewDataFormat = newData;
+        controll_.Firm().FirmNo = QString::fromLatin1(firm);
         controll_.SetFirmSettings({});
         if (firmFolders) SetFirmFolders();
         for (int n = 0; n <= 255; ++n) {
@@ -127,7 +127,7 @@ TEST_F(DataModulePaths, TheCatalogueNamesTheSameFileForEveryTable) {
 }
 
 TEST_F(DataModulePaths, BothOpenersReachOneFile) {
-  FirmNo = QStringLiteral("3");
+  controll_.Firm().FirmNo = QStringLiteral("3");
   SetFirmPath(2, QStringLiteral("MATERIAL\\"));
   controll_test::WriteTestDictionary(FirmFolder(2));
 

@@ -278,8 +278,8 @@ TBookingValues TDocBooking::Values(const TVAccess& fkt) const {
   v.amount = t.amountToBook;
   v.euro = c_.On("EuroBox");
   v.euroRate = c_.firm.EuroKurs == 0 ? kFixedEuroRate : c_.firm.EuroKurs;
-  v.firmVat1 = FirmSettings.MwStS[0];
-  v.firmVat3 = FirmSettings.MwStS[2];
+  v.firmVat1 = c_.controll.Firm().Settings.MwStS[0];
+  v.firmVat3 = c_.controll.Firm().Settings.MwStS[2];
   v.summe02 = fields::Real(fkt, "SUMME02");
   v.summe04 = fields::Real(fkt, "SUMME04");
   v.summe06 = fields::Real(fkt, "SUMME06");
@@ -435,7 +435,7 @@ bool TDocBooking::PlanJournal(const TVAccess& fkt, const TBookingValues& v) {
   head.nr = fields::Trimmed(fkt, run.Kind == u"Gutschrift" ? "GUTSCHRNR" : "RECHNNR");
   head.projectKey = fields::Trimmed(fkt, "KEY");
   head.konto = fields::Text(fkt, "KONTO");
-  if (FirmSettings.Anschrift_1_2 == 1) {
+  if (c_.controll.Firm().Settings.Anschrift_1_2 == 1) {
     head.debName = fields::Text(fkt, "ANREDE");
     head.debBranche = fields::Text(fkt, "BEZEICHN");
   } else {
@@ -485,7 +485,7 @@ bool TDocBooking::PlanJournal(const TVAccess& fkt, const TBookingValues& v) {
   }
   if (!write) return existed;
 
-  const bool checkOpenItems = existed && !FirmSettings.OPLedgra;
+  const bool checkOpenItems = existed && !c_.controll.Firm().Settings.OPLedgra;
   const QString nr = head.nr;
   plan_.Add(QStringLiteral("JOU"), QStringLiteral("Journal %1").arg(nr),
             [&controll, &run, nr, layouts, checkOpenItems, &service = *c_.service] {

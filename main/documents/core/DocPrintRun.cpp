@@ -71,7 +71,7 @@ struct TDocPrintRun::Impl {
       : controll(c),
         service(m),
         firm(f),
-        calc(calc::KalkSettings::FromFirm(FirmSettings)),
+        calc(calc::KalkSettings::FromFirm(controll.Firm().Settings)),
         lookAhead(DBPOS, options, hooks, messages),
         breaks(lookAhead, DBPOS, DBTITEL, options, hooks),
         prep(views, options, hooks, store, breaks),
@@ -176,6 +176,9 @@ struct TDocPrintRun::Impl {
   bool LoadLayout();
   TDocRunOutcome Output(bool preview);
 };
+
+TDocPrintRun::TDocPrintRun(TForm_Controll& controll, MessageService& messages)
+    : TDocPrintRun(controll, messages, TDocFirmSettings::FromFirm(controll.Firm().Settings)) {}
 
 TDocPrintRun::TDocPrintRun(TForm_Controll& controll, MessageService& messages,
                            const TDocFirmSettings& firm)

@@ -72,8 +72,9 @@ class TDocPrintRun {
  public:
   // Opens the record views through controll's table catalogue and positions the firm view. The
   // run's questions and messages go to messages.
-  TDocPrintRun(TForm_Controll& controll, MessageService& messages,
-               const TDocFirmSettings& firm = TDocFirmSettings::FromFirm());
+  // Without firm: the settings of controll's firm state.
+  TDocPrintRun(TForm_Controll& controll, MessageService& messages);
+  TDocPrintRun(TForm_Controll& controll, MessageService& messages, const TDocFirmSettings& firm);
   ~TDocPrintRun();
   TDocPrintRun(const TDocPrintRun&) = delete;
   TDocPrintRun& operator=(const TDocPrintRun&) = delete;

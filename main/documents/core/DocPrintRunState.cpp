@@ -58,24 +58,24 @@ QString NumberLabelOfKind(const QString& kind) {
   return row ? QString::fromLatin1(row->label) : QStringLiteral("Nummer:");
 }
 
-TDocFirmSettings TDocFirmSettings::FromFirm() {
+TDocFirmSettings TDocFirmSettings::FromFirm(const TFirmSettings& firm) {
   TDocFirmSettings s;
-  s.mitCU = FirmSettings.mitCU;
-  s.Kupferinkl = FirmSettings.Kupferinkl;
-  s.TR_Mengen = FirmSettings.TR_Mengen;
-  s.EuroKonv = FirmSettings.EuroKonv;
-  s.Mit_PreisEinh = FirmSettings.Mit_PreisEinh;
-  s.EuroKurs = FirmSettings.EuroKurs;
-  s.FibuMandant = FirmSettings.FibuMandant;
-  s.Stat_LEI = FirmSettings.Stat_LEI;
-  s.Stat_MAT = FirmSettings.Stat_MAT;
-  s.Stat_LOHN = FirmSettings.Stat_LOHN;
-  s.Stat_FRM = FirmSettings.Stat_FRM;
-  s.Stat_GER = FirmSettings.Stat_GER;
-  s.Stat_SON = FirmSettings.Stat_SON;
-  s.Steuernummer = FirmSettings.Steuernummer;
-  s.DirectMatNKalk = FirmSettings.DirectMatNKalk;
-  s.PdfArchiving = FirmSettings.PdfArchiving;
+  s.mitCU = firm.mitCU;
+  s.Kupferinkl = firm.Kupferinkl;
+  s.TR_Mengen = firm.TR_Mengen;
+  s.EuroKonv = firm.EuroKonv;
+  s.Mit_PreisEinh = firm.Mit_PreisEinh;
+  s.EuroKurs = firm.EuroKurs;
+  s.FibuMandant = firm.FibuMandant;
+  s.Stat_LEI = firm.Stat_LEI;
+  s.Stat_MAT = firm.Stat_MAT;
+  s.Stat_LOHN = firm.Stat_LOHN;
+  s.Stat_FRM = firm.Stat_FRM;
+  s.Stat_GER = firm.Stat_GER;
+  s.Stat_SON = firm.Stat_SON;
+  s.Steuernummer = firm.Steuernummer;
+  s.DirectMatNKalk = firm.DirectMatNKalk;
+  s.PdfArchiving = firm.PdfArchiving;
   return s;
 }
 

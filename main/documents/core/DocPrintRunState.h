@@ -12,6 +12,8 @@
 #include <functional>
 #include <vector>
 
+struct TFirmSettings;
+
 class TVAccess;
 
 namespace print {
@@ -36,7 +38,7 @@ QString DateFieldOfKind(const QString& kind);
 // The caption of the number field ("Angebotsnummer:" ...; "Nummer:" for "Projekt").
 QString NumberLabelOfKind(const QString& kind);
 
-// ---- Firm settings a run reads (taken from FirmSettings when the run is made)
+// ---- Firm settings a run reads (taken from the firm settings when the run is made)
 
 struct TDocFirmSettings {
   bool mitCU = false;
@@ -56,8 +58,8 @@ struct TDocFirmSettings {
   bool AnyStatistics() const {
     return Stat_LEI || Stat_MAT || Stat_LOHN || Stat_FRM || Stat_GER || Stat_SON;
   }
-  // FirmSettings as the reader left them.
-  static TDocFirmSettings FromFirm();
+  // The firm settings' values a run reads.
+  static TDocFirmSettings FromFirm(const TFirmSettings& firm);
 };
 
 // ---- Run state that the walk and the bands read

@@ -158,7 +158,8 @@ TDocViewDirect::TDocViewDirect(TForm_Controll& controll, uint32_t projectPositio
     state_.firstPosition = uint32_t(fields::Whole(project, "ERSTEPOS"));
   }
   sums_ = std::make_unique<TDirectSums>(views_, options_, state_, bands_, controll_,
-                                        calc::KalkSettings::FromFirm(FirmSettings), messages_);
+                                        calc::KalkSettings::FromFirm(controll_.Firm().Settings),
+                                        messages_);
   sums_->Bind(Steps);
 }
 

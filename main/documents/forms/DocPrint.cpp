@@ -130,6 +130,12 @@ bool KindWithoutTexts(const QString& kind) {
 
 }  // namespace
 
+TDocPrint::TDocPrint(TForm_Controll& controll, QWidget* parent)
+    : TDocPrint(controll, parent, TDocFirmSettings::FromFirm(controll.Firm().Settings)) {}
+
+TDocPrint::TDocPrint(TForm_Controll& controll, TDocPrintRun& run, QWidget* parent)
+    : TDocPrint(controll, run, parent, TDocFirmSettings::FromFirm(controll.Firm().Settings)) {}
+
 TDocPrint::TDocPrint(TForm_Controll& controll, QWidget* parent, const TDocFirmSettings& firm,
                      TDocPrintDefaults defaults)
     : QDialog(parent),
@@ -874,7 +880,7 @@ void TDocPrint::PrintDirect(const QString& layoutFile, const TPrintOptionsRecord
 void OpenDocPrint(TForm_Controll& controll, QWidget* owner, const TDocPrintRequest& request,
                   const std::function<void(TDocPrint& form)>& show,
                   const TDocPrintDefaults& defaults) {
-  TDocPrint form(controll, owner, TDocFirmSettings::FromFirm(), defaults);
+  TDocPrint form(controll, owner, TDocFirmSettings::FromFirm(controll.Firm().Settings), defaults);
   form.Run().State().Reprint = request.reprint;
   form.SetDocument(request.projectPosition, request.kind, request.partialNo, request.printerPage);
   if (show)
@@ -889,8 +895,9 @@ void OpenDocPrint(TForm_Controll& controll, QWidget* owner, const TDocPrintReque
 
 TDocPrintInvoicePrinter::TDocPrintInvoicePrinter(TForm_Controll& controll, QWidget* parent,
                                                  const print::TDocPrintDefaults& defaults)
-    : dialog_(std::make_unique<print::TDocPrint>(controll, parent,
-                                                 print::TDocFirmSettings::FromFirm(), defaults)) {
+    : dialog_(std::make_unique<print::TDocPrint>(
+          controll, parent, print::TDocFirmSettings::FromFirm(controll.Firm().Settings),
+          defaults)) {
   // The run writes its bookings only after a print that reached its output whole: that call is
   // what tells the batch an invoice was printed.
   print::TDocPrintSteps& steps = dialog_->Run().Steps();

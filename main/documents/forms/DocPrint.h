@@ -67,13 +67,14 @@ struct TDocPrintDefaults {
 class TDocPrint : public QDialog {
  public:
   // With a run of its own over controll's tables.
-  explicit TDocPrint(TForm_Controll& controll, QWidget* parent = nullptr,
-                     const TDocFirmSettings& firm = TDocFirmSettings::FromFirm(),
-                     TDocPrintDefaults defaults = {});
-  // Over the caller's run, which must outlive the dialog.
-  TDocPrint(TForm_Controll& controll, TDocPrintRun& run, QWidget* parent = nullptr,
-            const TDocFirmSettings& firm = TDocFirmSettings::FromFirm(),
+  // Without firm: the settings of controll's firm state.
+  explicit TDocPrint(TForm_Controll& controll, QWidget* parent = nullptr);
+  TDocPrint(TForm_Controll& controll, QWidget* parent, const TDocFirmSettings& firm,
             TDocPrintDefaults defaults = {});
+  // Over the caller's run, which must outlive the dialog.
+  TDocPrint(TForm_Controll& controll, TDocPrintRun& run, QWidget* parent = nullptr);
+  TDocPrint(TForm_Controll& controll, TDocPrintRun& run, QWidget* parent,
+            const TDocFirmSettings& firm, TDocPrintDefaults defaults = {});
   ~TDocPrint() override;
 
   TDocPrintRun& Run() { return run_; }
@@ -89,8 +90,8 @@ class TDocPrint : public QDialog {
   // Enables or disables every option box.
   void EnableOptionBoxes(bool enabled);
 
-  // The logged-in user's name (LoginState.UserName), which the caller hands over before showing
-  // the dialog; the saved options are kept per user and kind.
+  // The logged-in user's name (the login session's UserName), which the caller hands over before
+  // showing the dialog; the saved options are kept per user and kind.
   QString LoginUserName;
   // Reads the saved options of the user and kind into the boxes; false when there are none (the
   // file is missing or unreadable). "mit Langtext" then follows "Langtext" in either case.

@@ -106,7 +106,9 @@ TPrintSelection::TPrintSelection(const TSelectionMember& member, TPrintSelection
   BuildWidgets();
 
   Hooks.RunPrint = [this](const QString& kind, uint32_t position, int partialNo, int copies) {
-    TDocPrint dialog(*services_.Controll, this, TDocFirmSettings::FromFirm(), services_.DocPrint);
+    TDocPrint dialog(*services_.Controll, this,
+                     TDocFirmSettings::FromFirm(services_.Controll->Firm().Settings),
+                     services_.DocPrint);
     dialog.SetDocument(position, kind, partialNo, 0);
     if (copies > 0)
       if (auto* field = dialog.findChild<QSpinBox*>(QStringLiteral("ExSpinEdit")))
@@ -169,6 +171,7 @@ void TPrintSelection::BuildWidgets() {
   column->setSpacing(0);
   const auto list = [this, column](const char* name, TVAccess& view) {
     auto* l = new TBTR_ListBox(listColumn_);
+    l->Firm = services_.Controll ? &services_.Controll->Firm().Settings : nullptr;
     l->setObjectName(QLatin1String(name));
     l->SetListKind('A');
     l->SetBTR_Access(&view);

@@ -280,7 +280,7 @@ class DocStockBookingTest : public controll_test::DataFilesTest {
     TVAccess& pos = V(kTablePosition);
     pos.Clear();
     for (const auto& [name, value] : position) pos.SetFieldValue(name, value);
-    TPos_Kalk kalk(calc::KalkSettings::FromFirm(FirmSettings));
+    TPos_Kalk kalk(calc::KalkSettings::FromFirm(controll_.Firm().Settings));
     kalk.CalcPosTotal(fkt, pos, 1);
     return TControllKeys::Round2(Real(pos, "PREIS1"));
   }

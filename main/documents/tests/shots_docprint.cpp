@@ -69,13 +69,13 @@ int main(int argc, char** argv) {
   const QString out = ShotFolder(argc, argv);
   QTemporaryDir root;
   const QString rootDir = root.path() + u'/';
-  DDFSettings.DataPath = rootDir + QStringLiteral("DATA/BASE/");
-  DDFSettings.NewDataFormat = true;
-  FirmNo = QStringLiteral("1");
-  controll_test::WriteTestDictionary(DDFSettings.DataPath);
   SetMessageService(std::make_unique<RecordingMessageService>());
   CurrentMessages currentMessages;
   TForm_Controll controll{currentMessages};
+  controll.Firm().DDF.DataPath = rootDir + QStringLiteral("DATA/BASE/");
+  controll.Firm().DDF.NewDataFormat = true;
+  controll.Firm().FirmNo = QStringLiteral("1");
+  controll_test::WriteTestDictionary(controll.Firm().DDF.DataPath);
   TControllEnvironment environment;
   environment.RootDir = rootDir;
   controll.SetEnvironment(environment);
@@ -125,7 +125,8 @@ int main(int argc, char** argv) {
               DefineTable(*schema, table);
           }};
     };
-    print::TDocPrint form(controll, nullptr, print::TDocFirmSettings::FromFirm(), defaults);
+    print::TDocPrint form(controll, nullptr,
+                          print::TDocFirmSettings::FromFirm(controll.Firm().Settings), defaults);
     form.Run().SetOutputPdf(rootDir + QStringLiteral("out.pdf"));
     form.SetDocument(project, QStringLiteral("TeilRechnung"), 1, 0);
     form.show();

@@ -90,13 +90,13 @@ int main(int argc, char** argv) {
   const QString out = ShotFolder(argc, argv);
   QTemporaryDir root;
   const QString rootDir = root.path() + u'/';
-  DDFSettings.DataPath = rootDir + QStringLiteral("DATA/BASE/");
-  DDFSettings.NewDataFormat = true;
-  FirmNo = QStringLiteral("1");
-  controll_test::WriteTestDictionary(DDFSettings.DataPath);
   SetMessageService(std::make_unique<RecordingMessageService>());
   CurrentMessages currentMessages;
   TForm_Controll controll{currentMessages};
+  controll.Firm().DDF.DataPath = rootDir + QStringLiteral("DATA/BASE/");
+  controll.Firm().DDF.NewDataFormat = true;
+  controll.Firm().FirmNo = QStringLiteral("1");
+  controll_test::WriteTestDictionary(controll.Firm().DDF.DataPath);
   TControllEnvironment environment;
   environment.RootDir = rootDir;
   environment.UserSettingsDir = rootDir;

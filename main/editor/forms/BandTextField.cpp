@@ -7,6 +7,7 @@
 #include "editor/core/TextBands.h"
 #include "editor/forms/EditorBandSet.h"
 #include "editor/forms/HeadBands.h"
+#include "editor/forms/PosBand.h"
 #include "editor/forms/WKCustomBand.h"
 
 namespace editor {
@@ -88,18 +89,19 @@ void ShowShortTextLines(TWKRichEdit& field, const QStringList& lines) {
   field.TrimText();
 }
 
-QFont LongTextFont(const print::ElementRecord& element) {
+QFont LongTextFont(const print::ElementRecord& element, const QWidget* inside) {
   QFont font = BandFont(element);
   font.setPointSizeF(font.pointSizeF() + 2);
-  if (FirmSettings.LTnoZoom && FirmSettings.LTInitSize > 0)
-    font.setPointSize(FirmSettings.LTInitSize);
+  const TFirmSettings& firm = BandFirmSettings(inside);
+  if (firm.LTnoZoom && firm.LTInitSize > 0) font.setPointSize(firm.LTInitSize);
   return font;
 }
 
 void ApplyFixedTextSize(TWKRichEdit& field) {
-  if (!FirmSettings.LTnoZoom || FirmSettings.LTInitSize <= 0) return;
+  const TFirmSettings& firm = BandFirmSettings(&field);
+  if (!firm.LTnoZoom || firm.LTInitSize <= 0) return;
   QFont font = field.font();
-  font.setPointSize(FirmSettings.LTInitSize);
+  font.setPointSize(firm.LTInitSize);
   field.setFont(font);
   field.document()->setDefaultFont(font);
 }

@@ -46,8 +46,9 @@ void PlaceTextField(TWKCustomBand& band, TWKRichEdit& field, const QRectF& bound
 void ShowShortTextLines(TWKRichEdit& field, const QStringList& lines);
 
 // A long text as the text bands show it, so that a text looks the same on every page: the band
-// font (BandFont) two points larger, or the firm's fixed size when long texts do not zoom.
-QFont LongTextFont(const print::ElementRecord& element);
+// font (BandFont) two points larger, or the firm's fixed size when long texts do not zoom (the
+// firm of the band page that holds inside).
+QFont LongTextFont(const print::ElementRecord& element, const QWidget* inside);
 
 // Gives field the firm's fixed size when long texts do not zoom; nothing otherwise.
 void ApplyFixedTextSize(TWKRichEdit& field);

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <memory>
 
+#include "GetFir_Para.h"
 #include "MessageService.h"
 #include "VAccess.h"
 #include "WKRichEdit.h"
@@ -19,6 +20,7 @@
 #include "editor/forms/BandRegistry.h"
 #include "editor/forms/BandTextField.h"
 #include "editor/forms/HeadBands.h"
+#include "editor/forms/PosBand.h"
 #include "projectdata/core/FieldReads.h"
 #include "report/core/ReportFonts.h"
 #include "report/core/WKFormController.h"
@@ -141,7 +143,7 @@ TWKLangtextBand::TWKLangtextBand(QWidget* page, bool textVariant,
   }
   SetUpLongTextField(*text_);
   text_->setToolTip(kFieldHint);
-  PlaceTextField(*this, *text_, RoundedElementBounds(*at), LongTextFont(*at));
+  PlaceTextField(*this, *text_, RoundedElementBounds(*at), LongTextFont(*at, this));
   QObject::connect(text_, &QTextEdit::textChanged, this, [this] {
     if (!editing_) MarkModified();
   });
@@ -400,7 +402,7 @@ void TWKLangtextBand::ApplyScale() {
   const int zoom = PageSizes()->Zoom;
   // Once per zoom: the sizes would otherwise grow with every call.
   if (zoom != PageSizes()->BaseZoom && zoom != scaledZoom_) {
-    text_->ScaleFontSizes(zoom, kBaseZoom, 4);
+    text_->ScaleFontSizes(zoom, kBaseZoom, 4, BandFirmSettings(this).LTnoZoom);
     scaledZoom_ = zoom;
   }
 }

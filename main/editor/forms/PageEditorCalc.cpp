@@ -216,8 +216,8 @@ void TPageEditor::MeasureDroppedText(bool append) {
   LeaveBand(band);
   if (band && band->Selbst != 0 && services_.OpenMeasurement) {
     calc::TPositionMeasurementInput input = MeasurementOf(*band);
-    input.dropped = calc::TPositionMeasurementInput::TDropped{droppedText_, append,
-                                                              FirmSettings.DragShowMassEdit};
+    input.dropped = calc::TPositionMeasurementInput::TDropped{
+        droppedText_, append, services_.Controll->Firm().Settings.DragShowMassEdit};
     input.CorrectError = [this](int code) { return MeasurementError(code); };
     services_.OpenMeasurement(this, input);
   }

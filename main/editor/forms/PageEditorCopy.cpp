@@ -90,7 +90,8 @@ std::unique_ptr<TPageEditor::CopyRun> TPageEditor::PrepareCopyRun() {
   views.reconcile.frm = open(kTableOutsideService);
   if (services_.Controll) {
     views.arithmetic = services_.Controll;
-    run->kalk = std::make_unique<TPos_Kalk>(calc::KalkSettings::FromFirm(FirmSettings));
+    run->kalk = std::make_unique<TPos_Kalk>(
+        calc::KalkSettings::FromFirm(services_.Controll->Firm().Settings));
     views.kalk = run->kalk.get();
   }
   run->records = std::make_unique<CopyRecords>(views);

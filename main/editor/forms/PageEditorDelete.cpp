@@ -3,6 +3,7 @@
 #include <QMenu>
 #include <QToolButton>
 
+#include "Controll.h"
 #include "GetFir_Para.h"
 #include "MessageService.h"
 #include "VAccess.h"
@@ -187,7 +188,8 @@ bool TPageEditor::DeleteOtherBand(TWKCustomBand* band, int& focusNumber) {
 
   const bool automaticNumbering = !Button(QStringLiteral("TButtonRenumber"))->isChecked();
   bool renumber = false;
-  switch (RenumberAfterDeletion(facts, automaticNumbering, FirmSettings.AutoUmnum)) {
+  switch (RenumberAfterDeletion(facts, automaticNumbering,
+                                services_.Controll->Firm().Settings.AutoUmnum)) {
     case RenumberAnswer::kNo:
       break;
     case RenumberAnswer::kYes:

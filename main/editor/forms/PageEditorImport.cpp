@@ -37,8 +37,8 @@ void TPageEditor::ImportItem(TPosImportCounters* caller, int type, const TImport
       const int level = OpenProjectValues().CalcLevel;
       TImportViews views{&FKT_Erf(), importPos_.get(), View("PMA_Erf"), OpenMaterialView(),
                          &CurrentMessageService()};
-      import_ = std::make_shared<TPartsListImport>(PositionCalc(), views, level,
-                                                   FirmSettings.StlPreis_in_Pos);
+      import_ = std::make_shared<TPartsListImport>(
+          PositionCalc(), views, level, services_.Controll->Firm().Settings.StlPreis_in_Pos);
       const uint32_t band = lastItemBand_ ? uint32_t(lastItemBand_->Selbst) : 0;
       import_->Start(article.item.kind.isNull() ? QChar(u' ') : article.item.kind, band,
                      TrimmedField(FKT_Erf(), "ERSTEPOS").toUInt());

@@ -212,7 +212,9 @@ void TPageEditor::ShowExtendedAddress() {
   adr->SetFieldValue("KZ", std::string("P"));
   adr->SetFieldValue("KONTO", Trimmed(FKT_Erf(), "KEY").toStdString());
   // Without an accounting client the explorer files it under the first one.
-  adr->SetFieldValue("INDEX", int64_t(FirmSettings.FibuMandant > 0 ? FirmSettings.FibuMandant : 1));
+  adr->SetFieldValue("INDEX", int64_t(services_.Controll->Firm().Settings.FibuMandant > 0
+                                          ? services_.Controll->Firm().Settings.FibuMandant
+                                          : 1));
   if (adr->GetEqual() == 0) {
     HasExtendedAddress = true;
     ColourPanel(*panel4_, kLime);

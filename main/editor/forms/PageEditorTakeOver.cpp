@@ -60,7 +60,9 @@ TVAccess* TPageEditor::OpenWageKindView() {
 }
 
 TPos_Kalk& TPageEditor::PositionCalc() {
-  if (!kalk_) kalk_ = std::make_shared<TPos_Kalk>(calc::KalkSettings::FromFirm(FirmSettings));
+  if (!kalk_)
+    kalk_ = std::make_shared<TPos_Kalk>(
+        calc::KalkSettings::FromFirm(services_.Controll->Firm().Settings));
   return *kalk_;
 }
 
@@ -96,8 +98,8 @@ TTakeOverViews TPageEditor::TakeOverViews(QChar kind) {
 
 int TPageEditor::CopyServicePartsList(QChar kind, const QString& serviceNo) {
   TTakeOverViews views = TakeOverViews(u'S');
-  const int16_t status =
-      editor::CopyServicePartsList(views, kind, serviceNo, FirmSettings.StlPreis_in_Pos);
+  const int16_t status = editor::CopyServicePartsList(
+      views, kind, serviceNo, services_.Controll->Firm().Settings.StlPreis_in_Pos);
   if (status != 0)
     Error(QStringLiteral("Die Stückliste der Leistung konnte nicht übernommen werden.\r\n\r\n"
                          "Status: ") +
@@ -118,8 +120,9 @@ void TPageEditor::FillPositionFromItem(TWKPosBand* band, const TTakeOverItem& it
   if (!target || target->Selbst == 0) return;
   target->Reposition();
   const QChar kind = item.kind.isNull() ? QChar(u' ') : item.kind;
-  const TTakeOverResult result = WriteItemIntoPosition(PositionCalc(), TakeOverViews(kind), item,
-                                                       {FirmSettings.StlPreis_in_Pos, TeilRecNr});
+  const TTakeOverResult result =
+      WriteItemIntoPosition(PositionCalc(), TakeOverViews(kind), item,
+                            {services_.Controll->Firm().Settings.StlPreis_in_Pos, TeilRecNr});
   LastStatus = result.status;
   if (result.outcome != TTakeOverResult::Written) return;
   if (result.partsListCopied && result.partsListStatus != 0)

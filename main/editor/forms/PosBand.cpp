@@ -13,6 +13,7 @@
 #include <cmath>
 #include <initializer_list>
 
+#include "Controll.h"
 #include "ControllKeys.h"
 #include "GetFir_Para.h"
 #include "MessageService.h"
@@ -67,6 +68,13 @@ void SetBase(QWidget* widget, const QColor& colour) {
 }
 
 }  // namespace
+
+const TFirmSettings& BandFirmSettings(const QWidget* inside) {
+  static const TFirmSettings none;
+  const TWKEditorBandSet* set = BandSetOf(inside);
+  const TForm_Controll* controll = set ? set->PosBands.Controll : nullptr;
+  return controll ? controll->Firm().Settings : none;
+}
 
 TWKPosBand::TWKPosBand(QWidget* page, TWKPositionContr* positionContr,
                        print::TWKPageSizeController* pageSizes)
@@ -157,7 +165,7 @@ void TWKPosBand::BuildFields() {
   unit_->setContextMenuPolicy(Qt::PreventContextMenu);
   QString unitHint = QStringLiteral("Einheiten:");
   for (int i = 1; i <= 10; ++i)
-    unitHint += u' ' + QString::number(i % 10) + u'=' + FirmSettings.EM[size_t(i - 1)];
+    unitHint += u' ' + QString::number(i % 10) + u'=' + BandFirmSettings(this).EM[size_t(i - 1)];
   SetHint(*unit_, unitHint + QStringLiteral("; Auswahl auch per Kontextmenü"));
   unit_->installEventFilter(this);
   unit_->OnKeyDown = [this](QWidget* sender, int& key, Qt::KeyboardModifiers shift) {
@@ -178,8 +186,8 @@ void TWKPosBand::BuildFields() {
     text_->SetContactPersonSource(set->Bands.ContactPerson);
   if (textAt) {
     QFont font = BandFont(*textAt);
-    if (FirmSettings.LTnoZoom && FirmSettings.LTInitSize > 0)
-      font.setPointSize(FirmSettings.LTInitSize);
+    if (BandFirmSettings(this).LTnoZoom && BandFirmSettings(this).LTInitSize > 0)
+      font.setPointSize(BandFirmSettings(this).LTInitSize);
     PlaceTextField(*this, *text_, RoundedElementBounds(*textAt), font);
     // The text wraps at the field's width before the band is first shown.
     text_->document()->setTextWidth(text_->width());
@@ -510,7 +518,7 @@ void TWKPosBand::ApplyScale() {
   text_->document()->setTextWidth(text_->width());
   const int zoom = PageSizes() ? PageSizes()->Zoom : kBaseZoom;
   if (zoom != SetZoom) {
-    text_->ScaleFontSizes(SetZoom, zoom, 0);
+    text_->ScaleFontSizes(SetZoom, zoom, 0, BandFirmSettings(this).LTnoZoom);
     SetZoom = zoom;
   }
 }

@@ -34,6 +34,7 @@
 class QLabel;
 class QMenu;
 class TForm_Controll;
+struct TFirmSettings;
 class TVAccess;
 class TWKEdit;
 class TWKNumEdit;
@@ -80,6 +81,10 @@ struct TWKPosBandServices {
   std::function<void(QWidget* owner, const TWKCatalogueTakeOver& position)> SaveAsMaterial;
   std::function<void(QWidget* owner, const TWKCatalogueTakeOver& position)> SaveAsService;
 };
+
+// The firm settings the bands follow: those of the service object in the band set of the page
+// that holds inside (the page editor's), empty settings outside a page.
+const TFirmSettings& BandFirmSettings(const QWidget* inside);
 
 class TWKPosBand : public TWKCustomBand {
  public:

@@ -178,7 +178,7 @@ void TWKPosBand::SupplierPrices() {
   WriteToRecord(*Access);
   masterdata::TLiefPreisInit init;
   init.callerTable = fkt_;
-  init.convert = FirmSettings.Euro;
+  init.convert = BandFirmSettings(this).Euro;
   init.articleNo = values_.posKonto.trimmed();
   init.supplierNo = values_.lieferNr;
   const masterdata::TLiefPreisResult taken = Services.SupplierPrices(this, init);
@@ -307,7 +307,7 @@ bool TWKPosBand::UnitKey(QChar c) {
   if (unit_->cursorPosition() != 0) return false;
   if (c.isDigit()) {
     const int digit = c.digitValue();
-    SetUnit(FirmSettings.EM[size_t(digit == 0 ? 9 : digit - 1)]);
+    SetUnit(BandFirmSettings(this).EM[size_t(digit == 0 ? 9 : digit - 1)]);
     return true;
   }
   if (c == u'%') {
@@ -326,7 +326,7 @@ void TWKPosBand::Popup(QMenu* menu, const QPoint& global) {
 QMenu* TWKPosBand::UnitMenu() {
   if (menu_) menu_->deleteLater();
   menu_ = new QMenu(this);
-  for (const QString& unit : FirmSettings.EM) {
+  for (const QString& unit : BandFirmSettings(this).EM) {
     QAction* action = menu_->addAction(unit);
     connect(action, &QAction::triggered, this, [this, unit] { SetUnit(unit); });
   }

@@ -196,7 +196,8 @@ void TWKPosBand::EditLongText() {
   const int x = mapToGlobal(QPoint(0, 0)).x() - 30;
   TLongTextEditor editor(this, text_, x, y, MainToolbarShown());
   if (longText_.isEmpty())
-    editor.LoadText(rich_, plain_, {KommNr, posNr, titelNr, losNr, kind}, FirmSettings.KTinLT);
+    editor.LoadText(rich_, plain_, {KommNr, posNr, titelNr, losNr, kind},
+                    BandFirmSettings(this).KTinLT);
   else
     editor.LoadFromStream(longText_);
   editor.exec();

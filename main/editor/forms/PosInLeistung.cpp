@@ -81,7 +81,7 @@ TPosInCatalogueForm::TPosInCatalogueForm(TForm_Controll& controll, QWidget* pare
   unitBox_ = new TWKComboBox(this);
   unitBox_->setObjectName(QStringLiteral("EinheitBox"));
   unitBox_->SetEnabled(false);
-  for (const QString& unit : FirmSettings.EM) unitBox_->addItem(unit.left(6));
+  for (const QString& unit : controll_.Firm().Settings.EM) unitBox_->addItem(unit.left(6));
   unitBox_->setCurrentIndex(-1);
   groupBox_ = new TWKComboBox(this);
   groupBox_->setObjectName(QStringLiteral("Gruppe"));

@@ -62,7 +62,7 @@ TWKRichEdit* BuildField(TWKCustomBand& band, const print::ElementRecord* at, dou
   SetUpLongTextField(*field);
   const QRectF bounds(qRound(at->Left), qRound(at->Top) + topShift, qRound(at->Width),
                       qRound(at->Height) + extraHeight);
-  PlaceTextField(band, *field, bounds, LongTextFont(*at));
+  PlaceTextField(band, *field, bounds, LongTextFont(*at, &band));
   RouteTextKeys(band, *field);
   QObject::connect(field, &QTextEdit::textChanged, &band, [&band] {
     if (!band.Inactive) band.MarkModified();

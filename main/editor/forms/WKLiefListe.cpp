@@ -101,6 +101,7 @@ TWKLiefListe::TWKLiefListe(TForm_Controll& controll, QWidget* parent)
     });
   }
   adrListe_ = new TBTR_ListBox(this);
+  adrListe_->Firm = &controll_.Firm().Settings;
   adrListe_->setObjectName(QStringLiteral("AdrListe"));
   adrListe_->SetListKind('K');
   if (llkre_->Active()) adrListe_->SetBTR_Access(llkre_.get());

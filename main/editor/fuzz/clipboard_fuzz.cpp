@@ -79,11 +79,12 @@ ChainFile& TheChainFile() {
       if (t.tableName.starts_with("X$") || t.tableName == "POS_Table")
         tables.push_back(std::move(t));
     WriteDictionary(tables, data.string(), TBTRVDatabase::DefaultDDFOwner());
-    DDFSettings = TDDFSettings();
-    DDFSettings.DataPath = QString::fromStdString(data.string()) + u'/';
-    DDFSettings.NewDataFormat = true;
+    f->controll.Firm().DDF = TDDFSettings();
+    f->controll.Firm().DDF.DataPath = QString::fromStdString(data.string()) + u'/';
+    f->controll.Firm().DDF.NewDataFormat = true;
     f->pos.SetTableName("POS_Table");
-    if (!f->controll.OpenTableIn(kTablePosition, DDFSettings.DataPath, f->pos)) std::abort();
+    if (!f->controll.OpenTableIn(kTablePosition, f->controll.Firm().DDF.DataPath, f->pos))
+      std::abort();
     const struct {
       char kz;
       const char* posNr;

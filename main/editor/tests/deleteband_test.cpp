@@ -428,13 +428,13 @@ class DeleteCommandTest : public EditorWindowFixture {
     title_ = Open(kTableTitle);
     ptx_ = Open(kTablePositionText);
     projectPos_ = AddProject(kProjectNo, 10, 1);
-    FirmSettings.AutoUmnum = false;
+    controll_.Firm().Settings.AutoUmnum = false;
   }
 
   void TearDown() override {
     editor_.reset();
     lot_.reset(), title_.reset(), ptx_.reset();
-    FirmSettings.AutoUmnum = false;
+    controll_.Firm().Settings.AutoUmnum = false;
     EditorWindowFixture::TearDown();
   }
 
@@ -545,7 +545,7 @@ TEST_F(DeleteCommandTest, APositionGoesWithTheRenumberingItsAnswerOrTheFirmSetti
            {'P', "1", "01", "010"},
            {'P', "1", "01", "020"},
            {'P', "1", "01", "030"}});
-    FirmSettings.AutoUmnum = c.autoRenumber;
+    controll_.Firm().Settings.AutoUmnum = c.autoRenumber;
     editor::TPageEditor& editor = OpenActiveEditor();
     if (c.answer) messages_->QueueAnswer(*c.answer);
     const bool gone = c.answer != MessageAnswer::Cancel;

@@ -31,14 +31,14 @@ class FromEditorTest : public editor_test::EditorWindowFixture {
   void SetUp() override {
     EditorWindowFixture::SetUp();
     if (HasFatalFailure()) return;
-    savedFirm_ = FirmSettings;
-    FirmSettings.DragShowMassEdit = false;
+    savedFirm_ = controll_.Firm().Settings;
+    controll_.Firm().Settings.DragShowMassEdit = false;
     projectPos_ = AddProject(QString::fromLatin1(kProjectNo), 1, 1);
   }
 
   void TearDown() override {
     EditorWindowFixture::TearDown();
-    FirmSettings = savedFirm_;
+    controll_.Firm().Settings = savedFirm_;
   }
 
   // The editor on the chain, its hooks recording the windows they were asked to show.
@@ -50,8 +50,8 @@ class FromEditorTest : public editor_test::EditorWindowFixture {
                                       const calc::TPositionCalculationInput& input) {
       TKalkulationServices calc;
       calc.Controll = &controll_;
-      calc.Firm = FirmSettings;
-      calc.Engine = calc::KalkSettings::FromFirm(FirmSettings);
+      calc.Firm = controll_.Firm().Settings;
+      calc.Engine = calc::KalkSettings::FromFirm(controll_.Firm().Settings);
       calc.Firm.QuickKalk = true;
       return RunPositionCalculation(std::move(calc), owner, input, [this](TKalkulation& window) {
         calculationModes_.push_back(window.FormMode());

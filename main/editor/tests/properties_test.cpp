@@ -36,8 +36,8 @@ class PropertiesTest : public EditorWindowFixture {
     EditorWindowFixture::SetUp();
     if (HasFatalFailure()) return;
     schemas_ = controll_test::TestSchemas();
-    savedMandant_ = FirmSettings.FibuMandant;
-    FirmSettings.FibuMandant = 0;  // counts as 1
+    savedMandant_ = controll_.Firm().Settings.FibuMandant;
+    controll_.Firm().Settings.FibuMandant = 0;  // counts as 1
     projectPos_ = AddProject(kProjectNo, 1, 1);
     adl_ = Open(kTableAddress);
   }
@@ -45,7 +45,7 @@ class PropertiesTest : public EditorWindowFixture {
   void TearDown() override {
     editor_.reset();
     adl_.reset();
-    FirmSettings.FibuMandant = savedMandant_;
+    controll_.Firm().Settings.FibuMandant = savedMandant_;
     EditorWindowFixture::TearDown();
   }
 

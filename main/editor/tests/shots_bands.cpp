@@ -107,13 +107,13 @@ int main(int argc, char** argv) {
   const QString out = ShotFolder(argc, argv);
   QTemporaryDir root;
   const QString rootDir = root.path() + u'/';
-  DDFSettings.DataPath = rootDir + QStringLiteral("DATA/BASE/");
-  DDFSettings.NewDataFormat = true;
-  FirmNo = QStringLiteral("1");
-  controll_test::WriteTestDictionary(DDFSettings.DataPath);
   SetMessageService(std::make_unique<RecordingMessageService>());
   CurrentMessages currentMessages;
   TForm_Controll controll{currentMessages};
+  controll.Firm().DDF.DataPath = rootDir + QStringLiteral("DATA/BASE/");
+  controll.Firm().DDF.NewDataFormat = true;
+  controll.Firm().FirmNo = QStringLiteral("1");
+  controll_test::WriteTestDictionary(controll.Firm().DDF.DataPath);
   TControllEnvironment environment;
   environment.RootDir = rootDir;
   controll.SetEnvironment(environment);
@@ -133,9 +133,9 @@ int main(int argc, char** argv) {
   editor::TPageEditorServices services;
   services.Controll = &controll;
   services.BandSet = &bandSet;
-  services.DataPath = DDFSettings.DataPath;
-  services.NewDocumentData = [](editor::TPageEditor&, TVAccess& fkt) {
-    CreateLockFile(DDFSettings.DataPath, kProject);
+  services.DataPath = controll.Firm().DDF.DataPath;
+  services.NewDocumentData = [&controll](editor::TPageEditor&, TVAccess& fkt) {
+    CreateLockFile(controll.Firm().DDF.DataPath, kProject);
     const std::pair<const char*, const char*> fields[] = {
         {"KEY", "5001"},
         {"ANREDE", "Firma"},

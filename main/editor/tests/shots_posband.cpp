@@ -148,15 +148,15 @@ int main(int argc, char** argv) {
   const QString out = ShotFolder(argc, argv);
   QTemporaryDir root;
   const QString rootDir = root.path() + u'/';
-  DDFSettings.DataPath = rootDir + QStringLiteral("DATA/BASE/");
-  DDFSettings.NewDataFormat = true;
-  FirmNo = QStringLiteral("1");
-  controll_test::WriteTestDictionary(DDFSettings.DataPath);
   SetMessageService(std::make_unique<RecordingMessageService>());
   const char* units[] = {"Stk", "m", "m²", "kg", "h", "psch", "l", "St", "lfm", "%"};
-  for (size_t i = 0; i < 10; ++i) FirmSettings.EM[i] = QString::fromUtf8(units[i]);
   CurrentMessages currentMessages;
   TForm_Controll controll{currentMessages};
+  controll.Firm().DDF.DataPath = rootDir + QStringLiteral("DATA/BASE/");
+  controll.Firm().DDF.NewDataFormat = true;
+  controll.Firm().FirmNo = QStringLiteral("1");
+  controll_test::WriteTestDictionary(controll.Firm().DDF.DataPath);
+  for (size_t i = 0; i < 10; ++i) controll.Firm().Settings.EM[i] = QString::fromUtf8(units[i]);
   TControllEnvironment environment;
   environment.RootDir = rootDir;
   controll.SetEnvironment(environment);
@@ -172,7 +172,7 @@ int main(int argc, char** argv) {
   editor::TPageEditorServices services;
   services.Controll = &controll;
   services.BandSet = &bandSet;
-  services.DataPath = DDFSettings.DataPath;
+  services.DataPath = controll.Firm().DDF.DataPath;
   services.ChooseDocument = [](editor::TPageEditor&) {
     return editor::TDocChoice{editor::dtAngebot, 0, false};
   };

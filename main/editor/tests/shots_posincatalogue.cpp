@@ -74,18 +74,18 @@ int main(int argc, char** argv) {
   const QString out = ShotFolder(argc, argv);
   QTemporaryDir root;
   const QString rootDir = root.path() + u'/';
-  DDFSettings.DataPath = rootDir + QStringLiteral("DATA/BASE/");
-  DDFSettings.NewDataFormat = true;
-  FirmNo = QStringLiteral("1");
-  controll_test::WriteTestDictionary(DDFSettings.DataPath);
   SetMessageService(std::make_unique<RecordingMessageService>());
   CurrentMessages currentMessages;
   TForm_Controll controll{currentMessages};
+  controll.Firm().DDF.DataPath = rootDir + QStringLiteral("DATA/BASE/");
+  controll.Firm().DDF.NewDataFormat = true;
+  controll.Firm().FirmNo = QStringLiteral("1");
+  controll_test::WriteTestDictionary(controll.Firm().DDF.DataPath);
   TControllEnvironment environment;
   environment.RootDir = rootDir;
   controll.SetEnvironment(environment);
   const char* const units[] = {"m", "m2", "m3", "St", "Std", "kg", "to", "lfm", "psch", "%"};
-  for (size_t i = 0; i < 10; ++i) FirmSettings.EM[i] = QString::fromUtf8(units[i]);
+  for (size_t i = 0; i < 10; ++i) controll.Firm().Settings.EM[i] = QString::fromUtf8(units[i]);
 
   auto ptx = Open(controll, kTablePositionText);
   auto pxn = Open(controll, kTablePositionTextRich);

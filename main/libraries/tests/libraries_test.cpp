@@ -421,7 +421,7 @@ TEST_F(LibrariesTest, AccountingExportThatCannotBeLoadedSaysSo) {
 
 TEST_F(LibrariesTest, SystemInformationCall) {
   Install(TSuiteLibraries::kAboutLibrary, TFileKind::Full);
-  ProgramVersionInfo.FileVersion = QStringLiteral("9.1.0.512");
+  host_->values.ProgramBuild = QStringLiteral("9.1.0.512");
   qputenv("WERKORA_TESTLIB_CHDIR", OtherFolder().toLocal8Bit());
   libraries_->OpenSystemInformation();
 

@@ -94,31 +94,15 @@ class ProgramRootTest : public ::testing::Test {
     auto recorder = std::make_unique<RecordingMessageService>();
     messages_ = recorder.get();
     SetMessageService(std::move(recorder));
-    ResetProgramState();
     if (controll_test::ServerStoreChosen()) controll_test::PutDataDirectoryOnServer(DataPath());
   }
 
   void TearDown() override {
     start_.reset();
     QApplication::processEvents();
-    ResetProgramState();
     SetMessageService(nullptr);
     QDir::setCurrent(savedCurrent_);
     qputenv("XDG_CONFIG_HOME", savedConfig_);
-  }
-
-  static void ResetProgramState() {
-    DDFSettings = TDDFSettings();
-    FirmSettings = TFirmSettings();
-    FirmNo = QStringLiteral("1");
-    FirmDataCreated = false;
-    FirmFileCreated = false;
-    LoginState = TLoginState();
-    RightsTemplate = user_rights::Filled(user_rights::kTemplateNoRead);
-    ReadOnlyFlags.fill(false);
-    EngineVersionText.clear();
-    EngineMajorVersion = 10;
-    StartFailed = false;
   }
 
   QString Root() const { return root_.path() + u'/'; }
@@ -169,13 +153,14 @@ class ProgramRootTest : public ::testing::Test {
     LoginAnswer answer = answers_.empty() ? LoginAnswer() : answers_.front();
     if (!answers_.empty()) answers_.pop_front();
     if (!answer.ok) return;
-    LoginState.LoginOK = true;
-    LoginState.UserName = answer.user;
-    LoginState.MainUser = answer.mainUser;
-    LoginState.UserRights = answer.rights;
-    LoginState.ClientName = answer.client;
-    FirmNo = answer.firm;
-    LoginState.NonStandardClient = !answer.client.isEmpty() || answer.firm != QLatin1String("1");
+    MainForm()->Login().State.LoginOK = true;
+    MainForm()->Login().State.UserName = answer.user;
+    MainForm()->Login().State.MainUser = answer.mainUser;
+    MainForm()->Login().State.UserRights = answer.rights;
+    MainForm()->Login().State.ClientName = answer.client;
+    start_->Controll()->Firm().FirmNo = answer.firm;
+    MainForm()->Login().State.NonStandardClient =
+        !answer.client.isEmpty() || answer.firm != QLatin1String("1");
   }
 
   // Starts the program; true when the main window is up.

@@ -122,7 +122,6 @@ TEST_F(CommsTest, TickerFollowsItsMenuEntryAndTheRights) {
     MainForm()->OpenModule(1, QStringLiteral("Adressen"));
     EXPECT_FALSE(MainForm()->Ticker().MayUpdate());
     start_.reset();
-    ResetProgramState();
   }
 }
 
@@ -141,12 +140,12 @@ TEST_F(CommsTest, CallMonitorWithoutAdapterShowsItsStateAndOpensItsSettings) {
   ASSERT_TRUE(WaitFor([this] { return MainForm()->Opener().ModuleWindows().isEmpty(); }));
 
   // With the monitor switched on the settings ask first.
-  CapiConfigData.Enabled = true;
+  MainForm()->CallMonitor().Config().Enabled = true;
   messages_->QueueAnswer(MessageAnswer::No);
   MainForm()->MenuEntry(kCapiEinstellungen)->trigger();
   EXPECT_EQ(MainForm()->Opener().FindChild("CapiConfig"), nullptr);
   EXPECT_EQ(messages_->Messages().size(), 1u);
-  CapiConfigData = TCapiConfigData();
+  MainForm()->CallMonitor().Config() = TCapiConfigData();
 }
 
 TEST_F(CommsTest, CallMonitorSettingsFollowProgramEndRights) {

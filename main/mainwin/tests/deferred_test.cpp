@@ -50,7 +50,7 @@ TEST_F(DeferredTest, CancelledLoginClosesTheMainWindowWithoutBackupQuestion) {
   LoginAnswer cancelled;
   cancelled.ok = false;
   answers_.push_back(cancelled);
-  FirmSettings.Sicherung = true;
+  configure_ = [](THauptform& form) { form.Controll().Firm().Settings.Sicherung = true; };
   QFile(Root() + "wksave.exe").open(QIODevice::WriteOnly);
   int asked = 0;
   TProgramStartOptions options = Options();
@@ -74,7 +74,7 @@ TEST_F(DeferredTest, BackupQuestionAtTheEndOfAnOrdinaryRun) {
   options.Services.AskBackup = [&asked](QWidget*) { return ++asked > 0; };
   options.Services.StartBackupProgram = [&started] { ++started; };
   ASSERT_TRUE(StartAndLogin(std::move(options)));
-  FirmSettings.Sicherung = true;
+  MainForm()->Controll().Firm().Settings.Sicherung = true;
   MainForm()->close();
   EXPECT_EQ(asked, 1);
   EXPECT_EQ(started, 1);
@@ -99,19 +99,18 @@ TEST_F(DeferredTest, StatusBarAndTitleShowUserClientAndFirm) {
 
 TEST_F(DeferredTest, UnreadableParametersOfTheChosenFirmLeadBackToTheLogin) {
   // Firm 2's file exists and is held by a reorganisation.
-  FirmNo = "2";
   {
     CurrentMessages currentMessages;
     TForm_Controll controll{currentMessages};
+    controll.Firm().FirmNo = "2";
     TControllEnvironment environment;
     environment.RootDir = Root();
     controll.SetEnvironment(environment);
-    DDFSettings.DataPath = DataPath();
+    controll.Firm().DDF.DataPath = DataPath();
     QDir().mkpath(DataPath());
     controll_test::WriteTestDictionary(DataPath());
     TGetFir_Para reader(controll);
   }
-  ResetProgramState();
   ASSERT_TRUE(controll_test::DataFileExists(DataPath() + "WR_FIR_2.DAT"));
   controll_test::ExclusiveHold hold(DataPath() + "WR_FIR_2.DAT");
   ASSERT_EQ(hold.Status(), 0);
@@ -123,7 +122,7 @@ TEST_F(DeferredTest, UnreadableParametersOfTheChosenFirmLeadBackToTheLogin) {
   ASSERT_TRUE(StartAndLogin());
   EXPECT_EQ(logins_, 2);
   EXPECT_TRUE(AnyTextStartsWith("Werkora® Divuzuvu kann momentan nicht verwendet werden"));
-  EXPECT_EQ(FirmNo, QStringLiteral("1"));
+  EXPECT_EQ(MainForm()->Controll().Firm().FirmNo, QStringLiteral("1"));
   ASSERT_NE(MainForm()->FirmParameterReader(), nullptr);
   EXPECT_FALSE(MainForm()->FirmParameterReader()->ReorgRunning());
   EXPECT_TRUE(MainForm()->isVisible());
@@ -138,7 +137,6 @@ TEST_F(DeferredTest, OldDataEndTheProgramUnlessForced) {
   EXPECT_TRUE(AnyTextStartsWith("Werkora® unterstützt keine PHW-Dateien mehr..."));
 
   start_.reset();
-  ResetProgramState();
   messages_->Clear();
   TProgramStartOptions options = Options();
   options.Arguments = {"FORCEPHW"};
@@ -153,14 +151,14 @@ TEST_F(DeferredTest, OldDataOfTheChosenClientAreRefusedAfterItsLogin) {
   WriteDDFDir({"PHWA"}, "DDF_DIR_Alt");
   configure_ = [](THauptform& form) {
     form.ExecLogin = [&form](TPasswordDlg1&) {
-      LoginState.LoginOK = true;
-      LoginState.UserName = "Meier";
-      LoginState.ClientName = "Alt";
-      LoginState.NonStandardClient = true;
+      form.Login().State.LoginOK = true;
+      form.Login().State.UserName = "Meier";
+      form.Login().State.ClientName = "Alt";
+      form.Login().State.NonStandardClient = true;
       TDDFEnvironment env;
       env.RootDir = form.Controll().Environment().RootDir;
       env.Messages = &CurrentMessageService();
-      LeseDDFFile(env, "Alt", DDFSettings);
+      LeseDDFFile(env, "Alt", form.Controll().Firm().DDF);
     };
   };
   ASSERT_TRUE(StartAndLogin());
@@ -180,7 +178,7 @@ TEST_F(DeferredTest, NewFirmDataAskForTheFirstConfiguration) {
   };
   TProgramStartOptions options = Options();
   ASSERT_TRUE(StartProgram(std::move(options)));
-  FirmDataCreated = true;
+  MainForm()->Controll().Firm().FirmDataCreated = true;
   ASSERT_TRUE(RunDeferredStart());
   EXPECT_TRUE(Texts(MessageKind::Warning)
                   .contains("ACHTUNG!\nFirmenstammdaten nicht angelegt!\n"
@@ -230,7 +228,6 @@ TEST_F(DeferredTest, NoticeEverySixtyDaysUnlessSwitchedOff) {
       EXPECT_NEAR(stored, now, 0.01);
     }
     start_.reset();
-    ResetProgramState();
   }
 }
 
@@ -277,14 +274,12 @@ TEST_F(DeferredTest, RecordCheckFlagsOnlyWhenNothingWasDueOrTheConversionFinishe
     EXPECT_EQ(UserRegistry().ValueExists("526Check"), c.flagged);
     EXPECT_EQ(UserRegistry().ValueExists("BEL"), c.flagged);
     start_.reset();
-    ResetProgramState();
 
     // The next start runs the check again exactly when the flags are missing.
     created = 0;
     ASSERT_TRUE(StartAndLogin(options));
     EXPECT_EQ(created, c.flagged ? 0 : 1);
     start_.reset();
-    ResetProgramState();
   }
 }
 
@@ -318,7 +313,6 @@ TEST_F(DeferredTest, PervasiveRequiredWithAnOlderEngineEndsAfterTheLogin) {
                             "benötigt!\nEs wurde die Btrieveversion 6.0 W geladen!"));
     }
     start_.reset();
-    ResetProgramState();
   }
 }
 
@@ -328,7 +322,6 @@ TEST_F(DeferredTest, WindowSizeHintOnlyOnce) {
   ASSERT_TRUE(StartAndLogin());
   EXPECT_TRUE(AnyTextStartsWith(hint));
   start_.reset();
-  ResetProgramState();
   messages_->Clear();
   ASSERT_TRUE(StartAndLogin());
   EXPECT_FALSE(AnyTextStartsWith(hint));
@@ -357,7 +350,6 @@ TEST_F(DeferredTest, JournalWithoutTheLongNumberIndexIsReported) {
     ASSERT_TRUE(StartAndLogin());
     EXPECT_EQ(AnyTextStartsWith(hint), c.reported) << Texts().join("\n---\n").toStdString();
     start_.reset();
-    ResetProgramState();
   }
 }
 
@@ -407,12 +399,10 @@ TEST_F(ChecksTest, DatabaseSettingsCheckAtShowingAndFromTheHelpMenu) {
   EXPECT_EQ(checksShown_, 1);
   EXPECT_FALSE(MainForm()->DialogOpen());
   start_.reset();
-  ResetProgramState();
 
   ASSERT_TRUE(StartProgram(WithCheck(true, false, 6)));
   EXPECT_EQ(checksShown_, 2);
   start_.reset();
-  ResetProgramState();
 
   // A check that cannot initialise ends the program before the firm parameters.
   EXPECT_FALSE(StartProgram(WithCheck(false, true, 6)));
@@ -438,7 +428,7 @@ TEST_F(ChecksTest, ProjectOrdersNeedFileFormatSix) {
       form.Modules().Register(55, factory);
     };
     ASSERT_TRUE(StartProgram(WithCheck(false, false, format)));
-    EngineVersionText = "9.5 L ";
+    MainForm()->State().EngineVersionText = "9.5 L ";
     messages_->Clear();
     MainForm()->MenuEntry(kProjektbestellung)->trigger();
     EXPECT_EQ(created, format >= 6 ? 1 : 0);
@@ -451,7 +441,6 @@ TEST_F(ChecksTest, ProjectOrdersNeedFileFormatSix) {
       EXPECT_TRUE(text.endsWith("zu diesem Thema [F1]."));
     }
     start_.reset();
-    ResetProgramState();
   }
 }
 
@@ -469,14 +458,14 @@ TEST_F(ChecksTest, ReceiptsBookOnlyWhenSwitchedOn) {
   };
   ASSERT_TRUE(StartProgram(Options()));
   messages_->Clear();
-  FirmSettings.mitREBuch = false;
+  MainForm()->Controll().Firm().Settings.mitREBuch = false;
   MainForm()->MenuEntry(kEinAusgangsbuch)->trigger();
   EXPECT_EQ(created, 0);
   ASSERT_EQ(Texts(MessageKind::Information).size(), 1);
   EXPECT_TRUE(Texts(MessageKind::Information)
                   .first()
                   .startsWith("Das Modul Rechnungsbuch ist deaktiviert.\n"));
-  FirmSettings.mitREBuch = true;
+  MainForm()->Controll().Firm().Settings.mitREBuch = true;
   MainForm()->MenuEntry(kEinAusgangsbuch)->trigger();
   EXPECT_EQ(created, 1);
   // The window keeps its own caption.
@@ -500,12 +489,11 @@ TEST_F(ChecksTest, LoginPresetsTheNameButNeverAPassword) {
       };
     };
     ASSERT_TRUE(StartProgram(Options()));
-    FirmSettings.UserLogin = c.userLogin;
+    MainForm()->Controll().Firm().Settings.UserLogin = c.userLogin;
     ASSERT_TRUE(RunDeferredStart());
     EXPECT_EQ(user, c.desktopUser ? MainForm()->Messenger().User() : QStringLiteral("Admin"));
     EXPECT_TRUE(password.isEmpty());
     start_.reset();
-    ResetProgramState();
   }
 }
 

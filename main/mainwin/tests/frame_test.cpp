@@ -50,7 +50,6 @@ TEST_F(FrameTest, DiagnosticsOnlyWithLwtestAsTheFirstArgument) {
   ASSERT_TRUE(StartWith({"x", "LWTEST"}));
   EXPECT_TRUE(Texts(MessageKind::Warning).isEmpty());
   start_.reset();
-  ResetProgramState();
   messages_->Clear();
   ASSERT_TRUE(StartWith({"LWTEST"}));
   const QStringList warnings = Texts(MessageKind::Warning);
@@ -120,7 +119,6 @@ TEST_F(FrameTest, BackgroundFromTheOptionOrTheClientPicture) {
   ASSERT_TRUE(RunDeferredStart());
   EXPECT_EQ(MainForm()->Background().size(), QSize(40, 30));
   start_.reset();
-  ResetProgramState();
 
   // A picture of the option stays for the run.
   ASSERT_TRUE(StartWith({"hgbild=" + Root() + "option.png"}));
@@ -143,7 +141,6 @@ TEST_F(FrameTest, TemporaryProjectFileGoesOnlyWhenNoOtherStationWorks) {
     ASSERT_TRUE(StartProgram(Options()));
     EXPECT_EQ(QFileInfo::exists(Root() + "Tmp.FKT"), c.kept);
     start_.reset();
-    ResetProgramState();
   }
 }
 

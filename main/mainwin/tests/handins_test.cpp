@@ -52,8 +52,8 @@ class HandInsTest : public ProgramRootTest {
 TEST_F(HandInsTest, PositionCalculationFormSearchesTheCataloguesAndCopiesFromPositions) {
   TKalkulationServices services;
   services.Controll = &Main().Controll();
-  services.Firm = FirmSettings;
-  services.Engine = calc::KalkSettings::FromFirm(FirmSettings);
+  services.Firm = Main().Controll().Firm().Settings;
+  services.Engine = calc::KalkSettings::FromFirm(Main().Controll().Firm().Settings);
   AddCalculationSearches(Main(), services);
   int taken = 0;
   const auto takeOver = [&taken](const QString&, uint32_t) { ++taken; };
@@ -86,7 +86,8 @@ TEST_F(HandInsTest, CalculationEditorsPartsListSearchesAndItsPrintHasThePosition
 }
 
 TEST_F(HandInsTest, ProjectListPrintSearchesCustomersAndProjectsOnADoubleClick) {
-  TProjektprint print(Main().Controll(), calc::KalkSettings::FromFirm(FirmSettings),
+  TProjektprint print(Main().Controll(),
+                      calc::KalkSettings::FromFirm(Main().Controll().Firm().Settings),
                       ProjectListPrintServices(Main(), nullptr));
   const struct {
     const char* field;

@@ -58,7 +58,7 @@ class OpenerTest : public ProgramRootTest {
 
 TEST_F(OpenerTest, EveryModuleOpensOnceAndComesBackOnTheSecondCall) {
   StartWithAllModules();
-  FirmSettings.mitREBuch = true;
+  MainForm()->Controll().Firm().Settings.mitREBuch = true;
   int open = 0;
   for (int n = 1; n <= module_ids::kLastModule; ++n) {
     const TModuleInfo* info = ModuleInfo(n);
@@ -104,7 +104,7 @@ TEST_F(OpenerTest, UsersWindowOnlyForTheStandardClient) {
   for (const Case& c : {Case{"", true}, Case{"Standard", true}, Case{"Filiale", false}}) {
     SCOPED_TRACE(c.client.toStdString());
     messages_->Clear();
-    LoginState.ClientName = c.client;
+    MainForm()->Login().State.ClientName = c.client;
     MainForm()->OpenModule(25, QStringLiteral("Benutzerverwaltung"));
     EXPECT_EQ(Opener().FindChild("BenutzerForm") != nullptr, c.opens);
     if (!c.opens) {

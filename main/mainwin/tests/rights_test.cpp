@@ -86,7 +86,6 @@ TEST_F(RightsTest, SharedBytesOfMainMenuZero) {
     c.check(*this);
     EXPECT_FALSE(Entry(kDruckerEinstellungen));  // position 2
     start_.reset();
-    ResetProgramState();
   }
 }
 
@@ -121,7 +120,7 @@ TEST_F(RightsTest, ReadOnlyValuesSetTheModulesFlags) {
                         {ItemPosition(kNewsticker), kRead}}));
   std::array<bool, kReadOnlyFlagCount> expected{};
   for (int flag : {0, 1, 2, 6, 19, 20, 22}) expected[size_t(flag)] = true;
-  EXPECT_EQ(ReadOnlyFlags, expected);
+  EXPECT_EQ(MainForm()->State().ReadOnlyFlags, expected);
   // Read-only leaves the entries usable: the module window refuses changes itself.
   EXPECT_TRUE(Entry(kAdressen));
   EXPECT_TRUE(Menu(Ausschreibung));
@@ -166,7 +165,7 @@ TEST_F(RightsTest, DisabledDataMenuAlsoTakesTheCallMonitorSettings) {
 
 TEST_F(RightsTest, TemplateOfTheUsersWindow) {
   LoginWith(user_rights::Filled(kFull));
-  const QByteArray& t = RightsTemplate;
+  const QByteArray& t = MainForm()->Login().RightsTemplate;
   ASSERT_EQ(t.size(), 255);
   auto at = [&t](int position) { return uint8_t(t[position - 1]); };
   // The main menus after the shared positions were overwritten.
@@ -199,7 +198,7 @@ TEST_F(RightsTest, TheMainUserIsExempt) {
   EXPECT_TRUE(Entry(kAdressen));
   EXPECT_TRUE(Button(btnAdressen));
   std::array<bool, kReadOnlyFlagCount> none{};
-  EXPECT_EQ(ReadOnlyFlags, none);
+  EXPECT_EQ(MainForm()->State().ReadOnlyFlags, none);
 }
 
 // The first start of a firm through the real login dialog: the installation's main user sets his
@@ -227,8 +226,8 @@ TEST_F(FirstLoginTest, MainUserOfAFreshRootLogsInWithTheNewPassword) {
   ASSERT_TRUE(RunDeferredStart());
   EXPECT_EQ(presetUser_, QStringLiteral("Admin"));
   EXPECT_TRUE(presetPassword_.isEmpty());
-  EXPECT_TRUE(LoginState.LoginOK);
-  EXPECT_TRUE(LoginState.MainUser);
+  EXPECT_TRUE(MainForm()->Login().State.LoginOK);
+  EXPECT_TRUE(MainForm()->Login().State.MainUser);
   EXPECT_EQ(MainForm()->StatusPanel(1)->text(), QStringLiteral("Login: Admin"));
   EXPECT_TRUE(Entry(kBenutzerrechte));
   EXPECT_TRUE(MainForm()->isVisible());

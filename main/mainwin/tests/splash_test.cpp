@@ -54,8 +54,8 @@ TEST(SplashEngineVersion, BestEntryOrFailureAsTheSplashShowsIt) {
       return c.status;
     });
     splash.ReadEngineVersion();
-    EXPECT_EQ(EngineVersionText, QString::fromLatin1(c.text));
-    EXPECT_EQ(EngineMajorVersion, c.major);
+    EXPECT_EQ(splash.EngineVersionText(), QString::fromLatin1(c.text));
+    EXPECT_EQ(splash.EngineMajorVersion(), c.major);
     EXPECT_EQ(splash.EngineLabel()->text(), QStringLiteral("DB-Version: ") + c.text);
   }
 }

@@ -22,14 +22,14 @@ TEST_F(StartTest, FirstStartFromProgramFolderCreatesTheDataDirectoryAndReachesTh
   EXPECT_TRUE(QFileInfo::exists(Root() + "SYSTEM/DDF_DIR"));
   EXPECT_TRUE(AnyTextStartsWith("Das Verzeichnis \"" + Root() + "SYSTEM/\" ist nicht vorhanden."))
       << Texts().join("\n---\n").toStdString();
-  EXPECT_EQ(DDFSettings.DataPath, DataPath());
+  EXPECT_EQ(MainForm()->Controll().Firm().DDF.DataPath, DataPath());
   EXPECT_TRUE(controll_test::DataFileExists(DataPath() + "FILE.DDF"));
   EXPECT_TRUE(controll_test::DataFileExists(DataPath() + "WR_FIR_1.DAT"));
   EXPECT_EQ(MainForm()->Controll().Environment().RootDir, Root());
   EXPECT_EQ(MainForm()->Controll().Environment().UserSettingsDir, UserSettingsDir());
   EXPECT_TRUE(MainForm()->isVisible());
   EXPECT_EQ(MainForm()->windowTitle(), QStringLiteral("Werkora® Divuzuvu"));
-  EXPECT_FALSE(EngineVersionText.isEmpty());
+  EXPECT_FALSE(MainForm()->State().EngineVersionText.isEmpty());
 
   // The login comes after the first painting, not during the start.
   EXPECT_EQ(logins_, 0);
@@ -80,7 +80,6 @@ TEST_F(StartTest, ANewDataDirectoryGetsTheDefaultLayoutsAndALaterStartWritesNone
   // The firm removed a layout: a start on the existing directory leaves it removed.
   ASSERT_TRUE(QFile::remove(forms + "Rechnung.FDC"));
   start_.reset();
-  ResetProgramState();
   ASSERT_TRUE(start());
   EXPECT_FALSE(QFileInfo::exists(forms + "Rechnung.FDC"));
   EXPECT_TRUE(QFileInfo::exists(forms + "Angebot.FDC"));
@@ -91,7 +90,6 @@ TEST_F(StartTest, FirmFileHeldExclusivelyEndsWithTheReorganisationMessage) {
   // A first start leaves the dictionary and the firm file behind.
   ASSERT_TRUE(StartProgram(Options()));
   start_.reset();
-  ResetProgramState();
   messages_->Clear();
 
   controll_test::ExclusiveHold hold(DataPath() + "WR_FIR_1.DAT");
@@ -116,7 +114,7 @@ TEST_F(StartTest, BrokenRecordAccessEndsWithTheComponentMessage) {
   TProgramStartOptions options = Options();
   options.Probe = [] { throw std::runtime_error("Die Datenbank-Engine fehlt."); };
   EXPECT_FALSE(StartProgram(std::move(options)));
-  EXPECT_TRUE(StartFailed);
+  EXPECT_TRUE(start_->StartFailed());
   EXPECT_EQ(MainForm(), nullptr);
   ASSERT_EQ(Texts(MessageKind::Error).size(), 1);
   const QString text = Texts(MessageKind::Error).first();
@@ -161,7 +159,7 @@ TEST_F(StartTest, SplashStepsAndEngineVersionOfTheRealEngine) {
   EXPECT_EQ(step, QStringLiteral("Fertigstellen..."));
   EXPECT_EQ(progress, 6);
   EXPECT_EQ(engineLabel, QStringLiteral("DB-Version: 9.5 L"));
-  EXPECT_EQ(EngineMajorVersion, 9);
+  EXPECT_EQ(MainForm()->State().EngineMajorVersion, 9);
   EXPECT_NE(start_->NotesEditor(), nullptr);
   EXPECT_NE(start_->Calendar(), nullptr);
   EXPECT_FALSE(start_->Calendar()->isVisible());

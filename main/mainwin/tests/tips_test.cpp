@@ -78,7 +78,6 @@ TEST_F(TipsTest, CounterRules) {
     EXPECT_TRUE(shown.nextEnabled);
     start_.reset();
     EXPECT_EQ(StoredCurrentTip(), c.storedAfter);
-    ResetProgramState();
   }
 }
 
@@ -123,7 +122,6 @@ TEST_F(TipsTest, UncheckingStopsTheDialogAfterTheNextLogins) {
   start_.reset();
   EXPECT_FALSE(UserRegistry(QStringLiteral("1.0\\Tips")).ReadBool("ShowAbStart", true));
 
-  ResetProgramState();
   tipsShown_ = 0;
   ASSERT_TRUE(StartProgram(Options()));
   ASSERT_TRUE(RunDeferredStart());

@@ -14,6 +14,7 @@ class TAddressClipboard;
 class TBTRVTable;
 class TDM_Btrieve;
 class TLinkOpener;
+struct TFirmSettings;
 
 // The customer search list: lets the user choose a customer and gives its account.
 class TCustomerSearch {
@@ -38,4 +39,7 @@ struct TAddressFormServices {
     QString konto;
   };
   std::function<TProjectChoice(QWidget* parent)> ChooseProject;
+  // The firm's settings (FibuMandant: the accounting client of a project's extended address);
+  // absent: client 0.
+  const TFirmSettings* Firm = nullptr;
 };

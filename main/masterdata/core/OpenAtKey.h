@@ -1,17 +1,22 @@
-// OpenAtKey: the key of the record at which a catalogue window is to open next, at most 20
-// characters; for the address window the kind letter followed by the account ("D10001"). A caller
-// sets it and then opens or activates the window, which shows that record and clears the key.
+// The catalogue windows' opening state: the key of the record at which a catalogue window is to
+// open next, at most 20 characters; for the address window the kind letter followed by the
+// account ("D10001"). A caller sets it and then opens or activates the window, which shows that
+// record and clears the key. The composition root owns one and hands its Take to the windows.
 // Main thread only.
 #pragma once
 
 #include <QString>
+#include <utility>
 
 inline constexpr int kOpenAtKeyLength = 20;
 
-extern QString OpenAtKey;
+class TOpenAtKey {
+ public:
+  // Sets the key to key, cut to kOpenAtKeyLength characters.
+  void Set(const QString& key) { key_ = key.left(kOpenAtKeyLength); }
+  // The pending key; empty afterwards.
+  QString Take() { return std::exchange(key_, QString()); }
 
-// Sets OpenAtKey to key, cut to kOpenAtKeyLength characters.
-void SetOpenAtKey(const QString& key);
-
-// The pending key; OpenAtKey is empty afterwards.
-QString TakeOpenAtKey();
+ private:
+  QString key_;
+};

@@ -163,7 +163,7 @@ bool TADRLong::InitForAccount(QChar kind, const QString& account, TADRLongRecord
   }
 
   if (!OpenFile()) return false;
-  const int index = kind == u'P' ? FirmSettings.FibuMandant : 0;
+  const int index = kind == u'P' ? FibuMandant() : 0;
   try {
     if (table_->FindKey(
             {account.trimmed().toStdString(), QString(kind).toStdString(), int64_t{index}})) {
@@ -194,6 +194,10 @@ bool TADRLong::InitForAccount(QChar kind, const QString& account, TADRLongRecord
   return true;
 }
 
+int TADRLong::FibuMandant() const {
+  return services_.Firm ? services_.Firm->FibuMandant : 0;
+}
+
 bool TADRLong::OpenFile() {
   if (table_) return true;
   table_ = OpenAddressView(
@@ -221,7 +225,7 @@ bool TADRLong::CreateRecord(QChar kind, const QString& account, const TADRLongRe
       table_->Append();
       SetFieldText(*table_, "KZ", QStringLiteral("P"));
       SetFieldText(*table_, "Konto", account.trimmed());
-      table_->FieldByName("Index")->SetAsInteger(FirmSettings.FibuMandant);
+      table_->FieldByName("Index")->SetAsInteger(FibuMandant());
       for (size_t i = 0; i < std::size(kFromCustomer); ++i)
         SetFieldText(*table_, kFromCustomer[i], lines[int(i)]);
       return true;
@@ -286,7 +290,7 @@ void TADRLong::Speichern() {
   const bool project = FieldText(*table_, "KZ") == u"P";
   try {
     WriteFields();
-    table_->FieldByName("Index")->SetAsInteger(project ? FirmSettings.FibuMandant : 0);
+    table_->FieldByName("Index")->SetAsInteger(project ? FibuMandant() : 0);
     table_->Post();
     saved_ = true;
     if (FieldText(*table_, "KZ") == u"A")

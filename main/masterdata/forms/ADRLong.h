@@ -54,6 +54,7 @@ class TADRLong : public QDialog {
 
  private:
   bool OpenFile();
+  int FibuMandant() const;
   bool CreateRecord(QChar kind, const QString& account, const TADRLongRecord& address);
   void ReadFields();
   void WriteFields();

@@ -167,7 +167,8 @@ TAdressNotebook::TAdressNotebook(TAdressNotebookServices services, QWidget* pare
   connect(actions_[AddressButton::Speichern], &QAction::triggered, this, [this] {
     // A money field keeps the focus while a toolbar button is clicked: its typed text first.
     for (QWidget* w : Current().money)
-      StoreMoney(static_cast<QLineEdit*>(w), EuroDisplay() && !FirmSettings.EuroKonv);
+      StoreMoney(static_cast<QLineEdit*>(w),
+                 EuroDisplay() && !services_.Controll->Firm().Settings.EuroKonv);
     std::optional<QString> prgruppe;
     if (controller_->Kind() == AddressKind::Customer) prgruppe = prgruppe_->text();
     Run([this, prgruppe] { controller_->Save(prgruppe); });
@@ -201,14 +202,15 @@ TAdressNotebook::TAdressNotebook(TAdressNotebookServices services, QWidget* pare
     for (QWidget* w : p.money) {
       auto* edit = static_cast<QLineEdit*>(w);
       connect(edit, &QLineEdit::editingFinished, this, [this, edit] {
-        StoreMoney(edit, EuroDisplay() && !FirmSettings.EuroKonv);
+        StoreMoney(edit, EuroDisplay() && !services_.Controll->Firm().Settings.EuroKonv);
         if (turnoverPanel_->isVisible()) ShowTurnover();
       });
     }
   }
 
   // The currency display: none to choose while the data are kept in euro.
-  euroDisplay_ = FirmSettings.EuroKonv || FirmSettings.Euro;
+  euroDisplay_ =
+      services_.Controll->Firm().Settings.EuroKonv || services_.Controll->Firm().Settings.Euro;
 
   timer_ = new QTimer(this);
   timer_->setInterval(100);
@@ -344,7 +346,7 @@ void TAdressNotebook::SyncPage(PageParts& p, bool current) {
     p.clipboardButton->setVisible(controller_->ClipboardButtonsVisible());
     p.clipboardButton->setEnabled(!controller_->ReadOnlyLook());
   }
-  const bool dmData = !FirmSettings.EuroKonv;
+  const bool dmData = !services_.Controll->Firm().Settings.EuroKonv;
   p.euroButton->setVisible(dmData && !euroDisplay_);
   p.dmButton->setVisible(dmData && euroDisplay_);
   p.currencyLabel->setText(euroDisplay_ ? QStringLiteral("EUR") : QStringLiteral("DM"));
@@ -383,7 +385,7 @@ void TAdressNotebook::ReadFields(PageParts& parts) {
 
 void TAdressNotebook::ShowMoney(PageParts& parts) {
   ViewCurrency record(controller_->Record(parts.kind));
-  const bool convert = euroDisplay_ && !FirmSettings.EuroKonv;
+  const bool convert = euroDisplay_ && !services_.Controll->Firm().Settings.EuroKonv;
   for (QWidget* control : parts.money) {
     GuardFieldAccess(control->property("VAFieldName").toString(),
                      [&] { services_.Controll->FormatCurrencyText(record, convert, control); });
@@ -805,9 +807,10 @@ void TAdressNotebook::AssignMaterials() {
   masterdata::TLiefPreisInit init;
   init.mode = 1;
   init.editable = true;
-  init.convert = euroDisplay_ && !FirmSettings.EuroKonv;
+  init.convert = euroDisplay_ && !services_.Controll->Firm().Settings.EuroKonv;
   init.supplierNo = account;
-  init.supplierName = RecordText(FirmSettings.Anschrift_1_2 == 1 ? "Anrede" : "Bezeichn");
+  init.supplierName =
+      RecordText(services_.Controll->Firm().Settings.Anschrift_1_2 == 1 ? "Anrede" : "Bezeichn");
   services_.SupplierPrices(this, init);
 }
 
@@ -823,8 +826,8 @@ void TAdressNotebook::CopyAddressToClipboard() {
 void TAdressNotebook::TakeOverFromClipboard() {
   const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
   if (!mime || !mime->hasText()) return;
-  const masterdata::ClipboardTakeOver values =
-      masterdata::TakeOverFromClipboard(mime->text(), FirmSettings.Anschrift_1_2);
+  const masterdata::ClipboardTakeOver values = masterdata::TakeOverFromClipboard(
+      mime->text(), services_.Controll->Firm().Settings.Anschrift_1_2);
   TVAccess& view = RecordView();
   const std::pair<const char*, const QString*> fields[] = {{"Key", &values.searchTerm},
                                                            {"Anrede", &values.lines.Anrede},
@@ -888,7 +891,7 @@ void TAdressNotebook::ToggleTurnoverPanel() {
 }
 
 void TAdressNotebook::SwitchCurrency() {
-  if (FirmSettings.EuroKonv) return;
+  if (services_.Controll->Firm().Settings.EuroKonv) return;
   euroDisplay_ = !euroDisplay_;
   Sync();
 }

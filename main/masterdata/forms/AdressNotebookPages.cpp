@@ -17,6 +17,7 @@
 #include <QVBoxLayout>
 
 #include "BTR_ListBox.h"
+#include "Controll.h"
 #include "VAccess.h"
 #include "WKCheckBox.h"
 #include "WKDateEdit.h"
@@ -247,6 +248,7 @@ TAdressNotebook::PageParts& TAdressNotebook::BuildPageFrame(AddressKind kind, co
   parts.recordArea->setObjectName(prefix + QStringLiteral("Daten"));
   scroll->setWidget(parts.recordArea);
   parts.list = new TBTR_ListBox(parts.splitter);
+  parts.list->Firm = services_.Controll ? &services_.Controll->Firm().Settings : nullptr;
   parts.list->setObjectName(prefix + QStringLiteral("Liste"));
   parts.list->SetListKind(char(kind));
   parts.list->SetBTR_Access(&controller_->List(kind));

@@ -91,6 +91,7 @@ CatalogueWindow::CatalogueWindow(TVAccess& view, CatalogueMember member, Catalog
   recordArea_->setObjectName(QStringLiteral("RecordArea"));
   topLayout->addWidget(recordArea_, 1);
   list_ = new TBTR_ListBox(splitter_);
+  list_->Firm = setup_.services.Controll ? &setup_.services.Controll->Firm().Settings : nullptr;
   list_->setObjectName(QStringLiteral("BTR_ListBox1"));
   list_->SetListKind(setup_.listKind);
   list_->SetBTR_Access(&view);

@@ -87,7 +87,10 @@ TFirm_MDIChild::TFirm_MDIChild(TFirm_MDIChildServices services, QWidget* parent)
   setWindowTitle(kCaption);
   setMinimumSize(kMinWidth, kMinHeight);
   setProperty("HelpContext", kHelpContext);
-  if (!services_.Settings) services_.Settings = [] { return FirmSettings; };
+  if (!services_.Settings)
+    services_.Settings = [controll = services_.Controll] {
+      return controll ? controll->Firm().Settings : TFirmSettings();
+    };
 
   opened_ = OpenViews();
   BuildToolbar();

@@ -60,8 +60,8 @@ struct TFirm_MDIChildServices {
   // The data directory and its format; the root folder comes from the service object.
   QString DataPath;
   bool NewDataFormat = true;
-  // The current firm settings (euro, copper, quick calculation, mass editor); unset: the
-  // program's FirmSettings.
+  // The current firm settings (euro, copper, quick calculation, mass editor); unset: those of
+  // the service object's firm state.
   std::function<TFirmSettings()> Settings;
   // Saving puts "Schnellkalkulation" and "Anzeige Masseneditor bei Drag+Drop" into the program's
   // settings. Unset: only the record takes them.

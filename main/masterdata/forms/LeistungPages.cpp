@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "BTR_ListBox.h"
+#include "Controll.h"
 #include "WKComboBox.h"
 #include "WKLangtextEdit.h"
 #include "WKNumericEdit.h"
@@ -79,7 +80,9 @@ void TLei_Notebook::BuildRecordArea() {
                                         "den Langtext!"));
   longTextLabel_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   textLine->addWidget(longTextLabel_);
-  longText_ = new TLTX_Edit(RecordArea());
+  longText_ = new TLTX_Edit(
+      RecordArea(),
+      services_.Controll ? TLTX_Edit::InitialFontSize(services_.Controll->Firm().Settings) : 8);
   longText_->setObjectName(QStringLiteral("LTX_Edit"));
   longText_->AutoSpeichern = true;
   longText_->setFixedHeight(kLongTextHeight);

@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "BTR_ListBox.h"
+#include "Controll.h"
 #include "FieldNumbers.h"
 #include "OvcFields.h"
 #include "WKComboBox.h"
@@ -123,7 +124,9 @@ void TMaterialVerwaltung::BuildRecordArea() {
   BuildPages();
   layout->addWidget(pages_, 1);
 
-  longText_ = new TLTX_Edit(area);
+  longText_ = new TLTX_Edit(
+      area,
+      services_.Controll ? TLTX_Edit::InitialFontSize(services_.Controll->Firm().Settings) : 8);
   longText_->setObjectName(QStringLiteral("LTX_Edit"));
   longText_->AutoSpeichern = true;
   longText_->SetTextFileFolder(services_.Firm.Pfad5);

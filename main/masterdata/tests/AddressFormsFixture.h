@@ -69,18 +69,19 @@ inline const char* const kTextFields[] = {"Name1",   "Name2", "Name3",        "N
 
 inline void AddressFormsTest::SetUp() {
   DataModuleTest::SetUp();
-  savedFibuMandant_ = FirmSettings.FibuMandant;
-  FirmSettings.FibuMandant = 3;
+  savedFibuMandant_ = controll_.Firm().Settings.FibuMandant;
+  controll_.Firm().Settings.FibuMandant = 3;
 }
 
 inline void AddressFormsTest::TearDown() {
-  FirmSettings.FibuMandant = savedFibuMandant_;
+  controll_.Firm().Settings.FibuMandant = savedFibuMandant_;
   DataModuleTest::TearDown();
 }
 
 inline TAddressFormServices AddressFormsTest::Services() {
   TAddressFormServices services;
   services.DataModule = &dm_;
+  services.Firm = &controll_.Firm().Settings;
   services.DefineTable = [this](const std::string& table, TBTRVTable& view) {
     ::DefineTable(Schema(table.c_str()), view);
   };

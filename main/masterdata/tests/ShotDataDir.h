@@ -30,9 +30,9 @@ struct ShotDataDir {
     root = dir.path() + u'/';
     data = root + QStringLiteral("DATA/BASE/");
     QDir().mkpath(data);
-    DDFSettings.DataPath = data;
-    DDFSettings.NewDataFormat = true;
-    FirmNo = QStringLiteral("1");
+    controll.Firm().DDF.DataPath = data;
+    controll.Firm().DDF.NewDataFormat = true;
+    controll.Firm().FirmNo = QStringLiteral("1");
     auto recorder = std::make_unique<RecordingMessageService>();
     messages = recorder.get();
     SetMessageService(std::move(recorder));

@@ -49,8 +49,8 @@ class AdressNotebookTest : public masterdata_test::AddressFormsTest {
     AddressFormsTest::SetUp();
     // The window sets the current folder back to the root folder after its picture and note work.
     savedFolder_ = QDir::currentPath();
-    savedFirm_ = FirmSettings;
-    FirmSettings.EuroKonv = true;
+    savedFirm_ = controll_.Firm().Settings;
+    controll_.Firm().Settings.EuroKonv = true;
     file_ = View("DEB_Table");
     ASSERT_TRUE(controll_.OpenTable(kTableCustomer, *file_)) << AllMessages().toStdString();
     QDir().mkpath(Root() + QStringLiteral("Bilder"));
@@ -61,7 +61,7 @@ class AdressNotebookTest : public masterdata_test::AddressFormsTest {
 
   void TearDown() override {
     window_.reset();
-    FirmSettings = savedFirm_;
+    controll_.Firm().Settings = savedFirm_;
     QDir::setCurrent(savedFolder_);
     AddressFormsTest::TearDown();
   }
@@ -219,7 +219,7 @@ TEST_F(AdressNotebookTest, MaterialzuweisungOpensTheSuppliersPricesForEditing) {
   EXPECT_FALSE(button->isEnabled()) << "no dialog: disabled";
   withSupplierPrices_ = true;
   for (const uint8_t nameLine : {1, 2}) {
-    FirmSettings.Anschrift_1_2 = nameLine;
+    controll_.Firm().Settings.Anschrift_1_2 = nameLine;
     Open();
     ShowPage(1);
     Click(Find<QAbstractButton>(QStringLiteral("KRE_Materialzuweisung")));
@@ -554,7 +554,7 @@ TEST_F(AdressNotebookTest, TheClipboardTakesTheAddressAndGivesThreeLinesBack) {
        {"Bezeichn", "Meier GmbH"},
        {"Strasse", "Lindenweg 4"},
        {"Ort", "12345 Stadt"}});
-  FirmSettings.Anschrift_1_2 = 2;
+  controll_.Firm().Settings.Anschrift_1_2 = 2;
   Open();
   Key(Qt::Key_Home);
   Press(AddressButton::Bearbeiten);
@@ -689,9 +689,9 @@ TEST_F(AdressNotebookTest, TheStaffPictureIsFittedIntoItsFrameOrShowsKeinBild) {
 
 TEST_F(AdressNotebookTest, MoneyShownInEuroGoesBackInTheCurrencyOfTheData) {
   // Data still in DM, shown in euro: the hourly wage travels through the rate both ways.
-  FirmSettings.EuroKonv = false;
-  FirmSettings.Euro = true;
-  FirmSettings.EuroKurs = 2.0;
+  controll_.Firm().Settings.EuroKonv = false;
+  controll_.Firm().Settings.Euro = true;
+  controll_.Firm().Settings.EuroKurs = 2.0;
   TControllFirmSettings firm = controll_.FirmSettings();
   firm.EuroKurs = 2.0;
   controll_.SetFirmSettings(firm);

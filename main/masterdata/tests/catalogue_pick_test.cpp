@@ -35,13 +35,13 @@ class CataloguePickTest : public masterdata_test::AddressFormsTest {
  protected:
   void SetUp() override {
     AddressFormsTest::SetUp();
-    savedFirm_ = FirmSettings;
-    FirmSettings.EuroKonv = true;
+    savedFirm_ = controll_.Firm().Settings;
+    controll_.Firm().Settings.EuroKonv = true;
   }
 
   void TearDown() override {
     window_.reset();
-    FirmSettings = savedFirm_;
+    controll_.Firm().Settings = savedFirm_;
     AddressFormsTest::TearDown();
   }
 

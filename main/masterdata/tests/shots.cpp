@@ -146,14 +146,14 @@ void AddressWindowShots(TForm_Controll& controll, const TAddressFormServices& fo
   firm.FirmPaths[4] = QStringLiteral("Notizen/");
   firm.FirmPaths[7] = QStringLiteral("Bilder/");
   controll.SetFirmSettings(firm);
-  FirmSettings.EuroKonv = true;
-  FirmSettings.DialPrefix = QStringLiteral("callto:");
+  controll.Firm().Settings.EuroKonv = true;
+  controll.Firm().Settings.DialPrefix = QStringLiteral("callto:");
 
   TAdressNotebookServices services;
   services.Controll = &controll;
   services.Forms = forms;
   services.RootDir = root;
-  services.DialSetting = [] { return FirmSettings.DialPrefix; };
+  services.DialSetting = [&controll] { return controll.Firm().Settings.DialPrefix; };
   services.Beep = [] {};
   auto shoot = [&](const std::function<void(TAdressNotebook&)>& prepare, const char* name) {
     TAdressNotebook window(services);
@@ -198,7 +198,7 @@ void AddressWindowShots(TForm_Controll& controll, const TAddressFormServices& fo
         },
         "adressen-nurlesen.png");
   }
-  FirmSettings.DialPrefix.clear();
+  controll.Firm().Settings.DialPrefix.clear();
 }
 
 struct Sample {
@@ -216,7 +216,7 @@ int main(int argc, char** argv) {
   ShotDataDir& shot = program.data;
   const QString& root = shot.root;
   TForm_Controll& controll = shot.controll;
-  FirmSettings.FibuMandant = 1;
+  controll.Firm().Settings.FibuMandant = 1;
   TDM_Btrieve dm(controll);
   const std::vector<TableSchema> schemas = controll_test::TestSchemas();
 

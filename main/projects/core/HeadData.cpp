@@ -180,7 +180,7 @@ struct HeadData::Impl {
 HeadData::HeadData(TForm_Controll& controll, TDM_Btrieve& dataModule, DefineTable defineTable,
                    MessageService& messages)
     : d_(std::make_unique<Impl>(controll, dataModule, std::move(defineTable))),
-      reservation_(std::make_unique<ProjectNumberReservation>(DDFSettings.DataPath)),
+      reservation_(std::make_unique<ProjectNumberReservation>(d_->controll.Firm().DDF.DataPath)),
       messages_(messages) {
   d_->project.SetTableName("FKT_Table");
   d_->projectTest.SetTableName("FKT_Table");
@@ -247,7 +247,9 @@ void HeadData::LoadProject(TVAccess& caller) {
   for (int e = 1; e <= 3; ++e) fixedPrice[size_t(e - 1)] = Flag(p, Numbered("FESTON", e));
   settlementKind = int(Whole(p, "Netto_vor0104"));
   if (Whole(p, "PosAbstand") == 0)
-    SetWhole(p, "PosAbstand", FirmSettings.Zeilenabst != 0 ? FirmSettings.Zeilenabst : 1);
+    SetWhole(
+        p, "PosAbstand",
+        d_->controll.Firm().Settings.Zeilenabst != 0 ? d_->controll.Firm().Settings.Zeilenabst : 1);
   if (p.OnReposition) p.OnReposition(p);
 }
 
@@ -259,7 +261,7 @@ bool HeadData::Prepare(const QString& userSign) {
   SetText(d_->project, "DATUM", QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")));
   kind = HeadDocumentKind::None;
   LoadSurcharges();
-  if (FirmSettings.UserLogin) SetText(d_->project, "U_ZCHN", userSign);
+  if (d_->controll.Firm().Settings.UserLogin) SetText(d_->project, "U_ZCHN", userSign);
   if (maintenanceMode) {
     kind = HeadDocumentKind::RepairInvoice;
     documentDate = QDate::currentDate();
@@ -286,7 +288,7 @@ void HeadData::SetNewDocumentDefaults() {
   SetFlag(p, "EURO_JN", true);
   SetWhole(p, "W_DBType", 1);
   SetWhole(p, "W_Agb", 1);
-  if (FirmSettings.mitCU) SetReal(p, "KUPFERWERT", Real(f, "DEL1"));
+  if (d_->controll.Firm().Settings.mitCU) SetReal(p, "KUPFERWERT", Real(f, "DEL1"));
   const int64_t step = Whole(f, "Zeilenabst");
   SetWhole(p, "PosAbstand", step != 0 ? step : 1);
   SetReal(p, "GEMKOSTEN", Real(f, "NK_P_Direkt"));
@@ -528,7 +530,7 @@ WeiterOutcome HeadData::Weiter() {
   TVAccess& p = d_->project;
   if (!CheckPositionStep()) return {false, HeadDataFocus::PositionStep, true};
 
-  const int anschrift = FirmSettings.Anschrift_1_2 == 1 ? 1 : 2;
+  const int anschrift = d_->controll.Firm().Settings.Anschrift_1_2 == 1 ? 1 : 2;
   const QString nameLine = Trimmed(p, anschrift == 1 ? "ANREDE" : "BEZEICHN");
   if (Trimmed(p, "KEY").isEmpty() || Trimmed(p, "ORT").isEmpty() || Trimmed(p, "KONTO").isEmpty() ||
       nameLine.isEmpty()) {
@@ -619,7 +621,10 @@ WeiterOutcome HeadData::Weiter() {
   if (x.GetEqual() == st::kSuccess) {
     SetText(x, "KZ", QStringLiteral("P"));
     SetText(x, "Konto", project);
-    SetWhole(x, "Index", FirmSettings.FibuMandant != 0 ? FirmSettings.FibuMandant : 1);
+    SetWhole(x, "Index",
+             d_->controll.Firm().Settings.FibuMandant != 0
+                 ? d_->controll.Firm().Settings.FibuMandant
+                 : 1);
     if (x.Insert() != st::kSuccess)
       Show(messages_, MessageKind::Error,
            QStringLiteral("Erweiterte Projektadresse konnte nicht gespeichert werden."));

@@ -139,7 +139,9 @@ int16_t ProjectDeletion::Impl::DeleteExtendedAddress(const QString& number) {
   x.SetIndexNumber(0);
   x.SetFieldValue("Konto", number.toStdString());
   x.SetFieldValue("KZ", std::string("P"));
-  x.SetFieldValue("Index", int64_t(FirmSettings.FibuMandant != 0 ? FirmSettings.FibuMandant : 1));
+  x.SetFieldValue("Index", int64_t(controll.Firm().Settings.FibuMandant != 0
+                                       ? controll.Firm().Settings.FibuMandant
+                                       : 1));
   const int16_t read = x.GetEqual();
   if (read == st::kKeyNotFound) return st::kSuccess;
   if (read != st::kSuccess) return read;

@@ -209,8 +209,8 @@ struct ProjectTransfer::Impl {
   void CopyMarkers();
 
   bool EuroActive() const {
-    return mode == TransferMode::Copy && options.euroConversion && FirmSettings.EuroKonv &&
-           services.CalcPosTotal;
+    return mode == TransferMode::Copy && options.euroConversion &&
+           controll.Firm().Settings.EuroKonv && services.CalcPosTotal;
   }
   void Euro(TVAccess& v, const QString& field) const {
     const std::string name = field.toStdString();
@@ -890,7 +890,7 @@ void ProjectTransfer::Impl::Write() {
     explorerMark = services.ShowExplorer(t);
     t.SetPosition(own);
     t.GetDirect();
-    if (FirmSettings.EuroKonv) Set(t, "Euro_jn", QStringLiteral("True"));
+    if (controll.Firm().Settings.EuroKonv) Set(t, "Euro_jn", QStringLiteral("True"));
     SetInt(t, "W_DBType", 1);
     SetInt(t, "W_AGB", 1);
   }

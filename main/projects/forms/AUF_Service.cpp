@@ -257,7 +257,7 @@ TAUF_Service::TAUF_Service(TAUF_ServiceServices services, QWidget* parent)
     projects::ProjectTransferServices& hooks = services_.Transfer;
     if (!hooks.ReconcilePosition && !hooks.CalcPosTotal) {
       engine_ = std::make_unique<projects::ProjectTransferEngine>(
-          *services_.Controll, calc::KalkSettings::FromFirm(FirmSettings));
+          *services_.Controll, calc::KalkSettings::FromFirm(services_.Controll->Firm().Settings));
       engine_->Fill(hooks);
     }
     if (!hooks.ShowExplorer)
@@ -308,7 +308,8 @@ TAUF_Service::TAUF_Service(TAUF_ServiceServices services, QWidget* parent)
   proxy_->setSourceModel(model_);
   grid_->setModel(proxy_);
   grid_->setItemDelegate(new SelectionDelegate(grid_));
-  grid_->setColumnHidden(TServiceListModel::kName, FirmSettings.Anschrift_1_2 == 2);
+  grid_->setColumnHidden(TServiceListModel::kName,
+                         services_.Controll->Firm().Settings.Anschrift_1_2 == 2);
   connect(grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
           [this] { RowChanged(); });
   connect(filter_, &QLineEdit::textChanged, this, [this](const QString& text) {
@@ -630,7 +631,7 @@ void TAUF_Service::FormShow() {
   sbDocNr_->hide();
   copyOptions_->hide();
   options_[Option::EuroKonv]->setChecked(false);
-  options_[Option::EuroKonv]->setVisible(FirmSettings.EuroKonv);
+  options_[Option::EuroKonv]->setVisible(services_.Controll->Firm().Settings.EuroKonv);
   Abbruch();
   grid_->sortByColumn(TServiceListModel::kProjektnr, Qt::AscendingOrder);
 }
@@ -788,9 +789,11 @@ void TAUF_Service::PageChanged(int page) {
 void TAUF_Service::LoadList() {
   if (!listOpened_) return;
   const QString source = vonDat_->text();
-  const QString file = projects::ProjectFileOf(source, FirmDigit(), DDFSettings.NewDataFormat);
+  const QString file =
+      projects::ProjectFileOf(source, FirmDigit(), services_.Controll->Firm().DDF.NewDataFormat);
   // On disk in any letter case, or as the engine keeps it on a server.
-  if (!projects::ProjectFileExists(source, FirmDigit(), DDFSettings.NewDataFormat)) {
+  if (!projects::ProjectFileExists(source, FirmDigit(),
+                                   services_.Controll->Firm().DDF.NewDataFormat)) {
     model_->Clear();
     Show(MessageKind::Warning, kSourceMissing);
     pages_->setCurrentIndex(kSettingsPage);
@@ -830,7 +833,7 @@ void TAUF_Service::PointListAtCurrentDataSet() {
 }
 
 QString TAUF_Service::FirmDigit() const {
-  const QString firm = FirmNo.trimmed();
+  const QString firm = services_.Controll->Firm().FirmNo.trimmed();
   return firm.isEmpty() ? QStringLiteral("1") : firm;
 }
 
@@ -1071,8 +1074,9 @@ void TAUF_Service::RunTransfer(TransferMode mode) {
   actionLabel_->setText(QString::fromUtf8(kInit[int(mode)]));
   const QString source = vonDat_->text();
   const QString target = nachDat_->text();
-  const projects::RunCheck check = projects::CheckBeforeRun(mode, source, target, docNr_->text(),
-                                                            FirmDigit(), DDFSettings.NewDataFormat);
+  const projects::RunCheck check =
+      projects::CheckBeforeRun(mode, source, target, docNr_->text(), FirmDigit(),
+                               services_.Controll->Firm().DDF.NewDataFormat);
   if (!check.warning.isEmpty()) {
     Show(MessageKind::Warning, check.warning);
     if (check.tickNewNumber) {
@@ -1175,6 +1179,7 @@ bool TAUF_Service::ShowExplorerOnTarget(TVAccess& project) {
     explorer.Forms.DataModule = services_.DataModule;
     explorer.Forms.DefineTable = services_.DefineTable;
     explorer.Forms.SettingsIniFile = services_.SettingsIniFile;
+    explorer.Forms.Firm = &controll.Firm().Settings;
   }
   TDocExplorer window(explorer, this);
   if (!window.Opened()) return false;

@@ -14,6 +14,7 @@
 #include <QTabWidget>
 #include <QToolButton>
 
+#include "Controll.h"
 #include "EventTypes.h"
 #include "FormPosi.h"
 #include "GetFir_Para.h"
@@ -257,7 +258,7 @@ void TDocDaten::showEvent(QShowEvent* event) {
   shown_ = true;
   position_->RestorePosition();
   core_->Prepare();
-  copperPanel_->setVisible(FirmSettings.mitCU);
+  copperPanel_->setVisible(services_.Controll->Firm().Settings.mitCU);
   ShowGrossWages();
   addressTarget_ = NoTarget;
   weiter_->setEnabled(false);

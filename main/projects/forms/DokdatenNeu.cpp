@@ -16,6 +16,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include "Controll.h"
 #include "EventTypes.h"
 #include "FormPosi.h"
 #include "GetFir_Para.h"
@@ -225,8 +226,8 @@ void TDocumentDaten::FormShow() {
   head_->invoiceNumberOptional = editor.InvoiceNumberOptional;
   head_->callerCustomerAccount = editor.EditorCustomerAccount;
   head_->Prepare(services_.UserSign);
-  copperLabel_->setVisible(FirmSettings.mitCU);
-  copper_->setVisible(FirmSettings.mitCU);
+  copperLabel_->setVisible(services_.Controll->Firm().Settings.mitCU);
+  copper_->setVisible(services_.Controll->Firm().Settings.mitCU);
   ReadFields();
   ShowOptions();
   ShowSurcharges();
@@ -330,7 +331,7 @@ void TDocumentDaten::LeaveNewCustomerMode() {
 void TDocumentDaten::UpdateAddressButton() {
   const bool storing = head_->newCustomerMode && !names_[5]->text().trimmed().isEmpty();
   if (storing && !searchKey_->isVisible()) {
-    const bool firstLine = FirmSettings.Anschrift_1_2 == 1;
+    const bool firstLine = services_.Controll->Firm().Settings.Anschrift_1_2 == 1;
     searchKey_->setText((firstLine ? names_[0] : names_[1])->text().trimmed());
   }
   searchKey_->setVisible(storing);

@@ -218,7 +218,7 @@ void TProjektTreeForm::ShowDirectDocument(const QString& kind, int partialNo, QC
   options.partialNo = partialNo;
   // Prices on the level the project is calculated on.
   options.level = std::clamp(int(projects::fields::Whole(project, "AUFEBENE")), 1, 3);
-  options.firm = print::TDocFirmSettings::FromFirm();
+  options.firm = print::TDocFirmSettings::FromFirm(controll_.Firm().Settings);
   print::TDocViewDirect::ApplyTextMode(options, textMode);
   const print::TDirectViews views{View(kFKTP),     View(kLOSP),    View(kTITELP),     View(kPOSP),
                                   View(kTEXTPOSP), View(kPOSTXTP), View(kPOSTXTRTFP), View(kZAHLP),

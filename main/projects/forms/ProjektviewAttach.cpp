@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "BTRVTables.h"
+#include "Controll.h"
 #include "DM_Btrieve.h"
 #include "GetFir_Para.h"
 #include "calc/core/KalkSettings.h"
@@ -45,7 +46,8 @@ TProjektviewServices WithProjektviewOutputs(TProjektviewServices services) {
       if (!controll) return;
       TProjektprintServices print;
       print.printerList = printers;
-      TProjektprint dialog(*controll, calc::KalkSettings::FromFirm(FirmSettings), print, &window);
+      TProjektprint dialog(*controll, calc::KalkSettings::FromFirm(controll->Firm().Settings),
+                           print, &window);
       dialog.exec();
     };
   }
@@ -55,7 +57,9 @@ TProjektviewServices WithProjektviewOutputs(TProjektviewServices services) {
 }
 
 void AttachProjektviewPages(TProjektview& window, const TProjektviewServices& services) {
-  auto* state = new PagesState(&window, calc::KalkSettings::FromFirm(FirmSettings));
+  const TFirmSettings firm =
+      services.Controll ? services.Controll->Firm().Settings : TFirmSettings();
+  auto* state = new PagesState(&window, calc::KalkSettings::FromFirm(firm));
   if (services.DataModule && services.DefineTable) {
     try {
       services.DefineTable("BEL_Table", state->bookings);

@@ -20,6 +20,7 @@
 #include <algorithm>
 
 #include "BTR_ListBox.h"
+#include "Controll.h"
 #include "RecordListKinds.h"
 #include "TabStopDelegate.h"
 #include "projects/core/OverviewLists.h"
@@ -200,6 +201,7 @@ QWidget* TProjektview::BuildKeyTab(Tab tab, const char* label, const char* editN
   }
   column->addWidget(panel);
   auto* list = new TBTR_ListBox(page);
+  list->Firm = services_.Controll ? &services_.Controll->Firm().Settings : nullptr;
   list->setObjectName(QString::fromLatin1(listName));
   keyLists_[tab] = list;
   column->addWidget(list, 1);
@@ -224,6 +226,7 @@ QWidget* TProjektview::BuildInvoiceTab() {
 
   invoiceStack_ = new QStackedWidget(page);
   auto* list = new TBTR_ListBox(invoiceStack_);
+  list->Firm = services_.Controll ? &services_.Controll->Firm().Settings : nullptr;
   list->setObjectName(QStringLiteral("RECListe"));
   keyLists_[kRechnungen] = list;
   invoiceStack_->addWidget(list);

@@ -86,7 +86,9 @@ TDocExplorer::TDocExplorer(TDocExplorerServices services, QWidget* parent)
     settings.rootDir = services_.Controll->Environment().RootDir;
     settings.pfad5 = services_.Controll->FirmSettings().FirmPaths[4];
   }
-  settings.fibuMandant = FirmSettings.FibuMandant > 0 ? FirmSettings.FibuMandant : 1;
+  settings.fibuMandant = services_.Controll->Firm().Settings.FibuMandant > 0
+                             ? services_.Controll->Firm().Settings.FibuMandant
+                             : 1;
   data_ = std::make_unique<projects::ExplorerData>(views, settings);
 
   BuildLayout();
@@ -266,8 +268,8 @@ void TDocExplorer::showEvent(QShowEvent* event) {
   data_->SetCalcValuesChanged(calcValuesChanged_);
   if (readOnly_ || fellBack_) data_->SetReadOnly(true);
   ApplyReadOnly();
-  copperLabel_->setVisible(FirmSettings.mitCU);
-  copperField_->setVisible(FirmSettings.mitCU);
+  copperLabel_->setVisible(services_.Controll->Firm().Settings.mitCU);
+  copperField_->setVisible(services_.Controll->Firm().Settings.mitCU);
   FillOverview();
   // A resubmission date already past shows 0 days; showing changes nothing in the record.
   loading_ = true;

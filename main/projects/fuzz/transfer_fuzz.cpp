@@ -111,10 +111,10 @@ Root& TheRoot() {
         tables.push_back(std::move(t));
     if (tables.size() < std::size(kTables)) std::abort();
     WriteDictionary(tables, d->data.string(), TBTRVDatabase::DefaultDDFOwner());
-    DDFSettings = TDDFSettings();
-    DDFSettings.DataPath = QString::fromStdString(d->data.string()) + u'/';
-    DDFSettings.NewDataFormat = true;
-    FirmNo = QStringLiteral("1");
+    d->controll.Firm().DDF = TDDFSettings();
+    d->controll.Firm().DDF.DataPath = QString::fromStdString(d->data.string()) + u'/';
+    d->controll.Firm().DDF.NewDataFormat = true;
+    d->controll.Firm().FirmNo = QStringLiteral("1");
     TControllEnvironment environment;
     environment.RootDir = QString::fromStdString(d->root.string()) + u'/';
     d->controll.SetEnvironment(environment);

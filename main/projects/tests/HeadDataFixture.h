@@ -42,7 +42,7 @@ class HeadDataTest : public datamodule_test::DataModuleTest {
  protected:
   void SetUp() override {
     DataModuleTest::SetUp();
-    savedSettings_ = FirmSettings;
+    savedSettings_ = controll_.Firm().Settings;
     projects::Editor() = {};
     firm_ = Opened(kTableFirm, "FIR_Table");
     caller_ = Opened(kTableProject, "FKT_Table");
@@ -57,7 +57,7 @@ class HeadDataTest : public datamodule_test::DataModuleTest {
   void TearDown() override {
     head_.reset();
     for (auto* view : {&firm_, &caller_, &projects_, &customers_, &extended_}) view->reset();
-    FirmSettings = savedSettings_;
+    controll_.Firm().Settings = savedSettings_;
     projects::Editor() = {};
     DataModuleTest::TearDown();
   }
@@ -176,7 +176,7 @@ class HeadDataTest : public datamodule_test::DataModuleTest {
 
   // Whether the lock file of a project number is there.
   bool Reserved(const QString& number) const {
-    return QFile::exists(DDFSettings.DataPath + number + QStringLiteral(".TMP"));
+    return QFile::exists(controll_.Firm().DDF.DataPath + number + QStringLiteral(".TMP"));
   }
 
   std::unique_ptr<TVAccess> firm_, caller_, projects_, customers_, extended_;

@@ -18,35 +18,26 @@
 
 namespace shots {
 
-// The settings point at the folder before the service object is made; the forms folder is
-// SYSTEM/FORM/ under the root, and the data folder holds the test dictionary.
+// The service object's firm state points at the folder; the forms folder is SYSTEM/FORM/ under
+// the root, and the data folder holds the test dictionary.
 class ShotFirm {
  public:
-  ShotFirm() : root(Reset(dir)) {
+  ShotFirm() : root(dir.path() + u'/') {
+    controll.Firm().DDF.DataPath = root + QStringLiteral("DATA/BASE/");
+    controll.Firm().DDF.NewDataFormat = true;
     TControllEnvironment environment;
     environment.RootDir = root;
     controll.SetEnvironment(environment);
     TControllFirmSettings firm = controll.FirmSettings();
     firm.FirmPaths[8] = QStringLiteral("SYSTEM\\FORM\\");
     controll.SetFirmSettings(firm);
-    controll_test::WriteTestDictionary(DDFSettings.DataPath);
+    controll_test::WriteTestDictionary(controll.Firm().DDF.DataPath);
   }
 
   QTemporaryDir dir;
   const QString root;
   CurrentMessages currentMessages;
   TForm_Controll controll{currentMessages};
-
- private:
-  static QString Reset(const QTemporaryDir& dir) {
-    const QString root = dir.path() + u'/';
-    DDFSettings = TDDFSettings();
-    DDFSettings.DataPath = root + QStringLiteral("DATA/BASE/");
-    DDFSettings.NewDataFormat = true;
-    FirmNo = QStringLiteral("1");
-    FirmSettings = TFirmSettings();
-    return root;
-  }
 };
 
 // The preview window over the pages, of the given size, saved to the file.

@@ -178,10 +178,10 @@ TEST_F(AufServiceTest, CopyIntoItsSourceAsksForANewNumber) {
 
 TEST_F(AufServiceTest, TheRecalculationOptionsStandOnTheWindowsOwnEngine) {
   using Option = TAUF_Service::Option;
-  const bool kept = FirmSettings.EuroKonv;
+  const bool kept = controll_.Firm().Settings.EuroKonv;
   for (const bool euro : {false, true}) {
     SCOPED_TRACE(euro);
-    FirmSettings.EuroKonv = euro;
+    controll_.Firm().Settings.EuroKonv = euro;
     TAUF_Service& w = Open();
     w.EnterMode(Mode::Copy);
     for (const Option o : {Option::EuroKonv, Option::Kalkwerte, Option::Stammdaten})
@@ -192,7 +192,7 @@ TEST_F(AufServiceTest, TheRecalculationOptionsStandOnTheWindowsOwnEngine) {
     EXPECT_EQ(w.OptionBox(Option::EuroKonv)->isVisible(), euro);
     window_.reset();
   }
-  FirmSettings.EuroKonv = kept;
+  controll_.Firm().Settings.EuroKonv = kept;
 }
 
 TEST_F(AufServiceTest, DrawsTheNextProjectNumber) {

@@ -25,8 +25,8 @@ class HeadDataFormTest : public datamodule_test::DataModuleTest {
  protected:
   void SetUp() override {
     DataModuleTest::SetUp();
-    FirmSettings = TFirmSettings();
-    FirmSettings.FibuMandant = 1;
+    controll_.Firm().Settings = TFirmSettings();
+    controll_.Firm().Settings.FibuMandant = 1;
     projects::Editor() = projects::EditorState();
     firm_.SetTableName("FIR_Table");
     ASSERT_TRUE(controll_.OpenTable(kTableFirm, firm_)) << AllMessages().toStdString();
@@ -58,7 +58,7 @@ class HeadDataFormTest : public datamodule_test::DataModuleTest {
     form_.reset();
     firm_.Close();
     caller_.Close();
-    FirmSettings = TFirmSettings();
+    controll_.Firm().Settings = TFirmSettings();
     projects::Editor() = projects::EditorState();
     DataModuleTest::TearDown();
   }

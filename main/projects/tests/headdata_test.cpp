@@ -321,8 +321,8 @@ TEST_F(HeadDataTest, NewProjectDefaultsComeFromTheFirm) {
            {"MwStS2", 7.0},
            {"Zeilenabst", int64_t(0)},
            {"DEL1", 7.5}});
-  FirmSettings.mitCU = true;
-  FirmSettings.UserLogin = true;
+  controll_.Firm().Settings.mitCU = true;
+  controll_.Firm().Settings.UserLogin = true;
   caller_->Clear();
   caller_->SetFieldValue("SH_BR_NE", int64_t(1));
   caller_->SetFieldValue("DRSTAT", int64_t(4));
@@ -391,8 +391,8 @@ class WeiterTest : public HeadDataTest {
  protected:
   void SetUp() override {
     HeadDataTest::SetUp();
-    FirmSettings.Anschrift_1_2 = 2;
-    FirmSettings.FibuMandant = 3;
+    controll_.Firm().Settings.Anschrift_1_2 = 2;
+    controll_.Firm().Settings.FibuMandant = 3;
     AddCustomer("10001", {{"Zahlung", std::string("0314")},
                           {"Bezeichn", std::string("Meier GmbH")},
                           {"Ort", std::string("12345 Dorf")},
@@ -419,7 +419,7 @@ TEST_F(WeiterTest, RequiredFieldsAreNamedInTheMessage) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.clear);
     messages_->Clear();
-    FirmSettings.Anschrift_1_2 = uint8_t(c.anschrift);
+    controll_.Firm().Settings.Anschrift_1_2 = uint8_t(c.anschrift);
     const std::string kept = head_->Project().FieldText(c.clear);
     SetP(c.clear, std::string());
     EXPECT_FALSE(head_->Weiter().accepted);

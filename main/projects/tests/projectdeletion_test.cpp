@@ -67,8 +67,8 @@ class ProjectDeletionTest : public datamodule_test::DataModuleTest {
     DataModuleTest::SetUp();
     ASSERT_TRUE(registry_.isValid());
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, registry_.path());
-    savedMandant_ = FirmSettings.FibuMandant;
-    FirmSettings.FibuMandant = 0;  // counts as 1
+    savedMandant_ = controll_.Firm().Settings.FibuMandant;
+    controll_.Firm().Settings.FibuMandant = 0;  // counts as 1
     for (const TableDef& t : kTables) {
       auto view = View(t.ddf);
       ASSERT_TRUE(controll_.OpenTable(t.table, *view)) << t.ddf;
@@ -92,7 +92,7 @@ class ProjectDeletionTest : public datamodule_test::DataModuleTest {
   void TearDown() override {
     deletion_.reset();
     views_.clear();
-    FirmSettings.FibuMandant = savedMandant_;
+    controll_.Firm().Settings.FibuMandant = savedMandant_;
     DataModuleTest::TearDown();
   }
 

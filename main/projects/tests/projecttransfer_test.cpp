@@ -80,7 +80,7 @@ class ProjectTransferTest : public datamodule_test::DataModuleTest {
     DataModuleTest::SetUp();
     other_ = Root() + QStringLiteral("OTHER/");
     ASSERT_TRUE(QDir().mkpath(other_));
-    savedEuroKonv_ = FirmSettings.EuroKonv;
+    savedEuroKonv_ = controll_.Firm().Settings.EuroKonv;
     transfer_ = std::make_unique<ProjectTransfer>(controll_);
     auto& sink = transfer_->sink;
     sink.ClearLog = [this] { log_.clear(); };
@@ -91,7 +91,7 @@ class ProjectTransferTest : public datamodule_test::DataModuleTest {
   void TearDown() override {
     transfer_.reset();
     views_.clear();
-    FirmSettings.EuroKonv = savedEuroKonv_;
+    controll_.Firm().Settings.EuroKonv = savedEuroKonv_;
     DataModuleTest::TearDown();
   }
 
@@ -855,7 +855,7 @@ TEST_F(ProjectTransferTest, TheEuroConversionWaitsForTheCalculation) {
   auto firm = controll_.FirmSettings();
   firm.EuroKurs = 1.95583;
   controll_.SetFirmSettings(firm);
-  FirmSettings.EuroKonv = true;
+  controll_.Firm().Settings.EuroKonv = true;
   const std::string key = ProjectKey("EU").toStdString();
   AddProject(Data(), "EU", {{"P", "1"}}, {{"ANGEBLOHN1", 195.58}, {"BRUTTO73", 195.58}});
   {

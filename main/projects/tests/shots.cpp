@@ -69,17 +69,17 @@ int main(int argc, char** argv) {
   downPayment.findChild<QLineEdit*>(QStringLiteral("Prozent"))->setText(QStringLiteral("10"));
   SaveShot(downPayment, out + QStringLiteral("abschlag.png"));
 
-  DDFSettings = TDDFSettings();
-  DDFSettings.DataPath = root + QStringLiteral("DATA/BASE/");
-  DDFSettings.NewDataFormat = true;
-  FirmNo = QStringLiteral("1");
   SetMessageService(std::make_unique<RecordingMessageService>());
   CurrentMessages currentMessages;
   TForm_Controll controll{currentMessages};
+  controll.Firm().DDF = TDDFSettings();
+  controll.Firm().DDF.DataPath = root + QStringLiteral("DATA/BASE/");
+  controll.Firm().DDF.NewDataFormat = true;
+  controll.Firm().FirmNo = QStringLiteral("1");
   TControllEnvironment environment;
   environment.RootDir = root;
   controll.SetEnvironment(environment);
-  controll_test::WriteTestDictionary(DDFSettings.DataPath);
+  controll_test::WriteTestDictionary(controll.Firm().DDF.DataPath);
   TVAccess positions("VA_POS");
   positions.SetTableName("POS_Table");
   TVAccess project("VA_FKT");

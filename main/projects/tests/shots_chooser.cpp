@@ -101,30 +101,19 @@ bool WriteInvoiceLine(TVAccess& lines, const char* losnr, const char* number, co
   return lines.Insert() == 0;
 }
 
-// The program-wide data directory and firm of the shot program, restored on every way out.
-struct GlobalsGuard {
-  TDDFSettings ddf = DDFSettings;
-  QString firmNo = FirmNo;
-  ~GlobalsGuard() {
-    DDFSettings = ddf;
-    FirmNo = firmNo;
-  }
-};
-
 int Shoot(const QString& out) {
-  const GlobalsGuard guard;
   QTemporaryDir dir;
   const QString root = dir.path() + u'/';
-  DDFSettings = TDDFSettings();
-  DDFSettings.DataPath = root + QStringLiteral("DATA/BASE/");
-  DDFSettings.NewDataFormat = true;
-  FirmNo = QStringLiteral("1");
   CurrentMessages currentMessages;
   TForm_Controll controll{currentMessages};
+  controll.Firm().DDF = TDDFSettings();
+  controll.Firm().DDF.DataPath = root + QStringLiteral("DATA/BASE/");
+  controll.Firm().DDF.NewDataFormat = true;
+  controll.Firm().FirmNo = QStringLiteral("1");
   TControllEnvironment environment;
   environment.RootDir = root;
   controll.SetEnvironment(environment);
-  controll_test::WriteTestDictionary(DDFSettings.DataPath);
+  controll_test::WriteTestDictionary(controll.Firm().DDF.DataPath);
   int rc = 0;
   Views v;
   if (!Open(controll, v)) return 2;

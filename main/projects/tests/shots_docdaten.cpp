@@ -102,18 +102,18 @@ bool WriteProject(TVAccess& projects) {
 int DocDatenShots(const QString& out) {
   QTemporaryDir dir;
   const QString root = dir.path() + u'/';
-  DDFSettings = TDDFSettings();
-  DDFSettings.DataPath = root + QStringLiteral("DATA/BASE/");
-  DDFSettings.NewDataFormat = true;
-  FirmNo = QStringLiteral("1");
-  FirmSettings = TFirmSettings();
-  FirmSettings.mitCU = true;
   CurrentMessages currentMessages;
   TForm_Controll controll{currentMessages};
+  controll.Firm().DDF = TDDFSettings();
+  controll.Firm().DDF.DataPath = root + QStringLiteral("DATA/BASE/");
+  controll.Firm().DDF.NewDataFormat = true;
+  controll.Firm().FirmNo = QStringLiteral("1");
+  controll.Firm().Settings = TFirmSettings();
+  controll.Firm().Settings.mitCU = true;
   TControllEnvironment environment;
   environment.RootDir = root;
   controll.SetEnvironment(environment);
-  controll_test::WriteTestDictionary(DDFSettings.DataPath);
+  controll_test::WriteTestDictionary(controll.Firm().DDF.DataPath);
   if (!WriteFirm(controll)) return 1;
   if (!WriteCustomer(controll)) return 2;
 
@@ -153,7 +153,7 @@ int DocDatenShots(const QString& out) {
   form.DrawNumber(QStringLiteral("RechnNr"));
   if (!SaveShot(form, out + QStringLiteral("docdaten-rechnung.png"))) return 21;
   form.Beenden();
-  FirmSettings = TFirmSettings();
+  controll.Firm().Settings = TFirmSettings();
   return 0;
 }
 

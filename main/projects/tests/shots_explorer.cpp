@@ -93,13 +93,13 @@ uint32_t WriteChain(TVAccess& lots, TVAccess& titles, TVAccess& positions, const
 int ExplorerShots(const QString& out) {
   QTemporaryDir dir;
   const QString root = dir.path() + u'/';
-  DDFSettings = TDDFSettings();
-  DDFSettings.DataPath = root + QStringLiteral("DATA/BASE/");
-  DDFSettings.NewDataFormat = true;
-  FirmNo = QStringLiteral("1");
-  FirmSettings.FibuMandant = 1;
   CurrentMessages currentMessages;
   TForm_Controll controll{currentMessages};
+  controll.Firm().DDF = TDDFSettings();
+  controll.Firm().DDF.DataPath = root + QStringLiteral("DATA/BASE/");
+  controll.Firm().DDF.NewDataFormat = true;
+  controll.Firm().FirmNo = QStringLiteral("1");
+  controll.Firm().Settings.FibuMandant = 1;
   TControllEnvironment environment;
   environment.RootDir = root;
   controll.SetEnvironment(environment);
@@ -107,7 +107,7 @@ int ExplorerShots(const QString& out) {
   firm.FirmPaths[4] = root + QStringLiteral("DOC/");
   controll.SetFirmSettings(firm);
   QDir().mkpath(firm.FirmPaths[4]);
-  controll_test::WriteTestDictionary(DDFSettings.DataPath);
+  controll_test::WriteTestDictionary(controll.Firm().DDF.DataPath);
   const std::vector<TableSchema> schemas = controll_test::TestSchemas();
   TDM_Btrieve dm(controll);
 

@@ -35,12 +35,12 @@ std::string S(const char* text) {
 int ProjektTreeShots(const QString& out) {
   QTemporaryDir dir;
   const QString root = dir.path() + u'/';
-  DDFSettings = TDDFSettings();
-  DDFSettings.DataPath = root + QStringLiteral("DATA/BASE/");
-  DDFSettings.NewDataFormat = true;
-  FirmNo = QStringLiteral("1");
   CurrentMessages currentMessages;
   TForm_Controll controll{currentMessages};
+  controll.Firm().DDF = TDDFSettings();
+  controll.Firm().DDF.DataPath = root + QStringLiteral("DATA/BASE/");
+  controll.Firm().DDF.NewDataFormat = true;
+  controll.Firm().FirmNo = QStringLiteral("1");
   TControllEnvironment environment;
   environment.RootDir = root;
   controll.SetEnvironment(environment);
@@ -48,7 +48,7 @@ int ProjektTreeShots(const QString& out) {
   firm.FirmPaths[4] = root + QStringLiteral("DOC/");
   controll.SetFirmSettings(firm);
   QDir().mkpath(firm.FirmPaths[4]);
-  controll_test::WriteTestDictionary(DDFSettings.DataPath);
+  controll_test::WriteTestDictionary(controll.Firm().DDF.DataPath);
   const std::vector<TableSchema> schemas = controll_test::TestSchemas();
   TDM_Btrieve dm(controll);
 

@@ -124,17 +124,17 @@ void ClickLine(TBTR_ListBox& list, int line) {
 int ProjektviewShots(const QString& out) {
   QTemporaryDir dir;
   const QString root = dir.path() + u'/';
-  DDFSettings = TDDFSettings();
-  DDFSettings.DataPath = root + QStringLiteral("DATA/BASE/");
-  DDFSettings.NewDataFormat = true;
-  FirmNo = QStringLiteral("1");
   SetMessageService(std::make_unique<RecordingMessageService>());
   CurrentMessages currentMessages;
   TForm_Controll controll{currentMessages};
+  controll.Firm().DDF = TDDFSettings();
+  controll.Firm().DDF.DataPath = root + QStringLiteral("DATA/BASE/");
+  controll.Firm().DDF.NewDataFormat = true;
+  controll.Firm().FirmNo = QStringLiteral("1");
   TControllEnvironment environment;
   environment.RootDir = root;
   controll.SetEnvironment(environment);
-  controll_test::WriteTestDictionary(DDFSettings.DataPath);
+  controll_test::WriteTestDictionary(controll.Firm().DDF.DataPath);
   TDM_Btrieve dm(controll);
   const std::vector<TableSchema> schemas = controll_test::TestSchemas();
   if (!WriteProjects(controll)) return 1;

@@ -81,18 +81,18 @@ bool WriteProjects(TForm_Controll& controll, const QString& dir) {
 int ServiceShots(const QString& out) {
   QTemporaryDir dir;
   const QString root = dir.path() + u'/';
-  DDFSettings = TDDFSettings();
-  DDFSettings.DataPath = root + QStringLiteral("DATA/BASE/");
-  DDFSettings.NewDataFormat = true;
-  FirmNo = QStringLiteral("1");
-  FirmSettings = TFirmSettings();
-  FirmSettings.Anschrift_1_2 = 2;
   CurrentMessages currentMessages;
   TForm_Controll controll{currentMessages};
+  controll.Firm().DDF = TDDFSettings();
+  controll.Firm().DDF.DataPath = root + QStringLiteral("DATA/BASE/");
+  controll.Firm().DDF.NewDataFormat = true;
+  controll.Firm().FirmNo = QStringLiteral("1");
+  controll.Firm().Settings = TFirmSettings();
+  controll.Firm().Settings.Anschrift_1_2 = 2;
   TControllEnvironment environment;
   environment.RootDir = root;
   controll.SetEnvironment(environment);
-  controll_test::WriteTestDictionary(DDFSettings.DataPath);
+  controll_test::WriteTestDictionary(controll.Firm().DDF.DataPath);
   TDM_Btrieve dm(controll);
   const std::vector<TableSchema> schemas = controll_test::TestSchemas();
   const QString laptop = root + QStringLiteral("LAPTOP/");

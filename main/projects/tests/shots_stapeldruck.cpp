@@ -97,12 +97,12 @@ class ShotPrinter : public TBatchInvoicePrinter {
 int StapeldruckShots(const QString& out) {
   QTemporaryDir dir;
   const QString root = dir.path() + u'/';
-  DDFSettings = TDDFSettings();
-  DDFSettings.DataPath = root + QStringLiteral("DATA/BASE/");
-  DDFSettings.NewDataFormat = true;
-  FirmNo = QStringLiteral("1");
   CurrentMessages currentMessages;
   TForm_Controll controll{currentMessages};
+  controll.Firm().DDF = TDDFSettings();
+  controll.Firm().DDF.DataPath = root + QStringLiteral("DATA/BASE/");
+  controll.Firm().DDF.NewDataFormat = true;
+  controll.Firm().FirmNo = QStringLiteral("1");
   TControllEnvironment environment;
   environment.RootDir = root;
   controll.SetEnvironment(environment);
@@ -115,7 +115,7 @@ int StapeldruckShots(const QString& out) {
     QFile file(forms + QLatin1String(name));
     if (!file.open(QIODevice::WriteOnly)) return 1;
   }
-  controll_test::WriteTestDictionary(DDFSettings.DataPath);
+  controll_test::WriteTestDictionary(controll.Firm().DDF.DataPath);
   TDM_Btrieve dm(controll);
   const std::vector<TableSchema> schemas = controll_test::TestSchemas();
   if (!WriteProjects(controll)) return 1;

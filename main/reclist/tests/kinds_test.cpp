@@ -37,7 +37,7 @@ void Empty(TVAccess& access) {
 
 class KindsTest : public ::testing::Test {
  protected:
-  void TearDown() override { FirmSettings = TFirmSettings(); }
+  void TearDown() override { firm_ = TFirmSettings(); }
 
   TVAccess& Table(const std::string& table) {
     auto& slot = tables_[table];
@@ -57,7 +57,7 @@ class KindsTest : public ::testing::Test {
     // As ShowList does: a list reading downwards without a start key begins at the far end.
     s.StartKey = startKey.isEmpty() && direction == '-' ? FarListKey() : startKey;
     s.Direction = direction;
-    s.AnredeAsName = FirmSettings.Anschrift_1_2 == 1;
+    s.AnredeAsName = firm_.Anschrift_1_2 == 1;
     pager.SetRowsPerPage(rows);
     pager.ShowFromStartKey();
     return pager.Rows();
@@ -73,6 +73,7 @@ class KindsTest : public ::testing::Test {
                   "GER_Table", "FOR_Table", "LHA_Table", "MAT_Table", "LAG_Table", "LEI_Table",
                   "DOC_Table", "DTX_Table", "GAR_Table"}};
   std::map<std::string, std::unique_ptr<TVAccess>> tables_;
+  TFirmSettings firm_;  // the firm settings the lists follow
 };
 
 TEST_F(KindsTest, RowTextsOfEveryKindAndVariant) {
@@ -326,7 +327,7 @@ TEST_F(KindsTest, RowTextsOfEveryKindAndVariant) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    FirmSettings.Anschrift_1_2 = c.anrede ? 1 : 2;
+    firm_.Anschrift_1_2 = c.anrede ? 1 : 2;
     TVAccess& access = Table(c.table);
     Empty(access);
     ListData::Insert(access, c.fields);

@@ -32,6 +32,7 @@ class ListBoxTest : public ::testing::Test {
     for (int n = 1; n <= 100; ++n) ListData::Insert(*deb_, ListData::Address('K', n));
     for (int n = 1; n <= 80; ++n) ListData::Insert(*per_, ListData::Address('P', n));
     list_ = std::make_unique<TBTR_ListBox>();
+    list_->Firm = &firm_;
     list_->SetBTR_Access(deb_.get());
     ShowWithRows(*list_, kRows);
     ASSERT_EQ(list_->RowsPerPage(), kRows);
@@ -39,7 +40,7 @@ class ListBoxTest : public ::testing::Test {
   void TearDown() override {
     list_.reset();
     SetMessageService(nullptr);
-    FirmSettings = TFirmSettings();
+    firm_ = TFirmSettings();
   }
 
   void Show(char kind, const QString& key = {}, int16_t variant = 0) {
@@ -64,6 +65,7 @@ class ListBoxTest : public ::testing::Test {
   ListData data_{{"DEB_Table", "PER_Table", "MAT_Table"}};
   std::unique_ptr<TVAccess> deb_;
   std::unique_ptr<TVAccess> per_;
+  TFirmSettings firm_;  // the firm settings the list follows
   std::unique_ptr<TBTR_ListBox> list_;
   RecordingMessageService* messages_ = nullptr;
 };

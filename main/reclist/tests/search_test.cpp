@@ -60,6 +60,7 @@ class SearchTest : public ::testing::Test {
     Word('S', "KUPFER", {s1});
 
     list_ = std::make_unique<TBTR_ListBox>();
+    list_->Firm = &firm_;
     list_->SetBTR_Access(mat_.get());
     list_->SetBTR_SUB_Key(sbk_.get());
     list_->SetBTR_SUB_Nr(sbn_.get());
@@ -69,7 +70,7 @@ class SearchTest : public ::testing::Test {
   void TearDown() override {
     list_.reset();
     SetMessageService(nullptr);
-    FirmSettings = TFirmSettings();
+    firm_ = TFirmSettings();
   }
 
   void Word(char kind, const char* word, const std::vector<uint32_t>& records) {
@@ -98,6 +99,7 @@ class SearchTest : public ::testing::Test {
 
   ListData data_{{"MAT_Table", "LEI_Table", "LTX_Table", "SUBKey_Table", "SUBNr_Table"}};
   std::unique_ptr<TVAccess> mat_, lei_, ltx_, sbk_, sbn_;
+  TFirmSettings firm_;  // the firm settings the list follows
   std::unique_ptr<TBTR_ListBox> list_;
   RecordingMessageService* messages_ = nullptr;
 };
@@ -149,7 +151,7 @@ TEST_F(SearchTest, WordsNarrowTheHitsInAnyOrderAndCase) {
 TEST_F(SearchTest, TheLongTextIsSearchedWhenTheFirmSaysSo) {
   list_->SetBTR_LTAccess(ltx_.get());
   EXPECT_TRUE(Search(*list_, "ROHR|kupferfarben").isEmpty());
-  FirmSettings.SuchLtx = true;
+  firm_.SuchLtx = true;
   EXPECT_EQ(Accounts(Search(*list_, "ROHR|kupferfarben")), QStringList{"M4"});
   // All records of the text are read, and the lines follow one another directly.
   EXPECT_EQ(Accounts(Search(*list_, "ROHR|LACKIERTUV-FEST")), QStringList{"M4"});

@@ -114,8 +114,8 @@ QString FragmentIndexFolder(bool mm, const QString& dataPath, const QString& roo
   return WithoutTrailingSeparator(mm ? dataPath : rootDir);
 }
 
-QString FragmentIndexFolder(const QString& rootDir) {
-  return FragmentIndexFolder(DDFSettings.ClientsInUse, DDFSettings.DataPath, rootDir);
+QString FragmentIndexFolder(const TDDFSettings& ddf, const QString& rootDir) {
+  return FragmentIndexFolder(ddf.ClientsInUse, ddf.DataPath, rootDir);
 }
 
 TFragmentIndexNames FragmentIndexNames(char kz, const QString& folder, const QString& firmNo) {

@@ -4,7 +4,7 @@
 // What a caller may rely on:
 // - The names are the index folder, "/", the kind's stem, the firm digit and ".DAT" or ".DNT".
 //   The folder is the data directory when the data-directory file carries "MM"
-//   (DDFSettings.ClientsInUse), else the program's root folder; without a trailing separator.
+//   (TDDFSettings::ClientsInUse), else the program's root folder; without a trailing separator.
 // - WriteFragmentIndex writes both files to temporaries in the index folder, syncs them and only
 //   then renames them over the pair (the position file first). A write that fails or is cut off
 //   leaves the old pair as it was.
@@ -20,6 +20,8 @@
 
 #include "search/core/FragmentIndex.h"
 
+struct TDDFSettings;
+
 struct TFragmentIndexNames {
   QString IndexFileName;     // ".DAT"
   QString PositionFileName;  // ".DNT"
@@ -29,8 +31,8 @@ inline constexpr const char* kFragmentFaulty = "Fragmentdatei fehlerhaft!";
 
 // The index folder: dataPath when mm, else rootDir; the trailing separator removed.
 QString FragmentIndexFolder(bool mm, const QString& dataPath, const QString& rootDir);
-// The same from DDFSettings (main thread, or a copy taken there).
-QString FragmentIndexFolder(const QString& rootDir);
+// The same from the data-directory settings (ClientsInUse, DataPath).
+QString FragmentIndexFolder(const TDDFSettings& ddf, const QString& rootDir);
 // Both names of kind kz in folder for firm digit firmNo; empty names for a letter without index.
 TFragmentIndexNames FragmentIndexNames(char kz, const QString& folder, const QString& firmNo);
 

@@ -75,6 +75,7 @@ TDebSearch::TDebSearch(TForm_Controll& controll, QWidget* parent)
 
   auto* splitter = new QSplitter(Qt::Horizontal, this);
   list_ = new TBTR_ListBox(splitter);
+  list_->Firm = &controll_.Firm().Settings;
   list_->setObjectName(QStringLiteral("DEBListe"));
   list_->SetListKind('D');
   list_->OnClick = [this](TBTR_ListBox&) { RowClicked(); };

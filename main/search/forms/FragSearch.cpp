@@ -175,7 +175,8 @@ TFragSearch::~TFragSearch() {
 
 bool TFragSearch::IndexExists() {
   const QString root = Controll ? Controll->Environment().RootDir : QDir::currentPath();
-  const TFragmentIndexNames names = FragmentIndexNames(KZ, FragmentIndexFolder(root), FirmNo);
+  const TFragmentIndexNames names = FragmentIndexNames(
+      KZ, FragmentIndexFolder(Controll->Firm().DDF, root), Controll->Firm().FirmNo);
   IndexFileName = names.IndexFileName;
   PositionFileName = names.PositionFileName;
   return FragmentIndexExists(names);
@@ -209,7 +210,7 @@ void TFragSearch::MakeIndex() {
   job->options.Kind = KZ;
   job->options.WithLongText = job->longText.has_value();
   job->options.NumberAndKey = true;
-  job->options.AnredeAsName = FirmSettings.Anschrift_1_2 == 1;
+  job->options.AnredeAsName = Controll->Firm().Settings.Anschrift_1_2 == 1;
   job->names = {IndexFileName, PositionFileName};
   MakeThread->OnExecute = [this, job, mailbox = mailbox_](TThreadComp* sender) {
     MakeThreadExecute(*job, *mailbox, *sender);
@@ -264,7 +265,8 @@ bool TFragSearch::MatchPattern(const QString& text, const QString& pattern) {
 QString TFragSearch::ProjectIndexLine() const {
   if (!Access) return {};
   return FromCodePage(CleanFragmentLine(
-      ::ProjectIndexLine(FragmentFields(*Access), FirmSettings.Anschrift_1_2 == 1), 'P'));
+      ::ProjectIndexLine(FragmentFields(*Access), Controll->Firm().Settings.Anschrift_1_2 == 1),
+      'P'));
 }
 
 // ---- Workers ---------------------------------------------------------------------------------

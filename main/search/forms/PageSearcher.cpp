@@ -324,6 +324,7 @@ QWidget* TPageSearcher::BuildKeyPage(Page page, const QString&) {
   }
 
   auto* list = new TBTR_ListBox(tab);
+  list->Firm = &controll_.Firm().Settings;
   list->setObjectName(QLatin1String(kListNames[page]));
   const TCatalogueKind* kind = CatalogueKindOfPage(page);
   list->SetListKind(kind->Letter);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "BTR_ListBox.h"
+#include "Controll.h"
 #include "FieldNumbers.h"
 #include "GetFir_Para.h"
 #include "MessageService.h"
@@ -37,9 +38,9 @@ QString Grouped(double value) {
 
 // The VAT rate of a material's code; a code outside 1..5 takes the firm's first rate, and 19 %
 // when that is not set either.
-double VatRate(int64_t code) {
-  if (code >= 1 && code <= 5) return FirmSettings.MwStS[size_t(code - 1)];
-  return FirmSettings.MwStS[0] != 0 ? FirmSettings.MwStS[0] : 19;
+double VatRate(const TFirmSettings& firm, int64_t code) {
+  if (code >= 1 && code <= 5) return firm.MwStS[size_t(code - 1)];
+  return firm.MwStS[0] != 0 ? firm.MwStS[0] : 19;
 }
 
 using projects::fields::Whole;
@@ -49,12 +50,12 @@ struct Line {
   bool red = false;
 };
 
-std::vector<Line> MaterialLines(const TVAccess& v) {
+std::vector<Line> MaterialLines(const TVAccess& v, const TFirmSettings& firm) {
   QString name = QStringLiteral("Bezeichn.:  ") + Text(v, "Bezeichn");
   for (const char* more : {"Bez2", "Bez3"})
     if (!Text(v, more).trimmed().isEmpty()) name += u' ' + Text(v, more);
   const double verkauf = Real(v, "Verkauf");
-  const double gross = verkauf * VatRate(Whole(v, "MwSt")) / 100 + verkauf;
+  const double gross = verkauf * VatRate(firm, Whole(v, "MwSt")) / 100 + verkauf;
   std::vector<Line> lines = {
       {QStringLiteral("Artikel-Nr: ") + Text(v, "M_Konto")},
       {QStringLiteral("Suchbegriff: ") + Text(v, "Key")},
@@ -245,7 +246,7 @@ void TPageSearcher::ShowDetails(char kind) {
   const TVAccess& view = View(kind);
   switch (kind) {
     case 'M':
-      AppendLines(infoEdit_, MaterialLines(view));
+      AppendLines(infoEdit_, MaterialLines(view, controll_.Firm().Settings));
       ShowLongText('M', Text(view, "M_Konto"));
       break;
     case 'S':

@@ -228,6 +228,7 @@ TSearchDialog::TSearchDialog(TForm_Controll& controll, QWidget* parent)
   splitter_ = new QSplitter(Qt::Horizontal, this);
   splitter_->setObjectName(QStringLiteral("Splitter1"));
   list_ = new TBTR_ListBox(splitter_);
+  list_->Firm = &controll_.Firm().Settings;
   list_->setObjectName(QStringLiteral("BTR_ListBox1"));
   list_->OnClick = [this](TBTR_ListBox&) { ShowRecord(); };
   list_->OnDblClick = [this](TBTR_ListBox&) { Choose(); };
@@ -422,8 +423,8 @@ void TSearchDialog::showEvent(QShowEvent* event) {
   if (event->spontaneous()) return;
   position_->RestorePosition();
   zoom_ = false;
-  euro_ = FirmSettings.Euro;
-  MwStSatz = FirmSettings.MwStS[0] == 0 ? 19.0 : FirmSettings.MwStS[0];
+  euro_ = controll_.Firm().Settings.Euro;
+  MwStSatz = controll_.Firm().Settings.MwStS[0] == 0 ? 19.0 : controll_.Firm().Settings.MwStS[0];
   const KindDef* kind = Kind();
   if (!kind) return;
   ArrangeFields();
@@ -681,7 +682,7 @@ void TSearchDialog::CalcGrossPrices() {
 
 void TSearchDialog::SendCurrency() {
   TCurrencyChange change;
-  change.Factor = FirmSettings.EuroKurs;
+  change.Factor = controll_.Firm().Settings.EuroKurs;
   change.BaseCurrency = curDM;
   change.DisplayCurrency = euro_ ? curEuro : curDM;
   for (TWKNotifyPanel* panel : {matPanel_, leiPanel_}) SendCurrencyChange(panel, change);

@@ -273,6 +273,7 @@ void TSearchFkt::BuildWidgets() {
 
   auto* middle = new QHBoxLayout;
   list_ = new TBTR_ListBox(this);
+  list_->Firm = &controll_.Firm().Settings;
   list_->setObjectName(QStringLiteral("FKTListe"));
   list_->SetListKind('A');
   list_->SetBTR_Access(fkt_.get());
@@ -813,7 +814,7 @@ void TSearchFkt::BuildMaterialList(search::TMatListe& list, bool matPreis) {
   search::TMatListeOptions options;
   options.MatPreis = matPreis;
   options.Stk2Stufig = Stk2Stufig;
-  options.MitLip = FirmSettings.MitLip;
+  options.MitLip = controll_.Firm().Settings.MitLip;
   list.BuildMaterialList(controll_, *fkt_, *pos_, *pma_, options);
   dispo_->setEnabled(true);
 }

@@ -337,7 +337,7 @@ void TSuchbaum::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   if (shown_) return;
   shown_ = true;
-  if (!FirmSettings.SuchBaum)
+  if (!services_.Controll->Firm().Settings.SuchBaum)
     CurrentMessageService().Show(MessageKind::Warning, kCaption,
                                  QStringLiteral("Suchbaumerstellung im Firmenstamm nicht "
                                                 "eingeschaltet!"));
@@ -409,13 +409,14 @@ bool TSuchbaum::PrepareTreeCopies(TreeJob& job) {
 void TSuchbaum::BuildTree() {
   Beschaeftigt = true;
   B_Fragment->hide();
-  if (FirmSettings.SuchLaenge == 0) FirmSettings.SuchLaenge = kDefaultSuchLaenge;
+  if (services_.Controll->Firm().Settings.SuchLaenge == 0)
+    services_.Controll->Firm().Settings.SuchLaenge = kDefaultSuchLaenge;
 
   auto job = std::make_shared<TreeJob>();
-  job->settings.SuchLaenge = FirmSettings.SuchLaenge;
-  job->settings.SuchLtx = FirmSettings.SuchLtx;
-  job->settings.SuchTrennung = FirmSettings.SuchTrennung;
-  job->settings.TrennAbLen = FirmSettings.TrennAbLen;
+  job->settings.SuchLaenge = services_.Controll->Firm().Settings.SuchLaenge;
+  job->settings.SuchLtx = services_.Controll->Firm().Settings.SuchLtx;
+  job->settings.SuchTrennung = services_.Controll->Firm().Settings.SuchTrennung;
+  job->settings.TrennAbLen = services_.Controll->Firm().Settings.TrennAbLen;
   job->onRecord = OnTreeRecord;
   for (QLabel* label : StateLabels) label->clear();
   if (!services_.Controll || !PrepareTreeCopies(*job)) {
@@ -654,14 +655,14 @@ void TSuchbaum::B_FragmentClick() {
                        {CB_ADR, 'A', &ADR, "- Adressen"}};
   auto job = std::make_shared<FragmentJob>();
   const QString root = services_.Controll ? services_.Controll->Environment().RootDir : QString();
-  const QString folder = FragmentIndexFolder(root);
+  const QString folder = FragmentIndexFolder(services_.Controll->Firm().DDF, root);
   for (const Box& b : boxes) {
     if (!b.box->isChecked()) continue;
     FragmentJob::Area area;
     area.kind = b.kind;
     area.view = TSearchViewSource::Of(*b.view);
     area.listed = QString::fromUtf8(b.listed);
-    area.names = FragmentIndexNames(b.kind, folder, FirmNo);
+    area.names = FragmentIndexNames(b.kind, folder, services_.Controll->Firm().FirmNo);
     area.withLongText = CBLT->isChecked() && HasLongText(b.kind);
     job->areas.push_back(area);
   }
@@ -672,7 +673,7 @@ void TSuchbaum::B_FragmentClick() {
   }
   if (CBLT->isChecked()) job->longTexts = TSearchViewSource::Of(LTX_SB);
   job->numberAndKey = CBNrKey->isChecked();
-  job->anredeAsName = FirmSettings.Anschrift_1_2 == 1;
+  job->anredeAsName = services_.Controll->Firm().Settings.Anschrift_1_2 == 1;
 
   Beschaeftigt = true;
   B_Fragment->hide();

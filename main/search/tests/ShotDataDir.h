@@ -18,9 +18,6 @@ class TShotDataDir {
  public:
   TShotDataDir() : root_(dir_.path() + u'/'), data_(root_ + QStringLiteral("DATA/BASE/")) {
     QDir().mkpath(data_);
-    DDFSettings.DataPath = data_;
-    DDFSettings.NewDataFormat = true;
-    FirmNo = QStringLiteral("1");
     SetMessageService(std::make_unique<RecordingMessageService>());
     // Made after the message service, which it reports through.
     controll_ = std::make_unique<TForm_Controll>(currentMessages_);
@@ -28,6 +25,8 @@ class TShotDataDir {
     environment.RootDir = root_;
     environment.UserSettingsDir = root_;
     controll_->SetEnvironment(environment);
+    controll_->Firm().DDF.DataPath = data_;
+    controll_->Firm().DDF.NewDataFormat = true;
     controll_test::WriteTestDictionary(data_);
   }
 

@@ -297,8 +297,10 @@ TEST_F(DebSearchTest, AFragmentHitClosesTheSearchWithItsCustomer) {
   index.Lines = {"D 10001 MUELLER Max M\xfcller", "D 10002 ZWEI Weg 2"};
   index.Positions = {int32_t(first), int32_t(second)};
   QString error;
-  ASSERT_TRUE(WriteFragmentIndex(FragmentIndexNames('A', FragmentIndexFolder(Root()), FirmNo),
-                                 index, error))
+  ASSERT_TRUE(
+      WriteFragmentIndex(FragmentIndexNames('A', FragmentIndexFolder(controll_.Firm().DDF, Root()),
+                                            controll_.Firm().FirmNo),
+                         index, error))
       << error.toStdString();
 
   TDebSearch& s = Show();
@@ -331,9 +333,9 @@ class DebSearchCallersTest : public datamodule_test::DataModuleTest {
  protected:
   void SetUp() override {
     DataModuleTest::SetUp();
-    savedFirm_ = FirmSettings;
-    FirmSettings = TFirmSettings();
-    FirmSettings.FibuMandant = 1;
+    savedFirm_ = controll_.Firm().Settings;
+    controll_.Firm().Settings = TFirmSettings();
+    controll_.Firm().Settings.FibuMandant = 1;
     projects::Editor() = projects::EditorState();
     TControllEnvironment environment = controll_.Environment();
     environment.UserSettingsDir = Root();
@@ -352,7 +354,7 @@ class DebSearchCallersTest : public datamodule_test::DataModuleTest {
   void TearDown() override {
     answers_.reset();
     firm_.reset();
-    FirmSettings = savedFirm_;
+    controll_.Firm().Settings = savedFirm_;
     projects::Editor() = projects::EditorState();
     DataModuleTest::TearDown();
   }
@@ -539,7 +541,7 @@ TEST_F(DebSearchCallersTest, TheExplorerAsksFirstWhenTheProjectHasAnExtendedAddr
       addresses->Clear();
       addresses->SetFieldValue("Konto", projects::ProjectKey(number).toStdString());
       addresses->SetFieldValue("KZ", std::string("P"));
-      addresses->SetFieldValue("Index", int64_t(FirmSettings.FibuMandant));
+      addresses->SetFieldValue("Index", int64_t(controll_.Firm().Settings.FibuMandant));
       ASSERT_EQ(addresses->Insert(), 0);
     }
     TDocExplorerServices services;

@@ -57,7 +57,9 @@ class FragSearchTest : public controll_test::DataFilesTest {
   }
 
   TFragmentIndexNames Names() const {
-    return FragmentIndexNames('M', FragmentIndexFolder(controll_.Environment().RootDir), FirmNo);
+    return FragmentIndexNames(
+        'M', FragmentIndexFolder(controll_.Firm().DDF, controll_.Environment().RootDir),
+        controll_.Firm().FirmNo);
   }
 
   void WritePair(const Lines& lines) {

@@ -54,14 +54,14 @@ class PageSearcherTest : public controll_test::DataFilesTest {
     TControllEnvironment environment = controll_.Environment();
     environment.UserSettingsDir = Root();
     controll_.SetEnvironment(environment);
-    savedFirm_ = FirmSettings;
+    savedFirm_ = controll_.Firm().Settings;
     ResetPageSearchState();
   }
 
   void TearDown() override {
     window_.reset();
     ResetPageSearchState();
-    FirmSettings = savedFirm_;
+    controll_.Firm().Settings = savedFirm_;
     DataFilesTest::TearDown();
   }
 
@@ -130,8 +130,10 @@ class PageSearcherTest : public controll_test::DataFilesTest {
       index.Positions.push_back(position);
     }
     QString error;
-    ASSERT_TRUE(WriteFragmentIndex(FragmentIndexNames(kz, FragmentIndexFolder(Root()), FirmNo),
-                                   index, error))
+    ASSERT_TRUE(
+        WriteFragmentIndex(FragmentIndexNames(kz, FragmentIndexFolder(controll_.Firm().DDF, Root()),
+                                              controll_.Firm().FirmNo),
+                           index, error))
         << error.toStdString();
   }
 
@@ -485,7 +487,7 @@ TEST_F(PageSearcherTest, GrossPriceTakesTheRateOfTheCodeOrTheFirmsFirstRate) {
       {"9", 0, "    119,00"},   // and 19 % when that is not set
   };
   for (const Case& c : cases) {
-    FirmSettings.MwStS = {c.first, 7, 0, 0, 0};
+    controll_.Firm().Settings.MwStS = {c.first, 7, 0, 0, 0};
     const uint32_t position =
         Insert(kTableMaterial,
                {{"M_Konto", std::string("V") + c.code}, {"Verkauf", "100"}, {"MwSt", c.code}});

@@ -66,16 +66,16 @@ class SearchDialogTest : public controll_test::DataFilesTest {
  protected:
   void SetUp() override {
     DataFilesTest::SetUp();
-    saved_ = FirmSettings;
-    FirmSettings = TFirmSettings();
-    FirmSettings.MwStS[0] = 19;
+    saved_ = controll_.Firm().Settings;
+    controll_.Firm().Settings = TFirmSettings();
+    controll_.Firm().Settings.MwStS[0] = 19;
     TControllEnvironment environment = controll_.Environment();
     environment.UserSettingsDir = Root();
     controll_.SetEnvironment(environment);
   }
   void TearDown() override {
     dialog_.reset();
-    FirmSettings = saved_;
+    controll_.Firm().Settings = saved_;
     DataFilesTest::TearDown();
   }
 
@@ -488,7 +488,7 @@ TEST_F(SearchDialogTest, GrossPricesAddTheFirmsFirstRateAndFollowTheCurrency) {
   int n = 0;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.rate);
-    FirmSettings.MwStS[0] = c.rate;
+    controll_.Firm().Settings.MwStS[0] = c.rate;
     const std::string account = "M" + std::to_string(++n);
     Add('M', {{"M_Konto", account.c_str()},
               {"Verkauf", c.sale},
@@ -503,8 +503,8 @@ TEST_F(SearchDialogTest, GrossPricesAddTheFirmsFirstRateAndFollowTheCurrency) {
   }
 
   // The currency button shows the amounts divided by the euro rate and back.
-  FirmSettings.MwStS[0] = 19;
-  FirmSettings.EuroKurs = 2;
+  controll_.Firm().Settings.MwStS[0] = 19;
+  controll_.Firm().Settings.EuroKurs = 2;
   TSearchDialog& d = Show('M', QStringLiteral("M1"));
   d.ShowRecord();
   auto* sale = d.findChild<TWKNumericEdit*>(QStringLiteral("Verkauf"));
@@ -519,7 +519,7 @@ TEST_F(SearchDialogTest, GrossPricesAddTheFirmsFirstRateAndFollowTheCurrency) {
   d.reject();
 
   // A firm showing euro starts in euro.
-  FirmSettings.Euro = true;
+  controll_.Firm().Settings.Euro = true;
   TSearchDialog& e = Show('M', QStringLiteral("M1"));
   e.ShowRecord();
   EXPECT_TRUE(e.EuroDisplay());
@@ -532,8 +532,8 @@ class CopyButtonTest : public masterdata_test::AddressFormsTest {
  protected:
   void SetUp() override {
     AddressFormsTest::SetUp();
-    savedFirm_ = FirmSettings;
-    FirmSettings.EuroKonv = true;
+    savedFirm_ = controll_.Firm().Settings;
+    controll_.Firm().Settings.EuroKonv = true;
     TControllEnvironment environment = controll_.Environment();
     environment.UserSettingsDir = Root();
     controll_.SetEnvironment(environment);
@@ -546,7 +546,7 @@ class CopyButtonTest : public masterdata_test::AddressFormsTest {
   void TearDown() override {
     answers_.reset();
     window_.reset();
-    FirmSettings = savedFirm_;
+    controll_.Firm().Settings = savedFirm_;
     AddressFormsTest::TearDown();
   }
 

@@ -58,10 +58,10 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QLocale::setDefault(GermanLocale());
   const QString out = ShotFolder(argc, argv);
-  FirmSettings.MwStS = {19, 7, 0, 0, 0};
   TShotDataDir shotData;
   const QString& root = shotData.Root();
   TForm_Controll& controll = shotData.Controll();
+  controll.Firm().Settings.MwStS = {19, 7, 0, 0, 0};
 
   struct Sample {
     const char *number, *name, *name2, *unit, *buy, *sell;
@@ -95,7 +95,9 @@ int main(int argc, char** argv) {
     index.Positions.push_back(int32_t(position));
   }
   QString error;
-  WriteFragmentIndex(FragmentIndexNames('M', FragmentIndexFolder(root), FirmNo), index, error);
+  WriteFragmentIndex(FragmentIndexNames('M', FragmentIndexFolder(controll.Firm().DDF, root),
+                                        controll.Firm().FirmNo),
+                     index, error);
   {
     TVAccess ltx;
     ltx.SetTableName("LTX_Table");

@@ -49,9 +49,9 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QLocale::setDefault(GermanLocale());
   const QString out = ShotFolder(argc, argv);
-  FirmSettings.MwStS[0] = 19;
   TShotDataDir shotData;
   TForm_Controll& controll = shotData.Controll();
+  controll.Firm().Settings.MwStS[0] = 19;
 
   Insert(controll, kTableCustomer, "DEB_Table",
          {{"KZ", "D"},

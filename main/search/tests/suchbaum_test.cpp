@@ -71,13 +71,13 @@ class SuchbaumTest : public controll_test::DataFilesTest {
  protected:
   void SetUp() override {
     DataFilesTest::SetUp();
-    saved_ = FirmSettings;
-    FirmSettings.SuchBaum = true;
-    FirmSettings.SuchLaenge = 0;
+    saved_ = controll_.Firm().Settings;
+    controll_.Firm().Settings.SuchBaum = true;
+    controll_.Firm().Settings.SuchLaenge = 0;
   }
   void TearDown() override {
     window_.reset();
-    FirmSettings = saved_;
+    controll_.Firm().Settings = saved_;
     DataFilesTest::TearDown();
   }
 
@@ -191,7 +191,7 @@ TEST_F(SuchbaumTest, ATreeBuildReplacesTheOldTree) {
   EXPECT_EQ(ReaderRows('S', "verl"), (QStringList{"S1"}));
 
   TSuchbaum& w = Window();
-  EXPECT_EQ(FirmSettings.SuchLaenge, 5);
+  EXPECT_EQ(controll_.Firm().Settings.SuchLaenge, 5);
   EXPECT_EQ(w.LinksMat, 4);
   EXPECT_EQ(w.LinksLei, 2);
   EXPECT_EQ(w.WordHeader->text(), "Suchworte erstellt");
@@ -283,7 +283,7 @@ TEST_F(SuchbaumTest, ACopyLeftBehindIsNotBuiltOn) {
 
 TEST_F(SuchbaumTest, RefusalsAroundATreeBuild) {
   Catalogues();
-  FirmSettings.SuchBaum = false;
+  controll_.Firm().Settings.SuchBaum = false;
   TSuchbaum& w = Window();
   w.show();
   EXPECT_EQ(Messages(MessageKind::Warning),
@@ -333,7 +333,8 @@ TEST_F(SuchbaumTest, RefusalsAroundATreeBuild) {
 class SuchbaumFragmentTest : public SuchbaumTest {
  protected:
   QString IndexFile(const char* stem) const {
-    return Root() + QStringLiteral("Frag%1%2.DAT").arg(QString::fromLatin1(stem), FirmNo);
+    return Root() +
+           QStringLiteral("Frag%1%2.DAT").arg(QString::fromLatin1(stem), controll_.Firm().FirmNo);
   }
   QByteArray Bytes(const QString& path) const {
     QFile file(path);
@@ -442,7 +443,7 @@ TEST_F(SuchbaumFragmentTest, ProjectLinesNameTheCustomerAsTheFirmSays) {
   for (const Case& c :
        {Case{2, "P7 \tKunde Sieben \tWeg 7 \t"}, Case{1, "P7 \tFirma \tWeg 7 \t"}}) {
     SCOPED_TRACE(int(c.anschrift));
-    FirmSettings.Anschrift_1_2 = c.anschrift;
+    controll_.Firm().Settings.Anschrift_1_2 = c.anschrift;
     messages_->Clear();
     // The second round finds the index of the first and builds it again.
     messages_->QueueAnswer(MessageAnswer::Yes);

@@ -19,13 +19,16 @@ namespace users_test {
 
 class UsersTest : public controll_test::DataFilesTest {
  protected:
+  // The login session the dialogs, the login check and the window work on.
+  TLoginSession session_;
+
   void SetUp() override {
     DataFilesTest::SetUp();
-    LoginState = TLoginState();
-    RightsTemplate = user_rights::Filled(user_rights::kTemplateNoRead);
+    session_.State = TLoginState();
+    session_.RightsTemplate = user_rights::Filled(user_rights::kTemplateNoRead);
   }
   void TearDown() override {
-    LoginState = TLoginState();
+    session_.State = TLoginState();
     DataFilesTest::TearDown();
   }
 
@@ -63,28 +66,28 @@ class UsersTest : public controll_test::DataFilesTest {
     return r;
   }
 
-  // Writes records into the users file of firm (FirmNo is restored afterwards).
+  // Writes records into the users file of firm (the firm digit is restored afterwards).
   void Put(const std::vector<TBenRecord>& records, const QString& firm = QStringLiteral("1")) {
-    const QString saved = FirmNo;
-    FirmNo = firm;
+    const QString saved = controll_.Firm().FirmNo;
+    controll_.Firm().FirmNo = firm;
     TUsersFile file(controll_, "Fixture");
     ASSERT_TRUE(file.Open()) << AllMessages().toStdString();
     for (TBenRecord r : records) {
-      r.Firma = TUsersFile::CurrentFirm();
+      r.Firma = file.CurrentFirm();
       ASSERT_EQ(file.Insert(r), 0) << r.Name.toStdString();
     }
-    FirmNo = saved;
+    controll_.Firm().FirmNo = saved;
   }
 
   std::optional<TBenRecord> Get(const QString& kz, const QString& name,
                                 const QString& firm = QStringLiteral("1")) {
-    const QString saved = FirmNo;
-    FirmNo = firm;
+    const QString saved = controll_.Firm().FirmNo;
+    controll_.Firm().FirmNo = firm;
     TUsersFile file(controll_, "Reader");
     std::optional<TBenRecord> result;
     TBenRecord r;
     if (file.Open() && file.Find(kz, name, r) == 0) result = r;
-    FirmNo = saved;
+    controll_.Firm().FirmNo = saved;
     return result;
   }
 

@@ -54,14 +54,14 @@ class LoginDialogTest : public UsersTest {
     return dir;
   }
   void PutInClient(const std::vector<TBenRecord>& records) {
-    const QString saved = DDFSettings.DataPath;
-    DDFSettings.DataPath = Root() + "DATA/FILIALE/";
+    const QString saved = controll_.Firm().DDF.DataPath;
+    controll_.Firm().DDF.DataPath = Root() + "DATA/FILIALE/";
     Put(records);
-    DDFSettings.DataPath = saved;
+    controll_.Firm().DDF.DataPath = saved;
   }
 
   TPasswordDlg1& Dialog(const QString& user = {}) {
-    dialog_ = std::make_unique<TPasswordDlg1>(controll_, QStringLiteral("Admin"));
+    dialog_ = std::make_unique<TPasswordDlg1>(controll_, session_, QStringLiteral("Admin"));
     dialog_->SetStartArguments({});
     dialog_->LeseDDFFile = [this](const QString& client) {
       read_ << client;
@@ -69,7 +69,7 @@ class LoginDialogTest : public UsersTest {
       environment.RootDir = Root();
       environment.ProgramDir = Root();
       environment.Messages = &CurrentMessageService();
-      return ::LeseDDFFile(environment, client, DDFSettings);
+      return ::LeseDDFFile(environment, client, controll_.Firm().DDF);
     };
     if (!user.isEmpty()) dialog_->SetUserName(user);
     return *dialog_;
@@ -123,15 +123,15 @@ TEST_F(LoginDialogTest, WithoutClientsAndFirmsOnlyUserAndPasswordAskAndEnterLogs
   EXPECT_TRUE(dialog.LoginOK());
   EXPECT_EQ(dialog.result(), QDialog::Accepted);
   EXPECT_FALSE(dialog.isVisible());
-  EXPECT_EQ(LoginState.UserName, "Meier");
-  EXPECT_EQ(FirmNo, "1");
-  EXPECT_TRUE(LoginState.ClientName.isEmpty());
-  EXPECT_FALSE(LoginState.NonStandardClient);
+  EXPECT_EQ(session_.State.UserName, "Meier");
+  EXPECT_EQ(controll_.Firm().FirmNo, "1");
+  EXPECT_TRUE(session_.State.ClientName.isEmpty());
+  EXPECT_FALSE(session_.State.NonStandardClient);
   EXPECT_TRUE(read_.isEmpty());
 }
 
 TEST_F(LoginDialogTest, TheFirmIsChosenBeforeThePasswordIsChecked) {
-  DDFSettings.FirmsInUse = true;
+  controll_.Firm().DDF.FirmsInUse = true;
   WriteSystemFile("FIRMEN", "1 Standard\r\n3 Zweig\r\n");
   TBenRecord inFirm1 = UserRecord("Meier", "eins", "Team");
   inFirm1.LastFirma = "3 Zweig";
@@ -147,7 +147,7 @@ TEST_F(LoginDialogTest, TheFirmIsChosenBeforeThePasswordIsChecked) {
   TypePassword("eins");
   QTest::keyClick(PasswordEdit(), Qt::Key_Return);
   EXPECT_FALSE(dialog.LoginOK());
-  EXPECT_EQ(FirmNo, "3");
+  EXPECT_EQ(controll_.Firm().FirmNo, "3");
 
   FirmCombo()->setCurrentText("7 Fremd");
   Child<QPushButton>("OkButton")->click();
@@ -159,8 +159,8 @@ TEST_F(LoginDialogTest, TheFirmIsChosenBeforeThePasswordIsChecked) {
   TypePassword("drei");
   QTest::keyClick(FirmCombo(), Qt::Key_Return);
   ASSERT_TRUE(dialog.LoginOK()) << AllMessages().toStdString();
-  EXPECT_EQ(FirmNo, "3");
-  EXPECT_TRUE(LoginState.NonStandardClient);
+  EXPECT_EQ(controll_.Firm().FirmNo, "3");
+  EXPECT_TRUE(session_.State.NonStandardClient);
   EXPECT_EQ(Get("B", "Meier", "3")->LastFirma, "3 Zweig");
   EXPECT_TRUE(Get("B", "Meier", "1")->lZeit.isEmpty());
 
@@ -171,8 +171,8 @@ TEST_F(LoginDialogTest, TheFirmIsChosenBeforeThePasswordIsChecked) {
   TypePassword("eins");
   Child<QPushButton>("OkButton")->click();
   ASSERT_TRUE(again.LoginOK()) << AllMessages().toStdString();
-  EXPECT_EQ(FirmNo, "1");
-  EXPECT_FALSE(LoginState.NonStandardClient);
+  EXPECT_EQ(controll_.Firm().FirmNo, "1");
+  EXPECT_FALSE(session_.State.NonStandardClient);
 
   // Esc in the user field confirms through the same steps: the firm is not skipped.
   TPasswordDlg1& third = Dialog("Meier");
@@ -181,11 +181,11 @@ TEST_F(LoginDialogTest, TheFirmIsChosenBeforeThePasswordIsChecked) {
   TypePassword("drei");
   QTest::keyClick(UserEdit(), Qt::Key_Escape);
   ASSERT_TRUE(third.LoginOK()) << AllMessages().toStdString();
-  EXPECT_EQ(FirmNo, "3");
+  EXPECT_EQ(controll_.Firm().FirmNo, "3");
 }
 
 TEST_F(LoginDialogTest, AClientSwitchesTheDataDirectoryBeforeThePasswordIsChecked) {
-  DDFSettings.ClientsInUse = true;
+  controll_.Firm().DDF.ClientsInUse = true;
   WriteSystemFile("MANDANT", "Standard\r\nFiliale\r\n");
   const QString clientDir = AddClient();
   PutInClient({GroupRecord("Team"), UserRecord("Meier", "meier1", "Team")});
@@ -212,14 +212,14 @@ TEST_F(LoginDialogTest, AClientSwitchesTheDataDirectoryBeforeThePasswordIsChecke
   QTest::keyClick(ClientCombo(), Qt::Key_Return);
   ASSERT_TRUE(dialog.LoginOK()) << AllMessages().toStdString();
   EXPECT_EQ(read_, QStringList{"Filiale"});
-  EXPECT_EQ(DDFSettings.DataPath, clientDir);
-  EXPECT_EQ(LoginState.ClientName, "Filiale");
-  EXPECT_TRUE(LoginState.NonStandardClient);
+  EXPECT_EQ(controll_.Firm().DDF.DataPath, clientDir);
+  EXPECT_EQ(session_.State.ClientName, "Filiale");
+  EXPECT_TRUE(session_.State.NonStandardClient);
   EXPECT_EQ(Get("B", "Meier")->LastMandant, "Filiale");  // in the client's own users file
 }
 
 TEST_F(LoginDialogTest, AClientListWithAFaultyLineWarnsAndOffersTheOthers) {
-  DDFSettings.ClientsInUse = true;
+  controll_.Firm().DDF.ClientsInUse = true;
   WriteSystemFile("MANDANT", "Standard\r\nElfZeichen1\r\n");
   TPasswordDlg1& dialog = Dialog();
   Start(dialog);
@@ -235,7 +235,7 @@ TEST_F(LoginDialogTest, AClientListWithAFaultyLineWarnsAndOffersTheOthers) {
 }
 
 TEST_F(LoginDialogTest, AUserWithoutTheClientRightGoesToHisLastClient) {
-  DDFSettings.ClientsInUse = true;
+  controll_.Firm().DDF.ClientsInUse = true;
   WriteSystemFile("MANDANT", "Standard\r\nFiliale\r\n");
   AddClient();
   QByteArray rights = ur::Filled(ur::kFull);
@@ -255,8 +255,8 @@ TEST_F(LoginDialogTest, AUserWithoutTheClientRightGoesToHisLastClient) {
   QTest::keyClick(PasswordEdit(), Qt::Key_Return);
   ASSERT_TRUE(dialog.LoginOK()) << AllMessages().toStdString();
   EXPECT_EQ(read_, QStringList{"Filiale"});
-  EXPECT_EQ(LoginState.ClientName, "Filiale");
-  EXPECT_TRUE(LoginState.NonStandardClient);
+  EXPECT_EQ(session_.State.ClientName, "Filiale");
+  EXPECT_TRUE(session_.State.NonStandardClient);
 }
 
 TEST_F(LoginDialogTest, TheFirstStartWithoutAPasswordAsksForOneInADialogOfItsOwn) {
@@ -281,7 +281,7 @@ TEST_F(LoginDialogTest, TheFirstStartWithoutAPasswordAsksForOneInADialogOfItsOwn
   QTest::keyClick(PasswordEdit(), Qt::Key_Return);
   EXPECT_FALSE(prefilled);
   ASSERT_TRUE(dialog.LoginOK()) << AllMessages().toStdString();
-  EXPECT_TRUE(LoginState.MainUser);
+  EXPECT_TRUE(session_.State.MainUser);
   ASSERT_EQ(messages_->Messages().size(), 1u);
   EXPECT_EQ(messages_->Messages()[0].text, "Die beiden Eingaben stimmen nicht überein.");
   const auto admin = Get("B", "Admin");
@@ -290,7 +290,7 @@ TEST_F(LoginDialogTest, TheFirstStartWithoutAPasswordAsksForOneInADialogOfItsOwn
 }
 
 TEST_F(LoginDialogTest, OnlyTheMainUserWithHisPasswordCreatesAClient) {
-  DDFSettings.ClientsInUse = true;
+  controll_.Firm().DDF.ClientsInUse = true;
   WriteSystemFile("MANDANT", "Standard\r\n");
   Put({GroupRecord("Team"), UserRecord("Admin", "chef", ""), UserRecord("Meier", "m", "Team")});
   QStringList opened;
@@ -337,7 +337,7 @@ TEST_F(LoginDialogTest, OnlyTheMainUserWithHisPasswordCreatesAClient) {
 }
 
 TEST_F(LoginDialogTest, AFirmEntryNeedsTheMainUserADigitAndAName) {
-  DDFSettings.FirmsInUse = true;
+  controll_.Firm().DDF.FirmsInUse = true;
   Put({GroupRecord("Team"), UserRecord("Meier", "meier1", "Team"),
        UserRecord("Admin", "chef", "")});
   TPasswordDlg1& dialog = Dialog("Meier");
@@ -395,8 +395,8 @@ TEST_F(LoginDialogTest, CancelEndsWithoutLogin) {
 }
 
 TEST_F(LoginDialogTest, TheStartOptionsPresetClientAndFirmTheFirstTime) {
-  DDFSettings.ClientsInUse = true;
-  DDFSettings.FirmsInUse = true;
+  controll_.Firm().DDF.ClientsInUse = true;
+  controll_.Firm().DDF.FirmsInUse = true;
   WriteSystemFile("MANDANT", "Standard\r\nFiliale\r\n");
   WriteSystemFile("FIRMEN", "1 Standard\r\n3 Zweig\r\n");
   TPasswordDlg1& dialog = Dialog("Meier");

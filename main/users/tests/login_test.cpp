@@ -24,7 +24,7 @@ class LoginTest : public UsersTest {
  protected:
   TUserLogin& Login() {
     if (!login_) {
-      login_ = std::make_unique<TUserLogin>(controll_, QStringLiteral("Admin"));
+      login_ = std::make_unique<TUserLogin>(controll_, session_, QStringLiteral("Admin"));
       EXPECT_TRUE(login_->Open());
       login_->AskMainPassword = [this]() -> std::optional<QString> {
         ++asked_;
@@ -81,7 +81,7 @@ TEST_F(LoginTest, CheckPasswortCases) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.name) + " / " + c.password);
     messages_->Clear();
-    LoginState = TLoginState();
+    session_.State = TLoginState();
     const TLoginCheck result = Login().CheckPasswort(c.name, c.password, {});
     EXPECT_EQ(result, c.result);
     if (*c.message) {
@@ -92,23 +92,23 @@ TEST_F(LoginTest, CheckPasswortCases) {
       EXPECT_TRUE(messages_->Messages().empty()) << AllMessages().toStdString();
     }
     if (result != TLoginCheck::Ok) {
-      EXPECT_TRUE(LoginState.UserName.isEmpty());
+      EXPECT_TRUE(session_.State.UserName.isEmpty());
       continue;
     }
-    EXPECT_EQ(LoginState.UserName, c.name);
-    EXPECT_EQ(LoginState.MainUser, c.mainUser);
+    EXPECT_EQ(session_.State.UserName, c.name);
+    EXPECT_EQ(session_.State.MainUser, c.mainUser);
     EXPECT_TRUE(QRegularExpression("^\\d\\d\\.\\d\\d\\.\\d{4} \\d\\d:\\d\\d:\\d\\d$")
-                    .match(LoginState.LoginTime)
+                    .match(session_.State.LoginTime)
                     .hasMatch())
-        << LoginState.LoginTime.toStdString();
-    ASSERT_EQ(LoginState.UserRights.size(), ur::kLength);
+        << session_.State.LoginTime.toStdString();
+    ASSERT_EQ(session_.State.UserRights.size(), ur::kLength);
     if (c.corrupt) {
-      EXPECT_EQ(LoginState.UserRights, ur::Filled(ur::kNone));
+      EXPECT_EQ(session_.State.UserRights, ur::Filled(ur::kNone));
     }
     const auto stored = Get("B", c.name);
     ASSERT_TRUE(stored);
-    EXPECT_EQ(stored->lZeit, LoginState.LoginTime);
-    EXPECT_EQ(stored->lDatum, LoginState.LoginTime.left(10));
+    EXPECT_EQ(stored->lZeit, session_.State.LoginTime);
+    EXPECT_EQ(stored->lDatum, session_.State.LoginTime.left(10));
   }
 
   // The clear password of older data went with its first login; its hash takes over.
@@ -128,13 +128,13 @@ TEST_F(LoginTest, TheRightsOfAShortStringAndTheAddressRightsReachTheLoginState) 
   user.Address = {ur::kFull, ur::kRead, 0};
   Put({GroupRecord("Team"), user});
   ASSERT_EQ(Login().CheckPasswort("Meier", "meier1", {}), TLoginCheck::Ok);
-  EXPECT_EQ(LoginState.UserSign, "ME");
-  EXPECT_EQ(ur::At(LoginState.UserRights, ur::MenuPosition(Daten)), ur::kNone);
-  EXPECT_EQ(ur::At(LoginState.UserRights, ur::ItemPosition(kProgrammBeenden)),
+  EXPECT_EQ(session_.State.UserSign, "ME");
+  EXPECT_EQ(ur::At(session_.State.UserRights, ur::MenuPosition(Daten)), ur::kNone);
+  EXPECT_EQ(ur::At(session_.State.UserRights, ur::ItemPosition(kProgrammBeenden)),
             ur::kNone);  // the same byte
-  EXPECT_EQ(ur::At(LoginState.UserRights, 200), ur::kRead);
-  for (int p = 201; p <= 255; ++p) EXPECT_EQ(ur::At(LoginState.UserRights, p), ur::kNone) << p;
-  EXPECT_EQ(LoginState.AddressRights, (std::array<uint8_t, 3>{ur::kFull, ur::kRead, 0}));
+  EXPECT_EQ(ur::At(session_.State.UserRights, 200), ur::kRead);
+  for (int p = 201; p <= 255; ++p) EXPECT_EQ(ur::At(session_.State.UserRights, p), ur::kNone) << p;
+  EXPECT_EQ(session_.State.AddressRights, (std::array<uint8_t, 3>{ur::kFull, ur::kRead, 0}));
 }
 
 TEST_F(LoginTest, TheChosenClientAndFirmAreWrittenWithTheLastLogin) {
@@ -156,9 +156,9 @@ TEST_F(LoginTest, TheFirstStartAsksForTheMainUsersPasswordAndKeepsOnlyItsHash) {
   newPassword_ = "Start#2025";
   ASSERT_EQ(Login().CheckPasswort("Admin", "", {}), TLoginCheck::Ok) << AllMessages().toStdString();
   EXPECT_EQ(asked_, 1);
-  EXPECT_TRUE(LoginState.MainUser);
-  EXPECT_EQ(LoginState.UserName, "Admin");
-  EXPECT_EQ(LoginState.UserRights, ur::Filled(ur::kRead));
+  EXPECT_TRUE(session_.State.MainUser);
+  EXPECT_EQ(session_.State.UserName, "Admin");
+  EXPECT_EQ(session_.State.UserRights, ur::Filled(ur::kRead));
   const auto stored = Get("B", "Admin");
   ASSERT_TRUE(stored);
   EXPECT_EQ(stored->Zk, ur::Filled(ur::kRead));
@@ -190,7 +190,7 @@ TEST_F(LoginTest, TheFirstStartChecksATypedPasswordAndCreatesNothingWithoutANewO
   newPassword_.reset();
   EXPECT_EQ(Login().CheckPasswort("Admin", "", {}), TLoginCheck::Refused);
   EXPECT_FALSE(Get("B", "Admin"));
-  EXPECT_FALSE(LoginState.MainUser);
+  EXPECT_FALSE(session_.State.MainUser);
 
   // A typed password other than the new one does not log in, though the main user now exists.
   newPassword_ = "neu-1";
@@ -199,7 +199,7 @@ TEST_F(LoginTest, TheFirstStartChecksATypedPasswordAndCreatesNothingWithoutANewO
   EXPECT_EQ(messages_->Messages()[0].text,
             "Das Kennwort des Hauptbenutzers wurde festgelegt.\nBitte melden Sie sich mit dem "
             "neuen Kennwort an.");
-  EXPECT_FALSE(LoginState.MainUser);
+  EXPECT_FALSE(session_.State.MainUser);
   EXPECT_TRUE(Get("B", "Admin"));
   EXPECT_EQ(Login().CheckPasswort("Admin", "neu-1", {}), TLoginCheck::Ok);
 }
@@ -216,7 +216,7 @@ TEST_F(LoginTest, AFailedWriteOfTheLastLoginIsReportedAndTheLoginFails) {
   EXPECT_EQ(messages_->Messages()[0].text,
             "Fehler beim Zugriff auf die Datenbank.\nBitte prüfen Sie, ob alle "
             "Datenbank-Einstellungen korrekt sind.\n\nStatus: 80 (Update)");
-  EXPECT_TRUE(LoginState.UserName.isEmpty());
+  EXPECT_TRUE(session_.State.UserName.isEmpty());
 }
 
 TEST_F(LoginTest, AFailedInsertOfTheMainUserIsReported) {
@@ -229,7 +229,7 @@ TEST_F(LoginTest, AFailedInsertOfTheMainUserIsReported) {
   EXPECT_EQ(Login().CheckPasswort("Admin", "", {}), TLoginCheck::Refused);
   ASSERT_EQ(messages_->Messages().size(), 1u);
   EXPECT_TRUE(messages_->Messages()[0].text.endsWith("Status: 18 (Insert)"));
-  EXPECT_FALSE(LoginState.MainUser);
+  EXPECT_FALSE(session_.State.MainUser);
 }
 
 TEST_F(LoginTest, VerifyingTheMainUserChangesNothing) {
@@ -238,7 +238,7 @@ TEST_F(LoginTest, VerifyingTheMainUserChangesNothing) {
   EXPECT_FALSE(Login().VerifyMainUser("Admin", "falsch"));
   EXPECT_FALSE(Login().VerifyMainUser("Meier", "meier1"));
   EXPECT_TRUE(Get("B", "Admin")->lZeit.isEmpty());
-  EXPECT_TRUE(LoginState.UserName.isEmpty());
+  EXPECT_TRUE(session_.State.UserName.isEmpty());
 }
 
 }  // namespace

@@ -83,7 +83,7 @@ class UsersWindowTest : public UsersTest {
   }
 
   TBenutzerForm& Form() {
-    form_ = new TBenutzerForm(controll_, "Admin", &bar_);
+    form_ = new TBenutzerForm(controll_, session_, "Admin", &bar_);
     form_->FormPositionHook = [this](QWidget&, const QString& section, TFormPlacement what) {
       placements_ << section + (what == TFormPlacement::Restore ? ":restore" : ":store");
     };
@@ -188,8 +188,8 @@ TEST_F(UsersWindowTest, TheMainUserStaysAndOtherDeletionsWaitForSaving) {
 
 TEST_F(UsersWindowTest, GroupRightsFollowTheTemplateAndReachTheUsersOfTheGroup) {
   PutStandard();
-  ur::Set(RightsTemplate, ur::MenuPosition(Ausschreibung), ur::kTemplateNever);
-  ur::Set(RightsTemplate, ur::MenuPosition(Bestellung), ur::kTemplateAlways);
+  ur::Set(session_.RightsTemplate, ur::MenuPosition(Ausschreibung), ur::kTemplateNever);
+  ur::Set(session_.RightsTemplate, ur::MenuPosition(Bestellung), ur::kTemplateAlways);
   Form();
   SelectGroup("Team");
   ASSERT_TRUE(MainMenus()->isVisible());
@@ -227,15 +227,15 @@ TEST_F(UsersWindowTest, GroupRightsFollowTheTemplateAndReachTheUsersOfTheGroup) 
   EXPECT_EQ(meier->LastMandant, "Filiale");
 
   // Meier's next login has menu 4 and, through the shared byte, item 4 of menu 0 disabled.
-  TUserLogin login(controll_, "Admin");
+  TUserLogin login(controll_, session_, "Admin");
   ASSERT_TRUE(login.Open());
   ASSERT_EQ(login.CheckPasswort("Meier", "meier1", {}), TLoginCheck::Ok);
-  EXPECT_EQ(ur::At(LoginState.UserRights, ur::ItemPosition(kProgrammBeenden)), ur::kNone);
+  EXPECT_EQ(ur::At(session_.State.UserRights, ur::ItemPosition(kProgrammBeenden)), ur::kNone);
 }
 
 TEST_F(UsersWindowTest, ItemsOfAMainMenuAndTheAddressKinds) {
   PutStandard();
-  ur::Set(RightsTemplate, ur::ItemPosition(kAdressen), ur::kTemplateAny);
+  ur::Set(session_.RightsTemplate, ur::ItemPosition(kAdressen), ur::kTemplateAny);
   Form();
   SelectGroup("Team");
   MainMenus()->setCurrentRow(3);  // "Bestellung" has no items

@@ -267,8 +267,9 @@ TEST_F(KalkFormOpenTest, ThePriceSheetsGetTheProjectInOrder) {
   QFile file(record);
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   const QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
-  EXPECT_EQ(lines, (QStringList{"1", FirmNo, QStringLiteral("Bestand Süd"), "H91", "135,00;0,00",
-                                "4711", "Neubau Halle", QString::number(first), "1"}));
+  EXPECT_EQ(lines,
+            (QStringList{"1", controll_.Firm().FirmNo, QStringLiteral("Bestand Süd"), "H91",
+                         "135,00;0,00", "4711", "Neubau Halle", QString::number(first), "1"}));
 }
 
 // ---- Pages

@@ -5,8 +5,6 @@
 
 #include "IniFile.h"
 
-TCapiConfigData CapiConfigData;
-
 namespace {
 const QString kMain = QStringLiteral("Main");
 const QString kCrLf = QStringLiteral("\r\n");

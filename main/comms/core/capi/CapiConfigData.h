@@ -1,4 +1,5 @@
-// The call monitor's settings record (one per process, CapiConfigData) and its file
+// The call monitor's settings record (the call monitor owns it, TCallMonitorController::Config,
+// and hands it to the settings window) and its file
 // "CapiConfig.ini" in the per-user settings folder, section "Main".
 #pragma once
 
@@ -19,13 +20,11 @@ struct TCapiConfigData {
   int32_t LaengeInterneNr = 0;  // numbers of at most this many characters are internal
 };
 
-extern TCapiConfigData CapiConfigData;
-
 inline constexpr char kCapiConfigFileName[] = "CapiConfig.ini";
 
 // Resets the record to its defaults and reads the file in settingsDir (a folder ending in "/");
 // false when the file does not exist (the defaults stay). Running is left as it is.
-bool LoadCapiConfig(const QString& settingsDir, TCapiConfigData& data = CapiConfigData);
+bool LoadCapiConfig(const QString& settingsDir, TCapiConfigData& data);
 // Writes every key; false, with the file's error, when it cannot be written.
-bool SaveCapiConfig(const QString& settingsDir, const TCapiConfigData& data = CapiConfigData,
+bool SaveCapiConfig(const QString& settingsDir, const TCapiConfigData& data,
                     QString* error = nullptr);

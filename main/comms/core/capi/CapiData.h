@@ -74,8 +74,8 @@ class TCapiData {
  public:
   using TSourceFactory = std::function<std::unique_ptr<TCallerAddressSource>()>;
 
-  explicit TCapiData(TSourceFactory addressSource = {},
-                     const TCapiConfigData& config = CapiConfigData)
+  // config: the settings the lookup and the log follow; it must outlive the object.
+  TCapiData(TSourceFactory addressSource, const TCapiConfigData& config)
       : addressSource_(std::move(addressSource)), config_(config) {}
 
   // Appends "dd.mm.yyyy hh:nn:ss" TAB number TAB name CR LF to the call log when LogCalls is on

@@ -96,7 +96,10 @@ void TCallStatePanel::mouseReleaseEvent(QMouseEvent* event) {
 TCallMonitorController::TCallMonitorController(TCallMonitorHost host,
                                                TCapiData::TSourceFactory addressSource,
                                                TCapiLibrary& library, QObject* parent)
-    : QObject(parent), host_(std::move(host)), data_(std::move(addressSource)), monitor_(library) {
+    : QObject(parent),
+      host_(std::move(host)),
+      data_(std::move(addressSource), config_),
+      monitor_(library) {
   statePanel_ = new TCallStatePanel;
   callBar_ = new TCallBar;
   callBar_->hide();
@@ -135,29 +138,29 @@ TCallMonitorController::~TCallMonitorController() {
 }
 
 void TCallMonitorController::InitCallMonitor(const QString& settingsDir) {
-  CapiConfigData.Running = false;
-  CapiConfigData.Enabled = false;
-  LoadCapiConfig(settingsDir);
+  config_.Running = false;
+  config_.Enabled = false;
+  LoadCapiConfig(settingsDir, config_);
   rejectAction_->setEnabled(false);
   StartCallMonitor();
   ShowCallMonitorState();
 }
 
 void TCallMonitorController::StartCallMonitor() {
-  if (!CapiConfigData.Enabled) return;
+  if (!config_.Enabled) return;
   monitor_.Start(1, 10);
   if (monitor_.Error() == kLibraryMissing || monitor_.Error() == kCapiNotInstalled) {
-    CapiConfigData.Running = false;
-    CapiConfigData.Enabled = false;
+    config_.Running = false;
+    config_.Enabled = false;
     doNotShowAction_->setEnabled(false);
   } else {
-    CapiConfigData.Running = true;
+    config_.Running = true;
   }
 }
 
 void TCallMonitorController::ShowCallMonitorState() {
-  const bool running = CapiConfigData.Running;
-  const bool enabled = CapiConfigData.Enabled;
+  const bool running = config_.Running;
+  const bool enabled = config_.Enabled;
   if (running && enabled)
     statePanel_->setText(QStringLiteral("Capi"));
   else if (running)
@@ -173,7 +176,7 @@ void TCallMonitorController::StateChange(bool userCanReject) {
 }
 
 void TCallMonitorController::DoResetCapi() {
-  if (!CapiConfigData.CapiResetAfterCall) return;
+  if (!config_.CapiResetAfterCall) return;
   if (monitor_.ResetCapi()) {
     monitor_.Start(1, 10);
     callBar_->SetSimpleText(QStringLiteral(" Status: ") + monitor_.ErrorString());
@@ -187,19 +190,18 @@ void TCallMonitorController::IncomingCall(const QString& callingNumber,
                                           const QString& calledNumber) {
   if (host_.ActivateSettingsWindow && host_.ActivateSettingsWindow()) return;
   lastCallTitle_.clear();
-  bool show = CapiConfigData.Enabled && CapiConfigData.Running &&
-              CallIsAnnounced(CapiConfigData.MSNList, calledNumber);
+  bool show = config_.Enabled && config_.Running && CallIsAnnounced(config_.MSNList, calledNumber);
   if (show) {
     const QDateTime now = Now();
     const QString time = now.toString(QStringLiteral("HH:mm:ss"));
-    CapiConfigData.PendingCallerKey.clear();
+    config_.PendingCallerKey.clear();
     callBar_->SetPanelText(0, QStringLiteral(" Ankommender Ruf"));
     callBar_->SetPanelText(
         1, QStringLiteral(" ") + now.toString(QStringLiteral("dd.MM.yy   HH:mm:ss")));
     callBar_->SetPanelText(2, QStringLiteral(" Ziel: ") + calledNumber);
     QString number = callingNumber;
     QString name;
-    if (CapiConfigData.CheckName) {
+    if (config_.CheckName) {
       callBar_->SetPanelText(3, QStringLiteral("Anruferinformationen werden ermittelt..."));
       QString details;
       const bool found = data_.LookupCaller(number, name, details);
@@ -207,7 +209,7 @@ void TCallMonitorController::IncomingCall(const QString& callingNumber,
         callBar_->SetPanelText(3, QStringLiteral(" Anrufer: ") + name + QStringLiteral("       (") +
                                       details + QStringLiteral(", ") + number +
                                       QStringLiteral(")"));
-        CapiConfigData.PendingCallerKey = details;
+        config_.PendingCallerKey = details;
         lastCallTitle_ = QStringLiteral("Anruf von ") + name + QStringLiteral(" (") + time;
       } else if (found && !number.isEmpty()) {
         callBar_->SetPanelText(3, QStringLiteral(" Anrufer Tel.: ") + number);
@@ -249,6 +251,6 @@ void TCallMonitorController::BlinkTick() {
 void TCallMonitorController::CallBarReleased(int x) {
   const int fourthStart =
       TCallBar::kPanelWidths[0] + TCallBar::kPanelWidths[1] + TCallBar::kPanelWidths[2];
-  if (x >= fourthStart && !CapiConfigData.PendingCallerKey.isEmpty() && host_.OpenAddressModule)
+  if (x >= fourthStart && !config_.PendingCallerKey.isEmpty() && host_.OpenAddressModule)
     host_.OpenAddressModule();
 }

@@ -100,6 +100,9 @@ class TCallMonitorController : public QObject {
                          TCapiLibrary& library = DefaultCapiLibrary(), QObject* parent = nullptr);
   ~TCallMonitorController() override;
 
+  // The settings record: InitCallMonitor reads it from the file, the settings window edits it.
+  TCapiConfigData& Config() { return config_; }
+
   TCapiMonitor& Monitor() { return monitor_; }
   TCallStatePanel* StatePanel() const { return statePanel_; }
   TCallBar* CallBar() const { return callBar_; }
@@ -130,6 +133,7 @@ class TCallMonitorController : public QObject {
 
  private:
   TCallMonitorHost host_;
+  TCapiConfigData config_;
   TCapiData data_;
   TCapiMonitor monitor_;
   TCallStatePanel* statePanel_ = nullptr;

@@ -16,8 +16,9 @@ namespace {
 const QString kCaption = QStringLiteral("Capi-Einstellungen");
 }
 
-TCapiConfig::TCapiConfig(const QString& settingsDir, const QString& programDir, QWidget* parent)
-    : QWidget(parent), settingsDir_(settingsDir), programDir_(programDir) {
+TCapiConfig::TCapiConfig(TCapiConfigData& config, const QString& settingsDir,
+                         const QString& programDir, QWidget* parent)
+    : QWidget(parent), config_(config), settingsDir_(settingsDir), programDir_(programDir) {
   setObjectName(QStringLiteral("CapiConfig"));
   setWindowTitle(kCaption);
   setAttribute(Qt::WA_DeleteOnClose);
@@ -130,7 +131,7 @@ TCapiConfig::TCapiConfig(const QString& settingsDir, const QString& programDir, 
 }
 
 void TCapiConfig::LoadFromSettings() {
-  const TCapiConfigData& d = CapiConfigData;
+  const TCapiConfigData& d = config_;
   memMSNList->setPlainText(
       QString(d.MSNList).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
   cbxEnabled->setChecked(d.Enabled);
@@ -146,10 +147,10 @@ void TCapiConfig::LoadFromSettings() {
 }
 
 void TCapiConfig::UpdateStateLabel() {
-  if (!CapiConfigData.Running) {
+  if (!config_.Running) {
     stateLabel_->setText(QStringLiteral("Kein Capi-Treiber installiert."));
     stateLabel_->setStyleSheet(QStringLiteral("color: red"));
-  } else if (CapiConfigData.Enabled) {
+  } else if (config_.Enabled) {
     stateLabel_->setText(QStringLiteral("Die Anrufmonitorfunktion steht zur Verfügung."));
     stateLabel_->setStyleSheet(QStringLiteral("color: green"));
   } else {
@@ -159,9 +160,9 @@ void TCapiConfig::UpdateStateLabel() {
 }
 
 void TCapiConfig::RefreshLog() {
-  logHint_->setVisible(!CapiConfigData.LogCalls);
+  logHint_->setVisible(!config_.LogCalls);
   logList_->clear();
-  for (const TCallLogEntry& e : ReadCallLog(CapiConfigData.Logfilename))
+  for (const TCallLogEntry& e : ReadCallLog(config_.Logfilename))
     logList_->addTopLevelItem(new QTreeWidgetItem({e.DateTime, e.Number, e.Name}));
 }
 
@@ -173,7 +174,7 @@ void TCapiConfig::Browse() {
 }
 
 void TCapiConfig::Save() {
-  TCapiConfigData& d = CapiConfigData;
+  TCapiConfigData& d = config_;
   d.MSNList = memMSNList->toPlainText().trimmed().replace(u'\n', QStringLiteral("\r\n"));
   d.Enabled = cbxEnabled->isChecked();
   d.CapiResetAfterCall = cbxCapiResetAfterCall->isChecked();
@@ -196,7 +197,7 @@ void TCapiConfig::Save() {
 }
 
 void TCapiConfig::DeleteLog() {
-  const QString path = CapiConfigData.Logfilename.trimmed();
+  const QString path = config_.Logfilename.trimmed();
   if (!path.isEmpty() && QFile::exists(path)) {
     if (CurrentMessageService().Ask(MessageKind::Question, kCaption,
                                     QStringLiteral("Soll die Protokolldatei wirklich gelöscht "

@@ -1,6 +1,6 @@
 // TCapiConfig: the call monitor's settings window (module 58, "Capi-Einstellungen"): the
-// settings record's values, the state of the monitor and the call log. It edits CapiConfigData
-// and saves it to "CapiConfig.ini" in the settings folder; after saving it runs AfterSave (the
+// settings record's values, the state of the monitor and the call log. It edits the record handed
+// in and saves it to "CapiConfig.ini" in the settings folder; after saving it runs AfterSave (the
 // main window restarts the monitor and shows its state there).
 //
 // Object name "CapiConfig", which the call display looks for. Main thread only; messages go
@@ -9,6 +9,8 @@
 
 #include <QWidget>
 #include <functional>
+
+#include "CapiConfigData.h"
 
 class QCheckBox;
 class QLabel;
@@ -23,7 +25,10 @@ class TCapiConfig : public QWidget {
 
  public:
   // programDir: where "DATA/" lies, the folder the log file dialog starts in; both end in "/".
-  TCapiConfig(const QString& settingsDir, const QString& programDir, QWidget* parent = nullptr);
+  // config: the call monitor's settings record the window shows and saves; it must outlive the
+  // window.
+  TCapiConfig(TCapiConfigData& config, const QString& settingsDir, const QString& programDir,
+              QWidget* parent = nullptr);
 
   // After "&Speichern" has written the settings.
   std::function<void()> AfterSave;
@@ -56,6 +61,7 @@ class TCapiConfig : public QWidget {
  private:
   void Browse();
 
+  TCapiConfigData& config_;
   QString settingsDir_;
   QString programDir_;
   QTabWidget* pages_ = nullptr;

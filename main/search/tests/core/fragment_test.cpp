@@ -493,8 +493,9 @@ TEST_F(FragmentFilesTest, AddressLinesBeginWithTheAddressKind) {
 
 TEST_F(FragmentFilesTest, PairIsWrittenByteForByte) {
   AddMaterials();
-  const TFragmentIndexNames names =
-      FragmentIndexNames('M', FragmentIndexFolder(controll_.Environment().RootDir), FirmNo);
+  const TFragmentIndexNames names = FragmentIndexNames(
+      'M', FragmentIndexFolder(controll_.Firm().DDF, controll_.Environment().RootDir),
+      controll_.Firm().FirmNo);
   EXPECT_EQ(names.IndexFileName, Root() + "FragMAT1.DAT");
   EXPECT_EQ(names.PositionFileName, Root() + "FragMAT1.DNT");
   TFragmentBuildOptions options;
@@ -519,13 +520,17 @@ TEST_F(FragmentFilesTest, PairIsWrittenByteForByte) {
 
 TEST_F(FragmentFilesTest, IndexFolderFollowsTheMMOption) {
   const QString root = controll_.Environment().RootDir;
-  DDFSettings.ClientsInUse = false;
-  EXPECT_EQ(FragmentIndexNames('P', FragmentIndexFolder(root), "2").IndexFileName,
-            Root() + "FragFKT2.DAT");
-  DDFSettings.ClientsInUse = true;
-  EXPECT_EQ(FragmentIndexNames('A', FragmentIndexFolder(root), "1").PositionFileName,
+  controll_.Firm().DDF.ClientsInUse = false;
+  EXPECT_EQ(
+      FragmentIndexNames('P', FragmentIndexFolder(controll_.Firm().DDF, root), "2").IndexFileName,
+      Root() + "FragFKT2.DAT");
+  controll_.Firm().DDF.ClientsInUse = true;
+  EXPECT_EQ(FragmentIndexNames('A', FragmentIndexFolder(controll_.Firm().DDF, root), "1")
+                .PositionFileName,
             DataPath() + "FragADR1.DNT");
-  EXPECT_EQ(FragmentIndexNames('X', FragmentIndexFolder(root), "1").IndexFileName, QString());
+  EXPECT_EQ(
+      FragmentIndexNames('X', FragmentIndexFolder(controll_.Firm().DDF, root), "1").IndexFileName,
+      QString());
 }
 
 TEST_F(FragmentFilesTest, ReadFailureWritesNothing) {
