@@ -132,10 +132,12 @@ TWKMasEditServices MeasurementPanelServices(THauptform& form) {
 
 // The measurement sheets print of the project record at projectPos, modal. Its position tree is
 // the project search in its selection mode, kept for the window's life so that the marks stay.
-void ShowMeasurementPrint(THauptform& form, print::TPrinters& printers, QWidget* parent,
-                          uint32_t projectPos, int partial) {
+void ShowMeasurementPrint(THauptform& form, print::TPrinters& printers,
+                          print::TReportOutput* output, QWidget* parent, uint32_t projectPos,
+                          int partial) {
   TMasPrintServices services;
   services.PrinterList = &printers;
+  services.Output = output;
   services.Controll = &form.Controll();
   services.Firm = FirmSettings;
   services.SettingsIniFile = UserSettingsIniFile(form.Values().UserSettingsDir);
@@ -182,6 +184,10 @@ class MasterdataShared : public QObject {
   std::unique_ptr<TDebSearchChooser> customerSearch;
   std::optional<calc::CalcState> calc;
   print::TPrinters printers;
+  // Where every window's previews and prints go, with the preview's mail recipient; made once the
+  // main window stands, and gone (its mail folder with it) before the printers.
+  std::unique_ptr<print::TReportOutputWindows> output;
+  print::TReportOutput* Output() const { return output.get(); }
   // What every editor hands its bands; the editors, module windows, go before the main window's
   // children.
   editor::TWKEditorBandSet editorBands;
@@ -241,7 +247,8 @@ TLiefPreisServices SupplierPriceServices(THauptform& mainForm) {
 
 // The material window's services: the firm's values as they stand when it opens, the supplier
 // prices, the stock dialog, the generic search dialog (Kopieren) and the fragment picker.
-TMaterialServices MaterialServices(THauptform& mainForm, print::TPrinters& printers) {
+TMaterialServices MaterialServices(THauptform& mainForm, print::TPrinters& printers,
+                                   print::TReportOutput* output) {
   TForm_Controll& controll = mainForm.Controll();
   TMaterialServices services;
   services.Controll = &controll;
@@ -291,10 +298,10 @@ TMaterialServices MaterialServices(THauptform& mainForm, print::TPrinters& print
       notes->ShowNote(folder, file, filter);
     };
   }
-  services.ListPrint = [&mainForm, &printers](QWidget* parent, const QString& from,
-                                              const QString& to) {
+  services.ListPrint = [&mainForm, &printers, output](QWidget* parent, const QString& from,
+                                                      const QString& to) {
     ShowCatalogueListPrint(mainForm.Controll(), parent, masterdata::TCatalogueList::Materials, from,
-                           to, &printers);
+                           to, &printers, output);
   };
   return services;
 }
@@ -302,7 +309,8 @@ TMaterialServices MaterialServices(THauptform& mainForm, print::TPrinters& print
 // The services window's services: the firm's values as they stand when it opens, the
 // parts-list engine's wage values and material price, the generic search dialog (Kopieren), the
 // catalogue search for the services and for a part, and the supplier prices.
-TLei_NotebookServices ServiceWindowServices(THauptform& mainForm, print::TPrinters& printers) {
+TLei_NotebookServices ServiceWindowServices(THauptform& mainForm, print::TPrinters& printers,
+                                            print::TReportOutput* output) {
   TForm_Controll& controll = mainForm.Controll();
   TLei_NotebookServices services;
   services.Controll = &controll;
@@ -359,16 +367,17 @@ TLei_NotebookServices ServiceWindowServices(THauptform& mainForm, print::TPrinte
   services.SupplierPrices = [&mainForm](QWidget* parent, const masterdata::TLiefPreisInit& init) {
     return ShowSupplierPrices(parent, SupplierPriceServices(mainForm), init);
   };
-  services.ListPrint = [&mainForm, &printers](QWidget* parent) {
+  services.ListPrint = [&mainForm, &printers, output](QWidget* parent) {
     ShowCatalogueListPrint(mainForm.Controll(), parent, masterdata::TCatalogueList::Services, {},
-                           {}, &printers);
+                           {}, &printers, output);
   };
   return services;
 }
 
 // The devices window's services: the firm's fuel prices at each computation, the supplier and
 // device choice of the generic search dialog and the fragment picker.
-TGER_NotebookServices DeviceServices(THauptform& mainForm, print::TPrinters& printers) {
+TGER_NotebookServices DeviceServices(THauptform& mainForm, print::TPrinters& printers,
+                                     print::TReportOutput* output) {
   TForm_Controll& controll = mainForm.Controll();
   TGER_NotebookServices services;
   services.Controll = &controll;
@@ -397,16 +406,17 @@ TGER_NotebookServices DeviceServices(THauptform& mainForm, print::TPrinters& pri
   services.FragmentSearch = [&mainForm](QWidget* parent) {
     return PickFromCatalogue(mainForm, parent, 'G');
   };
-  services.ListPrint = [&mainForm, &printers](QWidget* parent) {
+  services.ListPrint = [&mainForm, &printers, output](QWidget* parent) {
     ShowCatalogueListPrint(mainForm.Controll(), parent, masterdata::TCatalogueList::Devices, {}, {},
-                           &printers);
+                           &printers, output);
   };
   return services;
 }
 
 // The outside-services window's services: the firm's currency and units as they stand when it
 // opens, the generic search dialog (Kopieren) and the fragment picker.
-TFRM_NotebookServices OutsideServiceServices(THauptform& mainForm, print::TPrinters& printers) {
+TFRM_NotebookServices OutsideServiceServices(THauptform& mainForm, print::TPrinters& printers,
+                                             print::TReportOutput* output) {
   TFRM_NotebookServices services;
   services.Controll = &mainForm.Controll();
   services.Firm.Euro = FirmSettings.Euro;
@@ -432,9 +442,9 @@ TFRM_NotebookServices OutsideServiceServices(THauptform& mainForm, print::TPrint
   services.FragmentSearch = [&mainForm](QWidget* parent) {
     return PickFromCatalogue(mainForm, parent, 'F');
   };
-  services.ListPrint = [&mainForm, &printers](QWidget* parent) {
+  services.ListPrint = [&mainForm, &printers, output](QWidget* parent) {
     ShowCatalogueListPrint(mainForm.Controll(), parent, masterdata::TCatalogueList::OutsideServices,
-                           {}, {}, &printers);
+                           {}, {}, &printers, output);
   };
   return services;
 }
@@ -584,7 +594,8 @@ TAdressNotebookServices AddressServices(THauptform& mainForm, MasterdataShared& 
     return choice;
   };
   services.ListPrint = [&mainForm, &shared](QWidget* parent, char kind) {
-    ShowAddressListPrint(mainForm.Controll(), parent, QChar(kind), &shared.printers);
+    ShowAddressListPrint(mainForm.Controll(), parent, QChar(kind), &shared.printers,
+                         shared.Output());
   };
   services.SupplierPrices = [&mainForm](QWidget* parent, const masterdata::TLiefPreisInit& init) {
     return ShowSupplierPrices(parent, SupplierPriceServices(mainForm), init);
@@ -604,6 +615,7 @@ print::TDocPrintDefaults DocPrintDefaults(THauptform& mainForm, MasterdataShared
   };
   defaults.PositionTree = PositionTreeAccess();
   defaults.Printers = &shared.printers;
+  defaults.Output = shared.Output();
   return defaults;
 }
 
@@ -767,10 +779,13 @@ void RegisterProgramModules(THauptform& mainForm) {
   RegisterCommsModules(mainForm.Modules(), mainForm.Controll(), mainForm.Values().ProgramDir,
                        mainForm.CallMonitor());
   auto* shared = new MasterdataShared(&mainForm);
+  // Previews and prints of every module go to the windows.
+  shared->output = std::make_unique<print::TReportOutputWindows>(
+      mainForm.Controll(), print::TPreviewHooks{}, &shared->printers);
   TMasterdataModuleServices masterdata;
   masterdata.Addresses = [&mainForm, shared] { return AddressServices(mainForm, *shared); };
   masterdata.Materials = [&mainForm, shared] {
-    return MaterialServices(mainForm, shared->printers);
+    return MaterialServices(mainForm, shared->printers, shared->Output());
   };
   masterdata.Firm = [&mainForm, shared] { return FirmWindowServices(mainForm, shared->printers); };
   masterdata.StockList = [&mainForm] {
@@ -781,11 +796,13 @@ void RegisterProgramModules(THauptform& mainForm) {
     return services;
   };
   masterdata.Services = [&mainForm, shared] {
-    return ServiceWindowServices(mainForm, shared->printers);
+    return ServiceWindowServices(mainForm, shared->printers, shared->Output());
   };
-  masterdata.Devices = [&mainForm, shared] { return DeviceServices(mainForm, shared->printers); };
+  masterdata.Devices = [&mainForm, shared] {
+    return DeviceServices(mainForm, shared->printers, shared->Output());
+  };
   masterdata.OutsideServices = [&mainForm, shared] {
-    return OutsideServiceServices(mainForm, shared->printers);
+    return OutsideServiceServices(mainForm, shared->printers, shared->Output());
   };
   masterdata.WageKinds = [&mainForm, shared] {
     TLHA_NotebookServices services;
@@ -794,7 +811,7 @@ void RegisterProgramModules(THauptform& mainForm) {
     services.SettingsIniFile = UserSettingsIniFile(mainForm.Values().UserSettingsDir);
     services.ListPrint = [&mainForm, shared](QWidget* parent) {
       ShowCatalogueListPrint(mainForm.Controll(), parent, masterdata::TCatalogueList::WageKinds, {},
-                             {}, &shared->printers);
+                             {}, &shared->printers, shared->Output());
     };
     return services;
   };
@@ -816,7 +833,7 @@ void RegisterProgramModules(THauptform& mainForm) {
     services.SettingsIniFile = address.Forms.SettingsIniFile;
     services.ListPrint = [&mainForm, shared](QWidget* parent) {
       ShowCatalogueListPrint(mainForm.Controll(), parent, masterdata::TCatalogueList::Groups, {},
-                             {}, &shared->printers);
+                             {}, &shared->printers, shared->Output());
     };
     return services;
   };
@@ -921,6 +938,7 @@ void RegisterProgramModules(THauptform& mainForm) {
         TKalkFormServices services;
         services.Controll = &mainForm.Controll();
         services.Printers = &shared->printers;
+        services.Output = shared->Output();
         services.State = &shared->Calc();
         services.Firm = FirmSettings;
         services.SettingsIniFile = UserSettingsIniFile(mainForm.Values().UserSettingsDir);
@@ -947,7 +965,8 @@ void RegisterProgramModules(THauptform& mainForm) {
         services.MasEdit = MeasurementPanelServices(mainForm);
         services.PrintMeasurement = [&mainForm, shared](QWidget* parent, uint32_t projectPos,
                                                         int partial) {
-          ShowMeasurementPrint(mainForm, shared->printers, parent, projectPos, partial);
+          ShowMeasurementPrint(mainForm, shared->printers, shared->Output(), parent, projectPos,
+                               partial);
         };
       });
   // The project overview: its tree reads award heads and its accrual cost vouchers through the
@@ -961,6 +980,7 @@ void RegisterProgramModules(THauptform& mainForm) {
     services.SettingsIniFile = UserSettingsIniFile(mainForm.Values().UserSettingsDir);
     services.OpenDocPrint = DocPrintOpener(mainForm, *shared);
     services.Printers = &shared->printers;
+    services.Output = shared->Output();
     return WithProjektviewOutputs(std::move(services));
   };
   RegisterProjectsModules(mainForm.Modules(), overviewServices,
@@ -1035,7 +1055,7 @@ void RegisterProgramModules(THauptform& mainForm) {
         services.DocPrint = DocPrintDefaults(mainForm, *shared);
         services.HandOver = HandOverDialog(mainForm);
         services.PrintMeasurement = [&mainForm, shared](QWidget* parent, uint32_t projectPos) {
-          ShowMeasurementPrint(mainForm, shared->printers, parent, projectPos, 0);
+          ShowMeasurementPrint(mainForm, shared->printers, shared->Output(), parent, projectPos, 0);
         };
         services.OpenMeasurement = [&mainForm](QWidget* parent, uint32_t position,
                                                uint32_t firstPos, const QString& key, int index,
@@ -1054,18 +1074,16 @@ void RegisterProgramModules(THauptform& mainForm) {
         return services;
       },
       {},
-      [form = QPointer<THauptform>(&mainForm)] {
+      [form = QPointer<THauptform>(&mainForm), shared] {
         print::TListDesignerServices services =
             print::TListDesignerServices::FromControll(form->Controll());
+        services.Output = shared->Output();
         print::AddDesignerTools(services);
         services.ShowMainToolBar = [form](bool show) {
           if (form && form->Toolbar()) form->Toolbar()->setVisible(show);
         };
         return services;
       });
-  // Previews and prints of every module go to the windows; main() removes the output at the end.
-  print::SetReportOutput(std::make_unique<print::TReportOutputWindows>(
-      mainForm.Controll(), print::TPreviewHooks{}, &shared->printers));
   // The band texts offer the contact person of the document open in the editor.
   shared->editorBands.Bands.ContactPerson = [] { return projects::Editor().EditorContactPerson; };
 }
