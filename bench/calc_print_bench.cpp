@@ -111,12 +111,11 @@ void WritePeerLayout() {
 // Ours: "&Anzeigen" of the print window on the layout, with the options set.
 double RunOurs(const QString& layout, const QString& pdf, size_t& pages) {
   const DocPrintProject::Scope scope(*g_project);
-  auto output = std::make_unique<PdfPreview>();
-  PdfPreview& preview = *output;
+  PdfPreview preview;
   preview.file = pdf;
-  print::SetReportOutput(std::move(output));
   TKlkPrintServices services;
   services.Controll = &g_project->Controll();
+  services.Output = &preview;
   TKlkPrint form(services);
   if (!form.OpenProject(g_project->ProjectPosition(), DocPrintProject::kLevel, 0))
     Fail("the project does not open");
@@ -129,7 +128,6 @@ double RunOurs(const QString& layout, const QString& pdf, size_t& pages) {
   const auto t0 = Clock::now();
   form.Anzeigen();
   const double seconds = Since(t0);
-  print::SetReportOutput(nullptr);
   pages = preview.pages;
   if (pages < 2)
     Fail("the calculation printed " + std::to_string(pages) +

@@ -137,10 +137,12 @@ TWKMasEditServices MeasurementPanelServices(THauptform& form) {
 
 // The measurement sheets print of the project record at projectPos, modal. Its position tree is
 // the project search in its selection mode, kept for the window's life so that the marks stay.
-void ShowMeasurementPrint(THauptform& form, print::TPrinters& printers, QWidget* parent,
-                          uint32_t projectPos, int partial) {
+void ShowMeasurementPrint(THauptform& form, print::TPrinters& printers,
+                          print::TReportOutput* output, QWidget* parent, uint32_t projectPos,
+                          int partial) {
   TMasPrintServices services;
   services.PrinterList = &printers;
+  services.Output = output;
   services.Controll = &form.Controll();
   services.Firm = form.Controll().Firm().Settings;
   services.SettingsIniFile = UserSettingsIniFile(form.Values().UserSettingsDir);
@@ -188,6 +190,10 @@ class MasterdataShared : public QObject {
   std::unique_ptr<TDebSearchChooser> customerSearch;
   std::optional<calc::CalcState> calc;
   print::TPrinters printers;
+  // Where every window's previews and prints go, with the preview's mail recipient; made once the
+  // main window stands, and gone (its mail folder with it) before the printers.
+  std::unique_ptr<print::TReportOutputWindows> output;
+  print::TReportOutput* Output() const { return output.get(); }
   // What every editor hands its bands; the editors, module windows, go before the main window's
   // children.
   editor::TWKEditorBandSet editorBands;
@@ -253,7 +259,7 @@ TLiefPreisServices SupplierPriceServices(THauptform& mainForm) {
 // The material window's services: the firm's values as they stand when it opens, the supplier
 // prices, the stock dialog, the generic search dialog (Kopieren) and the fragment picker.
 TMaterialServices MaterialServices(THauptform& mainForm, print::TPrinters& printers,
-                                   TOpenAtKey& openAtKey) {
+                                   TOpenAtKey& openAtKey, print::TReportOutput* output) {
   TForm_Controll& controll = mainForm.Controll();
   TMaterialServices services;
   services.Controll = &controll;
@@ -304,10 +310,10 @@ TMaterialServices MaterialServices(THauptform& mainForm, print::TPrinters& print
       notes->ShowNote(folder, file, filter);
     };
   }
-  services.ListPrint = [&mainForm, &printers](QWidget* parent, const QString& from,
-                                              const QString& to) {
+  services.ListPrint = [&mainForm, &printers, output](QWidget* parent, const QString& from,
+                                                      const QString& to) {
     ShowCatalogueListPrint(mainForm.Controll(), parent, masterdata::TCatalogueList::Materials, from,
-                           to, &printers);
+                           to, &printers, output);
   };
   return services;
 }
@@ -316,7 +322,7 @@ TMaterialServices MaterialServices(THauptform& mainForm, print::TPrinters& print
 // parts-list engine's wage values and material price, the generic search dialog (Kopieren), the
 // catalogue search for the services and for a part, and the supplier prices.
 TLei_NotebookServices ServiceWindowServices(THauptform& mainForm, print::TPrinters& printers,
-                                            TOpenAtKey& openAtKey) {
+                                            TOpenAtKey& openAtKey, print::TReportOutput* output) {
   TForm_Controll& controll = mainForm.Controll();
   TLei_NotebookServices services;
   services.Controll = &controll;
@@ -374,9 +380,9 @@ TLei_NotebookServices ServiceWindowServices(THauptform& mainForm, print::TPrinte
   services.SupplierPrices = [&mainForm](QWidget* parent, const masterdata::TLiefPreisInit& init) {
     return ShowSupplierPrices(parent, SupplierPriceServices(mainForm), init);
   };
-  services.ListPrint = [&mainForm, &printers](QWidget* parent) {
+  services.ListPrint = [&mainForm, &printers, output](QWidget* parent) {
     ShowCatalogueListPrint(mainForm.Controll(), parent, masterdata::TCatalogueList::Services, {},
-                           {}, &printers);
+                           {}, &printers, output);
   };
   return services;
 }
@@ -384,7 +390,7 @@ TLei_NotebookServices ServiceWindowServices(THauptform& mainForm, print::TPrinte
 // The devices window's services: the firm's fuel prices at each computation, the supplier and
 // device choice of the generic search dialog and the fragment picker.
 TGER_NotebookServices DeviceServices(THauptform& mainForm, print::TPrinters& printers,
-                                     TOpenAtKey& openAtKey) {
+                                     TOpenAtKey& openAtKey, print::TReportOutput* output) {
   TForm_Controll& controll = mainForm.Controll();
   TGER_NotebookServices services;
   services.Controll = &controll;
@@ -413,9 +419,9 @@ TGER_NotebookServices DeviceServices(THauptform& mainForm, print::TPrinters& pri
   services.FragmentSearch = [&mainForm](QWidget* parent) {
     return PickFromCatalogue(mainForm, parent, 'G');
   };
-  services.ListPrint = [&mainForm, &printers](QWidget* parent) {
+  services.ListPrint = [&mainForm, &printers, output](QWidget* parent) {
     ShowCatalogueListPrint(mainForm.Controll(), parent, masterdata::TCatalogueList::Devices, {}, {},
-                           &printers);
+                           &printers, output);
   };
   return services;
 }
@@ -423,7 +429,7 @@ TGER_NotebookServices DeviceServices(THauptform& mainForm, print::TPrinters& pri
 // The outside-services window's services: the firm's currency and units as they stand when it
 // opens, the generic search dialog (Kopieren) and the fragment picker.
 TFRM_NotebookServices OutsideServiceServices(THauptform& mainForm, print::TPrinters& printers,
-                                             TOpenAtKey& openAtKey) {
+                                             TOpenAtKey& openAtKey, print::TReportOutput* output) {
   TFRM_NotebookServices services;
   services.Controll = &mainForm.Controll();
   services.Firm.Euro = mainForm.Controll().Firm().Settings.Euro;
@@ -450,9 +456,9 @@ TFRM_NotebookServices OutsideServiceServices(THauptform& mainForm, print::TPrint
   services.FragmentSearch = [&mainForm](QWidget* parent) {
     return PickFromCatalogue(mainForm, parent, 'F');
   };
-  services.ListPrint = [&mainForm, &printers](QWidget* parent) {
+  services.ListPrint = [&mainForm, &printers, output](QWidget* parent) {
     ShowCatalogueListPrint(mainForm.Controll(), parent, masterdata::TCatalogueList::OutsideServices,
-                           {}, {}, &printers);
+                           {}, {}, &printers, output);
   };
   return services;
 }
@@ -604,7 +610,8 @@ TAdressNotebookServices AddressServices(THauptform& mainForm, MasterdataShared& 
     return choice;
   };
   services.ListPrint = [&mainForm, &shared](QWidget* parent, char kind) {
-    ShowAddressListPrint(mainForm.Controll(), parent, QChar(kind), &shared.printers);
+    ShowAddressListPrint(mainForm.Controll(), parent, QChar(kind), &shared.printers,
+                         shared.Output());
   };
   services.SupplierPrices = [&mainForm](QWidget* parent, const masterdata::TLiefPreisInit& init) {
     return ShowSupplierPrices(parent, SupplierPriceServices(mainForm), init);
@@ -624,6 +631,7 @@ print::TDocPrintDefaults DocPrintDefaults(THauptform& mainForm, MasterdataShared
   };
   defaults.PositionTree = PositionTreeAccess();
   defaults.Printers = &shared.printers;
+  defaults.Output = shared.Output();
   return defaults;
 }
 
@@ -926,10 +934,13 @@ void RegisterProgramModules(THauptform& mainForm) {
   RegisterCommsModules(mainForm.Modules(), mainForm.Controll(), mainForm.Values().ProgramDir,
                        mainForm.CallMonitor());
   auto* shared = new MasterdataShared(&mainForm, mainForm.Controll().Firm().Settings);
+  // Previews and prints of every module go to the windows.
+  shared->output = std::make_unique<print::TReportOutputWindows>(
+      mainForm.Controll(), print::TPreviewHooks{}, &shared->printers);
   TMasterdataModuleServices masterdata;
   masterdata.Addresses = [&mainForm, shared] { return AddressServices(mainForm, *shared); };
   masterdata.Materials = [&mainForm, shared] {
-    return MaterialServices(mainForm, shared->printers, shared->openAtKey);
+    return MaterialServices(mainForm, shared->printers, shared->openAtKey, shared->Output());
   };
   masterdata.Firm = [&mainForm, shared] { return FirmWindowServices(mainForm, shared->printers); };
   masterdata.StockList = [&mainForm] {
@@ -940,13 +951,13 @@ void RegisterProgramModules(THauptform& mainForm) {
     return services;
   };
   masterdata.Services = [&mainForm, shared] {
-    return ServiceWindowServices(mainForm, shared->printers, shared->openAtKey);
+    return ServiceWindowServices(mainForm, shared->printers, shared->openAtKey, shared->Output());
   };
   masterdata.Devices = [&mainForm, shared] {
-    return DeviceServices(mainForm, shared->printers, shared->openAtKey);
+    return DeviceServices(mainForm, shared->printers, shared->openAtKey, shared->Output());
   };
   masterdata.OutsideServices = [&mainForm, shared] {
-    return OutsideServiceServices(mainForm, shared->printers, shared->openAtKey);
+    return OutsideServiceServices(mainForm, shared->printers, shared->openAtKey, shared->Output());
   };
   masterdata.WageKinds = [&mainForm, shared] {
     TLHA_NotebookServices services;
@@ -955,7 +966,7 @@ void RegisterProgramModules(THauptform& mainForm) {
     services.SettingsIniFile = UserSettingsIniFile(mainForm.Values().UserSettingsDir);
     services.ListPrint = [&mainForm, shared](QWidget* parent) {
       ShowCatalogueListPrint(mainForm.Controll(), parent, masterdata::TCatalogueList::WageKinds, {},
-                             {}, &shared->printers);
+                             {}, &shared->printers, shared->Output());
     };
     return services;
   };
@@ -977,7 +988,7 @@ void RegisterProgramModules(THauptform& mainForm) {
     services.SettingsIniFile = address.Forms.SettingsIniFile;
     services.ListPrint = [&mainForm, shared](QWidget* parent) {
       ShowCatalogueListPrint(mainForm.Controll(), parent, masterdata::TCatalogueList::Groups, {},
-                             {}, &shared->printers);
+                             {}, &shared->printers, shared->Output());
     };
     return services;
   };
@@ -1083,6 +1094,7 @@ void RegisterProgramModules(THauptform& mainForm) {
         TKalkFormServices services;
         services.Controll = &mainForm.Controll();
         services.Printers = &shared->printers;
+        services.Output = shared->Output();
         services.State = &shared->Calc();
         services.Firm = mainForm.Controll().Firm().Settings;
         services.SettingsIniFile = UserSettingsIniFile(mainForm.Values().UserSettingsDir);
@@ -1117,7 +1129,8 @@ void RegisterProgramModules(THauptform& mainForm) {
         services.MasEdit = MeasurementPanelServices(mainForm);
         services.PrintMeasurement = [&mainForm, shared](QWidget* parent, uint32_t projectPos,
                                                         int partial) {
-          ShowMeasurementPrint(mainForm, shared->printers, parent, projectPos, partial);
+          ShowMeasurementPrint(mainForm, shared->printers, shared->Output(), parent, projectPos,
+                               partial);
         };
         services.CheckChain = [&mainForm](QWidget* parent, uint32_t projectPos,
                                           const QString& projectNumber) {
@@ -1135,10 +1148,13 @@ void RegisterProgramModules(THauptform& mainForm) {
     services.SettingsIniFile = UserSettingsIniFile(mainForm.Values().UserSettingsDir);
     services.OpenDocPrint = DocPrintOpener(mainForm, *shared);
     services.Printers = &shared->printers;
+    services.Output = shared->Output();
     services.ProjectListPrint = [&mainForm, shared](QWidget& window) {
+      TProjektprintServices print = ProjectListPrintServices(mainForm, &shared->printers);
+      print.output = shared->Output();
       TProjektprint dialog(mainForm.Controll(),
-                           calc::KalkSettings::FromFirm(mainForm.Controll().Firm().Settings),
-                           ProjectListPrintServices(mainForm, &shared->printers), &window);
+                           calc::KalkSettings::FromFirm(mainForm.Controll().Firm().Settings), print,
+                           &window);
       dialog.exec();
     };
     return WithProjektviewOutputs(std::move(services));
@@ -1216,7 +1232,7 @@ void RegisterProgramModules(THauptform& mainForm) {
         services.DocPrint = DocPrintDefaults(mainForm, *shared);
         services.HandOver = HandOverDialog(mainForm);
         services.PrintMeasurement = [&mainForm, shared](QWidget* parent, uint32_t projectPos) {
-          ShowMeasurementPrint(mainForm, shared->printers, parent, projectPos, 0);
+          ShowMeasurementPrint(mainForm, shared->printers, shared->Output(), parent, projectPos, 0);
         };
         services.OpenMeasurement = [&mainForm](QWidget* parent, uint32_t position,
                                                uint32_t firstPos, const QString& key, int index,
@@ -1235,18 +1251,16 @@ void RegisterProgramModules(THauptform& mainForm) {
         return services;
       },
       {},
-      [form = QPointer<THauptform>(&mainForm)] {
+      [form = QPointer<THauptform>(&mainForm), shared] {
         print::TListDesignerServices services =
             print::TListDesignerServices::FromControll(form->Controll());
+        services.Output = shared->Output();
         print::AddDesignerTools(services);
         services.ShowMainToolBar = [form](bool show) {
           if (form && form->Toolbar()) form->Toolbar()->setVisible(show);
         };
         return services;
       });
-  // Previews and prints of every module go to the windows; main() removes the output at the end.
-  print::SetReportOutput(std::make_unique<print::TReportOutputWindows>(
-      mainForm.Controll(), print::TPreviewHooks{}, &shared->printers));
   // The band texts offer the contact person of the document open in the editor.
   shared->editorBands.Bands.ContactPerson = [] { return projects::Editor().EditorContactPerson; };
 }

@@ -5,7 +5,6 @@
 #include "ProgramLook.h"
 #include "ProgramStart.h"
 #include "ProgramWiring.h"
-#include "report/core/ReportOutput.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
@@ -17,9 +16,5 @@ int main(int argc, char** argv) {
   TProgramStartOptions options = ProgramOptions(QCoreApplication::arguments().mid(1));
   TProgramStart start(std::move(options));
   if (!start.Start()) return 0;
-  const int result = start.Run();
-  // Before the main window and its service object go: the report output's mail folder and its
-  // files are removed with it.
-  print::SetReportOutput(nullptr);
-  return result;
+  return start.Run();
 }

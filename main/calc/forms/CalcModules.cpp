@@ -27,6 +27,7 @@ void RegisterCalcModules(TModuleRegistry& registry, std::function<TKalkFormServi
     services.Firm = kalk.Firm;
     services.ShowProjectInfo = kalk.ShowProjectInfo;
     services.SetStatusHint = kalk.SetStatusHint;
+    services.Output = kalk.Output;
     return new TMetallPrint(std::move(services));
   };
   registry.Register(module_ids::MetallPrint, metal);

@@ -32,9 +32,10 @@ void DetachLoadedLayout(print::TWKGetReport& chooser) {
   }
 }
 
-print::TWKGetReportPanel* NewLayoutChooser(TForm_Controll* controll, QWidget* parent, QSize minimum,
-                                           TVAccess* project, TVAccess* chain) {
-  auto* panel = new print::TWKGetReportPanel(controll, parent);
+print::TWKGetReportPanel* NewLayoutChooser(TForm_Controll* controll, print::TReportOutput* output,
+                                           QWidget* parent, QSize minimum, TVAccess* project,
+                                           TVAccess* chain) {
+  auto* panel = new print::TWKGetReportPanel(controll, output, parent);
   panel->setObjectName(QStringLiteral("WKGetReport1"));
   panel->setMinimumSize(minimum);
   print::TWKGetReport& chooser = panel->Chooser();

@@ -24,9 +24,10 @@ namespace calc {
 void DetachLoadedLayout(print::TWKGetReport& chooser);
 
 // The layout chooser's panel (WKGetReport1) on parent, its chooser walking the project and chain
-// views on index 0 with every layout kind.
-print::TWKGetReportPanel* NewLayoutChooser(TForm_Controll* controll, QWidget* parent, QSize minimum,
-                                           TVAccess* project, TVAccess* chain);
+// views on index 0 with every layout kind and handing its pages to output (nullptr: nowhere).
+print::TWKGetReportPanel* NewLayoutChooser(TForm_Controll* controll, print::TReportOutput* output,
+                                           QWidget* parent, QSize minimum, TVAccess* project,
+                                           TVAccess* chain);
 
 // What a preview of no page says.
 extern const QString kNoReportData;

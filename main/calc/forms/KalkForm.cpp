@@ -63,12 +63,13 @@ using projects::fields::Trimmed;
 
 // "Aus&gabe" without an opener of the caller's: the calculation print, shown modally.
 void OpenCalculationPrint(TForm_Controll* controll, const TFirmSettings& firm,
-                          print::TPrinters* printers, QWidget* parent, uint32_t projectPos,
-                          int level, int partialCount) {
+                          print::TPrinters* printers, print::TReportOutput* output, QWidget* parent,
+                          uint32_t projectPos, int level, int partialCount) {
   TKlkPrintServices services;
   services.Controll = controll;
   services.Firm = firm;
   services.Printers = printers;
+  services.Output = output;
   TKlkPrint print(std::move(services), parent);
   print.OpenProject(projectPos, level, partialCount);
   print.exec();
@@ -85,9 +86,9 @@ TKalkForm::TKalkForm(TKalkFormServices services, QWidget* parent)
   state_ = services_.State ? services_.State : &ownState_;
   if (!services_.PrintCalculation && services_.Controll) {
     services_.PrintCalculation = [controll = services_.Controll, firm = services_.Firm,
-                                  printers = services_.Printers](
+                                  printers = services_.Printers, output = services_.Output](
                                      QWidget* parent, uint32_t projectPos, int level, int count) {
-      OpenCalculationPrint(controll, firm, printers, parent, projectPos, level, count);
+      OpenCalculationPrint(controll, firm, printers, output, parent, projectPos, level, count);
     };
   }
   {

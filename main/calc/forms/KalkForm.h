@@ -60,7 +60,8 @@ class TDMKalk;
 
 namespace print {
 struct TPrinters;
-}
+class TReportOutput;
+}  // namespace print
 
 // The price-sheet bridge's entry, exported by "wkefb91.so" with C linkage. Arguments in order:
 // the application's window, the firm digit, the data set name, the caller code ("H91"), the sums
@@ -96,6 +97,8 @@ struct TKalkFormServices {
       PrintCalculation;
   // The printer list and current printer of that print; unset: its own.
   print::TPrinters* Printers = nullptr;
+  // Where the calculation and metal prints show and print; unset: nowhere.
+  print::TReportOutput* Output = nullptr;
   // The main window's status line (the application hint).
   std::function<void(const QString& text)> SetStatusHint;
 };

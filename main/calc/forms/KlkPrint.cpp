@@ -110,7 +110,8 @@ TKlkPrint::TKlkPrint(TKlkPrintServices services, QWidget* parent)
 
   auto* layout = new QVBoxLayout(this);
   auto* top = new QHBoxLayout;
-  chooserPanel_ = calc::NewLayoutChooser(&controll_, this, {220, 300}, fkt_.get(), pos_.get());
+  chooserPanel_ = calc::NewLayoutChooser(&controll_, services_.Output, this, {220, 300}, fkt_.get(),
+                                         pos_.get());
   top->addWidget(chooserPanel_, 1);
 
   auto* right = new QVBoxLayout;
@@ -313,7 +314,7 @@ bool TKlkPrint::RunReport(print::TWKQuickRep& report, print::TReportPages& pages
 
 void TKlkPrint::Anzeigen() {
   print::TWKQuickRep* report = PrepareReport();
-  print::TReportOutput* output = print::CurrentReportOutput();
+  print::TReportOutput* output = services_.Output;
   if (!report || !output) {
     SetProgress(0);
     return;
@@ -327,7 +328,7 @@ void TKlkPrint::Anzeigen() {
 
 void TKlkPrint::Drucken() {
   print::TWKQuickRep* report = PrepareReport();
-  print::TReportOutput* output = print::CurrentReportOutput();
+  print::TReportOutput* output = services_.Output;
   if (!report || !output) {
     SetProgress(0);
     return;

@@ -37,6 +37,7 @@ class TVAccess;
 namespace print {
 class TWKGetReport;
 struct TPrinters;
+class TReportOutput;
 class TWKGetReportPanel;
 class TWKQuickRep;
 struct TReportPages;
@@ -52,6 +53,8 @@ struct TKlkPrintServices {
   std::function<void(QWidget* parent, uint32_t projectPos, QStringList& selection)> ChoosePositions;
   // The printer list and current printer the window shows; unset: the print system's default.
   print::TPrinters* Printers = nullptr;
+  // Where the previews and prints go; unset: nowhere.
+  print::TReportOutput* Output = nullptr;
 };
 
 class TKlkPrint : public QDialog {

@@ -181,7 +181,8 @@ QWidget* TMasPrint::BuildFormPage() {
   auto* page = new QWidget(pages_);
   page->setObjectName(QStringLiteral("Formular"));
   auto* row = new QHBoxLayout(page);
-  chooserPanel_ = calc::NewLayoutChooser(&controll_, page, {220, 300}, fkt_.get(), pos_.get());
+  chooserPanel_ = calc::NewLayoutChooser(&controll_, services_.Output, page, {220, 300}, fkt_.get(),
+                                         pos_.get());
   row->addWidget(chooserPanel_, 1);
 
   auto* right = new QVBoxLayout;
@@ -549,7 +550,7 @@ bool TMasPrint::RunReport(print::TWKQuickRep& report, print::TReportPages& pages
 
 void TMasPrint::Anzeigen() {
   print::TWKQuickRep* report = PrepareReport();
-  print::TReportOutput* output = print::CurrentReportOutput();
+  print::TReportOutput* output = services_.Output;
   if (!report || !output) {
     progress_->setValue(0);
     return;
@@ -561,7 +562,7 @@ void TMasPrint::Anzeigen() {
 
 void TMasPrint::Drucken() {
   print::TWKQuickRep* report = PrepareReport();
-  print::TReportOutput* output = print::CurrentReportOutput();
+  print::TReportOutput* output = services_.Output;
   if (!report || !output) {
     progress_->setValue(0);
     return;

@@ -53,6 +53,7 @@ namespace print {
 class TWKGetReport;
 class TWKGetReportPanel;
 struct TPrinters;
+class TReportOutput;
 class TWKQuickRep;
 struct TReportPages;
 }  // namespace print
@@ -68,6 +69,8 @@ struct TMasPrintServices {
   const masterdata::TPrinterCapabilities* Printers = nullptr;
   // The printer list and current printer the panel shares; unset: its own, of the print system.
   print::TPrinters* PrinterList = nullptr;
+  // Where the previews and prints go; unset: nowhere.
+  print::TReportOutput* Output = nullptr;
   // The form-printer assignment of the workstation; unset: no automatic printer control.
   masterdata::TGetFormularPrinter* FormPrinters = nullptr;
   // The position tree of the project at projectPos: the user marks lots, titles and positions,

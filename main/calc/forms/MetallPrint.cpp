@@ -66,8 +66,8 @@ TMetallPrint::TMetallPrint(TMetallPrintServices services, QWidget* parent)
   layout->setContentsMargins(2, 2, 2, 2);
   layout->addWidget(BuildHead());
   auto* middle = new QHBoxLayout;
-  chooserPanel_ =
-      calc::NewLayoutChooser(services_.Controll, this, {260, 220}, fkt_.get(), pos_.get());
+  chooserPanel_ = calc::NewLayoutChooser(services_.Controll, services_.Output, this, {260, 220},
+                                         fkt_.get(), pos_.get());
   middle->addWidget(chooserPanel_, 1);
   middle->addWidget(BuildOptions());
   layout->addLayout(middle, 1);

@@ -39,6 +39,7 @@ class MetalListRun;
 }
 
 namespace print {
+class TReportOutput;
 class TWKGetReport;
 class TWKGetReportPanel;
 class TWKQuickRep;
@@ -53,6 +54,8 @@ struct TMetallPrintServices {
   std::function<void(QWidget* parent, uint32_t projectPos)> ShowProjectInfo;
   // The main window's status line (the application hint).
   std::function<void(const QString& text)> SetStatusHint;
+  // Where the previews and prints go; unset: nowhere.
+  print::TReportOutput* Output = nullptr;
 };
 
 class TMetallPrint : public QWidget {

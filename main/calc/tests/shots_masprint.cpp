@@ -102,11 +102,12 @@ int main(int argc, char** argv) {
   const uint32_t project = fkt.Position();
 
   print::TReportPages pages;
-  print::SetReportOutput(std::make_unique<KeptPages>(pages));
+  KeptPages output(pages);
   OfficePrinter printers;
   TMasPrintServices services;
   services.Controll = &controll;
   services.Printers = &printers;
+  services.Output = &output;
   services.ChoosePositions = [](QWidget*, uint32_t, QStringList&) {};
   auto* window = new TMasPrint(services);
   window->SetProject(project, {}, 0);
@@ -122,6 +123,5 @@ int main(int argc, char** argv) {
           saved;
   window->close();
   delete window;
-  print::SetReportOutput(nullptr);
   return saved ? 0 : 4;
 }

@@ -127,10 +127,11 @@ int main(int argc, char** argv) {
   if (fkt.Update() != 0) return 1;
 
   print::TReportPages pages;
-  print::SetReportOutput(std::make_unique<KeptPages>(pages));
+  KeptPages output(pages);
   TMetallPrintServices services;
   services.Controll = &controll;
   services.ShowProjectInfo = [](QWidget*, uint32_t) {};
+  services.Output = &output;
   auto* window = new TMetallPrint(services);
   window->resize(900, 560);
   window->show();
@@ -144,6 +145,5 @@ int main(int argc, char** argv) {
       calc_shots::SavePage(pages.pages.front(), out + QStringLiteral("metallprint-seite1.png")) &&
       saved;
   window->close();
-  print::SetReportOutput(nullptr);
   return saved ? 0 : 4;
 }

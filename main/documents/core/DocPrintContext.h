@@ -95,6 +95,8 @@ struct TDocRunContext {
   const TReportEngine* engine = nullptr;
   const TDocRunAddresses* addresses = nullptr;
   TVAccess* ADR = nullptr;
+  // The customer's address for the preview's mail, as BeforePrint found it.
+  const QString* mailRecipient = nullptr;
   // The dialog's fields the run reads and sets (the number panel's text and caption).
   TDocFormFields* fields = nullptr;
   // Where the run's questions and notices go (the document numbers, the bookings).

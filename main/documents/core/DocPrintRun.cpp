@@ -67,14 +67,16 @@ QString ProjectStoreFailedMessage(int status) {
 }
 
 struct TDocPrintRun::Impl {
-  Impl(TForm_Controll& c, MessageService& m, const TDocFirmSettings& f)
+  Impl(TForm_Controll& c, MessageService& m, const TDocFirmSettings& f, TReportOutput* o)
       : controll(c),
         service(m),
         firm(f),
+        output(o),
+        mailRecipient(o ? o->MailRecipient : ownMailRecipient),
         calc(calc::KalkSettings::FromFirm(controll.Firm().Settings)),
         lookAhead(DBPOS, options, hooks, messages),
         breaks(lookAhead, DBPOS, DBTITEL, options, hooks),
-        prep(views, options, hooks, store, breaks),
+        prep(views, options, hooks, store, breaks, &mailRecipient),
         context{controll,
                 views,
                 options,
@@ -95,6 +97,7 @@ struct TDocPrintRun::Impl {
         bands(context),
         loop(context, bands) {
     context.service = &service;
+    context.mailRecipient = &mailRecipient;
     messages.Error = [this](const QString& text) {
       service.Show(MessageKind::Error, QStringLiteral("Werkora"), text);
     };
@@ -106,6 +109,11 @@ struct TDocPrintRun::Impl {
   TForm_Controll& controll;
   MessageService& service;
   const TDocFirmSettings firm;
+  TReportOutput* const output;
+  // The customer's address for the preview's mail: the output's, which the preview and the order
+  // chooser read, or the run's own without an output.
+  QString ownMailRecipient;
+  QString& mailRecipient;
 
   // The record views of the form; a view whose table did not open stays closed.
   TVAccess DBFKT{"DBFKT"}, DBTempFkt{"DBTempFkt"}, DBLOS{"DBLOS"}, DBTITEL{"DBTITEL"},
@@ -181,8 +189,8 @@ TDocPrintRun::TDocPrintRun(TForm_Controll& controll, MessageService& messages)
     : TDocPrintRun(controll, messages, TDocFirmSettings::FromFirm(controll.Firm().Settings)) {}
 
 TDocPrintRun::TDocPrintRun(TForm_Controll& controll, MessageService& messages,
-                           const TDocFirmSettings& firm)
-    : d_(std::make_unique<Impl>(controll, messages, firm)) {
+                           const TDocFirmSettings& firm, TReportOutput* output)
+    : d_(std::make_unique<Impl>(controll, messages, firm, output)) {
   Impl& d = *d_;
   struct Table {
     TableId number;
@@ -219,7 +227,7 @@ TDocPrintRun::TDocPrintRun(TForm_Controll& controll, MessageService& messages,
     d.DBFIR.GetEqual();
   }
 
-  d.run.PrinterFound = CurrentReportOutput() != nullptr;
+  d.run.PrinterFound = d.output != nullptr;
 
   // What the run itself answers for the report and the walk.
   d.hooks.ReportBeforePrint = [this](TWKQuickRep& report, bool& print) {
@@ -661,7 +669,7 @@ TDocRunOutcome TDocPrintRun::Impl::Output(bool preview) {
       if (!error.isEmpty()) ShowError(error);
       return TDocRunOutcome::Failed;
     }
-  } else if (TReportOutput* output = CurrentReportOutput()) {
+  } else if (output) {
     if (preview) {
       TPreviewOptions po;
       po.showSave = !run.NoPreviewSave;
@@ -682,7 +690,7 @@ TDocRunOutcome TDocPrintRun::PreviewReport() {
   if (!d.LoadLayout()) return TDocRunOutcome::NoLayout;
   const TDocRunOutcome outcome = d.Output(true);
   if (d.hooks.AdvanceProgress) d.hooks.AdvanceProgress(0);
-  ReportMailRecipient().clear();
+  d.mailRecipient.clear();
   d.prep.ReportAfterPreview(d.run.NoTermsGrid);
   return outcome;
 }
@@ -764,7 +772,7 @@ void TDocPrintRun::Impl::FindAddresses() {
       }
     }
   }
-  ReportMailRecipient() = addresses.DocumentEmail.left(255);
+  mailRecipient = addresses.DocumentEmail.left(255);
 }
 
 uint32_t TDocPrintRun::Impl::ChainStart() {
@@ -801,7 +809,7 @@ void TDocPrintRun::ReportBeforePrint(TWKQuickRep& report, bool& printReport) {
   d.breaks.state = {};
   d.breaks.Ansprech.clear();
   d.addresses = {};
-  ReportMailRecipient().clear();
+  d.mailRecipient.clear();
   const bool holdEndText = d.options.Checked("EndTextBox") && d.options.Checked("EndTextnZusBox") &&
                            (d.options.Checked("LosZusBox") || d.options.Checked("TitelZusBox"));
 

@@ -11,9 +11,9 @@
 // nothing.
 //
 // "&Drucken" prints to the output its caller gives: a PDF file, the print output of the printer
-// set-up (SetPrintOutput), or else the installed report output. PrinterFound means there is one:
-// a PDF file was given, the printer set-up found its printer, or the program had installed its
-// output when the run was made. Without one "&Drucken" prints nothing and stores nothing.
+// set-up (SetPrintOutput), or else the report output the run was made with. PrinterFound means
+// there is one: a PDF file was given, the printer set-up found its printer, or the run was given
+// a report output. Without one "&Drucken" prints nothing and stores nothing.
 
 #include <QDate>
 #include <QString>
@@ -29,6 +29,7 @@ class TVAccess;
 
 namespace print {
 
+class TReportOutput;
 class TWKLayoutForm;
 
 // The fields of the dialog the run reads and sets; the form mirrors them into its widgets.
@@ -71,10 +72,12 @@ QString ProjectStoreFailedMessage(int status);
 class TDocPrintRun {
  public:
   // Opens the record views through controll's table catalogue and positions the firm view. The
-  // run's questions and messages go to messages.
+  // run's questions and messages go to messages; its previews and prints, and the customer's
+  // address for the preview's mail, to output (nullptr: none), which must outlive the run.
   // Without firm: the settings of controll's firm state.
   TDocPrintRun(TForm_Controll& controll, MessageService& messages);
-  TDocPrintRun(TForm_Controll& controll, MessageService& messages, const TDocFirmSettings& firm);
+  TDocPrintRun(TForm_Controll& controll, MessageService& messages, const TDocFirmSettings& firm,
+               TReportOutput* output = nullptr);
   ~TDocPrintRun();
   TDocPrintRun(const TDocPrintRun&) = delete;
   TDocPrintRun& operator=(const TDocPrintRun&) = delete;
@@ -95,7 +98,7 @@ class TDocPrintRun {
   // holds no report makes the run end with NoLayout.
   void SetLayoutFile(const QString& path);
   const QString& LayoutFile() const;
-  // Where "&Drucken" prints: a PDF file (empty: the installed report output). Giving one sets
+  // Where "&Drucken" prints: a PDF file (empty: the run's report output). Giving one sets
   // PrinterFound.
   void SetOutputPdf(const QString& path);
   const QString& OutputPdf() const;
@@ -116,7 +119,7 @@ class TDocPrintRun {
   TDocRunOutcome PreviewClick();
   TDocRunOutcome PrintClick();
   // The preview and the print of a prepared run: the layout prepared, the report titled and run,
-  // its pages sent to the PDF file or the installed output.
+  // its pages sent to the PDF file or the run's output.
   TDocRunOutcome PreviewReport();
   TDocRunOutcome PrintReport();
   // Reads the project record again at its position (after a preview).

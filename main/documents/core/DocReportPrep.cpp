@@ -7,7 +7,6 @@
 #include "TextUtils.h"
 #include "VAccess.h"
 #include "WinPath.h"
-#include "report/core/ReportOutput.h"
 #include "report/core/WKGetReport.h"
 
 namespace print {
@@ -79,15 +78,20 @@ const QStringList& SwitchableBandRoles() {
 
 TDocReportPrep::TDocReportPrep(const TDocPrintViews& views, const TDocPrintOptions& options,
                                const TDocPrintHooks& hooks, TDocBandStore& store,
-                               TDocPageBreaks& breaks)
-    : views_(views), options_(options), hooks_(hooks), store_(store), breaks_(breaks) {}
+                               TDocPageBreaks& breaks, QString* mailRecipient)
+    : views_(views),
+      options_(options),
+      hooks_(hooks),
+      store_(store),
+      breaks_(breaks),
+      mailRecipient_(mailRecipient) {}
 
 void TDocReportPrep::Progress(int step) const {
   if (hooks_.AdvanceProgress) hooks_.AdvanceProgress(step);
 }
 
 bool TDocReportPrep::PrepareReport(TWKLayoutForm* layout) {
-  ReportMailRecipient().clear();
+  if (mailRecipient_) mailRecipient_->clear();
   prepared_ = {};
   Progress(10);
   if (hooks_.ClearGroupTables) hooks_.ClearGroupTables();

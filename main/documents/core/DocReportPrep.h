@@ -66,8 +66,11 @@ struct TDocPreparedReport {
 
 class TDocReportPrep {
  public:
+  // mailRecipient: the run's address for the preview's mail, emptied by each preparation
+  // (nullptr: none).
   TDocReportPrep(const TDocPrintViews& views, const TDocPrintOptions& options,
-                 const TDocPrintHooks& hooks, TDocBandStore& store, TDocPageBreaks& breaks);
+                 const TDocPrintHooks& hooks, TDocBandStore& store, TDocPageBreaks& breaks,
+                 QString* mailRecipient = nullptr);
 
   // ---- The run's state the binding reads
   int PartialNo = 0;
@@ -105,6 +108,7 @@ class TDocReportPrep {
   const TDocPrintHooks& hooks_;
   TDocBandStore& store_;
   TDocPageBreaks& breaks_;
+  QString* mailRecipient_ = nullptr;
   TDocPreparedReport prepared_;
 };
 

@@ -141,9 +141,10 @@ struct TDocViewDirect::BandDesign {
 
 TDocViewDirect::TDocViewDirect(TForm_Controll& controll, uint32_t projectPosition,
                                const TDirectViews& views, TDirectOptions options,
-                               MessageService& messages)
+                               MessageService& messages, TReportOutput* output)
     : controll_(controll),
       messages_(messages),
+      output_(output),
       views_(views),
       options_(std::move(options)),
       projectPosition_(projectPosition) {
@@ -321,7 +322,7 @@ void TDocViewDirect::Run() {
     ShowError(messages_, QString::fromUtf8(e.what()));
     return;
   }
-  if (TReportOutput* output = CurrentReportOutput()) output->Preview(pages, TPreviewOptions{});
+  if (output_) output_->Preview(pages, TPreviewOptions{});
 }
 
 // ---- Report start

@@ -36,14 +36,16 @@ class VAccessChainSource;
 namespace print {
 
 class TDirectSums;
+class TReportOutput;
 class TWKLayoutForm;
 
 class TDocViewDirect {
  public:
   // projectPosition: the physical position of the project's head record. The views, the
-  // controll and messages (where its errors go) are borrowed and must outlive the object.
+  // controll, messages (where its errors go) and output (where the pages are shown; nullptr:
+  // nowhere) are borrowed and must outlive the object.
   TDocViewDirect(TForm_Controll& controll, uint32_t projectPosition, const TDirectViews& views,
-                 TDirectOptions options, MessageService& messages);
+                 TDirectOptions options, MessageService& messages, TReportOutput* output = nullptr);
   ~TDocViewDirect();
   TDocViewDirect(const TDocViewDirect&) = delete;
   TDocViewDirect& operator=(const TDocViewDirect&) = delete;
@@ -56,7 +58,7 @@ class TDocViewDirect {
   // emptied does nothing, and the block is done at once.
   TDirectSteps Steps;
 
-  // Prepares the layout and shows the pages in the installed preview (none: nothing shown).
+  // Prepares the layout and shows the pages in the output's preview (none: nothing shown).
   void Run();
   // Prepares the layout and runs the report; no pages when the layout is missing, holds no
   // report or the report start cancels the print.
@@ -117,6 +119,7 @@ class TDocViewDirect {
 
   TForm_Controll& controll_;
   MessageService& messages_;
+  TReportOutput* output_ = nullptr;
   TDirectViews views_;
   TDirectOptions options_;
   TDirectRunState state_;

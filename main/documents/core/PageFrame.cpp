@@ -5,7 +5,6 @@
 #include "documents/core/DocDataLoop.h"
 #include "documents/core/DocPrintBinders.h"
 #include "report/core/ReportEngine.h"
-#include "report/core/ReportOutput.h"
 
 namespace print {
 
@@ -61,7 +60,7 @@ void TDocPageFrame::TakeHeader(TWKQuickRep& report, const QString& role) {
     sources.projectAddressFound = c_.addresses->ProjectAddressFound;
     sources.contactEmail = c_.addresses->ContactEmail;
   }
-  sources.documentEmail = ReportMailRecipient();
+  if (c_.mailRecipient) sources.documentEmail = *c_.mailRecipient;
   sources.taxNumber = c_.firm.Steuernummer;
   FillAddressBlock(*band, sources);
   report.AppendBand(*band);

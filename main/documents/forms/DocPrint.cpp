@@ -140,7 +140,8 @@ TDocPrint::TDocPrint(TForm_Controll& controll, QWidget* parent, const TDocFirmSe
                      TDocPrintDefaults defaults)
     : QDialog(parent),
       controll_(controll),
-      ownRun_(std::make_unique<TDocPrintRun>(controll, CurrentMessageService(), firm)),
+      ownRun_(
+          std::make_unique<TDocPrintRun>(controll, CurrentMessageService(), firm, defaults.Output)),
       run_(*ownRun_),
       firm_(firm),
       defaults_(std::move(defaults)) {
@@ -345,7 +346,7 @@ QWidget* TDocPrint::BuildFormPage() {
   levelRow->addStretch();
   right->addLayout(levelRow);
 
-  chooser_ = new TWKGetReportPanel(&controll_, page);
+  chooser_ = new TWKGetReportPanel(&controll_, defaults_.Output, page);
   chooser_->setObjectName(QStringLiteral("WKGetReport"));
   chooser_->setMinimumSize(240, 150);
   right->addWidget(chooser_, 1);

@@ -51,6 +51,7 @@ class TDocPaymentTermsGrid;
 class TDocPrinterPage;
 class TDocSkontoPanel;
 struct TPrinters;
+class TReportOutput;
 class TWKGetReportPanel;
 
 // What the program hands every print dialog it opens: the logged-in user (the section of the
@@ -62,6 +63,9 @@ struct TDocPrintDefaults {
   search::TPositionTreeAccess PositionTree;
   // The printer list and current printer the printer tab shares; unset: its own.
   TPrinters* Printers = nullptr;
+  // Where the previews and prints go (of the run the dialog makes and of its chooser); unset:
+  // nowhere.
+  TReportOutput* Output = nullptr;
 };
 
 class TDocPrint : public QDialog {

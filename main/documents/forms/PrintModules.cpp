@@ -76,6 +76,7 @@ void RegisterPrintModules(TModuleRegistry& registry,
     const TPrintSelectionServices s = services();
     if (!s.Controll) return nullptr;
     TListDesignerServices designerServices = TListDesignerServices::FromControll(*s.Controll);
+    designerServices.Output = s.DocPrint.Output;
     AddDesignerTools(designerServices);
     return new TListDesigner(std::move(designerServices));
   };

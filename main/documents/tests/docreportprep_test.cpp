@@ -13,7 +13,6 @@
 #include "VAccessTestData.h"
 #include "documents/core/DocReportPrep.h"
 #include "report/core/DefaultLayouts.h"
-#include "report/core/ReportOutput.h"
 
 namespace print {
 namespace {
@@ -71,7 +70,9 @@ class DocReportPrepTest : public ::testing::Test {
   TDocLookAhead look_{pos_, options_, hooks_, messages_};
   TDocPageBreaks breaks_{look_, pos_, titel_, options_, hooks_};
   TDocBandStore store_;
-  TDocReportPrep prep_{views_, options_, hooks_, store_, breaks_};
+  // The run's address for the preview's mail.
+  QString mailRecipient_;
+  TDocReportPrep prep_{views_, options_, hooks_, store_, breaks_, &mailRecipient_};
   TWKLayoutForm layout_;
 };
 
@@ -227,9 +228,9 @@ TEST_F(DocReportPrepTest, SpecialLabelsShowTheRunsValues) {
 }
 
 TEST_F(DocReportPrepTest, EventsReachTheRunsHooksAndAbsentHooksDoNothing) {
-  ReportMailRecipient() = QStringLiteral("kunde@example.org");
+  mailRecipient_ = QStringLiteral("kunde@example.org");
   ASSERT_TRUE(Prepare(QStringLiteral("Rechnung.FDC")));
-  EXPECT_TRUE(ReportMailRecipient().isEmpty());
+  EXPECT_TRUE(mailRecipient_.isEmpty());
   TWKQuickRep& report = *layout_.Report();
   TQRBand* totals = store_.FetchBand(QStringLiteral("NettoSummary"), false);
   TQRBand* footer = store_.FetchBand(QStringLiteral("PageFooter"), false);

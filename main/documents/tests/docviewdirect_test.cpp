@@ -88,7 +88,8 @@ class DirectPrintTest : public ::testing::Test {
     options.firm.Steuernummer = QStringLiteral("12/345/67890");
     TDocViewDirect::ApplyTextMode(options, mode);
     direct_ = std::make_unique<TDocViewDirect>(project_->Controll(), project_->ProjectPosition(),
-                                               views_->Direct(), options, CurrentMessageService());
+                                               views_->Direct(), options, CurrentMessageService(),
+                                               output_);
     return *direct_;
   }
 
@@ -119,6 +120,8 @@ class DirectPrintTest : public ::testing::Test {
   std::unique_ptr<DocPrintProject::Scope> scope_;
   std::unique_ptr<Views> views_;
   std::unique_ptr<TDocViewDirect> direct_;
+  // Where the prints made by Direct show their pages (nullptr: nowhere).
+  TReportOutput* output_ = nullptr;
 };
 
 TEST_F(DirectPrintTest, TextModesSetThePositionTextsOrKeepTheLayouts) {
@@ -231,8 +234,9 @@ TEST_F(DirectPrintTest, AnAlternativePositionAddsOnlyItsCopper) {
   options.level = DocPrintProject::kLevel;
   options.firm.mitCU = true;
   TDocViewDirect::ApplyTextMode(options, u'K');
-  direct_ = std::make_unique<TDocViewDirect>(project_->Controll(), project_->ProjectPosition(),
-                                             views_->Direct(), options, CurrentMessageService());
+  direct_ =
+      std::make_unique<TDocViewDirect>(project_->Controll(), project_->ProjectPosition(),
+                                       views_->Direct(), options, CurrentMessageService(), output_);
   ASSERT_FALSE(direct_->RunToPages().pages.empty()) << project_->AllMessages().toStdString();
   double expected = TControllKeys::Round2(10 * rows[alternative].quantity);
   for (const auto& row : rows)
@@ -476,7 +480,8 @@ TEST_F(DirectPrintTest, TheAddressBlockClosesUpAndReadsTheProjectsCustomer) {
 TEST_F(DirectPrintTest, ALayoutThatCannotServeOpensNoPreview) {
   Make();
   int previews = 0;
-  SetReportOutput(std::make_unique<CountingOutput>(previews));
+  CountingOutput output(previews);
+  output_ = &output;
   struct Case {
     QByteArray bytes;  // empty: a layout without a report
     const char* message;
@@ -501,7 +506,7 @@ TEST_F(DirectPrintTest, ALayoutThatCannotServeOpensNoPreview) {
   // A layout that serves shows its pages.
   Direct(QStringLiteral("Angebot")).Run();
   EXPECT_EQ(previews, 1);
-  SetReportOutput(nullptr);
+  output_ = nullptr;
 }
 
 }  // namespace

@@ -26,7 +26,8 @@ int main(int argc, char** argv) {
   if (pages.pages.empty()) return 1;
 
   QPrinter printer(QPrinter::ScreenResolution);
-  print::TQRStandardPreview preview(project.Controll(), printer, pages, {}, false, nullptr);
+  print::TQRStandardPreview preview(project.Controll(), printer, pages, {}, false, nullptr,
+                                    nullptr);
   preview.resize(900, 1000);
   preview.show();
   for (int i = 0; i < 20; ++i) QApplication::processEvents();

@@ -33,8 +33,10 @@ QString ObjectName(const TCatalogueListMember& member) {
 }  // namespace
 
 TCatalogueListDialog::TCatalogueListDialog(TForm_Controll& controll, TCatalogueList list,
-                                           QWidget* parent, const print::TPrinters* printers)
-    : TListPrintDialog(controll, parent, printers), member_(masterdata::CatalogueListMember(list)) {
+                                           QWidget* parent, const print::TPrinters* printers,
+                                           print::TReportOutput* output)
+    : TListPrintDialog(controll, parent, printers, output),
+      member_(masterdata::CatalogueListMember(list)) {
   setObjectName(ObjectName(member_));
   setWindowTitle(member_.caption);
   setToolTip(member_.hint);
@@ -270,8 +272,8 @@ void TCatalogueListDialog::Anzeigen() {
 
 void ShowCatalogueListPrint(TForm_Controll& controll, QWidget* parent, TCatalogueList list,
                             const QString& from, const QString& to,
-                            const print::TPrinters* printers) {
-  TCatalogueListDialog dialog(controll, list, parent, printers);
+                            const print::TPrinters* printers, print::TReportOutput* output) {
+  TCatalogueListDialog dialog(controll, list, parent, printers, output);
   if (list == TCatalogueList::Materials) dialog.SetNumberRange(from, to);
   dialog.exec();
 }

@@ -32,7 +32,8 @@ class TCatalogueListDialog : public print::TListPrintDialog {
 
  public:
   TCatalogueListDialog(TForm_Controll& controll, masterdata::TCatalogueList list,
-                       QWidget* parent = nullptr, const print::TPrinters* printers = nullptr);
+                       QWidget* parent = nullptr, const print::TPrinters* printers = nullptr,
+                       print::TReportOutput* output = nullptr);
 
   const masterdata::TCatalogueListMember& Member() const { return member_; }
   // The sort choice and the range as the dialog holds them.
@@ -103,4 +104,5 @@ class TCatalogueListDialog : public print::TListPrintDialog {
 // "bis Nr.:" with it; the other members ignore them.
 void ShowCatalogueListPrint(TForm_Controll& controll, QWidget* parent,
                             masterdata::TCatalogueList list, const QString& from = {},
-                            const QString& to = {}, const print::TPrinters* printers = nullptr);
+                            const QString& to = {}, const print::TPrinters* printers = nullptr,
+                            print::TReportOutput* output = nullptr);

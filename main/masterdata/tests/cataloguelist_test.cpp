@@ -139,7 +139,7 @@ class CatalogueListTest : public controll_test::DataFilesTest {
     const QString forms = Root() + QStringLiteral("SYSTEM/FORM/");
     ASSERT_TRUE(print::WriteDefaultLayouts(forms).Ok());
     SetFirmPath(9, QStringLiteral("SYSTEM\\FORM\\"));
-    print::SetReportOutput(std::make_unique<PdfOutput>(Root(), runs_));
+    output_ = std::make_unique<PdfOutput>(Root(), runs_);
     printers_.source = [] {
       print::TPrinterDevice laser;
       laser.name = QStringLiteral("Laser");
@@ -171,7 +171,7 @@ class CatalogueListTest : public controll_test::DataFilesTest {
   }
   void TearDown() override {
     dialog_.reset();
-    print::SetReportOutput(nullptr);
+    output_.reset();
     DataFilesTest::TearDown();
   }
 
@@ -182,7 +182,8 @@ class CatalogueListTest : public controll_test::DataFilesTest {
   }
 
   TCatalogueListDialog& Show(TCatalogueList list) {
-    dialog_ = std::make_unique<TCatalogueListDialog>(controll_, list, nullptr, &printers_);
+    dialog_ =
+        std::make_unique<TCatalogueListDialog>(controll_, list, nullptr, &printers_, output_.get());
     dialog_->show();
     dialog_->activateWindow();
     EXPECT_TRUE(QTest::qWaitForWindowActive(dialog_.get()));
@@ -230,6 +231,7 @@ class CatalogueListTest : public controll_test::DataFilesTest {
   QStringList Printed() const { return print_test::PrintedNames(runs_, kNames); }
 
   std::vector<PdfOutput::Run> runs_;
+  std::unique_ptr<PdfOutput> output_;
   std::unique_ptr<TCatalogueListDialog> dialog_;
   print::TPrinters printers_;
 };
@@ -498,7 +500,7 @@ TEST_F(CatalogueListTest, TheMaterialsWindowsEntryStartsWithOneArticleAndEndsOnE
     QTest::keyClick(&dialog, Qt::Key_Escape);
   });
   ShowCatalogueListPrint(controll_, nullptr, TCatalogueList::Materials, QStringLiteral("13"),
-                         QStringLiteral("13"), &printers_);
+                         QStringLiteral("13"), &printers_, output_.get());
   EXPECT_EQ(from, "13");
   EXPECT_EQ(to, "13");
   EXPECT_EQ(Printed(), QStringList({"Emil"}));
@@ -514,7 +516,7 @@ TEST_F(CatalogueListTest, TheOtherMembersIgnoreAnArticleRange) {
     QTest::mouseClick(dialog.BeendenButton(), Qt::LeftButton);
   });
   ShowCatalogueListPrint(controll_, nullptr, TCatalogueList::Devices, QStringLiteral("13"),
-                         QStringLiteral("13"), &printers_);
+                         QStringLiteral("13"), &printers_, output_.get());
   EXPECT_EQ(from, "0");
   EXPECT_TRUE(runs_.empty());
 }

@@ -409,7 +409,7 @@ void TOverviewGridPage::PreviewClick() {
   options.expanded = [this](const QModelIndex& group) { return grid_->isExpanded(group); };
   QCoreApplication::processEvents();
   const print::TReportPages pages = projects::BuildGridReport(*model_, CurrentLayout(), options);
-  if (print::TReportOutput* output = print::CurrentReportOutput()) {
+  if (print::TReportOutput* output = services_.Output) {
     print::TPreviewOptions preview;
     preview.showSave = true;
     output->Preview(pages, preview);

@@ -36,7 +36,8 @@ class TVAccess;
 
 namespace print {
 struct TPrinters;
-}
+class TReportOutput;
+}  // namespace print
 
 struct TProjektviewResultServices {
   TVAccess* Projects = nullptr;    // FKTP
@@ -58,6 +59,8 @@ struct TProjektviewResultServices {
   std::function<void(TProjAuswDruck& dialog)> ShowPrintDialog;
   // The printers the print dialog shares; unset: its own.
   print::TPrinters* Printers = nullptr;
+  // Where the grid's and the print dialog's previews and prints go; unset: nowhere.
+  print::TReportOutput* Output = nullptr;
 
   // File dialogs; empty answer: cancelled. Unset: the desktop's dialogs. filter in Qt's form,
   // suffix without the dot.

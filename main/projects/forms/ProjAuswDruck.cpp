@@ -101,7 +101,7 @@ TProjAuswDruck::TProjAuswDruck(TForm_Controll& controll, const calc::KalkSetting
 
   pages_ = new QTabWidget(this);
   pages_->setObjectName(QStringLiteral("PageControl1"));
-  chooserPanel_ = new print::TWKGetReportPanel(&controll_, pages_);
+  chooserPanel_ = new print::TWKGetReportPanel(&controll_, services_.Output, pages_);
   chooserPanel_->setObjectName(QStringLiteral("WKGetReport1"));
   chooserPanel_->setMinimumSize(260, 250);
   pages_->addTab(chooserPanel_, QStringLiteral("Formular"));

@@ -38,6 +38,7 @@ class TPos_Kalk;
 class TVAccess;
 
 namespace print {
+class TReportOutput;
 class TWKGetReport;
 class TWKGetReportPanel;
 class TWKQuickRep;
@@ -48,6 +49,8 @@ struct TProjAuswDruckServices {
   std::function<bool(TBTRVTable& table)> OpenBookings;
   // The printer list and current printer the dialog shares; unset: its own.
   print::TPrinters* Printers = nullptr;
+  // Where the chooser's previews and prints go; unset: nowhere.
+  print::TReportOutput* Output = nullptr;
 };
 
 class TProjAuswDruck : public QDialog {

@@ -77,8 +77,9 @@ constexpr TextModeButton kTextModes[] = {
 
 }  // namespace
 
-TProjektTreeForm::TProjektTreeForm(TForm_Controll& controll, QWidget* parent)
-    : QDialog(parent), controll_(controll) {
+TProjektTreeForm::TProjektTreeForm(TForm_Controll& controll, QWidget* parent,
+                                   print::TReportOutput* output)
+    : QDialog(parent), controll_(controll), output_(output) {
   setObjectName(QStringLiteral("ProjektTreeForm"));
   setWindowTitle(kCaption);
   setModal(true);
@@ -223,7 +224,8 @@ void TProjektTreeForm::ShowDirectDocument(const QString& kind, int partialNo, QC
   const print::TDirectViews views{View(kFKTP),     View(kLOSP),    View(kTITELP),     View(kPOSP),
                                   View(kTEXTPOSP), View(kPOSTXTP), View(kPOSTXTRTFP), View(kZAHLP),
                                   View(kDEBP),     View(kMATP),    View(kSTKP)};
-  print::TDocViewDirect direct(controll_, position, views, options, CurrentMessageService());
+  print::TDocViewDirect direct(controll_, position, views, options, CurrentMessageService(),
+                               output_);
   direct.Run();
 }
 

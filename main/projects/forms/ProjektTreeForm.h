@@ -26,11 +26,17 @@ class QPushButton;
 class TForm_Controll;
 class TVAccess;
 
+namespace print {
+class TReportOutput;
+}
+
 class TProjektTreeForm : public QDialog {
   Q_OBJECT
 
  public:
-  explicit TProjektTreeForm(TForm_Controll& controll, QWidget* parent = nullptr);
+  // The direct document view shows its pages in output (nullptr: nowhere).
+  explicit TProjektTreeForm(TForm_Controll& controll, QWidget* parent = nullptr,
+                            print::TReportOutput* output = nullptr);
   ~TProjektTreeForm() override;
 
   // The project to show: at most 10 characters, set before the window is shown.
@@ -62,6 +68,7 @@ class TProjektTreeForm : public QDialog {
   TVAccess& View(int index) const { return *views_[size_t(index)]; }
 
   TForm_Controll& controll_;
+  print::TReportOutput* output_ = nullptr;
   std::vector<std::unique_ptr<TVAccess>> views_;
   bool viewsOpen_ = false;
   bool placed_ = false;

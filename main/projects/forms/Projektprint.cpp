@@ -131,7 +131,7 @@ QWidget* TProjektprint::BuildSelectionPage() {
   page->setObjectName(QStringLiteral("Vorauswahl"));
   auto* layout = new QHBoxLayout(page);
 
-  chooserPanel_ = new print::TWKGetReportPanel(&controll_, page);
+  chooserPanel_ = new print::TWKGetReportPanel(&controll_, services_.output, page);
   chooserPanel_->setObjectName(QStringLiteral("WKGetReport1"));
   chooserPanel_->setFixedSize(240, 260);
   layout->addWidget(chooserPanel_, 0, Qt::AlignTop);
@@ -358,7 +358,7 @@ bool TProjektprint::RunReport(print::TWKQuickRep& report, bool preview) {
       CurrentMessageService().Show(MessageKind::Information, QStringLiteral("Werkora"), kNoData);
     return false;
   }
-  print::TReportOutput* output = print::CurrentReportOutput();
+  print::TReportOutput* output = services_.output;
   if (!output) return false;
   if (preview) {
     print::TPreviewOptions options;

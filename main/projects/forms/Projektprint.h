@@ -39,6 +39,7 @@ namespace print {
 class TWKGetReport;
 class TWKGetReportPanel;
 struct TPrinters;
+class TReportOutput;
 class TWKQuickRep;
 }  // namespace print
 
@@ -47,6 +48,8 @@ struct TProjektprintServices {
   const masterdata::TPrinterCapabilities* printers = nullptr;
   // The printer list and current printer the panel shares; unset: its own, of the print system.
   print::TPrinters* printerList = nullptr;
+  // Where the previews and prints go; unset: nowhere.
+  print::TReportOutput* output = nullptr;
   // The customer search: the account number the clicked field takes (empty: none chosen, or the
   // customer has no search term).
   std::function<QString(QWidget* parent)> SearchCustomer;

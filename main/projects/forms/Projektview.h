@@ -50,7 +50,8 @@ class TVAccess;
 
 namespace print {
 struct TPrinters;
-}
+class TReportOutput;
+}  // namespace print
 
 namespace projects {
 class ProjectTreeBuilder;
@@ -79,6 +80,8 @@ struct TProjektviewServices {
   print::TOpenDocPrint OpenDocPrint;
   // The printer list and current printer of the print dialogs; unset: each keeps its own.
   print::TPrinters* Printers = nullptr;
+  // Where the print dialogs' and the document view's previews and prints go; unset: nowhere.
+  print::TReportOutput* Output = nullptr;
 };
 
 class TProjektview : public QWidget {

@@ -172,6 +172,7 @@ void TProjektviewAccrualPage::Output() {
   TProjAuswDruckServices print;
   print.OpenBookings = services_.OpenBookings;
   print.Printers = services_.Printers;
+  print.Output = services_.Output;
   TProjAuswDruck dialog(*services_.Controll, *services_.Settings, print, this);
   dialog.SetOrderPeriod(DateOf(*from_), DateOf(*to_));
   dialog.SetKeyDate(DateOf(*cutOff_));

@@ -42,10 +42,12 @@ TProjektviewServices WithProjektviewOutputs(TProjektviewServices services) {
   if (!services.ProjectListPrint) {
     TForm_Controll* controll = services.Controll;
     print::TPrinters* printers = services.Printers;
-    services.ProjectListPrint = [controll, printers](QWidget& window) {
+    print::TReportOutput* output = services.Output;
+    services.ProjectListPrint = [controll, printers, output](QWidget& window) {
       if (!controll) return;
       TProjektprintServices print;
       print.printerList = printers;
+      print.output = output;
       TProjektprint dialog(*controll, calc::KalkSettings::FromFirm(controll->Firm().Settings),
                            print, &window);
       dialog.exec();
@@ -79,6 +81,7 @@ void AttachProjektviewPages(TProjektview& window, const TProjektviewServices& se
   pages.Controll = services.Controll;
   pages.Settings = &state->settings;
   pages.Printers = services.Printers;
+  pages.Output = services.Output;
   if (state->bookingsDefined) {
     pages.Bookings = &state->bookings;
     TDM_Btrieve* dataModule = services.DataModule;

@@ -94,6 +94,7 @@ void TProjektviewEvaluationPage::Output() {
   TProjAuswDruckServices print;
   print.OpenBookings = services_.OpenBookings;
   print.Printers = services_.Printers;
+  print.Output = services_.Output;
   TProjAuswDruck dialog(*services_.Controll, *services_.Settings, print, this);
   dialog.SetYear(Year());
   dialog.SetMode(0);

@@ -47,7 +47,8 @@ class PreviewShotOutput : public print::TReportOutput {
       : controll_(controll), file_(std::move(file)), size_(size) {}
   void Preview(const print::TReportPages& pages, const print::TPreviewOptions& options) override {
     QPrinter printer(QPrinter::ScreenResolution);
-    print::TQRStandardPreview preview(controll_, printer, pages, options, false, nullptr);
+    print::TQRStandardPreview preview(controll_, printer, pages, options, false, nullptr,
+                                      &MailRecipient);
     preview.resize(size_);
     saved = SaveShot(preview, file_);
   }

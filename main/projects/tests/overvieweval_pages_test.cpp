@@ -97,12 +97,12 @@ class OverviewPagesTest : public projects_test::OverviewEvalTest {
   void SetUp() override {
     OverviewEvalTest::SetUp();
     if (HasFatalFailure()) return;
-    print::SetReportOutput(std::make_unique<print_test::PdfOutput>(Root(), runs_));
+    output_ = std::make_unique<print_test::PdfOutput>(Root(), runs_);
     SetFirmPath(9, QStringLiteral("SYSTEM\\FORM\\"));
     ASSERT_TRUE(QDir().mkpath(Forms()));
   }
   void TearDown() override {
-    print::SetReportOutput(nullptr);
+    output_.reset();
     OverviewEvalTest::TearDown();
   }
 
@@ -118,6 +118,7 @@ class OverviewPagesTest : public projects_test::OverviewEvalTest {
     s.Results = &results_;
     s.Controll = &controll_;
     s.Settings = &settings_;
+    s.Output = output_.get();
     s.ChooseSaveFile = [this](QWidget*, const QString& caption, const QString& folder,
                               const QString& filter, const QString& suffix,
                               const QString& proposed) {
@@ -152,6 +153,7 @@ class OverviewPagesTest : public projects_test::OverviewEvalTest {
 
   projects::OverviewResults results_;
   std::vector<print_test::PdfOutput::Run> runs_;
+  std::unique_ptr<print_test::PdfOutput> output_;
   std::vector<AskedFile> asked_;
   QStringList answers_;
 };

@@ -46,7 +46,7 @@ class ProjAuswDruckTest : public datamodule_test::DataModuleTest {
     ASSERT_TRUE(QDir().mkpath(forms));
     WriteLayout(forms + QStringLiteral("DAbgrenzung.FRP"));
     SetFirmPath(9, QStringLiteral("SYSTEM\\FORM\\"));
-    print::SetReportOutput(std::make_unique<PdfOutput>(Root(), runs_));
+    output_ = std::make_unique<PdfOutput>(Root(), runs_);
 
     ASSERT_TRUE(bin_.isValid());
     oldPath_ = qgetenv("PATH");
@@ -97,7 +97,7 @@ class ProjAuswDruckTest : public datamodule_test::DataModuleTest {
   }
 
   void TearDown() override {
-    print::SetReportOutput(nullptr);
+    output_.reset();
     qputenv("PATH", oldPath_);
     DataModuleTest::TearDown();
   }
@@ -121,6 +121,7 @@ class ProjAuswDruckTest : public datamodule_test::DataModuleTest {
   std::unique_ptr<TProjAuswDruck> Dialog() {
     TProjAuswDruckServices services;
     services.Printers = &printers_;
+    services.Output = output_.get();
     auto dialog = std::make_unique<TProjAuswDruck>(controll_, calc::KalkSettings{}, services);
     dialog->SetOrderPeriod(QDate(2025, 1, 1), QDate(2025, 12, 31));
     dialog->SetKeyDate(QDate(2025, 12, 31));
@@ -166,6 +167,7 @@ class ProjAuswDruckTest : public datamodule_test::DataModuleTest {
   }
 
   std::vector<PdfOutput::Run> runs_;
+  std::unique_ptr<PdfOutput> output_;
   QTemporaryDir bin_;
   QByteArray oldPath_;
   print::TPrinters printers_;

@@ -68,7 +68,7 @@ class ProjektprintTest : public datamodule_test::DataModuleTest {
     const QString forms = Root() + QStringLiteral("SYSTEM/FORM/");
     ASSERT_TRUE(print::WriteDefaultLayouts(forms).Ok());
     SetFirmPath(9, QStringLiteral("SYSTEM\\FORM\\"));
-    print::SetReportOutput(std::make_unique<PdfOutput>(Root(), runs_));
+    output_ = std::make_unique<PdfOutput>(Root(), runs_);
 
     for (auto [table, ddf] : {std::pair{kTableProject, "FKT_Table"},
                               {kTableCustomer, "DEB_Table"},
@@ -93,7 +93,7 @@ class ProjektprintTest : public datamodule_test::DataModuleTest {
   void TearDown() override {
     dialog_.reset();
     views_.clear();
-    print::SetReportOutput(nullptr);
+    output_.reset();
     DataModuleTest::TearDown();
   }
 
@@ -134,6 +134,7 @@ class ProjektprintTest : public datamodule_test::DataModuleTest {
 
   TProjektprint& Dialog(TProjektprintServices services = {}) {
     services.printers = &printers_;
+    services.output = output_.get();
     dialog_ = std::make_unique<TProjektprint>(controll_, calc::KalkSettings{}, services);
     dialog_->show();
     return *dialog_;
@@ -146,6 +147,7 @@ class ProjektprintTest : public datamodule_test::DataModuleTest {
   OnePrinter printers_;
   std::vector<std::unique_ptr<TVAccess>> views_;
   std::vector<PdfOutput::Run> runs_;
+  std::unique_ptr<PdfOutput> output_;
   std::unique_ptr<TProjektprint> dialog_;
 };
 

@@ -457,9 +457,8 @@ TEST_F(ProjektTreeFormTest, TheDirectViewPrintsTheProjectsDocumentFromTheWindows
   ASSERT_TRUE(controll_.OpenTable(kTableFirm, *firm));
   messages_->Clear();
   QStringList texts;
-  auto output = std::make_unique<Output>();
-  output->texts = &texts;
-  print::SetReportOutput(std::move(output));
+  Output output;
+  output.texts = &texts;
   // One position in the chain.
   auto positions = Open(kTablePosition, "POS_Table");
   positions->Clear();
@@ -478,11 +477,10 @@ TEST_F(ProjektTreeFormTest, TheDirectViewPrintsTheProjectsDocumentFromTheWindows
                                                 {"AUFEBENE", int64_t(1)},
                                                 {"ERSTEPOS", int64_t(first)},
                                                 {"BEZEICHN", std::string("Muster GmbH")}});
-  auto form = std::make_unique<TProjektTreeForm>(controll_);
+  auto form = std::make_unique<TProjektTreeForm>(controll_, nullptr, &output);
   form->ProjectNumber = QStringLiteral("4711");
   form->show();
   form->ShowDirectDocument(QStringLiteral("Angebot"), 0, u'B', position);
-  print::SetReportOutput(nullptr);
   EXPECT_TRUE(AllMessages().isEmpty()) << AllMessages().toStdString();
   const QString printed = texts.join(u' ');
   EXPECT_TRUE(printed.contains(QStringLiteral("A-2026-77"))) << printed.toStdString();

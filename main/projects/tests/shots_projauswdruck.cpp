@@ -120,14 +120,14 @@ int AuswDruckShots(const QString& out) {
     laser.defaultPaper = QStringLiteral("A4");
     return std::vector<print::TPrinterDevice>{laser};
   };
-  auto* output = new shots::PreviewShotOutput(
+  auto output = std::make_unique<shots::PreviewShotOutput>(
       controll, out + QStringLiteral("auswdruck-vorschau.png"), QSize(900, 1000));
-  print::SetReportOutput(std::unique_ptr<print::TReportOutput>(output));
 
   int result = 0;
   {
     TProjAuswDruckServices services;
     services.Printers = &printers;
+    services.Output = output.get();
     TProjAuswDruck dialog(controll, calc::KalkSettings{}, services);
     dialog.SetYear(2025);
     dialog.SetMode(0);
@@ -145,7 +145,6 @@ int AuswDruckShots(const QString& out) {
     dialog.Anzeigen();
     if (result == 0 && !output->saved) result = 5;
   }
-  print::SetReportOutput(nullptr);
   return result;
 }
 

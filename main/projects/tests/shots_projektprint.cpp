@@ -114,12 +114,12 @@ int ProjektprintShots(const QString& out) {
       !WriteProjects(controll))
     return 1;
 
-  auto* output = new shots::PreviewShotOutput(
+  auto output = std::make_unique<shots::PreviewShotOutput>(
       controll, out + QStringLiteral("projektprint-vorschau.png"), QSize(900, 1000));
-  print::SetReportOutput(std::unique_ptr<print::TReportOutput>(output));
   OfficePrinters printers;
   TProjektprintServices services;
   services.printers = &printers;
+  services.output = output.get();
 
   int result = 0;
   {
@@ -149,7 +149,6 @@ int ProjektprintShots(const QString& out) {
     dialog.Anzeigen();
     if (result == 0 && !output->saved) result = 4;
   }
-  print::SetReportOutput(nullptr);
   return result;
 }
 

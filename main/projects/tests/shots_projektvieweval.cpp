@@ -160,9 +160,9 @@ int EvalShots(const QString& out) {
   services.Controll = &controll;
   services.Settings = &settings;
 
-  auto* output = new shots::PreviewShotOutput(controll, out + QStringLiteral("eval-vorschau.png"),
-                                              QSize(1100, 850));
-  print::SetReportOutput(std::unique_ptr<print::TReportOutput>(output));
+  auto output = std::make_unique<shots::PreviewShotOutput>(
+      controll, out + QStringLiteral("eval-vorschau.png"), QSize(1100, 850));
+  services.Output = output.get();
   int result = 0;
   {
     TProjektviewEvaluationPage evaluation(services);
@@ -185,7 +185,6 @@ int EvalShots(const QString& out) {
     accrual.ComputeAccrual();
     if (result == 0 && !SaveShot(accrual, out + QStringLiteral("eval-abgrenzung.png"))) result = 5;
   }
-  print::SetReportOutput(nullptr);
   return result;
 }
 

@@ -1,10 +1,9 @@
 #pragma once
 // Where a finished report goes: the preview window and the printer live with the windows, so
-// the code that runs reports reaches them through the output the program installs at its
-// start. Without one (a process without windows) previews and prints do nothing.
+// the code that runs reports reaches them through the output the program hands to the windows
+// it creates. Without one (a process without windows) previews and prints do nothing.
 
 #include <QString>
-#include <memory>
 
 #include "report/core/ReportPages.h"
 
@@ -23,15 +22,11 @@ class TReportOutput {
   virtual void Preview(const TReportPages& pages, const TPreviewOptions& options) = 0;
   // Prints the pages on the selected printer.
   virtual void Print(const TReportPages& pages) = 0;
+
+  // The recipient the preview's mail offers, at most 255 characters: emptied when a preview is
+  // created, set by the document prints to the customer's address before they preview; the
+  // order chooser takes it over.
+  QString MailRecipient;
 };
-
-// The installed output, nullptr without one. Main thread only.
-TReportOutput* CurrentReportOutput();
-// Installs the output (nullptr removes it).
-void SetReportOutput(std::unique_ptr<TReportOutput> output);
-
-// The recipient the preview's mail offers, at most 255 characters: emptied when a preview is
-// created, set by the prints to the customer's address before they preview.
-QString& ReportMailRecipient();
 
 }  // namespace print

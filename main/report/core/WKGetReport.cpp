@@ -176,8 +176,12 @@ void TWKFileList::Update() {
 
 // ---- Construction and properties
 
-TWKGetReport::TWKGetReport(MessageService& messages, const TControllSettings* settings)
-    : messages_(messages), settings_(settings), container_(std::make_unique<TWKLayoutForm>()) {
+TWKGetReport::TWKGetReport(MessageService& messages, const TControllSettings* settings,
+                           TReportOutput* output)
+    : messages_(messages),
+      settings_(settings),
+      output_(output),
+      container_(std::make_unique<TWKLayoutForm>()) {
   parser_.OnGetVar = [this](TMathParser& sender, const QString& name, long double& value,
                             bool& found) { ParserGetVar(sender, name, value, found); };
 }
@@ -267,7 +271,7 @@ void TWKGetReport::SetDBName(const QString& value) {
     mask = MaintenanceMask(s);
   } else if (value == u"Bestellung") {
     mask = OrderMask(s, true);
-    MailRecipient = ReportMailRecipient();
+    MailRecipient = output_ ? output_->MailRecipient : QString();
   } else if (value == u"ProjektBestellung") {
     mask = QStringLiteral("ProjBest*.FRE");
   } else if (value == u"Belege") {
@@ -585,7 +589,7 @@ void TWKGetReport::ClearTotals() {
 
 void TWKGetReport::Run(bool preview, bool showExport, bool showOpen) {
   ClearTotals();
-  TReportOutput* output = CurrentReportOutput();
+  TReportOutput* output = output_;
   if (!report_ || !output) return;
   TReportPages pages;
   try {

@@ -24,6 +24,8 @@ class TVAccess;
 
 namespace print {
 
+class TReportOutput;
+
 // The layout files of the form directory that match the mask.
 class TWKFileList {
  public:
@@ -59,8 +61,10 @@ class TWKGetReport {
 
   // messages: where the chooser's errors and hints go; it must outlive the object. settings: the
   // shared service object (form and picture directories, root folder, euro rate); nullptr when
-  // there is none.
-  explicit TWKGetReport(MessageService& messages, const TControllSettings* settings = nullptr);
+  // there is none. output: where previews and prints go and the order mail's recipient comes
+  // from; nullptr: they do nothing. Both must outlive the object.
+  explicit TWKGetReport(MessageService& messages, const TControllSettings* settings = nullptr,
+                        TReportOutput* output = nullptr);
   ~TWKGetReport();
   TWKGetReport(const TWKGetReport&) = delete;
   TWKGetReport& operator=(const TWKGetReport&) = delete;
@@ -137,10 +141,10 @@ class TWKGetReport {
   TWKLayoutForm* GetReportForm();
   // LoadLayoutByName, then the container when it holds a report, else nullptr.
   TWKLayoutForm* GetReportFormByName(const QString& name);
-  // Clears the totals and, with a report loaded and an output installed, runs the report into
+  // Clears the totals and, with a report loaded and an output given, runs the report into
   // the preview. The last two flags are handed on and have no effect.
   void Preview(bool ShowExport, bool ShowOpen, bool flag3 = false, bool flag4 = false);
-  // Clears the totals and, with a report loaded and an output installed, runs and prints it.
+  // Clears the totals and, with a report loaded and an output given, runs and prints it.
   void Print();
   void ClearTotals();
 
@@ -196,6 +200,7 @@ class TWKGetReport {
 
   MessageService& messages_;
   const TControllSettings* settings_ = nullptr;
+  TReportOutput* output_ = nullptr;
   QString dbName_;
   QString docName_;
   QString directory_;

@@ -940,7 +940,7 @@ void TListDesigner::TButtonDruckenClick() {
   const TReportPages pages = engine.Run(*report_);
   if (Dialogs.Preview)
     Dialogs.Preview(pages);
-  else if (TReportOutput* out = CurrentReportOutput())
+  else if (TReportOutput* out = services_.Output)
     out->Preview(pages, TPreviewOptions{});
   surface_->Refresh();
 }

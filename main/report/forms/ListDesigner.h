@@ -37,6 +37,7 @@ class TVAccess;
 namespace print {
 
 class TDesignSurface;
+class TReportOutput;
 
 struct TListDesignerServices {
   TForm_Controll* Controll = nullptr;
@@ -44,6 +45,8 @@ struct TListDesignerServices {
   QString FormDir;      // firm path 9 as stored (below RootDir when relative)
   QString PictureDir;   // firm path 8 as stored
   QString SettingsDir;  // the per-user folder of "_Werkora.ini"
+  // Where the test print's preview goes. Unset: it shows nothing.
+  TReportOutput* Output = nullptr;
   // Shows or hides the main window's tool bar. Unset: nothing.
   std::function<void(bool show)> ShowMainToolBar;
   // The element dialogs; true when accepted and the element was written.
@@ -75,7 +78,7 @@ struct TListDesignerDialogs {
   std::function<QString(QWidget* parent, const QString& dir, const QString& filter)> PictureFile;
   // "Report Einstellung"; true when accepted and the report changed.
   std::function<bool(QWidget* parent, TWKQuickRep& report)> ReportSetup;
-  // "Aus&gabe": the finished pages (the installed report output's preview).
+  // "Aus&gabe": the finished pages (unset: the preview of the services' output).
   std::function<void(const TReportPages& pages)> Preview;
   // "&Formular-Ordner": the shell opens the folder.
   std::function<void(const QString& dir)> OpenFolder;

@@ -17,8 +17,11 @@
 namespace print {
 
 TListPrintDialog::TListPrintDialog(TForm_Controll& controll, QWidget* parent,
-                                   const TPrinters* printers)
-    : QDialog(parent), controll_(controll), printers_(printers ? *printers : ownPrinters_) {
+                                   const TPrinters* printers, TReportOutput* output)
+    : QDialog(parent),
+      controll_(controll),
+      printers_(printers ? *printers : ownPrinters_),
+      output_(output) {
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                  Qt::MSWindowsFixedSizeDialogHint);
@@ -39,7 +42,7 @@ TWKGetReport& TListPrintDialog::Chooser() const {
 }
 
 void TListPrintDialog::AddChooserPanel(QBoxLayout& layout) {
-  chooserPanel_ = new TWKGetReportPanel(&controll_, this);
+  chooserPanel_ = new TWKGetReportPanel(&controll_, output_, this);
   chooserPanel_->setObjectName(QStringLiteral("WKGetReport1"));
   chooserPanel_->setMinimumSize(200, 250);
   layout.addWidget(chooserPanel_, 1);

@@ -22,6 +22,7 @@ class TVAccess;
 
 namespace print {
 
+class TReportOutput;
 class TWKGetReport;
 class TWKGetReportPanel;
 
@@ -47,8 +48,10 @@ class TListPrintDialog : public QDialog {
   TWKGetReport& Chooser() const;
 
  protected:
-  // Without printers the dialog shows the system's default printer as the current one.
-  TListPrintDialog(TForm_Controll& controll, QWidget* parent, const TPrinters* printers = nullptr);
+  // Without printers the dialog shows the system's default printer as the current one. The
+  // chooser's previews and prints go to output (nullptr: nowhere).
+  TListPrintDialog(TForm_Controll& controll, QWidget* parent, const TPrinters* printers = nullptr,
+                   TReportOutput* output = nullptr);
 
   // The chooser's panel (WKGetReport1), stretched into layout.
   void AddChooserPanel(QBoxLayout& layout);
@@ -70,6 +73,7 @@ class TListPrintDialog : public QDialog {
  private:
   TPrinters ownPrinters_;
   const TPrinters& printers_;
+  TReportOutput* output_ = nullptr;
   std::vector<std::unique_ptr<TVAccess>> views_;
   TWKGetReportPanel* chooserPanel_ = nullptr;
 };

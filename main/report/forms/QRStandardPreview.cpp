@@ -325,7 +325,7 @@ QString TMailFolder::NewMailDir() {
 TQRStandardPreview::TQRStandardPreview(TForm_Controll& controll, QPrinter& printer,
                                        const TReportPages& pages, const TPreviewOptions& options,
                                        bool printerFailed, TMailFolder* mailFolder,
-                                       TPreviewHooks hooks, QWidget* parent)
+                                       QString* mailRecipient, TPreviewHooks hooks, QWidget* parent)
     : QDialog(parent),
       controll_(controll),
       printer_(printer),
@@ -348,8 +348,10 @@ TQRStandardPreview::TQRStandardPreview(TForm_Controll& controll, QPrinter& print
   }
 
   // The address a print set is this preview's; the next preview starts without one.
-  mailRecipient_ = ReportMailRecipient().left(255);
-  ReportMailRecipient().clear();
+  if (mailRecipient) {
+    mailRecipient_ = mailRecipient->left(255);
+    mailRecipient->clear();
+  }
 
   const QString ini = UserSettingsIniFile(controll_.Environment().UserSettingsDir);
   if (!ini.isEmpty()) {

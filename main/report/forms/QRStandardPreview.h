@@ -11,8 +11,8 @@
 // - Every toolbar button with an underlined letter answers Alt and that letter while it is
 //   enabled, also when it is not shown; without print permission nothing prints.
 // - Dialogs and the mail hand-over go through TPreviewHooks, so that tests never block.
-// - The mail recipient that a print left in ReportMailRecipient() is taken over at creation and
-//   the global emptied, so that a later preview never offers a stale address.
+// - The mail recipient that a print left in the output's recipient is taken over at creation and
+//   that one emptied, so that a later preview never offers a stale address.
 #pragma once
 
 #include <QDialog>
@@ -119,10 +119,11 @@ class TQRStandardPreview : public QDialog {
   static constexpr const char* kDefaultViewerDownload = "https://www.werkora.de/download/wrqview/";
 
   // CreatePreview: the window over a copy of the pages, printing on `printer`. `printerFailed`
-  // shows the notice that the printer could not be set up.
+  // shows the notice that the printer could not be set up. The mail offers what `mailRecipient`
+  // holds (nullptr: no one), which is emptied.
   TQRStandardPreview(TForm_Controll& controll, QPrinter& printer, const TReportPages& pages,
                      const TPreviewOptions& options, bool printerFailed, TMailFolder* mailFolder,
-                     TPreviewHooks hooks = {}, QWidget* parent = nullptr);
+                     QString* mailRecipient, TPreviewHooks hooks = {}, QWidget* parent = nullptr);
   ~TQRStandardPreview() override;
 
   const TReportPages& Pages() const { return pages_; }

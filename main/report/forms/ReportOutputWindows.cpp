@@ -56,8 +56,8 @@ void TReportOutputWindows::Preview(const TReportPages& pages, const TPreviewOpti
   // a file for them, so that is no failed printer.
   const bool failed = !IsPdfStandIn(printer) &&
                       (!printer.isValid() || printer.outputFormat() != QPrinter::NativeFormat);
-  TQRStandardPreview preview(controll_, printer, pages, options, failed, &mailFolder_, hooks_,
-                             QApplication::activeWindow());
+  TQRStandardPreview preview(controll_, printer, pages, options, failed, &mailFolder_,
+                             &MailRecipient, hooks_, QApplication::activeWindow());
   preview.exec();
 }
 

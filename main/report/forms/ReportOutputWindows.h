@@ -1,8 +1,8 @@
 #pragma once
 // The report output of the program with windows: previews in TQRStandardPreview, prints on the
-// desktop's default printer. The program installs one at its start (SetReportOutput); the
-// report files its previews mail lie in a temporary folder it owns, removed with their files
-// when the output goes (SetReportOutput(nullptr) at the program's end).
+// desktop's default printer. The program makes one at its start and hands it to the windows it
+// creates; the report files its previews mail lie in a temporary folder it owns, removed with
+// their files when the output goes (with the main window's shared objects).
 //
 // The pages' printer settings choose the printer (by its index in the printer source's list),
 // the copies with their collation and the page range, for the print and for the preview's

@@ -9,8 +9,9 @@
 
 namespace print {
 
-TWKGetReportPanel::TWKGetReportPanel(const TControllSettings* settings, QWidget* parent)
-    : QWidget(parent), chooser_(CurrentMessageService(), settings) {
+TWKGetReportPanel::TWKGetReportPanel(const TControllSettings* settings, TReportOutput* output,
+                                     QWidget* parent)
+    : QWidget(parent), chooser_(CurrentMessageService(), settings, output) {
   resize(150, 250);
   setAutoFillBackground(true);
   setBackgroundRole(QPalette::Button);

@@ -16,8 +16,10 @@ namespace print {
 
 class TWKGetReportPanel : public QWidget {
  public:
-  // settings: the shared service object (nullptr when there is none).
-  explicit TWKGetReportPanel(const TControllSettings* settings, QWidget* parent = nullptr);
+  // settings: the shared service object, output: where the chooser's previews and prints go
+  // (nullptr when there is none).
+  TWKGetReportPanel(const TControllSettings* settings, TReportOutput* output,
+                    QWidget* parent = nullptr);
   ~TWKGetReportPanel() override;
 
   TWKGetReport& Chooser() { return chooser_; }

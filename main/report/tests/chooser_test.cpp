@@ -26,6 +26,12 @@ namespace {
 
 struct TestSettings : TControllSettings {};
 
+// An output that shows and prints nothing: only its mail recipient counts.
+struct TPreviewlessOutput final : TReportOutput {
+  void Preview(const TReportPages&, const TPreviewOptions&) override {}
+  void Print(const TReportPages&) override {}
+};
+
 QStringList BandNames(const TWKQuickRep* report) {
   QStringList names;
   if (report)
@@ -139,13 +145,13 @@ TEST(ChooserMasks, AnUnknownAreaKeepsTheMaskAndTheLetterCountsWhenTheAreaIsSet) 
 }
 
 TEST(ChooserMasks, OrdersTakeTheMailRecipientOfThePreview) {
-  ReportMailRecipient() = QStringLiteral("einkauf@lieferant.de");
-  TWKGetReport chooser(CurrentMessageService());
+  TPreviewlessOutput output;
+  output.MailRecipient = QStringLiteral("einkauf@lieferant.de");
+  TWKGetReport chooser(CurrentMessageService(), nullptr, &output);
   chooser.SetDBName(QStringLiteral("Kunden"));
   EXPECT_TRUE(chooser.MailRecipient.isEmpty());
   chooser.SetDBName(QStringLiteral("Bestellung"));
   EXPECT_EQ(chooser.MailRecipient, QStringLiteral("einkauf@lieferant.de"));
-  ReportMailRecipient().clear();
 }
 
 TEST(ChooserMasks, DocumentKindsNarrowTheAreasMask) {
@@ -580,7 +586,7 @@ TEST_F(ChooserTest, ThePanelListsTheAreasFilesAndAClickLoadsAndShowsTheComment) 
   });
   Touch(QStringLiteral("Artikel.FR4"));
 
-  TWKGetReportPanel panel(&settings_);
+  TWKGetReportPanel panel(&settings_, nullptr);
   panel.resize(150, 250);
   TWKGetReport& chooser = panel.Chooser();
   chooser.SetDirectory({});

@@ -2,7 +2,7 @@
 // files made from the schemas: customers in key order with running totals, repeats, key ranges,
 // selection letters, turnover ranges and remark filters; open items with a sum band per account;
 // services with their parts lists; article pictures; the computed fields' totals and formula
-// variables; and the hand-over of the finished pages to the installed output.
+// variables; and the hand-over of the finished pages to the output it is given.
 
 #include <gtest/gtest.h>
 
@@ -154,10 +154,7 @@ class ListRunTest : public ::testing::Test {
     dir_ = std::make_unique<VAccessTestDir>(
         std::vector<std::string>{kOpenItemsSchema, kServicesSchema, kPartsSchema});
   }
-  void TearDown() override {
-    SetMessageService(nullptr);
-    SetReportOutput(nullptr);
-  }
+  void TearDown() override { SetMessageService(nullptr); }
 
   std::unique_ptr<TVAccess> Open(const std::string& table) {
     dir_->CreateDataFile(table);
@@ -423,10 +420,15 @@ class OpenItemsTest : public ListRunTest {
       Text(form, summary, "SummeText", "Gesamt", 0);
       Computed(form, summary, "Endsumme", "Gesamt", 60);
     });
-    chooser_.VAccess1 = op_.get();
-    chooser_.IndexNumber = 0;
-    chooser_.VAKeys = QStringList{QStringLiteral("Konto")};
-    Load(chooser_, QStringLiteral("OffenePosten"), QStringLiteral("OP_Liste.FRO"));
+    Bind(chooser_, QStringLiteral("OP_Liste.FRO"));
+  }
+
+  // The chooser walks the open items by account with the layout loaded.
+  void Bind(TWKGetReport& chooser, const QString& layout) {
+    chooser.VAccess1 = op_.get();
+    chooser.IndexNumber = 0;
+    chooser.VAKeys = QStringList{QStringLiteral("Konto")};
+    Load(chooser, QStringLiteral("OffenePosten"), layout);
   }
 
   std::unique_ptr<TVAccess> op_;
@@ -750,9 +752,11 @@ TEST_F(OpenItemsTest, PreviewAndPrintRunTheReportAndHandThePagesToTheOutput) {
   EXPECT_EQ(chooser_.Totals[0], 0);
 
   std::vector<RecordingOutput::Call> calls;
-  SetReportOutput(std::make_unique<RecordingOutput>(calls));
-  chooser_.Preview(true, false, true, true);
-  chooser_.Print();
+  RecordingOutput output(calls);
+  TWKGetReport chooser(current_, nullptr, &output);
+  Bind(chooser, QStringLiteral("OP_Liste.FRO"));
+  chooser.Preview(true, false, true, true);
+  chooser.Print();
   ASSERT_EQ(calls.size(), 2u);
   EXPECT_TRUE(calls[0].preview);
   EXPECT_TRUE(calls[0].options.showSave);
@@ -766,7 +770,7 @@ TEST_F(OpenItemsTest, PreviewAndPrintRunTheReportAndHandThePagesToTheOutput) {
 
   // Without a loaded report neither does anything.
   calls.clear();
-  TWKGetReport empty(CurrentMessageService());
+  TWKGetReport empty(CurrentMessageService(), nullptr, &output);
   empty.Preview(false, false);
   empty.Print();
   EXPECT_TRUE(calls.empty());
@@ -778,10 +782,11 @@ TEST_F(OpenItemsTest, AFieldThatDoesNotConvertEndsTheRunWithItsMessage) {
     TQRBand& position = Band(form, report, "Position", "OPPosition", TQRBandType::rbDetail);
     Field(form, position, "Beleg", "BelegNr", 0, pftDate);
   });
-  Load(chooser_, QStringLiteral("OffenePosten"), QStringLiteral("OP_Datum.FRO"));
   std::vector<RecordingOutput::Call> calls;
-  SetReportOutput(std::make_unique<RecordingOutput>(calls));
-  chooser_.Preview(false, false);
+  RecordingOutput output(calls);
+  TWKGetReport chooser(current_, nullptr, &output);
+  Bind(chooser, QStringLiteral("OP_Datum.FRO"));
+  chooser.Preview(false, false);
   EXPECT_TRUE(calls.empty());
   ASSERT_EQ(messages_->Messages().size(), 1u);
   EXPECT_EQ(messages_->Messages()[0].kind, MessageKind::Error);

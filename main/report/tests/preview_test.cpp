@@ -162,21 +162,20 @@ class PreviewTest : public ::testing::Test {
     printed_ = dir_.filePath(QStringLiteral("printed.pdf"));
     printer_.setOutputFormat(QPrinter::PdfFormat);
     printer_.setOutputFileName(printed_);
-    ReportMailRecipient().clear();
     mailFolder_ = std::make_unique<TMailFolder>();
   }
 
   void TearDown() override {
     SetMessageService(nullptr);
     qputenv("XDG_CONFIG_HOME", oldConfig_);
-    ReportMailRecipient().clear();
   }
 
   // The window shown (and active, for the keys), with its stored zoom applied.
   std::unique_ptr<TQRStandardPreview> Open(const TReportPages& pages, TPreviewOptions options = {},
                                            bool printerFailed = false, bool active = true) {
-    auto window = std::make_unique<TQRStandardPreview>(controll_, printer_, pages, options,
-                                                       printerFailed, mailFolder_.get(), hooks_);
+    auto window =
+        std::make_unique<TQRStandardPreview>(controll_, printer_, pages, options, printerFailed,
+                                             mailFolder_.get(), &mailRecipient_, hooks_);
     window->resize(800, 600);
     window->show();
     if (active) {
@@ -211,6 +210,8 @@ class PreviewTest : public ::testing::Test {
   RecordingMessageService* messages_ = nullptr;
   QPrinter printer_{QPrinter::HighResolution};
   std::unique_ptr<TMailFolder> mailFolder_;
+  // What a print left for the preview's mail.
+  QString mailRecipient_;
   TPreviewHooks hooks_;
 };
 
@@ -795,11 +796,11 @@ TEST_F(PreviewTest, TheMailCarriesTheReportFileAndTheViewerWhenThere) {
       ASSERT_TRUE(f.open(QIODevice::WriteOnly));
       f.write("PK");
     }
-    ReportMailRecipient() = c.recipient;
+    mailRecipient_ = c.recipient;
     TReportPages pages = base;
     pages.title = c.title;
     auto window = Open(pages);
-    EXPECT_TRUE(ReportMailRecipient().isEmpty()) << "taken over by the preview";
+    EXPECT_TRUE(mailRecipient_.isEmpty()) << "taken over by the preview";
     const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
     QTest::keyClick(window.get(), Qt::Key_M, Qt::AltModifier);
     ASSERT_EQ(sent.size(), 1u);
@@ -857,7 +858,7 @@ TEST_F(PreviewTest, TheMailProgramGetsAFileThatOutlivesTheHandOver) {
   TControllEnvironment environment = controll_.Environment();
   environment.MailProgram = program;
   controll_.SetEnvironment(environment);
-  ReportMailRecipient() = QStringLiteral("kunde@example.de");
+  mailRecipient_ = QStringLiteral("kunde@example.de");
   auto window = Open(NumberedPages(2, QStringLiteral("Kundenliste")));
   QTest::keyClick(window.get(), Qt::Key_M, Qt::AltModifier);
 

@@ -27,8 +27,8 @@ int EditSlot(int n) {
 }  // namespace
 
 TAddressListPrint::TAddressListPrint(TForm_Controll& controll, QChar letter, QWidget* parent,
-                                     const print::TPrinters* printers)
-    : TListPrintDialog(controll, parent, printers) {
+                                     const print::TPrinters* printers, print::TReportOutput* output)
+    : TListPrintDialog(controll, parent, printers, output) {
   if (const search::TAddressListKind* kind = search::AddressListKind(letter)) {
     kind_ = *kind;
     valid_ = true;
@@ -249,15 +249,15 @@ void TAddressListPrint::Anzeigen() {
 }
 
 bool ShowAddressListPrint(TForm_Controll& controll, QWidget* window, QChar kind,
-                          const print::TPrinters* printers) {
+                          const print::TPrinters* printers, print::TReportOutput* output) {
   if (!search::AddressListKind(kind)) return false;
   std::unique_ptr<TAddressListPrint> dialog;
   if (kind == u'D')
-    dialog = std::make_unique<TKdAusgabe>(controll, window, printers);
+    dialog = std::make_unique<TKdAusgabe>(controll, window, printers, output);
   else if (kind == u'K')
-    dialog = std::make_unique<TKreAusgabe>(controll, window, printers);
+    dialog = std::make_unique<TKreAusgabe>(controll, window, printers, output);
   else
-    dialog = std::make_unique<TPerAusgabe>(controll, window, printers);
+    dialog = std::make_unique<TPerAusgabe>(controll, window, printers, output);
   dialog->exec();
   return true;
 }

@@ -31,7 +31,8 @@ class TAddressListPrint : public print::TListPrintDialog {
   // letter: 'D', 'K' or 'P' (AddressListKind); any other letter gives the supplier dialog's
   // look without a kind and prints nothing, so callers check the letter first.
   TAddressListPrint(TForm_Controll& controll, QChar letter, QWidget* parent = nullptr,
-                    const print::TPrinters* printers = nullptr);
+                    const print::TPrinters* printers = nullptr,
+                    print::TReportOutput* output = nullptr);
 
   const search::TAddressListKind& Kind() const { return kind_; }
   // What goes to the chooser when printing or previewing.
@@ -97,8 +98,9 @@ class TKdAusgabe : public TAddressListPrint {
 
  public:
   explicit TKdAusgabe(TForm_Controll& controll, QWidget* parent = nullptr,
-                      const print::TPrinters* printers = nullptr)
-      : TAddressListPrint(controll, u'D', parent, printers) {}
+                      const print::TPrinters* printers = nullptr,
+                      print::TReportOutput* output = nullptr)
+      : TAddressListPrint(controll, u'D', parent, printers, output) {}
 };
 
 class TKreAusgabe : public TAddressListPrint {
@@ -106,8 +108,9 @@ class TKreAusgabe : public TAddressListPrint {
 
  public:
   explicit TKreAusgabe(TForm_Controll& controll, QWidget* parent = nullptr,
-                       const print::TPrinters* printers = nullptr)
-      : TAddressListPrint(controll, u'K', parent, printers) {}
+                       const print::TPrinters* printers = nullptr,
+                       print::TReportOutput* output = nullptr)
+      : TAddressListPrint(controll, u'K', parent, printers, output) {}
 };
 
 class TPerAusgabe : public TAddressListPrint {
@@ -115,12 +118,14 @@ class TPerAusgabe : public TAddressListPrint {
 
  public:
   explicit TPerAusgabe(TForm_Controll& controll, QWidget* parent = nullptr,
-                       const print::TPrinters* printers = nullptr)
-      : TAddressListPrint(controll, u'P', parent, printers) {}
+                       const print::TPrinters* printers = nullptr,
+                       print::TReportOutput* output = nullptr)
+      : TAddressListPrint(controll, u'P', parent, printers, output) {}
 };
 
 // "&Ausgabe" of the address window: the list print of the address page in front ('D' customers,
 // 'K' suppliers, 'P' staff) shown modally over window and freed. False, and nothing shown, for
 // any other letter.
 bool ShowAddressListPrint(TForm_Controll& controll, QWidget* window, QChar kind,
-                          const print::TPrinters* printers = nullptr);
+                          const print::TPrinters* printers = nullptr,
+                          print::TReportOutput* output = nullptr);

@@ -46,7 +46,7 @@ class AddressListTest : public controll_test::DataFilesTest {
     if (HasFatalFailure()) return;
     ASSERT_TRUE(print::WriteDefaultLayouts(Root() + QStringLiteral("SYSTEM/FORM")).Ok());
     SetFirmPath(9, QStringLiteral("SYSTEM\\FORM\\"));
-    print::SetReportOutput(std::make_unique<PdfOutput>(Root(), runs_));
+    output_ = std::make_unique<PdfOutput>(Root(), runs_);
 
     // Customers: account, search term, town, turnover and remarks.
     const struct {
@@ -81,7 +81,7 @@ class AddressListTest : public controll_test::DataFilesTest {
   }
   void TearDown() override {
     dialog_.reset();
-    print::SetReportOutput(nullptr);
+    output_.reset();
     DataFilesTest::TearDown();
   }
 
@@ -106,11 +106,11 @@ class AddressListTest : public controll_test::DataFilesTest {
 
   TAddressListPrint& Show(QChar kind) {
     if (kind == u'D')
-      dialog_ = std::make_unique<TKdAusgabe>(controll_);
+      dialog_ = std::make_unique<TKdAusgabe>(controll_, nullptr, nullptr, output_.get());
     else if (kind == u'K')
-      dialog_ = std::make_unique<TKreAusgabe>(controll_);
+      dialog_ = std::make_unique<TKreAusgabe>(controll_, nullptr, nullptr, output_.get());
     else
-      dialog_ = std::make_unique<TPerAusgabe>(controll_);
+      dialog_ = std::make_unique<TPerAusgabe>(controll_, nullptr, nullptr, output_.get());
     dialog_->show();
     dialog_->activateWindow();
     EXPECT_TRUE(QTest::qWaitForWindowActive(dialog_.get()));
@@ -130,6 +130,7 @@ class AddressListTest : public controll_test::DataFilesTest {
   QStringList Printed() const { return print_test::PrintedNames(runs_, kNames); }
 
   std::vector<PdfOutput::Run> runs_;
+  std::unique_ptr<PdfOutput> output_;
   std::unique_ptr<TAddressListPrint> dialog_;
 };
 
@@ -291,7 +292,7 @@ TEST_F(AddressListTest, TheAddressWindowsEntryShowsTheKindsDialogUntilEscape) {
     QTest::keyClick(dialog, Qt::Key_Escape);
   });
   timer->start();
-  EXPECT_TRUE(ShowAddressListPrint(controll_, nullptr, u'P'));
+  EXPECT_TRUE(ShowAddressListPrint(controll_, nullptr, u'P', nullptr, output_.get()));
   EXPECT_EQ(shown, "TPerAusgabe");
   EXPECT_EQ(Printed(), QStringList({"Ida", "Julius"}));
   // Closing goes back to the program's root folder.

@@ -97,17 +97,18 @@ class KlkPrintTest : public ::testing::Test {
     project_ = std::make_unique<DocPrintProject>(shape);
     scope_ = std::make_unique<DocPrintProject::Scope>(*project_);
     runs_.clear();
-    print::SetReportOutput(std::make_unique<RecordingOutput>(project_->Folder(), runs_));
+    output_ = std::make_unique<RecordingOutput>(project_->Folder(), runs_);
   }
 
   void TearDown() override {
     form_.reset();
-    print::SetReportOutput(nullptr);
+    output_.reset();
     scope_.reset();
   }
 
   TKlkPrint& Open(TKlkPrintServices services = {}) {
     services.Controll = &project_->Controll();
+    services.Output = output_.get();
     form_ = std::make_unique<TKlkPrint>(std::move(services));
     EXPECT_TRUE(form_->OpenProject(project_->ProjectPosition(), DocPrintProject::kLevel, 0));
     form_->show();
@@ -148,6 +149,7 @@ class KlkPrintTest : public ::testing::Test {
   std::unique_ptr<DocPrintProject> project_;
   std::unique_ptr<DocPrintProject::Scope> scope_;
   std::vector<RecordingOutput::Run> runs_;
+  std::unique_ptr<RecordingOutput> output_;
   std::unique_ptr<TKlkPrint> form_;
 };
 
@@ -177,7 +179,8 @@ TEST_F(KlkPrintTest, OpensTheProjectAndLoadsTheFirstLayoutOfTheFormFolder) {
 }
 
 TEST_F(KlkPrintTest, AProjectThatCannotBeReadPrintsNothing) {
-  form_ = std::make_unique<TKlkPrint>(TKlkPrintServices{&project_->Controll(), {}, {}});
+  form_ = std::make_unique<TKlkPrint>(
+      TKlkPrintServices{&project_->Controll(), {}, {}, nullptr, output_.get()});
   EXPECT_FALSE(form_->OpenProject(project_->ProjectPosition() + 100000, 1, 0));
   form_->show();
   QApplication::processEvents();
@@ -484,7 +487,8 @@ TEST_F(KlkPrintPdfTest, TheMaterialListPrintsItsPositionsAndMaterialLinesOnTheEd
   if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
     GTEST_SKIP() << "pdftotext is missing";
   // Level 1: the fixture's parts-list lines hold their quantity on level 1 only.
-  form_ = std::make_unique<TKlkPrint>(TKlkPrintServices{&project_->Controll(), {}, {}});
+  form_ = std::make_unique<TKlkPrint>(
+      TKlkPrintServices{&project_->Controll(), {}, {}, nullptr, output_.get()});
   ASSERT_TRUE(form_->OpenProject(project_->ProjectPosition(), 1, 0));
   form_->show();
   QApplication::processEvents();

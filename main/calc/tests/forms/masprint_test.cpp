@@ -67,12 +67,12 @@ class MasPrintTest : public MasPrintData {
     if (HasFatalFailure()) return;
     ASSERT_TRUE(print::WriteDefaultLayouts(Root() + QStringLiteral("SYSTEM/FORM/")).Ok());
     SetFirmPath(9, QStringLiteral("SYSTEM\\FORM\\"));
-    print::SetReportOutput(std::make_unique<PdfOutput>(Root(), runs_));
+    output_ = std::make_unique<PdfOutput>(Root(), runs_);
   }
 
   void TearDown() override {
     window_.reset();
-    print::SetReportOutput(nullptr);
+    output_.reset();
     MasPrintData::TearDown();
   }
 
@@ -81,6 +81,7 @@ class MasPrintTest : public MasPrintData {
     services.Controll = &controll_;
     services.SettingsIniFile = Root() + QStringLiteral("_Werkora.ini");
     services.Printers = &printers_;
+    services.Output = output_.get();
     services.LoginUserName = [] { return QStringLiteral("Meier"); };
     return services;
   }
@@ -98,6 +99,7 @@ class MasPrintTest : public MasPrintData {
 
   TwoPrinters printers_;
   std::vector<PdfOutput::Run> runs_;
+  std::unique_ptr<PdfOutput> output_;
   std::unique_ptr<TMasPrint> window_;
 };
 

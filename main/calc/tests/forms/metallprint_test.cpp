@@ -50,13 +50,13 @@ class MetallPrintTest : public MetalListData {
     if (HasFatalFailure()) return;
     ASSERT_TRUE(print::WriteDefaultLayouts(Root() + QStringLiteral("SYSTEM/FORM/")).Ok());
     SetFirmPath(9, QStringLiteral("SYSTEM\\FORM\\"));
-    print::SetReportOutput(std::make_unique<PdfOutput>(Root(), runs_));
+    output_ = std::make_unique<PdfOutput>(Root(), runs_);
     projects::OpenProjectValues() = projects::TOpenProjectValues();
   }
 
   void TearDown() override {
     window_.reset();
-    print::SetReportOutput(nullptr);
+    output_.reset();
     projects::OpenProjectValues() = projects::TOpenProjectValues();
     MetalListData::TearDown();
   }
@@ -64,6 +64,7 @@ class MetallPrintTest : public MetalListData {
   TMetallPrintServices Services() {
     TMetallPrintServices services;
     services.Controll = &controll_;
+    services.Output = output_.get();
     services.SetStatusHint = [this](const QString& text) { hints_ << text; };
     return services;
   }
@@ -88,6 +89,7 @@ class MetallPrintTest : public MetalListData {
   }
 
   std::vector<PdfOutput::Run> runs_;
+  std::unique_ptr<PdfOutput> output_;
   std::unique_ptr<TMetallPrint> window_;
   QStringList hints_;
 };
