@@ -199,6 +199,9 @@ class MasterdataShared : public QObject {
   editor::TWKEditorBandSet editorBands;
   // The record the next catalogue window opens at.
   TOpenAtKey openAtKey;
+  // What every catalogue search window keeps for the next one; set back when the main window is
+  // shown.
+  TPageSearchState pageSearch;
 
  private:
   const TFirmSettings& firm_;
@@ -206,9 +209,9 @@ class MasterdataShared : public QObject {
 
 // The catalogue search in pick mode, over one catalogue ('M', 'S', 'G', 'F', 'L') or, with kind
 // 0, over every page but hiddenPage: the chosen record's kind and position.
-std::optional<TPartChoice> PickInCatalogue(THauptform& mainForm, QWidget* parent, char kind,
-                                           char hiddenPage = 0) {
-  TPageSearcher search(mainForm.Controll(), parent);
+std::optional<TPartChoice> PickInCatalogue(THauptform& mainForm, TPageSearchState& pageSearch,
+                                           QWidget* parent, char kind, char hiddenPage = 0) {
+  TPageSearcher search(mainForm.Controll(), pageSearch, parent);
   search.SetPickMode(true);
   search.Katalogart = kind;
   search.OhneRegister = hiddenPage;
@@ -218,14 +221,16 @@ std::optional<TPartChoice> PickInCatalogue(THauptform& mainForm, QWidget* parent
 }
 
 // The chosen record's position in one catalogue.
-std::optional<uint32_t> PickFromCatalogue(THauptform& mainForm, QWidget* parent, char kind) {
-  const std::optional<TPartChoice> choice = PickInCatalogue(mainForm, parent, kind);
+std::optional<uint32_t> PickFromCatalogue(THauptform& mainForm, TPageSearchState& pageSearch,
+                                          QWidget* parent, char kind) {
+  const std::optional<TPartChoice> choice = PickInCatalogue(mainForm, pageSearch, parent, kind);
   if (!choice) return std::nullopt;
   return choice->position;
 }
 
-std::optional<uint32_t> PickMaterial(THauptform& mainForm, QWidget* parent) {
-  return PickFromCatalogue(mainForm, parent, 'M');
+std::optional<uint32_t> PickMaterial(THauptform& mainForm, TPageSearchState& pageSearch,
+                                     QWidget* parent) {
+  return PickFromCatalogue(mainForm, pageSearch, parent, 'M');
 }
 
 // The generic search dialog for a supplier: its account number, salutation and name.
@@ -239,7 +244,7 @@ std::optional<masterdata::TSupplierChoice> ChooseSupplier(THauptform& mainForm, 
 
 // The supplier-price dialog's services: the firm's values as they stand when it opens, the
 // generic search dialog for a supplier and the catalogue search for a material.
-TLiefPreisServices SupplierPriceServices(THauptform& mainForm) {
+TLiefPreisServices SupplierPriceServices(THauptform& mainForm, TPageSearchState& pageSearch) {
   TLiefPreisServices services;
   services.Controll = &mainForm.Controll();
   services.Firm.EuroKurs = mainForm.Controll().Firm().Settings.EuroKurs;
@@ -252,14 +257,17 @@ TLiefPreisServices SupplierPriceServices(THauptform& mainForm) {
   services.ChooseSupplier = [&mainForm](QWidget* parent) {
     return ChooseSupplier(mainForm, parent);
   };
-  services.ChooseMaterial = [&mainForm](QWidget* parent) { return PickMaterial(mainForm, parent); };
+  services.ChooseMaterial = [&mainForm, &pageSearch](QWidget* parent) {
+    return PickMaterial(mainForm, pageSearch, parent);
+  };
   return services;
 }
 
 // The material window's services: the firm's values as they stand when it opens, the supplier
 // prices, the stock dialog, the generic search dialog (Kopieren) and the fragment picker.
 TMaterialServices MaterialServices(THauptform& mainForm, print::TPrinters& printers,
-                                   TOpenAtKey& openAtKey, print::TReportOutput* output) {
+                                   TOpenAtKey& openAtKey, TPageSearchState& pageSearch,
+                                   print::TReportOutput* output) {
   TForm_Controll& controll = mainForm.Controll();
   TMaterialServices services;
   services.Controll = &controll;
@@ -288,8 +296,9 @@ TMaterialServices MaterialServices(THauptform& mainForm, print::TPrinters& print
   services.RootDir = mainForm.Values().RootDir;
   services.ReadOnlyRights = [&mainForm] { return mainForm.State().ReadOnlyFlags[1]; };
   services.TakeOpenAtKey = [&openAtKey] { return openAtKey.Take(); };
-  services.SupplierPrices = [&mainForm](QWidget* parent, const masterdata::TLiefPreisInit& init) {
-    return ShowSupplierPrices(parent, SupplierPriceServices(mainForm), init);
+  services.SupplierPrices = [&mainForm, &pageSearch](QWidget* parent,
+                                                     const masterdata::TLiefPreisInit& init) {
+    return ShowSupplierPrices(parent, SupplierPriceServices(mainForm, pageSearch), init);
   };
   services.StockDialog = [&mainForm](QWidget* parent, const masterdata::TLagerInput& input) {
     TLagerServices stock;
@@ -304,7 +313,9 @@ TMaterialServices MaterialServices(THauptform& mainForm, print::TPrinters& print
     search.exec();
     return search.Ergebnis2.isEmpty() ? QString() : search.Ergebnis1.trimmed();
   };
-  services.FragmentSearch = [&mainForm](QWidget* parent) { return PickMaterial(mainForm, parent); };
+  services.FragmentSearch = [&mainForm, &pageSearch](QWidget* parent) {
+    return PickMaterial(mainForm, pageSearch, parent);
+  };
   if (TNotizForm* notes = mainForm.NotesEditor()) {
     services.ShowNote = [notes](const QString& folder, const QString& file, const QString& filter) {
       notes->ShowNote(folder, file, filter);
@@ -322,7 +333,8 @@ TMaterialServices MaterialServices(THauptform& mainForm, print::TPrinters& print
 // parts-list engine's wage values and material price, the generic search dialog (Kopieren), the
 // catalogue search for the services and for a part, and the supplier prices.
 TLei_NotebookServices ServiceWindowServices(THauptform& mainForm, print::TPrinters& printers,
-                                            TOpenAtKey& openAtKey, print::TReportOutput* output) {
+                                            TOpenAtKey& openAtKey, TPageSearchState& pageSearch,
+                                            print::TReportOutput* output) {
   TForm_Controll& controll = mainForm.Controll();
   TLei_NotebookServices services;
   services.Controll = &controll;
@@ -371,14 +383,15 @@ TLei_NotebookServices ServiceWindowServices(THauptform& mainForm, print::TPrinte
     choice.VK = number(search.Ergebnis13);
     return choice;
   };
-  services.FragmentSearch = [&mainForm](QWidget* parent) {
-    return PickFromCatalogue(mainForm, parent, 'S');
+  services.FragmentSearch = [&mainForm, &pageSearch](QWidget* parent) {
+    return PickFromCatalogue(mainForm, pageSearch, parent, 'S');
   };
-  services.PickPart = [&mainForm](QWidget* parent) {
-    return PickInCatalogue(mainForm, parent, 0, 'C');
+  services.PickPart = [&mainForm, &pageSearch](QWidget* parent) {
+    return PickInCatalogue(mainForm, pageSearch, parent, 0, 'C');
   };
-  services.SupplierPrices = [&mainForm](QWidget* parent, const masterdata::TLiefPreisInit& init) {
-    return ShowSupplierPrices(parent, SupplierPriceServices(mainForm), init);
+  services.SupplierPrices = [&mainForm, &pageSearch](QWidget* parent,
+                                                     const masterdata::TLiefPreisInit& init) {
+    return ShowSupplierPrices(parent, SupplierPriceServices(mainForm, pageSearch), init);
   };
   services.ListPrint = [&mainForm, &printers, output](QWidget* parent) {
     ShowCatalogueListPrint(mainForm.Controll(), parent, masterdata::TCatalogueList::Services, {},
@@ -390,7 +403,8 @@ TLei_NotebookServices ServiceWindowServices(THauptform& mainForm, print::TPrinte
 // The devices window's services: the firm's fuel prices at each computation, the supplier and
 // device choice of the generic search dialog and the fragment picker.
 TGER_NotebookServices DeviceServices(THauptform& mainForm, print::TPrinters& printers,
-                                     TOpenAtKey& openAtKey, print::TReportOutput* output) {
+                                     TOpenAtKey& openAtKey, TPageSearchState& pageSearch,
+                                     print::TReportOutput* output) {
   TForm_Controll& controll = mainForm.Controll();
   TGER_NotebookServices services;
   services.Controll = &controll;
@@ -416,8 +430,8 @@ TGER_NotebookServices DeviceServices(THauptform& mainForm, print::TPrinters& pri
     if (search.Ergebnis2.isEmpty()) return std::nullopt;
     return masterdata::TDeviceChoice{search.Ergebnis2, search.Ergebnis3, search.Ergebnis4};
   };
-  services.FragmentSearch = [&mainForm](QWidget* parent) {
-    return PickFromCatalogue(mainForm, parent, 'G');
+  services.FragmentSearch = [&mainForm, &pageSearch](QWidget* parent) {
+    return PickFromCatalogue(mainForm, pageSearch, parent, 'G');
   };
   services.ListPrint = [&mainForm, &printers, output](QWidget* parent) {
     ShowCatalogueListPrint(mainForm.Controll(), parent, masterdata::TCatalogueList::Devices, {}, {},
@@ -429,7 +443,8 @@ TGER_NotebookServices DeviceServices(THauptform& mainForm, print::TPrinters& pri
 // The outside-services window's services: the firm's currency and units as they stand when it
 // opens, the generic search dialog (Kopieren) and the fragment picker.
 TFRM_NotebookServices OutsideServiceServices(THauptform& mainForm, print::TPrinters& printers,
-                                             TOpenAtKey& openAtKey, print::TReportOutput* output) {
+                                             TOpenAtKey& openAtKey, TPageSearchState& pageSearch,
+                                             print::TReportOutput* output) {
   TFRM_NotebookServices services;
   services.Controll = &mainForm.Controll();
   services.Firm.Euro = mainForm.Controll().Firm().Settings.Euro;
@@ -453,8 +468,8 @@ TFRM_NotebookServices OutsideServiceServices(THauptform& mainForm, print::TPrint
     for (size_t i = 0; i < source.LTEXT.size(); ++i) source.LTEXT[i] = *lines[i];
     return source;
   };
-  services.FragmentSearch = [&mainForm](QWidget* parent) {
-    return PickFromCatalogue(mainForm, parent, 'F');
+  services.FragmentSearch = [&mainForm, &pageSearch](QWidget* parent) {
+    return PickFromCatalogue(mainForm, pageSearch, parent, 'F');
   };
   services.ListPrint = [&mainForm, &printers, output](QWidget* parent) {
     ShowCatalogueListPrint(mainForm.Controll(), parent, masterdata::TCatalogueList::OutsideServices,
@@ -502,9 +517,9 @@ TFirm_MDIChildServices FirmWindowServices(THauptform& mainForm, print::TPrinters
 // ---- The windows one business module opens of another's
 
 // The address and search windows of the project explorer.
-TDocExplorerWindows ExplorerWindows(THauptform& mainForm) {
+TDocExplorerWindows ExplorerWindows(THauptform& mainForm, TPageSearchState& pageSearch) {
   TDocExplorerWindows windows;
-  windows.ChooseCustomer = CustomerSearchOnView(mainForm.Controll());
+  windows.ChooseCustomer = CustomerSearchOnView(mainForm.Controll(), pageSearch);
   windows.ExtendedAddress = [](QWidget* parent, const TAddressFormServices& forms, QChar kind,
                                const QString& account, const TADRLongRecord& address) {
     TADRLong window(forms, parent);
@@ -526,15 +541,16 @@ TDocExplorerWindows ExplorerWindows(THauptform& mainForm) {
 
 // The hand-over dialog of the order and invoice printing, with the user's sign as it stood when
 // the printing window opened.
-std::function<void(TVAccess&, projects::HandOverMode)> HandOverDialog(THauptform& mainForm) {
-  return [&mainForm, sign = mainForm.Login().State.UserSign](TVAccess& project,
-                                                             projects::HandOverMode mode) {
+std::function<void(TVAccess&, projects::HandOverMode)> HandOverDialog(
+    THauptform& mainForm, TPageSearchState& pageSearch) {
+  return [&mainForm, &pageSearch, sign = mainForm.Login().State.UserSign](
+             TVAccess& project, projects::HandOverMode mode) {
     TDocDatenServices services;
     services.Controll = &mainForm.Controll();
     services.SettingsIniFile =
         UserSettingsIniFile(mainForm.Controll().Environment().UserSettingsDir);
     services.UserSign = sign;
-    services.ChooseCustomer = CustomerSearchOnView(mainForm.Controll());
+    services.ChooseCustomer = CustomerSearchOnView(mainForm.Controll(), pageSearch);
     TDocDaten dialog(std::move(services));
     if (!dialog.Opened()) return;
     dialog.LoadProject(project, mode);
@@ -556,7 +572,8 @@ TAdressNotebookServices AddressServices(THauptform& mainForm, MasterdataShared& 
   };
   services.Forms.Clipboard = &shared.clipboard;
   if (!shared.customerSearch)
-    shared.customerSearch = std::make_unique<TDebSearchChooser>(mainForm.Controll());
+    shared.customerSearch =
+        std::make_unique<TDebSearchChooser>(mainForm.Controll(), shared.pageSearch);
   services.Forms.CustomerSearch = shared.customerSearch.get();
   services.Forms.Links = &shared.links;
   services.Forms.SettingsIniFile = UserSettingsIniFile(values.UserSettingsDir);
@@ -584,9 +601,9 @@ TAdressNotebookServices AddressServices(THauptform& mainForm, MasterdataShared& 
       notes->ShowNote(folder, file, filter);
     };
   }
-  services.ChooseFromCatalogue = [&mainForm](QWidget* parent, char katalogart, char adrArt,
-                                             TCatalogueChoice& choice) {
-    TPageSearcher search(mainForm.Controll(), parent);
+  services.ChooseFromCatalogue = [&mainForm, &shared](QWidget* parent, char katalogart, char adrArt,
+                                                      TCatalogueChoice& choice) {
+    TPageSearcher search(mainForm.Controll(), shared.pageSearch, parent);
     search.SetPickMode(true);
     search.Katalogart = katalogart;
     search.AdrArt = adrArt;
@@ -613,8 +630,9 @@ TAdressNotebookServices AddressServices(THauptform& mainForm, MasterdataShared& 
     ShowAddressListPrint(mainForm.Controll(), parent, QChar(kind), &shared.printers,
                          shared.Output());
   };
-  services.SupplierPrices = [&mainForm](QWidget* parent, const masterdata::TLiefPreisInit& init) {
-    return ShowSupplierPrices(parent, SupplierPriceServices(mainForm), init);
+  services.SupplierPrices = [&mainForm, &shared](QWidget* parent,
+                                                 const masterdata::TLiefPreisInit& init) {
+    return ShowSupplierPrices(parent, SupplierPriceServices(mainForm, shared.pageSearch), init);
   };
   return services;
 }
@@ -706,7 +724,7 @@ void WireEditorHooks(THauptform& mainForm, MasterdataShared& shared,
   headData->DefineTable = address.Forms.DefineTable;
   headData->SettingsIniFile = address.Forms.SettingsIniFile;
   headData->UserSign = mainForm.Login().State.UserSign;
-  headData->ChooseCustomer = CustomerSearchOnView(controll);
+  headData->ChooseCustomer = CustomerSearchOnView(controll, shared.pageSearch);
   services.NewDocumentData = [headData](editor::TPageEditor& editor, TVAccess& fkt) {
     return NewEditorDocument(*headData, editor, fkt);
   };
@@ -714,7 +732,7 @@ void WireEditorHooks(THauptform& mainForm, MasterdataShared& shared,
   auto explorer = std::make_shared<TDocExplorerServices>();
   explorer->Controll = &controll;
   explorer->Forms = address.Forms;
-  explorer->Windows = ExplorerWindows(mainForm);
+  explorer->Windows = ExplorerWindows(mainForm, shared.pageSearch);
   services.ShowExplorer = [explorer](editor::TPageEditor&, uint32_t position, int docKind) {
     TDocExplorer window(*explorer);
     window.SetDocumentKind(docKind);
@@ -740,7 +758,7 @@ void WireEditorHooks(THauptform& mainForm, MasterdataShared& shared,
     calc.Engine = calc::KalkSettings::FromFirm(mainForm.Controll().Firm().Settings);
     calc.State = &shared.Calc();
     calc.SettingsIniFile = UserSettingsIniFile(mainForm.Values().UserSettingsDir);
-    AddCalculationSearches(mainForm, calc);
+    AddCalculationSearches(mainForm, shared.pageSearch, calc);
     return RunPositionCalculation(std::move(calc), owner, input);
   };
   services.OpenMeasurement = [&mainForm](QWidget* owner,
@@ -775,9 +793,10 @@ namespace {
 
 // The catalogue search of the calculation windows: one record chosen, or with "Mehrfach" every
 // record the user takes over while the search stays open.
-void SearchCatalogueForCalculation(TForm_Controll& controll, QWidget* parent, bool multiple,
+void SearchCatalogueForCalculation(TForm_Controll& controll, TPageSearchState& pageSearch,
+                                   QWidget* parent, bool multiple,
                                    const TKalkulationServices::TakeOver& takeOver) {
-  TPageSearcher search(controll, parent);
+  TPageSearcher search(controll, pageSearch, parent);
   search.AusKalkulation = true;
   if (multiple) {
     search.SetPickMode(false);
@@ -794,7 +813,7 @@ void SearchCatalogueForCalculation(TForm_Controll& controll, QWidget* parent, bo
 
 // The supplier prices of a parts-list row's article.
 std::optional<calc::SupplierPriceChoice> ChooseCalculationSupplierPrice(
-    THauptform& form, const calc::SupplierPriceRequest& request) {
+    THauptform& form, TPageSearchState& pageSearch, const calc::SupplierPriceRequest& request) {
   masterdata::TLiefPreisInit init;
   init.callerTable = request.Project;
   init.convert = request.Euro;
@@ -803,7 +822,7 @@ std::optional<calc::SupplierPriceChoice> ChooseCalculationSupplierPrice(
   QWidget* parent = QApplication::activeModalWidget();
   if (!parent) parent = QApplication::activeWindow();
   const masterdata::TLiefPreisResult chosen =
-      ShowSupplierPrices(parent, SupplierPriceServices(form), init);
+      ShowSupplierPrices(parent, SupplierPriceServices(form, pageSearch), init);
   if (!chosen.Chosen()) return std::nullopt;
   calc::SupplierPriceChoice choice;
   choice.Supplier = chosen.supplierNo;
@@ -816,10 +835,11 @@ std::optional<calc::SupplierPriceChoice> ChooseCalculationSupplierPrice(
 
 }  // namespace
 
-void AddCalculationSearches(THauptform& form, TKalkulationServices& services) {
-  services.SearchCatalogue = [&form](QWidget* parent, bool multiple,
-                                     const TKalkulationServices::TakeOver& takeOver) {
-    SearchCatalogueForCalculation(form.Controll(), parent, multiple, takeOver);
+void AddCalculationSearches(THauptform& form, TPageSearchState& pageSearch,
+                            TKalkulationServices& services) {
+  services.SearchCatalogue = [&form, &pageSearch](QWidget* parent, bool multiple,
+                                                  const TKalkulationServices::TakeOver& takeOver) {
+    SearchCatalogueForCalculation(form.Controll(), pageSearch, parent, multiple, takeOver);
   };
   // The project search's parts-list copy: the marked position comes back as its "P;" entry.
   services.ChoosePositions = [&form](QWidget* parent) {
@@ -829,19 +849,20 @@ void AddCalculationSearches(THauptform& form, TKalkulationServices& services) {
     search->exec();
     return search->Auswahl;
   };
-  services.ChooseSupplierPrice = [&form](const calc::SupplierPriceRequest& request) {
-    return ChooseCalculationSupplierPrice(form, request);
+  services.ChooseSupplierPrice = [&form, &pageSearch](const calc::SupplierPriceRequest& request) {
+    return ChooseCalculationSupplierPrice(form, pageSearch, request);
   };
 }
 
-TKalkFormWidgetServices CalculationPartsListSearches(THauptform& form) {
+TKalkFormWidgetServices CalculationPartsListSearches(THauptform& form,
+                                                     TPageSearchState& pageSearch) {
   TKalkFormWidgetServices services;
-  services.SearchCatalogue = [&form](QWidget* parent, bool multiple,
-                                     const KalkEditorPartsHost::TakeOver& takeOver) {
-    SearchCatalogueForCalculation(form.Controll(), parent, multiple, takeOver);
+  services.SearchCatalogue = [&form, &pageSearch](QWidget* parent, bool multiple,
+                                                  const KalkEditorPartsHost::TakeOver& takeOver) {
+    SearchCatalogueForCalculation(form.Controll(), pageSearch, parent, multiple, takeOver);
   };
-  services.ChooseSupplierPrice = [&form](const calc::SupplierPriceRequest& request) {
-    return ChooseCalculationSupplierPrice(form, request);
+  services.ChooseSupplierPrice = [&form, &pageSearch](const calc::SupplierPriceRequest& request) {
+    return ChooseCalculationSupplierPrice(form, pageSearch, request);
   };
   return services;
 }
@@ -864,17 +885,18 @@ TKlkPrintServices CalculationPrintServices(THauptform& form, print::TPrinters* p
   return services;
 }
 
-TProjektprintServices ProjectListPrintServices(THauptform& form, print::TPrinters* printers) {
+TProjektprintServices ProjectListPrintServices(THauptform& form, print::TPrinters* printers,
+                                               TPageSearchState& pageSearch) {
   TProjektprintServices services;
   services.printerList = printers;
   // A customer without a search term gives nothing, as the range would not find him.
-  services.SearchCustomer = [&form](QWidget* parent) {
+  services.SearchCustomer = [&form, &pageSearch](QWidget* parent) {
     TVAccess customers("DEBS");
     if (const TTableDef* def = TControllTables::TableDef(kTableCustomer))
       customers.SetTableName(def->DdfTable);
     if (!form.Controll().OpenTable(kTableCustomer, customers)) return QString();
     QString account;
-    if (CustomerSearchOnView(form.Controll())(parent, customers) &&
+    if (CustomerSearchOnView(form.Controll(), pageSearch)(parent, customers) &&
         !QString::fromStdString(customers.FieldText("Key")).trimmed().isEmpty())
       account = QString::fromStdString(customers.FieldText("Konto")).trimmed();
     customers.Close();
@@ -919,9 +941,6 @@ TProgramStartOptions ProgramOptions(const QStringList& arguments) {
     const print::TDefaultLayoutsResult result = print::WriteDefaultLayouts(folder);
     return result.Ok() ? QString() : result.error;
   };
-  // The catalogue search window's values of the program run start over when the main window is
-  // shown.
-  options.Services.ClearModuleWorkingState = [] { ResetPageSearchState(); };
   // The copy options follow the firm: reading its settings starts every copy from off and 0.
   options.Services.FirmSettingsRead = [] { ResetCopyOptions(); };
   options.Configure = &RegisterProgramModules;
@@ -937,10 +956,14 @@ void RegisterProgramModules(THauptform& mainForm) {
   // Previews and prints of every module go to the windows.
   shared->output = std::make_unique<print::TReportOutputWindows>(
       mainForm.Controll(), print::TPreviewHooks{}, &shared->printers);
+  // The catalogue search window's values of the program run start over when the main window is
+  // shown.
+  mainForm.Services().ClearModuleWorkingState = [shared] { shared->pageSearch.Reset(); };
   TMasterdataModuleServices masterdata;
   masterdata.Addresses = [&mainForm, shared] { return AddressServices(mainForm, *shared); };
   masterdata.Materials = [&mainForm, shared] {
-    return MaterialServices(mainForm, shared->printers, shared->openAtKey, shared->Output());
+    return MaterialServices(mainForm, shared->printers, shared->openAtKey, shared->pageSearch,
+                            shared->Output());
   };
   masterdata.Firm = [&mainForm, shared] { return FirmWindowServices(mainForm, shared->printers); };
   masterdata.StockList = [&mainForm] {
@@ -951,13 +974,16 @@ void RegisterProgramModules(THauptform& mainForm) {
     return services;
   };
   masterdata.Services = [&mainForm, shared] {
-    return ServiceWindowServices(mainForm, shared->printers, shared->openAtKey, shared->Output());
+    return ServiceWindowServices(mainForm, shared->printers, shared->openAtKey, shared->pageSearch,
+                                 shared->Output());
   };
   masterdata.Devices = [&mainForm, shared] {
-    return DeviceServices(mainForm, shared->printers, shared->openAtKey, shared->Output());
+    return DeviceServices(mainForm, shared->printers, shared->openAtKey, shared->pageSearch,
+                          shared->Output());
   };
   masterdata.OutsideServices = [&mainForm, shared] {
-    return OutsideServiceServices(mainForm, shared->printers, shared->openAtKey, shared->Output());
+    return OutsideServiceServices(mainForm, shared->printers, shared->openAtKey, shared->pageSearch,
+                                  shared->Output());
   };
   masterdata.WageKinds = [&mainForm, shared] {
     TLHA_NotebookServices services;
@@ -1002,7 +1028,7 @@ void RegisterProgramModules(THauptform& mainForm) {
     services.DefineTable = address.Forms.DefineTable;
     services.SettingsIniFile = address.Forms.SettingsIniFile;
     services.ExplorerForms = address.Forms;
-    services.ExplorerWindows = ExplorerWindows(mainForm);
+    services.ExplorerWindows = ExplorerWindows(mainForm, shared->pageSearch);
     // The service works only as the one module window; its own window does not count.
     services.OtherModuleWindows = [form = QPointer<THauptform>(&mainForm)] {
       if (!form) return 0;
@@ -1046,11 +1072,11 @@ void RegisterProgramModules(THauptform& mainForm) {
   batch.OwnPlacement = true;
   mainForm.Modules().Register(module_ids::Stapeldruck, batch);
   // The position bands' supplier prices, while the firm keeps them.
-  shared->editorBands.PosBands.SupplierPrices = [form = QPointer<THauptform>(&mainForm)](
+  shared->editorBands.PosBands.SupplierPrices = [form = QPointer<THauptform>(&mainForm), shared](
                                                     QWidget* owner,
                                                     const masterdata::TLiefPreisInit& init) {
     if (!form || !form->Controll().Firm().Settings.MitLip) return masterdata::TLiefPreisResult();
-    return ShowSupplierPrices(owner, SupplierPriceServices(*form), init);
+    return ShowSupplierPrices(owner, SupplierPriceServices(*form, shared->pageSearch), init);
   };
   shared->editorBands.PosBands.ManualPrices = [form = QPointer<THauptform>(&mainForm), shared](
                                                   QWidget* owner, const QPoint& corner,
@@ -1122,8 +1148,8 @@ void RegisterProgramModules(THauptform& mainForm) {
         };
         return services;
       },
-      [&mainForm](TKalkForm& form) {
-        AttachKalkFormWidgets(form, CalculationPartsListSearches(mainForm));
+      [&mainForm, shared](TKalkForm& form) {
+        AttachKalkFormWidgets(form, CalculationPartsListSearches(mainForm, shared->pageSearch));
       },
       [&mainForm, shared](TAufmassServices& services) {
         services.MasEdit = MeasurementPanelServices(mainForm);
@@ -1150,7 +1176,8 @@ void RegisterProgramModules(THauptform& mainForm) {
     services.Printers = &shared->printers;
     services.Output = shared->Output();
     services.ProjectListPrint = [&mainForm, shared](QWidget& window) {
-      TProjektprintServices print = ProjectListPrintServices(mainForm, &shared->printers);
+      TProjektprintServices print =
+          ProjectListPrintServices(mainForm, &shared->printers, shared->pageSearch);
       print.output = shared->Output();
       TProjektprint dialog(mainForm.Controll(),
                            calc::KalkSettings::FromFirm(mainForm.Controll().Firm().Settings), print,
@@ -1191,8 +1218,8 @@ void RegisterProgramModules(THauptform& mainForm) {
                                                          search->ProjektPos, search->ZielPos};
     };
     // The catalogue search of the editor.
-    services.SearchCatalogue = [&mainForm](editor::TPageEditor& owner, bool emptyPosition) {
-      TPageSearcher search(mainForm.Controll(), &owner);
+    services.SearchCatalogue = [&mainForm, shared](editor::TPageEditor& owner, bool emptyPosition) {
+      TPageSearcher search(mainForm.Controll(), shared->pageSearch, &owner);
       search.SetPickMode(true);
       search.exec();
       editor::TPageEditorServices::TSearchPick pick;
@@ -1230,7 +1257,7 @@ void RegisterProgramModules(THauptform& mainForm) {
         print::TPrintSelectionServices services;
         services.Controll = &mainForm.Controll();
         services.DocPrint = DocPrintDefaults(mainForm, *shared);
-        services.HandOver = HandOverDialog(mainForm);
+        services.HandOver = HandOverDialog(mainForm, shared->pageSearch);
         services.PrintMeasurement = [&mainForm, shared](QWidget* parent, uint32_t projectPos) {
           ShowMeasurementPrint(mainForm, shared->printers, shared->Output(), parent, projectPos, 0);
         };
@@ -1269,4 +1296,10 @@ const editor::TWKEditorBandSet* EditorBandSet(const THauptform& mainForm) {
   auto* shared = static_cast<MasterdataShared*>(
       mainForm.findChild<QObject*>(QLatin1String(kSharedName), Qt::FindDirectChildrenOnly));
   return shared ? &shared->editorBands : nullptr;
+}
+
+TPageSearchState* ProgramPageSearchState(THauptform& mainForm) {
+  auto* shared = static_cast<MasterdataShared*>(
+      mainForm.findChild<QObject*>(QLatin1String(kSharedName), Qt::FindDirectChildrenOnly));
+  return shared ? &shared->pageSearch : nullptr;
 }

@@ -7,6 +7,7 @@
 #include "ProgramStart.h"
 
 class THauptform;
+struct TPageSearchState;
 namespace editor {
 struct TWKEditorBandSet;
 }
@@ -17,3 +18,6 @@ TProgramStartOptions ProgramOptions(const QStringList& arguments);
 void RegisterProgramModules(THauptform& mainForm);
 // The set the program hands its editors' bands; nil before RegisterProgramModules ran on mainForm.
 const editor::TWKEditorBandSet* EditorBandSet(const THauptform& mainForm);
+// What the program's catalogue search windows keep between openings; nil before
+// RegisterProgramModules ran on mainForm.
+TPageSearchState* ProgramPageSearchState(THauptform& mainForm);

@@ -14,16 +14,22 @@
 
 class QWidget;
 class THauptform;
+struct TPageSearchState;
 
 // The position calculation form's catalogue search ("&Suchen ", "Mehrfach", F2), its copy from
-// other positions ("&Kopieren") and its supplier prices (F3).
-void AddCalculationSearches(THauptform& form, TKalkulationServices& services);
+// other positions ("&Kopieren") and its supplier prices (F3); the catalogue searches keep their
+// values in pageSearch.
+void AddCalculationSearches(THauptform& form, TPageSearchState& pageSearch,
+                            TKalkulationServices& services);
 // The calculation editor's parts list: the same catalogue search and supplier prices.
-TKalkFormWidgetServices CalculationPartsListSearches(THauptform& form);
+TKalkFormWidgetServices CalculationPartsListSearches(THauptform& form,
+                                                     TPageSearchState& pageSearch);
 // The calculation print with its position tree ("Positionsbaum anzeigen").
 TKlkPrintServices CalculationPrintServices(THauptform& form, print::TPrinters* printers);
-// The project list print with its customer and project searches.
-TProjektprintServices ProjectListPrintServices(THauptform& form, print::TPrinters* printers);
+// The project list print with its customer and project searches; the customer search's fragment
+// search keeps its values in pageSearch.
+TProjektprintServices ProjectListPrintServices(THauptform& form, print::TPrinters* printers,
+                                               TPageSearchState& pageSearch);
 // The chain check of the project record at projectPos on views of its own, modal; the walk
 // starts at once.
 void CheckProjectChain(THauptform& form, QWidget* parent, uint32_t projectPos,

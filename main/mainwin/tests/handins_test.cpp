@@ -17,6 +17,7 @@
 #include "calc/forms/KalkEditorParts.h"
 #include "calc/forms/KalkForm.h"
 #include "foundation/modules/ModuleIds.h"
+#include "search/core/PageSearchState.h"
 
 namespace mainwin_test {
 namespace {
@@ -47,6 +48,8 @@ class HandInsTest : public ProgramRootTest {
   using Shown = std::pair<QString, QString>;
 
   THauptform& Main() { return *MainForm(); }
+  // What the catalogue searches the tests open keep between openings.
+  TPageSearchState pageSearch_;
 };
 
 TEST_F(HandInsTest, PositionCalculationFormSearchesTheCataloguesAndCopiesFromPositions) {
@@ -54,7 +57,7 @@ TEST_F(HandInsTest, PositionCalculationFormSearchesTheCataloguesAndCopiesFromPos
   services.Controll = &Main().Controll();
   services.Firm = Main().Controll().Firm().Settings;
   services.Engine = calc::KalkSettings::FromFirm(Main().Controll().Firm().Settings);
-  AddCalculationSearches(Main(), services);
+  AddCalculationSearches(Main(), pageSearch_, services);
   int taken = 0;
   const auto takeOver = [&taken](const QString&, uint32_t) { ++taken; };
   for (bool multiple : {false, true})
@@ -88,7 +91,7 @@ TEST_F(HandInsTest, CalculationEditorsPartsListSearchesAndItsPrintHasThePosition
 TEST_F(HandInsTest, ProjectListPrintSearchesCustomersAndProjectsOnADoubleClick) {
   TProjektprint print(Main().Controll(),
                       calc::KalkSettings::FromFirm(Main().Controll().Firm().Settings),
-                      ProjectListPrintServices(Main(), nullptr));
+                      ProjectListPrintServices(Main(), nullptr, pageSearch_));
   const struct {
     const char* field;
     const char* window;

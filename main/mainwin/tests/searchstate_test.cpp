@@ -10,13 +10,17 @@ namespace {
 using SearchStateTest = ProgramRootTest;
 
 TEST_F(SearchStateTest, ShowingTheMainWindowStartsTheSearchValuesOver) {
-  TPageSearchState& state = PageSearchState();
-  state = {3, true, true, 420, true, true};
+  // The program's own values, changed once the wiring made them and before the window shows.
+  TPageSearchState* program = nullptr;
+  configure_ = [&program](THauptform& form) {
+    program = ProgramPageSearchState(form);
+    if (program) *program = {3, true, true, 420, true, true};
+  };
   WriteDDFDir();
-  TProgramStartOptions options = Options();
-  options.Services.ClearModuleWorkingState = ProgramOptions({}).Services.ClearModuleWorkingState;
-  ASSERT_TRUE(StartProgram(std::move(options)));
+  ASSERT_TRUE(StartProgram(Options()));
   ASSERT_TRUE(MainForm()->isVisible());
+  ASSERT_NE(program, nullptr);
+  const TPageSearchState& state = *program;
   EXPECT_EQ(state.LetzteSuchSeite, 0);
   EXPECT_FALSE(state.SuchPosNrAn);
   EXPECT_FALSE(state.SuchDetails);

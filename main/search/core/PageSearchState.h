@@ -1,7 +1,8 @@
 // What the catalogue search window keeps from one opening to the next while the program runs: the
 // last active page (shared by the key and the fragment pages), the position-number, details, EAN
-// and fragment toggles and the width the user gave the details panel. The main window sets them
-// back when it is shown (ResetPageSearchState). Main thread only.
+// and fragment toggles and the width the user gave the details panel. The program owns one and
+// hands it to every search window it opens; the main window sets it back when it is shown
+// (Reset). Main thread only.
 #pragma once
 
 struct TPageSearchState {
@@ -11,10 +12,7 @@ struct TPageSearchState {
   int SuchDetailBreite = -1;  // the details panel's width; -1 or less: the design width
   bool SuchEAN = false;       // scanned numbers are decoded
   bool SuchFragment = false;  // the fragment search is active
+
+  // First page, toggles off, design width.
+  void Reset() { *this = TPageSearchState{}; }
 };
-
-// The program's one set of values.
-TPageSearchState& PageSearchState();
-
-// First page, toggles off, design width.
-void ResetPageSearchState();

@@ -42,8 +42,8 @@ using projects::fields::Text;
 
 }  // namespace
 
-TDebSearch::TDebSearch(TForm_Controll& controll, QWidget* parent)
-    : QDialog(parent), controll_(controll) {
+TDebSearch::TDebSearch(TForm_Controll& controll, TPageSearchState& pageSearch, QWidget* parent)
+    : QDialog(parent), controll_(controll), pageSearch_(pageSearch) {
   setObjectName(QStringLiteral("DebSearch"));
   setWindowTitle(QStringLiteral("Kunden suchen..."));
   setMinimumSize(kMinWidth, kMinHeight);
@@ -270,7 +270,7 @@ void TDebSearch::FragmentSearch() {
   QString account;
   {
     // Owned by the application, freed in any case.
-    TPageSearcher searcher(controll_, nullptr);
+    TPageSearcher searcher(controll_, pageSearch_, nullptr);
     searcher.SetPickMode(true);
     searcher.Katalogart = 'A';
     searcher.AdrArt = 'D';
@@ -295,7 +295,7 @@ bool TDebSearchChooser::ChooseCustomer(QWidget* parent, QString& account) {
   if (!controll_.OpenTable(kTableCustomer, customers)) return false;
   bool chosen = false;
   {
-    TDebSearch search(controll_, parent);
+    TDebSearch search(controll_, pageSearch_, parent);
     search.SetAccess(customers);
     search.exec();
     if (!search.Abgebrochen) {
@@ -307,9 +307,10 @@ bool TDebSearchChooser::ChooseCustomer(QWidget* parent, QString& account) {
   return chosen;
 }
 
-search::TChooseCustomerOnView CustomerSearchOnView(TForm_Controll& controll) {
-  return [&controll](QWidget* parent, TVAccess& customers) {
-    TDebSearch search(controll, parent);
+search::TChooseCustomerOnView CustomerSearchOnView(TForm_Controll& controll,
+                                                   TPageSearchState& pageSearch) {
+  return [&controll, &pageSearch](QWidget* parent, TVAccess& customers) {
+    TDebSearch search(controll, pageSearch, parent);
     search.SetAccess(customers);
     search.exec();
     return !search.Abgebrochen;

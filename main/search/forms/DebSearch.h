@@ -2,7 +2,8 @@
 // view on a customer chosen by account, name, street or town in the customer list, or through the
 // catalogue search window's fragment search of the addresses.
 //
-// Calling protocol: create the window, SetAccess with the caller's opened customer view (catalogue
+// Calling protocol: create the window with the catalogue search's kept values (its fragment
+// search opens that window on them), SetAccess with the caller's opened customer view (catalogue
 // number 3), show it modally, and when Abgebrochen is false read the chosen customer from that
 // view; free the window. The window opens and closes nothing of the caller's.
 //
@@ -36,6 +37,7 @@ class TForm_Controll;
 class TFormPosition;
 class TNotizForm;
 class TVAccess;
+struct TPageSearchState;
 
 class TDebSearch : public QDialog {
   Q_OBJECT
@@ -44,7 +46,7 @@ class TDebSearch : public QDialog {
   static constexpr int kMinWidth = 580;
   static constexpr int kMinHeight = 200;
 
-  explicit TDebSearch(TForm_Controll& controll, QWidget* parent = nullptr);
+  TDebSearch(TForm_Controll& controll, TPageSearchState& pageSearch, QWidget* parent = nullptr);
   ~TDebSearch() override;
 
   // Binds the list to the caller's customer view.
@@ -87,6 +89,7 @@ class TDebSearch : public QDialog {
   void NotFound();
 
   TForm_Controll& controll_;
+  TPageSearchState& pageSearch_;
   TVAccess* access_ = nullptr;
   TFormPosition* position_ = nullptr;
   TBTR_ListBox* list_ = nullptr;
@@ -102,13 +105,16 @@ class TDebSearch : public QDialog {
 // view of its own.
 class TDebSearchChooser : public TCustomerSearch {
  public:
-  explicit TDebSearchChooser(TForm_Controll& controll) : controll_(controll) {}
+  TDebSearchChooser(TForm_Controll& controll, TPageSearchState& pageSearch)
+      : controll_(controll), pageSearch_(pageSearch) {}
   bool ChooseCustomer(QWidget* parent, QString& account) override;
 
  private:
   TForm_Controll& controll_;
+  TPageSearchState& pageSearch_;
 };
 
 // The search over controll for windows outside this folder: a window of its own on the caller's
-// customer view each time.
-search::TChooseCustomerOnView CustomerSearchOnView(TForm_Controll& controll);
+// customer view each time, its fragment search on pageSearch (both outlive the function).
+search::TChooseCustomerOnView CustomerSearchOnView(TForm_Controll& controll,
+                                                   TPageSearchState& pageSearch);

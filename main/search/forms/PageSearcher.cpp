@@ -81,8 +81,8 @@ struct TPageSearcher::SearchField {
   int16_t key = 0;  // 0 number, 1 search term, 2 storage place, 3 EAN, 99 search tree
 };
 
-TPageSearcher::TPageSearcher(TForm_Controll& controll, QWidget* parent)
-    : QDialog(parent), controll_(controll) {
+TPageSearcher::TPageSearcher(TForm_Controll& controll, TPageSearchState& state, QWidget* parent)
+    : QDialog(parent), controll_(controll), state_(state) {
   setObjectName(QStringLiteral("PageSearcher"));
   setWindowTitle(QStringLiteral("Suchen"));
   setMinimumSize(700, 350);
@@ -96,13 +96,12 @@ TPageSearcher::TPageSearcher(TForm_Controll& controll, QWidget* parent)
   BuildFragmentPanel();
   BuildButtons();
 
-  TPageSearchState& state = PageSearchState();
-  if (state.SuchDetailBreite <= 0) state.SuchDetailBreite = kDesignDetailWidth;
-  infoEdit_->resize(state.SuchDetailBreite, infoEdit_->height());
-  splitter_->setSizes({width() - state.SuchDetailBreite, state.SuchDetailBreite});
-  buttonZoom_->setChecked(state.SuchDetails);
+  if (state_.SuchDetailBreite <= 0) state_.SuchDetailBreite = kDesignDetailWidth;
+  infoEdit_->resize(state_.SuchDetailBreite, infoEdit_->height());
+  splitter_->setSizes({width() - state_.SuchDetailBreite, state_.SuchDetailBreite});
+  buttonZoom_->setChecked(state_.SuchDetails);
   ApplyDetails();
-  buttonEAN_->setChecked(state.SuchEAN);
+  buttonEAN_->setChecked(state_.SuchEAN);
   ApplyEAN();
   fragPages_->setTabVisible(AdrPage, false);
   for (const auto& field : fields_) field->edit->clear();
@@ -243,7 +242,7 @@ void TPageSearcher::BuildPages() {
   splitter_->setStretchFactor(0, 1);
   splitter_->setStretchFactor(1, 0);
   connect(splitter_, &QSplitter::splitterMoved, this,
-          [this] { PageSearchState().SuchDetailBreite = infoEdit_->width(); });
+          [this] { state_.SuchDetailBreite = infoEdit_->width(); });
 
   treeCheck_ = new QTimer(this);
   treeCheck_->setInterval(100);
@@ -480,14 +479,14 @@ void TPageSearcher::BuildButtons() {
   connect(buttonDirect_, &QPushButton::clicked, this, [this] { ApplyDirect(); });
   connect(buttonPosNr_, &QPushButton::clicked, this, [this] {
     ApplyPosNr();
-    PageSearchState().SuchPosNrAn = PosNrAn;
+    state_.SuchPosNrAn = PosNrAn;
   });
   connect(buttonEAN_, &QPushButton::clicked, this, [this] {
     ApplyEAN();
-    PageSearchState().SuchEAN = EANModus;
+    state_.SuchEAN = EANModus;
   });
   connect(buttonZoom_, &QPushButton::clicked, this, [this] {
-    PageSearchState().SuchDetails = buttonZoom_->isChecked();
+    state_.SuchDetails = buttonZoom_->isChecked();
     ApplyDetails();
   });
   connect(buttonEsc_, &QPushButton::clicked, this, [this] { Beenden(); });
@@ -530,7 +529,7 @@ void TPageSearcher::FormShow() {
     buttonFrag_->setChecked(true);
     buttonFrag_->hide();
   } else {
-    buttonFrag_->setChecked(PageSearchState().SuchFragment);
+    buttonFrag_->setChecked(state_.SuchFragment);
   }
   ApplyFragment();
 }
@@ -548,13 +547,13 @@ void TPageSearcher::KeySearchSetup() {
   } else {
     for (int page = MatPage; page <= LhaPage; ++page)
       lists_[size_t(page)]->SetBTR_Access(&View(CatalogueKindOfPage(page)->Letter));
-    int page = PageSearchState().LetzteSuchSeite;
+    int page = state_.LetzteSuchSeite;
     if (page < 0 || page >= kKeyPages || !keyPages_->isTabVisible(page))
       page = NextVisiblePage(keyPages_, kKeyPages - 1, 1, kKeyPages);
     keyPages_->setCurrentIndex(page);
     PageChange(page);
     OpenTreeTables();
-    buttonPosNr_->setChecked(PageSearchState().SuchPosNrAn);
+    buttonPosNr_->setChecked(state_.SuchPosNrAn);
     ApplyPosNr();
   }
   buttonDirect_->setVisible(!AusKalkulation && !Auswahlmodus && !AusLager);
@@ -575,7 +574,7 @@ void TPageSearcher::PageChange(int index) {
     for (const auto& field : fields_)
       if (field->page == index && field->key == 0) field->edit->setFocus();
   }
-  PageSearchState().LetzteSuchSeite = index;
+  state_.LetzteSuchSeite = index;
 }
 
 // ---------------------------------------------------------------- the search fields

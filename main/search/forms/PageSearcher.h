@@ -15,8 +15,8 @@
 // - A record is taken only when it reads back with status 0 at its position, and a fragment hit
 //   only when that record still carries the hit line's number; otherwise nothing is taken and the
 //   user is told to rebuild the index.
-// - The toggles, the last page and the details width live on in PageSearchState for the next
-//   window while the program runs.
+// - The toggles, the last page and the details width live on in the state the caller hands in,
+//   for the next window given the same state.
 // - Nothing chosen: ErgPos is 0.
 // Messages go through the message service; main thread only.
 #pragma once
@@ -52,6 +52,7 @@ class TFormPosition;
 class TFragSearch;
 class TFragmentHitModel;
 class TVAccess;
+struct TPageSearchState;
 
 // What one take-over hands to the caller, in the order of the event's parameters. The texts and
 // numbers this window does not fill stay empty and 0.
@@ -131,7 +132,8 @@ class TPageSearcher : public QDialog {
   static constexpr int kFragPages = 7;
   static constexpr int kDesignDetailWidth = 260;
 
-  explicit TPageSearcher(TForm_Controll& controll, QWidget* parent = nullptr);
+  // state: the values kept between openings; it outlives the window.
+  TPageSearcher(TForm_Controll& controll, TPageSearchState& state, QWidget* parent = nullptr);
   ~TPageSearcher() override;
 
   // ---- Set by the caller before showing
@@ -253,6 +255,7 @@ class TPageSearcher : public QDialog {
   void LoadFragments();
 
   TForm_Controll& controll_;
+  TPageSearchState& state_;
   TFormPosition* position_ = nullptr;
   bool shown_ = false;
 

@@ -52,7 +52,7 @@ bool FragmentHitCarriesRecord(char kz, const std::string& line, const TVAccess& 
 
 void TPageSearcher::SetFragment(bool on) {
   fragmentOn_ = on;
-  PageSearchState().SuchFragment = on;
+  state_.SuchFragment = on;
   QWidget* conPage = on ? fragPages_->widget(ConPage) : keyPages_->widget(ConPage);
   conPage->layout()->addWidget(containerTable_);
   containerTable_->show();
@@ -79,7 +79,7 @@ void TPageSearcher::SetFragment(bool on) {
   buttonPosNr_->hide();
   buttonEAN_->hide();
   searchStack_->setCurrentWidget(fragPanel_);
-  int page = only >= 0 ? only : PageSearchState().LetzteSuchSeite;
+  int page = only >= 0 ? only : state_.LetzteSuchSeite;
   if (page < 0 || page >= kFragPages || !fragPages_->isTabVisible(page)) page = MatPage;
   {
     // The setup runs once, for the page then active.
@@ -103,7 +103,7 @@ void TPageSearcher::FragmentSetup() {
   inFragmentSetup_ = true;
   hits_->Clear();
   ClearDetails();
-  PageSearchState().LetzteSuchSeite = fragPages_->currentIndex();
+  state_.LetzteSuchSeite = fragPages_->currentIndex();
   meter_->setValue(0);
 
   // Pages whose index is missing go; the active one hands over to the next in line.
@@ -121,8 +121,7 @@ void TPageSearcher::FragmentSetup() {
       fragPages_->setCurrentIndex(next);
     }
   }
-  if (!fragPages_->isTabVisible(PageSearchState().LetzteSuchSeite))
-    PageSearchState().LetzteSuchSeite = 0;
+  if (!fragPages_->isTabVisible(state_.LetzteSuchSeite)) state_.LetzteSuchSeite = 0;
 
   const char kind = FragKind();
   if (kind != 0 && fragPages_->isTabVisible(fragPages_->currentIndex())) {

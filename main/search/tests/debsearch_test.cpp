@@ -36,6 +36,7 @@
 #include "projects/forms/WKDocExplorer.h"
 #include "search/core/FragmentHitModel.h"
 #include "search/core/FragmentIndexFiles.h"
+#include "search/core/PageSearchState.h"
 #include "search/forms/DebSearch.h"
 #include "search/forms/PageSearcher.h"
 
@@ -97,7 +98,7 @@ class DebSearchTest : public controll_test::DataFilesTest {
   }
 
   TDebSearch& Show() {
-    search_ = std::make_unique<TDebSearch>(controll_);
+    search_ = std::make_unique<TDebSearch>(controll_, pageSearch_);
     search_->SetAccess(*customers_);
     search_->show();
     search_->activateWindow();
@@ -119,6 +120,8 @@ class DebSearchTest : public controll_test::DataFilesTest {
   }
 
   std::unique_ptr<TVAccess> customers_;
+  // What the fragment search keeps between openings.
+  TPageSearchState pageSearch_;
   std::unique_ptr<TDebSearch> search_;
 };
 
@@ -415,6 +418,8 @@ class DebSearchCallersTest : public datamodule_test::DataModuleTest {
   TFirmSettings savedFirm_;
   std::unique_ptr<TVAccess> firm_;
   std::unique_ptr<QObject> answers_;
+  // What the fragment search keeps between openings.
+  TPageSearchState pageSearch_;
   int asked_ = 0;
 };
 
@@ -436,7 +441,7 @@ TEST_F(DebSearchCallersTest, TheHeadDataDialogTakesTheChosenCustomerOver) {
       ::DefineTable(Schema(table.c_str()), view);
     };
     services.SettingsIniFile = Root() + QStringLiteral("_Werkora.ini");
-    services.ChooseCustomer = CustomerSearchOnView(controll_);
+    services.ChooseCustomer = CustomerSearchOnView(controll_, pageSearch_);
     TDocumentDaten form(std::move(services));
     ASSERT_TRUE(form.Opened()) << AllMessages().toStdString();
     form.LoadProject(*caller);
@@ -485,7 +490,7 @@ TEST_F(DebSearchCallersTest, TheHandOverTakesTheChosenCustomerIntoTheAddressOfIt
       TDocDatenServices services;
       services.Controll = &controll_;
       services.SettingsIniFile = Root() + QStringLiteral("_Werkora.ini");
-      services.ChooseCustomer = CustomerSearchOnView(controll_);
+      services.ChooseCustomer = CustomerSearchOnView(controll_, pageSearch_);
       TDocDaten form(std::move(services));
       ASSERT_TRUE(form.Opened()) << AllMessages().toStdString();
       form.LoadProject(*caller, TDocDaten::Mode::Order);
@@ -551,7 +556,7 @@ TEST_F(DebSearchCallersTest, TheExplorerAsksFirstWhenTheProjectHasAnExtendedAddr
       DefineTable(Schema(table.c_str()), t);
     };
     services.Forms.SettingsIniFile = Root() + QStringLiteral("_Werkora.ini");
-    services.Windows.ChooseCustomer = CustomerSearchOnView(controll_);
+    services.Windows.ChooseCustomer = CustomerSearchOnView(controll_, pageSearch_);
     {
       TDocExplorer explorer(std::move(services));
       ASSERT_TRUE(explorer.Opened());
@@ -580,7 +585,7 @@ TEST_F(DebSearchCallersTest, TheExplorerAsksFirstWhenTheProjectHasAnExtendedAddr
 }
 
 TEST_F(DebSearchCallersTest, TheCustomerListOfTheInvoiceAddressesFillsTheNewAddress) {
-  TDebSearchChooser chooser(controll_);
+  TDebSearchChooser chooser(controll_, pageSearch_);
   for (const char* account : {"10002", static_cast<const char*>(nullptr)}) {
     SCOPED_TRACE(account ? account : "left");
     asked_ = 0;

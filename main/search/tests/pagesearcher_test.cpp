@@ -55,12 +55,10 @@ class PageSearcherTest : public controll_test::DataFilesTest {
     environment.UserSettingsDir = Root();
     controll_.SetEnvironment(environment);
     savedFirm_ = controll_.Firm().Settings;
-    ResetPageSearchState();
   }
 
   void TearDown() override {
     window_.reset();
-    ResetPageSearchState();
     controll_.Firm().Settings = savedFirm_;
     DataFilesTest::TearDown();
   }
@@ -87,7 +85,7 @@ class PageSearcherTest : public controll_test::DataFilesTest {
 
   // A window prepared by setup and shown, active.
   TPageSearcher& Open(const std::function<void(TPageSearcher&)>& setup = {}) {
-    window_ = std::make_unique<TPageSearcher>(controll_);
+    window_ = std::make_unique<TPageSearcher>(controll_, searchState_);
     if (setup) setup(*window_);
     window_->show();
     window_->activateWindow();
@@ -148,6 +146,8 @@ class PageSearcherTest : public controll_test::DataFilesTest {
   }
 
   TFirmSettings savedFirm_;
+  // What the windows of one test keep from one opening to the next.
+  TPageSearchState searchState_;
   std::unique_ptr<TPageSearcher> window_;
 };
 
@@ -491,7 +491,7 @@ TEST_F(PageSearcherTest, GrossPriceTakesTheRateOfTheCodeOrTheFirmsFirstRate) {
     const uint32_t position =
         Insert(kTableMaterial,
                {{"M_Konto", std::string("V") + c.code}, {"Verkauf", "100"}, {"MwSt", c.code}});
-    TPageSearcher w(controll_);
+    TPageSearcher w(controll_, searchState_);
     TVAccess& view = w.View('M');
     view.SetPosition(position);
     ASSERT_EQ(view.GetDirect(), 0);
@@ -531,7 +531,7 @@ TEST_F(PageSearcherTest, AddressDetailsShowNotesAndRemarksInRed) {
                                                     {"I_Hinweis", "True"},
                                                     {"Interner_Hinweis", "Nur gegen Vorkasse"},
                                                     {"Bemerkung", "Hund im Hof"}});
-  TPageSearcher w(controll_);
+  TPageSearcher w(controll_, searchState_);
   TVAccess& view = w.View('A');
   view.SetPosition(position);
   ASSERT_EQ(view.GetDirect(), 0);
@@ -560,7 +560,7 @@ TEST_F(PageSearcherTest, TogglesAndTheLastPageLiveOnForTheNextWindow) {
     EXPECT_FALSE(w.InfoEdit()->isHidden());
     w.Beenden();
   }
-  EXPECT_EQ(PageSearchState().LetzteSuchSeite, TPageSearcher::FrmPage);
+  EXPECT_EQ(searchState_.LetzteSuchSeite, TPageSearcher::FrmPage);
   TPageSearcher& next = Open();
   EXPECT_EQ(next.KeyPages()->currentIndex(), TPageSearcher::FrmPage);
   EXPECT_TRUE(next.EANModus);
@@ -568,12 +568,12 @@ TEST_F(PageSearcherTest, TogglesAndTheLastPageLiveOnForTheNextWindow) {
   EXPECT_TRUE(next.Button("TButtonZoom")->isChecked());
   EXPECT_FALSE(next.InfoEdit()->isHidden());
 
-  ResetPageSearchState();
+  searchState_.Reset();
   TPageSearcher& fresh = Open();
   EXPECT_EQ(fresh.KeyPages()->currentIndex(), TPageSearcher::MatPage);
   EXPECT_FALSE(fresh.EANModus);
   EXPECT_TRUE(fresh.InfoEdit()->isHidden());
-  EXPECT_EQ(PageSearchState().SuchDetailBreite, TPageSearcher::kDesignDetailWidth);
+  EXPECT_EQ(searchState_.SuchDetailBreite, TPageSearcher::kDesignDetailWidth);
 }
 
 // ---------------------------------------------------------------- fragment search
@@ -591,7 +591,7 @@ TEST_F(PageSearcherTest, AddressesAreSearchedByFragmentsAndASupplierHitIsTheResu
   });
   EXPECT_EQ(VisiblePages(w.FragPages()), std::vector<int>{TPageSearcher::AdrPage});
   EXPECT_TRUE(w.Button("TButtonFrag")->isHidden());
-  EXPECT_TRUE(PageSearchState().SuchFragment);
+  EXPECT_TRUE(searchState_.SuchFragment);
 
   Search(w, QStringLiteral("meier"));
   ASSERT_EQ(w.Hits()->Count(), 2);
@@ -635,7 +635,7 @@ TEST_F(PageSearcherTest, FragmentSearchKeepsACallersCatalogueAlone) {
   const uint32_t wage = Insert(kTableWageKind, {{"Konto", "10"}, {"Bezeichn", "Geselle"}});
   WriteIndex('M', {{"100 KEY100 Material 100", int32_t(kabel)}});
   WriteIndex('L', {{"10 Geselle", int32_t(wage)}});
-  PageSearchState().SuchFragment = true;
+  searchState_.SuchFragment = true;
   TPageSearcher& w = Open([](TPageSearcher& s) {
     s.SetPickMode(true);
     s.Katalogart = 'L';
@@ -652,8 +652,8 @@ TEST_F(PageSearcherTest, PageChangedWhileTheIndexLoadsSearchesTheNewPagesIndex) 
   const uint32_t service = Insert(kTableService, {{"L_Konto", "L1"}, {"Bezeichn", "Kabel ziehen"}});
   WriteIndex('M', {{"100 KEY100 Material 100 Kabel", int32_t(kabel)}});
   WriteIndex('S', {{"L1 Kabel ziehen", int32_t(service)}});
-  PageSearchState().SuchFragment = true;
-  window_ = std::make_unique<TPageSearcher>(controll_);
+  searchState_.SuchFragment = true;
+  window_ = std::make_unique<TPageSearcher>(controll_, searchState_);
   TPageSearcher& w = *window_;
   // Shown, the window starts loading the material index; the change comes before it has ended.
   w.show();

@@ -15,6 +15,7 @@
 #include "RegionalGuard.h"
 #include "Shots.h"
 #include "VAccess.h"
+#include "search/core/PageSearchState.h"
 #include "search/forms/DebSearch.h"
 #include "search/tests/ShotDataDir.h"
 
@@ -64,7 +65,8 @@ int main(int argc, char** argv) {
                      {"Strasse", "Am Markt 1"},
                      {"Ort", "12345 Neustadt"}});
 
-  TDebSearch search(controll);
+  TPageSearchState pageSearch;
+  TDebSearch search(controll, pageSearch);
   search.SetAccess(customers);
   search.show();
   search.DEBListe()->SetFocus();

@@ -117,10 +117,10 @@ int main(int argc, char** argv) {
   Insert(controll, kTableWageKind, {{"Konto", "10"}, {"Bezeichn", "Geselle"}, {"Gesamt", "48"}});
 
   int failures = 0;
-  ResetPageSearchState();
-  PageSearchState().SuchDetails = true;
+  TPageSearchState state;
+  state.SuchDetails = true;
   {
-    TPageSearcher window(controll);
+    TPageSearcher window(controll, state);
     window.resize(980, 520);
     window.show();
     window.activateWindow();
@@ -145,9 +145,9 @@ int main(int argc, char** argv) {
     window.Beenden();
   }
   {
-    PageSearchState().SuchFragment = true;
-    PageSearchState().LetzteSuchSeite = 0;
-    TPageSearcher window(controll);
+    state.SuchFragment = true;
+    state.LetzteSuchSeite = 0;
+    TPageSearcher window(controll, state);
     window.resize(980, 520);
     window.show();
     window.activateWindow();
