@@ -750,6 +750,8 @@ class SqliteStore final : public RecordStore {
   int16_t ReadMetaRows();
   int16_t RunSimple(GeneralStmt which, const char* sql);
   int16_t RequireWrite();
+  // The counters row as the file holds it now.
+  int16_t ReadStoredCounters(int64_t* nextPosition, int64_t* recordCount);
   int16_t LoadCounters();
   int16_t WriteCounters();
   void DropOperation();
@@ -991,16 +993,22 @@ int16_t SqliteStore::RequireWrite() {
   return status::kSuccess;
 }
 
-int16_t SqliteStore::LoadCounters() {
-  if (counters_.loaded) return status::kSuccess;
+int16_t SqliteStore::ReadStoredCounters(int64_t* nextPosition, int64_t* recordCount) {
   int rc = SQLITE_OK;
   sqlite3_stmt* stmt = General(kReadCounters, "SELECT next_pos, rec_count FROM counters", &rc);
   if (stmt == nullptr) return MapError(rc);
   Run run(stmt);
   rc = run.Step();
   if (rc != SQLITE_ROW) return rc == SQLITE_DONE ? status::kIoError : MapError(rc);
-  counters_.nextPosition = run.Int64(0);
-  counters_.recordCount = run.Int64(1);
+  *nextPosition = run.Int64(0);
+  *recordCount = run.Int64(1);
+  return status::kSuccess;
+}
+
+int16_t SqliteStore::LoadCounters() {
+  if (counters_.loaded) return status::kSuccess;
+  const int16_t st = ReadStoredCounters(&counters_.nextPosition, &counters_.recordCount);
+  if (st != status::kSuccess) return st;
   counters_.loaded = true;
   return status::kSuccess;
 }
@@ -1193,17 +1201,13 @@ int MarkerHolds(sqlite3* db, const std::string& tx, bool* holds) {
 // replayed.
 int16_t SqliteStore::RecordChanges() {
   if (!client_.active || recording_ || op_.active) return status::kInvalidOperation;
-  int rc = SQLITE_OK;
-  sqlite3_stmt* stmt = General(kReadCounters, "SELECT next_pos, rec_count FROM counters", &rc);
-  if (stmt == nullptr) return MapError(rc);
-  {
-    Run run(stmt);
-    rc = run.Step();
-    if (rc != SQLITE_ROW) return rc == SQLITE_DONE ? status::kIoError : MapError(rc);
-    redo_.clear();
-    PutU64(&redo_, static_cast<uint64_t>(run.Int64(0)));
-    PutU64(&redo_, static_cast<uint64_t>(run.Int64(1)));
-  }
+  int64_t nextPosition = 0;
+  int64_t recordCount = 0;
+  const int16_t st = ReadStoredCounters(&nextPosition, &recordCount);
+  if (st != status::kSuccess) return st;
+  redo_.clear();
+  PutU64(&redo_, static_cast<uint64_t>(nextPosition));
+  PutU64(&redo_, static_cast<uint64_t>(recordCount));
   Recorders& recorders = TheRecorders();
   std::lock_guard<std::mutex> lock(recorders.mu);
   recorders.byConnection[db()] = &redo_;
