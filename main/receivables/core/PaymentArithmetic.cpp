@@ -62,7 +62,7 @@ void ShowKindLetters(MessageService& messages) {
       QStringLiteral("A = Abschlag"),
       QStringLiteral("T = Teilrechnung"),
       QStringLiteral("S = Schlußrechnung"),
-      QStringLiteral("N = MwSt Nachforderung"),
+      QStringLiteral("n = MwSt Nachforderung"),
       QString(),
       QStringLiteral("als Kennzeichen möglich!"),
   };
