@@ -193,7 +193,7 @@ TEST(InvoicePartTest, EditsEndWithTheBreakdownAtTheNewRate) {
 TEST(InvoicePartTest, KindLetters) {
   const QString explanation = QStringLiteral(
       "X = manuell\nR = Rechnung\nA = Abschlag\nT = Teilrechnung\nS = Schlußrechnung\n"
-      "N = MwSt Nachforderung\n\nals Kennzeichen möglich!");
+      "n = MwSt Nachforderung\n\nals Kennzeichen möglich!");
   struct Case {
     const char* typed;
     const char* kept;
