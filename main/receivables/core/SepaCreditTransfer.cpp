@@ -3,6 +3,7 @@
 #include <QLocale>
 #include <QSaveFile>
 #include <QXmlStreamWriter>
+#include <algorithm>
 #include <cmath>
 
 #include "ControllKeys.h"
@@ -24,7 +25,18 @@ const QDate kDayZero{1899, 12, 30};
 // The bank's text rules: no control characters (a line break would also break the CR LF lines)
 // and nothing XML cannot carry; umlauts and ß as two letters. Then cut, so that the cut sees the
 // longer text; a surrogate pair is never split.
+QString Cut(QString text, int length) {
+  if (text.size() > length) {
+    text.truncate(length);
+    if (text.back().isHighSurrogate()) text.chop(1);
+  }
+  return text;
+}
+
 QString Fit(const QString& text, int length) {
+  // Most texts are plain printable ASCII and are taken as they are.
+  const auto plain = [](QChar c) { return c.unicode() >= 0x20 && c.unicode() < 0x7f; };
+  if (std::all_of(text.begin(), text.end(), plain)) return Cut(text, length);
   QString out;
   out.reserve(text.size() + 8);
   const qsizetype n = text.size();
@@ -69,11 +81,7 @@ QString Fit(const QString& text, int length) {
       out += c;
     }
   }
-  if (out.size() > length) {
-    out.truncate(length);
-    if (out.back().isHighSurrogate()) out.chop(1);
-  }
-  return out;
+  return Cut(std::move(out), length);
 }
 
 QString Cents(int64_t cents) {
@@ -158,28 +166,30 @@ QStringList TTransSEPA::Faults() const {
   if (memT.empty()) faults << QStringLiteral("Es ist keine Überweisung eingetragen.");
   for (size_t i = 0; i < memT.size(); ++i) {
     const SepaTransactionRow& t = memT[i];
-    const QString row = t.CdtrNm.trimmed().isEmpty()
-                            ? QStringLiteral("Überweisung %1: ").arg(i + 1)
-                            : QStringLiteral("Überweisung %1 (%2): ").arg(i + 1).arg(t.CdtrNm);
-    if (t.CdtrNm.trimmed().isEmpty())
-      faults << row + QStringLiteral("Der Name des Empfängers fehlt.");
+    // Made only for a row at fault: most rows have none.
+    const bool noName = t.CdtrNm.trimmed().isEmpty();
+    const auto row = [&] {
+      return noName ? QStringLiteral("Überweisung %1: ").arg(i + 1)
+                    : QStringLiteral("Überweisung %1 (%2): ").arg(i + 1).arg(t.CdtrNm);
+    };
+    if (noName) faults << row() + QStringLiteral("Der Name des Empfängers fehlt.");
     if (t.CdtrAcctIBAN.isEmpty())
-      faults << row + QStringLiteral("Die IBAN des Empfängers fehlt.");
+      faults << row() + QStringLiteral("Die IBAN des Empfängers fehlt.");
     else if (!t.ibanValid)
-      faults << row +
+      faults << row() +
                     QStringLiteral("Die IBAN %1 des Empfängers ist ungültig.").arg(t.CdtrAcctIBAN);
     if (t.CdtrAgtBIC.isEmpty())
-      faults << row + QStringLiteral("Die BIC des Empfängers fehlt.");
+      faults << row() + QStringLiteral("Die BIC des Empfängers fehlt.");
     else if (!t.bicValid)
-      faults << row + QStringLiteral("Die BIC %1 des Empfängers ist ungültig.").arg(t.CdtrAgtBIC);
+      faults << row() + QStringLiteral("Die BIC %1 des Empfängers ist ungültig.").arg(t.CdtrAgtBIC);
     if (!t.InstrAmt || *t.InstrAmt < kLowestCents || *t.InstrAmt > kHighestCents) {
       const QString amount =
           t.InstrAmt ? QLocale(QLocale::German).toString(double(*t.InstrAmt) / 100, 'f', 2)
                      : QStringLiteral("ungültig");
-      faults << row + QStringLiteral(
-                          "Der Betrag (%1) liegt nicht zwischen 0,01 und "
-                          "999.999.999,99 Euro.")
-                          .arg(amount);
+      faults << row() + QStringLiteral(
+                            "Der Betrag (%1) liegt nicht zwischen 0,01 und "
+                            "999.999.999,99 Euro.")
+                            .arg(amount);
     }
   }
   return faults;

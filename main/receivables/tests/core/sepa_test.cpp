@@ -269,6 +269,11 @@ TEST_F(SepaTest, TextsAreCutAfterTheirUmlautsAreSpeltOut) {
        &receivables::SepaTransactionRow::UstrdRmtInf, x140},
       {"line breaks and tab", QStringLiteral("Kurz"), QStringLiteral("Zeile 1\r\nZeile 2\tEnde"),
        &receivables::SepaTransactionRow::UstrdRmtInf, QStringLiteral("Zeile 1  Zeile 2 Ende")},
+      // A character beyond the 16-bit range is not split by the cut; a half of one is no text.
+      {"name ending in a split pair", a69 + QStringLiteral("😀"), QStringLiteral("Rg"),
+       &receivables::SepaTransactionRow::CdtrNm, a69},
+      {"lone half of a pair", QStringLiteral("Kurz"), QStringLiteral("a") + QChar(0xd83d) + u'b',
+       &receivables::SepaTransactionRow::UstrdRmtInf, QStringLiteral("a b")},
       // The cut counts characters, not their escaped form.
       {"140 ampersands", QStringLiteral("Kurz"), QString(141, u'&'),
        &receivables::SepaTransactionRow::UstrdRmtInf, QString(140, u'&')},
