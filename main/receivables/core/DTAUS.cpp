@@ -115,20 +115,107 @@ void PutText(char* at, int width, const char* text, qsizetype length) {
   std::memset(at + n, ' ', size_t(width - n));
 }
 
-// The digits of a numeric field with leading zeros dropped (they do not count against the
-// field's width); false when more than `width` digits remain.
-bool Ziffern(QStringView text, int width, QByteArray& digits) {
-  digits = DtausZiffern(text);
-  qsizetype first = 0;
-  while (first < digits.size() && digits[first] == '0') ++first;
-  digits.remove(0, first);
-  return digits.size() <= width;
+// The significant digits of a numeric field: a blank counts as "0", other characters that are not
+// digits are removed, and leading zeros do not count against the field's width.
+struct Ziffernfolge {
+  char ziffern[17];
+  int laenge = 0;
+  bool passt = true;  // false: more digits than the width
+};
+
+Ziffernfolge Ziffern(QStringView text, int width) {
+  Ziffernfolge z;
+  for (const QChar qc : text) {
+    const char16_t c = qc.unicode();
+    char d;
+    if (c == u' ')
+      d = '0';
+    else if (c >= u'0' && c <= u'9')
+      d = char(c);
+    else
+      continue;
+    if (d == '0' && z.laenge == 0) continue;
+    if (z.laenge == width) {
+      z.passt = false;
+      break;
+    }
+    z.ziffern[z.laenge++] = d;
+  }
+  return z;
 }
 
-void PutZiffern(char* at, int width, const QByteArray& digits) {
-  const qsizetype pad = width - digits.size();
-  std::memset(at, '0', size_t(pad));
-  std::memcpy(at + pad, digits.constData(), size_t(digits.size()));
+void PutZiffern(char* at, int width, const Ziffernfolge& z) {
+  std::memset(at, '0', size_t(width - z.laenge));
+  std::memcpy(at + width - z.laenge, z.ziffern, size_t(z.laenge));
+}
+
+// The text-field form of `text` (unpadded) into `out`, at most `cap` characters; `mehr` tells
+// whether it goes on beyond them.
+qsizetype TextForm(QStringView text, char* out, qsizetype cap, bool& mehr) {
+  qsizetype n = 0;
+  mehr = false;
+  const auto put = [&](const char* chars, qsizetype count) {
+    if (n + count > cap) {
+      mehr = true;
+      return false;
+    }
+    std::memcpy(out + n, chars, size_t(count));
+    n += count;
+    return true;
+  };
+  bool blank = false;
+  for (const QChar qc : text) {
+    const char16_t c = qc.unicode();
+    bool ok = true;
+    if (c == u' ') {
+      if (!blank) ok = put(" ", 1);
+      blank = true;
+      if (!ok) break;
+      continue;
+    }
+    blank = false;
+    char one;
+    if (c >= u'a' && c <= u'z') {
+      one = char(c - u'a' + 'A');
+      ok = put(&one, 1);
+    } else if ((c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9')) {
+      one = char(c);
+      ok = put(&one, 1);
+    } else {
+      switch (c) {
+        case u'$':
+        case u'%':
+        case u'&':
+        case u'+':
+        case u',':
+        case u'-':
+        case u'.':
+        case u'/':
+          one = char(c);
+          ok = put(&one, 1);
+          break;
+        case u'ß':
+          ok = put("SS", 2);
+          break;
+        case u'ä':
+        case u'Ä':
+          ok = put("AE", 2);
+          break;
+        case u'ö':
+        case u'Ö':
+          ok = put("OE", 2);
+          break;
+        case u'ü':
+        case u'Ü':
+          ok = put("UE", 2);
+          break;
+        default:
+          break;  // accented letters and all other characters have no place in the file
+      }
+    }
+    if (!ok) break;
+  }
+  return n;
 }
 
 void PutDatum(char* at, const QDate& datum, bool vierstellig) {
@@ -166,53 +253,9 @@ qsizetype TeilOffset(int n) {
 }  // namespace
 
 QByteArray DtausText(QStringView text) {
-  QByteArray out;
-  out.reserve(text.size() + 8);
-  bool blank = false;
-  for (const QChar qc : text) {
-    const char16_t c = qc.unicode();
-    if (c == u' ') {
-      if (!blank) out.append(' ');
-      blank = true;
-      continue;
-    }
-    blank = false;
-    if (c >= u'a' && c <= u'z') {
-      out.append(char(c - u'a' + 'A'));
-    } else if ((c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9')) {
-      out.append(char(c));
-    } else {
-      switch (c) {
-        case u'$':
-        case u'%':
-        case u'&':
-        case u'+':
-        case u',':
-        case u'-':
-        case u'.':
-        case u'/':
-          out.append(char(c));
-          break;
-        case u'ß':
-          out.append("SS");
-          break;
-        case u'ä':
-        case u'Ä':
-          out.append("AE");
-          break;
-        case u'ö':
-        case u'Ö':
-          out.append("OE");
-          break;
-        case u'ü':
-        case u'Ü':
-          out.append("UE");
-          break;
-        default:
-          break;  // accented letters and all other characters have no place in the file
-      }
-    }
-  }
+  QByteArray out(text.size() * 2, Qt::Uninitialized);
+  bool mehr = false;
+  out.truncate(TextForm(text, out.data(), out.size(), mehr));
   return out;
 }
 
@@ -282,9 +325,11 @@ void TDTAUS::NeuerSatz() {
 }
 
 void TDTAUS::SchreibeE() {
-  e_ = QByteArray(kSatz, ' ');
+  if (e_.size() != kSatz) {
+    e_ = QByteArray(kSatz, ' ');
+    Put(e_.data(), "0128E", 5);
+  }
   char* e = e_.data();
-  Put(e, "0128E", 5);
   PutZahl(e + kEAnzahl, 7, anzahl_);
   PutZahl(e + kESummeDM, 13, summeDM_);
   PutZahl(e + kESummeKonten, 17, summeKonten_);
@@ -353,8 +398,8 @@ QString TDTAUS::Kontonummer() const {
 }
 
 bool TDTAUS::SetKontonummer(const QString& konto) {
-  QByteArray digits;
-  if (!Ziffern(konto, 10, digits)) return false;
+  const Ziffernfolge digits = Ziffern(konto, 10);
+  if (!digits.passt) return false;
   PutZiffern(a_.data() + kAKonto, 10, digits);
   AuftraggeberUebertragen();
   return true;
@@ -365,8 +410,8 @@ QString TDTAUS::Referenznummer() const {
 }
 
 bool TDTAUS::SetReferenznummer(const QString& nummer) {
-  QByteArray digits;
-  if (!Ziffern(nummer, 10, digits)) return false;
+  const Ziffernfolge digits = Ziffern(nummer, 10);
+  if (!digits.passt) return false;
   PutZiffern(a_.data() + kAReferenz, 10, digits);
   return true;
 }
@@ -424,11 +469,11 @@ TSatzErgebnis TDTAUS::SatzUebernehmen() {
                    .arg(kBLZMin)
                    .arg(kBLZMax);
 
-  QByteArray konto;
-  if (!Ziffern(s.Kontonummer, 10, konto))
+  const Ziffernfolge konto = Ziffern(s.Kontonummer, 10);
+  if (!konto.passt)
     gruende << QStringLiteral("Die Kontonummer %1 des Empfängers hat mehr als 10 Stellen.")
                    .arg(s.Kontonummer);
-  else if (konto.isEmpty())
+  else if (konto.laenge == 0)
     gruende << QStringLiteral("Die Kontonummer des Empfängers fehlt.");
 
   const char* schluessel = TextschluesselFeld(s.Textschluessel);
@@ -471,8 +516,12 @@ TSatzErgebnis TDTAUS::SatzUebernehmen() {
   }
 
   // The record, laid out afresh: every field is set from the payment and the A record.
-  const QByteArray name = DtausText(s.Empfaenger);
-  const QByteArray zweck = DtausText(s.Verwendungszweck);
+  // Either text fills at most the main field and every extension part.
+  constexpr qsizetype kTextMax = kTextBreite * (1 + kMaxTeile);
+  char nameText[kTextMax], zweckText[kTextMax];
+  bool nameMehr = false, zweckMehr = false;
+  const qsizetype nameLaenge = TextForm(s.Empfaenger, nameText, kTextMax, nameMehr);
+  const qsizetype zweckLaenge = TextForm(s.Verwendungszweck, zweckText, kTextMax, zweckMehr);
   char satz[kCKonstant + 4 * kCBlock];
   std::memset(satz, ' ', sizeof satz);
   const char* a = a_.constData();
@@ -488,27 +537,29 @@ TSatzErgebnis TDTAUS::SatzUebernehmen() {
   std::memcpy(satz + kCAuftraggeberBLZ, a + kABLZ, 8);
   std::memcpy(satz + kCAuftraggeberKonto, a + kAKonto, 10);
   PutZahl(satz + kCBetragEuro, 11, s.InEuro ? cent : 0);
-  PutText(satz + kCEmpfaenger, kTextBreite, name.constData(), name.size());
+  PutText(satz + kCEmpfaenger, kTextBreite, nameText, nameLaenge);
   std::memcpy(satz + kCAuftraggeber, a + kAName, kTextBreite);
-  PutText(satz + kCZweck, kTextBreite, zweck.constData(), zweck.size());
+  PutText(satz + kCZweck, kTextBreite, zweckText, zweckLaenge);
   satz[kCWaehrung] = s.InEuro ? '1' : ' ';
 
   // The rest of the payee name, then of the purpose, in parts of 27 characters.
   int teile = 0;
   QStringList abgeschnitten;
-  const auto erweitern = [&](const QByteArray& text, const char* art, const QString& was) {
-    for (qsizetype from = kTextBreite; from < text.size(); from += kTextBreite) {
+  const auto erweitern = [&](const char* text, qsizetype laenge, bool mehr, const char* art,
+                             const QString& was) {
+    for (qsizetype from = kTextBreite; from < laenge; from += kTextBreite) {
       if (teile == kMaxTeile) {
         abgeschnitten << was;
         return;
       }
       char* teil = satz + TeilOffset(++teile);
       Put(teil, art, 2);
-      PutText(teil + 2, kTextBreite, text.constData() + from, text.size() - from);
+      PutText(teil + 2, kTextBreite, text + from, laenge - from);
     }
+    if (mehr) abgeschnitten << was;
   };
-  erweitern(name, "01", QStringLiteral("Empfänger"));
-  erweitern(zweck, "02", QStringLiteral("Verwendungszweck"));
+  erweitern(nameText, nameLaenge, nameMehr, "01", QStringLiteral("Empfänger"));
+  erweitern(zweckText, zweckLaenge, zweckMehr, "02", QStringLiteral("Verwendungszweck"));
   PutZahl(satz + kCLaenge, 4, 187 + 29 * teile);
   PutZahl(satz + kCAnzahlTeile, 2, teile);
   if (!abgeschnitten.isEmpty())

@@ -388,11 +388,20 @@ TEST(DtausTest, FifteenExtensionParts) {
   EXPECT_EQ(Feld(satz, 640 + 1, 640 + 29), "02TEIL15XXXXXXXXXXXXXXXXXXXXX");
   EXPECT_EQ(Feld(satz, 640 + 30, 768), std::string(99, ' '));
 
+  // A payee name far beyond every part leaves the purpose its main field only.
+  const TSatzErgebnis beide = Zahlung(dta, 37040044, "1", 8, 1, QString(600, u'ä'), zweck);
+  ASSERT_TRUE(beide);
+  EXPECT_TRUE(beide.Hinweis.contains("Empfänger")) << beide.Hinweis.toStdString();
+  EXPECT_TRUE(beide.Hinweis.contains("Verwendungszweck")) << beide.Hinweis.toStdString();
+  EXPECT_EQ(Feld(dta.SatzC(2), 94, 120), "AEAEAEAEAEAEAEAEAEAEAEAEAEA");
+  EXPECT_EQ(Feld(dta.SatzC(2), 156, 182), "TEIL00XXXXXXXXXXXXXXXXXXXXX");
+  EXPECT_EQ(Feld(dta.SatzC(2), 640 + 1, 640 + 29), "01EAEAEAEAEAEAEAEAEAEAEAEAEAE");
+
   // Exactly 15 parts need no notice.
   const TSatzErgebnis genau = Maier(dta, 10, zweck.left(16 * 27));
   EXPECT_TRUE(genau);
   EXPECT_TRUE(genau.Hinweis.isEmpty());
-  EXPECT_EQ(Feld(dta.SatzC(2), 1, 4), "0622");
+  EXPECT_EQ(Feld(dta.SatzC(3), 1, 4), "0622");
 }
 
 // Taking the payment again edits its record; a longer record moves the ones behind it, and the
