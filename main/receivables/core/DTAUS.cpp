@@ -250,6 +250,11 @@ qsizetype TeilOffset(int n) {
   return kCKonstant + kCBlock * (block - 1) + (platz - 1) * kTeilBreite;
 }
 
+// Years the four-digit field holds.
+bool DatumSchreibbar(const QDate& datum) {
+  return datum.isValid() && datum.year() >= 1 && datum.year() <= 9999;
+}
+
 }  // namespace
 
 QByteArray DtausText(QStringView text) {
@@ -387,7 +392,7 @@ void TDTAUS::SetKundenname(const QString& name) {
 }
 
 bool TDTAUS::SetErstellungsdatum(const QDate& datum) {
-  if (!datum.isValid()) return false;
+  if (!DatumSchreibbar(datum)) return false;
   erstellung_ = datum;
   PutDatum(a_.data() + kAErstellung, datum, false);
   return true;
@@ -417,7 +422,8 @@ bool TDTAUS::SetReferenznummer(const QString& nummer) {
 }
 
 bool TDTAUS::SetAusfuehrungstermin(const QDate& datum) {
-  if (!datum.isValid() || datum < erstellung_ || datum > erstellung_.addDays(15)) return false;
+  if (!DatumSchreibbar(datum) || datum < erstellung_ || datum > erstellung_.addDays(15))
+    return false;
   ausfuehrung_ = datum;
   PutDatum(a_.data() + kAAusfuehrung, datum, true);
   return true;
@@ -515,8 +521,8 @@ TSatzErgebnis TDTAUS::SatzUebernehmen() {
     return ergebnis;
   }
 
-  // The record, laid out afresh: every field is set from the payment and the A record.
-  // Either text fills at most the main field and every extension part.
+  // The record, laid out afresh from the payment and the A record. A text needs at most its main
+  // field and every extension part; what goes beyond is only noted.
   constexpr qsizetype kTextMax = kTextBreite * (1 + kMaxTeile);
   char nameText[kTextMax], zweckText[kTextMax];
   bool nameMehr = false, zweckMehr = false;

@@ -76,7 +76,7 @@ class TDTAUS {
   QString Kundenname() const { return kundenname_; }
   void SetKundenname(const QString& name);
   QDate Erstellungsdatum() const { return erstellung_; }
-  bool SetErstellungsdatum(const QDate& datum);  // false for an invalid date
+  bool SetErstellungsdatum(const QDate& datum);  // false for an invalid date or year
   QString Kontonummer() const;
   // False (field kept) when the number has more than 10 digits.
   bool SetKontonummer(const QString& konto);

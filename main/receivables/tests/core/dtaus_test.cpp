@@ -230,6 +230,7 @@ TEST(DtausTest, ExecutionDateWindow) {
   ASSERT_TRUE(dta.SetErstellungsdatum(QDate(2005, 2, 20)));
   EXPECT_EQ(Feld(dta.SatzA(), 51, 56), "200205");
   EXPECT_TRUE(dta.SetAusfuehrungstermin(QDate(2005, 2, 20)));
+  EXPECT_FALSE(dta.SetErstellungsdatum(QDate(-5, 2, 20)));
   EXPECT_EQ(Feld(dta.SatzA(), 96, 103), "20022005");
 }
 
