@@ -417,6 +417,14 @@ TEST_F(OpenItemsTest, TwoSuppliersInvoicesOfOneNumberStayTwoItems) {
   ASSERT_EQ(FindOpenItem(*items, "E", "70001", "R-2026-17"), 0);
   OpenItem first = receivables::OpenItemFromBuffer(*items);
   EXPECT_EQ(first.Brutto[0], 1190);
+  EXPECT_EQ(first.Name, QStringLiteral("Großhandel Süd"));
+  // Texts are stored in the OEM code page, blank padded.
+  const std::string stored =
+      "Gro\xE1handel S\x81"
+      "d";
+  EXPECT_EQ(std::memcmp(items->RecordBuffer() + 27,
+                        (stored + std::string(30 - stored.size(), ' ')).data(), 30),
+            0);
   first.Bezahlt = 500;
   first.Nochoffen = 690;
   receivables::OpenItemToBuffer(first, *items);
