@@ -682,7 +682,7 @@ TEST_F(ListDesignerTest, EachAreaShowsItsBarButtonsAndCaptions) {
        85},
       // Buttons the area before hid come back.
       {"Dokumente", "DocumentBar", {}, false, "Gruppenfuß ", "Detailband", 75},
-      {"Offene Posten", "BandBar", {}, false, "Zw.-Summe ", "OP-Position", 75},
+      {"Offene Posten", "BandBar", {}, true, "Zw.-Summe ", "OP-Position", 75},
       {"Metall",
        "DocumentBar",
        {"Zeilenkopf", "Textzeilen", "Bild", "Abrechnung", "Los- Titelzus."},
