@@ -1,0 +1,338 @@
+#include "purchase/core/DMConvert.h"
+
+#include <cmath>
+#include <exception>
+#include <vector>
+
+#include "BTRVAPI32.h"
+#include "BTRVTables.h"
+#include "Controll.h"
+#include "DM_Btrieve.h"
+#include "MessageService.h"
+#include "TableIds.h"
+#include "UserRegistry.h"
+#include "WinPath.h"
+#include "projectdata/core/DocJournal.h"
+
+namespace purchase {
+
+namespace {
+
+constexpr char kCaption[] = "Werkora";
+constexpr char kOrderFile[] = "WR_BKO_1.DAT";
+constexpr char kJournalFile[] = "WR_JOU_1.DAT";
+constexpr int kProgressStep = 256;
+
+// The day counts of the old order heads and the dates that succeed them.
+constexpr const char* kOrderDates[][2] = {{"Anlage", "BAnlage"},
+                                          {"Termin", "BTermin"},
+                                          {"Lieferung", "BLieferung"},
+                                          {"Ausgang", "BAusgang"}};
+
+// The old journal keeps these dates as text.
+constexpr const char* kJournalTextDates[] = {"AuftragsDat", "DruckDatum", "DatumKey"};
+
+using TNames = std::vector<const char*>;
+
+// Spare bytes of the new journal layout; in the old one the same name (Filler) or the same places
+// belong to other fields, so nothing of an old record goes there.
+const TNames kJournalSpare = {"Sign1", "ADDummy", "Sign2", "DDummy", "DateFiller", "Filler"};
+
+bool SameName(const std::string& a, const char* b) {
+  return QString::fromStdString(a).compare(QLatin1String(b), Qt::CaseInsensitive) == 0;
+}
+
+bool OneOf(const std::string& name, const TNames& names) {
+  for (const char* n : names)
+    if (SameName(name, n)) return true;
+  return false;
+}
+
+// Raised by a record's own step after it has said what went wrong.
+struct TReported : std::exception {};
+
+// The index of the file's key number that begins with field; null when the file has none.
+const TBTRVIndex* Key(const TBTRVTable& table, int number, const char* field) {
+  const TBTRVIndexes& keys = table.IndexDefs();
+  for (int i = 0; i < keys.Count(); ++i) {
+    const TBTRVIndex& key = keys[i];
+    if (key.Number() != number) continue;
+    const std::string& fields = key.Fields();
+    const std::string first = fields.substr(0, fields.find(';'));
+    return SameName(first, field) ? &key : nullptr;
+  }
+  return nullptr;
+}
+
+bool Blank(const TFieldValue& value) {
+  if (IsNull(value)) return true;
+  if (const auto* s = std::get_if<std::string>(&value))
+    return QString::fromStdString(*s).trimmed().isEmpty();
+  return false;
+}
+
+// One field of the copy: the target field, and the source field its value comes from.
+struct TFieldCopy {
+  TField* to;
+  TField* from;
+};
+
+// Ends a record begun on the copy; the copy is closed with the run.
+void Drop(TBTRVTable& copy) {
+  try {
+    if (copy.Active()) copy.Cancel();
+  } catch (const std::exception&) {
+  }
+}
+
+}  // namespace
+
+// What one conversion holds: the live file opened exclusively and the copy beside it.
+// Both close when the run ends, a copy left in insert state dropped with it.
+struct TDMConvert::Run {
+  TBTRVTable live, copy;
+  std::vector<TFieldCopy> plain;
+};
+
+TDMConvert::TDMConvert(TForm_Controll& controll, TDM_Btrieve& dataModule, DefineTable defineTable,
+                       Progress progress)
+    : controll_(controll),
+      dataModule_(dataModule),
+      defineTable_(std::move(defineTable)),
+      progress_(std::move(progress)) {}
+
+QString TDMConvert::OrderHeaderMarker(const QString& firmNo) {
+  return QStringLiteral("BESTELL KZ ") + firmNo;
+}
+
+QString TDMConvert::JournalMarker(const QString& firmNo) {
+  return QStringLiteral("EINAUSBUCH KZ 6.6 ") + firmNo;
+}
+
+bool TDMConvert::ConvertOrderHeadersOnce() {
+  return Once(OrderHeaderMarker(controll_.Firm().FirmNo), &TDMConvert::ConvertOrderHeaders);
+}
+
+bool TDMConvert::ConvertJournalOnce() {
+  return Once(JournalMarker(controll_.Firm().FirmNo), &TDMConvert::ConvertJournal);
+}
+
+bool TDMConvert::Once(const QString& marker, bool (TDMConvert::*convert)()) {
+  UserRegistry registry(QString::fromLatin1(kMarkerKey));
+  if (registry.ReadBool(marker, false)) return true;
+  if (!(this->*convert)()) return false;
+  registry.WriteBool(marker, true);
+  registry.Flush();
+  return true;
+}
+
+namespace {
+
+// Whether the live file of number is there; without one there is nothing to convert (a view
+// opened later creates it in the present layout).
+bool LiveFileExists(TDM_Btrieve& dm, int number, const char* file) {
+  const QString path = dm.FilePath(number, file);
+  return !path.isEmpty() && BTRVFileExists(FindExistingPath(path).toStdString());
+}
+
+// Opens the live file exclusively: no other workstation may read or write it while it is copied.
+// False when it is held elsewhere or does not open.
+bool OpenLive(TDM_Btrieve& dm, int number, TBTRVTable& table) {
+  table.SetExclusive(true);
+  try {
+    return dm.OpenTable(number, table);
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+// The fresh copy beside the live file, exclusively too; false when the data module refused it.
+bool OpenCopy(TDM_Btrieve& dm, int number, TBTRVTable& table) {
+  table.SetExclusive(true);
+  try {
+    return dm.RecreateTable(number, table);
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+// Every field of to that from has by name, less those skip names.
+std::vector<TFieldCopy> ByName(TBTRVTable& to, TBTRVTable& from, const TNames& skip) {
+  std::vector<TFieldCopy> copies;
+  for (int i = 0; i < to.FieldCount(); ++i) {
+    TField* field = to.Fields()[i];
+    if (OneOf(field->FieldName(), skip)) continue;
+    if (TField* source = from.FindField(field->FieldName())) copies.push_back({field, source});
+  }
+  return copies;
+}
+
+}  // namespace
+
+bool TDMConvert::ConvertOrderHeaders() {
+  if (!LiveFileExists(dataModule_, kTableOrderHead, kOrderFile)) return true;
+  Run run;
+  // Old and converted heads are read alike: the first 61 fields lie where they always did, and
+  // behind them an old head has only blanks, which read as an empty KZ and empty dates.
+  for (TBTRVTable* table : {&run.live, &run.copy}) {
+    defineTable_("BKO_Table", *table);
+    table->SetTableName(kOrderFile);
+  }
+  run.live.SetIndexName("");
+  if (!OpenLive(dataModule_, kTableOrderHead, run.live)) return false;
+  if (!OpenCopy(dataModule_, kTableOrderHead, run.copy)) return false;
+
+  run.plain = ByName(run.copy, run.live, {});
+  std::vector<std::pair<TField*, TField*>> dates;
+  for (const auto& [count, date] : kOrderDates)
+    dates.push_back({run.copy.FieldByName(date), run.live.FieldByName(count)});
+
+  if (const TBTRVIndex* key = Key(run.live, 0, "BestellNr")) run.live.SetIndexName(key->Name());
+  const auto fill = [&dates] {
+    for (const auto& [date, count] : dates) {
+      if (!date->IsNull()) continue;
+      const TFieldValue days = count->Value();
+      const double* d = std::get_if<double>(&days);
+      if (d && std::isfinite(*d) && std::trunc(*d) != 0) date->SetValue(int64_t(std::trunc(*d)));
+    }
+  };
+  return Copy(run, fill) && Swap(run.live, run.copy);
+}
+
+bool TDMConvert::ConvertJournal() {
+  if (!LiveFileExists(dataModule_, kTableJournal, kJournalFile)) return true;
+  bool old = print::JournalHasOldLayout(controll_);
+  if (!old) {
+    TBTRVTable asNew;
+    defineTable_("JOU_TableNeu", asNew);
+    asNew.SetTableName(kJournalFile);
+    if (!OpenLive(dataModule_, kTableJournal, asNew)) return false;
+    // A file in the new layout needs key 3 on Drucknummer, which the writers look entries up by.
+    if (Key(asNew, 3, "Drucknummer")) return true;
+    // The probe sees only the first entry (one without a date passes as new); a key 2 that is not
+    // the new DatumKey tells the old file all the same.
+    old = !Key(asNew, 2, "DatumKey");
+  }
+  Run run;
+  defineTable_(old ? "JOU_Table" : "JOU_TableNeu", run.live);
+  run.live.SetTableName(kJournalFile);
+  run.live.SetIndexName("");
+  if (!OpenLive(dataModule_, kTableJournal, run.live)) return false;
+
+  defineTable_("JOU_TableNeu", run.copy);
+  run.copy.SetTableName(kJournalFile);
+  if (!OpenCopy(dataModule_, kTableJournal, run.copy)) return false;
+
+  TNames special = {"Drucknummer"};
+  if (old) {
+    special.insert(special.end(), kJournalSpare.begin(), kJournalSpare.end());
+    special.insert(special.end(), std::begin(kJournalTextDates), std::end(kJournalTextDates));
+  }
+  run.plain = ByName(run.copy, run.live, special);
+  std::vector<std::pair<TField*, TField*>> dates;
+  if (old)
+    for (const char* name : kJournalTextDates)
+      dates.push_back({run.copy.FieldByName(name), run.live.FieldByName(name)});
+  TField* number = run.copy.FieldByName("Drucknummer");
+  TField* nrKey = run.live.FieldByName("NrKey");
+  TField* storedNumber = old ? nullptr : run.live.FieldByName("Drucknummer");
+
+  if (const TBTRVIndex* key = Key(run.live, 2, "DatumKey")) run.live.SetIndexName(key->Name());
+  const auto fill = [&] {
+    for (const auto& [date, text] : dates) {
+      bool valid = true;
+      const QString value = QString::fromStdString(text->AsString());
+      const int32_t packed = print::JournalDateNumber(value, &valid);
+      if (!valid) {
+        controll_.Messages().Show(
+            MessageKind::Error, QString::fromLatin1(kCaption),
+            QStringLiteral("Das Datum \"%1\" (%2) des Journaleintrags \"%3\" ist ungültig.\n"
+                           "Die Konvertierung des Journals wurde abgebrochen.")
+                .arg(value, QString::fromStdString(date->FieldName()),
+                     QString::fromStdString(nrKey->AsString()).trimmed()));
+        throw TReported();
+      }
+      date->SetValue(int64_t(packed));
+    }
+    TFieldValue value = storedNumber ? storedNumber->Value() : TFieldValue{};
+    if (Blank(value)) value = nrKey->Value();
+    number->SetValue(value);
+  };
+  return Copy(run, fill) && Swap(run.live, run.copy);
+}
+
+bool TDMConvert::Copy(Run& run, const std::function<void()>& fill) {
+  const int total = run.live.RecordCount();
+  int done = 0;
+  if (progress_) progress_(0, total);
+  try {
+    for (run.live.First(); !run.live.Eof(); run.live.Next()) {
+      run.copy.Append();
+      for (const TFieldCopy& f : run.plain) {
+        // A field without a value stays as the new record has it: empty, not blanks.
+        const TFieldValue value = f.from->Value();
+        if (!IsNull(value)) f.to->SetValue(value);
+      }
+      fill();
+      run.copy.Post();
+      if (++done % kProgressStep == 0 && progress_) progress_(done, total);
+    }
+  } catch (const TReported&) {
+    // The copy stays as far as it got; the next run asks about it.
+    Drop(run.copy);
+    return false;
+  } catch (const std::exception& e) {
+    Drop(run.copy);
+    controll_.Messages().Show(
+        MessageKind::Error, QString::fromLatin1(kCaption),
+        QStringLiteral("Beim Kopieren in die Datei %1 ist ein Fehler aufgetreten:\n%2")
+            .arg(QString::fromStdString(run.copy.TableName()), QString::fromUtf8(e.what())));
+    return false;
+  }
+  if (progress_) progress_(done, total);
+  return true;
+}
+
+bool TDMConvert::Swap(TBTRVTable& live, TBTRVTable& copy) {
+  const QString livePath = QString::fromStdString(live.TableName()).trimmed();
+  const QString copyPath = QString::fromStdString(copy.TableName()).trimmed();
+  // Neither may be open anywhere, this process included, while they are renamed.
+  copy.Close();
+  live.Close();
+  MessageService& messages = controll_.Messages();
+  const QString caption = QString::fromLatin1(kCaption);
+  const auto renameError = [&](const QString& file) {
+    messages.Show(MessageKind::Warning, caption,
+                  QStringLiteral("Fehler beim Umbenennen der Datei!\n%1").arg(file));
+  };
+  // The live file goes aside until the copy stands under its name, and comes back when the copy
+  // cannot take it.
+  const QString aside = livePath.left(livePath.size() - 3) + QStringLiteral("ALT");
+  if (BTRVFileExists(aside.toStdString())) {
+    messages.Show(MessageKind::Warning, caption,
+                  QStringLiteral("Datei: %1 besteht schon!\n"
+                                 "Eine frühere Konvertierung wurde nicht ordnungsgemäß beendet.")
+                      .arg(aside));
+    return false;
+  }
+  if (BTRVRenameFile(livePath.toStdString(), aside.toStdString()) != 0) {
+    renameError(livePath);
+    return false;
+  }
+  if (BTRVRenameFile(copyPath.toStdString(), livePath.toStdString()) != 0) {
+    if (BTRVRenameFile(aside.toStdString(), livePath.toStdString()) != 0)
+      messages.Show(MessageKind::Error, caption,
+                    QStringLiteral("Die Daten stehen in der Datei %1!\n"
+                                   "Sie konnte nicht in %2 zurückbenannt werden.")
+                        .arg(aside, livePath));
+    else
+      renameError(copyPath);
+    return false;
+  }
+  if (BTRVDeleteFile(aside.toStdString()) != 0)
+    messages.Show(MessageKind::Warning, caption,
+                  QStringLiteral("Die alte Datei %1 konnte nicht gelöscht werden.").arg(aside));
+  return true;
+}
+
+}  // namespace purchase
