@@ -1,7 +1,11 @@
 #include "purchase/core/DMConvert.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstring>
 #include <exception>
+#include <stdexcept>
 #include <vector>
 
 #include "BTRVAPI32.h"
@@ -12,6 +16,7 @@
 #include "TableIds.h"
 #include "UserRegistry.h"
 #include "WinPath.h"
+#include "btrieve_api.h"
 #include "projectdata/core/DocJournal.h"
 
 namespace purchase {
@@ -22,6 +27,7 @@ constexpr char kCaption[] = "Werkora";
 constexpr char kOrderFile[] = "WR_BKO_1.DAT";
 constexpr char kJournalFile[] = "WR_JOU_1.DAT";
 constexpr int kProgressStep = 256;
+constexpr int kBlockRead = 100;
 
 // The day counts of the old order heads and the dates that succeed them.
 constexpr const char* kOrderDates[][2] = {{"Anlage", "BAnlage"},
@@ -71,10 +77,46 @@ bool Blank(const TFieldValue& value) {
   return false;
 }
 
-// One field of the copy: the target field, and the source field its value comes from.
+// A field of the copy and the field of the live record it comes from. Fields of the same kind
+// move as their bytes (texts of another length cut or padded), so that what the record holds
+// passes unchanged; any other pair goes through the field values.
 struct TFieldCopy {
-  TField* to;
-  TField* from;
+  enum class TKind { Bytes, LString, String, Value };
+  TKind kind = TKind::Value;
+  uint16_t from = 0, to = 0;          // offsets
+  uint16_t fromSize = 0, toSize = 0;  // sizes
+  TField* toField = nullptr;
+  TField* fromField = nullptr;
+
+  void Apply(const uint8_t* source, uint8_t* target) const {
+    const uint16_t n = std::min(fromSize, toSize);
+    switch (kind) {
+      case TKind::Bytes:
+        std::memcpy(target + to, source + from, toSize);
+        return;
+      case TKind::LString:
+        std::memcpy(target + to, source + from, n);
+        std::memset(target + to + n, 0, size_t(toSize - n));
+        target[to] = uint8_t(std::min<int>(target[to], toSize - 1));
+        return;
+      case TKind::String:
+        std::memcpy(target + to, source + from, n);
+        std::memset(target + to + n, ' ', size_t(toSize - n));
+        return;
+      case TKind::Value: {
+        // A field without a value stays as the new record has it: empty, not blanks.
+        const TFieldValue value = fromField->Value();
+        if (!IsNull(value)) toField->SetValue(value);
+        return;
+      }
+    }
+  }
+};
+
+// A table view whose current record's bytes the copy reads and writes.
+class TRecordTable : public TBTRVTable {
+ public:
+  uint8_t* Record() const { return ActiveBuffer(); }
 };
 
 // Ends a record begun on the copy; the copy is closed with the run.
@@ -85,12 +127,52 @@ void Drop(TBTRVTable& copy) {
   }
 }
 
+// One engine transaction of the data module's client over the whole copy: the copy costs one
+// commit instead of one a record. Nothing of the copy is kept unless it is committed.
+class TCopyTransaction {
+ public:
+  explicit TCopyTransaction(TBTRVTable& copy) : database_(copy.GetDatabase()) {}
+  ~TCopyTransaction() {
+    if (own_) Request(btrieve::op::kAbortTransaction);
+  }
+  TCopyTransaction(const TCopyTransaction&) = delete;
+  TCopyTransaction& operator=(const TCopyTransaction&) = delete;
+
+  // False when the engine refused; the copy then goes on record by record.
+  bool Begin() {
+    if (database_.InTransaction()) return false;
+    const uint16_t code = database_.TransactionType() == ttConcurent
+                              ? uint16_t(btrieve::op::kBeginTransaction + 1000)
+                              : btrieve::op::kBeginTransaction;
+    own_ = Request(code) == btrieve::status::kSuccess;
+    return own_;
+  }
+  // The status of End Transaction; 0 without a transaction of its own.
+  int16_t Commit() {
+    if (!own_) return btrieve::status::kSuccess;
+    own_ = false;
+    return Request(btrieve::op::kEndTransaction);
+  }
+
+ private:
+  int16_t Request(uint16_t code) {
+    std::array<uint8_t, btrieve::kPositionBlockSize> block{};
+    std::array<uint8_t, btrieve::kMaxKeyLength> key{};
+    uint8_t none = 0;
+    uint16_t length = 0;
+    return BTRVID(code, block.data(), &none, length, key.data(), 0, database_.ClientRec().data());
+  }
+
+  TBTRVDatabase& database_;
+  bool own_ = false;
+};
+
 }  // namespace
 
 // What one conversion holds: the live file opened exclusively and the copy beside it.
 // Both close when the run ends, a copy left in insert state dropped with it.
 struct TDMConvert::Run {
-  TBTRVTable live, copy;
+  TRecordTable live, copy;
   std::vector<TFieldCopy> plain;
 };
 
@@ -156,13 +238,37 @@ bool OpenCopy(TDM_Btrieve& dm, int number, TBTRVTable& table) {
   }
 }
 
+const TBTRVField& Definition(TBTRVTable& table, const TField& field) {
+  return table.BTRVFields()[field.FieldNo() - 1];
+}
+
 // Every field of to that from has by name, less those skip names.
 std::vector<TFieldCopy> ByName(TBTRVTable& to, TBTRVTable& from, const TNames& skip) {
+  using TKind = TFieldCopy::TKind;
   std::vector<TFieldCopy> copies;
   for (int i = 0; i < to.FieldCount(); ++i) {
     TField* field = to.Fields()[i];
-    if (OneOf(field->FieldName(), skip)) continue;
-    if (TField* source = from.FindField(field->FieldName())) copies.push_back({field, source});
+    if (field->FieldKind() != TFieldKind::fkData || OneOf(field->FieldName(), skip)) continue;
+    TField* source = from.FindField(field->FieldName());
+    if (!source || source->FieldKind() != TFieldKind::fkData) continue;
+    const TBTRVField& t = Definition(to, *field);
+    const TBTRVField& f = Definition(from, *source);
+    TFieldCopy copy;
+    copy.toField = field;
+    copy.fromField = source;
+    copy.to = t.Offset();
+    copy.from = f.Offset();
+    copy.toSize = t.Size();
+    copy.fromSize = f.Size();
+    const bool plain = !t.TrueNull() && !f.TrueNull() && t.DataType() == f.DataType() &&
+                       t.DataType() != TBTRVDataType::btBit && !IsBlobType(t.DataType());
+    if (plain && t.Size() == f.Size())
+      copy.kind = TKind::Bytes;
+    else if (plain && t.DataType() == TBTRVDataType::btLString)
+      copy.kind = TKind::LString;
+    else if (plain && t.DataType() == TBTRVDataType::btString)
+      copy.kind = TKind::String;
+    copies.push_back(copy);
   }
   return copies;
 }
@@ -187,13 +293,16 @@ bool TDMConvert::ConvertOrderHeaders() {
   for (const auto& [count, date] : kOrderDates)
     dates.push_back({run.copy.FieldByName(date), run.live.FieldByName(count)});
 
-  if (const TBTRVIndex* key = Key(run.live, 0, "BestellNr")) run.live.SetIndexName(key->Name());
   const auto fill = [&dates] {
     for (const auto& [date, count] : dates) {
       if (!date->IsNull()) continue;
       const TFieldValue days = count->Value();
       const double* d = std::get_if<double>(&days);
-      if (d && std::isfinite(*d) && std::trunc(*d) != 0) date->SetValue(int64_t(std::trunc(*d)));
+      // The old filler's blanks are no date either: they become an empty one.
+      if (d && std::isfinite(*d) && std::trunc(*d) != 0)
+        date->SetValue(int64_t(std::trunc(*d)));
+      else
+        date->SetValue(TFieldValue{});
     }
   };
   return Copy(run, fill) && Swap(run.live, run.copy);
@@ -237,7 +346,6 @@ bool TDMConvert::ConvertJournal() {
   TField* nrKey = run.live.FieldByName("NrKey");
   TField* storedNumber = old ? nullptr : run.live.FieldByName("Drucknummer");
 
-  if (const TBTRVIndex* key = Key(run.live, 2, "DatumKey")) run.live.SetIndexName(key->Name());
   const auto fill = [&] {
     for (const auto& [date, text] : dates) {
       bool valid = true;
@@ -265,20 +373,25 @@ bool TDMConvert::Copy(Run& run, const std::function<void()>& fill) {
   const int total = run.live.RecordCount();
   int done = 0;
   if (progress_) progress_(0, total);
+  TCopyTransaction transaction(run.copy);
   try {
+    transaction.Begin();
+    // The live file is read in blocks: one engine request fetches many records.
+    run.live.SetBlockReadSize(kBlockRead);
     for (run.live.First(); !run.live.Eof(); run.live.Next()) {
       run.copy.Append();
-      for (const TFieldCopy& f : run.plain) {
-        // A field without a value stays as the new record has it: empty, not blanks.
-        const TFieldValue value = f.from->Value();
-        if (!IsNull(value)) f.to->SetValue(value);
-      }
+      const uint8_t* source = run.live.Record();
+      uint8_t* target = run.copy.Record();
+      for (const TFieldCopy& f : run.plain) f.Apply(source, target);
       fill();
       run.copy.Post();
       if (++done % kProgressStep == 0 && progress_) progress_(done, total);
     }
+    if (const int16_t status = transaction.Commit(); status != 0)
+      throw std::runtime_error("End Transaction: Status " + std::to_string(status));
   } catch (const TReported&) {
-    // The copy stays as far as it got; the next run asks about it.
+    // The copied records go with the transaction; the copy's file stays for the next run to ask
+    // about.
     Drop(run.copy);
     return false;
   } catch (const std::exception& e) {

@@ -64,8 +64,9 @@ class TDMConvert {
  private:
   struct Run;
   bool Once(const QString& marker, bool (TDMConvert::*convert)());
-  // Copies every record of the live file in its current key order: the plain fields, then fill
-  // for the rest. False after a message when a record cannot be written.
+  // Copies every record of the live file in the order it holds them (the copy keeps the order of
+  // entry; the keys give every other order): the plain fields, then fill for the rest. False after
+  // a message when a record cannot be written.
   bool Copy(Run& run, const std::function<void()>& fill);
   // Puts the closed copy in the live file's place; true when it stands under the live name.
   bool Swap(TBTRVTable& live, TBTRVTable& copy);

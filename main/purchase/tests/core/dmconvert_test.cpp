@@ -427,8 +427,8 @@ TEST_F(ConvertTest, AWriteThatFailsMidCopyLeavesTheLiveFile) {
   EXPECT_FALSE(Marker(TDMConvert::JournalMarker(QStringLiteral("1"))));
   EXPECT_EQ(Records(Schema("JOU_Table"), Journal()), before);
   EXPECT_TRUE(print::JournalHasOldLayout(controll_));
-  // The part that was copied stays for the next run to ask about.
-  EXPECT_EQ(Records(Schema("JOU_TableNeu"), Bak(Journal())).size(), 1u);
+  // The copy is undone with its transaction; its empty file stays for the next run to ask about.
+  EXPECT_EQ(Records(Schema("JOU_TableNeu"), Bak(Journal())).size(), 0u);
 }
 
 TEST_F(ConvertTest, TheOldFileStaysUntilTheNewOneStandsUnderItsName) {
