@@ -1,6 +1,7 @@
 // A library made as the suite's libraries are, for the frame's tests: FrameTestOpen opens a window
 // owned by the caller's window and the firm view through the frame's data module, and reports
 // what it found into the caller's result.
+#include <QCoreApplication>
 #include <QDialog>
 #include <QLabel>
 #include <QTimer>
@@ -45,7 +46,7 @@ extern "C" __attribute__((visibility("default"))) void FrameTestOpen(QWidget* ap
     libframe::TDataModule1 start(values);
     values.FirmNo = QString::fromUtf8(firm->View().data(), qsizetype(firm->View().size())).left(1);
     libframe::TDM_Global dm(values, CurrentMessageService(), libframe::StandardLibrary(),
-                            values.RootDir + QStringLiteral("schema/"));
+                            QCoreApplication::applicationDirPath() + QStringLiteral("/schema/"));
     dm.ReadDDFDir(QString());
     dm.ReadSettings();
     dm.ReadPaths();
