@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QWidget>
 
+#include "BTRVQtHooks.h"
 #include "LibraryEntryPoints.h"
 #include "SchemaTables.h"
 #include "SharedLibrary.h"
@@ -57,6 +58,9 @@ TEST(FrameLibrary, OpensAWindowOwnedByTheCallerAndTheFirmFile) {
   EXPECT_TRUE(result.ParentIsCaller);
   EXPECT_TRUE(result.FirmViewOpen);
   library.Close();
+  // The library installed the message boxes at its first entry; with the shared layers of the
+  // test build that is this process's default, which the other tests do not expect.
+  RemoveBTRVQtHooks();
 }
 
 TEST(FrameLibrary, ExportsOnlyItsEntryPoints) {
