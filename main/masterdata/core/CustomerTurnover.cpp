@@ -6,6 +6,7 @@
 #include <string>
 
 #include "BTRVAPI32.h"
+#include "BTRVClientTransaction.h"
 #include "BTRVTables.h"
 #include "ExactFilter.h"
 #include "MessageService.h"
@@ -101,49 +102,6 @@ int16_t BookEntries(TBTRVTable& journal, const std::string& account, int year, S
   return failed;
 }
 
-// One engine transaction around a customer's booking, for the journal's client: every write then
-// costs no commit of its own, just the one at the end (one a file). The customer view takes part
-// when it uses the same client; otherwise its update stays a write of its own. A failed write
-// inside it undoes only that write, so the outcome of every write is the same as without it; for
-// that reason it also commits when left by an exception.
-class BookingTransaction {
- public:
-  explicit BookingTransaction(TBTRVTable& journal) : database_(journal.GetDatabase()) {}
-  ~BookingTransaction() {
-    if (own_) Commit();
-  }
-  BookingTransaction(const BookingTransaction&) = delete;
-  BookingTransaction& operator=(const BookingTransaction&) = delete;
-
-  // False when none was begun here (the client runs one already, or the engine refused): the
-  // writes then go on as they would without this object.
-  bool Begin() {
-    if (database_.InTransaction()) return false;
-    const uint16_t code = database_.TransactionType() == ttConcurent
-                              ? uint16_t(btrieve::op::kBeginTransaction + 1000)
-                              : btrieve::op::kBeginTransaction;
-    own_ = Request(code) == btrieve::status::kSuccess;
-    return own_;
-  }
-  // The status of End Transaction; not 0: nothing of the booking was written.
-  int16_t Commit() {
-    own_ = false;
-    return Request(btrieve::op::kEndTransaction);
-  }
-
- private:
-  int16_t Request(uint16_t code) {
-    std::array<uint8_t, btrieve::kPositionBlockSize> block{};
-    std::array<uint8_t, btrieve::kMaxKeyLength> key{};
-    uint8_t none = 0;
-    uint16_t length = 0;
-    return BTRVID(code, block.data(), &none, length, key.data(), 0, database_.ClientRec().data());
-  }
-
-  TBTRVDatabase& database_;
-  bool own_ = false;
-};
-
 void StoreSums(TVAccess& customers, const Sums& sums) {
   for (int m = 1; m <= 12; ++m) {
     customers.SetFieldValue("Umsatzmo" + std::to_string(m), sums.year[size_t(m - 1)]);
@@ -199,7 +157,13 @@ TurnoverResult ReconcileTurnover(TVAccess& customers, TBTRVTable& journal, Messa
       }
       return failed;
     };
-    BookingTransaction transaction(journal);
+    // One engine transaction around a customer's booking, for the journal's client: every write
+    // then costs no commit of its own, just the one at the end (one a file). The customer view
+    // takes part when it uses the same client; otherwise its update stays a write of its own. A
+    // failed write inside it undoes only that write, so the outcome of every write is the same as
+    // without it; for that reason it also commits when left by an exception.
+    TBTRVClientTransaction transaction(journal.GetDatabase(),
+                                       TBTRVClientTransaction::OnLeave::Commit);
     const bool own = transaction.Begin();
     int16_t failed = book();
     if (own && transaction.Commit() != 0) failed = book();

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "BTRVAPI32.h"
+#include "BTRVClientTransaction.h"
 #include "BTRVTables.h"
 #include "Controll.h"
 #include "DM_Btrieve.h"
@@ -126,46 +127,6 @@ void Drop(TBTRVTable& copy) {
   } catch (const std::exception&) {
   }
 }
-
-// One engine transaction of the data module's client over the whole copy: the copy costs one
-// commit instead of one a record. Nothing of the copy is kept unless it is committed.
-class TCopyTransaction {
- public:
-  explicit TCopyTransaction(TBTRVTable& copy) : database_(copy.GetDatabase()) {}
-  ~TCopyTransaction() {
-    if (own_) Request(btrieve::op::kAbortTransaction);
-  }
-  TCopyTransaction(const TCopyTransaction&) = delete;
-  TCopyTransaction& operator=(const TCopyTransaction&) = delete;
-
-  // False when the engine refused; the copy then goes on record by record.
-  bool Begin() {
-    if (database_.InTransaction()) return false;
-    const uint16_t code = database_.TransactionType() == ttConcurent
-                              ? uint16_t(btrieve::op::kBeginTransaction + 1000)
-                              : btrieve::op::kBeginTransaction;
-    own_ = Request(code) == btrieve::status::kSuccess;
-    return own_;
-  }
-  // The status of End Transaction; 0 without a transaction of its own.
-  int16_t Commit() {
-    if (!own_) return btrieve::status::kSuccess;
-    own_ = false;
-    return Request(btrieve::op::kEndTransaction);
-  }
-
- private:
-  int16_t Request(uint16_t code) {
-    std::array<uint8_t, btrieve::kPositionBlockSize> block{};
-    std::array<uint8_t, btrieve::kMaxKeyLength> key{};
-    uint8_t none = 0;
-    uint16_t length = 0;
-    return BTRVID(code, block.data(), &none, length, key.data(), 0, database_.ClientRec().data());
-  }
-
-  TBTRVDatabase& database_;
-  bool own_ = false;
-};
 
 }  // namespace
 
@@ -373,7 +334,10 @@ bool TDMConvert::Copy(Run& run, const std::function<void()>& fill) {
   const int total = run.live.RecordCount();
   int done = 0;
   if (progress_) progress_(0, total);
-  TCopyTransaction transaction(run.copy);
+  // One engine transaction of the data module's client over the whole copy: the copy costs one
+  // commit instead of one a record. Nothing of the copy is kept unless it is committed.
+  TBTRVClientTransaction transaction(run.copy.GetDatabase(),
+                                     TBTRVClientTransaction::OnLeave::Abort);
   try {
     transaction.Begin();
     // The live file is read in blocks: one engine request fetches many records.
