@@ -99,25 +99,41 @@ bool NotYetThere(Button b) {
   }
 }
 
-// The fields of the record panel: label, the record's field name.
+// The fields of the record panel: label, the record's field name, and where it stands: the row,
+// the left or right half, or the whole width.
 struct PanelField {
   const char* label;
   const char* name;
+  int row;
+  int half;  // 0 left, 1 right, -1 the whole width
 };
 const PanelField kPanelFields[] = {
-    {"Deb.-Konto:", "Konto"},       {"Name:", "Name"},
-    {"Belegdatum:", "Belegdatum"},  {"Belegnummer:", "BelegNr"},
-    {"Buchungstext:", "Buchtext"},  {"", "Buchtext2"},
-    {"Projekt:", "KommNr"},         {"Fällig (Tage):", "Faellig"},
-    {"Zieldatum:", "Zieldatum"},    {"Zahlung erwartet:", "ZlGerWartet"},
-    {"Skonto bis:", "SkontoDatum"}, {"Skonto %:", "SkontoProz"},
-    {"Skontowert:", "SkontoWert"},  {"Brutto:", "Brutto1"},
-    {"MwSt 1:", "Mwst1"},           {"Steuer 1:", "Steuer1"},
-    {"Netto 1:", "Netto1"},         {"noch offen:", "Nochoffen"},
-    {"bezahlt:", "Bezahlt"},        {"bez. Skonto:", "BezahltSkonto"},
-    {"Mahnstufe:", "Mahnstufe"},    {"1. Mahnung:", "Mahndate1"},
-    {"2. Mahnung:", "Mahndate2"},   {"3. Mahnung:", "Mahndate3"},
+    {"Deb.-Konto:", "Konto", 1, 0},
+    {"Belegdatum:", "Belegdatum", 1, 1},
+    {"Name:", "Name", 2, -1},
+    {"Beleg-Nr.:", "BelegNr", 3, 0},
+    {"Projekt:", "KommNr", 3, 1},
+    {"Text:", "Buchtext", 4, -1},
+    {"", "Buchtext2", 5, -1},
+    {"Fällig (Tage):", "Faellig", 6, 0},
+    {"Zieldatum:", "Zieldatum", 6, 1},
+    {"Zlg. erwartet:", "ZlGerWartet", 7, 0},
+    {"Skonto bis:", "SkontoDatum", 7, 1},
+    {"Skonto %:", "SkontoProz", 8, 0},
+    {"Skontowert:", "SkontoWert", 8, 1},
+    {"Brutto:", "Brutto1", 9, 0},
+    {"noch offen:", "Nochoffen", 9, 1},
+    {"MwSt 1:", "Mwst1", 10, 0},
+    {"bezahlt:", "Bezahlt", 10, 1},
+    {"Steuer 1:", "Steuer1", 11, 0},
+    {"bez. Skonto:", "BezahltSkonto", 11, 1},
+    {"Netto 1:", "Netto1", 12, 0},
+    {"Mahnstufe:", "Mahnstufe", 12, 1},
+    {"1. Mahnung:", "Mahndate1", 13, 0},
+    {"2. Mahnung:", "Mahndate2", 13, 1},
+    {"3. Mahnung:", "Mahndate3", 14, 0},
 };
+constexpr int kPanelRows = 15;
 
 // A date field: empty for no date.
 QString DateField(double day) {
@@ -310,7 +326,9 @@ void TOP_Form::BuildToolbar() {
 
 QWidget* TOP_Form::BuildBookingPage() {
   auto* page = new QWidget(this);
-  auto* layout = new QHBoxLayout(page);
+  auto* pageLayout = new QVBoxLayout(page);
+  auto* layout = new QHBoxLayout;
+  pageLayout->addLayout(layout, 1);
 
   auto* left = new QVBoxLayout;
   auto* sortBox = new QGroupBox(QStringLiteral("Sortierung"), page);
@@ -320,7 +338,7 @@ QWidget* TOP_Form::BuildBookingPage() {
   for (int i = 0; i < receivables::kOpenItemSortCount; ++i) {
     auto* radio = new QRadioButton(receivables::SortCaption(i), sortBox);
     sorts_->addButton(radio, i);
-    sortLayout->addWidget(radio, i / 2, i % 2);
+    sortLayout->addWidget(radio, i, 0);
   }
   sorts_->button(0)->setChecked(true);
   connect(sorts_, &QButtonGroup::idClicked, this, [this](int id) { RGSortClick(id); });
@@ -330,6 +348,10 @@ QWidget* TOP_Form::BuildBookingPage() {
   treeView_->setObjectName(QStringLiteral("OPTreeView"));
   treeView_->setHeaderHidden(true);
   treeView_->setUniformRowHeights(true);
+  // Long texts scroll rather than end in "...".
+  treeView_->setTextElideMode(Qt::ElideNone);
+  treeView_->header()->setStretchLastSection(false);
+  treeView_->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
   treeView_->setContextMenuPolicy(Qt::CustomContextMenu);
   model_ = new TOpenItemTreeModel(treeView_);
   treeView_->setModel(model_);
@@ -339,9 +361,9 @@ QWidget* TOP_Form::BuildBookingPage() {
           [this](const QPoint& at) { PopupMenu()->popup(treeView_->viewport()->mapToGlobal(at)); });
   treeView_->installEventFilter(this);
   left->addWidget(treeView_, 1);
-  left->addWidget(BuildTotals(page));
-  layout->addLayout(left, 3);
-  layout->addWidget(BuildRecordPanel(page), 2);
+  layout->addLayout(left, 1);
+  layout->addWidget(BuildRecordPanel(page), 0);
+  pageLayout->addWidget(BuildTotals(page));
   return page;
 }
 
@@ -349,6 +371,8 @@ QWidget* TOP_Form::BuildTotals(QWidget* parent) {
   auto* box = new QGroupBox(parent);
   box->setObjectName(QStringLiteral("SummenPanel"));
   auto* grid = new QGridLayout(box);
+  grid->setContentsMargins(6, 2, 6, 2);
+  grid->setVerticalSpacing(1);
   const char* const columns[] = {"Anzahl", "Wert", "offen"};
   for (int c = 0; c < 3; ++c) {
     auto* header = new QLabel(QString::fromLatin1(columns[c]), box);
@@ -381,8 +405,9 @@ QWidget* TOP_Form::BuildRecordPanel(QWidget* parent) {
   QFont bold = directionLabel_->font();
   bold.setBold(true);
   directionLabel_->setFont(bold);
-  grid->addWidget(directionLabel_, 0, 0, 1, 2);
-  int row = 1;
+  grid->setVerticalSpacing(2);
+  grid->setContentsMargins(6, 4, 6, 4);
+  grid->addWidget(directionLabel_, 0, 0, 1, 3);
   for (const PanelField& f : kPanelFields) {
     auto* label = new QLabel(QString::fromUtf8(f.label), panel);
     auto* edit = new QLineEdit(panel);
@@ -392,27 +417,33 @@ QWidget* TOP_Form::BuildRecordPanel(QWidget* parent) {
     fields_[name] = edit;
     if (name == QLatin1String("Konto")) accountLabel_ = label;
     if (name == QLatin1String("Mwst1")) vatLabel_ = label;
-    grid->addWidget(label, row, 0);
-    grid->addWidget(edit, row, 1);
-    ++row;
+    // Room for a date at least.
+    if (f.half >= 0)
+      edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("01.04.2026")) +
+                            12);
+    const int column = f.half == 1 ? 2 : 0;
+    grid->addWidget(label, f.row, column);
+    grid->addWidget(edit, f.row, column + 1, 1, f.half < 0 ? 3 : 1);
   }
   dta_ = new QCheckBox(QStringLiteral("Datenaustausch"), panel);
   dta_->setObjectName(QStringLiteral("DTA"));
   dta_->setAttribute(Qt::WA_TransparentForMouseEvents);
   dta_->setFocusPolicy(Qt::NoFocus);
-  grid->addWidget(dta_, row++, 1);
+  grid->addWidget(dta_, kPanelRows - 1, 3);
   // Dunning a customer's item is not there yet.
   dunning_ = new QPushButton(QStringLiteral("&Mahnung"), panel);
   dunning_->setObjectName(QStringLiteral("BTMahnung"));
   dunning_->setEnabled(false);
-  grid->addWidget(dunning_, row++, 1);
+  grid->addWidget(dunning_, 0, 3);
   vatNote_ = new QLabel(panel);
   vatNote_->setObjectName(QStringLiteral("MwStHinweis"));
   vatNote_->setWordWrap(true);
   vatNote_->setStyleSheet(QStringLiteral("color: navy"));
   vatNote_->hide();
-  grid->addWidget(vatNote_, row++, 0, 1, 2);
-  grid->setRowStretch(row, 1);
+  grid->addWidget(vatNote_, kPanelRows, 0, 1, 4);
+  grid->setRowStretch(kPanelRows + 1, 1);
+  grid->setColumnStretch(1, 1);
+  grid->setColumnStretch(3, 1);
   SetDirectionLabels(true);
   return panel;
 }
