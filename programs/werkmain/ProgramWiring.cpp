@@ -81,6 +81,7 @@
 #include "projects/forms/Stapeldruck.h"
 #include "projects/forms/WKDocAuswahl.h"
 #include "projects/forms/WKDocExplorer.h"
+#include "receivables/forms/ReceivablesModules.h"
 #include "report/core/DefaultLayouts.h"
 #include "report/core/ReportOutput.h"
 #include "report/forms/ReportOutputWindows.h"
@@ -1249,6 +1250,20 @@ void RegisterProgramModules(THauptform& mainForm) {
   RegisterSearchModules(mainForm.Modules(), [&mainForm] {
     TSuchbaumServices services;
     services.Controll = &mainForm.Controll();
+    return services;
+  });
+  // The open items; the import of the invoices is not handed in yet, so the window shows what
+  // the file holds.
+  RegisterReceivablesModules(mainForm.Modules(), [&mainForm] {
+    TOP_FormServices services;
+    services.Controll = &mainForm.Controll();
+    services.ReadOnlyRights = [&mainForm] {
+      return mainForm.State().ReadOnlyFlags[TOP_Form::kReadOnlyEntry];
+    };
+    services.ChooseAddress = [&mainForm](QWidget* parent, char kind, TVAccess& target,
+                                         const QString& start) {
+      return ChooseAddressInSearchDialog(mainForm.Controll(), parent, kind, target, start);
+    };
     return services;
   });
   RegisterPrintModules(

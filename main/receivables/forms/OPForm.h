@@ -1,0 +1,239 @@
+// TOP_Form: the module window "Offene Posten" (module 34, form name OP_Form) over the open items
+// of both directions: on the page "Buchen" the tree of one of seven sorts (OpenItemTree.h) with
+// the counts and sums per direction below it, the record of the chosen item beside it, and the
+// bottom toolbar "Steuerung Betriebsdaten" whose buttons follow the toolbar mode.
+//
+// The first activation after opening runs the import handed in by the program (prepare, take the
+// invoices over, and release when the window closes), then builds the tree; re-sorting only
+// rebuilds it. Both run under a waiting window with "Beenden" and the tree disabled, and the
+// window cannot be closed meanwhile. A failed preparation or import closes the window (the
+// import says why). The window shows the reorganisation reminder once per opening while the
+// user's program key holds it, F12 tells where the items come from, and the tree's pop-up menu
+// opens and closes the tree and finds a customer, supplier or document number.
+//
+// Entering, changing, deleting, booking and dunning items, the payment run and the prints are not
+// there yet: their buttons and the pages "Mahnen" and "Historie" stay disabled, and the record
+// panel only shows the item. Under the read-only rights of the open items (ReadOnlyFlags entry
+// 19) the toolbar keeps only the count and "Beenden", "Mahnen" is hidden and the record panel
+// disabled. Messages go through the message service. Main thread only.
+#pragma once
+
+#include <QAbstractItemModel>
+#include <QIcon>
+#include <QMainWindow>
+#include <QString>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "receivables/core/OpenItemRecords.h"
+#include "receivables/core/OpenItemTree.h"
+
+class QAction;
+class QButtonGroup;
+class QCheckBox;
+class QDialog;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QProgressBar;
+class QPushButton;
+class QTabWidget;
+class QToolBar;
+class QTreeView;
+class TForm_Controll;
+class TVAccess;
+
+// The import of the invoices into the open items, one per window. Each step reports its own
+// failure to the user; an unset step counts as done.
+struct TOpenItemImportHook {
+  // Before the first import (the receipts book opened and locked); false: the window closes.
+  std::function<bool()> Prepare;
+  // Takes the invoices over; progress(done) lets the waiting window repaint. false: the window
+  // closes, with what was taken over before kept.
+  std::function<bool(const std::function<void(int done)>& progress)> Import;
+  // When the window closes, after a preparation.
+  std::function<void()> Close;
+};
+
+// What the window stands on, handed in by its opener; the referenced objects outlive it.
+struct TOP_FormServices {
+  TForm_Controll* Controll = nullptr;
+  // The read-only rights of the open items (ReadOnlyFlags entry 19); unset: none.
+  std::function<bool()> ReadOnlyRights;
+  // The address search ("D" customers, "K" suppliers) over parent; true when an address was
+  // chosen, which target then stands on. Unset: the account searches are disabled.
+  std::function<bool(QWidget* parent, char kind, TVAccess& target, const QString& start)>
+      ChooseAddress;
+  // A line of text asked for; nullopt when cancelled. Unset: the program's input box.
+  std::function<std::optional<QString>(QWidget* parent, const QString& caption,
+                                       const QString& prompt)>
+      InputText;
+  // The import of this window; unset: no import, the window only builds the tree.
+  std::function<TOpenItemImportHook()> Import;
+};
+
+namespace receivables {
+
+// The rows of one built tree for the view; node indices of the tree are the items' ids.
+class TOpenItemTreeModel : public QAbstractItemModel {
+ public:
+  explicit TOpenItemTreeModel(QObject* parent = nullptr);
+
+  const OpenItemTree& Tree() const { return tree_; }
+  void SetTree(OpenItemTree tree);
+  QModelIndex IndexOf(int node) const;
+  // The node of index; -1 for an invalid one.
+  int NodeOf(const QModelIndex& index) const;
+
+  // The image of the tree's numbering (OpenItemImage).
+  static QIcon Image(int image);
+
+  QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
+  QModelIndex parent(const QModelIndex& child) const override;
+  int rowCount(const QModelIndex& parent = {}) const override;
+  int columnCount(const QModelIndex& parent = {}) const override;
+  QVariant data(const QModelIndex& index, int role) const override;
+
+ private:
+  OpenItemTree tree_;
+};
+
+}  // namespace receivables
+
+class TOP_Form : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  enum class Button {
+    Count,  // "AR:" / "ER:" and the items marked for the payment run
+    Aendern,
+    Buchen,
+    NeuAnlegen,
+    Ausgabe,
+    Loeschen,
+    LoeschenConfirm,  // the second "Löschen", confirming
+    NichtLoeschen,
+    Speichern,
+    NichtSpeichern,
+    DTAustausch,
+    Beenden,
+  };
+
+  inline static const QString kCaption = QStringLiteral("Offene Posten");
+  inline static const QString kPlacementSection = QStringLiteral("OffenePosten");
+  inline static const QString kReminderValue = QStringLiteral("OPReorgFirst67");
+  static constexpr int kMinWidth = 630;
+  static constexpr int kMinHeight = 565;
+  static constexpr int kReadOnlyEntry = 19;
+
+  explicit TOP_Form(TOP_FormServices services, QWidget* parent = nullptr);
+  ~TOP_Form() override;
+
+  // The buttons mode n shows (1 to 8; 99 repeats the last mode), without read-only rights.
+  static std::vector<Button> ModeButtons(int mode);
+
+  // The window's events, for the subwindow and tests.
+  void FormShow();
+  // The first call imports and builds the tree; later calls do nothing.
+  void FormActivate();
+  // The sort box's choice (0 to 6): rebuilds the tree, no import.
+  void RGSortClick(int sort);
+  void SetToolbarMode(int mode);
+  // The pop-up menu's searches.
+  void FindAccountNode();
+  void FindDocumentNode();
+  void ExpandAll(bool open);
+
+  int Sort() const { return sort_; }
+  int ToolbarMode() const { return mode_; }
+  bool ReadOnly() const;
+  bool Outgoing() const { return outgoing_; }
+  bool Busy() const { return busy_; }
+  const receivables::OpenItemTree& Tree() const { return model_->Tree(); }
+  receivables::TOpenItemTreeModel* Model() const { return model_; }
+  QTreeView* TreeView() const { return treeView_; }
+  QTabWidget* Pages() const { return pages_; }
+  QAction* Action(Button button) const;
+  // The pop-up menu of the tree as it would open now.
+  QMenu* PopupMenu();
+  // The node shown (-1: none) and the record read for it.
+  int CurrentNode() const;
+  void SelectNode(int node);
+  const std::optional<receivables::OpenItem>& ShownItem() const { return item_; }
+  // A field of the record panel by the record's field name ("Konto", "Brutto1", ...).
+  QLineEdit* Field(const QString& name) const;
+  QLabel* VatLabel() const { return vatLabel_; }
+  QLabel* VatNote() const { return vatNote_; }
+  QLabel* DirectionLabel() const { return directionLabel_; }
+  QLabel* AccountLabel() const { return accountLabel_; }
+  QPushButton* DunningButton() const { return dunning_; }
+  // The count, "Wert" or "offen" (column 0 to 2) shown for a direction.
+  QString TotalText(bool incoming, int column) const;
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void BuildToolbar();
+  QWidget* BuildBookingPage();
+  QWidget* BuildRecordPanel(QWidget* parent);
+  QWidget* BuildTotals(QWidget* parent);
+  void OpenViews();
+  void ShowReorgReminder();
+  void RefreshOpenItems(bool import, bool list);
+  void BuildTree();
+  void ShowTotals();
+  void NodeChanged(int node);
+  void ShowRecord(const receivables::OpenItem* item);
+  void SetDirectionLabels(bool outgoing);
+  void EnableRecordButtons();
+  void ResetVatNote();
+  void SetBusy(bool busy);
+  void TreeKey(QKeyEvent* event);
+  void CloseLater();
+  void PageChanged(int page);
+
+  TOP_FormServices services_;
+  TOpenItemImportHook import_;
+  std::unique_ptr<TVAccess> op_, customers_, suppliers_;
+  bool opened_ = false;
+  bool shown_ = false;
+  bool activated_ = false;
+  bool prepared_ = false;
+  bool closing_ = false;  // marked itself closing after an error: may close while busy
+  bool busy_ = false;
+  bool outgoing_ = true;
+  int sort_ = 0;
+  int mode_ = 1;
+  int lastMode_ = 1;
+  int marked_ = 0;  // items marked for the payment run
+  std::optional<receivables::OpenItem> item_;
+
+  QToolBar* toolbar_ = nullptr;
+  std::map<Button, QAction*> actions_;
+  QTabWidget* pages_ = nullptr;
+  QButtonGroup* sorts_ = nullptr;
+  QTreeView* treeView_ = nullptr;
+  receivables::TOpenItemTreeModel* model_ = nullptr;
+  QMenu* popup_ = nullptr;
+  QWidget* recordPanel_ = nullptr;
+  QLabel* directionLabel_ = nullptr;
+  QLabel* accountLabel_ = nullptr;
+  QLabel* vatLabel_ = nullptr;
+  QLabel* vatNote_ = nullptr;
+  QCheckBox* dta_ = nullptr;
+  QPushButton* dunning_ = nullptr;  // "&Mahnung", for customers' items
+  std::map<QString, QLineEdit*> fields_;
+  // Counts and sums per direction (row) and column.
+  QLabel* totals_[2][3] = {};
+  QDialog* wait_ = nullptr;
+  QLabel* waitText_ = nullptr;
+  QProgressBar* waitProgress_ = nullptr;
+};

@@ -1,0 +1,12 @@
+#include "receivables/forms/ReceivablesModules.h"
+
+#include "foundation/modules/ModuleIds.h"
+#include "foundation/modules/ModuleRegistry.h"
+
+void RegisterReceivablesModules(TModuleRegistry& registry,
+                                std::function<TOP_FormServices()> openItems) {
+  TModuleWindowFactory factory;
+  factory.Create = [openItems]() -> QWidget* { return new TOP_Form(openItems()); };
+  factory.PlacementSection = TOP_Form::kPlacementSection;
+  registry.Register(module_ids::OP_Form, factory);
+}

@@ -1,0 +1,14 @@
+// The module windows of the receivables subsystem, for the main window's registry.
+#pragma once
+
+#include <functional>
+
+#include "receivables/forms/OPForm.h"
+
+class TModuleRegistry;
+
+// Registers the open items as module 34 ("&Offene Posten", placement section "OffenePosten").
+// Each opening creates a TOP_Form on the services openItems gives at that moment. The module
+// opener keeps it and the receipts book from being open together.
+void RegisterReceivablesModules(TModuleRegistry& registry,
+                                std::function<TOP_FormServices()> openItems);
