@@ -780,6 +780,26 @@ TEST_F(DocBookingPrintTest, TheJournalIsWrittenInTheLayoutItsFileHolds) {
       ASSERT_EQ(journal.size(), 1u);
       EXPECT_EQ(journal[0]["DruckDatum"], std::to_string(DateTimeToBtrvDate(QDate(2026, 3, 2))));
     }
+    // The journal's reader gives the printed entry back in the layout it was written in, known
+    // by its whole number where the layout has room for ten characters, else by NrKey.
+    {
+      TJournalReader reader(Controll());
+      ASSERT_TRUE(reader.Open());
+      EXPECT_EQ(reader.OldLayout(), c.oldFile);
+      std::vector<TJournalEntry> entries;
+      for (bool more = reader.First(); more; more = reader.Next())
+        entries.push_back(reader.Entry());
+      const auto printed = std::find_if(entries.begin(), entries.end(),
+                                        [](const TJournalEntry& e) { return e.number != u"A-1"; });
+      ASSERT_NE(printed, entries.end());
+      EXPECT_EQ(printed->number, c.oldFile ? QStringLiteral("R-2026-1") : kInvoiceNo);
+      EXPECT_EQ(printed->nrKey, c.oldFile ? u"R-2026-1" : u"R-2026-10");
+      EXPECT_EQ(printed->druckNr, u"R-2026-1");
+      EXPECT_EQ(printed->druckDatum, DateTimeToBtrvDate(QDate(2026, 3, 2)));
+      EXPECT_EQ(printed->datumKey, printed->druckDatum);
+      EXPECT_EQ(Num(printed->gesamtpreis), Num(Total("SUMME09")));
+      EXPECT_EQ(printed->opUebernahme, 0);
+    }
     // A plain invoice writes no payment line.
     EXPECT_TRUE(PaymentLines().empty());
     // The number as the file holds it finds the entry again.
