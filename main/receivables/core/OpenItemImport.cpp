@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 #include <variant>
+#include <vector>
 
 #include "BTRVErrors.h"
 #include "Controll.h"
@@ -182,9 +183,9 @@ void TOpenItemImport::Close() {
 TOpenItemImport::TOutcome TOpenItemImport::ImportInvoices(
     const std::function<void(int done)>& progress) {
   counts_ = {};
+  done_ = 0;
   updateAll_.reset();
   markAll_.reset();
-  items_.SetTableName(TControllTables::TableDef(kTableOp)->DdfTable);
   if (!print::OpenCatalogueView(controll_, kTableOp, items_)) return Failed(items_);
   items_.SetIndexNumber(kOpKeyId);
   const TOutcome outcome = mitREBuch_ ? WalkReceiptsBook(progress) : WalkJournal(progress);
@@ -192,6 +193,8 @@ TOpenItemImport::TOutcome TOpenItemImport::ImportInvoices(
   return outcome;
 }
 
+// A write between two reads of a walk costs the engine its read-ahead: the walk notes the entries
+// to take up, and they are taken over after it.
 TOpenItemImport::TOutcome TOpenItemImport::WalkJournal(const std::function<void(int)>& progress) {
   oldJournal_ = print::JournalHasOldLayout(controll_);
   TVAccess journal("JOU_OpenItems");
@@ -199,20 +202,24 @@ TOpenItemImport::TOutcome TOpenItemImport::WalkJournal(const std::function<void(
     return Failed(journal);
   journal.SetIndexNumber(0);
   const int mark = journal.FieldIndex("OPUebernahme");
-  for (int16_t status = journal.GetFirst(); status != st::kEndOfFile; status = journal.GetNext()) {
-    if (status != st::kSuccess) return Failed(journal);
-    if (++counts_.walked % kProgressEvery == 0 && progress) progress(counts_.walked);
-    if (Whole(journal.FieldValue(mark)) == 1) continue;
+  std::vector<uint32_t> entries;
+  if (!Walk(journal, progress, [&] {
+        if (Whole(journal.FieldValue(mark)) != 1) entries.push_back(journal.Position());
+      }))
+    return Failed(journal);
+  for (const uint32_t position : entries) {
     bool take = false;
-    if (LockAgain(journal, mark, take) != st::kSuccess) return Failed(journal);
-    if (!take) continue;
-    const print::TJournalEntry entry = print::ReadJournalEntry(journal, oldJournal_);
-    if (Take(journal, mark, kOutgoing, entry.debKonto, entry.number,
-             [&entry](const OpenItem* existing) { return ItemFromJournal(entry, existing); }) !=
-        st::kSuccess)
-      return Failed(journal);
+    if (LockAgain(journal, position, mark, take) != st::kSuccess) return Failed(journal);
+    if (take) {
+      const print::TJournalEntry entry = print::ReadJournalEntry(journal, oldJournal_);
+      if (Take(journal, mark, kOutgoing, entry.debKonto, entry.number,
+               [&entry](const OpenItem* existing) { return ItemFromJournal(entry, existing); }) !=
+          st::kSuccess)
+        return Failed(journal);
+    }
+    Report(progress);
   }
-  if (progress) progress(counts_.walked);
+  if (progress) progress(done_);
   return TOutcome::Done;
 }
 
@@ -222,34 +229,56 @@ TOpenItemImport::TOutcome TOpenItemImport::WalkReceiptsBook(
   book_.SetIndexNumber(2);
   const int direction = book_.FieldIndex("EA");
   const int mark = book_.FieldIndex("nachOP");
-  for (int16_t status = book_.GetFirst(); status != st::kEndOfFile; status = book_.GetNext()) {
-    if (status != st::kSuccess) return Failed(book_);
-    if (++counts_.walked % kProgressEvery == 0 && progress) progress(counts_.walked);
-    // An entry of another direction than the two would be an item of neither side.
-    const QString ea = QString::fromStdString(book_.FieldText(direction)).trimmed();
-    if ((ea != kOutgoing && ea != kIncoming) || Whole(book_.FieldValue(mark)) == 1) continue;
+  std::vector<uint32_t> entries;
+  if (!Walk(book_, progress, [&] {
+        // An entry of another direction than the two would be an item of neither side.
+        const QString ea = QString::fromStdString(book_.FieldText(direction)).trimmed();
+        if ((ea == kOutgoing || ea == kIncoming) && Whole(book_.FieldValue(mark)) != 1)
+          entries.push_back(book_.Position());
+      }))
+    return Failed(book_);
+  for (const uint32_t position : entries) {
     bool take = false;
-    if (LockAgain(book_, mark, take) != st::kSuccess) return Failed(book_);
-    if (!take) continue;
-    const ReceiptsBookEntry entry = BookEntryOf(book_);
-    if (Take(book_, mark, entry.EA, entry.Konto, entry.BelegNr, [&entry](const OpenItem* existing) {
-          return ItemFromReceiptsBook(entry, existing);
-        }) != st::kSuccess)
-      return Failed(book_);
+    if (LockAgain(book_, position, mark, take) != st::kSuccess) return Failed(book_);
+    if (take) {
+      const ReceiptsBookEntry entry = BookEntryOf(book_);
+      if (Take(book_, mark, entry.EA, entry.Konto, entry.BelegNr,
+               [&entry](const OpenItem* existing) {
+                 return ItemFromReceiptsBook(entry, existing);
+               }) != st::kSuccess)
+        return Failed(book_);
+    }
+    Report(progress);
   }
-  if (progress) progress(counts_.walked);
+  if (progress) progress(done_);
   return TOutcome::Done;
 }
 
-int16_t TOpenItemImport::LockAgain(TVAccess& source, int markField, bool& take) {
+bool TOpenItemImport::Walk(TVAccess& source, const std::function<void(int)>& progress,
+                           const std::function<void()>& note) {
+  for (int16_t status = source.GetFirst(); status != st::kEndOfFile; status = source.GetNext()) {
+    if (status != st::kSuccess) return false;
+    ++counts_.walked;
+    note();
+    Report(progress);
+  }
+  return true;
+}
+
+void TOpenItemImport::Report(const std::function<void(int)>& progress) {
+  if (++done_ % kProgressEvery == 0 && progress) progress(done_);
+}
+
+int16_t TOpenItemImport::LockAgain(TVAccess& source, uint32_t position, int markField, bool& take) {
   take = false;
+  source.SetPosition(position);
   const int16_t status = source.GetDirect(btrieve::op::kBiasSingleNoWait);
   if (HeldElsewhere(status)) {
     ++counts_.heldElsewhere;
     return st::kSuccess;
   }
   if (status != st::kSuccess) return status;
-  // Another workstation may have taken it over between the walk's read and the lock.
+  // Another workstation may have taken it over since the walk read it.
   if (Whole(source.FieldValue(markField)) == 1) {
     source.Unlock();
     return st::kSuccess;

@@ -53,8 +53,9 @@ class TOpenItemImport {
   enum class TOutcome { Done, Failed };
   // Takes over every entry of the source not marked yet (the journal in the layout its file holds,
   // or the receipts book after Prepare). Failed: a read or write went wrong, the loop ended and the
-  // error was shown; items written and entries marked before stay. progress gets the number of
-  // entries read every few hundred entries and at the end.
+  // error was shown; items written and entries marked before stay. The source is walked first and
+  // the entries to take up are taken over after the walk; progress gets the number of records
+  // handled so far (read by the walk, then taken up) every few hundred and at the end.
   TOutcome ImportInvoices(const std::function<void(int done)>& progress = {});
 
   // Unlocks and closes the receipts book (also done by the destructor).
@@ -83,10 +84,16 @@ class TOpenItemImport {
  private:
   TOutcome WalkJournal(const std::function<void(int)>& progress);
   TOutcome WalkReceiptsBook(const std::function<void(int)>& progress);
-  // Reads the source's current record again under the no-wait lock. 0 with take true when it is
-  // still to be taken up; 0 with take false when another workstation holds it or marked it
+  // Reads the source from its first record to its last on its current key, note seeing each; false
+  // on an engine error.
+  bool Walk(TVAccess& source, const std::function<void(int)>& progress,
+            const std::function<void()>& note);
+  // One more record handled; progress hears of every kProgressEvery-th.
+  void Report(const std::function<void(int)>& progress);
+  // Reads the source's record at position again under the no-wait lock. 0 with take true when it
+  // is still to be taken up; 0 with take false when another workstation holds it or marked it
   // meanwhile; else the engine's status.
-  int16_t LockAgain(TVAccess& source, int markField, bool& take);
+  int16_t LockAgain(TVAccess& source, uint32_t position, int markField, bool& take);
   // Writes the item decided for and marks the entry, whose record source holds under its lock;
   // 0, or the engine's status of the failed write.
   int16_t Take(TVAccess& source, int markField, const QString& direction, const QString& account,
@@ -100,6 +107,7 @@ class TOpenItemImport {
   TVAccess items_{"OP_Import"};
   bool oldJournal_ = false;
   TImportCounts counts_;
+  int done_ = 0;  // records read by the walk and entries taken up after it
   // The answers for all entries of this run: true yes to all, false no to all.
   std::optional<bool> updateAll_;
   std::optional<bool> markAll_;

@@ -514,7 +514,7 @@ TEST_F(OpenItemImportTest, AnEntryTakenOverMeanwhileIsLeftAlone) {
   auto other = Opened(kTableJournal);
   bool marked = false;
   {
-    // The locking read of the entry carries the key the walk found it by: the account.
+    // The locking read of the one entry carries the key of the walk's last read: its account.
     controll_test::EngineTap tap([&](uint16_t operation, const char* key) {
       if (operation == btrieve::op::kGetDirect && !marked &&
           std::string_view(key, 6) == std::string_view("\x05"
