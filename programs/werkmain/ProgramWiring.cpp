@@ -81,6 +81,7 @@
 #include "projects/forms/Stapeldruck.h"
 #include "projects/forms/WKDocAuswahl.h"
 #include "projects/forms/WKDocExplorer.h"
+#include "receivables/core/OpenItemImport.h"
 #include "receivables/forms/ReceivablesModules.h"
 #include "report/core/DefaultLayouts.h"
 #include "report/core/ReportOutput.h"
@@ -1252,11 +1253,23 @@ void RegisterProgramModules(THauptform& mainForm) {
     services.Controll = &mainForm.Controll();
     return services;
   });
-  // The open items; the import of the invoices is not handed in yet, so the window shows what
-  // the file holds.
+  // The open items: on its first activation the window takes the invoices over that the journal
+  // (or the receipts book, when in use) has not handed over yet.
   RegisterReceivablesModules(mainForm.Modules(), [&mainForm] {
     TOP_FormServices services;
     services.Controll = &mainForm.Controll();
+    services.Import = [&mainForm] {
+      TForm_Controll& controll = mainForm.Controll();
+      auto import = std::make_shared<receivables::TOpenItemImport>(
+          controll, controll.Messages(), controll.Firm().Settings.mitREBuch);
+      TOpenItemImportHook hook;
+      hook.Prepare = [import] { return import->Prepare(); };
+      hook.Import = [import](const std::function<void(int)>& progress) {
+        return import->ImportInvoices(progress) == receivables::TOpenItemImport::TOutcome::Done;
+      };
+      hook.Close = [import] { import->Close(); };
+      return hook;
+    };
     services.ReadOnlyRights = [&mainForm] {
       return mainForm.State().ReadOnlyFlags[TOP_Form::kReadOnlyEntry];
     };
