@@ -17,6 +17,7 @@
 #include "DesktopFileManager.h"
 #include "DesktopFiles.h"
 #include "DocumentCheck.h"
+#include "FileIcon.h"
 #include "MessageService.h"
 #include "OpenWithDialog.h"
 #include "RecentDocuments.h"
@@ -489,6 +490,14 @@ TEST_F(DesktopTest, PropertiesAreShownForExistingFilesOnly) {
   EXPECT_TRUE(desktop::ShowFileProperties(Docs() + "/Brief.txt", files));
   EXPECT_FALSE(desktop::ShowFileProperties(Docs() + "/Fehlt.txt", files));
   EXPECT_EQ(files.shown, QStringList{Docs() + "/Brief.txt"});
+}
+
+TEST_F(DesktopTest, FilesThatExistHaveAnIcon) {
+  ASSERT_TRUE(WriteFile(Docs() + "/Brief.txt"));
+  EXPECT_FALSE(desktop::GetFileIcon(Docs() + "/Brief.txt").isNull());
+  EXPECT_FALSE(desktop::GetFileIcon(Docs()).isNull());
+  EXPECT_TRUE(desktop::GetFileIcon(Docs() + "/Fehlt.txt").isNull());
+  EXPECT_TRUE(desktop::GetFileIcon("").isNull());
 }
 
 // ---- the animation and the wait window
