@@ -240,7 +240,8 @@ QStringList ExecArguments(const DesktopEntry& entry, const QString& file) {
         arg += entry.name;
       }
     }
-    args << arg;
+    // A token of field codes that stand for nothing here (%k, %d, ...) is no argument.
+    if (!arg.isEmpty() || !token.contains(u'%')) args << arg;
   }
   if (args.isEmpty() || args.first().isEmpty()) return {};
   if (!fileGiven) args << file;

@@ -294,7 +294,7 @@ TEST_F(DesktopTest, ExecLinesBecomeArgumentListsWithTheFile) {
       {"viewer \"a \\\"b\\\"\" %f", {"viewer", "a \"b\"", file}},
       {"viewer", {"viewer", file}},
       {"viewer %i --titel=%c %f", {"viewer", "--titel=Anzeige", file}},
-      {"viewer 100%% %k", {"viewer", "100%", "", file}},
+      {"viewer 100%% %k \"\"", {"viewer", "100%", "", file}},
       {"", {}},
   };
   for (const auto& c : cases) {
