@@ -20,6 +20,7 @@
 #include "Controll.h"
 #include "ControllTables.h"
 #include "DataDirFiles.h"
+#include "DesktopFileManager.h"
 #include "FieldNumbers.h"
 #include "FormPosi.h"
 #include "GetFir_Para.h"

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 
+#include "DesktopFileManager.h"
 #include "documents/forms/DocPrint.h"
 #include "editor/forms/PageEditor.h"
 #include "masterdata/forms/DocZuOrd.h"

@@ -27,6 +27,7 @@
 #include "BildAnzeige.h"
 #include "Controll.h"
 #include "DM_Btrieve.h"
+#include "DesktopFileManager.h"
 #include "EventTypes.h"
 #include "FieldBinding.h"
 #include "GetFir_Para.h"

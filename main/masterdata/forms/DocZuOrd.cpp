@@ -2,8 +2,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDBusConnection>
-#include <QDBusMessage>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -51,16 +49,6 @@ QStringList Headers() {
   return headers;
 }
 
-bool CallFileManager(const QString& method, const QString& path) {
-  QDBusMessage call =
-      QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.FileManager1"),
-                                     QStringLiteral("/org/freedesktop/FileManager1"),
-                                     QStringLiteral("org.freedesktop.FileManager1"), method);
-  call << QStringList{QUrl::fromLocalFile(path).toString()} << QString();
-  const QDBusMessage reply = QDBusConnection::sessionBus().call(call, QDBus::Block, 5000);
-  return reply.type() == QDBusMessage::ReplyMessage;
-}
-
 QString DateText(const QDate& date) {
   return date.isValid() ? date.toString(QStringLiteral("dd.MM.yyyy")) : QString();
 }
@@ -92,14 +80,6 @@ QString CellText(const AssignedFile& e, int column) {
 }
 
 }  // namespace
-
-bool TDesktopFileManager::ShowFolder(const QString& folder) {
-  return CallFileManager(QStringLiteral("ShowFolders"), folder);
-}
-
-bool TDesktopFileManager::ShowProperties(const QString& path) {
-  return CallFileManager(QStringLiteral("ShowItemProperties"), path);
-}
 
 TDocZuOrd::TDocZuOrd(TAddressFormServices services, TFileManager* files, QWidget* parent)
     : QDialog(parent),

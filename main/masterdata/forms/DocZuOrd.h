@@ -18,6 +18,7 @@
 #include <memory>
 #include <vector>
 
+#include "DesktopFileManager.h"
 #include "masterdata/core/AddressForms.h"
 #include "masterdata/core/AssignedFiles.h"
 #include "masterdata/core/DocZuOrdInput.h"
@@ -31,21 +32,6 @@ class QStandardItemModel;
 class QTreeView;
 class TBTRVTable;
 class TFormPosition;
-
-// The desktop's file manager: a folder opened in it, the properties of a path.
-class TFileManager {
- public:
-  virtual ~TFileManager() = default;
-  virtual bool ShowFolder(const QString& folder) = 0;
-  virtual bool ShowProperties(const QString& path) = 0;
-};
-
-// The file manager over the session bus (org.freedesktop.FileManager1).
-class TDesktopFileManager : public TFileManager {
- public:
-  bool ShowFolder(const QString& folder) override;
-  bool ShowProperties(const QString& path) override;
-};
 
 class TDocZuOrd : public QDialog {
   Q_OBJECT

@@ -11,6 +11,7 @@
 #include <QtEndian>
 
 #include "ControllKeys.h"
+#include "DesktopFileManager.h"
 #include "masterdata/core/AssignedFiles.h"
 #include "masterdata/core/ListExport.h"
 #include "masterdata/forms/DocZuOrd.h"

@@ -20,6 +20,7 @@
 #include "DM_Btrieve.h"
 #include "DataDirFiles.h"
 #include "DataDirFixture.h"
+#include "DesktopFileManager.h"
 #include "GetFir_Para.h"
 #include "MessageService.h"
 #include "RegionalGuard.h"

@@ -77,17 +77,6 @@ std::string Level(const char* field, int level) {
   return field + std::to_string(level);
 }
 
-// Types the desktop would run rather than show.
-bool IsLauncher(const QString& suffix) {
-  static const QStringList launchers = {
-      QStringLiteral("desktop"), QStringLiteral("sh"),       QStringLiteral("exe"),
-      QStringLiteral("bat"),     QStringLiteral("cmd"),      QStringLiteral("com"),
-      QStringLiteral("jar"),     QStringLiteral("appimage"), QStringLiteral("msi"),
-      QStringLiteral("ps1"),     QStringLiteral("vbs"),      QStringLiteral("scr"),
-  };
-  return launchers.contains(suffix, Qt::CaseInsensitive);
-}
-
 }  // namespace
 
 QString BillingHeading(int documentKind) {
@@ -116,27 +105,6 @@ QString CustomerChangeQuestion() {
 
 bool HighlightPaymentTermRow(int trNummer, bool selected) {
   return !selected && trNummer == 0;
-}
-
-DocumentOpenCheck CheckDocumentToOpen(const QString& fileName) {
-  DocumentOpenCheck check;
-  check.fileName = fileName;
-  const QFileInfo info(fileName);
-  if (fileName.isEmpty() || !info.exists() || info.isDir()) {
-    check.decision = DocumentOpening::Missing;
-    check.message = QStringLiteral("Datei \"") + fileName + QStringLiteral("\" existiert nicht!");
-    return check;
-  }
-  const QFileDevice::Permissions exec =
-      QFileDevice::ExeOwner | QFileDevice::ExeUser | QFileDevice::ExeGroup | QFileDevice::ExeOther;
-  if ((info.permissions() & exec) || IsLauncher(info.suffix())) {
-    check.decision = DocumentOpening::Refused;
-    check.message = QStringLiteral("Die Datei \"") + fileName +
-                    QStringLiteral("\" ist ein Programm und wird nicht geöffnet.");
-    return check;
-  }
-  check.decision = DocumentOpening::Open;
-  return check;
 }
 
 QStringList InvoiceLineTexts(TVAccess& lines, const QString& number, int16_t* status) {

@@ -94,14 +94,6 @@ struct PositionStepCheck {
   QString message;  // "Schrittabstand der Positionen muss zwischen 1 und 50 liegen!"
 };
 
-// Whether a correspondence document may be opened with the desktop's program for its type.
-enum class DocumentOpening { Open, Missing, Refused };
-struct DocumentOpenCheck {
-  DocumentOpening decision = DocumentOpening::Missing;
-  QString fileName;
-  QString message;  // empty for Open
-};
-
 // What "&Speichern" did: the project update's status (0 stored), and the status of the pending
 // replacement of the extended project address (0 also when there was none).
 struct ExplorerSaveResult {
@@ -144,9 +136,6 @@ PositionStepCheck CheckPositionStep(const QString& text);
 QString CustomerChangeQuestion();
 // Whether the payment-terms row is drawn with RGB(255, 236, 236): not selected, TRNummer 0.
 bool HighlightPaymentTermRow(int trNummer, bool selected);
-// The decision for a correspondence file: an existing file that is not executable and not a
-// launcher is opened; a missing one gives "Datei "..." existiert nicht!".
-DocumentOpenCheck CheckDocumentToOpen(const QString& fileName);
 // The invoice-line texts of the project, in LOSNR order ("1.Abschlrechn.: ...", ...); status 0, or
 // the engine's status of the read that failed.
 QStringList InvoiceLineTexts(TVAccess& lines, const QString& number, int16_t* status = nullptr);

@@ -7,6 +7,7 @@
 #include <QUrl>
 
 #include "BTRVTables.h"
+#include "DocumentCheck.h"
 #include "DocumentPaths.h"
 #include "MessageService.h"
 #include "VAccess.h"
@@ -289,8 +290,8 @@ void TProjectTreeView::OpenAward(const ProjectTreeNode& node) {
 }
 
 void TProjectTreeView::OpenFile(const ProjectTreeNode& node) {
-  const projects::DocumentOpenCheck check = projects::CheckDocumentToOpen(node.file);
-  if (check.decision != projects::DocumentOpening::Open) {
+  const desktop::DocumentOpenCheck check = desktop::CheckDocumentToOpen(node.file);
+  if (check.decision != desktop::DocumentOpening::Open) {
     Show(MessageKind::Error, check.message);
     return;
   }

@@ -23,6 +23,7 @@
 #include "BTRVTables.h"
 #include "Controll.h"
 #include "DM_Btrieve.h"
+#include "DocumentCheck.h"
 #include "EventTypes.h"
 #include "FormPosi.h"
 #include "GetFir_Para.h"
@@ -514,8 +515,8 @@ void TDocExplorer::ProjektTreeView1DblClick(QTreeWidgetItem* item) {
   const QString file =
       data_->CorrespondenceFile(uint32_t(item->data(0, Qt::UserRole + 1).toULongLong()));
   if (file.isEmpty()) return;
-  const projects::DocumentOpenCheck check = projects::CheckDocumentToOpen(file);
-  if (check.decision != projects::DocumentOpening::Open) {
+  const desktop::DocumentOpenCheck check = desktop::CheckDocumentToOpen(file);
+  if (check.decision != desktop::DocumentOpening::Open) {
     ShowError(check.message);
     return;
   }

@@ -462,31 +462,5 @@ TEST_F(ExplorerTest, FailedUpdateIsReported) {
   EXPECT_EQ(result.message, "Daten konnten nicht gespeichert werden (84).");
 }
 
-TEST_F(ExplorerTest, OnlyPlainDocumentsAreOpened) {
-  using projects::DocumentOpening;
-  WriteFile(DocDir() + "Brief.doc");
-  WriteFile(DocDir() + "Start.sh");
-  WriteFile(DocDir() + "Link.Desktop");
-  WriteFile(DocDir() + "setup.exe");
-  WriteFile(DocDir() + "Programm.pdf");
-  QFile(DocDir() + "Programm.pdf")
-      .setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-  ASSERT_TRUE(QDir().mkpath(DocDir() + "Ordner.doc"));
-  const std::pair<const char*, DocumentOpening> cases[] = {
-      {"Brief.doc", DocumentOpening::Open},       {"Start.sh", DocumentOpening::Refused},
-      {"Link.Desktop", DocumentOpening::Refused}, {"setup.exe", DocumentOpening::Refused},
-      {"Programm.pdf", DocumentOpening::Refused}, {"Fehlt.doc", DocumentOpening::Missing},
-      {"Ordner.doc", DocumentOpening::Missing},
-  };
-  for (const auto& [name, decision] : cases) {
-    SCOPED_TRACE(name);
-    const projects::DocumentOpenCheck check = projects::CheckDocumentToOpen(DocDir() + name);
-    EXPECT_EQ(check.decision, decision);
-    EXPECT_EQ(check.message.isEmpty(), decision == DocumentOpening::Open);
-  }
-  EXPECT_EQ(projects::CheckDocumentToOpen(DocDir() + "Fehlt.doc").message,
-            "Datei \"" + DocDir() + "Fehlt.doc\" existiert nicht!");
-}
-
 }  // namespace
 }  // namespace projects_test
