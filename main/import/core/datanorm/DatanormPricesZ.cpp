@@ -103,7 +103,7 @@ bool TDatanormZRecords::ZSatz_Lesen(const DatanormZRecord& z) {
     // The supplier's order number is the number as the file gives it, without the prefix.
     const QString orderNo = z.OrigArtikelNr.trimmed().isEmpty() ? z.ArtikelNr : z.OrigArtikelNr;
     lip_->Clear();
-    lip_->SetFieldValue("LifNr", settings_.LiefNr.trimmed().toStdString());
+    lip_->SetFieldValue("LifNr", settings_.LiefNr.toStdString());
     lip_->SetFieldValue("Bestell", orderNo.trimmed().toStdString());
     lip_->SetFieldValue("P_Konto", number);
     const int16_t lipStatus = GetEqualOn(*lip_, kSupplierOrderKey);

@@ -14,8 +14,9 @@
 //   the buffer later.
 // - An "A" record changes a material that exists, and writes it (and the supplier's price row,
 //   when that row was found) at once; a record of a number that is no material is skipped.
-// - Amounts are written as texts with 2 decimals, the factor fields a "0" would leave as "1".
-//   Empty or non-numeric amounts and price kinds count as 0.
+// - Amounts are written as texts with 2 decimals (the layout-1 price of a new material, in
+//   hundredths already, as the number it is); a factor field left at "0" becomes "1". Empty or
+//   non-numeric amounts and price kinds count as 0.
 // - A read other than "not found" or a write the engine refuses is told to the host with the
 //   article number and the status, and the run goes on.
 // - The purchase price rule of the service object may raise (a field that is no number, a firm
@@ -50,7 +51,7 @@ struct DatanormZFlags {
 
 // The options of the import window and the firm values the handlers read.
 struct DatanormZSettings {
-  QString LiefNr;          // the chosen supplier's account
+  QString LiefNr;          // the chosen supplier's account, as its price rows carry it
   double CopperQuote = 0;  // the firm's DEL1
   bool CBRab = false;      // "Rabattgruppen berücksichtigen"
   bool CBReiss = false;    // "Nettopreis + Rabatt"
