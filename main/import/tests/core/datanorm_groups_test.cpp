@@ -562,6 +562,21 @@ TEST_F(DatanormGroupsTest, DeletingTakesOnlyTheSuppliersGroupsOfThatKind) {
   EXPECT_EQ(Records(),
             (std::vector<std::string>{"R/70001/K1", "W/70001/10", "W/70001/20", "W/70002/10"}));
 
+  // A deletion the engine refuses is named and takes nothing.
+  {
+    controll_test::EngineTap tap([](uint16_t operation, const char*) -> std::optional<int16_t> {
+      if (operation == btrieve::op::kDelete) return int16_t(80);
+      return std::nullopt;
+    });
+    EXPECT_EQ(groups_->DeleteDiscountRow(discounts[0]), TRowResult::Failed);
+    EXPECT_FALSE(groups_->DeleteAllProductGroups());
+  }
+  ASSERT_EQ(messages_->Messages().size(), 2u);
+  for (const auto& m : messages_->Messages())
+    EXPECT_EQ(m.text, QStringLiteral("Daten konnten nicht gelöscht werden (80)."));
+  EXPECT_EQ(Records().size(), 4u);
+  messages_->Clear();
+
   EXPECT_TRUE(groups_->DeleteAllProductGroups());
   EXPECT_EQ(Records(), (std::vector<std::string>{"R/70001/K1", "W/70002/10"}));
   EXPECT_TRUE(groups_->DeleteAllDiscountGroups());
