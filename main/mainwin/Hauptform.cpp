@@ -236,7 +236,8 @@ void THauptform::SetupUserSettingsDir() {
 }
 
 // A new data directory gets the dictionary of the table schemas, so that its files can be opened
-// and created by name; an existing dictionary is left alone. The engine is asked for it: a data
+// and created by name; an existing one gets the tables of the schemas it does not list yet, as a
+// directory made by an older version lacks those added since. The engine is asked for it: a data
 // directory on a server holds its dictionary there, not on disk.
 bool THauptform::SetupDataDirectory() {
   const QString dataPath = controll_.Firm().DDF.DataPath;
@@ -248,11 +249,23 @@ bool THauptform::SetupDataDirectory() {
     return false;
   }
   const QString folder = FindExistingPath(dataPath);
-  if (BTRVFileExists((folder + QStringLiteral("FILE.DDF")).toStdString())) return true;
+  const bool existing = BTRVFileExists((folder + QStringLiteral("FILE.DDF")).toStdString());
   try {
     const std::vector<TableSchema> tables = LoadSchemaDirectory(config_.SchemaDir.toStdString());
-    WriteDictionary(tables, folder.toStdString(), TBTRVDatabase::DefaultDDFOwner());
+    if (existing)
+      AddToDictionary(tables, folder.toStdString(), TBTRVDatabase::DefaultDDFOwner());
+    else
+      WriteDictionary(tables, folder.toStdString(), TBTRVDatabase::DefaultDDFOwner());
   } catch (const std::exception& e) {
+    if (existing) {
+      // The tables listed already still open: the start goes on, and the next one tries again.
+      Show(MessageKind::Error,
+           QStringLiteral("Das Datenlexikon (FILE.DDF) im Datenverzeichnis \"%1\" kann nicht um "
+                          "die neuen Tabellen ergänzt werden.\nFenster, die diese Tabellen "
+                          "benötigen, lassen sich nicht öffnen.\nMeldung: %2")
+               .arg(folder, QString::fromUtf8(e.what())));
+      return true;
+    }
     Show(MessageKind::Error,
          QStringLiteral("Das Datenlexikon (FILE.DDF) im Datenverzeichnis \"%1\" kann nicht "
                         "angelegt werden.\nMeldung: %2")

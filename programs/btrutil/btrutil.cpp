@@ -791,11 +791,13 @@ constexpr char kHelp[] = R"(usage: btrutil COMMAND ...
       "open shared", "open exclusive" or "record POSITION". Prints "no locks" when there are none.
       A file on a server shows the server's locks, each holder as the workstation's process id
       and its host: PID (on HOST).
-  ddf [--schema FOLDER] [--owner NAME] [--replace] DIR
+  ddf [--schema FOLDER] [--owner NAME] [--replace | --add] DIR
       Writes the data dictionary (FILE.DDF, FIELD.DDF, INDEX.DDF, FIELDEXT.DDF) of every table
       schema (*.tbl) of FOLDER into the directory DIR; FOLDER is "schema" next to the program
       unless given. The files get the owner name NAME, else that of WERKORA_DDF_OWNER, else the
       suite's own. Existing dictionary files are refused (status 59) unless --replace is given.
+      --add adds to the existing dictionary the tables of FOLDER it does not list, and changes
+      nothing else.
   describe [--schema FOLDER] TABLE
       The fields and keys of TABLE (its dictionary name or its schema file's name) in the
       schema's own format.
@@ -1387,11 +1389,17 @@ std::string DefaultSchemaFolder() {
 }
 
 int DdfCommand(const std::vector<std::string>& args, const std::string& folder,
-               const std::string& owner, bool replace) {
+               const std::string& owner, bool replace, bool add) {
   if (args.size() != 1) throw UsageError("ddf needs exactly one directory DIR");
+  if (replace && add) throw UsageError("give either --replace or --add");
   const std::vector<TableSchema> tables = LoadSchemaDirectory(folder);
-  WriteDictionary(tables, args[0], owner.empty() ? TBTRVDatabase::DefaultDDFOwner() : owner,
-                  replace);
+  const std::string ownerName = owner.empty() ? TBTRVDatabase::DefaultDDFOwner() : owner;
+  if (add) {
+    std::cout << AddToDictionary(tables, args[0], ownerName).size()
+              << " tables added to the dictionary in " << args[0] << "\n";
+    return kExitOk;
+  }
+  WriteDictionary(tables, args[0], ownerName, replace);
   std::cout << tables.size() << " tables written to the dictionary in " << args[0] << "\n";
   return kExitOk;
 }
@@ -1423,7 +1431,7 @@ int Run(int argc, char** argv) {
   if (std::find(std::begin(kCommands), std::end(kCommands), command) == std::end(kCommands))
     throw UsageError("unknown command '" + command + "'");
   std::vector<std::string> args;
-  bool replace = false, hex = false, physical = false;
+  bool replace = false, add = false, hex = false, physical = false;
   int keyNumber = -1;
   std::string owner;
   std::string schemaFolder;
@@ -1431,6 +1439,8 @@ int Run(int argc, char** argv) {
     const std::string arg = argv[i];
     if ((command == "create" || command == "copy" || command == "ddf") && arg == "--replace") {
       replace = true;
+    } else if (command == "ddf" && arg == "--add") {
+      add = true;
     } else if ((command == "ddf" || command == "describe") && arg == "--schema") {
       if (i + 1 == argc) throw UsageError("--schema needs the schema folder");
       schemaFolder = argv[++i];
@@ -1462,7 +1472,7 @@ int Run(int argc, char** argv) {
   if (command == "owner") return OwnerCommand(args);
   if (command == "ddf" || command == "describe") {
     if (schemaFolder.empty()) schemaFolder = DefaultSchemaFolder();
-    if (command == "ddf") return DdfCommand(args, schemaFolder, owner, replace);
+    if (command == "ddf") return DdfCommand(args, schemaFolder, owner, replace, add);
     return DescribeCommand(args, schemaFolder);
   }
   if (args.size() != 1) throw UsageError(command + " needs exactly one FILE");

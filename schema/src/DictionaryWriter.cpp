@@ -5,6 +5,7 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <stdexcept>
 
 #include "BTRVAPI32.h"
@@ -85,6 +86,13 @@ DictionarySchemas FindDictionarySchemas(const std::vector<TableSchema>& tables) 
   return found;
 }
 
+// Table names fold as FILE.DDF's name key folds them: ASCII letters only.
+std::string Lower(std::string s) {
+  for (char& c : s)
+    if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+  return s;
+}
+
 // The tables in the order their ids are given out.
 std::vector<const TableSchema*> IdOrder(const std::vector<TableSchema>& tables,
                                         const DictionarySchemas& dictionary) {
@@ -92,13 +100,8 @@ std::vector<const TableSchema*> IdOrder(const std::vector<TableSchema>& tables,
   std::vector<const TableSchema*> rest;
   for (const TableSchema& t : tables)
     if (std::find(order.begin(), order.end(), &t) == order.end()) rest.push_back(&t);
-  auto lower = [](std::string s) {
-    for (char& c : s)
-      if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-    return s;
-  };
   std::stable_sort(rest.begin(), rest.end(), [&](const TableSchema* a, const TableSchema* b) {
-    return lower(a->tableName) < lower(b->tableName);
+    return Lower(a->tableName) < Lower(b->tableName);
   });
   order.insert(order.end(), rest.begin(), rest.end());
   return order;
@@ -107,12 +110,15 @@ std::vector<const TableSchema*> IdOrder(const std::vector<TableSchema>& tables,
 // One open dictionary file being filled.
 class DictionaryFile {
  public:
-  DictionaryFile(const TableSchema& schema, const std::string& path) {
+  DictionaryFile(const TableSchema& schema, const std::string& path,
+                 const std::string& owner = std::string()) {
     DefineTable(schema, table_);
     table_.SetName(schema.tableName);
     table_.SetTableName(path);
+    table_.SetFileOwner(owner);
     table_.Open();
   }
+  TBTRVTable& Table() { return table_; }
   void Begin() { table_.Append(); }
   void Set(const char* field, int value) { table_.FieldByName(field)->SetAsInteger(value); }
   void Set(const char* field, const std::string& value) {
@@ -140,20 +146,57 @@ class Writer {
     for (int kind = dkFile; kind <= dkFieldExt; ++kind)
       files_[kind] = std::make_unique<DictionaryFile>(
           *dictionary.of[kind], Join(directory_, dictionary.of[kind]->location));
-    {
-      // All records in one transaction of the client the dictionary tables write under: each file
-      // commits once rather than once a record, and a failure leaves none of them behind.
-      TVAccessTransaction transaction;
-      Check(transaction.Begin(), "begin a transaction");
-      for (size_t i = 0; i < order.size(); ++i) WriteTable(*order[i], int(i) + 1);
-      Check(transaction.Commit(), "commit the dictionary");
-    }
+    WriteTables(order, 1);
     for (auto& file : files_) file->Close();
     for (int kind = dkFile; kind <= dkIndex; ++kind)
       SetOwner(Join(directory_, dictionary.of[kind]->location), owner);
   }
 
+  std::vector<std::string> Add(const std::string& owner) {
+    const DictionarySchemas dictionary = FindDictionarySchemas(tables_);
+    // The reader takes FIELDEXT.DDF as optional, so a dictionary may lack it; the tables added
+    // may need it.
+    const std::string extPath = Join(directory_, dictionary.of[dkFieldExt]->location);
+    if (!BTRVFileExists(extPath)) CreateDataFile(*dictionary.of[dkFieldExt], extPath);
+    for (int kind = dkFile; kind <= dkFieldExt; ++kind)
+      files_[kind] = std::make_unique<DictionaryFile>(
+          *dictionary.of[kind], Join(directory_, dictionary.of[kind]->location),
+          kind == dkFieldExt ? std::string() : owner);
+
+    std::set<std::string> held;
+    int lastTableId = 0;
+    TBTRVTable& file = files_[dkFile]->Table();
+    for (file.First(); !file.Eof(); file.Next()) {
+      held.insert(Lower(file.FieldByName("Xf$Name")->AsString()));
+      lastTableId = std::max(lastTableId, file.FieldByName("Xf$Id")->AsInteger());
+    }
+    std::vector<const TableSchema*> missing;
+    for (const TableSchema* t : IdOrder(tables_, dictionary))
+      if (!held.count(Lower(t->tableName))) missing.push_back(t);
+    std::vector<std::string> added;
+    if (!missing.empty()) {
+      if (lastTableId + int(missing.size()) > kMaxId)
+        throw std::runtime_error("too many tables for a dictionary");
+      TBTRVTable& field = files_[dkField]->Table();
+      for (field.First(); !field.Eof(); field.Next())
+        nextFieldId_ = std::max(nextFieldId_, field.FieldByName("Xe$Id")->AsInteger() + 1);
+      WriteTables(missing, lastTableId + 1);
+      for (const TableSchema* t : missing) added.push_back(t->tableName);
+    }
+    for (auto& f : files_) f->Close();
+    return added;
+  }
+
  private:
+  void WriteTables(const std::vector<const TableSchema*>& tables, int firstId) {
+    // All records in one transaction of the client the dictionary tables write under: each file
+    // commits once rather than once a record, and a failure leaves none of them behind.
+    TVAccessTransaction transaction;
+    Check(transaction.Begin(), "begin a transaction");
+    for (size_t i = 0; i < tables.size(); ++i) WriteTable(*tables[i], firstId + int(i));
+    Check(transaction.Commit(), "commit the dictionary");
+  }
+
   int NextFieldId() {
     if (nextFieldId_ > kMaxId) throw std::runtime_error("too many fields for a dictionary");
     return nextFieldId_++;
@@ -297,4 +340,29 @@ void WriteDictionary(const std::vector<TableSchema>& tables, const std::string& 
   if (!std::filesystem::is_directory(directory, ec))
     throw std::runtime_error("no such directory: " + directory);
   Writer(tables, directory).Write(ownerName, replace);
+}
+
+std::vector<std::string> AddToDictionary(const std::vector<TableSchema>& tables,
+                                         const std::string& directory,
+                                         const std::string& ownerName) {
+  if (ownerName.empty() || ownerName.size() > kMaxOwnerName)
+    throw std::runtime_error("an owner name is 1 to 8 bytes long");
+  std::error_code ec;
+  if (!std::filesystem::is_directory(directory, ec))
+    throw std::runtime_error("no such directory: " + directory);
+  if (!BTRVFileExists(Join(directory, DDFFileName(dkFile))))
+    throw std::runtime_error("no dictionary in " + directory);
+  // Another workstation adding at the same time makes one of the two fail on FILE.DDF's unique
+  // keys (or on its write lock) and roll back; the one that failed then reads again and finds
+  // the tables there.
+  constexpr int kAttempts = 3;
+  for (int attempt = 1;; ++attempt) {
+    try {
+      return Writer(tables, directory).Add(ownerName);
+    } catch (const SchemaError&) {
+      throw;
+    } catch (const std::exception&) {
+      if (attempt == kAttempts) throw;
+    }
+  }
 }

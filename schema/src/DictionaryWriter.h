@@ -34,3 +34,16 @@ TDDFFieldType DictionaryFieldType(TBTRVDataType type);
 // `ownerName` is 1 to 8 bytes.
 void WriteDictionary(const std::vector<TableSchema>& tables, const std::string& directory,
                      const std::string& ownerName, bool replace = false);
+
+// Adds to the existing dictionary in `directory` the tables of `tables` whose names FILE.DDF does
+// not hold (compared without regard to case), in the order WriteDictionary gives out ids, with
+// table and field ids after the highest ones there; answers their names. Nothing there changes:
+// a table of the set whose layout differs from its entry keeps the entry. FILE.DDF, FIELD.DDF and
+// INDEX.DDF are opened with `ownerName`; a missing FIELDEXT.DDF is created. All records go in one
+// engine transaction. A workstation adding at the same time makes the transaction fail on
+// FILE.DDF's unique keys or its write lock and roll back; it is then tried again from the
+// reading of FILE.DDF (three times in all), so that the tables are never listed twice and the
+// second workstation finds them added.
+std::vector<std::string> AddToDictionary(const std::vector<TableSchema>& tables,
+                                         const std::string& directory,
+                                         const std::string& ownerName);

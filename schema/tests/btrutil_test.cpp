@@ -89,6 +89,8 @@ TEST_F(BtrutilSchemaTest, WritesTheDictionary) {
   EXPECT_EQ(code, 2) << out;
   out = Btrutil("ddf", &code);
   EXPECT_EQ(code, 2) << out;
+  out = Btrutil("ddf --replace --add " + dir, &code);
+  EXPECT_EQ(code, 2) << out;
   Write(dir_ / "broken" / "X.tbl", "table X\nfile X.DAT\nfield Nr integer 0 3\n");
   out = Btrutil("ddf --schema " + (dir_ / "broken").string() + " " + dir, &code);
   EXPECT_EQ(code, 2) << out;

@@ -1,10 +1,16 @@
 // The start-up of the main program on fixture roots: what the first start creates, the starts
-// that must end before the main window, and the firm file that a reorganisation holds.
+// that must end before the main window, the firm file that a reorganisation holds, and the
+// dictionary of an older data directory.
 #include <QFileInfo>
 #include <QLabel>
 #include <QMdiArea>
 #include <QProgressBar>
+#include <QTemporaryDir>
+#include <string>
+#include <vector>
 
+#include "BTRVDatabase.h"
+#include "BTRVTables.h"
 #include "DataDirFixture.h"
 #include "ProgramWiring.h"
 #include "SplashForm.h"
@@ -164,6 +170,61 @@ TEST_F(StartTest, SplashStepsAndEngineVersionOfTheRealEngine) {
   EXPECT_NE(start_->Calendar(), nullptr);
   EXPECT_FALSE(start_->Calendar()->isVisible());
   EXPECT_NE(start_->PictureWindow(), nullptr);
+}
+
+// Whether the dictionary of `dataPath` lists `table`, as a window opening it asks.
+bool DictionaryLists(const QString& dataPath, const std::string& table) {
+  TBTRVDatabase db("DictionaryCheck");
+  db.SetDatabaseName(dataPath.toStdString());
+  db.SetConnected(true);
+  TBTRVTable t;
+  t.SetTableName(table);
+  try {
+    db.StructFromDDF(t);
+    return true;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+// A data directory made by an older version, whose dictionary lacks the tables added since: the
+// start adds them, and the tables listed before still open.
+TEST_F(StartTest, AStartOnAnOlderDictionaryAddsTheTablesAddedSince) {
+  WriteDDFDir();
+  const std::vector<std::string> added = {"OP_Table", "OPH_Table", "REA_Table"};
+  controll_test::WriteTestDictionary(DataPath(), added);
+  ASSERT_FALSE(DictionaryLists(DataPath(), added[0]));
+  ASSERT_TRUE(StartProgram(Options()));
+  EXPECT_FALSE(MainForm()->EndRequested());
+  EXPECT_FALSE(AnyTextStartsWith("Das Datenlexikon")) << Texts().join("\n---\n").toStdString();
+  EXPECT_TRUE(controll_test::DataFileExists(DataPath() + "WR_FIR_1.DAT"));
+  start_.reset();
+  for (const std::string& table : added) EXPECT_TRUE(DictionaryLists(DataPath(), table)) << table;
+  EXPECT_TRUE(DictionaryLists(DataPath(), "FIR_Table"));
+}
+
+// When the tables cannot be added (here: a schema folder that does not read), the start says so
+// and goes on with the tables the dictionary has.
+TEST_F(StartTest, ADictionaryThatCannotBeCompletedLeavesTheStartGoing) {
+  WriteDDFDir();
+  controll_test::WriteTestDictionary(DataPath(), {"OP_Table"});
+  QTemporaryDir schemas;
+  ASSERT_TRUE(schemas.isValid());
+  QFile broken(schemas.filePath(QStringLiteral("X.tbl")));
+  ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+  broken.write("table X\nfile X.DAT\nfield Nr integer 0 3\n");
+  broken.close();
+  TProgramStartOptions options = Options();
+  options.SchemaDir = schemas.path() + u'/';
+  ASSERT_TRUE(StartProgram(std::move(options)));
+  EXPECT_FALSE(MainForm()->EndRequested());
+  EXPECT_TRUE(AnyTextStartsWith("Das Datenlexikon (FILE.DDF) im Datenverzeichnis \"" + DataPath() +
+                                "\" kann nicht um die neuen Tabellen ergänzt werden."))
+      << Texts().join("\n---\n").toStdString();
+  EXPECT_TRUE(RunDeferredStart());
+  EXPECT_EQ(logins_, 1);
+  start_.reset();
+  EXPECT_FALSE(DictionaryLists(DataPath(), "OP_Table"));
 }
 
 }  // namespace
