@@ -72,7 +72,7 @@ class TWKTrayIcon;
 struct TMainWindowConfig {
   QStringList Arguments;    // the program's arguments after its name
   QString ProgramDir;       // the folder of the program file, ending in "/"
-  QString SchemaDir;        // the table schemas a new data directory's dictionary is written from
+  QString SchemaDir;        // the table schemas a data directory's dictionary is written from
   QString UserSettingsDir;  // empty: the desktop's (DefaultUserSettingsDir)
 };
 
