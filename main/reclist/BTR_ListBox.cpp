@@ -1,5 +1,6 @@
 #include "BTR_ListBox.h"
 
+#include <QApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFocusEvent>
@@ -10,6 +11,7 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QTimer>
+#include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
 
@@ -125,14 +127,23 @@ void TBTRInnerList::startDrag(Qt::DropActions supportedActions) {
   if (owner_->OnEndDrag) owner_->OnEndDrag(*owner_);
 }
 
-TListScrollBar::TListScrollBar(QWidget* parent, QWidget* list)
-    : QScrollBar(Qt::Vertical, parent), list_(list) {
+void TBTRInnerList::wheelEvent(QWheelEvent* event) {
+  if (!owner_->ListWheel(event)) QListView::wheelEvent(event);
+}
+
+TListScrollBar::TListScrollBar(TBTR_ListBox* owner, QWidget* list)
+    : QScrollBar(Qt::Vertical, owner), owner_(owner), list_(list) {
   setFocusPolicy(Qt::TabFocus);
 }
 
 void TListScrollBar::focusInEvent(QFocusEvent* event) {
   QScrollBar::focusInEvent(event);
   list_->setFocus(event->reason());
+}
+
+void TListScrollBar::wheelEvent(QWheelEvent* event) {
+  // The slider's own wheel would move the thumb without paging.
+  if (!owner_->ListWheel(event)) QScrollBar::wheelEvent(event);
 }
 
 // ---------------------------------------------------------------- the list
@@ -646,6 +657,44 @@ void TBTR_ListBox::ListFocusOut() {
   if (OnExit) OnExit(*this);
 }
 
+bool TBTR_ListBox::ListWheel(QWheelEvent* event) {
+  if (Variant() == kSearchVariant) return false;
+  event->accept();
+  try {
+    // A notch (120) scrolls wheelScrollLines lines; the finer steps of smooth wheels add up.
+    const int perNotch = std::max(QApplication::wheelScrollLines(), 1);
+    const int turn = event->angleDelta().y() * perNotch;
+    if (turn == 0) return true;
+    if ((turn > 0) != (wheelRest_ > 0)) wheelRest_ = 0;
+    wheelRest_ += turn;
+    const int lines = wheelRest_ / 120;
+    wheelRest_ -= lines * 120;
+    if (lines == 0) return true;
+    // The page moves, not the current record: it stays current while it is on the page, else
+    // the line at the edge it left by is.
+    const int line = CurrentLine();
+    const std::vector<TListRow>& rows = pager_.Rows();
+    const uint32_t current = line >= 0 && line < int(rows.size()) ? rows[size_t(line)].Position : 0;
+    CollectMarks();
+    if (lines > 0)
+      pager_.ScrollBack(lines);
+    else
+      pager_.ScrollForward(-lines);
+    RefreshModel();
+    const auto at = std::find_if(pager_.Rows().begin(), pager_.Rows().end(),
+                                 [&](const TListRow& row) { return row.Position == current; });
+    if (current != 0 && at != pager_.Rows().end())
+      curLine_ = int(at - pager_.Rows().begin());
+    else
+      curLine_ = lines > 0 ? LastLine() : 0;
+    curLine_ = std::max(curLine_, 0);
+    AfterStep();
+  } catch (const std::exception& e) {
+    ReportError(e);
+  }
+  return true;
+}
+
 void TBTR_ListBox::ResetScrollBar() {
   if (!scrollBar_) return;
   const QSignalBlocker block(scrollBar_);
@@ -664,11 +713,14 @@ void TBTR_ListBox::ScrollAction(int action) {
     const int last = LastLine();
     if (action == QAbstractSlider::SliderMove) {
       const int p = scrollBar_->sliderPosition();
-      // Position 0 leaves the file where it is.
-      if (tracking_ && p != 0 && scrollBar_->maximum() > 0) {
-        const int share = int(std::trunc(double(p) / scrollBar_->maximum() * 10000));
-        Page([&] { pager_.FillFromShare(share); }, curLine_);
+      if (!tracking_ || scrollBar_->maximum() <= 0) return;
+      // The top is the kind's first page, which need not begin the file.
+      if (p == 0) {
+        Page([&] { pager_.Home(); }, 0);
+        return;
       }
+      const int share = int(std::trunc(double(p) / scrollBar_->maximum() * 10000));
+      Page([&] { pager_.FillFromShare(share); }, curLine_);
       return;
     }
     // The thumb stays where it is; only dragging it moves it.

@@ -1,8 +1,8 @@
 // TBTR_ListBox: the virtual record list. A panel that shows one page of records of a data file as
 // text rows, reading only as many records as fit into its height from a start key, and paging on
-// demand (arrow and page keys, its scroll bar, dragging the mouse past the first or last row).
-// Which file, key, filter and row layout are used is chosen by ListKind and the variant of
-// ShowList (RecordListKinds.h); variant 99 turns it into the result list of the search tree,
+// demand (arrow and page keys, the wheel, its scroll bar, dragging the mouse past the first or
+// last row). Which file, key, filter and row layout are used is chosen by ListKind and the variant
+// of ShowList (RecordListKinds.h); variant 99 turns it into the result list of the search tree,
 // filled by a reader thread (SearchReader.h).
 //
 // What a caller may rely on:
@@ -74,22 +74,26 @@ class TBTRInnerList : public QListView {
   void dragMoveEvent(QDragMoveEvent* event) override;
   void dropEvent(QDropEvent* event) override;
   void startDrag(Qt::DropActions supportedActions) override;
+  void wheelEvent(QWheelEvent* event) override;
 
  private:
   TBTR_ListBox* owner_;
 };
 
-// The list's scroll bar; a focus it receives goes on to the inner list.
+// The list's scroll bar; a focus it receives goes on to the inner list, and its wheel pages the
+// list as the wheel over the list does.
 class TListScrollBar : public QScrollBar {
   Q_OBJECT
 
  public:
-  TListScrollBar(QWidget* parent, QWidget* list);
+  TListScrollBar(TBTR_ListBox* owner, QWidget* list);
 
  protected:
   void focusInEvent(QFocusEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
 
  private:
+  TBTR_ListBox* owner_;
   QWidget* list_;
 };
 
@@ -225,6 +229,7 @@ class TBTR_ListBox : public QFrame {
 
  private:
   friend class TBTRInnerList;
+  friend class TListScrollBar;
 
   // Input from the inner list and the scroll bar.
   void ListKeyPress(QKeyEvent* event);
@@ -234,6 +239,8 @@ class TBTR_ListBox : public QFrame {
   void ListDoubleClick(QMouseEvent* event);
   void ListFocusIn();
   void ListFocusOut();
+  // False in the search variant, whose lines the view itself scrolls.
+  bool ListWheel(QWheelEvent* event);
   void ScrollAction(int action);
 
   // Paging with the marks kept and the selection shown again.
@@ -287,6 +294,9 @@ class TBTR_ListBox : public QFrame {
   std::vector<uint32_t> marks_;
   int selCount_ = 0;
   std::array<uint32_t, kMaxMarks> selPositions_{};
+
+  // The wheel's turn not yet a whole line.
+  int wheelRest_ = 0;
 
   // Mouse paging.
   bool dragArmed_ = false;

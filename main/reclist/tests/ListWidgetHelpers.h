@@ -1,10 +1,11 @@
-// Driving the list as a user does: keys and clicks sent to the inner list, a page height in rows,
-// and waiting for the search reader while the main thread serves its hand-offs.
+// Driving the list as a user does: keys, clicks and the wheel sent to the inner list, a page height
+// in rows, and waiting for the search reader while the main thread serves its hand-offs.
 #pragma once
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QWheelEvent>
 #include <functional>
 
 #include "BTR_ListBox.h"
@@ -39,6 +40,15 @@ inline void Click(TBTR_ListBox& list, int line, Qt::KeyboardModifiers mods = Qt:
   const QPoint at = LinePoint(list, line);
   Mouse(list, QEvent::MouseButtonPress, at, mods);
   Mouse(list, QEvent::MouseButtonRelease, at, mods);
+}
+
+// A turn of the wheel over the widget (the list's viewport or its scroll bar): 120 a notch,
+// positive away from the user.
+inline void Wheel(QWidget* widget, int delta) {
+  const QPointF at(widget->width() / 2.0, widget->height() / 2.0);
+  QWheelEvent event(at, widget->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
+                    Qt::NoModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(widget, &event);
 }
 
 // Sizes the list so that `rows` rows fit and shows it.

@@ -269,7 +269,72 @@ TEST_F(ListBoxTest, ScrollBarStepsPagesAndTheThumb) {
   EXPECT_GT(first, 10001);
   EXPECT_LE(first, 10111);
   EXPECT_EQ(list_->Lines().size(), kRows);
+  // Back at the top it is the first page again.
+  bar->setSliderPosition(0);
+  EXPECT_EQ(Accounts(), Range(10001, 10010));
   bar->setSliderDown(false);
+}
+
+// A list shown from a record inside the kind, as a form shows it again after printing that record:
+// the wheel, over the list or over its scroll bar, pages to the rows before it as the Up key does.
+// The current record stays while it is on the page.
+TEST_F(ListBoxTest, TheWheelPagesOverTheListAndItsScrollBar) {
+  QApplication::setWheelScrollLines(3);
+  struct Step {
+    int delta;  // 0: the key instead
+    QStringList page;
+    QString current;
+    int key = 0;
+  };
+  struct Case {
+    const char* name;
+    char kind;
+    QString key;
+    std::vector<Step> steps;
+  };
+  const Case cases[] = {
+      {"room left on the page",
+       'K',
+       "70095",
+       {
+           {120, Range(70092, 70100), "70095"},  // joins the page while there is room
+           {120, Range(70089, 70098), "70095"},
+           {-240, Range(70091, 70100), "70095"},  // staff follow, but are not listed
+       }},
+      {"a full page",
+       'D',
+       "10004",
+       {
+           {120, Range(10001, 10010), "10004"},
+           {120, Range(10001, 10010), "10004"},   // nothing before the first customer
+           {-240, Range(10007, 10016), "10007"},  // the current record left at the top
+           {20, Range(10007, 10016), "10007"},    // a part of a line waits for the rest
+           {20, Range(10006, 10015), "10007"},
+           {0, Range(10006, 10015), "10015", Qt::Key_PageDown},
+           {120, Range(10003, 10012), "10012"},  // and at the bottom
+       }},
+  };
+  QScrollBar* bar = list_->ScrollBar();
+  ASSERT_NE(bar, nullptr);
+  for (const bool overBar : {false, true}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (overBar ? " (scroll bar)" : " (list)"));
+      Show(c.kind, c.key);
+      const int thumb = bar->value();
+      for (const Step& s : c.steps) {
+        SCOPED_TRACE(s.delta);
+        if (s.key)
+          Key(*list_, s.key);
+        else
+          Wheel(overBar ? static_cast<QWidget*>(bar) : list_->ListBox()->viewport(), s.delta);
+        EXPECT_EQ(Accounts(), s.page);
+        EXPECT_EQ(Current(), s.current);
+        ASSERT_GE(list_->CurrentLine(), 0);
+        EXPECT_EQ(list_->SelPosition(), list_->Rows()[size_t(list_->CurrentLine())].Position);
+        EXPECT_EQ(bar->value(), thumb);  // the wheel pages; it does not move the thumb
+      }
+    }
+  }
 }
 
 TEST_F(ListBoxTest, MarksSurvivePagingAndAtMost200AreKept) {

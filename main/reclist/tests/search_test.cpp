@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QProgressBar>
+#include <QScrollBar>
 #include <QTimer>
 #include <atomic>
 #include <chrono>
@@ -123,6 +124,17 @@ TEST_F(SearchTest, ATermListsTheHitsOfEveryWordItBegins) {
   services.SetListKind('S');
   EXPECT_EQ(Search(services, "KUPFER"), QStringList{"S1\tKupferrohr verlegen je m"});
   EXPECT_TRUE(messages_->Messages().empty());
+}
+
+TEST_F(SearchTest, TheWheelScrollsTheHitsWithoutPaging) {
+  ShowWithRows(*list_, 2);
+  const QStringList hits = Search(*list_, "kupf");
+  ASSERT_EQ(hits.size(), 4);
+  QScrollBar* lines = list_->ListBox()->verticalScrollBar();
+  EXPECT_EQ(lines->value(), 0);
+  Wheel(list_->ListBox()->viewport(), -120);
+  EXPECT_GT(lines->value(), 0);
+  EXPECT_EQ(list_->Lines(), hits);
 }
 
 TEST_F(SearchTest, WordsNarrowTheHitsInAnyOrderAndCase) {
