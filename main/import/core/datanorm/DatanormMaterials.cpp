@@ -550,9 +550,9 @@ void TDatanormMaterials::MAT_NurLangtext(const DatanormARecord& a, DatanormZFlag
   if (ProductGroupSkips(a)) return;
   const QString number = a.ArtikelNr.trimmed();
   WritePendingOther(number, flags);
-  if (ReadMaterial(number) != st::kSuccess) return;
-  // The old lines went before; this takes the rich text with them.
+  // After the filter, so that a skipped article keeps its text.
   DeleteLongText(number);
+  if (ReadMaterial(number) != st::kSuccess) return;
   if (!a.LangtextNr.trimmed().isEmpty()) WriteLongTextReference(number, a.LangtextNr);
 }
 

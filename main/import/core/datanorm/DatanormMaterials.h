@@ -194,7 +194,8 @@ class TDatanormMaterials {
   void MAT_Neuanlage(const DatanormARecord& a, DatanormZFlags& flags);
   void MAT_Aendern(const DatanormARecord& a, DatanormZFlags& flags);
   void MAT_Loeschen(const DatanormARecord& a, DatanormZFlags& flags);
-  // A "N" with "nur Langtext neu übernehmen": the run has deleted the old long text before.
+  // A "N" with "nur Langtext neu übernehmen": the article's old long text (lines and rich text)
+  // is deleted here, after the product-group filter; the run need not delete it before.
   void MAT_NurLangtext(const DatanormARecord& a, DatanormZFlags& flags);
   void MAT_BSatzNeu(const DatanormBRecord& b, DatanormZFlags& flags);
   void MAT_BSatzAendern(const DatanormBRecord& b, DatanormZFlags& flags);

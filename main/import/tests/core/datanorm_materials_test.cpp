@@ -17,6 +17,7 @@
 #include "ControllKeys.h"
 #include "DataDirFixture.h"
 #include "FieldNumbers.h"
+#include "GetFir_Para.h"
 #include "TableIds.h"
 #include "VAccess.h"
 #include "btrieve_api.h"
@@ -177,7 +178,6 @@ class DatanormMaterialsTest : public controll_test::DataFilesTest {
           if (flag == u"A") m.MAT_Aendern(l.a, flags_);
           if (flag == u"L") m.MAT_Loeschen(l.a, flags_);
           if (isNew && settings_.CB_nurLT) {
-            texts_->DeleteText(u'M', TextTarget::Ltx, l.a.ArtikelNr);
             m.MAT_NurLangtext(l.a, flags_);
           } else if (isNew) {
             m.MAT_Neuanlage(l.a, flags_);
@@ -700,9 +700,41 @@ TEST_F(DatanormMaterialsTest, OnlyTheLongTextOfExistingMaterials) {
   EXPECT_EQ(T("Bezeichn"), "Bleibt");
   EXPECT_NEAR(N("Verkauf"), 7, 1e-9);
   EXPECT_EQ(T("EAN"), "");  // B records are not taken in this mode
+  EXPECT_EQ(LongText("N2"), QStringList{"Alt"});
   EXPECT_TRUE(LongText("N3").isEmpty());
   EXPECT_FALSE(Stored("N3"));
   EXPECT_EQ(materials_->SkippedArticle(), "N2");
+}
+
+TEST_F(DatanormMaterialsTest, TheFirmsValuesAsTheMaterialsTakeThem) {
+  TGetFir_Para firm(controll_);
+  ASSERT_TRUE(firm.FIR_Get().Active()) << AllMessages().toStdString();
+  TVAccess& record = firm.FIR_Get();
+  record.SetFieldValue("FirNr", std::string("1"));
+  ASSERT_EQ(record.GetEqual(), 0);
+  record.SetFieldValue("OhneLip", true);
+  record.SetFieldValue("Ekto2", int64_t(8400));
+  record.SetFieldValue("M_GemKosten", 12.5);
+  record.SetFieldValue("Mittellohn", 40.0);
+  record.SetFieldValue("NK_P_Direkt", 50.0);
+  record.SetFieldValue("NK_DM_Allgem", 2.0);
+  record.SetFieldValue("MwStS1", 16.0);
+  record.SetFieldValue("Anschrift_1_2", int64_t(1));
+  ASSERT_EQ(record.Update(), 0);
+  ASSERT_TRUE(firm.ReadSettings()) << AllMessages().toStdString();
+
+  settings_.firm = ReadMaterialFirm(firm, controll_.Firm().Settings);
+  EXPECT_FALSE(settings_.firm.keepSupplierPrices);
+  EXPECT_EQ(settings_.firm.anschrift12, 1);
+  EXPECT_NEAR(settings_.firm.hourlyWage, 62, 1e-9);
+  EXPECT_NEAR(settings_.firm.vatPercent, 16, 1e-9);
+  // The texts land in the material as the numbers they are.
+  Run({A("N", "F1", "10000")});
+  ASSERT_TRUE(Stored("F1"));
+  EXPECT_NEAR(N("M_Gemkosten"), 12.5, 1e-9);
+  EXPECT_NEAR(N("ErloesKto"), 8400, 1e-9);
+  EXPECT_EQ(T("LiefName"), "Großhandel Nord");
+  EXPECT_TRUE(Rows("F1").empty());
 }
 
 // ---------------------------------------------------------------- refused writes
