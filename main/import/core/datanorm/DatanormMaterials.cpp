@@ -103,7 +103,7 @@ TDatanormMaterials::TDatanormMaterials(TVAccess& material, TVAccess* supplierPri
       host_(host),
       settings_(std::move(settings)) {}
 
-// ---------------------------------------------------------------- small pieces
+// ---------------------------------------------------------------- helpers
 
 bool TDatanormMaterials::HoldsArticle(const QString& articleNo) const {
   const QString number = articleNo.trimmed();

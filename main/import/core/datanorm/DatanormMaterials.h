@@ -216,7 +216,7 @@ class TDatanormMaterials {
   void NotTaken(char kind, const QString& verarbKz, const QString& articleNo,
                 DatanormZFlags& flags);
 
-  // The pieces, as the handlers use them.
+  // What the handlers use themselves.
   void MAT_Suchbegriff(const DatanormBRecord& b);
   // The supplier's name line the firm setting chooses.
   QString SupplierName() const;
