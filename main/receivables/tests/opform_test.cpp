@@ -25,7 +25,6 @@
 #include <set>
 #include <string>
 
-#include "DataDirFixture.h"
 #include "EventWait.h"
 #include "MessageService.h"
 #include "UserRegistry.h"
@@ -35,6 +34,7 @@
 #include "receivables/core/OpenItemRecords.h"
 #include "receivables/forms/OPForm.h"
 #include "receivables/forms/ReceivablesModules.h"
+#include "receivables/tests/core/OpenItemFiles.h"
 
 namespace {
 
@@ -64,42 +64,18 @@ OpenItem Item(const char* einAus, const char* konto, const char* name, const cha
   return item;
 }
 
-class OPFormTest : public controll_test::DataFilesTest {
+class OPFormTest : public receivables_test::OpenItemFiles {
  protected:
   void SetUp() override {
-    DataFilesTest::SetUp();
+    OpenItemFiles::SetUp();
     ASSERT_TRUE(registry_.isValid());
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, registry_.path());
-    items_ = Opened(kTableOp, "OP_Table");
-    customers_ = Opened(kTableCustomer, "DEB_Table");
-    suppliers_ = Opened(kTableSupplier, "KRE_Table");
   }
 
   void TearDown() override {
     form_.reset();
     QApplication::processEvents();
     DataFilesTest::TearDown();
-  }
-
-  std::unique_ptr<TVAccess> Opened(TableId table, const std::string& name) {
-    auto view = View(name);
-    EXPECT_TRUE(controll_.OpenTable(table, *view)) << AllMessages().toStdString();
-    return view;
-  }
-
-  void Insert(const OpenItem& item) {
-    items_->Clear();
-    receivables::OpenItemToBuffer(item, *items_);
-    ASSERT_EQ(items_->Insert(), 0) << item.BelegNr.toStdString();
-  }
-
-  void Address(TVAccess& view, const char* kind, const char* konto, const char* key) {
-    view.Clear();
-    view.SetFieldValue("KZ", std::string(kind));
-    view.SetFieldValue("Konto", std::string(konto));
-    view.SetFieldValue("Extension", int64_t(0));
-    view.SetFieldValue("Key", std::string(key));
-    ASSERT_EQ(view.Insert(), 0);
   }
 
   void InsertSample() {
@@ -197,7 +173,6 @@ class OPFormTest : public controll_test::DataFilesTest {
       Button::Speichern, Button::NichtSpeichern, Button::DTAustausch,     Button::Beenden};
 
   QTemporaryDir registry_;
-  std::unique_ptr<TVAccess> items_, customers_, suppliers_;
   std::unique_ptr<TOP_Form> form_;
   bool readOnly_ = false;
   bool withImport_ = true;

@@ -10,11 +10,11 @@
 #include <memory>
 #include <string>
 
-#include "DataDirFixture.h"
 #include "MessageService.h"
 #include "VAccess.h"
 #include "receivables/core/OpenItemRecords.h"
 #include "receivables/core/OpenItemTree.h"
+#include "receivables/tests/core/OpenItemFiles.h"
 
 namespace {
 
@@ -55,36 +55,8 @@ QStringList Lines(const OpenItemTree& tree) {
   return lines;
 }
 
-class OpenItemTreeTest : public controll_test::DataFilesTest {
+class OpenItemTreeTest : public receivables_test::OpenItemFiles {
  protected:
-  void SetUp() override {
-    DataFilesTest::SetUp();
-    items_ = Opened(kTableOp, "OP_Table");
-    customers_ = Opened(kTableCustomer, "DEB_Table");
-    suppliers_ = Opened(kTableSupplier, "KRE_Table");
-  }
-
-  std::unique_ptr<TVAccess> Opened(TableId table, const std::string& name) {
-    auto view = View(name);
-    EXPECT_TRUE(controll_.OpenTable(table, *view)) << AllMessages().toStdString();
-    return view;
-  }
-
-  void Insert(const OpenItem& item) {
-    items_->Clear();
-    receivables::OpenItemToBuffer(item, *items_);
-    ASSERT_EQ(items_->Insert(), 0) << item.BelegNr.toStdString();
-  }
-
-  void Address(TVAccess& view, const char* kind, const char* konto, const char* key) {
-    view.Clear();
-    view.SetFieldValue("KZ", std::string(kind));
-    view.SetFieldValue("Konto", std::string(konto));
-    view.SetFieldValue("Extension", int64_t(0));
-    view.SetFieldValue("Key", std::string(key));
-    ASSERT_EQ(view.Insert(), 0);
-  }
-
   // Four customer items, one of them a credit note without an account, and a supplier's item.
   void InsertSample() {
     Insert(Item("A", "10001", "Meier", Day(2026, 3, 2), "R100", 1190, 1190, Day(2026, 4, 1)));
@@ -108,8 +80,6 @@ class OpenItemTreeTest : public controll_test::DataFilesTest {
         },
         *messages_);
   }
-
-  std::unique_ptr<TVAccess> items_, customers_, suppliers_;
 };
 
 TEST_F(OpenItemTreeTest, EachSortGroupsAndOrdersBothDirections) {
