@@ -1,0 +1,431 @@
+// The Datanorm take-over run (dnorm::TDatanormRun) over a synthetic file, into an empty and into a
+// filled catalogue, against a plain ";" splitter with the same rows written through SQLite in
+// the same run.
+//
+// The file: a header, 100 shared T texts of two records each, then 50,000 articles of an A, a B
+// and two D records (the first D line refers to a T text, the rest are free lines): 200,201
+// lines. The run works as the window starts it (its own worker, views and engine client,
+// transactions of 1,000 records or one second); a plain handler here takes each article into a
+// MAT record, a LIP row when it is new and its LTX text, as the material take-over does (the
+// take-over's price rules are not measured). The empty case starts from files without records;
+// the filled case reads the same file again, so every article is updated and its text replaced.
+// The peer splits the same bytes into lines and fields at ";" and writes the same MAT, LIP, LTX
+// (and DTX) rows into SQLite tables indexed on their keys, 1,000 rows per transaction; filled,
+// it updates MAT and replaces the texts.
+// Counters: lines per second of each side, "ratio" = run time / peer time over the best run of
+// each. Target: ratio <= 3 for both cases.
+//
+// WK_BENCH_SCALE scales the articles (default 1), WK_BENCH_REPS the runs (default 3).
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QSettings>
+#include <QTimer>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Controll.h"
+#include "ControllTables.h"
+#include "CurrentMessages.h"
+#include "DataDirFixture.h"
+#include "MessageService.h"
+#include "TableIds.h"
+#include "VAccess.h"
+#include "bench_common.h"
+#include "bench_sqlite.h"
+#include "import/core/datanorm/DatanormRun.h"
+#include "import/core/datanorm/DatanormTexts.h"
+
+namespace {
+
+using bench::Clock;
+using bench::Fail;
+using bench::Since;
+using dnorm::TDatanormRunContext;
+
+constexpr int kTexts = 100;
+constexpr int kLinesPerArticle = 4;
+size_t g_articles = 50000;
+int g_reps = 3;
+const QString kSupplier = QStringLiteral("70001");
+
+std::string Article(size_t a) {
+  return std::to_string(100000 + a);
+}
+
+QByteArray MakeFile() {
+  QByteArray file = "V 281226";
+  file += QByteArray("Grosshandel Muster").leftJustified(40, ' ');
+  file += QByteArray("Info zwei").leftJustified(40, ' ');
+  file += QByteArray("Info drei").leftJustified(35, ' ');
+  file += "04EUR\r\n";
+  for (int t = 0; t < kTexts; ++t) {
+    const QByteArray nr = QByteArray::number(t + 1);
+    file += "T;N;" + nr + ";;1;;Gemeinsamer Text " + nr + " Zeile 1;;;Zeile 2\r\n";
+    file += "T;N;" + nr + ";;2;;Gemeinsamer Text " + nr + " Zeile 3;;;Zeile 4\r\n";
+  }
+  for (size_t a = 0; a < g_articles; ++a) {
+    const QByteArray nr = QByteArray::fromStdString(Article(a));
+    const QByteArray price = QByteArray::number(qulonglong(1000 + a % 90000));
+    file += "A;N;" + nr + ";00;Artikel " + nr + ";Zweite Zeile;1;0;St;" + price + ";RG" +
+            QByteArray::number(int(a % 7)) + ";10" + QByteArray::number(int(a % 9)) + ";\r\n";
+    file += "B;N;" + nr + ";MC" + nr + ";;;;;;40" + nr + "0000;;;\r\n";
+    file += "D;N;" + nr + ";00;T;" + QByteArray::number(int(a % kTexts) + 1) + ";;00;F;;Maß " + nr +
+            "\r\n";
+    file += "D;N;" + nr + ";00;F;;Freie Zeile eins;00;F;;Freie Zeile zwei\r\n";
+  }
+  return file;
+}
+
+// Takes each article into MAT, LIP and LTX: the buffer is written when the next article comes.
+class BenchHandler : public dnorm::TDatanormArticleHandler {
+ public:
+  QString BufferArticle() const override { return buffer_; }
+  bool Neuanlage(TDatanormRunContext& run) override {
+    const dnorm::TDatanormA& a = run.Reader.Satz.A;
+    TVAccess& mat = *run.Views.mat;
+    TVAccess& lip = *run.Views.lip;
+    buffer_ = a.ArtikelNr;
+    const double price = a.Preis.toDouble() / 100;
+    mat.Clear();
+    mat.SetFieldValue("M_Konto", a.ArtikelNr.toStdString());
+    mat.SetFieldValue("Key", a.Kurztext1.toStdString());
+    mat.SetFieldValue("Bezeichn", a.Kurztext1.toStdString());
+    mat.SetFieldValue("Bez2", a.Kurztext2.toStdString());
+    mat.SetFieldValue("Einheit", a.Mengeneinheit.toStdString());
+    mat.SetFieldValue("Warengr", a.Hauptwarengruppe.toStdString());
+    mat.SetFieldValue("Rabattgr", a.Rabattgruppe.toStdString());
+    mat.SetFieldValue("LiefNr", run.LiefNr.toStdString());
+    mat.SetFieldValue("Bestell_Nr", a.ArtikelNr.toStdString());
+    mat.SetFieldValue("Verkauf", price);
+    mat.SetFieldValue("Einkauf", price);
+    lip.Clear();
+    lip.SetFieldValue("P_Konto", a.ArtikelNr.toStdString());
+    lip.SetFieldValue("LifNr", run.LiefNr.toStdString());
+    lip.SetFieldValue("Bestell", a.OrigArtikelNr.toStdString());
+    lip.SetFieldValue("Bez", a.Kurztext1.toStdString());
+    lip.SetFieldValue("VK", price);
+    lip.SetFieldValue("EK", price);
+    run.State.SatzOffen = true;
+    return true;
+  }
+  bool Aendern(TDatanormRunContext&) override { return true; }
+  void Loeschen(TDatanormRunContext&) override {}
+  bool NurLangtext(TDatanormRunContext&) override { return true; }
+  void BSatzNeu(TDatanormRunContext& run) override {
+    run.Views.mat->SetFieldValue("EAN", run.Reader.Satz.B.EAN.toStdString());
+    run.Views.mat->SetFieldValue("Key", run.Reader.Satz.B.Matchcode.toStdString());
+  }
+  void BSatzAendern(TDatanormRunContext&) override {}
+  void CSatz(TDatanormRunContext&) override {}
+  // The article's D records, read on to the first record of another kind or article.
+  void DSatz(TDatanormRunContext& run) override {
+    dnorm::DatanormTexts& texts = run.Texts;
+    texts.LoadText(u'M', dnorm::TextTarget::Ltx, buffer_);
+    do {
+      const dnorm::TDatanormD& d = run.Reader.Satz.D;
+      texts.AddDRecord({d.TextKz1, d.TextNr1, d.Zeile1}, {d.TextKz2, d.TextNr2, d.Zeile2});
+    } while (!run.ReadNext() && run.Reader.Satzart == u'D' &&
+             run.Reader.Satz.D.ArtikelNr == buffer_);
+    const dnorm::TextStoreResult stored = texts.WriteText(u'M', dnorm::TextTarget::Ltx, buffer_);
+    if (!stored.Ok()) run.Notice(stored.Notice(dnorm::TextTarget::Ltx, buffer_));
+  }
+  void DSatzAendern(TDatanormRunContext&) override {}
+  void ZSatzNeu(TDatanormRunContext&) override {}
+  void ZSatzAendern(TDatanormRunContext&) override {}
+  int16_t Speichern(TDatanormRunContext& run) override {
+    TVAccess& mat = *run.Views.mat;
+    ++run.State.Zaehler;
+    if (mat.Insert() == 0) return run.Views.lip->Insert();
+    // The article is on file: its record is updated in place.
+    std::vector<uint8_t> record(mat.RecordBuffer(), mat.RecordBuffer() + mat.RecordLength());
+    if (const int16_t status = mat.GetEqual(); status != 0) return status;
+    std::copy(record.begin(), record.end(), mat.RecordBuffer());
+    return mat.Update();
+  }
+
+ private:
+  QString buffer_;
+};
+
+class Host : public dnorm::TDatanormRunHost {
+ public:
+  bool Ask(MessageKind, const QString&) override { return true; }
+  void Show(MessageKind, const QString& text) override { Fail("message: " + text.toStdString()); }
+  bool ChooseSupplier() override { return true; }
+  QString ChooseFile(const QString&) override { return file; }
+  void ShowPresets(bool) override {}
+  void EnableButtons(bool) override {}
+  void ShowGroupPage(QChar) override {}
+  void ShowNotices(const QString&, const QStringList& lines) override {
+    Fail("notices: " + lines.join(u'|').left(500).toStdString());
+  }
+  QString file;
+};
+
+const char kPeerSchema[] =
+    "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;"
+    "CREATE TABLE mat(m_konto TEXT PRIMARY KEY, key TEXT, bezeichn TEXT, bez2 TEXT, einheit TEXT,"
+    " warengr TEXT, rabattgr TEXT, liefnr TEXT, bestell_nr TEXT, verkauf REAL, einkauf REAL,"
+    " ean TEXT);"
+    "CREATE INDEX mat_k1 ON mat(key);"
+    "CREATE INDEX mat_k3 ON mat(ean);"
+    "CREATE TABLE lip(p_konto TEXT, lifnr TEXT, bestell TEXT, bez TEXT, vk REAL, ek REAL);"
+    "CREATE INDEX lip_k0 ON lip(p_konto, lifnr);"
+    "CREATE INDEX lip_k1 ON lip(lifnr, p_konto);"
+    "CREATE INDEX lip_k2 ON lip(lifnr, bestell, p_konto);"
+    "CREATE TABLE ltx(kennung TEXT, pos_konto TEXT, naechst INTEGER, lines TEXT, anz INTEGER,"
+    " PRIMARY KEY(kennung, pos_konto, naechst));";
+
+class Fixture {
+ public:
+  Fixture() : dir_("werkora_datanorm_bench") {
+    root_ = QString::fromStdString(dir_.path().string()) + u'/';
+    const QString dataPath = root_ + QStringLiteral("DATA/BASE/");
+    QDir().mkpath(dataPath);
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                       root_ + QStringLiteral("registry"));
+    SetMessageService(std::make_unique<RecordingMessageService>());
+    controll_.Firm().DDF.DataPath = dataPath;
+    controll_.Firm().DDF.NewDataFormat = true;
+    controll_.Firm().FirmNo = QStringLiteral("1");
+    TControllEnvironment environment;
+    environment.RootDir = root_;
+    controll_.SetEnvironment(environment);
+    controll_test::WriteTestDictionary(dataPath);
+    bytes_ = MakeFile();
+    lines_ = size_t(bytes_.count('\n'));
+    host_.file = root_ + QStringLiteral("artikel.001");
+    QFile out(host_.file);
+    if (!out.open(QIODevice::WriteOnly) || out.write(bytes_) != bytes_.size())
+      Fail("cannot write the file");
+    if (sqlite3_open(dir_.File("peer.db").c_str(), &db_) != SQLITE_OK) Fail("cannot open SQLite");
+    bench::Exec(db_, kPeerSchema);
+  }
+  ~Fixture() { sqlite3_close(db_); }
+
+  size_t Lines() const { return lines_; }
+
+  void OpenView(TableId table, TVAccess& view) {
+    const TTableDef* def = TControllTables::TableDef(table);
+    if (!def) Fail("no table " + std::to_string(int(table)));
+    view.SetTableName(def->DdfTable);
+    if (!controll_.OpenTable(table, view)) Fail("cannot open table " + std::to_string(int(table)));
+  }
+
+  // Every catalogue file without records (untimed).
+  void Empty() {
+    views_.clear();
+    for (const TableId table :
+         {kTableMaterial, kTableSupplierPrice, kTableLongText, kTableDatanormText}) {
+      TVAccess view("BENCH");
+      OpenView(table, view);
+      const QString path = QString::fromStdString(view.Location());
+      view.Close();
+      controll_test::RemoveDataFile(path);
+    }
+    bench::Exec(db_, "DELETE FROM mat; DELETE FROM lip; DELETE FROM ltx;");
+  }
+
+  // The run over the file, in seconds.
+  double Run() {
+    views_.clear();
+    for (const TableId table : {kTableMaterial, kTableSupplierPrice, kTableLongText,
+                                kTableDatanormText, kTableLongTextRich}) {
+      views_.push_back(std::make_unique<TVAccess>("BENCH"));
+      OpenView(table, *views_.back());
+    }
+    RecordingMessageService messages;
+    dnorm::TDatanormRun run(host_, messages);
+    run.Files = {views_[0].get(), views_[1].get(), views_[2].get(), views_[4].get(),
+                 views_[3].get(), nullptr,         nullptr};
+    run.LieferantGewaehlt = true;
+    run.LiefNr = kSupplier;
+    run.Options.CBDiskKennung = true;
+    run.Options.CBDataRead = true;
+    run.HandlerFactory = [](TDatanormRunContext&) { return std::make_unique<BenchHandler>(); };
+    QEventLoop loop;
+    bool ended = false;
+    QObject::connect(&run, &dnorm::TDatanormRun::RunEnded, &loop, [&] {
+      ended = true;
+      loop.quit();
+    });
+    const auto t0 = Clock::now();
+    run.SBUebernahmeClick();
+    if (!run.UebernahmeAktiv()) Fail("the run did not start");
+    loop.exec();
+    const double seconds = Since(t0);
+    if (!ended) Fail("the run did not end");
+    if (views_[0]->RecordCount() != int32_t(g_articles))
+      Fail("MAT holds " + std::to_string(views_[0]->RecordCount()));
+    if (views_[1]->RecordCount() != int32_t(g_articles))
+      Fail("LIP holds " + std::to_string(views_[1]->RecordCount()));
+    if (views_[2]->RecordCount() != int32_t(g_articles))
+      Fail("LTX holds " + std::to_string(views_[2]->RecordCount()));
+    return seconds;
+  }
+
+  // The same on SQLite, in seconds; filled: every article is on file.
+  double Peer(bool filled) {
+    sqlite3_stmt* mat = bench::Prepare(
+        db_, filled ? "UPDATE mat SET key = ?2, bezeichn = ?3, bez2 = ?4, einheit = ?5,"
+                      " warengr = ?6, rabattgr = ?7, liefnr = ?8, bestell_nr = ?9,"
+                      " verkauf = ?10, einkauf = ?11, ean = ?12 WHERE m_konto = ?1"
+                    : "INSERT INTO mat VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12)");
+    sqlite3_stmt* lip = bench::Prepare(db_, "INSERT INTO lip VALUES(?, ?, ?, ?, ?, ?)");
+    sqlite3_stmt* ltx = bench::Prepare(db_, "INSERT OR REPLACE INTO ltx VALUES(?, ?, ?, ?, ?)");
+    const auto t0 = Clock::now();
+    int pending = 0;
+    bench::Exec(db_, "BEGIN");
+    // 1,000 rows to a transaction.
+    auto step = [&] {
+      if (++pending < 1000) return;
+      bench::Exec(db_, "COMMIT; BEGIN");
+      pending = 0;
+    };
+    QList<QByteArray> f;
+    std::string text;
+    auto field = [&](size_t i) {
+      return qsizetype(i) < f.size() ? f[qsizetype(i)].toStdString() : std::string();
+    };
+    auto bind = [](sqlite3_stmt* s, int i, const std::string& v) {
+      sqlite3_bind_text(s, i, v.c_str(), int(v.size()), SQLITE_TRANSIENT);
+    };
+    auto done = [&](sqlite3_stmt* s) {
+      if (sqlite3_step(s) != SQLITE_DONE) Fail("SQLite write failed");
+      sqlite3_reset(s);
+      step();
+    };
+    std::string number;
+    auto flush = [&] {
+      if (number.empty()) return;
+      if (!filled) done(lip);
+      done(mat);
+      sqlite3_bind_text(ltx, 1, "M", 1, SQLITE_STATIC);
+      bind(ltx, 2, number);
+      sqlite3_bind_int(ltx, 3, 1);
+      bind(ltx, 4, text);
+      sqlite3_bind_int(ltx, 5, 4);
+      done(ltx);
+      text.clear();
+      number.clear();
+    };
+    qsizetype pos = 0;
+    while (pos < bytes_.size()) {
+      qsizetype end = bytes_.indexOf('\n', pos);
+      if (end < 0) end = bytes_.size();
+      const QByteArray line = bytes_.mid(pos, end - pos).trimmed();
+      pos = end + 1;
+      f = line.split(';');
+      if (f.empty() || f[0].isEmpty()) continue;
+      const char kind = f[0][0];
+      if (kind == 'A') {
+        flush();
+        number = field(2);
+        const double price = f.size() > 9 ? f[9].toDouble() / 100 : 0;
+        bind(mat, 1, number);
+        bind(mat, 2, field(4));
+        bind(mat, 3, field(4));
+        bind(mat, 4, field(5));
+        bind(mat, 5, field(8));
+        bind(mat, 6, field(11));
+        bind(mat, 7, field(10));
+        bind(mat, 8, kSupplier.toStdString());
+        bind(mat, 9, number);
+        sqlite3_bind_double(mat, 10, price);
+        sqlite3_bind_double(mat, 11, price);
+        bind(lip, 1, number);
+        bind(lip, 2, kSupplier.toStdString());
+        bind(lip, 3, number);
+        bind(lip, 4, field(4));
+        sqlite3_bind_double(lip, 5, price);
+        sqlite3_bind_double(lip, 6, price);
+      } else if (kind == 'B') {
+        bind(mat, 2, field(3));
+        bind(mat, 12, field(9));
+      } else if (kind == 'D') {
+        text += field(4) == "T" ? "#" + kSupplier.toStdString() + field(5) + '\n' : field(6) + '\n';
+        text += field(10) + '\n';
+      }
+    }
+    flush();
+    bench::Exec(db_, "COMMIT");
+    const double seconds = Since(t0);
+    for (sqlite3_stmt* s : {mat, lip, ltx}) sqlite3_finalize(s);
+    return seconds;
+  }
+
+ private:
+  bench::TempDir dir_;
+  QString root_;
+  CurrentMessages currentMessages_;
+  TForm_Controll controll_{currentMessages_};
+  Host host_;
+  QByteArray bytes_;
+  size_t lines_ = 0;
+  std::vector<std::unique_ptr<TVAccess>> views_;
+  sqlite3* db_ = nullptr;
+};
+
+std::unique_ptr<Fixture> g_fixture;
+
+void Report(benchmark::State& state, const char* what, double ours, double peer) {
+  const double lines = double(g_fixture->Lines());
+  state.counters["run_lines_per_s"] = lines / ours;
+  state.counters["sqlite_lines_per_s"] = lines / peer;
+  state.counters["ratio"] = ours / peer;
+  std::printf(
+      "\nDatanorm run of %.0f lines into %s catalogue, best of %d runs: run %.0f lines/s, "
+      "splitter + SQLite %.0f lines/s (ratio %.2f, target <= 3)\n",
+      lines, what, g_reps, lines / ours, lines / peer, ours / peer);
+}
+
+double g_filledOurs = 0, g_filledPeer = 0;
+
+// Each run starts empty and is followed by the filled run over the same file.
+void BM_Empty(benchmark::State& state) {
+  double ours = 0, peer = 0;
+  for (auto _ : state) {
+    g_fixture->Empty();
+    const double p = g_fixture->Peer(false);
+    const double o = g_fixture->Run();
+    state.SetIterationTime(o);
+    bench::KeepShortest(ours, o);
+    bench::KeepShortest(peer, p);
+    bench::KeepShortest(g_filledPeer, g_fixture->Peer(true));
+    bench::KeepShortest(g_filledOurs, g_fixture->Run());
+  }
+  Report(state, "an empty", ours, peer);
+}
+
+void BM_Filled(benchmark::State& state) {
+  for (auto _ : state) state.SetIterationTime(g_filledOurs);
+  Report(state, "a filled", g_filledOurs, g_filledPeer);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  g_reps = bench::EnvReps(3);
+  g_articles = bench::ScaledCount(g_articles, 1000, 1000000);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  g_fixture = std::make_unique<Fixture>();
+  bench::RegisterTimed("datanorm/empty_vs_sqlite", BM_Empty, g_reps);
+  benchmark::RegisterBenchmark("datanorm/filled_vs_sqlite", BM_Filled)
+      ->UseManualTime()
+      ->Iterations(1)
+      ->Unit(benchmark::kMillisecond);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  g_fixture.reset();
+  SetMessageService(nullptr);
+  return 0;
+}

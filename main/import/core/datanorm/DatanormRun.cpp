@@ -1,0 +1,678 @@
+#include "import/core/datanorm/DatanormRun.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QThread>
+#include <array>
+#include <optional>
+#include <string>
+
+#include "BTRVClientTransaction.h"
+#include "BTRVDatabase.h"
+#include "VAccess.h"
+#include "btrieve_api.h"
+#include "import/core/datanorm/DatanormGroups.h"
+#include "import/core/datanorm/DatanormTexts.h"
+
+namespace dnorm {
+
+namespace {
+
+constexpr int16_t kNotFound = 4;
+constexpr int kShowEvery = 250;    // records between two counter updates
+constexpr int kDisplayEvery = 50;  // records between two displays of the waiting article
+constexpr int kKurzZeile = 56;     // a check-mode notice line
+
+const QString kNichtUebernommen = QStringLiteral("Nicht übernommen (%1): %2");
+
+// Where the worker opens a view of its own: dictionary folder, table and file of a window view,
+// taken on the main thread.
+struct ViewSpec {
+  std::string ddfPath, tableName, location, name;
+  bool refreshLocations = true;
+  TBTRVTextConverter converter;
+  bool valid = false;
+
+  static ViewSpec Of(const TVAccess* view) {
+    ViewSpec spec;
+    if (!view) return spec;
+    spec.ddfPath = view->DdfPath();
+    spec.tableName = view->TableName();
+    spec.location = view->Location();
+    spec.name = view->Name();
+    spec.refreshLocations = view->RefreshLocations();
+    spec.converter = view->Converter();
+    spec.valid = true;
+    return spec;
+  }
+
+  // Opened on the calling thread under the client; the status of the open in `status`.
+  std::unique_ptr<TVAccess> Open(const TBTRVDatabase& client, int16_t& status) const {
+    auto view = std::make_unique<TVAccess>("DatanormRun_" + name);
+    view->SetClient(&client);
+    view->SetDdfPath(ddfPath);
+    view->SetTableName(tableName);
+    view->SetLocation(location);
+    view->SetRefreshLocations(refreshLocations);
+    view->SetRequireOpen(true);
+    view->Converter() = converter;
+    status = view->Open();
+    return view;
+  }
+};
+
+bool EndsWithNoCase(const QString& fileName, const QString& suffix) {
+  return fileName.endsWith(suffix, Qt::CaseInsensitive);
+}
+
+DatanormTextRecord TextRecordOf(const TReadDatanormLine& reader) {
+  DatanormTextRecord record;
+  record.kind = char(reader.Satzart.toLatin1());
+  const TDatanormText* text = reader.Satzart == u'T'   ? &reader.Satz.T
+                              : reader.Satzart == u'E' ? &reader.Satz.E
+                                                       : nullptr;
+  if (text) {
+    record.textNr = text->TextNr;
+    record.zeilenNr = text->ZeilenNr;
+    record.zeile1 = text->Zeile1;
+    record.zeile2 = text->Zeile2;
+  }
+  return record;
+}
+
+// The article number of a record of the kinds that belong to an article; null for the others.
+const QString* ArticleOf(const TReadDatanormLine& reader) {
+  switch (reader.Satzart.unicode()) {
+    case u'A':
+      return &reader.Satz.A.ArtikelNr;
+    case u'B':
+      return &reader.Satz.B.ArtikelNr;
+    case u'C':
+      return &reader.Satz.C.ArtikelNr;
+    case u'D':
+      return &reader.Satz.D.ArtikelNr;
+    case u'Z':
+      return &reader.Satz.Z.ArtikelNr;
+    default:
+      return nullptr;
+  }
+}
+
+}  // namespace
+
+struct TDatanormRun::ViewSpecs {
+  ViewSpec mat, lip, ltx, lxn, dtx, war, rab;
+};
+
+void TDatanormRunContext::Refused(const QString& table, const QString& articleNo, int16_t status) {
+  Notice(QStringLiteral("Artikel %1 (%2) konnte nicht gespeichert werden (Status %3).")
+             .arg(articleNo.trimmed(), table, QString::number(status)));
+}
+
+// The article loop on the worker, with its views, its transaction and the handler.
+class TDatanormRun::Job final : public TDatanormRunContext {
+ public:
+  Job(TDatanormRun& run, const TDatanormRunFiles& views, DatanormTexts& texts,
+      TBTRVDatabase& client)
+      : TDatanormRunContext(run.reader_, state_, run.Options, views, texts, run.LiefNr,
+                            run.LiefKennzeichen, run.valdrungruppen_),
+        run_(run),
+        client_(client) {}
+  ~Job() override { Commit(); }
+
+  bool ReadNext(QChar kind) override {
+    if (!Reader.ReadLine(kind)) return false;
+    State.EingabeEnde = true;
+    Reader.SatzGelesen = false;
+    return true;
+  }
+  void Notice(const QString& text) override { run_.Notice(text); }
+
+  // ThreadComp1Execute.
+  void Loop();
+  // Ends the running transaction (before a question, a pause and at the end).
+  void Commit();
+  void Begin();
+
+  std::unique_ptr<TDatanormArticleHandler> handler;
+
+ private:
+  bool Stopped();
+  void Step();
+  bool SameArticle() const;
+  void Write();
+  void Satz_Verteilen();
+  void Nummer_Pruefen();
+  void Texts_Ergebnis(const TextStoreResult& result, TextTarget target, const QString& key);
+  void Texts_Lesen(bool shared);
+
+  TDatanormRun& run_;
+  TBTRVDatabase& client_;
+  TDatanormRunState state_;
+  std::optional<TBTRVClientTransaction> transaction_;
+  QElapsedTimer since_;
+  int pending_ = 0;
+  QString skipped_;  // the article its A record's handler did not take
+  int shown_ = -1;   // the counter shown last
+  int value_ = 1;    // the progress value, 0 to 100 and round again
+};
+
+void TDatanormRun::Job::Begin() {
+  transaction_.emplace(client_, TBTRVClientTransaction::OnLeave::Commit);
+  transaction_->Begin();
+  since_.start();
+  pending_ = 0;
+}
+
+void TDatanormRun::Job::Commit() {
+  if (!transaction_) return;
+  const int16_t status = transaction_->Commit();
+  transaction_.reset();
+  if (status != 0)
+    Notice(QStringLiteral("Übernahme: Transaktion konnte nicht abgeschlossen werden (Status %1).")
+               .arg(QString::number(status)));
+}
+
+void TDatanormRun::Job::Step() {
+  if (++pending_ < kRecordsPerCommit && since_.elapsed() < kMsPerCommit) return;
+  Commit();
+  Begin();
+}
+
+bool TDatanormRun::Job::Stopped() {
+  // A pause is asked for: what is written is committed before the worker waits.
+  if (run_.worker_.State() == TThreadState::tsSuspend) {
+    Commit();
+    const bool terminated = run_.worker_.Terminated();
+    Begin();
+    return terminated;
+  }
+  return run_.worker_.Terminated();
+}
+
+bool TDatanormRun::Job::SameArticle() const {
+  const QString* number = ArticleOf(Reader);
+  return number && number->trimmed() == handler->BufferArticle().trimmed();
+}
+
+void TDatanormRun::Job::Write() {
+  const QString article = handler->BufferArticle();
+  const int16_t status = handler->Speichern(*this);
+  State.SatzOffen = false;
+  State.NeuAusAenderung = false;
+  if (status != 0) Refused(QStringLiteral("MAT"), article, status);
+}
+
+void TDatanormRun::Job::Loop() {
+  run_.abbruch_ = false;
+  Reader.SatzGelesen = Reader.SatzGelesen && Reader.Satzart != u'V';
+  State = TDatanormRunState{};
+  run_.inArbeit_ = true;
+  Begin();
+  while (!run_.abbruch_ && !Stopped()) {
+    if (!Reader.SatzGelesen && ReadNext(QChar())) break;
+    if (Options.cb_Nr_doppelt) {
+      Nummer_Pruefen();
+      ++State.Zaehler;
+    } else {
+      if ((State.SatzOffen && !SameArticle()) || State.NeuAusAenderung) {
+        if (Options.CBMatAnz && State.Zaehler % kDisplayEvery == 0)
+          emit run_.RecordShown(handler->Anzeigen());
+        Write();
+      }
+      Satz_Verteilen();
+    }
+    if (Options.CBMatAnz || (State.Zaehler % kShowEvery == 0 && State.Zaehler != shown_) ||
+        run_.abbruch_) {
+      shown_ = State.Zaehler;
+      value_ = value_ >= 100 ? 0 : value_ + 1;
+      emit run_.Progress(QString::number(State.Zaehler), value_);
+    }
+    Step();
+  }
+  // The end step's write: the last article of the input, never after a cancel.
+  if (State.EingabeEnde && !run_.abgebrochen_ && State.SatzOffen && !Options.cb_Nr_doppelt) Write();
+  Commit();
+}
+
+void TDatanormRun::Job::Nummer_Pruefen() {
+  Reader.SatzGelesen = false;
+  if (Reader.Satzart != u'A' || Reader.Satz.A.VerarbKz != u"N") return;
+  const TDatanormA& a = Reader.Satz.A;
+  TVAccess& mat = *Views.mat;
+  mat.SetIndexNumber(0);
+  mat.Clear();
+  mat.SetFieldValue("M_Konto", a.ArtikelNr.toStdString());
+  const int16_t status = mat.GetEqual();
+  if (status == 0) {
+    Notice((a.ArtikelNr + u' ' + a.Kurztext1).left(kKurzZeile));
+  } else if (status != kNotFound) {
+    Notice(QStringLiteral("Artikel %1 (MAT) konnte nicht gelesen werden (Status %2).")
+               .arg(a.ArtikelNr, QString::number(status)));
+  }
+}
+
+void TDatanormRun::Job::Texts_Ergebnis(const TextStoreResult& result, TextTarget target,
+                                       const QString& key) {
+  if (!result.Ok()) Notice(result.Notice(target, key));
+}
+
+void TDatanormRun::Job::Texts_Lesen(bool shared) {
+  const TDatanormText& text = shared ? Reader.Satz.T : Reader.Satz.E;
+  const DatanormTextRecord first = TextRecordOf(Reader);
+  const NextTextRecord next = [this](DatanormTextRecord& record) {
+    if (ReadNext(QChar())) return false;
+    record = TextRecordOf(Reader);
+    return true;
+  };
+  const bool onlyNew = text.VerarbKz == u"N";
+  const QString key = shared ? Texts.SharedTextKey(text.TextNr) : Texts.FurtherTextKey(text.TextNr);
+  const TextReadResult result = shared ? Texts.ReadSharedText(u'M', onlyNew, first, next)
+                                       : Texts.ReadFurtherText(u'M', onlyNew, first, next);
+  if (!result.kept) Texts_Ergebnis(result.stored, TextTarget::Dtx, key);
+}
+
+void TDatanormRun::Job::Satz_Verteilen() {
+  TReadDatanormLine& r = Reader;
+  TDatanormArticleHandler& h = *handler;
+  // Consumed before its handler: a handler that reads on leaves the next record waiting.
+  r.SatzGelesen = false;
+  const QChar kind = r.Satzart;
+  if (const QString* number = ArticleOf(r);
+      number && kind != u'A' && !skipped_.isEmpty() && number->trimmed() == skipped_)
+    return;
+  switch (kind.unicode()) {
+    case u'A': {
+      const TDatanormA& a = r.Satz.A;
+      skipped_.clear();
+      bool taken = true;
+      if (a.VerarbKz == u"N") {
+        Texts.ClearLastDeletedKey();
+        if (Options.CB_nurLT) {
+          Texts_Ergebnis(Texts.DeleteText(u'M', TextTarget::Ltx, a.ArtikelNr), TextTarget::Ltx,
+                         a.ArtikelNr);
+          taken = h.NurLangtext(*this);
+        } else {
+          taken = h.Neuanlage(*this);
+        }
+      } else if (a.VerarbKz == u"A") {
+        taken = h.Aendern(*this);
+      } else if (a.VerarbKz == u"L") {
+        if (Options.CBArtLoesch) h.Loeschen(*this);
+      } else if (a.VerarbKz == u"X") {
+        Notice(kNichtUebernommen.arg(QStringLiteral("Nummernänderung"), a.ArtikelNr));
+      }
+      if (!taken) skipped_ = a.ArtikelNr.trimmed();
+      break;
+    }
+    case u'B':
+      if (Options.CB_nurLT) break;
+      if (r.Satz.B.VerarbKz == u"N") {
+        h.BSatzNeu(*this);
+      } else if (r.Satz.B.VerarbKz == u"A") {
+        h.BSatzAendern(*this);
+      }
+      break;
+    case u'C':
+      if (r.Satz.C.VerarbKz != u"N" || !Options.CBZeit) break;
+      if (State.SatzOffen) Write();
+      h.CSatz(*this);
+      break;
+    case u'D': {
+      const TDatanormD& d = r.Satz.D;
+      if (d.VerarbKz == u"A" && Options.CBDim) {
+        h.DSatzAendern(*this);
+      } else if (d.VerarbKz == u"N" && Options.CBDim) {
+        h.DSatz(*this);
+      } else if (d.VerarbKz == u"L" && Options.CBLT && !d.ArtikelNr.isEmpty()) {
+        Texts_Ergebnis(Texts.DeleteText(u'M', TextTarget::Ltx, d.ArtikelNr), TextTarget::Ltx,
+                       d.ArtikelNr);
+      }
+      break;
+    }
+    case u'E':
+    case u'T': {
+      if (!Options.CBLangMisch) break;
+      const bool shared = kind == u'T';
+      const TDatanormText& text = shared ? r.Satz.T : r.Satz.E;
+      const QString key =
+          shared ? Texts.SharedTextKey(text.TextNr) : Texts.FurtherTextKey(text.TextNr);
+      if (text.VerarbKz == u"A" || text.VerarbKz == u"N") {
+        if (!shared && text.ZeilenNr.trimmed() == u"1")
+          Texts_Ergebnis(Texts.DeleteText(u'M', TextTarget::Dtx, key), TextTarget::Dtx, key);
+        Texts_Lesen(shared);
+      } else if (text.VerarbKz == u"L") {
+        Texts_Ergebnis(Texts.DeleteText(u'M', TextTarget::Dtx, key), TextTarget::Dtx, key);
+      }
+      break;
+    }
+    case u'J':
+      if (r.Satz.J.VerarbKz == u"A" || r.Satz.J.VerarbKz == u"N")
+        Notice(kNichtUebernommen.arg(QStringLiteral("Set"), r.Satz.J.SetNr));
+      break;
+    case u'P':
+      if (r.Satz.P.VerarbKz == u"A") {
+        QStringList numbers;
+        for (const TDatanormPreis& p : r.Satz.P.Artikel)
+          if (!p.ArtikelNr.isEmpty()) numbers << p.ArtikelNr;
+        Notice(kNichtUebernommen.arg(QStringLiteral("Preisänderung"),
+                                     numbers.join(QStringLiteral(", "))));
+      }
+      break;
+    case u'Z':
+      if (r.Satz.Z.VerarbKz == u"A") {
+        h.ZSatzAendern(*this);
+      } else if (r.Satz.Z.VerarbKz == u"N") {
+        h.ZSatzNeu(*this);
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+// ---- TDatanormRun
+
+TDatanormRun::TDatanormRun(TDatanormRunHost& host, MessageService& messages, QObject* parent)
+    : QObject(parent),
+      host_(host),
+      reader_(*this),
+      specs_(std::make_unique<ViewSpecs>()),
+      worker_(messages, this) {
+  worker_.OnExecute = [this](TThreadComp*) { Execute(); };
+  worker_.OnTerminating = [this](TThreadComp*) { Terminating(); };
+}
+
+TDatanormRun::~TDatanormRun() {
+  // The worker asks nothing more: it ends at its next loop test.
+  abgebrochen_ = true;
+  abbruch_ = true;
+  // The window is going: its end step is not run.
+  worker_.OnTerminating = nullptr;
+  worker_.SetState(TThreadState::tsTerminate);
+}
+
+bool TDatanormRun::OnWorker() const {
+  return QThread::currentThread() != thread();
+}
+
+void TDatanormRun::OnMain(const std::function<void()>& call) {
+  if (!OnWorker()) {
+    call();
+    return;
+  }
+  // Nothing the worker wrote stays locked while the user thinks.
+  if (job_) job_->Commit();
+  worker_.Synchronize(call);
+  if (job_) job_->Begin();
+}
+
+bool TDatanormRun::Ask(const QString& text) {
+  bool yes = false;
+  OnMain([&] { yes = host_.Ask(MessageKind::Question, text); });
+  return yes;
+}
+
+void TDatanormRun::Show(MessageKind kind, const QString& text) {
+  OnMain([&] { host_.Show(kind, text); });
+}
+
+void TDatanormRun::Notice(const QString& text) {
+  if (!OnWorker()) {
+    hinweisliste_.append(text);
+    return;
+  }
+  QMetaObject::invokeMethod(
+      this, [this, text] { hinweisliste_.append(text); }, Qt::QueuedConnection);
+}
+
+void TDatanormRun::Leseoptionen_Setzen() {
+  reader_.PraefixAktiv = Options.CBLiefKZ;
+  reader_.OemZeichensatz = Options.CBDosWin;
+  reader_.OhneKopfFrage = Options.CBDiskKennung;
+  reader_.Praefix = LiefKennzeichen;
+  reader_.AusSpeicher = Options.CBDataRead;
+  reader_.Kopffrage = Options.cb_Nr_doppelt ? TReadDatanormLine::kKopffragePruefen
+                                            : TReadDatanormLine::kKopffrageUebernehmen;
+}
+
+void TDatanormRun::SBUebernahmeClick() {
+  // The notices of a running pass stay its own.
+  if (inArbeit_) {
+    host_.Show(MessageKind::Warning, kInArbeit);
+    return;
+  }
+  hinweisliste_.clear();
+  Leseoptionen_Setzen();
+  host_.ShowPresets(false);
+  if (!uebernahmeAktiv_) UebernahmeRUN();
+}
+
+void TDatanormRun::UebernahmeRUN() {
+  if (!LieferantGewaehlt) LieferantGewaehlt = host_.ChooseSupplier();
+  if (!LieferantGewaehlt) {
+    host_.ShowPresets(true);
+    return;
+  }
+  Leseoptionen_Setzen();
+  const QString fileName = host_.ChooseFile(kDateiWaehlen);
+  struct RootAgain {
+    TDatanormRunHost& host;
+    ~RootAgain() { host.RestoreFolder(); }
+  } rootAgain{host_};
+  if (fileName.isEmpty()) {
+    host_.ShowPresets(true);
+    return;
+  }
+  if (EndsWithNoCase(fileName, QStringLiteral(".RAB"))) {
+    host_.ShowGroupPage(u'R');
+    Uebernahme_WRSatz(u'R', fileName);
+    return;
+  }
+  if (EndsWithNoCase(fileName, QStringLiteral(".WRG"))) {
+    host_.ShowGroupPage(u'W');
+    Uebernahme_WRSatz(u'S', fileName);
+    return;
+  }
+  if (!HandlerFactory) {
+    host_.Show(MessageKind::Error, QStringLiteral("Keine Artikelübernahme eingerichtet!"));
+    host_.ShowPresets(true);
+    return;
+  }
+  // A file that does not open has given its message; there is nothing to take over.
+  if (!reader_.OpenFile(fileName)) {
+    host_.ShowPresets(true);
+    return;
+  }
+  reader_.SatzGelesen = false;
+  uebernahmeAktiv_ = true;
+  if (reader_.ReadLine()) {
+    uebernahmeAktiv_ = false;
+    reader_.CloseFile();
+    host_.ShowPresets(true);
+    return;
+  }
+  if (reader_.ValdrunFrage) LoadValdrunGroups();
+  reader_.OhneKopfFrage = true;
+  *specs_ = ViewSpecs{ViewSpec::Of(Files.mat), ViewSpec::Of(Files.lip), ViewSpec::Of(Files.ltx),
+                      ViewSpec::Of(Files.lxn), ViewSpec::Of(Files.dtx), ViewSpec::Of(Files.war),
+                      ViewSpec::Of(Files.rab)};
+  abgebrochen_ = false;
+  inArbeit_ = true;
+  emit Progress(kEinlesen, 0);
+  host_.EnableButtons(false);
+  worker_.SetState(TThreadState::tsRun);
+}
+
+void TDatanormRun::LoadValdrunGroups() {
+  valdrungruppen_.clear();
+  const QDir root(RootFolder);
+  QString path;
+  for (const QString& name : root.entryList(QDir::Files))
+    if (name.compare(kValdrunDatei, Qt::CaseInsensitive) == 0) path = root.filePath(name);
+  QFile file(path);
+  if (path.isEmpty() || !file.open(QIODevice::ReadOnly)) {
+    host_.Show(MessageKind::Information, QStringLiteral("Datei: ") + RootFolder + u'"' +
+                                             kValdrunDatei +
+                                             QStringLiteral("\" nicht gefunden!\r") +
+                                             QStringLiteral("Preisrückrechnung nicht möglich!"));
+    return;
+  }
+  for (const QByteArray& line : file.readAll().split('\n')) {
+    const QString group = QString::fromLatin1(line).trimmed();
+    if (!group.isEmpty()) valdrungruppen_ << group;
+  }
+}
+
+void TDatanormRun::Uebernahme_WRSatz(QChar kind, const QString& fileName) {
+  struct Finally {
+    TDatanormRun& run;
+    ~Finally() {
+      run.host_.GroupPassEnded();
+      run.host_.ShowPresets(true);
+    }
+  } finally{*this};
+  if (!Groups || !reader_.OpenFile(fileName)) return;
+  abbruch_ = false;
+  inArbeit_ = true;
+  groupPass_ = true;
+  reader_.SatzGelesen = false;
+  int value = 0;
+  bool read = false;
+  QElapsedTimer events;
+  events.start();
+  while (!abbruch_) {
+    if (!reader_.SatzGelesen) abbruch_ = reader_.ReadLine(kind);
+    if (abbruch_) break;
+    read = true;
+    value = value >= 100 ? 0 : value + 1;
+    emit GroupProgress(kind, value);
+    if (reader_.SatzGelesen && reader_.Satzart == kind) {
+      TGroupRecordWrite write;
+      QString group;
+      if (kind == u'R') {
+        const TDatanormR& r = reader_.Satz.R;
+        group = QStringLiteral("Rabattgruppe ") + r.Rabattgruppe;
+        write =
+            Groups->StoreDiscountGroupRecord({r.Rabattgruppe, r.RabattKz, r.Rabatt, r.Bezeichnung});
+      } else {
+        const TDatanormS& s = reader_.Satz.S;
+        group = QStringLiteral("Warengruppe ") + s.Hauptwarengruppe + u'/' + s.Warengruppe;
+        write = Groups->StoreProductGroupRecord(
+            {s.Hauptwarengruppe, s.Warengruppe, s.HWGBezeichnung, s.WGBezeichnung});
+      }
+      if (write.outcome == TGroupRecordWrite::Refused)
+        hinweisliste_ << group + QStringLiteral(" konnte nicht gespeichert werden (Status %1).")
+                                     .arg(QString::number(write.status));
+      else if (write.outcome == TGroupRecordWrite::BadRate)
+        hinweisliste_ << group + QStringLiteral(": Rabatt ist keine Zahl");
+    }
+    reader_.SatzGelesen = false;
+    if (events.elapsed() >= kEventsMs) {
+      QCoreApplication::processEvents();
+      events.restart();
+    }
+  }
+  reader_.CloseFile();
+  emit GroupProgress(u'R', 0);
+  emit GroupProgress(u'S', 0);
+  inArbeit_ = false;
+  groupPass_ = false;
+  if (read && reader_.Satzart != u'V')
+    host_.Show(MessageKind::Information, kind == u'R' ? kRabattBeendet : kWarenBeendet);
+  if (!hinweisliste_.isEmpty()) {
+    host_.ShowNotices(QStringLiteral("Hinweis"), hinweisliste_);
+    hinweisliste_.clear();
+  }
+}
+
+void TDatanormRun::Execute() {
+  TBTRVDatabase client("DatanormRun");
+  const ViewSpecs& specs = *specs_;
+  struct Opened {
+    const ViewSpec& spec;
+    TVAccess** slot;
+    std::unique_ptr<TVAccess> view;
+  };
+  TDatanormRunFiles views;
+  std::array<Opened, 7> opened{{{specs.mat, &views.mat, {}},
+                                {specs.lip, &views.lip, {}},
+                                {specs.ltx, &views.ltx, {}},
+                                {specs.lxn, &views.lxn, {}},
+                                {specs.dtx, &views.dtx, {}},
+                                {specs.war, &views.war, {}},
+                                {specs.rab, &views.rab, {}}}};
+  for (Opened& o : opened) {
+    if (!o.spec.valid) continue;
+    int16_t status = 0;
+    o.view = o.spec.Open(client, status);
+    if (status != 0) {
+      Notice(QStringLiteral("Datei %1 konnte nicht geöffnet werden (Status %2).")
+                 .arg(QString::fromStdString(o.spec.tableName), QString::number(status)));
+      return;
+    }
+    *o.slot = o.view.get();
+  }
+  if (!views.mat || !views.ltx || !views.dtx) {
+    Notice(QStringLiteral("Übernahme: Materialien und Texte nicht angegeben"));
+    return;
+  }
+  DatanormTextOptions textOptions;
+  textOptions.mixedTexts = Options.CBLangMisch;
+  textOptions.longTexts = Options.CBLT;
+  textOptions.onlyLongTextNew = Options.CB_nurLT;
+  DatanormTexts texts({views.dtx, views.ltx, views.lxn}, LiefNr, textOptions);
+  Job job(*this, views, texts, client);
+  job.handler = HandlerFactory(job);
+  if (!job.handler) return;
+  job_ = &job;
+  job.Loop();
+  job.handler.reset();
+  job_ = nullptr;
+}
+
+void TDatanormRun::Terminating() {
+  // The notices the worker queued are in before they are shown.
+  QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+  host_.EnableButtons(true);
+  inArbeit_ = false;
+  const bool cancelled = abgebrochen_;
+  uebernahmeAktiv_ = false;
+  if (!cancelled) {
+    if (!hinweisliste_.isEmpty()) {
+      host_.ShowNotices(kSchonAngelegt, hinweisliste_);
+      hinweisliste_.clear();
+    }
+    emit Progress(QString(), 0);
+    host_.ShowPresets(true);
+  }
+  reader_.CloseFile();
+  abbruch_ = false;
+  emit RunEnded();
+}
+
+bool TDatanormRun::Check_Thread_Aktiv() {
+  // A group pass ends by itself soon; the window waits for it.
+  if (groupPass_) return false;
+  if (!uebernahmeAktiv_) return true;
+  worker_.SetState(TThreadState::tsSuspend);
+  if (!host_.Ask(MessageKind::Warning, kAbbrechen)) {
+    worker_.SetState(TThreadState::tsRun);
+    return false;
+  }
+  abgebrochen_ = true;
+  abbruch_ = true;
+  uebernahmeAktiv_ = false;
+  worker_.SetState(TThreadState::tsTerminate);
+  emit Progress(QString(), 0);
+  emit GroupProgress(u'R', 0);
+  emit GroupProgress(u'S', 0);
+  inArbeit_ = false;
+  host_.ShowPresets(true);
+  return true;
+}
+
+}  // namespace dnorm
