@@ -23,6 +23,9 @@
 #include <QTableView>
 #include <QTextEdit>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <optional>
+#include <utility>
 
 #include "Controll.h"
 #include "Hinweis.h"

@@ -34,6 +34,7 @@ namespace {
 
 using dnorm::TDiscountGroupRecord;
 using dnorm::TProductGroupRecord;
+using dnorm::TProductGroupRow;
 
 constexpr char kSupplier[] = "70001";
 constexpr char kOtherSupplier[] = "70002";
@@ -423,6 +424,31 @@ TEST_F(DatanormFormTest, GroupRowsAreStoredOnLeavingThem) {
   form.SB_beendenClick();
   EXPECT_FALSE(form.isVisible());
   EXPECT_EQ(DiscountRecords(), (std::vector<QString>{"K1 Rabatt K1", "K2 beim Beenden"}));
+}
+
+// A row whose record another workstation deleted becomes a new record when edited; declining
+// to store it shows the file's groups again.
+TEST_F(DatanormFormTest, ADeclinedNewRecordReloadsTheGroups) {
+  TDatanorm_Form& form = Form();
+  Choose(kSupplier);
+  StoreS("10", "");
+  StoreS("20", "");
+  Edit(TDatanorm_Form::Warengruppen);
+  dnorm::TProductGroupModel* model = form.ProductModel();
+  ASSERT_EQ(model->Count(), 2);
+  TProductGroupRow gone = model->Rows()[0];
+  ASSERT_EQ(form.Groups().DeleteProductRow(gone), dnorm::TRowResult::Done);
+
+  form.ProductTable()->setCurrentIndex(model->index(0, 2));
+  ASSERT_TRUE(SetCell(model, 0, 2, QStringLiteral("wieder da?")));
+  EXPECT_TRUE(model->IsNew());
+  messages_->Clear();
+  messages_->QueueAnswer(MessageAnswer::No);
+  form.ProductTable()->setCurrentIndex(model->index(1, 0));
+  ASSERT_EQ(messages_->Messages().size(), 1u);
+  EXPECT_EQ(messages_->Messages()[0].text, QStringLiteral("Neuen Datensatz speichern!?"));
+  EXPECT_EQ(model->Count(), 1);
+  EXPECT_EQ(ProductRecords(), std::vector<QString>{"20 Haupt 20"});
 }
 
 // A store the engine refuses is named with its status; the row keeps what was typed and stays
