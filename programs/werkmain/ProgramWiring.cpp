@@ -59,6 +59,7 @@
 #include "editor/forms/WKCustomBand.h"
 #include "foundation/modules/ModuleIds.h"
 #include "foundation/modules/ModuleRegistry.h"
+#include "import/forms/ImportModules.h"
 #include "masterdata/core/AddressRecord.h"
 #include "masterdata/core/OpenAtKey.h"
 #include "masterdata/forms/ADRLong.h"
@@ -1252,6 +1253,17 @@ void RegisterProgramModules(THauptform& mainForm) {
   RegisterSearchModules(mainForm.Modules(), [&mainForm] {
     TSuchbaumServices services;
     services.Controll = &mainForm.Controll();
+    return services;
+  });
+  // The Datanorm import: suppliers through the address search; its take-over run is not handed
+  // in yet, so its start button stays disabled.
+  RegisterImportModules(mainForm.Modules(), [&mainForm] {
+    TDatanormFormServices services;
+    services.Controll = &mainForm.Controll();
+    services.ChooseAddress = [&mainForm](QWidget* parent, char kind, TVAccess& target,
+                                         const QString& start) {
+      return ChooseAddressInSearchDialog(mainForm.Controll(), parent, kind, target, start);
+    };
     return services;
   });
   // The open items: on its first activation the window takes the invoices over that the journal

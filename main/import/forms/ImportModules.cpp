@@ -1,0 +1,12 @@
+#include "import/forms/ImportModules.h"
+
+#include "foundation/modules/ModuleIds.h"
+#include "foundation/modules/ModuleRegistry.h"
+
+void RegisterImportModules(TModuleRegistry& registry,
+                           std::function<TDatanormFormServices()> datanorm) {
+  TModuleWindowFactory factory;
+  factory.Create = [datanorm]() -> QWidget* { return new TDatanorm_Form(datanorm()); };
+  factory.PlacementSection = TDatanorm_Form::kPlacementSection;
+  registry.Register(module_ids::Datanorm_Form, factory);
+}

@@ -1,0 +1,13 @@
+// The module windows of the import subsystem, for the main window's registry.
+#pragma once
+
+#include <functional>
+
+#include "import/forms/DatanormForm.h"
+
+class TModuleRegistry;
+
+// Registers the Datanorm import as module 5 ("&Datanorm", placement section "Datanorm"). Each
+// opening creates a TDatanorm_Form on the services datanorm gives at that moment.
+void RegisterImportModules(TModuleRegistry& registry,
+                           std::function<TDatanormFormServices()> datanorm);

@@ -1,0 +1,635 @@
+// The Datanorm import window on a data directory: its pages and the bottom bar that follows them,
+// the presets panel's dependent options, the supplier choice through the address search handed
+// in, the two group tables over the group file (edit and store on leaving a row, a store the
+// engine refuses, Insert, the two-press Delete, Ctrl+Delete), the run's hook and notices, and the
+// module's registration.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QColor>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTextEdit>
+#include <QtTest/QTest>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "DataDirFixture.h"
+#include "Hinweis.h"
+#include "MessageService.h"
+#include "VAccess.h"
+#include "btrieve_api.h"
+#include "foundation/modules/ModuleIds.h"
+#include "foundation/modules/ModuleRegistry.h"
+#include "import/forms/DatanormForm.h"
+#include "import/forms/ImportModules.h"
+
+namespace {
+
+using dnorm::TDiscountGroupRecord;
+using dnorm::TProductGroupRecord;
+using dnorm::TProductGroupRow;
+
+constexpr char kSupplier[] = "70001";
+constexpr char kOtherSupplier[] = "70002";
+
+class DatanormFormTest : public controll_test::DataFilesTest {
+ protected:
+  void SetUp() override {
+    DataFilesTest::SetUp();
+    suppliers_ = View("KRE_Table");
+    ASSERT_TRUE(controll_.OpenTable(kTableSupplier, *suppliers_)) << AllMessages().toStdString();
+    Supplier(kSupplier, "Elektro-Großhandel", "Nord GmbH", "N");
+    Supplier(kOtherSupplier, "Baustoffe", "Süd KG", "");
+  }
+  void TearDown() override {
+    form_.reset();
+    suppliers_.reset();
+    QApplication::processEvents();
+    DataFilesTest::TearDown();
+  }
+
+  void Supplier(const char* konto, const char* anrede, const char* bezeichn, const char* marker) {
+    suppliers_->Clear();
+    suppliers_->SetFieldValue("KZ", std::string("K"));
+    suppliers_->SetFieldValue("Konto", std::string(konto));
+    suppliers_->SetFieldValue("Extension", int64_t(0));
+    suppliers_->SetFieldValue("Anrede", std::string(anrede));
+    suppliers_->SetFieldValue("Bezeichn", std::string(bezeichn));
+    suppliers_->SetFieldValue("Ort", std::string("Kiel"));
+    suppliers_->SetFieldValue("KreKennung", std::string(marker));
+    ASSERT_EQ(suppliers_->Insert(), 0);
+  }
+
+  // The window with the address search choosing `chosen_` (empty: nothing) and, when asked, a
+  // run whose start and close answers are recorded.
+  TDatanorm_Form& Form(bool withSearch = true, bool withRun = true) {
+    TDatanormFormServices services;
+    services.Controll = &controll_;
+    if (withSearch)
+      services.ChooseAddress = [this](QWidget*, char kind, TVAccess& target, const QString&) {
+        kinds_.push_back(kind);
+        if (chosen_.empty()) return false;
+        target.Clear();
+        target.SetFieldValue("Konto", chosen_);
+        return true;
+      };
+    if (withRun)
+      services.Run = [this](TDatanorm_Form&) {
+        TDatanormRunHook hook;
+        hook.Start = [this] { ++starts_; };
+        hook.MayClose = [this] { return mayClose_; };
+        hook.Busy = [this] { return busy_; };
+        return hook;
+      };
+    form_ = std::make_unique<TDatanorm_Form>(std::move(services));
+    form_->show();
+    QApplication::processEvents();
+    return *form_;
+  }
+
+  // The supplier chosen with Yes to the question and No to the marker.
+  void Choose(const char* konto) {
+    chosen_ = konto;
+    messages_->QueueAnswer(MessageAnswer::Yes);
+    messages_->QueueAnswer(MessageAnswer::No);
+    ASSERT_TRUE(form_->Lese_Kreditor());
+    messages_->Clear();
+  }
+
+  void StoreS(const char* main, const char* group) {
+    TProductGroupRecord s;
+    s.hauptwarengruppe = QString::fromLatin1(main);
+    s.warengruppe = QString::fromLatin1(group);
+    s.hwgBezeichnung = QStringLiteral("Haupt ") + s.hauptwarengruppe;
+    s.wgBezeichnung = QStringLiteral("Gruppe ") + s.warengruppe;
+    form_->Groups().StoreProductGroupRecord(s);
+  }
+  void StoreR(const char* group, const char* kz, const char* rate) {
+    TDiscountGroupRecord r;
+    r.rabattgruppe = QString::fromLatin1(group);
+    r.rabattKz = QString::fromLatin1(kz);
+    r.rabatt = QString::fromLatin1(rate);
+    r.bezeichnung = QStringLiteral("Rabatt ") + r.rabattgruppe;
+    form_->Groups().StoreDiscountGroupRecord(r);
+  }
+
+  // The groups the file holds for the chosen supplier, as "key description".
+  std::vector<QString> ProductRecords() {
+    std::vector<QString> out;
+    for (const auto& row : form_->Groups().LoadProductGroups())
+      out.push_back(row.konto + u' ' + row.bezeichnung);
+    return out;
+  }
+  std::vector<QString> DiscountRecords() {
+    std::vector<QString> out;
+    for (const auto& row : form_->Groups().LoadDiscountGroups())
+      out.push_back(row.konto + u' ' + row.bezeichnung);
+    return out;
+  }
+
+  // Opens a group page and loads its groups through "&Bearbeiten".
+  void Edit(int page) {
+    form_->Pages()->setCurrentIndex(page);
+    form_->SBBearbeitenClick();
+  }
+
+  static bool SetCell(QAbstractItemModel* model, int row, int column, const QVariant& value) {
+    return model->setData(model->index(row, column), value,
+                          value.typeId() == QMetaType::Int ? Qt::CheckStateRole : Qt::EditRole);
+  }
+
+  std::unique_ptr<TVAccess> suppliers_;
+  std::unique_ptr<TDatanorm_Form> form_;
+  std::string chosen_;
+  std::vector<char> kinds_;
+  int starts_ = 0;
+  bool mayClose_ = true;
+  bool busy_ = false;
+};
+
+TEST_F(DatanormFormTest, ThePagesSetTheBottomBar) {
+  TDatanorm_Form& form = Form();
+  ASSERT_TRUE(form.Opened()) << AllMessages().toStdString();
+  QTabWidget* pages = form.Pages();
+  ASSERT_EQ(pages->count(), 5);
+  EXPECT_EQ(pages->tabText(0), QStringLiteral("Übernahme"));
+  EXPECT_EQ(pages->tabText(1), QStringLiteral("Warengruppen"));
+  EXPECT_EQ(pages->tabText(2), QStringLiteral("Rabattgruppen"));
+  EXPECT_FALSE(pages->isTabEnabled(TDatanorm_Form::Langtexte));
+  EXPECT_FALSE(pages->isTabEnabled(TDatanorm_Form::Datenansicht));
+  EXPECT_FALSE(form.SupplierPanel()->isVisible());
+  EXPECT_EQ(form.size(), QSize(TDatanorm_Form::kWidth, TDatanorm_Form::kHeight));
+
+  struct Case {
+    int page;
+    QChar art;
+    bool editShown;
+    const char* startHint;
+  };
+  const Case cases[] = {
+      {TDatanorm_Form::Warengruppen, u'W', true, "Warengruppen einlesen!"},
+      {TDatanorm_Form::Rabattgruppen, u'R', true, "Rabattgruppen einlesen!"},
+      {TDatanorm_Form::Uebernahme, u'U', false, "Daten einlesen!"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.page);
+    pages->setCurrentIndex(c.page);
+    EXPECT_EQ(form.Bearbeitungsart(), c.art);
+    EXPECT_EQ(form.Button(QStringLiteral("SBBearbeiten"))->isVisible(), c.editShown);
+    EXPECT_TRUE(form.Button(QStringLiteral("SBUebernahme"))->isVisible());
+    EXPECT_EQ(form.Button(QStringLiteral("SBUebernahme"))->toolTip(),
+              QString::fromUtf8(c.startHint));
+    EXPECT_EQ(form.PresetsPanel()->isVisible(), c.page == TDatanorm_Form::Uebernahme);
+  }
+  // The group price maintenance comes later; the others work.
+  EXPECT_FALSE(form.Button(QStringLiteral("SBGruppe"))->isEnabled());
+  EXPECT_TRUE(form.Button(QStringLiteral("SBLiefsuchen"))->isEnabled());
+  QTest::mouseClick(form.Button(QStringLiteral("SBUebernahme")), Qt::LeftButton);
+  EXPECT_EQ(starts_, 1);
+
+  // While a pass works a page change only switches the page.
+  busy_ = true;
+  pages->setCurrentIndex(TDatanorm_Form::Rabattgruppen);
+  EXPECT_EQ(form.Bearbeitungsart(), u'U');
+  busy_ = false;
+  pages->setCurrentIndex(TDatanorm_Form::Uebernahme);
+
+  // The run's host: a group file's page, the end of its pass, the bar disabled during a run.
+  form.ShowGroupPage(u'R');
+  EXPECT_EQ(pages->currentIndex(), int(TDatanorm_Form::Rabattgruppen));
+  EXPECT_EQ(form.Bearbeitungsart(), u'R');
+  form.GroupPassEnded();
+  EXPECT_FALSE(form.Button(QStringLiteral("SBBearbeiten"))->isVisible());
+  form.Buttons_Freigeben(false);
+  for (const char* name : {"SBUebernahme", "SBLiefsuchen", "SBBearbeiten"})
+    EXPECT_FALSE(form.Button(QString::fromLatin1(name))->isEnabled()) << name;
+  form.Buttons_Freigeben(true);
+  EXPECT_TRUE(form.Button(QStringLiteral("SBUebernahme"))->isEnabled());
+}
+
+TEST_F(DatanormFormTest, WithoutSearchAndRunTheirButtonsAreDisabled) {
+  TDatanorm_Form& form = Form(false, false);
+  EXPECT_FALSE(form.Button(QStringLiteral("SBUebernahme"))->isEnabled());
+  EXPECT_FALSE(form.Button(QStringLiteral("SBLiefsuchen"))->isEnabled());
+  EXPECT_FALSE(form.Lese_Kreditor());
+  // Without a run the window closes at once.
+  form.SB_beendenClick();
+  EXPECT_FALSE(form.isVisible());
+}
+
+TEST_F(DatanormFormTest, ThePresetsPanelKeepsItsOptionsTogether) {
+  TDatanorm_Form& form = Form();
+  auto option = [&form](const char* name) { return form.Option(QString::fromLatin1(name)); };
+  const dnorm::TDatanormPresets start = form.Presets();
+  const dnorm::TDatanormPresets defaults;
+  EXPECT_EQ(start.CBLT, defaults.CBLT);
+  EXPECT_EQ(start.CBDim, defaults.CBDim);
+  EXPECT_EQ(start.CBLangMisch, defaults.CBLangMisch);
+  EXPECT_EQ(start.CBDosWin, defaults.CBDosWin);
+  EXPECT_FALSE(start.cb_Nr_doppelt);
+  EXPECT_FALSE(start.CBRab);
+  EXPECT_TRUE(start.RBMc);
+
+  // The service, set, number-change and price-change options come later.
+  for (const char* name : {"CBMatLei", "CBSet", "CBHAinStk", "CBArtAendern", "CBStkAendern"})
+    EXPECT_FALSE(option(name)->isEnabled()) << name;
+  EXPECT_FALSE(option("CBPRB")->isEnabled());
+  EXPECT_FALSE(option("CBSet")->isVisible());
+  EXPECT_TRUE(option("CB_AA")->isVisible());
+
+  // "Nettopreis + Rabatt" needs the discount groups, and goes with them.
+  option("CBReiss")->setChecked(true);
+  EXPECT_TRUE(option("CBRab")->isChecked());
+  option("CBRab")->setChecked(false);
+  EXPECT_FALSE(option("CBReiss")->isChecked());
+  // The search term's choice shows with "Suchbegriff".
+  QGroupBox* terms = form.findChild<QGroupBox*>(QStringLiteral("GroupBox1"));
+  ASSERT_NE(terms, nullptr);
+  EXPECT_FALSE(terms->isVisible());
+  option("CBMatchcode")->setChecked(true);
+  EXPECT_TRUE(terms->isVisible());
+  EXPECT_TRUE(form.Presets().CBMatchcode);
+
+  // Check mode names the start button, and leaving the take-over page switches it off.
+  QPushButton* start_button = form.Button(QStringLiteral("SBUebernahme"));
+  option("cb_Nr_doppelt")->setChecked(true);
+  EXPECT_EQ(start_button->text(), QStringLiteral("&Prüfung starten"));
+  EXPECT_TRUE(form.Presets().cb_Nr_doppelt);
+  form.Pages()->setCurrentIndex(TDatanorm_Form::Rabattgruppen);
+  EXPECT_FALSE(option("cb_Nr_doppelt")->isChecked());
+  EXPECT_EQ(start_button->text(), QStringLiteral("&Übernahme starten"));
+}
+
+TEST_F(DatanormFormTest, TheSupplierComesFromTheAddressSearch) {
+  TDatanorm_Form& form = Form();
+  struct Case {
+    const char* name;
+    const char* chosen;
+    std::vector<MessageAnswer> answers;
+    bool result;
+    bool markerOn;
+    size_t questions;
+  };
+  const Case cases[] = {
+      {"nothing chosen", "", {}, false, false, 0},
+      {"not taken", kSupplier, {MessageAnswer::No}, false, false, 1},
+      {"taken with its marker", kSupplier, {MessageAnswer::Yes, MessageAnswer::Yes}, true, true, 2},
+      {"taken, marker not used",
+       kSupplier,
+       {MessageAnswer::Yes, MessageAnswer::No},
+       true,
+       false,
+       2},
+      {"taken, no marker", kOtherSupplier, {MessageAnswer::Yes}, true, false, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    messages_->Clear();
+    kinds_.clear();
+    form.Option(QStringLiteral("CBLiefKZ"))->setChecked(false);
+    chosen_ = c.chosen;
+    for (MessageAnswer a : c.answers) messages_->QueueAnswer(a);
+    EXPECT_EQ(form.Lese_Kreditor(), c.result);
+    EXPECT_EQ(kinds_, std::vector<char>{'K'});
+    EXPECT_EQ(messages_->Messages().size(), c.questions);
+    EXPECT_EQ(form.LieferantGewaehlt(), c.result);
+    EXPECT_EQ(form.SupplierPanel()->isVisible(), c.result);
+    EXPECT_EQ(form.Option(QStringLiteral("CBLiefKZ"))->isChecked(), c.markerOn);
+    EXPECT_EQ(form.Groups().Supplier(), c.result ? QString::fromLatin1(c.chosen) : QString());
+    if (c.result) {
+      EXPECT_TRUE(form.SupplierLine(1)->text().startsWith(QString::fromLatin1(c.chosen) + "  "));
+      EXPECT_EQ(form.Supplier().liefNr, QString::fromLatin1(c.chosen));
+    }
+  }
+
+  // A new choice empties both tables first.
+  Choose(kSupplier);
+  StoreS("10", "");
+  Edit(TDatanorm_Form::Warengruppen);
+  ASSERT_EQ(form.ProductModel()->Count(), 1);
+  chosen_.clear();
+  form.SBLiefsuchenClick();
+  EXPECT_EQ(form.ProductModel()->Count(), 0);
+  EXPECT_FALSE(form.LieferantGewaehlt());
+}
+
+// "&Bearbeiten" without a supplier asks for one first; nothing chosen, nothing loaded.
+TEST_F(DatanormFormTest, EditingTheGroupsNeedsASupplier) {
+  TDatanorm_Form& form = Form();
+  chosen_.clear();
+  Edit(TDatanorm_Form::Rabattgruppen);
+  EXPECT_EQ(kinds_, std::vector<char>{'K'});
+  EXPECT_EQ(form.DiscountModel()->Count(), 0);
+  // Without a supplier no row takes a group.
+  EXPECT_FALSE(SetCell(form.DiscountModel(), 0, 0, QStringLiteral("K1")));
+  EXPECT_FALSE(form.DiscountModel()->flags(form.DiscountModel()->index(0, 0)) & Qt::ItemIsEditable);
+  EXPECT_EQ(form.DiscountModel()->Count(), 0);
+
+  chosen_ = kSupplier;
+  messages_->QueueAnswer(MessageAnswer::Yes);
+  messages_->QueueAnswer(MessageAnswer::No);
+  form.SBBearbeitenClick();
+  EXPECT_TRUE(form.LieferantGewaehlt());
+  EXPECT_EQ(form.DiscountTable()->currentIndex().row(), 0);
+}
+
+TEST_F(DatanormFormTest, GroupRowsAreStoredOnLeavingThem) {
+  TDatanorm_Form& form = Form();
+  Choose(kSupplier);
+  StoreS("10", "1010");
+  StoreS("20", "");
+  StoreR("K1", "1", "3550");
+  messages_->Clear();
+
+  // Product groups: the loaded rows, one changed, a new one typed into the trailing row.
+  Edit(TDatanorm_Form::Warengruppen);
+  dnorm::TProductGroupModel* products = form.ProductModel();
+  QTableView* productTable = form.ProductTable();
+  ASSERT_EQ(products->Count(), 2);
+  EXPECT_EQ(products->rowCount(), 3);  // and the row for a new group
+  EXPECT_EQ(products->index(0, 1).data().toString(), QStringLiteral("1010"));
+  EXPECT_EQ(products->index(0, 3).data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
+  EXPECT_EQ(products->headerData(3, Qt::Horizontal, Qt::DisplayRole).toString(),
+            QStringLiteral("zuw."));
+
+  productTable->setCurrentIndex(products->index(1, 2));
+  ASSERT_TRUE(SetCell(products, 1, 2, QStringLiteral("Leuchten")));
+  ASSERT_TRUE(SetCell(products, 1, 3, int(Qt::Unchecked)));
+  EXPECT_TRUE(products->Changed());
+  EXPECT_FALSE(products->IsNew());
+  // Nothing reaches the file while the row is active.
+  EXPECT_EQ(ProductRecords(), (std::vector<QString>{"1010 Gruppe 1010", "20 Haupt 20"}));
+  productTable->setCurrentIndex(products->index(0, 0));
+  EXPECT_FALSE(products->Changed());
+  EXPECT_EQ(ProductRecords(), (std::vector<QString>{"1010 Gruppe 1010", "20 Leuchten"}));
+  EXPECT_FALSE(form.Groups().IsProductGroupAssigned(QStringLiteral("20")));
+
+  productTable->setCurrentIndex(products->index(2, 0));
+  ASSERT_TRUE(SetCell(products, 2, 0, QStringLiteral("300000")));  // cut to 5 characters
+  ASSERT_TRUE(SetCell(products, 2, 2, QStringLiteral("Kabel")));
+  EXPECT_EQ(products->Count(), 3);
+  EXPECT_EQ(products->rowCount(), 4);
+  EXPECT_TRUE(products->IsNew());
+  EXPECT_EQ(productTable->currentIndex().row(), 2);
+  productTable->setCurrentIndex(products->index(0, 0));
+  EXPECT_EQ(ProductRecords(),
+            (std::vector<QString>{"1010 Gruppe 1010", "20 Leuchten", "30000 Kabel"}));
+  EXPECT_NE(products->Rows()[2].position, 0u);
+  EXPECT_TRUE(messages_->Messages().empty()) << AllMessages().toStdString();
+
+  // Discount groups, through the table's editor; the column's hint follows the cell.
+  Edit(TDatanorm_Form::Rabattgruppen);
+  dnorm::TDiscountGroupModel* discounts = form.DiscountModel();
+  QTableView* discountTable = form.DiscountTable();
+  ASSERT_EQ(discounts->Count(), 1);
+  EXPECT_EQ(discounts->index(0, 3).data().toString(), QStringLiteral("35,500"));
+  discountTable->setCurrentIndex(discounts->index(0, 3));
+  EXPECT_EQ(discountTable->toolTip(),
+            QStringLiteral("Rabattsatz oder Multi in Abhängigkeit des Kennzeichen!"));
+  discountTable->edit(discounts->index(0, 3));
+  auto* editor = discountTable->findChild<QLineEdit*>();
+  ASSERT_NE(editor, nullptr);
+  EXPECT_EQ(editor->maxLength(), 7);
+  editor->selectAll();
+  QTest::keyClicks(editor, QStringLiteral("12,5"));
+  QTest::keyClick(editor, Qt::Key_Return);
+  QApplication::processEvents();  // the editor gives its text queued
+  EXPECT_TRUE(discounts->Changed());
+  discountTable->setCurrentIndex(discounts->index(1, 0));
+  EXPECT_NEAR(form.Groups().FindDiscountGroup(QStringLiteral("K1")).multi, 12.5, 1e-9);
+
+  // A new discount row without a group stores nothing; with one it is inserted.
+  ASSERT_TRUE(SetCell(discounts, 1, 1, QStringLiteral("ohne Gruppe")));
+  discountTable->setCurrentIndex(discounts->index(0, 0));
+  EXPECT_EQ(DiscountRecords(), std::vector<QString>{"K1 Rabatt K1"});
+  discountTable->setCurrentIndex(discounts->index(1, 0));
+  ASSERT_TRUE(SetCell(discounts, 1, 0, QStringLiteral("K2")));
+  ASSERT_TRUE(SetCell(discounts, 1, 2, QStringLiteral("2")));
+  ASSERT_TRUE(SetCell(discounts, 1, 3, QStringLiteral("0,85")));
+  discountTable->setCurrentIndex(discounts->index(0, 0));
+  EXPECT_EQ(DiscountRecords(), (std::vector<QString>{"K1 Rabatt K1", "K2 ohne Gruppe"}));
+  EXPECT_NEAR(form.Groups().FindDiscountGroup(QStringLiteral("K2")).multi, 0.85, 1e-9);
+  EXPECT_TRUE(messages_->Messages().empty()) << AllMessages().toStdString();
+
+  // "B&eenden" stores the row still being edited.
+  discountTable->setCurrentIndex(discounts->index(1, 1));
+  ASSERT_TRUE(SetCell(discounts, 1, 1, QStringLiteral("beim Beenden")));
+  form.SB_beendenClick();
+  EXPECT_FALSE(form.isVisible());
+  EXPECT_EQ(DiscountRecords(), (std::vector<QString>{"K1 Rabatt K1", "K2 beim Beenden"}));
+}
+
+// A row whose record another workstation deleted becomes a new record when edited; declining
+// to store it shows the file's groups again.
+TEST_F(DatanormFormTest, ADeclinedNewRecordReloadsTheGroups) {
+  TDatanorm_Form& form = Form();
+  Choose(kSupplier);
+  StoreS("10", "");
+  StoreS("20", "");
+  Edit(TDatanorm_Form::Warengruppen);
+  dnorm::TProductGroupModel* model = form.ProductModel();
+  ASSERT_EQ(model->Count(), 2);
+  TProductGroupRow gone = model->Rows()[0];
+  ASSERT_EQ(form.Groups().DeleteProductRow(gone), dnorm::TRowResult::Done);
+
+  form.ProductTable()->setCurrentIndex(model->index(0, 2));
+  ASSERT_TRUE(SetCell(model, 0, 2, QStringLiteral("wieder da?")));
+  EXPECT_TRUE(model->IsNew());
+  messages_->Clear();
+  messages_->QueueAnswer(MessageAnswer::No);
+  form.ProductTable()->setCurrentIndex(model->index(1, 0));
+  ASSERT_EQ(messages_->Messages().size(), 1u);
+  EXPECT_EQ(messages_->Messages()[0].text, QStringLiteral("Neuen Datensatz speichern!?"));
+  EXPECT_EQ(model->Count(), 1);
+  EXPECT_EQ(ProductRecords(), std::vector<QString>{"20 Haupt 20"});
+}
+
+// A store the engine refuses is named with its status; the row keeps what was typed and stays
+// in the table, the file keeps what it held.
+TEST_F(DatanormFormTest, ARefusedStoreKeepsTheRow) {
+  TDatanorm_Form& form = Form();
+  Choose(kSupplier);
+  StoreS("10", "");
+  StoreR("K1", "1", "1000");
+  struct Case {
+    const char* name;
+    bool product;
+    bool newRow;
+    uint16_t operation;
+    int16_t status;
+  };
+  const Case cases[] = {
+      {"changed product row", true, false, btrieve::op::kUpdate, 84},
+      {"new product row", true, true, btrieve::op::kInsert, 18},
+      {"changed discount row", false, false, btrieve::op::kUpdate, 80},
+      {"new discount row", false, true, btrieve::op::kInsert, 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Edit(c.product ? TDatanorm_Form::Warengruppen : TDatanorm_Form::Rabattgruppen);
+    dnorm::TGroupTableModel* model =
+        c.product ? static_cast<dnorm::TGroupTableModel*>(form.ProductModel())
+                  : form.DiscountModel();
+    QTableView* table = c.product ? form.ProductTable() : form.DiscountTable();
+    const std::vector<QString> before = c.product ? ProductRecords() : DiscountRecords();
+    const int row = c.newRow ? 1 : 0;
+    table->setCurrentIndex(model->index(row, 0));
+    ASSERT_TRUE(SetCell(model, row, 0, QStringLiteral("K9")));
+    ASSERT_TRUE(SetCell(model, row, 1, c.product ? QStringLiteral("K90") : QStringLiteral("neu")));
+    messages_->Clear();
+    {
+      controll_test::EngineTap tap([&](uint16_t operation, const char*) -> std::optional<int16_t> {
+        if (operation == c.operation) return c.status;
+        return std::nullopt;
+      });
+      table->setCurrentIndex(model->index(c.newRow ? 0 : 1, 0));
+    }
+    ASSERT_EQ(messages_->Messages().size(), 1u) << AllMessages().toStdString();
+    EXPECT_EQ(messages_->Messages()[0].kind, MessageKind::Error);
+    EXPECT_EQ(messages_->Messages()[0].text,
+              QStringLiteral("Daten konnten nicht gespeichert werden (%1).").arg(c.status));
+    EXPECT_EQ(model->Count(), c.newRow ? 2 : 1);
+    EXPECT_EQ(model->index(row, 0).data().toString(), QStringLiteral("K9"));
+    EXPECT_EQ(model->index(row, 1).data().toString(),
+              c.product ? QStringLiteral("K90") : QStringLiteral("neu"));
+    EXPECT_EQ(c.product ? ProductRecords() : DiscountRecords(), before);
+  }
+}
+
+TEST_F(DatanormFormTest, DeleteMarksFirstAndInsertDropsNoRow) {
+  TDatanorm_Form& form = Form();
+  Choose(kSupplier);
+  StoreS("10", "");
+  StoreS("20", "");
+  StoreS("30", "");
+  Edit(TDatanorm_Form::Warengruppen);
+  dnorm::TProductGroupModel* model = form.ProductModel();
+  QTableView* table = form.ProductTable();
+  ASSERT_EQ(model->Count(), 3);
+
+  // Insert at the last group: a new empty row, every group kept.
+  table->setCurrentIndex(model->index(2, 0));
+  QTest::keyClick(table, Qt::Key_Insert);
+  EXPECT_EQ(model->Count(), 4);
+  EXPECT_EQ(model->index(3, 0).data().toString(), QStringLiteral("30"));
+  EXPECT_TRUE(model->EmptyRow(2));
+  // An empty row goes at the first Delete.
+  QTest::keyClick(table, Qt::Key_Delete);
+  EXPECT_EQ(model->Count(), 3);
+  EXPECT_EQ(model->MarkedRow(), -1);
+
+  // A filled row is only marked by the first press, and leaving it removes the mark.
+  table->setCurrentIndex(model->index(1, 0));
+  QTest::keyClick(table, Qt::Key_Delete);
+  EXPECT_EQ(model->MarkedRow(), 1);
+  EXPECT_EQ(model->index(1, 0).data(Qt::BackgroundRole).value<QColor>(), QColor(Qt::red));
+  EXPECT_EQ(table->selectionBehavior(), QAbstractItemView::SelectRows);
+  EXPECT_FALSE(model->flags(model->index(1, 0)) & Qt::ItemIsEditable);
+  EXPECT_EQ(ProductRecords().size(), 3u);
+  table->setCurrentIndex(model->index(0, 0));
+  EXPECT_EQ(model->MarkedRow(), -1);
+  EXPECT_EQ(table->selectionBehavior(), QAbstractItemView::SelectItems);
+
+  // Two presses delete the group's record and its row.
+  table->setCurrentIndex(model->index(1, 0));
+  QTest::keyClick(table, Qt::Key_Delete);
+  QTest::keyClick(table, Qt::Key_Delete);
+  EXPECT_EQ(model->Count(), 2);
+  EXPECT_EQ(ProductRecords(), (std::vector<QString>{"10 Haupt 10", "30 Haupt 30"}));
+  EXPECT_TRUE(messages_->Messages().empty()) << AllMessages().toStdString();
+
+  // A deletion the engine refuses is named and keeps the row.
+  table->setCurrentIndex(model->index(0, 0));
+  QTest::keyClick(table, Qt::Key_Delete);
+  {
+    controll_test::EngineTap tap([](uint16_t operation, const char*) -> std::optional<int16_t> {
+      if (operation == btrieve::op::kDelete) return int16_t(80);
+      return std::nullopt;
+    });
+    QTest::keyClick(table, Qt::Key_Delete);
+  }
+  EXPECT_EQ(model->Count(), 2);
+  EXPECT_EQ(Texts(MessageKind::Error),
+            QStringList{QStringLiteral("Daten konnten nicht gelöscht werden (80).")});
+}
+
+TEST_F(DatanormFormTest, CtrlDeleteAsksBeforeAllGroupsOfTheSupplierGo) {
+  TDatanorm_Form& form = Form();
+  Choose(kOtherSupplier);
+  StoreR("X1", "1", "1000");
+  Choose(kSupplier);
+  StoreR("K1", "1", "1000");
+  StoreR("K2", "1", "1000");
+  Edit(TDatanorm_Form::Rabattgruppen);
+  dnorm::TDiscountGroupModel* model = form.DiscountModel();
+  QTableView* table = form.DiscountTable();
+  table->setCurrentIndex(model->index(1, 0));
+
+  // No: the active row is marked as by a first Delete.
+  messages_->QueueAnswer(MessageAnswer::No);
+  QTest::keyClick(table, Qt::Key_Delete, Qt::ControlModifier);
+  ASSERT_EQ(messages_->Messages().size(), 1u);
+  EXPECT_TRUE(messages_->Messages()[0].question);
+  EXPECT_EQ(messages_->Messages()[0].text,
+            QStringLiteral("Alle Rabattgruppen\n\ndieses Lieferanten löschen!?"));
+  EXPECT_EQ(model->MarkedRow(), 1);
+  EXPECT_EQ(DiscountRecords().size(), 2u);
+
+  messages_->Clear();
+  messages_->QueueAnswer(MessageAnswer::Yes);
+  QTest::keyClick(table, Qt::Key_Delete, Qt::ControlModifier);
+  EXPECT_EQ(model->Count(), 0);
+  EXPECT_EQ(model->MarkedRow(), -1);
+  EXPECT_TRUE(DiscountRecords().empty());
+  form.Groups().SetSupplier(QString::fromLatin1(kOtherSupplier));
+  EXPECT_EQ(DiscountRecords(), std::vector<QString>{"X1 Rabatt X1"});
+}
+
+TEST_F(DatanormFormTest, TheRunsNoticesAndClosing) {
+  TDatanorm_Form& form = Form();
+  form.ShowNotices(QStringLiteral("Artikel schon angelegt!"),
+                   {QStringLiteral("4711 Kabel NYM"), QStringLiteral("4712 Dose")});
+  ASSERT_TRUE(form.Info()->isVisible());
+  EXPECT_EQ(form.Info()->windowTitle(), QStringLiteral("Artikel schon angelegt!"));
+  EXPECT_EQ(form.Info()->InfoBox->toPlainText(), QStringLiteral("4711 Kabel NYM\n4712 Dose"));
+  form.ShowNotices(QStringLiteral("Hinweis"), {QStringLiteral("eine")});
+  EXPECT_EQ(form.Info()->InfoBox->toPlainText(), QStringLiteral("eine"));
+
+  form.SetProgress(QStringLiteral("250"), 42);
+  EXPECT_EQ(form.findChild<QLabel*>(QStringLiteral("Label18"))->text(), QStringLiteral("250"));
+
+  // The run refuses the close (its question answered No): the window stays.
+  mayClose_ = false;
+  form.SB_beendenClick();
+  EXPECT_TRUE(form.isVisible());
+  mayClose_ = true;
+  form.SB_beendenClick();
+  EXPECT_FALSE(form.isVisible());
+}
+
+TEST_F(DatanormFormTest, TheModuleIsRegisteredAsDatanorm) {
+  TModuleRegistry registry;
+  int made = 0;
+  RegisterImportModules(registry, [this, &made] {
+    ++made;
+    TDatanormFormServices services;
+    services.Controll = &controll_;
+    return services;
+  });
+  const TModuleWindowFactory* factory = registry.Find(module_ids::Datanorm_Form);
+  ASSERT_NE(factory, nullptr);
+  EXPECT_EQ(factory->PlacementSection, QStringLiteral("Datanorm"));
+  std::unique_ptr<QWidget> window(factory->Create());
+  EXPECT_EQ(made, 1);
+  ASSERT_NE(qobject_cast<TDatanorm_Form*>(window.get()), nullptr);
+  EXPECT_EQ(window->objectName(), QStringLiteral("Datanorm_Form"));
+}
+
+}  // namespace
