@@ -197,4 +197,64 @@ TEST_F(DatanormJoinTest, NewArticleStoredThenChangedKeepingStock) {
   EXPECT_EQ(Rows("2001"), std::vector<std::string>{"70001 2001 89,90 45,50"});
 }
 
+// The discount group and the product-group filter come from the worker's own group views; the
+// records of the article the filter skipped change nothing, its Z change record included.
+TEST_F(DatanormJoinTest, GroupsFromTheWorkersViews) {
+  dnorm::TDatanormGroups groups(*war_, *rab_, *messages_);
+  groups.SetSupplier(kSupplier);
+  ASSERT_EQ(groups.StoreDiscountGroupRecord({"RG1", "1", "2500", "Kabel"}).outcome,
+            dnorm::TGroupRecordWrite::Inserted);
+  for (const char* group : {"101", "102"})
+    ASSERT_EQ(groups.StoreProductGroupRecord({group, "", "Gruppe", ""}).outcome,
+              dnorm::TGroupRecordWrite::Inserted);
+  for (dnorm::TProductGroupRow& row : groups.LoadProductGroups()) {
+    row.zugew = row.hauptGr.trimmed() == u"101";
+    ASSERT_EQ(groups.StoreProductRow(row, false), dnorm::TRowResult::Done);
+  }
+  mat_->Clear();
+  mat_->SetFieldValue("M_Konto", std::string("3002"));
+  mat_->SetFieldValue("LiefNr", kSupplier.toStdString());
+  mat_->SetFieldValue("Bezeichn", std::string("Bleibt"));
+  ASSERT_EQ(mat_->Insert(), 0);
+  settings_.CBRab = true;
+  settings_.CBWar = true;
+  run_->HandlerFactory = dnorm::MaterialHandlerFactory(settings_, controll_, *messages_);
+
+  ASSERT_TRUE(
+      Run("A;N;3001;00;Rohr;;1;0;m;10000;RG1;101;\r\n"
+          "A;N;3002;00;Muffe;;1;0;St;500;RG1;102;\r\n"
+          "B;N;3002;MUFFE;;;;;;4001234567899;;;\r\n"
+          "D;N;3002;00;F;;Nicht nehmen;00;;;\r\n"
+          "Z;A;3002;00;4;CU;150;;1250;\r\n"));
+  EXPECT_TRUE(host_.notices.isEmpty()) << host_.notices.join('\n').toStdString();
+  ASSERT_TRUE(ReadMaterial("3001"));
+  EXPECT_NEAR(N(*mat_, "Verkauf"), 100, 1e-9);
+  EXPECT_EQ(Rows("3001"), std::vector<std::string>{"70001 3001 100,00 75,00"});
+  ASSERT_TRUE(ReadMaterial("3002"));
+  EXPECT_EQ(T(*mat_, "Bezeichn"), "Bleibt");
+  EXPECT_EQ(T(*mat_, "EAN"), "");
+  EXPECT_NEAR(N(*mat_, "Werks_Basis2"), 0, 1e-9);
+  EXPECT_TRUE(LongText("3002").isEmpty());
+  EXPECT_TRUE(Rows("3002").empty());
+}
+
+// "nur Langtext neu übernehmen": the stored long text is replaced, the material keeps the rest.
+TEST_F(DatanormJoinTest, OnlyTheLongTextRenewed) {
+  ASSERT_TRUE(
+      Run("A;N;4001;00;Dose;;1;0;St;250;;;\r\n"
+          "D;N;4001;00;F;;Alte Zeile;00;;;\r\n"));
+  ASSERT_EQ(LongText("4001"), QStringList{"Alte Zeile"});
+  run_->Options.CB_nurLT = true;
+  ASSERT_TRUE(
+      Run("A;N;4001;00;Andere Dose;;1;0;St;990;;;\r\n"
+          "B;N;4001;DOSE;;;;;;4001234567800;;;\r\n"
+          "D;N;4001;00;F;;Neue Zeile;00;;;\r\n"));
+  EXPECT_TRUE(host_.notices.isEmpty()) << host_.notices.join('\n').toStdString();
+  EXPECT_EQ(LongText("4001"), QStringList{"Neue Zeile"});
+  ASSERT_TRUE(ReadMaterial("4001"));
+  EXPECT_EQ(T(*mat_, "Bezeichn"), "Dose");
+  EXPECT_NEAR(N(*mat_, "Verkauf"), 2.50, 1e-9);
+  EXPECT_EQ(T(*mat_, "EAN"), "");
+}
+
 }  // namespace
