@@ -10,27 +10,64 @@
 namespace dnorm {
 
 DatanormARecord ARecordOf(const TDatanormA& a) {
-  return {a.VerarbKz,  a.ArtikelNr,    a.OrigArtikelNr,    a.Kurztext1,
-          a.Kurztext2, a.PreisKz,      a.PreisEinheit,     a.Mengeneinheit,
-          a.Preis,     a.Rabattgruppe, a.Hauptwarengruppe, a.LangtextNr};
+  return {.VerarbKz = a.VerarbKz,
+          .ArtikelNr = a.ArtikelNr,
+          .OrigArtikelNr = a.OrigArtikelNr,
+          .Kurztext1 = a.Kurztext1,
+          .Kurztext2 = a.Kurztext2,
+          .PreisKz = a.PreisKz,
+          .PreisEinheit = a.PreisEinheit,
+          .Mengeneinheit = a.Mengeneinheit,
+          .Preis = a.Preis,
+          .Rabattgruppe = a.Rabattgruppe,
+          .Hauptwarengruppe = a.Hauptwarengruppe,
+          .LangtextNr = a.LangtextNr};
 }
 
 DatanormBRecord BRecordOf(const TDatanormB& b) {
-  return {b.VerarbKz,    b.ArtikelNr,     b.Matchcode, b.AltArtikelNr, b.MetallKz,
-          b.MetallBasis, b.MetallGewicht, b.EAN,       b.Warengruppe};
+  return {.VerarbKz = b.VerarbKz,
+          .ArtikelNr = b.ArtikelNr,
+          .Matchcode = b.Matchcode,
+          .AltArtikelNr = b.AltArtikelNr,
+          .MetallKz = b.MetallKz,
+          .MetallBasis = b.MetallBasis,
+          .MetallGewicht = b.MetallGewicht,
+          .EAN = b.EAN,
+          .Warengruppe = b.Warengruppe};
 }
 
 DatanormCRecord CRecordOf(const TDatanormC& c) {
-  return {c.VerarbKz, c.Leistungskennung, c.ArtikelNr, c.Zeiteinheit, c.Zeit};
+  return {.VerarbKz = c.VerarbKz,
+          .Leistungskennung = c.Leistungskennung,
+          .ArtikelNr = c.ArtikelNr,
+          .Zeiteinheit = c.Zeiteinheit,
+          .Zeit = c.Zeit};
 }
 
 DatanormDRecord DRecordOf(const TDatanormD& d) {
-  return {d.VerarbKz, d.ArtikelNr, d.TextKz1, d.TextNr1, d.Zeile1, d.TextKz2, d.TextNr2, d.Zeile2};
+  return {.VerarbKz = d.VerarbKz,
+          .ArtikelNr = d.ArtikelNr,
+          .TextKz1 = d.TextKz1,
+          .TextNr1 = d.TextNr1,
+          .Zeile1 = d.Zeile1,
+          .TextKz2 = d.TextKz2,
+          .TextNr2 = d.TextNr2,
+          .Zeile2 = d.Zeile2};
 }
 
 DatanormZRecord ZRecordOf(const TDatanormZ& z) {
-  return {z.ArtikelNr, z.OrigArtikelNr, z.ZArt, z.Z6,  z.Z7,  z.Z8,
-          z.Z9,        z.Z10,           z.Z11,  z.Z12, z.Z13, z.Z14};
+  return {.ArtikelNr = z.ArtikelNr,
+          .OrigArtikelNr = z.OrigArtikelNr,
+          .ZArt = z.ZArt,
+          .Z6 = z.Z6,
+          .Z7 = z.Z7,
+          .Z8 = z.Z8,
+          .Z9 = z.Z9,
+          .Z10 = z.Z10,
+          .Z11 = z.Z11,
+          .Z12 = z.Z12,
+          .Z13 = z.Z13,
+          .Z14 = z.Z14};
 }
 
 namespace {
