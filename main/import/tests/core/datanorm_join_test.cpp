@@ -1,0 +1,260 @@
+// The material handler joined to the take-over run: a hand-written file through the real run
+// into an empty catalogue stores the material, its supplier's price row and its long text; the
+// same article as change records updates it and keeps what the take-over does not set.
+#include <gtest/gtest.h>
+
+#include <QEventLoop>
+#include <QFile>
+#include <QTimer>
+#include <chrono>
+#include <memory>
+#include <string>
+
+#include "Controll.h"
+#include "DataDirFixture.h"
+#include "FieldNumbers.h"
+#include "GetFir_Para.h"
+#include "TableIds.h"
+#include "VAccess.h"
+#include "import/core/datanorm/DatanormArticleHandler.h"
+#include "import/core/datanorm/DatanormGroups.h"
+
+namespace {
+
+using dnorm::TDatanormRun;
+using namespace std::chrono_literals;
+
+const QString kSupplier = QStringLiteral("70001");
+const QByteArray kHeader =
+    "V 281226Grosshandel Muster                      Info zwei                               "
+    "Info drei                          04EUR\r\n";
+
+struct QuietHost : dnorm::TDatanormRunHost {
+  QStringList shown, notices;
+  QString file;
+  bool Ask(MessageKind, const QString&) override { return true; }
+  void Show(MessageKind, const QString& text) override { shown << text; }
+  bool ChooseSupplier() override { return false; }
+  QString ChooseFile(const QString&) override { return file; }
+  void ShowPresets(bool) override {}
+  void EnableButtons(bool) override {}
+  void ShowGroupPage(QChar) override {}
+  void ShowNotices(const QString&, const QStringList& lines) override { notices = lines; }
+};
+
+class DatanormJoinTest : public controll_test::DataFilesTest {
+ protected:
+  void SetUp() override {
+    DataFilesTest::SetUp();
+    mat_ = Open(kTableMaterial, "MAT_Table");
+    lip_ = Open(kTableSupplierPrice, "LIP_Table");
+    ltx_ = Open(kTableLongText, "LTX_Table");
+    lxn_ = Open(kTableLongTextRich, "LTX_Neu_Table");
+    dtx_ = Open(kTableDatanormText, "DTX_Table");
+    war_ = Open(kTableWar, "WAR_Table");
+    rab_ = Open(kTableRab, "RAB_Table");
+    TControllFirmSettings firm = controll_.FirmSettings();
+    firm.Kupferinkl = false;
+    firm.Mit_PreisEinh = false;
+    controll_.SetFirmSettings(firm);
+
+    TGetFir_Para para(controll_);
+    ASSERT_TRUE(para.ReadSettings()) << AllMessages().toStdString();
+    settings_.firm = dnorm::ReadMaterialFirm(para, controll_.Firm().Settings);
+    settings_.LiefAnrede = QStringLiteral("Großhandel Nord");
+    settings_.LiefBezeichn = QStringLiteral("Filiale Hafen");
+    settings_.today = QStringLiteral("28.12.26");
+    settings_.openedOn = QStringLiteral("28.12.26");
+
+    run_ = std::make_unique<TDatanormRun>(host_, *messages_);
+    run_->Files = {mat_.get(), lip_.get(), ltx_.get(), lxn_.get(),
+                   dtx_.get(), war_.get(), rab_.get()};
+    run_->LieferantGewaehlt = true;
+    run_->LiefNr = kSupplier;
+    run_->RootFolder = Root();
+    run_->Options.CBDiskKennung = true;
+    run_->HandlerFactory = dnorm::MaterialHandlerFactory(settings_, controll_, *messages_);
+    QObject::connect(run_.get(), &TDatanormRun::RunEnded, [this] { ++ended_; });
+  }
+  void TearDown() override {
+    run_.reset();
+    mat_.reset();
+    lip_.reset();
+    ltx_.reset();
+    lxn_.reset();
+    dtx_.reset();
+    war_.reset();
+    rab_.reset();
+    DataFilesTest::TearDown();
+  }
+
+  std::unique_ptr<TVAccess> Open(TableId table, const std::string& name) {
+    auto view = View(name);
+    EXPECT_TRUE(controll_.OpenTable(table, *view)) << AllMessages().toStdString();
+    return view;
+  }
+
+  // The lines as a file, through the run, waiting for its end.
+  bool Run(const QByteArray& lines) {
+    const QString name = Root() + QStringLiteral("artikel%1.001").arg(runs_++);
+    QFile file(name);
+    if (!file.open(QIODevice::WriteOnly) || file.write(kHeader + lines) < 0) return false;
+    file.close();
+    host_.file = name;
+    ended_ = 0;
+    run_->SBUebernahmeClick();
+    if (ended_ == 0) {
+      QEventLoop loop;
+      QObject::connect(run_.get(), &TDatanormRun::RunEnded, &loop, &QEventLoop::quit);
+      QTimer::singleShot(20s, &loop, &QEventLoop::quit);
+      loop.exec();
+    }
+    return ended_ > 0;
+  }
+
+  bool ReadMaterial(const std::string& number) {
+    mat_->SetIndexNumber(0);
+    mat_->Clear();
+    mat_->SetFieldValue("M_Konto", number);
+    return mat_->GetEqual() == 0;
+  }
+  std::string T(TVAccess& view, const char* field) {
+    return QString::fromStdString(view.FieldText(field)).trimmed().toStdString();
+  }
+  double N(TVAccess& view, const char* field) { return controll::NumberOf(view, field); }
+
+  // The supplier's price rows of the article: order number, VK and EK.
+  std::vector<std::string> Rows(const std::string& number) {
+    std::vector<std::string> rows;
+    lip_->SetIndexNumber(0);
+    for (int16_t s = lip_->GetFirst(); s == 0; s = lip_->GetNext()) {
+      if (T(*lip_, "P_Konto") != number) continue;
+      rows.push_back(T(*lip_, "LifNr") + " " + T(*lip_, "Bestell") + " " +
+                     controll::FixedText(N(*lip_, "VK"), 2) + " " +
+                     controll::FixedText(N(*lip_, "EK"), 2));
+    }
+    return rows;
+  }
+  QStringList LongText(const std::string& number) {
+    QStringList lines;
+    ltx_->SetIndexNumber(0);
+    for (int16_t s = ltx_->GetFirst(); s == 0; s = ltx_->GetNext()) {
+      if (T(*ltx_, "Pos_konto") != number) continue;
+      for (int i = 1; i <= 11; ++i) {
+        const QString line = QString::fromStdString(T(*ltx_, ("Line" + std::to_string(i)).c_str()));
+        if (!line.isEmpty()) lines << line;
+      }
+    }
+    return lines;
+  }
+
+  QuietHost host_;
+  dnorm::DatanormMaterialSettings settings_;
+  std::unique_ptr<TVAccess> mat_, lip_, ltx_, lxn_, dtx_, war_, rab_;
+  std::unique_ptr<TDatanormRun> run_;
+  int ended_ = 0;
+  int runs_ = 0;
+};
+
+TEST_F(DatanormJoinTest, NewArticleStoredThenChangedKeepingStock) {
+  ASSERT_TRUE(
+      Run("T;N;500;;1;;Gemeinsam eins;;;Gemeinsam zwei\r\n"
+          "A;N;2001;00;Leitung NYM;Ring 50 m;1;0;m;4550;RG1;101;500\r\n"
+          "B;N;2001;LEITUNG;;;;;;4001234567891;;;\r\n"
+          "D;N;2001;00;F;;Zeile eins;00;F;;Zeile zwei\r\n"
+          "D;N;2001;00;F;;Zeile drei;00;;;\r\n"
+          "Z;N;2001;00;4;CU;150;;1250;\r\n"));
+  EXPECT_TRUE(host_.notices.isEmpty()) << host_.notices.join('\n').toStdString();
+  ASSERT_TRUE(ReadMaterial("2001"));
+  EXPECT_EQ(T(*mat_, "Bezeichn"), "Leitung NYM");
+  EXPECT_EQ(T(*mat_, "EAN"), "4001234567891");
+  EXPECT_NEAR(N(*mat_, "Verkauf"), 45.50, 1e-9);
+  EXPECT_NEAR(N(*mat_, "Werks_Basis2"), 150, 1e-9);
+  EXPECT_NEAR(N(*mat_, "Werks_Gewicht2"), 12.5, 1e-9);
+  EXPECT_EQ(Rows("2001"), std::vector<std::string>{"70001 2001 45,50 45,50"});
+  const QStringList text = LongText("2001");
+  for (const char* line : {"Zeile eins", "Zeile zwei", "Zeile drei"})
+    EXPECT_TRUE(text.contains(QString::fromUtf8(line)))
+        << line << ": " << text.join('|').toStdString();
+
+  // Stock the take-over never sets.
+  ASSERT_TRUE(ReadMaterial("2001"));
+  mat_->SetFieldValue("Lagermenge", 7.0);
+  ASSERT_EQ(mat_->Update(), 0);
+
+  ASSERT_TRUE(
+      Run("A;A;2001;00;Leitung NYM-J;Ring 100 m;1;0;m;8990;RG1;101;\r\n"
+          "B;A;2001;LEITUNG;;;0;150;1250;4001234567892;;;\r\n"
+          "Z;A;2001;00;4;CU;160;;1250;\r\n"));
+  EXPECT_TRUE(host_.notices.isEmpty()) << host_.notices.join('\n').toStdString();
+  ASSERT_TRUE(ReadMaterial("2001"));
+  EXPECT_EQ(T(*mat_, "Bezeichn"), "Leitung NYM-J");
+  EXPECT_EQ(T(*mat_, "EAN"), "4001234567892");
+  EXPECT_NEAR(N(*mat_, "Verkauf"), 89.90, 1e-9);
+  EXPECT_NEAR(N(*mat_, "Werks_Basis2"), 160, 1e-9);
+  EXPECT_NEAR(N(*mat_, "Lagermenge"), 7, 1e-9);
+  // Without a discount the stored purchase price stays, the list price is the new one.
+  EXPECT_EQ(Rows("2001"), std::vector<std::string>{"70001 2001 89,90 45,50"});
+}
+
+// The discount group and the product-group filter come from the worker's own group views; the
+// records of the article the filter skipped change nothing, its Z change record included.
+TEST_F(DatanormJoinTest, GroupsFromTheWorkersViews) {
+  dnorm::TDatanormGroups groups(*war_, *rab_, *messages_);
+  groups.SetSupplier(kSupplier);
+  ASSERT_EQ(groups.StoreDiscountGroupRecord({"RG1", "1", "2500", "Kabel"}).outcome,
+            dnorm::TGroupRecordWrite::Inserted);
+  for (const char* group : {"101", "102"})
+    ASSERT_EQ(groups.StoreProductGroupRecord({group, "", "Gruppe", ""}).outcome,
+              dnorm::TGroupRecordWrite::Inserted);
+  for (dnorm::TProductGroupRow& row : groups.LoadProductGroups()) {
+    row.zugew = row.hauptGr.trimmed() == u"101";
+    ASSERT_EQ(groups.StoreProductRow(row, false), dnorm::TRowResult::Done);
+  }
+  mat_->Clear();
+  mat_->SetFieldValue("M_Konto", std::string("3002"));
+  mat_->SetFieldValue("LiefNr", kSupplier.toStdString());
+  mat_->SetFieldValue("Bezeichn", std::string("Bleibt"));
+  ASSERT_EQ(mat_->Insert(), 0);
+  settings_.CBRab = true;
+  settings_.CBWar = true;
+  run_->HandlerFactory = dnorm::MaterialHandlerFactory(settings_, controll_, *messages_);
+
+  ASSERT_TRUE(
+      Run("A;N;3001;00;Rohr;;1;0;m;10000;RG1;101;\r\n"
+          "A;N;3002;00;Muffe;;1;0;St;500;RG1;102;\r\n"
+          "B;N;3002;MUFFE;;;;;;4001234567899;;;\r\n"
+          "D;N;3002;00;F;;Nicht nehmen;00;;;\r\n"
+          "Z;A;3002;00;4;CU;150;;1250;\r\n"));
+  EXPECT_TRUE(host_.notices.isEmpty()) << host_.notices.join('\n').toStdString();
+  ASSERT_TRUE(ReadMaterial("3001"));
+  EXPECT_NEAR(N(*mat_, "Verkauf"), 100, 1e-9);
+  EXPECT_EQ(Rows("3001"), std::vector<std::string>{"70001 3001 100,00 75,00"});
+  ASSERT_TRUE(ReadMaterial("3002"));
+  EXPECT_EQ(T(*mat_, "Bezeichn"), "Bleibt");
+  EXPECT_EQ(T(*mat_, "EAN"), "");
+  EXPECT_NEAR(N(*mat_, "Werks_Basis2"), 0, 1e-9);
+  EXPECT_TRUE(LongText("3002").isEmpty());
+  EXPECT_TRUE(Rows("3002").empty());
+}
+
+// "nur Langtext neu übernehmen": the stored long text is replaced, the material keeps the rest.
+TEST_F(DatanormJoinTest, OnlyTheLongTextRenewed) {
+  ASSERT_TRUE(
+      Run("A;N;4001;00;Dose;;1;0;St;250;;;\r\n"
+          "D;N;4001;00;F;;Alte Zeile;00;;;\r\n"));
+  ASSERT_EQ(LongText("4001"), QStringList{"Alte Zeile"});
+  run_->Options.CB_nurLT = true;
+  ASSERT_TRUE(
+      Run("A;N;4001;00;Andere Dose;;1;0;St;990;;;\r\n"
+          "B;N;4001;DOSE;;;;;;4001234567800;;;\r\n"
+          "D;N;4001;00;F;;Neue Zeile;00;;;\r\n"));
+  EXPECT_TRUE(host_.notices.isEmpty()) << host_.notices.join('\n').toStdString();
+  EXPECT_EQ(LongText("4001"), QStringList{"Neue Zeile"});
+  ASSERT_TRUE(ReadMaterial("4001"));
+  EXPECT_EQ(T(*mat_, "Bezeichn"), "Dose");
+  EXPECT_NEAR(N(*mat_, "Verkauf"), 2.50, 1e-9);
+  EXPECT_EQ(T(*mat_, "EAN"), "");
+}
+
+}  // namespace
