@@ -292,8 +292,8 @@ void TDatanormRun::Job::Satz_Verteilen() {
       if (a.VerarbKz == u"N") {
         Texts.ClearLastDeletedKey();
         if (Options.CB_nurLT) {
-          Texts_Ergebnis(Texts.DeleteText(u'M', TextTarget::Ltx, a.ArtikelNr), TextTarget::Ltx,
-                         a.ArtikelNr);
+          // The handler deletes the old long text itself, once the product-group filter has
+          // taken the article: a skipped article keeps its text.
           taken = h.NurLangtext(*this);
         } else {
           taken = h.Neuanlage(*this);

@@ -127,8 +127,8 @@ class TDatanormArticleHandler {
   virtual bool Aendern(TDatanormRunContext& run) = 0;
   // A "L", with "Löschung zulassen".
   virtual void Loeschen(TDatanormRunContext& run) = 0;
-  // A "N" with "nur Langtext neu übernehmen" (the run has deleted the old long text); false when
-  // the article is not taken.
+  // A "N" with "nur Langtext neu übernehmen" (the handler deletes the old long text once the
+  // article is taken); false when the article is not taken.
   virtual bool NurLangtext(TDatanormRunContext& run) = 0;
   virtual void BSatzNeu(TDatanormRunContext& run) = 0;
   virtual void BSatzAendern(TDatanormRunContext& run) = 0;

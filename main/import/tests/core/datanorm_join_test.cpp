@@ -257,4 +257,29 @@ TEST_F(DatanormJoinTest, OnlyTheLongTextRenewed) {
   EXPECT_EQ(T(*mat_, "EAN"), "");
 }
 
+// With the product-group filter on, an article it skips keeps its long text also when only long
+// texts are renewed.
+TEST_F(DatanormJoinTest, OnlyTheLongTextKeepsASkippedArticlesText) {
+  ASSERT_TRUE(
+      Run("A;N;5001;00;Schalter;;1;0;St;250;;102;\r\n"
+          "D;N;5001;00;F;;Bleibt stehen;00;;;\r\n"));
+  ASSERT_EQ(LongText("5001"), QStringList{"Bleibt stehen"});
+  dnorm::TDatanormGroups groups(*war_, *rab_, *messages_);
+  groups.SetSupplier(kSupplier);
+  for (const char* group : {"101", "102"})
+    ASSERT_EQ(groups.StoreProductGroupRecord({group, "", "Gruppe", ""}).outcome,
+              dnorm::TGroupRecordWrite::Inserted);
+  for (dnorm::TProductGroupRow& row : groups.LoadProductGroups()) {
+    row.zugew = row.hauptGr.trimmed() == u"101";
+    ASSERT_EQ(groups.StoreProductRow(row, false), dnorm::TRowResult::Done);
+  }
+  settings_.CBWar = true;
+  run_->HandlerFactory = dnorm::MaterialHandlerFactory(settings_, controll_, *messages_);
+  run_->Options.CB_nurLT = true;
+  ASSERT_TRUE(
+      Run("A;N;5001;00;Schalter;;1;0;St;250;;102;\r\n"
+          "D;N;5001;00;F;;Neue Zeile;00;;;\r\n"));
+  EXPECT_EQ(LongText("5001"), QStringList{"Bleibt stehen"});
+}
+
 }  // namespace
