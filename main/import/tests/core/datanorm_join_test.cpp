@@ -11,20 +11,20 @@
 #include <string>
 
 #include "Controll.h"
-#include "DataDirFixture.h"
 #include "FieldNumbers.h"
 #include "GetFir_Para.h"
 #include "TableIds.h"
 #include "VAccess.h"
 #include "import/core/datanorm/DatanormArticleHandler.h"
 #include "import/core/datanorm/DatanormGroups.h"
+#include "import/tests/core/DatanormRunFixture.h"
 
 namespace {
 
 using dnorm::TDatanormRun;
 using namespace std::chrono_literals;
 
-const QString kSupplier = QStringLiteral("70001");
+using datanorm_test::kSupplier;
 const QByteArray kHeader =
     "V 281226Grosshandel Muster                      Info zwei                               "
     "Info drei                          04EUR\r\n";
@@ -42,17 +42,10 @@ struct QuietHost : dnorm::TDatanormRunHost {
   void ShowNotices(const QString&, const QStringList& lines) override { notices = lines; }
 };
 
-class DatanormJoinTest : public controll_test::DataFilesTest {
+class DatanormJoinTest : public datanorm_test::DatanormRunFiles {
  protected:
   void SetUp() override {
-    DataFilesTest::SetUp();
-    mat_ = Open(kTableMaterial, "MAT_Table");
-    lip_ = Open(kTableSupplierPrice, "LIP_Table");
-    ltx_ = Open(kTableLongText, "LTX_Table");
-    lxn_ = Open(kTableLongTextRich, "LTX_Neu_Table");
-    dtx_ = Open(kTableDatanormText, "DTX_Table");
-    war_ = Open(kTableWar, "WAR_Table");
-    rab_ = Open(kTableRab, "RAB_Table");
+    DatanormRunFiles::SetUp();
     TControllFirmSettings firm = controll_.FirmSettings();
     firm.Kupferinkl = false;
     firm.Mit_PreisEinh = false;
@@ -66,32 +59,8 @@ class DatanormJoinTest : public controll_test::DataFilesTest {
     settings_.today = QStringLiteral("28.12.26");
     settings_.openedOn = QStringLiteral("28.12.26");
 
-    run_ = std::make_unique<TDatanormRun>(host_, *messages_);
-    run_->Files = {mat_.get(), lip_.get(), ltx_.get(), lxn_.get(),
-                   dtx_.get(), war_.get(), rab_.get()};
-    run_->LieferantGewaehlt = true;
-    run_->LiefNr = kSupplier;
-    run_->RootFolder = Root();
-    run_->Options.CBDiskKennung = true;
+    MakeRun(host_);
     run_->HandlerFactory = dnorm::MaterialHandlerFactory(settings_, controll_, *messages_);
-    QObject::connect(run_.get(), &TDatanormRun::RunEnded, [this] { ++ended_; });
-  }
-  void TearDown() override {
-    run_.reset();
-    mat_.reset();
-    lip_.reset();
-    ltx_.reset();
-    lxn_.reset();
-    dtx_.reset();
-    war_.reset();
-    rab_.reset();
-    DataFilesTest::TearDown();
-  }
-
-  std::unique_ptr<TVAccess> Open(TableId table, const std::string& name) {
-    auto view = View(name);
-    EXPECT_TRUE(controll_.OpenTable(table, *view)) << AllMessages().toStdString();
-    return view;
   }
 
   // The lines as a file, through the run, waiting for its end.
@@ -103,13 +72,18 @@ class DatanormJoinTest : public controll_test::DataFilesTest {
     host_.file = name;
     ended_ = 0;
     run_->SBUebernahmeClick();
-    if (ended_ == 0) {
-      QEventLoop loop;
-      QObject::connect(run_.get(), &TDatanormRun::RunEnded, &loop, &QEventLoop::quit);
-      QTimer::singleShot(20s, &loop, &QEventLoop::quit);
-      loop.exec();
+    return WaitForEnd();
+  }
+
+  // The supplier's main groups 101 and 102, only 101 assigned (the product-group filter's list).
+  static void AssignOnlyGroup101(dnorm::TDatanormGroups& groups) {
+    for (const char* group : {"101", "102"})
+      ASSERT_EQ(groups.StoreProductGroupRecord({group, "", "Gruppe", ""}).outcome,
+                dnorm::TGroupRecordWrite::Inserted);
+    for (dnorm::TProductGroupRow& row : groups.LoadProductGroups()) {
+      row.zugew = row.hauptGr.trimmed() == u"101";
+      ASSERT_EQ(groups.StoreProductRow(row, false), dnorm::TRowResult::Done);
     }
-    return ended_ > 0;
   }
 
   bool ReadMaterial(const std::string& number) {
@@ -150,9 +124,6 @@ class DatanormJoinTest : public controll_test::DataFilesTest {
 
   QuietHost host_;
   dnorm::DatanormMaterialSettings settings_;
-  std::unique_ptr<TVAccess> mat_, lip_, ltx_, lxn_, dtx_, war_, rab_;
-  std::unique_ptr<TDatanormRun> run_;
-  int ended_ = 0;
   int runs_ = 0;
 };
 
@@ -204,13 +175,7 @@ TEST_F(DatanormJoinTest, GroupsFromTheWorkersViews) {
   groups.SetSupplier(kSupplier);
   ASSERT_EQ(groups.StoreDiscountGroupRecord({"RG1", "1", "2500", "Kabel"}).outcome,
             dnorm::TGroupRecordWrite::Inserted);
-  for (const char* group : {"101", "102"})
-    ASSERT_EQ(groups.StoreProductGroupRecord({group, "", "Gruppe", ""}).outcome,
-              dnorm::TGroupRecordWrite::Inserted);
-  for (dnorm::TProductGroupRow& row : groups.LoadProductGroups()) {
-    row.zugew = row.hauptGr.trimmed() == u"101";
-    ASSERT_EQ(groups.StoreProductRow(row, false), dnorm::TRowResult::Done);
-  }
+  AssignOnlyGroup101(groups);
   mat_->Clear();
   mat_->SetFieldValue("M_Konto", std::string("3002"));
   mat_->SetFieldValue("LiefNr", kSupplier.toStdString());
@@ -266,13 +231,7 @@ TEST_F(DatanormJoinTest, OnlyTheLongTextKeepsASkippedArticlesText) {
   ASSERT_EQ(LongText("5001"), QStringList{"Bleibt stehen"});
   dnorm::TDatanormGroups groups(*war_, *rab_, *messages_);
   groups.SetSupplier(kSupplier);
-  for (const char* group : {"101", "102"})
-    ASSERT_EQ(groups.StoreProductGroupRecord({group, "", "Gruppe", ""}).outcome,
-              dnorm::TGroupRecordWrite::Inserted);
-  for (dnorm::TProductGroupRow& row : groups.LoadProductGroups()) {
-    row.zugew = row.hauptGr.trimmed() == u"101";
-    ASSERT_EQ(groups.StoreProductRow(row, false), dnorm::TRowResult::Done);
-  }
+  AssignOnlyGroup101(groups);
   settings_.CBWar = true;
   run_->HandlerFactory = dnorm::MaterialHandlerFactory(settings_, controll_, *messages_);
   run_->Options.CB_nurLT = true;

@@ -23,12 +23,12 @@
 #include <semaphore>
 #include <vector>
 
-#include "DataDirFixture.h"
 #include "TableIds.h"
 #include "VAccess.h"
 #include "btrieve_api.h"
 #include "import/core/datanorm/DatanormGroups.h"
 #include "import/core/datanorm/DatanormRun.h"
+#include "import/tests/core/DatanormRunFixture.h"
 
 static void PrintTo(const QString& s, std::ostream* os) {
   *os << '"' << s.toStdString() << '"';
@@ -45,7 +45,7 @@ using dnorm::TDatanormRunContext;
 using dnorm::TReadDatanormLine;
 using namespace std::chrono_literals;
 
-const QString kSupplier = QStringLiteral("70001");
+using datanorm_test::kSupplier;
 
 QString DataFile(const char* name) {
   return QStringLiteral(IMPORT_TEST_DATA "/datanorm/") + QString::fromUtf8(name);
@@ -184,50 +184,23 @@ struct TestHost : dnorm::TDatanormRunHost {
   }
 };
 
-class DatanormRunTest : public controll_test::DataFilesTest {
+class DatanormRunTest : public datanorm_test::DatanormRunFiles {
  protected:
   void SetUp() override {
-    DataFilesTest::SetUp();
-    mat_ = Open(kTableMaterial, "MAT_Table");
-    lip_ = Open(kTableSupplierPrice, "LIP_Table");
-    ltx_ = Open(kTableLongText, "LTX_Table");
-    lxn_ = Open(kTableLongTextRich, "LTX_Neu_Table");
-    dtx_ = Open(kTableDatanormText, "DTX_Table");
-    war_ = Open(kTableWar, "WAR_Table");
-    rab_ = Open(kTableRab, "RAB_Table");
+    DatanormRunFiles::SetUp();
     groups_ = std::make_unique<dnorm::TDatanormGroups>(*war_, *rab_, *messages_);
     groups_->SetSupplier(kSupplier);
-    run_ = std::make_unique<TDatanormRun>(host_, *messages_);
-    run_->Files = {mat_.get(), lip_.get(), ltx_.get(), lxn_.get(),
-                   dtx_.get(), war_.get(), rab_.get()};
+    MakeRun(host_);
     run_->Groups = groups_.get();
-    run_->RootFolder = Root();
-    run_->LieferantGewaehlt = true;
-    run_->LiefNr = kSupplier;
-    run_->Options.CBDiskKennung = true;
     run_->HandlerFactory = [this](TDatanormRunContext&) {
       ++log_.handlers;
       return std::make_unique<RecordingHandler>(log_);
     };
-    QObject::connect(run_.get(), &TDatanormRun::RunEnded, [this] { ++ended_; });
   }
   void TearDown() override {
     run_.reset();
     groups_.reset();
-    mat_.reset();
-    lip_.reset();
-    ltx_.reset();
-    lxn_.reset();
-    dtx_.reset();
-    war_.reset();
-    rab_.reset();
-    DataFilesTest::TearDown();
-  }
-
-  std::unique_ptr<TVAccess> Open(TableId table, const std::string& name) {
-    auto view = View(name);
-    EXPECT_TRUE(controll_.OpenTable(table, *view)) << AllMessages().toStdString();
-    return view;
+    DatanormRunFiles::TearDown();
   }
 
   // Starts the run on the file and waits for its end.
@@ -235,16 +208,6 @@ class DatanormRunTest : public controll_test::DataFilesTest {
     host_.file = file;
     run_->SBUebernahmeClick();
     return WaitForEnd();
-  }
-  bool WaitForEnd() {
-    // No worker (a group pass, a start that stopped), or its end has come.
-    if (ended_ > 0 || run_->Worker().State() == TThreadState::tsStop) return true;
-    // The end reaches the main thread through its event loop, so nothing is missed here.
-    QEventLoop loop;
-    QObject::connect(run_.get(), &TDatanormRun::RunEnded, &loop, &QEventLoop::quit);
-    QTimer::singleShot(20s, &loop, &QEventLoop::quit);
-    loop.exec();
-    return ended_ > 0;
   }
 
   int Count(TVAccess& view) {
@@ -268,10 +231,7 @@ class DatanormRunTest : public controll_test::DataFilesTest {
 
   TestHost host_;
   HandlerLog log_;
-  int ended_ = 0;
-  std::unique_ptr<TVAccess> mat_, lip_, ltx_, lxn_, dtx_, war_, rab_;
   std::unique_ptr<dnorm::TDatanormGroups> groups_;
-  std::unique_ptr<TDatanormRun> run_;
 };
 
 TEST_F(DatanormRunTest, GroupFilesByTheirNameInAnyCase) {
