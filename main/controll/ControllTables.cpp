@@ -299,7 +299,18 @@ const TTableDef* TControllTables::TableDef(TableId n) {
 
 QString TControllTables::DataFileName(const QString& stem) const {
   if (Firm().DDF.NewDataFormat) return QStringLiteral("WR_%1_%2.DAT").arg(stem, Firm().FirmNo);
-  return QStringLiteral("PHW%1%2.DAT").arg(stem, Firm().FirmNo);
+  return OldFormatFileName(stem, Firm().FirmNo);
+}
+
+QString TControllTables::DataFileStem(const QString& newFormatName) {
+  const QString rest = newFormatName.mid(3);
+  qsizetype end = rest.indexOf(u'_');
+  if (end < 0) end = rest.lastIndexOf(u'.');
+  return end < 0 ? rest : rest.left(end);
+}
+
+QString TControllTables::OldFormatFileName(const QString& stem, const QString& firmNo) {
+  return QStringLiteral("PHW%1%2.DAT").arg(stem, firmNo);
 }
 
 QString TControllTables::TableDirectory(TableId n) const {

@@ -51,6 +51,11 @@ class TControllTables : public TControllFirmFile, public virtual TControllSettin
   // "WR_" + stem + "_" + FirmNo + ".DAT" for new data, "PHW" + stem + FirmNo + ".DAT" for old
   // (Firm().FirmNo).
   QString DataFileName(const QString& stem) const;
+  // The stem of a new-format file name: "WR_ADR_1.DAT" gives "ADR"; a name without a second "_"
+  // keeps everything up to its extension.
+  static QString DataFileStem(const QString& newFormatName);
+  // The old format's file name of a stem for a firm: "PHW" + stem + firmNo + ".DAT".
+  static QString OldFormatFileName(const QString& stem, const QString& firmNo);
   // The folder of table n's files, ending in "/": its firm path, or the data directory when the
   // table lies there or its firm path is empty. Empty for an undefined n. The data module
   // (TDM_Btrieve) takes its file numbers' directories from here too, so that both reach a table's

@@ -31,15 +31,6 @@ QString FileNamePart(const QString& tableName) {
   return tableName.mid(cut + 1);
 }
 
-// The old-format name of a "WR_" name: "WR_ADR_1.DAT" gives "ADR". A name without a second "_"
-// keeps everything up to its extension.
-QString OldFormatStem(const QString& name) {
-  const QString rest = name.mid(3);
-  qsizetype end = rest.indexOf(u'_');
-  if (end < 0) end = rest.lastIndexOf(u'.');
-  return end < 0 ? rest : rest.left(end);
-}
-
 bool Defined(int number) {
   return number >= 0 && number <= 255 &&
          TForm_Controll::TableDef(static_cast<TableId>(number)) != nullptr;
@@ -93,7 +84,7 @@ QString TDM_Btrieve::FilePath(int number, const std::string& tableName) const {
                             .toStdString());
 
   if (!controll_.Firm().DDF.NewDataFormat && name.left(2).toUpper() == QLatin1String("WR"))
-    name = controll_.DataFileName(OldFormatStem(name));
+    name = controll_.DataFileName(TControllTables::DataFileStem(name));
   QString path = dir + name;
   // Every firm, the first too: a table opened for another firm before carries that firm's digit.
   if (firm >= 1 && path.size() >= 5) path[path.size() - 5] = controll_.Firm().FirmNo.at(0);

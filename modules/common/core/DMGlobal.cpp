@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "BTRVAPI32.h"
+#include "ControllTables.h"
 #include "ConvertError.h"
 #include "DataDirFiles.h"
 #include "DataSource.h"
@@ -398,11 +399,8 @@ QString TDM_Global::FilePath(int number, const TBTRVTable& view) {
   if (!isNumber)
     throw EConvertError(
         QStringLiteral("\"%1\" ist keine gültige Firmennummer.").arg(values_.FirmNo).toStdString());
-  if (!values_.NewDataFormat && name.left(2).toUpper() == QLatin1String("WR")) {
-    const QString rest = name.mid(3);
-    name = QStringLiteral("PHW") + rest.left(rest.indexOf(u'_')) + values_.FirmNo +
-           QStringLiteral(".DAT");
-  }
+  if (!values_.NewDataFormat && name.left(2).toUpper() == QLatin1String("WR"))
+    name = TControllTables::OldFormatFileName(TControllTables::DataFileStem(name), values_.FirmNo);
   QString path = DirectoryPath(dirOf) + name;
   if (firm > 1 && path.size() >= 5) path[path.size() - 5] = values_.FirmNo.at(0);
   return path;
