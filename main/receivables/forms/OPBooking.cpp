@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -96,6 +97,7 @@ QWidget* TOP_Form::BuildPaymentPanels(QWidget* parent) {
   termsHint_->hide();
   layout->addWidget(termsHint_);
 
+  // Two fields a row: the amount and the date, the discount percentage and value.
   struct Field {
     const char* label;
     const char* name;
@@ -112,15 +114,18 @@ QWidget* TOP_Form::BuildPaymentPanels(QWidget* parent) {
         customer ? QStringLiteral("AR ausgleichen ") : QStringLiteral("ER ausgleichen "), box);
     group->setObjectName(customer ? QStringLiteral("DebPanel") : QStringLiteral("KrePanel"));
     auto* grid = new QGridLayout(group);
-    int row = 0;
+    grid->setVerticalSpacing(2);
+    int at = 0;
     for (const Field& f : fields) {
       auto* edit = new QLineEdit(group);
       const QString name = QString::fromLatin1(f.name);
       edit->setObjectName(name);
       edit->setToolTip(QString::fromUtf8(f.hint));
       paymentFields_[name] = edit;
-      grid->addWidget(new QLabel(QString::fromUtf8(f.label), group), row, 0);
-      grid->addWidget(edit, row++, 1);
+      const int row = at / 2;
+      const int column = (at++ % 2) * 2;
+      grid->addWidget(new QLabel(QString::fromUtf8(f.label), group), row, column);
+      grid->addWidget(edit, row, column + 1);
       connect(edit, &QLineEdit::editingFinished, this, [this, name] { PaymentFieldLeft(name); });
       if (name.endsWith(QLatin1String("datum"), Qt::CaseInsensitive)) {
         edit->setText(receivables::DateText(Today()));
@@ -139,24 +144,24 @@ QWidget* TOP_Form::BuildPaymentPanels(QWidget* parent) {
       button->setToolTip(QString::fromUtf8(b.hint));
       buttonRow->addWidget(button);
     }
-    grid->addLayout(buttonRow, row, 0, 1, 2);
+    grid->addLayout(buttonRow, (at + 1) / 2, 0, 1, 4);
     layout->addWidget(group);
     group->hide();
     return group;
   };
   debPanel_ = panel(true,
                     {{"Zahlbetrag:", "DEBZahlbetrag", "Zahlungsbetrag abzüglich Skonto eintragen!"},
+                     {"Zahldatum:", "DEB_Zahldatum", ""},
                      {"Skonto:", "DebSkProz", "Skonto %"},
-                     {"", "DebSKWert", "Skontobetrag"},
-                     {"Zahldatum:", "DEB_Zahldatum", ""}},
+                     {"", "DebSKWert", "Skontobetrag"}},
                     {{"Verbuchen", "SBVerbuchen", "Zahlungsbetrag verbuchen!"},
                      {"Ausbuchen", "SBOpAusbuchen", "Offenen Posten ausbuchen!"}});
   krePanel_ = panel(
       false,
       {{"Zahlbetrag:", "KREZahlbetrag", "Skontobetrag wird von diesem Zahlungsbetrag abgezogen!"},
+       {"Zahldatum:", "KRE_ZahlDatum", ""},
        {"Skonto:", "KreSKProz", "Skonto %"},
-       {"", "KreSKWert", "Skontobetrag"},
-       {"Zahldatum:", "KRE_ZahlDatum", ""}},
+       {"", "KreSKWert", "Skontobetrag"}},
       {{"Zahlen", "SBzahlen", "Betrag zahlen!"},
        {"Ausbuchen", "SBOpAusbuchenKre", "Offenen Posten ausbuchen!"}});
   connect(debPanel_->findChild<QPushButton*>(QStringLiteral("SBVerbuchen")), &QPushButton::clicked,
@@ -191,6 +196,9 @@ void TOP_Form::ConnectRecordPanel() {
   }
   directionLabel_->setToolTip(QStringLiteral("Klick = Umschalten Ausgangs-/Eingangsrechnung!"));
   directionLabel_->installEventFilter(this);
+  fields_.at(QStringLiteral("Konto"))
+      ->setToolTip(QStringLiteral("Rechte Maustaste = Kunde suchen (F2) oder Kundenverwaltung!"));
+  fields_.at(QStringLiteral("Konto"))->installEventFilter(this);
 }
 
 QLineEdit* TOP_Form::PaymentField(const QString& name) const {
@@ -316,32 +324,61 @@ bool TOP_Form::CheckAccount(bool fromChange) {
   }
   OpenItem item;
   if (!ReadPanel(item)) return false;
-  TVAccess& addresses = outgoing_ ? *customers_ : *suppliers_;
-  addresses.SetIndexNumber(0);
-  addresses.Clear();
-  addresses.SetFieldValue("KZ", std::string(outgoing_ ? "D" : "K"));
-  addresses.SetFieldValue("Konto", account.toStdString());
-  addresses.SetFieldValue("Extension", int64_t(0));
-  if (addresses.GetEqual() == 0) {
-    const auto field = [&addresses](const char* name) {
-      return QString::fromStdString(addresses.FieldText(name)).trimmed();
-    };
-    const QString salutation = field("Anrede");
-    const QString name1 = field("Bezeichn");
-    const bool bySalutation =
-        services_.Controll && services_.Controll->Firm().Settings.Anschrift_1_2 == 1;
-    item.Name = bySalutation || name1.isEmpty() ? salutation : name1;
-    if (!fromChange) {
-      item.Buchtext = (outgoing_ ? QStringLiteral("AR, ") : QStringLiteral("ER, ")) + item.Name;
-      item.Buchtext2.clear();
-    }
-    terms_ = receivables::TermsOf(field("Faellig"), field(outgoing_ ? "Zahlung" : "KZahlung"));
+  if (TakeAddress(item, !fromChange)) {
     item.SkontoProz = terms_.discountPercent;
     item.SkontoWert = receivables::DiscountValue(item);
   }
   ShowRecord(&item);
   ShowTermsHint();
   return true;
+}
+
+bool TOP_Form::TakeAddress(OpenItem& item, bool texts) {
+  TVAccess& addresses = outgoing_ ? *customers_ : *suppliers_;
+  addresses.SetIndexNumber(0);
+  addresses.Clear();
+  addresses.SetFieldValue("KZ", std::string(outgoing_ ? "D" : "K"));
+  addresses.SetFieldValue("Konto", item.Konto.toStdString());
+  addresses.SetFieldValue("Extension", int64_t(0));
+  if (addresses.GetEqual() != 0) return false;
+  const auto field = [&addresses](const char* name) {
+    return QString::fromStdString(addresses.FieldText(name)).trimmed();
+  };
+  const QString salutation = field("Anrede");
+  const QString name1 = field("Bezeichn");
+  const bool bySalutation =
+      services_.Controll && services_.Controll->Firm().Settings.Anschrift_1_2 == 1;
+  item.Name = bySalutation || name1.isEmpty() ? salutation : name1;
+  if (texts) {
+    item.Buchtext = (outgoing_ ? QStringLiteral("AR, ") : QStringLiteral("ER, ")) + item.Name;
+    item.Buchtext2.clear();
+  }
+  terms_ = receivables::TermsOf(field("Faellig"), field(outgoing_ ? "Zahlung" : "KZahlung"));
+  return true;
+}
+
+void TOP_Form::KontoKeyDown(QKeyEvent* event) {
+  if (event->key() != Qt::Key_F2 || ReadOnly()) return;
+  if (event->modifiers() & Qt::AltModifier) {
+    // The name and texts of the address again, stored at once.
+    if (newItem_ || !item_ || item_->Konto.isEmpty()) return;
+    const std::optional<uint32_t> position = ShownPosition();
+    OpenItem stored;
+    if (!LockShown(stored)) return;
+    const bool found = TakeAddress(stored, true);
+    const TBookStatus status = found ? book_->Update(stored) : TBookStatus{};
+    if (!found) book_->Release();
+    if (!status.Ok()) return Failed(status);
+    Rebuild(position);
+    return;
+  }
+  if (!newItem_ || !services_.ChooseAddress) return;
+  TVAccess& target = outgoing_ ? *customers_ : *suppliers_;
+  if (!services_.ChooseAddress(this, outgoing_ ? 'D' : 'K', target, QString())) return;
+  fields_.at(QStringLiteral("Konto"))
+      ->setText(QString::fromStdString(target.FieldText("Konto")).trimmed());
+  FieldLeft(QStringLiteral("Konto"));
+  fields_.at(QStringLiteral("KommNr"))->setFocus();
 }
 
 void TOP_Form::ShowTermsHint() {
@@ -385,14 +422,14 @@ std::optional<uint32_t> TOP_Form::ShownPosition() const {
   return n.position;
 }
 
-bool TOP_Form::LockShown(OpenItem& stored) {
+bool TOP_Form::LockShown(OpenItem& stored, bool showHeld) {
   const std::optional<uint32_t> position = ShownPosition();
   if (!position) return false;
   stored = *item_;
   const TBookStatus status = book_->Lock(*position, stored);
   if (status.Ok()) return true;
   if (status.HeldElsewhere()) {
-    ShowRecord(&stored);
+    if (showHeld) ShowRecord(&stored);
     Tell(kHeldText);
   } else {
     Failed(status);
@@ -498,12 +535,11 @@ void TOP_Form::TBSpeichernClick() {
     position = inserted;
   } else {
     // Applied to what is stored: the paid sums may have moved since the panel was filled.
+    // Taken again, should a failed try have lost it; the panel keeps what was typed.
     OpenItem stored;
-    if (!LockShown(stored)) return;
+    if (!LockShown(stored, false)) return;
     TakeEntries(item, stored);
     status = book_->Update(stored);
-    // The lock is gone after a failed update; the next try takes it again.
-    changing_ = true;
   }
   if (!status.Ok()) {
     Failed(status);

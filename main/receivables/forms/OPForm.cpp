@@ -360,12 +360,10 @@ QWidget* TOP_Form::BuildBookingPage() {
           [this](const QPoint& at) { PopupMenu()->popup(treeView_->viewport()->mapToGlobal(at)); });
   treeView_->installEventFilter(this);
   left->addWidget(treeView_, 1);
+  // The payment panels below the tree, which scrolls, so that the record keeps its height.
+  left->addWidget(BuildPaymentPanels(page));
   layout->addLayout(left, 1);
-  auto* right = new QVBoxLayout;
-  right->addWidget(BuildRecordPanel(page));
-  right->addWidget(BuildPaymentPanels(page));
-  right->addStretch(1);
-  layout->addLayout(right, 0);
+  layout->addWidget(BuildRecordPanel(page), 0);
   pageLayout->addWidget(BuildTotals(page));
   return page;
 }
@@ -799,6 +797,8 @@ bool TOP_Form::eventFilter(QObject* watched, QEvent* event) {
   if (watched == treeView_ && event->type() == QEvent::KeyPress)
     TreeKey(static_cast<QKeyEvent*>(event));
   if (watched == directionLabel_ && event->type() == QEvent::MouseButtonPress) LabelEinAusClick();
+  if (watched == Field(QStringLiteral("Konto")) && event->type() == QEvent::KeyPress)
+    KontoKeyDown(static_cast<QKeyEvent*>(event));
   return QMainWindow::eventFilter(watched, event);
 }
 

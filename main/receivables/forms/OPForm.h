@@ -244,15 +244,20 @@ class TOP_Form : public QMainWindow {
   // The panel's entries over item_; false (with a message) when a field holds no number or date.
   bool ReadPanel(receivables::OpenItem& item);
   bool CheckAccount(bool fromChange);
+  // Name (and with texts the booking texts) and terms_ from the address of item's account in the
+  // shown direction; false when there is none.
+  bool TakeAddress(receivables::OpenItem& item, bool texts);
+  // F2: the address search for a new item; Alt+F2: the address's name and texts again, stored.
+  void KontoKeyDown(QKeyEvent* event);
   void DocumentDateRule();
   void FieldLeft(const QString& name);
   void ShowTermsHint();
   void LeaveEditing();
   // The position of the shown item node; nullopt for none.
   std::optional<uint32_t> ShownPosition() const;
-  // Reads the shown item again under its lock; false (the lock released, the user told) when it
-  // is held elsewhere or cannot be read.
-  bool LockShown(receivables::OpenItem& stored);
+  // Reads the shown item again under its lock; false (the user told) when it is held elsewhere,
+  // which the panel then shows as stored unless showHeld is false, or cannot be read.
+  bool LockShown(receivables::OpenItem& stored, bool showHeld = true);
   void Failed(const receivables::TBookStatus& status);
   // The tree built again, the item at position selected when it is still there.
   void Rebuild(std::optional<uint32_t> position);

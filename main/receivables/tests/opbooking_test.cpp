@@ -12,6 +12,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QTreeView>
 #include <QtTest/QTest>
 #include <memory>
@@ -74,6 +76,9 @@ class OPBookingTest : public receivables_test::OpenItemFiles {
  protected:
   void SetUp() override {
     OpenItemFiles::SetUp();
+    // The user's own program key would bring the reorganisation reminder up.
+    ASSERT_TRUE(registry_.isValid());
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, registry_.path());
     history_ = Opened(kTableOph, "OPH_Table");
     controll_.Firm().Settings.MwStS[0] = 19;
   }
@@ -88,6 +93,14 @@ class OPBookingTest : public receivables_test::OpenItemFiles {
     TOP_FormServices services;
     services.Controll = &controll_;
     services.LoginUserName = [] { return QStringLiteral("Anna"); };
+    services.ChooseAddress = [this](QWidget*, char kind, TVAccess& target, const QString&) {
+      target.SetIndexNumber(0);
+      target.Clear();
+      target.SetFieldValue("KZ", std::string(1, kind));
+      target.SetFieldValue("Konto", std::string("10002"));
+      target.SetFieldValue("Extension", int64_t(0));
+      return target.GetEqual() == 0;
+    };
     services.HandOverPayment = [this](QWidget*, const receivables::TPaymentHandOver& payment) {
       handOvers_.push_back(payment);
     };
@@ -153,6 +166,7 @@ class OPBookingTest : public receivables_test::OpenItemFiles {
 
   void Answer(MessageAnswer answer) { messages_->QueueAnswer(answer); }
 
+  QTemporaryDir registry_;
   std::unique_ptr<TVAccess> history_;
   std::unique_ptr<TOP_Form> form_;
   std::vector<receivables::TPaymentHandOver> handOvers_;
@@ -217,6 +231,32 @@ TEST_F(OPBookingTest, ANewItemTakesTheAddressTermsAndIsSaved) {
   form.Action(Button::NichtSpeichern)->trigger();
   EXPECT_EQ(form.ToolbarMode(), 1);
   EXPECT_EQ(Items().size(), 1u);
+}
+
+TEST_F(OPBookingTest, F2FindsTheAccountAndAltF2TakesTheAddressAgain) {
+  Address(*customers_, "D", "10002", "BAUER");
+  customers_->SetFieldValue("Bezeichn", std::string("Karl Bauer"));
+  ASSERT_EQ(customers_->Update(), 0);
+  OpenItem item = Item("A", "R100", 119);
+  item.Konto = QStringLiteral("10002");
+  item.Buchtext2 = QStringLiteral("alt");
+  const uint32_t position = Stored(item);
+  TOP_Form& form = Open();
+
+  Select(position);
+  QTest::keyClick(form.Field(QStringLiteral("Konto")), Qt::Key_F2, Qt::AltModifier);
+  const OpenItem stored = At(position);
+  EXPECT_EQ(stored.Name, QStringLiteral("Karl Bauer"));
+  EXPECT_EQ(stored.Buchtext, QStringLiteral("AR, Karl Bauer"));
+  EXPECT_EQ(stored.Buchtext2, QString());
+  EXPECT_EQ(form.ShownItem()->Name, QStringLiteral("Karl Bauer"));
+
+  form.TBNeuClick();
+  form.Field(QStringLiteral("Konto"))->clear();
+  QTest::keyClick(form.Field(QStringLiteral("Konto")), Qt::Key_F2);
+  EXPECT_EQ(Text("Konto"), QStringLiteral("10002"));
+  EXPECT_EQ(Text("Buchtext"), QStringLiteral("AR, Karl Bauer"));
+  EXPECT_EQ(Texts(), QStringList());
 }
 
 TEST_F(OPBookingTest, AccountsOutsideTheirRangeAreRefused) {
