@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QToolBar>
 #include <QTreeView>
@@ -198,7 +199,19 @@ void TOP_Form::ConnectRecordPanel() {
   directionLabel_->installEventFilter(this);
   fields_.at(QStringLiteral("Konto"))
       ->setToolTip(QStringLiteral("Rechte Maustaste = Kunde suchen (F2) oder Kundenverwaltung!"));
-  fields_.at(QStringLiteral("Konto"))->installEventFilter(this);
+  for (const char* name : {"Konto", "KommNr"}) {
+    QLineEdit* edit = fields_.at(QString::fromLatin1(name));
+    edit->installEventFilter(this);
+    edit->setContextMenuPolicy(Qt::CustomContextMenu);
+    const bool account = QLatin1String(name) == QLatin1String("Konto");
+    connect(edit, &QWidget::customContextMenuRequested, this,
+            [this, edit, account](const QPoint& at) {
+              (account ? AccountMenu() : ProjectMenu())->popup(edit->mapToGlobal(at));
+            });
+  }
+  fields_.at(QStringLiteral("KommNr"))
+      ->setToolTip(
+          QStringLiteral("Rechte Maustaste = Projekt suchen (F2)  oder Projekt anzeigen!"));
 }
 
 QLineEdit* TOP_Form::PaymentField(const QString& name) const {
@@ -372,6 +385,10 @@ void TOP_Form::KontoKeyDown(QKeyEvent* event) {
     Rebuild(position);
     return;
   }
+  SearchAccount();
+}
+
+void TOP_Form::SearchAccount() {
   if (!newItem_ || !services_.ChooseAddress) return;
   TVAccess& target = outgoing_ ? *customers_ : *suppliers_;
   if (!services_.ChooseAddress(this, outgoing_ ? 'D' : 'K', target, QString())) return;
@@ -379,6 +396,57 @@ void TOP_Form::KontoKeyDown(QKeyEvent* event) {
       ->setText(QString::fromStdString(target.FieldText("Konto")).trimmed());
   FieldLeft(QStringLiteral("Konto"));
   fields_.at(QStringLiteral("KommNr"))->setFocus();
+}
+
+void TOP_Form::SearchProject() {
+  if (!newItem_ || !services_.ChooseProject) return;
+  const auto chosen = services_.ChooseProject(this);
+  if (!chosen) return;
+  fields_.at(QStringLiteral("KommNr"))->setText(chosen->first);
+  if (chosen->second != 0) {
+    fields_.at(QStringLiteral("Belegdatum"))->setText(receivables::DateText(chosen->second));
+    FieldLeft(QStringLiteral("Belegdatum"));
+  }
+}
+
+QMenu* TOP_Form::AccountMenu() {
+  if (!accountMenu_) accountMenu_ = new QMenu(this);
+  accountMenu_->clear();
+  QAction* search = accountMenu_->addAction(outgoing_ ? QStringLiteral("Kunden suchen")
+                                                      : QStringLiteral("Lieferanten suchen"));
+  search->setStatusTip(outgoing_ ? QStringLiteral("Kunde neu suchen!")
+                                 : QStringLiteral("Lieferant neu suchen!"));
+  search->setEnabled(newItem_ && services_.ChooseAddress);
+  connect(search, &QAction::triggered, this, [this] { SearchAccount(); });
+  QAction* manage = accountMenu_->addAction(outgoing_ ? QStringLiteral("Kundenverwaltung")
+                                                      : QStringLiteral("Lieferantenverwaltung"));
+  manage->setStatusTip(outgoing_ ? QStringLiteral("Kundenverwaltung aufrufen!")
+                                 : QStringLiteral("Lieferantenverwaltung aufrufen!"));
+  manage->setEnabled(bool(services_.OpenAddressWindow));
+  connect(manage, &QAction::triggered, this, [this] {
+    const QString account = fields_.at(QStringLiteral("Konto"))->text().trimmed();
+    if (account.isEmpty()) return;
+    services_.OpenAddressWindow(
+        this, ((outgoing_ ? QStringLiteral("D") : QStringLiteral("K")) + account).left(20));
+  });
+  return accountMenu_;
+}
+
+QMenu* TOP_Form::ProjectMenu() {
+  if (!projectMenu_) projectMenu_ = new QMenu(this);
+  projectMenu_->clear();
+  QAction* search = projectMenu_->addAction(QStringLiteral("Projekt suchen"));
+  search->setStatusTip(QStringLiteral("Projekt suchen!"));
+  search->setEnabled(newItem_ && services_.ChooseProject);
+  connect(search, &QAction::triggered, this, [this] { SearchProject(); });
+  QAction* show = projectMenu_->addAction(QStringLiteral("Projekt anzeigen"));
+  show->setStatusTip(QStringLiteral("Projektexplorer aufrufen!"));
+  show->setEnabled(bool(services_.ShowProject));
+  connect(show, &QAction::triggered, this, [this] {
+    const QString project = fields_.at(QStringLiteral("KommNr"))->text().trimmed();
+    if (!project.isEmpty()) services_.ShowProject(this, project);
+  });
+  return projectMenu_;
 }
 
 void TOP_Form::ShowTermsHint() {

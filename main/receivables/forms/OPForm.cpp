@@ -799,6 +799,9 @@ bool TOP_Form::eventFilter(QObject* watched, QEvent* event) {
   if (watched == directionLabel_ && event->type() == QEvent::MouseButtonPress) LabelEinAusClick();
   if (watched == Field(QStringLiteral("Konto")) && event->type() == QEvent::KeyPress)
     KontoKeyDown(static_cast<QKeyEvent*>(event));
+  if (watched == Field(QStringLiteral("KommNr")) && event->type() == QEvent::KeyPress &&
+      static_cast<QKeyEvent*>(event)->key() == Qt::Key_F2)
+    SearchProject();
   return QMainWindow::eventFilter(watched, event);
 }
 

@@ -31,6 +31,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "receivables/core/OpenItemBooking.h"
@@ -82,6 +83,14 @@ struct TOP_FormServices {
   std::function<TOpenItemImportHook()> Import;
   // The logged-in user, written into the history entries. Unset: none.
   std::function<QString()> LoginUserName;
+  // The address window started on "D" or "K" + account; it asks
+  // itself when one is open already. Unset: its menu entry is disabled.
+  std::function<void(QWidget* parent, const QString& startAccount)> OpenAddressWindow;
+  // The project search; a chosen project's number and invoice date (day number, 0 for none).
+  // Unset: the project searches are disabled.
+  std::function<std::optional<std::pair<QString, double>>(QWidget* parent)> ChooseProject;
+  // The project explorer over the project of that number, view-only and modal. Unset: disabled.
+  std::function<void(QWidget* parent, const QString& projectNumber)> ShowProject;
   // Hands a booked customer payment over to the payments of the invoice's project (its payment
   // line and payment record, through the payment list in quick-payment mode). Unset: skipped.
   std::function<void(QWidget* parent, const receivables::TPaymentHandOver& payment)>
@@ -197,6 +206,9 @@ class TOP_Form : public QMainWindow {
   void LabelEinAusClick();   // toggles the direction of a new item
   bool NewItemMode() const { return newItem_; }
   QLabel* TermsHint() const { return termsHint_; }
+  // The pop-up menus of the account and the project field as they would open now.
+  QMenu* AccountMenu();
+  QMenu* ProjectMenu();
 
   // ---- Payments
   void TBBuchenClick();
@@ -249,6 +261,9 @@ class TOP_Form : public QMainWindow {
   bool TakeAddress(receivables::OpenItem& item, bool texts);
   // F2: the address search for a new item; Alt+F2: the address's name and texts again, stored.
   void KontoKeyDown(QKeyEvent* event);
+  void SearchAccount();
+  // F2 in a new item: the project search; its invoice date becomes the document date.
+  void SearchProject();
   void DocumentDateRule();
   void FieldLeft(const QString& name);
   void ShowTermsHint();
@@ -323,4 +338,6 @@ class TOP_Form : public QMainWindow {
   QGroupBox* debPanel_ = nullptr;
   QGroupBox* krePanel_ = nullptr;
   std::map<QString, QLineEdit*> paymentFields_;
+  QMenu* accountMenu_ = nullptr;
+  QMenu* projectMenu_ = nullptr;
 };

@@ -11,6 +11,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -101,6 +102,10 @@ class OPBookingTest : public receivables_test::OpenItemFiles {
       target.SetFieldValue("Extension", int64_t(0));
       return target.GetEqual() == 0;
     };
+    services.ChooseProject = [](QWidget*) {
+      return std::optional<std::pair<QString, double>>({QStringLiteral("4712"), Today() - 3});
+    };
+    services.ShowProject = [this](QWidget*, const QString& number) { shownProjects_ << number; };
     services.HandOverPayment = [this](QWidget*, const receivables::TPaymentHandOver& payment) {
       handOvers_.push_back(payment);
     };
@@ -170,6 +175,7 @@ class OPBookingTest : public receivables_test::OpenItemFiles {
   std::unique_ptr<TVAccess> history_;
   std::unique_ptr<TOP_Form> form_;
   std::vector<receivables::TPaymentHandOver> handOvers_;
+  QStringList shownProjects_;
 };
 
 // ---- Entering
@@ -233,7 +239,7 @@ TEST_F(OPBookingTest, ANewItemTakesTheAddressTermsAndIsSaved) {
   EXPECT_EQ(Items().size(), 1u);
 }
 
-TEST_F(OPBookingTest, F2FindsTheAccountAndAltF2TakesTheAddressAgain) {
+TEST_F(OPBookingTest, TheSearchesOfAccountAndProjectAndAltF2) {
   Address(*customers_, "D", "10002", "BAUER");
   customers_->SetFieldValue("Bezeichn", std::string("Karl Bauer"));
   ASSERT_EQ(customers_->Update(), 0);
@@ -251,11 +257,27 @@ TEST_F(OPBookingTest, F2FindsTheAccountAndAltF2TakesTheAddressAgain) {
   EXPECT_EQ(stored.Buchtext2, QString());
   EXPECT_EQ(form.ShownItem()->Name, QStringLiteral("Karl Bauer"));
 
+  // The searches are for a new item; the address management has no window handed in.
+  const auto enabled = [](QMenu* menu) {
+    QList<bool> states;
+    for (QAction* action : menu->actions()) states << action->isEnabled();
+    return states;
+  };
+  EXPECT_EQ(enabled(form.AccountMenu()), (QList<bool>{false, false}));
+  EXPECT_EQ(enabled(form.ProjectMenu()), (QList<bool>{false, true}));
+  form.ProjectMenu()->actions().at(1)->trigger();
+  EXPECT_EQ(shownProjects_, QStringList{QStringLiteral("4711")});
+
   form.TBNeuClick();
+  EXPECT_EQ(enabled(form.AccountMenu()), (QList<bool>{true, false}));
   form.Field(QStringLiteral("Konto"))->clear();
   QTest::keyClick(form.Field(QStringLiteral("Konto")), Qt::Key_F2);
   EXPECT_EQ(Text("Konto"), QStringLiteral("10002"));
   EXPECT_EQ(Text("Buchtext"), QStringLiteral("AR, Karl Bauer"));
+  QTest::keyClick(form.Field(QStringLiteral("KommNr")), Qt::Key_F2);
+  EXPECT_EQ(Text("KommNr"), QStringLiteral("4712"));
+  EXPECT_EQ(Text("Belegdatum"), DateText(Today() - 3));
+  EXPECT_EQ(Text("Zieldatum"), DateText(Today() - 3));  // the document-date rule followed
   EXPECT_EQ(Texts(), QStringList());
 }
 
