@@ -35,6 +35,9 @@ void PaymentToBuffer(const TPayment& payment, TVAccess& payments);
 // to its end (also for none), else the status of the read that failed.
 int16_t ReadPayments(TVAccess& payments, const TInvoiceRef& invoice, std::vector<TPayment>& out);
 
+// Reads payment refNr of the invoice into the view's buffer; 0 or the status (4: not there).
+int16_t FindPayment(TVAccess& payments, const TInvoiceRef& invoice, int refNr);
+
 // The highest RefNr among payments (0 for none): a new payment gets this + 1.
 int HighestRefNr(const std::vector<TPayment>& payments);
 
