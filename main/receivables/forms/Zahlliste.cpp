@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableView>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -34,8 +35,10 @@ namespace {
 
 const QString kMessageCaption = QStringLiteral("Werkora");
 
+// Grouped thousands and two decimals (",0.00;-,0.00"); the picture's grouping is spelt among the
+// digits, where the number formats look for it.
 QString Money(double value) {
-  return QString::fromStdString(vaccess_text::FormatFloat(",0.00;-,0.00", value));
+  return QString::fromStdString(vaccess_text::FormatFloat("#,##0.00;-#,##0.00", value));
 }
 
 // A typed amount: the decimal comma of the program, or a point when the text has no comma; an
@@ -207,7 +210,7 @@ TZahlliste::TZahlliste(TZahllisteServices services, QWidget* parent)
   setObjectName(QStringLiteral("Zahlliste"));
   setWindowTitle(kCaption);
   setMinimumSize(kMinWidth, kMinHeight);
-  resize(560, 400);
+  resize(600, 420);
   if (services_.Controll) {
     const QString ini = UserSettingsIniFile(services_.Controll->Environment().UserSettingsDir);
     if (!ini.isEmpty()) {
@@ -267,17 +270,40 @@ TZahlliste::TZahlliste(TZahllisteServices services, QWidget* parent)
   receivables::InstallGridColumnMenu(*grid_, columnBox_);
   layout->addWidget(grid_, 1);
 
-  auto* sums = new QHBoxLayout;
-  sums->addStretch(1);
+  const std::pair<TPaymentListModel::Column, int> widths[] = {
+      {TPaymentListModel::kNr, 36},      {TPaymentListModel::kDatum, 84},
+      {TPaymentListModel::kGezahlt, 88}, {TPaymentListModel::kSkontoProz, 64},
+      {TPaymentListModel::kSkonto, 80},  {TPaymentListModel::kGesamt, 88}};
+  for (const auto& [c, width] : widths) grid_->setColumnWidth(c, width);
+
+  // The sums stand under their columns, wherever the user moved or sized them.
+  auto* footer = new QWidget(this);
+  footer->setObjectName(QStringLiteral("Footer"));
+  footer->setFixedHeight(22);
   for (const char* name : {"SumGezahlt", "SumSkonto", "SumGesamt"}) {
-    auto* label = new QLabel(this);
+    auto* label = new QLabel(footer);
     label->setObjectName(QString::fromLatin1(name));
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    label->setMinimumWidth(90);
-    sums->addWidget(label);
+    label->setFrameShape(QFrame::StyledPanel);
     sumLabels_.push_back(label);
   }
-  layout->addLayout(sums);
+  const auto placeSums = [this, footer] {
+    const int left = grid_->frameWidth() + grid_->verticalHeader()->width();
+    const TPaymentListModel::Column columns[] = {
+        TPaymentListModel::kGezahlt, TPaymentListModel::kSkonto, TPaymentListModel::kGesamt};
+    for (size_t i = 0; i < sumLabels_.size(); ++i) {
+      QHeaderView* header = grid_->horizontalHeader();
+      const int x = left + header->sectionViewportPosition(columns[i]);
+      sumLabels_[i]->setGeometry(x, 0, header->sectionSize(columns[i]), footer->height());
+      sumLabels_[i]->setVisible(!grid_->isColumnHidden(columns[i]) && x < footer->width());
+    }
+  };
+  connect(grid_->horizontalHeader(), &QHeaderView::sectionResized, footer, placeSums);
+  connect(grid_->horizontalHeader(), &QHeaderView::sectionMoved, footer, placeSums);
+  connect(grid_->horizontalHeader(), &QHeaderView::geometriesChanged, footer, placeSums);
+  connect(grid_->horizontalScrollBar(), &QScrollBar::valueChanged, footer, placeSums);
+  placeSums_ = placeSums;
+  layout->addWidget(footer);
 
   auto* hint = new QLabel(grid_->toolTip(), this);
   hint->setObjectName(QStringLiteral("Hint"));
@@ -367,6 +393,7 @@ int TZahlliste::Exec() {
 void TZahlliste::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   if (placement_) placement_->RestorePosition();
+  placeSums_();
   grid_->setFocus();
   if (quickPayment_ && firstPaymentPending_)
     NewPayment();
@@ -530,4 +557,9 @@ bool TZahlliste::eventFilter(QObject* watched, QEvent* event) {
     }
   }
   return QDialog::eventFilter(watched, event);
+}
+
+void TZahlliste::resizeEvent(QResizeEvent* event) {
+  QDialog::resizeEvent(event);
+  if (placeSums_) placeSums_();
 }

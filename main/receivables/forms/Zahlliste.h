@@ -126,6 +126,7 @@ class TZahlliste : public QDialog {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
   void done(int result) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -148,6 +149,7 @@ class TZahlliste : public QDialog {
   QLineEdit* dateField_ = nullptr;
   std::vector<QLineEdit*> valueFields_;
   std::vector<QLabel*> sumLabels_;
+  std::function<void()> placeSums_;
   QPushButton* leaveButton_ = nullptr;
 
   QString projectNo_;
