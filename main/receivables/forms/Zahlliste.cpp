@@ -278,6 +278,7 @@ TZahlliste::TZahlliste(TZahllisteServices services, QWidget* parent)
 
   // The sums stand under their columns, wherever the user moved or sized them.
   auto* footer = new QWidget(this);
+  footer_ = footer;
   footer->setObjectName(QStringLiteral("Footer"));
   footer->setFixedHeight(22);
   for (const char* name : {"SumGezahlt", "SumSkonto", "SumGesamt"}) {
@@ -345,7 +346,11 @@ TZahlliste::TZahlliste(TZahllisteServices services, QWidget* parent)
   layout->addWidget(leaveButton_);
 }
 
-TZahlliste::~TZahlliste() = default;
+TZahlliste::~TZahlliste() {
+  // Hiding the dialog on its way out moves the headers; the footer must not follow them then.
+  delete footer_;
+  sumLabels_.clear();
+}
 
 void TZahlliste::SetInvoiceValues(double net, double vat, double vatPercent, double gross,
                                   double retention) {

@@ -148,6 +148,7 @@ class TZahlliste : public QDialog {
   QLineEdit* invoiceField_ = nullptr;
   QLineEdit* dateField_ = nullptr;
   std::vector<QLineEdit*> valueFields_;
+  QWidget* footer_ = nullptr;
   std::vector<QLabel*> sumLabels_;
   std::function<void()> placeSums_;
   QPushButton* leaveButton_ = nullptr;
