@@ -131,7 +131,9 @@ TInvoicePartsLoad LoadInvoiceParts(TInvoicePartViews& views, const QString& proj
                                    MessageService& messages) {
   TInvoicePartsLoad load;
   QString failed;
-  const int16_t read = projects::ForEachInvoiceLine(views.lines, projectNo, [&](TVAccess& line) {
+  // The lines hold the number as its key is made: cut to 10 characters.
+  const QString number = projects::ProjectKey(projectNo).trimmed();
+  const int16_t read = projects::ForEachInvoiceLine(views.lines, number, [&](TVAccess& line) {
     load.parts.push_back(PartFromLine(line, flatVat));
     const int16_t migrated = MigrateLinePayment(views.payments, load.parts.back());
     if (migrated != 0 && load.status == 0) {

@@ -39,7 +39,8 @@ QDate LineDate(const QString& text);
 // "dd.mm.yy"; empty for a null date.
 QString LineDateText(const QDate& date);
 
-// The rows of a project's invoice lines, ordered by LosNrI (a VAT back-charge line stands beside
+// The rows of a project's invoice lines (a longer project number is taken by its first 10
+// characters, as the lines' key holds it), ordered by LosNrI (a VAT back-charge line stands beside
 // its invoice), each followed by MigrateLinePayment. flatVat is the firm setting MwStPauschal:
 // off, a line with VAT at several rates (one of E_Mwst_B1..5 non-zero) gets MwStPro 0.
 // status is 0 when every line was read (also for a project without lines); otherwise the read or

@@ -64,6 +64,11 @@ TEST_F(InvoicePartsTest, TheRowsAsTheLinesOfOneProjectHoldThem) {
   EXPECT_EQ(load.parts[2].NettoBetrag, 0);
   EXPECT_TRUE(messages_->Messages().empty()) << AllMessages().toStdString();
 
+  // A longer number is looked up by its first 10 characters.
+  Project(QStringLiteral("1234567890"), 2);
+  Line(QStringLiteral("1234567890"), 1, "L-1");
+  EXPECT_EQ(Load(QStringLiteral("123456789012")).parts.size(), 1u);
+
   EXPECT_TRUE(Load(QStringLiteral("P-99")).parts.empty());
   EXPECT_TRUE(messages_->Messages().empty());
 }
