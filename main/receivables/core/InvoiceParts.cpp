@@ -110,6 +110,16 @@ int16_t ReadProjectOf(TInvoicePartViews& views, const TInvoicePart& part) {
 
 }  // namespace
 
+TProjectValues ProjectValuesFromRecord(const TVAccess& project) {
+  TProjectValues values;
+  values.N = fields::Real(project, "AUFWNETTO");
+  values.R = fields::Real(project, "GRRABATT1");
+  values.M = fields::Real(project, "MWST");
+  values.S = fields::Real(project, "SICHERHEIT");
+  values.SH_Br_Ne = int(fields::Whole(project, "SH_BR_NE"));
+  return values;
+}
+
 QDate LineDate(const QString& text) {
   const QString trimmed = text.trimmed();
   if (trimmed.isEmpty() || trimmed == QStringLiteral("00.00.00")) return {};

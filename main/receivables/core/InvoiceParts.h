@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "receivables/core/InvoicePart.h"
+#include "receivables/core/PaymentArithmetic.h"
 
 class MessageService;
 class TVAccess;
@@ -32,6 +33,10 @@ struct TInvoicePartViews {
   TVAccess& lines;     // ZAHL_Table (catalogue table 25)
   TVAccess& payments;  // ZAD_Table (catalogue table 61)
 };
+
+// The order values of the project record current in the view (AufWNetto, GrRabatt1, MwSt,
+// Sicherheit, SH_Br_Ne), for the order values and the retention of its invoice parts.
+TProjectValues ProjectValuesFromRecord(const TVAccess& project);
 
 // The dates of an invoice line: "dd.mm.yy" (or "dd.mm.yyyy"); empty, "00.00.00" or no date a
 // calendar knows give a null date.

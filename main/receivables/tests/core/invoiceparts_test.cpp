@@ -73,6 +73,23 @@ TEST_F(InvoicePartsTest, TheRowsAsTheLinesOfOneProjectHoldThem) {
   EXPECT_TRUE(messages_->Messages().empty());
 }
 
+TEST_F(InvoicePartsTest, TheOrderValuesComeFromTheProjectRecord) {
+  Project(kP, 1);
+  project_->SetFieldValue("AUFWNETTO", 10000.0);
+  project_->SetFieldValue("GRRABATT1", 3.0);
+  project_->SetFieldValue("MWST", 19.0);
+  project_->SetFieldValue("SICHERHEIT", 5.0);
+  project_->SetFieldValue("SH_BR_NE", int64_t(1));
+  ASSERT_EQ(project_->Update(), 0);
+  ASSERT_EQ(projects::ReadProject(*project_, kP), 0);
+  const receivables::TProjectValues values = receivables::ProjectValuesFromRecord(*project_);
+  EXPECT_EQ(values.N, 10000.0);
+  EXPECT_EQ(values.R, 3.0);
+  EXPECT_EQ(values.M, 19.0);
+  EXPECT_EQ(values.S, 5.0);
+  EXPECT_EQ(values.SH_Br_Ne, 1);
+}
+
 TEST_F(InvoicePartsTest, FlatVatDecidesThePercentageOfAnInvoiceWithSeveralRates) {
   Project(kP, 3);
   Line(kP, 1, "R-1", {{"E_MWST_B2", 7.0}});
