@@ -7,6 +7,9 @@
 
 #include <QApplication>
 #include <QDate>
+#include <QHeaderView>
+#include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QTableView>
 #include <QTimer>
@@ -191,6 +194,24 @@ TEST_F(ZahllisteTest, EveryWayOutReportsTheTotalsOnce) {
     EXPECT_NEAR(report_->paid, 150.0, kTolerance) << what;
     EXPECT_NEAR(report_->discount, 3.0, kTolerance) << what;
   }
+}
+
+TEST_F(ZahllisteTest, TheBodyMenuOpensTheColumnBoxThatHidesColumns) {
+  Shown();
+  auto* menu = dialog_->Grid()->findChild<QMenu*>(QStringLiteral("GridMenu"));
+  ASSERT_NE(menu, nullptr);
+  menu->findChild<QAction*>(QStringLiteral("Spalteneditor"))->trigger();
+  auto* box = dialog_->Grid()->findChild<QDialog*>(QStringLiteral("ColumnBox"));
+  ASSERT_NE(box, nullptr);
+  auto* columns = box->findChild<QListWidget*>(QStringLiteral("Columns"));
+  ASSERT_EQ(columns->count(), TPaymentListModel::kColumnCount);
+  EXPECT_EQ(columns->item(TPaymentListModel::kSkontoProz)->text(), "Skonto%");
+  columns->item(TPaymentListModel::kSkontoProz)->setCheckState(Qt::Unchecked);
+  EXPECT_TRUE(dialog_->Grid()->isColumnHidden(TPaymentListModel::kSkontoProz));
+
+  QAction* autoWidth = menu->findChild<QAction*>(QStringLiteral("AutoWidth"));
+  autoWidth->trigger();
+  EXPECT_EQ(dialog_->Grid()->horizontalHeader()->sectionResizeMode(0), QHeaderView::Stretch);
 }
 
 TEST_F(ZahllisteTest, ExecShowsModallyAndANewPaymentNeedsBothNumbers) {
