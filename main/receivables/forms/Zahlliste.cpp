@@ -148,7 +148,12 @@ bool TPaymentListModel::setData(const QModelIndex& index, const QVariant& value,
     edited.Datum = value.toString().trimmed();
   } else {
     double amount = 0;
-    if (!ParseAmount(value.toString(), amount)) return false;
+    if (!ParseAmount(value.toString(), amount)) {
+      CurrentMessageService().Show(
+          MessageKind::Error, kMessageCaption,
+          QStringLiteral("\"%1\" ist kein gültiger Betrag.").arg(value.toString().trimmed()));
+      return false;
+    }
     double* fields[] = {nullptr,        nullptr,       &edited.Gezahlt, &edited.SkontoProz,
                         &edited.Skonto, &edited.Brutto};
     *fields[column] = amount;

@@ -117,7 +117,11 @@ TEST_F(ZahllisteTest, ANewPaymentIsNumberedAfterTheHighestAndPostedByItsFirstCel
   // A date no calendar knows is refused and the cell keeps its value.
   EXPECT_FALSE(Edit(1, TPaymentListModel::kDatum, QStringLiteral("31.02.2026")));
   EXPECT_EQ(Payments(kP, kR)[1].Datum, "04.05.2026");
-  EXPECT_EQ(Texts(MessageKind::Error).size(), 1);
+  EXPECT_FALSE(Edit(1, TPaymentListModel::kGezahlt, QStringLiteral("fünfzig")));
+  EXPECT_NEAR(Payments(kP, kR)[1].Gezahlt, 50.0, kTolerance);
+  EXPECT_EQ(Texts(MessageKind::Error),
+            (QStringList{QStringLiteral("\"31.02.2026\" ist kein gültiges Datum."),
+                         QStringLiteral("\"fünfzig\" ist kein gültiger Betrag.")}));
 
   dialog_->findChild<QPushButton*>(QStringLiteral("Beenden"))->click();
   EXPECT_FALSE(dialog_->isVisible());
