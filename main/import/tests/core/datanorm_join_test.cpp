@@ -241,4 +241,19 @@ TEST_F(DatanormJoinTest, OnlyTheLongTextKeepsASkippedArticlesText) {
   EXPECT_EQ(LongText("5001"), QStringList{"Bleibt stehen"});
 }
 
+TEST_F(DatanormJoinTest, TheCounterShowsTheArticlesWritten) {
+  QStringList counters;
+  QObject::connect(run_.get(), &TDatanormRun::Progress, run_.get(),
+                   [&](const QString& counter, int) { counters << counter; });
+  QByteArray lines;
+  for (int i = 1; i <= 251; ++i)
+    lines += "A;N;" + QByteArray::number(6000 + i) + ";00;Artikel;;1;0;St;100;;101;\r\n";
+  ASSERT_TRUE(Run(lines));
+  // Shown at the start and when 250 are written; the end step writes the last one and resets
+  // the bar only.
+  EXPECT_EQ(counters, (QStringList{TDatanormRun::kEinlesen, QStringLiteral("0"),
+                                   QStringLiteral("250"), QString()}));
+  EXPECT_TRUE(ReadMaterial("6251"));
+}
+
 }  // namespace
