@@ -719,6 +719,7 @@ void TDatanorm_Form::BuildDisplay(QWidget* page, QVBoxLayout* layout) {
   }
   grid->setColumnStretch(1, 3);
   grid->setColumnStretch(3, 1);
+  grid->setRowStretch(5, 1);
   display_->hide();
   layout->addWidget(display_, 1);
 }
