@@ -998,7 +998,7 @@ void TDatanorm_Form::SB_beendenClick() {
 
 void TDatanorm_Form::ShowPresets(bool shown) {
   presets_->setVisible(shown);
-  display_->setVisible(!shown && options_.at(QStringLiteral("CBMatAnz"))->isChecked());
+  display_->setVisible(!shown);
 }
 
 void TDatanorm_Form::Buttons_Freigeben(bool on) {

@@ -259,7 +259,7 @@ class TDatanorm_Form : public QMainWindow {
 
   // ---- For the run (its host)
   // The presets panel; while it is hidden the take-over page shows the display fields instead
-  // (with "Datenübernahme anzeigen").
+  // (filled with "Datenübernahme anzeigen").
   void ShowPresets(bool shown);
   // Buttons_Freigeben: the four buttons of the bottom bar.
   void Buttons_Freigeben(bool on);

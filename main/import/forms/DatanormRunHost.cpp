@@ -3,6 +3,9 @@
 #include <QDate>
 #include <QDir>
 #include <QFileDialog>
+#include <QThread>
+#include <mutex>
+#include <optional>
 #include <utility>
 
 #include "Controll.h"
@@ -12,6 +15,52 @@
 #include "import/core/datanorm/DatanormArticleHandler.h"
 
 namespace {
+
+struct TProgress {
+  QString counter;  // empty: the label keeps its count
+  int value = 0;
+};
+
+// A report handed over and not yet shown.
+template <typename Value>
+struct Latest {
+  std::mutex mutex;
+  std::optional<Value> value;  // set while a call to the window is queued
+};
+
+// A newer count replaces the waiting one; a reset of the bar alone keeps it.
+void Merge(std::optional<TProgress>& waiting, TProgress next) {
+  if (next.counter.isEmpty() && waiting) next.counter = waiting->counter;
+  waiting = std::move(next);
+}
+void Merge(std::optional<QStringList>& waiting, QStringList next) {
+  waiting = std::move(next);
+}
+
+// Shows value through apply on window's thread: at once when called there, else by one queued
+// call that shows the newest value handed over until it runs.
+template <typename Value, typename Apply>
+void HandOver(const std::shared_ptr<Latest<Value>>& latest, QObject* window, Value value,
+              Apply apply) {
+  bool post = false;
+  {
+    std::lock_guard<std::mutex> lock(latest->mutex);
+    post = !latest->value.has_value();
+    Merge(latest->value, std::move(value));
+  }
+  auto show = [latest, apply] {
+    std::optional<Value> shown;
+    {
+      std::lock_guard<std::mutex> lock(latest->mutex);
+      shown.swap(latest->value);
+    }
+    if (shown) apply(*shown);
+  };
+  if (QThread::currentThread() == window->thread())
+    show();
+  else if (post)
+    QMetaObject::invokeMethod(window, show, Qt::QueuedConnection);
+}
 
 QString Today() {
   return QDate::currentDate().toString(QStringLiteral("dd.MM.yy"));
@@ -39,17 +88,29 @@ TDatanormFormRun::TDatanormFormRun(TDatanorm_Form& form, TForm_Controll& control
                  form.View(kTableRab)};
   run_->Groups = &form.Groups();
   run_->RootFolder = form.RootFolder();
-  // The worker reports from its thread: the window takes it on the main thread.
+  // The worker reports faster than the window paints (with "Datenübernahme anzeigen" after every
+  // record): queued one by one, its reports would pile up before the user's clicks, the cancel
+  // among them. Only the newest waits for the window.
+  TDatanorm_Form* window = &form;
+  auto progress = std::make_shared<Latest<TProgress>>();
   QObject::connect(
-      run_.get(), &dnorm::TDatanormRun::Progress, &form,
-      [&form](const QString& counter, int value) { form.SetProgress(counter, value); },
-      Qt::QueuedConnection);
+      run_.get(), &dnorm::TDatanormRun::Progress, run_.get(),
+      [progress, window](const QString& counter, int value) {
+        HandOver(progress, window, TProgress{counter, value},
+                 [window](const TProgress& p) { window->SetProgress(p.counter, p.value); });
+      },
+      Qt::DirectConnection);
+  auto record = std::make_shared<Latest<QStringList>>();
   QObject::connect(
-      run_.get(), &dnorm::TDatanormRun::GroupProgress, &form,
-      [&form](QChar kind, int value) { form.SetGroupProgress(kind, value); }, Qt::QueuedConnection);
-  QObject::connect(
-      run_.get(), &dnorm::TDatanormRun::RecordShown, &form,
-      [&form](const QStringList& values) { form.ShowRecord(values); }, Qt::QueuedConnection);
+      run_.get(), &dnorm::TDatanormRun::RecordShown, run_.get(),
+      [record, window](const QStringList& values) {
+        HandOver(record, window, values,
+                 [window](const QStringList& shown) { window->ShowRecord(shown); });
+      },
+      Qt::DirectConnection);
+  // Group passes run on the main thread.
+  QObject::connect(run_.get(), &dnorm::TDatanormRun::GroupProgress, &form,
+                   [&form](QChar kind, int value) { form.SetGroupProgress(kind, value); });
 }
 
 TDatanormFormRun::~TDatanormFormRun() = default;

@@ -8,7 +8,8 @@
 //   (MakeDatanormRunHook), so it lives as long as the window and ends a running worker first.
 // - The presets, the supplier and the firm's material values are read on the main thread before
 //   a worker starts; nothing of the window changes the run while its worker works.
-// - Progress, the shown article and notices reach the window by queued calls on the main thread.
+// - Progress and the shown article reach the window on the main thread, the newest report only:
+//   the worker never fills the window's event queue. Notices come at the run's end.
 // - The file dialog opens in the program's root folder; afterwards the current folder is the
 //   root folder again.
 // - After a group pass the table of that page shows what the group file holds then.
