@@ -18,10 +18,8 @@
 #include <memory>
 #include <string>
 
-#include "Controll.h"
 #include "DataDirFixture.h"
 #include "EventWait.h"
-#include "GetFir_Para.h"
 #include "Hinweis.h"
 #include "MessageService.h"
 #include "TableIds.h"
@@ -30,13 +28,12 @@
 #include "import/core/datanorm/DatanormRun.h"
 #include "import/forms/DatanormForm.h"
 #include "import/forms/DatanormRunHost.h"
+#include "import/tests/core/DatanormRunFixture.h"
 
 namespace {
 
 constexpr char kSupplier[] = "70001";
-const QByteArray kHeader =
-    "V 281226Grosshandel Muster                      Info zwei                               "
-    "Info drei                          04EUR\r\n";
+using datanorm_test::kHeader;
 const QByteArray kArticles =
     "A;N;3001;00;Rohr;;1;0;m;10000;;101;\r\n"
     "A;N;3002;00;Muffe;;1;0;St;500;;102;\r\n";
@@ -45,13 +42,7 @@ class DatanormFormRunTest : public controll_test::DataFilesTest {
  protected:
   void SetUp() override {
     DataFilesTest::SetUp();
-    // The firm's record and settings, as the program has them after its login.
-    TControllFirmSettings firm = controll_.FirmSettings();
-    firm.Kupferinkl = false;
-    firm.Mit_PreisEinh = false;
-    controll_.SetFirmSettings(firm);
-    TGetFir_Para para(controll_);
-    ASSERT_TRUE(para.ReadSettings()) << AllMessages().toStdString();
+    datanorm_test::PrepareFirm(controll_);
     messages_->Clear();
     suppliers_ = View("KRE_Table");
     ASSERT_TRUE(controll_.OpenTable(kTableSupplier, *suppliers_)) << AllMessages().toStdString();

@@ -12,7 +12,6 @@
 
 #include "Controll.h"
 #include "FieldNumbers.h"
-#include "GetFir_Para.h"
 #include "TableIds.h"
 #include "VAccess.h"
 #include "import/core/datanorm/DatanormArticleHandler.h"
@@ -24,10 +23,8 @@ namespace {
 using dnorm::TDatanormRun;
 using namespace std::chrono_literals;
 
+using datanorm_test::kHeader;
 using datanorm_test::kSupplier;
-const QByteArray kHeader =
-    "V 281226Grosshandel Muster                      Info zwei                               "
-    "Info drei                          04EUR\r\n";
 
 struct QuietHost : dnorm::TDatanormRunHost {
   QStringList shown, notices;
@@ -46,14 +43,7 @@ class DatanormJoinTest : public datanorm_test::DatanormRunFiles {
  protected:
   void SetUp() override {
     DatanormRunFiles::SetUp();
-    TControllFirmSettings firm = controll_.FirmSettings();
-    firm.Kupferinkl = false;
-    firm.Mit_PreisEinh = false;
-    controll_.SetFirmSettings(firm);
-
-    TGetFir_Para para(controll_);
-    ASSERT_TRUE(para.ReadSettings()) << AllMessages().toStdString();
-    settings_.firm = dnorm::ReadMaterialFirm(para, controll_.Firm().Settings);
+    settings_.firm = datanorm_test::PrepareFirm(controll_);
     settings_.LiefAnrede = QStringLiteral("Großhandel Nord");
     settings_.LiefBezeichn = QStringLiteral("Filiale Hafen");
     settings_.today = QStringLiteral("28.12.26");
