@@ -59,6 +59,7 @@
 #include "editor/forms/WKCustomBand.h"
 #include "foundation/modules/ModuleIds.h"
 #include "foundation/modules/ModuleRegistry.h"
+#include "import/forms/DatanormRunHost.h"
 #include "import/forms/ImportModules.h"
 #include "masterdata/core/AddressRecord.h"
 #include "masterdata/core/OpenAtKey.h"
@@ -1255,14 +1256,17 @@ void RegisterProgramModules(THauptform& mainForm) {
     services.Controll = &mainForm.Controll();
     return services;
   });
-  // The Datanorm import: suppliers through the address search; its take-over run is not handed
-  // in yet, so its start button stays disabled.
+  // The Datanorm import: suppliers through the address search; each window takes its files over
+  // into the materials through a run of its own.
   RegisterImportModules(mainForm.Modules(), [&mainForm] {
     TDatanormFormServices services;
     services.Controll = &mainForm.Controll();
     services.ChooseAddress = [&mainForm](QWidget* parent, char kind, TVAccess& target,
                                          const QString& start) {
       return ChooseAddressInSearchDialog(mainForm.Controll(), parent, kind, target, start);
+    };
+    services.Run = [&mainForm](TDatanorm_Form& form) {
+      return MakeDatanormRunHook(form, mainForm.Controll());
     };
     return services;
   });
