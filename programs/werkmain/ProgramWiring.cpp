@@ -85,6 +85,7 @@
 #include "projects/forms/WKDocAuswahl.h"
 #include "projects/forms/WKDocExplorer.h"
 #include "receivables/core/OpenItemImport.h"
+#include "receivables/forms/PaymentHandOver.h"
 #include "receivables/forms/ReceivablesModules.h"
 #include "report/core/DefaultLayouts.h"
 #include "report/core/ReportOutput.h"
@@ -1295,6 +1296,10 @@ void RegisterProgramModules(THauptform& mainForm) {
       return ChooseAddressInSearchDialog(mainForm.Controll(), parent, kind, target, start);
     };
     services.LoginUserName = [&mainForm] { return mainForm.Login().State.UserName; };
+    services.HandOverPayment = [&mainForm](QWidget* parent,
+                                           const receivables::TPaymentHandOver& payment) {
+      receivables::HandOverPaymentToProject(mainForm.Controll(), parent, payment);
+    };
     return services;
   });
   RegisterPrintModules(
