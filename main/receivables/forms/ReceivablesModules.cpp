@@ -4,9 +4,15 @@
 #include "foundation/modules/ModuleRegistry.h"
 
 void RegisterReceivablesModules(TModuleRegistry& registry,
-                                std::function<TOP_FormServices()> openItems) {
+                                std::function<TOP_FormServices()> openItems,
+                                std::function<TZahlungenServices()> payments) {
   TModuleWindowFactory factory;
   factory.Create = [openItems]() -> QWidget* { return new TOP_Form(openItems()); };
   factory.PlacementSection = TOP_Form::kPlacementSection;
   registry.Register(module_ids::OP_Form, factory);
+  if (!payments) return;
+  TModuleWindowFactory paymentsWindow;
+  paymentsWindow.Create = [payments]() -> QWidget* { return new TZahlungen(payments()); };
+  paymentsWindow.PlacementSection = TZahlungen::kPlacementSection;
+  registry.Register(module_ids::Zahlungen, paymentsWindow);
 }
