@@ -25,6 +25,7 @@
 #include "IniFile.h"
 #include "MessageService.h"
 #include "VAccessText.h"
+#include "receivables/core/InvoiceParts.h"
 #include "receivables/core/PaymentArithmetic.h"
 
 using receivables::TInvoicePart;
@@ -36,12 +37,7 @@ namespace {
 const QString kMessageCaption = QStringLiteral("Werkora");
 const QString kGridHint =
     QStringLiteral("Doppelklick/F2 = Zahlungsfenster öffnen; STRG+Entf= Rechnung/Zahlung löschen!");
-const QString kRequiredMessage = QStringLiteral(
-    "Rechnungsnummer und Nettobetrag sind erforderlich\nBitte eintragen oder Datensatz löschen!");
-const QString kOnlyLastMessage = QStringLiteral("Es kann nur die letzte Rechnung gelöscht werden!");
 const QString kNotReleasedMessage = QStringLiteral("Auftrag nicht freigegeben.");
-const QString kLineNotFoundMessage = QStringLiteral(
-    "Die Rechnungszeile wurde nicht gefunden. Die Änderung wurde nicht gespeichert.");
 const QString kDeleteQuestion = QStringLiteral("Datensatz löschen?");
 const QString kPaymentsHint =
     QStringLiteral("Zahlungen bearbeiten!|Zahlungen eingeben oder ändern!");
@@ -52,10 +48,6 @@ QString Money(double value) {
 
 QString Masked(const char* mask, double value) {
   return QString::fromStdString(vaccess_text::FormatFloat(mask, value));
-}
-
-QString FailureText(int16_t status) {
-  return QStringLiteral("Fehler:") + QString::number(status);
 }
 
 void Show(MessageKind kind, const QString& text) {
@@ -539,18 +531,13 @@ void TZahlungen::ShowProject(const QString& number) {
     Show(MessageKind::Information, kNotReleasedMessage);
     return;
   }
-  std::vector<TInvoicePart> rows;
-  const int16_t status = store_->LoadInvoiceParts(projectNo_, flatVat_, rows);
-  model_->SetRows(std::move(rows));
+  receivables::TInvoicePartsLoad load =
+      receivables::LoadInvoiceParts(store_->Views(), projectNo_, flatVat_, CurrentMessageService());
+  model_->SetRows(std::move(load.parts));
   ShowOrderValues();
   ShowFooter();
-  if (status != 0) {
-    // "Only the last may go" would be judged on a short list: the project stays read-only.
-    Show(MessageKind::Error,
-         QStringLiteral("Die Rechnungen des Projekts konnten nicht vollständig gelesen werden.\n") +
-             FailureText(status));
-    return;
-  }
+  // "Only the last may go" would be judged on a short list: the project stays read-only.
+  if (load.status != 0) return;
   EnableEditing(true);
   if (model_->rowCount() > 0) SetCurrentRow(0);
 }
@@ -626,21 +613,14 @@ bool TZahlungen::Post() {
     newPartPending_ = false;
     return true;
   }
-  TInvoicePart& row = model_->Rows()[size_t(editRow_)];
-  if (newPartPending_ && (row.RechnNr.trimmed().isEmpty() || row.NettoBetrag == 0)) {
-    Show(MessageKind::Information, kRequiredMessage);
-    return false;
-  }
-  const TPaymentsWindowStore::Result result =
-      newPartPending_ ? store_->InsertPart(projectNo_, row) : store_->UpdatePart(projectNo_, row);
-  if (result.outcome == TPaymentsWindowStore::Outcome::kNotFound) {
-    Show(MessageKind::Warning, kLineNotFoundMessage);
-    return false;
-  }
-  if (result.outcome == TPaymentsWindowStore::Outcome::kFailed) {
-    Show(MessageKind::Error, FailureText(result.status));
-    return false;
-  }
+  const TInvoicePart& row = model_->Rows()[size_t(editRow_)];
+  MessageService& messages = CurrentMessageService();
+  if (newPartPending_ && !receivables::CheckNewInvoicePart(row, messages)) return false;
+  // A failure was reported; the row keeps its values to be saved again.
+  const int16_t status = newPartPending_
+                             ? receivables::InsertInvoicePart(store_->Views(), row, messages)
+                             : receivables::SaveInvoicePart(store_->Views(), row, messages);
+  if (status != 0) return false;
   dirty_ = newPartPending_ = false;
   editRow_ = -1;
   ShowOrderValues();
@@ -669,14 +649,8 @@ void TZahlungen::Cancel() {
 
 void TZahlungen::Insert() {
   if (dirty_ && !Post()) return;
-  const int last = model_->Rows().empty() ? 0 : model_->Rows().back().LosNrI;
-  TInvoicePart part;
-  part.KZ = QStringLiteral("Z");
-  part.KommNr = projectNo_.trimmed();
-  part.R_Art = QStringLiteral("X");
-  part.LosNrI = last + 1;
-  part.LosNr = part.TitelNr = QString::number(last + 1);
-  part.ReDatum = QDate::currentDate();
+  const TInvoicePart part =
+      receivables::NewInvoicePart(model_->Rows(), projectNo_, QDate::currentDate());
   std::vector<TInvoicePart> rows = model_->Rows();
   rows.push_back(part);
   model_->SetRows(std::move(rows));
@@ -740,16 +714,11 @@ void TZahlungen::DeleteCurrent() {
     return;
   }
   if (dirty_) Cancel();
-  const TInvoicePart part = model_->Rows()[size_t(row)];
-  if (part.LosNrI != model_->rowCount()) {
-    Show(MessageKind::Information, kOnlyLastMessage);
+  const receivables::TInvoiceDeletion deletion = receivables::DeleteLastInvoicePart(
+      store_->Views(), model_->Rows(), size_t(row), CurrentMessageService());
+  if (deletion == receivables::TInvoiceDeletion::kRefused ||
+      deletion == receivables::TInvoiceDeletion::kFailed)
     return;
-  }
-  const TPaymentsWindowStore::Result result = store_->DeletePart(projectNo_, part);
-  if (result.outcome == TPaymentsWindowStore::Outcome::kFailed) {
-    Show(MessageKind::Error, FailureText(result.status));
-    return;
-  }
   std::vector<TInvoicePart> rows = model_->Rows();
   rows.erase(rows.begin() + row);
   model_->SetRows(std::move(rows));
@@ -768,25 +737,22 @@ void TZahlungen::OpenPaymentList() {
   if (row < 0) return;
   const TInvoicePart part = model_->Rows()[size_t(row)];
   if (part.KommNr.trimmed().isEmpty() || part.RechnNr.trimmed().isEmpty()) return;
-  const std::optional<TPaymentTotals> totals = services_.EditPayments(this, part);
+  const std::optional<receivables::TPaymentTotals> totals = services_.EditPayments(this, part);
   if (totals) {
     SetCurrentRow(row);
     PaymentsChanged(*totals);
   }
 }
 
-void TZahlungen::PaymentsChanged(const TPaymentTotals& totals) {
+void TZahlungen::PaymentsChanged(const receivables::TPaymentTotals& totals) {
   const int row = CurrentRow();
   if (row < 0) return;
   TInvoicePart& part = model_->Rows()[size_t(row)];
-  original_ = part;
-  part.ZahlBetrag = totals.Paid;
-  part.SkontoBtr = totals.Discount;
-  part.Zahldatum = QDate::fromString(totals.DateText.trimmed(), QStringLiteral("dd.MM.yyyy"));
-  if (!receivables::Rechne_ZahlWerte(part, CurrentMessageService())) {
-    part.ZahlBetrag = totals.Paid;
-    part.SkontoBtr = totals.Discount;
-  }
+  const TInvoicePart before = part;
+  if (!receivables::ApplyPaymentTotals(part, totals.lastDate, totals.paid, totals.discount,
+                                       CurrentMessageService()))
+    return;
+  if (!dirty_) original_ = before;
   BeginEdit(row);
   model_->RowChanged(row);
   Post();

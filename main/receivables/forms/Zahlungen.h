@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "receivables/core/InvoicePart.h"
+#include "receivables/core/PaymentList.h"
 #include "receivables/core/PaymentsWindowStore.h"
 
 class QLabel;
@@ -29,14 +30,6 @@ class QTableView;
 class QToolButton;
 class TForm_Controll;
 
-// What the payment list of one invoice reports when it is left: the date text of its last
-// payment (empty: none) and the sums of paid amounts and discounts.
-struct TPaymentTotals {
-  QString DateText;
-  double Paid = 0;
-  double Discount = 0;
-};
-
 // What the window stands on, handed in by its opener; the referenced objects outlive it.
 struct TZahlungenServices {
   TForm_Controll* Controll = nullptr;
@@ -46,10 +39,10 @@ struct TZahlungenServices {
   // The project search ("Projekte suchen..."): the chosen number, empty when none. Unset: "&Suchen"
   // stays disabled.
   std::function<QString(QWidget* parent)> SearchProject;
-  // The payment list of the row's invoice, modal; the totals when it was left so that they count
-  // (every way out reports them). Unset: "&Zahlungen" stays disabled.
-  std::function<std::optional<TPaymentTotals>(QWidget* parent,
-                                              const receivables::TInvoicePart& row)>
+  // The payment list of the row's invoice, modal; the totals it reported when it was left
+  // (nullopt: none). Unset: "&Zahlungen" stays disabled.
+  std::function<std::optional<receivables::TPaymentTotals>(QWidget* parent,
+                                                           const receivables::TInvoicePart& row)>
       EditPayments;
   // The payment statement of the project in the report preview. Unset: "&Drucken" stays disabled.
   std::function<void(QWidget* parent, const QString& projectNo)> PrintStatement;
@@ -135,7 +128,7 @@ class TZahlungen : public QWidget {
   // "&Zahlungen": the payment list of the current row.
   void OpenPaymentList();
   // The totals of the payment list into the current row, saved into its invoice line.
-  void PaymentsChanged(const TPaymentTotals& totals);
+  void PaymentsChanged(const receivables::TPaymentTotals& totals);
   void DruckenClick();
   void BeendenClick();
 

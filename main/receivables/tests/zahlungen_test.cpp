@@ -130,9 +130,9 @@ class ZahlungenTest : public controll_test::DataFilesTest {
 
   void ReadBack(const QString& number) { ASSERT_EQ(projects::ReadProject(*project_, number), 0); }
 
-  TZahlungen& Open(
-      std::function<std::optional<TPaymentTotals>(QWidget*, const receivables::TInvoicePart&)>
-          payments = {}) {
+  TZahlungen& Open(std::function<std::optional<receivables::TPaymentTotals>(
+                       QWidget*, const receivables::TInvoicePart&)>
+                       payments = {}) {
     TZahlungenServices services;
     services.Controll = &controll_;
     services.TakePendingProject = [this] { return std::exchange(pending_, 0u); };
@@ -246,8 +246,9 @@ TEST_F(ZahlungenTest, AnInvoiceAddedByHandNeedsNumberAndNetAndRaisesTheProjectsC
   Project(number, 4);
   for (const Line& l : {Line{1, "R-1", 1190}, Line{2, "R-2", 2380}, Line{3, "R-3", 595}})
     AddLine(number, l);
-  TZahlungen& window = Open(
-      [](QWidget*, const receivables::TInvoicePart&) { return std::optional<TPaymentTotals>(); });
+  TZahlungen& window = Open([](QWidget*, const receivables::TInvoicePart&) {
+    return std::optional<receivables::TPaymentTotals>();
+  });
   window.ShowProject(number);
   ASSERT_TRUE(window.ZahlungenButton()->isEnabled());
 
@@ -316,7 +317,7 @@ TEST_F(ZahlungenTest, ARowWhoseLineIsGoneSaysSoAndKeepsItsValues) {
   window.SetCurrentRow(1);
   Edit(1, Model::kRechnNr, QStringLiteral("R-2a"));
   window.Navigate(Nav::Post);
-  EXPECT_EQ(Texts(MessageKind::Warning),
+  EXPECT_EQ(Texts(MessageKind::Error),
             QStringList{QStringLiteral("Die Rechnungszeile wurde nicht gefunden. Die Änderung "
                                        "wurde nicht gespeichert.")});
   EXPECT_EQ(window.Model()->Rows()[1].RechnNr, "R-2a");
@@ -371,7 +372,8 @@ TEST_F(ZahlungenTest, ThePaymentListsTotalsGoIntoTheInvoiceLine) {
   std::vector<QString> asked;
   TZahlungen& window = Open([&](QWidget*, const receivables::TInvoicePart& row) {
     asked.push_back(row.RechnNr);
-    return std::optional<TPaymentTotals>(TPaymentTotals{QStringLiteral("15.04.2026"), 150.0, 3.0});
+    return std::optional<receivables::TPaymentTotals>(
+        receivables::TPaymentTotals{QStringLiteral("15.04.2026"), 150.0, 3.0});
   });
   window.ShowProject(number);
   window.SetCurrentRow(0);
