@@ -4,13 +4,15 @@
 #include "foundation/modules/ModuleRegistry.h"
 
 void RegisterReceivablesModules(TModuleRegistry& registry,
-                                std::function<TOP_FormServices()> openItems,
-                                std::function<TZahlungenServices()> payments) {
+                                std::function<TOP_FormServices()> openItems) {
   TModuleWindowFactory factory;
   factory.Create = [openItems]() -> QWidget* { return new TOP_Form(openItems()); };
   factory.PlacementSection = TOP_Form::kPlacementSection;
   registry.Register(module_ids::OP_Form, factory);
-  if (!payments) return;
+}
+
+void RegisterPaymentsModule(TModuleRegistry& registry,
+                            std::function<TZahlungenServices()> payments) {
   TModuleWindowFactory paymentsWindow;
   paymentsWindow.Create = [payments]() -> QWidget* { return new TZahlungen(payments()); };
   paymentsWindow.PlacementSection = TZahlungen::kPlacementSection;

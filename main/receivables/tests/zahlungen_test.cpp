@@ -393,17 +393,13 @@ TEST_F(ZahlungenTest, ThePaymentListsTotalsGoIntoTheInvoiceLine) {
   EXPECT_FALSE(window.RowDirty());
 }
 
-TEST_F(ZahlungenTest, TheModuleIsRegisteredOnlyWithItsServices) {
+TEST_F(ZahlungenTest, TheModuleOpensWithoutTheButtonsOfMissingServices) {
   TModuleRegistry registry;
-  RegisterReceivablesModules(registry, [] { return TOP_FormServices(); });
-  EXPECT_FALSE(registry.Has(module_ids::Zahlungen));
-  RegisterReceivablesModules(
-      registry, [] { return TOP_FormServices(); },
-      [this] {
-        TZahlungenServices services;
-        services.Controll = &controll_;
-        return services;
-      });
+  RegisterPaymentsModule(registry, [this] {
+    TZahlungenServices services;
+    services.Controll = &controll_;
+    return services;
+  });
   const TModuleWindowFactory* factory = registry.Find(module_ids::Zahlungen);
   ASSERT_NE(factory, nullptr);
   EXPECT_EQ(factory->PlacementSection, TZahlungen::kPlacementSection);
