@@ -11,14 +11,15 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QLocale>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QMenu>
 #include <QPushButton>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <cstring>
 
 #include "Controll.h"
 #include "ControllKeys.h"
@@ -27,6 +28,8 @@
 #include "VAccessText.h"
 #include "receivables/core/InvoiceParts.h"
 #include "receivables/core/PaymentArithmetic.h"
+#include "receivables/forms/GridColumnBox.h"
+#include "receivables/forms/Zahlliste.h"
 
 using receivables::TInvoicePart;
 using receivables::TInvoicePartsModel;
@@ -46,8 +49,16 @@ QString Money(double value) {
   return QString::fromStdString(vaccess_text::FormatFloat(",0.00;-,0.00", value));
 }
 
+// A picture of digit places ("#######.##"): as many decimals as it has places after the point,
+// no thousands separator.
 QString Masked(const char* mask, double value) {
-  return QString::fromStdString(vaccess_text::FormatFloat(mask, value));
+  const char* point = std::strchr(mask, '.');
+  const int decimals = point ? int(std::strlen(point + 1)) : 0;
+  double rounded = TControllKeys::Round2(value);
+  if (rounded == 0) rounded = 0;  // no "-0,00"
+  QLocale locale(QLocale::German);
+  locale.setNumberOptions(QLocale::OmitGroupSeparator);
+  return locale.toString(rounded, 'f', decimals);
 }
 
 void Show(MessageKind kind, const QString& text) {
@@ -346,23 +357,20 @@ void TZahlungen::BuildGrid(QVBoxLayout* layout) {
   grid_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
                          QAbstractItemView::AnyKeyPressed);
   grid_->verticalHeader()->setDefaultSectionSize(22);
-  grid_->verticalHeader()->hide();
-  grid_->horizontalHeader()->setSectionsMovable(true);
   for (int c : {TInvoicePartsModel::kRowId, TInvoicePartsModel::kZahlDatum,
                 TInvoicePartsModel::kSkontoProz})
     grid_->setColumnHidden(c, true);
-  grid_->setColumnWidth(TInvoicePartsModel::kArt, 36);
-  grid_->setColumnWidth(TInvoicePartsModel::kNr, 36);
+  // Wide enough for the amounts of a craftsman's invoices, all eleven at the least size.
+  for (int c = TInvoicePartsModel::kNetto; c <= TInvoicePartsModel::kSkonto; ++c)
+    grid_->setColumnWidth(c, 72);
+  grid_->setColumnWidth(TInvoicePartsModel::kArt, 32);
+  grid_->setColumnWidth(TInvoicePartsModel::kNr, 32);
+  grid_->setColumnWidth(TInvoicePartsModel::kDatum, 78);
+  grid_->setColumnWidth(TInvoicePartsModel::kRechnNr, 80);
   grid_->setColumnWidth(TInvoicePartsModel::kProz, 44);
   grid_->installEventFilter(this);
   grid_->viewport()->installEventFilter(this);
-  grid_->setContextMenuPolicy(Qt::CustomContextMenu);
-  connect(grid_, &QWidget::customContextMenuRequested, this,
-          [this](const QPoint& at) { GridMenu()->popup(grid_->viewport()->mapToGlobal(at)); });
-  // A click on the header's corner button opens the column box, as the grid's header button does.
-  grid_->setCornerButtonEnabled(false);
-  connect(grid_->horizontalHeader(), &QHeaderView::sectionDoubleClicked, this,
-          [this](int) { ShowColumnEditor(); });
+  receivables::InstallGridColumnMenu(*grid_, columnBox_);
   connect(
       grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
       [this](const QModelIndex& current, const QModelIndex& previous) {
@@ -547,14 +555,10 @@ void TZahlungen::ShowOrderValues() {
       receivables::PaymentsWindowOrderValues(project_.Values, flatVat_, model_->Rows());
   const receivables::TProjectValues& p = project_.Values;
   const std::pair<const char*, QString> texts[] = {
-      {"Netto", Masked("#######.##", p.N)},
-      {"Nachlass", Masked("######.##", v.P)},
-      {"NachlassProz", Masked("##.##", p.R)},
-      {"ZwSumme", Masked("######.##", v.Z)},
-      {"MwSt", Masked("######.##", v.V)},
-      {"MwStProz", QString::fromStdString(vaccess_text::FormatFloat("", p.M)).left(5)},
-      {"Gesamtwert", Masked("#######.##", v.G)},
-      {"Sicherheit", Masked("#######.##", v.Retention)},
+      {"Netto", Masked("#######.##", p.N)},      {"Nachlass", Masked("######.##", v.P)},
+      {"NachlassProz", Masked("##.##", p.R)},    {"ZwSumme", Masked("######.##", v.Z)},
+      {"MwSt", Masked("######.##", v.V)},        {"MwStProz", Masked("##.##", p.M).left(5)},
+      {"Gesamtwert", Masked("#######.##", v.G)}, {"Sicherheit", Masked("#######.##", v.Retention)},
       {"SicherheitProz", Masked("##.##", p.S)},
   };
   for (const auto& [name, text] : texts) Field(QString::fromLatin1(name))->setText(text);
@@ -583,8 +587,7 @@ void TZahlungen::EnableEditing(bool on) {
 void TZahlungen::UpdateButtons() {
   suchen_->setEnabled(bool(services_.SearchProject));
   drucken_->setEnabled(editingEnabled_ && bool(services_.PrintStatement));
-  zahlungen_->setEnabled(editingEnabled_ && !newPartPending_ && model_->rowCount() > 0 &&
-                         bool(services_.EditPayments));
+  zahlungen_->setEnabled(editingEnabled_ && !newPartPending_ && model_->rowCount() > 0);
 }
 
 // ---------------------------------------------------------------- editing rows
@@ -730,14 +733,32 @@ void TZahlungen::DeleteCurrent() {
 
 // ---------------------------------------------------------------- payments, print, close
 
+std::optional<receivables::TPaymentTotals> TZahlungen::RunPaymentList(const TInvoicePart& part) {
+  std::optional<receivables::TPaymentTotals> totals;
+  TZahlliste list(TZahllisteServices{services_.Controll}, this);
+  list.SetProjectNo(part.KommNr.trimmed());
+  list.SetInvoiceNo(part.RechnNr.trimmed());
+  list.SetDefaultDiscountPercent(part.SkontoPrz);
+  list.SetInvoiceValues(part.NettoBetrag, part.MwStBetrag, part.MwStPro, part.TeilBetrag,
+                        part.SichWert);
+  list.SetInvoiceDateText(
+      part.ReDatum.isValid() ? part.ReDatum.toString(QStringLiteral("dd.MM.yyyy")) : QString());
+  list.OnPaymentsClosed = [&totals](TZahlliste&, const QString& date, double paid,
+                                    double discount) {
+    totals = receivables::TPaymentTotals{date, paid, discount};
+  };
+  list.Exec();
+  return totals;
+}
+
 void TZahlungen::OpenPaymentList() {
-  if (!services_.EditPayments || !zahlungen_->isEnabled()) return;
+  if (!zahlungen_->isEnabled()) return;
   if (dirty_ && !Post()) return;
   const int row = CurrentRow();
   if (row < 0) return;
   const TInvoicePart part = model_->Rows()[size_t(row)];
   if (part.KommNr.trimmed().isEmpty() || part.RechnNr.trimmed().isEmpty()) return;
-  const std::optional<receivables::TPaymentTotals> totals = services_.EditPayments(this, part);
+  const std::optional<receivables::TPaymentTotals> totals = RunPaymentList(part);
   if (totals) {
     SetCurrentRow(row);
     PaymentsChanged(*totals);
@@ -819,52 +840,6 @@ bool TZahlungen::eventFilter(QObject* watched, QEvent* event) {
 
 // ---------------------------------------------------------------- grid layout and column box
 
-QMenu* TZahlungen::GridMenu() {
-  if (!gridMenu_) {
-    gridMenu_ = new QMenu(this);
-    gridMenu_->setObjectName(QStringLiteral("GridMenu"));
-    gridMenu_->addAction(QStringLiteral("Spalteneditor"), this, [this] { ShowColumnEditor(); });
-    QAction* autoWidth = gridMenu_->addAction(QStringLiteral("Automatische Spaltenbreite"));
-    autoWidth->setObjectName(QStringLiteral("AutoWidth"));
-    autoWidth->setCheckable(true);
-    connect(autoWidth, &QAction::toggled, this, [this](bool on) {
-      autoWidth_ = on;
-      grid_->horizontalHeader()->setSectionResizeMode(on ? QHeaderView::Stretch
-                                                         : QHeaderView::Interactive);
-    });
-  }
-  gridMenu_->findChild<QAction*>(QStringLiteral("AutoWidth"))->setChecked(autoWidth_);
-  return gridMenu_;
-}
-
-void TZahlungen::ShowColumnEditor() {
-  if (columnEditor_ && columnEditor_->isVisible()) {
-    columnEditor_->close();
-    return;
-  }
-  if (!columnEditor_) {
-    columnEditor_ = new QWidget(this, Qt::Tool);
-    columnEditor_->setObjectName(QStringLiteral("Spalteneditor"));
-    columnEditor_->setWindowTitle(QStringLiteral("Spalteneditor"));
-    auto* list = new QListWidget(columnEditor_);
-    auto* layout = new QVBoxLayout(columnEditor_);
-    layout->addWidget(list);
-    for (int c = 0; c < TInvoicePartsModel::kColumns; ++c) {
-      auto* item = new QListWidgetItem(
-          model_->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString(), list);
-      item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-    }
-    connect(list, &QListWidget::itemChanged, this, [this, list](QListWidgetItem* item) {
-      grid_->setColumnHidden(list->row(item), item->checkState() != Qt::Checked);
-    });
-  }
-  auto* list = columnEditor_->findChild<QListWidget*>();
-  const QSignalBlocker block(list);
-  for (int c = 0; c < list->count(); ++c)
-    list->item(c)->setCheckState(grid_->isColumnHidden(c) ? Qt::Unchecked : Qt::Checked);
-  columnEditor_->show();
-}
-
 void TZahlungen::LoadGridLayout() {
   const QString file = GridIniFile();
   if (file.isEmpty()) return;
@@ -872,8 +847,6 @@ void TZahlungen::LoadGridLayout() {
   const QByteArray state =
       QByteArray::fromBase64(ini.ReadString(kGridSection, QStringLiteral("Header")).toLatin1());
   if (!state.isEmpty()) grid_->horizontalHeader()->restoreState(state);
-  autoWidth_ = ini.ReadBool(kGridSection, QStringLiteral("AutoWidth"), false);
-  if (autoWidth_) grid_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
 }
 
 void TZahlungen::SaveGridLayout() {
@@ -882,7 +855,6 @@ void TZahlungen::SaveGridLayout() {
   IniFile ini(file);
   ini.WriteString(kGridSection, QStringLiteral("Header"),
                   QString::fromLatin1(grid_->horizontalHeader()->saveState().toBase64()));
-  ini.WriteBool(kGridSection, QStringLiteral("AutoWidth"), autoWidth_);
   if (!ini.Save())
     Show(MessageKind::Error, QStringLiteral("Die Spalteneinstellungen konnten nicht gespeichert "
                                             "werden:\n") +

@@ -11,6 +11,8 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <QDialog>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 #include <functional>
@@ -24,7 +26,6 @@
 
 class QLabel;
 class QLineEdit;
-class QMenu;
 class QPushButton;
 class QTableView;
 class QToolButton;
@@ -39,11 +40,6 @@ struct TZahlungenServices {
   // The project search ("Projekte suchen..."): the chosen number, empty when none. Unset: "&Suchen"
   // stays disabled.
   std::function<QString(QWidget* parent)> SearchProject;
-  // The payment list of the row's invoice, modal; the totals it reported when it was left
-  // (nullopt: none). Unset: "&Zahlungen" stays disabled.
-  std::function<std::optional<receivables::TPaymentTotals>(QWidget* parent,
-                                                           const receivables::TInvoicePart& row)>
-      EditPayments;
   // The payment statement of the project in the report preview. Unset: "&Drucken" stays disabled.
   std::function<void(QWidget* parent, const QString& projectNo)> PrintStatement;
   // The program-wide PendingProjectPosition, taken and cleared (0: none).
@@ -148,8 +144,6 @@ class TZahlungen : public QWidget {
   QLineEdit* Field(const QString& name) const;
   // The footer sums "MwSt", "gezahlt" and "Skonto" as shown.
   QString FooterText(int column) const;
-  // The grid's pop-up menu as it would open now.
-  QMenu* GridMenu();
   QString GridIniFile() const;
 
  protected:
@@ -175,7 +169,7 @@ class TZahlungen : public QWidget {
   bool SaveCurrentIfChanged();
   void LoadGridLayout();
   void SaveGridLayout();
-  void ShowColumnEditor();
+  std::optional<receivables::TPaymentTotals> RunPaymentList(const receivables::TInvoicePart& part);
   bool MwStPauschal() const;
 
   TZahlungenServices services_;
@@ -191,7 +185,6 @@ class TZahlungen : public QWidget {
   receivables::TInvoicePart original_;
   bool shown_ = false;
   bool mdiConnected_ = false;
-  bool autoWidth_ = false;
   bool moving_ = false;
 
   receivables::TInvoicePartsModel* model_ = nullptr;
@@ -204,6 +197,5 @@ class TZahlungen : public QWidget {
   QPushButton* beenden_ = nullptr;
   QLabel* address_ = nullptr;
   QLabel* site_ = nullptr;
-  QMenu* gridMenu_ = nullptr;
-  QWidget* columnEditor_ = nullptr;
+  QPointer<QDialog> columnBox_;
 };

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <memory>
 #include <optional>
 #include <string>
@@ -25,6 +26,7 @@
 #include "projectdata/core/FieldReads.h"
 #include "projectdata/core/ProjectRecords.h"
 #include "receivables/forms/ReceivablesModules.h"
+#include "receivables/forms/Zahlliste.h"
 #include "receivables/forms/Zahlungen.h"
 
 namespace {
@@ -130,13 +132,10 @@ class ZahlungenTest : public controll_test::DataFilesTest {
 
   void ReadBack(const QString& number) { ASSERT_EQ(projects::ReadProject(*project_, number), 0); }
 
-  TZahlungen& Open(std::function<std::optional<receivables::TPaymentTotals>(
-                       QWidget*, const receivables::TInvoicePart&)>
-                       payments = {}) {
+  TZahlungen& Open() {
     TZahlungenServices services;
     services.Controll = &controll_;
     services.TakePendingProject = [this] { return std::exchange(pending_, 0u); };
-    services.EditPayments = std::move(payments);
     window_ = std::make_unique<TZahlungen>(std::move(services));
     window_->FormShow();
     return *window_;
@@ -246,9 +245,7 @@ TEST_F(ZahlungenTest, AnInvoiceAddedByHandNeedsNumberAndNetAndRaisesTheProjectsC
   Project(number, 4);
   for (const Line& l : {Line{1, "R-1", 1190}, Line{2, "R-2", 2380}, Line{3, "R-3", 595}})
     AddLine(number, l);
-  TZahlungen& window = Open([](QWidget*, const receivables::TInvoicePart&) {
-    return std::optional<receivables::TPaymentTotals>();
-  });
+  TZahlungen& window = Open();
   window.ShowProject(number);
   ASSERT_TRUE(window.ZahlungenButton()->isEnabled());
 
@@ -356,8 +353,7 @@ TEST_F(ZahlungenTest, APendingProjectIsShownOnActivationWithoutWritingItsLines) 
   EXPECT_EQ(pending_, 0u);
   EXPECT_EQ(window.ProjectNo().trimmed(), number);
   EXPECT_EQ(Rows(), (QStringList{"R-1", "R-2"}));
-  // The mask "#######.##" shows no decimals that are zero.
-  EXPECT_EQ(window.Field(QStringLiteral("Netto"))->text(), QStringLiteral("3000"));
+  EXPECT_EQ(window.Field(QStringLiteral("Netto"))->text(), QStringLiteral("3000,00"));
   window_.reset();
   QFile after(file);
   ASSERT_TRUE(after.open(QIODevice::ReadOnly));
@@ -369,16 +365,25 @@ TEST_F(ZahlungenTest, ThePaymentListsTotalsGoIntoTheInvoiceLine) {
   const QString number = QStringLiteral("Z1");
   Project(number, 2);
   AddLine(number, {1, "R-1", 1190});
-  std::vector<QString> asked;
-  TZahlungen& window = Open([&](QWidget*, const receivables::TInvoicePart& row) {
-    asked.push_back(row.RechnNr);
-    return std::optional<receivables::TPaymentTotals>(
-        receivables::TPaymentTotals{QStringLiteral("15.04.2026"), 150.0, 3.0});
-  });
+  AddPayment(number, "R-1", 1, 100);
+  payments_->Clear();
+  payments_->SetFieldValue("RefNr", int64_t(2));
+  payments_->SetFieldValue("KommNr", std::string("Z1"));
+  payments_->SetFieldValue("RechnNr", std::string("R-1"));
+  payments_->SetFieldValue("Datum", std::string("15.04.2026"));
+  payments_->SetFieldValue("Gezahlt", 50.0);
+  payments_->SetFieldValue("Skonto", 3.0);
+  payments_->SetFieldValue("Brutto", 53.0);
+  ASSERT_EQ(payments_->Insert(), 0);
+
+  // The window's own payment list, left at once as the user would with its close box.
+  TZahlungen& window = Open();
   window.ShowProject(number);
   window.SetCurrentRow(0);
+  QTimer::singleShot(0, &window, [] {
+    if (auto* list = qobject_cast<TZahlliste*>(QApplication::activeModalWidget())) list->close();
+  });
   window.OpenPaymentList();
-  EXPECT_EQ(asked, std::vector<QString>{"R-1"});
   EXPECT_EQ(window.FooterText(1), QStringLiteral("150,00"));
   EXPECT_EQ(window.FooterText(2), QStringLiteral("3,00"));
   ASSERT_EQ(projects::ForEachInvoiceLine(*lines_, number,
@@ -407,7 +412,7 @@ TEST_F(ZahlungenTest, TheModuleOpensWithoutTheButtonsOfMissingServices) {
   auto* window = qobject_cast<TZahlungen*>(created.get());
   ASSERT_NE(window, nullptr);
   EXPECT_EQ(window->objectName(), QStringLiteral("Zahlungen"));
-  // Without search, payment list and statement their buttons stay off.
+  // Without search and statement, and before a project, their buttons are off.
   window->FormShow();
   for (QPushButton* b :
        {window->SuchenButton(), window->ZahlungenButton(), window->DruckenButton()})
