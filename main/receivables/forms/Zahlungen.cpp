@@ -25,6 +25,7 @@
 #include "ControllKeys.h"
 #include "IniFile.h"
 #include "MessageService.h"
+#include "RecordNavigator.h"
 #include "VAccessText.h"
 #include "receivables/core/InvoiceParts.h"
 #include "receivables/core/PaymentArithmetic.h"
@@ -401,28 +402,12 @@ void TZahlungen::BuildGrid(QVBoxLayout* layout) {
 
   auto* bar = new QHBoxLayout;
   bar->setSpacing(1);
-  const struct {
-    const char* name;
-    const char* text;
-    const char* hint;
-  } buttons[] = {
-      {"NavFirst", "|<", "Erster Datensatz"},       {"NavPrior", "<", "Vorheriger Datensatz"},
-      {"NavNext", ">", "Nächster Datensatz"},       {"NavLast", ">|", "Letzter Datensatz"},
-      {"NavInsert", "+", "Datensatz einfügen"},     {"NavDelete", "-", "Datensatz löschen"},
-      {"NavPost", "\u2713", "Datensatz speichern"}, {"NavCancel", "\u2717", "Abbrechen"},
-  };
-  for (size_t i = 0; i < std::size(buttons); ++i) {
-    auto* button = new QToolButton(this);
-    button->setObjectName(QString::fromLatin1(buttons[i].name));
-    button->setText(QString::fromUtf8(buttons[i].text));
-    button->setToolTip(QString::fromUtf8(buttons[i].hint));
-    button->setAutoRaise(true);
-    button->setFixedWidth(28);
-    bar->addWidget(button);
-    navigator_.push_back(button);
-    connect(button, &QToolButton::clicked, this, [this, i] { Navigate(Nav(i)); });
-  }
-  bar->addStretch(1);
+  navigator_ = AddRecordNavigator(
+      bar, this,
+      {TNavButton::First, TNavButton::Prior, TNavButton::Next, TNavButton::Last, TNavButton::Insert,
+       TNavButton::Delete, TNavButton::Post, TNavButton::Cancel});
+  for (size_t i = 0; i < navigator_.size(); ++i)
+    connect(navigator_[i], &QToolButton::clicked, this, [this, i] { Navigate(Nav(i)); });
   layout->addLayout(bar);
 }
 
