@@ -17,7 +17,6 @@
 #include <vector>
 
 #include "ControllKeys.h"
-#include "DataDirFixture.h"
 #include "MessageService.h"
 #include "TableIds.h"
 #include "VAccess.h"
@@ -28,6 +27,7 @@
 #include "receivables/forms/ReceivablesModules.h"
 #include "receivables/forms/Zahlliste.h"
 #include "receivables/forms/Zahlungen.h"
+#include "receivables/tests/core/InvoicePartFiles.h"
 
 namespace {
 
@@ -35,87 +35,25 @@ namespace fields = projects::fields;
 using Model = receivables::TInvoicePartsModel;
 using Nav = TZahlungen::Nav;
 
-struct Line {
-  int losNr;
-  const char* rechnNr;
-  double gross;
-  const char* kind = "T";
-  const char* posNr = "";
-};
-
-class ZahlungenTest : public controll_test::DataFilesTest {
+class ZahlungenTest : public receivables_test::InvoicePartFiles {
  protected:
-  void SetUp() override {
-    DataFilesTest::SetUp();
-    project_ = Opened(kTableProject, "FKT_Table");
-    lines_ = Opened(kTableInvoiceLine, "ZAHL_Table");
-    payments_ = Opened(kTablePaymentReceived, "ZAD_Table");
-  }
-
   void TearDown() override {
     window_.reset();
     QApplication::processEvents();
-    DataFilesTest::TearDown();
+    InvoicePartFiles::TearDown();
   }
 
-  std::unique_ptr<TVAccess> Opened(TableId table, const std::string& name) {
-    auto view = View(name);
-    EXPECT_TRUE(controll_.OpenTable(table, *view)) << AllMessages().toStdString();
-    return view;
-  }
-
-  // Order and invoice numbers are unique keys of the project file: they carry the number.
-  uint32_t Project(const QString& number, int tRechNr, bool released = true) {
-    project_->Clear();
-    project_->SetFieldValue("KEY", projects::ProjectKey(number).toStdString());
+  // A project the window shows: released (with an order number, unique per project) or not, with
+  // order values; its record position.
+  uint32_t Released(const QString& number, int tRechNr, bool released = true) {
+    Project(number, tRechNr);
+    EXPECT_EQ(projects::ReadProject(*project_, number), 0);
     project_->SetFieldValue("KENNZ", std::string("A"));
-    project_->SetFieldValue("AUFTRAGSNR", released ? "A-" + number.toStdString() : std::string());
-    project_->SetFieldValue("TRECHNR", int64_t(tRechNr));
-    project_->SetFieldValue("RECHNNR", "V-" + number.toStdString());
-    project_->SetFieldValue("SCHLUSSRECHN", true);
+    if (released) project_->SetFieldValue("AUFTRAGSNR", "A-" + number.toStdString());
     project_->SetFieldValue("AUFWNETTO", 3000.0);
     project_->SetFieldValue("MWST", 19.0);
-    EXPECT_EQ(project_->Insert(), 0);
+    EXPECT_EQ(project_->Update(), 0);
     return project_->Position();
-  }
-
-  void AddLine(const QString& number, const Line& l) {
-    lines_->Clear();
-    lines_->SetFieldValue("KZ", std::string("Z"));
-    lines_->SetFieldValue("KOMMNR", projects::ProjectKey(number).toStdString());
-    lines_->SetFieldValue("LOSNR",
-                          TControllKeys::JustifyKey(QString::number(l.losNr), 2).toStdString());
-    lines_->SetFieldValue("TITELNR",
-                          TControllKeys::JustifyKey(QString::number(l.losNr), 10).toStdString());
-    lines_->SetFieldValue("POSNR", std::string(l.posNr));
-    lines_->SetFieldValue("ART", int64_t(0));
-    lines_->SetFieldValue("R_ART", std::string(l.kind));
-    lines_->SetFieldValue("RECHNNR", std::string(l.rechnNr));
-    lines_->SetFieldValue("TEILBETRAG", l.gross);
-    lines_->SetFieldValue("MWSTBETRAG", l.gross * 19 / 119);
-    lines_->SetFieldValue("MWSTPRO", 19.0);
-    lines_->SetFieldValue("REDATUM", std::string("02.03.26"));
-    ASSERT_EQ(lines_->Insert(), 0);
-  }
-
-  void AddPayment(const QString& number, const char* rechnNr, int refNr, double paid) {
-    payments_->Clear();
-    payments_->SetFieldValue("RefNr", int64_t(refNr));
-    payments_->SetFieldValue("KommNr", number.toStdString());
-    payments_->SetFieldValue("RechnNr", std::string(rechnNr));
-    payments_->SetFieldValue("Gezahlt", paid);
-    payments_->SetFieldValue("Brutto", paid);
-    ASSERT_EQ(payments_->Insert(), 0);
-  }
-
-  int PaymentCount(const QString& number, const QString& rechnNr) {
-    int n = 0;
-    payments_->SetIndexNumber(0);
-    for (int16_t s = payments_->GetFirst(); s == 0; s = payments_->GetNext())
-      if (fields::Trimmed(*payments_, "KommNr") == number &&
-          fields::Trimmed(*payments_, "RechnNr") == rechnNr)
-        ++n;
-    return n;
   }
 
   // The project's invoice numbers in the file, in key order.
@@ -129,8 +67,6 @@ class ZahlungenTest : public controll_test::DataFilesTest {
               0);
     return numbers;
   }
-
-  void ReadBack(const QString& number) { ASSERT_EQ(projects::ReadProject(*project_, number), 0); }
 
   TZahlungen& Open() {
     TZahlungenServices services;
@@ -152,7 +88,6 @@ class ZahlungenTest : public controll_test::DataFilesTest {
     ASSERT_TRUE(model->setData(model->index(row, column), value, Qt::EditRole));
   }
 
-  std::unique_ptr<TVAccess> project_, lines_, payments_;
   std::unique_ptr<TZahlungen> window_;
   uint32_t pending_ = 0;
 };
@@ -164,14 +99,14 @@ TEST_F(ZahlungenTest, OnlyTheLastInvoiceGoesWithItsPaymentsAndTheProjectCountsBa
   // payments may go.
   const QString number = QStringLiteral("P'1");
   const QString neighbour = QStringLiteral("P'10");
-  Project(number, 4);
-  Project(neighbour, 2);
-  for (const Line& l : {Line{1, "R-1", 1190}, Line{2, "R-2", 2380}, Line{3, "R-3", 595}})
-    AddLine(number, l);
-  AddLine(neighbour, {1, "R-3", 100});
-  for (int ref : {1, 2}) AddPayment(number, "R-3", ref, 100);
-  AddPayment(number, "R-2", 1, 50);
-  AddPayment(neighbour, "R-3", 1, 100);
+  Released(number, 4);
+  Released(neighbour, 2);
+  for (auto [n, invoice] : {std::pair{1, "R-1"}, std::pair{2, "R-2"}, std::pair{3, "R-3"}})
+    Line(number, n, invoice);
+  Line(neighbour, 1, "R-3");
+  for (int ref : {1, 2}) Payment(number, "R-3", ref, 100);
+  Payment(number, "R-2", 1, 50);
+  Payment(neighbour, "R-3", 1, 100);
 
   TZahlungen& window = Open();
   window.ShowProject(number);
@@ -187,47 +122,41 @@ TEST_F(ZahlungenTest, OnlyTheLastInvoiceGoesWithItsPaymentsAndTheProjectCountsBa
   window.DeleteCurrent();
   EXPECT_EQ(Rows(), (QStringList{"R-1", "R-2"}));
   EXPECT_EQ(StoredInvoices(number), (QStringList{"R-1", "R-2"}));
-  EXPECT_EQ(PaymentCount(number, "R-3"), 0);
-  EXPECT_EQ(PaymentCount(number, "R-2"), 1);
-  EXPECT_EQ(PaymentCount(neighbour, "R-3"), 1);
+  EXPECT_EQ(Payments(number, "R-3").size(), 0u);
+  EXPECT_EQ(Payments(number, "R-2").size(), 1u);
+  EXPECT_EQ(Payments(neighbour, "R-3").size(), 1u);
   EXPECT_EQ(StoredInvoices(neighbour), QStringList{"R-3"});
-  ReadBack(number);
-  EXPECT_EQ(fields::Whole(*project_, "TRECHNR"), 3);
-  EXPECT_FALSE(fields::Flag(*project_, "SCHLUSSRECHN"));
-  EXPECT_EQ(fields::Trimmed(*project_, "RECHNNR"), "R-3");
+  EXPECT_EQ(State(number), (ProjectState{3, "False", "R-3"}));
 }
 
 TEST_F(ZahlungenTest, DeletingTheOnlyInvoiceTouchesTheProjectOnlyAboveOne) {
   const struct {
     int tRechNr;
     int after;
-    bool schluss;  // SchlussRechn afterwards
-  } cases[] = {{2, 1, false}, {1, 1, true}};
+    const char* schluss;  // SchlussRechn afterwards
+  } cases[] = {{2, 1, "False"}, {1, 1, "True"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.tRechNr);
     const QString number = QStringLiteral("E%1").arg(c.tRechNr);
-    Project(number, c.tRechNr);
-    AddLine(number, {1, "R-1", 1190});
+    Released(number, c.tRechNr);
+    Line(number, 1, "R-1");
     TZahlungen& window = Open();
     window.ShowProject(number);
     window.SetCurrentRow(0);
     window.DeleteCurrent();
     EXPECT_TRUE(Rows().isEmpty());
     EXPECT_TRUE(StoredInvoices(number).isEmpty());
-    ReadBack(number);
-    EXPECT_EQ(fields::Whole(*project_, "TRECHNR"), c.after);
-    EXPECT_EQ(fields::Flag(*project_, "SCHLUSSRECHN"), c.schluss);
-    EXPECT_EQ(fields::Trimmed(*project_, "RECHNNR"), "V-" + number);
+    EXPECT_EQ(State(number), (ProjectState{c.after, c.schluss, DocumentNo(number)}));
     EXPECT_FALSE(window.ZahlungenButton()->isEnabled());
   }
 }
 
 TEST_F(ZahlungenTest, AnInvoiceWithAVatBackChargeLineCannotBeDeleted) {
   const QString number = QStringLiteral("N1");
-  Project(number, 3);
-  AddLine(number, {1, "R-1", 1190});
-  AddLine(number, {2, "R-2", 2380});
-  AddLine(number, {2, "R-2", 380, "N", " 1"});
+  Released(number, 3);
+  Line(number, 1, "R-1");
+  Line(number, 2, "R-2");
+  Line(number, 2, "R-2", {{"R_ART", std::string("N")}}, " 1");
   TZahlungen& window = Open();
   window.ShowProject(number);
   ASSERT_EQ(Rows(), (QStringList{"R-1", "R-2", "R-2"}));
@@ -242,9 +171,9 @@ TEST_F(ZahlungenTest, AnInvoiceWithAVatBackChargeLineCannotBeDeleted) {
 
 TEST_F(ZahlungenTest, AnInvoiceAddedByHandNeedsNumberAndNetAndRaisesTheProjectsCounter) {
   const QString number = QStringLiteral("H1");
-  Project(number, 4);
-  for (const Line& l : {Line{1, "R-1", 1190}, Line{2, "R-2", 2380}, Line{3, "R-3", 595}})
-    AddLine(number, l);
+  Released(number, 4);
+  for (auto [n, invoice] : {std::pair{1, "R-1"}, std::pair{2, "R-2"}, std::pair{3, "R-3"}})
+    Line(number, n, invoice);
   TZahlungen& window = Open();
   window.ShowProject(number);
   ASSERT_TRUE(window.ZahlungenButton()->isEnabled());
@@ -273,35 +202,31 @@ TEST_F(ZahlungenTest, AnInvoiceAddedByHandNeedsNumberAndNetAndRaisesTheProjectsC
   EXPECT_FALSE(window.NewPartPending());
   EXPECT_TRUE(window.ZahlungenButton()->isEnabled());
   EXPECT_EQ(StoredInvoices(number), (QStringList{"R-1", "R-2", "R-3", "R-4"}));
-  ReadBack(number);
-  EXPECT_EQ(fields::Whole(*project_, "TRECHNR"), 5);
-  EXPECT_FALSE(fields::Flag(*project_, "SCHLUSSRECHN"));
+  EXPECT_EQ(State(number), (ProjectState{5, "False", DocumentNo(number)}));
 }
 
 TEST_F(ZahlungenTest, AFailedInsertLeavesTheProjectAndKeepsTheRowPending) {
   const QString number = QStringLiteral("F1");
-  Project(number, 2);
-  AddLine(number, {1, "R-1", 1190});
+  Released(number, 2);
+  Line(number, 1, "R-1");
   TZahlungen& window = Open();
   window.ShowProject(number);
   // Another workstation booked invoice 2 meanwhile: the key is taken.
-  AddLine(number, {2, "R-2", 500});
+  Line(number, 2, "R-2");
   window.Navigate(Nav::Insert);
   Edit(1, Model::kRechnNr, QStringLiteral("R-X"));
   Edit(1, Model::kNetto, 100.0);
   window.Navigate(Nav::Post);
   EXPECT_EQ(Texts(MessageKind::Error), QStringList{QStringLiteral("Fehler:5")});
   EXPECT_TRUE(window.NewPartPending());
-  ReadBack(number);
-  EXPECT_EQ(fields::Whole(*project_, "TRECHNR"), 2);
-  EXPECT_TRUE(fields::Flag(*project_, "SCHLUSSRECHN"));
+  EXPECT_EQ(State(number), (ProjectState{2, "True", DocumentNo(number)}));
 }
 
 TEST_F(ZahlungenTest, ARowWhoseLineIsGoneSaysSoAndKeepsItsValues) {
   const QString number = QStringLiteral("G1");
-  Project(number, 3);
-  AddLine(number, {1, "R-1", 1190});
-  AddLine(number, {2, "R-2", 2380});
+  Released(number, 3);
+  Line(number, 1, "R-1");
+  Line(number, 2, "R-2");
   TZahlungen& window = Open();
   window.ShowProject(number);
   ASSERT_EQ(projects::ForEachInvoiceLine(*lines_, number,
@@ -323,8 +248,8 @@ TEST_F(ZahlungenTest, ARowWhoseLineIsGoneSaysSoAndKeepsItsValues) {
 
 TEST_F(ZahlungenTest, AProjectWithoutOrderNumberIsNotLoaded) {
   const QString number = QStringLiteral("O1");
-  Project(number, 2, false);
-  AddLine(number, {1, "R-1", 1190});
+  Released(number, 2, false);
+  Line(number, 1, "R-1");
   TZahlungen& window = Open();
   window.ShowProject(number);
   EXPECT_EQ(Texts(MessageKind::Information),
@@ -337,9 +262,9 @@ TEST_F(ZahlungenTest, AProjectWithoutOrderNumberIsNotLoaded) {
 
 TEST_F(ZahlungenTest, APendingProjectIsShownOnActivationWithoutWritingItsLines) {
   const QString number = QStringLiteral("V1");
-  const uint32_t position = Project(number, 3);
-  AddLine(number, {1, "R-1", 1190});
-  AddLine(number, {2, "R-2", 2380});
+  const uint32_t position = Released(number, 3);
+  Line(number, 1, "R-1");
+  Line(number, 2, "R-2");
   lines_->Close();
   const QString file = DataPath() + QStringLiteral("WR_LTP_1.DAT");
   QFile before(file);
@@ -363,18 +288,10 @@ TEST_F(ZahlungenTest, APendingProjectIsShownOnActivationWithoutWritingItsLines) 
 
 TEST_F(ZahlungenTest, ThePaymentListsTotalsGoIntoTheInvoiceLine) {
   const QString number = QStringLiteral("Z1");
-  Project(number, 2);
-  AddLine(number, {1, "R-1", 1190});
-  AddPayment(number, "R-1", 1, 100);
-  payments_->Clear();
-  payments_->SetFieldValue("RefNr", int64_t(2));
-  payments_->SetFieldValue("KommNr", std::string("Z1"));
-  payments_->SetFieldValue("RechnNr", std::string("R-1"));
-  payments_->SetFieldValue("Datum", std::string("15.04.2026"));
-  payments_->SetFieldValue("Gezahlt", 50.0);
-  payments_->SetFieldValue("Skonto", 3.0);
-  payments_->SetFieldValue("Brutto", 53.0);
-  ASSERT_EQ(payments_->Insert(), 0);
+  Released(number, 2);
+  Line(number, 1, "R-1");
+  Payment(number, "R-1", 1, 100);
+  Payment(number, "R-1", 2, 50, 3);
 
   // The window's own payment list, left at once as the user would with its close box.
   TZahlungen& window = Open();
@@ -391,7 +308,7 @@ TEST_F(ZahlungenTest, ThePaymentListsTotalsGoIntoTheInvoiceLine) {
                                            EXPECT_DOUBLE_EQ(fields::Real(line, "ZAHLBETRAG"), 150);
                                            EXPECT_DOUBLE_EQ(fields::Real(line, "SKONTOBTR"), 3);
                                            EXPECT_EQ(fields::Trimmed(line, "ZAHLDATUM"),
-                                                     "15.04.26");
+                                                     "02.04.26");
                                            return true;
                                          }),
             0);
