@@ -15,6 +15,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QStyle>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -258,7 +259,7 @@ TZahlungen::TZahlungen(TZahlungenServices services, QWidget* parent)
   zahlungen_->setToolTip(kPaymentsHint);
   beenden_ = new QPushButton(QStringLiteral("Beenden"), this);
   beenden_->setObjectName(QStringLiteral("SBBeenden"));
-  beenden_->setIcon(QIcon(QStringLiteral(":/BTN_BEENDEN")));
+  beenden_->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
   for (QPushButton* b : {suchen_, drucken_, zahlungen_}) buttons->addWidget(b);
   buttons->addStretch(1);
   buttons->addWidget(beenden_);
@@ -468,10 +469,11 @@ void TZahlungen::FormShow() {
 }
 
 void TZahlungen::FormActivate() {
-  if (!services_.TakePendingProject) return;
-  const uint32_t position = services_.TakePendingProject();
-  if (position == 0 || !store_ || !storeOpen_) return;
+  if (!services_.TakePendingProject || !store_ || !storeOpen_) return;
+  // A row that cannot be saved keeps the window on it; the project waits for the next activation.
   if (dirty_ && !Post()) return;
+  const uint32_t position = services_.TakePendingProject();
+  if (position == 0) return;
   receivables::TPaymentsProject project;
   if (store_->ReadProjectAt(position, project) != 0) return;
   ShowProject(project.Key);
@@ -659,8 +661,10 @@ bool TZahlungen::SaveCurrentIfChanged() {
 
 void TZahlungen::Navigate(Nav button) {
   if (!editingEnabled_) return;
-  if (button != Nav::Insert && button != Nav::Post && button != Nav::Cancel && dirty_ && !Post())
-    return;
+  // Moving posts the row being edited first; deleting may drop a row that cannot be posted.
+  const bool moves = button != Nav::Insert && button != Nav::Post && button != Nav::Cancel &&
+                     button != Nav::Delete;
+  if (moves && dirty_ && !Post()) return;
   const int rows = model_->rowCount();
   switch (button) {
     case Nav::First:

@@ -220,6 +220,11 @@ TEST_F(ZahlungenTest, AFailedInsertLeavesTheProjectAndKeepsTheRowPending) {
   EXPECT_EQ(Texts(MessageKind::Error), QStringList{QStringLiteral("Fehler:5")});
   EXPECT_TRUE(window.NewPartPending());
   EXPECT_EQ(State(number), (ProjectState{2, "True", DocumentNo(number)}));
+  // "Bitte eintragen oder Datensatz löschen!": deleting drops the pending row.
+  window.Navigate(Nav::Delete);
+  EXPECT_FALSE(window.NewPartPending());
+  EXPECT_EQ(Rows(), QStringList{"R-1"});
+  EXPECT_EQ(StoredInvoices(number), (QStringList{"R-1", "R-2"}));
 }
 
 TEST_F(ZahlungenTest, ARowWhoseLineIsGoneSaysSoAndKeepsItsValues) {
