@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "BTRVTables.h"
@@ -791,6 +792,38 @@ void WireEditorBandHooks(editor::TWKBandServices& bands) {
   };
 }
 
+// The project search, modal: the chosen project number, empty when none.
+QString ChosenProjectNumber(TForm_Controll& controll, QWidget* parent) {
+  std::unique_ptr<TSearchFkt> search(CreateSearchFkt(controll, parent));
+  search->exec();
+  return search->GetKommNr().trimmed();
+}
+
+// The payments window on the project record at projectPos: the window takes the project when it
+// is activated, and once more here for a window that was active already.
+void OpenPaymentsWindow(THauptform& mainForm, uint32_t projectPos) {
+  mainForm.State().PendingProjectPosition = projectPos;
+  mainForm.OpenModule(module_ids::Zahlungen);
+  if (auto* window = mainForm.findChild<TZahlungen*>()) window->FormActivate();
+}
+
+// What the payments window stands on: the firm's flat VAT read anew, the project search and the
+// program's pending project. The payment statement is not handed in yet.
+TZahlungenServices PaymentsServices(THauptform& mainForm) {
+  TZahlungenServices services;
+  services.Controll = &mainForm.Controll();
+  services.MwStPauschal = [&mainForm] {
+    return TGetFir_Para(mainForm.Controll()).GetMwStPauschal();
+  };
+  services.SearchProject = [&mainForm](QWidget* parent) {
+    return ChosenProjectNumber(mainForm.Controll(), parent);
+  };
+  services.TakePendingProject = [&mainForm] {
+    return std::exchange(mainForm.State().PendingProjectPosition, 0u);
+  };
+  return services;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- hand-ins of other windows
@@ -1302,6 +1335,8 @@ void RegisterProgramModules(THauptform& mainForm) {
     };
     return services;
   });
+  // The payments of a project's invoices.
+  RegisterPaymentsModule(mainForm.Modules(), [&mainForm] { return PaymentsServices(mainForm); });
   RegisterPrintModules(
       mainForm.Modules(),
       [&mainForm, shared] {
@@ -1309,6 +1344,9 @@ void RegisterProgramModules(THauptform& mainForm) {
         services.Controll = &mainForm.Controll();
         services.DocPrint = DocPrintDefaults(mainForm, *shared);
         services.HandOver = HandOverDialog(mainForm, shared->pageSearch);
+        services.OpenPayments = [&mainForm](uint32_t projectPos) {
+          OpenPaymentsWindow(mainForm, projectPos);
+        };
         services.PrintMeasurement = [&mainForm, shared](QWidget* parent, uint32_t projectPos) {
           ShowMeasurementPrint(mainForm, shared->printers, shared->Output(), parent, projectPos, 0);
         };
