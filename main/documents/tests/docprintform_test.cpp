@@ -342,6 +342,25 @@ TEST_F(DocPrintFormTest, APrintWithoutInvoiceNumberReturnsToTheNumberField) {
   EXPECT_TRUE(form->isVisible());
 }
 
+TEST_F(DocPrintFormTest, ThePaymentStatementFollowsAFinalInvoicePrintWhenTicked) {
+  const uint32_t project = Project({{"RECHNNR", "R-20"}});
+  OnePosition(project);
+  QStringList statements;
+  defaults_.PaymentStatement = [&statements](const QString& number) { statements << number; };
+  for (const bool ticked : {false, true}) {
+    SCOPED_TRACE(ticked);
+    statements.clear();
+    auto form = Shown(project, QStringLiteral("SchlussRech"));
+    QCheckBox* box = form->OptionBox(QStringLiteral("cb_Zahlungen"));
+    ASSERT_TRUE(Shows(*form, "cb_Zahlungen"));
+    ASSERT_TRUE(box->isEnabled());
+    if (box->isChecked() != ticked) box->click();
+    QTest::mouseClick(Child<QPushButton>(*form, "TButtonPrint"), Qt::LeftButton);
+    EXPECT_EQ(statements, ticked ? QStringList{QStringLiteral("1")} : QStringList())
+        << AllMessages().toStdString();
+  }
+}
+
 TEST_F(DocPrintFormTest, TheProgramsPdfPrinterLeavesNoDialogWithoutAPrinter) {
   const uint32_t project = Project({{"ANGEBOTSNR", "A-17"}});
   // With a PDF file given, and with nothing but the printer list: the PDF printer is always in
