@@ -9,6 +9,7 @@
 #include "MessageService.h"
 #include "TableIds.h"
 #include "VAccess.h"
+#include "btrieve_api.h"
 #include "projectdata/core/FieldReads.h"
 #include "projectdata/core/ProjectRecords.h"
 #include "receivables/core/InvoiceParts.h"
@@ -276,7 +277,7 @@ print::TReportPages PaymentStatementPages(const TStatementSource& source,
 
 TZahlForm::TZahlForm(TForm_Controll& controll, print::TReportOutput* output,
                      MessageService& messages)
-    : controll_(controll), output_(output), messages_(messages) {
+    : output_(output), messages_(messages) {
   opened_ = true;
   project_ = Opened(controll, kTableProject, "FKTAccess", "FKT_Table", opened_);
   lines_ = Opened(controll, kTableInvoiceLine, "ZAHLAccess", "ZAHL_Table", opened_);
@@ -287,11 +288,20 @@ TZahlForm::TZahlForm(TForm_Controll& controll, print::TReportOutput* output,
 
 TZahlForm::~TZahlForm() = default;
 
+bool TZahlForm::ReadProjectOrSay(const QString& number) {
+  const int16_t status = projects::ReadProject(*project_, number);
+  // An unknown number shows nothing; a failed read is said.
+  if (status != 0 && status != btrieve::status::kKeyNotFound &&
+      status != btrieve::status::kEndOfFile)
+    messages_.Show(MessageKind::Error, kCaption, QStringLiteral("Fehler:%1").arg(status));
+  return status == 0;
+}
+
 void TZahlForm::PreparePrint(const QString& projectNo) {
   parts_.clear();
   if (!opened_ || projectNo.trimmed().isEmpty()) return;
   const QString number = TControllKeys::LeftJustify(projectNo, kProjectNoLength);
-  if (projects::ReadProject(*project_, number) != 0) return;
+  if (!ReadProjectOrSay(number)) return;
 
   TInvoicePartViews views{*project_, *lines_, *payments_};
   TInvoicePartsLoad load = LoadInvoiceParts(views, number, flatVat_, messages_);
@@ -305,7 +315,7 @@ void TZahlForm::PreparePrint(const QString& projectNo) {
     return;
   }
   // The loader left the project record; the head reads it.
-  if (projects::ReadProject(*project_, number) != 0) return;
+  if (!ReadProjectOrSay(number)) return;
   const TStatementSource source{*project_, flatVat_, kTitlePrefix + projectNo,
                                 QDate::currentDate()};
   print::TReportPages pages;

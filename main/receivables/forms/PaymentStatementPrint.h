@@ -60,7 +60,10 @@ class TZahlForm {
   const std::vector<TInvoicePart>& Parts() const { return parts_; }
 
  private:
-  TForm_Controll& controll_;
+  // The project of the number into the project view; false when it is not there (nothing said)
+  // or the read failed (said with its status).
+  bool ReadProjectOrSay(const QString& number);
+
   print::TReportOutput* output_ = nullptr;
   MessageService& messages_;
   std::unique_ptr<TVAccess> project_, lines_, payments_;
