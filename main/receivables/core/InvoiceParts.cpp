@@ -110,6 +110,16 @@ int16_t ReadProjectOf(TInvoicePartViews& views, const TInvoicePart& part) {
 
 }  // namespace
 
+TProjectValues ProjectValuesFromRecord(const TVAccess& project) {
+  TProjectValues values;
+  values.N = fields::Real(project, "AUFWNETTO");
+  values.R = fields::Real(project, "GRRABATT1");
+  values.M = fields::Real(project, "MWST");
+  values.S = fields::Real(project, "SICHERHEIT");
+  values.SH_Br_Ne = int(fields::Whole(project, "SH_BR_NE"));
+  return values;
+}
+
 QDate LineDate(const QString& text) {
   const QString trimmed = text.trimmed();
   if (trimmed.isEmpty() || trimmed == QStringLiteral("00.00.00")) return {};
@@ -131,7 +141,9 @@ TInvoicePartsLoad LoadInvoiceParts(TInvoicePartViews& views, const QString& proj
                                    MessageService& messages) {
   TInvoicePartsLoad load;
   QString failed;
-  const int16_t read = projects::ForEachInvoiceLine(views.lines, projectNo, [&](TVAccess& line) {
+  // The lines hold the number as its key is made: cut to 10 characters.
+  const QString number = projects::ProjectKey(projectNo).trimmed();
+  const int16_t read = projects::ForEachInvoiceLine(views.lines, number, [&](TVAccess& line) {
     load.parts.push_back(PartFromLine(line, flatVat));
     const int16_t migrated = MigrateLinePayment(views.payments, load.parts.back());
     if (migrated != 0 && load.status == 0) {

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "receivables/core/InvoicePart.h"
+#include "receivables/core/PaymentArithmetic.h"
 
 class MessageService;
 class TVAccess;
@@ -33,13 +34,18 @@ struct TInvoicePartViews {
   TVAccess& payments;  // ZAD_Table (catalogue table 61)
 };
 
+// The order values of the project record current in the view (AufWNetto, GrRabatt1, MwSt,
+// Sicherheit, SH_Br_Ne), for the order values and the retention of its invoice parts.
+TProjectValues ProjectValuesFromRecord(const TVAccess& project);
+
 // The dates of an invoice line: "dd.mm.yy" (or "dd.mm.yyyy"); empty, "00.00.00" or no date a
 // calendar knows give a null date.
 QDate LineDate(const QString& text);
 // "dd.mm.yy"; empty for a null date.
 QString LineDateText(const QDate& date);
 
-// The rows of a project's invoice lines, ordered by LosNrI (a VAT back-charge line stands beside
+// The rows of a project's invoice lines (a longer project number is taken by its first 10
+// characters, as the lines' key holds it), ordered by LosNrI (a VAT back-charge line stands beside
 // its invoice), each followed by MigrateLinePayment. flatVat is the firm setting MwStPauschal:
 // off, a line with VAT at several rates (one of E_Mwst_B1..5 non-zero) gets MwStPro 0.
 // status is 0 when every line was read (also for a project without lines); otherwise the read or

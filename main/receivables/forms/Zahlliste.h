@@ -2,51 +2,62 @@
 // one project (PaymentList.h): number, date, paid amount, discount percentage, discount and
 // gross of each, with sums under the amounts. F2 or Insert starts a new payment (numbered after
 // the highest), Ctrl+Del deletes one and renumbers the later ones, an edited cell recalculates
-// the payment (RecalcPayment), and every posted payment is in the payment file at once.
+// the payment (RecalcPayment) and posts it: every payment is in the payment file as soon as a
+// cell of it was entered.
 //
 // Every way out (the button "Beenden (Shift + Enter)", Shift+Enter, the close box, Escape) posts
-// the payment being edited and reports the invoice's totals through OnPaymentsClosed, so that the
+// the cell being edited and reports the invoice's totals through OnPaymentsClosed, so that the
 // invoice line always agrees with the payment file.
 //
 // The quick-payment mode of the open items' booking: SetQuickPayment(amount) before Exec makes
-// the amount payment (highest + 1) at once, dated from the invoice, with gross and discount from
-// the default discount percentage. Messages go through the message service. Main thread only.
+// the amount a new payment (highest + 1) as the dialog opens, dated from the invoice, with gross
+// and discount from the default discount percentage. Messages go through the message service.
+// Main thread only.
 #pragma once
 
 #include <QAbstractTableModel>
 #include <QDialog>
+#include <QPointer>
 #include <QString>
 #include <functional>
 #include <memory>
 #include <vector>
 
 #include "receivables/core/InvoicePart.h"
-#include "receivables/core/PaymentArithmetic.h"
 #include "receivables/core/PaymentList.h"
 
 class QLabel;
+class QLineEdit;
 class QPushButton;
 class QTableView;
+class TFormPosition;
 class TForm_Controll;
 class TVAccess;
 
 namespace receivables {
 
-// The payments of one invoice for the grid, with a pending row (a new payment not yet posted)
-// after the stored ones. Columns: Nr, Datum, Gezahlt, Skonto%, Skonto, Gesamt; money shown as
-// ",0.00;-,0.00".
+// The payments of one invoice for the grid, in number order, and after them at most one new
+// payment that is not in the file yet (pending). Columns Nr (read-only), Datum, Gezahlt, Skonto%,
+// Skonto, Gesamt; money shown as ",0.00;-,0.00".
 class TPaymentListModel : public QAbstractTableModel {
  public:
   enum Column { kNr, kDatum, kGezahlt, kSkontoProz, kSkonto, kGesamt, kColumnCount };
 
   explicit TPaymentListModel(QObject* parent = nullptr);
 
-  // Emits the edit of a cell: the payment after it, and the column edited. The handler posts
-  // it (and answers false to put the cell back).
-  std::function<bool(int row, const TPayment& payment, Column column)> OnEdited;
+  // The edit of a cell: the payment as the edit left it, before any recalculation. The handler
+  // recalculates, posts and puts the result in with SetPayment; false puts the cell back.
+  std::function<bool(int row, const TPayment& edited, Column column)> OnEdited;
 
   void SetPayments(std::vector<TPayment> payments);
   const std::vector<TPayment>& Payments() const { return payments_; }
+  void SetPayment(int row, const TPayment& payment);
+  void AppendPending(const TPayment& payment);
+  // The row of the new payment not in the file; -1 for none.
+  int PendingRow() const { return pending_ ? int(payments_.size()) - 1 : -1; }
+  // The pending payment is in the file now (posted) or dropped.
+  void PendingPosted() { pending_ = false; }
+  void DropPending();
   // The row of payment refNr; -1 when there is none.
   int RowOf(int refNr) const;
 
@@ -59,6 +70,7 @@ class TPaymentListModel : public QAbstractTableModel {
 
  private:
   std::vector<TPayment> payments_;
+  bool pending_ = false;
 };
 
 }  // namespace receivables
@@ -90,57 +102,65 @@ class TZahlliste : public QDialog {
   void SetQuickPayment(double amount);
   bool QuickPayment() const { return quickPayment_; }
 
-  // Called on every way out: (dialog, Datum of the highest-numbered payment or empty, sum of
-  // Gezahlt, sum of Skonto).
+  // Called once on every way out: (dialog, Datum of the highest-numbered payment or empty, sum
+  // of Gezahlt, sum of Skonto). Not called when the payments cannot be read then (the error is
+  // shown), so that no wrong totals reach the invoice line.
   std::function<void(TZahlliste& sender, const QString& dateText, double paid, double discount)>
       OnPaymentsClosed;
 
-  // Shows the dialog modally; the payment file is opened as it shows. A file that cannot be
-  // opened is reported and the dialog does not show (QDialog::Rejected).
+  // Opens the payment file and reads the invoice's payments; false when the file cannot be
+  // opened or read (reported). Exec does it; a caller that shows the dialog itself calls it first.
+  bool Prepare();
+  // Prepare, then shows the dialog modally; QDialog::Rejected without showing when Prepare fails.
   int Exec();
 
-  // For tests and the caller: the payments as the grid shows them, and the grid.
+  // The payments as the grid shows them (a pending new payment last), and the grid.
   const std::vector<receivables::TPayment>& Payments() const;
   QTableView* Grid() const { return grid_; }
 
   // The grid's actions, as the keys and the navigator run them.
   void NewPayment();
   void DeleteCurrentPayment();
-  // Posts the pending payment, reports the totals and accepts the dialog.
+  // Reports the totals and closes the dialog (accepted).
   void Leave();
 
  protected:
   void showEvent(QShowEvent* event) override;
-  void closeEvent(QCloseEvent* event) override;
-  void reject() override;
+  void resizeEvent(QResizeEvent* event) override;
+  void done(int result) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  bool OpenPayments();
   void Reload(int refNrToShow);
-  bool PostPending();
-  bool OnEdited(int row, const receivables::TPayment& payment,
+  bool OnEdited(int row, const receivables::TPayment& edited,
                 receivables::TPaymentListModel::Column column);
+  void ShowAt(int row, int column);
   void UpdateSums();
   void ReportPaymentTotals();
+  receivables::TInvoiceRef Invoice() const { return {projectNo_, invoiceNo_}; }
 
   TZahllisteServices services_;
   std::unique_ptr<TVAccess> payments_;
   receivables::TPaymentListModel* model_ = nullptr;
   QTableView* grid_ = nullptr;
-  QLabel* invoiceLabel_ = nullptr;
-  QLabel* dateLabel_ = nullptr;
-  QLabel* sumsLabel_ = nullptr;
-  QLabel* valuesLabel_ = nullptr;
+  QPointer<QDialog> columnBox_;
+  TFormPosition* placement_ = nullptr;
+  QLineEdit* invoiceField_ = nullptr;
+  QLineEdit* dateField_ = nullptr;
+  std::vector<QLineEdit*> valueFields_;
+  QWidget* footer_ = nullptr;
+  std::vector<QLabel*> sumLabels_;
+  std::function<void()> placeSums_;
   QPushButton* leaveButton_ = nullptr;
 
   QString projectNo_;
   QString invoiceNo_;
   QString invoiceDateText_;
   double defaultDiscountPercent_ = 0;
-  double net_ = 0, vat_ = 0, vatPercent_ = 0, gross_ = 0, retention_ = 0;
+  double values_[5] = {};  // net, VAT, VAT %, gross, retention
   bool quickPayment_ = false;
   double quickPaymentAmount_ = 0;
   bool firstPaymentPending_ = true;
+  bool prepared_ = false;
   bool reported_ = false;
 };
