@@ -32,16 +32,6 @@ bool HasSeveralRates(const TVAccess& line) {
 
 }  // namespace
 
-TProjectValues ProjectValuesOf(const TVAccess& project) {
-  TProjectValues values;
-  values.N = fields::Real(project, "AUFWNETTO");
-  values.R = fields::Real(project, "GRRABATT1");
-  values.M = fields::Real(project, "MWST");
-  values.S = fields::Real(project, "SICHERHEIT");
-  values.SH_Br_Ne = int(fields::Whole(project, "SH_BR_NE"));
-  return values;
-}
-
 int16_t PaymentStatementRun::Start(const QString& projectNo,
                                    const std::vector<TInvoicePart>& parts) {
   parts_.clear();

@@ -13,14 +13,10 @@
 #include <vector>
 
 #include "receivables/core/InvoicePart.h"
-#include "receivables/core/PaymentArithmetic.h"
 
 class TVAccess;
 
 namespace receivables {
-
-// The order values of the project record (FKT): AufWNetto, GrRabatt1, MwSt, Sicherheit, SH_Br_Ne.
-TProjectValues ProjectValuesOf(const TVAccess& project);
 
 // What the current record prints.
 enum class TStatementBand {

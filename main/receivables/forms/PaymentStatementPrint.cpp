@@ -152,7 +152,7 @@ class StatementReport {
       Label(band, Text(p, ("BETR" + std::to_string(i)).c_str()), 124, top + (i - 1) * kLine, 86);
 
     // The order values as the statement reckons them.
-    const TProjectValues values = ProjectValuesOf(p);
+    const TProjectValues values = ProjectValuesFromRecord(p);
     const TOrderValues order = StatementOrderValues(values, source_.flatVat);
     const double boxTop = top + 4 * kLine;
     Label(band, S("Auftragswerte:"), right, boxTop, 40, print::fsBold);

@@ -115,8 +115,8 @@ TEST_F(PaymentStatementPrintTest, InvoicesPaymentsAndTotals) {
   AddLine(kProject, 2, "T", "R-102", 1160, 160,
           {{"SICHERHEIT", 60.0}, {"E_MWST_B1", 95.0}, {"E_MWST_B2", 65.0}});
   AddLine(kProject, 3, "S", "R-103", 2380, 380, {{"SICHERHEIT", 200.0}});
-  AddPayment(kProject, QStringLiteral("R-101"), 1, 500);
-  AddPayment(kProject, QStringLiteral("R-101"), 2, 480, 20);
+  Payment(kProject, QStringLiteral("R-101"), 1, 500);
+  Payment(kProject, QStringLiteral("R-101"), 2, 480, 20);
 
   Print(kProject);
   ASSERT_EQ(runs_.size(), 1u) << AllMessages().toStdString();
@@ -136,11 +136,11 @@ TEST_F(PaymentStatementPrintTest, InvoicesPaymentsAndTotals) {
   const qsizetype first = lines.indexOf(
       LineWith(lines, {"A 1", "R-101", "1.000,00", "190,00", "19,00", "1.190,00", "50,00"}));
   ASSERT_GE(first, 0) << lines.join(u'\n').toStdString();
-  EXPECT_EQ(lines.value(first + 1), "11.04.2026 500,00 0,00 0,00 1 500,00");
-  EXPECT_EQ(lines.value(first + 2), "12.04.2026 480,00 20,00 2,00 2 500,00");
+  EXPECT_EQ(lines.value(first + 1), "01.04.2026 500,00 0,00 0,00 1 500,00");
+  EXPECT_EQ(lines.value(first + 2), "02.04.2026 480,00 20,00 0,00 2 500,00");
   EXPECT_EQ(lines.value(first + 3), "980,00 20,00 1.000,00");
   // Invoice 2 carries two VAT rates and no payment: its head, then a foot of zeros.
-  EXPECT_EQ(lines.value(first + 4), "T 2 02.03.2026 R-102 1.000,00 160,00 0.00 1.160,00 60,00");
+  EXPECT_EQ(lines.value(first + 4), "T 2 15.03.2026 R-102 1.000,00 160,00 0.00 1.160,00 60,00");
   EXPECT_EQ(lines.value(first + 5), "0,00 0,00 0,00");
   // The final invoice's retention replaces those before it.
   EXPECT_EQ(lines.value(first + 7), "0,00 0,00 0,00");

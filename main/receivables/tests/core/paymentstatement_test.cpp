@@ -59,10 +59,10 @@ class PaymentStatementTest : public receivables_test::PaymentFiles {
 TEST_F(PaymentStatementTest, InvoicesWithTheirPaymentsAndSubtotals) {
   AddLine(kProject, 1, "A", "R-101", 1190, 190);
   AddLine(kProject, 2, "T", "R-102", 595, 95);
-  AddPayment(kProject, QStringLiteral("R-101"), 1, 500);
-  AddPayment(kProject, QStringLiteral("R-101"), 2, 480, 20);
+  Payment(kProject, QStringLiteral("R-101"), 1, 500);
+  Payment(kProject, QStringLiteral("R-101"), 2, 480, 20);
   // Another project's payment of the same invoice number stays out.
-  AddPayment(QStringLiteral("2026-18"), QStringLiteral("R-102"), 1, 99);
+  Payment(QStringLiteral("2026-18"), QStringLiteral("R-102"), 1, 99);
 
   PaymentStatementRun run(*lines_, *payments_, false);
   ASSERT_EQ(run.Start(kProject, Parts(false)), 0);
