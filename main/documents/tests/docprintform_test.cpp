@@ -242,8 +242,8 @@ TEST_F(DocPrintFormTest, EveryOptionBoxIsBoundBothWays) {
     form.Run().Options().SetChecked(box, !option.defaultOn);
     form.SetDocument(project, QStringLiteral("Auftrag"), 0, 0);
     EXPECT_EQ(check->isChecked(), !option.defaultOn);
-    // The payment overview is not offered; the boxes an earlier click disabled come back as on
-    // a fresh showing.
+    // Without the program's payment statement its box is not offered; the boxes an earlier
+    // click disabled come back as on a fresh showing.
     if (box == "cb_Zahlungen") {
       EXPECT_FALSE(check->isEnabled());
       form.Run().Options().SetChecked(box, option.defaultOn);
