@@ -87,6 +87,7 @@
 #include "projects/forms/WKDocExplorer.h"
 #include "receivables/core/OpenItemImport.h"
 #include "receivables/forms/PaymentHandOver.h"
+#include "receivables/forms/PaymentStatementPrint.h"
 #include "receivables/forms/ReceivablesModules.h"
 #include "report/core/DefaultLayouts.h"
 #include "report/core/ReportOutput.h"
@@ -657,6 +658,11 @@ print::TDocPrintDefaults DocPrintDefaults(THauptform& mainForm, MasterdataShared
   defaults.PositionTree = PositionTreeAccess();
   defaults.Printers = &shared.printers;
   defaults.Output = shared.Output();
+  // The payment statement of the printed project: its form lives for this one statement.
+  defaults.PaymentStatement = [&mainForm, &shared](const QString& projectNo) {
+    receivables::TZahlForm form(mainForm.Controll(), shared.Output(), CurrentMessageService());
+    form.PreparePrint(projectNo);
+  };
   return defaults;
 }
 
