@@ -110,30 +110,40 @@ bool TDatanormMaterials::HoldsArticle(const QString& articleNo) const {
   return !number.isEmpty() && Text(mat_, "M_Konto") == number;
 }
 
+const TDatanormMaterials::FieldSlot& TDatanormMaterials::Slot(TVAccess& view, const char* field) {
+  auto& known = &view == &mat_ ? matSlots_ : lipSlots_;
+  if (const auto it = known.find(field); it != known.end()) return it->second;
+  // An unknown name raises here, before anything is kept.
+  const FieldSlot slot{view.FieldIndex(field), view.FieldTextLength(field)};
+  return known.emplace(field, slot).first->second;
+}
+
 void TDatanormMaterials::Set(const char* field, const QString& text) {
-  const int width = mat_.FieldTextLength(field);
-  mat_.SetFieldValue(field, (width > 0 ? text.left(width) : text).toStdString());
-  assigned_.insert(mat_.FieldIndex(field));
+  const FieldSlot& slot = Slot(mat_, field);
+  mat_.SetFieldValue(slot.index, (slot.width > 0 ? text.left(slot.width) : text).toStdString());
+  assigned_.insert(slot.index);
 }
 
 void TDatanormMaterials::SetAmount(const char* field, double value) {
-  mat_.SetFieldValue(field, controll::FixedText(value, 2));
-  assigned_.insert(mat_.FieldIndex(field));
+  const int index = Slot(mat_, field).index;
+  mat_.SetFieldValue(index, controll::FixedText(value, 2));
+  assigned_.insert(index);
 }
 
 void TDatanormMaterials::SetNumber(const char* field, double value) {
-  mat_.SetFieldValue(field, value);
-  assigned_.insert(mat_.FieldIndex(field));
+  const int index = Slot(mat_, field).index;
+  mat_.SetFieldValue(index, value);
+  assigned_.insert(index);
 }
 
 void TDatanormMaterials::SetLip(const char* field, const QString& text) {
   if (!lip_) return;
-  const int width = lip_->FieldTextLength(field);
-  lip_->SetFieldValue(field, (width > 0 ? text.left(width) : text).toStdString());
+  const FieldSlot& slot = Slot(*lip_, field);
+  lip_->SetFieldValue(slot.index, (slot.width > 0 ? text.left(slot.width) : text).toStdString());
 }
 
 void TDatanormMaterials::SetLipAmount(const char* field, double value) {
-  if (lip_) lip_->SetFieldValue(field, controll::FixedText(value, 2));
+  if (lip_) lip_->SetFieldValue(Slot(*lip_, field).index, controll::FixedText(value, 2));
 }
 
 QString TDatanormMaterials::SupplierName() const {
@@ -219,11 +229,11 @@ void TDatanormMaterials::CalcPurchasePrice(bool withOverhead) {
   // The rule writes an unset factor as 1: that is no factor of the file, and a stored material
   // keeps its own (UpdateExisting).
   for (const char* factor : {"Zus_Faktor1", "Zus_Faktor2", "Zus_Faktor3", "Zus_Faktor4"}) {
-    if (!assigned_.count(mat_.FieldIndex(factor)) && controll::IsUnset(mat_, factor))
+    if (!assigned_.count(Slot(mat_, factor).index) && controll::IsUnset(mat_, factor))
       defaulted_.insert(factor);
   }
   controll_.CalcMaterialPurchasePrice(nullptr, mat_, withOverhead, /*withCopper=*/true);
-  assigned_.insert(mat_.FieldIndex("KalkEK"));
+  assigned_.insert(Slot(mat_, "KalkEK").index);
 }
 
 const std::vector<std::string>& TDatanormMaterials::ClearedFields() {

@@ -35,6 +35,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "import/core/datanorm/DatanormPrices.h"
@@ -224,6 +225,13 @@ class TDatanormMaterials {
   static QString OrderNumber(const QString& artikelNr, const QString& origArtikelNr);
 
  private:
+  // A field's index and text width, looked up once per name (the fields are the same for every
+  // article); the name's address keys it, so names are literals.
+  struct FieldSlot {
+    int index = -1;
+    int width = 0;
+  };
+  const FieldSlot& Slot(TVAccess& view, const char* field);
   void Set(const char* field, const QString& text);
   void SetAmount(const char* field, double value);
   void SetNumber(const char* field, double value);
@@ -258,6 +266,7 @@ class TDatanormMaterials {
   std::set<std::string>
       defaulted_;  // factors the purchase price rule set to 1 because they were unset
   std::vector<std::string> cleared_;  // each material field as a cleared buffer holds it
+  std::unordered_map<const char*, FieldSlot> matSlots_, lipSlots_;
 };
 
 }  // namespace dnorm

@@ -168,6 +168,8 @@ void TDatanormRun::Job::Begin() {
 }
 
 void TDatanormRun::Job::Commit() {
+  // Once the transaction ends, others may write: what the texts read is read again.
+  Texts.ForgetReads();
   if (!transaction_) return;
   const int16_t status = transaction_->Commit();
   transaction_.reset();
@@ -624,6 +626,8 @@ void TDatanormRun::Execute() {
   textOptions.mixedTexts = Options.CBLangMisch;
   textOptions.longTexts = Options.CBLT;
   textOptions.onlyLongTextNew = Options.CB_nurLT;
+  // The job forgets what the texts read at the end of each of its transactions.
+  textOptions.keepLastRead = true;
   DatanormTexts texts({views.dtx, views.ltx, views.lxn}, LiefNr, textOptions);
   Job job(*this, views, texts, client);
   job.handler = HandlerFactory(job);

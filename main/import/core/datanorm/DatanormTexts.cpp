@@ -25,9 +25,9 @@ constexpr int kMaxCount = 127;
 
 const QString kDtxKind = QStringLiteral("D");
 
-std::string LineField(int n) {
-  return "Line" + std::to_string(n);
-}
+constexpr const char* kLineFields[] = {"Line1", "Line2", "Line3", "Line4",  "Line5", "Line6",
+                                       "Line7", "Line8", "Line9", "Line10", "Line11"};
+static_assert(std::size(kLineFields) == DatanormTexts::kLinesPerRecord);
 
 QString Text(const TVAccess& view, const char* field) {
   return QString::fromStdString(view.FieldText(field));
@@ -49,6 +49,17 @@ void PutKey(TVAccess& view, const QString& kind, const QString& key, int64_t num
 // catalogue's long-text readers do.
 bool OfText(const TVAccess& view, const QString& kind, const QString& key) {
   return Text(view, kKind) == kind && Text(view, kKey).trimmed() == key.trimmed();
+}
+
+// The record after the one in the buffer on key 0, which is unique: the first at or after its
+// Naechst + 1. A seek reads one record, where a Get Next after a seek reads a batch ahead, and
+// the last step of every text leaves its records.
+int16_t NextOnKey0(TVAccess& view) {
+  const TFieldValue number = view.FieldValue(kNumber);
+  const int64_t* n = std::get_if<int64_t>(&number);
+  if (!n || *n >= int64_t(UINT32_MAX)) return view.GetNext();
+  view.SetFieldValue(kNumber, *n + 1);
+  return view.GetGreaterOrEqual();
 }
 
 bool EndOfText(int16_t status) {
@@ -152,8 +163,14 @@ TextStoreResult DatanormTexts::DeleteRecords(QChar kind, TextTarget target, cons
   if (target == TextTarget::Dtx) {
     // Deleted already in this run and not written since: nothing of it is stored.
     if (!lastDeletedKey_.isEmpty() && trimmed == lastDeletedKey_) return result;
+    loaded_.reset();
     result.status = DeleteAll(*files_.dtx, kDtxKind, key, result.records);
+  } else if (loaded_ && loaded_->target == target && loaded_->kind == QString(kind) &&
+             loaded_->key == key && !loaded_->stored) {
+    // Just read, without a record: nothing to delete in LTX.
+    if (files_.lxn) result.status = DeleteAll(*files_.lxn, QString(kind), key, result.records);
   } else {
+    loaded_.reset();
     result.status = DeleteAll(*files_.ltx, QString(kind), key, result.records);
     // Only an article's text has a rich form; a DTX key may equal some article's number.
     if (result.status == st::kSuccess && files_.lxn)
@@ -191,19 +208,35 @@ bool DatanormTexts::LoadText(QChar kind, TextTarget target, const QString& key) 
   if (!wanted || !KeyFits(target, key)) return false;
   TVAccess& view = View(target);
   const QString kindText = target == TextTarget::Dtx ? kDtxKind : QString(kind);
+  if (loaded_ && loaded_->target == target && loaded_->kind == kindText && loaded_->key == key) {
+    lines = loaded_->lines;
+    return loaded_->found;
+  }
   view.SetIndexNumber(0);
-  PutKey(view, kindText, key, 1);
-  bool found = false;
+  // From Naechst 0, as DeleteText goes, so that the read also tells whether the text has any
+  // record; the lines are those from Naechst 1 on.
+  PutKey(view, kindText, key, 0);
+  Loaded read{target, kindText, key};
   for (int16_t status = view.GetGreaterOrEqual();
-       status == st::kSuccess && OfText(view, kindText, key); status = view.GetNext()) {
+       status == st::kSuccess && OfText(view, kindText, key); status = NextOnKey0(view)) {
+    read.stored = true;
     const TFieldValue number = view.FieldValue(kNumber);
-    if (const int64_t* n = std::get_if<int64_t>(&number); n && *n == 1) found = true;
-    for (int i = 1; i <= kLinesPerRecord; ++i) {
-      const QString line = QString::fromStdString(view.FieldText(LineField(i)));
+    const int64_t* n = std::get_if<int64_t>(&number);
+    if (n && *n == 0) continue;
+    if (n && *n == 1) read.found = true;
+    for (const char* field : kLineFields) {
+      const QString line = QString::fromStdString(view.FieldText(field));
       if (!line.isEmpty()) lines << line;
     }
   }
-  return found;
+  if (!options_.keepLastRead) return read.found;
+  read.lines = lines;
+  loaded_ = std::move(read);
+  return loaded_->found;
+}
+
+void DatanormTexts::ForgetReads() {
+  loaded_.reset();
 }
 
 int16_t DatanormTexts::InsertRecords(QChar kind, TextTarget target, const QString& key,
@@ -211,12 +244,12 @@ int16_t DatanormTexts::InsertRecords(QChar kind, TextTarget target, const QStrin
   TVAccess& view = View(target);
   view.SetIndexNumber(0);
   const QString kindText = target == TextTarget::Dtx ? kDtxKind : QString(kind);
+  loaded_.reset();
   const qsizetype total = lines.size();
   for (qsizetype first = 0; first < total; first += kLinesPerRecord) {
     const qsizetype inRecord = std::min<qsizetype>(kLinesPerRecord, total - first);
     PutKey(view, kindText, key, written + 1);
-    for (qsizetype i = 0; i < inRecord; ++i)
-      Put(view, LineField(int(i) + 1).c_str(), lines[first + i]);
+    for (qsizetype i = 0; i < inRecord; ++i) Put(view, kLineFields[i], lines[first + i]);
     // A full record counts the lines up to its end; the one that ends the text one more than all.
     const qsizetype count = inRecord == kLinesPerRecord ? first + inRecord : total + 1;
     view.SetFieldValue(kCount, int64_t(std::min<qsizetype>(count, kMaxCount)));

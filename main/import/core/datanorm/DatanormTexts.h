@@ -14,6 +14,10 @@
 // What a caller may rely on:
 // - Every read follows key 0 (kennung, Pos_konto, Naechst) and takes no locks; the views are the
 //   caller's, opened on one engine client, and their positions and buffers are moved here.
+// - With keepLastRead, the text loaded last is kept: loading it again, and deleting it when it had
+//   no record, ask the engine nothing until a write or delete through this object or ForgetReads.
+//   It is for a caller that writes in a transaction of its own and calls ForgetReads whenever that
+//   ends (others may write then).
 // - DeleteText deletes every record of the text, whatever numbers are missing between them.
 // - WriteText replaces the stored text in one transaction of the views' client: a refused request
 //   undoes the whole replacement and comes back in the result (nothing else is ever updated in
@@ -30,6 +34,7 @@
 #include <QStringList>
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 class TVAccess;
 
@@ -51,6 +56,7 @@ struct DatanormTextOptions {
   bool mixedTexts = true;        // "Lang-/Mischtexte": stored T and E texts are loaded
   bool longTexts = true;         // "Langtexte": stored article long texts are loaded
   bool onlyLongTextNew = false;  // "nur Langtext neu übernehmen"
+  bool keepLastRead = false;     // the text loaded last is kept (see above)
 };
 
 // How a delete or a write ended.
@@ -129,6 +135,8 @@ class DatanormTexts {
   // Empties the target's list and, when the take-over's option for that target is checked, loads
   // the stored text's non-empty lines into it. True when the text's first record exists.
   bool LoadText(QChar kind, TextTarget target, const QString& key);
+  // Forgets the text loaded last: the next load reads the store.
+  void ForgetReads();
   // Replaces the stored text by the target's list (DeleteText, then the list's lines eleven to a
   // record) in one transaction and empties the list, whatever the outcome.
   TextStoreResult WriteText(QChar kind, TextTarget target, const QString& key);
@@ -183,6 +191,16 @@ class DatanormTexts {
   QStringList dtxLines_;
   QStringList ltxLines_;
   QString lastDeletedKey_;
+  // The text LoadText read last, as it was stored then.
+  struct Loaded {
+    TextTarget target;
+    QString kind;
+    QString key;
+    bool found = false;   // its record 1
+    bool stored = false;  // any record of it
+    QStringList lines;
+  };
+  std::optional<Loaded> loaded_;
 };
 
 }  // namespace dnorm
