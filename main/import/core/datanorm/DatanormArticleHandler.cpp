@@ -182,6 +182,7 @@ class MaterialHandler final : public TDatanormArticleHandler {
   }
   void ZSatzNeu(TDatanormRunContext& run) override {
     const DatanormZRecord z = ZRecordOf(run.Reader.Satz.Z);
+    materials_.BufferChanged();
     Call(run, [&](DatanormZFlags& f) { z_.ZSatz_Neu(z, f); });
   }
   void ZSatzAendern(TDatanormRunContext& run) override {
@@ -190,6 +191,7 @@ class MaterialHandler final : public TDatanormArticleHandler {
     if (!materials_.SkippedArticle().isEmpty() &&
         z.ArtikelNr.trimmed() == materials_.SkippedArticle())
       return;
+    materials_.BufferChanged();
     Call(run, [&](DatanormZFlags& f) { z_.ZSatz_Aendern(z, f); });
   }
   int16_t Speichern(TDatanormRunContext& run) override {

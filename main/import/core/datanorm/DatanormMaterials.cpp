@@ -122,18 +122,21 @@ void TDatanormMaterials::Set(const char* field, const QString& text) {
   const FieldSlot& slot = Slot(mat_, field);
   mat_.SetFieldValue(slot.index, (slot.width > 0 ? text.left(slot.width) : text).toStdString());
   assigned_.insert(slot.index);
+  calcFresh_ = false;
 }
 
 void TDatanormMaterials::SetAmount(const char* field, double value) {
   const int index = Slot(mat_, field).index;
   mat_.SetFieldValue(index, controll::FixedText(value, 2));
   assigned_.insert(index);
+  calcFresh_ = false;
 }
 
 void TDatanormMaterials::SetNumber(const char* field, double value) {
   const int index = Slot(mat_, field).index;
   mat_.SetFieldValue(index, value);
   assigned_.insert(index);
+  calcFresh_ = false;
 }
 
 void TDatanormMaterials::SetLip(const char* field, const QString& text) {
@@ -176,6 +179,7 @@ bool TDatanormMaterials::ProductGroupSkips(const DatanormARecord& a) {
 // Reads the material of that number into the buffer; a read failing otherwise than "not found"
 // is told. The buffer is empty when the material was not read.
 int16_t TDatanormMaterials::ReadMaterial(const QString& articleNo) {
+  calcFresh_ = false;
   mat_.Clear();
   assigned_.clear();
   defaulted_.clear();
@@ -234,6 +238,7 @@ void TDatanormMaterials::CalcPurchasePrice(bool withOverhead) {
   }
   controll_.CalcMaterialPurchasePrice(nullptr, mat_, withOverhead, /*withCopper=*/true);
   assigned_.insert(Slot(mat_, "KalkEK").index);
+  calcFresh_ = withOverhead;
 }
 
 const std::vector<std::string>& TDatanormMaterials::ClearedFields() {
@@ -508,7 +513,10 @@ void TDatanormMaterials::MAT_Aendern(const DatanormARecord& a, DatanormZFlags& f
 
   if (lip_ && rowFound) {
     // The row's prices per the record's unit, also when the material is not the supplier's.
-    if (!own) mat_.SetFieldValue("Preiseinheit", std::string(PriceUnitOf(a.PreisEinheit)));
+    if (!own) {
+      mat_.SetFieldValue("Preiseinheit", std::string(PriceUnitOf(a.PreisEinheit)));
+      calcFresh_ = false;
+    }
     SetLip("Name", SupplierName());
     if (!a.Kurztext1.trimmed().isEmpty()) SetLip("Bez", a.Kurztext1.trimmed());
     if (Given(mainGroup, "000")) SetLip("H_WarGrp", mainGroup);
@@ -585,6 +593,9 @@ void TDatanormMaterials::MAT_BSatzNeu(const DatanormBRecord& b, DatanormZFlags& 
   if (SkippedRecord(b.ArtikelNr, flags)) return;
   // Only the article it belongs to: never the one written before it.
   if (!HoldsArticle(b.ArtikelNr)) return;
+  // Search word and EAN take no part in the purchase price: without metal data a price computed
+  // from the buffer as it is stays right.
+  const bool priceStays = calcFresh_ && b.MetallKz.trimmed().isEmpty();
   if (!b.MetallKz.trimmed().isEmpty()) {
     SetNumber("Werks_Basis2", Num(b.MetallBasis));
     SetAmount("Werks_Gewicht2", Round2(Num(b.MetallGewicht) * 0.01));
@@ -594,7 +605,7 @@ void TDatanormMaterials::MAT_BSatzNeu(const DatanormBRecord& b, DatanormZFlags& 
   }
   MAT_Suchbegriff(b);
   Set("EAN", b.EAN.trimmed());
-  CalcPurchasePrice(/*withOverhead=*/true);
+  if (!priceStays) CalcPurchasePrice(/*withOverhead=*/true);
   if (settings_.CBMatAnz && zaehler_ % 50 == 0) {
     const double basis = Field(mat_, "Werks_Basis2");
     const double weight = Field(mat_, "Werks_Gewicht2");

@@ -191,6 +191,9 @@ class TDatanormMaterials {
   const QString& SkippedArticle() const { return skipped_; }
   // Whether the material buffer holds that article.
   bool HoldsArticle(const QString& articleNo) const;
+  // The material buffer was written by another (the Z records): its purchase price is computed
+  // anew when next asked for.
+  void BufferChanged() { calcFresh_ = false; }
 
   void MAT_Neuanlage(const DatanormARecord& a, DatanormZFlags& flags);
   void MAT_Aendern(const DatanormARecord& a, DatanormZFlags& flags);
@@ -267,6 +270,7 @@ class TDatanormMaterials {
       defaulted_;  // factors the purchase price rule set to 1 because they were unset
   std::vector<std::string> cleared_;  // each material field as a cleared buffer holds it
   std::unordered_map<const char*, FieldSlot> matSlots_, lipSlots_;
+  bool calcFresh_ = false;  // KalkEK (with overhead) was computed from the buffer as it is
 };
 
 }  // namespace dnorm

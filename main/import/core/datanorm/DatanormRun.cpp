@@ -627,7 +627,7 @@ void TDatanormRun::Execute() {
   textOptions.longTexts = Options.CBLT;
   textOptions.onlyLongTextNew = Options.CB_nurLT;
   // The job forgets what the texts read at the end of each of its transactions.
-  textOptions.keepLastRead = true;
+  textOptions.keepReads = true;
   DatanormTexts texts({views.dtx, views.ltx, views.lxn}, LiefNr, textOptions);
   Job job(*this, views, texts, client);
   job.handler = HandlerFactory(job);

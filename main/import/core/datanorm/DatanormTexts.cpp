@@ -51,14 +51,20 @@ bool OfText(const TVAccess& view, const QString& kind, const QString& key) {
   return Text(view, kKind) == kind && Text(view, kKey).trimmed() == key.trimmed();
 }
 
+// The record's Naechst; 0 when it reads as none.
+int64_t Number(const TVAccess& view) {
+  const TFieldValue number = view.FieldValue(kNumber);
+  const int64_t* n = std::get_if<int64_t>(&number);
+  return n ? *n : 0;
+}
+
 // The record after the one in the buffer on key 0, which is unique: the first at or after its
 // Naechst + 1. A seek reads one record, where a Get Next after a seek reads a batch ahead, and
 // the last step of every text leaves its records.
 int16_t NextOnKey0(TVAccess& view) {
-  const TFieldValue number = view.FieldValue(kNumber);
-  const int64_t* n = std::get_if<int64_t>(&number);
-  if (!n || *n >= int64_t(UINT32_MAX)) return view.GetNext();
-  view.SetFieldValue(kNumber, *n + 1);
+  const int64_t n = Number(view);
+  if (n < 1 || n >= int64_t(UINT32_MAX)) return view.GetNext();
+  view.SetFieldValue(kNumber, n + 1);
   return view.GetGreaterOrEqual();
 }
 
@@ -153,6 +159,17 @@ QString DatanormTexts::FurtherTextKey(const QString& textNr) const {
   return QStringLiteral("E/") + supplier_ + textNr.trimmed();
 }
 
+int16_t DatanormTexts::DeleteRich(QChar kind, const QString& key, int& deleted) {
+  if (!files_.lxn) return st::kSuccess;
+  // Nothing here writes rich texts: one that holds none at the first delete of a transaction
+  // holds none until its end.
+  if (options_.keepReads) {
+    if (!richEmpty_) richEmpty_ = files_.lxn->RecordCount() == 0;
+    if (*richEmpty_) return st::kSuccess;
+  }
+  return DeleteAll(*files_.lxn, QString(kind), key, deleted);
+}
+
 TextStoreResult DatanormTexts::DeleteRecords(QChar kind, TextTarget target, const QString& key) {
   TextStoreResult result;
   if (!KeyFits(target, key)) {
@@ -168,13 +185,12 @@ TextStoreResult DatanormTexts::DeleteRecords(QChar kind, TextTarget target, cons
   } else if (loaded_ && loaded_->target == target && loaded_->kind == QString(kind) &&
              loaded_->key == key && !loaded_->stored) {
     // Just read, without a record: nothing to delete in LTX.
-    if (files_.lxn) result.status = DeleteAll(*files_.lxn, QString(kind), key, result.records);
+    result.status = DeleteRich(kind, key, result.records);
   } else {
     loaded_.reset();
     result.status = DeleteAll(*files_.ltx, QString(kind), key, result.records);
     // Only an article's text has a rich form; a DTX key may equal some article's number.
-    if (result.status == st::kSuccess && files_.lxn)
-      result.status = DeleteAll(*files_.lxn, QString(kind), key, result.records);
+    if (result.status == st::kSuccess) result.status = DeleteRich(kind, key, result.records);
   }
   if (result.status != st::kSuccess) {
     result.outcome = TextStoreResult::DeleteFailed;
@@ -217,19 +233,21 @@ bool DatanormTexts::LoadText(QChar kind, TextTarget target, const QString& key) 
   // record; the lines are those from Naechst 1 on.
   PutKey(view, kindText, key, 0);
   Loaded read{target, kindText, key};
-  for (int16_t status = view.GetGreaterOrEqual();
-       status == st::kSuccess && OfText(view, kindText, key); status = NextOnKey0(view)) {
+  int16_t status = view.GetGreaterOrEqual();
+  if (status == st::kSuccess && OfText(view, kindText, key) && Number(view) < 1) {
     read.stored = true;
-    const TFieldValue number = view.FieldValue(kNumber);
-    const int64_t* n = std::get_if<int64_t>(&number);
-    if (n && *n == 0) continue;
-    if (n && *n == 1) read.found = true;
+    PutKey(view, kindText, key, 1);
+    status = view.GetGreaterOrEqual();
+  }
+  for (; status == st::kSuccess && OfText(view, kindText, key); status = NextOnKey0(view)) {
+    read.stored = true;
+    if (Number(view) == 1) read.found = true;
     for (const char* field : kLineFields) {
       const QString line = QString::fromStdString(view.FieldText(field));
       if (!line.isEmpty()) lines << line;
     }
   }
-  if (!options_.keepLastRead) return read.found;
+  if (!options_.keepReads) return read.found;
   read.lines = lines;
   loaded_ = std::move(read);
   return loaded_->found;
@@ -237,6 +255,7 @@ bool DatanormTexts::LoadText(QChar kind, TextTarget target, const QString& key) 
 
 void DatanormTexts::ForgetReads() {
   loaded_.reset();
+  richEmpty_.reset();
 }
 
 int16_t DatanormTexts::InsertRecords(QChar kind, TextTarget target, const QString& key,

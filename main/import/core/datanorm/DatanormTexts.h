@@ -14,10 +14,11 @@
 // What a caller may rely on:
 // - Every read follows key 0 (kennung, Pos_konto, Naechst) and takes no locks; the views are the
 //   caller's, opened on one engine client, and their positions and buffers are moved here.
-// - With keepLastRead, the text loaded last is kept: loading it again, and deleting it when it had
-//   no record, ask the engine nothing until a write or delete through this object or ForgetReads.
-//   It is for a caller that writes in a transaction of its own and calls ForgetReads whenever that
-//   ends (others may write then).
+// - With keepReads, what was read is kept until ForgetReads: the text loaded last (loading it
+//   again, and deleting it when it had no record, ask the engine nothing until a write or delete
+//   through this object) and whether the rich texts hold any record (deletes in an empty LXN are
+//   skipped). It is for a caller that writes in a transaction of its own and calls ForgetReads
+//   whenever that ends (others may write then).
 // - DeleteText deletes every record of the text, whatever numbers are missing between them.
 // - WriteText replaces the stored text in one transaction of the views' client: a refused request
 //   undoes the whole replacement and comes back in the result (nothing else is ever updated in
@@ -56,7 +57,7 @@ struct DatanormTextOptions {
   bool mixedTexts = true;        // "Lang-/Mischtexte": stored T and E texts are loaded
   bool longTexts = true;         // "Langtexte": stored article long texts are loaded
   bool onlyLongTextNew = false;  // "nur Langtext neu übernehmen"
-  bool keepLastRead = false;     // the text loaded last is kept (see above)
+  bool keepReads = false;        // reads kept until ForgetReads (see above)
 };
 
 // How a delete or a write ended.
@@ -135,7 +136,7 @@ class DatanormTexts {
   // Empties the target's list and, when the take-over's option for that target is checked, loads
   // the stored text's non-empty lines into it. True when the text's first record exists.
   bool LoadText(QChar kind, TextTarget target, const QString& key);
-  // Forgets the text loaded last: the next load reads the store.
+  // Forgets what was read (keepReads): the next load and delete ask the store.
   void ForgetReads();
   // Replaces the stored text by the target's list (DeleteText, then the list's lines eleven to a
   // record) in one transaction and empties the list, whatever the outcome.
@@ -182,6 +183,8 @@ class DatanormTexts {
   bool KeyFits(TextTarget target, const QString& key) const;
   // The deletes of DeleteText without a transaction of their own.
   TextStoreResult DeleteRecords(QChar kind, TextTarget target, const QString& key);
+  // The text's records in LXN, when there is one.
+  int16_t DeleteRich(QChar kind, const QString& key, int& deleted);
   int16_t InsertRecords(QChar kind, TextTarget target, const QString& key, const QStringList& lines,
                         int& written);
 
@@ -201,6 +204,7 @@ class DatanormTexts {
     QStringList lines;
   };
   std::optional<Loaded> loaded_;
+  std::optional<bool> richEmpty_;  // LXN held no record when asked last
 };
 
 }  // namespace dnorm
