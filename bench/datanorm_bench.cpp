@@ -7,8 +7,9 @@
 // lines. The run works as the window starts it (its own worker, views and engine client,
 // transactions of 1,000 records or one second) with the material take-over the program uses
 // (its price rules, search words and long texts, the firm's settings as read from its file, the
-// presets panel's defaults). The empty case starts from files without records; the filled case
-// reads the same file again, so every article is on file and updated.
+// presets panel's defaults but for no header question and the file read from memory). The empty
+// case starts from files without records; the filled case reads the same file again, so every
+// article is on file and updated (its long text is found taken over already).
 // The peer splits the same bytes into lines and fields at ";" and writes the same MAT, LIP, LTX
 // (and DTX) rows into SQLite tables indexed on their keys, 1,000 rows per transaction; filled,
 // it updates MAT and replaces the texts.
