@@ -87,15 +87,16 @@ int16_t DeleteAll(TVAccess& view, const QString& kind, const QString& key, int& 
   return status == st::kSuccess || EndOfText(status) ? st::kSuccess : status;
 }
 
-// The transaction of the client the view works under (the default database's when it has none).
+// The transaction of the client the view works under (the default database's when it has none);
+// joined, nothing is begun: the caller's transaction runs.
 class ViewTransaction {
  public:
-  explicit ViewTransaction(const TVAccess& view)
+  ViewTransaction(const TVAccess& view, bool joined)
       // The transaction only reads the client's identity and state from the database.
       : transaction_(view.Client() ? const_cast<TBTRVDatabase&>(*view.Client())
                                    : TBTRVDatabase::DefaultDatabase(),
                      TBTRVClientTransaction::OnLeave::Abort) {
-    transaction_.Begin();
+    if (!joined) transaction_.Begin();
   }
   bool Own() const { return transaction_.Own(); }
   int16_t Commit() { return transaction_.Commit(); }
@@ -161,9 +162,9 @@ QString DatanormTexts::FurtherTextKey(const QString& textNr) const {
 
 int16_t DatanormTexts::DeleteRich(QChar kind, const QString& key, int& deleted) {
   if (!files_.lxn) return st::kSuccess;
-  // Nothing here writes rich texts: one that holds none at the first delete of a transaction
-  // holds none until its end.
-  if (options_.keepReads) {
+  // Nothing here writes rich texts: a file that holds none at the first delete in the caller's
+  // transaction holds none until it ends.
+  if (callerTransaction_) {
     if (!richEmpty_) richEmpty_ = files_.lxn->RecordCount() == 0;
     if (*richEmpty_) return st::kSuccess;
   }
@@ -201,7 +202,7 @@ TextStoreResult DatanormTexts::DeleteRecords(QChar kind, TextTarget target, cons
 }
 
 TextStoreResult DatanormTexts::DeleteText(QChar kind, TextTarget target, const QString& key) {
-  ViewTransaction transaction(View(target));
+  ViewTransaction transaction(View(target), callerTransaction_);
   TextStoreResult result = DeleteRecords(kind, target, key);
   if (!result.Ok()) {
     result.undone = transaction.Own() || result.records == 0;
@@ -247,13 +248,14 @@ bool DatanormTexts::LoadText(QChar kind, TextTarget target, const QString& key) 
       if (!line.isEmpty()) lines << line;
     }
   }
-  if (!options_.keepReads) return read.found;
+  if (!callerTransaction_) return read.found;
   read.lines = lines;
   loaded_ = std::move(read);
   return loaded_->found;
 }
 
-void DatanormTexts::ForgetReads() {
+void DatanormTexts::SetCallerTransaction(bool running) {
+  callerTransaction_ = running;
   loaded_.reset();
   richEmpty_.reset();
 }
@@ -282,7 +284,7 @@ int16_t DatanormTexts::InsertRecords(QChar kind, TextTarget target, const QStrin
 TextStoreResult DatanormTexts::WriteText(QChar kind, TextTarget target, const QString& key) {
   QStringList lines;
   lines.swap(Lines(target));
-  ViewTransaction transaction(View(target));
+  ViewTransaction transaction(View(target), callerTransaction_);
   TextStoreResult result = DeleteRecords(kind, target, key);
   const int deleted = result.records;
   result.records = 0;

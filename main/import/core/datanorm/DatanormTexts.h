@@ -14,11 +14,11 @@
 // What a caller may rely on:
 // - Every read follows key 0 (kennung, Pos_konto, Naechst) and takes no locks; the views are the
 //   caller's, opened on one engine client, and their positions and buffers are moved here.
-// - With keepReads, what was read is kept until ForgetReads: the text loaded last (loading it
-//   again, and deleting it when it had no record, ask the engine nothing until a write or delete
-//   through this object) and whether the rich texts hold any record (deletes in an empty LXN are
-//   skipped). It is for a caller that writes in a transaction of its own and calls ForgetReads
-//   whenever that ends (others may write then).
+// - While the caller says its transaction runs (SetCallerTransaction), deletes and writes join it
+//   without asking the engine for one of their own, and what was read is kept until the caller
+//   says it has ended (others may write then): the text loaded last (loading it again, and
+//   deleting it when it had no record, ask the engine nothing until a write or delete through this
+//   object) and whether the rich texts hold any record (deletes in an empty LXN are skipped).
 // - DeleteText deletes every record of the text, whatever numbers are missing between them.
 // - WriteText replaces the stored text in one transaction of the views' client: a refused request
 //   undoes the whole replacement and comes back in the result (nothing else is ever updated in
@@ -57,7 +57,6 @@ struct DatanormTextOptions {
   bool mixedTexts = true;        // "Lang-/Mischtexte": stored T and E texts are loaded
   bool longTexts = true;         // "Langtexte": stored article long texts are loaded
   bool onlyLongTextNew = false;  // "nur Langtext neu übernehmen"
-  bool keepReads = false;        // reads kept until ForgetReads (see above)
 };
 
 // How a delete or a write ended.
@@ -136,8 +135,9 @@ class DatanormTexts {
   // Empties the target's list and, when the take-over's option for that target is checked, loads
   // the stored text's non-empty lines into it. True when the text's first record exists.
   bool LoadText(QChar kind, TextTarget target, const QString& key);
-  // Forgets what was read (keepReads): the next load and delete ask the store.
-  void ForgetReads();
+  // The caller's transaction of the views' client has begun (true) or ended (false); either way
+  // what was read is forgotten.
+  void SetCallerTransaction(bool running);
   // Replaces the stored text by the target's list (DeleteText, then the list's lines eleven to a
   // record) in one transaction and empties the list, whatever the outcome.
   TextStoreResult WriteText(QChar kind, TextTarget target, const QString& key);
@@ -205,6 +205,7 @@ class DatanormTexts {
   };
   std::optional<Loaded> loaded_;
   std::optional<bool> richEmpty_;  // LXN held no record when asked last
+  bool callerTransaction_ = false;
 };
 
 }  // namespace dnorm

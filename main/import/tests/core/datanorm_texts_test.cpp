@@ -273,13 +273,15 @@ TEST_F(DatanormTextsTest, LoadingWalksTheTextOverItsGaps) {
   }
 }
 
-TEST_F(DatanormTextsTest, KeptReadsLastUntilForgotten) {
-  texts_->Options().keepReads = true;
-  // Another writer between two loads is not seen until the reads are forgotten.
+TEST_F(DatanormTextsTest, InTheCallersTransactionReadsAreKeptUntilItEnds) {
+  TVAccessTransaction batch;
+  ASSERT_EQ(batch.Begin(), 0);
+  texts_->SetCallerTransaction(true);
+  // Another writer between two loads is not seen until the transaction ends.
   EXPECT_FALSE(texts_->LoadText(u'M', TextTarget::Ltx, "ART-1"));
   Store(*ltx_, "M", "ART-1", 1, {"Fremd"}, 2);
   EXPECT_FALSE(texts_->LoadText(u'M', TextTarget::Ltx, "ART-1"));
-  texts_->ForgetReads();
+  texts_->SetCallerTransaction(true);
   EXPECT_TRUE(texts_->LoadText(u'M', TextTarget::Ltx, "ART-1"));
   EXPECT_EQ(texts_->LtxLines(), QStringList{"Fremd"});
 
@@ -288,17 +290,18 @@ TEST_F(DatanormTextsTest, KeptReadsLastUntilForgotten) {
   ASSERT_TRUE(Write(u'M', TextTarget::Ltx, "ART-2", Numbered(2)).Ok());
   EXPECT_TRUE(texts_->LoadText(u'M', TextTarget::Ltx, "ART-2"));
   EXPECT_EQ(texts_->LtxLines(), Numbered(2));
-  EXPECT_EQ(StoredLines(*ltx_, "M", "ART-2"), Numbered(2));
 
   // Rich texts found empty at the first delete stay so: a rich text stored since is deleted
-  // only once the reads are forgotten.
+  // only in the next transaction.
   ASSERT_TRUE(texts_->DeleteText(u'M', TextTarget::Ltx, "ART-3").Ok());
   StoreChunk("M", "ART-3", 1);
   ASSERT_TRUE(texts_->DeleteText(u'M', TextTarget::Ltx, "ART-3").Ok());
   EXPECT_EQ(Numbers(*lxn_, "M", "ART-3"), std::vector<int64_t>{1});
-  texts_->ForgetReads();
+  texts_->SetCallerTransaction(false);
+  ASSERT_EQ(batch.Commit(), 0);
   ASSERT_TRUE(texts_->DeleteText(u'M', TextTarget::Ltx, "ART-3").Ok());
   EXPECT_TRUE(Numbers(*lxn_, "M", "ART-3").empty());
+  EXPECT_EQ(StoredLines(*ltx_, "M", "ART-2"), Numbered(2));
 }
 
 // ---------------------------------------------------------------- reference and value lines
