@@ -107,7 +107,18 @@ TDatanormMaterials::TDatanormMaterials(TVAccess& material, TVAccess* supplierPri
 
 bool TDatanormMaterials::HoldsArticle(const QString& articleNo) const {
   const QString number = articleNo.trimmed();
-  return !number.isEmpty() && Text(mat_, "M_Konto") == number;
+  return !number.isEmpty() && BufferArticle() == number;
+}
+
+const QString& TDatanormMaterials::BufferArticle() const {
+  // Asked for at every record: the text is made again only when the field's bytes changed.
+  if (numberIndex_ < 0) numberIndex_ = mat_.FieldIndex("M_Konto");
+  const std::string_view data = mat_.FieldData(numberIndex_);
+  if (data != numberData_) {
+    numberData_.assign(data);
+    number_ = QString::fromStdString(mat_.FieldText(numberIndex_)).trimmed();
+  }
+  return number_;
 }
 
 const TDatanormMaterials::FieldSlot& TDatanormMaterials::Slot(TVAccess& view, const char* field) {
@@ -193,7 +204,7 @@ int16_t TDatanormMaterials::ReadMaterial(const QString& articleNo) {
 }
 
 bool TDatanormMaterials::OwnMaterial() const {
-  return !Text(mat_, "M_Konto").isEmpty() && Text(mat_, "LiefNr") == settings_.LiefNr.trimmed();
+  return !BufferArticle().isEmpty() && Text(mat_, "LiefNr") == settings_.LiefNr.trimmed();
 }
 
 // The supplier's row of the article on key 2: by the number as the file gives it, and, with the
@@ -233,8 +244,12 @@ void TDatanormMaterials::CalcPurchasePrice(bool withOverhead) {
   // The rule writes an unset factor as 1: that is no factor of the file, and a stored material
   // keeps its own (UpdateExisting).
   for (const char* factor : {"Zus_Faktor1", "Zus_Faktor2", "Zus_Faktor3", "Zus_Faktor4"}) {
-    if (!assigned_.count(Slot(mat_, factor).index) && controll::IsUnset(mat_, factor))
-      defaulted_.insert(factor);
+    const int index = Slot(mat_, factor).index;
+    if (assigned_.count(index)) continue;
+    // A field as a cleared buffer holds it is unset; only other bytes need their text read.
+    const bool cleared =
+        size_t(index) < cleared_.size() && mat_.FieldData(index) == cleared_[size_t(index)];
+    if (cleared || controll::IsUnset(mat_, factor)) defaulted_.insert(factor);
   }
   controll_.CalcMaterialPurchasePrice(nullptr, mat_, withOverhead, /*withCopper=*/true);
   assigned_.insert(Slot(mat_, "KalkEK").index);
@@ -362,7 +377,7 @@ void TDatanormMaterials::MAT_Neuanlage(const DatanormARecord& a, DatanormZFlags&
 }
 
 void TDatanormMaterials::MAT_Speichern(DatanormZFlags& flags) {
-  const QString number = Text(mat_, "M_Konto");
+  const QString number = BufferArticle();
   if (!number.isEmpty()) {
     Set("ErloesKto", settings_.firm.revenueAccount);
     Set("KalkFaktor", QStringLiteral("1"));
@@ -679,7 +694,7 @@ void TDatanormMaterials::MAT_DSatz(const DatanormDRecord& d, bool mode,
       return;
     }
   }
-  const QString key = Text(mat_, "M_Konto");
+  const QString key = BufferArticle();
   const bool exists = texts_.LoadText(u'M', TextTarget::Ltx, key);
   if (mode && exists) {
     const QString supplier = texts_.SupplierAccount();
@@ -746,7 +761,7 @@ DatanormMaterialDisplay TDatanormMaterials::MAT_Anzeigen() const {
     return QString::fromStdString(controll::FixedText(Field(mat_, field), 2));
   };
   DatanormMaterialDisplay d;
-  d.M_Konto = Text(mat_, "M_Konto");
+  d.M_Konto = BufferArticle();
   d.Key = Text(mat_, "Key");
   d.Bezeichn = Text(mat_, "Bezeichn");
   d.Bez2 = Text(mat_, "Bez2");

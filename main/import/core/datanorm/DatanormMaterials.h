@@ -191,6 +191,8 @@ class TDatanormMaterials {
   const QString& SkippedArticle() const { return skipped_; }
   // Whether the material buffer holds that article.
   bool HoldsArticle(const QString& articleNo) const;
+  // The article number in the material buffer (M_Konto, trimmed); empty when none.
+  const QString& BufferArticle() const;
   // The material buffer was written by another (the Z records): its purchase price is computed
   // anew when next asked for.
   void BufferChanged() { calcFresh_ = false; }
@@ -271,6 +273,10 @@ class TDatanormMaterials {
   std::vector<std::string> cleared_;  // each material field as a cleared buffer holds it
   std::unordered_map<const char*, FieldSlot> matSlots_, lipSlots_;
   bool calcFresh_ = false;  // KalkEK (with overhead) was computed from the buffer as it is
+  // BufferArticle's text and the field bytes it was made from.
+  mutable int numberIndex_ = -1;
+  mutable std::string numberData_;
+  mutable QString number_;
 };
 
 }  // namespace dnorm
