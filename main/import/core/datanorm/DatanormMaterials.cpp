@@ -1,6 +1,7 @@
 #include "import/core/datanorm/DatanormMaterials.h"
 
 #include <QLocale>
+#include <algorithm>
 #include <cstring>
 #include <utility>
 
@@ -408,19 +409,21 @@ void TDatanormMaterials::MAT_Speichern(DatanormZFlags& flags) {
 void TDatanormMaterials::UpdateExisting(const QString& articleNo) {
   // Without a cleared image the buffer came from the store: every field is the take-over's.
   const std::vector<std::string>& cleared = cleared_;
-  std::set<int> defaulted;
+  const size_t count = size_t(std::max(mat_.FieldCount(), 0));
+  std::vector<bool> assigned(count), defaulted(count);
+  for (const int i : assigned_)
+    if (i >= 0 && size_t(i) < count) assigned[size_t(i)] = true;
   for (const std::string& factor : defaulted_)
-    if (controll::NumberOf(mat_, factor) == 1) defaulted.insert(mat_.FieldIndex(factor));
-  std::vector<std::pair<int, std::string>> taken;
-  for (int i = 0; i < mat_.FieldCount(); ++i) {
-    const std::string_view data = mat_.FieldData(i);
-    if (defaulted.count(i) && !assigned_.count(i)) continue;
-    if (assigned_.count(i) || size_t(i) >= cleared.size() || data != cleared[size_t(i)])
-      taken.emplace_back(i, std::string(data));
-  }
-  std::vector<size_t> offsets;
+    if (controll::NumberOf(mat_, factor) == 1) defaulted[size_t(mat_.FieldIndex(factor))] = true;
+  // Each taken field: its offset in the buffer and its bytes.
+  std::vector<std::pair<size_t, std::string>> taken;
   const auto* base = reinterpret_cast<const char*>(mat_.RecordBuffer());
-  for (const auto& [i, data] : taken) offsets.push_back(size_t(mat_.FieldData(i).data() - base));
+  for (size_t i = 0; i < count; ++i) {
+    if (defaulted[i] && !assigned[i]) continue;
+    const std::string_view data = mat_.FieldData(int(i));
+    if (assigned[i] || i >= cleared.size() || data != cleared[i])
+      taken.emplace_back(size_t(data.data() - base), std::string(data));
+  }
 
   const int16_t read = ReadMaterial(articleNo);
   if (read != st::kSuccess) {
@@ -428,8 +431,8 @@ void TDatanormMaterials::UpdateExisting(const QString& articleNo) {
     if (read == st::kKeyNotFound) host_.EngineRefused(kMat, articleNo, read);
     return;
   }
-  for (size_t k = 0; k < taken.size(); ++k)
-    std::memcpy(mat_.RecordBuffer() + offsets[k], taken[k].second.data(), taken[k].second.size());
+  for (const auto& [offset, data] : taken)
+    std::memcpy(mat_.RecordBuffer() + offset, data.data(), data.size());
   // The calculated price of the record as it is now, with its own factors.
   CalcPurchasePrice(/*withOverhead=*/true);
   const int16_t status = mat_.Update();
