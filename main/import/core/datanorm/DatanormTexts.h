@@ -33,6 +33,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -107,6 +108,13 @@ struct TextReadResult {
   TextStoreResult stored;  // the write of the text
 };
 
+// Where the fields DatanormTexts uses lie in a view's record: the key fields in every text table,
+// the lines, count and supplier in DTX and LTX (-1 in LXN).
+struct TextFieldIndexes {
+  int kind = -1, key = -1, number = -1, count = -1, supplier = -1;
+  std::array<int, 11> lines{};
+};
+
 class DatanormTexts {
  public:
   static constexpr int kLinesPerRecord = 11;
@@ -179,6 +187,8 @@ class DatanormTexts {
 
  private:
   TVAccess& View(TextTarget target) const;
+  // The view's field indexes, looked up at its first use.
+  const TextFieldIndexes& FieldsOf(const TVAccess& view) const;
   QStringList& Lines(TextTarget target);
   bool KeyFits(TextTarget target, const QString& key) const;
   // The deletes of DeleteText without a transaction of their own.
@@ -206,6 +216,7 @@ class DatanormTexts {
   std::optional<Loaded> loaded_;
   std::optional<bool> richEmpty_;  // LXN held no record when asked last
   bool callerTransaction_ = false;
+  mutable std::optional<TextFieldIndexes> dtxFields_, ltxFields_, lxnFields_;
 };
 
 }  // namespace dnorm
