@@ -648,6 +648,13 @@ TAdressNotebookServices AddressServices(THauptform& mainForm, MasterdataShared& 
 // What every document print dialog is handed: it keeps its options under the logged-in user,
 // edits the payment terms on the address windows' data module and table definitions and
 // narrows the print with the search's position tree.
+// The payment statement of a project; its form lives for this one statement.
+void ShowPaymentStatement(THauptform& mainForm, MasterdataShared& shared,
+                          const QString& projectNo) {
+  receivables::TZahlForm form(mainForm.Controll(), shared.Output(), CurrentMessageService());
+  form.PreparePrint(projectNo);
+}
+
 print::TDocPrintDefaults DocPrintDefaults(THauptform& mainForm, MasterdataShared& shared) {
   print::TDocPrintDefaults defaults;
   defaults.LoginUserName = [&mainForm] { return mainForm.Login().State.UserName; };
@@ -658,10 +665,9 @@ print::TDocPrintDefaults DocPrintDefaults(THauptform& mainForm, MasterdataShared
   defaults.PositionTree = PositionTreeAccess();
   defaults.Printers = &shared.printers;
   defaults.Output = shared.Output();
-  // The payment statement of the printed project: its form lives for this one statement.
+  // The payment statement of the printed project.
   defaults.PaymentStatement = [&mainForm, &shared](const QString& projectNo) {
-    receivables::TZahlForm form(mainForm.Controll(), shared.Output(), CurrentMessageService());
-    form.PreparePrint(projectNo);
+    ShowPaymentStatement(mainForm, shared, projectNo);
   };
   return defaults;
 }
@@ -815,9 +821,12 @@ void OpenPaymentsWindow(THauptform& mainForm, uint32_t projectPos) {
 
 // What the payments window stands on: the firm's flat VAT read anew, the project search and the
 // program's pending project. The payment statement is not handed in yet.
-TZahlungenServices PaymentsServices(THauptform& mainForm) {
+TZahlungenServices PaymentsServices(THauptform& mainForm, MasterdataShared& shared) {
   TZahlungenServices services;
   services.Controll = &mainForm.Controll();
+  services.PrintStatement = [&mainForm, &shared](QWidget*, const QString& projectNo) {
+    ShowPaymentStatement(mainForm, shared, projectNo);
+  };
   services.MwStPauschal = [&mainForm] {
     return TGetFir_Para(mainForm.Controll()).GetMwStPauschal();
   };
@@ -1342,7 +1351,8 @@ void RegisterProgramModules(THauptform& mainForm) {
     return services;
   });
   // The payments of a project's invoices.
-  RegisterPaymentsModule(mainForm.Modules(), [&mainForm] { return PaymentsServices(mainForm); });
+  RegisterPaymentsModule(mainForm.Modules(),
+                         [&mainForm, shared] { return PaymentsServices(mainForm, *shared); });
   RegisterPrintModules(
       mainForm.Modules(),
       [&mainForm, shared] {
