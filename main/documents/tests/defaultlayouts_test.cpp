@@ -96,7 +96,11 @@ TEST(DefaultLayoutsTest, TheSetHasTheDocumentsTheirPdfTwinsTheTemplatesAndTheLis
            << "Metallliste.FRM"
            << "Positionsliste.FDM"
            << "Aufmassliste.FDM"
-           << "Massenzusammenstellung.FDM";
+           << "Massenzusammenstellung.FDM"
+           << "OP_DEB.FRO"
+           << "OP_KRE.FRO"
+           << "OPH_DEB.FRO"
+           << "OPH_KRE.FRO";
   QStringList names = DefaultLayoutNames();
   names.sort();
   expected.sort();
