@@ -84,6 +84,7 @@
 #include "projects/forms/WKDocAuswahl.h"
 #include "projects/forms/WKDocExplorer.h"
 #include "receivables/core/OpenItemImport.h"
+#include "receivables/forms/OpenItemListPrint.h"
 #include "receivables/forms/ReceivablesModules.h"
 #include "report/core/DefaultLayouts.h"
 #include "report/core/ReportOutput.h"
@@ -1268,7 +1269,7 @@ void RegisterProgramModules(THauptform& mainForm) {
   });
   // The open items: on its first activation the window takes the invoices over that the journal
   // (or the receipts book, when in use) has not handed over yet.
-  RegisterReceivablesModules(mainForm.Modules(), [&mainForm] {
+  RegisterReceivablesModules(mainForm.Modules(), [&mainForm, shared] {
     TOP_FormServices services;
     services.Controll = &mainForm.Controll();
     services.Import = [&mainForm] {
@@ -1289,6 +1290,14 @@ void RegisterProgramModules(THauptform& mainForm) {
     services.ChooseAddress = [&mainForm](QWidget* parent, char kind, TVAccess& target,
                                          const QString& start) {
       return ChooseAddressInSearchDialog(mainForm.Controll(), parent, kind, target, start);
+    };
+    services.PrintList = [&mainForm, shared](QWidget* parent, QChar mode) {
+      TOPPrintServices print;
+      print.printers = &shared->printers;
+      print.output = shared->Output();
+      print.panel.pdfPrinter = print::PdfPrinterName(mainForm.Controll().Environment().RootDir);
+      TOPPrint dialog(mainForm.Controll(), mode, print, parent);
+      dialog.exec();
     };
     return services;
   });

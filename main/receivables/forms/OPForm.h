@@ -74,6 +74,9 @@ struct TOP_FormServices {
       InputText;
   // The import of this window; unset: no import, the window only builds the tree.
   std::function<TOpenItemImportHook()> Import;
+  // The list print of "Ausgabe" on "Buchen" ('O') and "Historie" ('H'), shown modally over
+  // parent; unset: "Ausgabe" prints no list.
+  std::function<void(QWidget* parent, QChar mode)> PrintList;
 };
 
 namespace receivables {
