@@ -55,17 +55,6 @@ std::optional<qint64> AccountNumber(const QString& text) {
   return number;
 }
 
-double Real(const TVAccess& view, const char* field) {
-  const TFieldValue value = view.FieldValue(field);
-  if (const double* d = std::get_if<double>(&value)) return *d;
-  if (const int64_t* i = std::get_if<int64_t>(&value)) return double(*i);
-  return 0;
-}
-
-QString Text(const TVAccess& view, const char* field) {
-  return QString::fromStdString(view.FieldText(field)).trimmed();
-}
-
 // A bound of a date or amount sort; none for an empty text (and for one that is no number,
 // which CheckSelection refuses before).
 std::optional<double> Bound(const OpenItemListSelection& s, const QString& text) {
@@ -135,7 +124,8 @@ bool OpenItemListWalk::First() {
   if (s_.sort == kSortAccount || s_.sort == kSortStillOpen) {
     // Neither key orders by the value compared: every item of the side is tested.
     status = view_.GetFirst();
-    while (status == 0 && Text(view_, "EinAus") < QString(s_.side)) status = view_.GetNext();
+    while (status == 0 && TrimmedField(view_, "EinAus") < QString(s_.side))
+      status = view_.GetNext();
   } else {
     view_.SetFieldValue("EinAus", std::string(1, char(s_.side.toLatin1())));
     if (s_.sort == kSortNumber)
@@ -153,7 +143,7 @@ bool OpenItemListWalk::Next() {
 
 bool OpenItemListWalk::Settle(int16_t status) {
   for (; status == 0; status = view_.GetNext()) {
-    if (Text(view_, "EinAus") != QString(s_.side)) return false;
+    if (TrimmedField(view_, "EinAus") != QString(s_.side)) return false;
     if (PastEnd()) return false;
     if (InRange()) return true;
   }
@@ -164,9 +154,9 @@ bool OpenItemListWalk::PastEnd() const {
   switch (s_.sort) {
     case kSortDate:
     case kSortPayment:
-      return toValue_ && Real(view_, SortField(s_)) > *toValue_;
+      return toValue_ && RealField(view_, SortField(s_)) > *toValue_;
     case kSortNumber:
-      return !s_.to.trimmed().isEmpty() && Text(view_, "BelegNr") > s_.to.trimmed();
+      return !s_.to.trimmed().isEmpty() && TrimmedField(view_, "BelegNr") > s_.to.trimmed();
     default:
       return false;
   }
@@ -175,15 +165,15 @@ bool OpenItemListWalk::PastEnd() const {
 bool OpenItemListWalk::InRange() const {
   switch (s_.sort) {
     case kSortAccount: {
-      const std::optional<qint64> account = AccountNumber(Text(view_, "Konto"));
+      const std::optional<qint64> account = AccountNumber(TrimmedField(view_, "Konto"));
       const std::optional<qint64> from = AccountNumber(s_.from);
       const std::optional<qint64> to = AccountNumber(s_.to);
       return account && (!from || *account >= *from) && (!to || *account <= *to);
     }
     case kSortNumber:
-      return Text(view_, "BelegNr") >= s_.from.trimmed();
+      return TrimmedField(view_, "BelegNr") >= s_.from.trimmed();
     default: {
-      const double value = Real(view_, SortField(s_));
+      const double value = RealField(view_, SortField(s_));
       // Amounts compare as the list shows them, to the cent.
       const double shown = s_.sort == kSortStillOpen ? std::round(value * 100) / 100 : value;
       return (!fromValue_ || shown >= *fromValue_) && (!toValue_ || shown <= *toValue_);
