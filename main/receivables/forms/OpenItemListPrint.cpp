@@ -187,6 +187,8 @@ QWidget* TOPPrint::BuildSelectionPage() {
   connect(sortGroup_, &QButtonGroup::idClicked, this, [this] { SortChanged(); });
   for (QLineEdit* edit : {edit1_, edit2_, edit5_, edit6_, edit7_, edit8_})
     connect(edit, &QLineEdit::textEdited, this, [this] { PassRange(); });
+  date3_->OnChange = [this] { PassRange(); };
+  date4_->OnChange = [this] { PassRange(); };
   return page;
 }
 
