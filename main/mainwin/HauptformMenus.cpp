@@ -75,6 +75,7 @@ QAction* THauptform::AddHiddenEntry(TMenuPos entry, const QString& caption) {
 }
 
 void THauptform::ModuleEntryTriggered(int moduleNo) {
+  state_.PendingProjectPosition = 0;
   try {
     OpenModule(moduleNo);
   } catch (const std::exception& e) {

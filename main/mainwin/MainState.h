@@ -29,4 +29,8 @@ struct TMainState {
   // The rights set them at every login (value 200 of the entry), and a module window reads its
   // flag when it opens.
   std::array<bool, kReadOnlyFlagCount> ReadOnlyFlags{};
+  // The record position of a project the payments window shows when it is activated next (0:
+  // none). Whoever brings that window up for a project sets it; the window clears it on taking
+  // it, and opening the window from the menu clears it, so that a stale value never shows.
+  uint32_t PendingProjectPosition = 0;
 };

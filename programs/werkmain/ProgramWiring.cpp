@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "BTRVTables.h"
@@ -59,6 +60,7 @@
 #include "editor/forms/WKCustomBand.h"
 #include "foundation/modules/ModuleIds.h"
 #include "foundation/modules/ModuleRegistry.h"
+#include "import/forms/DatanormRunHost.h"
 #include "import/forms/ImportModules.h"
 #include "masterdata/core/AddressRecord.h"
 #include "masterdata/core/OpenAtKey.h"
@@ -85,6 +87,7 @@
 #include "projects/forms/WKDocExplorer.h"
 #include "receivables/core/OpenItemImport.h"
 #include "receivables/forms/OpenItemListPrint.h"
+#include "receivables/forms/PaymentHandOver.h"
 #include "receivables/forms/ReceivablesModules.h"
 #include "report/core/DefaultLayouts.h"
 #include "report/core/ReportOutput.h"
@@ -790,6 +793,38 @@ void WireEditorBandHooks(editor::TWKBandServices& bands) {
   };
 }
 
+// The project search, modal: the chosen project number, empty when none.
+QString ChosenProjectNumber(TForm_Controll& controll, QWidget* parent) {
+  std::unique_ptr<TSearchFkt> search(CreateSearchFkt(controll, parent));
+  search->exec();
+  return search->GetKommNr().trimmed();
+}
+
+// The payments window on the project record at projectPos: the window takes the project when it
+// is activated, and once more here for a window that was active already.
+void OpenPaymentsWindow(THauptform& mainForm, uint32_t projectPos) {
+  mainForm.State().PendingProjectPosition = projectPos;
+  mainForm.OpenModule(module_ids::Zahlungen);
+  if (auto* window = mainForm.findChild<TZahlungen*>()) window->FormActivate();
+}
+
+// What the payments window stands on: the firm's flat VAT read anew, the project search and the
+// program's pending project. The payment statement is not handed in yet.
+TZahlungenServices PaymentsServices(THauptform& mainForm) {
+  TZahlungenServices services;
+  services.Controll = &mainForm.Controll();
+  services.MwStPauschal = [&mainForm] {
+    return TGetFir_Para(mainForm.Controll()).GetMwStPauschal();
+  };
+  services.SearchProject = [&mainForm](QWidget* parent) {
+    return ChosenProjectNumber(mainForm.Controll(), parent);
+  };
+  services.TakePendingProject = [&mainForm] {
+    return std::exchange(mainForm.State().PendingProjectPosition, 0u);
+  };
+  return services;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- hand-ins of other windows
@@ -1256,14 +1291,17 @@ void RegisterProgramModules(THauptform& mainForm) {
     services.Controll = &mainForm.Controll();
     return services;
   });
-  // The Datanorm import: suppliers through the address search; its take-over run is not handed
-  // in yet, so its start button stays disabled.
+  // The Datanorm import: suppliers through the address search; each window takes its files over
+  // into the materials through a run of its own.
   RegisterImportModules(mainForm.Modules(), [&mainForm] {
     TDatanormFormServices services;
     services.Controll = &mainForm.Controll();
     services.ChooseAddress = [&mainForm](QWidget* parent, char kind, TVAccess& target,
                                          const QString& start) {
       return ChooseAddressInSearchDialog(mainForm.Controll(), parent, kind, target, start);
+    };
+    services.Run = [&mainForm](TDatanorm_Form& form) {
+      return MakeDatanormRunHook(form, mainForm.Controll());
     };
     return services;
   });
@@ -1291,6 +1329,11 @@ void RegisterProgramModules(THauptform& mainForm) {
                                          const QString& start) {
       return ChooseAddressInSearchDialog(mainForm.Controll(), parent, kind, target, start);
     };
+    services.LoginUserName = [&mainForm] { return mainForm.Login().State.UserName; };
+    services.HandOverPayment = [&mainForm](QWidget* parent,
+                                           const receivables::TPaymentHandOver& payment) {
+      receivables::HandOverPaymentToProject(mainForm.Controll(), parent, payment);
+    };
     services.PrintList = [&mainForm, shared](QWidget* parent, QChar mode) {
       TOPPrintServices print;
       print.printers = &shared->printers;
@@ -1301,6 +1344,8 @@ void RegisterProgramModules(THauptform& mainForm) {
     };
     return services;
   });
+  // The payments of a project's invoices.
+  RegisterPaymentsModule(mainForm.Modules(), [&mainForm] { return PaymentsServices(mainForm); });
   RegisterPrintModules(
       mainForm.Modules(),
       [&mainForm, shared] {
@@ -1308,6 +1353,9 @@ void RegisterProgramModules(THauptform& mainForm) {
         services.Controll = &mainForm.Controll();
         services.DocPrint = DocPrintDefaults(mainForm, *shared);
         services.HandOver = HandOverDialog(mainForm, shared->pageSearch);
+        services.OpenPayments = [&mainForm](uint32_t projectPos) {
+          OpenPaymentsWindow(mainForm, projectPos);
+        };
         services.PrintMeasurement = [&mainForm, shared](QWidget* parent, uint32_t projectPos) {
           ShowMeasurementPrint(mainForm, shared->printers, shared->Output(), parent, projectPos, 0);
         };

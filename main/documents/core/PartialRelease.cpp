@@ -215,8 +215,13 @@ bool TPartialRelease::EditQuantity(TVAccess& project, size_t row, int column, do
   if (row >= rows_.size() || column < 2 || column > kQuantityColumns) return false;
   const int partialNo = column - 1;
   // Released partial invoices, as the project holds them now.
-  if (Reread(project, 0) == 0 && partialNo < CurrentOf(project) && Booked(project, partialNo))
-    Show(messages_, MessageKind::Warning, kCaption, kBookedPartialWarning);
+  if (Reread(project, 0) == 0 && partialNo < CurrentOf(project) && Booked(project, partialNo)) {
+    if (!OpenPayments)
+      Show(messages_, MessageKind::Warning, kCaption, kBookedPartialWarning);
+    else if (messages_.Ask(MessageKind::Warning, kCaption, kBookedPartialWarning,
+                           MessageButtons::YesNo, MessageAnswer::Yes) == MessageAnswer::Yes)
+      OpenPayments(project.Position());
+  }
   rows_[row].partial[size_t(partialNo - 1)] = value;
   changed_ = true;
   return true;

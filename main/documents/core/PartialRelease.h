@@ -66,6 +66,9 @@ class TPartialRelease {
   // Stepped once per loaded or saved position (0 to 99), and told when a walk starts and ends.
   std::function<void(int)> Progress;
   std::function<void(bool)> Busy;
+  // Brings the payments window up on the project record at position, so that the booked
+  // invoices can be corrected there. Unset: the warning on a booked partial invoice only informs.
+  std::function<void(uint32_t projectPosition)> OpenPayments;
 
   // A click on a project: no column chosen, the current number from `TRechNr` (at least 1),
   // the first twelve positions.
@@ -80,7 +83,7 @@ class TPartialRelease {
   bool SaveRows(TVAccess& project);
 
   // A partial quantity typed into column (2..41) of row; true when it was taken. Warns once a
-  // released partial invoice has been booked.
+  // released partial invoice has been booked, and on Yes opens the payments (OpenPayments).
   bool EditQuantity(TVAccess& project, size_t row, int column, double value);
   // "nächste Teilrechnung": asks, stores the changed quantities, then writes `TRechNr` + 1 into
   // the project and loads all rows; true when released. A quantity that cannot be stored refuses

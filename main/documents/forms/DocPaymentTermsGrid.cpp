@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "MessageService.h"
+#include "RecordNavigator.h"
 #include "documents/core/DocPrintRun.h"
 #include "projectdata/core/FieldReads.h"
 
@@ -56,27 +57,10 @@ TDocPaymentTermsGrid::TDocPaymentTermsGrid(TDocPrintRun& run, TDocPaymentTermsAc
 
   auto* bar = new QHBoxLayout;
   bar->setSpacing(1);
-  const struct {
-    const char* name;
-    const char* text;
-    const char* hint;
-  } buttons[] = {
-      {"NavFirst", "|<", "Erster Datensatz"},   {"NavPrior", "<", "Vorheriger Datensatz"},
-      {"NavNext", ">", "Nächster Datensatz"},   {"NavLast", ">|", "Letzter Datensatz"},
-      {"NavInsert", "+", "Datensatz einfügen"}, {"NavDelete", "-", "Datensatz löschen"},
-      {"NavEdit", "^", "Datensatz bearbeiten"}, {"NavPost", "\u2713", "Datensatz speichern"},
-  };
-  for (const auto& b : buttons) {
-    auto* button = new QToolButton(this);
-    button->setObjectName(QString::fromLatin1(b.name));
-    button->setText(QString::fromUtf8(b.text));
-    button->setToolTip(QString::fromUtf8(b.hint));
-    button->setAutoRaise(true);
-    button->setFixedWidth(28);
-    bar->addWidget(button);
-    navigator_.push_back(button);
-  }
-  bar->addStretch(1);
+  navigator_ = AddRecordNavigator(
+      bar, this,
+      {TNavButton::First, TNavButton::Prior, TNavButton::Next, TNavButton::Last, TNavButton::Insert,
+       TNavButton::Delete, TNavButton::Edit, TNavButton::Post});
   layout->addLayout(bar);
 
   model_ = new projects::TPaymentTermsModel(*terms_, this);

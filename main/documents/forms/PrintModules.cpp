@@ -12,11 +12,13 @@
 
 namespace print {
 
-TTeilRedruckReleaseFactory PartialReleaseArea(TForm_Controll& controll,
-                                              TOpenMeasurement measurement) {
-  return [&controll, measurement](QWidget* parent) {
+TTeilRedruckReleaseFactory PartialReleaseArea(
+    TForm_Controll& controll, TOpenMeasurement measurement,
+    std::function<void(uint32_t projectPosition)> openPayments) {
+  return [&controll, measurement, openPayments](QWidget* parent) {
     auto* panel = new TPartialReleasePanel(controll, parent);
     panel->OpenMeasurement = measurement;
+    panel->Release().OpenPayments = openPayments;
     TTeilRedruckRelease area;
     area.panel = panel;
     area.nextButton = panel->NextButton();
@@ -62,7 +64,8 @@ void RegisterPrintModules(TModuleRegistry& registry,
       [](TPrintSelectionServices s) { return new TRechnungsdruck(std::move(s)); });
   add(module_ids::TeilRedruck, "TeilRedruck", [release](TPrintSelectionServices s) {
     const TTeilRedruckReleaseFactory area =
-        release || !s.Controll ? release : PartialReleaseArea(*s.Controll, s.OpenMeasurement);
+        release || !s.Controll ? release
+                               : PartialReleaseArea(*s.Controll, s.OpenMeasurement, s.OpenPayments);
     return new TTeilRedruck(std::move(s), area);
   });
   add(module_ids::Aufmassdruck, "MasDruck",

@@ -23,7 +23,9 @@ namespace print {
 // The designer's element dialogs, band copy and layout options in the services' hooks.
 void AddDesignerTools(TListDesignerServices& services);
 
-// The partial invoices' quantity table as the release area of TTeilRedruck; F8 opens measurement.
-TTeilRedruckReleaseFactory PartialReleaseArea(TForm_Controll& controll,
-                                              TOpenMeasurement measurement = {});
+// The partial invoices' quantity table as the release area of TTeilRedruck; F8 opens measurement,
+// and the warning on a booked partial invoice offers openPayments.
+TTeilRedruckReleaseFactory PartialReleaseArea(
+    TForm_Controll& controll, TOpenMeasurement measurement = {},
+    std::function<void(uint32_t projectPosition)> openPayments = {});
 }  // namespace print

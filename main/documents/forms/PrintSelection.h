@@ -58,6 +58,9 @@ struct TPrintSelectionServices {
   std::function<void(TVAccess& project, projects::HandOverMode mode)> HandOver;
   // What the document print dialogs of the window are handed.
   TDocPrintDefaults DocPrint;
+  // The payments window on the project record at position, offered when a booked partial
+  // invoice's quantity is changed. Unset: the warning only informs.
+  std::function<void(uint32_t projectPosition)> OpenPayments;
 };
 
 // The modal dialogs a selection window opens.

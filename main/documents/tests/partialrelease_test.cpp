@@ -16,6 +16,7 @@
 #include <QTest>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "DocPrintFixture.h"
 #include "MessageService.h"
@@ -235,8 +236,19 @@ TEST_F(PartialReleaseTest, EditingABookedPartialInvoiceWarnsAndKeepsTheValue) {
                                 : QStringList());
     EXPECT_DOUBLE_EQ(model.index(1, c.column).data(Qt::EditRole).toDouble(), 4.5);
   }
+  // With the payments window at hand the warning asks, and Yes brings it up on the project.
+  std::vector<uint32_t> opened;
+  panel.Release().OpenPayments = [&](uint32_t position) { opened.push_back(position); };
+  for (MessageAnswer answer : {MessageAnswer::No, MessageAnswer::Yes}) {
+    Messages().Clear();
+    Messages().QueueAnswer(answer);
+    EXPECT_TRUE(model.setData(model.index(1, 3), 5.5));
+    ASSERT_EQ(Messages().Messages().size(), 1u);
+    EXPECT_TRUE(Messages().Messages()[0].question);
+  }
+  EXPECT_EQ(opened, std::vector<uint32_t>{fkt_->Position()});
   panel.OvcTable1Exit();
-  EXPECT_DOUBLE_EQ(Stored(panel.Release().Rows()[1].position, 2), 4.5);
+  EXPECT_DOUBLE_EQ(Stored(panel.Release().Rows()[1].position, 2), 5.5);
 }
 
 TEST_F(PartialReleaseTest, QuantitiesAreStoredOnLeavingTheTable) {

@@ -406,7 +406,6 @@ class TGroupCellDelegate : public QStyledItemDelegate {
 
 namespace {
 
-const QString kCaption = QStringLiteral("Datanorm");
 const QString kStartCaption = QStringLiteral("&Übernahme starten");
 const QString kCheckCaption = QStringLiteral("&Prüfung starten");
 
@@ -670,6 +669,7 @@ QWidget* TDatanorm_Form::BuildTakeOverPage() {
   for (const char* name : {"CBMatchcode", "CBArtAendern", "CBMatLei", "CBSet"})
     OptionDependencies(options_.at(QString::fromLatin1(name)));
   layout->addWidget(panel, 1);
+  BuildDisplay(page, layout);
 
   auto* run = new QHBoxLayout;
   counter_ = new QLabel(page);
@@ -684,6 +684,44 @@ QWidget* TDatanorm_Form::BuildTakeOverPage() {
   run->addWidget(progress_[0], 1);
   layout->addLayout(run);
   return page;
+}
+
+void TDatanorm_Form::BuildDisplay(QWidget* page, QVBoxLayout* layout) {
+  display_ = new QGroupBox(QStringLiteral("Datenübernahme"), page);
+  display_->setObjectName(QStringLiteral("PanelAnzeige"));
+  auto* grid = new QGridLayout(display_);
+  struct Field {
+    const char* name;
+    const char* caption;
+    bool number;
+  };
+  static const Field kFields[] = {
+      {"Edit1", "Artikelnummer", false},    {"Edit2", "Suchbegriff", false},
+      {"Edit3", "Bezeichnung", false},      {"Edit4", "Bezeichnung 2", false},
+      {"Edit5", "Einheit", false},          {"ZahlEdit1", "Preiseinheit", true},
+      {"ZahlEdit2", "Verkaufspreis", true}, {"ZahlEdit3", "Rabatt 1", true},
+      {"ZahlEdit4", "Rabatt 2", true},      {"ZahlEdit5", "Einkaufspreis", true},
+  };
+  int row = 0;
+  for (const Field& field : kFields) {
+    auto* edit = new QLineEdit(display_);
+    edit->setObjectName(QString::fromLatin1(field.name));
+    edit->setReadOnly(true);
+    edit->setFocusPolicy(Qt::NoFocus);
+    if (field.number) edit->setAlignment(Qt::AlignRight);
+    // Texts on the left, the numbers beside them.
+    const int column = field.number ? 2 : 0;
+    const int line = field.number ? row - 5 : row;
+    grid->addWidget(new QLabel(QString::fromUtf8(field.caption), display_), line, column);
+    grid->addWidget(edit, line, column + 1);
+    displayFields_.push_back(edit);
+    ++row;
+  }
+  grid->setColumnStretch(1, 3);
+  grid->setColumnStretch(3, 1);
+  grid->setRowStretch(5, 1);
+  display_->hide();
+  layout->addWidget(display_, 1);
 }
 
 QWidget* TDatanorm_Form::BuildGroupPage(QTableView*& table, TGroupTableModel* model) {
@@ -960,6 +998,7 @@ void TDatanorm_Form::SB_beendenClick() {
 
 void TDatanorm_Form::ShowPresets(bool shown) {
   presets_->setVisible(shown);
+  display_->setVisible(!shown);
 }
 
 void TDatanorm_Form::Buttons_Freigeben(bool on) {
@@ -993,12 +1032,18 @@ void TDatanorm_Form::ShowNotices(const QString& caption, const QStringList& line
 }
 
 void TDatanorm_Form::SetProgress(const QString& counter, int value) {
-  counter_->setText(counter);
+  // The end of a run resets the bar only: the last count stays readable.
+  if (!counter.isEmpty()) counter_->setText(counter);
   progress_[0]->setValue(value);
 }
 
 void TDatanorm_Form::SetGroupProgress(QChar kind, int value) {
   progress_[kind == u'R' ? 2 : 1]->setValue(value);
+}
+
+void TDatanorm_Form::ShowRecord(const QStringList& values) {
+  for (size_t i = 0; i < displayFields_.size(); ++i)
+    displayFields_[i]->setText(qsizetype(i) < values.size() ? values[qsizetype(i)] : QString());
 }
 
 // ---------------------------------------------------------------- group tables
@@ -1033,7 +1078,7 @@ void TDatanorm_Form::DeleteAllGroups(QTableView* table, TGroupTableModel* model)
   const QString what = products ? QStringLiteral("Warengruppen") : QStringLiteral("Rabattgruppen");
   MessageService& messages = services_.Controll->Messages();
   if (messages.Ask(
-          MessageKind::Question, kCaption,
+          MessageKind::Question, TDatanorm_Form::kCaption,
           QStringLiteral("Alle ") + what + QStringLiteral("\n\ndieses Lieferanten löschen!?"),
           MessageButtons::YesNo, MessageAnswer::No) != MessageAnswer::Yes) {
     const int row = table->currentIndex().row();

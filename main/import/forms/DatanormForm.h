@@ -34,11 +34,13 @@
 class QCheckBox;
 class QGroupBox;
 class QLabel;
+class QLineEdit;
 class QProgressBar;
 class QPushButton;
 class QRadioButton;
 class QTabWidget;
 class QTableView;
+class QVBoxLayout;
 class TForm_Controll;
 class TInfo;
 class TVAccess;
@@ -232,6 +234,8 @@ class TDatanorm_Form : public QMainWindow {
   enum Page { Uebernahme, Warengruppen, Rabattgruppen, Langtexte, Datenansicht };
 
   inline static const QString kPlacementSection = QStringLiteral("Datanorm");
+  // The caption of the window's messages and questions.
+  inline static const QString kCaption = QStringLiteral("Datanorm");
   inline static const QString kInArbeit = QStringLiteral("Datenübernahme in Arbeit!");
   static constexpr int kWidth = 585;
   static constexpr int kHeight = 501;
@@ -254,6 +258,8 @@ class TDatanorm_Form : public QMainWindow {
   void cb_Nr_doppeltClick();
 
   // ---- For the run (its host)
+  // The presets panel; while it is hidden the take-over page shows the display fields instead
+  // (filled with "Datenübernahme anzeigen").
   void ShowPresets(bool shown);
   // Buttons_Freigeben: the four buttons of the bottom bar.
   void Buttons_Freigeben(bool on);
@@ -263,9 +269,14 @@ class TDatanorm_Form : public QMainWindow {
   void GroupPassEnded();
   // The run's notices in the hint window under caption (lines replace what it showed).
   void ShowNotices(const QString& caption, const QStringList& lines);
-  // The article run's counter label and progress bar; a group pass's bar ('R' or 'S').
+  // The article run's counter label (kept when counter is empty) and progress bar; a group
+  // pass's bar ('R' or 'S').
   void SetProgress(const QString& counter, int value);
   void SetGroupProgress(QChar kind, int value);
+  // MAT_Anzeigen: the waiting article in the display fields Edit1..Edit5 (article number, search
+  // word, both descriptions, unit) and ZahlEdit1..ZahlEdit5 (price unit, list price, both
+  // discounts, purchase price); missing values leave their fields empty.
+  void ShowRecord(const QStringList& values);
   dnorm::TDatanormPresets Presets() const;
   // The chosen supplier sets the option "Lieferantenkennzeichen ".
   const dnorm::TDatanormSupplier& Supplier() const { return supplier_; }
@@ -286,6 +297,7 @@ class TDatanorm_Form : public QMainWindow {
   QPushButton* Button(const QString& name) const;
   QCheckBox* Option(const QString& name) const;
   QWidget* PresetsPanel() const { return presets_; }
+  QWidget* DisplayPanel() const { return display_; }
   QWidget* SupplierPanel() const { return supplierPanel_; }
   QLabel* SupplierLine(int line) const { return line == 1 ? supplierLine1_ : supplierLine2_; }
   TInfo* Info() const { return info_; }
@@ -297,6 +309,7 @@ class TDatanorm_Form : public QMainWindow {
 
  private:
   QWidget* BuildTakeOverPage();
+  void BuildDisplay(QWidget* page, QVBoxLayout* layout);
   QWidget* BuildGroupPage(QTableView*& table, dnorm::TGroupTableModel* model);
   void BuildButtons();
   QCheckBox* AddOption(const QString& name, const QString& caption, bool checked = false);
@@ -325,6 +338,8 @@ class TDatanorm_Form : public QMainWindow {
 
   QTabWidget* pages_ = nullptr;
   QWidget* presets_ = nullptr;
+  QWidget* display_ = nullptr;  // the fields MAT_Anzeigen fills
+  std::vector<QLineEdit*> displayFields_;
   QGroupBox* searchTerm_ = nullptr;  // GroupBox1: the search term's choice
   std::map<QString, QRadioButton*> radios_;
   QGroupBox* priceChanges_ = nullptr;

@@ -199,6 +199,28 @@ TEST_F(OpenerTest, EntriesOfModulesWithoutWindowsStayDisabled) {
   EXPECT_EQ(counts_.created[1], 1);
 }
 
+TEST_F(OpenerTest, OpeningThePaymentsFromTheMenuForgetsAPendingProject) {
+  uint32_t seen = 0;
+  configure_ = [&seen](THauptform& form) {
+    TModuleWindowFactory factory;
+    factory.Create = [&form, &seen] {
+      seen = form.State().PendingProjectPosition;
+      return new QWidget;
+    };
+    form.Modules().Register(module_ids::Zahlungen, factory);
+  };
+  ASSERT_TRUE(StartProgram(Options()));
+  // Brought up for a project, the window finds it; from the menu, none is left over.
+  MainForm()->State().PendingProjectPosition = 42;
+  MainForm()->OpenModule(module_ids::Zahlungen);
+  EXPECT_EQ(seen, 42u);
+  Opener().ModuleWindows().front()->close();
+  MainForm()->State().PendingProjectPosition = 42;
+  MainForm()->MenuEntry(kZahlungen)->trigger();
+  EXPECT_EQ(seen, 0u);
+  EXPECT_EQ(MainForm()->State().PendingProjectPosition, 0u);
+}
+
 TEST_F(OpenerTest, WindowThatClosesItselfIsGoneWithItsPlacementStored) {
   StartWithAllModules();
   MainForm()->OpenModule(13, QStringLiteral("Lohnkonten"));

@@ -10,3 +10,11 @@ void RegisterReceivablesModules(TModuleRegistry& registry,
   factory.PlacementSection = TOP_Form::kPlacementSection;
   registry.Register(module_ids::OP_Form, factory);
 }
+
+void RegisterPaymentsModule(TModuleRegistry& registry,
+                            std::function<TZahlungenServices()> payments) {
+  TModuleWindowFactory paymentsWindow;
+  paymentsWindow.Create = [payments]() -> QWidget* { return new TZahlungen(payments()); };
+  paymentsWindow.PlacementSection = TZahlungen::kPlacementSection;
+  registry.Register(module_ids::Zahlungen, paymentsWindow);
+}

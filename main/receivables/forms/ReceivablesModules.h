@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "receivables/forms/OPForm.h"
+#include "receivables/forms/Zahlungen.h"
 
 class TModuleRegistry;
 
@@ -12,3 +13,8 @@ class TModuleRegistry;
 // opener keeps it and the receipts book from being open together.
 void RegisterReceivablesModules(TModuleRegistry& registry,
                                 std::function<TOP_FormServices()> openItems);
+
+// Registers the payments window as module 15 ("Zahlungen", placement section "Zahlung"); each
+// opening creates a TZahlungen on the services payments gives at that moment.
+void RegisterPaymentsModule(TModuleRegistry& registry,
+                            std::function<TZahlungenServices()> payments);

@@ -1,7 +1,8 @@
 // Draws the open items' window on a fresh data directory with a few customer and supplier items:
 // sort 0 ("Konto / Datum") with an item of a wrong VAT chosen, and sort 5 ("Deb/Kre.
-// Suchbegriff") with an account that has no address. Saves opform_konto.png and
-// opform_suchbegriff.png into the folder given as the first argument (for looking at them).
+// Suchbegriff") with an account that has no address, and the customer payment panel of an item.
+// Saves opform_konto.png, opform_suchbegriff.png and opform_zahlung.png into the folder given as
+// the first argument (for looking at them).
 #include <QApplication>
 #include <QDate>
 #include <QDir>
@@ -117,5 +118,8 @@ int main(int argc, char** argv) {
   form.ExpandAll(true);
   form.SelectNode(form.Tree().FindText(QStringLiteral("L-4711")));
   saved = SaveShot(form, out + QStringLiteral("opform_suchbegriff.png")) && saved;
+  form.SelectNode(form.Tree().FindText(QStringLiteral("R2026-022")));
+  form.TBBuchenClick();
+  saved = SaveShot(form, out + QStringLiteral("opform_zahlung.png")) && saved;
   return saved ? 0 : 1;
 }

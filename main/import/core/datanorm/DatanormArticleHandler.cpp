@@ -213,6 +213,8 @@ class MaterialHandler final : public TDatanormArticleHandler {
     step(flags);
     run.State.SatzOffen = flags.SatzOffen;
     run.State.NeuAusAenderung = flags.NeuAusAenderung;
+    // The run shows its progress by the records written.
+    run.State.Zaehler = materials_.Zaehler();
     run.Reader.SatzGelesen = readOn_ && flags.SatzGelesen && !run.State.EingabeEnde;
   }
 

@@ -10,14 +10,33 @@
 #include <memory>
 #include <string>
 
+#include "Controll.h"
 #include "DataDirFixture.h"
+#include "GetFir_Para.h"
 #include "TableIds.h"
 #include "VAccess.h"
+#include "import/core/datanorm/DatanormMaterials.h"
 #include "import/core/datanorm/DatanormRun.h"
 
 namespace datanorm_test {
 
 inline const QString kSupplier = QStringLiteral("70001");
+// The header line of a Datanorm 4.0 file in euro.
+inline const QByteArray kHeader =
+    "V 281226Grosshandel Muster                      Info zwei                               "
+    "Info drei                          04EUR\r\n";
+
+// The firm's record and settings as the program has them after its login (no copper surcharge,
+// prices not per price unit); answers the firm's values the material take-over reads.
+inline dnorm::DatanormMaterialFirm PrepareFirm(TForm_Controll& controll) {
+  TControllFirmSettings firm = controll.FirmSettings();
+  firm.Kupferinkl = false;
+  firm.Mit_PreisEinh = false;
+  controll.SetFirmSettings(firm);
+  TGetFir_Para para(controll);
+  EXPECT_TRUE(para.ReadSettings());
+  return dnorm::ReadMaterialFirm(para, controll.Firm().Settings);
+}
 
 class DatanormRunFiles : public controll_test::DataFilesTest {
  protected:

@@ -12,7 +12,6 @@
 
 #include "Controll.h"
 #include "FieldNumbers.h"
-#include "GetFir_Para.h"
 #include "TableIds.h"
 #include "VAccess.h"
 #include "import/core/datanorm/DatanormArticleHandler.h"
@@ -24,10 +23,8 @@ namespace {
 using dnorm::TDatanormRun;
 using namespace std::chrono_literals;
 
+using datanorm_test::kHeader;
 using datanorm_test::kSupplier;
-const QByteArray kHeader =
-    "V 281226Grosshandel Muster                      Info zwei                               "
-    "Info drei                          04EUR\r\n";
 
 struct QuietHost : dnorm::TDatanormRunHost {
   QStringList shown, notices;
@@ -46,14 +43,7 @@ class DatanormJoinTest : public datanorm_test::DatanormRunFiles {
  protected:
   void SetUp() override {
     DatanormRunFiles::SetUp();
-    TControllFirmSettings firm = controll_.FirmSettings();
-    firm.Kupferinkl = false;
-    firm.Mit_PreisEinh = false;
-    controll_.SetFirmSettings(firm);
-
-    TGetFir_Para para(controll_);
-    ASSERT_TRUE(para.ReadSettings()) << AllMessages().toStdString();
-    settings_.firm = dnorm::ReadMaterialFirm(para, controll_.Firm().Settings);
+    settings_.firm = datanorm_test::PrepareFirm(controll_);
     settings_.LiefAnrede = QStringLiteral("Großhandel Nord");
     settings_.LiefBezeichn = QStringLiteral("Filiale Hafen");
     settings_.today = QStringLiteral("28.12.26");
@@ -239,6 +229,21 @@ TEST_F(DatanormJoinTest, OnlyTheLongTextKeepsASkippedArticlesText) {
       Run("A;N;5001;00;Schalter;;1;0;St;250;;102;\r\n"
           "D;N;5001;00;F;;Neue Zeile;00;;;\r\n"));
   EXPECT_EQ(LongText("5001"), QStringList{"Bleibt stehen"});
+}
+
+TEST_F(DatanormJoinTest, TheCounterShowsTheArticlesWritten) {
+  QStringList counters;
+  QObject::connect(run_.get(), &TDatanormRun::Progress, run_.get(),
+                   [&](const QString& counter, int) { counters << counter; });
+  QByteArray lines;
+  for (int i = 1; i <= 251; ++i)
+    lines += "A;N;" + QByteArray::number(6000 + i) + ";00;Artikel;;1;0;St;100;;101;\r\n";
+  ASSERT_TRUE(Run(lines));
+  // Shown at the start and when 250 are written; the end step writes the last one and resets
+  // the bar only.
+  EXPECT_EQ(counters, (QStringList{TDatanormRun::kEinlesen, QStringLiteral("0"),
+                                   QStringLiteral("250"), QString()}));
+  EXPECT_TRUE(ReadMaterial("6251"));
 }
 
 }  // namespace
