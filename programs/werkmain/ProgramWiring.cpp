@@ -86,6 +86,7 @@
 #include "projects/forms/WKDocAuswahl.h"
 #include "projects/forms/WKDocExplorer.h"
 #include "receivables/core/OpenItemImport.h"
+#include "receivables/forms/OpenItemListPrint.h"
 #include "receivables/forms/PaymentHandOver.h"
 #include "receivables/forms/PaymentStatementPrint.h"
 #include "receivables/forms/ReceivablesModules.h"
@@ -1321,7 +1322,7 @@ void RegisterProgramModules(THauptform& mainForm) {
   });
   // The open items: on its first activation the window takes the invoices over that the journal
   // (or the receipts book, when in use) has not handed over yet.
-  RegisterReceivablesModules(mainForm.Modules(), [&mainForm] {
+  RegisterReceivablesModules(mainForm.Modules(), [&mainForm, shared] {
     TOP_FormServices services;
     services.Controll = &mainForm.Controll();
     services.Import = [&mainForm] {
@@ -1347,6 +1348,14 @@ void RegisterProgramModules(THauptform& mainForm) {
     services.HandOverPayment = [&mainForm](QWidget* parent,
                                            const receivables::TPaymentHandOver& payment) {
       receivables::HandOverPaymentToProject(mainForm.Controll(), parent, payment);
+    };
+    services.PrintList = [&mainForm, shared](QWidget* parent, QChar mode) {
+      TOPPrintServices print;
+      print.printers = &shared->printers;
+      print.output = shared->Output();
+      print.panel.pdfPrinter = print::PdfPrinterName(mainForm.Controll().Environment().RootDir);
+      TOPPrint dialog(mainForm.Controll(), mode, print, parent);
+      dialog.exec();
     };
     return services;
   });

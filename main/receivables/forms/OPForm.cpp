@@ -315,6 +315,14 @@ void TOP_Form::BuildToolbar() {
     if (NotYetThere(info.button)) action->setEnabled(false);
   }
   actions_[Button::Ausgabe]->setToolTip(QStringLiteral("OP - Listen drucken"));
+  if (services_.PrintList) {
+    actions_[Button::Ausgabe]->setEnabled(true);
+    connect(actions_[Button::Ausgabe], &QAction::triggered, this, [this] {
+      // "Mahnen" prints its letters instead.
+      if (pages_->currentIndex() != 1)
+        services_.PrintList(this, pages_->currentIndex() == 2 ? u'H' : u'O');
+    });
+  }
   connect(actions_[Button::Beenden], &QAction::triggered, this, [this] { close(); });
 }
 

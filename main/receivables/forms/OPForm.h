@@ -95,6 +95,9 @@ struct TOP_FormServices {
   // line and payment record, through the payment list in quick-payment mode). Unset: skipped.
   std::function<void(QWidget* parent, const receivables::TPaymentHandOver& payment)>
       HandOverPayment;
+  // The list print of "Ausgabe" on "Buchen" ('O') and "Historie" ('H'), shown modally over
+  // parent; unset: "Ausgabe" prints no list.
+  std::function<void(QWidget* parent, QChar mode)> PrintList;
 };
 
 namespace receivables {

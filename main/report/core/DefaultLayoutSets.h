@@ -27,4 +27,8 @@ TDefaultLayoutSet ProjectListLayouts();
 // Area "Aufmass" (*.FDM): the measurement sheets.
 TDefaultLayoutSet MeasurementLayouts();
 
+// Areas "OffenePosten" and "OPHistorie" (*.FRO): the open-item and history lists of customers
+// (OP_DEB, OPH_DEB) and suppliers (OP_KRE, OPH_KRE).
+TDefaultLayoutSet OpenItemListLayouts();
+
 }  // namespace print
