@@ -27,4 +27,8 @@ TDefaultLayoutSet ProjectListLayouts();
 // Area "Aufmass" (*.FDM): the measurement sheets.
 TDefaultLayoutSet MeasurementLayouts();
 
+// Area "Mahnung" (OP_Mahn*.FRO): the dunning letters, one letter per account ("OP_Mahn_Konto")
+// and one per item ("OP_Mahn_Einzel").
+TDefaultLayoutSet DunningLayouts();
+
 }  // namespace print

@@ -789,8 +789,9 @@ bool SameName(const QString& a, const QString& b) {
   return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
-std::array<TDefaultLayoutSet, 4> SubsystemSets() {
-  return {PositionLayouts(), MetalLayouts(), ProjectListLayouts(), MeasurementLayouts()};
+std::array<TDefaultLayoutSet, 5> SubsystemSets() {
+  return {PositionLayouts(), MetalLayouts(), ProjectListLayouts(), MeasurementLayouts(),
+          DunningLayouts()};
 }
 
 }  // namespace
