@@ -96,7 +96,9 @@ TEST(DefaultLayoutsTest, TheSetHasTheDocumentsTheirPdfTwinsTheTemplatesAndTheLis
            << "Metallliste.FRM"
            << "Positionsliste.FDM"
            << "Aufmassliste.FDM"
-           << "Massenzusammenstellung.FDM";
+           << "Massenzusammenstellung.FDM"
+           << "OP_Mahn_Konto.FRO"
+           << "OP_Mahn_Einzel.FRO";
   QStringList names = DefaultLayoutNames();
   names.sort();
   expected.sort();

@@ -254,7 +254,10 @@ class TDunningLetters::Impl {
     projects->SetIndexNumber(6);
     projects->Clear();
     projects->SetFieldValue("KEY", number.toStdString());
-    if (number.trimmed().isEmpty() || projects->GetGreaterOrEqual() != 0) projects->Clear();
+    // Only the item's own project: the next one in key order is not its project.
+    if (number.trimmed().isEmpty() || projects->GetEqual() != 0 ||
+        FieldText(*projects, "KEY") != number.trimmed())
+      projects->Clear();
   }
 
   // Empty lines of the address close up: the salutation, name, trade and post box lines that

@@ -11,11 +11,13 @@
 // user's program key holds it, F12 tells where the items come from, and the tree's pop-up menu
 // opens and closes the tree and finds a customer, supplier or document number.
 //
-// Entering, changing, deleting, booking and dunning items, the payment run and the prints are not
-// there yet: their buttons and the pages "Mahnen" and "Historie" stay disabled, and the record
-// panel only shows the item. Under the read-only rights of the open items (ReadOnlyFlags entry
-// 19) the toolbar keeps only the count and "Beenden", "Mahnen" is hidden and the record panel
-// disabled. Messages go through the message service. Main thread only.
+// The page "Mahnen" lists the customers' items for dunning and prints the dunning letters through
+// "Ausgabe"; "Historie" lists the payment history; "&Mahnung" shows the dunning state of the
+// item. Entering, changing, deleting and booking items, the payment run and the list prints are
+// not there yet: their buttons stay disabled, and the record panel only shows the item. Under the
+// read-only rights of the open items (ReadOnlyFlags entry 19) the toolbar keeps only the count and
+// "Beenden", "Mahnen" is hidden and the record panel disabled. Messages go through the message
+// service. Main thread only.
 #pragma once
 
 #include <QAbstractItemModel>
@@ -30,6 +32,7 @@
 
 #include "receivables/core/OpenItemRecords.h"
 #include "receivables/core/OpenItemTree.h"
+#include "receivables/forms/MahnPrint.h"
 
 class QAction;
 class QButtonGroup;
@@ -45,6 +48,9 @@ class QTabWidget;
 class QToolBar;
 class QTreeView;
 class TForm_Controll;
+class TOPDunningDataPanel;
+class TOPDunningPage;
+class TOPHistoryPage;
 class TVAccess;
 
 // The import of the invoices into the open items, one per window. Each step reports its own
@@ -74,6 +80,10 @@ struct TOP_FormServices {
       InputText;
   // The import of this window; unset: no import, the window only builds the tree.
   std::function<TOpenItemImportHook()> Import;
+  // What the dunning letters ("Ausgabe" on "Mahnen") print with; its Controll is the window's.
+  TMahnPrintServices DunningPrint;
+  // Shows the set-up dunning window; unset: modally.
+  std::function<void(TMahnPrint& window)> ShowDunningPrint;
 };
 
 namespace receivables {
@@ -171,6 +181,11 @@ class TOP_Form : public QMainWindow {
   QLabel* DirectionLabel() const { return directionLabel_; }
   QLabel* AccountLabel() const { return accountLabel_; }
   QPushButton* DunningButton() const { return dunning_; }
+  TOPDunningDataPanel* DunningPanel() const { return dunningPanel_; }
+  TOPDunningPage* DunningPage() const { return dunningPage_; }
+  TOPHistoryPage* HistoryPage() const { return historyPage_; }
+  // "Ausgabe" on the page "Mahnen": the dunning letters, then the list read again.
+  void PrintDunningLetters();
   // The count, "Wert" or "offen" (column 0 to 2) shown for a direction.
   QString TotalText(bool incoming, int column) const;
 
@@ -230,6 +245,9 @@ class TOP_Form : public QMainWindow {
   QLabel* vatNote_ = nullptr;
   QCheckBox* dta_ = nullptr;
   QPushButton* dunning_ = nullptr;  // "&Mahnung", for customers' items
+  TOPDunningDataPanel* dunningPanel_ = nullptr;
+  TOPDunningPage* dunningPage_ = nullptr;
+  TOPHistoryPage* historyPage_ = nullptr;
   std::map<QString, QLineEdit*> fields_;
   // Counts and sums per direction (row) and column.
   QLabel* totals_[2][3] = {};
