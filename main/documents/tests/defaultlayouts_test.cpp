@@ -418,7 +418,9 @@ TEST(DefaultLayoutsTest, ListsHaveTitleColumnHeadsDetailLineAndPageNumber) {
     const TWKQuickRep& r = *form.Report();
     EXPECT_FALSE(r.DBName.isEmpty());
     // Prints that choose a role band per row have no plain detail line.
-    if (FindBand(r, "Position", TQRBandType::rbDetail)) continue;
+    if (FindBand(r, "Position", TQRBandType::rbDetail) ||
+        FindBand(r, "Vortext", TQRBandType::rbDetail))
+      continue;
     EXPECT_TRUE(r.hasTitle && r.hasColumnHeader && r.hasDetail && r.hasPageFooter);
     const TQRBand* title = FindBand(r, {}, TQRBandType::rbTitle);
     const TQRBand* head = FindBand(r, {}, TQRBandType::rbColumnHeader);
