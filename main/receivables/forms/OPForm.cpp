@@ -439,12 +439,21 @@ QWidget* TOP_Form::BuildRecordPanel(QWidget* parent) {
   dunning_->setObjectName(QStringLiteral("SBMahnDaten"));
   dunning_->setToolTip(QStringLiteral("Mahndaten anzeigen!"));
   grid->addWidget(dunning_, 0, 3);
+  // The dunning panel lies over the lower part of the record panel while it is shown.
   dunningPanel_ = new TOPDunningDataPanel(panel);
+  dunningPanel_->setAutoFillBackground(true);
+  dunningPanel_->setStyleSheet(
+      QStringLiteral("#PanelMahnung { background-color: palette(window); border: 1px solid "
+                     "palette(mid); padding-top: 14px; } #PanelMahnung::title { left: 6px; top: "
+                     "2px; }"));
   dunningPanel_->hide();
-  grid->addWidget(dunningPanel_, kPanelRows + 2, 0, 1, 4);
-  connect(dunning_, &QPushButton::clicked, this, [this] {
+  connect(dunning_, &QPushButton::clicked, this, [this, panel] {
     dunningPanel_->ShowItem(item_ ? &*item_ : nullptr);
+    dunningPanel_->resize(dunningPanel_->sizeHint());
+    dunningPanel_->move(panel->width() - dunningPanel_->width() - 6,
+                        panel->height() - dunningPanel_->height() - 6);
     dunningPanel_->show();
+    dunningPanel_->raise();
   });
   vatNote_ = new QLabel(panel);
   vatNote_->setObjectName(QStringLiteral("MwStHinweis"));

@@ -60,12 +60,13 @@ void BuildPerAccount(TWKLayoutForm& form) {
   b.Label(intro, QStringLiteral("Mahnung"), 5, 2, 80, kPt14, fsBold);
   Text(b, intro, "Einleitungstext", 12);
 
-  TQRBand& head = b.Band(TQRBandType::rbDetail, QStringLiteral("OPPosHeader"), 8);
+  TQRBand& head = b.Band(TQRBandType::rbDetail, QStringLiteral("OPPosHeader"), 11);
   TQRBand& item = b.Band(TQRBandType::rbDetail, QStringLiteral("Position"), 6);
   double x = 5;
   for (const TColumn& col : kColumns) {
     const bool amount = col.type == TPictureDataType::pftDouble;
-    b.Heading(head, col.caption, x, col.width - 2, amount);
+    b.Label(head, S(col.caption), x, 4, col.width - 2, kPt8, fsBold,
+            amount ? TAlignment::taRightJustify : TAlignment::taLeftJustify);
     if (amount) {
       b.Amount(item, {}, {}, S(col.field), x, 0.5, col.width - 2, kQuantityMask);
     } else {
@@ -74,7 +75,7 @@ void BuildPerAccount(TWKLayoutForm& form) {
     }
     x += col.width;
   }
-  b.Line(head, 5, 6.5, x - 5);
+  b.Line(head, 5, 9.5, x - 5);
 
   TQRBand& summary = b.Band(TQRBandType::rbDetail, QStringLiteral("OPSummary"), 22);
   b.Line(summary, 5, 1, x - 5);
