@@ -1268,9 +1268,10 @@ void RegisterProgramModules(THauptform& mainForm) {
   });
   // The open items: on its first activation the window takes the invoices over that the journal
   // (or the receipts book, when in use) has not handed over yet.
-  RegisterReceivablesModules(mainForm.Modules(), [&mainForm] {
+  RegisterReceivablesModules(mainForm.Modules(), [&mainForm, shared] {
     TOP_FormServices services;
     services.Controll = &mainForm.Controll();
+    services.DunningPrint.Output = shared->Output();
     services.Import = [&mainForm] {
       TForm_Controll& controll = mainForm.Controll();
       auto import = std::make_shared<receivables::TOpenItemImport>(

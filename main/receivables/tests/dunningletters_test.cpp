@@ -13,6 +13,7 @@
 #include "ReportPdfOutput.h"
 #include "VAccess.h"
 #include "receivables/core/DunningLetters.h"
+#include "receivables/tests/core/DunningItems.h"
 #include "receivables/tests/core/OpenItemFiles.h"
 #include "report/core/DefaultLayouts.h"
 #include "report/core/ReportPainter.h"
@@ -21,9 +22,7 @@ namespace {
 
 using namespace receivables;
 
-double Day(int y, int m, int d) {
-  return double(QDate(1899, 12, 30).daysTo(QDate(y, m, d)));
-}
+using receivables_test::Day;
 
 class DunningLettersTest : public receivables_test::OpenItemFiles {
  protected:
@@ -62,26 +61,10 @@ class DunningLettersTest : public receivables_test::OpenItemFiles {
   }
 
   OpenItem Due(const char* konto, const char* nr, double open, int level) {
-    OpenItem item;
-    item.EinAus = kOutgoing;
-    item.Konto = QString::fromLatin1(konto);
-    item.Name = QStringLiteral("Kunde ") + item.Konto;
-    item.BelegNr = QString::fromLatin1(nr);
-    item.Belegdatum = Day(2026, 2, 1);
-    item.Zieldatum = Day(2026, 3, 1);
-    item.Brutto[0] = open;
-    item.Nochoffen = open;
-    item.Mahnstufe = level;
-    item.nunmahnen = 1;
-    return item;
+    return receivables_test::DunningItem(konto, nr, open, level);
   }
 
-  TDunningOptions Options() const {
-    TDunningOptions options;
-    options.cutOff = Day(2026, 3, 31);
-    options.feeCents = {500, 1000, 1500};
-    return options;
-  }
+  TDunningOptions Options() const { return receivables_test::DunningOptions(); }
 
   // Runs the letters of the layout; the words of the PDF they make.
   QStringList Letters(TDunningLetters& letters, const char* layout) {

@@ -25,6 +25,7 @@
 #include "receivables/forms/MahnPrint.h"
 #include "receivables/forms/OPDunningPages.h"
 #include "receivables/forms/OPForm.h"
+#include "receivables/tests/core/DunningItems.h"
 #include "receivables/tests/core/OpenItemFiles.h"
 #include "report/core/DefaultLayouts.h"
 #include "report/forms/WKGetReportPanel.h"
@@ -33,23 +34,11 @@ namespace {
 
 using namespace receivables;
 
-double Day(int y, int m, int d) {
-  return double(QDate(1899, 12, 30).daysTo(QDate(y, m, d)));
-}
+using receivables_test::Day;
 
 OpenItem Item(const char* einAus, const char* konto, const char* nr, double open, int level) {
-  OpenItem item;
+  OpenItem item = receivables_test::DunningItem(konto, nr, open, level);
   item.EinAus = QString::fromLatin1(einAus);
-  item.Konto = QString::fromLatin1(konto);
-  item.Name = QStringLiteral("Kunde");
-  item.BelegNr = QString::fromLatin1(nr);
-  item.Buchtext = QStringLiteral("AR, Kunde");
-  item.Belegdatum = Day(2026, 2, 1);
-  item.Zieldatum = Day(2026, 3, 1);
-  item.Brutto[0] = open;
-  item.Nochoffen = open;
-  item.Mahnstufe = level;
-  item.nunmahnen = 1;
   return item;
 }
 

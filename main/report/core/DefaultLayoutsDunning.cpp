@@ -49,16 +49,20 @@ TWKRichText& Text(TLayoutBuilder& b, TQRBand& band, const char* name, double top
   return text;
 }
 
-void BuildPerAccount(TWKLayoutForm& form) {
-  TLayoutBuilder b(form);
+// The report, the address block and the intro band every letter begins with.
+void BeginLetter(TLayoutBuilder& b) {
   TWKQuickRep& report = b.Report(S(kArea), false);
   report.reportTitle = QStringLiteral("Mahnung");
   report.hasPageHeader = report.hasDetail = true;
   AddressBlock(b);
-
   TQRBand& intro = b.Band(TQRBandType::rbDetail, QStringLiteral("Vortext"), 20);
   b.Label(intro, QStringLiteral("Mahnung"), 5, 2, 80, kPt14, fsBold);
   Text(b, intro, "Einleitungstext", 12);
+}
+
+void BuildPerAccount(TWKLayoutForm& form) {
+  TLayoutBuilder b(form);
+  BeginLetter(b);
 
   TQRBand& head = b.Band(TQRBandType::rbDetail, QStringLiteral("OPPosHeader"), 11);
   TQRBand& item = b.Band(TQRBandType::rbDetail, QStringLiteral("Position"), 6);
@@ -98,13 +102,7 @@ void BuildPerAccount(TWKLayoutForm& form) {
 
 void BuildPerItem(TWKLayoutForm& form) {
   TLayoutBuilder b(form);
-  TWKQuickRep& report = b.Report(S(kArea), false);
-  report.reportTitle = QStringLiteral("Mahnung");
-  report.hasPageHeader = report.hasDetail = true;
-  AddressBlock(b);
-  TQRBand& intro = b.Band(TQRBandType::rbDetail, QStringLiteral("Vortext"), 20);
-  b.Label(intro, QStringLiteral("Mahnung"), 5, 2, 80, kPt14, fsBold);
-  Text(b, intro, "Einleitungstext", 12);
+  BeginLetter(b);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "DunningItems.h"
 #include "OpenItemFiles.h"
 #include "receivables/core/Dunning.h"
 
@@ -16,30 +17,14 @@ namespace {
 
 using namespace receivables;
 
-double Day(int y, int m, int d) {
-  return double(QDate(1899, 12, 30).daysTo(QDate(y, m, d)));
-}
+using receivables_test::Day;
 
 OpenItem Item(const char* konto, const char* nr, double open, int level = 0) {
-  OpenItem item;
-  item.EinAus = kOutgoing;
-  item.Konto = QString::fromLatin1(konto);
-  item.Name = QStringLiteral("Kunde ") + item.Konto;
-  item.BelegNr = QString::fromLatin1(nr);
-  item.Belegdatum = Day(2026, 2, 1);
-  item.Zieldatum = Day(2026, 3, 1);
-  item.Brutto[0] = open;
-  item.Nochoffen = open;
-  item.Mahnstufe = level;
-  item.nunmahnen = 1;
-  return item;
+  return receivables_test::DunningItem(konto, nr, open, level);
 }
 
 TDunningOptions Options() {
-  TDunningOptions options;
-  options.cutOff = Day(2026, 3, 31);
-  options.feeCents = {500, 1000, 1500};
-  return options;
+  return receivables_test::DunningOptions();
 }
 
 struct ProcessCase {
