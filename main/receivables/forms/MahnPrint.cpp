@@ -412,8 +412,7 @@ void TMahnPrint::MahnstufeClick(int level) {
 
 void TMahnPrint::SaveText(bool intro) {
   QTextEdit* editor = intro ? intro_ : closing_;
-  if (textLevel_ < 1 || !editor->document()->isModified()) return;
-  if (editor->document()->isEmpty()) return;
+  if (textLevel_ < 1 || editor->document()->isEmpty()) return;
   const QString file = TextFile(intro, textLevel_);
   QFile out(file);
   if (!out.open(QIODevice::WriteOnly) || out.write(rtf::WriteRtf(*editor->document())) < 0) {

@@ -291,3 +291,26 @@ TEST_F(MahnPrintTest, ThePreviewStoresNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MahnPrintTest, TheTextsOfALevelAreSavedWhenLeftAndLoadedAgain) {
+  TMahnPrintServices services;
+  services.Controll = &controll_;
+  TMahnPrint window(services);
+  window.show();
+  window.Pages()->setCurrentIndex(1);
+  EXPECT_TRUE(window.IntroEditor()->toPlainText().contains(QStringLiteral("Erste Mahnung")));
+  window.MahnstufeClick(2);
+  EXPECT_TRUE(window.IntroEditor()->toPlainText().isEmpty());
+  window.IntroEditor()->setPlainText(QStringLiteral("Zweite Mahnung zu #belegnr"));
+  // Another level saves the edited text with its placeholder.
+  window.MahnstufeClick(1);
+  EXPECT_TRUE(QFile::exists(Root() + QStringLiteral("TEXTE/MahnEin2.RTF")));
+  EXPECT_FALSE(QFile::exists(Root() + QStringLiteral("TEXTE/MahnAus2.RTF")));
+  window.MahnstufeClick(2);
+  EXPECT_EQ(window.IntroEditor()->toPlainText(), QStringLiteral("Zweite Mahnung zu #belegnr"));
+  window.close();
+}
+
+}  // namespace
