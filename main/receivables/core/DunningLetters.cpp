@@ -183,11 +183,13 @@ class TDunningLetters::Impl {
     report.OnNeedData = nullptr;
   }
 
-  void Lend(const QString& role) {
+  // False when the layout has no band of that role.
+  bool Lend(const QString& role) {
+    if (lent_ && RoleOf(*lent_) == role) return true;
     TQRBand* chosen = nullptr;
     for (TQRBand* band : hold_->Bands())
       if (RoleOf(*band) == role) chosen = band;
-    if (!chosen) return;  // the layout lacks it: the step moves on without it
+    if (!chosen) return false;
     if (lent_) {
       report_->RemoveBand(*lent_);
       hold_->AppendBand(*lent_);
@@ -196,6 +198,7 @@ class TDunningLetters::Impl {
     chosen->BandType = print::TQRBandType::rbDetail;
     report_->AppendBand(*chosen);
     lent_ = chosen;
+    return true;
   }
 
   std::optional<OpenItem> Read(const TDunningEntry& entry) {
@@ -206,22 +209,25 @@ class TDunningLetters::Impl {
   }
 
   bool NextLine() {
-    std::optional<TLetterLine> line = run_->Next();
-    if (!line) return false;
-    // The item as the letter shows it, for the data labels.
-    OpenItemToBuffer(line->item, *o_.sources_.items);
-    if (line->item.Konto.trimmed() != lastAccount_) {
-      lastAccount_ = line->item.Konto.trimmed();
-      FindCustomerAddress(lastAccount_);
-    }
-    FindProject(line->item.KommNr);
-    Lend(BandOf(line->step));
-    if (line->step == TLetterStep::Intro && lent_ && RoleOf(*lent_) == kIntroBand) {
+    for (;;) {
+      std::optional<TLetterLine> line = run_->Next();
+      if (!line) return false;
+      if (line->newLetter) newLetter_ = true;
+      // The item as the letter shows it, for the data labels.
+      OpenItemToBuffer(line->item, *o_.sources_.items);
+      if (line->item.Konto.trimmed() != lastAccount_) {
+        lastAccount_ = line->item.Konto.trimmed();
+        FindCustomerAddress(lastAccount_);
+      }
+      FindProject(line->item.KommNr);
+      // A band the layout lacks prints nothing; the next line follows.
+      if (!Lend(BandOf(line->step))) continue;
       // Every letter after the first begins a page of its own.
-      lent_->ForceNewPage = run_->Letters() > 1 && line->newLetter;
-      if (line->newLetter) pendingLetterPage_ = true;
+      lent_->ForceNewPage = newLetter_ && run_->Letters() > 1;
+      if (newLetter_) pendingLetterPage_ = true;
+      newLetter_ = false;
+      return true;
     }
-    return true;
   }
 
   void FindCustomerAddress(const QString& account) {
@@ -346,6 +352,7 @@ class TDunningLetters::Impl {
   bool perItem_ = false;
   bool warnings_ = true;
   bool pendingLetterPage_ = false;
+  bool newLetter_ = false;
   int letterPage_ = 1;
 };
 

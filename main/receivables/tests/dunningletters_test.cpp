@@ -141,6 +141,24 @@ TEST_F(DunningLettersTest, ALetterPerItemFromTheLayoutsOwnText) {
   EXPECT_TRUE(words.contains(QStringLiteral("Beleg R-200 Stufe 1 bezahlt 0,00 Skonto 0,00")));
 }
 
+TEST_F(DunningLettersTest, BandsTheLayoutLacksAreLeftOut) {
+  Insert(Due("10000", "R-100", 100, 0));
+  print::TWKLayoutForm form;
+  ASSERT_TRUE(print::BuildDefaultLayout(QStringLiteral("OP_Mahn_Konto.FRO"), form));
+  for (print::TQRBand* band : std::vector<print::TQRBand*>(form.Report()->Bands()))
+    if (band->Hint == u"OPPosHeader" || band->Hint == u"OPSummary") form.Remove(*band);
+  TDunningLetters letters(Sources(), Options(), false);
+  const print::TReportPages pages =
+      letters.Run(*form.Report(), QStringLiteral("OP_Mahn_Konto.FRO"));
+  const QString file = Root() + QStringLiteral("lacking.pdf");
+  ASSERT_TRUE(print::WriteReportPdf(pages, file));
+  const QString words = print_test::PdfWords(file).join(u' ');
+  EXPECT_EQ(words.count(QStringLiteral("Einleitung Stufe 1")), 1) << words.toStdString();
+  EXPECT_EQ(words.count(QStringLiteral("R-100")), 1);
+  EXPECT_EQ(words.count(QStringLiteral("Abschluss Stufe 1")), 1);
+  EXPECT_FALSE(words.contains(QStringLiteral("Beleg-Nr.")));
+}
+
 TEST_F(DunningLettersTest, AMissingAddressWarnsUntilIgnored) {
   Insert(Due("30000", "R-1", 100, 0));
   Insert(Due("40000", "R-2", 100, 0));
