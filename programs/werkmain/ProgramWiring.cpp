@@ -1291,6 +1291,7 @@ void RegisterProgramModules(THauptform& mainForm) {
                                          const QString& start) {
       return ChooseAddressInSearchDialog(mainForm.Controll(), parent, kind, target, start);
     };
+    services.LoginUserName = [&mainForm] { return mainForm.Login().State.UserName; };
     return services;
   });
   RegisterPrintModules(

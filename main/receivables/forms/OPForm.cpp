@@ -84,14 +84,6 @@ const ButtonInfo kButtons[] = {
 // The buttons whose work is not there yet.
 bool NotYetThere(Button b) {
   switch (b) {
-    case Button::NeuAnlegen:
-    case Button::Aendern:
-    case Button::Loeschen:
-    case Button::LoeschenConfirm:
-    case Button::NichtLoeschen:
-    case Button::Speichern:
-    case Button::NichtSpeichern:
-    case Button::Buchen:
     case Button::DTAustausch:
     case Button::Ausgabe:
       return true;
@@ -285,6 +277,8 @@ TOP_Form::TOP_Form(TOP_FormServices services, QWidget* parent)
   historyPage_->SetReadOnly(ReadOnly());
   connect(pages_, &QTabWidget::currentChanged, this, [this](int page) { PageChanged(page); });
   setCentralWidget(pages_);
+  ConnectRecordPanel();
+  EnableRecordButtons();
 
   if (ReadOnly()) {
     pages_->setTabVisible(1, false);
@@ -362,10 +356,17 @@ QWidget* TOP_Form::BuildBookingPage() {
   treeView_->setModel(model_);
   connect(treeView_->selectionModel(), &QItemSelectionModel::currentChanged, this,
           [this](const QModelIndex& current) { NodeChanged(model_->NodeOf(current)); });
+  connect(treeView_, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
+    const int node = model_->NodeOf(index);
+    if (!ReadOnly() && node >= 0 && model_->Tree().Node(node).kind == OpenItemNode::Kind::Item)
+      TBBuchenClick();
+  });
   connect(treeView_, &QWidget::customContextMenuRequested, this,
           [this](const QPoint& at) { PopupMenu()->popup(treeView_->viewport()->mapToGlobal(at)); });
   treeView_->installEventFilter(this);
   left->addWidget(treeView_, 1);
+  // The payment panels below the tree, which scrolls, so that the record keeps its height.
+  left->addWidget(BuildPaymentPanels(page));
   layout->addLayout(left, 1);
   layout->addWidget(BuildRecordPanel(page), 0);
   pageLayout->addWidget(BuildTotals(page));
@@ -475,10 +476,14 @@ void TOP_Form::OpenViews() {
   customers_->SetTableName("DEB_Table");
   suppliers_ = std::make_unique<TVAccess>("KREAccess");
   suppliers_->SetTableName("KRE_Table");
+  oph_ = std::make_unique<TVAccess>("OPHAccess");
+  oph_->SetTableName("OPH_Table");
   TForm_Controll* controll = services_.Controll;
   opened_ = controll && controll->OpenTable(kTableOp, *op_) &&
             controll->OpenTable(kTableCustomer, *customers_) &&
-            controll->OpenTable(kTableSupplier, *suppliers_);
+            controll->OpenTable(kTableSupplier, *suppliers_) &&
+            controll->OpenTable(kTableOph, *oph_);
+  book_ = std::make_unique<receivables::TOpenItemBook>(*op_, *oph_);
   if (!opened_) closing_ = true;
 }
 
@@ -519,6 +524,7 @@ void TOP_Form::FormShow() {
   }
   outgoing_ = true;
   marked_ = 0;
+  HidePaymentPanels();
   dunningPanel_->hide();
   SetDirectionLabels(true);
   SetToolbarMode(1);
@@ -653,6 +659,7 @@ void TOP_Form::SelectNode(int node) {
 }
 
 void TOP_Form::NodeChanged(int node) {
+  LeaveEditing();
   SetToolbarMode(1);
   ResetVatNote();
   const OpenItemTree& tree = model_->Tree();
@@ -745,8 +752,7 @@ void TOP_Form::SetDirectionLabels(bool outgoing) {
 }
 
 void TOP_Form::EnableRecordButtons() {
-  // The record's buttons ("Ändern", "Löschen", "Buchen") need an item with an account; their
-  // work is not there yet, so they stay disabled either way.
+  // The record's buttons ("Ändern", "Löschen", "Buchen") need an item with an account.
   const bool withAccount = item_ && !item_->Konto.isEmpty();
   for (Button b : {Button::Aendern, Button::Loeschen, Button::Buchen})
     actions_[b]->setEnabled(withAccount && !NotYetThere(b));
@@ -795,6 +801,7 @@ void TOP_Form::SetToolbarMode(int mode) {
     action->setVisible(show);
   }
   actions_[Button::Count]->setEnabled(!readOnly);
+  SetPanelEditable(!readOnly && (mode == 2 || mode == 4));
 }
 
 void TOP_Form::resizeEvent(QResizeEvent* event) {
@@ -837,6 +844,12 @@ void TOP_Form::PrintDunningLetters() {
 bool TOP_Form::eventFilter(QObject* watched, QEvent* event) {
   if (watched == treeView_ && event->type() == QEvent::KeyPress)
     TreeKey(static_cast<QKeyEvent*>(event));
+  if (watched == directionLabel_ && event->type() == QEvent::MouseButtonPress) LabelEinAusClick();
+  if (watched == Field(QStringLiteral("Konto")) && event->type() == QEvent::KeyPress)
+    KontoKeyDown(static_cast<QKeyEvent*>(event));
+  if (watched == Field(QStringLiteral("KommNr")) && event->type() == QEvent::KeyPress &&
+      static_cast<QKeyEvent*>(event)->key() == Qt::Key_F2)
+    SearchProject();
   return QMainWindow::eventFilter(watched, event);
 }
 

@@ -11,13 +11,17 @@
 // user's program key holds it, F12 tells where the items come from, and the tree's pop-up menu
 // opens and closes the tree and finds a customer, supplier or document number.
 //
-// The page "Mahnen" lists the customers' items for dunning and prints the dunning letters through
-// "Ausgabe"; "Historie" lists the payment history; "&Mahnung" shows the dunning state of the
-// item. Entering, changing, deleting and booking items, the payment run and the list prints are
-// not there yet: their buttons stay disabled, and the record panel only shows the item. Under the
-// read-only rights of the open items (ReadOnlyFlags entry 19) the toolbar keeps only the count and
-// "Beenden", "Mahnen" is hidden and the record panel disabled. Messages go through the message
-// service. Main thread only.
+// The record panel enters, changes and deletes items; "Buchen" opens the payment panel of the
+// item's direction, which books a payment with its cash discount, writes a settled item off and
+// keeps the history (OpenItemBooking.h). A change or a booking reads the item again under its
+// record lock and applies to what is stored; an item another workstation holds stays read-only.
+// The record is written first; its history entry and the hand-over of a customer payment to the
+// invoice's project follow only when it was. The page "Mahnen" lists the customers' items for
+// dunning and prints the dunning letters through "Ausgabe"; "Historie" lists the payment history;
+// "&Mahnung" shows the dunning state of the item. The payment run and the list prints are not
+// there yet: their buttons stay disabled. Under the read-only rights of the open items
+// (ReadOnlyFlags entry 19) the toolbar keeps only the count and "Beenden", "Mahnen" is hidden and
+// the record panel disabled. Messages go through the message service. Main thread only.
 #pragma once
 
 #include <QAbstractItemModel>
@@ -28,8 +32,10 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
+#include "receivables/core/OpenItemBooking.h"
 #include "receivables/core/OpenItemRecords.h"
 #include "receivables/core/OpenItemTree.h"
 #include "receivables/forms/MahnPrint.h"
@@ -80,6 +86,20 @@ struct TOP_FormServices {
       InputText;
   // The import of this window; unset: no import, the window only builds the tree.
   std::function<TOpenItemImportHook()> Import;
+  // The logged-in user, written into the history entries. Unset: none.
+  std::function<QString()> LoginUserName;
+  // The address window started on "D" or "K" + account; it asks
+  // itself when one is open already. Unset: its menu entry is disabled.
+  std::function<void(QWidget* parent, const QString& startAccount)> OpenAddressWindow;
+  // The project search; a chosen project's number and invoice date (day number, 0 for none).
+  // Unset: the project searches are disabled.
+  std::function<std::optional<std::pair<QString, double>>(QWidget* parent)> ChooseProject;
+  // The project explorer over the project of that number, view-only and modal. Unset: disabled.
+  std::function<void(QWidget* parent, const QString& projectNumber)> ShowProject;
+  // Hands a booked customer payment over to the payments of the invoice's project (its payment
+  // line and payment record, through the payment list in quick-payment mode). Unset: skipped.
+  std::function<void(QWidget* parent, const receivables::TPaymentHandOver& payment)>
+      HandOverPayment;
   // What the dunning letters ("Ausgabe" on "Mahnen") print with; its Controll is the window's.
   TMahnPrintServices DunningPrint;
   // Shows the set-up dunning window; unset: modally.
@@ -189,6 +209,32 @@ class TOP_Form : public QMainWindow {
   // The count, "Wert" or "offen" (column 0 to 2) shown for a direction.
   QString TotalText(bool incoming, int column) const;
 
+  // ---- Entering, changing and deleting (OPBooking.cpp)
+  void TBNeuClick();
+  void TBAendernClick();
+  void TBSpeichernClick();
+  void TBNSpeichernClick();
+  void TBLoeschClick();      // the first "Löschen"
+  void TBLoeschenClick();    // the confirming one
+  void TBN_LoeschenClick();  // "Nicht löschen"
+  void LabelEinAusClick();   // toggles the direction of a new item
+  bool NewItemMode() const { return newItem_; }
+  QLabel* TermsHint() const { return termsHint_; }
+  // The pop-up menus of the account and the project field as they would open now.
+  QMenu* AccountMenu();
+  QMenu* ProjectMenu();
+
+  // ---- Payments
+  void TBBuchenClick();
+  // "Verbuchen" (customer panel) and "Zahlen" (supplier panel).
+  void SBVerbuchenClick() { BookPayment(true); }
+  void SBzahlenClick() { BookPayment(false); }
+  // "Ausbuchen" of the customer or the supplier panel.
+  void SBOpAusbuchenClick(bool customer);
+  QGroupBox* PaymentPanel(bool customer) const { return customer ? debPanel_ : krePanel_; }
+  // A field of a payment panel ("DEBZahlbetrag", "KreSKProz", ...).
+  QLineEdit* PaymentField(const QString& name) const;
+
  protected:
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
@@ -215,9 +261,50 @@ class TOP_Form : public QMainWindow {
   void CloseLater();
   void PageChanged(int page);
 
+  // ---- Entering and booking (OPBooking.cpp)
+  QWidget* BuildPaymentPanels(QWidget* parent);
+  void ConnectRecordPanel();
+  void SetPanelEditable(bool editable);
+  void SetDeleteColour(bool on);
+  void ShowDateColours();
+  // The panel's entries over item_; false (with a message) when a field holds no number or date.
+  bool ReadPanel(receivables::OpenItem& item);
+  bool CheckAccount(bool fromChange);
+  // Name (and with texts the booking texts) and terms_ from the address of item's account in the
+  // shown direction; false when there is none.
+  bool TakeAddress(receivables::OpenItem& item, bool texts);
+  // F2: the address search for a new item; Alt+F2: the address's name and texts again, stored.
+  void KontoKeyDown(QKeyEvent* event);
+  void SearchAccount();
+  // F2 in a new item: the project search; its invoice date becomes the document date.
+  void SearchProject();
+  void DocumentDateRule();
+  void FieldLeft(const QString& name);
+  void ShowTermsHint();
+  void LeaveEditing();
+  // The position of the shown item node; nullopt for none.
+  std::optional<uint32_t> ShownPosition() const;
+  // Reads the shown item again under its lock; false (the user told) when it is held elsewhere,
+  // which the panel then shows as stored unless showHeld is false, or cannot be read.
+  bool LockShown(receivables::OpenItem& stored, bool showHeld = true);
+  void Failed(const receivables::TBookStatus& status);
+  // The tree built again, the item at position selected when it is still there.
+  void Rebuild(std::optional<uint32_t> position);
+  void HidePaymentPanels();
+  void PresetPayment(bool customer);
+  void PaymentFieldLeft(const QString& name);
+  bool ReadPayment(bool customer, receivables::TPaymentInput& payment, double& date);
+  bool AmountToCheck(bool customer);
+  void BookPayment(bool customer);
+  // After the record was stored or deleted: the history entry and, for a customer, the hand-over.
+  void WriteHistoryAndHandOver(const receivables::OpenItem& item, bool customer,
+                               const receivables::TPaymentInput& payment, double paymentDate,
+                               double previouslyPaid);
+
   TOP_FormServices services_;
   TOpenItemImportHook import_;
-  std::unique_ptr<TVAccess> op_, customers_, suppliers_;
+  std::unique_ptr<TVAccess> op_, customers_, suppliers_, oph_;
+  std::unique_ptr<receivables::TOpenItemBook> book_;
   bool opened_ = false;
   bool shown_ = false;
   bool activated_ = false;
@@ -254,4 +341,20 @@ class TOP_Form : public QMainWindow {
   QDialog* wait_ = nullptr;
   QLabel* waitText_ = nullptr;
   QProgressBar* waitProgress_ = nullptr;
+
+  // Entering and booking.
+  bool newItem_ = false;
+  bool changing_ = false;                // "Ändern" holds the item's lock
+  bool autoDates_ = false;               // the document date sets the other dates
+  bool typedByHand_ = false;             // the customer amount was typed
+  bool checkAmount_ = false;             // a payment date was typed: the next booking stops once
+  bool leaving_ = false;                 // a field's exit runs
+  std::map<bool, QString> lastAccount_;  // per direction (true: outgoing)
+  receivables::TPaymentTerms terms_;
+  QLabel* termsHint_ = nullptr;
+  QGroupBox* debPanel_ = nullptr;
+  QGroupBox* krePanel_ = nullptr;
+  std::map<QString, QLineEdit*> paymentFields_;
+  QMenu* accountMenu_ = nullptr;
+  QMenu* projectMenu_ = nullptr;
 };

@@ -419,11 +419,13 @@ TEST_F(OPFormTest, TheToolbarModesShowTheirButtons) {
   // A resize shows the last mode again.
   form.resize(form.width() + 40, form.height());
   EXPECT_EQ(form.ToolbarMode(), 8);
-  // Browsing again: what is not there yet stays disabled.
+  // Browsing again: what is not there yet stays disabled, and without a record only a new one
+  // can be entered.
   form.SetToolbarMode(1);
-  for (Button b : {Button::NeuAnlegen, Button::Aendern, Button::Loeschen, Button::Buchen,
-                   Button::DTAustausch, Button::Ausgabe})
+  for (Button b :
+       {Button::Aendern, Button::Loeschen, Button::Buchen, Button::DTAustausch, Button::Ausgabe})
     EXPECT_FALSE(form.Action(b)->isEnabled());
+  EXPECT_TRUE(form.Action(Button::NeuAnlegen)->isEnabled());
   EXPECT_TRUE(form.Action(Button::Count)->isEnabled());
   EXPECT_TRUE(form.Action(Button::Beenden)->isEnabled());
   EXPECT_TRUE(form.Pages()->isTabEnabled(1));

@@ -1,8 +1,9 @@
 // Draws the open items' window on a fresh data directory with a few customer and supplier items:
 // sort 0 ("Konto / Datum") with an item of a wrong VAT chosen, and sort 5 ("Deb/Kre.
-// Suchbegriff") with an account that has no address, the pages "Mahnen" and "Historie", the
-// dunning panel, the window "Mahnungen" and a dunning letter as the preview shows it. Saves
-// opform_*.png into the folder given as the first argument (for looking at them).
+// Suchbegriff") with an account that has no address, the customer payment panel of an item, the
+// pages "Mahnen" and "Historie", the dunning panel, the window "Mahnungen" and a dunning letter as
+// the preview shows it. Saves opform_*.png into the folder given as the first argument (for
+// looking at them).
 #include <QApplication>
 #include <QDate>
 #include <QDir>
@@ -129,6 +130,9 @@ int main(int argc, char** argv) {
   form.ExpandAll(true);
   form.SelectNode(form.Tree().FindText(QStringLiteral("L-4711")));
   saved = SaveShot(form, out + QStringLiteral("opform_suchbegriff.png")) && saved;
+  form.SelectNode(form.Tree().FindText(QStringLiteral("R2026-022")));
+  form.TBBuchenClick();
+  saved = SaveShot(form, out + QStringLiteral("opform_zahlung.png")) && saved;
 
   // The dunning state of an item and the dunning list: one item dunned twice, one marked.
   items.SetIndexNumber(receivables::kOpKeyId);

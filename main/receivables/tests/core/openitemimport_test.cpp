@@ -25,6 +25,7 @@
 #include "btrieve_api.h"
 #include "projectdata/core/DocJournal.h"
 #include "receivables/core/OpenItemImport.h"
+#include "receivables/tests/core/RecordLockHolder.h"
 
 namespace {
 
@@ -63,14 +64,6 @@ QString MarkAnyway(const char* number) {
 
 class OpenItemImportTest : public controll_test::DataFilesTest {
  protected:
-  void TearDown() override {
-    if (holder_.state() != QProcess::NotRunning) {
-      holder_.closeWriteChannel();
-      holder_.waitForFinished(10000);
-    }
-    DataFilesTest::TearDown();
-  }
-
   std::unique_ptr<TVAccess> Opened(TableId table) {
     auto view = View(TControllTables::TableDef(table)->DdfTable);
     EXPECT_TRUE(controll_.OpenTable(table, *view)) << AllMessages().toStdString();
@@ -179,22 +172,12 @@ class OpenItemImportTest : public controll_test::DataFilesTest {
 
   // Starts the holder on the record of table at position; its answer is the lock's status.
   QByteArray Hold(TableId table, uint32_t position) {
-    auto view = Opened(table);
-    const QString helper =
-        QCoreApplication::applicationDirPath() + QStringLiteral("/receivables_record_lock_holder");
-    holder_.start(helper, {QString::fromStdString(view->DdfPath()),
-                           QString::fromLatin1(TControllTables::TableDef(table)->DdfTable),
-                           QString::fromStdString(view->Location()), QString::number(position)});
-    if (!holder_.waitForStarted(10000) || !holder_.waitForReadyRead(10000)) return "not started";
-    return holder_.readLine().trimmed();
+    return holder_.Hold(*Opened(table), position);
   }
-  void Release() {
-    holder_.closeWriteChannel();
-    ASSERT_TRUE(holder_.waitForFinished(10000));
-  }
+  void Release() { ASSERT_TRUE(holder_.Release()); }
 
   receivables::TImportCounts counts_;
-  QProcess holder_;
+  receivables_test::RecordLockHolder holder_;
 };
 
 // ---- What an item gets from its source
