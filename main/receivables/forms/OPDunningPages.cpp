@@ -19,6 +19,7 @@
 #include "VAccess.h"
 #include "WaitCursor.h"
 #include "receivables/core/Dunning.h"
+#include "receivables/core/OpenItemBooking.h"
 
 namespace receivables {
 
@@ -438,4 +439,43 @@ void TOPDunningDataPanel::ShowItem(const OpenItem* item) {
   }
   set("RADate", date(item->RADate));
   set("Vollstreckgeb", GridAmountText(item->Vollstreckgeb));
+}
+
+void TOPDunningDataPanel::SetEditable(bool editable) {
+  for (auto& [name, edit] : fields_) edit->setReadOnly(!editable);
+}
+
+bool TOPDunningDataPanel::ReadInto(OpenItem& item, QString* badField) const {
+  const auto text = [this](const char* name) {
+    return fields_.at(QString::fromLatin1(name))->text().trimmed();
+  };
+  const auto bad = [badField](const char* name) {
+    if (badField) *badField = QString::fromLatin1(name);
+    return false;
+  };
+  bool ok = true;
+  const int level = text("Mahnstufe").isEmpty() ? 0 : text("Mahnstufe").toInt(&ok);
+  if (!ok) return bad("Mahnstufe");
+  OpenItem read = item;
+  read.Mahnstufe = ClampLevel(level);
+  const std::pair<const char*, double*> dates[] = {{"Mahndate1", &read.Mahndate[0]},
+                                                   {"Mahndate2", &read.Mahndate[1]},
+                                                   {"Mahndate3", &read.Mahndate[2]},
+                                                   {"RADate", &read.RADate}};
+  for (const auto& [name, target] : dates) {
+    const std::optional<double> day = DayOf(text(name));
+    if (!day) return bad(name);
+    *target = *day;
+  }
+  const std::pair<const char*, double*> fees[] = {{"Mahngebuehr1", &read.Mahngebuehr[0]},
+                                                  {"Mahngebuehr2", &read.Mahngebuehr[1]},
+                                                  {"Mahngebuehr3", &read.Mahngebuehr[2]},
+                                                  {"Vollstreckgeb", &read.Vollstreckgeb}};
+  for (const auto& [name, target] : fees) {
+    const std::optional<double> value = AmountOf(text(name));
+    if (!value) return bad(name);
+    *target = *value;
+  }
+  item = read;
+  return true;
 }

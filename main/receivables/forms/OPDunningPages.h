@@ -167,6 +167,10 @@ class TOPDunningDataPanel : public QGroupBox {
   explicit TOPDunningDataPanel(QWidget* parent = nullptr);
   // The item's fields; an empty date shows blank.
   void ShowItem(const receivables::OpenItem* item);
+  void SetEditable(bool editable);
+  // The fields into item (a blank date is none, the level at most 4); false with the field that
+  // holds no date or amount in badField.
+  bool ReadInto(receivables::OpenItem& item, QString* badField) const;
   QLineEdit* Field(const QString& name) const;
   QPushButton* HideButton() const { return hide_; }
 
