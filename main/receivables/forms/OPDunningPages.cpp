@@ -8,6 +8,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QSpinBox>
+#include <QStyledItemDelegate>
 #include <QTreeView>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -42,6 +44,18 @@ QVariant Colours(const TRowColours& colours, int role) {
   if (role == Qt::ForegroundRole && colours.font) return *colours.font;
   return {};
 }
+
+// "M St.": a spin editor over the record's levels.
+class LevelDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&,
+                        const QModelIndex&) const override {
+    auto* spin = new QSpinBox(parent);
+    spin->setRange(0, kHighestDunningLevel);
+    return spin;
+  }
+};
 
 QTreeView* Grid(QWidget* parent, QAbstractItemModel* model, const QString& name) {
   auto* grid = new QTreeView(parent);
@@ -243,6 +257,7 @@ TOPDunningPage::TOPDunningPage(TForm_Controll* controll, QWidget* parent)
   grid_ = ::receivables::Grid(this, model_, QStringLiteral("dxDBGrid1"));
   grid_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                          QAbstractItemView::SelectedClicked);
+  grid_->setItemDelegateForColumn(TDunningListModel::kMahnstufe, new LevelDelegate(grid_));
   layout->addWidget(grid_, 1);
   items_ = std::make_unique<TVAccess>("OPTBL");
   items_->SetTableName("OP_Table");
