@@ -82,14 +82,6 @@ class DunningLettersTest : public receivables_test::OpenItemFiles {
     return {items_.get(), customers_.get(), nullptr, messages_, texts_, Day(2026, 3, 31)};
   }
 
-  OpenItem Stored(int32_t id) {
-    items_->SetIndexNumber(kOpKeyId);
-    items_->Clear();
-    items_->SetFieldValue("ID", int64_t(id));
-    EXPECT_EQ(items_->GetEqual(), 0);
-    return OpenItemFromBuffer(*items_);
-  }
-
   QString texts_;
   int pages_ = 0;
 };
@@ -115,15 +107,15 @@ TEST_F(DunningLettersTest, ACollectedLetterOfTwoLevelsIsWrittenOnlyWhenThePlanRu
   EXPECT_TRUE(words.contains(QStringLiteral("Einleitung Stufe 1 für Kunde 20000")));
 
   // Nothing is stored while the letters are made.
-  EXPECT_EQ(Stored(1).Mahnstufe, 0);
+  EXPECT_EQ(StoredItem(1).Mahnstufe, 0);
   EXPECT_EQ(letters.Plan().Writes().size(), 3u);
   QString error;
   ASSERT_TRUE(letters.Plan().Execute(&error)) << error.toStdString();
-  EXPECT_EQ(Stored(1).Mahnstufe, 1);
-  EXPECT_EQ(Stored(2).Mahnstufe, 2);
-  EXPECT_EQ(Stored(2).Mahndate[1], Day(2026, 3, 31));
-  EXPECT_EQ(Cents(Stored(2).Mahngebuehr[1]), 1000);
-  EXPECT_EQ(Stored(3).Mahnstufe, 1);
+  EXPECT_EQ(StoredItem(1).Mahnstufe, 1);
+  EXPECT_EQ(StoredItem(2).Mahnstufe, 2);
+  EXPECT_EQ(StoredItem(2).Mahndate[1], Day(2026, 3, 31));
+  EXPECT_EQ(Cents(StoredItem(2).Mahngebuehr[1]), 1000);
+  EXPECT_EQ(StoredItem(3).Mahnstufe, 1);
 }
 
 TEST_F(DunningLettersTest, ALetterPerItemFromTheLayoutsOwnText) {
@@ -184,7 +176,7 @@ TEST_F(DunningLettersTest, ThePreviewShowsTheLevelThePrintWouldWriteAndPlansNoth
   EXPECT_TRUE(words.contains(QStringLiteral("Stufe 2"))) << words.toStdString();
   EXPECT_TRUE(letters.Plan().Empty());
   EXPECT_EQ(letters.MailRecipient(), QStringLiteral("sommer@example.org"));
-  EXPECT_EQ(Stored(1).Mahnstufe, 1);
+  EXPECT_EQ(StoredItem(1).Mahnstufe, 1);
 }
 
 TEST_F(DunningLettersTest, NoDueItemPrintsNothing) {

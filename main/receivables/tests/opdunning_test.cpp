@@ -70,14 +70,6 @@ class OPDunningTest : public receivables_test::OpenItemFiles {
     return *form_;
   }
 
-  OpenItem Stored(int32_t id) {
-    items_->SetIndexNumber(kOpKeyId);
-    items_->Clear();
-    items_->SetFieldValue("ID", int64_t(id));
-    EXPECT_EQ(items_->GetEqual(), 0);
-    return OpenItemFromBuffer(*items_);
-  }
-
   QStringList Shown(MessageKind kind) const {
     QStringList texts;
     for (const auto& m : messages_->Messages())
@@ -134,7 +126,7 @@ TEST_F(OPDunningTest, TheDunningListShowsTheCustomersItemsAndStoresALevelChange)
 
   // Level 2 becomes 9, kept at 4: what level 2 set is cleared on the stored item.
   ASSERT_TRUE(model->setData(model->index(1, TDunningListModel::kMahnstufe), 9, Qt::EditRole));
-  const OpenItem stored = Stored(1);
+  const OpenItem stored = StoredItem(1);
   EXPECT_EQ(stored.Mahnstufe, 4);
   EXPECT_EQ(stored.Mahndate, (std::array<double, 3>{Day(2026, 1, 5), 0, 0}));
   EXPECT_EQ(stored.Mahngebuehr, (std::array<double, 3>{5, 0, 0}));
@@ -143,8 +135,8 @@ TEST_F(OPDunningTest, TheDunningListShowsTheCustomersItemsAndStoresALevelChange)
   EXPECT_EQ(Cell(model, 1, TDunningListModel::kMahnstufe), QStringLiteral("4"));
   // The tick only marks.
   ASSERT_TRUE(model->setData(model->index(0, 0), Qt::Unchecked, Qt::CheckStateRole));
-  EXPECT_EQ(Stored(2).nunmahnen, 0);
-  EXPECT_EQ(Stored(2).Mahnstufe, 3);
+  EXPECT_EQ(StoredItem(2).nunmahnen, 0);
+  EXPECT_EQ(StoredItem(2).Mahnstufe, 3);
 }
 
 TEST_F(OPDunningTest, ReadOnlyRightsLeaveTheGridsUnedited) {
@@ -157,7 +149,7 @@ TEST_F(OPDunningTest, ReadOnlyRightsLeaveTheGridsUnedited) {
   QAbstractItemModel* model = page->Grid()->model();
   EXPECT_FALSE(model->flags(model->index(0, TDunningListModel::kMahnstufe)) & Qt::ItemIsEditable);
   EXPECT_FALSE(model->setData(model->index(0, TDunningListModel::kMahnstufe), 2, Qt::EditRole));
-  EXPECT_EQ(Stored(1).Mahnstufe, 1);
+  EXPECT_EQ(StoredItem(1).Mahnstufe, 1);
 }
 
 TEST_F(OPDunningTest, HistoryRowsAreDeletedAfterAskingAndCounted) {
@@ -261,7 +253,7 @@ TEST_F(MahnPrintTest, APrintThatDidNotCompleteWritesNothing) {
   printOk_ = false;
   Press("TButtonPrint");
   EXPECT_EQ(printedPages_, 1);
-  EXPECT_EQ(Stored(1).Mahnstufe, 0);
+  EXPECT_EQ(StoredItem(1).Mahnstufe, 0);
   EXPECT_EQ(Shown(MessageKind::Error).value(0),
             QStringLiteral("Der Drucker hat den Auftrag abgelehnt.\nDer Druck wurde nicht "
                            "abgeschlossen. Es wurde nichts verbucht."));
@@ -271,7 +263,7 @@ TEST_F(MahnPrintTest, APrintThatDidNotCompleteWritesNothing) {
 TEST_F(MahnPrintTest, ACompletedPrintWritesTheLevelOnce) {
   Press("TButtonPrint");
   EXPECT_EQ(printedPages_, 1);
-  const OpenItem stored = Stored(1);
+  const OpenItem stored = StoredItem(1);
   EXPECT_EQ(stored.Mahnstufe, 1);
   EXPECT_EQ(stored.Mahndate[0], Day(2026, 3, 31));
   EXPECT_TRUE(Shown(MessageKind::Error).isEmpty())
@@ -286,7 +278,7 @@ TEST_F(MahnPrintTest, ThePreviewStoresNothing) {
   EXPECT_TRUE(print_test::PdfWords(runs_[0].file)
                   .join(u' ')
                   .contains(QStringLiteral("Erste Mahnung zu R-1")));
-  EXPECT_EQ(Stored(1).Mahnstufe, 0);
+  EXPECT_EQ(StoredItem(1).Mahnstufe, 0);
   EXPECT_EQ(printedPages_, -1);
 }
 
