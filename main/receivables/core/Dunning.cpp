@@ -315,6 +315,43 @@ void FillPlaceholders(QTextDocument& doc, const OpenItem& item, double today) {
   }
 }
 
+namespace {
+
+template <class Row>
+void SortByNumber(std::vector<Row>& rows) {
+  std::stable_sort(rows.begin(), rows.end(),
+                   [](const Row& a, const Row& b) { return a.BelegNr < b.BelegNr; });
+}
+
+int16_t EndStatus(int16_t s) {
+  return s == 9 ? 0 : s;
+}
+
+}  // namespace
+
+std::vector<OpenItem> LoadDunningList(TVAccess& items, int16_t* status) {
+  std::vector<OpenItem> rows;
+  items.SetIndexNumber(kOpKeyId);
+  int16_t s = items.GetFirst();
+  for (; s == 0; s = items.GetNext()) {
+    OpenItem item = OpenItemFromBuffer(items);
+    if (item.EinAus == kOutgoing) rows.push_back(std::move(item));
+  }
+  if (status) *status = EndStatus(s);
+  SortByNumber(rows);
+  return rows;
+}
+
+std::vector<HistoryEntry> LoadHistoryList(TVAccess& history, int16_t* status) {
+  std::vector<HistoryEntry> rows;
+  history.SetIndexNumber(kOphKeyPaymentDate);
+  int16_t s = history.GetFirst();
+  for (; s == 0; s = history.GetNext()) rows.push_back(HistoryEntryFromBuffer(history));
+  if (status) *status = EndStatus(s);
+  SortByNumber(rows);
+  return rows;
+}
+
 QString GridDateText(double day) {
   if (day == 0 || !std::isfinite(day))
     return day == 0 ? QStringLiteral("-") : QStringLiteral("???");

@@ -153,6 +153,12 @@ void FillPlaceholders(QTextDocument& doc, const OpenItem& item, double today);
 
 // ---- The dunning and history grids
 
+// The rows of the dunning list (the outgoing items) and of the history, both by document number
+// (equal numbers in the order of the view's key 5 and key 4). status gets the engine's status of
+// a failed read (0 when the walk reached the end).
+std::vector<OpenItem> LoadDunningList(TVAccess& items, int16_t* status = nullptr);
+std::vector<HistoryEntry> LoadHistoryList(TVAccess& history, int16_t* status = nullptr);
+
 // A date cell: "-" for none, else "dd.mm.yyyy".
 QString GridDateText(double day);
 // An amount cell: "0.00" in the house's form ("1234,50").

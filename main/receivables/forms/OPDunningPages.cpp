@@ -33,12 +33,6 @@ QString Count(int rows) {
   return QString::number(rows) + QStringLiteral(" Einträge ");
 }
 
-template <class Row>
-void SortByNumber(std::vector<Row>& rows) {
-  std::stable_sort(rows.begin(), rows.end(),
-                   [](const Row& a, const Row& b) { return a.BelegNr < b.BelegNr; });
-}
-
 QVariant Colours(const TRowColours& colours, int role) {
   if (role == Qt::BackgroundRole) return colours.background;
   if (role == Qt::ForegroundRole && colours.font) return *colours.font;
@@ -56,6 +50,13 @@ class LevelDelegate : public QStyledItemDelegate {
     return spin;
   }
 };
+
+// A list read only in part: what was read is shown.
+void ReadError(const QString& table, int16_t status) {
+  CurrentMessageService().Show(
+      MessageKind::Error, kCaption,
+      QStringLiteral("Fehler beim Lesen der Liste (%1, Status %2).").arg(table).arg(status));
+}
 
 QTreeView* Grid(QWidget* parent, QAbstractItemModel* model, const QString& name) {
   auto* grid = new QTreeView(parent);
@@ -271,16 +272,9 @@ void TOPDunningPage::SetReadOnly(bool readOnly) {
 
 void TOPDunningPage::Refresh() {
   if (!opened_) opened_ = controll_ && controll_->OpenTable(kTableOp, *items_);
-  std::vector<OpenItem> rows;
-  if (opened_) {
-    items_->SetIndexNumber(kOpKeyId);
-    for (int16_t s = items_->GetFirst(); s == 0; s = items_->GetNext()) {
-      OpenItem item = OpenItemFromBuffer(*items_);
-      if (item.EinAus == kOutgoing) rows.push_back(std::move(item));
-    }
-  }
-  SortByNumber(rows);
-  model_->SetRows(std::move(rows));
+  int16_t status = 0;
+  model_->SetRows(opened_ ? LoadDunningList(*items_, &status) : std::vector<OpenItem>());
+  if (status != 0) ReadError(QStringLiteral("OP_Table"), status);
   count_->setText(Count(model_->rowCount()));
   if (model_->rowCount() > 0) grid_->setCurrentIndex(model_->index(0, 0));
 }
@@ -344,14 +338,9 @@ TOPHistoryPage::~TOPHistoryPage() = default;
 
 void TOPHistoryPage::Refresh() {
   if (!opened_) opened_ = controll_ && controll_->OpenTable(kTableOph, *history_);
-  std::vector<HistoryEntry> rows;
-  if (opened_) {
-    history_->SetIndexNumber(kOphKeyPaymentDate);
-    for (int16_t s = history_->GetFirst(); s == 0; s = history_->GetNext())
-      rows.push_back(HistoryEntryFromBuffer(*history_));
-  }
-  SortByNumber(rows);
-  model_->SetRows(std::move(rows));
+  int16_t status = 0;
+  model_->SetRows(opened_ ? LoadHistoryList(*history_, &status) : std::vector<HistoryEntry>());
+  if (status != 0) ReadError(QStringLiteral("OPH_Table"), status);
   count_->setText(Count(model_->rowCount()));
   if (model_->rowCount() > 0) grid_->setCurrentIndex(model_->index(0, 0));
 }
