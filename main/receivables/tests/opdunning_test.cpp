@@ -22,6 +22,7 @@
 #include "ReportPdfOutput.h"
 #include "VAccess.h"
 #include "receivables/core/Dunning.h"
+#include "receivables/core/DunningLetters.h"
 #include "receivables/forms/MahnPrint.h"
 #include "receivables/forms/OPDunningPages.h"
 #include "receivables/forms/OPForm.h"
@@ -229,19 +230,21 @@ class MahnPrintTest : public OPDunningTest {
     Insert(Item("A", "10000", "R-1", 100, 0));
   }
 
-  // Runs "Ausgabe" on "Mahnen" with the per-account layout and presses button.
-  void Press(const char* button) {
+  // Runs "Ausgabe" on "Mahnen" with the per-account layout and presses button (times times).
+  void Press(const char* button, int times = 1) {
     TOP_Form& form = Open();
     form.Pages()->setCurrentIndex(1);
-    duringPrint_ = [this, button](TMahnPrint& window) {
+    duringPrint_ = [this, button, times](TMahnPrint& window) {
       print::TWKGetReport& chooser = window.Chooser()->Chooser();
       const int konto =
           int(chooser.FileList().Items().indexOf(QStringLiteral("OP_Mahn_Konto.FRO")));
       ASSERT_GE(konto, 0) << chooser.FileList().Items().join(u' ').toStdString();
       chooser.FileList().SetItemIndex(konto);
       raiseAfter_.clear();
-      window.findChild<QPushButton*>(QString::fromLatin1(button))->click();
-      raiseAfter_.push_back(window.RaiseLevel()->isChecked());
+      for (int i = 0; i < times; ++i) {
+        window.findChild<QPushButton*>(QString::fromLatin1(button))->click();
+        raiseAfter_.push_back(window.RaiseLevel()->isChecked());
+      }
     };
     form.Action(TOP_Form::Button::Ausgabe)->trigger();
   }
@@ -269,6 +272,14 @@ TEST_F(MahnPrintTest, ACompletedPrintWritesTheLevelOnce) {
   EXPECT_TRUE(Shown(MessageKind::Error).isEmpty())
       << Shown(MessageKind::Error).join(u'\n').toStdString();
   EXPECT_EQ(raiseAfter_, std::vector<bool>{false});
+}
+
+TEST_F(MahnPrintTest, PrintingTwiceRaisesTheLevelOnce) {
+  Press("TButtonPrint", 2);
+  EXPECT_EQ(StoredItem(1).Mahnstufe, 1);
+  EXPECT_EQ(raiseAfter_, (std::vector<bool>{false, false}));
+  // The second run finds the item not due again within its grace period.
+  EXPECT_TRUE(Shown(MessageKind::Information).contains(kNoDueLetters));
 }
 
 TEST_F(MahnPrintTest, ThePreviewStoresNothing) {
