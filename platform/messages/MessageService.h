@@ -23,6 +23,7 @@ enum class MessageButtons {
   OkCancel,
   YesCancel,
   YesCancelIgnore,
+  OkIgnore,
   RetryCancel,
   YesNoCancelAll
 };

@@ -1325,6 +1325,7 @@ void RegisterProgramModules(THauptform& mainForm) {
   RegisterReceivablesModules(mainForm.Modules(), [&mainForm, shared] {
     TOP_FormServices services;
     services.Controll = &mainForm.Controll();
+    services.DunningPrint.Output = shared->Output();
     services.Import = [&mainForm] {
       TForm_Controll& controll = mainForm.Controll();
       auto import = std::make_shared<receivables::TOpenItemImport>(

@@ -100,7 +100,9 @@ TEST(DefaultLayoutsTest, TheSetHasTheDocumentsTheirPdfTwinsTheTemplatesAndTheLis
            << "OP_DEB.FRO"
            << "OP_KRE.FRO"
            << "OPH_DEB.FRO"
-           << "OPH_KRE.FRO";
+           << "OPH_KRE.FRO"
+           << "OP_Mahn_Konto.FRO"
+           << "OP_Mahn_Einzel.FRO";
   QStringList names = DefaultLayoutNames();
   names.sort();
   expected.sort();
@@ -421,7 +423,8 @@ TEST(DefaultLayoutsTest, ListsHaveTitleColumnHeadsDetailLineAndPageNumber) {
     EXPECT_FALSE(r.DBName.isEmpty());
     // Prints that choose a role band per row have no plain detail line.
     if (FindBand(r, "Position", TQRBandType::rbDetail) ||
-        FindBand(r, "OPPosition", TQRBandType::rbDetail))
+        FindBand(r, "OPPosition", TQRBandType::rbDetail) ||
+        FindBand(r, "Vortext", TQRBandType::rbDetail))
       continue;
     EXPECT_TRUE(r.hasTitle && r.hasColumnHeader && r.hasDetail && r.hasPageFooter);
     const TQRBand* title = FindBand(r, {}, TQRBandType::rbTitle);
