@@ -56,10 +56,6 @@ QString SortPart(const OpenItem& item, int sort) {
 
 }  // namespace
 
-int64_t Cents(double amount) {
-  return int64_t(std::llround(amount * 100.0));
-}
-
 bool MinimumAmountReached(const OpenItem& item, const TDunningOptions& options) {
   return options.minimumCents == 0 || options.minimumCents <= Cents(item.Nochoffen);
 }

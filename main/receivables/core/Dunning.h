@@ -19,6 +19,7 @@
 #include <optional>
 #include <vector>
 
+#include "receivables/core/Cents.h"
 #include "receivables/core/OpenItemRecords.h"
 
 class QTextDocument;
@@ -27,9 +28,6 @@ class TVAccess;
 namespace receivables {
 
 inline constexpr int kHighestDunningLevel = 4;  // legal action ("Rechtsfall")
-
-// Whole cents of an amount, rounded half away from zero.
-int64_t Cents(double amount);
 
 struct TDunningOptions {
   int sort = 0;              // "Sortierung nach" 0 to 4, the key read

@@ -183,10 +183,6 @@ bool OpenItemListWalk::InRange() const {
 
 // ---- Sums
 
-int64_t Cents(double amount) {
-  return int64_t(std::llround(amount * 100));
-}
-
 QString CentsText(int64_t cents) {
   return FormatGermanNumber(double(cents) / 100, 2, true);
 }

@@ -28,6 +28,8 @@
 #include <functional>
 #include <optional>
 
+#include "receivables/core/Cents.h"
+
 class TVAccess;
 
 namespace print {
@@ -79,7 +81,6 @@ struct OpenItemListTotals {
   int64_t paid = 0;      // Bezahlt
   int64_t discount = 0;  // BezahltSkonto, SkontoWert
 };
-int64_t Cents(double amount);
 // "1.234,56"
 QString CentsText(int64_t cents);
 
