@@ -1326,6 +1326,10 @@ void RegisterProgramModules(THauptform& mainForm) {
     TOP_FormServices services;
     services.Controll = &mainForm.Controll();
     services.DunningPrint.Output = shared->Output();
+    print::TPrintSettingsServices panel;
+    panel.printers = &shared->printers;
+    panel.pdfPrinter = print::PdfPrinterName(mainForm.Controll().Environment().RootDir);
+    services.DunningPrint.PrinterPanel = panel;
     services.Import = [&mainForm] {
       TForm_Controll& controll = mainForm.Controll();
       auto import = std::make_shared<receivables::TOpenItemImport>(

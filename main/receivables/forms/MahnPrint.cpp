@@ -65,9 +65,14 @@ TMahnPrint::TMahnPrint(TMahnPrintServices services, QWidget* parent)
   pages_->setObjectName(QStringLiteral("PageControl1"));
   pages_->addTab(BuildSelectionPage(), QStringLiteral("Auswahl"));
   pages_->addTab(BuildTextsPage(), QStringLiteral("Mahntexte"));
-  printerPanel_ = services_.PrinterPanel ? services_.PrinterPanel(pages_) : new QWidget(pages_);
-  pages_->addTab(printerPanel_, QStringLiteral("Drucker"));
-  pages_->setTabEnabled(2, bool(services_.PrinterPanel));
+  if (services_.PrinterPanel) {
+    printerPanel_ =
+        new print::TPrintSettingsPanel(print::DunningPrintForm(), *services_.PrinterPanel, pages_);
+    pages_->addTab(printerPanel_, QStringLiteral("Drucker"));
+  } else {
+    pages_->addTab(new QWidget(pages_), QStringLiteral("Drucker"));
+    pages_->setTabEnabled(2, false);
+  }
   layout->addWidget(pages_, 1);
   connect(pages_, &QTabWidget::currentChanged, this, [this](int page) { PageChanged(page); });
 
@@ -249,6 +254,7 @@ void TMahnPrint::showEvent(QShowEvent* event) {
 }
 
 void TMahnPrint::FormShow() {
+  if (printerPanel_) printerPanel_->Show();
   interest_->setChecked(false);
   fromLevel_->setEnabled(false);
   rate_->setEnabled(false);
@@ -304,8 +310,7 @@ void TMahnPrint::Run(bool preview) {
   if (!form || !form->Report()) return;
   print::TWKQuickRep& report = *form->Report();
   progress_->setValue(10);
-  if (services_.ApplyPrinterPanel)
-    services_.ApplyPrinterPanel(printerPanel_, report.PrinterSettings);
+  if (printerPanel_) printerPanel_->ApplyPanelToReport(report);
   TDunningLetterSources sources{items_.get(),
                                 customers_.get(),
                                 projects_.get(),
@@ -332,6 +337,8 @@ void TMahnPrint::Run(bool preview) {
   bool printed = false;
   if (services_.Print)
     printed = services_.Print(pages, error);
+  else if (printerPanel_)
+    printed = printerPanel_->Print(pages, services_.Output, &error);
   else if (services_.Output) {
     services_.Output->Print(pages);
     printed = true;

@@ -13,9 +13,11 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "receivables/core/Dunning.h"
 #include "report/core/ReportPages.h"
+#include "report/forms/PrintSettingsPanel.h"
 
 class QButtonGroup;
 class QCheckBox;
@@ -40,12 +42,12 @@ struct TMahnPrintServices {
   // Where the preview and the print go; unset: nowhere (the buttons do nothing).
   print::TReportOutput* Output = nullptr;
   // Prints the pages; false (with the reason in error when there is one) when the print did not
-  // complete. Unset: Output's print, which reports its failures itself.
+  // complete. Unset: the printer panel's print, else Output's, which reports its failures itself.
   std::function<bool(const print::TReportPages& pages, QString& error)> Print;
-  // The print settings panel of the form "Mahnung" on "Drucker" and what it sets in the report;
-  // unset: the page is disabled and the report keeps its settings.
-  std::function<QWidget*(QWidget* parent)> PrinterPanel;
-  std::function<void(QWidget* panel, print::TQRPrinterSettings& settings)> ApplyPrinterPanel;
+  // The print settings panel of the form "Mahnung" on "Drucker", which sets the report's printer
+  // settings and prints unless Print is set; unset: the page is disabled and the report keeps its
+  // settings.
+  std::optional<print::TPrintSettingsServices> PrinterPanel;
   // Today as a day number; unset: the clock's.
   std::function<double()> Today;
 };
@@ -111,7 +113,7 @@ class TMahnPrint : public QDialog {
   QLineEdit* fee_ = nullptr;
   QTextEdit* intro_ = nullptr;
   QTextEdit* closing_ = nullptr;
-  QWidget* printerPanel_ = nullptr;
+  print::TPrintSettingsPanel* printerPanel_ = nullptr;
   QPushButton* print_ = nullptr;
   QPushButton* preview_ = nullptr;
   QPushButton* close_ = nullptr;

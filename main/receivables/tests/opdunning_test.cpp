@@ -16,11 +16,14 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTreeView>
 
 #include "MessageService.h"
 #include "ReportPdfOutput.h"
 #include "VAccess.h"
+#include "WKComboBox.h"
+#include "documents/core/DocBookingPlan.h"
 #include "receivables/core/Dunning.h"
 #include "receivables/core/DunningLetters.h"
 #include "receivables/forms/MahnPrint.h"
@@ -29,6 +32,8 @@
 #include "receivables/tests/core/DunningItems.h"
 #include "receivables/tests/core/OpenItemFiles.h"
 #include "report/core/DefaultLayouts.h"
+#include "report/core/PrinterCapabilities.h"
+#include "report/forms/PrintOptionsPanel.h"
 #include "report/forms/WKGetReportPanel.h"
 
 namespace {
@@ -62,6 +67,14 @@ class OPDunningTest : public receivables_test::OpenItemFiles {
       return printOk_;
     };
     services.DunningPrint.Today = [] { return Day(2026, 3, 31); };
+    if (panelPdfFile_) {
+      // The program's way: the panel of the form "Mahnung" prints, here on its PDF printer.
+      services.DunningPrint.Print = nullptr;
+      print::TPrintSettingsServices panel;
+      panel.capabilities = &noPrinters_;
+      panel.askPdfFile = [this](const QString&) { return *panelPdfFile_; };
+      services.DunningPrint.PrinterPanel = panel;
+    }
     services.ShowDunningPrint = [this](TMahnPrint& window) {
       window.show();
       if (duringPrint_) duringPrint_(window);
@@ -82,6 +95,14 @@ class OPDunningTest : public receivables_test::OpenItemFiles {
   std::vector<print_test::PdfOutput::Run> runs_;
   print_test::PdfOutput output_{QDir::tempPath() + u'/', runs_};
   std::function<void(TMahnPrint&)> duringPrint_;
+  // Set: the letters print through the printer panel onto its PDF printer into this file
+  // (empty: the file dialog cancelled).
+  std::optional<QString> panelPdfFile_;
+  struct NoPrinters : masterdata::TPrinterCapabilities {
+    QStringList Printers() const override { return {}; }
+    QString DefaultPrinter() const override { return {}; }
+    masterdata::TPrinterCapabilitySet Capabilities(const QString&) const override { return {}; }
+  } noPrinters_;
   bool readOnly_ = false;
   bool printOk_ = true;
   int printedPages_ = -1;
@@ -240,6 +261,7 @@ class MahnPrintTest : public OPDunningTest {
           int(chooser.FileList().Items().indexOf(QStringLiteral("OP_Mahn_Konto.FRO")));
       ASSERT_GE(konto, 0) << chooser.FileList().Items().join(u' ').toStdString();
       chooser.FileList().SetItemIndex(konto);
+      if (duringPrintExtra_) duringPrintExtra_(window);
       raiseAfter_.clear();
       for (int i = 0; i < times; ++i) {
         window.findChild<QPushButton*>(QString::fromLatin1(button))->click();
@@ -250,6 +272,7 @@ class MahnPrintTest : public OPDunningTest {
   }
 
   std::vector<bool> raiseAfter_;
+  std::function<void(TMahnPrint&)> duringPrintExtra_;
 };
 
 TEST_F(MahnPrintTest, APrintThatDidNotCompleteWritesNothing) {
@@ -280,6 +303,26 @@ TEST_F(MahnPrintTest, PrintingTwiceRaisesTheLevelOnce) {
   EXPECT_EQ(raiseAfter_, (std::vector<bool>{false, false}));
   // The second run finds the item not due again within its grace period.
   EXPECT_TRUE(Shown(MessageKind::Information).contains(kNoDueLetters));
+}
+
+TEST_F(MahnPrintTest, ThePrinterPanelPrintsAndACancelledFileBooksNothing) {
+  QTemporaryDir dir;
+  for (const QString& file : {QString(), dir.filePath(QStringLiteral("Mahnung.pdf"))}) {
+    SCOPED_TRACE(file.toStdString());
+    panelPdfFile_ = file;
+    duringPrintExtra_ = [](TMahnPrint& window) {
+      auto* panel = window.findChild<TPrintOptionsPanel*>();
+      ASSERT_TRUE(panel);
+      ASSERT_TRUE(window.Pages()->isTabEnabled(2));
+      // Without printers of the print system the PDF printer is the only one listed.
+      panel->PrintersBox()->setCurrentIndex(panel->PrintersBox()->count() - 1);
+    };
+    Press("TButtonPrint");
+    EXPECT_EQ(StoredItem(1).Mahnstufe, file.isEmpty() ? 0 : 1);
+    EXPECT_EQ(QFile::exists(file), !file.isEmpty());
+  }
+  EXPECT_TRUE(Shown(MessageKind::Error).contains(print::kPrintNotCompletedMessage))
+      << Shown(MessageKind::Error).join(u'\n').toStdString();
 }
 
 TEST_F(MahnPrintTest, ThePreviewStoresNothing) {
