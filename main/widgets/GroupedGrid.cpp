@@ -13,6 +13,7 @@
 #include <QToolButton>
 #include <QTreeView>
 #include <algorithm>
+#include <numeric>
 
 namespace {
 
@@ -47,16 +48,6 @@ int Compare(const QVariant& a, const QVariant& b) {
 }  // namespace
 
 // ---- The model
-
-struct TGroupingModel::Node {
-  int parent = -1;  // node index; -1 at the top
-  int indexInParent = 0;
-  int row = -1;     // source row of a data node; -1 for a group
-  int column = -1;  // a group's column
-  QVariant key;
-  QString text;  // a group's row text
-  std::vector<int> children;
-};
 
 TGroupingModel::TGroupingModel(QObject* parent) : QAbstractProxyModel(parent) {}
 
@@ -116,53 +107,31 @@ bool TGroupingModel::IsGrouping(int column) const {
 }
 
 void TGroupingModel::Rebuild() {
-  nodes_.clear();
-  top_.clear();
-  nodeOfRow_.clear();
+  tree_.Clear();
+  groupTexts_.clear();
   const QAbstractItemModel* source = sourceModel();
   if (!source) return;
-  const int rows = source->rowCount();
-  nodeOfRow_.assign(size_t(rows), -1);
-  for (int r = 0; r < rows; ++r) {
-    int parent = -1;
-    for (int column : grouping_) {
-      const QModelIndex cell = source->index(r, column);
-      QVariant key = source->data(cell, GroupValueRole);
-      if (!key.isValid()) key = source->data(cell, Qt::DisplayRole);
-      const std::vector<int>& siblings = Children(parent);
-      const auto at = std::lower_bound(
-          siblings.begin(), siblings.end(), key,
-          [&](int n, const QVariant& k) { return Compare(nodes_[size_t(n)].key, k) < 0; });
-      if (at != siblings.end() && Compare(nodes_[size_t(*at)].key, key) == 0) {
-        parent = *at;
-        continue;
-      }
-      const auto offset = at - siblings.begin();
-      Node g;
-      g.parent = parent;
-      g.column = column;
-      g.key = key;
-      g.text = source->headerData(column, Qt::Horizontal).toString() + QStringLiteral(": ") +
-               source->data(cell, Qt::DisplayRole).toString();
-      // The push may move the vector that holds the siblings: look it up again after it.
-      nodes_.push_back(std::move(g));
-      const int id = int(nodes_.size()) - 1;
-      std::vector<int>& children = parent < 0 ? top_ : nodes_[size_t(parent)].children;
-      children.insert(children.begin() + offset, id);
-      parent = id;
-    }
-    Node leaf;
-    leaf.parent = parent;
-    leaf.row = r;
-    nodes_.push_back(std::move(leaf));
-    const int id = int(nodes_.size()) - 1;
-    nodeOfRow_[size_t(r)] = id;
-    (parent < 0 ? top_ : nodes_[size_t(parent)].children).push_back(id);
+  std::vector<int> order(size_t(source->rowCount()));
+  std::iota(order.begin(), order.end(), 0);
+  tree_.Build(
+      order, int(grouping_.size()),
+      [&](int row, int level) {
+        const QModelIndex cell = source->index(row, grouping_[size_t(level)]);
+        const QVariant value = source->data(cell, GroupValueRole);
+        return value.isValid() ? value : source->data(cell, Qt::DisplayRole);
+      },
+      [](int, const QVariant& a, const QVariant& b) { return Compare(a, b); });
+  // A group shows the text of its first row, which made it.
+  groupTexts_.resize(size_t(tree_.Count()));
+  for (int n = 0; n < tree_.Count(); ++n) {
+    if (!tree_.IsGroup(n)) continue;
+    int first = n;
+    while (tree_.IsGroup(first)) first = tree_.Children(first).front();
+    const int column = grouping_[size_t(tree_.At(n).level)];
+    groupTexts_[size_t(n)] = source->headerData(column, Qt::Horizontal).toString() +
+                             QStringLiteral(": ") +
+                             source->index(tree_.At(first).row, column).data().toString();
   }
-  for (size_t i = 0; i < top_.size(); ++i) nodes_[size_t(top_[i])].indexInParent = int(i);
-  for (Node& n : nodes_)
-    for (size_t i = 0; i < n.children.size(); ++i)
-      nodes_[size_t(n.children[i])].indexInParent = int(i);
 }
 
 void TGroupingModel::SourceDataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
@@ -180,46 +149,40 @@ void TGroupingModel::SourceDataChanged(const QModelIndex& topLeft, const QModelI
 
 int TGroupingModel::NodeOf(const QModelIndex& index) const {
   if (!index.isValid() || index.model() != this) return -1;
-  const auto id = int(index.internalId());
-  return id >= 0 && size_t(id) < nodes_.size() ? id : -1;
-}
-
-const std::vector<int>& TGroupingModel::Children(int node) const {
-  return node < 0 ? top_ : nodes_[size_t(node)].children;
+  return tree_.Find(index.internalId());
 }
 
 bool TGroupingModel::IsGroup(const QModelIndex& index) const {
   const int n = NodeOf(index);
-  return n >= 0 && nodes_[size_t(n)].row < 0;
+  return n >= 0 && tree_.IsGroup(n);
 }
 
 QModelIndex TGroupingModel::mapToSource(const QModelIndex& proxy) const {
   const int n = NodeOf(proxy);
-  if (n < 0 || nodes_[size_t(n)].row < 0) return {};
-  return sourceModel()->index(nodes_[size_t(n)].row, proxy.column());
+  if (n < 0 || tree_.IsGroup(n)) return {};
+  return sourceModel()->index(tree_.At(n).row, proxy.column());
 }
 
 QModelIndex TGroupingModel::mapFromSource(const QModelIndex& source) const {
-  if (!source.isValid() || source.row() >= int(nodeOfRow_.size())) return {};
-  const int id = nodeOfRow_[size_t(source.row())];
-  return createIndex(nodes_[size_t(id)].indexInParent, source.column(), quintptr(id));
+  const int id = source.isValid() ? tree_.NodeOfRow(source.row()) : -1;
+  if (id < 0) return {};
+  return createIndex(tree_.At(id).indexInParent, source.column(), quintptr(id));
 }
 
 QModelIndex TGroupingModel::index(int row, int column, const QModelIndex& parent) const {
   if (column < 0 || column >= columnCount()) return {};
   const int p = parent.isValid() ? NodeOf(parent) : -1;
   if (parent.isValid() && p < 0) return {};
-  const std::vector<int>& children = Children(p);
-  if (row < 0 || size_t(row) >= children.size()) return {};
-  return createIndex(row, column, quintptr(children[size_t(row)]));
+  const int n = tree_.ChildAt(p, row);
+  return n < 0 ? QModelIndex() : createIndex(row, column, quintptr(n));
 }
 
 QModelIndex TGroupingModel::parent(const QModelIndex& child) const {
   const int n = NodeOf(child);
   if (n < 0) return {};
-  const int p = nodes_[size_t(n)].parent;
+  const int p = tree_.At(n).parent;
   if (p < 0) return {};
-  return createIndex(nodes_[size_t(p)].indexInParent, 0, quintptr(p));
+  return createIndex(tree_.At(p).indexInParent, 0, quintptr(p));
 }
 
 QModelIndex TGroupingModel::sibling(int row, int column, const QModelIndex& index) const {
@@ -227,10 +190,10 @@ QModelIndex TGroupingModel::sibling(int row, int column, const QModelIndex& inde
 }
 
 int TGroupingModel::rowCount(const QModelIndex& parent) const {
-  if (!parent.isValid()) return int(top_.size());
-  if (parent.column() != 0) return 0;
-  const int n = NodeOf(parent);
-  return n < 0 ? 0 : int(nodes_[size_t(n)].children.size());
+  if (parent.isValid() && parent.column() != 0) return 0;
+  const int n = parent.isValid() ? NodeOf(parent) : -1;
+  if (parent.isValid() && n < 0) return 0;
+  return int(tree_.Children(n).size());
 }
 
 int TGroupingModel::columnCount(const QModelIndex&) const {
@@ -244,10 +207,10 @@ bool TGroupingModel::hasChildren(const QModelIndex& parent) const {
 QVariant TGroupingModel::data(const QModelIndex& index, int role) const {
   const int n = NodeOf(index);
   if (n < 0) return {};
-  const Node& node = nodes_[size_t(n)];
+  const TGroupTree::Node& node = tree_.At(n);
   if (node.row < 0) {
     if (index.column() != 0) return {};
-    if (role == Qt::DisplayRole) return node.text;
+    if (role == Qt::DisplayRole) return groupTexts_[size_t(n)];
     if (role == Qt::FontRole) {
       QFont bold;
       bold.setBold(true);
@@ -275,7 +238,7 @@ QVariant TGroupingModel::headerData(int section, Qt::Orientation orientation, in
 Qt::ItemFlags TGroupingModel::flags(const QModelIndex& index) const {
   const int n = NodeOf(index);
   if (n < 0) return Qt::NoItemFlags;
-  if (nodes_[size_t(n)].row < 0) return Qt::ItemIsEnabled;
+  if (tree_.IsGroup(n)) return Qt::ItemIsEnabled;
   return sourceModel()->flags(mapToSource(index));
 }
 

@@ -21,6 +21,8 @@
 #include <functional>
 #include <vector>
 
+#include "GroupTree.h"
+
 class QMimeData;
 class QTreeView;
 
@@ -66,19 +68,16 @@ class TGroupingModel : public QAbstractProxyModel {
   void regrouped();
 
  private:
-  struct Node;
   void Rebuild();
   void Reset();
   void SourceDataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
                          const QList<int>& roles);
   int NodeOf(const QModelIndex& index) const;
-  const std::vector<int>& Children(int node) const;
 
   std::vector<int> grouping_;
   RowColours colours_;
-  std::vector<Node> nodes_;
-  std::vector<int> top_;
-  std::vector<int> nodeOfRow_;  // the node of each source row
+  TGroupTree tree_;
+  std::vector<QString> groupTexts_;  // by node
   std::vector<QMetaObject::Connection> connections_;
 };
 
