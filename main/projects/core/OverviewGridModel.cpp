@@ -143,16 +143,6 @@ const OverviewGridDefinition& OverviewGridDefinition::Accrual() {
 
 // ---- The tree
 
-struct OverviewGridModel::Node {
-  int parent = -1;  // node index; -1 at the top
-  int indexInParent = 0;
-  int row = -1;                                // result row of a data node; -1 for a group
-  OverviewField field = OverviewField::RecId;  // a group's field
-  QVariant key;                                // a group's value
-  std::vector<int> children;
-  std::vector<double> sums;  // a group's sums by model column
-};
-
 OverviewGridModel::OverviewGridModel(const OverviewGridDefinition& definition, QObject* parent)
     : QAbstractItemModel(parent), definition_(definition) {
   grouping_ = definition_.grouping;
@@ -239,17 +229,16 @@ void OverviewGridModel::SortBy(std::optional<OverviewField> field, bool descendi
       after << before[i];
       continue;
     }
-    const Node& n = nodes_[size_t(nodeOfRow_[size_t(row)])];
-    after << createIndex(n.indexInParent, remembered[i].second, quintptr(nodeOfRow_[size_t(row)]));
+    const int node = tree_.NodeOfRow(row);
+    after << createIndex(tree_.At(node).indexInParent, remembered[i].second, quintptr(node));
   }
   changePersistentIndexList(before, after);
   emit layoutChanged();
 }
 
 void OverviewGridModel::Rebuild() {
-  nodes_.clear();
-  top_.clear();
-  nodeOfRow_.clear();
+  tree_.Clear();
+  sums_.clear();
   if (!results_ || results_->Filling()) return;
   const std::vector<OverviewRow>& rows = results_->Rows();
 
@@ -262,62 +251,29 @@ void OverviewGridModel::Rebuild() {
       return sortDescending_ ? c > 0 : c < 0;
     });
   }
+  tree_.Build(
+      order, int(grouping_.size()),
+      [&](int row, int level) { return rows[size_t(row)].Value(grouping_[size_t(level)]); },
+      [this](int level, const QVariant& a, const QVariant& b) {
+        return Compare(grouping_[size_t(level)], a, b);
+      });
+  AddGroupSums();
+}
 
-  // Groups by their values, ascending at every level, made in the order the rows were appended
-  // so that a group keeps its node whatever the sort; the rows follow in the sorted order.
+// Group sums, from every row up through its groups.
+void OverviewGridModel::AddGroupSums() {
+  const std::vector<OverviewRow>& rows = results_->Rows();
   const size_t columns = definition_.columns.size() + 1;
-  std::vector<int> groupOfRow(rows.size(), -1);
-  for (size_t r = 0; r < rows.size(); ++r) {
-    int parent = -1;
-    for (OverviewField f : grouping_) {
-      const QVariant key = rows[r].Value(f);
-      const std::vector<int>& siblings = Children(parent);
-      const auto at = std::lower_bound(
-          siblings.begin(), siblings.end(), key,
-          [&](int n, const QVariant& k) { return Compare(f, nodes_[size_t(n)].key, k) < 0; });
-      if (at != siblings.end() && Compare(f, nodes_[size_t(*at)].key, key) == 0) {
-        parent = *at;
-        continue;
-      }
-      const auto offset = at - siblings.begin();
-      Node g;
-      g.parent = parent;
-      g.field = f;
-      g.key = key;
-      g.sums.assign(columns, 0);
-      // The push may move the vector that holds the siblings: look it up again after it.
-      nodes_.push_back(std::move(g));
-      const int id = int(nodes_.size()) - 1;
-      std::vector<int>& children = parent < 0 ? top_ : nodes_[size_t(parent)].children;
-      children.insert(children.begin() + offset, id);
-      parent = id;
-    }
-    groupOfRow[r] = parent;
-  }
-  nodeOfRow_.assign(rows.size(), -1);
-  for (int r : order) {
-    Node leaf;
-    leaf.parent = groupOfRow[size_t(r)];
-    leaf.row = r;
-    nodes_.push_back(std::move(leaf));
-    const int id = int(nodes_.size()) - 1;
-    nodeOfRow_[size_t(r)] = id;
-    const int parent = groupOfRow[size_t(r)];
-    (parent < 0 ? top_ : nodes_[size_t(parent)].children).push_back(id);
-  }
-  for (size_t i = 0; i < top_.size(); ++i) nodes_[size_t(top_[i])].indexInParent = int(i);
-  for (Node& n : nodes_)
-    for (size_t i = 0; i < n.children.size(); ++i)
-      nodes_[size_t(n.children[i])].indexInParent = int(i);
-
-  // Group sums, from every row up through its groups.
+  sums_.assign(size_t(tree_.Count()), {});
+  for (int n = 0; n < tree_.Count(); ++n)
+    if (tree_.IsGroup(n)) sums_[size_t(n)].assign(columns, 0);
   for (size_t c = 1; c < columns; ++c) {
     const OverviewGridColumn& col = definition_.columns[c - 1];
     if (!col.groupSum) continue;
     for (size_t r = 0; r < rows.size(); ++r) {
       const double v = rows[r].Value(col.field).toDouble();
-      for (int p = nodes_[size_t(nodeOfRow_[r])].parent; p >= 0; p = nodes_[size_t(p)].parent)
-        nodes_[size_t(p)].sums[c] += v;
+      for (int p = tree_.At(tree_.NodeOfRow(int(r))).parent; p >= 0; p = tree_.At(p).parent)
+        sums_[size_t(p)][c] += v;
     }
   }
 }
@@ -338,24 +294,15 @@ void OverviewGridModel::TableChanged() {
 }
 
 void OverviewGridModel::RowEdited(int i) {
-  if (i < 0 || size_t(i) >= nodeOfRow_.size()) return;
+  const int id = tree_.NodeOfRow(i);
+  if (id < 0) return;
   // The row stays where it is until the next sort; sums follow at once.
-  const std::vector<OverviewRow>& rows = results_->Rows();
-  for (Node& n : nodes_)
-    if (n.row < 0) std::fill(n.sums.begin(), n.sums.end(), 0.0);
-  for (size_t c = 1; c <= definition_.columns.size(); ++c) {
-    const OverviewGridColumn& col = definition_.columns[c - 1];
-    if (!col.groupSum) continue;
-    for (size_t r = 0; r < rows.size(); ++r)
-      for (int p = nodes_[size_t(nodeOfRow_[r])].parent; p >= 0; p = nodes_[size_t(p)].parent)
-        nodes_[size_t(p)].sums[c] += rows[r].Value(col.field).toDouble();
-  }
-  const int id = nodeOfRow_[size_t(i)];
-  const Node& n = nodes_[size_t(id)];
+  AddGroupSums();
+  const TGroupTree::Node& n = tree_.At(id);
   emit dataChanged(createIndex(n.indexInParent, 0, quintptr(id)),
                    createIndex(n.indexInParent, columnCount() - 1, quintptr(id)));
-  for (int p = n.parent; p >= 0; p = nodes_[size_t(p)].parent) {
-    const Node& g = nodes_[size_t(p)];
+  for (int p = n.parent; p >= 0; p = tree_.At(p).parent) {
+    const TGroupTree::Node& g = tree_.At(p);
     emit dataChanged(createIndex(g.indexInParent, 0, quintptr(p)),
                      createIndex(g.indexInParent, columnCount() - 1, quintptr(p)));
   }
@@ -366,23 +313,18 @@ void OverviewGridModel::RowEdited(int i) {
 
 int OverviewGridModel::NodeOf(const QModelIndex& index) const {
   if (!index.isValid() || index.model() != this) return -1;
-  const auto id = int(index.internalId());
-  return id >= 0 && size_t(id) < nodes_.size() ? id : -1;
-}
-
-const std::vector<int>& OverviewGridModel::Children(int node) const {
-  return node < 0 ? top_ : nodes_[size_t(node)].children;
+  return tree_.Find(index.internalId());
 }
 
 bool OverviewGridModel::IsGroup(const QModelIndex& index) const {
   const int n = NodeOf(index);
-  return n >= 0 && nodes_[size_t(n)].row < 0;
+  return n >= 0 && tree_.IsGroup(n);
 }
 
 const OverviewRow* OverviewGridModel::Row(const QModelIndex& index) const {
   const int n = NodeOf(index);
-  if (n < 0 || nodes_[size_t(n)].row < 0 || !results_) return nullptr;
-  return &results_->Rows()[size_t(nodes_[size_t(n)].row)];
+  if (n < 0 || tree_.IsGroup(n) || !results_) return nullptr;
+  return &results_->Rows()[size_t(tree_.At(n).row)];
 }
 
 double OverviewGridModel::Sum(int column, const QModelIndex& group) const {
@@ -397,7 +339,7 @@ double OverviewGridModel::Sum(int column, const QModelIndex& group) const {
   // The rows below the group at any depth.
   std::vector<int> stack{g};
   while (!stack.empty()) {
-    const Node& n = nodes_[size_t(stack.back())];
+    const TGroupTree::Node& n = tree_.At(stack.back());
     stack.pop_back();
     if (n.row >= 0) sum += results_->Rows()[size_t(n.row)].Value(f).toDouble();
     stack.insert(stack.end(), n.children.begin(), n.children.end());
@@ -412,15 +354,16 @@ QString OverviewGridModel::FooterText(int column) const {
   return FormatOverviewValue(c.field, TControllKeys::Round2(Sum(column)));
 }
 
-QString OverviewGridModel::GroupText(const Node& node) const {
-  QString text =
-      FieldName(node.field) + QStringLiteral(": ") + FormatOverviewValue(node.field, node.key);
+QString OverviewGridModel::GroupText(int node) const {
+  const TGroupTree::Node& group = tree_.At(node);
+  const OverviewField field = grouping_[size_t(group.level)];
+  QString text = FieldName(field) + QStringLiteral(": ") + FormatOverviewValue(field, group.key);
   QStringList sums;
   for (size_t c = 1; c <= definition_.columns.size(); ++c) {
     const OverviewGridColumn& col = definition_.columns[c - 1];
     if (col.groupSum)
       sums << col.Caption() + QStringLiteral(": ") +
-                  FormatOverviewValue(col.field, TControllKeys::Round2(node.sums[c]));
+                  FormatOverviewValue(col.field, TControllKeys::Round2(sums_[size_t(node)][c]));
   }
   if (!sums.isEmpty()) text += QStringLiteral("  (") + sums.join(QStringLiteral(", ")) + u')';
   return text;
@@ -429,8 +372,8 @@ QString OverviewGridModel::GroupText(const Node& node) const {
 QString OverviewGridModel::Text(const QModelIndex& index) const {
   const int n = NodeOf(index);
   if (n < 0) return {};
-  const Node& node = nodes_[size_t(n)];
-  if (node.row < 0) return index.column() == 0 ? GroupText(node) : QString();
+  const TGroupTree::Node& node = tree_.At(n);
+  if (node.row < 0) return index.column() == 0 ? GroupText(n) : QString();
   if (index.column() == 0) return {};
   const OverviewField f = ColumnAt(index.column()).field;
   return FormatOverviewValue(f, results_->Rows()[size_t(node.row)].Value(f));
@@ -440,24 +383,23 @@ QModelIndex OverviewGridModel::index(int row, int column, const QModelIndex& par
   if (column < 0 || column >= columnCount()) return {};
   const int p = parent.isValid() ? NodeOf(parent) : -1;
   if (parent.isValid() && p < 0) return {};
-  const std::vector<int>& children = Children(p);
-  if (row < 0 || size_t(row) >= children.size()) return {};
-  return createIndex(row, column, quintptr(children[size_t(row)]));
+  const int n = tree_.ChildAt(p, row);
+  return n < 0 ? QModelIndex() : createIndex(row, column, quintptr(n));
 }
 
 QModelIndex OverviewGridModel::parent(const QModelIndex& child) const {
   const int n = NodeOf(child);
   if (n < 0) return {};
-  const int p = nodes_[size_t(n)].parent;
+  const int p = tree_.At(n).parent;
   if (p < 0) return {};
-  return createIndex(nodes_[size_t(p)].indexInParent, 0, quintptr(p));
+  return createIndex(tree_.At(p).indexInParent, 0, quintptr(p));
 }
 
 int OverviewGridModel::rowCount(const QModelIndex& parent) const {
-  if (!parent.isValid()) return int(top_.size());
-  if (parent.column() != 0) return 0;
-  const int n = NodeOf(parent);
-  return n < 0 ? 0 : int(nodes_[size_t(n)].children.size());
+  if (parent.isValid() && parent.column() != 0) return 0;
+  const int n = parent.isValid() ? NodeOf(parent) : -1;
+  if (parent.isValid() && n < 0) return 0;
+  return int(tree_.Children(n).size());
 }
 
 int OverviewGridModel::columnCount(const QModelIndex&) const {
@@ -467,7 +409,7 @@ int OverviewGridModel::columnCount(const QModelIndex&) const {
 QVariant OverviewGridModel::data(const QModelIndex& index, int role) const {
   const int n = NodeOf(index);
   if (n < 0) return {};
-  const Node& node = nodes_[size_t(n)];
+  const TGroupTree::Node& node = tree_.At(n);
   switch (role) {
     case Qt::DisplayRole:
       return Text(index);

@@ -23,6 +23,7 @@
 #include <optional>
 #include <vector>
 
+#include "GroupTree.h"
 #include "projects/core/OverviewEvaluationTable.h"
 
 namespace projects {
@@ -116,23 +117,21 @@ class OverviewGridModel : public QAbstractItemModel {
   void regrouped();
 
  private:
-  struct Node;
   void Rebuild();
   void TableAboutToChange();
   void TableChanged();
   void RowEdited(int i);
-  QString GroupText(const Node& node) const;
+  void AddGroupSums();
+  QString GroupText(int node) const;
   int NodeOf(const QModelIndex& index) const;
-  const std::vector<int>& Children(int node) const;
 
   OverviewGridDefinition definition_;
   QPointer<OverviewResults> results_;
   std::vector<OverviewField> grouping_;
   std::optional<OverviewField> sortField_;
   bool sortDescending_ = false;
-  std::vector<Node> nodes_;
-  std::vector<int> top_;
-  std::vector<int> nodeOfRow_;  // the node of each result row
+  TGroupTree tree_;
+  std::vector<std::vector<double>> sums_;  // a group node's sums by model column
   bool resetting_ = false;
 };
 

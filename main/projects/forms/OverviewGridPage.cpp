@@ -19,6 +19,7 @@
 #include <algorithm>
 
 #include "Controll.h"
+#include "GroupedGrid.h"
 #include "MessageService.h"
 #include "projects/forms/OverviewGridReport.h"
 #include "report/core/ReportOutput.h"
@@ -304,21 +305,11 @@ bool TOverviewGridPage::SaveLayout() {
 void TOverviewGridPage::Regrouped() {
   // The group column carries the tree and the group rows; without groups it has nothing to show.
   const bool grouped = !model_->Grouping().empty();
-  grid_->setRootIsDecorated(grouped);
   grid_->header()->setSectionHidden(0, !grouped);
   if (grouped)
     grid_->header()->resizeSection(
         0, grid_->indentation() * int(model_->Grouping().size()) + grid_->indentation());
-  std::function<void(const QModelIndex&)> span = [&](const QModelIndex& parent) {
-    for (int r = 0; r < model_->rowCount(parent); ++r) {
-      const QModelIndex i = model_->index(r, 0, parent);
-      if (!model_->IsGroup(i)) continue;
-      grid_->setFirstColumnSpanned(r, parent, true);
-      span(i);
-    }
-  };
-  span({});
-  grid_->expandAll();
+  ShowGroupRows(*grid_, grouped, [this](const QModelIndex& i) { return model_->IsGroup(i); });
 }
 
 // ---- The popup menu

@@ -16,6 +16,7 @@
 #include <set>
 
 #include "Controll.h"
+#include "GroupedGrid.h"
 #include "MessageService.h"
 #include "TableIds.h"
 #include "VAccess.h"
@@ -58,14 +59,25 @@ void ReadError(const QString& table, int16_t status) {
       QStringLiteral("Fehler beim Lesen der Liste (%1, Status %2).").arg(table).arg(status));
 }
 
-QTreeView* Grid(QWidget* parent, QAbstractItemModel* model, const QString& name) {
-  auto* grid = new QTreeView(parent);
+// The page's grid over its list through the grouping, the group panel above it.
+template <class List>
+QTreeView* Grid(QWidget* page, List* list, const QString& name, QVBoxLayout* layout,
+                TGroupingModel*& grouping, TGroupPanel*& panel) {
+  grouping = new TGroupingModel(page);
+  grouping->setSourceModel(list);
+  grouping->SetRowColours([list](const QModelIndex& source, int shownRow, int role) {
+    return list->RowColour(source.row(), shownRow, role);
+  });
+  auto* grid = new QTreeView(page);
   grid->setObjectName(name);
   grid->setRootIsDecorated(false);
   grid->setUniformRowHeights(true);
   grid->setAlternatingRowColors(false);
-  grid->setModel(model);
+  grid->setModel(grouping);
   grid->header()->setSectionResizeMode(QHeaderView::Interactive);
+  panel = new TGroupPanel(*grid, *grouping, page);
+  layout->addWidget(panel);
+  layout->addWidget(grid, 1);
   return grid;
 }
 
@@ -106,7 +118,25 @@ QVariant TDunningListModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || size_t(index.row()) >= rows_.size()) return {};
   const OpenItem& item = rows_[size_t(index.row())];
   if (role == Qt::BackgroundRole || role == Qt::ForegroundRole)
-    return Colours(DunningRowColours(index.row(), item.Mahnstufe), role);
+    return RowColour(index.row(), index.row(), role);
+  if (role == TGroupingModel::GroupValueRole) {
+    switch (index.column()) {
+      case kMahnen:
+        return item.nunmahnen;
+      case kBelegdatum:
+        return item.Belegdatum;
+      case kErwartet:
+        return item.ZlGerWartet;
+      case kMahnstufe:
+        return item.Mahnstufe;
+      case kOffen:
+        return item.Nochoffen;
+      case kZahlbetrag:
+        return item.Bezahlt;
+      default:
+        return {};
+    }
+  }
   if (index.column() == kMahnen && role == Qt::CheckStateRole)
     return item.nunmahnen == 1 ? Qt::Checked : Qt::Unchecked;
   if (index.column() == kMahnstufe && role == Qt::EditRole) return item.Mahnstufe;
@@ -136,6 +166,11 @@ QVariant TDunningListModel::data(const QModelIndex& index, int role) const {
     default:
       return {};
   }
+}
+
+QVariant TDunningListModel::RowColour(int row, int shownRow, int role) const {
+  if (row < 0 || size_t(row) >= rows_.size()) return {};
+  return Colours(DunningRowColours(shownRow, rows_[size_t(row)].Mahnstufe), role);
 }
 
 bool TDunningListModel::setData(const QModelIndex& index, const QVariant& value, int role) {
@@ -193,7 +228,35 @@ QVariant THistoryListModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || size_t(index.row()) >= rows_.size()) return {};
   const HistoryEntry& e = rows_[size_t(index.row())];
   if (role == Qt::BackgroundRole || role == Qt::ForegroundRole)
-    return Colours(HistoryRowColours(index.row(), e.EinAus), role);
+    return RowColour(index.row(), index.row(), role);
+  if (role == TGroupingModel::GroupValueRole) {
+    switch (index.column()) {
+      case kID:
+        return e.ID;
+      case kBelegDatum:
+        return e.BelegDatum;
+      case kBetrag:
+        return e.Betrag;
+      case kSkontoDatum:
+        return e.SkontoDatum;
+      case kSkontoProz:
+        return e.SkontoProz;
+      case kTermin:
+        return e.ZlgErwartet;
+      case kZahldatum:
+        return e.Zahldatum;
+      case kBezahlt:
+        return e.Bezahlt;
+      case kSkonto:
+        return e.SkontoWert;
+      case kAusstand:
+        return e.nochOffen;
+      case kStatus:
+        return e.Status;
+      default:
+        return {};
+    }
+  }
   if (role != Qt::DisplayRole) return {};
   switch (index.column()) {
     case kID:
@@ -233,6 +296,11 @@ QVariant THistoryListModel::data(const QModelIndex& index, int role) const {
   }
 }
 
+QVariant THistoryListModel::RowColour(int row, int shownRow, int role) const {
+  if (row < 0 || size_t(row) >= rows_.size()) return {};
+  return Colours(HistoryRowColours(shownRow, rows_[size_t(row)].EinAus), role);
+}
+
 QVariant THistoryListModel::headerData(int section, Qt::Orientation orientation, int role) const {
   if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
   static const char* const kHeaders[] = {
@@ -255,11 +323,11 @@ TOPDunningPage::TOPDunningPage(TForm_Controll* controll, QWidget* parent)
   Header(this, QStringLiteral("Offene Posten - Mahnliste"), count_, layout);
   model_ = new TDunningListModel(this);
   model_->SetPoster([this](int row, OpenItem& edited) { return Post(row, edited); });
-  grid_ = ::receivables::Grid(this, model_, QStringLiteral("dxDBGrid1"));
+  grid_ = ::receivables::Grid(this, model_, QStringLiteral("dxDBGrid1"), layout, grouping_,
+                              groupPanel_);
   grid_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                          QAbstractItemView::SelectedClicked);
   grid_->setItemDelegateForColumn(TDunningListModel::kMahnstufe, new LevelDelegate(grid_));
-  layout->addWidget(grid_, 1);
   items_ = std::make_unique<TVAccess>("OPTBL");
   items_->SetTableName("OP_Table");
 }
@@ -276,7 +344,7 @@ void TOPDunningPage::Refresh() {
   model_->SetRows(opened_ ? LoadDunningList(*items_, &status) : std::vector<OpenItem>());
   if (status != 0) ReadError(QStringLiteral("OP_Table"), status);
   count_->setText(Count(model_->rowCount()));
-  if (model_->rowCount() > 0) grid_->setCurrentIndex(model_->index(0, 0));
+  if (grouping_->rowCount() > 0) grid_->setCurrentIndex(grouping_->index(0, 0));
 }
 
 // The edit lands on the item as stored now; a changed level clears what the stored level set.
@@ -317,7 +385,8 @@ TOPHistoryPage::TOPHistoryPage(TForm_Controll* controll, QWidget* parent)
   auto* layout = new QVBoxLayout(this);
   Header(this, QStringLiteral("Offene Posten - Historie"), count_, layout);
   model_ = new THistoryListModel(this);
-  grid_ = ::receivables::Grid(this, model_, QStringLiteral("dxDBGrid2"));
+  grid_ = ::receivables::Grid(this, model_, QStringLiteral("dxDBGrid2"), layout, grouping_,
+                              groupPanel_);
   grid_->setSelectionMode(QAbstractItemView::ExtendedSelection);
   grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
   grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -329,7 +398,6 @@ TOPHistoryPage::TOPHistoryPage(TForm_Controll* controll, QWidget* parent)
   connect(grid_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
     if (!readOnly_) menu_->popup(grid_->viewport()->mapToGlobal(at));
   });
-  layout->addWidget(grid_, 1);
   history_ = std::make_unique<TVAccess>("OPHTBL");
   history_->SetTableName("OPH_Table");
 }
@@ -342,13 +410,16 @@ void TOPHistoryPage::Refresh() {
   model_->SetRows(opened_ ? LoadHistoryList(*history_, &status) : std::vector<HistoryEntry>());
   if (status != 0) ReadError(QStringLiteral("OPH_Table"), status);
   count_->setText(Count(model_->rowCount()));
-  if (model_->rowCount() > 0) grid_->setCurrentIndex(model_->index(0, 0));
+  if (grouping_->rowCount() > 0) grid_->setCurrentIndex(grouping_->index(0, 0));
 }
 
 void TOPHistoryPage::DeleteHistoryEntries() {
   if (readOnly_ || !opened_) return;
   std::set<int> rows;
-  for (const QModelIndex& index : grid_->selectionModel()->selectedRows()) rows.insert(index.row());
+  // Group rows are not selectable: every selected row is a history row.
+  for (const QModelIndex& index : grid_->selectionModel()->selectedRows())
+    if (const QModelIndex row = grouping_->mapToSource(index); row.isValid())
+      rows.insert(row.row());
   if (rows.empty()) return;
   MessageService& messages = CurrentMessageService();
   if (messages.Ask(MessageKind::Question, kCaption,

@@ -5,7 +5,9 @@
 // onto the item as stored then (read again by its ID), a level change clearing the date and fee
 // of the level stored before the edit. "Historie" lists the payment history by document number;
 // its pop-up menu deletes the selected entries after asking. Both grids colour their rows
-// alternately (the dunning list's font red at level 3 and fuchsia above it).
+// alternately (the dunning list's font red at level 3 and fuchsia above it). Both group by the
+// columns whose headers are dragged into the panel above them; a grouping column shows no row
+// colours.
 //
 // The pages open their views through the service object when first shown and read them again on
 // every Refresh. Messages go through the current message service.
@@ -27,6 +29,8 @@ class QMenu;
 class QPushButton;
 class QTreeView;
 class TForm_Controll;
+class TGroupPanel;
+class TGroupingModel;
 class TVAccess;
 
 namespace receivables {
@@ -61,6 +65,8 @@ class TDunningListModel : public QAbstractTableModel {
   bool setData(const QModelIndex& index, const QVariant& value, int role) override;
   QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
   Qt::ItemFlags flags(const QModelIndex& index) const override;
+  // The colours of the row, shown as the shownRow-th of its group.
+  QVariant RowColour(int row, int shownRow, int role) const;
 
  private:
   std::vector<OpenItem> rows_;
@@ -98,6 +104,7 @@ class THistoryListModel : public QAbstractTableModel {
   int columnCount(const QModelIndex& parent = {}) const override;
   QVariant data(const QModelIndex& index, int role) const override;
   QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+  QVariant RowColour(int row, int shownRow, int role) const;
 
  private:
   std::vector<HistoryEntry> rows_;
@@ -116,8 +123,11 @@ class TOPDunningPage : public QWidget {
   void Refresh();
   void SetReadOnly(bool readOnly);
 
+  // The grid shows Model() through Grouping().
   QTreeView* Grid() const { return grid_; }
   receivables::TDunningListModel* Model() const { return model_; }
+  TGroupingModel* Grouping() const { return grouping_; }
+  TGroupPanel* GroupPanel() const { return groupPanel_; }
   QLabel* CountLabel() const { return count_; }
 
  private:
@@ -127,6 +137,8 @@ class TOPDunningPage : public QWidget {
   std::unique_ptr<TVAccess> items_;
   bool opened_ = false;
   receivables::TDunningListModel* model_ = nullptr;
+  TGroupingModel* grouping_ = nullptr;
+  TGroupPanel* groupPanel_ = nullptr;
   QTreeView* grid_ = nullptr;
   QLabel* count_ = nullptr;
 };
@@ -145,6 +157,8 @@ class TOPHistoryPage : public QWidget {
 
   QTreeView* Grid() const { return grid_; }
   receivables::THistoryListModel* Model() const { return model_; }
+  TGroupingModel* Grouping() const { return grouping_; }
+  TGroupPanel* GroupPanel() const { return groupPanel_; }
   QLabel* CountLabel() const { return count_; }
   QMenu* PopupMenu() const { return menu_; }
 
@@ -154,6 +168,8 @@ class TOPHistoryPage : public QWidget {
   bool opened_ = false;
   bool readOnly_ = false;
   receivables::THistoryListModel* model_ = nullptr;
+  TGroupingModel* grouping_ = nullptr;
+  TGroupPanel* groupPanel_ = nullptr;
   QTreeView* grid_ = nullptr;
   QLabel* count_ = nullptr;
   QMenu* menu_ = nullptr;

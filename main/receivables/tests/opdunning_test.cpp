@@ -9,16 +9,20 @@
 #include <QCheckBox>
 #include <QDate>
 #include <QDir>
+#include <QDropEvent>
 #include <QFile>
+#include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMimeData>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTreeView>
 
+#include "GroupedGrid.h"
 #include "MessageService.h"
 #include "ReportPdfOutput.h"
 #include "VAccess.h"
@@ -234,6 +238,118 @@ TEST_F(OPDunningTest, TheDunningPanelShowsTheItemsDunningState) {
   EXPECT_EQ(panel.Field(QStringLiteral("Mahndate3"))->text(), QString());
   EXPECT_EQ(panel.Field(QStringLiteral("Mahngebuehr2"))->text(), QStringLiteral("10,00"));
   EXPECT_EQ(panel.Field(QStringLiteral("RADate"))->text(), QString());
+}
+
+// Dragging "Konto" into the group panel: a group per account holding its rows in document
+// order, coloured by their place in the group but not under "Konto"; the group dragged back onto
+// the header gives the flat list again.
+TEST_F(OPDunningTest, TheDunningListGroupsByADraggedColumnAndUngroups) {
+  Insert(Item("A", "20000", "R-1", 10, 0));
+  Insert(Item("A", "10000", "R-2", 20, 0));
+  Insert(Item("A", "20000", "R-3", 30, 3));
+  Insert(Item("A", "10000", "R-4", 40, 0));
+  Insert(Item("A", "20000", "R-5", 50, 0));
+  TOP_Form& form = Open();
+  form.Pages()->setCurrentIndex(1);
+  TOPDunningPage* page = form.DunningPage();
+  QTreeView* grid = page->Grid();
+  QAbstractItemModel* model = grid->model();
+  TGroupPanel* panel = page->GroupPanel();
+  ASSERT_EQ(model->rowCount(), 5);
+
+  const auto drop = [](QWidget* target, QMimeData* data) {
+    QDragEnterEvent enter(QPoint(5, 5), Qt::MoveAction, data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    QDropEvent dropped(QPointF(5, 5), Qt::MoveAction, data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &dropped);
+    delete data;
+  };
+  drop(panel, panel->HeaderDrag(TDunningListModel::kKonto));
+  ASSERT_EQ(page->Grouping()->Grouping(), std::vector<int>{TDunningListModel::kKonto});
+  ASSERT_EQ(model->rowCount(), 2);
+  const struct {
+    const char* group;
+    std::vector<const char*> numbers;
+  } groups[] = {{"Konto: 10000", {"R-2", "R-4"}}, {"Konto: 20000", {"R-1", "R-3", "R-5"}}};
+  for (int g = 0; g < 2; ++g) {
+    const QModelIndex group = model->index(g, 0);
+    EXPECT_EQ(group.data().toString(), QString::fromLatin1(groups[g].group));
+    EXPECT_TRUE(grid->isFirstColumnSpanned(g, {}));
+    EXPECT_TRUE(grid->isExpanded(group));
+    EXPECT_FALSE(model->flags(group) & Qt::ItemIsSelectable);
+    ASSERT_EQ(model->rowCount(group), int(groups[g].numbers.size()));
+    for (int r = 0; r < model->rowCount(group); ++r)
+      EXPECT_EQ(model->index(r, TDunningListModel::kBelegNr, group).data().toString(),
+                QString::fromLatin1(groups[g].numbers[size_t(r)]));
+  }
+  const QModelIndex second = model->index(1, 0);
+  // R-3 is the second row of its group, level 3: odd colour and red font, but not under "Konto".
+  EXPECT_EQ(model->index(1, TDunningListModel::kBelegNr, second).data(Qt::BackgroundRole),
+            QVariant(QColor(238, 255, 255)));
+  EXPECT_EQ(model->index(1, TDunningListModel::kBelegNr, second).data(Qt::ForegroundRole),
+            QVariant(QColor(Qt::red)));
+  EXPECT_FALSE(
+      model->index(1, TDunningListModel::kKonto, second).data(Qt::BackgroundRole).isValid());
+  EXPECT_FALSE(
+      model->index(1, TDunningListModel::kKonto, second).data(Qt::ForegroundRole).isValid());
+  // A level edited in a group lands on its item.
+  ASSERT_TRUE(
+      model->setData(model->index(0, TDunningListModel::kMahnstufe, second), 2, Qt::EditRole));
+  EXPECT_EQ(StoredItem(1).Mahnstufe, 2);
+  // Reading the list again keeps the grouping.
+  page->Refresh();
+  EXPECT_EQ(model->rowCount(), 2);
+  ASSERT_NE(panel->findChild<QWidget*>(QStringLiteral("Group1")), nullptr);
+  EXPECT_FALSE(panel->findChild<QWidget*>(QStringLiteral("GroupHint"))->isVisibleTo(panel));
+
+  // A drag of another grid, or a group dropped on the panel, changes nothing.
+  TOPHistoryPage* history = form.HistoryPage();
+  drop(panel, history->GroupPanel()->HeaderDrag(TDunningListModel::kBelegNr));
+  drop(panel, panel->GroupDrag(TDunningListModel::kKonto));
+  EXPECT_EQ(page->Grouping()->Grouping(), std::vector<int>{TDunningListModel::kKonto});
+
+  drop(grid->header()->viewport(), panel->GroupDrag(TDunningListModel::kKonto));
+  EXPECT_TRUE(page->Grouping()->Grouping().empty());
+  ASSERT_EQ(model->rowCount(), 5);
+  EXPECT_FALSE(grid->rootIsDecorated());
+  for (int r = 0; r < 5; ++r) {
+    EXPECT_EQ(model->index(r, TDunningListModel::kBelegNr).data().toString(),
+              QStringLiteral("R-%1").arg(r + 1));
+    EXPECT_EQ(model->rowCount(model->index(r, 0)), 0);
+  }
+  EXPECT_EQ(model->index(2, TDunningListModel::kKonto).data(Qt::BackgroundRole),
+            QVariant(QColor(204, 255, 255)));
+  EXPECT_TRUE(panel->findChild<QWidget*>(QStringLiteral("GroupHint"))->isVisibleTo(panel));
+}
+
+// Grouped history: a deletion takes the selected entries of the groups, never a group row.
+TEST_F(OPDunningTest, GroupedHistoryRowsAreDeletedByTheirEntries) {
+  std::unique_ptr<TVAccess> history = Opened(kTableOph, "OPH_Table");
+  for (int i = 0; i < 4; ++i) {
+    HistoryEntry entry;
+    entry.EinAus = i % 2 ? kIncoming : kOutgoing;
+    entry.Konto = QStringLiteral("10000");
+    entry.BelegNr = QStringLiteral("R-%1").arg(i);
+    history->Clear();
+    HistoryEntryToBuffer(entry, *history);
+    ASSERT_EQ(history->Insert(), 0);
+  }
+  TOP_Form& form = Open();
+  form.Pages()->setCurrentIndex(2);
+  TOPHistoryPage* page = form.HistoryPage();
+  page->GroupPanel()->GroupBy(THistoryListModel::kEinAus);
+  QAbstractItemModel* model = page->Grid()->model();
+  ASSERT_EQ(model->rowCount(), 2);  // "A" before "E"
+  EXPECT_EQ(model->index(1, 0).data().toString(), QStringLiteral("EA: E"));
+  // The incoming rows are coloured as the first and second of their group.
+  EXPECT_EQ(model->index(0, THistoryListModel::kID, model->index(1, 0)).data(Qt::BackgroundRole),
+            QVariant(QColor(255, 204, 204)));
+  page->Grid()->selectAll();
+  messages_->QueueAnswer(MessageAnswer::Yes);
+  page->DeleteHistoryEntries();
+  EXPECT_EQ(history->RecordCount(), 0);
+  EXPECT_EQ(Shown(MessageKind::Information).value(0),
+            QStringLiteral("Löschvorgang der OP-Historie beendet.\nAnzahl gelöschter Einträge: 4"));
 }
 
 class MahnPrintTest : public OPDunningTest {

@@ -1,9 +1,9 @@
 // Draws the open items' window on a fresh data directory with a few customer and supplier items:
 // sort 0 ("Konto / Datum") with an item of a wrong VAT chosen, and sort 5 ("Deb/Kre.
 // Suchbegriff") with an account that has no address, the customer payment panel of an item, the
-// pages "Mahnen" and "Historie", the dunning panel, the window "Mahnungen" and a dunning letter as
-// the preview shows it. Saves opform_*.png into the folder given as the first argument (for
-// looking at them).
+// pages "Mahnen" (also grouped by account) and "Historie", the dunning panel, the window
+// "Mahnungen" and a dunning letter as the preview shows it. Saves opform_*.png into the folder
+// given as the first argument (for looking at them).
 #include <QApplication>
 #include <QDate>
 #include <QDir>
@@ -21,6 +21,7 @@
 #include "CurrentMessages.h"
 #include "DataDirFiles.h"
 #include "DataDirFixture.h"
+#include "GroupedGrid.h"
 #include "MessageService.h"
 #include "RegionalGuard.h"
 #include "Shots.h"
@@ -155,6 +156,10 @@ int main(int argc, char** argv) {
   saved = SaveShot(form, out + QStringLiteral("opform_mahndaten.png")) && saved;
   form.Pages()->setCurrentIndex(1);
   saved = SaveShot(form, out + QStringLiteral("opform_mahnen.png")) && saved;
+  // The dunning list grouped by "Konto" through its group panel.
+  form.DunningPage()->GroupPanel()->GroupBy(receivables::TDunningListModel::kKonto);
+  saved = SaveShot(form, out + QStringLiteral("opform_mahnen_konto.png")) && saved;
+  form.DunningPage()->GroupPanel()->Ungroup(receivables::TDunningListModel::kKonto);
 
   TVAccess history;
   history.SetTableName("OPH_Table");
