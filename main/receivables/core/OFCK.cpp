@@ -123,7 +123,14 @@ QString TOFCKRecord<N>::Text(int position, int width) const {
   return TextOf(bytes_.data() + position, width);
 }
 
+template <int N>
+void TOFCKRecord<N>::SetText(int position, int width, const QString& text) {
+  std::memset(bytes_.data() + position, 0, width);
+  PutText(bytes_.data() + position, width, text);
+}
+
 template class TOFCKRecord<313>;
+template class TOFCKRecord<1870>;
 template class TOFCKRecord<527>;
 template class TOFCKRecord<1881>;
 

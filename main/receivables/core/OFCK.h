@@ -47,6 +47,8 @@ class TOFCKRecord {
   void SetInt(int position, int32_t value);
   // The text at position, up to its first zero within width.
   QString Text(int position, int width) const;
+  // Zero-fills the field and copies text in, cut to width minus one (the terminating zero).
+  void SetText(int position, int width, const QString& text);
 
  protected:
   std::array<char, N> bytes_;
@@ -119,8 +121,10 @@ class TOFCKBooking : public TOFCKRecord<313> {
   int32_t refusal_ = 0;
 };
 
-// The personal-account record of HolePeko and the open-item record of HoleOP.
+// The personal-account record of HolePeko, the one Peko writes, and the open-item record of
+// HoleOP.
 using TOFCKPersonalAccount = TOFCKRecord<1881>;
+using TOFCKPekoRecord = TOFCKRecord<1870>;
 using TOFCKOpenItem = TOFCKRecord<527>;
 
 class TWK_OFCK {
