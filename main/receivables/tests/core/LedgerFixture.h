@@ -37,13 +37,10 @@ struct TChooser {
   }
 };
 
-class LedgerTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ASSERT_TRUE(root_.isValid());
-    rootDir_ = root_.path() + u'/';
-  }
-  void TearDown() override { EXPECT_FALSE(receivables::TWK_OFCK::LibraryLoaded()); }
+// The library's root folder; a fixture holds one beside its own files.
+class LedgerRoot {
+ public:
+  LedgerRoot() : rootDir_(root_.path() + u'/') {}
 
   QString LibraryPath() const { return rootDir_ + "libOFCK98.so"; }
 
@@ -104,8 +101,15 @@ class LedgerTest : public ::testing::Test {
 
   QTemporaryDir root_;
   QString rootDir_;
-  RecordingMessageService messages_;
   TChooser chooser_;
+};
+
+class LedgerTest : public ::testing::Test, public LedgerRoot {
+ protected:
+  void SetUp() override { ASSERT_TRUE(root_.isValid()); }
+  void TearDown() override { EXPECT_FALSE(receivables::TWK_OFCK::LibraryLoaded()); }
+
+  RecordingMessageService messages_;
 };
 
 }  // namespace receivables_test
