@@ -306,7 +306,8 @@ int32_t OFCK_HolePeko(OFCK_HOLEPEKO_PARAMETERS) {
     const TPersonalAccount* p = NextOf(accountRead, &result);
     if (!p) return result;
     if (!record) return kOther;
-    Out(record, 8, p->account.number);
+    // The account fills its 8 characters: the short name follows without a zero between.
+    Out(record, 9, p->account.number);
     Out(t8, 9, p->account.shortName);
     Out(t17, 41, p->account.name);
     Out(t58, 41, p->name2);

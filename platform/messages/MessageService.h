@@ -23,6 +23,7 @@ enum class MessageButtons {
   OkCancel,
   YesCancel,
   YesCancelIgnore,
+  YesNoIgnore,
   RetryCancel,
   YesNoCancelAll
 };

@@ -124,9 +124,9 @@ QString TOFCKRecord<N>::Text(int position, int width) const {
 }
 
 template <int N>
-void TOFCKRecord<N>::SetText(int position, int width, const QString& text) {
+void TOFCKRecord<N>::SetText(int position, int width, const QString& text, bool terminated) {
   std::memset(bytes_.data() + position, 0, width);
-  PutText(bytes_.data() + position, width, text);
+  PutText(bytes_.data() + position, terminated ? width : width + 1, text);
 }
 
 template class TOFCKRecord<313>;

@@ -47,8 +47,9 @@ class TOFCKRecord {
   void SetInt(int position, int32_t value);
   // The text at position, up to its first zero within width.
   QString Text(int position, int width) const;
-  // Zero-fills the field and copies text in, cut to width minus one (the terminating zero).
-  void SetText(int position, int width, const QString& text);
+  // Zero-fills the field and copies text in, cut to width minus one (the terminating zero), or to
+  // width for a field whose neighbour ends it.
+  void SetText(int position, int width, const QString& text, bool terminated = true);
 
  protected:
   std::array<char, N> bytes_;
