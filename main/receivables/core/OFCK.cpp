@@ -104,7 +104,18 @@ int32_t Int32At(const char* record, int position) {
   return value;
 }
 
+int32_t chosenClient = 0;  // 0: none chosen
+
 }  // namespace
+
+int32_t LedgerClient(int32_t fibuMandant) {
+  if (chosenClient > 0) return chosenClient;
+  return fibuMandant > 0 ? fibuMandant : 1;
+}
+
+void SetLedgerClient(int32_t client) {
+  chosenClient = std::max(client, 0);
+}
 
 // --- records ---------------------------------------------------------------------------------
 

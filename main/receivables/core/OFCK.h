@@ -33,6 +33,12 @@ enum TOFCKAccountKind : int32_t {
   kOFCKDebtor = 4,
 };
 
+// The accounting client the whole program works with: fibuMandant (1 when it is 0 or less) until
+// a window chooses another, then the chosen one for every window. SetLedgerClient(0) forgets the
+// choice (a login to another firm).
+int32_t LedgerClient(int32_t fibuMandant);
+void SetLedgerClient(int32_t client);
+
 // A record the library reads or writes as a whole: zero-filled bytes, texts zero-terminated
 // Latin-1.
 template <int N>
