@@ -1,5 +1,6 @@
 #include "receivables/forms/OPShow.h"
 
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -90,6 +91,18 @@ TOPShow::TOPShow(TOPShowServices services, QWidget* parent) : QDialog(parent), s
        QStringLiteral("Brutto"), QStringLiteral("Ausstand"), QString(), QStringLiteral("Bu.Text"),
        QStringLiteral("Zahlbetrag"), QStringLiteral("Mahndat.")});
   table_->verticalHeader()->setDefaultSectionSize(20);
+  table_->verticalHeader()->hide();
+  // All nine columns within the window's fixed width: what the texts need, the booking text the
+  // rest.
+  const QFontMetrics metrics(table_->font());
+  const int date = metrics.horizontalAdvance(QStringLiteral("00.00.0000")) + 10;
+  const int amount = metrics.horizontalAdvance(QStringLiteral("-00.000,00")) + 10;
+  const int widths[] = {
+      metrics.horizontalAdvance(QStringLiteral("R0000-000")) + 10, date, date,   amount, amount,
+      metrics.horizontalAdvance(QStringLiteral("EUR")) + 10,       0,    amount, date};
+  int rest = kWidth - 40;
+  for (int w : widths) rest -= w;
+  for (int c = 0; c < 9; ++c) table_->setColumnWidth(c, widths[c] ? widths[c] : std::max(60, rest));
   layout->addWidget(table_, 1);
 
   auto* buttons = new QHBoxLayout;
