@@ -35,6 +35,7 @@ TUebernahmeForm::TUebernahmeForm(TUebernahmeServices services, QWidget* parent)
     : QWidget(parent), services_(services) {
   setObjectName(QStringLiteral("UebernahmeForm"));
   setWindowTitle(kCaption);
+  setMinimumSize(kMinWidth, kMinHeight);
 
   auto* layout = new QVBoxLayout(this);
   auto* header = new QWidget(this);

@@ -38,6 +38,8 @@ class TUebernahmeForm : public QWidget {
   inline static const QString kCaption = QStringLiteral("Datenaustausch");
   inline static const QString kPlacementSection = QStringLiteral("Uebernahme");
   static constexpr int kHelpContext = 8300;
+  static constexpr int kMinWidth = 640;
+  static constexpr int kMinHeight = 380;
   enum Mode {
     kCustomersImport,
     kCustomersExport,
