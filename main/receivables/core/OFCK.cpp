@@ -169,23 +169,19 @@ void TOFCKBooking::SetCounterAccount(const QString& account, int32_t kind) {
 }
 
 void TOFCKBooking::SetDocumentDate(const QString& date) {
-  std::memset(bytes_.data() + kDocumentDate, 0, kDateWidth);
-  PutText(bytes_.data() + kDocumentDate, kDateWidth, DateText(date));
+  SetText(kDocumentDate, kDateWidth, DateText(date));
 }
 
 void TOFCKBooking::SetSecondDate(const QString& date) {
-  std::memset(bytes_.data() + kSecondDate, 0, kDateWidth);
-  PutText(bytes_.data() + kSecondDate, kDateWidth, DateText(date));
+  SetText(kSecondDate, kDateWidth, DateText(date));
 }
 
 void TOFCKBooking::SetDocumentNumber(const QString& number) {
-  std::memset(bytes_.data() + kDocumentNumber, 0, kDocumentNumberWidth);
-  PutText(bytes_.data() + kDocumentNumber, kDocumentNumberWidth, number);
+  SetText(kDocumentNumber, kDocumentNumberWidth, number);
 }
 
 void TOFCKBooking::SetBookingText(const QString& text) {
-  std::memset(bytes_.data() + kBookingText, 0, kBookingTextWidth);
-  PutText(bytes_.data() + kBookingText, kBookingTextWidth, text);
+  SetText(kBookingText, kBookingTextWidth, text);
 }
 
 void TOFCKBooking::SetAmount(double amount) {
@@ -197,8 +193,7 @@ void TOFCKBooking::SetTaxAmount(double amount) {
 }
 
 void TOFCKBooking::SetCurrency(const QString& currency) {
-  std::memset(bytes_.data() + kCurrency, 0, 4);
-  PutText(bytes_.data() + kCurrency, 4, currency);
+  SetText(kCurrency, 4, currency);
 }
 
 QString TOFCKBooking::DateText(const QString& date) {
