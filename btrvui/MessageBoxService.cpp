@@ -55,6 +55,9 @@ MessageAnswer MessageBoxService::Ask(MessageKind kind, const QString& caption, c
     case MessageButtons::OkIgnore:
       shown = QMessageBox::Ok | QMessageBox::Ignore;
       break;
+    case MessageButtons::YesNoIgnore:
+      shown = QMessageBox::Yes | QMessageBox::No | QMessageBox::Ignore;
+      break;
     case MessageButtons::RetryCancel:
       shown = QMessageBox::Retry | QMessageBox::Cancel;
       break;

@@ -1,6 +1,8 @@
 // The entry points of the accounting library. Results: 1 ready or success (a booking answers its
-// number), 0 nothing chosen, below 0 the codes of the interface's status table. Personal accounts
-// and open items are not kept yet: their calls answer -38. No exception leaves an entry point.
+// number), 0 nothing chosen, below 0 the codes of the interface's status table. A read of personal
+// accounts or open items delivers 1 per record and -39 at its end; after OFCK_BeendeHolen its next
+// delivery answers 0. No exception leaves an entry point.
+#include <QDate>
 #include <QStringList>
 #include <cstring>
 #include <optional>
@@ -28,7 +30,11 @@ constexpr int32_t kBadCounterAccount = -15;
 constexpr int32_t kBadCostCentre = -23;
 constexpr int32_t kBadLineCount = -25;
 constexpr int32_t kBadSplit = -26;
+constexpr int32_t kBadBank = -16;
 constexpr int32_t kNoAccount = -28;
+constexpr int32_t kNoShortName = -29;
+constexpr int32_t kNoName = -30;
+constexpr int32_t kNoRecord = -39;
 constexpr int32_t kIniError = -36;
 constexpr int32_t kNotPossible = -38;
 constexpr int32_t kNotStarted = -40;
@@ -50,6 +56,78 @@ int32_t Int32At(const char* record, int position) {
   int32_t value;
   std::memcpy(&value, record + position, sizeof value);
   return value;
+}
+
+void PutInt(char* record, int position, int32_t value) {
+  std::memcpy(record + position, &value, sizeof value);
+}
+
+// "yyyy-mm-dd" as "dd.mm.yyyy"; empty stays empty.
+QString ShownDate(const QString& iso) {
+  const QDate date = QDate::fromString(iso, Qt::ISODate);
+  return date.isValid() ? date.toString(QStringLiteral("dd.MM.yyyy")) : QString();
+}
+
+// A running read of personal accounts or open items: what is left to deliver.
+template <typename T>
+struct TRead {
+  std::vector<T> records;
+  size_t next = 0;
+  bool ended = false;  // OFCK_BeendeHolen
+};
+std::optional<TRead<TPersonalAccount>> accountRead;
+std::optional<TRead<TOpenItem>> itemRead;
+
+// The next record of a read, or the result that answers instead of one.
+template <typename T>
+const T* NextOf(std::optional<TRead<T>>& read, int32_t* result) {
+  if (!read) {
+    *result = kNotStarted;
+    return nullptr;
+  }
+  if (read->ended) {
+    read.reset();
+    *result = kCancelled;
+    return nullptr;
+  }
+  if (read->next >= read->records.size()) {
+    *result = kNoRecord;
+    return nullptr;
+  }
+  *result = 1;
+  return &read->records[read->next++];
+}
+
+bool Digits(const QString& text, int most) {
+  if (text.size() > most) return false;
+  for (QChar c : text)
+    if (c < u'0' || c > u'9') return false;
+  return true;
+}
+
+// The personal-account record of OFCK_Peko: each text up to its first zero within the room up to
+// the next field.
+TPersonalAccount ReadPekoRecord(const char* r, int32_t kind) {
+  TPersonalAccount p;
+  p.account.kind = kind;
+  p.paymentDays = Int32At(r, 16);
+  p.account.number = In(r + 60, 8);
+  p.account.shortName = In(r + 68, 9);
+  p.account.name = In(r + 77, 57);
+  p.name2 = In(r + 134, 41);
+  p.vatId = In(r + 175, 16);
+  p.country = In(r + 191, 9);
+  p.postcode = In(r + 200, 7);
+  p.city = In(r + 207, 31);
+  p.street = In(r + 238, 53);
+  p.contact = In(r + 291, 114);
+  p.phone = In(r + 405, 21);
+  p.fax = In(r + 426, 21);
+  p.email = In(r + 447, 645);
+  p.bank = In(r + 1092, 41);
+  p.bankCode = In(r + 1133, 9);
+  p.bankAccount = In(r + 1142, 13);
+  return p;
 }
 
 // The split booking between SplitStart and SplitEnde.
@@ -184,20 +262,109 @@ int32_t OFCK_HoleMandantenInfo(int32_t client, char* info170, int32_t) {
 }
 
 int32_t OFCK_BeendeHolen(void) {
+  if (accountRead) accountRead->ended = true;
+  if (itemRead) itemRead->ended = true;
   return 1;
 }
 
-int32_t OFCK_Peko(int32_t, int32_t, char*, void*, int32_t) {
-  return kNotPossible;
+// mode 1 a new account, 2 a change of an existing one; the record as ReadPekoRecord reads it.
+int32_t OFCK_Peko(int32_t mode, int32_t kind, char*, void* record, int32_t) {
+  return Guarded([&] {
+    if (!record) return kOther;
+    const char* r = static_cast<const char*>(record);
+    const int32_t client = Int32At(r, 0);
+    if (!ClientName(client)) return kBadClient;
+    if (kind != 2 && kind != 4) return kBadKind;
+    if (mode != 1 && mode != 2) return kOther;
+    TPersonalAccount p = ReadPekoRecord(r, kind);
+    if (p.account.number.isEmpty()) return kNoAccount;
+    if (p.account.shortName.isEmpty()) return kNoShortName;
+    if (p.account.name.isEmpty()) return kNoName;
+    if (!Digits(p.bankCode, 8) || !Digits(p.bankAccount, 12)) return kBadBank;
+    const std::optional<std::vector<TPersonalAccount>> known = PersonalAccounts(client, kind);
+    if (!known) return kDatabase;
+    const auto old = std::find_if(known->begin(), known->end(), [&](const TPersonalAccount& k) {
+      return k.account.number == p.account.number;
+    });
+    if (mode == 1 && old != known->end()) return kBadAccount;
+    if (mode == 2 && old == known->end()) return kNoAccount;
+    if (old != known->end()) {
+      // What the record does not carry stays as it was.
+      p.discountDays = old->discountDays;
+      p.discountPercent = old->discountPercent;
+      p.remark = old->remark;
+      p.salutation = old->salutation;
+      p.contactSalutation = old->contactSalutation;
+    }
+    return StorePersonalAccount(client, p);
+  });
 }
+
 int32_t OFCK_HolePeko(OFCK_HOLEPEKO_PARAMETERS) {
-  return kNotPossible;
+  return Guarded([&] {
+    int32_t result = 0;
+    const TPersonalAccount* p = NextOf(accountRead, &result);
+    if (!p) return result;
+    if (!record) return kOther;
+    // The account fills its 8 characters: the short name follows without a zero between.
+    Out(record, 9, p->account.number);
+    Out(t8, 9, p->account.shortName);
+    Out(t17, 41, p->account.name);
+    Out(t58, 41, p->name2);
+    Out(t99, 16, p->vatId);
+    Out(t115, 4, p->country);
+    Out(t124, 7, p->postcode);
+    Out(t131, 31, p->city);
+    Out(t162, 31, p->street);
+    Out(t193, 9, p->bankCode);
+    Out(t202, 17, p->bankAccount);
+    Out(t219, 41, p->bank);
+    // The caller hands these two by value: the record itself is the only way back.
+    PutInt(record, 268, p->discountDays);
+    PutInt(record, 272, p->paymentDays);
+    Out(t280, 6, p->discountPercent);
+    Out(t302, 41, p->contact);
+    Out(t384, 21, p->phone);
+    Out(t405, 21, p->fax);
+    Out(t426, 41, p->email);
+    Out(t467, 41, p->remark);
+    Out(t568, 16, p->salutation);
+    Out(t584, 16, p->contactSalutation);
+    return 1;
+  });
 }
-int32_t OFCK_InitHoleOP(int32_t, char*, int32_t, int32_t) {
-  return kNotPossible;
+
+int32_t OFCK_InitHoleOP(int32_t client, char* account9, int32_t kind, int32_t) {
+  return Guarded([&] {
+    itemRead.reset();
+    if (!ClientName(client)) return kBadClient;
+    if (!ValidKind(kind)) return kBadKind;
+    const QString number = In(account9, 9);
+    int32_t error = 0;
+    if (!FindAccount(client, kind, number, &error)) return error == kDatabase ? error : kBadAccount;
+    std::optional<std::vector<TOpenItem>> items = OpenItems(client, number, kind);
+    if (!items) return kDatabase;
+    itemRead.emplace();
+    itemRead->records = std::move(*items);
+    return 1;
+  });
 }
+
 int32_t OFCK_HoleOP(OFCK_HOLEOP_PARAMETERS) {
-  return kNotPossible;
+  return Guarded([&] {
+    int32_t result = 0;
+    const TOpenItem* item = NextOf(itemRead, &result);
+    if (!item) return result;
+    Out(t59, 10, item->documentNumber);
+    Out(t86, 11, ShownDate(item->documentDate));
+    Out(t142, 11, ShownDate(item->dueDate));
+    Out(t153, 36, item->text);
+    Out(t193, 16, item->gross ? AmountText(*item->gross) : QString());
+    Out(t209, 16, AmountText(item->outstanding));
+    Out(t225, 4, item->currency);
+    Out(t233, 11, ShownDate(item->dunningDate));
+    return 1;
+  });
 }
 
 int32_t OFCK_HoleSaldo(int32_t client, char* account9, int32_t kind, int32_t, int32_t,
@@ -218,11 +385,15 @@ int32_t OFCK_HoleSaldo(int32_t client, char* account9, int32_t kind, int32_t, in
 
 int32_t OFCK_InitHoleKonto(int32_t client, int32_t kind, int32_t, char*, int32_t) {
   return Guarded([&] {
+    accountRead.reset();
     if (!ClientName(client)) return kBadClient;
-    if (!ValidKind(kind)) return kBadKind;
-    const std::optional<std::vector<TAccount>> accounts = Accounts(client, kind);
+    if (kind != 2 && kind != 4) return kBadKind;
+    std::optional<std::vector<TPersonalAccount>> accounts = PersonalAccounts(client, kind);
     if (!accounts) return kDatabase;
-    return accounts->empty() ? kNone : 1;
+    if (accounts->empty()) return kNone;
+    accountRead.emplace();
+    accountRead->records = std::move(*accounts);
+    return 1;
   });
 }
 

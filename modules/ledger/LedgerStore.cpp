@@ -31,7 +31,25 @@ const char* const kSchema =
     "CREATE TABLE IF NOT EXISTS cost_lines("
     " id INTEGER PRIMARY KEY, line INTEGER NOT NULL REFERENCES booking_lines(id),"
     " cost_centre TEXT NOT NULL, amount INTEGER NOT NULL, text TEXT NOT NULL,"
-    " mark INTEGER NOT NULL);";
+    " mark INTEGER NOT NULL);"
+    "CREATE TABLE IF NOT EXISTS personal_accounts("
+    " kind INTEGER NOT NULL, number TEXT NOT NULL, name2 TEXT NOT NULL DEFAULT '',"
+    " vat_id TEXT NOT NULL DEFAULT '', country TEXT NOT NULL DEFAULT '',"
+    " postcode TEXT NOT NULL DEFAULT '', city TEXT NOT NULL DEFAULT '',"
+    " street TEXT NOT NULL DEFAULT '', contact TEXT NOT NULL DEFAULT '',"
+    " phone TEXT NOT NULL DEFAULT '', fax TEXT NOT NULL DEFAULT '',"
+    " email TEXT NOT NULL DEFAULT '', remark TEXT NOT NULL DEFAULT '',"
+    " salutation TEXT NOT NULL DEFAULT '', contact_salutation TEXT NOT NULL DEFAULT '',"
+    " bank TEXT NOT NULL DEFAULT '', bank_code TEXT NOT NULL DEFAULT '',"
+    " bank_account TEXT NOT NULL DEFAULT '', payment_days INTEGER NOT NULL DEFAULT 0,"
+    " discount_days INTEGER NOT NULL DEFAULT 0, discount_percent TEXT NOT NULL DEFAULT '',"
+    " PRIMARY KEY(kind, number));"
+    "CREATE TABLE IF NOT EXISTS open_items("
+    " id INTEGER PRIMARY KEY, kind INTEGER NOT NULL, account TEXT NOT NULL,"
+    " document_number TEXT NOT NULL DEFAULT '', document_date TEXT NOT NULL DEFAULT '',"
+    " due_date TEXT NOT NULL DEFAULT '', text TEXT NOT NULL DEFAULT '', gross INTEGER,"
+    " outstanding INTEGER NOT NULL DEFAULT 0, currency TEXT NOT NULL DEFAULT 'EUR',"
+    " dunning_date TEXT NOT NULL DEFAULT '');";
 
 struct TDbClose {
   void operator()(sqlite3* db) const { sqlite3_close(db); }
@@ -205,6 +223,135 @@ std::optional<int64_t> Store(const TBooking& booking) {
   }
   if (sqlite3_exec(d, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) return fail();
   return id;
+}
+
+std::optional<std::vector<TPersonalAccount>> PersonalAccounts(int32_t client, int32_t kind) {
+  TDb db = OpenClient(client);
+  if (!db) return std::nullopt;
+  TStatement select = Prepare(
+      db.get(),
+      "SELECT a.number, a.name, a.short_name, p.name2, p.vat_id, p.country, p.postcode, p.city,"
+      " p.street, p.contact, p.phone, p.fax, p.email, p.remark, p.salutation,"
+      " p.contact_salutation, p.bank, p.bank_code, p.bank_account, p.payment_days,"
+      " p.discount_days, p.discount_percent FROM accounts a LEFT JOIN personal_accounts p"
+      " ON p.kind = a.kind AND p.number = a.number WHERE a.kind = ?");
+  if (!select) return std::nullopt;
+  sqlite3_bind_int(select.get(), 1, kind);
+  std::vector<TPersonalAccount> result;
+  int rc;
+  while ((rc = sqlite3_step(select.get())) == SQLITE_ROW) {
+    sqlite3_stmt* s = select.get();
+    TPersonalAccount p;
+    p.account = {kind, ColumnText(s, 0), ColumnText(s, 1), ColumnText(s, 2)};
+    QString* texts[] = {&p.name2,
+                        &p.vatId,
+                        &p.country,
+                        &p.postcode,
+                        &p.city,
+                        &p.street,
+                        &p.contact,
+                        &p.phone,
+                        &p.fax,
+                        &p.email,
+                        &p.remark,
+                        &p.salutation,
+                        &p.contactSalutation,
+                        &p.bank,
+                        &p.bankCode,
+                        &p.bankAccount};
+    int column = 3;
+    for (QString* text : texts) *text = ColumnText(s, column++);
+    p.paymentDays = sqlite3_column_int(s, column++);
+    p.discountDays = sqlite3_column_int(s, column++);
+    p.discountPercent = ColumnText(s, column);
+    result.push_back(std::move(p));
+  }
+  if (rc != SQLITE_DONE) return std::nullopt;
+  std::sort(result.begin(), result.end(), [](const TPersonalAccount& a, const TPersonalAccount& b) {
+    return CompareAccounts(a.account.number, b.account.number) < 0;
+  });
+  return result;
+}
+
+int32_t StorePersonalAccount(int32_t client, const TPersonalAccount& p) {
+  constexpr int32_t kDatabase = -3, kShortNameExists = -32;
+  TDb db = OpenClient(client);
+  if (!db) return kDatabase;
+  sqlite3* d = db.get();
+  if (sqlite3_exec(d, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return kDatabase;
+  auto fail = [d](int32_t code) {
+    sqlite3_exec(d, "ROLLBACK", nullptr, nullptr, nullptr);
+    return code;
+  };
+  const TAccount& a = p.account;
+  if (!a.shortName.isEmpty()) {
+    TStatement clash =
+        Prepare(d, "SELECT 1 FROM accounts WHERE kind = ? AND short_name = ? AND number <> ?");
+    if (!clash) return fail(kDatabase);
+    sqlite3_bind_int(clash.get(), 1, a.kind);
+    BindText(clash.get(), 2, a.shortName);
+    BindText(clash.get(), 3, a.number);
+    const int rc = sqlite3_step(clash.get());
+    if (rc == SQLITE_ROW) return fail(kShortNameExists);
+    if (rc != SQLITE_DONE) return fail(kDatabase);
+  }
+  TStatement account = Prepare(
+      d, "INSERT OR REPLACE INTO accounts(kind, number, name, short_name) VALUES(?, ?, ?, ?)");
+  TStatement details = Prepare(
+      d,
+      "INSERT OR REPLACE INTO personal_accounts(kind, number, name2, vat_id, country, postcode,"
+      " city, street, contact, phone, fax, email, remark, salutation, contact_salutation, bank,"
+      " bank_code, bank_account, payment_days, discount_days, discount_percent)"
+      " VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+  if (!account || !details) return fail(kDatabase);
+  sqlite3_bind_int(account.get(), 1, a.kind);
+  BindText(account.get(), 2, a.number);
+  BindText(account.get(), 3, a.name);
+  BindText(account.get(), 4, a.shortName);
+  if (!Step(account.get())) return fail(kDatabase);
+  sqlite3_bind_int(details.get(), 1, a.kind);
+  BindText(details.get(), 2, a.number);
+  int index = 3;
+  for (const QString* text : {&p.name2, &p.vatId, &p.country, &p.postcode, &p.city, &p.street,
+                              &p.contact, &p.phone, &p.fax, &p.email, &p.remark, &p.salutation,
+                              &p.contactSalutation, &p.bank, &p.bankCode, &p.bankAccount})
+    BindText(details.get(), index++, *text);
+  sqlite3_bind_int(details.get(), index++, p.paymentDays);
+  sqlite3_bind_int(details.get(), index++, p.discountDays);
+  BindText(details.get(), index, p.discountPercent);
+  if (!Step(details.get())) return fail(kDatabase);
+  if (sqlite3_exec(d, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) return fail(kDatabase);
+  return 1;
+}
+
+std::optional<std::vector<TOpenItem>> OpenItems(int32_t client, const QString& account,
+                                                int32_t kind) {
+  TDb db = OpenClient(client);
+  if (!db) return std::nullopt;
+  TStatement select = Prepare(db.get(),
+                              "SELECT document_number, document_date, due_date, dunning_date,"
+                              " text, gross, outstanding, currency FROM open_items"
+                              " WHERE account = ? AND kind = ? ORDER BY id");
+  if (!select) return std::nullopt;
+  BindText(select.get(), 1, account);
+  sqlite3_bind_int(select.get(), 2, kind);
+  std::vector<TOpenItem> items;
+  int rc;
+  while ((rc = sqlite3_step(select.get())) == SQLITE_ROW) {
+    sqlite3_stmt* s = select.get();
+    TOpenItem item;
+    item.documentNumber = ColumnText(s, 0);
+    item.documentDate = ColumnText(s, 1);
+    item.dueDate = ColumnText(s, 2);
+    item.dunningDate = ColumnText(s, 3);
+    item.text = ColumnText(s, 4);
+    if (sqlite3_column_type(s, 5) != SQLITE_NULL) item.gross = sqlite3_column_int64(s, 5);
+    item.outstanding = sqlite3_column_int64(s, 6);
+    item.currency = ColumnText(s, 7);
+    items.push_back(std::move(item));
+  }
+  if (rc != SQLITE_DONE) return std::nullopt;
+  return items;
 }
 
 std::optional<int64_t> Balance(int32_t client, const QString& account, int32_t kind) {

@@ -6,7 +6,9 @@
 //   [Stapel1]            the batches of client 1: batch number = name
 //   1=Ausgangsrechnungen
 //
-// Amounts are stored in cents, dates as "yyyy-mm-dd".
+// Amounts are stored in cents, dates as "yyyy-mm-dd". A personal account (debtor or creditor)
+// is an account with its address and bank data beside it; its open items are rows of their own,
+// in the order they were entered.
 #pragma once
 
 #include <QString>
@@ -55,6 +57,27 @@ struct TBooking {
   std::vector<TBookingLine> lines;
 };
 
+// The address and bank data of a debtor or creditor account.
+struct TPersonalAccount {
+  TAccount account;
+  QString name2, vatId, country, postcode, city, street;
+  QString contact, phone, fax, email, remark, salutation, contactSalutation;
+  QString bank, bankCode, bankAccount;
+  int32_t paymentDays = 0;
+  int32_t discountDays = 0;
+  QString discountPercent;  // as entered, "2,5"
+};
+
+// One open item of an account. A gross of nullopt is one the accounting left empty.
+struct TOpenItem {
+  QString documentNumber;
+  QString documentDate, dueDate, dunningDate;  // yyyy-mm-dd or empty
+  QString text;
+  std::optional<int64_t> gross;
+  int64_t outstanding = 0;
+  QString currency;
+};
+
 // The folder the library was loaded from.
 QString LibraryFolder();
 QString SettingsPath();
@@ -71,6 +94,16 @@ std::optional<std::vector<TAccount>> Accounts(int32_t client, int32_t kind);
 // Stores a booking with its lines and cost lines in one transaction: its number, or nullopt on a
 // database error.
 std::optional<int64_t> Store(const TBooking& booking);
+// The personal accounts of a kind (2 or 4) in the order of their numbers, nullopt on a database
+// error. An account without address data comes with empty fields.
+std::optional<std::vector<TPersonalAccount>> PersonalAccounts(int32_t client, int32_t kind);
+// Writes a personal account and its account in one transaction: 1, or -32 when another account
+// of the kind has the short name, -3 on a database error.
+int32_t StorePersonalAccount(int32_t client, const TPersonalAccount& account);
+// The open items of an account in the order they were entered; nullopt on a database error.
+std::optional<std::vector<TOpenItem>> OpenItems(int32_t client, const QString& account,
+                                                int32_t kind);
+
 // Debit minus credit of an account over all bookings; nullopt on a database error.
 std::optional<int64_t> Balance(int32_t client, const QString& account, int32_t kind);
 

@@ -24,6 +24,7 @@ enum class MessageButtons {
   YesCancel,
   YesCancelIgnore,
   OkIgnore,
+  YesNoIgnore,
   RetryCancel,
   YesNoCancelAll
 };

@@ -87,6 +87,7 @@
 #include "projects/forms/WKDocExplorer.h"
 #include "receivables/core/OpenItemImport.h"
 #include "receivables/forms/OpenItemListPrint.h"
+#include "receivables/forms/OPShow.h"
 #include "receivables/forms/PaymentHandOver.h"
 #include "receivables/forms/PaymentStatementPrint.h"
 #include "receivables/forms/ReceivablesModules.h"
@@ -642,6 +643,17 @@ TAdressNotebookServices AddressServices(THauptform& mainForm, MasterdataShared& 
   services.SupplierPrices = [&mainForm, &shared](QWidget* parent,
                                                  const masterdata::TLiefPreisInit& init) {
     return ShowSupplierPrices(parent, SupplierPriceServices(mainForm, shared.pageSearch), init);
+  };
+  // The open items of the address's account: the accounting program's with "OPLedgra", else the
+  // own ones.
+  services.ShowOpenItems = [&mainForm](QWidget* parent, char kind, const QString& account) {
+    const TFirmSettings& firm = mainForm.Controll().Firm().Settings;
+    TOPShowServices viewer;
+    viewer.Controll = &mainForm.Controll();
+    viewer.OPLedgra = firm.OPLedgra;
+    viewer.EuroKonv = firm.EuroKonv;
+    viewer.EuroKurs = firm.EuroKurs;
+    ShowOpenItems(viewer, parent, kind, account);
   };
   return services;
 }
@@ -1362,6 +1374,12 @@ void RegisterProgramModules(THauptform& mainForm) {
       TOPPrint dialog(mainForm.Controll(), mode, print, parent);
       dialog.exec();
     };
+    return services;
+  });
+  // The exchange of customers and suppliers with the accounting program.
+  RegisterLedgerExchangeModule(mainForm.Modules(), [&mainForm] {
+    TUebernahmeServices services;
+    services.Controll = &mainForm.Controll();
     return services;
   });
   // The payments of a project's invoices.

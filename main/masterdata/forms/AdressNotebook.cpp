@@ -802,6 +802,12 @@ void TAdressNotebook::OpenDocuments() {
   BackToRoot();
 }
 
+void TAdressNotebook::ShowOpenItems() {
+  if (!services_.ShowOpenItems) return;
+  services_.ShowOpenItems(this, char(controller_->Kind()), RecordText("Konto").trimmed());
+  BackToRoot();
+}
+
 void TAdressNotebook::AssignMaterials() {
   const QString account = RecordText("Konto").trimmed();
   if (account.isEmpty() || !services_.SupplierPrices) return;

@@ -113,6 +113,9 @@ struct TAdressNotebookServices {
   // The list print of the address kind ('D', 'K', 'P'), shown modally over parent.
   // Unset: "&Ausgabe" stays disabled.
   std::function<void(QWidget* parent, char kind)> ListPrint;
+  // The open items of the account of the address shown ('D' customer, 'K' supplier), modally over
+  // parent. Unset: the button "OP" stays absent.
+  std::function<void(QWidget* parent, char kind, const QString& account)> ShowOpenItems;
 };
 
 class TAdressNotebook : public QMainWindow, private masterdata::AddressSurface {
@@ -157,6 +160,7 @@ class TAdressNotebook : public QMainWindow, private masterdata::AddressSurface {
   void OpenHomepage();
   void Dial(const QString& field);
   void OpenDocuments();
+  void ShowOpenItems();
   void AssignMaterials();
   void CopyAddressToClipboard();
   void TakeOverFromClipboard();

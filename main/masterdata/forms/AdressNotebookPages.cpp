@@ -480,7 +480,7 @@ void TAdressNotebook::BuildButtonRow(PageParts& p, const PageLook& look, QBoxLay
   } else {
     p.absentButtons.push_back(p.copyButton);
   }
-  // The document management and the open items are not there.
+  // The document management is not there.
   p.absentButtons.push_back(p.wordButton);
   if (look.openItems) {
     QToolButton* openItems = FlatButton(
@@ -488,7 +488,12 @@ void TAdressNotebook::BuildButtonRow(PageParts& p, const PageLook& look, QBoxLay
         QStringLiteral("Offene Posten anzeigen!|Offene Posten aus der RIVO - ZIRO anzeigen!"),
         area);
     buttons->addWidget(openItems);
-    p.absentButtons.push_back(openItems);
+    if (services_.ShowOpenItems) {
+      connect(openItems, &QAbstractButton::clicked, this, [this] { ShowOpenItems(); });
+      p.flatButtons.push_back(openItems);
+    } else {
+      p.absentButtons.push_back(openItems);
+    }
   }
   for (QAbstractButton* b : afterOpenItems) buttons->addWidget(b);
   p.euroButton = FlatButton(QStringLiteral("EURO"), prefix + QStringLiteral("EURO"),

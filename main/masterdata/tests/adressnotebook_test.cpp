@@ -17,6 +17,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QToolBar>
+#include <QToolButton>
 #include <QtEndian>
 #include <array>
 #include <filesystem>
@@ -119,6 +120,10 @@ class AdressNotebookTest : public masterdata_test::AddressFormsTest {
       s.ListPrint = [this](QWidget*, char kind) {
         listPrints_.push_back({kind, controller().LockHeld()});
       };
+    if (withOpenItems_)
+      s.ShowOpenItems = [this](QWidget*, char kind, const QString& account) {
+        openItems_.push_back(QString(QChar(kind)) + u' ' + account);
+      };
     return s;
   }
 
@@ -157,6 +162,8 @@ class AdressNotebookTest : public masterdata_test::AddressFormsTest {
   bool withSupplierPrices_ = false;
   std::vector<masterdata::TLiefPreisInit> supplierPrices_;
   std::vector<std::pair<char, bool>> listPrints_;  // kind letter, lock held while shown
+  bool withOpenItems_ = false;
+  QStringList openItems_;  // kind letter and account
   int beeps_ = 0;
 };
 
@@ -209,6 +216,22 @@ TEST_F(AdressNotebookTest, AusgabeOpensTheKindsListPrintWithoutTheShownRecordsLo
   const std::vector<std::pair<char, bool>> want = {{'D', false}, {'K', false}};
   EXPECT_EQ(listPrints_, want);
   EXPECT_TRUE(controller().LockHeld()) << "locked again as after a move";
+}
+
+TEST_F(AdressNotebookTest, OPShowsTheOpenItemsOfTheShownAccount) {
+  Add('D', "10001");
+  Add('K', "70001");
+  Open();
+  EXPECT_FALSE(Find<QToolButton>("DEB_OffenePosten")->isEnabled()) << "no viewer: disabled";
+  withOpenItems_ = true;
+  Open();
+  Press(AddressButton::Bearbeiten);  // the flat buttons' state
+  Click(Find<QToolButton>("DEB_OffenePosten"));
+  Press(AddressButton::NichtSpeichern);
+  ShowPage(1);
+  Press(AddressButton::Bearbeiten);
+  Click(Find<QToolButton>("KRE_OffenePosten"));
+  EXPECT_EQ(openItems_, QStringList({"D 10001", "K 70001"}));
 }
 
 TEST_F(AdressNotebookTest, MaterialzuweisungOpensTheSuppliersPricesForEditing) {

@@ -104,7 +104,18 @@ int32_t Int32At(const char* record, int position) {
   return value;
 }
 
+int32_t chosenClient = 0;  // 0: none chosen
+
 }  // namespace
+
+int32_t LedgerClient(int32_t fibuMandant) {
+  if (chosenClient > 0) return chosenClient;
+  return fibuMandant > 0 ? fibuMandant : 1;
+}
+
+void SetLedgerClient(int32_t client) {
+  chosenClient = std::max(client, 0);
+}
 
 // --- records ---------------------------------------------------------------------------------
 
@@ -123,7 +134,14 @@ QString TOFCKRecord<N>::Text(int position, int width) const {
   return TextOf(bytes_.data() + position, width);
 }
 
+template <int N>
+void TOFCKRecord<N>::SetText(int position, int width, const QString& text, bool terminated) {
+  std::memset(bytes_.data() + position, 0, width);
+  PutText(bytes_.data() + position, terminated ? width : width + 1, text);
+}
+
 template class TOFCKRecord<313>;
+template class TOFCKRecord<1870>;
 template class TOFCKRecord<527>;
 template class TOFCKRecord<1881>;
 
@@ -151,23 +169,19 @@ void TOFCKBooking::SetCounterAccount(const QString& account, int32_t kind) {
 }
 
 void TOFCKBooking::SetDocumentDate(const QString& date) {
-  std::memset(bytes_.data() + kDocumentDate, 0, kDateWidth);
-  PutText(bytes_.data() + kDocumentDate, kDateWidth, DateText(date));
+  SetText(kDocumentDate, kDateWidth, DateText(date));
 }
 
 void TOFCKBooking::SetSecondDate(const QString& date) {
-  std::memset(bytes_.data() + kSecondDate, 0, kDateWidth);
-  PutText(bytes_.data() + kSecondDate, kDateWidth, DateText(date));
+  SetText(kSecondDate, kDateWidth, DateText(date));
 }
 
 void TOFCKBooking::SetDocumentNumber(const QString& number) {
-  std::memset(bytes_.data() + kDocumentNumber, 0, kDocumentNumberWidth);
-  PutText(bytes_.data() + kDocumentNumber, kDocumentNumberWidth, number);
+  SetText(kDocumentNumber, kDocumentNumberWidth, number);
 }
 
 void TOFCKBooking::SetBookingText(const QString& text) {
-  std::memset(bytes_.data() + kBookingText, 0, kBookingTextWidth);
-  PutText(bytes_.data() + kBookingText, kBookingTextWidth, text);
+  SetText(kBookingText, kBookingTextWidth, text);
 }
 
 void TOFCKBooking::SetAmount(double amount) {
@@ -179,8 +193,7 @@ void TOFCKBooking::SetTaxAmount(double amount) {
 }
 
 void TOFCKBooking::SetCurrency(const QString& currency) {
-  std::memset(bytes_.data() + kCurrency, 0, 4);
-  PutText(bytes_.data() + kCurrency, 4, currency);
+  SetText(kCurrency, 4, currency);
 }
 
 QString TOFCKBooking::DateText(const QString& date) {

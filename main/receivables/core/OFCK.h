@@ -33,6 +33,12 @@ enum TOFCKAccountKind : int32_t {
   kOFCKDebtor = 4,
 };
 
+// The accounting client the whole program works with: fibuMandant (1 when it is 0 or less) until
+// a window chooses another, then the chosen one for every window. SetLedgerClient(0) forgets the
+// choice (a login to another firm).
+int32_t LedgerClient(int32_t fibuMandant);
+void SetLedgerClient(int32_t client);
+
 // A record the library reads or writes as a whole: zero-filled bytes, texts zero-terminated
 // Latin-1.
 template <int N>
@@ -47,6 +53,9 @@ class TOFCKRecord {
   void SetInt(int position, int32_t value);
   // The text at position, up to its first zero within width.
   QString Text(int position, int width) const;
+  // Zero-fills the field and copies text in, cut to width minus one (the terminating zero), or to
+  // width for a field whose neighbour ends it.
+  void SetText(int position, int width, const QString& text, bool terminated = true);
 
  protected:
   std::array<char, N> bytes_;
@@ -119,8 +128,10 @@ class TOFCKBooking : public TOFCKRecord<313> {
   int32_t refusal_ = 0;
 };
 
-// The personal-account record of HolePeko and the open-item record of HoleOP.
+// The personal-account record of HolePeko, the one Peko writes, and the open-item record of
+// HoleOP.
 using TOFCKPersonalAccount = TOFCKRecord<1881>;
+using TOFCKPekoRecord = TOFCKRecord<1870>;
 using TOFCKOpenItem = TOFCKRecord<527>;
 
 class TWK_OFCK {

@@ -18,3 +18,11 @@ void RegisterPaymentsModule(TModuleRegistry& registry,
   paymentsWindow.PlacementSection = TZahlungen::kPlacementSection;
   registry.Register(module_ids::Zahlungen, paymentsWindow);
 }
+
+void RegisterLedgerExchangeModule(TModuleRegistry& registry,
+                                  std::function<TUebernahmeServices()> exchange) {
+  TModuleWindowFactory window;
+  window.Create = [exchange]() -> QWidget* { return new TUebernahmeForm(exchange()); };
+  window.PlacementSection = TUebernahmeForm::kPlacementSection;
+  registry.Register(module_ids::UebernahmeForm, window);
+}

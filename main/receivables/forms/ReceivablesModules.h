@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "receivables/forms/OPForm.h"
+#include "receivables/forms/Uebernahme.h"
 #include "receivables/forms/Zahlungen.h"
 
 class TModuleRegistry;
@@ -18,3 +19,9 @@ void RegisterReceivablesModules(TModuleRegistry& registry,
 // opening creates a TZahlungen on the services payments gives at that moment.
 void RegisterPaymentsModule(TModuleRegistry& registry,
                             std::function<TZahlungenServices()> payments);
+
+// Registers the data exchange with the accounting program as module 31 ("Finanzbuchhaltung",
+// placement section "Uebernahme"); each opening creates a TUebernahmeForm on the services
+// exchange gives at that moment.
+void RegisterLedgerExchangeModule(TModuleRegistry& registry,
+                                  std::function<TUebernahmeServices()> exchange);
