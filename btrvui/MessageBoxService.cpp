@@ -52,6 +52,9 @@ MessageAnswer MessageBoxService::Ask(MessageKind kind, const QString& caption, c
     case MessageButtons::YesCancelIgnore:
       shown = QMessageBox::Yes | QMessageBox::Cancel | QMessageBox::Ignore;
       break;
+    case MessageButtons::OkIgnore:
+      shown = QMessageBox::Ok | QMessageBox::Ignore;
+      break;
     case MessageButtons::RetryCancel:
       shown = QMessageBox::Retry | QMessageBox::Cancel;
       break;
