@@ -18,3 +18,11 @@ void RegisterPaymentsModule(TModuleRegistry& registry,
   paymentsWindow.PlacementSection = TZahlungen::kPlacementSection;
   registry.Register(module_ids::Zahlungen, paymentsWindow);
 }
+
+void RegisterJournalModule(TModuleRegistry& registry,
+                           std::function<TREC_JournalServices()> journal) {
+  TModuleWindowFactory factory;
+  factory.Create = [journal]() -> QWidget* { return new TREC_Journal(journal()); };
+  factory.PlacementSection = TREC_Journal::kPlacementSection;
+  registry.Register(module_ids::REC_Journal, factory);
+}

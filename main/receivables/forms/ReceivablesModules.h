@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "receivables/forms/OPForm.h"
+#include "receivables/forms/REC_Journal.h"
 #include "receivables/forms/Zahlungen.h"
 
 class TModuleRegistry;
@@ -18,3 +19,8 @@ void RegisterReceivablesModules(TModuleRegistry& registry,
 // opening creates a TZahlungen on the services payments gives at that moment.
 void RegisterPaymentsModule(TModuleRegistry& registry,
                             std::function<TZahlungenServices()> payments);
+
+// Registers the invoice journal as module 14 ("&Journal", placement section "REC_Journal"); each
+// opening creates a TREC_Journal on the services journal gives at that moment.
+void RegisterJournalModule(TModuleRegistry& registry,
+                           std::function<TREC_JournalServices()> journal);
