@@ -246,7 +246,9 @@ void TJournalRun::BuildSplit(const print::TJournalEntry& entry, RevenueSplit& sp
   if (level < 1 || level > 3) level = 1;
   const std::string l = std::to_string(level);
   const double multiplier = RoundCommercial(Real(p, "MULTIPL2" + l), 6);
-  const QString part = QString::number(entry.tRechNr).rightJustified(2, u'0');
+  // The quantity fields run from MENGE01 to MENGE41; an entry numbered outside takes the first.
+  const int partNumber = entry.tRechNr >= 1 && entry.tRechNr <= 41 ? entry.tRechNr : 1;
+  const QString part = QString::number(partNumber).rightJustified(2, u'0');
   const std::string quantityField = "MENGE" + part.toStdString();
   const std::array<double, 5>& rates = firm_.mwstS;
   const int32_t ekto2 = firm_.ekto2;

@@ -513,4 +513,85 @@ TEST_F(JournalRunTest, AFileThatCannotBeWrittenIsNamedAndMarksNothing) {
   EXPECT_EQ(Marks("DMerk").at(QStringLiteral("R-1")), 255);  // the turnover still books
 }
 
+TEST_F(JournalRunTest, TheRevenueSplitFollowsTheProjectsChain) {
+  Customer(QStringLiteral("10020"));
+  auto materials = Opened(kTableMaterial);
+  Insert(*materials,
+         {{"M_Konto", std::string("MAT-A")}, {"ErloesKto", int64_t(8400)}, {"Mwst", int64_t(1)}});
+  Insert(*materials,
+         {{"M_Konto", std::string("MAT-B")}, {"ErloesKto", int64_t(0)}, {"Mwst", int64_t(3)}});
+  auto chain = Opened(kTablePosition);
+  const auto position = [&](const char* posNr, const char* kennung, Values more) {
+    Values v = {{"KZ", std::string("P")},
+                {"KOMMNR", std::string("4711")},
+                {"LOSNR", std::string("01")},
+                {"TITELNR", std::string("01")},
+                {"POSNR", std::string(posNr)},
+                {"KENNUNG", std::string(kennung)},
+                {"STATDR", int64_t(0)},
+                {"MENGE01", 1.0},
+                {"FAKTOR21", 1.0}};
+    for (auto& [k, val] : more) v[k] = val;
+    return Insert(*chain, v);
+  };
+  // A material position: round(round(100 * 1.25 * 1) * 2) = 250,00.
+  const uint32_t p1 = position("0001", "M",
+                               {{"POS_KONTO", std::string("MAT-A")},
+                                {"MENGE01", 2.0},
+                                {"NETTO21", 100.0},
+                                {"FAKTOR21", 1.25}});
+  // A fixed-price service of 300,00 shared by its material lines' nets 30 and 10.
+  const uint32_t p2 =
+      position("0002", "S", {{"FESTON1", true}, {"GESAMT", 300.0}, {"MENGE01", 1.0}});
+  // Printed already: left out.
+  const uint32_t p3 =
+      position("0003", "M",
+               {{"POS_KONTO", std::string("MAT-A")}, {"STATDR", int64_t(1)}, {"NETTO21", 999.0}});
+  for (auto [from, to] : {std::pair{p1, p2}, std::pair{p2, p3}}) {
+    chain->SetPosition(from);
+    ASSERT_EQ(chain->GetDirect(), 0);
+    chain->SetFieldValue("NAECHST", int64_t(to));
+    ASSERT_EQ(chain->Update(), 0);
+  }
+  auto parts = Opened(kTablePositionParts);
+  int n = 0;
+  for (const char* konto : {"MAT-A", "MAT-B"}) {
+    Insert(*parts, {{"KommNr", std::string("4711")},
+                    {"Losnr", std::string("01")},
+                    {"Titel", std::string("01")},
+                    {"PosNR", std::string("0002")},
+                    {"Naechst", int64_t(++n)},
+                    {"Art1", std::string("M")},
+                    {"Konto", std::string(konto)},
+                    {"Preis2_1", 10.0},
+                    {"Fakt1", 1.0},
+                    {"Menge1", n == 1 ? 3.0 : 1.0}});
+  }
+  auto projects = Opened(kTableProject);
+  Insert(*projects, {{"KEY", std::string("4711      ")},
+                     {"BETR1", std::string("Neubau Halle")},
+                     {"AUFEBENE", int64_t(1)},
+                     {"MULTIPL21", 1.0},
+                     {"ERSTEPOS", int64_t(p1)}});
+
+  controll_.Firm().Settings.ErloseKtoSplitt = true;
+  controll_.Firm().Settings.MwStS = {19, 0, 7, 0, 0};
+  // 475,00 + 90,25 on 8400 and 75,00 + 5,25 on the firm's Ekto2: 645,50.
+  Entry(QStringLiteral("10020"), QStringLiteral("R-1"), DateNo(2026, 3, 2), 0, 550,
+        {{"TRechNr", int64_t(1)}, {"MwstWert1", 95.5}, {"Gesamtpreis", 645.5}});
+  Entry(QStringLiteral("10020"), QStringLiteral("R-2"), DateNo(2026, 3, 2), 0, 550,
+        {{"TRechNr", int64_t(1)}, {"MwstWert1", 95.5}, {"Gesamtpreis", 645.51}});
+  Run(true);
+  const QStringList row1 = {"02.03.2026", "R-1",   "10020", "8400", "Neubau Halle",
+                            "565,25",     "19,00", "90,25", "",     "",
+                            "",           ""};
+  const QStringList row2 = {
+      "02.03.2026", "R-1", "*", "8401", "Neubau Halle", "80,25", "7,00", "5,25", "", "", "", ""};
+  QStringList second1 = row1, second2 = row2;
+  second1[1] = second2[1] = QStringLiteral("R-2");
+  EXPECT_EQ(FileLines(), (QStringList{Line(row1), Line(row2), Line(second1), Line(second2),
+                                      Line({"02.03.2026", "R-2", "*", "8999", "Neubau Halle",
+                                            "0,01", "19,00", "0,00", "", "", "", ""})}));
+}
+
 }  // namespace
