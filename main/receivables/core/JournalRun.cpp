@@ -69,6 +69,9 @@ bool TJournalRun::Start(const JournalRunOptions& options, const BookingFirmValue
   askEmptyNumber_ = askMissingCustomer_ = true;
   totals_ = {};
   undated_.clear();
+  knownCustomer_.clear();
+  subjectProject_ = QStringLiteral("\n");  // no project number has a line break
+  subject_.clear();
   Views& v = *views_;
   if (!v.customersOpen)
     v.customersOpen = print::OpenCatalogueView(controll_, kTableCustomer, v.customers);
@@ -171,23 +174,21 @@ void TJournalRun::Process(const print::TJournalEntry& entry) {
                      BookingFileErrorMessage(options_.bookingFile, file_.Error()));
     }
   }
+  // The view still stands on the entry the scan handed out: nothing above moves it, and an
+  // update keeps the scan's place.
+  bool current = true;
   if (handed) {
-    journal_.SetPosition(position);
-    if (journal_.GetDirect() == st::kSuccess) {
-      journal_.SetFieldValue("FMerk", int64_t(255));
-      journal_.Update();
-    }
+    journal_.SetFieldValue("FMerk", int64_t(255));
+    current = journal_.Update() == st::kSuccess;
   }
-  if (options_.turnover && entry.dMerk == 0) {
+  if (!current) {
     journal_.SetPosition(position);
-    if (journal_.GetDirect() == st::kSuccess) BookTurnover(entry);
+    current = journal_.GetDirect() == st::kSuccess;
   }
-  // The scan goes on from the entry it handed out.
-  journal_.SetPosition(position);
-  journal_.GetDirect();
+  if (current && options_.turnover && entry.dMerk == 0) BookTurnover(entry);
 }
 
-bool TJournalRun::CustomerExists(const QString& konto) {
+bool TJournalRun::ReadCustomer(const QString& konto) {
   TVAccess& c = views_->customers;
   if (!views_->customersOpen) return false;
   c.SetIndexNumber(0);
@@ -198,18 +199,33 @@ bool TJournalRun::CustomerExists(const QString& konto) {
   return c.GetEqual() == st::kSuccess;
 }
 
+bool TJournalRun::CustomerExists(const QString& konto) {
+  // The entries of one customer follow each other in the customer order.
+  if (konto == knownCustomer_) return true;
+  knownCustomer_.clear();
+  if (!ReadCustomer(konto)) return false;
+  knownCustomer_ = konto;
+  return true;
+}
+
 QString TJournalRun::Subject(const QString& auftragsNr) {
   if (!views_->projectsOpen) return {};
-  if (projects::ReadProject(views_->projects, auftragsNr) != st::kSuccess) return {};
-  return Trimmed(views_->projects, "BETR1");
+  if (auftragsNr == subjectProject_) return subject_;
+  subjectProject_ = auftragsNr;
+  subject_.clear();
+  if (projects::ReadProject(views_->projects, auftragsNr) == st::kSuccess)
+    subject_ = Trimmed(views_->projects, "BETR1");
+  return subject_;
 }
 
 bool TJournalRun::BookTurnover(const print::TJournalEntry& entry) {
-  // The caller stands the journal view on the entry and the customer view on its address.
+  // The caller stands the journal view on the entry.
   TVAccess& c = views_->customers;
   const QDate date = print::JournalDate(entry.druckDatum);
   TVAccessTransaction transaction;
   if (transaction.Begin() != st::kSuccess) return false;
+  // The sums as they are now, not as an earlier entry of the customer left them in the buffer.
+  if (!ReadCustomer(entry.debKonto)) return false;
   c.SetFieldValue("Umsatz", Real(c, "Umsatz") + entry.warenwert);
   if (date.isValid()) {
     const std::string month = "Umsatzmo" + std::to_string(date.month());

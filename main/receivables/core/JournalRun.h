@@ -85,6 +85,7 @@ class TJournalRun {
 
  private:
   void Process(const print::TJournalEntry& entry);
+  bool ReadCustomer(const QString& konto);
   bool CustomerExists(const QString& konto);
   QString Subject(const QString& auftragsNr);
   bool BookTurnover(const print::TJournalEntry& entry);
@@ -108,6 +109,8 @@ class TJournalRun {
   bool askMissingCustomer_ = true;
   bool toldNoCustomerNumber_ = false;  // once while the window is open
   QStringList undated_;
+  QString knownCustomer_;  // the customer found last in this run
+  QString subjectProject_, subject_;
 };
 
 // The messages of a run.
