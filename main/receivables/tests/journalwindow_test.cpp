@@ -241,4 +241,23 @@ TEST_F(JournalWindowTest, TwoDeletePressesDeleteARowAndANonNumberIsNotStored) {
   EXPECT_TRUE(AllMessages().contains(QStringLiteral("Neuer Wert: 17")));
 }
 
+TEST_F(JournalWindowTest, AnOldLayoutIsToldOnceAndTheWindowStaysUsable) {
+  auto old = Opened(kTableJournalOld);
+  old->Clear();
+  old->SetFieldValue("DebKonto", std::string("10020"));
+  old->SetFieldValue("NrKey", std::string("R-OLD"));
+  old->SetFieldValue("DruckDatum", std::string("02.03.98"));
+  old->SetFieldValue("DatumKey", std::string("02.03.98"));
+  ASSERT_EQ(old->Insert(), 0);
+  old.reset();
+  Open();
+  QApplication::processEvents();
+  window_->hide();
+  window_->show();
+  EXPECT_EQ(AllMessages().count(QStringLiteral("falsches (altes) Datumformat")), 1)
+      << AllMessages().toStdString();
+  Click("Button_Loeschauswahl");
+  EXPECT_EQ(window_->DeleteList().rowCount(), 1);
+}
+
 }  // namespace
