@@ -131,6 +131,7 @@ void TREC_Journal::Build() {
   head->setFont(big);
   head->setAutoFillBackground(true);
   head->setStyleSheet(QStringLiteral("background: white"));
+  head->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
   main->addWidget(head);
 
   auto* options = new QHBoxLayout;
@@ -193,8 +194,10 @@ void TREC_Journal::Build() {
   bisKd_ = edit("BisKDNr", 0, 2);
   ranges->addWidget(new QLabel(QStringLiteral("Selektion Datum"), this), 1, 0);
   vonDatum_ = new TWKDateEdit(this);
+  vonDatum_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
   vonDatum_->setObjectName(QStringLiteral("VonDatum"));
   bisDatum_ = new TWKDateEdit(this);
+  bisDatum_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
   bisDatum_->setObjectName(QStringLiteral("BisDatum"));
   ranges->addWidget(vonDatum_, 1, 1);
   ranges->addWidget(bisDatum_, 1, 2);
@@ -222,14 +225,13 @@ void TREC_Journal::Build() {
   table_->installEventFilter(this);
   table_->setContextMenuPolicy(Qt::DefaultContextMenu);
   connect(table_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-          [this](const QModelIndex&, const QModelIndex&) {
-            armedRow_ = -1;
-            model_->SetArmedRow(-1);
-            table_->setToolTip({});
-          });
+          [this](const QModelIndex&, const QModelIndex&) { Disarm(); });
   listLayout->addWidget(table_);
   main->addWidget(listPanel_, 1);
   listPanel_->hide();
+  // Takes the room of the hidden list, so the options keep their height.
+  filler_ = new QWidget(this);
+  main->addWidget(filler_, 1);
 
   menu_ = new QMenu(this);
   menu_->setObjectName(QStringLiteral("JournalMenu"));
@@ -407,6 +409,7 @@ void TREC_Journal::Button_DruckenClick() {
 void TREC_Journal::EnterListMode() {
   listMode_ = true;
   listPanel_->show();
+  filler_->hide();
   for (QPushButton* b : {anzeigen_, drucken_, auswahl_, mandant_}) b->hide();
 }
 
@@ -414,6 +417,7 @@ void TREC_Journal::LeaveListMode() {
   listMode_ = false;
   model_->SetRows({});
   listPanel_->hide();
+  filler_->show();
   for (QPushButton* b : {anzeigen_, drucken_, auswahl_, mandant_}) b->show();
 }
 
@@ -498,6 +502,7 @@ void TREC_Journal::DeleteKeyOnRow(int row) {
   if (armedRow_ != row && !empty) {
     armedRow_ = row;
     model_->SetArmedRow(row);
+    table_->setStyleSheet(QStringLiteral("selection-background-color: red"));
     table_->setToolTip(kDeleteHint);
     return;
   }
@@ -518,8 +523,13 @@ void TREC_Journal::DeleteKeyOnRow(int row) {
     rows.erase(rows.begin() + row);
     model_->Changed();
   }
+  Disarm();
+}
+
+void TREC_Journal::Disarm() {
   armedRow_ = -1;
   model_->SetArmedRow(-1);
+  table_->setStyleSheet({});
   table_->setToolTip({});
 }
 

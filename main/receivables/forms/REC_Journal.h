@@ -122,6 +122,8 @@ class TREC_Journal : public QWidget {
   bool Ask(MessageKind kind, const QString& text, MessageButtons buttons = MessageButtons::YesNo,
            MessageAnswer yes = MessageAnswer::Yes) const;
   int CurrentRow() const;
+  // The row's deletion disarmed and its colour restored.
+  void Disarm();
 
   TREC_JournalServices services_;
   TVAccess journal_{"JOU_Journal"};
@@ -141,6 +143,7 @@ class TREC_Journal : public QWidget {
   QPushButton *anzeigen_ = nullptr, *drucken_ = nullptr, *beenden_ = nullptr, *loeschen_ = nullptr,
               *mandant_ = nullptr, *auswahl_ = nullptr;
   QWidget* listPanel_ = nullptr;
+  QWidget* filler_ = nullptr;
   QTableView* table_ = nullptr;
   QMenu* menu_ = nullptr;
 };
