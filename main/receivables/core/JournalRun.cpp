@@ -1,5 +1,8 @@
 #include "receivables/core/JournalRun.h"
 
+#include <map>
+#include <optional>
+
 #include "CommercialRound.h"
 #include "Controll.h"
 #include "MessageService.h"
@@ -25,6 +28,9 @@ struct TJournalRun::Views {
   TVAccess materials{"JOU_Run_MAT"};
   bool customersOpen = false, projectsOpen = false, chainOpen = false, partsOpen = false,
        materialsOpen = false;
+  // Revenue account and VAT key by material number (upper case, as the key compares), read once
+  // per run; none for a number without material.
+  std::map<QString, std::optional<std::pair<int32_t, int>>> materials_;
 };
 
 BookingFirmValues ReadBookingFirmValues(TForm_Controll& controll, bool euroOutput) {
@@ -70,6 +76,7 @@ bool TJournalRun::Start(const JournalRunOptions& options, const BookingFirmValue
   totals_ = {};
   undated_.clear();
   knownCustomer_.clear();
+  views_->materials_.clear();
   subjectProject_ = QStringLiteral("\n");  // no project number has a line break
   subject_.clear();
   Views& v = *views_;
@@ -256,8 +263,12 @@ void TJournalRun::BuildSplit(const print::TJournalEntry& entry, RevenueSplit& sp
   if (!v.materialsOpen)
     v.materialsOpen = print::OpenCatalogueView(controll_, kTableMaterial, v.materials);
   if (!v.projectsOpen || !v.chainOpen || !v.materialsOpen) return;
+  // The project's subject comes with it, for the booking lines.
+  subjectProject_ = entry.auftragsNr;
+  subject_.clear();
   if (projects::ReadProject(v.projects, entry.auftragsNr) != st::kSuccess) return;
   const TVAccess& p = v.projects;
+  subject_ = Trimmed(p, "BETR1");
   int level = int(Whole(p, "AUFEBENE"));
   if (level < 1 || level > 3) level = 1;
   const std::string l = std::to_string(level);
@@ -271,18 +282,23 @@ void TJournalRun::BuildSplit(const print::TJournalEntry& entry, RevenueSplit& sp
 
   // The revenue account and VAT key of a material; false when there is none of that number.
   const auto material = [&](const QString& konto, int32_t& revenue, QString& key, int& vatKey) {
-    TVAccess& m = v.materials;
-    m.SetIndexNumber(0);
-    m.Clear();
-    m.SetFieldValue("M_Konto", konto.toStdString());
-    if (m.GetEqual() != st::kSuccess) return false;
-    revenue = int32_t(Whole(m, "ErloesKto"));
+    auto [known, added] = v.materials_.try_emplace(konto.toUpper());
+    if (added) {
+      TVAccess& m = v.materials;
+      m.SetIndexNumber(0);
+      m.Clear();
+      m.SetFieldValue("M_Konto", konto.toStdString());
+      if (m.GetEqual() == st::kSuccess)
+        known->second = std::pair{int32_t(Whole(m, "ErloesKto")), int(Whole(m, "Mwst"))};
+    }
+    if (!known->second) return false;
+    revenue = known->second->first;
     key = konto;
     if (revenue == 0) {
       revenue = ekto2;
       key.clear();
     }
-    vatKey = int(Whole(m, "Mwst"));
+    vatKey = known->second->second;
     if (vatKey < 1 || vatKey > 5) vatKey = 1;
     return true;
   };
