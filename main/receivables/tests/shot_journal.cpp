@@ -3,19 +3,13 @@
 // into the folder given as the first argument (for looking at them).
 #include <QApplication>
 #include <QDate>
-#include <QDir>
 #include <QKeyEvent>
 #include <QLocale>
 #include <QPushButton>
 #include <QTableView>
-#include <QTemporaryDir>
-#include <memory>
 
-#include "Controll.h"
-#include "CurrentMessages.h"
-#include "DataDirFixture.h"
-#include "MessageService.h"
 #include "RegionalGuard.h"
+#include "ShotRoot.h"
 #include "Shots.h"
 #include "VAccess.h"
 #include "projectdata/core/DocJournal.h"
@@ -46,21 +40,8 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QLocale::setDefault(GermanLocale());
   const QString out = ShotFolder(argc, argv);
-  QTemporaryDir dir;
-  const QString root = dir.path() + u'/';
-  const QString data = root + QStringLiteral("DATA/BASE/");
-  QDir().mkpath(data);
-  SetMessageService(std::make_unique<RecordingMessageService>());
-  CurrentMessages currentMessages;
-  TForm_Controll controll(currentMessages);
-  TControllEnvironment environment;
-  environment.RootDir = root;
-  environment.UserSettingsDir = root;
-  controll.SetEnvironment(environment);
-  controll.Firm().DDF.DataPath = data;
-  controll.Firm().DDF.NewDataFormat = true;
-  controll.Firm().FirmNo = QStringLiteral("1");
-  controll_test::WriteTestDictionary(data);
+  ShotRoot shotRoot;
+  TForm_Controll& controll = shotRoot.Controll();
 
   TVAccess journal;
   journal.SetTableName("JOU_TableNeu");

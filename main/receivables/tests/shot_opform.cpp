@@ -5,18 +5,11 @@
 // the first argument (for looking at them).
 #include <QApplication>
 #include <QDate>
-#include <QDir>
 #include <QLocale>
-#include <QTemporaryDir>
 #include <QTreeView>
-#include <memory>
 
-#include "Controll.h"
-#include "CurrentMessages.h"
-#include "DataDirFiles.h"
-#include "DataDirFixture.h"
-#include "MessageService.h"
 #include "RegionalGuard.h"
+#include "ShotRoot.h"
 #include "Shots.h"
 #include "VAccess.h"
 #include "receivables/core/OpenItemRecords.h"
@@ -70,21 +63,8 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QLocale::setDefault(GermanLocale());
   const QString out = ShotFolder(argc, argv);
-  QTemporaryDir dir;
-  const QString root = dir.path() + u'/';
-  const QString data = root + QStringLiteral("DATA/BASE/");
-  QDir().mkpath(data);
-  SetMessageService(std::make_unique<RecordingMessageService>());
-  CurrentMessages currentMessages;
-  TForm_Controll controll(currentMessages);
-  TControllEnvironment environment;
-  environment.RootDir = root;
-  environment.UserSettingsDir = root;
-  controll.SetEnvironment(environment);
-  controll.Firm().DDF.DataPath = data;
-  controll.Firm().DDF.NewDataFormat = true;
-  controll.Firm().FirmNo = QStringLiteral("1");
-  controll_test::WriteTestDictionary(data);
+  ShotRoot shotRoot;
+  TForm_Controll& controll = shotRoot.Controll();
 
   TVAccess items, customers, suppliers;
   items.SetTableName("OP_Table");
