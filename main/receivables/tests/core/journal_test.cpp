@@ -513,6 +513,18 @@ TEST_F(JournalRunTest, AFileThatCannotBeWrittenIsNamedAndMarksNothing) {
   EXPECT_EQ(Marks("DMerk").at(QStringLiteral("R-1")), 255);  // the turnover still books
 }
 
+TEST_F(JournalRunTest, AWriteErrorStopsTheFileAndLeavesTheEntriesUnmarked) {
+  if (!QFile::exists(QStringLiteral("/dev/full"))) GTEST_SKIP() << "no /dev/full";
+  Customer(QStringLiteral("10020"));
+  Entry(QStringLiteral("10020"), QStringLiteral("R-1"), DateNo(2026, 3, 2));
+  Entry(QStringLiteral("10020"), QStringLiteral("R-2"), DateNo(2026, 3, 2));
+  JournalRunOptions options;
+  options.bookingFile = QStringLiteral("/dev/full");
+  EXPECT_EQ(Run(true, options).size(), 2);
+  EXPECT_EQ(AllMessages().count(QStringLiteral("/dev/full")), 1) << AllMessages().toStdString();
+  EXPECT_EQ(Marks("FMerk"), (std::map<QString, int64_t>{{"R-1", 0}, {"R-2", 0}}));
+}
+
 TEST_F(JournalRunTest, TheRevenueSplitFollowsTheProjectsChain) {
   Customer(QStringLiteral("10020"));
   auto materials = Opened(kTableMaterial);
