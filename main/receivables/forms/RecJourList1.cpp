@@ -3,6 +3,7 @@
 #include <array>
 
 #include "receivables/core/JournalRun.h"
+#include "report/core/DefaultLayoutBuilder.h"
 #include "report/core/ReportEngine.h"
 #include "report/core/WKLabel.h"
 
@@ -10,41 +11,22 @@ namespace receivables {
 
 namespace {
 
-constexpr double kMargin = 10;
-constexpr double kBandWidth = 210 - 2 * kMargin;
-constexpr double kLine = 3.8;
+using print::layoutkit::kPt14;
+using print::layoutkit::kPt8;
+using print::layoutkit::TLayoutBuilder;
 
-print::TWKFont Font(bool bold, int height = -11) {
-  print::TWKFont f;
-  f.name = QStringLiteral("Tahoma");
-  f.height = height;
-  f.style = bold ? print::fsBold : 0;
-  return f;
-}
-
-print::TWKLabel& AddLabel(print::TWKLayoutForm& form, print::TQRBand& band, double left, double top,
-                          double width, bool right, bool bold, const QString& caption = {}) {
-  auto& label = form.AddElement<print::TWKLabel>(band);
-  label.size = print::TQRSize{kLine, left, top, width};
-  label.Caption = caption;
-  label.look.AutoSize = false;
-  label.look.WordWrap = false;
-  label.look.Transparent = true;
-  label.look.ParentFont = false;
-  label.look.Font = Font(bold);
-  label.look.Alignment =
-      right ? print::TAlignment::taRightJustify : print::TAlignment::taLeftJustify;
-  return label;
-}
+const double kLine = TLayoutBuilder::LineHeight(kPt8);
 
 // Columns of the first line: left edge and width in millimetres.
 struct Column {
   double left, width;
   bool right;
 };
+using print::layoutkit::kBandWidth;
+
 constexpr Column kKonto{0, 17, false}, kName{17, 52, false}, kNummer{69, 21, false},
     kDatum{90, 17, false}, kNetto{107, 20, true}, kMwSt{127, 17, true}, kSkonto{144, 14, true},
-    kBrutto{158, 20, true}, kVerbucht{179, 11, false};
+    kBrutto{158, 22, true}, kVerbucht{183, 17, false};
 // The second line: the trade line under the name, the cost columns under number to VAT.
 constexpr Column kBranche{17, 52, false}, kKoSt{69, 21, false}, kKoTr{90, 17, false},
     kErloes{107, 20, true};
@@ -61,33 +43,24 @@ QString ListAmount(int64_t cents) {
 
 print::TReportPages BuildJournalReport(TJournalRun& run, const JournalReportOptions& options) {
   print::TWKLayoutForm form;
-  print::TWKQuickRep& report = form.AddReport(QStringLiteral("TRecJourList1"));
+  TLayoutBuilder b(form);
+  print::TWKQuickRep& report = b.Report(QString(), false);
   report.reportTitle = QStringLiteral("Rechnungsjournal");
-  report.leftMargin = report.rightMargin = report.topMargin = report.bottomMargin = kMargin;
-  report.FirstPageHeader = true;
-  report.LastPageFooter = true;
-  const auto band = [&](print::TQRBandType type, double height) -> print::TQRBand& {
-    print::TQRBand& b = form.AddBand<print::TQRBand>(report);
-    b.BandType = type;
-    b.size = print::TQRSize{height, 0, 0, kBandWidth};
-    return b;
-  };
-  const auto add = [&](print::TQRBand& b, const Column& c, double top, bool bold,
+  const auto add = [&](print::TQRBand& band, const Column& c, double top, bool bold,
                        const QString& text = {}) -> print::TWKLabel& {
-    return AddLabel(form, b, c.left, top, c.width, c.right, bold, text);
+    return b.Label(band, text, c.left, top, c.width, kPt8, bold ? print::fsBold : 0,
+                   c.right ? print::TAlignment::taRightJustify : print::TAlignment::taLeftJustify);
   };
 
   print::TReportEngine engine;
   JournalTotals totals;
   int rows = 0;
 
-  print::TQRBand& header = band(print::TQRBandType::rbPageHeader, 8 + 3 * kLine);
-  auto& title = AddLabel(form, header, 0, 0, 100, false, true, QStringLiteral("Rechnungsjournal"));
-  title.look.Font = Font(true, -21);
-  title.size.height = 7;
-  AddLabel(form, header, 120, 1, 40, false, false,
-           QStringLiteral("Datum: ") + options.printed.toString(u"dd.MM.yyyy"));
-  auto& page = AddLabel(form, header, 160, 1, 30, true, false);
+  print::TQRBand& header = b.Band(print::TQRBandType::rbPageHeader, {}, 8 + 3 * kLine);
+  b.Label(header, QStringLiteral("Rechnungsjournal"), 0, 0, 100, kPt14, print::fsBold);
+  add(header, {120, 40, false}, 1, false,
+      QStringLiteral("Datum: ") + options.printed.toString(u"dd.MM.yyyy"));
+  auto& page = add(header, {160, 30, true}, 1, false);
   page.OnPrint = [&engine](print::TWKCustomLabel&, QString& value) {
     value = QStringLiteral("Blatt: %1").arg(engine.PageNumber());
   };
@@ -109,11 +82,9 @@ print::TReportPages BuildJournalReport(TJournalRun& run, const JournalReportOpti
     add(header, kErloes, headTop + kLine, true, QStringLiteral("Erlöskonto"));
   add(header, kSkonto, headTop + kLine, false, QStringLiteral("Werte in:"));
   add(header, kBrutto, headTop + kLine, false, options.currency);
-  auto& rule = form.AddElement<print::TWKShape>(header);
-  rule.Shape = print::TQRShapeType::qrsHorLine;
-  rule.size = print::TQRSize{0.5, 0, headTop + 2 * kLine + 0.5, kBandWidth};
+  b.Line(header, 0, headTop + 2 * kLine + 0.5, kBandWidth);
 
-  print::TQRBand& detail = band(print::TQRBandType::rbDetail, 2 * kLine + 0.4);
+  print::TQRBand& detail = b.Band(print::TQRBandType::rbDetail, {}, 2 * kLine + 0.4);
   const JournalRow& row = run.Row();
   const auto cell = [&](const Column& c, double top, std::function<QString()> text) {
     add(detail, c, top, false).OnPrint = [text](print::TWKCustomLabel&, QString& value) {
@@ -143,10 +114,8 @@ print::TReportPages BuildJournalReport(TJournalRun& run, const JournalReportOpti
     totals.brutto += row.brutto;
   };
 
-  print::TQRBand& footer = band(print::TQRBandType::rbPageFooter, 2 * kLine);
-  auto& footRule = form.AddElement<print::TWKShape>(footer);
-  footRule.Shape = print::TQRShapeType::qrsHorLine;
-  footRule.size = print::TQRSize{0.5, 0, 0, kBandWidth};
+  print::TQRBand& footer = b.Band(print::TQRBandType::rbPageFooter, {}, 2 * kLine);
+  b.Line(footer, 0, 0, kBandWidth);
   auto& footPage = add(footer, kKonto, 1, false);
   footPage.OnPrint = [&engine](print::TWKCustomLabel&, QString& value) {
     value = QStringLiteral("Blatt %1").arg(engine.PageNumber());
