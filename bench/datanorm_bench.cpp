@@ -5,10 +5,11 @@
 // The file: a header, 100 shared T texts of two records each, then 50,000 articles of an A, a B
 // and two D records (the first D line refers to a T text, the rest are free lines): 200,201
 // lines. The run works as the window starts it (its own worker, views and engine client,
-// transactions of 1,000 records or one second); a plain handler here takes each article into a
-// MAT record, a LIP row when it is new and its LTX text, as the material take-over does (the
-// take-over's price rules are not measured). The empty case starts from files without records;
-// the filled case reads the same file again, so every article is updated and its text replaced.
+// transactions of 1,000 records or one second) with the material take-over the program uses
+// (its price rules, search words and long texts, the firm's settings as read from its file, the
+// presets panel's defaults but for no header question and the file read from memory). The empty
+// case starts from files without records; the filled case reads the same file again, so every
+// article is on file and updated (its long text is found taken over already).
 // The peer splits the same bytes into lines and fields at ";" and writes the same MAT, LIP, LTX
 // (and DTX) rows into SQLite tables indexed on their keys, 1,000 rows per transaction; filled,
 // it updates MAT and replaces the texts.
@@ -34,20 +35,20 @@
 #include "ControllTables.h"
 #include "CurrentMessages.h"
 #include "DataDirFixture.h"
+#include "GetFir_Para.h"
 #include "MessageService.h"
 #include "TableIds.h"
 #include "VAccess.h"
 #include "bench_common.h"
 #include "bench_sqlite.h"
+#include "import/core/datanorm/DatanormArticleHandler.h"
 #include "import/core/datanorm/DatanormRun.h"
-#include "import/core/datanorm/DatanormTexts.h"
 
 namespace {
 
 using bench::Clock;
 using bench::Fail;
 using bench::Since;
-using dnorm::TDatanormRunContext;
 
 constexpr int kTexts = 100;
 constexpr int kLinesPerArticle = 4;
@@ -82,77 +83,6 @@ QByteArray MakeFile() {
   }
   return file;
 }
-
-// Takes each article into MAT, LIP and LTX: the buffer is written when the next article comes.
-class BenchHandler : public dnorm::TDatanormArticleHandler {
- public:
-  QString BufferArticle() const override { return buffer_; }
-  bool Neuanlage(TDatanormRunContext& run) override {
-    const dnorm::TDatanormA& a = run.Reader.Satz.A;
-    TVAccess& mat = *run.Views.mat;
-    TVAccess& lip = *run.Views.lip;
-    buffer_ = a.ArtikelNr;
-    const double price = a.Preis.toDouble() / 100;
-    mat.Clear();
-    mat.SetFieldValue("M_Konto", a.ArtikelNr.toStdString());
-    mat.SetFieldValue("Key", a.Kurztext1.toStdString());
-    mat.SetFieldValue("Bezeichn", a.Kurztext1.toStdString());
-    mat.SetFieldValue("Bez2", a.Kurztext2.toStdString());
-    mat.SetFieldValue("Einheit", a.Mengeneinheit.toStdString());
-    mat.SetFieldValue("Warengr", a.Hauptwarengruppe.toStdString());
-    mat.SetFieldValue("Rabattgr", a.Rabattgruppe.toStdString());
-    mat.SetFieldValue("LiefNr", run.LiefNr.toStdString());
-    mat.SetFieldValue("Bestell_Nr", a.ArtikelNr.toStdString());
-    mat.SetFieldValue("Verkauf", price);
-    mat.SetFieldValue("Einkauf", price);
-    lip.Clear();
-    lip.SetFieldValue("P_Konto", a.ArtikelNr.toStdString());
-    lip.SetFieldValue("LifNr", run.LiefNr.toStdString());
-    lip.SetFieldValue("Bestell", a.OrigArtikelNr.toStdString());
-    lip.SetFieldValue("Bez", a.Kurztext1.toStdString());
-    lip.SetFieldValue("VK", price);
-    lip.SetFieldValue("EK", price);
-    run.State.SatzOffen = true;
-    return true;
-  }
-  bool Aendern(TDatanormRunContext&) override { return true; }
-  void Loeschen(TDatanormRunContext&) override {}
-  bool NurLangtext(TDatanormRunContext&) override { return true; }
-  void BSatzNeu(TDatanormRunContext& run) override {
-    run.Views.mat->SetFieldValue("EAN", run.Reader.Satz.B.EAN.toStdString());
-    run.Views.mat->SetFieldValue("Key", run.Reader.Satz.B.Matchcode.toStdString());
-  }
-  void BSatzAendern(TDatanormRunContext&) override {}
-  void CSatz(TDatanormRunContext&) override {}
-  // The article's D records, read on to the first record of another kind or article.
-  void DSatz(TDatanormRunContext& run) override {
-    dnorm::DatanormTexts& texts = run.Texts;
-    texts.LoadText(u'M', dnorm::TextTarget::Ltx, buffer_);
-    do {
-      const dnorm::TDatanormD& d = run.Reader.Satz.D;
-      texts.AddDRecord({d.TextKz1, d.TextNr1, d.Zeile1}, {d.TextKz2, d.TextNr2, d.Zeile2});
-    } while (!run.ReadNext() && run.Reader.Satzart == u'D' &&
-             run.Reader.Satz.D.ArtikelNr == buffer_);
-    const dnorm::TextStoreResult stored = texts.WriteText(u'M', dnorm::TextTarget::Ltx, buffer_);
-    if (!stored.Ok()) run.Notice(stored.Notice(dnorm::TextTarget::Ltx, buffer_));
-  }
-  void DSatzAendern(TDatanormRunContext&) override {}
-  void ZSatzNeu(TDatanormRunContext&) override {}
-  void ZSatzAendern(TDatanormRunContext&) override {}
-  int16_t Speichern(TDatanormRunContext& run) override {
-    TVAccess& mat = *run.Views.mat;
-    ++run.State.Zaehler;
-    if (mat.Insert() == 0) return run.Views.lip->Insert();
-    // The article is on file: its record is updated in place.
-    std::vector<uint8_t> record(mat.RecordBuffer(), mat.RecordBuffer() + mat.RecordLength());
-    if (const int16_t status = mat.GetEqual(); status != 0) return status;
-    std::copy(record.begin(), record.end(), mat.RecordBuffer());
-    return mat.Update();
-  }
-
- private:
-  QString buffer_;
-};
 
 class Host : public dnorm::TDatanormRunHost {
  public:
@@ -199,6 +129,12 @@ class Fixture {
     environment.RootDir = root_;
     controll_.SetEnvironment(environment);
     controll_test::WriteTestDictionary(dataPath);
+    TGetFir_Para firm(controll_);
+    if (!firm.ReadSettings()) Fail("cannot read the firm settings");
+    settings_.firm = dnorm::ReadMaterialFirm(firm, controll_.Firm().Settings);
+    settings_.LiefAnrede = QStringLiteral("Grosshandel Muster");
+    settings_.LiefBezeichn = QStringLiteral("Filiale Nord");
+    settings_.today = settings_.openedOn = QStringLiteral("28.12.26");
     bytes_ = MakeFile();
     lines_ = size_t(bytes_.count('\n'));
     host_.file = root_ + QStringLiteral("artikel.001");
@@ -237,19 +173,19 @@ class Fixture {
   double Run() {
     views_.clear();
     for (const TableId table : {kTableMaterial, kTableSupplierPrice, kTableLongText,
-                                kTableDatanormText, kTableLongTextRich}) {
+                                kTableLongTextRich, kTableDatanormText, kTableWar, kTableRab}) {
       views_.push_back(std::make_unique<TVAccess>("BENCH"));
       OpenView(table, *views_.back());
     }
     RecordingMessageService messages;
     dnorm::TDatanormRun run(host_, messages);
-    run.Files = {views_[0].get(), views_[1].get(), views_[2].get(), views_[4].get(),
-                 views_[3].get(), nullptr,         nullptr};
+    run.Files = {views_[0].get(), views_[1].get(), views_[2].get(), views_[3].get(),
+                 views_[4].get(), views_[5].get(), views_[6].get()};
     run.LieferantGewaehlt = true;
     run.LiefNr = kSupplier;
     run.Options.CBDiskKennung = true;
     run.Options.CBDataRead = true;
-    run.HandlerFactory = [](TDatanormRunContext&) { return std::make_unique<BenchHandler>(); };
+    run.HandlerFactory = dnorm::MaterialHandlerFactory(settings_, controll_, messages);
     QEventLoop loop;
     bool ended = false;
     QObject::connect(&run, &dnorm::TDatanormRun::RunEnded, &loop, [&] {
@@ -367,6 +303,7 @@ class Fixture {
   CurrentMessages currentMessages_;
   TForm_Controll controll_{currentMessages_};
   Host host_;
+  dnorm::DatanormMaterialSettings settings_;
   QByteArray bytes_;
   size_t lines_ = 0;
   std::vector<std::unique_ptr<TVAccess>> views_;

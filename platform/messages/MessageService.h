@@ -23,7 +23,7 @@ enum class MessageButtons {
   OkCancel,
   YesCancel,
   YesCancelIgnore,
-  OkIgnore,  // a message the user may switch off for the rest of a run
+  OkIgnore,
   RetryCancel,
   YesNoCancelAll
 };

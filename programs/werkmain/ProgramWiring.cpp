@@ -87,7 +87,9 @@
 #include "projects/forms/WKDocAuswahl.h"
 #include "projects/forms/WKDocExplorer.h"
 #include "receivables/core/OpenItemImport.h"
+#include "receivables/forms/OpenItemListPrint.h"
 #include "receivables/forms/PaymentHandOver.h"
+#include "receivables/forms/PaymentStatementPrint.h"
 #include "receivables/forms/ReceivablesModules.h"
 #include "report/core/DefaultLayouts.h"
 #include "report/core/ReportOutput.h"
@@ -648,6 +650,13 @@ TAdressNotebookServices AddressServices(THauptform& mainForm, MasterdataShared& 
 // What every document print dialog is handed: it keeps its options under the logged-in user,
 // edits the payment terms on the address windows' data module and table definitions and
 // narrows the print with the search's position tree.
+// The payment statement of a project; its form lives for this one statement.
+void ShowPaymentStatement(THauptform& mainForm, MasterdataShared& shared,
+                          const QString& projectNo) {
+  receivables::TZahlForm form(mainForm.Controll(), shared.Output(), CurrentMessageService());
+  form.PreparePrint(projectNo);
+}
+
 print::TDocPrintDefaults DocPrintDefaults(THauptform& mainForm, MasterdataShared& shared) {
   print::TDocPrintDefaults defaults;
   defaults.LoginUserName = [&mainForm] { return mainForm.Login().State.UserName; };
@@ -658,6 +667,10 @@ print::TDocPrintDefaults DocPrintDefaults(THauptform& mainForm, MasterdataShared
   defaults.PositionTree = PositionTreeAccess();
   defaults.Printers = &shared.printers;
   defaults.Output = shared.Output();
+  // The payment statement of the printed project.
+  defaults.PaymentStatement = [&mainForm, &shared](const QString& projectNo) {
+    ShowPaymentStatement(mainForm, shared, projectNo);
+  };
   return defaults;
 }
 
@@ -810,9 +823,12 @@ void OpenPaymentsWindow(THauptform& mainForm, uint32_t projectPos) {
 
 // What the payments window stands on: the firm's flat VAT read anew, the project search and the
 // program's pending project. The payment statement is not handed in yet.
-TZahlungenServices PaymentsServices(THauptform& mainForm) {
+TZahlungenServices PaymentsServices(THauptform& mainForm, MasterdataShared& shared) {
   TZahlungenServices services;
   services.Controll = &mainForm.Controll();
+  services.PrintStatement = [&mainForm, &shared](QWidget*, const QString& projectNo) {
+    ShowPaymentStatement(mainForm, shared, projectNo);
+  };
   services.MwStPauschal = [&mainForm] {
     return TGetFir_Para(mainForm.Controll()).GetMwStPauschal();
   };
@@ -1307,9 +1323,14 @@ void RegisterProgramModules(THauptform& mainForm) {
   });
   // The open items: on its first activation the window takes the invoices over that the journal
   // (or the receipts book, when in use) has not handed over yet.
-  RegisterReceivablesModules(mainForm.Modules(), [&mainForm] {
+  RegisterReceivablesModules(mainForm.Modules(), [&mainForm, shared] {
     TOP_FormServices services;
     services.Controll = &mainForm.Controll();
+    services.DunningPrint.Output = shared->Output();
+    print::TPrintSettingsServices panel;
+    panel.printers = &shared->printers;
+    panel.pdfPrinter = print::PdfPrinterName(mainForm.Controll().Environment().RootDir);
+    services.DunningPrint.PrinterPanel = panel;
     services.Import = [&mainForm] {
       TForm_Controll& controll = mainForm.Controll();
       auto import = std::make_shared<receivables::TOpenItemImport>(
@@ -1334,10 +1355,19 @@ void RegisterProgramModules(THauptform& mainForm) {
                                            const receivables::TPaymentHandOver& payment) {
       receivables::HandOverPaymentToProject(mainForm.Controll(), parent, payment);
     };
+    services.PrintList = [&mainForm, shared](QWidget* parent, QChar mode) {
+      TOPPrintServices print;
+      print.printers = &shared->printers;
+      print.output = shared->Output();
+      print.panel.pdfPrinter = print::PdfPrinterName(mainForm.Controll().Environment().RootDir);
+      TOPPrint dialog(mainForm.Controll(), mode, print, parent);
+      dialog.exec();
+    };
     return services;
   });
   // The payments of a project's invoices.
-  RegisterPaymentsModule(mainForm.Modules(), [&mainForm] { return PaymentsServices(mainForm); });
+  RegisterPaymentsModule(mainForm.Modules(),
+                         [&mainForm, shared] { return PaymentsServices(mainForm, *shared); });
   // The invoice journal; its bookings into the accounting program wait for the link's booking of
   // one entry (BookEntry stays unset until then).
   RegisterJournalModule(mainForm.Modules(), [&mainForm, shared] {

@@ -172,6 +172,7 @@ TDocPrint::~TDocPrint() {
   hooks.IsSelectedInPositionTree = nullptr;
   hooks.EndPaymentTermsEditing = nullptr;
   run_.Steps().ArchiveCopy = nullptr;
+  run_.Steps().PrintPaymentList = nullptr;
   if (datanormTexts_) run_.Views().DBDTX = nullptr;
 }
 
@@ -216,6 +217,9 @@ void TDocPrint::Init() {
       button->setEnabled(true);
   };
   archive_->Attach();
+
+  if (defaults_.PaymentStatement)
+    run_.Steps().PrintPaymentList = [this] { defaults_.PaymentStatement(run_.State().ProjectNo); };
 
   TDocPrintHooks& hooks = run_.Hooks();
   hooks.CloseForm = [this] { reject(); };
@@ -556,9 +560,10 @@ void TDocPrint::FillSkontoTexts() {
 
 void TDocPrint::EnableOptionBoxes(bool enabled) {
   for (QCheckBox* box : std::as_const(boxes_)) box->setEnabled(enabled);
-  // The payment overview after the print belongs to the receivables, whose payment form is not
-  // there: PrintPaymentList stays absent and its box is never offered.
-  boxes_.value(QStringLiteral("cb_Zahlungen"))->setEnabled(false);
+  // The payment statement after the print is the receivables' and offered only when the program
+  // handed it in.
+  boxes_.value(QStringLiteral("cb_Zahlungen"))
+      ->setEnabled(enabled && bool(run_.Steps().PrintPaymentList));
 }
 
 void TDocPrint::ShowOptions() {

@@ -66,6 +66,10 @@ struct TDocPrintDefaults {
   // Where the previews and prints go (of the run the dialog makes and of its chooser); unset:
   // nowhere.
   TReportOutput* Output = nullptr;
+  // The payment statement of a project (the receivables' statement print), shown after a
+  // cumulative settlement print with "Zahlungen nach dem Druck ausgeben"; unset: the box is not
+  // offered.
+  std::function<void(const QString& projectNo)> PaymentStatement;
 };
 
 class TDocPrint : public QDialog {

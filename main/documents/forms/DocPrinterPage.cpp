@@ -17,7 +17,6 @@
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QSpinBox>
-#include <QTemporaryDir>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -44,16 +43,6 @@ QLabel* Label(const QString& text, const char* name, QWidget* parent) {
 // The pictures of "Sortierung".
 QPixmap CollationPicture(bool collated) {
   return SheetStackPicture(collated, {QSize(72, 28), Qt::transparent, 2, 13, 6});
-}
-
-// The pages first..last of the print (all when the range reaches beyond them).
-TReportPages InRange(const TReportPages& pages, int first, int last) {
-  TReportPages range = pages;
-  range.pages.clear();
-  const int count = int(pages.pages.size());
-  for (int n = std::max(1, first); n <= std::min(count, last); ++n)
-    range.pages.push_back(pages.pages[size_t(n - 1)]);
-  return range;
 }
 
 }  // namespace
@@ -303,19 +292,14 @@ bool TDocPrinterPage::PrintPdf(const TReportPages& pages, QString& error) {
   if (folder.isEmpty()) folder = controll_.Environment().RootDir;
   const QString file = AskPdfFile ? AskPdfFile(PdfFileName(folder, pages.title)) : QString();
   if (file.isEmpty()) return false;
-  return WriteReportPdf(InRange(pages, settings_.fromPage, settings_.toPage), file, &error);
+  return WriteReportPdf(PagesInRange(pages, settings_.fromPage, settings_.toPage), file, &error);
 }
 
 bool TDocPrinterPage::PrintLp(const TReportPages& pages, QString& error) {
-  // lp takes a copy of the file into the queue before it returns.
-  QTemporaryDir dir;
-  if (!dir.isValid()) {
-    error = QStringLiteral("Der Druck kann nicht vorbereitet werden: kein temporärer Ordner.");
-    return false;
-  }
-  const QString file = dir.filePath(QStringLiteral("Druck.pdf"));
-  if (!WriteReportPdf(pages, file, &error)) return false;
-  return RunLpJobs(PlanLpJobs(settings_, file, int(pages.pages.size())), &error);
+  return PrintPagesThroughLp(
+      pages,
+      [this](const QString& file, int pageCount) { return PlanLpJobs(settings_, file, pageCount); },
+      &error);
 }
 
 bool TDocPrinterPage::PrintPrinter(const TReportPages& pages, QString& error) {

@@ -96,7 +96,13 @@ TEST(DefaultLayoutsTest, TheSetHasTheDocumentsTheirPdfTwinsTheTemplatesAndTheLis
            << "Metallliste.FRM"
            << "Positionsliste.FDM"
            << "Aufmassliste.FDM"
-           << "Massenzusammenstellung.FDM";
+           << "Massenzusammenstellung.FDM"
+           << "OP_DEB.FRO"
+           << "OP_KRE.FRO"
+           << "OPH_DEB.FRO"
+           << "OPH_KRE.FRO"
+           << "OP_Mahn_Konto.FRO"
+           << "OP_Mahn_Einzel.FRO";
   QStringList names = DefaultLayoutNames();
   names.sort();
   expected.sort();
@@ -416,7 +422,10 @@ TEST(DefaultLayoutsTest, ListsHaveTitleColumnHeadsDetailLineAndPageNumber) {
     const TWKQuickRep& r = *form.Report();
     EXPECT_FALSE(r.DBName.isEmpty());
     // Prints that choose a role band per row have no plain detail line.
-    if (FindBand(r, "Position", TQRBandType::rbDetail)) continue;
+    if (FindBand(r, "Position", TQRBandType::rbDetail) ||
+        FindBand(r, "OPPosition", TQRBandType::rbDetail) ||
+        FindBand(r, "Vortext", TQRBandType::rbDetail))
+      continue;
     EXPECT_TRUE(r.hasTitle && r.hasColumnHeader && r.hasDetail && r.hasPageFooter);
     const TQRBand* title = FindBand(r, {}, TQRBandType::rbTitle);
     const TQRBand* head = FindBand(r, {}, TQRBandType::rbColumnHeader);

@@ -242,8 +242,8 @@ TEST_F(DocPrintFormTest, EveryOptionBoxIsBoundBothWays) {
     form.Run().Options().SetChecked(box, !option.defaultOn);
     form.SetDocument(project, QStringLiteral("Auftrag"), 0, 0);
     EXPECT_EQ(check->isChecked(), !option.defaultOn);
-    // The payment overview is not offered; the boxes an earlier click disabled come back as on
-    // a fresh showing.
+    // Without the program's payment statement its box is not offered; the boxes an earlier
+    // click disabled come back as on a fresh showing.
     if (box == "cb_Zahlungen") {
       EXPECT_FALSE(check->isEnabled());
       form.Run().Options().SetChecked(box, option.defaultOn);
@@ -340,6 +340,25 @@ TEST_F(DocPrintFormTest, APrintWithoutInvoiceNumberReturnsToTheNumberField) {
   EXPECT_TRUE(number->hasFocus());
   EXPECT_TRUE(print->isEnabled());
   EXPECT_TRUE(form->isVisible());
+}
+
+TEST_F(DocPrintFormTest, ThePaymentStatementFollowsAFinalInvoicePrintWhenTicked) {
+  const uint32_t project = Project({{"RECHNNR", "R-20"}});
+  OnePosition(project);
+  QStringList statements;
+  defaults_.PaymentStatement = [&statements](const QString& number) { statements << number; };
+  for (const bool ticked : {false, true}) {
+    SCOPED_TRACE(ticked);
+    statements.clear();
+    auto form = Shown(project, QStringLiteral("SchlussRech"));
+    QCheckBox* box = form->OptionBox(QStringLiteral("cb_Zahlungen"));
+    ASSERT_TRUE(Shows(*form, "cb_Zahlungen"));
+    ASSERT_TRUE(box->isEnabled());
+    if (box->isChecked() != ticked) box->click();
+    QTest::mouseClick(Child<QPushButton>(*form, "TButtonPrint"), Qt::LeftButton);
+    EXPECT_EQ(statements, ticked ? QStringList{QStringLiteral("1")} : QStringList())
+        << AllMessages().toStdString();
+  }
 }
 
 TEST_F(DocPrintFormTest, TheProgramsPdfPrinterLeavesNoDialogWithoutAPrinter) {

@@ -506,6 +506,16 @@ void TGetFormularPrinter::ImportFromFile(const QString& Path) {
     ShowError(messages_, QStringLiteral("Der Import von Formulardaten ist fehlgeschlagen."));
 }
 
+TPrinterAssignmentSource AssignmentSource(TGetFormularPrinter& table) {
+  return [&table](const QString& formName) -> std::optional<TPrinterAssignment> {
+    if (!table.HasFormPrinter(formName)) return std::nullopt;
+    TFormPrinterEntry entry;
+    table.GetFormEntry(formName, entry);
+    return TPrinterAssignment{entry.PrinterName, entry.PaperSize, entry.Bin1, entry.Bin2,
+                              entry.Duplicates};
+  };
+}
+
 QByteArray FormPrinterText(const QString& configInfo, const QDateTime& now,
                            const std::vector<TFormPrinterTextRow>& rows) {
   const QString rule(72, QLatin1Char('-'));

@@ -24,6 +24,8 @@
 #include <functional>
 #include <vector>
 
+#include "report/core/PrinterCapabilities.h"
+
 class MessageService;
 
 namespace masterdata {
@@ -120,6 +122,9 @@ class TGetFormularPrinter {
   int count_ = 0;
   std::array<TFormPrinterEntry, kSlots> slots_{};
 };
+
+// The table's entries as the print forms' panels ask for them; the table must outlive the source.
+TPrinterAssignmentSource AssignmentSource(TGetFormularPrinter& table);
 
 // One row of the text export as the page shows it.
 struct TFormPrinterTextRow {

@@ -68,17 +68,6 @@ int64_t Whole(const TFieldValue& value) {
   return 0;
 }
 
-double Real(const TVAccess& view, const char* field) {
-  const TFieldValue value = view.FieldValue(field);
-  if (const double* d = std::get_if<double>(&value)) return *d;
-  if (const int64_t* i = std::get_if<int64_t>(&value)) return double(*i);
-  return 0;
-}
-
-QString Text(const TVAccess& view, const char* field) {
-  return QString::fromStdString(view.FieldText(field)).trimmed();
-}
-
 // An engine date; 0 for none.
 int64_t Day(const TVAccess& view, const char* field) {
   return Whole(view.FieldValue(field));
@@ -86,23 +75,23 @@ int64_t Day(const TVAccess& view, const char* field) {
 
 ReceiptsBookEntry BookEntryOf(const TVAccess& book) {
   ReceiptsBookEntry e;
-  e.EA = Text(book, "EA");
+  e.EA = TrimmedField(book, "EA");
   e.Datum = Day(book, "Datum");
-  e.BelegNr = Text(book, "BelegNr");
-  e.Projektnr = Text(book, "Projektnr");
+  e.BelegNr = TrimmedField(book, "BelegNr");
+  e.Projektnr = TrimmedField(book, "Projektnr");
   e.ZielDatum = Day(book, "ZielDatum");
   e.SkontoDatum = Day(book, "SkontoDatum");
-  e.SkontoProz = Real(book, "SkontoProz");
-  e.SkontoWert = Real(book, "SkontoWert");
-  e.Konto = Text(book, "Konto");
-  e.Name = Text(book, "Name");
-  e.Netto = Real(book, "Netto");
-  e.Mwst = Real(book, "Mwst");
-  e.MwStProz = Real(book, "MwStProz");
-  e.Brutto = Real(book, "Brutto");
+  e.SkontoProz = RealField(book, "SkontoProz");
+  e.SkontoWert = RealField(book, "SkontoWert");
+  e.Konto = TrimmedField(book, "Konto");
+  e.Name = TrimmedField(book, "Name");
+  e.Netto = RealField(book, "Netto");
+  e.Mwst = RealField(book, "Mwst");
+  e.MwStProz = RealField(book, "MwStProz");
+  e.Brutto = RealField(book, "Brutto");
   e.nachOP = int(Whole(book.FieldValue("nachOP")));
-  e.MwStNachforderung = Real(book, "MwStNachforderung");
-  e.Gesamtsumme = Real(book, "Gesamtsumme");
+  e.MwStNachforderung = RealField(book, "MwStNachforderung");
+  e.Gesamtsumme = RealField(book, "Gesamtsumme");
   return e;
 }
 

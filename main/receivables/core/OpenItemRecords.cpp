@@ -24,13 +24,6 @@ QString Text(const TVAccess& view, const char* field) {
   return text;
 }
 
-double Real(const TVAccess& view, const char* field) {
-  const TFieldValue value = view.FieldValue(field);
-  if (const double* d = std::get_if<double>(&value)) return *d;
-  if (const int64_t* i = std::get_if<int64_t>(&value)) return double(*i);
-  return 0;
-}
-
 int64_t Whole(const TVAccess& view, const char* field) {
   const TFieldValue value = view.FieldValue(field);
   if (const int64_t* i = std::get_if<int64_t>(&value)) return *i;
@@ -163,14 +156,25 @@ void WriteText(TVAccess& view, const char* field, const QString& text) {
 
 }  // namespace
 
+double RealField(const TVAccess& view, const char* field) {
+  const TFieldValue value = view.FieldValue(field);
+  if (const double* d = std::get_if<double>(&value)) return *d;
+  if (const int64_t* i = std::get_if<int64_t>(&value)) return double(*i);
+  return 0;
+}
+
+QString TrimmedField(const TVAccess& view, const char* field) {
+  return QString::fromStdString(view.FieldText(field)).trimmed();
+}
+
 OpenItem OpenItemFromBuffer(const TVAccess& view) {
   OpenItem item;
   item.ID = int32_t(Whole(view, "ID"));
   for (const auto& f : kOpTexts) item.*f.member = Text(view, f.name);
-  for (const auto& f : kOpReals) item.*f.member = Real(view, f.name);
+  for (const auto& f : kOpReals) item.*f.member = RealField(view, f.name);
   for (const auto& f : kOpInts) item.*f.member = int(Whole(view, f.name));
   for (const auto& f : kOpArrays)
-    for (size_t i = 0; i < 3; ++i) (item.*f.member)[i] = Real(view, f.names[i]);
+    for (size_t i = 0; i < 3; ++i) (item.*f.member)[i] = RealField(view, f.names[i]);
   for (const auto& f : kOpFlags) item.*f.member = Flag(view, f.name);
   return item;
 }
@@ -189,7 +193,7 @@ HistoryEntry HistoryEntryFromBuffer(const TVAccess& view) {
   HistoryEntry entry;
   entry.ID = int32_t(Whole(view, "ID"));
   for (const auto& f : kOphTexts) entry.*f.member = Text(view, f.name);
-  for (const auto& f : kOphReals) entry.*f.member = Real(view, f.name);
+  for (const auto& f : kOphReals) entry.*f.member = RealField(view, f.name);
   for (const auto& f : kOphInts) entry.*f.member = int(Whole(view, f.name));
   return entry;
 }

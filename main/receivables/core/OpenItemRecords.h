@@ -126,6 +126,10 @@ struct HistoryEntry {
   bool operator==(const HistoryEntry&) const = default;
 };
 
+// A field of the view's buffer as a number (0 when it is none) and as trimmed text.
+double RealField(const TVAccess& view, const char* field);
+QString TrimmedField(const TVAccess& view, const char* field);
+
 // The record in the view's buffer (OP_Table, OPH_Table).
 OpenItem OpenItemFromBuffer(const TVAccess& view);
 HistoryEntry HistoryEntryFromBuffer(const TVAccess& view);

@@ -16,6 +16,7 @@
 #include "Controll.h"
 #include "MessageService.h"
 #include "VAccess.h"
+#include "receivables/forms/OPDunningPages.h"
 #include "receivables/forms/OPForm.h"
 
 using receivables::OpenItem;
@@ -82,6 +83,21 @@ void TakeEntries(const OpenItem& panel, OpenItem& stored) {
   stored.MwSt[0] = panel.MwSt[0];
   stored.Steuer[0] = panel.Steuer[0];
   stored.Netto[0] = panel.Netto[0];
+}
+
+// The dunning fields the user changed in the dunning panel; the others stay as stored, which a
+// dunning print may have changed since the panel was filled.
+void TakeDunningEdits(const OpenItem& panel, const OpenItem& shown, OpenItem& stored) {
+  const auto take = [](const auto& edited, const auto& before, auto& target) {
+    if (edited != before) target = edited;
+  };
+  take(panel.Mahnstufe, shown.Mahnstufe, stored.Mahnstufe);
+  take(panel.RADate, shown.RADate, stored.RADate);
+  take(panel.Vollstreckgeb, shown.Vollstreckgeb, stored.Vollstreckgeb);
+  for (size_t i = 0; i < 3; ++i) {
+    take(panel.Mahndate[i], shown.Mahndate[i], stored.Mahndate[i]);
+    take(panel.Mahngebuehr[i], shown.Mahngebuehr[i], stored.Mahngebuehr[i]);
+  }
 }
 
 }  // namespace
@@ -221,6 +237,7 @@ QLineEdit* TOP_Form::PaymentField(const QString& name) const {
 
 void TOP_Form::SetPanelEditable(bool editable) {
   for (const Entry& e : kEntries) fields_.at(QString::fromLatin1(e.name))->setReadOnly(!editable);
+  dunningPanel_->SetEditable(editable);
 }
 
 void TOP_Form::SetDeleteColour(bool on) {
@@ -284,6 +301,17 @@ bool TOP_Form::ReadPanel(OpenItem& item) {
     return refuse("SkontoProz", QStringLiteral("Skontosatz"));
   item.EinAus = outgoing_ ? receivables::kOutgoing : receivables::kIncoming;
   item.SkontoWert = receivables::DiscountValue(item);
+  // The dunning panel's fields are the record's like the others.
+  QString dunningField;
+  if (outgoing_ && !dunningPanel_->ReadInto(item, &dunningField)) {
+    QLineEdit* edit = dunningPanel_->Field(dunningField);
+    CurrentMessageService().Show(
+        MessageKind::Error, kCaption,
+        QStringLiteral("\"%1\" ist kein gültiger Wert.").arg(edit->text()));
+    dunningPanel_->show();
+    edit->setFocus();
+    return false;
+  }
   return true;
 }
 
@@ -607,6 +635,7 @@ void TOP_Form::TBSpeichernClick() {
     OpenItem stored;
     if (!LockShown(stored, false)) return;
     TakeEntries(item, stored);
+    if (item_) TakeDunningEdits(item, *item_, stored);
     status = book_->Update(stored);
   }
   if (!status.Ok()) {

@@ -1,4 +1,5 @@
 #include "receivables/forms/OPForm.h"
+#include "receivables/forms/OPDunningPages.h"
 
 #include <QAction>
 #include <QApplication>
@@ -268,11 +269,12 @@ TOP_Form::TOP_Form(TOP_FormServices services, QWidget* parent)
   pages_ = new QTabWidget(this);
   pages_->setObjectName(QStringLiteral("WKPageControl1"));
   pages_->addTab(BuildBookingPage(), QStringLiteral("Buchen"));
-  // The dunning list and the history are not there yet.
-  pages_->addTab(new QWidget(pages_), QStringLiteral("Mahnen"));
-  pages_->addTab(new QWidget(pages_), QStringLiteral("Historie"));
-  pages_->setTabEnabled(1, false);
-  pages_->setTabEnabled(2, false);
+  dunningPage_ = new TOPDunningPage(services_.Controll, pages_);
+  historyPage_ = new TOPHistoryPage(services_.Controll, pages_);
+  pages_->addTab(dunningPage_, QStringLiteral("Mahnen"));
+  pages_->addTab(historyPage_, QStringLiteral("Historie"));
+  dunningPage_->SetReadOnly(ReadOnly());
+  historyPage_->SetReadOnly(ReadOnly());
   connect(pages_, &QTabWidget::currentChanged, this, [this](int page) { PageChanged(page); });
   setCentralWidget(pages_);
   ConnectRecordPanel();
@@ -315,7 +317,18 @@ void TOP_Form::BuildToolbar() {
     if (NotYetThere(info.button)) action->setEnabled(false);
   }
   actions_[Button::Ausgabe]->setToolTip(QStringLiteral("OP - Listen drucken"));
+  if (services_.PrintList) {
+    actions_[Button::Ausgabe]->setEnabled(true);
+    connect(actions_[Button::Ausgabe], &QAction::triggered, this, [this] {
+      // "Mahnen" prints its letters instead.
+      if (pages_->currentIndex() != 1)
+        services_.PrintList(this, pages_->currentIndex() == 2 ? u'H' : u'O');
+    });
+  }
   connect(actions_[Button::Beenden], &QAction::triggered, this, [this] { close(); });
+  connect(actions_[Button::Ausgabe], &QAction::triggered, this, [this] {
+    if (pages_->currentIndex() == 1) PrintDunningLetters();
+  });
 }
 
 QWidget* TOP_Form::BuildBookingPage() {
@@ -431,11 +444,26 @@ QWidget* TOP_Form::BuildRecordPanel(QWidget* parent) {
   dta_->setAttribute(Qt::WA_TransparentForMouseEvents);
   dta_->setFocusPolicy(Qt::NoFocus);
   grid->addWidget(dta_, kPanelRows - 1, 3);
-  // Dunning a customer's item is not there yet.
   dunning_ = new QPushButton(QStringLiteral("&Mahnung"), panel);
-  dunning_->setObjectName(QStringLiteral("BTMahnung"));
-  dunning_->setEnabled(false);
+  dunning_->setObjectName(QStringLiteral("SBMahnDaten"));
+  dunning_->setToolTip(QStringLiteral("Mahndaten anzeigen!"));
   grid->addWidget(dunning_, 0, 3);
+  // The dunning panel lies over the lower part of the record panel while it is shown.
+  dunningPanel_ = new TOPDunningDataPanel(panel);
+  dunningPanel_->setAutoFillBackground(true);
+  dunningPanel_->setStyleSheet(
+      QStringLiteral("#PanelMahnung { background-color: palette(window); border: 1px solid "
+                     "palette(mid); padding-top: 14px; } #PanelMahnung::title { left: 6px; top: "
+                     "2px; }"));
+  dunningPanel_->hide();
+  connect(dunning_, &QPushButton::clicked, this, [this, panel] {
+    dunningPanel_->ShowItem(item_ ? &*item_ : nullptr);
+    dunningPanel_->resize(dunningPanel_->sizeHint());
+    dunningPanel_->move(panel->width() - dunningPanel_->width() - 6,
+                        panel->height() - dunningPanel_->height() - 6);
+    dunningPanel_->show();
+    dunningPanel_->raise();
+  });
   vatNote_ = new QLabel(panel);
   vatNote_->setObjectName(QStringLiteral("MwStHinweis"));
   vatNote_->setWordWrap(true);
@@ -505,6 +533,7 @@ void TOP_Form::FormShow() {
   outgoing_ = true;
   marked_ = 0;
   HidePaymentPanels();
+  dunningPanel_->hide();
   SetDirectionLabels(true);
   SetToolbarMode(1);
   pages_->setCurrentIndex(0);
@@ -682,6 +711,7 @@ void TOP_Form::ShowRecord(const OpenItem* item) {
     item_.reset();
     for (auto& [name, edit] : fields_) edit->clear();
     dta_->setChecked(false);
+    dunningPanel_->ShowItem(nullptr);
     return;
   }
   item_ = *item;
@@ -716,6 +746,7 @@ void TOP_Form::ShowRecord(const OpenItem* item) {
   set("Mahndate2", DateField(item->Mahndate[1]));
   set("Mahndate3", DateField(item->Mahndate[2]));
   dta_->setChecked(item->DTA);
+  dunningPanel_->ShowItem(item);
 }
 
 void TOP_Form::SetDirectionLabels(bool outgoing) {
@@ -788,7 +819,33 @@ void TOP_Form::resizeEvent(QResizeEvent* event) {
 }
 
 void TOP_Form::PageChanged(int page) {
-  if (page == 0) SetToolbarMode(1);
+  QAction* output = actions_[Button::Ausgabe];
+  // "Mahnen" prints its letters; the other pages their list when the program hands one in.
+  output->setEnabled(page == 1 || bool(services_.PrintList));
+  if (page == 1) {
+    SetToolbarMode(8);
+    output->setToolTip(QStringLiteral("Mahnungen drucken"));
+    dunningPage_->Refresh();
+  } else if (page == 2) {
+    SetToolbarMode(6);
+    output->setToolTip(QStringLiteral("Historie drucken"));
+    historyPage_->Refresh();
+  } else {
+    SetToolbarMode(1);
+    output->setToolTip(QStringLiteral("OP - Listen drucken"));
+  }
+}
+
+void TOP_Form::PrintDunningLetters() {
+  TMahnPrintServices services = services_.DunningPrint;
+  services.Controll = services_.Controll;
+  TMahnPrint window(std::move(services), this);
+  window.SelectSort(0);
+  if (services_.ShowDunningPrint)
+    services_.ShowDunningPrint(window);
+  else
+    window.exec();
+  dunningPage_->Refresh();
 }
 
 // ---- Keys, pop-up menu and searches

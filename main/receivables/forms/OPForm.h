@@ -16,11 +16,12 @@
 // keeps the history (OpenItemBooking.h). A change or a booking reads the item again under its
 // record lock and applies to what is stored; an item another workstation holds stays read-only.
 // The record is written first; its history entry and the hand-over of a customer payment to the
-// invoice's project follow only when it was. Dunning, the payment run and the prints are not
-// there yet: their buttons and the pages "Mahnen" and "Historie" stay disabled. Under the read-only
-// rights of the open items (ReadOnlyFlags entry 19) the toolbar keeps only the count and "Beenden",
-// "Mahnen" is hidden and the record panel disabled. Messages go through the message service. Main
-// thread only.
+// invoice's project follow only when it was. The page "Mahnen" lists the customers' items for
+// dunning and prints the dunning letters through "Ausgabe"; "Historie" lists the payment history;
+// "&Mahnung" shows the dunning state of the item. The payment run and the list prints are not
+// there yet: their buttons stay disabled. Under the read-only rights of the open items
+// (ReadOnlyFlags entry 19) the toolbar keeps only the count and "Beenden", "Mahnen" is hidden and
+// the record panel disabled. Messages go through the message service. Main thread only.
 #pragma once
 
 #include <QAbstractItemModel>
@@ -37,6 +38,7 @@
 #include "receivables/core/OpenItemBooking.h"
 #include "receivables/core/OpenItemRecords.h"
 #include "receivables/core/OpenItemTree.h"
+#include "receivables/forms/MahnPrint.h"
 
 class QAction;
 class QButtonGroup;
@@ -52,6 +54,9 @@ class QTabWidget;
 class QToolBar;
 class QTreeView;
 class TForm_Controll;
+class TOPDunningDataPanel;
+class TOPDunningPage;
+class TOPHistoryPage;
 class TVAccess;
 
 // The import of the invoices into the open items, one per window. Each step reports its own
@@ -95,6 +100,13 @@ struct TOP_FormServices {
   // line and payment record, through the payment list in quick-payment mode). Unset: skipped.
   std::function<void(QWidget* parent, const receivables::TPaymentHandOver& payment)>
       HandOverPayment;
+  // The list print of "Ausgabe" on "Buchen" ('O') and "Historie" ('H'), shown modally over
+  // parent; unset: "Ausgabe" prints no list.
+  std::function<void(QWidget* parent, QChar mode)> PrintList;
+  // What the dunning letters ("Ausgabe" on "Mahnen") print with; its Controll is the window's.
+  TMahnPrintServices DunningPrint;
+  // Shows the set-up dunning window; unset: modally.
+  std::function<void(TMahnPrint& window)> ShowDunningPrint;
 };
 
 namespace receivables {
@@ -192,6 +204,11 @@ class TOP_Form : public QMainWindow {
   QLabel* DirectionLabel() const { return directionLabel_; }
   QLabel* AccountLabel() const { return accountLabel_; }
   QPushButton* DunningButton() const { return dunning_; }
+  TOPDunningDataPanel* DunningPanel() const { return dunningPanel_; }
+  TOPDunningPage* DunningPage() const { return dunningPage_; }
+  TOPHistoryPage* HistoryPage() const { return historyPage_; }
+  // "Ausgabe" on the page "Mahnen": the dunning letters, then the list read again.
+  void PrintDunningLetters();
   // The count, "Wert" or "offen" (column 0 to 2) shown for a direction.
   QString TotalText(bool incoming, int column) const;
 
@@ -318,6 +335,9 @@ class TOP_Form : public QMainWindow {
   QLabel* vatNote_ = nullptr;
   QCheckBox* dta_ = nullptr;
   QPushButton* dunning_ = nullptr;  // "&Mahnung", for customers' items
+  TOPDunningDataPanel* dunningPanel_ = nullptr;
+  TOPDunningPage* dunningPage_ = nullptr;
+  TOPHistoryPage* historyPage_ = nullptr;
   std::map<QString, QLineEdit*> fields_;
   // Counts and sums per direction (row) and column.
   QLabel* totals_[2][3] = {};

@@ -24,6 +24,7 @@
 #include "MessageService.h"
 #include "VAccess.h"
 #include "receivables/core/OpenItemRecords.h"
+#include "receivables/forms/OPDunningPages.h"
 #include "receivables/forms/OPForm.h"
 #include "receivables/tests/core/OpenItemFiles.h"
 #include "receivables/tests/core/RecordLockHolder.h"
@@ -355,6 +356,37 @@ TEST_F(OPBookingTest, ANegativeGrossNeedsACreditNoteText) {
 }
 
 // ---- Changing and deleting
+
+TEST_F(OPBookingTest, TheDunningPanelsFieldsAreStoredWithTheItem) {
+  OpenItem dunned = Item("A", "R100", 119);
+  dunned.Mahnstufe = 2;
+  dunned.Mahndate = {45000, 45030, 0};
+  dunned.Mahngebuehr = {5, 10, 0};
+  const uint32_t position = Stored(dunned);
+  TOP_Form& form = Open();
+  Select(position);
+  form.DunningButton()->click();
+  EXPECT_EQ(form.DunningPanel()->Field(QStringLiteral("Mahndate3"))->text(), QString());
+  EXPECT_TRUE(form.DunningPanel()->Field(QStringLiteral("Mahnstufe"))->isReadOnly());
+  form.TBAendernClick();
+  ASSERT_EQ(form.ToolbarMode(), 4);
+  form.DunningPanel()->Field(QStringLiteral("Mahnstufe"))->setText(QStringLiteral("3"));
+  form.DunningPanel()->Field(QStringLiteral("Mahngebuehr3"))->setText(QStringLiteral("15,00"));
+  form.DunningPanel()->Field(QStringLiteral("Mahndate2"))->setText(QString());
+  form.TBSpeichernClick();
+  EXPECT_EQ(Texts(), QStringList());
+  const OpenItem saved = At(position);
+  EXPECT_EQ(saved.Mahnstufe, 3);
+  EXPECT_EQ(saved.Mahndate, (std::array<double, 3>{45000, 0, 0}));
+  EXPECT_NEAR(saved.Mahngebuehr[2], 15, 1e-9);
+
+  // A fee that is no amount keeps the change open.
+  form.TBAendernClick();
+  form.DunningPanel()->Field(QStringLiteral("Mahngebuehr1"))->setText(QStringLiteral("fünf"));
+  form.TBSpeichernClick();
+  EXPECT_EQ(form.ToolbarMode(), 4);
+  EXPECT_NEAR(At(position).Mahngebuehr[0], 5, 1e-9);
+}
 
 TEST_F(OPBookingTest, AChangedGrossKeepsTheOpenAmountTrueToThePayments) {
   OpenItem paid = Item("A", "R100", 119);

@@ -428,8 +428,8 @@ TEST_F(OPFormTest, TheToolbarModesShowTheirButtons) {
   EXPECT_TRUE(form.Action(Button::NeuAnlegen)->isEnabled());
   EXPECT_TRUE(form.Action(Button::Count)->isEnabled());
   EXPECT_TRUE(form.Action(Button::Beenden)->isEnabled());
-  EXPECT_FALSE(form.Pages()->isTabEnabled(1));
-  EXPECT_FALSE(form.Pages()->isTabEnabled(2));
+  EXPECT_TRUE(form.Pages()->isTabEnabled(1));
+  EXPECT_TRUE(form.Pages()->isTabEnabled(2));
   EXPECT_TRUE(form.Pages()->isTabVisible(1));
   EXPECT_TRUE(form.findChild<QWidget*>(QStringLiteral("RecordPanel"))->isEnabled());
   EXPECT_EQ(form.TreeView()->statusTip(),

@@ -1,19 +1,38 @@
 // Draws the open items' window on a fresh data directory with a few customer and supplier items:
 // sort 0 ("Konto / Datum") with an item of a wrong VAT chosen, and sort 5 ("Deb/Kre.
-// Suchbegriff") with an account that has no address, and the customer payment panel of an item.
-// Saves opform_konto.png, opform_suchbegriff.png and opform_zahlung.png into the folder given as
-// the first argument (for looking at them).
+// Suchbegriff") with an account that has no address, the customer payment panel of an item, the
+// pages "Mahnen" and "Historie", the dunning panel, the window "Mahnungen" and a dunning letter as
+// the preview shows it. Saves opform_*.png into the folder given as the first argument (for
+// looking at them).
 #include <QApplication>
 #include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QImage>
 #include <QLocale>
+#include <QPainter>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTreeView>
+#include <memory>
 
+#include "Controll.h"
+#include "CurrentMessages.h"
+#include "DataDirFiles.h"
+#include "DataDirFixture.h"
+#include "MessageService.h"
 #include "RegionalGuard.h"
-#include "ShotRoot.h"
 #include "Shots.h"
+#include "TableIds.h"
 #include "VAccess.h"
+#include "receivables/core/DunningLetters.h"
 #include "receivables/core/OpenItemRecords.h"
+#include "receivables/forms/MahnPrint.h"
+#include "receivables/forms/OPDunningPages.h"
 #include "receivables/forms/OPForm.h"
+#include "report/core/DefaultLayouts.h"
+#include "report/core/ReportPainter.h"
 
 namespace {
 
@@ -63,8 +82,21 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QLocale::setDefault(GermanLocale());
   const QString out = ShotFolder(argc, argv);
-  ShotRoot shotRoot;
-  TForm_Controll& controll = shotRoot.Controll();
+  QTemporaryDir dir;
+  const QString root = dir.path() + u'/';
+  const QString data = root + QStringLiteral("DATA/BASE/");
+  QDir().mkpath(data);
+  SetMessageService(std::make_unique<RecordingMessageService>());
+  CurrentMessages currentMessages;
+  TForm_Controll controll(currentMessages);
+  TControllEnvironment environment;
+  environment.RootDir = root;
+  environment.UserSettingsDir = root;
+  controll.SetEnvironment(environment);
+  controll.Firm().DDF.DataPath = data;
+  controll.Firm().DDF.NewDataFormat = true;
+  controll.Firm().FirmNo = QStringLiteral("1");
+  controll_test::WriteTestDictionary(data);
 
   TVAccess items, customers, suppliers;
   items.SetTableName("OP_Table");
@@ -101,5 +133,111 @@ int main(int argc, char** argv) {
   form.SelectNode(form.Tree().FindText(QStringLiteral("R2026-022")));
   form.TBBuchenClick();
   saved = SaveShot(form, out + QStringLiteral("opform_zahlung.png")) && saved;
+
+  // The dunning state of an item and the dunning list: one item dunned twice, one marked.
+  items.SetIndexNumber(receivables::kOpKeyId);
+  for (int16_t s = items.GetFirst(); s == 0; s = items.GetNext()) {
+    receivables::OpenItem item = receivables::OpenItemFromBuffer(items);
+    if (item.BelegNr == u"R2026-014") {
+      item.Mahnstufe = 2;
+      item.Mahndate = {Day(2026, 2, 20), Day(2026, 3, 10), 0};
+      item.Mahngebuehr = {5, 10, 0};
+    }
+    if (item.BelegNr == u"R2026-022") item.Mahnstufe = 3;
+    item.nunmahnen = item.EinAus == u"A" ? 1 : 0;
+    receivables::OpenItemToBuffer(item, items);
+    items.Update();
+  }
+  form.RGSortClick(0);
+  form.ExpandAll(true);
+  form.SelectNode(form.Tree().FindText(QStringLiteral("R2026-014")));
+  form.DunningButton()->click();
+  saved = SaveShot(form, out + QStringLiteral("opform_mahndaten.png")) && saved;
+  form.Pages()->setCurrentIndex(1);
+  saved = SaveShot(form, out + QStringLiteral("opform_mahnen.png")) && saved;
+
+  TVAccess history;
+  history.SetTableName("OPH_Table");
+  if (controll.OpenTable(kTableOph, history)) {
+    const char* const numbers[] = {"R2026-014", "R2026-031", "L-4711", "R2026-007"};
+    for (int i = 0; i < 4; ++i) {
+      receivables::HistoryEntry entry;
+      entry.EinAus = i == 2 ? receivables::kIncoming : receivables::kOutgoing;
+      entry.Konto = i == 2 ? QStringLiteral("70001") : QStringLiteral("10001");
+      entry.BelegNr = QString::fromLatin1(numbers[i]);
+      entry.BelegDatum = Day(2026, 1, 15);
+      entry.Zahldatum = Day(2026, 3, 1 + i);
+      entry.Betrag = i == 0 ? 2380 : 0;
+      entry.Bezahlt = 500 + 100 * i;
+      entry.nochOffen = 1000 - 100 * i;
+      entry.Status = i == 3 ? receivables::kHistoryWrittenOff : receivables::kHistoryBooked;
+      entry.Bearbeitet = QStringLiteral("Meister");
+      entry.bearbeitetAm = QStringLiteral("0%1.03.2026 10:1%1:00").arg(i + 1);
+      history.Clear();
+      receivables::HistoryEntryToBuffer(entry, history);
+      history.Insert();
+    }
+  }
+  form.Pages()->setCurrentIndex(2);
+  saved = SaveShot(form, out + QStringLiteral("opform_historie.png")) && saved;
+
+  // The dunning window and a letter of the default layout per account.
+  TControllFirmSettings firm = controll.FirmSettings();
+  firm.FirmPaths[4] = root + QStringLiteral("TEXTE/");
+  firm.FirmPaths[8] = root + QStringLiteral("FORM/");
+  controll.SetFirmSettings(firm);
+  print::WriteDefaultLayouts(root + QStringLiteral("FORM/"));
+  QDir().mkpath(root + QStringLiteral("TEXTE"));
+  const auto text = [&root](const char* name, const char* rtf) {
+    QFile file(root + QStringLiteral("TEXTE/") + QString::fromLatin1(name));
+    if (file.open(QIODevice::WriteOnly)) file.write(rtf);
+  };
+  text("MahnEin3.RTF",
+       "{\\rtf1\\ansi Sehr geehrte Damen und Herren,\\par trotz unserer Erinnerungen "
+       "vom #mahndatum1 und #mahndatum2 sind die folgenden Rechnungen noch offen.\\par}");
+  text("MahnAus3.RTF",
+       "{\\rtf1\\ansi Bitte \\'fcberweisen Sie den Betrag bis zum #zahlungsfrist.\\par Mit "
+       "freundlichen Gr\\'fc\\'dfen\\par}");
+  customers.SetIndexNumber(0);
+  customers.Clear();
+  customers.SetFieldValue("KZ", std::string("D"));
+  customers.SetFieldValue("Konto", std::string("10001"));
+  customers.SetFieldValue("Extension", int64_t(0));
+  if (customers.GetEqual() == 0) {
+    customers.SetFieldValue("Anrede", std::string("Firma"));
+    customers.SetFieldValue("Bezeichn", std::string("Elektro Meier GmbH"));
+    customers.SetFieldValue("Strasse", std::string("Lindenweg 12"));
+    customers.SetFieldValue("Ort", std::string("79098 Freiburg"));
+    customers.Update();
+  }
+  TMahnPrintServices printServices;
+  printServices.Controll = &controll;
+  printServices.Today = [] { return Day(2026, 3, 31); };
+  TMahnPrint window(printServices);
+  saved = SaveShot(window, out + QStringLiteral("opform_mahnungen.png")) && saved;
+  window.Pages()->setCurrentIndex(1);
+  saved = SaveShot(window, out + QStringLiteral("opform_mahntexte.png")) && saved;
+
+  receivables::TDunningOptions options = window.Options();
+  options.feeCents = {500, 1000, 1500};
+  receivables::TDunningLetterSources sources{&items,
+                                             &customers,
+                                             nullptr,
+                                             &CurrentMessageService(),
+                                             root + QStringLiteral("TEXTE/"),
+                                             Day(2026, 3, 31)};
+  receivables::TDunningLetters letters(sources, options, true);
+  print::TWKLayoutForm layout;
+  print::BuildDefaultLayout(QStringLiteral("OP_Mahn_Konto.FRO"), layout);
+  const print::TReportPages pages =
+      letters.Run(*layout.Report(), QStringLiteral("OP_Mahn_Konto.FRO"));
+  if (pages.pages.empty()) return 1;
+  QImage page(840, 1188, QImage::Format_RGB32);
+  page.fill(Qt::white);
+  {
+    QPainter painter(&page);
+    print::PaintReportPage(painter, pages.pages.front(), QRectF(0, 0, 840, 1188));
+  }
+  saved = page.save(out + QStringLiteral("opform_mahnbrief.png")) && saved;
   return saved ? 0 : 1;
 }

@@ -27,4 +27,11 @@ TDefaultLayoutSet ProjectListLayouts();
 // Area "Aufmass" (*.FDM): the measurement sheets.
 TDefaultLayoutSet MeasurementLayouts();
 
+// Areas "OffenePosten" and "OPHistorie" (*.FRO): the open-item and history lists of customers
+// (OP_DEB, OPH_DEB) and suppliers (OP_KRE, OPH_KRE).
+TDefaultLayoutSet OpenItemListLayouts();
+// Area "Mahnung" (OP_Mahn*.FRO): the dunning letters, one letter per account ("OP_Mahn_Konto")
+// and one per item ("OP_Mahn_Einzel").
+TDefaultLayoutSet DunningLayouts();
+
 }  // namespace print

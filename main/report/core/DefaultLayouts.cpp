@@ -6,6 +6,7 @@
 #include <cmath>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "WinPath.h"
 #include "report/core/DefaultLayoutBuilder.h"
@@ -789,8 +790,11 @@ bool SameName(const QString& a, const QString& b) {
   return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
-std::array<TDefaultLayoutSet, 4> SubsystemSets() {
-  return {PositionLayouts(), MetalLayouts(), ProjectListLayouts(), MeasurementLayouts()};
+std::vector<TDefaultLayoutSet> SubsystemSets() {
+  return {
+      PositionLayouts(),    MetalLayouts(),        ProjectListLayouts(),
+      MeasurementLayouts(), OpenItemListLayouts(), DunningLayouts(),
+  };
 }
 
 }  // namespace

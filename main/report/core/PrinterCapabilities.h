@@ -6,6 +6,8 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
+#include <optional>
 #include <vector>
 
 namespace masterdata {
@@ -33,5 +35,18 @@ class TPrinterCapabilities {
   // The capabilities of a printer of Printers(); empty for any other name.
   virtual TPrinterCapabilitySet Capabilities(const QString& printer) const = 0;
 };
+
+// A workstation's stored printer for a layout kind (the form-printer table's entry): printer by
+// name, engine paper index, tray codes 1.. of the printer's order (0: none), copies.
+struct TPrinterAssignment {
+  QString printer;
+  int paper = 0;
+  int bin1 = 0;
+  int bin2 = 0;
+  int copies = 0;
+};
+// The assignment for a layout kind ("Mahnung"); none when the workstation has no entry for it.
+using TPrinterAssignmentSource =
+    std::function<std::optional<TPrinterAssignment>(const QString& formName)>;
 
 }  // namespace masterdata

@@ -9,6 +9,10 @@
 
 namespace print {
 
+// What a preview says instead of showing a report that found no record.
+inline const QString kEmptyReportMessage = QStringLiteral(
+    "Die Reporterstellung ist beendet.\r\nEs wurden keine Daten zur Anzeige gefunden.");
+
 struct TPreviewOptions {
   bool showSave = false;  // the save/export button
   bool showOpen = false;  // the open button

@@ -6,8 +6,10 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QSaveFile>
+#include <QTemporaryDir>
 #include <algorithm>
 
+#include "report/core/DocPrinterSetup.h"
 #include "report/core/ReportFonts.h"
 
 namespace print {
@@ -157,6 +159,30 @@ bool WriteReportPdf(const TReportPages& pages, const QString& fileName, QString*
     return false;
   }
   return true;
+}
+
+TReportPages PagesInRange(const TReportPages& pages, int first, int last) {
+  TReportPages range = pages;
+  range.pages.clear();
+  const int count = int(pages.pages.size());
+  for (int n = std::max(1, first); n <= std::min(count, last); ++n)
+    range.pages.push_back(pages.pages[size_t(n - 1)]);
+  return range;
+}
+
+bool PrintPagesThroughLp(
+    const TReportPages& pages,
+    const std::function<std::vector<QStringList>(const QString& file, int pageCount)>& plan,
+    QString* error) {
+  QTemporaryDir dir;
+  if (!dir.isValid()) {
+    if (error)
+      *error = QStringLiteral("Der Druck kann nicht vorbereitet werden: kein temporärer Ordner.");
+    return false;
+  }
+  const QString file = dir.filePath(QStringLiteral("Druck.pdf"));
+  if (!WriteReportPdf(pages, file, error)) return false;
+  return RunLpJobs(plan(file, int(pages.pages.size())), error);
 }
 
 }  // namespace print

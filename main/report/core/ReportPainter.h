@@ -4,6 +4,9 @@
 
 #include <QRectF>
 #include <QString>
+#include <QStringList>
+#include <functional>
+#include <vector>
 
 #include "report/core/ReportPages.h"
 
@@ -19,5 +22,15 @@ void PaintReportPage(QPainter& painter, const TReportPage& page, const QRectF& t
 // title. False with a German reason in `error` when the file cannot be written; nothing half
 // written is left under the name.
 bool WriteReportPdf(const TReportPages& pages, const QString& fileName, QString* error = nullptr);
+
+// The pages first to last (counted from 1, cut to the pages there are).
+TReportPages PagesInRange(const TReportPages& pages, int first, int last);
+
+// Prints the pages through `lp` as the jobs `plan` makes of their PDF file (a temporary file,
+// which lp copies into its queue); false with a German reason at the first failure.
+bool PrintPagesThroughLp(
+    const TReportPages& pages,
+    const std::function<std::vector<QStringList>(const QString& file, int pageCount)>& plan,
+    QString* error);
 
 }  // namespace print

@@ -68,9 +68,11 @@ void ShowOnly(QComboBox* box) {
 }  // namespace
 
 TPrintOptionsPanel::TPrintOptionsPanel(const masterdata::TPrinterCapabilities& capabilities,
-                                       QWidget* parent, print::TPrinters* printers)
+                                       QWidget* parent, print::TPrinters* printers,
+                                       const print::TPrintPanelForm& form)
     : QWidget(parent),
       capabilities_(capabilities),
+      form_(form),
       printerSet_(printers ? *printers : ownPrinters_) {
   setObjectName(QStringLiteral("PrintOptionsPanel"));
   PrinterDetails = [this](const QString& printer) {
@@ -111,6 +113,11 @@ void TPrintOptionsPanel::Build() {
   schacht1Box_ = paper.tray1;
   schacht2Box_ = paper.tray2;
   ShowOnly(paperSizeBox_);
+  if (!form_.followingTray) {
+    schacht2Box_->hide();
+    for (QLabel* label : paper.group->findChildren<QLabel*>())
+      if (label->buddy() == schacht2Box_) label->hide();
+  }
   layout->addWidget(paper.group);
 
   auto* lower = new QHBoxLayout;
@@ -150,6 +157,10 @@ void TPrintOptionsPanel::Build() {
   rangeLayout->addWidget(toPageSpin_, 1, 4);
   lower->addWidget(rangeGroup, 1);
   layout->addLayout(lower);
+  sortGroup_ = sortGroup;
+  rangeGroup_ = rangeGroup;
+  sortGroup->setVisible(form_.pageRange);
+  rangeGroup->setVisible(form_.pageRange);
   layout->addStretch();
 
   connect(printersBox_, &QComboBox::currentIndexChanged, this, [this] {
@@ -194,6 +205,11 @@ void TPrintOptionsPanel::Show() {
     fromtoChecked_->setChecked(false);
   }
   SetPageRange(true);
+  if (!form_.pageRange) settings_.FirstPage = settings_.LastPage = 0;
+  if (form_.spinsStartEnabled) {
+    fromPageSpin_->setEnabled(true);
+    toPageSpin_->setEnabled(true);
+  }
   sortImage2_->setVisible(false);
 
   ShowPrinterInfo();
@@ -278,7 +294,7 @@ void TPrintOptionsPanel::SetupPrinter(bool initial) {
   paperSizeBox_->setCurrentIndex(paperSizeBox_->findText(current));
   paperSizeBox_->setEditText(current);
   settings_.PaperSize = paperIndex_;
-  if (size_t(paperSizeBox_->count()) < codes) {
+  if (form_.automaticFallback && size_t(paperSizeBox_->count()) < codes) {
     paperSizeBox_->addItem(kAutomatic);
     paperSizeBox_->setCurrentIndex(paperSizeBox_->count() - 1);
     settings_.PaperSize = 0;
@@ -297,7 +313,7 @@ void TPrintOptionsPanel::SetupPrinter(bool initial) {
     int bin = settings_.OutputBin;
     TakeTray(schacht1Box_, bin);
     settings_.OutputBin = settings_.FirstPageBin = bin;
-    TakeTray(schacht2Box_, settings_.FollowingPagesBin);
+    if (form_.followingTray) TakeTray(schacht2Box_, settings_.FollowingPagesBin);
   }
   filling_ = false;
 }
@@ -354,6 +370,7 @@ void TPrintOptionsPanel::PaperSizeBoxChange() {
 
 void TPrintOptionsPanel::Schacht1BoxChange() {
   TakeTray(schacht1Box_, settings_.FirstPageBin);
+  if (form_.firstTraySetsOutputBin) settings_.OutputBin = settings_.FirstPageBin;
 }
 
 void TPrintOptionsPanel::Schacht2BoxChange() {
@@ -395,9 +412,9 @@ void TPrintOptionsPanel::fromtoCheckedClick() {
 }
 
 void TPrintOptionsPanel::fromPageSpinChange() {
-  settings_.FirstPage = fromPageSpin_->Value();
+  if (form_.pageRange) settings_.FirstPage = fromPageSpin_->Value();
 }
 
 void TPrintOptionsPanel::toPageSpinChange() {
-  settings_.LastPage = toPageSpin_->Value();
+  if (form_.pageRange) settings_.LastPage = toPageSpin_->Value();
 }

@@ -34,6 +34,23 @@ namespace masterdata {
 class TPrinterCapabilities;
 }
 
+namespace print {
+// What the print forms' panels differ in; the defaults are the full panel.
+struct TPrintPanelForm {
+  // "folgende:": without it the following pages keep the engine's default tray.
+  bool followingTray = true;
+  // "automatisch" is added and chosen when the printer reports sizes the engine cannot number;
+  // without it the printer's current paper stays shown.
+  bool automaticFallback = true;
+  // "Sortierung" and "Druckbereich"; without them first and last page are 0, all pages.
+  bool pageRange = true;
+  // The page spins start enabled (their edits set the range even while "Alle" is checked).
+  bool spinsStartEnabled = false;
+  // Choosing the first page's tray sets the output tray too; otherwise it stays the set-up's.
+  bool firstTraySetsOutputBin = false;
+};
+}  // namespace print
+
 class TPrintOptionsPanel : public QWidget {
   Q_OBJECT
 
@@ -47,7 +64,8 @@ class TPrintOptionsPanel : public QWidget {
   // The capabilities are borrowed and must outlive the panel.
   // The printers too; without them the panel keeps a current printer of its own.
   explicit TPrintOptionsPanel(const masterdata::TPrinterCapabilities& capabilities,
-                              QWidget* parent = nullptr, print::TPrinters* printers = nullptr);
+                              QWidget* parent = nullptr, print::TPrinters* printers = nullptr,
+                              const print::TPrintPanelForm& form = {});
   ~TPrintOptionsPanel() override;
 
   // The status texts of a printer; by default its make and model and its location as the print
@@ -67,6 +85,7 @@ class TPrintOptionsPanel : public QWidget {
   // The nine settings into the report's printer settings.
   void HandOver(print::TWKQuickRep& report) const;
   const print::TQRPrinterSettings& Settings() const { return settings_; }
+  const print::TPrintPanelForm& Form() const { return form_; }
 
   // ---- The change handlers, as the controls call them
   void PrintersBoxChange();
@@ -114,6 +133,7 @@ class TPrintOptionsPanel : public QWidget {
   void SetPageRange(bool all);
 
   const masterdata::TPrinterCapabilities& capabilities_;
+  const print::TPrintPanelForm form_;
   print::TPrinters ownPrinters_;
   print::TPrinters& printerSet_;
   print::TQRPrinterSettings settings_;
@@ -139,4 +159,6 @@ class TPrintOptionsPanel : public QWidget {
   QCheckBox* fromtoChecked_ = nullptr;
   TWKSpinEdit* fromPageSpin_ = nullptr;
   TWKSpinEdit* toPageSpin_ = nullptr;
+  QWidget* sortGroup_ = nullptr;
+  QWidget* rangeGroup_ = nullptr;
 };

@@ -77,7 +77,9 @@ TPaperParts BuildPaperGroup(QWidget* parent, const QString& followingCaption) {
   layout->addWidget(new QLabel(QStringLiteral("Papierzufuhr aus"), group), 1, 0, 1, 2);
   layout->addWidget(new QLabel(QStringLiteral("Seite1:"), group), 2, 0);
   layout->addWidget(parts.tray1, 2, 1);
-  layout->addWidget(new QLabel(followingCaption, group), 3, 0);
+  auto* following = new QLabel(followingCaption, group);
+  following->setBuddy(parts.tray2);
+  layout->addWidget(following, 3, 0);
   layout->addWidget(parts.tray2, 3, 1);
   layout->setColumnStretch(1, 1);
   return parts;

@@ -124,8 +124,7 @@ class MaterialHandler final : public TDatanormArticleHandler {
  public:
   MaterialHandler(TDatanormRunContext& run, const DatanormMaterialSettings& settings,
                   const TControllArithmetic& controll, MessageService& messages)
-      : mat_(*run.Views.mat),
-        groups_(run.Views.war && run.Views.rab
+      : groups_(run.Views.war && run.Views.rab
                     ? std::make_unique<TDatanormGroups>(*run.Views.war, *run.Views.rab, messages)
                     : nullptr),
         host_(run, groups_.get()),
@@ -137,9 +136,7 @@ class MaterialHandler final : public TDatanormArticleHandler {
   }
 
   // What the material buffer holds: the run compares it with each record's article.
-  QString BufferArticle() const override {
-    return QString::fromStdString(mat_.FieldText("M_Konto")).trimmed();
-  }
+  QString BufferArticle() const override { return materials_.BufferArticle(); }
 
   bool Neuanlage(TDatanormRunContext& run) override {
     const DatanormARecord a = ARecordOf(run.Reader.Satz.A);
@@ -182,6 +179,7 @@ class MaterialHandler final : public TDatanormArticleHandler {
   }
   void ZSatzNeu(TDatanormRunContext& run) override {
     const DatanormZRecord z = ZRecordOf(run.Reader.Satz.Z);
+    materials_.BufferChanged();
     Call(run, [&](DatanormZFlags& f) { z_.ZSatz_Neu(z, f); });
   }
   void ZSatzAendern(TDatanormRunContext& run) override {
@@ -190,6 +188,7 @@ class MaterialHandler final : public TDatanormArticleHandler {
     if (!materials_.SkippedArticle().isEmpty() &&
         z.ArtikelNr.trimmed() == materials_.SkippedArticle())
       return;
+    materials_.BufferChanged();
     Call(run, [&](DatanormZFlags& f) { z_.ZSatz_Aendern(z, f); });
   }
   int16_t Speichern(TDatanormRunContext& run) override {
@@ -228,7 +227,6 @@ class MaterialHandler final : public TDatanormArticleHandler {
     };
   }
 
-  TVAccess& mat_;
   std::unique_ptr<TDatanormGroups> groups_;
   RunHost host_;
   TDatanormMaterials materials_;

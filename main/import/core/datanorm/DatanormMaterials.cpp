@@ -1,6 +1,7 @@
 #include "import/core/datanorm/DatanormMaterials.h"
 
 #include <QLocale>
+#include <algorithm>
 #include <cstring>
 #include <utility>
 
@@ -107,33 +108,57 @@ TDatanormMaterials::TDatanormMaterials(TVAccess& material, TVAccess* supplierPri
 
 bool TDatanormMaterials::HoldsArticle(const QString& articleNo) const {
   const QString number = articleNo.trimmed();
-  return !number.isEmpty() && Text(mat_, "M_Konto") == number;
+  return !number.isEmpty() && BufferArticle() == number;
+}
+
+const QString& TDatanormMaterials::BufferArticle() const {
+  // Asked for at every record: the text is made again only when the field's bytes changed.
+  if (numberIndex_ < 0) numberIndex_ = mat_.FieldIndex("M_Konto");
+  const std::string_view data = mat_.FieldData(numberIndex_);
+  if (data != numberData_) {
+    numberData_.assign(data);
+    number_ = QString::fromStdString(mat_.FieldText(numberIndex_)).trimmed();
+  }
+  return number_;
+}
+
+const TDatanormMaterials::FieldSlot& TDatanormMaterials::Slot(TVAccess& view, const char* field) {
+  auto& known = &view == &mat_ ? matSlots_ : lipSlots_;
+  if (const auto it = known.find(field); it != known.end()) return it->second;
+  // An unknown name raises here, before anything is kept.
+  const FieldSlot slot{view.FieldIndex(field), view.FieldTextLength(field)};
+  return known.emplace(field, slot).first->second;
 }
 
 void TDatanormMaterials::Set(const char* field, const QString& text) {
-  const int width = mat_.FieldTextLength(field);
-  mat_.SetFieldValue(field, (width > 0 ? text.left(width) : text).toStdString());
-  assigned_.insert(mat_.FieldIndex(field));
+  const FieldSlot& slot = Slot(mat_, field);
+  mat_.SetFieldValue(slot.index, (slot.width > 0 ? text.left(slot.width) : text).toStdString());
+  assigned_.insert(slot.index);
+  calcFresh_ = false;
 }
 
 void TDatanormMaterials::SetAmount(const char* field, double value) {
-  mat_.SetFieldValue(field, controll::FixedText(value, 2));
-  assigned_.insert(mat_.FieldIndex(field));
+  const int index = Slot(mat_, field).index;
+  mat_.SetFieldValue(index, controll::FixedText(value, 2));
+  assigned_.insert(index);
+  calcFresh_ = false;
 }
 
 void TDatanormMaterials::SetNumber(const char* field, double value) {
-  mat_.SetFieldValue(field, value);
-  assigned_.insert(mat_.FieldIndex(field));
+  const int index = Slot(mat_, field).index;
+  mat_.SetFieldValue(index, value);
+  assigned_.insert(index);
+  calcFresh_ = false;
 }
 
 void TDatanormMaterials::SetLip(const char* field, const QString& text) {
   if (!lip_) return;
-  const int width = lip_->FieldTextLength(field);
-  lip_->SetFieldValue(field, (width > 0 ? text.left(width) : text).toStdString());
+  const FieldSlot& slot = Slot(*lip_, field);
+  lip_->SetFieldValue(slot.index, (slot.width > 0 ? text.left(slot.width) : text).toStdString());
 }
 
 void TDatanormMaterials::SetLipAmount(const char* field, double value) {
-  if (lip_) lip_->SetFieldValue(field, controll::FixedText(value, 2));
+  if (lip_) lip_->SetFieldValue(Slot(*lip_, field).index, controll::FixedText(value, 2));
 }
 
 QString TDatanormMaterials::SupplierName() const {
@@ -166,6 +191,7 @@ bool TDatanormMaterials::ProductGroupSkips(const DatanormARecord& a) {
 // Reads the material of that number into the buffer; a read failing otherwise than "not found"
 // is told. The buffer is empty when the material was not read.
 int16_t TDatanormMaterials::ReadMaterial(const QString& articleNo) {
+  calcFresh_ = false;
   mat_.Clear();
   assigned_.clear();
   defaulted_.clear();
@@ -179,7 +205,7 @@ int16_t TDatanormMaterials::ReadMaterial(const QString& articleNo) {
 }
 
 bool TDatanormMaterials::OwnMaterial() const {
-  return !Text(mat_, "M_Konto").isEmpty() && Text(mat_, "LiefNr") == settings_.LiefNr.trimmed();
+  return !BufferArticle().isEmpty() && Text(mat_, "LiefNr") == settings_.LiefNr.trimmed();
 }
 
 // The supplier's row of the article on key 2: by the number as the file gives it, and, with the
@@ -219,11 +245,16 @@ void TDatanormMaterials::CalcPurchasePrice(bool withOverhead) {
   // The rule writes an unset factor as 1: that is no factor of the file, and a stored material
   // keeps its own (UpdateExisting).
   for (const char* factor : {"Zus_Faktor1", "Zus_Faktor2", "Zus_Faktor3", "Zus_Faktor4"}) {
-    if (!assigned_.count(mat_.FieldIndex(factor)) && controll::IsUnset(mat_, factor))
-      defaulted_.insert(factor);
+    const int index = Slot(mat_, factor).index;
+    if (assigned_.count(index)) continue;
+    // A field as a cleared buffer holds it is unset; only other bytes need their text read.
+    const bool cleared =
+        size_t(index) < cleared_.size() && mat_.FieldData(index) == cleared_[size_t(index)];
+    if (cleared || controll::IsUnset(mat_, factor)) defaulted_.insert(factor);
   }
   controll_.CalcMaterialPurchasePrice(nullptr, mat_, withOverhead, /*withCopper=*/true);
-  assigned_.insert(mat_.FieldIndex("KalkEK"));
+  assigned_.insert(Slot(mat_, "KalkEK").index);
+  calcFresh_ = withOverhead;
 }
 
 const std::vector<std::string>& TDatanormMaterials::ClearedFields() {
@@ -347,7 +378,7 @@ void TDatanormMaterials::MAT_Neuanlage(const DatanormARecord& a, DatanormZFlags&
 }
 
 void TDatanormMaterials::MAT_Speichern(DatanormZFlags& flags) {
-  const QString number = Text(mat_, "M_Konto");
+  const QString number = BufferArticle();
   if (!number.isEmpty()) {
     Set("ErloesKto", settings_.firm.revenueAccount);
     Set("KalkFaktor", QStringLiteral("1"));
@@ -378,19 +409,21 @@ void TDatanormMaterials::MAT_Speichern(DatanormZFlags& flags) {
 void TDatanormMaterials::UpdateExisting(const QString& articleNo) {
   // Without a cleared image the buffer came from the store: every field is the take-over's.
   const std::vector<std::string>& cleared = cleared_;
-  std::set<int> defaulted;
+  const size_t count = size_t(std::max(mat_.FieldCount(), 0));
+  std::vector<bool> assigned(count), defaulted(count);
+  for (const int i : assigned_)
+    if (i >= 0 && size_t(i) < count) assigned[size_t(i)] = true;
   for (const std::string& factor : defaulted_)
-    if (controll::NumberOf(mat_, factor) == 1) defaulted.insert(mat_.FieldIndex(factor));
-  std::vector<std::pair<int, std::string>> taken;
-  for (int i = 0; i < mat_.FieldCount(); ++i) {
-    const std::string_view data = mat_.FieldData(i);
-    if (defaulted.count(i) && !assigned_.count(i)) continue;
-    if (assigned_.count(i) || size_t(i) >= cleared.size() || data != cleared[size_t(i)])
-      taken.emplace_back(i, std::string(data));
-  }
-  std::vector<size_t> offsets;
+    if (controll::NumberOf(mat_, factor) == 1) defaulted[size_t(mat_.FieldIndex(factor))] = true;
+  // Each taken field: its offset in the buffer and its bytes.
+  std::vector<std::pair<size_t, std::string>> taken;
   const auto* base = reinterpret_cast<const char*>(mat_.RecordBuffer());
-  for (const auto& [i, data] : taken) offsets.push_back(size_t(mat_.FieldData(i).data() - base));
+  for (size_t i = 0; i < count; ++i) {
+    if (defaulted[i] && !assigned[i]) continue;
+    const std::string_view data = mat_.FieldData(int(i));
+    if (assigned[i] || i >= cleared.size() || data != cleared[i])
+      taken.emplace_back(size_t(data.data() - base), std::string(data));
+  }
 
   const int16_t read = ReadMaterial(articleNo);
   if (read != st::kSuccess) {
@@ -398,8 +431,8 @@ void TDatanormMaterials::UpdateExisting(const QString& articleNo) {
     if (read == st::kKeyNotFound) host_.EngineRefused(kMat, articleNo, read);
     return;
   }
-  for (size_t k = 0; k < taken.size(); ++k)
-    std::memcpy(mat_.RecordBuffer() + offsets[k], taken[k].second.data(), taken[k].second.size());
+  for (const auto& [offset, data] : taken)
+    std::memcpy(mat_.RecordBuffer() + offset, data.data(), data.size());
   // The calculated price of the record as it is now, with its own factors.
   CalcPurchasePrice(/*withOverhead=*/true);
   const int16_t status = mat_.Update();
@@ -498,7 +531,10 @@ void TDatanormMaterials::MAT_Aendern(const DatanormARecord& a, DatanormZFlags& f
 
   if (lip_ && rowFound) {
     // The row's prices per the record's unit, also when the material is not the supplier's.
-    if (!own) mat_.SetFieldValue("Preiseinheit", std::string(PriceUnitOf(a.PreisEinheit)));
+    if (!own) {
+      mat_.SetFieldValue("Preiseinheit", std::string(PriceUnitOf(a.PreisEinheit)));
+      calcFresh_ = false;
+    }
     SetLip("Name", SupplierName());
     if (!a.Kurztext1.trimmed().isEmpty()) SetLip("Bez", a.Kurztext1.trimmed());
     if (Given(mainGroup, "000")) SetLip("H_WarGrp", mainGroup);
@@ -575,6 +611,9 @@ void TDatanormMaterials::MAT_BSatzNeu(const DatanormBRecord& b, DatanormZFlags& 
   if (SkippedRecord(b.ArtikelNr, flags)) return;
   // Only the article it belongs to: never the one written before it.
   if (!HoldsArticle(b.ArtikelNr)) return;
+  // Search word and EAN take no part in the purchase price: without metal data a price computed
+  // from the buffer as it is stays right.
+  const bool priceStays = calcFresh_ && b.MetallKz.trimmed().isEmpty();
   if (!b.MetallKz.trimmed().isEmpty()) {
     SetNumber("Werks_Basis2", Num(b.MetallBasis));
     SetAmount("Werks_Gewicht2", Round2(Num(b.MetallGewicht) * 0.01));
@@ -584,7 +623,7 @@ void TDatanormMaterials::MAT_BSatzNeu(const DatanormBRecord& b, DatanormZFlags& 
   }
   MAT_Suchbegriff(b);
   Set("EAN", b.EAN.trimmed());
-  CalcPurchasePrice(/*withOverhead=*/true);
+  if (!priceStays) CalcPurchasePrice(/*withOverhead=*/true);
   if (settings_.CBMatAnz && zaehler_ % 50 == 0) {
     const double basis = Field(mat_, "Werks_Basis2");
     const double weight = Field(mat_, "Werks_Gewicht2");
@@ -658,7 +697,7 @@ void TDatanormMaterials::MAT_DSatz(const DatanormDRecord& d, bool mode,
       return;
     }
   }
-  const QString key = Text(mat_, "M_Konto");
+  const QString key = BufferArticle();
   const bool exists = texts_.LoadText(u'M', TextTarget::Ltx, key);
   if (mode && exists) {
     const QString supplier = texts_.SupplierAccount();
@@ -725,7 +764,7 @@ DatanormMaterialDisplay TDatanormMaterials::MAT_Anzeigen() const {
     return QString::fromStdString(controll::FixedText(Field(mat_, field), 2));
   };
   DatanormMaterialDisplay d;
-  d.M_Konto = Text(mat_, "M_Konto");
+  d.M_Konto = BufferArticle();
   d.Key = Text(mat_, "Key");
   d.Bezeichn = Text(mat_, "Bezeichn");
   d.Bez2 = Text(mat_, "Bez2");

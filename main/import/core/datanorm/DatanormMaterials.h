@@ -35,6 +35,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "import/core/datanorm/DatanormPrices.h"
@@ -190,6 +191,11 @@ class TDatanormMaterials {
   const QString& SkippedArticle() const { return skipped_; }
   // Whether the material buffer holds that article.
   bool HoldsArticle(const QString& articleNo) const;
+  // The article number in the material buffer (M_Konto, trimmed); empty when none.
+  const QString& BufferArticle() const;
+  // The material buffer was written by another (the Z records): its purchase price is computed
+  // anew when next asked for.
+  void BufferChanged() { calcFresh_ = false; }
 
   void MAT_Neuanlage(const DatanormARecord& a, DatanormZFlags& flags);
   void MAT_Aendern(const DatanormARecord& a, DatanormZFlags& flags);
@@ -224,6 +230,13 @@ class TDatanormMaterials {
   static QString OrderNumber(const QString& artikelNr, const QString& origArtikelNr);
 
  private:
+  // A field's index and text width, looked up once per name (the fields are the same for every
+  // article); the name's address keys it, so names are literals.
+  struct FieldSlot {
+    int index = -1;
+    int width = 0;
+  };
+  const FieldSlot& Slot(TVAccess& view, const char* field);
   void Set(const char* field, const QString& text);
   void SetAmount(const char* field, double value);
   void SetNumber(const char* field, double value);
@@ -258,6 +271,12 @@ class TDatanormMaterials {
   std::set<std::string>
       defaulted_;  // factors the purchase price rule set to 1 because they were unset
   std::vector<std::string> cleared_;  // each material field as a cleared buffer holds it
+  std::unordered_map<const char*, FieldSlot> matSlots_, lipSlots_;
+  bool calcFresh_ = false;  // KalkEK (with overhead) was computed from the buffer as it is
+  // BufferArticle's text and the field bytes it was made from.
+  mutable int numberIndex_ = -1;
+  mutable std::string numberData_;
+  mutable QString number_;
 };
 
 }  // namespace dnorm

@@ -162,12 +162,15 @@ class TDatanormRun::Job final : public TDatanormRunContext {
 
 void TDatanormRun::Job::Begin() {
   transaction_.emplace(client_, TBTRVClientTransaction::OnLeave::Commit);
-  transaction_->Begin();
+  // A transaction the engine did not begin leaves the texts their own.
+  Texts.SetCallerTransaction(transaction_->Begin());
   since_.start();
   pending_ = 0;
 }
 
 void TDatanormRun::Job::Commit() {
+  // Once the transaction ends, others may write: what the texts read is read again.
+  Texts.SetCallerTransaction(false);
   if (!transaction_) return;
   const int16_t status = transaction_->Commit();
   transaction_.reset();

@@ -1,6 +1,8 @@
 #include "import/core/datanorm/DatanormTexts.h"
 
 #include <algorithm>
+#include <array>
+#include <iterator>
 #include <stdexcept>
 #include <string>
 
@@ -25,30 +27,50 @@ constexpr int kMaxCount = 127;
 
 const QString kDtxKind = QStringLiteral("D");
 
-std::string LineField(int n) {
-  return "Line" + std::to_string(n);
-}
+constexpr const char* kLineFields[] = {"Line1", "Line2", "Line3", "Line4",  "Line5", "Line6",
+                                       "Line7", "Line8", "Line9", "Line10", "Line11"};
+static_assert(std::size(kLineFields) == DatanormTexts::kLinesPerRecord &&
+              std::size(kLineFields) == std::tuple_size_v<decltype(TextFieldIndexes::lines)>);
 
-QString Text(const TVAccess& view, const char* field) {
+QString Text(const TVAccess& view, int field) {
   return QString::fromStdString(view.FieldText(field));
 }
 
-void Put(TVAccess& view, const char* field, const QString& value) {
+void Put(TVAccess& view, int field, const QString& value) {
   view.SetFieldValue(field, value.toStdString());
 }
 
 // The key of record `number` of the text in the cleared buffer.
-void PutKey(TVAccess& view, const QString& kind, const QString& key, int64_t number) {
+void PutKey(TVAccess& view, const TextFieldIndexes& f, const QString& kind, const QString& key,
+            int64_t number) {
   view.Clear();
-  Put(view, kKind, kind);
-  Put(view, kKey, key);
-  view.SetFieldValue(kNumber, number);
+  Put(view, f.kind, kind);
+  Put(view, f.key, key);
+  view.SetFieldValue(f.number, number);
 }
 
 // The record in the buffer belongs to the text (kind, key): Pos_konto compared trimmed, as the
 // catalogue's long-text readers do.
-bool OfText(const TVAccess& view, const QString& kind, const QString& key) {
-  return Text(view, kKind) == kind && Text(view, kKey).trimmed() == key.trimmed();
+bool OfText(const TVAccess& view, const TextFieldIndexes& f, const QString& kind,
+            const QString& key) {
+  return Text(view, f.kind) == kind && Text(view, f.key).trimmed() == key.trimmed();
+}
+
+// The record's Naechst; 0 when it reads as none.
+int64_t Number(const TVAccess& view, const TextFieldIndexes& f) {
+  const TFieldValue number = view.FieldValue(f.number);
+  const int64_t* n = std::get_if<int64_t>(&number);
+  return n ? *n : 0;
+}
+
+// The record after the one in the buffer on key 0, which is unique: the first at or after its
+// Naechst + 1. A seek reads one record, where a Get Next after a seek reads a batch ahead, and
+// the last step of every text leaves its records.
+int16_t NextOnKey0(TVAccess& view, const TextFieldIndexes& f) {
+  const int64_t n = Number(view, f);
+  if (n < 1 || n >= int64_t(UINT32_MAX)) return view.GetNext();
+  view.SetFieldValue(f.number, n + 1);
+  return view.GetGreaterOrEqual();
 }
 
 bool EndOfText(int16_t status) {
@@ -57,28 +79,30 @@ bool EndOfText(int16_t status) {
 
 // Deletes every record of the text in the view, from Naechst 0 on, so that a missing record in
 // between stops nothing; the count deleted in `deleted`. 0, or the failing status.
-int16_t DeleteAll(TVAccess& view, const QString& kind, const QString& key, int& deleted) {
+int16_t DeleteAll(TVAccess& view, const TextFieldIndexes& f, const QString& kind,
+                  const QString& key, int& deleted) {
   view.SetIndexNumber(0);
-  PutKey(view, kind, key, 0);
+  PutKey(view, f, kind, key, 0);
   int16_t status = view.GetGreaterOrEqual();
-  while (status == st::kSuccess && OfText(view, kind, key)) {
+  while (status == st::kSuccess && OfText(view, f, kind, key)) {
     if ((status = view.Delete()) != st::kSuccess) return status;
     ++deleted;
-    PutKey(view, kind, key, 0);
+    PutKey(view, f, kind, key, 0);
     status = view.GetGreaterOrEqual();
   }
   return status == st::kSuccess || EndOfText(status) ? st::kSuccess : status;
 }
 
-// The transaction of the client the view works under (the default database's when it has none).
+// The transaction of the client the view works under (the default database's when it has none);
+// joined, nothing is begun: the caller's transaction runs.
 class ViewTransaction {
  public:
-  explicit ViewTransaction(const TVAccess& view)
+  ViewTransaction(const TVAccess& view, bool joined)
       // The transaction only reads the client's identity and state from the database.
       : transaction_(view.Client() ? const_cast<TBTRVDatabase&>(*view.Client())
                                    : TBTRVDatabase::DefaultDatabase(),
                      TBTRVClientTransaction::OnLeave::Abort) {
-    transaction_.Begin();
+    if (!joined) transaction_.Begin();
   }
   bool Own() const { return transaction_.Own(); }
   int16_t Commit() { return transaction_.Commit(); }
@@ -125,6 +149,26 @@ TVAccess& DatanormTexts::View(TextTarget target) const {
   return target == TextTarget::Dtx ? *files_.dtx : *files_.ltx;
 }
 
+const TextFieldIndexes& DatanormTexts::FieldsOf(const TVAccess& view) const {
+  std::optional<TextFieldIndexes>& known = &view == files_.dtx   ? dtxFields_
+                                           : &view == files_.ltx ? ltxFields_
+                                                                 : lxnFields_;
+  if (known) return *known;
+  // An unknown name raises here, before anything is kept.
+  TextFieldIndexes f;
+  f.kind = view.FieldIndex(kKind);
+  f.key = view.FieldIndex(kKey);
+  f.number = view.FieldIndex(kNumber);
+  // The rich texts have no lines.
+  if (&view != files_.lxn) {
+    f.count = view.FieldIndex(kCount);
+    f.supplier = view.FieldIndex(kSupplier);
+    for (size_t i = 0; i < f.lines.size(); ++i) f.lines[i] = view.FieldIndex(kLineFields[i]);
+  }
+  known = f;
+  return *known;
+}
+
 QStringList& DatanormTexts::Lines(TextTarget target) {
   return target == TextTarget::Dtx ? dtxLines_ : ltxLines_;
 }
@@ -142,6 +186,17 @@ QString DatanormTexts::FurtherTextKey(const QString& textNr) const {
   return QStringLiteral("E/") + supplier_ + textNr.trimmed();
 }
 
+int16_t DatanormTexts::DeleteRich(QChar kind, const QString& key, int& deleted) {
+  if (!files_.lxn) return st::kSuccess;
+  // Nothing here writes rich texts: a file that holds none at the first delete in the caller's
+  // transaction holds none until it ends.
+  if (callerTransaction_) {
+    if (!richEmpty_) richEmpty_ = files_.lxn->RecordCount() == 0;
+    if (*richEmpty_) return st::kSuccess;
+  }
+  return DeleteAll(*files_.lxn, FieldsOf(*files_.lxn), QString(kind), key, deleted);
+}
+
 TextStoreResult DatanormTexts::DeleteRecords(QChar kind, TextTarget target, const QString& key) {
   TextStoreResult result;
   if (!KeyFits(target, key)) {
@@ -152,12 +207,18 @@ TextStoreResult DatanormTexts::DeleteRecords(QChar kind, TextTarget target, cons
   if (target == TextTarget::Dtx) {
     // Deleted already in this run and not written since: nothing of it is stored.
     if (!lastDeletedKey_.isEmpty() && trimmed == lastDeletedKey_) return result;
-    result.status = DeleteAll(*files_.dtx, kDtxKind, key, result.records);
+    loaded_.reset();
+    result.status = DeleteAll(*files_.dtx, FieldsOf(*files_.dtx), kDtxKind, key, result.records);
+  } else if (loaded_ && loaded_->target == target && loaded_->kind == QString(kind) &&
+             loaded_->key == key && !loaded_->stored) {
+    // Just read, without a record: nothing to delete in LTX.
+    result.status = DeleteRich(kind, key, result.records);
   } else {
-    result.status = DeleteAll(*files_.ltx, QString(kind), key, result.records);
+    loaded_.reset();
+    result.status =
+        DeleteAll(*files_.ltx, FieldsOf(*files_.ltx), QString(kind), key, result.records);
     // Only an article's text has a rich form; a DTX key may equal some article's number.
-    if (result.status == st::kSuccess && files_.lxn)
-      result.status = DeleteAll(*files_.lxn, QString(kind), key, result.records);
+    if (result.status == st::kSuccess) result.status = DeleteRich(kind, key, result.records);
   }
   if (result.status != st::kSuccess) {
     result.outcome = TextStoreResult::DeleteFailed;
@@ -168,7 +229,7 @@ TextStoreResult DatanormTexts::DeleteRecords(QChar kind, TextTarget target, cons
 }
 
 TextStoreResult DatanormTexts::DeleteText(QChar kind, TextTarget target, const QString& key) {
-  ViewTransaction transaction(View(target));
+  ViewTransaction transaction(View(target), callerTransaction_);
   TextStoreResult result = DeleteRecords(kind, target, key);
   if (!result.Ok()) {
     result.undone = transaction.Own() || result.records == 0;
@@ -191,19 +252,40 @@ bool DatanormTexts::LoadText(QChar kind, TextTarget target, const QString& key) 
   if (!wanted || !KeyFits(target, key)) return false;
   TVAccess& view = View(target);
   const QString kindText = target == TextTarget::Dtx ? kDtxKind : QString(kind);
+  if (loaded_ && loaded_->target == target && loaded_->kind == kindText && loaded_->key == key) {
+    lines = loaded_->lines;
+    return loaded_->found;
+  }
   view.SetIndexNumber(0);
-  PutKey(view, kindText, key, 1);
-  bool found = false;
-  for (int16_t status = view.GetGreaterOrEqual();
-       status == st::kSuccess && OfText(view, kindText, key); status = view.GetNext()) {
-    const TFieldValue number = view.FieldValue(kNumber);
-    if (const int64_t* n = std::get_if<int64_t>(&number); n && *n == 1) found = true;
-    for (int i = 1; i <= kLinesPerRecord; ++i) {
-      const QString line = QString::fromStdString(view.FieldText(LineField(i)));
+  // From Naechst 0, as DeleteText goes, so that the read also tells whether the text has any
+  // record; the lines are those from Naechst 1 on.
+  const TextFieldIndexes& f = FieldsOf(view);
+  PutKey(view, f, kindText, key, 0);
+  Loaded read{target, kindText, key, false, false, {}};
+  int16_t status = view.GetGreaterOrEqual();
+  if (status == st::kSuccess && OfText(view, f, kindText, key) && Number(view, f) < 1) {
+    read.stored = true;
+    PutKey(view, f, kindText, key, 1);
+    status = view.GetGreaterOrEqual();
+  }
+  for (; status == st::kSuccess && OfText(view, f, kindText, key); status = NextOnKey0(view, f)) {
+    read.stored = true;
+    if (Number(view, f) == 1) read.found = true;
+    for (const int field : f.lines) {
+      const QString line = QString::fromStdString(view.FieldText(field));
       if (!line.isEmpty()) lines << line;
     }
   }
-  return found;
+  if (!callerTransaction_) return read.found;
+  read.lines = lines;
+  loaded_ = std::move(read);
+  return loaded_->found;
+}
+
+void DatanormTexts::SetCallerTransaction(bool running) {
+  callerTransaction_ = running;
+  loaded_.reset();
+  richEmpty_.reset();
 }
 
 int16_t DatanormTexts::InsertRecords(QChar kind, TextTarget target, const QString& key,
@@ -211,16 +293,17 @@ int16_t DatanormTexts::InsertRecords(QChar kind, TextTarget target, const QStrin
   TVAccess& view = View(target);
   view.SetIndexNumber(0);
   const QString kindText = target == TextTarget::Dtx ? kDtxKind : QString(kind);
+  const TextFieldIndexes& f = FieldsOf(view);
+  loaded_.reset();
   const qsizetype total = lines.size();
   for (qsizetype first = 0; first < total; first += kLinesPerRecord) {
     const qsizetype inRecord = std::min<qsizetype>(kLinesPerRecord, total - first);
-    PutKey(view, kindText, key, written + 1);
-    for (qsizetype i = 0; i < inRecord; ++i)
-      Put(view, LineField(int(i) + 1).c_str(), lines[first + i]);
+    PutKey(view, f, kindText, key, written + 1);
+    for (qsizetype i = 0; i < inRecord; ++i) Put(view, f.lines[size_t(i)], lines[first + i]);
     // A full record counts the lines up to its end; the one that ends the text one more than all.
     const qsizetype count = inRecord == kLinesPerRecord ? first + inRecord : total + 1;
-    view.SetFieldValue(kCount, int64_t(std::min<qsizetype>(count, kMaxCount)));
-    if (target == TextTarget::Dtx) Put(view, kSupplier, supplier_);
+    view.SetFieldValue(f.count, int64_t(std::min<qsizetype>(count, kMaxCount)));
+    if (target == TextTarget::Dtx) Put(view, f.supplier, supplier_);
     if (const int16_t status = view.Insert(); status != st::kSuccess) return status;
     ++written;
   }
@@ -230,7 +313,7 @@ int16_t DatanormTexts::InsertRecords(QChar kind, TextTarget target, const QStrin
 TextStoreResult DatanormTexts::WriteText(QChar kind, TextTarget target, const QString& key) {
   QStringList lines;
   lines.swap(Lines(target));
-  ViewTransaction transaction(View(target));
+  ViewTransaction transaction(View(target), callerTransaction_);
   TextStoreResult result = DeleteRecords(kind, target, key);
   const int deleted = result.records;
   result.records = 0;

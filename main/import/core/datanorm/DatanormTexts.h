@@ -14,6 +14,11 @@
 // What a caller may rely on:
 // - Every read follows key 0 (kennung, Pos_konto, Naechst) and takes no locks; the views are the
 //   caller's, opened on one engine client, and their positions and buffers are moved here.
+// - While the caller says its transaction runs (SetCallerTransaction), deletes and writes join it
+//   without asking the engine for one of their own, and what was read is kept until the caller
+//   says it has ended (others may write then): the text loaded last (loading it again, and
+//   deleting it when it had no record, ask the engine nothing until a write or delete through this
+//   object) and whether the rich texts hold any record (deletes in an empty LXN are skipped).
 // - DeleteText deletes every record of the text, whatever numbers are missing between them.
 // - WriteText replaces the stored text in one transaction of the views' client: a refused request
 //   undoes the whole replacement and comes back in the result (nothing else is ever updated in
@@ -28,8 +33,10 @@
 
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 class TVAccess;
 
@@ -101,6 +108,13 @@ struct TextReadResult {
   TextStoreResult stored;  // the write of the text
 };
 
+// Where the fields DatanormTexts uses lie in a view's record: the key fields in every text table,
+// the lines, count and supplier in DTX and LTX (-1 in LXN).
+struct TextFieldIndexes {
+  int kind = -1, key = -1, number = -1, count = -1, supplier = -1;
+  std::array<int, 11> lines{};
+};
+
 class DatanormTexts {
  public:
   static constexpr int kLinesPerRecord = 11;
@@ -129,6 +143,9 @@ class DatanormTexts {
   // Empties the target's list and, when the take-over's option for that target is checked, loads
   // the stored text's non-empty lines into it. True when the text's first record exists.
   bool LoadText(QChar kind, TextTarget target, const QString& key);
+  // The caller's transaction of the views' client has begun (true) or ended (false); either way
+  // what was read is forgotten.
+  void SetCallerTransaction(bool running);
   // Replaces the stored text by the target's list (DeleteText, then the list's lines eleven to a
   // record) in one transaction and empties the list, whatever the outcome.
   TextStoreResult WriteText(QChar kind, TextTarget target, const QString& key);
@@ -170,10 +187,14 @@ class DatanormTexts {
 
  private:
   TVAccess& View(TextTarget target) const;
+  // The view's field indexes, looked up at its first use.
+  const TextFieldIndexes& FieldsOf(const TVAccess& view) const;
   QStringList& Lines(TextTarget target);
   bool KeyFits(TextTarget target, const QString& key) const;
   // The deletes of DeleteText without a transaction of their own.
   TextStoreResult DeleteRecords(QChar kind, TextTarget target, const QString& key);
+  // The text's records in LXN, when there is one.
+  int16_t DeleteRich(QChar kind, const QString& key, int& deleted);
   int16_t InsertRecords(QChar kind, TextTarget target, const QString& key, const QStringList& lines,
                         int& written);
 
@@ -183,6 +204,19 @@ class DatanormTexts {
   QStringList dtxLines_;
   QStringList ltxLines_;
   QString lastDeletedKey_;
+  // The text LoadText read last, as it was stored then.
+  struct Loaded {
+    TextTarget target;
+    QString kind;
+    QString key;
+    bool found = false;   // its record 1
+    bool stored = false;  // any record of it
+    QStringList lines;
+  };
+  std::optional<Loaded> loaded_;
+  std::optional<bool> richEmpty_;  // LXN held no record when asked last
+  bool callerTransaction_ = false;
+  mutable std::optional<TextFieldIndexes> dtxFields_, ltxFields_, lxnFields_;
 };
 
 }  // namespace dnorm

@@ -327,6 +327,34 @@ TEST_F(DatanormMaterialsTest, NewArticlePrices) {
   EXPECT_TRUE(host_.refused.isEmpty()) << host_.refused.join(", ").toStdString();
 }
 
+TEST_F(DatanormMaterialsTest, TheCalculatedPriceOfAnAssembledArticleFollowsItsMetalData) {
+  // Copper at 450 on the firm: a B record's metal data adds its surcharge to KalkEK, one without
+  // leaves the price of the A record (100.00 and the overhead of 10 %).
+  TControllFirmSettings firm = controll_.FirmSettings();
+  firm.Kupferinkl = true;
+  firm.DEL1 = 450;
+  controll_.SetFirmSettings(firm);
+  struct Case {
+    const char* what;
+    const char *metalKz, *basis, *weight;
+    double kalkEk;
+  };
+  const Case cases[] = {
+      {"12.5 kg per 100 at base 150", "1", "150", "1250", 110.38},
+      {"no metal data", "", "", "", 110},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string number = "CU" + std::to_string(++n);
+    Run({A("N", number.c_str(), "10000"),
+         B("N", number.c_str(), c.metalKz, c.basis, c.weight, "4006381333931")});
+    ASSERT_TRUE(Stored(number));
+    EXPECT_EQ(T("EAN"), "4006381333931");
+    EXPECT_NEAR(N("KalkEK"), c.kalkEk, 1e-9);
+  }
+}
+
 TEST_F(DatanormMaterialsTest, PricesPerUnitWhenComputedBack) {
   TControllFirmSettings firm = controll_.FirmSettings();
   firm.Mit_PreisEinh = true;

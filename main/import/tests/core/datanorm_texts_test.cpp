@@ -246,6 +246,64 @@ TEST_F(DatanormTextsTest, LoadingFollowsTheOptionsAndTheKindLetter) {
   EXPECT_TRUE(texts_->DtxLines().isEmpty());
 }
 
+TEST_F(DatanormTextsTest, LoadingWalksTheTextOverItsGaps) {
+  // Record 0 is no line of the text; found means record 1 is there.
+  struct Case {
+    const char* key;
+    std::vector<int64_t> records;
+    bool found;
+  };
+  const Case cases[] = {
+      {"ART-1", {0, 1, 3, 7}, true},
+      {"ART-2", {2, 5}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    QStringList expected;
+    for (int64_t n : c.records) {
+      const QString line = QStringLiteral("Satz %1").arg(n);
+      Store(*ltx_, "M", c.key, n, {line}, 11 * n);
+      if (n > 0) expected << line;
+    }
+    // Neighbours in key order.
+    Store(*ltx_, "M", QString(c.key) + "0", 1, {"Nachbar"}, 2);
+    Store(*ltx_, "S", c.key, 2, {"Leistung"}, 3);
+    EXPECT_EQ(texts_->LoadText(u'M', TextTarget::Ltx, c.key), c.found);
+    EXPECT_EQ(texts_->LtxLines(), expected);
+  }
+}
+
+TEST_F(DatanormTextsTest, InTheCallersTransactionReadsAreKeptUntilItEnds) {
+  TVAccessTransaction batch;
+  ASSERT_EQ(batch.Begin(), 0);
+  texts_->SetCallerTransaction(true);
+  // Another writer between two loads is not seen until the transaction ends.
+  EXPECT_FALSE(texts_->LoadText(u'M', TextTarget::Ltx, "ART-1"));
+  Store(*ltx_, "M", "ART-1", 1, {"Fremd"}, 2);
+  EXPECT_FALSE(texts_->LoadText(u'M', TextTarget::Ltx, "ART-1"));
+  texts_->SetCallerTransaction(true);
+  EXPECT_TRUE(texts_->LoadText(u'M', TextTarget::Ltx, "ART-1"));
+  EXPECT_EQ(texts_->LtxLines(), QStringList{"Fremd"});
+
+  // A write through the store is read back, over a text just loaded as missing.
+  EXPECT_FALSE(texts_->LoadText(u'M', TextTarget::Ltx, "ART-2"));
+  ASSERT_TRUE(Write(u'M', TextTarget::Ltx, "ART-2", Numbered(2)).Ok());
+  EXPECT_TRUE(texts_->LoadText(u'M', TextTarget::Ltx, "ART-2"));
+  EXPECT_EQ(texts_->LtxLines(), Numbered(2));
+
+  // Rich texts found empty at the first delete stay so: a rich text stored since is deleted
+  // only in the next transaction.
+  ASSERT_TRUE(texts_->DeleteText(u'M', TextTarget::Ltx, "ART-3").Ok());
+  StoreChunk("M", "ART-3", 1);
+  ASSERT_TRUE(texts_->DeleteText(u'M', TextTarget::Ltx, "ART-3").Ok());
+  EXPECT_EQ(Numbers(*lxn_, "M", "ART-3"), std::vector<int64_t>{1});
+  texts_->SetCallerTransaction(false);
+  ASSERT_EQ(batch.Commit(), 0);
+  ASSERT_TRUE(texts_->DeleteText(u'M', TextTarget::Ltx, "ART-3").Ok());
+  EXPECT_TRUE(Numbers(*lxn_, "M", "ART-3").empty());
+  EXPECT_EQ(StoredLines(*ltx_, "M", "ART-2"), Numbered(2));
+}
+
 // ---------------------------------------------------------------- reference and value lines
 
 TEST_F(DatanormTextsTest, ELinesGiveOneReferenceAndTheirValues) {

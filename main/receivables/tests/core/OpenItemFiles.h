@@ -35,6 +35,15 @@ class OpenItemFiles : public controll_test::DataFilesTest {
     ASSERT_EQ(items_->Insert(), 0) << item.BelegNr.toStdString();
   }
 
+  // The item of that ID as stored now.
+  receivables::OpenItem StoredItem(int32_t id) {
+    items_->SetIndexNumber(receivables::kOpKeyId);
+    items_->Clear();
+    items_->SetFieldValue("ID", int64_t(id));
+    EXPECT_EQ(items_->GetEqual(), 0) << id;
+    return receivables::OpenItemFromBuffer(*items_);
+  }
+
   void Address(TVAccess& view, const char* kind, const char* konto, const char* key) {
     view.Clear();
     view.SetFieldValue("KZ", std::string(kind));
