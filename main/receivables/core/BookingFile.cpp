@@ -86,10 +86,6 @@ void RevenueSplit::Add(int32_t revenueAccount, const QString& materialAccount, i
   row.vatCents += vatCents;
 }
 
-int64_t Cents(double amount) {
-  return std::llround(RoundCommercial(amount) * 100.0);
-}
-
 QString MoneyText(int64_t cents) {
   const int64_t whole = std::llabs(cents) / 100;
   const int64_t rest = std::llabs(cents) % 100;

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "projectdata/core/DocJournal.h"
+#include "receivables/core/Cents.h"
 
 namespace receivables {
 
@@ -70,8 +71,6 @@ class RevenueSplit {
   std::vector<RevenueSplitRow> rows_;
 };
 
-// Commercial rounding of an amount to cents.
-int64_t Cents(double amount);
 // "-119,00": fixed point, two decimals, decimal comma, no thousands separators.
 QString MoneyText(int64_t cents);
 
