@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMdiSubWindow>
@@ -1385,6 +1386,26 @@ void RegisterProgramModules(THauptform& mainForm) {
   // The payments of a project's invoices.
   RegisterPaymentsModule(mainForm.Modules(),
                          [&mainForm, shared] { return PaymentsServices(mainForm, *shared); });
+  // The invoice journal; its bookings into the accounting program wait for the link's booking of
+  // one entry (BookEntry stays unset until then).
+  RegisterJournalModule(mainForm.Modules(), [&mainForm, shared] {
+    TREC_JournalServices services;
+    services.Controll = &mainForm.Controll();
+    services.Output = shared->Output();
+    services.ChooseBookingFile = [](QWidget* parent, const QString& folder, const QString& name) {
+      return QFileDialog::getSaveFileName(parent, QStringLiteral("Buchungsausgabe ASCII"),
+                                          QDir(folder).filePath(name));
+    };
+    services.AskValue = [](QWidget* parent, const QString& caption, const QString& prompt,
+                           const QString& value) -> std::optional<QString> {
+      bool ok = false;
+      const QString text =
+          QInputDialog::getText(parent, caption, prompt, QLineEdit::Normal, value, &ok);
+      if (!ok) return std::nullopt;
+      return text;
+    };
+    return services;
+  });
   RegisterPrintModules(
       mainForm.Modules(),
       [&mainForm, shared] {

@@ -26,3 +26,11 @@ void RegisterLedgerExchangeModule(TModuleRegistry& registry,
   window.PlacementSection = TUebernahmeForm::kPlacementSection;
   registry.Register(module_ids::UebernahmeForm, window);
 }
+
+void RegisterJournalModule(TModuleRegistry& registry,
+                           std::function<TREC_JournalServices()> journal) {
+  TModuleWindowFactory factory;
+  factory.Create = [journal]() -> QWidget* { return new TREC_Journal(journal()); };
+  factory.PlacementSection = TREC_Journal::kPlacementSection;
+  registry.Register(module_ids::REC_Journal, factory);
+}

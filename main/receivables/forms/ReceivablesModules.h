@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "receivables/forms/OPForm.h"
+#include "receivables/forms/REC_Journal.h"
 #include "receivables/forms/Uebernahme.h"
 #include "receivables/forms/Zahlungen.h"
 
@@ -25,3 +26,8 @@ void RegisterPaymentsModule(TModuleRegistry& registry,
 // exchange gives at that moment.
 void RegisterLedgerExchangeModule(TModuleRegistry& registry,
                                   std::function<TUebernahmeServices()> exchange);
+
+// Registers the invoice journal as module 14 ("&Journal", placement section "REC_Journal"); each
+// opening creates a TREC_Journal on the services journal gives at that moment.
+void RegisterJournalModule(TModuleRegistry& registry,
+                           std::function<TREC_JournalServices()> journal);
