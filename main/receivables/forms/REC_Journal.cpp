@@ -422,7 +422,11 @@ void TREC_Journal::Run(bool print) {
   report.currency = firm.InEuro() ? QStringLiteral("EURO") : QStringLiteral("DM");
   const print::TReportPages pages = BuildJournalReport(*run_, report);
   run_->Finish();
-  if (options.accounting) handOver_->Finish();
+  // The refusals after the print's own dialogs: a modal one would leave the hint window
+  // unusable beneath it.
+  const auto refusals = qScopeGuard([&] {
+    if (options.accounting) handOver_->Finish();
+  });
   if (pages.pages.empty()) {
     Show(MessageKind::Information,
          QStringLiteral("Die Reporterstellung ist beendet.\nEs wurden keine Daten zur Anzeige "

@@ -100,7 +100,7 @@ class JournalWindowTest : public controll_test::DataFilesTest {
   TREC_Journal& Open() {
     TREC_JournalServices services;
     services.Controll = &controll_;
-    services.Output = &output_;
+    services.Output = output_used_;
     services.ChooseBookingFile = [this](QWidget*, const QString&, const QString& name) {
       EXPECT_EQ(name, QStringLiteral("BUBE.TXT"));
       return bube_;
@@ -140,6 +140,7 @@ class JournalWindowTest : public controll_test::DataFilesTest {
   std::unique_ptr<TVAccess> journal_;
   std::vector<print_test::PdfOutput::Run> runs_;
   print_test::PdfOutput output_{Root(), runs_};
+  print::TReportOutput* output_used_ = &output_;
   QString bube_ = Root() + QStringLiteral("BUBE.TXT");
   std::optional<QString> answer_;
   QStringList asked_;
@@ -325,7 +326,23 @@ TEST_F(JournalWindowTest, ThePrintBooksIntoTheChosenClientAndListsWhatWasRefused
   journal_->SetFieldValue("Erloeskonto", int64_t(123456789));
   ASSERT_EQ(journal_->Update(), 0);
 
+  // The print's own dialogs come before the hint window, which a modal one would block.
+  struct TellingOutput : print::TReportOutput {
+    print::TReportOutput& output;
+    std::function<void()> printing;
+    explicit TellingOutput(print::TReportOutput& o) : output(o) {}
+    void Preview(const print::TReportPages& p, const print::TPreviewOptions& o) override {
+      output.Preview(p, o);
+    }
+    void Print(const print::TReportPages& p) override {
+      printing();
+      output.Print(p);
+    }
+  } telling(output_);
+  output_used_ = &telling;
+  bool hintBeforePrint = false;
   TREC_Journal& window = Open();
+  telling.printing = [&] { hintBeforePrint = window.RefusalWindow() != nullptr; };
   // The program's client is confirmed by the library without its dialog.
   Child<QCheckBox>("FibuButton")->click();
   EXPECT_EQ(window.Client(), 1);
@@ -351,6 +368,7 @@ TEST_F(JournalWindowTest, ThePrintBooksIntoTheChosenClientAndListsWhatWasRefused
   EXPECT_EQ(ledger.Exec("SELECT document_number, batch FROM bookings"),
             QStringList{QStringLiteral("R-1|1")});
   EXPECT_EQ(Marks("FMerk"), (std::map<QString, int64_t>{{"R-1", 255}, {"R-2", 0}}));
+  EXPECT_FALSE(hintBeforePrint);
   TInfo* info = window.RefusalWindow();
   ASSERT_NE(info, nullptr);
   EXPECT_TRUE(info->isVisible());
