@@ -20,7 +20,8 @@
 // dunning and prints the dunning letters through "Ausgabe"; "Historie" lists the payment history;
 // "&Mahnung" shows the dunning state of the item. Shift + click marks items for the payment run
 // (OPPaymentRun.cpp); "DTAustausch" checks the payees' bank data, hands the marked items to the
-// payment run window and flags, and on request books, exactly the items its file took. Under the
+// payment run window and flags, and on request books, exactly the items its file took. Without
+// the list print handed in, "Ausgabe" on "Buchen" and "Historie" prints nothing. Under the
 // read-only rights of the open items (ReadOnlyFlags entry 19) the toolbar keeps only the count and
 // "Beenden", "Mahnen" is hidden and the record panel disabled. Messages go through the message
 // service. Main thread only.

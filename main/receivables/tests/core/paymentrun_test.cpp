@@ -10,15 +10,17 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include "MessageService.h"
 #include "VAccess.h"
 #include "receivables/core/PaymentRun.h"
 #include "receivables/tests/core/OpenItemFiles.h"
+#include "receivables/tests/core/SepaSchema.h"
 
 namespace {
+
+using receivables_test::ExpectSchemaValid;
 
 using namespace receivables;
 
@@ -39,19 +41,6 @@ QByteArray Read(const QString& path) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) return {};
   return file.readAll();
-}
-
-// Fails, never skips, without the schema or xmllint.
-void ExpectSchemaValid(const QString& path) {
-  const QString xsd = QStringLiteral(RECEIVABLES_SEPA_XSD);
-  ASSERT_TRUE(QFileInfo::exists(xsd)) << "no SEPA schema at " << xsd.toStdString()
-                                      << ": run scripts/setup-deps, then configure again (cmake)";
-  QProcess xmllint;
-  xmllint.start(QStringLiteral("xmllint"),
-                {QStringLiteral("--noout"), QStringLiteral("--schema"), xsd, path});
-  ASSERT_TRUE(xmllint.waitForStarted()) << "xmllint cannot be started: run scripts/setup-deps";
-  ASSERT_TRUE(xmllint.waitForFinished(120'000));
-  EXPECT_EQ(xmllint.exitCode(), 0) << xmllint.readAllStandardError().toStdString();
 }
 
 TBankRecord Firm() {
