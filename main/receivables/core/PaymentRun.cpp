@@ -64,8 +64,19 @@ QString Right(const QString& text, int width) {
   return text.trimmed().rightJustified(width, u' ');
 }
 
+// Cents as AmountText writes an amount (thousands separators, two decimals), from the whole cents
+// without a detour through a double.
 QString Money(int64_t cents) {
-  return AmountText(double(cents) / 100);
+  const QLocale locale;
+  const QString group = locale.groupSeparator(), point = locale.decimalPoint();
+  const bool negative = cents < 0;
+  uint64_t rest = negative ? uint64_t(-cents) : uint64_t(cents);
+  QString digits = QString::number(rest / 100);
+  for (qsizetype at = digits.size() - 3; at > 0; at -= 3) digits.insert(at, group);
+  const int fraction = int(rest % 100);
+  QString text = negative ? QStringLiteral("-") : QString();
+  text += digits + point + QChar(u'0' + fraction / 10) + QChar(u'0' + fraction % 10);
+  return text;
 }
 
 // Rounded half away from zero.
@@ -352,6 +363,53 @@ int64_t RecordCents(double value) {
   return Cents(TControllKeys::Round2(value));
 }
 
+// The fields of an item the run uses, found once per fill rather than by name for every record.
+class ItemFields {
+ public:
+  explicit ItemFields(const TVAccess& view)
+      : einAus_(view.FieldIndex("EinAus")),
+        konto_(view.FieldIndex("Konto")),
+        name_(view.FieldIndex("Name")),
+        belegdatum_(view.FieldIndex("Belegdatum")),
+        belegNr_(view.FieldIndex("BelegNr")),
+        buchtext_(view.FieldIndex("Buchtext")),
+        buchtext2_(view.FieldIndex("Buchtext2")),
+        zlGerWartet_(view.FieldIndex("ZlGerWartet")),
+        skontoDatum_(view.FieldIndex("SkontoDatum")),
+        skontoProz_(view.FieldIndex("SkontoProz")),
+        nochoffen_(view.FieldIndex("Nochoffen")) {}
+
+  OpenItem Read(const TVAccess& view) const {
+    OpenItem item;
+    item.EinAus = Text(view, einAus_);
+    item.Konto = Text(view, konto_);
+    item.Name = Text(view, name_);
+    item.Belegdatum = Real(view, belegdatum_);
+    item.BelegNr = Text(view, belegNr_);
+    item.Buchtext = Text(view, buchtext_);
+    item.Buchtext2 = Text(view, buchtext2_);
+    item.ZlGerWartet = Real(view, zlGerWartet_);
+    item.SkontoDatum = Real(view, skontoDatum_);
+    item.SkontoProz = int(Real(view, skontoProz_));
+    item.Nochoffen = Real(view, nochoffen_);
+    return item;
+  }
+
+ private:
+  static QString Text(const TVAccess& view, int index) {
+    return QString::fromStdString(view.FieldText(index)).trimmed();
+  }
+  static double Real(const TVAccess& view, int index) {
+    const TFieldValue value = view.FieldValue(index);
+    if (const double* d = std::get_if<double>(&value)) return *d;
+    if (const int64_t* i = std::get_if<int64_t>(&value)) return double(*i);
+    return 0;
+  }
+
+  int einAus_, konto_, name_, belegdatum_, belegNr_, buchtext_, buchtext2_, zlGerWartet_,
+      skontoDatum_, skontoProz_, nochoffen_;
+};
+
 }  // namespace
 
 TItemPayment PaymentOf(const OpenItem& record, const QDate& execution,
@@ -409,6 +467,7 @@ TPaymentRun::TFillOutcome TPaymentRun::Fill(const QStringList& runList,
   debit_ = {};
   if (runList.size() > kMaxRunEntries) return TFillOutcome::TooMany;
   items_.SetIndexNumber(kOpKeyAccount);
+  const ItemFields fields(items_);
   QString lastKonto;
   std::optional<TRunKind> lastKind;
   for (int i = 0; i < runList.size(); ++i) {
@@ -419,7 +478,7 @@ TPaymentRun::TFillOutcome TPaymentRun::Fill(const QStringList& runList,
     if (items_.GetDirect() != 0) continue;
     TRunItem item;
     item.entry = *entry;
-    item.record = OpenItemFromBuffer(items_);
+    item.record = fields.Read(items_);
     item.openCents = FileCents(RecordCents(item.record.Nochoffen), settings_);
     if (RecordCents(item.record.Nochoffen) == 0) continue;
     const bool credit = (entry->letter == u'G') == (item.openCents > 0);

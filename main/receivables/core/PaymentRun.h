@@ -127,7 +127,9 @@ struct TPaymentRunSettings {
 // An item of the run as the tree shows it.
 struct TRunItem {
   TRunEntry entry;
-  OpenItem record;        // as read on filling
+  // The fields the run uses, as read on filling: EinAus, Konto, Name, Belegdatum, BelegNr,
+  // Buchtext, Buchtext2, ZlGerWartet, SkontoDatum, SkontoProz, Nochoffen.
+  OpenItem record;
   int64_t openCents = 0;  // Nochoffen in the file's currency, signed
   TTextKey key = TTextKey::Ueberweisung51;
   // "51 " + due date + " " + BelegNr + " " + the open amount with thousands separators.
