@@ -435,25 +435,50 @@ struct TPaymentRun::Impl {
     TItemPayment payment;
   };
 
-  static QStringList PaymentLines(const Pending& p, bool sepa, const QStringList& reasons) {
+  // The lines are appended to protocol; a run writes two or three for each of thousands of items.
+  static void PaymentLines(const Pending& p, bool sepa, const QStringList& reasons,
+                           QStringList& protocol) {
     const OpenItem& r = p.item->record;
+    QString head;
+    head.reserve(40);
+    Pad(head, ProtocolWord(p.item->key), 12);
+    head += u' ';
+    Pad(head, p.payee.Name, 27);
+    protocol << head;
     const QString blank13(13, u' ');
-    QStringList lines{Left(ProtocolWord(p.item->key), 12) + u' ' + Left(p.payee.Name, 27)};
     if (!reasons.isEmpty()) {
       for (const QString& reason : reasons)
-        lines << blank13 + QStringLiteral("Nicht übertragen: ") + reason;
+        protocol << blank13 + QStringLiteral("Nicht übertragen: ") + reason;
     } else if (sepa) {
-      lines << blank13 + p.payee.IBAN + u' ' + p.payee.BIC;
+      protocol << blank13 + p.payee.IBAN + u' ' + p.payee.BIC;
     }
-    QString item = blank13;
-    if (!sepa && reasons.isEmpty())
-      item += Left(QString::number(p.payee.BLZ.toLongLong()), 8) + u' ' + Left(p.payee.Konto, 10) +
-              u' ';
-    item += Left(p.payment.leadWord, 27) + QStringLiteral(" Nr.: ") + Left(r.BelegNr, 10) +
-            QStringLiteral(" vom: ") + DateText(r.Belegdatum) + u' ' +
-            Right(Money(p.payment.fileCents), 10);
-    lines << item;
-    return lines;
+    QString item;
+    item.reserve(120);
+    item += blank13;
+    if (!sepa && reasons.isEmpty()) {
+      Pad(item, QString::number(p.payee.BLZ.toLongLong()), 8);
+      item += u' ';
+      Pad(item, p.payee.Konto, 10);
+      item += u' ';
+    }
+    Pad(item, p.payment.leadWord, 27);
+    item += QStringLiteral(" Nr.: ");
+    Pad(item, r.BelegNr, 10);
+    item += QStringLiteral(" vom: ");
+    item += DateText(r.Belegdatum);
+    item += u' ';
+    item += Right(Money(p.payment.fileCents), 10);
+    protocol << item;
+  }
+
+  // Appends text as LeftJustify gives it: leading blanks and control characters dropped, cut or
+  // padded with blanks to width.
+  static void Pad(QString& to, const QString& text, int width) {
+    qsizetype from = 0;
+    while (from < text.size() && text[from].unicode() <= 32 && text[from].unicode() != 21) ++from;
+    const qsizetype n = std::min<qsizetype>(text.size() - from, width);
+    to += QStringView(text).mid(from, n);
+    for (qsizetype k = n; k < width; ++k) to += u' ';
   }
 };
 
@@ -602,7 +627,7 @@ TRunWriteOutcome TPaymentRun::Write(const TRunWriteInput& input, const TRunFileC
       QStringList reasons = reasonsOf(p);
       if (reasons.isEmpty() && p.payment.fileCents <= 0)
         reasons << QStringLiteral("Der Betrag ist 0,00.");
-      protocol_ << Impl::PaymentLines(p, true, reasons);
+      Impl::PaymentLines(p, true, reasons, protocol_);
       if (!reasons.isEmpty()) return;
       sepaFile->AddTransaction(p.payee.Name, p.payee.IBAN, p.payment.purpose, p.payee.BIC,
                                double(p.payment.fileCents) / 100);
@@ -612,8 +637,9 @@ TRunWriteOutcome TPaymentRun::Write(const TRunWriteInput& input, const TRunFileC
     });
     // A SEPA credit-transfer file carries no direct debits.
     forEachPayment(TRunKind::Debit, [&](const Impl::Pending& p) {
-      protocol_ << Impl::PaymentLines(
-          p, true, {QStringLiteral("Lastschriften enthält die SEPA-Überweisungsdatei nicht.")});
+      Impl::PaymentLines(
+          p, true, {QStringLiteral("Lastschriften enthält die SEPA-Überweisungsdatei nicht.")},
+          protocol_);
     });
     results_[0] = result;
     count = result.count;
@@ -654,7 +680,7 @@ TRunWriteOutcome TPaymentRun::Write(const TRunWriteInput& input, const TRunFileC
           const TSatzErgebnis taken = dta.SatzUebernehmen();
           if (!taken) reasons = taken.Grund.split(u'\n');
         }
-        protocol_ << Impl::PaymentLines(p, false, reasons);
+        Impl::PaymentLines(p, false, reasons, protocol_);
         if (reasons.isEmpty()) keep(p);
       });
       TKindResult& result = results_[debit ? 1 : 0];
