@@ -773,8 +773,7 @@ void TOP_Form::SetDirectionLabels(bool outgoing) {
   directionLabel_->setText(outgoing ? QStringLiteral("Ausgangsrechnung")
                                     : QStringLiteral("Eingangsrechnung"));
   dunning_->setVisible(outgoing);
-  actions_[Button::Count]->setText((outgoing ? QStringLiteral("AR: ") : QStringLiteral("ER: ")) +
-                                   QString::number(marked_));
+  ShowMarkCount();
 }
 
 void TOP_Form::EnableRecordButtons() {
