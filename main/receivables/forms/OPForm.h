@@ -111,6 +111,12 @@ struct TOP_FormServices {
   // line and payment record, through the payment list in quick-payment mode). Unset: skipped.
   std::function<void(QWidget* parent, const receivables::TPaymentHandOver& payment)>
       HandOverPayment;
+  // The payment run window over the marked items, shown modally over parent: the items its file
+  // took, with amount and discount, or nullopt when it wrote no file. Unset: "DTAustausch" stays
+  // disabled.
+  std::function<std::optional<std::vector<receivables::TWrittenItem>>(
+      QWidget* parent, const TPaymentRunHandOver& handOver)>
+      PaymentRun;
   // The list print of "Ausgabe" on "Buchen" ('O') and "Historie" ('H'), shown modally over
   // parent; unset: "Ausgabe" prints no list.
   std::function<void(QWidget* parent, QChar mode)> PrintList;
@@ -118,12 +124,6 @@ struct TOP_FormServices {
   TMahnPrintServices DunningPrint;
   // Shows the set-up dunning window; unset: modally.
   std::function<void(TMahnPrint& window)> ShowDunningPrint;
-  // The payment run window over the marked items, shown modally over parent: the items its file
-  // took, with amount and discount, or nullopt when it wrote no file. Unset: "DTAustausch" stays
-  // disabled.
-  std::function<std::optional<std::vector<receivables::TWrittenItem>>(
-      QWidget* parent, const TPaymentRunHandOver& handOver)>
-      PaymentRun;
 };
 
 namespace receivables {
