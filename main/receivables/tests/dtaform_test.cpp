@@ -305,4 +305,61 @@ TEST_F(DTAFormTest, AFailedWriteShowsTheErrorLeavesNoFileAndHandsBackNothing) {
   EXPECT_TRUE(form.HandBack().items.empty());
 }
 
+TEST_F(DTAFormTest, SepaBankDataWriteTheCreditTransfersOfPayeesWithValidIbanAndBic) {
+  SetFirmBank({{"IBAN1", "DE02 1203 0000 0000 2020 51"}, {"BIC1", "BYLADEM1001"}});
+  Payee(*suppliers_, "K", "70001", "Großhandel Süd", "", "", "DE89370400440532013000",
+        "COBADEFFXXX");
+  Payee(*customers_, "D", "10001", "Meier", "37050198", "1111");
+  const QString supplier = Entry('G', Item("E", "70001", "Großhandel Süd", "L-7", 500));
+  TDTAForm& form = Open({supplier, Entry('L', Item("A", "10001", "Meier", "G1", -50)),
+                         Entry('L', Item("A", "10001", "Meier", "R100", 238))});
+  EXPECT_TRUE(form.Sepa());
+  EXPECT_EQ(form.Bankverbindung()->itemText(0),
+            "Kreissparkasse DE02120300000000202051 BYLADEM1001");
+  EXPECT_TRUE(form.TBWrite()->isEnabled()) << AllMessages().toStdString();
+  SetExecution(QDate::currentDate().addDays(30));  // no DTAUS limit for a SEPA file
+
+  // A cancelled dialog writes nothing and still shows the protocol.
+  form.TBWriteClick();
+  EXPECT_EQ(requests_, QStringList{"Ausgabedatei SEPA"});
+  EXPECT_FALSE(form.Written());
+  ASSERT_EQ(protocols_.size(), 1);
+
+  chosen_ = out_.filePath(QStringLiteral("SEPA-Überweisungen.XML"));
+  form.TBWriteClick();
+  ASSERT_TRUE(form.Written()) << AllMessages().toStdString();
+  QFile file(chosen_);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QByteArray xml = file.readAll();
+  EXPECT_TRUE(xml.contains("<IBAN>DE89370400440532013000</IBAN>"));
+  EXPECT_TRUE(xml.contains("<NbOfTxs>1</NbOfTxs>"));
+  // The customer's credit note has no IBAN, the direct debit no place in the file: both named.
+  ASSERT_EQ(protocols_.size(), 2);
+  EXPECT_TRUE(protocols_[1].contains("Meier")) << protocols_[1].toStdString();
+
+  form.reject();
+  ASSERT_EQ(form.HandBack().items.size(), 1u);
+  EXPECT_EQ(receivables::RunEntryText(form.HandBack().items[0].entry), supplier);
+}
+
+TEST_F(DTAFormTest, AFirmBankThatFailsTheCheckDisablesWritingUntilTheOtherPasses) {
+  SetFirmBank({{"Blz1", "3705"}, {"Bank2", "Volksbank"}, {"Blz2", "37060590"}, {"Konto2", "77"}});
+  Payee(*suppliers_, "K", "70001", "Großhandel Süd", "37060590", "2222");
+  TDTAForm& form = Open({Entry('G', Item("E", "70001", "Großhandel Süd", "L-7", 500))});
+  EXPECT_TRUE(Texts(MessageKind::Information).join(u'\n').contains("BLZ muß 8 Stellen lang sein!"))
+      << AllMessages().toStdString();
+  EXPECT_FALSE(form.TBWrite()->isEnabled());
+  form.cb_BankverbindungChange(1);
+  EXPECT_TRUE(form.TBWrite()->isEnabled());
+}
+
+TEST_F(DTAFormTest, MoreThan3600EntriesAreToldAndLeaveOnlyTheRoots) {
+  QStringList runList;
+  for (int i = 0; i <= receivables::kMaxRunEntries; ++i) runList << QStringLiteral("G%1").arg(i);
+  TDTAForm& form = Open(runList);
+  EXPECT_EQ(Texts(MessageKind::Information), QStringList{receivables::kTooManyEntriesText});
+  EXPECT_EQ(form.OPTreeView()->topLevelItem(0)->childCount(), 0);
+  EXPECT_EQ(form.OPTreeView()->topLevelItem(1)->childCount(), 0);
+}
+
 }  // namespace
