@@ -545,22 +545,22 @@ void TDTAForm::TBDruckClick() {
   services_.PrintSlip(this, slip);
 }
 
+std::optional<std::vector<receivables::TWrittenItem>> TDTAForm::HandBack() const {
+  if (!run_ || !run_->Written()) return std::nullopt;
+  return run_->WrittenItems();
+}
+
 void TDTAForm::done(int result) {
   if (placement_ && isVisible()) placement_->SavePosition();
-  if (run_ && run_->Written() && !handBack_.written) {
-    handBack_.written = true;
-    handBack_.items = run_->WrittenItems();
-    handBack_.book = CurrentMessageService().Ask(MessageKind::Information, receivables::kRunCaption,
-                                                 kBookQuestion, MessageButtons::YesNo,
-                                                 MessageAnswer::No) == MessageAnswer::Yes;
-  }
   QDialog::done(result);
 }
 
 namespace receivables {
 
-TDTAHandBack RunPaymentWindow(const TDTAFormServices& services, QWidget* parent,
-                              const QStringList& runList, bool currencyFlag) {
+std::optional<std::vector<TWrittenItem>> RunPaymentWindow(const TDTAFormServices& services,
+                                                          QWidget* parent,
+                                                          const QStringList& runList,
+                                                          bool currencyFlag) {
   TDTAForm window(services, runList, currencyFlag, parent);
   window.exec();
   return window.HandBack();

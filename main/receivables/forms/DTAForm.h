@@ -6,10 +6,10 @@
 // writes the DTAUS file (credit and debit logical files) or, with the firm's SEPA bank data, the
 // SEPA credit-transfer file, through the save dialog handed in; then the protocol is shown.
 //
-// The window books nothing. When it closes after a written file it asks whether the transferred
-// items are to be booked; HandBack() then holds exactly the items the file took, with the amount
-// and discount it carried, for the open-items window to flag and (on "Ja") book. Messages go
-// through the message service. Main thread only.
+// The window books nothing and asks nothing about booking: once it is closed, HandBack() holds
+// exactly the items the written file took, with the amount and discount it carried, for the
+// open-items window to flag and, after its own question, book. Messages go through the message
+// service. Main thread only.
 #pragma once
 
 #include <QDate>
@@ -18,6 +18,7 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "receivables/core/PaymentRun.h"
@@ -59,13 +60,6 @@ struct TDTAFormServices {
   std::function<void(TInfo& protocol)> ShowProtocol;
 };
 
-// What the window hands back to the open-items window once it is closed.
-struct TDTAHandBack {
-  bool written = false;                          // a payment file was saved
-  bool book = false;                             // "Ja" to booking the transferred items
-  std::vector<receivables::TWrittenItem> items;  // the items the file took
-};
-
 class TDTAForm : public QDialog {
   Q_OBJECT
 
@@ -73,8 +67,6 @@ class TDTAForm : public QDialog {
   inline static const QString kPlacementSection = QStringLiteral("DTA");
   inline static const QString kNoEntriesText =
       QStringLiteral("Es wurden keine passenden Einträge für den DTA-Austausch gefunden!");
-  inline static const QString kBookQuestion = QStringLiteral(
-      "Sollen die per DTA übertragenen OP´s\nverbucht oder ggf. ausgebucht werden?!");
   static constexpr int kMinWidth = 540;
   static constexpr int kMinHeight = 400;
   // Node images besides those of the open-items tree.
@@ -98,8 +90,8 @@ class TDTAForm : public QDialog {
   void ExpandAll(bool open);
 
   bool Written() const { return run_ && run_->Written(); }
-  // Valid once the window is closed.
-  const TDTAHandBack& HandBack() const { return handBack_; }
+  // The items the last written file took; nullopt while no file was written.
+  std::optional<std::vector<receivables::TWrittenItem>> HandBack() const;
   receivables::TPaymentRun* Run() const { return run_.get(); }
   bool Sepa() const { return sepa_; }
 
@@ -154,7 +146,6 @@ class TDTAForm : public QDialog {
   receivables::TBankRecord current_;
   std::unique_ptr<TVAccess> items_, customers_, suppliers_;
   std::unique_ptr<receivables::TPaymentRun> run_;
-  TDTAHandBack handBack_;
 
   TFormPosition* placement_ = nullptr;
   QToolBar* toolbar_ = nullptr;
@@ -182,8 +173,11 @@ class TDTAForm : public QDialog {
 
 namespace receivables {
 
-// The payment run window over parent for the run list, shown modally; what it hands back.
-TDTAHandBack RunPaymentWindow(const TDTAFormServices& services, QWidget* parent,
-                              const QStringList& runList, bool currencyFlag);
+// The payment run window over parent for the run list, shown modally; the items its file took,
+// nullopt when it wrote none.
+std::optional<std::vector<TWrittenItem>> RunPaymentWindow(const TDTAFormServices& services,
+                                                          QWidget* parent,
+                                                          const QStringList& runList,
+                                                          bool currencyFlag);
 
 }  // namespace receivables

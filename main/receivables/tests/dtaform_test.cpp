@@ -1,7 +1,7 @@
 // The payment run window on a data directory: the tree of groups, accounts and items with their
 // counts and sums, the text-key menus, the refused execution date of a DTAUS file, a written run
-// handing back exactly the items the file took whether the booking question is answered No or
-// Ja, and a failed write that leaves no file and hands back nothing.
+// handing back exactly the items the file took, a SEPA run, a firm bank account that fails its
+// check, and a failed write that leaves no file and hands back nothing.
 
 #include <gtest/gtest.h>
 
@@ -231,58 +231,42 @@ TEST_F(DTAFormTest, ADtausExecutionDateBeyondFifteenDaysIsRefusedAndNothingIsWri
   EXPECT_TRUE(QFile::exists(chosen_));
 }
 
-TEST_F(DTAFormTest, AWrittenRunHandsBackExactlyTheWrittenItemsWhateverTheAnswer) {
-  for (const MessageAnswer answer : {MessageAnswer::No, MessageAnswer::Yes}) {
-    SCOPED_TRACE(answer == MessageAnswer::Yes ? "Ja" : "No");
-    Payee(*suppliers_, "K", "70001", "Großhandel Süd", "37060590", "2222");
-    Payee(*suppliers_, "K", "70002", "Ohne Bank", "", "");
-    OpenItem discounted = Item("E", "70001", "Großhandel Süd", "L-7", 100);
-    discounted.SkontoProz = 2;
-    discounted.SkontoDatum = Day(QDate::currentDate().addDays(1));
-    const QString paid = Entry('G', discounted);
-    const QString refused = Entry('G', Item("E", "70002", "Ohne Bank", "X-1", 300));
-    TDTAForm& form = Open({paid, refused});
-    chosen_ = out_.filePath(QStringLiteral("DTAUS1"));
-    SetExecution(QDate::currentDate());
-    form.TBWriteClick();
-    ASSERT_TRUE(form.Written()) << AllMessages().toStdString();
-    EXPECT_EQ(requests_, QStringList{"Ausgabedatei DTAUS1"});
-    EXPECT_TRUE(QFile::exists(chosen_));
-    ASSERT_EQ(protocols_.size(), 1);
-    EXPECT_TRUE(protocols_[0].contains("Ohne Bank")) << protocols_[0].toStdString();
-    EXPECT_TRUE(form.TBDruck()->isEnabled());
-    form.TBDruckClick();
-    ASSERT_EQ(slips_.size(), 1u);
-    EXPECT_EQ(slips_[0].credit.count, 1);
-    EXPECT_EQ(slips_[0].credit.euroCents, 9800);
-    EXPECT_EQ(slips_[0].fileName, "DTAUS1");
-    EXPECT_EQ(slips_[0].placeAndDate,
-              "Musterstadt, den " + QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")));
+TEST_F(DTAFormTest, AWrittenRunHandsBackExactlyTheItemsTheFileTook) {
+  Payee(*suppliers_, "K", "70001", "Großhandel Süd", "37060590", "2222");
+  Payee(*suppliers_, "K", "70002", "Ohne Bank", "", "");
+  OpenItem discounted = Item("E", "70001", "Großhandel Süd", "L-7", 100);
+  discounted.SkontoProz = 2;
+  discounted.SkontoDatum = Day(QDate::currentDate().addDays(1));
+  const QString paid = Entry('G', discounted);
+  const QString refused = Entry('G', Item("E", "70002", "Ohne Bank", "X-1", 300));
+  TDTAForm& form = Open({paid, refused});
+  chosen_ = out_.filePath(QStringLiteral("DTAUS1"));
+  SetExecution(QDate::currentDate());
+  form.TBWriteClick();
+  ASSERT_TRUE(form.Written()) << AllMessages().toStdString();
+  EXPECT_EQ(requests_, QStringList{"Ausgabedatei DTAUS1"});
+  EXPECT_TRUE(QFile::exists(chosen_));
+  ASSERT_EQ(protocols_.size(), 1);
+  EXPECT_TRUE(protocols_[0].contains("Ohne Bank")) << protocols_[0].toStdString();
+  EXPECT_TRUE(form.TBDruck()->isEnabled());
+  form.TBDruckClick();
+  ASSERT_EQ(slips_.size(), 1u);
+  EXPECT_EQ(slips_[0].credit.count, 1);
+  EXPECT_EQ(slips_[0].credit.euroCents, 9800);
+  EXPECT_EQ(slips_[0].fileName, "DTAUS1");
+  EXPECT_EQ(slips_[0].placeAndDate,
+            "Musterstadt, den " + QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")));
 
-    messages_->QueueAnswer(answer);
-    form.reject();
-    EXPECT_TRUE(Texts(MessageKind::Information).contains(TDTAForm::kBookQuestion))
-        << AllMessages().toStdString();
-    const TDTAHandBack& back = form.HandBack();
-    EXPECT_TRUE(back.written);
-    EXPECT_EQ(back.book, answer == MessageAnswer::Yes);
-    ASSERT_EQ(back.items.size(), 1u);
-    EXPECT_EQ(receivables::RunEntryText(back.items[0].entry), paid);
-    EXPECT_DOUBLE_EQ(back.items[0].transferred, 98.0);
-    EXPECT_DOUBLE_EQ(back.items[0].discount, 2.0);
-
-    // The next round starts on fresh files.
-    form_.reset();
-    for (TVAccess* view : {items_.get(), suppliers_.get()}) {
-      view->SetIndexNumber(0);
-      while (view->GetFirst() == 0) ASSERT_EQ(view->Delete(), 0);
-    }
-    QFile::remove(chosen_);
-    requests_.clear();
-    protocols_.clear();
-    slips_.clear();
-    messages_->Clear();
-  }
+  // Closing asks nothing: the open-items window asks about booking.
+  messages_->Clear();
+  form.reject();
+  EXPECT_EQ(AllMessages(), "");
+  const auto back = form.HandBack();
+  ASSERT_TRUE(back);
+  ASSERT_EQ(back->size(), 1u);
+  EXPECT_EQ(receivables::RunEntryText((*back)[0].entry), paid);
+  EXPECT_DOUBLE_EQ((*back)[0].transferred, 98.0);
+  EXPECT_DOUBLE_EQ((*back)[0].discount, 2.0);
 }
 
 TEST_F(DTAFormTest, AFailedWriteShowsTheErrorLeavesNoFileAndHandsBackNothing) {
@@ -300,9 +284,7 @@ TEST_F(DTAFormTest, AFailedWriteShowsTheErrorLeavesNoFileAndHandsBackNothing) {
   EXPECT_TRUE(protocols_.isEmpty());
 
   form.reject();
-  EXPECT_FALSE(Texts(MessageKind::Information).contains(TDTAForm::kBookQuestion));
-  EXPECT_FALSE(form.HandBack().written);
-  EXPECT_TRUE(form.HandBack().items.empty());
+  EXPECT_FALSE(form.HandBack());
 }
 
 TEST_F(DTAFormTest, SepaBankDataWriteTheCreditTransfersOfPayeesWithValidIbanAndBic) {
@@ -338,8 +320,9 @@ TEST_F(DTAFormTest, SepaBankDataWriteTheCreditTransfersOfPayeesWithValidIbanAndB
   EXPECT_TRUE(protocols_[1].contains("Meier")) << protocols_[1].toStdString();
 
   form.reject();
-  ASSERT_EQ(form.HandBack().items.size(), 1u);
-  EXPECT_EQ(receivables::RunEntryText(form.HandBack().items[0].entry), supplier);
+  const auto back = form.HandBack();
+  ASSERT_TRUE(back && back->size() == 1u);
+  EXPECT_EQ(receivables::RunEntryText((*back)[0].entry), supplier);
 }
 
 TEST_F(DTAFormTest, AFirmBankThatFailsTheCheckDisablesWritingUntilTheOtherPasses) {
