@@ -27,6 +27,7 @@
 #include "Controll.h"
 #include "FormPosi.h"
 #include "GetFir_Para.h"
+#include "GridWindowParts.h"
 #include "Hinweis.h"
 #include "MessageService.h"
 #include "TableIds.h"
@@ -106,14 +107,10 @@ TDTAForm::TDTAForm(TDTAFormServices services, QStringList runList, bool currency
   setWindowTitle(receivables::kRunCaption);
   setMinimumSize(kMinWidth, kMinHeight);
   resize(820, 560);
-  if (services_.Controll) {
-    const QString ini = UserSettingsIniFile(services_.Controll->Environment().UserSettingsDir);
-    if (!ini.isEmpty()) {
-      placement_ = new TFormPosition(this);
-      placement_->SetIniFileName(ini);
-      placement_->SetBereich(kPlacementSection);
-    }
-  }
+  if (services_.Controll)
+    placement_ = masterdata::NewPlacement(
+        this, UserSettingsIniFile(services_.Controll->Environment().UserSettingsDir),
+        kPlacementSection);
 
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(4, 4, 4, 4);

@@ -4,21 +4,14 @@
 // (dtaform_protokoll.png), into the folder given as the first argument (for looking at them).
 #include <QApplication>
 #include <QDate>
-#include <QDir>
 #include <QLocale>
 #include <QMenu>
-#include <QTemporaryDir>
 #include <QTextEdit>
 #include <QTreeWidget>
 #include <memory>
 
-#include "Controll.h"
-#include "CurrentMessages.h"
-#include "DataDirFiles.h"
-#include "DataDirFixture.h"
 #include "GetFir_Para.h"
 #include "Hinweis.h"
-#include "MessageService.h"
 #include "RegionalGuard.h"
 #include "Shots.h"
 #include "TableIds.h"
@@ -26,6 +19,7 @@
 #include "WKDateEdit.h"
 #include "receivables/core/OpenItemRecords.h"
 #include "receivables/forms/DTAForm.h"
+#include "search/tests/ShotDataDir.h"
 
 namespace {
 
@@ -79,22 +73,11 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QLocale::setDefault(GermanLocale());
   const QString out = ShotFolder(argc, argv);
-  QTemporaryDir dir;
-  const QString root = dir.path() + u'/';
-  const QString data = root + QStringLiteral("DATA/BASE/");
-  QDir().mkpath(data);
-  SetMessageService(std::make_unique<RecordingMessageService>());
-  CurrentMessages currentMessages;
-  TForm_Controll controll(currentMessages);
-  TControllEnvironment environment;
-  environment.RootDir = root;
-  environment.UserSettingsDir = root;
-  controll.SetEnvironment(environment);
-  controll.Firm().DDF.DataPath = data;
-  controll.Firm().DDF.NewDataFormat = true;
+  TShotDataDir shot;
+  TForm_Controll& controll = shot.Controll();
+  const QString root = shot.Root();
   controll.Firm().FirmNo = QStringLiteral("1");
   controll.Firm().Settings.EuroKonv = true;
-  controll_test::WriteTestDictionary(data);
   {
     TGetFir_Para parameters(controll);
     parameters.GetBankData(1);
