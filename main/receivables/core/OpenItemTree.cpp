@@ -118,6 +118,10 @@ OpenItemTree::OpenItemTree() {
   Add(incoming);
 }
 
+void OpenItemTree::SetImage(int index, int image) {
+  if (index >= 0 && index < int(nodes_.size())) nodes_[size_t(index)].image = image;
+}
+
 int OpenItemTree::Add(OpenItemNode node) {
   const int index = int(nodes_.size());
   if (node.parent >= 0) nodes_[size_t(node.parent)].children.push_back(index);
