@@ -1,7 +1,8 @@
 // The payment run window on a data directory: the tree of groups, accounts and items with their
 // counts and sums, the text-key menus, the refused execution date of a DTAUS file, a written run
 // handing back exactly the items the file took, a SEPA run, a firm bank account that fails its
-// check, and a failed write that leaves no file and hands back nothing.
+// check, a failed write that leaves no file and hands back nothing, and the open-items window
+// flagging (No) or booking (Ja) exactly the items the written file took.
 
 #include <gtest/gtest.h>
 
@@ -13,10 +14,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QTextEdit>
 #include <QTreeWidget>
 #include <memory>
 
+#include "EventWait.h"
 #include "GetFir_Para.h"
 #include "Hinweis.h"
 #include "MessageService.h"
@@ -25,6 +29,7 @@
 #include "receivables/core/OpenItemRecords.h"
 #include "receivables/core/PaymentRun.h"
 #include "receivables/forms/DTAForm.h"
+#include "receivables/forms/OPForm.h"
 #include "receivables/tests/core/OpenItemFiles.h"
 
 namespace {
@@ -343,6 +348,89 @@ TEST_F(DTAFormTest, MoreThan3600EntriesAreToldAndLeaveOnlyTheRoots) {
   EXPECT_EQ(Texts(MessageKind::Information), QStringList{receivables::kTooManyEntriesText});
   EXPECT_EQ(form.OPTreeView()->topLevelItem(0)->childCount(), 0);
   EXPECT_EQ(form.OPTreeView()->topLevelItem(1)->childCount(), 0);
+}
+
+TEST_F(DTAFormTest, TheOpenItemsWindowFlagsAndBooksExactlyTheItemsTheWrittenFileTook) {
+  QTemporaryDir registry;
+  ASSERT_TRUE(registry.isValid());
+  QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, registry.path());
+  for (const MessageAnswer answer : {MessageAnswer::No, MessageAnswer::Yes}) {
+    const bool book = answer == MessageAnswer::Yes;
+    SCOPED_TRACE(book ? "Ja" : "Nein");
+    Payee(*suppliers_, "K", "70001", "Großhandel Süd", "37060590", "2222");
+    OpenItem discounted = Item("E", "70001", "Großhandel Süd", "L-7", 100);
+    discounted.SkontoProz = 2;
+    discounted.SkontoDatum = Day(QDate::currentDate().addDays(1));
+    Insert(discounted);
+    const int32_t paidId = int32_t(receivables::RealField(*items_, "ID"));
+    Insert(Item("E", "70001", "Großhandel Süd", "L-8", 0));  // nothing to pay: not in the file
+    const int32_t leftId = int32_t(receivables::RealField(*items_, "ID"));
+
+    TOP_FormServices services;
+    services.Controll = &controll_;
+    services.PaymentRun = [this](QWidget* parent, const TPaymentRunHandOver& handOver) {
+      TDTAFormServices dta;
+      dta.Controll = &controll_;
+      dta.ChooseSaveFile = [this](QWidget*, const receivables::TRunFileRequest&) {
+        return out_.filePath(QStringLiteral("DTAUS1"));
+      };
+      dta.ShowProtocol = [](TInfo&) {};
+      TDTAForm window(dta, handOver.runList, handOver.currencyFlag, parent);
+      window.show();
+      window.DEAusfDate()->SetDate(Day(QDate::currentDate()));
+      window.TBWriteClick();
+      window.reject();
+      return window.HandBack();
+    };
+    auto opForm = std::make_unique<TOP_Form>(services);
+    opForm->show();
+    ASSERT_TRUE(ServeEventsUntil(
+        [&] { return opForm->Action(TOP_Form::Button::Beenden)->isEnabled(); }, 5000, 10));
+    for (const char* number : {"L-7", "L-8"})
+      opForm->ToggleTransferMark(opForm->Tree().FindText(QString::fromLatin1(number)));
+    ASSERT_EQ(opForm->MarkedCount(), 2);
+    messages_->QueueAnswer(answer);
+    opForm->TBDTAClick();
+    EXPECT_TRUE(QFile::exists(out_.filePath(QStringLiteral("DTAUS1"))))
+        << AllMessages().toStdString();
+
+    // The item the file took: flagged and open after No, booked with its discount and gone
+    // after Ja. The one it left out stays as it was.
+    items_->SetIndexNumber(receivables::kOpKeyId);
+    items_->Clear();
+    items_->SetFieldValue("ID", int64_t(paidId));
+    if (book) {
+      EXPECT_NE(items_->GetEqual(), 0);
+    } else {
+      ASSERT_EQ(items_->GetEqual(), 0);
+      const OpenItem stored = receivables::OpenItemFromBuffer(*items_);
+      EXPECT_TRUE(stored.DTA);
+      EXPECT_DOUBLE_EQ(stored.Nochoffen, 100.0);
+    }
+    const OpenItem left = StoredItem(leftId);
+    EXPECT_FALSE(left.DTA);
+    auto history = Opened(kTableOph, "OPH_Table");
+    std::vector<receivables::HistoryEntry> entries;
+    history->SetIndexNumber(receivables::kOphKeyId);
+    for (int16_t st = history->GetFirst(); st == 0; st = history->GetNext())
+      entries.push_back(receivables::HistoryEntryFromBuffer(*history));
+    ASSERT_EQ(entries.size(), book ? 1u : 0u);
+    if (book) {
+      EXPECT_EQ(entries[0].BelegNr, "L-7");
+      EXPECT_DOUBLE_EQ(entries[0].Bezahlt, 98.0);
+      EXPECT_DOUBLE_EQ(entries[0].SkontoWert, 2.0);
+    }
+
+    // The next round starts on fresh files.
+    opForm.reset();
+    QApplication::processEvents();
+    for (TVAccess* view : {items_.get(), suppliers_.get(), history.get()}) {
+      view->SetIndexNumber(0);
+      while (view->GetFirst() == 0) ASSERT_EQ(view->Delete(), 0);
+    }
+    QFile::remove(out_.filePath(QStringLiteral("DTAUS1")));
+    messages_->Clear();
+  }
 }
 
 }  // namespace
