@@ -87,6 +87,7 @@
 #include "projects/forms/WKDocAuswahl.h"
 #include "projects/forms/WKDocExplorer.h"
 #include "receivables/core/OpenItemImport.h"
+#include "receivables/forms/DTAForm.h"
 #include "receivables/forms/OpenItemListPrint.h"
 #include "receivables/forms/OPShow.h"
 #include "receivables/forms/PaymentHandOver.h"
@@ -1366,6 +1367,14 @@ void RegisterProgramModules(THauptform& mainForm) {
     services.HandOverPayment = [&mainForm](QWidget* parent,
                                            const receivables::TPaymentHandOver& payment) {
       receivables::HandOverPaymentToProject(mainForm.Controll(), parent, payment);
+    };
+    // "DTAustausch": the payment run window over the marked items. Its slip button stays
+    // disabled until the slip window is handed in.
+    services.PaymentRun = [&mainForm](QWidget* parent, const TPaymentRunHandOver& handOver) {
+      TDTAFormServices payment;
+      payment.Controll = &mainForm.Controll();
+      return receivables::RunPaymentWindow(payment, parent, handOver.runList,
+                                           handOver.currencyFlag);
     };
     services.PrintList = [&mainForm, shared](QWidget* parent, QChar mode) {
       TOPPrintServices print;
