@@ -42,19 +42,23 @@ void Rows(TLayoutBuilder& b, TQRBand& band, const TRow* rows, size_t count, doub
 }
 
 // The slip and the forms print once, without records: everything stands in the title band. The
-// page header is the designer's: the slip leaves it out.
-TQRBand& Begin(TLayoutBuilder& b, const char* area, const QString& title, double height) {
+// slip's page header shows what the layout is in the designer; the slip leaves it out.
+TQRBand& Begin(TLayoutBuilder& b, const char* area, const QString& title, double height,
+               bool designHeader = false) {
   TWKQuickRep& report = b.Report(S(area), false);
   report.reportTitle = title;
-  report.hasPageHeader = report.hasTitle = true;
-  TQRBand& header = b.Band(TQRBandType::rbPageHeader, QStringLiteral("PageHeader"), 10);
-  b.Label(header, title + QStringLiteral(" (Entwurfsansicht)"), 10, 2, 120, kPt8);
+  report.hasTitle = true;
+  if (designHeader) {
+    report.hasPageHeader = true;
+    TQRBand& header = b.Band(TQRBandType::rbPageHeader, QStringLiteral("PageHeader"), 10);
+    b.Label(header, title + QStringLiteral(" (Entwurfsansicht)"), 10, 2, 120, kPt8);
+  }
   return b.Band(TQRBandType::rbTitle, QStringLiteral("Formular"), height);
 }
 
 void BuildSlip(TWKLayoutForm& form) {
   TLayoutBuilder b(form);
-  TQRBand& body = Begin(b, "DTA", QStringLiteral("Datenträgeraustausch"), 200);
+  TQRBand& body = Begin(b, "DTA", QStringLiteral("Datenträgeraustausch"), 200, true);
   b.Label(body, QStringLiteral("Begleitzettel Datenträgeraustausch"), 10, 5, 120, kPt14, fsBold);
   b.Label(body, QStringLiteral("Ausfertigung für:"), 120, 18, 60, kPt10, fsBold);
   const TRow rows[] = {
