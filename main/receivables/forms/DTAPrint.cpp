@@ -1,6 +1,5 @@
 #include "receivables/forms/DTAPrint.h"
 
-#include <QDir>
 #include <QHBoxLayout>
 #include <QProgressBar>
 #include <QPushButton>
@@ -113,15 +112,7 @@ bool TDTAPrint::PrintSlip(print::TWKQuickRep& report) {
   const print::TReportPages pages = engine.Run(report);
   if (pages.pages.empty()) return true;
   QString error;
-  bool printed = false;
-  if (services_.Print) {
-    printed = services_.Print(pages, error);
-  } else if (printerPanel_) {
-    printed = printerPanel_->Print(pages, services_.Output, &error);
-  } else if (services_.Output) {
-    services_.Output->Print(pages);
-    printed = true;
-  }
+  const bool printed = PrintFormPages(services_, printerPanel_, pages, error);
   if (!printed && !error.isEmpty())
     CurrentMessageService().Show(MessageKind::Error, kSlipCaption, error);
   return printed;
@@ -159,10 +150,7 @@ void TDTAPrint::TButtonPreviewClick() {
 }
 
 void TDTAPrint::done(int result) {
-  if (services_.Controll) {
-    if (const QString root = services_.Controll->Environment().RootDir; !root.isEmpty())
-      QDir::setCurrent(root);
-  }
+  ReturnToRootFolder(services_.Controll);
   QDialog::done(result);
 }
 

@@ -6,17 +6,13 @@
 #pragma once
 
 #include <QDialog>
-#include <functional>
-#include <optional>
 
 #include "receivables/core/PaymentFileSlip.h"
-#include "report/core/ReportPages.h"
-#include "report/forms/PrintSettingsPanel.h"
+#include "receivables/forms/FormPrint.h"
 
 class QProgressBar;
 class QPushButton;
 class QTabWidget;
-class TForm_Controll;
 
 namespace print {
 class TReportOutput;
@@ -24,16 +20,8 @@ class TWKGetReportPanel;
 class TWKLayoutForm;
 }  // namespace print
 
-struct TDTAPrintServices {
-  TForm_Controll* Controll = nullptr;
-  // Where the preview and the print go; unset: nowhere.
-  print::TReportOutput* Output = nullptr;
-  // Prints one slip; false (with the reason in error) when the print did not complete. Unset:
-  // the printer panel's print, else Output's.
-  std::function<bool(const print::TReportPages& pages, QString& error)> Print;
-  // The print settings panel of the slip on "Druckereinstellung"; unset: the page is disabled.
-  std::optional<print::TPrintSettingsServices> PrinterPanel;
-};
+// The print settings panel is the slip's on "Druckereinstellung"; unset: the page is disabled.
+using TDTAPrintServices = receivables::TFormPrintServices;
 
 class TDTAPrint : public QDialog {
   Q_OBJECT

@@ -1,6 +1,5 @@
 #include "receivables/forms/Ueberweisung.h"
 
-#include <QDir>
 #include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -387,13 +386,7 @@ void TUeberweisung::TBDruckenClick() {
   print::TReportPages pages = engine.Run(report);
   pages.title = windowTitle();
   QString error;
-  bool printed = true;
-  if (services_.Print)
-    printed = services_.Print(pages, error);
-  else if (printerPanel_)
-    printed = printerPanel_->Print(pages, services_.Output, &error);
-  else if (services_.Output)
-    services_.Output->Print(pages);
+  const bool printed = PrintFormPages(services_, printerPanel_, pages, error);
   if (!printed && !error.isEmpty()) messages.Show(MessageKind::Error, windowTitle(), error);
   pages_->setCurrentIndex(0);
 }
@@ -436,10 +429,7 @@ bool TUeberweisung::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TUeberweisung::done(int result) {
-  if (services_.Controll) {
-    if (const QString root = services_.Controll->Environment().RootDir; !root.isEmpty())
-      QDir::setCurrent(root);
-  }
+  ReturnToRootFolder(services_.Controll);
   QDialog::done(result);
 }
 

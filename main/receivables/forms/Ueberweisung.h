@@ -15,29 +15,20 @@
 #include <optional>
 
 #include "receivables/core/TransferSlip.h"
-#include "report/core/ReportPages.h"
-#include "report/forms/PrintSettingsPanel.h"
+#include "receivables/forms/FormPrint.h"
 
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTabWidget;
-class TForm_Controll;
 
 namespace print {
 class TReportOutput;
 class TWKGetReportPanel;
 }  // namespace print
 
-struct TUeberweisungServices {
-  TForm_Controll* Controll = nullptr;
-  // Where the print goes; unset: nowhere.
-  print::TReportOutput* Output = nullptr;
-  // Prints the form; false (with the reason in error) when the print did not complete. Unset:
-  // the printer panel's print, else Output's.
-  std::function<bool(const print::TReportPages& pages, QString& error)> Print;
-  // The print settings panel of the transfer form; unset: the page shows the chooser only.
-  std::optional<print::TPrintSettingsServices> PrinterPanel;
+// The print settings panel is the transfer form's; unset: the page shows the chooser only.
+struct TUeberweisungServices : receivables::TFormPrintServices {
   // The firm's bank n (1 or 2), town, euro setting and today; unset: the firm record's.
   std::function<receivables::TSlipContext(int bank)> Context;
 };

@@ -83,14 +83,22 @@ void BuildSlip(TWKLayoutForm& form) {
   b.Label(body, QStringLiteral("Unterschrift"), 110, y + 6, 70, kPt8);
 }
 
-void BuildTransfer(TWKLayoutForm& form, bool sepa) {
+enum class TTransferKind { kClassic, kSepa, kPayIn };
+
+// The transfer orders to a supplier (classic and SEPA) with the firm's bank above them, and the
+// payment slip a customer pays the firm with.
+void BuildTransfer(TWKLayoutForm& form, TTransferKind kind) {
   TLayoutBuilder b(form);
-  TQRBand& body = Begin(
-      b, "OffenePosten",
-      sepa ? QStringLiteral("SEPA-Überweisungsauftrag") : QStringLiteral("Überweisungsauftrag"),
-      110);
-  Slot(b, body, "Bank", 10, 5, 110);
-  Slot(b, body, "BLZ", 130, 5, 40);
+  const bool sepa = kind == TTransferKind::kSepa;
+  const QString title = kind == TTransferKind::kPayIn
+                            ? QStringLiteral("Überweisungsauftrag / Zahlschein")
+                        : sepa ? QStringLiteral("SEPA-Überweisungsauftrag")
+                               : QStringLiteral("Überweisungsauftrag");
+  TQRBand& body = Begin(b, "OffenePosten", title, 110);
+  if (kind != TTransferKind::kPayIn) {
+    Slot(b, body, "Bank", 10, 5, 110);
+    Slot(b, body, "BLZ", 130, 5, 40);
+  }
   const TRow classic[] = {
       {"Empfänger:", "Empfaenger"},
       {"Konto-Nr.:", "Konto"},
@@ -148,29 +156,6 @@ void BuildCheque(TWKLayoutForm& form) {
   b.Label(body, QStringLiteral("Unterschrift"), 110, y + 23, 70, kPt8);
 }
 
-void BuildPayIn(TWKLayoutForm& form) {
-  TLayoutBuilder b(form);
-  TQRBand& body = Begin(b, "OffenePosten", QStringLiteral("Überweisungsauftrag / Zahlschein"), 110);
-  const TRow rows[] = {
-      {"Empfänger:", "Empfaenger"},
-      {"Konto-Nr.:", "Konto"},
-      {"Bankleitzahl:", "BLZ"},
-      {"Kreditinstitut:", "Bank"},
-      {"Verwendungszweck:", "Verwendung1"},
-      {nullptr, "Verwendung2"},
-      {"Kontoinhaber:", "KtoInhaber"},
-      {"Konto-Nr.:", "KtoNrInhaber"},
-  };
-  Rows(b, body, rows, std::size(rows), 8);
-  const double y = 8 + 7 * 8 + 3;
-  Slot(b, body, "DM_EUR", 130, y, 15);
-  b.Label(body, QStringLiteral("Betrag:"), 10, y, 50);
-  Slot(b, body, "Betrag", 60, y, 60, kPt10, fsBold, TAlignment::taRightJustify);
-  Slot(b, body, "Betrag_in_Wort", 10, y + 7, 170, kPt8);
-  b.Label(body, QStringLiteral("Datum:"), 10, y + 15, 50);
-  Slot(b, body, "Datum", 60, y + 15, 40);
-}
-
 }  // namespace
 
 TDefaultLayoutSet PaymentSlipLayouts() {
@@ -183,13 +168,13 @@ TDefaultLayoutSet PaymentSlipLayouts() {
     if (is(kSlipFile))
       BuildSlip(form);
     else if (is(kTransferFile))
-      BuildTransfer(form, false);
+      BuildTransfer(form, TTransferKind::kClassic);
     else if (is(kSepaFile))
-      BuildTransfer(form, true);
+      BuildTransfer(form, TTransferKind::kSepa);
     else if (is(kChequeFile))
       BuildCheque(form);
     else
-      BuildPayIn(form);
+      BuildTransfer(form, TTransferKind::kPayIn);
   };
   return set;
 }
