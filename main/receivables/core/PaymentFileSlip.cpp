@@ -18,6 +18,18 @@ QString SlipPlaceAndDate(const QString& town, const QDate& day) {
   return town.trimmed() + QStringLiteral(", den ") + day.toString(QStringLiteral("dd.MM.yyyy"));
 }
 
+TSlipData SlipDataOf(const TFirmBankData& bank, const QString& town, const QDate& today) {
+  TSlipData data;
+  data.firmName = bank.Name.trimmed();
+  data.bank = bank.Bank.trimmed();
+  data.bankCode = bank.BLZ;
+  data.account = bank.Konto;
+  data.iban = bank.IBAN;
+  data.bic = bank.BIC;
+  data.placeAndDate = SlipPlaceAndDate(town, today);
+  return data;
+}
+
 QString SlipValue(const TSlipData& data, int kind, const QString& varName) {
   const TSlipKind& k = data.kinds[kind == 2 ? 1 : 0];
   const std::pair<const char*, QString> values[] = {

@@ -9,6 +9,8 @@
 #include <QString>
 #include <array>
 
+#include "GetFir_Para.h"
+
 namespace print {
 class TWKLayoutForm;
 }
@@ -41,6 +43,10 @@ struct TSlipData {
 
 // The firm's town, ", den " and the date ("Musterstadt, den 28.12.2026").
 QString SlipPlaceAndDate(const QString& town, const QDate& day);
+
+// The firm's part of a slip: its bank as the firm record holds it (GetBankData) and the place and
+// date; the kinds and the file name are the run's.
+TSlipData SlipDataOf(const TFirmBankData& bank, const QString& town, const QDate& today);
 
 // The value of a data element of that name for kind 1 or 2; null for a name that is not one of
 // the fourteen.

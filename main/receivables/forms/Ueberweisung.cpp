@@ -26,6 +26,8 @@ const QString kBankHint = QStringLiteral("Klick = Bank wechseln!");
 const QString kCurrencyHint = QStringLiteral("DM / EURO umschalten = BILD hoch / runter");
 const QString kChequeCurrencyHint = QStringLiteral("DM / EURO umschalten = Click!");
 const QString kEuroCaption = QStringLiteral(" EUR ");
+const QString kNoEuroRate =
+    QStringLiteral("Im Firmenstamm ist kein Euro-Kurs eingetragen:\nder Betrag bleibt in DM.");
 
 }  // namespace
 
@@ -332,6 +334,10 @@ void TUeberweisung::ShowAmount(bool cheque) {
 void TUeberweisung::SwitchCurrency(bool cheque) {
   // A firm that has converted knows only euro.
   if (context_.euroKonv) return;
+  if (!(context_.euroRate > 0)) {
+    CurrentMessageService().Show(MessageKind::Error, windowTitle(), kNoEuroRate);
+    return;
+  }
   bool& on = cheque ? chequeSwitch_ : transferSwitch_;
   on = !on;
   ShowAmount(cheque);

@@ -67,16 +67,16 @@ class SlipsTest : public receivables_test::OpenItemFiles {
 // ---- The slip of a payment file
 
 TSlipData Slip() {
-  TSlipData data;
-  data.firmName = QStringLiteral("Malerei Sommer GmbH");
-  data.bank = QStringLiteral("Sparkasse Musterstadt");
-  data.bankCode = QStringLiteral("37050198");
-  data.account = QStringLiteral("1234567890");
-  data.iban = QStringLiteral("DE89370400440532013000");
-  data.bic = QStringLiteral("COLSDE33XXX");
+  TFirmBankData bank;
+  bank.Name = QStringLiteral("Malerei Sommer GmbH ");
+  bank.Bank = QStringLiteral("Sparkasse Musterstadt");
+  bank.BLZ = QStringLiteral("37050198");
+  bank.Konto = QStringLiteral("1234567890");
+  bank.IBAN = QStringLiteral("DE89370400440532013000");
+  bank.BIC = QStringLiteral("COLSDE33XXX");
+  TSlipData data = SlipDataOf(bank, QStringLiteral("Musterstadt "), QDate(2025, 12, 10));
   data.kinds[0] = {3, 2414.4471, 24691357802, 111150594, 1234.5, 46000};
   data.fileName = QStringLiteral("DTAUS0.TXT");
-  data.placeAndDate = SlipPlaceAndDate(QStringLiteral("Musterstadt "), QDate(2025, 12, 10));
   return data;
 }
 
@@ -214,7 +214,7 @@ class TransferFormTest : public SlipsTest {
     services.Context = [this](int bank) {
       TSlipContext context;
       context.euroKonv = euroKonv_;
-      context.euroRate = 1.95583;
+      context.euroRate = euroRate_;
       context.today = QDate(2025, 12, 10);
       context.firmTown = QStringLiteral(" Musterstadt ");
       context.bank.Name = QStringLiteral("Malerei Sommer GmbH");
@@ -254,6 +254,7 @@ class TransferFormTest : public SlipsTest {
   }
 
   bool euroKonv_ = false;
+  double euroRate_ = 1.95583;
   bool emptyBank_ = false;
 };
 
@@ -419,6 +420,15 @@ TEST_F(TransferFormTest, PageKeysSwitchDmAndEuroUnlessTheFirmHasConverted) {
   }
   auto cheque2 = Open(u'S', 10);
   EXPECT_EQ(cheque2->Label(QStringLiteral("Label29"))->text(), QStringLiteral(" EUR "));
+
+  // Without a rate the amount stays in DM, and the user is told.
+  euroKonv_ = false;
+  euroRate_ = 0;
+  auto noRate = Open(u'U', 195.583);
+  QTest::keyClick(noRate->Field(QStringLiteral("DM_Euro")), Qt::Key_PageUp);
+  EXPECT_EQ(Text(*noRate, "DM_Euro"), QStringLiteral("DM"));
+  EXPECT_EQ(Text(*noRate, "Wert"), QStringLiteral("195,58"));
+  EXPECT_EQ(Shown(MessageKind::Error).size(), 1);
 }
 
 TEST_F(TransferFormTest, AnAmountBeyondTheWordsPrintsQuestionMarksAndSaysSo) {
