@@ -93,6 +93,7 @@
 #include "receivables/forms/PaymentHandOver.h"
 #include "receivables/forms/PaymentStatementPrint.h"
 #include "receivables/forms/ReceivablesModules.h"
+#include "receivables/forms/Ueberweisung.h"
 #include "report/core/DefaultLayouts.h"
 #include "report/core/ReportOutput.h"
 #include "report/forms/ReportOutputWindows.h"
@@ -1383,6 +1384,17 @@ void RegisterProgramModules(THauptform& mainForm) {
       print.panel.pdfPrinter = print::PdfPrinterName(mainForm.Controll().Environment().RootDir);
       TOPPrint dialog(mainForm.Controll(), mode, print, parent);
       dialog.exec();
+    };
+    services.PrintSlip = [&mainForm, shared](QWidget* parent,
+                                             const receivables::TSlipOrder& order) {
+      TUeberweisungServices slip;
+      slip.Controll = &mainForm.Controll();
+      slip.Output = shared->Output();
+      print::TPrintSettingsServices panel;
+      panel.printers = &shared->printers;
+      panel.pdfPrinter = print::PdfPrinterName(mainForm.Controll().Environment().RootDir);
+      slip.PrinterPanel = panel;
+      receivables::ShowTransferSlip(parent, slip, order);
     };
     return services;
   });

@@ -42,6 +42,7 @@
 #include "receivables/core/OpenItemRecords.h"
 #include "receivables/core/OpenItemTree.h"
 #include "receivables/core/PaymentRun.h"
+#include "receivables/core/TransferSlip.h"
 #include "receivables/forms/MahnPrint.h"
 
 class QAction;
@@ -124,6 +125,8 @@ struct TOP_FormServices {
   TMahnPrintServices DunningPrint;
   // Shows the set-up dunning window; unset: modally.
   std::function<void(TMahnPrint& window)> ShowDunningPrint;
+  // The bank form of the shown item, modal over parent; unset: the slip buttons are disabled.
+  std::function<void(QWidget* parent, const receivables::TSlipOrder& order)> PrintSlip;
 };
 
 namespace receivables {
@@ -271,6 +274,9 @@ class TOP_Form : public QMainWindow {
   void SBzahlenClick() { BookPayment(false); }
   // "Ausbuchen" of the customer or the supplier panel.
   void SBOpAusbuchenClick(bool customer);
+  // "Zahlschein  " ('Z', customer panel), "&Überweisung" ('U', 'P' with SEPA bank data) and
+  // "Scheck" ('S') of the supplier panel (OPSlips.cpp): the bank form of the shown item.
+  void PrintSlip(QChar kind);
   QGroupBox* PaymentPanel(bool customer) const { return customer ? debPanel_ : krePanel_; }
   // A field of a payment panel ("DEBZahlbetrag", "KreSKProz", ...).
   QLineEdit* PaymentField(const QString& name) const;
@@ -335,6 +341,7 @@ class TOP_Form : public QMainWindow {
   void PaymentFieldLeft(const QString& name);
   bool ReadPayment(bool customer, receivables::TPaymentInput& payment, double& date);
   bool AmountToCheck(bool customer);
+  void ConnectSlipButtons();
   void BookPayment(bool customer);
   // After the record was stored or deleted: the history entry and, for a customer, the hand-over.
   void WriteHistoryAndHandOver(const receivables::OpenItem& item, bool customer,
