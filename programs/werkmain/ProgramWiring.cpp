@@ -88,8 +88,9 @@
 #include "projects/forms/WKDocExplorer.h"
 #include "receivables/core/OpenItemImport.h"
 #include "receivables/forms/DTAForm.h"
-#include "receivables/forms/OpenItemListPrint.h"
+#include "receivables/forms/DTAPrint.h"
 #include "receivables/forms/OPShow.h"
+#include "receivables/forms/OpenItemListPrint.h"
 #include "receivables/forms/PaymentHandOver.h"
 #include "receivables/forms/PaymentStatementPrint.h"
 #include "receivables/forms/ReceivablesModules.h"
@@ -664,6 +665,19 @@ TAdressNotebookServices AddressServices(THauptform& mainForm, MasterdataShared& 
 // What every document print dialog is handed: it keeps its options under the logged-in user,
 // edits the payment terms on the address windows' data module and table definitions and
 // narrows the print with the search's position tree.
+// The receivables' form windows (payment-file slip, bank forms): the program's output and a print
+// settings panel over the shared printers with the listed PDF printer.
+receivables::TFormPrintServices FormPrintServices(THauptform& mainForm, MasterdataShared& shared) {
+  receivables::TFormPrintServices services;
+  services.Controll = &mainForm.Controll();
+  services.Output = shared.Output();
+  print::TPrintSettingsServices panel;
+  panel.printers = &shared.printers;
+  panel.pdfPrinter = print::PdfPrinterName(mainForm.Controll().Environment().RootDir);
+  services.PrinterPanel = panel;
+  return services;
+}
+
 // The payment statement of a project; its form lives for this one statement.
 void ShowPaymentStatement(THauptform& mainForm, MasterdataShared& shared,
                           const QString& projectNo) {
@@ -1369,11 +1383,18 @@ void RegisterProgramModules(THauptform& mainForm) {
                                            const receivables::TPaymentHandOver& payment) {
       receivables::HandOverPaymentToProject(mainForm.Controll(), parent, payment);
     };
-    // "DTAustausch": the payment run window over the marked items. Its slip button stays
-    // disabled until the slip window is handed in.
-    services.PaymentRun = [&mainForm](QWidget* parent, const TPaymentRunHandOver& handOver) {
+    // "DTAustausch": the payment run window over the marked items, with the slip of a written
+    // file.
+    services.PaymentRun = [&mainForm, shared](QWidget* parent,
+                                              const TPaymentRunHandOver& handOver) {
       TDTAFormServices payment;
       payment.Controll = &mainForm.Controll();
+      payment.PrintSlip = [&mainForm, shared](QWidget* owner, const TDTASlipRequest& slip) {
+        receivables::ShowPaymentFileSlip(
+            owner, FormPrintServices(mainForm, *shared),
+            receivables::SlipDataOfRun(slip.bank, slip.credit, slip.debit, slip.fileName,
+                                       slip.placeAndDate));
+      };
       return receivables::RunPaymentWindow(payment, parent, handOver.runList,
                                            handOver.currencyFlag);
     };
@@ -1388,12 +1409,7 @@ void RegisterProgramModules(THauptform& mainForm) {
     services.PrintSlip = [&mainForm, shared](QWidget* parent,
                                              const receivables::TSlipOrder& order) {
       TUeberweisungServices slip;
-      slip.Controll = &mainForm.Controll();
-      slip.Output = shared->Output();
-      print::TPrintSettingsServices panel;
-      panel.printers = &shared->printers;
-      panel.pdfPrinter = print::PdfPrinterName(mainForm.Controll().Environment().RootDir);
-      slip.PrinterPanel = panel;
+      static_cast<receivables::TFormPrintServices&>(slip) = FormPrintServices(mainForm, *shared);
       receivables::ShowTransferSlip(parent, slip, order);
     };
     return services;

@@ -2,6 +2,7 @@
 
 #include "receivables/core/OpenItemBooking.h"
 #include "receivables/core/OpenItemTree.h"
+#include "receivables/core/PaymentRun.h"
 #include "report/core/WKLabel.h"
 
 namespace receivables {
@@ -27,6 +28,26 @@ TSlipData SlipDataOf(const TFirmBankData& bank, const QString& town, const QDate
   data.iban = bank.IBAN;
   data.bic = bank.BIC;
   data.placeAndDate = SlipPlaceAndDate(town, today);
+  return data;
+}
+
+TSlipData SlipDataOfRun(const TFirmBankData& bank, const TKindResult& credit,
+                        const TKindResult& debit, const QString& fileName,
+                        const QString& placeAndDate) {
+  TSlipData data = SlipDataOf(bank, QString(), QDate());
+  const TKindResult* results[] = {&credit, &debit};
+  for (size_t i = 0; i < data.kinds.size(); ++i) {
+    const TKindResult& r = *results[i];
+    TSlipKind& k = data.kinds[i];
+    k.count = r.count;
+    k.sumDM = double(r.dmCents) / 100.0;
+    k.sumAccounts = double(r.accountSum);
+    k.sumBankCodes = double(r.bankCodeSum);
+    k.sumEuro = double(r.euroCents) / 100.0;
+    k.created = r.created.isValid() ? double(QDate(1899, 12, 30).daysTo(r.created)) : 0;
+  }
+  data.fileName = fileName;
+  data.placeAndDate = placeAndDate;
   return data;
 }
 

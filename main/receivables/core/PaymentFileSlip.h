@@ -48,6 +48,13 @@ QString SlipPlaceAndDate(const QString& town, const QDate& day);
 // date; the kinds and the file name are the run's.
 TSlipData SlipDataOf(const TFirmBankData& bank, const QString& town, const QDate& today);
 
+struct TKindResult;
+// The slip of a written payment run: the firm's part from the run's bank, each kind's results
+// (cents as amounts, the creation day as a day number), the file's name and the place and date.
+TSlipData SlipDataOfRun(const TFirmBankData& bank, const TKindResult& credit,
+                        const TKindResult& debit, const QString& fileName,
+                        const QString& placeAndDate);
+
 // The value of a data element of that name for kind 1 or 2; null for a name that is not one of
 // the fourteen.
 QString SlipValue(const TSlipData& data, int kind, const QString& varName);

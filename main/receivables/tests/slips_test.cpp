@@ -20,6 +20,7 @@
 #include "MessageService.h"
 #include "ReportPdfOutput.h"
 #include "receivables/core/AmountInWords.h"
+#include "receivables/core/PaymentRun.h"
 #include "receivables/forms/DTAPrint.h"
 #include "receivables/forms/Ueberweisung.h"
 #include "receivables/tests/core/OpenItemFiles.h"
@@ -78,6 +79,29 @@ TSlipData Slip() {
   data.kinds[0] = {3, 2414.4471, 24691357802, 111150594, 1234.5, 46000};
   data.fileName = QStringLiteral("DTAUS0.TXT");
   return data;
+}
+
+TEST(PaymentFileSlipData, ARunsResultsBecomeTheSlipsKinds) {
+  TFirmBankData bank;
+  bank.Name = QStringLiteral("Malerei Sommer GmbH ");
+  bank.IBAN = QStringLiteral("DE89370400440532013000");
+  TKindResult credit{3, 241445, 24691357802, 111150594, 123450, QDate(2025, 12, 9)};
+  const TSlipData data =
+      SlipDataOfRun(bank, credit, {}, QStringLiteral("DTAUS0.TXT"), QStringLiteral("Ort, den 1"));
+  EXPECT_EQ(data.firmName, QStringLiteral("Malerei Sommer GmbH"));
+  EXPECT_EQ(data.iban, bank.IBAN);
+  const TSlipKind& k = data.kinds[0];
+  EXPECT_EQ(k.count, 3);
+  EXPECT_DOUBLE_EQ(k.sumDM, 2414.45);
+  EXPECT_DOUBLE_EQ(k.sumAccounts, 24691357802.0);
+  EXPECT_DOUBLE_EQ(k.sumBankCodes, 111150594.0);
+  EXPECT_DOUBLE_EQ(k.sumEuro, 1234.5);
+  EXPECT_EQ(k.created, 46000);
+  // A kind without payments stays empty, without a date.
+  EXPECT_EQ(data.kinds[1].count, 0);
+  EXPECT_EQ(data.kinds[1].created, 0);
+  EXPECT_EQ(data.fileName, QStringLiteral("DTAUS0.TXT"));
+  EXPECT_EQ(data.placeAndDate, QStringLiteral("Ort, den 1"));
 }
 
 class PaymentFileSlipTest : public SlipsTest {
