@@ -13,7 +13,6 @@
 
 #include <QCoreApplication>
 #include <QDate>
-#include <QDir>
 #include <QFile>
 #include <QSaveFile>
 #include <QSettings>
@@ -24,8 +23,8 @@
 
 #include "Controll.h"
 #include "CurrentMessages.h"
-#include "DataDirFixture.h"
 #include "MessageService.h"
+#include "ShotRoot.h"
 #include "TableIds.h"
 #include "VAccess.h"
 #include "bench_common.h"
@@ -79,18 +78,9 @@ class Fixture {
  public:
   Fixture() : dir_("werkora_paymentrun_bench") {
     root_ = QString::fromStdString(dir_.path().string()) + u'/';
-    const QString dataPath = root_ + QStringLiteral("DATA/BASE/");
-    QDir().mkpath(dataPath);
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
                        root_ + QStringLiteral("registry"));
-    SetMessageService(std::make_unique<RecordingMessageService>());
-    controll_.Firm().DDF.DataPath = dataPath;
-    controll_.Firm().DDF.NewDataFormat = true;
-    controll_.Firm().FirmNo = QStringLiteral("1");
-    TControllEnvironment environment;
-    environment.RootDir = root_;
-    controll_.SetEnvironment(environment);
-    controll_test::WriteTestDictionary(dataPath);
+    SetUpDataRoot(controll_, root_);
     items_ = Opened(kTableOp, "OP_Table");
     customers_ = Opened(kTableCustomer, "DEB_Table");
     suppliers_ = Opened(kTableSupplier, "KRE_Table");
@@ -309,24 +299,17 @@ void BM_PaymentRun(benchmark::State& state) {
   Fixture& f = *g_fixture;
   const QString ours = f.Root() + QStringLiteral("DTAUS1");
   const QString peer = f.Root() + QStringLiteral("peer.dta");
-  double bestOurs = 0, bestPeer = 0;
-  for (auto _ : state) {
+  const auto [bestOurs, bestPeer] = bench::TimeAgainstPeer(state, "ours_ms", "peer_ms", [&] {
     const double o = f.Ours(ours);
-    const double p = f.Peer(peer);
-    state.SetIterationTime(o);
-    if (bestOurs == 0 || o < bestOurs) bestOurs = o;
-    if (bestPeer == 0 || p < bestPeer) bestPeer = p;
-  }
+    return bench::Sides{o, f.Peer(peer)};
+  });
   const QByteArray a = Read(ours), b = Read(peer);
   if (a != b) {
     qsizetype at = 0;
     while (at < a.size() && at < b.size() && a[at] == b[at]) ++at;
     Fail("the files differ from byte " + std::to_string(at));
   }
-  state.counters["ours_ms"] = bestOurs * 1e3;
-  state.counters["peer_ms"] = bestPeer * 1e3;
   state.counters["bytes"] = double(a.size());
-  state.counters["ratio"] = bestOurs / bestPeer;
   std::printf(
       "\n%zu items of %zu suppliers, best of %d runs: payment run %.1f ms, SQLite and byte "
       "writes %.1f ms, %lld equal bytes (ratio %.2f, target <= 3)\n",
