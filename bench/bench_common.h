@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <initializer_list>
 #include <map>
 #include <string>
@@ -90,6 +91,29 @@ inline const Best& KeepBest(benchmark::State& state, const std::string& name, do
 // Microseconds per operation of a case's best run.
 inline double PerOp(const Best& b) {
   return b.seconds * 1e6 / static_cast<double>(b.ops);
+}
+
+// The best (shortest) run of each side of a comparison, in seconds.
+struct Sides {
+  double ours = 0, peer = 0;
+};
+
+// Runs `once` per iteration (each side once, answering their seconds), times ours and keeps the
+// shortest of each side; sets the counters `oursCounter` and `peerCounter` (ms) and "ratio" of
+// the best runs and answers them.
+inline Sides TimeAgainstPeer(benchmark::State& state, const char* oursCounter,
+                             const char* peerCounter, const std::function<Sides()>& once) {
+  Sides best;
+  for (auto _ : state) {
+    const Sides run = once();
+    state.SetIterationTime(run.ours);
+    KeepShortest(best.ours, run.ours);
+    KeepShortest(best.peer, run.peer);
+  }
+  state.counters[oursCounter] = best.ours * 1e3;
+  state.counters[peerCounter] = best.peer * 1e3;
+  state.counters["ratio"] = best.ours / best.peer;
+  return best;
 }
 
 // One line of a ratio table: the engine's case against its peer's, with the target ratio.

@@ -1,5 +1,6 @@
-// The peer of the document print benchmarks: a document's position rows as an HTML table in a
-// QTextDocument on A4 with 10 mm margins, printed with QTextDocument::print to a QPdfWriter.
+// The peer of the print benchmarks: HTML (a document's position rows as a table, or the caller's
+// own) in a QTextDocument on A4 with 10 mm margins, printed with QTextDocument::print to a
+// QPdfWriter.
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -15,6 +16,7 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "DocPrintFixture.h"
@@ -24,6 +26,24 @@ namespace bench {
 
 inline QString GermanAmount(double value, int decimals) {
   return QLocale(QLocale::German).toString(value, 'f', decimals);
+}
+
+// html printed with QTextDocument::print on A4 with 10 mm margins into pdf; answers its pages.
+inline size_t PrintHtmlAsTextDocument(const QString& html, const QString& pdf) {
+  QPdfWriter writer(pdf);
+  writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                   QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
+  const double mm = std::round(QGuiApplication::primaryScreen()->logicalDotsPerInchY()) / 25.4;
+  QTextDocument doc;
+  doc.setDefaultFont(QFont(QStringLiteral("Liberation Sans"), 10));
+  doc.setUseDesignMetrics(true);
+  doc.setPageSize(QSizeF(210 * mm, 297 * mm));
+  doc.setHtml(html);
+  QTextFrameFormat root = doc.rootFrame()->frameFormat();
+  root.setMargin(10 * mm);
+  doc.rootFrame()->setFrameFormat(root);
+  doc.print(&writer);
+  return size_t(doc.pageCount());
 }
 
 // The rows (position number, quantity, unit, short text, with longTexts also the second short
@@ -54,21 +74,7 @@ inline double PrintRowsAsTextDocument(const std::vector<print_test::DocRow>& row
                      GermanAmount(row.price[level], 2), GermanAmount(row.Total(level), 2));
   }
   html += QStringLiteral("</table>");
-
-  QPdfWriter writer(pdf);
-  writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
-                                   QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
-  const double mm = std::round(QGuiApplication::primaryScreen()->logicalDotsPerInchY()) / 25.4;
-  QTextDocument doc;
-  doc.setDefaultFont(QFont(QStringLiteral("Liberation Sans"), 10));
-  doc.setUseDesignMetrics(true);
-  doc.setPageSize(QSizeF(210 * mm, 297 * mm));
-  doc.setHtml(html);
-  QTextFrameFormat root = doc.rootFrame()->frameFormat();
-  root.setMargin(10 * mm);
-  doc.rootFrame()->setFrameFormat(root);
-  doc.print(&writer);
-  pages = size_t(doc.pageCount());
+  pages = PrintHtmlAsTextDocument(html, pdf);
   return Since(t0);
 }
 
@@ -78,9 +84,9 @@ using PdfSide = std::function<double(const QString& pdf, size_t& pages)>;
 // Runs ours and the text document peer once per iteration into PDFs of the folder, times ours,
 // and reports the best run of each side: the counters ours_ms, peer_ms, pages, peer_pages and
 // ratio, and a line naming what ours printed.
-inline void CompareWithTextDocument(benchmark::State& state, const QString& folder, size_t rows,
-                                    int reps, const char* what, const PdfSide& ours,
-                                    const PdfSide& peer) {
+inline void CompareWithTextDocument(benchmark::State& state, const QString& folder,
+                                    const std::string& counted, int reps, const char* what,
+                                    const PdfSide& ours, const PdfSide& peer) {
   double bestOurs = 0, bestPeer = 0;
   size_t ourPages = 0, peerPages = 0;
   const QString ourPdf = folder + QStringLiteral("/ours.pdf");
@@ -99,9 +105,18 @@ inline void CompareWithTextDocument(benchmark::State& state, const QString& fold
   state.counters["peer_pages"] = double(peerPages);
   state.counters["ratio"] = bestOurs / bestPeer;
   std::printf(
-      "\n%zu positions, best of %d runs: %s %.1f ms for %zu pages, text document print %.1f ms "
-      "for %zu pages (ratio %.2f, target <= 2)\n",
-      rows, reps, what, bestOurs * 1e3, ourPages, bestPeer * 1e3, peerPages, bestOurs / bestPeer);
+      "\n%s, best of %d runs: %s %.1f ms for %zu pages, text document print %.1f ms for %zu pages "
+      "(ratio %.2f, target <= 2)\n",
+      counted.c_str(), reps, what, bestOurs * 1e3, ourPages, bestPeer * 1e3, peerPages,
+      bestOurs / bestPeer);
+}
+
+// The same for a document of rows positions.
+inline void CompareWithTextDocument(benchmark::State& state, const QString& folder, size_t rows,
+                                    int reps, const char* what, const PdfSide& ours,
+                                    const PdfSide& peer) {
+  CompareWithTextDocument(state, folder, std::to_string(rows) + " positions", reps, what, ours,
+                          peer);
 }
 
 }  // namespace bench

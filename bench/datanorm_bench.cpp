@@ -21,7 +21,6 @@
 #include <sqlite3.h>
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QEventLoop>
 #include <QFile>
 #include <QSettings>
@@ -37,6 +36,7 @@
 #include "DataDirFixture.h"
 #include "GetFir_Para.h"
 #include "MessageService.h"
+#include "ShotRoot.h"
 #include "TableIds.h"
 #include "VAccess.h"
 #include "bench_common.h"
@@ -117,18 +117,9 @@ class Fixture {
  public:
   Fixture() : dir_("werkora_datanorm_bench") {
     root_ = QString::fromStdString(dir_.path().string()) + u'/';
-    const QString dataPath = root_ + QStringLiteral("DATA/BASE/");
-    QDir().mkpath(dataPath);
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
                        root_ + QStringLiteral("registry"));
-    SetMessageService(std::make_unique<RecordingMessageService>());
-    controll_.Firm().DDF.DataPath = dataPath;
-    controll_.Firm().DDF.NewDataFormat = true;
-    controll_.Firm().FirmNo = QStringLiteral("1");
-    TControllEnvironment environment;
-    environment.RootDir = root_;
-    controll_.SetEnvironment(environment);
-    controll_test::WriteTestDictionary(dataPath);
+    SetUpDataRoot(controll_, root_);
     TGetFir_Para firm(controll_);
     if (!firm.ReadSettings()) Fail("cannot read the firm settings");
     settings_.firm = dnorm::ReadMaterialFirm(firm, controll_.Firm().Settings);

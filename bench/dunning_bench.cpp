@@ -16,26 +16,20 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QLocale>
-#include <QPageLayout>
-#include <QPageSize>
-#include <QPdfWriter>
-#include <QScreen>
 #include <QSettings>
-#include <QTextDocument>
-#include <QTextFrame>
-#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <string>
 
 #include "Controll.h"
 #include "CurrentMessages.h"
-#include "DataDirFixture.h"
 #include "MessageService.h"
+#include "ShotRoot.h"
 #include "TableIds.h"
 #include "VAccess.h"
 #include "bench_common.h"
 #include "bench_sqlite.h"
+#include "bench_textdoc.h"
 #include "receivables/core/DunningLetters.h"
 #include "report/core/DefaultLayouts.h"
 #include "report/core/ReportPainter.h"
@@ -72,19 +66,10 @@ class Fixture {
  public:
   Fixture() : dir_("werkora_dunning_bench") {
     root_ = QString::fromStdString(dir_.path().string()) + u'/';
-    const QString dataPath = root_ + QStringLiteral("DATA/BASE/");
-    QDir().mkpath(dataPath);
-    QDir().mkpath(root_ + QStringLiteral("TEXTE"));
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
                        root_ + QStringLiteral("registry"));
-    SetMessageService(std::make_unique<RecordingMessageService>());
-    controll_.Firm().DDF.DataPath = dataPath;
-    controll_.Firm().DDF.NewDataFormat = true;
-    controll_.Firm().FirmNo = QStringLiteral("1");
-    TControllEnvironment environment;
-    environment.RootDir = root_;
-    controll_.SetEnvironment(environment);
-    controll_test::WriteTestDictionary(dataPath);
+    SetUpDataRoot(controll_, root_);
+    QDir().mkpath(root_ + QStringLiteral("TEXTE"));
     for (int level = 1; level <= 3; ++level) {
       WriteText(QStringLiteral("MahnEin%1.RTF").arg(level), kIntro);
       WriteText(QStringLiteral("MahnAus%1.RTF").arg(level), kClosing);
@@ -180,21 +165,7 @@ class Fixture {
     // The first letter begins the document, not a page after an empty one.
     const QString pageBreak = QStringLiteral(" style=\"page-break-before:always\"");
     html.remove(html.indexOf(pageBreak), pageBreak.size());
-
-    QPdfWriter writer(pdf);
-    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
-                                     QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
-    const double mm = std::round(QGuiApplication::primaryScreen()->logicalDotsPerInchY()) / 25.4;
-    QTextDocument doc;
-    doc.setDefaultFont(QFont(QStringLiteral("Liberation Sans"), 10));
-    doc.setUseDesignMetrics(true);
-    doc.setPageSize(QSizeF(210 * mm, 297 * mm));
-    doc.setHtml(html);
-    QTextFrameFormat frame = doc.rootFrame()->frameFormat();
-    frame.setMargin(10 * mm);
-    doc.rootFrame()->setFrameFormat(frame);
-    doc.print(&writer);
-    pages = size_t(doc.pageCount());
+    pages = bench::PrintHtmlAsTextDocument(html, pdf);
     return Since(t0);
   }
 
@@ -305,26 +276,13 @@ void BM_Dunning(benchmark::State& state) {
   Fixture& f = *g_fixture;
   const QString folder = f.Root() + QStringLiteral("pdf");
   QDir().mkpath(folder);
-  double bestOurs = 0, bestPeer = 0;
-  size_t ourPages = 0, peerPages = 0;
-  for (auto _ : state) {
-    size_t pages = 0, otherPages = 0;
-    const double o = f.Ours(folder + QStringLiteral("/ours.pdf"), pages);
-    const double p = f.Peer(folder + QStringLiteral("/peer.pdf"), otherPages);
-    state.SetIterationTime(o);
-    if (bestOurs == 0 || o < bestOurs) bestOurs = o, ourPages = pages;
-    if (bestPeer == 0 || p < bestPeer) bestPeer = p, peerPages = otherPages;
-  }
-  state.counters["ours_ms"] = bestOurs * 1e3;
-  state.counters["peer_ms"] = bestPeer * 1e3;
-  state.counters["pages"] = double(ourPages);
-  state.counters["peer_pages"] = double(peerPages);
-  state.counters["ratio"] = bestOurs / bestPeer;
-  std::printf(
-      "\n%zu items of %zu customers, best of %d runs: dunning letters %.1f ms for %zu pages, "
-      "text document print %.1f ms for %zu pages (ratio %.2f, target <= 2)\n",
-      g_customers * kItemsPerCustomer, g_customers, g_reps, bestOurs * 1e3, ourPages,
-      bestPeer * 1e3, peerPages, bestOurs / bestPeer);
+  bench::CompareWithTextDocument(
+      state, folder,
+      std::to_string(g_customers * kItemsPerCustomer) + " items of " + std::to_string(g_customers) +
+          " customers",
+      g_reps, "dunning letters",
+      [&f](const QString& pdf, size_t& pages) { return f.Ours(pdf, pages); },
+      [&f](const QString& pdf, size_t& pages) { return f.Peer(pdf, pages); });
 }
 
 }  // namespace

@@ -18,7 +18,6 @@
 #include <sqlite3.h>
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QFile>
 #include <QSettings>
 #include <QStringList>
@@ -28,8 +27,8 @@
 #include "CommercialRound.h"
 #include "Controll.h"
 #include "CurrentMessages.h"
-#include "DataDirFixture.h"
 #include "MessageService.h"
+#include "ShotRoot.h"
 #include "VAccess.h"
 #include "bench_common.h"
 #include "bench_sqlite.h"
@@ -83,20 +82,11 @@ class Fixture {
  public:
   Fixture() : dir_("werkora_journal_bench") {
     root_ = QString::fromStdString(dir_.path().string()) + u'/';
-    const QString dataPath = root_ + QStringLiteral("DATA/BASE/");
-    QDir().mkpath(dataPath);
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
                        root_ + QStringLiteral("registry"));
-    SetMessageService(std::make_unique<RecordingMessageService>());
-    controll_.Firm().DDF.DataPath = dataPath;
-    controll_.Firm().DDF.NewDataFormat = true;
-    controll_.Firm().FirmNo = QStringLiteral("1");
+    SetUpDataRoot(controll_, root_);
     controll_.Firm().Settings.ErloseKtoSplitt = true;
     controll_.Firm().Settings.MwStS = {19, 0, 7, 0, 0};
-    TControllEnvironment environment;
-    environment.RootDir = root_;
-    controll_.SetEnvironment(environment);
-    controll_test::WriteTestDictionary(dataPath);
     firm_.revenueAccount = 8400;
     firm_.ekto1 = 8999;
     firm_.ekto2 = 8401;
@@ -343,18 +333,11 @@ class Fixture {
 std::unique_ptr<Fixture> g_fixture;
 
 void BM_Journal(benchmark::State& state) {
-  double ours = 0, peer = 0;
-  for (auto _ : state) {
+  const auto [ours, peer] = bench::TimeAgainstPeer(state, "run_ms", "sqlite_ms", [] {
     g_fixture->Reset();
     const double p = g_fixture->Peer();
-    const double o = g_fixture->Run();
-    state.SetIterationTime(o);
-    bench::KeepShortest(ours, o);
-    bench::KeepShortest(peer, p);
-  }
-  state.counters["run_ms"] = ours * 1e3;
-  state.counters["sqlite_ms"] = peer * 1e3;
-  state.counters["ratio"] = ours / peer;
+    return bench::Sides{g_fixture->Run(), p};
+  });
   std::printf(
       "\njournal run over %zu entries (%zu split) writing the booking file, best of %d runs: "
       "run %.1f ms, SQLite and QFile %.1f ms (ratio %.2f, target <= 3)\n",

@@ -19,7 +19,6 @@
 
 #include <QCoreApplication>
 #include <QDate>
-#include <QDir>
 #include <QSettings>
 #include <cmath>
 #include <cstdio>
@@ -29,8 +28,8 @@
 
 #include "Controll.h"
 #include "CurrentMessages.h"
-#include "DataDirFixture.h"
 #include "MessageService.h"
+#include "ShotRoot.h"
 #include "VAccess.h"
 #include "bench_common.h"
 #include "bench_sqlite.h"
@@ -101,18 +100,9 @@ class Fixture {
  public:
   Fixture() : dir_("werkora_openitemimport_bench") {
     const QString root = QString::fromStdString(dir_.path().string()) + u'/';
-    const QString dataPath = root + QStringLiteral("DATA/BASE/");
-    QDir().mkpath(dataPath);
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
                        root + QStringLiteral("registry"));
-    SetMessageService(std::make_unique<RecordingMessageService>());
-    controll_.Firm().DDF.DataPath = dataPath;
-    controll_.Firm().DDF.NewDataFormat = true;
-    controll_.Firm().FirmNo = QStringLiteral("1");
-    TControllEnvironment environment;
-    environment.RootDir = root;
-    controll_.SetEnvironment(environment);
-    controll_test::WriteTestDictionary(dataPath);
+    SetUpDataRoot(controll_, root);
     Write();
   }
   ~Fixture() {
@@ -319,18 +309,11 @@ class Fixture {
 std::unique_ptr<Fixture> g_fixture;
 
 void BM_Import(benchmark::State& state) {
-  double ours = 0, peer = 0;
-  for (auto _ : state) {
+  const auto [ours, peer] = bench::TimeAgainstPeer(state, "import_ms", "sqlite_ms", [] {
     g_fixture->Reset();
     const double p = g_fixture->Peer();
-    const double o = g_fixture->Import();
-    state.SetIterationTime(o);
-    bench::KeepShortest(ours, o);
-    bench::KeepShortest(peer, p);
-  }
-  state.counters["import_ms"] = ours * 1e3;
-  state.counters["sqlite_ms"] = peer * 1e3;
-  state.counters["ratio"] = ours / peer;
+    return bench::Sides{g_fixture->Import(), p};
+  });
   std::printf(
       "\nimport of %zu journal entries (%zu not taken over), best of %d runs: import %.1f ms, "
       "SQLite %.1f ms (ratio %.2f, target <= 3)\n",

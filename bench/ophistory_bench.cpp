@@ -9,7 +9,6 @@
 #include <sqlite3.h>
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QSettings>
 #include <algorithm>
 #include <cstdio>
@@ -19,8 +18,8 @@
 
 #include "Controll.h"
 #include "CurrentMessages.h"
-#include "DataDirFixture.h"
 #include "MessageService.h"
+#include "ShotRoot.h"
 #include "TableIds.h"
 #include "VAccess.h"
 #include "bench_common.h"
@@ -48,18 +47,9 @@ class Fixture {
  public:
   Fixture() : dir_("werkora_ophistory_bench") {
     const QString root = QString::fromStdString(dir_.path().string()) + u'/';
-    const QString dataPath = root + QStringLiteral("DATA/BASE/");
-    QDir().mkpath(dataPath);
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
                        root + QStringLiteral("registry"));
-    SetMessageService(std::make_unique<RecordingMessageService>());
-    controll_.Firm().DDF.DataPath = dataPath;
-    controll_.Firm().DDF.NewDataFormat = true;
-    controll_.Firm().FirmNo = QStringLiteral("1");
-    TControllEnvironment environment;
-    environment.RootDir = root;
-    controll_.SetEnvironment(environment);
-    controll_test::WriteTestDictionary(dataPath);
+    SetUpDataRoot(controll_, root);
     history_ = std::make_unique<TVAccess>("OPH_Table");
     history_->SetTableName("OPH_Table");
     if (!controll_.OpenTable(kTableOph, *history_)) Fail("cannot open the history");
@@ -195,19 +185,13 @@ Fixture* g_fixture = nullptr;
 
 void BM_History(benchmark::State& state) {
   Fixture& f = *g_fixture;
-  double bestOurs = 0, bestPeer = 0;
-  for (auto _ : state) {
+  const auto [bestOurs, bestPeer] = bench::TimeAgainstPeer(state, "ours_ms", "peer_ms", [&] {
     std::vector<QString> ours, peer;
     const double o = f.Ours(ours);
     const double p = f.Peer(peer);
     if (ours.size() != g_entries || ours != peer) Fail("the two sides disagree");
-    state.SetIterationTime(o);
-    bench::KeepShortest(bestOurs, o);
-    bench::KeepShortest(bestPeer, p);
-  }
-  state.counters["ours_ms"] = bestOurs * 1e3;
-  state.counters["peer_ms"] = bestPeer * 1e3;
-  state.counters["ratio"] = bestOurs / bestPeer;
+    return bench::Sides{o, p};
+  });
   std::printf(
       "\n%zu history entries, best of %d runs: loaded and sorted %.1f ms, SQLite into a sorted "
       "vector %.1f ms (ratio %.2f, target <= 3)\n",

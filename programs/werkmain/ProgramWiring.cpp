@@ -88,11 +88,14 @@
 #include "projects/forms/WKDocAuswahl.h"
 #include "projects/forms/WKDocExplorer.h"
 #include "receivables/core/OpenItemImport.h"
+#include "receivables/forms/DTAForm.h"
+#include "receivables/forms/DTAPrint.h"
 #include "receivables/forms/OPShow.h"
 #include "receivables/forms/OpenItemListPrint.h"
 #include "receivables/forms/PaymentHandOver.h"
 #include "receivables/forms/PaymentStatementPrint.h"
 #include "receivables/forms/ReceivablesModules.h"
+#include "receivables/forms/Ueberweisung.h"
 #include "report/core/DefaultLayouts.h"
 #include "report/core/ReportOutput.h"
 #include "report/forms/ReportOutputWindows.h"
@@ -663,6 +666,19 @@ TAdressNotebookServices AddressServices(THauptform& mainForm, MasterdataShared& 
 // What every document print dialog is handed: it keeps its options under the logged-in user,
 // edits the payment terms on the address windows' data module and table definitions and
 // narrows the print with the search's position tree.
+// The receivables' form windows (payment-file slip, bank forms): the program's output and a print
+// settings panel over the shared printers with the listed PDF printer.
+receivables::TFormPrintServices FormPrintServices(THauptform& mainForm, MasterdataShared& shared) {
+  receivables::TFormPrintServices services;
+  services.Controll = &mainForm.Controll();
+  services.Output = shared.Output();
+  print::TPrintSettingsServices panel;
+  panel.printers = &shared.printers;
+  panel.pdfPrinter = print::PdfPrinterName(mainForm.Controll().Environment().RootDir);
+  services.PrinterPanel = panel;
+  return services;
+}
+
 // The payment statement of a project; its form lives for this one statement.
 void ShowPaymentStatement(THauptform& mainForm, MasterdataShared& shared,
                           const QString& projectNo) {
@@ -1368,6 +1384,21 @@ void RegisterProgramModules(THauptform& mainForm) {
                                            const receivables::TPaymentHandOver& payment) {
       receivables::HandOverPaymentToProject(mainForm.Controll(), parent, payment);
     };
+    // "DTAustausch": the payment run window over the marked items, with the slip of a written
+    // file.
+    services.PaymentRun = [&mainForm, shared](QWidget* parent,
+                                              const TPaymentRunHandOver& handOver) {
+      TDTAFormServices payment;
+      payment.Controll = &mainForm.Controll();
+      payment.PrintSlip = [&mainForm, shared](QWidget* owner, const TDTASlipRequest& slip) {
+        receivables::ShowPaymentFileSlip(
+            owner, FormPrintServices(mainForm, *shared),
+            receivables::SlipDataOfRun(slip.bank, slip.credit, slip.debit, slip.fileName,
+                                       slip.placeAndDate));
+      };
+      return receivables::RunPaymentWindow(payment, parent, handOver.runList,
+                                           handOver.currencyFlag);
+    };
     services.PrintList = [&mainForm, shared](QWidget* parent, QChar mode) {
       TOPPrintServices print;
       print.printers = &shared->printers;
@@ -1375,6 +1406,12 @@ void RegisterProgramModules(THauptform& mainForm) {
       print.panel.pdfPrinter = print::PdfPrinterName(mainForm.Controll().Environment().RootDir);
       TOPPrint dialog(mainForm.Controll(), mode, print, parent);
       dialog.exec();
+    };
+    services.PrintSlip = [&mainForm, shared](QWidget* parent,
+                                             const receivables::TSlipOrder& order) {
+      TUeberweisungServices slip;
+      static_cast<receivables::TFormPrintServices&>(slip) = FormPrintServices(mainForm, *shared);
+      receivables::ShowTransferSlip(parent, slip, order);
     };
     return services;
   });

@@ -102,7 +102,12 @@ TEST(DefaultLayoutsTest, TheSetHasTheDocumentsTheirPdfTwinsTheTemplatesAndTheLis
            << "OPH_DEB.FRO"
            << "OPH_KRE.FRO"
            << "OP_Mahn_Konto.FRO"
-           << "OP_Mahn_Einzel.FRO";
+           << "OP_Mahn_Einzel.FRO"
+           << "DTA_Begleitzettel.FRD"
+           << "BANK_Ueberweisung.FRO"
+           << "BANK_Ueberweisung_SEPA.FRO"
+           << "BANK_Scheck.FRO"
+           << "BANK_Zahlschein.FRO";
   QStringList names = DefaultLayoutNames();
   names.sort();
   expected.sort();
@@ -426,6 +431,8 @@ TEST(DefaultLayoutsTest, ListsHaveTitleColumnHeadsDetailLineAndPageNumber) {
         FindBand(r, "OPPosition", TQRBandType::rbDetail) ||
         FindBand(r, "Vortext", TQRBandType::rbDetail))
       continue;
+    // Forms print once, from their title band, without records.
+    if (FindBand(r, "Formular", TQRBandType::rbTitle)) continue;
     EXPECT_TRUE(r.hasTitle && r.hasColumnHeader && r.hasDetail && r.hasPageFooter);
     const TQRBand* title = FindBand(r, {}, TQRBandType::rbTitle);
     const TQRBand* head = FindBand(r, {}, TQRBandType::rbColumnHeader);

@@ -4,20 +4,17 @@
 // datanorm_rabattgruppen.png into the folder given as the first argument (for looking at them).
 #include <QApplication>
 #include <QCheckBox>
-#include <QDir>
 #include <QKeyEvent>
 #include <QLocale>
 #include <QTabWidget>
 #include <QTableView>
-#include <QTemporaryDir>
 #include <memory>
 
 #include "Controll.h"
-#include "CurrentMessages.h"
 #include "DataDirFiles.h"
-#include "DataDirFixture.h"
 #include "MessageService.h"
 #include "RegionalGuard.h"
+#include "ShotRoot.h"
 #include "Shots.h"
 #include "VAccess.h"
 #include "import/forms/DatanormForm.h"
@@ -26,23 +23,9 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QLocale::setDefault(GermanLocale());
   const QString out = ShotFolder(argc, argv);
-  QTemporaryDir dir;
-  const QString root = dir.path() + u'/';
-  const QString data = root + QStringLiteral("DATA/BASE/");
-  QDir().mkpath(data);
-  auto recorder = std::make_unique<RecordingMessageService>();
-  RecordingMessageService* messages = recorder.get();
-  SetMessageService(std::move(recorder));
-  CurrentMessages currentMessages;
-  TForm_Controll controll(currentMessages);
-  TControllEnvironment environment;
-  environment.RootDir = root;
-  environment.UserSettingsDir = root;
-  controll.SetEnvironment(environment);
-  controll.Firm().DDF.DataPath = data;
-  controll.Firm().DDF.NewDataFormat = true;
-  controll.Firm().FirmNo = QStringLiteral("1");
-  controll_test::WriteTestDictionary(data);
+  ShotRoot shot;
+  TForm_Controll& controll = shot.Controll();
+  RecordingMessageService* messages = &shot.Messages();
 
   TVAccess suppliers;
   suppliers.SetTableName("KRE_Table");

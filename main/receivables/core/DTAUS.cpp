@@ -80,6 +80,8 @@ const char* TextschluesselFeld(int nummer) {
       return "53000";
     case 10:
       return "54000";
+    case 11:  // payments of public funds
+      return "56000";
     default:
       return nullptr;
   }
@@ -485,7 +487,7 @@ TSatzErgebnis TDTAUS::SatzUebernehmen() {
   const char* schluessel = TextschluesselFeld(s.Textschluessel);
   if (!schluessel)
     gruende << QStringLiteral(
-                   "Den Textschlüssel %1 gibt es nicht (erlaubt: 0, 1, 2, 3, 5, 8, 9 und 10).")
+                   "Den Textschlüssel %1 gibt es nicht (erlaubt: 0, 1, 2, 3, 5, 8, 9, 10 und 11).")
                    .arg(s.Textschluessel);
 
   if (s.Kundennummer < 0 || s.Kundennummer > kMaxKundennummer)

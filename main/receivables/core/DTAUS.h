@@ -30,7 +30,7 @@ struct tDTA_AktuellerDatensatz {
   int Nummer = 0;  // the C record it edits, counted from 1; 0: a new one
   int64_t BLZ = 0;
   QString Kontonummer;
-  int Textschluessel = 1;  // 0 to 10, see the key table in DTAUS.cpp
+  int Textschluessel = 1;  // 0 to 11, see the key table in DTAUS.cpp
   int64_t Kundennummer = 0;
   // Fixed point with four decimals (1/10000 of the currency); only the active one is non-zero
   // when set through SetBetrag.

@@ -75,7 +75,21 @@ QString AmountText(double value) {
 
 QString DateText(double dayNumber) {
   const QDate date = QDate(1899, 12, 30).addDays(qint64(std::floor(dayNumber)));
-  return date.toString(QStringLiteral("dd.MM.yyyy"));
+  int year = 0, month = 0, day = 0;
+  date.getDate(&year, &month, &day);
+  if (year < 1000 || year > 9999) return date.toString(QStringLiteral("dd.MM.yyyy"));
+  // Written digit by digit: lists and payment files format thousands of dates.
+  const char16_t text[10] = {char16_t(u'0' + day / 10),
+                             char16_t(u'0' + day % 10),
+                             u'.',
+                             char16_t(u'0' + month / 10),
+                             char16_t(u'0' + month % 10),
+                             u'.',
+                             char16_t(u'0' + year / 1000),
+                             char16_t(u'0' + year / 100 % 10),
+                             char16_t(u'0' + year / 10 % 10),
+                             char16_t(u'0' + year % 10)};
+  return QString(reinterpret_cast<const QChar*>(text), 10);
 }
 
 QString VatNote(const OpenItem& item) {
@@ -116,6 +130,10 @@ OpenItemTree::OpenItemTree() {
   incoming.image = kImageIncomingRoot;
   incoming.selectedImage = kImageIncomingRootSelected;
   Add(incoming);
+}
+
+void OpenItemTree::SetImage(int index, int image) {
+  if (index >= 0 && index < int(nodes_.size())) nodes_[size_t(index)].image = image;
 }
 
 int OpenItemTree::Add(OpenItemNode node) {

@@ -43,6 +43,8 @@ enum OpenItemImage : int {
   kImageSelected = 5,  // a group or an item when selected
   kImageOutgoingItem = 6,
   kImageIncomingItem = 7,
+  kImageOutgoingMarked = 8,  // marked for the payment run
+  kImageIncomingMarked = 9,
 };
 
 struct OpenItemNode {
@@ -89,6 +91,8 @@ class OpenItemTree {
   int Sort() const { return sort_; }
   const DirectionTotals& Totals(bool incoming) const { return totals_[incoming ? 1 : 0]; }
 
+  // The node's image changed (the payment run's marks); an index out of range changes nothing.
+  void SetImage(int index, int image);
   // Whether the node lies in the outgoing branch.
   bool Outgoing(int index) const;
   // The nodes in the order they are shown, each before its children.

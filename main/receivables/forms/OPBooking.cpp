@@ -172,7 +172,8 @@ QWidget* TOP_Form::BuildPaymentPanels(QWidget* parent) {
                      {"Skonto:", "DebSkProz", "Skonto %"},
                      {"", "DebSKWert", "Skontobetrag"}},
                     {{"Verbuchen", "SBVerbuchen", "Zahlungsbetrag verbuchen!"},
-                     {"Ausbuchen", "SBOpAusbuchen", "Offenen Posten ausbuchen!"}});
+                     {"Ausbuchen", "SBOpAusbuchen", "Offenen Posten ausbuchen!"},
+                     {"Zahlschein  ", "SBZahlschein", ""}});
   krePanel_ = panel(
       false,
       {{"Zahlbetrag:", "KREZahlbetrag", "Skontobetrag wird von diesem Zahlungsbetrag abgezogen!"},
@@ -180,7 +181,9 @@ QWidget* TOP_Form::BuildPaymentPanels(QWidget* parent) {
        {"Skonto:", "KreSKProz", "Skonto %"},
        {"", "KreSKWert", "Skontobetrag"}},
       {{"Zahlen", "SBzahlen", "Betrag zahlen!"},
-       {"Ausbuchen", "SBOpAusbuchenKre", "Offenen Posten ausbuchen!"}});
+       {"Ausbuchen", "SBOpAusbuchenKre", "Offenen Posten ausbuchen!"},
+       {"&Überweisung", "SBUeberweisung", ""},
+       {"Scheck", "SBScheck", ""}});
   connect(debPanel_->findChild<QPushButton*>(QStringLiteral("SBVerbuchen")), &QPushButton::clicked,
           this, [this] { SBVerbuchenClick(); });
   connect(debPanel_->findChild<QPushButton*>(QStringLiteral("SBOpAusbuchen")),
@@ -189,6 +192,7 @@ QWidget* TOP_Form::BuildPaymentPanels(QWidget* parent) {
           this, [this] { SBzahlenClick(); });
   connect(krePanel_->findChild<QPushButton*>(QStringLiteral("SBOpAusbuchenKre")),
           &QPushButton::clicked, this, [this] { SBOpAusbuchenClick(false); });
+  ConnectSlipButtons();
   return box;
 }
 

@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
@@ -84,7 +85,6 @@ const ButtonInfo kButtons[] = {
 // The buttons whose work is not there yet.
 bool NotYetThere(Button b) {
   switch (b) {
-    case Button::DTAustausch:
     case Button::Ausgabe:
       return true;
     default:
@@ -180,6 +180,12 @@ QPixmap Picture(int image) {
     case kImageIncomingItem:
       sheet(QColor(0xc0, 0x70, 0x00));
       break;
+    case kImageOutgoingMarked:
+    case kImageIncomingMarked:
+      sheet(image == kImageOutgoingMarked ? QColor(0x2e, 0x8b, 0x57) : QColor(0xc0, 0x70, 0x00));
+      painter.setPen(QPen(QColor(0xc0, 0x00, 0x00), 2));
+      painter.drawPolyline(QPolygonF({QPointF(4, 8), QPointF(7, 12), QPointF(13, 3)}));
+      break;
     default:
       break;
   }
@@ -199,6 +205,12 @@ void TOpenItemTreeModel::SetTree(OpenItemTree tree) {
   beginResetModel();
   tree_ = std::move(tree);
   endResetModel();
+}
+
+void TOpenItemTreeModel::SetNodeImage(int node, int image) {
+  tree_.SetImage(node, image);
+  const QModelIndex index = IndexOf(node);
+  if (index.isValid()) emit dataChanged(index, index, {Qt::DecorationRole});
 }
 
 QIcon TOpenItemTreeModel::Image(int image) {
@@ -326,6 +338,8 @@ void TOP_Form::BuildToolbar() {
     });
   }
   connect(actions_[Button::Beenden], &QAction::triggered, this, [this] { close(); });
+  actions_[Button::DTAustausch]->setEnabled(false);
+  connect(actions_[Button::DTAustausch], &QAction::triggered, this, [this] { TBDTAClick(); });
   connect(actions_[Button::Ausgabe], &QAction::triggered, this, [this] {
     if (pages_->currentIndex() == 1) PrintDunningLetters();
   });
@@ -372,6 +386,7 @@ QWidget* TOP_Form::BuildBookingPage() {
   connect(treeView_, &QWidget::customContextMenuRequested, this,
           [this](const QPoint& at) { PopupMenu()->popup(treeView_->viewport()->mapToGlobal(at)); });
   treeView_->installEventFilter(this);
+  treeView_->viewport()->installEventFilter(this);
   left->addWidget(treeView_, 1);
   // The payment panels below the tree, which scrolls, so that the record keeps its height.
   left->addWidget(BuildPaymentPanels(page));
@@ -639,6 +654,9 @@ void TOP_Form::BuildTree() {
   OpenItemTree tree = OpenItemTree::Build(*op_, keep, keys, CurrentMessageService());
   ShowRecord(nullptr);
   model_->SetTree(std::move(tree));
+  // A new tree carries no marks.
+  marked_ = 0;
+  ShowMarkCount();
   treeView_->expand(model_->IndexOf(OpenItemTree::kOutgoingRoot));
   treeView_->expand(model_->IndexOf(OpenItemTree::kIncomingRoot));
   ShowTotals();
@@ -755,8 +773,7 @@ void TOP_Form::SetDirectionLabels(bool outgoing) {
   directionLabel_->setText(outgoing ? QStringLiteral("Ausgangsrechnung")
                                     : QStringLiteral("Eingangsrechnung"));
   dunning_->setVisible(outgoing);
-  actions_[Button::Count]->setText((outgoing ? QStringLiteral("AR: ") : QStringLiteral("ER: ")) +
-                                   QString::number(marked_));
+  ShowMarkCount();
 }
 
 void TOP_Form::EnableRecordButtons() {
@@ -854,6 +871,17 @@ bool TOP_Form::eventFilter(QObject* watched, QEvent* event) {
   if (watched == treeView_ && event->type() == QEvent::KeyPress)
     TreeKey(static_cast<QKeyEvent*>(event));
   if (watched == directionLabel_ && event->type() == QEvent::MouseButtonPress) LabelEinAusClick();
+  if (watched == treeView_->viewport() && event->type() == QEvent::MouseButtonPress) {
+    const auto* mouse = static_cast<QMouseEvent*>(event);
+    if (mouse->button() == Qt::LeftButton && (mouse->modifiers() & Qt::ShiftModifier)) {
+      const int node = model_->NodeOf(treeView_->indexAt(mouse->position().toPoint()));
+      if (node >= 0) {
+        SelectNode(node);
+        MarkClick(node);
+      }
+      return true;
+    }
+  }
   if (watched == Field(QStringLiteral("Konto")) && event->type() == QEvent::KeyPress)
     KontoKeyDown(static_cast<QKeyEvent*>(event));
   if (watched == Field(QStringLiteral("KommNr")) && event->type() == QEvent::KeyPress &&
@@ -885,6 +913,10 @@ QMenu* TOP_Form::PopupMenu() {
   connect(account, &QAction::triggered, this, [this] { FindAccountNode(); });
   connect(popup_->addAction(QStringLiteral("Belegnummer suchen")), &QAction::triggered, this,
           [this] { FindDocumentNode(); });
+  QAction* due = popup_->addAction(runList_.isEmpty() ? QStringLiteral("DTA fälligen OP´s makieren")
+                                                      : QStringLiteral("DTA zurücksetzen"));
+  due->setEnabled(!ReadOnly());
+  connect(due, &QAction::triggered, this, [this] { MarkDueItems(); });
   return popup_;
 }
 

@@ -18,10 +18,13 @@
 // The record is written first; its history entry and the hand-over of a customer payment to the
 // invoice's project follow only when it was. The page "Mahnen" lists the customers' items for
 // dunning and prints the dunning letters through "Ausgabe"; "Historie" lists the payment history;
-// "&Mahnung" shows the dunning state of the item. The payment run and the list prints are not
-// there yet: their buttons stay disabled. Under the read-only rights of the open items
-// (ReadOnlyFlags entry 19) the toolbar keeps only the count and "Beenden", "Mahnen" is hidden and
-// the record panel disabled. Messages go through the message service. Main thread only.
+// "&Mahnung" shows the dunning state of the item. Shift + click marks items for the payment run
+// (OPPaymentRun.cpp); "DTAustausch" checks the payees' bank data, hands the marked items to the
+// payment run window and flags, and on request books, exactly the items its file took. Without
+// the list print handed in, "Ausgabe" on "Buchen" and "Historie" prints nothing. Under the
+// read-only rights of the open items (ReadOnlyFlags entry 19) the toolbar keeps only the count and
+// "Beenden", "Mahnen" is hidden and the record panel disabled. Messages go through the message
+// service. Main thread only.
 #pragma once
 
 #include <QAbstractItemModel>
@@ -38,6 +41,8 @@
 #include "receivables/core/OpenItemBooking.h"
 #include "receivables/core/OpenItemRecords.h"
 #include "receivables/core/OpenItemTree.h"
+#include "receivables/core/PaymentRun.h"
+#include "receivables/core/TransferSlip.h"
 #include "receivables/forms/MahnPrint.h"
 
 class QAction;
@@ -57,6 +62,7 @@ class TForm_Controll;
 class TOPDunningDataPanel;
 class TOPDunningPage;
 class TOPHistoryPage;
+class TInfo;
 class TVAccess;
 
 // The import of the invoices into the open items, one per window. Each step reports its own
@@ -69,6 +75,12 @@ struct TOpenItemImportHook {
   std::function<bool(const std::function<void(int done)>& progress)> Import;
   // When the window closes, after a preparation.
   std::function<void()> Close;
+};
+
+// What the open-items window hands to the payment run window.
+struct TPaymentRunHandOver {
+  QStringList runList;        // "L" / "G" + record position, in tree order
+  bool currencyFlag = false;  // the firm's Euro, false with EuroKonv
 };
 
 // What the window stands on, handed in by its opener; the referenced objects outlive it.
@@ -100,6 +112,12 @@ struct TOP_FormServices {
   // line and payment record, through the payment list in quick-payment mode). Unset: skipped.
   std::function<void(QWidget* parent, const receivables::TPaymentHandOver& payment)>
       HandOverPayment;
+  // The payment run window over the marked items, shown modally over parent: the items its file
+  // took, with amount and discount, or nullopt when it wrote no file. Unset: "DTAustausch" stays
+  // disabled.
+  std::function<std::optional<std::vector<receivables::TWrittenItem>>(
+      QWidget* parent, const TPaymentRunHandOver& handOver)>
+      PaymentRun;
   // The list print of "Ausgabe" on "Buchen" ('O') and "Historie" ('H'), shown modally over
   // parent; unset: "Ausgabe" prints no list.
   std::function<void(QWidget* parent, QChar mode)> PrintList;
@@ -107,6 +125,8 @@ struct TOP_FormServices {
   TMahnPrintServices DunningPrint;
   // Shows the set-up dunning window; unset: modally.
   std::function<void(TMahnPrint& window)> ShowDunningPrint;
+  // The bank form of the shown item, modal over parent; unset: the slip buttons are disabled.
+  std::function<void(QWidget* parent, const receivables::TSlipOrder& order)> PrintSlip;
 };
 
 namespace receivables {
@@ -118,6 +138,8 @@ class TOpenItemTreeModel : public QAbstractItemModel {
 
   const OpenItemTree& Tree() const { return tree_; }
   void SetTree(OpenItemTree tree);
+  // A node's image changed; its row is repainted.
+  void SetNodeImage(int node, int image);
   QModelIndex IndexOf(int node) const;
   // The node of index; -1 for an invalid one.
   int NodeOf(const QModelIndex& index) const;
@@ -227,6 +249,24 @@ class TOP_Form : public QMainWindow {
   QMenu* AccountMenu();
   QMenu* ProjectMenu();
 
+  // ---- The payment run (OPPaymentRun.cpp)
+  // Shift + left click on node: toggles it, a group with the items that follow it.
+  void MarkClick(int node);
+  // Item images 6 <-> 8 (not with the firm's SEPA bank data) and 7 <-> 9.
+  void ToggleTransferMark(int node);
+  // For a node now marked whose record is flagged DTA: asks, and No toggles it back.
+  void ConfirmRepeatTransfer(int node);
+  // "DTA fälligen OP´s makieren" / "DTA zurücksetzen": toggles every item expected before today.
+  void MarkDueItems();
+  // The hint lines of the marked item's payee's bank data; none when they pass.
+  QStringList CheckBankData(uint32_t position);
+  void TBDTAClick();
+  int MarkedCount() const { return marked_; }
+  bool Marked(int node) const;
+  const QStringList& RunList() const { return runList_; }
+  // The hint window of the bank check (nullptr before the first one).
+  TInfo* HintWindow() const { return hints_; }
+
   // ---- Payments
   void TBBuchenClick();
   // "Verbuchen" (customer panel) and "Zahlen" (supplier panel).
@@ -234,6 +274,9 @@ class TOP_Form : public QMainWindow {
   void SBzahlenClick() { BookPayment(false); }
   // "Ausbuchen" of the customer or the supplier panel.
   void SBOpAusbuchenClick(bool customer);
+  // "Zahlschein  " ('Z', customer panel), "&Überweisung" ('U', 'P' with SEPA bank data) and
+  // "Scheck" ('S') of the supplier panel (OPSlips.cpp): the bank form of the shown item.
+  void PrintSlip(QChar kind);
   QGroupBox* PaymentPanel(bool customer) const { return customer ? debPanel_ : krePanel_; }
   // A field of a payment panel ("DEBZahlbetrag", "KreSKProz", ...).
   QLineEdit* PaymentField(const QString& name) const;
@@ -298,11 +341,19 @@ class TOP_Form : public QMainWindow {
   void PaymentFieldLeft(const QString& name);
   bool ReadPayment(bool customer, receivables::TPaymentInput& payment, double& date);
   bool AmountToCheck(bool customer);
+  void ConnectSlipButtons();
   void BookPayment(bool customer);
   // After the record was stored or deleted: the history entry and, for a customer, the hand-over.
   void WriteHistoryAndHandOver(const receivables::OpenItem& item, bool customer,
                                const receivables::TPaymentInput& payment, double paymentDate,
                                double previouslyPaid);
+
+  // ---- The payment run (OPPaymentRun.cpp)
+  bool SepaBankData() const;
+  void ShowMarkCount();
+  // Flags one written item DTA and with book books its amount and discount, deleting it when
+  // settled; false when the item could not be stored (reason added to failures).
+  bool FlagAndBook(const receivables::TWrittenItem& written, bool book, QStringList& failures);
 
   TOP_FormServices services_;
   TOpenItemImportHook import_;
@@ -318,7 +369,9 @@ class TOP_Form : public QMainWindow {
   int sort_ = 0;
   int mode_ = 1;
   int lastMode_ = 1;
-  int marked_ = 0;  // items marked for the payment run
+  int marked_ = 0;       // items marked for the payment run
+  QStringList runList_;  // the last hand-over's, kept until the next
+  TInfo* hints_ = nullptr;
   std::optional<receivables::OpenItem> item_;
 
   QToolBar* toolbar_ = nullptr;

@@ -316,7 +316,8 @@ void TZahlForm::PreparePrint(const QString& projectNo) {
   }
   // The loader left the project record; the head reads it.
   if (!ReadProjectOrSay(number)) return;
-  const TStatementSource source{*project_, flatVat_, kTitlePrefix + projectNo,
+  // The payments window hands its number padded to the key's length.
+  const TStatementSource source{*project_, flatVat_, kTitlePrefix + projectNo.trimmed(),
                                 QDate::currentDate()};
   print::TReportPages pages;
   try {

@@ -343,6 +343,9 @@ void TZahlungen::BuildHead(QGridLayout* head) {
     }
   }
   head->addWidget(values, 0, 3);
+  // A wide window widens the two boxes; the labels stay beside their fields.
+  head->setColumnStretch(1, 1);
+  head->setColumnStretch(2, 1);
 }
 
 void TZahlungen::BuildGrid(QVBoxLayout* layout) {

@@ -110,6 +110,9 @@ class OPBookingTest : public receivables_test::OpenItemFiles {
     services.HandOverPayment = [this](QWidget*, const receivables::TPaymentHandOver& payment) {
       handOvers_.push_back(payment);
     };
+    services.PrintSlip = [this](QWidget*, const receivables::TSlipOrder& order) {
+      slips_.push_back(order);
+    };
     form_ = std::make_unique<TOP_Form>(std::move(services));
     form_->show();
     EXPECT_TRUE(
@@ -176,6 +179,7 @@ class OPBookingTest : public receivables_test::OpenItemFiles {
   std::unique_ptr<TVAccess> history_;
   std::unique_ptr<TOP_Form> form_;
   std::vector<receivables::TPaymentHandOver> handOvers_;
+  std::vector<receivables::TSlipOrder> slips_;
   QStringList shownProjects_;
 };
 
@@ -697,6 +701,64 @@ TEST_F(OPBookingTest, OnlyAnItemWithAProjectHandsItsPaymentOver) {
   EXPECT_EQ(History().size(), 2u);
   ASSERT_EQ(handOvers_.size(), 1u);
   EXPECT_EQ(handOvers_[0].invoiceNumber, QStringLiteral("R101"));
+}
+
+}  // namespace
+
+namespace {
+
+// ---- Bank forms
+
+TEST_F(OPBookingTest, TheSlipButtonsHandOverTheShownItemTheSupplierAndThePanelsAmount) {
+  suppliers_->Clear();
+  suppliers_->SetFieldValue("KZ", std::string("K"));
+  suppliers_->SetFieldValue("Konto", std::string("70077"));
+  suppliers_->SetFieldValue("Extension", int64_t(0));
+  suppliers_->SetFieldValue("Bank", std::string("Volksbank"));
+  suppliers_->SetFieldValue("Blz", std::string("700 901 00"));
+  suppliers_->SetFieldValue("KontoNr", std::string("99 88"));
+  ASSERT_EQ(suppliers_->Insert(), 0);
+  OpenItem bill = Item("E", "L-7", 119);
+  bill.Konto = QStringLiteral("70077");
+  const uint32_t supplier = Stored(bill);
+  const uint32_t customer = Stored(Item("A", "R-1", 200, 2, Today() + 5));
+  const auto click = [this](bool customerPanel, const char* name) {
+    form_->PaymentPanel(customerPanel)->findChild<QPushButton*>(QString::fromLatin1(name))->click();
+  };
+  for (bool sepa : {false, true}) {
+    SCOPED_TRACE(sepa);
+    slips_.clear();
+    controll_.Firm().Settings.SepaBankData = sepa;
+    TOP_Form& form = Open();
+    Select(supplier);
+    form.TBBuchenClick();
+    Type("KREZahlbetrag", QStringLiteral("100,00"));
+    click(false, "SBUeberweisung");
+    click(false, "SBScheck");
+    Select(customer);
+    form.TBBuchenClick();
+    EXPECT_EQ(form.PaymentPanel(true)->findChild<QPushButton*>("SBZahlschein")->isHidden(), sepa);
+    click(true, "SBZahlschein");
+    ASSERT_EQ(slips_.size(), 3u);
+    EXPECT_EQ(slips_[0].kind, sepa ? u'P' : u'U');
+    EXPECT_EQ(slips_[1].kind, u'S');
+    for (int i : {0, 1}) {
+      EXPECT_EQ(slips_[i].item.BelegNr, QStringLiteral("L-7"));
+      EXPECT_DOUBLE_EQ(slips_[i].amount, 100);
+      ASSERT_TRUE(slips_[i].address);
+      EXPECT_EQ(slips_[i].address->Bank, QStringLiteral("Volksbank"));
+      EXPECT_EQ(slips_[i].address->BLZ, QStringLiteral("70090100"));
+      EXPECT_EQ(slips_[i].address->KontoNr, QStringLiteral("9988"));
+    }
+    EXPECT_EQ(slips_[2].kind, u'Z');
+    EXPECT_EQ(slips_[2].item.BelegNr, QStringLiteral("R-1"));
+    EXPECT_FALSE(slips_[2].address);
+    EXPECT_DOUBLE_EQ(slips_[2].amount, receivables::AmountOf(Text("DEBZahlbetrag")).value_or(-1));
+    form_.reset();
+  }
+  controll_.Firm().Settings.SepaBankData = false;
+  // Printing a slip books nothing.
+  EXPECT_EQ(Items().size(), 2u);
 }
 
 }  // namespace

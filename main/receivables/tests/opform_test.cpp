@@ -462,7 +462,7 @@ TEST_F(OPFormTest, ThePopupMenuFindsAccountsAndDocumentNumbers) {
     return list;
   };
   EXPECT_EQ(captions(), (QStringList{"Baumansicht schließen", "Baumansicht öffnen", "Kunde suchen",
-                                     "Belegnummer suchen"}));
+                                     "Belegnummer suchen", "DTA fälligen OP´s makieren"}));
 
   chosenAccount_ = "10002";
   form.FindAccountNode();

@@ -11,6 +11,7 @@
 #include <QStandardPaths>
 #include <vector>
 
+#include "ControllKeys.h"
 #include "GetFir_Para.h"
 #include "ReportPdfOutput.h"
 #include "receivables/core/PaymentList.h"
@@ -172,6 +173,14 @@ TEST_F(PaymentStatementPrintTest, NumberLongerThanAProjectNumber) {
   ASSERT_EQ(runs_.size(), 1u) << AllMessages().toStdString();
   EXPECT_EQ(titles_, QStringList{"Zahlungsaufstellung 2026-1700012"});
   EXPECT_FALSE(LineWith(Printed(), {"R 1", "R-301", "100,00"}).isEmpty());
+}
+
+TEST_F(PaymentStatementPrintTest, PaddedNumberTitlesWithoutPadding) {
+  AddProject(kProject);
+  AddLine(kProject, 1, "R", "R-302", 119, 19);
+  Print(TControllKeys::LeftJustify(kProject, 10));
+  ASSERT_EQ(runs_.size(), 1u) << AllMessages().toStdString();
+  EXPECT_EQ(titles_, QStringList{"Zahlungsaufstellung 2026-17"});
 }
 
 TEST_F(PaymentStatementPrintTest, EmptyOrUnknownNumberShowsNothing) {

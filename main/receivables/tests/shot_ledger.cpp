@@ -8,18 +8,15 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDate>
-#include <QDir>
 #include <QFile>
 #include <QLocale>
-#include <QTemporaryDir>
 #include <memory>
 
 #include "Controll.h"
-#include "CurrentMessages.h"
 #include "DataDirFiles.h"
-#include "DataDirFixture.h"
 #include "MessageService.h"
 #include "RegionalGuard.h"
+#include "ShotRoot.h"
 #include "Shots.h"
 #include "VAccess.h"
 #include "receivables/core/OFCK.h"
@@ -67,22 +64,10 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QLocale::setDefault(GermanLocale());
   const QString out = ShotFolder(argc, argv);
-  QTemporaryDir dir;
-  const QString root = dir.path() + u'/';
-  const QString data = root + QStringLiteral("DATA/BASE/");
-  QDir().mkpath(data);
-  SetMessageService(std::make_unique<RecordingMessageService>());
-  CurrentMessages currentMessages;
-  TForm_Controll controll(currentMessages);
-  TControllEnvironment environment;
-  environment.RootDir = root;
-  environment.UserSettingsDir = root;
-  controll.SetEnvironment(environment);
-  controll.Firm().DDF.DataPath = data;
-  controll.Firm().DDF.NewDataFormat = true;
-  controll.Firm().FirmNo = QStringLiteral("1");
+  ShotRoot shot;
+  TForm_Controll& controll = shot.Controll();
+  const QString& root = shot.Root();
   controll.Firm().Settings.FibuMandant = 1;
-  controll_test::WriteTestDictionary(data);
 
   TVAccess items;
   items.SetTableName("OP_Table");

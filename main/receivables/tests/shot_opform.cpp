@@ -13,17 +13,15 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QTemporaryDir>
 #include <QTreeView>
 #include <memory>
 
 #include "Controll.h"
-#include "CurrentMessages.h"
 #include "DataDirFiles.h"
-#include "DataDirFixture.h"
 #include "GroupedGrid.h"
 #include "MessageService.h"
 #include "RegionalGuard.h"
+#include "ShotRoot.h"
 #include "Shots.h"
 #include "TableIds.h"
 #include "VAccess.h"
@@ -83,21 +81,9 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QLocale::setDefault(GermanLocale());
   const QString out = ShotFolder(argc, argv);
-  QTemporaryDir dir;
-  const QString root = dir.path() + u'/';
-  const QString data = root + QStringLiteral("DATA/BASE/");
-  QDir().mkpath(data);
-  SetMessageService(std::make_unique<RecordingMessageService>());
-  CurrentMessages currentMessages;
-  TForm_Controll controll(currentMessages);
-  TControllEnvironment environment;
-  environment.RootDir = root;
-  environment.UserSettingsDir = root;
-  controll.SetEnvironment(environment);
-  controll.Firm().DDF.DataPath = data;
-  controll.Firm().DDF.NewDataFormat = true;
-  controll.Firm().FirmNo = QStringLiteral("1");
-  controll_test::WriteTestDictionary(data);
+  ShotRoot shot;
+  TForm_Controll& controll = shot.Controll();
+  const QString& root = shot.Root();
 
   TVAccess items, customers, suppliers;
   items.SetTableName("OP_Table");

@@ -8,9 +8,11 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <string>
@@ -318,6 +320,30 @@ TEST_F(ZahlungenTest, ThePaymentListsTotalsGoIntoTheInvoiceLine) {
                                          }),
             0);
   EXPECT_FALSE(window.RowDirty());
+}
+
+TEST_F(ZahlungenTest, AWideWindowWidensTheBoxesNotTheGapsBesideTheHeadFields) {
+  TZahlungen& window = Open();
+  window.resize(1400, 900);
+  window.show();
+  QApplication::processEvents();
+  // Each beside the longest label of its column.
+  auto* number = window.findChild<QLineEdit*>(QStringLiteral("Auftragsnummer"));
+  auto* net = window.findChild<QLineEdit*>(QStringLiteral("Gesamtwert"));
+  ASSERT_TRUE(number && net);
+  for (QLineEdit* field : {number, net}) {
+    const QWidget* parent = field->parentWidget();
+    const QLabel* label = nullptr;
+    for (const QLabel* l : parent->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
+      if (std::abs(l->geometry().center().y() - field->geometry().center().y()) <= 2 &&
+          l->geometry().right() < field->x() && (!label || l->x() > label->x()))
+        label = l;
+    ASSERT_NE(label, nullptr) << field->objectName().toStdString();
+    // The label's text, not its cell, which grows with the column.
+    EXPECT_LT(field->x() - (label->x() + label->sizeHint().width()), 40)
+        << field->objectName().toStdString();
+  }
+  EXPECT_GT(window.findChild<QLabel*>(QStringLiteral("Adresse"))->width(), 300);
 }
 
 TEST_F(ZahlungenTest, TheModuleOpensWithoutTheButtonsOfMissingServices) {

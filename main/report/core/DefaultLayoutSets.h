@@ -33,5 +33,8 @@ TDefaultLayoutSet OpenItemListLayouts();
 // Area "Mahnung" (OP_Mahn*.FRO): the dunning letters, one letter per account ("OP_Mahn_Konto")
 // and one per item ("OP_Mahn_Einzel").
 TDefaultLayoutSet DunningLayouts();
+// Area "DTA" (DTA*.FRD): the accompanying slip of a payment file; area "OffenePosten" (BANK_U*,
+// BANK_S*, BANK_Z*.FRO): the transfer order (classic and SEPA), the cheque and the payment slip.
+TDefaultLayoutSet PaymentSlipLayouts();
 
 }  // namespace print

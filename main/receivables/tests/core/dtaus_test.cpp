@@ -321,7 +321,7 @@ TEST(DtausTest, RefusedPayments) {
       {"text key 4", [](auto& s) { s.Textschluessel = 4; }, "Textschlüssel 4"},
       {"text key 6", [](auto& s) { s.Textschluessel = 6; }, "Textschlüssel 6"},
       {"text key 7", [](auto& s) { s.Textschluessel = 7; }, "Textschlüssel 7"},
-      {"text key 11", [](auto& s) { s.Textschluessel = 11; }, "Textschlüssel 11"},
+      {"text key 12", [](auto& s) { s.Textschluessel = 12; }, "Textschlüssel 12"},
       {"text key -1", [](auto& s) { s.Textschluessel = -1; }, "Textschlüssel -1"},
       {"customer number", [](auto& s) { s.Kundennummer = 100000000000; }, "Kundennummer"},
       {"record 3 of 1", [](auto& s) { s.Nummer = 3; }, "Satz Nr. 3"},

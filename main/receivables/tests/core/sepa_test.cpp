@@ -8,7 +8,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <cmath>
@@ -16,8 +15,11 @@
 
 #include "MessageService.h"
 #include "receivables/core/SepaCreditTransfer.h"
+#include "receivables/tests/core/SepaSchema.h"
 
 namespace {
+
+using receivables_test::ExpectSchemaValid;
 
 using receivables::TTransSEPA;
 
@@ -38,20 +40,6 @@ QByteArray Read(const QString& path) {
 bool Put(const QString& path, const QByteArray& bytes) {
   QFile file(path);
   return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-// Fails, never skips, without the schema or xmllint: a file the bank refuses must not pass.
-void ExpectSchemaValid(const QString& path) {
-  const QString xsd = QStringLiteral(RECEIVABLES_SEPA_XSD);
-  ASSERT_TRUE(QFileInfo::exists(xsd)) << "no SEPA schema at " << xsd.toStdString()
-                                      << ": run scripts/setup-deps, then configure again (cmake)";
-  QProcess xmllint;
-  xmllint.start(QStringLiteral("xmllint"),
-                {QStringLiteral("--noout"), QStringLiteral("--schema"), xsd, path});
-  ASSERT_TRUE(xmllint.waitForStarted()) << "xmllint cannot be started: run scripts/setup-deps";
-  ASSERT_TRUE(xmllint.waitForFinished(120'000));
-  EXPECT_EQ(xmllint.exitStatus(), QProcess::NormalExit);
-  EXPECT_EQ(xmllint.exitCode(), 0) << xmllint.readAllStandardError().toStdString();
 }
 
 class SepaTest : public testing::Test {

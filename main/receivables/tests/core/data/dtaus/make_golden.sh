@@ -164,3 +164,36 @@ check switch_dm.dta 1024
   e_satz 2 0 8050541478 110060618 9524
 } >both.dta
 check both.dta 1280
+
+# A payment run on the open items: the credit transfers (a supplier's two invoices, 2 % discount
+# on the first; a customer's credit note), then the direct debits (a customer's invoice with key
+# 05, a supplier's credit note); created 01.03.2005, executed 04.03.2005. The first purpose needs
+# one extension part.
+{
+  a_satz GK 60050101 "$FIRMA" 010305 1234567890 0 04032005 1
+  c_kopf 216 37040044 532013000 51000 0 60050101 1234567890 9800 "ELEKTRO MAIER" "$FIRMA" \
+    "RECHNUNG 4711 VOM 01.03.200" 1
+  printf "01"                 # 186-187 Anzahl Erweiterungsteile
+  printf "02"; t 27 "5"       # 188-216 Teil 1
+  b 40                        # 217-256
+  c_kopf 187 37040044 532013000 51000 0 60050101 1234567890 5000 "ELEKTRO MAIER" "$FIRMA" \
+    "RECHNUNG 12 VOM 01.03.2005" 1
+  c_ohne_teile
+  c_kopf 187 50010517 648489890 51000 0 60050101 1234567890 3000 "BAECKEREI KORN" "$FIRMA" \
+    "GUTSCHR. 91 VOM 01.03.2005" 1
+  c_ohne_teile
+  e_satz 3 0 1712515890 124090605 17800
+} >run_credits.dta
+check run_credits.dta 1024
+{
+  cat run_credits.dta
+  a_satz LK 60050101 "$FIRMA" 010305 1234567890 0 04032005 1
+  c_kopf 187 60050101 7402051588 05000 0 60050101 1234567890 7525 "MAX MUSTERMANN" "$FIRMA" \
+    "RECHNUNG 21 VOM 01.03.2005" 1
+  c_ohne_teile
+  c_kopf 187 37040044 1234 04000 0 60050101 1234567890 1999 "FLIESEN ROTH" "$FIRMA" \
+    "GUTSCHR. 31 VOM 01.03.2005" 1
+  c_ohne_teile
+  e_satz 2 0 7402052822 97090145 9524
+} >run_both.dta
+check run_both.dta 1792
