@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLabel>
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPointer>
@@ -1423,11 +1424,14 @@ void RegisterProgramModules(THauptform& mainForm) {
   // The payments of a project's invoices.
   RegisterPaymentsModule(mainForm.Modules(),
                          [&mainForm, shared] { return PaymentsServices(mainForm, *shared); });
-  // The invoice journal; its bookings into the accounting program wait for the link's booking of
-  // one entry (BookEntry stays unset until then).
+  // The invoice journal; its bookings into the accounting program ask for revenue account and
+  // batch in the main window's hint line.
   RegisterJournalModule(mainForm.Modules(), [&mainForm, shared] {
     TREC_JournalServices services;
     services.Controll = &mainForm.Controll();
+    services.Hint = [form = QPointer<THauptform>(&mainForm)](const QString& text) {
+      if (form && form->StatusPanel(0)) form->StatusPanel(0)->setText(text);
+    };
     services.Output = shared->Output();
     services.ChooseBookingFile = [](QWidget* parent, const QString& folder, const QString& name) {
       return QFileDialog::getSaveFileName(parent, QStringLiteral("Buchungsausgabe ASCII"),

@@ -106,10 +106,14 @@ QString PaymentTerms(int faelligTage, int skontoTage, const QString& skonto) {
   return terms == u"000000" ? QString() : terms;
 }
 
-QString CostCentreField(int32_t kostenstelle, int digits) {
+QString CostCentreText(int32_t kostenstelle, int digits) {
   if (kostenstelle == 0) return {};
-  QString text = QString::number(kostenstelle);
-  if (digits > 0) text = text.rightJustified(digits, u'0');
+  const QString text = QString::number(kostenstelle);
+  return digits > 0 ? text.rightJustified(digits, u'0') : text;
+}
+
+QString CostCentreField(int32_t kostenstelle, int digits) {
+  const QString text = CostCentreText(kostenstelle, digits);
   return text.size() >= 8 ? text.right(7) : text;
 }
 

@@ -79,8 +79,11 @@ QString MoneyText(int64_t cents);
 // separator ("2,5" gives "25", "3" gives "30").
 QString PaymentTerms(int faelligTage, int skontoTage, const QString& skonto);
 
-// Field 9 (cost centre) and 10 (cost unit): 0 gives an empty field; a cost centre is zero-padded
-// to digits characters; either keeps its last 7 characters when it has 8 or more.
+// A cost centre as the accounting gets it, in the booking file and the accounting program:
+// zero-padded to digits characters (the option word "KST"; 0 pads nothing); empty for 0.
+QString CostCentreText(int32_t kostenstelle, int digits);
+// Field 9 (cost centre) and 10 (cost unit): 0 gives an empty field; a cost centre is
+// CostCentreText; either keeps its last 7 characters when it has 8 or more.
 QString CostCentreField(int32_t kostenstelle, int digits);
 QString CostUnitField(int32_t kostentraeger);
 

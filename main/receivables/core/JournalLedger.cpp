@@ -6,6 +6,8 @@
 #include "projectdata/core/DocJournal.h"
 #include "projectdata/core/FieldReads.h"
 #include "projectdata/core/ProjectRecords.h"
+#include "receivables/core/BookingFile.h"
+#include "receivables/core/Cents.h"
 #include "receivables/core/OFCK.h"
 
 namespace receivables {
@@ -14,10 +16,6 @@ namespace {
 
 const QString kCaption = QStringLiteral("Werkora");
 constexpr int kTextWidth = 35;
-
-int64_t Cents(double amount) {
-  return std::llround(amount * 100.0);
-}
 
 double Amount(int64_t cents) {
   return double(cents) / 100.0;
@@ -64,11 +62,6 @@ std::optional<QString> ProjectBookingText(TVAccess& projects, const QString& auf
   return projects::fields::Trimmed(projects, "BETR1");
 }
 
-QString LedgerCostCentre(int32_t kostenstelle, int digits) {
-  if (kostenstelle == 0) return {};
-  return QString::number(kostenstelle).rightJustified(digits, u'0');
-}
-
 bool PrepareJournalLedgerRun(TWK_OFCK& link, JournalLedgerRun& run,
                              const JournalLedgerServices& services, MessageService& messages) {
   if (!link.Available()) return false;
@@ -105,7 +98,7 @@ JournalLedgerOutcome BookJournalEntry(TWK_OFCK& link, const JournalLedgerRun& ru
     if (services.beep) services.beep();
   }
 
-  const QString costCentre = LedgerCostCentre(entry.kostenstelle, run.costCentreDigits);
+  const QString costCentre = CostCentreText(entry.kostenstelle, run.costCentreDigits);
   const int64_t claim = Cents(entry.mwstNachf);
   const int64_t gross = Cents(entry.gesamtpreis) - claim;
   int64_t vat = 0;

@@ -83,7 +83,4 @@ JournalLedgerOutcome BookJournalEntry(TWK_OFCK& link, const JournalLedgerRun& ru
 // One line per refusal: the number, for a claim "(MwSt Nachforderung)", and the status text.
 QStringList RefusalLines(const std::vector<JournalLedgerRefusal>& refusals);
 
-// The cost centre as the accounting gets it: zero-padded to digits; empty for 0.
-QString LedgerCostCentre(int32_t kostenstelle, int digits);
-
 }  // namespace receivables

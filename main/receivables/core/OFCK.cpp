@@ -251,7 +251,17 @@ bool TWK_OFCK::LibraryLoaded() {
 }
 
 bool TWK_OFCK::Ready(MessageKind kind) {
-  if (!Available()) return false;
+  const std::optional<int32_t> result = GuardedStatus();
+  if (!result) return false;
+  if (*result != 1) {
+    messages_.Show(kind, kCaption, StatusText(*result));
+    return false;
+  }
+  return true;
+}
+
+std::optional<int32_t> TWK_OFCK::GuardedStatus() {
+  if (!Available()) return std::nullopt;
   const auto status = Shared().entries.status;
   int32_t result = 0;
   bool failed = status == nullptr;
@@ -276,13 +286,9 @@ bool TWK_OFCK::Ready(MessageKind kind) {
                        "aus dem Ledgra-Verzeichnis in das Werkora-Verzeichnis.\r\n\r\n"
                        "Werkora-Verzeichnis: %2")
             .arg(file, QDir::toNativeSeparators(QDir(rootDir_).absolutePath())));
-    return false;
+    return std::nullopt;
   }
-  if (result != 1) {
-    messages_.Show(kind, kCaption, StatusText(result));
-    return false;
-  }
-  return true;
+  return result;
 }
 
 QString TWK_OFCK::StatusText(int32_t code) {

@@ -18,6 +18,7 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <optional>
 
 #include "MessageService.h"
 
@@ -158,6 +159,9 @@ class TWK_OFCK {
   // or throws shows the long message that the library is incompatible and marks the link
   // unavailable for this component; a status other than 1 is shown as its StatusText with kind.
   bool Ready(MessageKind kind = MessageKind::Error);
+  // Ready's status call for a caller that tells the statuses apart itself: the status, or nullopt
+  // when the link is not to be used (told as Ready tells it).
+  std::optional<int32_t> GuardedStatus();
 
   // The text of a result code.
   static QString StatusText(int32_t code);

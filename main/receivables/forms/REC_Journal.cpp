@@ -14,6 +14,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -24,6 +25,8 @@
 #include "WKDateEdit.h"
 #include "btrieve_api.h"
 #include "receivables/core/JournalRun.h"
+#include "receivables/core/OFCK.h"
+#include "receivables/forms/JournalLedgerHandOver.h"
 #include "receivables/forms/RecJourList1.h"
 #include "report/core/ReportOutput.h"
 
@@ -111,28 +114,53 @@ TREC_Journal::TREC_Journal(TREC_JournalServices services, QWidget* parent)
     print::OpenCatalogueView(*services_.Controll, kTableJournal, journal_);
     JournalRunServices runServices;
     runServices.messages = &services_.Controll->Messages();
-    runServices.BookEntry = services_.BookEntry;
+    runServices.BookEntry = [this](const print::TJournalEntry& entry, const RevenueSplit&) {
+      return handOver_ && handOver_->Book(entry);
+    };
     run_ = std::make_unique<TJournalRun>(*services_.Controll, journal_, std::move(runServices));
   }
 }
 
 TREC_Journal::~TREC_Journal() {
   run_.reset();
+  handOver_.reset();
+  link_.reset();
   if (journal_.Active()) journal_.Close();
 }
 
 void TREC_Journal::Build() {
   auto* main = new QVBoxLayout(this);
-  auto* head = new QLabel(kCaption, this);
+  auto* headPanel = new QWidget(this);
+  headPanel->setObjectName(QStringLiteral("HeadPanel"));
+  headPanel->setAutoFillBackground(true);
+  QPalette white = headPanel->palette();
+  white.setColor(QPalette::Window, Qt::white);
+  headPanel->setPalette(white);
+  headPanel->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+  auto* headLayout = new QGridLayout(headPanel);
+  auto* head = new QLabel(kCaption, headPanel);
   head->setObjectName(QStringLiteral("HeadTitle"));
   QFont big = head->font();
   big.setPointSize(14);
   big.setBold(true);
   head->setFont(big);
-  head->setAutoFillBackground(true);
-  head->setStyleSheet(QStringLiteral("background: white"));
-  head->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-  main->addWidget(head);
+  headLayout->addWidget(head, 0, 0, 2, 1);
+  headLayout->setColumnStretch(0, 1);
+  const auto headLabel = [&](const char* name, const QString& text, int row, int column) {
+    auto* label = new QLabel(text, headPanel);
+    label->setObjectName(QString::fromLatin1(name));
+    headLayout->addWidget(label, row, column);
+    return label;
+  };
+  headLabel("MandantCaption", QStringLiteral("Mandant:"), 0, 1);
+  clientNumber_ = headLabel("MandantNr", QString(), 0, 2);
+  clientName_ = headLabel("MandantName", QStringLiteral("(nicht ausgewählt)"), 0, 3);
+  versionCaption_ = headLabel("VersionCaption", QStringLiteral("OFCK - Version:"), 1, 1);
+  version_ = headLabel("Version", QString(), 1, 2);
+  // Told only once the accounting program was called.
+  versionCaption_->hide();
+  version_->hide();
+  main->addWidget(headPanel);
 
   auto* options = new QHBoxLayout;
   auto* output = new QGroupBox(QStringLiteral("Ausgabeoptionen"), this);
@@ -152,8 +180,8 @@ void TREC_Journal::Build() {
   alles_ =
       check(outputLayout, output, "AllesAnzeigen", QStringLiteral("Verbuchte ausgeben"), false);
   inDatei_ = check(outputLayout, output, "CBinDatei", QStringLiteral("Ausgabe in Datei"), false);
-  // Bookings wait for the accounting link's booking of an entry.
-  fibu_->setEnabled(bool(services_.BookEntry));
+  fibu_->setEnabled(services_.Controll != nullptr);
+  connect(fibu_, &QCheckBox::clicked, this, &TREC_Journal::FibuButtonClick);
   options->addWidget(output);
 
   auto* sort = new QGroupBox(QStringLiteral("Sortierung nach"), this);
@@ -279,9 +307,12 @@ void TREC_Journal::Build() {
          QStringLiteral("Ermöglicht die Bearbeitung der Spalte \"Erlöskonto\"."),
          [this] { EditField(JournalNumberField::kErloeskonto); });
 
-  auto* buttons = new QHBoxLayout;
+  buttonBar_ = new QWidget(this);
+  buttonBar_->setObjectName(QStringLiteral("ButtonBar"));
+  auto* buttons = new QHBoxLayout(buttonBar_);
+  buttons->setContentsMargins(0, 0, 0, 0);
   const auto button = [&](const char* name, const QString& text, void (TREC_Journal::*slot)()) {
-    auto* b = new QPushButton(text, this);
+    auto* b = new QPushButton(text, buttonBar_);
     b->setObjectName(QString::fromLatin1(name));
     connect(b, &QPushButton::clicked, this, slot);
     buttons->addWidget(b);
@@ -295,15 +326,14 @@ void TREC_Journal::Build() {
       button("Button_Beenden", QStringLiteral("B&eenden"), &TREC_Journal::Button_BeendenClick);
   loeschen_ =
       button("Button_Loeschen", QStringLiteral("&Löschen"), &TREC_Journal::Button_LoeschenClick);
-  mandant_ = new QPushButton(QStringLiteral("&Mandant"), this);
-  mandant_->setObjectName(QStringLiteral("SBMandant"));
-  mandant_->setEnabled(false);  // the client choice belongs to the accounting link
-  buttons->addWidget(mandant_);
+  mandant_ = button("SBMandant", QStringLiteral("&Mandant"), &TREC_Journal::SBMandantClick);
+  // Offered once "Übergabe Ledgra" has a client.
+  mandant_->setEnabled(false);
   auswahl_ = button("Button_Loeschauswahl", QStringLiteral("Löschaus&wahl"),
                     &TREC_Journal::Button_LoeschauswahlClick);
   anzeigen_->setEnabled(services_.Output != nullptr);
   drucken_->setEnabled(services_.Output != nullptr);
-  main->addLayout(buttons);
+  main->addWidget(buttonBar_);
   setMinimumSize(500, 450);
 }
 
@@ -364,12 +394,16 @@ JournalRanges TREC_Journal::Ranges(bool* filled) const {
 
 void TREC_Journal::Run(bool print) {
   if (!run_ || !services_.Output) return;
+  if (fibu_->isChecked() && client_ == 0) {
+    Show(MessageKind::Information, QStringLiteral("Bitte zuerst einen Mandanten wählen!"));
+    ChooseClient(0);
+    return;
+  }
   JournalRunOptions options;
   options.key = SortKey();
   options.ranges = Ranges(nullptr);
   options.filter = CostCentreFilter(filter_->text());
   options.showBooked = alles_->isChecked();
-  options.accounting = fibu_->isChecked() && fibu_->isEnabled();
   options.turnover = umsatz_->isChecked();
   options.handOver = print;
   // The booking file is written only by the print, so the preview asks for none.
@@ -378,6 +412,8 @@ void TREC_Journal::Run(bool print) {
     options.bookingFile = services_.ChooseBookingFile(this, folder, QStringLiteral("BUBE.TXT"));
   }
   const BookingFirmValues firm = ReadBookingFirmValues(*services_.Controll, euro_->isChecked());
+  // Only the print books; the preview asks for no batch.
+  options.accounting = print && fibu_->isChecked() && handOver_ && handOver_->Start(client_, firm);
   run_->Start(options, firm);
   JournalReportOptions report;
   report.printKostenstelle = printKoSt_->isChecked();
@@ -386,6 +422,11 @@ void TREC_Journal::Run(bool print) {
   report.currency = firm.InEuro() ? QStringLiteral("EURO") : QStringLiteral("DM");
   const print::TReportPages pages = BuildJournalReport(*run_, report);
   run_->Finish();
+  // The refusals after the print's own dialogs: a modal one would leave the hint window
+  // unusable beneath it.
+  const auto refusals = qScopeGuard([&] {
+    if (options.accounting) handOver_->Finish();
+  });
   if (pages.pages.empty()) {
     Show(MessageKind::Information,
          QStringLiteral("Die Reporterstellung ist beendet.\nEs wurden keine Daten zur Anzeige "
@@ -404,6 +445,78 @@ void TREC_Journal::Button_AnzeigenClick() {
 
 void TREC_Journal::Button_DruckenClick() {
   Run(true);
+}
+
+void TREC_Journal::SBMandantClick() {
+  ChooseClient(0);
+}
+
+void TREC_Journal::FibuButtonClick(bool checked) {
+  if (checked) {
+    for (QPushButton* b : {anzeigen_, drucken_, mandant_}) b->setEnabled(false);
+    const int32_t fibuMandant =
+        services_.Controll ? services_.Controll->Firm().Settings.FibuMandant : 1;
+    ChooseClient(LedgerClient(fibuMandant));
+  } else {
+    anzeigen_->setEnabled(services_.Output != nullptr);
+    drucken_->setEnabled(services_.Output != nullptr);
+    mandant_->setEnabled(false);
+  }
+}
+
+void TREC_Journal::ChooseClient(int32_t preset) {
+  buttonBar_->setEnabled(false);
+  mandant_->setEnabled(false);
+  const auto enable = qScopeGuard([this] { buttonBar_->setEnabled(true); });
+  if (!services_.Controll) return;
+  // A link without the library tries to load it again; one whose status call failed stays
+  // unusable for this window.
+  if (!link_ || link_->InterfaceVersion == 0) {
+    handOver_.reset();
+    link_.reset();
+    link_ = std::make_unique<TWK_OFCK>(services_.Controll->Environment().RootDir,
+                                       services_.Controll->Messages());
+    if (link_->Available())
+      handOver_ = std::make_unique<TJournalLedgerHandOver>(*services_.Controll, *link_, this,
+                                                           services_.Hint);
+  }
+  const std::optional<int32_t> status = link_->GuardedStatus();
+  if (!status) return;
+  versionCaption_->show();
+  version_->setText(QString::number(link_->InterfaceVersion));
+  version_->show();
+  if (*status == -36) {
+    Show(MessageKind::Error, QStringLiteral("Diese Funktion kann nur genutzt werden\n"
+                                            "wenn die Ledgra installiert ist!"));
+    return;
+  }
+  if (*status != 1) {
+    Show(MessageKind::Question, TWK_OFCK::StatusText(*status));
+    return;
+  }
+  QString name;
+  int32_t chosen = 0;
+  if (preset > 0 && link_->HoleMandantenInfo(preset, &name) > 0) {
+    chosen = preset;
+  } else {
+    const int32_t result = link_->HoleMandantenNr(this, &name);
+    if (result < 0)
+      Show(MessageKind::Question, TWK_OFCK::StatusText(result));
+    else
+      chosen = result;
+  }
+  if (chosen <= 0) return;
+  client_ = chosen;
+  SetLedgerClient(chosen);
+  clientNumber_->setText(QString::number(chosen));
+  clientName_->setText(name.trimmed());
+  anzeigen_->setEnabled(services_.Output != nullptr);
+  drucken_->setEnabled(services_.Output != nullptr);
+  mandant_->setEnabled(true);
+}
+
+TInfo* TREC_Journal::RefusalWindow() const {
+  return handOver_ ? handOver_->RefusalWindow() : nullptr;
 }
 
 void TREC_Journal::EnterListMode() {

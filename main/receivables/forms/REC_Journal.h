@@ -1,7 +1,9 @@
 // TREC_Journal ("Rechnungsjournal", module 14): selects invoice journal entries by customer
 // number, document number, date and cost centre, previews or prints them as the journal list
 // (TRecJourList1) and, on the print only, hands them over: customer turnover, the booking file
-// and the bookings in the accounting program, as the options say. The same window lists the
+// and the bookings in the accounting program, as the options say; "Übergabe Ledgra" and
+// "&Mandant" choose the accounting program's client first (TJournalLedgerHandOver books the
+// entries and lists what the program refused). The same window lists the
 // selection for deletion ("Löschaus&wahl"), deletes single entries (two Delete presses on a row),
 // the listed ones or the whole journal, resets the hand-over marks and edits cost centre, cost
 // unit and revenue account of an entry.
@@ -34,6 +36,7 @@ class QPushButton;
 class QTableView;
 class QWidget;
 class TForm_Controll;
+class TInfo;
 class TWKDateEdit;
 
 namespace print {
@@ -42,6 +45,8 @@ class TReportOutput;
 
 namespace receivables {
 class TJournalRun;
+class TJournalLedgerHandOver;
+class TWK_OFCK;
 
 // The delete list's rows for the table: "Fibu-Nr", "Name", "Nummer", "Datum", "Netto", "Brutto"
 // and the unnamed check column (handed to accounting).
@@ -68,9 +73,9 @@ struct TREC_JournalServices {
   TForm_Controll* Controll = nullptr;
   // Preview and print of the list; unset: "&Anzeigen" and "&Drucken" are disabled.
   print::TReportOutput* Output = nullptr;
-  // Books one entry into the accounting program; true when its whole booking succeeded. Unset:
-  // "Übergabe Ledgra" and "&Mandant" are disabled.
-  std::function<bool(const print::TJournalEntry&, const receivables::RevenueSplit&)> BookEntry;
+  // The main window's hint line, where the bookings ask for revenue account and batch; unset:
+  // not shown.
+  std::function<void(const QString&)> Hint;
   // The save dialog "Buchungsausgabe ASCII" in folder with the proposed name; empty: cancelled.
   std::function<QString(QWidget* parent, const QString& folder, const QString& name)>
       ChooseBookingFile;
@@ -104,6 +109,19 @@ class TREC_Journal : public QWidget {
   void DeleteKeyOnRow(int row);
   void ResetMarks(receivables::JournalMark mark, bool all);
   void EditField(receivables::JournalNumberField field);
+  // "&Mandant": the accounting program's client choice without a preset.
+  void SBMandantClick();
+  // "Übergabe Ledgra" checked: the client choice with the program's client as preset; unchecked:
+  // preview and print without it.
+  void FibuButtonClick(bool checked);
+
+  // The client this window chose or confirmed; 0 before.
+  int32_t Client() const { return client_; }
+  QLabel* ClientNumberLabel() const { return clientNumber_; }
+  QLabel* ClientNameLabel() const { return clientName_; }
+  QLabel* VersionLabel() const { return version_; }
+  // The print's refusals of the accounting program; nullptr until a print had some.
+  TInfo* RefusalWindow() const;
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -124,10 +142,16 @@ class TREC_Journal : public QWidget {
   int CurrentRow() const;
   // The row's deletion disarmed and its colour restored.
   void Disarm();
+  // The accounting client: preset confirmed by the library, else its choice dialog.
+  void ChooseClient(int32_t preset);
 
   TREC_JournalServices services_;
   TVAccess journal_{"JOU_Journal"};
   std::unique_ptr<receivables::TJournalRun> run_;
+  // Created by the first client choice; the library stays loaded while the window lives.
+  std::unique_ptr<receivables::TWK_OFCK> link_;
+  std::unique_ptr<receivables::TJournalLedgerHandOver> handOver_;
+  int32_t client_ = 0;
   receivables::TJournalDeleteListModel* model_ = nullptr;
   bool listMode_ = false;
   int armedRow_ = -1;
@@ -142,6 +166,9 @@ class TREC_Journal : public QWidget {
   TWKDateEdit *vonDatum_ = nullptr, *bisDatum_ = nullptr;
   QPushButton *anzeigen_ = nullptr, *drucken_ = nullptr, *beenden_ = nullptr, *loeschen_ = nullptr,
               *mandant_ = nullptr, *auswahl_ = nullptr;
+  QWidget* buttonBar_ = nullptr;
+  QLabel *clientNumber_ = nullptr, *clientName_ = nullptr, *versionCaption_ = nullptr,
+         *version_ = nullptr;
   QWidget* listPanel_ = nullptr;
   QWidget* filler_ = nullptr;
   QTableView* table_ = nullptr;

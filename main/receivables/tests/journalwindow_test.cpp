@@ -1,7 +1,9 @@
 // The journal window offscreen on a fresh data directory: the preview hands nothing over and the
 // print does, the printed list read back with pdftotext (page totals running over the pages), the
 // deletions (a cost-centre filter as a selection, the whole journal refused while a second
-// process has it open, a row by two Delete presses) and a field edit refusing a non-number.
+// process has it open, a row by two Delete presses) and a field edit refusing a non-number; the
+// accounting program's client choice and the print's bookings into the suite's own accounting
+// library in the root folder.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -13,6 +15,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTableView>
+#include <QTextEdit>
 #include <map>
 #include <memory>
 #include <optional>
@@ -21,11 +24,14 @@
 
 #include "ControllTables.h"
 #include "DataDirFixture.h"
+#include "Hinweis.h"
 #include "ReportPdfOutput.h"
 #include "TableIds.h"
 #include "VAccess.h"
 #include "projectdata/core/DocJournal.h"
+#include "receivables/core/OFCK.h"
 #include "receivables/forms/REC_Journal.h"
+#include "receivables/tests/core/LedgerFixture.h"
 #include "receivables/tests/core/RecordLockHolder.h"
 
 namespace {
@@ -41,8 +47,10 @@ class JournalWindowTest : public controll_test::DataFilesTest {
   void TearDown() override {
     window_.reset();
     journal_.reset();
+    receivables::SetLedgerClient(0);
     QApplication::processEvents();
     DataFilesTest::TearDown();
+    EXPECT_FALSE(receivables::TWK_OFCK::LibraryLoaded());
   }
 
   std::unique_ptr<TVAccess> Opened(TableId table) {
@@ -92,7 +100,7 @@ class JournalWindowTest : public controll_test::DataFilesTest {
   TREC_Journal& Open() {
     TREC_JournalServices services;
     services.Controll = &controll_;
-    services.Output = &output_;
+    services.Output = output_used_;
     services.ChooseBookingFile = [this](QWidget*, const QString&, const QString& name) {
       EXPECT_EQ(name, QStringLiteral("BUBE.TXT"));
       return bube_;
@@ -102,6 +110,7 @@ class JournalWindowTest : public controll_test::DataFilesTest {
       asked_ << caption;
       return answer_;
     };
+    services.Hint = [this](const QString& text) { hints_ << text; };
     window_ = std::make_unique<TREC_Journal>(std::move(services));
     window_->show();
     return *window_;
@@ -131,9 +140,11 @@ class JournalWindowTest : public controll_test::DataFilesTest {
   std::unique_ptr<TVAccess> journal_;
   std::vector<print_test::PdfOutput::Run> runs_;
   print_test::PdfOutput output_{Root(), runs_};
+  print::TReportOutput* output_used_ = &output_;
   QString bube_ = Root() + QStringLiteral("BUBE.TXT");
   std::optional<QString> answer_;
   QStringList asked_;
+  QStringList hints_;
   std::unique_ptr<TREC_Journal> window_;
 };
 
@@ -258,6 +269,112 @@ TEST_F(JournalWindowTest, AnOldLayoutIsToldOnceAndTheWindowStaysUsable) {
       << AllMessages().toStdString();
   Click("Button_Loeschauswahl");
   EXPECT_EQ(window_->DeleteList().rowCount(), 1);
+}
+
+TEST_F(JournalWindowTest, WithoutAUsableLibraryThePrintAsksForAClientFirst) {
+  Customer();
+  Entry(QStringLiteral("R-1"));
+  receivables_test::LedgerRoot ledger;
+  ledger.rootDir_ = Root();
+  struct Case {
+    const char* name;
+    bool library, settings;
+    const char* told;
+  } const cases[] = {
+      {"no library", false, false, "Die Kommunikation mit der Ledgra ist nicht möglich."},
+      {"no settings file", true, false,
+       "Diese Funktion kann nur genutzt werden\nwenn die Ledgra installiert ist!"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.library) ASSERT_TRUE(QFile::copy(OFCK_LIBRARY, ledger.LibraryPath()));
+    messages_->Clear();
+    TREC_Journal& window = Open();
+    Child<QCheckBox>("FibuButton")->click();
+    EXPECT_EQ(AllMessages().count(QString::fromUtf8(c.told)), 1) << AllMessages().toStdString();
+    EXPECT_EQ(window.Client(), 0);
+    EXPECT_EQ(window.ClientNameLabel()->text(), QStringLiteral("(nicht ausgewählt)"));
+    EXPECT_EQ(window.VersionLabel()->isVisible(), c.library);
+    EXPECT_FALSE(Child<QPushButton>("Button_Drucken")->isEnabled());
+    EXPECT_FALSE(Child<QPushButton>("SBMandant")->isEnabled());
+    EXPECT_TRUE(Child<QWidget>("ButtonBar")->isEnabled());
+
+    // Reached all the same, the print runs only after a client was chosen.
+    messages_->Clear();
+    window.Button_DruckenClick();
+    EXPECT_TRUE(runs_.empty());
+    EXPECT_TRUE(AllMessages().startsWith(QStringLiteral("Bitte zuerst einen Mandanten wählen!")))
+        << AllMessages().toStdString();
+    EXPECT_EQ(Marks("FMerk").at(QStringLiteral("R-1")), 0);
+
+    Child<QCheckBox>("FibuButton")->click();
+    EXPECT_TRUE(Child<QPushButton>("Button_Drucken")->isEnabled());
+    window_.reset();
+  }
+}
+
+TEST_F(JournalWindowTest, ThePrintBooksIntoTheChosenClientAndListsWhatWasRefused) {
+  receivables_test::LedgerRoot ledger;
+  ledger.rootDir_ = Root();
+  ledger.InstallLedger();
+  Customer();
+  Entry(QStringLiteral("R-1"));
+  // A revenue account the booking record cannot hold whole: the library never sees it.
+  const uint32_t refused = Entry(QStringLiteral("R-2"));
+  journal_->SetPosition(refused);
+  ASSERT_EQ(journal_->GetDirect(), 0);
+  journal_->SetFieldValue("Erloeskonto", int64_t(123456789));
+  ASSERT_EQ(journal_->Update(), 0);
+
+  // The print's own dialogs come before the hint window, which a modal one would block.
+  struct TellingOutput : print::TReportOutput {
+    print::TReportOutput& output;
+    std::function<void()> printing;
+    explicit TellingOutput(print::TReportOutput& o) : output(o) {}
+    void Preview(const print::TReportPages& p, const print::TPreviewOptions& o) override {
+      output.Preview(p, o);
+    }
+    void Print(const print::TReportPages& p) override {
+      printing();
+      output.Print(p);
+    }
+  } telling(output_);
+  output_used_ = &telling;
+  bool hintBeforePrint = false;
+  TREC_Journal& window = Open();
+  telling.printing = [&] { hintBeforePrint = window.RefusalWindow() != nullptr; };
+  // The program's client is confirmed by the library without its dialog.
+  Child<QCheckBox>("FibuButton")->click();
+  EXPECT_EQ(window.Client(), 1);
+  EXPECT_EQ(window.ClientNumberLabel()->text(), QStringLiteral("1"));
+  EXPECT_EQ(window.ClientNameLabel()->text(), QStringLiteral("Musterbau GmbH"));
+  EXPECT_EQ(window.VersionLabel()->text(), QStringLiteral("98"));
+  EXPECT_TRUE(Child<QPushButton>("Button_Drucken")->isEnabled());
+  EXPECT_TRUE(Child<QPushButton>("SBMandant")->isEnabled());
+  ledger.InstallChooser();
+
+  // The preview books nothing and asks for no batch.
+  Click("Button_Anzeigen");
+  ASSERT_EQ(runs_.size(), 1u);
+  EXPECT_TRUE(hints_.isEmpty());
+  EXPECT_TRUE(ledger.chooser_.caption.isEmpty());
+  EXPECT_EQ(Marks("FMerk").at(QStringLiteral("R-1")), 0);
+
+  // The first choice of each dialog: the revenue account when the firm has none, batch 1.
+  ledger.chooser_.answers = {0, 0, 0};
+  Click("Button_Drucken");
+  ASSERT_EQ(runs_.size(), 2u);
+  EXPECT_TRUE(hints_.contains(QStringLiteral("Wählen Sie den gewünschten Buchungsstapel!")));
+  EXPECT_EQ(ledger.Exec("SELECT document_number, batch FROM bookings"),
+            QStringList{QStringLiteral("R-1|1")});
+  EXPECT_EQ(Marks("FMerk"), (std::map<QString, int64_t>{{"R-1", 255}, {"R-2", 0}}));
+  EXPECT_FALSE(hintBeforePrint);
+  TInfo* info = window.RefusalWindow();
+  ASSERT_NE(info, nullptr);
+  EXPECT_TRUE(info->isVisible());
+  EXPECT_EQ(info->InfoBox->toPlainText(),
+            QStringLiteral("Von der Ledgra abgelehnte Buchungen:\nBeleg R-2: Unzulässiges "
+                           "Gegenkonto"));
 }
 
 }  // namespace
