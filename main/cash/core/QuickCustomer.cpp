@@ -20,7 +20,7 @@ QString NextCustomerNumber(TVAccess& customers) {
   customers.Clear();
   customers.SetFieldValue("KZ", std::string("D"));
   customers.SetFieldValue("Konto", QString::number(kLastCustomer).toStdString());
-  customers.SetFieldValue("Extension", int64_t(255));
+  customers.SetFieldValue("Extension", int64_t(127));  // the highest extension
   QString proposal = QString::number(kFirstCustomer);
   if (customers.GetLessOrEqual() == btrieve::status::kSuccess &&
       Trimmed(customers, "KZ") == QLatin1String("D")) {

@@ -12,6 +12,7 @@
 #include "TableIds.h"
 #include "VAccess.h"
 #include "btrieve_api.h"
+#include "projectdata/core/DocJournal.h"
 
 namespace {
 
@@ -75,7 +76,7 @@ TWKAdresseNeu::TWKAdresseNeu(TForm_Controll& controll, QPlainTextEdit* addressBo
   connect(close, &QPushButton::clicked, this, &QDialog::accept);
 
   customers_ = std::make_unique<TVAccess>("AdresseNeu_DEB");
-  if (controll_.OpenTable(kTableCustomer, *customers_)) {
+  if (print::OpenCatalogueView(controll_, kTableCustomer, *customers_)) {
     Field("Konto")->setText(cash::NextCustomerNumber(*customers_));
   } else {
     customers_.reset();

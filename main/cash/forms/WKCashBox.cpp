@@ -26,6 +26,7 @@
 #include "VAccess.h"
 #include "btrieve_api.h"
 #include "cash/forms/AdresseNeu.h"
+#include "projectdata/core/DocJournal.h"
 
 namespace {
 
@@ -392,7 +393,7 @@ void TWKCashBox::OpenViews() {
   TForm_Controll& controll = *services_.Controll;
   const auto open = [&controll](std::unique_ptr<TVAccess>& view, TableId table, const char* name) {
     view = std::make_unique<TVAccess>(name);
-    return controll.OpenTable(table, *view);
+    return print::OpenCatalogueView(controll, table, *view);
   };
   viewsOpen_ = open(firmView_, kTableFirm, "Kasse_FIR") &
                open(customers_, kTableCustomer, "Kasse_DEB") &
@@ -411,7 +412,7 @@ void TWKCashBox::OpenViews() {
         if (!stockTried_) {
           stockTried_ = true;
           stock_ = std::make_unique<TVAccess>("Kasse_LAG");
-          if (!controll.OpenTable(kTableStock, *stock_)) stock_.reset();
+          if (!print::OpenCatalogueView(controll, kTableStock, *stock_)) stock_.reset();
         }
         return stock_.get();
       }});
