@@ -1,52 +1,18 @@
 #include "cash/core/CashRecords.h"
 
-#include <string>
-#include <variant>
-
 #include "VAccess.h"
+#include "receivables/core/OpenItemRecords.h"
+#include "receivables/core/RecordFields.h"
 
 namespace cash {
 
 namespace {
 
-// Blank padding dropped; leading blanks belong to the text.
-QString Text(const TVAccess& view, const char* field) {
-  QString text = QString::fromStdString(view.FieldText(field));
-  qsizetype end = text.size();
-  while (end > 0 && text.at(end - 1) == u' ') --end;
-  text.truncate(end);
-  return text;
-}
-
-double Real(const TVAccess& view, const char* field) {
-  const TFieldValue value = view.FieldValue(field);
-  if (const double* d = std::get_if<double>(&value)) return *d;
-  if (const int64_t* i = std::get_if<int64_t>(&value)) return double(*i);
-  return 0;
-}
-
-int Whole(const TVAccess& view, const char* field) {
-  const TFieldValue value = view.FieldValue(field);
-  if (const int64_t* i = std::get_if<int64_t>(&value)) return int(*i);
-  return 0;
-}
-
-// The fields of one record kind, by member: reading and writing walk the same lists.
-template <class Record>
-struct Fields {
-  struct TextField {
-    const char* name;
-    QString Record::*member;
-  };
-  struct RealField {
-    const char* name;
-    double Record::*member;
-  };
-  struct IntField {
-    const char* name;
-    int Record::*member;
-  };
-};
+using receivables::RealField;
+using receivables::record_fields::Fields;
+using receivables::record_fields::Text;
+using receivables::record_fields::Whole;
+using receivables::record_fields::WriteText;
 
 using HeadFields = Fields<SaleHead>;
 using PositionFields = Fields<SalePosition>;
@@ -105,8 +71,8 @@ template <class Record, class Texts, class Reals, class Ints>
 Record Read(const TVAccess& view, const Texts& texts, const Reals& reals, const Ints& ints) {
   Record record;
   for (const auto& f : texts) record.*f.member = Text(view, f.name);
-  for (const auto& f : reals) record.*f.member = Real(view, f.name);
-  for (const auto& f : ints) record.*f.member = Whole(view, f.name);
+  for (const auto& f : reals) record.*f.member = RealField(view, f.name);
+  for (const auto& f : ints) record.*f.member = int(Whole(view, f.name));
   return record;
 }
 
@@ -114,8 +80,7 @@ template <class Record, class Texts, class Reals, class Ints>
 void Write(const Record& record, TVAccess& view, const Texts& texts, const Reals& reals,
            const Ints& ints) {
   view.Clear();
-  // The layer cuts a text to its field's width.
-  for (const auto& f : texts) view.SetFieldValue(f.name, (record.*f.member).toStdString());
+  for (const auto& f : texts) WriteText(view, f.name, record.*f.member);
   for (const auto& f : reals) view.SetFieldValue(f.name, record.*f.member);
   for (const auto& f : ints) view.SetFieldValue(f.name, int64_t(record.*f.member));
 }

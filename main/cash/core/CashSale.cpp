@@ -11,6 +11,8 @@
 #include "btrieve_api.h"
 #include "projectdata/core/FirmCounter.h"
 #include "receivables/core/Cents.h"
+#include "receivables/core/OpenItemRecords.h"
+#include "receivables/core/RecordFields.h"
 
 namespace cash {
 
@@ -23,18 +25,6 @@ const QString kCaption = QStringLiteral("Kasse");
 
 double Round2(double value) {
   return RoundCommercial(value, 2);
-}
-
-QString Trimmed(const TVAccess& view, const char* field) {
-  return QString::fromStdString(view.FieldText(field)).trimmed();
-}
-
-double Real(const TVAccess& view, const char* field) {
-  const TFieldValue value = view.FieldValue(field);
-  if (const double* d = std::get_if<double>(&value)) return *d;
-  if (const int64_t* i = std::get_if<int64_t>(&value)) return double(*i);
-  if (const bool* b = std::get_if<bool>(&value)) return *b ? 1 : 0;
-  return 0;
 }
 
 // The day number of a date: days since 30.12.1899.
@@ -79,7 +69,7 @@ int16_t ReadLocked(TVAccess& view) {
 }
 
 void Subtract(TVAccess& view, const char* field, double quantity) {
-  view.SetFieldValue(field, Real(view, field) - quantity);
+  view.SetFieldValue(field, receivables::RealField(view, field) - quantity);
 }
 
 // Books quantity off the article's stock record (when there is one) and its material. false
@@ -183,26 +173,32 @@ double ArticleNet(double verkauf, double priceUnit, bool withPriceUnit) {
 }
 
 SaleRow RowFromWageKind(const TVAccess& wageKinds, const SaleFirm& firm) {
-  return RowFromCatalogue(kWageKind, Trimmed(wageKinds, "Konto"), Trimmed(wageKinds, "Bezeichn"),
-                          Trimmed(wageKinds, "Bez2"), QStringLiteral("Std."), 1,
-                          Real(wageKinds, "Lohn"), firm.rates);
+  return RowFromCatalogue(kWageKind, receivables::TrimmedField(wageKinds, "Konto"),
+                          receivables::TrimmedField(wageKinds, "Bezeichn"),
+                          receivables::TrimmedField(wageKinds, "Bez2"), QStringLiteral("Std."), 1,
+                          receivables::RealField(wageKinds, "Lohn"), firm.rates);
 }
 
 SaleRow RowFromService(const TVAccess& services, const SaleFirm& firm) {
   std::array<double, 5> costs{};
   for (size_t i = 0; i < 5; ++i)
-    costs[i] = Real(services, ("Netto" + std::to_string(i + 1)).c_str());
-  return RowFromCatalogue(kService, Trimmed(services, "L_Konto"), Trimmed(services, "Bezeichn"),
-                          Trimmed(services, "Bez2"), Trimmed(services, "Einheit"), 1,
-                          ServiceNet(Real(services, "VK"), costs, firm.level1Factors), firm.rates);
+    costs[i] = receivables::RealField(services, ("Netto" + std::to_string(i + 1)).c_str());
+  return RowFromCatalogue(
+      kService, receivables::TrimmedField(services, "L_Konto"),
+      receivables::TrimmedField(services, "Bezeichn"), receivables::TrimmedField(services, "Bez2"),
+      receivables::TrimmedField(services, "Einheit"), 1,
+      ServiceNet(receivables::RealField(services, "VK"), costs, firm.level1Factors), firm.rates);
 }
 
 SaleRow RowFromArticle(const TVAccess& materials, const SaleFirm& firm) {
   const double net =
-      ArticleNet(Real(materials, "Verkauf"), Real(materials, "Preiseinheit"), firm.withPriceUnit);
-  return RowFromCatalogue(kArticle, Trimmed(materials, "M_Konto"), Trimmed(materials, "Bezeichn"),
-                          Trimmed(materials, "Bez2"), Trimmed(materials, "Einheit"),
-                          int(Real(materials, "Mwst")), net, firm.rates);
+      ArticleNet(receivables::RealField(materials, "Verkauf"),
+                 receivables::RealField(materials, "Preiseinheit"), firm.withPriceUnit);
+  return RowFromCatalogue(kArticle, receivables::TrimmedField(materials, "M_Konto"),
+                          receivables::TrimmedField(materials, "Bezeichn"),
+                          receivables::TrimmedField(materials, "Bez2"),
+                          receivables::TrimmedField(materials, "Einheit"),
+                          int(receivables::RealField(materials, "Mwst")), net, firm.rates);
 }
 
 QString ScannedArticleNumber(const QString& code) {
@@ -274,11 +270,13 @@ int16_t ReadSaleFirm(TVAccess& firmView, SaleFirm& firm) {
   const int16_t status = firmView.GetEqual();
   if (status != st::kSuccess) return status;
   for (size_t i = 0; i < 5; ++i) {
-    firm.rates.rate[i] = Real(firmView, ("MwStS" + std::to_string(i + 1)).c_str());
-    const double factor = Real(firmView, ("Fakt" + std::to_string(i + 1) + "1").c_str());
+    firm.rates.rate[i] =
+        receivables::RealField(firmView, ("MwStS" + std::to_string(i + 1)).c_str());
+    const double factor =
+        receivables::RealField(firmView, ("Fakt" + std::to_string(i + 1) + "1").c_str());
     firm.level1Factors[i] = factor == 0 ? 1.0 : factor;
   }
-  firm.withPriceUnit = Real(firmView, "mit_Preiseinh") != 0;
+  firm.withPriceUnit = receivables::record_fields::Flag(firmView, "mit_Preiseinh");
   return status;
 }
 

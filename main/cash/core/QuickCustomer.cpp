@@ -4,14 +4,13 @@
 
 #include "VAccess.h"
 #include "btrieve_api.h"
+#include "receivables/core/OpenItemRecords.h"
 
 namespace cash {
 
 namespace {
 
-QString Trimmed(const TVAccess& view, const char* field) {
-  return QString::fromStdString(view.FieldText(field)).trimmed();
-}
+using receivables::TrimmedField;
 
 }  // namespace
 
@@ -23,8 +22,8 @@ QString NextCustomerNumber(TVAccess& customers) {
   customers.SetFieldValue("Extension", int64_t(127));  // the highest extension
   QString proposal = QString::number(kFirstCustomer);
   if (customers.GetLessOrEqual() == btrieve::status::kSuccess &&
-      Trimmed(customers, "KZ") == QLatin1String("D")) {
-    const int next = Trimmed(customers, "Konto").toInt() + 1;
+      TrimmedField(customers, "KZ") == QLatin1String("D")) {
+    const int next = TrimmedField(customers, "Konto").toInt() + 1;
     proposal =
         next < kFirstCustomer || next > kLastCustomer ? kNoCustomerNumber : QString::number(next);
   }

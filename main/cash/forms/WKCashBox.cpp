@@ -27,6 +27,7 @@
 #include "btrieve_api.h"
 #include "cash/forms/AdresseNeu.h"
 #include "projectdata/core/DocJournal.h"
+#include "receivables/core/OpenItemRecords.h"
 
 namespace {
 
@@ -111,9 +112,7 @@ namespace st = btrieve::status;
 // The EAN mode lasts for the program run.
 bool eanMode = false;
 
-QString Trimmed(const TVAccess& view, const char* field) {
-  return QString::fromStdString(view.FieldText(field)).trimmed();
-}
+using receivables::TrimmedField;
 
 // The address box's lines: Anrede, Branche and Postfach only when filled, then a blank line
 // before the town.
@@ -435,7 +434,7 @@ void TWKCashBox::FormShow() {
                .arg(status));
     unit_->clear();
     for (int i = 1; i <= 10; ++i) {
-      const QString unit = Trimmed(*firmView_, ("EM" + std::to_string(i)).c_str());
+      const QString unit = TrimmedField(*firmView_, ("EM" + std::to_string(i)).c_str());
       if (!unit.isEmpty()) unit_->addItem(unit);
     }
     const TFieldValue account = firmView_->FieldValue("Ekto6");
@@ -566,15 +565,15 @@ bool TWKCashBox::IsCatalogueField(QLineEdit* field) const {
 void TWKCashBox::TakeCustomer() {
   if (!customers_ || !customers_->Active() || customers_->Status() != st::kSuccess) return;
   cash::SaleCustomer c;
-  c.Konto = Trimmed(*customers_, "Konto");
-  c.Anrede = Trimmed(*customers_, "Anrede");
-  c.Bezeichn = Trimmed(*customers_, "Bezeichn");
-  c.Branche = Trimmed(*customers_, "Branche");
-  c.Postfach = Trimmed(*customers_, "Postfach");
-  c.Strasse = Trimmed(*customers_, "Strasse");
-  c.Ort = Trimmed(*customers_, "Ort");
+  c.Konto = TrimmedField(*customers_, "Konto");
+  c.Anrede = TrimmedField(*customers_, "Anrede");
+  c.Bezeichn = TrimmedField(*customers_, "Bezeichn");
+  c.Branche = TrimmedField(*customers_, "Branche");
+  c.Postfach = TrimmedField(*customers_, "Postfach");
+  c.Strasse = TrimmedField(*customers_, "Strasse");
+  c.Ort = TrimmedField(*customers_, "Ort");
   if (c.Konto.isEmpty() && c.Bezeichn.isEmpty()) return;
-  customerTerms_ = Trimmed(*customers_, "Zahlung");
+  customerTerms_ = TrimmedField(*customers_, "Zahlung");
   addressMemo_->setPlainText(AddressLines(c));
   listCustomer_ = c;
 }
