@@ -48,6 +48,7 @@
 #include "calc/forms/PosAufmass.h"
 #include "calc/forms/PosManuel.h"
 #include "calc/forms/TMengenForm.h"
+#include "cash/forms/CashModules.h"
 #include "documents/core/DocPrintWindowTypes.h"
 #include "documents/forms/DocPrint.h"
 #include "documents/forms/PrintModules.h"
@@ -88,8 +89,8 @@
 #include "projects/forms/WKDocExplorer.h"
 #include "receivables/core/OpenItemImport.h"
 #include "receivables/forms/DTAForm.h"
-#include "receivables/forms/OpenItemListPrint.h"
 #include "receivables/forms/OPShow.h"
+#include "receivables/forms/OpenItemListPrint.h"
 #include "receivables/forms/PaymentHandOver.h"
 #include "receivables/forms/PaymentStatementPrint.h"
 #include "receivables/forms/ReceivablesModules.h"
@@ -1395,6 +1396,13 @@ void RegisterProgramModules(THauptform& mainForm) {
   // The payments of a project's invoices.
   RegisterPaymentsModule(mainForm.Modules(),
                          [&mainForm, shared] { return PaymentsServices(mainForm, *shared); });
+  // The cash register; its payment dialog, journal entry and cash book wait for their windows
+  // (Pay, EnterInJournal and CreateCashBook stay unset until then).
+  RegisterCashModules(mainForm.Modules(), [&mainForm] {
+    TWKCashBoxServices services;
+    services.Controll = &mainForm.Controll();
+    return services;
+  });
   // The invoice journal; its bookings into the accounting program wait for the link's booking of
   // one entry (BookEntry stays unset until then).
   RegisterJournalModule(mainForm.Modules(), [&mainForm, shared] {
