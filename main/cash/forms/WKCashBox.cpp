@@ -272,6 +272,9 @@ void TWKCashBox::BuildSale(QWidget* page) {
   auto* a = new QHBoxLayout(articles);
   eanButton_ = new QPushButton(articles);
   eanButton_->setObjectName(QStringLiteral("SBEAN"));
+  // Wide enough for either caption.
+  eanButton_->setMinimumWidth(
+      eanButton_->fontMetrics().horizontalAdvance(QStringLiteral("EAN AUS")) + 24);
   a->addWidget(eanButton_);
   a->addWidget(edit("KSArtikelNr", 15));
   a->addWidget(edit("KSArtikelBez", 30), 1);
@@ -310,6 +313,7 @@ void TWKCashBox::BuildSale(QWidget* page) {
   unit_->setEnabled(false);
   QLineEdit* text1 = edit("KSBez1", 40);
   QLineEdit* text2 = edit("KSBez2", 40);
+  for (QLineEdit* line : {text1, text2}) line->setMinimumWidth(140);
   QLineEdit* price = edit("KSPreis");
   QLineEdit* discount = edit("KSRabatt");
   QLineEdit* total = edit("KSGesamt");
