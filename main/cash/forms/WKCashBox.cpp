@@ -408,17 +408,18 @@ void TWKCashBox::OpenViews() {
   customerList_->Firm = &controll.Firm().Settings;
   searchList_->Firm = &controll.Firm().Settings;
   customerList_->SetBTR_Access(customers_.get());
-  saleViews_ = std::make_unique<cash::SaleViews>(cash::SaleViews{
-      *firmView_, *heads_, *positions_, *materials_, [this, &controll]() -> TVAccess* {
-        // The stock table is opened on the first article sold; a firm without one books only
-        // the materials.
-        if (!stockTried_) {
-          stockTried_ = true;
-          stock_ = std::make_unique<TVAccess>("Kasse_LAG");
-          if (!print::OpenCatalogueView(controll, kTableStock, *stock_)) stock_.reset();
-        }
-        return stock_.get();
-      }});
+  saleViews_ = std::make_unique<cash::SaleViews>(
+      cash::SaleViews{*firmView_, *heads_, *positions_, *materials_, [this]() -> TVAccess* {
+                        // The stock table is opened on the first article sold; a firm without one
+                        // books only the materials.
+                        if (!stockTried_) {
+                          stockTried_ = true;
+                          stock_ = std::make_unique<TVAccess>("Kasse_LAG");
+                          if (!print::OpenCatalogueView(*services_.Controll, kTableStock, *stock_))
+                            stock_.reset();
+                        }
+                        return stock_.get();
+                      }});
 }
 
 void TWKCashBox::showEvent(QShowEvent* event) {
