@@ -49,6 +49,7 @@
 #include "calc/forms/PosAufmass.h"
 #include "calc/forms/PosManuel.h"
 #include "calc/forms/TMengenForm.h"
+#include "cash/forms/CashModules.h"
 #include "documents/core/DocPrintWindowTypes.h"
 #include "documents/forms/DocPrint.h"
 #include "documents/forms/PrintModules.h"
@@ -1424,6 +1425,13 @@ void RegisterProgramModules(THauptform& mainForm) {
   // The payments of a project's invoices.
   RegisterPaymentsModule(mainForm.Modules(),
                          [&mainForm, shared] { return PaymentsServices(mainForm, *shared); });
+  // The cash register; its payment dialog, journal entry and cash book wait for their windows
+  // (Pay, EnterInJournal and CreateCashBook stay unset until then).
+  RegisterCashModules(mainForm.Modules(), [&mainForm] {
+    TWKCashBoxServices services;
+    services.Controll = &mainForm.Controll();
+    return services;
+  });
   // The invoice journal; its bookings into the accounting program ask for revenue account and
   // batch in the main window's hint line.
   RegisterJournalModule(mainForm.Modules(), [&mainForm, shared] {

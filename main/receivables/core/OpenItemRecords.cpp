@@ -6,6 +6,7 @@
 #include "MessageService.h"
 #include "VAccess.h"
 #include "btrieve_api.h"
+#include "receivables/core/RecordFields.h"
 
 namespace receivables {
 
@@ -15,53 +16,11 @@ namespace st = btrieve::status;
 
 const QString kCaption = QStringLiteral("Werkora");
 
-// Blank padding dropped; leading blanks belong to the text.
-QString Text(const TVAccess& view, const char* field) {
-  QString text = QString::fromStdString(view.FieldText(field));
-  qsizetype end = text.size();
-  while (end > 0 && text.at(end - 1) == u' ') --end;
-  text.truncate(end);
-  return text;
-}
-
-int64_t Whole(const TVAccess& view, const char* field) {
-  const TFieldValue value = view.FieldValue(field);
-  if (const int64_t* i = std::get_if<int64_t>(&value)) return *i;
-  if (const bool* b = std::get_if<bool>(&value)) return *b ? 1 : 0;
-  return 0;
-}
-
-bool Flag(const TVAccess& view, const char* field) {
-  const TFieldValue value = view.FieldValue(field);
-  if (const bool* b = std::get_if<bool>(&value)) return *b;
-  return Whole(view, field) != 0;
-}
-
-// The fields of one kind, by member. A view that reads the item and one that writes it walk the
-// same lists, so that no field is read without being written.
-template <class Record>
-struct Fields {
-  struct TextField {
-    const char* name;
-    QString Record::*member;
-  };
-  struct RealField {
-    const char* name;
-    double Record::*member;
-  };
-  struct IntField {
-    const char* name;
-    int Record::*member;
-  };
-  struct ArrayField {
-    const char* names[3];
-    std::array<double, 3> Record::*member;
-  };
-  struct FlagField {
-    const char* name;
-    bool Record::*member;
-  };
-};
+using record_fields::Fields;
+using record_fields::Flag;
+using record_fields::Text;
+using record_fields::Whole;
+using record_fields::WriteText;
 
 using OpFields = Fields<OpenItem>;
 using OphFields = Fields<HistoryEntry>;
@@ -149,10 +108,6 @@ constexpr OphFields::IntField kOphInts[] = {
     {"SkontoProz", &HistoryEntry::SkontoProz},
     {"Status", &HistoryEntry::Status},
 };
-
-void WriteText(TVAccess& view, const char* field, const QString& text) {
-  view.SetFieldValue(field, text.toStdString());
-}
 
 }  // namespace
 
