@@ -77,15 +77,15 @@ TCustomerTerms ReadCustomerTerms(TForm_Controll& controll, const QString& konto)
   return terms;
 }
 
-void Fill(TVAccess& journal, bool old, const TJournalSale& sale, const TCustomerTerms& terms,
+void Fill(TVAccess& journal, bool old, const SaleHead& sale, const TCustomerTerms& terms,
           int anschrift12, int32_t revenueAccount, const QDate& today) {
-  const QString nr = sale.rechnungsNr.trimmed();
+  const QString nr = sale.RechnungsNr.trimmed();
   journal.SetFieldValue("AuftragsNr", std::string("Kasse"));
-  journal.SetFieldValue("DebKonto", S(sale.kundenKonto));
+  journal.SetFieldValue("DebKonto", S(sale.KundenKonto));
   const bool firstLines = anschrift12 == 1;
-  journal.SetFieldValue("DebName", S(sale.names[firstLines ? 0 : 1]));
-  journal.SetFieldValue("DebBranche", S(sale.names[firstLines ? 1 : 2]));
-  journal.SetFieldValue("DebKey", S(sale.names[0]));
+  journal.SetFieldValue("DebName", S(firstLines ? sale.Name1 : sale.Name2));
+  journal.SetFieldValue("DebBranche", S(firstLines ? sale.Name2 : sale.Name3));
+  journal.SetFieldValue("DebKey", S(sale.Name1));
   if (old) {
     const std::string date = S(today.toString(QStringLiteral("dd.MM.yy")));
     for (const char* field : {"AuftragsDat", "DruckDatum", "DatumKey"})
@@ -100,30 +100,31 @@ void Fill(TVAccess& journal, bool old, const TJournalSale& sale, const TCustomer
   }
   journal.SetFieldValue("DruckNr", S(nr));
   journal.SetFieldValue("NrKey", S(nr));
-  journal.SetFieldValue("Warenwert", sale.verkauf - (sale.mwSt1 + sale.mwSt2));
-  journal.SetFieldValue("RabattWert", sale.rabatt);
-  journal.SetFieldValue("MwStProzent1", sale.mwStPro1);
-  journal.SetFieldValue("MwstWert1", sale.mwSt1);
+  journal.SetFieldValue("Warenwert", sale.Verkauf - (sale.MwSt1 + sale.MwSt2));
+  journal.SetFieldValue("RabattWert", sale.Rabatt);
+  journal.SetFieldValue("MwStProzent1", sale.MwStPro1);
+  journal.SetFieldValue("MwstWert1", sale.MwSt1);
   journal.SetFieldValue("MwstSchl1", int64_t(1));
-  journal.SetFieldValue("EinzelBtr1", sale.netto1);
-  journal.SetFieldValue("MwStProzent2", sale.mwStPro2);
-  journal.SetFieldValue("MwstWert2", sale.mwSt2);
+  journal.SetFieldValue("EinzelBtr1", sale.Netto1);
+  journal.SetFieldValue("MwStProzent2", sale.MwStPro2);
+  journal.SetFieldValue("MwstWert2", sale.MwSt2);
   journal.SetFieldValue("MwstSchl2", int64_t(3));
-  journal.SetFieldValue("EinzelBtr2", sale.netto2);
-  journal.SetFieldValue("Gesamtpreis", sale.verkauf);
+  journal.SetFieldValue("EinzelBtr2", sale.Netto2);
+  journal.SetFieldValue("Gesamtpreis", sale.Verkauf);
   journal.SetFieldValue("Faellig_Tage", int64_t(terms.faellig));
-  if (terms.zahlung.size() >= 2 && sale.cash == u"R") {
+  if (terms.zahlung.size() >= 2 && sale.Cash == kInvoice) {
     bool ok = false;
     const double percent = terms.zahlung.left(2).toDouble(&ok);
     const double skonto = ok ? percent : 0;
     journal.SetFieldValue("Skonto", S(QString::number(skonto)));
     journal.SetFieldValue("SkontoTage",
                           int64_t(terms.zahlung.size() >= 4 ? terms.zahlung.mid(2, 2).toInt() : 0));
-    journal.SetFieldValue("SkontoWert", sale.verkauf * skonto / 100);
+    journal.SetFieldValue("SkontoWert", sale.Verkauf * skonto / 100);
   }
   journal.SetFieldValue("Erloeskonto", int64_t(revenueAccount));
-  journal.SetFieldValue("Kostenstelle", int64_t(sale.kostenstelle));
-  if (sale.cash == u"K") journal.SetFieldValue("OPUebernahme", int64_t(1));
+  // The cost centre is a number in the journal; a text that is none books without one.
+  journal.SetFieldValue("Kostenstelle", int64_t(sale.Kostenstelle.trimmed().toInt()));
+  if (sale.Cash == kPaid) journal.SetFieldValue("OPUebernahme", int64_t(1));
 }
 
 TJournalResult Failure(MessageService& messages, const QString& what, int16_t status) {
@@ -136,12 +137,12 @@ TJournalResult Failure(MessageService& messages, const QString& what, int16_t st
 
 }  // namespace
 
-bool NeedsJournalEntry(const TJournalSale& sale) {
-  return sale.cash == u"R" || !sale.kundenKonto.trimmed().isEmpty();
+bool NeedsJournalEntry(const SaleHead& sale) {
+  return sale.Cash == kInvoice || !sale.KundenKonto.trimmed().isEmpty();
 }
 
 TJournalResult EnterSaleInJournal(TForm_Controll& controll, MessageService& messages,
-                                  const TJournalSale& sale, int32_t revenueAccount,
+                                  const SaleHead& sale, int32_t revenueAccount,
                                   const QDate& today) {
   if (!NeedsJournalEntry(sale)) return {};
   const bool old = print::JournalHasOldLayout(controll);
@@ -150,7 +151,7 @@ TJournalResult EnterSaleInJournal(TForm_Controll& controll, MessageService& mess
     return Failure(messages, QStringLiteral("geöffnet"),
                    journal.Status() != 0 ? journal.Status() : st::kFileNotOpen);
 
-  const int16_t found = FindEntry(journal, sale.kundenKonto.trimmed(), sale.rechnungsNr.trimmed());
+  const int16_t found = FindEntry(journal, sale.KundenKonto.trimmed(), sale.RechnungsNr.trimmed());
   if (found != 0 && found != st::kKeyNotFound) {
     journal.Close();
     return Failure(messages, QStringLiteral("gelesen"), found);
@@ -161,7 +162,7 @@ TJournalResult EnterSaleInJournal(TForm_Controll& controll, MessageService& mess
     return {JournalOutcome::Kept, 0};
   }
 
-  const TCustomerTerms terms = ReadCustomerTerms(controll, sale.kundenKonto.trimmed());
+  const TCustomerTerms terms = ReadCustomerTerms(controll, sale.KundenKonto.trimmed());
   int64_t marks[std::size(kJournalMarks)] = {};
   if (found == 0)
     for (size_t i = 0; i < std::size(kJournalMarks); ++i)

@@ -26,6 +26,9 @@ namespace {
 const QString kNettoCaption = QStringLiteral("Netto:");
 const QString kBusyCaption = QStringLiteral("Berechnung läuft! Bitte warten....");
 
+// The highest receipt discount the dialog takes.
+constexpr double kMaxReceiptDiscount = 99.99;
+
 QString Money(double value) {
   return QLocale(QLocale::German).toString(value, 'f', 2);
 }
@@ -148,7 +151,7 @@ void TKassenBon::Build() {
     zahlungsArt_->addButton(kind, i + 1);
     kindLayout->addWidget(kind);
   }
-  zahlungsArt_->button(int(PaymentKind::Bar))->setChecked(true);
+  zahlungsArt_->button(kPayCash)->setChecked(true);
   side->addWidget(kinds);
   layouts_ = new print::TWKGetReportPanel(services_.Settings, services_.Output, this);
   layouts_->setObjectName(QStringLiteral("WKGetReport1"));
@@ -194,7 +197,12 @@ void TKassenBon::Build() {
   });
 
   // The opening state.
-  figures_ = OpeningFigures({values_.brutto, values_.mwSt1, values_.mwSt2}, values_.skontoPro);
+  // As the dialog opens the cash discount is not rounded yet.
+  figures_.toPay = values_.brutto;
+  figures_.vat1 = values_.mwSt1;
+  figures_.vat2 = values_.mwSt2;
+  figures_.net = values_.brutto - (values_.mwSt1 + values_.mwSt2);
+  figures_.cashDiscount = values_.brutto * values_.skontoPro / 100;
   discountCover_->setVisible(invoice_);
   mwStPro1_->setText(Money(values_.mwStPro1) + QStringLiteral(" %"));
   mwStPro2_->setText(Money(values_.mwStPro2) + QStringLiteral(" %"));
@@ -209,7 +217,7 @@ void TKassenBon::Build() {
   rueckgeld_->setText(Money(0));
   const bool withoutVat = values_.mwSt1 == 0 && values_.mwSt2 == 0;
   ustIdGroup_->setVisible(withoutVat);
-  kasse_->setEnabled(cash::CanConfirm(invoice_, 0));
+  kasse_->setEnabled(invoice_);
 
   print::TWKGetReport& chooser = layouts_->Chooser();
   chooser.SetDBName(QStringLiteral("Kasse"));
@@ -233,17 +241,17 @@ void TKassenBon::SetPrinter(const QString& name, int copies) {
 }
 
 void TKassenBon::ShowFigures() {
-  betrag_->setText(Money(figures_.betrag));
-  rabBetr_->setText(Money(figures_.rabBetr));
-  mwSt1_->setText(Money(figures_.mwSt1));
-  mwSt2_->setText(Money(figures_.mwSt2));
-  netto_->setText(Money(figures_.netto));
-  skontoBetr_->setText(Money(figures_.skontoBetr));
+  betrag_->setText(Money(figures_.toPay));
+  rabBetr_->setText(Money(figures_.discount));
+  mwSt1_->setText(Money(figures_.vat1));
+  mwSt2_->setText(Money(figures_.vat2));
+  netto_->setText(Money(figures_.net));
+  skontoBetr_->setText(Money(figures_.cashDiscount));
 }
 
 void TKassenBon::Recalculate() {
-  figures_ = DiscountFigures({values_.brutto, values_.mwSt1, values_.mwSt2}, rabatt_->value(),
-                             skontoPro_->value());
+  figures_ = ApplyReceiptDiscount(values_.brutto, values_.mwSt1, values_.mwSt2, rabatt_->value(),
+                                  skontoPro_->value());
   ShowFigures();
 }
 
@@ -252,41 +260,39 @@ double TKassenBon::Paid() const {
 }
 
 double TKassenBon::ToPay() const {
-  return figures_.betrag;
-}
-
-bool TKassenBon::CanConfirm() const {
-  return kasse_->isEnabled();
+  return figures_.toPay;
 }
 
 void TKassenBon::PaidChanged() {
-  rueckgeld_->setText(Money(Change(Paid(), ToPay())));
-  figures_.skontoBetr = 0;
+  // Not rounded, as the amount paid is typed.
+  rueckgeld_->setText(Money(Paid() - ToPay()));
+  figures_.cashDiscount = 0;
   skontoBetr_->setText(Money(0));
-  kasse_->setEnabled(cash::CanConfirm(invoice_, Paid()));
+  // A receipt closes only with money handed over; an invoice also without.
+  kasse_->setEnabled(invoice_ || Paid() != 0);
   // Money handed over is paid cash.
-  zahlungsArt_->button(int(PaymentKind::Bar))->setChecked(true);
+  zahlungsArt_->button(kPayCash)->setChecked(true);
 }
 
 void TKassenBon::Confirm() {
   nettoCaption_->setText(kBusyCaption);
   TKassenBonResult& r = result_;
   r.confirmed = true;
-  r.netto = figures_.netto;
+  r.netto = figures_.net;
   r.brutto = values_.brutto;
   r.rabattPro = rabatt_->value();
-  r.rabatt = figures_.rabBetr;
-  r.mwSt1 = figures_.mwSt1;
-  r.mwSt2 = figures_.mwSt2;
+  r.rabatt = figures_.discount;
+  r.mwSt1 = figures_.vat1;
+  r.mwSt2 = figures_.vat2;
   r.mwStPro1 = values_.mwStPro1;
   r.mwStPro2 = values_.mwStPro2;
   r.skontoPro = skontoPro_->value();
-  r.skonto = figures_.skontoBetr;
+  r.skonto = figures_.cashDiscount;
   r.skontoTg = skontoTg_->text();
-  r.verkauf = figures_.betrag;
+  r.verkauf = figures_.toPay;
   r.ustId = ustId_->text();
   r.kostenstelle = kostenstelle_->text();
-  r.cash = CashMark(invoice_, Paid(), ToPay());
+  r.cash = SaleKindOf(invoice_, Paid(), ToPay());
   r.zArt = zahlungsArt_->checkedId();
   r.layout = layouts_->Chooser().FileList().Selected();
   r.copies = kopien_->value();

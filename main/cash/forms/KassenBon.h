@@ -7,7 +7,7 @@
 #include <QDialog>
 #include <QString>
 
-#include "cash/core/CashPayment.h"
+#include "cash/core/CashSale.h"
 
 class QButtonGroup;
 class QDoubleSpinBox;
@@ -51,7 +51,7 @@ struct TKassenBonResult {
   QString ustId;       // taken over, not stored
   QString kostenstelle;
   QString cash;  // "K" or "R"
-  int zArt = int(PaymentKind::Bar);
+  int zArt = kPayCash;
   QString layout;  // the chosen layout file; empty: nothing is printed
   int copies = 1;
 };
@@ -74,7 +74,6 @@ class TKassenBon : public QDialog {
   TKassenBonResult Result() const { return result_; }
   print::TWKGetReport& Chooser();
   QProgressBar* Progress() const { return progress_; }
-  bool CanConfirm() const;
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -94,7 +93,7 @@ class TKassenBon : public QDialog {
   TKassenBonResult result_;
   bool shown_ = false;
   // The amounts as calculated; the fields show them to two decimals.
-  TPaymentFigures figures_;
+  ReceiptAmounts figures_;
 
   QLineEdit* betrag_ = nullptr;
   QLabel* nettoCaption_ = nullptr;

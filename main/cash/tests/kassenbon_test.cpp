@@ -76,7 +76,7 @@ TEST(KassenBonTest, WhatAConfirmationHandsBack) {
     const cash::TKassenBonResult r = dialog.Result();
     ASSERT_TRUE(r.confirmed);
     EXPECT_EQ(r.cash, QString::fromLatin1(c.cash));
-    EXPECT_EQ(r.zArt, int(cash::PaymentKind::Bar));
+    EXPECT_EQ(r.zArt, int(cash::kPayCash));
     EXPECT_DOUBLE_EQ(r.verkauf, 32.13);
     EXPECT_NEAR(r.skonto, c.skonto, 1e-9);
     EXPECT_DOUBLE_EQ(r.mwSt1, 5.13);

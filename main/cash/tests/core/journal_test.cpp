@@ -17,7 +17,7 @@
 namespace {
 
 using cash::JournalOutcome;
-using cash::TJournalSale;
+using cash::SaleHead;
 using print::TJournalEntry;
 
 const QDate kToday(2026, 3, 5);
@@ -52,26 +52,27 @@ class CashJournalTest : public controll_test::DataFilesTest {
     ASSERT_EQ(view.Insert(), 0);
   }
 
-  static TJournalSale Sale(const char* cash, const char* konto, const char* nr = "R-0815") {
-    TJournalSale s;
-    s.cash = QString::fromLatin1(cash);
-    s.kundenKonto = QString::fromLatin1(konto);
-    s.rechnungsNr = QString::fromLatin1(nr);
-    s.names = {QStringLiteral("MUSTER"), QStringLiteral("Muster Bau GmbH"),
-               QStringLiteral("Hochbau")};
-    s.verkauf = 126.0;
-    s.rabatt = 4.0;
-    s.mwSt1 = 19.0;
-    s.mwSt2 = 7.0;
-    s.mwStPro1 = 19.0;
-    s.mwStPro2 = 7.0;
-    s.netto1 = 100.0;
-    s.netto2 = 0;
-    s.kostenstelle = 12;
+  static SaleHead Sale(const char* cash, const char* konto, const char* nr = "R-0815") {
+    SaleHead s;
+    s.Cash = QString::fromLatin1(cash);
+    s.KundenKonto = QString::fromLatin1(konto);
+    s.RechnungsNr = QString::fromLatin1(nr);
+    s.Name1 = QStringLiteral("MUSTER");
+    s.Name2 = QStringLiteral("Muster Bau GmbH");
+    s.Name3 = QStringLiteral("Hochbau");
+    s.Verkauf = 126.0;
+    s.Rabatt = 4.0;
+    s.MwSt1 = 19.0;
+    s.MwSt2 = 7.0;
+    s.MwStPro1 = 19.0;
+    s.MwStPro2 = 7.0;
+    s.Netto1 = 100.0;
+    s.Netto2 = 0;
+    s.Kostenstelle = QStringLiteral("12");
     return s;
   }
 
-  cash::TJournalResult Enter(const TJournalSale& sale) {
+  cash::TJournalResult Enter(const SaleHead& sale) {
     return cash::EnterSaleInJournal(controll_, *messages_, sale, 8400, kToday);
   }
 
@@ -172,8 +173,8 @@ TEST_F(CashJournalTest, AnEntryOfTheSameNumberAndCustomerIsOverwrittenOnlyAfterY
     ASSERT_EQ(Enter(Sale("R", "10030")).outcome, JournalOutcome::Inserted);
     messages_->Clear();
     messages_->QueueAnswer(c.answer);
-    TJournalSale again = Sale("K", "10020");
-    again.verkauf = 50.0;
+    SaleHead again = Sale("K", "10020");
+    again.Verkauf = 50.0;
     EXPECT_EQ(Enter(again).outcome, c.outcome);
     ASSERT_EQ(messages_->Messages().size(), c.hint ? 2u : 1u);
     EXPECT_EQ(messages_->Messages()[0].text,
