@@ -102,7 +102,9 @@ TEST(DefaultLayoutsTest, TheSetHasTheDocumentsTheirPdfTwinsTheTemplatesAndTheLis
            << "OPH_DEB.FRO"
            << "OPH_KRE.FRO"
            << "OP_Mahn_Konto.FRO"
-           << "OP_Mahn_Einzel.FRO";
+           << "OP_Mahn_Einzel.FRO"
+           << "KassenBon.FDK"
+           << "Rechnung.FDK";
   QStringList names = DefaultLayoutNames();
   names.sort();
   expected.sort();

@@ -34,4 +34,7 @@ TDefaultLayoutSet OpenItemListLayouts();
 // and one per item ("OP_Mahn_Einzel").
 TDefaultLayoutSet DunningLayouts();
 
+// Area "Kasse" (*.FDK): the cash register's receipt ("KassenBon") and invoice ("Rechnung").
+TDefaultLayoutSet CashLayouts();
+
 }  // namespace print
