@@ -6,11 +6,14 @@
 
 #include <QStringList>
 
+#include "MessageService.h"
 #include "ReportPdfOutput.h"
 #include "cash/core/CashPrint.h"
+#include "cash/forms/SaleCheckout.h"
 #include "cash/tests/core/CashFiles.h"
 #include "report/core/DefaultLayouts.h"
 #include "report/core/ReportPainter.h"
+#include "report/core/WKGetReport.h"
 
 namespace {
 
@@ -165,6 +168,45 @@ TEST_F(SalePrintTest, NothingPrintsForAHeadThatCannotBeReadOrHasNoPositions) {
   const uint32_t bare = AddSale(Head("1003", "K", 0), 0);
   EXPECT_EQ(Print("KassenBon.FDK", bare), u"(nothing)");
   EXPECT_EQ(Print("KassenBon.FDK", 999999), u"(nothing)");
+}
+
+// The print from the layout the dialog's chooser loaded: its band store holds the run's bands, the
+// copies chosen go with the pages, and the receipt keeps no paper size of its layout.
+TEST_F(SalePrintTest, ThePrintRunsOnTheChoosersLayoutWithTheChosenCopies) {
+  Reset();
+  const uint32_t position = AddSale(Head("1001", "K", 0), 2);
+  const QString folder = Root() + QStringLiteral("FORM/");
+  ASSERT_TRUE(print::WriteDefaultLayouts(folder).Ok());
+  std::vector<print_test::PdfOutput::Run> runs;
+  print_test::PdfOutput output(Root(), runs);
+  for (const bool invoice : {false, true}) {
+    SCOPED_TRACE(invoice ? "invoice" : "receipt");
+    print::TWKGetReport chooser(CurrentMessageService(), nullptr, &output);
+    chooser.SetDirectory(folder);
+    chooser.SetDBName(QStringLiteral("Kasse"));
+    chooser.SetDocName(invoice ? QStringLiteral("Rechnung") : QStringLiteral("KassenBon"));
+    ASSERT_EQ(chooser.FileList().Items().size(), 1);
+    chooser.ShowFirstLayout();
+    ASSERT_NE(chooser.Report(), nullptr);
+    chooser.Report()->PrinterSettings.PaperSize = 9;
+    cash::TSaleCheckoutServices services;
+    services.Output = &output;
+    services.Heads = heads_.get();
+    services.Positions = positions_.get();
+    QList<int> steps;
+    ASSERT_TRUE(cash::PrintSaleDocument(chooser, services, cash::SaleFormName(invoice), 3, position,
+                                        [&steps](int step) { steps << step; }));
+    EXPECT_EQ(steps, (QList<int>{10, 20, 10, 20}));
+    EXPECT_EQ(chooser.Report()->PrinterSettings.Copies, 3);
+    EXPECT_EQ(chooser.Report()->PrinterSettings.PaperSize, invoice ? 9 : 0);
+    ASSERT_FALSE(runs.empty());
+    EXPECT_FALSE(runs.back().preview);
+    const QStringList words = print_test::PdfWords(runs.back().file);
+    EXPECT_TRUE(words.contains(invoice ? QStringLiteral("Rechnung") : QStringLiteral("Kassenbon")));
+    EXPECT_TRUE(words.contains(QStringLiteral("Artikel2")));
+    EXPECT_TRUE(chooser.BandStore()->Bands().empty());
+  }
+  EXPECT_EQ(runs.size(), 2u);
 }
 
 }  // namespace
