@@ -11,6 +11,7 @@
 #include <QTest>
 
 #include "cash/forms/KassenBon.h"
+#include "cash/forms/SaleCheckout.h"
 
 namespace {
 
@@ -125,6 +126,35 @@ TEST(KassenBonTest, BeendenDiscardsTheSale) {
   Child<QPushButton>(dialog, "BtnBeenden")->click();
   EXPECT_FALSE(dialog.Result().confirmed);
   EXPECT_EQ(dialog.result(), QDialog::Rejected);
+}
+
+// The close of a sale saves only a confirmed payment, with the dialog's values; a sale saved
+// without a layout chosen is not printed.
+TEST(KassenBonTest, OnlyAConfirmedPaymentIsSaved) {
+  for (const bool confirm : {false, true}) {
+    SCOPED_TRACE(confirm ? "Kasse F8" : "Beenden");
+    QList<cash::TKassenBonResult> saved;
+    cash::TSaleCheckoutServices services;
+    services.Save = [&saved](const cash::TKassenBonResult& r) -> std::optional<uint32_t> {
+      saved << r;
+      return 1;
+    };
+    services.Exec = [confirm](TKassenBon& dialog) {
+      dialog.findChild<QDoubleSpinBox*>(QStringLiteral("Bongezahlt"))->setValue(20);
+      dialog
+          .findChild<QPushButton*>(confirm ? QStringLiteral("BtnKasse")
+                                           : QStringLiteral("BtnBeenden"))
+          ->click();
+      return dialog.result();
+    };
+    const cash::TKassenBonResult r = cash::CheckOutSale(services, false, Values(11.9, 1.9));
+    EXPECT_EQ(r.confirmed, confirm);
+    ASSERT_EQ(saved.size(), confirm ? 1 : 0);
+    if (!confirm) continue;
+    EXPECT_EQ(saved[0].cash, u"K");
+    EXPECT_NEAR(saved[0].verkauf, 11.9, 1e-9);
+    EXPECT_TRUE(saved[0].layout.isEmpty());
+  }
 }
 
 }  // namespace
