@@ -107,7 +107,9 @@ TEST(DefaultLayoutsTest, TheSetHasTheDocumentsTheirPdfTwinsTheTemplatesAndTheLis
            << "BANK_Ueberweisung.FRO"
            << "BANK_Ueberweisung_SEPA.FRO"
            << "BANK_Scheck.FRO"
-           << "BANK_Zahlschein.FRO";
+           << "BANK_Zahlschein.FRO"
+           << "KassenBon.FDK"
+           << "Rechnung.FDK";
   QStringList names = DefaultLayoutNames();
   names.sort();
   expected.sort();

@@ -37,4 +37,7 @@ TDefaultLayoutSet DunningLayouts();
 // BANK_S*, BANK_Z*.FRO): the transfer order (classic and SEPA), the cheque and the payment slip.
 TDefaultLayoutSet PaymentSlipLayouts();
 
+// Area "Kasse" (*.FDK): the cash register's receipt ("KassenBon") and invoice ("Rechnung").
+TDefaultLayoutSet CashLayouts();
+
 }  // namespace print

@@ -793,7 +793,7 @@ bool SameName(const QString& a, const QString& b) {
 std::vector<TDefaultLayoutSet> SubsystemSets() {
   return {
       PositionLayouts(),     MetalLayouts(),   ProjectListLayouts(), MeasurementLayouts(),
-      OpenItemListLayouts(), DunningLayouts(), PaymentSlipLayouts(),
+      OpenItemListLayouts(), DunningLayouts(), PaymentSlipLayouts(), CashLayouts(),
   };
 }
 
