@@ -102,7 +102,8 @@ TEST(DefaultLayoutsTest, TheSetHasTheDocumentsTheirPdfTwinsTheTemplatesAndTheLis
            << "OPH_DEB.FRO"
            << "OPH_KRE.FRO"
            << "OP_Mahn_Konto.FRO"
-           << "OP_Mahn_Einzel.FRO";
+           << "OP_Mahn_Einzel.FRO"
+           << "Kassenbuch.FRK";
   QStringList names = DefaultLayoutNames();
   names.sort();
   expected.sort();

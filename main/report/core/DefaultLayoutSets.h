@@ -34,4 +34,7 @@ TDefaultLayoutSet OpenItemListLayouts();
 // and one per item ("OP_Mahn_Einzel").
 TDefaultLayoutSet DunningLayouts();
 
+// Area "Kassenliste" (*.FRK): the cash book's paid receipts ("Kassenbuch").
+TDefaultLayoutSet CashBookListLayouts();
+
 }  // namespace print

@@ -792,8 +792,8 @@ bool SameName(const QString& a, const QString& b) {
 
 std::vector<TDefaultLayoutSet> SubsystemSets() {
   return {
-      PositionLayouts(),    MetalLayouts(),        ProjectListLayouts(),
-      MeasurementLayouts(), OpenItemListLayouts(), DunningLayouts(),
+      PositionLayouts(),     MetalLayouts(),   ProjectListLayouts(),  MeasurementLayouts(),
+      OpenItemListLayouts(), DunningLayouts(), CashBookListLayouts(),
   };
 }
 

@@ -8,6 +8,7 @@
 #include <set>
 
 #include "cash/core/CashBook.h"
+#include "cash/core/CashBookModel.h"
 #include "receivables/core/OFCK.h"
 #include "receivables/tests/core/LedgerFixture.h"
 
@@ -236,6 +237,40 @@ TEST_F(CashBookTest, MarksToggleRowsNotHandedOver) {
   book_.ResetMarkToggle();
   book_.ToggleAllMarks();
   EXPECT_EQ(Marks(book_), "121");
+}
+
+// The grid: a click on the check box swaps open and marked and leaves a handed-over row; Entf
+// deletes only when pressed twice on the same row.
+TEST_F(CashBookTest, TheGridTogglesOneRowAndDeletesOnTheSecondPress) {
+  TCashHead handed = Head("K2", Day(2024, 3, 2));
+  handed.gebucht = 2;
+  file_.Add(Head("K1", Day(2024, 3, 1)));
+  file_.Add(handed);
+  file_.Add(Head("K3", Day(2024, 3, 3)));
+  ASSERT_TRUE(book_.Load(cash::kCashBookByDate, false));
+  cash::TCashBookModel model(book_);
+  using M = cash::TCashBookModel;
+  const QModelIndex first = model.index(0, M::kHanded);
+  const QModelIndex second = model.index(1, M::kHanded);
+  EXPECT_TRUE(model.setData(first, Qt::Checked, Qt::CheckStateRole));
+  EXPECT_EQ(model.data(first, Qt::CheckStateRole), Qt::PartiallyChecked);
+  EXPECT_FALSE(model.flags(second) & Qt::ItemIsUserCheckable);
+  EXPECT_FALSE(model.setData(second, Qt::Unchecked, Qt::CheckStateRole));
+  EXPECT_EQ(model.data(second, Qt::CheckStateRole), Qt::Checked);
+  EXPECT_EQ(model.data(model.index(0, M::kSale), Qt::DisplayRole).toString(), "119,00");
+  EXPECT_EQ(model.data(model.index(0, M::kPaymentKind), Qt::DisplayRole).toString(), "bar");
+
+  model.PressDelete(2);
+  EXPECT_EQ(model.ArmedRow(), 2);
+  model.PressDelete(0);  // another row: moves the red row, deletes nothing
+  EXPECT_EQ(model.ArmedRow(), 0);
+  model.CancelDelete();
+  model.PressDelete(0);
+  EXPECT_TRUE(messages_.Messages().empty());
+  messages_.QueueAnswer(MessageAnswer::Yes);
+  model.PressDelete(0);
+  EXPECT_EQ(model.rowCount(), 2);
+  EXPECT_EQ(Numbers(book_), QStringList({"K2", "K3"}));
 }
 
 class CashBookHandOverTest : public receivables_test::LedgerTest {
