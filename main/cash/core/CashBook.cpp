@@ -36,24 +36,24 @@ QString SplitCostCentre(const QString& kostenstelle) {
 
 }  // namespace
 
-CashBookRow RowOfHead(const TCashHead& head, bool nameFromFirstLine) {
+CashBookRow RowOfHead(const SaleHead& head, uint32_t position, bool nameFromFirstLine) {
   CashBookRow row;
-  row.date = DayText(head.datum);
-  row.belegNr = head.belegNr.trimmed();
-  row.account = head.kundenKonto.trimmed();
-  row.name = (nameFromFirstLine ? head.name1 : head.name2).trimmed();
-  row.verkauf = head.verkauf;
-  row.rabattPro = head.rabattPro;
-  row.rabatt = head.rabatt;
-  row.mwSt1 = head.mwSt1;
-  row.mwSt2 = head.mwSt2;
-  row.brutto = head.brutto;
-  row.kostenstelle = head.kostenstelle.trimmed();
-  row.position = head.position;
-  row.zahlArt = head.zArt - 1;
-  row.mark = head.gebucht == kCashBookHanded   ? kCashBookHanded
-             : head.gebucht == kCashBookMarked ? kCashBookMarked
-                                               : kCashBookOpen;
+  row.date = DayText(head.Datum);
+  row.belegNr = head.BelegNr.trimmed();
+  row.account = head.KundenKonto.trimmed();
+  row.name = (nameFromFirstLine ? head.Name1 : head.Name2).trimmed();
+  row.verkauf = head.Verkauf;
+  row.rabattPro = head.Rabattpro;
+  row.rabatt = head.Rabatt;
+  row.mwSt1 = head.MwSt1;
+  row.mwSt2 = head.MwSt2;
+  row.brutto = head.Brutto;
+  row.kostenstelle = head.Kostenstelle.trimmed();
+  row.position = position;
+  row.zahlArt = head.ZArt - 1;
+  row.mark = head.gebucht == kHandedOver ? kHandedOver
+             : head.gebucht == kMarked   ? kMarked
+                                         : kNotHandedOver;
   return row;
 }
 
@@ -61,8 +61,8 @@ bool TCashBook::Load(int key, bool nameFromFirstLine) {
   key_ = key;
   nameFromFirstLine_ = nameFromFirstLine;
   rows_.clear();
-  const int16_t status = file_.ReadAll(key, [&](const TCashHead& head) {
-    if (head.cash.trimmed() == u"K") rows_.push_back(RowOfHead(head, nameFromFirstLine));
+  const int16_t status = file_.ReadAll(key, [&](const SaleHead& head, uint32_t position) {
+    if (head.Cash.trimmed() == kPaid) rows_.push_back(RowOfHead(head, position, nameFromFirstLine));
   });
   if (status == 0) return true;
   messages_.Show(
@@ -78,7 +78,7 @@ bool TCashBook::DeleteEntry(int row) {
                                    "Hinweis: Der zugehörige Kassenbon wird ebenfalls gelöscht."),
                     MessageButtons::YesNo, MessageAnswer::No) != MessageAnswer::Yes)
     return false;
-  TCashHead head;
+  SaleHead head;
   int16_t status = file_.ReadAt(rows_[row].position, head);
   if (status == 0) status = file_.DeleteHeadAt(rows_[row].position);
   if (status != 0) {
@@ -90,7 +90,7 @@ bool TCashBook::DeleteEntry(int row) {
   }
   rows_.erase(rows_.begin() + row);
   for (int lfdNr = 1;; ++lfdNr) {
-    status = file_.DeletePosition(head.belegNr, lfdNr);
+    status = file_.DeletePosition(head.BelegNr, lfdNr);
     if (status == 4) break;
     if (status != 0) {
       // The head is gone; the positions left are named so that they can be removed by hand.
@@ -98,7 +98,7 @@ bool TCashBook::DeleteEntry(int row) {
                      QStringLiteral("Die Position %1 des Kassenbons %2 konnte nicht gelöscht "
                                     "werden (Status %3).")
                          .arg(lfdNr)
-                         .arg(head.belegNr.trimmed())
+                         .arg(head.BelegNr.trimmed())
                          .arg(status));
       break;
     }
@@ -107,19 +107,19 @@ bool TCashBook::DeleteEntry(int row) {
 }
 
 void TCashBook::ToggleAllMarks() {
-  const uint8_t mark = markNext_ ? kCashBookMarked : kCashBookOpen;
+  const uint8_t mark = markNext_ ? kMarked : kNotHandedOver;
   for (CashBookRow& row : rows_)
-    if (row.mark != kCashBookHanded) row.mark = mark;
+    if (row.mark != kHandedOver) row.mark = mark;
   markNext_ = !markNext_;
 }
 
 void TCashBook::ToggleMark(int row) {
   if (row < 0 || row >= int(rows_.size())) return;
   uint8_t& mark = rows_[row].mark;
-  if (mark == kCashBookOpen)
-    mark = kCashBookMarked;
-  else if (mark == kCashBookMarked)
-    mark = kCashBookOpen;
+  if (mark == kNotHandedOver)
+    mark = kMarked;
+  else if (mark == kMarked)
+    mark = kNotHandedOver;
 }
 
 int32_t TCashBook::BookRow(TWK_OFCK& link, const CashBookRow& row, int32_t client, int32_t batch,
@@ -151,7 +151,7 @@ int TCashBook::HandOver(TWK_OFCK& link, int32_t client, int32_t batch,
   int booked = 0;
   std::vector<receivables::JournalLedgerRefusal> refusals;
   for (CashBookRow& row : rows_) {
-    if (row.mark != kCashBookMarked) continue;
+    if (row.mark != kMarked) continue;
     const int32_t result = BookRow(link, row, client, batch, accounts);
     if (result < 1) {
       refusals.push_back({row.belegNr, false, result});
@@ -159,7 +159,7 @@ int TCashBook::HandOver(TWK_OFCK& link, int32_t client, int32_t batch,
     }
     ++booked;
     // The booking is in the accounting program whatever the flag's write answers.
-    row.mark = kCashBookHanded;
+    row.mark = kHandedOver;
     if (file_.WriteHanded(row.position) != 0)
       messages_.Show(
           MessageKind::Warning, kCaption,

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "MessageService.h"
+#include "cash/core/CashRecords.h"
 
 namespace receivables {
 class TWK_OFCK;
@@ -21,49 +22,16 @@ class TWK_OFCK;
 
 namespace cash {
 
-// The head table's keys the list sorts by ("Datum", "Beleg-Nr", "Konto-Nr", "Namen").
-enum TCashBookKey : int {
-  kCashBookByNumber = 0,
-  kCashBookByDate = 1,
-  kCashBookByAccount = 2,
-  kCashBookByName = 3,
-};
-
-// The mark of a row: from the head's gebucht, 1 only in the list.
-enum TCashBookMark : uint8_t {
-  kCashBookOpen = 0,
-  kCashBookMarked = 1,
-  kCashBookHanded = 2,
-};
-
-// What the list needs of one head record.
-struct TCashHead {
-  QString belegNr;
-  double datum = 0;  // day number
-  QString kundenKonto;
-  QString name1;
-  QString name2;
-  double brutto = 0;
-  double rabattPro = 0;
-  double rabatt = 0;
-  double verkauf = 0;
-  double mwSt1 = 0;
-  double mwSt2 = 0;
-  QString kostenstelle;
-  QString cash;  // "K" paid, "R" invoice
-  int gebucht = 0;
-  int zArt = 0;  // 1 "Rechn.", 2 "Karte", 3 "Scheck", 4 "bar"
-  uint32_t position = 0;
-};
-
 // The head and position tables as the cash book uses them. Statuses are the engine's: 0 done,
 // 4 no such record, 9 end of file.
 class TCashBookFile {
  public:
   virtual ~TCashBookFile() = default;
-  // Every head in the order of key, handed to take; the status of a failing read (0 at the end).
-  virtual int16_t ReadAll(int key, const std::function<void(const TCashHead&)>& take) = 0;
-  virtual int16_t ReadAt(uint32_t position, TCashHead& head) = 0;
+  // Every head in the order of key (SaleHeadKey), handed to take with its physical position; the
+  // status of a failing read (0 at the end).
+  virtual int16_t ReadAll(int key,
+                          const std::function<void(const SaleHead&, uint32_t position)>& take) = 0;
+  virtual int16_t ReadAt(uint32_t position, SaleHead& head) = 0;
   virtual int16_t DeleteHeadAt(uint32_t position) = 0;
   // The position lfdNr of receipt belegNr; 4 when there is none.
   virtual int16_t DeletePosition(const QString& belegNr, int lfdNr) = 0;
@@ -84,12 +52,12 @@ struct CashBookRow {
   double brutto = 0;  // gross before discount
   QString kostenstelle;
   uint32_t position = 0;
-  int zahlArt = 0;  // ZArt - 1: 0 "Rechn."
-  uint8_t mark = kCashBookOpen;
+  int zahlArt = 0;                // ZArt - 1: 0 "Rechn."
+  uint8_t mark = kNotHandedOver;  // HandOverState
 };
 
 // A head as its row; nameFromFirstLine is the firm setting Anschrift_1_2.
-CashBookRow RowOfHead(const TCashHead& head, bool nameFromFirstLine);
+CashBookRow RowOfHead(const SaleHead& head, uint32_t position, bool nameFromFirstLine);
 
 // The firm values a hand-over books with.
 struct CashBookAccounts {
@@ -134,7 +102,7 @@ class TCashBook {
   TCashBookFile& file_;
   MessageService& messages_;
   std::vector<CashBookRow> rows_;
-  int key_ = kCashBookByDate;
+  int key_ = kKshKeyDate;
   bool nameFromFirstLine_ = false;
   bool markNext_ = true;
 };

@@ -12,15 +12,14 @@ class TKshCashBookFile : public TCashBookFile {
  public:
   TKshCashBookFile(TVAccess& heads, TVAccess& positions) : heads_(heads), positions_(positions) {}
 
-  int16_t ReadAll(int key, const std::function<void(const TCashHead&)>& take) override;
-  int16_t ReadAt(uint32_t position, TCashHead& head) override;
+  int16_t ReadAll(int key,
+                  const std::function<void(const SaleHead&, uint32_t position)>& take) override;
+  int16_t ReadAt(uint32_t position, SaleHead& head) override;
   int16_t DeleteHeadAt(uint32_t position) override;
   int16_t DeletePosition(const QString& belegNr, int lfdNr) override;
   int16_t WriteHanded(uint32_t position) override;
 
  private:
-  TCashHead Current() const;
-
   TVAccess& heads_;
   TVAccess& positions_;
 };

@@ -44,9 +44,9 @@ QVariant TCashBookModel::data(const QModelIndex& index, int role) const {
   const CashBookRow& row = book_.Rows()[size_t(index.row())];
   if (role == Qt::BackgroundRole && index.row() == armed_) return QBrush(Qt::red);
   if (role == Qt::CheckStateRole && index.column() == kHanded)
-    return row.mark == kCashBookHanded   ? Qt::Checked
-           : row.mark == kCashBookMarked ? Qt::PartiallyChecked
-                                         : Qt::Unchecked;
+    return row.mark == kHandedOver ? Qt::Checked
+           : row.mark == kMarked   ? Qt::PartiallyChecked
+                                   : Qt::Unchecked;
   if (role == Qt::TextAlignmentRole && index.column() >= kGross && index.column() <= kSale)
     return int(Qt::AlignRight | Qt::AlignVCenter);
   if (role != Qt::DisplayRole) return {};
@@ -89,7 +89,7 @@ QVariant TCashBookModel::headerData(int section, Qt::Orientation orientation, in
 Qt::ItemFlags TCashBookModel::flags(const QModelIndex& index) const {
   Qt::ItemFlags flags = QAbstractTableModel::flags(index);
   if (index.isValid() && index.column() == kHanded &&
-      book_.Rows()[size_t(index.row())].mark != kCashBookHanded)
+      book_.Rows()[size_t(index.row())].mark != kHandedOver)
     flags |= Qt::ItemIsUserCheckable;
   return flags;
 }
