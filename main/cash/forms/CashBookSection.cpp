@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "Controll.h"
+#include "ControllTables.h"
 #include "TableIds.h"
 #include "VAccess.h"
 #include "cash/core/CashBookFile.h"
@@ -26,6 +27,7 @@ namespace {
 
 std::unique_ptr<TVAccess> Opened(TForm_Controll& controll, TableId table, const char* name) {
   auto view = std::make_unique<TVAccess>(name);
+  if (const TTableDef* def = TControllTables::TableDef(table)) view->SetTableName(def->DdfTable);
   if (!controll.OpenTable(table, *view)) return nullptr;
   return view;
 }
