@@ -101,6 +101,15 @@ class CashBookTest : public cash_test::CashFiles {
     for (const cash::SalePosition& p : Positions()) keys << p.BelegNr + u'/' + p.LfdNr;
     return keys;
   }
+  // K1, K2 handed over, K3, listed by date.
+  void LoadThreeWithTheSecondHanded() {
+    SaleHead handed = Head("K2", Day(2024, 3, 2));
+    handed.gebucht = cash::kHandedOver;
+    Add(Head("K1", Day(2024, 3, 1)));
+    Add(handed);
+    Add(Head("K3", Day(2024, 3, 3)));
+    ASSERT_TRUE(book_->Load(cash::kKshKeyDate, false));
+  }
   int Handed(const char* number) {
     for (const SaleHead& h : Heads())
       if (h.BelegNr == QLatin1String(number)) return h.gebucht;
@@ -221,12 +230,8 @@ TEST_F(CashBookTest, AHeadThatCannotBeDeletedKeepsItsRowAndPositions) {
 }
 
 TEST_F(CashBookTest, MarksToggleRowsNotHandedOver) {
-  SaleHead handed = Head("K2", Day(2024, 3, 2));
-  handed.gebucht = cash::kHandedOver;
-  Add(Head("K1", Day(2024, 3, 1)));
-  Add(handed);
-  Add(Head("K3", Day(2024, 3, 3)));
-  ASSERT_TRUE(book_->Load(cash::kKshKeyDate, false));
+  LoadThreeWithTheSecondHanded();
+  if (HasFatalFailure()) return;
   EXPECT_EQ(Marks(*book_), "020");
 
   book_->ToggleAllMarks();
@@ -245,12 +250,8 @@ TEST_F(CashBookTest, MarksToggleRowsNotHandedOver) {
 // The grid: a click on the check box swaps open and marked and leaves a handed-over row; Entf
 // deletes only when pressed twice on the same row.
 TEST_F(CashBookTest, TheGridTogglesOneRowAndDeletesOnTheSecondPress) {
-  SaleHead handed = Head("K2", Day(2024, 3, 2));
-  handed.gebucht = cash::kHandedOver;
-  Add(Head("K1", Day(2024, 3, 1)));
-  Add(handed);
-  Add(Head("K3", Day(2024, 3, 3)));
-  ASSERT_TRUE(book_->Load(cash::kKshKeyDate, false));
+  LoadThreeWithTheSecondHanded();
+  if (HasFatalFailure()) return;
   cash::TCashBookModel model(*book_);
   using M = cash::TCashBookModel;
   const QModelIndex first = model.index(0, M::kHanded);
