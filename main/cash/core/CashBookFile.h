@@ -2,6 +2,8 @@
 // both opened by the caller.
 #pragma once
 
+#include <vector>
+
 #include "cash/core/CashBook.h"
 
 class TVAccess;
@@ -20,6 +22,11 @@ class TKshCashBookFile : public TCashBookFile {
   int16_t WriteHanded(uint32_t position) override;
 
  private:
+  // The list's fields of the head in the buffer, through indexes looked up once: the list reads
+  // every head of the file.
+  SaleHead ListFields();
+
+  std::vector<int> listIndexes_;
   TVAccess& heads_;
   TVAccess& positions_;
 };
