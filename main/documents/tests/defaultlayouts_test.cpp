@@ -109,7 +109,8 @@ TEST(DefaultLayoutsTest, TheSetHasTheDocumentsTheirPdfTwinsTheTemplatesAndTheLis
            << "BANK_Scheck.FRO"
            << "BANK_Zahlschein.FRO"
            << "KassenBon.FDK"
-           << "Rechnung.FDK";
+           << "Rechnung.FDK"
+           << "Kassenbuch.FRK";
   QStringList names = DefaultLayoutNames();
   names.sort();
   expected.sort();

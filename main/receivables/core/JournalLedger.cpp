@@ -36,9 +36,16 @@ TOFCKBooking Head(const JournalLedgerRun& run, const print::TJournalEntry& entry
   return booking;
 }
 
-// The plain or the split booking of record; the result of its last call.
-int32_t Book(TWK_OFCK& link, const TOFCKBooking& record, const QString& costCentre,
-             int64_t costCents, int32_t costMark) {
+}  // namespace
+
+std::optional<QString> ProjectBookingText(TVAccess& projects, const QString& auftragsNr) {
+  if (auftragsNr.trimmed().isEmpty()) return std::nullopt;
+  if (projects::ReadProject(projects, auftragsNr.trimmed()) != 0) return std::nullopt;
+  return projects::fields::Trimmed(projects, "BETR1");
+}
+
+int32_t BookPlainOrSplit(TWK_OFCK& link, const TOFCKBooking& record, const QString& costCentre,
+                         int64_t costCents, int32_t costMark) {
   if (costCentre.isEmpty()) return link.BuchungEinfuegen(record, 1);
   int32_t result = link.SplitStart(record);
   if (result < 1) return result;
@@ -52,14 +59,6 @@ int32_t Book(TWK_OFCK& link, const TOFCKBooking& record, const QString& costCent
   if (result < 1) return result;
   // The booking is the library's only once the split is closed.
   return link.SplitEnde(1, 1);
-}
-
-}  // namespace
-
-std::optional<QString> ProjectBookingText(TVAccess& projects, const QString& auftragsNr) {
-  if (auftragsNr.trimmed().isEmpty()) return std::nullopt;
-  if (projects::ReadProject(projects, auftragsNr.trimmed()) != 0) return std::nullopt;
-  return projects::fields::Trimmed(projects, "BETR1");
 }
 
 bool PrepareJournalLedgerRun(TWK_OFCK& link, JournalLedgerRun& run,
@@ -123,7 +122,7 @@ JournalLedgerOutcome BookJournalEntry(TWK_OFCK& link, const JournalLedgerRun& ru
   invoice.SetAmount(Amount(gross));
   invoice.SetTaxAmount(Amount(vat));
 
-  const int32_t result = Book(link, invoice, costCentre, net, 0);
+  const int32_t result = BookPlainOrSplit(link, invoice, costCentre, net, 0);
   if (result < 1) {
     outcome.refusals.push_back({entry.number.trimmed(), false, result});
     return outcome;
@@ -137,7 +136,7 @@ JournalLedgerOutcome BookJournalEntry(TWK_OFCK& link, const JournalLedgerRun& ru
       run.vatClaimAccount > 0 ? QString::number(run.vatClaimAccount) : QString(),
       kOFCKGeneralLedger);
   claimBooking.SetAmount(Amount(claim));
-  const int32_t claimResult = Book(link, claimBooking, costCentre, claim, 6);
+  const int32_t claimResult = BookPlainOrSplit(link, claimBooking, costCentre, claim, 6);
   if (claimResult < 1)
     outcome.refusals.push_back({entry.number.trimmed(), true, claimResult});
   else

@@ -32,6 +32,7 @@ struct TJournalEntry;
 namespace receivables {
 
 class TWK_OFCK;
+class TOFCKBooking;
 
 // What a run hands every booking: chosen in the journal window and when the run starts.
 struct JournalLedgerRun {
@@ -82,5 +83,11 @@ JournalLedgerOutcome BookJournalEntry(TWK_OFCK& link, const JournalLedgerRun& ru
 
 // One line per refusal: the number, for a claim "(MwSt Nachforderung)", and the status text.
 QStringList RefusalLines(const std::vector<JournalLedgerRefusal>& refusals);
+
+// Books record as a plain booking, or with a cost centre as a split one whose cost part carries
+// costCents with costMark; the result of the last library call (above 0: booked, a split one
+// only once closed).
+int32_t BookPlainOrSplit(TWK_OFCK& link, const TOFCKBooking& record, const QString& costCentre,
+                         int64_t costCents, int32_t costMark);
 
 }  // namespace receivables

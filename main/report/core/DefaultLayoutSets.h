@@ -40,4 +40,7 @@ TDefaultLayoutSet PaymentSlipLayouts();
 // Area "Kasse" (*.FDK): the cash register's receipt ("KassenBon") and invoice ("Rechnung").
 TDefaultLayoutSet CashLayouts();
 
+// Area "Kassenliste" (*.FRK): the cash book's paid receipts ("Kassenbuch").
+TDefaultLayoutSet CashBookListLayouts();
+
 }  // namespace print

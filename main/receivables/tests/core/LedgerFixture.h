@@ -89,6 +89,27 @@ class LedgerRoot {
     return rows;
   }
 
+  // The stored bookings: number|date|account|counter|amount|tax|text|split, then per cost line
+  // "  cost centre|amount|mark".
+  QStringList Bookings() {
+    QStringList rows;
+    for (const QString& line :
+         Exec("SELECT b.document_number, b.document_date, l.account, l.counter_account, l.amount,"
+              " l.tax_amount, l.text, b.split, l.id FROM bookings b JOIN booking_lines l"
+              " ON l.booking = b.id ORDER BY l.id")) {
+      QStringList parts = line.split(u'|');
+      const QString id = parts.takeLast();
+      rows << parts.join(u'|');
+      const QByteArray costs = QStringLiteral(
+                                   "SELECT cost_centre, amount, mark FROM cost_lines"
+                                   " WHERE line = %1 ORDER BY id")
+                                   .arg(id)
+                                   .toUtf8();
+      for (const QString& cost : Exec(costs.constData())) rows << "  " + cost;
+    }
+    return rows;
+  }
+
   // Installs chooser_ in the loaded library (dlsym, as a test seam only).
   void InstallChooser() {
     void* handle = ::dlopen(QFile::encodeName(LibraryPath()).constData(), RTLD_NOW | RTLD_NOLOAD);
