@@ -429,7 +429,7 @@ TEST_F(ListDesignerTest, TheTryOutPrintsOneDetailPerRecordInKeyOrder) {
   EXPECT_EQ(printed, (QStringList{"10001", "20002", "30003"}));
 
   // An area whose table the dictionary does not describe has nothing to try out.
-  designer.DBBoxChange(QStringLiteral("Kassenliste"));
+  designer.DBBoxChange(QStringLiteral("Regieauftrag"));
   EXPECT_FALSE(output->isEnabled());
   EXPECT_EQ(designer.AreaAccess(), nullptr);
 }
