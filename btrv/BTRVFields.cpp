@@ -230,7 +230,8 @@ size_t TBTRVFields::FoldedHash::operator()(std::string_view name) const {
 }
 
 bool TBTRVFields::FoldedEqual::operator()(std::string_view a, std::string_view b) const {
-  return BTRVSameText(a, b);
+  // Callers mostly spell a name as it was declared: that needs no folding.
+  return a == b || BTRVSameText(a, b);
 }
 
 void TBTRVFields::IndexNames() const {

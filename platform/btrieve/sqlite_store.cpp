@@ -578,7 +578,9 @@ struct ReadAhead {
     uint32_t position = 0;
     std::string data;
   };
-  static constexpr size_t kFirstBatch = 8;
+  // A walk after a seek often ends one or two records on (the next entry only tells that the
+  // group is over), so its first batch is small; a longer walk doubles it.
+  static constexpr size_t kFirstBatch = 2;
   static constexpr size_t kMaxBatch = 128;
   static constexpr size_t kMaxBytes = 256 * 1024;  // of records per batch, passed by one at most
 
@@ -1786,6 +1788,9 @@ int16_t SqliteStore::SeekAtOrAfter(ReadAhead& ahead, sqlite3_stmt* stmt, bool ke
     const bool near = run && ahead.count > 0 && ahead.rows[0].position > last &&
                       ahead.rows[0].position - last <= span;
     ahead.seekBatch = near ? std::min(ahead.seekBatch * 2, ReadAhead::kMaxBatch) : 1;
+    // A Get Next that goes on from here starts a walk of its own: two rows, not the batch an
+    // earlier walk had grown to.
+    ahead.batch = 1;
     at = 0;
     found = ahead.count > 0 ? kRow : kEnd;
   }

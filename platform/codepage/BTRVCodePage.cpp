@@ -181,6 +181,7 @@ const ReverseTable& Reverse(TCodePageTable page) {
 }
 
 char EncodeChar(TCodePageTable page, char32_t c) {
+  if (c < 0x80) return char(c);  // ASCII is itself in every page
   int b = Reverse(page).Find(c);
   return b < 0 ? '?' : char(b);
 }
@@ -238,8 +239,17 @@ void AppendUtf8(std::string& out, char16_t c) {
   }
 }
 
+// Most texts are plain ASCII, which every page holds unchanged: they skip the tables.
+bool IsAscii(std::string_view s) {
+  for (char c : s) {
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  }
+  return true;
+}
+
 // Byte for byte from one page to another; the length stays.
 std::string Recode(TCodePageTable from, TCodePageTable to, const std::string& source) {
+  if (IsAscii(source)) return source;
   std::string out(source.size(), '?');
   for (size_t i = 0; i < source.size(); ++i) {
     out[i] = EncodeChar(to, CodePageChar(from, static_cast<uint8_t>(source[i])));
@@ -291,6 +301,7 @@ char16_t CodePageChar(TCodePageTable page, uint8_t byte) {
 }
 
 std::string EncodeCodePage(TCodePageTable page, std::string_view utf8) {
+  if (IsAscii(utf8)) return std::string(utf8);
   std::string out;
   out.reserve(utf8.size());
   for (size_t i = 0; i < utf8.size();) {
@@ -301,6 +312,7 @@ std::string EncodeCodePage(TCodePageTable page, std::string_view utf8) {
 }
 
 std::string DecodeCodePage(TCodePageTable page, std::string_view bytes) {
+  if (IsAscii(bytes)) return std::string(bytes);
   const char16_t* table = Table(page);
   std::string out;
   out.reserve(bytes.size());
@@ -344,10 +356,21 @@ TCodePageTable TBTRVTextConverter::PresentationPage() const {
                                                           : TCodePageTable::cp1252;
 }
 
+namespace {
+
+// Whether ConvertString changes anything at all.
+bool Converts(const TBTRVTextConverter& converter) {
+  return converter.OnConvertCP || converter.ConvertStrings() != TConvertStrings::csNoConvert;
+}
+
+}  // namespace
+
 std::string TBTRVTextConverter::ToData(std::string_view utf8) const {
-  return ConvertString(true, EncodeCodePage(PresentationPage(), utf8));
+  std::string bytes = EncodeCodePage(PresentationPage(), utf8);
+  return Converts(*this) ? ConvertString(true, bytes) : bytes;
 }
 
 std::string TBTRVTextConverter::FromData(std::string_view bytes) const {
+  if (!Converts(*this)) return DecodeCodePage(PresentationPage(), bytes);
   return DecodeCodePage(PresentationPage(), ConvertString(false, std::string(bytes)));
 }
