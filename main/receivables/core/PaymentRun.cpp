@@ -276,7 +276,10 @@ QStringList PayeeBankProblems(const QString& konto, const TPayeeAddress& address
 
 TBankRecord PayeeRecord(const TPayeeAddress& address, int addressLineOrder, bool sepa) {
   TBankRecord record;
-  record.Name = (addressLineOrder == 1 ? address.Anrede : address.Bezeichn).trimmed();
+  // As the open-items window names the item: an empty second line gives way to the first, so an
+  // address the window shows by name is no payee without one.
+  const QString second = address.Bezeichn.trimmed();
+  record.Name = addressLineOrder == 1 || second.isEmpty() ? address.Anrede.trimmed() : second;
   record.Bank = address.Bank.trimmed();
   record.BLZ = NoBlanks(address.BLZ);
   record.Konto = NoBlanks(address.KontoNr);

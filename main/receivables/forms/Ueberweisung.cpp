@@ -373,6 +373,16 @@ void TUeberweisung::TBDruckenClick() {
   if (pages_->currentIndex() == 0) {
     pages_->setCurrentIndex(1);
     chooser.ShowFirstLayout();
+    // The mask lists the classic order first; a SEPA order printed on it would lose IBAN and BIC.
+    if (order_.kind == u'P') {
+      print::TWKFileList& list = chooser.FileList();
+      const QStringList& items = list.Items();
+      for (int i = 0; i < items.size(); ++i)
+        if (items[i].contains(u"SEPA", Qt::CaseInsensitive)) {
+          list.SetItemIndex(i);
+          break;
+        }
+    }
   }
   print::TWKLayoutForm* form = chooser.GetReportForm();
   if (!form || !chooser.Report()) return;

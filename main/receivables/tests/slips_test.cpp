@@ -359,15 +359,14 @@ TEST_F(TransferFormTest, EachKindIsFilledAndPrintedPerItsTable) {
           window->Panel(QChar::fromLatin1(other)) == window->Panel(QChar::fromLatin1(c.kind)));
     for (const auto& [name, text] : c.fields)
       EXPECT_EQ(Text(*window, name), QString::fromUtf8(text)) << name;
+    // Printed from the form page: a SEPA order takes the SEPA layout, not the mask's first.
+    window->TBDruckenClick();
     if (c.kind == 'P') {
-      // Both transfer orders are listed; the SEPA one is chosen.
-      window->Pages()->setCurrentIndex(1);
-      print::TWKFileList& list = window->Chooser()->Chooser().FileList();
+      const print::TWKFileList& list = window->Chooser()->Chooser().FileList();
       ASSERT_EQ(list.Items(), (QStringList{QStringLiteral("BANK_Ueberweisung.FRO"),
                                            QStringLiteral("BANK_Ueberweisung_SEPA.FRO")}));
-      list.SetItemIndex(1);
+      EXPECT_EQ(list.ItemIndex(), 1);
     }
-    window->TBDruckenClick();
     ASSERT_EQ(printed_.size(), 1);
     // Elements without a value show nothing of their own.
     for (const char* name : {"Konto", "KtoNrInhaber", "DM_EUR", "UnsereIBAN"})

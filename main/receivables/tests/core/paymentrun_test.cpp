@@ -306,6 +306,25 @@ TEST(PaymentRunRules, BankChecks) {
   address.BIC = QStringLiteral("COBADEFFXXX");
   EXPECT_TRUE(PayeeBankProblems(QStringLiteral("70001"), address, true).isEmpty());
 
+  // The payee's name by the firm's line setting; an empty second line gives way to the first.
+  const struct {
+    const char* anrede;
+    const char* bezeichn;
+    int order;
+    const char* name;
+  } names[] = {
+      {"Firma", "Elektro Maier", 2, "Elektro Maier"},
+      {"Firma", "Elektro Maier", 1, "Firma"},
+      {"Holzbau Lindner GmbH", " ", 2, "Holzbau Lindner GmbH"},
+      {"", "Elektro Maier", 1, ""},
+  };
+  for (const auto& c : names) {
+    address.Anrede = QString::fromUtf8(c.anrede);
+    address.Bezeichn = QString::fromUtf8(c.bezeichn);
+    EXPECT_EQ(PayeeRecord(address, c.order, true).Name, QString::fromUtf8(c.name))
+        << c.anrede << "|" << c.bezeichn << "|" << c.order;
+  }
+
   // The firm's bank code of 8 characters that is no number.
   TBankRecord firm = Firm();
   EXPECT_TRUE(FirmBankProblem(firm, false).isEmpty());
