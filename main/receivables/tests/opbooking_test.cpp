@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDate>
 #include <QGroupBox>
@@ -485,6 +486,41 @@ TEST_F(OPBookingTest, DeletingAnUnbalancedItemAsksFirst) {
 }
 
 // ---- Payments
+
+TEST_F(OPBookingTest, AtTheMinimumSizeEveryFieldOfAPaymentShowsItsWholeText) {
+  for (const bool customer : {true, false}) {
+    SCOPED_TRACE(customer ? "AR" : "ER");
+    OpenItem item = Item(customer ? "A" : "E", "R-4711", 12345.67, 2, Today() + 5);
+    item.Mahnstufe = 3;
+    const uint32_t position = Stored(item);
+    TOP_Form& form = Open();
+    form.resize(TOP_Form::kMinWidth, TOP_Form::kMinHeight);
+    Select(position);
+    form.TBBuchenClick();
+    ASSERT_FALSE(form.PaymentPanel(customer)->isHidden());
+    QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    ASSERT_EQ(form.size(), QSize(TOP_Form::kMinWidth, TOP_Form::kMinHeight));
+    const QWidget* record = form.findChild<QWidget*>(QStringLiteral("RecordPanel"));
+    for (const QWidget* panel :
+         {static_cast<const QWidget*>(form.PaymentPanel(customer)), record}) {
+      for (const QLineEdit* edit : panel->findChildren<QLineEdit*>()) {
+        if (!edit->isVisible()) continue;
+        // The frame and the line edit's own margin on either side.
+        EXPECT_GE(edit->width(), edit->fontMetrics().horizontalAdvance(edit->text()) + 8)
+            << edit->objectName().toStdString() << " " << edit->text().toStdString();
+      }
+      for (const QWidget* label : panel->findChildren<QWidget*>()) {
+        if (!label->isVisible() ||
+            !(qobject_cast<const QLabel*>(label) || qobject_cast<const QAbstractButton*>(label)))
+          continue;
+        EXPECT_GE(label->width(), label->sizeHint().width()) << label->objectName().toStdString();
+      }
+    }
+    EXPECT_GE(form.TreeView()->viewport()->height(), 3 * form.TreeView()->fontMetrics().height());
+    form.TBNSpeichernClick();
+    form_.reset();
+  }
+}
 
 TEST_F(OPBookingTest, ACustomerPaymentInTimeSettlesTheItemWithItsDiscount) {
   const uint32_t position = Stored(Item("A", "R100", 119, 2, Today() + 5));
