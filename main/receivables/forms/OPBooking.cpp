@@ -365,13 +365,16 @@ bool TOP_Form::CheckAccount(bool fromChange) {
   terms_ = {};
   QLineEdit* konto = fields_.at(QStringLiteral("Konto"));
   const QString account = konto->text().trimmed();
+  // An empty field is no entry yet; "Speichern" asks for it.
+  if (account.isEmpty()) {
+    ShowTermsHint();
+    return false;
+  }
   if (const QString message = receivables::AccountRangeMessage(outgoing_, account);
       !message.isEmpty()) {
     Tell(message);
-    if (!account.isEmpty()) {
-      konto->clear();
-      konto->setFocus();
-    }
+    konto->clear();
+    konto->setFocus();
     ShowTermsHint();
     return false;
   }

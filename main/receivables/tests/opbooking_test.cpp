@@ -299,7 +299,7 @@ TEST_F(OPBookingTest, AccountsOutsideTheirRangeAreRefused) {
   } const cases[] = {
       {false, "75000", true}, {false, "5000", true},   {false, "123456", true},
       {false, "1O001", true}, {false, "10001", false}, {true, "10001", true},
-      {true, "70001", false},
+      {true, "70001", false}, {false, "", false},      {true, "", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.konto);
