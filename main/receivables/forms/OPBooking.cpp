@@ -383,10 +383,21 @@ bool TOP_Form::CheckAccount(bool fromChange) {
   if (TakeAddress(item, !fromChange)) {
     item.SkontoProz = terms_.discountPercent;
     item.SkontoWert = receivables::DiscountValue(item);
+  } else if (!fromChange) {
+    DropAddressTexts(item);
   }
   ShowRecord(&item);
   ShowTermsHint();
   return true;
+}
+
+void TOP_Form::DropAddressTexts(OpenItem& item) {
+  // Only what an address put there: a name and text typed by hand stay.
+  if (item.Name.isEmpty() || (item.Buchtext != QStringLiteral("AR, ") + item.Name &&
+                              item.Buchtext != QStringLiteral("ER, ") + item.Name))
+    return;
+  item.Name.clear();
+  item.Buchtext.clear();
 }
 
 bool TOP_Form::TakeAddress(OpenItem& item, bool texts) {
@@ -510,6 +521,22 @@ void TOP_Form::LabelEinAusClick() {
   if (!newItem_) return;
   SetDirectionLabels(!outgoing_);
   if (item_) item_->EinAus = outgoing_ ? receivables::kOutgoing : receivables::kIncoming;
+  // The account and what its address filled in belong to the other side.
+  QLineEdit* konto = fields_.at(QStringLiteral("Konto"));
+  if (!receivables::AccountRangeMessage(outgoing_, konto->text().trimmed()).isEmpty())
+    konto->clear();
+  if (!konto->text().trimmed().isEmpty()) {
+    CheckAccount(false);
+  } else {
+    terms_ = {};
+    OpenItem item;
+    if (ReadPanel(item)) {
+      DropAddressTexts(item);
+      ShowRecord(&item);
+    }
+    ShowTermsHint();
+  }
+  DocumentDateRule();
 }
 
 void TOP_Form::LeaveEditing() {

@@ -326,6 +326,46 @@ TEST_F(OPBookingTest, AccountsOutsideTheirRangeAreRefused) {
   EXPECT_TRUE(Items().empty());
 }
 
+TEST_F(OPBookingTest, WhatAnAddressFilledInGoesWithItsAccount) {
+  Address(*suppliers_, "K", "70001", "LINDNER");
+  suppliers_->SetFieldValue("Bezeichn", std::string("Holzbau Lindner"));
+  suppliers_->SetFieldValue("Faellig", int64_t(14));
+  ASSERT_EQ(suppliers_->Update(), 0);
+  TOP_Form& form = Open();
+  const auto supplierItem = [&] {
+    form.TBNeuClick();
+    form.LabelEinAusClick();
+    Type("Konto", QStringLiteral("70001"));
+    ASSERT_EQ(Text("Buchtext"), QStringLiteral("ER, Holzbau Lindner"));
+  };
+
+  // Switched to outgoing: the supplier's account, name, text and terms go.
+  supplierItem();
+  form.LabelEinAusClick();
+  EXPECT_TRUE(form.Outgoing());
+  EXPECT_EQ(Text("Konto"), QString());
+  EXPECT_EQ(Text("Name"), QString());
+  EXPECT_EQ(Text("Buchtext"), QString());
+  EXPECT_TRUE(form.TermsHint()->isHidden());
+  form.TBNSpeichernClick();
+
+  // A customer account without an address drops them as well.
+  supplierItem();
+  form.LabelEinAusClick();
+  Type("Konto", QStringLiteral("10009"));
+  EXPECT_EQ(Text("Name"), QString());
+  EXPECT_EQ(Text("Buchtext"), QString());
+  form.TBNSpeichernClick();
+
+  // Texts typed by hand stay.
+  supplierItem();
+  Type("Buchtext", QStringLiteral("Lieferung Holz"));
+  form.LabelEinAusClick();
+  EXPECT_EQ(Text("Name"), QStringLiteral("Holzbau Lindner"));
+  EXPECT_EQ(Text("Buchtext"), QStringLiteral("Lieferung Holz"));
+  EXPECT_EQ(Texts(), QStringList());
+}
+
 TEST_F(OPBookingTest, ANegativeGrossNeedsACreditNoteText) {
   TOP_Form& form = Open();
   form.TBNeuClick();
