@@ -16,12 +16,16 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QScrollBar>
 #include <QSplitter>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <QtMath>
+#include <algorithm>
 #include <stdexcept>
 
 #include "Controll.h"
@@ -218,6 +222,15 @@ TDTAForm::TDTAForm(TDTAFormServices services, QStringList runList, bool currency
   mono.setStyleHint(QFont::Monospace);
   protocol_->InfoBox->setFont(mono);
   protocol_->InfoBox->setLineWrapMode(QTextEdit::NoWrap);
+  {
+    // A whole protocol line fits beside the scroll bar; the box fills the window's width.
+    QTextEdit* box = protocol_->InfoBox;
+    box->ensurePolished();
+    const int line = box->fontMetrics().horizontalAdvance(QString(kProtocolWidth, u'0'));
+    const int margins = 2 * (box->frameWidth() + qCeil(box->document()->documentMargin())) +
+                        box->cursorWidth() + box->verticalScrollBar()->sizeHint().width();
+    protocol_->resize(std::max(protocol_->width(), line + margins), protocol_->height());
+  }
 
   if (services_.Controll) {
     items_ = std::make_unique<TVAccess>("OPAccess");

@@ -12,6 +12,7 @@
 #include <QToolBar>
 #include <QTreeView>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "Controll.h"
 #include "MessageService.h"
@@ -114,11 +115,13 @@ QWidget* TOP_Form::BuildPaymentPanels(QWidget* parent) {
   termsHint_->hide();
   layout->addWidget(termsHint_);
 
-  // Two fields a row: the amount and the date, the discount percentage and value.
+  // The amount and the date a row each, the discount percentage and value side by side: the
+  // column beside the record panel is narrow at the window's minimum size.
   struct Field {
     const char* label;
     const char* name;
     const char* hint;
+    const char* widest;
   };
   struct Button {
     const char* caption;
@@ -139,10 +142,12 @@ QWidget* TOP_Form::BuildPaymentPanels(QWidget* parent) {
       edit->setObjectName(name);
       edit->setToolTip(QString::fromUtf8(f.hint));
       paymentFields_[name] = edit;
-      const int row = at / 2;
-      const int column = (at++ % 2) * 2;
-      grid->addWidget(new QLabel(QString::fromUtf8(f.label), group), row, column);
-      grid->addWidget(edit, row, column + 1);
+      edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(QString::fromLatin1(f.widest)) +
+                            12);
+      const bool value = at == 3;
+      const int row = std::min(at++, 2);
+      if (!value) grid->addWidget(new QLabel(QString::fromUtf8(f.label), group), row, 0);
+      grid->addWidget(edit, row, value ? 2 : 1, 1, row < 2 ? 2 : 1);
       connect(edit, &QLineEdit::editingFinished, this, [this, name] { PaymentFieldLeft(name); });
       if (name.endsWith(QLatin1String("datum"), Qt::CaseInsensitive)) {
         edit->setText(receivables::DateText(Today()));
@@ -154,36 +159,39 @@ QWidget* TOP_Form::BuildPaymentPanels(QWidget* parent) {
         });
       }
     }
-    auto* buttonRow = new QHBoxLayout;
+    auto* buttonGrid = new QGridLayout;
+    int placed = 0;
     for (const Button& b : buttons) {
       auto* button = new QPushButton(QString::fromUtf8(b.caption), group);
       button->setObjectName(QString::fromLatin1(b.name));
       button->setToolTip(QString::fromUtf8(b.hint));
-      buttonRow->addWidget(button);
+      buttonGrid->addWidget(button, placed / 2, placed % 2);
+      ++placed;
     }
-    grid->addLayout(buttonRow, (at + 1) / 2, 0, 1, 4);
+    grid->addLayout(buttonGrid, 3, 0, 1, 3);
     layout->addWidget(group);
     group->hide();
     return group;
   };
-  debPanel_ = panel(true,
-                    {{"Zahlbetrag:", "DEBZahlbetrag", "Zahlungsbetrag abzüglich Skonto eintragen!"},
-                     {"Zahldatum:", "DEB_Zahldatum", ""},
-                     {"Skonto:", "DebSkProz", "Skonto %"},
-                     {"", "DebSKWert", "Skontobetrag"}},
-                    {{"Verbuchen", "SBVerbuchen", "Zahlungsbetrag verbuchen!"},
-                     {"Ausbuchen", "SBOpAusbuchen", "Offenen Posten ausbuchen!"},
-                     {"Zahlschein  ", "SBZahlschein", ""}});
-  krePanel_ = panel(
-      false,
-      {{"Zahlbetrag:", "KREZahlbetrag", "Skontobetrag wird von diesem Zahlungsbetrag abgezogen!"},
-       {"Zahldatum:", "KRE_ZahlDatum", ""},
-       {"Skonto:", "KreSKProz", "Skonto %"},
-       {"", "KreSKWert", "Skontobetrag"}},
-      {{"Zahlen", "SBzahlen", "Betrag zahlen!"},
-       {"Ausbuchen", "SBOpAusbuchenKre", "Offenen Posten ausbuchen!"},
-       {"&Überweisung", "SBUeberweisung", ""},
-       {"Scheck", "SBScheck", ""}});
+  debPanel_ = panel(
+      true,
+      {{"Zahlbetrag:", "DEBZahlbetrag", "Zahlungsbetrag abzüglich Skonto eintragen!", "999.999,00"},
+       {"Zahldatum:", "DEB_Zahldatum", "", "01.04.2026"},
+       {"Skonto:", "DebSkProz", "Skonto %", "99,00"},
+       {"", "DebSKWert", "Skontobetrag", "9.999,00"}},
+      {{"Verbuchen", "SBVerbuchen", "Zahlungsbetrag verbuchen!"},
+       {"Ausbuchen", "SBOpAusbuchen", "Offenen Posten ausbuchen!"},
+       {"Zahlschein  ", "SBZahlschein", ""}});
+  krePanel_ = panel(false,
+                    {{"Zahlbetrag:", "KREZahlbetrag",
+                      "Skontobetrag wird von diesem Zahlungsbetrag abgezogen!", "999.999,00"},
+                     {"Zahldatum:", "KRE_ZahlDatum", "", "01.04.2026"},
+                     {"Skonto:", "KreSKProz", "Skonto %", "99,00"},
+                     {"", "KreSKWert", "Skontobetrag", "9.999,00"}},
+                    {{"Zahlen", "SBzahlen", "Betrag zahlen!"},
+                     {"Ausbuchen", "SBOpAusbuchenKre", "Offenen Posten ausbuchen!"},
+                     {"&Überweisung", "SBUeberweisung", ""},
+                     {"Scheck", "SBScheck", ""}});
   connect(debPanel_->findChild<QPushButton*>(QStringLiteral("SBVerbuchen")), &QPushButton::clicked,
           this, [this] { SBVerbuchenClick(); });
   connect(debPanel_->findChild<QPushButton*>(QStringLiteral("SBOpAusbuchen")),
@@ -357,13 +365,16 @@ bool TOP_Form::CheckAccount(bool fromChange) {
   terms_ = {};
   QLineEdit* konto = fields_.at(QStringLiteral("Konto"));
   const QString account = konto->text().trimmed();
+  // An empty field is no entry yet; "Speichern" asks for it.
+  if (account.isEmpty()) {
+    ShowTermsHint();
+    return false;
+  }
   if (const QString message = receivables::AccountRangeMessage(outgoing_, account);
       !message.isEmpty()) {
     Tell(message);
-    if (!account.isEmpty()) {
-      konto->clear();
-      konto->setFocus();
-    }
+    konto->clear();
+    konto->setFocus();
     ShowTermsHint();
     return false;
   }
@@ -372,10 +383,21 @@ bool TOP_Form::CheckAccount(bool fromChange) {
   if (TakeAddress(item, !fromChange)) {
     item.SkontoProz = terms_.discountPercent;
     item.SkontoWert = receivables::DiscountValue(item);
+  } else if (!fromChange) {
+    DropAddressTexts(item);
   }
   ShowRecord(&item);
   ShowTermsHint();
   return true;
+}
+
+void TOP_Form::DropAddressTexts(OpenItem& item) {
+  // Only what an address put there: a name and text typed by hand stay.
+  if (item.Name.isEmpty() || (item.Buchtext != QStringLiteral("AR, ") + item.Name &&
+                              item.Buchtext != QStringLiteral("ER, ") + item.Name))
+    return;
+  item.Name.clear();
+  item.Buchtext.clear();
 }
 
 bool TOP_Form::TakeAddress(OpenItem& item, bool texts) {
@@ -499,6 +521,22 @@ void TOP_Form::LabelEinAusClick() {
   if (!newItem_) return;
   SetDirectionLabels(!outgoing_);
   if (item_) item_->EinAus = outgoing_ ? receivables::kOutgoing : receivables::kIncoming;
+  // The account and what its address filled in belong to the other side.
+  QLineEdit* konto = fields_.at(QStringLiteral("Konto"));
+  if (!receivables::AccountRangeMessage(outgoing_, konto->text().trimmed()).isEmpty())
+    konto->clear();
+  if (!konto->text().trimmed().isEmpty()) {
+    CheckAccount(false);
+  } else {
+    terms_ = {};
+    OpenItem item;
+    if (ReadPanel(item)) {
+      DropAddressTexts(item);
+      ShowRecord(&item);
+    }
+    ShowTermsHint();
+  }
+  DocumentDateRule();
 }
 
 void TOP_Form::LeaveEditing() {

@@ -458,7 +458,8 @@ QWidget* TOP_Form::BuildRecordPanel(QWidget* parent) {
   dta_->setObjectName(QStringLiteral("DTA"));
   dta_->setAttribute(Qt::WA_TransparentForMouseEvents);
   dta_->setFocusPolicy(Qt::NoFocus);
-  grid->addWidget(dta_, kPanelRows - 1, 3);
+  // Over the empty label column too: the field column is narrower than its text.
+  grid->addWidget(dta_, kPanelRows - 1, 2, 1, 2, Qt::AlignRight);
   dunning_ = new QPushButton(QStringLiteral("&Mahnung"), panel);
   dunning_->setObjectName(QStringLiteral("SBMahnDaten"));
   dunning_->setToolTip(QStringLiteral("Mahndaten anzeigen!"));

@@ -319,6 +319,8 @@ class TOP_Form : public QMainWindow {
   // Name (and with texts the booking texts) and terms_ from the address of item's account in the
   // shown direction; false when there is none.
   bool TakeAddress(receivables::OpenItem& item, bool texts);
+  // Empties the name and booking text when an address filled them in.
+  void DropAddressTexts(receivables::OpenItem& item);
   // F2: the address search for a new item; Alt+F2: the address's name and texts again, stored.
   void KontoKeyDown(QKeyEvent* event);
   void SearchAccount();

@@ -16,8 +16,10 @@
 #include <QMenu>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QTreeWidget>
+#include <QtTest/QTest>
 #include <memory>
 
 #include "EventWait.h"
@@ -205,6 +207,15 @@ TEST_F(DTAFormTest, TheTreeHoldsTheGroupsByAccountRunsAndTheMenusSetTheTextKey) 
   EXPECT_EQ(credit->child(0)->child(1)->text(0), "53 " + due + " L-8 1.234,50");
   EXPECT_EQ(form.Run()->Group(TRunKind::Credit).accounts[0].items[1].key,
             receivables::TTextKey::Lohn53);
+}
+
+TEST_F(DTAFormTest, TheProtocolShowsAWholeLine) {
+  TInfo& protocol = *Open({}).Protocol();
+  protocol.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&protocol));
+  QTextEdit* box = protocol.InfoBox;
+  const int line = box->fontMetrics().horizontalAdvance(QString(103, u'0'));
+  EXPECT_GE(box->viewport()->width() - 2 * box->document()->documentMargin(), line);
 }
 
 TEST_F(DTAFormTest, NothingToPayIsToldAndWritingStaysDisabled) {

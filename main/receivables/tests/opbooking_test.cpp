@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDate>
 #include <QGroupBox>
@@ -298,7 +299,7 @@ TEST_F(OPBookingTest, AccountsOutsideTheirRangeAreRefused) {
   } const cases[] = {
       {false, "75000", true}, {false, "5000", true},   {false, "123456", true},
       {false, "1O001", true}, {false, "10001", false}, {true, "10001", true},
-      {true, "70001", false},
+      {true, "70001", false}, {false, "", false},      {true, "", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.konto);
@@ -323,6 +324,46 @@ TEST_F(OPBookingTest, AccountsOutsideTheirRangeAreRefused) {
   EXPECT_EQ(Texts(), QStringList{QStringLiteral("Bitte Kontonummer eintragen!")});
   EXPECT_EQ(form.ToolbarMode(), 2);
   EXPECT_TRUE(Items().empty());
+}
+
+TEST_F(OPBookingTest, WhatAnAddressFilledInGoesWithItsAccount) {
+  Address(*suppliers_, "K", "70001", "LINDNER");
+  suppliers_->SetFieldValue("Bezeichn", std::string("Holzbau Lindner"));
+  suppliers_->SetFieldValue("Faellig", int64_t(14));
+  ASSERT_EQ(suppliers_->Update(), 0);
+  TOP_Form& form = Open();
+  const auto supplierItem = [&] {
+    form.TBNeuClick();
+    form.LabelEinAusClick();
+    Type("Konto", QStringLiteral("70001"));
+    ASSERT_EQ(Text("Buchtext"), QStringLiteral("ER, Holzbau Lindner"));
+  };
+
+  // Switched to outgoing: the supplier's account, name, text and terms go.
+  supplierItem();
+  form.LabelEinAusClick();
+  EXPECT_TRUE(form.Outgoing());
+  EXPECT_EQ(Text("Konto"), QString());
+  EXPECT_EQ(Text("Name"), QString());
+  EXPECT_EQ(Text("Buchtext"), QString());
+  EXPECT_TRUE(form.TermsHint()->isHidden());
+  form.TBNSpeichernClick();
+
+  // A customer account without an address drops them as well.
+  supplierItem();
+  form.LabelEinAusClick();
+  Type("Konto", QStringLiteral("10009"));
+  EXPECT_EQ(Text("Name"), QString());
+  EXPECT_EQ(Text("Buchtext"), QString());
+  form.TBNSpeichernClick();
+
+  // Texts typed by hand stay.
+  supplierItem();
+  Type("Buchtext", QStringLiteral("Lieferung Holz"));
+  form.LabelEinAusClick();
+  EXPECT_EQ(Text("Name"), QStringLiteral("Holzbau Lindner"));
+  EXPECT_EQ(Text("Buchtext"), QStringLiteral("Lieferung Holz"));
+  EXPECT_EQ(Texts(), QStringList());
 }
 
 TEST_F(OPBookingTest, ANegativeGrossNeedsACreditNoteText) {
@@ -485,6 +526,41 @@ TEST_F(OPBookingTest, DeletingAnUnbalancedItemAsksFirst) {
 }
 
 // ---- Payments
+
+TEST_F(OPBookingTest, AtTheMinimumSizeEveryFieldOfAPaymentShowsItsWholeText) {
+  for (const bool customer : {true, false}) {
+    SCOPED_TRACE(customer ? "AR" : "ER");
+    OpenItem item = Item(customer ? "A" : "E", "R-4711", 12345.67, 2, Today() + 5);
+    item.Mahnstufe = 3;
+    const uint32_t position = Stored(item);
+    TOP_Form& form = Open();
+    form.resize(TOP_Form::kMinWidth, TOP_Form::kMinHeight);
+    Select(position);
+    form.TBBuchenClick();
+    ASSERT_FALSE(form.PaymentPanel(customer)->isHidden());
+    QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    ASSERT_EQ(form.size(), QSize(TOP_Form::kMinWidth, TOP_Form::kMinHeight));
+    const QWidget* record = form.findChild<QWidget*>(QStringLiteral("RecordPanel"));
+    for (const QWidget* panel :
+         {static_cast<const QWidget*>(form.PaymentPanel(customer)), record}) {
+      for (const QLineEdit* edit : panel->findChildren<QLineEdit*>()) {
+        if (!edit->isVisible()) continue;
+        // The frame and the line edit's own margin on either side.
+        EXPECT_GE(edit->width(), edit->fontMetrics().horizontalAdvance(edit->text()) + 8)
+            << edit->objectName().toStdString() << " " << edit->text().toStdString();
+      }
+      for (const QWidget* label : panel->findChildren<QWidget*>()) {
+        if (!label->isVisible() ||
+            !(qobject_cast<const QLabel*>(label) || qobject_cast<const QAbstractButton*>(label)))
+          continue;
+        EXPECT_GE(label->width(), label->sizeHint().width()) << label->objectName().toStdString();
+      }
+    }
+    EXPECT_GE(form.TreeView()->viewport()->height(), 3 * form.TreeView()->fontMetrics().height());
+    form.TBNSpeichernClick();
+    form_.reset();
+  }
+}
 
 TEST_F(OPBookingTest, ACustomerPaymentInTimeSettlesTheItemWithItsDiscount) {
   const uint32_t position = Stored(Item("A", "R100", 119, 2, Today() + 5));
