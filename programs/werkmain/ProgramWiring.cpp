@@ -50,6 +50,7 @@
 #include "calc/forms/PosManuel.h"
 #include "calc/forms/TMengenForm.h"
 #include "cash/forms/CashModules.h"
+#include "cash/forms/CashWiring.h"
 #include "documents/core/DocPrintWindowTypes.h"
 #include "documents/forms/DocPrint.h"
 #include "documents/forms/PrintModules.h"
@@ -1425,11 +1426,12 @@ void RegisterProgramModules(THauptform& mainForm) {
   // The payments of a project's invoices.
   RegisterPaymentsModule(mainForm.Modules(),
                          [&mainForm, shared] { return PaymentsServices(mainForm, *shared); });
-  // The cash register; its payment dialog, journal entry and cash book wait for their windows
-  // (Pay, EnterInJournal and CreateCashBook stay unset until then).
-  RegisterCashModules(mainForm.Modules(), [&mainForm] {
+  // The cash register with its payment dialog, journal entry and cash book. The workstation has
+  // no printer assignment per form yet: receipts and invoices go to the program's printer.
+  RegisterCashModules(mainForm.Modules(), [&mainForm, shared] {
     TWKCashBoxServices services;
     services.Controll = &mainForm.Controll();
+    cash::InstallCashRegister(services, mainForm.Controll(), shared->Output());
     return services;
   });
   // The invoice journal; its bookings into the accounting program ask for revenue account and

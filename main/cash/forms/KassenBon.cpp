@@ -222,6 +222,8 @@ void TKassenBon::Build() {
   print::TWKGetReport& chooser = layouts_->Chooser();
   chooser.SetDBName(QStringLiteral("Kasse"));
   chooser.SetDocName(invoice_ ? QStringLiteral("Rechnung") : QStringLiteral("KassenBon"));
+  // The firm's form folder; without it the list stays empty and no layout can be chosen.
+  chooser.SetDirectory(QString());
   chooser.ShowFirstLayout();
 }
 

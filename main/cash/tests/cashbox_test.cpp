@@ -1,10 +1,12 @@
 // The cash register window and the quick customer entry on a data directory: catalogue records
 // taken into the entry line and confirmed, the totals, the two-step deletion, the 199-row limit,
 // scanned codes, the customer choice, the payment hook and the new sale after it, and the quick
-// customer's proposal, take-over and storing with its refusals.
+// customer's proposal, take-over and storing with its refusals; "&Kassieren" wired to the payment
+// dialog, the save and the journal.
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -15,15 +17,23 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
+#include <map>
 #include <memory>
 
 #include "BTR_ListBox.h"
+#include "ReportPdfOutput.h"
+#include "btrieve_api.h"
 #include "cash/forms/AdresseNeu.h"
 #include "cash/forms/CashModules.h"
+#include "cash/forms/CashWiring.h"
+#include "cash/forms/KassenBon.h"
 #include "cash/forms/WKCashBox.h"
 #include "cash/tests/core/CashFiles.h"
 #include "foundation/modules/ModuleIds.h"
 #include "foundation/modules/ModuleRegistry.h"
+#include "projectdata/core/DocJournal.h"
+#include "report/core/DefaultLayouts.h"
 
 namespace cash_test {
 namespace {
@@ -46,6 +56,7 @@ class CashBoxTest : public CashFiles {
   void TearDown() override {
     window_.reset();
     QApplication::processEvents();
+    output_.reset();
     customers_.reset();
     services_.reset();
     CashFiles::TearDown();
@@ -59,6 +70,19 @@ class CashBoxTest : public CashFiles {
         paid_.push_back(sale);
         return payAnswer_;
       };
+    return Open(std::move(services));
+  }
+  // The window as the program wires it, with the built-in layouts and prints into PDFs.
+  TWKCashBox& OpenWired() {
+    EXPECT_TRUE(print::WriteDefaultLayouts(Root() + QStringLiteral("SYSTEM/FORM")).Ok());
+    SetFirmPath(9, QStringLiteral("SYSTEM\\FORM\\"));
+    output_ = std::make_unique<print_test::PdfOutput>(Root(), runs_);
+    TWKCashBoxServices services;
+    services.Controll = &controll_;
+    cash::InstallCashRegister(services, controll_, output_.get());
+    return Open(std::move(services));
+  }
+  TWKCashBox& Open(TWKCashBoxServices services) {
     window_ = std::make_unique<TWKCashBox>(std::move(services));
     // The lists read as many rows as fit: the window is shown at its size.
     window_->resize(900, 700);
@@ -95,12 +119,23 @@ class CashBoxTest : public CashFiles {
     QTest::keyClicks(edit, text);
     QTest::keyClick(edit, Qt::Key_Return);
   }
+  // The journal's entries by customer and number.
+  std::map<QString, print::TJournalEntry> Journal() {
+    std::map<QString, print::TJournalEntry> entries;
+    print::TJournalReader reader(controll_);
+    if (!reader.Open()) return entries;
+    for (bool more = reader.First(); more; more = reader.Next())
+      entries[reader.Entry().debKonto + u'/' + reader.Entry().nrKey] = reader.Entry();
+    return entries;
+  }
   QString Total(const char* name) {
     return window_->findChild<QLabel*>(QString::fromLatin1(name))->text();
   }
 
   std::unique_ptr<TWKCashBox> window_;
   std::unique_ptr<TVAccess> customers_, services_;
+  std::vector<print_test::PdfOutput::Run> runs_;
+  std::unique_ptr<print_test::PdfOutput> output_;
   std::vector<TCashSale> paid_;
   bool payAnswer_ = true;
 };
@@ -287,6 +322,148 @@ TEST_F(CashBoxTest, WithoutItsHooksPaymentAndCashBookStayDisabled) {
   EXPECT_EQ(factory->PlacementSection, "Kasse");
   std::unique_ptr<QWidget> made(factory->Create());
   EXPECT_NE(qobject_cast<TWKCashBox*>(made.get()), nullptr);
+}
+
+// "&Kassieren" as the program wires it: the dialog "Zahlung" for the sale, the save of a confirmed
+// payment with the journal entry of an invoice, the new sale after it; "Be&enden" keeps the sale.
+TEST_F(CashBoxTest, PaymentSavesTheSaleEntersTheInvoiceAndStartsANewSale) {
+  struct Case {
+    const char* name;
+    bool customer;
+    double paid;  // 0: none entered
+    bool confirm;
+    const char* cash;  // empty: nothing stored
+  };
+  const Case cases[] = {
+      {"receipt paid", false, 20, true, "K"},
+      {"invoice unpaid", true, 0, true, "R"},
+      {"invoice abandoned", true, 0, false, ""},
+  };
+  Customer("10457", "Max Muster");
+  Article("A1", 10.00);
+  SetCounter("KassenNr", "K-0001");
+  SetCounter("RechnNr", "R-0001");
+  firm_->SetFieldValue("Ekto5", int64_t(8450));
+  ASSERT_EQ(firm_->Update(), 0);
+  TWKCashBox& w = OpenWired();
+  EXPECT_TRUE(w.OutBar()->item(1)->flags() & Qt::ItemIsEnabled);
+
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const size_t headsBefore = Heads().size();
+    const size_t printsBefore = runs_.size();
+    const std::map<QString, print::TJournalEntry> journalBefore = Journal();
+    if (c.customer) {
+      w.CustomerButton("Kunde");
+      Enter("KSKundenNr", "10457");
+    }
+    Enter("KSArtikelNr", "A1");
+    w.ConfirmPosition();
+    ASSERT_TRUE(w.PayButton()->isEnabled());
+
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+      auto* dialog = dynamic_cast<cash::TKassenBon*>(QApplication::activeModalWidget());
+      ASSERT_NE(dialog, nullptr);
+      seen = true;
+      EXPECT_EQ(dialog->windowTitle(), "Zahlung");
+      auto text = [dialog](const char* name) {
+        return dialog->findChild<QLineEdit*>(QString::fromLatin1(name))->text();
+      };
+      EXPECT_EQ(text("BONBetrag"), "11,90");
+      EXPECT_EQ(text("BonMwSt1"), "1,90");
+      EXPECT_EQ(text("BonKostenstelle"), "700");
+      // The customer's terms 0214.
+      EXPECT_EQ(text("BonSkontoTg"), c.customer ? "14" : "0");
+      if (c.paid != 0)
+        dialog->findChild<QDoubleSpinBox*>(QStringLiteral("Bongezahlt"))->setValue(c.paid);
+      dialog
+          ->findChild<QPushButton*>(c.confirm ? QStringLiteral("BtnKasse")
+                                              : QStringLiteral("BtnBeenden"))
+          ->click();
+    });
+    QTest::mouseClick(w.PayButton(), Qt::LeftButton);
+    ASSERT_TRUE(seen);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_EQ(Texts(MessageKind::Error), QStringList()) << AllMessages().toStdString();
+
+    const std::vector<cash::SaleHead> heads = Heads();
+    const std::map<QString, print::TJournalEntry> journal = Journal();
+    if (!*c.cash) {
+      EXPECT_EQ(heads.size(), headsBefore);
+      EXPECT_EQ(journal.size(), journalBefore.size());
+      EXPECT_EQ(runs_.size(), printsBefore);
+      // The sale stays for another try.
+      EXPECT_EQ(w.Positions().Count(), 1);
+      EXPECT_TRUE(w.PayButton()->isEnabled());
+      continue;
+    }
+    ASSERT_EQ(heads.size(), headsBefore + 1);
+    const cash::SaleHead& head = heads.back();
+    EXPECT_EQ(head.Cash, QString::fromLatin1(c.cash));
+    EXPECT_DOUBLE_EQ(head.Verkauf, 11.90);
+    EXPECT_DOUBLE_EQ(head.MwSt1, 1.90);
+    EXPECT_EQ(head.Kostenstelle, "700");
+    EXPECT_EQ(head.KundenKonto.trimmed(), c.customer ? "10457" : "");
+    EXPECT_EQ(head.RechnungsNr.isEmpty(), !c.customer);
+    EXPECT_DOUBLE_EQ(head.SkontoPro, c.customer ? 2.0 : 0.0);
+    const std::vector<cash::SalePosition> positions = Positions();
+    ASSERT_FALSE(positions.empty());
+    EXPECT_EQ(positions.back().BelegNr, head.BelegNr);
+    EXPECT_EQ(positions.back().Konto, "A1");
+    EXPECT_DOUBLE_EQ(positions.back().Verkaufspreis, 11.90);
+    // Only the invoice enters the journal, on the firm's account of cash invoices.
+    ASSERT_EQ(journal.size(), journalBefore.size() + (c.customer ? 1 : 0));
+    if (c.customer) {
+      const auto entry = journal.find(QStringLiteral("10457/") + head.RechnungsNr.trimmed());
+      ASSERT_NE(entry, journal.end());
+      EXPECT_NEAR(entry->second.gesamtpreis, 11.90, 1e-9);  // a 6-byte real
+      EXPECT_EQ(entry->second.erloeskonto, 8450);
+    }
+    // Printed on the first layout of its kind.
+    ASSERT_EQ(runs_.size(), printsBefore + 1);
+    const QStringList words = print_test::PdfWords(runs_.back().file);
+    EXPECT_TRUE(
+        words.contains(c.customer ? QStringLiteral("Rechnung") : QStringLiteral("Kassenbon")))
+        << words.join(u' ').toStdString();
+    EXPECT_TRUE(words.contains(QStringLiteral("Schraube"))) << words.join(u' ').toStdString();
+    // Ready for the next sale.
+    EXPECT_EQ(w.Positions().Count(), 0);
+    EXPECT_EQ(w.AddressBox()->toPlainText(), QString());
+    EXPECT_FALSE(w.PayButton()->isEnabled());
+  }
+}
+
+// A head stored whose position then fails is not stored a second time: the window starts anew.
+TEST_F(CashBoxTest, AFailedPositionAfterTheStoredHeadEndsTheSale) {
+  Article("A1", 10.00);
+  SetCounter("KassenNr", "K-0001");
+  TWKCashBox& w = OpenWired();
+  Enter("KSArtikelNr", "A1");
+  w.ConfirmPosition();
+  QTimer::singleShot(0, [] {
+    QWidget* dialog = QApplication::activeModalWidget();
+    ASSERT_NE(dialog, nullptr);
+    dialog->findChild<QDoubleSpinBox*>(QStringLiteral("Bongezahlt"))->setValue(20);
+    dialog->findChild<QPushButton*>(QStringLiteral("BtnKasse"))->click();
+  });
+  {
+    // Inserts in order: the head, the position.
+    int inserts = 0;
+    controll_test::EngineTap tap([&](uint16_t op, const char*) -> std::optional<int16_t> {
+      if (op == btrieve::op::kInsert && ++inserts == 2) return btrieve::status::kDiskFull;
+      return std::nullopt;
+    });
+    w.Pay();
+  }
+  const QStringList errors = Texts(MessageKind::Error);
+  ASSERT_EQ(errors.size(), 1);
+  EXPECT_TRUE(errors[0].contains("KSP_Table"));
+  EXPECT_EQ(Heads().size(), 1u);
+  EXPECT_EQ(Positions().size(), 0u);
+  EXPECT_TRUE(runs_.empty());  // an incomplete receipt is not printed
+  EXPECT_EQ(w.Positions().Count(), 0);
+  EXPECT_FALSE(w.PayButton()->isEnabled());
 }
 
 TEST_F(CashBoxTest, QuickCustomerProposalTakeOverAndStore) {
