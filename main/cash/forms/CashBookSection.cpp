@@ -11,13 +11,13 @@
 #include <QVBoxLayout>
 
 #include "Controll.h"
-#include "ControllTables.h"
 #include "TableIds.h"
 #include "VAccess.h"
 #include "cash/core/CashBookFile.h"
 #include "cash/core/CashBookModel.h"
 #include "cash/forms/Kassenbuch.h"
 #include "cash/forms/WKCashBox.h"
+#include "projectdata/core/DocJournal.h"
 #include "projectdata/core/FieldReads.h"
 #include "receivables/core/OFCK.h"
 
@@ -27,8 +27,7 @@ namespace {
 
 std::unique_ptr<TVAccess> Opened(TForm_Controll& controll, TableId table, const char* name) {
   auto view = std::make_unique<TVAccess>(name);
-  if (const TTableDef* def = TControllTables::TableDef(table)) view->SetTableName(def->DdfTable);
-  if (!controll.OpenTable(table, *view)) return nullptr;
+  if (!print::OpenCatalogueView(controll, table, *view)) return nullptr;
   return view;
 }
 

@@ -1,10 +1,10 @@
 #include "receivables/forms/PaymentHandOver.h"
 #include <memory>
 #include "Controll.h"
-#include "ControllTables.h"
 #include "MessageService.h"
 #include "TableIds.h"
 #include "VAccess.h"
+#include "projectdata/core/DocJournal.h"
 #include "receivables/core/InvoiceParts.h"
 #include "receivables/forms/Zahlliste.h"
 
@@ -12,11 +12,10 @@ namespace receivables {
 
 namespace {
 
+// The catalogue reports a file that cannot be opened.
 std::unique_ptr<TVAccess> OpenView(TForm_Controll& controll, TableId table, const char* name) {
   auto view = std::make_unique<TVAccess>(name);
-  if (const TTableDef* def = TControllTables::TableDef(table)) view->SetTableName(def->DdfTable);
-  // The catalogue reports a file that cannot be opened.
-  if (!controll.OpenTable(table, *view)) return nullptr;
+  if (!print::OpenCatalogueView(controll, table, *view)) return nullptr;
   return view;
 }
 

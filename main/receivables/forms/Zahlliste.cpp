@@ -19,12 +19,12 @@
 #include <algorithm>
 
 #include "Controll.h"
-#include "ControllTables.h"
 #include "FormPosi.h"
 #include "MessageService.h"
 #include "TableIds.h"
 #include "VAccess.h"
 #include "VAccessText.h"
+#include "projectdata/core/DocJournal.h"
 #include "receivables/core/InvoiceParts.h"
 #include "receivables/core/PaymentArithmetic.h"
 #include "receivables/forms/GridColumnBox.h"
@@ -376,10 +376,9 @@ bool TZahlliste::Prepare() {
   if (prepared_) return true;
   if (!services_.Controll) return false;
   payments_ = std::make_unique<TVAccess>("ZAD_Zahlliste");
-  if (const TTableDef* def = TControllTables::TableDef(kTablePaymentReceived))
-    payments_->SetTableName(def->DdfTable);
   // The catalogue reports a file that cannot be opened.
-  if (!services_.Controll->OpenTable(kTablePaymentReceived, *payments_)) return false;
+  if (!print::OpenCatalogueView(*services_.Controll, kTablePaymentReceived, *payments_))
+    return false;
   std::vector<receivables::TPayment> stored;
   if (const int16_t status = receivables::ReadPayments(*payments_, Invoice(), stored)) {
     ShowStatus(status);
