@@ -52,11 +52,11 @@ const QString kCorruptText = QStringLiteral(
     "den Fehler zu beheben");
 
 // Amounts compare and are stored as their "0.00" text.
-double Money(double value) {
-  return TControllKeys::Round2(value);
-}
 QString MoneyText(double value) {
-  return QString::number(Money(value), 'f', 2);
+  return QString::number(TControllKeys::Round2(value), 'f', 2);
+}
+double Money(double value) {
+  return MoneyText(value).toDouble();
 }
 
 // The journal's discount percentage is a text; one that is no number counts as none.
@@ -64,6 +64,18 @@ double Percent(const QString& text) {
   bool ok = false;
   const double value = QString(text).replace(u',', u'.').toDouble(&ok);
   return ok ? value : 0;
+}
+
+// The discount an entry takes from the journal: both its percentage and its amount, or none.
+// Comparing what the entry would take keeps an entry with only one of them from being found
+// changed on every run.
+struct TDiscount {
+  double percent = 0;
+  double value = 0;
+};
+TDiscount DiscountOf(const print::TJournalEntry& j) {
+  if (j.skonto.trimmed().isEmpty() || Money(j.skontoWert) == 0) return {};
+  return {Money(Percent(j.skonto)), Money(j.skontoWert)};
 }
 
 int64_t DaysAfter(int64_t day, int days) {
@@ -160,8 +172,9 @@ int FirstDifference(const print::TJournalEntry& j, const ReceiptsBookEntry& b,
   if (!j.debName.trimmed().isEmpty() && j.debName.trimmed() != b.Name.trimmed()) return 5;
   if (DaysAfter(day, j.faelligTage) != b.ZielDatum) return 6;
   if (DaysAfter(day, j.skontoTage) != b.SkontoDatum) return 7;
-  if (MoneyText(Percent(j.skonto)) != MoneyText(b.SkontoProz)) return 8;
-  if (MoneyText(j.skontoWert) != MoneyText(b.SkontoWert)) return 9;
+  const TDiscount discount = DiscountOf(j);
+  if (MoneyText(discount.percent) != MoneyText(b.SkontoProz)) return 8;
+  if (MoneyText(discount.value) != MoneyText(b.SkontoWert)) return 9;
   // A customer without key leaves the entry's key as it is, so it is no difference either:
   // otherwise every run would ask about the same invoice again.
   const std::optional<QString> key = UsableKey(customerKey);
@@ -390,7 +403,7 @@ bool TReceiptsBookTakeOver::TakeOverJournal() {
       }
 
     const std::optional<QString> key = keyOf(j.debKonto.trimmed());
-    const bool discount = !j.skonto.trimmed().isEmpty();
+    const TDiscount discount = DiscountOf(j);
     if (!found) {
       const int year = day != 0 ? kDayZero.addDays(day).year() : kDayZero.year();
       ReceiptsBookEntry e;
@@ -400,10 +413,8 @@ bool TReceiptsBookTakeOver::TakeOverJournal() {
       e.BelegNr = number;
       FillCommonFields(j, key, vatClaimAccount_, e);
       e.Datev_Status = receivables::kDatevNotExported;
-      if (discount) {
-        e.SkontoProz = Money(Percent(j.skonto));
-        e.SkontoWert = Money(j.skontoWert);
-      }
+      e.SkontoProz = discount.percent;
+      e.SkontoWert = discount.value;
       book_.Append();
       receivables::ReceiptsBookEntryToTable(e, book_);
       book_.Post();
@@ -421,8 +432,8 @@ bool TReceiptsBookTakeOver::TakeOverJournal() {
       FillCommonFields(j, key, vatClaimAccount_, e);
       if (e.Datev_Status == receivables::kDatevExported)
         e.Datev_Status = receivables::kDatevChanged;
-      e.SkontoProz = discount ? Money(Percent(j.skonto)) : 0;
-      e.SkontoWert = discount ? Money(j.skontoWert) : 0;
+      e.SkontoProz = discount.percent;
+      e.SkontoWert = discount.value;
       book_.Edit();
       receivables::ReceiptsBookEntryToTable(e, book_);
       book_.Post();
