@@ -12,6 +12,7 @@
 #include "MessageService.h"
 #include "VAccess.h"
 #include "btrieve_api.h"
+#include "cash/core/BookWalkGuard.h"
 #include "projectdata/core/DocJournal.h"
 #include "receivables/core/OpenItemTree.h"
 #include "receivables/core/ReceiptsBook.h"
@@ -87,28 +88,6 @@ std::optional<QString> UsableKey(const std::optional<QString>& key) {
   if (key && !key->trimmed().isEmpty()) return key->trimmed();
   return std::nullopt;
 }
-
-class TSavedView {
- public:
-  explicit TSavedView(TBTRVTable& book)
-      : book_(book), index_(book.IndexName()), filtered_(book.Filtered()) {
-    book_.SetFiltered(false);
-  }
-  ~TSavedView() {
-    try {
-      book_.SetIndexName(index_);
-      book_.SetFiltered(filtered_);
-    } catch (const std::exception&) {
-    }
-  }
-  TSavedView(const TSavedView&) = delete;
-  TSavedView& operator=(const TSavedView&) = delete;
-
- private:
-  TBTRVTable& book_;
-  std::string index_;
-  bool filtered_;
-};
 
 QString Trimmed(const TBTRVTable& book, const char* field) {
   return QString::fromStdString(book.FieldByName(field)->AsString()).trimmed();
@@ -353,7 +332,7 @@ bool TReceiptsBookTakeOver::TakeOverJournal() {
     return receivables::AddressSearchKey(customers, QStringLiteral("D"), account);
   };
 
-  TSavedView saved(book_);
+  TBookWalkGuard saved(book_, nullptr, TBookWalkGuard::Filter::Off);
   std::optional<bool> updateAll, markAll;
   const auto ask = [this](const QString& text, std::optional<bool>& all) {
     if (all) return *all;
