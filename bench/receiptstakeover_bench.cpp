@@ -7,9 +7,10 @@
 // up to date, so every entry is looked up and compared field by field and nothing is written.
 // Before each run of the first case (untimed) the book is emptied. The peer holds the same
 // entries, the book and the customers in tables indexed as the files are: it walks the entries in
-// date order, looks the number up among the outgoing entries and the customer's key, then inserts
-// the entry and marks the row (each write a statement of its own, as every engine write is) or
-// compares the twelve fields as the take-over does. The counter "ratio" is take-over time /
+// date order, looks the number up among the outgoing entries (read once by number, as the
+// take-over reads them) and the customer's key (once per customer), then inserts the entry and
+// marks the row (each write a statement of its own, as every engine write is) or compares the
+// twelve fields as the take-over does. The counter "ratio" is take-over time /
 // SQLite time over the best run of each side. Target: ratio <= 3.
 //
 // WK_BENCH_SCALE scales the entries (default 1), WK_BENCH_REPS the runs (default 3).
@@ -23,6 +24,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "BTRVTables.h"
@@ -99,16 +101,21 @@ const char kPeerSchema[] =
     "CREATE INDEX rea_k3 ON rea(konto);"
     "CREATE INDEX rea_k4 ON rea(belegnr);";
 
-std::string Money(double value) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.2f", std::round(value * 100) / 100);
-  return text;
+int64_t Cents(double value) {
+  return std::llround(value * 100);
 }
 
 const char* Text(sqlite3_stmt* s, int column) {
   const unsigned char* text = sqlite3_column_text(s, column);
   return text ? reinterpret_cast<const char*>(text) : "";
 }
+
+// What the peer compares of a book entry.
+struct PeerEntry {
+  double netto = 0, gesamtsumme = 0, skontoProz = 0, skontoWert = 0, claim = 0;
+  std::string konto, projektnr, name, suchbegriff;
+  int64_t zielDatum = 0, skontoDatum = 0, datum = 0;
+};
 
 class Fixture {
  public:
@@ -147,9 +154,32 @@ class Fixture {
 
   // The same on SQLite, in seconds.
   double Peer(size_t created) {
+    // The last run's writes out of the log first (untimed), or the reads would wade through it.
+    bench::Exec(db_, "PRAGMA wal_checkpoint(TRUNCATE)");
     const auto t0 = Clock::now();
     size_t made = 0;
     const QDate dayZero(1899, 12, 30);
+    // As the take-over: the book's outgoing entries read once by number, the customers' keys
+    // once per customer.
+    std::unordered_map<std::string, PeerEntry> book;
+    std::unordered_map<std::string, std::string> keys;
+    while (sqlite3_step(find_) == SQLITE_ROW) {
+      PeerEntry e;
+      e.netto = sqlite3_column_double(find_, 0);
+      e.gesamtsumme = sqlite3_column_double(find_, 1);
+      e.konto = Text(find_, 2);
+      e.projektnr = Text(find_, 3);
+      e.name = Text(find_, 4);
+      e.zielDatum = sqlite3_column_int64(find_, 5);
+      e.skontoDatum = sqlite3_column_int64(find_, 6);
+      e.skontoProz = sqlite3_column_double(find_, 7);
+      e.skontoWert = sqlite3_column_double(find_, 8);
+      e.suchbegriff = Text(find_, 9);
+      e.claim = sqlite3_column_double(find_, 10);
+      e.datum = sqlite3_column_int64(find_, 11);
+      book.emplace(Text(find_, 12), std::move(e));
+    }
+    sqlite3_reset(find_);
     while (sqlite3_step(walk_) == SQLITE_ROW) {
       const std::string konto = Text(walk_, 1), name = Text(walk_, 2), project = Text(walk_, 3);
       std::string number = Text(walk_, 5);
@@ -161,33 +191,29 @@ class Fixture {
       const int due = sqlite3_column_int(walk_, 13), discountDays = sqlite3_column_int(walk_, 14);
       const std::string percentText = Text(walk_, 15);
       const double discountValue = sqlite3_column_double(walk_, 16);
-      const bool discount = !percentText.empty() && Money(discountValue) != "0.00";
+      const bool discount = !percentText.empty() && Cents(discountValue) != 0;
       const double percent = discount ? std::atof(percentText.c_str()) : 0;
       const double value = discount ? discountValue : 0;
 
-      sqlite3_bind_text(key_, 1, konto.c_str(), -1, SQLITE_TRANSIENT);
-      const bool customer = sqlite3_step(key_) == SQLITE_ROW;
-      const std::string key = customer ? Text(key_, 0) : "";
-      sqlite3_bind_text(find_, 1, number.c_str(), -1, SQLITE_TRANSIENT);
-      if (sqlite3_step(find_) == SQLITE_ROW) {
-        const bool same = Money(net) == Money(sqlite3_column_double(find_, 0)) &&
-                          Money(gross) == Money(sqlite3_column_double(find_, 1)) &&
-                          konto == Text(find_, 2) && project == Text(find_, 3) &&
-                          (name.empty() || name == Text(find_, 4)) &&
-                          day + due == sqlite3_column_int64(find_, 5) &&
-                          day + discountDays == sqlite3_column_int64(find_, 6) &&
-                          Money(percent) == Money(sqlite3_column_double(find_, 7)) &&
-                          Money(value) == Money(sqlite3_column_double(find_, 8)) &&
-                          (key.empty() || key == Text(find_, 9)) &&
-                          Money(claim) == Money(sqlite3_column_double(find_, 10)) &&
-                          day == sqlite3_column_int64(find_, 11);
-        if (!same) Fail("SQLite: an entry differs");
-        sqlite3_reset(find_);
+      auto known = keys.find(konto);
+      if (known == keys.end()) {
+        sqlite3_bind_text(key_, 1, konto.c_str(), -1, SQLITE_TRANSIENT);
+        known = keys.emplace(konto, sqlite3_step(key_) == SQLITE_ROW ? Text(key_, 0) : "").first;
         sqlite3_reset(key_);
+      }
+      const std::string& key = known->second;
+      if (const auto found = book.find(number); found != book.end()) {
+        const PeerEntry& b = found->second;
+        const bool same =
+            Cents(net) == Cents(b.netto) && Cents(gross) == Cents(b.gesamtsumme) &&
+            konto == b.konto && project == b.projektnr && (name.empty() || name == b.name) &&
+            day + due == b.zielDatum && day + discountDays == b.skontoDatum &&
+            Cents(percent) == Cents(b.skontoProz) && Cents(value) == Cents(b.skontoWert) &&
+            (key.empty() || key == b.suchbegriff) && Cents(claim) == Cents(b.claim) &&
+            day == b.datum;
+        if (!same) Fail("SQLite: an entry differs");
         continue;
       }
-      sqlite3_reset(find_);
-      sqlite3_reset(key_);
       const int year = date >> 16;
       const int lfdNrA = ++numbers_[year];
       const double vat = sqlite3_column_double(walk_, 10);
@@ -214,6 +240,19 @@ class Fixture {
       sqlite3_bind_double(insert_, ++i, gross);
       if (sqlite3_step(insert_) != SQLITE_DONE) Fail("SQLite insert failed");
       sqlite3_reset(insert_);
+      PeerEntry& stored = book[number];
+      stored.netto = net;
+      stored.gesamtsumme = gross;
+      stored.konto = konto;
+      stored.projektnr = project;
+      stored.name = name;
+      stored.zielDatum = day + due;
+      stored.skontoDatum = day + discountDays;
+      stored.skontoProz = percent;
+      stored.skontoWert = value;
+      stored.suchbegriff = key;
+      stored.claim = claim;
+      stored.datum = day;
       sqlite3_bind_int64(mark_, 1, sqlite3_column_int64(walk_, 0));
       if (sqlite3_step(mark_) != SQLITE_DONE) Fail("SQLite mark failed");
       sqlite3_reset(mark_);
@@ -333,7 +372,7 @@ class Fixture {
     find_ = bench::Prepare(db_,
                            "SELECT netto, gesamtsumme, konto, projektnr, name, zieldatum,"
                            " skontodatum, skontoproz, skontowert, suchbegriff, mwstnachforderung,"
-                           " datum FROM rea WHERE belegnr = ? AND ea = 'A' ORDER BY id LIMIT 1");
+                           " datum, belegnr FROM rea WHERE ea = 'A' ORDER BY belegnr, id");
     insert_ = bench::Prepare(
         db_,
         "INSERT INTO rea(lfdnre, lfdnra, ea, datum, belegnr, projektnr, zieldatum, skontodatum,"

@@ -4,9 +4,12 @@
 #include <QHash>
 #include <QSet>
 #include <QStringList>
+#include <array>
 #include <cmath>
 #include <exception>
+#include <iterator>
 #include <string>
+#include <variant>
 
 #include "BTRVTables.h"
 #include "Controll.h"
@@ -241,15 +244,123 @@ class TJournalWalk {
       status_ = status == st::kEndOfFile ? int16_t(0) : status;
       return false;
     }
-    entry_ = print::ReadJournalEntry(view_, old_);
+    Read();
     return true;
   }
+
+  // Only the fields the take-over uses, by their indices: the walk reads every entry of the
+  // journal, and looking a field up by name costs more than reading it.
+  void Read() {
+    if (fields_.empty()) {
+      for (const char* name : kFields) fields_.push_back(view_.FieldIndex(name));
+      if (!old_)
+        for (const char* name : kNewLayoutFields) fields_.push_back(view_.FieldIndex(name));
+    }
+    const auto text = [this](size_t i) {
+      return QString::fromStdString(view_.FieldText(fields_[i])).trimmed();
+    };
+    const auto real = [this](size_t i) {
+      const TFieldValue value = view_.FieldValue(fields_[i]);
+      if (const double* d = std::get_if<double>(&value)) return *d;
+      if (const int64_t* n = std::get_if<int64_t>(&value)) return double(*n);
+      return 0.0;
+    };
+    const auto whole = [this](size_t i) -> int64_t {
+      const TFieldValue value = view_.FieldValue(fields_[i]);
+      if (const int64_t* n = std::get_if<int64_t>(&value)) return *n;
+      if (const double* d = std::get_if<double>(&value)) return int64_t(*d);
+      return 0;
+    };
+    print::TJournalEntry& e = entry_;
+    e.oldLayout = old_;
+    e.debKonto = text(0);
+    e.debName = text(1);
+    e.auftragsNr = text(2);
+    e.druckNr = text(3);
+    e.datumKey = old_ ? print::JournalDateNumber(text(4)) : int32_t(whole(4));
+    e.warenwert = real(5);
+    e.gesamtpreis = real(6);
+    e.mwstProzent[0] = real(7);
+    e.mwstWert[0] = real(8);
+    e.erloeskonto = int32_t(whole(9));
+    e.faelligTage = int(whole(10));
+    e.skontoTage = int(whole(11));
+    e.skonto = text(12);
+    e.skontoWert = real(13);
+    e.opUebernahme = int(whole(14));
+    e.mwstNachf = old_ ? 0 : real(15);
+    e.drucknummer = old_ ? QString() : text(16);
+  }
+
+  static constexpr const char* kFields[] = {
+      "DebKonto",     "DebName",     "AuftragsNr",   "DruckNr",    "DatumKey",
+      "Warenwert",    "Gesamtpreis", "MwStProzent1", "MwstWert1",  "Erloeskonto",
+      "Faellig_Tage", "SkontoTage",  "Skonto",       "SkontoWert", "OPUebernahme"};
+  static constexpr const char* kNewLayoutFields[] = {"MwstNachf", "Drucknummer"};
+  std::vector<int> fields_;
 
   bool old_;
   bool open_ = false;
   TVAccess view_{"REA_Journal"};
   int16_t status_ = 0;
   print::TJournalEntry entry_;
+};
+
+// The book's fields the comparisons read, looked up once for a walk over the whole book.
+class TBookFields {
+ public:
+  explicit TBookFields(const TBTRVTable& book) {
+    for (size_t i = 0; i < std::size(kNames); ++i) fields_[i] = book.FieldByName(kNames[i]);
+  }
+  // The current entry with only those fields.
+  ReceiptsBookEntry Compared() const {
+    ReceiptsBookEntry e;
+    e.EA = Text(0);
+    e.BelegNr = Text(1);
+    e.Konto = Text(2);
+    e.Projektnr = Text(3);
+    e.Name = Text(4);
+    e.Suchbegriff = Text(5);
+    e.Netto = Real(6);
+    e.Gesamtsumme = Real(7);
+    e.SkontoProz = Real(8);
+    e.SkontoWert = Real(9);
+    e.MwStNachforderung = Real(10);
+    e.Datum = Whole(11);
+    e.ZielDatum = Whole(12);
+    e.SkontoDatum = Whole(13);
+    return e;
+  }
+
+ private:
+  static constexpr const char* kNames[] = {"EA",
+                                           "BelegNr",
+                                           "Konto",
+                                           "Projektnr",
+                                           "Name",
+                                           "Suchbegriff",
+                                           "Netto",
+                                           "Gesamtsumme",
+                                           "SkontoProz",
+                                           "SkontoWert",
+                                           "MwStNachforderung",
+                                           "Datum",
+                                           "ZielDatum",
+                                           "SkontoDatum"};
+  QString Text(size_t i) const { return QString::fromStdString(fields_[i]->AsString()).trimmed(); }
+  double Real(size_t i) const {
+    const TFieldValue value = fields_[i]->Value();
+    if (const double* d = std::get_if<double>(&value)) return *d;
+    if (const int64_t* n = std::get_if<int64_t>(&value)) return double(*n);
+    return 0;
+  }
+  int64_t Whole(size_t i) const {
+    const TFieldValue value = fields_[i]->Value();
+    if (const int64_t* n = std::get_if<int64_t>(&value)) return *n;
+    if (const double* d = std::get_if<double>(&value)) return int64_t(*d);
+    return 0;
+  }
+  std::array<TField*, std::size(kNames)> fields_{};
 };
 
 void ShowStatus(MessageService& messages, const QString& what, int16_t status) {
@@ -374,11 +485,14 @@ bool TReceiptsBookTakeOver::TakeOverJournal() {
   };
   QHash<QString, TStored> outgoing;
   book_.SetIndexName(receivables::kReaKeyNumber);
-  for (book_.First(); !book_.Eof(); book_.Next()) {
-    ReceiptsBookEntry e = receivables::ReceiptsBookEntryFromTable(book_);
-    if (e.EA != u"A" || outgoing.contains(e.BelegNr)) continue;
-    const QString number = e.BelegNr;
-    outgoing.insert(number, {book_.CurrentPosition(), std::move(e)});
+  {
+    const TBookFields fields(book_);
+    for (book_.First(); !book_.Eof(); book_.Next()) {
+      ReceiptsBookEntry e = fields.Compared();
+      if (e.EA != u"A" || outgoing.contains(e.BelegNr)) continue;
+      const QString number = e.BelegNr;
+      outgoing.insert(number, {book_.CurrentPosition(), std::move(e)});
+    }
   }
 
   int walked = 0;
@@ -417,16 +531,10 @@ bool TReceiptsBookTakeOver::TakeOverJournal() {
     }
 
     if (FirstDifference(j, found->entry, key) == 0) continue;
-    ReceiptsBookEntry e = found->entry;
     if (ask(QStringLiteral("Rechnung Nr. ") + number +
                 QStringLiteral(" wurde geändert.\nSollen die Daten aktualisiert werden?"),
             updateAll)) {
-      e.Datum = day;
-      FillCommonFields(j, key, vatClaimAccount_, e);
-      if (e.Datev_Status == receivables::kDatevExported)
-        e.Datev_Status = receivables::kDatevChanged;
-      e.SkontoProz = discount.percent;
-      e.SkontoWert = discount.value;
+      // The whole entry, as the walk kept only what it compares.
       if (!book_.GetDirect(found->position)) {
         messages_.Show(
             MessageKind::Error, kCaption,
@@ -435,6 +543,13 @@ bool TReceiptsBookTakeOver::TakeOverJournal() {
                     .arg(book_.Status()));
         return false;
       }
+      ReceiptsBookEntry e = receivables::ReceiptsBookEntryFromTable(book_);
+      e.Datum = day;
+      FillCommonFields(j, key, vatClaimAccount_, e);
+      if (e.Datev_Status == receivables::kDatevExported)
+        e.Datev_Status = receivables::kDatevChanged;
+      e.SkontoProz = discount.percent;
+      e.SkontoWert = discount.value;
       book_.Edit();
       receivables::ReceiptsBookEntryToTable(e, book_);
       book_.Post();
