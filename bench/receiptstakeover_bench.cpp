@@ -65,18 +65,6 @@ double Gross(size_t entry) {
   return double(entry % 5000) / 4 + 119;
 }
 
-class Recorder : public MessageService {
- public:
-  void Show(MessageKind, const QString&, const QString& text) override { shown = text; }
-  MessageAnswer Ask(MessageKind, const QString&, const QString&, MessageButtons,
-                    MessageAnswer) override {
-    ++asked;
-    return MessageAnswer::No;
-  }
-  QString shown;
-  int asked = 0;
-};
-
 const char kPeerSchema[] =
     "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;"
     "CREATE TABLE jou(id INTEGER PRIMARY KEY, debkonto TEXT, debname TEXT, auftragsnr TEXT,"
@@ -136,17 +124,19 @@ class Fixture {
 
   // The take-over, in seconds; created: how many entries it must have made.
   double TakeOver(size_t created) {
-    Recorder messages;
+    RecordingMessageService messages;
     receivables::ReceiptNumberCounters counters;
     counters.Build(book_);
     cash::TReceiptsBookTakeOver takeOver(controll_, book_, counters, messages, kVatClaimAccount);
     const auto t0 = Clock::now();
     const bool done = takeOver.TakeOverJournal();
     const double seconds = Since(t0);
-    if (!done) Fail("the take-over failed: " + messages.shown.toStdString());
-    if (size_t(takeOver.Handled()) != created || messages.asked != 0)
-      Fail("the take-over handled " + std::to_string(takeOver.Handled()) + " entries, asked " +
-           std::to_string(messages.asked));
+    const auto& shown = messages.Messages();
+    if (!done) Fail("the take-over failed: " + shown.back().text.toStdString());
+    // Nothing asked: one message, the count at the end.
+    if (size_t(takeOver.Handled()) != created || shown.size() != 1 || shown[0].question)
+      Fail("the take-over handled " + std::to_string(takeOver.Handled()) + " entries with " +
+           std::to_string(shown.size()) + " messages");
     if (size_t(book_.RecordCount()) != g_entries)
       Fail("the book holds " + std::to_string(book_.RecordCount()) + " entries");
     return seconds;
