@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -86,10 +87,23 @@ void TWiedervorlage::BuildWidgets() {
   layout->addLayout(buttons);
 
   connect(pnr_, &QLineEdit::textChanged, this, [this] { Listing(); });
-  connect(pnr_, &QLineEdit::returnPressed, this, [this] { list_->SetFocus(); });
+  // Enter goes to the list and no further: the main window would take it for its highlighted
+  // toolbar button.
+  pnr_->installEventFilter(this);
   wvDate_->OnChange = [this] { WVDateChange(); };
   wvSpin_->OnChange = [this] { WVSpinChange(); };
   connect(esc_, &QPushButton::clicked, this, &QWidget::close);
+}
+
+bool TWiedervorlage::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == pnr_ && event->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+      list_->SetFocus();
+      return true;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
 }
 
 void TWiedervorlage::showEvent(QShowEvent* event) {

@@ -30,6 +30,15 @@ QString Due(int daysBack, const char* format = "dd.MM.yy") {
   return QDate::currentDate().addDays(-daysBack).toString(QString::fromLatin1(format));
 }
 
+// Counts the key presses that reach the watched widget.
+struct KeyWatch : QObject {
+  int presses = 0;
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::KeyPress) ++presses;
+    return false;
+  }
+};
+
 class WiedervorlageTest : public controll_test::DataFilesTest {
  protected:
   void SetUp() override {
@@ -137,9 +146,13 @@ TEST_F(WiedervorlageTest, AStartNumberOrATypedDayListsFromThere) {
     QTest::keyClicks(window.PNr(), QString::fromLatin1(c.number));
     EXPECT_EQ(Listed(window), c.listed);
   }
-  // Enter in the number goes on to the list.
+  // Enter in the number goes on to the list, and not on to the window's owner (the main window
+  // takes Enter for its highlighted toolbar button).
+  KeyWatch watch;
+  window.installEventFilter(&watch);
   QTest::keyClick(window.PNr(), Qt::Key_Return);
   EXPECT_TRUE(window.WVListe()->ListBox()->hasFocus());
+  EXPECT_EQ(watch.presses, 0);
 
   // A day given in the date field is listed, from the start number still in place.
   QTest::keyClicks(window.PNr(), QStringLiteral("P02"));
