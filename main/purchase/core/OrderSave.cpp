@@ -3,7 +3,6 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "Controll.h"
 #include "DocumentPaths.h"
 #include "MessageService.h"
 #include "VAccess.h"
@@ -121,7 +120,7 @@ TOrderWriteFault TOrderSave::Write(const TOrderSaveInput& input, TOrderRows& row
   const TVatSums sums = SumsPerKey(single, input.supplier, input.rates);
   const double value = change ? rows.ReleasedValue() : rows.SupplierValue(input.supplier);
   h.SetFieldValue("BestellNr", number.toStdString());
-  h.SetFieldValue("Warenwert", TForm_Controll::Round2(value));
+  h.SetFieldValue("Warenwert", Round2(value));
   h.SetFieldValue("KommNr", OrderProject(single, input.supplier).toStdString());
   h.SetFieldValue("BAnlage", DateText(input.created));
   h.SetFieldValue("BTermin", DateText(input.deadline));
