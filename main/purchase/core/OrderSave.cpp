@@ -257,6 +257,9 @@ bool ConvertTextFile(TVAccess& heads, TOrderTextKind kind, const TDocumentFolder
                       QStringLiteral("\r\nStatus: %1").arg(s));
     return false;
   }
+  // The update gave up the record's lock; the opened order stays held.
+  if (heads.GetDirect(btrieve::op::kBiasSingleNoWait) != st::kSuccess)
+    info(QStringLiteral("ACHTUNG!\r\nBestellung wird bearbeitet!!\r\nZugriff nicht möglich!"));
   if (!QFile::remove(oldName))
     info(QStringLiteral("Datei kann nicht gelöscht werden.\r\n") + oldName);
   return true;
