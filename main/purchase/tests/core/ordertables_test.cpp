@@ -322,7 +322,9 @@ TEST_F(OrderTablesTest, AFailedDeletionTakesEveryStepBack) {
     EXPECT_EQ(purchase::FindOrder(*heads_, QStringLiteral("B1")), c.headThere ? 0 : 4);
     ASSERT_EQ(purchase::DeleteOrderPositions(*positions_, QStringLiteral("B1")), 0);
     ASSERT_EQ(purchase::DeleteOrderTexts(*texts_, QStringLiteral("B1")), 0);
-    if (c.headThere) ASSERT_EQ(heads_->Delete(), 0);
+    if (c.headThere) {
+      ASSERT_EQ(heads_->Delete(), 0);
+    }
   }
 }
 
