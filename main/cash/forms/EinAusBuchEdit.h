@@ -21,6 +21,7 @@
 
 #include "cash/core/ReceiptsBookEditing.h"
 
+class MessageService;
 class QCheckBox;
 class QComboBox;
 class QFrame;
@@ -108,7 +109,7 @@ class TEinAusBuchEdit_Form : public QDialog {
 
   // ---- For tests and the shots
   QLineEdit* Field(const QString& name) const;
-  QLabel* NumberLabel() const { return number_; }
+  QLineEdit* NumberField() const { return number_; }
   QPushButton* SaveButton() const { return save_; }
   QPushButton* CancelButton() const { return cancel_; }
   QToolButton* AddressButton() const { return addressButton_; }
@@ -131,15 +132,16 @@ class TEinAusBuchEdit_Form : public QDialog {
  private:
   void Build();
   void Prepare();
-  void ShowEntry();
-  void ShowAmounts();
-  void FieldEntered(const QString& name);
-  // false: the value is refused and the field keeps the focus.
-  bool FieldLeft(const QString& name);
-  bool KeyPressed(QObject* watched, QKeyEvent* event);
+  // The entry's values into the fields (all, or the one named).
+  void ShowEntry(const QString& only = {});
+  void ShowInputMode();
+  void FocusChanged(QWidget* old, QWidget* now);
+  // false: the value is refused and the field gets the focus back.
+  bool FieldLeft(QLineEdit* field);
+  bool KeyPressed(QWidget* watched, QKeyEvent* event);
   void FocusNext(QWidget* from);
-  void StorePlacement();
   void Refuse(QLineEdit* field, const QString& text);
+  void Close(bool stored);
   MessageService& Messages() const;
   QDate Today() const;
 
@@ -155,11 +157,14 @@ class TEinAusBuchEdit_Form : public QDialog {
   bool closing_ = false;
   bool prepared_ = false;
   bool checking_ = false;
+  bool numberUsable_ = true;
+  // The field whose value was refused and still stands there.
+  QLineEdit* refused_ = nullptr;
 
   std::map<QString, QLineEdit*> fields_;
   QFrame* shape_ = nullptr;
   QLabel* process_ = nullptr;
-  QLabel* number_ = nullptr;
+  QLineEdit* number_ = nullptr;
   QGroupBox* accountGroup_ = nullptr;
   QLabel* accountLabel_ = nullptr;
   QToolButton* addressButton_ = nullptr;

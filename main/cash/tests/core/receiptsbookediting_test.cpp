@@ -12,14 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "BTRVTables.h"
-#include "ControllKeys.h"
-#include "DataDirFixture.h"
-#include "SchemaTables.h"
-#include "TableIds.h"
-#include "TableSchema.h"
-#include "VAccess.h"
 #include "cash/core/ReceiptsBookEditing.h"
+#include "cash/tests/core/ReceiptsBookFiles.h"
 
 namespace {
 
@@ -31,24 +25,10 @@ using receivables::ReceiptNumberCounters;
 using receivables::ReceiptsBookEntry;
 using Result = TReceiptsEntryEditor::TSaveResult;
 
-int64_t Day(int year, int month, int day) {
-  return QDate(1899, 12, 30).daysTo(QDate(year, month, day));
-}
-
-const int64_t kStart = Day(2024, 3, 1);
-const int64_t kToday = Day(2026, 12, 29);
-
-ReceiptsBookEntry Entry(const char* ea, int64_t datum, int number, const char* belegNr) {
-  ReceiptsBookEntry e;
-  e.EA = QString::fromLatin1(ea);
-  e.Datum = datum;
-  (e.EA == u"E" ? e.lfdNrE : e.lfdNrA) = number;
-  e.BelegNr = QString::fromLatin1(belegNr);
-  e.Konto = QStringLiteral("10001");
-  e.Name = QStringLiteral("Meier");
-  e.nachOP = 1;
-  return e;
-}
+using cash_test::Day;
+using cash_test::Entry;
+using cash_test::kStart;
+using cash_test::kToday;
 
 // Keeps the vouchers, or answers a status.
 class RecordingWriter : public cash::TCostVoucherWriter {
@@ -61,79 +41,12 @@ class RecordingWriter : public cash::TCostVoucherWriter {
   int16_t status = 0;
 };
 
-class ReceiptsEditingTest : public controll_test::DataFilesTest {
+class ReceiptsEditingTest : public cash_test::ReceiptsBookFiles {
  protected:
-  void SetUp() override {
-    DataFilesTest::SetUp();
-    schemas_ = controll_test::TestSchemas();
-    for (auto [table, name] : {std::pair{kTableRea, "REA_Table"},
-                               {kTableCustomer, "DEB_Table"},
-                               {kTableSupplier, "KRE_Table"},
-                               {kTableProject, "FKT_Table"},
-                               {kTableCostBooking, "BEL_Table"}}) {
-      views_.push_back(View(name));
-      ASSERT_TRUE(controll_.OpenTable(table, *views_.back())) << AllMessages().toStdString();
-    }
-    DefineTable(*FindTableSchema(schemas_, "REA_Table"), book_);
-    book_.SetTableName((DataPath() + "WR_REA_1.DAT").toStdString());
-    book_.SetIndexName(receivables::kReaKeyDate);
-    book_.Open();
-    AddAddress("D", "10001", "Meier", "MEIER", "0210", 14);
-    AddAddress("D", "10002", "Schulz", "SCHULZ", "", 0);
-    AddAddress("K", "70001", "Großhandel Süd", "SUED", "0314", 30);
-    AddAddress("K", "70002", "Holz Nord", "NORD", "", 0);
-    messages_->Clear();
-  }
-
   void TearDown() override {
     editor_.reset();
     lookups_.reset();
-    book_.Close();
-    views_.clear();
-    DataFilesTest::TearDown();
-  }
-
-  TVAccess& Table(size_t i) { return *views_[i]; }
-
-  void AddAddress(const char* kind, const char* konto, const char* name, const char* key,
-                  const char* terms, int due) {
-    TVAccess& addresses = Table(*kind == 'D' ? 1 : 2);
-    addresses.Clear();
-    addresses.SetFieldValue("KZ", std::string(kind));
-    addresses.SetFieldValue("Konto", std::string(konto));
-    addresses.SetFieldValue("Extension", int64_t(0));
-    addresses.SetFieldValue("Bezeichn", std::string(name));
-    addresses.SetFieldValue("Key", std::string(key));
-    addresses.SetFieldValue(*kind == 'D' ? "Zahlung" : "KZahlung", std::string(terms));
-    addresses.SetFieldValue("Faellig", int64_t(due));
-    ASSERT_EQ(addresses.Insert(), 0) << konto;
-  }
-
-  void AddProject(const char* number, const char* konto) {
-    TVAccess& projects = Table(3);
-    projects.Clear();
-    projects.SetFieldValue("KENNZ", std::string("A"));
-    // Project numbers are stored left-justified to 10 characters.
-    projects.SetFieldValue("KEY", TControllKeys::LeftJustify(number, 10).toStdString());
-    projects.SetFieldValue("KONTO", std::string(konto));
-    ASSERT_EQ(projects.Insert(), 0) << number;
-  }
-
-  // Stores the entries; the position of the last.
-  uint32_t Add(const std::vector<ReceiptsBookEntry>& entries) {
-    for (const ReceiptsBookEntry& e : entries) {
-      book_.Append();
-      receivables::ReceiptsBookEntryToTable(e, book_);
-      book_.Post();
-    }
-    return book_.GetPositionBookmark();
-  }
-
-  std::vector<ReceiptsBookEntry> Stored() {
-    std::vector<ReceiptsBookEntry> entries;
-    for (book_.First(); !book_.Eof(); book_.Next())
-      entries.push_back(receivables::ReceiptsBookEntryFromTable(book_));
-    return entries;
+    ReceiptsBookFiles::TearDown();
   }
 
   TReceiptsEntryEditor& New(bool outgoing, int64_t start = kStart) {
@@ -158,9 +71,6 @@ class ReceiptsEditingTest : public controll_test::DataFilesTest {
     editor.Leave(field);
   }
 
-  std::vector<TableSchema> schemas_;
-  std::vector<std::unique_ptr<TVAccess>> views_;
-  TBTRVTable book_;
   ReceiptNumberCounters counters_;
   std::unique_ptr<cash::TReceiptsBookViews> lookups_;
   std::unique_ptr<TReceiptsEntryEditor> editor_;
