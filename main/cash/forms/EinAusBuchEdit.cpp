@@ -194,6 +194,11 @@ void TEinAusBuchEdit_Form::Build() {
   const auto amount = [&field](const char* name, QWidget* parent) {
     QLineEdit* edit = field(name, parent);
     edit->setAlignment(Qt::AlignRight);
+    edit->setFixedWidth(100);
+    return edit;
+  };
+  const auto sized = [](QLineEdit* edit, int width) {
+    edit->setFixedWidth(width);
     return edit;
   };
   const auto digits =
@@ -206,20 +211,22 @@ void TEinAusBuchEdit_Form::Build() {
   number_->setObjectName(QStringLiteral("lfdNr"));
   number_->installEventFilter(this);
   Paint(number_, false);
+  sized(number_, 100);
   headGrid->addWidget(new QLabel(QStringLiteral("Lfd. Nr.:"), head), 0, 0);
   headGrid->addWidget(number_, 0, 1);
   headGrid->addWidget(new QLabel(QStringLiteral("Datum:"), head), 0, 2);
-  headGrid->addWidget(field("Datum", head), 0, 3);
+  headGrid->addWidget(sized(field("Datum", head), 100), 0, 3);
   headGrid->addWidget(new QLabel(QStringLiteral("Belegnr.:"), head), 1, 0);
-  headGrid->addWidget(field("BelegNr", head, 15), 1, 1);
+  headGrid->addWidget(sized(field("BelegNr", head, 15), 150), 1, 1);
   headGrid->addWidget(new QLabel(QStringLiteral("Projektnr.:"), head), 1, 2);
-  headGrid->addWidget(field("Projektnr", head, 10), 1, 3);
+  headGrid->addWidget(sized(field("Projektnr", head, 10), 100), 1, 3);
   projectButton_ = new QPushButton(QStringLiteral("Projekt suchen"), head);
   projectButton_->setObjectName(QStringLiteral("ProjektSuchen"));
   projectButton_->installEventFilter(this);
   projectButton_->setEnabled(bool(services_.ChooseProject));
   connect(projectButton_, &QPushButton::clicked, this, [this] { SearchProject(); });
   headGrid->addWidget(projectButton_, 1, 4);
+  headGrid->setColumnStretch(5, 1);
   layout->addWidget(head);
 
   // The account.
@@ -229,14 +236,15 @@ void TEinAusBuchEdit_Form::Build() {
   accountLabel_ =
       new QLabel(out ? QStringLiteral("Kunde:") : QStringLiteral("Lieferant:"), accountGroup_);
   accountGrid->addWidget(accountLabel_, 0, 0);
-  QLineEdit* konto = field("Konto", accountGroup_, 15);
+  QLineEdit* konto = sized(field("Konto", accountGroup_, 15), 120);
   accountGrid->addWidget(konto, 0, 1);
   QLineEdit* name = field("Name", accountGroup_);
   Paint(name, false);
-  accountGrid->addWidget(name, 0, 2, 1, 2);
+  accountGrid->addWidget(name, 0, 2);
   accountGrid->addWidget(new QLabel(QStringLiteral("Suchbegriff:"), accountGroup_), 1, 0);
   QLineEdit* key = field("Suchbegriff", accountGroup_, 30);
-  accountGrid->addWidget(key, 1, 1);
+  accountGrid->addWidget(key, 1, 1, 1, 2);
+  accountGrid->setColumnStretch(2, 1);
   for (QLineEdit* edit : {konto, name, key}) edit->setToolTip(kSearchHint);
   addressButton_ = new QToolButton(accountGroup_);
   addressButton_->setObjectName(QStringLiteral("AdresseSuchen"));
@@ -246,7 +254,7 @@ void TEinAusBuchEdit_Form::Build() {
   addressButton_->installEventFilter(this);
   addressButton_->setEnabled(false);
   connect(addressButton_, &QToolButton::clicked, this, [this] { SelectAccount(); });
-  accountGrid->addWidget(addressButton_, 0, 4);
+  accountGrid->addWidget(addressButton_, 0, 3);
   layout->addWidget(accountGroup_);
 
   // "Beträge - F7"
@@ -261,13 +269,13 @@ void TEinAusBuchEdit_Form::Build() {
   amountGrid->addWidget(vat, 1, 2);
   amountGrid->addWidget(new QLabel(QStringLiteral("Bruttobetrag / Sachkonto:"), amounts), 2, 0);
   amountGrid->addWidget(amount("Brutto", amounts), 2, 1);
-  QLineEdit* ledger = field("Sachkonto", amounts, 4);
+  QLineEdit* ledger = sized(field("Sachkonto", amounts, 4), 60);
   ledger->setValidator(digits);
   amountGrid->addWidget(ledger, 2, 2);
   amountGrid->addWidget(new QLabel(QStringLiteral("MwSt.-Nachforderung / Sachkonto:"), amounts), 3,
                         0);
   amountGrid->addWidget(amount("MwStNachforderung", amounts), 3, 1);
-  QLineEdit* claimLedger = field("SachkontoMwStNF", amounts, 4);
+  QLineEdit* claimLedger = sized(field("SachkontoMwStNF", amounts, 4), 60);
   claimLedger->setValidator(digits);
   amountGrid->addWidget(claimLedger, 3, 2);
   amountGrid->addWidget(new QLabel(QStringLiteral("Gesamtsumme der Rechnung:"), amounts), 4, 0);
@@ -299,12 +307,14 @@ void TEinAusBuchEdit_Form::Build() {
   modes->addWidget(vatMode_);
   modes->addWidget(netMode_);
   modes->addWidget(new QLabel(QStringLiteral("F9: Modus"), amounts));
+  modes->addStretch();
   amountGrid->addLayout(modes, 0, 2);
+  amountGrid->setColumnStretch(3, 1);
   // The amounts on the left, discount and post-calculation on the right.
   auto* middle = new QHBoxLayout;
   auto* right = new QVBoxLayout;
-  middle->addWidget(amounts, 3);
-  middle->addLayout(right, 2);
+  middle->addWidget(amounts, 1);
+  middle->addLayout(right, 1);
   layout->addLayout(middle);
 
   // "Skonto - F8"
@@ -315,9 +325,9 @@ void TEinAusBuchEdit_Form::Build() {
   discountGrid->addWidget(new QLabel(QStringLiteral("Wert:"), discount), 0, 2);
   discountGrid->addWidget(amount("SkontoWert", discount), 0, 3);
   discountGrid->addWidget(new QLabel(QStringLiteral("Zahlungsziel:"), discount), 1, 0);
-  discountGrid->addWidget(field("ZielDatum", discount), 1, 1);
+  discountGrid->addWidget(sized(field("ZielDatum", discount), 100), 1, 1);
   discountGrid->addWidget(new QLabel(QStringLiteral("Datum:"), discount), 1, 2);
-  discountGrid->addWidget(field("SkontoDatum", discount), 1, 3);
+  discountGrid->addWidget(sized(field("SkontoDatum", discount), 100), 1, 3);
   right->addWidget(discount);
 
   // "Nachkalk - F10"
@@ -374,7 +384,7 @@ void TEinAusBuchEdit_Form::Build() {
   layout->addLayout(buttons);
 
   layout->addStretch();
-  resize(720, kHeight);
+  resize(820, kHeight);
   number_->setText(request_.isNew ? QStringLiteral("(automatisch)") : QString());
   ShowEntry();
   ShowInputMode();
