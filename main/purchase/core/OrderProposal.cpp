@@ -227,7 +227,10 @@ int TOrderProposal::TakeProjectPositions(const QStringList& chosen,
   if (!views_->open) return 0;
   const int before = rows_.Count();
   TVAccess& pos = views_->positions;
+  const int total = int(chosen.size());
+  int done = 0;
   for (const QString& entry : chosen) {
+    if (Progress) Progress(++done, total);
     const uint32_t position = EntryPosition(entry);
     if (position == 0) continue;
     pos.SetPosition(position);
@@ -248,6 +251,7 @@ int TOrderProposal::TakeProjectPositions(const QStringList& chosen,
     }
   }
   rows_.BuildCollected();
+  if (Progress) Progress(0, total);
   return rows_.Count() - before;
 }
 
@@ -338,7 +342,10 @@ int TOrderProposal::AddServicePartsList(const QString& service) {
 }
 
 int TOrderProposal::TakeMaterialList(const std::vector<search::TMatListeRow>& lines) {
+  const int total = int(lines.size());
+  int done = 0;
   for (const search::TMatListeRow& line : lines) {
+    if (Progress) Progress(++done, total);
     TOrderRow& row = NewRow();
     row.ArtBestellNr = line.ArtBestellNr;
     row.ArtikelNr = line.ArtikelNr;
@@ -364,7 +371,8 @@ int TOrderProposal::TakeMaterialList(const std::vector<search::TMatListeRow>& li
     row.GPreis = line.GPreis;
   }
   rows_.BuildCollected();
-  return int(lines.size());
+  if (Progress) Progress(0, total);
+  return total;
 }
 
 bool TOrderProposal::AddMaterialRow(const TVAccess& material) {

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "purchase/core/OrderProposal.h"
@@ -380,7 +381,12 @@ TEST_F(OrderProposalTest, FifteenHundredPositionsAreTakenAndSavedWhole) {
   for (int n = 1; n <= kCount; ++n)
     chosen.push_back(MaterialPosition(n, "A" + std::to_string(n), 1,
                                       {{"LIEFERNR", std::string("70001")}, {"NETTO21", 1.0}}));
+  std::vector<std::pair<int, int>> progress;
+  proposal_->Progress = [&](int done, int total) { progress.emplace_back(done, total); };
   ASSERT_EQ(proposal_->TakeProjectPositions(Chosen(chosen)), kCount);
+  ASSERT_EQ(progress.size(), size_t(kCount + 1));
+  EXPECT_EQ(progress[kCount - 1], std::make_pair(kCount, kCount));
+  EXPECT_EQ(progress.back(), std::make_pair(0, kCount));
   EXPECT_EQ(rows_.Single().back().ArtikelNr, QStringLiteral("A1500"));
   EXPECT_EQ(rows_.Collected().size(), size_t(kCount));
 
