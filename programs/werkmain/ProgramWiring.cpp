@@ -51,6 +51,7 @@
 #include "calc/forms/TMengenForm.h"
 #include "cash/forms/CashModules.h"
 #include "cash/forms/CashWiring.h"
+#include "cash/forms/WiedervorlageModule.h"
 #include "documents/core/DocPrintWindowTypes.h"
 #include "documents/forms/DocPrint.h"
 #include "documents/forms/PrintModules.h"
@@ -665,6 +666,15 @@ TAdressNotebookServices AddressServices(THauptform& mainForm, MasterdataShared& 
   return services;
 }
 
+// The project explorer with its address and search windows.
+TDocExplorerServices ExplorerServices(THauptform& mainForm, MasterdataShared& shared) {
+  TDocExplorerServices explorer;
+  explorer.Controll = &mainForm.Controll();
+  explorer.Forms = AddressServices(mainForm, shared).Forms;
+  explorer.Windows = ExplorerWindows(mainForm, shared.pageSearch);
+  return explorer;
+}
+
 // What every document print dialog is handed: it keeps its options under the logged-in user,
 // edits the payment terms on the address windows' data module and table definitions and
 // narrows the print with the search's position tree.
@@ -781,10 +791,7 @@ void WireEditorHooks(THauptform& mainForm, MasterdataShared& shared,
     return NewEditorDocument(*headData, editor, fkt);
   };
   // "Pro&jekt" and "Dokumente" on the address windows' services.
-  auto explorer = std::make_shared<TDocExplorerServices>();
-  explorer->Controll = &controll;
-  explorer->Forms = address.Forms;
-  explorer->Windows = ExplorerWindows(mainForm, shared.pageSearch);
+  auto explorer = std::make_shared<TDocExplorerServices>(ExplorerServices(mainForm, shared));
   services.ShowExplorer = [explorer](editor::TPageEditor&, uint32_t position, int docKind) {
     TDocExplorer window(*explorer);
     window.SetDocumentKind(docKind);
@@ -1432,6 +1439,21 @@ void RegisterProgramModules(THauptform& mainForm) {
     TWKCashBoxServices services;
     services.Controll = &mainForm.Controll();
     cash::InstallCashRegister(services, mainForm.Controll(), shared->Output());
+    return services;
+  });
+  // The resubmission list: the project explorer on a listed project, the program's note window.
+  RegisterWiedervorlageModule(mainForm.Modules(), [&mainForm, shared] {
+    TWiedervorlageServices services;
+    services.Controll = &mainForm.Controll();
+    services.ShowProject = [&mainForm, shared](QWidget* parent, uint32_t position) {
+      TDocExplorer window(ExplorerServices(mainForm, *shared), parent);
+      window.ShowProject(position);
+      window.exec();
+    };
+    if (TNotizForm* notes = mainForm.NotesEditor()) {
+      services.ShowNote = [notes](const QString& folder, const QString& file,
+                                  const QString& filter) { notes->ShowNote(folder, file, filter); };
+    }
     return services;
   });
   // The invoice journal; its bookings into the accounting program ask for revenue account and

@@ -105,16 +105,20 @@ QRect PictureBoxInFrame(const QSize& picture, const QSize& frame) {
   return QRect(QPoint((frame.width() - box.width()) / 2, (frame.height() - box.height()) / 2), box);
 }
 
-QString NoteFileName(AddressKind kind, const QString& account) {
-  const QString name = TrimLow(account);
+QString NoteFileName(const QString& number, const QString& extension) {
+  const QString name = TrimLow(number);
   if (name.isEmpty() || name.contains(u'/') || name.contains(QChar(0))) return {};
+  return name + extension;
+}
+
+QString NoteFileName(AddressKind kind, const QString& account) {
   switch (kind) {
     case AddressKind::Customer:
-      return name + QStringLiteral(".TXD");
+      return NoteFileName(account, QStringLiteral(".TXD"));
     case AddressKind::Supplier:
-      return name + QStringLiteral(".TXK");
+      return NoteFileName(account, QStringLiteral(".TXK"));
     case AddressKind::Staff:
-      return name + QStringLiteral(".TXP");
+      return NoteFileName(account, QStringLiteral(".TXP"));
   }
   return {};
 }

@@ -91,9 +91,12 @@ QRect PictureBoxInFrame(const QSize& picture, const QSize& frame);
 
 // ---- Notes
 
+// The note file of a record: the trimmed number and `extension` (".TXI"). Empty when the number is
+// empty or holds a "/", which would name a file outside the notes folder.
+QString NoteFileName(const QString& number, const QString& extension);
+
 // The note file of an address: the trimmed account and ".TXD" (customers), ".TXK" (suppliers) or
-// ".TXP" (staff); 10001.TXD. Empty when the account is empty or holds a "/", which would name a
-// file outside the notes folder.
+// ".TXP" (staff); 10001.TXD. Empty as for any record's note file.
 QString NoteFileName(AddressKind kind, const QString& account);
 
 // The file-type filter the note window appends to its dialogs' filter (TNotizForm::ExtraFilter):

@@ -12,7 +12,7 @@
 
 #include "MainWindowHost.h"
 #include "MessageService.h"
-#include "ReceiptsBookFiles.h"
+#include "ReceiptsBookJournalFiles.h"
 #include "SuiteLibraries.h"
 #include "cash/core/DatevHandOver.h"
 #include "cash/core/ReceiptsBookView.h"
@@ -20,8 +20,8 @@
 namespace {
 
 using cash::DatevOutcome;
-using cash_test::BookEntry;
 using cash_test::Day;
+using cash_test::Entry;
 
 // The main window as the libraries see it: no window, values of a fresh root folder.
 class THost : public TMainWindowHost {
@@ -36,10 +36,10 @@ class THost : public TMainWindowHost {
   TMainWindowValues values;
 };
 
-class DatevHandOverTest : public cash_test::ReceiptsBookFiles {
+class DatevHandOverTest : public cash_test::ReceiptsBookJournalFiles {
  protected:
   void SetUp() override {
-    ReceiptsBookFiles::SetUp();
+    ReceiptsBookJournalFiles::SetUp();
     if (HasFatalFailure()) return;
     host_.values.RootDir = Root();
     host_.values.FirmNo = QStringLiteral("1");
@@ -47,10 +47,10 @@ class DatevHandOverTest : public cash_test::ReceiptsBookFiles {
     host_.values.HelpFile = QStringLiteral("/opt/werkora/SYSTEM/HELP/werkora.qch");
     argsFile_ = Root() + QStringLiteral("datev-args.txt");
     qputenv("WERKORA_DATEV_ARGS", QFile::encodeName(argsFile_));
-    AddToBook({BookEntry("A", Day(2024, 12, 31), 57), BookEntry("E", Day(2024, 3, 1), 3),
-               BookEntry("A", Day(2024, 2, 29), 12), BookEntry("A", Day(2024, 3, 1), 0),
-               BookEntry("E", Day(2024, 2, 29), 8), BookEntry("A", Day(2024, 1, 31), 11),
-               BookEntry("", Day(2024, 2, 10), 9), BookEntry("A", Day(2025, 1, 1), 1)});
+    Add({Entry("A", Day(2024, 12, 31), 57, "R1"), Entry("E", Day(2024, 3, 1), 3, "R1"),
+         Entry("A", Day(2024, 2, 29), 12, "R1"), Entry("A", Day(2024, 3, 1), 0, "R1"),
+         Entry("E", Day(2024, 2, 29), 8, "R1"), Entry("A", Day(2024, 1, 31), 11, "R1"),
+         Entry("", Day(2024, 2, 10), 9, "R1"), Entry("A", Day(2025, 1, 1), 1, "R1")});
     // The window shows the outgoing invoices of its own period.
     cash::ReceiptsBookViewSettings view;
     view.outgoing = true;
@@ -60,7 +60,7 @@ class DatevHandOverTest : public cash_test::ReceiptsBookFiles {
   }
   void TearDown() override {
     qunsetenv("WERKORA_DATEV_ARGS");
-    ReceiptsBookFiles::TearDown();
+    ReceiptsBookJournalFiles::TearDown();
   }
 
   void InstallLibrary() {
@@ -157,8 +157,8 @@ TEST_F(DatevHandOverTest, TheLibraryGetsEveryArgument) {
   // A long list goes whole.
   QFile::remove(argsFile_);
   std::vector<receivables::ReceiptsBookEntry> many;
-  for (int i = 1; i <= 100; ++i) many.push_back(BookEntry("E", Day(2026, 4, 1), 1000 + i));
-  AddToBook(many);
+  for (int i = 1; i <= 100; ++i) many.push_back(Entry("E", Day(2026, 4, 1), 1000 + i, "R1"));
+  Add(many);
   EXPECT_EQ(HandOver(QDate(2026, 4, 1), QDate(2026, 4, 30)), DatevOutcome::Called);
   ASSERT_EQ(Args().size(), 8);
   EXPECT_EQ(Args()[5].size(), 100 * 6 - 1);

@@ -10,14 +10,14 @@
 #include <vector>
 
 #include "MessageService.h"
-#include "ReceiptsBookFiles.h"
+#include "ReceiptsBookJournalFiles.h"
 #include "cash/core/ReceiptsBookTakeOver.h"
 
 namespace {
 
 using cash::TReceiptsBookTakeOver;
-using cash_test::BookEntry;
 using cash_test::Day;
+using cash_test::Entry;
 using cash_test::Fields;
 using Outcome = TReceiptsBookTakeOver::Outcome;
 
@@ -151,7 +151,7 @@ TEST(JournalComparison, EachFieldIsComparedInItsTurn) {
   }
 }
 
-class ReceiptsBookTakeOverTest : public cash_test::ReceiptsBookFiles {
+class ReceiptsBookTakeOverTest : public cash_test::ReceiptsBookJournalFiles {
  protected:
   Outcome Run() {
     TReceiptsBookTakeOver takeOver(controll_, book_, counters_, *messages_, kVatClaimAccount);
@@ -180,16 +180,15 @@ TEST_F(ReceiptsBookTakeOverTest, AJournalThatFailsThePreCheckWritesNothing) {
             "zunächst beheben. Bitte beachten Sie das Protokoll.\n"
             "\n"
             "Der Import aus dem Journal wird abgebrochen.");
-  EXPECT_TRUE(BookEntries().empty());
+  EXPECT_TRUE(AllEntries().empty());
   for (const auto& [number, mark] : JournalMarks()) EXPECT_EQ(mark, 0) << number.toStdString();
 }
 
 TEST_F(ReceiptsBookTakeOverTest, NewInvoicesBecomeOutgoingEntriesWithTheirYearsNumbers) {
-  AddCustomer("10020", "MUSTER");
   // 2024 counts on from 57; 2025 has no counter yet.
-  AddToBook({BookEntry("A", Day(2024, 1, 10), 57, "4000"),
-             // The supplier's invoice of the same number is another invoice.
-             BookEntry("E", Day(2024, 2, 1), 3, "4711")});
+  Add({Entry("A", Day(2024, 1, 10), 57, "4000"),
+       // The supplier's invoice of the same number is another invoice.
+       Entry("E", Day(2024, 2, 1), 3, "4711")});
   counters_.Build(book_);
   AddInvoice("4711", {{"MwstWert1", 19.0}, {"MwstNachf", 5.0}, {"OPUebernahme", int64_t(1)}});
   // A percentage without amount is no discount.
@@ -202,7 +201,7 @@ TEST_F(ReceiptsBookTakeOverTest, NewInvoicesBecomeOutgoingEntriesWithTheirYearsN
   EXPECT_EQ(handled_, 2);
   EXPECT_EQ(LastText(), "2 neue bzw. aktualisierte Rechnung(en) gefunden.");
 
-  const auto entries = BookEntries();
+  const auto entries = AllEntries();
   ASSERT_EQ(entries.size(), 4u);
   const receivables::ReceiptsBookEntry& a = entries[2];
   EXPECT_EQ(a.EA, u"A");
@@ -210,10 +209,10 @@ TEST_F(ReceiptsBookTakeOverTest, NewInvoicesBecomeOutgoingEntriesWithTheirYearsN
   EXPECT_EQ(a.lfdNrE, 0);
   EXPECT_EQ(a.BelegNr, u"4711");
   EXPECT_EQ(a.Datum, Day(2024, 3, 15));
-  EXPECT_EQ(a.Konto, u"10020");
-  EXPECT_EQ(a.Name, u"Muster Bau");
+  EXPECT_EQ(a.Konto, u"10001");
+  EXPECT_EQ(a.Name, u"Meier");
   EXPECT_EQ(a.Projektnr, u"P-100");
-  EXPECT_EQ(a.Suchbegriff, u"MUSTER");
+  EXPECT_EQ(a.Suchbegriff, u"MEIER");
   EXPECT_DOUBLE_EQ(a.Netto, 100);
   // 119,00 with 19,00 VAT of which 5,00 are the extra claim.
   EXPECT_DOUBLE_EQ(a.Brutto, 114);
@@ -251,7 +250,7 @@ TEST_F(ReceiptsBookTakeOverTest, NewInvoicesBecomeOutgoingEntriesWithTheirYearsN
   EXPECT_EQ(Run(), Outcome::Done);
   EXPECT_EQ(handled_, 0);
   EXPECT_EQ(AllMessages(), "Keine neuen Rechnungen gefunden.");
-  EXPECT_EQ(BookEntries().size(), 4u);
+  EXPECT_EQ(AllEntries().size(), 4u);
 }
 
 // Three changed invoices and the answers given: what is written and what is marked.
@@ -308,7 +307,7 @@ TEST_F(ReceiptsBookTakeOverTest, ChangedInvoicesFollowTheAnswers) {
     EXPECT_EQ(questions, c.questions);
     EXPECT_EQ(messages_->Messages().front().text,
               "Rechnung Nr. 1 wurde geändert.\nSollen die Daten aktualisiert werden?");
-    const auto entries = BookEntries();
+    const auto entries = AllEntries();
     ASSERT_EQ(entries.size(), 3u);
     for (size_t i = 0; i < 3; ++i) {
       SCOPED_TRACE(i);
@@ -337,8 +336,8 @@ TEST_F(ReceiptsBookTakeOverTest, AnEntryWithoutDruckNrIsReportedAndPassed) {
   EXPECT_EQ(Texts(MessageKind::Error), QStringList{"Achtung: Korrupten Datensatz gefunden!\n"
                                                    "Bitte reorganisieren Sie das Journal, um\n"
                                                    "den Fehler zu beheben"});
-  ASSERT_EQ(BookEntries().size(), 1u);
-  EXPECT_EQ(BookEntries()[0].BelegNr, u"1");
+  ASSERT_EQ(AllEntries().size(), 1u);
+  EXPECT_EQ(AllEntries()[0].BelegNr, u"1");
 }
 
 }  // namespace

@@ -10,14 +10,14 @@
 #include <vector>
 
 #include "MessageService.h"
-#include "ReceiptsBookFiles.h"
+#include "ReceiptsBookJournalFiles.h"
 #include "cash/core/ReceiptsBookView.h"
 
 namespace {
 
 using cash::ReceiptsBookViewSettings;
-using cash_test::BookEntry;
 using cash_test::Day;
+using cash_test::Entry;
 using receivables::ReceiptsBookEntry;
 
 const QDate kToday(2026, 7, 14);
@@ -160,19 +160,19 @@ TEST(ReceiptsBookView, GridEditsAndColours) {
   EXPECT_FALSE(cash::GreyVatClaimCell(""));
 }
 
-class ReceiptsBookViewTest : public cash_test::ReceiptsBookFiles {
+class ReceiptsBookViewTest : public cash_test::ReceiptsBookJournalFiles {
  protected:
   std::vector<QString> Numbers() {
     std::vector<QString> numbers;
-    for (const ReceiptsBookEntry& e : BookEntries()) numbers.push_back(e.EA + e.BelegNr);
+    for (const ReceiptsBookEntry& e : AllEntries()) numbers.push_back(e.EA + e.BelegNr);
     return numbers;
   }
 };
 
 TEST_F(ReceiptsBookViewTest, TheFilterShowsTheViewsEntries) {
-  AddToBook({BookEntry("A", Day(2024, 2, 1), 1, "100"), BookEntry("A", Day(2024, 2, 29), 2, "150"),
-             BookEntry("A", Day(2024, 3, 1), 3, "120"), BookEntry("E", Day(2024, 2, 10), 1, "100"),
-             BookEntry("A", Day(2024, 2, 15), 4, "10*"), BookEntry("A", Day(2024, 2, 16), 5, "2")});
+  Add({Entry("A", Day(2024, 2, 1), 1, "100"), Entry("A", Day(2024, 2, 29), 2, "150"),
+       Entry("A", Day(2024, 3, 1), 3, "120"), Entry("E", Day(2024, 2, 10), 1, "100"),
+       Entry("A", Day(2024, 2, 15), 4, "10*"), Entry("A", Day(2024, 2, 16), 5, "2")});
   ReceiptsBookViewSettings v;
   v.outgoing = true;
   v.from = QDate(2024, 2, 1);
@@ -204,9 +204,9 @@ TEST_F(ReceiptsBookViewTest, TheFilterShowsTheViewsEntries) {
 }
 
 TEST_F(ReceiptsBookViewTest, DeletingAYearTakesItsWholeDaysUnderTheFilter) {
-  AddToBook({BookEntry("A", Day(2023, 12, 31), 9, "90"), BookEntry("A", Day(2024, 1, 1), 1, "100"),
-             BookEntry("A", Day(2024, 12, 31), 2, "300"), BookEntry("A", Day(2025, 1, 1), 1, "101"),
-             BookEntry("E", Day(2024, 5, 1), 1, "100"), BookEntry("A", Day(2024, 6, 1), 3, "200")});
+  Add({Entry("A", Day(2023, 12, 31), 9, "90"), Entry("A", Day(2024, 1, 1), 1, "100"),
+       Entry("A", Day(2024, 12, 31), 2, "300"), Entry("A", Day(2025, 1, 1), 1, "101"),
+       Entry("E", Day(2024, 5, 1), 1, "100"), Entry("A", Day(2024, 6, 1), 3, "200")});
   receivables::ReceiptNumberCounters counters;
   counters.Build(book_);
   ReceiptsBookViewSettings v;
@@ -258,20 +258,18 @@ TEST_F(ReceiptsBookViewTest, DeletingAYearTakesItsWholeDaysUnderTheFilter) {
 }
 
 TEST_F(ReceiptsBookViewTest, SearchKeysFollowTheAddresses) {
-  AddCustomer("10020", "MUSTER");
-  AddCustomer("10030", "");
-  AddCustomer("70001", "LIEFER", "K");
+  AddAddress("D", "10003", "Ohne Suchbegriff", "", "", 0);
   std::vector<ReceiptsBookEntry> entries = {
-      BookEntry("A", Day(2024, 1, 1), 1, "1"), BookEntry("A", Day(2024, 1, 2), 2, "2"),
-      BookEntry("A", Day(2024, 1, 3), 3, "3"), BookEntry("A", Day(2024, 1, 4), 4, "4"),
-      BookEntry("A", Day(2024, 1, 5), 5, "5"), BookEntry("E", Day(2024, 1, 6), 1, "6")};
-  const char* accounts[] = {"10020", "10030", "", "10099", "10020", "70001"};
-  const char* keys[] = {"ALT", "ALT", "ALT", "ALT", "MUSTER", "ALT"};
+      Entry("A", Day(2024, 1, 1), 1, "1"), Entry("A", Day(2024, 1, 2), 2, "2"),
+      Entry("A", Day(2024, 1, 3), 3, "3"), Entry("A", Day(2024, 1, 4), 4, "4"),
+      Entry("A", Day(2024, 1, 5), 5, "5"), Entry("E", Day(2024, 1, 6), 1, "6")};
+  const char* accounts[] = {"10001", "10003", "", "10099", "10001", "70001"};
+  const char* keys[] = {"ALT", "ALT", "ALT", "ALT", "MEIER", "ALT"};
   for (size_t i = 0; i < entries.size(); ++i) {
     entries[i].Konto = accounts[i];
     entries[i].Suchbegriff = keys[i];
   }
-  AddToBook(entries);
+  Add(entries);
   ReceiptsBookViewSettings v;
   v.outgoing = true;
   v.from = QDate(2024, 1, 1);
@@ -284,8 +282,8 @@ TEST_F(ReceiptsBookViewTest, SearchKeysFollowTheAddresses) {
   EXPECT_EQ(cash::UpdateSearchKeys(book_, cash::AddressKeys(controll_, true), *messages_), 3);
   EXPECT_EQ(AllMessages(), "Aktualisierung der Suchbegriffe abgeschlossen.\nGeänderte Einträge: 3");
   std::vector<QString> found;
-  for (const ReceiptsBookEntry& e : BookEntries()) found.push_back(e.Suchbegriff);
-  EXPECT_EQ(found, (std::vector<QString>{"MUSTER", "", "ALT", "", "MUSTER", "ALT"}));
+  for (const ReceiptsBookEntry& e : AllEntries()) found.push_back(e.Suchbegriff);
+  EXPECT_EQ(found, (std::vector<QString>{"MEIER", "", "ALT", "", "MEIER", "ALT"}));
 
   messages_->Clear();
   v.outgoing = false;
@@ -328,7 +326,7 @@ class LockHolder {
 };
 
 TEST_F(ReceiptsBookViewTest, OneWorkstationAtATimeAlsoOnAnEmptyBook) {
-  ASSERT_TRUE(BookEntries().empty());
+  ASSERT_TRUE(AllEntries().empty());
   const QString refusal = QStringLiteral(
       "Das Modul Ein-/Ausgangsbuch kann nicht aufgerufen werden,\n"
       "da momentan ein anderer Arbeitsplatz auf dieses Modul zugreift.");
