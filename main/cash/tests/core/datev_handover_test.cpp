@@ -50,7 +50,8 @@ class DatevHandOverTest : public cash_test::ReceiptsBookJournalFiles {
     Add({Entry("A", Day(2024, 12, 31), 57, "R1"), Entry("E", Day(2024, 3, 1), 3, "R1"),
          Entry("A", Day(2024, 2, 29), 12, "R1"), Entry("A", Day(2024, 3, 1), 0, "R1"),
          Entry("E", Day(2024, 2, 29), 8, "R1"), Entry("A", Day(2024, 1, 31), 11, "R1"),
-         Entry("", Day(2024, 2, 10), 9, "R1"), Entry("A", Day(2025, 1, 1), 1, "R1")});
+         Entry("", Day(2024, 2, 10), 9, "R1"), Entry("A", Day(2025, 1, 1), 1, "R1"),
+         Entry("E", Day(2024, 6, 10), 5, "R1")});
     // The window shows the outgoing invoices of its own period.
     cash::ReceiptsBookViewSettings view;
     view.outgoing = true;
@@ -102,6 +103,8 @@ TEST_F(DatevHandOverTest, TheListHoldsBothDirectionsOfThePeriodInDateOrder) {
       {QDate(2024, 1, 31), QDate(2024, 3, 1), "A11;A12;E8;E3;A0"},
       {QDate(2024, 3, 1), QDate(2024, 3, 1), "E3;A0"},
       {QDate(2024, 4, 1), QDate(2024, 4, 30), ""},
+      // The window shows the outgoing invoices of June: the incoming one goes all the same.
+      {QDate(2024, 6, 1), QDate(2024, 6, 30), "E5"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.list);
@@ -149,7 +152,7 @@ TEST_F(DatevHandOverTest, TheLibraryGetsEveryArgument) {
   EXPECT_TRUE(messages_->Messages().empty());
   EXPECT_EQ(Args(),
             (QStringList{"no window", "1", "Filiale", "/opt/werkora/SYSTEM/HELP/werkora.qch", "H77",
-                         "A11;A12;E8;E3;A0;A57", QString::number(Day(2024, 1, 1)) + ".000000",
+                         "A11;A12;E8;E3;A0;E5;A57", QString::number(Day(2024, 1, 1)) + ".000000",
                          QString::number(Day(2024, 12, 31)) + ".000000"}));
   // The library left another folder current.
   EXPECT_EQ(QDir::currentPath() + u'/', QDir(Root()).canonicalPath() + u'/');
