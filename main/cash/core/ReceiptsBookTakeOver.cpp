@@ -509,18 +509,22 @@ bool TReceiptsBookTakeOver::TakeOverJournal() {
     const auto found = outgoing.find(number);
 
     const std::optional<QString> key = keyOf(j.debKonto.trimmed());
-    const TDiscount discount = DiscountOf(j);
+    // What a new and an updated entry take alike.
+    const auto fill = [&](ReceiptsBookEntry& e) {
+      e.Datum = day;
+      FillCommonFields(j, key, vatClaimAccount_, e);
+      const TDiscount discount = DiscountOf(j);
+      e.SkontoProz = discount.percent;
+      e.SkontoWert = discount.value;
+    };
     if (found == outgoing.end()) {
       const int year = day != 0 ? kDayZero.addDays(day).year() : kDayZero.year();
       ReceiptsBookEntry e;
       e.EA = QStringLiteral("A");
       e.lfdNrA = counters_.NextForTakeOver(year, e.EA);
-      e.Datum = day;
       e.BelegNr = number;
-      FillCommonFields(j, key, vatClaimAccount_, e);
+      fill(e);
       e.Datev_Status = receivables::kDatevNotExported;
-      e.SkontoProz = discount.percent;
-      e.SkontoWert = discount.value;
       book_.Append();
       receivables::ReceiptsBookEntryToTable(e, book_);
       book_.Post();
@@ -544,12 +548,9 @@ bool TReceiptsBookTakeOver::TakeOverJournal() {
         return false;
       }
       ReceiptsBookEntry e = receivables::ReceiptsBookEntryFromTable(book_);
-      e.Datum = day;
-      FillCommonFields(j, key, vatClaimAccount_, e);
+      fill(e);
       if (e.Datev_Status == receivables::kDatevExported)
         e.Datev_Status = receivables::kDatevChanged;
-      e.SkontoProz = discount.percent;
-      e.SkontoWert = discount.value;
       book_.Edit();
       receivables::ReceiptsBookEntryToTable(e, book_);
       book_.Post();
