@@ -6,6 +6,7 @@
 #include <QWidget>
 #include <exception>
 #include <optional>
+#include <string>
 
 #include "DLLLoadError.h"
 #include "MessageService.h"
@@ -21,6 +22,7 @@ const QString kCaption = QStringLiteral("Werkora");
 constexpr char kDocumentsCaller[] = "H79";
 constexpr char kExchangeCaller[] = "H91";
 constexpr char kMareonCaller[] = "H78";
+constexpr char kDatevCaller[] = "H77";
 
 constexpr char kOrderButtonName[] = "TB_BestellenUGL";
 
@@ -172,6 +174,26 @@ bool TSuiteLibraries::LoadDatevLibrary() {
 
 void TSuiteLibraries::ForgetDatevLibrary() {
   startDatevExport_ = nullptr;
+}
+
+bool TSuiteLibraries::CallDatevExport(QWidget* window, const QString& entryList, const QDate& from,
+                                      const QDate& to) {
+  if (!startDatevExport_) {
+    ShowError(QStringLiteral("Die Datev-Schnittstelle konnte nicht geladen werden."));
+    return false;
+  }
+  const TMainWindowValues v = host_.Values();
+  TFolderReset reset(v.RootDir);
+  const TShortString firm = Short(v.FirmNo), mandant = Short(v.ClientName);
+  // The long texts are not cut to 255 bytes: the entry list of a year is far longer.
+  const std::string help = v.HelpFile.toStdString(), list = entryList.toStdString();
+  const TLongString helpFile{help.data(), help.size()},
+      caller{kDatevCaller, sizeof kDatevCaller - 1}, entries{list.data(), list.size()};
+  const QDate dayZero(1899, 12, 30);
+  startDatevExport_(window, &firm, &mandant, &helpFile, &caller, &entries,
+                    double(dayZero.daysTo(from)), double(dayZero.daysTo(to)));
+  QCoreApplication::processEvents();
+  return true;
 }
 
 void TSuiteLibraries::ShowError(const QString& text) {

@@ -17,6 +17,7 @@
 // Main thread only; messages go through the message service.
 #pragma once
 
+#include <QDate>
 #include <QString>
 #include <initializer_list>
 #include <vector>
@@ -59,6 +60,13 @@ class TSuiteLibraries {
   // The receipts book window is closed: the entry point is forgotten (the library stays loaded);
   // the next LoadDatevLibrary takes it again.
   void ForgetDatevLibrary();
+  // The receipts book's call of startDatevExport held by LoadDatevLibrary: window, firm digit,
+  // client name, help file, the accounting export's caller code, the entry list and the period as
+  // day numbers. Without an entry point held it shows "Die Datev-Schnittstelle konnte nicht
+  // geladen werden." and answers false. Pending events are handled after the call, and the
+  // current folder is the root folder again.
+  bool CallDatevExport(QWidget* window, const QString& entryList, const QDate& from,
+                       const QDate& to);
 
   bool DocumentLibraryReady() const { return documentLibraryReady_; }
   bool UGLLoaded() const { return displayModalFormUGL_ != nullptr; }
