@@ -16,7 +16,6 @@ constexpr int kCustomerKey = 0;  // KZ, Konto, Extension
 constexpr int kProjectKey = 6;   // KEY
 constexpr int kMaterialKey = 0;  // M_Konto
 
-const QString kRowTotal = QStringLiteral("Gesamtpreis");
 const QString kSum = QStringLiteral("Gesamtsumme");
 
 QString CentsText(int64_t cents) {
@@ -48,11 +47,7 @@ void StatisticsListReport::Install() {
     for (print::TQRPrintable* element : band->Elements()) {
       auto* label = dynamic_cast<print::TWKCustomLabel*>(element);
       if (!label) continue;
-      if (label->VarName == kRowTotal) {
-        label->OnPrint = [this](print::TWKCustomLabel&, QString& value) {
-          value = CentsText(currentCents_);
-        };
-      } else if (label->VarName == kSum) {
+      if (label->VarName == kSum) {
         label->OnPrint = [this](print::TWKCustomLabel&, QString& value) {
           value = CentsText(totalCents_);
         };
@@ -79,7 +74,7 @@ bool StatisticsListReport::StartStatisticsPrint() {
   firstPositioned_ = false;
   ended_ = true;
   printed_ = 0;
-  totalCents_ = currentCents_ = 0;
+  totalCents_ = 0;
   if (!v_.statistics) return false;
   walk_.emplace(*v_.statistics, selection_);
   if (!walk_->First()) return false;
@@ -122,8 +117,7 @@ void StatisticsListReport::ReadRelated() {
 
 void StatisticsListReport::Take() {
   const StatRecord& r = walk_->Record();
-  currentCents_ = StatTotalCents(r.Menge, r.EP);
-  totalCents_ += currentCents_;
+  totalCents_ += StatTotalCents(r.Menge, r.EP);
   ++printed_;
 }
 

@@ -5,9 +5,8 @@
 // Data labels of base name "Kunden" show the record's customer (the address of kind "D" with the
 // record's account), "Projekt" its project (project key 6 on `KommNr`) and "Material", for kind
 // "M", its material (`M_Konto` = `Konto`); every other data label reads the statistics record. A
-// view without a match holds no record, so its labels print empty. Two labels are filled by the
-// run: "Gesamtpreis" (`Menge` times `EP` of the record) and "Gesamtsumme" (the sum of the printed
-// records, kept in cents).
+// view without a match holds no record, so its labels print empty. A label "Gesamtsumme" shows
+// the sum of `Menge` times `EP` over the printed records, kept in cents.
 #pragma once
 
 #include <QString>
@@ -56,7 +55,6 @@ class StatisticsListReport {
   bool firstPositioned_ = false;
   bool ended_ = true;
   int printed_ = 0;
-  int64_t currentCents_ = 0;
   int64_t totalCents_ = 0;
 };
 
