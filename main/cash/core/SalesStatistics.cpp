@@ -1,5 +1,6 @@
 #include "cash/core/SalesStatistics.h"
 
+#include <array>
 #include <cfloat>
 #include <cmath>
 #include <iterator>
@@ -32,13 +33,14 @@ std::string S(const QString& text) {
   return text.toStdString();
 }
 
-// The field indexes of a view, looked up once per walk: the walk reads every record of its range.
-struct FieldIndexes {
-  explicit FieldIndexes(const TVAccess& view) {
-    for (size_t i = 0; i < std::size(kFieldNames); ++i) at[i] = view.FieldIndex(kFieldNames[i]);
-  }
-  int at[std::size(kFieldNames)] = {};
-};
+using FieldIndexes = std::array<int, std::size(kFieldNames)>;
+static_assert(std::tuple_size_v<FieldIndexes> == 10, "StatWalk keeps one index per field");
+
+FieldIndexes IndexesOf(const TVAccess& view) {
+  FieldIndexes at{};
+  for (size_t i = 0; i < std::size(kFieldNames); ++i) at[i] = view.FieldIndex(kFieldNames[i]);
+  return at;
+}
 
 QString Raw(const TVAccess& view, int index) {
   return QString::fromStdString(view.FieldText(index));
@@ -46,16 +48,16 @@ QString Raw(const TVAccess& view, int index) {
 
 StatRecord Read(const TVAccess& view, const FieldIndexes& f) {
   StatRecord r;
-  r.Konto = TrimLow(Raw(view, f.at[kKonto]));
-  r.DebKonto = TrimLow(Raw(view, f.at[kDebKonto]));
-  r.Datum = Real(view.FieldValue(f.at[kDatum]));
-  r.KommNr = TrimLow(Raw(view, f.at[kKommNr]));
-  r.TRNummer = int(Real(view.FieldValue(f.at[kTRNummer])));
-  r.Art = TrimLow(Raw(view, f.at[kArt]));
-  r.Bez1 = Raw(view, f.at[kBez1]);
-  r.Bez2 = Raw(view, f.at[kBez2]);
-  r.Menge = Real(view.FieldValue(f.at[kMenge]));
-  r.EP = Real(view.FieldValue(f.at[kEP]));
+  r.Konto = TrimLow(Raw(view, f[kKonto]));
+  r.DebKonto = TrimLow(Raw(view, f[kDebKonto]));
+  r.Datum = Real(view.FieldValue(f[kDatum]));
+  r.KommNr = TrimLow(Raw(view, f[kKommNr]));
+  r.TRNummer = int(Real(view.FieldValue(f[kTRNummer])));
+  r.Art = TrimLow(Raw(view, f[kArt]));
+  r.Bez1 = Raw(view, f[kBez1]);
+  r.Bez2 = Raw(view, f[kBez2]);
+  r.Menge = Real(view.FieldValue(f[kMenge]));
+  r.EP = Real(view.FieldValue(f[kEP]));
   return r;
 }
 
@@ -88,7 +90,7 @@ bool BeforeTexts(const QString& stored) {
 }  // namespace
 
 StatRecord StatRecordFromBuffer(const TVAccess& view) {
-  return Read(view, FieldIndexes(view));
+  return Read(view, IndexesOf(view));
 }
 
 void StatRecordToBuffer(const StatRecord& r, TVAccess& view) {
@@ -136,7 +138,7 @@ bool StatPasses(const StatRecord& r, const StatSelection& s) {
 // ---- The walk
 
 StatWalk::StatWalk(TVAccess& view, StatSelection selection)
-    : view_(view), s_(std::move(selection)) {}
+    : view_(view), s_(std::move(selection)), fields_(IndexesOf(view)) {}
 
 QString StatWalk::Lower() const {
   switch (s_.sort) {
@@ -189,14 +191,14 @@ bool StatWalk::Next() {
 }
 
 bool StatWalk::Settle(int16_t status) {
-  const FieldIndexes f(view_);
+  const FieldIndexes& f = fields_;
   const Field first = FirstField(s_.sort);
   const QString upper = Upper();
   while (status == 0) {
     record_ = Read(view_, f);
     if (first == kDatum) {
       if (s_.to && record_.Datum > *s_.to) break;
-    } else if (!BeforeTexts(Raw(view_, f.at[first]))) {
+    } else if (!BeforeTexts(Raw(view_, f[first]))) {
       const QString& value = first == kDebKonto ? record_.DebKonto
                              : first == kKommNr ? record_.KommNr
                                                 : record_.Konto;

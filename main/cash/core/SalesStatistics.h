@@ -75,6 +75,8 @@ class StatWalk {
 
   TVAccess& view_;
   StatSelection s_;
+  // The record's field indexes, looked up once: the walk reads every record of its range.
+  std::array<int, 10> fields_{};
   StatRecord record_;
   int16_t status_ = 0;
   bool seekPending_ = false;

@@ -152,7 +152,7 @@ TStatistikForm::TStatistikForm(TStatistikServices services, QWidget* parent)
   table_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   table_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
   table_->installEventFilter(this);
-  const int widths[] = {70, 70, 70, 90, 170, 55, 55, 30, 30};
+  const int widths[] = {78, 62, 70, 80, 170, 55, 55, 30, 30};
   for (int i = 0; i < cash::kStatColumns; ++i) {
     table_->setColumnWidth(i, widths[i]);
     openingWidths_[size_t(i)] = widths[i];
