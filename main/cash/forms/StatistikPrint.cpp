@@ -14,8 +14,8 @@
 #include <exception>
 #include <iterator>
 
-#include "ConvertError.h"
 #include "Controll.h"
+#include "ConvertError.h"
 #include "MessageService.h"
 #include "TableIds.h"
 #include "WKDateEdit.h"
@@ -35,9 +35,6 @@ const int kRangeLengths[] = {10, 10, 10, 10, 15, 15};
 
 // Just under a day: a date bound takes in its whole day, whatever time a record carries.
 constexpr double kWholeDay = 1 - 1.0 / (24 * 60 * 60 * 10);
-
-const QString kNoData = QStringLiteral(
-    "Die Reporterstellung ist beendet.\r\nEs wurden keine Daten zur Anzeige gefunden.");
 
 std::optional<double> DayOf(const TWKDateEdit& edit) {
   if (!edit.HasDate()) return std::nullopt;
@@ -192,37 +189,13 @@ bool TStatistikPrint::Run(bool preview) {
   panel_->ApplyPanelToReport(*report);
   if (preview) report->reportTitle = windowTitle();
 
-  print::TReportPages pages;
-  try {
-    print::TReportEngine engine;
-    pages = engine.Run(*report);
-  } catch (const std::exception& e) {
-    CurrentMessageService().Show(MessageKind::Error, QStringLiteral("Werkora"),
-                                 QString::fromUtf8(e.what()));
-    return false;
-  }
-  if (pages.pages.empty()) {
-    CurrentMessageService().Show(MessageKind::Information, QStringLiteral("Werkora"), kNoData);
-    return false;
-  }
-  print::TReportOutput* output = services_.output;
-  if (preview) {
-    if (!output) return false;
-    output->MailRecipient.clear();
-    const QString file = Chooser().FileList().Selected();
-    print::TPreviewOptions options;
-    options.showSave = file.contains(QStringLiteral("__CSV"), Qt::CaseInsensitive) ||
-                       file.contains(QStringLiteral("__EXL"), Qt::CaseInsensitive);
-    output->Preview(pages, options);
-    return true;
-  }
-  QString error;
-  if (!panel_->Print(pages, output, &error)) {
-    if (!error.isEmpty())
-      CurrentMessageService().Show(MessageKind::Error, QStringLiteral("Werkora"), error);
-    return false;
-  }
-  return true;
+  const std::optional<print::TReportPages> pages = print::RunListReport(*report);
+  if (!pages) return false;
+  const QString file = Chooser().FileList().Selected();
+  print::TPreviewOptions options;
+  options.showSave = file.contains(QStringLiteral("__CSV"), Qt::CaseInsensitive) ||
+                     file.contains(QStringLiteral("__EXL"), Qt::CaseInsensitive);
+  return print::DeliverListPages(*pages, preview, options, *panel_, services_.output);
 }
 
 void TStatistikPrint::Drucken() {
