@@ -38,9 +38,7 @@ void BuildStatisticsList(TWKLayoutForm& form) {
   const double left = 1;
   const double right = kBandWidth - 1;
 
-  TQRBand& title = b.Band(TQRBandType::rbTitle, {}, 12);
-  b.Label(title, S(kTitle), left, 2, 120, kPt14, fsBold);
-  b.Date(title, right - 40, 4, 40);
+  ListTitleBand(b, S(kTitle), left, right);
 
   TQRBand& head = b.Band(TQRBandType::rbColumnHeader, {}, 7);
   TQRBand& detail = b.Band(TQRBandType::rbDetail, {}, 5);
@@ -68,9 +66,7 @@ void BuildStatisticsList(TWKLayoutForm& form) {
   b.Field(summary, QStringLiteral("Gesamtsumme"), {}, {}, x - 30, 2.5, 29, kPt8, fsBold,
           TAlignment::taRightJustify);
 
-  TQRBand& footer = b.Band(TQRBandType::rbPageFooter, {}, 8);
-  b.Line(footer, left, 1, right - left);
-  b.PageNumber(footer, right - 30, 2.5, 30);
+  ListPageFooter(b, left, right);
 }
 
 }  // namespace
