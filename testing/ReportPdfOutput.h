@@ -1,6 +1,7 @@
 // For the tests of list prints: a report output that writes every run into a PDF of its own and
-// keeps whether it was a preview, the words of such a PDF as pdftotext reads them, and a sort
-// item clicked as the user does. Header only; the test binary links print_core.
+// keeps whether it was a preview, the words of such a PDF as pdftotext reads them, a sort item
+// clicked as the user does, and a workstation with one printer. Header only; the test binary
+// links print_core.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -15,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "report/core/PrinterCapabilities.h"
 #include "report/core/ReportOutput.h"
 #include "report/core/ReportPainter.h"
 
@@ -65,6 +67,16 @@ inline QStringList PrintedNames(const std::vector<PdfOutput::Run>& runs, const Q
     if (names.contains(word)) printed << word;
   return printed;
 }
+
+// One printer, "Laser", with A4 (paper 9) only and no trays.
+class OnePrinter : public masterdata::TPrinterCapabilities {
+ public:
+  QStringList Printers() const override { return {QStringLiteral("Laser")}; }
+  QString DefaultPrinter() const override { return QStringLiteral("Laser"); }
+  masterdata::TPrinterCapabilitySet Capabilities(const QString&) const override {
+    return {{9}, 9, {}};
+  }
+};
 
 // A radio item clicked on its indicator: a stretched item takes no clicks beside its label.
 inline void ClickIndicator(QAbstractButton* item) {

@@ -51,6 +51,7 @@
 #include "calc/forms/TMengenForm.h"
 #include "cash/forms/CashModules.h"
 #include "cash/forms/CashWiring.h"
+#include "cash/forms/StatistikModule.h"
 #include "cash/forms/WiedervorlageModule.h"
 #include "documents/core/DocPrintWindowTypes.h"
 #include "documents/forms/DocPrint.h"
@@ -86,6 +87,7 @@
 #include "projects/forms/DocDaten.h"
 #include "projects/forms/DokdatenNeu.h"
 #include "projects/forms/ProjectsModules.h"
+#include "projects/forms/ProjektTreeForm.h"
 #include "projects/forms/ProjektviewAttach.h"
 #include "projects/forms/Stapeldruck.h"
 #include "projects/forms/WKDocAuswahl.h"
@@ -1454,6 +1456,34 @@ void RegisterProgramModules(THauptform& mainForm) {
       services.ShowNote = [notes](const QString& folder, const QString& file,
                                   const QString& filter) { notes->ShowNote(folder, file, filter); };
     }
+    return services;
+  });
+  // The sales statistics: the catalogue and address windows open at the row's number through the
+  // shared start key, which is cleared again once the window has taken it.
+  RegisterStatistikModule(mainForm.Modules(), [&mainForm, shared] {
+    TStatistikServices services;
+    services.Controll = &mainForm.Controll();
+    services.ReadOnly = [&mainForm] { return mainForm.State().ReadOnlyFlags[12]; };
+    services.ModuleOpen = [&mainForm](int moduleNo) { return mainForm.IsModuleOpen(moduleNo); };
+    services.OpenModuleAt = [&mainForm, shared](int moduleNo, const QString& caption,
+                                                const QString& key) {
+      shared->openAtKey.Set(key);
+      mainForm.OpenModule(moduleNo, caption);
+      shared->openAtKey.Take();
+    };
+    services.ShowProject = [&mainForm, shared](QWidget* parent, const QString& projectNumber) {
+      TProjektTreeForm window(mainForm.Controll(), parent, shared->Output());
+      window.ProjectNumber = projectNumber;
+      window.exec();
+    };
+    const TProjektprintServices searches =
+        ProjectListPrintServices(mainForm, &shared->printers, shared->pageSearch);
+    services.ChooseCustomer = searches.SearchCustomer;
+    services.ChooseProject = searches.SearchProject;
+    services.Print.printers = &shared->printers;
+    services.Print.output = shared->Output();
+    services.Print.panel.pdfPrinter =
+        print::PdfPrinterName(mainForm.Controll().Environment().RootDir);
     return services;
   });
   // The invoice journal; its bookings into the accounting program ask for revenue account and

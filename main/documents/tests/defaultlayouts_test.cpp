@@ -110,7 +110,8 @@ TEST(DefaultLayoutsTest, TheSetHasTheDocumentsTheirPdfTwinsTheTemplatesAndTheLis
            << "BANK_Zahlschein.FRO"
            << "KassenBon.FDK"
            << "Rechnung.FDK"
-           << "Kassenbuch.FRK";
+           << "Kassenbuch.FRK"
+           << "Statistik.FRS";
   QStringList names = DefaultLayoutNames();
   names.sort();
   expected.sort();

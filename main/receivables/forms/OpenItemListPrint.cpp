@@ -38,9 +38,6 @@ constexpr int kSortPayment = 4;
 // The pages of "Sortierung Details".
 enum DetailPage { kAccountPage, kDatePage, kNumberPage, kValuePage };
 
-const QString kNoData = QStringLiteral(
-    "Die Reporterstellung ist beendet.\r\nEs wurden keine Daten zur Anzeige gefunden.");
-
 QLineEdit* RangeEdit(const char* name, int length, const QString& text, QWidget* parent) {
   auto* edit = new QLineEdit(text, parent);
   edit->setObjectName(QLatin1String(name));
@@ -321,36 +318,12 @@ bool TOPPrint::Run(bool preview) {
   panel_->ApplyPanelToReport(*report);
   if (preview) report->reportTitle = windowTitle();
 
-  print::TReportPages pages;
-  try {
-    print::TReportEngine engine;
-    pages = engine.Run(*report);
-  } catch (const std::exception& e) {
-    CurrentMessageService().Show(MessageKind::Error, QStringLiteral("Werkora"),
-                                 QString::fromUtf8(e.what()));
-    return false;
-  }
+  const std::optional<print::TReportPages> pages = print::RunListReport(*report);
+  if (!pages) return false;
   progress_->setValue(80);
-  if (pages.pages.empty()) {
-    CurrentMessageService().Show(MessageKind::Information, QStringLiteral("Werkora"), kNoData);
-    return false;
-  }
-  print::TReportOutput* output = services_.output;
-  if (preview) {
-    if (!output) return false;
-    // A list goes to nobody in particular.
-    output->MailRecipient.clear();
-    print::TPreviewOptions options;
-    options.showSave = true;
-    output->Preview(pages, options);
-    return true;
-  }
-  if (!panel_->Print(pages, output, &error)) {
-    if (!error.isEmpty())
-      CurrentMessageService().Show(MessageKind::Error, QStringLiteral("Werkora"), error);
-    return false;
-  }
-  return true;
+  print::TPreviewOptions options;
+  options.showSave = true;
+  return print::DeliverListPages(*pages, preview, options, *panel_, services_.output);
 }
 
 void TOPPrint::Drucken() {

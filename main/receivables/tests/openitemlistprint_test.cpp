@@ -30,16 +30,8 @@
 
 namespace {
 
+using print_test::OnePrinter;
 using print_test::PdfOutput;
-
-class OnePrinter : public masterdata::TPrinterCapabilities {
- public:
-  QStringList Printers() const override { return {QStringLiteral("Laser")}; }
-  QString DefaultPrinter() const override { return QStringLiteral("Laser"); }
-  masterdata::TPrinterCapabilitySet Capabilities(const QString&) const override {
-    return {{9}, 9, {}};
-  }
-};
 
 double Day(int y, int m, int d) {
   return double(QDate(1899, 12, 30).daysTo(QDate(y, m, d)));

@@ -208,6 +208,20 @@ inline void ChainListLotAndTitle(TLayoutBuilder& b, double number, double number
           kPt9, fsBold);
 }
 
+// The title band of a plain list: the title at left in 14 pt bold, the print date before right.
+inline void ListTitleBand(TLayoutBuilder& b, const QString& title, double left, double right) {
+  TQRBand& band = b.Band(TQRBandType::rbTitle, {}, 12);
+  b.Label(band, title, left, 2, 120, kPt14, fsBold);
+  b.Date(band, right - 40, 4, 40);
+}
+
+// The page footer of a plain list: a rule from left to right and the page number before right.
+inline void ListPageFooter(TLayoutBuilder& b, double left, double right) {
+  TQRBand& footer = b.Band(TQRBandType::rbPageFooter, {}, 8);
+  b.Line(footer, left, 1, right - left);
+  b.PageNumber(footer, right - 30, 2.5, 30);
+}
+
 // A rule from the number column's left to as far from the right, and the page number.
 inline void ChainListFooter(TLayoutBuilder& b, double number) {
   TQRBand& footer = b.Band(TQRBandType::rbPageFooter, {}, 8);

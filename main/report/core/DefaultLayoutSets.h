@@ -43,4 +43,7 @@ TDefaultLayoutSet CashLayouts();
 // Area "Kassenliste" (*.FRK): the cash book's paid receipts ("Kassenbuch").
 TDefaultLayoutSet CashBookListLayouts();
 
+// Area "Statistik" (*.FRS): the sales statistics list ("Statistik").
+TDefaultLayoutSet StatisticsListLayouts();
+
 }  // namespace print

@@ -760,9 +760,7 @@ void BuildList(TWKLayoutForm& form, const TListKind& kind) {
   const double left = 5;
   const double right = kBandWidth - 5;
 
-  TQRBand& title = b.Band(TQRBandType::rbTitle, {}, 12);
-  b.Label(title, S(kind.title), left, 2, 120, kPt14, fsBold);
-  b.Date(title, right - 40, 4, 40);
+  ListTitleBand(b, S(kind.title), left, right);
 
   TQRBand& head = b.Band(TQRBandType::rbColumnHeader, {}, 7);
   TQRBand& detail = b.Band(TQRBandType::rbDetail, {}, 5);
@@ -781,9 +779,7 @@ void BuildList(TWKLayoutForm& form, const TListKind& kind) {
   }
   b.Line(head, left, 6, right - left);
 
-  TQRBand& footer = b.Band(TQRBandType::rbPageFooter, {}, 8);
-  b.Line(footer, left, 1, right - left);
-  b.PageNumber(footer, right - 30, 2.5, 30);
+  ListPageFooter(b, left, right);
 }
 
 bool SameName(const QString& a, const QString& b) {
@@ -792,9 +788,9 @@ bool SameName(const QString& a, const QString& b) {
 
 std::vector<TDefaultLayoutSet> SubsystemSets() {
   return {
-      PositionLayouts(),    MetalLayouts(),        ProjectListLayouts(),
-      MeasurementLayouts(), OpenItemListLayouts(), DunningLayouts(),
-      PaymentSlipLayouts(), CashLayouts(),         CashBookListLayouts(),
+      PositionLayouts(),     MetalLayouts(),          ProjectListLayouts(), MeasurementLayouts(),
+      OpenItemListLayouts(), DunningLayouts(),        PaymentSlipLayouts(), CashLayouts(),
+      CashBookListLayouts(), StatisticsListLayouts(),
   };
 }
 

@@ -37,9 +37,7 @@ void BuildCashBookList(TWKLayoutForm& form) {
   const double left = 3;
   const double right = kBandWidth - 3;
 
-  TQRBand& title = b.Band(TQRBandType::rbTitle, {}, 12);
-  b.Label(title, S(kTitle), left, 2, 120, kPt14, fsBold);
-  b.Date(title, right - 40, 4, 40);
+  ListTitleBand(b, S(kTitle), left, right);
 
   TQRBand& head = b.Band(TQRBandType::rbColumnHeader, {}, 7);
   TQRBand& detail = b.Band(TQRBandType::rbDetail, {}, 5);
@@ -56,9 +54,7 @@ void BuildCashBookList(TWKLayoutForm& form) {
   }
   b.Line(head, left, 6, x - left);
 
-  TQRBand& footer = b.Band(TQRBandType::rbPageFooter, {}, 8);
-  b.Line(footer, left, 1, right - left);
-  b.PageNumber(footer, right - 30, 2.5, 30);
+  ListPageFooter(b, left, right);
 }
 
 }  // namespace

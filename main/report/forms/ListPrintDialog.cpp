@@ -9,12 +9,56 @@
 #include <QScreen>
 #include <QShowEvent>
 
+#include <exception>
+
 #include "Controll.h"
+#include "MessageService.h"
 #include "VAccess.h"
+#include "report/core/ReportEngine.h"
+#include "report/core/ReportOutput.h"
+#include "report/forms/PrintSettingsPanel.h"
 #include "report/forms/SystemPrinters.h"
 #include "report/forms/WKGetReportPanel.h"
 
 namespace print {
+
+std::optional<TReportPages> RunListReport(TWKQuickRep& report) {
+  TReportPages pages;
+  try {
+    TReportEngine engine;
+    pages = engine.Run(report);
+  } catch (const std::exception& e) {
+    CurrentMessageService().Show(MessageKind::Error, QStringLiteral("Werkora"),
+                                 QString::fromUtf8(e.what()));
+    return std::nullopt;
+  }
+  if (pages.pages.empty()) {
+    CurrentMessageService().Show(
+        MessageKind::Information, QStringLiteral("Werkora"),
+        QStringLiteral(
+            "Die Reporterstellung ist beendet.\r\nEs wurden keine Daten zur Anzeige gefunden."));
+    return std::nullopt;
+  }
+  return pages;
+}
+
+bool DeliverListPages(const TReportPages& pages, bool preview, const TPreviewOptions& options,
+                      TPrintSettingsPanel& panel, TReportOutput* output) {
+  if (preview) {
+    if (!output) return false;
+    // A list goes to nobody in particular.
+    output->MailRecipient.clear();
+    output->Preview(pages, options);
+    return true;
+  }
+  QString error;
+  if (!panel.Print(pages, output, &error)) {
+    if (!error.isEmpty())
+      CurrentMessageService().Show(MessageKind::Error, QStringLiteral("Werkora"), error);
+    return false;
+  }
+  return true;
+}
 
 TListPrintDialog::TListPrintDialog(TForm_Controll& controll, QWidget* parent,
                                    const TPrinters* printers, TReportOutput* output)

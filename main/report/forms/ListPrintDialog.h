@@ -7,9 +7,11 @@
 #include <QDialog>
 #include <QString>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "TableIds.h"
+#include "report/core/ReportPages.h"
 #include "report/forms/SystemPrinters.h"
 
 class QBoxLayout;
@@ -22,9 +24,12 @@ class TVAccess;
 
 namespace print {
 
+class TPrintSettingsPanel;
 class TReportOutput;
 class TWKGetReport;
 class TWKGetReportPanel;
+class TWKQuickRep;
+struct TPreviewOptions;
 
 // The list prints' buttons "&Drucken", "&Anzeigen" and "Be&enden" (BtnDrucken, BtnAnzeigen,
 // BtnBeenden) on parent, in a row from the left added to layout; none is a default button.
@@ -37,6 +42,14 @@ TListPrintButtons AddListPrintButtons(QWidget& parent, QBoxLayout& layout);
 
 // The prints' progress bar (ProgressBar1): 0 to 100, at 0, without text.
 QProgressBar* NewPrintProgressBar(QWidget* parent);
+
+// The pages of a prepared list report; none when nothing is to go out, after the message: the
+// engine's error, or that no data was found.
+std::optional<TReportPages> RunListReport(TWKQuickRep& report);
+// The pages into output's preview (for nobody in particular, with options), or printed on the
+// panel's printer with its error shown; false when nothing went out.
+bool DeliverListPages(const TReportPages& pages, bool preview, const TPreviewOptions& options,
+                      TPrintSettingsPanel& panel, TReportOutput* output);
 
 class TListPrintDialog : public QDialog {
   Q_OBJECT
