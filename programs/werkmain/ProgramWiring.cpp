@@ -89,6 +89,7 @@
 #include "projects/forms/Stapeldruck.h"
 #include "projects/forms/WKDocAuswahl.h"
 #include "projects/forms/WKDocExplorer.h"
+#include "purchase/forms/PurchaseModules.h"
 #include "receivables/core/OpenItemImport.h"
 #include "receivables/forms/DTAForm.h"
 #include "receivables/forms/DTAPrint.h"
@@ -1432,6 +1433,29 @@ void RegisterProgramModules(THauptform& mainForm) {
     TWKCashBoxServices services;
     services.Controll = &mainForm.Controll();
     cash::InstallCashRegister(services, mainForm.Controll(), shared->Output());
+    return services;
+  });
+  // The purchase order window on the suite's address search and supplier prices; its order
+  // commands, prints and bookings are later work.
+  RegisterPurchaseModules(mainForm.Modules(), [&mainForm, shared] {
+    TWKBestellungServices services;
+    services.Controll = &mainForm.Controll();
+    services.Host = &mainForm;
+    services.Libraries = &mainForm.Libraries();
+    services.ChooseAddress = [&mainForm](QWidget* parent,
+                                         char kind) -> std::optional<purchase::TChosenAddress> {
+      TSearchDialog search(mainForm.Controll(), parent);
+      search.Art = kind;
+      search.exec();
+      if (search.Ergebnis2.isEmpty()) return std::nullopt;
+      return purchase::TChosenAddress{search.Ergebnis1, search.Ergebnis3, search.Ergebnis4,
+                                      search.Ergebnis5, search.Ergebnis6, search.Ergebnis7,
+                                      search.ErgKennung};
+    };
+    services.SupplierPrices = [&mainForm, shared](QWidget* parent,
+                                                  const masterdata::TLiefPreisInit& init) {
+      return ShowSupplierPrices(parent, SupplierPriceServices(mainForm, shared->pageSearch), init);
+    };
     return services;
   });
   // The invoice journal; its bookings into the accounting program ask for revenue account and
