@@ -1,6 +1,6 @@
 #include "purchase/core/OrderRows.h"
 
-#include "Controll.h"
+#include "CommercialRound.h"
 #include "VAccess.h"
 #include "btrieve_api.h"
 #include "purchase/core/OrderTables.h"
@@ -47,7 +47,7 @@ bool Collect(const std::vector<TOrderRow>& rows, const QString& supplier,
       uniform = false;
     }
   }
-  for (TOrderRow& sum : collected) sum.GPreis = TForm_Controll::Round2(sum.GPreis);
+  for (TOrderRow& sum : collected) sum.GPreis = Round2(sum.GPreis);
   return uniform;
 }
 
@@ -64,13 +64,17 @@ QString RightTrimmed(const std::string& text) {
 
 }  // namespace
 
+double Round2(double value) {
+  return RoundCommercial(value, 2);
+}
+
 QString CollectKey(const TOrderRow& row) {
   return (row.ArtikelNr.trimmed() + row.LieferantNr.trimmed() + row.ArtBestellNr.trimmed())
       .toCaseFolded();
 }
 
 double RowTotal(const TOrderRow& row) {
-  return TForm_Controll::RoundReal((row.EPreis - row.EPreis * row.Rabatt / 100) * row.BMenge, 2);
+  return Round2((row.EPreis - row.EPreis * row.Rabatt / 100) * row.BMenge);
 }
 
 void RecalcRowTotal(TOrderRow& row) {
@@ -112,10 +116,10 @@ TVatSums SumsPerKey(const std::vector<TOrderRow>& rows, const QString& supplier,
     sums.net[size_t(ValidVatKey(row.MwStSchl) - 1)] += row.GPreis;
   }
   for (size_t k = 0; k < 5; ++k) {
-    sums.net[k] = TForm_Controll::Round2(sums.net[k]);
+    sums.net[k] = Round2(sums.net[k]);
     if (sums.net[k] == 0) continue;
-    sums.vat[k] = TForm_Controll::Round2(rates[k] * sums.net[k] * 0.01);
-    sums.gross[k] = TForm_Controll::Round2(sums.vat[k] + sums.net[k]);
+    sums.vat[k] = Round2(rates[k] * sums.net[k] * 0.01);
+    sums.gross[k] = Round2(sums.vat[k] + sums.net[k]);
   }
   return sums;
 }
@@ -153,7 +157,7 @@ double TOrderRows::ReleasedValue() const {
   double sum = 0;
   for (const TOrderRow& row : single_)
     if (row.bestellen == 1) sum += row.GPreis;
-  return TForm_Controll::Round2(sum);
+  return Round2(sum);
 }
 
 double TOrderRows::SupplierValue(const QString& supplier) const {
@@ -161,7 +165,7 @@ double TOrderRows::SupplierValue(const QString& supplier) const {
   double sum = 0;
   for (const TOrderRow& row : single_)
     if (row.LieferantNr.trimmed() == wanted) sum += row.GPreis;
-  return TForm_Controll::Round2(sum);
+  return Round2(sum);
 }
 
 bool TOrderRows::OneSupplier(const QString& supplier) const {
@@ -313,7 +317,7 @@ void RowToRecord(const TOrderRow& row, int counter, const TPositionHead& head,
   p.SetFieldValue("VPreis", row.VPreis);
   p.SetFieldValue("Rabatt", row.Rabatt);
   p.SetFieldValue("RabattPro", row.RabattPro);
-  p.SetFieldValue("GPreis", TForm_Controll::Round2(row.GPreis));
+  p.SetFieldValue("GPreis", Round2(row.GPreis));
   p.SetFieldValue("MwStSchl", int64_t(ValidVatKey(row.MwStSchl)));
   p.SetFieldValue("LiefTermin", head.deadline);
   p.SetFieldValue("Status", int64_t(row.Status));

@@ -66,6 +66,10 @@ struct TOrderRow {
 // Empty when all three are empty (such a row is not collected).
 QString CollectKey(const TOrderRow& row);
 
+// Amounts of the order tables are 8-byte doubles: rounded commercially to the double nearest to
+// the 2-decimal amount (not to a 6-byte real, as catalogue amounts are).
+double Round2(double value);
+
 // (EPreis - EPreis * Rabatt / 100) * BMenge, rounded to 2 decimals.
 double RowTotal(const TOrderRow& row);
 void RecalcRowTotal(TOrderRow& row);

@@ -3,7 +3,6 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "Controll.h"
 #include "DocumentPaths.h"
 #include "MessageService.h"
 #include "VAccess.h"
@@ -121,7 +120,7 @@ TOrderWriteFault TOrderSave::Write(const TOrderSaveInput& input, TOrderRows& row
   const TVatSums sums = SumsPerKey(single, input.supplier, input.rates);
   const double value = change ? rows.ReleasedValue() : rows.SupplierValue(input.supplier);
   h.SetFieldValue("BestellNr", number.toStdString());
-  h.SetFieldValue("Warenwert", TForm_Controll::Round2(value));
+  h.SetFieldValue("Warenwert", Round2(value));
   h.SetFieldValue("KommNr", OrderProject(single, input.supplier).toStdString());
   h.SetFieldValue("BAnlage", DateText(input.created));
   h.SetFieldValue("BTermin", DateText(input.deadline));
@@ -258,6 +257,9 @@ bool ConvertTextFile(TVAccess& heads, TOrderTextKind kind, const TDocumentFolder
                       QStringLiteral("\r\nStatus: %1").arg(s));
     return false;
   }
+  // The update gave up the record's lock; the opened order stays held.
+  if (heads.GetDirect(btrieve::op::kBiasSingleNoWait) != st::kSuccess)
+    info(QStringLiteral("ACHTUNG!\r\nBestellung wird bearbeitet!!\r\nZugriff nicht möglich!"));
   if (!QFile::remove(oldName))
     info(QStringLiteral("Datei kann nicht gelöscht werden.\r\n") + oldName);
   return true;

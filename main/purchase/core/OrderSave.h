@@ -116,8 +116,9 @@ using TAskFileName = std::function<std::optional<QString>()>;
 // Converts one old text file of the head held in heads (the locked record in its buffer): copies
 // it to the present name, stores that name (without the document folder) in the head and updates
 // the head, in every mode, and only then deletes the old file. A refused update removes the copy,
-// keeps both the stored name and the old file, and says "Fehler! " + number. True when the head
-// now names the new file.
+// keeps both the stored name and the old file, and says "Fehler! " + number. The head is held
+// again after its update (another workstation that took it in between is named in the held-head
+// information). True when the head now names the new file.
 bool ConvertTextFile(TVAccess& heads, TOrderTextKind kind, const TDocumentFolder& folder,
                      MessageService& messages, const TAskFileName& askName);
 
