@@ -1,6 +1,7 @@
 #include "ProgramWiring.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
@@ -9,7 +10,9 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPointer>
+#include <QTableView>
 #include <QToolBar>
+#include <QUrl>
 #include <algorithm>
 #include <memory>
 #include <optional>
@@ -107,6 +110,7 @@
 #include "search/core/PageSearchState.h"
 #include "search/forms/AddressListPrints.h"
 #include "search/forms/DebSearch.h"
+#include "search/forms/MaterialListPanel.h"
 #include "search/forms/PageSearcher.h"
 #include "search/forms/SearchDialog.h"
 #include "search/forms/SearchFkt.h"
@@ -1456,6 +1460,35 @@ void RegisterProgramModules(THauptform& mainForm) {
                                                   const masterdata::TLiefPreisInit& init) {
       return ShowSupplierPrices(parent, SupplierPriceServices(mainForm, shared->pageSearch), init);
     };
+    // The project search in its order mode: the material list's lines as they are taken over,
+    // the chosen positions when it closes.
+    services.ProjectSearch = [&mainForm](TWKBestellung& window,
+                                         const purchase::TProjectSearchRequest& request) {
+      std::unique_ptr<TSearchFkt> search(CreateSearchFkt(mainForm.Controll(), &window));
+      search->Modus = 'P';
+      search->DispoModus = true;
+      search->FuerBestellung = true;
+      search->Stk2Stufig = request.twoLevel;
+      search->VorwahlPos = request.projectPosition;
+      search->OnDispoUebernahme = [&window](TSearchFkt& sender) {
+        window.TakeMaterialList(sender.MaterialList()->SelectedRows());
+      };
+      search->exec();
+      if (!search->Uebernommen || search->Auswahl.isEmpty()) return;
+      TMaterialListPanel* list = search->MaterialList();
+      const bool lowest = list && list->cb_MatPreis && list->cb_MatPreis->isChecked() &&
+                          !(list->GridDispo && list->GridDispo->isVisible());
+      window.TakeProjectPositions(search->Auswahl, lowest ? &list->MatListe() : nullptr);
+    };
+    TBESVorEinServices presets;
+    presets.FirmPath1 = mainForm.Controll().GetFirmPath(1);
+    presets.DataPath = mainForm.Controll().Firm().DDF.DataPath;
+    presets.NewDataFormat = mainForm.Controll().Firm().DDF.NewDataFormat;
+    presets.LoginName = mainForm.Values().UserName;
+    presets.OpenFile = [](const QString& path) {
+      QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    };
+    services.Presets = presets;
     return services;
   });
   // The invoice journal; its bookings into the accounting program ask for revenue account and

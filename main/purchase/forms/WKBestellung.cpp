@@ -36,6 +36,7 @@
 #include "masterdata/core/CatalogueDialogTypes.h"
 #include "projectdata/core/DocJournal.h"
 #include "purchase/core/OrderCounter.h"
+#include "purchase/core/OrderProposal.h"
 #include "purchase/core/OrderSave.h"
 #include "purchase/core/OrderTables.h"
 
@@ -142,6 +143,12 @@ TWKBestellung::TWKBestellung(TWKBestellungServices services, QWidget* parent)
   setWindowTitle(kCaption);
   setMinimumSize(kMinWidth, kMinHeight);
   OpenViews();
+  if (services_.Controll) {
+    proposal_ = std::make_unique<TOrderProposal>(rows_, *services_.Controll);
+    proposal_->Open();
+    proposal_->ListCustomer = [this] { return purchase::FieldString(*projects_, "Konto"); };
+  }
+  if (services_.Presets) presets_ = std::make_unique<TBESVorEinForm>(*services_.Presets, this);
 
   auto* layout = new QHBoxLayout(this);
   BuildOutBar();
@@ -470,12 +477,16 @@ void TWKBestellung::BuildToolbar(QWidget* bar) {
       ChooseSupplierPrice();
   });
   connect(Button(QStringLiteral("Optionen")), &QPushButton::clicked, this, [this] {
-    if (services_.ShowPresets) services_.ShowPresets(this);
+    if (!presets_) return;
+    if (services_.ShowPresetsDialog)
+      services_.ShowPresetsDialog(*presets_);
+    else
+      presets_->exec();
   });
   // The main-supplier change and the project reconciliation are later work.
   Button(QStringLiteral("&Hauptlieferant"))->setEnabled(false);
   Button(QStringLiteral("Abgleich Projekt(e)"))->setEnabled(false);
-  Button(QStringLiteral("Optionen"))->setEnabled(bool(services_.ShowPresets));
+  Button(QStringLiteral("Optionen"))->setEnabled(bool(services_.Presets));
 }
 
 QPushButton* TWKBestellung::Button(const QString& caption) const {
@@ -544,19 +555,10 @@ void TWKBestellung::FormShow() {
 }
 
 void TWKBestellung::FormActivate() {
-  if (inActivate_ || !services_.PresetsExist || !services_.ShowPresets) return;
+  if (inActivate_ || !presets_) return;
+  // The dialog's own closing activates the window again.
   inActivate_ = true;
-  // Without presets, stock and post-calculation bookings cannot be made as the user wants: the
-  // dialog comes again until a record is saved, unless the user cancels the reminder.
-  while (!services_.PresetsExist()) {
-    services_.ShowPresets(this);
-    if (services_.PresetsExist()) break;
-    const QString text = QStringLiteral(
-        "Ohne Voreinstellung der Buchungsoptionen\r\nkönnen Lagerbewegungen oder Buchungen\r\nin "
-        "die Nachkalkulation nicht ordnungsgemäß \r\nausgeführt werden!\r\n\r\nTragen Sie die "
-        "gewünschten Optionen ein \r\nund SPEICHERN die Daten!");
-    if (Ask(text, MessageButtons::OkCancel, MessageAnswer::Ok) != MessageAnswer::Ok) break;
-  }
+  presets_->EnsureUserPresets(services_.ShowPresetsDialog);
   inActivate_ = false;
 }
 
@@ -1098,23 +1100,6 @@ void TWKBestellung::ApplyToSingleRows(TRowChange change, int collectedRow,
     book = [this](int index) { services_.Hooks.BookPosition(*this, index, kColLMenge); };
   rows_.ApplyToSingleRows(change, collected, value, book);
   BuildCollectedRows(true);
-}
-
-void TWKBestellung::NextFreeRow() {
-  auto& rows = rows_.Single();
-  if (!rows.empty()) {
-    const TOrderRow& last = rows.back();
-    if (last.ArtikelNr.isEmpty() && last.LieferantNr.isEmpty() && last.BMenge == 0 &&
-        last.Kennung != QLatin1String("T"))
-      return;
-  }
-  TOrderRow row;
-  row.KommNr = currentProject_.trimmed();
-  if (row.KommNr == QLatin1String(kSeveralProjects) && !rows.empty())
-    row.KommNr = rows.back().KommNr;
-  row.DebNr = currentCustomer_;
-  row.bestellen = 0;
-  rows.push_back(row);
 }
 
 // ---------------------------------------------------------------- editing

@@ -27,6 +27,7 @@
 #include "MessageService.h"
 #include "purchase/core/OrderRows.h"
 #include "purchase/core/OrderSave.h"
+#include "purchase/forms/BESVorEin.h"
 
 class QCheckBox;
 class QLabel;
@@ -48,6 +49,15 @@ class TWKBestellung;
 class TWKCheckBox;
 class TWKStringEdit;
 class TWKNumericEdit;
+
+namespace search {
+class TMatListe;
+struct TMatListeRow;
+}  // namespace search
+
+namespace purchase {
+class TOrderProposal;
+}
 
 namespace masterdata {
 struct TLiefPreisInit;
@@ -130,10 +140,10 @@ struct TWKBestellungServices {
   // material-list lines taken over to the window's take-over calls. Unset: no project take-over.
   std::function<void(TWKBestellung& window, const purchase::TProjectSearchRequest& request)>
       ProjectSearch;
-  // The booking presets: true when a record of the logged-in user exists; the dialog shown
-  // modally. Unset: no presets are asked for.
-  std::function<bool()> PresetsExist;
-  std::function<void(QWidget* parent)> ShowPresets;
+  // The booking presets of the logged-in user. Unset: the window asks for none.
+  std::optional<TBESVorEinServices> Presets;
+  // How the presets dialog is shown; unset: modally.
+  std::function<void(TBESVorEinForm& dialog)> ShowPresetsDialog;
   purchase::TWKBestellungHooks Hooks;
 };
 
@@ -267,6 +277,12 @@ class TWKBestellung : public QWidget {
   void DrawOrderNumber();
   // A proposal's rows are in: buttons and the collected view follow.
   void RowsTakenOver();
+  // The project search's take-overs: the chosen positions (with the material list whose prices
+  // count when the lowest price was asked for) and the chosen material-list lines.
+  void TakeProjectPositions(const QStringList& chosen, const search::TMatListe* lowestPrices);
+  void TakeMaterialList(const std::vector<search::TMatListeRow>& lines);
+  // The presets dialog ("Optionen"); nullptr without presets.
+  TBESVorEinForm* PresetsDialog() const { return presets_.get(); }
 
   // Edits of the table, as the model hands them in (spec column, row of the current view).
   bool CanEdit(int row, int column) const;
@@ -339,6 +355,8 @@ class TWKBestellung : public QWidget {
   void AddMaterialRow();
   void AddServicePartsList();
   bool ItemAvailable(int page, const QString& item) const;
+  void SyncProposal();
+  void ProposalDone();
   void SetCopyEnabled(bool on);
   TBTR_ListBox* ListOf(char kind) const;
   void ShowLookup(QLineEdit* field, const QString& start);
@@ -357,6 +375,8 @@ class TWKBestellung : public QWidget {
       serviceParts_, chain_, positionParts_, heads_, positions_, suppliers_, stock_, vouchers_;
   std::unique_ptr<TVAccess> searchTreeKeys_, searchTreeNumbers_, checkHeads_;
   std::unique_ptr<purchase::TOrderSave> save_;
+  std::unique_ptr<purchase::TOrderProposal> proposal_;
+  std::unique_ptr<TBESVorEinForm> presets_;
   bool viewsOpen_ = false;
   bool shown_ = false;
   bool inActivate_ = false;

@@ -1,7 +1,71 @@
 // The purchase order window's proposal: projects, catalogue materials and service parts lists
-// into rows, through the proposal core.
+// into rows through the proposal core, which shares the window's rows and current project.
+#include <QCheckBox>
+#include <QPushButton>
+#include <QTableView>
+
+#include "BTR_ListBox.h"
+#include "VAccess.h"
+#include "purchase/core/OrderProposal.h"
+#include "purchase/core/OrderTables.h"
 #include "purchase/forms/WKBestellung.h"
 
-void TWKBestellung::ChooseProjectPositions() {}
-void TWKBestellung::AddMaterialRow() {}
-void TWKBestellung::AddServicePartsList() {}
+using namespace purchase;
+
+void TWKBestellung::SyncProposal() {
+  proposal_->CurrentProject = currentProject_;
+  proposal_->CurrentCustomer = currentCustomer_;
+  proposal_->CurrentSupplier = currentSupplier_;
+  proposal_->TwoLevel = TwoLevel()->isChecked();
+}
+
+void TWKBestellung::ProposalDone() {
+  currentSupplier_ = proposal_->CurrentSupplier;
+  RowsTakenOver();
+  if (!rows_.Single().empty())
+    Table()->setCurrentIndex(Model()->index(int(rows_.Current().size()) - 1, 0));
+}
+
+void TWKBestellung::NextFreeRow() {
+  SyncProposal();
+  proposal_->NextFreeRow();
+}
+
+void TWKBestellung::ChooseProjectPositions() {
+  currentProject_ = purchase::FieldString(*projects_, "Key");
+  currentCustomer_ = purchase::FieldString(*projects_, "Konto");
+  SyncProposal();
+  proposal_->ChooseProject(currentProject_, currentCustomer_);
+  if (!rows_.Empty() && proposal_->ProjectTaken(currentProject_) &&
+      Ask(TOrderProposal::kProjectTakenTwice, MessageButtons::YesNo, MessageAnswer::No) !=
+          MessageAnswer::Yes)
+    return;
+  if (!services_.ProjectSearch) return;
+  services_.ProjectSearch(*this,
+                          TProjectSearchRequest{projects_->Position(), TwoLevel()->isChecked()});
+}
+
+void TWKBestellung::TakeProjectPositions(const QStringList& chosen,
+                                         const search::TMatListe* lowestPrices) {
+  SyncProposal();
+  proposal_->TakeProjectPositions(chosen, lowestPrices);
+  ProposalDone();
+}
+
+void TWKBestellung::TakeMaterialList(const std::vector<search::TMatListeRow>& lines) {
+  SyncProposal();
+  proposal_->TakeMaterialList(lines);
+  ProposalDone();
+}
+
+void TWKBestellung::AddMaterialRow() {
+  SyncProposal();
+  proposal_->AddMaterialRow(*materials_);
+  ProposalDone();
+}
+
+void TWKBestellung::AddServicePartsList() {
+  SyncProposal();
+  proposal_->AddServicePartsList(purchase::FieldString(*services2_, "L_Konto"));
+  ProposalDone();
+}

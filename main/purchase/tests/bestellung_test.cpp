@@ -483,33 +483,27 @@ TEST_F(BestellungTest, TheHandOverButtonIsEnabledOnlyWithTheExchangeLibraryLoade
 
 TEST_F(BestellungTest, ThePresetsDialogComesOnActivationUntilARecordIsSaved) {
   struct Case {
-    int savesAt;  // the showing of the dialog that saves a record; 0 never
-    std::vector<MessageAnswer> reminders;
+    const char* user;
+    int savesAt;  // the showing of the dialog that saves the user's record
     int shown;
-    size_t messages;
+    size_t reminders;
   };
-  const Case cases[] = {
-      {1, {}, 1, 0},
-      {2, {MessageAnswer::Ok}, 2, 1},
-      {0, {MessageAnswer::Ok, MessageAnswer::Cancel}, 2, 2},
-  };
+  // "anna" has saved in the first case; the window then asks her no more.
+  const Case cases[] = {{"anna", 1, 1, 0}, {"anna", 1, 0, 0}, {"bert", 2, 2, 1}};
   for (const Case& c : cases) {
     messages_->Clear();
-    for (MessageAnswer a : c.reminders) messages_->QueueAnswer(a);
     int shown = 0;
-    bool saved = false;
     TWKBestellungServices services = Services();
-    services.PresetsExist = [&] { return saved; };
-    services.ShowPresets = [&](QWidget*) {
-      ++shown;
-      saved = shown == c.savesAt;
+    TBESVorEinServices presets;
+    presets.FirmPath1 = Root();
+    presets.LoginName = QString::fromLatin1(c.user);
+    services.Presets = presets;
+    services.ShowPresetsDialog = [&](TBESVorEinForm& dialog) {
+      if (++shown == c.savesAt) dialog.WriteUserPresets();
     };
     Open(std::move(services));
-    EXPECT_EQ(shown, c.shown) << c.savesAt;
-    EXPECT_EQ(messages_->Messages().size(), c.messages) << c.savesAt << AllMessages().toStdString();
-    if (c.messages)
-      EXPECT_TRUE(messages_->Messages()[0].text.startsWith(
-          QStringLiteral("Ohne Voreinstellung der Buchungsoptionen")));
+    EXPECT_EQ(shown, c.shown) << c.user;
+    EXPECT_EQ(messages_->Messages().size(), c.reminders) << c.user << AllMessages().toStdString();
     window_.reset();
   }
 }
