@@ -142,6 +142,7 @@ TWKBestellung::TWKBestellung(TWKBestellungServices services, QWidget* parent)
   setObjectName(QStringLiteral("WKBestellung"));
   setWindowTitle(kCaption);
   setMinimumSize(kMinWidth, kMinHeight);
+  resize(1000, 660);
   OpenViews();
   if (services_.Controll) {
     proposal_ = std::make_unique<TOrderProposal>(rows_, *services_.Controll);
@@ -224,6 +225,7 @@ TWKBestellung::TWKBestellung(TWKBestellungServices services, QWidget* parent)
     ugl_->setChecked(false);
     ugl_->setEnabled(false);
   }
+  ShowColumnsOfMode();
   ShowToolbarSet(1);
 }
 
@@ -285,14 +287,19 @@ void TWKBestellung::BuildOutBar() {
 }
 
 void TWKBestellung::BuildHead(QWidget* panel) {
+  // Three columns: the supplier, the delivery address, the order's own fields.
   auto* grid = new QGridLayout(panel);
   grid->setContentsMargins(2, 2, 2, 2);
+  grid->setVerticalSpacing(2);
   takeOverCaption_ = new QLabel(panel);
   takeOverCaption_->setObjectName(QStringLiteral("UebernahmeCaption"));
-  grid->addWidget(takeOverCaption_, 0, 0, 1, 2);
+  QFont bold = takeOverCaption_->font();
+  bold.setBold(true);
+  takeOverCaption_->setFont(bold);
+  grid->addWidget(takeOverCaption_, 0, 0);
   counterLabel_ = new QLabel(panel);
   counterLabel_->setObjectName(QStringLiteral("lfdNr"));
-  grid->addWidget(counterLabel_, 0, 2, 1, 2);
+  grid->addWidget(counterLabel_, 0, 1);
 
   auto addEdit = [&](const char* field, int length, int row, int column, int span = 1) {
     auto* edit = new TWKStringEdit(panel);
@@ -303,11 +310,15 @@ void TWKBestellung::BuildHead(QWidget* panel) {
     grid->addWidget(edit, row, column, 1, span);
     return edit;
   };
-  grid->addWidget(new QLabel(QStringLiteral("Lieferant:"), panel), 1, 0);
-  grid->addWidget(new QLabel(QStringLiteral("Lieferadresse:"), panel), 1, 2);
+  auto addLabel = [&](const QString& text, int row, int column) {
+    auto* label = new QLabel(text, panel);
+    grid->addWidget(label, row, column);
+    return label;
+  };
+  addLabel(QStringLiteral("Lieferant:"), 1, 0);
   deliveryAddressButton_ = new QPushButton(QStringLiteral("Lieferadresse:"), panel);
   deliveryAddressButton_->setObjectName(QStringLiteral("SBLieferADR"));
-  grid->addWidget(deliveryAddressButton_, 1, 2);
+  grid->addWidget(deliveryAddressButton_, 1, 1, Qt::AlignLeft);
   connect(deliveryAddressButton_, &QPushButton::clicked, this, [this] {
     if (services_.ChooseAddress)
       if (auto a = services_.ChooseAddress(this, 'D')) {
@@ -318,54 +329,59 @@ void TWKBestellung::BuildHead(QWidget* panel) {
     SendReadFields(headPanel_);
   });
   for (size_t i = 0; i < std::size(kSupplierFields); ++i) {
-    addEdit(kSupplierFields[i].field, kSupplierFields[i].length, 2 + int(i), 0, 2);
-    addEdit(kDeliveryFields[i].field, kDeliveryFields[i].length, 2 + int(i), 2, 2);
+    addEdit(kSupplierFields[i].field, kSupplierFields[i].length, 2 + int(i), 0);
+    addEdit(kDeliveryFields[i].field, kDeliveryFields[i].length, 2 + int(i), 1);
   }
-  int row = 8;
-  grid->addWidget(new QLabel(QStringLiteral("Sachb.:"), panel), row, 0);
-  addEdit("Zustaendig", 30, row, 1);
-  grid->addWidget(new QLabel(QStringLiteral("Bestellnr."), panel), row, 2);
-  auto* number = addEdit("BestellNr", 10, row, 3);
+  // The right column: label and field side by side.
+  auto* right = new QGridLayout;
+  right->setVerticalSpacing(2);
+  grid->addLayout(right, 1, 2, 7, 1);
+  int row = 0;
+  auto rightEdit = [&](const QString& label, const char* field, int length) {
+    right->addWidget(new QLabel(label, panel), row, 0);
+    auto* edit = new TWKStringEdit(panel);
+    edit->setObjectName(QString::fromLatin1(field));
+    edit->setMaxLength(length);
+    edit->SetVAccess(heads_.get());
+    edit->SetVAccessField(QString::fromLatin1(field));
+    right->addWidget(edit, row++, 1);
+    return edit;
+  };
+  auto* number = rightEdit(QStringLiteral("Bestellnr."), "BestellNr", 10);
   number->setEnabled(false);
-  connect(number, &QLineEdit::textChanged, this, [this](const QString& text) {
-    if (workMode_ == kDisposition) Q_UNUSED(text);
-  });
   numberButton_ = new QToolButton(panel);
   numberButton_->setObjectName(QStringLiteral("SBNextNr"));
   numberButton_->setText(QStringLiteral("..."));
-  grid->addWidget(numberButton_, row, 4);
+  right->addWidget(numberButton_, 0, 2);
   connect(numberButton_, &QToolButton::clicked, this, &TWKBestellung::DrawOrderNumber);
-  ++row;
-  grid->addWidget(new QLabel(QStringLiteral("Betr.:"), panel), row, 0);
-  addEdit("BEZ1", 50, row, 1, 3);
-  ++row;
-  addEdit("BEZ2", 50, row, 1, 3);
-  ++row;
+  rightEdit(QStringLiteral("Sachb.:"), "Zustaendig", 30);
+  rightEdit(QStringLiteral("Betr.:"), "BEZ1", 50);
+  rightEdit(QString(), "BEZ2", 50);
+  right->addWidget(new QLabel(QStringLiteral("Anlage:"), panel), row, 0);
+  anlage_ = new QLineEdit(panel);
+  anlage_->setObjectName(QStringLiteral("Anlage"));
+  right->addWidget(anlage_, row++, 1);
+  right->addWidget(new QLabel(QStringLiteral("Termin:"), panel), row, 0);
+  termin_ = new QLineEdit(panel);
+  termin_->setObjectName(QStringLiteral("Termin"));
+  right->addWidget(termin_, row++, 1);
   auto* drop = new TWKCheckBox(panel);
   drop->setText(QStringLiteral("Streckenlieferung:"));
   drop->setObjectName(QStringLiteral("Streckenlieferung"));
   drop->SetVAccess(heads_.get());
   drop->SetVAccessField(QStringLiteral("Streckenlieferung"));
-  grid->addWidget(drop, row, 0, 1, 2);
-  grid->addWidget(new QLabel(QStringLiteral("Anlage:"), panel), row, 2);
-  anlage_ = new QLineEdit(panel);
-  anlage_->setObjectName(QStringLiteral("Anlage"));
-  grid->addWidget(anlage_, row, 3);
-  ++row;
-  grid->addWidget(new QLabel(QStringLiteral("Termin:"), panel), row, 2);
-  termin_ = new QLineEdit(panel);
-  termin_->setObjectName(QStringLiteral("Termin"));
-  grid->addWidget(termin_, row, 3);
+  right->addWidget(drop, row++, 0, 1, 2);
+
   statusLabel_ = new QLabel(QStringLiteral("Status:"), panel);
   statusLabel_->setObjectName(QStringLiteral("Status"));
-  grid->addWidget(statusLabel_, row, 0, 1, 2);
-  ++row;
+  grid->addWidget(statusLabel_, 8, 0);
   orderValueLabel_ = new QLabel(panel);
   orderValueLabel_->setObjectName(QStringLiteral("Bestellwert"));
-  grid->addWidget(orderValueLabel_, row, 0, 1, 2);
+  grid->addWidget(orderValueLabel_, 8, 1);
   minValueLabel_ = new QLabel(panel);
   minValueLabel_->setObjectName(QStringLiteral("MindestBw"));
-  grid->addWidget(minValueLabel_, row, 2, 1, 2);
+  grid->addWidget(minValueLabel_, 8, 2);
+  panel->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
 }
 
 void TWKBestellung::BuildLookup(QWidget* area) {
@@ -427,7 +443,11 @@ void TWKBestellung::BuildLookup(QWidget* area) {
   makePanel(QStringLiteral("FKT"), 'A', projectList_, projects_.get());
   makePanel(QStringLiteral("MAT"), 'M', materialList_, materials_.get());
   makePanel(QStringLiteral("LEI"), 'S', serviceList_, services2_.get());
-  projectList_->OnClick = [this](TBTR_ListBox&) { ShowProjectAddress(false); };
+  projectList_->OnClick = [this](TBTR_ListBox& list) {
+    if (list.SelPosition() == 0) return;
+    projects_->SetPosition(list.SelPosition());
+    if (projects_->GetDirect() == 0) ShowProjectAddress(false);
+  };
   projectList_->OnDblClick = [this](TBTR_ListBox&) {
     if (workMode_ != kLoeschen && projectMenuChoice_ == QLatin1String("Projekte"))
       ChooseProjectPositions();

@@ -26,12 +26,24 @@ void TWKBestellung::ProposalDone() {
     Table()->setCurrentIndex(Model()->index(int(rows_.Current().size()) - 1, 0));
 }
 
+namespace {
+
+// The list's chosen record into the window's own view of its table.
+bool TakeListRecord(const TBTR_ListBox& list, TVAccess& view) {
+  if (list.SelPosition() == 0) return false;
+  view.SetPosition(list.SelPosition());
+  return view.GetDirect() == 0;
+}
+
+}  // namespace
+
 void TWKBestellung::NextFreeRow() {
   SyncProposal();
   proposal_->NextFreeRow();
 }
 
 void TWKBestellung::ChooseProjectPositions() {
+  if (!TakeListRecord(*projectList_, *projects_)) return;
   currentProject_ = purchase::FieldString(*projects_, "Key");
   currentCustomer_ = purchase::FieldString(*projects_, "Konto");
   SyncProposal();
@@ -59,12 +71,14 @@ void TWKBestellung::TakeMaterialList(const std::vector<search::TMatListeRow>& li
 }
 
 void TWKBestellung::AddMaterialRow() {
+  if (!TakeListRecord(*materialList_, *materials_)) return;
   SyncProposal();
   proposal_->AddMaterialRow(*materials_);
   ProposalDone();
 }
 
 void TWKBestellung::AddServicePartsList() {
+  if (!TakeListRecord(*serviceList_, *services2_)) return;
   SyncProposal();
   proposal_->AddServicePartsList(purchase::FieldString(*services2_, "L_Konto"));
   ProposalDone();

@@ -6,12 +6,14 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QListView>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
 #include <memory>
 
+#include "BTR_ListBox.h"
 #include "DataDirFixture.h"
 #include "MainWindowHost.h"
 #include "SuiteLibraries.h"
@@ -467,9 +469,55 @@ TEST_F(BestellungTest, AProposalOfTwoSuppliersIsSavedAsTwoOrders) {
   };
   for (const Expected& e : {Expected{"B-20", "L1", 2}, Expected{"B-21", "L2", 1}}) {
     ASSERT_EQ(FindOrder(*heads_, QString::fromLatin1(e.number)), st::kSuccess) << e.number;
-    EXPECT_EQ(FieldString(*heads_, "LiefNr"), QString::fromLatin1(e.supplier));
+    EXPECT_EQ(purchase::FieldString(*heads_, "LiefNr"), QString::fromLatin1(e.supplier));
     EXPECT_EQ(PositionCount(e.number), e.positions) << e.number;
   }
+}
+
+TEST_F(BestellungTest, TheMaterialChosenInTheListBecomesARowWithItsSupplierAndOrderNumber) {
+  auto materials = Opened(kTableMaterial, "MAT_Table");
+  // Prices without price units, as the firm parameters read at login say.
+  TControllFirmSettings firm = controll_.FirmSettings();
+  firm.Mit_PreisEinh = false;
+  controll_.SetFirmSettings(firm);
+  struct Material {
+    const char* number;
+    const char* supplier;
+    const char* orderNumber;
+    double price;
+  };
+  const Material catalogue[] = {{"M-1", "L1", "O-1", 2.5}, {"M-2", "L2", "O-2", 4}};
+  for (const Material& m : catalogue) {
+    materials->Clear();
+    materials->SetFieldValue("M_Konto", std::string(m.number));
+    materials->SetFieldValue("Bezeichn", std::string("Material ") + m.number);
+    materials->SetFieldValue("LiefNr", std::string(m.supplier));
+    materials->SetFieldValue("Bestell_Nr", std::string(m.orderNumber));
+    materials->SetFieldValue("Einkauf", m.price);
+    materials->SetFieldValue("Mwst", int64_t(1));
+    ASSERT_EQ(materials->Insert(), st::kSuccess);
+  }
+  TWKBestellung& w = Open();
+  w.OutBarItemClicked(0, QStringLiteral("Disposition"));
+  w.ProjektMenueButtonClick(QStringLiteral("Artikel"));
+  QListView* list = w.MaterialList()->ListBox();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return list->model() && list->model()->rowCount() == 2; }));
+  // The second line first: the row follows the line chosen, not the list's first record.
+  for (int line : {1, 0}) {
+    const QRect rect = list->visualRect(list->model()->index(line, 0));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rect.center());
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, rect.center());
+  }
+  const auto& rows = w.Rows().Single();
+  ASSERT_EQ(rows.size(), 2u) << AllMessages().toStdString();
+  for (size_t i = 0; i < rows.size(); ++i) {
+    const Material& m = catalogue[1 - i];
+    EXPECT_EQ(rows[i].ArtikelNr, QString::fromLatin1(m.number));
+    EXPECT_EQ(rows[i].LieferantNr, QString::fromLatin1(m.supplier));
+    EXPECT_EQ(rows[i].ArtBestellNr, QString::fromLatin1(m.orderNumber));
+    EXPECT_DOUBLE_EQ(rows[i].EPreis, m.price);
+  }
+  EXPECT_TRUE(w.Button(QStringLiteral("&Bestellung erstellen"))->isEnabled());
 }
 
 TEST_F(BestellungTest, TheHandOverButtonIsEnabledOnlyWithTheExchangeLibraryLoaded) {
