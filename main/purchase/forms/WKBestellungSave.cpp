@@ -119,6 +119,11 @@ void TWKBestellung::NextSupplierOrder() {
   termin_->setText(today);
   if (supplierIndex_ > supplierList_.size()) {
     counterLabel_->hide();
+    takeOverCaption_->clear();
+    numberButton_->hide();
+    HeadField("BestellNr")->setEnabled(false);
+    anlage_->clear();
+    termin_->clear();
     takeOver_ = false;
     currentSupplier_.clear();
     ShowToolbarSet(1);

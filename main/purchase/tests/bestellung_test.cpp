@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
@@ -319,6 +321,32 @@ TEST_F(BestellungTest, AnOrderedOrderOpensForAChangeOnlyWhenTheUserConfirms) {
     if (c.set == 1) EXPECT_TRUE(w.VisibleButtons().isEmpty());
     EXPECT_EQ(w.StatusText(), QStringLiteral("Status: bestellt"));
   }
+}
+
+TEST_F(BestellungTest, AnOldPreTextIsConvertedWhenTheOrderIsOpenedAndTheHeadStaysHeld) {
+  const uint32_t position = Head("B-8", "L1");
+  ASSERT_EQ(FindOrder(*heads_, QStringLiteral("B-8")), st::kSuccess);
+  heads_->SetFieldValue("EinText", std::string("B8.rtv"));
+  ASSERT_EQ(heads_->Update(), st::kSuccess);
+  const QString folder = Root() + QStringLiteral("DOC/");
+  ASSERT_TRUE(QDir().mkpath(folder));
+  SetFirmPath(5, folder);
+  QFile old(folder + QStringLiteral("B8.rtv"));
+  ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+  old.write("{\\rtf1 Vortext}");
+  old.close();
+
+  TWKBestellung& w = Open();
+  ASSERT_TRUE(OpenForChange(position, "B-8"));
+  EXPECT_TRUE(messages_->Messages().front().text.startsWith(
+      QStringLiteral("Der Vortext wird jetzt für die Bestellung konvertiert")));
+  EXPECT_FALSE(QFile::exists(folder + QStringLiteral("B8.rtv")));
+  EXPECT_TRUE(QFile::exists(folder + QStringLiteral("B8_vortext.rtf")));
+  ASSERT_EQ(FindOrder(*other_, QStringLiteral("B-8")), st::kSuccess);
+  EXPECT_EQ(purchase::FieldString(*other_, "EinText"), QStringLiteral("B8_vortext.rtf"));
+  EXPECT_TRUE(w.HeadLocked());
+  EXPECT_EQ(FindOrder(*other_, QStringLiteral("B-8"), btrieve::op::kBiasSingleNoWait),
+            st::kRecordLocked);
 }
 
 TEST_F(BestellungTest, DeleteMarksTheRowFirstAndMovingAwayCancelsTheMark) {
