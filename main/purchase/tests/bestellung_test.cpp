@@ -2,9 +2,11 @@
 // handed in, opening an order (held by another cursor, deleted meanwhile, "bestellt" and No), the
 // two-step row deletion, the print giving up and taking back the head lock, the release box of the
 // collected view, the take-over of a two-supplier proposal and the presets asked on activation.
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -18,12 +20,14 @@
 #include "BTR_ListBox.h"
 #include "DataDirFixture.h"
 #include "MainWindowHost.h"
+#include "SharedLibrary.h"
 #include "SuiteLibraries.h"
 #include "TableIds.h"
 #include "VAccess.h"
 #include "btrieve_api.h"
 #include "foundation/modules/ModuleIds.h"
 #include "foundation/modules/ModuleRegistry.h"
+#include "libraries/tests/TestLibraryRecord.h"
 #include "purchase/core/OrderRows.h"
 #include "purchase/core/OrderTables.h"
 #include "purchase/forms/PurchaseModules.h"
@@ -37,15 +41,21 @@ namespace st = btrieve::status;
 
 class FakeHost : public TMainWindowHost {
  public:
-  QWidget* MainWindow() override { return nullptr; }
+  QWidget* MainWindow() override { return &window; }
   bool EntryUsable(TMainEntry) const override { return uglUsable; }
   void SetEntryEnabled(TMainEntry, bool) override {}
   bool IsModuleOpen(int) const override { return false; }
   QString PendingUGLOrders() const override { return pending; }
   void SetPendingUGLOrders(const QString& orders) override { pending = orders; }
-  TMainWindowValues Values() const override { return {}; }
+  TMainWindowValues Values() const override {
+    TMainWindowValues values;
+    values.RootDir = rootDir;
+    return values;
+  }
   bool uglUsable = true;
   QString pending;
+  QString rootDir;
+  QWidget window;
 };
 
 QStringList Captions(const QList<QPushButton*>& buttons) {
@@ -63,6 +73,7 @@ class BestellungTest : public controll_test::DataFilesTest {
     positions_ = Opened(kTableOrderPosition, "BPO_Table");
     suppliers_ = Opened(kTableSupplier, "KRE_Table");
     other_ = Opened(kTableOrderHead, "BKO_Table");
+    host_.rootDir = Root();
     libraries_ = std::make_unique<TSuiteLibraries>(host_);
     messages_->Clear();
   }
@@ -549,12 +560,73 @@ TEST_F(BestellungTest, TheMaterialChosenInTheListBecomesARowWithItsSupplierAndOr
 }
 
 TEST_F(BestellungTest, TheHandOverButtonIsEnabledOnlyWithTheExchangeLibraryLoaded) {
-  // The library is not loaded in the tests: the button stays up and disabled.
+  // Not loaded: the button stays up and disabled.
+  {
+    TWKBestellung& w = Open();
+    QPushButton* ugl = w.Button(QStringLiteral("UGL-Übergabe"));
+    EXPECT_EQ(ugl->objectName(), QStringLiteral("TB_BestellenUGL"));
+    EXPECT_FALSE(ugl->isEnabled());
+  }
+  ASSERT_TRUE(QFile::copy(
+      QCoreApplication::applicationDirPath() + QStringLiteral("/liblibraries_testlib.so"),
+      Root() + LibraryFileName(QString::fromLatin1(TSuiteLibraries::kUGLLibrary))));
+  libraries_->LoadUGLLibrary();
+  ASSERT_TRUE(libraries_->UGLLoaded());
+  // Loaded, but the main window's entry not usable (the user's rights): still disabled.
+  host_.uglUsable = false;
+  EXPECT_FALSE(Open().Button(QStringLiteral("UGL-Übergabe"))->isEnabled());
+  host_.uglUsable = true;
+  EXPECT_TRUE(Open().Button(QStringLiteral("UGL-Übergabe"))->isEnabled());
+}
+
+TEST_F(BestellungTest, TheSavedNumbersGoToTheExchangeWhenTheTakeOverEnds) {
+  ASSERT_TRUE(QFile::copy(
+      QCoreApplication::applicationDirPath() + QStringLiteral("/liblibraries_testlib.so"),
+      Root() + LibraryFileName(QString::fromLatin1(TSuiteLibraries::kUGLLibrary))));
+  libraries_->LoadUGLLibrary();
+  Supplier("L1", "Elektro Nord");
   TWKBestellung& w = Open();
-  QPushButton* ugl = w.Button(QStringLiteral("UGL-Übergabe"));
-  EXPECT_EQ(ugl->objectName(), QStringLiteral("TB_BestellenUGL"));
-  EXPECT_FALSE(ugl->isEnabled());
-  EXPECT_FALSE(ugl->isChecked());
+  w.OutBarItemClicked(0, QStringLiteral("Disposition"));
+  TOrderRow row;
+  row.SE = QStringLiteral("E");
+  row.Kennung = QStringLiteral("M");
+  row.ArtikelNr = QStringLiteral("A-1");
+  row.ArtBestellNr = QStringLiteral("X");
+  row.LieferantNr = QStringLiteral("L1");
+  row.Bez = QStringLiteral("Artikel");
+  row.BMenge = 1;
+  row.bestellen = 1;
+  w.Rows().Add(row);
+  w.RowsTakenOver();
+  w.Button(QStringLiteral("UGL-Übergabe"))->setChecked(true);
+  w.TB_BestellenClick();
+  w.HeadField("BestellNr")->setText(QStringLiteral("B-30"));
+  // Without a clerk the order is not saved.
+  w.TB_SpeichernClick();
+  EXPECT_NE(FindOrder(*heads_, QStringLiteral("B-30")), st::kSuccess);
+  EXPECT_EQ(w.Rows().Count(), 1);
+
+  w.HeadField("Zustaendig")->setText(QStringLiteral("Meier"));
+  messages_->Clear();
+  messages_->QueueAnswer(MessageAnswer::Yes);
+  w.TB_SpeichernClick();
+  EXPECT_EQ(FindOrder(*heads_, QStringLiteral("B-30")), st::kSuccess);
+  ASSERT_FALSE(messages_->Messages().empty());
+  EXPECT_TRUE(messages_->Messages().back().text.startsWith(
+      QStringLiteral("Der Dispositionsvorgang ist beendet.")));
+  void* handle = ::dlopen(
+      QFile::encodeName(Root() + LibraryFileName(QString::fromLatin1(TSuiteLibraries::kUGLLibrary)))
+          .constData(),
+      RTLD_NOW | RTLD_NOLOAD);
+  ASSERT_NE(handle, nullptr);
+  auto last =
+      reinterpret_cast<const TTestLibraryCall* (*)()>(::dlsym(handle, "TestLibraryLastCall"));
+  ASSERT_NE(last, nullptr);
+  EXPECT_EQ(last()->Entry, "DisplayModalFormUGL");
+  EXPECT_EQ(last()->Args.back(), "B-30\r\n");
+  EXPECT_TRUE(host_.pending.isEmpty());
+  EXPECT_FALSE(w.isVisible());
+  ::dlclose(handle);
 }
 
 TEST_F(BestellungTest, ThePresetsDialogComesOnActivationUntilARecordIsSaved) {
