@@ -21,6 +21,7 @@
 #include <QToolBox>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "BTR_ListBox.h"
 #include "Controll.h"
@@ -213,6 +214,20 @@ TWKBestellung::TWKBestellung(TWKBestellungServices services, QWidget* parent)
   });
   splitter_->addWidget(table_);
   main->addWidget(splitter_, 1);
+  auto* options = new QHBoxLayout;
+  for (QLabel*& label : bookingLabels_) {
+    label = new QLabel(this);
+    options->addWidget(label);
+  }
+  options->addStretch(1);
+  const char* const boxes[] = {"Rab", "VK", "EK"};
+  for (size_t i = 0; i < priceBoxes_.size(); ++i) {
+    priceBoxes_[i] = new QCheckBox(QString::fromLatin1(boxes[i]), this);
+    priceBoxes_[i]->setObjectName(QString::fromLatin1(boxes[i]));
+    priceBoxes_[i]->hide();
+    options->addWidget(priceBoxes_[i]);
+  }
+  main->addLayout(options);
 
   auto* bar = new QWidget(this);
   bar->setObjectName(QStringLiteral("Steuerung"));
@@ -502,6 +517,7 @@ void TWKBestellung::BuildToolbar(QWidget* bar) {
       services_.ShowPresetsDialog(*presets_);
     else
       presets_->exec();
+    ShowBookingOptions();
   });
   // The main-supplier change and the project reconciliation are later work.
   Button(QStringLiteral("&Hauptlieferant"))->setEnabled(false);
@@ -580,6 +596,29 @@ void TWKBestellung::FormActivate() {
   inActivate_ = true;
   presets_->EnsureUserPresets(services_.ShowPresetsDialog);
   inActivate_ = false;
+  ShowBookingOptions();
+}
+
+QCheckBox* TWKBestellung::PriceBox(const char* caption) const {
+  for (QCheckBox* box : priceBoxes_)
+    if (box->objectName() == QLatin1String(caption)) return box;
+  return nullptr;
+}
+
+void TWKBestellung::ShowBookingOptions() {
+  if (!presets_) return;
+  const TBookingPresets& p = presets_->Presets();
+  static const char* const kJobCosting[] = {"Nachkalk nicht buchen", "Nachkalk Gesamt",
+                                            "Nachkalk Positionen"};
+  bookingLabels_[0]->setText(QString::fromLatin1(kJobCosting[std::clamp(p.jobCosting, 0, 2)]));
+  QString stock;
+  if (p.stockBooking) stock = QStringLiteral("Lagerbuchung / ");
+  if (p.changePurchasePrice) stock += QStringLiteral("EK-Preis ändern");
+  bookingLabels_[1]->setText(stock);
+  bookingLabels_[2]->setText(p.openItems ? QStringLiteral("OP-buchen") : QString());
+  QCheckBox* ek = PriceBox("EK");
+  ek->setVisible(p.stockBooking || p.changePurchasePrice);
+  ek->setChecked(p.changePurchasePrice);
 }
 
 void TWKBestellung::resizeEvent(QResizeEvent* event) {

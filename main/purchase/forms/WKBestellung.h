@@ -275,6 +275,10 @@ class TWKBestellung : public QWidget {
   void DeletePressed();
   void ActiveCellChanged(int row, int column);
   void DrawOrderNumber();
+  // The labels under the table and the box "EK" from the user's booking presets.
+  void ShowBookingOptions();
+  QLabel* BookingLabel(int n) const { return bookingLabels_[size_t(n)]; }
+  QCheckBox* PriceBox(const char* caption) const;
   // A proposal's rows are in: buttons and the collected view follow.
   void RowsTakenOver();
   // The project search's take-overs: the chosen positions (with the material list whose prices
@@ -425,6 +429,8 @@ class TWKBestellung : public QWidget {
   QTableView* table_ = nullptr;
   purchase::TOrderRowModel* model_ = nullptr;
   std::vector<QPushButton*> buttons_;
+  std::array<QLabel*, 3> bookingLabels_{};
+  std::array<QCheckBox*, 3> priceBoxes_{};  // "Rab", "VK", "EK"
   QPushButton* beenden_ = nullptr;
   QPushButton* ugl_ = nullptr;
   QPushButton* sammeln_ = nullptr;

@@ -6,9 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
@@ -653,6 +655,51 @@ TEST_F(BestellungTest, ThePresetsDialogComesOnActivationUntilARecordIsSaved) {
     EXPECT_EQ(shown, c.shown) << c.user;
     EXPECT_EQ(messages_->Messages().size(), c.reminders) << c.user << AllMessages().toStdString();
     window_.reset();
+  }
+}
+
+TEST_F(BestellungTest, TheBookingOptionsUnderTheTableFollowTheUsersPresets) {
+  struct Case {
+    int jobCosting;
+    bool stock, price, openItems;
+    QStringList labels;
+    bool ekShown, ekTicked;
+  };
+  const Case cases[] = {
+      {0, false, false, false, {"Nachkalk nicht buchen", "", ""}, false, false},
+      {1, true, false, false, {"Nachkalk Gesamt", "Lagerbuchung / ", ""}, true, false},
+      {2,
+       true,
+       true,
+       true,
+       {"Nachkalk Positionen", "Lagerbuchung / EK-Preis ändern", "OP-buchen"},
+       true,
+       true},
+      {0, false, true, false, {"Nachkalk nicht buchen", "EK-Preis ändern", ""}, true, true},
+  };
+  TBESVorEinServices presets;
+  presets.FirmPath1 = Root();
+  presets.LoginName = QStringLiteral("anna");
+  for (const Case& c : cases) {
+    TBookingPresetsFile file;
+    file.Read(TBookingPresetsFile::FilePath(Root(), DataPath(), true), presets.LoginName);
+    TBookingPresets p;
+    p.user = presets.LoginName;
+    p.jobCosting = c.jobCosting;
+    p.stockBooking = c.stock;
+    p.changePurchasePrice = c.price;
+    p.openItems = c.openItems;
+    file.SetCurrent(p);
+    ASSERT_TRUE(file.Write()) << file.Error().toStdString();
+    TWKBestellungServices services = Services();
+    services.Presets = presets;
+    TWKBestellung& w = Open(std::move(services));
+    QStringList labels;
+    for (int i = 0; i < 3; ++i) labels << w.BookingLabel(i)->text();
+    EXPECT_EQ(labels, c.labels) << c.jobCosting;
+    EXPECT_EQ(w.PriceBox("EK")->isVisible(), c.ekShown) << c.jobCosting;
+    EXPECT_EQ(w.PriceBox("EK")->isChecked(), c.ekTicked) << c.jobCosting;
+    EXPECT_FALSE(w.PriceBox("VK")->isVisible());
   }
 }
 
