@@ -621,17 +621,13 @@ void TWKBestellung::ShowBookingOptions() {
   ek->setChecked(p.changePurchasePrice);
 }
 
-void TWKBestellung::resizeEvent(QResizeEvent* event) {
-  QWidget::resizeEvent(event);
-}
-
 void TWKBestellung::closeEvent(QCloseEvent* event) {
   ReleaseHeadLock();
   QWidget::closeEvent(event);
 }
 
 void TWKBestellung::TB_BeendenClick() {
-  if (QWidget* editor = table_->indexWidget(table_->currentIndex())) Q_UNUSED(editor);
+  // Taking the focus back ends an open cell edit, which the delegate then commits.
   table_->setFocus();
   ReleaseHeadLock();
   QApplication::processEvents();
@@ -845,13 +841,11 @@ bool TWKBestellung::eventFilter(QObject* watched, QEvent* event) {
         return false;
     }
   }
-  if (const TLookupSpec* f = LookupOf(watched)) {
+  // Entering a lookup field clears it and shows its list from the start.
+  if (event->type() == QEvent::FocusIn && LookupOf(watched)) {
     auto* field = static_cast<QLineEdit*>(watched);
-    if (event->type() == QEvent::FocusIn) {
-      field->clear();
-      ShowLookup(field, QString());
-    }
-    Q_UNUSED(f);
+    field->clear();
+    ShowLookup(field, QString());
   }
   return QWidget::eventFilter(watched, event);
 }
@@ -982,12 +976,7 @@ bool TWKBestellung::SelectOrder(char modeLetter) {
   numberButton_->hide();
   counterLabel_->hide();
   currentSupplier_ = purchase::FieldString(*heads_, "LiefNr");
-  suppliers_->SetIndexNumber(0);
-  suppliers_->Clear();
-  suppliers_->SetFieldValue("KZ", std::string("K"));
-  suppliers_->SetFieldValue("Extension", std::string("0"));
-  suppliers_->SetFieldValue("Konto", currentSupplier_.toStdString());
-  suppliers_->GetEqual();
+  ReadSupplier(currentSupplier_);
   LoadOrderPositions(choice->number.trimmed());
   orderValueLabel_->show();
   minValueLabel_->show();
@@ -1167,8 +1156,7 @@ bool TWKBestellung::CanEdit(int row, int column) const {
   Q_UNUSED(row);
   if (column == kColGPreis) return false;
   if (workMode_ == kLoeschen || workMode_ == kKopieren || workMode_ >= kAusgabeBestellung) {
-    const_cast<TWKBestellung*>(this)->SetHint(
-        QStringLiteral("Änderung nur im Bearbeitungs/Verbuchungsmodus möglich!"));
+    SetHint(QStringLiteral("Änderung nur im Bearbeitungs/Verbuchungsmodus möglich!"));
     return false;
   }
   if (workMode_ == kVerbuchung &&
@@ -1297,14 +1285,18 @@ void TWKBestellung::RecalcRowTotal(TOrderRow& row) {
   purchase::RecalcRowTotal(row);
 }
 
-bool TWKBestellung::SupplierExists(const QString& supplier) {
+int16_t TWKBestellung::ReadSupplier(const QString& supplier) {
   suppliers_->SetIndexNumber(0);
   suppliers_->Clear();
   suppliers_->SetFieldValue("KZ", std::string("K"));
   suppliers_->SetFieldValue("Extension", std::string("0"));
   suppliers_->SetFieldValue("Konto", supplier.trimmed().toStdString());
+  return suppliers_->GetEqual();
+}
+
+bool TWKBestellung::SupplierExists(const QString& supplier) {
   // Only a missing key counts as missing; a busy file does not refuse the supplier.
-  return suppliers_->GetEqual() != st::kKeyNotFound;
+  return ReadSupplier(supplier) != st::kKeyNotFound;
 }
 
 void TWKBestellung::DeletePressed() {
@@ -1389,7 +1381,7 @@ MessageAnswer TWKBestellung::Ask(const QString& text, MessageButtons buttons,
   return CurrentMessageService().Ask(MessageKind::Question, kCaptionText, text, buttons, preset);
 }
 
-void TWKBestellung::SetHint(const QString& text) {
+void TWKBestellung::SetHint(const QString& text) const {
   hint_ = text;
   table_->setToolTip(text);
 }

@@ -257,6 +257,8 @@ class TWKBestellung : public QWidget {
   void NextFreeRow();
   // The supplier exists as an address of kind "K"; only a missing key counts as missing.
   bool SupplierExists(const QString& supplier);
+  // The supplier's address into the supplier view (key 0, kind "K"); the engine's status.
+  int16_t ReadSupplier(const QString& supplier);
   void ChooseSupplier(bool head);
   void ChooseSupplierPrice();
   bool OutBarItemEnabled(int page, const QString& item) const;
@@ -332,7 +334,6 @@ class TWKBestellung : public QWidget {
 
  protected:
   void showEvent(QShowEvent* event) override;
-  void resizeEvent(QResizeEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
   void changeEvent(QEvent* event) override;
@@ -371,7 +372,8 @@ class TWKBestellung : public QWidget {
   void ConvertOldTexts();
   void Show(MessageKind kind, const QString& text);
   MessageAnswer Ask(const QString& text, MessageButtons buttons, MessageAnswer preset);
-  void SetHint(const QString& text);
+  // The window's hint (the table's tool tip); refused edits say why here.
+  void SetHint(const QString& text) const;
   bool UGLUsable() const;
 
   TWKBestellungServices services_;
@@ -386,7 +388,7 @@ class TWKBestellung : public QWidget {
   bool inActivate_ = false;
   bool outbarEnabled_ = true;
   bool copyEnabled_ = false;
-  QString hint_;
+  mutable QString hint_;
   QString overviewProject_;
   QStringList supplierList_;  // the proposal's suppliers during a take-over
   int supplierIndex_ = 0;     // "lfdNr"

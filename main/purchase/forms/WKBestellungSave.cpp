@@ -29,12 +29,7 @@ const QString kCaptionText = QStringLiteral("Bestellung");
 }  // namespace
 
 bool TWKBestellung::FillHeadSupplier(const QString& supplier) {
-  suppliers_->SetIndexNumber(0);
-  suppliers_->Clear();
-  suppliers_->SetFieldValue("KZ", std::string("K"));
-  suppliers_->SetFieldValue("Extension", std::string("0"));
-  suppliers_->SetFieldValue("Konto", supplier.trimmed().toStdString());
-  if (suppliers_->GetEqual() != st::kSuccess) return false;
+  if (ReadSupplier(supplier) != st::kSuccess) return false;
   const std::pair<const char*, const char*> fields[] = {
       {"LiefNr", "Konto"},  {"Anrede", "Anrede"},   {"Name1", "Bezeichn"},
       {"Name2", "Branche"}, {"Strasse", "Strasse"}, {"Ort", "Ort"}};
