@@ -115,14 +115,6 @@ const TLookupSpec* LookupOf(const QObject* object) {
   return nullptr;
 }
 
-QString DateText(const QDate& date) {
-  return date.isValid() ? date.toString(QStringLiteral("dd.MM.yyyy")) : QString();
-}
-
-QDate DateOf(const QString& text) {
-  return QDate::fromString(text.trimmed(), QStringLiteral("dd.MM.yyyy"));
-}
-
 // The head edit controls: field, caption, length.
 struct HeadField {
   const char* field;

@@ -331,7 +331,9 @@ TEST_F(BestellungTest, AnOrderedOrderOpensForAChangeOnlyWhenTheUserConfirms) {
                              "trotzdem durchführen?"));
     EXPECT_EQ(w.ToolbarSet(), c.set);
     EXPECT_EQ(w.Table()->isEnabled(), c.tableEnabled);
-    if (c.set == 1) EXPECT_TRUE(w.VisibleButtons().isEmpty());
+    if (c.set == 1) {
+      EXPECT_TRUE(w.VisibleButtons().isEmpty());
+    }
     EXPECT_EQ(w.StatusText(), QStringLiteral("Status: bestellt"));
   }
 }
