@@ -1,5 +1,8 @@
 #include "purchase/core/OrderRows.h"
 
+#include <string>
+#include <variant>
+
 #include "CommercialRound.h"
 #include "VAccess.h"
 #include "btrieve_api.h"
@@ -49,10 +52,6 @@ bool Collect(const std::vector<TOrderRow>& rows, const QString& supplier,
   }
   for (TOrderRow& sum : collected) sum.GPreis = Round2(sum.GPreis);
   return uniform;
-}
-
-bool Flag(const TVAccess& view, const char* field) {
-  return FieldNumber(view, field) != 0;
 }
 
 QString RightTrimmed(const std::string& text) {
@@ -240,93 +239,180 @@ void TOrderRows::ApplyToSingleRows(TRowChange change, const TOrderRow& collected
   BuildCollected();
 }
 
+namespace {
+
+// The position record's fields a row moves, resolved to indexes once per view: a save or a load
+// moves thousands of records, and a lookup by name for every field of each shows.
+enum Slot {
+  kSE,
+  kKz,
+  kKennung,
+  kCounter,
+  kBestellNr,
+  kLieferantNr,
+  kDebNr,
+  kArtikelNr,
+  kArtBestellNr,
+  kKommNr,
+  kLosNr,
+  kTitelNr,
+  kPosNr,
+  kBez,
+  kEinheit,
+  kPreiseinheit,
+  kBMenge,
+  kAMenge,
+  kAufMenge,
+  kLMenge,
+  kRMenge,
+  kBuchMenge,
+  kEPreis,
+  kVPreis,
+  kRabatt,
+  kRabattPro,
+  kGPreis,
+  kMwStSchl,
+  kLiefTermin,
+  kStatus,
+  kLagerNr,
+  kBuchArt,
+  kAusAuftrag,
+  kgebucht,
+  kbestellen,
+  kposBestellt,
+  kSlots
+};
+constexpr const char* kSlotNames[kSlots] = {
+    "SE",       "Kz",        "Kennung",      "Counter",      "BestellNr",  "LieferantNr",
+    "DebNr",    "ArtikelNr", "ArtBestellNr", "KommNr",       "LosNr",      "TitelNr",
+    "PosNr",    "Bez",       "Einheit",      "Preiseinheit", "BMenge",     "AMenge",
+    "AufMenge", "LMenge",    "RMenge",       "BuchMenge",    "EPreis",     "VPreis",
+    "Rabatt",   "RabattPro", "GPreis",       "MwStSchl",     "LiefTermin", "Status",
+    "LagerNr",  "BuchArt",   "AusAuftrag",   "gebucht",      "bestellen",  "posBestellt"};
+
+struct SlotCache {
+  const TVAccess* view = nullptr;
+  std::string table;
+  int fields = 0;
+  std::array<int, kSlots> index{};
+};
+
+const std::array<int, kSlots>& SlotsOf(const TVAccess& view) {
+  thread_local SlotCache cache;
+  if (cache.view != &view || cache.table != view.TableName() || cache.fields != view.FieldCount()) {
+    for (int i = 0; i < kSlots; ++i) cache.index[size_t(i)] = view.FieldIndex(kSlotNames[i]);
+    cache.view = &view;
+    cache.table = view.TableName();
+    cache.fields = view.FieldCount();
+  }
+  return cache.index;
+}
+
+double NumberAt(const TVAccess& view, int index) {
+  const TFieldValue value = view.FieldValue(index);
+  if (const double* d = std::get_if<double>(&value)) return *d;
+  if (const int64_t* i = std::get_if<int64_t>(&value)) return double(*i);
+  if (const bool* b = std::get_if<bool>(&value)) return *b ? 1 : 0;
+  return 0;
+}
+
+}  // namespace
+
 TOrderRow RowFromRecord(const TVAccess& p) {
+  const std::array<int, kSlots>& at = SlotsOf(p);
+  const auto text = [&](Slot slot) {
+    return QString::fromStdString(p.FieldText(at[slot])).trimmed();
+  };
+  const auto number = [&](Slot slot) { return NumberAt(p, at[slot]); };
   TOrderRow row;
   row.position = p.Position();
-  row.SE = FieldString(p, "SE");
-  row.KZ = FieldString(p, "Kz");
-  row.Kennung = FieldString(p, "Kennung");
-  row.Counter = int(FieldNumber(p, "Counter"));
-  row.BestellNr = FieldString(p, "BestellNr");
-  row.LieferantNr = FieldString(p, "LieferantNr");
-  row.DebNr = FieldString(p, "DebNr");
-  row.ArtikelNr = FieldString(p, "ArtikelNr");
-  row.ArtBestellNr = FieldString(p, "ArtBestellNr");
-  row.KommNr = FieldString(p, "KommNr");
-  row.LosNr = FieldString(p, "LosNr");
-  row.TitelNr = FieldString(p, "TitelNr");
-  row.PosNr = FieldString(p, "PosNr");
-  row.Bez = RightTrimmed(p.FieldText("Bez"));
-  row.Einheit = FieldString(p, "Einheit").left(5);
-  row.PreisEinheit = FieldNumber(p, "Preiseinheit");
-  row.BMenge = FieldNumber(p, "BMenge");
-  row.AMenge = FieldNumber(p, "AMenge");
-  row.AufMenge = FieldNumber(p, "AufMenge");
-  row.LMenge = FieldNumber(p, "LMenge");
-  row.BuchMenge = FieldNumber(p, "BuchMenge");
+  row.SE = text(kSE);
+  row.KZ = text(kKz);
+  row.Kennung = text(kKennung);
+  row.Counter = int(number(kCounter));
+  row.BestellNr = text(kBestellNr);
+  row.LieferantNr = text(kLieferantNr);
+  row.DebNr = text(kDebNr);
+  row.ArtikelNr = text(kArtikelNr);
+  row.ArtBestellNr = text(kArtBestellNr);
+  row.KommNr = text(kKommNr);
+  row.LosNr = text(kLosNr);
+  row.TitelNr = text(kTitelNr);
+  row.PosNr = text(kPosNr);
+  row.Bez = RightTrimmed(p.FieldText(at[kBez]));
+  row.Einheit = text(kEinheit).left(5);
+  row.PreisEinheit = number(kPreiseinheit);
+  row.BMenge = number(kBMenge);
+  row.AMenge = number(kAMenge);
+  row.AufMenge = number(kAufMenge);
+  row.LMenge = number(kLMenge);
+  row.BuchMenge = number(kBuchMenge);
   row.Rueckstand = row.BMenge - row.BuchMenge;
-  row.EPreis = FieldNumber(p, "EPreis");
-  row.VPreis = FieldNumber(p, "VPreis");
-  row.Rabatt = FieldNumber(p, "Rabatt");
-  row.RabattPro = FieldNumber(p, "RabattPro");
-  row.GPreis = FieldNumber(p, "GPreis");
-  row.MwStSchl = ValidVatKey(int(FieldNumber(p, "MwStSchl")));
-  row.Lieftermin = FieldNumber(p, "LiefTermin");
-  row.Status = int(FieldNumber(p, "Status"));
-  row.Lagernr = FieldString(p, "LagerNr");
+  row.EPreis = number(kEPreis);
+  row.VPreis = number(kVPreis);
+  row.Rabatt = number(kRabatt);
+  row.RabattPro = number(kRabattPro);
+  row.GPreis = number(kGPreis);
+  row.MwStSchl = ValidVatKey(int(number(kMwStSchl)));
+  row.Lieftermin = number(kLiefTermin);
+  row.Status = int(number(kStatus));
+  row.Lagernr = text(kLagerNr);
   bool numeric = false;
-  row.Buchart = FieldString(p, "BuchArt").toInt(&numeric);
+  row.Buchart = text(kBuchArt).toInt(&numeric);
   if (!numeric) row.Buchart = 0;
-  row.AusAuftrag = Flag(p, "AusAuftrag");
-  row.gebucht = Flag(p, "gebucht");
-  row.posBestellt = Flag(p, "posBestellt");
-  row.bestellen = FieldNumber(p, "bestellen") == 1 ? 1 : 0;
+  row.AusAuftrag = number(kAusAuftrag) != 0;
+  row.gebucht = number(kgebucht) != 0;
+  row.posBestellt = number(kposBestellt) != 0;
+  row.bestellen = number(kbestellen) == 1 ? 1 : 0;
   return row;
 }
 
 void RowToRecord(const TOrderRow& row, int counter, const TPositionHead& head,
                  TVAccess& positions) {
   TVAccess& p = positions;
-  const auto text = [&p](const char* field, const QString& value) {
-    p.SetFieldValue(field, value.toStdString());
+  const std::array<int, kSlots>& at = SlotsOf(p);
+  const auto text = [&](Slot slot, const QString& value) {
+    p.SetFieldValue(at[slot], value.toStdString());
   };
+  const auto number = [&](Slot slot, double value) { p.SetFieldValue(at[slot], value); };
+  const auto integer = [&](Slot slot, int value) { p.SetFieldValue(at[slot], int64_t(value)); };
   p.Clear();
-  text("SE", row.SE.isEmpty() ? QString::fromLatin1(kSingleView) : row.SE);
-  text("Kz", row.KZ.trimmed().isEmpty() ? QStringLiteral(" ") : row.KZ);
-  text("Kennung", row.Kennung);
-  p.SetFieldValue("Counter", int64_t(counter));
-  text("BestellNr", head.number.trimmed());
-  text("LieferantNr", row.LieferantNr);
-  text("DebNr", row.DebNr);
-  text("ArtikelNr", row.ArtikelNr);
-  text("ArtBestellNr", row.ArtBestellNr);
-  text("KommNr", row.KommNr);
-  text("LosNr", row.LosNr);
-  text("TitelNr", row.TitelNr);
-  text("PosNr", row.PosNr);
-  text("Bez", row.Bez);
-  text("Einheit", row.Einheit.left(5));
-  p.SetFieldValue("Preiseinheit", row.PreisEinheit);
-  p.SetFieldValue("BMenge", row.BMenge);
-  p.SetFieldValue("AMenge", row.AMenge);
-  p.SetFieldValue("AufMenge", row.AufMenge);
-  p.SetFieldValue("LMenge", row.LMenge);
-  p.SetFieldValue("RMenge", row.BMenge - row.BuchMenge);
-  p.SetFieldValue("BuchMenge", row.BuchMenge);
-  p.SetFieldValue("EPreis", row.EPreis);
-  p.SetFieldValue("VPreis", row.VPreis);
-  p.SetFieldValue("Rabatt", row.Rabatt);
-  p.SetFieldValue("RabattPro", row.RabattPro);
-  p.SetFieldValue("GPreis", Round2(row.GPreis));
-  p.SetFieldValue("MwStSchl", int64_t(ValidVatKey(row.MwStSchl)));
-  p.SetFieldValue("LiefTermin", head.deadline);
-  p.SetFieldValue("Status", int64_t(row.Status));
-  text("LagerNr", row.Lagernr);
-  text("BuchArt", head.dropShipment ? QStringLiteral("2") : QStringLiteral("1"));
-  p.SetFieldValue("AusAuftrag", row.AusAuftrag);
-  p.SetFieldValue("bestellen", int64_t(row.bestellen == 1 ? 1 : 0));
-  p.SetFieldValue("gebucht", false);
-  p.SetFieldValue("posBestellt", false);
+  text(kSE, row.SE.isEmpty() ? QString::fromLatin1(kSingleView) : row.SE);
+  text(kKz, row.KZ.trimmed().isEmpty() ? QStringLiteral(" ") : row.KZ);
+  text(kKennung, row.Kennung);
+  integer(kCounter, counter);
+  text(kBestellNr, head.number.trimmed());
+  text(kLieferantNr, row.LieferantNr);
+  text(kDebNr, row.DebNr);
+  text(kArtikelNr, row.ArtikelNr);
+  text(kArtBestellNr, row.ArtBestellNr);
+  text(kKommNr, row.KommNr);
+  text(kLosNr, row.LosNr);
+  text(kTitelNr, row.TitelNr);
+  text(kPosNr, row.PosNr);
+  text(kBez, row.Bez);
+  text(kEinheit, row.Einheit.left(5));
+  number(kPreiseinheit, row.PreisEinheit);
+  number(kBMenge, row.BMenge);
+  number(kAMenge, row.AMenge);
+  number(kAufMenge, row.AufMenge);
+  number(kLMenge, row.LMenge);
+  number(kRMenge, row.BMenge - row.BuchMenge);
+  number(kBuchMenge, row.BuchMenge);
+  number(kEPreis, row.EPreis);
+  number(kVPreis, row.VPreis);
+  number(kRabatt, row.Rabatt);
+  number(kRabattPro, row.RabattPro);
+  number(kGPreis, Round2(row.GPreis));
+  integer(kMwStSchl, ValidVatKey(row.MwStSchl));
+  number(kLiefTermin, head.deadline);
+  integer(kStatus, row.Status);
+  text(kLagerNr, row.Lagernr);
+  text(kBuchArt, head.dropShipment ? QStringLiteral("2") : QStringLiteral("1"));
+  p.SetFieldValue(at[kAusAuftrag], row.AusAuftrag);
+  integer(kbestellen, row.bestellen == 1 ? 1 : 0);
+  p.SetFieldValue(at[kgebucht], false);
+  p.SetFieldValue(at[kposBestellt], false);
 }
 
 int16_t LoadOrderPositions(TVAccess& positions, const QString& number, TOrderRows& rows,
@@ -334,9 +420,9 @@ int16_t LoadOrderPositions(TVAccess& positions, const QString& number, TOrderRow
   rows.Clear();
   if (delivered) *delivered = false;
   return ForEachOrderPosition(positions, number, kSingleView, [&](TVAccess& p) {
-    const TOrderRow row = RowFromRecord(p);
+    TOrderRow row = RowFromRecord(p);
     if (delivered && row.LMenge != 0) *delivered = true;
-    rows.Add(row);
+    rows.Add(std::move(row));
     return true;
   });
 }

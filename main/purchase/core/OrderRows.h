@@ -13,6 +13,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <utility>
 #include <vector>
 
 class TVAccess;
@@ -134,6 +135,7 @@ class TOrderRows {
   int Count() const { return int(single_.size()); }
   void Clear();
   void Add(const TOrderRow& row) { single_.push_back(row); }
+  void Add(TOrderRow&& row) { single_.push_back(std::move(row)); }
   // Removes single row index (from 0); the rows behind move up. An index outside does nothing.
   void RemoveSingle(int index);
   // Removes every single row of the supplier (trimmed, exact); answers how many went.

@@ -31,6 +31,7 @@ std::string DateText(const QDate& date) {
 // The rows of the supplier in row order, each as a single position.
 std::vector<TOrderRow> SingleRowsOf(const TOrderRows& rows, const QString& supplier) {
   std::vector<TOrderRow> out;
+  out.reserve(rows.Single().size());
   for (const TOrderRow& row : rows.Single()) {
     if (row.LieferantNr.trimmed() != supplier.trimmed()) continue;
     out.push_back(row);

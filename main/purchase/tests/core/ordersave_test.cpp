@@ -449,8 +449,9 @@ TEST_F(TextConversionTest, AnExistingTargetIsKeptRenamedOrOverwritten) {
     EXPECT_EQ(Stored(), QString::fromLatin1(c.stored));
     EXPECT_EQ(Read(QStringLiteral("B1_vortext.rtf")), QByteArray(c.oldTarget));
     EXPECT_EQ(Read(QStringLiteral("B1.rtv")), c.converted ? QByteArray("<missing>") : "alt");
-    if (!c.converted)
+    if (!c.converted) {
       EXPECT_TRUE(Texts(MessageKind::Information).contains("Datei wurde nicht verändert."));
+    }
   }
 }
 

@@ -7,7 +7,10 @@
 #include <cstring>
 #include <variant>
 
+#include "BTRVTables.h"
 #include "OrderFiles.h"
+#include "SchemaTables.h"
+#include "TestSchemas.h"
 #include "btrieve_api.h"
 #include "purchase/core/OrderCounter.h"
 #include "purchase/core/OrderRows.h"
@@ -27,16 +30,12 @@ struct RawField {
   uint16_t size;  // of a text: the field width, blank-padded
 };
 
-// Writes every field of the list through the view, reads the record back through a second view
-// and compares the bytes at each offset.
-void ExpectRawLayout(TVAccess& writer, TVAccess& reader, const std::vector<RawField>& fields,
-                     size_t recordLength) {
-  writer.Clear();
-  for (const RawField& f : fields) writer.SetFieldValue(f.field, f.value);
-  ASSERT_EQ(writer.Insert(), 0);
+// Reads the first record of the file through reader and compares the bytes at each offset.
+void ExpectRawLayout(TVAccess& reader, const std::vector<RawField>& fields, size_t recordLength) {
   reader.SetIndexNumber(0);
   ASSERT_EQ(reader.GetFirst(), 0);
   ASSERT_GE(reader.BufferSize(), recordLength);
+  EXPECT_EQ(reader.RecordLength(), recordLength);
   const uint8_t* raw = reader.RecordBuffer();
   for (const RawField& f : fields) {
     SCOPED_TRACE(f.field);
@@ -119,9 +118,27 @@ TEST_F(OrderTablesTest, PositionRecordsLieAtTheirOffsets) {
       {"PosSelbst", 393, int64_t(123456), 4},
       {"bestell", 397, int64_t(1), 1},
   };
+  // Through the record-access control, the dictionary's layout.
+  positions_->Clear();
+  for (const RawField& f : fields) positions_->SetFieldValue(f.field, f.value);
+  ASSERT_EQ(positions_->Insert(), 0);
   auto reader = Opened(kTableOrderPosition, "BPO_Table");
-  ExpectRawLayout(*positions_, *reader, fields, 432);
-  EXPECT_EQ(reader->RecordLength(), 432);
+  ExpectRawLayout(*reader, fields, 432);
+  ASSERT_EQ(reader->Delete(), 0);
+
+  // Through a table of the table layer defined from the schema.
+  const std::vector<TableSchema> schemas = controll_test::TestSchemas();
+  const TableSchema* schema = FindTableSchema(schemas, "BPO_Table");
+  ASSERT_NE(schema, nullptr);
+  TBTRVTable table;
+  DefineTable(*schema, table);
+  table.SetTableName(File("WR_BPO_1.DAT").toStdString());
+  table.Open();
+  table.Append();
+  for (const RawField& f : fields) table.FieldByName(f.field)->SetValue(f.value);
+  table.Post();
+  table.Close();
+  ExpectRawLayout(*reader, fields, 432);
 }
 
 TEST_F(OrderTablesTest, LongTextRecordsLieAtTheirOffsetsWithTheTextBehind) {
@@ -322,7 +339,9 @@ TEST_F(OrderTablesTest, AFailedDeletionTakesEveryStepBack) {
     EXPECT_EQ(purchase::FindOrder(*heads_, QStringLiteral("B1")), c.headThere ? 0 : 4);
     ASSERT_EQ(purchase::DeleteOrderPositions(*positions_, QStringLiteral("B1")), 0);
     ASSERT_EQ(purchase::DeleteOrderTexts(*texts_, QStringLiteral("B1")), 0);
-    if (c.headThere) ASSERT_EQ(heads_->Delete(), 0);
+    if (c.headThere) {
+      ASSERT_EQ(heads_->Delete(), 0);
+    }
   }
 }
 
