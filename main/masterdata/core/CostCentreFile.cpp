@@ -5,67 +5,19 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <algorithm>
-#include <array>
 #include <string_view>
 
-#include "BTRVCodePage.h"
+#include "masterdata/core/RecordStrings.h"
 
 namespace masterdata {
 
 namespace {
 
-// The four strings of a record: offset and width (length byte included).
-struct Slot {
-  int offset;
-  int width;
-};
-constexpr Slot kNumber{0, 9};
-constexpr Slot kKey{9, 21};
-constexpr Slot kName{30, 31};
-constexpr Slot kDescription{61, 51};
-
-// The data code page's bytes of the characters it holds; -1 for the others.
-const std::array<int16_t, 0x10000>& ReverseTable() {
-  static const std::array<int16_t, 0x10000> table = [] {
-    std::array<int16_t, 0x10000> t;
-    t.fill(-1);
-    for (int b = 255; b >= 0; --b) t[CodePageChar(TCodePageTable::cp850, uint8_t(b))] = int16_t(b);
-    return t;
-  }();
-  return table;
-}
-
-QString ReadString(const char* record, Slot slot) {
-  const int length = std::min(int(uint8_t(record[slot.offset])), slot.width - 1);
-  const char* bytes = record + slot.offset + 1;
-  QString text(length, Qt::Uninitialized);
-  QChar* out = text.data();
-  for (int i = 0; i < length; ++i)
-    out[i] = QChar(CodePageChar(TCodePageTable::cp850, uint8_t(bytes[i])));
-  return text;
-}
-
-void WriteString(char* record, Slot slot, const QString& text) {
-  char* bytes = record + slot.offset + 1;
-  const int room = slot.width - 1;
-  const auto& table = ReverseTable();
-  int length = 0;
-  for (const QChar c : text) {
-    if (table[c.unicode()] < 0) {
-      // Characters the page lacks become "?" the way every other text of the data does.
-      std::string encoded = EncodeCodePage(TCodePageTable::cp850, text.toStdString());
-      encoded.resize(std::min(encoded.size(), size_t(room)));
-      record[slot.offset] = char(uint8_t(encoded.size()));
-      std::copy(encoded.begin(), encoded.end(), bytes);
-      return;
-    }
-  }
-  for (const QChar c : text) {
-    if (length == room) break;
-    bytes[length++] = char(uint8_t(table[c.unicode()]));
-  }
-  record[slot.offset] = char(uint8_t(length));
-}
+// The four strings of a record.
+constexpr TRecordString kNumber{0, 9};
+constexpr TRecordString kKey{9, 21};
+constexpr TRecordString kName{30, 31};
+constexpr TRecordString kDescription{61, 51};
 
 // A single-byte code page: characters and bytes count alike.
 QString Cut(const QString& text, int length) {
@@ -94,11 +46,11 @@ std::vector<TCostCentre> TCostCentreFile::Decode(const QByteArray& bytes, int ma
   for (int i = 0; i < records; ++i) {
     const char* record = bytes.constData() + qsizetype(i) * kRecordSize;
     TCostCentre e;
-    e.number = ReadString(record, kNumber);
+    e.number = ReadRecordString(record, kNumber);
     if (e.number.isEmpty()) break;
-    e.key = ReadString(record, kKey);
-    e.name = ReadString(record, kName);
-    e.description = ReadString(record, kDescription);
+    e.key = ReadRecordString(record, kKey);
+    e.name = ReadRecordString(record, kName);
+    e.description = ReadRecordString(record, kDescription);
     entries.push_back(std::move(e));
   }
   return entries;
@@ -111,10 +63,10 @@ QByteArray EncodeList(const List& entries) {
   QByteArray bytes(qsizetype(entries.size()) * TCostCentreFile::kRecordSize, '\0');
   char* record = bytes.data();
   for (const TCostCentre& e : entries) {
-    WriteString(record, kNumber, e.number);
-    WriteString(record, kKey, e.key);
-    WriteString(record, kName, e.name);
-    WriteString(record, kDescription, e.description);
+    WriteRecordString(record, kNumber, e.number);
+    WriteRecordString(record, kKey, e.key);
+    WriteRecordString(record, kName, e.name);
+    WriteRecordString(record, kDescription, e.description);
     record += TCostCentreFile::kRecordSize;
   }
   return bytes;

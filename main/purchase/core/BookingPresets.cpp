@@ -5,25 +5,19 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <algorithm>
-#include <cstring>
-#include <string>
 
-#include "BTRVCodePage.h"
 #include "masterdata/core/CostCentreFile.h"
+#include "masterdata/core/RecordStrings.h"
 
 namespace purchase {
 
 namespace {
 
-// Offset and width (length byte included) of the strings.
-struct Slot {
-  int offset;
-  int width;
-};
-constexpr Slot kUser{0, 16};
-constexpr Slot kCostCentreNumber{23, 9};
-constexpr Slot kCostCentreName{32, 31};
-constexpr Slot kLogFile{63, 65};
+// The strings: offset and width, the length byte included.
+constexpr masterdata::TRecordString kUser{0, 16};
+constexpr masterdata::TRecordString kCostCentreNumber{23, 9};
+constexpr masterdata::TRecordString kCostCentreName{32, 31};
+constexpr masterdata::TRecordString kLogFile{63, 65};
 constexpr int kJobCosting = 16;
 constexpr int kStockBooking = 17;
 constexpr int kChangePrice = 18;
@@ -32,23 +26,13 @@ constexpr int kLogPerPosition = 20;
 constexpr int kLogTotals = 21;
 constexpr int kSerialNumbers = 22;
 
-QString ReadString(const char* record, Slot slot) {
-  const int length = std::min(int(uint8_t(record[slot.offset])), slot.width - 1);
-  return QString::fromStdString(
-      DecodeCodePage(TCodePageTable::cp850, std::string_view(record + slot.offset + 1, length)));
-}
-
-void WriteString(char* record, Slot slot, const QString& text) {
-  std::string bytes = EncodeCodePage(TCodePageTable::cp850, text.toStdString());
-  bytes.resize(std::min(bytes.size(), size_t(slot.width - 1)));
-  record[slot.offset] = char(uint8_t(bytes.size()));
-  std::memcpy(record + slot.offset + 1, bytes.data(), bytes.size());
-}
+using masterdata::ReadRecordString;
+using masterdata::WriteRecordString;
 
 // The user field's bytes as a record holds them.
 QByteArray UserField(const QString& user) {
   QByteArray field(kUser.width, '\0');
-  WriteString(field.data(), kUser, user);
+  WriteRecordString(field.data(), kUser, user);
   return field;
 }
 
@@ -72,7 +56,7 @@ QString TBookingPresetsFile::FilePath(const QString& firmPath1, const QString& d
 
 TBookingPresets TBookingPresetsFile::Decode(const char* record) {
   TBookingPresets p;
-  p.user = ReadString(record, kUser);
+  p.user = ReadRecordString(record, kUser);
   const int mode = uint8_t(record[kJobCosting]);
   p.jobCosting = mode <= TBookingPresets::Positions ? mode : TBookingPresets::NotBooked;
   p.stockBooking = record[kStockBooking] != 0;
@@ -81,16 +65,16 @@ TBookingPresets TBookingPresetsFile::Decode(const char* record) {
   p.logPerPosition = record[kLogPerPosition] != 0;
   p.logTotals = record[kLogTotals] != 0;
   p.serialNumbers = record[kSerialNumbers] != 0;
-  p.costCentreNumber = ReadString(record, kCostCentreNumber);
-  p.costCentreName = ReadString(record, kCostCentreName);
-  p.logFile = ReadString(record, kLogFile);
+  p.costCentreNumber = ReadRecordString(record, kCostCentreNumber);
+  p.costCentreName = ReadRecordString(record, kCostCentreName);
+  p.logFile = ReadRecordString(record, kLogFile);
   return p;
 }
 
 QByteArray TBookingPresetsFile::Encode(const TBookingPresets& p) {
   QByteArray bytes(kRecordSize, '\0');
   char* record = bytes.data();
-  WriteString(record, kUser, p.user);
+  WriteRecordString(record, kUser, p.user);
   record[kJobCosting] = char(uint8_t(std::clamp(p.jobCosting, 0, 255)));
   record[kStockBooking] = p.stockBooking;
   record[kChangePrice] = p.changePurchasePrice;
@@ -98,9 +82,9 @@ QByteArray TBookingPresetsFile::Encode(const TBookingPresets& p) {
   record[kLogPerPosition] = p.logPerPosition;
   record[kLogTotals] = p.logTotals;
   record[kSerialNumbers] = p.serialNumbers;
-  WriteString(record, kCostCentreNumber, p.costCentreNumber);
-  WriteString(record, kCostCentreName, p.costCentreName);
-  WriteString(record, kLogFile, p.logFile);
+  WriteRecordString(record, kCostCentreNumber, p.costCentreNumber);
+  WriteRecordString(record, kCostCentreName, p.costCentreName);
+  WriteRecordString(record, kLogFile, p.logFile);
   return bytes;
 }
 
@@ -112,10 +96,10 @@ QByteArray TBookingPresetsFile::Padded(QByteArray bytes) {
 int TBookingPresetsFile::FindUser(const QByteArray& bytes, const QString& user) {
   const QByteArray padded = Padded(bytes);
   // The name as a record holds it: cut to its width, in the data code page.
-  const QString wanted = ReadString(UserField(user).constData(), kUser);
+  const QString wanted = ReadRecordString(UserField(user).constData(), kUser);
   int found = -1;
   for (qsizetype at = 0, slot = 1; at < padded.size(); at += kRecordSize, ++slot) {
-    if (ReadString(padded.constData() + at, kUser) == wanted) found = int(slot);
+    if (ReadRecordString(padded.constData() + at, kUser) == wanted) found = int(slot);
   }
   return found;
 }

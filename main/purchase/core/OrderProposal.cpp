@@ -42,6 +42,50 @@ void TotalWhenPriced(TOrderRow& row) {
   if (row.EPreis != 0) RecalcRowTotal(row);
 }
 
+// The names a view gives the fields a row takes from a project position or a parts-list line.
+struct TLineFields {
+  const char* kommNr;
+  const char* losNr;
+  const char* titelNr;
+  const char* posNr;
+  const char* vat;
+  const char* first;
+  const char* second;
+  const char* unit;
+  const char* store;
+};
+constexpr TLineFields kPositionFields{"KOMMNR",  "LOSNR",   "TITELNR", "POSNR",     "MWST",
+                                      "POSBEZ1", "POSBEZ2", "EM",      "MATLAGERNR"};
+constexpr TLineFields kPartFields{"KommNr", "Losnr", "Titel",   "PosNR",     "Mwst",
+                                  "Bez1",   "Bez2",  "Einheit", "MatLagerNr"};
+
+// Text, unit, VAT key, store and quantity of the line; the total once the row has a price.
+void TakeLine(TOrderRow& row, const TVAccess& line, const TLineFields& f, double quantity) {
+  row.MwStSchl = ValidVatKey(int(Whole(line, f.vat)));
+  row.Bez = Description(Text(line, f.first), Text(line, f.second));
+  row.Einheit = Text(line, f.unit);
+  row.Lagernr = Text(line, f.store);
+  row.AMenge = row.BMenge = row.Rueckstand = quantity;
+  TotalWhenPriced(row);
+}
+
+// A material row of a project's position: from the order, released, with the position's numbers.
+void TakeProjectLine(TOrderRow& row, const TVAccess& line, const TLineFields& f,
+                     const QString& article, const QString& customer, double quantity) {
+  row.SE = QStringLiteral("E");
+  row.KZ = QStringLiteral("P");
+  row.Kennung = QStringLiteral("M");
+  row.ArtikelNr = article;
+  row.DebNr = customer;
+  row.KommNr = Text(line, f.kommNr);
+  row.LosNr = Text(line, f.losNr);
+  row.TitelNr = Text(line, f.titelNr);
+  row.PosNr = Text(line, f.posNr);
+  row.AusAuftrag = true;
+  row.bestellen = 1;
+  TakeLine(row, line, f, quantity);
+}
+
 }  // namespace
 
 struct TOrderProposal::TViews {
@@ -183,7 +227,10 @@ int TOrderProposal::TakeProjectPositions(const QStringList& chosen,
   if (!views_->open) return 0;
   const int before = rows_.Count();
   TVAccess& pos = views_->positions;
+  const int total = int(chosen.size());
+  int done = 0;
   for (const QString& entry : chosen) {
+    if (Progress) Progress(++done, total);
     const uint32_t position = EntryPosition(entry);
     if (position == 0) continue;
     pos.SetPosition(position);
@@ -198,28 +245,13 @@ int TOrderProposal::TakeProjectPositions(const QStringList& chosen,
       const QString article = Text(pos, "POS_KONTO");
       SetRowArticlePrice(row, article, CurrentSupplier, Real(pos, "NETTO21"));
       ListPrice(lowestPrices, article, row.EPreis);
-      row.ArtikelNr = article;
-      row.SE = QStringLiteral("E");
-      row.KZ = QStringLiteral("P");
-      row.Kennung = kennung;
-      row.DebNr = CurrentCustomer;
-      row.KommNr = Text(pos, "KOMMNR");
-      row.LosNr = Text(pos, "LOSNR");
-      row.TitelNr = Text(pos, "TITELNR");
-      row.PosNr = Text(pos, "POSNR");
-      row.AusAuftrag = true;
-      row.MwStSchl = ValidVatKey(int(Whole(pos, "MWST")));
-      row.Bez = Description(Text(pos, "POSBEZ1"), Text(pos, "POSBEZ2"));
-      row.bestellen = 1;
-      row.Lagernr = Text(pos, "MATLAGERNR");
-      row.Einheit = Text(pos, "EM");
-      row.AMenge = row.BMenge = row.Rueckstand = Real(pos, "MENGE01");
-      TotalWhenPriced(row);
+      TakeProjectLine(row, pos, kPositionFields, article, CurrentCustomer, Real(pos, "MENGE01"));
     } else if (kennung == QLatin1String("S") || kennung == QLatin1String("X")) {
       PositionMaterials(pos, lowestPrices);
     }
   }
   rows_.BuildCollected();
+  if (Progress) Progress(0, total);
   return rows_.Count() - before;
 }
 
@@ -245,24 +277,8 @@ void TOrderProposal::PositionMaterials(TVAccess& pos, const search::TMatListe* l
       const QString article = Text(pma, "Konto");
       SetRowArticlePrice(row, article, Text(pma, "Lief1"), Real(pma, "Preis2_1"));
       ListPrice(lowestPrices, article, row.EPreis);
-      row.SE = QStringLiteral("E");
-      row.KZ = QStringLiteral("P");
-      row.Kennung = QStringLiteral("M");
-      row.ArtikelNr = article;
-      row.DebNr = CurrentCustomer;
-      row.KommNr = Text(pma, "KommNr");
-      row.LosNr = Text(pma, "Losnr");
-      row.TitelNr = Text(pma, "Titel");
-      row.PosNr = Text(pma, "PosNR");
-      row.AusAuftrag = true;
-      row.bestellen = 1;
-      row.MwStSchl = ValidVatKey(int(Whole(pma, "Mwst")));
-      row.Bez = Description(Text(pma, "Bez1"), Text(pma, "Bez2"));
-      row.Einheit = Text(pma, "Einheit");
-      row.AMenge = row.BMenge = Real(pma, "Menge1") * quantity;
-      row.Rueckstand = row.BMenge;
-      row.Lagernr = Text(pma, "MatLagerNr");
-      TotalWhenPriced(row);
+      TakeProjectLine(row, pma, kPartFields, article, CurrentCustomer,
+                      Real(pma, "Menge1") * quantity);
       if (article.startsWith(QStringLiteral("M_"))) row.ArtBestellNr = Text(pma, "Ref_Nr");
     } else if (art == QLatin1String("S") && TwoLevel) {
       ServicePartsList(Text(pma, "Konto"), Real(pma, "Menge1") * quantity, false);
@@ -286,12 +302,7 @@ void TOrderProposal::AddPartsListMaterialRow(const TVAccess& line, double factor
   row.AusAuftrag = false;
   row.bestellen = 1;
   row.ArtikelNr = article;
-  row.Bez = Description(Text(line, "Bez1"), Text(line, "Bez2"));
-  row.Einheit = Text(line, "Einheit");
-  row.MwStSchl = ValidVatKey(int(Whole(line, "Mwst")));
-  row.AMenge = row.BMenge = row.Rueckstand = quantity;
-  row.Lagernr = Text(line, "MatLagerNr");
-  TotalWhenPriced(row);
+  TakeLine(row, line, kPartFields, quantity);
 }
 
 int TOrderProposal::ServicePartsList(const QString& service, double factor, bool resolveServices) {
@@ -331,7 +342,10 @@ int TOrderProposal::AddServicePartsList(const QString& service) {
 }
 
 int TOrderProposal::TakeMaterialList(const std::vector<search::TMatListeRow>& lines) {
+  const int total = int(lines.size());
+  int done = 0;
   for (const search::TMatListeRow& line : lines) {
+    if (Progress) Progress(++done, total);
     TOrderRow& row = NewRow();
     row.ArtBestellNr = line.ArtBestellNr;
     row.ArtikelNr = line.ArtikelNr;
@@ -357,7 +371,8 @@ int TOrderProposal::TakeMaterialList(const std::vector<search::TMatListeRow>& li
     row.GPreis = line.GPreis;
   }
   rows_.BuildCollected();
-  return int(lines.size());
+  if (Progress) Progress(0, total);
+  return total;
 }
 
 bool TOrderProposal::AddMaterialRow(const TVAccess& material) {

@@ -60,6 +60,9 @@ class TOrderProposal {
   bool TwoLevel = true;     // "Stückliste 2stufig": services inside parts lists are resolved
   // The project list's current customer, for rows added while no project is chosen; unset: none.
   std::function<QString()> ListCustomer;
+  // The progress of a take-over: after each entry (done of total), and (0, total) at its end;
+  // unset: none shown.
+  std::function<void(int done, int total)> Progress;
 
   // ---- Row operations
   // A project was chosen in the project list: it becomes the current project and customer.

@@ -121,23 +121,44 @@ class DocSearchFixture : public controll_test::DataFilesTest {
     return pos_->FieldText(field);
   }
 
-  // A part of the position's parts list, number naechst (1, 2, ...).
-  void AddPart(uint32_t position, int naechst, double menge, const QString& einheit,
-               const QString& bez1) {
+  // Inserts a record of the fields into view.
+  static void InsertRecord(TVAccess& view, const Fields& fields) {
+    view.Clear();
+    for (const auto& [name, value] : fields) view.SetFieldValue(name, value);
+    ASSERT_EQ(view.Insert(), 0);
+  }
+
+  // Line naechst (1, 2, ...) of the position's parts list with the fields.
+  void AddPartFields(uint32_t position, int naechst, const Fields& fields) {
     pos_->SetPosition(position);
     ASSERT_EQ(pos_->GetDirect(), 0);
-    pma_->Clear();
-    pma_->SetFieldValue("KommNr", pos_->FieldText("KOMMNR"));
-    pma_->SetFieldValue("Losnr", pos_->FieldText("LOSNR"));
-    pma_->SetFieldValue("Titel", pos_->FieldText("TITELNR"));
-    pma_->SetFieldValue("PosNR", pos_->FieldText("POSNR"));
-    pma_->SetFieldValue("Naechst", int64_t(naechst));
-    pma_->SetFieldValue("Menge1", menge);
-    pma_->SetFieldValue("Einheit", einheit.toStdString());
-    pma_->SetFieldValue("Bez1", bez1.toStdString());
-    pma_->SetFieldValue("Art1", std::string("M"));
-    pma_->SetFieldValue("Konto", ("M" + std::to_string(naechst)));
-    ASSERT_EQ(pma_->Insert(), 0);
+    Fields all = {{"KommNr", pos_->FieldText("KOMMNR")},
+                  {"Losnr", pos_->FieldText("LOSNR")},
+                  {"Titel", pos_->FieldText("TITELNR")},
+                  {"PosNR", pos_->FieldText("POSNR")},
+                  {"Naechst", int64_t(naechst)}};
+    all.insert(all.end(), fields.begin(), fields.end());
+    InsertRecord(*pma_, all);
+  }
+
+  // A material part of the position's parts list, number naechst, article "M<naechst>".
+  void AddPart(uint32_t position, int naechst, double menge, const QString& einheit,
+               const QString& bez1) {
+    AddPartFields(position, naechst,
+                  {{"Menge1", menge},
+                   {"Einheit", einheit.toStdString()},
+                   {"Bez1", bez1.toStdString()},
+                   {"Art1", std::string("M")},
+                   {"Konto", "M" + std::to_string(naechst)}});
+  }
+
+  // Line naechst of the service's parts list in the view of the service parts lists (LMA).
+  static void AddServicePart(TVAccess& lma, const std::string& service, int naechst,
+                             const Fields& fields) {
+    Fields all = {
+        {"Kennung", std::string("S")}, {"Pos_konto", service}, {"Naechst", int64_t(naechst)}};
+    all.insert(all.end(), fields.begin(), fields.end());
+    InsertRecord(lma, all);
   }
 
   // Stores lines as the text of kind 'T' of the chain record, in PXN (rich) or PTX (plain).

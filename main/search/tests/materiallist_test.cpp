@@ -42,12 +42,6 @@ class MaterialListTest : public docsearch_test::DocSearchFixture {
     DocSearchFixture::TearDown();
   }
 
-  static void Insert(TVAccess& view, const Fields& fields) {
-    view.Clear();
-    for (const auto& [name, value] : fields) view.SetFieldValue(name, value);
-    ASSERT_EQ(view.Insert(), 0);
-  }
-
   // A position of kind "P" with the fields, numbered n.
   uint32_t Position(int n, const Fields& fields) {
     return AddRecord(kNo, 'P', QStringLiteral("1"), QStringLiteral("1"), QString::number(n),
@@ -61,24 +55,6 @@ class MaterialListTest : public docsearch_test::DocSearchFixture {
     more.push_back({"MENGE01", menge});
     more.push_back({"NETTO21", netto21});
     return Position(n, more);
-  }
-  // Parts-list line naechst of the position.
-  void Part(uint32_t position, int naechst, const Fields& fields) {
-    pos_->SetPosition(position);
-    ASSERT_EQ(pos_->GetDirect(), 0);
-    Fields all = {{"KommNr", pos_->FieldText("KOMMNR")},
-                  {"Losnr", pos_->FieldText("LOSNR")},
-                  {"Titel", pos_->FieldText("TITELNR")},
-                  {"PosNR", pos_->FieldText("POSNR")},
-                  {"Naechst", int64_t(naechst)}};
-    all.insert(all.end(), fields.begin(), fields.end());
-    Insert(*pma_, all);
-  }
-  void ServicePart(const std::string& service, int naechst, const Fields& fields) {
-    Fields all = {
-        {"Kennung", std::string("S")}, {"Pos_konto", service}, {"Naechst", int64_t(naechst)}};
-    all.insert(all.end(), fields.begin(), fields.end());
-    Insert(*lma_, all);
   }
 
   std::vector<TMatListeRow> Build(const std::vector<uint32_t>& chain, TMatListeOptions options = {},
@@ -112,7 +88,7 @@ TEST_F(MaterialListTest, PositionsByPrintStatusAndKind) {
         MaterialPosition(++n, "S" + std::to_string(statDr), 1, 1, {{"STATDR", int64_t(statDr)}}));
   for (const char* kennung : {"S", "X", "Z", ""}) {
     const uint32_t position = Position(++n, {{"KENNUNG", std::string(kennung)}});
-    Part(position, 1, {{"Art1", std::string("M")}, {"Konto", std::string("K") + kennung}});
+    AddPartFields(position, 1, {{"Art1", std::string("M")}, {"Konto", std::string("K") + kennung}});
     chain.push_back(position);
   }
   chain.push_back(AddRecord(kNo, 'X', QStringLiteral("1"), QStringLiteral("1"),
@@ -165,15 +141,15 @@ TEST_F(MaterialListTest, MaterialPositionRow) {
 }
 
 TEST_F(MaterialListTest, PurchasePriceFromMaterialsAndSupplierPrices) {
-  Insert(*mat_, {{"M_Konto", std::string("A1")},
-                 {"Einkauf", 7.0},
-                 {"Preiseinheit", 100.0},
-                 {"LiefNr", std::string("70001")},
-                 {"Bestell_Nr", std::string(" MAT-77 ")}});
-  Insert(*lip_, {{"P_Konto", std::string("A1")},
-                 {"LifNr", std::string("70002")},
-                 {"Bestell", std::string(" LIP-2 ")},
-                 {"EK", 6.25}});
+  InsertRecord(*mat_, {{"M_Konto", std::string("A1")},
+                       {"Einkauf", 7.0},
+                       {"Preiseinheit", 100.0},
+                       {"LiefNr", std::string("70001")},
+                       {"Bestell_Nr", std::string(" MAT-77 ")}});
+  InsertRecord(*lip_, {{"P_Konto", std::string("A1")},
+                       {"LifNr", std::string("70002")},
+                       {"Bestell", std::string(" LIP-2 ")},
+                       {"EK", 6.25}});
   struct Case {
     const char* name;
     const char* supplier;  // the position's Liefernr
@@ -209,22 +185,23 @@ TEST_F(MaterialListTest, PurchasePriceFromMaterialsAndSupplierPrices) {
 }
 
 TEST_F(MaterialListTest, PartsListLines) {
-  Insert(*mat_, {{"M_Konto", std::string("A1")}, {"Einkauf", 4.0}});
+  InsertRecord(*mat_, {{"M_Konto", std::string("A1")}, {"Einkauf", 4.0}});
   const uint32_t position = Position(1, {{"KENNUNG", std::string("S")}, {"MENGE01", 3.0}});
-  Part(position, 1,
-       {{"Art1", std::string("M")},
-        {"Konto", std::string("A1")},
-        {"Menge1", 2.0},
-        {"Ref_Nr", std::string("R-1")},
-        {"Bez1", std::string("Rohr")},
-        {"Bez2", std::string("DN 20")},
-        {"Einheit", std::string("m")},
-        {"MatLagerNr", std::string("L2")},
-        {"Preis2_1", 3.5}});
-  Part(position, 2, {{"Art1", std::string("L")}, {"Konto", std::string("LOHN")}});
-  Part(position, 3, {{"Art1", std::string("M")}, {"Konto", std::string("A9")}, {"Menge1", 1.0}});
+  AddPartFields(position, 1,
+                {{"Art1", std::string("M")},
+                 {"Konto", std::string("A1")},
+                 {"Menge1", 2.0},
+                 {"Ref_Nr", std::string("R-1")},
+                 {"Bez1", std::string("Rohr")},
+                 {"Bez2", std::string("DN 20")},
+                 {"Einheit", std::string("m")},
+                 {"MatLagerNr", std::string("L2")},
+                 {"Preis2_1", 3.5}});
+  AddPartFields(position, 2, {{"Art1", std::string("L")}, {"Konto", std::string("LOHN")}});
+  AddPartFields(position, 3,
+                {{"Art1", std::string("M")}, {"Konto", std::string("A9")}, {"Menge1", 1.0}});
   // A gap in the numbers ends the list.
-  Part(position, 5, {{"Art1", std::string("M")}, {"Konto", std::string("A5")}});
+  AddPartFields(position, 5, {{"Art1", std::string("M")}, {"Konto", std::string("A5")}});
   auto rows = Build({position});
   ASSERT_EQ(Articles(rows), (std::vector<std::string>{"A1", "A9"}));
   const TMatListeRow& a = rows[0];
@@ -258,7 +235,7 @@ TEST_F(MaterialListTest, PartsListsOfPositionsInOtherLotsAndTitles) {
     const int posNr = p.article == std::string("K4") ? 2 : 1;
     chain.push_back(AddRecord(kNo, 'P', QString::fromLatin1(p.los), QString::fromLatin1(p.titel),
                               QString::number(posNr), {{"KENNUNG", std::string("S")}}));
-    Part(chain.back(), 1, {{"Art1", std::string("M")}, {"Konto", std::string(p.article)}});
+    AddPartFields(chain.back(), 1, {{"Art1", std::string("M")}, {"Konto", std::string(p.article)}});
   }
   const auto rows = Build(chain);
   ASSERT_EQ(Articles(rows), (std::vector<std::string>{"K1", "K2", "K3", "K4"}));
@@ -281,14 +258,14 @@ TEST_F(MaterialListTest, ProjectOwnArticlesTakeThePriceOfTheCalculationLevel) {
     ASSERT_EQ(fkt_->Update(), 0);
     const uint32_t position =
         Position(int(c.level) + 1, {{"KENNUNG", std::string("X")}, {"MENGE01", 2.0}});
-    Part(position, 1,
-         {{"Art1", std::string("M")},
-          {"Konto", std::string("M_1")},
-          {"Menge1", 1.0},
-          {"Ref_Nr", std::string("EIGEN")},
-          {"Preis2_1", 1.11},
-          {"Preis2_2", 2.345},
-          {"Preis2_3", 3.0}});
+    AddPartFields(position, 1,
+                  {{"Art1", std::string("M")},
+                   {"Konto", std::string("M_1")},
+                   {"Menge1", 1.0},
+                   {"Ref_Nr", std::string("EIGEN")},
+                   {"Preis2_1", 1.11},
+                   {"Preis2_2", 2.345},
+                   {"Preis2_3", 3.0}});
     const auto rows = Build({position});
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_NEAR(rows[0].EPreis, c.ePreis, 1e-9);
@@ -298,19 +275,19 @@ TEST_F(MaterialListTest, ProjectOwnArticlesTakeThePriceOfTheCalculationLevel) {
 }
 
 TEST_F(MaterialListTest, ServicesInsidePartsListsOnlyTwoLevel) {
-  ServicePart("LEI1", 1,
-              {{"ST_Art", std::string("M")},
-               {"Konto", std::string("B1")},
-               {"Menge1", 2.0},
-               {"Bez1", std::string("Schelle")},
-               {"Preis2_1", 0.4}});
-  ServicePart("LEI1", 2, {{"ST_Art", std::string("L")}, {"Konto", std::string("LOHN")}});
-  ServicePart("LEI1", 3,
-              {{"ST_Art", std::string("M")}, {"Konto", std::string("B2")}, {"Menge1", 0.5}});
-  ServicePart("LEI2", 1, {{"ST_Art", std::string("M")}, {"Konto", std::string("C1")}});
+  AddServicePart(*lma_, "LEI1", 1,
+                 {{"ST_Art", std::string("M")},
+                  {"Konto", std::string("B1")},
+                  {"Menge1", 2.0},
+                  {"Bez1", std::string("Schelle")},
+                  {"Preis2_1", 0.4}});
+  AddServicePart(*lma_, "LEI1", 2, {{"ST_Art", std::string("L")}, {"Konto", std::string("LOHN")}});
+  AddServicePart(*lma_, "LEI1", 3,
+                 {{"ST_Art", std::string("M")}, {"Konto", std::string("B2")}, {"Menge1", 0.5}});
+  AddServicePart(*lma_, "LEI2", 1, {{"ST_Art", std::string("M")}, {"Konto", std::string("C1")}});
   const uint32_t position = Position(1, {{"KENNUNG", std::string("S")}, {"MENGE01", 3.0}});
-  Part(position, 1, {{"Art1", std::string("S")}, {"Konto", std::string("LEI1")}});
-  Part(position, 2, {{"Art1", std::string("M")}, {"Konto", std::string("A1")}});
+  AddPartFields(position, 1, {{"Art1", std::string("S")}, {"Konto", std::string("LEI1")}});
+  AddPartFields(position, 2, {{"Art1", std::string("M")}, {"Konto", std::string("A1")}});
 
   EXPECT_EQ(Articles(Build({position})), (std::vector<std::string>{"A1"}));
 

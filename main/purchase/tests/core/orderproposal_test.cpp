@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "purchase/core/OrderProposal.h"
@@ -52,12 +53,6 @@ class OrderProposalTest : public docsearch_test::DocSearchFixture {
     controll_.SetFirmSettings(firm);
   }
 
-  static void Insert(TVAccess& view, const Fields& fields) {
-    view.Clear();
-    for (const auto& [name, value] : fields) view.SetFieldValue(name, value);
-    ASSERT_EQ(view.Insert(), 0);
-  }
-
   uint32_t Position(int n, const Fields& fields) {
     return AddRecord(kNo, 'P', QStringLiteral("1"), QStringLiteral("1"), QString::number(n),
                      fields);
@@ -67,24 +62,6 @@ class OrderProposalTest : public docsearch_test::DocSearchFixture {
     more.push_back({"POS_KONTO", article});
     more.push_back({"MENGE01", menge});
     return Position(n, more);
-  }
-  // Position material naechst of the position.
-  void Part(uint32_t position, int naechst, const Fields& fields) {
-    pos_->SetPosition(position);
-    ASSERT_EQ(pos_->GetDirect(), 0);
-    Fields all = {{"KommNr", pos_->FieldText("KOMMNR")},
-                  {"Losnr", pos_->FieldText("LOSNR")},
-                  {"Titel", pos_->FieldText("TITELNR")},
-                  {"PosNR", pos_->FieldText("POSNR")},
-                  {"Naechst", int64_t(naechst)}};
-    all.insert(all.end(), fields.begin(), fields.end());
-    Insert(*pma_, all);
-  }
-  void ServicePart(const std::string& service, int naechst, const Fields& fields) {
-    Fields all = {
-        {"Kennung", std::string("S")}, {"Pos_konto", service}, {"Naechst", int64_t(naechst)}};
-    all.insert(all.end(), fields.begin(), fields.end());
-    Insert(*lma_, all);
   }
 
   static QStringList Chosen(const std::vector<uint32_t>& positions) {
@@ -160,10 +137,10 @@ TEST_F(OrderProposalTest, AMaterialPositionGivesARowOfItsOwn) {
 }
 
 TEST_F(OrderProposalTest, ACompositePositionWalksItsMaterials) {
-  ServicePart("SVC", 1,
-              {{"ST_Art", std::string("M")}, {"Konto", std::string("D1")}, {"Menge1", 4.0}});
-  ServicePart("SVC", 2, {{"ST_Art", std::string("S")}, {"Konto", std::string("DEEP")}});
-  ServicePart("DEEP", 1, {{"ST_Art", std::string("M")}, {"Konto", std::string("NO")}});
+  AddServicePart(*lma_, "SVC", 1,
+                 {{"ST_Art", std::string("M")}, {"Konto", std::string("D1")}, {"Menge1", 4.0}});
+  AddServicePart(*lma_, "SVC", 2, {{"ST_Art", std::string("S")}, {"Konto", std::string("DEEP")}});
+  AddServicePart(*lma_, "DEEP", 1, {{"ST_Art", std::string("M")}, {"Konto", std::string("NO")}});
   struct Case {
     bool twoLevel;
     std::vector<std::string> articles;
@@ -178,22 +155,23 @@ TEST_F(OrderProposalTest, ACompositePositionWalksItsMaterials) {
     SCOPED_TRACE(c.twoLevel);
     rows_.Clear();
     const uint32_t p = Position(++n, {{"KENNUNG", std::string("X")}, {"MENGE01", 3.0}});
-    Part(p, 1,
-         {{"Art1", std::string("M")},
-          {"Konto", std::string("K1")},
-          {"Menge1", 2.0},
-          {"Preis2_1", 1.5},
-          {"Lief1", std::string("70001")},
-          {"Bez1", std::string("Rohr")},
-          {"Bez2", std::string("DN 20")},
-          {"Mwst", int64_t(2)}});
-    Part(p, 2,
-         {{"Art1", std::string("M")},
-          {"Konto", std::string("M_7")},
-          {"Menge1", 1.0},
-          {"Ref_Nr", std::string("REF-7")}});
-    Part(p, 3, {{"Art1", std::string("S")}, {"Konto", std::string("SVC")}, {"Menge1", 2.0}});
-    Part(p, 5, {{"Art1", std::string("M")}, {"Konto", std::string("AFTER_GAP")}});
+    AddPartFields(p, 1,
+                  {{"Art1", std::string("M")},
+                   {"Konto", std::string("K1")},
+                   {"Menge1", 2.0},
+                   {"Preis2_1", 1.5},
+                   {"Lief1", std::string("70001")},
+                   {"Bez1", std::string("Rohr")},
+                   {"Bez2", std::string("DN 20")},
+                   {"Mwst", int64_t(2)}});
+    AddPartFields(p, 2,
+                  {{"Art1", std::string("M")},
+                   {"Konto", std::string("M_7")},
+                   {"Menge1", 1.0},
+                   {"Ref_Nr", std::string("REF-7")}});
+    AddPartFields(p, 3,
+                  {{"Art1", std::string("S")}, {"Konto", std::string("SVC")}, {"Menge1", 2.0}});
+    AddPartFields(p, 5, {{"Art1", std::string("M")}, {"Konto", std::string("AFTER_GAP")}});
     proposal_->TwoLevel = c.twoLevel;
     proposal_->TakeProjectPositions(Chosen({p}));
     EXPECT_EQ(Articles(), c.articles);
@@ -217,15 +195,15 @@ TEST_F(OrderProposalTest, ACompositePositionWalksItsMaterials) {
 }
 
 TEST_F(OrderProposalTest, SupplierPriceAndOrderNumberOfARow) {
-  Insert(*mat_, {{"M_Konto", std::string("A1")},
-                 {"Einkauf", 700.0},
-                 {"Preiseinheit", 100.0},
-                 {"LiefNr", std::string("70001")},
-                 {"Bestell_Nr", std::string(" MAT-77 ")}});
-  Insert(*lip_, {{"P_Konto", std::string("A1")},
-                 {"LifNr", std::string("70002")},
-                 {"Bestell", std::string(" LIP-2 ")},
-                 {"EK", 625.0}});
+  InsertRecord(*mat_, {{"M_Konto", std::string("A1")},
+                       {"Einkauf", 700.0},
+                       {"Preiseinheit", 100.0},
+                       {"LiefNr", std::string("70001")},
+                       {"Bestell_Nr", std::string(" MAT-77 ")}});
+  InsertRecord(*lip_, {{"P_Konto", std::string("A1")},
+                       {"LifNr", std::string("70002")},
+                       {"Bestell", std::string(" LIP-2 ")},
+                       {"EK", 625.0}});
   struct Case {
     const char* name;
     const char* article;
@@ -263,21 +241,22 @@ TEST_F(OrderProposalTest, SupplierPriceAndOrderNumberOfARow) {
 }
 
 TEST_F(OrderProposalTest, AServicePartsListOnOneOrTwoLevels) {
-  ServicePart("L1", 1,
-              {{"ST_Art", std::string("M")}, {"Konto", std::string("A")}, {"Menge1", 2.0}});
-  ServicePart("L1", 2,
-              {{"ST_Art", std::string("S")}, {"Konto", std::string("L2")}, {"Menge1", 3.0}});
-  ServicePart("L1", 3,
-              {{"ST_Art", std::string("M")},
-               {"Konto", std::string("B")},
-               {"Menge1", 1.0},
-               {"Preis2_1", 4.0}});
-  ServicePart("L2", 1,
-              {{"ST_Art", std::string("M")}, {"Konto", std::string("C")}, {"Menge1", 5.0}});
-  ServicePart("L2", 2,
-              {{"ST_Art", std::string("S")}, {"Konto", std::string("L3")}, {"Menge1", 1.0}});
-  ServicePart("L3", 1, {{"ST_Art", std::string("M")}, {"Konto", std::string("TOO_DEEP")}});
-  ServicePart("L4", 1, {{"ST_Art", std::string("M")}, {"Konto", std::string("OTHER")}});
+  AddServicePart(*lma_, "L1", 1,
+                 {{"ST_Art", std::string("M")}, {"Konto", std::string("A")}, {"Menge1", 2.0}});
+  AddServicePart(*lma_, "L1", 2,
+                 {{"ST_Art", std::string("S")}, {"Konto", std::string("L2")}, {"Menge1", 3.0}});
+  AddServicePart(*lma_, "L1", 3,
+                 {{"ST_Art", std::string("M")},
+                  {"Konto", std::string("B")},
+                  {"Menge1", 1.0},
+                  {"Preis2_1", 4.0}});
+  AddServicePart(*lma_, "L2", 1,
+                 {{"ST_Art", std::string("M")}, {"Konto", std::string("C")}, {"Menge1", 5.0}});
+  AddServicePart(*lma_, "L2", 2,
+                 {{"ST_Art", std::string("S")}, {"Konto", std::string("L3")}, {"Menge1", 1.0}});
+  AddServicePart(*lma_, "L3", 1,
+                 {{"ST_Art", std::string("M")}, {"Konto", std::string("TOO_DEEP")}});
+  AddServicePart(*lma_, "L4", 1, {{"ST_Art", std::string("M")}, {"Konto", std::string("OTHER")}});
   struct Case {
     bool twoLevel;
     std::vector<std::string> articles;
@@ -299,13 +278,13 @@ TEST_F(OrderProposalTest, AServicePartsListOnOneOrTwoLevels) {
 }
 
 TEST_F(OrderProposalTest, ACatalogueMaterialAsksForAMissingOrderNumber) {
-  Insert(*mat_, {{"M_Konto", std::string("WITH")},
-                 {"LiefNr", std::string("70001")},
-                 {"Bestell_Nr", std::string("B-1")},
-                 {"Bezeichn", std::string("Schalter")},
-                 {"Einkauf", 3.0},
-                 {"Mwst", int64_t(0)}});
-  Insert(*mat_, {{"M_Konto", std::string("WITHOUT")}, {"Bezeichn", std::string("Dose")}});
+  InsertRecord(*mat_, {{"M_Konto", std::string("WITH")},
+                       {"LiefNr", std::string("70001")},
+                       {"Bestell_Nr", std::string("B-1")},
+                       {"Bezeichn", std::string("Schalter")},
+                       {"Einkauf", 3.0},
+                       {"Mwst", int64_t(0)}});
+  InsertRecord(*mat_, {{"M_Konto", std::string("WITHOUT")}, {"Bezeichn", std::string("Dose")}});
   struct Case {
     const char* article;
     const char* orderNumber;
@@ -338,7 +317,7 @@ TEST_F(OrderProposalTest, ACatalogueMaterialAsksForAMissingOrderNumber) {
 }
 
 TEST_F(OrderProposalTest, RowsOfSeveralProjectsAndACustomerFromTheProjectList) {
-  Insert(*mat_, {{"M_Konto", std::string("A")}, {"Bestell_Nr", std::string("1")}});
+  InsertRecord(*mat_, {{"M_Konto", std::string("A")}, {"Bestell_Nr", std::string("1")}});
   proposal_->ChooseProject(QStringLiteral("P1"), {});
   proposal_->ListCustomer = [] { return QStringLiteral(" 20002 "); };
   mat_->SetIndexNumber(0);
@@ -402,7 +381,12 @@ TEST_F(OrderProposalTest, FifteenHundredPositionsAreTakenAndSavedWhole) {
   for (int n = 1; n <= kCount; ++n)
     chosen.push_back(MaterialPosition(n, "A" + std::to_string(n), 1,
                                       {{"LIEFERNR", std::string("70001")}, {"NETTO21", 1.0}}));
+  std::vector<std::pair<int, int>> progress;
+  proposal_->Progress = [&](int done, int total) { progress.emplace_back(done, total); };
   ASSERT_EQ(proposal_->TakeProjectPositions(Chosen(chosen)), kCount);
+  ASSERT_EQ(progress.size(), size_t(kCount + 1));
+  EXPECT_EQ(progress[kCount - 1], std::make_pair(kCount, kCount));
+  EXPECT_EQ(progress.back(), std::make_pair(0, kCount));
   EXPECT_EQ(rows_.Single().back().ArtikelNr, QStringLiteral("A1500"));
   EXPECT_EQ(rows_.Collected().size(), size_t(kCount));
 
