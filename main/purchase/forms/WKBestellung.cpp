@@ -184,7 +184,9 @@ TWKBestellung::TWKBestellung(TWKBestellungServices services, QWidget* parent)
     if (!index.isValid() || workMode_ >= kAusgabeBestellung) return;
     const int column = TOrderRowModel::SpecColumn(index.column());
     table_->setCurrentIndex(index);
-    if (column == kColEinheit && workMode_ != kVerbuchung) {
+    if (workMode_ == kVerbuchung) {
+      BookingMenu(table_->viewport()->mapToGlobal(pos));
+    } else if (column == kColEinheit) {
       QMenu menu(this);
       for (const QString& unit : Controll().Firm().Settings.EM)
         if (!unit.trimmed().isEmpty()) menu.addAction(unit.trimmed());
@@ -1356,10 +1358,108 @@ void TWKBestellung::ActiveCellChanged(int row, int column) {
                                    "freigegeben!\rÄndern Sie die Druckfreigabe!")
                              : QStringLiteral("Druckfreigabe festlegen!");
       break;
-    default:
+    default: {
+      const auto& rows = rows_.Current();
+      if (!CollectedView() && row >= 0 && row < int(rows.size()) &&
+          (workMode_ == kDisposition || workMode_ == kAenderung || workMode_ == kVerbuchung))
+        hint = ProjectPositionHint(rows[size_t(row)]);
       break;
+    }
   }
   SetHint(hint);
+}
+
+QString TWKBestellung::ProjectPositionHint(const TOrderRow& row) {
+  const QString project = row.KommNr.trimmed();
+  if (project.isEmpty()) return {};
+  chain_->SetIndexNumber(0);
+  chain_->Clear();
+  chain_->SetFieldValue("KZ", std::string("P"));
+  chain_->SetFieldValue("ART", int64_t(0));
+  chain_->SetFieldValue("KOMMNR", TForm_Controll::LeftJustify(project, 10).toStdString());
+  chain_->SetFieldValue("LOSNR", TForm_Controll::RightJustify(row.LosNr, 2).toStdString());
+  chain_->SetFieldValue("TITELNR", TForm_Controll::RightJustify(row.TitelNr, 10).toStdString());
+  chain_->SetFieldValue("POSNR", TForm_Controll::RightJustify(row.PosNr, 10).toStdString());
+  if (chain_->GetEqual() != st::kSuccess)
+    return QStringLiteral("Komm.-Nr.: ") + project + QStringLiteral("|");
+  QStringList lines{QStringLiteral("Komm.-Nr.: ") + project};
+  const std::pair<const char*, QString> parts[] = {{"Los      :", row.LosNr.trimmed()},
+                                                   {"Titel    :", row.TitelNr.trimmed()},
+                                                   {"Position :", row.PosNr.trimmed()}};
+  for (const auto& [label, value] : parts)
+    if (!value.isEmpty()) lines << QString::fromLatin1(label) + value;
+  lines << purchase::FieldString(*chain_, "POSBEZ1") << purchase::FieldString(*chain_, "POSBEZ2");
+  return lines.join(u'\r') + QStringLiteral("|");
+}
+
+// ---------------------------------------------------------------- booking commands
+
+void TWKBestellung::Book(int singleRow, int column) {
+  if (services_.Hooks.BookPosition) services_.Hooks.BookPosition(*this, singleRow, column);
+}
+
+void TWKBestellung::BookingMenu(const QPoint& globalPos) {
+  QMenu menu(this);
+  QAction* title = menu.addAction(QStringLiteral("Bestellverbuchung"));
+  title->setEnabled(false);
+  menu.addSeparator();
+  menu.addAction(QStringLiteral("Bestellung komplett geliefert"), this,
+                 &TWKBestellung::liefkomplettClick);
+  menu.addAction(QStringLiteral("Positionsmenge geliefert"), this,
+                 &TWKBestellung::liefPosMengeClick);
+  menu.addAction(QStringLiteral("Position erledigt"), this, &TWKBestellung::Positionerledigt1Click);
+  menu.addSeparator();
+  QAction* options = menu.addAction(QStringLiteral("Optionen"), this,
+                                    [this] { Button(QStringLiteral("Optionen"))->click(); });
+  options->setEnabled(bool(presets_));
+  menu.exec(globalPos);
+}
+
+void TWKBestellung::liefkomplettClick() {
+  auto& rows = rows_.Single();
+  for (int i = 0; i < int(rows.size()); ++i) {
+    if (rows[size_t(i)].position == 0) continue;
+    rows[size_t(i)].LMenge = rows[size_t(i)].Rueckstand;
+    Book(i, kColLMenge);
+  }
+  BuildCollectedRows(true);
+  model_->Reset();
+}
+
+void TWKBestellung::liefPosMengeClick() {
+  const int row = table_->currentIndex().row();
+  if (row < 0 || row >= int(rows_.Current().size())) return;
+  if (CollectedView()) {
+    ApplyToSingleRows(TRowChange::Deliver, row, {});
+  } else {
+    TOrderRow& r = rows_.Single()[size_t(row)];
+    r.LMenge = r.Rueckstand;
+    Book(row, kColLMenge);
+  }
+  model_->Reset();
+}
+
+void TWKBestellung::Positionerledigt1Click() {
+  const int row = table_->currentIndex().row();
+  if (row < 0 || row >= int(rows_.Current().size())) return;
+  if (CollectedView()) {
+    // Every single row of the group is done and written.
+    const TOrderRow group = rows_.Collected()[size_t(row)];
+    auto& single = rows_.Single();
+    for (int i = 0; i < int(single.size()); ++i) {
+      TOrderRow& r = single[size_t(i)];
+      if (r.LieferantNr != group.LieferantNr || r.ArtBestellNr != group.ArtBestellNr ||
+          r.ArtikelNr != group.ArtikelNr)
+        continue;
+      r.Status = 4;
+      Book(i, -1);
+    }
+    BuildCollectedRows(true);
+  } else {
+    rows_.Single()[size_t(row)].Status = 4;
+    Book(row, -1);
+  }
+  model_->Reset();
 }
 
 // ---------------------------------------------------------------- messages

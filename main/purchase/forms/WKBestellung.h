@@ -277,6 +277,12 @@ class TWKBestellung : public QWidget {
   void DeletePressed();
   void ActiveCellChanged(int row, int column);
   void DrawOrderNumber();
+  // The delivery commands of the booking menu ("Verbuchung"), on the active row.
+  void liefkomplettClick();       // "Bestellung komplett geliefert"
+  void liefPosMengeClick();       // "Positionsmenge geliefert"
+  void Positionerledigt1Click();  // "Position erledigt"
+  // The hint of a row's project position, looked up in the project chain.
+  QString ProjectPositionHint(const purchase::TOrderRow& row);
   // The labels under the table and the box "EK" from the user's booking presets.
   void ShowBookingOptions();
   QLabel* BookingLabel(int n) const { return bookingLabels_[size_t(n)]; }
@@ -368,6 +374,8 @@ class TWKBestellung : public QWidget {
   // The supplier's address into the head; false when it is not found.
   bool FillHeadSupplier(const QString& supplier);
   void ShowMinimumValue();
+  void BookingMenu(const QPoint& globalPos);
+  void Book(int singleRow, int column);
   purchase::TUglServices UglServices();
   void ConvertOldTexts();
   void Show(MessageKind kind, const QString& text);

@@ -392,6 +392,93 @@ TEST_F(BestellungTest, DeleteMarksTheRowFirstAndMovingAwayCancelsTheMark) {
   EXPECT_EQ(w.MarkedRow(), -1);
 }
 
+TEST_F(BestellungTest, TheDeliveryCommandsBookTheirRowsThroughTheBookingHook) {
+  const uint32_t position = Head("B-6", "L1");
+  Position("B-6", 1, "A1", 1, 10);
+  Position("B-6", 2, "A2", 2, 10);
+  Position("B-6", 3, "A3", 3, 10);
+  struct Case {
+    void (TWKBestellung::*command)();
+    int row;
+    std::vector<std::pair<int, int>> booked;
+    std::vector<double> delivered;
+    std::vector<int> states;
+  };
+  const Case cases[] = {
+      {&TWKBestellung::liefPosMengeClick, 1, {{1, kColLMenge}}, {0, 2, 0, 0}, {0, 0, 0, 0}},
+      {&TWKBestellung::Positionerledigt1Click, 0, {{0, -1}}, {0, 0, 0, 0}, {4, 0, 0, 0}},
+      // Only the stored rows: the row added by hand has no record yet.
+      {&TWKBestellung::liefkomplettClick,
+       0,
+       {{0, kColLMenge}, {1, kColLMenge}, {2, kColLMenge}},
+       {1, 2, 3, 0},
+       {0, 0, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::pair<int, int>> booked;
+    TWKBestellungServices services = Services();
+    services.Hooks.BookPosition = [&](TWKBestellung&, int row, int column) {
+      booked.emplace_back(row, column);
+    };
+    TWKBestellung& w = Open(std::move(services));
+    choice_ = TOrderChoice{QStringLiteral("B-6"), position};
+    w.SetWorkMode(kVerbuchung);
+    ASSERT_TRUE(w.SelectOrder('V'));
+    EXPECT_EQ(w.ToolbarSet(), 6);
+    TOrderRow manual;
+    manual.BMenge = 4;
+    manual.Rueckstand = 4;
+    w.Rows().Add(manual);
+    w.Model()->Reset();
+    MoveTo(c.row);
+    (w.*c.command)();
+    EXPECT_EQ(booked, c.booked) << c.row;
+    std::vector<double> delivered;
+    std::vector<int> states;
+    for (const TOrderRow& r : w.Rows().Single()) {
+      delivered.push_back(r.LMenge);
+      states.push_back(r.Status);
+    }
+    EXPECT_EQ(delivered, c.delivered);
+    EXPECT_EQ(states, c.states);
+    w.TB_NSpeichernClick();
+  }
+}
+
+TEST_F(BestellungTest, TheHintOfARowNamesItsProjectPosition) {
+  auto chain = Opened(kTablePosition, "POS_Table");
+  chain->Clear();
+  chain->SetFieldValue("KZ", std::string("P"));
+  chain->SetFieldValue("ART", int64_t(0));
+  // The chain keeps its key fields justified as the project layer writes them.
+  chain->SetFieldValue("KOMMNR", std::string("P1        "));
+  chain->SetFieldValue("LOSNR", std::string(" 1"));
+  chain->SetFieldValue("TITELNR", std::string("         2"));
+  chain->SetFieldValue("POSNR", std::string("        10"));
+  chain->SetFieldValue("POSBEZ1", std::string("Kabel verlegen"));
+  ASSERT_EQ(chain->Insert(), st::kSuccess);
+  TWKBestellung& w = Open();
+  struct Case {
+    const char *project, *lot, *title, *position;
+    QString hint;
+  };
+  const Case cases[] = {
+      {"P1", "1", "2", "10",
+       QStringLiteral("Komm.-Nr.: P1\rLos      :1\rTitel    :2\rPosition :10\rKabel "
+                      "verlegen\r|")},
+      {"P1", "1", "2", "11", QStringLiteral("Komm.-Nr.: P1|")},
+      {"", "1", "2", "10", QString()},
+  };
+  for (const Case& c : cases) {
+    TOrderRow row;
+    row.KommNr = QString::fromLatin1(c.project);
+    row.LosNr = QString::fromLatin1(c.lot);
+    row.TitelNr = QString::fromLatin1(c.title);
+    row.PosNr = QString::fromLatin1(c.position);
+    EXPECT_EQ(w.ProjectPositionHint(row), c.hint) << c.position;
+  }
+}
+
 TEST_F(BestellungTest, ThePrintRunsWithoutTheHeadLockAndTheHeadIsLockedAgainAfterIt) {
   const uint32_t position = Head("B-4", "L1");
   Position("B-4", 1, "A1", 1, 10);
