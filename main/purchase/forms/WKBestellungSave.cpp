@@ -233,6 +233,8 @@ void TWKBestellung::TB_NSpeichernClick() {
   orderValueLabel_->hide();
   minValueLabel_->hide();
   rows_.RemoveSupplier(currentSupplier_);
+  // The collected view shows what is left: the take-over walks the rows it shows.
+  rows_.BuildCollected();
   model_->Reset();
   if (!rows_.Empty()) {
     TB_BestellenClick();

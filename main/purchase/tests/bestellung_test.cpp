@@ -650,6 +650,41 @@ TEST_F(BestellungTest, TheMaterialChosenInTheListBecomesARowWithItsSupplierAndOr
   EXPECT_TRUE(w.Button(QStringLiteral("&Bestellung erstellen"))->isEnabled());
 }
 
+TEST_F(BestellungTest, NotSavingASupplierTakesOverTheOthersInEitherView) {
+  Supplier("L1", "Elektro Nord");
+  Supplier("L2", "Sanitär Süd");
+  for (bool collected : {false, true}) {
+    TWKBestellung& w = Open();
+    w.OutBarItemClicked(0, QStringLiteral("Disposition"));
+    for (const char* supplier : {"L1", "L2", "L1"}) {
+      TOrderRow row;
+      row.SE = QStringLiteral("E");
+      row.Kennung = QStringLiteral("M");
+      row.ArtikelNr = QStringLiteral("A-") + QString::fromLatin1(supplier);
+      row.ArtBestellNr = QStringLiteral("X");
+      row.LieferantNr = QString::fromLatin1(supplier);
+      row.Bez = QStringLiteral("Artikel");
+      row.BMenge = 1;
+      row.EPreis = 5;
+      row.bestellen = 1;
+      RecalcRowTotal(row);
+      w.Rows().Add(row);
+    }
+    w.RowsTakenOver();
+    w.Button(QStringLiteral("Artikel &sammeln"))->setChecked(collected);
+    w.TB_BestellenClick();
+    ASSERT_EQ(w.CurrentSupplier(), QStringLiteral("L1")) << collected;
+    w.TB_NSpeichernClick();
+    EXPECT_EQ(w.CurrentSupplier(), QStringLiteral("L2")) << collected;
+    EXPECT_EQ(w.Model()->rowCount(), 1) << collected;
+    EXPECT_DOUBLE_EQ(w.OrderValue(), 5) << collected;
+    EXPECT_EQ(w.ToolbarSet(), 2);
+    w.TB_NSpeichernClick();
+    EXPECT_TRUE(w.Rows().Empty());
+    EXPECT_EQ(w.ToolbarSet(), 1);
+  }
+}
+
 TEST_F(BestellungTest, TheHandOverButtonIsEnabledOnlyWithTheExchangeLibraryLoaded) {
   // Not loaded: the button stays up and disabled.
   {
