@@ -111,6 +111,25 @@ class BestellungTest : public controll_test::DataFilesTest {
     return *window_;
   }
   TWKBestellung& Open() { return Open(Services()); }
+  // The window in "Disposition" with one proposal row of a catalogue material per supplier given.
+  void Proposal(TWKBestellung& w, std::initializer_list<const char*> suppliers, double price) {
+    w.OutBarItemClicked(0, QStringLiteral("Disposition"));
+    for (const char* supplier : suppliers) {
+      TOrderRow row;
+      row.SE = QStringLiteral("E");
+      row.Kennung = QStringLiteral("M");
+      row.ArtikelNr = QStringLiteral("A-") + QString::fromLatin1(supplier);
+      row.ArtBestellNr = QStringLiteral("X");
+      row.LieferantNr = QString::fromLatin1(supplier);
+      row.Bez = QStringLiteral("Artikel");
+      row.BMenge = 1;
+      row.EPreis = price;
+      row.bestellen = 1;
+      RecalcRowTotal(row);
+      w.Rows().Add(row);
+    }
+    w.RowsTakenOver();
+  }
 
   // A head of the editor's orders; answers its record position.
   uint32_t Head(const char* number, const char* supplier, int state = 0) {
@@ -561,22 +580,7 @@ TEST_F(BestellungTest, AProposalOfTwoSuppliersIsSavedAsTwoOrders) {
   Supplier("L1", "Elektro Nord");
   Supplier("L2", "Sanitär Süd");
   TWKBestellung& w = Open();
-  w.OutBarItemClicked(0, QStringLiteral("Disposition"));
-  for (const char* supplier : {"L1", "L2", "L1"}) {
-    TOrderRow row;
-    row.SE = QStringLiteral("E");
-    row.Kennung = QStringLiteral("M");
-    row.ArtikelNr = QStringLiteral("A-") + QString::fromLatin1(supplier);
-    row.ArtBestellNr = QStringLiteral("X");
-    row.LieferantNr = QString::fromLatin1(supplier);
-    row.Bez = QStringLiteral("Artikel");
-    row.BMenge = 1;
-    row.EPreis = 10;
-    row.bestellen = 1;
-    RecalcRowTotal(row);
-    w.Rows().Add(row);
-  }
-  w.RowsTakenOver();
+  Proposal(w, {"L1", "L2", "L1"}, 10);
   w.TB_BestellenClick();
   ASSERT_EQ(w.ToolbarSet(), 2);
   EXPECT_EQ(w.CurrentSupplier(), QStringLiteral("L1"));
@@ -655,22 +659,7 @@ TEST_F(BestellungTest, NotSavingASupplierTakesOverTheOthersInEitherView) {
   Supplier("L2", "Sanitär Süd");
   for (bool collected : {false, true}) {
     TWKBestellung& w = Open();
-    w.OutBarItemClicked(0, QStringLiteral("Disposition"));
-    for (const char* supplier : {"L1", "L2", "L1"}) {
-      TOrderRow row;
-      row.SE = QStringLiteral("E");
-      row.Kennung = QStringLiteral("M");
-      row.ArtikelNr = QStringLiteral("A-") + QString::fromLatin1(supplier);
-      row.ArtBestellNr = QStringLiteral("X");
-      row.LieferantNr = QString::fromLatin1(supplier);
-      row.Bez = QStringLiteral("Artikel");
-      row.BMenge = 1;
-      row.EPreis = 5;
-      row.bestellen = 1;
-      RecalcRowTotal(row);
-      w.Rows().Add(row);
-    }
-    w.RowsTakenOver();
+    Proposal(w, {"L1", "L2", "L1"}, 5);
     w.Button(QStringLiteral("Artikel &sammeln"))->setChecked(collected);
     w.TB_BestellenClick();
     ASSERT_EQ(w.CurrentSupplier(), QStringLiteral("L1")) << collected;
@@ -712,18 +701,7 @@ TEST_F(BestellungTest, TheSavedNumbersGoToTheExchangeWhenTheTakeOverEnds) {
   libraries_->LoadUGLLibrary();
   Supplier("L1", "Elektro Nord");
   TWKBestellung& w = Open();
-  w.OutBarItemClicked(0, QStringLiteral("Disposition"));
-  TOrderRow row;
-  row.SE = QStringLiteral("E");
-  row.Kennung = QStringLiteral("M");
-  row.ArtikelNr = QStringLiteral("A-1");
-  row.ArtBestellNr = QStringLiteral("X");
-  row.LieferantNr = QStringLiteral("L1");
-  row.Bez = QStringLiteral("Artikel");
-  row.BMenge = 1;
-  row.bestellen = 1;
-  w.Rows().Add(row);
-  w.RowsTakenOver();
+  Proposal(w, {"L1"}, 0);
   w.Button(QStringLiteral("UGL-Übergabe"))->setChecked(true);
   w.TB_BestellenClick();
   w.HeadField("BestellNr")->setText(QStringLiteral("B-30"));
