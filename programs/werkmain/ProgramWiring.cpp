@@ -1,6 +1,7 @@
 #include "ProgramWiring.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
@@ -9,7 +10,9 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPointer>
+#include <QTableView>
 #include <QToolBar>
+#include <QUrl>
 #include <algorithm>
 #include <memory>
 #include <optional>
@@ -92,6 +95,7 @@
 #include "projects/forms/Stapeldruck.h"
 #include "projects/forms/WKDocAuswahl.h"
 #include "projects/forms/WKDocExplorer.h"
+#include "purchase/forms/PurchaseModules.h"
 #include "receivables/core/OpenItemImport.h"
 #include "receivables/forms/DTAForm.h"
 #include "receivables/forms/DTAPrint.h"
@@ -109,6 +113,7 @@
 #include "search/core/PageSearchState.h"
 #include "search/forms/AddressListPrints.h"
 #include "search/forms/DebSearch.h"
+#include "search/forms/MaterialListPanel.h"
 #include "search/forms/PageSearcher.h"
 #include "search/forms/SearchDialog.h"
 #include "search/forms/SearchFkt.h"
@@ -1484,6 +1489,58 @@ void RegisterProgramModules(THauptform& mainForm) {
     services.Print.output = shared->Output();
     services.Print.panel.pdfPrinter =
         print::PdfPrinterName(mainForm.Controll().Environment().RootDir);
+    return services;
+  });
+  // The purchase order window on the suite's address search and supplier prices; its order
+  // commands, prints and bookings are later work.
+  RegisterPurchaseModules(mainForm.Modules(), [&mainForm, shared] {
+    TWKBestellungServices services;
+    services.Controll = &mainForm.Controll();
+    services.Host = &mainForm;
+    services.Libraries = &mainForm.Libraries();
+    services.ChooseAddress = [&mainForm](QWidget* parent,
+                                         char kind) -> std::optional<purchase::TChosenAddress> {
+      TSearchDialog search(mainForm.Controll(), parent);
+      search.Art = kind;
+      search.exec();
+      if (search.Ergebnis2.isEmpty()) return std::nullopt;
+      return purchase::TChosenAddress{search.Ergebnis1, search.Ergebnis3, search.Ergebnis4,
+                                      search.Ergebnis5, search.Ergebnis6, search.Ergebnis7,
+                                      search.ErgKennung};
+    };
+    services.SupplierPrices = [&mainForm, shared](QWidget* parent,
+                                                  const masterdata::TLiefPreisInit& init) {
+      return ShowSupplierPrices(parent, SupplierPriceServices(mainForm, shared->pageSearch), init);
+    };
+    // The project search in its order mode: the material list's lines as they are taken over,
+    // the chosen positions when it closes.
+    services.ProjectSearch = [&mainForm](TWKBestellung& window,
+                                         const purchase::TProjectSearchRequest& request) {
+      std::unique_ptr<TSearchFkt> search(CreateSearchFkt(mainForm.Controll(), &window));
+      search->Modus = 'P';
+      search->DispoModus = true;
+      search->FuerBestellung = true;
+      search->Stk2Stufig = request.twoLevel;
+      search->VorwahlPos = request.projectPosition;
+      search->OnDispoUebernahme = [&window](TSearchFkt& sender) {
+        window.TakeMaterialList(sender.MaterialList()->SelectedRows());
+      };
+      search->exec();
+      if (!search->Uebernommen || search->Auswahl.isEmpty()) return;
+      TMaterialListPanel* list = search->MaterialList();
+      const bool lowest = list && list->cb_MatPreis && list->cb_MatPreis->isChecked() &&
+                          !(list->GridDispo && list->GridDispo->isVisible());
+      window.TakeProjectPositions(search->Auswahl, lowest ? &list->MatListe() : nullptr);
+    };
+    TBESVorEinServices presets;
+    presets.FirmPath1 = mainForm.Controll().GetFirmPath(1);
+    presets.DataPath = mainForm.Controll().Firm().DDF.DataPath;
+    presets.NewDataFormat = mainForm.Controll().Firm().DDF.NewDataFormat;
+    presets.LoginName = mainForm.Values().UserName;
+    presets.OpenFile = [](const QString& path) {
+      QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    };
+    services.Presets = presets;
     return services;
   });
   // The invoice journal; its bookings into the accounting program ask for revenue account and

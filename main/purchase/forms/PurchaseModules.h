@@ -1,0 +1,13 @@
+// The module windows of purchasing, for the main window's registry.
+#pragma once
+
+#include <functional>
+
+#include "purchase/forms/WKBestellung.h"
+
+class TModuleRegistry;
+
+// Registers the purchase order window as module 38 ("&Bestellung", placement section
+// "Bestellung"); each opening creates a TWKBestellung on the services `order` gives at that moment.
+void RegisterPurchaseModules(TModuleRegistry& registry,
+                             std::function<TWKBestellungServices()> order);

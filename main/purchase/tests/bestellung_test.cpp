@@ -1,0 +1,815 @@
+// The purchase order window on a data directory: the toolbar sets and the side bar by the hooks
+// handed in, opening an order (held by another cursor, deleted meanwhile, "bestellt" and No), the
+// two-step row deletion, the print giving up and taking back the head lock, the release box of the
+// collected view, the take-over of a two-supplier proposal and the presets asked on activation.
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <memory>
+
+#include "BTR_ListBox.h"
+#include "DataDirFixture.h"
+#include "MainWindowHost.h"
+#include "SharedLibrary.h"
+#include "SuiteLibraries.h"
+#include "TableIds.h"
+#include "VAccess.h"
+#include "btrieve_api.h"
+#include "foundation/modules/ModuleIds.h"
+#include "foundation/modules/ModuleRegistry.h"
+#include "libraries/tests/TestLibraryRecord.h"
+#include "purchase/core/OrderRows.h"
+#include "purchase/core/OrderTables.h"
+#include "purchase/forms/PurchaseModules.h"
+#include "purchase/forms/WKBestellung.h"
+
+namespace purchase_test {
+namespace {
+
+using namespace purchase;
+namespace st = btrieve::status;
+
+class FakeHost : public TMainWindowHost {
+ public:
+  QWidget* MainWindow() override { return &window; }
+  bool EntryUsable(TMainEntry) const override { return uglUsable; }
+  void SetEntryEnabled(TMainEntry, bool) override {}
+  bool IsModuleOpen(int) const override { return false; }
+  QString PendingUGLOrders() const override { return pending; }
+  void SetPendingUGLOrders(const QString& orders) override { pending = orders; }
+  TMainWindowValues Values() const override {
+    TMainWindowValues values;
+    values.RootDir = rootDir;
+    return values;
+  }
+  bool uglUsable = true;
+  QString pending;
+  QString rootDir;
+  QWidget window;
+};
+
+QStringList Captions(const QList<QPushButton*>& buttons) {
+  QStringList captions;
+  for (QPushButton* b : buttons) captions << b->text();
+  return captions;
+}
+
+class BestellungTest : public controll_test::DataFilesTest {
+ protected:
+  void SetUp() override {
+    DataFilesTest::SetUp();
+    firm_ = Opened(kTableFirm, "FIR_Table");
+    heads_ = Opened(kTableOrderHead, "BKO_Table");
+    positions_ = Opened(kTableOrderPosition, "BPO_Table");
+    suppliers_ = Opened(kTableSupplier, "KRE_Table");
+    other_ = Opened(kTableOrderHead, "BKO_Table");
+    host_.rootDir = Root();
+    libraries_ = std::make_unique<TSuiteLibraries>(host_);
+    messages_->Clear();
+  }
+  void TearDown() override {
+    window_.reset();
+    QApplication::processEvents();
+    for (auto* v : {&firm_, &heads_, &positions_, &suppliers_, &other_}) v->reset();
+    DataFilesTest::TearDown();
+  }
+
+  std::unique_ptr<TVAccess> Opened(TableId table, const std::string& name) {
+    auto view = View(name);
+    EXPECT_TRUE(controll_.OpenTable(table, *view)) << AllMessages().toStdString();
+    return view;
+  }
+
+  TWKBestellungServices Services() {
+    TWKBestellungServices services;
+    services.Controll = &controll_;
+    services.Host = &host_;
+    services.Libraries = libraries_.get();
+    services.Hooks.ChooseOrder =
+        [this](QWidget*, const TOrderChooserRequest& request) -> std::optional<TOrderChoice> {
+      requests_.push_back(request);
+      return choice_;
+    };
+    return services;
+  }
+  TWKBestellung& Open(TWKBestellungServices services) {
+    window_ = std::make_unique<TWKBestellung>(std::move(services));
+    window_->resize(1000, 700);
+    window_->show();
+    return *window_;
+  }
+  TWKBestellung& Open() { return Open(Services()); }
+  // The window in "Disposition" with one proposal row of a catalogue material per supplier given.
+  void Proposal(TWKBestellung& w, std::initializer_list<const char*> suppliers, double price) {
+    w.OutBarItemClicked(0, QStringLiteral("Disposition"));
+    for (const char* supplier : suppliers) {
+      TOrderRow row;
+      row.SE = QStringLiteral("E");
+      row.Kennung = QStringLiteral("M");
+      row.ArtikelNr = QStringLiteral("A-") + QString::fromLatin1(supplier);
+      row.ArtBestellNr = QStringLiteral("X");
+      row.LieferantNr = QString::fromLatin1(supplier);
+      row.Bez = QStringLiteral("Artikel");
+      row.BMenge = 1;
+      row.EPreis = price;
+      row.bestellen = 1;
+      RecalcRowTotal(row);
+      w.Rows().Add(row);
+    }
+    w.RowsTakenOver();
+  }
+
+  // A head of the editor's orders; answers its record position.
+  uint32_t Head(const char* number, const char* supplier, int state = 0) {
+    heads_->Clear();
+    heads_->SetFieldValue("BestellNr", std::string(number));
+    heads_->SetFieldValue("LiefNr", std::string(supplier));
+    heads_->SetFieldValue("BStatus", int64_t(state));
+    heads_->SetFieldValue("KommNr", std::string("P1"));
+    EXPECT_EQ(heads_->Insert(), st::kSuccess);
+    EXPECT_EQ(FindOrder(*heads_, QString::fromLatin1(number)), st::kSuccess);
+    return heads_->Position();
+  }
+  void Position(const char* number, int counter, const char* article, double quantity, double price,
+                const char* supplier = "L1", int release = 1) {
+    TOrderRow row;
+    row.SE = QStringLiteral("E");
+    row.Kennung = QStringLiteral("M");
+    row.ArtikelNr = QString::fromLatin1(article);
+    row.ArtBestellNr = QStringLiteral("B-") + row.ArtikelNr;
+    row.LieferantNr = QString::fromLatin1(supplier);
+    row.Bez = QStringLiteral("Artikel ") + row.ArtikelNr;
+    row.BMenge = quantity;
+    row.EPreis = price;
+    row.bestellen = release;
+    RecalcRowTotal(row);
+    RowToRecord(row, counter, {QString::fromLatin1(number)}, *positions_);
+    ASSERT_EQ(positions_->Insert(), st::kSuccess);
+  }
+  void Supplier(const char* konto, const char* name) {
+    suppliers_->Clear();
+    suppliers_->SetFieldValue("KZ", std::string("K"));
+    suppliers_->SetFieldValue("Konto", std::string(konto));
+    suppliers_->SetFieldValue("Extension", std::string("0"));
+    suppliers_->SetFieldValue("Bezeichn", std::string(name));
+    ASSERT_EQ(suppliers_->Insert(), st::kSuccess);
+  }
+  int PositionCount(const char* number) {
+    int n = 0;
+    ForEachOrderPosition(*positions_, QString::fromLatin1(number), kSingleView, [&](TVAccess&) {
+      ++n;
+      return true;
+    });
+    return n;
+  }
+  // Opens the order at position for a change.
+  bool OpenForChange(uint32_t position, const char* number) {
+    choice_ = TOrderChoice{QString::fromLatin1(number), position};
+    window_->SetWorkMode(kAenderung);
+    return window_->SelectOrder('A');
+  }
+  void PressKey(Qt::Key key) { QTest::keyClick(window_->Table(), key); }
+  void MoveTo(int row) { window_->Table()->setCurrentIndex(window_->Model()->index(row, 1)); }
+
+  FakeHost host_;
+  std::unique_ptr<TSuiteLibraries> libraries_;
+  std::unique_ptr<TVAccess> firm_, heads_, positions_, suppliers_, other_;
+  std::unique_ptr<TWKBestellung> window_;
+  std::optional<TOrderChoice> choice_;
+  std::vector<TOrderChooserRequest> requests_;
+};
+
+TEST_F(BestellungTest, ToolbarSetsShowTheirButtonsAndLockTheSideBarWhileAProposalIsTakenOver) {
+  struct Case {
+    int set;
+    QStringList buttons;
+    bool sideBar;
+  };
+  const Case cases[] = {
+      {1, {}, true},
+      {2, {"&Nicht speichern", "&Speichern", "UGL-Übergabe", "Dispo abbrechen"}, false},
+      {3,
+       {"Artikel &sammeln", "&Lieferant", "&Hauptlieferant", "&Bestellung erstellen",
+        "UGL-Übergabe", "Dispo abbrechen"},
+       false},
+      {4,
+       {"&Nicht speichern", "&Speichern", "UGL-Übergabe", "Artikel &sammeln", "&Hauptlieferant",
+        "Abgleich Projekt(e)"},
+       true},
+      {6, {"Artikel &sammeln", "Optionen"}, true},
+      {7, {"&Ausgabe"}, true},
+      {8, {"&Nicht speichern", "&Speichern"}, true},
+  };
+  TWKBestellung& w = Open();
+  for (const Case& c : cases) {
+    w.ShowToolbarSet(c.set);
+    QStringList shown = Captions(w.VisibleButtons());
+    QStringList expected = c.buttons;
+    shown.sort();
+    expected.sort();
+    EXPECT_EQ(shown, expected) << c.set;
+    EXPECT_TRUE(w.Button(QStringLiteral("Be&enden"))->isVisible()) << c.set;
+    EXPECT_EQ(w.OutBarItemEnabled(0, QStringLiteral("Disposition")), c.sideBar) << c.set;
+    EXPECT_EQ(w.OutBarItemEnabled(0, QStringLiteral("Änderung")), c.sideBar) << c.set;
+    // Set 0 (a resize) repeats the set shown.
+    w.ShowToolbarSet(0);
+    EXPECT_EQ(w.ToolbarSet(), c.set);
+  }
+}
+
+TEST_F(BestellungTest, SideBarItemsWithoutTheirHooksAreDisabledAndTheHandlerTakesEveryItem) {
+  {
+    TWKBestellungServices services = Services();
+    services.Hooks.ChooseOrder = nullptr;
+    TWKBestellung& w = Open(std::move(services));
+    EXPECT_TRUE(w.OutBarItemEnabled(0, QStringLiteral("Disposition")));
+    for (const char* item : {"Änderung", "Verbuchung", "Löschen", "Löschen von bis", "Kopieren"})
+      EXPECT_FALSE(w.OutBarItemEnabled(0, QString::fromUtf8(item))) << item;
+    for (const char* item : {"Bestellung", "Preisvergleich", "Rückstand", "Übersicht"})
+      EXPECT_FALSE(w.OutBarItemEnabled(1, QString::fromUtf8(item))) << item;
+    // A disabled item does nothing when chosen.
+    w.OutBarItemClicked(0, QStringLiteral("Änderung"));
+    EXPECT_EQ(w.WorkMode(), kModeNone);
+  }
+  {
+    TWKBestellungServices services = Services();
+    services.Hooks.PrintOrder = [](QWidget*, int, const QString&) { return true; };
+    TWKBestellung& w = Open(std::move(services));
+    EXPECT_TRUE(w.OutBarItemEnabled(0, QStringLiteral("Änderung")));
+    EXPECT_FALSE(w.OutBarItemEnabled(0, QStringLiteral("Verbuchung")));
+    EXPECT_TRUE(w.OutBarItemEnabled(1, QStringLiteral("Preisvergleich")));
+    EXPECT_FALSE(w.OutBarItemEnabled(1, QStringLiteral("Übersicht")));
+  }
+  {
+    std::vector<QString> handled;
+    TWKBestellungServices services = Services();
+    services.Hooks.ItemHandler = [&](TWKBestellung&, int page, const QString& item) {
+      handled.push_back(QString::number(page) + item);
+    };
+    TWKBestellung& w = Open(std::move(services));
+    w.OutBarItemClicked(0, QStringLiteral("Disposition"));
+    w.OutBarItemClicked(0, QStringLiteral("Kopieren"));
+    EXPECT_EQ(handled, (std::vector<QString>{QStringLiteral("0Disposition")}))
+        << "Kopieren stays disabled until the toolbar set changes";
+    EXPECT_EQ(w.WorkMode(), kModeNone);
+  }
+}
+
+TEST_F(BestellungTest, DispositionShowsTheProjectMenuAndTheProposalsToolbar) {
+  TWKBestellung& w = Open();
+  w.OutBarItemClicked(0, QStringLiteral("Disposition"));
+  EXPECT_EQ(w.WorkMode(), kDisposition);
+  EXPECT_EQ(w.ToolbarSet(), 3);
+  EXPECT_TRUE(w.ProjectMenu()->isVisible());
+  EXPECT_TRUE(w.LookupPanel(QStringLiteral("Projekte"))->isVisible());
+  EXPECT_FALSE(w.OutBarItemEnabled(0, QStringLiteral("Änderung")));
+  w.TB_DispoEndClick();
+  EXPECT_EQ(w.ToolbarSet(), 1);
+  EXPECT_TRUE(w.OutBarItemEnabled(0, QStringLiteral("Disposition")));
+}
+
+TEST_F(BestellungTest, OpeningAnOrderLoadsItOnlyWhenItsHeadCanBeLocked) {
+  const uint32_t held = Head("B-1", "L1");
+  const uint32_t gone = Head("B-2", "L1");
+  const uint32_t free = Head("B-3", "L1");
+  for (const char* number : {"B-1", "B-2", "B-3"}) Position(number, 1, "A1", 2, 5);
+  // B-1 is held by another cursor; B-2 was deleted after it was chosen.
+  ASSERT_EQ(FindOrder(*other_, QStringLiteral("B-1"), btrieve::op::kBiasSingleNoWait),
+            st::kSuccess);
+  ASSERT_EQ(FindOrder(*heads_, QStringLiteral("B-2")), st::kSuccess);
+  ASSERT_EQ(heads_->Delete(), st::kSuccess);
+
+  struct Case {
+    uint32_t position;
+    const char* number;
+    bool opened;
+    QString message;
+  };
+  const Case cases[] = {
+      {held, "B-1", false,
+       QStringLiteral("ACHTUNG!\r\nBestellung wird bearbeitet!!\r\nZugriff nicht möglich!")},
+      {gone, "B-2", false, QStringLiteral("Die Bestellung B-2 kann nicht geöffnet werden.")},
+      {free, "B-3", true, QString()},
+  };
+  TWKBestellung& w = Open();
+  for (const Case& c : cases) {
+    messages_->Clear();
+    EXPECT_EQ(OpenForChange(c.position, c.number), c.opened) << c.number;
+    EXPECT_EQ(w.HeadLocked(), c.opened) << c.number;
+    EXPECT_EQ(w.Rows().Count(), c.opened ? 1 : 0) << c.number;
+    EXPECT_EQ(w.ToolbarSet(), c.opened ? 4 : 1) << c.number;
+    if (c.message.isEmpty()) {
+      EXPECT_TRUE(messages_->Messages().empty()) << AllMessages().toStdString();
+    } else {
+      ASSERT_EQ(messages_->Messages().size(), 1u) << c.number;
+      EXPECT_TRUE(messages_->Messages()[0].text.startsWith(c.message))
+          << messages_->Messages()[0].text.toStdString();
+    }
+  }
+  // The deleted head's message names the table and the status.
+  other_->Unlock();
+  EXPECT_EQ(requests_.size(), 3u);
+  EXPECT_EQ(requests_.back().start, QStringLiteral(""));
+  // The opened head is held: another cursor cannot lock it.
+  EXPECT_EQ(FindOrder(*other_, QStringLiteral("B-3"), btrieve::op::kBiasSingleNoWait),
+            st::kRecordLocked);
+  w.TB_NSpeichernClick();
+  EXPECT_EQ(FindOrder(*other_, QStringLiteral("B-3"), btrieve::op::kBiasSingleNoWait),
+            st::kSuccess);
+  other_->Unlock();
+}
+
+TEST_F(BestellungTest, AnOrderedOrderOpensForAChangeOnlyWhenTheUserConfirms) {
+  const uint32_t position = Head("B-7", "L1", 1);
+  Position("B-7", 1, "A1", 2, 5);
+  TWKBestellung& w = Open();
+  struct Case {
+    MessageAnswer answer;
+    int set;
+    bool tableEnabled;
+  };
+  for (const Case& c : {Case{MessageAnswer::No, 1, false}, Case{MessageAnswer::Yes, 4, true}}) {
+    messages_->Clear();
+    messages_->QueueAnswer(c.answer);
+    EXPECT_TRUE(OpenForChange(position, "B-7"));
+    ASSERT_EQ(messages_->Messages().size(), 1u);
+    EXPECT_EQ(messages_->Messages()[0].text,
+              QStringLiteral("Bestellung wurde schon bestellt oder geliefert!\r\nÄnderungen "
+                             "trotzdem durchführen?"));
+    EXPECT_EQ(w.ToolbarSet(), c.set);
+    EXPECT_EQ(w.Table()->isEnabled(), c.tableEnabled);
+    if (c.set == 1) {
+      EXPECT_TRUE(w.VisibleButtons().isEmpty());
+    }
+    EXPECT_EQ(w.StatusText(), QStringLiteral("Status: bestellt"));
+  }
+}
+
+TEST_F(BestellungTest, AnOldPreTextIsConvertedWhenTheOrderIsOpenedAndTheHeadStaysHeld) {
+  const uint32_t position = Head("B-8", "L1");
+  ASSERT_EQ(FindOrder(*heads_, QStringLiteral("B-8")), st::kSuccess);
+  heads_->SetFieldValue("EinText", std::string("B8.rtv"));
+  ASSERT_EQ(heads_->Update(), st::kSuccess);
+  const QString folder = Root() + QStringLiteral("DOC/");
+  ASSERT_TRUE(QDir().mkpath(folder));
+  SetFirmPath(5, folder);
+  QFile old(folder + QStringLiteral("B8.rtv"));
+  ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+  old.write("{\\rtf1 Vortext}");
+  old.close();
+
+  TWKBestellung& w = Open();
+  ASSERT_TRUE(OpenForChange(position, "B-8"));
+  EXPECT_TRUE(messages_->Messages().front().text.startsWith(
+      QStringLiteral("Der Vortext wird jetzt für die Bestellung konvertiert")));
+  EXPECT_FALSE(QFile::exists(folder + QStringLiteral("B8.rtv")));
+  EXPECT_TRUE(QFile::exists(folder + QStringLiteral("B8_vortext.rtf")));
+  ASSERT_EQ(FindOrder(*other_, QStringLiteral("B-8")), st::kSuccess);
+  EXPECT_EQ(purchase::FieldString(*other_, "EinText"), QStringLiteral("B8_vortext.rtf"));
+  EXPECT_TRUE(w.HeadLocked());
+  EXPECT_EQ(FindOrder(*other_, QStringLiteral("B-8"), btrieve::op::kBiasSingleNoWait),
+            st::kRecordLocked);
+}
+
+TEST_F(BestellungTest, DeleteMarksTheRowFirstAndMovingAwayCancelsTheMark) {
+  const uint32_t position = Head("B-9", "L1");
+  Position("B-9", 1, "A1", 1, 10);
+  Position("B-9", 2, "A2", 2, 10);
+  Position("B-9", 3, "A3", 3, 10);
+  TWKBestellung& w = Open();
+  ASSERT_TRUE(OpenForChange(position, "B-9"));
+  ASSERT_EQ(w.Rows().Count(), 3);
+  EXPECT_DOUBLE_EQ(w.OrderValue(), 60);
+
+  MoveTo(0);
+  PressKey(Qt::Key_Delete);
+  EXPECT_EQ(w.MarkedRow(), 0);
+  MoveTo(1);
+  EXPECT_EQ(w.MarkedRow(), -1);
+  PressKey(Qt::Key_Delete);
+  EXPECT_EQ(w.Rows().Count(), 3);
+  EXPECT_EQ(PositionCount("B-9"), 3);
+
+  // The second press deletes the row and, when changing an order, its stored record.
+  PressKey(Qt::Key_Delete);
+  ASSERT_EQ(w.Rows().Count(), 2);
+  EXPECT_EQ(w.Rows().Single()[1].ArtikelNr, QStringLiteral("A3"));
+  EXPECT_EQ(PositionCount("B-9"), 2);
+  EXPECT_DOUBLE_EQ(w.OrderValue(), 40);
+  EXPECT_EQ(w.MarkedRow(), -1);
+}
+
+TEST_F(BestellungTest, TheDeliveryCommandsBookTheirRowsThroughTheBookingHook) {
+  const uint32_t position = Head("B-6", "L1");
+  Position("B-6", 1, "A1", 1, 10);
+  Position("B-6", 2, "A2", 2, 10);
+  Position("B-6", 3, "A3", 3, 10);
+  struct Case {
+    void (TWKBestellung::*command)();
+    int row;
+    std::vector<std::pair<int, int>> booked;
+    std::vector<double> delivered;
+    std::vector<int> states;
+  };
+  const Case cases[] = {
+      {&TWKBestellung::liefPosMengeClick, 1, {{1, kColLMenge}}, {0, 2, 0, 0}, {0, 0, 0, 0}},
+      {&TWKBestellung::Positionerledigt1Click, 0, {{0, -1}}, {0, 0, 0, 0}, {4, 0, 0, 0}},
+      // Only the stored rows: the row added by hand has no record yet.
+      {&TWKBestellung::liefkomplettClick,
+       0,
+       {{0, kColLMenge}, {1, kColLMenge}, {2, kColLMenge}},
+       {1, 2, 3, 0},
+       {0, 0, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::pair<int, int>> booked;
+    TWKBestellungServices services = Services();
+    services.Hooks.BookPosition = [&](TWKBestellung&, int row, int column) {
+      booked.emplace_back(row, column);
+    };
+    TWKBestellung& w = Open(std::move(services));
+    choice_ = TOrderChoice{QStringLiteral("B-6"), position};
+    w.SetWorkMode(kVerbuchung);
+    ASSERT_TRUE(w.SelectOrder('V'));
+    EXPECT_EQ(w.ToolbarSet(), 6);
+    TOrderRow manual;
+    manual.BMenge = 4;
+    manual.Rueckstand = 4;
+    w.Rows().Add(manual);
+    w.Model()->Reset();
+    MoveTo(c.row);
+    (w.*c.command)();
+    EXPECT_EQ(booked, c.booked) << c.row;
+    std::vector<double> delivered;
+    std::vector<int> states;
+    for (const TOrderRow& r : w.Rows().Single()) {
+      delivered.push_back(r.LMenge);
+      states.push_back(r.Status);
+    }
+    EXPECT_EQ(delivered, c.delivered);
+    EXPECT_EQ(states, c.states);
+    w.TB_NSpeichernClick();
+  }
+}
+
+TEST_F(BestellungTest, TheHintOfARowNamesItsProjectPosition) {
+  auto chain = Opened(kTablePosition, "POS_Table");
+  chain->Clear();
+  chain->SetFieldValue("KZ", std::string("P"));
+  chain->SetFieldValue("ART", int64_t(0));
+  // The chain keeps its key fields justified as the project layer writes them.
+  chain->SetFieldValue("KOMMNR", std::string("P1        "));
+  chain->SetFieldValue("LOSNR", std::string(" 1"));
+  chain->SetFieldValue("TITELNR", std::string("         2"));
+  chain->SetFieldValue("POSNR", std::string("        10"));
+  chain->SetFieldValue("POSBEZ1", std::string("Kabel verlegen"));
+  ASSERT_EQ(chain->Insert(), st::kSuccess);
+  TWKBestellung& w = Open();
+  struct Case {
+    const char *project, *lot, *title, *position;
+    QString hint;
+  };
+  const Case cases[] = {
+      {"P1", "1", "2", "10",
+       QStringLiteral("Komm.-Nr.: P1\rLos      :1\rTitel    :2\rPosition :10\rKabel "
+                      "verlegen\r|")},
+      {"P1", "1", "2", "11", QStringLiteral("Komm.-Nr.: P1|")},
+      {"", "1", "2", "10", QString()},
+  };
+  for (const Case& c : cases) {
+    TOrderRow row;
+    row.KommNr = QString::fromLatin1(c.project);
+    row.LosNr = QString::fromLatin1(c.lot);
+    row.TitelNr = QString::fromLatin1(c.title);
+    row.PosNr = QString::fromLatin1(c.position);
+    EXPECT_EQ(w.ProjectPositionHint(row), c.hint) << c.position;
+  }
+}
+
+TEST_F(BestellungTest, ThePrintRunsWithoutTheHeadLockAndTheHeadIsLockedAgainAfterIt) {
+  const uint32_t position = Head("B-4", "L1");
+  Position("B-4", 1, "A1", 1, 10);
+  std::vector<int16_t> duringPrint;
+  TWKBestellungServices services = Services();
+  services.Hooks.PrintOrder = [&](QWidget*, int mode, const QString& number) {
+    EXPECT_EQ(mode, kAusgabeBestellung);
+    EXPECT_EQ(number, QStringLiteral("B-4"));
+    // The print marks the head as ordered through a cursor of its own.
+    duringPrint.push_back(FindOrder(*other_, number, btrieve::op::kBiasSingleNoWait));
+    other_->SetFieldValue("BStatus", int64_t(1));
+    duringPrint.push_back(other_->Update());
+    other_->Unlock();
+    return true;
+  };
+  TWKBestellung& w = Open(std::move(services));
+  ASSERT_TRUE(OpenForChange(position, "B-4"));
+  w.SetWorkMode(kAusgabeBestellung);
+  w.TB_PRINTClick();
+  EXPECT_EQ(duringPrint, (std::vector<int16_t>{st::kSuccess, st::kSuccess}));
+  EXPECT_TRUE(w.HeadLocked());
+  EXPECT_EQ(FindOrder(*other_, QStringLiteral("B-4"), btrieve::op::kBiasSingleNoWait),
+            st::kRecordLocked);
+  EXPECT_EQ(w.StatusText(), QStringLiteral("Status: bestellt"));
+
+  // Without a head nothing is printed.
+  w.TB_NSpeichernClick();
+  duringPrint.clear();
+  w.TB_PRINTClick();
+  EXPECT_TRUE(duringPrint.empty());
+  EXPECT_EQ(messages_->Messages().back().text, QStringLiteral("Bestellung auswählen!"));
+}
+
+TEST_F(BestellungTest, TheCollectedReleaseBoxIsGreyForMixedRowsAndReleasesThemAll) {
+  const uint32_t position = Head("B-5", "L1");
+  Position("B-5", 1, "A1", 1, 10, "L1", 1);
+  Position("B-5", 2, "A1", 2, 10, "L1", 0);
+  TWKBestellung& w = Open();
+  ASSERT_TRUE(OpenForChange(position, "B-5"));
+  const QModelIndex release = w.Model()->index(0, TOrderRowModel::ModelColumn(kColBestellen));
+  EXPECT_EQ(release.data(Qt::CheckStateRole).toInt(), Qt::Checked);
+  EXPECT_EQ(w.Model()->index(1, release.column()).data(Qt::CheckStateRole).toInt(), Qt::Unchecked);
+
+  messages_->Clear();
+  w.Button(QStringLiteral("Artikel &sammeln"))->setEnabled(true);
+  w.Button(QStringLiteral("Artikel &sammeln"))->click();
+  ASSERT_TRUE(w.CollectedView());
+  ASSERT_EQ(w.Model()->rowCount(), 1);
+  EXPECT_EQ(release.data(Qt::CheckStateRole).toInt(), Qt::PartiallyChecked);
+  ASSERT_EQ(messages_->Messages().size(), 1u);
+  EXPECT_EQ(messages_->Messages()[0].text, MixedReleaseMessage());
+  EXPECT_EQ(
+      w.Model()->index(0, TOrderRowModel::ModelColumn(kColBMenge)).flags() & Qt::ItemIsEditable,
+      Qt::NoItemFlags);
+
+  ASSERT_TRUE(w.Model()->setData(release, Qt::Checked, Qt::CheckStateRole));
+  EXPECT_EQ(release.data(Qt::CheckStateRole).toInt(), Qt::Checked);
+  for (const TOrderRow& row : w.Rows().Single()) EXPECT_EQ(row.bestellen, 1);
+  EXPECT_DOUBLE_EQ(w.OrderValue(), 30);
+}
+
+TEST_F(BestellungTest, ColumnsFollowTheWorkMode) {
+  TWKBestellung& w = Open();
+  struct Case {
+    int mode;
+    bool booking, unit;
+  };
+  for (const Case& c : {Case{kAenderung, false, true}, Case{kVerbuchung, true, false},
+                        Case{kLoeschen, true, true}, Case{kDisposition, false, true}}) {
+    w.SetWorkMode(c.mode);
+    for (int column : {kColBuchMenge, kColLMenge, kColRueckstand})
+      EXPECT_EQ(!w.Table()->isColumnHidden(TOrderRowModel::ModelColumn(column)), c.booking)
+          << c.mode << " " << column;
+    EXPECT_EQ(!w.Table()->isColumnHidden(TOrderRowModel::ModelColumn(kColEinheit)), c.unit)
+        << c.mode;
+  }
+}
+
+TEST_F(BestellungTest, AProposalOfTwoSuppliersIsSavedAsTwoOrders) {
+  Supplier("L1", "Elektro Nord");
+  Supplier("L2", "Sanitär Süd");
+  TWKBestellung& w = Open();
+  Proposal(w, {"L1", "L2", "L1"}, 10);
+  w.TB_BestellenClick();
+  ASSERT_EQ(w.ToolbarSet(), 2);
+  EXPECT_EQ(w.CurrentSupplier(), QStringLiteral("L1"));
+  EXPECT_EQ(w.HeadField("Name1")->text(), QStringLiteral("Elektro Nord"));
+  EXPECT_DOUBLE_EQ(w.OrderValue(), 20);
+
+  for (const char* number : {"B-20", "B-21"}) {
+    w.HeadField("BestellNr")->setText(QString::fromLatin1(number));
+    w.TB_SpeichernClick();
+  }
+  EXPECT_EQ(w.ToolbarSet(), 1);
+  EXPECT_TRUE(w.Rows().Empty());
+  EXPECT_EQ(messages_->Messages().back().text,
+            QStringLiteral("Der Dispositionsvorgang ist beendet."))
+      << AllMessages().toStdString();
+  struct Expected {
+    const char* number;
+    const char* supplier;
+    int positions;
+  };
+  for (const Expected& e : {Expected{"B-20", "L1", 2}, Expected{"B-21", "L2", 1}}) {
+    ASSERT_EQ(FindOrder(*heads_, QString::fromLatin1(e.number)), st::kSuccess) << e.number;
+    EXPECT_EQ(purchase::FieldString(*heads_, "LiefNr"), QString::fromLatin1(e.supplier));
+    EXPECT_EQ(PositionCount(e.number), e.positions) << e.number;
+  }
+}
+
+TEST_F(BestellungTest, TheMaterialChosenInTheListBecomesARowWithItsSupplierAndOrderNumber) {
+  auto materials = Opened(kTableMaterial, "MAT_Table");
+  // Prices without price units, as the firm parameters read at login say.
+  TControllFirmSettings firm = controll_.FirmSettings();
+  firm.Mit_PreisEinh = false;
+  controll_.SetFirmSettings(firm);
+  struct Material {
+    const char* number;
+    const char* supplier;
+    const char* orderNumber;
+    double price;
+  };
+  const Material catalogue[] = {{"M-1", "L1", "O-1", 2.5}, {"M-2", "L2", "O-2", 4}};
+  for (const Material& m : catalogue) {
+    materials->Clear();
+    materials->SetFieldValue("M_Konto", std::string(m.number));
+    materials->SetFieldValue("Bezeichn", std::string("Material ") + m.number);
+    materials->SetFieldValue("LiefNr", std::string(m.supplier));
+    materials->SetFieldValue("Bestell_Nr", std::string(m.orderNumber));
+    materials->SetFieldValue("Einkauf", m.price);
+    materials->SetFieldValue("Mwst", int64_t(1));
+    ASSERT_EQ(materials->Insert(), st::kSuccess);
+  }
+  TWKBestellung& w = Open();
+  w.OutBarItemClicked(0, QStringLiteral("Disposition"));
+  w.ProjektMenueButtonClick(QStringLiteral("Artikel"));
+  QListView* list = w.MaterialList()->ListBox();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return list->model() && list->model()->rowCount() == 2; }));
+  // The second line first: the row follows the line chosen, not the list's first record.
+  for (int line : {1, 0}) {
+    const QRect rect = list->visualRect(list->model()->index(line, 0));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rect.center());
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, rect.center());
+  }
+  const auto& rows = w.Rows().Single();
+  ASSERT_EQ(rows.size(), 2u) << AllMessages().toStdString();
+  for (size_t i = 0; i < rows.size(); ++i) {
+    const Material& m = catalogue[1 - i];
+    EXPECT_EQ(rows[i].ArtikelNr, QString::fromLatin1(m.number));
+    EXPECT_EQ(rows[i].LieferantNr, QString::fromLatin1(m.supplier));
+    EXPECT_EQ(rows[i].ArtBestellNr, QString::fromLatin1(m.orderNumber));
+    EXPECT_DOUBLE_EQ(rows[i].EPreis, m.price);
+  }
+  EXPECT_TRUE(w.Button(QStringLiteral("&Bestellung erstellen"))->isEnabled());
+}
+
+TEST_F(BestellungTest, NotSavingASupplierTakesOverTheOthersInEitherView) {
+  Supplier("L1", "Elektro Nord");
+  Supplier("L2", "Sanitär Süd");
+  for (bool collected : {false, true}) {
+    TWKBestellung& w = Open();
+    Proposal(w, {"L1", "L2", "L1"}, 5);
+    w.Button(QStringLiteral("Artikel &sammeln"))->setChecked(collected);
+    w.TB_BestellenClick();
+    ASSERT_EQ(w.CurrentSupplier(), QStringLiteral("L1")) << collected;
+    w.TB_NSpeichernClick();
+    EXPECT_EQ(w.CurrentSupplier(), QStringLiteral("L2")) << collected;
+    EXPECT_EQ(w.Model()->rowCount(), 1) << collected;
+    EXPECT_DOUBLE_EQ(w.OrderValue(), 5) << collected;
+    EXPECT_EQ(w.ToolbarSet(), 2);
+    w.TB_NSpeichernClick();
+    EXPECT_TRUE(w.Rows().Empty());
+    EXPECT_EQ(w.ToolbarSet(), 1);
+  }
+}
+
+TEST_F(BestellungTest, TheHandOverButtonIsEnabledOnlyWithTheExchangeLibraryLoaded) {
+  // Not loaded: the button stays up and disabled.
+  {
+    TWKBestellung& w = Open();
+    QPushButton* ugl = w.Button(QStringLiteral("UGL-Übergabe"));
+    EXPECT_EQ(ugl->objectName(), QStringLiteral("TB_BestellenUGL"));
+    EXPECT_FALSE(ugl->isEnabled());
+  }
+  ASSERT_TRUE(QFile::copy(
+      QCoreApplication::applicationDirPath() + QStringLiteral("/liblibraries_testlib.so"),
+      Root() + LibraryFileName(QString::fromLatin1(TSuiteLibraries::kUGLLibrary))));
+  libraries_->LoadUGLLibrary();
+  ASSERT_TRUE(libraries_->UGLLoaded());
+  // Loaded, but the main window's entry not usable (the user's rights): still disabled.
+  host_.uglUsable = false;
+  EXPECT_FALSE(Open().Button(QStringLiteral("UGL-Übergabe"))->isEnabled());
+  host_.uglUsable = true;
+  EXPECT_TRUE(Open().Button(QStringLiteral("UGL-Übergabe"))->isEnabled());
+}
+
+TEST_F(BestellungTest, TheSavedNumbersGoToTheExchangeWhenTheTakeOverEnds) {
+  ASSERT_TRUE(QFile::copy(
+      QCoreApplication::applicationDirPath() + QStringLiteral("/liblibraries_testlib.so"),
+      Root() + LibraryFileName(QString::fromLatin1(TSuiteLibraries::kUGLLibrary))));
+  libraries_->LoadUGLLibrary();
+  Supplier("L1", "Elektro Nord");
+  TWKBestellung& w = Open();
+  Proposal(w, {"L1"}, 0);
+  w.Button(QStringLiteral("UGL-Übergabe"))->setChecked(true);
+  w.TB_BestellenClick();
+  w.HeadField("BestellNr")->setText(QStringLiteral("B-30"));
+  // Without a clerk the order is not saved.
+  w.TB_SpeichernClick();
+  EXPECT_NE(FindOrder(*heads_, QStringLiteral("B-30")), st::kSuccess);
+  EXPECT_EQ(w.Rows().Count(), 1);
+
+  w.HeadField("Zustaendig")->setText(QStringLiteral("Meier"));
+  messages_->Clear();
+  messages_->QueueAnswer(MessageAnswer::Yes);
+  w.TB_SpeichernClick();
+  EXPECT_EQ(FindOrder(*heads_, QStringLiteral("B-30")), st::kSuccess);
+  ASSERT_FALSE(messages_->Messages().empty());
+  EXPECT_TRUE(messages_->Messages().back().text.startsWith(
+      QStringLiteral("Der Dispositionsvorgang ist beendet.")));
+  void* handle = ::dlopen(
+      QFile::encodeName(Root() + LibraryFileName(QString::fromLatin1(TSuiteLibraries::kUGLLibrary)))
+          .constData(),
+      RTLD_NOW | RTLD_NOLOAD);
+  ASSERT_NE(handle, nullptr);
+  auto last =
+      reinterpret_cast<const TTestLibraryCall* (*)()>(::dlsym(handle, "TestLibraryLastCall"));
+  ASSERT_NE(last, nullptr);
+  EXPECT_EQ(last()->Entry, "DisplayModalFormUGL");
+  EXPECT_EQ(last()->Args.back(), "B-30\r\n");
+  EXPECT_TRUE(host_.pending.isEmpty());
+  EXPECT_FALSE(w.isVisible());
+  ::dlclose(handle);
+}
+
+TEST_F(BestellungTest, ThePresetsDialogComesOnActivationUntilARecordIsSaved) {
+  struct Case {
+    const char* user;
+    int savesAt;  // the showing of the dialog that saves the user's record
+    int shown;
+    size_t reminders;
+  };
+  // "anna" has saved in the first case; the window then asks her no more.
+  const Case cases[] = {{"anna", 1, 1, 0}, {"anna", 1, 0, 0}, {"bert", 2, 2, 1}};
+  for (const Case& c : cases) {
+    messages_->Clear();
+    int shown = 0;
+    TWKBestellungServices services = Services();
+    TBESVorEinServices presets;
+    presets.FirmPath1 = Root();
+    presets.LoginName = QString::fromLatin1(c.user);
+    services.Presets = presets;
+    services.ShowPresetsDialog = [&](TBESVorEinForm& dialog) {
+      if (++shown == c.savesAt) dialog.WriteUserPresets();
+    };
+    Open(std::move(services));
+    EXPECT_EQ(shown, c.shown) << c.user;
+    EXPECT_EQ(messages_->Messages().size(), c.reminders) << c.user << AllMessages().toStdString();
+    window_.reset();
+  }
+}
+
+TEST_F(BestellungTest, TheBookingOptionsUnderTheTableFollowTheUsersPresets) {
+  struct Case {
+    int jobCosting;
+    bool stock, price, openItems;
+    QStringList labels;
+    bool ekShown, ekTicked;
+  };
+  const Case cases[] = {
+      {0, false, false, false, {"Nachkalk nicht buchen", "", ""}, false, false},
+      {1, true, false, false, {"Nachkalk Gesamt", "Lagerbuchung / ", ""}, true, false},
+      {2,
+       true,
+       true,
+       true,
+       {"Nachkalk Positionen", "Lagerbuchung / EK-Preis ändern", "OP-buchen"},
+       true,
+       true},
+      {0, false, true, false, {"Nachkalk nicht buchen", "EK-Preis ändern", ""}, true, true},
+  };
+  TBESVorEinServices presets;
+  presets.FirmPath1 = Root();
+  presets.LoginName = QStringLiteral("anna");
+  for (const Case& c : cases) {
+    TBookingPresetsFile file;
+    file.Read(TBookingPresetsFile::FilePath(Root(), DataPath(), true), presets.LoginName);
+    TBookingPresets p;
+    p.user = presets.LoginName;
+    p.jobCosting = c.jobCosting;
+    p.stockBooking = c.stock;
+    p.changePurchasePrice = c.price;
+    p.openItems = c.openItems;
+    file.SetCurrent(p);
+    ASSERT_TRUE(file.Write()) << file.Error().toStdString();
+    TWKBestellungServices services = Services();
+    services.Presets = presets;
+    TWKBestellung& w = Open(std::move(services));
+    QStringList labels;
+    for (int i = 0; i < 3; ++i) labels << w.BookingLabel(i)->text();
+    EXPECT_EQ(labels, c.labels) << c.jobCosting;
+    EXPECT_EQ(w.PriceBox("EK")->isVisible(), c.ekShown) << c.jobCosting;
+    EXPECT_EQ(w.PriceBox("EK")->isChecked(), c.ekTicked) << c.jobCosting;
+    EXPECT_FALSE(w.PriceBox("VK")->isVisible());
+  }
+}
+
+TEST_F(BestellungTest, TheModuleIsRegisteredAsNumber38) {
+  TModuleRegistry registry;
+  RegisterPurchaseModules(registry, [this] { return Services(); });
+  ASSERT_TRUE(registry.Has(module_ids::WKBestellung));
+}
+
+}  // namespace
+}  // namespace purchase_test
