@@ -28,6 +28,14 @@ std::string ExactFilter(std::string_view field, std::string_view value) {
   return std::string(field) + '=' + filter_format::QuoteString(value);
 }
 
+std::string ExactRangeFilter(std::string_view field, std::string_view from, std::string_view to) {
+  if (!IsFieldName(field))
+    throw std::invalid_argument("ExactFilter: no field name: " + std::string(field));
+  const std::string name(field);
+  return '(' + name + ">=" + filter_format::QuoteString(from) + " AND " + name +
+         "<=" + filter_format::QuoteString(to) + ')';
+}
+
 void ApplyExactFilter(TDataSet& dataset, const std::string& filter) {
   TFilterOptions options = dataset.FilterOptions();
   options.Include(TFilterOption::foNoPartialCompare);

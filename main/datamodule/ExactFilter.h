@@ -16,6 +16,8 @@ class TDataSet;
 
 // "field='value'", the value's quotes doubled.
 std::string ExactFilter(std::string_view field, std::string_view value);
+// "(field>='from' AND field<='to')", both values quoted as ExactFilter quotes them.
+std::string ExactRangeFilter(std::string_view field, std::string_view from, std::string_view to);
 
 // Sets filter as the dataset's Filter, with whole-value comparison (foNoPartialCompare added to
 // its options, the others kept), and switches filtering on.

@@ -132,10 +132,11 @@ bool GreyVatClaimCell(const QString& text);
 // "Das Modul Ein-/Ausgangsbuch kann nicht aufgerufen werden," and its second line.
 QString ReceiptsBookInUseText();
 
-// The book of the firm for one workstation: the engine's exclusive open of the book's file, held
-// while the window is open. It needs no record, so an empty book is kept to one workstation too,
-// and the system lets go of it when the process ends, however it ends. Another cursor of this
-// process opens the book as before; another process's open is refused with 88 meanwhile.
+// The book of the firm for one workstation: a lock on the first byte of the lock file beside the
+// book's file (its name with ".LCK" for ".DAT"), held while the window is open. It needs no record,
+// so an empty book is kept to one workstation too, and the system lets go of it when the process
+// ends, however it ends. The book itself opens as before; a second lock on the same book, in
+// another process or in this one, is refused.
 class TReceiptsBookLock {
  public:
   TReceiptsBookLock() = default;
@@ -144,22 +145,21 @@ class TReceiptsBookLock {
   TReceiptsBookLock& operator=(const TReceiptsBookLock&) = delete;
 
   enum class Result {
-    Taken,          // this process holds the book (also when it held it already)
-    HeldElsewhere,  // another process has the book open: the refusal was shown
-    Failed,         // any other status (Status() tells it)
+    Taken,          // this lock holds the book (also when it held it already)
+    HeldElsewhere,  // another holder has it: the refusal was shown
+    Failed,         // the lock file cannot be made or locked: the system's reason was shown
   };
-  // Takes the lock of the book's file at path (Windows or host spelling).
-  Result Take(const QString& path, MessageService& messages);
+  // Takes the lock of the book's file at bookPath (Windows or host spelling).
+  Result Take(const QString& bookPath, MessageService& messages);
   // The book of the firm as the table catalogue places it.
   Result Take(TForm_Controll& controll, MessageService& messages);
   void Release();
-  bool Held() const { return held_; }
-  int16_t Status() const { return status_; }
+  bool Held() const { return fd_ >= 0; }
+  // The lock file of a book's file.
+  static QString LockFileOf(const QString& bookPath);
 
  private:
-  alignas(8) unsigned char block_[128] = {};
-  bool held_ = false;
-  int16_t status_ = 0;
+  int fd_ = -1;
 };
 
 }  // namespace cash
