@@ -205,23 +205,44 @@ class TReceiptsEntryEditor {
   bool TakeAccount(const QString& konto, MessageService& messages);
 
   // ---- The running number of a stored entry
-  // Whether the number is used in the start date's year by another entry of the direction.
+  // Whether the number is used by an entry of the direction in the entry's calendar year.
   bool RunningNumberUsed(int number);
-  // The new number: "" and the number set, or the refusal. The counter of the entry's year is
-  // raised to at least the number, so that no later new entry is given it.
-  QString ChangeRunningNumber(int number, receivables::ReceiptNumberCounters& counters);
+  // The new number: "" and the number set (nothing for a number below 1 or the old one), or the
+  // refusal. Store raises the counter to it.
+  QString ChangeRunningNumber(int number);
 
   // ---- Saving
   // "" when the entry may be saved, else the refusal: the direction, account, name and invoice
   // number must be given; with the post-calculation an existing project.
   QString SaveRefusal(bool bookCosts);
-  // Writes the entry into the book (appended when new, else over the record it stands on) with
-  // nachOP 0 and an exported Datev_Status marked changed. The table layer's errors pass to the
-  // caller; the book then is as before.
-  void Store(TBTRVTable& book);
+  // Writes the entry into the book (appended when new, else over its record) with nachOP 0 and an
+  // exported Datev_Status marked changed, and raises the counter of its year and direction to at
+  // least its number, so that a number changed by hand is not drawn again. The table layer's
+  // errors pass to the caller; the book's record then is as before.
+  void Store(TBTRVTable& book, receivables::ReceiptNumberCounters& counters);
   // The voucher of the stored entry; the writer's status (0: written).
   int16_t BookToPostCalculation(TCostVoucherWriter& writer, const QString& kind,
                                 const QString& costCentre);
+
+  // What the save button does after the fields were checked: the refusal shown, or the entry
+  // stored and then, with bookCosts, its voucher written. The entry goes first, so that a
+  // failed store leaves no voucher that the next save would book again; a failed voucher is
+  // shown as "Fehler: " and the status, with the entry kept.
+  enum class TSaveResult {
+    Unchanged,  // an existing entry nobody changed: nothing to store
+    Stored,
+    Incomplete,  // a required field is empty
+    NoProject,   // the post-calculation names no existing project
+    Failed,      // the book refused the entry (its error shown); nothing was written
+  };
+  struct TPostCalculation {
+    bool book = false;
+    QString kind;
+    QString costCentre;
+    TCostVoucherWriter* writer = nullptr;
+  };
+  TSaveResult Save(TBTRVTable& book, receivables::ReceiptNumberCounters& counters,
+                   const TPostCalculation& costs, MessageService& messages);
 
  private:
   void Total();
