@@ -9,6 +9,9 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPointer>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QTextDocument>
 #include <QToolBar>
 #include <algorithm>
 #include <memory>
@@ -22,6 +25,7 @@
 #include "CommsModules.h"
 #include "Controll.h"
 #include "ControllTables.h"
+#include "DM_Btrieve.h"
 #include "DataDirFiles.h"
 #include "DesktopFileManager.h"
 #include "FieldNumbers.h"
@@ -33,6 +37,7 @@
 #include "Notiz.h"
 #include "PrinterSetup.h"
 #include "SchemaTables.h"
+#include "SuiteLibraries.h"
 #include "TableSchema.h"
 #include "UsersModules.h"
 #include "VAccess.h"
@@ -89,6 +94,7 @@
 #include "projects/forms/Stapeldruck.h"
 #include "projects/forms/WKDocAuswahl.h"
 #include "projects/forms/WKDocExplorer.h"
+#include "purchase/core/DMConvert.h"
 #include "receivables/core/OpenItemImport.h"
 #include "receivables/forms/DTAForm.h"
 #include "receivables/forms/DTAPrint.h"
@@ -1432,6 +1438,45 @@ void RegisterProgramModules(THauptform& mainForm) {
     TWKCashBoxServices services;
     services.Controll = &mainForm.Controll();
     cash::InstallCashRegister(services, mainForm.Controll(), shared->Output());
+    return services;
+  });
+  // The receipts book on the data module's book, with the journal's conversion, the accounting
+  // export library of the main window and the print of its view.
+  RegisterReceiptsBookModule(mainForm.Modules(), [&mainForm, shared] {
+    cash::TEinAusBuchServices services;
+    services.Controll = &mainForm.Controll();
+    const auto define = AddressServices(mainForm, *shared).Forms.DefineTable;
+    TDM_Btrieve* dataModule = mainForm.DataModule();
+    services.OpenBook = [define, dataModule](TBTRVTable& book) {
+      define("REA_Table", book);
+      return dataModule && dataModule->OpenTable(kTableRea, book);
+    };
+    services.ReadOnlyRights = [&mainForm] {
+      return mainForm.State().ReadOnlyFlags[cash::TEinAusBuch_Form::kReadOnlyEntry];
+    };
+    services.ConvertJournal = [&mainForm, define, dataModule] {
+      return dataModule &&
+             purchase::TDMConvert(mainForm.Controll(), *dataModule, define).ConvertJournal();
+    };
+    TSuiteLibraries& libraries = mainForm.Libraries();
+    services.Datev = cash::DatevLibrary{
+        [&libraries] { return libraries.LoadDatevLibrary(); },
+        [&libraries](const QString& list, const QDate& from, const QDate& to) {
+          return libraries.CallDatevExport(QApplication::activeWindow(), list, from, to);
+        }};
+    services.ForgetDatev = [&libraries] { libraries.ForgetDatevLibrary(); };
+    services.Print = [](QWidget* parent, const QString& title, const QString& html) {
+      QPrinter printer;
+      printer.setDocName(title);
+      printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape,
+                                        QMarginsF(12.7, 12.7, 12.7, 12.7),
+                                        QPageLayout::Millimeter));
+      QPrintDialog dialog(&printer, parent);
+      if (dialog.exec() != QDialog::Accepted) return;
+      QTextDocument document;
+      document.setHtml(html);
+      document.print(&printer);
+    };
     return services;
   });
   // The invoice journal; its bookings into the accounting program ask for revenue account and
