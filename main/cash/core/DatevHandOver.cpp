@@ -6,6 +6,7 @@
 
 #include "BTRVTables.h"
 #include "MessageService.h"
+#include "cash/core/BookWalkGuard.h"
 #include "receivables/core/ReceiptsBook.h"
 
 namespace cash {
@@ -27,30 +28,6 @@ QString Trimmed(const TBTRVTable& book, const char* field) {
   return QString::fromStdString(book.FieldByName(field)->AsString()).trimmed();
 }
 
-// The filter off and the date key for the walk; both as before afterwards.
-class TWalkView {
- public:
-  explicit TWalkView(TBTRVTable& book)
-      : book_(book), index_(book.IndexName()), filtered_(book.Filtered()) {
-    book_.SetFiltered(false);
-    book_.SetIndexName(receivables::kReaKeyDate);
-  }
-  ~TWalkView() {
-    try {
-      book_.SetIndexName(index_);
-      book_.SetFiltered(filtered_);
-    } catch (const std::exception&) {
-    }
-  }
-  TWalkView(const TWalkView&) = delete;
-  TWalkView& operator=(const TWalkView&) = delete;
-
- private:
-  TBTRVTable& book_;
-  std::string index_;
-  bool filtered_;
-};
-
 }  // namespace
 
 DatevEntries CollectDatevEntries(TBTRVTable& book, const QDate& from, const QDate& to,
@@ -58,7 +35,7 @@ DatevEntries CollectDatevEntries(TBTRVTable& book, const QDate& from, const QDat
   const int64_t first = kDayZero.daysTo(from), last = kDayZero.daysTo(to);
   QStringList lines;
   DatevEntries result;
-  TWalkView view(book);
+  TBookWalkGuard walk(book, receivables::kReaKeyDate, TBookWalkGuard::Filter::Off);
   for (book.First(); !book.Eof(); book.Next()) {
     const QString direction = Trimmed(book, "EA");
     if (direction.isEmpty()) continue;

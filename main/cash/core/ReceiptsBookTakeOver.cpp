@@ -1,8 +1,10 @@
 #include "cash/core/ReceiptsBookTakeOver.h"
 
 #include <QDate>
+#include <QHash>
 #include <QSet>
 #include <QStringList>
+#include <cmath>
 #include <exception>
 #include <string>
 
@@ -12,6 +14,7 @@
 #include "MessageService.h"
 #include "VAccess.h"
 #include "btrieve_api.h"
+#include "cash/core/BookWalkGuard.h"
 #include "projectdata/core/DocJournal.h"
 #include "receivables/core/OpenItemTree.h"
 #include "receivables/core/ReceiptsBook.h"
@@ -51,12 +54,15 @@ const QString kCorruptText = QStringLiteral(
     "Bitte reorganisieren Sie das Journal, um\n"
     "den Fehler zu beheben");
 
-// Amounts compare and are stored as their "0.00" text.
-double Money(double value) {
-  return TControllKeys::Round2(value);
+// Amounts compare and are stored as their "0.00" value: whole cents.
+int64_t Cents(double value) {
+  return std::llround(TControllKeys::Round2(value) * 100);
 }
-QString MoneyText(double value) {
-  return QString::number(Money(value), 'f', 2);
+double Money(double value) {
+  return double(Cents(value)) / 100;
+}
+bool SameMoney(double a, double b) {
+  return Cents(a) == Cents(b);
 }
 
 // The journal's discount percentage is a text; one that is no number counts as none.
@@ -64,6 +70,18 @@ double Percent(const QString& text) {
   bool ok = false;
   const double value = QString(text).replace(u',', u'.').toDouble(&ok);
   return ok ? value : 0;
+}
+
+// The discount an entry takes from the journal: both its percentage and its amount, or none.
+// Comparing what the entry would take keeps an entry with only one of them from being found
+// changed on every run.
+struct TDiscount {
+  double percent = 0;
+  double value = 0;
+};
+TDiscount DiscountOf(const print::TJournalEntry& j) {
+  if (j.skonto.trimmed().isEmpty() || Cents(j.skontoWert) == 0) return {};
+  return {Money(Percent(j.skonto)), Money(j.skontoWert)};
 }
 
 int64_t DaysAfter(int64_t day, int days) {
@@ -74,32 +92,6 @@ int64_t DaysAfter(int64_t day, int days) {
 std::optional<QString> UsableKey(const std::optional<QString>& key) {
   if (key && !key->trimmed().isEmpty()) return key->trimmed();
   return std::nullopt;
-}
-
-class TSavedView {
- public:
-  explicit TSavedView(TBTRVTable& book)
-      : book_(book), index_(book.IndexName()), filtered_(book.Filtered()) {
-    book_.SetFiltered(false);
-  }
-  ~TSavedView() {
-    try {
-      book_.SetIndexName(index_);
-      book_.SetFiltered(filtered_);
-    } catch (const std::exception&) {
-    }
-  }
-  TSavedView(const TSavedView&) = delete;
-  TSavedView& operator=(const TSavedView&) = delete;
-
- private:
-  TBTRVTable& book_;
-  std::string index_;
-  bool filtered_;
-};
-
-QString Trimmed(const TBTRVTable& book, const char* field) {
-  return QString::fromStdString(book.FieldByName(field)->AsString()).trimmed();
 }
 
 }  // namespace
@@ -153,20 +145,21 @@ JournalCheck CheckJournalEntries(const std::vector<print::TJournalEntry>& entrie
 int FirstDifference(const print::TJournalEntry& j, const ReceiptsBookEntry& b,
                     const std::optional<QString>& customerKey) {
   const int64_t day = JournalDay(j);
-  if (MoneyText(j.warenwert) != MoneyText(b.Netto)) return 1;
-  if (MoneyText(j.gesamtpreis) != MoneyText(b.Gesamtsumme)) return 2;
+  if (!SameMoney(j.warenwert, b.Netto)) return 1;
+  if (!SameMoney(j.gesamtpreis, b.Gesamtsumme)) return 2;
   if (j.debKonto.trimmed() != b.Konto.trimmed()) return 3;
   if (j.auftragsNr.trimmed() != b.Projektnr.trimmed()) return 4;
   if (!j.debName.trimmed().isEmpty() && j.debName.trimmed() != b.Name.trimmed()) return 5;
   if (DaysAfter(day, j.faelligTage) != b.ZielDatum) return 6;
   if (DaysAfter(day, j.skontoTage) != b.SkontoDatum) return 7;
-  if (MoneyText(Percent(j.skonto)) != MoneyText(b.SkontoProz)) return 8;
-  if (MoneyText(j.skontoWert) != MoneyText(b.SkontoWert)) return 9;
+  const TDiscount discount = DiscountOf(j);
+  if (!SameMoney(discount.percent, b.SkontoProz)) return 8;
+  if (!SameMoney(discount.value, b.SkontoWert)) return 9;
   // A customer without key leaves the entry's key as it is, so it is no difference either:
   // otherwise every run would ask about the same invoice again.
   const std::optional<QString> key = UsableKey(customerKey);
   if (!j.debKonto.trimmed().isEmpty() && key && *key != b.Suchbegriff.trimmed()) return 10;
-  if (MoneyText(j.mwstNachf) != MoneyText(b.MwStNachforderung)) return 11;
+  if (!SameMoney(j.mwstNachf, b.MwStNachforderung)) return 11;
   if (day != 0 && b.Datum != 0 && day != b.Datum) return 12;
   return 0;
 }
@@ -186,7 +179,7 @@ void FillCommonFields(const print::TJournalEntry& j, const std::optional<QString
   } else {
     b.MwStNachforderung = 0;
   }
-  if (Money(j.mwstWert[0]) == 0) {
+  if (Cents(j.mwstWert[0]) == 0) {
     b.MwStProz = 0;
     b.Mwst = 0;
   } else {
@@ -335,12 +328,17 @@ bool TReceiptsBookTakeOver::TakeOverJournal() {
                        .arg(customers.Status()));
     return false;
   }
-  const auto keyOf = [&customers](const QString& account) -> std::optional<QString> {
+  // A customer's invoices come many times over; the addresses do not change during the run.
+  QHash<QString, std::optional<QString>> keys;
+  const auto keyOf = [&customers, &keys](const QString& account) -> std::optional<QString> {
     if (account.isEmpty()) return std::nullopt;
-    return receivables::AddressSearchKey(customers, QStringLiteral("D"), account);
+    const auto known = keys.constFind(account);
+    if (known != keys.constEnd()) return *known;
+    return *keys.insert(account,
+                        receivables::AddressSearchKey(customers, QStringLiteral("D"), account));
   };
 
-  TSavedView saved(book_);
+  TBookWalkGuard saved(book_, nullptr, TBookWalkGuard::Filter::Off);
   std::optional<bool> updateAll, markAll;
   const auto ask = [this](const QString& text, std::optional<bool>& all) {
     if (all) return *all;
@@ -368,6 +366,21 @@ bool TReceiptsBookTakeOver::TakeOverJournal() {
     return true;
   };
 
+  // The book's outgoing entries by number, read once: the first in the order of key 4 is the
+  // one of that number. Entries stored during the run join them.
+  struct TStored {
+    uint32_t position = 0;
+    ReceiptsBookEntry entry;
+  };
+  QHash<QString, TStored> outgoing;
+  book_.SetIndexName(receivables::kReaKeyNumber);
+  for (book_.First(); !book_.Eof(); book_.Next()) {
+    ReceiptsBookEntry e = receivables::ReceiptsBookEntryFromTable(book_);
+    if (e.EA != u"A" || outgoing.contains(e.BelegNr)) continue;
+    const QString number = e.BelegNr;
+    outgoing.insert(number, {book_.CurrentPosition(), std::move(e)});
+  }
+
   int walked = 0;
   for (bool more = journal.First(); more; more = journal.Next()) {
     if (++walked % kProgressEvery == 0) status_.Progress(walked);
@@ -378,20 +391,12 @@ bool TReceiptsBookTakeOver::TakeOverJournal() {
     }
     const QString number = JournalInvoiceNumber(j);
     const int64_t day = JournalDay(j);
-
-    // The outgoing entry of that number; an incoming one of the same number is another invoice.
-    book_.SetIndexName(receivables::kReaKeyNumber);
-    bool found = false;
-    for (book_.FindNearest({TFieldValue{number.toStdString()}});
-         !book_.Eof() && Trimmed(book_, "BelegNr") == number; book_.Next())
-      if (Trimmed(book_, "EA") == u"A") {
-        found = true;
-        break;
-      }
+    // An incoming entry of the same number is another invoice.
+    const auto found = outgoing.find(number);
 
     const std::optional<QString> key = keyOf(j.debKonto.trimmed());
-    const bool discount = !j.skonto.trimmed().isEmpty();
-    if (!found) {
+    const TDiscount discount = DiscountOf(j);
+    if (found == outgoing.end()) {
       const int year = day != 0 ? kDayZero.addDays(day).year() : kDayZero.year();
       ReceiptsBookEntry e;
       e.EA = QStringLiteral("A");
@@ -400,20 +405,19 @@ bool TReceiptsBookTakeOver::TakeOverJournal() {
       e.BelegNr = number;
       FillCommonFields(j, key, vatClaimAccount_, e);
       e.Datev_Status = receivables::kDatevNotExported;
-      if (discount) {
-        e.SkontoProz = Money(Percent(j.skonto));
-        e.SkontoWert = Money(j.skontoWert);
-      }
+      e.SkontoProz = discount.percent;
+      e.SkontoWert = discount.value;
       book_.Append();
       receivables::ReceiptsBookEntryToTable(e, book_);
       book_.Post();
+      outgoing.insert(number, {book_.CurrentPosition(), e});
       counters_.TakenOver(year, e.EA);
       if (!mark()) return false;
       continue;
     }
 
-    ReceiptsBookEntry e = receivables::ReceiptsBookEntryFromTable(book_);
-    if (FirstDifference(j, e, key) == 0) continue;
+    if (FirstDifference(j, found->entry, key) == 0) continue;
+    ReceiptsBookEntry e = found->entry;
     if (ask(QStringLiteral("Rechnung Nr. ") + number +
                 QStringLiteral(" wurde geändert.\nSollen die Daten aktualisiert werden?"),
             updateAll)) {
@@ -421,11 +425,20 @@ bool TReceiptsBookTakeOver::TakeOverJournal() {
       FillCommonFields(j, key, vatClaimAccount_, e);
       if (e.Datev_Status == receivables::kDatevExported)
         e.Datev_Status = receivables::kDatevChanged;
-      e.SkontoProz = discount ? Money(Percent(j.skonto)) : 0;
-      e.SkontoWert = discount ? Money(j.skontoWert) : 0;
+      e.SkontoProz = discount.percent;
+      e.SkontoWert = discount.value;
+      if (!book_.GetDirect(found->position)) {
+        messages_.Show(
+            MessageKind::Error, kCaption,
+            QStringLiteral("Die Rechnung Nr. ") + number +
+                QStringLiteral(" kann im Rechnungsbuch nicht gelesen werden (Status %1).")
+                    .arg(book_.Status()));
+        return false;
+      }
       book_.Edit();
       receivables::ReceiptsBookEntryToTable(e, book_);
       book_.Post();
+      found->entry = e;
       if (!mark()) return false;
     } else if (ask(QStringLiteral("Soll die Rechnung Nr. ") + number +
                        QStringLiteral(

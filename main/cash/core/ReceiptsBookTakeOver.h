@@ -52,7 +52,9 @@ JournalCheck CheckJournalEntries(const std::vector<print::TJournalEntry>& entrie
 
 // The first of the twelve comparisons (1 to 12, in their order) in which the journal entry
 // differs from its book entry, 0 when none does. customerKey: the Key of the customer of the
-// entry's account, nullopt when there is no such customer.
+// entry's account, nullopt when there is no such customer. Each comparison looks at what an
+// update would write, so that an entry once updated is found unchanged: the discount counts
+// only with both its percentage and its amount, and a customer without key compares no key.
 int FirstDifference(const print::TJournalEntry& journal, const receivables::ReceiptsBookEntry& book,
                     const std::optional<QString>& customerKey);
 
@@ -81,7 +83,8 @@ class TReceiptsBookTakeOver {
   // The whole import after the question: pre-check, then the take-over.
   Outcome Run();
 
-  // The pre-check alone: true when the journal can be taken over. Protocol() holds the findings.
+  // The pre-check alone: true when the journal can be taken over. False with the findings in
+  // Protocol(), or, with Protocol() empty, when the journal could not be read (the error shown).
   bool CheckJournal();
   // The take-over alone; false after an engine error (shown). Entries stored before stay.
   bool TakeOverJournal();

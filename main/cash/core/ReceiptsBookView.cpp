@@ -19,6 +19,7 @@
 #include "MessageService.h"
 #include "VAccess.h"
 #include "WinPath.h"
+#include "cash/core/BookWalkGuard.h"
 #include "projectdata/core/DocJournal.h"
 #include "receivables/core/OpenItemTree.h"
 #include "receivables/core/ReceiptsBook.h"
@@ -55,26 +56,6 @@ bool Confirmed(MessageService& messages, const QString& text, MessageButtons but
 int64_t DayOf(const QDate& date) {
   return kDayZero.daysTo(date);
 }
-
-// Restores the book's key however the walk ends.
-class TKeptIndex {
- public:
-  TKeptIndex(TBTRVTable& book, const char* index) : book_(book), saved_(book.IndexName()) {
-    book_.SetIndexName(index);
-  }
-  ~TKeptIndex() {
-    try {
-      book_.SetIndexName(saved_);
-    } catch (const std::exception&) {
-    }
-  }
-  TKeptIndex(const TKeptIndex&) = delete;
-  TKeptIndex& operator=(const TKeptIndex&) = delete;
-
- private:
-  TBTRVTable& book_;
-  std::string saved_;
-};
 
 }  // namespace
 
@@ -209,7 +190,7 @@ int DeleteYear(TBTRVTable& book, bool outgoing, int year,
   const int64_t first = DayOf(QDate(year, 1, 1)), last = DayOf(QDate(year, 12, 31));
   int deleted = 0;
   {
-    TKeptIndex key(book, receivables::kReaKeyDate);
+    TBookWalkGuard walk(book, receivables::kReaKeyDate, TBookWalkGuard::Filter::Keep);
     book.First();
     while (!book.Eof()) {
       const int64_t day = receivables::ReceiptsBookEntryFromTable(book).Datum;

@@ -77,6 +77,30 @@ TEST_F(ExactFilterTest, JoinedTextsFilterTogether) {
   EXPECT_EQ(Matching(filter, {}, "M_Konto"), (QStringList{"A*", "O'Brien"}));
 }
 
+// A range compares the values as texts, byte by byte: "*" and "?" are characters below the
+// digits and letters, not patterns, and a quote in a bound stays inside its value.
+TEST_F(ExactFilterTest, RangesCompareTheValuesLiterally) {
+  struct Case {
+    const char* from;
+    const char* to;
+    QStringList expected;
+  };
+  const Case cases[] = {
+      {"A", "AC", {"A*", "A?C", "AB", "ABC"}},
+      {"AB", "AC", {"AB", "ABC"}},
+      {"A*", "A?C", {"A*", "A?C"}},
+      {"*", "*", {"*"}},
+      {"O'", "O'C", {"O''Brien", "O'Brien"}},
+      {"x' OR M_Konto<>'", "y", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.from) + ".." + c.to);
+    EXPECT_EQ(Matching(ExactRangeFilter("M_Konto", c.from, c.to), {}, "M_Konto"), c.expected);
+  }
+  EXPECT_EQ(ExactRangeFilter("M_Konto", "O'", "P"), "(M_Konto>='O''' AND M_Konto<='P')");
+  EXPECT_THROW(ExactRangeFilter("M_Konto>'' OR M_Konto", "a", "b"), std::invalid_argument);
+}
+
 TEST(ExactFilterText, RefusesWhatIsNoFieldName) {
   for (const char* field : {"", "1Konto", "Konto='x' OR Konto", "Konto Name", "Ko'nto"}) {
     SCOPED_TRACE(field);
