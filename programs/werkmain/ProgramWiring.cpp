@@ -1449,6 +1449,8 @@ void RegisterProgramModules(THauptform& mainForm) {
     TDM_Btrieve* dataModule = mainForm.DataModule();
     services.OpenBook = [define, dataModule](TBTRVTable& book) {
       define("REA_Table", book);
+      // The data module puts the firm's directory and digit in place of these.
+      book.SetTableName("WR_REA_1.DAT");
       return dataModule && dataModule->OpenTable(kTableRea, book);
     };
     services.ReadOnlyRights = [&mainForm] {
