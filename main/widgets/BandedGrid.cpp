@@ -97,7 +97,13 @@ TBandedGrid::TBandedGrid(QWidget* parent) : QWidget(parent) {
   });
 }
 
-TBandedGrid::~TBandedGrid() = default;
+// The header still reports its geometry while the children go, after the strips are gone.
+TBandedGrid::~TBandedGrid() {
+  disconnect(view_->header(), nullptr, this, nullptr);
+  disconnect(view_->horizontalScrollBar(), nullptr, this, nullptr);
+  disconnect(grouping_, nullptr, this, nullptr);
+  if (source_) disconnect(source_, nullptr, this, nullptr);
+}
 
 void TBandedGrid::SetModel(QAbstractItemModel* source, TGridColumnRules rules) {
   source_ = source;
