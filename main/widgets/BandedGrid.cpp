@@ -102,7 +102,7 @@ TBandedGrid::~TBandedGrid() {
   disconnect(view_->header(), nullptr, this, nullptr);
   disconnect(view_->horizontalScrollBar(), nullptr, this, nullptr);
   disconnect(grouping_, nullptr, this, nullptr);
-  if (source_) disconnect(source_, nullptr, this, nullptr);
+  if (source_) disconnect(source_.data(), nullptr, this, nullptr);
 }
 
 void TBandedGrid::SetModel(QAbstractItemModel* source, TGridColumnRules rules) {

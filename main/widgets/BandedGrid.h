@@ -86,7 +86,7 @@ class TBandedGrid : public QWidget {
   void FillEditor();
   int ColumnOfField(const QString& field) const;
 
-  QAbstractItemModel* source_ = nullptr;
+  QPointer<QAbstractItemModel> source_;  // may go before the grid
   TGridColumnRules rules_;
   std::vector<TGridBand> bands_;
   std::function<QString(int)> footer_;

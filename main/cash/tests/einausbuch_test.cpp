@@ -413,3 +413,40 @@ TEST_F(EinAusBuchTest, TheEditorOpensOnTheFocusedEntryAndTheViewFollowsWhatItSto
 }
 
 }  // namespace
+
+namespace {
+
+// "Datev" hands the pickers' period to the library, both directions whatever the view shows;
+// an empty period does not load it, and without a library the item is disabled.
+TEST_F(EinAusBuchTest, DatevHandsThePickersPeriodToTheLibrary) {
+  AddToBook({BookEntry("E", Day(2024, 2, 29), 3), BookEntry("A", Day(2024, 2, 1), 57),
+             BookEntry("A", Day(2024, 3, 1), 58)});
+  int loads = 0;
+  QStringList calls;
+  cash::TEinAusBuchServices services = Services();
+  services.Datev = cash::DatevLibrary{[&] { return ++loads > 0; },
+                                      [&](const QString& list, const QDate& from, const QDate& to) {
+                                        calls << list + " " + from.toString(Qt::ISODate) + " " +
+                                                     to.toString(Qt::ISODate);
+                                        return true;
+                                      }};
+  TEinAusBuch_Form& w = Open(std::move(services));
+  w.SetOutgoing(true);
+  w.Action(QStringLiteral("Februar"))->trigger();
+  w.Action(QStringLiteral("Datev"))->trigger();
+  EXPECT_EQ(calls, QStringList{"A57;E3 2024-02-01 2024-02-29"});
+  EXPECT_EQ(loads, 1);
+  EXPECT_FALSE(w.Busy());
+
+  w.Action(QStringLiteral("April"))->trigger();
+  messages_->Clear();
+  w.Action(QStringLiteral("Datev"))->trigger();
+  EXPECT_EQ(loads, 1) << "an empty period loads nothing";
+  ASSERT_EQ(Texts(MessageKind::Information).size(), 1);
+  EXPECT_TRUE(Texts(MessageKind::Information)[0].endsWith(u"Zeitraum: 01.04.2024 bis 30.04.2024"));
+  delete window_;
+
+  EXPECT_FALSE(Open().Action(QStringLiteral("Datev"))->isEnabled());
+}
+
+}  // namespace
