@@ -375,9 +375,8 @@ void TEinAusBuch_Form::Build() {
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
 
+  // In-grid edits are given to the model by ApplyReadOnly.
   model_ = new TReceiptsBookModel(this);
-  model_->SetEditEntry([this](int row, receivables::ReceiptsBookEntry& entry,
-                              GridEditColumn column) { return StoreGridEdit(row, entry, column); });
   grid_ = new TBandedGrid(this);
   grid_->setObjectName(QStringLiteral("REAGrid"));
   TGridColumnRules rules;
@@ -677,37 +676,28 @@ void TEinAusBuch_Form::SetBusy(bool on, const QString& caption) {
 void TEinAusBuch_Form::SetPeriod(int code) {
   const DateRange range = PeriodRange(code, StartDate(), Today());
   if (!range.from.isValid()) return;
-  {
-    const QSignalBlocker a(startPicker_);
-    const QSignalBlocker b(endPicker_);
-    startPicker_->setDate(range.from);
-    endPicker_->setDate(range.to);
-  }
-  view_.from = range.from;
-  view_.to = range.to;
-  view_.dateFilter = true;
-  ApplyView();
+  ShowRange(range.from, range.to);
 }
 
 void TEinAusBuch_Form::StartChanged() {
-  const QDate end = EndAfterStartChange(StartDate(), EndDate());
-  {
-    const QSignalBlocker b(endPicker_);
-    endPicker_->setDate(end);
-  }
-  view_.from = StartDate();
-  view_.to = EndDate();
-  ApplyView();
+  ShowRange(StartDate(), EndAfterStartChange(StartDate(), EndDate()));
 }
 
 void TEinAusBuch_Form::EndChanged() {
-  const QDate start = StartAfterEndChange(StartDate(), EndDate());
+  ShowRange(StartAfterEndChange(StartDate(), EndDate()), EndDate());
+}
+
+// The pickers show the range without telling each other; the date filter is on.
+void TEinAusBuch_Form::ShowRange(const QDate& from, const QDate& to) {
   {
     const QSignalBlocker a(startPicker_);
-    startPicker_->setDate(start);
+    const QSignalBlocker b(endPicker_);
+    startPicker_->setDate(from);
+    endPicker_->setDate(to);
   }
-  view_.from = StartDate();
-  view_.to = EndDate();
+  view_.from = from;
+  view_.to = to;
+  view_.dateFilter = true;
   ApplyView();
 }
 

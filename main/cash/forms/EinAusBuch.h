@@ -227,6 +227,7 @@ class TEinAusBuch_Form : public QWidget {
   void RestoreGridPosition();
   void StartChanged();
   void EndChanged();
+  void ShowRange(const QDate& from, const QDate& to);
   void ApplyReadOnly();
   bool StoreGridEdit(int row, receivables::ReceiptsBookEntry& entry, GridEditColumn column);
   int32_t VatClaimAccount() const;
