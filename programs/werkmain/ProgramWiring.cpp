@@ -9,9 +9,6 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPointer>
-#include <QPrintDialog>
-#include <QPrinter>
-#include <QTextDocument>
 #include <QToolBar>
 #include <algorithm>
 #include <memory>
@@ -1467,18 +1464,7 @@ void RegisterProgramModules(THauptform& mainForm) {
           return libraries.CallDatevExport(QApplication::activeWindow(), list, from, to);
         }};
     services.ForgetDatev = [&libraries] { libraries.ForgetDatevLibrary(); };
-    services.Print = [](QWidget* parent, const QString& title, const QString& html) {
-      QPrinter printer;
-      printer.setDocName(title);
-      printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape,
-                                        QMarginsF(12.7, 12.7, 12.7, 12.7),
-                                        QPageLayout::Millimeter));
-      QPrintDialog dialog(&printer, parent);
-      if (dialog.exec() != QDialog::Accepted) return;
-      QTextDocument document;
-      document.setHtml(html);
-      document.print(&printer);
-    };
+    services.Output = shared->Output();
     return services;
   });
   // The invoice journal; its bookings into the accounting program ask for revenue account and

@@ -35,6 +35,8 @@
 #include "MessageService.h"
 #include "cash/core/ReceiptsBookTakeOver.h"
 #include "masterdata/core/ListExport.h"
+#include "report/core/GridReport.h"
+#include "report/core/ReportOutput.h"
 
 namespace cash {
 
@@ -156,6 +158,12 @@ bool IsMoney(int column) {
   }
 }
 
+Qt::Alignment Alignment(int column) {
+  return IsMoney(column) || column == kColMwStProz || column <= kColNrA
+             ? Qt::AlignRight | Qt::AlignVCenter
+             : Qt::AlignLeft | Qt::AlignVCenter;
+}
+
 }  // namespace
 
 // ---- The rows
@@ -211,10 +219,7 @@ QVariant TReceiptsBookModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || index.row() >= int(rows_.size())) return {};
   const receivables::ReceiptsBookEntry& e = rows_[size_t(index.row())].entry;
   const int column = index.column();
-  if (role == Qt::TextAlignmentRole)
-    return QVariant::fromValue(IsMoney(column) || column == kColMwStProz || column <= kColNrA
-                                   ? Qt::AlignRight | Qt::AlignVCenter
-                                   : Qt::AlignLeft | Qt::AlignVCenter);
+  if (role == Qt::TextAlignmentRole) return QVariant::fromValue(Alignment(column));
   if (role == Qt::EditRole && column == kColBrutto) return Money(e.Brutto);
   if (role == Qt::EditRole && column == kColMwStNF) return Money(e.MwStNachforderung);
   if (role != Qt::DisplayRole) return {};
@@ -551,7 +556,7 @@ void TEinAusBuch_Form::BuildMenus() {
     a->setShortcutContext(Qt::WindowShortcut);
     addAction(a);
   }
-  const bool print = bool(services_.Print);
+  const bool print = services_.Output != nullptr;
   Action(QStringLiteral("Drucken"))->setEnabled(print);
   Button(QStringLiteral("&Drucken"))->setEnabled(print);
 }
@@ -932,20 +937,41 @@ void TEinAusBuch_Form::Export(ExportKind kind) {
     QDesktopServices::openUrl(QUrl::fromLocalFile(file));
 }
 
-void TEinAusBuch_Form::PrintView() {
-  if (busy_ || !services_.Print) return;
-  const QString title = view_.outgoing ? QStringLiteral("Rechnungs-Ausgangsbuch")
-                                       : QStringLiteral("Rechnungs-Eingangsbuch");
-  masterdata::ExportTable table;
-  grid_->VisibleTable(table.Headers, table.Rows);
-  QStringList sums;
+print::TReportPages TEinAusBuch_Form::PrintPages(const QDateTime& printed) const {
+  const TGroupingModel& shown = *grid_->Grouping();
+  print::TGridPrintSource source;
   QHeaderView* header = grid_->View()->header();
   for (int v = 0; v < header->count(); ++v) {
     const int c = header->logicalIndex(v);
-    if (!header->isSectionHidden(c)) sums << model_->FooterText(c);
+    if (header->isSectionHidden(c)) continue;
+    source.columns.push_back({c, header->sectionSize(c),
+                              model_->headerData(c, Qt::Horizontal).toString(), Alignment(c)});
   }
-  table.Rows.push_back(sums);
-  services_.Print(this, title, QString::fromUtf8(masterdata::HtmlExport(table, texts_.band)));
+  std::function<void(const QModelIndex&)> walk = [&](const QModelIndex& parent) {
+    for (int r = 0; r < shown.rowCount(parent); ++r) {
+      const QModelIndex i = shown.index(r, 0, parent);
+      source.lines.push_back(i);
+      if (shown.IsGroup(i)) walk(i);
+    }
+  };
+  walk({});
+  source.isGroup = [&shown](const QModelIndex& line) { return shown.IsGroup(line); };
+  source.groupText = [](const QModelIndex& line) { return line.data().toString(); };
+  source.cell = [&shown](const QModelIndex& line, int column) {
+    return shown.sibling(line.row(), column, line).data().toString();
+  };
+  source.footer = [this](int column) { return model_->FooterText(column); };
+  print::GridReportOptions options;
+  options.title = view_.outgoing ? QStringLiteral("Rechnungs-Ausgangsbuch")
+                                 : QStringLiteral("Rechnungs-Eingangsbuch");
+  options.headerLeft = QStringLiteral("Rechnungsein-/Ausgangsbuch");
+  options.printed = printed;
+  return print::BuildGridReport(source, options);
+}
+
+void TEinAusBuch_Form::PrintView() {
+  if (busy_ || !services_.Output) return;
+  services_.Output->Preview(PrintPages(QDateTime::currentDateTime()), print::TPreviewOptions{});
 }
 
 void TEinAusBuch_Form::LoadLayoutClick() {

@@ -12,6 +12,7 @@
 
 #include <QAbstractTableModel>
 #include <QDate>
+#include <QDateTime>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -38,6 +39,11 @@ class TBandedGrid;
 class TBTRVTable;
 class TForm_Controll;
 #include "Hinweis.h"
+
+namespace print {
+class TReportOutput;
+struct TReportPages;
+}  // namespace print
 
 namespace cash {
 
@@ -133,9 +139,9 @@ struct TEinAusBuchServices {
   // gone, the main window lets go of the library's entry point.
   std::optional<DatevLibrary> Datev;
   std::function<void()> ForgetDatev;
-  // Prints the HTML document of the view titled title, A4 landscape with the print dialog;
-  // unset: "&Drucken" is disabled.
-  std::function<void(QWidget* parent, const QString& title, const QString& html)> Print;
+  // Where the print of the view goes (its preview, from which it is printed); unset: "&Drucken"
+  // is disabled.
+  print::TReportOutput* Output = nullptr;
   // File dialogs; an empty answer: cancelled. filter in Qt's form, suffix without the dot.
   // Unset: the desktop's dialogs.
   std::function<QString(QWidget* parent, const QString& title, const QString& folder,
@@ -183,6 +189,8 @@ class TEinAusBuch_Form : public QWidget {
   // The bytes an export writes of the current view.
   QByteArray ExportBytes(ExportKind kind) const;
   void PrintView();
+  // The pages of the print: the view as the grid shows it, A4 landscape.
+  print::TReportPages PrintPages(const QDateTime& printed) const;
   void LoadLayoutClick();
   void SaveLayoutClick();
 

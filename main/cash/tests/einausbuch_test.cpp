@@ -23,6 +23,8 @@
 #include "GroupedGrid.h"
 #include "cash/forms/EinAusBuch.h"
 #include "cash/tests/core/ReceiptsBookFiles.h"
+#include "report/core/ReportOutput.h"
+#include "report/core/ReportPages.h"
 
 namespace {
 
@@ -447,6 +449,55 @@ TEST_F(EinAusBuchTest, DatevHandsThePickersPeriodToTheLibrary) {
   delete window_;
 
   EXPECT_FALSE(Open().Action(QStringLiteral("Datev"))->isEnabled());
+}
+
+}  // namespace
+
+namespace {
+
+class RecordingOutput : public print::TReportOutput {
+ public:
+  void Preview(const print::TReportPages& pages, const print::TPreviewOptions&) override {
+    previews.push_back(pages);
+  }
+  void Print(const print::TReportPages& pages) override { previews.push_back(pages); }
+  std::vector<print::TReportPages> previews;
+};
+
+QStringList PageTexts(const print::TReportPages& pages) {
+  QStringList texts;
+  for (const print::TReportPage& page : pages.pages)
+    for (const print::TPageItem& item : page.items)
+      if (item.kind == print::TPageItemKind::Text && !item.text.trimmed().isEmpty())
+        texts << item.text.trimmed();
+  return texts;
+}
+
+// The print shows the view as the grid has it: its title, the page texts, the visible columns'
+// heads and cells and the sums; a hidden column stays out.
+TEST_F(EinAusBuchTest, ThePrintShowsTheViewWithItsPageTextsAndSums) {
+  AddToBook({Amounts(BookEntry("A", Day(2024, 5, 2), 7, "R-7"), 1000, 190, "Bau Süd"),
+             Amounts(BookEntry("A", Day(2024, 5, 3), 8, "R-8"), 0.5, 0.1, "Holz Nord")});
+  RecordingOutput output;
+  cash::TEinAusBuchServices services = Services();
+  services.Output = &output;
+  TEinAusBuch_Form& w = Open(std::move(services));
+  w.SetOutgoing(true);
+  w.Grid()->SetColumnHidden(cash::kColSuchbegriff, true);
+  const print::TReportPages pages = w.PrintPages(QDateTime(QDate(2024, 6, 12), QTime(9, 5)));
+  EXPECT_EQ(pages.title, u"Rechnungs-Ausgangsbuch");
+  const QStringList texts = PageTexts(pages);
+  for (const char* text :
+       {"Rechnungs-Ausgangsbuch", "Rechnungsein-/Ausgangsbuch", "Seite 1 von 1", "12.06.24  09:05",
+        "Kunden-Name", "Bau Süd", "1.190,00", "1.190,60", "1.000,50", "2"})
+    EXPECT_TRUE(texts.contains(QString::fromUtf8(text))) << text;
+  EXPECT_FALSE(texts.contains(u"Suchbegriff"));
+
+  w.Button(QStringLiteral("&Drucken"))->click();
+  ASSERT_EQ(output.previews.size(), 1u);
+  EXPECT_EQ(output.previews[0].pages.size(), pages.pages.size());
+  delete window_;
+  EXPECT_FALSE(Open().Button(QStringLiteral("&Drucken"))->isEnabled()) << "no output";
 }
 
 }  // namespace
