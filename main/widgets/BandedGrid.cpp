@@ -302,32 +302,40 @@ void TBandedGrid::FillEditor() {
   }
 }
 
+std::vector<int> TBandedGrid::VisibleColumns() const {
+  std::vector<int> columns;
+  QHeaderView* header = view_->header();
+  for (int v = 0; v < header->count(); ++v)
+    if (const int c = header->logicalIndex(v); !header->isSectionHidden(c)) columns.push_back(c);
+  return columns;
+}
+
+std::vector<QModelIndex> TBandedGrid::Lines() const {
+  std::vector<QModelIndex> lines;
+  std::function<void(const QModelIndex&)> walk = [&](const QModelIndex& parent) {
+    for (int r = 0; r < grouping_->rowCount(parent); ++r) {
+      const QModelIndex i = grouping_->index(r, 0, parent);
+      lines.push_back(i);
+      if (grouping_->IsGroup(i)) walk(i);
+    }
+  };
+  walk({});
+  return lines;
+}
+
 void TBandedGrid::VisibleTable(QStringList& headers, std::vector<QStringList>& rows) const {
   headers.clear();
   rows.clear();
   if (!source_) return;
-  QHeaderView* header = view_->header();
-  std::vector<int> columns;
-  for (int v = 0; v < header->count(); ++v) {
-    const int c = header->logicalIndex(v);
-    if (header->isSectionHidden(c)) continue;
-    columns.push_back(c);
-    headers << source_->headerData(c, Qt::Horizontal).toString();
+  const std::vector<int> columns = VisibleColumns();
+  for (int c : columns) headers << source_->headerData(c, Qt::Horizontal).toString();
+  for (const QModelIndex& line : Lines()) {
+    if (grouping_->IsGroup(line)) continue;
+    const int row = grouping_->mapToSource(line).row();
+    QStringList cells;
+    for (int c : columns) cells << source_->index(row, c).data().toString();
+    rows.push_back(cells);
   }
-  std::function<void(const QModelIndex&)> walk = [&](const QModelIndex& parent) {
-    for (int r = 0; r < grouping_->rowCount(parent); ++r) {
-      const QModelIndex i = grouping_->index(r, 0, parent);
-      if (grouping_->IsGroup(i)) {
-        walk(i);
-        continue;
-      }
-      const int row = grouping_->mapToSource(i).row();
-      QStringList cells;
-      for (int c : columns) cells << source_->index(row, c).data().toString();
-      rows.push_back(cells);
-    }
-  };
-  walk({});
 }
 
 int TBandedGrid::SourceRow(const QModelIndex& viewIndex) const {

@@ -71,6 +71,11 @@ class TBandedGrid : public QWidget {
   QDialog* ColumnEditor() const { return editor_; }
 
   void VisibleTable(QStringList& headers, std::vector<QStringList>& rows) const;
+  // The visible source columns in screen order.
+  std::vector<int> VisibleColumns() const;
+  // Every line of the grid (indexes of Grouping()) in the order it shows them, group rows before
+  // their rows.
+  std::vector<QModelIndex> Lines() const;
 
   QTreeView* View() const { return view_; }
   TGroupingModel* Grouping() const { return grouping_; }

@@ -941,20 +941,10 @@ print::TReportPages TEinAusBuch_Form::PrintPages(const QDateTime& printed) const
   const TGroupingModel& shown = *grid_->Grouping();
   print::TGridPrintSource source;
   QHeaderView* header = grid_->View()->header();
-  for (int v = 0; v < header->count(); ++v) {
-    const int c = header->logicalIndex(v);
-    if (header->isSectionHidden(c)) continue;
+  for (int c : grid_->VisibleColumns())
     source.columns.push_back({c, header->sectionSize(c),
                               model_->headerData(c, Qt::Horizontal).toString(), Alignment(c)});
-  }
-  std::function<void(const QModelIndex&)> walk = [&](const QModelIndex& parent) {
-    for (int r = 0; r < shown.rowCount(parent); ++r) {
-      const QModelIndex i = shown.index(r, 0, parent);
-      source.lines.push_back(i);
-      if (shown.IsGroup(i)) walk(i);
-    }
-  };
-  walk({});
+  source.lines = grid_->Lines();
   source.isGroup = [&shown](const QModelIndex& line) { return shown.IsGroup(line); };
   source.groupText = [](const QModelIndex& line) { return line.data().toString(); };
   source.cell = [&shown](const QModelIndex& line, int column) {
