@@ -409,7 +409,8 @@ void TEinAusBuch_Form::Build() {
   });
   QTreeView* view = grid_->View();
   view->setContextMenuPolicy(Qt::CustomContextMenu);
-  view->setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed);
+  // F2 opens the editor; "Betrag" and "MwSt. NF" are edited in place by a click on the selection.
+  view->setEditTriggers(QAbstractItemView::SelectedClicked);
   view->installEventFilter(this);
   connect(view, &QTreeView::customContextMenuRequested, this,
           [this, view](const QPoint& at) { popup_->popup(view->viewport()->mapToGlobal(at)); });
@@ -654,7 +655,7 @@ bool TEinAusBuch_Form::eventFilter(QObject* watched, QEvent* event) {
   // While a cell is edited its editor has the keys, not the view.
   if (watched == grid_->View() && event->type() == QEvent::KeyPress) {
     const int key = static_cast<QKeyEvent*>(event)->key();
-    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+    if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_F2) {
       OpenEditor(false);
       return true;
     }

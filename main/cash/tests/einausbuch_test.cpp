@@ -13,6 +13,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QProcess>
+#include <QTest>
 #include <QTextEdit>
 #include <QToolButton>
 #include <QTreeView>
@@ -403,8 +404,8 @@ TEST_F(EinAusBuchTest, TheEditorOpensOnTheFocusedEntryAndTheViewFollowsWhatItSto
   };
   TEinAusBuch_Form& w = Open(std::move(services));
   w.Grid()->View()->setCurrentIndex(w.Grid()->ViewIndexOfRow(1));
-  w.OpenEditor(false);
-  w.OpenEditor(true);
+  QTest::keyClick(w.Grid()->View(), Qt::Key_F2);
+  QTest::keyClick(w.Grid()->View(), Qt::Key_Insert);
   ASSERT_EQ(calls.size(), 2u);
   EXPECT_EQ(calls[0].standingOn, u"L-4");
   EXPECT_FALSE(calls[0].isNew);
