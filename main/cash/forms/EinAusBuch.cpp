@@ -45,6 +45,7 @@ namespace {
 const QString kCaption = QStringLiteral("Werkora");
 const QString kBlockedCaption = QStringLiteral("Rechnungs - Eingangs-/Ausgangsbuch");
 const QDate kDayZero(1899, 12, 30);
+constexpr int16_t kStatusRecordLocked = 84;
 
 QDate DateOf(int64_t day) {
   return day == 0 ? QDate() : kDayZero.addDays(day);
@@ -345,6 +346,12 @@ TEinAusBuch_Form::~TEinAusBuch_Form() {
   if (services_.Datev && services_.ForgetDatev) services_.ForgetDatev();
 }
 
+// A write the lock handler swallowed ends with EAbort: the user was told already.
+void TEinAusBuch_Form::ShowFailure(const std::exception& e) const {
+  if (dynamic_cast<const EAbort*>(&e) && blocked_) return;
+  Messages().Show(MessageKind::Error, kCaption, QString::fromUtf8(e.what()));
+}
+
 MessageService& TEinAusBuch_Form::Messages() const {
   return services_.Controll->Messages();
 }
@@ -611,6 +618,13 @@ bool TEinAusBuch_Form::Open() {
       failed_ = true;
     } else {
       book_->SetIndexName(receivables::kReaKeyDate);
+      // A record another workstation holds: told once, the window closes when next activated.
+      book_->OnStatusError = [this](TBTRVTable*, int16_t status, bool& raise) {
+        if (status != kStatusRecordLocked) return;
+        raise = false;
+        if (!blocked_) Messages().Show(MessageKind::Information, kCaption, ReceiptsBookInUseText());
+        blocked_ = true;
+      };
       SetBusy(true, QStringLiteral("Bereichsgrenzen ermitteln..."));
       counters_.Build(*book_);
       const TReceiptsBookLock::Result lock = lock_.Take(*services_.Controll, Messages());
@@ -788,7 +802,7 @@ void TEinAusBuch_Form::Reload() {
     for (book_->First(); !book_->Eof(); book_->Next())
       rows.push_back({receivables::ReceiptsBookEntryFromTable(*book_), book_->GetBookmark()});
   } catch (const std::exception& e) {
-    Messages().Show(MessageKind::Error, kCaption, QString::fromUtf8(e.what()));
+    ShowFailure(e);
   }
   model_->SetRows(std::move(rows), view_.outgoing);
   grid_->ExpandGroups();
@@ -809,7 +823,7 @@ bool TEinAusBuch_Form::StoreGridEdit(int row, receivables::ReceiptsBookEntry& en
     return true;
   } catch (const std::exception& e) {
     book_->Cancel();
-    Messages().Show(MessageKind::Error, kCaption, QString::fromUtf8(e.what()));
+    ShowFailure(e);
     return false;
   }
 }
@@ -830,7 +844,7 @@ void TEinAusBuch_Form::OpenEditor(bool isNew) {
       return;
     }
   } catch (const std::exception& e) {
-    Messages().Show(MessageKind::Error, kCaption, QString::fromUtf8(e.what()));
+    ShowFailure(e);
   }
   ApplyView();
 }
@@ -865,7 +879,7 @@ void TEinAusBuch_Form::DeleteYear() {
   try {
     cash::DeleteYear(*book_, view_.outgoing, year, counters_, Messages());
   } catch (const std::exception& e) {
-    Messages().Show(MessageKind::Error, kCaption, QString::fromUtf8(e.what()));
+    ShowFailure(e);
   }
   ApplyView();
 }
@@ -876,7 +890,7 @@ void TEinAusBuch_Form::UpdateSearchKeys() {
   try {
     cash::UpdateSearchKeys(*book_, AddressKeys(*services_.Controll, view_.outgoing), Messages());
   } catch (const std::exception& e) {
-    Messages().Show(MessageKind::Error, kCaption, QString::fromUtf8(e.what()));
+    ShowFailure(e);
   }
   ApplyView();
 }
@@ -889,7 +903,7 @@ void TEinAusBuch_Form::HandOverToDatev() {
   try {
     cash::HandOverToDatev(*book_, StartDate(), EndDate(), *services_.Datev, Messages(), status);
   } catch (const std::exception& e) {
-    Messages().Show(MessageKind::Error, kCaption, QString::fromUtf8(e.what()));
+    ShowFailure(e);
   }
   SetBusy(false);
   setStatusTip(IdleReceiptsBookHint());

@@ -16,6 +16,7 @@
 #include <QPointer>
 #include <QString>
 #include <QWidget>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -241,6 +242,7 @@ class TEinAusBuch_Form : public QWidget {
   int32_t VatClaimAccount() const;
   QDate Today() const;
   MessageService& Messages() const;
+  void ShowFailure(const std::exception& e) const;
   QString FirmPath(int n) const;
 
   TEinAusBuchServices services_;

@@ -502,3 +502,34 @@ TEST_F(EinAusBuchTest, ThePrintShowsTheViewWithItsPageTextsAndSums) {
 }
 
 }  // namespace
+
+namespace {
+
+// Another workstation holds the record an edit stores: told once as the refusal, no error box,
+// the entry unchanged, and the window closes the next time it is activated.
+TEST_F(EinAusBuchTest, ARecordLockedElsewhereIsToldOnceAndTheWindowClosesWhenActivated) {
+  AddToBook({Amounts(BookEntry("A", Day(2024, 5, 2), 7, "R-7"), 100, 19)});
+  TEinAusBuch_Form& w = Open();
+  w.SetOutgoing(true);
+  messages_->Clear();
+  {
+    constexpr uint16_t kUpdate = 3;
+    controll_test::EngineTap tap([](uint16_t operation, const char*) -> std::optional<int16_t> {
+      if (operation == kUpdate) return int16_t(84);
+      return std::nullopt;
+    });
+    EXPECT_FALSE(w.Model().setData(w.Model().index(0, cash::kColBrutto), QStringLiteral("5,00")));
+    EXPECT_FALSE(w.Model().setData(w.Model().index(0, cash::kColMwStNF), QStringLiteral("1,00")));
+  }
+  EXPECT_EQ(Texts(MessageKind::Information), QStringList{kRefusal});
+  EXPECT_EQ(Texts(MessageKind::Error), QStringList{});
+  EXPECT_TRUE(w.Blocked());
+  EXPECT_DOUBLE_EQ(BookEntries()[0].Brutto, 119);
+
+  w.show();
+  w.activateWindow();
+  EXPECT_TRUE(
+      ServeEventsUntil([&] { return window_.isNull() || !window_->isVisible(); }, 10000, 10));
+}
+
+}  // namespace
