@@ -533,3 +533,33 @@ TEST_F(EinAusBuchTest, ARecordLockedElsewhereIsToldOnceAndTheWindowClosesWhenAct
 }
 
 }  // namespace
+
+namespace {
+
+// "Jahr löschen" deletes the shown direction's entries of the start date's year after three
+// confirmations, within the number filter; a Cancel on any question deletes nothing.
+TEST_F(EinAusBuchTest, DeletingAYearTakesTheViewsEntriesAfterThreeQuestions) {
+  AddToBook({BookEntry("A", Day(2024, 1, 2), 1, "R-1"), BookEntry("A", Day(2024, 12, 31), 2, "R-2"),
+             BookEntry("A", Day(2025, 1, 1), 1, "R-3"), BookEntry("E", Day(2024, 6, 1), 1, "L-1")});
+  TEinAusBuch_Form& w = Open();
+  w.SetOutgoing(true);
+  for (MessageAnswer refused : {MessageAnswer::Cancel, MessageAnswer::Yes}) {
+    messages_->Clear();
+    messages_->QueueAnswer(MessageAnswer::Yes);
+    messages_->QueueAnswer(refused == MessageAnswer::Cancel ? MessageAnswer::Cancel
+                                                            : MessageAnswer::Yes);
+    messages_->QueueAnswer(MessageAnswer::Ok);
+    w.SetNumberFilter(true, QStringLiteral("R-2"), QString());
+    w.Action(QStringLiteral("Jahr löschen"))->trigger();
+  }
+  QStringList left;
+  for (const ReceiptsBookEntry& e : BookEntries()) left << e.BelegNr;
+  EXPECT_EQ(left, QStringList({"R-1", "L-1", "R-3"}));
+  EXPECT_EQ(w.Counters().Counter(2024, "A"), 0);
+  EXPECT_EQ(Column(cash::kColBelegNr), QStringList{});
+
+  w.SetPeriod(2);
+  EXPECT_FALSE(w.Action(QStringLiteral("Jahr löschen"))->isEnabled());
+}
+
+}  // namespace
