@@ -25,6 +25,7 @@
 #include "CommsModules.h"
 #include "Controll.h"
 #include "ControllTables.h"
+#include "DM_Btrieve.h"
 #include "DataDirFiles.h"
 #include "DesktopFileManager.h"
 #include "FieldNumbers.h"
@@ -36,6 +37,7 @@
 #include "Notiz.h"
 #include "PrinterSetup.h"
 #include "SchemaTables.h"
+#include "SuiteLibraries.h"
 #include "TableSchema.h"
 #include "UsersModules.h"
 #include "VAccess.h"
@@ -54,6 +56,7 @@
 #include "calc/forms/TMengenForm.h"
 #include "cash/forms/CashModules.h"
 #include "cash/forms/CashWiring.h"
+#include "cash/forms/EinAusBuchEdit.h"
 #include "cash/forms/StatistikModule.h"
 #include "cash/forms/WiedervorlageModule.h"
 #include "documents/core/DocPrintWindowTypes.h"
@@ -95,6 +98,7 @@
 #include "projects/forms/Stapeldruck.h"
 #include "projects/forms/WKDocAuswahl.h"
 #include "projects/forms/WKDocExplorer.h"
+#include "purchase/core/DMConvert.h"
 #include "purchase/forms/PurchaseModules.h"
 #include "receivables/core/OpenItemImport.h"
 #include "receivables/forms/DTAForm.h"
@@ -583,6 +587,17 @@ std::function<void(TVAccess&, projects::HandOverMode)> HandOverDialog(
   };
 }
 
+// The project search: the chosen project's number and its customer account (both empty when
+// nothing was chosen).
+std::pair<QString, QString> ChooseProjectAndCustomer(THauptform& mainForm, QWidget* parent) {
+  std::unique_ptr<TSearchFkt> search(CreateSearchFkt(mainForm.Controll(), parent));
+  search->exec();
+  const QString key = search->GetKommNr().trimmed();
+  // After a choice the search's project view stands on the chosen project.
+  if (key.isEmpty()) return {};
+  return {key, QString::fromStdString(search->FKTSuch().FieldText("KONTO")).trimmed()};
+}
+
 TAdressNotebookServices AddressServices(THauptform& mainForm, MasterdataShared& shared) {
   const TMainWindowValues values = mainForm.Values();
   TAdressNotebookServices services;
@@ -642,14 +657,8 @@ TAdressNotebookServices AddressServices(THauptform& mainForm, MasterdataShared& 
     return ChooseAddressInSearchDialog(mainForm.Controll(), parent, kind, target, start);
   };
   services.Forms.ChooseProject = [&mainForm](QWidget* parent) {
-    std::unique_ptr<TSearchFkt> search(CreateSearchFkt(mainForm.Controll(), parent));
-    search->exec();
-    TAddressFormServices::TProjectChoice choice;
-    choice.key = search->GetKommNr().trimmed();
-    // After a choice the window's project view stands on the chosen project.
-    if (!choice.key.isEmpty())
-      choice.konto = QString::fromStdString(search->FKTSuch().FieldText("KONTO")).trimmed();
-    return choice;
+    const auto [key, konto] = ChooseProjectAndCustomer(mainForm, parent);
+    return TAddressFormServices::TProjectChoice{key, konto};
   };
   services.ListPrint = [&mainForm, &shared](QWidget* parent, char kind) {
     ShowAddressListPrint(mainForm.Controll(), parent, QChar(kind), &shared.printers,
@@ -1541,6 +1550,53 @@ void RegisterProgramModules(THauptform& mainForm) {
       QDesktopServices::openUrl(QUrl::fromLocalFile(path));
     };
     services.Presets = presets;
+    return services;
+  });
+  // The receipts book on the data module's book, with the journal's conversion, the accounting
+  // export library of the main window and the print of its view.
+  RegisterReceiptsBookModule(mainForm.Modules(), [&mainForm, shared] {
+    cash::TEinAusBuchServices services;
+    services.Controll = &mainForm.Controll();
+    const auto define = AddressServices(mainForm, *shared).Forms.DefineTable;
+    TDM_Btrieve* dataModule = mainForm.DataModule();
+    services.OpenBook = [define, dataModule](TBTRVTable& book) {
+      define("REA_Table", book);
+      // The data module puts the firm's directory and digit in place of these.
+      book.SetTableName("WR_REA_1.DAT");
+      return dataModule && dataModule->OpenTable(kTableRea, book);
+    };
+    services.ReadOnlyRights = [&mainForm] {
+      return mainForm.State().ReadOnlyFlags[cash::TEinAusBuch_Form::kReadOnlyEntry];
+    };
+    services.ConvertJournal = [&mainForm, define, dataModule] {
+      return dataModule &&
+             purchase::TDMConvert(mainForm.Controll(), *dataModule, define).ConvertJournal();
+    };
+    TSuiteLibraries& libraries = mainForm.Libraries();
+    services.Datev = cash::DatevLibrary{
+        [&libraries] { return libraries.LoadDatevLibrary(); },
+        [&libraries](const QString& list, const QDate& from, const QDate& to) {
+          return libraries.CallDatevExport(QApplication::activeWindow(), list, from, to);
+        }};
+    services.ForgetDatev = [&libraries] { libraries.ForgetDatevLibrary(); };
+    services.Output = shared->Output();
+    services.EditEntry = [&mainForm](QWidget* parent, TBTRVTable& book, bool isNew,
+                                     bool outgoing, const QDate& startDate,
+                                     receivables::ReceiptNumberCounters& counters) {
+      cash::TReceiptsEditorServices editor;
+      editor.Controll = &mainForm.Controll();
+      editor.ChooseAddress = [&mainForm](QWidget* owner, char kind, TVAccess& target,
+                                         const QString& start) {
+        return ChooseAddressInSearchDialog(mainForm.Controll(), owner, kind, target, start);
+      };
+      editor.ChooseProject = [&mainForm](QWidget* owner) {
+        const auto [key, konto] = ChooseProjectAndCustomer(mainForm, owner);
+        return cash::TReceiptsEditorServices::TProjectChoice{key, konto};
+      };
+      const cash::TReceiptsEditorRequest request{isNew, outgoing,
+                                                 QDate(1899, 12, 30).daysTo(startDate)};
+      return cash::EditReceiptsEntry(parent, editor, book, request, counters);
+    };
     return services;
   });
   // The invoice journal; its bookings into the accounting program ask for revenue account and

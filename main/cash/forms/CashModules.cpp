@@ -9,3 +9,11 @@ void RegisterCashModules(TModuleRegistry& registry, std::function<TWKCashBoxServ
   factory.PlacementSection = TWKCashBox::kPlacementSection;
   registry.Register(module_ids::WKCashBox, factory);
 }
+
+void RegisterReceiptsBookModule(TModuleRegistry& registry,
+                                std::function<cash::TEinAusBuchServices()> book) {
+  TModuleWindowFactory factory;
+  factory.Create = [book]() -> QWidget* { return new cash::TEinAusBuch_Form(book()); };
+  factory.PlacementSection = cash::TEinAusBuch_Form::kPlacementSection;
+  registry.Register(module_ids::EinAusBuch_Form, factory);
+}

@@ -3,6 +3,7 @@
 
 #include <functional>
 
+#include "cash/forms/EinAusBuch.h"
 #include "cash/forms/WKCashBox.h"
 
 class TModuleRegistry;
@@ -10,3 +11,8 @@ class TModuleRegistry;
 // Registers the cash register as module 37 ("Ka&sse", placement section "Kasse"); each opening
 // creates a TWKCashBox on the services cashBox gives at that moment.
 void RegisterCashModules(TModuleRegistry& registry, std::function<TWKCashBoxServices()> cashBox);
+
+// Registers the receipts book as module 54 ("Ein-/Ausgangsbuch", placement section
+// "EinAusBuch"); each opening creates a TEinAusBuch_Form on the services book gives then.
+void RegisterReceiptsBookModule(TModuleRegistry& registry,
+                                std::function<cash::TEinAusBuchServices()> book);

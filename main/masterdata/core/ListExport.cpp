@@ -1,6 +1,7 @@
 #include "masterdata/core/ListExport.h"
 
 #include <QSaveFile>
+#include <QXmlStreamWriter>
 #include <algorithm>
 #include <cstdint>
 
@@ -36,6 +37,16 @@ QByteArray Cp1252(const QString& text) {
 
 QString Escaped(const QString& text) {
   return text.toHtmlEscaped();
+}
+
+QString Cell(const QStringList& row, qsizetype c) {
+  return c < row.size() ? row[c] : QString();
+}
+
+QString Quoted(const QString& value) {
+  QString out = value;
+  out.replace(u'"', QStringLiteral("\"\""));
+  return u'"' + out + u'"';
 }
 
 }  // namespace
@@ -101,6 +112,38 @@ QByteArray Biff4Export(const ExportTable& table) {
   }
   Record(out, kEof, {});
   return out;
+}
+
+QByteArray XmlExport(const ExportTable& table, const QString& title) {
+  QByteArray out;
+  QXmlStreamWriter xml(&out);
+  xml.setAutoFormatting(true);
+  xml.writeStartDocument();
+  xml.writeStartElement(QStringLiteral("Tabelle"));
+  xml.writeAttribute(QStringLiteral("Titel"), title);
+  for (const QStringList& row : table.Rows) {
+    xml.writeStartElement(QStringLiteral("Zeile"));
+    for (qsizetype c = 0; c < table.Headers.size(); ++c) {
+      xml.writeStartElement(QStringLiteral("Feld"));
+      xml.writeAttribute(QStringLiteral("Name"), table.Headers[c]);
+      xml.writeCharacters(Cell(row, c));
+      xml.writeEndElement();
+    }
+    xml.writeEndElement();
+  }
+  xml.writeEndDocument();
+  return out;
+}
+
+QByteArray QuotedTextExport(const ExportTable& table) {
+  const auto line = [&](const QStringList& cells) {
+    QStringList quoted;
+    for (qsizetype c = 0; c < table.Headers.size(); ++c) quoted << Quoted(Cell(cells, c));
+    return quoted.join(u',') + QStringLiteral("\r\n");
+  };
+  QString text = line(table.Headers);
+  for (const QStringList& row : table.Rows) text += line(row);
+  return Cp1252(text);
 }
 
 bool WriteExportFile(const QString& path, const QByteArray& bytes) {

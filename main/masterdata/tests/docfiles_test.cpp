@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTreeView>
+#include <QXmlStreamReader>
 #include <QtEndian>
 
 #include "ControllKeys.h"
@@ -238,6 +239,40 @@ TEST(ListExportTest, HtmlEscapesTheCells) {
   EXPECT_TRUE(
       html.contains(u"<td>&lt;b&gt;&amp;Plan&lt;/b&gt;.pdf</td><td>Größe &quot;A&quot;</td>"));
   EXPECT_FALSE(html.contains(u"<b>"));
+}
+
+TEST(ListExportTest, TextQuotesEveryValueAndDoublesTheQuotesInside) {
+  masterdata::ExportTable table;
+  table.Headers = {QStringLiteral("Beleg-Nr."), QStringLiteral("Name"), QStringLiteral("Betrag")};
+  table.Rows = {
+      {QStringLiteral("R 1"), QStringLiteral("Bau \"Süd\", Ulm"), QStringLiteral("1.190,00")},
+      {QStringLiteral("\"")}};
+  EXPECT_EQ(masterdata::QuotedTextExport(table), QByteArray("\"Beleg-Nr.\",\"Name\",\"Betrag\"\r\n"
+                                                            "\"R 1\",\"Bau \"\"S\xFC"
+                                                            "d\"\", Ulm\",\"1.190,00\"\r\n"
+                                                            "\"\"\"\",\"\",\"\"\r\n"));
+}
+
+TEST(ListExportTest, XmlNamesEveryFieldAndEscapesItsText) {
+  masterdata::ExportTable table;
+  table.Headers = {QStringLiteral("Nr."), QStringLiteral("Kunden-Name")};
+  table.Rows = {{QStringLiteral("7"), QStringLiteral("Müller & <Söhne>")}, {QStringLiteral("8")}};
+  const QByteArray xml = masterdata::XmlExport(table, QStringLiteral("Rechnungs-Ausgangsbuch"));
+  QXmlStreamReader reader(xml);
+  QStringList seen;
+  while (!reader.atEnd()) {
+    if (reader.readNext() != QXmlStreamReader::StartElement) continue;
+    if (reader.name() == u"Tabelle")
+      seen << reader.attributes().value(QStringLiteral("Titel")).toString();
+    if (reader.name() == u"Feld") {
+      const QString name = reader.attributes().value(QStringLiteral("Name")).toString();
+      seen << name + "=" + reader.readElementText();
+    }
+  }
+  ASSERT_FALSE(reader.hasError()) << reader.errorString().toStdString();
+  EXPECT_EQ(seen, QStringList({"Rechnungs-Ausgangsbuch", "Nr.=7", "Kunden-Name=Müller & <Söhne>",
+                               "Nr.=8", "Kunden-Name="}));
+  EXPECT_TRUE(xml.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"));
 }
 
 class RecordingFileManager : public TFileManager {

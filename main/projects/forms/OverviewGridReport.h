@@ -1,13 +1,10 @@
-// The outputs of a result grid of the project overview: the grid as a report that the report
-// engine runs (its preview, and the HTML and Excel files the report layer's export filters write
-// from it) and the grid as a tab-separated text file.
+// The outputs of a result grid of the project overview: the grid as a report (GridReport.h) that
+// the report engine runs (its preview, and the HTML and Excel files the report layer's export
+// filters write from it) and the grid as a tab-separated text file.
 //
 // The report shows the grid as the layout has it: the visible columns in their order (grouping
-// columns print as the group rows instead), widths in proportion, fitted to the page; a group row
-// per group with its text, then its rows (only those of expanded groups where a predicate says
-// so); the footer's sums at the end. With page texts every page has the page header "Seite n von
-// m" and the print time at the right, the column heads, and the footer "Werkora" with the web
-// address; without them (the files) the grid is one page of only its heads, rows and sums.
+// columns print as the group rows instead); a group row per group with its text, then its rows
+// (only those of expanded groups where a predicate says so); the footer's sums at the end.
 #pragma once
 
 #include <QDateTime>
@@ -16,6 +13,7 @@
 #include <functional>
 
 #include "projects/core/OverviewGridLayout.h"
+#include "report/core/GridReport.h"
 #include "report/core/ReportPages.h"
 
 namespace projects {
