@@ -107,8 +107,9 @@ class TGoodsReceipt {
 
   // Books row (its number rowNumber from 1) after a committed edit of column in the work mode.
   // Column 8 in booking mode books the delivered quantity, column 11 the unit price; any other
-  // column and the change mode only write the row back. A row without a record is changed in
-  // memory only. On failure the row is as before and the fault names table and status.
+  // column and the change mode only write the row back. A row without a record books nothing
+  // (the editor keeps it in memory). On failure the row is as before, the message is shown and the
+  // fault names table and status (BPO with 4 for a record deleted meanwhile).
   TOrderWriteFault BookPosition(TOrderRow& row, int rowNumber, int column, int workMode,
                                 const TReceiptOptions& options);
 
