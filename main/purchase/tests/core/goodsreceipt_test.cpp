@@ -373,13 +373,17 @@ TEST_P(ReceiptFailureTest, FailedBookingTakesEverythingBack) {
       receipt.BookPosition(row, 1, purchase::kDeliveredColumn, purchase::kBookingMode, options_);
   EXPECT_TRUE(fault.Failed());
   EXPECT_EQ(fault.table, c.table);
-  if (c.status != 0) EXPECT_EQ(fault.status, c.status);
+  if (c.status != 0) {
+    EXPECT_EQ(fault.status, c.status);
+  }
   EXPECT_EQ(row, entered);
   holder.reset();
   EXPECT_DOUBLE_EQ(MaterialField("A1", "Lagermenge"), 2);
   EXPECT_DOUBLE_EQ(StoreField("A1", "LAGERMENGE"), 2);
   EXPECT_EQ(CostRecords().size(), 0u);
-  if (c.table != QLatin1String("BPO")) EXPECT_EQ(Stored(row), before);
+  if (c.table != QLatin1String("BPO")) {
+    EXPECT_EQ(Stored(row), before);
+  }
   const QStringList errors = Texts(MessageKind::Error);
   ASSERT_EQ(errors.size(), 1) << AllMessages().toStdString();
   if (c.table == QLatin1String("BEL"))
@@ -387,7 +391,9 @@ TEST_P(ReceiptFailureTest, FailedBookingTakesEverythingBack) {
   else
     EXPECT_TRUE(errors[0].contains(QStringLiteral("Tabelle: ") + c.table))
         << errors[0].toStdString();
-  if (c.status == 84) EXPECT_TRUE(errors[0].contains(QStringLiteral("anderen Arbeitsplatz")));
+  if (c.status == 84) {
+    EXPECT_TRUE(errors[0].contains(QStringLiteral("anderen Arbeitsplatz")));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ReceiptFailureTest, ::testing::ValuesIn(kReceiptFailureCases),
