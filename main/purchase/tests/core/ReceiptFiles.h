@@ -64,6 +64,7 @@ class ReceiptFiles : public OrderFiles {
     lag_->Clear();
     lag_->SetFieldValue("L_KONTO", std::string(m.article));
     lag_->SetFieldValue("LAGERNR", std::string("H1"));
+    lag_->SetFieldValue("LAGERKEY", std::string(m.article) + "H1");
     lag_->SetFieldValue("LAGERMENGE", m.stock);
     lag_->SetFieldValue("VERBESTAND", m.stock);
     ASSERT_EQ(lag_->Insert(), 0);
