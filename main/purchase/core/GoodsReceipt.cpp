@@ -1,6 +1,8 @@
 #include "purchase/core/GoodsReceipt.h"
 
 #include <cmath>
+#include <initializer_list>
+#include <utility>
 
 #include "ControllKeys.h"
 #include "MessageService.h"
@@ -29,6 +31,16 @@ void SetText(TVAccess& view, const char* field, const QString& text) {
 // A key read that finds nothing: the record is simply not there.
 bool NotThere(int16_t status) {
   return status == st::kKeyNotFound || status == st::kEndOfFile;
+}
+
+// A key read of the record under the no-wait lock, so that another workstation's change of it
+// can't be lost between our read and our update.
+int16_t HeldRead(TVAccess& view, int key,
+                 std::initializer_list<std::pair<const char*, QString>> fields) {
+  view.Clear();
+  view.SetIndexNumber(key);
+  for (const auto& [field, value] : fields) SetText(view, field, value);
+  return view.GetEqual(op::kBiasSingleNoWait);
 }
 
 QString FaultText(const TOrderWriteFault& fault) {
@@ -253,10 +265,7 @@ int16_t TGoodsReceipt::BookStock(const TOrderRow& row, const TReceiptOptions& op
                                  Pending& pending) {
   pending.table = QStringLiteral("MAT");
   TVAccess& mat = views_.materials;
-  mat.Clear();
-  mat.SetIndexNumber(0);
-  SetText(mat, "M_Konto", row.ArtikelNr);
-  if (const int16_t s = mat.GetEqual(op::kBiasSingleNoWait); s != st::kSuccess)
+  if (const int16_t s = HeldRead(mat, 0, {{"M_Konto", row.ArtikelNr}}); s != st::kSuccess)
     return NotThere(s) ? st::kSuccess : s;
   const double einkauf = FieldNumber(mat, "Einkauf");
   const double lagermenge = FieldNumber(mat, "Lagermenge");
@@ -278,11 +287,10 @@ int16_t TGoodsReceipt::BookStock(const TOrderRow& row, const TReceiptOptions& op
 
   pending.table = QStringLiteral("LAG");
   TVAccess& lag = views_.stock;
-  lag.Clear();
-  lag.SetIndexNumber(3);
-  SetText(lag, "L_KONTO", FieldString(mat, "M_Konto"));
-  SetText(lag, "LAGERNR", FieldString(mat, "LagerPlatz"));
-  if (const int16_t s = lag.GetEqual(op::kBiasSingleNoWait); s != st::kSuccess)
+  if (const int16_t s = HeldRead(
+          lag, 3,
+          {{"L_KONTO", FieldString(mat, "M_Konto")}, {"LAGERNR", FieldString(mat, "LagerPlatz")}});
+      s != st::kSuccess)
     return NotThere(s) ? st::kSuccess : s;
   for (const char* field : {"ZUGANG", "VERBESTAND", "LAGERMENGE"})
     lag.SetFieldValue(field, FieldNumber(lag, field) + row.LMenge);
@@ -293,10 +301,7 @@ int16_t TGoodsReceipt::UpdatePurchasePrice(const TOrderRow& row, const TReceiptO
                                            Pending& pending) {
   pending.table = QStringLiteral("MAT");
   TVAccess& mat = views_.materials;
-  mat.Clear();
-  mat.SetIndexNumber(0);
-  SetText(mat, "M_Konto", row.ArtikelNr);
-  if (const int16_t s = mat.GetEqual(op::kBiasSingleNoWait); s != st::kSuccess)
+  if (const int16_t s = HeldRead(mat, 0, {{"M_Konto", row.ArtikelNr}}); s != st::kSuccess)
     return NotThere(s) ? st::kSuccess : s;
   const QString article = FieldString(mat, "M_Konto");
   pending.table = QStringLiteral("LAG");
@@ -319,11 +324,8 @@ int16_t TGoodsReceipt::UpdatePurchasePrice(const TOrderRow& row, const TReceiptO
 
   pending.table = QStringLiteral("LIP");
   TVAccess& lip = views_.supplierPrices;
-  lip.Clear();
-  lip.SetIndexNumber(0);
-  SetText(lip, "P_Konto", article);
-  SetText(lip, "LifNr", row.LieferantNr);
-  if (const int16_t s = lip.GetEqual(op::kBiasSingleNoWait); s != st::kSuccess)
+  if (const int16_t s = HeldRead(lip, 0, {{"P_Konto", article}, {"LifNr", row.LieferantNr}});
+      s != st::kSuccess)
     return NotThere(s) ? st::kSuccess : s;
   lip.SetFieldValue("EK", p);
   lip.SetFieldValue("VK", change->supplierList);
@@ -367,11 +369,9 @@ int16_t TGoodsReceipt::SyncMainSupplierPrice(const TReceiptOptions& options, Pen
   const QString supplier = FieldString(mat, "LiefNr");
   pending.table = QStringLiteral("LIP");
   TVAccess& lip = views_.supplierPrices;
-  lip.Clear();
-  lip.SetIndexNumber(0);
-  SetText(lip, "P_Konto", FieldString(mat, "M_Konto"));
-  SetText(lip, "LifNr", supplier);
-  if (const int16_t s = lip.GetEqual(op::kBiasSingleNoWait); s != st::kSuccess)
+  if (const int16_t s =
+          HeldRead(lip, 0, {{"P_Konto", FieldString(mat, "M_Konto")}, {"LifNr", supplier}});
+      s != st::kSuccess)
     return NotThere(s) ? st::kSuccess : s;
   if (FieldString(lip, "LifNr") != supplier) return st::kSuccess;
   SetText(lip, "Bez", FieldString(mat, "Bezeichn"));

@@ -399,6 +399,19 @@ TEST_P(ReceiptFailureTest, FailedBookingTakesEverythingBack) {
 INSTANTIATE_TEST_SUITE_P(Cases, ReceiptFailureTest, ::testing::ValuesIn(kReceiptFailureCases),
                          [](const auto& info) { return std::to_string(info.index); });
 
+TEST_F(GoodsReceiptTest, ChangeModeOnlyWritesTheRowBack) {
+  AddMaterial({"A1", 5, 5, 0});
+  TOrderRow row = Store({Row("A1", 10, 5)})[0];
+  purchase::EnterDelivered(row, 4);
+  row.Bez = QStringLiteral("Kabel geändert");
+  ASSERT_FALSE(
+      receipt_->BookPosition(row, 1, purchase::kDeliveredColumn, purchase::kChangeMode, options_)
+          .Failed());
+  EXPECT_EQ(Stored(row).Bez, QStringLiteral("Kabel geändert"));
+  EXPECT_DOUBLE_EQ(Stored(row).BuchMenge, 0);
+  EXPECT_DOUBLE_EQ(MaterialField("A1", "Lagermenge"), 0);
+}
+
 TEST(DeliveryStateTest, RowsGiveTheOrderState) {
   const auto row = [](double ordered, double booked, int state) {
     TOrderRow r;
