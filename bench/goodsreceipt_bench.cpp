@@ -28,6 +28,7 @@
 #include "MessageService.h"
 #include "TableIds.h"
 #include "VAccess.h"
+#include "bench_catalogue.h"
 #include "bench_common.h"
 #include "bench_sqlite.h"
 #include "masterdata/core/StockFigures.h"
@@ -88,27 +89,14 @@ struct Totals {
 
 class Fixture {
  public:
-  Fixture() : dir_("werkora_goodsreceipt_bench") {
-    const QString root = QString::fromStdString(dir_.path().string()) + u'/';
-    const QString dataPath = root + QStringLiteral("DATA/BASE/");
-    QDir().mkpath(dataPath);
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
-                       root + QStringLiteral("registry"));
-    SetMessageService(std::make_unique<RecordingMessageService>());
-    controll_.Firm().DDF.DataPath = dataPath;
-    controll_.Firm().DDF.NewDataFormat = true;
-    controll_.Firm().FirmNo = QStringLiteral("1");
-    TControllEnvironment environment;
-    environment.RootDir = root;
-    controll_.SetEnvironment(environment);
-    controll_test::WriteTestDictionary(dataPath);
-    positions_ = Opened(kTableOrderPosition);
-    mat_ = Opened(kTableMaterial);
-    lag_ = Opened(kTableStock);
-    lip_ = Opened(kTableSupplierPrice);
-    fkt_ = Opened(kTableProject);
-    ltp_ = Opened(kTablePosition);
-    bel_ = Opened(kTableCostBooking);
+  Fixture() : files_("werkora_goodsreceipt_bench") {
+    positions_ = files_.Opened(kTableOrderPosition);
+    mat_ = files_.Opened(kTableMaterial);
+    lag_ = files_.Opened(kTableStock);
+    lip_ = files_.Opened(kTableSupplierPrice);
+    fkt_ = files_.Opened(kTableProject);
+    ltp_ = files_.Opened(kTablePosition);
+    bel_ = files_.Opened(kTableCostBooking);
     journal_ = std::make_unique<purchase::TBelCostJournal>(*bel_);
     receipt_ = std::make_unique<purchase::TGoodsReceipt>(
         purchase::TReceiptViews{*positions_, *mat_, *lag_, *lip_, *fkt_, *ltp_}, *journal_,
@@ -117,7 +105,7 @@ class Fixture {
     options_.presets.stockBooking = true;
     options_.today = QDate(2025, 3, 12);
 
-    const std::string db = dir_.path().string() + "/peer.db";
+    const std::string db = files_.Path().string() + "/peer.db";
     if (sqlite3_open(db.c_str(), &db_) != SQLITE_OK) Fail("cannot open SQLite");
     for (const char* sql :
          {"CREATE TABLE bpo(se TEXT, bestellnr TEXT, counter INT, kommnr TEXT, artikelnr TEXT, "
@@ -311,15 +299,6 @@ class Fixture {
   }
 
  private:
-  std::unique_ptr<TVAccess> Opened(TableId table) {
-    const TTableDef* def = TControllTables::TableDef(table);
-    if (!def) Fail("no such table");
-    auto view = std::make_unique<TVAccess>(def->DdfTable);
-    view->SetTableName(def->DdfTable);
-    if (!controll_.OpenTable(table, *view)) Fail("cannot open the tables");
-    return view;
-  }
-
   // Materials with their main store, the projects and one position name per project, both sides.
   void Catalogue() {
     bench::Exec(db_, "BEGIN");
@@ -422,9 +401,7 @@ class Fixture {
     return totals;
   }
 
-  bench::TempDir dir_;
-  CurrentMessages currentMessages_;
-  TForm_Controll controll_{currentMessages_};
+  bench::CatalogueFiles files_;
   std::unique_ptr<TVAccess> positions_, mat_, lag_, lip_, fkt_, ltp_, bel_;
   std::unique_ptr<purchase::TBelCostJournal> journal_;
   std::unique_ptr<purchase::TGoodsReceipt> receipt_;
