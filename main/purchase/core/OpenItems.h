@@ -7,6 +7,8 @@
 #include <QString>
 #include <cstdint>
 
+#include "receivables/core/OpenItemRecords.h"
+
 namespace purchase {
 
 // What the "Bestellwerte" dialog holds for one booking.
@@ -28,33 +30,11 @@ struct TInvoiceValues {
 // The dialog's read-only amounts after a change of the net value or the VAT percentage.
 void RecalcInvoiceAmounts(TInvoiceValues& values);
 
-struct TOpenItem {
-  QString Konto;  // the supplier
-  QString Name;
-  QDate Belegdatum;
-  QString BelegNr;
-  QString Buchtext;  // "ER, " + Name
-  QString KommNr;
-  QString EinAus;  // "E"
-  QString Repeat;  // "0"
-  int Faellig = 0;
-  QDate Zieldatum;
-  QDate ZlGerWartet;
-  QDate SkontoDatum;
-  double SkontoProz = 0;
-  double SkontoWert = 0;
-  double Brutto1 = 0;
-  double Mwst1 = 0;
-  double Steuer1 = 0;
-  double Netto1 = 0;
-  double Nochoffen = 0;
-  double Bezahlt = 0;
-
-  bool operator==(const TOpenItem&) const = default;
-};
+// The open-items table's record (day numbers for the dates, the first of the three rates used).
+using TOpenItem = receivables::OpenItem;
 
 // The open item of the invoice values for the supplier (account and name as the head holds them)
-// and the project key.
+// and the project key. The table keeps the cash-discount percentage in whole percent.
 TOpenItem OpenItemOf(const TInvoiceValues& values, const QString& supplier, const QString& name,
                      const QString& projectKey);
 

@@ -203,15 +203,19 @@ TEST(InvoiceValuesTest, AmountsOpenItemAndRefusal) {
   EXPECT_DOUBLE_EQ(v.gross, 119);
   const purchase::TOpenItem item = purchase::OpenItemOf(
       v, QStringLiteral("K1"), QStringLiteral("Elektro Gross"), QStringLiteral("P1"));
-  EXPECT_DOUBLE_EQ(item.Netto1, 100);
-  EXPECT_DOUBLE_EQ(item.Steuer1, 19);
-  EXPECT_DOUBLE_EQ(item.Brutto1, 119);
+  EXPECT_DOUBLE_EQ(item.Netto[0], 100);
+  EXPECT_DOUBLE_EQ(item.Steuer[0], 19);
+  EXPECT_DOUBLE_EQ(item.Brutto[0], 119);
+  EXPECT_DOUBLE_EQ(item.MwSt[0], 19);
   EXPECT_DOUBLE_EQ(item.Nochoffen, 119);
   EXPECT_DOUBLE_EQ(item.SkontoWert, 3.57);
-  EXPECT_EQ(item.Zieldatum, QDate(2026, 2, 3));
+  const QDate dayZero(1899, 12, 30);
+  EXPECT_EQ(dayZero.addDays(int64_t(item.Belegdatum)), QDate(2026, 1, 20));
+  EXPECT_EQ(dayZero.addDays(int64_t(item.Zieldatum)), QDate(2026, 2, 3));
   EXPECT_EQ(item.ZlGerWartet, item.Zieldatum);
-  EXPECT_EQ(item.SkontoDatum, QDate(2026, 1, 27));
+  EXPECT_EQ(dayZero.addDays(int64_t(item.SkontoDatum)), QDate(2026, 1, 27));
   EXPECT_EQ(item.Buchtext, QStringLiteral("ER, Elektro Gross"));
+  EXPECT_EQ(item.KommNr, QStringLiteral("P1"));
   EXPECT_EQ(item.EinAus, QStringLiteral("E"));
 
   EXPECT_TRUE(purchase::InvoiceValuesRefusal(v).isEmpty());
