@@ -1,5 +1,6 @@
 #include "purchase/core/GoodsReceipt.h"
 
+#include <QStringList>
 #include <cmath>
 #include <initializer_list>
 #include <utility>
@@ -134,6 +135,7 @@ bool InvoiceDue(int state, const TBookingPresets& presets, bool openItemsPresent
 // What one booking touched, so that a failure can say where.
 struct TGoodsReceipt::Pending {
   QString table;
+  QStringList notices;
 };
 
 TGoodsReceipt::TGoodsReceipt(TReceiptViews views, TCostJournal& costs, MessageService& messages)
@@ -145,9 +147,15 @@ TOrderWriteFault TGoodsReceipt::BookPosition(TOrderRow& row, int rowNumber, int 
   if (row.position == 0) return {};
   const TOrderRow before = row;
   Pending pending;
+  // Notices wait until the transaction has ended, so that no box keeps the records locked.
+  const auto notify = [&] {
+    for (const QString& notice : pending.notices)
+      messages_.Show(MessageKind::Information, Caption(), notice);
+  };
   const auto fail = [&](TVAccessTransaction& transaction, int16_t status) {
     transaction.Abort();
     row = before;
+    notify();
     const TOrderWriteFault fault{pending.table, status};
     messages_.Show(MessageKind::Error, Caption(), FaultText(fault));
     return fault;
@@ -163,8 +171,8 @@ TOrderWriteFault TGoodsReceipt::BookPosition(TOrderRow& row, int rowNumber, int 
   if (const int16_t s = positions.GetDirect(op::kBiasSingleNoWait); s != st::kSuccess)
     return fail(transaction, s);
   // Another record at the same place (the position deleted and its space reused) counts as gone.
-  if (FieldString(positions, "BestellNr") != options.head.number.trimmed() ||
-      int(FieldNumber(positions, "Counter")) != (row.Counter != 0 ? row.Counter : rowNumber))
+  if (FieldString(positions, "BestellNr") != row.BestellNr.trimmed() ||
+      (row.Counter != 0 && int(FieldNumber(positions, "Counter")) != row.Counter))
     return fail(transaction, st::kKeyNotFound);
 
   const bool drop = options.head.dropShipment;
@@ -195,6 +203,7 @@ TOrderWriteFault TGoodsReceipt::BookPosition(TOrderRow& row, int rowNumber, int 
   positions.SetPosition(position);
   if (const int16_t s = positions.Update(); s != st::kSuccess) return fail(transaction, s);
   if (const int16_t s = transaction.Commit(); s != st::kSuccess) return fail(transaction, s);
+  notify();
   return {};
 }
 
@@ -215,10 +224,10 @@ int16_t TGoodsReceipt::BookCosts(const TOrderRow& row, const TReceiptOptions& op
   if (row.LMenge == 0) return st::kSuccess;
   pending.table = QStringLiteral("FKT");
   if (!FindProject(row.KommNr)) {
-    messages_.Show(MessageKind::Information, Caption(),
-                   QStringLiteral("Projekt: ") + row.KommNr +
-                       QStringLiteral(" nicht gefunden\rBuchung in die Nachkalkulation nicht "
-                                      "möglich!"));
+    pending.notices << QStringLiteral("Projekt: ") + row.KommNr +
+                           QStringLiteral(
+                               " nicht gefunden\rBuchung in die Nachkalkulation nicht "
+                               "möglich!");
     return st::kSuccess;
   }
   TCostRecord r;
