@@ -103,6 +103,7 @@ void TBesUeb_Form::Build() {
   memo_->setPlainText(QString::fromLatin1(purchase::kOverviewNoInfo));
   splitter->setStretchFactor(0, 3);
   splitter->setStretchFactor(2, 1);
+  splitter->setSizes({640, 0, 220});
   outer->addWidget(splitter, 1);
 
   connect(grid_->selectionModel(), &QItemSelectionModel::currentChanged, this,
@@ -135,10 +136,13 @@ bool TBesUeb_Form::Prepare() {
     heads_ = std::make_unique<TBTRVTable>();
     services_.DefineTable("BKO_Table", *heads_);
     heads_->SetTableName("WR_BKO_1.DAT");
+    // The order windows write these files through record views, whose texts are code page 850.
+    heads_->SetConvertStrings(TConvertStrings::csConvertOEM);
     heads_->SetIndexName("BestellNr_Key");
     auto positions = std::make_unique<TBTRVTable>();
     services_.DefineTable("BPO_Table", *positions);
     positions->SetTableName("WR_BPO_1.DAT");
+    positions->SetConvertStrings(TConvertStrings::csConvertOEM);
     positions->SetIndexName("Bestell_Key");
     if (!services_.DataModule->OpenTable(kTableOrderHead, *heads_) ||
         !services_.DataModule->OpenTable(kTableOrderPosition, *positions)) {
@@ -167,6 +171,12 @@ bool TBesUeb_Form::Prepare() {
     }
   }
   Fill();
+  for (size_t i = 0; i < columns_.size(); ++i)
+    if (columns_[i].shown) {
+      // Room for the indentation of grouped rows.
+      grid_->resizeColumnToContents(int(i));
+      grid_->setColumnWidth(int(i), grid_->columnWidth(int(i)) + grid_->indentation());
+    }
   LoadLayout();
   grid_->collapseAll();
   grid_->expandAll();

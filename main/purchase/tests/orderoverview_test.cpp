@@ -27,7 +27,7 @@ class OrderOverviewFormTest : public datamodule_test::DataModuleTest {
       heads->Clear();
       heads->SetFieldValue("BestellNr", std::string(number));
       heads->SetFieldValue("BStatus", int64_t(1));
-      heads->SetFieldValue("Name1", std::string("Holz Meier"));
+      heads->SetFieldValue("Name1", std::string("Holz Müller"));
       ASSERT_EQ(heads->Insert(), 0);
     }
     auto positions = View("BPO_Table");
@@ -96,6 +96,9 @@ TEST_F(OrderOverviewFormTest, ScopesMemoAndHiddenColumns) {
   EXPECT_EQ(form.Memo(), QStringLiteral("Keine Infos"));
   form.Grid()->setCurrentIndex(form.Grid()->model()->index(0, 0));
   EXPECT_TRUE(form.Memo().startsWith(QStringLiteral("BestellNr : B-1\nbestellt : JA")));
+  // Texts as the order windows' record views wrote them, umlauts included.
+  EXPECT_TRUE(form.Memo().endsWith(QStringLiteral("Lieferant:\nHolz Müller")))
+      << form.Memo().toStdString();
 
   // Grouped by order number: a group row leaves "Keine Infos".
   form.GroupPanel()->GroupBy(3);
