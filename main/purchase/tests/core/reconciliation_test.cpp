@@ -13,6 +13,7 @@
 #include "FieldNumbers.h"
 #include "MessageService.h"
 #include "OrderFiles.h"
+#include "TestDirViews.h"
 #include "VAccess.h"
 #include "VAccessTestData.h"
 #include "calc/core/KalkSettings.h"
@@ -48,11 +49,7 @@ class ReconcileTest : public ::testing::Test {
   }
 
   std::unique_ptr<TVAccess> Open(const std::string& table) {
-    auto view = std::make_unique<TVAccess>("VA_" + table);
-    view->SetDdfPath(dir_.Path());
-    view->SetTableName(table);
-    EXPECT_EQ(view->Open(), 0) << table;
-    return view;
+    return purchase_test::OpenView(dir_, table);
   }
   QString FileOf(const std::string& table) const {
     return QString::fromStdString(dir_.Path() + dir_.Schema(table).location);
