@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -360,6 +361,38 @@ TEST_F(ReconcileTest, LevelPerProject) {
   EXPECT_NEAR(PositionField(QStringLiteral("2000"), QStringLiteral("1"), "NETTO21"), Stored(4.5),
               1e-9);
   EXPECT_NEAR(PositionField(QStringLiteral("2000"), QStringLiteral("1"), "NETTO22"), Stored(6),
+              1e-9);
+}
+
+// A refused write takes back what the project wrote before it and names table and status; the
+// next project is still reconciled.
+TEST_F(ReconcileTest, RefusedWriteTakesProjectBack) {
+  AddProject(QStringLiteral("1000"));
+  AddProject(QStringLiteral("2000"));
+  for (const char* project : {"1000", "2000"})
+    for (const char* posNr : {"1", "2"})
+      AddPosition(QString::fromLatin1(project), QString::fromLatin1(posNr), QStringLiteral("MAT1"),
+                  {{"NETTO21", 6.0}});
+  purchase::TReconcileResult result;
+  {
+    int updates = 0;
+    controll_test::EngineTap tap([&](uint16_t operation, const char*) -> std::optional<int16_t> {
+      if (operation == btrieve::op::kUpdate && ++updates == 2) return int16_t(80);
+      return std::nullopt;
+    });
+    result = Reconcile(
+        {Row(QStringLiteral("1000"), QStringLiteral("1"), QStringLiteral("MAT1"), 10, 45),
+         Row(QStringLiteral("1000"), QStringLiteral("2"), QStringLiteral("MAT1"), 10, 45),
+         Row(QStringLiteral("2000"), QStringLiteral("1"), QStringLiteral("MAT1"), 10, 45)},
+        TReconcileMode::Prices);
+  }
+  EXPECT_EQ(Shown(),
+            QStringList{QStringLiteral("Projekt 1000\r\nDie Daten können nicht "
+                                       "abgeglichen werden!\r\nTabelle: LTP, Status: 80")});
+  EXPECT_EQ(result.positions, 1);
+  EXPECT_NEAR(PositionField(QStringLiteral("1000"), QStringLiteral("1"), "NETTO21"), Stored(6),
+              1e-9);
+  EXPECT_NEAR(PositionField(QStringLiteral("2000"), QStringLiteral("1"), "NETTO21"), Stored(4.5),
               1e-9);
 }
 
