@@ -112,6 +112,13 @@ TEST(DefaultLayoutsTest, TheSetHasTheDocumentsTheirPdfTwinsTheTemplatesAndTheLis
            << "Rechnung.FDK"
            << "Kassenbuch.FRK"
            << "Statistik.FRS";
+  expected << "Bestellung.FRE"
+           << "Preisvergleich.FRE"
+           << "Rueckstand.FRE"
+           << "Anfrage.FRE"
+           << "Uebersicht.FRE"
+           << "ProjBestellung.FRE"
+           << "Lieferpreisanfrage.FDP";
   QStringList names = DefaultLayoutNames();
   names.sort();
   expected.sort();

@@ -46,4 +46,9 @@ TDefaultLayoutSet CashBookListLayouts();
 // Area "Statistik" (*.FRS): the sales statistics list ("Statistik").
 TDefaultLayoutSet StatisticsListLayouts();
 
+// Areas "Bestellung" (*.FRE: "Bestellung", "Preisvergleich", "Rueckstand", "Anfrage",
+// "Uebersicht"), "ProjektBestellung" ("ProjBestellung.FRE") and "Preisanfrage"
+// ("Lieferpreisanfrage.FDP"): the order letters with the bands the order print fetches by role.
+TDefaultLayoutSet PurchaseOrderLayouts();
+
 }  // namespace print

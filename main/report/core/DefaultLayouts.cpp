@@ -788,9 +788,9 @@ bool SameName(const QString& a, const QString& b) {
 
 std::vector<TDefaultLayoutSet> SubsystemSets() {
   return {
-      PositionLayouts(),     MetalLayouts(),          ProjectListLayouts(), MeasurementLayouts(),
-      OpenItemListLayouts(), DunningLayouts(),        PaymentSlipLayouts(), CashLayouts(),
-      CashBookListLayouts(), StatisticsListLayouts(),
+      PositionLayouts(),     MetalLayouts(),          ProjectListLayouts(),   MeasurementLayouts(),
+      OpenItemListLayouts(), DunningLayouts(),        PaymentSlipLayouts(),   CashLayouts(),
+      CashBookListLayouts(), StatisticsListLayouts(), PurchaseOrderLayouts(),
   };
 }
 
