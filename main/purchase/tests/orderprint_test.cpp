@@ -3,14 +3,22 @@
 // the quantities by unit), and the booking of modes 7 and 8, which only a completed print writes.
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
+#include <QLabel>
+#include <QPushButton>
+#include <QSpinBox>
 
 #include "Controll.h"
 #include "ReportPdfOutput.h"
 #include "TableIds.h"
 #include "core/OrderFiles.h"
+#include "masterdata/core/FormPrinterTable.h"
 #include "purchase/core/OrderPrint.h"
+#include "purchase/forms/BestellPrint.h"
 #include "report/core/DefaultLayouts.h"
+#include "report/forms/SystemPrinters.h"
 
 namespace purchase_test {
 namespace {
@@ -44,7 +52,9 @@ class OrderPrintTest : public OrderFiles {
   void SetUp() override {
     OrderFiles::SetUp();
     controll_.Firm().Settings.MwStS = {19, 7, 0, 0, 0};
-    forms_ = Root() + QStringLiteral("FORMS/");
+    // The firm's form folder, where a new data directory gets its layouts.
+    forms_ = controll_.GetFirmPath(9);
+    if (!forms_.endsWith(u'/')) forms_ += u'/';
     ASSERT_TRUE(print::WriteDefaultLayouts(forms_).failed.isEmpty());
     auto suppliers = View("KRE_Table");
     ASSERT_TRUE(controll_.OpenTable(kTableSupplier, *suppliers));
@@ -355,6 +365,96 @@ TEST_F(OrderPrintTest, AHeadHeldElsewhereStopsTheBookingWithItsStatus) {
   EXPECT_TRUE(errors.front().contains(QStringLiteral("Status 8"))) << errors.front().toStdString();
   EXPECT_TRUE(errors.front().contains(QStringLiteral("Es wurde nichts verbucht.")));
   EXPECT_EQ(Stored(), Unbooked());
+}
+
+// ---------------------------------------------------------------- the window
+
+class BestellPrintTest : public OrderPrintTest {
+ protected:
+  void SetUp() override {
+    OrderPrintTest::SetUp();
+    printers_.source = [] {
+      print::TPrinterDevice laser{QStringLiteral("Laser")};
+      laser.papers = {{QStringLiteral("A4"), 9}};
+      print::TPrinterDevice ink{QStringLiteral("Tinte")};
+      ink.papers = {{QStringLiteral("A4"), 9}};
+      return std::vector<print::TPrinterDevice>{laser, ink};
+    };
+    masterdata::TFormPrinterOwner owner;
+    owner.settingsDir = Root();
+    table_ = std::make_unique<masterdata::TGetFormularPrinter>(
+        owner,
+        [] {
+          return QStringList{QStringLiteral("Laser"), QStringLiteral("Tinte")};
+        },
+        *messages_);
+    services_.Controll = &controll_;
+    services_.Printers = &printers_;
+    services_.Output = &output_;
+    services_.AskPdfFile = [this](const QString&) { return Root() + QStringLiteral("out.pdf"); };
+  }
+  template <class W>
+  static W* Child(QWidget& window, const char* name) {
+    W* child = window.findChild<W*>(QLatin1String(name));
+    EXPECT_NE(child, nullptr) << name;
+    return child;
+  }
+
+  print::TPrinters printers_;
+  std::unique_ptr<masterdata::TGetFormularPrinter> table_;
+  purchase::TBestellPrintServices services_;
+};
+
+TEST_F(BestellPrintTest, TheModeShowsItsControlsAndTheReleaseUnchecksCollecting) {
+  purchase::TBestellPrint view(services_);
+  ASSERT_TRUE(view.PrepareOrder(QStringLiteral("B1"), false, 15, false));
+  view.show();
+  EXPECT_FALSE(Child<QPushButton>(view, "TButtonPrint")->isVisible());
+  EXPECT_TRUE(Child<QPushButton>(view, "TButtonPreview")->isVisible());
+  EXPECT_EQ(view.windowTitle(), QStringLiteral("Bestellübersicht (HOLZ)"));
+
+  purchase::TBestellPrint order(services_);
+  ASSERT_TRUE(order.PrepareOrder(QStringLiteral("B1"), true, 8, false));
+  order.show();
+  EXPECT_TRUE(Child<QCheckBox>(order, "CBbuche")->isVisible());
+  EXPECT_FALSE(Child<QCheckBox>(order, "CBRueckstand")->isVisible());
+  EXPECT_TRUE(Child<QCheckBox>(order, "VorTextBox")->isChecked());
+  QCheckBox* collect = Child<QCheckBox>(order, "CBSammel");
+  collect->setChecked(true);
+  Child<QCheckBox>(order, "CBDruckfreigabe")->setChecked(true);
+  EXPECT_FALSE(collect->isChecked());
+}
+
+TEST_F(BestellPrintTest, TheAssignmentChoosesThePrinterUntilAnotherIsChosen) {
+  ASSERT_TRUE(
+      table_->AddEntry(QStringLiteral("Bestellung"), QStringLiteral("tinte"), 0, 0, 0, 0, 3));
+  services_.FormPrinters = table_.get();
+  purchase::TBestellPrint window(services_);
+  ASSERT_TRUE(window.PrepareOrder(QStringLiteral("B1"), false, 8, false));
+  window.show();
+  QComboBox* box = Child<QComboBox>(window, "PrintersBox");
+  QLabel* warning = Child<QLabel>(window, "WarnungLabel");
+  EXPECT_EQ(box->currentText(), QStringLiteral("Tinte"));
+  EXPECT_EQ(Child<QSpinBox>(window, "ExSpinEdit")->value(), 3);
+  EXPECT_EQ(warning->text(),
+            QStringLiteral("ACHTUNG: Automatische Druckersteuerung eingeschaltet!"));
+  EXPECT_EQ(warning->palette().color(QPalette::Window), QColor(255, 128, 128));
+  box->setCurrentText(QStringLiteral("Laser"));
+  EXPECT_TRUE(warning->text().isEmpty());
+  EXPECT_EQ(Child<QSpinBox>(window, "ExSpinEdit")->value(), 1);
+}
+
+TEST_F(BestellPrintTest, ThePdfPrinterPrintsEveryPageAndBooks) {
+  purchase::TBestellPrint window(services_);
+  ASSERT_TRUE(window.PrepareOrder(QStringLiteral("B1"), false, 8, false));
+  window.show();
+  Child<QComboBox>(window, "PrintersBox")->setCurrentText(QStringLiteral("PDFCreator"));
+  Child<QCheckBox>(window, "CBbuche")->setChecked(true);
+  EXPECT_EQ(window.Run().PrinterSettings().LastPage, 9999);
+  window.TButtonPrintClick();
+  const QStringList words = print_test::PdfWords(Root() + QStringLiteral("out.pdf"));
+  EXPECT_TRUE(words.contains(QStringLiteral("Schraube")));
+  EXPECT_EQ(Stored(), BookedAll());
 }
 
 }  // namespace
