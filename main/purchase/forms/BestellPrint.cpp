@@ -356,7 +356,9 @@ TBestellPrint::TBestellPrint(TBestellPrintServices services, QWidget* parent)
 
   auto* selection = new QWidget(d.tabs);
   selection->setObjectName(QStringLiteral("Vorauswahl"));
-  auto* grid = new QGridLayout(selection);
+  auto* row = new QHBoxLayout(selection);
+  auto* boxes = new QVBoxLayout;
+  row->addLayout(boxes);
   d.vorText = Box(QStringLiteral("Vortext"), "VorTextBox", selection);
   d.endText = Box(QStringLiteral("Endtext"), "EndTextBox", selection);
   d.freigabe = Box(QStringLiteral("mit Druckfreigabe"), "CBDruckfreigabe", selection);
@@ -368,18 +370,18 @@ TBestellPrint::TBestellPrint(TBestellPrintServices services, QWidget* parent)
   d.buche->setToolTip(QStringLiteral("Bestellung und Positionen als \"bestellt\" markieren?"));
   d.langtext = Box(QStringLiteral("Langtext"), "PositionslangtextBox", selection);
   d.aufloesen = Box(QStringLiteral("Datanorm-Langtext auflösen"), "AufloesenBox", selection);
-  int row = 0;
   for (QCheckBox* box :
        {d.vorText, d.endText, d.freigabe, d.rueckstand, d.sammel, d.buche, d.langtext, d.aufloesen})
-    grid->addWidget(box, row++, 0);
+    boxes->addWidget(box);
   d.liefSuch = new QToolButton(selection);
   d.liefSuch->setObjectName(QStringLiteral("sb_LiefSuch"));
   d.liefSuch->setText(QStringLiteral("Lieferant suchen"));
   d.liefSuch->setToolTip(QStringLiteral("Lieferantenauswahl (Bestellnummer wird nicht angepasst)"));
   d.liefSuch->setEnabled(bool(d.services.ChooseSupplier));
-  grid->addWidget(d.liefSuch, row++, 0);
+  boxes->addWidget(d.liefSuch);
+  boxes->addStretch();
   d.chooser = new print::TWKGetReportPanel(d.services.Controll, d.services.Output, selection);
-  grid->addWidget(d.chooser, 0, 1, row, 1);
+  row->addWidget(d.chooser, 1);
   d.tabs->addTab(selection, QStringLiteral("Vorauswahl"));
   d.printerPage = new TOrderPrinterPage(d.services, d.run, d.tabs);
   d.tabs->addTab(d.printerPage, QStringLiteral("Druckereinstellung"));
