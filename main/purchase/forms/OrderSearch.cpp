@@ -168,6 +168,7 @@ TBestellSearch::TBestellSearch(TVAccess& heads, TVAccess* positions, TVAccess* t
 
   Info = new QPlainTextEdit(this);
   Info->setReadOnly(true);
+  Info->setLineWrapMode(QPlainTextEdit::NoWrap);
   Info->setMinimumWidth(180);
   QFont mono(QStringLiteral("Monospace"));
   mono.setStyleHint(QFont::TypeWriter);

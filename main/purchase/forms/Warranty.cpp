@@ -159,7 +159,9 @@ TGarantie::TGarantie(TForm_Controll& controll, bool readOnly, QWidget* parent)
   layout->addWidget(DataPanel);
   layout->addWidget(SearchPanel);
   layout->addLayout(detail);
-  layout->addWidget(List, 1);
+  // While the list is out of view the stretch below keeps the fields at the top.
+  layout->addWidget(List, 100);
+  layout->addStretch(1);
   DataPanel->hide();
   SearchPanel->hide();
 
