@@ -18,6 +18,7 @@
 #include <algorithm>
 
 #include "Controll.h"
+#include "FormPosi.h"
 #include "MessageService.h"
 #include "TableIds.h"
 #include "VAccess.h"
@@ -114,12 +115,26 @@ struct TOrderViews {
 
 namespace purchase {
 
+int ExecPlaced(QDialog& dialog, TForm_Controll& controll, const QString& section) {
+  const QString ini = controll.UserSettingsFile();
+  if (ini.isEmpty()) return dialog.exec();
+  TFormPosition position(&dialog);
+  position.SetIniFileName(ini);
+  position.SetBereich(section);
+  position.RestorePosition();
+  const int result = dialog.exec();
+  position.SavePosition();
+  return result;
+}
+
 std::optional<TOrderSearchResult> ChooseOrder(QWidget* parent, TForm_Controll& controll,
                                               const TOrderSearchRequest& request) {
   TOrderViews views;
   if (!views.Open(controll, request.deleteMode)) return std::nullopt;
   TBestellSearch search(views.heads, &views.positions, &views.texts, request, parent);
-  if (search.exec() != QDialog::Accepted || request.deleteMode) return std::nullopt;
+  if (ExecPlaced(search, controll, QStringLiteral("BestellSearch")) != QDialog::Accepted ||
+      request.deleteMode)
+    return std::nullopt;
   return search.Result();
 }
 

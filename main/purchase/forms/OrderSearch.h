@@ -51,6 +51,10 @@ std::optional<TOrderSearchResult> ChooseOrder(QWidget* parent, TForm_Controll& c
 // rows before (an order it holds would be kept). True when the deletion ran.
 bool DeleteOrderRangeDialog(QWidget* parent, TForm_Controll& controll);
 
+// Shows a window of this subsystem modally at the place stored for it in the user's
+// "_Werkora.ini" (section), and stores its place when it closes. The dialog's result.
+int ExecPlaced(QDialog& dialog, TForm_Controll& controll, const QString& section);
+
 }  // namespace purchase
 
 class TBestellSearch : public QDialog {

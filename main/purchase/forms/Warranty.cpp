@@ -18,6 +18,7 @@
 #include "MessageService.h"
 #include "TableIds.h"
 #include "purchase/core/OrderTables.h"
+#include "purchase/forms/OrderSearch.h"
 
 namespace {
 
@@ -44,8 +45,8 @@ QLineEdit* TextEdit(QWidget* parent, int length) {
   return e;
 }
 
-void ShowModal(TGarantie& window) {
-  if (window.Opened()) window.exec();
+void ShowModal(TGarantie& window, TForm_Controll& controll) {
+  if (window.Opened()) purchase::ExecPlaced(window, controll, QStringLiteral("Garantie"));
 }
 
 }  // namespace
@@ -56,13 +57,13 @@ void ShowWarrantyForPosition(QWidget* parent, TForm_Controll& controll,
                              const TWarrantyRecord& fromPosition, bool readOnly) {
   TGarantie window(controll, readOnly, parent);
   window.OpenNew(fromPosition);
-  ShowModal(window);
+  ShowModal(window, controll);
 }
 
 void ShowWarrantySearch(QWidget* parent, TForm_Controll& controll, bool readOnly) {
   TGarantie window(controll, readOnly, parent);
   window.OpenSearch();
-  ShowModal(window);
+  ShowModal(window, controll);
 }
 
 }  // namespace purchase
