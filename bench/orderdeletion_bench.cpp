@@ -13,7 +13,6 @@
 
 #include <QCoreApplication>
 #include <QDate>
-#include <QDir>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -22,8 +21,8 @@
 #include "Controll.h"
 #include "ControllTables.h"
 #include "CurrentMessages.h"
-#include "DataDirFixture.h"
 #include "MessageService.h"
+#include "ShotRoot.h"
 #include "TableIds.h"
 #include "VAccess.h"
 #include "bench_common.h"
@@ -55,17 +54,7 @@ QDate Created(size_t i) {
 class Fixture {
  public:
   Fixture() : dir_("werkora_orderdeletion_bench") {
-    const QString root = QString::fromStdString(dir_.path().string()) + u'/';
-    const QString dataPath = root + QStringLiteral("DATA/BASE/");
-    QDir().mkpath(dataPath);
-    SetMessageService(std::make_unique<RecordingMessageService>());
-    controll_.Firm().DDF.DataPath = dataPath;
-    controll_.Firm().DDF.NewDataFormat = true;
-    controll_.Firm().FirmNo = QStringLiteral("1");
-    TControllEnvironment environment;
-    environment.RootDir = root;
-    controll_.SetEnvironment(environment);
-    controll_test::WriteTestDictionary(dataPath);
+    SetUpDataRoot(controll_, QString::fromStdString(dir_.path().string()) + u'/');
     heads_ = Opened(kTableOrderHead);
     positions_ = Opened(kTableOrderPosition);
     texts_ = Opened(kTableBxn);
