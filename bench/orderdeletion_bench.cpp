@@ -2,10 +2,10 @@
 // position and a long text: DeleteOrderRange reads the heads by key 0, then per order locks the
 // head and deletes both position views, the texts and the head in one transaction, on catalogue
 // files; against SQLite doing the same reads and writes (the heads in key order, per order one
-// transaction: the head read, the positions of each view read by key and deleted one by one, the
-// texts and the head deleted) in an on-disk database. Both sides must delete the same orders and
-// leave the same count behind (every tenth order lies outside the range). The counter "ratio" is
-// our time / peer time over the best run of each side. Target: ratio <= 3.
+// transaction: the head read, the positions of each view and the texts read by key and deleted
+// one by one, the head read again and deleted) in an on-disk database. Both sides must delete the
+// same orders and leave the same count behind (every tenth order lies outside the range). The
+// counter "ratio" is our time / peer time over the best run of each side. Target: ratio <= 3.
 //
 // WK_BENCH_SCALE scales the orders (default 1), WK_BENCH_REPS the runs (default 3).
 #include <benchmark/benchmark.h>
@@ -163,40 +163,52 @@ class Fixture {
     sqlite3_stmt* head = bench::Prepare(db_, "SELECT rowid FROM bko WHERE bestellnr = ?");
     sqlite3_stmt* pos = bench::Prepare(
         db_, "SELECT rowid FROM bpo WHERE se = ? AND bestellnr = ? ORDER BY counter LIMIT 1");
+    sqlite3_stmt* text =
+        bench::Prepare(db_, "SELECT rowid FROM bxn WHERE banummer = ? ORDER BY counter LIMIT 1");
     sqlite3_stmt* delPos = bench::Prepare(db_, "DELETE FROM bpo WHERE rowid = ?");
-    sqlite3_stmt* delText = bench::Prepare(db_, "DELETE FROM bxn WHERE banummer = ?");
+    sqlite3_stmt* delText = bench::Prepare(db_, "DELETE FROM bxn WHERE rowid = ?");
     sqlite3_stmt* delHead = bench::Prepare(db_, "DELETE FROM bko WHERE rowid = ?");
+    // The row id the statement finds first (0 for none).
+    const auto first = [](sqlite3_stmt* find) {
+      const bool found = sqlite3_step(find) == SQLITE_ROW;
+      const sqlite3_int64 row = found ? sqlite3_column_int64(find, 0) : 0;
+      sqlite3_reset(find);
+      return row;
+    };
+    const auto remove = [](sqlite3_stmt* del, sqlite3_int64 row) {
+      sqlite3_bind_int64(del, 1, row);
+      if (sqlite3_step(del) != SQLITE_DONE) Fail("SQLite delete failed");
+      sqlite3_reset(del);
+    };
     deleted = 0;
     for (const QByteArray& no : numbers) {
       bench::Exec(db_, "BEGIN");
+      // The head is read twice, as ours does: for the lock and before its deletion.
       sqlite3_bind_text(head, 1, no.constData(), int(no.size()), SQLITE_STATIC);
-      if (sqlite3_step(head) != SQLITE_ROW) Fail("SQLite head not found");
-      const sqlite3_int64 headRow = sqlite3_column_int64(head, 0);
-      sqlite3_reset(head);
+      if (first(head) == 0) Fail("SQLite head not found");
+      // Each round reads the first record anew, as a deleted record leaves no place.
       for (const char* view : {"E", "S"}) {
-        // Each round reads the view's first position anew, as a deleted record leaves no place.
         for (;;) {
           sqlite3_bind_text(pos, 1, view, 1, SQLITE_STATIC);
           sqlite3_bind_text(pos, 2, no.constData(), int(no.size()), SQLITE_STATIC);
-          const bool found = sqlite3_step(pos) == SQLITE_ROW;
-          const sqlite3_int64 row = found ? sqlite3_column_int64(pos, 0) : 0;
-          sqlite3_reset(pos);
-          if (!found) break;
-          sqlite3_bind_int64(delPos, 1, row);
-          if (sqlite3_step(delPos) != SQLITE_DONE) Fail("SQLite position delete failed");
-          sqlite3_reset(delPos);
+          const sqlite3_int64 row = first(pos);
+          if (row == 0) break;
+          remove(delPos, row);
         }
       }
-      sqlite3_bind_text(delText, 1, no.constData(), int(no.size()), SQLITE_STATIC);
-      if (sqlite3_step(delText) != SQLITE_DONE) Fail("SQLite text delete failed");
-      sqlite3_reset(delText);
-      sqlite3_bind_int64(delHead, 1, headRow);
-      if (sqlite3_step(delHead) != SQLITE_DONE) Fail("SQLite head delete failed");
-      sqlite3_reset(delHead);
+      for (;;) {
+        sqlite3_bind_text(text, 1, no.constData(), int(no.size()), SQLITE_STATIC);
+        const sqlite3_int64 row = first(text);
+        if (row == 0) break;
+        remove(delText, row);
+      }
+      const sqlite3_int64 headRow = first(head);
+      if (headRow == 0) Fail("SQLite head not found");
+      remove(delHead, headRow);
       bench::Exec(db_, "COMMIT");
       ++deleted;
     }
-    for (sqlite3_stmt* s : {head, pos, delPos, delText, delHead}) sqlite3_finalize(s);
+    for (sqlite3_stmt* s : {head, pos, text, delPos, delText, delHead}) sqlite3_finalize(s);
     const double seconds = Since(t0);
     sqlite3_stmt* count = bench::Prepare(db_, "SELECT count(*) FROM bko");
     if (sqlite3_step(count) != SQLITE_ROW) Fail("SQLite count failed");
