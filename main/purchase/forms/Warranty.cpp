@@ -184,7 +184,8 @@ TGarantie::TGarantie(TForm_Controll& controll, bool readOnly, QWidget* parent)
   for (const auto& [field, by] : searches) {
     connect(field, &QLineEdit::textEdited, this,
             [this, by = by](const QString& text) { Search(by, text); });
-    connect(field, &QLineEdit::returnPressed, this, [this] { TakeRow(0); });
+    connect(field, &QLineEdit::returnPressed, this,
+            [this] { TakeRow(List->indexOfTopLevelItem(List->currentItem())); });
     field->installEventFilter(this);
   }
   connect(SuchDatum, &QDateEdit::dateChanged, this,
