@@ -100,6 +100,7 @@
 #include "projects/forms/WKDocExplorer.h"
 #include "purchase/core/DMConvert.h"
 #include "purchase/forms/OrderOverview.h"
+#include "purchase/forms/OrderSearch.h"
 #include "purchase/forms/PurchaseModules.h"
 #include "receivables/core/OpenItemImport.h"
 #include "receivables/forms/DTAForm.h"
@@ -1560,6 +1561,18 @@ void RegisterProgramModules(THauptform& mainForm) {
       QDesktopServices::openUrl(QUrl::fromLocalFile(path));
     };
     services.Presets = presets;
+    // The order chooser: choosing lists the orders of this window (an empty KZ), deleting every
+    // order but the project orders; a deletion is done and reported by the chooser itself.
+    services.Hooks.ChooseOrder = [&mainForm](QWidget* parent,
+                                             const purchase::TOrderChooserRequest& request)
+        -> std::optional<purchase::TOrderChoice> {
+      const auto chosen =
+          purchase::ChooseOrder(parent, mainForm.Controll(),
+                                {request.forDeletion ? QStringLiteral("B") : QString(),
+                                 request.forDeletion, request.start});
+      if (!chosen) return std::nullopt;
+      return purchase::TOrderChoice{chosen->number, chosen->headPosition};
+    };
     return services;
   });
   // The receipts book on the data module's book, with the journal's conversion, the accounting
@@ -1590,8 +1603,8 @@ void RegisterProgramModules(THauptform& mainForm) {
         }};
     services.ForgetDatev = [&libraries] { libraries.ForgetDatevLibrary(); };
     services.Output = shared->Output();
-    services.EditEntry = [&mainForm](QWidget* parent, TBTRVTable& book, bool isNew,
-                                     bool outgoing, const QDate& startDate,
+    services.EditEntry = [&mainForm](QWidget* parent, TBTRVTable& book, bool isNew, bool outgoing,
+                                     const QDate& startDate,
                                      receivables::ReceiptNumberCounters& counters) {
       cash::TReceiptsEditorServices editor;
       editor.Controll = &mainForm.Controll();
