@@ -191,6 +191,11 @@ bool OfferUglHandOver(bool afterChange, bool handOverDown, const QString& number
   return false;
 }
 
+QString StoredTextName(const QString& name, const TDocumentFolder& folder) {
+  // Pfad5 alone names nothing when it is empty; the directory it stands for does.
+  return StripDocumentPath(name, ExpandDocumentPath(QString(), folder.rootDir, folder.pfad5));
+}
+
 bool ConvertTextFile(TVAccess& heads, TOrderTextKind kind, const TDocumentFolder& folder,
                      MessageService& messages, const TAskFileName& askName) {
   const bool pre = kind == TOrderTextKind::Pre;
@@ -249,7 +254,7 @@ bool ConvertTextFile(TVAccess& heads, TOrderTextKind kind, const TDocumentFolder
   }
   // The head names the copy before the old file goes; a head that keeps the old name keeps its
   // file too.
-  heads.SetFieldValue(field, StripDocumentPath(newName, folder.pfad5).toStdString());
+  heads.SetFieldValue(field, StoredTextName(newName, folder).toStdString());
   if (const int16_t s = heads.Update(); s != st::kSuccess) {
     heads.SetFieldValue(field, stored.toStdString());
     QFile::remove(newName);

@@ -108,6 +108,10 @@ struct TDocumentFolder {
   QString pfad5;    // the firm's document folder setting
 };
 
+// A text file's name as a head stores it: without the document directory when it lies in it
+// (whether that directory is the default one, absolute or below the root folder), else as it is.
+QString StoredTextName(const QString& name, const TDocumentFolder& folder);
+
 // Asked when the new file exists already: the answer to the question "Wie soll vorgegangen
 // werden?" comes through messages (Yes overwrite, No another name, Cancel keep); another name is
 // asked through askName (nullopt: cancelled).
