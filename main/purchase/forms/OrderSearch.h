@@ -11,9 +11,11 @@
 
 #include <QDate>
 #include <QDialog>
+#include <QModelIndex>
 #include <QString>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "purchase/core/OrderSearch.h"
 
