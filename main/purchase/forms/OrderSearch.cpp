@@ -158,6 +158,7 @@ TBestellSearch::TBestellSearch(TVAccess& heads, TVAccess* positions, TVAccess* t
   BKOGrid = new QTreeView(this);
   BKOGrid->setModel(Proxy);
   BKOGrid->setSortingEnabled(true);
+  BKOGrid->sortByColumn(0, Qt::AscendingOrder);
   BKOGrid->setUniformRowHeights(true);
   BKOGrid->setAlternatingRowColors(false);
   BKOGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
