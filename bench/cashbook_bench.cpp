@@ -23,6 +23,7 @@
 #include "MessageService.h"
 #include "TableIds.h"
 #include "VAccess.h"
+#include "bench_catalogue.h"
 #include "bench_common.h"
 #include "bench_sqlite.h"
 #include "cash/core/CashBook.h"
@@ -51,22 +52,9 @@ const struct {
 
 class Fixture {
  public:
-  Fixture() : dir_("werkora_cashbook_bench") {
-    const QString root = QString::fromStdString(dir_.path().string()) + u'/';
-    const QString dataPath = root + QStringLiteral("DATA/BASE/");
-    QDir().mkpath(dataPath);
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
-                       root + QStringLiteral("registry"));
-    SetMessageService(std::make_unique<RecordingMessageService>());
-    controll_.Firm().DDF.DataPath = dataPath;
-    controll_.Firm().DDF.NewDataFormat = true;
-    controll_.Firm().FirmNo = QStringLiteral("1");
-    TControllEnvironment environment;
-    environment.RootDir = root;
-    controll_.SetEnvironment(environment);
-    controll_test::WriteTestDictionary(dataPath);
-    heads_ = Opened(kTableKsh);
-    positions_ = Opened(kTableKsp);
+  Fixture() : files_("werkora_cashbook_bench") {
+    heads_ = files_.Opened(kTableKsh);
+    positions_ = files_.Opened(kTableKsp);
     file_ = std::make_unique<cash::TKshCashBookFile>(*heads_, *positions_);
     book_ = std::make_unique<cash::TCashBook>(*file_, CurrentMessageService());
     Write();
@@ -122,15 +110,6 @@ class Fixture {
   }
 
  private:
-  std::unique_ptr<TVAccess> Opened(TableId table) {
-    const TTableDef* def = TControllTables::TableDef(table);
-    if (!def) Fail("no such table");
-    auto view = std::make_unique<TVAccess>(def->DdfTable);
-    view->SetTableName(def->DdfTable);
-    if (!controll_.OpenTable(table, *view)) Fail("cannot open the cash book");
-    return view;
-  }
-
   void Write() {
     if (sqlite3_open(":memory:", &db_) != SQLITE_OK) Fail("cannot open SQLite");
     bench::Exec(db_,
@@ -185,9 +164,7 @@ class Fixture {
     bench::Exec(db_, "COMMIT");
   }
 
-  bench::TempDir dir_;
-  CurrentMessages currentMessages_;
-  TForm_Controll controll_{currentMessages_};
+  bench::CatalogueFiles files_;
   std::unique_ptr<TVAccess> heads_, positions_;
   std::unique_ptr<cash::TCashBookFile> file_;
   std::unique_ptr<cash::TCashBook> book_;

@@ -24,6 +24,7 @@
 #include "MessageService.h"
 #include "TableIds.h"
 #include "VAccess.h"
+#include "bench_catalogue.h"
 #include "bench_common.h"
 #include "bench_sqlite.h"
 #include "purchase/core/OrderRows.h"
@@ -89,27 +90,14 @@ QString Digest(const TOrderRow& r) {
 
 class Fixture {
  public:
-  Fixture() : dir_("werkora_purchaseorder_bench") {
-    const QString root = QString::fromStdString(dir_.path().string()) + u'/';
-    const QString dataPath = root + QStringLiteral("DATA/BASE/");
-    QDir().mkpath(dataPath);
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
-                       root + QStringLiteral("registry"));
-    SetMessageService(std::make_unique<RecordingMessageService>());
-    controll_.Firm().DDF.DataPath = dataPath;
-    controll_.Firm().DDF.NewDataFormat = true;
-    controll_.Firm().FirmNo = QStringLiteral("1");
-    TControllEnvironment environment;
-    environment.RootDir = root;
-    controll_.SetEnvironment(environment);
-    controll_test::WriteTestDictionary(dataPath);
-    heads_ = Opened(kTableOrderHead);
-    check_ = Opened(kTableOrderHead);
-    positions_ = Opened(kTableOrderPosition);
+  Fixture() : files_("werkora_purchaseorder_bench") {
+    heads_ = files_.Opened(kTableOrderHead);
+    check_ = files_.Opened(kTableOrderHead);
+    positions_ = files_.Opened(kTableOrderPosition);
     save_ = std::make_unique<purchase::TOrderSave>(
         purchase::TOrderSaveViews{*heads_, *check_, *positions_}, CurrentMessageService());
     proposal_ = Proposal(g_rows);
-    const std::string db = dir_.path().string() + "/peer.db";
+    const std::string db = files_.Path().string() + "/peer.db";
     if (sqlite3_open(db.c_str(), &db_) != SQLITE_OK) Fail("cannot open SQLite");
     bench::Exec(db_, (std::string("CREATE TABLE bpo(") + kColumns + ")").c_str());
     // The keys of the position file, as the engine keeps them.
@@ -260,18 +248,7 @@ class Fixture {
   }
 
  private:
-  std::unique_ptr<TVAccess> Opened(TableId table) {
-    const TTableDef* def = TControllTables::TableDef(table);
-    if (!def) Fail("no such table");
-    auto view = std::make_unique<TVAccess>(def->DdfTable);
-    view->SetTableName(def->DdfTable);
-    if (!controll_.OpenTable(table, *view)) Fail("cannot open the order tables");
-    return view;
-  }
-
-  bench::TempDir dir_;
-  CurrentMessages currentMessages_;
-  TForm_Controll controll_{currentMessages_};
+  bench::CatalogueFiles files_;
   std::unique_ptr<TVAccess> heads_, check_, positions_;
   std::unique_ptr<purchase::TOrderSave> save_;
   std::vector<TOrderRow> proposal_;

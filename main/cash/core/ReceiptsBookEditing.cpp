@@ -8,6 +8,7 @@
 #include "Controll.h"
 #include "MessageService.h"
 #include "TableIds.h"
+#include "masterdata/core/CostRecord.h"
 #include "projectdata/core/DocJournal.h"
 #include "receivables/core/OpenItemBooking.h"
 
@@ -39,10 +40,6 @@ int64_t Day(const TVAccess& view, const char* field) {
 
 void SetText(TVAccess& view, const char* field, const QString& text) {
   view.SetFieldValue(field, text.toStdString());
-}
-
-void SetDay(TVAccess& view, const char* field, int64_t day) {
-  view.SetFieldValue(field, day == 0 ? TFieldValue{} : TFieldValue{day});
 }
 
 size_t Index(TAmountField field) {
@@ -93,25 +90,26 @@ TCostVoucher VoucherOf(const ReceiptsBookEntry& entry, const QString& projectCus
 int16_t TBelVoucherWriter::Write(const TCostVoucher& v) {
   if (!bel_.Active() && !print::OpenCatalogueView(controll_, kTableCostBooking, bel_))
     return bel_.Status() != 0 ? bel_.Status() : int16_t(3);
-  bel_.Clear();
-  SetText(bel_, "KundenNr", v.KundenNr);
-  SetText(bel_, "ProjektNr", v.ProjektNr);
-  SetText(bel_, "BelegNr", v.BelegNr);
-  SetText(bel_, "BelegBez", v.BelegBez);
-  SetText(bel_, "Monat", v.Monat);
-  SetDay(bel_, "Datum", v.Datum);
-  SetText(bel_, "Kennung", v.Kennung);
-  SetText(bel_, "KontoNr", v.KontoNr);
-  SetText(bel_, "KtoBez1", v.KtoBez1);
-  SetText(bel_, "FibuKonto", v.FibuKonto);
-  SetText(bel_, "Kostenstelle", v.Kostenstelle);
-  bel_.SetFieldValue("MwSt", v.MwSt);
-  bel_.SetFieldValue("GesamtPreis", v.GesamtPreis);
-  SetText(bel_, "Buchungsart", v.Buchungsart);
-  SetDay(bel_, "AnlageDatum", v.AnlageDatum);
-  bel_.SetFieldValue("MwStPro", v.MwStPro);
-  bel_.SetFieldValue("SkontoPro", v.SkontoPro);
-  return bel_.Insert();
+  const auto date = [](int64_t day) { return day == 0 ? QDate() : kDayZero.addDays(day); };
+  masterdata::TCostRecord r;
+  r.KundenNr = v.KundenNr;
+  r.ProjektNr = v.ProjektNr;
+  r.BelegNr = v.BelegNr;
+  r.BelegBez = v.BelegBez;
+  r.Monat = v.Monat;
+  r.Datum = date(v.Datum);
+  r.Kennung = v.Kennung;
+  r.KontoNr = v.KontoNr;
+  r.KtoBez1 = v.KtoBez1;
+  r.FibuKonto = v.FibuKonto;
+  r.Kostenstelle = v.Kostenstelle;
+  r.MwSt = v.MwSt;
+  r.GesamtPreis = v.GesamtPreis;
+  r.Buchungsart = v.Buchungsart;
+  r.AnlageDatum = date(v.AnlageDatum);
+  r.MwStPro = v.MwStPro;
+  r.SkontoPro = v.SkontoPro;
+  return masterdata::WriteCostRecord(bel_, r);
 }
 
 // ---- The views
