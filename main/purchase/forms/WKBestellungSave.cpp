@@ -250,10 +250,10 @@ void TWKBestellung::TB_NSpeichernClick() {
   currentSupplier_.clear();
 }
 
-void TWKBestellung::ChooseSupplier(bool head) {
-  if (!services_.ChooseAddress) return;
+bool TWKBestellung::ChooseSupplier(bool head) {
+  if (!services_.ChooseAddress) return false;
   const std::optional<TChosenAddress> address = services_.ChooseAddress(this, 'K');
-  if (!address) return;
+  if (!address) return false;
   if (head) {
     currentSupplier_ = address->Konto.trimmed();
     const QString values[] = {address->Konto,   address->Anrede,  address->Bezeichn,
@@ -264,7 +264,7 @@ void TWKBestellung::ChooseSupplier(bool head) {
     RereadHead();
   } else {
     const int row = table_->currentIndex().row();
-    if (row < 0 || row >= int(rows_.Current().size())) return;
+    if (row < 0 || row >= int(rows_.Current().size())) return true;
     if (CollectedView()) {
       TRowChangeValue value;
       value.text = address->Konto.trimmed();
@@ -274,6 +274,7 @@ void TWKBestellung::ChooseSupplier(bool head) {
     }
   }
   model_->Reset();
+  return true;
 }
 
 void TWKBestellung::ChooseSupplierPrice() {
