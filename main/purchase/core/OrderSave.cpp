@@ -20,10 +20,6 @@ QString Caption() {
   return QString::fromLatin1(kOrderCaption);
 }
 
-double DayNumber(const QDate& date) {
-  return date.isValid() ? double(QDate(1899, 12, 30).daysTo(date)) : 0;
-}
-
 std::string DateText(const QDate& date) {
   return date.isValid() ? date.toString(QStringLiteral("dd.MM.yyyy")).toStdString() : std::string();
 }
@@ -41,6 +37,10 @@ std::vector<TOrderRow> SingleRowsOf(const TOrderRows& rows, const QString& suppl
 }
 
 }  // namespace
+
+double DayNumber(const QDate& date) {
+  return date.isValid() ? double(QDate(1899, 12, 30).daysTo(date)) : 0;
+}
 
 TOrderSave::TOrderSave(TOrderSaveViews views, MessageService& messages)
     : views_(views), messages_(messages) {}

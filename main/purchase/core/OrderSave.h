@@ -50,6 +50,9 @@ struct TOrderSaveInput {
   std::array<double, 5> rates{};  // VAT rates of the keys 1 to 5 (MwStS1 to MwStS5)
 };
 
+// A date as the positions store it (LiefTermin): days since 30.12.1899; 0 for none.
+double DayNumber(const QDate& date);
+
 // Where the editor puts the focus after a refused save.
 enum class TOrderSaveFocus { None, Number, Clerk, Rows };
 

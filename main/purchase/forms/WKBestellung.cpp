@@ -37,6 +37,7 @@
 #include "foundation/DocumentPaths.h"
 #include "masterdata/core/CatalogueDialogTypes.h"
 #include "projectdata/core/DocJournal.h"
+#include "purchase/core/GoodsReceipt.h"
 #include "purchase/core/OrderCounter.h"
 #include "purchase/core/OrderProposal.h"
 #include "purchase/core/OrderSave.h"
@@ -1161,7 +1162,11 @@ void TWKBestellung::ApplyToSingleRows(TRowChange change, int collectedRow,
   const TOrderRow collected = rows_.Collected()[size_t(collectedRow)];
   std::function<void(int)> book;
   if (services_.Hooks.BookPosition)
-    book = [this](int index) { services_.Hooks.BookPosition(*this, index, kColLMenge); };
+    book = [this](int index) {
+      TOrderRow& r = rows_.Single()[size_t(index)];
+      EnterDelivered(r, r.LMenge);
+      services_.Hooks.BookPosition(*this, index, kColLMenge);
+    };
   rows_.ApplyToSingleRows(change, collected, value, book);
   BuildCollectedRows(true);
 }
@@ -1253,7 +1258,8 @@ void TWKBestellung::CellEdited(int row, int column, const QVariant& value) {
         r.BuchMenge = value.toDouble();
         break;
       case kColLMenge:
-        r.LMenge = value.toDouble();
+        // The same quantity committed again on a booked row is no new delivery.
+        if (value.toDouble() != r.LMenge || !r.gebucht) EnterDelivered(r, value.toDouble());
         break;
       case kColRueckstand:
         r.Rueckstand = value.toDouble();
@@ -1441,7 +1447,7 @@ void TWKBestellung::liefkomplettClick() {
   auto& rows = rows_.Single();
   for (int i = 0; i < int(rows.size()); ++i) {
     if (rows[size_t(i)].position == 0) continue;
-    rows[size_t(i)].LMenge = rows[size_t(i)].Rueckstand;
+    EnterDelivered(rows[size_t(i)], rows[size_t(i)].Rueckstand);
     Book(i, kColLMenge);
   }
   BuildCollectedRows(true);
@@ -1455,7 +1461,7 @@ void TWKBestellung::liefPosMengeClick() {
     ApplyToSingleRows(TRowChange::Deliver, row, {});
   } else {
     TOrderRow& r = rows_.Single()[size_t(row)];
-    r.LMenge = r.Rueckstand;
+    EnterDelivered(r, r.Rueckstand);
     Book(row, kColLMenge);
   }
   model_->Reset();

@@ -37,6 +37,7 @@
 #include "libraries/tests/TestLibraryRecord.h"
 #include "purchase/core/OrderRows.h"
 #include "purchase/core/OrderTables.h"
+#include "purchase/forms/OrderHooks.h"
 #include "purchase/forms/PurchaseModules.h"
 #include "purchase/forms/WKBestellung.h"
 
@@ -1152,6 +1153,30 @@ TEST_F(OrderCommandsTest, APositionTakesItsProjectAndGoesToTheWarrantyWindow) {
   EXPECT_EQ(handed[0].Bez1, QStringLiteral("Pumpe"));
   EXPECT_EQ(handed[0].Bez2, QStringLiteral("Typ 4"));
   EXPECT_EQ(handed[0].LiefDatum, QDate::currentDate());
+}
+
+TEST_F(OrderCommandsTest, ADeliveryCommittedInTheWindowIsBookedOnceThroughPurchasingsHooks) {
+  const uint32_t position = Head("B-1", "L1", 1);
+  Position("B-1", 1, "A1", 10, 5);
+  TWKBestellungServices services = Services();
+  const auto chooser = services.Hooks.ChooseOrder;
+  AddPurchaseHooks(services.Hooks, controll_);
+  services.Hooks.ChooseOrder = chooser;
+  ASSERT_TRUE(services.Hooks.DeleteOrderRange && services.Hooks.WarrantySearch &&
+              services.Hooks.Reconcile);
+  TWKBestellung& w = Open(std::move(services));
+  choice_ = TOrderChoice{QStringLiteral("B-1"), position};
+  w.OutBarItemClicked(0, QStringLiteral("Verbuchung"));
+  ASSERT_EQ(w.WorkMode(), kVerbuchung);
+  for (int pass = 0; pass < 2; ++pass) {
+    w.CellEdited(0, kColLMenge, 4.0);
+    positions_->SetPosition(w.Rows().Single()[0].position);
+    ASSERT_EQ(positions_->GetDirect(), st::kSuccess);
+    EXPECT_DOUBLE_EQ(purchase::FieldNumber(*positions_, "BuchMenge"), 4) << pass;
+    EXPECT_EQ(int(purchase::FieldNumber(*positions_, "Status")), 2) << pass;
+  }
+  EXPECT_DOUBLE_EQ(w.Rows().Single()[0].Rueckstand, 6);
+  EXPECT_EQ(StoredHeadText("B-1", "BStatus"), QStringLiteral("4")) << AllMessages().toStdString();
 }
 
 TEST_F(BestellungTest, TheModuleIsRegisteredAsNumber38) {
