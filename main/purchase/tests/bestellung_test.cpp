@@ -186,6 +186,10 @@ class BestellungTest : public controll_test::DataFilesTest {
     window_->SetWorkMode(kAenderung);
     return window_->SelectOrder('A');
   }
+  // The head read with the lock by another cursor, as a second workstation would.
+  int16_t OtherLock(const char* number) {
+    return FindOrder(*other_, QString::fromLatin1(number), btrieve::op::kBiasSingleNoWait);
+  }
   void PressKey(Qt::Key key) { QTest::keyClick(window_->Table(), key); }
   void MoveTo(int row) { window_->Table()->setCurrentIndex(window_->Model()->index(row, 1)); }
 
@@ -292,8 +296,7 @@ TEST_F(BestellungTest, OpeningAnOrderLoadsItOnlyWhenItsHeadCanBeLocked) {
   const uint32_t free = Head("B-3", "L1");
   for (const char* number : {"B-1", "B-2", "B-3"}) Position(number, 1, "A1", 2, 5);
   // B-1 is held by another cursor; B-2 was deleted after it was chosen.
-  ASSERT_EQ(FindOrder(*other_, QStringLiteral("B-1"), btrieve::op::kBiasSingleNoWait),
-            st::kSuccess);
+  ASSERT_EQ(OtherLock("B-1"), st::kSuccess);
   ASSERT_EQ(FindOrder(*heads_, QStringLiteral("B-2")), st::kSuccess);
   ASSERT_EQ(heads_->Delete(), st::kSuccess);
 
@@ -329,11 +332,9 @@ TEST_F(BestellungTest, OpeningAnOrderLoadsItOnlyWhenItsHeadCanBeLocked) {
   EXPECT_EQ(requests_.size(), 3u);
   EXPECT_EQ(requests_.back().start, QStringLiteral(""));
   // The opened head is held: another cursor cannot lock it.
-  EXPECT_EQ(FindOrder(*other_, QStringLiteral("B-3"), btrieve::op::kBiasSingleNoWait),
-            st::kRecordLocked);
+  EXPECT_EQ(OtherLock("B-3"), st::kRecordLocked);
   w.TB_NSpeichernClick();
-  EXPECT_EQ(FindOrder(*other_, QStringLiteral("B-3"), btrieve::op::kBiasSingleNoWait),
-            st::kSuccess);
+  EXPECT_EQ(OtherLock("B-3"), st::kSuccess);
   other_->Unlock();
 }
 
@@ -385,8 +386,7 @@ TEST_F(BestellungTest, AnOldPreTextIsConvertedWhenTheOrderIsOpenedAndTheHeadStay
   ASSERT_EQ(FindOrder(*other_, QStringLiteral("B-8")), st::kSuccess);
   EXPECT_EQ(purchase::FieldString(*other_, "EinText"), QStringLiteral("B8_vortext.rtf"));
   EXPECT_TRUE(w.HeadLocked());
-  EXPECT_EQ(FindOrder(*other_, QStringLiteral("B-8"), btrieve::op::kBiasSingleNoWait),
-            st::kRecordLocked);
+  EXPECT_EQ(OtherLock("B-8"), st::kRecordLocked);
 }
 
 TEST_F(BestellungTest, DeleteMarksTheRowFirstAndMovingAwayCancelsTheMark) {
@@ -525,8 +525,7 @@ TEST_F(BestellungTest, ThePrintRunsWithoutTheHeadLockAndTheHeadIsLockedAgainAfte
   w.TB_PRINTClick();
   EXPECT_EQ(duringPrint, (std::vector<int16_t>{st::kSuccess, st::kSuccess}));
   EXPECT_TRUE(w.HeadLocked());
-  EXPECT_EQ(FindOrder(*other_, QStringLiteral("B-4"), btrieve::op::kBiasSingleNoWait),
-            st::kRecordLocked);
+  EXPECT_EQ(OtherLock("B-4"), st::kRecordLocked);
   EXPECT_EQ(w.StatusText(), QStringLiteral("Status: bestellt"));
 
   // Without a head nothing is printed.
@@ -935,8 +934,7 @@ TEST_F(OrderCommandsTest, ACopyOfADeliveredOrderStartsUndeliveredWithoutANumber)
   EXPECT_EQ(w.Hint(), QStringLiteral("Vergeben Sie eine neue Bestellnummer und speichern diese!"));
   // The order copied from is let go and stays as it was.
   EXPECT_FALSE(w.HeadLocked());
-  EXPECT_EQ(FindOrder(*other_, QStringLiteral("B-1"), btrieve::op::kBiasSingleNoWait),
-            st::kSuccess);
+  EXPECT_EQ(OtherLock("B-1"), st::kSuccess);
   other_->Unlock();
   EXPECT_EQ(int(purchase::FieldNumber(*other_, "BStatus")), 3);
 }
@@ -1046,8 +1044,7 @@ TEST_F(OrderCommandsTest, OrderTextNamesAreStoredBelowTheDocumentDirectoryAndLon
     EXPECT_EQ(w.OrderTextField(c.kind)->text(), c.shown);
     EXPECT_EQ(Texts(MessageKind::Error), c.error.isEmpty() ? QStringList() : QStringList{c.error});
     // The order stays held after each update.
-    EXPECT_EQ(FindOrder(*other_, QStringLiteral("B-1"), btrieve::op::kBiasSingleNoWait),
-              st::kRecordLocked);
+    EXPECT_EQ(OtherLock("B-1"), st::kRecordLocked);
   }
   // A new text is an empty rich text.
   QFile created(docs + "V1.rtf");
@@ -1119,8 +1116,7 @@ TEST_F(OrderCommandsTest, TheMainSupplierTakesItsPricesWhereItHasThemAndEveryRow
   // In a change the head takes the supplier at once and stays held.
   EXPECT_EQ(StoredHeadText("B-1", "LiefNr"), QStringLiteral("L2"));
   EXPECT_TRUE(w.HeadLocked());
-  EXPECT_EQ(FindOrder(*other_, QStringLiteral("B-1"), btrieve::op::kBiasSingleNoWait),
-            st::kRecordLocked);
+  EXPECT_EQ(OtherLock("B-1"), st::kRecordLocked);
 }
 
 TEST_F(OrderCommandsTest, APositionTakesItsProjectAndGoesToTheWarrantyWindow) {
