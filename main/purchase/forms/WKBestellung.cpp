@@ -623,6 +623,8 @@ void TWKBestellung::FormShow() {
   minValueLabel_->hide();
   SetCopyEnabled(false);
   table_->setEnabled(false);
+  EnableOrderTexts(false);
+  ShowOrderTextNames();
 }
 
 void TWKBestellung::FormActivate() {
@@ -1440,6 +1442,13 @@ void TWKBestellung::BookingMenu(const QPoint& globalPos) {
   QAction* options = menu.addAction(QStringLiteral("Optionen"), this,
                                     [this] { Button(QStringLiteral("Optionen"))->click(); });
   options->setEnabled(bool(presets_));
+  // Delivered items go to the warranty records from here.
+  menu.addSeparator();
+  menu.addAction(QStringLiteral("Position nach Garantieverwaltung"), this,
+                 &TWKBestellung::GARUeberClick)
+      ->setEnabled(!CollectedView() && services_.Hooks.WarrantyForPosition);
+  menu.addAction(QStringLiteral("Garantieverwaltung"), this, &TWKBestellung::GARVerwClick)
+      ->setEnabled(bool(services_.Hooks.WarrantySearch));
   menu.exec(globalPos);
 }
 

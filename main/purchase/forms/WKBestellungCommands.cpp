@@ -182,6 +182,7 @@ bool TWKBestellung::ChangeEnded() {
 }
 
 void TWKBestellung::CopyOrder() {
+  if (rows_.Empty()) return;
   if ((workMode_ == kAenderung || workMode_ == kVerbuchung) && !CheckOneSupplier()) return;
   someDelivery_ = false;
   table_->setFocus();

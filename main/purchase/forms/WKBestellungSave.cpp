@@ -122,6 +122,7 @@ void TWKBestellung::NextSupplierOrder() {
     takeOver_ = false;
     currentSupplier_.clear();
     ShowToolbarSet(1);
+    EnableOrderTexts(false);
     heads_->Clear();
     RereadHead();
     const bool handOver = ugl_->isChecked() && ugl_->isEnabled();
@@ -138,6 +139,8 @@ void TWKBestellung::NextSupplierOrder() {
   }
   const QString supplier = supplierList_[supplierIndex_ - 1];
   heads_->Clear();
+  // Each order of the take-over may name its own texts.
+  EnableOrderTexts(true);
   if (!FillHeadSupplier(supplier)) {
     RereadHead();
     Show(MessageKind::Warning, QStringLiteral("ACHTUNG!\rLieferant: ") + supplier +
