@@ -422,6 +422,7 @@ class TWKBestellung : public QWidget {
   void ChangeItem();
   void BookingItem();
   void DeletionItem();
+  void DropOrder();
   void DispositionItem();
   void EnableOrderTexts(bool on);
   void TakeOrderTexts();

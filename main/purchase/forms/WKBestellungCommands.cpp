@@ -81,13 +81,7 @@ void TWKBestellung::OutBarItemClicked(int page, const QString& item) {
       DeletionItem();
     else if (item == QStringLiteral("Löschen von bis")) {
       SetWorkMode(kLoeschen);
-      // The range deletion keeps an order this window holds; it lets it go first.
-      ReleaseHeadLock();
-      headPosition_ = 0;
-      heads_->Clear();
-      RereadHead();
-      ClearRows();
-      ShowToolbarSet(1);
+      DropOrder();
       services_.Hooks.DeleteOrderRange(this);
     } else if (item == QLatin1String("Kopieren")) {
       CopyOrder();
@@ -166,8 +160,20 @@ void TWKBestellung::BookingItem() {
   if (SelectOrder('V')) ShowBookingOptions();
 }
 
+void TWKBestellung::DropOrder() {
+  // A deletion keeps an order this window holds, and the order shown may be the one deleted.
+  ReleaseHeadLock();
+  headPosition_ = 0;
+  heads_->Clear();
+  RereadHead();
+  ClearRows();
+  ShowToolbarSet(1);
+  ShowHeadState();
+}
+
 void TWKBestellung::DeletionItem() {
   SetWorkMode(kLoeschen);
+  DropOrder();
   SelectOrder('L');
 }
 

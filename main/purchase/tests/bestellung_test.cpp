@@ -904,10 +904,12 @@ TEST_F(OrderCommandsTest, EveryEditItemReachesItsCommand) {
     ASSERT_EQ(requests_.size(), before + size_t(c.requests));
     if (c.requests) EXPECT_EQ(requests_.back().forDeletion, c.deletion);
     EXPECT_EQ(ranges, c.ranges);
+    // A deletion runs with no order held or shown: the one shown may be deleted.
+    if (c.mode == kLoeschen) {
+      EXPECT_FALSE(w.HeadLocked());
+      EXPECT_TRUE(w.Rows().Empty());
+    }
   }
-  // The range deletion ran with the order let go.
-  EXPECT_FALSE(w.HeadLocked());
-  EXPECT_TRUE(w.Rows().Empty());
 }
 
 TEST_F(OrderCommandsTest, ACopyOfADeliveredOrderStartsUndeliveredWithoutANumber) {
