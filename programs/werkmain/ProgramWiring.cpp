@@ -100,6 +100,7 @@
 #include "projects/forms/WKDocExplorer.h"
 #include "purchase/core/DMConvert.h"
 #include "purchase/forms/OrderHooks.h"
+#include "purchase/forms/OrderOverview.h"
 #include "purchase/forms/PurchaseModules.h"
 #include "receivables/core/OpenItemImport.h"
 #include "receivables/forms/DTAForm.h"
@@ -820,6 +821,15 @@ void WireEditorHooks(THauptform& mainForm, MasterdataShared& shared,
                                             const TDocZuOrdInput& input) {
     TDocZuOrd window(*forms, &shared.files, &editor);
     if (!window.Init(input)) return;
+    window.exec();
+  };
+  // Ctrl+B: what was ordered for the position, on the address windows' data module.
+  const QString settingsDir = mainForm.Values().UserSettingsDir;
+  services.ShowOrderOverview = [forms, settingsDir](editor::TPageEditor& editor,
+                                                    const QString& project, const QString& lot,
+                                                    const QString& title, const QString& position) {
+    TBesUeb_Form window({forms->DataModule, forms->DefineTable, settingsDir}, &editor);
+    window.SetTarget({project, lot, title, position});
     window.exec();
   };
   services.PrintDocument = [&controll, &mainForm, &shared](QWidget* owner,

@@ -23,16 +23,25 @@
 #include "EventWait.h"
 #include "GroupedGrid.h"
 #include "cash/forms/EinAusBuch.h"
-#include "cash/tests/core/ReceiptsBookFiles.h"
+#include "cash/tests/core/ReceiptsBookJournalFiles.h"
 #include "report/core/ReportOutput.h"
 #include "report/core/ReportPages.h"
 
 namespace {
 
 using cash::TEinAusBuch_Form;
-using cash_test::BookEntry;
 using cash_test::Day;
 using receivables::ReceiptsBookEntry;
+
+// An entry with nothing but direction, date, running number and invoice number.
+ReceiptsBookEntry BookEntry(const char* ea, int64_t datum, int number, const char* belegNr = "R1") {
+  ReceiptsBookEntry e;
+  e.EA = QString::fromLatin1(ea);
+  e.Datum = datum;
+  (e.EA == u"E" ? e.lfdNrE : e.lfdNrA) = number;
+  e.BelegNr = QString::fromLatin1(belegNr);
+  return e;
+}
 
 const QString kRefusal = QStringLiteral(
     "Das Modul Ein-/Ausgangsbuch kann nicht aufgerufen werden,\n"
@@ -46,12 +55,15 @@ ReceiptsBookEntry Amounts(ReceiptsBookEntry e, double netto, double mwst, const 
   return e;
 }
 
-class EinAusBuchTest : public cash_test::ReceiptsBookFiles {
+class EinAusBuchTest : public cash_test::ReceiptsBookJournalFiles {
  protected:
   void TearDown() override {
     delete window_;
-    ReceiptsBookFiles::TearDown();
+    ReceiptsBookJournalFiles::TearDown();
   }
+
+  void AddToBook(const std::vector<ReceiptsBookEntry>& entries) { Add(entries); }
+  std::vector<ReceiptsBookEntry> BookEntries() { return AllEntries(); }
 
   cash::TEinAusBuchServices Services() {
     cash::TEinAusBuchServices s;

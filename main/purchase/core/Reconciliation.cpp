@@ -89,7 +89,9 @@ class ReconcileRun {
     fkt.SetIndexNumber(6);
     fkt.Clear();
     fkt.SetFieldValue("KEY", Text(TControllKeys::LeftJustify(project, 10)));
-    const uint16_t lock = options_.recordLocking ? options_.lockBias : 0;
+    // Locked whether or not the firm asks for record locking: the writes of a run must not be
+    // lost to another workstation's.
+    const uint16_t lock = options_.lockBias;
     const int16_t status = fkt.GetEqual(lock);
     if (status != st::kSuccess) {
       if (status == st::kRecordLocked || status == st::kFileLocked)

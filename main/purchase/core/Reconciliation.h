@@ -50,8 +50,10 @@ struct TReconcileViews {
 };
 
 struct TReconcileOptions {
-  bool recordLocking = true;  // the firm's record locking: the question names other workstations
-  uint16_t lockBias = 200;    // the lock the project record is read with (single, no wait)
+  // The firm's record locking: the question then names other workstations. The project is
+  // locked either way.
+  bool recordLocking = true;
+  uint16_t lockBias = 200;  // the lock the project record is read with (single, no wait)
 };
 
 struct TReconcileResult {

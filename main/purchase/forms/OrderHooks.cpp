@@ -71,7 +71,9 @@ void AddPurchaseHooks(TWKBestellungHooks& hooks, TForm_Controll& controll) {
   hooks.ChooseOrder = [&controll](
                           QWidget* parent,
                           const TOrderChooserRequest& request) -> std::optional<TOrderChoice> {
+    // Choosing lists this window's orders (an empty KZ), deleting every order but project ones.
     TOrderSearchRequest search;
+    search.kind = request.forDeletion ? QStringLiteral("B") : QString();
     search.deleteMode = request.forDeletion;
     search.preselect = request.start;
     const std::optional<TOrderSearchResult> chosen = ChooseOrder(parent, controll, search);

@@ -7,7 +7,9 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMap>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSortFilterProxyModel>
@@ -18,6 +20,8 @@
 #include <algorithm>
 
 #include "Controll.h"
+#include "FormPosi.h"
+#include "GridLayout.h"
 #include "MessageService.h"
 #include "TableIds.h"
 #include "VAccess.h"
@@ -28,6 +32,12 @@ constexpr int kNumberRole = Qt::UserRole + 1;
 constexpr int kPositionRole = Qt::UserRole + 2;
 // The columns the filter looks at: all but the two subject lines.
 constexpr int kFilteredColumns = 7;
+const QString kGridSection = QStringLiteral("BestellungSuche");
+// The field each column shows, the names the layout file keeps.
+const QStringList kFields = {
+    QStringLiteral("BestellNr"),   QStringLiteral("LiefNr"),  QStringLiteral("Name1"),
+    QStringLiteral("KommNr"),      QStringLiteral("BAnlage"), QStringLiteral("BTermin"),
+    QStringLiteral("Liefername1"), QStringLiteral("BEZ1"),    QStringLiteral("BEZ2")};
 
 const QStringList& Headers() {
   static const QStringList headers = {
@@ -114,12 +124,29 @@ struct TOrderViews {
 
 namespace purchase {
 
+int ExecPlaced(QDialog& dialog, TForm_Controll& controll, const QString& section) {
+  const QString ini = controll.UserSettingsFile();
+  if (ini.isEmpty()) return dialog.exec();
+  TFormPosition position(&dialog);
+  position.SetIniFileName(ini);
+  position.SetBereich(section);
+  position.RestorePosition();
+  const int result = dialog.exec();
+  position.SavePosition();
+  return result;
+}
+
 std::optional<TOrderSearchResult> ChooseOrder(QWidget* parent, TForm_Controll& controll,
                                               const TOrderSearchRequest& request) {
   TOrderViews views;
   if (!views.Open(controll, request.deleteMode)) return std::nullopt;
   TBestellSearch search(views.heads, &views.positions, &views.texts, request, parent);
-  if (search.exec() != QDialog::Accepted || request.deleteMode) return std::nullopt;
+  const QString settings = controll.Environment().UserSettingsDir;
+  const QString grid = settings.isEmpty() ? QString() : settings + QStringLiteral("_WRGRID.INI");
+  search.LoadLayout(grid);
+  const int result = ExecPlaced(search, controll, QStringLiteral("BestellSearch"));
+  search.SaveLayout(grid);
+  if (result != QDialog::Accepted || request.deleteMode) return std::nullopt;
   return search.Result();
 }
 
@@ -152,6 +179,7 @@ TBestellSearch::TBestellSearch(TVAccess& heads, TVAccess* positions, TVAccess* t
   for (int c = 0; c < kFilteredColumns; ++c) GroupBox->addItem(Headers().at(c));
 
   Model = new QStandardItemModel(this);
+  Model->setHorizontalHeaderLabels(Headers());
   Proxy = new TOrderFilter(this);
   Proxy->setSourceModel(Model);
   Proxy->setSortCaseSensitivity(Qt::CaseInsensitive);
@@ -165,9 +193,31 @@ TBestellSearch::TBestellSearch(TVAccess& heads, TVAccess* positions, TVAccess* t
   BKOGrid->setSelectionMode(request_.deleteMode ? QAbstractItemView::ExtendedSelection
                                                 : QAbstractItemView::SingleSelection);
   BKOGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  BKOGrid->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(BKOGrid, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+    QMenu menu(this);
+    menu.addAction(QStringLiteral("Spalteneditor"), this, &TBestellSearch::Spalteneditor1Click);
+    QAction* auto_ = menu.addAction(QStringLiteral("Automatische Spaltenbreite"), this,
+                                    &TBestellSearch::AutomatischeSpaltenbreite1Click);
+    auto_->setCheckable(true);
+    auto_->setChecked(autoWidths_);
+    menu.exec(BKOGrid->viewport()->mapToGlobal(at));
+  });
+  auto* columns = new QListWidget(this);
+  for (const QString& header : Headers()) {
+    auto* item = new QListWidgetItem(header, columns);
+    item->setCheckState(Qt::Checked);
+  }
+  connect(columns, &QListWidget::itemChanged, this, [this, columns](QListWidgetItem* item) {
+    BKOGrid->setColumnHidden(columns->row(item), item->checkState() != Qt::Checked);
+  });
+  columns->setMaximumWidth(160);
+  columns->hide();
+  ColumnEditor = columns;
 
   Info = new QPlainTextEdit(this);
   Info->setReadOnly(true);
+  Info->setLineWrapMode(QPlainTextEdit::NoWrap);
   Info->setMinimumWidth(180);
   QFont mono(QStringLiteral("Monospace"));
   mono.setStyleHint(QFont::TypeWriter);
@@ -185,10 +235,11 @@ TBestellSearch::TBestellSearch(TVAccess& heads, TVAccess* positions, TVAccess* t
   top->addWidget(FilterEdit, 1);
   top->addWidget(SBletzteNr);
   auto* split = new QSplitter(this);
+  split->addWidget(ColumnEditor);
   split->addWidget(BKOGrid);
   split->addWidget(Info);
-  split->setStretchFactor(0, 3);
-  split->setStretchFactor(1, 1);
+  split->setStretchFactor(1, 3);
+  split->setStretchFactor(2, 1);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch(1);
   buttons->addWidget(tbutOK);
@@ -213,12 +264,15 @@ TBestellSearch::TBestellSearch(TVAccess& heads, TVAccess* positions, TVAccess* t
   connect(BKOGrid, &QTreeView::doubleClicked, this, &TBestellSearch::DoubleClicked);
   connect(FilterEdit, &QLineEdit::textChanged, this, [this](const QString& text) {
     static_cast<TOrderFilter*>(Proxy)->SetText(text.trimmed());
+    for (int r = 0; r < Proxy->rowCount(); ++r)
+      BKOGrid->setFirstColumnSpanned(r, {}, groupColumn_ >= 0);
     BKOGrid->expandAll();
   });
   connect(GroupBox, &QComboBox::currentIndexChanged, this,
           [this](int index) { GroupBy(index - 1); });
 
   Reload();
+  for (int c = 0; c < Headers().size(); ++c) BKOGrid->resizeColumnToContents(c);
   connect(BKOGrid->selectionModel(), &QItemSelectionModel::currentChanged, this,
           [this](const QModelIndex& current) { CurrentChanged(current); });
 
@@ -239,8 +293,8 @@ void TBestellSearch::Reload() {
 }
 
 void TBestellSearch::Fill() {
-  Model->clear();
-  Model->setHorizontalHeaderLabels(Headers());
+  // Rows only: the columns stay, and with them the header's order, widths and hidden columns.
+  Model->removeRows(0, Model->rowCount());
   if (groupColumn_ < 0) {
     for (size_t i = 0; i < rows_.size(); ++i) Model->appendRow(OrderItems(rows_[i], int(i)));
   } else {
@@ -260,12 +314,66 @@ void TBestellSearch::Fill() {
     }
   }
   BKOGrid->expandAll();
-  for (int c = 0; c < Headers().size(); ++c) BKOGrid->resizeColumnToContents(c);
+  if (autoWidths_)
+    for (int c = 0; c < Headers().size(); ++c) BKOGrid->resizeColumnToContents(c);
+}
+
+void TBestellSearch::Spalteneditor1Click() {
+  ColumnEditor->setVisible(!ColumnEditor->isVisible());
+}
+
+void TBestellSearch::AutomatischeSpaltenbreite1Click() {
+  autoWidths_ = !autoWidths_;
+  BKOGrid->header()->setSectionResizeMode(autoWidths_ ? QHeaderView::ResizeToContents
+                                                      : QHeaderView::Interactive);
+}
+
+void TBestellSearch::LoadLayout(const QString& file) {
+  if (file.isEmpty()) return;
+  TGridColumnRules rules;
+  TGridLayout layout;
+  for (int c = 0; c < kFields.size(); ++c) {
+    rules.push_back({kFields[c], BKOGrid->columnWidth(c), true, true});
+    layout.columns.push_back({kFields[c], BKOGrid->columnWidth(c), true});
+  }
+  if (LoadGridLayout(file, kGridSection, rules, layout, nullptr) != GridLayoutLoad::kLoaded) return;
+  if (!layout.grouping.isEmpty()) GroupBy(int(kFields.indexOf(layout.grouping.first())));
+  QHeaderView* header = BKOGrid->header();
+  auto* columns = static_cast<QListWidget*>(ColumnEditor);
+  for (size_t visual = 0; visual < layout.columns.size(); ++visual) {
+    const int logical = int(kFields.indexOf(layout.columns[visual].field));
+    if (logical < 0) continue;
+    header->moveSection(header->visualIndex(logical), int(visual));
+    BKOGrid->setColumnWidth(logical, layout.columns[visual].width);
+    columns->item(logical)->setCheckState(layout.columns[visual].visible ? Qt::Checked
+                                                                         : Qt::Unchecked);
+  }
+  if (const int sort = int(kFields.indexOf(layout.sortField)); sort >= 0)
+    BKOGrid->sortByColumn(sort, layout.sortDescending ? Qt::DescendingOrder : Qt::AscendingOrder);
+}
+
+void TBestellSearch::SaveLayout(const QString& file) const {
+  if (file.isEmpty()) return;
+  TGridLayout layout;
+  const QHeaderView* header = BKOGrid->header();
+  for (int visual = 0; visual < header->count(); ++visual) {
+    const int logical = header->logicalIndex(visual);
+    layout.columns.push_back(
+        {kFields[logical], BKOGrid->columnWidth(logical), !BKOGrid->isColumnHidden(logical)});
+  }
+  if (groupColumn_ >= 0) layout.grouping << kFields[groupColumn_];
+  layout.sortField = kFields.value(header->sortIndicatorSection());
+  layout.sortDescending = header->sortIndicatorOrder() == Qt::DescendingOrder;
+  SaveGridLayout(file, kGridSection, layout, nullptr);
 }
 
 void TBestellSearch::GroupBy(int column) {
   groupColumn_ = column >= 0 && column < kFilteredColumns ? column : -1;
   Fill();
+  // Group rows span the row; the first column makes room for the indent of their orders.
+  for (int r = 0; r < Proxy->rowCount(); ++r)
+    BKOGrid->setFirstColumnSpanned(r, {}, groupColumn_ >= 0);
+  BKOGrid->resizeColumnToContents(0);
   if (GroupBox->currentIndex() != groupColumn_ + 1) GroupBox->setCurrentIndex(groupColumn_ + 1);
 }
 

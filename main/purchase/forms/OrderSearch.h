@@ -51,6 +51,10 @@ std::optional<TOrderSearchResult> ChooseOrder(QWidget* parent, TForm_Controll& c
 // rows before (an order it holds would be kept). True when the deletion ran.
 bool DeleteOrderRangeDialog(QWidget* parent, TForm_Controll& controll);
 
+// Shows a window of this subsystem modally at the place stored for it in the user's
+// "_Werkora.ini" (section), and stores its place when it closes. The dialog's result.
+int ExecPlaced(QDialog& dialog, TForm_Controll& controll, const QString& section);
+
 }  // namespace purchase
 
 class TBestellSearch : public QDialog {
@@ -77,6 +81,14 @@ class TBestellSearch : public QDialog {
   bool FocusOrder(const QString& number);
   // Groups the list by a column (-1: no grouping).
   void GroupBy(int column);
+  // The column layout (order, widths, shown columns, grouping, sort) in section "BestellungSuche"
+  // of the grid file; a missing file or section keeps the defaults. Empty file: nothing.
+  void LoadLayout(const QString& file);
+  void SaveLayout(const QString& file) const;
+  // The popup menu's two entries: the column chooser shown or closed, automatic widths toggled.
+  void Spalteneditor1Click();
+  void AutomatischeSpaltenbreite1Click();
+  bool AutoWidths() const { return autoWidths_; }
 
   // The handlers; deletion asks through the message service.
   void tbutOKClick();
@@ -93,6 +105,7 @@ class TBestellSearch : public QDialog {
   QPushButton* tbutAbbruch = nullptr;  // "Abbrechen"
   QPushButton* tbutLoesch = nullptr;   // "Löschen"
   QPushButton* SBletzteNr = nullptr;   // the last order number
+  QWidget* ColumnEditor = nullptr;     // the column chooser, hidden until asked for
 
  private:
   void ShowOrderInfo(const QModelIndex& proxyIndex);
@@ -106,6 +119,7 @@ class TBestellSearch : public QDialog {
   purchase::TOrderSearchRequest request_;
   std::vector<purchase::TOrderHeadRow> rows_;
   int groupColumn_ = -1;
+  bool autoWidths_ = false;
   purchase::TOrderSearchResult result_;
   purchase::TOrderDeletion deletion_;
 };

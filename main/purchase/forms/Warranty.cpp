@@ -18,6 +18,7 @@
 #include "MessageService.h"
 #include "TableIds.h"
 #include "purchase/core/OrderTables.h"
+#include "purchase/forms/OrderSearch.h"
 
 namespace {
 
@@ -44,8 +45,8 @@ QLineEdit* TextEdit(QWidget* parent, int length) {
   return e;
 }
 
-void ShowModal(TGarantie& window) {
-  if (window.Opened()) window.exec();
+void ShowModal(TGarantie& window, TForm_Controll& controll) {
+  if (window.Opened()) purchase::ExecPlaced(window, controll, QStringLiteral("Garantie"));
 }
 
 }  // namespace
@@ -56,13 +57,13 @@ void ShowWarrantyForPosition(QWidget* parent, TForm_Controll& controll,
                              const TWarrantyRecord& fromPosition, bool readOnly) {
   TGarantie window(controll, readOnly, parent);
   window.OpenNew(fromPosition);
-  ShowModal(window);
+  ShowModal(window, controll);
 }
 
 void ShowWarrantySearch(QWidget* parent, TForm_Controll& controll, bool readOnly) {
   TGarantie window(controll, readOnly, parent);
   window.OpenSearch();
-  ShowModal(window);
+  ShowModal(window, controll);
 }
 
 }  // namespace purchase
@@ -159,7 +160,9 @@ TGarantie::TGarantie(TForm_Controll& controll, bool readOnly, QWidget* parent)
   layout->addWidget(DataPanel);
   layout->addWidget(SearchPanel);
   layout->addLayout(detail);
-  layout->addWidget(List, 1);
+  // While the list is out of view the stretch below keeps the fields at the top.
+  layout->addWidget(List, 100);
+  layout->addStretch(1);
   DataPanel->hide();
   SearchPanel->hide();
 
@@ -181,7 +184,8 @@ TGarantie::TGarantie(TForm_Controll& controll, bool readOnly, QWidget* parent)
   for (const auto& [field, by] : searches) {
     connect(field, &QLineEdit::textEdited, this,
             [this, by = by](const QString& text) { Search(by, text); });
-    connect(field, &QLineEdit::returnPressed, this, [this] { TakeRow(0); });
+    connect(field, &QLineEdit::returnPressed, this,
+            [this] { TakeRow(List->indexOfTopLevelItem(List->currentItem())); });
     field->installEventFilter(this);
   }
   connect(SuchDatum, &QDateEdit::dateChanged, this,

@@ -6,6 +6,7 @@
 
 #include <QComboBox>
 #include <QDateEdit>
+#include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -92,6 +93,28 @@ TEST_F(OrderSearchWindowTest, GroupRowsAreNoOrdersAndTheFilterKeepsTheirOrders) 
   s->FilterEdit->setText(QStringLiteral("K2"));
   ASSERT_EQ(s->Proxy->rowCount(), 1);
   EXPECT_EQ(s->RowNumber(s->Proxy->index(0, 0, s->Proxy->index(0, 0))), QStringLiteral("B2"));
+}
+
+TEST_F(OrderSearchWindowTest, TheColumnLayoutComesBackInTheNextWindow) {
+  const QString file = DataPath() + QStringLiteral("_WRGRID.INI");
+  {
+    auto s = Search({QStringLiteral("B"), false, {}});
+    s->BKOGrid->setColumnHidden(3, true);  // "Projekt"
+    s->BKOGrid->setColumnWidth(2, 230);
+    s->BKOGrid->header()->moveSection(2, 0);
+    s->BKOGrid->sortByColumn(1, Qt::DescendingOrder);
+    s->GroupBy(1);
+    s->SaveLayout(file);
+  }
+  auto s = Search({QStringLiteral("B"), false, {}});
+  s->LoadLayout(file);
+  EXPECT_TRUE(s->BKOGrid->isColumnHidden(3));
+  EXPECT_EQ(s->BKOGrid->columnWidth(2), 230);
+  EXPECT_EQ(s->BKOGrid->header()->logicalIndex(0), 2);
+  EXPECT_EQ(s->BKOGrid->header()->sortIndicatorSection(), 1);
+  EXPECT_EQ(s->BKOGrid->header()->sortIndicatorOrder(), Qt::DescendingOrder);
+  EXPECT_EQ(s->GroupBox->currentIndex(), 2);
+  EXPECT_EQ(s->Proxy->rowCount(), 2);  // the groups of K1 and K2
 }
 
 TEST_F(OrderSearchWindowTest, ThreeSelectedWithOneHeldDeletesTwoAndNamesTheThird) {

@@ -232,6 +232,8 @@ int ReceiptNumberCounters::Counter(int year, const QString& direction) const {
 
 BookOpening OpenReceiptsBook(TBTRVTable& book, const std::function<bool(TBTRVTable&)>& open,
                              MessageService& messages) {
+  // The book's texts are stored in the OEM code page, as every other reader of it expects.
+  book.SetConvertStrings(TConvertStrings::csConvertOEM);
   try {
     if (!open(book) || !book.Active()) {
       CloseQuietly(book);

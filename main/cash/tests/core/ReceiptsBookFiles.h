@@ -57,6 +57,7 @@ class ReceiptsBookFiles : public controll_test::DataFilesTest {
       ASSERT_TRUE(controll_.OpenTable(table, *views_.back())) << AllMessages().toStdString();
     }
     DefineTable(*FindTableSchema(schemas_, "REA_Table"), book_);
+    book_.SetConvertStrings(TConvertStrings::csConvertOEM);
     book_.SetTableName((DataPath() + "WR_REA_1.DAT").toStdString());
     book_.SetIndexName(receivables::kReaKeyDate);
     book_.Open();

@@ -41,6 +41,7 @@ class ReceiptsBookJournalFiles : public ReceiptsBookFiles {
   // The book as the window opens it: its fields from the schema, the file by its path.
   void OpenBook(TBTRVTable& book) const {
     DefineTable(*FindTableSchema(schemas_, "REA_Table"), book);
+    book.SetConvertStrings(TConvertStrings::csConvertOEM);
     book.SetTableName(BookPath().toStdString());
     book.SetIndexName(receivables::kReaKeyDate);
     book.Open();

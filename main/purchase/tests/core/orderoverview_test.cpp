@@ -8,10 +8,7 @@
 #include <vector>
 
 #include "BTRVAPI32.h"
-#include "BTRVTables.h"
-#include "SchemaTables.h"
-#include "VAccess.h"
-#include "VAccessTestData.h"
+#include "TestDirViews.h"
 #include "purchase/core/OrderOverview.h"
 
 namespace {
@@ -26,20 +23,10 @@ class OrderOverviewTest : public ::testing::Test {
   }
 
   std::unique_ptr<TVAccess> View(const std::string& table) {
-    auto view = std::make_unique<TVAccess>("VA_" + table);
-    view->SetDdfPath(dir_.Path());
-    view->SetTableName(table);
-    EXPECT_EQ(view->Open(), 0) << table;
-    view->Clear();
-    return view;
+    return purchase_test::OpenView(dir_, table);
   }
   std::unique_ptr<TBTRVTable> Dataset(const std::string& table, const char* index) {
-    auto t = std::make_unique<TBTRVTable>();
-    ::DefineTable(dir_.Schema(table), *t);
-    t->SetTableName(dir_.Path() + dir_.Schema(table).location);
-    t->SetIndexName(index);
-    t->Open();
-    return t;
+    return purchase_test::OpenDataset(dir_, table, index);
   }
 
   // One position record; numbers are stored as given.

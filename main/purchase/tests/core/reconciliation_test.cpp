@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "FieldNumbers.h"
 #include "MessageService.h"
 #include "OrderFiles.h"
+#include "TestDirViews.h"
 #include "VAccess.h"
 #include "VAccessTestData.h"
 #include "calc/core/KalkSettings.h"
@@ -48,11 +50,7 @@ class ReconcileTest : public ::testing::Test {
   }
 
   std::unique_ptr<TVAccess> Open(const std::string& table) {
-    auto view = std::make_unique<TVAccess>("VA_" + table);
-    view->SetDdfPath(dir_.Path());
-    view->SetTableName(table);
-    EXPECT_EQ(view->Open(), 0) << table;
-    return view;
+    return purchase_test::OpenView(dir_, table);
   }
   QString FileOf(const std::string& table) const {
     return QString::fromStdString(dir_.Path() + dir_.Schema(table).location);
@@ -144,11 +142,12 @@ class ReconcileTest : public ::testing::Test {
   }
 
   purchase::TReconcileResult Reconcile(const std::vector<TOrderRow>& rows, TReconcileMode mode,
-                                       MessageAnswer answer = MessageAnswer::Yes) {
+                                       MessageAnswer answer = MessageAnswer::Yes,
+                                       const purchase::TReconcileOptions& options = {}) {
     messages_.QueueAnswer(answer);
     TPos_Kalk kalk(settings_);
     purchase::TReconcile run({*fkt_, *pos_, *pma_}, kalk, messages_);
-    return run.Run(rows, mode);
+    return run.Run(rows, mode, options);
   }
   QStringList Shown() const {
     QStringList texts;
@@ -260,26 +259,31 @@ TEST_F(ReconcileTest, HeldProjectNamedOnceOtherReconciled) {
       AddPosition(QString::fromLatin1(project), QString::fromLatin1(posNr), QStringLiteral("MAT1"),
                   {{"NETTO21", 6.0}});
 
-  purchase::TReconcileResult result;
-  {
-    purchase_test::Holder holder(FileOf("FKT_Table"), "lockfirst");
-    ASSERT_EQ(holder.Statuses(), (std::vector<int>{0, 0}));
-    result = Reconcile(
-        {Row(QStringLiteral("1000"), QStringLiteral("1"), QStringLiteral("MAT1"), 10, 45),
-         Row(QStringLiteral("2000"), QStringLiteral("1"), QStringLiteral("MAT1"), 10, 45),
-         Row(QStringLiteral("1000"), QStringLiteral("2"), QStringLiteral("MAT1"), 10, 45),
-         Row(QStringLiteral("2000"), QStringLiteral("2"), QStringLiteral("MAT1"), 10, 45)},
-        TReconcileMode::Prices);
-  }
-  EXPECT_EQ(Shown(), QStringList{QStringLiteral("Das Projekt 1000 wird bearbeitet!!!\r\n"
-                                                "Die Daten können nicht abgeglichen werden!")});
-  EXPECT_EQ(result.skipped, QStringList{QStringLiteral("1000")});
-  EXPECT_EQ(result.positions, 2);
-  for (const char* posNr : {"1", "2"}) {
-    EXPECT_NEAR(PositionField(QStringLiteral("1000"), QString::fromLatin1(posNr), "NETTO21"),
-                Stored(6), 1e-9);
-    EXPECT_NEAR(PositionField(QStringLiteral("2000"), QString::fromLatin1(posNr), "NETTO21"),
-                Stored(4.5), 1e-9);
+  // The project is locked whether or not the firm asks for record locking.
+  for (const bool recordLocking : {true, false}) {
+    SCOPED_TRACE(recordLocking ? "record locking" : "no record locking");
+    messages_.Clear();
+    purchase::TReconcileResult result;
+    {
+      purchase_test::Holder holder(FileOf("FKT_Table"), "lockfirst");
+      ASSERT_EQ(holder.Statuses(), (std::vector<int>{0, 0}));
+      result = Reconcile(
+          {Row(QStringLiteral("1000"), QStringLiteral("1"), QStringLiteral("MAT1"), 10, 45),
+           Row(QStringLiteral("2000"), QStringLiteral("1"), QStringLiteral("MAT1"), 10, 45),
+           Row(QStringLiteral("1000"), QStringLiteral("2"), QStringLiteral("MAT1"), 10, 45),
+           Row(QStringLiteral("2000"), QStringLiteral("2"), QStringLiteral("MAT1"), 10, 45)},
+          TReconcileMode::Prices, MessageAnswer::Yes, {recordLocking, 200});
+    }
+    EXPECT_EQ(Shown(), QStringList{QStringLiteral("Das Projekt 1000 wird bearbeitet!!!\r\n"
+                                                  "Die Daten können nicht abgeglichen werden!")});
+    EXPECT_EQ(result.skipped, QStringList{QStringLiteral("1000")});
+    EXPECT_EQ(result.positions, 2);
+    for (const char* posNr : {"1", "2"}) {
+      EXPECT_NEAR(PositionField(QStringLiteral("1000"), QString::fromLatin1(posNr), "NETTO21"),
+                  Stored(6), 1e-9);
+      EXPECT_NEAR(PositionField(QStringLiteral("2000"), QString::fromLatin1(posNr), "NETTO21"),
+                  Stored(4.5), 1e-9);
+    }
   }
 }
 
@@ -363,6 +367,38 @@ TEST_F(ReconcileTest, LevelPerProject) {
   EXPECT_NEAR(PositionField(QStringLiteral("2000"), QStringLiteral("1"), "NETTO21"), Stored(4.5),
               1e-9);
   EXPECT_NEAR(PositionField(QStringLiteral("2000"), QStringLiteral("1"), "NETTO22"), Stored(6),
+              1e-9);
+}
+
+// A refused write takes back what the project wrote before it and names table and status; the
+// next project is still reconciled.
+TEST_F(ReconcileTest, RefusedWriteTakesProjectBack) {
+  AddProject(QStringLiteral("1000"));
+  AddProject(QStringLiteral("2000"));
+  for (const char* project : {"1000", "2000"})
+    for (const char* posNr : {"1", "2"})
+      AddPosition(QString::fromLatin1(project), QString::fromLatin1(posNr), QStringLiteral("MAT1"),
+                  {{"NETTO21", 6.0}});
+  purchase::TReconcileResult result;
+  {
+    int updates = 0;
+    controll_test::EngineTap tap([&](uint16_t operation, const char*) -> std::optional<int16_t> {
+      if (operation == btrieve::op::kUpdate && ++updates == 2) return int16_t(80);
+      return std::nullopt;
+    });
+    result = Reconcile(
+        {Row(QStringLiteral("1000"), QStringLiteral("1"), QStringLiteral("MAT1"), 10, 45),
+         Row(QStringLiteral("1000"), QStringLiteral("2"), QStringLiteral("MAT1"), 10, 45),
+         Row(QStringLiteral("2000"), QStringLiteral("1"), QStringLiteral("MAT1"), 10, 45)},
+        TReconcileMode::Prices);
+  }
+  EXPECT_EQ(Shown(),
+            QStringList{QStringLiteral("Projekt 1000\r\nDie Daten können nicht "
+                                       "abgeglichen werden!\r\nTabelle: LTP, Status: 80")});
+  EXPECT_EQ(result.positions, 1);
+  EXPECT_NEAR(PositionField(QStringLiteral("1000"), QStringLiteral("1"), "NETTO21"), Stored(6),
+              1e-9);
+  EXPECT_NEAR(PositionField(QStringLiteral("2000"), QStringLiteral("1"), "NETTO21"), Stored(4.5),
               1e-9);
 }
 

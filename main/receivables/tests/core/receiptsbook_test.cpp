@@ -222,6 +222,28 @@ TEST_F(ReceiptsBookTest, AnEmptyBookStartsEveryYearAtOne) {
   EXPECT_TRUE(messages_->Messages().empty());
 }
 
+// The book opened as the window opens it writes its texts in the OEM code page, so that the
+// catalogue's views (the open items' import among them) read the same names.
+TEST_F(ReceiptsBookTest, TextsAreStoredInTheOemCodePage) {
+  CreateBook();
+  {
+    TBTRVTable book;
+    ASSERT_EQ(receivables::OpenReceiptsBook(book, Opener(), *messages_), BookOpening::Ready);
+    ReceiptsBookEntry e;
+    e.EA = QStringLiteral("A");
+    e.lfdNrA = 1;
+    e.Name = QStringLiteral("Großhandel Süd");
+    book.Append();
+    receivables::ReceiptsBookEntryToTable(e, book);
+    book.Post();
+  }
+  auto view = View("REA_Table");
+  ASSERT_TRUE(controll_.OpenTable(kTableRea, *view));
+  ASSERT_EQ(view->GetFirst(), 0);
+  EXPECT_EQ(QString::fromStdString(view->FieldText("Name")).trimmed(),
+            QStringLiteral("Großhandel Süd"));
+}
+
 // Two-digit years below 81 are of this century; 80 is 2080, 81 is 1981.
 TEST_F(ReceiptsBookTest, TwoDigitYears) {
   const struct {
