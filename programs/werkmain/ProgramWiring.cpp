@@ -99,8 +99,8 @@
 #include "projects/forms/WKDocAuswahl.h"
 #include "projects/forms/WKDocExplorer.h"
 #include "purchase/core/DMConvert.h"
+#include "purchase/forms/OrderHooks.h"
 #include "purchase/forms/OrderOverview.h"
-#include "purchase/forms/OrderSearch.h"
 #include "purchase/forms/PurchaseModules.h"
 #include "receivables/core/OpenItemImport.h"
 #include "receivables/forms/DTAForm.h"
@@ -1511,11 +1511,15 @@ void RegisterProgramModules(THauptform& mainForm) {
         print::PdfPrinterName(mainForm.Controll().Environment().RootDir);
     return services;
   });
-  // The purchase order window on the suite's address search and supplier prices; its order
-  // commands, prints and bookings are later work.
+  // The purchase order window on the suite's address search, supplier prices and project search,
+  // with purchasing's own chooser, bookings and warranty window; the order print is later work.
   RegisterPurchaseModules(mainForm.Modules(), [&mainForm, shared] {
     TWKBestellungServices services;
     services.Controll = &mainForm.Controll();
+    purchase::AddPurchaseHooks(services.Hooks, mainForm.Controll());
+    services.Hooks.ProjektSuchen = [&mainForm](QWidget* parent) {
+      return ChosenProjectNumber(mainForm.Controll(), parent);
+    };
     services.Host = &mainForm;
     services.Libraries = &mainForm.Libraries();
     services.ChooseAddress = [&mainForm](QWidget* parent,
@@ -1561,18 +1565,6 @@ void RegisterProgramModules(THauptform& mainForm) {
       QDesktopServices::openUrl(QUrl::fromLocalFile(path));
     };
     services.Presets = presets;
-    // The order chooser: choosing lists the orders of this window (an empty KZ), deleting every
-    // order but the project orders; a deletion is done and reported by the chooser itself.
-    services.Hooks.ChooseOrder = [&mainForm](QWidget* parent,
-                                             const purchase::TOrderChooserRequest& request)
-        -> std::optional<purchase::TOrderChoice> {
-      const auto chosen =
-          purchase::ChooseOrder(parent, mainForm.Controll(),
-                                {request.forDeletion ? QStringLiteral("B") : QString(),
-                                 request.forDeletion, request.start});
-      if (!chosen) return std::nullopt;
-      return purchase::TOrderChoice{chosen->number, chosen->headPosition};
-    };
     return services;
   });
   // The receipts book on the data module's book, with the journal's conversion, the accounting
