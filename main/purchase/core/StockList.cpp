@@ -28,6 +28,18 @@ bool Within(const QString& value, const QString& from, const QString& to, Qt::Ca
   return true;
 }
 
+// The field's text without the blanks around it.
+QString Text(const TVAccess& view, int field) {
+  return QString::fromStdString(view.FieldText(field)).trimmed();
+}
+
+std::string TrimmedBytes(std::string text) {
+  const size_t end = text.find_last_not_of(' ');
+  text.erase(end == std::string::npos ? 0 : end + 1);
+  const size_t begin = text.find_first_not_of(' ');
+  return begin == std::string::npos ? std::string() : text.substr(begin);
+}
+
 StockSelection Trimmed(StockSelection s) {
   for (QString* text : {&s.fromMat, &s.toMat, &s.fromKey, &s.toKey, &s.fromStore, &s.toStore,
                         &s.fromGroup, &s.toGroup})
@@ -61,7 +73,14 @@ QString StockConfirmationText(int32_t stockRecords) {
 // ---- The reader
 
 StockReader::StockReader(TVAccess& materials, TVAccess& stock, StockSelection selection)
-    : mat_(materials), lag_(stock), s_(Trimmed(std::move(selection))) {}
+    : mat_(materials),
+      lag_(stock),
+      s_(Trimmed(std::move(selection))),
+      lagArticle_(stock.FieldIndex("L_KONTO")),
+      lagStore_(stock.FieldIndex("LAGERNR")),
+      matNumber_(materials.FieldIndex("M_Konto")),
+      matKey_(materials.FieldIndex("Key")),
+      matGroup_(materials.FieldIndex("Gruppe")) {}
 
 bool StockReader::First() {
   passes_ = beyond_ = false;
@@ -117,7 +136,7 @@ bool StockReader::Next() {
 int16_t StockReader::NextStock() {
   if (s_.order != StockOrder::SearchKey) return lag_.GetNext();
   const int16_t status = lag_.GetNext();
-  if (status == 0 && FieldString(lag_, "L_KONTO") == FieldString(mat_, "M_Konto")) return 0;
+  if (status == 0 && TrimmedBytes(lag_.FieldText(lagArticle_)) == material_) return 0;
   // The material's stock records are done: the next material with one.
   return SeekMaterialStock(mat_.GetNext());
 }
@@ -127,11 +146,11 @@ int16_t StockReader::SeekMaterialStock(int16_t status) {
   while (status == 0) {
     // Past the upper bound no later material can pass: the end check needs the material.
     if (PastEnd()) return 0;
-    const std::string number = FieldString(mat_, "M_Konto").toStdString();
+    material_ = TrimmedBytes(mat_.FieldText(matNumber_));
     lag_.Clear();
-    lag_.SetFieldValue("L_KONTO", number);
-    lag_.SetFieldValue("LAGERNR", s_.fromStore.toStdString());
-    if (lag_.GetGreaterOrEqual() == 0 && FieldString(lag_, "L_KONTO").toStdString() == number)
+    lag_.SetFieldValue(lagArticle_, material_);
+    lag_.SetFieldValue(lagStore_, fromStore_);
+    if (lag_.GetGreaterOrEqual() == 0 && TrimmedBytes(lag_.FieldText(lagArticle_)) == material_)
       return 0;
     status = mat_.GetNext();
   }
@@ -142,12 +161,11 @@ bool StockReader::PastEnd() const {
   switch (s_.order) {
     case StockOrder::MaterialNr:
       return !s_.toMat.isEmpty() &&
-             FieldString(lag_, "L_KONTO").compare(s_.toMat, Qt::CaseInsensitive) > 0;
+             Text(lag_, lagArticle_).compare(s_.toMat, Qt::CaseInsensitive) > 0;
     case StockOrder::SearchKey:
-      return !s_.toKey.isEmpty() &&
-             FieldString(mat_, "Key").compare(s_.toKey, Qt::CaseInsensitive) > 0;
+      return !s_.toKey.isEmpty() && Text(mat_, matKey_).compare(s_.toKey, Qt::CaseInsensitive) > 0;
     case StockOrder::StoreNr:
-      return !s_.toStore.isEmpty() && FieldString(lag_, "LAGERNR") > s_.toStore;
+      return !s_.toStore.isEmpty() && Text(lag_, lagStore_) > s_.toStore;
     default:
       return false;
   }
@@ -157,18 +175,24 @@ bool StockReader::Selected() {
   if (s_.order != StockOrder::SearchKey) {
     mat_.SetIndexNumber(kMatNumberKey);
     mat_.Clear();
-    mat_.SetFieldValue("M_Konto", FieldString(lag_, "L_KONTO").toStdString());
+    mat_.SetFieldValue(matNumber_, TrimmedBytes(lag_.FieldText(lagArticle_)));
     if (mat_.GetEqual() != 0) {
       // A stock record without material is left out; its labels must not show another's.
       mat_.Clear();
       return false;
     }
   }
-  if (!Within(FieldString(mat_, "M_Konto"), s_.fromMat, s_.toMat, Qt::CaseInsensitive) ||
-      !Within(FieldString(mat_, "Key"), s_.fromKey, s_.toKey, Qt::CaseInsensitive) ||
-      !Within(FieldString(lag_, "LAGERNR"), s_.fromStore, s_.toStore, Qt::CaseSensitive) ||
-      !Within(FieldString(mat_, "Gruppe"), s_.fromGroup, s_.toGroup, Qt::CaseSensitive))
+  // Only the fields of a filled range are read: a list without ranges reads none of them.
+  const auto holds = [](const TVAccess& view, int field, const QString& from, const QString& to,
+                        Qt::CaseSensitivity cs) {
+    return (from.isEmpty() && to.isEmpty()) || Within(Text(view, field), from, to, cs);
+  };
+  if (!holds(mat_, matNumber_, s_.fromMat, s_.toMat, Qt::CaseInsensitive) ||
+      !holds(mat_, matKey_, s_.fromKey, s_.toKey, Qt::CaseInsensitive) ||
+      !holds(lag_, lagStore_, s_.fromStore, s_.toStore, Qt::CaseSensitive) ||
+      !holds(mat_, matGroup_, s_.fromGroup, s_.toGroup, Qt::CaseSensitive))
     return false;
+  if (s_.quantity == StockQuantity::All) return true;
   const double quantity = FieldNumber(lag_, "LAGERMENGE");
   switch (s_.quantity) {
     case StockQuantity::AboveZero:

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 
 class TVAccess;
 
@@ -80,6 +81,11 @@ class StockReader {
   bool passes_ = false;
   bool beyond_ = false;
   int16_t status_ = 0;
+  // The field indexes, looked up once: the reader reads every record of the file.
+  int lagArticle_, lagStore_, matNumber_, matKey_, matGroup_;
+  const std::string fromStore_ = s_.fromStore.toStdString();
+  // Order 1: the current material's number.
+  std::string material_;
 };
 
 // The report's events over a reader. Busy tells the window to show the hourglass (true) or the
