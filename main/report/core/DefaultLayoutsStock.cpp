@@ -10,15 +10,8 @@ using namespace layoutkit;
 const char* const kFile = "Lager.FRL";
 const char* const kTitle = "Lagerliste";
 
-struct TColumn {
-  const char* caption;
-  const char* base;  // "Artikel": the material, "Lager": the stock record
-  const char* field;
-  double width;
-  bool amount;
-};
-
-constexpr TColumn kColumns[] = {
+// "Artikel": the material, "Lager": the stock record.
+constexpr TListColumnSpec kColumns[] = {
     {"Lager-Nr.", "Lager", "LAGERNR", 20, false}, {"Material-Nr.", "Artikel", "M_Konto", 28, false},
     {"Suchbegriff", "Artikel", "Key", 30, false}, {"Bezeichnung", "Artikel", "Bezeichn", 50, false},
     {"Lagerort", "Lager", "LAGERORT", 30, false}, {"Menge", "Lager", "LAGERMENGE", 22, true},
@@ -36,17 +29,7 @@ void BuildStockList(TWKLayoutForm& form) {
 
   TQRBand& head = b.Band(TQRBandType::rbColumnHeader, {}, 7);
   TQRBand& detail = b.Band(TQRBandType::rbDetail, {}, 5);
-  double x = left;
-  for (const TColumn& col : kColumns) {
-    b.Heading(head, col.caption, x, col.width - 2, col.amount);
-    if (col.amount)
-      b.Amount(detail, S(col.field), S(col.base), S(col.field), x, 0.5, col.width - 2,
-               kQuantityMask, 0, kPt9);
-    else
-      b.Field(detail, S(col.field), S(col.base), S(col.field), x, 0.5, col.width - 2, kPt9);
-    x += col.width;
-  }
-  b.Line(head, left, 6, x - left);
+  ListColumns(b, head, detail, kColumns, left);
 
   ListPageFooter(b, left, right);
 }
