@@ -46,4 +46,8 @@ TDefaultLayoutSet CashBookListLayouts();
 // Area "Statistik" (*.FRS): the sales statistics list ("Statistik").
 TDefaultLayoutSet StatisticsListLayouts();
 
+// Area "Lager" (*.FRL): the stock list ("Lager"), its labels of base name "Artikel" on the
+// material, "Lager" on the stock record.
+TDefaultLayoutSet StockListLayouts();
+
 }  // namespace print
