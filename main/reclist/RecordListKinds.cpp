@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "ConvertError.h"
+#include "OrderStates.h"
 #include "VAccess.h"
 #include "WKConvertDate.h"
 
@@ -93,22 +94,8 @@ QString DocumentStatus(const TVAccess& access) {
 }
 
 QString OrderState(const TVAccess& access) {
-  const QString text = FieldString(access, "BStatus");
-  if (text.isEmpty()) return {};
-  switch (int(NumberOf(access, "BStatus"))) {
-    case 0:
-      return QStringLiteral("nicht bestellt");
-    case 1:
-      return QStringLiteral("bestellt");
-    case 2:
-      return QStringLiteral("teilbestellt");
-    case 3:
-      return QStringLiteral("geliefert");
-    case 4:
-      return QStringLiteral("Teillieferung");
-    default:
-      return {};
-  }
+  if (FieldString(access, "BStatus").isEmpty()) return {};
+  return OrderStateText(int(NumberOf(access, "BStatus")));
 }
 
 // The formula as shown: the bytes that stand for SQRT, Pi, D and W in the stored text. They are

@@ -100,6 +100,7 @@
 #include "projects/forms/WKDocExplorer.h"
 #include "purchase/core/DMConvert.h"
 #include "purchase/forms/BestellPrint.h"
+#include "purchase/forms/OrderHooks.h"
 #include "purchase/forms/OrderOverview.h"
 #include "purchase/forms/PurchaseModules.h"
 #include "receivables/core/OpenItemImport.h"
@@ -1526,11 +1527,15 @@ void RegisterProgramModules(THauptform& mainForm) {
         print::PdfPrinterName(mainForm.Controll().Environment().RootDir);
     return services;
   });
-  // The purchase order window on the suite's address search and supplier prices; its order
-  // commands, prints and bookings are later work.
+  // The purchase order window on the suite's address search, supplier prices and project search,
+  // with purchasing's own chooser, bookings and warranty window; the order print is later work.
   RegisterPurchaseModules(mainForm.Modules(), [&mainForm, shared] {
     TWKBestellungServices services;
     services.Controll = &mainForm.Controll();
+    purchase::AddPurchaseHooks(services.Hooks, mainForm.Controll());
+    services.Hooks.ProjektSuchen = [&mainForm](QWidget* parent) {
+      return ChosenProjectNumber(mainForm.Controll(), parent);
+    };
     services.Host = &mainForm;
     services.Libraries = &mainForm.Libraries();
     services.ChooseAddress = [&mainForm](QWidget* parent,
@@ -1606,8 +1611,8 @@ void RegisterProgramModules(THauptform& mainForm) {
         }};
     services.ForgetDatev = [&libraries] { libraries.ForgetDatevLibrary(); };
     services.Output = shared->Output();
-    services.EditEntry = [&mainForm](QWidget* parent, TBTRVTable& book, bool isNew,
-                                     bool outgoing, const QDate& startDate,
+    services.EditEntry = [&mainForm](QWidget* parent, TBTRVTable& book, bool isNew, bool outgoing,
+                                     const QDate& startDate,
                                      receivables::ReceiptNumberCounters& counters) {
       cash::TReceiptsEditorServices editor;
       editor.Controll = &mainForm.Controll();

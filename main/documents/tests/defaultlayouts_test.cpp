@@ -91,7 +91,6 @@ TEST(DefaultLayoutsTest, TheSetHasTheDocumentsTheirPdfTwinsTheTemplatesAndTheLis
            << "Geraete.FR7"
            << "Lohnarten.FR8"
            << "Kalkulationsgruppen.FRG"
-           << "Lager.FRL"
            << "Projektliste.FRP"
            << "Metallliste.FRM"
            << "Positionsliste.FDM"
@@ -111,7 +110,8 @@ TEST(DefaultLayoutsTest, TheSetHasTheDocumentsTheirPdfTwinsTheTemplatesAndTheLis
            << "KassenBon.FDK"
            << "Rechnung.FDK"
            << "Kassenbuch.FRK"
-           << "Statistik.FRS";
+           << "Statistik.FRS"
+           << "Lager.FRL";
   expected << "Bestellung.FRE"
            << "Preisvergleich.FRE"
            << "Rueckstand.FRE"

@@ -20,10 +20,6 @@ QString Caption() {
   return QString::fromLatin1(kOrderCaption);
 }
 
-double DayNumber(const QDate& date) {
-  return date.isValid() ? double(QDate(1899, 12, 30).daysTo(date)) : 0;
-}
-
 std::string DateText(const QDate& date) {
   return date.isValid() ? date.toString(QStringLiteral("dd.MM.yyyy")).toStdString() : std::string();
 }
@@ -41,6 +37,10 @@ std::vector<TOrderRow> SingleRowsOf(const TOrderRows& rows, const QString& suppl
 }
 
 }  // namespace
+
+double DayNumber(const QDate& date) {
+  return date.isValid() ? double(QDate(1899, 12, 30).daysTo(date)) : 0;
+}
 
 TOrderSave::TOrderSave(TOrderSaveViews views, MessageService& messages)
     : views_(views), messages_(messages) {}
@@ -191,6 +191,11 @@ bool OfferUglHandOver(bool afterChange, bool handOverDown, const QString& number
   return false;
 }
 
+QString StoredTextName(const QString& name, const TDocumentFolder& folder) {
+  // Pfad5 alone names nothing when it is empty; the directory it stands for does.
+  return StripDocumentPath(name, ExpandDocumentPath(QString(), folder.rootDir, folder.pfad5));
+}
+
 bool ConvertTextFile(TVAccess& heads, TOrderTextKind kind, const TDocumentFolder& folder,
                      MessageService& messages, const TAskFileName& askName) {
   const bool pre = kind == TOrderTextKind::Pre;
@@ -249,7 +254,7 @@ bool ConvertTextFile(TVAccess& heads, TOrderTextKind kind, const TDocumentFolder
   }
   // The head names the copy before the old file goes; a head that keeps the old name keeps its
   // file too.
-  heads.SetFieldValue(field, StripDocumentPath(newName, folder.pfad5).toStdString());
+  heads.SetFieldValue(field, StoredTextName(newName, folder).toStdString());
   if (const int16_t s = heads.Update(); s != st::kSuccess) {
     heads.SetFieldValue(field, stored.toStdString());
     QFile::remove(newName);

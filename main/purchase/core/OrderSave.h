@@ -50,6 +50,9 @@ struct TOrderSaveInput {
   std::array<double, 5> rates{};  // VAT rates of the keys 1 to 5 (MwStS1 to MwStS5)
 };
 
+// A date as the positions store it (LiefTermin): days since 30.12.1899; 0 for none.
+double DayNumber(const QDate& date);
+
 // Where the editor puts the focus after a refused save.
 enum class TOrderSaveFocus { None, Number, Clerk, Rows };
 
@@ -107,6 +110,10 @@ struct TDocumentFolder {
   QString rootDir;  // the program's root folder
   QString pfad5;    // the firm's document folder setting
 };
+
+// A text file's name as a head stores it: without the document directory when it lies in it
+// (whether that directory is the default one, absolute or below the root folder), else as it is.
+QString StoredTextName(const QString& name, const TDocumentFolder& folder);
 
 // Asked when the new file exists already: the answer to the question "Wie soll vorgegangen
 // werden?" comes through messages (Yes overwrite, No another name, Cancel keep); another name is

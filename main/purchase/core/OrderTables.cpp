@@ -122,21 +122,4 @@ TOrderWriteFault DeleteOrder(TVAccess& heads, TVAccess& positions, TVAccess* tex
   return {};
 }
 
-QString OrderStateText(int state) {
-  switch (state) {
-    case 0:
-      return QStringLiteral("nicht bestellt");
-    case 1:
-      return QStringLiteral("bestellt");
-    case 2:
-      return QStringLiteral("teilbestellt");
-    case 3:
-      return QStringLiteral("geliefert");
-    case 4:
-      return QStringLiteral("Teillieferung");
-    default:
-      return {};
-  }
-}
-
 }  // namespace purchase

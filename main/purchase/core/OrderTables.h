@@ -11,6 +11,8 @@
 #include <functional>
 #include <vector>
 
+#include "OrderStates.h"
+
 class TVAccess;
 
 namespace purchase {
@@ -68,6 +70,6 @@ TOrderWriteFault DeleteOrder(TVAccess& heads, TVAccess& positions, TVAccess* tex
 
 // The texts of the head state BStatus 0 to 4 ("nicht bestellt" ... "Teillieferung"); empty for
 // any other value.
-QString OrderStateText(int state);
+using ::OrderStateText;
 
 }  // namespace purchase

@@ -18,6 +18,7 @@
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QTableView>
+#include <QTimer>
 #include <QToolBox>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -36,6 +37,7 @@
 #include "foundation/DocumentPaths.h"
 #include "masterdata/core/CatalogueDialogTypes.h"
 #include "projectdata/core/DocJournal.h"
+#include "purchase/core/GoodsReceipt.h"
 #include "purchase/core/OrderCounter.h"
 #include "purchase/core/OrderProposal.h"
 #include "purchase/core/OrderSave.h"
@@ -203,6 +205,8 @@ TWKBestellung::TWKBestellung(TWKBestellungServices services, QWidget* parent)
     } else if (column == kColProjekt && services_.Hooks.ProjektSuchen) {
       const QString project = services_.Hooks.ProjektSuchen(this).trimmed();
       if (!project.isEmpty()) CellEdited(index.row(), kColProjekt, project);
+    } else {
+      TableMenu(table_->viewport()->mapToGlobal(pos));
     }
     model_->RowChanged(index.row());
   });
@@ -380,6 +384,24 @@ void TWKBestellung::BuildHead(QWidget* panel) {
   drop->SetVAccess(heads_.get());
   drop->SetVAccessField(QStringLiteral("Streckenlieferung"));
   right->addWidget(drop, row++, 0, 1, 2);
+  // The order texts: a button with its menu and the file-name part of the name.
+  const char* const textCaptions[] = {"Vortext", "Endtext"};
+  const char* const textFields[] = {"edVortextFilename", "edAustextFilename"};
+  for (int kind = kPreText; kind <= kEndText; ++kind) {
+    auto* button = new QPushButton(QString::fromLatin1(textCaptions[kind - 1]), panel);
+    button->setObjectName(QStringLiteral("SB") + button->text());
+    connect(button, &QPushButton::clicked, this, [this, button, kind] {
+      OrderTextMenu(kind)->exec(button->mapToGlobal(QPoint(0, button->height())));
+    });
+    auto* field = new QLineEdit(panel);
+    field->setObjectName(QString::fromLatin1(textFields[kind - 1]));
+    field->setReadOnly(true);
+    field->installEventFilter(this);
+    right->addWidget(button, row, 0);
+    right->addWidget(field, row++, 1);
+    textButtons_[size_t(kind - 1)] = button;
+    textFields_[size_t(kind - 1)] = field;
+  }
 
   statusLabel_ = new QLabel(QStringLiteral("Status:"), panel);
   statusLabel_->setObjectName(QStringLiteral("Status"));
@@ -462,6 +484,12 @@ void TWKBestellung::BuildLookup(QWidget* area) {
       ChooseProjectPositions();
   };
   materialList_->OnDblClick = [this](TBTR_ListBox&) { AddMaterialRow(); };
+  materialList_->installEventFilter(this);
+  // The search-tree reader fills the lists in the background; a list being read takes no input.
+  threadCheck_ = new QTimer(this);
+  threadCheck_->setInterval(100);
+  connect(threadCheck_, &QTimer::timeout, this, &TWKBestellung::tiThreadCheckTimer);
+  threadCheck_->start();
   serviceList_->OnDblClick = [this](TBTR_ListBox&) { AddServicePartsList(); };
   layout->addWidget(lookupPanels_, 1);
 }
@@ -513,9 +541,22 @@ void TWKBestellung::BuildToolbar(QWidget* bar) {
       presets_->exec();
     ShowBookingOptions();
   });
-  // The main-supplier change and the project reconciliation are later work.
+  connect(Button(QStringLiteral("&Hauptlieferant")), &QPushButton::clicked, this,
+          &TWKBestellung::TB_HauptLiefClick);
+  Button(QStringLiteral("&Hauptlieferant"))
+      ->setToolTip(QStringLiteral("Lieferantenzuweisung in der gesamten Dispoliste ändern! "
+                                  "(Bestellnummer prüfen!)"));
+  QPushButton* reconcile = Button(QStringLiteral("Abgleich Projekt(e)"));
+  connect(reconcile, &QPushButton::clicked, this, [this, reconcile] {
+    QMenu menu(this);
+    for (const char* caption : {"Preise", "Faktoren"})
+      menu.addAction(QString::fromLatin1(caption), this,
+                     [this, c = QString::fromLatin1(caption)] { ReconcileClick(c); });
+    menu.exec(reconcile->mapToGlobal(QPoint(0, reconcile->height())));
+  });
+  // Enabled by the commands that open an order for changing or copying.
   Button(QStringLiteral("&Hauptlieferant"))->setEnabled(false);
-  Button(QStringLiteral("Abgleich Projekt(e)"))->setEnabled(false);
+  reconcile->setEnabled(false);
   Button(QStringLiteral("Optionen"))->setEnabled(bool(services_.Presets));
 }
 
@@ -582,6 +623,8 @@ void TWKBestellung::FormShow() {
   minValueLabel_->hide();
   SetCopyEnabled(false);
   table_->setEnabled(false);
+  EnableOrderTexts(false);
+  ShowOrderTextNames();
 }
 
 void TWKBestellung::FormActivate() {
@@ -649,7 +692,8 @@ bool TWKBestellung::ItemAvailable(int page, const QString& item) const {
     if (item == QStringLiteral("Änderung") || item == QStringLiteral("Löschen"))
       return bool(h.ChooseOrder);
     if (item == QLatin1String("Verbuchung")) return h.ChooseOrder && h.BookPosition;
-    return false;  // "Löschen von bis", "Kopieren": the order commands' handler
+    if (item == QStringLiteral("Löschen von bis")) return bool(h.DeleteOrderRange);
+    return bool(h.ChooseOrder);  // "Kopieren": an order opened to copy
   }
   if (item == QStringLiteral("Übersicht")) return h.ProjektSuchen && h.PrintOrder;
   return h.ChooseOrder && h.PrintOrder;
@@ -677,44 +721,6 @@ bool TWKBestellung::OutBarItemEnabled(int page, const QString& item) const {
     if (pages_[size_t(page)]->item(i)->text() == item)
       return pages_[size_t(page)]->item(i)->flags() & Qt::ItemIsEnabled;
   return false;
-}
-
-void TWKBestellung::OutBarItemClicked(int page, const QString& item) {
-  if (!OutBarItemEnabled(page, item)) return;
-  if (services_.Hooks.ItemHandler) {
-    services_.Hooks.ItemHandler(*this, page, item);
-    return;
-  }
-  if (page == 0) {
-    if (item == QLatin1String("Disposition")) {
-      StartDisposition();
-    } else if (item == QStringLiteral("Änderung")) {
-      SetWorkMode(kAenderung);
-      SelectOrder('A');
-    } else if (item == QLatin1String("Verbuchung")) {
-      SetWorkMode(kVerbuchung);
-      SelectOrder('V');
-    } else if (item == QStringLiteral("Löschen")) {
-      SetWorkMode(kLoeschen);
-      SelectOrder('L');
-    }
-    return;
-  }
-  static const std::pair<const char*, int> kOutputModes[] = {{"Bestellung", kAusgabeBestellung},
-                                                             {"Preisvergleich", kPreisvergleich},
-                                                             {"Rückstand", kRueckstand},
-                                                             {"Preisanfrage", kPreisanfrage},
-                                                             {"Übersicht", kUebersicht}};
-  for (const auto& [caption, mode] : kOutputModes) {
-    if (item != QString::fromUtf8(caption)) continue;
-    SetWorkMode(mode);
-    if (mode == kUebersicht) {
-      overviewProject_ = services_.Hooks.ProjektSuchen(this).trimmed();
-      if (!overviewProject_.isEmpty()) TB_PRINTClick();
-    } else {
-      SelectOrder('D');
-    }
-  }
 }
 
 void TWKBestellung::SetWorkMode(int mode) {
@@ -835,6 +841,21 @@ bool TWKBestellung::eventFilter(QObject* watched, QEvent* event) {
         return false;
     }
   }
+  // Esc in the material list goes back to the article number.
+  if (watched == materialList_ && event->type() == QEvent::KeyPress &&
+      static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+    if (QLineEdit* number = LookupField("Mat_Nr")) {
+      number->clear();
+      if (number->isEnabled() && number->isVisible()) number->setFocus();
+    }
+    return true;
+  }
+  if (event->type() == QEvent::MouseButtonDblClick)
+    for (int kind = kPreText; kind <= kEndText; ++kind)
+      if (watched == textFields_[size_t(kind - 1)] && textFields_[size_t(kind - 1)]->isEnabled()) {
+        OrderTextCommand(kind, QStringLiteral("Datei auswählen"));
+        return true;
+      }
   // Entering a lookup field clears it and shows its list from the start.
   if (event->type() == QEvent::FocusIn && LookupOf(watched)) {
     auto* field = static_cast<QLineEdit*>(watched);
@@ -871,6 +892,7 @@ void TWKBestellung::ShowProjectAddress(bool withSubject) {
 
 void TWKBestellung::RereadHead() {
   SendReadFields(headPanel_);
+  TakeOrderTexts();
 }
 
 void TWKBestellung::ReleaseHeadLock() {
@@ -965,6 +987,8 @@ bool TWKBestellung::SelectOrder(char modeLetter) {
                          : QString();
   currentProject_ = project;
   ConvertOldTexts();
+  TakeOrderTexts();
+  EnableOrderTexts(workMode_ == kAenderung);
   deliveryAddressButton_->show();
   if (QLineEdit* number = HeadField("BestellNr")) number->setEnabled(false);
   numberButton_->hide();
@@ -1091,6 +1115,7 @@ void TWKBestellung::RowsTakenOver() {
   Button(QStringLiteral("&Lieferant"))->setEnabled(any);
   Button(QStringLiteral("&Bestellung erstellen"))->setEnabled(any);
   sammeln_->setEnabled(any);
+  Button(QStringLiteral("&Hauptlieferant"))->setEnabled(any && services_.ChooseAddress);
   waitingForData_ = !any;
   model_->Reset();
 }
@@ -1139,7 +1164,11 @@ void TWKBestellung::ApplyToSingleRows(TRowChange change, int collectedRow,
   const TOrderRow collected = rows_.Collected()[size_t(collectedRow)];
   std::function<void(int)> book;
   if (services_.Hooks.BookPosition)
-    book = [this](int index) { services_.Hooks.BookPosition(*this, index, kColLMenge); };
+    book = [this](int index) {
+      TOrderRow& r = rows_.Single()[size_t(index)];
+      EnterDelivered(r, r.LMenge);
+      services_.Hooks.BookPosition(*this, index, kColLMenge);
+    };
   rows_.ApplyToSingleRows(change, collected, value, book);
   BuildCollectedRows(true);
 }
@@ -1231,7 +1260,8 @@ void TWKBestellung::CellEdited(int row, int column, const QVariant& value) {
         r.BuchMenge = value.toDouble();
         break;
       case kColLMenge:
-        r.LMenge = value.toDouble();
+        // The same quantity committed again on a booked row is no new delivery.
+        if (value.toDouble() != r.LMenge || !r.gebucht) EnterDelivered(r, value.toDouble());
         break;
       case kColRueckstand:
         r.Rueckstand = value.toDouble();
@@ -1412,6 +1442,13 @@ void TWKBestellung::BookingMenu(const QPoint& globalPos) {
   QAction* options = menu.addAction(QStringLiteral("Optionen"), this,
                                     [this] { Button(QStringLiteral("Optionen"))->click(); });
   options->setEnabled(bool(presets_));
+  // Delivered items go to the warranty records from here.
+  menu.addSeparator();
+  menu.addAction(QStringLiteral("Position nach Garantieverwaltung"), this,
+                 &TWKBestellung::GARUeberClick)
+      ->setEnabled(!CollectedView() && services_.Hooks.WarrantyForPosition);
+  menu.addAction(QStringLiteral("Garantieverwaltung"), this, &TWKBestellung::GARVerwClick)
+      ->setEnabled(bool(services_.Hooks.WarrantySearch));
   menu.exec(globalPos);
 }
 
@@ -1419,7 +1456,7 @@ void TWKBestellung::liefkomplettClick() {
   auto& rows = rows_.Single();
   for (int i = 0; i < int(rows.size()); ++i) {
     if (rows[size_t(i)].position == 0) continue;
-    rows[size_t(i)].LMenge = rows[size_t(i)].Rueckstand;
+    EnterDelivered(rows[size_t(i)], rows[size_t(i)].Rueckstand);
     Book(i, kColLMenge);
   }
   BuildCollectedRows(true);
@@ -1433,7 +1470,7 @@ void TWKBestellung::liefPosMengeClick() {
     ApplyToSingleRows(TRowChange::Deliver, row, {});
   } else {
     TOrderRow& r = rows_.Single()[size_t(row)];
-    r.LMenge = r.Rueckstand;
+    EnterDelivered(r, r.Rueckstand);
     Book(row, kColLMenge);
   }
   model_->Reset();

@@ -27,17 +27,20 @@
 #include "MessageService.h"
 #include "purchase/core/OrderRows.h"
 #include "purchase/core/OrderSave.h"
+#include "purchase/core/Warranty.h"
 #include "purchase/forms/BESVorEin.h"
 
 class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QMenu;
 class QPlainTextEdit;
 class QPushButton;
 class QSplitter;
 class QStackedWidget;
 class QTableView;
+class QTimer;
 class QToolBox;
 class QToolButton;
 class TBTR_ListBox;
@@ -119,7 +122,18 @@ struct TWKBestellungHooks {
   // The order print ("Bestelldruck"): (parent, work mode, order number or, in mode 13, project).
   // True when it was shown.
   std::function<bool(QWidget* parent, int mode, const QString& subject)> PrintOrder;
+  // The deletion of the orders of a creation-date range; the window holds no order meanwhile.
+  std::function<void(QWidget* parent)> DeleteOrderRange;
+  // The warranty window: an order position as a new record, and the search over every record.
+  std::function<void(QWidget* parent, const TWarrantyRecord& fromPosition)> WarrantyForPosition;
+  std::function<void(QWidget* parent)> WarrantySearch;
+  // "Abgleich Projekt(e)": the caption of the chosen item ("Preise" or "Faktoren").
+  std::function<void(TWKBestellung& window, const QString& caption)> Reconcile;
 };
+
+// The two text files of an order head.
+enum TOrderTextKindNo : int { kNoText = 0, kPreText = 1, kEndText = 2 };
+inline constexpr int kMaxTextName = 128;
 
 }  // namespace purchase
 
@@ -142,6 +156,10 @@ struct TWKBestellungServices {
       ProjectSearch;
   // The booking presets of the logged-in user. Unset: the window asks for none.
   std::optional<TBESVorEinServices> Presets;
+  // The file dialog of the order texts: (parent, title, document directory, create a new file);
+  // the chosen name, empty for none. Unset: the program's file dialogs.
+  std::function<QString(QWidget* parent, const QString& title, const QString& dir, bool create)>
+      ChooseTextFile;
   // How the presets dialog is shown; unset: modally.
   std::function<void(TBESVorEinForm& dialog)> ShowPresetsDialog;
   purchase::TWKBestellungHooks Hooks;
@@ -259,7 +277,8 @@ class TWKBestellung : public QWidget {
   bool SupplierExists(const QString& supplier);
   // The supplier's address into the supplier view (key 0, kind "K"); the engine's status.
   int16_t ReadSupplier(const QString& supplier);
-  void ChooseSupplier(bool head);
+  // True when an address was chosen.
+  bool ChooseSupplier(bool head);
   void ChooseSupplierPrice();
   bool OutBarItemEnabled(int page, const QString& item) const;
   QString Hint() const { return hint_; }
@@ -295,6 +314,35 @@ class TWKBestellung : public QWidget {
   void TakeMaterialList(const std::vector<search::TMatListeRow>& lines);
   // The presets dialog ("Optionen"); nullptr without presets.
   TBESVorEinForm* PresetsDialog() const { return presets_.get(); }
+
+  // ---- The order commands of the side bar, the order texts and the small handlers
+  // False with the message about "Speichern" while a change is not saved or dropped.
+  bool ChangeEnded();
+  void CopyOrder();
+  // kind kPreText or kEndText; an empty name: the text is not used.
+  void AssignOrderText(int kind, const QString& name);
+  void ShowOrderTextNames();
+  QString OrderText(int kind) const {
+    return kind == purchase::kPreText || kind == purchase::kEndText ? orderTexts_[size_t(kind - 1)]
+                                                                    : QString();
+  }
+  QLineEdit* OrderTextField(int kind) const { return textFields_[size_t(kind - 1)]; }
+  QPushButton* OrderTextButton(int kind) const { return textButtons_[size_t(kind - 1)]; }
+  // The menu of a text button, its items enabled for the kind.
+  QMenu* OrderTextMenu(int kind);
+  void OrderTextCommand(int kind, const QString& item);
+  void ShowOrderValues(bool value, bool minimum);
+  void FillCustomerOfRow(int singleRow);
+  void SortedOverviewHint();
+  // The project search; true when a project was chosen (then ProjectNumber()).
+  bool ProjektSuchen();
+  QString ProjectNumber() const { return projectNumber_; }
+  void Projektzuordnen1Click();
+  void TB_HauptLiefClick();
+  void GARUeberClick();
+  void GARVerwClick();
+  void ReconcileClick(const QString& caption);
+  void tiThreadCheckTimer();
 
   // Edits of the table, as the model hands them in (spec column, row of the current view).
   bool CanEdit(int row, int column) const;
@@ -369,6 +417,19 @@ class TWKBestellung : public QWidget {
   void SyncProposal();
   void ProposalDone();
   void SetCopyEnabled(bool on);
+  // The common start of every side-bar item.
+  void OutBarStart();
+  void ChangeItem();
+  void BookingItem();
+  void DeletionItem();
+  void DropOrder();
+  void DispositionItem();
+  void EnableOrderTexts(bool on);
+  void TakeOrderTexts();
+  // Updates the held head and holds it again; false (with message) when refused.
+  bool UpdateHeldHead(const QString& failure);
+  void TableMenu(const QPoint& globalPos);
+  QString DocumentDirectory() const;
   TBTR_ListBox* ListOf(char kind) const;
   void ShowLookup(QLineEdit* field, const QString& start);
   // The supplier's address into the head; false when it is not found.
@@ -441,6 +502,12 @@ class TWKBestellung : public QWidget {
   std::vector<QPushButton*> buttons_;
   std::array<QLabel*, 3> bookingLabels_{};
   std::array<QCheckBox*, 3> priceBoxes_{};  // "Rab", "VK", "EK"
+  std::array<QString, 2> orderTexts_{};
+  std::array<QPushButton*, 2> textButtons_{};
+  std::array<QLineEdit*, 2> textFields_{};
+  QMenu* textMenu_ = nullptr;
+  QString projectNumber_;
+  QTimer* threadCheck_ = nullptr;
   QPushButton* beenden_ = nullptr;
   QPushButton* ugl_ = nullptr;
   QPushButton* sammeln_ = nullptr;

@@ -122,6 +122,7 @@ void TWKBestellung::NextSupplierOrder() {
     takeOver_ = false;
     currentSupplier_.clear();
     ShowToolbarSet(1);
+    EnableOrderTexts(false);
     heads_->Clear();
     RereadHead();
     const bool handOver = ugl_->isChecked() && ugl_->isEnabled();
@@ -138,6 +139,8 @@ void TWKBestellung::NextSupplierOrder() {
   }
   const QString supplier = supplierList_[supplierIndex_ - 1];
   heads_->Clear();
+  // Each order of the take-over may name its own texts.
+  EnableOrderTexts(true);
   if (!FillHeadSupplier(supplier)) {
     RereadHead();
     Show(MessageKind::Warning, QStringLiteral("ACHTUNG!\rLieferant: ") + supplier +
@@ -250,10 +253,10 @@ void TWKBestellung::TB_NSpeichernClick() {
   currentSupplier_.clear();
 }
 
-void TWKBestellung::ChooseSupplier(bool head) {
-  if (!services_.ChooseAddress) return;
+bool TWKBestellung::ChooseSupplier(bool head) {
+  if (!services_.ChooseAddress) return false;
   const std::optional<TChosenAddress> address = services_.ChooseAddress(this, 'K');
-  if (!address) return;
+  if (!address) return false;
   if (head) {
     currentSupplier_ = address->Konto.trimmed();
     const QString values[] = {address->Konto,   address->Anrede,  address->Bezeichn,
@@ -264,7 +267,7 @@ void TWKBestellung::ChooseSupplier(bool head) {
     RereadHead();
   } else {
     const int row = table_->currentIndex().row();
-    if (row < 0 || row >= int(rows_.Current().size())) return;
+    if (row < 0 || row >= int(rows_.Current().size())) return true;
     if (CollectedView()) {
       TRowChangeValue value;
       value.text = address->Konto.trimmed();
@@ -274,6 +277,7 @@ void TWKBestellung::ChooseSupplier(bool head) {
     }
   }
   model_->Reset();
+  return true;
 }
 
 void TWKBestellung::ChooseSupplierPrice() {

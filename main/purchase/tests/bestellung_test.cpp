@@ -10,12 +10,16 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
+#include <QSettings>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
 #include <memory>
 
@@ -25,6 +29,7 @@
 #include "SharedLibrary.h"
 #include "SuiteLibraries.h"
 #include "TableIds.h"
+#include "UserRegistry.h"
 #include "VAccess.h"
 #include "btrieve_api.h"
 #include "foundation/modules/ModuleIds.h"
@@ -32,6 +37,7 @@
 #include "libraries/tests/TestLibraryRecord.h"
 #include "purchase/core/OrderRows.h"
 #include "purchase/core/OrderTables.h"
+#include "purchase/forms/OrderHooks.h"
 #include "purchase/forms/PurchaseModules.h"
 #include "purchase/forms/WKBestellung.h"
 
@@ -180,6 +186,10 @@ class BestellungTest : public controll_test::DataFilesTest {
     window_->SetWorkMode(kAenderung);
     return window_->SelectOrder('A');
   }
+  // The head read with the lock by another cursor, as a second workstation would.
+  int16_t OtherLock(const char* number) {
+    return FindOrder(*other_, QString::fromLatin1(number), btrieve::op::kBiasSingleNoWait);
+  }
   void PressKey(Qt::Key key) { QTest::keyClick(window_->Table(), key); }
   void MoveTo(int row) { window_->Table()->setCurrentIndex(window_->Model()->index(row, 1)); }
 
@@ -286,8 +296,7 @@ TEST_F(BestellungTest, OpeningAnOrderLoadsItOnlyWhenItsHeadCanBeLocked) {
   const uint32_t free = Head("B-3", "L1");
   for (const char* number : {"B-1", "B-2", "B-3"}) Position(number, 1, "A1", 2, 5);
   // B-1 is held by another cursor; B-2 was deleted after it was chosen.
-  ASSERT_EQ(FindOrder(*other_, QStringLiteral("B-1"), btrieve::op::kBiasSingleNoWait),
-            st::kSuccess);
+  ASSERT_EQ(OtherLock("B-1"), st::kSuccess);
   ASSERT_EQ(FindOrder(*heads_, QStringLiteral("B-2")), st::kSuccess);
   ASSERT_EQ(heads_->Delete(), st::kSuccess);
 
@@ -323,11 +332,9 @@ TEST_F(BestellungTest, OpeningAnOrderLoadsItOnlyWhenItsHeadCanBeLocked) {
   EXPECT_EQ(requests_.size(), 3u);
   EXPECT_EQ(requests_.back().start, QStringLiteral(""));
   // The opened head is held: another cursor cannot lock it.
-  EXPECT_EQ(FindOrder(*other_, QStringLiteral("B-3"), btrieve::op::kBiasSingleNoWait),
-            st::kRecordLocked);
+  EXPECT_EQ(OtherLock("B-3"), st::kRecordLocked);
   w.TB_NSpeichernClick();
-  EXPECT_EQ(FindOrder(*other_, QStringLiteral("B-3"), btrieve::op::kBiasSingleNoWait),
-            st::kSuccess);
+  EXPECT_EQ(OtherLock("B-3"), st::kSuccess);
   other_->Unlock();
 }
 
@@ -379,8 +386,7 @@ TEST_F(BestellungTest, AnOldPreTextIsConvertedWhenTheOrderIsOpenedAndTheHeadStay
   ASSERT_EQ(FindOrder(*other_, QStringLiteral("B-8")), st::kSuccess);
   EXPECT_EQ(purchase::FieldString(*other_, "EinText"), QStringLiteral("B8_vortext.rtf"));
   EXPECT_TRUE(w.HeadLocked());
-  EXPECT_EQ(FindOrder(*other_, QStringLiteral("B-8"), btrieve::op::kBiasSingleNoWait),
-            st::kRecordLocked);
+  EXPECT_EQ(OtherLock("B-8"), st::kRecordLocked);
 }
 
 TEST_F(BestellungTest, DeleteMarksTheRowFirstAndMovingAwayCancelsTheMark) {
@@ -519,8 +525,7 @@ TEST_F(BestellungTest, ThePrintRunsWithoutTheHeadLockAndTheHeadIsLockedAgainAfte
   w.TB_PRINTClick();
   EXPECT_EQ(duringPrint, (std::vector<int16_t>{st::kSuccess, st::kSuccess}));
   EXPECT_TRUE(w.HeadLocked());
-  EXPECT_EQ(FindOrder(*other_, QStringLiteral("B-4"), btrieve::op::kBiasSingleNoWait),
-            st::kRecordLocked);
+  EXPECT_EQ(OtherLock("B-4"), st::kRecordLocked);
   EXPECT_EQ(w.StatusText(), QStringLiteral("Status: bestellt"));
 
   // Without a head nothing is printed.
@@ -803,6 +808,373 @@ TEST_F(BestellungTest, TheBookingOptionsUnderTheTableFollowTheUsersPresets) {
     EXPECT_EQ(w.PriceBox("EK")->isChecked(), c.ekTicked) << c.jobCosting;
     EXPECT_FALSE(w.PriceBox("VK")->isVisible());
   }
+}
+
+// ---------------------------------------------------------------- the order commands
+
+class OrderCommandsTest : public BestellungTest {
+ protected:
+  void SetUp() override {
+    BestellungTest::SetUp();
+    materials_ = Opened(kTableMaterial, "MAT_Table");
+    prices_ = Opened(kTableSupplierPrice, "LIP_Table");
+    ASSERT_TRUE(settings_.isValid());
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings_.path());
+  }
+  void TearDown() override {
+    materials_.reset();
+    prices_.reset();
+    BestellungTest::TearDown();
+  }
+  // A stored position with deliveries booked.
+  void Delivered(const char* number, int counter, const char* article, double quantity) {
+    TOrderRow row;
+    row.SE = QStringLiteral("E");
+    row.Kennung = QStringLiteral("M");
+    row.ArtikelNr = QString::fromLatin1(article);
+    row.ArtBestellNr = QStringLiteral("B-") + row.ArtikelNr;
+    row.LieferantNr = QStringLiteral("L1");
+    row.Bez = QStringLiteral("Artikel");
+    row.BMenge = quantity;
+    row.BuchMenge = quantity;
+    row.LMenge = quantity;
+    row.Rueckstand = 0;
+    row.Status = 3;
+    row.EPreis = 4;
+    RecalcRowTotal(row);
+    RowToRecord(row, counter, {QString::fromLatin1(number)}, *positions_);
+    ASSERT_EQ(positions_->Insert(), st::kSuccess);
+  }
+  void Price(const char* article, const char* supplier, double ek, const char* orderNumber) {
+    materials_->Clear();
+    materials_->SetFieldValue("M_Konto", std::string(article));
+    materials_->SetFieldValue("PreisEinheit", std::string("10"));
+    if (materials_->Insert() != st::kSuccess) materials_->Clear();
+    prices_->Clear();
+    prices_->SetFieldValue("P_Konto", std::string(article));
+    prices_->SetFieldValue("LifNr", std::string(supplier));
+    prices_->SetFieldValue("EK", ek);
+    prices_->SetFieldValue("Bestell", std::string(orderNumber));
+    ASSERT_EQ(prices_->Insert(), st::kSuccess);
+  }
+  QString StoredHeadText(const char* number, const char* field) {
+    EXPECT_EQ(FindOrder(*other_, QString::fromLatin1(number)), st::kSuccess);
+    return purchase::FieldString(*other_, field);
+  }
+  QStringList Texts(MessageKind kind) const {
+    QStringList texts;
+    for (const auto& m : messages_->Messages())
+      if (m.kind == kind) texts << m.text;
+    return texts;
+  }
+
+  std::unique_ptr<TVAccess> materials_, prices_;
+  QTemporaryDir settings_;
+};
+
+TEST_F(OrderCommandsTest, EveryEditItemReachesItsCommand) {
+  const uint32_t position = Head("B-1", "L1");
+  Position("B-1", 1, "A1", 2, 5);
+  int ranges = 0;
+  TWKBestellungServices services = Services();
+  services.Hooks.BookPosition = [](TWKBestellung&, int, int) {};
+  services.Hooks.DeleteOrderRange = [&ranges](QWidget*) { ++ranges; };
+  choice_ = TOrderChoice{QStringLiteral("B-1"), position};
+  TWKBestellung& w = Open(std::move(services));
+  struct Case {
+    const char* item;
+    int mode;
+    int requests;  // chooser calls this item adds
+    bool deletion;
+    int ranges;
+  };
+  const Case cases[] = {
+      {"Disposition", kDisposition, 0, false, 0}, {"Änderung", kAenderung, 1, false, 0},
+      {"Kopieren", kKopieren, 0, false, 0},       {"Verbuchung", kVerbuchung, 1, false, 0},
+      {"Löschen", kLoeschen, 1, true, 0},         {"Löschen von bis", kLoeschen, 0, false, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.item);
+    // A proposal or a copy in the window drops without a question.
+    w.ShowToolbarSet(1);
+    const size_t before = requests_.size();
+    messages_->QueueAnswer(MessageAnswer::Yes);
+    w.OutBarItemClicked(0, QString::fromUtf8(c.item));
+    EXPECT_EQ(w.WorkMode(), c.mode);
+    ASSERT_EQ(requests_.size(), before + size_t(c.requests));
+    if (c.requests) EXPECT_EQ(requests_.back().forDeletion, c.deletion);
+    EXPECT_EQ(ranges, c.ranges);
+    // A deletion runs with no order held or shown: the one shown may be deleted.
+    if (c.mode == kLoeschen) {
+      EXPECT_FALSE(w.HeadLocked());
+      EXPECT_TRUE(w.Rows().Empty());
+    }
+  }
+}
+
+TEST_F(OrderCommandsTest, ACopyOfADeliveredOrderStartsUndeliveredWithoutANumber) {
+  const uint32_t position = Head("B-1", "L1", 3);
+  Delivered("B-1", 1, "A1", 10);
+  Delivered("B-1", 2, "A2", 4);
+  TWKBestellung& w = Open();
+  messages_->QueueAnswer(MessageAnswer::Yes);
+  ASSERT_TRUE(OpenForChange(position, "B-1"));
+  w.ShowToolbarSet(1);
+  w.OutBarItemClicked(0, QStringLiteral("Kopieren"));
+
+  EXPECT_EQ(w.WorkMode(), kKopieren);
+  EXPECT_EQ(w.ToolbarSet(), 8);
+  EXPECT_EQ(w.HeadField("BestellNr")->text(), QString());
+  EXPECT_EQ(purchase::FieldString(*w.HeadView(), "BestellNr"), QString());
+  EXPECT_EQ(int(purchase::FieldNumber(*w.HeadView(), "BStatus")), 0);
+  ASSERT_EQ(w.Rows().Count(), 2);
+  for (const TOrderRow& row : w.Rows().Single()) {
+    EXPECT_EQ(row.Status, 1);
+    EXPECT_EQ(row.LMenge, 0);
+    EXPECT_EQ(row.BuchMenge, 0);
+  }
+  EXPECT_EQ(w.Hint(), QStringLiteral("Vergeben Sie eine neue Bestellnummer und speichern diese!"));
+  // The order copied from is let go and stays as it was.
+  EXPECT_FALSE(w.HeadLocked());
+  EXPECT_EQ(OtherLock("B-1"), st::kSuccess);
+  other_->Unlock();
+  EXPECT_EQ(int(purchase::FieldNumber(*other_, "BStatus")), 3);
+}
+
+TEST_F(OrderCommandsTest, OutputWaitsUntilAChangeIsSavedOrDropped) {
+  const uint32_t position = Head("B-1", "L1");
+  Position("B-1", 1, "A1", 2, 5);
+  std::vector<QString> printed;
+  TWKBestellungServices services = Services();
+  services.Hooks.PrintOrder = [&printed](QWidget*, int, const QString& subject) {
+    printed.push_back(subject);
+    return true;
+  };
+  services.Hooks.ProjektSuchen = [](QWidget*) { return QStringLiteral("P1"); };
+  TWKBestellung& w = Open(std::move(services));
+  ASSERT_TRUE(OpenForChange(position, "B-1"));
+  const size_t chosen = requests_.size();
+  for (const char* item : {"Bestellung", "Preisvergleich", "Rückstand", "Übersicht"}) {
+    SCOPED_TRACE(item);
+    messages_->Clear();
+    w.OutBarItemClicked(1, QString::fromUtf8(item));
+    EXPECT_EQ(Texts(MessageKind::Information),
+              QStringList{QStringLiteral(
+                  "Beenden Sie die Änderung durch \"Speichern\" oder \"nicht Speichern\"!")});
+    EXPECT_EQ(w.WorkMode(), kAenderung);
+  }
+  EXPECT_EQ(requests_.size(), chosen);
+  EXPECT_TRUE(printed.empty());
+  EXPECT_TRUE(w.HeadLocked());
+  // Dropped, the output goes on.
+  w.TB_NSpeichernClick();
+  EXPECT_TRUE(w.ChangeEnded());
+  w.OutBarItemClicked(1, QStringLiteral("Bestellung"));
+  EXPECT_EQ(w.WorkMode(), kAusgabeBestellung);
+  EXPECT_EQ(printed, std::vector<QString>{QStringLiteral("B-1")});
+}
+
+TEST_F(OrderCommandsTest, OrderTextNamesAreStoredBelowTheDocumentDirectoryAndLongOnesRefused) {
+  const uint32_t position = Head("B-1", "L1");
+  Position("B-1", 1, "A1", 2, 5);
+  // The firm keeps the default document directory.
+  const QString docs = Root() + QStringLiteral("DATA/DOC/");
+  ASSERT_TRUE(QDir().mkpath(docs));
+  const QString elsewhere = Root() + QStringLiteral("Texte/");
+  ASSERT_TRUE(QDir().mkpath(elsewhere));
+  QString answer;
+  std::vector<QString> titles;
+  TWKBestellungServices services = Services();
+  services.ChooseTextFile = [&](QWidget*, const QString& title, const QString& dir, bool) {
+    titles.push_back(title);
+    EXPECT_EQ(QDir(dir).canonicalPath(), QDir(docs).canonicalPath());
+    return answer;
+  };
+  TWKBestellung& w = Open(std::move(services));
+  ASSERT_TRUE(OpenForChange(position, "B-1"));
+  EXPECT_TRUE(w.OrderTextButton(kPreText)->isEnabled());
+  EXPECT_EQ(w.OrderTextField(kPreText)->text(), QStringLiteral("(nicht verwendet)"));
+
+  const QString name128 = elsewhere + QString(128 - elsewhere.size() - 4, u'x') + ".rtf";
+  const QString name129 = elsewhere + QString(129 - elsewhere.size() - 4, u'x') + ".rtf";
+  struct Case {
+    const char* name;
+    int kind;
+    const char* command;
+    QString answer;
+    QString stored;  // in the head, written at once
+    QString shown;
+    QString error;
+  };
+  const Case cases[] = {
+      {"new in the document directory",
+       kPreText,
+       "Neu anlegen",
+       docs + "V1.rtf",
+       "V1.rtf",
+       "V1.rtf",
+       {}},
+      {"chosen elsewhere",
+       kEndText,
+       "Datei auswählen",
+       elsewhere + "E1.rtf",
+       elsewhere + "E1.rtf",
+       "E1.rtf",
+       {}},
+      {"128 characters",
+       kEndText,
+       "Neu anlegen",
+       name128,
+       name128,
+       QFileInfo(name128).fileName(),
+       {}},
+      {"129 characters", kEndText, "Neu anlegen", name129, name128, QFileInfo(name128).fileName(),
+       QStringLiteral("Der Dateiname ist zu lang.")},
+      {"not used", kPreText, "Nicht verwenden", {}, {}, QStringLiteral("(nicht verwendet)"), {}},
+  };
+  QFile chosen(elsewhere + "E1.rtf");
+  ASSERT_TRUE(chosen.open(QIODevice::WriteOnly));
+  chosen.close();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    messages_->Clear();
+    answer = c.answer;
+    w.OrderTextCommand(c.kind, QString::fromUtf8(c.command));
+    const char* field = c.kind == kPreText ? "EinText" : "AusText";
+    EXPECT_EQ(StoredHeadText("B-1", field), c.stored);
+    EXPECT_EQ(w.OrderText(c.kind), c.stored);
+    EXPECT_EQ(w.OrderTextField(c.kind)->text(), c.shown);
+    EXPECT_EQ(Texts(MessageKind::Error), c.error.isEmpty() ? QStringList() : QStringList{c.error});
+    // The order stays held after each update.
+    EXPECT_EQ(OtherLock("B-1"), st::kRecordLocked);
+  }
+  // A new text is an empty rich text.
+  QFile created(docs + "V1.rtf");
+  ASSERT_TRUE(created.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(created.readAll().startsWith("{\\rtf1\\ansi\\ansicpg1252\\uc1}"));
+  EXPECT_EQ(titles.front(), QStringLiteral("Vortext neu anlegen"));
+  // Only a used text can be edited, left out or shown.
+  QMenu* menu = w.OrderTextMenu(kPreText);
+  for (QAction* a : menu->actions())
+    EXPECT_EQ(a->isEnabled(), a->text() == QLatin1String("Neu anlegen") ||
+                                  a->text() == QStringLiteral("Datei auswählen"))
+        << a->text().toStdString();
+  EXPECT_TRUE(w.OrderTextMenu(kEndText)->actions().at(2)->isEnabled());
+}
+
+TEST_F(OrderCommandsTest, TheSortedOverviewHintComesOncePerUser) {
+  int searched = 0;
+  TWKBestellungServices services = Services();
+  services.Hooks.PrintOrder = [](QWidget*, int, const QString&) { return true; };
+  services.Hooks.ProjektSuchen = [&searched](QWidget*) {
+    ++searched;
+    return QString();
+  };
+  TWKBestellung& w = Open(std::move(services));
+  for (int pass = 0; pass < 2; ++pass) {
+    messages_->Clear();
+    w.OutBarItemClicked(1, QStringLiteral("Übersicht"));
+    EXPECT_EQ(Texts(MessageKind::Information).size(), pass == 0 ? 1 : 0) << pass;
+    EXPECT_EQ(w.ToolbarSet(), 1);
+  }
+  EXPECT_EQ(searched, 2);
+  EXPECT_EQ(UserRegistry().ReadString(QStringLiteral("BPO")), QStringLiteral("true"));
+}
+
+TEST_F(OrderCommandsTest, TheMainSupplierTakesItsPricesWhereItHasThemAndEveryRowItsNumber) {
+  const uint32_t position = Head("B-1", "L1");
+  Position("B-1", 1, "A1", 2, 5);
+  Position("B-1", 2, "A2", 3, 7);
+  // The supplier's price is per 10 pieces.
+  TControllFirmSettings firm = controll_.FirmSettings();
+  firm.Mit_PreisEinh = true;
+  controll_.SetFirmSettings(firm);
+  Price("A1", "L2", 40, "L2-A1");
+  Supplier("L2", "Zweiter");
+  TWKBestellungServices services = Services();
+  services.ChooseAddress = [](QWidget*, char kind) -> std::optional<TChosenAddress> {
+    EXPECT_EQ(kind, 'K');
+    return TChosenAddress{QStringLiteral("L2"), {}, QStringLiteral("Zweiter"), {}, {}, {}, {}};
+  };
+  TWKBestellung& w = Open(std::move(services));
+  ASSERT_TRUE(OpenForChange(position, "B-1"));
+  w.OutBarItemClicked(0, QStringLiteral("Änderung"));
+  EXPECT_TRUE(w.Button(QStringLiteral("&Hauptlieferant"))->isEnabled());
+  TOrderRow text;
+  text.Bez = QStringLiteral("Hinweis");
+  text.Kennung = QStringLiteral("T");
+  w.Rows().Add(text);
+  w.TB_HauptLiefClick();
+
+  const auto& rows = w.Rows().Single();
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(rows[0].ArtBestellNr, QStringLiteral("L2-A1"));
+  EXPECT_DOUBLE_EQ(rows[0].EPreis, 4);
+  EXPECT_DOUBLE_EQ(rows[0].GPreis, 8);
+  // Without a price of the new supplier the row keeps its own.
+  EXPECT_EQ(rows[1].ArtBestellNr, QStringLiteral("B-A2"));
+  EXPECT_DOUBLE_EQ(rows[1].EPreis, 7);
+  for (const TOrderRow& row : rows) EXPECT_EQ(row.LieferantNr, QStringLiteral("L2"));
+  // In a change the head takes the supplier at once and stays held.
+  EXPECT_EQ(StoredHeadText("B-1", "LiefNr"), QStringLiteral("L2"));
+  EXPECT_TRUE(w.HeadLocked());
+  EXPECT_EQ(OtherLock("B-1"), st::kRecordLocked);
+}
+
+TEST_F(OrderCommandsTest, APositionTakesItsProjectAndGoesToTheWarrantyWindow) {
+  const uint32_t position = Head("B-1", "L1");
+  Position("B-1", 1, "A1", 2, 5);
+  Supplier("L1", "Großhandel");
+  std::vector<TWarrantyRecord> handed;
+  TWKBestellungServices services = Services();
+  services.Hooks.ProjektSuchen = [](QWidget*) { return QStringLiteral(" P-77 "); };
+  services.Hooks.WarrantyForPosition = [&handed](QWidget*, const TWarrantyRecord& record) {
+    handed.push_back(record);
+  };
+  TWKBestellung& w = Open(std::move(services));
+  ASSERT_TRUE(OpenForChange(position, "B-1"));
+  w.Rows().Single()[0].Bez = QStringLiteral("Pumpe\r\n  Typ 4 ");
+  MoveTo(0);
+  w.Projektzuordnen1Click();
+  EXPECT_EQ(w.Rows().Single()[0].KommNr, QStringLiteral("P-77"));
+  EXPECT_TRUE(w.Rows().Single()[0].AusAuftrag);
+  positions_->SetPosition(w.Rows().Single()[0].position);
+  ASSERT_EQ(positions_->GetDirect(), st::kSuccess);
+  EXPECT_EQ(purchase::FieldString(*positions_, "KommNr"), QStringLiteral("P-77"));
+  EXPECT_NE(purchase::FieldNumber(*positions_, "AusAuftrag"), 0);
+
+  w.GARUeberClick();
+  ASSERT_EQ(handed.size(), 1u);
+  EXPECT_EQ(handed[0].Artikelnr, QStringLiteral("A1"));
+  EXPECT_EQ(handed[0].Bestellnr, QStringLiteral("B-1"));
+  EXPECT_EQ(handed[0].LiefNr, QStringLiteral("L1"));
+  EXPECT_EQ(handed[0].Bez1, QStringLiteral("Pumpe"));
+  EXPECT_EQ(handed[0].Bez2, QStringLiteral("Typ 4"));
+  EXPECT_EQ(handed[0].LiefDatum, QDate::currentDate());
+}
+
+TEST_F(OrderCommandsTest, ADeliveryCommittedInTheWindowIsBookedOnceThroughPurchasingsHooks) {
+  const uint32_t position = Head("B-1", "L1", 1);
+  Position("B-1", 1, "A1", 10, 5);
+  TWKBestellungServices services = Services();
+  const auto chooser = services.Hooks.ChooseOrder;
+  AddPurchaseHooks(services.Hooks, controll_);
+  services.Hooks.ChooseOrder = chooser;
+  ASSERT_TRUE(services.Hooks.DeleteOrderRange && services.Hooks.WarrantySearch &&
+              services.Hooks.Reconcile);
+  TWKBestellung& w = Open(std::move(services));
+  choice_ = TOrderChoice{QStringLiteral("B-1"), position};
+  w.OutBarItemClicked(0, QStringLiteral("Verbuchung"));
+  ASSERT_EQ(w.WorkMode(), kVerbuchung);
+  for (int pass = 0; pass < 2; ++pass) {
+    w.CellEdited(0, kColLMenge, 4.0);
+    positions_->SetPosition(w.Rows().Single()[0].position);
+    ASSERT_EQ(positions_->GetDirect(), st::kSuccess);
+    EXPECT_DOUBLE_EQ(purchase::FieldNumber(*positions_, "BuchMenge"), 4) << pass;
+    EXPECT_EQ(int(purchase::FieldNumber(*positions_, "Status")), 2) << pass;
+  }
+  EXPECT_DOUBLE_EQ(w.Rows().Single()[0].Rueckstand, 6);
+  EXPECT_EQ(StoredHeadText("B-1", "BStatus"), QStringLiteral("4")) << AllMessages().toStdString();
 }
 
 TEST_F(BestellungTest, TheModuleIsRegisteredAsNumber38) {

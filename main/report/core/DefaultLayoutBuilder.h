@@ -7,6 +7,7 @@
 #include <QString>
 #include <cmath>
 #include <map>
+#include <span>
 #include <string>
 
 #include "report/core/DefaultLayouts.h"
@@ -220,6 +221,33 @@ inline void ListPageFooter(TLayoutBuilder& b, double left, double right) {
   TQRBand& footer = b.Band(TQRBandType::rbPageFooter, {}, 8);
   b.Line(footer, left, 1, right - left);
   b.PageNumber(footer, right - 30, 2.5, 30);
+}
+
+// A column of a plain list: its heading, the record field it prints and from which base name.
+struct TListColumnSpec {
+  const char* caption;
+  const char* base;
+  const char* field;
+  double width;
+  bool amount;  // right-justified with the quantity mask
+};
+
+// The headings into head and the fields into detail, side by side from left, each field designated
+// by its field name; a rule under the headings. Returns where the last column ends.
+inline double ListColumns(TLayoutBuilder& b, TQRBand& head, TQRBand& detail,
+                          std::span<const TListColumnSpec> columns, double left) {
+  double x = left;
+  for (const TListColumnSpec& col : columns) {
+    b.Heading(head, col.caption, x, col.width - 2, col.amount);
+    if (col.amount)
+      b.Amount(detail, S(col.field), S(col.base), S(col.field), x, 0.5, col.width - 2,
+               kQuantityMask, 0, kPt9);
+    else
+      b.Field(detail, S(col.field), S(col.base), S(col.field), x, 0.5, col.width - 2, kPt9);
+    x += col.width;
+  }
+  b.Line(head, left, 6, x - left);
+  return x;
 }
 
 // A rule from the number column's left to as far from the right, and the page number.

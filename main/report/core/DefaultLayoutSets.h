@@ -46,6 +46,10 @@ TDefaultLayoutSet CashBookListLayouts();
 // Area "Statistik" (*.FRS): the sales statistics list ("Statistik").
 TDefaultLayoutSet StatisticsListLayouts();
 
+// Area "Lager" (*.FRL): the stock list ("Lager"), its labels of base name "Artikel" on the
+// material, "Lager" on the stock record.
+TDefaultLayoutSet StockListLayouts();
+
 // Areas "Bestellung" (*.FRE: "Bestellung", "Preisvergleich", "Rueckstand", "Anfrage",
 // "Uebersicht"), "ProjektBestellung" ("ProjBestellung.FRE") and "Preisanfrage"
 // ("Lieferpreisanfrage.FDP"): the order letters with the bands the order print fetches by role.

@@ -159,14 +159,6 @@ constexpr TListKind kListKinds[] = {
        {"Bezeichnung 2", "Bez2", 80, false},
        kNone,
        kNone}}},
-    {"Lager.FRL",
-     "Lager",
-     "Lagerliste",
-     {{{"Lager-Nr.", "LAGERNR", 25, false},
-       {"Konto", "L_KONTO", 35, false},
-       {"Lager", "LAGERNAME", 60, false},
-       {"Ort", "LAGERORT", 45, false},
-       {"Menge", "LAGERMENGE", 25, true}}}},
 };
 
 constexpr const char* kTemplateName = "Vorlagen";
@@ -788,9 +780,9 @@ bool SameName(const QString& a, const QString& b) {
 
 std::vector<TDefaultLayoutSet> SubsystemSets() {
   return {
-      PositionLayouts(),     MetalLayouts(),          ProjectListLayouts(),   MeasurementLayouts(),
-      OpenItemListLayouts(), DunningLayouts(),        PaymentSlipLayouts(),   CashLayouts(),
-      CashBookListLayouts(), StatisticsListLayouts(), PurchaseOrderLayouts(),
+      PositionLayouts(),     MetalLayouts(),          ProjectListLayouts(), MeasurementLayouts(),
+      OpenItemListLayouts(), DunningLayouts(),        PaymentSlipLayouts(), CashLayouts(),
+      CashBookListLayouts(), StatisticsListLayouts(), StockListLayouts(),   PurchaseOrderLayouts(),
   };
 }
 

@@ -10,23 +10,16 @@ using namespace layoutkit;
 const char* const kFile = "Kassenbuch.FRK";
 const char* const kTitle = "Kassenbuch";
 
-struct TColumn {
-  const char* caption;
-  const char* field;  // of the head table
-  double width;
-  bool amount;
-};
-
-constexpr TColumn kColumns[] = {
-    {"Datum", "PDatum", 20, false},
-    {"Beleg-Nr.", "BelegNr", 18, false},
-    {"Kundennr.", "KundenKonto", 20, false},
-    {"Name", "Name2", 42, false},
-    {"Brutto", "Brutto", 20, true},
-    {"Rabatt", "Rabatt", 16, true},
-    {"MwSt", "MwSt1", 16, true},
-    {"MwSt erm.", "MwSt2", 16, true},
-    {"VK-Preis", "Verkauf", 20, true},
+constexpr TListColumnSpec kColumns[] = {
+    {"Datum", "MasterDB", "PDatum", 20, false},
+    {"Beleg-Nr.", "MasterDB", "BelegNr", 18, false},
+    {"Kundennr.", "MasterDB", "KundenKonto", 20, false},
+    {"Name", "MasterDB", "Name2", 42, false},
+    {"Brutto", "MasterDB", "Brutto", 20, true},
+    {"Rabatt", "MasterDB", "Rabatt", 16, true},
+    {"MwSt", "MasterDB", "MwSt1", 16, true},
+    {"MwSt erm.", "MasterDB", "MwSt2", 16, true},
+    {"VK-Preis", "MasterDB", "Verkauf", 20, true},
 };
 
 void BuildCashBookList(TWKLayoutForm& form) {
@@ -41,18 +34,7 @@ void BuildCashBookList(TWKLayoutForm& form) {
 
   TQRBand& head = b.Band(TQRBandType::rbColumnHeader, {}, 7);
   TQRBand& detail = b.Band(TQRBandType::rbDetail, {}, 5);
-  double x = left;
-  for (const TColumn& col : kColumns) {
-    b.Heading(head, col.caption, x, col.width - 2, col.amount);
-    if (col.amount)
-      b.Amount(detail, S(col.field), QStringLiteral("MasterDB"), S(col.field), x, 0.5,
-               col.width - 2, kQuantityMask, 0, kPt9);
-    else
-      b.Field(detail, S(col.field), QStringLiteral("MasterDB"), S(col.field), x, 0.5, col.width - 2,
-              kPt9);
-    x += col.width;
-  }
-  b.Line(head, left, 6, x - left);
+  ListColumns(b, head, detail, kColumns, left);
 
   ListPageFooter(b, left, right);
 }

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include "OrderFiles.h"
 #include "btrieve_api.h"
@@ -453,6 +454,39 @@ TEST_F(TextConversionTest, AnExistingTargetIsKeptRenamedOrOverwritten) {
       EXPECT_TRUE(Texts(MessageKind::Information).contains("Datei wurde nicht verändert."));
     }
   }
+}
+
+TEST_F(TextConversionTest, TheNewNameIsStoredBelowTheDocumentDirectoryOfEverySetting) {
+  // The default setting is empty: the directory below the root folder it stands for counts.
+  struct Case {
+    const char* name;
+    QString pfad5;
+    QString dir;
+  };
+  const Case cases[] = {
+      {"absolute", docs_, docs_},
+      {"below the root folder", QStringLiteral("DOC"), docs_},
+      {"default", QString(), Root() + QStringLiteral("DATA/DOC/")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(QDir().mkpath(c.dir));
+    heads_->SetFieldValue("EinText", std::string("B1.rtv"));
+    ASSERT_EQ(heads_->Update(), 0);
+    ASSERT_EQ(purchase::FindOrder(*heads_, QStringLiteral("B1"), btrieve::op::kBiasSingleNoWait),
+              0);
+    QFile::remove(c.dir + QStringLiteral("B1_vortext.rtf"));
+    QFile f(c.dir + QStringLiteral("B1.rtv"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    EXPECT_TRUE(purchase::ConvertTextFile(*heads_, purchase::TOrderTextKind::Pre, {Root(), c.pfad5},
+                                          *messages_, {}));
+    EXPECT_EQ(Stored(), QStringLiteral("B1_vortext.rtf"));
+    EXPECT_TRUE(QFileInfo::exists(c.dir + QStringLiteral("B1_vortext.rtf")));
+  }
+  // A file outside the directory keeps its full name.
+  EXPECT_EQ(purchase::StoredTextName(QStringLiteral("/elsewhere/V.rtf"), {Root(), QString()}),
+            QStringLiteral("/elsewhere/V.rtf"));
 }
 
 TEST_F(TextConversionTest, AMissingSourceChangesNothing) {
