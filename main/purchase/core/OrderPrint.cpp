@@ -372,8 +372,9 @@ void TOrderPrintRun::Impl::BeforePrint(TWKQuickRep& report, bool& printReport) {
   QDir::setCurrent(controll.Environment().RootDir);
   store.ParkBand(TQRBandType::rbDetail);
   // The pre-text prints with the title bands, before the first position.
-  const QString pre = ExpandDocumentPath(FieldString(BKO, "EinText"),
-                                         controll.Environment().RootDir, controll.GetFirmPath(5));
+  const QString pre =
+      ExpandDocumentPath(FieldString(BKO, "EinText"), controll.Environment().RootDir,
+                         controll.FirmSettings().FirmPaths[4]);
   if (options.VorText && !FieldString(BKO, "EinText").isEmpty() && QFile::exists(pre)) {
     if (TQRBand* band = store.FetchBand(kVortext, true)) {
       QFile file(pre);
@@ -526,8 +527,8 @@ bool TOrderPrintRun::Impl::EndTextStep() {
   endTextPending = false;
   done = true;
   const QString stored = FieldString(BKO, "AusText");
-  const QString path =
-      ExpandDocumentPath(stored, controll.Environment().RootDir, controll.GetFirmPath(5));
+  const QString path = ExpandDocumentPath(stored, controll.Environment().RootDir,
+                                          controll.FirmSettings().FirmPaths[4]);
   if (!options.EndText || stored.isEmpty() || !QFile::exists(path)) return false;
   TQRBand* band = store.FetchBand(kText, false);
   if (!band) return false;

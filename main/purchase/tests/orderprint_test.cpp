@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
@@ -254,6 +255,36 @@ TEST_F(OrderPrintTest, ThePdfShowsTheSupplierPlaceholdersAndQuantitiesByUnit) {
             QStringLiteral("+\"KRE.Unbekannt\"+"));
   EXPECT_EQ(run->FillPlaceholder(QStringLiteral("+\"BKO.bestellnr\"+ / +\"BKO.LiefNr\"+")),
             QStringLiteral("B1 / +\"BKO.LiefNr\"+"));
+}
+
+TEST_F(OrderPrintTest, ThePreAndEndTextsPrintOnlyWhenCheckedAndTheirFilesExist) {
+  const QString pre = Root() + QStringLiteral("vortext.rtv");
+  const QString end = Root() + QStringLiteral("endtext.rte");
+  for (auto [file, text] : {std::pair{pre, "{\\rtf1 Bitte liefern Sie frei Baustelle.}"},
+                            std::pair{end, "{\\rtf1 Mit freundlichem Gruss}"}}) {
+    QFile out(file);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(text);
+  }
+  ASSERT_EQ(purchase::FindOrder(*heads_, QStringLiteral("B1")), 0);
+  heads_->SetFieldValue("EinText", pre.toStdString());
+  heads_->SetFieldValue("AusText", end.toStdString());
+  ASSERT_EQ(heads_->Update(), 0);
+  struct Case {
+    const char* name;
+    bool checked;
+    bool printed;
+  };
+  for (const Case c : {Case{"checked", true, true}, Case{"unchecked", false, false}}) {
+    SCOPED_TRACE(c.name);
+    auto run = Run(8);
+    run->Options().VorText = run->Options().EndText = c.checked;
+    ASSERT_EQ(run->PreviewClick(), TOrderPrintOutcome::Done);
+    const QStringList words = print_test::PdfWords(runs_.back().file);
+    EXPECT_EQ(words.contains(QStringLiteral("Baustelle.")), c.printed);
+    EXPECT_EQ(words.contains(QStringLiteral("Gruss")), c.printed);
+    EXPECT_EQ(run->Roles().contains(QStringLiteral("Text")), c.printed);
+  }
 }
 
 TEST_F(OrderPrintTest, PrepareOrderRefusesWhatHasNothingToPrintAndSetsTheModesControls) {

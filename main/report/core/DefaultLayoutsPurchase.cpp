@@ -100,11 +100,12 @@ void Build(const TOrderLetter& letter, TWKLayoutForm& form) {
   TLayoutBuilder b(form);
   TWKQuickRep& report = b.Report(S(letter.area), false);
   report.reportTitle = S(letter.title);
-  report.hasPageHeader = report.hasDetail = report.hasPageFooter = true;
+  report.hasTitle = report.hasPageHeader = report.hasDetail = report.hasPageFooter = true;
   FirstPageHeader(b, letter);
   FollowingPageHeader(b, letter);
 
-  TQRBand& pre = b.Band(TQRBandType::rbDetail, QStringLiteral("Vortext"), 8);
+  // The pre-text prints once, before the first position.
+  TQRBand& pre = b.Band(TQRBandType::rbTitle, QStringLiteral("Vortext"), 8);
   b.Rich(pre, {}, {}, {}, 15, 1, 183);
   if (letter.orderHeader) {
     TQRBand& head = b.Band(TQRBandType::rbDetail, QStringLiteral("BesPosHeader"), 9);
