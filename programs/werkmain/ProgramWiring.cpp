@@ -99,6 +99,7 @@
 #include "projects/forms/WKDocAuswahl.h"
 #include "projects/forms/WKDocExplorer.h"
 #include "purchase/core/DMConvert.h"
+#include "purchase/forms/BestellPrint.h"
 #include "purchase/forms/OrderHooks.h"
 #include "purchase/forms/OrderOverview.h"
 #include "purchase/forms/PurchaseModules.h"
@@ -193,6 +194,18 @@ void ShowMeasurementPrint(THauptform& form, print::TPrinters& printers,
   TMasPrint window(std::move(services), parent);
   window.SetProject(projectPos, {}, partial);
   window.exec();
+}
+
+// The order print of an order node of the project view (mode 15) or the project tree (14).
+std::function<void(QWidget*, const QString&, int)> PurchaseOrderOpener(
+    THauptform& form, print::TPrinters& printers, print::TReportOutput* output) {
+  return [&form, &printers, output](QWidget* owner, const QString& number, int mode) {
+    purchase::TBestellPrintServices services;
+    services.Controll = &form.Controll();
+    services.Printers = &printers;
+    services.Output = output;
+    purchase::ShowOrderPrint(owner, services, number, mode);
+  };
 }
 
 // What the address windows share for the program's whole run: the address clipboard, the
@@ -1296,6 +1309,7 @@ void RegisterProgramModules(THauptform& mainForm) {
     services.OpenDocPrint = DocPrintOpener(mainForm, *shared);
     services.Printers = &shared->printers;
     services.Output = shared->Output();
+    services.ShowPurchaseOrder = PurchaseOrderOpener(mainForm, shared->printers, shared->Output());
     services.ProjectListPrint = [&mainForm, shared](QWidget& window) {
       TProjektprintServices print =
           ProjectListPrintServices(mainForm, &shared->printers, shared->pageSearch);
@@ -1498,6 +1512,8 @@ void RegisterProgramModules(THauptform& mainForm) {
     };
     services.ShowProject = [&mainForm, shared](QWidget* parent, const QString& projectNumber) {
       TProjektTreeForm window(mainForm.Controll(), parent, shared->Output());
+      window.Services().ShowPurchaseOrder =
+          PurchaseOrderOpener(mainForm, shared->printers, shared->Output());
       window.ProjectNumber = projectNumber;
       window.exec();
     };

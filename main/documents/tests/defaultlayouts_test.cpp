@@ -112,6 +112,13 @@ TEST(DefaultLayoutsTest, TheSetHasTheDocumentsTheirPdfTwinsTheTemplatesAndTheLis
            << "Kassenbuch.FRK"
            << "Statistik.FRS"
            << "Lager.FRL";
+  expected << "Bestellung.FRE"
+           << "Preisvergleich.FRE"
+           << "Rueckstand.FRE"
+           << "Anfrage.FRE"
+           << "Uebersicht.FRE"
+           << "ProjBestellung.FRE"
+           << "Lieferpreisanfrage.FDP";
   QStringList names = DefaultLayoutNames();
   names.sort();
   expected.sort();

@@ -65,6 +65,7 @@ TProjektview::TProjektview(TProjektviewServices services, QWidget* parent)
   invoices_->SetViews(opened_ ? scanView_.get() : nullptr, opened_ ? zahlp_.get() : nullptr);
   BuildLayout();
   tree_->Services().OpenDocPrint = services_.OpenDocPrint;
+  tree_->Services().ShowPurchaseOrder = services_.ShowPurchaseOrder;
   tree_->SetViews(TreeViews());
   tree_->SetSettings(TreeSettings());
 

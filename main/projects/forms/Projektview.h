@@ -78,6 +78,9 @@ struct TProjektviewServices {
   // A double click on a project document in the tree: the document print form. Unset: nothing
   // opens.
   print::TOpenDocPrint OpenDocPrint;
+  // A double click on an order in the tree: the order print (order number, mode). Unset: nothing
+  // opens.
+  std::function<void(QWidget* owner, const QString& bestellNr, int mode)> ShowPurchaseOrder;
   // The printer list and current printer of the print dialogs; unset: each keeps its own.
   print::TPrinters* Printers = nullptr;
   // Where the print dialogs' and the document view's previews and prints go; unset: nowhere.

@@ -50,4 +50,9 @@ TDefaultLayoutSet StatisticsListLayouts();
 // material, "Lager" on the stock record.
 TDefaultLayoutSet StockListLayouts();
 
+// Areas "Bestellung" (*.FRE: "Bestellung", "Preisvergleich", "Rueckstand", "Anfrage",
+// "Uebersicht"), "ProjektBestellung" ("ProjBestellung.FRE") and "Preisanfrage"
+// ("Lieferpreisanfrage.FDP"): the order letters with the bands the order print fetches by role.
+TDefaultLayoutSet PurchaseOrderLayouts();
+
 }  // namespace print
