@@ -196,15 +196,28 @@ void ShowMeasurementPrint(THauptform& form, print::TPrinters& printers,
   window.exec();
 }
 
+// What the order print runs on: the program's printers and output, the supplier search (kind "K")
+// for a price enquiry.
+purchase::TBestellPrintServices OrderPrintServices(THauptform& form, print::TPrinters& printers,
+                                                   print::TReportOutput* output) {
+  purchase::TBestellPrintServices services;
+  services.Controll = &form.Controll();
+  services.Printers = &printers;
+  services.Output = output;
+  services.ChooseSupplier = [&form](QWidget* parent) {
+    TSearchDialog search(form.Controll(), parent);
+    search.Art = 'K';
+    search.exec();
+    return search.Ergebnis2.isEmpty() ? QString() : search.Ergebnis1;
+  };
+  return services;
+}
+
 // The order print of an order node of the project view (mode 15) or the project tree (14).
 std::function<void(QWidget*, const QString&, int)> PurchaseOrderOpener(
     THauptform& form, print::TPrinters& printers, print::TReportOutput* output) {
   return [&form, &printers, output](QWidget* owner, const QString& number, int mode) {
-    purchase::TBestellPrintServices services;
-    services.Controll = &form.Controll();
-    services.Printers = &printers;
-    services.Output = output;
-    purchase::ShowOrderPrint(owner, services, number, mode);
+    purchase::ShowOrderPrint(owner, OrderPrintServices(form, printers, output), number, mode);
   };
 }
 
@@ -1528,13 +1541,20 @@ void RegisterProgramModules(THauptform& mainForm) {
     return services;
   });
   // The purchase order window on the suite's address search, supplier prices and project search,
-  // with purchasing's own chooser, bookings and warranty window; the order print is later work.
+  // with purchasing's own chooser, bookings, warranty window and order print.
   RegisterPurchaseModules(mainForm.Modules(), [&mainForm, shared] {
     TWKBestellungServices services;
     services.Controll = &mainForm.Controll();
     purchase::AddPurchaseHooks(services.Hooks, mainForm.Controll());
     services.Hooks.ProjektSuchen = [&mainForm](QWidget* parent) {
       return ChosenProjectNumber(mainForm.Controll(), parent);
+    };
+    // The "Ausgabe" items: the order in the window, in the window's work mode.
+    services.Hooks.PrintOrder = [&mainForm, shared](QWidget* parent, int mode,
+                                                    const QString& number) {
+      return purchase::ShowOrderPrint(
+          parent, OrderPrintServices(mainForm, shared->printers, shared->Output()), number, mode,
+          true, false);
     };
     services.Host = &mainForm;
     services.Libraries = &mainForm.Libraries();
