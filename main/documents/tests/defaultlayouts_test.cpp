@@ -111,7 +111,8 @@ TEST(DefaultLayoutsTest, TheSetHasTheDocumentsTheirPdfTwinsTheTemplatesAndTheLis
            << "Rechnung.FDK"
            << "Kassenbuch.FRK"
            << "Statistik.FRS"
-           << "Lager.FRL";
+           << "Lager.FRL"
+           << "Lieferpreisanfrage.FDP";
   QStringList names = DefaultLayoutNames();
   names.sort();
   expected.sort();

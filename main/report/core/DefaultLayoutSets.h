@@ -50,4 +50,7 @@ TDefaultLayoutSet StatisticsListLayouts();
 // material, "Lager" on the stock record.
 TDefaultLayoutSet StockListLayouts();
 
+// Area "Preisanfrage" (Lief*.FDP): the price enquiry to a supplier ("Lieferpreisanfrage").
+TDefaultLayoutSet PriceEnquiryLayouts();
+
 }  // namespace print

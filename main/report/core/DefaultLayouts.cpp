@@ -782,7 +782,7 @@ std::vector<TDefaultLayoutSet> SubsystemSets() {
   return {
       PositionLayouts(),     MetalLayouts(),          ProjectListLayouts(), MeasurementLayouts(),
       OpenItemListLayouts(), DunningLayouts(),        PaymentSlipLayouts(), CashLayouts(),
-      CashBookListLayouts(), StatisticsListLayouts(), StockListLayouts(),
+      CashBookListLayouts(), StatisticsListLayouts(), StockListLayouts(),   PriceEnquiryLayouts(),
   };
 }
 
