@@ -211,8 +211,9 @@ void TWKPreisanfrage::SearchChanged(QLineEdit* field) {
                       : field == searchKunde_ ? kKeyCustomer
                                               : kKeySite;
   list_Box_->ShowList(0, field->text(), key);
-  if (list_Box_->SelPosition() == 0) return;
-  fkt_->SetPosition(list_Box_->SelPosition());
+  const uint32_t position = ListPosition();
+  if (position == 0) return;
+  fkt_->SetPosition(position);
   if (fkt_->GetDirect() == 0) ShowAddress();
 }
 
@@ -245,8 +246,16 @@ void TWKPreisanfrage::ShowAddress() {
   address_->setPlainText(lines.join(u'\n'));
 }
 
+// The record at the list's position: the line chosen, else the current line of the page.
+uint32_t TWKPreisanfrage::ListPosition() const {
+  if (list_Box_->SelPosition() != 0) return list_Box_->SelPosition();
+  const int line = list_Box_->CurrentLine();
+  const auto& rows = list_Box_->Rows();
+  return line >= 0 && size_t(line) < rows.size() ? rows[line].Position : 0;
+}
+
 void TWKPreisanfrage::TakeProject() {
-  if (list_Box_->SelPosition() != 0) TakeProjectAt(list_Box_->SelPosition());
+  if (const uint32_t position = ListPosition()) TakeProjectAt(position);
 }
 
 bool TWKPreisanfrage::TakeProjectAt(uint32_t position) {

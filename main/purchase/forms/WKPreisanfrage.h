@@ -74,6 +74,7 @@ class TWKPreisanfrage : public QWidget {
 
  private:
   void BuildSupplierTree();
+  uint32_t ListPosition() const;
   void SearchChanged(QLineEdit* field);
   void SearchEntered(QLineEdit* field);
   void ShowAddress();
