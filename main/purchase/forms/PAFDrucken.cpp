@@ -22,6 +22,7 @@
 #include "VAccess.h"
 #include "WKClasses.h"
 #include "btrieve_api.h"
+#include "projectdata/core/DocJournal.h"
 #include "purchase/core/OrderTables.h"
 #include "purchase/core/PriceEnquiry.h"
 #include "report/core/DocPrinterSetup.h"
@@ -218,6 +219,14 @@ QStringList TEnquiryPrintRun::PrintAll(
   return missing;
 }
 
+QToolButton* NewTextButton(QWidget* parent, const char* text, const char* hint) {
+  auto* b = new QToolButton(parent);
+  b->setText(QString::fromUtf8(text));
+  b->setToolTip(QString::fromUtf8(hint));
+  b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  return b;
+}
+
 QString EnquiryPrintEndNotice(const QStringList& missing) {
   QString notice = QStringLiteral("Sammeldruck beendet!");
   for (const QString& supplier : missing)
@@ -238,18 +247,13 @@ TPAFDrucken::TPAFDrucken(TPAFDruckenServices services, const TSortList& list,
     ownPrinters_ = std::make_unique<print::TPrinters>();
     services_.Printers = ownPrinters_.get();
   }
-  struct TViewRow {
-    std::unique_ptr<TVAccess>* view;
-    TableId table;
-  };
-  for (const TViewRow& row : {TViewRow{&fkt_, kTableProject},
-                              {&pos_, kTablePosition},
-                              {&adr_, kTableSupplier},
-                              {&ptx_, kTablePositionText},
-                              {&pxn_, kTablePositionTextRich}}) {
-    *row.view = std::make_unique<TVAccess>("PAF" + std::to_string(row.table));
-    (*row.view)->SetTableName(TControllTables::TableDef(row.table)->DdfTable);
-    if (services_.Controll) services_.Controll->OpenTable(row.table, **row.view);
+  for (auto [view, table] : {std::pair{&fkt_, kTableProject},
+                             {&pos_, kTablePosition},
+                             {&adr_, kTableSupplier},
+                             {&ptx_, kTablePositionText},
+                             {&pxn_, kTablePositionTextRich}}) {
+    *view = std::make_unique<TVAccess>("PAF" + std::to_string(table));
+    if (services_.Controll) print::OpenCatalogueView(*services_.Controll, table, **view);
   }
   run_ = std::make_unique<purchase::TEnquiryPrintRun>(
       purchase::TEnquiryPrintViews{fkt_.get(), pos_.get(), adr_.get(), ptx_.get(), pxn_.get()},
@@ -267,11 +271,7 @@ TPAFDrucken::TPAFDrucken(TPAFDruckenServices services, const TSortList& list,
   meter_->setRange(0, 100);
   run_->OnProgress = [this](int step) { meter_->setValue(std::min(100, meter_->value() + step)); };
   auto button = [this](const char* text, const char* hint) {
-    auto* b = new QToolButton(this);
-    b->setText(QString::fromUtf8(text));
-    b->setToolTip(QString::fromUtf8(hint));
-    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    return b;
+    return purchase::NewTextButton(this, text, hint);
   };
   bPrint_ = button("&Drucken", "Formular mit den angewählen Optionen drucken!");
   bPreview_ = button("&Anzeigen", "Formular mit den angewählen Optionen anzeigen!");

@@ -130,6 +130,9 @@ class TEnquiryPrintRun {
 // The end notice of the collective print.
 QString EnquiryPrintEndNotice(const QStringList& missing);
 
+// A text-only tool button of the enquiry windows' bars, with its hint.
+QToolButton* NewTextButton(QWidget* parent, const char* text, const char* hint);
+
 }  // namespace purchase
 
 // What the print window stands on; the referenced objects outlive it.

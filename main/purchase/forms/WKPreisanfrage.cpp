@@ -22,6 +22,7 @@
 #include "ControllTables.h"
 #include "MessageService.h"
 #include "VAccess.h"
+#include "projectdata/core/DocJournal.h"
 #include "purchase/core/OrderTables.h"
 
 namespace {
@@ -53,31 +54,21 @@ TWKPreisanfrage::TWKPreisanfrage(TWKPreisanfrageServices services, QWidget* pare
   setWindowTitle(kCaption);
   setMinimumSize(kMinWidth, kMinHeight);
   purchase::PrepareEnquiryList(list_);
-  struct TViewRow {
-    std::unique_ptr<TVAccess>* view;
-    TableId table;
-  };
-  for (const TViewRow& row :
-       {TViewRow{&fkt_, kTableProject}, {&pos_, kTablePosition}, {&adr_, kTableSupplier}}) {
-    *row.view = std::make_unique<TVAccess>("WKP" + std::to_string(row.table));
-    (*row.view)->SetTableName(TControllTables::TableDef(row.table)->DdfTable);
-    if (services_.Controll) services_.Controll->OpenTable(row.table, **row.view);
+  for (auto [view, table] :
+       {std::pair{&fkt_, kTableProject}, {&pos_, kTablePosition}, {&adr_, kTableSupplier}}) {
+    *view = std::make_unique<TVAccess>("WKP" + std::to_string(table));
+    if (services_.Controll) print::OpenCatalogueView(*services_.Controll, table, **view);
   }
   // Opened once and closed again, so that a missing file is created.
   if (services_.Controll) {
     TVAccess paf("WKP57");
-    paf.SetTableName(TControllTables::TableDef(kTablePriceEnquiry)->DdfTable);
-    if (services_.Controll->OpenTable(kTablePriceEnquiry, paf)) paf.Close();
+    if (print::OpenCatalogueView(*services_.Controll, kTablePriceEnquiry, paf)) paf.Close();
   }
 
   auto* layout = new QVBoxLayout(this);
   auto* bar = new QHBoxLayout;
   auto button = [this](const char* text, const char* hint) {
-    auto* b = new QToolButton(this);
-    b->setText(QString::fromUtf8(text));
-    b->setToolTip(QString::fromUtf8(hint));
-    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    return b;
+    return purchase::NewTextButton(this, text, hint);
   };
   bAusgabe_ = button("Ausgabe", "Eine Preisanfrage für einen Lieferanten drucken.");
   bProjekt_ = button("Projekt", "");

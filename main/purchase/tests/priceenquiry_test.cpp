@@ -90,6 +90,7 @@ class PriceEnquiryWindowTest : public controll_test::DataFilesTest {
     output_ = std::make_unique<CaptureOutput>(Root());
   }
   void TearDown() override {
+    run_.reset();
     window_.reset();
     for (auto* view : {&fkt_, &pos_, &kre_, &paf_}) view->reset();
     DataFilesTest::TearDown();
@@ -187,6 +188,15 @@ class PriceEnquiryWindowTest : public controll_test::DataFilesTest {
     print.PrintersBox()->setCurrentIndex(i);
   }
 
+  // The run without window on the window's enquiry list; the long-text views stay closed.
+  purchase::TEnquiryPrintRun& Run() {
+    run_ = std::make_unique<purchase::TEnquiryPrintRun>(
+        purchase::TEnquiryPrintViews{fkt_.get(), pos_.get(), kre_.get(), &ptx_, &pxn_},
+        window_->EnquiryList());
+    run_->ProjectPosition = projectPos_;
+    return *run_;
+  }
+
   static QStringList Among(const QString& file, const QStringList& names) {
     QStringList found;
     for (const QString& word : PdfWords(file))
@@ -206,6 +216,8 @@ class PriceEnquiryWindowTest : public controll_test::DataFilesTest {
   }};
   QStringList suggested_, notices_;
   std::unique_ptr<TWKPreisanfrage> window_;
+  TVAccess ptx_{"PTX"}, pxn_{"PXN"};
+  std::unique_ptr<purchase::TEnquiryPrintRun> run_;
 };
 
 TEST_F(PriceEnquiryWindowTest, TreeShowsSuppliersAndTheirPositions) {
@@ -363,11 +375,7 @@ TEST_F(PriceEnquiryWindowTest, DataStepsFollowLongTextChoice) {
   TwoSuppliers();
   Window();
   print::TWKGetReport chooser(*messages_, &controll_);
-  chooser.SetDirectory(Root() + QStringLiteral("SYSTEM/FORM/"));
-  auto ptx = std::make_unique<TVAccess>("PTX"), pxn = std::make_unique<TVAccess>("PXN");
-  purchase::TEnquiryPrintRun run({fkt_.get(), pos_.get(), kre_.get(), ptx.get(), pxn.get()},
-                                 window_->EnquiryList());
-  run.ProjectPosition = projectPos_;
+  purchase::TEnquiryPrintRun& run = Run();
   struct Case {
     bool longText, dropLongTextBand;
     QStringList roles;
@@ -395,11 +403,7 @@ TEST_F(PriceEnquiryWindowTest, AddressWithoutSalutationClosesUp) {
   TwoSuppliers();
   Window();
   print::TWKGetReport chooser(*messages_, &controll_);
-  chooser.SetDirectory(Root() + QStringLiteral("SYSTEM/FORM/"));
-  auto ptx = std::make_unique<TVAccess>("PTX"), pxn = std::make_unique<TVAccess>("PXN");
-  purchase::TEnquiryPrintRun run({fkt_.get(), pos_.get(), kre_.get(), ptx.get(), pxn.get()},
-                                 window_->EnquiryList());
-  run.ProjectPosition = projectPos_;
+  purchase::TEnquiryPrintRun& run = Run();
   auto labels = [](print::TWKLayoutForm& form) {
     std::map<QString, print::TWKDBLabel*> byName;
     for (const auto& c : form.Components())
