@@ -102,6 +102,7 @@
 #include "purchase/forms/BestellPrint.h"
 #include "purchase/forms/OrderHooks.h"
 #include "purchase/forms/OrderOverview.h"
+#include "purchase/forms/PriceEnquiryModules.h"
 #include "purchase/forms/PurchaseModules.h"
 #include "receivables/core/OpenItemImport.h"
 #include "receivables/forms/DTAForm.h"
@@ -1601,6 +1602,20 @@ void RegisterProgramModules(THauptform& mainForm) {
       QDesktopServices::openUrl(QUrl::fromLocalFile(path));
     };
     services.Presets = presets;
+    return services;
+  });
+  // The price enquiries of a project on the data dictionary's tables and the program's printers.
+  RegisterPriceEnquiryModule(mainForm.Modules(), [&mainForm, shared] {
+    TWKPreisanfrageServices services;
+    services.Controll = &mainForm.Controll();
+    services.DefineTable = AddressServices(mainForm, *shared).Forms.DefineTable;
+    services.Print.Controll = &mainForm.Controll();
+    services.Print.Output = shared->Output();
+    services.Print.Printers = &shared->printers;
+    services.Print.PdfPrinter = print::PdfPrinterName(mainForm.Controll().Environment().RootDir);
+    services.Print.Notify = [](const QString& text) {
+      CurrentMessageService().Show(MessageKind::Information, QStringLiteral("Preisanfrage"), text);
+    };
     return services;
   });
   // The receipts book on the data module's book, with the journal's conversion, the accounting

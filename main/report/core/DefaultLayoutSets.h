@@ -51,8 +51,10 @@ TDefaultLayoutSet StatisticsListLayouts();
 TDefaultLayoutSet StockListLayouts();
 
 // Areas "Bestellung" (*.FRE: "Bestellung", "Preisvergleich", "Rueckstand", "Anfrage",
-// "Uebersicht"), "ProjektBestellung" ("ProjBestellung.FRE") and "Preisanfrage"
-// ("Lieferpreisanfrage.FDP"): the order letters with the bands the order print fetches by role.
+// "Uebersicht") and "ProjektBestellung" ("ProjBestellung.FRE"): the order letters with the bands
+// the order print fetches by role.
 TDefaultLayoutSet PurchaseOrderLayouts();
+// Area "Preisanfrage" (Lief*.FDP): the price enquiry to a supplier ("Lieferpreisanfrage").
+TDefaultLayoutSet PriceEnquiryLayouts();
 
 }  // namespace print

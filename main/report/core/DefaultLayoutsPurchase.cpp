@@ -24,7 +24,6 @@ constexpr TOrderLetter kLetters[] = {
     {"Anfrage.FRE", "Bestellung", "Preisanfrage", false, false, false},
     {"Uebersicht.FRE", "Bestellung", "Bestellübersicht", false, false, true},
     {"ProjBestellung.FRE", "ProjektBestellung", "Bestellung", true, false, false},
-    {"Lieferpreisanfrage.FDP", "Preisanfrage", "Preisanfrage", false, false, false},
 };
 
 struct TColumn {
