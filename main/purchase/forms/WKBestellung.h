@@ -43,6 +43,7 @@ class QTableView;
 class QTimer;
 class QToolBox;
 class QToolButton;
+class TBestellwerte;
 class TBTR_ListBox;
 class TForm_Controll;
 class TMainWindowHost;
@@ -119,6 +120,9 @@ struct TWKBestellungHooks {
       ChooseOrder;
   // The booking of one row's delivery (row index in the single rows, spec column; -1 without).
   std::function<void(TWKBestellung& window, int row, int column)> BookPosition;
+  // After the bookings of one committed cell or one delivery command in booking mode, once: the
+  // order's state from its rows and the invoice of a delivered order.
+  std::function<void(TWKBestellung& window)> CheckDeliveryComplete;
   // The order print ("Bestelldruck"): (parent, work mode, order number or, in mode 13, project).
   // True when it was shown.
   std::function<bool(QWidget* parent, int mode, const QString& subject)> PrintOrder;
@@ -162,6 +166,8 @@ struct TWKBestellungServices {
       ChooseTextFile;
   // How the presets dialog is shown; unset: modally.
   std::function<void(TBESVorEinForm& dialog)> ShowPresetsDialog;
+  // How the "Bestellwerte" dialog of a delivered order's invoice is shown; unset: modally.
+  std::function<void(TBestellwerte& dialog)> ShowInvoiceValues;
   purchase::TWKBestellungHooks Hooks;
 };
 
@@ -261,6 +267,9 @@ class TWKBestellung : public QWidget {
   void StartDisposition();
   bool SelectOrder(char modeLetter);
   void ShowHeadState();
+  // Reads the held head again by its position with the lock, as after an update of it (which gives
+  // the lock up); false, with a message, when it is held elsewhere.
+  bool RelockHead();
   void TB_PRINTClick();
   void TB_DispoEndClick();
   void TB_BeendenClick();
@@ -300,6 +309,8 @@ class TWKBestellung : public QWidget {
   void liefkomplettClick();       // "Bestellung komplett geliefert"
   void liefPosMengeClick();       // "Positionsmenge geliefert"
   void Positionerledigt1Click();  // "Position erledigt"
+  // After the bookings of a commit or a delivery command: the hook's check, in booking mode.
+  void CheckDeliveryComplete();
   // The hint of a row's project position, looked up in the project chain.
   QString ProjectPositionHint(const purchase::TOrderRow& row);
   // The labels under the table and the box "EK" from the user's booking presets.
@@ -401,8 +412,6 @@ class TWKBestellung : public QWidget {
   void FormShow();
   void FormActivate();
   void ReleaseHeadLock();
-  // Reads the held head again by its position with the lock; false when it is held elsewhere.
-  bool RelockHead();
   void RereadHead();
   void EnableTakeOverButtons();
   void RecalcRowTotal(purchase::TOrderRow& row);
