@@ -118,7 +118,8 @@ struct TWKBestellungHooks {
   // chooser did its work).
   std::function<std::optional<TOrderChoice>(QWidget* parent, const TOrderChooserRequest& request)>
       ChooseOrder;
-  // The booking of one row's delivery (row index in the single rows, spec column; -1 without).
+  // The booking of one row's delivery (row index in the single rows, table column 1..15; -1
+  // without).
   std::function<void(TWKBestellung& window, int row, int column)> BookPosition;
   // After the bookings of one committed cell or one delivery command in booking mode, once: the
   // order's state from its rows and the invoice of a delivered order.
@@ -173,7 +174,7 @@ struct TWKBestellungServices {
 
 namespace purchase {
 
-// The spec's table columns 1..15 (0 is the row header).
+// The table's columns numbered 1..15 (0 is the row header).
 enum TOrderColumn : int {
   kColProjekt = 1,
   kColArtikelNr,
@@ -355,7 +356,7 @@ class TWKBestellung : public QWidget {
   void ReconcileClick(const QString& caption);
   void tiThreadCheckTimer();
 
-  // Edits of the table, as the model hands them in (spec column, row of the current view).
+  // Edits of the table, as the model hands them in (column 1..15, row of the current view).
   bool CanEdit(int row, int column) const;
   void CellEdited(int row, int column, const QVariant& value);
 
