@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <memory>
+#include <utility>
 
 #include "Controll.h"
 #include "MessageService.h"
@@ -12,9 +13,11 @@
 #include "projectdata/core/DocJournal.h"
 #include "purchase/core/CostJournal.h"
 #include "purchase/core/GoodsReceipt.h"
+#include "purchase/core/InvoiceBooking.h"
 #include "purchase/core/OrderSave.h"
 #include "purchase/core/OrderTables.h"
 #include "purchase/core/Reconciliation.h"
+#include "purchase/forms/BestellWert.h"
 #include "purchase/forms/OrderSearch.h"
 #include "purchase/forms/Warranty.h"
 
@@ -46,11 +49,17 @@ struct TBookingTables {
   std::unique_ptr<TVAccess> materials, stock, prices, projects, positions, parts, costs;
   std::unique_ptr<TBelCostJournal> journal;
   QString lastProject;  // the project the bookings looked up last
+  bool booked = false;  // a row was booked since the order's state was last stored
 };
+
+TBookingPresets Presets(TWKBestellung& window) {
+  TBESVorEinForm* presets = window.PresetsDialog();
+  return presets ? presets->Presets() : TBookingPresets();
+}
 
 TReceiptOptions ReceiptOptions(TWKBestellung& window) {
   TReceiptOptions options;
-  if (TBESVorEinForm* presets = window.PresetsDialog()) options.presets = presets->Presets();
+  options.presets = Presets(window);
   TVAccess& head = *window.HeadView();
   options.head.number = FieldString(head, "BestellNr");
   options.head.deadline = DayNumber(QDate::fromString(
@@ -62,6 +71,27 @@ TReceiptOptions ReceiptOptions(TWKBestellung& window) {
   options.withoutSupplierPrices = !window.Controll().Firm().Settings.MitLip;
   options.today = QDate::currentDate();
   return options;
+}
+
+// The supplier's invoice of the order the window holds, which the rows found delivered. The
+// open items wait for the receivables side: without them the option counts as off.
+void BookInvoice(TWKBestellung& window, TBookingTables& tables, const TBookingPresets& presets) {
+  const TFirmSettings& firm = window.Controll().Firm().Settings;
+  TInvoiceSetup setup;
+  setup.presets = presets;
+  setup.firstVatRate = firm.MwStS[0];
+  setup.nameLine = firm.Anschrift_1_2;
+  setup.withInvoiceBook = firm.mitREBuch;
+  setup.orderValue = window.OrderValue();
+  setup.today = QDate::currentDate();
+  const auto show = window.Services().ShowInvoiceValues;
+  TInvoiceBooking booking({*window.HeadView(), *tables.projects, *tables.journal, nullptr,
+                           CurrentMessageService(), [&window, show](TInvoiceValues& values) {
+                             return AskInvoiceValues(&window, values, show);
+                           }});
+  booking.Book(window.Rows().Single(), setup, tables.lastProject);
+  window.RelockHead();
+  window.ShowHeadState();
 }
 
 }  // namespace
@@ -98,9 +128,19 @@ void AddPurchaseHooks(TWKBestellungHooks& hooks, TForm_Controll& controll) {
     const TOrderWriteFault fault =
         receipt.BookPosition(r, row + 1, column, window.WorkMode(), ReceiptOptions(window));
     tables->lastProject = receipt.LastProject();
-    if (fault.Failed() || window.WorkMode() != kBookingMode) return;
-    if (StoreDeliveryState(*window.HeadView(), rows, CurrentMessageService()))
-      window.ShowHeadState();
+    if (!fault.Failed() && window.WorkMode() == kBookingMode) tables->booked = true;
+  };
+  hooks.CheckDeliveryComplete = [tables](TWKBestellung& window) {
+    // Only failed bookings: the rows are as before, and so is the state.
+    if (!std::exchange(tables->booked, false)) return;
+    const std::optional<int> state =
+        StoreDeliveryState(*window.HeadView(), window.Rows().Single(), CurrentMessageService());
+    if (!state) return;
+    // The update gave the lock up: the invoice is booked only on the order held again.
+    const bool held = window.RelockHead();
+    window.ShowHeadState();
+    if (const TBookingPresets presets = Presets(window); held && InvoiceDue(*state, presets, false))
+      BookInvoice(window, *tables, presets);
   };
   hooks.Reconcile = [tables](TWKBestellung& window, const QString& caption) {
     if (!tables->Open()) return;

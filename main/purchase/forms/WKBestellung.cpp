@@ -1213,6 +1213,7 @@ void TWKBestellung::CellEdited(int row, int column, const QVariant& value) {
             r.LMenge = 0;
           } else {
             ApplyToSingleRows(TRowChange::Deliver, row, v);
+            CheckDeliveryComplete();
           }
         }
         break;
@@ -1295,8 +1296,10 @@ void TWKBestellung::CellEdited(int row, int column, const QVariant& value) {
     if (column == kColBMenge || column == kColLMenge || column == kColEPreis ||
         column == kColRabatt)
       RecalcRowTotal(r);
-    if ((workMode_ == kAenderung || workMode_ == kVerbuchung) && services_.Hooks.BookPosition)
+    if ((workMode_ == kAenderung || workMode_ == kVerbuchung) && services_.Hooks.BookPosition) {
       services_.Hooks.BookPosition(*this, row, column);
+      CheckDeliveryComplete();
+    }
   }
   if (column == kColBMenge || column == kColLMenge || column == kColEPreis ||
       column == kColRabatt || column == kColBestellen)
@@ -1459,6 +1462,7 @@ void TWKBestellung::liefkomplettClick() {
     EnterDelivered(rows[size_t(i)], rows[size_t(i)].Rueckstand);
     Book(i, kColLMenge);
   }
+  CheckDeliveryComplete();
   BuildCollectedRows(true);
   model_->Reset();
 }
@@ -1473,6 +1477,7 @@ void TWKBestellung::liefPosMengeClick() {
     EnterDelivered(r, r.Rueckstand);
     Book(row, kColLMenge);
   }
+  CheckDeliveryComplete();
   model_->Reset();
 }
 
@@ -1496,7 +1501,14 @@ void TWKBestellung::Positionerledigt1Click() {
     rows_.Single()[size_t(row)].Status = 4;
     Book(row, -1);
   }
+  CheckDeliveryComplete();
   model_->Reset();
+}
+
+void TWKBestellung::CheckDeliveryComplete() {
+  // Once per command: a command books several rows, and the order may be complete before its last.
+  if (workMode_ == kVerbuchung && services_.Hooks.CheckDeliveryComplete)
+    services_.Hooks.CheckDeliveryComplete(*this);
 }
 
 // ---------------------------------------------------------------- messages

@@ -43,6 +43,7 @@ class QTableView;
 class QTimer;
 class QToolBox;
 class QToolButton;
+class TBestellwerte;
 class TBTR_ListBox;
 class TForm_Controll;
 class TMainWindowHost;
@@ -117,8 +118,12 @@ struct TWKBestellungHooks {
   // chooser did its work).
   std::function<std::optional<TOrderChoice>(QWidget* parent, const TOrderChooserRequest& request)>
       ChooseOrder;
-  // The booking of one row's delivery (row index in the single rows, spec column; -1 without).
+  // The booking of one row's delivery (row index in the single rows, table column 1..15; -1
+  // without).
   std::function<void(TWKBestellung& window, int row, int column)> BookPosition;
+  // After the bookings of one committed cell or one delivery command in booking mode, once: the
+  // order's state from its rows and the invoice of a delivered order.
+  std::function<void(TWKBestellung& window)> CheckDeliveryComplete;
   // The order print ("Bestelldruck"): (parent, work mode, order number or, in mode 13, project).
   // True when it was shown.
   std::function<bool(QWidget* parent, int mode, const QString& subject)> PrintOrder;
@@ -162,12 +167,14 @@ struct TWKBestellungServices {
       ChooseTextFile;
   // How the presets dialog is shown; unset: modally.
   std::function<void(TBESVorEinForm& dialog)> ShowPresetsDialog;
+  // How the "Bestellwerte" dialog of a delivered order's invoice is shown; unset: modally.
+  std::function<void(TBestellwerte& dialog)> ShowInvoiceValues;
   purchase::TWKBestellungHooks Hooks;
 };
 
 namespace purchase {
 
-// The spec's table columns 1..15 (0 is the row header).
+// The table's columns numbered 1..15 (0 is the row header).
 enum TOrderColumn : int {
   kColProjekt = 1,
   kColArtikelNr,
@@ -261,6 +268,9 @@ class TWKBestellung : public QWidget {
   void StartDisposition();
   bool SelectOrder(char modeLetter);
   void ShowHeadState();
+  // Reads the held head again by its position with the lock, as after an update of it (which gives
+  // the lock up); false, with a message, when it is held elsewhere.
+  bool RelockHead();
   void TB_PRINTClick();
   void TB_DispoEndClick();
   void TB_BeendenClick();
@@ -300,6 +310,8 @@ class TWKBestellung : public QWidget {
   void liefkomplettClick();       // "Bestellung komplett geliefert"
   void liefPosMengeClick();       // "Positionsmenge geliefert"
   void Positionerledigt1Click();  // "Position erledigt"
+  // After the bookings of a commit or a delivery command: the hook's check, in booking mode.
+  void CheckDeliveryComplete();
   // The hint of a row's project position, looked up in the project chain.
   QString ProjectPositionHint(const purchase::TOrderRow& row);
   // The labels under the table and the box "EK" from the user's booking presets.
@@ -344,7 +356,7 @@ class TWKBestellung : public QWidget {
   void ReconcileClick(const QString& caption);
   void tiThreadCheckTimer();
 
-  // Edits of the table, as the model hands them in (spec column, row of the current view).
+  // Edits of the table, as the model hands them in (column 1..15, row of the current view).
   bool CanEdit(int row, int column) const;
   void CellEdited(int row, int column, const QVariant& value);
 
@@ -401,8 +413,6 @@ class TWKBestellung : public QWidget {
   void FormShow();
   void FormActivate();
   void ReleaseHeadLock();
-  // Reads the held head again by its position with the lock; false when it is held elsewhere.
-  bool RelockHead();
   void RereadHead();
   void EnableTakeOverButtons();
   void RecalcRowTotal(purchase::TOrderRow& row);

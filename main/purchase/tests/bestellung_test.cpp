@@ -26,6 +26,7 @@
 #include "BTR_ListBox.h"
 #include "DataDirFixture.h"
 #include "MainWindowHost.h"
+#include "OvcFields.h"
 #include "SharedLibrary.h"
 #include "SuiteLibraries.h"
 #include "TableIds.h"
@@ -37,6 +38,7 @@
 #include "libraries/tests/TestLibraryRecord.h"
 #include "purchase/core/OrderRows.h"
 #include "purchase/core/OrderTables.h"
+#include "purchase/forms/BestellWert.h"
 #include "purchase/forms/OrderHooks.h"
 #include "purchase/forms/PurchaseModules.h"
 #include "purchase/forms/WKBestellung.h"
@@ -1175,6 +1177,110 @@ TEST_F(OrderCommandsTest, ADeliveryCommittedInTheWindowIsBookedOnceThroughPurcha
   }
   EXPECT_DOUBLE_EQ(w.Rows().Single()[0].Rueckstand, 6);
   EXPECT_EQ(StoredHeadText("B-1", "BStatus"), QStringLiteral("4")) << AllMessages().toStdString();
+}
+
+TEST_F(OrderCommandsTest, ADeliveredOrderBooksItsInvoiceOncePerCommandAndAsksBeforeBookingAgain) {
+  auto projects = Opened(kTableProject, "FKT_Table");
+  auto costs = Opened(kTableCostBooking, "BEL_Table");
+  for (const char* key : {"A", "B"}) {
+    projects->Clear();
+    projects->SetFieldValue("KENNZ", std::string("P"));
+    projects->SetFieldValue("KEY", (std::string(key) + "         ").substr(0, 10));
+    projects->SetFieldValue("KONTO", std::string("D-") + key);
+    ASSERT_EQ(projects->Insert(), st::kSuccess);
+  }
+  const uint32_t position = Head("B-1", "L1", 4);
+  heads_->SetFieldValue("KommNr", std::string(kSeveralProjects));
+  ASSERT_EQ(heads_->Update(), st::kSuccess);
+  // Two open rows and, last, one delivered already: the order is complete before the command's
+  // last row is booked.
+  const auto row = [&](int counter, const char* project, double quantity, bool delivered) {
+    TOrderRow r;
+    r.SE = QStringLiteral("E");
+    r.Kennung = QStringLiteral("M");
+    r.ArtikelNr = QStringLiteral("A%1").arg(counter);
+    r.LieferantNr = QStringLiteral("L1");
+    r.KommNr = QString::fromLatin1(project);
+    r.BMenge = quantity;
+    r.Rueckstand = delivered ? 0 : quantity;
+    r.BuchMenge = delivered ? quantity : 0;
+    r.Status = delivered ? 3 : 1;
+    r.EPreis = 10;
+    r.bestellen = 1;
+    RecalcRowTotal(r);
+    RowToRecord(r, counter, {QStringLiteral("B-1")}, *positions_);
+    ASSERT_EQ(positions_->Insert(), st::kSuccess);
+  };
+  row(1, "A", 10, false);
+  row(2, "B", 3, false);
+  row(3, "A", 5, true);
+  TBESVorEinServices presets;
+  presets.FirmPath1 = Root();
+  presets.LoginName = QStringLiteral("anna");
+  TBookingPresetsFile file;
+  file.Read(TBookingPresetsFile::FilePath(Root(), DataPath(), true), presets.LoginName);
+  TBookingPresets p;
+  p.user = presets.LoginName;
+  p.jobCosting = TBookingPresets::Total;
+  p.openItems = true;  // no open items yet: counts as off
+  file.SetCurrent(p);
+  ASSERT_TRUE(file.Write()) << file.Error().toStdString();
+
+  std::vector<std::pair<QString, double>> asked;
+  TWKBestellungServices services = Services();
+  const auto chooser = services.Hooks.ChooseOrder;
+  AddPurchaseHooks(services.Hooks, controll_);
+  services.Hooks.ChooseOrder = chooser;
+  services.Presets = presets;
+  services.ShowInvoiceValues = [&asked](TBestellwerte& dialog) {
+    dialog.show();
+    asked.emplace_back(dialog.Values().project, dialog.Values().net);
+    dialog.Rechnr->setText(QStringLiteral("ER-5"));
+    dialog.SBBuch->click();
+  };
+  TWKBestellung& w = Open(std::move(services));
+  choice_ = TOrderChoice{QStringLiteral("B-1"), position};
+  w.OutBarItemClicked(0, QStringLiteral("Verbuchung"));
+  ASSERT_EQ(w.WorkMode(), kVerbuchung);
+  const auto booked = [&costs] {
+    std::vector<std::pair<QString, double>> out;
+    costs->SetIndexNumber(2);
+    for (int16_t s = costs->GetFirst(); s == st::kSuccess; s = costs->GetNext()) {
+      EXPECT_EQ(purchase::FieldString(*costs, "BelegNr"), QStringLiteral("ER-5"));
+      out.emplace_back(purchase::FieldString(*costs, "ProjektNr"),
+                       purchase::FieldNumber(*costs, "GesamtPreis"));
+    }
+    return out;
+  };
+  const std::vector<std::pair<QString, double>> perProject = {{QStringLiteral("A"), 150},
+                                                              {QStringLiteral("B"), 30}};
+
+  messages_->Clear();
+  w.liefkomplettClick();
+  EXPECT_EQ(asked, perProject);
+  EXPECT_EQ(booked(), perProject);
+  EXPECT_TRUE(messages_->Messages().empty()) << AllMessages().toStdString();
+  EXPECT_EQ(StoredHeadText("B-1", "BStatus"), QStringLiteral("3"));
+  EXPECT_EQ(StoredHeadText("B-1", "verbuchNachkalk"), QStringLiteral("True"));
+  EXPECT_NE(StoredHeadText("B-1", "verbuchOP"), QStringLiteral("True"));
+  EXPECT_EQ(StoredHeadText("B-1", "BRechNr"), QStringLiteral("ER-5"));
+  // The order stays held for the next booking.
+  EXPECT_EQ(OtherLock("B-1"), st::kRecordLocked);
+  other_->Unlock();
+
+  // Completed again: the question first, and No books nothing.
+  asked.clear();
+  messages_->Clear();
+  messages_->QueueAnswer(MessageAnswer::No);
+  MoveTo(0);
+  w.Positionerledigt1Click();
+  ASSERT_EQ(messages_->Messages().size(), 1u) << AllMessages().toStdString();
+  EXPECT_TRUE(messages_->Messages()[0].question);
+  EXPECT_EQ(messages_->Messages()[0].text,
+            QStringLiteral("Bestellung B-1 wurde schon \rin die Nachkalkulation verbucht, nochmal "
+                           "verbuchen?"));
+  EXPECT_TRUE(asked.empty());
+  EXPECT_EQ(booked(), perProject);
 }
 
 TEST_F(BestellungTest, TheModuleIsRegisteredAsNumber38) {
