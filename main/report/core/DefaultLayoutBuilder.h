@@ -250,6 +250,23 @@ inline double ListColumns(TLayoutBuilder& b, TQRBand& head, TQRBand& detail,
   return x;
 }
 
+// A plain list of one report: the title with the date, the column heads over the detail's fields,
+// the page number.
+inline void BuildPlainList(TWKLayoutForm& form, const QString& reportName, const QString& title,
+                           std::span<const TListColumnSpec> columns) {
+  TLayoutBuilder b(form);
+  TWKQuickRep& report = b.Report(reportName, false);
+  report.reportTitle = title;
+  report.hasTitle = report.hasColumnHeader = report.hasDetail = report.hasPageFooter = true;
+  const double left = 3;
+  const double right = kBandWidth - 3;
+  ListTitleBand(b, title, left, right);
+  TQRBand& head = b.Band(TQRBandType::rbColumnHeader, {}, 7);
+  TQRBand& detail = b.Band(TQRBandType::rbDetail, {}, 5);
+  ListColumns(b, head, detail, columns, left);
+  ListPageFooter(b, left, right);
+}
+
 // A rule from the number column's left to as far from the right, and the page number.
 inline void ChainListFooter(TLayoutBuilder& b, double number) {
   TQRBand& footer = b.Band(TQRBandType::rbPageFooter, {}, 8);

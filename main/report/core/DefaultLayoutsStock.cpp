@@ -18,20 +18,7 @@ constexpr TListColumnSpec kColumns[] = {
 };
 
 void BuildStockList(TWKLayoutForm& form) {
-  TLayoutBuilder b(form);
-  TWKQuickRep& report = b.Report(QStringLiteral("Lager"), false);
-  report.reportTitle = S(kTitle);
-  report.hasTitle = report.hasColumnHeader = report.hasDetail = report.hasPageFooter = true;
-  const double left = 3;
-  const double right = kBandWidth - 3;
-
-  ListTitleBand(b, S(kTitle), left, right);
-
-  TQRBand& head = b.Band(TQRBandType::rbColumnHeader, {}, 7);
-  TQRBand& detail = b.Band(TQRBandType::rbDetail, {}, 5);
-  ListColumns(b, head, detail, kColumns, left);
-
-  ListPageFooter(b, left, right);
+  BuildPlainList(form, QStringLiteral("Lager"), S(kTitle), kColumns);
 }
 
 }  // namespace
