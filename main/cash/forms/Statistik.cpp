@@ -202,7 +202,7 @@ void TStatistikForm::BuildToolbar() {
   connect(Button("T_Button_MatLei"), &QPushButton::clicked, this, &TStatistikForm::Konto);
   connect(Button("T_Button_Kunde"), &QPushButton::clicked, this, &TStatistikForm::Kunde);
   connect(Button("T_Button_Projekt"), &QPushButton::clicked, this, &TStatistikForm::Projekt);
-  connect(Button("T_Button_Beenden"), &QPushButton::clicked, this, [this] { window()->close(); });
+  connect(Button("T_Button_Beenden"), &QPushButton::clicked, this, [this] { close(); });
   for (const char* name : {"T_Button_Loeschen", "T_Button_LoeschenOK"})
     Button(name)->setEnabled(!readOnly_);
 }

@@ -197,7 +197,7 @@ TWKCashBox::TWKCashBox(TWKCashBoxServices services, QWidget* parent)
       ShowCashBook();
   });
   connect(kassieren_, &QPushButton::clicked, this, &TWKCashBox::Pay);
-  connect(beenden_, &QPushButton::clicked, this, [this] { window()->close(); });
+  connect(beenden_, &QPushButton::clicked, this, [this] { close(); });
   connect(ausgabe_, &QPushButton::clicked, this, [this] {
     if (services_.PrintCashBook && cashBook_) services_.PrintCashBook(this, cashBook_);
   });

@@ -10,6 +10,10 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -229,6 +233,21 @@ TEST_F(StatistikTest, DeletingTakesTwoStepsAndARefusedDeletionKeepsItsRow) {
   EXPECT_TRUE(AllMessages().contains(QStringLiteral("konnte nicht gelöscht werden")))
       << AllMessages().toStdString();
   EXPECT_TRUE(Visible("T_Button_Ausgabe"));
+}
+
+// Inside the main window's frame "Beenden" closes the statistics, not the program.
+TEST_F(StatistikTest, BeendenClosesOnlyItsOwnWindowInTheMainWindow) {
+  QMainWindow host;
+  auto* area = new QMdiArea(&host);
+  host.setCentralWidget(area);
+  host.show();
+  QPointer<TStatistikForm> form = &Form();
+  form->setAttribute(Qt::WA_DeleteOnClose);
+  area->addSubWindow(form_.release())->show();
+  QTest::mouseClick(form->Button("T_Button_Beenden"), Qt::LeftButton);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(host.isVisible());
+  EXPECT_TRUE(form.isNull());
 }
 
 TEST_F(StatistikTest, ReadOnlyDeletesNothing) {

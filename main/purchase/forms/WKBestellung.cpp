@@ -668,7 +668,7 @@ void TWKBestellung::TB_BeendenClick() {
   table_->setFocus();
   ReleaseHeadLock();
   QApplication::processEvents();
-  window()->close();
+  close();
 }
 
 // ---------------------------------------------------------------- toolbar and side bar

@@ -128,7 +128,7 @@ void TWKBestellung::NextSupplierOrder() {
     const bool handOver = ugl_->isChecked() && ugl_->isEnabled();
     const QString numbers = save_ ? save_->HandOverList() : QString();
     if (OfferUglHandOver(false, handOver, numbers, UglServices(), CurrentMessageService())) {
-      window()->close();
+      close();
       return;
     }
     minValueLabel_->setStyleSheet(QString());
@@ -223,7 +223,7 @@ void TWKBestellung::TB_SpeichernClick() {
     const bool handOver = ugl_->isChecked() && ugl_->isEnabled();
     if (OfferUglHandOver(true, handOver, save_->HandOverList(), UglServices(),
                          CurrentMessageService())) {
-      window()->close();
+      close();
       return;
     }
     orderValueLabel_->hide();
