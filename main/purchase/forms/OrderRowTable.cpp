@@ -19,9 +19,8 @@ const QLocale& German() {
   return locale;
 }
 
-// The picture "#######.##": two decimals, no grouping.
 QString Number(double value) {
-  return QString::number(value, 'f', 2);
+  return OrderAmountText(value);
 }
 
 double NumberOf(const QVariant& value) {
@@ -41,6 +40,11 @@ constexpr int kWidths[kColumnCount + 1] = {30, 79, 95,  95, 40, 55, 55, 55,
                                            55, 58, 170, 65, 40, 65, 40, 50};
 
 }  // namespace
+
+// The picture "#######.##", with the decimal comma of the German locale.
+QString OrderAmountText(double value) {
+  return QString::number(value, 'f', 2).replace(u'.', u',');
+}
 
 int ColumnWidth(int specColumn) {
   return kWidths[specColumn];

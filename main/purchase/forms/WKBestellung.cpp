@@ -999,7 +999,7 @@ bool TWKBestellung::SelectOrder(char modeLetter) {
   orderValueLabel_->show();
   minValueLabel_->show();
   minValueLabel_->setText(QStringLiteral("Min. Bestellwert: ") +
-                          QString::number(purchase::FieldNumber(*suppliers_, "MindestBw"), 'f', 2));
+                          OrderAmountText(purchase::FieldNumber(*suppliers_, "MindestBw")));
 
   if (workMode_ == kAenderung) {
     takeOverCaption_->setText(QStringLiteral("Bestelländerung"));
@@ -1124,7 +1124,7 @@ void TWKBestellung::SumReleasedValue() {
   orderValue_ = takeOver_ && !currentSupplier_.isEmpty() ? rows_.SupplierValue(currentSupplier_)
                                                          : rows_.ReleasedValue();
   if (heads_) heads_->SetFieldValue("Warenwert", orderValue_);
-  orderValueLabel_->setText(QStringLiteral("Bestellwert: ") + QString::number(orderValue_, 'f', 2));
+  orderValueLabel_->setText(QStringLiteral("Bestellwert: ") + OrderAmountText(orderValue_));
 }
 
 void TWKBestellung::BuildCollectedRows(bool show) {

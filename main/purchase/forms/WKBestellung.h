@@ -95,6 +95,9 @@ struct TOrderChoice {
   uint32_t headPosition = 0;  // physical position of the BKO record
 };
 
+// An amount as the order window shows it: two decimals with the decimal comma, no grouping.
+QString OrderAmountText(double value);
+
 // An address the generic search dialog chose.
 struct TChosenAddress {
   QString Konto, Anrede, Bezeichn, Branche, Strasse, Ort, KreKennung;

@@ -40,7 +40,7 @@ bool TWKBestellung::FillHeadSupplier(const QString& supplier) {
 
 void TWKBestellung::ShowMinimumValue() {
   const double minimum = suppliers_ ? purchase::FieldNumber(*suppliers_, "MindestBw") : 0;
-  minValueLabel_->setText(QStringLiteral("Min. Bestellwert: ") + QString::number(minimum, 'f', 2));
+  minValueLabel_->setText(QStringLiteral("Min. Bestellwert: ") + OrderAmountText(minimum));
   const bool below = minimum != 0 && minimum > orderValue_;
   minValueLabel_->setStyleSheet(below ? QStringLiteral("color: red") : QString());
 }

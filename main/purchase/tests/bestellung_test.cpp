@@ -554,6 +554,11 @@ TEST_F(BestellungTest, TheCollectedReleaseBoxIsGreyForMixedRowsAndReleasesThemAl
   ASSERT_TRUE(w.CollectedView());
   ASSERT_EQ(w.Model()->rowCount(), 1);
   EXPECT_EQ(release.data(Qt::CheckStateRole).toInt(), Qt::PartiallyChecked);
+  // Quantities and prices show with the decimal comma.
+  EXPECT_EQ(w.Model()->index(0, TOrderRowModel::ModelColumn(kColBMenge)).data().toString(),
+            QStringLiteral("3,00"));
+  EXPECT_EQ(w.Model()->index(0, TOrderRowModel::ModelColumn(kColEPreis)).data().toString(),
+            QStringLiteral("10,00"));
   ASSERT_EQ(messages_->Messages().size(), 1u);
   EXPECT_EQ(messages_->Messages()[0].text, MixedReleaseMessage());
   EXPECT_EQ(
