@@ -19,6 +19,16 @@
 
 namespace bench {
 
+// A view of the table opened through the catalogue; a table that does not open fails the run.
+inline std::unique_ptr<TVAccess> OpenedView(TForm_Controll& controll, TableId table) {
+  const TTableDef* def = TControllTables::TableDef(table);
+  if (!def) Fail("no such table");
+  auto view = std::make_unique<TVAccess>(def->DdfTable);
+  view->SetTableName(def->DdfTable);
+  if (!controll.OpenTable(table, *view)) Fail(std::string("cannot open table ") + def->DdfTable);
+  return view;
+}
+
 class CatalogueFiles {
  public:
   explicit CatalogueFiles(const std::string& prefix) : dir_(prefix) {
@@ -42,14 +52,7 @@ class CatalogueFiles {
   TForm_Controll& Controll() { return controll_; }
 
   // A view of the table opened through the catalogue; a table that does not open fails the run.
-  std::unique_ptr<TVAccess> Opened(TableId table) {
-    const TTableDef* def = TControllTables::TableDef(table);
-    if (!def) Fail("no such table");
-    auto view = std::make_unique<TVAccess>(def->DdfTable);
-    view->SetTableName(def->DdfTable);
-    if (!controll_.OpenTable(table, *view)) Fail(std::string("cannot open table ") + def->DdfTable);
-    return view;
-  }
+  std::unique_ptr<TVAccess> Opened(TableId table) { return OpenedView(controll_, table); }
 
  private:
   TempDir dir_;

@@ -27,6 +27,7 @@
 #include "ShotRoot.h"
 #include "TableIds.h"
 #include "VAccess.h"
+#include "bench_catalogue.h"
 #include "bench_common.h"
 #include "bench_sqlite.h"
 #include "bench_textdoc.h"
@@ -74,8 +75,8 @@ class Fixture {
       WriteText(QStringLiteral("MahnEin%1.RTF").arg(level), kIntro);
       WriteText(QStringLiteral("MahnAus%1.RTF").arg(level), kClosing);
     }
-    items_ = Opened(kTableOp, "OP_Table");
-    customers_ = Opened(kTableCustomer, "DEB_Table");
+    items_ = bench::OpenedView(controll_, kTableOp);
+    customers_ = bench::OpenedView(controll_, kTableCustomer);
     Write();
   }
   const QString& Root() const { return root_; }
@@ -170,13 +171,6 @@ class Fixture {
   }
 
  private:
-  std::unique_ptr<TVAccess> Opened(TableId table, const char* name) {
-    auto view = std::make_unique<TVAccess>(name);
-    view->SetTableName(name);
-    if (!controll_.OpenTable(table, *view)) Fail(std::string("cannot open ") + name);
-    return view;
-  }
-
   void WriteText(const QString& name, const char* text) {
     QFile file(root_ + QStringLiteral("TEXTE/") + name);
     if (!file.open(QIODevice::WriteOnly)) Fail("cannot write a text");

@@ -25,6 +25,7 @@
 #include "ShotRoot.h"
 #include "TableIds.h"
 #include "VAccess.h"
+#include "bench_catalogue.h"
 #include "bench_common.h"
 #include "bench_sqlite.h"
 #include "purchase/core/OrderRows.h"
@@ -55,9 +56,9 @@ class Fixture {
  public:
   Fixture() : dir_("werkora_orderdeletion_bench") {
     SetUpDataRoot(controll_, QString::fromStdString(dir_.path().string()) + u'/');
-    heads_ = Opened(kTableOrderHead);
-    positions_ = Opened(kTableOrderPosition);
-    texts_ = Opened(kTableBxn);
+    heads_ = bench::OpenedView(controll_, kTableOrderHead);
+    positions_ = bench::OpenedView(controll_, kTableOrderPosition);
+    texts_ = bench::OpenedView(controll_, kTableBxn);
     const std::string db = dir_.path().string() + "/peer.db";
     if (sqlite3_open(db.c_str(), &db_) != SQLITE_OK) Fail("cannot open SQLite");
     bench::Exec(db_,
@@ -228,15 +229,6 @@ class Fixture {
   }
 
  private:
-  std::unique_ptr<TVAccess> Opened(TableId table) {
-    const TTableDef* def = TControllTables::TableDef(table);
-    if (!def) Fail("no such table");
-    auto view = std::make_unique<TVAccess>(def->DdfTable);
-    view->SetTableName(def->DdfTable);
-    if (!controll_.OpenTable(table, *view)) Fail("cannot open the order tables");
-    return view;
-  }
-
   bench::TempDir dir_;
   CurrentMessages currentMessages_;
   TForm_Controll controll_{currentMessages_};

@@ -21,6 +21,7 @@
 #include "ShotRoot.h"
 #include "TableIds.h"
 #include "VAccess.h"
+#include "bench_catalogue.h"
 #include "bench_common.h"
 #include "bench_textdoc.h"
 #include "purchase/core/OrderPrint.h"
@@ -95,17 +96,10 @@ class Fixture {
   }
 
  private:
-  std::unique_ptr<TVAccess> Opened(TableId table, const char* name) {
-    auto view = std::make_unique<TVAccess>(name);
-    view->SetTableName(name);
-    if (!controll_.OpenTable(table, *view)) Fail(std::string("cannot open ") + name);
-    return view;
-  }
-
   void Write() {
-    auto heads = Opened(kTableOrderHead, "BKO_Table");
-    auto positions = Opened(kTableOrderPosition, "BPO_Table");
-    auto texts = Opened(kTableLongText, "LTX_Table");
+    auto heads = bench::OpenedView(controll_, kTableOrderHead);
+    auto positions = bench::OpenedView(controll_, kTableOrderPosition);
+    auto texts = bench::OpenedView(controll_, kTableLongText);
     heads->Clear();
     heads->SetFieldValue("BestellNr", std::string("B-1"));
     heads->SetFieldValue("LiefNr", std::string("K1"));

@@ -27,6 +27,7 @@
 #include "ShotRoot.h"
 #include "TableIds.h"
 #include "VAccess.h"
+#include "bench_catalogue.h"
 #include "bench_common.h"
 #include "bench_sqlite.h"
 #include "receivables/core/PaymentRun.h"
@@ -81,9 +82,9 @@ class Fixture {
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
                        root_ + QStringLiteral("registry"));
     SetUpDataRoot(controll_, root_);
-    items_ = Opened(kTableOp, "OP_Table");
-    customers_ = Opened(kTableCustomer, "DEB_Table");
-    suppliers_ = Opened(kTableSupplier, "KRE_Table");
+    items_ = bench::OpenedView(controll_, kTableOp);
+    customers_ = bench::OpenedView(controll_, kTableCustomer);
+    suppliers_ = bench::OpenedView(controll_, kTableSupplier);
     Write();
   }
   ~Fixture() {
@@ -194,13 +195,6 @@ class Fixture {
   }
 
  private:
-  std::unique_ptr<TVAccess> Opened(TableId table, const char* name) {
-    auto view = std::make_unique<TVAccess>(name);
-    view->SetTableName(name);
-    if (!controll_.OpenTable(table, *view)) Fail(std::string("cannot open ") + name);
-    return view;
-  }
-
   void Write() {
     if (sqlite3_open(":memory:", &db_) != SQLITE_OK) Fail("cannot open SQLite");
     bench::Exec(db_,
