@@ -112,6 +112,18 @@ void TDatanormRunContext::Refused(const QString& table, const QString& articleNo
              .arg(articleNo.trimmed(), table, QString::number(status)));
 }
 
+void TDatanormArticleHandler::NummerAendern(TDatanormRunContext& run) {
+  run.Notice(kNichtUebernommen.arg(QStringLiteral("Nummernänderung"), run.Reader.Satz.A.ArtikelNr));
+}
+
+void TDatanormArticleHandler::PSatz(TDatanormRunContext& run) {
+  QStringList numbers;
+  for (const TDatanormPreis& p : run.Reader.Satz.P.Artikel)
+    if (!p.ArtikelNr.isEmpty()) numbers << p.ArtikelNr;
+  run.Notice(
+      kNichtUebernommen.arg(QStringLiteral("Preisänderung"), numbers.join(QStringLiteral(", "))));
+}
+
 // The article loop on the worker, with its views, its transaction and the handler.
 class TDatanormRun::Job final : public TDatanormRunContext {
  public:
@@ -306,7 +318,7 @@ void TDatanormRun::Job::Satz_Verteilen() {
       } else if (a.VerarbKz == u"L") {
         if (Options.CBArtLoesch) h.Loeschen(*this);
       } else if (a.VerarbKz == u"X") {
-        Notice(kNichtUebernommen.arg(QStringLiteral("Nummernänderung"), a.ArtikelNr));
+        if (Options.CBArtAendern) h.NummerAendern(*this);
       }
       if (!taken) skipped_ = a.ArtikelNr.trimmed();
       break;
@@ -357,13 +369,7 @@ void TDatanormRun::Job::Satz_Verteilen() {
         Notice(kNichtUebernommen.arg(QStringLiteral("Set"), r.Satz.J.SetNr));
       break;
     case u'P':
-      if (r.Satz.P.VerarbKz == u"A") {
-        QStringList numbers;
-        for (const TDatanormPreis& p : r.Satz.P.Artikel)
-          if (!p.ArtikelNr.isEmpty()) numbers << p.ArtikelNr;
-        Notice(kNichtUebernommen.arg(QStringLiteral("Preisänderung"),
-                                     numbers.join(QStringLiteral(", "))));
-      }
+      if (r.Satz.P.VerarbKz == u"A") h.PSatz(*this);
       break;
     case u'Z':
       if (r.Satz.Z.VerarbKz == u"A") {
