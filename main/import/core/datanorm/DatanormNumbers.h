@@ -7,6 +7,7 @@
 //   afterwards, so that the caller's batch goes on. When a step fails (a record another
 //   workstation holds, a duplicate, any engine status) every file is as it was, and the result
 //   names the file and the status.
+// - Materials' and services' numbers have at most 15 characters; a longer new number is refused.
 // - A material moves with its stock rows (LAG), every supplier price row of the old number
 //   (LIP, whatever supplier it belongs to), its long texts (LTX and LXN, kind "M") through
 //   masterdata::ArticleNumberMover. A service moves with its long texts (kind "S") and its own
@@ -41,7 +42,6 @@ struct TNumberChangeFiles {
   TVAccess* ref = nullptr;  // null when there is no reference file
   // Services.
   TVAccess* lei = nullptr;
-  TVAccess* leiLookup = nullptr;  // a second view on the service file
   TVAccess* lma = nullptr;
 };
 
@@ -79,7 +79,7 @@ QString NumberChangeRefusal(const QString& oldNumber, const QString& kurztext1);
 TNumberChangeResult ChangeMaterialNumber(const TNumberChangeFiles& files,
                                          const TNumberChange& change);
 // LEI_NummerAendern, with LEI_REF_Eintragen; the service's parts list moves with it. Needs lei,
-// leiLookup, ltx, lma.
+// ltx, lma.
 TNumberChangeResult ChangeServiceNumber(const TNumberChangeFiles& files,
                                         const TNumberChange& change);
 
