@@ -6,6 +6,7 @@
 #include "ControllArithmetic.h"
 #include "VAccess.h"
 #include "import/core/datanorm/DatanormGroups.h"
+#include "import/core/datanorm/DatanormServices.h"
 
 namespace dnorm {
 
@@ -120,7 +121,41 @@ DatanormZSettings ZSettings(const DatanormMaterialSettings& settings,
   return z;
 }
 
-class MaterialHandler final : public TDatanormArticleHandler {
+// The run's flags handed to a take-over step and back, and the D handlers' reading on.
+class StepHandler : public TDatanormArticleHandler {
+ protected:
+  // Records the take-over has written in this run.
+  virtual int Written() const = 0;
+
+  // Runs a take-over step with the run's flags and hands them back. The record in hand is
+  // consumed by the run already; only a line a D handler read on and left stays waiting.
+  template <typename Step>
+  void Call(TDatanormRunContext& run, Step step) {
+    DatanormZFlags flags{true, run.State.SatzOffen, run.State.NeuAusAenderung};
+    readOn_ = false;
+    step(flags);
+    run.State.SatzOffen = flags.SatzOffen;
+    run.State.NeuAusAenderung = flags.NeuAusAenderung;
+    // The run shows its progress by the records written.
+    run.State.Zaehler = Written();
+    run.Reader.SatzGelesen = readOn_ && flags.SatzGelesen && !run.State.EingabeEnde;
+  }
+
+  NextDatanormLine Next(TDatanormRunContext& run) {
+    return [this, &run](char& kind, DatanormDRecord& record) {
+      if (run.ReadNext()) return false;
+      readOn_ = true;
+      kind = char(run.Reader.Satzart.toLatin1());
+      if (kind == 'D') record = DRecordOf(run.Reader.Satz.D);
+      return true;
+    };
+  }
+
+ private:
+  bool readOn_ = false;
+};
+
+class MaterialHandler final : public StepHandler {
  public:
   MaterialHandler(TDatanormRunContext& run, const DatanormMaterialSettings& settings,
                   const TControllArithmetic& controll, MessageService& messages)
@@ -203,38 +238,96 @@ class MaterialHandler final : public TDatanormArticleHandler {
   }
 
  private:
-  // Runs a take-over step with the run's flags and hands them back. The record in hand is
-  // consumed by the run already; only a line a D handler read on and left stays waiting.
-  template <typename Step>
-  void Call(TDatanormRunContext& run, Step step) {
-    DatanormZFlags flags{true, run.State.SatzOffen, run.State.NeuAusAenderung};
-    readOn_ = false;
-    step(flags);
-    run.State.SatzOffen = flags.SatzOffen;
-    run.State.NeuAusAenderung = flags.NeuAusAenderung;
-    // The run shows its progress by the records written.
-    run.State.Zaehler = materials_.Zaehler();
-    run.Reader.SatzGelesen = readOn_ && flags.SatzGelesen && !run.State.EingabeEnde;
-  }
-
-  NextDatanormLine Next(TDatanormRunContext& run) {
-    return [this, &run](char& kind, DatanormDRecord& record) {
-      if (run.ReadNext()) return false;
-      readOn_ = true;
-      kind = char(run.Reader.Satzart.toLatin1());
-      if (kind == 'D') record = DRecordOf(run.Reader.Satz.D);
-      return true;
-    };
-  }
+  int Written() const override { return materials_.Zaehler(); }
 
   std::unique_ptr<TDatanormGroups> groups_;
   RunHost host_;
   TDatanormMaterials materials_;
   TDatanormZRecords z_;
-  bool readOn_ = false;
+};
+
+// Services: no supplier prices, no discount groups, no Z or P records.
+class ServiceHandler final : public StepHandler {
+ public:
+  ServiceHandler(TDatanormRunContext& run, const DatanormMaterialSettings& settings,
+                 MessageService& messages)
+      : groups_(run.Views.war && run.Views.rab
+                    ? std::make_unique<TDatanormGroups>(*run.Views.war, *run.Views.rab, messages)
+                    : nullptr),
+        host_(run, groups_.get()),
+        services_(*run.Views.lei, run.Texts, host_, RunSettings(settings, run)) {
+    if (groups_) groups_->SetSupplier(run.LiefNr);
+  }
+
+  QString BufferArticle() const override { return services_.BufferArticle(); }
+
+  bool Neuanlage(TDatanormRunContext& run) override {
+    const DatanormARecord a = ARecordOf(run.Reader.Satz.A);
+    Call(run, [&](DatanormZFlags& f) { services_.LEI_Neuanlage(a, f); });
+    return services_.SkippedArticle().isEmpty();
+  }
+  bool Aendern(TDatanormRunContext& run) override {
+    const DatanormARecord a = ARecordOf(run.Reader.Satz.A);
+    Call(run, [&](DatanormZFlags& f) { services_.LEI_Aendern(a, f); });
+    return true;
+  }
+  void Loeschen(TDatanormRunContext& run) override {
+    const DatanormARecord a = ARecordOf(run.Reader.Satz.A);
+    Call(run, [&](DatanormZFlags& f) { services_.LEI_Loeschen(a, f); });
+  }
+  bool NurLangtext(TDatanormRunContext& run) override {
+    const DatanormARecord a = ARecordOf(run.Reader.Satz.A);
+    Call(run, [&](DatanormZFlags& f) { services_.LEI_NurLangtext(a, f); });
+    return services_.SkippedArticle().isEmpty();
+  }
+  void BSatzNeu(TDatanormRunContext& run) override {
+    const DatanormBRecord b = BRecordOf(run.Reader.Satz.B);
+    Call(run, [&](DatanormZFlags& f) { services_.LEI_BSatzNeu(b, f); });
+  }
+  void BSatzAendern(TDatanormRunContext& run) override {
+    const DatanormBRecord b = BRecordOf(run.Reader.Satz.B);
+    Call(run, [&](DatanormZFlags& f) { services_.LEI_BSatzAendern(b, f); });
+  }
+  void CSatz(TDatanormRunContext& run) override {
+    const DatanormCRecord c = CRecordOf(run.Reader.Satz.C);
+    Call(run, [&](DatanormZFlags& f) { services_.LEI_CSatz(c, f); });
+  }
+  void DSatz(TDatanormRunContext& run) override {
+    const DatanormDRecord d = DRecordOf(run.Reader.Satz.D);
+    Call(run, [&](DatanormZFlags& f) { services_.LEI_DSatz(d, true, Next(run), f); });
+  }
+  void DSatzAendern(TDatanormRunContext& run) override {
+    const DatanormDRecord d = DRecordOf(run.Reader.Satz.D);
+    Call(run, [&](DatanormZFlags& f) { services_.LEI_DSatzAendern(d, Next(run), f); });
+  }
+  // The dispatch gives services no Z records.
+  void ZSatzNeu(TDatanormRunContext&) override {}
+  void ZSatzAendern(TDatanormRunContext&) override {}
+  int16_t Speichern(TDatanormRunContext& run) override {
+    Call(run, [&](DatanormZFlags& f) { services_.LEI_Speichern(f); });
+    // LEI_Speichern has named its refusals through the host.
+    return 0;
+  }
+  QStringList Anzeigen() const override { return services_.LEI_Anzeigen(); }
+
+ private:
+  int Written() const override { return services_.Zaehler(); }
+
+  std::unique_ptr<TDatanormGroups> groups_;
+  RunHost host_;
+  TDatanormServices services_;
 };
 
 }  // namespace
+
+TDatanormHandlerFactory ServiceHandlerFactory(DatanormMaterialSettings settings,
+                                              MessageService& messages) {
+  return [settings = std::move(settings),
+          &messages](TDatanormRunContext& run) -> std::unique_ptr<TDatanormArticleHandler> {
+    if (!run.Views.lei) return nullptr;
+    return std::make_unique<ServiceHandler>(run, settings, messages);
+  };
+}
 
 TDatanormHandlerFactory MaterialHandlerFactory(DatanormMaterialSettings settings,
                                                const TControllArithmetic& controll,
