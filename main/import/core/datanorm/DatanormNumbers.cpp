@@ -1,14 +1,12 @@
 #include "import/core/datanorm/DatanormNumbers.h"
 
-#include <array>
 #include <functional>
 #include <vector>
 
-#include "BTRVAPI32.h"
-#include "BTRVDatabase.h"
 #include "ControllKeys.h"
 #include "VAccess.h"
 #include "btrieve_api.h"
+#include "import/core/datanorm/DatanormTransactions.h"
 #include "masterdata/core/ArticleNumberMover.h"
 #include "masterdata/core/RecordCopies.h"
 
@@ -17,7 +15,6 @@ namespace dnorm {
 namespace {
 
 namespace st = btrieve::status;
-namespace op = btrieve::op;
 using masterdata::CheckStep;
 using masterdata::TRecordCopy;
 using masterdata::TStepFailure;
@@ -29,64 +26,6 @@ constexpr int kPlaceLength = 15;  // the service's part of KeyLei
 QString Text(const TVAccess& view, const char* field) {
   return QString::fromStdString(view.FieldText(field));
 }
-
-// A transaction of its own on the client of a view. The client may run a batch already (the
-// take-over run's): that batch is stored first and begun again when this one ends, so that this
-// one can be undone alone and the batch's owner ends the new one as it would have ended its own.
-class OwnTransaction {
- public:
-  explicit OwnTransaction(const TVAccess& view)
-      : client_(view.Client() ? view.Client() : &TBTRVDatabase::DefaultDatabase()) {}
-  ~OwnTransaction() { Abort(); }
-
-  int16_t Begin() {
-    int16_t status = Request(BeginCode());
-    if (status == st::kTransactionActive) {
-      status = Request(op::kEndTransaction);
-      if (status != 0) return status;
-      resume_ = true;
-      status = Request(BeginCode());
-    }
-    own_ = status == 0;
-    if (!own_) Resume();
-    return status;
-  }
-  int16_t Commit() {
-    if (!own_) return 0;
-    own_ = false;
-    const int16_t status = Request(op::kEndTransaction);
-    if (status != 0) Request(op::kAbortTransaction);
-    Resume();
-    return status;
-  }
-  void Abort() {
-    if (!own_) return;
-    own_ = false;
-    Request(op::kAbortTransaction);
-    Resume();
-  }
-
- private:
-  uint16_t BeginCode() const {
-    return client_->TransactionType() == ttConcurent ? uint16_t(op::kBeginTransaction + 1000)
-                                                     : uint16_t(op::kBeginTransaction);
-  }
-  void Resume() {
-    if (resume_) Request(BeginCode());
-    resume_ = false;
-  }
-  int16_t Request(uint16_t code) {
-    std::array<uint8_t, btrieve::kPositionBlockSize> block{};
-    std::array<uint8_t, btrieve::kMaxKeyLength> key{};
-    uint8_t none = 0;
-    uint16_t length = 0;
-    return BTRVID(code, block.data(), &none, length, key.data(), 0, client_->ClientRec().data());
-  }
-
-  const TBTRVDatabase* client_;
-  bool own_ = false;
-  bool resume_ = false;
-};
 
 TNumberChangeResult Refusal(TNumberChangeResult::Outcome outcome, const TNumberChange& change,
                             const QString& reason = {}) {
@@ -170,6 +109,18 @@ std::vector<TRecordCopy> ArticleRows(TVAccess& view, const char* file, const cha
 
 }  // namespace
 
+std::unique_ptr<TVAccess> OpenSecondView(const TVAccess& view, int16_t& status) {
+  auto second = std::make_unique<TVAccess>(view.Name() + "_Zweit");
+  second->SetClient(view.Client());
+  second->SetTableName(view.TableName());
+  second->SetDdfPath(view.DdfPath());
+  second->SetLocation(view.Location());
+  second->SetRefreshLocations(view.RefreshLocations());
+  second->Converter() = view.Converter();
+  status = second->Open();
+  return second;
+}
+
 QString TNumberChange::NewNumber() const {
   return (Kennzeichen + Kurztext1.trimmed()).left(kNewNumberCut).trimmed();
 }
@@ -204,7 +155,7 @@ TNumberChangeResult ChangeMaterialNumber(const TNumberChangeFiles& files,
         TNumberChangeResult::NumberInvalid, change,
         QStringLiteral("Die Artikelnummer hat höchstens %1 Zeichen!").arg(kNumberLength));
 
-  OwnTransaction transaction(mat);
+  TViewTransaction transaction(mat);
   if (const int16_t begun = transaction.Begin(); begun != 0) return Failure(change, begun, {});
   // The mover joins this transaction: its writes stand or fall with the reference rows'.
   masterdata::ArticleNumberMover mover({&mat, &lookup, files.lag, files.lip, files.ltx, files.lxn});
@@ -264,7 +215,7 @@ TNumberChangeResult ChangeServiceNumber(const TNumberChangeFiles& files,
   if (exists == 0) return Refusal(TNumberChangeResult::NumberExists, change);
   if (exists != st::kKeyNotFound) return Failure(change, exists, QStringLiteral("LEI"));
 
-  OwnTransaction transaction(lei);
+  TViewTransaction transaction(lei);
   if (const int16_t begun = transaction.Begin(); begun != 0) return Failure(change, begun, {});
   TNumberChangeResult result;
   result.newNumber = newNumber;

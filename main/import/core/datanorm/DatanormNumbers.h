@@ -25,6 +25,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <memory>
 
 class TVAccess;
 
@@ -74,6 +75,9 @@ struct TNumberChangeResult {
 
 // "Artikelnummeränderung nicht möglich: "<old>" kann nicht in "<Kurztext1>" geändert werden."
 QString NumberChangeRefusal(const QString& oldNumber, const QString& kurztext1);
+
+// A second view on the file of `view`, under its client, opened; `status` is the open's.
+std::unique_ptr<TVAccess> OpenSecondView(const TVAccess& view, int16_t& status);
 
 // MAT_NummerAendern, with MAT_REF_Eintragen. Needs mat, matLookup, lag, ltx.
 TNumberChangeResult ChangeMaterialNumber(const TNumberChangeFiles& files,
