@@ -1,11 +1,14 @@
 #include "import/core/datanorm/DatanormArticleHandler.h"
 
+#include <QDate>
 #include <memory>
 #include <optional>
 
 #include "ControllArithmetic.h"
 #include "VAccess.h"
 #include "import/core/datanorm/DatanormGroups.h"
+#include "import/core/datanorm/DatanormNumbers.h"
+#include "import/core/datanorm/DatanormPSatz.h"
 #include "import/core/datanorm/DatanormServices.h"
 
 namespace dnorm {
@@ -166,7 +169,9 @@ class MaterialHandler final : public StepHandler {
         materials_(*run.Views.mat, run.Views.lip, run.Texts, controll, host_,
                    RunSettings(settings, run)),
         z_(*run.Views.mat, run.Views.lip, controll, host_,
-           ZSettings(materials_.Settings(), controll)) {
+           ZSettings(materials_.Settings(), controll)),
+        controll_(controll),
+        psatzHost_(run, groups_.get()) {
     if (groups_) groups_->SetSupplier(run.LiefNr);
   }
 
@@ -236,14 +241,94 @@ class MaterialHandler final : public StepHandler {
     return {d.M_Konto,      d.Key,     d.Bezeichn, d.Bez2,    d.Einheit,
             d.PreisEinheit, d.Verkauf, d.Rabatt1,  d.Rabatt2, d.Einkauf};
   }
+  void NummerAendern(TDatanormRunContext& run) override {
+    // The article assembled under the old number is written before it is renumbered.
+    if (run.State.SatzOffen) Speichern(run);
+    TDatanormA& a = run.Reader.Satz.A;
+    const TNumberChange change{a.ArtikelNr, a.Kurztext1, Marker(run), ReferenzAktiv(run)};
+    const TDatanormRunFiles& v = run.Views;
+    int16_t opened = 0;
+    if (!lookup_ && v.mat) lookup_ = OpenSecondView(*v.mat, opened);
+    if (opened != 0 || !v.lag || !v.ltx) {
+      run.Notice(NumberChangeRefusal(change.ArtikelNr, change.Kurztext1) +
+                 QStringLiteral(" (Lager- oder Langtextdatei nicht geöffnet%1)")
+                     .arg(opened ? QStringLiteral(", Status %1").arg(opened) : QString()));
+      lookup_.reset();
+    } else {
+      const TNumberChangeResult r = ChangeMaterialNumber(
+          {v.mat, lookup_.get(), v.lag, v.lip, v.ltx, v.lxn, v.ref, nullptr, nullptr}, change);
+      if (r.Ok() && !change.Kennzeichen.isEmpty()) a.Kurztext1 = r.newNumber;
+      if (r.referenceEntries > 0) run.State.StuecklistenAenderung = true;
+      if (!r.notice.isEmpty()) run.Notice(r.notice);
+    }
+    run.Reader.SatzGelesen = false;
+    run.State.SatzOffen = false;
+  }
+  void PSatz(TDatanormRunContext& run) override {
+    if (run.State.SatzOffen) Speichern(run);
+    if (!psatz_)
+      psatz_ = std::make_unique<TDatanormPSatz>(*run.Views.mat, run.Views.lip, controll_,
+                                                psatzHost_, PSatzSettings(run));
+    TPSatzRecord record;
+    for (size_t i = 0; i < record.size(); ++i) {
+      const TDatanormPreis& p = run.Reader.Satz.P.Artikel[i];
+      record[i] = {p.ArtikelNr, p.PreisKz, p.Preis,     p.RabattKz1, p.Rabatt1,
+                   p.RabattKz2, p.Rabatt2, p.RabattKz3, p.Rabatt3};
+    }
+    psatz_->MAT_PSatz(record);
+    run.Reader.SatzGelesen = false;
+  }
 
  private:
   int Written() const override { return materials_.Zaehler(); }
+
+  // The supplier's marker in front of its numbers, with "Lieferantenkennzeichen ".
+  static QString Marker(const TDatanormRunContext& run) {
+    return run.Options.CBLiefKZ ? run.LiefKennzeichen.trimmed().left(1) : QString();
+  }
+  // The reference file is kept for this run while "Stückliste ändern" is on.
+  static bool ReferenzAktiv(const TDatanormRunContext& run) {
+    return run.Options.CBStkAendern && run.Views.ref;
+  }
+  TPSatzSettings PSatzSettings(const TDatanormRunContext& run) const {
+    const DatanormMaterialSettings& m = materials_.Settings();
+    TPSatzSettings s;
+    s.LiefNr = run.LiefNr;
+    s.Kennzeichen = Marker(run);
+    s.keepSupplierPrices = m.firm.keepSupplierPrices && run.Views.lip;
+    s.CBPRB = run.Options.CBPRB;
+    s.RGBerMerk = run.Options.RGBerMerk;
+    s.CBMFestPr = run.Options.CBMFestPr;
+    s.CBPreisRueck = run.Options.CBPreisRueck;
+    s.today = QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"));
+    s.todayShort = m.today;
+    return s;
+  }
+
+  // The P records' questions to the run: the worker's discount groups and its notices.
+  class PSatzHost final : public TPSatzHost {
+   public:
+    PSatzHost(TDatanormRunContext& run, TDatanormGroups* groups) : run_(run), groups_(groups) {}
+    TDiscountGroupFound FindDiscountGroup(const QString& code) override {
+      return groups_ ? groups_->FindDiscountGroup(code) : TDiscountGroupFound{};
+    }
+    void EngineRefused(const QString& table, const QString& articleNo, int16_t status) override {
+      run_.Refused(table, articleNo, status);
+    }
+
+   private:
+    TDatanormRunContext& run_;
+    TDatanormGroups* groups_;
+  };
 
   std::unique_ptr<TDatanormGroups> groups_;
   RunHost host_;
   TDatanormMaterials materials_;
   TDatanormZRecords z_;
+  const TControllArithmetic& controll_;
+  PSatzHost psatzHost_;
+  std::unique_ptr<TDatanormPSatz> psatz_;
+  std::unique_ptr<TVAccess> lookup_;  // a second view on the worker's material file
 };
 
 // Services: no supplier prices, no discount groups, no Z or P records.
