@@ -13,6 +13,7 @@
 #include "VAccess.h"
 #include "btrieve_api.h"
 #include "import/core/datanorm/DatanormArticleHandler.h"
+#include "import/core/datanorm/DatanormNumbers.h"
 #include "import/core/datanorm/DatanormSets.h"
 #include "import/tests/core/DatanormRunFixture.h"
 
@@ -239,6 +240,56 @@ TEST_F(DatanormServicesTest, TheSetsOfAFileBecomeAPartsListAtTheEnd) {
   }
   EXPECT_FALSE(run_->InArbeit());
   EXPECT_TRUE(host_.notices.isEmpty()) << host_.notices.join('\n').toStdString();
+}
+
+TEST_F(DatanormServicesTest, ARenumberedServiceTakesItsPartsListAndTexts) {
+  run_->Options.CBArtAendern = true;
+  struct Case {
+    const char* name;
+    bool targetExists;
+    QStringList notices;
+  };
+  const std::vector<Case> cases = {
+      {"free number", false, {}},
+      {"number taken", true, {dnorm::NumberChangeRefusal("L1", "L9")}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const char* number : {"L1", "L9"})
+      if (Read(number)) ASSERT_EQ(lei_->Delete(), 0);
+    lma_->SetIndexNumber(0);
+    while (lma_->GetFirst() == 0) ASSERT_EQ(lma_->Delete(), 0);
+    Service("L1", 3);
+    if (c.targetExists) Service("L9", 0);
+    for (int i = 1; i <= 2; ++i) {
+      lma_->Clear();
+      lma_->SetFieldValue("Kennung", std::string("S"));
+      lma_->SetFieldValue("Pos_konto", std::string("L1"));
+      lma_->SetFieldValue("Naechst", int64_t(i));
+      lma_->SetFieldValue("Konto", "M" + std::to_string(i));
+      lma_->SetFieldValue("ST_Art", std::string("M"));
+      ASSERT_EQ(lma_->Insert(), 0);
+    }
+    host_.notices.clear();
+    ASSERT_TRUE(
+        Run("D;N;L1;00;F;;Text von L1;00;F;;\r\n"
+            "A;X;L1;00;L9;;1;0;St;0;;101;\r\n"));
+    EXPECT_EQ(host_.notices, c.notices);
+    const char* owner = c.targetExists ? "L1" : "L9";
+    EXPECT_EQ(Read("L1"), c.targetExists);
+    ASSERT_TRUE(Read(owner));
+    EXPECT_DOUBLE_EQ(N("Netto1"), 3);
+    EXPECT_EQ(LongText(owner), QStringList{"Text von L1"});
+    int parts = 0;
+    lma_->SetIndexNumber(0);
+    for (int16_t s = lma_->GetFirst(); s == 0; s = lma_->GetNext()) {
+      EXPECT_EQ(lma_->FieldText("Pos_konto"), owner);
+      ++parts;
+    }
+    EXPECT_EQ(parts, 2);
+    ltx_->SetIndexNumber(0);
+    while (ltx_->GetFirst() == 0) ASSERT_EQ(ltx_->Delete(), 0);
+  }
 }
 
 }  // namespace
