@@ -19,8 +19,6 @@
 
 namespace {
 
-using datanorm_test::kHeader;
-
 struct QuietHost : dnorm::TDatanormRunHost {
   QStringList asked, notices;
   QString file;
@@ -66,11 +64,7 @@ class DatanormServicesTest : public datanorm_test::DatanormRunFiles {
   }
 
   bool Run(const QByteArray& lines) {
-    const QString name = Root() + QStringLiteral("leistung%1.001").arg(runs_++);
-    QFile file(name);
-    if (!file.open(QIODevice::WriteOnly) || file.write(kHeader + lines) < 0) return false;
-    file.close();
-    host_.file = name;
+    host_.file = WriteLines(lines);
     ended_ = 0;
     run_->SBUebernahmeClick();
     return WaitForEnd();
@@ -112,7 +106,6 @@ class DatanormServicesTest : public datanorm_test::DatanormRunFiles {
   QuietHost host_;
   dnorm::DatanormMaterialSettings settings_;
   std::unique_ptr<TVAccess> lei_, lma_, set_;
-  int runs_ = 0;
 };
 
 TEST_F(DatanormServicesTest, NewServicesTakeThePricePerUnitAndKeepTheirOtherShares) {
