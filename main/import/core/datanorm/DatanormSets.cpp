@@ -153,8 +153,7 @@ struct TDatanormSets::Pass {
     set.Clear();
     SetText(set, "Set_Nummer", prefix);
     int16_t status = set.GetGreaterOrEqual();
-    if (status != st::kSuccess ||
-        !QString::fromStdString(set.FieldText("Set_Nummer")).startsWith(prefix)) {
+    if (status != st::kSuccess || SetNumberOf(set) != called) {
       mat.Clear();
       AddPlaceholder(called, kSetNichtAngelegt);
     } else {
