@@ -187,6 +187,18 @@ TEST_F(DatanormServicesTest, DRecordsOfAServiceWithALongText) {
   EXPECT_EQ(LongText("L5"), QStringList{"Alte Zeile"});
   ASSERT_TRUE(Run("D;A;L5;00;F;;Neue Zeile;00;F;;Zweite\r\n"));
   EXPECT_EQ(LongText("L5"), (QStringList{"Neue Zeile", "Zweite"}));
+  // A deleting D record takes the service's text; a material's of the same number stays.
+  ltx_->Clear();
+  ltx_->SetFieldValue("kennung", std::string("M"));
+  ltx_->SetFieldValue("Pos_konto", std::string("L5"));
+  ltx_->SetFieldValue("Naechst", int64_t(1));
+  ltx_->SetFieldValue("Line1", std::string("Material"));
+  ASSERT_EQ(ltx_->Insert(), 0);
+  ASSERT_TRUE(Run("D;L;L5;00;F;;;00;F;;\r\n"));
+  EXPECT_TRUE(LongText("L5").isEmpty());
+  ltx_->SetIndexNumber(0);
+  ASSERT_EQ(ltx_->GetFirst(), 0);
+  EXPECT_EQ(ltx_->FieldText("kennung"), "M");
   EXPECT_TRUE(host_.notices.isEmpty()) << host_.notices.join('\n').toStdString();
 }
 
