@@ -82,10 +82,11 @@ TDatanormFormRun::TDatanormFormRun(TDatanorm_Form& form, TForm_Controll& control
       chooseFile_(std::move(chooseFile)),
       run_(std::make_unique<dnorm::TDatanormRun>(*this, controll.Messages())) {
   settings_.openedOn = Today();
-  run_->Files = {form.View(kTableMaterial),     form.View(kTableSupplierPrice),
-                 form.View(kTableLongText),     form.View(kTableLongTextRich),
-                 form.View(kTableDatanormText), form.View(kTableWar),
-                 form.View(kTableRab)};
+  run_->Files = {
+      form.View(kTableMaterial),     form.View(kTableSupplierPrice), form.View(kTableLongText),
+      form.View(kTableLongTextRich), form.View(kTableDatanormText),  form.View(kTableWar),
+      form.View(kTableRab),          form.View(kTableService),       form.View(kTableServiceParts),
+      form.View(kTableSet),          form.View(kTableRef),           form.View(kTableStock)};
   run_->Groups = &form.Groups();
   run_->RootFolder = form.RootFolder();
   // The worker reports faster than the window paints (with "Datenübernahme anzeigen" after every
@@ -120,6 +121,8 @@ TDatanormRunHook TDatanormFormRun::Hook(std::shared_ptr<TDatanormFormRun> run) {
   hook.Start = [run] { run->Start(); };
   hook.MayClose = [run] { return run->MayClose(); };
   hook.Busy = [run] { return run->Busy(); };
+  hook.Reader = [run] { return &run->Run().Reader(); };
+  hook.ChooseFile = [run](const QString& title) { return run->ChooseFile(title); };
   return hook;
 }
 
@@ -136,8 +139,12 @@ void TDatanormFormRun::Start() {
 void TDatanormFormRun::TakePresets() {
   const dnorm::TDatanormPresets p = form_.Presets();
   dnorm::TDatanormRunOptions& o = run_->Options;
+  o.CBMatLei = p.CBMatLei;
+  o.CBSet = p.CBSet;
+  o.CBHAinStk = p.CBHAinStk;
   o.CBArtLoesch = p.CBArtLoesch;
   o.CBArtAendern = p.CBArtAendern;
+  o.CBStkAendern = p.CBStkAendern;
   o.CB_nurLT = p.CB_nurLT;
   o.CBLT = p.CBLT;
   o.CBDim = p.CBDim;
@@ -149,6 +156,12 @@ void TDatanormFormRun::TakePresets() {
   o.CBDosWin = p.CBDosWin;
   o.CBDiskKennung = p.CBDiskKennung;
   o.CBDataRead = p.CBDataRead;
+  o.CBPRB = p.CBPRB;
+  o.RGBerMerk = p.RGBerMerk == 0   ? dnorm::TDatanormRecompute::VkPreis
+                : p.RGBerMerk == 2 ? dnorm::TDatanormRecompute::EkPreis
+                                   : dnorm::TDatanormRecompute::Rabatt;
+  o.CBMFestPr = p.CBMFestPr;
+  o.CBPreisRueck = p.CBPreisRueck;
 
   const dnorm::TDatanormSupplier& supplier = form_.Supplier();
   run_->LieferantGewaehlt = supplier.gewaehlt;

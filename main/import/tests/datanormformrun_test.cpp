@@ -1,7 +1,8 @@
 // The Datanorm window with its take-over run on a data directory: the supplier chosen at the
 // start, the file dialog in the root folder, the articles written with the window's presets, the
 // progress and the shown article reaching the window from the worker, the check mode's notices,
-// a group file read into its page, and closing during a run.
+// a group file read into its page, a Datanorm text edited on its page and found by the next run,
+// and closing during a run.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -10,6 +11,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTabWidget>
@@ -18,6 +20,7 @@
 #include <memory>
 #include <string>
 
+#include "BTR_ListBox.h"
 #include "DataDirFixture.h"
 #include "EventWait.h"
 #include "Hinweis.h"
@@ -26,6 +29,7 @@
 #include "VAccess.h"
 #include "import/core/datanorm/DatanormReader.h"
 #include "import/core/datanorm/DatanormRun.h"
+#include "import/core/datanorm/DatanormTexts.h"
 #include "import/forms/DatanormForm.h"
 #include "import/forms/DatanormRunHost.h"
 #include "import/tests/core/DatanormRunFixture.h"
@@ -230,6 +234,51 @@ TEST_F(DatanormFormRunTest, AGroupFileFillsTheTableOfItsPage) {
                                QStringLiteral("102/ Rohre"), QStringLiteral("900/ Eigene")}));
   EXPECT_EQ(QDir(QDir::currentPath()), QDir(Root()));
   EXPECT_TRUE(StartButton()->isEnabled());
+}
+
+TEST_F(DatanormFormRunTest, AnEditedTextIsFoundByTheNextTakeOver) {
+  TDatanorm_Form& form = Form();
+  messages_->QueueAnswer(MessageAnswer::Yes);
+  ASSERT_TRUE(form.Lese_Kreditor());
+  form.Option(QStringLiteral("CBDiskKennung"))->setChecked(true);
+  file_ =
+      WriteFile(QStringLiteral("texte.001"), kHeader +
+                                                 "T;N;500;;1;;Gemeinsam eins;;;Gemeinsam zwei\r\n"
+                                                 "E;N;600;;1;;Weiter eins\r\n");
+  ASSERT_TRUE(StartAndWait()) << AllMessages().toStdString();
+
+  // The further text, second in the list, edited on its page.
+  form.Pages()->setCurrentIndex(TDatanorm_Form::Langtexte);
+  form.SBBearbeitenClick();
+  TBTR_ListBox* list = form.TextList();
+  ASSERT_EQ(list->Lines().size(), 2) << list->Lines().join(u'|').toStdString();
+  QTest::keyClick(list->ListBox(), Qt::Key_Home);
+  QTest::keyClick(list->ListBox(), Qt::Key_Down);
+  QTest::keyClick(list->ListBox(), Qt::Key_Return);
+  ASSERT_EQ(form.TextKey(), QStringLiteral("E/70001600"));
+  QPlainTextEdit* editor = form.TextEditor();
+  ASSERT_EQ(editor->toPlainText(), QStringLiteral("Weiter eins"));
+  editor->selectAll();
+  QTest::keyClicks(editor, QStringLiteral("Eigene Zeile"));
+  form.Pages()->setCurrentIndex(TDatanorm_Form::Uebernahme);
+
+  // A change record of that text goes on after the edited lines; a new record of the shared
+  // text keeps what is stored.
+  file_ = WriteFile(QStringLiteral("texte.002"), kHeader +
+                                                     "E;A;600;;2;;Weiter zwei\r\n"
+                                                     "T;N;500;;1;;Anders eins\r\n");
+  ASSERT_TRUE(StartAndWait()) << AllMessages().toStdString();
+  auto dtx = View("DTX_Table");
+  auto ltx = View("LTX_Table");
+  ASSERT_TRUE(controll_.OpenTable(kTableDatanormText, *dtx) &&
+              controll_.OpenTable(kTableLongText, *ltx));
+  dnorm::DatanormTexts texts({dtx.get(), ltx.get(), nullptr}, QString());
+  texts.LoadText(u'D', dnorm::TextTarget::Dtx, QStringLiteral("E/70001600"));
+  EXPECT_EQ(texts.DtxLines(),
+            (QStringList{QStringLiteral("Eigene Zeile"), QStringLiteral("Weiter zwei")}));
+  texts.LoadText(u'D', dnorm::TextTarget::Dtx, QStringLiteral("70001500"));
+  EXPECT_EQ(texts.DtxLines(),
+            (QStringList{QStringLiteral("Gemeinsam eins"), QStringLiteral("Gemeinsam zwei")}));
 }
 
 TEST_F(DatanormFormRunTest, ClosingDuringARunAsksFirst) {
