@@ -7,6 +7,7 @@
 //   afterwards, so that the caller's batch goes on. When a step fails (a record another
 //   workstation holds, a duplicate, any engine status) every file is as it was, and the result
 //   names the file and the status.
+// - Materials' and services' numbers have at most 15 characters; a longer new number is refused.
 // - A material moves with its stock rows (LAG), every supplier price row of the old number
 //   (LIP, whatever supplier it belongs to), its long texts (LTX and LXN, kind "M") through
 //   masterdata::ArticleNumberMover. A service moves with its long texts (kind "S") and its own
@@ -24,6 +25,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <memory>
 
 class TVAccess;
 
@@ -41,7 +43,6 @@ struct TNumberChangeFiles {
   TVAccess* ref = nullptr;  // null when there is no reference file
   // Services.
   TVAccess* lei = nullptr;
-  TVAccess* leiLookup = nullptr;  // a second view on the service file
   TVAccess* lma = nullptr;
 };
 
@@ -75,11 +76,14 @@ struct TNumberChangeResult {
 // "Artikelnummeränderung nicht möglich: "<old>" kann nicht in "<Kurztext1>" geändert werden."
 QString NumberChangeRefusal(const QString& oldNumber, const QString& kurztext1);
 
+// A second view on the file of `view`, under its client, opened; `status` is the open's.
+std::unique_ptr<TVAccess> OpenSecondView(const TVAccess& view, int16_t& status);
+
 // MAT_NummerAendern, with MAT_REF_Eintragen. Needs mat, matLookup, lag, ltx.
 TNumberChangeResult ChangeMaterialNumber(const TNumberChangeFiles& files,
                                          const TNumberChange& change);
 // LEI_NummerAendern, with LEI_REF_Eintragen; the service's parts list moves with it. Needs lei,
-// leiLookup, ltx, lma.
+// ltx, lma.
 TNumberChangeResult ChangeServiceNumber(const TNumberChangeFiles& files,
                                         const TNumberChange& change);
 

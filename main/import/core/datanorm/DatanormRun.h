@@ -285,6 +285,8 @@ class TDatanormRun : public QObject, private TDatanormReaderHost {
   void LoadValdrunGroups();
   void Execute();
   void Terminating();
+  // The end step's parts-list re-keying and set pass, on the main thread.
+  void EndPasses();
   bool OnWorker() const;
   // Runs on the main thread and waits (the worker commits first).
   void OnMain(const std::function<void()>& call);
@@ -298,6 +300,8 @@ class TDatanormRun : public QObject, private TDatanormReaderHost {
   std::atomic<bool> abgebrochen_{false};  // the user ended the run: no end step
   bool uebernahmeAktiv_ = false;
   bool groupPass_ = false;
+  bool endPass_ = false;
+  std::atomic<bool> stuecklistenAenderung_{false};  // the article run's, for the end step
   std::unique_ptr<ViewSpecs> specs_;  // the worker's views, taken from Files at the start
   Job* job_ = nullptr;                // while the worker runs (worker thread only)
   // Last, so that it is gone (its job ended) before anything the job uses.
