@@ -247,8 +247,13 @@ void TDatanormServices::LEI_DSatz(const DatanormDRecord& d, bool mode, const Nex
     }
   }
   const QString key = BufferArticle();
-  // A new-article text is not laid over a stored one; what is assembled stays to be written.
-  if (texts_.LoadText(u'S', TextTarget::Ltx, key) && mode) return;
+  if (mode) {
+    // A new-article text is not laid over a stored one; what is assembled stays to be written.
+    if (texts_.LoadText(u'S', TextTarget::Ltx, key)) return;
+  } else {
+    // Rebuilt from the D records alone.
+    texts_.ClearLists();
+  }
   TakeDLines(texts_, d, next, flags);
   const TextStoreResult r = texts_.WriteText(u'S', TextTarget::Ltx, key);
   if (!r.Ok()) host_.Notice(r.Notice(TextTarget::Ltx, key));

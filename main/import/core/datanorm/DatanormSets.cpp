@@ -10,6 +10,7 @@
 #include "FieldNumbers.h"
 #include "VAccess.h"
 #include "btrieve_api.h"
+#include "import/core/datanorm/DatanormNumbers.h"
 #include "import/core/datanorm/DatanormReader.h"
 
 namespace dnorm {
@@ -384,22 +385,16 @@ TDatanormEndPass SetPass(masterdata::TWKLMA_RWKServices services) {
       return;
     }
     // A second view on the services, for the parts of a called set.
-    TVAccess leiDst("DatanormSets_LEI_Dst");
-    leiDst.SetClient(files.lei->Client());
-    leiDst.SetDdfPath(files.lei->DdfPath());
-    leiDst.SetTableName(files.lei->TableName());
-    leiDst.SetLocation(files.lei->Location());
-    leiDst.SetRefreshLocations(files.lei->RefreshLocations());
-    leiDst.Converter() = files.lei->Converter();
-    leiDst.SetRequireOpen(true);
-    if (const int16_t status = leiDst.Open(); status != st::kSuccess) {
+    int16_t status = 0;
+    const std::unique_ptr<TVAccess> leiDst = OpenSecondView(*files.lei, status);
+    if (status != st::kSuccess) {
       step.Notice(QStringLiteral("Datei %1 konnte nicht geöffnet werden (Status %2).")
                       .arg(QString::fromStdString(files.lei->TableName()), StatusText(status)));
       return;
     }
     auto parts = std::make_unique<masterdata::TWKLMA_RWK>(services);
-    TDatanormSets sets({files.set, files.mat, files.lei, &leiDst, files.lma, files.ltx}, *parts,
-                       step.Options.CBHAinStk, step.Notice, step.Progress);
+    TDatanormSets sets({files.set, files.mat, files.lei, leiDst.get(), files.lma, files.ltx},
+                       *parts, step.Options.CBHAinStk, step.Notice, step.Progress);
     sets.Set_Uebernahme();
   };
 }
