@@ -34,6 +34,7 @@
 #include "MessageService.h"
 #include "TableIds.h"
 #include "VAccess.h"
+#include "import/core/datanorm/DatanormReference.h"
 #include "import/core/datanorm/DatanormTexts.h"
 
 using dnorm::TGroupTableModel;
@@ -422,6 +423,7 @@ const ViewSpec kViews[] = {
     {kTableDatanormText, "DTX_Table"}, {kTableWar, "WAR_Table"},
     {kTableRab, "RAB_Table"},          {kTableService, "LEI_Table"},
     {kTableServiceParts, "LMA_Table"}, {kTableStock, "LAG_Table"},
+    {kTableSet, "SET_Table"},          {kTableRef, "REF_Table"},
 };
 
 }  // namespace
@@ -812,7 +814,7 @@ void TDatanorm_Form::SetHint(QPushButton* button, const QString& hint) {
 }
 
 bool TDatanorm_Form::RunBusy() const {
-  return gpRunning_ || (run_.Busy && run_.Busy());
+  return gpRunning_ || referencePass_ || (run_.Busy && run_.Busy());
 }
 
 void TDatanorm_Form::OptionDependencies(QCheckBox* changed) {
@@ -848,6 +850,8 @@ void TDatanorm_Form::OptionDependencies(QCheckBox* changed) {
     if (!on) option("CBReiss")->setChecked(false);
   } else if (name == u"cb_Nr_doppelt") {
     cb_Nr_doppeltClick();
+  } else if (name == u"CBStkAendern") {
+    CBStkAendernClick();
   }
 }
 

@@ -55,7 +55,9 @@ class TVAccess;
 namespace dnorm {
 
 class DatanormTexts;
+class TDatanormReference;
 class TReadDatanormLine;
+class TReferenceHost;
 
 // The options of the presets panel (PanelVorEinstellungen), named by their controls; defaults as
 // the panel starts.
@@ -277,6 +279,10 @@ class TDatanorm_Form : public QMainWindow {
   void PageControl1Change(int page);
   // Check mode switched: the start button's caption; off when not on the take-over page.
   void cb_Nr_doppeltClick();
+  // "Stückliste ändern" switched: the reference file prepared when the user wants it.
+  void CBStkAendernClick();
+  // The reference file was prepared for the next run (ReferenzAktiv).
+  bool ReferenzAktiv() const;
 
   // ---- "Langtexte" and "Datenansicht"
   // DTXNrEditChange: the list from the typed text on.
@@ -422,6 +428,10 @@ class TDatanorm_Form : public QMainWindow {
   QLineEdit* dtxKeyEdit_ = nullptr;
   // "Datenansicht".
   QPlainTextEdit* dataMemo_ = nullptr;
+  // The reference file of the parts lists' numbers, made at the option's first click.
+  std::unique_ptr<dnorm::TReferenceHost> referenceHost_;
+  std::unique_ptr<dnorm::TDatanormReference> reference_;
+  bool referencePass_ = false;  // building: the window is busy
   // The group price maintenance: its panel, whether it runs and the user stopped it.
   QWidget* panelGP_ = nullptr;
   std::map<QString, QLineEdit*> gpFields_;

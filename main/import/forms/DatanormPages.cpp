@@ -1,5 +1,5 @@
-// The pages "Langtexte" and "Datenansicht" of the Datanorm window and its group price
-// maintenance (PanelGP).
+// The pages "Langtexte" and "Datenansicht" of the Datanorm window, its group price maintenance
+// (PanelGP) and the reference file behind "Stückliste ändern".
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
@@ -24,6 +24,7 @@
 #include "VAccess.h"
 #include "import/core/datanorm/DatanormGroupPrices.h"
 #include "import/core/datanorm/DatanormReader.h"
+#include "import/core/datanorm/DatanormReference.h"
 #include "import/core/datanorm/DatanormTexts.h"
 #include "import/forms/DatanormForm.h"
 
@@ -90,6 +91,29 @@ class GroupPriceHost final : public dnorm::TGroupPriceHost {
   QProgressBar& bar_;
   const bool& abbruch_;
   std::function<void(TVAccess&)> show_;
+};
+
+// The reference file's host on the window: the notice panel, the article run's progress bar.
+class ReferenceHost final : public dnorm::TReferenceHost {
+ public:
+  ReferenceHost(MessageService& messages, QLabel& panel, QProgressBar& bar)
+      : messages_(messages), panel_(panel), bar_(bar) {}
+  bool Ask(const QString& text) override {
+    return messages_.Ask(MessageKind::Information, TDatanorm_Form::kCaption, text,
+                         MessageButtons::YesNo, MessageAnswer::Yes) == MessageAnswer::Yes;
+  }
+  void ShowPanel(const QString& caption) override {
+    panel_.setText(caption);
+    panel_.setVisible(!caption.isEmpty());
+    panel_.repaint();
+  }
+  void Progress(int value) override { bar_.setValue(value); }
+  void ProcessEvents() override { QApplication::processEvents(); }
+
+ private:
+  MessageService& messages_;
+  QLabel& panel_;
+  QProgressBar& bar_;
 };
 
 // MAT_Anzeigen of a material view's buffer, in the order of the display fields.
@@ -381,4 +405,28 @@ void TDatanorm_Form::SBGPRunClick() {
   ShowPresets(true);
   GroupPriceState(false);
   if (!result.notices.isEmpty()) ShowNotices(QStringLiteral("Gruppenpreispflege"), result.notices);
+}
+
+// ---------------------------------------------------------------- the reference file
+
+void TDatanorm_Form::CBStkAendernClick() {
+  if (!opened_ || !View(kTableRef) || !View(kTableServiceParts)) return;
+  if (!reference_) {
+    referenceHost_ =
+        std::make_unique<ReferenceHost>(services_.Controll->Messages(), *notice_, *progress_[0]);
+    reference_ = std::make_unique<dnorm::TDatanormReference>(
+        *View(kTableRef), *View(kTableServiceParts), *referenceHost_);
+  }
+  // The run's views are its own while it works; the option's state reaches it at the next start.
+  if (RunBusy()) return;
+  referencePass_ = true;
+  const dnorm::TReferencePass pass =
+      reference_->CBStkAendernClick(options_.at(QStringLiteral("CBStkAendern"))->isChecked());
+  referencePass_ = false;
+  if (!pass.notices.isEmpty()) ShowNotices(QStringLiteral("Referenzdatei"), pass.notices);
+}
+
+bool TDatanorm_Form::ReferenzAktiv() const {
+  return reference_ && reference_->ReferenzAktiv &&
+         options_.at(QStringLiteral("CBStkAendern"))->isChecked();
 }

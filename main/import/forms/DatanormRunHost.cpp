@@ -13,6 +13,8 @@
 #include "MessageService.h"
 #include "TableIds.h"
 #include "import/core/datanorm/DatanormArticleHandler.h"
+#include "import/core/datanorm/DatanormReference.h"
+#include "import/core/datanorm/DatanormSets.h"
 
 namespace {
 
@@ -76,7 +78,8 @@ dnorm::SearchWord SearchWordOf(const dnorm::TDatanormPresets& p) {
 }  // namespace
 
 TDatanormFormRun::TDatanormFormRun(TDatanorm_Form& form, TForm_Controll& controll,
-                                   TChooseFile chooseFile)
+                                   TChooseFile chooseFile,
+                                   masterdata::TWKLMA_RWKServices partsEngine)
     : form_(form),
       controll_(controll),
       chooseFile_(std::move(chooseFile)),
@@ -88,6 +91,8 @@ TDatanormFormRun::TDatanormFormRun(TDatanorm_Form& form, TForm_Controll& control
       form.View(kTableRab),          form.View(kTableService),       form.View(kTableServiceParts),
       form.View(kTableSet),          form.View(kTableRef),           form.View(kTableStock)};
   run_->Groups = &form.Groups();
+  run_->StuecklisteUmschluesseln = dnorm::ReferenceEndPass();
+  run_->SetUebernahme = dnorm::SetPass(std::move(partsEngine));
   run_->RootFolder = form.RootFolder();
   // The worker reports faster than the window paints (with "Datenübernahme anzeigen" after every
   // record): queued one by one, its reports would pile up before the user's clicks, the cancel
@@ -144,7 +149,8 @@ void TDatanormFormRun::TakePresets() {
   o.CBHAinStk = p.CBHAinStk;
   o.CBArtLoesch = p.CBArtLoesch;
   o.CBArtAendern = p.CBArtAendern;
-  o.CBStkAendern = p.CBStkAendern;
+  // The parts lists follow only when the reference file was prepared for this run.
+  o.CBStkAendern = p.CBStkAendern && form_.ReferenzAktiv();
   o.CB_nurLT = p.CB_nurLT;
   o.CBLT = p.CBLT;
   o.CBDim = p.CBDim;
@@ -182,6 +188,7 @@ void TDatanormFormRun::TakePresets() {
   settings_.searchWord = SearchWordOf(p);
   settings_.today = Today();
   run_->HandlerFactory = dnorm::MaterialHandlerFactory(settings_, controll_, controll_.Messages());
+  run_->ServiceHandlerFactory = dnorm::ServiceHandlerFactory(settings_, controll_.Messages());
 }
 
 bool TDatanormFormRun::Ask(MessageKind kind, const QString& text) {
@@ -229,7 +236,8 @@ void TDatanormFormRun::RestoreFolder() {
 }
 
 TDatanormRunHook MakeDatanormRunHook(TDatanorm_Form& form, TForm_Controll& controll,
-                                     TDatanormFormRun::TChooseFile chooseFile) {
-  return TDatanormFormRun::Hook(
-      std::make_shared<TDatanormFormRun>(form, controll, std::move(chooseFile)));
+                                     TDatanormFormRun::TChooseFile chooseFile,
+                                     masterdata::TWKLMA_RWKServices partsEngine) {
+  return TDatanormFormRun::Hook(std::make_shared<TDatanormFormRun>(
+      form, controll, std::move(chooseFile), std::move(partsEngine)));
 }

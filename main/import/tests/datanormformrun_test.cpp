@@ -2,7 +2,8 @@
 // start, the file dialog in the root folder, the articles written with the window's presets, the
 // progress and the shown article reaching the window from the worker, the check mode's notices,
 // a group file read into its page, a Datanorm text edited on its page and found by the next run,
-// and closing during a run.
+// the service take-over and the parts lists' renumbering chosen on the panel, and closing during
+// a run.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -132,6 +133,10 @@ class DatanormFormRunTest : public controll_test::DataFilesTest {
   T* Child(const char* name) const {
     return form_->findChild<T*>(QString::fromLatin1(name));
   }
+
+  // A service's parts list names material 3001; a file renumbers it to 3901 with "Stückliste
+  // ändern" on, the question for the reference file answered as prepared says.
+  void RenumberWithReferenceFile(bool prepared);
 
   std::unique_ptr<TVAccess> suppliers_, mat_;
   std::unique_ptr<TDatanorm_Form> form_;
@@ -279,6 +284,78 @@ TEST_F(DatanormFormRunTest, AnEditedTextIsFoundByTheNextTakeOver) {
   texts.LoadText(u'D', dnorm::TextTarget::Dtx, QStringLiteral("70001500"));
   EXPECT_EQ(texts.DtxLines(),
             (QStringList{QStringLiteral("Gemeinsam eins"), QStringLiteral("Gemeinsam zwei")}));
+}
+
+// "Stückliste ändern" prepares the reference file only when the user wants it; the parts list
+// follows a renumbered material in that case alone.
+void DatanormFormRunTest::RenumberWithReferenceFile(bool prepared) {
+  {
+    auto lma = View("LMA_Table");
+    ASSERT_TRUE(controll_.OpenTable(kTableServiceParts, *lma));
+    lma->Clear();
+    lma->SetFieldValue("Kennung", std::string("S"));
+    lma->SetFieldValue("Pos_konto", std::string("L100"));
+    lma->SetFieldValue("Naechst", int64_t(1));
+    lma->SetFieldValue("ST_Art", std::string("M"));
+    lma->SetFieldValue("Konto", std::string("3001"));
+    ASSERT_EQ(lma->Insert(), 0);
+    mat_->Clear();
+    mat_->SetFieldValue("M_Konto", std::string("3001"));
+    mat_->SetFieldValue("LiefNr", std::string(kSupplier));
+    ASSERT_EQ(mat_->Insert(), 0);
+
+    TDatanorm_Form& form = Form();
+    messages_->QueueAnswer(MessageAnswer::Yes);
+    ASSERT_TRUE(form.Lese_Kreditor());
+    form.Option(QStringLiteral("CBDiskKennung"))->setChecked(true);
+    form.Option(QStringLiteral("CBArtAendern"))->setChecked(true);
+    messages_->Clear();
+    messages_->QueueAnswer(prepared ? MessageAnswer::Yes : MessageAnswer::No);
+    form.Option(QStringLiteral("CBStkAendern"))->setChecked(true);
+    EXPECT_TRUE(Asked(QStringLiteral("Referenzdatei erstellen?")));
+    EXPECT_EQ(form.ReferenzAktiv(), prepared);
+    file_ = WriteFile(QStringLiteral("nummern.001"),
+                      kHeader + "A;X;3001;00;3901;;1;0;St;100;;101;\r\n");
+    ASSERT_TRUE(StartAndWait()) << AllMessages().toStdString();
+    EXPECT_TRUE(HasMaterial("3901")) << AllMessages().toStdString();
+    EXPECT_FALSE(HasMaterial("3001"));
+    lma->Clear();
+    lma->SetIndexNumber(0);
+    lma->SetFieldValue("Kennung", std::string("S"));
+    lma->SetFieldValue("Pos_konto", std::string("L100"));
+    lma->SetFieldValue("Naechst", int64_t(1));
+    ASSERT_EQ(lma->GetEqual(), 0);
+    EXPECT_EQ(lma->FieldText("Konto"), prepared ? "3901" : "3001");
+    lma.reset();
+  }
+}
+
+TEST_F(DatanormFormRunTest, APreparedReferenceFileRenumbersThePartsList) {
+  RenumberWithReferenceFile(true);
+}
+
+TEST_F(DatanormFormRunTest, WithoutAReferenceFileThePartsListKeepsItsNumber) {
+  RenumberWithReferenceFile(false);
+}
+
+// "Leistungs-/Setübernahme" takes the articles over into the services, not the materials.
+TEST_F(DatanormFormRunTest, TheServiceOptionTakesArticlesIntoTheServices) {
+  TDatanorm_Form& form = Form();
+  messages_->QueueAnswer(MessageAnswer::Yes);
+  ASSERT_TRUE(form.Lese_Kreditor());
+  form.Option(QStringLiteral("CBDiskKennung"))->setChecked(true);
+  form.Option(QStringLiteral("CBMatLei"))->setChecked(true);
+  file_ = WriteFile(QStringLiteral("leistung.001"), kHeader + kArticles);
+  messages_->Clear();
+  ASSERT_TRUE(StartAndWait()) << AllMessages().toStdString();
+  EXPECT_FALSE(HasMaterial("3001"));
+  auto lei = View("LEI_Table");
+  ASSERT_TRUE(controll_.OpenTable(kTableService, *lei));
+  lei->Clear();
+  lei->SetIndexNumber(0);
+  lei->SetFieldValue("L_Konto", std::string("3001"));
+  ASSERT_EQ(lei->GetEqual(), 0) << AllMessages().toStdString();
+  EXPECT_EQ(lei->FieldText("Bezeichn"), "Rohr");
 }
 
 TEST_F(DatanormFormRunTest, ClosingDuringARunAsksFirst) {
