@@ -342,6 +342,7 @@ QWidget* TDatanorm_Form::BuildGroupPricePanel(QWidget* page) {
   grid->addWidget(start, 5, 2);
   grid->setColumnStretch(1, 1);
   grid->setColumnStretch(2, 1);
+  grid->setRowStretch(6, 1);
   panel->hide();
   return panel;
 }
@@ -357,6 +358,11 @@ void TDatanorm_Form::GroupPriceState(bool selecting) {
   for (const char* name : {"SBLiefsuchen", "SBUebernahme", "SBGruppe"})
     buttons_.at(QString::fromLatin1(name))->setVisible(!selecting);
   if (selecting) buttons_.at(QStringLiteral("SBBearbeiten"))->hide();
+  // The page has no room for both: the presets come back with the normal state.
+  if (selecting) {
+    presets_->hide();
+    display_->hide();
+  }
   panelGP_->setVisible(selecting);
 }
 

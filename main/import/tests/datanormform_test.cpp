@@ -827,6 +827,7 @@ TEST_F(DatanormFormTest, TheGroupPricePanelRunsOnTheSelection) {
   EXPECT_EQ(field("WGbis")->text(), QString(6, QChar(0xFC)));
   EXPECT_EQ(field("RGbis")->text(), QString(6, QChar(0xFC)));
   EXPECT_TRUE(field("KontoVon")->text().isEmpty());
+  EXPECT_FALSE(form.PresetsPanel()->isVisible());
   EXPECT_EQ(field("WGvon")->maxLength(), 6);
   QTest::keyClicks(field("KontoVon"), QStringLiteral("3000"));
   field("RGvon")->setText(QStringLiteral("K"));
