@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMouseEvent>
 #include <QPalette>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -524,7 +525,13 @@ TDatanorm_Form::TDatanorm_Form(TDatanormFormServices services, QWidget* parent)
   setFixedSize(kWidth, kHeight);
 }
 
-TDatanorm_Form::~TDatanorm_Form() = default;
+TDatanorm_Form::~TDatanorm_Form() {
+  // The children outlive the members: nothing they do as they go may reach the handlers.
+  for (QObject* child : findChildren<QObject*>()) {
+    child->removeEventFilter(this);
+    child->blockSignals(true);
+  }
+}
 
 void TDatanorm_Form::OpenViews() {
   TForm_Controll* controll = services_.Controll;
@@ -669,6 +676,8 @@ QWidget* TDatanorm_Form::BuildTakeOverPage() {
       ->setToolTip(QStringLiteral("Die Datanormdateien werden in den Leistungsstamm übernommen!"));
   options_.at(QStringLiteral("CBArtAendern"))
       ->setToolTip(QStringLiteral("Nummernänderung zulassen!"));
+  stkAendern_ = options_.at(QStringLiteral("CBStkAendern"));
+  stkAendern_->installEventFilter(this);
   options_.at(QStringLiteral("CBPRB"))
       ->setToolTip(QStringLiteral("Rabattgruppen bei der Übernahme berücksichtigen?"));
   // The panel as it starts: the dependent options follow their masters.
@@ -1154,6 +1163,12 @@ void TDatanorm_Form::GroupTableKey(QTableView* table, TGroupTableModel* model, Q
 }
 
 bool TDatanorm_Form::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::MouseButtonPress && watched == stkAendern_) {
+    auto* mouse = static_cast<QMouseEvent*>(event);
+    CBStkAendernMouseDown(mouse->button(), mouse->modifiers());
+    // The right button never toggles the box.
+    if (mouse->button() == Qt::RightButton) return true;
+  }
   if (watched == dtxMemo_ && event->type() == QEvent::FocusOut) {
     // Another window coming up (a message, a menu) leaves the editor where it is.
     const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();

@@ -19,6 +19,10 @@
 //   holds, is named in a message and stays in the editor, still edited; nothing is cut.
 // - While a pass works, the text page, the data view and the page change touch nothing the run
 //   uses: a page change only switches the page, what is typed meanwhile is written afterwards.
+// - "Stückliste ändern" asks for the reference file and builds it; the run renumbers parts lists
+//   only when it was prepared. The group price maintenance (handed in; without it
+//   "Gruppenpreispflege" is disabled) and the reference file work on the main thread with the
+//   window busy; closing during the group prices asks to stop them and keeps the window.
 // Main thread only.
 #pragma once
 
@@ -58,6 +62,7 @@ class DatanormTexts;
 class TDatanormReference;
 class TReadDatanormLine;
 class TReferenceHost;
+struct TReferencePass;
 
 // The options of the presets panel (PanelVorEinstellungen), named by their controls; defaults as
 // the panel starts.
@@ -281,6 +286,9 @@ class TDatanorm_Form : public QMainWindow {
   void cb_Nr_doppeltClick();
   // "Stückliste ändern" switched: the reference file prepared when the user wants it.
   void CBStkAendernClick();
+  // A right click with Shift on "Stückliste ändern": the new numbers into the parts lists now,
+  // when the user says so.
+  void CBStkAendernMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers keys);
   // The reference file was prepared for the next run (ReferenzAktiv).
   bool ReferenzAktiv() const;
 
@@ -373,6 +381,9 @@ class TDatanorm_Form : public QMainWindow {
   QWidget* BuildGroupPricePanel(QWidget* page);
   // The pages and buttons of the window's normal state (shown) or of the selection state.
   void GroupPriceState(bool selecting);
+  // A pass over the reference file with the window busy, its notices shown; false when the
+  // files are not there or a pass works.
+  bool ReferencePass(const std::function<dnorm::TReferencePass(dnorm::TDatanormReference&)>& pass);
   QCheckBox* AddOption(const QString& name, const QString& caption, bool checked = false);
   void OpenViews();
   void OptionDependencies(QCheckBox* changed);
@@ -431,7 +442,8 @@ class TDatanorm_Form : public QMainWindow {
   // The reference file of the parts lists' numbers, made at the option's first click.
   std::unique_ptr<dnorm::TReferenceHost> referenceHost_;
   std::unique_ptr<dnorm::TDatanormReference> reference_;
-  bool referencePass_ = false;  // building: the window is busy
+  bool referencePass_ = false;       // building: the window is busy
+  QCheckBox* stkAendern_ = nullptr;  // "Stückliste ändern", for its right click
   // The group price maintenance: its panel, whether it runs and the user stopped it.
   QWidget* panelGP_ = nullptr;
   std::map<QString, QLineEdit*> gpFields_;

@@ -415,21 +415,33 @@ void TDatanorm_Form::SBGPRunClick() {
 
 // ---------------------------------------------------------------- the reference file
 
-void TDatanorm_Form::CBStkAendernClick() {
-  if (!opened_ || !View(kTableRef) || !View(kTableServiceParts)) return;
+bool TDatanorm_Form::ReferencePass(
+    const std::function<dnorm::TReferencePass(dnorm::TDatanormReference&)>& pass) {
+  if (!opened_ || !View(kTableRef) || !View(kTableServiceParts)) return false;
   if (!reference_) {
     referenceHost_ =
         std::make_unique<ReferenceHost>(services_.Controll->Messages(), *notice_, *progress_[0]);
     reference_ = std::make_unique<dnorm::TDatanormReference>(
         *View(kTableRef), *View(kTableServiceParts), *referenceHost_);
   }
-  // The run's views are its own while it works; the option's state reaches it at the next start.
-  if (RunBusy()) return;
+  // The run's views are its own while it works.
+  if (RunBusy()) return false;
   referencePass_ = true;
-  const dnorm::TReferencePass pass =
-      reference_->CBStkAendernClick(options_.at(QStringLiteral("CBStkAendern"))->isChecked());
+  const dnorm::TReferencePass done = pass(*reference_);
   referencePass_ = false;
-  if (!pass.notices.isEmpty()) ShowNotices(QStringLiteral("Referenzdatei"), pass.notices);
+  if (!done.notices.isEmpty()) ShowNotices(QStringLiteral("Referenzdatei"), done.notices);
+  return true;
+}
+
+void TDatanorm_Form::CBStkAendernClick() {
+  // While a run works the option's state reaches the run at its next start.
+  const bool checked = options_.at(QStringLiteral("CBStkAendern"))->isChecked();
+  ReferencePass([checked](dnorm::TDatanormReference& r) { return r.CBStkAendernClick(checked); });
+}
+
+void TDatanorm_Form::CBStkAendernMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers keys) {
+  if (button != Qt::RightButton || !keys.testFlag(Qt::ShiftModifier)) return;
+  ReferencePass([](dnorm::TDatanormReference& r) { return r.CBStkAendernMouseDown(true, true); });
 }
 
 bool TDatanorm_Form::ReferenzAktiv() const {

@@ -884,6 +884,59 @@ TEST_F(DatanormFormTest, TheGroupPricePanelRunsOnTheSelection) {
             QStringLiteral("Lieferantenpreis 3001: Status 84"));
 }
 
+// "Stückliste ändern" builds the reference file when the user wants it; a right click with Shift
+// writes the entered new numbers into the parts lists at once, a plain one does nothing.
+TEST_F(DatanormFormTest, TheReferenceFileIsBuiltAndWrittenFromTheOption) {
+  auto lma = View("LMA_Table");
+  auto ref = View("REF_Table");
+  ASSERT_TRUE(controll_.OpenTable(kTableServiceParts, *lma) && controll_.OpenTable(kTableRef, *ref))
+      << AllMessages().toStdString();
+  lma->Clear();
+  lma->SetFieldValue("Kennung", std::string("S"));
+  lma->SetFieldValue("Pos_konto", std::string("L100"));
+  lma->SetFieldValue("Naechst", int64_t(1));
+  lma->SetFieldValue("ST_Art", std::string("M"));
+  lma->SetFieldValue("Konto", std::string("3001"));
+  ASSERT_EQ(lma->Insert(), 0);
+  auto part = [&lma] {
+    lma->Clear();
+    lma->SetIndexNumber(0);
+    lma->SetFieldValue("Kennung", std::string("S"));
+    lma->SetFieldValue("Pos_konto", std::string("L100"));
+    lma->SetFieldValue("Naechst", int64_t(1));
+    EXPECT_EQ(lma->GetEqual(), 0);
+    return lma->FieldText("Konto");
+  };
+
+  TDatanorm_Form& form = Form();
+  QCheckBox* option = form.Option(QStringLiteral("CBStkAendern"));
+  form.Option(QStringLiteral("CBArtAendern"))->setChecked(true);
+  messages_->QueueAnswer(MessageAnswer::Yes);
+  option->setChecked(true);
+  EXPECT_TRUE(form.ReferenzAktiv());
+  EXPECT_EQ(ref->RecordCount(), 1);
+  ref->SetIndexNumber(0);
+  ASSERT_EQ(ref->GetFirst(), 0);
+  EXPECT_EQ(ref->FieldText("KeyAlt"), "3001");
+  // What a number change of the run enters.
+  ref->SetFieldValue("KeyNeu", std::string("3901"));
+  ASSERT_EQ(ref->Update(), 0);
+
+  messages_->Clear();
+  QTest::mouseClick(option, Qt::RightButton);
+  EXPECT_TRUE(messages_->Messages().empty());
+  EXPECT_TRUE(option->isChecked());
+  EXPECT_EQ(part(), "3001");
+  messages_->QueueAnswer(MessageAnswer::Yes);
+  QTest::mouseClick(option, Qt::RightButton, Qt::ShiftModifier);
+  EXPECT_TRUE(AllMessages().contains(QStringLiteral("Artikelnummeränderung in den Stücklisten")))
+      << AllMessages().toStdString();
+  EXPECT_EQ(part(), "3901");
+  // Unchecked, the next run leaves the parts lists alone.
+  option->setChecked(false);
+  EXPECT_FALSE(form.ReferenzAktiv());
+}
+
 TEST_F(DatanormFormTest, TheRunsNoticesAndClosing) {
   TDatanorm_Form& form = Form();
   form.ShowNotices(QStringLiteral("Artikel schon angelegt!"),
