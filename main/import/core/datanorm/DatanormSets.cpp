@@ -153,8 +153,7 @@ struct TDatanormSets::Pass {
     set.Clear();
     SetText(set, "Set_Nummer", prefix);
     int16_t status = set.GetGreaterOrEqual();
-    if (status != st::kSuccess ||
-        !QString::fromStdString(set.FieldText("Set_Nummer")).startsWith(prefix)) {
+    if (status != st::kSuccess || SetNumberOf(set) != called) {
       mat.Clear();
       AddPlaceholder(called, kSetNichtAngelegt);
     } else {
@@ -240,6 +239,15 @@ struct TDatanormSets::Pass {
     lei.SetFieldValue("EP", ep);
   }
 
+  // The parts of the set on top of the service's own share, and its prices with them.
+  void Stueckliste() {
+    parts.Kalk_LeiWithOutLMA(lei);
+    Bestandteile();
+    parts.Kalk_LeiWithLMA(lei);
+    Lohn();
+    EPSumme();
+  }
+
   // Builds the set the cursor stands on; false when a write failed (the caller aborts).
   bool BuildSet() {
     const QString firstMerker = Text(set, "Set_Merker");
@@ -265,11 +273,7 @@ struct TDatanormSets::Pass {
       } else if (owner.hauptartikel_) {
         AddPart(mat, 'M', 1, QString());
       }
-      parts.Kalk_LeiWithOutLMA(lei);
-      Bestandteile();
-      parts.Kalk_LeiWithLMA(lei);
-      Lohn();
-      EPSumme();
+      Stueckliste();
       if (const int16_t status = lei.Insert(); status != st::kSuccess) {
         Refused(QStringLiteral("Leistung konnte nicht angelegt werden"), status);
         return false;
@@ -281,12 +285,8 @@ struct TDatanormSets::Pass {
       }
       lei.SetFieldValue("Netto2", 0.0);
       lei.SetFieldValue("Netto3", 0.0);
-      parts.Kalk_LeiWithOutLMA(lei);
       lma.Clear();
-      Bestandteile();
-      parts.Kalk_LeiWithLMA(lei);
-      Lohn();
-      EPSumme();
+      Stueckliste();
       if (const int16_t status = lei.Update(); status != st::kSuccess) {
         Refused(QStringLiteral("Leistung konnte nicht gespeichert werden"), status);
         return false;

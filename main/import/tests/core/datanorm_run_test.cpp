@@ -214,15 +214,6 @@ class DatanormRunTest : public datanorm_test::DatanormRunFiles {
     DatanormRunFiles::TearDown();
   }
 
-  // The lines as a file of the test's own.
-  QString Write(const QByteArray& lines) {
-    const QString name = Root() + QStringLiteral("zeilen%1.001").arg(files_++);
-    QFile file(name);
-    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(datanorm_test::kHeader + lines);
-    return name;
-  }
-
   // Starts the run on the file and waits for its end.
   bool RunFile(const QString& file) {
     host_.file = file;
@@ -252,7 +243,6 @@ class DatanormRunTest : public datanorm_test::DatanormRunFiles {
   TestHost host_;
   HandlerLog log_;
   std::unique_ptr<dnorm::TDatanormGroups> groups_;
-  int files_ = 0;
 };
 
 TEST_F(DatanormRunTest, GroupFilesByTheirNameInAnyCase) {
@@ -545,7 +535,7 @@ TEST_F(DatanormRunTest, NumberChangesPricesAndZRecordsByTargetAndOption) {
     log_.calls.clear();
     run_->Options.CBMatLei = c.services;
     run_->Options.CBArtAendern = c.numberChange;
-    ASSERT_TRUE(RunFile(Write(lines)));
+    ASSERT_TRUE(RunFile(WriteLines(lines)));
     EXPECT_EQ(log_.Calls(), c.calls);
     EXPECT_EQ(host_.noticeWindows, 0);
   }
@@ -554,7 +544,7 @@ TEST_F(DatanormRunTest, NumberChangesPricesAndZRecordsByTargetAndOption) {
   host_ = TestHost{};
   ended_ = 0;
   run_->Options.CBMatLei = false;
-  ASSERT_TRUE(RunFile(Write(lines)));
+  ASSERT_TRUE(RunFile(WriteLines(lines)));
   EXPECT_EQ(host_.notices, (QStringList{"Nicht übernommen (Nummernänderung): 7001",
                                         "Nicht übernommen (Preisänderung): 7002, 7003"}));
 }
@@ -623,7 +613,7 @@ TEST_F(DatanormRunTest, SetRecordsAndTheEndStepsPasses) {
         step.Notice(QStringLiteral("aus der Setübernahme"));
       };
     }
-    ASSERT_TRUE(RunFile(Write(lines)));
+    ASSERT_TRUE(RunFile(WriteLines(lines)));
     EXPECT_EQ(Count(*set), c.setRecords);
     EXPECT_EQ(passes, c.passes);
     EXPECT_EQ(host_.notices, c.notices);

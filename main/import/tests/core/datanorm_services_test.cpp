@@ -19,8 +19,6 @@
 
 namespace {
 
-using datanorm_test::kHeader;
-
 struct QuietHost : dnorm::TDatanormRunHost {
   QStringList asked, notices;
   QString file;
@@ -66,11 +64,7 @@ class DatanormServicesTest : public datanorm_test::DatanormRunFiles {
   }
 
   bool Run(const QByteArray& lines) {
-    const QString name = Root() + QStringLiteral("leistung%1.001").arg(runs_++);
-    QFile file(name);
-    if (!file.open(QIODevice::WriteOnly) || file.write(kHeader + lines) < 0) return false;
-    file.close();
-    host_.file = name;
+    host_.file = WriteLines(lines);
     ended_ = 0;
     run_->SBUebernahmeClick();
     return WaitForEnd();
@@ -112,7 +106,6 @@ class DatanormServicesTest : public datanorm_test::DatanormRunFiles {
   QuietHost host_;
   dnorm::DatanormMaterialSettings settings_;
   std::unique_ptr<TVAccess> lei_, lma_, set_;
-  int runs_ = 0;
 };
 
 TEST_F(DatanormServicesTest, NewServicesTakeThePricePerUnitAndKeepTheirOtherShares) {
@@ -194,6 +187,18 @@ TEST_F(DatanormServicesTest, DRecordsOfAServiceWithALongText) {
   EXPECT_EQ(LongText("L5"), QStringList{"Alte Zeile"});
   ASSERT_TRUE(Run("D;A;L5;00;F;;Neue Zeile;00;F;;Zweite\r\n"));
   EXPECT_EQ(LongText("L5"), (QStringList{"Neue Zeile", "Zweite"}));
+  // A deleting D record takes the service's text; a material's of the same number stays.
+  ltx_->Clear();
+  ltx_->SetFieldValue("kennung", std::string("M"));
+  ltx_->SetFieldValue("Pos_konto", std::string("L5"));
+  ltx_->SetFieldValue("Naechst", int64_t(1));
+  ltx_->SetFieldValue("Line1", std::string("Material"));
+  ASSERT_EQ(ltx_->Insert(), 0);
+  ASSERT_TRUE(Run("D;L;L5;00;F;;;00;F;;\r\n"));
+  EXPECT_TRUE(LongText("L5").isEmpty());
+  ltx_->SetIndexNumber(0);
+  ASSERT_EQ(ltx_->GetFirst(), 0);
+  EXPECT_EQ(ltx_->FieldText("kennung"), "M");
   EXPECT_TRUE(host_.notices.isEmpty()) << host_.notices.join('\n').toStdString();
 }
 
