@@ -127,6 +127,15 @@ DatanormZSettings ZSettings(const DatanormMaterialSettings& settings,
 // The run's flags handed to a take-over step and back, and the D handlers' reading on.
 class StepHandler : public TDatanormArticleHandler {
  protected:
+  // The supplier's marker in front of its numbers, with "Lieferantenkennzeichen ".
+  static QString Marker(const TDatanormRunContext& run) {
+    return run.Options.CBLiefKZ ? run.LiefKennzeichen.trimmed().left(1) : QString();
+  }
+  // The reference file is kept for this run while "Stückliste ändern" is on.
+  static bool ReferenzAktiv(const TDatanormRunContext& run) {
+    return run.Options.CBStkAendern && run.Views.ref;
+  }
+
   // Records the take-over has written in this run.
   virtual int Written() const = 0;
 
@@ -282,14 +291,6 @@ class MaterialHandler final : public StepHandler {
  private:
   int Written() const override { return materials_.Zaehler(); }
 
-  // The supplier's marker in front of its numbers, with "Lieferantenkennzeichen ".
-  static QString Marker(const TDatanormRunContext& run) {
-    return run.Options.CBLiefKZ ? run.LiefKennzeichen.trimmed().left(1) : QString();
-  }
-  // The reference file is kept for this run while "Stückliste ändern" is on.
-  static bool ReferenzAktiv(const TDatanormRunContext& run) {
-    return run.Options.CBStkAendern && run.Views.ref;
-  }
   TPSatzSettings PSatzSettings(const TDatanormRunContext& run) const {
     const DatanormMaterialSettings& m = materials_.Settings();
     TPSatzSettings s;
@@ -394,6 +395,26 @@ class ServiceHandler final : public StepHandler {
     return 0;
   }
   QStringList Anzeigen() const override { return services_.LEI_Anzeigen(); }
+  // LEI_NummerAendern: the service with its long texts and its parts list.
+  void NummerAendern(TDatanormRunContext& run) override {
+    // The service assembled under the old number is written before it is renumbered.
+    if (run.State.SatzOffen) Speichern(run);
+    TDatanormA& a = run.Reader.Satz.A;
+    const TNumberChange change{a.ArtikelNr, a.Kurztext1, Marker(run), ReferenzAktiv(run)};
+    const TDatanormRunFiles& v = run.Views;
+    if (!v.lma || !v.ltx) {
+      run.Notice(NumberChangeRefusal(change.ArtikelNr, change.Kurztext1) +
+                 QStringLiteral(" (Stücklisten- oder Langtextdatei nicht geöffnet)"));
+    } else {
+      const TNumberChangeResult r = ChangeServiceNumber(
+          {nullptr, nullptr, nullptr, nullptr, v.ltx, v.lxn, v.ref, v.lei, v.lma}, change);
+      if (r.Ok() && !change.Kennzeichen.isEmpty()) a.Kurztext1 = r.newNumber;
+      if (r.referenceEntries > 0) run.State.StuecklistenAenderung = true;
+      if (!r.notice.isEmpty()) run.Notice(r.notice);
+    }
+    run.Reader.SatzGelesen = false;
+    run.State.SatzOffen = false;
+  }
 
  private:
   int Written() const override { return services_.Zaehler(); }

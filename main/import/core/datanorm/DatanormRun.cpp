@@ -346,8 +346,10 @@ void TDatanormRun::Job::Satz_Verteilen() {
       } else if (d.VerarbKz == u"N" && Options.CBDim) {
         h.DSatz(*this);
       } else if (d.VerarbKz == u"L" && Options.CBLT && !d.ArtikelNr.isEmpty()) {
-        Texts_Ergebnis(Texts.DeleteText(u'M', TextTarget::Ltx, d.ArtikelNr), TextTarget::Ltx,
-                       d.ArtikelNr);
+        // The long text of the target's article: a service's is of kind "S".
+        Texts_Ergebnis(
+            Texts.DeleteText(Options.CBMatLei ? u'S' : u'M', TextTarget::Ltx, d.ArtikelNr),
+            TextTarget::Ltx, d.ArtikelNr);
       }
       break;
     }

@@ -58,6 +58,12 @@ bool TDatanormServices::Skipped(const QString& articleNo) const {
   return !skipped_.isEmpty() && articleNo.trimmed() == skipped_;
 }
 
+bool TDatanormServices::ProductGroupSkips(const DatanormARecord& a) {
+  if (!settings_.CBWar || host_.IsProductGroupAssigned(a.Hauptwarengruppe.trimmed())) return false;
+  skipped_ = a.ArtikelNr.trimmed();
+  return true;
+}
+
 int16_t TDatanormServices::ReadService(const QString& articleNo) {
   lei_.SetIndexNumber(0);
   lei_.Clear();
@@ -86,10 +92,7 @@ void TDatanormServices::LEI_Neuanlage(const DatanormARecord& a, DatanormZFlags& 
   flags.SatzGelesen = false;
   skipped_.clear();
   const QString number = a.ArtikelNr.trimmed();
-  if (settings_.CBWar && !host_.IsProductGroupAssigned(a.Hauptwarengruppe.trimmed())) {
-    skipped_ = number;
-    return;
-  }
+  if (ProductGroupSkips(a)) return;
   // An existing service is loaded and overwritten field by field: its other shares stay.
   if (ReadService(number) != st::kSuccess) SetText(lei_, "L_Konto", number);
   SetText(lei_, "Key",
@@ -167,10 +170,7 @@ void TDatanormServices::LEI_NurLangtext(const DatanormARecord& a, DatanormZFlags
   flags.SatzGelesen = false;
   skipped_.clear();
   const QString number = a.ArtikelNr.trimmed();
-  if (settings_.CBWar && !host_.IsProductGroupAssigned(a.Hauptwarengruppe.trimmed())) {
-    skipped_ = number;
-    return;
-  }
+  if (ProductGroupSkips(a)) return;
   if (ReadService(number) != st::kSuccess) return;
   // After the filter, so that a skipped article keeps its text.
   const TextStoreResult deleted = texts_.DeleteText(u'S', TextTarget::Ltx, number);
@@ -247,8 +247,13 @@ void TDatanormServices::LEI_DSatz(const DatanormDRecord& d, bool mode, const Nex
     }
   }
   const QString key = BufferArticle();
-  // A new-article text is not laid over a stored one; what is assembled stays to be written.
-  if (texts_.LoadText(u'S', TextTarget::Ltx, key) && mode) return;
+  if (mode) {
+    // A new-article text is not laid over a stored one; what is assembled stays to be written.
+    if (texts_.LoadText(u'S', TextTarget::Ltx, key)) return;
+  } else {
+    // Rebuilt from the D records alone.
+    texts_.ClearLists();
+  }
   TakeDLines(texts_, d, next, flags);
   const TextStoreResult r = texts_.WriteText(u'S', TextTarget::Ltx, key);
   if (!r.Ok()) host_.Notice(r.Notice(TextTarget::Ltx, key));

@@ -59,6 +59,8 @@ class TDatanormServices {
  private:
   bool HoldsArticle(const QString& articleNo) const;
   bool Skipped(const QString& articleNo) const;
+  // The product-group filter: true when the article is skipped (SkippedArticle names it).
+  bool ProductGroupSkips(const DatanormARecord& a);
   int16_t ReadService(const QString& articleNo);
   void Suchbegriff(const DatanormBRecord& b);
   void Update(const QString& articleNo);

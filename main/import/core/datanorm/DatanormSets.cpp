@@ -10,6 +10,7 @@
 #include "FieldNumbers.h"
 #include "VAccess.h"
 #include "btrieve_api.h"
+#include "import/core/datanorm/DatanormNumbers.h"
 #include "import/core/datanorm/DatanormReader.h"
 
 namespace dnorm {
@@ -152,8 +153,7 @@ struct TDatanormSets::Pass {
     set.Clear();
     SetText(set, "Set_Nummer", prefix);
     int16_t status = set.GetGreaterOrEqual();
-    if (status != st::kSuccess ||
-        !QString::fromStdString(set.FieldText("Set_Nummer")).startsWith(prefix)) {
+    if (status != st::kSuccess || SetNumberOf(set) != called) {
       mat.Clear();
       AddPlaceholder(called, kSetNichtAngelegt);
     } else {
@@ -239,6 +239,15 @@ struct TDatanormSets::Pass {
     lei.SetFieldValue("EP", ep);
   }
 
+  // The parts of the set on top of the service's own share, and its prices with them.
+  void Stueckliste() {
+    parts.Kalk_LeiWithOutLMA(lei);
+    Bestandteile();
+    parts.Kalk_LeiWithLMA(lei);
+    Lohn();
+    EPSumme();
+  }
+
   // Builds the set the cursor stands on; false when a write failed (the caller aborts).
   bool BuildSet() {
     const QString firstMerker = Text(set, "Set_Merker");
@@ -264,11 +273,7 @@ struct TDatanormSets::Pass {
       } else if (owner.hauptartikel_) {
         AddPart(mat, 'M', 1, QString());
       }
-      parts.Kalk_LeiWithOutLMA(lei);
-      Bestandteile();
-      parts.Kalk_LeiWithLMA(lei);
-      Lohn();
-      EPSumme();
+      Stueckliste();
       if (const int16_t status = lei.Insert(); status != st::kSuccess) {
         Refused(QStringLiteral("Leistung konnte nicht angelegt werden"), status);
         return false;
@@ -280,12 +285,8 @@ struct TDatanormSets::Pass {
       }
       lei.SetFieldValue("Netto2", 0.0);
       lei.SetFieldValue("Netto3", 0.0);
-      parts.Kalk_LeiWithOutLMA(lei);
       lma.Clear();
-      Bestandteile();
-      parts.Kalk_LeiWithLMA(lei);
-      Lohn();
-      EPSumme();
+      Stueckliste();
       if (const int16_t status = lei.Update(); status != st::kSuccess) {
         Refused(QStringLiteral("Leistung konnte nicht gespeichert werden"), status);
         return false;
@@ -384,22 +385,16 @@ TDatanormEndPass SetPass(masterdata::TWKLMA_RWKServices services) {
       return;
     }
     // A second view on the services, for the parts of a called set.
-    TVAccess leiDst("DatanormSets_LEI_Dst");
-    leiDst.SetClient(files.lei->Client());
-    leiDst.SetDdfPath(files.lei->DdfPath());
-    leiDst.SetTableName(files.lei->TableName());
-    leiDst.SetLocation(files.lei->Location());
-    leiDst.SetRefreshLocations(files.lei->RefreshLocations());
-    leiDst.Converter() = files.lei->Converter();
-    leiDst.SetRequireOpen(true);
-    if (const int16_t status = leiDst.Open(); status != st::kSuccess) {
+    int16_t status = 0;
+    const std::unique_ptr<TVAccess> leiDst = OpenSecondView(*files.lei, status);
+    if (status != st::kSuccess) {
       step.Notice(QStringLiteral("Datei %1 konnte nicht geöffnet werden (Status %2).")
                       .arg(QString::fromStdString(files.lei->TableName()), StatusText(status)));
       return;
     }
     auto parts = std::make_unique<masterdata::TWKLMA_RWK>(services);
-    TDatanormSets sets({files.set, files.mat, files.lei, &leiDst, files.lma, files.ltx}, *parts,
-                       step.Options.CBHAinStk, step.Notice, step.Progress);
+    TDatanormSets sets({files.set, files.mat, files.lei, leiDst.get(), files.lma, files.ltx},
+                       *parts, step.Options.CBHAinStk, step.Notice, step.Progress);
     sets.Set_Uebernahme();
   };
 }
