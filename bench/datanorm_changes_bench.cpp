@@ -41,6 +41,7 @@
 #include "TableIds.h"
 #include "VAccess.h"
 #include "bench_common.h"
+#include "bench_datanorm.h"
 #include "bench_sqlite.h"
 #include "import/core/datanorm/DatanormArticleHandler.h"
 #include "import/core/datanorm/DatanormGroupPrices.h"
@@ -74,31 +75,12 @@ long FilePrice(size_t a) {
 }
 
 QByteArray MakeFile() {
-  QByteArray file = "V 281226";
-  file += QByteArray("Grosshandel Muster").leftJustified(40, ' ');
-  file += QByteArray("Info zwei").leftJustified(40, ' ');
-  file += QByteArray("Info drei").leftJustified(35, ' ');
-  file += "04EUR\r\n";
+  QByteArray file = bench::DatanormHeader();
   for (size_t a = 0; a < g_articles; ++a)
     file += "P;A;" + QByteArray::fromStdString(Article(a)) + ";1;" +
             QByteArray::number(qlonglong(FilePrice(a))) + ";1;2500;;;;;;;;;;;;;;;;;;;;;\r\n";
   return file;
 }
-
-class Host : public dnorm::TDatanormRunHost {
- public:
-  bool Ask(MessageKind, const QString&) override { return true; }
-  void Show(MessageKind, const QString& text) override { Fail("message: " + text.toStdString()); }
-  bool ChooseSupplier() override { return true; }
-  QString ChooseFile(const QString&) override { return file; }
-  void ShowPresets(bool) override {}
-  void EnableButtons(bool) override {}
-  void ShowGroupPage(QChar) override {}
-  void ShowNotices(const QString&, const QStringList& lines) override {
-    Fail("notices: " + lines.join(u'|').left(500).toStdString());
-  }
-  QString file;
-};
 
 class GroupHost : public dnorm::TGroupPriceHost {
  public:
@@ -215,18 +197,7 @@ class Fixture {
     run.Options.CBDiskKennung = true;
     run.Options.CBDataRead = true;
     run.HandlerFactory = dnorm::MaterialHandlerFactory(settings_, controll_, messages);
-    QEventLoop loop;
-    bool ended = false;
-    QObject::connect(&run, &dnorm::TDatanormRun::RunEnded, &loop, [&] {
-      ended = true;
-      loop.quit();
-    });
-    const auto t0 = Clock::now();
-    run.SBUebernahmeClick();
-    if (!run.UebernahmeAktiv()) Fail("the run did not start");
-    loop.exec();
-    const double seconds = Since(t0);
-    if (!ended) Fail("the run did not end");
+    const double seconds = bench::TimeDatanormRun(run);
     CheckRow(g_articles - 1, double(FilePrice(g_articles - 1)) * 0.0075);
     return seconds;
   }
@@ -361,12 +332,7 @@ class Fixture {
   }
 
  private:
-  void OpenView(TableId table, TVAccess& view) {
-    const TTableDef* def = TControllTables::TableDef(table);
-    if (!def) Fail("no table " + std::to_string(int(table)));
-    view.SetTableName(def->DdfTable);
-    if (!controll_.OpenTable(table, view)) Fail("cannot open table " + std::to_string(int(table)));
-  }
+  void OpenView(TableId table, TVAccess& view) { bench::OpenCatalogueView(controll_, table, view); }
   void OpenViews() {
     for (const TableId table : {kTableMaterial, kTableSupplierPrice, kTableLongText,
                                 kTableLongTextRich, kTableDatanormText, kTableWar, kTableRab}) {
@@ -390,7 +356,7 @@ class Fixture {
   QString root_;
   CurrentMessages currentMessages_;
   TForm_Controll controll_{currentMessages_};
-  Host host_;
+  bench::DatanormHost host_;
   dnorm::DatanormMaterialSettings settings_;
   QByteArray bytes_;
   std::vector<std::unique_ptr<TVAccess>> views_;
