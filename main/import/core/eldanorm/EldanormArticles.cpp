@@ -158,7 +158,7 @@ void TEldaArticles::Write(const TEldaA& a, const TEldaB& b, const TEldaCopper& c
   Set(mat_, "Preiseinheit", preisEinheit);
   Set(mat_, "Verkauf", Fixed(verkauf));
   Set(mat_, "Einkauf", Fixed(einkauf));
-  mat_.SetFieldValue("M_Gemkosten", settings_.materialOverhead);
+  Set(mat_, "M_Gemkosten", settings_.materialOverhead);
   Set(mat_, "Werks_Basis2", Fixed(copper.basis));
   Set(mat_, "Werks_Gewicht2", Fixed(copper.gewicht));
   Set(mat_, "Werks_Preiseinh2", Fixed(copper.preisEinheit));

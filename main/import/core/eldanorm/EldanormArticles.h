@@ -44,10 +44,10 @@ struct TEldaArticleSettings {
   TNumberSource suchbegriff = TNumberSource::Bezeichnung;
   // The chosen supplier and the firm's values, read on the main thread before the run.
   QString liefNr;
-  QString liefName;             // Anrede or Bezeichn as the firm's Anschrift_1_2 chooses
-  QString revenueAccount;       // Ekto2
-  double materialOverhead = 0;  // M_GemKosten in percent
-  QString today;                // "dd.mm.yy"
+  QString liefName;          // Anrede or Bezeichn as the firm's Anschrift_1_2 chooses
+  QString revenueAccount;    // Ekto2
+  QString materialOverhead;  // M_GemKosten in percent, as the firm record holds it
+  QString today;             // "dd.mm.yy"
 };
 
 // What ShowArticle shows of the article written last.
