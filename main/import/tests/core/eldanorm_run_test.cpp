@@ -7,7 +7,9 @@
 #include <atomic>
 #include <semaphore>
 
+#include <optional>
 #include "VAccess.h"
+#include "btrieve_api.h"
 #include "import/core/datanorm/DatanormGroups.h"
 #include "import/tests/core/EldanormFixture.h"
 
@@ -211,6 +213,20 @@ TEST_F(EldanormRunTest, ADisplayRunNeverWrites) {
   // Without a K record it reads to the end, and still writes nothing.
   ASSERT_TRUE(RunOver({kV, A("K1"), B("", "01", u'1', u'1', "100", "")}, TEldaRunKind::Display));
   EXPECT_EQ(Mat("K1", "Bezeichn"), "<none>");
+  EXPECT_EQ(run_->Written(), 0);
+}
+
+TEST_F(EldanormRunTest, RefusedWritesAreNamedWithKeyAndStatus) {
+  {
+    controll_test::EngineTap tap([](uint16_t operation, const char*) -> std::optional<int16_t> {
+      if (operation == btrieve::op::kInsert) return int16_t(18);
+      return std::nullopt;
+    });
+    ASSERT_TRUE(RunOver({A("K1"), B("", "01", u'1', u'1', "100", "")}));
+  }
+  EXPECT_EQ(run_->Notices(),
+            (QStringList{"Artikel K1 (LIP) konnte nicht gespeichert werden (Status 18).",
+                         "Artikel K1 (MAT) konnte nicht gespeichert werden (Status 18)."}));
   EXPECT_EQ(run_->Written(), 0);
 }
 
