@@ -115,6 +115,7 @@ const char kPeerSchema[] =
     "CREATE INDEX mat_k3 ON mat(ean);"
     "CREATE TABLE lip(p_konto TEXT, lifnr TEXT, bestell TEXT, bez TEXT, vk REAL, ek REAL);"
     "CREATE INDEX lip_k0 ON lip(p_konto, lifnr);"
+    "CREATE INDEX lip_k1 ON lip(lifnr, p_konto);"
     "CREATE INDEX lip_k2 ON lip(lifnr, bestell, p_konto);"
     "CREATE TABLE ltx(kennung TEXT, pos_konto TEXT, naechst INTEGER, lines TEXT, anz INTEGER,"
     " PRIMARY KEY(kennung, pos_konto, naechst));"

@@ -20,10 +20,6 @@ namespace st = btrieve::status;
 constexpr int kMaterialKey = 0;
 constexpr int kPriceKey = 0;  // LIP: P_Konto, LifNr
 
-void Set(TVAccess& view, const char* field, const QString& text) {
-  view.SetFieldValue(field, text.toStdString());
-}
-
 QString Fixed(double value) {
   return QString::fromStdString(controll::FixedText(value, 2));
 }
@@ -81,6 +77,33 @@ QString TEldaArticles::ArticleNumber(const TEldaA& a) const {
       .trimmed();
 }
 
+int TEldaArticles::Index(TVAccess& view, const char* field) {
+  auto& known = &view == &mat_ ? matFields_ : lipFields_;
+  if (const auto it = known.find(field); it != known.end()) return it->second;
+  return known.emplace(field, view.FieldIndex(field)).first->second;
+}
+
+void TEldaArticles::Value(TVAccess& view, const char* field, const TFieldValue& value) {
+  view.SetFieldValue(Index(view, field), value);
+}
+
+void TEldaArticles::Put(TVAccess& view, const char* field, const QString& text) {
+  Value(view, field, text.toStdString());
+}
+
+// Amounts are rounded before: the number goes in as it is, without a text between.
+void TEldaArticles::Number(TVAccess& view, const char* field, double value) {
+  Value(view, field, value);
+}
+
+TEldaArticleView TEldaArticles::Shown() const {
+  TEldaArticleView view = shown_;
+  view.basis = Fixed(shownCopper_.basis);
+  view.gewicht = Fixed(shownCopper_.gewicht);
+  view.preisEinheit = Fixed(shownCopper_.preisEinheit);
+  return view;
+}
+
 void TEldaArticles::Refused(const QString& table, const QString& key, int16_t status) {
   notice_(importcore::RefusedNotice(QStringLiteral("Artikel"), table, key, status));
 }
@@ -89,6 +112,7 @@ void TEldaArticles::Write(const TEldaA& a, const TEldaB& b, const TEldaCopper& c
   const QString number = ArticleNumber(a);
   writtenBefore_ = lastWritten_;
   lastWritten_ = number;
+  stored_ = false;
   if (number.isEmpty()) {
     notice_(QStringLiteral("Keine ArtikelNr. angegeben"));
     return;
@@ -107,28 +131,19 @@ void TEldaArticles::Write(const TEldaA& a, const TEldaB& b, const TEldaCopper& c
   }
   if (a.code != u'1') return;
 
+  // Assembled from scratch: an existing material is left as it is (its insert is refused).
   mat_.Clear();
   mat_.SetIndexNumber(kMaterialKey);
-  Set(mat_, "M_Konto", number);
-  const int16_t read = mat_.GetEqual();
-  if (read != st::kSuccess && read != st::kKeyNotFound) {
-    Refused(QStringLiteral("MAT"), number, read);
-    return;
-  }
-  const bool exists = read == st::kSuccess;
-  if (!exists) {
-    mat_.Clear();
-    Set(mat_, "M_Konto", number);
-  }
+  Put(mat_, "M_Konto", number);
 
   double verkauf = Round2(b.preis);
   double einkauf = verkauf;
   const int priceUnit = PriceUnitOfCode(b.preisEinheitCode);
-  QString preisEinheit = QString::number(priceUnit);
+  double preisEinheit = priceUnit;
   if (settings_.CBPreisRueck && b.preisEinheitCode != u'0' && b.preisEinheitCode != u' ') {
     verkauf = Round2(verkauf / priceUnit);
     einkauf = Round2(einkauf / priceUnit);
-    preisEinheit = QStringLiteral("1");
+    preisEinheit = 1;
   }
   double rabatt1 = 0;
   if (discount.found) {
@@ -144,32 +159,32 @@ void TEldaArticles::Write(const TEldaA& a, const TEldaB& b, const TEldaCopper& c
 
   bool pageOk = false;
   const int page = b.katalogseite.toInt(&pageOk);
-  mat_.SetFieldValue("Katalogseite", int64_t(pageOk ? page : 0));
-  Set(mat_, "Key", searchWord);
-  Set(mat_, "EAN", a.ean);
-  Set(mat_, "Bestell_Nr", orderNo);
-  Set(mat_, "Herstell_Nr", a.herstellNr);
-  Set(mat_, "Grosshand_Nr", a.grosshandNr);
-  Set(mat_, "Bezeichn", a.bezeichnung.trimmed());
-  Set(mat_, "Bez2", (settings_.cbxTypIsBez2 ? a.typ : a.bezeichnung2).trimmed());
-  mat_.SetFieldValue("Mwst", int64_t(1));
-  Set(mat_, "Gruppe", productGroup);
-  Set(mat_, "Einheit", b.einheit);
-  Set(mat_, "Preiseinheit", preisEinheit);
-  Set(mat_, "Verkauf", Fixed(verkauf));
-  Set(mat_, "Einkauf", Fixed(einkauf));
-  Set(mat_, "M_Gemkosten", settings_.materialOverhead);
-  Set(mat_, "Werks_Basis2", Fixed(copper.basis));
-  Set(mat_, "Werks_Gewicht2", Fixed(copper.gewicht));
-  Set(mat_, "Werks_Preiseinh2", Fixed(copper.preisEinheit));
-  Set(mat_, "Werks_Art2", QStringLiteral("0"));
-  if (discount.found) Set(mat_, "Rabatt1", Fixed(rabatt1));
-  Set(mat_, "Altdatum", settings_.today);
-  Set(mat_, "Neudatum", settings_.today);
-  Set(mat_, "Warengr", productGroup);
-  Set(mat_, "Rabattgr", discountGroup);
-  Set(mat_, "LiefNr", settings_.liefNr);
-  Set(mat_, "LiefName", settings_.liefName);
+  Value(mat_, "Katalogseite", int64_t(pageOk ? page : 0));
+  Put(mat_, "Key", searchWord);
+  Put(mat_, "EAN", a.ean);
+  Put(mat_, "Bestell_Nr", orderNo);
+  Put(mat_, "Herstell_Nr", a.herstellNr);
+  Put(mat_, "Grosshand_Nr", a.grosshandNr);
+  Put(mat_, "Bezeichn", a.bezeichnung.trimmed());
+  Put(mat_, "Bez2", (settings_.cbxTypIsBez2 ? a.typ : a.bezeichnung2).trimmed());
+  Value(mat_, "Mwst", int64_t(1));
+  Put(mat_, "Gruppe", productGroup);
+  Put(mat_, "Einheit", b.einheit);
+  Number(mat_, "Preiseinheit", preisEinheit);
+  Number(mat_, "Verkauf", verkauf);
+  Number(mat_, "Einkauf", einkauf);
+  Put(mat_, "M_Gemkosten", settings_.materialOverhead);
+  Number(mat_, "Werks_Basis2", copper.basis);
+  Number(mat_, "Werks_Gewicht2", copper.gewicht);
+  Number(mat_, "Werks_Preiseinh2", copper.preisEinheit);
+  Put(mat_, "Werks_Art2", QStringLiteral("0"));
+  if (discount.found) Number(mat_, "Rabatt1", rabatt1);
+  Put(mat_, "Altdatum", settings_.today);
+  Put(mat_, "Neudatum", settings_.today);
+  Put(mat_, "Warengr", productGroup);
+  Put(mat_, "Rabattgr", discountGroup);
+  Put(mat_, "LiefNr", settings_.liefNr);
+  Put(mat_, "LiefName", settings_.liefName);
 
   try {
     controll_.CalcMaterialPurchasePrice(nullptr, mat_, /*withOverhead=*/true, /*withCopper=*/true);
@@ -186,48 +201,49 @@ void TEldaArticles::Write(const TEldaA& a, const TEldaB& b, const TEldaCopper& c
             a.ean,
             a.herstellNr,
             a.grosshandNr,
-            Fixed(copper.basis),
-            Fixed(copper.gewicht),
-            Fixed(copper.preisEinheit)};
+            {},
+            {},
+            {}};
+  shownCopper_ = copper;
 
   lip_.Clear();
   lip_.SetIndexNumber(kPriceKey);
-  Set(lip_, "P_Konto", number);
-  Set(lip_, "LifNr", settings_.liefNr);
+  Put(lip_, "P_Konto", number);
+  Put(lip_, "LifNr", settings_.liefNr);
   const int16_t lipRead = lip_.GetEqual();
   if (lipRead == st::kKeyNotFound) {
     lip_.Clear();
-    Set(lip_, "P_Konto", number);
-    Set(lip_, "LifNr", settings_.liefNr);
-    Set(lip_, "Bestell", orderNo);
-    Set(lip_, "Name", settings_.liefName);
-    Set(lip_, "Bez", a.bezeichnung.trimmed());
-    Set(lip_, "VK", Fixed(verkauf));
-    if (discount.found) Set(lip_, "Rab1", Fixed(rabatt1));
-    Set(lip_, "EK", Fixed(einkauf));
-    Set(lip_, "H_WarGrp", productGroup);
-    Set(lip_, "RabGrp", discountGroup);
+    Put(lip_, "P_Konto", number);
+    Put(lip_, "LifNr", settings_.liefNr);
+    Put(lip_, "Bestell", orderNo);
+    Put(lip_, "Name", settings_.liefName);
+    Put(lip_, "Bez", a.bezeichnung.trimmed());
+    Number(lip_, "VK", verkauf);
+    if (discount.found) Number(lip_, "Rab1", rabatt1);
+    Number(lip_, "EK", einkauf);
+    Put(lip_, "H_WarGrp", productGroup);
+    Put(lip_, "RabGrp", discountGroup);
     if (const int16_t s = lip_.Insert(); s != st::kSuccess)
       Refused(QStringLiteral("LIP"), number, s);
   } else if (lipRead != st::kSuccess) {
     Refused(QStringLiteral("LIP"), number, lipRead);
   }
 
-  if (!exists) {
-    Set(mat_, "ErloesKto", settings_.revenueAccount);
-    Set(mat_, "KalkFaktor", QStringLiteral("1"));
-    if (const int16_t s = mat_.Insert(); s != st::kSuccess) {
-      Refused(QStringLiteral("MAT"), number, s);
-      return;
-    }
+  Put(mat_, "ErloesKto", settings_.revenueAccount);
+  Number(mat_, "KalkFaktor", 1);
+  const int16_t inserted = mat_.Insert();
+  if (inserted != st::kSuccess && inserted != st::kDuplicateKey) {
+    Refused(QStringLiteral("MAT"), number, inserted);
+    return;
   }
+  stored_ = true;
   ++written_;
 }
 
 void TEldaArticles::Delete(const QString& number) {
   mat_.Clear();
   mat_.SetIndexNumber(kMaterialKey);
-  Set(mat_, "M_Konto", number);
+  Put(mat_, "M_Konto", number);
   const int16_t read = mat_.GetEqual();
   if (read != st::kSuccess) {
     if (read != st::kKeyNotFound) Refused(QStringLiteral("MAT"), number, read);
@@ -246,8 +262,8 @@ void TEldaArticles::Delete(const QString& number) {
   lip_.SetIndexNumber(kPriceKey);
   for (;;) {
     lip_.Clear();
-    Set(lip_, "P_Konto", number);
-    if (!own) Set(lip_, "LifNr", settings_.liefNr);
+    Put(lip_, "P_Konto", number);
+    if (!own) Put(lip_, "LifNr", settings_.liefNr);
     const int16_t s = own ? lip_.GetGreaterOrEqual() : lip_.GetEqual();
     if (s != st::kSuccess || Text(lip_, "P_Konto") != number) break;
     if (!own && Text(lip_, "LifNr") != settings_.liefNr.trimmed()) break;

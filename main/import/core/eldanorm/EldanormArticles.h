@@ -17,6 +17,9 @@
 #include <QStringList>
 #include <cstdint>
 #include <functional>
+#include <unordered_map>
+
+#include "VAccess.h"
 
 #include "import/core/eldanorm/EldanormRecords.h"
 
@@ -72,12 +75,19 @@ class TEldaArticles {
 
   const QString& LastWritten() const { return lastWritten_; }
   const QString& WrittenBefore() const { return writtenBefore_; }
-  const TEldaArticleView& Shown() const { return shown_; }
+  // The last written article's material is on file (inserted now or found there).
+  bool LastWrittenStored() const { return stored_; }
+  TEldaArticleView Shown() const;
   int Written() const { return written_; }
 
  private:
   void Delete(const QString& number);
   void Refused(const QString& table, const QString& key, int16_t status);
+  // Fields by index, each name looked up once (names are literals: their address keys them).
+  int Index(TVAccess& view, const char* field);
+  void Value(TVAccess& view, const char* field, const TFieldValue& value);
+  void Put(TVAccess& view, const char* field, const QString& text);
+  void Number(TVAccess& view, const char* field, double value);
 
   TVAccess& mat_;
   TVAccess& lip_;
@@ -87,7 +97,10 @@ class TEldaArticles {
   TEldaArticleSettings settings_;
   std::function<void(const QString&)> notice_;
   QString lastWritten_, writtenBefore_;
+  bool stored_ = false;
   TEldaArticleView shown_;
+  TEldaCopper shownCopper_;
+  std::unordered_map<const char*, int> matFields_, lipFields_;
   int written_ = 0;
 };
 

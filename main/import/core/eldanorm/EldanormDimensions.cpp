@@ -20,12 +20,14 @@ bool PartOfText(const QString& lineNr) {
 
 TEldaDimensions::TEldaDimensions(dnorm::DatanormTexts& texts, TVAccess& mat,
                                  bool replacePlaceholders, bool canDelete,
-                                 std::function<void(const QString&)> notice)
+                                 std::function<void(const QString&)> notice,
+                                 std::function<bool(const QString&)> stored)
     : texts_(texts),
       mat_(mat),
       replace_(replacePlaceholders),
       canDelete_(canDelete),
-      notice_(std::move(notice)) {}
+      notice_(std::move(notice)),
+      stored_(std::move(stored)) {}
 
 QStringList TEldaDimensions::Values(const QString& text) {
   QStringList values;
@@ -55,6 +57,7 @@ void TEldaDimensions::AddT(const TEldaT& t) {
   byNumber_[t.textNr].append(int(tLines_.size()));
   tLines_.push_back(t);
   if (t.code == u'9' && canDelete_) {
+    storedDimensions_.remove(t.textNr);
     notice_(QStringLiteral("Textsatz ") + t.textNr + QStringLiteral(" löschen"));
     const dnorm::TextStoreResult r = texts_.DeleteText(u'D', TextTarget::Dtx, t.textNr);
     if (!r.Ok()) notice_(r.Notice(TextTarget::Dtx, t.textNr));
@@ -133,11 +136,14 @@ void TEldaDimensions::Store() {
     notice_(QStringLiteral("Kann D-Satz-Informationen nicht speichern!"));
     return;
   }
-  mat_.Clear();
-  mat_.SetIndexNumber(0);
-  mat_.SetFieldValue("M_Konto", group.article.toStdString());
-  const int16_t read = group.article.isEmpty() ? int16_t(st::kKeyNotFound) : mat_.GetEqual();
-  if (read != st::kSuccess) {
+  bool exists = !group.article.isEmpty() && stored_ && stored_(group.article);
+  if (!exists && !group.article.isEmpty()) {
+    mat_.Clear();
+    mat_.SetIndexNumber(0);
+    mat_.SetFieldValue("M_Konto", group.article.toStdString());
+    exists = mat_.GetEqual() == st::kSuccess;
+  }
+  if (!exists) {
     notice_(QStringLiteral("Material nicht vorhanden ") + group.article + u'!');
     return;
   }
@@ -147,7 +153,8 @@ void TEldaDimensions::Store() {
     if (!r.Ok()) notice_(r.Notice(TextTarget::Ltx, group.article));
   }
   for (const auto& [number, lines] : group.dimensions) {
-    if (lines.isEmpty()) continue;
+    // Stored by this run with the same lines already: writing it again would change nothing.
+    if (lines.isEmpty() || storedDimensions_.value(number) == lines) continue;
     // The shared-text reader takes the lines as records of one text, under the bare number.
     dnorm::DatanormTextRecord first{'T', number, QString(), lines.first(), QString()};
     qsizetype next = 1;
@@ -157,7 +164,10 @@ void TEldaDimensions::Store() {
           record = {'T', number, QString(), lines[next++], QString()};
           return true;
         });
-    if (!r.stored.Ok()) notice_(r.stored.Notice(TextTarget::Dtx, number));
+    if (r.stored.Ok())
+      storedDimensions_.insert(number, lines);
+    else
+      notice_(r.stored.Notice(TextTarget::Dtx, number));
   }
 }
 

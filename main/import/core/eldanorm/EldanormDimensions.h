@@ -11,7 +11,8 @@
 // - A group's dimension text of a text number is taken once per group, from the T lines read so
 //   far; a text number named again in the group replaces it, so no text is stored twice.
 // - An article's long text is replaced only by a group that has lines for it; the T lines found
-//   for a text number replace its stored dimension text.
+//   for a text number replace its stored dimension text (unless this run stored the same lines
+//   under that number already).
 // - The texts go through the run's DatanormTexts (no supplier prefix on the keys); failures come
 //   back as notices.
 #pragma once
@@ -36,8 +37,11 @@ namespace elda {
 
 class TEldaDimensions {
  public:
+  // stored, when given, tells of an article number that its material is known to be on file, so
+  // that it need not be looked up.
   TEldaDimensions(dnorm::DatanormTexts& texts, TVAccess& mat, bool replacePlaceholders,
-                  bool canDelete, std::function<void(const QString&)> notice);
+                  bool canDelete, std::function<void(const QString&)> notice,
+                  std::function<bool(const QString&)> stored = {});
 
   // Lese_TSatz.
   void AddT(const TEldaT& t);
@@ -72,8 +76,10 @@ class TEldaDimensions {
   bool replace_;
   bool canDelete_;
   std::function<void(const QString&)> notice_;
+  std::function<bool(const QString&)> stored_;
   std::vector<TEldaT> tLines_;
   QHash<QString, QList<int>> byNumber_;
+  QHash<QString, QStringList> storedDimensions_;  // the DTX texts this run wrote, as written
   Group group_;
 };
 

@@ -182,8 +182,11 @@ void TEldaRun::Job::Loop(const TEldaRunFiles& views) {
         dnorm::DatanormTextFiles{views.dtx, views.ltx, views.lxn}, QString());
     articles_ = std::make_unique<TEldaArticles>(*views.mat, *views.lip, *groups_, *texts_,
                                                 *run_.Controll, o.article, notice);
-    dimensions_ = std::make_unique<TEldaDimensions>(*texts_, *views.mat, o.cbxPlatzhalterErsetzen,
-                                                    o.article.cbCanDelete, notice);
+    dimensions_ = std::make_unique<TEldaDimensions>(
+        *texts_, *views.mat, o.cbxPlatzhalterErsetzen, o.article.cbCanDelete, notice,
+        [this](const QString& number) {
+          return number == articles_->LastWritten() && articles_->LastWrittenStored();
+        });
   }
   if (groups_) {
     batch_ = std::make_unique<importcore::TRunBatch>(client_, notice, [this](bool running) {
@@ -208,7 +211,8 @@ void TEldaRun::Job::Loop(const TEldaRunFiles& views) {
     }
     if (run_.AfterLine) run_.AfterLine(count);
     if (headerDone_) break;
-    if (batch_) batch_->Step();
+    // B and Z records only fill buffers.
+    if (batch_ && bytes[0] != 'B' && bytes[0] != 'Z') batch_->Step();
   }
   // The end of the input completes the article and the texts; a cancel writes nothing more.
   if (ended && articles_ && !run_.cancelled_) {
