@@ -660,7 +660,8 @@ void TELDA96_Form::FinishRun(bool cancelled) {
       pages_->setCurrentIndex(Einstellungen);
     }
   } else {
-    start->setEnabled(!cancelled);
+    // A file is taken over once; "Datei" chooses it again.
+    start->setEnabled(false);
   }
   QApplication::beep();
   const QStringList& notices = run_->Notices();

@@ -190,9 +190,12 @@ TEST_F(ELDA96FormTest, ATakeOverFromTheWindow) {
   messages_->QueueAnswer(MessageAnswer::Yes);  // the supplier
   form.sbutUebernahmeClick();
   EXPECT_EQ(form.Pages()->currentIndex(), TELDA96_Form::Importvorgang);
-  // Refused while it works.
+  // Refused while it works: its end reaches the window only through the event loop.
   form.sbutNeuClick();
+  EXPECT_EQ(Warnings("Datenübernahme in Arbeit!"), 1);
   ASSERT_TRUE(WaitForEnd(1));
+  // Taken over once; "Datei" chooses the file again.
+  EXPECT_FALSE(form.Button("sbutUebernahme")->isEnabled());
   EXPECT_EQ(Mat("K1", "Verkauf"), "10");
   EXPECT_EQ(Mat("K1", "LiefNr"), kSupplier);
   EXPECT_EQ(form.Field("ArtikelNr")->text(), "K1");
