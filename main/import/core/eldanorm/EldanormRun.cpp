@@ -302,35 +302,32 @@ void TEldaRun::Cancel() {
 void TEldaRun::Execute() {
   TBTRVDatabase client("EldanormRun");
   TEldaRunFiles views;
-  if (kind_ != TEldaRunKind::Display) {
-    const bool articles = kind_ == TEldaRunKind::Articles;
-    struct Opened {
-      const TRunViewSpec& spec;
-      TVAccess** slot;
-      bool wanted;
-      std::unique_ptr<TVAccess> view;
-    };
-    std::array<Opened, 7> opened{{{specs_->mat, &views.mat, articles, {}},
-                                  {specs_->lip, &views.lip, articles, {}},
-                                  {specs_->war, &views.war, true, {}},
-                                  {specs_->rab, &views.rab, true, {}},
-                                  {specs_->ltx, &views.ltx, articles, {}},
-                                  {specs_->lxn, &views.lxn, articles, {}},
-                                  {specs_->dtx, &views.dtx, articles, {}}}};
-    for (Opened& o : opened) {
-      if (!o.wanted || !o.spec.valid) continue;
-      int16_t status = 0;
-      o.view = o.spec.Open(client, "EldanormRun_", status);
-      if (status != 0) {
-        Notice(QStringLiteral("Datei %1 konnte nicht geöffnet werden (Status %2).")
-                   .arg(QString::fromStdString(o.spec.tableName), QString::number(status)));
-        return;
-      }
-      *o.slot = o.view.get();
+  // A display run writes nothing and opens nothing; a group run only the group file.
+  const bool writes = kind_ != TEldaRunKind::Display;
+  const bool articles = kind_ == TEldaRunKind::Articles;
+  struct Opened {
+    const TRunViewSpec& spec;
+    TVAccess** slot;
+    bool wanted;
+    std::unique_ptr<TVAccess> view;
+  };
+  std::array<Opened, 7> opened{{{specs_->mat, &views.mat, articles, {}},
+                                {specs_->lip, &views.lip, articles, {}},
+                                {specs_->war, &views.war, writes, {}},
+                                {specs_->rab, &views.rab, writes, {}},
+                                {specs_->ltx, &views.ltx, articles, {}},
+                                {specs_->lxn, &views.lxn, articles, {}},
+                                {specs_->dtx, &views.dtx, articles, {}}}};
+  for (Opened& o : opened) {
+    if (!o.wanted || !o.spec.valid) continue;
+    int16_t status = 0;
+    o.view = o.spec.Open(client, "EldanormRun_", status);
+    if (status != 0) {
+      Notice(QStringLiteral("Datei %1 konnte nicht geöffnet werden (Status %2).")
+                 .arg(QString::fromStdString(o.spec.tableName), QString::number(status)));
+      return;
     }
-    Job job(*this, client);
-    job.Loop(views);
-    return;
+    *o.slot = o.view.get();
   }
   Job job(*this, client);
   job.Loop(views);
