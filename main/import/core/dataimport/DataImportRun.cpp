@@ -211,6 +211,7 @@ TDataImportRun::TOutcome TDataImportRun::Run() {
   }
   if (outcome == TOutcome::Done && abort_) outcome = TOutcome::Aborted;
   file.close();
+  if (!hints_.isEmpty()) host_.ShowHints(hints_);
   if (outcome != TOutcome::Stopped) messages_.Show(MessageKind::Information, kCaption, kBeendet);
   progress_ = 0;
   host_.Progress(0);

@@ -114,6 +114,8 @@ class TDataImportHost {
   virtual TVAccess* SupplierView() { return nullptr; }
   // The long text of one value as the window's text memo wraps it.
   virtual QStringList WrapLongText(const QString& text) { return text.split(u'\n'); }
+  // The run's complaints, when it ends with some (before its closing message).
+  virtual void ShowHints(const QStringList& hints) { (void)hints; }
 };
 
 class TDataImportRun {
