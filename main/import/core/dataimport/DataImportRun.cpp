@@ -140,6 +140,27 @@ TDataImportRun::TDataImportRun(TTarget target, const TDataImportOptions& options
       messages_(messages),
       cutter_(options.separator, options.quoted) {}
 
+TDataImportRun::~TDataImportRun() {
+  Commit();
+}
+
+bool TDataImportRun::Commit() {
+  if (!transaction_) return true;
+  const int16_t status = transaction_->Commit();
+  transaction_.reset();
+  if (status == 0) return true;
+  messages_.Show(MessageKind::Error, kCaption,
+                 QStringLiteral("Die Daten konnten nicht gespeichert werden (Status %1)!\r\n"
+                                "Die Übernahme wird angehalten.")
+                     .arg(status));
+  return false;
+}
+
+void TDataImportRun::Show(MessageKind kind, const QString& text) {
+  Commit();
+  messages_.Show(kind, kCaption, text);
+}
+
 void TDataImportRun::Hint(const QString& text) {
   hints_ << text;
 }
@@ -203,12 +224,17 @@ TDataImportRun::TOutcome TDataImportRun::Run() {
     }
     QByteArray bytes = file.readLine();
     while (bytes.endsWith('\n') || bytes.endsWith('\r')) bytes.chop(1);
-    if (!ReadLine(DecodeSourceLine(bytes, options_.dosWin))) {
+    if (!transaction_) {
+      transaction_ = std::make_unique<TVAccessTransaction>();
+      // Not begun: the records are written one by one.
+      if (transaction_->Begin() != 0) transaction_.reset();
+    }
+    if (!ReadLine(DecodeSourceLine(bytes, options_.dosWin)) || !EventsAndProgress()) {
       outcome = TOutcome::Stopped;
       break;
     }
-    EventsAndProgress();
   }
+  if (!Commit()) outcome = TOutcome::Stopped;
   if (outcome == TOutcome::Done && abort_) outcome = TOutcome::Aborted;
   file.close();
   if (!hints_.isEmpty()) host_.ShowHints(hints_);
@@ -219,11 +245,13 @@ TDataImportRun::TOutcome TDataImportRun::Run() {
   return outcome;
 }
 
-void TDataImportRun::EventsAndProgress() {
-  if (sinceEvents_.elapsed() < kEventsMs) return;
+bool TDataImportRun::EventsAndProgress() {
+  if (sinceEvents_.elapsed() < kEventsMs) return true;
   sinceEvents_.restart();
+  if (!Commit()) return false;
   host_.Progress(progress_);
   host_.LetEventsThrough();
+  return true;
 }
 
 bool TDataImportRun::ReadLine(const QString& line) {
@@ -601,7 +629,7 @@ void TDataImportRun::Refused(int16_t status) {
   Hint(QStringLiteral("Zeile: %1  Status %2 nicht gebucht!").arg(counts_.lines + 1).arg(status));
   if (status == kStatusDuplicate && !duplicateShown_) {
     duplicateShown_ = true;
-    messages_.Show(MessageKind::Information, kCaption, kSchonAngelegt);
+    Show(MessageKind::Information, kSchonAngelegt);
   }
 }
 
@@ -654,7 +682,7 @@ bool TDataImportRun::Store() {
     return true;
   }
   if (IsAddress(target_) && Text("KZ").trimmed().isEmpty()) {
-    messages_.Show(MessageKind::Error, kCaption, kOhneKZ);
+    Show(MessageKind::Error, kOhneKZ);
     return false;
   }
   if (!supplierName_.isEmpty()) {

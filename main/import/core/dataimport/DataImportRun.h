@@ -9,6 +9,9 @@
 //   into Hints(), which the host shows at the end.
 // - Events are let through (host LetEventsThrough) at most every kEventsMs ms, not per line;
 //   Abort() from there stops the run at the next part of a connection and before the next line.
+// - The writes go in transactions of the default engine client, committed before events are let
+//   through and before every box, so that no other window's write joins one and no box waits
+//   with records held. A commit the engine refuses stops the run with an error box.
 // - Every line the engine refuses is named in the hints with its status ("Zeile: " n "  Status "
 //   s " nicht gebucht!"); the duplicate-key box comes once per run.
 // - A connection that is no connection, or names a field the target lacks, is named once in the
@@ -22,6 +25,7 @@
 #include <QStringList>
 #include <array>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <set>
 #include <vector>
@@ -31,6 +35,8 @@
 
 class MessageService;
 class TVAccess;
+class TVAccessTransaction;
+enum class MessageKind;
 
 namespace dataimp {
 
@@ -150,6 +156,7 @@ class TDataImportRun {
   TDataImportRun(TTarget target, const TDataImportOptions& options, QStringList connections,
                  const TDataImportViews& views, const TDataImportFirm& firm, TDataImportHost& host,
                  MessageService& messages);
+  ~TDataImportRun();
 
   // The whole run, from the warning to the closing message.
   TOutcome Run();
@@ -182,7 +189,9 @@ class TDataImportRun {
   void ReadSupplier(const QString& number);
   void Refused(int16_t status);
   void Hint(const QString& text);
-  void EventsAndProgress();
+  bool EventsAndProgress();
+  bool Commit();
+  void Show(MessageKind kind, const QString& text);
 
   QString Text(const char* field) const;
   double Number(const char* field) const;
@@ -209,6 +218,7 @@ class TDataImportRun {
   bool abort_ = false;
   int progress_ = 0;
   QElapsedTimer sinceEvents_;
+  std::unique_ptr<TVAccessTransaction> transaction_;
   QStringList hints_;
   TCounts counts_;
 };
