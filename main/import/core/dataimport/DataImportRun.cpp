@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
+#include <algorithm>
 #include <exception>
 
 #include "BTRVCodePage.h"
@@ -121,6 +122,9 @@ QString DecodeSourceLine(const QByteArray& bytes, bool dosWin) {
       text[i] = QChar(CodePageChar(page, uint8_t(bytes[i])));
     return text;
   };
+  // Plain ASCII reads the same in every page.
+  if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return uchar(c) < 0x80; }))
+    return QString::fromLatin1(bytes);
   if (dosWin) return decode(TCodePageTable::cp850);
   QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
   QString text = utf8(bytes);
@@ -189,8 +193,18 @@ void TDataImportRun::PrepareConnections() {
                  .arg(connection.field, TargetText(target_)));
       continue;
     }
-    connections_.push_back(std::move(connection));
+    TPrepared prepared;
+    if (!connection.field.isEmpty()) {
+      const std::string name = connection.field.toStdString();
+      prepared.index = view.FieldIndex(name);
+      prepared.capacity = view.FieldTextLength(name);
+      prepared.longText = target_ == TTarget::Langtexte && SameName(connection.field, "Line1");
+    }
+    prepared.connection = std::move(connection);
+    connections_.push_back(std::move(prepared));
   }
+  indexes_.clear();
+  joined_.assign(size_t(view.FieldCount()), false);
 }
 
 TDataImportRun::TOutcome TDataImportRun::Run() {
@@ -260,7 +274,7 @@ bool TDataImportRun::ReadLine(const QString& line) {
     if (view) view->Clear();
   if (views_.devices && views_.devices != views_.target) views_.devices->Clear();
   line_ = {};
-  joined_.clear();
+  std::fill(joined_.begin(), joined_.end(), false);
   longText_.clear();
   lookedUp_ = false;
   lookUpStatus_ = -1;
@@ -268,9 +282,9 @@ bool TDataImportRun::ReadLine(const QString& line) {
   cutter_.SetLine(line);
 
   LookUp();
-  for (const TConnection& connection : connections_) {
+  for (const TPrepared& prepared : connections_) {
     if (abort_) break;
-    Assign(connection);
+    Assign(prepared);
   }
   TargetRules();
   if (!line_.complaint.isEmpty()) {
@@ -309,7 +323,8 @@ void TDataImportRun::LookUp() {
   auto fieldIs = [](const TConnection& c, const char* name) { return SameName(c.field, name); };
   if (IsAddress(target_)) {
     static const char* const kinds[] = {"D", "K", "P"};
-    for (const TConnection& connection : connections_) {
+    for (const TPrepared& prepared : connections_) {
+      const TConnection& connection = prepared.connection;
       if (!fieldIs(connection, "Konto")) continue;
       const QString konto = ValueOf(connection);
       if (konto.isEmpty()) continue;
@@ -323,7 +338,8 @@ void TDataImportRun::LookUp() {
     }
   } else if (target_ == TTarget::Lieferantenpreise) {
     QString article, supplier;
-    for (const TConnection& connection : connections_) {
+    for (const TPrepared& prepared : connections_) {
+      const TConnection& connection = prepared.connection;
       if (fieldIs(connection, "P_Konto") && article.isEmpty()) article = ValueOf(connection);
       if (fieldIs(connection, "LifNr") && supplier.isEmpty()) supplier = ValueOf(connection);
       if (!article.isEmpty() && !supplier.isEmpty()) break;
@@ -337,7 +353,8 @@ void TDataImportRun::LookUp() {
       lookedUp_ = true;
     }
   } else if (target_ == TTarget::Material && options_.pflege) {
-    for (const TConnection& connection : connections_) {
+    for (const TPrepared& prepared : connections_) {
+      const TConnection& connection = prepared.connection;
       if (counts_.lines == 1 && fieldIs(connection, "LiefNr")) ReadSupplier(ValueOf(connection));
       if (!fieldIs(connection, "M_Konto")) continue;
       const QString article = ValueOf(connection);
@@ -393,8 +410,9 @@ QString TDataImportRun::Special(const QString& field, const QString& value) {
   return value;
 }
 
-void TDataImportRun::Assign(const TConnection& connection) {
+void TDataImportRun::Assign(const TPrepared& prepared) {
   TVAccess& view = *views_.target;
+  const TConnection& connection = prepared.connection;
   QString op;
   const bool joining = connection.parts.size() > 1;
   for (const TConnectionPart& part : connection.parts) {
@@ -414,56 +432,74 @@ void TDataImportRun::Assign(const TConnection& connection) {
         join = false;
       }
     }
-    if (connection.field.isEmpty()) continue;
-    const std::string name = connection.field.toStdString();
-    if (target_ == TTarget::Langtexte && SameName(connection.field, "Line1")) {
+    if (prepared.index < 0) continue;
+    if (prepared.longText) {
       // The text memo takes the whole value; its lines are written at the end of the line.
       if (value.trimmed().isEmpty()) continue;
       longText_ = join && !longText_.isEmpty() ? longText_ + u' ' + value : value;
       continue;
     }
-    value = Special(connection.field, value);
-    const int capacity = view.FieldTextLength(name);
-    if (capacity > 0) value = value.left(capacity);
+    if (target_ == TTarget::OffenePosten || target_ == TTarget::Nachkalkulation)
+      value = Special(connection.field, value);
+    if (prepared.capacity > 0) value = value.left(prepared.capacity);
     if (value.trimmed().isEmpty()) continue;
     if (join) {
-      const QString key = connection.field.toLower();
-      if (joined_.insert(key).second) view.SetFieldValue(name, TFieldValue(std::string()));
-      const QString before = QString::fromStdString(view.FieldText(name)).trimmed();
+      if (!joined_[size_t(prepared.index)]) {
+        joined_[size_t(prepared.index)] = true;
+        view.SetFieldValue(prepared.index, TFieldValue(std::string()));
+      }
+      const QString before = QString::fromStdString(view.FieldText(prepared.index)).trimmed();
       if (!before.isEmpty()) value = before + u' ' + value;
-      if (capacity > 0) value = value.left(capacity);
+      if (prepared.capacity > 0) value = value.left(prepared.capacity);
     }
-    view.SetFieldValue(name, TFieldValue(value.toStdString()));
+    view.SetFieldValue(prepared.index, TFieldValue(value.toStdString()));
   }
 }
 
-QString TDataImportRun::Text(const char* field) const {
-  return Read(*views_.target, field);
+int TDataImportRun::Index(const char* field) {
+  for (const auto& [name, index] : indexes_)
+    if (name == field) return index;
+  const int index = views_.target->FieldIndex(field);
+  indexes_.emplace_back(field, index);
+  return index;
 }
 
-double TDataImportRun::Number(const char* field) const {
-  return ReadNumber(*views_.target, field);
+QString TDataImportRun::Text(const char* field) {
+  return QString::fromStdString(views_.target->FieldText(Index(field)));
+}
+
+double TDataImportRun::Number(const char* field) {
+  const TFieldValue value = views_.target->FieldValue(Index(field));
+  if (const double* d = std::get_if<double>(&value)) return *d;
+  if (const int64_t* i = std::get_if<int64_t>(&value)) return double(*i);
+  if (const std::string* t = std::get_if<std::string>(&value))
+    return ParseNumber(QString::fromStdString(*t)).value_or(0);
+  return 0;
 }
 
 void TDataImportRun::Set(const char* field, const QString& value) {
-  Write(*views_.target, field, value);
+  views_.target->SetFieldValue(Index(field), TFieldValue(value.toStdString()));
+}
+
+void TDataImportRun::SetNumber(const char* field, double value) {
+  views_.target->SetFieldValue(Index(field), TFieldValue(value));
 }
 
 void TDataImportRun::TargetRules() {
   switch (target_) {
     case TTarget::Material: {
       if (Number("ErloesKto") == 0) Set("ErloesKto", firm_.ekto2);
-      if (Number("KalkFaktor") == 0) Set("KalkFaktor", QStringLiteral("1"));
+      if (Number("KalkFaktor") == 0) SetNumber("KalkFaktor", 1);
       const double einkauf = Number("Einkauf");
       const double verkauf = Number("Verkauf");
       if (einkauf != 0 && verkauf != 0)
-        Set("Rabatt1", FormatNumber(TControllKeys::Round2((1 - einkauf / verkauf) * 100)));
+        SetNumber("Rabatt1", TControllKeys::Round2((1 - einkauf / verkauf) * 100));
       break;
     }
     case TTarget::Lieferantenpreise: {
       const double ek = Number("EK");
       const double vk = Number("VK");
-      if (ek != 0 && vk != 0) Set("Rab1", FormatNumber(TControllKeys::Round2((1 - ek / vk) * 100)));
+      if (ek != 0 && vk != 0) SetNumber("Rab1", TControllKeys::Round2((1 - ek / vk) * 100));
       break;
     }
     case TTarget::Nachkalkulation:

@@ -168,6 +168,14 @@ class TDataImportRun {
   const TCounts& Counts() const { return counts_; }
 
  private:
+  // A connection with its field looked up.
+  struct TPrepared {
+    TConnection connection;
+    int index = -1;         // the field in the target's view; -1 without a field
+    int capacity = 0;       // the most characters the field takes; 0 when not a text field
+    bool longText = false;  // the field Line1 of long texts: the text memo's value
+  };
+
   struct TLineValues {
     QString projektNr, datum, einzelPreis, lohnart, konto;
     QString complaint;
@@ -177,7 +185,7 @@ class TDataImportRun {
   bool ReadLine(const QString& line);
   void LookUp();
   QString ValueOf(const TConnection& connection) const;
-  void Assign(const TConnection& connection);
+  void Assign(const TPrepared& prepared);
   QString Special(const QString& field, const QString& value);
   void TargetRules();
   void WagePrice();
@@ -193,14 +201,18 @@ class TDataImportRun {
   bool Commit();
   void Show(MessageKind kind, const QString& text);
 
-  QString Text(const char* field) const;
-  double Number(const char* field) const;
+  // The target's fields by name, their indexes looked up once per run.
+  int Index(const char* field);
+  QString Text(const char* field);
+  double Number(const char* field);
   void Set(const char* field, const QString& value);
+  void SetNumber(const char* field, double value);
 
   const TTarget target_;
   const TDataImportOptions options_;
   QStringList connectionTexts_;
-  std::vector<TConnection> connections_;
+  std::vector<TPrepared> connections_;
+  std::vector<std::pair<const char*, int>> indexes_;
   const TDataImportViews views_;
   const TDataImportFirm firm_;
   TDataImportHost& host_;
@@ -208,7 +220,7 @@ class TDataImportRun {
 
   TColumnCutter cutter_;
   TLineValues line_;
-  std::set<QString> joined_;  // fields a joining connection has emptied on this line
+  std::vector<bool> joined_;  // fields a joining connection has emptied on this line
   QString longText_;
   bool lookedUp_ = false;
   int16_t lookUpStatus_ = -1;
