@@ -85,6 +85,7 @@ class TDatenImp::RunHost : public dataimp::TDataImportHost {
     const TForm_Controll* controll = form_.services_.Controll;
     return dataimp::WrapLongText(text, controll ? controll->Firm().Settings.LTInitSize : 10);
   }
+  void Started() override { form_.abbruch_->show(); }
   void ShowHints(const QStringList& hints) override {
     form_.info_->InfoBox->clear();
     for (const QString& line : hints) form_.info_->InfoBox->append(line);
@@ -691,7 +692,6 @@ void TDatenImp::WKTBB_ImportClick() {
   dataimp::TDataImportRun run(*target, Options(), Connections(), views, firm, host, messages);
   run_ = &run;
   info_->InfoBox->clear();
-  abbruch_->show();
   importieren_->setEnabled(false);
   speichern_->setEnabled(false);
   zuweisen_->setEnabled(false);

@@ -224,6 +224,7 @@ TDataImportRun::TOutcome TDataImportRun::Run() {
     return TOutcome::NoSource;
   }
   PrepareConnections();
+  host_.Started();
   progress_ = 0;
   host_.Progress(0);
   sinceEvents_.start();
@@ -251,8 +252,9 @@ TDataImportRun::TOutcome TDataImportRun::Run() {
   if (!Commit()) outcome = TOutcome::Stopped;
   if (outcome == TOutcome::Done && abort_) outcome = TOutcome::Aborted;
   file.close();
-  if (!hints_.isEmpty()) host_.ShowHints(hints_);
   if (outcome != TOutcome::Stopped) messages_.Show(MessageKind::Information, kCaption, kBeendet);
+  // After the box: a hint window that stays on top would hide it.
+  if (!hints_.isEmpty()) host_.ShowHints(hints_);
   progress_ = 0;
   host_.Progress(0);
   abort_ = false;

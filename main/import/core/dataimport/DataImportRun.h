@@ -120,7 +120,9 @@ class TDataImportHost {
   virtual TVAccess* SupplierView() { return nullptr; }
   // The long text of one value as the window's text memo wraps it.
   virtual QStringList WrapLongText(const QString& text) { return text.split(u'\n'); }
-  // The run's complaints, when it ends with some (before its closing message).
+  // The run has begun reading the source (after the warning): the abort button is shown.
+  virtual void Started() {}
+  // The run's complaints, when it ends with some (after its closing box).
   virtual void ShowHints(const QStringList& hints) { (void)hints; }
 };
 
