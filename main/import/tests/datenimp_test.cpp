@@ -222,7 +222,7 @@ TEST_F(DatenImpTest, RunFromTheWindow) {
   EXPECT_FALSE(form.Running());
   EXPECT_TRUE(form.Info()->isVisible());
   EXPECT_EQ(form.Info()->InfoBox->toPlainText(),
-            QStringLiteral("Zeile: 3  Status 5 nicht gebucht!"));
+            QStringLiteral("Zeile: 2  Status 5 nicht gebucht!"));
   EXPECT_TRUE(Texts(MessageKind::Information).contains(QStringLiteral("Datenimport beendet!")));
   TVAccess* mat = form.View(kTableMaterial);
   ASSERT_NE(mat, nullptr);

@@ -228,7 +228,9 @@ TDataImportRun::TOutcome TDataImportRun::Run() {
   progress_ = 0;
   host_.Progress(0);
   sinceEvents_.start();
-  for (int i = LinesToSkip(options_.skipLines, options_.firstLineData); i > 0 && !file.atEnd(); --i)
+  skipped_ = 0;
+  for (int i = LinesToSkip(options_.skipLines, options_.firstLineData); i > 0 && !file.atEnd();
+       --i, ++skipped_)
     file.readLine();
 
   TOutcome outcome = TOutcome::Done;
@@ -290,8 +292,9 @@ bool TDataImportRun::ReadLine(const QString& line) {
   }
   TargetRules();
   if (!line_.complaint.isEmpty()) {
-    Hint(
-        QStringLiteral("Zeile: %1  %2 nicht gebucht!").arg(counts_.lines + 1).arg(line_.complaint));
+    Hint(QStringLiteral("Zeile: %1  %2 nicht gebucht!")
+             .arg(skipped_ + counts_.lines)
+             .arg(line_.complaint));
     ++counts_.refused;
     return true;
   }
@@ -664,7 +667,9 @@ void TDataImportRun::CostBooking() {
 
 void TDataImportRun::Refused(int16_t status) {
   ++counts_.refused;
-  Hint(QStringLiteral("Zeile: %1  Status %2 nicht gebucht!").arg(counts_.lines + 1).arg(status));
+  Hint(QStringLiteral("Zeile: %1  Status %2 nicht gebucht!")
+           .arg(skipped_ + counts_.lines)
+           .arg(status));
   if (status == kStatusDuplicate && !duplicateShown_) {
     duplicateShown_ = true;
     Show(MessageKind::Information, kSchonAngelegt);

@@ -13,7 +13,8 @@
 //   through and before every box, so that no other window's write joins one and no box waits
 //   with records held. A commit the engine refuses stops the run with an error box.
 // - Every line the engine refuses is named in the hints with its status ("Zeile: " n "  Status "
-//   s " nicht gebucht!"); the duplicate-key box comes once per run.
+//   s " nicht gebucht!"); the duplicate-key box comes once per run. n is the line's number in the
+//   file, counting the lines skipped.
 // - A connection that is no connection, or names a field the target lacks, is named once in the
 //   hints and assigns nothing; the other connections work as usual.
 // - Nothing is written for a line with a cost-booking complaint; records written before an
@@ -231,6 +232,7 @@ class TDataImportRun {
   bool duplicateShown_ = false;
   bool abort_ = false;
   int progress_ = 0;
+  int skipped_ = 0;  // lines before the first data line: complaints name the file's lines
   QElapsedTimer sinceEvents_;
   std::unique_ptr<TVAccessTransaction> transaction_;
   QStringList hints_;

@@ -80,6 +80,18 @@ class DataImportRunTest : public controll_test::DataFilesTest {
 
   int Count(TVAccess& view) { return view.RecordCount(); }
 
+  // The run's supplier 70001 with its second name line and trade, handed to the run's host.
+  void Supplier(const char* bezeichn, const char* branche) {
+    TVAccess& kre = Open(kTableSupplier, "KRE_Table");
+    Set(kre, "KZ", "K");
+    Set(kre, "Konto", "70001");
+    Set(kre, "Extension", "0");
+    Set(kre, "Bezeichn", bezeichn);
+    Set(kre, "Branche", branche);
+    ASSERT_EQ(kre.Insert(), 0);
+    host_.supplier = &kre;
+  }
+
   TestHost host_;
   TDataImportFirm firm_;
   TDataImportViews extra_;
@@ -122,8 +134,8 @@ TEST_F(DataImportRunTest, MaterialRulesOperatorAndDuplicates) {
   messages_->Clear();
   ASSERT_EQ(Import(TTarget::Material, csv, connections, mat), TDataImportRun::TOutcome::Done);
   EXPECT_EQ(run_->Counts().refused, 2);
+  EXPECT_TRUE(run_->Hints().contains(QStringLiteral("Zeile: 1  Status 5 nicht gebucht!")));
   EXPECT_TRUE(run_->Hints().contains(QStringLiteral("Zeile: 2  Status 5 nicht gebucht!")));
-  EXPECT_TRUE(run_->Hints().contains(QStringLiteral("Zeile: 3  Status 5 nicht gebucht!")));
   EXPECT_EQ(Texts(MessageKind::Information),
             (QStringList{TDataImportRun::kSchonAngelegt, TDataImportRun::kBeendet}));
   EXPECT_EQ(Count(mat), 2);
@@ -131,13 +143,7 @@ TEST_F(DataImportRunTest, MaterialRulesOperatorAndDuplicates) {
 
 TEST_F(DataImportRunTest, MaterialMaintenanceUpdatesAndInserts) {
   TVAccess& mat = Open(kTableMaterial, "MAT_Table");
-  TVAccess& kre = Open(kTableSupplier, "KRE_Table");
-  Set(kre, "KZ", "K");
-  Set(kre, "Konto", "70001");
-  Set(kre, "Extension", "0");
-  Set(kre, "Bezeichn", "Elektro Groß");
-  ASSERT_EQ(kre.Insert(), 0);
-  host_.supplier = &kre;
+  Supplier("Elektro Groß", "");
   Set(mat, "M_Konto", "M1");
   Set(mat, "Bezeichn", "alt");
   Set(mat, "Einkauf", "5");
@@ -162,14 +168,7 @@ TEST_F(DataImportRunTest, MaterialMaintenanceUpdatesAndInserts) {
 
 TEST_F(DataImportRunTest, SupplierPriceUpdatedWithoutMaintenance) {
   TVAccess& lip = Open(kTableSupplierPrice, "LIP_Table");
-  TVAccess& kre = Open(kTableSupplier, "KRE_Table");
-  Set(kre, "KZ", "K");
-  Set(kre, "Konto", "70001");
-  Set(kre, "Extension", "0");
-  Set(kre, "Bezeichn", "Zweite Zeile");
-  Set(kre, "Branche", "Großhandel Nord");
-  ASSERT_EQ(kre.Insert(), 0);
-  host_.supplier = &kre;
+  Supplier("Zweite Zeile", "Großhandel Nord");
   Set(lip, "P_Konto", "A1");
   Set(lip, "LifNr", "70001");
   Set(lip, "EK", "1");
@@ -297,10 +296,10 @@ TEST_F(DataImportCostTest, WageCostsAndComplaints) {
             TDataImportRun::TOutcome::Done);
   EXPECT_EQ(
       run_->Hints(),
-      (QStringList{"Zeile: 3  Datum fehlt |  nicht gebucht!",
-                   "Zeile: 4  Projektnummer >P999< nicht gefunden |  nicht gebucht!",
-                   "Zeile: 5   Stundenlohn bei Personalnummer >2< fehlt |  nicht gebucht!",
-                   "Zeile: 6  Personalnummer ist leer |  Stundenlohn fehlt |  Menge oder Zeit "
+      (QStringList{"Zeile: 2  Datum fehlt |  nicht gebucht!",
+                   "Zeile: 3  Projektnummer >P999< nicht gefunden |  nicht gebucht!",
+                   "Zeile: 4   Stundenlohn bei Personalnummer >2< fehlt |  nicht gebucht!",
+                   "Zeile: 5  Personalnummer ist leer |  Stundenlohn fehlt |  Menge oder Zeit "
                    "fehlt |  nicht gebucht!"}));
   ASSERT_EQ(Count(*bel_), 1);
   ASSERT_EQ(bel_->GetFirst(), 0);
@@ -331,7 +330,7 @@ TEST_F(DataImportCostTest, DevicesFromMasterData) {
                    *bel_, options),
             TDataImportRun::TOutcome::Done);
   EXPECT_EQ(run_->Hints(),
-            QStringList{"Zeile: 3  Gerätenummer >G9< nicht gefunden |  nicht gebucht!"});
+            QStringList{"Zeile: 2  Gerätenummer >G9< nicht gefunden |  nicht gebucht!"});
   ASSERT_EQ(bel_->GetFirst(), 0);
   EXPECT_EQ(Text(*bel_, "KtoBez1"), QStringLiteral("Bagger"));
   EXPECT_EQ(Text(*bel_, "GesamtPreis"), QStringLiteral("91"));
