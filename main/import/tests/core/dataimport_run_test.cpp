@@ -41,6 +41,13 @@ class TestHost : public TDataImportHost {
     return supplier;
   }
   QStringList WrapLongText(const QString& text) override { return text.split(u'/'); }
+  // Set: "&Abbruch" is pressed the first time the run lets events through.
+  TDataImportRun* abortOnEvents = nullptr;
+  int eventsLetThrough = 0;
+  void LetEventsThrough() override {
+    ++eventsLetThrough;
+    if (abortOnEvents) abortOnEvents->Abort();
+  }
 };
 
 class DataImportRunTest : public controll_test::DataFilesTest {
@@ -335,6 +342,40 @@ TEST_F(DataImportCostTest, DevicesFromMasterData) {
   EXPECT_EQ(Text(*bel_, "KtoBez1"), QStringLiteral("Bagger"));
   EXPECT_EQ(Text(*bel_, "GesamtPreis"), QStringLiteral("91"));
   EXPECT_EQ(Text(*bel_, "Monat"), QStringLiteral("02"));
+}
+
+TEST_F(DataImportRunTest, ServiceWagePrice) {
+  TVAccess& lei = Open(kTableService, "LEI_Table");
+  TDataImportOptions options;
+  options.computeWage = true;
+  ASSERT_EQ(
+      Import(TTarget::Leistungen, "L1;30;5\n",
+             {"01 | Nr > L_Konto", "02 | Zeit > Zeit1", "03 | Netto2 > Netto2"}, lei, options),
+      TDataImportRun::TOutcome::Done);
+  ASSERT_EQ(lei.GetFirst(), 0);
+  EXPECT_EQ(Text(lei, "Netto1"), QStringLiteral("30"));  // 60 per hour, 30 minutes
+  EXPECT_EQ(Text(lei, "EP"), QStringLiteral("35"));
+}
+
+TEST_F(DataImportRunTest, AbortWhenEventsAreLetThrough) {
+  TVAccess& ger = Open(kTableDevice, "GER_Table");
+  QByteArray csv;
+  constexpr int kLines = 20000;
+  for (int i = 0; i < kLines; ++i) csv += "G" + QByteArray::number(i) + ";Gerät\n";
+  TDataImportOptions options;
+  options.source = Source(csv);
+  options.firstLineData = true;
+  TDataImportViews views;
+  views.target = &ger;
+  TDataImportRun run(TTarget::Geraete, options, {"01 | Nr > G_Konto", "02 | Name > Bezeichn"},
+                     views, firm_, host_, *messages_);
+  host_.abortOnEvents = &run;
+  ASSERT_EQ(run.Run(), TDataImportRun::TOutcome::Aborted);
+  // Events went through once, not per line; what was stored before is on file.
+  EXPECT_EQ(host_.eventsLetThrough, 1);
+  EXPECT_LT(run.Counts().lines, kLines);
+  EXPECT_EQ(Count(ger), run.Counts().stored);
+  EXPECT_GT(run.Counts().stored, 0);
 }
 
 TEST_F(DataImportRunTest, SourceDescription) {
