@@ -311,6 +311,13 @@ QWidget* TDatenImp::BuildParameterPage() {
   connect(uebernehmen, &QPushButton::clicked, this, &TDatenImp::SBUebernahmeClick);
   connect(konstante_, &QLineEdit::returnPressed, this, &TDatenImp::SBUebernahmeClick);
   connect(kAbbruch, &QPushButton::clicked, this, &TDatenImp::SpBAbbruchClick);
+  // Leaving the value field for anything but the panel's buttons closes the panel.
+  connect(konstante_, &QLineEdit::editingFinished, this, [this, uebernehmen, kAbbruch] {
+    QWidget* focus = QApplication::focusWidget();
+    if (konstantePanel_->isVisible() && focus != uebernehmen && focus != kAbbruch &&
+        focus != konstante_)
+      SpBAbbruchClick();
+  });
   return page;
 }
 
