@@ -58,23 +58,9 @@ QStringList ColumnList(const QString& line, QChar separator, bool quoted) {
 }
 
 QString GetColumn(QStringView line, int n, QChar separator, bool quoted) {
-  if (n < 1) return {};
-  QString column;
-  int current = 1;
-  bool inQuotes = false;
-  for (const QChar c : line) {
-    if (quoted && c == kQuote) {
-      inQuotes = !inQuotes;
-      continue;
-    }
-    if (c == separator && !inQuotes) {
-      if (current == n) return column;
-      ++current;
-      continue;
-    }
-    if (current == n) column += IsLineEnd(c) ? QChar(u' ') : c;
-  }
-  return current == n ? column : QString();
+  TColumnCutter cutter(separator, quoted);
+  cutter.SetLine(line);
+  return cutter.Column(n);
 }
 
 void TColumnCutter::SetLine(QStringView line) {

@@ -11,6 +11,7 @@
 #include "MessageService.h"
 #include "VAccess.h"
 #include "WKConvertDate.h"
+#include "import/core/datanorm/DatanormGroupsSupplier.h"
 
 namespace dataimp {
 
@@ -301,24 +302,30 @@ bool TDataImportRun::ReadLine(const QString& line) {
   return Store();
 }
 
+std::optional<QString> TDataImportRun::PartValue(const TConnectionPart& part, QString& op,
+                                                 bool& applied) const {
+  applied = false;
+  if (part.IsConstant()) {
+    if (!part.IsOperator()) return part.constant;
+    op = part.constant;
+    return std::nullopt;
+  }
+  QString value = cutter_.Column(part.column).trimmed();
+  if (!op.isEmpty() && !value.isEmpty()) {
+    applied = true;
+    if (const auto result = ApplyOperator(op, value)) value = *result;
+  }
+  return value;
+}
+
 QString TDataImportRun::ValueOf(const TConnection& connection) const {
   QString value;
   QString op;
+  bool applied = false;
   for (const TConnectionPart& part : connection.parts) {
-    QString v;
-    if (part.IsConstant()) {
-      if (part.IsOperator()) {
-        op = part.constant;
-        continue;
-      }
-      v = part.constant;
-    } else {
-      v = cutter_.Column(part.column).trimmed();
-      if (!op.isEmpty() && !v.isEmpty())
-        if (const auto applied = ApplyOperator(op, v)) v = *applied;
-    }
-    if (v.isEmpty()) continue;
-    value = value.isEmpty() ? v : value + u' ' + v;
+    const std::optional<QString> v = PartValue(part, op, applied);
+    if (!v || v->isEmpty()) continue;
+    value = value.isEmpty() ? *v : value + u' ' + *v;
   }
   return value;
 }
@@ -377,16 +384,11 @@ void TDataImportRun::ReadSupplier(const QString& number) {
   supplierRead_ = true;
   TVAccess* suppliers = host_.SupplierView();
   if (!suppliers) return;
-  suppliers->Clear();
-  suppliers->SetIndexNumber(0);
-  Write(*suppliers, "KZ", QStringLiteral("K"));
-  Write(*suppliers, "Konto", number);
-  Write(*suppliers, "Extension", QStringLiteral("0"));
-  if (suppliers->GetEqual() != 0) return;
-  const QString branche = Read(*suppliers, "Branche").trimmed();
-  supplierName_ = firm_.anschrift12 != 1 && !branche.isEmpty()
-                      ? branche
-                      : Read(*suppliers, "Bezeichn").trimmed();
+  const std::optional<dnorm::TSupplierAddress> address =
+      dnorm::ReadSupplierAddress(*suppliers, number);
+  if (!address) return;
+  supplierName_ =
+      firm_.anschrift12 != 1 && !address->branche.isEmpty() ? address->branche : address->bezeichn;
 }
 
 QString TDataImportRun::Special(const QString& field, const QString& value) {
@@ -422,21 +424,12 @@ void TDataImportRun::Assign(const TPrepared& prepared) {
   const bool joining = connection.parts.size() > 1;
   for (const TConnectionPart& part : connection.parts) {
     if (abort_) return;
-    bool join = joining;
-    QString value;
-    if (part.IsConstant()) {
-      if (part.IsOperator()) {
-        op = part.constant;
-        continue;
-      }
-      value = part.constant;
-    } else {
-      value = cutter_.Column(part.column).trimmed();
-      if (!op.isEmpty() && !value.isEmpty()) {
-        if (const auto applied = ApplyOperator(op, value)) value = *applied;
-        join = false;
-      }
-    }
+    bool applied = false;
+    std::optional<QString> partValue = PartValue(part, op, applied);
+    if (!partValue) continue;
+    QString value = *partValue;
+    // A value the operator worked on replaces the field's content.
+    const bool join = joining && !applied;
     if (prepared.index < 0) continue;
     if (prepared.longText) {
       // The text memo takes the whole value; its lines are written at the end of the line.

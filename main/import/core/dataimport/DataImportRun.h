@@ -187,6 +187,9 @@ class TDataImportRun {
   void PrepareConnections();
   bool ReadLine(const QString& line);
   void LookUp();
+  // The value of one part of a connection; an operator constant becomes op and gives none.
+  // applied tells whether op worked on the value.
+  std::optional<QString> PartValue(const TConnectionPart& part, QString& op, bool& applied) const;
   QString ValueOf(const TConnection& connection) const;
   void Assign(const TPrepared& prepared);
   QString Special(const QString& field, const QString& value);
