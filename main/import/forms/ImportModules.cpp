@@ -17,3 +17,11 @@ void RegisterEldanormModule(TModuleRegistry& registry, std::function<TELDA96Form
   factory.PlacementSection = TELDA96_Form::kPlacementSection;
   registry.Register(module_ids::ELDA96_Form, factory);
 }
+
+void RegisterDatenImpModule(TModuleRegistry& registry,
+                            std::function<TDatenImpServices()> dataImport) {
+  TModuleWindowFactory factory;
+  factory.Create = [dataImport]() -> QWidget* { return new TDatenImp(dataImport()); };
+  factory.PlacementSection = TDatenImp::kPlacementSection;
+  registry.Register(module_ids::DatenImp, factory);
+}
