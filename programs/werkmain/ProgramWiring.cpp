@@ -1447,6 +1447,12 @@ void RegisterProgramModules(THauptform& mainForm) {
     };
     return services;
   });
+  // The data import: presets and runs on the window's own views.
+  RegisterDatenImpModule(mainForm.Modules(), [&mainForm] {
+    TDatenImpServices services;
+    services.Controll = &mainForm.Controll();
+    return services;
+  });
   // The open items: on its first activation the window takes the invoices over that the journal
   // (or the receipts book, when in use) has not handed over yet.
   RegisterReceivablesModules(mainForm.Modules(), [&mainForm, shared] {

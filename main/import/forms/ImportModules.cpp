@@ -10,3 +10,11 @@ void RegisterImportModules(TModuleRegistry& registry,
   factory.PlacementSection = TDatanorm_Form::kPlacementSection;
   registry.Register(module_ids::Datanorm_Form, factory);
 }
+
+void RegisterDatenImpModule(TModuleRegistry& registry,
+                            std::function<TDatenImpServices()> dataImport) {
+  TModuleWindowFactory factory;
+  factory.Create = [dataImport]() -> QWidget* { return new TDatenImp(dataImport()); };
+  factory.PlacementSection = TDatenImp::kPlacementSection;
+  registry.Register(module_ids::DatenImp, factory);
+}

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "import/forms/DatanormForm.h"
+#include "import/forms/DatenImp.h"
 
 class TModuleRegistry;
 
@@ -11,3 +12,8 @@ class TModuleRegistry;
 // opening creates a TDatanorm_Form on the services datanorm gives at that moment.
 void RegisterImportModules(TModuleRegistry& registry,
                            std::function<TDatanormFormServices()> datanorm);
+
+// Registers the data import as module 36 ("Daten&import", placement section "DatenImp"). Each
+// opening creates a TDatenImp on the services dataImport gives at that moment.
+void RegisterDatenImpModule(TModuleRegistry& registry,
+                            std::function<TDatenImpServices()> dataImport);
