@@ -34,6 +34,7 @@
 #include "RtfWriter.h"
 #include "TableIds.h"
 #include "VAccess.h"
+#include "import/core/dataimport/Connections.h"
 #include "import/core/posimport/PosText.h"
 #include "projectdata/core/FieldReads.h"
 
@@ -447,7 +448,7 @@ bool TPosImpForm::ReadColumns() {
                              "Option\r\nüber den Schalter \"Funktionen\" aus."));
     return false;
   }
-  const std::optional<QChar> separator = SeparatorChar(separator_->currentText());
+  const std::optional<QChar> separator = dataimp::SeparatorFromText(separator_->currentText());
   if (!separator) {
     ShowError(QStringLiteral("Das Trennzeichen muss ein Zeichen oder TAB sein."));
     return false;
@@ -480,7 +481,7 @@ void TPosImpForm::ReadSource() {
     return;
   }
   const TPimPreset preset = CurrentPreset();
-  if (!SeparatorChar(preset.separator)) {
+  if (!dataimp::SeparatorFromText(preset.separator)) {
     ShowError(QStringLiteral("Das Trennzeichen muss ein Zeichen oder TAB sein."));
     return;
   }
@@ -962,8 +963,8 @@ void TPosImpForm::AssignClick() {
     if (from_->item(i)->isSelected()) parts << from_->item(i)->text();
   QListWidgetItem* target = to_->currentItem();
   if (parts.isEmpty() || !target) return;
-  pendingConnection_ = parts.join(QStringLiteral(" & ")) + QStringLiteral(" > ") + target->text();
-  if (pendingConnection_.contains(QLatin1String("KONSTANTE"))) {
+  pendingConnection_ = dataimp::BuildConnection(parts, target->text());
+  if (dataimp::NeedsConstant(pendingConnection_)) {
     constant_->clear();
     constantPanel_->show();
     constant_->setFocus();
@@ -975,8 +976,7 @@ void TPosImpForm::AssignClick() {
 
 void TPosImpForm::ConstantOkClick() {
   if (!pendingConnection_.isEmpty())
-    connections_->addItem(
-        QString(pendingConnection_).replace(QLatin1String("KONSTANTE"), constant_->text()));
+    connections_->addItem(dataimp::FillConstant(pendingConnection_, constant_->text()));
   pendingConnection_.clear();
   constantPanel_->hide();
 }

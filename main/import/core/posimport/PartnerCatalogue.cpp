@@ -3,6 +3,7 @@
 #include <QXmlStreamReader>
 
 #include "ControllText.h"
+#include "import/core/dataimport/Connections.h"
 #include "import/core/posimport/PosText.h"
 
 namespace posimp {
@@ -17,7 +18,7 @@ QString Decode(const QString& text) {
 }
 
 double Number(const QString& text) {
-  return ParseNumber(text).value_or(0);
+  return dataimp::ParseNumber(text).value_or(0);
 }
 
 QString TrimRight(QString text) {

@@ -71,10 +71,4 @@ QByteArray WritePimPreset(const TPimPreset& preset) {
   return out;
 }
 
-std::optional<QChar> SeparatorChar(const QString& text) {
-  if (text == u"TAB") return QChar(u'\t');
-  if (text.size() == 1) return text[0];
-  return std::nullopt;
-}
-
 }  // namespace posimp

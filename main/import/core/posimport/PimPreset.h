@@ -47,7 +47,4 @@ std::optional<TPimPreset> ParsePimPreset(const QByteArray& content);
 // Lines 1 to 6 and the connections, CR LF after each, in Windows-1252.
 QByteArray WritePimPreset(const TPimPreset& preset);
 
-// "TAB" is the tab character; any other text of one character is that character; else nothing.
-std::optional<QChar> SeparatorChar(const QString& text);
-
 }  // namespace posimp

@@ -1,49 +1,15 @@
 #include "import/core/posimport/PosSource.h"
 
 #include "ControllText.h"
+#include "import/core/dataimport/Connections.h"
 #include "import/core/posimport/PosText.h"
 
 namespace posimp {
 
 namespace {
 
-const QString kArrow = QStringLiteral(" > ");
-const QString kJoin = QStringLiteral(" & ");
-
 bool IsNumericTarget(const QString& target) {
   return target == u"Menge" || target == u"EK" || target == u"VK";
-}
-
-// The operator constant applied to value; the value unchanged when either cannot be read.
-QString ApplyOperator(const QString& op, const QString& value) {
-  const std::optional<double> number = ParseNumber(op.mid(1));
-  const std::optional<double> v = ParseNumber(value);
-  if (!number || !v) return value;
-  switch (op[0].unicode()) {
-    case u'*':
-      return FormatNumber(*v * *number);
-    case u'/':
-      return *number == 0 ? value : FormatNumber(*v / *number);
-    case u'+':
-      return FormatNumber(*v + *number);
-    case u'-':
-      return FormatNumber(*v - *number);
-    case u'%':
-      return FormatNumber(*v * 0.01 * *number);
-    default:
-      return value;
-  }
-}
-
-bool IsOperator(const QString& value) {
-  return !value.isEmpty() && QStringLiteral("%*+-/").contains(value[0]);
-}
-
-QString StripQuotesAndBreaks(QString column) {
-  column.remove(u'"');
-  column.remove(u'\r');
-  column.remove(u'\n');
-  return column.trimmed();
 }
 
 }  // namespace
@@ -77,54 +43,41 @@ QString PosColumn(const QString& line, int n, const TColumnRules& rules) {
 }
 
 QStringList ColumnList(const QString& firstLine, QChar separator) {
-  QStringList list{QStringLiteral("00 | KONSTANTE")};
-  const QStringList columns = firstLine.split(separator);
-  for (qsizetype i = 0; i < columns.size() && i < 99; ++i)
-    list << QStringLiteral("%1 | %2")
-                .arg(int(i + 1), 2, 10, QChar(u'0'))
-                .arg(StripQuotesAndBreaks(columns[i]));
-  return list;
+  return dataimp::ColumnList(firstLine, separator, true);
 }
 
 TConnectionValue EvalConnection(const QString& connection, const QString& line,
                                 const TColumnRules& rules, bool numbersWithPoint) {
   TConnectionValue result;
-  const qsizetype arrow = connection.lastIndexOf(kArrow);
-  if (arrow < 0) return result;
-  const QString target = connection.mid(arrow + kArrow.size()).trimmed();
-  if (!TargetNames().contains(target)) return result;
-  result.target = target;
+  const dataimp::TConnection c = dataimp::ParseConnection(connection);
+  if (!c.valid || !TargetNames().contains(c.field)) return result;
+  result.target = c.field;
   QString pending;
   QStringList values;
-  for (const QString& part : connection.left(arrow).split(kJoin)) {
-    const QString p = part.trimmed();
-    if (p.size() < 2 || !p[0].isDigit() || !p[1].isDigit()) continue;
-    const int n = p.left(2).toInt();
-    if (n == 0) {
-      QString value = p.mid(2).trimmed();
-      if (value.startsWith(u'|')) value = value.mid(1).trimmed();
-      if (IsOperator(value))
-        pending = value;
-      else if (!value.isEmpty())
-        values << value;
+  for (const dataimp::TConnectionPart& part : c.parts) {
+    if (part.IsConstant()) {
+      if (part.IsOperator())
+        pending = part.constant;
+      else if (!part.constant.isEmpty())
+        values << part.constant;
       continue;
     }
-    QString value = PosColumn(line, n, rules).trimmed();
-    if (numbersWithPoint && IsNumericTarget(target)) value.replace(u'.', u',');
-    if (!pending.isEmpty() && !value.isEmpty()) value = ApplyOperator(pending, value);
+    QString value = PosColumn(line, part.column, rules).trimmed();
+    if (numbersWithPoint && IsNumericTarget(c.field)) value.replace(u'.', u',');
+    if (!pending.isEmpty()) value = dataimp::ApplyOperator(pending, value).value_or(value);
     pending.clear();
     if (!value.isEmpty()) values << value;
   }
   result.value = values.join(u' ');
-  if (target == u"Nummer") result.value = result.value.left(15);
-  if ((target == u"EK" || target == u"VK") && result.value.isEmpty())
+  if (c.field == u"Nummer") result.value = result.value.left(15);
+  if ((c.field == u"EK" || c.field == u"VK") && result.value.isEmpty())
     result.value = QStringLiteral("0");
   return result;
 }
 
 TReadResult ReadRecords(const QStringList& lines, const TPimPreset& preset) {
   TReadResult result;
-  const std::optional<QChar> separator = SeparatorChar(preset.separator);
+  const std::optional<QChar> separator = dataimp::SeparatorFromText(preset.separator);
   const TColumnRules rules{separator.value_or(u';'), preset.quoted};
   const qsizetype first = preset.skip >= 2 ? preset.skip - 1 : 0;
   for (qsizetype i = first; i < lines.size(); ++i) {
@@ -142,14 +95,14 @@ TReadResult ReadRecords(const QStringList& lines, const TPimPreset& preset) {
       } else if (c.target == u"Bezeichnung") {
         record.bezeichnung = c.value.trimmed();
       } else if (c.target == u"Menge") {
-        const std::optional<double> v = ParseNumber(c.value);
+        const std::optional<double> v = dataimp::ParseNumber(c.value);
         if (!v) {
           result.error = NoNumberMessage(c.value);
           return result;
         }
         record.menge = *v;
       } else if (c.target == u"EK" || c.target == u"VK") {
-        (c.target == u"EK" ? record.ek : record.vk) = ParseNumber(c.value).value_or(0);
+        (c.target == u"EK" ? record.ek : record.vk) = dataimp::ParseNumber(c.value).value_or(0);
       }
     }
     result.records.push_back(record);
@@ -176,8 +129,8 @@ TClipboardResult ReadClipboardText(const QString& text) {
     const QStringList f = lines[i].split(u';');
     TPosRecord record;
     record.bezeichnung = f.value(0).trimmed();
-    const std::optional<double> menge = ParseNumber(f.value(1));
-    const std::optional<double> ek = ParseNumber(f.value(2));
+    const std::optional<double> menge = dataimp::ParseNumber(f.value(1));
+    const std::optional<double> ek = dataimp::ParseNumber(f.value(2));
     if (!menge || !ek) {
       result.outcome = TClipboardResult::Broken;
       result.records.clear();
@@ -230,7 +183,7 @@ TLtzLine ParseLtzLine(const QString& line, QString* error) {
   const auto read = [error](QString text, double& value) {
     text = text.trimmed().replace(u'.', u',');
     if (text.isEmpty()) return true;
-    const std::optional<double> v = ParseNumber(text);
+    const std::optional<double> v = dataimp::ParseNumber(text);
     if (!v) {
       if (error) *error = NoNumberMessage(text);
       return false;

@@ -1,9 +1,7 @@
 #include "import/core/posimport/PosText.h"
 
-#include <QLocale>
 #include <QStringList>
 #include <array>
-#include <cmath>
 
 #include "BTRVCodePage.h"
 #include "ControllText.h"
@@ -58,26 +56,6 @@ QStringList SplitLines(const QString& text) {
   }
   if (start < text.size()) lines << text.mid(start);
   return lines;
-}
-
-std::optional<double> ParseNumber(const QString& text) {
-  const QString t = text.trimmed();
-  if (t.isEmpty()) return std::nullopt;
-  bool ok = false;
-  double value = QLocale(QLocale::German, QLocale::Germany).toDouble(t, &ok);
-  if (!ok) value = QLocale::c().toDouble(t, &ok);
-  if (!ok || !std::isfinite(value)) return std::nullopt;
-  return value;
-}
-
-QString FormatNumber(double value) {
-  QString text = QString::number(value, 'f', 10);
-  if (text.contains(u'.')) {
-    while (text.endsWith(u'0')) text.chop(1);
-    if (text.endsWith(u'.')) text.chop(1);
-  }
-  if (text == u"-0") text = QStringLiteral("0");
-  return text.replace(u'.', u',');
 }
 
 QString RightNumber(double value, int decimals, int width) {

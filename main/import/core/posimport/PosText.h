@@ -1,11 +1,11 @@
-// The position import's text rules shared by its sources: the files' code page, numbers as the
-// German regional settings write them, fixed-width list columns.
+// The position import's text rules shared by its sources: the files' code page, the memo's
+// fixed-width columns and the message of a number that cannot be read (numbers themselves are
+// read and written by the connection grammar's ParseNumber and FormatNumber).
 #pragma once
 
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
-#include <optional>
 
 namespace posimp {
 
@@ -18,11 +18,6 @@ QByteArray EncodeAnsi(const QString& text);
 // counts; no line after a final break.
 QStringList SplitLines(const QString& text);
 
-// A number as the user's files write it: the German form ("1.234,5", "-3,25") or, failing that,
-// a decimal point ("1.19"). Blanks around it are ignored; nothing for an empty or other text.
-std::optional<double> ParseNumber(const QString& text);
-// The German decimal form with up to ten decimals and no thousands separator.
-QString FormatNumber(double value);
 // The value with exactly decimals places and a decimal comma, padded left with blanks to width.
 QString RightNumber(double value, int decimals, int width);
 // Text padded with blanks on the right to width (longer texts stay whole).

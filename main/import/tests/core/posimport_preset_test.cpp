@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "import/core/dataimport/Connections.h"
 #include "import/core/posimport/PimPreset.h"
 
 namespace {
@@ -31,7 +32,7 @@ TEST(PimPresetTest, LinesOfAPresetSetTheSourceTheOptionsAndTheConnections) {
       "false True\r\n3\r\n01 | Nr > Nummer\r\n02 | Text > Bezeichnung\r\n");
   ASSERT_TRUE(p);
   EXPECT_EQ(p->source, u"C:\\IMPORT\\liste.csv");
-  EXPECT_EQ(posimp::SeparatorChar(p->separator), QChar(u'\t'));
+  EXPECT_EQ(dataimp::SeparatorFromText(p->separator), QChar(u'\t'));
   EXPECT_TRUE(p->deleteSource);
   EXPECT_TRUE(p->quoted);
   EXPECT_FALSE(p->dosWin);
