@@ -157,8 +157,7 @@ TEST_F(PosImpSourcesTest, ThePartnerCatalogueGivesPositionsWithTheirPartsLists) 
     form.TakeOver();
     partsChanged = form.PartsChanged;
   });
-  EXPECT_EQ(steps, (std::vector<int>{0, 1, 2, 2, 3, 0, 1, 3}))
-      << "a position without a parts list still has its steps 1 and 3";
+  EXPECT_EQ(steps, (std::vector<int>{0, 1, 2, 2, 3, 0, 1, 3}));
   EXPECT_TRUE(partsChanged);
   EXPECT_GE(taken, 2) << AllMessages().toStdString();
   EXPECT_TRUE(Texts(MessageKind::Error).isEmpty()) << AllMessages().toStdString();
@@ -183,6 +182,35 @@ TEST_F(PosImpSourcesTest, ThePartnerCatalogueGivesPositionsWithTheirPartsLists) 
   EXPECT_EQ(parts[0].second, 2.5);
   EXPECT_EQ(parts[1].first, u"R-333");
   EXPECT_EQ(parts[1].second, 250);
+}
+
+TEST_F(PosImpSourcesTest, ThePartnerPresetReadsItsCatalogueWhenTheWindowOpens) {
+  const QString xml = Files() + QStringLiteral("dach.xml");
+  Write(xml,
+        "<Katalog><Position Name=\"Fallrohr\"><LeistungenDachArtikel>FR-100"
+        "</LeistungenDachArtikel><Menge>4</Menge><VKPreis>20</VKPreis></Position></Katalog>");
+  Write(
+      PresetDir() + QStringLiteral("DEFAULT.PIM"),
+      (QStringLiteral("C:\\WR\\SYSTEM\\Pallund.pim\r\n") + xml + QStringLiteral("\r\n")).toUtf8());
+  editor::TPageEditor& editor = OpenEditor();
+  std::vector<int> steps;
+  bool partsChanged = true;
+  const int taken = Run(editor, [&](TPosImpForm& form) {
+    EXPECT_TRUE(form.PartnerMode());
+    ASSERT_EQ(form.Catalogue().positions.size(), 1u) << AllMessages().toStdString();
+    const auto forward = form.OnImportPosition;
+    form.OnImportPosition = [&steps, forward](int step, const editor::TImportArticle& a) {
+      steps.push_back(step);
+      forward(step, a);
+    };
+    form.TakeOver();
+    partsChanged = form.PartsChanged;
+  });
+  EXPECT_EQ(taken, 1);
+  EXPECT_EQ(steps, (std::vector<int>{0, 1, 3})) << "steps 1 and 3 around no step 2";
+  EXPECT_FALSE(partsChanged);
+  ASSERT_EQ(Chain().size(), 3u);
+  EXPECT_EQ(Chain()[2].konto, u"FR-100");
 }
 
 TEST_F(PosImpSourcesTest, APartnerFileWithADeclarationOrMissingIsRefused) {
