@@ -159,7 +159,7 @@ TPosImpForm::TPosImpForm(TPosImpServices services, QWidget* parent)
     connections_->clear();
     source_->clear();
     const QString path = OpenFile(
-        QStringLiteral("Datenquelle"), importFolder_,
+        QStringLiteral("Datenquelle"), presetFolder_,
         QStringLiteral("Importdatei (*.WRA;*.TXT;*.CSV;*.TMP;*.*)|*.WRA;*.TXT;*.CSV;*.TMP;*.*"));
     if (path.isEmpty()) return;
     source_->setText(QDir::toNativeSeparators(path));
