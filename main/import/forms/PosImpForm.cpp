@@ -28,6 +28,7 @@
 #include <QVBoxLayout>
 
 #include "Controll.h"
+#include "FormPosi.h"
 #include "Hinweis.h"
 #include "IniFile.h"
 #include "MessageService.h"
@@ -261,6 +262,12 @@ TPosImpForm::TPosImpForm(TPosImpServices services, QWidget* parent)
   layout->addWidget(settingsPanel_);
   resize(760, 420);
 
+  if (!services_.SettingsDir.isEmpty()) {
+    placement_ = new TFormPosition(this);
+    placement_->SetIniFileName(UserSettingsIniFile(services_.SettingsDir));
+    placement_->SetBereich(QStringLiteral("PosImp"));
+  }
+
   const QString defaults = DefaultPresetPath();
   if (QFileInfo::exists(defaults)) LoadPreset(defaults);
 }
@@ -300,6 +307,7 @@ QString TPosImpForm::SaveFile(const QString& title, const QString& folder, const
 void TPosImpForm::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   if (!firstRead_) return;
+  if (placement_) placement_->RestorePosition();
   const QString ini = PathsIni();
   if (!ini.isEmpty()) {
     const QString folder =
@@ -320,6 +328,7 @@ void TPosImpForm::done(int result) {
     file.Save();
   }
   ShowTransfer();
+  if (placement_) placement_->SavePosition();
   QDialog::done(result);
 }
 

@@ -45,6 +45,7 @@ class QSpinBox;
 class QWidget;
 class MessageService;
 class TForm_Controll;
+class TFormPosition;
 class TInfo;
 
 namespace posimp {
@@ -188,6 +189,7 @@ class TPosImpForm : public QDialog {
   QWidget* constantPanel_;
   QLineEdit* constant_;
   TInfo* info_ = nullptr;
+  TFormPosition* placement_ = nullptr;
 };
 
 // The editor's two events on form, with the form's counters. A template over the editor window so
