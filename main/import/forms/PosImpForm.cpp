@@ -476,6 +476,7 @@ void TPosImpForm::ListRecords() {
 
 void TPosImpForm::ReadSource() {
   records_.clear();
+  readFrom_.clear();
   if (source_->text().trimmed().isEmpty()) {
     const QString defaults = DefaultPresetPath();
     if (QFileInfo::exists(defaults)) LoadPreset(defaults);
@@ -502,6 +503,7 @@ void TPosImpForm::ReadSource() {
   }
   const TReadResult read = ReadRecords(SplitLines(DecodeAnsi(file.readAll())), preset);
   records_ = read.records;
+  readFrom_ = path;
   ListRecords();
   if (!read.error.isEmpty()) Messages().Show(MessageKind::Error, kCaption, read.error);
 }
@@ -561,7 +563,9 @@ void TPosImpForm::TakeOver() {
     }
   }
   SetBusy(false);
-  const QString path = source_->text().trimmed();
+  // Only the file the positions were read from goes, never the source field's file after the
+  // clipboard was taken.
+  const QString path = readFrom_;
   if (all && deleteSource_->isChecked() && !path.isEmpty() && !QFile::remove(path))
     Messages().Show(
         MessageKind::Error, kCaption,
@@ -582,6 +586,7 @@ void TPosImpForm::ClipboardClick() {
   partnerMode_ = false;
   memo_->setPlainText(text);
   records_.clear();
+  readFrom_.clear();
   const TClipboardResult read = ReadClipboardText(text);
   if (read.outcome == TClipboardResult::WrongFormat) {
     Messages().Show(MessageKind::Error, kCaption, QString::fromUtf8(kWrongClipboard));

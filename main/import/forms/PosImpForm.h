@@ -168,7 +168,7 @@ class TPosImpForm : public QDialog {
   bool partnerMode_ = false;
   bool firstRead_ = true;
   QString pendingConnection_;
-  QString savedSource_;  // the preset's source path as loaded
+  QString readFrom_;  // the file the records were read from (empty: the clipboard, or none)
   QSize transferSize_;
 
   QWidget* transferPanel_;

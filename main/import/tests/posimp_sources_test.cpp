@@ -15,6 +15,15 @@ using posimp_test::Trimmed;
 class PosImpSourcesTest : public posimp_test::PosImpFixture {};
 
 TEST_F(PosImpSourcesTest, TheClipboardGivesPositionsOrOneOfItsThreeMessages) {
+  // A preset whose file goes after a take-over: the clipboard's take-over leaves it.
+  const QString source = Files() + QStringLiteral("liste.csv");
+  Write(source, "A1;Erster\r\n");
+  posimp::TPimPreset preset;
+  preset.savedPath = PresetDir() + QStringLiteral("LISTE.PIM");
+  preset.source = source;
+  preset.deleteSource = true;
+  preset.connections = {QStringLiteral("01 | A1 > Nummer")};
+  Write(PresetDir() + QStringLiteral("DEFAULT.PIM"), posimp::WritePimPreset(preset));
   editor::TPageEditor& editor = OpenEditor();
   struct Case {
     const char* text;
@@ -33,10 +42,11 @@ TEST_F(PosImpSourcesTest, TheClipboardGivesPositionsOrOneOfItsThreeMessages) {
     services.ClipboardText = [&c] { return QString::fromUtf8(c.text); };
     const int taken = Run(
         editor,
-        [](TPosImpForm& form) {
+        [&c](TPosImpForm& form) {
+          const size_t before = form.Records().size();
           form.ClipboardClick();
-          EXPECT_TRUE(form.Records().empty());
-          form.TakeOver();
+          // Without clipboard text the positions read before stay; a wrong text drops them.
+          EXPECT_EQ(form.Records().size(), *c.text ? 0u : before);
         },
         services);
     EXPECT_EQ(taken, 0);
@@ -61,6 +71,7 @@ TEST_F(PosImpSourcesTest, TheClipboardGivesPositionsOrOneOfItsThreeMessages) {
       },
       services);
   EXPECT_EQ(taken, 2) << AllMessages().toStdString();
+  EXPECT_TRUE(QFile::exists(source)) << "the preset's file was not what was taken";
   const std::vector<Stored> chain = Chain();
   ASSERT_EQ(chain.size(), 4u);
   EXPECT_EQ(chain[2].bez1, u"Schraube 4x40");
