@@ -681,8 +681,10 @@ void TPosImpForm::ImportUglFile(TUglMode mode) {
                    : QStringLiteral("UGS-Datei (*.ugs)|*.ugs|Alle Dateien|*.*"));
   if (path.isEmpty()) return;
   importFolder_ = QFileInfo(path).absolutePath();
-  TUGLImport options(mode, QFileInfo(path).fileName(), services_.Controll, services_.ChooseSupplier,
-                     this);
+  TUGLImport options(
+      mode, QFileInfo(path).fileName(), services_.Controll, services_.ChooseSupplier,
+      services_.SettingsDir.isEmpty() ? QString() : UserSettingsIniFile(services_.SettingsDir),
+      this);
   const int answer = services_.ShowUglOptions ? services_.ShowUglOptions(options) : options.exec();
   if (answer != QDialog::Accepted) return;
   const bool partsMode = options.IntoPartsLists();

@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "Controll.h"
+#include "FormPosi.h"
 #include "TableIds.h"
 #include "VAccess.h"
 #include "projectdata/core/FieldReads.h"
@@ -17,7 +18,8 @@
 namespace posimp {
 
 TUGLImport::TUGLImport(TUglMode mode, const QString& fileName, TForm_Controll* controll,
-                       TChooseSupplier chooseSupplier, QWidget* parent)
+                       TChooseSupplier chooseSupplier, const QString& settingsIniFile,
+                       QWidget* parent)
     : QDialog(parent),
       mode_(mode),
       controll_(controll),
@@ -88,10 +90,25 @@ TUGLImport::TUGLImport(TUglMode mode, const QString& fileName, TForm_Controll* c
   connect(without_, &QRadioButton::clicked, this, [this] { SetWithMarker(false); });
   connect(search_, &QPushButton::clicked, this, [this] { SearchSupplier(); });
   UpdateSupplierControls();
+  if (!settingsIniFile.isEmpty()) {
+    placement_ = new TFormPosition(this);
+    placement_->SetIniFileName(settingsIniFile);
+    placement_->SetBereich(QStringLiteral("UGLImpOpt"));
+  }
 }
 
 TUGLImport::~TUGLImport() {
   if (suppliers_) suppliers_->Close();
+}
+
+void TUGLImport::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (placement_) placement_->RestorePosition();
+}
+
+void TUGLImport::done(int result) {
+  if (placement_) placement_->SavePosition();
+  QDialog::done(result);
 }
 
 bool TUGLImport::WithMarker() const {

@@ -19,6 +19,7 @@ class QLabel;
 class QPushButton;
 class QRadioButton;
 class TForm_Controll;
+class TFormPosition;
 class TVAccess;
 
 namespace posimp {
@@ -30,8 +31,10 @@ class TUGLImport : public QDialog {
   Q_OBJECT
 
  public:
+  // settingsIniFile: where the placement is kept (section "UGLImpOpt"); empty: nowhere.
   TUGLImport(TUglMode mode, const QString& fileName, TForm_Controll* controll,
-             TChooseSupplier chooseSupplier, QWidget* parent = nullptr);
+             TChooseSupplier chooseSupplier, const QString& settingsIniFile = {},
+             QWidget* parent = nullptr);
   ~TUGLImport() override;
 
   TUglMode Mode() const { return mode_; }
@@ -78,6 +81,11 @@ class TUGLImport : public QDialog {
   QCheckBox* foreign_;
   QCheckBox* partsList_;
   bool choosing_ = false;
+  TFormPosition* placement_ = nullptr;
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void done(int result) override;
 };
 
 }  // namespace posimp
