@@ -13,6 +13,7 @@
 #include <QPointer>
 #include <QTableView>
 #include <QToolBar>
+#include <QToolButton>
 #include <QUrl>
 #include <algorithm>
 #include <memory>
@@ -75,6 +76,7 @@
 #include "foundation/modules/ModuleRegistry.h"
 #include "import/forms/DatanormRunHost.h"
 #include "import/forms/ImportModules.h"
+#include "import/forms/PosImpForm.h"
 #include "masterdata/core/AddressRecord.h"
 #include "masterdata/core/OpenAtKey.h"
 #include "masterdata/forms/ADRLong.h"
@@ -892,6 +894,36 @@ void WireEditorHooks(THauptform& mainForm, MasterdataShared& shared,
   };
 }
 
+// The position import of every editor window the module opener makes: Alt+F2 and "Pos-Import"
+// open the import window on the editor's two events; suppliers come from the address search.
+void AttachPositionImport(THauptform& mainForm) {
+  const TModuleWindowFactory* found = mainForm.Modules().Find(module_ids::PageEditor);
+  if (!found) return;
+  TModuleWindowFactory factory = *found;
+  factory.Create = [create = factory.Create, &mainForm]() -> QWidget* {
+    QWidget* window = create();
+    auto* editorWindow = dynamic_cast<editor::TPageEditor*>(window);
+    if (!editorWindow) return window;
+    const auto run = [guard = QPointer<editor::TPageEditor>(editorWindow), &mainForm] {
+      if (!guard || !guard->HasDocument()) return;
+      posimp::TPosImpServices services;
+      services.Controll = &mainForm.Controll();
+      services.SettingsDir = mainForm.Values().UserSettingsDir;
+      services.ChooseSupplier = [&mainForm](QWidget* parent, TVAccess& suppliers) {
+        return ChooseAddressInSearchDialog(mainForm.Controll(), parent, 'K', suppliers, QString());
+      };
+      posimp::RunPositionImport(*guard, std::move(services));
+    };
+    editorWindow->SetKeyCommand(int(Qt::Key_F2) | int(Qt::AltModifier), run);
+    if (QToolButton* button = editorWindow->Button(QStringLiteral("butPosImport"))) {
+      QObject::connect(button, &QToolButton::clicked, editorWindow, run);
+      editorWindow->MarkCommandBuilt(QStringLiteral("butPosImport"));
+    }
+    return window;
+  };
+  mainForm.Modules().Register(module_ids::PageEditor, factory);
+}
+
 // The windows every editor band reaches.
 void WireEditorBandHooks(editor::TWKBandServices& bands) {
   bands.DownPaymentPercent = [](QWidget* owner, double orderValue, const QRect& field,
@@ -1397,6 +1429,7 @@ void RegisterProgramModules(THauptform& mainForm) {
     };
     return services;
   });
+  AttachPositionImport(mainForm);
   WireEditorBandHooks(shared->editorBands.Bands);
   // The bands' position copy; nothing once this main window is gone.
   shared->editorBands.Bands.ShowProjectCopySearch =
