@@ -2,6 +2,7 @@
 
 #include "foundation/modules/ModuleIds.h"
 #include "foundation/modules/ModuleRegistry.h"
+#include "import/forms/DatanormDIREKT.h"
 
 void RegisterImportModules(TModuleRegistry& registry,
                            std::function<TDatanormFormServices()> datanorm) {
@@ -9,4 +10,12 @@ void RegisterImportModules(TModuleRegistry& registry,
   factory.Create = [datanorm]() -> QWidget* { return new TDatanorm_Form(datanorm()); };
   factory.PlacementSection = TDatanorm_Form::kPlacementSection;
   registry.Register(module_ids::Datanorm_Form, factory);
+}
+
+void RegisterDirectModules(TModuleRegistry& registry,
+                           std::function<TDatanormDIREKTServices()> direct) {
+  TModuleWindowFactory factory;
+  factory.Create = [direct]() -> QWidget* { return new TDatanormDIREKT(direct()); };
+  factory.PlacementSection = TDatanormDIREKT::kPlacementSection;
+  registry.Register(module_ids::DatanormDIREKT, factory);
 }

@@ -11,3 +11,10 @@ class TModuleRegistry;
 // opening creates a TDatanorm_Form on the services datanorm gives at that moment.
 void RegisterImportModules(TModuleRegistry& registry,
                            std::function<TDatanormFormServices()> datanorm);
+
+struct TDatanormDIREKTServices;
+
+// Registers the direct download as module 59 ("Datanorm DI&REKT", placement section
+// "Datanorm_Direkt"). Each opening creates a TDatanormDIREKT on the services direct gives then.
+void RegisterDirectModules(TModuleRegistry& registry,
+                           std::function<TDatanormDIREKTServices()> direct);

@@ -821,6 +821,17 @@ void TAdressNotebook::AssignMaterials() {
   services_.SupplierPrices(this, init);
 }
 
+void TAdressNotebook::EditAccessData() {
+  masterdata::TSupplierContact supplier;
+  supplier.konto = RecordText("Konto").trimmed();
+  if (supplier.konto.isEmpty() || !services_.AccessData) return;
+  supplier.firma = RecordText("Anrede").trimmed() + u' ' + RecordText("Bezeichn").trimmed();
+  supplier.strasse = RecordText("Strasse").trimmed();
+  supplier.plzOrt = RecordText("Ort").trimmed();
+  supplier.telefon = RecordText("Telefon").trimmed();
+  services_.AccessData(this, supplier);
+}
+
 void TAdressNotebook::CopyAddressToClipboard() {
   const masterdata::AddressLines lines{RecordText("Anrede"),  RecordText("Bezeichn"),
                                        RecordText("Branche"), RecordText("Postfach"),

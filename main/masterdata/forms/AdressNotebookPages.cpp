@@ -770,8 +770,10 @@ void TAdressNotebook::BuildSupplierPage() {
     connect(materials, &QAbstractButton::clicked, this, [this] { AssignMaterials(); });
   else
     p.absentButtons.push_back(materials);
-  // The download access data are not there.
-  p.absentButtons.push_back(datanorm);
+  if (services_.AccessData)
+    connect(datanorm, &QAbstractButton::clicked, this, [this] { EditAccessData(); });
+  else
+    p.absentButtons.push_back(datanorm);
 
   auto* grid = new QGridLayout;
   grid->setHorizontalSpacing(6);
