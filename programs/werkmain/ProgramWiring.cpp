@@ -10,6 +10,7 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPointer>
+#include <QSettings>
 #include <QTableView>
 #include <QToolBar>
 #include <QUrl>
@@ -72,8 +73,11 @@
 #include "editor/forms/WKCustomBand.h"
 #include "foundation/modules/ModuleIds.h"
 #include "foundation/modules/ModuleRegistry.h"
+#include "import/core/direct/AccessSecret.h"
+#include "import/forms/DatanormDIREKT.h"
 #include "import/forms/DatanormRunHost.h"
 #include "import/forms/ImportModules.h"
+#include "import/forms/Zugangsdaten.h"
 #include "masterdata/core/AddressRecord.h"
 #include "masterdata/core/OpenAtKey.h"
 #include "masterdata/forms/ADRLong.h"
@@ -128,6 +132,13 @@
 #include "search/forms/SearchModules.h"
 
 namespace {
+
+// The key of the suppliers' login passwords: the workstation's setting, else beside the data.
+QString AccessKeyFile(THauptform& form) {
+  const QString setting =
+      QSettings().value(QString::fromLatin1(direct::kKeyFileSetting)).toString();
+  return direct::AccessKeyFile(setting, form.Controll().Firm().DDF.DataPath);
+}
 
 // The formula catalogue on the main window's service object.
 TFormelFormServices FormulaServices(THauptform& form) {
@@ -696,6 +707,12 @@ TAdressNotebookServices AddressServices(THauptform& mainForm, MasterdataShared& 
   services.SupplierPrices = [&mainForm, &shared](QWidget* parent,
                                                  const masterdata::TLiefPreisInit& init) {
     return ShowSupplierPrices(parent, SupplierPriceServices(mainForm, shared.pageSearch), init);
+  };
+  services.AccessData = [&mainForm](QWidget* parent, const masterdata::TSupplierContact& supplier) {
+    TZugangsdatenServices access;
+    access.Controll = &mainForm.Controll();
+    access.KeyFile = AccessKeyFile(mainForm);
+    ShowZugangsdaten(parent, access, supplier);
   };
   // The open items of the address's account: the accounting program's with "OPLedgra", else the
   // own ones.
@@ -1411,6 +1428,21 @@ void RegisterProgramModules(THauptform& mainForm) {
     };
     services.Run = [&mainForm](TDatanorm_Form& form) {
       return MakeDatanormRunHook(form, mainForm.Controll());
+    };
+    return services;
+  });
+  // The direct download: its take-over opens a Datanorm window of its own on the supplier.
+  RegisterDirectModules(mainForm.Modules(), [&mainForm] {
+    TDatanormDIREKTServices services;
+    services.Controll = &mainForm.Controll();
+    services.KeyFile = AccessKeyFile(mainForm);
+    services.OpenDatanorm = [&mainForm](const TDirectHandOver& handOver) -> QWidget* {
+      TDatanormFormServices datanorm;
+      datanorm.Controll = &mainForm.Controll();
+      TDatanorm_Form* form = MakeDirectImportForm(datanorm, mainForm.Controll(), handOver);
+      mainForm.Opener().AddWindow(form, QStringLiteral("Datanorm_Form"),
+                                  TDatanorm_Form::kPlacementSection, false);
+      return form;
     };
     return services;
   });

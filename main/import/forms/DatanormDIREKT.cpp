@@ -193,6 +193,7 @@ TDatanormDIREKT::TDatanormDIREKT(TDatanormDIREKTServices services, QWidget* pare
   grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
   grid_->horizontalHeader()->setStretchLastSection(true);
   grid_->verticalHeader()->hide();
+  grid_->setWordWrap(false);
   rightLayout->addWidget(grid_, 1);
 
   transferPanel_ = new QWidget(right);
@@ -208,6 +209,7 @@ TDatanormDIREKT::TDatanormDIREKT(TDatanormDIREKTServices services, QWidget* pare
   rightLayout->addWidget(transferPanel_);
   splitter->addWidget(right);
   splitter->setStretchFactor(1, 3);
+  splitter->setSizes({200, 700});
 
   auto* bar = new QHBoxLayout;
   auto* start = new QPushButton(QStringLiteral("Datanormdaten einspielen"), central);
@@ -243,6 +245,7 @@ TDatanormDIREKT::TDatanormDIREKT(TDatanormDIREKTServices services, QWidget* pare
   });
   connect(download_.get(), &direct::TDirectDownload::ListChanged, this, [this] {
     model_->Reload();
+    grid_->resizeColumnsToContents();
     UpdateButtons();
   });
   connect(download_.get(), &direct::TDirectDownload::CheckEnded, this, [this](bool) {

@@ -24,6 +24,7 @@ TZugangsdaten::TZugangsdaten(TZugangsdatenServices services, QWidget* parent)
     : QDialog(parent), services_(std::move(services)) {
   setObjectName(QStringLiteral("Zugangsdaten"));
   setWindowTitle(kCaption);
+  setMinimumWidth(480);
   auto* layout = new QVBoxLayout(this);
 
   auto* supplier = new QGroupBox(QStringLiteral("Lieferant"), this);

@@ -131,11 +131,12 @@ bool TDirectDownload::TakeOver() {
 void TDirectDownload::Finished(const std::vector<THttpResult>& results) {
   const Step step = step_;
   step_ = Step::None;
+  // The transfer is over before its messages are shown.
+  emit BusyChanged(false);
   if (step == Step::Check)
     CheckFinished(results.empty() ? THttpResult{} : results.front());
   else if (step == Step::TakeOver)
     TakeOverFinished(results);
-  emit BusyChanged(false);
 }
 
 void TDirectDownload::CheckFinished(const THttpResult& result) {
