@@ -226,7 +226,8 @@ class TAdressNotebook : public QMainWindow, private masterdata::AddressSurface {
     // Flat buttons of subsystems that are not there: always disabled.
     std::vector<QAbstractButton*> absentButtons;
     QAbstractButton* noteButton = nullptr;
-    QAbstractButton* materialsButton = nullptr;  // suppliers only
+    QAbstractButton* materialsButton = nullptr;   // suppliers only
+    QAbstractButton* accessDataButton = nullptr;  // suppliers only
     QAbstractButton* wordButton = nullptr;
     QAbstractButton* copyButton = nullptr;
     QAbstractButton* clipboardButton = nullptr;

@@ -766,6 +766,7 @@ void TAdressNotebook::BuildSupplierPage() {
       QStringLiteral("Eingabe / ändern erforderlicher Zugangsdaten für DatanormDIREKT."), area);
   BuildButtonRow(p, look, outer, {}, {materials, datanorm});
   p.materialsButton = materials;
+  p.accessDataButton = datanorm;
   if (services_.SupplierPrices)
     connect(materials, &QAbstractButton::clicked, this, [this] { AssignMaterials(); });
   else
