@@ -28,8 +28,8 @@ QString Failed(const THttpResult& result) {
 
 TDirectDownload::TDirectDownload(MessageService& messages, QString downloadFolder, QObject* parent)
     : QObject(parent), messages_(messages), folder_(std::move(downloadFolder)) {
-  if (!folder_.endsWith(u'/')) folder_ += u'/';
-  QDir().mkpath(folder_);
+  if (!folder_.isEmpty() && !folder_.endsWith(u'/')) folder_ += u'/';
+  if (!folder_.isEmpty()) QDir().mkpath(folder_);
   connect(&transfer_, &TDirectTransfer::Finished, this, &TDirectDownload::Finished);
   connect(&transfer_, &TDirectTransfer::Started, this, [this] {
     Status(step_ == Step::Check ? QStringLiteral("Übertragung läuft! Bitte warten...")
@@ -70,7 +70,8 @@ void TDirectDownload::Error(const QString& text) {
 }
 
 bool TDirectDownload::Check() {
-  if (Busy() || supplier_.access.Downloadlink.trimmed().isEmpty()) return false;
+  if (Busy() || folder_.isEmpty() || supplier_.access.Downloadlink.trimmed().isEmpty())
+    return false;
   QTemporaryFile temp(folder_ + QStringLiteral("XXXXXX.tmp"));
   temp.setAutoRemove(false);
   if (!temp.open()) {
@@ -92,7 +93,7 @@ bool TDirectDownload::Check() {
 }
 
 bool TDirectDownload::TakeOver() {
-  if (Busy()) return false;
+  if (Busy() || folder_.isEmpty()) return false;
   const QString duplicate = DuplicateMarkedName(files_);
   if (!duplicate.isEmpty()) {
     Error(

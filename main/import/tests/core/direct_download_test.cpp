@@ -233,6 +233,32 @@ TEST_F(DirectDownloadTest, AFirstFailedDownloadEndsTheTakeOver) {
   EXPECT_EQ(FolderFiles(), QStringList{QStringLiteral("70001_LastUpdate.DAT")});
 }
 
+TEST_F(DirectDownloadTest, AnAbortedCheckEndsAtOnceAndLeavesNothing) {
+  server_.Set("/update", 200, Tags({{"Artikel", "/A.ZIP"}}), 3000);
+  ASSERT_TRUE(download_->Check());
+  ASSERT_TRUE(ServeEventsUntil([this] { return !server_.Requests().empty(); }, 10000, 10));
+  const int before = ends_;
+  download_->Abort();
+  ASSERT_TRUE(ServeEventsUntil([&] { return ends_ > before && !download_->Busy(); }, 2000, 10));
+  EXPECT_TRUE(download_->Files().empty());
+  EXPECT_TRUE(FolderFiles().isEmpty());
+  EXPECT_TRUE(messages_.Messages().empty());
+}
+
+TEST_F(DirectDownloadTest, NoTemporaryFileNoCheck) {
+  QFile blocker(dir_.path() + "/Datei");
+  ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+  blocker.close();
+  TDirectDownload download(messages_, blocker.fileName() + "/DatanormDirekt1/");
+  direct::TDirectSupplier supplier;
+  supplier.konto = QStringLiteral("70001");
+  supplier.access.Downloadlink = QString::fromLatin1(server_.Url("/update"));
+  download.SetSupplier(supplier);
+  EXPECT_FALSE(download.Check());
+  EXPECT_TRUE(Said(QStringLiteral("Es konnte kein temporärer Dateiname reserviert")));
+  EXPECT_TRUE(server_.Requests().empty());
+}
+
 TEST(DirectUnpack, NothingLeavesTheFolder) {
   QTemporaryDir dir;
   const QString folder = dir.path() + "/dl/Datanorm";
