@@ -371,12 +371,12 @@ TEST_F(OpenTableTest, ResetTableFileDeletesTheFileTheOpenerOpens) {
 }
 
 TEST_F(OpenTableTest, AControlWithoutItsTableInTheDictionaryGivesAMessage) {
-  auto view = View("REF_Table");
-  EXPECT_FALSE(controll_.OpenTable(kTableRef, *view));
+  auto view = View("BLOB_Table");
+  EXPECT_FALSE(controll_.OpenTable(kTableBlob, *view));
   const QStringList errors = Texts(MessageKind::Error);
   ASSERT_EQ(errors.size(), 1);
   EXPECT_TRUE(
-      errors[0].startsWith("Die Datei der Tabelle 34 (REF_Table) kann nicht geöffnet "
+      errors[0].startsWith("Die Datei der Tabelle 35 (BLOB_Table) kann nicht geöffnet "
                            "werden:"))
       << errors[0].toStdString();
 }

@@ -9,6 +9,7 @@
 #include "ControllKeys.h"
 #include "VAccess.h"
 #include "btrieve_api.h"
+#include "masterdata/core/RecordCopies.h"
 
 namespace masterdata {
 
@@ -21,63 +22,6 @@ constexpr char kTextKind[] = "M";
 
 QString Text(const TVAccess& view, const char* field) {
   return QString::fromStdString(view.FieldText(field));
-}
-
-// One record of a source, as read: where it lies and its bytes.
-struct TRecordCopy {
-  uint32_t position = 0;
-  std::vector<uint8_t> bytes;
-};
-
-// A failed step: the engine's status and the file it failed on.
-struct TStepFailure {
-  int16_t status;
-  const char* file;  // "" for the transaction itself
-};
-
-// The records of one file that belong to the article, in key order: `start` puts the key to
-// read greater or equal from into the cleared buffer, `belongs` tells whether the record read is
-// still one of them. Throws TStepFailure for a read that ends otherwise than by running out.
-std::vector<TRecordCopy> Collect(TVAccess& view, int key, const char* file,
-                                 const std::function<void(TVAccess&)>& start,
-                                 const std::function<bool(const TVAccess&)>& belongs) {
-  std::vector<TRecordCopy> records;
-  view.SetIndexNumber(key);
-  view.Clear();
-  start(view);
-  int16_t status = view.GetGreaterOrEqual();
-  while (status == 0 && belongs(view)) {
-    records.push_back(
-        {view.Position(), {view.RecordBuffer(), view.RecordBuffer() + view.BufferSize()}});
-    status = view.GetNext();
-  }
-  if (status != 0 && status != st::kKeyNotFound && status != st::kEndOfFile)
-    throw TStepFailure{status, file};
-  return records;
-}
-
-void Check(int16_t status, const char* file) {
-  if (status != 0) throw TStepFailure{status, file};
-}
-
-// Writes a copy of each record, its bytes as read with `rekey` applied to the buffer.
-void InsertCopies(TVAccess& view, const std::vector<TRecordCopy>& records, const char* file,
-                  const std::function<void(TVAccess&)>& rekey) {
-  for (const TRecordCopy& r : records) {
-    view.Clear();
-    std::memcpy(view.RecordBuffer(), r.bytes.data(), std::min(r.bytes.size(), view.BufferSize()));
-    rekey(view);
-    Check(view.Insert(), file);
-  }
-}
-
-// Deletes the records where they were read.
-void DeleteAll(TVAccess& view, const std::vector<TRecordCopy>& records, const char* file) {
-  for (const TRecordCopy& r : records) {
-    view.SetPosition(r.position);
-    Check(view.GetDirect(), file);
-    Check(view.Delete(), file);
-  }
 }
 
 // The records of an article in its files.
@@ -109,7 +53,7 @@ QString TArticleMoveResult::Message() const {
 }
 
 ArticleNumberMover::ArticleNumberMover(const TArticleFiles& files) : files_(files) {
-  if (!files.mat || !files.lookup || !files.lag || !files.ltx || !files.lxn)
+  if (!files.mat || !files.lookup || !files.lag || !files.ltx)
     throw std::invalid_argument(
         "ArticleNumberMover: the material, lookup, stock and long-text "
         "views are needed");
@@ -122,13 +66,13 @@ TArticleRecords CollectArticle(const TArticleFiles& f, const QString& number) {
   TArticleRecords r;
   const std::string key = number.toStdString();
   // The stock file's article key ignores the letter case, as the material file's number does.
-  r.stock = Collect(
+  r.stock = CollectRecords(
       *f.lag, 1, "LAG", [&](TVAccess& v) { v.SetFieldValue("L_KONTO", key); },
       [&](const TVAccess& v) {
         return Text(v, "L_KONTO").trimmed().compare(number, Qt::CaseInsensitive) == 0;
       });
   if (f.lip)
-    r.prices = Collect(
+    r.prices = CollectRecords(
         *f.lip, 0, "LIP", [&](TVAccess& v) { v.SetFieldValue("P_Konto", key); },
         [&](const TVAccess& v) { return Text(v, "P_Konto").trimmed() == number; });
   const auto textStart = [&](TVAccess& v) {
@@ -140,24 +84,24 @@ TArticleRecords CollectArticle(const TArticleFiles& f, const QString& number) {
     return Text(v, "kennung") == QLatin1String(kTextKind) &&
            Text(v, "Pos_konto").trimmed() == number;
   };
-  r.lines = Collect(*f.ltx, 0, "LTX", textStart, textBelongs);
-  r.chunks = Collect(*f.lxn, 0, "LXN", textStart, textBelongs);
+  r.lines = CollectRecords(*f.ltx, 0, "LTX", textStart, textBelongs);
+  if (f.lxn) r.chunks = CollectRecords(*f.lxn, 0, "LXN", textStart, textBelongs);
   return r;
 }
 
 // The material record at `position` carries `number`; otherwise nothing may be deleted there.
 void CheckSourceRecord(TVAccess& lookup, uint32_t position, const QString& number) {
   lookup.SetPosition(position);
-  Check(position == 0 ? int16_t(st::kInvalidRecordAddress) : lookup.GetDirect(), "MAT");
+  CheckStep(position == 0 ? int16_t(st::kInvalidRecordAddress) : lookup.GetDirect(), "MAT");
   if (Text(lookup, "M_Konto").trimmed().compare(number, Qt::CaseInsensitive) != 0)
     throw TStepFailure{st::kKeyNotFound, "MAT"};
 }
 
 void DeleteArticleRecords(const TArticleFiles& f, const TArticleRecords& r) {
-  DeleteAll(*f.lag, r.stock, "LAG");
-  if (f.lip) DeleteAll(*f.lip, r.prices, "LIP");
-  DeleteAll(*f.ltx, r.lines, "LTX");
-  DeleteAll(*f.lxn, r.chunks, "LXN");
+  DeleteRecords(*f.lag, r.stock, "LAG");
+  if (f.lip) DeleteRecords(*f.lip, r.prices, "LIP");
+  DeleteRecords(*f.ltx, r.lines, "LTX");
+  if (f.lxn) DeleteRecords(*f.lxn, r.chunks, "LXN");
 }
 
 // Runs the work in one transaction; a step that fails aborts it and gives its status and file.
@@ -165,9 +109,9 @@ TArticleMoveResult InTransaction(const std::function<void(TArticleMoveResult&)>&
   TArticleMoveResult result;
   TVAccessTransaction transaction;
   try {
-    Check(transaction.Begin(), "");
+    CheckStep(transaction.Begin(), "");
     work(result);
-    Check(transaction.Commit(), "");
+    CheckStep(transaction.Commit(), "");
   } catch (const TStepFailure& failure) {
     transaction.Abort();
     result = TArticleMoveResult{};
@@ -240,17 +184,17 @@ TArticleMoveResult ArticleNumberMover::Move(const QString& sourceNumber,
                    [&](TVAccess& v) { v.SetFieldValue("P_Konto", newNumber); });
     const auto rekeyText = [&](TVAccess& v) { v.SetFieldValue("Pos_konto", newNumber); };
     InsertCopies(*files_.ltx, r.lines, "LTX", rekeyText);
-    InsertCopies(*files_.lxn, r.chunks, "LXN", rekeyText);
+    if (files_.lxn) InsertCopies(*files_.lxn, r.chunks, "LXN", rekeyText);
     mat.Clear();
     std::memcpy(mat.RecordBuffer(), typed.data(), std::min(typed.size(), mat.BufferSize()));
     mat.SetFieldValue("M_Konto", newNumber);
-    Check(mat.Insert(), "MAT");
+    CheckStep(mat.Insert(), "MAT");
     if (remove) {
       DeleteArticleRecords(files_, r);
       // Through the window's own view: it may hold the lock of the source record.
       mat.SetPosition(sourcePosition);
-      Check(mat.GetDirect(), "MAT");
-      Check(mat.Delete(), "MAT");
+      CheckStep(mat.GetDirect(), "MAT");
+      CheckStep(mat.Delete(), "MAT");
     }
     done.stockRecords = int(r.stock.size());
     done.supplierPrices = int(r.prices.size());
@@ -283,8 +227,8 @@ TArticleMoveResult ArticleNumberMover::Delete(const QString& articleNumber) {
     const TArticleRecords r = CollectArticle(files_, article);
     DeleteArticleRecords(files_, r);
     mat.SetPosition(position);
-    Check(mat.GetDirect(), "MAT");
-    Check(mat.Delete(), "MAT");
+    CheckStep(mat.GetDirect(), "MAT");
+    CheckStep(mat.Delete(), "MAT");
     done.stockRecords = int(r.stock.size());
     done.supplierPrices = int(r.prices.size());
     done.textRecords = int(r.lines.size() + r.chunks.size());

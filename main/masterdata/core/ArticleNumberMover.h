@@ -27,7 +27,7 @@ struct TArticleFiles {
   TVAccess* lag = nullptr;
   TVAccess* lip = nullptr;  // nullptr while the firm keeps no supplier prices
   TVAccess* ltx = nullptr;
-  TVAccess* lxn = nullptr;
+  TVAccess* lxn = nullptr;  // nullptr when there is no rich long-text file
 };
 
 struct TArticleMoveResult {

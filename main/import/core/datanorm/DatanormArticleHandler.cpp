@@ -1,11 +1,15 @@
 #include "import/core/datanorm/DatanormArticleHandler.h"
 
+#include <QDate>
 #include <memory>
 #include <optional>
 
 #include "ControllArithmetic.h"
 #include "VAccess.h"
 #include "import/core/datanorm/DatanormGroups.h"
+#include "import/core/datanorm/DatanormNumbers.h"
+#include "import/core/datanorm/DatanormPSatz.h"
+#include "import/core/datanorm/DatanormServices.h"
 
 namespace dnorm {
 
@@ -120,7 +124,50 @@ DatanormZSettings ZSettings(const DatanormMaterialSettings& settings,
   return z;
 }
 
-class MaterialHandler final : public TDatanormArticleHandler {
+// The run's flags handed to a take-over step and back, and the D handlers' reading on.
+class StepHandler : public TDatanormArticleHandler {
+ protected:
+  // The supplier's marker in front of its numbers, with "Lieferantenkennzeichen ".
+  static QString Marker(const TDatanormRunContext& run) {
+    return run.Options.CBLiefKZ ? run.LiefKennzeichen.trimmed().left(1) : QString();
+  }
+  // The reference file is kept for this run while "Stückliste ändern" is on.
+  static bool ReferenzAktiv(const TDatanormRunContext& run) {
+    return run.Options.CBStkAendern && run.Views.ref;
+  }
+
+  // Records the take-over has written in this run.
+  virtual int Written() const = 0;
+
+  // Runs a take-over step with the run's flags and hands them back. The record in hand is
+  // consumed by the run already; only a line a D handler read on and left stays waiting.
+  template <typename Step>
+  void Call(TDatanormRunContext& run, Step step) {
+    DatanormZFlags flags{true, run.State.SatzOffen, run.State.NeuAusAenderung};
+    readOn_ = false;
+    step(flags);
+    run.State.SatzOffen = flags.SatzOffen;
+    run.State.NeuAusAenderung = flags.NeuAusAenderung;
+    // The run shows its progress by the records written.
+    run.State.Zaehler = Written();
+    run.Reader.SatzGelesen = readOn_ && flags.SatzGelesen && !run.State.EingabeEnde;
+  }
+
+  NextDatanormLine Next(TDatanormRunContext& run) {
+    return [this, &run](char& kind, DatanormDRecord& record) {
+      if (run.ReadNext()) return false;
+      readOn_ = true;
+      kind = char(run.Reader.Satzart.toLatin1());
+      if (kind == 'D') record = DRecordOf(run.Reader.Satz.D);
+      return true;
+    };
+  }
+
+ private:
+  bool readOn_ = false;
+};
+
+class MaterialHandler final : public StepHandler {
  public:
   MaterialHandler(TDatanormRunContext& run, const DatanormMaterialSettings& settings,
                   const TControllArithmetic& controll, MessageService& messages)
@@ -131,7 +178,9 @@ class MaterialHandler final : public TDatanormArticleHandler {
         materials_(*run.Views.mat, run.Views.lip, run.Texts, controll, host_,
                    RunSettings(settings, run)),
         z_(*run.Views.mat, run.Views.lip, controll, host_,
-           ZSettings(materials_.Settings(), controll)) {
+           ZSettings(materials_.Settings(), controll)),
+        controll_(controll),
+        psatzHost_(run, groups_.get()) {
     if (groups_) groups_->SetSupplier(run.LiefNr);
   }
 
@@ -201,40 +250,190 @@ class MaterialHandler final : public TDatanormArticleHandler {
     return {d.M_Konto,      d.Key,     d.Bezeichn, d.Bez2,    d.Einheit,
             d.PreisEinheit, d.Verkauf, d.Rabatt1,  d.Rabatt2, d.Einkauf};
   }
+  void NummerAendern(TDatanormRunContext& run) override {
+    // The article assembled under the old number is written before it is renumbered.
+    if (run.State.SatzOffen) Speichern(run);
+    TDatanormA& a = run.Reader.Satz.A;
+    const TNumberChange change{a.ArtikelNr, a.Kurztext1, Marker(run), ReferenzAktiv(run)};
+    const TDatanormRunFiles& v = run.Views;
+    int16_t opened = 0;
+    if (!lookup_ && v.mat) lookup_ = OpenSecondView(*v.mat, opened);
+    if (opened != 0 || !v.lag || !v.ltx) {
+      run.Notice(NumberChangeRefusal(change.ArtikelNr, change.Kurztext1) +
+                 QStringLiteral(" (Lager- oder Langtextdatei nicht geöffnet%1)")
+                     .arg(opened ? QStringLiteral(", Status %1").arg(opened) : QString()));
+      lookup_.reset();
+    } else {
+      const TNumberChangeResult r = ChangeMaterialNumber(
+          {v.mat, lookup_.get(), v.lag, v.lip, v.ltx, v.lxn, v.ref, nullptr, nullptr}, change);
+      if (r.Ok() && !change.Kennzeichen.isEmpty()) a.Kurztext1 = r.newNumber;
+      if (r.referenceEntries > 0) run.State.StuecklistenAenderung = true;
+      if (!r.notice.isEmpty()) run.Notice(r.notice);
+    }
+    run.Reader.SatzGelesen = false;
+    run.State.SatzOffen = false;
+  }
+  void PSatz(TDatanormRunContext& run) override {
+    if (run.State.SatzOffen) Speichern(run);
+    if (!psatz_)
+      psatz_ = std::make_unique<TDatanormPSatz>(*run.Views.mat, run.Views.lip, controll_,
+                                                psatzHost_, PSatzSettings(run));
+    TPSatzRecord record;
+    for (size_t i = 0; i < record.size(); ++i) {
+      const TDatanormPreis& p = run.Reader.Satz.P.Artikel[i];
+      record[i] = {p.ArtikelNr, p.PreisKz, p.Preis,     p.RabattKz1, p.Rabatt1,
+                   p.RabattKz2, p.Rabatt2, p.RabattKz3, p.Rabatt3};
+    }
+    psatz_->MAT_PSatz(record);
+    run.Reader.SatzGelesen = false;
+  }
 
  private:
-  // Runs a take-over step with the run's flags and hands them back. The record in hand is
-  // consumed by the run already; only a line a D handler read on and left stays waiting.
-  template <typename Step>
-  void Call(TDatanormRunContext& run, Step step) {
-    DatanormZFlags flags{true, run.State.SatzOffen, run.State.NeuAusAenderung};
-    readOn_ = false;
-    step(flags);
-    run.State.SatzOffen = flags.SatzOffen;
-    run.State.NeuAusAenderung = flags.NeuAusAenderung;
-    // The run shows its progress by the records written.
-    run.State.Zaehler = materials_.Zaehler();
-    run.Reader.SatzGelesen = readOn_ && flags.SatzGelesen && !run.State.EingabeEnde;
+  int Written() const override { return materials_.Zaehler(); }
+
+  TPSatzSettings PSatzSettings(const TDatanormRunContext& run) const {
+    const DatanormMaterialSettings& m = materials_.Settings();
+    TPSatzSettings s;
+    s.LiefNr = run.LiefNr;
+    s.Kennzeichen = Marker(run);
+    s.keepSupplierPrices = m.firm.keepSupplierPrices && run.Views.lip;
+    s.CBPRB = run.Options.CBPRB;
+    s.RGBerMerk = run.Options.RGBerMerk;
+    s.CBMFestPr = run.Options.CBMFestPr;
+    s.CBPreisRueck = run.Options.CBPreisRueck;
+    s.today = QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"));
+    s.todayShort = m.today;
+    return s;
   }
 
-  NextDatanormLine Next(TDatanormRunContext& run) {
-    return [this, &run](char& kind, DatanormDRecord& record) {
-      if (run.ReadNext()) return false;
-      readOn_ = true;
-      kind = char(run.Reader.Satzart.toLatin1());
-      if (kind == 'D') record = DRecordOf(run.Reader.Satz.D);
-      return true;
-    };
-  }
+  // The P records' questions to the run: the worker's discount groups and its notices.
+  class PSatzHost final : public TPSatzHost {
+   public:
+    PSatzHost(TDatanormRunContext& run, TDatanormGroups* groups) : run_(run), groups_(groups) {}
+    TDiscountGroupFound FindDiscountGroup(const QString& code) override {
+      return groups_ ? groups_->FindDiscountGroup(code) : TDiscountGroupFound{};
+    }
+    void EngineRefused(const QString& table, const QString& articleNo, int16_t status) override {
+      run_.Refused(table, articleNo, status);
+    }
+
+   private:
+    TDatanormRunContext& run_;
+    TDatanormGroups* groups_;
+  };
 
   std::unique_ptr<TDatanormGroups> groups_;
   RunHost host_;
   TDatanormMaterials materials_;
   TDatanormZRecords z_;
-  bool readOn_ = false;
+  const TControllArithmetic& controll_;
+  PSatzHost psatzHost_;
+  std::unique_ptr<TDatanormPSatz> psatz_;
+  std::unique_ptr<TVAccess> lookup_;  // a second view on the worker's material file
+};
+
+// Services: no supplier prices, no discount groups, no Z or P records.
+class ServiceHandler final : public StepHandler {
+ public:
+  ServiceHandler(TDatanormRunContext& run, const DatanormMaterialSettings& settings,
+                 MessageService& messages)
+      : groups_(run.Views.war && run.Views.rab
+                    ? std::make_unique<TDatanormGroups>(*run.Views.war, *run.Views.rab, messages)
+                    : nullptr),
+        host_(run, groups_.get()),
+        services_(*run.Views.lei, run.Texts, host_, RunSettings(settings, run)) {
+    if (groups_) groups_->SetSupplier(run.LiefNr);
+  }
+
+  QString BufferArticle() const override { return services_.BufferArticle(); }
+
+  bool Neuanlage(TDatanormRunContext& run) override {
+    const DatanormARecord a = ARecordOf(run.Reader.Satz.A);
+    Call(run, [&](DatanormZFlags& f) { services_.LEI_Neuanlage(a, f); });
+    return services_.SkippedArticle().isEmpty();
+  }
+  bool Aendern(TDatanormRunContext& run) override {
+    const DatanormARecord a = ARecordOf(run.Reader.Satz.A);
+    Call(run, [&](DatanormZFlags& f) { services_.LEI_Aendern(a, f); });
+    return true;
+  }
+  void Loeschen(TDatanormRunContext& run) override {
+    const DatanormARecord a = ARecordOf(run.Reader.Satz.A);
+    Call(run, [&](DatanormZFlags& f) { services_.LEI_Loeschen(a, f); });
+  }
+  bool NurLangtext(TDatanormRunContext& run) override {
+    const DatanormARecord a = ARecordOf(run.Reader.Satz.A);
+    Call(run, [&](DatanormZFlags& f) { services_.LEI_NurLangtext(a, f); });
+    return services_.SkippedArticle().isEmpty();
+  }
+  void BSatzNeu(TDatanormRunContext& run) override {
+    const DatanormBRecord b = BRecordOf(run.Reader.Satz.B);
+    Call(run, [&](DatanormZFlags& f) { services_.LEI_BSatzNeu(b, f); });
+  }
+  void BSatzAendern(TDatanormRunContext& run) override {
+    const DatanormBRecord b = BRecordOf(run.Reader.Satz.B);
+    Call(run, [&](DatanormZFlags& f) { services_.LEI_BSatzAendern(b, f); });
+  }
+  void CSatz(TDatanormRunContext& run) override {
+    const DatanormCRecord c = CRecordOf(run.Reader.Satz.C);
+    Call(run, [&](DatanormZFlags& f) { services_.LEI_CSatz(c, f); });
+  }
+  void DSatz(TDatanormRunContext& run) override {
+    const DatanormDRecord d = DRecordOf(run.Reader.Satz.D);
+    Call(run, [&](DatanormZFlags& f) { services_.LEI_DSatz(d, true, Next(run), f); });
+  }
+  void DSatzAendern(TDatanormRunContext& run) override {
+    const DatanormDRecord d = DRecordOf(run.Reader.Satz.D);
+    Call(run, [&](DatanormZFlags& f) { services_.LEI_DSatzAendern(d, Next(run), f); });
+  }
+  // The dispatch gives services no Z records.
+  void ZSatzNeu(TDatanormRunContext&) override {}
+  void ZSatzAendern(TDatanormRunContext&) override {}
+  int16_t Speichern(TDatanormRunContext& run) override {
+    Call(run, [&](DatanormZFlags& f) { services_.LEI_Speichern(f); });
+    // LEI_Speichern has named its refusals through the host.
+    return 0;
+  }
+  QStringList Anzeigen() const override { return services_.LEI_Anzeigen(); }
+  // LEI_NummerAendern: the service with its long texts and its parts list.
+  void NummerAendern(TDatanormRunContext& run) override {
+    // The service assembled under the old number is written before it is renumbered.
+    if (run.State.SatzOffen) Speichern(run);
+    TDatanormA& a = run.Reader.Satz.A;
+    const TNumberChange change{a.ArtikelNr, a.Kurztext1, Marker(run), ReferenzAktiv(run)};
+    const TDatanormRunFiles& v = run.Views;
+    if (!v.lma || !v.ltx) {
+      run.Notice(NumberChangeRefusal(change.ArtikelNr, change.Kurztext1) +
+                 QStringLiteral(" (Stücklisten- oder Langtextdatei nicht geöffnet)"));
+    } else {
+      const TNumberChangeResult r = ChangeServiceNumber(
+          {nullptr, nullptr, nullptr, nullptr, v.ltx, v.lxn, v.ref, v.lei, v.lma}, change);
+      if (r.Ok() && !change.Kennzeichen.isEmpty()) a.Kurztext1 = r.newNumber;
+      if (r.referenceEntries > 0) run.State.StuecklistenAenderung = true;
+      if (!r.notice.isEmpty()) run.Notice(r.notice);
+    }
+    run.Reader.SatzGelesen = false;
+    run.State.SatzOffen = false;
+  }
+
+ private:
+  int Written() const override { return services_.Zaehler(); }
+
+  std::unique_ptr<TDatanormGroups> groups_;
+  RunHost host_;
+  TDatanormServices services_;
 };
 
 }  // namespace
+
+TDatanormHandlerFactory ServiceHandlerFactory(DatanormMaterialSettings settings,
+                                              MessageService& messages) {
+  return [settings = std::move(settings),
+          &messages](TDatanormRunContext& run) -> std::unique_ptr<TDatanormArticleHandler> {
+    if (!run.Views.lei) return nullptr;
+    return std::make_unique<ServiceHandler>(run, settings, messages);
+  };
+}
 
 TDatanormHandlerFactory MaterialHandlerFactory(DatanormMaterialSettings settings,
                                                const TControllArithmetic& controll,

@@ -1,5 +1,6 @@
-// The article handler of the take-over run for materials: joins the run's dispatch to the
-// material take-over (TDatanormMaterials) and its Z records (TDatanormZRecords).
+// The article handlers of the take-over run: for materials, the run's dispatch joined to the
+// material take-over (TDatanormMaterials) and its Z records (TDatanormZRecords); for services, to
+// the service take-over (TDatanormServices).
 //
 // What a caller may rely on:
 // - The factory is called on the worker once its views are open; the handler it makes works on
@@ -26,6 +27,11 @@ namespace dnorm {
 TDatanormHandlerFactory MaterialHandlerFactory(DatanormMaterialSettings settings,
                                                const TControllArithmetic& controll,
                                                MessageService& messages);
+
+// The run's ServiceHandlerFactory: services (TDatanormServices) over the worker's LEI view, with
+// the product-group filter read from its WAR and RAB views; the same settings as the materials'.
+TDatanormHandlerFactory ServiceHandlerFactory(DatanormMaterialSettings settings,
+                                              MessageService& messages);
 
 // The reader's buffers as the take-over's records.
 DatanormARecord ARecordOf(const TDatanormA& a);

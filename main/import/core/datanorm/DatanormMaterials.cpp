@@ -82,6 +82,24 @@ double Discounted(double price, const DatanormDiscountGroup& group) {
 
 }  // namespace
 
+char TakeDLines(DatanormTexts& texts, const DatanormDRecord& d, const NextDatanormLine& next,
+                DatanormZFlags& flags) {
+  const QString number = d.ArtikelNr.trimmed();
+  DatanormDRecord record = d;
+  for (;;) {
+    texts.AddDRecord({record.TextKz1, record.TextNr1, record.Zeile1},
+                     {record.TextKz2, record.TextNr2, record.Zeile2});
+    DatanormDRecord following;
+    char kind = 0;
+    if (!next(kind, following)) return 0;
+    if (kind != 'D' || following.ArtikelNr.trimmed() != number) {
+      flags.SatzGelesen = true;  // for the run
+      return kind;
+    }
+    record = following;
+  }
+}
+
 DatanormMaterialFirm ReadMaterialFirm(TGetFir_Para& firm, const TFirmSettings& settings) {
   DatanormMaterialFirm values;
   values.keepSupplierPrices = settings.MitLip;
@@ -715,22 +733,7 @@ void TDatanormMaterials::MAT_DSatz(const DatanormDRecord& d, bool mode,
       }
     }
   }
-  DatanormDRecord record = d;
-  char kind = 0;
-  for (;;) {
-    texts_.AddDRecord({record.TextKz1, record.TextNr1, record.Zeile1},
-                      {record.TextKz2, record.TextNr2, record.Zeile2});
-    DatanormDRecord following;
-    if (!next(kind, following)) {
-      kind = 0;
-      break;
-    }
-    if (kind != 'D' || following.ArtikelNr.trimmed() != number) {
-      flags.SatzGelesen = true;  // for the run
-      break;
-    }
-    record = following;
-  }
+  const char kind = TakeDLines(texts_, d, next, flags);
   const TextStoreResult r = texts_.WriteText(u'M', TextTarget::Ltx, key);
   if (!r.Ok()) host_.Notice(r.Notice(TextTarget::Ltx, key));
   flags.SatzOffen = !settings_.CB_nurLT;

@@ -102,6 +102,12 @@ struct DatanormDRecord {
 // not take stays pending for the run (the reader's SatzGelesen stays set).
 using NextDatanormLine = std::function<bool(char& kind, DatanormDRecord& record)>;
 
+// The lines of d and of the D records of its article that follow it (read through next) into the
+// texts' long-text list; the record that ends them stays pending (flags.SatzGelesen). The kind
+// letter of that record, 0 when the input ended.
+char TakeDLines(DatanormTexts& texts, const DatanormDRecord& d, const NextDatanormLine& next,
+                DatanormZFlags& flags);
+
 // Where a new material's search word comes from (the radio group of the settings page).
 enum class SearchWord {
   ArticleNumber,      // none of the three checked: the article number

@@ -15,6 +15,7 @@
 #include "VAccess.h"
 #include "btrieve_api.h"
 #include "import/core/datanorm/DatanormGroups.h"
+#include "import/core/datanorm/DatanormSets.h"
 #include "import/core/datanorm/DatanormTexts.h"
 
 namespace dnorm {
@@ -104,12 +105,24 @@ const QString* ArticleOf(const TReadDatanormLine& reader) {
 }  // namespace
 
 struct TDatanormRun::ViewSpecs {
-  ViewSpec mat, lip, ltx, lxn, dtx, war, rab;
+  ViewSpec mat, lip, ltx, lxn, dtx, war, rab, lei, lma, set, ref, lag;
 };
 
 void TDatanormRunContext::Refused(const QString& table, const QString& articleNo, int16_t status) {
   Notice(QStringLiteral("Artikel %1 (%2) konnte nicht gespeichert werden (Status %3).")
              .arg(articleNo.trimmed(), table, QString::number(status)));
+}
+
+void TDatanormArticleHandler::NummerAendern(TDatanormRunContext& run) {
+  run.Notice(kNichtUebernommen.arg(QStringLiteral("Nummernänderung"), run.Reader.Satz.A.ArtikelNr));
+}
+
+void TDatanormArticleHandler::PSatz(TDatanormRunContext& run) {
+  QStringList numbers;
+  for (const TDatanormPreis& p : run.Reader.Satz.P.Artikel)
+    if (!p.ArtikelNr.isEmpty()) numbers << p.ArtikelNr;
+  run.Notice(
+      kNichtUebernommen.arg(QStringLiteral("Preisänderung"), numbers.join(QStringLiteral(", "))));
 }
 
 // The article loop on the worker, with its views, its transaction and the handler.
@@ -206,7 +219,8 @@ void TDatanormRun::Job::Write() {
   const int16_t status = handler->Speichern(*this);
   State.SatzOffen = false;
   State.NeuAusAenderung = false;
-  if (status != 0) Refused(QStringLiteral("MAT"), article, status);
+  if (status != 0)
+    Refused(Options.CBMatLei ? QStringLiteral("LEI") : QStringLiteral("MAT"), article, status);
 }
 
 void TDatanormRun::Job::Loop() {
@@ -239,6 +253,10 @@ void TDatanormRun::Job::Loop() {
   // The end step's write: the last article of the input, never after a cancel.
   if (State.EingabeEnde && !run_.abgebrochen_ && State.SatzOffen && !Options.cb_Nr_doppelt) Write();
   Commit();
+  // The counter ends on what was written, not on the last multiple it was shown at.
+  if (!run_.abgebrochen_ && State.Zaehler != shown_)
+    emit run_.Progress(QString::number(State.Zaehler), value_);
+  run_.stuecklistenAenderung_ = State.StuecklistenAenderung;
 }
 
 void TDatanormRun::Job::Nummer_Pruefen() {
@@ -306,7 +324,7 @@ void TDatanormRun::Job::Satz_Verteilen() {
       } else if (a.VerarbKz == u"L") {
         if (Options.CBArtLoesch) h.Loeschen(*this);
       } else if (a.VerarbKz == u"X") {
-        Notice(kNichtUebernommen.arg(QStringLiteral("Nummernänderung"), a.ArtikelNr));
+        if (Options.CBArtAendern) h.NummerAendern(*this);
       }
       if (!taken) skipped_ = a.ArtikelNr.trimmed();
       break;
@@ -331,8 +349,10 @@ void TDatanormRun::Job::Satz_Verteilen() {
       } else if (d.VerarbKz == u"N" && Options.CBDim) {
         h.DSatz(*this);
       } else if (d.VerarbKz == u"L" && Options.CBLT && !d.ArtikelNr.isEmpty()) {
-        Texts_Ergebnis(Texts.DeleteText(u'M', TextTarget::Ltx, d.ArtikelNr), TextTarget::Ltx,
-                       d.ArtikelNr);
+        // The long text of the target's article: a service's is of kind "S".
+        Texts_Ergebnis(
+            Texts.DeleteText(Options.CBMatLei ? u'S' : u'M', TextTarget::Ltx, d.ArtikelNr),
+            TextTarget::Ltx, d.ArtikelNr);
       }
       break;
     }
@@ -352,20 +372,22 @@ void TDatanormRun::Job::Satz_Verteilen() {
       }
       break;
     }
-    case u'J':
-      if (r.Satz.J.VerarbKz == u"A" || r.Satz.J.VerarbKz == u"N")
-        Notice(kNichtUebernommen.arg(QStringLiteral("Set"), r.Satz.J.SetNr));
-      break;
-    case u'P':
-      if (r.Satz.P.VerarbKz == u"A") {
-        QStringList numbers;
-        for (const TDatanormPreis& p : r.Satz.P.Artikel)
-          if (!p.ArtikelNr.isEmpty()) numbers << p.ArtikelNr;
-        Notice(kNichtUebernommen.arg(QStringLiteral("Preisänderung"),
-                                     numbers.join(QStringLiteral(", "))));
+    case u'J': {
+      const TDatanormJ& j = r.Satz.J;
+      if ((j.VerarbKz != u"A" && j.VerarbKz != u"N") || !Options.CBMatLei || !Options.CBSet) break;
+      if (!Views.set) {
+        Notice(kNichtUebernommen.arg(QStringLiteral("Set"), j.SetNr));
+      } else if (const int16_t status = SET_Speichern(*Views.set, j); status != 0) {
+        Notice(QStringLiteral("Set %1 (SET) konnte nicht gespeichert werden (Status %2).")
+                   .arg(j.SetNr.trimmed(), QString::number(status)));
       }
       break;
+    }
+    case u'P':
+      if (r.Satz.P.VerarbKz == u"A" && !Options.CBMatLei) h.PSatz(*this);
+      break;
     case u'Z':
+      if (Options.CBMatLei) break;
       if (r.Satz.Z.VerarbKz == u"A") {
         h.ZSatzAendern(*this);
       } else if (r.Satz.Z.VerarbKz == u"N") {
@@ -480,7 +502,7 @@ void TDatanormRun::UebernahmeRUN() {
     Uebernahme_WRSatz(u'S', fileName);
     return;
   }
-  if (!HandlerFactory) {
+  if (!(Options.CBMatLei ? ServiceHandlerFactory : HandlerFactory)) {
     host_.Show(MessageKind::Error, QStringLiteral("Keine Artikelübernahme eingerichtet!"));
     host_.ShowPresets(true);
     return;
@@ -500,9 +522,18 @@ void TDatanormRun::UebernahmeRUN() {
   }
   if (reader_.ValdrunFrage) LoadValdrunGroups();
   reader_.OhneKopfFrage = true;
+  if (Options.CBMatLei && Options.CBSet && Files.set) {
+    const int16_t status = SET_Leeren(
+        *Files.set, [this](const QString& text) { return host_.Ask(MessageKind::Warning, text); });
+    if (status != 0)
+      hinweisliste_ << QStringLiteral("Setdatei konnte nicht geleert werden (Status %1).")
+                           .arg(QString::number(status));
+  }
   *specs_ = ViewSpecs{ViewSpec::Of(Files.mat), ViewSpec::Of(Files.lip), ViewSpec::Of(Files.ltx),
                       ViewSpec::Of(Files.lxn), ViewSpec::Of(Files.dtx), ViewSpec::Of(Files.war),
-                      ViewSpec::Of(Files.rab)};
+                      ViewSpec::Of(Files.rab), ViewSpec::Of(Files.lei), ViewSpec::Of(Files.lma),
+                      ViewSpec::Of(Files.set), ViewSpec::Of(Files.ref), ViewSpec::Of(Files.lag)};
+  stuecklistenAenderung_ = false;
   abgebrochen_ = false;
   inArbeit_ = true;
   emit Progress(kEinlesen, 0);
@@ -601,13 +632,18 @@ void TDatanormRun::Execute() {
     std::unique_ptr<TVAccess> view;
   };
   TDatanormRunFiles views;
-  std::array<Opened, 7> opened{{{specs.mat, &views.mat, {}},
-                                {specs.lip, &views.lip, {}},
-                                {specs.ltx, &views.ltx, {}},
-                                {specs.lxn, &views.lxn, {}},
-                                {specs.dtx, &views.dtx, {}},
-                                {specs.war, &views.war, {}},
-                                {specs.rab, &views.rab, {}}}};
+  std::array<Opened, 12> opened{{{specs.mat, &views.mat, {}},
+                                 {specs.lip, &views.lip, {}},
+                                 {specs.ltx, &views.ltx, {}},
+                                 {specs.lxn, &views.lxn, {}},
+                                 {specs.dtx, &views.dtx, {}},
+                                 {specs.war, &views.war, {}},
+                                 {specs.rab, &views.rab, {}},
+                                 {specs.lei, &views.lei, {}},
+                                 {specs.lma, &views.lma, {}},
+                                 {specs.set, &views.set, {}},
+                                 {specs.ref, &views.ref, {}},
+                                 {specs.lag, &views.lag, {}}}};
   for (Opened& o : opened) {
     if (!o.spec.valid) continue;
     int16_t status = 0;
@@ -619,8 +655,9 @@ void TDatanormRun::Execute() {
     }
     *o.slot = o.view.get();
   }
-  if (!views.mat || !views.ltx || !views.dtx) {
-    Notice(QStringLiteral("Übernahme: Materialien und Texte nicht angegeben"));
+  if (!(Options.CBMatLei ? views.lei : views.mat) || !views.ltx || !views.dtx) {
+    Notice(Options.CBMatLei ? QStringLiteral("Übernahme: Leistungen und Texte nicht angegeben")
+                            : QStringLiteral("Übernahme: Materialien und Texte nicht angegeben"));
     return;
   }
   DatanormTextOptions textOptions;
@@ -629,7 +666,7 @@ void TDatanormRun::Execute() {
   textOptions.onlyLongTextNew = Options.CB_nurLT;
   DatanormTexts texts({views.dtx, views.ltx, views.lxn}, LiefNr, textOptions);
   Job job(*this, views, texts, client);
-  job.handler = HandlerFactory(job);
+  job.handler = (Options.CBMatLei ? ServiceHandlerFactory : HandlerFactory)(job);
   if (!job.handler) return;
   job_ = &job;
   job.Loop();
@@ -641,8 +678,10 @@ void TDatanormRun::Terminating() {
   // The notices the worker queued are in before they are shown.
   QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
   host_.EnableButtons(true);
-  inArbeit_ = false;
   const bool cancelled = abgebrochen_;
+  // The passes of the end step still to come keep a second start away.
+  if (cancelled || (!stuecklistenAenderung_ && !(Options.CBMatLei && Options.CBSet)))
+    inArbeit_ = false;
   uebernahmeAktiv_ = false;
   if (!cancelled) {
     if (!hinweisliste_.isEmpty()) {
@@ -650,6 +689,7 @@ void TDatanormRun::Terminating() {
       hinweisliste_.clear();
     }
     emit Progress(QString(), 0);
+    EndPasses();
     host_.ShowPresets(true);
   }
   reader_.CloseFile();
@@ -657,9 +697,42 @@ void TDatanormRun::Terminating() {
   emit RunEnded();
 }
 
+void TDatanormRun::EndPasses() {
+  const bool rekey = stuecklistenAenderung_;
+  const bool sets = Options.CBMatLei && Options.CBSet;
+  if (!rekey && !sets) return;
+  endPass_ = true;
+  const TDatanormEndStep step{Options, Files, LiefNr,
+                              [this](const QString& line) { hinweisliste_ << line; },
+                              [this](int value) { emit Progress(QString(), value); }};
+  if (rekey) {
+    if (StuecklisteUmschluesseln)
+      StuecklisteUmschluesseln(step);
+    else
+      hinweisliste_ << QStringLiteral(
+          "Stücklisten: neue Artikelnummern nicht umgeschlüsselt "
+          "(keine Umschlüsselung eingerichtet).");
+  }
+  if (sets) {
+    if (SetUebernahme)
+      SetUebernahme(step);
+    else
+      hinweisliste_ << QStringLiteral(
+          "Sets: keine Setübernahme eingerichtet, die Sets bleiben "
+          "in der Setdatei.");
+  }
+  emit Progress(QString(), 0);
+  endPass_ = false;
+  inArbeit_ = false;
+  if (!hinweisliste_.isEmpty()) {
+    host_.ShowNotices(QStringLiteral("Hinweis"), hinweisliste_);
+    hinweisliste_.clear();
+  }
+}
+
 bool TDatanormRun::Check_Thread_Aktiv() {
-  // A group pass ends by itself soon; the window waits for it.
-  if (groupPass_) return false;
+  // A group pass or a pass of the end step ends by itself soon; the window waits for it.
+  if (groupPass_ || endPass_) return false;
   if (!uebernahmeAktiv_) return true;
   worker_.SetState(TThreadState::tsSuspend);
   if (!host_.Ask(MessageKind::Warning, kAbbrechen)) {

@@ -41,10 +41,17 @@ namespace dnorm {
 class DatanormTexts;
 class TDatanormGroups;
 
+// RGBerMerk "Neu berechnen": what a price change without discount groups computes anew.
+enum class TDatanormRecompute { VkPreis, Rabatt, EkPreis };
+
 // The options of the presets panel the run reads (defaults as the panel starts).
 struct TDatanormRunOptions {
+  bool CBMatLei = false;       // "Leistungs-/Setübernahme": articles become services
+  bool CBSet = false;          // "Setartikel übernehmen": J records and the set pass (CBMatLei)
+  bool CBHAinStk = false;      // "Hauptartikel in Stückliste": the set's own article is a part
   bool CBArtLoesch = false;    // "Löschung zulassen": A "L" deletes the article
-  bool CBArtAendern = false;   // "Nummernänderung": A "X" (not taken yet, named in the notices)
+  bool CBArtAendern = false;   // "Nummernänderung": A "X" changes the article number
+  bool CBStkAendern = false;   // "Stückliste ändern": new numbers also into parts lists
   bool CB_nurLT = false;       // "nur Langtext neu übernehmen"
   bool CBLT = true;            // "Langtexte": D "L" deletes the article's long text
   bool CBDim = true;           // "Dimensionen": D "A" and "N"
@@ -56,6 +63,11 @@ struct TDatanormRunOptions {
   bool CBDosWin = true;        // reader: OEM to ANSI
   bool CBDiskKennung = false;  // reader: no header question
   bool CBDataRead = false;     // reader: the file read from an in-memory copy
+  // Read by the price changes (P records).
+  bool CBPRB = false;  // "Rabattgruppen berücksichtigen"
+  TDatanormRecompute RGBerMerk = TDatanormRecompute::Rabatt;
+  bool CBMFestPr = false;     // "Festpreis neu berechnen"
+  bool CBPreisRueck = false;  // "EK+VK / Einheit zurückrechnen"
 };
 
 // The state of a run that the handlers read and set.
@@ -64,10 +76,13 @@ struct TDatanormRunState {
   bool NeuAusAenderung = false;  // a change record created the article: written before the next
   int Zaehler = 0;               // records written (check mode: examined)
   bool EingabeEnde = false;      // the input has ended (set by ReadNext)
+  // New article numbers were entered in the reference file: the end step re-keys the parts lists.
+  bool StuecklistenAenderung = false;
 };
 
 // The window's views whose files the worker opens for itself. lip is null when the firm keeps no
-// supplier prices, lxn when there is no rich long-text table.
+// supplier prices, lxn when there is no rich long-text table. The service run needs lei; the
+// others are null where the firm's window has no such file (the steps that need them are skipped).
 struct TDatanormRunFiles {
   TVAccess* mat = nullptr;
   TVAccess* lip = nullptr;
@@ -76,6 +91,11 @@ struct TDatanormRunFiles {
   TVAccess* dtx = nullptr;
   TVAccess* war = nullptr;
   TVAccess* rab = nullptr;
+  TVAccess* lei = nullptr;  // services
+  TVAccess* lma = nullptr;  // service parts lists
+  TVAccess* set = nullptr;  // the temporary set file
+  TVAccess* ref = nullptr;  // the reference file of renumbered articles
+  TVAccess* lag = nullptr;  // stock records
 };
 
 // What a handler of the article run works with, on the worker.
@@ -114,8 +134,8 @@ class TDatanormRunContext {
         Valdrungruppen(valdrun) {}
 };
 
-// The record handlers of the article take-over (materials): one call per record kind and flag,
-// as the dispatch chooses them. Each works on the context's views and reader buffers.
+// The record handlers of the article take-over (materials or services): one call per record kind
+// and flag, as the dispatch chooses them. Each works on the context's views and reader buffers.
 class TDatanormArticleHandler {
  public:
   virtual ~TDatanormArticleHandler() = default;
@@ -138,6 +158,10 @@ class TDatanormArticleHandler {
   virtual void DSatzAendern(TDatanormRunContext& run) = 0;
   virtual void ZSatzNeu(TDatanormRunContext& run) = 0;
   virtual void ZSatzAendern(TDatanormRunContext& run) = 0;
+  // A "X" with "Nummernänderung". The base takes nothing and names the record in the notices.
+  virtual void NummerAendern(TDatanormRunContext& run);
+  // P "A" (materials only). The base takes nothing and names the record's articles in the notices.
+  virtual void PSatz(TDatanormRunContext& run);
   // Writes the waiting article (MAT_Speichern): 0, or the status the engine refused it with.
   virtual int16_t Speichern(TDatanormRunContext& run) = 0;
   // The values of the buffer for the take-over page (MAT_Anzeigen).
@@ -147,6 +171,18 @@ class TDatanormArticleHandler {
 // Made on the worker, once its views are open; lives until the worker ends.
 using TDatanormHandlerFactory =
     std::function<std::unique_ptr<TDatanormArticleHandler>(TDatanormRunContext&)>;
+
+// What a pass of the end step works with: on the main thread after the worker has ended, with
+// InArbeit set; the window's views (the run's Files). Its notices are shown after the passes.
+struct TDatanormEndStep {
+  const TDatanormRunOptions& Options;
+  const TDatanormRunFiles& Files;
+  const QString& LiefNr;
+  std::function<void(const QString&)> Notice;
+  // The progress bar of the article run (a value running 0 to 100 and round again).
+  std::function<void(int)> Progress;
+};
+using TDatanormEndPass = std::function<void(const TDatanormEndStep&)>;
 
 // What the run asks of its window; every call on the main thread.
 class TDatanormRunHost {
@@ -197,7 +233,13 @@ class TDatanormRun : public QObject, private TDatanormReaderHost {
   // ---- Set by the window
   TDatanormRunOptions Options;
   TDatanormRunFiles Files;
-  TDatanormHandlerFactory HandlerFactory;
+  TDatanormHandlerFactory HandlerFactory;         // materials
+  TDatanormHandlerFactory ServiceHandlerFactory;  // services, with CBMatLei
+  // Stueckliste_Umschluesseln: when the article run set StuecklistenAenderung. Unset: no parts
+  // list is re-keyed (named in the notices).
+  TDatanormEndPass StuecklisteUmschluesseln;
+  // Set_Uebernahme: with CBMatLei and CBSet. Unset: the sets stay in the set file (named).
+  TDatanormEndPass SetUebernahme;
   TDatanormGroups* Groups = nullptr;  // the group passes' store, on the window's views
   QString RootFolder;                 // where "VALDRUN.WG" lies
   bool LieferantGewaehlt = false;
@@ -243,6 +285,8 @@ class TDatanormRun : public QObject, private TDatanormReaderHost {
   void LoadValdrunGroups();
   void Execute();
   void Terminating();
+  // The end step's parts-list re-keying and set pass, on the main thread.
+  void EndPasses();
   bool OnWorker() const;
   // Runs on the main thread and waits (the worker commits first).
   void OnMain(const std::function<void()>& call);
@@ -256,6 +300,8 @@ class TDatanormRun : public QObject, private TDatanormReaderHost {
   std::atomic<bool> abgebrochen_{false};  // the user ended the run: no end step
   bool uebernahmeAktiv_ = false;
   bool groupPass_ = false;
+  bool endPass_ = false;
+  std::atomic<bool> stuecklistenAenderung_{false};  // the article run's, for the end step
   std::unique_ptr<ViewSpecs> specs_;  // the worker's views, taken from Files at the start
   Job* job_ = nullptr;                // while the worker runs (worker thread only)
   // Last, so that it is gone (its job ended) before anything the job uses.

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QEventLoop>
+#include <QFile>
 #include <QTimer>
 #include <chrono>
 #include <memory>
@@ -80,6 +81,14 @@ class DatanormRunFiles : public controll_test::DataFilesTest {
     QObject::connect(run_.get(), &dnorm::TDatanormRun::RunEnded, [this] { ++ended_; });
   }
 
+  // The header and the lines as a new file in the root folder.
+  QString WriteLines(const QByteArray& lines) {
+    const QString name = Root() + QStringLiteral("zeilen%1.001").arg(files_++);
+    QFile file(name);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly) && file.write(kHeader + lines) >= 0);
+    return name;
+  }
+
   // True once the run has ended, at most 20 s after the call. The end reaches the main thread
   // through its event loop, so none is missed.
   bool WaitForEnd() {
@@ -95,6 +104,7 @@ class DatanormRunFiles : public controll_test::DataFilesTest {
   std::unique_ptr<TVAccess> mat_, lip_, ltx_, lxn_, dtx_, war_, rab_;
   std::unique_ptr<dnorm::TDatanormRun> run_;
   int ended_ = 0;
+  int files_ = 0;
 };
 
 }  // namespace datanorm_test

@@ -23,7 +23,6 @@ namespace {
 using dnorm::TDatanormRun;
 using namespace std::chrono_literals;
 
-using datanorm_test::kHeader;
 using datanorm_test::kSupplier;
 
 struct QuietHost : dnorm::TDatanormRunHost {
@@ -55,11 +54,7 @@ class DatanormJoinTest : public datanorm_test::DatanormRunFiles {
 
   // The lines as a file, through the run, waiting for its end.
   bool Run(const QByteArray& lines) {
-    const QString name = Root() + QStringLiteral("artikel%1.001").arg(runs_++);
-    QFile file(name);
-    if (!file.open(QIODevice::WriteOnly) || file.write(kHeader + lines) < 0) return false;
-    file.close();
-    host_.file = name;
+    host_.file = WriteLines(lines);
     ended_ = 0;
     run_->SBUebernahmeClick();
     return WaitForEnd();
@@ -114,7 +109,6 @@ class DatanormJoinTest : public datanorm_test::DatanormRunFiles {
 
   QuietHost host_;
   dnorm::DatanormMaterialSettings settings_;
-  int runs_ = 0;
 };
 
 TEST_F(DatanormJoinTest, NewArticleStoredThenChangedKeepingStock) {
@@ -239,10 +233,10 @@ TEST_F(DatanormJoinTest, TheCounterShowsTheArticlesWritten) {
   for (int i = 1; i <= 251; ++i)
     lines += "A;N;" + QByteArray::number(6000 + i) + ";00;Artikel;;1;0;St;100;;101;\r\n";
   ASSERT_TRUE(Run(lines));
-  // Shown at the start and when 250 are written; the end step writes the last one and resets
-  // the bar only.
+  // Shown at the start and when 250 are written; after the end step's write of the last one the
+  // counter shows all, then the bar is reset.
   EXPECT_EQ(counters, (QStringList{TDatanormRun::kEinlesen, QStringLiteral("0"),
-                                   QStringLiteral("250"), QString()}));
+                                   QStringLiteral("250"), QStringLiteral("251"), QString()}));
   EXPECT_TRUE(ReadMaterial("6251"));
 }
 

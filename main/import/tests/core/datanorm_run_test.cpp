@@ -63,6 +63,8 @@ struct HandlerLog {
   std::binary_semaphore release{0};
   std::atomic<bool> onMain{false};
   std::atomic<int> handlers{0};
+  bool baseSteps = false;         // NummerAendern and PSatz left to the interface's base
+  bool renumberSetsFlag = false;  // NummerAendern enters new numbers in the reference file
 
   void Add(const QString& call) {
     if (QThread::currentThread() == QCoreApplication::instance()->thread()) onMain = true;
@@ -124,6 +126,15 @@ class RecordingHandler : public TDatanormArticleHandler {
   }
   void ZSatzAendern(TDatanormRunContext& run) override {
     log_.Add("ZSatzAendern " + run.Reader.Satz.Z.ArtikelNr);
+  }
+  void NummerAendern(TDatanormRunContext& run) override {
+    if (log_.baseSteps) return TDatanormArticleHandler::NummerAendern(run);
+    log_.Add("NummerAendern " + run.Reader.Satz.A.ArtikelNr);
+    if (log_.renumberSetsFlag) run.State.StuecklistenAenderung = true;
+  }
+  void PSatz(TDatanormRunContext& run) override {
+    if (log_.baseSteps) return TDatanormArticleHandler::PSatz(run);
+    log_.Add("PSatz " + run.Reader.Satz.P.Artikel[0].ArtikelNr);
   }
   int16_t Speichern(TDatanormRunContext&) override {
     log_.Add("Speichern " + buffer_);
@@ -490,6 +501,125 @@ TEST_F(DatanormRunTest, ClosingDuringTheRun) {
     EXPECT_EQ(log_.Calls(), c.calls);
     EXPECT_EQ(host_.noticeWindows, 0);
     EXPECT_FALSE(run_->UebernahmeAktiv());
+    EXPECT_FALSE(run_->InArbeit());
+    EXPECT_TRUE(run_->Check_Thread_Aktiv());
+  }
+}
+
+// The rows of the dispatch that depend on the target and the options.
+TEST_F(DatanormRunTest, NumberChangesPricesAndZRecordsByTargetAndOption) {
+  const QByteArray lines =
+      "A;X;7001;00;7101;;1;0;St;100;;101;\r\n"
+      "P;A;7002;1;00001000;;;;;;;7003;1;00002000;;;;;;;;;;;;;;;;\r\n"
+      "Z;N;7004;1;;;;;;;;;;\r\n";
+  struct Case {
+    const char* name;
+    bool services, numberChange;
+    QStringList calls;
+  };
+  const std::vector<Case> cases = {
+      {"materials", false, true, {"NummerAendern 7001", "PSatz 7002", "ZSatzNeu 7004"}},
+      // Without "Nummernänderung" an A "X" is consumed and named nowhere.
+      {"materials without number changes", false, false, {"PSatz 7002", "ZSatzNeu 7004"}},
+      // Services take no P and no Z records.
+      {"services", true, true, {"NummerAendern 7001"}},
+  };
+  auto lei = View("LEI_Table");
+  ASSERT_TRUE(controll_.OpenTable(kTableService, *lei));
+  run_->Files.lei = lei.get();
+  run_->ServiceHandlerFactory = run_->HandlerFactory;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    host_ = TestHost{};
+    ended_ = 0;
+    log_.calls.clear();
+    run_->Options.CBMatLei = c.services;
+    run_->Options.CBArtAendern = c.numberChange;
+    ASSERT_TRUE(RunFile(WriteLines(lines)));
+    EXPECT_EQ(log_.Calls(), c.calls);
+    EXPECT_EQ(host_.noticeWindows, 0);
+  }
+  // A handler without the two steps names the records as not taken.
+  log_.baseSteps = true;
+  host_ = TestHost{};
+  ended_ = 0;
+  run_->Options.CBMatLei = false;
+  ASSERT_TRUE(RunFile(WriteLines(lines)));
+  EXPECT_EQ(host_.notices, (QStringList{"Nicht übernommen (Nummernänderung): 7001",
+                                        "Nicht übernommen (Preisänderung): 7002, 7003"}));
+}
+
+TEST_F(DatanormRunTest, SetRecordsAndTheEndStepsPasses) {
+  auto set = View("SET_Table");
+  ASSERT_TRUE(controll_.OpenTable(kTableSet, *set));
+  auto lei = View("LEI_Table");
+  ASSERT_TRUE(controll_.OpenTable(kTableService, *lei));
+  run_->Files.set = set.get();
+  run_->Files.lei = lei.get();
+  run_->ServiceHandlerFactory = run_->HandlerFactory;
+  run_->Options.CBMatLei = true;
+  run_->Options.CBArtAendern = true;
+  QStringList passes;
+  const QByteArray lines =
+      "J;N;S1;00;1;;;1;M1;1000\r\n"
+      "J;A;S1;00;2;;;1;M2;2000\r\n"
+      "J;L;S1;00;3;;;1;M3;3000\r\n"
+      "A;X;7001;00;7101;;1;0;St;100;;101;\r\n";
+  struct Case {
+    const char* name;
+    bool cbSet, rekeys, hooks;
+    int setRecords;
+    QStringList passes, notices;
+  };
+  const QString noRekey = QStringLiteral(
+      "Stücklisten: neue Artikelnummern nicht umgeschlüsselt (keine Umschlüsselung eingerichtet).");
+  const QString noSets =
+      QStringLiteral("Sets: keine Setübernahme eingerichtet, die Sets bleiben in der Setdatei.");
+  const std::vector<Case> cases = {
+      // Without "Setartikel übernehmen" the J records are skipped and no set pass runs.
+      {"without sets", false, false, true, 0, {}, {}},
+      {"sets", true, false, true, 2, {"Sets"}, {"aus der Setübernahme"}},
+      {"sets and new numbers",
+       true,
+       true,
+       true,
+       2,
+       {"Umschlüsseln", "Sets"},
+       {"aus der Setübernahme"}},
+      // Passes that are not there are named, never pretended.
+      {"no passes", true, true, false, 2, {}, {noRekey, noSets}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    host_ = TestHost{};
+    host_.answers = {true};  // empty the set file
+    ended_ = 0;
+    passes.clear();
+    log_.renumberSetsFlag = c.rekeys;
+    run_->Options.CBSet = c.cbSet;
+    run_->StuecklisteUmschluesseln = nullptr;
+    run_->SetUebernahme = nullptr;
+    if (c.hooks) {
+      run_->StuecklisteUmschluesseln = [&](const dnorm::TDatanormEndStep& step) {
+        EXPECT_TRUE(run_->InArbeit());
+        EXPECT_EQ(step.Files.set, set.get());
+        passes << "Umschlüsseln";
+      };
+      run_->SetUebernahme = [&](const dnorm::TDatanormEndStep& step) {
+        EXPECT_TRUE(run_->InArbeit());
+        // The window waits for the pass.
+        EXPECT_FALSE(run_->Check_Thread_Aktiv());
+        passes << "Sets";
+        step.Notice(QStringLiteral("aus der Setübernahme"));
+      };
+    }
+    ASSERT_TRUE(RunFile(WriteLines(lines)));
+    EXPECT_EQ(Count(*set), c.setRecords);
+    EXPECT_EQ(passes, c.passes);
+    EXPECT_EQ(host_.notices, c.notices);
+    if (!c.notices.isEmpty()) {
+      EXPECT_EQ(host_.noticeCaption, "Hinweis");
+    }
     EXPECT_FALSE(run_->InArbeit());
     EXPECT_TRUE(run_->Check_Thread_Aktiv());
   }
