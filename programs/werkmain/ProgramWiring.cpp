@@ -720,6 +720,7 @@ TAdressNotebookServices AddressServices(THauptform& mainForm, MasterdataShared& 
     TZugangsdatenServices access;
     access.Controll = &mainForm.Controll();
     access.KeyFile = AccessKeyFile(mainForm);
+    access.SettingsIniFile = UserSettingsIniFile(mainForm.Values().UserSettingsDir);
     ShowZugangsdaten(parent, access, supplier);
   };
   // The open items of the address's account: the accounting program's with "OPLedgra", else the

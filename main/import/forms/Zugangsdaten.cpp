@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "Controll.h"
+#include "FormPosi.h"
 #include "MessageService.h"
 
 namespace {
@@ -25,6 +26,11 @@ TZugangsdaten::TZugangsdaten(TZugangsdatenServices services, QWidget* parent)
   setObjectName(QStringLiteral("Zugangsdaten"));
   setWindowTitle(kCaption);
   setMinimumWidth(480);
+  if (!services_.SettingsIniFile.isEmpty()) {
+    position_ = new TFormPosition(this);
+    position_->SetIniFileName(services_.SettingsIniFile);
+    position_->SetBereich(kPlacementSection);
+  }
   auto* layout = new QVBoxLayout(this);
 
   auto* supplier = new QGroupBox(QStringLiteral("Lieferant"), this);
@@ -119,8 +125,10 @@ QPushButton* TZugangsdaten::Button(const QString& name) const {
 
 void TZugangsdaten::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
-  if (opened_ || !services_.Controll || konto_.isEmpty()) return;
+  if (opened_) return;
   opened_ = true;
+  if (position_) position_->RestorePosition();
+  if (!services_.Controll || konto_.isEmpty()) return;
   store_ = std::make_unique<direct::TAccessStore>(*services_.Controll, services_.KeyFile);
   if (!store_->Open()) {
     store_.reset();
@@ -222,6 +230,7 @@ void TZugangsdaten::closeEvent(QCloseEvent* event) {
     }
   }
   if (store_) store_->Close();
+  if (position_) position_->SavePosition();
   QDialog::closeEvent(event);
 }
 

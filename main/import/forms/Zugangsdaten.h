@@ -26,10 +26,13 @@ class QComboBox;
 class QLineEdit;
 class QPushButton;
 class TForm_Controll;
+class TFormPosition;
 
 struct TZugangsdatenServices {
   TForm_Controll* Controll = nullptr;
   QString KeyFile;  // AccessKeyFile of the setting
+  // "_Werkora.ini" of the per-user settings; empty: the placement is not kept.
+  QString SettingsIniFile;
   // Opens a mail or web address (a double click on its edit); unset: the desktop's opener.
   std::function<void(const QString& url)> OpenUrl;
 };
@@ -73,6 +76,7 @@ class TZugangsdaten : public QDialog {
   direct::TAccessRecord loaded_;
   QString loadedPassword_;
   bool opened_ = false;
+  TFormPosition* position_ = nullptr;
   QComboBox* gruppe_ = nullptr;
   std::map<QString, QLineEdit*> edits_;
   std::map<QString, QPushButton*> buttons_;
