@@ -11,6 +11,7 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPointer>
+#include <QSettings>
 #include <QTableView>
 #include <QToolBar>
 #include <QToolButton>
@@ -74,9 +75,12 @@
 #include "editor/forms/WKCustomBand.h"
 #include "foundation/modules/ModuleIds.h"
 #include "foundation/modules/ModuleRegistry.h"
+#include "import/core/direct/AccessSecret.h"
+#include "import/forms/DatanormDIREKT.h"
 #include "import/forms/DatanormRunHost.h"
 #include "import/forms/ImportModules.h"
 #include "import/forms/PosImpForm.h"
+#include "import/forms/Zugangsdaten.h"
 #include "masterdata/core/AddressRecord.h"
 #include "masterdata/core/OpenAtKey.h"
 #include "masterdata/forms/ADRLong.h"
@@ -131,6 +135,13 @@
 #include "search/forms/SearchModules.h"
 
 namespace {
+
+// The key of the suppliers' login passwords: the workstation's setting, else beside the data.
+QString AccessKeyFile(THauptform& form) {
+  const QString setting =
+      QSettings().value(QString::fromLatin1(direct::kKeyFileSetting)).toString();
+  return direct::AccessKeyFile(setting, form.Controll().Firm().DDF.DataPath);
+}
 
 // The formula catalogue on the main window's service object.
 TFormelFormServices FormulaServices(THauptform& form) {
@@ -390,9 +401,6 @@ TMaterialServices MaterialServices(THauptform& mainForm, print::TPrinters& print
   return services;
 }
 
-// The services window's services: the firm's values as they stand when it opens, the
-// parts-list engine's wage values and material price, the generic search dialog (Kopieren), the
-// catalogue search for the services and for a part, and the supplier prices.
 // The parts-list engine's firm values and material prices, read afresh at each use.
 masterdata::TWKLMA_RWKServices PartsEngineServices(TForm_Controll& controll) {
   masterdata::TWKLMA_RWKServices engine;
@@ -413,6 +421,34 @@ masterdata::TWKLMA_RWKServices PartsEngineServices(TForm_Controll& controll) {
   return engine;
 }
 
+// The Datanorm import window's services: suppliers through the address search; each window
+// takes its files over into the materials or services through a run of its own, and keeps the
+// supplier's prices in line with its discount groups.
+TDatanormFormServices DatanormServices(THauptform& mainForm) {
+  TDatanormFormServices services;
+  services.Controll = &mainForm.Controll();
+  services.ChooseAddress = [&mainForm](QWidget* parent, char kind, TVAccess& target,
+                                       const QString& start) {
+    return ChooseAddressInSearchDialog(mainForm.Controll(), parent, kind, target, start);
+  };
+  services.Run = [&mainForm](TDatanorm_Form& form) {
+    return MakeDatanormRunHook(form, mainForm.Controll(), {},
+                               PartsEngineServices(mainForm.Controll()));
+  };
+  services.GroupPrices = [](const dnorm::TGroupPriceFiles& files, dnorm::TGroupPriceHost& host,
+                            const QString& liefNr, const dnorm::TGroupPriceSelection& selection,
+                            const dnorm::TGroupPriceOptions& options) {
+    const QDate today = QDate::currentDate();
+    return dnorm::TGroupPrices(files, host, liefNr, today.toString(QStringLiteral("dd.MM.yyyy")),
+                               today.toString(QStringLiteral("dd.MM.yy")))
+        .Run(selection, options);
+  };
+  return services;
+}
+
+// The services window's services: the firm's values as they stand when it opens, the
+// parts-list engine's wage values and material price, the generic search dialog (Kopieren), the
+// catalogue search for the services and for a part, and the supplier prices.
 TLei_NotebookServices ServiceWindowServices(THauptform& mainForm, print::TPrinters& printers,
                                             TOpenAtKey& openAtKey, TPageSearchState& pageSearch,
                                             print::TReportOutput* output) {
@@ -706,6 +742,13 @@ TAdressNotebookServices AddressServices(THauptform& mainForm, MasterdataShared& 
   services.SupplierPrices = [&mainForm, &shared](QWidget* parent,
                                                  const masterdata::TLiefPreisInit& init) {
     return ShowSupplierPrices(parent, SupplierPriceServices(mainForm, shared.pageSearch), init);
+  };
+  services.AccessData = [&mainForm](QWidget* parent, const masterdata::TSupplierContact& supplier) {
+    TZugangsdatenServices access;
+    access.Controll = &mainForm.Controll();
+    access.KeyFile = AccessKeyFile(mainForm);
+    access.SettingsIniFile = UserSettingsIniFile(mainForm.Values().UserSettingsDir);
+    ShowZugangsdaten(parent, access, supplier);
   };
   // The open items of the address's account: the accounting program's with "OPLedgra", else the
   // own ones.
@@ -1441,30 +1484,7 @@ void RegisterProgramModules(THauptform& mainForm) {
     services.Controll = &mainForm.Controll();
     return services;
   });
-  // The Datanorm import: suppliers through the address search; each window takes its files over
-  // into the materials or services through a run of its own, and keeps the supplier's prices in
-  // line with its discount groups.
-  RegisterImportModules(mainForm.Modules(), [&mainForm] {
-    TDatanormFormServices services;
-    services.Controll = &mainForm.Controll();
-    services.ChooseAddress = [&mainForm](QWidget* parent, char kind, TVAccess& target,
-                                         const QString& start) {
-      return ChooseAddressInSearchDialog(mainForm.Controll(), parent, kind, target, start);
-    };
-    services.Run = [&mainForm](TDatanorm_Form& form) {
-      return MakeDatanormRunHook(form, mainForm.Controll(), {},
-                                 PartsEngineServices(mainForm.Controll()));
-    };
-    services.GroupPrices = [](const dnorm::TGroupPriceFiles& files, dnorm::TGroupPriceHost& host,
-                              const QString& liefNr, const dnorm::TGroupPriceSelection& selection,
-                              const dnorm::TGroupPriceOptions& options) {
-      const QDate today = QDate::currentDate();
-      return dnorm::TGroupPrices(files, host, liefNr, today.toString(QStringLiteral("dd.MM.yyyy")),
-                                 today.toString(QStringLiteral("dd.MM.yy")))
-          .Run(selection, options);
-    };
-    return services;
-  });
+  RegisterImportModules(mainForm.Modules(), [&mainForm] { return DatanormServices(mainForm); });
   // The ELDANORM 96 import: suppliers through the address search; the window runs its own
   // take-over.
   RegisterEldanormModule(mainForm.Modules(), [&mainForm] {
@@ -1480,6 +1500,21 @@ void RegisterProgramModules(THauptform& mainForm) {
   RegisterDatenImpModule(mainForm.Modules(), [&mainForm] {
     TDatenImpServices services;
     services.Controll = &mainForm.Controll();
+    return services;
+  });
+  // The direct download: its take-over opens a Datanorm window of its own on the supplier.
+  RegisterDirectModules(mainForm.Modules(), [&mainForm] {
+    TDatanormDIREKTServices services;
+    services.Controll = &mainForm.Controll();
+    services.KeyFile = AccessKeyFile(mainForm);
+    services.OpenDatanorm = [&mainForm](const TDirectHandOver& handOver) -> QWidget* {
+      TDatanorm_Form* form =
+          MakeDirectImportForm(DatanormServices(mainForm), mainForm.Controll(), handOver, {},
+                               PartsEngineServices(mainForm.Controll()));
+      mainForm.Opener().AddWindow(form, QStringLiteral("Datanorm_Form"),
+                                  TDatanorm_Form::kPlacementSection, false);
+      return form;
+    };
     return services;
   });
   // The open items: on its first activation the window takes the invoices over that the journal

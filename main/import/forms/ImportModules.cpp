@@ -2,6 +2,7 @@
 
 #include "foundation/modules/ModuleIds.h"
 #include "foundation/modules/ModuleRegistry.h"
+#include "import/forms/DatanormDIREKT.h"
 
 void RegisterImportModules(TModuleRegistry& registry,
                            std::function<TDatanormFormServices()> datanorm) {
@@ -24,4 +25,12 @@ void RegisterDatenImpModule(TModuleRegistry& registry,
   factory.Create = [dataImport]() -> QWidget* { return new TDatenImp(dataImport()); };
   factory.PlacementSection = TDatenImp::kPlacementSection;
   registry.Register(module_ids::DatenImp, factory);
+}
+
+void RegisterDirectModules(TModuleRegistry& registry,
+                           std::function<TDatanormDIREKTServices()> direct) {
+  TModuleWindowFactory factory;
+  factory.Create = [direct]() -> QWidget* { return new TDatanormDIREKT(direct()); };
+  factory.PlacementSection = TDatanormDIREKT::kPlacementSection;
+  registry.Register(module_ids::DatanormDIREKT, factory);
 }

@@ -4,8 +4,8 @@
 #include <functional>
 
 #include "import/forms/DatanormForm.h"
-#include "import/forms/ELDA96Form.h"
 #include "import/forms/DatenImp.h"
+#include "import/forms/ELDA96Form.h"
 
 class TModuleRegistry;
 
@@ -22,3 +22,10 @@ void RegisterEldanormModule(TModuleRegistry& registry, std::function<TELDA96Form
 // opening creates a TDatenImp on the services dataImport gives at that moment.
 void RegisterDatenImpModule(TModuleRegistry& registry,
                             std::function<TDatenImpServices()> dataImport);
+
+struct TDatanormDIREKTServices;
+
+// Registers the direct download as module 59 ("Datanorm DI&REKT", placement section
+// "Datanorm_Direkt"). Each opening creates a TDatanormDIREKT on the services direct gives then.
+void RegisterDirectModules(TModuleRegistry& registry,
+                           std::function<TDatanormDIREKTServices()> direct);

@@ -26,4 +26,14 @@ using TChooseInvoiceAddress =
     std::function<int(QWidget* parent, const TAddressFormServices& forms, const QString& account,
                       const TADRLongRecord& address, bool pick)>;
 
+// The supplier whose web access data the address window's "DatanormDIREKT" opens: the account
+// and the lines the access data dialog shows read-only.
+struct TSupplierContact {
+  QString konto;
+  QString firma;
+  QString strasse;
+  QString plzOrt;
+  QString telefon;
+};
+
 }  // namespace masterdata

@@ -337,9 +337,11 @@ void TAdressNotebook::SyncPage(PageParts& p, bool current) {
   for (QCheckBox* check : p.checks) check->setEnabled(!readOnly);
   for (QAbstractButton* b : p.flatButtons) b->setEnabled(controller_->FlatButtonsEnabled());
   for (QAbstractButton* b : p.absentButtons) b->setEnabled(false);
-  // Under read-only rights the notes and the document management are not offered.
+  // Under read-only rights the notes, the document management and the suppliers' prices and
+  // access data are not offered.
   p.noteButton->setVisible(!rights);
   if (p.materialsButton) p.materialsButton->setVisible(!rights);
+  if (p.accessDataButton) p.accessDataButton->setVisible(!rights);
   if (controller_->ReadOnlyLook()) p.noteButton->setEnabled(false);
   p.wordButton->hide();
   p.copyButton->setVisible(controller_->CopyButtonsVisible());
@@ -819,6 +821,17 @@ void TAdressNotebook::AssignMaterials() {
   init.supplierName =
       RecordText(services_.Controll->Firm().Settings.Anschrift_1_2 == 1 ? "Anrede" : "Bezeichn");
   services_.SupplierPrices(this, init);
+}
+
+void TAdressNotebook::EditAccessData() {
+  masterdata::TSupplierContact supplier;
+  supplier.konto = RecordText("Konto").trimmed();
+  if (supplier.konto.isEmpty() || !services_.AccessData) return;
+  supplier.firma = RecordText("Anrede").trimmed() + u' ' + RecordText("Bezeichn").trimmed();
+  supplier.strasse = RecordText("Strasse").trimmed();
+  supplier.plzOrt = RecordText("Ort").trimmed();
+  supplier.telefon = RecordText("Telefon").trimmed();
+  services_.AccessData(this, supplier);
 }
 
 void TAdressNotebook::CopyAddressToClipboard() {

@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "masterdata/core/AccountNumbers.h"
+#include "masterdata/core/AddressDialogTypes.h"
 #include "masterdata/core/AddressForms.h"
 #include "masterdata/core/AddressWindowController.h"
 #include "masterdata/core/CatalogueDialogTypes.h"
@@ -110,6 +111,9 @@ struct TAdressNotebookServices {
   // Unset: the button stays disabled.
   std::function<masterdata::TLiefPreisResult(QWidget* parent, const masterdata::TLiefPreisInit&)>
       SupplierPrices;
+  // The supplier's web access data ("DatanormDIREKT"), modal over parent, for the supplier shown.
+  // Unset: the button stays disabled.
+  std::function<void(QWidget* parent, const masterdata::TSupplierContact& supplier)> AccessData;
   // The list print of the address kind ('D', 'K', 'P'), shown modally over parent.
   // Unset: "&Ausgabe" stays disabled.
   std::function<void(QWidget* parent, char kind)> ListPrint;
@@ -162,6 +166,7 @@ class TAdressNotebook : public QMainWindow, private masterdata::AddressSurface {
   void OpenDocuments();
   void ShowOpenItems();
   void AssignMaterials();
+  void EditAccessData();
   void CopyAddressToClipboard();
   void TakeOverFromClipboard();
   void OpenExtendedAddress();
@@ -221,7 +226,8 @@ class TAdressNotebook : public QMainWindow, private masterdata::AddressSurface {
     // Flat buttons of subsystems that are not there: always disabled.
     std::vector<QAbstractButton*> absentButtons;
     QAbstractButton* noteButton = nullptr;
-    QAbstractButton* materialsButton = nullptr;  // suppliers only
+    QAbstractButton* materialsButton = nullptr;   // suppliers only
+    QAbstractButton* accessDataButton = nullptr;  // suppliers only
     QAbstractButton* wordButton = nullptr;
     QAbstractButton* copyButton = nullptr;
     QAbstractButton* clipboardButton = nullptr;

@@ -766,12 +766,15 @@ void TAdressNotebook::BuildSupplierPage() {
       QStringLiteral("Eingabe / ändern erforderlicher Zugangsdaten für DatanormDIREKT."), area);
   BuildButtonRow(p, look, outer, {}, {materials, datanorm});
   p.materialsButton = materials;
+  p.accessDataButton = datanorm;
   if (services_.SupplierPrices)
     connect(materials, &QAbstractButton::clicked, this, [this] { AssignMaterials(); });
   else
     p.absentButtons.push_back(materials);
-  // The download access data are not there.
-  p.absentButtons.push_back(datanorm);
+  if (services_.AccessData)
+    connect(datanorm, &QAbstractButton::clicked, this, [this] { EditAccessData(); });
+  else
+    p.absentButtons.push_back(datanorm);
 
   auto* grid = new QGridLayout;
   grid->setHorizontalSpacing(6);

@@ -116,6 +116,10 @@ class AdressNotebookTest : public masterdata_test::AddressFormsTest {
         supplierPrices_.push_back(init);
         return masterdata::TLiefPreisResult();
       };
+    if (withAccessData_)
+      s.AccessData = [this](QWidget*, const masterdata::TSupplierContact& supplier) {
+        accessData_.push_back(supplier.konto + u'|' + supplier.firma + u'|' + supplier.plzOrt);
+      };
     if (withListPrint_)
       s.ListPrint = [this](QWidget*, char kind) {
         listPrints_.push_back({kind, controller().LockHeld()});
@@ -161,6 +165,8 @@ class AdressNotebookTest : public masterdata_test::AddressFormsTest {
   bool withListPrint_ = false;
   bool withSupplierPrices_ = false;
   std::vector<masterdata::TLiefPreisInit> supplierPrices_;
+  bool withAccessData_ = false;
+  QStringList accessData_;
   std::vector<std::pair<char, bool>> listPrints_;  // kind letter, lock held while shown
   bool withOpenItems_ = false;
   QStringList openItems_;  // kind letter and account
@@ -264,6 +270,26 @@ TEST_F(AdressNotebookTest, MaterialzuweisungOpensTheSuppliersPricesForEditing) {
   ShowPage(1);
   W().FormActivate();
   EXPECT_FALSE(Find<QAbstractButton>(QStringLiteral("KRE_Materialzuweisung"))->isVisible());
+}
+
+TEST_F(AdressNotebookTest, DatanormDIREKTOpensTheSuppliersAccessData) {
+  Add('K', "70001",
+      {{"Anrede", "Elektro-Großhandel"}, {"Bezeichn", "Nord GmbH"}, {"Ort", "24103 Kiel"}});
+  Open();
+  ShowPage(1);
+  EXPECT_FALSE(Find<QAbstractButton>(QStringLiteral("KRE_DatanormDIREKT"))->isEnabled())
+      << "no dialog: disabled";
+  withAccessData_ = true;
+  Open();
+  ShowPage(1);
+  Click(Find<QAbstractButton>(QStringLiteral("KRE_DatanormDIREKT")));
+  EXPECT_EQ(accessData_,
+            QStringList{QStringLiteral("70001|Elektro-Großhandel Nord GmbH|24103 Kiel")});
+  readOnly_ = true;
+  Open();
+  ShowPage(1);
+  W().FormActivate();
+  EXPECT_FALSE(Find<QAbstractButton>(QStringLiteral("KRE_DatanormDIREKT"))->isVisible());
 }
 
 TEST_F(AdressNotebookTest, PageDownAtTheLastSupplierBeepsAndKeepsIt) {
