@@ -457,13 +457,19 @@ TEST_F(InsertOverflowTest, ABandBelowTheRoomLeftGoesToTheNextPageAndIsActiveTher
     TWKCustomBand* active = editor.GetActiveBand(false);
     ASSERT_NE(active, nullptr) << AllMessages().toStdString();
     // A band that moved was stored and linked on the way; the others store themselves when left.
-    if (overflow) EXPECT_NE(active->Selbst, 0) << "stored and linked";
+    if (overflow) {
+      EXPECT_NE(active->Selbst, 0) << "stored and linked";
+    }
     EXPECT_NE(active->Selbst, anchorPos);
     EXPECT_EQ(editor.BandTypeOf(active), c.key == Qt::Key_F10 ? btLot : btPosition);
     // Behind the page's last band nothing fits any more; a lot that moved may still be laid out on
     // the page it was inserted on, and is shown there.
-    if (c.fromEnd == 0) EXPECT_EQ(editor.PageToShow, 2) << "room left " << room;
-    if (!overflow) EXPECT_EQ(editor.PageToShow, 1) << "room left " << room;
+    if (c.fromEnd == 0) {
+      EXPECT_EQ(editor.PageToShow, 2) << "room left " << room;
+    }
+    if (!overflow) {
+      EXPECT_EQ(editor.PageToShow, 1) << "room left " << room;
+    }
     EXPECT_TRUE(editor.ActivePage()->Bands.contains(active));
     EXPECT_TRUE(editor.findChild<QToolBar*>(QStringLiteral("BandsToolbar"))->isEnabled());
     EXPECT_TRUE(Texts(MessageKind::Error).isEmpty()) << AllMessages().toStdString();

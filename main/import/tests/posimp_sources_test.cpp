@@ -105,8 +105,11 @@ TEST_F(PosImpSourcesTest, AnLtzFileBecomesLotsTitlesAndPositions) {
   EXPECT_TRUE(all.contains(QStringLiteral("M|M9|M9 nicht gefunden"))) << all.toStdString();
   EXPECT_TRUE(all.contains(QStringLiteral("S|L1|Schlitz stemmen"))) << all.toStdString();
   EXPECT_TRUE(all.contains(QStringLiteral("S|L9|L9 nicht gefunden"))) << all.toStdString();
-  for (const Stored& s : Chain())
-    if (s.konto == u"M1") EXPECT_EQ(s.menge, 2.5);
+  for (const Stored& s : Chain()) {
+    if (s.konto == u"M1") {
+      EXPECT_EQ(s.menge, 2.5);
+    }
+  }
   // The lot and the title carry their texts.
   TVAccess& lots = *editor.View(QStringLiteral("POSLOS_Erf"));
   TVAccess& titles = *editor.View(QStringLiteral("POSTITEL"));
