@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "import/forms/DatanormForm.h"
+#include "import/forms/ZVEH96Form.h"
 
 class TModuleRegistry;
 
@@ -11,3 +12,7 @@ class TModuleRegistry;
 // opening creates a TDatanorm_Form on the services datanorm gives at that moment.
 void RegisterImportModules(TModuleRegistry& registry,
                            std::function<TDatanormFormServices()> datanorm);
+
+// Registers the ZVEH 01/96 import as module 46 ("&ZVEH 01/96", placement section "ZVEH96"). Each
+// opening creates a TZVEH96_Form on the services zveh gives at that moment.
+void RegisterZVEH96Modules(TModuleRegistry& registry, std::function<TZVEH96FormServices()> zveh);
