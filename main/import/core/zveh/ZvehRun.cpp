@@ -5,7 +5,9 @@
 #include <QTextDocument>
 #include <array>
 #include <exception>
+#include <stdexcept>
 #include <string>
+#include <unordered_map>
 
 #include "BTRVClientTransaction.h"
 #include "BTRVDatabase.h"
@@ -25,6 +27,14 @@ namespace st = btrieve::status;
 
 constexpr qsizetype kLineEstimate = 128;
 const QString kService = QStringLiteral("S");
+
+// A view of the run that does not open: the run ends with the notice.
+class ViewNotOpened : public std::runtime_error {
+ public:
+  explicit ViewNotOpened(const QString& notice)
+      : std::runtime_error("view not opened"), notice(notice) {}
+  QString notice;
+};
 
 // Where the worker opens a view of its own: dictionary folder, table and file of a window view,
 // taken on the main thread.
@@ -152,16 +162,27 @@ struct TZvehRun::ViewSpecs {
 
 class TZvehRun::Job {
  public:
-  struct Views {
-    TVAccess* lei = nullptr;    // the services written from H records
-    TVAccess* parts = nullptr;  // the service whose parts list is collected
-    TVAccess* ltx = nullptr;
-    TVAccess* lxn = nullptr;
-    TVAccess* mat = nullptr;
-    TVAccess* lma = nullptr;
+  // The worker's views, each opened on its first use: a file of parts lists needs no texts.
+  class Views {
+   public:
+    Views(const ViewSpecs& specs, const TBTRVDatabase& client) : specs_(specs), client_(client) {}
+    TVAccess& lei() { return *Get(lei_, specs_.lei, "ZvehRun_LEI", true); }
+    TVAccess& parts() { return *Get(parts_, specs_.lei, "ZvehRun_LEI_LMA", true); }
+    TVAccess* ltx() { return Get(ltx_, specs_.ltx, "ZvehRun_LTX", false); }
+    TVAccess* lxn() { return Get(lxn_, specs_.lxn, "ZvehRun_LXN", false); }
+    TVAccess& mat() { return *Get(mat_, specs_.mat, "ZvehRun_MAT", true); }
+    TVAccess& lma() { return *Get(lma_, specs_.lma, "ZvehRun_LMA", true); }
+
+   private:
+    TVAccess* Get(std::unique_ptr<TVAccess>& view, const ViewSpec& spec, const char* name,
+                  bool needed);
+
+    const ViewSpecs& specs_;
+    const TBTRVDatabase& client_;
+    std::unique_ptr<TVAccess> lei_, parts_, ltx_, lxn_, mat_, lma_;
   };
 
-  Job(TZvehRun& run, TBTRVDatabase& client, const Views& views);
+  Job(TZvehRun& run, TBTRVDatabase& client);
   ~Job() { Commit(); }
   void Loop();
 
@@ -193,6 +214,7 @@ class TZvehRun::Job {
   void Lese_MSatz(const TZvehM& m, int lineNo);
   void LeistungSpeichern();
   void FinishParts();
+  void ClearParts(int count);
   void ShowService(bool force);
   // Positions view on the service by key 0: 0, 4 (none) or the engine's status.
   int16_t ReadService(TVAccess& view, const QString& number);
@@ -201,10 +223,13 @@ class TZvehRun::Job {
   bool DeleteLongText(const QString& number);
   void Refused(const QString& table, const QString& key, int16_t status, bool deleting = false);
   double PartPrice(TVAccess& mat) const;
+  struct Found;
+  // The material of the reference: its record position and purchase price per unit.
+  std::optional<Found> FindMaterial(const TZvehReference& ref);
 
   TZvehRun& run_;
   TBTRVDatabase& client_;
-  const Views views_;
+  Views views_;
   const TZvehOptions& options_;
   const TZvehFirm& firm_;
   masterdata::TWKLMA_RWK parts_;   // the list being collected
@@ -218,21 +243,56 @@ class TZvehRun::Job {
   PartsService list_;
   bool partsBegun_ = false;
   std::optional<TZvehShownService> toShow_;
+  // What the run found of each material: the parts of a catalogue repeat their materials, and
+  // the run changes no material.
+  struct Found {
+    uint32_t position = 0;
+    double einkauf = 0;  // per unit
+  };
+  std::unordered_map<QString, std::optional<Found>> materials_;
+  std::unordered_map<uint32_t, double> prices_;  // the calculated purchase price by position
 };
 
-TZvehRun::Job::Job(TZvehRun& run, TBTRVDatabase& client, const Views& views)
-    : run_(run), client_(client), views_(views), options_(run.options_), firm_(run.firm_) {
+TVAccess* TZvehRun::Job::Views::Get(std::unique_ptr<TVAccess>& view, const ViewSpec& spec,
+                                    const char* name, bool needed) {
+  if (view) return view.get();
+  if (!spec.valid) {
+    if (!needed) return nullptr;
+    throw ViewNotOpened(
+        QStringLiteral("Übernahme: Leistungen, Materialien und Stücklisten nicht "
+                       "angegeben"));
+  }
+  int16_t status = 0;
+  std::unique_ptr<TVAccess> opened = spec.Open(name, client_, status);
+  if (status != 0)
+    throw ViewNotOpened(QStringLiteral("Datei %1 konnte nicht geöffnet werden (Status %2).")
+                            .arg(QString::fromStdString(spec.tableName))
+                            .arg(status));
+  view = std::move(opened);
+  return view.get();
+}
+
+TZvehRun::Job::Job(TZvehRun& run, TBTRVDatabase& client)
+    : run_(run),
+      client_(client),
+      views_(*run.specs_, client),
+      options_(run.options_),
+      firm_(run.firm_) {
   masterdata::TWKLMA_RWKServices services;
   const masterdata::TWKLMAFirmValues calc = firm_.Calc;
   services.FirmValues = [calc] { return calc; };
   const TControllFirmSettings settings = firm_.Settings;
   const bool perUnit = firm_.Mit_PreisEinh;
-  services.MaterialPrice = [settings, perUnit](TVAccess& material) {
+  services.MaterialPrice = [this, settings, perUnit](TVAccess& material) {
+    const auto known = prices_.find(material.Position());
+    if (known != prices_.end()) return known->second;
     calc::CalcMaterialPurchasePrice(settings, nullptr, material, true, true);
-    const double price = controll::NumberOf(material, "KalkEK");
-    if (!perUnit || controll::NumberOf(material, "PreisEinheit") <= 0) return price;
-    return TControllArithmetic::CalcFields(material, {}, {}, price, QStringLiteral("PreisEinheit"),
-                                           0, 2, '/');
+    double price = controll::NumberOf(material, "KalkEK");
+    if (perUnit && controll::NumberOf(material, "PreisEinheit") > 0)
+      price = TControllArithmetic::CalcFields(material, {}, {}, price,
+                                              QStringLiteral("PreisEinheit"), 0, 2, '/');
+    prices_[material.Position()] = price;
+    return price;
   };
   parts_.Services() = services;
   stored_.Services() = services;
@@ -301,6 +361,9 @@ void TZvehRun::Job::Loop() {
     if (!bytes.isEmpty()) {
       try {
         Line(DecodeLine(bytes, options_.CBDosWin), lineNo_);
+      } catch (const ViewNotOpened& missing) {
+        run_.Notice(missing.notice);
+        break;
       } catch (const std::exception&) {
         run_.Notice(kZeilenfehler + QString::number(lineNo_));
       }
@@ -313,6 +376,8 @@ void TZvehRun::Job::Loop() {
     try {
       FinishParts();
       LeistungSpeichern();
+    } catch (const ViewNotOpened& missing) {
+      run_.Notice(missing.notice);
     } catch (const std::exception&) {
       run_.Notice(kZeilenfehler + QString::number(lineNo_));
     }
@@ -411,7 +476,7 @@ void TZvehRun::Job::PutService(TVAccess& lei, bool all) {
 }
 
 bool TZvehRun::Job::DeleteLongText(const QString& number) {
-  for (TVAccess* view : {views_.lxn, views_.ltx}) {
+  for (TVAccess* view : {views_.lxn(), views_.ltx()}) {
     if (!view) continue;
     const TextOwner owner = TextStore::OwnerOf(*view, kService, {}, {}, number, {});
     if (const int16_t status = TextStore::DeleteRecords(*view, owner); status != st::kSuccess) {
@@ -424,19 +489,19 @@ bool TZvehRun::Job::DeleteLongText(const QString& number) {
 
 bool TZvehRun::Job::ReplaceLongText(const QString& number, const QStringList& lines) {
   if (!DeleteLongText(number) || lines.isEmpty()) return true;
-  if (views_.lxn) {
+  if (views_.lxn()) {
     QTextDocument doc;
     doc.setPlainText(lines.join(u'\n'));
-    const TextOwner owner = TextStore::OwnerOf(*views_.lxn, kService, {}, {}, number, {});
-    const int16_t status = TextStore::WriteChunks(*views_.lxn, owner, TextStore::RtfSource(doc));
+    const TextOwner owner = TextStore::OwnerOf(*views_.lxn(), kService, {}, {}, number, {});
+    const int16_t status = TextStore::WriteChunks(*views_.lxn(), owner, TextStore::RtfSource(doc));
     if (status != st::kSuccess) {
       Refused(QStringLiteral("LXN"), number, status);
       return false;
     }
   }
-  if (views_.ltx) {
-    const TextOwner owner = TextStore::OwnerOf(*views_.ltx, kService, {}, {}, number, {});
-    if (const int16_t status = TextStore::WriteLines(*views_.ltx, owner, lines);
+  if (views_.ltx()) {
+    const TextOwner owner = TextStore::OwnerOf(*views_.ltx(), kService, {}, {}, number, {});
+    if (const int16_t status = TextStore::WriteLines(*views_.ltx(), owner, lines);
         status != st::kSuccess) {
       Refused(QStringLiteral("LTX"), number, status);
       return false;
@@ -460,7 +525,7 @@ void TZvehRun::Job::LeistungSpeichern() {
     return;
   }
   toShow_ = TZvehShownService{s.number, s.kurz1, s.kurz2, s.key, s.iln, s.zeit, s.lohn, s.material};
-  TVAccess& lei = *views_.lei;
+  TVAccess& lei = views_.lei();
   const int16_t found = ReadService(lei, s.number);
   if (found != st::kSuccess && found != st::kKeyNotFound) {
     run_.Notice(QStringLiteral("Leistung %1 (LEI) konnte nicht gelesen werden (Status %2).")
@@ -481,7 +546,7 @@ void TZvehRun::Job::LeistungSpeichern() {
     }
     if (!options_.cbUeberschreiben) return;
     bool hasWage = false;
-    if (stored_.Read_Parts(hasWage, *views_.lma, lei))
+    if (stored_.Read_Parts(hasWage, views_.lma(), lei))
       stored_.KalkPartsAnz(lei);
     else
       Put(lei, "Netto2", Amount(s.material));
@@ -496,7 +561,7 @@ void TZvehRun::Job::LeistungSpeichern() {
     ReplaceLongText(s.number, s.longText);
   } else if (s.code == u"9" && options_.cbCanDelete && found == st::kSuccess) {
     // The parts list and the texts go with the service: none is left behind without it.
-    if (const int16_t status = stored_.DeleteParts(*views_.lma, lei); status != st::kSuccess) {
+    if (const int16_t status = stored_.DeleteParts(views_.lma(), lei); status != st::kSuccess) {
       Refused(QStringLiteral("LMA"), s.number, status, true);
       return;
     }
@@ -516,6 +581,26 @@ double TZvehRun::Job::PartPrice(TVAccess& mat) const {
   return price;
 }
 
+std::optional<TZvehRun::Job::Found> TZvehRun::Job::FindMaterial(const TZvehReference& ref) {
+  const QString key = (ref.IsEan() ? QStringLiteral("E") : QStringLiteral("M")) + ref.MaterialNr;
+  if (const auto known = materials_.find(key); known != materials_.end()) return known->second;
+  TVAccess& mat = views_.mat();
+  mat.SetIndexNumber(ref.IsEan() ? 3 : 0);
+  mat.Clear();
+  Put(mat, ref.IsEan() ? "EAN" : "M_Konto", ref.MaterialNr);
+  const int16_t status = mat.GetEqual();
+  if (status != st::kSuccess && status != st::kKeyNotFound) {
+    run_.Notice(QStringLiteral("Material %1 (MAT) konnte nicht gelesen werden (Status %2).")
+                    .arg(ref.MaterialNr)
+                    .arg(status));
+    return std::nullopt;
+  }
+  std::optional<Found> found;
+  if (status == st::kSuccess) found = Found{mat.Position(), PartPrice(mat)};
+  materials_.emplace(key, found);
+  return found;
+}
+
 void TZvehRun::Job::Lese_MSatz(const TZvehM& m, int lineNo) {
   if (!list_.active || m.LeistungsNr != list_.number) {
     const bool first = !partsBegun_;
@@ -524,7 +609,7 @@ void TZvehRun::Job::Lese_MSatz(const TZvehM& m, int lineNo) {
     list_.active = true;
     list_.number = m.LeistungsNr;
     const int16_t status = m.LeistungsNr.isEmpty() ? int16_t(st::kKeyNotFound)
-                                                   : ReadService(*views_.parts, m.LeistungsNr);
+                                                   : ReadService(views_.parts(), m.LeistungsNr);
     list_.found = status == st::kSuccess;
     if (!list_.found) {
       if (status != st::kKeyNotFound)
@@ -542,7 +627,7 @@ void TZvehRun::Job::Lese_MSatz(const TZvehM& m, int lineNo) {
   }
   // The later records of a service missing in LEI add nothing.
   if (!list_.found) return;
-  TVAccess& mat = *views_.mat;
+  TVAccess& mat = views_.mat();
   for (const TZvehPart& part : m.Teil) {
     if (part.Empty()) continue;
     const double menge = ReadQuantity(part.Menge);
@@ -551,11 +636,8 @@ void TZvehRun::Job::Lese_MSatz(const TZvehM& m, int lineNo) {
       run_.Notice(kZeilenfehler + QString::number(lineNo));
       return;
     }
-    mat.SetIndexNumber(ref->IsEan() ? 3 : 0);
-    mat.Clear();
-    Put(mat, ref->IsEan() ? "EAN" : "M_Konto", ref->MaterialNr);
-    const int16_t status = mat.GetEqual();
-    if (status != st::kSuccess) {
+    const std::optional<Found> material = FindMaterial(*ref);
+    if (!material) {
       run_.Notice(QStringLiteral("Material ") + part.RefNr +
                   QStringLiteral(" nicht in Datenbasis!"));
       continue;
@@ -568,48 +650,49 @@ void TZvehRun::Job::Lese_MSatz(const TZvehM& m, int lineNo) {
       list_.overflow = true;
       continue;
     }
-    const double price = PartPrice(mat);
-    if (!parts_.FillParts(*views_.parts, mat, list_.count + 1, 'M', mat.Position(), menge, true)) {
+    if (!parts_.FillParts(views_.parts(), mat, list_.count + 1, 'M', material->position, menge,
+                          true)) {
       run_.Notice(QStringLiteral("Material ") + part.RefNr +
                   QStringLiteral(" konnte nicht übernommen werden!"));
       continue;
     }
+    list_.sum += material->einkauf * menge;
     ++list_.count;
-    list_.sum += price * menge;
   }
 }
 
 void TZvehRun::Job::FinishParts() {
   const PartsService list = list_;
   list_ = PartsService{};
-  if (!list.active || !list.found) {
-    parts_.ClearItems();
+  if (!list.active || !list.found) return;
+  TVAccess& lei = views_.parts();
+  if (const int16_t status = ReadService(lei, list.number); status != st::kSuccess) {
+    Refused(QStringLiteral("LEI"), list.number, status);
+    ClearParts(list.count);
     return;
   }
-  TVAccess& lei = *views_.parts;
-  // The list replaces the stored one in a transaction of its own: a refusal keeps the old one.
-  Commit();
-  Begin();
-  const auto refused = [&](const QString& table, int16_t status) {
-    transaction_->Abort();
-    transaction_.reset();
-    Refused(table, list.number, status);
-  };
-  if (const int16_t status = ReadService(lei, list.number); status != st::kSuccess) {
-    refused(QStringLiteral("LEI"), status);
-  } else if (!parts_.Write_Parts(*views_.lma, lei) && parts_.WriteStatus() != 0) {
-    refused(QStringLiteral("LMA"), parts_.WriteStatus());
-  } else if (ReadService(lei, list.number) != st::kSuccess) {
-    refused(QStringLiteral("LEI"), lei.Status());
+  // The stored list is kept aside: a refused write puts it back, so that only a written list
+  // replaces it.
+  bool hasWage = false;
+  const bool hadParts = stored_.Read_Parts(hasWage, views_.lma(), lei);
+  if (!parts_.Write_Parts(views_.lma(), lei) && parts_.WriteStatus() != 0) {
+    Refused(QStringLiteral("LMA"), list.number, parts_.WriteStatus());
+    if (hadParts && parts_.WriteStatus() != masterdata::TWKLMA_RWK::kTooManyPartsStatus &&
+        !stored_.Write_Parts(views_.lma(), lei))
+      Refused(QStringLiteral("LMA"), list.number, stored_.WriteStatus());
   } else {
+    // Write_Parts reads the service's buffer only: the view still stands on its record.
     lei.SetFieldValue("Netto2", list.sum);
     PutEP(lei);
     if (const int16_t status = lei.Update(); status != st::kSuccess)
-      refused(QStringLiteral("LEI"), status);
+      Refused(QStringLiteral("LEI"), list.number, status);
   }
-  parts_.ClearItems();
-  Commit();
-  Begin();
+  ClearParts(list.count);
+}
+
+void TZvehRun::Job::ClearParts(int count) {
+  // Only the rows filled are emptied: most lists are short.
+  for (int i = 0; i < count; ++i) parts_.Items()[size_t(i)] = masterdata::PartEntry{};
 }
 
 // ---------------------------------------------------------------- TZvehRun
@@ -675,37 +758,7 @@ QStringList TZvehRun::TakeNotices() {
 
 void TZvehRun::Execute() {
   TBTRVDatabase client("ZvehRun");
-  const ViewSpecs& specs = *specs_;
-  struct Opened {
-    const ViewSpec& spec;
-    const char* name;
-    TVAccess** slot;
-    std::unique_ptr<TVAccess> view;
-  };
-  Job::Views views;
-  std::array<Opened, 6> opened{{{specs.lei, "ZvehRun_LEI", &views.lei, {}},
-                                {specs.lei, "ZvehRun_LEI_LMA", &views.parts, {}},
-                                {specs.ltx, "ZvehRun_LTX", &views.ltx, {}},
-                                {specs.lxn, "ZvehRun_LXN", &views.lxn, {}},
-                                {specs.mat, "ZvehRun_MAT", &views.mat, {}},
-                                {specs.lma, "ZvehRun_LMA", &views.lma, {}}}};
-  for (Opened& o : opened) {
-    if (!o.spec.valid) continue;
-    int16_t status = 0;
-    o.view = o.spec.Open(o.name, client, status);
-    if (status != 0) {
-      Notice(QStringLiteral("Datei %1 konnte nicht geöffnet werden (Status %2).")
-                 .arg(QString::fromStdString(o.spec.tableName))
-                 .arg(status));
-      return;
-    }
-    *o.slot = o.view.get();
-  }
-  if (!views.lei || !views.mat || !views.lma) {
-    Notice(QStringLiteral("Übernahme: Leistungen, Materialien und Stücklisten nicht angegeben"));
-    return;
-  }
-  Job job(*this, client, views);
+  Job job(*this, client);
   job.Loop();
 }
 

@@ -10,8 +10,8 @@
 // - A service is written when the next H record comes or the input ends; the parts list of a
 //   service when the M records of another service begin or the input ends, whatever the last
 //   line is. Nothing pending is written after a cancel.
-// - A parts list replaces the stored one only by being written, in a transaction of its own: a
-//   refused write leaves the stored list as it was. More than 199 parts: the rest is not added
+// - A parts list replaces the stored one only by being written: when the write is refused, the
+//   stored list read before is written back. More than 199 parts: the rest is not added
 //   and the service is named once. The M records of a service missing in LEI are dropped with a
 //   notice and nothing is written for it.
 // - Processing code "9" (with "Löschen zulassen") deletes the service's parts list, long texts
