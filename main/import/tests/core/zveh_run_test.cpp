@@ -102,7 +102,8 @@ TEST_F(ZvehRunTest, ServicesWithValuesTextsAndSearchWord) {
                // Codes other than "1" write nothing.
                HLine(QStringLiteral("5"), QStringLiteral("1.4"), QStringLiteral("100"),
                      QStringLiteral("100"))});
-  EXPECT_EQ(notices, (QStringList{TZvehRun::kKeineNummer, TZvehRun::kZeilenfehler + QStringLiteral("9")}));
+  EXPECT_EQ(notices,
+            (QStringList{TZvehRun::kKeineNummer, TZvehRun::kZeilenfehler + QStringLiteral("9")}));
 
   const std::optional<StoredService> a = Service(QStringLiteral("1.1"));
   ASSERT_TRUE(a);
@@ -278,6 +279,31 @@ TEST_F(ZvehRunTest, MoreThan199PartsKeepTheFirst199) {
   ASSERT_EQ(stored.size(), 199u);
   EXPECT_EQ(stored.back().konto, u"P199");
   EXPECT_DOUBLE_EQ(Service(QStringLiteral("5.1"))->netto2, 199);
+}
+
+// A stored list the write refuses (more than 199 parts, which the list in memory cannot hold)
+// stays as it was, and the refusal is named with the service and the status.
+TEST_F(ZvehRunTest, ARefusedListKeepsTheStoredOne) {
+  AddMaterial(QStringLiteral("M-3"), {}, 4);
+  AddService(QStringLiteral("5.2"));
+  References();
+  for (int i = 1; i <= 200; ++i) {
+    lma_->Clear();
+    lma_->SetFieldValue("Kennung", std::string("S"));
+    lma_->SetFieldValue("Pos_konto", std::string("5.2"));
+    lma_->SetFieldValue("Naechst", int64_t(i));
+    lma_->SetFieldValue("Konto", std::string("ALT"));
+    lma_->SetFieldValue("ST_Art", std::string("M"));
+    ASSERT_EQ(lma_->Insert(), 0);
+  }
+  EXPECT_EQ(RunFile(QStringLiteral("zvehnorm.097"),
+                    {MLine(QStringLiteral("5.2"), {{QStringLiteral("R3"), 100}})}),
+            QStringList{QStringLiteral("Leistung 5.2 (LMA) konnte nicht gespeichert werden "
+                                       "(Status -1).")});
+  const std::vector<StoredPart> stored = Parts(QStringLiteral("5.2"));
+  ASSERT_EQ(stored.size(), 200u);
+  EXPECT_EQ(stored.front().konto, u"ALT");
+  EXPECT_EQ(Service(QStringLiteral("5.2"))->netto2, 0);
 }
 
 }  // namespace
