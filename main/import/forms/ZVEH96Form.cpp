@@ -59,6 +59,7 @@ TZVEH96_Form::TZVEH96_Form(TZVEH96FormServices services, QWidget* parent)
   setObjectName(QStringLiteral("ZVEH96_Form"));
   setWindowTitle(kCaption);
   setMinimumSize(kMinWidth, kMinHeight);
+  resize(kWidth, kHeight);
   OpenViews();
   run_ = std::make_unique<zveh::TZvehRun>(Messages());
   run_->Files = {views_.at(kTableService).get(), views_.at(kTableLongText).get(),
@@ -186,7 +187,7 @@ QWidget* TZVEH96_Form::BuildSettingsPage() {
   QLabel* copyright = AddLabel(header, QStringLiteral("LabelCopyright"));
   copyright->setWordWrap(true);
   form->addRow(copyright);
-  layout->addWidget(header, 1);
+  layout->addWidget(header, 3);
 
   auto* right = new QVBoxLayout;
   auto* options = new QGroupBox(QStringLiteral("Einstellungen"), page);
@@ -235,7 +236,7 @@ QWidget* TZVEH96_Form::BuildSettingsPage() {
   right->addStretch(1);
   right->addWidget(
       AddLabel(page, QStringLiteral("LabelVersion"), QStringLiteral("ZVEH-Version 1.01")));
-  layout->addLayout(right);
+  layout->addLayout(right, 2);
   return page;
 }
 
@@ -433,7 +434,9 @@ bool TZVEH96_Form::LoadFileView(const QString& fileName) {
 
 void TZVEH96_Form::ShowHeader(const zveh::TZvehHeader& header) {
   const auto set = [this](const char* name, const QString& value) {
-    fields_.at(QLatin1String(name))->setText(value);
+    QLineEdit* field = fields_.at(QLatin1String(name));
+    field->setText(value);
+    field->setCursorPosition(0);
   };
   set("EditInfo1", header.V.Infotext1);
   set("EditInfo2", header.V.Infotext2);

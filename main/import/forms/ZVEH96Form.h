@@ -57,7 +57,9 @@ class TZVEH96_Form : public QMainWindow {
   inline static const QString kCaption = QStringLiteral("ZVEH 01/96");
   inline static const QString kInArbeit = QStringLiteral("Datenübernahme in Arbeit!");
   inline static const QString kAbbrechen = QStringLiteral("Datenübernahme abbrechen!?");
-  inline static const QString kFilter = QStringLiteral("ZVEHNORM (ZVEHNORM.*);;Alle Dateien (*.*)");
+  // The file names of a delivery in either case: the folder may come from a DOS disk.
+  inline static const QString kFilter =
+      QStringLiteral("ZVEHNORM (ZVEHNORM.* zvehnorm.* Zvehnorm.*);;Alle Dateien (*.*)");
   inline static const QString kLaeuft = QStringLiteral(
       "Die Datenübernahme läuft. Dieser Vorgang kann je nach Datenmenge einige Zeit in Anspruch "
       "nehmen.");
@@ -67,6 +69,8 @@ class TZVEH96_Form : public QMainWindow {
       QStringLiteral("Die Datenübernahme wurde durch den Anwender abgebrochen.");
   static constexpr int kMinWidth = 497;
   static constexpr int kMinHeight = 382;
+  static constexpr int kWidth = 680;
+  static constexpr int kHeight = 480;
 
   explicit TZVEH96_Form(TZVEH96FormServices services, QWidget* parent = nullptr);
   ~TZVEH96_Form() override;
