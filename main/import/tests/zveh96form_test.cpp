@@ -125,7 +125,8 @@ TEST_F(ZVEH96FormTest, AChosenFileIsShownWithItsHeaderAndNothingWritten) {
         HLine(k1, QStringLiteral("9.1"), QStringLiteral("100"), QStringLiteral("100"))};
     if (!withK) lines.removeAt(1);
     Choose(QStringLiteral("zvehnorm.000"), lines);
-    EXPECT_EQ(asked_.last(), QStringLiteral("Datei wählen|") + Root() + u'|' + TZVEH96_Form::kFilter);
+    EXPECT_EQ(asked_.last(),
+              QStringLiteral("Datei wählen|") + Root() + u'|' + TZVEH96_Form::kFilter);
     EXPECT_EQ(FieldText("EditInfo1"), u"Leistungen");
     EXPECT_EQ(FieldText("EditWaehrung"), u"EUR");
     EXPECT_EQ(FieldText("EditVersion"), u"0101");
@@ -135,7 +136,8 @@ TEST_F(ZVEH96FormTest, AChosenFileIsShownWithItsHeaderAndNothingWritten) {
     EXPECT_TRUE(form.Pages()->isTabVisible(TZVEH96_Form::Datenansicht));
     EXPECT_EQ(form.Pages()->currentIndex(), TZVEH96_Form::Einstellungen);
     EXPECT_EQ(form.DataView()->toPlainText().split(u'\n').size(), lines.size());
-    EXPECT_EQ(form.Label(QStringLiteral("LabelDateiname"))->text(), QStringLiteral("Dateiname: ") + file_);
+    EXPECT_EQ(form.Label(QStringLiteral("LabelDateiname"))->text(),
+              QStringLiteral("Dateiname: ") + file_);
     EXPECT_TRUE(form.Button(QStringLiteral("T_Button_Bearbeiten"))->isEnabled());
     EXPECT_FALSE(Service(QStringLiteral("9.1")));
   }
