@@ -1517,6 +1517,12 @@ void RegisterProgramModules(THauptform& mainForm) {
     };
     return services;
   });
+  // The ZVEH 01/96 import: services, long texts and parts lists in a run of each window's own.
+  RegisterZVEH96Modules(mainForm.Modules(), [&mainForm] {
+    TZVEH96FormServices services;
+    services.Controll = &mainForm.Controll();
+    return services;
+  });
   // The open items: on its first activation the window takes the invoices over that the journal
   // (or the receipts book, when in use) has not handed over yet.
   RegisterReceivablesModules(mainForm.Modules(), [&mainForm, shared] {

@@ -1,36 +1,42 @@
 #include "import/forms/ImportModules.h"
 
+#include <utility>
 #include "foundation/modules/ModuleIds.h"
 #include "foundation/modules/ModuleRegistry.h"
 #include "import/forms/DatanormDIREKT.h"
 
+namespace {
+
+// Each opening creates a Form on the services that services gives at that moment.
+template <class Form, class Services>
+void RegisterForm(TModuleRegistry& registry, int module, std::function<Services()> services) {
+  TModuleWindowFactory factory;
+  factory.Create = [services]() -> QWidget* { return new Form(services()); };
+  factory.PlacementSection = Form::kPlacementSection;
+  registry.Register(module, factory);
+}
+
+}  // namespace
+
 void RegisterImportModules(TModuleRegistry& registry,
                            std::function<TDatanormFormServices()> datanorm) {
-  TModuleWindowFactory factory;
-  factory.Create = [datanorm]() -> QWidget* { return new TDatanorm_Form(datanorm()); };
-  factory.PlacementSection = TDatanorm_Form::kPlacementSection;
-  registry.Register(module_ids::Datanorm_Form, factory);
+  RegisterForm<TDatanorm_Form>(registry, module_ids::Datanorm_Form, std::move(datanorm));
 }
 
 void RegisterEldanormModule(TModuleRegistry& registry, std::function<TELDA96FormServices()> elda) {
-  TModuleWindowFactory factory;
-  factory.Create = [elda]() -> QWidget* { return new TELDA96_Form(elda()); };
-  factory.PlacementSection = TELDA96_Form::kPlacementSection;
-  registry.Register(module_ids::ELDA96_Form, factory);
+  RegisterForm<TELDA96_Form>(registry, module_ids::ELDA96_Form, std::move(elda));
 }
 
 void RegisterDatenImpModule(TModuleRegistry& registry,
                             std::function<TDatenImpServices()> dataImport) {
-  TModuleWindowFactory factory;
-  factory.Create = [dataImport]() -> QWidget* { return new TDatenImp(dataImport()); };
-  factory.PlacementSection = TDatenImp::kPlacementSection;
-  registry.Register(module_ids::DatenImp, factory);
+  RegisterForm<TDatenImp>(registry, module_ids::DatenImp, std::move(dataImport));
 }
 
 void RegisterDirectModules(TModuleRegistry& registry,
                            std::function<TDatanormDIREKTServices()> direct) {
-  TModuleWindowFactory factory;
-  factory.Create = [direct]() -> QWidget* { return new TDatanormDIREKT(direct()); };
-  factory.PlacementSection = TDatanormDIREKT::kPlacementSection;
-  registry.Register(module_ids::DatanormDIREKT, factory);
+  RegisterForm<TDatanormDIREKT>(registry, module_ids::DatanormDIREKT, std::move(direct));
+}
+
+void RegisterZVEH96Modules(TModuleRegistry& registry, std::function<TZVEH96FormServices()> zveh) {
+  RegisterForm<TZVEH96_Form>(registry, module_ids::ZVEH96_Form, std::move(zveh));
 }

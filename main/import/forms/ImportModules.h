@@ -6,6 +6,7 @@
 #include "import/forms/DatanormForm.h"
 #include "import/forms/DatenImp.h"
 #include "import/forms/ELDA96Form.h"
+#include "import/forms/ZVEH96Form.h"
 
 class TModuleRegistry;
 
@@ -29,3 +30,7 @@ struct TDatanormDIREKTServices;
 // "Datanorm_Direkt"). Each opening creates a TDatanormDIREKT on the services direct gives then.
 void RegisterDirectModules(TModuleRegistry& registry,
                            std::function<TDatanormDIREKTServices()> direct);
+
+// Registers the ZVEH 01/96 import as module 46 ("&ZVEH 01/96", placement section "ZVEH96"). Each
+// opening creates a TZVEH96_Form on the services zveh gives at that moment.
+void RegisterZVEH96Modules(TModuleRegistry& registry, std::function<TZVEH96FormServices()> zveh);
