@@ -215,6 +215,8 @@ TTakeOverResult WriteItemIntoPosition(TPos_Kalk& kalk, const TTakeOverViews& vie
       if (item.net != 0) p.SetNumber(KindLevel("NETTO", 2, n).c_str(), item.net);
     p.SetText("KENNUNG", QString(kind));
     p.SetText("POS_KONTO", item.account);
+    // Without a catalogue record the handed-over unit is the only one the position gets.
+    if (!item.unit.trimmed().isEmpty()) p.SetText("EM", item.unit.trimmed());
     result.line1 = item.text;
     result.line2 = item.text2;
     writeQuantity();

@@ -272,10 +272,12 @@ TEST_F(TakeOverTest, AnItemNotInTheCatalogueLeavesThePositionAsItWas) {
   free.text = QStringLiteral("Freies Material");
   free.net = 4;
   free.time = 12;
+  free.unit = QStringLiteral(" m ");
   const TTakeOverResult result = Take(free);
   EXPECT_EQ(result.outcome, TTakeOverResult::Written) << "a material not found is a free one";
   EXPECT_FALSE(result.found);
   EXPECT_EQ(Trimmed(*pos_, "KENNUNG"), u"M");
+  EXPECT_EQ(Trimmed(*pos_, "EM"), u"m") << "an imported article keeps its unit";
   EXPECT_EQ(Real(*pos_, "NETTO22"), 4);
   EXPECT_EQ(Real(*pos_, "ZEIT13"), 12);
 }
