@@ -214,7 +214,6 @@ TGroupPriceResult TGroupPrices::Gruppenpreis_LIP(const TGroupPriceSelection& sel
   while (rows.Next()) {
     progress.Step();
     if (Trimmed(lip.FieldText(l.lifNr)) != supplier) continue;
-    const QString article = rows.Konto();
     double vk = Field(lip, l.vk);
     double ek = Field(lip, l.ek);
     const double oldEk = R(ek), oldVk = R(vk), oldRab1 = Field(lip, l.rab1);
@@ -247,7 +246,7 @@ TGroupPriceResult TGroupPrices::Gruppenpreis_LIP(const TGroupPriceSelection& sel
     if (R(ek) != oldEk || R(vk) != oldVk || R(rab1) != R(oldRab1))
       lip.SetFieldValue(l.aenderung, today);
     if (const int16_t s = lip.Update(); s != 0) {
-      result.notices << Refused("LIP", article, s);
+      result.notices << Refused("LIP", rows.Konto(), s);
       continue;
     }
     ++result.rows;
@@ -258,6 +257,7 @@ TGroupPriceResult TGroupPrices::Gruppenpreis_LIP(const TGroupPriceSelection& sel
     const MatFields& m = *matFields;
     mat.SetIndexNumber(0);
     mat.Clear();
+    const QString article = rows.Konto();
     mat.SetFieldValue(m.konto, article.toStdString());
     if (const int16_t found = mat.GetEqual(); found != 0) {
       if (found != st::kKeyNotFound) result.notices << Refused("MAT", article, found);
