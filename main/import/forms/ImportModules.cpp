@@ -10,3 +10,10 @@ void RegisterImportModules(TModuleRegistry& registry,
   factory.PlacementSection = TDatanorm_Form::kPlacementSection;
   registry.Register(module_ids::Datanorm_Form, factory);
 }
+
+void RegisterEldanormModule(TModuleRegistry& registry, std::function<TELDA96FormServices()> elda) {
+  TModuleWindowFactory factory;
+  factory.Create = [elda]() -> QWidget* { return new TELDA96_Form(elda()); };
+  factory.PlacementSection = TELDA96_Form::kPlacementSection;
+  registry.Register(module_ids::ELDA96_Form, factory);
+}

@@ -320,7 +320,7 @@ void TDatanormSets::Set_Uebernahme() {
     if (notice_) notice_(QStringLiteral("Setübernahme: Dateien nicht angegeben"));
     return;
   }
-  Pass pass{*this, *f.set, *f.mat, *f.lei, *f.leiDst, *f.lma, *f.ltx, parts_};
+  Pass pass{*this, *f.set, *f.mat, *f.lei, *f.leiDst, *f.lma, *f.ltx, parts_, {}};
   int value = 0;
   if (progress_) progress_(value);
   QElapsedTimer events;

@@ -617,7 +617,9 @@ TEST_F(DatanormRunTest, SetRecordsAndTheEndStepsPasses) {
     EXPECT_EQ(Count(*set), c.setRecords);
     EXPECT_EQ(passes, c.passes);
     EXPECT_EQ(host_.notices, c.notices);
-    if (!c.notices.isEmpty()) EXPECT_EQ(host_.noticeCaption, "Hinweis");
+    if (!c.notices.isEmpty()) {
+      EXPECT_EQ(host_.noticeCaption, "Hinweis");
+    }
     EXPECT_FALSE(run_->InArbeit());
     EXPECT_TRUE(run_->Check_Thread_Aktiv());
   }

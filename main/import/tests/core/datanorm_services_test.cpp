@@ -120,7 +120,9 @@ TEST_F(DatanormServicesTest, NewServicesTakeThePricePerUnitAndKeepTheirOtherShar
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    if (Read("L1")) ASSERT_EQ(lei_->Delete(), 0);
+    if (Read("L1")) {
+      ASSERT_EQ(lei_->Delete(), 0);
+    }
     if (c.storedNetto1 >= 0) Service("L1", c.storedNetto1);
     // 123.45 for 100 units.
     ASSERT_TRUE(Run("A;N;L1;00;Kabelmontage;je Meter;1;2;m;12345;;101;\r\n"));
@@ -165,7 +167,9 @@ TEST_F(DatanormServicesTest, ChangeRecordsChangeOnlyWhatTheyCarry) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    if (Read("L4")) ASSERT_EQ(lei_->Delete(), 0);
+    if (Read("L4")) {
+      ASSERT_EQ(lei_->Delete(), 0);
+    }
     Service("L4", 7);
     ASSERT_TRUE(Run(c.line));
     ASSERT_TRUE(Read("L4"));
@@ -261,7 +265,9 @@ TEST_F(DatanormServicesTest, ARenumberedServiceTakesItsPartsListAndTexts) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     for (const char* number : {"L1", "L9"})
-      if (Read(number)) ASSERT_EQ(lei_->Delete(), 0);
+      if (Read(number)) {
+        ASSERT_EQ(lei_->Delete(), 0);
+      }
     lma_->SetIndexNumber(0);
     while (lma_->GetFirst() == 0) ASSERT_EQ(lma_->Delete(), 0);
     Service("L1", 3);
