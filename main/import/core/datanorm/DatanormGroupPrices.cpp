@@ -85,8 +85,9 @@ struct Fields {
 class Selection {
  public:
   Selection(TVAccess& view, const Fields& fields, const TGroupPriceSelection& bounds,
-            TGroupPriceHost& host, QStringList& notices, const char* file)
+            TGroupPriceHost& host, QStringList& notices, const char* file, TBatchedWrites& batch)
       : view_(view),
+        batch_(batch),
         f_(fields),
         kontoVon_(bounds.KontoVon.toStdString()),
         kontoBis_(bounds.Kontobis.toStdString()),
@@ -102,6 +103,7 @@ class Selection {
 
   bool Next() {
     for (;;) {
+      batch_.Events();
       if (host_.Abbruch()) return false;
       const int16_t status = first_ ? view_.GetGreaterOrEqual() : view_.GetNext();
       first_ = false;
@@ -133,6 +135,7 @@ class Selection {
   }
 
   TVAccess& view_;
+  TBatchedWrites& batch_;
   const Fields f_;
   const std::string kontoVon_, kontoBis_, wgVon_, wgBis_, rgVon_, rgBis_, bestellVon_, bestellBis_;
   std::string konto_;
@@ -206,7 +209,7 @@ TGroupPriceResult TGroupPrices::Gruppenpreis_LIP(const TGroupPriceSelection& sel
   lip.SetFieldValue(l.lifNr, liefNr_.toStdString());
   Progress progress(host_);
   Selection rows(lip, {l.konto, l.warGrp, l.rabGrp, l.bestell}, selection, host_, result.notices,
-                 "LIP");
+                 "LIP", batch);
   const std::string today = today_.toStdString();
   const std::string supplier = liefNr_.toStdString();
   std::optional<MatFields> matFields;
@@ -297,7 +300,7 @@ TGroupPriceResult TGroupPrices::Gruppenpreis_MAT(const TGroupPriceSelection& sel
   mat.SetFieldValue(m.konto, selection.KontoVon.toStdString());
   Progress progress(host_);
   Selection materials(mat, {m.konto, m.warGrp, m.rabGrp, m.bestell}, selection, host_,
-                      result.notices, "MAT");
+                      result.notices, "MAT", batch);
   const std::string today = todayShort_.toStdString();
   while (materials.Next()) {
     progress.Step();
