@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 
 #include "ControllKeys.h"
@@ -145,6 +146,24 @@ class Selection {
   bool first_ = true;
 };
 
+// The supplier's discount groups as the run meets them: each code is asked of the host once, the
+// groups do not change while the run goes.
+class GroupCache {
+ public:
+  explicit GroupCache(TGroupPriceHost& host) : host_(host) {}
+  const TDiscountGroupFound& Find(std::string_view code) {
+    const std::string key(Trimmed(code));
+    auto at = groups_.find(key);
+    if (at == groups_.end())
+      at = groups_.emplace(key, host_.FindDiscountGroup(QString::fromStdString(key))).first;
+    return at->second;
+  }
+
+ private:
+  TGroupPriceHost& host_;
+  std::unordered_map<std::string, TDiscountGroupFound> groups_;
+};
+
 // ProgressBar1: advances by 1 and starts again at 0 after 100; 0 at the end.
 class Progress {
  public:
@@ -208,6 +227,7 @@ TGroupPriceResult TGroupPrices::Gruppenpreis_LIP(const TGroupPriceSelection& sel
   lip.SetFieldValue(l.konto, selection.KontoVon.toStdString());
   lip.SetFieldValue(l.lifNr, liefNr_.toStdString());
   Progress progress(host_);
+  GroupCache groups(host_);
   Selection rows(lip, {l.konto, l.warGrp, l.rabGrp, l.bestell}, selection, host_, result.notices,
                  "LIP", batch);
   const std::string today = today_.toStdString();
@@ -221,7 +241,7 @@ TGroupPriceResult TGroupPrices::Gruppenpreis_LIP(const TGroupPriceSelection& sel
     double ek = Field(lip, l.ek);
     const double oldEk = R(ek), oldVk = R(vk), oldRab1 = Field(lip, l.rab1);
     double rab1 = oldRab1;
-    const TDiscountGroupFound group = host_.FindDiscountGroup(Text(lip, l.rabGrp));
+    const TDiscountGroupFound& group = groups.Find(lip.FieldText(l.rabGrp));
     if (options.Werkspreis) {
       double multi = group.found ? group.multi : 100;
       QString kind = group.found ? group.rabKennung : QString();
@@ -232,8 +252,7 @@ TGroupPriceResult TGroupPrices::Gruppenpreis_LIP(const TGroupPriceSelection& sel
         base = werks;
       } else if (netto != 0) {
         base = netto;
-        if (const TDiscountGroupFound net = host_.FindDiscountGroup(QStringLiteral("000"));
-            net.found) {
+        if (const TDiscountGroupFound& net = groups.Find("000"); net.found) {
           kind = net.rabKennung;
           multi = net.multi;
         }
@@ -299,6 +318,7 @@ TGroupPriceResult TGroupPrices::Gruppenpreis_MAT(const TGroupPriceSelection& sel
   mat.Clear();
   mat.SetFieldValue(m.konto, selection.KontoVon.toStdString());
   Progress progress(host_);
+  GroupCache groups(host_);
   Selection materials(mat, {m.konto, m.warGrp, m.rabGrp, m.bestell}, selection, host_,
                       result.notices, "MAT", batch);
   const std::string today = todayShort_.toStdString();
@@ -307,7 +327,7 @@ TGroupPriceResult TGroupPrices::Gruppenpreis_MAT(const TGroupPriceSelection& sel
     mat.SetFieldValue(m.neuDatum, today);
     const double vk = Field(mat, m.verkauf);
     double ek = Field(mat, m.einkauf);
-    const TDiscountGroupFound group = host_.FindDiscountGroup(Text(mat, m.rabGrp));
+    const TDiscountGroupFound& group = groups.Find(mat.FieldText(m.rabGrp));
     if (group.found && ApplyKind(group.rabKennung, group.multi, vk, ek)) {
       mat.SetFieldValue(m.rabatt1,
                         Is(group.rabKennung, "1") ? group.multi : R((1 - group.multi) * 100));
