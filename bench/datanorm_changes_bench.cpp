@@ -416,5 +416,6 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   g_fixture.reset();
+  SetMessageService(nullptr);
   return 0;
 }

@@ -737,7 +737,8 @@ int16_t TVAccessTransaction::Request(uint16_t operation) {
   std::array<uint8_t, btrieve::kMaxKeyLength> key{};
   uint8_t none = 0;
   uint16_t length = 0;
-  return BTRVID(operation, block.data(), &none, length, key.data(), 0, ClientId());
+  return BTRVID(operation, block.data(), &none, length, key.data(), 0,
+                client_ ? client_->ClientRec().data() : ClientId());
 }
 
 int16_t TVAccessTransaction::Begin() {

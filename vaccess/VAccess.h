@@ -286,13 +286,16 @@ class TVAccess {
   std::vector<TVAccessLink*> links_;
 };
 
-// A transaction of the client every control works under (the default database's), so that the
-// stores of several controls land whole or not at all. Begin joins a transaction that is running
-// already for the client (its owner then ends it, and Commit and Abort leave it alone); the
-// destructor aborts a transaction that was begun here and not committed, and never throws.
+// A transaction of the client every control works under (the default database's), or of the
+// client given (a worker's controls work under their own), so that the stores of several controls
+// land whole or not at all. Begin joins a transaction that is running already for the client (its
+// owner then ends it, and Commit and Abort leave it alone); the destructor aborts a transaction
+// that was begun here and not committed, and never throws.
 class TVAccessTransaction {
  public:
   TVAccessTransaction() = default;
+  // client null: the default database's.
+  explicit TVAccessTransaction(const TBTRVDatabase* client) : client_(client) {}
   ~TVAccessTransaction();
   TVAccessTransaction(const TVAccessTransaction&) = delete;
   TVAccessTransaction& operator=(const TVAccessTransaction&) = delete;
@@ -308,6 +311,7 @@ class TVAccessTransaction {
 
  private:
   int16_t Request(uint16_t operation);
+  const TBTRVDatabase* client_ = nullptr;
   bool own_ = false;
 };
 

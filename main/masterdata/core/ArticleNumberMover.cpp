@@ -104,10 +104,12 @@ void DeleteArticleRecords(const TArticleFiles& f, const TArticleRecords& r) {
   if (f.lxn) DeleteRecords(*f.lxn, r.chunks, "LXN");
 }
 
-// Runs the work in one transaction; a step that fails aborts it and gives its status and file.
-TArticleMoveResult InTransaction(const std::function<void(TArticleMoveResult&)>& work) {
+// Runs the work in one transaction of the client the views work under; a step that fails aborts
+// it and gives its status and file.
+TArticleMoveResult InTransaction(const TVAccess& view,
+                                 const std::function<void(TArticleMoveResult&)>& work) {
   TArticleMoveResult result;
-  TVAccessTransaction transaction;
+  TVAccessTransaction transaction(view.Client());
   try {
     CheckStep(transaction.Begin(), "");
     work(result);
@@ -169,7 +171,7 @@ TArticleMoveResult ArticleNumberMover::Move(const QString& sourceNumber,
   const std::string newNumber = target.toStdString();
   const QString placeNumber = TControllKeys::LeftJustify(target, kNumberLength);
 
-  TArticleMoveResult result = InTransaction([&](TArticleMoveResult& done) {
+  TArticleMoveResult result = InTransaction(mat, [&](TArticleMoveResult& done) {
     if (remove) CheckSourceRecord(lookup, sourcePosition, source);
     const TArticleRecords r = CollectArticle(files_, source);
     // Every copy is written before anything of the source goes.
@@ -222,7 +224,7 @@ TArticleMoveResult ArticleNumberMover::Delete(const QString& articleNumber) {
   TVAccess& mat = *files_.mat;
   const uint32_t position = mat.Position();
   const std::vector<uint8_t> shown(mat.RecordBuffer(), mat.RecordBuffer() + mat.BufferSize());
-  TArticleMoveResult result = InTransaction([&](TArticleMoveResult& done) {
+  TArticleMoveResult result = InTransaction(mat, [&](TArticleMoveResult& done) {
     CheckSourceRecord(*files_.lookup, position, article);
     const TArticleRecords r = CollectArticle(files_, article);
     DeleteArticleRecords(files_, r);

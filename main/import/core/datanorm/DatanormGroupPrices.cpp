@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 
 #include "ControllKeys.h"
@@ -85,8 +86,9 @@ struct Fields {
 class Selection {
  public:
   Selection(TVAccess& view, const Fields& fields, const TGroupPriceSelection& bounds,
-            TGroupPriceHost& host, QStringList& notices, const char* file)
+            TGroupPriceHost& host, QStringList& notices, const char* file, TBatchedWrites& batch)
       : view_(view),
+        batch_(batch),
         f_(fields),
         kontoVon_(bounds.KontoVon.toStdString()),
         kontoBis_(bounds.Kontobis.toStdString()),
@@ -102,6 +104,7 @@ class Selection {
 
   bool Next() {
     for (;;) {
+      batch_.Events();
       if (host_.Abbruch()) return false;
       const int16_t status = first_ ? view_.GetGreaterOrEqual() : view_.GetNext();
       first_ = false;
@@ -133,6 +136,7 @@ class Selection {
   }
 
   TVAccess& view_;
+  TBatchedWrites& batch_;
   const Fields f_;
   const std::string kontoVon_, kontoBis_, wgVon_, wgBis_, rgVon_, rgBis_, bestellVon_, bestellBis_;
   std::string konto_;
@@ -140,6 +144,24 @@ class Selection {
   QStringList& notices_;
   const char* file_;
   bool first_ = true;
+};
+
+// The supplier's discount groups as the run meets them: each code is asked of the host once, the
+// groups do not change while the run goes.
+class GroupCache {
+ public:
+  explicit GroupCache(TGroupPriceHost& host) : host_(host) {}
+  const TDiscountGroupFound& Find(std::string_view code) {
+    const std::string key(Trimmed(code));
+    auto at = groups_.find(key);
+    if (at == groups_.end())
+      at = groups_.emplace(key, host_.FindDiscountGroup(QString::fromStdString(key))).first;
+    return at->second;
+  }
+
+ private:
+  TGroupPriceHost& host_;
+  std::unordered_map<std::string, TDiscountGroupFound> groups_;
 };
 
 // ProgressBar1: advances by 1 and starts again at 0 after 100; 0 at the end.
@@ -205,8 +227,9 @@ TGroupPriceResult TGroupPrices::Gruppenpreis_LIP(const TGroupPriceSelection& sel
   lip.SetFieldValue(l.konto, selection.KontoVon.toStdString());
   lip.SetFieldValue(l.lifNr, liefNr_.toStdString());
   Progress progress(host_);
+  GroupCache groups(host_);
   Selection rows(lip, {l.konto, l.warGrp, l.rabGrp, l.bestell}, selection, host_, result.notices,
-                 "LIP");
+                 "LIP", batch);
   const std::string today = today_.toStdString();
   const std::string supplier = liefNr_.toStdString();
   std::optional<MatFields> matFields;
@@ -214,12 +237,11 @@ TGroupPriceResult TGroupPrices::Gruppenpreis_LIP(const TGroupPriceSelection& sel
   while (rows.Next()) {
     progress.Step();
     if (Trimmed(lip.FieldText(l.lifNr)) != supplier) continue;
-    const QString article = rows.Konto();
     double vk = Field(lip, l.vk);
     double ek = Field(lip, l.ek);
     const double oldEk = R(ek), oldVk = R(vk), oldRab1 = Field(lip, l.rab1);
     double rab1 = oldRab1;
-    const TDiscountGroupFound group = host_.FindDiscountGroup(Text(lip, l.rabGrp));
+    const TDiscountGroupFound& group = groups.Find(lip.FieldText(l.rabGrp));
     if (options.Werkspreis) {
       double multi = group.found ? group.multi : 100;
       QString kind = group.found ? group.rabKennung : QString();
@@ -230,8 +252,7 @@ TGroupPriceResult TGroupPrices::Gruppenpreis_LIP(const TGroupPriceSelection& sel
         base = werks;
       } else if (netto != 0) {
         base = netto;
-        if (const TDiscountGroupFound net = host_.FindDiscountGroup(QStringLiteral("000"));
-            net.found) {
+        if (const TDiscountGroupFound& net = groups.Find("000"); net.found) {
           kind = net.rabKennung;
           multi = net.multi;
         }
@@ -247,7 +268,7 @@ TGroupPriceResult TGroupPrices::Gruppenpreis_LIP(const TGroupPriceSelection& sel
     if (R(ek) != oldEk || R(vk) != oldVk || R(rab1) != R(oldRab1))
       lip.SetFieldValue(l.aenderung, today);
     if (const int16_t s = lip.Update(); s != 0) {
-      result.notices << Refused("LIP", article, s);
+      result.notices << Refused("LIP", rows.Konto(), s);
       continue;
     }
     ++result.rows;
@@ -258,6 +279,7 @@ TGroupPriceResult TGroupPrices::Gruppenpreis_LIP(const TGroupPriceSelection& sel
     const MatFields& m = *matFields;
     mat.SetIndexNumber(0);
     mat.Clear();
+    const QString article = rows.Konto();
     mat.SetFieldValue(m.konto, article.toStdString());
     if (const int16_t found = mat.GetEqual(); found != 0) {
       if (found != st::kKeyNotFound) result.notices << Refused("MAT", article, found);
@@ -296,15 +318,16 @@ TGroupPriceResult TGroupPrices::Gruppenpreis_MAT(const TGroupPriceSelection& sel
   mat.Clear();
   mat.SetFieldValue(m.konto, selection.KontoVon.toStdString());
   Progress progress(host_);
+  GroupCache groups(host_);
   Selection materials(mat, {m.konto, m.warGrp, m.rabGrp, m.bestell}, selection, host_,
-                      result.notices, "MAT");
+                      result.notices, "MAT", batch);
   const std::string today = todayShort_.toStdString();
   while (materials.Next()) {
     progress.Step();
     mat.SetFieldValue(m.neuDatum, today);
     const double vk = Field(mat, m.verkauf);
     double ek = Field(mat, m.einkauf);
-    const TDiscountGroupFound group = host_.FindDiscountGroup(Text(mat, m.rabGrp));
+    const TDiscountGroupFound& group = groups.Find(mat.FieldText(m.rabGrp));
     if (group.found && ApplyKind(group.rabKennung, group.multi, vk, ek)) {
       mat.SetFieldValue(m.rabatt1,
                         Is(group.rabKennung, "1") ? group.multi : R((1 - group.multi) * 100));

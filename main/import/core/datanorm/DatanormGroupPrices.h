@@ -56,7 +56,7 @@ struct TGroupPriceFiles {
 class TGroupPriceHost {
  public:
   virtual ~TGroupPriceHost() = default;
-  // The supplier's discount group of that code (FindDiscountGroup).
+  // The supplier's discount group of that code (FindDiscountGroup); asked once per code and run.
   virtual TDiscountGroupFound FindDiscountGroup(const QString& code) = 0;
   // A question with Yes and No; true for Yes.
   virtual bool Ask(const QString& text) = 0;

@@ -109,9 +109,10 @@ std::vector<TRecordCopy> ArticleRows(TVAccess& view, const char* file, const cha
 
 }  // namespace
 
-std::unique_ptr<TVAccess> OpenSecondView(const TVAccess& view, int16_t& status) {
+std::unique_ptr<TVAccess> OpenSecondView(const TVAccess& view, int16_t& status,
+                                         const TBTRVDatabase* client) {
   auto second = std::make_unique<TVAccess>(view.Name() + "_Zweit");
-  second->SetClient(view.Client());
+  second->SetClient(client ? client : view.Client());
   second->SetTableName(view.TableName());
   second->SetDdfPath(view.DdfPath());
   second->SetLocation(view.Location());

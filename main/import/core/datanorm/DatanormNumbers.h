@@ -27,6 +27,7 @@
 #include <cstdint>
 #include <memory>
 
+class TBTRVDatabase;
 class TVAccess;
 
 namespace dnorm {
@@ -76,8 +77,10 @@ struct TNumberChangeResult {
 // "Artikelnummeränderung nicht möglich: "<old>" kann nicht in "<Kurztext1>" geändert werden."
 QString NumberChangeRefusal(const QString& oldNumber, const QString& kurztext1);
 
-// A second view on the file of `view`, under its client, opened; `status` is the open's.
-std::unique_ptr<TVAccess> OpenSecondView(const TVAccess& view, int16_t& status);
+// A second view on the file of `view`, under its client (or the one given), opened; `status` is
+// the open's.
+std::unique_ptr<TVAccess> OpenSecondView(const TVAccess& view, int16_t& status,
+                                         const TBTRVDatabase* client = nullptr);
 
 // MAT_NummerAendern, with MAT_REF_Eintragen. Needs mat, matLookup, lag, ltx.
 TNumberChangeResult ChangeMaterialNumber(const TNumberChangeFiles& files,

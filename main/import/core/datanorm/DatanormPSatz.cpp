@@ -92,7 +92,7 @@ void TDatanormPSatz::Article(int i, const TPSatzArticle& p) {
   Work w;
   const bool kept = settings_.keepSupplierPrices;
   const QString number = p.ArtikelNr.trimmed();
-  mat_.Clear();
+  // The material buffer is cleared where the material is read.
   if (lip_) lip_->Clear();
 
   // The material of that number on key 0: found, or told when the engine refused the read.

@@ -59,6 +59,7 @@ TReferencePass Rekey(TVAccess& ref, TVAccess& lma, const std::function<void(int)
   int16_t status = ref.GetFirst();
   for (; status == 0; status = ref.GetNext()) {
     bar.Step();
+    batch.Events();
     const QString place = QString::fromStdString(ref.FieldText("KeyLei"));
     const QString keyNeu = Text(ref, "KeyNeu");
     const QString keyAlt = Text(ref, "KeyAlt");
@@ -142,6 +143,7 @@ TReferencePass TDatanormReference::Build() {
     SetText(lma_, "Kennung", QStringLiteral("S"));
     for (int16_t s = lma_.GetGreaterOrEqual(); s == 0; s = lma_.GetNext()) {
       bar.Step();
+      batch.Events();
       if (Text(lma_, "ST_Art") != u"M") continue;
       ref_.Clear();
       SetText(ref_, "KeyAlt", Text(lma_, "Konto"));

@@ -89,6 +89,10 @@ void TBatchedWrites::Step() {
     Commit();
     Begin();
   }
+  Events();
+}
+
+void TBatchedWrites::Events() {
   if (since_.elapsed() >= kEventsMs) {
     if (events_) events_();
     since_.restart();

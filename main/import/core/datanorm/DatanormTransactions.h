@@ -51,8 +51,10 @@ class TBatchedWrites {
                  std::function<void(int16_t)> failed);
   ~TBatchedWrites();
 
-  // After each record: commits when kRecords were written, lets events through when due.
+  // After each record written: commits when kRecords were written, lets events through when due.
   void Step();
+  // After each record read: lets events through when due.
+  void Events();
   // Commits what is written.
   void Commit();
 

@@ -14,8 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "Controll.h"
-#include "DataDirFixture.h"
+#include "DatanormRunFixture.h"
 #include "TableIds.h"
 #include "VAccess.h"
 
@@ -23,32 +22,20 @@ namespace datanorm_test {
 
 using Fields = std::vector<std::pair<const char*, QString>>;
 
-class DatanormChangeFiles : public controll_test::DataFilesTest {
+// The run's files and those the changes touch besides.
+class DatanormChangeFiles : public DatanormRunFiles {
  protected:
   void SetUp() override {
-    DataFilesTest::SetUp();
-    mat_ = Open(kTableMaterial, "MAT_Table");
+    DatanormRunFiles::SetUp();
     lookup_ = Open(kTableMaterial, "MAT_Table");
     lag_ = Open(kTableStock, "LAG_Table");
-    lip_ = Open(kTableSupplierPrice, "LIP_Table");
-    ltx_ = Open(kTableLongText, "LTX_Table");
-    lxn_ = Open(kTableLongTextRich, "LTX_Neu_Table");
     ref_ = Open(kTableRef, "REF_Table");
     lei_ = Open(kTableService, "LEI_Table");
     lma_ = Open(kTableServiceParts, "LMA_Table");
-    war_ = Open(kTableWar, "WAR_Table");
-    rab_ = Open(kTableRab, "RAB_Table");
   }
   void TearDown() override {
-    for (auto* v : {&mat_, &lookup_, &lag_, &lip_, &ltx_, &lxn_, &ref_, &lei_, &lma_, &war_, &rab_})
-      v->reset();
-    DataFilesTest::TearDown();
-  }
-
-  std::unique_ptr<TVAccess> Open(TableId table, const std::string& name) {
-    auto view = View(name);
-    EXPECT_TRUE(controll_.OpenTable(table, *view)) << AllMessages().toStdString();
-    return view;
+    for (auto* v : {&lookup_, &lag_, &ref_, &lei_, &lma_}) v->reset();
+    DatanormRunFiles::TearDown();
   }
 
   // A record of these field texts, every other field cleared.
@@ -84,7 +71,7 @@ class DatanormChangeFiles : public controll_test::DataFilesTest {
     return files;
   }
 
-  std::unique_ptr<TVAccess> mat_, lookup_, lag_, lip_, ltx_, lxn_, ref_, lei_, lma_, war_, rab_;
+  std::unique_ptr<TVAccess> lookup_, lag_, ref_, lei_, lma_;
 };
 
 // Another workstation holding the record of that value of `field` on `key` under the single

@@ -4,6 +4,8 @@
 // parts list and the reference rows placing parts in it.
 #include <gtest/gtest.h>
 
+#include "BTRVClientTransaction.h"
+#include "BTRVDatabase.h"
 #include "ControllKeys.h"
 #include "DatanormChangeFiles.h"
 #include "VAccess.h"
@@ -164,6 +166,38 @@ TEST_F(DatanormNumbersTest, AChangeInsideARunningBatchStandsOrFallsAlone) {
   // The batch undone: what was stored before each change stays, with the first change.
   batch.Abort();
   EXPECT_EQ(Rows(*lookup_, {"M_Konto"}), QStringList({"0815", "0816", "X1", "X2"}));
+  EXPECT_EQ(Rows(*lip_, {"P_Konto"}), QStringList({"0815", "0815", "0815"}));
+}
+
+// As the take-over run's worker: views of its own engine client, inside the run's batch.
+TEST_F(DatanormNumbersTest, UnderAWorkersClientTheChangeLeavesTheBatchItsOwn) {
+  TBTRVDatabase client("DatanormNumbersTest");
+  std::vector<std::unique_ptr<TVAccess>> views;
+  for (TVAccess* v :
+       {mat_.get(), lookup_.get(), lag_.get(), lip_.get(), ltx_.get(), lxn_.get(), ref_.get()}) {
+    int16_t status = -1;
+    views.push_back(OpenSecondView(*v, status, &client));
+    ASSERT_EQ(status, 0);
+  }
+  const TNumberChangeFiles worker{views[0].get(), views[1].get(), views[2].get(), views[3].get(),
+                                  views[4].get(), views[5].get(), views[6].get()};
+  TBTRVClientTransaction batch(client, TBTRVClientTransaction::OnLeave::Abort);
+  ASSERT_TRUE(batch.Begin());
+  Put(*views[0], {{"M_Konto", "X1"}});
+  {
+    LockHolder holder(*lag_, Place("L2", "4711"), "LAGERKEY", 2);
+    ASSERT_EQ(holder.status, 0);
+    const TNumberChangeResult r = ChangeMaterialNumber(worker, Change("4711", "0815"));
+    EXPECT_EQ(r.outcome, TNumberChangeResult::Failed);
+    EXPECT_EQ(r.file, QStringLiteral("LAG"));
+  }
+  // Stored before the change began; the change undone entirely.
+  EXPECT_EQ(Rows(*lookup_, {"M_Konto"}), QStringList({"0816", "4711", "X1"}));
+  EXPECT_EQ(Rows(*lag_, {"L_KONTO"}), QStringList({"4711", "4711"}));
+  ASSERT_TRUE(ChangeMaterialNumber(worker, Change("4711", "0815")).Ok());
+  Put(*views[0], {{"M_Konto", "X2"}});
+  batch.Abort();
+  EXPECT_EQ(Rows(*lookup_, {"M_Konto"}), QStringList({"0815", "0816", "X1"}));
   EXPECT_EQ(Rows(*lip_, {"P_Konto"}), QStringList({"0815", "0815", "0815"}));
 }
 
