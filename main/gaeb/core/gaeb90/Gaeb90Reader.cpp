@@ -740,9 +740,11 @@ void TGaeb90Reader::ReadPositionRecord(bool& readNext) {
 
 double TGaeb90Reader::Price(const QString& field) const {
   double value = Number(field);
-  if (state_.CurrencyMode == kCurrencyToDm && value != 0)
+  // Without a rate there is nothing to convert by.
+  if (firm_.euroKurs == 0) {
+  } else if (state_.CurrencyMode == kCurrencyToDm && value != 0)
     value = std::round(RoundCommercial(value * firm_.euroKurs, 6));
-  else if (state_.CurrencyMode == kCurrencyToEuro && firm_.euroKurs != 0)
+  else if (state_.CurrencyMode == kCurrencyToEuro)
     value = std::round(RoundCommercial(value / firm_.euroKurs, 6));
   if (value > 0) value = RoundCommercial(value / 100, 2);
   return value;

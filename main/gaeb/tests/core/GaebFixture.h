@@ -16,6 +16,7 @@
 #include "ControllKeys.h"
 #include "DataModuleFixture.h"
 #include "VAccess.h"
+#include "btrieve_api.h"
 #include "gaeb/core/GaebState.h"
 #include "gaeb/core/GaebSurface.h"
 #include "gaeb/core/GaebTables.h"
