@@ -1011,8 +1011,10 @@ void TGaeb90Reader::ReadAwardPriceRecord() {
   const QString oz = Col(3, 9);
   const SplitOZ plain = SplitOZByMask(oz, false);
   const SplitOZ dotted = SplitOZByMask(oz, true);
-  BidderLineKey key{
-      state_.BidderAccount, state_.AwardNumber, QStringLiteral("P"), Left(plain.lot, 2), {}, {}};
+  // Justified as a key the lot would lose the blank that stands for a leading zero.
+  const QString lot =
+      options_.nullenLeerzeichen ? plain.lot.leftJustified(2, u' ', true) : Left(plain.lot, 2);
+  BidderLineKey key{state_.BidderAccount, state_.AwardNumber, QStringLiteral("P"), lot, {}, {}};
   const std::pair<QString, QString> forms[] = {
       {plain.title, Left(Col(3, 9), 10)},        {plain.title, plain.position},
       {plain.title, Key(Col(3, 9), 10)},         {dotted.title, dotted.position},

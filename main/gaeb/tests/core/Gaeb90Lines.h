@@ -46,8 +46,8 @@ class Gaeb90Lines {
                         const QString& sign = QStringLiteral(" ")) {
     return Add("21", {{3, oz}, {12, kind}, {23, sign}, {24, quantity}, {35, unit}});
   }
-  Gaeb90Lines& Price(const QString& unit, const QString& total) {
-    return Add("23", {{13, unit}, {25, total}});
+  Gaeb90Lines& Price(const QString& oz, const QString& unit, const QString& total) {
+    return Add("23", {{3, oz}, {13, unit}, {25, total}});
   }
   Gaeb90Lines& Text(const char* type, const QString& text) { return Add(type, {{3, text}}); }
   Gaeb90Lines& End() { return Add("99", {}); }

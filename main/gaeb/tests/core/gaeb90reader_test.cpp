@@ -100,7 +100,8 @@ Gaeb90Lines D83() {
       .Text("12", QStringLiteral("Erdarbeiten"))
       .Text("12", QStringLiteral("Gräben und Gruben"))
       .Position(QStringLiteral("01020010 "), QStringLiteral("00000012500"), QStringLiteral("m3"))
-      .Price(QStringLiteral("0000001250"), QStringLiteral("000000015625"))
+      .Price(QStringLiteral("01020010 "), QStringLiteral("0000001250"),
+             QStringLiteral("000000015625"))
       .Text("25", QStringLiteral("Aushub Baugrube"))
       .Text("26", QStringLiteral("Boden lösen und laden"))
       .Text("26", QStringLiteral("Klasse 3-5"))
@@ -218,7 +219,7 @@ TEST_F(Gaeb90ReaderTest, EdgeCases) {
         .Text("12", QStringLiteral("Titel"))
         .Position(QStringLiteral("01020010 "), quantity, QStringLiteral("St"),
                   QStringLiteral("   "), sign)
-        .Price(unitPrice, total)
+        .Price(QStringLiteral("01020010 "), unitPrice, total)
         .Text("25", QStringLiteral("Kurz"));
     return f;
   };
