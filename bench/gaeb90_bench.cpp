@@ -10,11 +10,10 @@
 // chain insertion, every long text stored in the plain-text store); each run reads into a
 // project of its own number.
 // The peer splits the same bytes into lines and columns, inserts the same lot, title and position
-// rows into a SQLite chain table indexed on its keys (each linked to its predecessor by an update
-// of the predecessor's next link) and the texts, eleven lines to a row, into a text table, 1,000
-// rows per transaction.
-// Counters: positions per second of each side, "ratio" = reader time / peer time over the best
-// run of each. Target: ratio <= 3.
+// rows into a SQLite chain table indexed on the chain file's keys (each linked to its predecessor
+// by an update of the predecessor's next link) and the texts, eleven lines to a row, into a text
+// table, 1,000 rows per transaction. Counters: positions per second of each side, "ratio" = reader
+// time / peer time over the best run of each. Target: ratio <= 3.
 //
 // WK_BENCH_SCALE scales the positions (default 1), WK_BENCH_REPS the runs (default 3).
 #include <benchmark/benchmark.h>
@@ -76,11 +75,20 @@ class Quiet : public gaeb::TGaebSurface {
   void ShowHints() override {}
 };
 
+// The chain table carries the keys of the chain file (WR_LTP), the text table the key of PTX.
 const char kPeerSchema[] =
     "CREATE TABLE ltp(pos INTEGER PRIMARY KEY, kz TEXT, vor INTEGER, naechst INTEGER, "
-    "kommnr TEXT, losnr TEXT, titelnr TEXT, posnr TEXT, kennung TEXT, menge REAL, em TEXT, "
-    "preis REAL, gesamt REAL, bez1 TEXT, bez2 TEXT, l_bez1 TEXT, t_bez1 TEXT);"
-    "CREATE UNIQUE INDEX ltp_key ON ltp(kommnr, kz, losnr, titelnr, posnr);"
+    "kommnr TEXT, losnr TEXT, titelnr TEXT, posnr TEXT, kennung TEXT, art INTEGER DEFAULT 0, "
+    "pos_konto TEXT DEFAULT '0', gruppe TEXT DEFAULT '', tdatum INTEGER DEFAULT 0, "
+    "tgl_konto TEXT DEFAULT NULL, menge REAL, em TEXT, preis REAL, gesamt REAL, bez1 TEXT, "
+    "bez2 TEXT, l_bez1 TEXT, t_bez1 TEXT);"
+    "CREATE UNIQUE INDEX ltp_0 ON ltp(kommnr, kz, losnr, titelnr, posnr, art);"
+    "CREATE UNIQUE INDEX ltp_1 ON ltp(kommnr, kz, posnr, losnr, titelnr, art);"
+    "CREATE INDEX ltp_2 ON ltp(kommnr, kennung, gruppe);"
+    "CREATE INDEX ltp_3 ON ltp(kz, kennung, pos_konto);"
+    "CREATE UNIQUE INDEX ltp_4 ON ltp(kommnr, pos);"
+    "CREATE INDEX ltp_5 ON ltp(kommnr, tdatum);"
+    "CREATE INDEX ltp_6 ON ltp(tgl_konto) WHERE tgl_konto IS NOT NULL;"
     "CREATE TABLE ptx(kommnr TEXT, losnr TEXT, titelnr TEXT, kennung TEXT, posnr TEXT, "
     "naechst INTEGER, lines TEXT, PRIMARY KEY(kommnr, losnr, titelnr, kennung, posnr, naechst));";
 

@@ -1,6 +1,7 @@
 #include "gaeb/core/gaeb90/Gaeb90Reader.h"
 
 #include <QFile>
+#include <cctype>
 #include <cmath>
 
 #include "CommercialRound.h"
@@ -115,7 +116,8 @@ void TGaeb90Reader::ReadNextLine() {
 bool TGaeb90Reader::AtEnd() const {
   if (exhausted_) return true;
   for (qsizetype i = next_; i < lines_.size(); ++i)
-    if (!lines_[i].trimmed().isEmpty()) return false;
+    for (const char c : lines_[i])
+      if (!std::isspace(static_cast<unsigned char>(c))) return false;
   return true;
 }
 
@@ -213,13 +215,16 @@ bool TGaeb90Reader::StoreText(TVAccess& view, const QStringList& lines) {
   for (const QString& line : lines)
     for (qsizetype i = 0; i == 0 || i < line.size(); i += TextStore::kLineWidth)
       cut << line.mid(i, TextStore::kLineWidth);
-  BeginBatch();
-  const TextSaveResult result = TextStore::InTransaction([&]() -> int16_t {
+  auto store = [&]() -> int16_t {
     // A record linked in this reading has no text to replace yet.
     if (!textless_.remove(position))
       if (int16_t status = TextStore::DeleteRecords(ptx, owner); status != 0) return status;
     return cut.isEmpty() ? int16_t(0) : TextStore::WriteLines(ptx, owner, cut);
-  });
+  };
+  BeginBatch();
+  // Inside the reading's transaction the text is whole or the reading fails.
+  if (batch_) return Stored(store());
+  const TextSaveResult result = TextStore::InTransaction(store);
   return Stored(result.Ok() ? 0 : (result.status != 0 ? result.status : int16_t(-1)));
 }
 
@@ -246,6 +251,7 @@ void TGaeb90Reader::Read(const QByteArray& file) {
   titles_.clear();
   fresh_.clear();
   textless_.clear();
+  defaults_.clear();
   posPending_ = nodePending_ = false;
   // The list keeps the order; the set answers the look-up of every position at once.
   seenOZ_ = QSet<QString>(state_.SeenOZ.cbegin(), state_.SeenOZ.cend());
@@ -693,22 +699,28 @@ void TGaeb90Reader::ReadGroupNameRecord() {
 
 void TGaeb90Reader::SetPositionDefaults() {
   TVAccess& pos = tables_.pos;
-  const TVAccess& fkt = tables_.fkt;
-  SetInt(pos, "STATDR", projects::fields::Whole(fkt, "DRSTAT"));
-  SetInt(pos, "MWST", 1);
-  SetReal(pos, "PREISEINH", 1);
-  for (int n = 1; n <= 3; ++n) {
-    const std::string level = std::to_string(n);
-    SetReal(pos, "STDLOHN" + level, Real(fkt, "ANGEBLOHN" + level));
-    SetBool(pos, "FESTON" + level,
-            (options_.preise && options_.festpreis) || Flag(fkt, "FESTON" + level));
-    SetBool(pos, "KALKON" + level, true);
-    SetBool(pos, "VKON" + level, false);
-    for (int k = 1; k <= 5; ++k) {
-      const std::string f = "FAKTOR" + std::to_string(k) + level;
-      SetReal(pos, f, Real(fkt, f));
+  // The project's values do not change while a file is read: taken once, by field index.
+  if (defaults_.empty()) {
+    const TVAccess& fkt = tables_.fkt;
+    auto add = [&](const std::string& field, const TFieldValue& value) {
+      if (const int index = pos.FieldIndex(field); index >= 0) defaults_.push_back({index, value});
+    };
+    add("STATDR", projects::fields::Whole(fkt, "DRSTAT"));
+    add("MWST", int64_t(1));
+    add("PREISEINH", 1.0);
+    for (int n = 1; n <= 3; ++n) {
+      const std::string level = std::to_string(n);
+      add("STDLOHN" + level, Real(fkt, "ANGEBLOHN" + level));
+      add("FESTON" + level, (options_.preise && options_.festpreis) || Flag(fkt, "FESTON" + level));
+      add("KALKON" + level, true);
+      add("VKON" + level, false);
+      for (int k = 1; k <= 5; ++k) {
+        const std::string f = "FAKTOR" + std::to_string(k) + level;
+        add(f, Real(fkt, f));
+      }
     }
   }
+  for (const auto& [index, value] : defaults_) pos.SetFieldValue(index, value);
 }
 
 void TGaeb90Reader::ReadPositionRecord(bool& readNext) {

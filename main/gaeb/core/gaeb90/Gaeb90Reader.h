@@ -30,6 +30,10 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
+
+#include "FieldValue.h"
 
 #include "gaeb/core/GaebSurface.h"
 
@@ -152,7 +156,7 @@ class TGaeb90Reader {
   ReaderFirm firm_;
   ReaderServices services_;
 
-  static constexpr int kBatchStores = 1000;
+  static constexpr int kBatchStores = 5000;
   static constexpr std::chrono::seconds kBatchSeconds{1};
   std::unique_ptr<TVAccessTransaction> batch_;
   int batched_ = 0;
@@ -176,6 +180,7 @@ class TGaeb90Reader {
 
   QString lotBufferNo_, titleBufferNo_;  // LosNr and TitelNr of the lot and title views
   uint32_t lotRecord_ = 0, titleRecord_ = 0, posRecord_ = 0;
+  std::vector<std::pair<int, TFieldValue>> defaults_;  // of a position, by field index
   QSet<QString> seenOZ_;
   QSet<uint32_t> textless_;  // records linked in this reading whose text is not stored yet
   bool posPending_ = false, nodePending_ = false;
