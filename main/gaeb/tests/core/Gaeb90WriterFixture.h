@@ -97,7 +97,7 @@ inline ChainItem Position(const char* los, const char* titel, const char* pos, d
   return i;
 }
 
-class RecordingSurface : public gaeb::TGaebSurface {
+class WriterSurface : public gaeb::TGaebSurface {
  public:
   QStringList messages, hints, questions;
   std::deque<bool> answers;  // empty: Yes

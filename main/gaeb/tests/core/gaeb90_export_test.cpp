@@ -51,7 +51,7 @@ struct ExportRun {
   QTemporaryDir dir;
   QString target;
   gaeb::TGaebState state;
-  RecordingSurface surface;
+  WriterSurface surface;
   g::WriterOptions options;
   int locks = 0, releases = 0;
   int16_t lockStatus = 0;
@@ -249,6 +249,105 @@ TEST(Gaeb90Export, LockReleasedAtPreparationAndClosing) {
             QStringList({QStringLiteral("Datensatz wird bearbeitet!\rAusgabe nicht möglich")}));
   run.exporter.reset();
   EXPECT_EQ(run.releases, 2);
+}
+
+}  // namespace
+
+#include "Gaeb90Lines.h"
+#include "GaebFixture.h"
+#include "gaeb/core/gaeb90/Gaeb90Reader.h"
+#include "gaeb/core/gaeb90/Gaeb90Views.h"
+
+namespace {
+
+// A D83 read into a project of the data directory, then written back through the window's views.
+class Gaeb90ExportViews : public gaeb_test::GaebFixture {
+ protected:
+  void ReadD83() {
+    TVAccess& fkt = tables_.fkt;
+    fkt.Clear();
+    fkt.SetFieldValue("KEY", std::string("G83"));
+    fkt.SetFieldValue("BEZEICHN", std::string("Halle Nord"));
+    state_ = {};
+    state_.ProjectNo = QStringLiteral("G83");
+    state_.DataKind = gaeb::kImport8183;
+    gaeb_test::Gaeb90Lines f;
+    f.Header(QStringLiteral("83"), QStringLiteral("1122PPPP"))
+        .Text("01", QStringLiteral("Neubau Halle Nord"))
+        .Add("08", {{3, QStringLiteral("EUR")}})
+        .Add("11", {{3, QStringLiteral("01")}})
+        .Text("12", QStringLiteral("Rohbau"))
+        .Add("11", {{3, QStringLiteral("0102")}})
+        .Text("12", QStringLiteral("Erdarbeiten"))
+        .Position(QStringLiteral("01020010 "), QStringLiteral("00000012500"), QStringLiteral("m3"))
+        .Price(QStringLiteral("01020010 "), QStringLiteral("0000001250"),
+               QStringLiteral("000000015625"))
+        .Text("25", QStringLiteral("Aushub Baugrube"))
+        .Text("26", QStringLiteral("Boden lösen und laden"))
+        .Position(QStringLiteral("01020020 "), QStringLiteral("00000002000"), QStringLiteral("St"))
+        .Price(QStringLiteral("01020020 "), QStringLiteral("0000000500"),
+               QStringLiteral("000000001000"))
+        .Text("25", QStringLiteral("Schacht"))
+        .Add("31", {})
+        .Add("31", {})
+        .End();
+    gaeb::gaeb90::ReaderOptions options;
+    gaeb::gaeb90::TGaeb90Reader reader(state_, tables_, surface_, options, {},
+                                       {RemoveProject(), nullptr});
+    reader.Read(f.Bytes());
+    ASSERT_EQ(state_.ImportResult, gaeb::kResultDone) << AllMessages().toStdString();
+    fkt.SetIndexNumber(6);
+    fkt.Clear();
+    fkt.SetFieldValue("KEY", TControllKeys::LeftJustify("G83", 10).toStdString());
+    ASSERT_EQ(fkt.GetEqual(), 0);
+  }
+
+  QStringList Export(uint8_t kind, g::WriterOptions& options) {
+    state_.DataKind = kind;
+    surface_.saveFile = dir_.filePath(QStringLiteral("OUT.D8X"));
+    projects::VAccessChainSource source(tables_.temp);
+    g::HandOverInput input;
+    input.project = g::ReadProjectValues(tables_.fkt);
+    input.options = &options;
+    input.firm.today = QDate(2026, 12, 29);
+    input.services = g::ViewServices(tables_);
+    input.chain = g::ProjectChainWalk(
+        source, g::FirstChainPosition(tables_.fkt), [this](const projects::ChainStep& step) {
+          return g::ReadChainItem(step, tables_.temp, tables_.los, tables_.ttl);
+        });
+    input.folder = dir_.path();
+    g::TGaeb90Export exporter(state_, surface_, {});
+    EXPECT_EQ(exporter.HandOver(input), surface_.saveFile) << AllMessages().toStdString();
+    return CheckedLines(ReadAll(surface_.saveFile));
+  }
+
+  QTemporaryDir dir_;
+};
+
+TEST_F(Gaeb90ExportViews, ReadBillGoesBackAsOfferAndAsBill) {
+  ReadD83();
+  g::WriterOptions options;
+  QStringList lines = Export(gaeb::kExport84, options);
+  EXPECT_EQ(Types(lines), QStringList({"00", "01", "02", "03", "04", "08", "23", "23", "99"}));
+  EXPECT_EQ(g::Columns(lines[0], 14, 39), QStringLiteral("V-2026-17      DV000001007"));
+  EXPECT_EQ(g::Columns(lines[0], 63, 71), QStringLiteral("1122PPPP0"));
+  EXPECT_EQ(g::Columns(lines[6], 3, 11), QStringLiteral("01020010 "));
+  EXPECT_EQ(g::Columns(lines[7], 3, 11), QStringLiteral("01020020 "));
+  EXPECT_EQ(g::Columns(lines[8], 70, 74), QStringLiteral("00002"));
+
+  options.preise = true;
+  lines = Export(gaeb::kExport83, options);
+  QStringList body;
+  for (const QString& l : lines.mid(5)) body << l.left(2) + g::Columns(l, 3, 11).trimmed();
+  EXPECT_EQ(body, QStringList({"1101", "12Rohbau", "110102", "12Erdarbeit", "2101020010",
+                               "2301020010", "25Aushub Ba", "26Boden", "2101020020", "2301020020",
+                               "25Schacht", "310102", "3101", "99"}))
+      << body.join(QLatin1Char(',')).toStdString();
+  const int pos = int(Types(lines).indexOf(QStringLiteral("21")));
+  EXPECT_EQ(g::Columns(lines[pos], 24, 38), QStringLiteral("00000012500m3  "));
+  EXPECT_EQ(g::Columns(lines[pos + 1], 13, 36), QStringLiteral("0000001250  000000015625"));
+  EXPECT_EQ(g::Columns(lines[pos + 2], 3, 42).trimmed(), QStringLiteral("Aushub Baugrube"));
+  EXPECT_EQ(g::Columns(lines[pos + 3], 6, 74).trimmed(), QStringLiteral("Boden lösen und laden"));
 }
 
 }  // namespace

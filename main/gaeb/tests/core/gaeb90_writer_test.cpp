@@ -16,7 +16,7 @@ namespace {
 
 struct WriterRun {
   gaeb::TGaebState state;
-  RecordingSurface surface;
+  WriterSurface surface;
   g::WriterOptions options;
   g::WriterFirm firm;
   g::WriterServices services;
