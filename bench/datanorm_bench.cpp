@@ -40,6 +40,7 @@
 #include "TableIds.h"
 #include "VAccess.h"
 #include "bench_common.h"
+#include "bench_datanorm.h"
 #include "bench_sqlite.h"
 #include "import/core/datanorm/DatanormArticleHandler.h"
 #include "import/core/datanorm/DatanormRun.h"
@@ -61,11 +62,7 @@ std::string Article(size_t a) {
 }
 
 QByteArray MakeFile() {
-  QByteArray file = "V 281226";
-  file += QByteArray("Grosshandel Muster").leftJustified(40, ' ');
-  file += QByteArray("Info zwei").leftJustified(40, ' ');
-  file += QByteArray("Info drei").leftJustified(35, ' ');
-  file += "04EUR\r\n";
+  QByteArray file = bench::DatanormHeader();
   for (int t = 0; t < kTexts; ++t) {
     const QByteArray nr = QByteArray::number(t + 1);
     file += "T;N;" + nr + ";;1;;Gemeinsamer Text " + nr + " Zeile 1;;;Zeile 2\r\n";
@@ -83,21 +80,6 @@ QByteArray MakeFile() {
   }
   return file;
 }
-
-class Host : public dnorm::TDatanormRunHost {
- public:
-  bool Ask(MessageKind, const QString&) override { return true; }
-  void Show(MessageKind, const QString& text) override { Fail("message: " + text.toStdString()); }
-  bool ChooseSupplier() override { return true; }
-  QString ChooseFile(const QString&) override { return file; }
-  void ShowPresets(bool) override {}
-  void EnableButtons(bool) override {}
-  void ShowGroupPage(QChar) override {}
-  void ShowNotices(const QString&, const QStringList& lines) override {
-    Fail("notices: " + lines.join(u'|').left(500).toStdString());
-  }
-  QString file;
-};
 
 const char kPeerSchema[] =
     "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;"
@@ -139,12 +121,7 @@ class Fixture {
 
   size_t Lines() const { return lines_; }
 
-  void OpenView(TableId table, TVAccess& view) {
-    const TTableDef* def = TControllTables::TableDef(table);
-    if (!def) Fail("no table " + std::to_string(int(table)));
-    view.SetTableName(def->DdfTable);
-    if (!controll_.OpenTable(table, view)) Fail("cannot open table " + std::to_string(int(table)));
-  }
+  void OpenView(TableId table, TVAccess& view) { bench::OpenCatalogueView(controll_, table, view); }
 
   // Every catalogue file without records (untimed).
   void Empty() {
@@ -177,18 +154,7 @@ class Fixture {
     run.Options.CBDiskKennung = true;
     run.Options.CBDataRead = true;
     run.HandlerFactory = dnorm::MaterialHandlerFactory(settings_, controll_, messages);
-    QEventLoop loop;
-    bool ended = false;
-    QObject::connect(&run, &dnorm::TDatanormRun::RunEnded, &loop, [&] {
-      ended = true;
-      loop.quit();
-    });
-    const auto t0 = Clock::now();
-    run.SBUebernahmeClick();
-    if (!run.UebernahmeAktiv()) Fail("the run did not start");
-    loop.exec();
-    const double seconds = Since(t0);
-    if (!ended) Fail("the run did not end");
+    const double seconds = bench::TimeDatanormRun(run);
     if (views_[0]->RecordCount() != int32_t(g_articles))
       Fail("MAT holds " + std::to_string(views_[0]->RecordCount()));
     if (views_[1]->RecordCount() != int32_t(g_articles))
@@ -293,7 +259,7 @@ class Fixture {
   QString root_;
   CurrentMessages currentMessages_;
   TForm_Controll controll_{currentMessages_};
-  Host host_;
+  bench::DatanormHost host_;
   dnorm::DatanormMaterialSettings settings_;
   QByteArray bytes_;
   size_t lines_ = 0;

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDate>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
@@ -390,6 +391,26 @@ TMaterialServices MaterialServices(THauptform& mainForm, print::TPrinters& print
 // The services window's services: the firm's values as they stand when it opens, the
 // parts-list engine's wage values and material price, the generic search dialog (Kopieren), the
 // catalogue search for the services and for a part, and the supplier prices.
+// The parts-list engine's firm values and material prices, read afresh at each use.
+masterdata::TWKLMA_RWKServices PartsEngineServices(TForm_Controll& controll) {
+  masterdata::TWKLMA_RWKServices engine;
+  engine.FirmValues = [&controll] {
+    TGetFir_Para firm(controll);
+    const std::array<double, 3> rates = firm.GetPostCalcRates();
+    masterdata::TWKLMAFirmValues values;
+    values.MittelLohn = rates[0];
+    values.NK_P_Direkt = rates[1];
+    values.NK_DM_Allgem = rates[2];
+    values.Geraet_Min = firm.GetGeraetMin();
+    return values;
+  };
+  engine.MaterialPrice = [&controll](TVAccess& material) {
+    controll.CalcMaterialPurchasePrice(nullptr, material, true, true);
+    return controll.PricePerPriceUnit(material, controll::NumberOf(material, "KalkEK"));
+  };
+  return engine;
+}
+
 TLei_NotebookServices ServiceWindowServices(THauptform& mainForm, print::TPrinters& printers,
                                             TOpenAtKey& openAtKey, TPageSearchState& pageSearch,
                                             print::TReportOutput* output) {
@@ -402,20 +423,7 @@ TLei_NotebookServices ServiceWindowServices(THauptform& mainForm, print::TPrinte
   services.UseSupplierPrices = mainForm.Controll().Firm().Settings.MitLip;
   services.BM_Lohn = [&controll] { return TGetFir_Para(controll).CalcBMLohn(); };
   services.FactorTable = [&controll] { return TGetFir_Para(controll).GetFactorTable(); };
-  services.Engine.FirmValues = [&controll] {
-    TGetFir_Para firm(controll);
-    const std::array<double, 3> rates = firm.GetPostCalcRates();
-    masterdata::TWKLMAFirmValues values;
-    values.MittelLohn = rates[0];
-    values.NK_P_Direkt = rates[1];
-    values.NK_DM_Allgem = rates[2];
-    values.Geraet_Min = firm.GetGeraetMin();
-    return values;
-  };
-  services.Engine.MaterialPrice = [&controll](TVAccess& material) {
-    controll.CalcMaterialPurchasePrice(nullptr, material, true, true);
-    return controll.PricePerPriceUnit(material, controll::NumberOf(material, "KalkEK"));
-  };
+  services.Engine = PartsEngineServices(controll);
   services.SettingsIniFile = UserSettingsIniFile(mainForm.Values().UserSettingsDir);
   services.ReadOnlyRights = [&mainForm] { return mainForm.State().ReadOnlyFlags[3]; };
   services.TakeOpenAtKey = [&openAtKey] { return openAtKey.Take(); };
@@ -1401,7 +1409,8 @@ void RegisterProgramModules(THauptform& mainForm) {
     return services;
   });
   // The Datanorm import: suppliers through the address search; each window takes its files over
-  // into the materials through a run of its own.
+  // into the materials or services through a run of its own, and keeps the supplier's prices in
+  // line with its discount groups.
   RegisterImportModules(mainForm.Modules(), [&mainForm] {
     TDatanormFormServices services;
     services.Controll = &mainForm.Controll();
@@ -1410,7 +1419,16 @@ void RegisterProgramModules(THauptform& mainForm) {
       return ChooseAddressInSearchDialog(mainForm.Controll(), parent, kind, target, start);
     };
     services.Run = [&mainForm](TDatanorm_Form& form) {
-      return MakeDatanormRunHook(form, mainForm.Controll());
+      return MakeDatanormRunHook(form, mainForm.Controll(), {},
+                                 PartsEngineServices(mainForm.Controll()));
+    };
+    services.GroupPrices = [](const dnorm::TGroupPriceFiles& files, dnorm::TGroupPriceHost& host,
+                              const QString& liefNr, const dnorm::TGroupPriceSelection& selection,
+                              const dnorm::TGroupPriceOptions& options) {
+      const QDate today = QDate::currentDate();
+      return dnorm::TGroupPrices(files, host, liefNr, today.toString(QStringLiteral("dd.MM.yyyy")),
+                                 today.toString(QStringLiteral("dd.MM.yy")))
+          .Run(selection, options);
     };
     return services;
   });

@@ -14,7 +14,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMouseEvent>
 #include <QPalette>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -27,11 +29,14 @@
 #include <optional>
 #include <utility>
 
+#include "BTR_ListBox.h"
 #include "Controll.h"
 #include "Hinweis.h"
 #include "MessageService.h"
 #include "TableIds.h"
 #include "VAccess.h"
+#include "import/core/datanorm/DatanormReference.h"
+#include "import/core/datanorm/DatanormTexts.h"
 
 using dnorm::TGroupTableModel;
 using dnorm::TRowResult;
@@ -417,7 +422,9 @@ const ViewSpec kViews[] = {
     {kTableMaterial, "MAT_Table"},     {kTableSupplierPrice, "LIP_Table"},
     {kTableLongText, "LTX_Table"},     {kTableLongTextRich, "LTX_Neu_Table"},
     {kTableDatanormText, "DTX_Table"}, {kTableWar, "WAR_Table"},
-    {kTableRab, "RAB_Table"},
+    {kTableRab, "RAB_Table"},          {kTableService, "LEI_Table"},
+    {kTableServiceParts, "LMA_Table"}, {kTableStock, "LAG_Table"},
+    {kTableSet, "SET_Table"},          {kTableRef, "REF_Table"},
 };
 
 }  // namespace
@@ -461,11 +468,8 @@ TDatanorm_Form::TDatanorm_Form(TDatanormFormServices services, QWidget* parent)
   pages_->addTab(BuildTakeOverPage(), QStringLiteral("Übernahme"));
   pages_->addTab(BuildGroupPage(productTable_, productModel_), QStringLiteral("Warengruppen"));
   pages_->addTab(BuildGroupPage(discountTable_, discountModel_), QStringLiteral("Rabattgruppen"));
-  pages_->addTab(new QWidget(pages_), QStringLiteral("Langtexte"));
-  pages_->addTab(new QWidget(pages_), QStringLiteral("Datenansicht"));
-  // The stored texts and the raw file view come later.
-  pages_->setTabEnabled(Langtexte, false);
-  pages_->setTabEnabled(Datenansicht, false);
+  pages_->addTab(BuildTextPage(), QStringLiteral("Langtexte"));
+  pages_->addTab(BuildDataPage(), QStringLiteral("Datenansicht"));
   productTable_->setObjectName(QStringLiteral("OvcT_Warengruppe"));
   discountTable_->setObjectName(QStringLiteral("OvcT_Rabattgruppe"));
   progress_[1]->setObjectName(QStringLiteral("ProgressBar2"));
@@ -521,7 +525,13 @@ TDatanorm_Form::TDatanorm_Form(TDatanormFormServices services, QWidget* parent)
   setFixedSize(kWidth, kHeight);
 }
 
-TDatanorm_Form::~TDatanorm_Form() = default;
+TDatanorm_Form::~TDatanorm_Form() {
+  // The children outlive the members: nothing they do as they go may reach the handlers.
+  for (QObject* child : findChildren<QObject*>()) {
+    child->removeEventFilter(this);
+    child->blockSignals(true);
+  }
+}
 
 void TDatanorm_Form::OpenViews() {
   TForm_Controll* controll = services_.Controll;
@@ -632,7 +642,7 @@ QWidget* TDatanorm_Form::BuildTakeOverPage() {
     right->addWidget(option);
   right->addStretch(1);
 
-  // The price changes of P records come later.
+  // The price changes of P records.
   priceChanges_ = new QGroupBox(QStringLiteral("Preispflege"), panel);
   priceChanges_->setObjectName(QStringLiteral("GroupBoxPreispflege"));
   auto* price = new QGridLayout(priceChanges_);
@@ -657,18 +667,25 @@ QWidget* TDatanorm_Form::BuildTakeOverPage() {
     radios_[radio->objectName()] = radio;
     price->addWidget(radio, priceRow, priceColumn++);
   }
-  radios_.at(QStringLiteral("RGBerMerk_VK"))->setChecked(true);
-  priceChanges_->setEnabled(false);
+  radios_.at(QStringLiteral("RGBerMerk_Ra"))->setChecked(true);
   left->addSpacing(4);
   left->addWidget(priceChanges_);
   left->addStretch(1);
 
-  for (const char* name : {"CBMatLei", "CBSet", "CBHAinStk", "CBArtAendern", "CBStkAendern"})
-    options_.at(QString::fromLatin1(name))->setEnabled(false);
+  options_.at(QStringLiteral("CBMatLei"))
+      ->setToolTip(QStringLiteral("Die Datanormdateien werden in den Leistungsstamm übernommen!"));
+  options_.at(QStringLiteral("CBArtAendern"))
+      ->setToolTip(QStringLiteral("Nummernänderung zulassen!"));
+  stkAendern_ = options_.at(QStringLiteral("CBStkAendern"));
+  stkAendern_->installEventFilter(this);
+  options_.at(QStringLiteral("CBPRB"))
+      ->setToolTip(QStringLiteral("Rabattgruppen bei der Übernahme berücksichtigen?"));
   // The panel as it starts: the dependent options follow their masters.
   for (const char* name : {"CBMatchcode", "CBArtAendern", "CBMatLei", "CBSet"})
     OptionDependencies(options_.at(QString::fromLatin1(name)));
   layout->addWidget(panel, 1);
+  panelGP_ = BuildGroupPricePanel(page);
+  layout->addWidget(panelGP_);
   BuildDisplay(page, layout);
 
   auto* run = new QHBoxLayout;
@@ -783,6 +800,8 @@ void TDatanorm_Form::BuildButtons() {
           [this] { SBBearbeitenClick(); });
   connect(buttons_.at(QStringLiteral("SBLiefsuchen")), &QPushButton::clicked, this,
           [this] { SBLiefsuchenClick(); });
+  connect(buttons_.at(QStringLiteral("SBGruppe")), &QPushButton::clicked, this,
+          [this] { SBGruppeClick(); });
   SetHint(buttons_.at(QStringLiteral("SBLiefsuchen")),
           QStringLiteral("Lieferant wählen!|Lieferant für die Übernahme wählen!"));
 }
@@ -804,21 +823,27 @@ void TDatanorm_Form::SetHint(QPushButton* button, const QString& hint) {
 }
 
 bool TDatanorm_Form::RunBusy() const {
-  return run_.Busy && run_.Busy();
+  return gpRunning_ || referencePass_ || (run_.Busy && run_.Busy());
 }
 
 void TDatanorm_Form::OptionDependencies(QCheckBox* changed) {
   auto option = [this](const char* name) { return options_.at(QString::fromLatin1(name)); };
   const QString name = changed->objectName();
   const bool on = changed->isChecked();
+  // A hidden option does nothing: "Stückliste ändern" goes off with both its masters.
+  auto showStkAendern = [&option] {
+    const bool shown = option("CBArtAendern")->isChecked() || option("CBMatLei")->isChecked();
+    option("CBStkAendern")->setVisible(shown);
+    if (!shown) option("CBStkAendern")->setChecked(false);
+  };
   if (name == u"CBMatchcode") {
     searchTerm_->setVisible(on);
   } else if (name == u"CBArtAendern") {
-    option("CBStkAendern")->setVisible(on || option("CBMatLei")->isChecked());
+    showStkAendern();
   } else if (name == u"CBMatLei") {
     option("CB_AA")->setChecked(false);
     option("CBSet")->setVisible(on);
-    option("CBStkAendern")->setVisible(on || option("CBArtAendern")->isChecked());
+    showStkAendern();
     option("CB_AA")->setVisible(!on);
     if (!on) {
       option("CBSet")->setChecked(false);
@@ -834,6 +859,8 @@ void TDatanorm_Form::OptionDependencies(QCheckBox* changed) {
     if (!on) option("CBReiss")->setChecked(false);
   } else if (name == u"cb_Nr_doppelt") {
     cb_Nr_doppeltClick();
+  } else if (name == u"CBStkAendern") {
+    CBStkAendernClick();
   }
 }
 
@@ -894,6 +921,12 @@ void TDatanorm_Form::PageControl1Change(int page) {
   // While a run works the views are its own: the page only switches.
   if (RunBusy()) return;
   cb_Nr_doppeltClick();
+  // A text left in the editor is written before the lists are emptied.
+  if (page != Langtexte) DTXMemoExit();
+  if (texts_) {
+    texts_->ClearLists();
+    texts_->ClearLastDeletedKey();
+  }
   QPushButton* start = buttons_.at(QStringLiteral("SBUebernahme"));
   QPushButton* edit = buttons_.at(QStringLiteral("SBBearbeiten"));
   QPushButton* group = buttons_.at(QStringLiteral("SBGruppe"));
@@ -915,6 +948,13 @@ void TDatanorm_Form::PageControl1Change(int page) {
       group->show();
       edit->show();
       bearbeitungsart_ = u'R';
+      break;
+    case Langtexte:
+      SetHint(edit, QStringLiteral("Langtexte bearbeiten!|Langtexte / Mischtexte bearbeiten!"));
+      start->hide();
+      group->hide();
+      edit->show();
+      bearbeitungsart_ = u'L';
       break;
     case Uebernahme:
       ShowPresets(true);
@@ -977,6 +1017,12 @@ void TDatanorm_Form::SBBearbeitenClick() {
   // An editor still open gives its text first.
   if (QWidget* focus = QApplication::focusWidget()) focus->clearFocus();
   StoreEditedRows();
+  if (bearbeitungsart_ == u'L') {
+    if (!opened_) return;
+    dtxList_->ShowList(0, QString(), 0);
+    dtxList_->SetFocus();
+    return;
+  }
   if (bearbeitungsart_ != u'R' && bearbeitungsart_ != u'W') return;
   if (!supplier_.gewaehlt && !Lese_Kreditor()) return;
   QTableView* table = bearbeitungsart_ == u'R' ? discountTable_ : productTable_;
@@ -1005,8 +1051,7 @@ void TDatanorm_Form::Buttons_Freigeben(bool on) {
   buttons_.at(QStringLiteral("SBLiefsuchen"))->setEnabled(on && bool(services_.ChooseAddress));
   buttons_.at(QStringLiteral("SBUebernahme"))->setEnabled(on && bool(run_.Start));
   buttons_.at(QStringLiteral("SBBearbeiten"))->setEnabled(on);
-  // The group price maintenance comes later.
-  buttons_.at(QStringLiteral("SBGruppe"))->setEnabled(false);
+  buttons_.at(QStringLiteral("SBGruppe"))->setEnabled(on && bool(services_.GroupPrices));
 }
 
 void TDatanorm_Form::ShowGroupPage(QChar kind) {
@@ -1118,6 +1163,17 @@ void TDatanorm_Form::GroupTableKey(QTableView* table, TGroupTableModel* model, Q
 }
 
 bool TDatanorm_Form::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::MouseButtonPress && watched == stkAendern_) {
+    auto* mouse = static_cast<QMouseEvent*>(event);
+    CBStkAendernMouseDown(mouse->button(), mouse->modifiers());
+    // The right button never toggles the box.
+    if (mouse->button() == Qt::RightButton) return true;
+  }
+  if (watched == dtxMemo_ && event->type() == QEvent::FocusOut) {
+    // Another window coming up (a message, a menu) leaves the editor where it is.
+    const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+    if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) DTXMemoExit();
+  }
   if (event->type() == QEvent::KeyPress &&
       (watched == productTable_ || watched == discountTable_)) {
     auto* key = static_cast<QKeyEvent*>(event);
@@ -1146,6 +1202,15 @@ void TDatanorm_Form::showEvent(QShowEvent* event) {
 }
 
 void TDatanorm_Form::closeEvent(QCloseEvent* event) {
+  // The group price maintenance works in this call's caller: it is stopped, the window stays.
+  if (gpRunning_) {
+    event->ignore();
+    if (services_.Controll->Messages().Ask(
+            MessageKind::Warning, kCaption, QStringLiteral("Datenübernahme abbrechen!?"),
+            MessageButtons::YesNo, MessageAnswer::No) == MessageAnswer::Yes)
+      gpAbbruch_ = true;
+    return;
+  }
   if (run_.MayClose && !run_.MayClose()) {
     RestoreFolder();
     event->ignore();
@@ -1153,6 +1218,15 @@ void TDatanorm_Form::closeEvent(QCloseEvent* event) {
   }
   if (QWidget* focus = QApplication::focusWidget()) focus->clearFocus();
   StoreEditedRows();
+  // A text that could not be written is dropped only when the user says so.
+  if (!DTXMemoExit() &&
+      services_.Controll->Messages().Ask(
+          MessageKind::Question, kCaption,
+          QStringLiteral("Der Text wurde nicht gespeichert!\rFenster trotzdem schließen?"),
+          MessageButtons::YesNo, MessageAnswer::No) != MessageAnswer::Yes) {
+    event->ignore();
+    return;
+  }
   RestoreFolder();
   QMainWindow::closeEvent(event);
 }

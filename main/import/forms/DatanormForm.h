@@ -1,8 +1,9 @@
 // TDatanorm_Form: the module window "Datanorm" (module 5, form name Datanorm_Form) in which the
 // user chooses a wholesaler, keeps its product and discount groups and starts the take-over of a
 // Datanorm file. Pages "Übernahme" (the presets panel and the run's progress), "Warengruppen" and
-// "Rabattgruppen" (the supplier's groups in the group file WR_WRS, edited in place); the bottom
-// bar's buttons follow the page.
+// "Rabattgruppen" (the supplier's groups in the group file WR_WRS, edited in place), "Langtexte"
+// (the shared Datanorm texts of DTX, listed, shown and edited) and "Datenansicht" (a file as the
+// run's reader holds it in memory); the bottom bar's buttons follow the page.
 //
 // What a caller may rely on:
 // - The group tables have no fixed number of rows: a trailing empty row takes a new group, Insert
@@ -13,8 +14,15 @@
 // - The supplier comes from the address search of kind "K" handed in; without it "&Lieferant
 //   wählen" is disabled. The take-over run is handed in as well (see TDatanormRunHook); without
 //   it the start button is disabled. The run's notices appear in the window's TInfo.
-// - The pages "Langtexte" and "Datenansicht", the group price maintenance and the options of the
-//   service and set take-over, number changes and price changes are not there yet: disabled.
+// - An edited Datanorm text is written back when the editor is left (another text chosen, the
+//   page or the window left). A text the file refuses, or one with a line longer than the table
+//   holds, is named in a message and stays in the editor, still edited; nothing is cut.
+// - While a pass works, the text page, the data view and the page change touch nothing the run
+//   uses: a page change only switches the page, what is typed meanwhile is written afterwards.
+// - "Stückliste ändern" asks for the reference file and builds it; the run renumbers parts lists
+//   only when it was prepared. The group price maintenance (handed in; without it
+//   "Gruppenpreispflege" is disabled) and the reference file work on the main thread with the
+//   window busy; closing during the group prices asks to stop them and keeps the window.
 // Main thread only.
 #pragma once
 
@@ -28,6 +36,7 @@
 #include <memory>
 #include <vector>
 
+#include "import/core/datanorm/DatanormGroupPrices.h"
 #include "import/core/datanorm/DatanormGroups.h"
 #include "import/core/datanorm/DatanormGroupsSupplier.h"
 
@@ -35,17 +44,25 @@ class QCheckBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
 class QRadioButton;
 class QTabWidget;
 class QTableView;
 class QVBoxLayout;
+class TBTR_ListBox;
 class TForm_Controll;
 class TInfo;
 class TVAccess;
 
 namespace dnorm {
+
+class DatanormTexts;
+class TDatanormReference;
+class TReadDatanormLine;
+class TReferenceHost;
+struct TReferencePass;
 
 // The options of the presets panel (PanelVorEinstellungen), named by their controls; defaults as
 // the panel starts.
@@ -78,7 +95,7 @@ struct TDatanormPresets {
   bool CB_AA = false;          // "AA Datensätze neu anlegen"
   bool CBReiss = false;        // "Nettopreis + Rabatt"
   bool CBPRB = false;          // price changes: "Rabattgruppen berücksichtigen"
-  int RGBerMerk = 0;           // price changes, "Neu berechnen": VK, Rabatt, EK
+  int RGBerMerk = 1;           // price changes, "Neu berechnen": 0 VK, 1 Rabatt, 2 EK
   bool CBMFestPr = false;      // price changes: "Festpreis neu berechnen"
 };
 
@@ -214,6 +231,11 @@ struct TDatanormRunHook {
   std::function<bool()> MayClose;
   // A pass works (InArbeit): page changes only switch the page.
   std::function<bool()> Busy;
+  // The run's reader, whose in-memory copy "Datenansicht" shows; unset: the page's button is
+  // disabled.
+  std::function<dnorm::TReadDatanormLine*()> Reader;
+  // The run's file dialog with that title; empty when cancelled.
+  std::function<QString(const QString& title)> ChooseFile;
 };
 
 // What the window stands on, handed in by its opener; the referenced objects outlive it.
@@ -225,6 +247,12 @@ struct TDatanormFormServices {
       ChooseAddress;
   // The window's run; unset: the start button is disabled.
   std::function<TDatanormRunHook(TDatanorm_Form& form)> Run;
+  // The group price maintenance of the supplier over the files, on the calling thread; unset:
+  // "Gruppenpreispflege" is disabled.
+  std::function<dnorm::TGroupPriceResult(
+      const dnorm::TGroupPriceFiles& files, dnorm::TGroupPriceHost& host, const QString& liefNr,
+      const dnorm::TGroupPriceSelection& selection, const dnorm::TGroupPriceOptions& options)>
+      GroupPrices;
 };
 
 class TDatanorm_Form : public QMainWindow {
@@ -256,6 +284,32 @@ class TDatanorm_Form : public QMainWindow {
   void PageControl1Change(int page);
   // Check mode switched: the start button's caption; off when not on the take-over page.
   void cb_Nr_doppeltClick();
+  // "Stückliste ändern" switched: the reference file prepared when the user wants it.
+  void CBStkAendernClick();
+  // A right click with Shift on "Stückliste ändern": the new numbers into the parts lists now,
+  // when the user says so.
+  void CBStkAendernMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers keys);
+  // The reference file was prepared for the next run (ReferenzAktiv).
+  bool ReferenzAktiv() const;
+
+  // ---- "Langtexte" and "Datenansicht"
+  // DTXNrEditChange: the list from the typed text on.
+  void DTXNrEditChange(const QString& text);
+  // DTXSuchliste_OnDblClick: the text of the list's current row into the editor.
+  void DTXSuchliste_OnDblClick();
+  // DTXMemoExit: an edited text written back under its key; false when it was not (shown).
+  bool DTXMemoExit();
+  // The key of the text in the editor (empty: none).
+  const QString& TextKey() const { return textKey_; }
+  // SBDatenlesenClick: a file chosen and shown as the reader holds it.
+  void SBDatenlesenClick();
+
+  // ---- Group price maintenance
+  // SBGruppeClick: with a supplier, the selection panel PanelGP instead of the other pages.
+  void SBGruppeClick();
+  // SBGPRunClick: the supplier's prices inside the selection computed anew, then back.
+  void SBGPRunClick();
+  bool GroupPricesRunning() const { return gpRunning_; }
 
   // ---- For the run (its host)
   // The presets panel; while it is hidden the take-over page shows the display fields instead
@@ -301,6 +355,14 @@ class TDatanorm_Form : public QMainWindow {
   QWidget* SupplierPanel() const { return supplierPanel_; }
   QLabel* SupplierLine(int line) const { return line == 1 ? supplierLine1_ : supplierLine2_; }
   TInfo* Info() const { return info_; }
+  QLineEdit* TextNumberEdit() const { return dtxNrEdit_; }
+  TBTR_ListBox* TextList() const { return dtxList_; }
+  QPlainTextEdit* TextEditor() const { return dtxMemo_; }
+  QLineEdit* TextKeyEdit() const { return dtxKeyEdit_; }
+  QPlainTextEdit* DataMemo() const { return dataMemo_; }
+  QWidget* GroupPricePanel() const { return panelGP_; }
+  // The fields of PanelGP by name (KontoVon, Kontobis, WGvon, ...).
+  QLineEdit* GroupPriceField(const QString& name) const;
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -312,6 +374,16 @@ class TDatanorm_Form : public QMainWindow {
   void BuildDisplay(QWidget* page, QVBoxLayout* layout);
   QWidget* BuildGroupPage(QTableView*& table, dnorm::TGroupTableModel* model);
   void BuildButtons();
+  QWidget* BuildTextPage();
+  QWidget* BuildDataPage();
+  // Empties the editor and the remembered key.
+  void ClearTextEditor();
+  QWidget* BuildGroupPricePanel(QWidget* page);
+  // The pages and buttons of the window's normal state (shown) or of the selection state.
+  void GroupPriceState(bool selecting);
+  // A pass over the reference file with the window busy, its notices shown; false when the
+  // files are not there or a pass works.
+  bool ReferencePass(const std::function<dnorm::TReferencePass(dnorm::TDatanormReference&)>& pass);
   QCheckBox* AddOption(const QString& name, const QString& caption, bool checked = false);
   void OpenViews();
   void OptionDependencies(QCheckBox* changed);
@@ -356,4 +428,26 @@ class TDatanorm_Form : public QMainWindow {
   dnorm::TProductGroupModel* productModel_ = nullptr;
   dnorm::TDiscountGroupModel* discountModel_ = nullptr;
   TInfo* info_ = nullptr;
+
+  // "Langtexte": the texts of the page (its own, not the run's), the key in the editor.
+  std::unique_ptr<dnorm::DatanormTexts> texts_;
+  QString textKey_;
+  bool writingText_ = false;  // a write (and its message) is on its way: no second one
+  QLineEdit* dtxNrEdit_ = nullptr;
+  TBTR_ListBox* dtxList_ = nullptr;
+  QPlainTextEdit* dtxMemo_ = nullptr;
+  QLineEdit* dtxKeyEdit_ = nullptr;
+  // "Datenansicht".
+  QPlainTextEdit* dataMemo_ = nullptr;
+  // The reference file of the parts lists' numbers, made at the option's first click.
+  std::unique_ptr<dnorm::TReferenceHost> referenceHost_;
+  std::unique_ptr<dnorm::TDatanormReference> reference_;
+  bool referencePass_ = false;       // building: the window is busy
+  QCheckBox* stkAendern_ = nullptr;  // "Stückliste ändern", for its right click
+  // The group price maintenance: its panel, whether it runs and the user stopped it.
+  QWidget* panelGP_ = nullptr;
+  std::map<QString, QLineEdit*> gpFields_;
+  QCheckBox* gpWerkspreis_ = nullptr;
+  bool gpRunning_ = false;
+  bool gpAbbruch_ = false;
 };

@@ -13,6 +13,8 @@
 #include "MessageService.h"
 #include "TableIds.h"
 #include "import/core/datanorm/DatanormArticleHandler.h"
+#include "import/core/datanorm/DatanormReference.h"
+#include "import/core/datanorm/DatanormSets.h"
 
 namespace {
 
@@ -76,17 +78,21 @@ dnorm::SearchWord SearchWordOf(const dnorm::TDatanormPresets& p) {
 }  // namespace
 
 TDatanormFormRun::TDatanormFormRun(TDatanorm_Form& form, TForm_Controll& controll,
-                                   TChooseFile chooseFile)
+                                   TChooseFile chooseFile,
+                                   masterdata::TWKLMA_RWKServices partsEngine)
     : form_(form),
       controll_(controll),
       chooseFile_(std::move(chooseFile)),
       run_(std::make_unique<dnorm::TDatanormRun>(*this, controll.Messages())) {
   settings_.openedOn = Today();
-  run_->Files = {form.View(kTableMaterial),     form.View(kTableSupplierPrice),
-                 form.View(kTableLongText),     form.View(kTableLongTextRich),
-                 form.View(kTableDatanormText), form.View(kTableWar),
-                 form.View(kTableRab)};
+  run_->Files = {
+      form.View(kTableMaterial),     form.View(kTableSupplierPrice), form.View(kTableLongText),
+      form.View(kTableLongTextRich), form.View(kTableDatanormText),  form.View(kTableWar),
+      form.View(kTableRab),          form.View(kTableService),       form.View(kTableServiceParts),
+      form.View(kTableSet),          form.View(kTableRef),           form.View(kTableStock)};
   run_->Groups = &form.Groups();
+  run_->StuecklisteUmschluesseln = dnorm::ReferenceEndPass();
+  run_->SetUebernahme = dnorm::SetPass(std::move(partsEngine));
   run_->RootFolder = form.RootFolder();
   // The worker reports faster than the window paints (with "Datenübernahme anzeigen" after every
   // record): queued one by one, its reports would pile up before the user's clicks, the cancel
@@ -120,6 +126,8 @@ TDatanormRunHook TDatanormFormRun::Hook(std::shared_ptr<TDatanormFormRun> run) {
   hook.Start = [run] { run->Start(); };
   hook.MayClose = [run] { return run->MayClose(); };
   hook.Busy = [run] { return run->Busy(); };
+  hook.Reader = [run] { return &run->Run().Reader(); };
+  hook.ChooseFile = [run](const QString& title) { return run->ChooseFile(title); };
   return hook;
 }
 
@@ -136,8 +144,13 @@ void TDatanormFormRun::Start() {
 void TDatanormFormRun::TakePresets() {
   const dnorm::TDatanormPresets p = form_.Presets();
   dnorm::TDatanormRunOptions& o = run_->Options;
+  o.CBMatLei = p.CBMatLei;
+  o.CBSet = p.CBSet;
+  o.CBHAinStk = p.CBHAinStk;
   o.CBArtLoesch = p.CBArtLoesch;
   o.CBArtAendern = p.CBArtAendern;
+  // The parts lists follow only when the reference file was prepared for this run.
+  o.CBStkAendern = p.CBStkAendern && form_.ReferenzAktiv();
   o.CB_nurLT = p.CB_nurLT;
   o.CBLT = p.CBLT;
   o.CBDim = p.CBDim;
@@ -149,6 +162,12 @@ void TDatanormFormRun::TakePresets() {
   o.CBDosWin = p.CBDosWin;
   o.CBDiskKennung = p.CBDiskKennung;
   o.CBDataRead = p.CBDataRead;
+  o.CBPRB = p.CBPRB;
+  o.RGBerMerk = p.RGBerMerk == 0   ? dnorm::TDatanormRecompute::VkPreis
+                : p.RGBerMerk == 2 ? dnorm::TDatanormRecompute::EkPreis
+                                   : dnorm::TDatanormRecompute::Rabatt;
+  o.CBMFestPr = p.CBMFestPr;
+  o.CBPreisRueck = p.CBPreisRueck;
 
   const dnorm::TDatanormSupplier& supplier = form_.Supplier();
   run_->LieferantGewaehlt = supplier.gewaehlt;
@@ -169,6 +188,7 @@ void TDatanormFormRun::TakePresets() {
   settings_.searchWord = SearchWordOf(p);
   settings_.today = Today();
   run_->HandlerFactory = dnorm::MaterialHandlerFactory(settings_, controll_, controll_.Messages());
+  run_->ServiceHandlerFactory = dnorm::ServiceHandlerFactory(settings_, controll_.Messages());
 }
 
 bool TDatanormFormRun::Ask(MessageKind kind, const QString& text) {
@@ -216,7 +236,8 @@ void TDatanormFormRun::RestoreFolder() {
 }
 
 TDatanormRunHook MakeDatanormRunHook(TDatanorm_Form& form, TForm_Controll& controll,
-                                     TDatanormFormRun::TChooseFile chooseFile) {
-  return TDatanormFormRun::Hook(
-      std::make_shared<TDatanormFormRun>(form, controll, std::move(chooseFile)));
+                                     TDatanormFormRun::TChooseFile chooseFile,
+                                     masterdata::TWKLMA_RWKServices partsEngine) {
+  return TDatanormFormRun::Hook(std::make_shared<TDatanormFormRun>(
+      form, controll, std::move(chooseFile), std::move(partsEngine)));
 }

@@ -23,6 +23,7 @@
 #include "import/core/datanorm/DatanormMaterials.h"
 #include "import/core/datanorm/DatanormRun.h"
 #include "import/forms/DatanormForm.h"
+#include "masterdata/core/WKLMA_RWK.h"
 
 class QWidget;
 class TForm_Controll;
@@ -33,8 +34,10 @@ class TDatanormFormRun final : public dnorm::TDatanormRunHost {
   using TChooseFile =
       std::function<QString(QWidget* parent, const QString& title, const QString& folder)>;
 
-  // chooseFile unset: the standard open dialog.
-  TDatanormFormRun(TDatanorm_Form& form, TForm_Controll& controll, TChooseFile chooseFile = {});
+  // chooseFile unset: the standard open dialog. partsEngine prices the parts lists the set pass
+  // writes (its default prices none).
+  TDatanormFormRun(TDatanorm_Form& form, TForm_Controll& controll, TChooseFile chooseFile = {},
+                   masterdata::TWKLMA_RWKServices partsEngine = {});
   ~TDatanormFormRun() override;
 
   // The hook the window calls; it shares run.
@@ -75,4 +78,5 @@ class TDatanormFormRun final : public dnorm::TDatanormRunHost {
 
 // The run of form over controll's firm, for TDatanormFormServices::Run.
 TDatanormRunHook MakeDatanormRunHook(TDatanorm_Form& form, TForm_Controll& controll,
-                                     TDatanormFormRun::TChooseFile chooseFile = {});
+                                     TDatanormFormRun::TChooseFile chooseFile = {},
+                                     masterdata::TWKLMA_RWKServices partsEngine = {});

@@ -1,17 +1,22 @@
 // The Datanorm import window on a data directory: its pages and the bottom bar that follows them,
 // the presets panel's dependent options, the supplier choice through the address search handed
 // in, the two group tables over the group file (edit and store on leaving a row, a store the
-// engine refuses, Insert, the two-press Delete, Ctrl+Delete), the run's hook and notices, and the
-// module's registration.
+// engine refuses, Insert, the two-press Delete, Ctrl+Delete), the Datanorm texts listed, edited
+// and written back, a file in the data view, the run's hook and notices, and the module's
+// registration.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QColor>
+#include <QDir>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTextEdit>
@@ -20,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "BTR_ListBox.h"
 #include "DataDirFixture.h"
 #include "Hinweis.h"
 #include "MessageService.h"
@@ -27,6 +33,8 @@
 #include "btrieve_api.h"
 #include "foundation/modules/ModuleIds.h"
 #include "foundation/modules/ModuleRegistry.h"
+#include "import/core/datanorm/DatanormReader.h"
+#include "import/core/datanorm/DatanormTexts.h"
 #include "import/forms/DatanormForm.h"
 #include "import/forms/ImportModules.h"
 
@@ -50,8 +58,10 @@ class DatanormFormTest : public controll_test::DataFilesTest {
   }
   void TearDown() override {
     form_.reset();
+    reader_.reset();
     suppliers_.reset();
     QApplication::processEvents();
+    QDir::setCurrent(QDir::tempPath());
     DataFilesTest::TearDown();
   }
 
@@ -86,7 +96,26 @@ class DatanormFormTest : public controll_test::DataFilesTest {
         hook.Start = [this] { ++starts_; };
         hook.MayClose = [this] { return mayClose_; };
         hook.Busy = [this] { return busy_; };
+        hook.Reader = [this] {
+          if (!reader_) {
+            readerHost_ = std::make_unique<dnorm::TDatanormMessageHost>(*messages_);
+            reader_ = std::make_unique<dnorm::TReadDatanormLine>(*readerHost_);
+          }
+          return reader_.get();
+        };
+        hook.ChooseFile = [this](const QString& title) {
+          titles_ << title;
+          QDir::setCurrent(QDir::tempPath());
+          return file_;
+        };
         return hook;
+      };
+    if (withRun)
+      services.GroupPrices = [this](const dnorm::TGroupPriceFiles& files,
+                                    dnorm::TGroupPriceHost& host, const QString& liefNr,
+                                    const dnorm::TGroupPriceSelection& selection,
+                                    const dnorm::TGroupPriceOptions& options) {
+        return groupPrices_(files, host, liefNr, selection, options);
       };
     form_ = std::make_unique<TDatanorm_Form>(std::move(services));
     form_->show();
@@ -147,6 +176,15 @@ class DatanormFormTest : public controll_test::DataFilesTest {
 
   std::unique_ptr<TVAccess> suppliers_;
   std::unique_ptr<TDatanorm_Form> form_;
+  // The run's reader, for the data view.
+  std::unique_ptr<dnorm::TDatanormMessageHost> readerHost_;
+  std::unique_ptr<dnorm::TReadDatanormLine> reader_;
+  QString file_;
+  QStringList titles_;
+  std::function<dnorm::TGroupPriceResult(const dnorm::TGroupPriceFiles&, dnorm::TGroupPriceHost&,
+                                         const QString&, const dnorm::TGroupPriceSelection&,
+                                         const dnorm::TGroupPriceOptions&)>
+      groupPrices_;
   std::string chosen_;
   std::vector<char> kinds_;
   int starts_ = 0;
@@ -162,8 +200,8 @@ TEST_F(DatanormFormTest, ThePagesSetTheBottomBar) {
   EXPECT_EQ(pages->tabText(0), QStringLiteral("Übernahme"));
   EXPECT_EQ(pages->tabText(1), QStringLiteral("Warengruppen"));
   EXPECT_EQ(pages->tabText(2), QStringLiteral("Rabattgruppen"));
-  EXPECT_FALSE(pages->isTabEnabled(TDatanorm_Form::Langtexte));
-  EXPECT_FALSE(pages->isTabEnabled(TDatanorm_Form::Datenansicht));
+  EXPECT_EQ(pages->tabText(3), QStringLiteral("Langtexte"));
+  EXPECT_EQ(pages->tabText(4), QStringLiteral("Datenansicht"));
   EXPECT_FALSE(form.SupplierPanel()->isVisible());
   EXPECT_EQ(form.size(), QSize(TDatanorm_Form::kWidth, TDatanorm_Form::kHeight));
 
@@ -171,25 +209,32 @@ TEST_F(DatanormFormTest, ThePagesSetTheBottomBar) {
     int page;
     QChar art;
     bool editShown;
-    const char* startHint;
+    bool startShown;
+    const char* startHint;  // with startShown
   };
   const Case cases[] = {
-      {TDatanorm_Form::Warengruppen, u'W', true, "Warengruppen einlesen!"},
-      {TDatanorm_Form::Rabattgruppen, u'R', true, "Rabattgruppen einlesen!"},
-      {TDatanorm_Form::Uebernahme, u'U', false, "Daten einlesen!"},
+      {TDatanorm_Form::Warengruppen, u'W', true, true, "Warengruppen einlesen!"},
+      {TDatanorm_Form::Rabattgruppen, u'R', true, true, "Rabattgruppen einlesen!"},
+      {TDatanorm_Form::Langtexte, u'L', true, false, ""},
+      // The data view leaves the edit button's work as it was.
+      {TDatanorm_Form::Datenansicht, u'L', true, false, ""},
+      {TDatanorm_Form::Uebernahme, u'U', false, true, "Daten einlesen!"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.page);
     pages->setCurrentIndex(c.page);
     EXPECT_EQ(form.Bearbeitungsart(), c.art);
     EXPECT_EQ(form.Button(QStringLiteral("SBBearbeiten"))->isVisible(), c.editShown);
-    EXPECT_TRUE(form.Button(QStringLiteral("SBUebernahme"))->isVisible());
-    EXPECT_EQ(form.Button(QStringLiteral("SBUebernahme"))->toolTip(),
-              QString::fromUtf8(c.startHint));
+    EXPECT_EQ(form.Button(QStringLiteral("SBUebernahme"))->isVisible(), c.startShown);
+    EXPECT_EQ(form.Button(QStringLiteral("SBGruppe"))->isVisible(), c.startShown);
+    if (c.startShown)
+      EXPECT_EQ(form.Button(QStringLiteral("SBUebernahme"))->toolTip(),
+                QString::fromUtf8(c.startHint));
     EXPECT_EQ(form.PresetsPanel()->isVisible(), c.page == TDatanorm_Form::Uebernahme);
   }
-  // The group price maintenance comes later; the others work.
-  EXPECT_FALSE(form.Button(QStringLiteral("SBGruppe"))->isEnabled());
+  EXPECT_EQ(form.Button(QStringLiteral("SBBearbeiten"))->toolTip(),
+            QStringLiteral("Langtexte bearbeiten!"));
+  EXPECT_TRUE(form.Button(QStringLiteral("SBGruppe"))->isEnabled());
   EXPECT_TRUE(form.Button(QStringLiteral("SBLiefsuchen"))->isEnabled());
   QTest::mouseClick(form.Button(QStringLiteral("SBUebernahme")), Qt::LeftButton);
   EXPECT_EQ(starts_, 1);
@@ -218,6 +263,7 @@ TEST_F(DatanormFormTest, WithoutSearchAndRunTheirButtonsAreDisabled) {
   TDatanorm_Form& form = Form(false, false);
   EXPECT_FALSE(form.Button(QStringLiteral("SBUebernahme"))->isEnabled());
   EXPECT_FALSE(form.Button(QStringLiteral("SBLiefsuchen"))->isEnabled());
+  EXPECT_FALSE(form.Button(QStringLiteral("SBGruppe"))->isEnabled());
   EXPECT_FALSE(form.Lese_Kreditor());
   // Without a run the window closes at once.
   form.SB_beendenClick();
@@ -237,12 +283,46 @@ TEST_F(DatanormFormTest, ThePresetsPanelKeepsItsOptionsTogether) {
   EXPECT_FALSE(start.CBRab);
   EXPECT_TRUE(start.RBMc);
 
-  // The service, set, number-change and price-change options come later.
-  for (const char* name : {"CBMatLei", "CBSet", "CBHAinStk", "CBArtAendern", "CBStkAendern"})
-    EXPECT_FALSE(option(name)->isEnabled()) << name;
-  EXPECT_FALSE(option("CBPRB")->isEnabled());
-  EXPECT_FALSE(option("CBSet")->isVisible());
+  // "Neu berechnen" starts at "Rabatt".
+  EXPECT_EQ(start.RGBerMerk, 1);
+  EXPECT_TRUE(form.findChild<QRadioButton*>(QStringLiteral("RGBerMerk_Ra"))->isChecked());
+
+  // The service and set options hang together: each shows with its master and goes with it.
+  for (const char* name : {"CBSet", "CBHAinStk", "CBStkAendern"})
+    EXPECT_FALSE(option(name)->isVisible()) << name;
   EXPECT_TRUE(option("CB_AA")->isVisible());
+  option("CB_AA")->setChecked(true);
+  option("CBMatLei")->setChecked(true);
+  EXPECT_FALSE(option("CB_AA")->isChecked());
+  EXPECT_FALSE(option("CB_AA")->isVisible());
+  EXPECT_TRUE(option("CBSet")->isVisible());
+  EXPECT_TRUE(option("CBStkAendern")->isVisible());
+  EXPECT_FALSE(option("CBHAinStk")->isVisible());
+  option("CBSet")->setChecked(true);
+  EXPECT_TRUE(option("CBHAinStk")->isVisible());
+  option("CBHAinStk")->setChecked(true);
+  option("CBStkAendern")->setChecked(true);
+  dnorm::TDatanormPresets services = form.Presets();
+  EXPECT_TRUE(services.CBMatLei && services.CBSet && services.CBHAinStk && services.CBStkAendern);
+  option("CBMatLei")->setChecked(false);
+  for (const char* name : {"CBSet", "CBHAinStk", "CBStkAendern"}) {
+    EXPECT_FALSE(option(name)->isChecked()) << name;
+    EXPECT_FALSE(option(name)->isVisible()) << name;
+  }
+  EXPECT_TRUE(option("CB_AA")->isVisible());
+  // "Stückliste ändern" shows with the number changes too, and goes with them.
+  option("CBArtAendern")->setChecked(true);
+  EXPECT_TRUE(option("CBStkAendern")->isVisible());
+  option("CBStkAendern")->setChecked(true);
+  option("CBArtAendern")->setChecked(false);
+  EXPECT_FALSE(option("CBStkAendern")->isChecked());
+  // The price changes' options reach the presets.
+  option("CBPRB")->setChecked(true);
+  option("CBMFestPr")->setChecked(true);
+  form.findChild<QRadioButton*>(QStringLiteral("RGBerMerk_EK"))->setChecked(true);
+  EXPECT_TRUE(form.Presets().CBPRB);
+  EXPECT_TRUE(form.Presets().CBMFestPr);
+  EXPECT_EQ(form.Presets().RGBerMerk, 2);
 
   // "Nettopreis + Rabatt" needs the discount groups, and goes with them.
   option("CBReiss")->setChecked(true);
@@ -590,6 +670,271 @@ TEST_F(DatanormFormTest, CtrlDeleteAsksBeforeAllGroupsOfTheSupplierGo) {
   EXPECT_TRUE(DiscountRecords().empty());
   form.Groups().SetSupplier(QString::fromLatin1(kOtherSupplier));
   EXPECT_EQ(DiscountRecords(), std::vector<QString>{"X1 Rabatt X1"});
+}
+
+// The stored lines of a Datanorm text (empty lines left out, as the table is read).
+QStringList StoredText(TVAccess& dtx, TVAccess& ltx, const QString& key) {
+  dnorm::DatanormTexts texts({&dtx, &ltx, nullptr}, QString());
+  texts.LoadText(u'D', dnorm::TextTarget::Dtx, key);
+  return texts.DtxLines();
+}
+
+// Chooses the list's row as a double click does.
+void ChooseRow(TBTR_ListBox* list, int row) {
+  QTest::keyClick(list->ListBox(), Qt::Key_Home);
+  for (int i = 0; i < row; ++i) QTest::keyClick(list->ListBox(), Qt::Key_Down);
+  QTest::keyClick(list->ListBox(), Qt::Key_Return);
+}
+
+TEST_F(DatanormFormTest, TheTextPageEditsTheDatanormTexts) {
+  auto dtx = View("DTX_Table");
+  auto ltx = View("LTX_Table");
+  ASSERT_TRUE(controll_.OpenTable(kTableDatanormText, *dtx) &&
+              controll_.OpenTable(kTableLongText, *ltx))
+      << AllMessages().toStdString();
+  {
+    dnorm::DatanormTexts texts({dtx.get(), ltx.get(), nullptr}, QString::fromLatin1(kSupplier));
+    texts.SetLines(dnorm::TextTarget::Dtx,
+                   {QStringLiteral("Zeile eins"), QStringLiteral("Zeile zwei"), QStringLiteral(" "),
+                    QStringLiteral(" ")});
+    ASSERT_TRUE(texts.WriteText(u'D', dnorm::TextTarget::Dtx, QStringLiteral("70001100")).Ok());
+    texts.SetLines(dnorm::TextTarget::Dtx, {QStringLiteral("Anderer Text")});
+    ASSERT_TRUE(texts.WriteText(u'D', dnorm::TextTarget::Dtx, QStringLiteral("70001200")).Ok());
+  }
+  const QString first = QStringLiteral("70001100");
+  const QStringList stored = StoredText(*dtx, *ltx, first);
+
+  TDatanorm_Form& form = Form();
+  form.Pages()->setCurrentIndex(TDatanorm_Form::Langtexte);
+  QPlainTextEdit* editor = form.TextEditor();
+  // Nothing chosen: nothing to write under.
+  EXPECT_TRUE(editor->isReadOnly());
+  form.SBBearbeitenClick();
+  TBTR_ListBox* list = form.TextList();
+  ASSERT_EQ(list->Lines().size(), 2);
+  EXPECT_TRUE(list->Lines()[0].startsWith(first));
+  // A typed number starts the list there.
+  QTest::keyClicks(form.TextNumberEdit(), QStringLiteral("700012"));
+  ASSERT_FALSE(list->Lines().isEmpty());
+  EXPECT_TRUE(list->Lines()[0].startsWith(QStringLiteral("70001200")));
+  form.TextNumberEdit()->clear();
+
+  // The blank lines at its end are not shown; left unchanged, nothing is written (they stay).
+  ChooseRow(list, 0);
+  EXPECT_EQ(editor->toPlainText(), QStringLiteral("Zeile eins\nZeile zwei"));
+  EXPECT_EQ(form.TextKeyEdit()->text(), first);
+  EXPECT_TRUE(editor->hasFocus());
+  form.TextNumberEdit()->setFocus();
+  EXPECT_EQ(StoredText(*dtx, *ltx, first), stored);
+
+  // Edited, it is written back when the editor is left, under its own supplier.
+  editor->setFocus();
+  editor->moveCursor(QTextCursor::End);
+  QTest::keyClick(editor, Qt::Key_Return);
+  QTest::keyClick(editor, Qt::Key_Return);
+  QTest::keyClicks(editor, QStringLiteral("Zeile vier"));
+  form.TextNumberEdit()->setFocus();
+  EXPECT_EQ(StoredText(*dtx, *ltx, first),
+            (QStringList{QStringLiteral("Zeile eins"), QStringLiteral("Zeile zwei"),
+                         QStringLiteral(" "), QStringLiteral("Zeile vier")}));
+  EXPECT_EQ(dtx->FieldText("LieferNr"), kSupplier);
+
+  // A line longer than the table holds is named; nothing is written, the editor keeps it.
+  editor->setFocus();
+  QTest::keyClick(editor, Qt::Key_Return);
+  QTest::keyClicks(editor, QString(81, u'x'));
+  messages_->Clear();
+  form.TextNumberEdit()->setFocus();
+  EXPECT_TRUE(AllMessages().contains(QStringLiteral("länger als 80 Zeichen")))
+      << AllMessages().toStdString();
+  EXPECT_TRUE(editor->document()->isModified());
+  EXPECT_EQ(StoredText(*dtx, *ltx, first).size(), 4);
+  // Closing asks before the text is dropped; No keeps the window with it.
+  messages_->QueueAnswer(MessageAnswer::No);
+  messages_->QueueAnswer(MessageAnswer::No);
+  form.SB_beendenClick();
+  EXPECT_TRUE(form.isVisible());
+  EXPECT_TRUE(editor->toPlainText().endsWith(QString(81, u'x')));
+
+  // While a pass works the page writes nothing; what was typed is written after it.
+  editor->setFocus();
+  QTest::keyClick(editor, Qt::Key_Backspace);
+  busy_ = true;
+  EXPECT_FALSE(form.DTXMemoExit());
+  EXPECT_EQ(StoredText(*dtx, *ltx, first).size(), 4);
+  busy_ = false;
+  EXPECT_TRUE(form.DTXMemoExit());
+  EXPECT_EQ(StoredText(*dtx, *ltx, first).size(), 5);
+  EXPECT_FALSE(editor->document()->isModified());
+}
+
+TEST_F(DatanormFormTest, TheDataViewShowsTheFileAsTheReaderHoldsIt) {
+  TDatanorm_Form& form = Form();
+  form.Pages()->setCurrentIndex(TDatanorm_Form::Datenansicht);
+  file_ = Root() + QStringLiteral("ARTIKEL.001");
+  QFile file(file_);
+  // "ü" as code page 850 writes it (0x81), lines ended three ways.
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(
+      "A;N;1;00;Dr\x81"
+      "cker\r\nB;N;1\nD;N;1\r");
+  file.close();
+  ASSERT_TRUE(QDir::setCurrent(Root()));
+  const QString folder = QDir::currentPath();
+  QTest::mouseClick(form.Button(QStringLiteral("SBDatenlesen")), Qt::LeftButton);
+  EXPECT_EQ(titles_, QStringList{QStringLiteral("Welche Datei wollen Sie anzeigen?")});
+  EXPECT_EQ(QDir::currentPath(), folder);
+  EXPECT_TRUE(form.DataMemo()->isReadOnly());
+  EXPECT_EQ(form.DataMemo()->toPlainText(), QStringLiteral("A;N;1;00;Drücker\nB;N;1\nD;N;1"));
+  EXPECT_EQ(reader_->Lines().size(), 3u);
+
+  // A file that cannot be read is named and the view emptied; a cancelled choice keeps it.
+  file_ = Root() + QStringLiteral("FEHLT.001");
+  form.SBDatenlesenClick();
+  EXPECT_TRUE(AllMessages().contains(dnorm::TReadDatanormLine::kNichtZuOeffnen));
+  EXPECT_TRUE(form.DataMemo()->toPlainText().isEmpty());
+  file_.clear();
+  form.SBDatenlesenClick();
+  EXPECT_TRUE(form.DataMemo()->toPlainText().isEmpty());
+}
+
+TEST_F(DatanormFormTest, TheGroupPricePanelRunsOnTheSelection) {
+  TDatanorm_Form& form = Form();
+  QTabWidget* pages = form.Pages();
+  QPushButton* group = form.Button(QStringLiteral("SBGruppe"));
+  // Without a supplier the choice opens; none chosen, no panel.
+  QTest::mouseClick(group, Qt::LeftButton);
+  EXPECT_EQ(kinds_, std::vector<char>{'K'});
+  EXPECT_FALSE(form.GroupPricePanel()->isVisible());
+
+  Choose(kSupplier);
+  StoreR("K1", "1", "3500");
+  pages->setCurrentIndex(TDatanorm_Form::Rabattgruppen);
+  QTest::mouseClick(group, Qt::LeftButton);
+  ASSERT_TRUE(form.GroupPricePanel()->isVisible());
+  EXPECT_EQ(pages->currentIndex(), int(TDatanorm_Form::Uebernahme));
+  for (int page : {TDatanorm_Form::Warengruppen, TDatanorm_Form::Rabattgruppen,
+                   TDatanorm_Form::Langtexte, TDatanorm_Form::Datenansicht})
+    EXPECT_FALSE(pages->isTabVisible(page)) << page;
+  for (const char* name : {"SBLiefsuchen", "SBUebernahme", "SBGruppe", "SBBearbeiten"})
+    EXPECT_FALSE(form.Button(QString::fromLatin1(name))->isVisible()) << name;
+  // Untouched upper bounds let every text through.
+  auto field = [&form](const char* name) {
+    return form.GroupPriceField(QString::fromLatin1(name));
+  };
+  EXPECT_EQ(field("Kontobis")->text(), QString(15, QChar(0xFC)));
+  EXPECT_EQ(field("Bestellbis")->text(), QString(15, QChar(0xFC)));
+  EXPECT_EQ(field("WGbis")->text(), QString(6, QChar(0xFC)));
+  EXPECT_EQ(field("RGbis")->text(), QString(6, QChar(0xFC)));
+  EXPECT_TRUE(field("KontoVon")->text().isEmpty());
+  EXPECT_FALSE(form.PresetsPanel()->isVisible());
+  EXPECT_EQ(field("WGvon")->maxLength(), 6);
+  QTest::keyClicks(field("KontoVon"), QStringLiteral("3000"));
+  field("RGvon")->setText(QStringLiteral("K"));
+  form.findChild<QCheckBox*>(QStringLiteral("CBWerkspreis"))->setChecked(true);
+
+  // The maintenance works on the main thread with the window busy: a page change only switches,
+  // a close asks to stop it and keeps the window.
+  dnorm::TGroupPriceSelection taken;
+  dnorm::TGroupPriceOptions options;
+  QString liefNr;
+  dnorm::TDiscountGroupFound found;
+  bool hadLip = true, stopped = false, stillShown = false, presetsHidden = false;
+  groupPrices_ = [&](const dnorm::TGroupPriceFiles& files, dnorm::TGroupPriceHost& host,
+                     const QString& supplier, const dnorm::TGroupPriceSelection& selection,
+                     const dnorm::TGroupPriceOptions& o) {
+    taken = selection;
+    options = o;
+    liefNr = supplier;
+    hadLip = files.lip != nullptr && files.mat != nullptr;
+    found = host.FindDiscountGroup(QStringLiteral("K1"));
+    presetsHidden = !form.PresetsPanel()->isVisible();
+    EXPECT_TRUE(form.GroupPricesRunning());
+    pages->setCurrentIndex(TDatanorm_Form::Uebernahme);
+    messages_->QueueAnswer(MessageAnswer::Yes);
+    form.close();
+    host.ProcessEvents();
+    stopped = host.Abbruch();
+    stillShown = form.isVisible();
+    dnorm::TGroupPriceResult result;
+    result.notices << QStringLiteral("Lieferantenpreis 3001: Status 84");
+    return result;
+  };
+  QTest::mouseClick(form.Button(QStringLiteral("SBGPRun")), Qt::LeftButton);
+  EXPECT_EQ(taken.KontoVon, QStringLiteral("3000"));
+  EXPECT_EQ(taken.RGvon, QStringLiteral("K"));
+  EXPECT_EQ(taken.Kontobis, dnorm::TGroupPriceSelection::kUpper15);
+  EXPECT_TRUE(options.Werkspreis);
+  EXPECT_EQ(liefNr, QString::fromLatin1(kSupplier));
+  EXPECT_EQ(hadLip, controll_.Firm().Settings.MitLip);
+  EXPECT_TRUE(found.found);
+  EXPECT_DOUBLE_EQ(found.multi, 35);
+  EXPECT_TRUE(presetsHidden);
+  EXPECT_TRUE(stopped);
+  EXPECT_TRUE(stillShown);
+  // Back in the normal state, the refused writes named.
+  EXPECT_FALSE(form.GroupPricesRunning());
+  EXPECT_FALSE(form.GroupPricePanel()->isVisible());
+  EXPECT_TRUE(form.PresetsPanel()->isVisible());
+  for (int page = 0; page < pages->count(); ++page) EXPECT_TRUE(pages->isTabVisible(page));
+  for (const char* name : {"SBLiefsuchen", "SBUebernahme", "SBGruppe"})
+    EXPECT_TRUE(form.Button(QString::fromLatin1(name))->isVisible()) << name;
+  ASSERT_TRUE(form.Info()->isVisible());
+  EXPECT_EQ(form.Info()->InfoBox->toPlainText(),
+            QStringLiteral("Lieferantenpreis 3001: Status 84"));
+}
+
+// "Stückliste ändern" builds the reference file when the user wants it; a right click with Shift
+// writes the entered new numbers into the parts lists at once, a plain one does nothing.
+TEST_F(DatanormFormTest, TheReferenceFileIsBuiltAndWrittenFromTheOption) {
+  auto lma = View("LMA_Table");
+  auto ref = View("REF_Table");
+  ASSERT_TRUE(controll_.OpenTable(kTableServiceParts, *lma) && controll_.OpenTable(kTableRef, *ref))
+      << AllMessages().toStdString();
+  lma->Clear();
+  lma->SetFieldValue("Kennung", std::string("S"));
+  lma->SetFieldValue("Pos_konto", std::string("L100"));
+  lma->SetFieldValue("Naechst", int64_t(1));
+  lma->SetFieldValue("ST_Art", std::string("M"));
+  lma->SetFieldValue("Konto", std::string("3001"));
+  ASSERT_EQ(lma->Insert(), 0);
+  auto part = [&lma] {
+    lma->Clear();
+    lma->SetIndexNumber(0);
+    lma->SetFieldValue("Kennung", std::string("S"));
+    lma->SetFieldValue("Pos_konto", std::string("L100"));
+    lma->SetFieldValue("Naechst", int64_t(1));
+    EXPECT_EQ(lma->GetEqual(), 0);
+    return lma->FieldText("Konto");
+  };
+
+  TDatanorm_Form& form = Form();
+  QCheckBox* option = form.Option(QStringLiteral("CBStkAendern"));
+  form.Option(QStringLiteral("CBArtAendern"))->setChecked(true);
+  messages_->QueueAnswer(MessageAnswer::Yes);
+  option->setChecked(true);
+  EXPECT_TRUE(form.ReferenzAktiv());
+  EXPECT_EQ(ref->RecordCount(), 1);
+  ref->SetIndexNumber(0);
+  ASSERT_EQ(ref->GetFirst(), 0);
+  EXPECT_EQ(ref->FieldText("KeyAlt"), "3001");
+  // What a number change of the run enters.
+  ref->SetFieldValue("KeyNeu", std::string("3901"));
+  ASSERT_EQ(ref->Update(), 0);
+
+  messages_->Clear();
+  QTest::mouseClick(option, Qt::RightButton);
+  EXPECT_TRUE(messages_->Messages().empty());
+  EXPECT_TRUE(option->isChecked());
+  EXPECT_EQ(part(), "3001");
+  messages_->QueueAnswer(MessageAnswer::Yes);
+  QTest::mouseClick(option, Qt::RightButton, Qt::ShiftModifier);
+  EXPECT_TRUE(AllMessages().contains(QStringLiteral("Artikelnummeränderung in den Stücklisten")))
+      << AllMessages().toStdString();
+  EXPECT_EQ(part(), "3901");
+  // Unchecked, the next run leaves the parts lists alone.
+  option->setChecked(false);
+  EXPECT_FALSE(form.ReferenzAktiv());
 }
 
 TEST_F(DatanormFormTest, TheRunsNoticesAndClosing) {

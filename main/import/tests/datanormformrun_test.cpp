@@ -1,7 +1,9 @@
 // The Datanorm window with its take-over run on a data directory: the supplier chosen at the
 // start, the file dialog in the root folder, the articles written with the window's presets, the
 // progress and the shown article reaching the window from the worker, the check mode's notices,
-// a group file read into its page, and closing during a run.
+// a group file read into its page, a Datanorm text edited on its page and found by the next run,
+// the service take-over and the parts lists' renumbering chosen on the panel, and closing during
+// a run.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -10,6 +12,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTabWidget>
@@ -18,6 +21,7 @@
 #include <memory>
 #include <string>
 
+#include "BTR_ListBox.h"
 #include "DataDirFixture.h"
 #include "EventWait.h"
 #include "Hinweis.h"
@@ -26,6 +30,7 @@
 #include "VAccess.h"
 #include "import/core/datanorm/DatanormReader.h"
 #include "import/core/datanorm/DatanormRun.h"
+#include "import/core/datanorm/DatanormTexts.h"
 #include "import/forms/DatanormForm.h"
 #include "import/forms/DatanormRunHost.h"
 #include "import/tests/core/DatanormRunFixture.h"
@@ -129,6 +134,10 @@ class DatanormFormRunTest : public controll_test::DataFilesTest {
     return form_->findChild<T*>(QString::fromLatin1(name));
   }
 
+  // A service's parts list names material 3001; a file renumbers it to 3901 with "Stückliste
+  // ändern" on, the question for the reference file answered as prepared says.
+  void RenumberWithReferenceFile(bool prepared);
+
   std::unique_ptr<TVAccess> suppliers_, mat_;
   std::unique_ptr<TDatanorm_Form> form_;
   TDatanormFormRun* run_ = nullptr;
@@ -230,6 +239,123 @@ TEST_F(DatanormFormRunTest, AGroupFileFillsTheTableOfItsPage) {
                                QStringLiteral("102/ Rohre"), QStringLiteral("900/ Eigene")}));
   EXPECT_EQ(QDir(QDir::currentPath()), QDir(Root()));
   EXPECT_TRUE(StartButton()->isEnabled());
+}
+
+TEST_F(DatanormFormRunTest, AnEditedTextIsFoundByTheNextTakeOver) {
+  TDatanorm_Form& form = Form();
+  messages_->QueueAnswer(MessageAnswer::Yes);
+  ASSERT_TRUE(form.Lese_Kreditor());
+  form.Option(QStringLiteral("CBDiskKennung"))->setChecked(true);
+  file_ =
+      WriteFile(QStringLiteral("texte.001"), kHeader +
+                                                 "T;N;500;;1;;Gemeinsam eins;;;Gemeinsam zwei\r\n"
+                                                 "E;N;600;;1;;Weiter eins\r\n");
+  ASSERT_TRUE(StartAndWait()) << AllMessages().toStdString();
+
+  // The further text, second in the list, edited on its page.
+  form.Pages()->setCurrentIndex(TDatanorm_Form::Langtexte);
+  form.SBBearbeitenClick();
+  TBTR_ListBox* list = form.TextList();
+  ASSERT_EQ(list->Lines().size(), 2) << list->Lines().join(u'|').toStdString();
+  QTest::keyClick(list->ListBox(), Qt::Key_Home);
+  QTest::keyClick(list->ListBox(), Qt::Key_Down);
+  QTest::keyClick(list->ListBox(), Qt::Key_Return);
+  ASSERT_EQ(form.TextKey(), QStringLiteral("E/70001600"));
+  QPlainTextEdit* editor = form.TextEditor();
+  ASSERT_EQ(editor->toPlainText(), QStringLiteral("Weiter eins"));
+  editor->selectAll();
+  QTest::keyClicks(editor, QStringLiteral("Eigene Zeile"));
+  form.Pages()->setCurrentIndex(TDatanorm_Form::Uebernahme);
+
+  // A change record of that text goes on after the edited lines; a new record of the shared
+  // text keeps what is stored.
+  file_ = WriteFile(QStringLiteral("texte.002"), kHeader +
+                                                     "E;A;600;;2;;Weiter zwei\r\n"
+                                                     "T;N;500;;1;;Anders eins\r\n");
+  ASSERT_TRUE(StartAndWait()) << AllMessages().toStdString();
+  auto dtx = View("DTX_Table");
+  auto ltx = View("LTX_Table");
+  ASSERT_TRUE(controll_.OpenTable(kTableDatanormText, *dtx) &&
+              controll_.OpenTable(kTableLongText, *ltx));
+  dnorm::DatanormTexts texts({dtx.get(), ltx.get(), nullptr}, QString());
+  texts.LoadText(u'D', dnorm::TextTarget::Dtx, QStringLiteral("E/70001600"));
+  EXPECT_EQ(texts.DtxLines(),
+            (QStringList{QStringLiteral("Eigene Zeile"), QStringLiteral("Weiter zwei")}));
+  texts.LoadText(u'D', dnorm::TextTarget::Dtx, QStringLiteral("70001500"));
+  EXPECT_EQ(texts.DtxLines(),
+            (QStringList{QStringLiteral("Gemeinsam eins"), QStringLiteral("Gemeinsam zwei")}));
+}
+
+// "Stückliste ändern" prepares the reference file only when the user wants it; the parts list
+// follows a renumbered material in that case alone.
+void DatanormFormRunTest::RenumberWithReferenceFile(bool prepared) {
+  {
+    auto lma = View("LMA_Table");
+    ASSERT_TRUE(controll_.OpenTable(kTableServiceParts, *lma));
+    lma->Clear();
+    lma->SetFieldValue("Kennung", std::string("S"));
+    lma->SetFieldValue("Pos_konto", std::string("L100"));
+    lma->SetFieldValue("Naechst", int64_t(1));
+    lma->SetFieldValue("ST_Art", std::string("M"));
+    lma->SetFieldValue("Konto", std::string("3001"));
+    ASSERT_EQ(lma->Insert(), 0);
+    mat_->Clear();
+    mat_->SetFieldValue("M_Konto", std::string("3001"));
+    mat_->SetFieldValue("LiefNr", std::string(kSupplier));
+    ASSERT_EQ(mat_->Insert(), 0);
+
+    TDatanorm_Form& form = Form();
+    messages_->QueueAnswer(MessageAnswer::Yes);
+    ASSERT_TRUE(form.Lese_Kreditor());
+    form.Option(QStringLiteral("CBDiskKennung"))->setChecked(true);
+    form.Option(QStringLiteral("CBArtAendern"))->setChecked(true);
+    messages_->Clear();
+    messages_->QueueAnswer(prepared ? MessageAnswer::Yes : MessageAnswer::No);
+    form.Option(QStringLiteral("CBStkAendern"))->setChecked(true);
+    EXPECT_TRUE(Asked(QStringLiteral("Referenzdatei erstellen?")));
+    EXPECT_EQ(form.ReferenzAktiv(), prepared);
+    file_ = WriteFile(QStringLiteral("nummern.001"),
+                      kHeader + "A;X;3001;00;3901;;1;0;St;100;;101;\r\n");
+    ASSERT_TRUE(StartAndWait()) << AllMessages().toStdString();
+    EXPECT_TRUE(HasMaterial("3901")) << AllMessages().toStdString();
+    EXPECT_FALSE(HasMaterial("3001"));
+    lma->Clear();
+    lma->SetIndexNumber(0);
+    lma->SetFieldValue("Kennung", std::string("S"));
+    lma->SetFieldValue("Pos_konto", std::string("L100"));
+    lma->SetFieldValue("Naechst", int64_t(1));
+    ASSERT_EQ(lma->GetEqual(), 0);
+    EXPECT_EQ(lma->FieldText("Konto"), prepared ? "3901" : "3001");
+    lma.reset();
+  }
+}
+
+TEST_F(DatanormFormRunTest, APreparedReferenceFileRenumbersThePartsList) {
+  RenumberWithReferenceFile(true);
+}
+
+TEST_F(DatanormFormRunTest, WithoutAReferenceFileThePartsListKeepsItsNumber) {
+  RenumberWithReferenceFile(false);
+}
+
+// "Leistungs-/Setübernahme" takes the articles over into the services, not the materials.
+TEST_F(DatanormFormRunTest, TheServiceOptionTakesArticlesIntoTheServices) {
+  TDatanorm_Form& form = Form();
+  messages_->QueueAnswer(MessageAnswer::Yes);
+  ASSERT_TRUE(form.Lese_Kreditor());
+  form.Option(QStringLiteral("CBDiskKennung"))->setChecked(true);
+  form.Option(QStringLiteral("CBMatLei"))->setChecked(true);
+  file_ = WriteFile(QStringLiteral("leistung.001"), kHeader + kArticles);
+  messages_->Clear();
+  ASSERT_TRUE(StartAndWait()) << AllMessages().toStdString();
+  EXPECT_FALSE(HasMaterial("3001"));
+  auto lei = View("LEI_Table");
+  ASSERT_TRUE(controll_.OpenTable(kTableService, *lei));
+  lei->Clear();
+  lei->SetIndexNumber(0);
+  lei->SetFieldValue("L_Konto", std::string("3001"));
+  ASSERT_EQ(lei->GetEqual(), 0) << AllMessages().toStdString();
+  EXPECT_EQ(lei->FieldText("Bezeichn"), "Rohr");
 }
 
 TEST_F(DatanormFormRunTest, ClosingDuringARunAsksFirst) {

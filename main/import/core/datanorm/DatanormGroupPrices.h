@@ -10,9 +10,11 @@
 // - Rows are read in article order (LIP key 0, MAT key 0) from KontoVon on; a row whose article
 //   number is greater than Kontobis ends the run. Bounds compare trimmed fields as texts,
 //   character by character (both bounds included).
-// - The works price and the plain calculation both write the effective discount
-//   Round2((1 - EK / VK) x 100) into Rab1 (100 when EK or VK is 0) when the row's group is found;
-//   a row whose EK, VK and Rab1 (rounded) do not change keeps its Aenderung date.
+// - The works-price calculation writes the effective discount Round2((1 - EK / VK) x 100) into
+//   Rab1 for both kinds of group (Rab1 stays when VK is 0); the plain calculation writes the
+//   group's discount (Multi, or (1 - Multi) x 100 rounded). Without a group (and, for the works
+//   price, without a net price and group "000") the row's prices and discount stay. A row whose
+//   EK, VK and Rab1 (rounded) do not change keeps its Aenderung date.
 // - The material step of the LIP run touches only materials of the chosen supplier.
 // - A write the engine refuses is named in the result's notices with the article number, the
 //   file and the status; the run goes on with the next row.

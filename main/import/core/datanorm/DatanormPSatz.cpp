@@ -37,16 +37,20 @@ bool Is(const QString& text, const char* value) {
   return text.trimmed() == QLatin1String(value);
 }
 
-QString Text(const TVAccess& a, const char* name) {
-  return QString::fromStdString(a.FieldText(name)).trimmed();
+QString Text(const TVAccess& a, int index) {
+  return QString::fromStdString(a.FieldText(index)).trimmed();
+}
+
+double Field(const TVAccess& a, int index) {
+  return controll::NumberOf(a, a.FieldValue(index), std::string());
 }
 
 double Field(const TVAccess& a, const char* name) {
   return controll::NumberOf(a, name);
 }
 
-void SetText(TVAccess& a, const char* name, const QString& text) {
-  a.SetFieldValue(name, text.toStdString());
+void SetText(TVAccess& a, int index, const QString& text) {
+  a.SetFieldValue(index, text.toStdString());
 }
 
 double R2(double v) {
@@ -72,6 +76,13 @@ TDatanormPSatz::TDatanormPSatz(TVAccess& mat, TVAccess* lip, const TControllArit
   if (!lip_) settings_.keepSupplierPrices = false;
 }
 
+int TDatanormPSatz::F(const TVAccess& view, const char* name) {
+  auto& cache = &view == &mat_ ? matSlots_ : lipSlots_;
+  const auto at = cache.find(name);
+  if (at != cache.end()) return at->second;
+  return cache[name] = view.FieldIndex(name);
+}
+
 void TDatanormPSatz::MAT_PSatz(const TPSatzRecord& record) {
   for (int i = 0; i < int(record.size()); ++i)
     if (!record[size_t(i)].ArtikelNr.trimmed().isEmpty()) Article(i, record[size_t(i)]);
@@ -88,7 +99,7 @@ void TDatanormPSatz::Article(int i, const TPSatzArticle& p) {
   const auto readMaterial = [&](const QString& konto) {
     mat_.SetIndexNumber(0);
     mat_.Clear();
-    SetText(mat_, "M_Konto", konto);
+    SetText(mat_, F(mat_, "M_Konto"), konto);
     const int16_t status = mat_.GetEqual();
     if (status != 0 && status != st::kKeyNotFound) host_.EngineRefused(kMat, konto, status);
     return status == 0;
@@ -100,31 +111,31 @@ void TDatanormPSatz::Article(int i, const TPSatzArticle& p) {
       order = order.mid(settings_.Kennzeichen.size());
     TVAccess& lip = *lip_;
     lip.SetIndexNumber(kSupplierOrderKey);
-    SetText(lip, "LifNr", settings_.LiefNr);
-    SetText(lip, "Bestell", order);
+    SetText(lip, F(lip, "LifNr"), settings_.LiefNr);
+    SetText(lip, F(lip, "Bestell"), order);
     const int16_t status = lip.GetGreaterOrEqual();
     if (status != 0 && status != st::kKeyNotFound && status != st::kEndOfFile)
       host_.EngineRefused(kLip, number, status);
-    w.lipFound = status == 0 && Text(lip, "LifNr") == settings_.LiefNr.trimmed() &&
-                 Text(lip, "Bestell") == order;
+    w.lipFound = status == 0 && Text(lip, F(lip, "LifNr")) == settings_.LiefNr.trimmed() &&
+                 Text(lip, F(lip, "Bestell")) == order;
     if (!w.lipFound) return;
-    w.rowEk = Field(lip, "EK");
-    w.rowVk = Field(lip, "VK");
-    w.rowRab1 = Field(lip, "Rab1");
-    w.rowRabGrp = Text(lip, "RabGrp");
-    w.matFound = readMaterial(Text(lip, "P_Konto"));
+    w.rowEk = Field(lip, F(lip, "EK"));
+    w.rowVk = Field(lip, F(lip, "VK"));
+    w.rowRab1 = Field(lip, F(lip, "Rab1"));
+    w.rowRabGrp = Text(lip, F(lip, "RabGrp"));
+    w.matFound = readMaterial(Text(lip, F(lip, "P_Konto")));
   } else {
     w.matFound = readMaterial(number);
     if (!w.matFound) return;
-    w.rowEk = Field(mat_, "Einkauf");
-    w.rowVk = Field(mat_, "Verkauf");
-    w.rowRab1 = Field(mat_, "Rabatt1");
+    w.rowEk = Field(mat_, F(mat_, "Einkauf"));
+    w.rowVk = Field(mat_, F(mat_, "Verkauf"));
+    w.rowRab1 = Field(mat_, F(mat_, "Rabatt1"));
   }
-  const QString article = w.matFound ? Text(mat_, "M_Konto") : number;
+  const QString article = w.matFound ? Text(mat_, F(mat_, "M_Konto")) : number;
 
   // ---- The nested steps, sharing the working values.
   const auto priceOf = [&] {
-    double unit = w.matFound ? Field(mat_, "Preiseinheit") : 0;
+    double unit = w.matFound ? Field(mat_, F(mat_, "Preiseinheit")) : 0;
     if (unit == 0) unit = 1;
     double v = Num(p.Preis);
     if (v > 0) {
@@ -172,16 +183,16 @@ void TDatanormPSatz::Article(int i, const TPSatzArticle& p) {
   };
   const auto setGroup = [&](const QString& group) {
     w.rg = group;
-    const QString gruppe = Text(mat_, "Gruppe");
-    if (!gruppe.isEmpty()) SetText(mat_, "Gruppe", gruppe.left(4) + group);
-    SetText(mat_, "Rabattgr", group);
+    const QString gruppe = Text(mat_, F(mat_, "Gruppe"));
+    if (!gruppe.isEmpty()) SetText(mat_, F(mat_, "Gruppe"), gruppe.left(4) + group);
+    SetText(mat_, F(mat_, "Rabattgr"), group);
     w.rowRabGrp = group;
   };
   const auto rabattfeldAnwenden = [&](const QString& kind, const QString& value) {
     if (Is(kind, "0")) {
       if (!Is(value, "0000")) {
         w.rg = value.trimmed();
-        if (Text(mat_, "Rabattgr").isEmpty()) SetText(mat_, "Rabattgr", w.rg);
+        if (Text(mat_, F(mat_, "Rabattgr")).isEmpty()) SetText(mat_, F(mat_, "Rabattgr"), w.rg);
         if (w.rowRabGrp.isEmpty()) w.rowRabGrp = w.rg;
         if (const double v = Positive(p.Rabatt2); w.vk != 0 && v > 0) {
           furtherField(p.RabattKz2, v, w.vk);
@@ -192,7 +203,7 @@ void TDatanormPSatz::Article(int i, const TPSatzArticle& p) {
           w.rab2 = rabattErmitteln();
         }
       } else {
-        w.rg = Text(mat_, "Rabattgr");
+        w.rg = Text(mat_, F(mat_, "Rabattgr"));
       }
     } else if (Is(kind, "1")) {
       if (Is(value, "0")) return;
@@ -218,12 +229,12 @@ void TDatanormPSatz::Article(int i, const TPSatzArticle& p) {
   if (settings_.CBPRB) {
     w.rg = p.Rabatt1.trimmed();
     if (w.rg.isEmpty() || p.RabattKz1.trimmed().isEmpty())
-      w.rg = w.lipFound ? w.rowRabGrp : Text(mat_, "Rabattgr");
+      w.rg = w.lipFound ? w.rowRabGrp : Text(mat_, F(mat_, "Rabattgr"));
     if (w.rowRabGrp.isEmpty() && !w.rg.isEmpty()) {
       w.rowRabGrp = w.rg;
       if (kept && w.lipFound) {
-        SetText(*lip_, "RabGrp", w.rg);
-        SetText(*lip_, "Aenderung", settings_.today);
+        SetText(*lip_, F(*lip_, "RabGrp"), w.rg);
+        SetText(*lip_, F(*lip_, "Aenderung"), settings_.today);
         if (const int16_t s = lip_->Update(); s != 0) host_.EngineRefused(kLip, article, s);
       }
     }
@@ -233,7 +244,7 @@ void TDatanormPSatz::Article(int i, const TPSatzArticle& p) {
       w.rabatt = rabattErmitteln();
     };
     if (Is(p.RabattKz1, "0")) {
-      if (w.rg == u"0000" || w.rg != Text(mat_, "Rabattgr")) setGroup(p.Rabatt1.trimmed());
+      if (w.rg == u"0000" || w.rg != Text(mat_, F(mat_, "Rabattgr"))) setGroup(p.Rabatt1.trimmed());
       groupSteps();
     } else if (p.RabattKz1.trimmed().isEmpty()) {
       if (w.rg == u"0000")
@@ -266,12 +277,12 @@ void TDatanormPSatz::Article(int i, const TPSatzArticle& p) {
   } else {
     if (Is(p.RabattKz1, "0") && !p.Rabatt1.trimmed().isEmpty()) {
       w.rg = p.Rabatt1.trimmed();
-      SetText(mat_, "Rabattgr", w.rg);
+      SetText(mat_, F(mat_, "Rabattgr"), w.rg);
       w.rowRabGrp = w.rg;
     }
     if (w.matFound) {
-      if (const double e = Field(mat_, "Einkauf"); e != 0) w.ek = e;
-      if (const double v = Field(mat_, "Verkauf"); v != 0) w.vk = v;
+      if (const double e = Field(mat_, F(mat_, "Einkauf")); e != 0) w.ek = e;
+      if (const double v = Field(mat_, F(mat_, "Verkauf")); v != 0) w.vk = v;
     }
     if (Is(p.PreisKz, "1")) {
       vkAusPSatz();
@@ -282,19 +293,19 @@ void TDatanormPSatz::Article(int i, const TPSatzArticle& p) {
       ekAusPSatz();
     } else if (Is(p.PreisKz, "3") && i == 1 && Is(p.RabattKz1, "1")) {
       // The factory price of the line's second article: the material's prices stay.
-      const double oldEk = Field(mat_, "Einkauf");
-      const double oldVk = Field(mat_, "Verkauf");
+      const double oldEk = Field(mat_, F(mat_, "Einkauf"));
+      const double oldVk = Field(mat_, F(mat_, "Verkauf"));
       vkAusPSatz();
       if (!Is(p.Rabatt1, "0")) {
         rabattfeldAnwenden(p.RabattKz1, p.Rabatt1);
-        mat_.SetFieldValue("Werkpreis", w.ek);
+        mat_.SetFieldValue(F(mat_, "Werkpreis"), w.ek);
       } else {
-        mat_.SetFieldValue("Werkpreis", w.vk);
+        mat_.SetFieldValue(F(mat_, "Werkpreis"), w.vk);
       }
       w.vk = oldVk;
       w.ek = oldEk;
     } else if (Is(p.PreisKz, "3")) {
-      w.vk = Field(mat_, "Verkauf");
+      w.vk = Field(mat_, F(mat_, "Verkauf"));
       ekAusPSatz();
       threeFields();
     }
@@ -319,26 +330,26 @@ void TDatanormPSatz::Article(int i, const TPSatzArticle& p) {
   if (w.ek == 0 && w.vk == 0) w.rabatt = 0;
   if (kept && w.lipFound) {
     TVAccess& lip = *lip_;
-    lip.SetFieldValue("EK", w.ek);
-    lip.SetFieldValue("VK", w.vk);
-    if (w.rabatt != 0) lip.SetFieldValue("Rab1", w.rabatt);
-    if (w.rab2 != 0) lip.SetFieldValue("Rab2", w.rab2);
-    SetText(lip, "RabGrp", w.rowRabGrp);
-    if (w.netto) lip.SetFieldValue("NettoPreis", *w.netto);
-    if (w.werks) lip.SetFieldValue("WerksPreis", *w.werks);
-    SetText(lip, "Aenderung", settings_.today);
+    lip.SetFieldValue(F(lip, "EK"), w.ek);
+    lip.SetFieldValue(F(lip, "VK"), w.vk);
+    if (w.rabatt != 0) lip.SetFieldValue(F(lip, "Rab1"), w.rabatt);
+    if (w.rab2 != 0) lip.SetFieldValue(F(lip, "Rab2"), w.rab2);
+    SetText(lip, F(lip, "RabGrp"), w.rowRabGrp);
+    if (w.netto) lip.SetFieldValue(F(lip, "NettoPreis"), *w.netto);
+    if (w.werks) lip.SetFieldValue(F(lip, "WerksPreis"), *w.werks);
+    SetText(lip, F(lip, "Aenderung"), settings_.today);
     if (const int16_t s = lip.Update(); s != 0) host_.EngineRefused(kLip, article, s);
   }
-  if (w.matFound && (!kept || Text(mat_, "LiefNr") == settings_.LiefNr.trimmed())) {
-    SetText(mat_, "Neudatum", settings_.todayShort);
-    mat_.SetFieldValue("Einkauf", w.ek);
-    mat_.SetFieldValue("Verkauf", w.vk);
-    const QString gruppe = QString::fromStdString(mat_.FieldText("Gruppe"));
+  if (w.matFound && (!kept || Text(mat_, F(mat_, "LiefNr")) == settings_.LiefNr.trimmed())) {
+    SetText(mat_, F(mat_, "Neudatum"), settings_.todayShort);
+    mat_.SetFieldValue(F(mat_, "Einkauf"), w.ek);
+    mat_.SetFieldValue(F(mat_, "Verkauf"), w.vk);
+    const QString gruppe = QString::fromStdString(mat_.FieldText(F(mat_, "Gruppe")));
     if (!gruppe.trimmed().isEmpty() && gruppe.mid(4).trimmed().isEmpty())
-      SetText(mat_, "Gruppe", TControllKeys::LeftJustify(gruppe.left(3), 3) + u'/' + w.rg);
-    if (Text(mat_, "Rabattgr").isEmpty()) SetText(mat_, "Rabattgr", w.rg);
-    if (w.rabatt != 0) mat_.SetFieldValue("Rabatt1", w.rabatt);
-    if (w.rab2 != 0) mat_.SetFieldValue("Rabatt2", w.rab2);
+      SetText(mat_, F(mat_, "Gruppe"), TControllKeys::LeftJustify(gruppe.left(3), 3) + u'/' + w.rg);
+    if (Text(mat_, F(mat_, "Rabattgr")).isEmpty()) SetText(mat_, F(mat_, "Rabattgr"), w.rg);
+    if (w.rabatt != 0) mat_.SetFieldValue(F(mat_, "Rabatt1"), w.rabatt);
+    if (w.rab2 != 0) mat_.SetFieldValue(F(mat_, "Rabatt2"), w.rab2);
     controll_.CalcMaterialPurchasePrice(nullptr, mat_, /*withOverhead=*/false,
                                         /*withCopper=*/false);
     // FestpreiseNeu: without a purchase price there is nothing to scale the factors by.

@@ -17,6 +17,7 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <unordered_map>
 
 #include "import/core/datanorm/DatanormRun.h"
 
@@ -72,12 +73,15 @@ class TDatanormPSatz {
  private:
   struct Work;
   void Article(int i, const TPSatzArticle& p);
+  // A field's index, looked up once per name (names are literals: their address keys them).
+  int F(const TVAccess& view, const char* name);
 
   TVAccess& mat_;
   TVAccess* lip_;
   const TControllArithmetic& controll_;
   TPSatzHost& host_;
   TPSatzSettings settings_;
+  std::unordered_map<const char*, int> matSlots_, lipSlots_;
 };
 
 }  // namespace dnorm

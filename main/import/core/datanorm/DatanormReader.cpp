@@ -36,14 +36,6 @@ const TByteChars& ByteChars() {
   return chars;
 }
 
-QString Decode(const QByteArray& bytes, bool oem) {
-  const auto& table = oem ? ByteChars().oem : ByteChars().ansi;
-  QString text(bytes.size(), Qt::Uninitialized);
-  QChar* out = text.data();
-  for (qsizetype i = 0; i < bytes.size(); ++i) out[i] = QChar(table[uint8_t(bytes[i])]);
-  return text;
-}
-
 // Trimmed of every character of code 32 or less at both ends.
 QString TrimLow(QStringView s) {
   qsizetype begin = 0, end = s.size();
@@ -75,6 +67,14 @@ bool ReadNumber(const QString& text, double& value) {
 }
 
 }  // namespace
+
+QString DecodeLine(const QByteArray& bytes, bool oem) {
+  const auto& table = oem ? ByteChars().oem : ByteChars().ansi;
+  QString text(bytes.size(), Qt::Uninitialized);
+  QChar* out = text.data();
+  for (qsizetype i = 0; i < bytes.size(); ++i) out[i] = QChar(table[uint8_t(bytes[i])]);
+  return text;
+}
 
 bool TDatanormMessageHost::Ask(const QString& text) {
   return messages_.Ask(MessageKind::Question, QStringLiteral("Datanorm"), text,
@@ -202,7 +202,7 @@ bool TReadDatanormLine::ReadLine(QChar kind) {
     if (!NextLine(bytes)) return true;
     // An empty line is no record; handing back the record before it would take that twice.
     if (bytes.isEmpty()) continue;
-    Zeile = Decode(bytes, OemZeichensatz);
+    Zeile = DecodeLine(bytes, OemZeichensatz);
     const QChar before = Satzart;
     const bool readBefore = SatzGelesen;
     Satzart = Zeile[0];

@@ -37,6 +37,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <utility>
 
 class TVAccess;
 
@@ -135,6 +136,8 @@ class DatanormTexts {
   void ClearLastDeletedKey() { lastDeletedKey_.clear(); }
   // Empties both lists (the window's page changes).
   void ClearLists();
+  // The target's list := lines (an edited text before WriteText).
+  void SetLines(TextTarget target, QStringList lines) { Lines(target) = std::move(lines); }
 
   // Deletes the text (kind letter, key) from DTX (kennung "D"; skipped when the key, trimmed, is
   // the one deleted last and not written since) or from LTX (kennung = kind) and its rich text in
