@@ -14,6 +14,7 @@
 #include "gaeb/core/ChainInsertion.h"
 #include "gaeb/core/GaebState.h"
 #include "gaeb/core/GaebTables.h"
+#include "gaeb/core/gaeb90/Gaeb90Format.h"
 #include "projectdata/core/ChainRecords.h"
 #include "projectdata/core/FieldReads.h"
 
@@ -93,9 +94,7 @@ void TGaeb90Reader::ReadNextLine() {
   while (next_ < lines_.size()) {
     QByteArray bytes = lines_[next_++];
     if (bytes.endsWith('\r')) bytes.chop(1);
-    const QString text =
-        options_.dosWin ? textpages::DecodeOem(bytes) : textpages::DecodeAnsi(bytes);
-    line_ = text.trimmed();
+    line_ = DecodeLine(bytes, options_.dosWin).trimmed();
     if (line_.isEmpty()) continue;
     if (line_.startsWith(u'T')) {
       type_ = 88;
@@ -122,7 +121,7 @@ bool TGaeb90Reader::AtEnd() const {
 }
 
 QString TGaeb90Reader::Col(int from, int length) const {
-  return line_.mid(from - 1, length);
+  return Columns(line_, from, from + length - 1);
 }
 
 // ---- Stores
@@ -460,7 +459,7 @@ void TGaeb90Reader::ReadHeaderRecord() {
       options_.punkte = false;
       surface_.UntickOption(QStringLiteral("CBPunkte"));
     }
-    mask = mask.leftJustified(9, u'0');
+    mask = MaskPlaces(mask);
     state_.OZMask = mask;
     Set(fkt, "GAEB_OS", mask);
     if (options_.gruppeAlsLos && mask.contains(QStringLiteral("1112"))) {
