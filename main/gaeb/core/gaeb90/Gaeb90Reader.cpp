@@ -559,7 +559,7 @@ void TGaeb90Reader::ReadCurrencyRecord() {
 
 // ---- Lots and titles
 
-void TGaeb90Reader::ReadLotRecord() {
+bool TGaeb90Reader::TakeLot() {
   lotMode_ = true;
   const QString lotNo = ColTrim(3, 2);
   TVAccess& los = tables_.los;
@@ -578,15 +578,21 @@ void TGaeb90Reader::ReadLotRecord() {
   if (const auto it = lots_.constFind(lotNo); it != lots_.cend()) {
     lotRecord_ = *it;
     UpdateAt(los, lotRecord_, fill);
-  } else {
-    ClearView(los);
-    fill();
-    if (!InsertChain(los)) return;
-    lotRecord_ = los.Position();
-    lots_.insert(lotNo, lotRecord_);
+    return false;
+  }
+  ClearView(los);
+  fill();
+  if (!InsertChain(los)) return false;
+  lotRecord_ = los.Position();
+  lots_.insert(lotNo, lotRecord_);
+  return true;
+}
+
+void TGaeb90Reader::ReadLotRecord() {
+  if (TakeLot()) {
     titleNode_ = 0;
-    lotNode_ =
-        surface_.AddChildNode(QStringLiteral("L"), root_, lotRecord_, Left(lotNo, 2) + u' ' + name);
+    lotNode_ = surface_.AddChildNode(QStringLiteral("L"), root_, lotRecord_,
+                                     Left(state_.CurrentLotNo, 2) + u' ' + ColTrim(5, 44));
   }
   options_.gruppeAlsLos = false;
   surface_.UntickOption(QStringLiteral("CBLV_GruppeLos"));
@@ -602,31 +608,8 @@ void TGaeb90Reader::ReadGroupRecord() {
 
   if (!groupIsLot_ && options_.gruppeAlsLos && first > 0 && oz.size() == first && further) {
     groupIsLot_ = true;
-    lotMode_ = true;
-    const QString lotNo = ColTrim(3, 2);
-    TVAccess& los = tables_.los;
-    const QString name = ColTrim(5, 44);
-    auto fill = [&] {
-      Set(los, "KOMMNR", Left(state_.ProjectNo, 10));
-      Set(los, "LOSNR", Left(lotNo, 2));
-      Set(los, "L_BEZ1", name);
-      Set(los, "KZ", QStringLiteral("L"));
-    };
-    state_.CurrentKind = QStringLiteral("L");
-    state_.CurrentLotNo = lotNo;
-    state_.CurrentTitleNo.clear();
-    state_.CurrentPosNo.clear();
-    lotBufferNo_ = lotNo;
-    if (const auto it = lots_.constFind(lotNo); it != lots_.cend()) {
-      lotRecord_ = *it;
-      UpdateAt(los, lotRecord_, fill);
-    } else {
-      ClearView(los);
-      fill();
-      if (!InsertChain(los)) return;
-      lotRecord_ = los.Position();
-      lots_.insert(lotNo, lotRecord_);
-    }
+    // A group taken as a lot gets no node of its own.
+    TakeLot();
     return;
   }
 

@@ -113,6 +113,8 @@ class TGaeb90Reader {
   void ReadProjectInfoRecord();
   void ReadClientInfoRecord();
   void ReadCurrencyRecord();
+  // Lot record 10, or a group taken as a lot: inserted (true) or updated when read before.
+  bool TakeLot();
   void ReadLotRecord();
   void ReadGroupRecord();
   void ReadGroupNameRecord();
