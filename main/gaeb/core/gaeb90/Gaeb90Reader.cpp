@@ -1021,7 +1021,8 @@ void TGaeb90Reader::ReadHintText(bool& readNext) {
   Set(pos, "KZ", QStringLiteral("X"));
   Set(pos, "KENNUNG", QStringLiteral("T"));
   Set(pos, "ART", QStringLiteral("0"));
-  if (!firm_.today.isEmpty()) Set(pos, "TDATUM", firm_.today);
+  bool dayNumber = false;
+  if (const qint64 day = firm_.today.toLongLong(&dayNumber); dayNumber) SetInt(pos, "TDATUM", day);
   if (!InsertChain(pos)) return;
   state_.CurrentKind = QStringLiteral("X");
   state_.CurrentLotNo = Trimmed(pos, "LOSNR");
