@@ -351,3 +351,80 @@ TEST_F(Gaeb90ExportViews, ReadBillGoesBackAsOfferAndAsBill) {
 }
 
 }  // namespace
+
+#include "AwardExportContract.h"
+
+namespace {
+
+// The award tables in memory: the export contract's cases on an implementation of its own.
+class MemoryAwardFiles : public gaeb_test::AwardContractFiles, public gaeb::TAwardExchange {
+ public:
+  MemoryAwardFiles(TForm_Controll&, TDM_Btrieve&, const QString&) {}
+
+  gaeb::TAwardExchange& Exchange() override { return *this; }
+  void AddHead(const gaeb::AwardHead& head) override { heads_.push_back(head); }
+  uint32_t AddPosition(const QString& ausNr, const gaeb::AwardPosition& position) override {
+    gaeb::AwardPosition p = position;
+    p.selbst = uint32_t(100 * (positions_.size() + 1));
+    for (gaeb::AwardHead& h : heads_)
+      if (h.ausNr == ausNr) {
+        if (h.erstePos == 0) h.erstePos = p.selbst;
+        for (gaeb::AwardPosition& before : positions_)
+          if (before.selbst == h.letztePos) before.naechst = p.selbst;
+        p.vor = h.letztePos;
+        h.letztePos = p.selbst;
+      }
+    positions_.push_back(p);
+    return p.selbst;
+  }
+  void AddBidderLine(const gaeb::BidderLine& line) override { lines_.push_back(line); }
+  std::vector<gaeb::BidderLine> BidderLines() override { return lines_; }
+  std::vector<int> Counts() override {
+    return {int(heads_.size()), int(positions_.size()), int(lines_.size())};
+  }
+  std::optional<uint8_t> ClosedWith() override { return closed_; }
+
+  std::optional<gaeb::AwardHead> FindHead(const QString& ausNr) override {
+    for (const gaeb::AwardHead& h : heads_)
+      if (h.ausNr == ausNr) return h;
+    return std::nullopt;
+  }
+  int16_t WalkPositions(uint32_t first,
+                        const std::function<bool(const gaeb::AwardPosition&)>& visit) override {
+    QSet<uint32_t> passed;
+    for (uint32_t at = first; at != 0;) {
+      if (passed.contains(at)) return kChainLoops;
+      passed.insert(at);
+      const auto it = std::find_if(positions_.begin(), positions_.end(),
+                                   [at](const gaeb::AwardPosition& p) { return p.selbst == at; });
+      if (it == positions_.end()) return 43;
+      if (!visit(*it)) return 0;
+      at = it->naechst;
+    }
+    return 0;
+  }
+  std::optional<gaeb::BidderLine> FindBidderLine(const gaeb::BidderLineKey& key) override {
+    for (const gaeb::BidderLine& l : lines_)
+      if (l.key == key) return l;
+    return std::nullopt;
+  }
+  int16_t WriteBidderPrices(const gaeb::BidderLine& line) override {
+    for (gaeb::BidderLine& l : lines_)
+      if (l.key == line.key) {
+        l = line;
+        return 0;
+      }
+    return 4;
+  }
+  void Closed(uint8_t importResult) override { closed_ = importResult; }
+
+ private:
+  std::vector<gaeb::AwardHead> heads_;
+  std::vector<gaeb::AwardPosition> positions_;
+  std::vector<gaeb::BidderLine> lines_;
+  std::optional<uint8_t> closed_;
+};
+
+}  // namespace
+
+INSTANTIATE_TYPED_TEST_SUITE_P(Memory, AwardExportContract, MemoryAwardFiles);
