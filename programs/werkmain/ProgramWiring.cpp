@@ -1432,6 +1432,23 @@ void RegisterProgramModules(THauptform& mainForm) {
     };
     return services;
   });
+  // The ELDANORM 96 import: suppliers through the address search; the window runs its own
+  // take-over.
+  RegisterEldanormModule(mainForm.Modules(), [&mainForm] {
+    TELDA96FormServices services;
+    services.Controll = &mainForm.Controll();
+    services.ChooseAddress = [&mainForm](QWidget* parent, char kind, TVAccess& target,
+                                         const QString& start) {
+      return ChooseAddressInSearchDialog(mainForm.Controll(), parent, kind, target, start);
+    };
+    return services;
+  });
+  // The data import: presets and runs on the window's own views.
+  RegisterDatenImpModule(mainForm.Modules(), [&mainForm] {
+    TDatenImpServices services;
+    services.Controll = &mainForm.Controll();
+    return services;
+  });
   // The open items: on its first activation the window takes the invoices over that the journal
   // (or the receipts book, when in use) has not handed over yet.
   RegisterReceivablesModules(mainForm.Modules(), [&mainForm, shared] {

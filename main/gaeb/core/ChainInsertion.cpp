@@ -91,7 +91,13 @@ int16_t AppendChainRecord(TGaebState& state, TVAccess& view, TVAccess& temp, TVA
 
   // The predecessor (or the project's first position), then the successor; a failing store
   // takes back the one before.
-  status = previous != 0 ? StoreLink(temp, previous, "NAECHST", p) : WriteFirst(project, p);
+  // temp still holds the predecessor as read above: nothing but the new record was written.
+  if (previous != 0) {
+    SetPosition(temp, "NAECHST", p);
+    status = temp.Update();
+  } else {
+    status = WriteFirst(project, p);
+  }
   if (status != 0) {
     DeleteAt(view, p);
     return status;

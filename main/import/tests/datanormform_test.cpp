@@ -227,9 +227,10 @@ TEST_F(DatanormFormTest, ThePagesSetTheBottomBar) {
     EXPECT_EQ(form.Button(QStringLiteral("SBBearbeiten"))->isVisible(), c.editShown);
     EXPECT_EQ(form.Button(QStringLiteral("SBUebernahme"))->isVisible(), c.startShown);
     EXPECT_EQ(form.Button(QStringLiteral("SBGruppe"))->isVisible(), c.startShown);
-    if (c.startShown)
+    if (c.startShown) {
       EXPECT_EQ(form.Button(QStringLiteral("SBUebernahme"))->toolTip(),
                 QString::fromUtf8(c.startHint));
+    }
     EXPECT_EQ(form.PresetsPanel()->isVisible(), c.page == TDatanorm_Form::Uebernahme);
   }
   EXPECT_EQ(form.Button(QStringLiteral("SBBearbeiten"))->toolTip(),

@@ -253,6 +253,9 @@ void TDatanormRun::Job::Loop() {
   // The end step's write: the last article of the input, never after a cancel.
   if (State.EingabeEnde && !run_.abgebrochen_ && State.SatzOffen && !Options.cb_Nr_doppelt) Write();
   Commit();
+  // The counter ends on what was written, not on the last multiple it was shown at.
+  if (!run_.abgebrochen_ && State.Zaehler != shown_)
+    emit run_.Progress(QString::number(State.Zaehler), value_);
   run_.stuecklistenAenderung_ = State.StuecklistenAenderung;
 }
 

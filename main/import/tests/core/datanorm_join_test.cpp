@@ -233,10 +233,10 @@ TEST_F(DatanormJoinTest, TheCounterShowsTheArticlesWritten) {
   for (int i = 1; i <= 251; ++i)
     lines += "A;N;" + QByteArray::number(6000 + i) + ";00;Artikel;;1;0;St;100;;101;\r\n";
   ASSERT_TRUE(Run(lines));
-  // Shown at the start and when 250 are written; the end step writes the last one and resets
-  // the bar only.
+  // Shown at the start and when 250 are written; after the end step's write of the last one the
+  // counter shows all, then the bar is reset.
   EXPECT_EQ(counters, (QStringList{TDatanormRun::kEinlesen, QStringLiteral("0"),
-                                   QStringLiteral("250"), QString()}));
+                                   QStringLiteral("250"), QStringLiteral("251"), QString()}));
   EXPECT_TRUE(ReadMaterial("6251"));
 }
 
