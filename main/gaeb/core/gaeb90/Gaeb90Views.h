@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 #include "gaeb/core/gaeb90/Gaeb90Writer.h"
@@ -24,9 +25,20 @@ ProjectValues ReadProjectValues(const TVAccess& fkt);
 uint32_t FirstChainPosition(const TVAccess& fkt);
 
 // The item of a walk's step: the position view's fields of the record the step read through
-// temp; a lot or title read again at its position through its view (none when that fails).
-std::optional<ChainItem> ReadChainItem(const projects::ChainStep& step, const TVAccess& temp,
-                                       TVAccess& los, TVAccess& ttl);
+// temp; a lot or title read again at its position through its view (none when that fails). The
+// fields are found by name once, on the first step; copies share them.
+class ChainItemReader {
+ public:
+  ChainItemReader(TVAccess& temp, TVAccess& los, TVAccess& ttl);
+  std::optional<ChainItem> operator()(const projects::ChainStep& step) const;
+
+ private:
+  struct Fields;
+  TVAccess* temp_;
+  TVAccess* los_;
+  TVAccess* ttl_;
+  mutable std::shared_ptr<Fields> fields_;
+};
 
 // The parts list of a position (PMA index 0 from Naechst 1 while the position's keys hold).
 QList<PartsMaterial> ReadPartsList(TVAccess& pma, const ChainItem& item);

@@ -311,10 +311,8 @@ class Gaeb90ExportViews : public gaeb_test::GaebFixture {
     input.options = &options;
     input.firm.today = QDate(2026, 12, 29);
     input.services = g::ViewServices(tables_);
-    input.chain = g::ProjectChainWalk(
-        source, g::FirstChainPosition(tables_.fkt), [this](const projects::ChainStep& step) {
-          return g::ReadChainItem(step, tables_.temp, tables_.los, tables_.ttl);
-        });
+    input.chain = g::ProjectChainWalk(source, g::FirstChainPosition(tables_.fkt),
+                                      g::ChainItemReader(tables_.temp, tables_.los, tables_.ttl));
     input.folder = dir_.path();
     g::TGaeb90Export exporter(state_, surface_, {});
     EXPECT_EQ(exporter.HandOver(input), surface_.saveFile) << AllMessages().toStdString();
