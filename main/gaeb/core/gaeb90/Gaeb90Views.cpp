@@ -2,8 +2,11 @@
 
 #include <QTextDocument>
 
+#include "TextModules.h"
 #include "TextStore.h"
 #include "VAccess.h"
+#include "calc/core/MaterialPrices.h"
+#include "calc/core/PosKalk.h"
 #include "gaeb/core/GaebTables.h"
 #include "projectdata/core/ChainWalker.h"
 #include "projectdata/core/FieldReads.h"
@@ -199,26 +202,106 @@ QList<PartsMaterial> ReadPartsList(TVAccess& pma, const ChainItem& item) {
   return list;
 }
 
+namespace {
+
+// DTX as the text-module expansion reads it.
+class ViewTextModules : public TextModuleAccess {
+ public:
+  explicit ViewTextModules(TVAccess& dtx) : dtx_(dtx) {}
+  void Clear() override { dtx_.Clear(); }
+  void SetFieldValue(const QString& field, const QString& value) override {
+    dtx_.SetFieldValue(field.toStdString(), value.toStdString());
+  }
+  QString FieldValue(const QString& field) const override {
+    return QString::fromStdString(dtx_.FieldText(field.toStdString()));
+  }
+  int16_t GetEqual() override { return dtx_.GetEqual(); }
+  int16_t GetNext() override { return dtx_.GetNext(); }
+
+ private:
+  TVAccess& dtx_;
+};
+
+QStringList Lines(const QTextDocument& doc) {
+  const QString text = doc.toPlainText();
+  return text.isEmpty() ? QStringList() : text.split(QLatin1Char('\n'));
+}
+
+}  // namespace
+
 QStringList ReadText(TVAccess& pxn, TVAccess& ptx, const QString& kind, const ChainItem& item) {
   TextStore store;
   QTextDocument doc;
   if (!store.LoadRTFText(pxn, kind, item.losNr, item.titelNr, item.posNr, item.kommNr, doc) &&
       !store.LoadPlainText(ptx, kind, item.losNr, item.titelNr, item.posNr, item.kommNr, doc))
     return {};
-  const QString text = doc.toPlainText();
-  return text.isEmpty() ? QStringList() : text.split(QLatin1Char('\n'));
+  return Lines(doc);
 }
 
-WriterServices ViewServices(TGaebTables& tables) {
+WriterServices ViewServices(TGaebTables& tables, ViewCalculation calc) {
   WriterServices s;
+  const QString t = QStringLiteral("T");
   s.LongText = [&tables](const ChainItem& item) {
-    return ReadText(tables.ptxn, tables.ptx, item.kennung.trimmed(), item);
+    QStringList lines = ReadText(tables.ptxn, tables.ptx, item.kennung.trimmed(), item);
+    if (!lines.isEmpty() && tables.dtx.Active()) {
+      tables.dtx.SetIndexNumber(0);
+      ViewTextModules modules(tables.dtx);
+      ExpandTextModules(lines, &modules);
+    }
+    return lines;
   };
-  s.TextItemText = [&tables](const ChainItem& item) {
-    return ReadText(tables.ptxn, tables.ptx, QStringLiteral("T"), item);
+  // An item of kind "X": rich by project and position, plain by all its numbers, plain by
+  // project and position.
+  s.TextItemText = [&tables, t](const ChainItem& item) {
+    TextStore store;
+    QTextDocument doc;
+    if (store.LoadRTFText(tables.ptxn, t, {}, {}, item.posNr, item.kommNr, doc) ||
+        store.LoadPlainText(tables.ptx, t, item.losNr, item.titelNr, item.posNr, item.kommNr,
+                            doc) ||
+        store.LoadPlainText(tables.ptx, t, {}, {}, item.posNr, item.kommNr, doc))
+      return Lines(doc);
+    return QStringList();
   };
-  s.LeadingText = s.TextItemText;
+  // The leading text: rich under the record's position, else plain with a position number that
+  // begins with the title number taken as the title's first text position.
+  s.LeadingText = [&tables, t](const ChainItem& item) {
+    TextStore store;
+    QTextDocument doc;
+    if (store.LoadRTFText(tables.ptxn, t, {}, {}, QString::number(item.position), item.kommNr, doc))
+      return Lines(doc);
+    QString posNr = item.posNr;
+    const QString title = item.titelNr.trimmed();
+    if (!title.isEmpty() && posNr.trimmed().startsWith(title))
+      posNr = title + QStringLiteral(".!00");
+    if (store.LoadPlainText(tables.ptx, t, item.losNr, item.titelNr, posNr, item.kommNr, doc))
+      return Lines(doc);
+    return QStringList();
+  };
   s.PartsList = [&tables](const ChainItem& item) { return ReadPartsList(tables.pma, item); };
+  if (calc.kalk) {
+    s.Recalculate = [&tables, kalk = calc.kalk](ChainItem& item, int level) {
+      try {
+        kalk->CalcPosTotal(tables.fkt, tables.temp, level);
+      } catch (const std::exception&) {
+        return;  // a field that holds no number: the position goes out as stored
+      }
+      item.preis[size_t(level - 1)] = f::Real(tables.temp, S(Name("PREIS", level)));
+      item.ep = f::Real(tables.temp, "EPREIS");
+      item.gesamt = f::Real(tables.temp, "GESAMT");
+    };
+  }
+  if (calc.firm) {
+    s.CopperSurcharge = [&tables, firm = calc.firm](const ChainItem&, int level, double quote) {
+      double surcharge = 0, weight = 0;
+      try {
+        calc::PositionCopperValue(*firm, tables.temp, tables.mat, tables.pma, level, quote,
+                                  surcharge, weight);
+      } catch (const std::exception&) {
+        return 0.0;
+      }
+      return surcharge;
+    };
+  }
   return s;
 }
 

@@ -12,7 +12,9 @@
 
 #include "gaeb/core/gaeb90/Gaeb90Writer.h"
 
+class TPos_Kalk;
 class TVAccess;
+struct TControllFirmSettings;
 
 namespace gaeb {
 struct TGaebTables;
@@ -46,8 +48,15 @@ QList<PartsMaterial> ReadPartsList(TVAccess& pma, const ChainItem& item);
 // A text of the text tables as lines: rich text (PXN) first, plain (PTX) failing that.
 QStringList ReadText(TVAccess& pxn, TVAccess& ptx, const QString& kind, const ChainItem& item);
 
-// The services the views give: long texts, text items, the leading text and parts lists. The
-// recalculation and the copper value belong to the calculation and stay the caller's.
-WriterServices ViewServices(TGaebTables& tables);
+// What prices a position for the writers; without them positions go out as stored.
+struct ViewCalculation {
+  TPos_Kalk* kalk = nullptr;                    // CalcPosTotal at the output level
+  const TControllFirmSettings* firm = nullptr;  // the copper value of a position
+};
+
+// The services the views give: long texts (text modules expanded), text items, the leading
+// text, parts lists, and with calc the recalculation and the copper surcharge of a position (on
+// the record the walk stands on in the second chain cursor).
+WriterServices ViewServices(TGaebTables& tables, ViewCalculation calc = {});
 
 }  // namespace gaeb::gaeb90

@@ -255,6 +255,7 @@ TEST(Gaeb90Export, LockReleasedAtPreparationAndClosing) {
 
 #include "Gaeb90Lines.h"
 #include "GaebFixture.h"
+#include "calc/core/PosKalk.h"
 #include "gaeb/core/gaeb90/Gaeb90Reader.h"
 #include "gaeb/core/gaeb90/Gaeb90Views.h"
 
@@ -288,6 +289,7 @@ class Gaeb90ExportViews : public gaeb_test::GaebFixture {
         .Price(QStringLiteral("01020020 "), QStringLiteral("0000000500"),
                QStringLiteral("000000001000"))
         .Text("25", QStringLiteral("Schacht"))
+        .Text("26", QStringLiteral("#M1"))
         .Add("31", {})
         .Add("31", {})
         .End();
@@ -302,7 +304,7 @@ class Gaeb90ExportViews : public gaeb_test::GaebFixture {
     ASSERT_EQ(fkt.GetEqual(), 0);
   }
 
-  QStringList Export(uint8_t kind, g::WriterOptions& options) {
+  QStringList Export(uint8_t kind, g::WriterOptions& options, g::ViewCalculation calc = {}) {
     state_.DataKind = kind;
     surface_.saveFile = dir_.filePath(QStringLiteral("OUT.D8X"));
     projects::VAccessChainSource source(tables_.temp);
@@ -310,7 +312,7 @@ class Gaeb90ExportViews : public gaeb_test::GaebFixture {
     input.project = g::ReadProjectValues(tables_.fkt);
     input.options = &options;
     input.firm.today = QDate(2026, 12, 29);
-    input.services = g::ViewServices(tables_);
+    input.services = g::ViewServices(tables_, calc);
     input.chain = g::ProjectChainWalk(source, g::FirstChainPosition(tables_.fkt),
                                       g::ChainItemReader(tables_.temp, tables_.los, tables_.ttl));
     input.folder = dir_.path();
@@ -332,6 +334,12 @@ TEST_F(Gaeb90ExportViews, ReadBillGoesBackAsOfferAndAsBill) {
   EXPECT_EQ(g::Columns(lines[6], 3, 11), QStringLiteral("01020010 "));
   EXPECT_EQ(g::Columns(lines[7], 3, 11), QStringLiteral("01020020 "));
   EXPECT_EQ(g::Columns(lines[8], 70, 74), QStringLiteral("00002"));
+  // Recalculated at the output level, the read fixed prices stand.
+  TPos_Kalk kalk{calc::KalkSettings{}};
+  lines = Export(gaeb::kExport84, options, {&kalk, nullptr});
+  ASSERT_EQ(lines.size(), 9);
+  EXPECT_EQ(g::Columns(lines[6], 12, 36), QStringLiteral(" 0000001250  000000015625"));
+  EXPECT_EQ(g::Columns(lines[8], 3, 14), QStringLiteral("000000016625"));
 
   options.preise = true;
   lines = Export(gaeb::kExport83, options);
@@ -339,13 +347,33 @@ TEST_F(Gaeb90ExportViews, ReadBillGoesBackAsOfferAndAsBill) {
   for (const QString& l : lines.mid(5)) body << l.left(2) + g::Columns(l, 3, 11).trimmed();
   EXPECT_EQ(body, QStringList({"1101", "12Rohbau", "110102", "12Erdarbeit", "2101020010",
                                "2301020010", "25Aushub Ba", "26Boden", "2101020020", "2301020020",
-                               "25Schacht", "310102", "3101", "99"}))
+                               "25Schacht", "26#M1", "310102", "3101", "99"}))
       << body.join(QLatin1Char(',')).toStdString();
   const int pos = int(Types(lines).indexOf(QStringLiteral("21")));
   EXPECT_EQ(g::Columns(lines[pos], 24, 38), QStringLiteral("00000012500m3  "));
   EXPECT_EQ(g::Columns(lines[pos + 1], 13, 36), QStringLiteral("0000001250  000000015625"));
   EXPECT_EQ(g::Columns(lines[pos + 2], 3, 42).trimmed(), QStringLiteral("Aushub Baugrube"));
   EXPECT_EQ(g::Columns(lines[pos + 3], 6, 74).trimmed(), QStringLiteral("Boden lösen und laden"));
+}
+
+// A long-text line "#key" goes out as the lines of the text module.
+TEST_F(Gaeb90ExportViews, TextModulesAreExpanded) {
+  ReadD83();
+  TVAccess& dtx = tables_.dtx;
+  dtx.Clear();
+  dtx.SetFieldValue("kennung", std::string("D"));
+  dtx.SetFieldValue("Pos_konto", std::string("M1"));
+  dtx.SetFieldValue("Naechst", int64_t(1));
+  dtx.SetFieldValue("Line1", std::string("Modulzeile eins"));
+  dtx.SetFieldValue("Line2", std::string("Modulzeile zwei"));
+  dtx.SetFieldValue("GueltigeAnz", int64_t(2));
+  ASSERT_EQ(dtx.Insert(), 0);
+  g::WriterOptions options;
+  const QStringList lines = Export(gaeb::kExport83, options);
+  QStringList texts;
+  for (const QString& l : lines)
+    if (l.startsWith(QStringLiteral("26"))) texts << g::Columns(l, 6, 74).trimmed();
+  EXPECT_EQ(texts, QStringList({"Boden lösen und laden", "Modulzeile eins", "Modulzeile zwei"}));
 }
 
 }  // namespace
