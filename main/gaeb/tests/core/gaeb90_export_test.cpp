@@ -60,7 +60,7 @@ struct ExportRun {
   explicit ExportRun(uint8_t kind) {
     target = dir.filePath(QStringLiteral("GAEB.D84"));
     state.DataKind = kind;
-    surface.saveName = target;
+    surface.saveFile = target;
     g::ExportServices services;
     services.LockProject = [this](const QString&) {
       ++locks;
@@ -135,7 +135,7 @@ TEST(Gaeb90Export, FailuresKeepTheOldFile) {
     SCOPED_TRACE(c.name);
     ExportRun run(c.kind);
     run.OldFile();
-    if (c.answerNo) run.surface.answers = {false};
+    if (c.answerNo) run.surface.queued = {false};
     ItemChain chain(c.items, c.loopTo);
     EXPECT_FALSE(run.HandOver(chain));
     EXPECT_EQ(ReadAll(run.target), QByteArray("alt\r\n"));
@@ -147,7 +147,7 @@ TEST(Gaeb90Export, FailuresKeepTheOldFile) {
   }
   // The step-5 message names the file in lower case.
   ExportRun run(gaeb::kExport83);
-  run.surface.answers = {false};
+  run.surface.queued = {false};
   ItemChain chain({Position("", "", "00A20", 1, "m", 1)});
   run.HandOver(chain);
   EXPECT_TRUE(run.surface.messages.value(0).endsWith(run.target.toLower()));
@@ -189,7 +189,7 @@ TEST(Gaeb90Export, AwardResultPerOutcome) {
     p.menge = 1;
     p.einheit = QStringLiteral("m");
     award.positions << p;
-    if (cancel) run.surface.answers = {false};
+    if (cancel) run.surface.queued = {false};
     ItemChain none({});
     const auto written = run.HandOver(none, &award);
     EXPECT_EQ(written.has_value(), !cancel);
@@ -200,7 +200,7 @@ TEST(Gaeb90Export, AwardResultPerOutcome) {
 TEST(Gaeb90Export, BeforeTheFile) {
   {  // A cancelled save dialog writes nothing and still ends with the message.
     ExportRun run(gaeb::kExport84);
-    run.surface.saveName.clear();
+    run.surface.saveFile.clear();
     ItemChain chain({Position("", "", "0010", 1, "m", 1)});
     EXPECT_FALSE(run.HandOver(chain));
     EXPECT_TRUE(run.Files().isEmpty());
@@ -208,7 +208,7 @@ TEST(Gaeb90Export, BeforeTheFile) {
   }
   {  // Positions without a price are listed; No stops before the dialog.
     ExportRun run(gaeb::kExport84);
-    run.surface.answers = {false};
+    run.surface.queued = {false};
     ItemChain chain({Position("1", "", "10010", 1, "m", 0), Position("", "", "0020", 1, "m", 5)});
     EXPECT_FALSE(run.HandOver(chain));
     EXPECT_EQ(run.surface.hints,
