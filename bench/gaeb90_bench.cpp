@@ -385,32 +385,31 @@ class Fixture {
 
 std::unique_ptr<Fixture> g_fixture;
 
-void BM_Read(benchmark::State& state) {
-  const bench::Sides best = bench::TimeAgainstPeer(state, "reader_ms", "sqlite_ms", [] {
-    const double peer = g_fixture->Peer();
-    return bench::Sides{g_fixture->Read(), peer};
-  });
+// One side against its peer, best of the runs: counters per side and the ratio printed.
+void Compare(benchmark::State& state, const char* side, const char* what, const char* peerName,
+             double (Fixture::*ours)(), double (Fixture::*peer)()) {
+  const std::string oursKey = side;
+  const bench::Sides best =
+      bench::TimeAgainstPeer(state, (oursKey + "_ms").c_str(), "sqlite_ms", [&] {
+        const double p = (g_fixture.get()->*peer)();
+        return bench::Sides{(g_fixture.get()->*ours)(), p};
+      });
   const double n = double(g_positions);
-  state.counters["reader_positions_per_s"] = n / best.ours;
+  state.counters[oursKey + "_positions_per_s"] = n / best.ours;
   state.counters["sqlite_positions_per_s"] = n / best.peer;
   std::printf(
-      "\nGAEB 90 reading of a D83 of %.0f positions, best of %d runs: reader %.0f positions/s, "
-      "splitter + SQLite %.0f positions/s (ratio %.2f, target <= 3)\n",
-      n, g_reps, n / best.ours, n / best.peer, best.ours / best.peer);
+      "\nGAEB 90 %s of %.0f positions, best of %d runs: %s %.0f positions/s, %s %.0f "
+      "positions/s (ratio %.2f, target <= 3)\n",
+      what, n, g_reps, side, n / best.ours, peerName, n / best.peer, best.ours / best.peer);
+}
+
+void BM_Read(benchmark::State& state) {
+  Compare(state, "reader", "reading of a D83", "splitter + SQLite", &Fixture::Read, &Fixture::Peer);
 }
 
 void BM_Write(benchmark::State& state) {
-  const bench::Sides best = bench::TimeAgainstPeer(state, "writer_ms", "sqlite_ms", [] {
-    const double peer = g_fixture->PeerWrite();
-    return bench::Sides{g_fixture->Write(), peer};
-  });
-  const double n = double(g_positions);
-  state.counters["writer_positions_per_s"] = n / best.ours;
-  state.counters["sqlite_positions_per_s"] = n / best.peer;
-  std::printf(
-      "\nGAEB 90 offer (D84) of %.0f positions, best of %d runs: writer %.0f positions/s, "
-      "SQLite rows + the same lines %.0f positions/s (ratio %.2f, target <= 3)\n",
-      n, g_reps, n / best.ours, n / best.peer, best.ours / best.peer);
+  Compare(state, "writer", "offer (D84)", "SQLite rows + the same lines", &Fixture::Write,
+          &Fixture::PeerWrite);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
-// The export side of the gaeb::TAwardExchange contract, a typed test suite over the same Files
-// as AwardExchangeContract (an AwardContractFiles made from the fixture's service object, data
-// module and data directory):
+// The export side of the gaeb::TAwardExchange contract, a typed test suite on the fixture of
+// AwardExchangeContract and the same Files (an AwardContractFiles made from the fixture's service
+// object, data module and data directory):
 //
 //   INSTANTIATE_TYPED_TEST_SUITE_P(Mine, AwardExportContract, MyAwardFiles);
 //
@@ -16,40 +16,34 @@
 #include <QTemporaryDir>
 
 #include "AwardExchangeContract.h"
-#include "GaebFixture.h"
 #include "gaeb/core/gaeb90/Gaeb90Export.h"
 #include "gaeb/core/gaeb90/Gaeb90Format.h"
 
 namespace gaeb_test {
 
+// On the contract's files and award: the award gets a title and two positions, one of them a
+// percentage position.
 template <class Files>
-class AwardExportContract : public GaebFixture {
+class AwardExportContract : public AwardExchangeContract<Files> {
  protected:
-  static inline const QString kAward = QStringLiteral("A-2026-02");
-  static inline const QString kBidder = QStringLiteral("70001");
-
   void SetUp() override {
-    GaebFixture::SetUp();
-    files_ = std::make_unique<Files>(controll_, dm_, DataPath());
-    gaeb::AwardHead head;
-    head.ausNr = kAward;
-    head.kommNr = QStringLiteral("P200");
-    head.betr1 = QStringLiteral("Dacharbeiten");
-    files_->AddHead(head);
+    AwardExchangeContract<Files>::SetUp();
     files_->AddPosition(kAward, Position("T", "01", "", 0, "", 0, 0));
     files_->AddPosition(kAward, Position("P", "01", "010010", 4, "m", 2.5, 10));
     files_->AddPosition(kAward, Position("P", "01", "010020", 0, "%", 0, 100));
   }
-  void TearDown() override {
-    files_.reset();
-    GaebFixture::TearDown();
-  }
+
+  using AwardExchangeContract<Files>::files_;
+  using AwardExchangeContract<Files>::kAward;
+  using AwardExchangeContract<Files>::kBidder;
+  using AwardExchangeContract<Files>::state_;
+  using AwardExchangeContract<Files>::surface_;
 
   static gaeb::AwardPosition Position(const char* kz, const char* titel, const char* pos,
                                       double menge, const char* em, double ep, double gesamt) {
     gaeb::AwardPosition p;
     p.kz = QString::fromLatin1(kz);
-    p.kommNr = QStringLiteral("P200");
+    p.kommNr = QStringLiteral("P100");
     p.titelNr = QString::fromLatin1(titel);
     p.posNr = QString::fromLatin1(pos);
     p.menge = menge;
@@ -102,18 +96,13 @@ class AwardExportContract : public GaebFixture {
     return out;
   }
 
-  std::unique_ptr<AwardContractFiles> files_;
   QTemporaryDir dir_;
 };
 
 TYPED_TEST_SUITE_P(AwardExportContract);
 
 TYPED_TEST_P(AwardExportContract, EachPhaseWritesTheAwardsBill) {
-  gaeb::BidderLine line;
-  line.key = {this->kBidder, this->kAward,         QStringLiteral("P"),
-              QString(),     QStringLiteral("01"), QStringLiteral("010010")};
-  line.kommNr = QStringLiteral("P200");
-  line.menge = 4;
+  gaeb::BidderLine line = this->Line(QString(), QStringLiteral("01"), QStringLiteral("010010"), 4);
   line.einheit = QStringLiteral("m");
   line.ep = 3;
   line.gesamt = 12;
@@ -124,7 +113,8 @@ TYPED_TEST_P(AwardExportContract, EachPhaseWritesTheAwardsBill) {
     ASSERT_FALSE(lines.isEmpty()) << this->AllMessages().toStdString();
     EXPECT_EQ(gaeb::gaeb90::Columns(lines.first(), 11, 12), QString::fromLatin1(phase));
     EXPECT_TRUE(lines.last().startsWith(QStringLiteral("99")));
-    EXPECT_EQ(this->OfType(lines, "01", 3, 42).value(0).trimmed(), QStringLiteral("Dacharbeiten"));
+    // The award's designation lines are empty and left out.
+    EXPECT_TRUE(this->OfType(lines, "01", 3, 42).isEmpty());
     EXPECT_EQ(this->OfType(lines, "11", 3, 11), QStringList({QStringLiteral("01       ")}));
     // 86 prices from the awarded bidder's line, 81 and 83 from the award's position.
     const QString unit =
