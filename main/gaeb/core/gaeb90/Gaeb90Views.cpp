@@ -2,9 +2,11 @@
 
 #include <QTextDocument>
 
+#include "ControllKeys.h"
 #include "TextModules.h"
 #include "TextStore.h"
 #include "VAccess.h"
+#include "btrieve_api.h"
 #include "calc/core/MaterialPrices.h"
 #include "calc/core/PosKalk.h"
 #include "gaeb/core/GaebTables.h"
@@ -169,6 +171,35 @@ std::optional<ChainItem> ChainItemReader::operator()(const projects::ChainStep& 
   item.bpTitel = TextAt(v, f.bpTitel);
   item.bpPos = TextAt(v, f.bpPos);
   return item;
+}
+
+ChainWalk ViewChainWalk(TGaebTables& tables, uint32_t first) {
+  const ChainItemReader read(tables.temp, tables.los, tables.ttl);
+  return [&tables, first, read](const ItemVisitor& visit) {
+    projects::VAccessChainSource source(tables.temp);
+    return ProjectChainWalk(source, first, read)(visit);
+  };
+}
+
+ExportServices ViewExportServices(TGaebTables& tables, bool recordLocks) {
+  ExportServices s;
+  s.LockProject = [&tables, recordLocks](const QString& projectNo) {
+    TVAccess& fkt = tables.fkt;
+    fkt.SetIndexNumber(6);
+    fkt.Clear();
+    fkt.SetFieldValue("KEY", TControllKeys::LeftJustify(projectNo, 10).toStdString());
+    return fkt.GetEqual(recordLocks ? btrieve::op::kBiasSingleNoWait : 0);
+  };
+  s.ReleaseLock = [&tables] { tables.fkt.Unlock(); };
+  s.StoredGaeMask = [&tables](const QString& projectNo) -> std::optional<QString> {
+    TVAccess& gae = tables.gae;
+    gae.SetIndexNumber(0);
+    gae.Clear();
+    gae.SetFieldValue("KommNr", TControllKeys::LeftJustify(projectNo, 10).toStdString());
+    if (gae.GetEqual() != 0) return std::nullopt;
+    return f::Trimmed(gae, "OZ");
+  };
+  return s;
 }
 
 QList<PartsMaterial> ReadPartsList(TVAccess& pma, const ChainItem& item) {

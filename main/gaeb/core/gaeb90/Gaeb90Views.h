@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 
+#include "gaeb/core/gaeb90/Gaeb90Export.h"
 #include "gaeb/core/gaeb90/Gaeb90Writer.h"
 
 class TPos_Kalk;
@@ -41,6 +42,15 @@ class ChainItemReader {
   TVAccess* ttl_;
   mutable std::shared_ptr<Fields> fields_;
 };
+
+// The project's chain from first, walked through the second chain cursor; each walk reads the
+// items afresh.
+ChainWalk ViewChainWalk(TGaebTables& tables, uint32_t first);
+
+// The hand-over's services on the views: the project read by its number (key 6), with the
+// single-record no-wait lock when recordLocks (the firm's record-lock switch); the lock released
+// on the project view; the OZ of the project's GAEB data record.
+ExportServices ViewExportServices(TGaebTables& tables, bool recordLocks);
 
 // The parts list of a position (PMA index 0 from Naechst 1 while the position's keys hold).
 QList<PartsMaterial> ReadPartsList(TVAccess& pma, const ChainItem& item);

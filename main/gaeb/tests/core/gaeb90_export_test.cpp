@@ -298,25 +298,21 @@ class Gaeb90ExportViews : public gaeb_test::GaebFixture {
                                        {RemoveProject(), nullptr});
     reader.Read(f.Bytes());
     ASSERT_EQ(state_.ImportResult, gaeb::kResultDone) << AllMessages().toStdString();
-    fkt.SetIndexNumber(6);
-    fkt.Clear();
-    fkt.SetFieldValue("KEY", TControllKeys::LeftJustify("G83", 10).toStdString());
-    ASSERT_EQ(fkt.GetEqual(), 0);
   }
 
   QStringList Export(uint8_t kind, g::WriterOptions& options, g::ViewCalculation calc = {}) {
     state_.DataKind = kind;
     surface_.saveFile = dir_.filePath(QStringLiteral("OUT.D8X"));
-    projects::VAccessChainSource source(tables_.temp);
+    // Prepared as the window prepares it: the project read by its number with the lock.
+    g::TGaeb90Export exporter(state_, surface_, g::ViewExportServices(tables_, true));
+    EXPECT_TRUE(exporter.Prepare(QStringLiteral("G83")));
     g::HandOverInput input;
     input.project = g::ReadProjectValues(tables_.fkt);
     input.options = &options;
     input.firm.today = QDate(2026, 12, 29);
     input.services = g::ViewServices(tables_, calc);
-    input.chain = g::ProjectChainWalk(source, g::FirstChainPosition(tables_.fkt),
-                                      g::ChainItemReader(tables_.temp, tables_.los, tables_.ttl));
+    input.chain = g::ViewChainWalk(tables_, g::FirstChainPosition(tables_.fkt));
     input.folder = dir_.path();
-    g::TGaeb90Export exporter(state_, surface_, {});
     EXPECT_EQ(exporter.HandOver(input), surface_.saveFile) << AllMessages().toStdString();
     return CheckedLines(ReadAll(surface_.saveFile));
   }
