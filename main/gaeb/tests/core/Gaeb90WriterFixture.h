@@ -170,7 +170,9 @@ inline QStringList CheckedLines(const QByteArray& file, bool ansi = false) {
   }
   EXPECT_FALSE(lines.isEmpty());
   if (!lines.isEmpty()) {
-    if (lines.size() > 1) EXPECT_TRUE(lines.first().startsWith(QStringLiteral("00")));
+    if (lines.size() > 1) {
+      EXPECT_TRUE(lines.first().startsWith(QStringLiteral("00")));
+    }
     EXPECT_TRUE(lines.last().startsWith(QStringLiteral("99")));
     for (int i = 0; i + 1 < lines.size(); ++i)
       EXPECT_FALSE(lines[i].startsWith(QStringLiteral("99"))) << "99 before the end";

@@ -147,6 +147,22 @@ TEST(Gaeb90Export, FailuresKeepTheOldFile) {
         << run.surface.messages[0].toStdString();
     EXPECT_FALSE(run.surface.messages.contains(kDone));
   }
+  {  // A record that cannot be read as its table says.
+    ExportRun run(gaeb::kExport84);
+    run.OldFile();
+    ItemChain chain({Position("", "", "0010", 1, "m", 1)});
+    g::HandOverInput input;
+    input.options = &run.options;
+    input.folder = run.dir.path();
+    int walks = 0;
+    input.chain = [&](const g::ItemVisitor& visit) {
+      if (++walks > 1) throw std::runtime_error("no field \"GESAMT\" in POS_Table");
+      return chain.Walk()(visit);
+    };
+    EXPECT_FALSE(run.exporter->HandOver(input));
+    EXPECT_EQ(ReadAll(run.target), QByteArray("alt\r\n"));
+    EXPECT_EQ(run.surface.messages, QStringList({"no field \"GESAMT\" in POS_Table"}));
+  }
   // The step-5 message names the file in lower case.
   ExportRun run(gaeb::kExport83);
   run.surface.queued = {false};
