@@ -115,7 +115,14 @@ std::optional<QString> TGaeb90Export::HandOver(HandOverInput& input) {
   if (!file || input.options == nullptr) return finish();
 
   bool tooLong = false;
-  if (!state_.AwardMode && !CheckPrices(input, &tooLong)) return finish();
+  if (!state_.AwardMode) {
+    try {
+      if (!CheckPrices(input, &tooLong)) return finish();
+    } catch (const std::exception& e) {
+      surface_.Error(QString::fromUtf8(e.what()));
+      return finish();
+    }
+  }
 
   bool failed = false;
   if (!tooLong) {

@@ -163,6 +163,17 @@ TEST(Gaeb90Export, FailuresKeepTheOldFile) {
     EXPECT_EQ(ReadAll(run.target), QByteArray("alt\r\n"));
     EXPECT_EQ(run.surface.messages, QStringList({"no field \"GESAMT\" in POS_Table"}));
   }
+  {  // The same in the price check: no dialog.
+    ExportRun run(gaeb::kExport84);
+    g::HandOverInput input;
+    input.options = &run.options;
+    input.chain = [](const g::ItemVisitor&) -> g::WalkEnd {
+      throw std::runtime_error("Lesefehler");
+    };
+    EXPECT_FALSE(run.exporter->HandOver(input));
+    EXPECT_EQ(run.surface.saveDialogs, 0);
+    EXPECT_EQ(run.surface.messages, QStringList({"Lesefehler"}));
+  }
   // The step-5 message names the file in lower case.
   ExportRun run(gaeb::kExport83);
   run.surface.queued = {false};
