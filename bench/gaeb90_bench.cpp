@@ -39,12 +39,12 @@
 #include "bench_common.h"
 #include "bench_sqlite.h"
 #include "gaeb/core/GaebState.h"
-#include "gaeb/core/GaebSurface.h"
 #include "gaeb/core/GaebTables.h"
 #include "gaeb/core/gaeb90/Gaeb90Format.h"
 #include "gaeb/core/gaeb90/Gaeb90Reader.h"
 #include "gaeb/core/gaeb90/Gaeb90Views.h"
 #include "gaeb/core/gaeb90/Gaeb90Writer.h"
+#include "gaeb/tests/core/QuietSurface.h"
 #include "projectdata/core/ChainWalker.h"
 
 namespace {
@@ -55,35 +55,6 @@ using bench::Since;
 
 int g_reps = 3;
 size_t g_positions = 5000;
-
-class Quiet : public gaeb::TGaebSurface {
- public:
-  void ClearTree() override {}
-  gaeb::NodeId AddRootNode(const QString&) override { return 1; }
-  gaeb::NodeId AddChildNode(const QString&, gaeb::NodeId, uint32_t, const QString&) override {
-    return 2;
-  }
-  void ExpandNode(gaeb::NodeId) override {}
-  void ShowExchangeKind(const QString&) override {}
-  void ShowProjectField(const QString&, const QString&) override {}
-  void SetInfoText(const QStringList&) override {}
-  void ShowDetails(const gaeb::DetailFields&) override {}
-  void ShowLongText(const QStringList&) override {}
-  void ShowPositionsPage() override {}
-  void UntickOption(const QString&) override {}
-  void SetProgress(int) override {}
-  void ProcessEvents() override {}
-  void Information(const QString&) override {}
-  void Warning(const QString& text) override { Fail("warning: " + text.toStdString()); }
-  void Error(const QString& text) override { Fail("error: " + text.toStdString()); }
-  bool AskYesNo(const QString&) override { return true; }
-  bool WarnYesNo(const QString&) override { return true; }
-  QString ChooseSaveFile(const QString&, const QString&, const QString&, const QString&) override {
-    return {};
-  }
-  void AddHintLine(const QString&) override {}
-  void ShowHints() override {}
-};
 
 // The chain table carries the keys of the chain file (WR_LTP), the text table the key of PTX.
 const char kPeerSchema[] =
@@ -163,7 +134,8 @@ class Fixture {
     state.ProjectNo = no;
     state.DataKind = gaeb::kImport8183;
     gaeb::gaeb90::ReaderOptions options;
-    Quiet surface;
+    gaeb_test::QuietSurface surface;
+    surface.onProblem = [](const QString& text) { Fail("message: " + text.toStdString()); };
     const Clock::time_point t0 = Clock::now();
     gaeb::gaeb90::TGaeb90Reader reader(state, tables_, surface, options, {}, {});
     reader.Read(bytes_);
@@ -311,7 +283,7 @@ class Fixture {
     state.DataKind = gaeb::kExport84;
     g::WriterOptions options;
     g::PercentRanges ranges;
-    Quiet surface;
+    gaeb_test::QuietSurface surface;
     g::TGaeb90Writer writer(
         state, surface, options, {}, g::ViewServices(tables_), ranges,
         [&out](const QByteArray& line) { return out.write(line) == line.size(); });

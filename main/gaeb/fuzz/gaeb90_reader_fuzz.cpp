@@ -22,9 +22,9 @@
 #include "TableSchema.h"
 #include "VAccess.h"
 #include "gaeb/core/GaebState.h"
-#include "gaeb/core/GaebSurface.h"
 #include "gaeb/core/GaebTables.h"
 #include "gaeb/core/gaeb90/Gaeb90Reader.h"
+#include "gaeb/tests/core/QuietSurface.h"
 #include "projectdata/core/ChainRecords.h"
 #include "projectdata/core/ChainWalker.h"
 
@@ -39,35 +39,6 @@ class Silent : public MessageService {
                     MessageAnswer preset) override {
     return preset;
   }
-};
-
-class Yes : public gaeb::TGaebSurface {
- public:
-  void ClearTree() override {}
-  gaeb::NodeId AddRootNode(const QString&) override { return 1; }
-  gaeb::NodeId AddChildNode(const QString&, gaeb::NodeId, uint32_t, const QString&) override {
-    return 2;
-  }
-  void ExpandNode(gaeb::NodeId) override {}
-  void ShowExchangeKind(const QString&) override {}
-  void ShowProjectField(const QString&, const QString&) override {}
-  void SetInfoText(const QStringList&) override {}
-  void ShowDetails(const gaeb::DetailFields&) override {}
-  void ShowLongText(const QStringList&) override {}
-  void ShowPositionsPage() override {}
-  void UntickOption(const QString&) override {}
-  void SetProgress(int) override {}
-  void ProcessEvents() override {}
-  void Information(const QString&) override {}
-  void Warning(const QString&) override {}
-  void Error(const QString&) override {}
-  bool AskYesNo(const QString&) override { return true; }
-  bool WarnYesNo(const QString&) override { return true; }
-  QString ChooseSaveFile(const QString&, const QString&, const QString&, const QString&) override {
-    return {};
-  }
-  void AddHintLine(const QString&) override {}
-  void ShowHints() override {}
 };
 
 const QString kNo = QStringLiteral("FZ");
@@ -154,7 +125,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   state.DataKind = gaeb::kImport8183;
   t.fkt.Clear();
   t.fkt.SetFieldValue("KEY", kNo.toStdString());
-  Yes surface;
+  gaeb_test::QuietSurface surface;
   gaeb::gaeb90::ReaderOptions options;
   options.dosWin = size % 2 == 0;
   gaeb::gaeb90::TGaeb90Reader reader(state, t, surface, options, {}, {&RemoveProject, nullptr});

@@ -14,6 +14,7 @@
 #include "gaeb/core/ChainInsertion.h"
 #include "gaeb/core/GaebState.h"
 #include "gaeb/core/GaebTables.h"
+#include "gaeb/core/gaeb90/Gaeb90Format.h"
 #include "projectdata/core/ChainRecords.h"
 #include "projectdata/core/FieldReads.h"
 
@@ -93,9 +94,7 @@ void TGaeb90Reader::ReadNextLine() {
   while (next_ < lines_.size()) {
     QByteArray bytes = lines_[next_++];
     if (bytes.endsWith('\r')) bytes.chop(1);
-    const QString text =
-        options_.dosWin ? textpages::DecodeOem(bytes) : textpages::DecodeAnsi(bytes);
-    line_ = text.trimmed();
+    line_ = DecodeLine(bytes, options_.dosWin).trimmed();
     if (line_.isEmpty()) continue;
     if (line_.startsWith(u'T')) {
       type_ = 88;
@@ -122,7 +121,7 @@ bool TGaeb90Reader::AtEnd() const {
 }
 
 QString TGaeb90Reader::Col(int from, int length) const {
-  return line_.mid(from - 1, length);
+  return Columns(line_, from, from + length - 1);
 }
 
 // ---- Stores
@@ -460,7 +459,7 @@ void TGaeb90Reader::ReadHeaderRecord() {
       options_.punkte = false;
       surface_.UntickOption(QStringLiteral("CBPunkte"));
     }
-    mask = mask.leftJustified(9, u'0');
+    mask = MaskPlaces(mask);
     state_.OZMask = mask;
     Set(fkt, "GAEB_OS", mask);
     if (options_.gruppeAlsLos && mask.contains(QStringLiteral("1112"))) {
@@ -560,7 +559,7 @@ void TGaeb90Reader::ReadCurrencyRecord() {
 
 // ---- Lots and titles
 
-void TGaeb90Reader::ReadLotRecord() {
+bool TGaeb90Reader::TakeLot() {
   lotMode_ = true;
   const QString lotNo = ColTrim(3, 2);
   TVAccess& los = tables_.los;
@@ -579,15 +578,21 @@ void TGaeb90Reader::ReadLotRecord() {
   if (const auto it = lots_.constFind(lotNo); it != lots_.cend()) {
     lotRecord_ = *it;
     UpdateAt(los, lotRecord_, fill);
-  } else {
-    ClearView(los);
-    fill();
-    if (!InsertChain(los)) return;
-    lotRecord_ = los.Position();
-    lots_.insert(lotNo, lotRecord_);
+    return false;
+  }
+  ClearView(los);
+  fill();
+  if (!InsertChain(los)) return false;
+  lotRecord_ = los.Position();
+  lots_.insert(lotNo, lotRecord_);
+  return true;
+}
+
+void TGaeb90Reader::ReadLotRecord() {
+  if (TakeLot()) {
     titleNode_ = 0;
-    lotNode_ =
-        surface_.AddChildNode(QStringLiteral("L"), root_, lotRecord_, Left(lotNo, 2) + u' ' + name);
+    lotNode_ = surface_.AddChildNode(QStringLiteral("L"), root_, lotRecord_,
+                                     Left(state_.CurrentLotNo, 2) + u' ' + ColTrim(5, 44));
   }
   options_.gruppeAlsLos = false;
   surface_.UntickOption(QStringLiteral("CBLV_GruppeLos"));
@@ -603,31 +608,8 @@ void TGaeb90Reader::ReadGroupRecord() {
 
   if (!groupIsLot_ && options_.gruppeAlsLos && first > 0 && oz.size() == first && further) {
     groupIsLot_ = true;
-    lotMode_ = true;
-    const QString lotNo = ColTrim(3, 2);
-    TVAccess& los = tables_.los;
-    const QString name = ColTrim(5, 44);
-    auto fill = [&] {
-      Set(los, "KOMMNR", Left(state_.ProjectNo, 10));
-      Set(los, "LOSNR", Left(lotNo, 2));
-      Set(los, "L_BEZ1", name);
-      Set(los, "KZ", QStringLiteral("L"));
-    };
-    state_.CurrentKind = QStringLiteral("L");
-    state_.CurrentLotNo = lotNo;
-    state_.CurrentTitleNo.clear();
-    state_.CurrentPosNo.clear();
-    lotBufferNo_ = lotNo;
-    if (const auto it = lots_.constFind(lotNo); it != lots_.cend()) {
-      lotRecord_ = *it;
-      UpdateAt(los, lotRecord_, fill);
-    } else {
-      ClearView(los);
-      fill();
-      if (!InsertChain(los)) return;
-      lotRecord_ = los.Position();
-      lots_.insert(lotNo, lotRecord_);
-    }
+    // A group taken as a lot gets no node of its own.
+    TakeLot();
     return;
   }
 
@@ -1039,7 +1021,8 @@ void TGaeb90Reader::ReadHintText(bool& readNext) {
   Set(pos, "KZ", QStringLiteral("X"));
   Set(pos, "KENNUNG", QStringLiteral("T"));
   Set(pos, "ART", QStringLiteral("0"));
-  if (!firm_.today.isEmpty()) Set(pos, "TDATUM", firm_.today);
+  bool dayNumber = false;
+  if (const qint64 day = firm_.today.toLongLong(&dayNumber); dayNumber) SetInt(pos, "TDATUM", day);
   if (!InsertChain(pos)) return;
   state_.CurrentKind = QStringLiteral("X");
   state_.CurrentLotNo = Trimmed(pos, "LOSNR");

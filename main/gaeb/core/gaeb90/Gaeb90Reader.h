@@ -69,7 +69,7 @@ struct ReaderFirm {
   double euroKurs = 0;     // units of the national currency per euro
   int calcLevel = 1;       // the active calculation level (Netto5L, ...)
   QString documentFolder;  // Pfad5: where a contract text is proposed
-  QString today;           // TDATUM of text records (day number as the field takes it)
+  QString today;           // TDATUM of text records: days since 30.12.1899, in decimal
 };
 
 struct ReaderServices {
@@ -113,6 +113,8 @@ class TGaeb90Reader {
   void ReadProjectInfoRecord();
   void ReadClientInfoRecord();
   void ReadCurrencyRecord();
+  // Lot record 10, or a group taken as a lot: inserted (true) or updated when read before.
+  bool TakeLot();
   void ReadLotRecord();
   void ReadGroupRecord();
   void ReadGroupNameRecord();
