@@ -1,6 +1,7 @@
 #include "gaeb/core/gaeb90/Gaeb90Export.h"
 
 #include <QSaveFile>
+#include <exception>
 
 #include "gaeb/core/AwardExchange.h"
 #include "gaeb/core/GaebState.h"
@@ -114,7 +115,14 @@ std::optional<QString> TGaeb90Export::HandOver(HandOverInput& input) {
   if (!file || input.options == nullptr) return finish();
 
   bool tooLong = false;
-  if (!state_.AwardMode && !CheckPrices(input, &tooLong)) return finish();
+  if (!state_.AwardMode) {
+    try {
+      if (!CheckPrices(input, &tooLong)) return finish();
+    } catch (const std::exception& e) {
+      surface_.Error(QString::fromUtf8(e.what()));
+      return finish();
+    }
+  }
 
   bool failed = false;
   if (!tooLong) {
@@ -130,15 +138,23 @@ std::optional<QString> TGaeb90Export::HandOver(HandOverInput& input) {
         TGaeb90Writer writer(
             state_, surface_, *input.options, input.firm, input.services, ranges_,
             [&out](const QByteArray& line) { return out.write(line) == line.size(); });
-        if (state_.AwardMode && input.award != nullptr) {
-          result = writer.WriteAwardLV(*input.award);
-        } else if (kind == QStringLiteral("84")) {
-          result = writer.WriteOffer(
-              input.project, writer.ChooseMask(input.project.gaebOS, input.chain), input.chain);
-        } else {
-          result = writer.WriteProjectLV(
-              input.project, writer.ChooseMask(input.project.gaebOS, input.chain), input.chain);
+        QString readError;
+        try {
+          if (state_.AwardMode && input.award != nullptr) {
+            result = writer.WriteAwardLV(*input.award);
+          } else if (kind == QStringLiteral("84")) {
+            result = writer.WriteOffer(
+                input.project, writer.ChooseMask(input.project.gaebOS, input.chain), input.chain);
+          } else {
+            result = writer.WriteProjectLV(
+                input.project, writer.ChooseMask(input.project.gaebOS, input.chain), input.chain);
+          }
+        } catch (const std::exception& e) {
+          // A record that cannot be read as its table says: the file is not complete.
+          readError = QString::fromUtf8(e.what());
+          result.end = WriteEnd::kReadFailed;
         }
+        if (!readError.isEmpty()) surface_.Error(readError);
         if (result.end == WriteEnd::kDone) {
           if (result.lumpSums)
             surface_.Warning(QStringLiteral(

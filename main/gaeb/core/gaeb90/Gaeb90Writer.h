@@ -120,7 +120,15 @@ struct WriterServices {
   std::function<QString(const QString&)> EditMask;
 };
 
-enum class WriteEnd : uint8_t { kDone, kCancelled, kChainLoops, kOverflow, kWriteFailed };
+// kReadFailed: a record could not be read as its table describes it (the export's own end).
+enum class WriteEnd : uint8_t {
+  kDone,
+  kCancelled,
+  kChainLoops,
+  kOverflow,
+  kWriteFailed,
+  kReadFailed
+};
 
 struct WriteResult {
   WriteEnd end = WriteEnd::kDone;

@@ -233,6 +233,21 @@ TEST(Gaeb90LvWriter, GroupsTextsAndPartsList) {
   EXPECT_EQ(Cols(lines.last(), 70, 74), QStringLiteral("00002"));
 }
 
+TEST(Gaeb90LvWriter, NoMoreThan999999Lines) {
+  WriterRun run;
+  run.services.LongText = [](const ChainItem&) {
+    return QStringList(1'000'000, QStringLiteral("Zeile"));
+  };
+  ItemChain chain({Position("", "", "0010", 1, "m", 1)});
+  int lines = 0;
+  g::TGaeb90Writer writer(run.state, run.surface, run.options, run.firm, run.services, run.ranges,
+                          [&lines](const QByteArray&) { return ++lines > 0; });
+  const g::WriteResult r = writer.WriteProjectLV(run.project, QStringLiteral("PPPP"), chain.Walk());
+  EXPECT_EQ(r.end, g::WriteEnd::kOverflow);
+  EXPECT_EQ(r.oz, QStringLiteral("0010"));
+  EXPECT_EQ(lines, g::kMaxRecords);
+}
+
 TEST(Gaeb90LvWriter, OzQuestionOnceAndCancel) {
   {
     WriterRun run;
@@ -244,7 +259,7 @@ TEST(Gaeb90LvWriter, OzQuestionOnceAndCancel) {
   }
   {
     WriterRun run;
-    run.surface.answers = {false};
+    run.surface.queued = {false};
     ItemChain chain({Position("", "", "0010", 1, "m", 1), Position("", "", "00B20", 1, "m", 1),
                      Position("", "", "0030", 1, "m", 1)});
     run.result = run.Writer().WriteProjectLV(run.project, QStringLiteral("PPPPP"), chain.Walk());
