@@ -384,9 +384,10 @@ TEST_F(Gaeb90ExportViews, ReadBillGoesBackAsOfferAndAsBill) {
 // What another workstation gets when it reads the project record with the no-wait lock.
 QByteArray LockElsewhere(const TVAccess& fkt, uint32_t position) {
   QProcess holder;
-  holder.start(QCoreApplication::applicationDirPath() + QStringLiteral("/gaeb_chain_lock_holder"),
-               {QString::fromStdString(fkt.DdfPath()), QString::fromStdString(fkt.TableName()),
-                QString::fromStdString(fkt.Location()), QString::number(position)});
+  holder.start(
+      QCoreApplication::applicationDirPath() + QStringLiteral("/receivables_record_lock_holder"),
+      {QString::fromStdString(fkt.DdfPath()), QString::fromStdString(fkt.TableName()),
+       QString::fromStdString(fkt.Location()), QString::number(position)});
   if (!holder.waitForStarted(10000) || !holder.waitForReadyRead(10000)) return "not started";
   const QByteArray status = holder.readLine().trimmed();
   holder.closeWriteChannel();
@@ -416,10 +417,11 @@ TEST_F(Gaeb90ExportViews, TheProjectIsLockedFromPreparationToTheHandOversEnd) {
   EXPECT_EQ(LockElsewhere(tables_.fkt, at), "0") << "released at closing";
   // Held by another workstation: the preparation says so.
   QProcess holder;
-  holder.start(QCoreApplication::applicationDirPath() + QStringLiteral("/gaeb_chain_lock_holder"),
-               {QString::fromStdString(tables_.fkt.DdfPath()),
-                QString::fromStdString(tables_.fkt.TableName()),
-                QString::fromStdString(tables_.fkt.Location()), QString::number(at)});
+  holder.start(
+      QCoreApplication::applicationDirPath() + QStringLiteral("/receivables_record_lock_holder"),
+      {QString::fromStdString(tables_.fkt.DdfPath()),
+       QString::fromStdString(tables_.fkt.TableName()),
+       QString::fromStdString(tables_.fkt.Location()), QString::number(at)});
   ASSERT_TRUE(holder.waitForStarted(10000) && holder.waitForReadyRead(10000));
   ASSERT_EQ(holder.readLine().trimmed(), "0");
   surface_.messages.clear();

@@ -165,7 +165,10 @@ TEST(Gaeb90Format, RecordsAreSeventyTwoWide) {
   EXPECT_EQ(g::Columns(QStringLiteral("00") + h, 29, 36), QStringLiteral("DV000001"));
   EXPECT_EQ(g::Columns(QStringLiteral("00") + h, 37, 39), QStringLiteral("007"));
   EXPECT_EQ(g::Columns(QStringLiteral("00") + h, 63, 73), QStringLiteral("1122PPPP090"));
-  const QString lv = g::Record00({false, QStringLiteral("83"), QStringLiteral("PPPP")});
+  g::HeaderValues lvHeader;
+  lvHeader.dataKind = QStringLiteral("83");
+  lvHeader.mask = QStringLiteral("PPPP");
+  const QString lv = g::Record00(lvHeader);
   EXPECT_EQ(g::Columns(QStringLiteral("00") + lv, 11, 13), QStringLiteral("83L"));
 
   g::PriceValues percent{QStringLiteral("0040"), std::nullopt, std::nullopt, false, 10.0, 600.0};

@@ -362,10 +362,14 @@ TEST_F(Gaeb90ReaderTest, EdgeCases) {
     const auto before = Files();
     Read(c.file().Bytes());
     EXPECT_EQ(state_.ImportResult, c.result) << surface_.messages.join("\n").toStdString();
-    if (c.result != gaeb::kResultDone) EXPECT_EQ(Files(), before);
+    if (c.result != gaeb::kResultDone) {
+      EXPECT_EQ(Files(), before);
+    }
     c.check(*this);
     // The next case reads a new project of the same number.
-    if (Hold(kNo).project) ASSERT_TRUE(RemoveProject()(kNo));
+    if (Hold(kNo).project) {
+      ASSERT_TRUE(RemoveProject()(kNo));
+    }
   }
 }
 
