@@ -130,6 +130,16 @@ TenderRow RowOf(const TBTRVTable& t, uint32_t position) {
   r.title = Text(t, "Titelnr");
   r.position = Text(t, "PosNr");
   r.posSelbst = uint32_t(Integer(t, "PosSelbst"));
+  r.kennung = Text(t, "Kennung");
+  r.bez1 = Text(t, "Bez1");
+  r.bez2 = Text(t, "Bez2");
+  r.einheit = Text(t, "Einheit");
+  r.statDr = Integer(t, "StatDr");
+  r.menge = Real(t, "Menge");
+  r.ep = Real(t, "EP");
+  r.gesamt = Real(t, "Gesamt");
+  static const char* const kShares[] = {"Lohn", "Material", "Fremdlei", "Geraet", "Sonstiges"};
+  for (int i = 0; i < 5; ++i) r.shares[i] = Real(t, kShares[i]);
   return r;
 }
 

@@ -50,6 +50,16 @@ struct TenderRow {
   QString title;
   QString position;
   uint32_t posSelbst = 0;
+  // What the position grid shows of it.
+  QString kennung;
+  QString bez1;
+  QString bez2;
+  QString einheit;
+  int statDr = 0;
+  double menge = 0;
+  double ep = 0;
+  double gesamt = 0;
+  double shares[5] = {};  // wage, material, external service, device, other
   bool Manual() const { return project.isEmpty(); }
 };
 

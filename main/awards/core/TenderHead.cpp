@@ -180,6 +180,39 @@ QString ShownTextFileName(const QString& stored) {
   return QFileInfo(name).fileName();
 }
 
+QString TextFilePath(const QString& stored, const QString& rootDir, const QString& pfad5) {
+  return ExpandDocumentPath(stored, rootDir, pfad5);
+}
+
+TextFileName SetHeadTextFile(TBTRVTable& heads, TextKind kind, const QString& name,
+                             const QString& pfad5) {
+  TextFileName result = StoredTextFileName(name, pfad5);
+  if (result.notice.Shown()) return result;
+  try {
+    if (heads.State() == TDataSetState::dsBrowse) heads.Edit();
+    SetText(heads, kind == TextKind::Opening ? "Eintext" : "Austext", result.stored);
+  } catch (const std::exception&) {
+    return {{}, Notice::Error(QStringLiteral("Fehler beim Speichern von Vor/Abschlußtext!"))};
+  }
+  return result;
+}
+
+Notice SaveHeadInterim(TBTRVTable& heads, const QString& number) {
+  const Notice lost = Notice::Error(
+      QStringLiteral("Beim Zwischenspeichern der Ausschreibung ist ein\r\nFehler aufgetreten. "
+                     "Versuchen Sie die Ausschreibung\r\nerneut zu öffnen.\r\n\r\nSie befinden "
+                     "sich jetzt im Modus ") +
+      Q + kNewTenderMode + Q + QStringLiteral("."));
+  try {
+    if (heads.State() != TDataSetState::dsBrowse) heads.Post();
+  } catch (const std::exception&) {
+    heads.Cancel();
+    return lost;
+  }
+  if (!LockTenderHead(heads, number).Opened()) return lost;
+  return {};
+}
+
 QList<RecentTender> LoadRecentTenders() {
   UserRegistry registry(kRecentSubKey);
   QList<RecentTender> list;
@@ -290,6 +323,10 @@ ProjectOpening LockTenderProject(TVAccess& project, const QString& tender, const
               {}};
   }
   return {ProjectOpening::Outcome::Loaded, 0, {}, {}};
+}
+
+void ReleaseProject(TVAccess& project) {
+  if (project.Active()) project.Unlock();
 }
 
 }  // namespace awards

@@ -169,14 +169,12 @@ class AwardTest : public datamodule_test::DataModuleTest {
     const awards::ChainCheck check = tender_->Check();
     EXPECT_TRUE(check.ok) << check.fault.toStdString();
     QStringList out;
-    for (const awards::TenderRow& r : tender_->ReadRows().rows) {
-      positionLookup_->GetDirect(r.selbst);
+    for (const awards::TenderRow& r : tender_->ReadRows().rows)
       out << r.kz + u' ' +
                  (r.kz == u"L"   ? r.lot
                   : r.kz == u"T" ? r.title
                                  : r.position) +
-                 u'|' + awards::Text(*positionLookup_, "Bez1");
-    }
+                 u'|' + r.bez1;
     return out;
   }
   uint32_t RowAt(int i) { return tender_->ReadRows().rows.at(size_t(i)).selbst; }

@@ -176,6 +176,32 @@ TEST_F(TenderHeadTest, TextFileNamesAreStoredRelativeAndAtMost128Characters) {
   EXPECT_EQ(awards::ShownTextFileName(QStringLiteral("vortexte/anschreiben.rtf")),
             QStringLiteral("anschreiben.rtf"));
   EXPECT_EQ(awards::ShownTextFileName(QString()), QStringLiteral("(nicht verwendet)"));
+  EXPECT_EQ(awards::TextFilePath(QStringLiteral("vortexte/a.rtf"), Root(), docs),
+            docs + QStringLiteral("vortexte/a.rtf"));
+
+  // Into the head: kept in its buffer, stored with the interim save; a refused name changes
+  // nothing.
+  AddProject(QStringLiteral("P-7"));
+  NewTender(QStringLiteral("A-1"));
+  EXPECT_EQ(awards::SetHeadTextFile(*heads_, awards::TextKind::Closing,
+                                    docs + QStringLiteral("Schluss.RTF"), docs)
+                .stored,
+            QStringLiteral("schluss.rtf"));
+  EXPECT_TRUE(
+      awards::SetHeadTextFile(*heads_, awards::TextKind::Opening, docs + QString(129, u'x'), docs)
+          .notice.Shown());
+  EXPECT_FALSE(awards::SaveHeadInterim(*heads_, QStringLiteral("A-1")).Shown());
+  headLookup_->SetIndexName(awards::kHeadByNumber);
+  ASSERT_TRUE(headLookup_->FindKey({std::string("A-1")}));
+  EXPECT_EQ(awards::Text(*headLookup_, "Austext"), QStringLiteral("schluss.rtf"));
+  EXPECT_EQ(awards::Text(*headLookup_, "Eintext"), QString());
+  // A head gone meanwhile: the interim save says so.
+  tender_.reset();
+  awards::ReleaseHead(*heads_);
+  ASSERT_TRUE(headLookup_->FindKey({std::string("A-1")}));
+  headLookup_->Delete();
+  EXPECT_TRUE(awards::SaveHeadInterim(*heads_, QStringLiteral("A-1"))
+                  .text.startsWith(QStringLiteral("Beim Zwischenspeichern der Ausschreibung")));
 }
 
 TEST_F(TenderHeadTest, TheRecentListHoldsFourNewestFirstAndReopeningKeepsItsOrder) {
