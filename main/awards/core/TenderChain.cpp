@@ -249,32 +249,6 @@ struct TenderChain::Impl {
     return out;
   }
 
-  // The tender row the entry goes in front of (Algorithms of the insertion point): the walk
-  // back from the entry along the project chain's VOR to the first record the tender holds,
-  // answering that row's NAECHST (-1: it is the last row); 0 when none is (or a record is met
-  // twice). A record's tender row is looked for before the record itself is read, which is
-  // needed only for its VOR; entryVor, when known, spares reading the entry.
-  int64_t InsertionPoint(uint32_t entry, std::optional<uint32_t> entryVor,
-                         const QString& tender) const {
-    TVAccess& chain = v.chainLookup ? *v.chainLookup : *v.chain;
-    const std::string key = projects::ProjectKey(project).toStdString();
-    TBTRVTable& rows = Lookup(kPositionInTender);
-    std::unordered_set<uint32_t> passed;
-    for (uint32_t s = entry; s != 0 && passed.insert(s).second;) {
-      if (Find(rows, kPositionInTender, {key, int64_t(s), tender.toStdString()})) {
-        const int32_t next = Integer(rows, "NAECHST");
-        return next == 0 ? -1 : next;
-      }
-      if (s == entry && entryVor) {
-        s = *entryVor;
-        continue;
-      }
-      if (FindEntry(chain, project, s) != 0) return 0;
-      s = uint32_t(fr::Whole(chain, "VOR"));
-    }
-    return 0;
-  }
-
   // Clears the mark of the project entry when no tender row refers to it any more.
   void ClearEntryMark(const TenderRow& row) {
     if (row.posSelbst == 0 || !v.chain) return;
@@ -408,10 +382,6 @@ ChainCheck TenderChain::Check() const {
   }
   check.ok = true;
   return check;
-}
-
-int64_t TenderChain::InsertionPoint(uint32_t entry) const {
-  return d_->InsertionPoint(entry, std::nullopt, tender_);
 }
 
 bool TenderChain::TakeOver(const std::vector<uint32_t>& entries, TakeOverQuestions& questions,
