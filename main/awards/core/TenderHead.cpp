@@ -133,10 +133,15 @@ Notice ProjectAlreadyTendered(const TVAccess& project, TBTRVTable& lookup) {
 }
 
 Notice CreateTenderHead(TBTRVTable& heads, TBTRVTable& lookup, const TenderHeadData& data,
-                        double vatRate, const QDate& today) {
+                        double vatRate, const QDate& today, TVAccess* project) {
   if (Notice n = CheckNewTenderNumber(lookup, data.number); n.Shown()) return n;
   if (data.project.trimmed().isEmpty())
     return Notice::Error(QStringLiteral("Bitte ein Projekt auswählen!"));
+  if (project && project->Active() && fr::Whole(*project, "ShowExpImp") == 1) {
+    project->SetFieldValue("ShowExpImp", int64_t(0));
+    // The update ends the lock of the chosen project; it is read under it again.
+    if (project->Update() == 0) project->GetDirect(btrieve::op::kBiasSingleNoWait);
+  }
   try {
     heads.SetIndexName(kHeadById);
     heads.Append();

@@ -79,9 +79,11 @@ Notice ProjectAlreadyTendered(const TVAccess& project, TBTRVTable& lookup);
 
 // Appends the head into heads (open, index 8 current while it is inserted): date today, empty
 // chain, the firm's VAT rate. The number is checked first through lookup; an empty notice on
-// success, when the head is stored and current in heads.
+// success, when the head is stored and current in heads. project, when given, is the chosen
+// project's record: its information hint (`ShowExpImp` 1) is reset, so that every user sees the
+// project's hint, which now names the tender, again.
 Notice CreateTenderHead(TBTRVTable& heads, TBTRVTable& lookup, const TenderHeadData& data,
-                        double vatRate, const QDate& today);
+                        double vatRate, const QDate& today, TVAccess* project = nullptr);
 
 // ---- Text files
 

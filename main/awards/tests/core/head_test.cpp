@@ -110,7 +110,8 @@ TEST_F(TenderHeadTest, ANewHeadComesFromItsProjectWithACheckedNumber) {
                                      {"STRASSE", std::string("Hauptstr. 1")},
                                      {"ORT", std::string("54321 Neustadt")},
                                      {"BETR2", std::string("Neubau Halle")},
-                                     {"U_ZCHN", std::string("mk")}});
+                                     {"U_ZCHN", std::string("mk")},
+                                     {"ShowExpImp", int64_t(1)}});
   ASSERT_EQ(projects::ReadProject(*project_, QStringLiteral("P-7")), 0);
   awards::TenderHeadData data = awards::HeadFromProject(*project_);
   EXPECT_EQ(data.project, QStringLiteral("P-7"));
@@ -130,8 +131,8 @@ TEST_F(TenderHeadTest, ANewHeadComesFromItsProjectWithACheckedNumber) {
   for (const auto& n : numbers) {
     SCOPED_TRACE(n.number);
     data.number = QString::fromLatin1(n.number);
-    const Notice notice =
-        awards::CreateTenderHead(*heads_, *headLookup_, data, 19, QDate(2026, 3, 14));
+    const Notice notice = awards::CreateTenderHead(*heads_, *headLookup_, data, 19,
+                                                   QDate(2026, 3, 14), project_.get());
     EXPECT_EQ(notice.text, QString::fromUtf8(n.error));
   }
   EXPECT_EQ(heads_->RecordCount(), 1);
@@ -145,6 +146,8 @@ TEST_F(TenderHeadTest, ANewHeadComesFromItsProjectWithACheckedNumber) {
   EXPECT_EQ(awards::Real(*headLookup_, "MwstProz"), 19);
   EXPECT_EQ(awards::DaysDate(headLookup_->FieldByName("Datum")->AsDateTime()), QDate(2026, 3, 14));
 
+  ASSERT_EQ(projects::ReadProject(*projectLookup_, QStringLiteral("P-7")), 0);
+  EXPECT_EQ(projects::fields::Whole(*projectLookup_, "ShowExpImp"), 0);
   // A project with tendered positions and a tender of its own says so when chosen again.
   ASSERT_EQ(projects::ReadProject(*project_, QStringLiteral("P-7")), 0);
   EXPECT_FALSE(awards::ProjectAlreadyTendered(*project_, *headLookup_).Shown());
