@@ -3,6 +3,8 @@
 // its chain (positions, lots, titles) and the firm file, and writers for a project chain.
 #pragma once
 
+#include <QCoreApplication>
+#include <QProcess>
 #include <QStringList>
 #include <memory>
 #include <set>
@@ -63,8 +65,28 @@ class AwardTest : public datamodule_test::DataModuleTest {
     firm_ = Open(kTableFirm, "FIR_Table");
   }
   void TearDown() override {
+    Release();
     tender_.reset();
     DataModuleTest::TearDown();
+  }
+
+  // Holds the record at position of file in another process, as another workstation; the
+  // holder's status line (0: it holds it), -1 when it did not start.
+  int Hold(const std::string& file, uint32_t position) {
+    holder_.setProgram(QCoreApplication::applicationDirPath() +
+                       QStringLiteral("/awards_record_lock_holder"));
+    holder_.setArguments({QString::fromStdString(file), QString::number(position)});
+    holder_.start();
+    if (!holder_.waitForStarted(10000)) return -1;
+    while (!holder_.canReadLine())
+      if (!holder_.waitForReadyRead(10000)) return -1;
+    return holder_.readLine().trimmed().toInt();
+  }
+  // Ends the other process's hold.
+  void Release() {
+    if (holder_.state() == QProcess::NotRunning) return;
+    holder_.closeWriteChannel();
+    holder_.waitForFinished(10000);
   }
 
   std::unique_ptr<TBTRVTable> OpenTable(TableId number, const char* schema, const char* file) {
@@ -193,6 +215,7 @@ class AwardTest : public datamodule_test::DataModuleTest {
   std::unique_ptr<TBTRVTable> heads_, headLookup_, positions_, positionLookup_;
   std::unique_ptr<TVAccess> project_, projectLookup_, chain_, chainLookup_, lots_, titles_, firm_;
   std::unique_ptr<awards::TenderChain> tender_;
+  QProcess holder_;
   QString projectNumber_;
   uint32_t last_ = 0;
   int serial_ = 0;

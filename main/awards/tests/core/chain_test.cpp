@@ -93,6 +93,25 @@ TEST_F(TenderChainTest, TakeOverKeepsTreeOrderAndRefusesTextsSubtotalsAndPicture
   EXPECT_EQ(uint32_t(awards::Integer(*headLookup_, "LetztePos")), RowAt(7));
 }
 
+TEST_F(TenderChainTest, ATakeOverThatFailsHalfWayLeavesTenderAndMarksAsTheyWere) {
+  ASSERT_TRUE(Take({aushub_}));
+  const uint32_t row = RowAt(0);
+  // Another workstation holds the last row, whose link the second entry must write.
+  ASSERT_EQ(Hold(positions_->FileName(), row), 0);
+  answers_.shown.clear();
+  EXPECT_FALSE(tender_->TakeOver({fuellen_, wand_}, answers_));
+  ASSERT_EQ(answers_.shown.size(), 1);
+  EXPECT_TRUE(answers_.shown[0].startsWith(QStringLiteral("E:Es ist ein Fehler beim Hinzufügen")));
+  Release();
+  EXPECT_EQ(Rows(), QStringList{QStringLiteral("P 01.01.0010|Aushub")});
+  EXPECT_EQ(positions_->RecordCount(), 1);
+  EXPECT_EQ(Mark(fuellen_), 0);
+  EXPECT_EQ(Mark(wand_), 0);
+  // Once free, the same drop goes in.
+  EXPECT_TRUE(Take({fuellen_, wand_}));
+  EXPECT_EQ(Rows().size(), 3);
+}
+
 TEST_F(TenderChainTest, AnEntryGoesBehindItsNearestPredecessorInTheTender) {
   EXPECT_TRUE(Take({fuellen_}));  // an empty tender: appended
   EXPECT_TRUE(Take({aushub_}));   // no predecessor in the tender: in front of the first

@@ -3,9 +3,6 @@
 // data: an empty file, group rows, the info text, the deletion list without doubles.
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
-#include <QProcess>
-
 #include "awards/core/TenderDeletion.h"
 #include "awards/core/TenderSearch.h"
 #include "awards/tests/core/AwardFixture.h"
@@ -13,17 +10,7 @@
 namespace awards_test {
 namespace {
 
-class TenderDeletionTest : public AwardTest {
- protected:
-  void TearDown() override {
-    if (holder_.state() != QProcess::NotRunning) {
-      holder_.closeWriteChannel();
-      holder_.waitForFinished(10000);
-    }
-    AwardTest::TearDown();
-  }
-  QProcess holder_;
-};
+class TenderDeletionTest : public AwardTest {};
 
 TEST_F(TenderDeletionTest, AListSkipsTheTenderHeldElsewhereAndNamesIt) {
   AddProject(QStringLiteral("P-1"));
@@ -45,13 +32,7 @@ TEST_F(TenderDeletionTest, AListSkipsTheTenderHeldElsewhereAndNamesIt) {
   // A-2 is open at another workstation.
   headLookup_->SetIndexName(awards::kHeadByNumber);
   ASSERT_TRUE(headLookup_->FindKey({std::string("A-2")}));
-  holder_.setProgram(QCoreApplication::applicationDirPath() +
-                     QStringLiteral("/awards_record_lock_holder"));
-  holder_.setArguments({QString::fromStdString(heads_->FileName()),
-                        QString::number(awards::CurrentRecordPosition(*headLookup_))});
-  holder_.start();
-  ASSERT_TRUE(holder_.waitForStarted(10000) && holder_.waitForReadyRead(10000));
-  ASSERT_EQ(holder_.readLine().trimmed(), "0");
+  ASSERT_EQ(Hold(heads_->FileName(), awards::CurrentRecordPosition(*headLookup_)), 0);
 
   QStringList steps;
   awards::AwardServices services;

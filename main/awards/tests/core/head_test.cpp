@@ -3,9 +3,6 @@
 // and the opening under the locks of head and project with another workstation holding them.
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
-#include <QProcess>
-
 #include "UserRegistry.h"
 #include "awards/tests/core/AwardFixture.h"
 
@@ -27,26 +24,6 @@ class TenderHeadTest : public AwardTest {
     EXPECT_EQ(firm_->GetEqual(), 0);
     return QString::fromStdString(firm_->FieldText("AusSchreibNr")).trimmed();
   }
-  // Holds the record at position of file in another process, as another workstation; the
-  // holder's status line (0: it holds it).
-  int Hold(const QString& file, uint32_t position) {
-    holder_.setProgram(QCoreApplication::applicationDirPath() +
-                       QStringLiteral("/awards_record_lock_holder"));
-    holder_.setArguments({file, QString::number(position)});
-    holder_.start();
-    EXPECT_TRUE(holder_.waitForStarted());
-    while (!holder_.canReadLine())
-      if (!holder_.waitForReadyRead(10000)) return -1;
-    return holder_.readLine().trimmed().toInt();
-  }
-  void TearDown() override {
-    if (holder_.state() != QProcess::NotRunning) {
-      holder_.closeWriteChannel();
-      holder_.waitForFinished();
-    }
-    AwardTest::TearDown();
-  }
-  QProcess holder_;
 };
 
 TEST_F(TenderHeadTest, NumbersAreDrawnFromTheFirmCounter) {
@@ -233,30 +210,28 @@ TEST_F(TenderHeadTest, OpeningIsRefusedWhileAnotherWorkstationHoldsHeadOrProject
   ASSERT_TRUE(headLookup_->FindKey({std::string("A-1")}));
   const uint32_t head = awards::CurrentRecordPosition(*headLookup_);
 
-  ASSERT_EQ(Hold(QString::fromStdString(heads_->FileName()), head), 0);
+  ASSERT_EQ(Hold(heads_->FileName(), head), 0);
   const awards::HeadOpening held = awards::LockTenderHead(*heads_, QStringLiteral("A-1"));
   EXPECT_EQ(held.outcome, awards::HeadOpening::Outcome::HeldElsewhere);
   EXPECT_EQ(held.notice.text,
             QStringLiteral("Die Ausschreibung \"A-1\" ist bereits in Bearbeitung.\r\nÖffnen nicht "
                            "möglich! Sie befinden sich\r\njetzt im Modus \"Neue Ausschreibung "
                            "erstellen\"."));
-  holder_.closeWriteChannel();
-  ASSERT_TRUE(holder_.waitForFinished());
+  Release();
   EXPECT_TRUE(awards::LockTenderHead(*heads_, QStringLiteral("A-1")).Opened());
   EXPECT_EQ(awards::LockTenderHead(*headLookup_, QStringLiteral("A-9")).outcome,
             awards::HeadOpening::Outcome::NotFound);
 
   // The project: held elsewhere shows its message; only a missing one asks to delete the tender.
   ASSERT_EQ(projects::ReadProject(*projectLookup_, QStringLiteral("P-7")), 0);
-  ASSERT_EQ(Hold(QString::fromStdString(project_->Location()), projectLookup_->Position()), 0);
+  ASSERT_EQ(Hold(project_->Location(), projectLookup_->Position()), 0);
   awards::ProjectOpening p =
       awards::LockTenderProject(*project_, QStringLiteral("A-1"), QStringLiteral("P-7"));
   EXPECT_EQ(p.outcome, awards::ProjectOpening::Outcome::HeldElsewhere);
   EXPECT_TRUE(p.question.isEmpty());
   EXPECT_TRUE(
       p.notice.text.startsWith(QStringLiteral("Das Projekt \"P-7\" ist bereits in Bearbeitung.")));
-  holder_.closeWriteChannel();
-  ASSERT_TRUE(holder_.waitForFinished());
+  Release();
 
   p = awards::LockTenderProject(*project_, QStringLiteral("A-1"), QStringLiteral("P-7"));
   EXPECT_EQ(p.outcome, awards::ProjectOpening::Outcome::Loaded);
