@@ -602,7 +602,8 @@ bool TenderChain::TakeOver(const std::vector<uint32_t>& entries, TakeOverQuestio
 
 Notice TenderChain::Move(uint32_t source, uint32_t target) {
   Impl& d = *d_;
-  if (source == 0 || target == 0 || source == target) return Notice::Error(QString());
+  if (source == 0 || target == 0 || source == target)
+    return {};  // nothing to move: no change, no message
   if (!d.L().GetDirect(source))
     return Notice::Error(
         QStringLiteral("Datenfehler beim Verschieben!\r\nStatus %1").arg(d.L().Status()));
@@ -822,7 +823,11 @@ bool TenderChain::EditCell(uint32_t selbst, Column column, const QString& text, 
   }
   PositionKeys keys;
   if (column == Column::PosNr) {
-    if (SplitPositionNumber(text.trimmed()).position == Text(p, "PosNr")) return false;
+    // The number it has already: nothing changes.
+    const PositionKeys typed = SplitPositionNumber(text.trimmed());
+    if (typed.position.trimmed() == Text(p, "PosNr") && typed.lot.trimmed() == Text(p, "LosNr") &&
+        typed.title.trimmed() == Text(p, "Titelnr"))
+      return false;
     if (Notice n = CheckManualNumber(text, QString(), &keys); n.Shown()) return refuse(n);
     if (!p.GetDirect(selbst)) return false;
   }

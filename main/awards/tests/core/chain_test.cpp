@@ -176,6 +176,7 @@ TEST_F(TenderChainTest, PositionsMoveOnlyWithinTheirLotAndTitle) {
   // Onto the row it already stands in front of: nothing changes.
   EXPECT_FALSE(tender_->Move(fuellen, aushub).Shown());
   EXPECT_FALSE(tender_->Move(aushub, fuellen).Shown());
+  EXPECT_FALSE(tender_->Move(aushub, aushub).Shown());
   EXPECT_EQ(Rows().mid(2, 2), (QStringList{"P 01.01.0010|Aushub", "P 01.01.0020|Verfüllen"}));
   EXPECT_EQ(Rows().size(), 6);
 }
@@ -305,6 +306,9 @@ TEST_F(TenderChainTest, ManualPositionsAreCheckedAndOnlyTheirOwnValuesRecomputeT
   EXPECT_TRUE(tender_->EditCell(at, Column::PosNr, QStringLiteral("01.02.0005"), &notice));
   positionLookup_->GetDirect(at);
   EXPECT_EQ(awards::Text(*positionLookup_, "Titelnr"), QStringLiteral("01.02"));
+  notice = {};
+  EXPECT_FALSE(tender_->EditCell(at, Column::PosNr, QStringLiteral("01.02.0005"), &notice));
+  EXPECT_FALSE(notice.Shown());
   EXPECT_FALSE(tender_->EditCell(at, Column::PosNr, QStringLiteral("01.01.0010"), &notice));
   EXPECT_EQ(notice.text, QStringLiteral("Die Positionsnummer existiert bereits.\r\nÄnderungen "
                                         "werden verworfen!"));
