@@ -14,7 +14,9 @@
 // mark the project record. The counter "ratio" is ours / SQLite over the best run of each side.
 // Target: <= 3.
 //
-// Before each run (untimed) the tender files are made empty again and the marks cleared.
+// Before each run (untimed) the tender files are made empty again and the marks cleared. Beside
+// it, to show where the time goes: the table layer's chain insert alone (the same number of
+// records appended through InsertKettung in one transaction, no lookups, no marks).
 // WK_BENCH_SCALE scales the position count (default 1), WK_BENCH_REPS the runs (default 5).
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -202,6 +204,27 @@ double Ours() {
   return took;
 }
 
+// The chain insert alone: as many records appended in chain mode in one transaction.
+double ChainInsertAlone() {
+  CreateDataFile(*FindTableSchema(g_schemas, "FVP_Table"), File("WR_FVP_1.DAT"), true);
+  auto positions = OpenTable("FVP_Table", File("WR_FVP_1.DAT"));
+  positions->SetKettung(true);
+  positions->OnRecordOK = [](bool& ok, TDataSet*) { ok = true; };
+  positions->SetInsertKettungArt(TBTRVInsertTyp::iNext);
+  TVAccessTransaction transaction;
+  const auto t0 = Clock::now();
+  transaction.Begin();
+  for (size_t i = 0; i < g_entries.size(); ++i) {
+    positions->Insert();
+    awards::SetText(*positions, "KZ", QStringLiteral("P"));
+    awards::SetText(*positions, "AusNr", kTender);
+    awards::SetText(*positions, "PosNr", QString::number(i + 1));
+    if (positions->InsertKettung() != 0) Fail("the chain insert failed");
+  }
+  transaction.Commit();
+  return Since(t0);
+}
+
 // The peer, once: the same reads and writes in one SQLite transaction.
 double Peer(sqlite3* db) {
   sqlite3_exec(db,
@@ -291,15 +314,18 @@ double Peer(sqlite3* db) {
 sqlite3* g_db = nullptr;
 
 void BM_TakeOver(benchmark::State& state) {
-  const bench::Sides best = bench::TimeAgainstPeer(state, "ours_ms", "sqlite_ms", [] {
+  double alone = 0;
+  const bench::Sides best = bench::TimeAgainstPeer(state, "ours_ms", "sqlite_ms", [&] {
+    bench::KeepShortest(alone, ChainInsertAlone());
     return bench::Sides{Ours(), Peer(g_db)};
   });
   const double records = double(g_entries.size());
+  state.counters["chain_insert_us_per_record"] = alone * 1e6 / records;
   std::printf(
       "\ntake-over of %zu records into an empty tender, best of %d runs, us per record: ours "
-      "%.1f, SQLite %.1f (ratio %.2f, target <= 3)\n",
+      "%.1f, SQLite %.1f (ratio %.2f, target <= 3); the chain insert alone %.1f\n",
       g_entries.size(), g_reps, best.ours * 1e6 / records, best.peer * 1e6 / records,
-      best.ours / best.peer);
+      best.ours / best.peer, alone * 1e6 / records);
 }
 
 }  // namespace
