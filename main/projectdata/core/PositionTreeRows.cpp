@@ -18,19 +18,7 @@ const QString kTreeFont = QStringLiteral("Arial");
 
 using projects::fields::Text;
 
-std::optional<double> Number(const TVAccess& view, const char* field) {
-  const TFieldValue value = view.FieldValue(field);
-  double number = 0;
-  if (const double* d = std::get_if<double>(&value))
-    number = *d;
-  else if (const int64_t* i = std::get_if<int64_t>(&value))
-    number = double(*i);
-  else
-    return std::nullopt;
-  if (!std::isfinite(number)) return std::nullopt;
-  return number;
-}
-
+using projects::fields::Number;
 using projects::fields::Whole;
 
 // The text field of the record at position, read through view (a lot or title view of the chain

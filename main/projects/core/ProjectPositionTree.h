@@ -8,7 +8,7 @@
 //   computed in memory by the editor tree's rule (editor::TreeParents) and never written into the
 //   chain records.
 // - A chain that leads back to a record already passed (itself included) loads nothing: the load
-//   ends with kBrokenChain and kBrokenChainMessage, and no record is changed.
+//   ends with kBrokenChain and print::kBrokenChainMessage, and no record is changed.
 // - Only a project that is truly missing (status 4) asks whether to delete the tender; any other
 //   failure of the look-up names its status and the load fails.
 // - The differences between the two windows are PositionTreeOptions; everything else is shared.
@@ -43,6 +43,7 @@ struct ProjectTreeRow {
   QString losNr, titelNr, posNr;  // trimmed
   QString posBez1, posBez2;       // trimmed
   QString em;                     // the unit, trimmed
+  QString quantityText;           // `Menge01` as stored, trimmed (the information panel)
   int statDr = 0;
   // `Menge01`, `EPreis`, `Gesamt`; empty when the field holds no number.
   std::optional<double> quantity, unitPrice, total;
@@ -144,7 +145,7 @@ std::vector<int> PositionTreeSelection(const ProjectPositionTree& tree,
 
 // ---- Loading a project
 
-struct ProjectTreeViews {
+struct PositionTreeViews {
   TVAccess* project = nullptr;  // FKT; looked up by index "6" (`KEY`)
   TVAccess* chain = nullptr;    // LTP positions
   TVAccess* lots = nullptr;     // LTP lots
@@ -174,7 +175,7 @@ struct ProjectTreeLoad {
 // Loads projects into the tree and holds the lock on the one loaded.
 class ProjectTreeLoader {
  public:
-  ProjectTreeLoader(ProjectTreeViews views, PositionTreeOptions options);
+  ProjectTreeLoader(PositionTreeViews views, PositionTreeOptions options);
 
   // Releases the lock on the project loaded before, then looks the number up (trimmed, made a key
   // of 10 characters), locks it single-record without wait and walks its chain.
@@ -186,11 +187,12 @@ class ProjectTreeLoader {
   bool ProjectLocked() const { return projectLocked_; }
 
  private:
-  ProjectTreeViews views_;
+  PositionTreeViews views_;
   PositionTreeOptions options_;
   QString currentProject_;
   bool projectLocked_ = false;
   bool markPending_ = false;
+  uint32_t projectPosition_ = 0;
 };
 
 // The messages of a failed load. tenderNumber is the open tender's number (tender window).
@@ -214,7 +216,7 @@ struct TenderMarkRefresh {
   int recordsCleared = 0;
   bool projectCleared = false;
   // "Fehler bei Initialisierung der Projektdaten!" with the status and the record's `PosNr`, or
-  // kBrokenChainMessage; empty when the walk ran to its end.
+  // print::kBrokenChainMessage; empty when the walk ran to its end.
   QString error;
 };
 

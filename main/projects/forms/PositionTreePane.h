@@ -78,6 +78,7 @@ class InfoTipPanel : public QFrame {
   static QSize Measure(const QString& text, const QFontMetrics& metrics, int extraWidth);
 
  private:
+  QFrame* shape_ = nullptr;
   QLabel* label_ = nullptr;
   int extraWidth_ = 50;
 };

@@ -54,7 +54,7 @@ class ModeSideBar : public QToolBox {
 
 // `panStatus`: the status text and the progress bar. ShowBusy on hides the lower toolbar,
 // disables the areas, shows the panel and the hourglass; off reverses it. The panel stays inside
-// its parent: it takes the lower toolbar's place.
+// its parent: the window puts it where the lower toolbar stands, whose place it takes.
 class BusyPanel : public QFrame {
   Q_OBJECT
  public:
