@@ -340,10 +340,8 @@ void PositionTreePane::SetTree(ProjectPositionTree tree) {
   model_->SetTree(std::move(tree));
   if (IsEmpty()) return;
   view_->expandAll();
-  const QModelIndex first = model_->index(0, 0);
-  view_->setCurrentIndex(first);
-  view_->selectionModel()->select(first,
-                                  QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  view_->selectionModel()->setCurrentIndex(
+      model_->index(0, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
 void PositionTreePane::Clear() {
@@ -465,6 +463,11 @@ void PositionTreePane::OnSelectionChanged(const QItemSelection& selected, const 
   for (const QModelIndex& index : selected.indexes())
     if (index.column() == 0)
       if (const ProjectTreeRow* row = model_->RowOf(index)) ids.push_back(row->id);
+  // A click on a row that was selected along with others keeps it selected: no change reports
+  // it, so the focused row counts as newly selected.
+  const QModelIndex current = view_->currentIndex();
+  if (view_->selectionModel()->isRowSelected(current.row(), current.parent()))
+    if (const ProjectTreeRow* row = model_->RowOf(current)) ids.push_back(row->id);
   if (ids.empty()) return;
   // The selections made here must not come back through this handler.
   selecting_ = true;
