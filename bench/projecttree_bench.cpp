@@ -25,10 +25,10 @@
 #include <string>
 #include <vector>
 
-#include "BTRVBytes.h"
 #include "VAccess.h"
 #include "bench_common.h"
 #include "bench_schema.h"
+#include "projectdata/core/ChainWalker.h"
 #include "projects/core/ProjectPositionTree.h"
 
 namespace {
@@ -37,7 +37,6 @@ namespace fs = std::filesystem;
 using bench::Clock;
 using bench::Fail;
 using bench::Since;
-using btrv_bytes::StoreLE32;
 using projects::ProjectPositionTree;
 using projects::ProjectTreeRow;
 
@@ -162,9 +161,11 @@ void WriteFiles() {
     positions->SetPosition(self);
     if (positions->GetDirect() != 0) Fail("cannot read a record back");
     uint8_t* record = positions->RecordBuffer();
-    StoreLE32(record + 1, i == 0 ? 0 : at[i - 1]);
-    StoreLE32(record + 5, self);
-    StoreLE32(record + 9, naechst);
+    projects::ChainHead head = projects::ChainHead::FromRecord(record);
+    head.vor = i == 0 ? 0 : int32_t(at[i - 1]);
+    head.selbst = int32_t(self);
+    head.naechst = int32_t(naechst);
+    head.ToRecord(record);
     if (positions->Update() != 0) Fail("cannot link a record");
     const Record& r = records[i];
     const bool group = r.kz == 'L' || r.kz == 'T';
