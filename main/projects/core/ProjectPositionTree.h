@@ -88,8 +88,8 @@ struct PositionTreeOptions {
   int infoTipExtraWidth = 50;  // added to the widest line of the information panel
   QString hint;                // the tree's own hint
   QString addAllQuestion;      // Ctrl+F5
-  // The window's create mode as the held-project message names it; empty: the order window's
-  // message without a tender number line.
+  // The held-project message names the project and the tender window's create mode; else the
+  // order window's message.
   bool tenderMessages = true;
 
   static PositionTreeOptions Tender();
@@ -221,8 +221,10 @@ struct TenderMarkRefresh {
 };
 
 // Clears `Ausgeschrieben` on every chain record of the project no tender position refers to any
-// longer, and on the project (with `ShowExpImp`) when no record stays marked. project is FKT (its
-// key index is set here), chain a view of LTP.
+// longer, and on the project (with `ShowExpImp`) when no record stays marked and the walk reached
+// the chain's end. project is FKT (its key index is set here; pass the view that holds the
+// project's lock, if one does: an update through another one meets the lock), chain a view of
+// LTP.
 TenderMarkRefresh RefreshTenderMarks(TVAccess& project, TVAccess& chain, const QString& number,
                                      const TenderMarkHooks& hooks);
 
