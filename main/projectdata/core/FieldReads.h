@@ -4,7 +4,9 @@
 #pragma once
 
 #include <QString>
+#include <cmath>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <variant>
 
@@ -34,6 +36,20 @@ inline double Real(const TVAccess& view, const std::string& field) {
   if (const int64_t* i = std::get_if<int64_t>(&value)) return double(*i);
   if (const bool* b = std::get_if<bool>(&value)) return *b ? 1 : 0;
   return 0;
+}
+
+// A number field's value; empty for null, text or a value that is not finite.
+inline std::optional<double> Number(const TVAccess& view, const std::string& field) {
+  const TFieldValue value = view.FieldValue(field);
+  double number = 0;
+  if (const double* d = std::get_if<double>(&value))
+    number = *d;
+  else if (const int64_t* i = std::get_if<int64_t>(&value))
+    number = double(*i);
+  else
+    return std::nullopt;
+  if (!std::isfinite(number)) return std::nullopt;
+  return number;
 }
 
 // Reals cut to their whole part; a text field read as its number (0 when it is none).

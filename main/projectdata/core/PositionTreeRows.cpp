@@ -18,19 +18,7 @@ const QString kTreeFont = QStringLiteral("Arial");
 
 using projects::fields::Text;
 
-std::optional<double> Number(const TVAccess& view, const char* field) {
-  const TFieldValue value = view.FieldValue(field);
-  double number = 0;
-  if (const double* d = std::get_if<double>(&value))
-    number = *d;
-  else if (const int64_t* i = std::get_if<int64_t>(&value))
-    number = double(*i);
-  else
-    return std::nullopt;
-  if (!std::isfinite(number)) return std::nullopt;
-  return number;
-}
-
+using projects::fields::Number;
 using projects::fields::Whole;
 
 // The text field of the record at position, read through view (a lot or title view of the chain
@@ -110,17 +98,45 @@ TreeFont TreeFontForWidth(int width) {
   return {kTreeFont, 10};
 }
 
+TreeParents::Numbers TreeParents::Add(char kz) {
+  ++id_;
+  switch (kz) {
+    case 'L':
+      parent_ = 0;
+      lot_ = id_;
+      title_ = 0;
+      break;
+    case 'T':
+      parent_ = lot_;
+      title_ = id_;
+      break;
+    case 'A':
+    case 'V':
+      parent_ = 0;
+      if (textsCloseGroups_) lot_ = title_ = 0;
+      break;
+    case 'P':
+    case 'X':
+    case 'Z':
+      parent_ = title_ != 0 ? title_ : lot_;
+      break;
+    default:
+      break;  // the parent of the record before
+  }
+  return {id_, parent_};
+}
+
 PositionTree ReadPositionTree(TVAccess& chain, TVAccess& lots, TVAccess& titles, uint32_t first) {
   PositionTree tree;
   projects::VAccessChainSource source(chain);
   projects::ChainWalker walker(source, first);
-  int lot = 0;
-  int title = 0;
-  int parent = 0;
+  TreeParents numbering;
   while (walker.Next()) {
     const projects::ChainStep& step = walker.Current();
     PositionTreeRow row;
-    row.id = int(tree.rows.size()) + 1;
+    const TreeParents::Numbers numbers = numbering.Add(step.head.kz);
+    row.id = numbers.id;
+    row.parent = numbers.parent;
     row.selbst = step.position;
     row.kz = Letter(step.head.kz);
     const QString kennung = Text(chain, "KENNUNG");
@@ -132,31 +148,8 @@ PositionTree ReadPositionTree(TVAccess& chain, TVAccess& lots, TVAccess& titles,
     row.statDr = Whole(chain, "STATDR");
     row.quantity = Number(chain, "MENGE01");
     row.total = Number(chain, "GESAMT");
-    switch (step.head.kz) {
-      case 'L':
-        parent = 0;
-        lot = row.id;
-        title = 0;
-        row.groupText = GroupText(lots, step.position, "L_BEZ1");
-        break;
-      case 'T':
-        parent = lot;
-        title = row.id;
-        row.groupText = GroupText(titles, step.position, "T_BEZ1");
-        break;
-      case 'A':
-      case 'V':
-        parent = 0;
-        break;
-      case 'P':
-      case 'X':
-      case 'Z':
-        parent = title != 0 ? title : lot;
-        break;
-      default:
-        break;  // the parent of the record before
-    }
-    row.parent = parent;
+    if (step.head.kz == 'L') row.groupText = GroupText(lots, step.position, "L_BEZ1");
+    if (step.head.kz == 'T') row.groupText = GroupText(titles, step.position, "T_BEZ1");
     tree.rows.push_back(std::move(row));
   }
   tree.outcome = walker.Outcome();

@@ -65,6 +65,27 @@ struct PositionTreeRow {
   QString TotalText() const;
 };
 
+// The tree numbers of a chain walk: fed each record's kind in walk order, answers its `ID`
+// (1, 2, ...) and `Parent` by the rule above. Every tree over the chain numbers through it. With
+// textsCloseGroups (the project position tree) a pre-text or closing text also ends the current
+// lot and title, so what follows it starts again at the top level.
+class TreeParents {
+ public:
+  struct Numbers {
+    int id = 0;
+    int parent = 0;
+  };
+  explicit TreeParents(bool textsCloseGroups = false) : textsCloseGroups_(textsCloseGroups) {}
+  Numbers Add(char kz);
+
+ private:
+  bool textsCloseGroups_ = false;
+  int id_ = 0;
+  int lot_ = 0;
+  int title_ = 0;
+  int parent_ = 0;
+};
+
 struct PositionTree {
   std::vector<PositionTreeRow> rows;  // chain order: rows[i].id == i + 1
   projects::ChainOutcome outcome = projects::ChainOutcome::kEnd;
