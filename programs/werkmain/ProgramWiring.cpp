@@ -73,6 +73,7 @@
 #include "editor/forms/WKCustomBand.h"
 #include "foundation/modules/ModuleIds.h"
 #include "foundation/modules/ModuleRegistry.h"
+#include "gaeb/forms/GaebModules.h"
 #include "import/forms/DatanormRunHost.h"
 #include "import/forms/ImportModules.h"
 #include "masterdata/core/AddressRecord.h"
@@ -88,6 +89,7 @@
 #include "masterdata/lists/CatalogueListDialog.h"
 #include "projectdata/core/EditorState.h"
 #include "projects/core/DownPayment.h"
+#include "projects/core/ProjectDeletion.h"
 #include "projects/forms/AUF_Service.h"
 #include "projects/forms/AbschlagProzent.h"
 #include "projects/forms/DebugBox.h"
@@ -822,6 +824,20 @@ editor::TPageEditorServices::TNewDocumentChoice NewEditorDocument(
   return choice;
 }
 
+// The position calculation of a position, modal, with the catalogue searches of its pages.
+calc::TOpenPositionCalculation PositionCalculation(THauptform& mainForm, MasterdataShared& shared) {
+  return [&mainForm, &shared](QWidget* owner, const calc::TPositionCalculationInput& input) {
+    TKalkulationServices calc;
+    calc.Controll = &mainForm.Controll();
+    calc.Firm = mainForm.Controll().Firm().Settings;
+    calc.Engine = calc::KalkSettings::FromFirm(mainForm.Controll().Firm().Settings);
+    calc.State = &shared.Calc();
+    calc.SettingsIniFile = UserSettingsIniFile(mainForm.Values().UserSettingsDir);
+    AddCalculationSearches(mainForm, shared.pageSearch, calc);
+    return RunPositionCalculation(std::move(calc), owner, input);
+  };
+}
+
 // The editor's document chooser, head-data dialog, project explorer, document assignment,
 // document print, position calculation and measurement; the chooser's supplement dialog and the
 // grand total's down-payment percentage.
@@ -871,17 +887,7 @@ void WireEditorHooks(THauptform& mainForm, MasterdataShared& shared,
                                                            const print::TDocPrintRequest& request) {
     return ShowDocumentPrint(controll, owner, request, DocPrintDefaults(mainForm, shared));
   };
-  services.OpenCalculation = [&mainForm, &shared](QWidget* owner,
-                                                  const calc::TPositionCalculationInput& input) {
-    TKalkulationServices calc;
-    calc.Controll = &mainForm.Controll();
-    calc.Firm = mainForm.Controll().Firm().Settings;
-    calc.Engine = calc::KalkSettings::FromFirm(mainForm.Controll().Firm().Settings);
-    calc.State = &shared.Calc();
-    calc.SettingsIniFile = UserSettingsIniFile(mainForm.Values().UserSettingsDir);
-    AddCalculationSearches(mainForm, shared.pageSearch, calc);
-    return RunPositionCalculation(std::move(calc), owner, input);
-  };
+  services.OpenCalculation = PositionCalculation(mainForm, shared);
   services.OpenMeasurement = [&mainForm](QWidget* owner,
                                          const calc::TPositionMeasurementInput& input) {
     TPosMassenServices measurement;
@@ -1447,6 +1453,52 @@ void RegisterProgramModules(THauptform& mainForm) {
   RegisterDatenImpModule(mainForm.Modules(), [&mainForm] {
     TDatenImpServices services;
     services.Controll = &mainForm.Controll();
+    return services;
+  });
+  // The GAEB 90 exchange: new projects through the head-data dialog, exports of a project chosen
+  // in the project search, F3 the position calculation; a failed reading removes its project
+  // through the project deletion. The hand-over's writer is not wired yet: "Übergabe starten"
+  // stays disabled. The award module hands its exchange in when it opens the window itself.
+  RegisterGaebModules(mainForm.Modules(), [&mainForm, shared] {
+    TForm_Controll& controll = mainForm.Controll();
+    const TAdressNotebookServices address = AddressServices(mainForm, *shared);
+    auto headData = std::make_shared<TDocumentDatenServices>();
+    headData->Controll = &controll;
+    headData->DataModule = address.Forms.DataModule;
+    headData->DefineTable = address.Forms.DefineTable;
+    headData->SettingsIniFile = address.Forms.SettingsIniFile;
+    headData->UserSign = mainForm.Login().State.UserSign;
+    headData->ChooseCustomer = CustomerSearchOnView(controll, shared->pageSearch);
+    TGaebFormServices services;
+    services.Controll = &controll;
+    services.HeadData = [headData](QWidget* parent, TVAccess& fkt) {
+      TDocumentDaten dialog(*headData, parent);
+      dialog.setWindowTitle(QStringLiteral("Dokumentendaten"));
+      if (!dialog.Opened()) return false;
+      dialog.LoadProject(fkt);
+      dialog.exec();
+      return !dialog.Cancelled();
+    };
+    services.ChooseProject = [&mainForm](QWidget* parent) {
+      return ChooseProjectAndCustomer(mainForm, parent).first;
+    };
+    services.OpenCalculation = PositionCalculation(mainForm, *shared);
+    auto deletion = std::make_shared<std::unique_ptr<projects::ProjectDeletion>>();
+    services.RemoveProject = [&controll, address, deletion](const QString& number) {
+      if (!*deletion) {
+        *deletion = std::make_unique<projects::ProjectDeletion>(controll, *address.Forms.DataModule,
+                                                                address.Forms.DefineTable);
+        if (!(*deletion)->Open()) {
+          deletion->reset();
+          return false;
+        }
+      }
+      struct Confirmed : projects::ProjectDeletionQuestions {
+        bool ConfirmSelection(const QStringList&) override { return true; }
+      } confirmed;
+      return (*deletion)->Run({number}, confirmed).deleted == 1;
+    };
+    services.LockBias = btrieve::op::kBiasSingleNoWait;
     return services;
   });
   // The open items: on its first activation the window takes the invoices over that the journal

@@ -15,6 +15,7 @@
 #include <QToolBar>
 #include <QTreeView>
 #include <QVBoxLayout>
+#include <span>
 #include <utility>
 
 #include "Controll.h"
@@ -60,6 +61,33 @@ double FieldValue(const QString& text) {
   double v = QLocale(QLocale::German).toDouble(text.trimmed(), &ok);
   if (!ok) v = text.trimmed().toDouble(&ok);
   return ok ? v : 0;
+}
+
+// The options of a panel: name, caption, ticked.
+struct OptionSpec {
+  const char* name;
+  const char* caption;
+  bool on;
+};
+const OptionSpec kImportOptions[] = {{"CBHinweistexte", "Hinweistexte übernehmen", true},
+                                     {"CBLV_GruppeLos", "LV-Gruppe als Los übernehmen", true},
+                                     {"CBPreis", "Preise übernehmen", true},
+                                     {"CBPunkte", "Punkte verwenden", true},
+                                     {"CBDosWin", "Dos -> Windows Konvertierung", true}};
+const OptionSpec kExportOptions[] = {{"CBPreise", "Preise ausgeben", false},
+                                     {"CBKenn82", "Zeilenart 82 ausgeben", false},
+                                     {"CBKenn83", "Zeilenart 83 ausgeben", false},
+                                     {"CB_11als10", "ZA 10 (Los) als 11 ausgeben", true},
+                                     {"CB_KiLaus", "Kurztext in Langtext ausgeben", false},
+                                     {"CBStkL", "Stückliste ausgeben", false},
+                                     {"CBPunkteAus", "mit Punkten ausgeben", false},
+                                     {"cbxOriginalOZ", "Original OZ-Maske verwenden", true},
+                                     {"CB_Euro", "Ausgabe in EURO", false},
+                                     {"CBWin_Dos", "Windows->DOS Konvertierung", true}};
+
+void AddOptions(TGaebExchangeFrame& frame, QWidget* panel, std::span<const OptionSpec> specs) {
+  for (const OptionSpec& o : specs)
+    frame.AddOption(panel, QString::fromLatin1(o.name), QString::fromUtf8(o.caption), o.on);
 }
 
 }  // namespace
@@ -133,14 +161,7 @@ void TGaeb_Form::BuildToolbar() {
 void TGaeb_Form::BuildImportPanel() {
   QWidget* panel =
       AddParameterPanel(QStringLiteral("PanelEinPara"), QStringLiteral("Übernahmeparameter"));
-  AddOption(panel, QStringLiteral("CBHinweistexte"), QStringLiteral("Hinweistexte übernehmen"),
-            true);
-  AddOption(panel, QStringLiteral("CBLV_GruppeLos"), QStringLiteral("LV-Gruppe als Los übernehmen"),
-            true);
-  AddOption(panel, QStringLiteral("CBPreis"), QStringLiteral("Preise übernehmen"), true);
-  AddOption(panel, QStringLiteral("CBPunkte"), QStringLiteral("Punkte verwenden"), true);
-  AddOption(panel, QStringLiteral("CBDosWin"), QStringLiteral("Dos -> Windows Konvertierung"),
-            true);
+  AddOptions(*this, panel, kImportOptions);
   auto* fixed = new QRadioButton(QStringLiteral("in Festpreis"), panel);
   fixed->setObjectName(QStringLiteral("CBFestPreis"));
   fixed->setChecked(true);
@@ -173,20 +194,8 @@ void TGaeb_Form::BuildImportPanel() {
 void TGaeb_Form::BuildExportPanel() {
   QWidget* panel =
       AddParameterPanel(QStringLiteral("PanelAusPara"), QStringLiteral("Übergabeparameter"));
-  AddOption(panel, QStringLiteral("CBPreise"), QStringLiteral("Preise ausgeben"), false);
-  AddOption(panel, QStringLiteral("CBKenn82"), QStringLiteral("Zeilenart 82 ausgeben"), false);
-  AddOption(panel, QStringLiteral("CBKenn83"), QStringLiteral("Zeilenart 83 ausgeben"), false);
-  AddOption(panel, QStringLiteral("CB_11als10"), QStringLiteral("ZA 10 (Los) als 11 ausgeben"),
-            true);
-  AddOption(panel, QStringLiteral("CB_KiLaus"), QStringLiteral("Kurztext in Langtext ausgeben"),
-            false);
-  AddOption(panel, QStringLiteral("CBStkL"), QStringLiteral("Stückliste ausgeben"), false);
-  AddOption(panel, QStringLiteral("CBPunkteAus"), QStringLiteral("mit Punkten ausgeben"), false);
-  AddOption(panel, QStringLiteral("cbxOriginalOZ"), QStringLiteral("Original OZ-Maske verwenden"),
-            true)
-      ->hide();
-  AddOption(panel, QStringLiteral("CB_Euro"), QStringLiteral("Ausgabe in EURO"), false);
-  AddOption(panel, QStringLiteral("CBWin_Dos"), QStringLiteral("Windows->DOS Konvertierung"), true);
+  AddOptions(*this, panel, kExportOptions);
+  Option(QStringLiteral("cbxOriginalOZ"))->hide();
   QCheckBox* copper = AddOption(panel, QStringLiteral("CB_CU"), QStringLiteral("Kupfer"), false);
   auto* copperLabel = new QLabel(QStringLiteral("DEL:"), panel);
   copperLabel->setObjectName(QStringLiteral("CULabel"));

@@ -63,7 +63,7 @@ struct TGaebFormServices {
   // The GAEB 90 hand-over of a prepared export (83, 84 and the award's 81, 83, 86).
   std::function<void(const TGaebExportRequest& request)> Export;
   // The record-lock switch: the bias of the export's no-wait lock; 0 reads without a lock.
-  uint16_t LockBias = 0;
+  uint16_t LockBias = 200;
   TGaebFileDialogs Dialogs;
 };
 
