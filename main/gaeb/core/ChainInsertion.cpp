@@ -10,6 +10,7 @@ namespace gaeb {
 
 namespace {
 
+using editor::chainrecords::DeleteAt;
 using editor::chainrecords::Letter;
 using editor::chainrecords::PositionField;
 using editor::chainrecords::ReadAt;
@@ -21,9 +22,7 @@ void SetText(TVAccess& view, const char* field, const QString& value) {
   view.SetFieldValue(field, value.toStdString());
 }
 
-void SetPosition(TVAccess& view, const char* field, uint32_t value) {
-  view.SetFieldValue(field, int64_t(value));
-}
+constexpr auto SetPosition = &editor::chainrecords::SetPositionField;
 
 int16_t WriteFirst(TVAccess& project, uint32_t position) {
   const uint32_t before = PositionField(project, "ERSTEPOS");
@@ -31,11 +30,6 @@ int16_t WriteFirst(TVAccess& project, uint32_t position) {
   const int16_t status = project.Update();
   if (status != 0) SetPosition(project, "ERSTEPOS", before);
   return status;
-}
-
-int16_t DeleteAt(TVAccess& view, uint32_t position) {
-  const int16_t status = ReadAt(view, position);
-  return status == 0 ? view.Delete() : status;
 }
 
 }  // namespace
@@ -91,7 +85,13 @@ int16_t AppendChainRecord(TGaebState& state, TVAccess& view, TVAccess& temp, TVA
 
   // The predecessor (or the project's first position), then the successor; a failing store
   // takes back the one before.
-  status = previous != 0 ? StoreLink(temp, previous, "NAECHST", p) : WriteFirst(project, p);
+  // temp still holds the predecessor as read above: nothing but the new record was written.
+  if (previous != 0) {
+    SetPosition(temp, "NAECHST", p);
+    status = temp.Update();
+  } else {
+    status = WriteFirst(project, p);
+  }
   if (status != 0) {
     DeleteAt(view, p);
     return status;

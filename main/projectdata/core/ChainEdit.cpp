@@ -17,10 +17,12 @@ namespace editor {
 namespace {
 
 const QString kCaption = QStringLiteral("Werkora");
+using chainrecords::DeleteAt;
 using chainrecords::kNoRecord;
 using chainrecords::Letter;
 using chainrecords::PositionField;
 using chainrecords::ReadAt;
+constexpr auto SetPosition = &chainrecords::SetPositionField;
 using chainrecords::StoreLink;
 constexpr int16_t kKindNotStored = 99;
 
@@ -29,15 +31,6 @@ using projects::fields::Trimmed;
 
 void SetText(TVAccess& view, const char* field, const QString& value) {
   view.SetFieldValue(field, value.toStdString());
-}
-
-void SetPosition(TVAccess& view, const char* field, uint32_t value) {
-  view.SetFieldValue(field, int64_t(value));
-}
-
-int16_t DeleteAt(TVAccess& view, uint32_t position) {
-  const int16_t status = ReadAt(view, position);
-  return status == 0 ? view.Delete() : status;
 }
 
 bool IsDigit(QChar c) {

@@ -21,6 +21,15 @@ int16_t ReadAt(TVAccess& view, uint32_t position) {
   return view.GetDirect();
 }
 
+void SetPositionField(TVAccess& view, const char* field, uint32_t value) {
+  view.SetFieldValue(field, int64_t(value));
+}
+
+int16_t DeleteAt(TVAccess& view, uint32_t position) {
+  const int16_t status = ReadAt(view, position);
+  return status == 0 ? view.Delete() : status;
+}
+
 int16_t StoreLink(TVAccess& view, uint32_t position, const char* field, uint32_t value) {
   int16_t status = ReadAt(view, position);
   if (status == 0) {

@@ -17,6 +17,10 @@ uint32_t PositionField(const TVAccess& view, const char* field);
 QChar Letter(const TVAccess& view, const char* field);
 // Reads the record at position into the view without a lock; kNoRecord for position 0.
 int16_t ReadAt(TVAccess& view, uint32_t position);
+// Sets a link field in the view's buffer (no store).
+void SetPositionField(TVAccess& view, const char* field, uint32_t value);
+// Reads the record at position and deletes it; the engine's status.
+int16_t DeleteAt(TVAccess& view, uint32_t position);
 // Sets one link field of the record at position and stores it; the engine's status.
 int16_t StoreLink(TVAccess& view, uint32_t position, const char* field, uint32_t value);
 

@@ -1,6 +1,7 @@
 #include "gaeb/core/gaeb90/Gaeb90Reader.h"
 
 #include <QFile>
+#include <cctype>
 #include <cmath>
 
 #include "CommercialRound.h"
@@ -13,6 +14,7 @@
 #include "gaeb/core/ChainInsertion.h"
 #include "gaeb/core/GaebState.h"
 #include "gaeb/core/GaebTables.h"
+#include "gaeb/core/gaeb90/Gaeb90Format.h"
 #include "projectdata/core/ChainRecords.h"
 #include "projectdata/core/FieldReads.h"
 
@@ -83,6 +85,8 @@ TGaeb90Reader::TGaeb90Reader(TGaebState& state, TGaebTables& tables, TGaebSurfac
       firm_(std::move(firm)),
       services_(std::move(services)) {}
 
+TGaeb90Reader::~TGaeb90Reader() = default;
+
 // ---- Lines
 
 void TGaeb90Reader::ReadNextLine() {
@@ -90,9 +94,7 @@ void TGaeb90Reader::ReadNextLine() {
   while (next_ < lines_.size()) {
     QByteArray bytes = lines_[next_++];
     if (bytes.endsWith('\r')) bytes.chop(1);
-    const QString text =
-        options_.dosWin ? textpages::DecodeOem(bytes) : textpages::DecodeAnsi(bytes);
-    line_ = text.trimmed();
+    line_ = DecodeLine(bytes, options_.dosWin).trimmed();
     if (line_.isEmpty()) continue;
     if (line_.startsWith(u'T')) {
       type_ = 88;
@@ -113,12 +115,13 @@ void TGaeb90Reader::ReadNextLine() {
 bool TGaeb90Reader::AtEnd() const {
   if (exhausted_) return true;
   for (qsizetype i = next_; i < lines_.size(); ++i)
-    if (!lines_[i].trimmed().isEmpty()) return false;
+    for (const char c : lines_[i])
+      if (!std::isspace(static_cast<unsigned char>(c))) return false;
   return true;
 }
 
 QString TGaeb90Reader::Col(int from, int length) const {
-  return line_.mid(from - 1, length);
+  return Columns(line_, from, from + length - 1);
 }
 
 // ---- Stores
@@ -136,23 +139,74 @@ void TGaeb90Reader::StopByCheck() {
   state_.StopReading = true;
 }
 
+// Stores run in engine transactions of up to kBatchStores stores or kBatchSeconds; a question
+// to the user ends the one running, so that no file stays held while the user answers.
+void TGaeb90Reader::BeginBatch() {
+  if (batch_) return;
+  batch_ = std::make_unique<TVAccessTransaction>();
+  if (batch_->Begin() != 0) batch_.reset();
+  batched_ = 0;
+  batchStart_ = std::chrono::steady_clock::now();
+}
+
+bool TGaeb90Reader::Stored(int16_t status) {
+  if (!Stop(status)) return false;
+  if (batch_ && (++batched_ >= kBatchStores ||
+                 std::chrono::steady_clock::now() - batchStart_ > kBatchSeconds))
+    return CommitBatch();
+  return true;
+}
+
+bool TGaeb90Reader::CommitBatch() {
+  if (!batch_) return true;
+  const int16_t status = batch_->Commit();
+  batch_.reset();
+  return Stop(status);
+}
+
+bool TGaeb90Reader::Ask(bool warning, const QString& text) {
+  CommitBatch();
+  return warning ? surface_.WarnYesNo(text) : surface_.AskYesNo(text);
+}
+
 bool TGaeb90Reader::InsertChain(TVAccess& view) {
-  return Stop(AppendChainRecord(state_, view, tables_.temp, tables_.fkt));
+  BeginBatch();
+  // The new record's neighbours changed: no other view's buffer can be trusted any more.
+  fresh_.clear();
+  if (!Stored(AppendChainRecord(state_, view, tables_.temp, tables_.fkt))) return false;
+  fresh_[&view] = view.Position();
+  textless_.insert(view.Position());
+  return true;
+}
+
+void TGaeb90Reader::ClearView(TVAccess& view) {
+  view.Clear();
+  fresh_.remove(&view);
+}
+
+int16_t TGaeb90Reader::ReadChain(TVAccess& view, uint32_t position) {
+  if (position != 0 && fresh_.value(&view) == position) return 0;
+  const int16_t status = ReadAt(view, position);
+  fresh_[&view] = status == 0 ? position : 0;
+  return status;
 }
 
 bool TGaeb90Reader::UpdateAt(TVAccess& view, uint32_t position,
                              const std::function<void()>& change) {
   // Read again first: a later insertion may have changed the record's links meanwhile.
-  int16_t status = ReadAt(view, position);
+  BeginBatch();
+  int16_t status = ReadChain(view, position);
   if (status == 0) {
     change();
     status = view.Update();
+    if (status != 0) fresh_.remove(&view);
   }
-  return Stop(status);
+  return Stored(status);
 }
 
 bool TGaeb90Reader::StoreText(TVAccess& view, const QStringList& lines) {
   TVAccess& ptx = tables_.ptx;
+  const uint32_t position = view.Position();
   const TextOwner owner =
       TextStore::OwnerOf(ptx, Text(view, "KENNUNG"), Text(view, "LOSNR"), Text(view, "TITELNR"),
                          Text(view, "POSNR"), Text(view, "KOMMNR"));
@@ -160,16 +214,23 @@ bool TGaeb90Reader::StoreText(TVAccess& view, const QStringList& lines) {
   for (const QString& line : lines)
     for (qsizetype i = 0; i == 0 || i < line.size(); i += TextStore::kLineWidth)
       cut << line.mid(i, TextStore::kLineWidth);
-  const TextSaveResult result = TextStore::InTransaction([&]() -> int16_t {
-    if (int16_t status = TextStore::DeleteRecords(ptx, owner); status != 0) return status;
+  auto store = [&]() -> int16_t {
+    // A record linked in this reading has no text to replace yet.
+    if (!textless_.remove(position))
+      if (int16_t status = TextStore::DeleteRecords(ptx, owner); status != 0) return status;
     return cut.isEmpty() ? int16_t(0) : TextStore::WriteLines(ptx, owner, cut);
-  });
-  return Stop(result.Ok() ? 0 : (result.status != 0 ? result.status : int16_t(-1)));
+  };
+  BeginBatch();
+  // Inside the reading's transaction the text is whole or the reading fails.
+  if (batch_) return Stored(store());
+  const TextSaveResult result = TextStore::InTransaction(store);
+  return Stored(result.Ok() ? 0 : (result.status != 0 ? result.status : int16_t(-1)));
 }
 
 bool TGaeb90Reader::UpdateProject() {
   if (!projectCreated_) return true;
-  return Stop(tables_.fkt.Update());
+  BeginBatch();
+  return Stored(tables_.fkt.Update());
 }
 
 // ---- The reading
@@ -187,6 +248,12 @@ void TGaeb90Reader::Read(const QByteArray& file) {
   lotRecord_ = titleRecord_ = posRecord_ = 0;
   lots_.clear();
   titles_.clear();
+  fresh_.clear();
+  textless_.clear();
+  defaults_.clear();
+  posPending_ = nodePending_ = false;
+  // The list keeps the order; the set answers the look-up of every position at once.
+  seenOZ_ = QSet<QString>(state_.SeenOZ.cbegin(), state_.SeenOZ.cend());
   root_ = lotNode_ = titleNode_ = 0;
   state_.EndRecordRead = false;
   state_.LevelLengths.clear();
@@ -216,7 +283,7 @@ void TGaeb90Reader::Read(const QByteArray& file) {
     if (type_ != 12) nameCount_ = 1;
     if (type_ != 25) shortCount_ = 1;
     if (state_.AskBeforeTakeOver && type_ >= 10 && type_ <= 50) {
-      if (!surface_.AskYesNo(QStringLiteral("GAEB - Daten übernehmen!?"))) {
+      if (!Ask(false, QStringLiteral("GAEB - Daten übernehmen!?"))) {
         state_.StopReading = true;
         takeOverRefused_ = true;
         break;
@@ -229,12 +296,14 @@ void TGaeb90Reader::Read(const QByteArray& file) {
     if (readNext && !state_.StopReading && !stopped_) ReadNextLine();
     surface_.ProcessEvents();
   }
-  if (!takeOverRefused_ && !stopped_ && !state_.EndRecordRead && AtEnd() && type_ == 99)
+  if (!takeOverRefused_ && !stopped_ && !state_.EndRecordRead && AtEnd() && type_ == 99 &&
+      FlushPosition())
     ReadEndRecord();
   Finish();
 }
 
 void TGaeb90Reader::Finish() {
+  CommitBatch();
   surface_.ShowHints();
   const QString projectNo = Trimmed(tables_.fkt, "KEY");
   auto remove = [&] {
@@ -251,6 +320,7 @@ void TGaeb90Reader::Finish() {
     Set(tables_.fkt, "KEY", Left(Text(tables_.fkt, "KEY"), 10));
     done = UpdateProject();
   }
+  if (done) done = CommitBatch();
   if (done) {
     state_.ImportResult = kResultDone;
     return;
@@ -266,6 +336,7 @@ void TGaeb90Reader::Finish() {
 
 void TGaeb90Reader::Dispatch(bool& readNext) {
   const bool award = state_.AwardMode;
+  if (posPending_ && type_ != 23 && type_ != 25 && !FlushPosition()) return;
   switch (type_) {
     case 0:
       ReadHeaderRecord();
@@ -322,14 +393,14 @@ void TGaeb90Reader::Dispatch(bool& readNext) {
           ReadLongText(readNext);
           break;
         case 31:
-          tables_.ttl.Clear();
+          ClearView(tables_.ttl);
           titleBufferNo_.clear();
           titleRecord_ = 0;
           state_.CurrentTitleNo.clear();
           titleNode_ = 0;
           break;
         case 33:
-          tables_.los.Clear();
+          ClearView(tables_.los);
           lotBufferNo_.clear();
           lotRecord_ = 0;
           state_.CurrentLotNo.clear();
@@ -375,11 +446,12 @@ void TGaeb90Reader::ReadHeaderRecord() {
     Set(fkt, "BTEL", vergabe);
     Set(fkt, "ATEL", (dv + u' ' + bidder).left(12));
     if (mask.contains(u'3') || mask.contains(u'4')) {
-      if (!surface_.WarnYesNo(QStringLiteral(
-              "Die Ordnungszahl beinhaltet drei oder mehr Hierarchiestufen, diese können in\r"
-              "Werkora durch die Los-/Titel-/Positionshierarchie nicht dargestellt werden!\r"
-              "Eine Übernahme kann zu einer falschen Darstellung führen!\r"
-              "Daten trotzdem übernehmen?"))) {
+      if (!Ask(true,
+               QStringLiteral(
+                   "Die Ordnungszahl beinhaltet drei oder mehr Hierarchiestufen, diese können in\r"
+                   "Werkora durch die Los-/Titel-/Positionshierarchie nicht dargestellt werden!\r"
+                   "Eine Übernahme kann zu einer falschen Darstellung führen!\r"
+                   "Daten trotzdem übernehmen?"))) {
         userRefused_ = true;
         StopByCheck();
         return;
@@ -387,7 +459,7 @@ void TGaeb90Reader::ReadHeaderRecord() {
       options_.punkte = false;
       surface_.UntickOption(QStringLiteral("CBPunkte"));
     }
-    mask = mask.leftJustified(9, u'0');
+    mask = MaskPlaces(mask);
     state_.OZMask = mask;
     Set(fkt, "GAEB_OS", mask);
     if (options_.gruppeAlsLos && mask.contains(QStringLiteral("1112"))) {
@@ -487,7 +559,7 @@ void TGaeb90Reader::ReadCurrencyRecord() {
 
 // ---- Lots and titles
 
-void TGaeb90Reader::ReadLotRecord() {
+bool TGaeb90Reader::TakeLot() {
   lotMode_ = true;
   const QString lotNo = ColTrim(3, 2);
   TVAccess& los = tables_.los;
@@ -506,15 +578,21 @@ void TGaeb90Reader::ReadLotRecord() {
   if (const auto it = lots_.constFind(lotNo); it != lots_.cend()) {
     lotRecord_ = *it;
     UpdateAt(los, lotRecord_, fill);
-  } else {
-    los.Clear();
-    fill();
-    if (!InsertChain(los)) return;
-    lotRecord_ = los.Position();
-    lots_.insert(lotNo, lotRecord_);
+    return false;
+  }
+  ClearView(los);
+  fill();
+  if (!InsertChain(los)) return false;
+  lotRecord_ = los.Position();
+  lots_.insert(lotNo, lotRecord_);
+  return true;
+}
+
+void TGaeb90Reader::ReadLotRecord() {
+  if (TakeLot()) {
     titleNode_ = 0;
-    lotNode_ =
-        surface_.AddChildNode(QStringLiteral("L"), root_, lotRecord_, Left(lotNo, 2) + u' ' + name);
+    lotNode_ = surface_.AddChildNode(QStringLiteral("L"), root_, lotRecord_,
+                                     Left(state_.CurrentLotNo, 2) + u' ' + ColTrim(5, 44));
   }
   options_.gruppeAlsLos = false;
   surface_.UntickOption(QStringLiteral("CBLV_GruppeLos"));
@@ -530,31 +608,8 @@ void TGaeb90Reader::ReadGroupRecord() {
 
   if (!groupIsLot_ && options_.gruppeAlsLos && first > 0 && oz.size() == first && further) {
     groupIsLot_ = true;
-    lotMode_ = true;
-    const QString lotNo = ColTrim(3, 2);
-    TVAccess& los = tables_.los;
-    const QString name = ColTrim(5, 44);
-    auto fill = [&] {
-      Set(los, "KOMMNR", Left(state_.ProjectNo, 10));
-      Set(los, "LOSNR", Left(lotNo, 2));
-      Set(los, "L_BEZ1", name);
-      Set(los, "KZ", QStringLiteral("L"));
-    };
-    state_.CurrentKind = QStringLiteral("L");
-    state_.CurrentLotNo = lotNo;
-    state_.CurrentTitleNo.clear();
-    state_.CurrentPosNo.clear();
-    lotBufferNo_ = lotNo;
-    if (const auto it = lots_.constFind(lotNo); it != lots_.cend()) {
-      lotRecord_ = *it;
-      UpdateAt(los, lotRecord_, fill);
-    } else {
-      los.Clear();
-      fill();
-      if (!InsertChain(los)) return;
-      lotRecord_ = los.Position();
-      lots_.insert(lotNo, lotRecord_);
-    }
+    // A group taken as a lot gets no node of its own.
+    TakeLot();
     return;
   }
 
@@ -585,7 +640,7 @@ void TGaeb90Reader::ReadGroupRecord() {
   if (titleRecord_ != 0) {
     UpdateAt(ttl, titleRecord_, fill);
   } else {
-    ttl.Clear();
+    ClearView(ttl);
     fill();
     if (!InsertChain(ttl)) return;
     titleRecord_ = ttl.Position();
@@ -626,22 +681,28 @@ void TGaeb90Reader::ReadGroupNameRecord() {
 
 void TGaeb90Reader::SetPositionDefaults() {
   TVAccess& pos = tables_.pos;
-  const TVAccess& fkt = tables_.fkt;
-  SetInt(pos, "STATDR", projects::fields::Whole(fkt, "DRSTAT"));
-  SetInt(pos, "MWST", 1);
-  SetReal(pos, "PREISEINH", 1);
-  for (int n = 1; n <= 3; ++n) {
-    const std::string level = std::to_string(n);
-    SetReal(pos, "STDLOHN" + level, Real(fkt, "ANGEBLOHN" + level));
-    SetBool(pos, "FESTON" + level,
-            (options_.preise && options_.festpreis) || Flag(fkt, "FESTON" + level));
-    SetBool(pos, "KALKON" + level, true);
-    SetBool(pos, "VKON" + level, false);
-    for (int k = 1; k <= 5; ++k) {
-      const std::string f = "FAKTOR" + std::to_string(k) + level;
-      SetReal(pos, f, Real(fkt, f));
+  // The project's values do not change while a file is read: taken once, by field index.
+  if (defaults_.empty()) {
+    const TVAccess& fkt = tables_.fkt;
+    auto add = [&](const std::string& field, const TFieldValue& value) {
+      if (const int index = pos.FieldIndex(field); index >= 0) defaults_.push_back({index, value});
+    };
+    add("STATDR", projects::fields::Whole(fkt, "DRSTAT"));
+    add("MWST", int64_t(1));
+    add("PREISEINH", 1.0);
+    for (int n = 1; n <= 3; ++n) {
+      const std::string level = std::to_string(n);
+      add("STDLOHN" + level, Real(fkt, "ANGEBLOHN" + level));
+      add("FESTON" + level, (options_.preise && options_.festpreis) || Flag(fkt, "FESTON" + level));
+      add("KALKON" + level, true);
+      add("VKON" + level, false);
+      for (int k = 1; k <= 5; ++k) {
+        const std::string f = "FAKTOR" + std::to_string(k) + level;
+        add(f, Real(fkt, f));
+      }
     }
   }
+  for (const auto& [index, value] : defaults_) pos.SetFieldValue(index, value);
 }
 
 void TGaeb90Reader::ReadPositionRecord(bool& readNext) {
@@ -649,7 +710,7 @@ void TGaeb90Reader::ReadPositionRecord(bool& readNext) {
   shortSeen_ = false;
   lotMode_ = false;
   TVAccess& pos = tables_.pos;
-  pos.Clear();
+  ClearView(pos);
 
   if (Col(12, 3) == QStringLiteral("NNH")) {
     if (options_.nnhAlsText) {
@@ -665,7 +726,7 @@ void TGaeb90Reader::ReadPositionRecord(bool& readNext) {
 
   const QString oz = Col(3, 9);
   const QString seen = QStringLiteral("P") + oz;
-  if (state_.SeenOZ.contains(seen)) {
+  if (seenOZ_.contains(seen)) {
     surface_.AddHintLine(QStringLiteral("Doppelte Positionsnummer! P- ") + oz);
     surface_.AddHintLine(QStringLiteral("Übernahme nicht vollständig!"));
     surface_.Error(QStringLiteral("Die Position \"") + oz.trimmed() +
@@ -679,6 +740,7 @@ void TGaeb90Reader::ReadPositionRecord(bool& readNext) {
     return;
   }
   state_.SeenOZ << seen;
+  seenOZ_.insert(seen);
 
   SetPositionDefaults();
   QString kennung = QStringLiteral("X");
@@ -735,7 +797,9 @@ void TGaeb90Reader::ReadPositionRecord(bool& readNext) {
   posBez1_.clear();
   posBez2_.clear();
   posRecord_ = 0;
-  if (InsertChain(pos)) posRecord_ = pos.Position();
+  // Linked once its price and short-text lines are in the buffer.
+  posPending_ = true;
+  nodePending_ = false;
 }
 
 double TGaeb90Reader::Price(const QString& field) const {
@@ -751,7 +815,7 @@ double TGaeb90Reader::Price(const QString& field) const {
 }
 
 void TGaeb90Reader::ReadPriceRecord() {
-  if (posRecord_ == 0) return;
+  if (!posPending_ && posRecord_ == 0) return;
   TVAccess& pos = tables_.pos;
   const bool sonstiges = !options_.festpreis || extended_;
   const std::string level = std::to_string(std::clamp(firm_.calcLevel, 1, 3));
@@ -760,7 +824,7 @@ void TGaeb90Reader::ReadPriceRecord() {
   const double factor = Number(Col(49, 7)) * 0.000001;
   const double faktor51 = Real(tables_.fkt, "FAKTOR51");
   double preis1 = 0;
-  if (!UpdateAt(pos, posRecord_, [&] {
+  if (!ChangePosition([&] {
         if (sonstiges) {
           SetBool(pos, "NACHTRAG", false);
           for (int k = 1; k <= 4; ++k) SetReal(pos, "NETTO" + std::to_string(k) + level, 0);
@@ -797,7 +861,7 @@ void TGaeb90Reader::ReadPriceRecord() {
 void TGaeb90Reader::ReadQuantityLines(bool& readNext) {
   TVAccess& pos = tables_.pos;
   readNext = false;
-  if (posRecord_ == 0 || ReadAt(pos, posRecord_) != 0) {
+  if (posRecord_ == 0 || ReadChain(pos, posRecord_) != 0) {
     while (!state_.StopReading && type_ == 24) ReadNextLine();
     return;
   }
@@ -825,7 +889,32 @@ void TGaeb90Reader::ReadQuantityLines(bool& readNext) {
   }
   longText_ = lines;
   surface_.ShowLongText(longText_);
-  if (ReadAt(pos, posRecord_) == 0) StoreText(pos, longText_);
+  if (ReadChain(pos, posRecord_) == 0) StoreText(pos, longText_);
+}
+
+bool TGaeb90Reader::FlushPosition() {
+  if (!posPending_) return true;
+  posPending_ = false;
+  TVAccess& pos = tables_.pos;
+  if (!InsertChain(pos)) return false;
+  posRecord_ = pos.Position();
+  if (nodePending_) AddPositionNode();
+  nodePending_ = false;
+  return true;
+}
+
+void TGaeb90Reader::AddPositionNode() {
+  const NodeId parent = titleNode_ ? titleNode_ : lotNode_ ? lotNode_ : root_;
+  surface_.AddChildNode(QStringLiteral("P"), parent, posRecord_,
+                        Text(tables_.pos, "POSNR") + u' ' + posBez1_);
+}
+
+bool TGaeb90Reader::ChangePosition(const std::function<void()>& change) {
+  if (posPending_) {
+    change();
+    return true;
+  }
+  return UpdateAt(tables_.pos, posRecord_, change);
 }
 
 void TGaeb90Reader::ReadShortText() {
@@ -833,7 +922,7 @@ void TGaeb90Reader::ReadShortText() {
   const int n = shortCount_++;
   longText_.clear();
   shortSeen_ = true;
-  if (posRecord_ == 0 || n > 2) return;
+  if ((!posPending_ && posRecord_ == 0) || n > 2) return;
   const QString text = ColTrim(3, 70);
   QString first, rest;
   if (n == 1) {
@@ -845,15 +934,16 @@ void TGaeb90Reader::ReadShortText() {
     posBez2_ = first;
   }
   TVAccess& pos = tables_.pos;
-  if (!UpdateAt(pos, posRecord_, [&] {
+  if (!ChangePosition([&] {
         Set(pos, "POSBEZ1", posBez1_);
         Set(pos, "POSBEZ2", posBez2_);
       }))
     return;
   if (n == 1) {
-    const NodeId parent = titleNode_ ? titleNode_ : lotNode_ ? lotNode_ : root_;
-    surface_.AddChildNode(QStringLiteral("P"), parent, posRecord_,
-                          Text(pos, "POSNR") + u' ' + posBez1_);
+    if (posPending_)
+      nodePending_ = true;
+    else
+      AddPositionNode();
   }
   details_.bez1 = posBez1_;
   details_.bez2 = posBez2_;
@@ -875,7 +965,7 @@ void TGaeb90Reader::ReadLongText(bool& readNext) {
   TVAccess& pos = tables_.pos;
   uint32_t owner = posRecord_;
   if (textBlock_) {
-    pos.Clear();
+    ClearView(pos);
     Set(pos, "KOMMNR", Left(state_.ProjectNo, 10));
     Set(pos, "LOSNR", Left(lotBufferNo_, 2));
     Set(pos, "TITELNR", Key(titleBufferNo_, 10));
@@ -887,13 +977,13 @@ void TGaeb90Reader::ReadLongText(bool& readNext) {
     state_.CurrentKind = QStringLiteral("X");
   } else if (owner != 0 && !shortSeen_) {
     const NodeId parent = titleNode_ ? titleNode_ : lotNode_ ? lotNode_ : root_;
-    if (ReadAt(pos, owner) == 0)
+    if (ReadChain(pos, owner) == 0)
       surface_.AddChildNode(
           QStringLiteral("P"), parent, owner,
           Text(pos, "POSNR") + u' ' + longText_.value(0) + u' ' + longText_.value(1));
   }
   // Long-text lines with no record of their own are not stored under another record's key.
-  if (owner != 0 && ReadAt(pos, owner) == 0) StoreText(pos, longText_);
+  if (owner != 0 && ReadChain(pos, owner) == 0) StoreText(pos, longText_);
   shortSeen_ = false;
 }
 
@@ -913,7 +1003,7 @@ void TGaeb90Reader::ReadHintText(bool& readNext) {
   QString lot, title;
   // Before the first chain record the text opens the chain.
   if (state_.CurrentChainPos != 0) {
-    if (!Stop(ReadAt(pos, state_.CurrentChainPos))) return;
+    if (!Stop(ReadChain(pos, state_.CurrentChainPos))) return;
     lot = Text(pos, "LOSNR");
     title = Text(pos, "TITELNR");
   }
@@ -924,14 +1014,15 @@ void TGaeb90Reader::ReadHintText(bool& readNext) {
     ReadNextLine();
   }
   surface_.ShowLongText(longText_);
-  pos.Clear();
+  ClearView(pos);
   Set(pos, "KOMMNR", Left(state_.ProjectNo, 10));
   Set(pos, "LOSNR", Left(lot.trimmed(), 2));
   Set(pos, "TITELNR", Key(title.trimmed(), 10));
   Set(pos, "KZ", QStringLiteral("X"));
   Set(pos, "KENNUNG", QStringLiteral("T"));
   Set(pos, "ART", QStringLiteral("0"));
-  if (!firm_.today.isEmpty()) Set(pos, "TDATUM", firm_.today);
+  bool dayNumber = false;
+  if (const qint64 day = firm_.today.toLongLong(&dayNumber); dayNumber) SetInt(pos, "TDATUM", day);
   if (!InsertChain(pos)) return;
   state_.CurrentKind = QStringLiteral("X");
   state_.CurrentLotNo = Trimmed(pos, "LOSNR");
@@ -955,7 +1046,7 @@ void TGaeb90Reader::ReadContractText(bool& readNext) {
     ReadNextLine();
   }
   surface_.SetInfoText(contract_);
-  if (!surface_.AskYesNo(QStringLiteral("Vertragstext speichern!?"))) return;
+  if (!Ask(false, QStringLiteral("Vertragstext speichern!?"))) return;
   const QString name = surface_.ChooseSaveFile(
       firm_.documentFolder, QStringLiteral("Vertragstexte (*.RTF)|*.RTF"), QStringLiteral(".RTF"),
       state_.ProjectNo.trimmed() + QStringLiteral(".RTF"));

@@ -23,14 +23,22 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
+#include <chrono>
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "FieldValue.h"
 
 #include "gaeb/core/GaebSurface.h"
 
 class TVAccess;
+class TVAccessTransaction;
 
 namespace gaeb {
 
@@ -61,7 +69,7 @@ struct ReaderFirm {
   double euroKurs = 0;     // units of the national currency per euro
   int calcLevel = 1;       // the active calculation level (Netto5L, ...)
   QString documentFolder;  // Pfad5: where a contract text is proposed
-  QString today;           // TDATUM of text records (day number as the field takes it)
+  QString today;           // TDATUM of text records: days since 30.12.1899, in decimal
 };
 
 struct ReaderServices {
@@ -76,6 +84,8 @@ class TGaeb90Reader {
  public:
   TGaeb90Reader(TGaebState& state, TGaebTables& tables, TGaebSurface& surface,
                 ReaderOptions& options, ReaderFirm firm, ReaderServices services);
+
+  ~TGaeb90Reader();
 
   // Reads the file's bytes to their end (ImportGaeb90File).
   void Read(const QByteArray& file);
@@ -103,6 +113,8 @@ class TGaeb90Reader {
   void ReadProjectInfoRecord();
   void ReadClientInfoRecord();
   void ReadCurrencyRecord();
+  // Lot record 10, or a group taken as a lot: inserted (true) or updated when read before.
+  bool TakeLot();
   void ReadLotRecord();
   void ReadGroupRecord();
   void ReadGroupNameRecord();
@@ -119,8 +131,19 @@ class TGaeb90Reader {
 
   // Stores and their checks.
   bool Stop(int16_t status);
+  void BeginBatch();
+  bool Stored(int16_t status);
+  bool CommitBatch();
+  bool Ask(bool warning, const QString& text);
   void StopByCheck();
   bool InsertChain(TVAccess& view);
+  // Reads the chain record at position into view unless its buffer holds it as stored.
+  int16_t ReadChain(TVAccess& view, uint32_t position);
+  void ClearView(TVAccess& view);
+  // The position read last is linked once its price and short-text lines have been read.
+  bool FlushPosition();
+  bool ChangePosition(const std::function<void()>& change);
+  void AddPositionNode();
   bool UpdateAt(TVAccess& view, uint32_t position, const std::function<void()>& change);
   bool StoreText(TVAccess& view, const QStringList& lines);
   bool UpdateProject();
@@ -134,6 +157,12 @@ class TGaeb90Reader {
   ReaderOptions& options_;
   ReaderFirm firm_;
   ReaderServices services_;
+
+  static constexpr int kBatchStores = 5000;
+  static constexpr std::chrono::seconds kBatchSeconds{1};
+  std::unique_ptr<TVAccessTransaction> batch_;
+  int batched_ = 0;
+  std::chrono::steady_clock::time_point batchStart_;
 
   QList<QByteArray> lines_;
   qsizetype next_ = 0;  // index of the next line to read
@@ -153,6 +182,11 @@ class TGaeb90Reader {
 
   QString lotBufferNo_, titleBufferNo_;  // LosNr and TitelNr of the lot and title views
   uint32_t lotRecord_ = 0, titleRecord_ = 0, posRecord_ = 0;
+  std::vector<std::pair<int, TFieldValue>> defaults_;  // of a position, by field index
+  QSet<QString> seenOZ_;
+  QSet<uint32_t> textless_;  // records linked in this reading whose text is not stored yet
+  bool posPending_ = false, nodePending_ = false;
+  QHash<const TVAccess*, uint32_t> fresh_;  // the record each view's buffer holds as stored
   QHash<QString, uint32_t> lots_;
   struct TitleRec {
     uint32_t position = 0;

@@ -20,6 +20,7 @@
 #include "gaeb/core/GaebState.h"
 #include "gaeb/core/GaebSurface.h"
 #include "gaeb/core/GaebTables.h"
+#include "gaeb/core/ProjectRemoval.h"
 #include "projectdata/core/ChainRecords.h"
 #include "projectdata/core/ChainWalker.h"
 #include "projectdata/core/FieldReads.h"
@@ -109,14 +110,7 @@ class GaebFixture : public datamodule_test::DataModuleTest {
   }
 
   // The removal a window hands its reader.
-  std::function<bool(const QString&)> RemoveProject() {
-    return [this](const QString& number) {
-      struct Yes : projects::ProjectDeletionQuestions {
-        bool ConfirmSelection(const QStringList&) override { return true; }
-      } yes;
-      return deletion_->Run({number}, yes).deleted == 1;
-    };
-  }
+  std::function<bool(const QString&)> RemoveProject() { return gaeb::ProjectRemoval(*deletion_); }
 
   // A project record of that number inserted (its chain empty); the view stays on it.
   void InsertProject(const QString& no) {

@@ -1,6 +1,6 @@
-// The award contract over engine files of the table layer: the award heads from their schema,
-// the award positions and the bidders' prices described here from the fields the exchange
-// windows rely on (key 1 of the prices: LiefNr, AusNr, KZ, LosNr, TitelNr, PosNr).
+// The award contract over engine files of the table layer made from the award tables' schemas:
+// heads (FVK), positions (FVP) and the bidders' prices (FVL, key 1 LiefNr, AusNr, KZ, LosNr,
+// TitelNr, PosNr).
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -17,53 +17,6 @@ using gaeb::AwardHead;
 using gaeb::AwardPosition;
 using gaeb::BidderLine;
 using gaeb::BidderLineKey;
-
-constexpr const char* kPositions = R"(table FVP_Test
-file  WR_FVP_1.DAT
-field KZ       string  0   1
-field VOR      integer 1   4
-field SELBST   integer 5   4
-field NAECHST  integer 9   4
-field KommNr   string  13  10
-field LosNr    string  23  2
-field Titelnr  string  25  10
-field PosNr    string  35  10
-field Menge    double  45  8
-field Einheit  string  53  5
-field EP       double  58  8
-field Gesamt   double  66  8
-field Bez1     string  74  40
-field Bez2     string  114 40
-key 0 0 dup mod: KommNr
-key 1 1 mod: SELBST
-)";
-
-constexpr const char* kPrices = R"(table FVL_Test
-file  WR_FVL_1.DAT
-field LiefNr    string  0   15
-field AusNr     string  15  15
-field KZ        string  30  1
-field LosNr     string  31  2
-field TitelNr   string  33  10
-field PosNr     string  43  10
-field KommNr    string  53  10
-field Menge     double  63  8
-field Einheit   string  71  5
-field PosGPreis double  76  8
-field Lohn      double  84  8
-field Material  double  92  8
-field Fremdlei  double  100 8
-field Geraet    double  108 8
-field Sonstiges double  116 8
-field Festpreis double  124 8
-field EP        double  132 8
-field Gesamt    double  140 8
-field PosProz   double  148 8
-field Bez1      string  156 40
-field Bez2      string  196 40
-key 0 0 dup mod: AusNr
-key 1 1 mod: LiefNr, AusNr, KZ, LosNr, TitelNr, PosNr
-)";
 
 QString S(TBTRVTable& t, const char* field) {
   return QString::fromStdString(t.FieldByName(field)->AsString());
@@ -85,8 +38,8 @@ class EngineAwardFiles : public gaeb_test::AwardContractFiles, public gaeb::TAwa
     QDir().mkpath(dataPath);
     const auto schemas = controll_test::TestSchemas();
     Make(*FindTableSchema(schemas, "FVK_Table"), heads_, dataPath + "WR_FVK_1.DAT");
-    Make(ParseTableSchema(kPositions, "FVP"), positions_, dataPath + "WR_FVP_1.DAT");
-    Make(ParseTableSchema(kPrices, "FVL"), prices_, dataPath + "WR_FVL_1.DAT");
+    Make(*FindTableSchema(schemas, "FVP_Table"), positions_, dataPath + "WR_FVP_1.DAT");
+    Make(*FindTableSchema(schemas, "FVL_Table"), prices_, dataPath + "WR_FVL_1.DAT");
   }
   ~EngineAwardFiles() override {
     heads_.Close();
@@ -169,7 +122,7 @@ class EngineAwardFiles : public gaeb_test::AwardContractFiles, public gaeb::TAwa
   void AddBidderLine(const BidderLine& line) override {
     prices_.Append();
     PutKey(line.key);
-    Put(prices_, "KommNr", line.kommNr);
+    Put(prices_, "Kommnr", line.kommNr);
     Put(prices_, "Menge", line.menge);
     Put(prices_, "Einheit", line.einheit);
     Put(prices_, "Lohn", line.lohn);
@@ -203,18 +156,18 @@ class EngineAwardFiles : public gaeb_test::AwardContractFiles, public gaeb::TAwa
     Put(prices_, "KZ", k.kz);
     Put(prices_, "LosNr", QString::fromStdString(Part(k.losNr, 2)));
     Put(prices_, "TitelNr", QString::fromStdString(Part(k.titelNr, 10)));
-    Put(prices_, "PosNr", QString::fromStdString(Part(k.posNr, 10)));
+    Put(prices_, "PosNr", QString::fromStdString(Part(k.posNr, 15)));
   }
   bool Find(const BidderLineKey& k) {
     prices_.SetIndexName("1");
     return prices_.FindKey({Part(k.liefNr, 15), Part(k.ausNr, 15), Part(k.kz, 1), Part(k.losNr, 2),
-                            Part(k.titelNr, 10), Part(k.posNr, 10)});
+                            Part(k.titelNr, 10), Part(k.posNr, 15)});
   }
   BidderLine Read() {
     BidderLine l;
     l.key = {S(prices_, "LiefNr"), S(prices_, "AusNr"),   S(prices_, "KZ"),
              S(prices_, "LosNr"),  S(prices_, "TitelNr"), S(prices_, "PosNr")};
-    l.kommNr = S(prices_, "KommNr");
+    l.kommNr = S(prices_, "Kommnr");
     l.menge = D(prices_, "Menge");
     l.einheit = S(prices_, "Einheit").trimmed();
     l.lohn = D(prices_, "Lohn");

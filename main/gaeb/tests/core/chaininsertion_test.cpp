@@ -45,7 +45,7 @@ class ChainInsertionTest : public GaebFixture {
 
   QByteArray Hold(uint32_t position) {
     const QString helper =
-        QCoreApplication::applicationDirPath() + QStringLiteral("/gaeb_chain_lock_holder");
+        QCoreApplication::applicationDirPath() + QStringLiteral("/receivables_record_lock_holder");
     holder_.start(helper,
                   {QString::fromStdString(tables_.pos.DdfPath()), QStringLiteral("POS_Table"),
                    QString::fromStdString(tables_.pos.Location()), QString::number(position)});

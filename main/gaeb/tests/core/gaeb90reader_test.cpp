@@ -312,6 +312,17 @@ TEST_F(Gaeb90ReaderTest, EdgeCases) {
          EXPECT_EQ(t.Hold(kNo).chainRecords, 3);
          EXPECT_EQ(t.surface_.messages.count(QStringLiteral("I:Übernahme beendet!")), 1);
        }},
+      {"empty lines between records and after the end record",
+       [&] {
+         Gaeb90Lines f = one("00000001000", " ", "0000000100", "000000000100");
+         return f.Raw(QString()).Raw(QStringLiteral("   ")).End().Raw(QString()).Raw(QString());
+       },
+       nullptr, gaeb::kResultDone,
+       [](Gaeb90ReaderTest& t) {
+         EXPECT_EQ(t.Hold(kNo).chainRecords, 3);
+         EXPECT_EQ(t.surface_.messages.count(QStringLiteral("I:Übernahme beendet!")), 1);
+         EXPECT_FALSE(t.surface_.messages.contains(kNotPossible));
+       }},
       {"no end record", [&] { return one("00000001000", " ", "0000000100", "000000000100"); },
        nullptr, gaeb::kResultFailed,
        [&](Gaeb90ReaderTest& t) {
