@@ -15,11 +15,17 @@
 // table, 1,000 rows per transaction. Counters: positions per second of each side, "ratio" = reader
 // time / peer time over the best run of each. Target: ratio <= 3.
 //
+// The write half: the offer (D84) of the project read first, written by the offer writer from the
+// chain walked through the window's views into a file, against the same lines formatted from the
+// rows of the peer's first project read through SQLite in chain order and written to a file.
+// Counters as above, "ratio" = writer time / peer time. Target: ratio <= 3.
+//
 // WK_BENCH_SCALE scales the positions (default 1), WK_BENCH_REPS the runs (default 3).
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QSettings>
 #include <cstdio>
 #include <memory>
@@ -34,8 +40,12 @@
 #include "bench_sqlite.h"
 #include "gaeb/core/GaebState.h"
 #include "gaeb/core/GaebTables.h"
+#include "gaeb/core/gaeb90/Gaeb90Format.h"
 #include "gaeb/core/gaeb90/Gaeb90Reader.h"
+#include "gaeb/core/gaeb90/Gaeb90Views.h"
+#include "gaeb/core/gaeb90/Gaeb90Writer.h"
 #include "gaeb/tests/core/QuietSurface.h"
+#include "projectdata/core/ChainWalker.h"
 
 namespace {
 
@@ -253,6 +263,87 @@ class Fixture {
     return seconds;
   }
 
+  // The offer of the first project read.
+  double Write() {
+    namespace g = gaeb::gaeb90;
+    TVAccess& fkt = tables_.fkt;
+    fkt.SetIndexNumber(6);
+    fkt.Clear();
+    fkt.SetFieldValue("KEY", std::string("B1        "));
+    if (fkt.GetEqual() != 0) Fail("the project read first is missing");
+    QFile out(root_ + QStringLiteral("B1.D84"));
+    const Clock::time_point t0 = Clock::now();
+    if (!out.open(QIODevice::WriteOnly)) Fail("cannot write the offer");
+    g::ProjectValues project = g::ReadProjectValues(fkt);
+    projects::VAccessChainSource source(tables_.temp);
+    const g::ChainWalk chain =
+        g::ProjectChainWalk(source, g::FirstChainPosition(fkt),
+                            g::ChainItemReader(tables_.temp, tables_.los, tables_.ttl));
+    gaeb::TGaebState state;
+    state.DataKind = gaeb::kExport84;
+    g::WriterOptions options;
+    g::PercentRanges ranges;
+    Quiet surface;
+    g::TGaeb90Writer writer(
+        state, surface, options, {}, g::ViewServices(tables_), ranges,
+        [&out](const QByteArray& line) { return out.write(line) == line.size(); });
+    const g::WriteResult result =
+        writer.WriteOffer(project, writer.ChooseMask(project.gaebOS, chain), chain);
+    out.close();
+    const double seconds = Since(t0);
+    if (result.end != g::WriteEnd::kDone || size_t(result.positions) != g_positions)
+      Fail("the offer was not written whole");
+    return seconds;
+  }
+
+  // The same offer lines from the peer's first project, rows read through SQLite in chain order.
+  double PeerWrite() {
+    namespace g = gaeb::gaeb90;
+    QFile out(root_ + QStringLiteral("S1.D84"));
+    const QString mask = QStringLiteral("1122PPPPI");
+    const Clock::time_point t0 = Clock::now();
+    if (!out.open(QIODevice::WriteOnly)) Fail("cannot write the peer's offer");
+    int counter = 0;
+    auto write = [&](const char* type, const QString& data) {
+      out.write(g::EncodeLine(g::Line(QString::fromLatin1(type), data, ++counter), true));
+    };
+    g::HeaderValues header;
+    header.offer = true;
+    header.dataKind = QStringLiteral("84");
+    header.mask = mask;
+    write("00", g::Record00(header));
+    write("01", g::Record01(QStringLiteral("Benchmark"), QDate()));
+    write("02", g::Record02Or03Offer({}, {}));
+    write("03", g::Record02Or03Offer({}, {}));
+    write("04", g::Record04({}));
+    write("08", g::Record08(false));
+    sqlite3_stmt* rows = bench::Prepare(
+        db_,
+        "WITH RECURSIVE chain(pos) AS (SELECT min(pos) FROM ltp WHERE kommnr = 'S1' UNION ALL "
+        "SELECT ltp.naechst FROM ltp JOIN chain ON ltp.pos = chain.pos WHERE ltp.naechst <> 0) "
+        "SELECT kz, losnr, titelnr, posnr, preis, gesamt FROM chain JOIN ltp USING(pos)");
+    const auto text = [rows](int i) {
+      return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(rows, i)));
+    };
+    double net = 0;
+    int positions = 0;
+    while (sqlite3_step(rows) == SQLITE_ROW) {
+      if (text(0) != QStringLiteral("P")) continue;
+      const QString oz =
+          g::BuildOZ(g::OzLevel::kPosition, text(1), text(2), text(3), mask, g::kMaskPlaces);
+      const double unit = sqlite3_column_double(rows, 4), total = sqlite3_column_double(rows, 5);
+      write("23", *g::Record23({oz, unit, total, false, std::nullopt, std::nullopt}));
+      net += total;
+      ++positions;
+    }
+    sqlite3_finalize(rows);
+    write("99", *g::Record99Offer(net, 19, positions));
+    out.close();
+    const double seconds = Since(t0);
+    if (size_t(positions) != g_positions) Fail("the peer's offer was not written whole");
+    return seconds;
+  }
+
  private:
   bench::TempDir dir_;
   QString root_;
@@ -280,6 +371,20 @@ void BM_Read(benchmark::State& state) {
       n, g_reps, n / best.ours, n / best.peer, best.ours / best.peer);
 }
 
+void BM_Write(benchmark::State& state) {
+  const bench::Sides best = bench::TimeAgainstPeer(state, "writer_ms", "sqlite_ms", [] {
+    const double peer = g_fixture->PeerWrite();
+    return bench::Sides{g_fixture->Write(), peer};
+  });
+  const double n = double(g_positions);
+  state.counters["writer_positions_per_s"] = n / best.ours;
+  state.counters["sqlite_positions_per_s"] = n / best.peer;
+  std::printf(
+      "\nGAEB 90 offer (D84) of %.0f positions, best of %d runs: writer %.0f positions/s, "
+      "SQLite rows + the same lines %.0f positions/s (ratio %.2f, target <= 3)\n",
+      n, g_reps, n / best.ours, n / best.peer, best.ours / best.peer);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -290,6 +395,7 @@ int main(int argc, char** argv) {
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   g_fixture = std::make_unique<Fixture>();
   bench::RegisterTimed("gaeb90/read_vs_sqlite", BM_Read, g_reps);
+  bench::RegisterTimed("gaeb90/write_vs_sqlite", BM_Write, g_reps);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   g_fixture.reset();

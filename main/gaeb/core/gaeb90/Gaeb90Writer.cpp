@@ -477,7 +477,60 @@ class LvWalk {
     }
   }
 
-  void PositionDone() { titleFlag_ = false; }
+  // A text block T0, T1 lines, T9; nothing for a text without lines.
+  void TextBlock(const QStringList& text) {
+    if (text.isEmpty()) return;
+    emit_(QStringLiteral("T0"), RecordBlank());
+    for (const QString& line : BreakLines(text, kDataWidth))
+      emit_(QStringLiteral("T1"), RecordT1(line));
+    emit_(QStringLiteral("T9"), RecordBlank());
+  }
+
+  // One chain record by its kind; position writes the records 21 to 83 of a position.
+  void Item(const ChainItem& item, const std::function<void(ChainItem&)>& position) {
+    switch (item.kz) {
+      case 'L':
+        Lot(item);
+        break;
+      case 'T':
+        Title(item);
+        break;
+      case 'P': {
+        oz = BuildOZ(OzLevel::kPosition, item.losNr, item.titelNr, item.posNr, mask_, 0).trimmed();
+        if (!CheckOZ(item.posNr)) break;
+        if (!item.posNr.trimmed().isEmpty()) {
+          if (IsTextKennung(item.kennung)) {
+            emit_(QStringLiteral("20"),
+                  Record20Item(TextItemNumber(item.posNr, item.titelNr, mask_, o_.punkteAus),
+                               KennungChar(item.kennung), award_ ? item.gesamt : 0));
+          } else {
+            ChainItem p = item;
+            position(p);
+          }
+          ShortTexts(item);
+        }
+        surface_.ShowDetails({item.posNr, QString::number(item.menge), item.em,
+                              QString::number(award_ ? item.ep : item.preis[0]),
+                              QString::number(item.gesamt), item.bez.value(0), item.bez.value(1)});
+        LongText(item);
+        if (!award_ && o_.stueckliste) PartsList(item);
+        titleFlag_ = false;
+        break;
+      }
+      case 'X':
+        TextItem(item);
+        break;
+      default:
+        break;
+    }
+  }
+
+  // The end of the chain: the groups closed, record 99.
+  void End(int positionsWritten) {
+    CloseTitle();
+    CloseAll();
+    emit_(QStringLiteral("99"), Record99Lv(positionsWritten));
+  }
 
  private:
   const WriterOptions& o_;
@@ -514,96 +567,53 @@ WriteResult TGaeb90Writer::WriteProjectLV(const ProjectValues& project, const QS
 
   bool first = true;
   const WalkEnd walkEnd = chain([&](const ChainItem& read) {
-    ChainItem item = read;
     if (first) {
       first = false;
-      if (item.kennung.trimmed() == QStringLiteral("T")) {
-        const QStringList text =
-            services_.LeadingText ? services_.LeadingText(item) : QStringList();
-        if (!text.isEmpty()) {
-          Emit(run, QStringLiteral("T0"), RecordBlank());
-          for (const QString& line : BreakLines(text, kDataWidth))
-            Emit(run, QStringLiteral("T1"), RecordT1(line));
-          Emit(run, QStringLiteral("T9"), RecordBlank());
-        }
+      if (read.kennung.trimmed() == QStringLiteral("T")) {
+        if (services_.LeadingText) lv.TextBlock(services_.LeadingText(read));
         return !run.stop;
       }
     }
-    switch (item.kz) {
-      case 'L':
-        lv.Lot(item);
-        break;
-      case 'T':
-        lv.Title(item);
-        break;
-      case 'P': {
-        lv.oz = BuildOZ(OzLevel::kPosition, item.losNr, item.titelNr, item.posNr, run.mask, 0)
-                    .trimmed();
-        if (!lv.CheckOZ(item.posNr)) break;
-        if (!item.posNr.trimmed().isEmpty()) {
-          if (IsTextKennung(item.kennung)) {
-            Emit(
-                run, QStringLiteral("20"),
-                Record20Item(TextItemNumber(item.posNr, item.titelNr, run.mask, options_.punkteAus),
-                             KennungChar(item.kennung), 0));
-          } else {
-            ++run.positions;
-            const QString oz = BuildOZ(OzLevel::kPosition, item.losNr, item.titelNr, item.posNr,
-                                       run.mask, kMaskPlaces);
-            QChar mark = ranges_.Mark(item.losNr, item.titelNr, item.posNr, nullptr);
-            const bool percent = item.em.trimmed() == QStringLiteral("%");
-            if (percent) mark = QLatin1Char('Z');
-            PositionValues pv{oz,           PositionKind(item.statDr), mark,
-                              std::nullopt, LvUnit(item.em),           KennungChar(item.kennung)};
-            if (!percent) pv.quantity = item.menge;
-            Emit(run, QStringLiteral("21"), Record21(pv));
-            if (options_.preise) {
-              const double rate = item.menge;
-              const auto [unit, total] = PositionPrices(item);
-              PriceValues p{oz, unit, total, false, std::nullopt, std::nullopt};
-              if (item.statDr == 3 || item.statDr == 7) p.total.reset();
-              if (item.statDr == 5) p.unitPrice.reset();
-              if (percent) {
-                p.unitPrice.reset();
-                p.total.reset();
-                p.rate = rate;
-                p.base = ranges_.base;
-                ranges_.base = 0;
-              }
-              Emit(run, QStringLiteral("23"), Record23(p));
-              if (mark == QLatin1Char('E')) ranges_.base += total;
-            }
-            if (options_.kenn83) {
-              const size_t n = size_t(std::clamp(options_.outputLevel, 1, 3) - 1);
-              CalcValues c{item.kalkOn, item.festOn, item.statDr, item.zeit[n], {}};
-              for (size_t k = 0; k < 5; ++k) c.netto[k] = item.netto[k][n];
-              Emit(run, QStringLiteral("83"), Record83(c));
-            }
-          }
-          lv.ShortTexts(item);
+    lv.Item(read, [&](ChainItem& item) {
+      ++run.positions;
+      const QString oz =
+          BuildOZ(OzLevel::kPosition, item.losNr, item.titelNr, item.posNr, run.mask, kMaskPlaces);
+      QChar mark = ranges_.Mark(item.losNr, item.titelNr, item.posNr, nullptr);
+      const bool percent = item.em.trimmed() == QStringLiteral("%");
+      if (percent) mark = QLatin1Char('Z');
+      PositionValues pv{oz,           PositionKind(item.statDr), mark,
+                        std::nullopt, LvUnit(item.em),           KennungChar(item.kennung)};
+      if (!percent) pv.quantity = item.menge;
+      Emit(run, QStringLiteral("21"), Record21(pv));
+      if (options_.preise) {
+        const double rate = item.menge;
+        const auto [unit, total] = PositionPrices(item);
+        PriceValues p{oz, unit, total, false, std::nullopt, std::nullopt};
+        if (item.statDr == 3 || item.statDr == 7) p.total.reset();
+        if (item.statDr == 5) p.unitPrice.reset();
+        if (percent) {
+          p.unitPrice.reset();
+          p.total.reset();
+          p.rate = rate;
+          p.base = ranges_.base;
+          ranges_.base = 0;
         }
-        surface_.ShowDetails({item.posNr, QString::number(item.menge), item.em,
-                              QString::number(item.preis[0]), QString::number(item.gesamt),
-                              item.bez.value(0), item.bez.value(1)});
-        lv.LongText(item);
-        if (options_.stueckliste) lv.PartsList(item);
-        lv.PositionDone();
-        break;
+        Emit(run, QStringLiteral("23"), Record23(p));
+        if (mark == QLatin1Char('E')) ranges_.base += total;
       }
-      case 'X':
-        lv.TextItem(item);
-        break;
-      default:
-        break;
-    }
+      if (options_.kenn83) {
+        const size_t n = size_t(std::clamp(options_.outputLevel, 1, 3) - 1);
+        CalcValues c{item.kalkOn, item.festOn, item.statDr, item.zeit[n], {}};
+        for (size_t k = 0; k < 5; ++k) c.netto[k] = item.netto[k][n];
+        Emit(run, QStringLiteral("83"), Record83(c));
+      }
+    });
     surface_.ProcessEvents();
     return !run.stop && !lv.cancelled;
   });
   if (walkEnd == WalkEnd::kChainLoops || run.stop || lv.cancelled)
     return Finish(walkEnd, run.failed, lv.oz, run.positions, false, lv.cancelled);
-  lv.CloseTitle();
-  lv.CloseAll();
-  Emit(run, QStringLiteral("99"), Record99Lv(run.positions));
+  lv.End(run.positions);
   return Finish(walkEnd, run.failed, lv.oz, run.positions, false, false);
 }
 
@@ -683,84 +693,44 @@ WriteResult TGaeb90Writer::WriteAwardLV(TAwardExchange& award) {
       text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
       QStringList lines = text.split(QLatin1Char('\n'));
       if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
-      if (!lines.isEmpty()) {
-        Emit(run, QStringLiteral("T0"), RecordBlank());
-        for (const QString& line : BreakLines(lines, kDataWidth))
-          Emit(run, QStringLiteral("T1"), RecordT1(line));
-        Emit(run, QStringLiteral("T9"), RecordBlank());
-      }
+      lv.TextBlock(lines);
     }
   }
   surface_.ShowPositionsPage();
 
   const WalkEnd walkEnd = chain([&](const ChainItem& read) {
-    ChainItem item = read;
-    switch (item.kz) {
-      case 'L':
-        lv.Lot(item);
-        break;
-      case 'T':
-        lv.Title(item);
-        break;
-      case 'P': {
-        lv.oz = BuildOZ(OzLevel::kPosition, item.losNr, item.titelNr, item.posNr, run.mask, 0)
-                    .trimmed();
-        if (!lv.CheckOZ(item.posNr)) break;
-        if (!item.posNr.trimmed().isEmpty()) {
-          if (IsTextKennung(item.kennung)) {
-            Emit(
-                run, QStringLiteral("20"),
-                Record20Item(TextItemNumber(item.posNr, item.titelNr, run.mask, options_.punkteAus),
-                             KennungChar(item.kennung), item.gesamt));
-          } else {
-            double quantity = item.menge, unit = item.ep, total = item.gesamt;
-            QString em = item.em.trimmed();
-            const bool percent = em == QStringLiteral("%");
-            if (options_.euro && !percent && firm_.euroKurs != 0) {
-              unit = TControllKeys::Round2(item.ep / firm_.euroKurs);
-              total = TControllKeys::Round2(quantity * unit);
-            }
-            if (percent) {
-              em = QStringLiteral("paus.");
-              quantity = 1;
-              if (options_.euro && firm_.euroKurs != 0)
-                total = TControllKeys::Round2(item.gesamt / firm_.euroKurs);
-              unit = total;
-              run.lumpSums = true;
-            }
-            ++run.positions;
-            const QString oz = BuildOZ(OzLevel::kPosition, item.losNr, item.titelNr, item.posNr,
-                                       run.mask, kMaskPlaces);
-            Emit(run, QStringLiteral("21"),
-                 Record21({oz, PositionKind(item.statDr), kBlank, quantity, LvUnit(em),
-                           KennungChar(item.kennung)}));
-            if (options_.preise)
-              Emit(run, QStringLiteral("23"),
-                   Record23({oz, unit, total, true, std::nullopt, std::nullopt}));
-          }
-          lv.ShortTexts(item);
-        }
-        surface_.ShowDetails({item.posNr, item.em, QString::number(item.menge),
-                              QString::number(item.ep), QString::number(item.gesamt),
-                              item.bez.value(0), item.bez.value(1)});
-        lv.LongText(item);
-        lv.PositionDone();
-        break;
+    lv.Item(read, [&](ChainItem& item) {
+      double quantity = item.menge, unit = item.ep, total = item.gesamt;
+      QString em = item.em.trimmed();
+      const bool percent = em == QStringLiteral("%");
+      if (options_.euro && !percent && firm_.euroKurs != 0) {
+        unit = TControllKeys::Round2(item.ep / firm_.euroKurs);
+        total = TControllKeys::Round2(quantity * unit);
       }
-      case 'X':
-        lv.TextItem(item);
-        break;
-      default:
-        break;
-    }
+      if (percent) {
+        em = QStringLiteral("paus.");
+        quantity = 1;
+        if (options_.euro && firm_.euroKurs != 0)
+          total = TControllKeys::Round2(item.gesamt / firm_.euroKurs);
+        unit = total;
+        run.lumpSums = true;
+      }
+      ++run.positions;
+      const QString oz =
+          BuildOZ(OzLevel::kPosition, item.losNr, item.titelNr, item.posNr, run.mask, kMaskPlaces);
+      Emit(run, QStringLiteral("21"),
+           Record21({oz, PositionKind(item.statDr), kBlank, quantity, LvUnit(em),
+                     KennungChar(item.kennung)}));
+      if (options_.preise)
+        Emit(run, QStringLiteral("23"),
+             Record23({oz, unit, total, true, std::nullopt, std::nullopt}));
+    });
     surface_.ProcessEvents();
     return !run.stop && !lv.cancelled;
   });
   if (walkEnd == WalkEnd::kChainLoops || run.stop || lv.cancelled)
     return Finish(walkEnd, run.failed, lv.oz, run.positions, run.lumpSums, lv.cancelled);
-  lv.CloseTitle();
-  lv.CloseAll();
-  Emit(run, QStringLiteral("99"), Record99Lv(run.positions));
+  lv.End(run.positions);
   return Finish(walkEnd, run.failed, lv.oz, run.positions, run.lumpSums, false);
 }
 

@@ -1,6 +1,7 @@
 // What the GAEB 90 writer and export tests share: a chain of items walked through
-// projects::ChainWalker, a surface that records and answers, a small award, and the line checker
-// of the format (80 columns and CR LF, record numbers from 000001 without gap, 00 first, 99 last).
+// projects::ChainWalker, a surface that records and answers in order, a small award, and the line
+// checker of the format (80 columns and CR LF, record numbers from 000001 without gap, 00 first, 99
+// last).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include <QStringList>
 #include <deque>
 
+#include "GaebFixture.h"
 #include "gaeb/core/AwardExchange.h"
 #include "gaeb/core/GaebSurface.h"
 #include "gaeb/core/gaeb90/Gaeb90Format.h"
@@ -97,46 +99,29 @@ inline ChainItem Position(const char* los, const char* titel, const char* pos, d
   return i;
 }
 
-class WriterSurface : public gaeb::TGaebSurface {
+// The fixture's recording surface with the messages as they stand, the answers in order and the
+// save dialogs counted.
+class WriterSurface : public RecordingSurface {
  public:
-  QStringList messages, hints, questions;
-  std::deque<bool> answers;  // empty: Yes
-  QString saveName;          // empty: the dialog is cancelled
+  std::deque<bool> queued;  // empty: Yes
   int saveDialogs = 0;
 
-  void ClearTree() override {}
-  gaeb::NodeId AddRootNode(const QString&) override { return 1; }
-  gaeb::NodeId AddChildNode(const QString&, gaeb::NodeId, uint32_t, const QString&) override {
-    return 2;
-  }
-  void ExpandNode(gaeb::NodeId) override {}
-  void ShowExchangeKind(const QString&) override {}
-  void ShowProjectField(const QString&, const QString&) override {}
-  void SetInfoText(const QStringList&) override {}
-  void ShowDetails(const gaeb::DetailFields&) override {}
-  void ShowLongText(const QStringList&) override {}
-  void ShowPositionsPage() override {}
-  void UntickOption(const QString&) override {}
-  void SetProgress(int) override {}
-  void ProcessEvents() override {}
   void Information(const QString& text) override { messages << text; }
   void Warning(const QString& text) override { messages << text; }
   void Error(const QString& text) override { messages << text; }
-  bool AskYesNo(const QString& text) override { return Answer(text); }
-  bool WarnYesNo(const QString& text) override { return Answer(text); }
+  bool AskYesNo(const QString& text) override { return Next(text); }
+  bool WarnYesNo(const QString& text) override { return Next(text); }
   QString ChooseSaveFile(const QString&, const QString&, const QString&, const QString&) override {
     ++saveDialogs;
-    return saveName;
+    return saveFile;
   }
-  void AddHintLine(const QString& line) override { hints << line; }
-  void ShowHints() override {}
 
  private:
-  bool Answer(const QString& text) {
+  bool Next(const QString& text) {
     questions << text;
-    if (answers.empty()) return true;
-    const bool a = answers.front();
-    answers.pop_front();
+    if (queued.empty()) return true;
+    const bool a = queued.front();
+    queued.pop_front();
     return a;
   }
 };

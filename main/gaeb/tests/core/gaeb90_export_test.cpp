@@ -60,7 +60,7 @@ struct ExportRun {
   explicit ExportRun(uint8_t kind) {
     target = dir.filePath(QStringLiteral("GAEB.D84"));
     state.DataKind = kind;
-    surface.saveName = target;
+    surface.saveFile = target;
     g::ExportServices services;
     services.LockProject = [this](const QString&) {
       ++locks;
@@ -135,7 +135,7 @@ TEST(Gaeb90Export, FailuresKeepTheOldFile) {
     SCOPED_TRACE(c.name);
     ExportRun run(c.kind);
     run.OldFile();
-    if (c.answerNo) run.surface.answers = {false};
+    if (c.answerNo) run.surface.queued = {false};
     ItemChain chain(c.items, c.loopTo);
     EXPECT_FALSE(run.HandOver(chain));
     EXPECT_EQ(ReadAll(run.target), QByteArray("alt\r\n"));
@@ -147,7 +147,7 @@ TEST(Gaeb90Export, FailuresKeepTheOldFile) {
   }
   // The step-5 message names the file in lower case.
   ExportRun run(gaeb::kExport83);
-  run.surface.answers = {false};
+  run.surface.queued = {false};
   ItemChain chain({Position("", "", "00A20", 1, "m", 1)});
   run.HandOver(chain);
   EXPECT_TRUE(run.surface.messages.value(0).endsWith(run.target.toLower()));
@@ -189,7 +189,7 @@ TEST(Gaeb90Export, AwardResultPerOutcome) {
     p.menge = 1;
     p.einheit = QStringLiteral("m");
     award.positions << p;
-    if (cancel) run.surface.answers = {false};
+    if (cancel) run.surface.queued = {false};
     ItemChain none({});
     const auto written = run.HandOver(none, &award);
     EXPECT_EQ(written.has_value(), !cancel);
@@ -200,7 +200,7 @@ TEST(Gaeb90Export, AwardResultPerOutcome) {
 TEST(Gaeb90Export, BeforeTheFile) {
   {  // A cancelled save dialog writes nothing and still ends with the message.
     ExportRun run(gaeb::kExport84);
-    run.surface.saveName.clear();
+    run.surface.saveFile.clear();
     ItemChain chain({Position("", "", "0010", 1, "m", 1)});
     EXPECT_FALSE(run.HandOver(chain));
     EXPECT_TRUE(run.Files().isEmpty());
@@ -208,7 +208,7 @@ TEST(Gaeb90Export, BeforeTheFile) {
   }
   {  // Positions without a price are listed; No stops before the dialog.
     ExportRun run(gaeb::kExport84);
-    run.surface.answers = {false};
+    run.surface.queued = {false};
     ItemChain chain({Position("1", "", "10010", 1, "m", 0), Position("", "", "0020", 1, "m", 5)});
     EXPECT_FALSE(run.HandOver(chain));
     EXPECT_EQ(run.surface.hints,
@@ -255,6 +255,7 @@ TEST(Gaeb90Export, LockReleasedAtPreparationAndClosing) {
 
 #include "Gaeb90Lines.h"
 #include "GaebFixture.h"
+#include "calc/core/PosKalk.h"
 #include "gaeb/core/gaeb90/Gaeb90Reader.h"
 #include "gaeb/core/gaeb90/Gaeb90Views.h"
 
@@ -288,6 +289,7 @@ class Gaeb90ExportViews : public gaeb_test::GaebFixture {
         .Price(QStringLiteral("01020020 "), QStringLiteral("0000000500"),
                QStringLiteral("000000001000"))
         .Text("25", QStringLiteral("Schacht"))
+        .Text("26", QStringLiteral("#M1"))
         .Add("31", {})
         .Add("31", {})
         .End();
@@ -302,7 +304,7 @@ class Gaeb90ExportViews : public gaeb_test::GaebFixture {
     ASSERT_EQ(fkt.GetEqual(), 0);
   }
 
-  QStringList Export(uint8_t kind, g::WriterOptions& options) {
+  QStringList Export(uint8_t kind, g::WriterOptions& options, g::ViewCalculation calc = {}) {
     state_.DataKind = kind;
     surface_.saveFile = dir_.filePath(QStringLiteral("OUT.D8X"));
     projects::VAccessChainSource source(tables_.temp);
@@ -310,11 +312,9 @@ class Gaeb90ExportViews : public gaeb_test::GaebFixture {
     input.project = g::ReadProjectValues(tables_.fkt);
     input.options = &options;
     input.firm.today = QDate(2026, 12, 29);
-    input.services = g::ViewServices(tables_);
-    input.chain = g::ProjectChainWalk(
-        source, g::FirstChainPosition(tables_.fkt), [this](const projects::ChainStep& step) {
-          return g::ReadChainItem(step, tables_.temp, tables_.los, tables_.ttl);
-        });
+    input.services = g::ViewServices(tables_, calc);
+    input.chain = g::ProjectChainWalk(source, g::FirstChainPosition(tables_.fkt),
+                                      g::ChainItemReader(tables_.temp, tables_.los, tables_.ttl));
     input.folder = dir_.path();
     g::TGaeb90Export exporter(state_, surface_, {});
     EXPECT_EQ(exporter.HandOver(input), surface_.saveFile) << AllMessages().toStdString();
@@ -334,6 +334,12 @@ TEST_F(Gaeb90ExportViews, ReadBillGoesBackAsOfferAndAsBill) {
   EXPECT_EQ(g::Columns(lines[6], 3, 11), QStringLiteral("01020010 "));
   EXPECT_EQ(g::Columns(lines[7], 3, 11), QStringLiteral("01020020 "));
   EXPECT_EQ(g::Columns(lines[8], 70, 74), QStringLiteral("00002"));
+  // Recalculated at the output level, the read fixed prices stand.
+  TPos_Kalk kalk{calc::KalkSettings{}};
+  lines = Export(gaeb::kExport84, options, {&kalk, nullptr});
+  ASSERT_EQ(lines.size(), 9);
+  EXPECT_EQ(g::Columns(lines[6], 12, 36), QStringLiteral(" 0000001250  000000015625"));
+  EXPECT_EQ(g::Columns(lines[8], 3, 14), QStringLiteral("000000016625"));
 
   options.preise = true;
   lines = Export(gaeb::kExport83, options);
@@ -341,7 +347,7 @@ TEST_F(Gaeb90ExportViews, ReadBillGoesBackAsOfferAndAsBill) {
   for (const QString& l : lines.mid(5)) body << l.left(2) + g::Columns(l, 3, 11).trimmed();
   EXPECT_EQ(body, QStringList({"1101", "12Rohbau", "110102", "12Erdarbeit", "2101020010",
                                "2301020010", "25Aushub Ba", "26Boden", "2101020020", "2301020020",
-                               "25Schacht", "310102", "3101", "99"}))
+                               "25Schacht", "26#M1", "310102", "3101", "99"}))
       << body.join(QLatin1Char(',')).toStdString();
   const int pos = int(Types(lines).indexOf(QStringLiteral("21")));
   EXPECT_EQ(g::Columns(lines[pos], 24, 38), QStringLiteral("00000012500m3  "));
@@ -350,4 +356,101 @@ TEST_F(Gaeb90ExportViews, ReadBillGoesBackAsOfferAndAsBill) {
   EXPECT_EQ(g::Columns(lines[pos + 3], 6, 74).trimmed(), QStringLiteral("Boden lösen und laden"));
 }
 
+// A long-text line "#key" goes out as the lines of the text module.
+TEST_F(Gaeb90ExportViews, TextModulesAreExpanded) {
+  ReadD83();
+  TVAccess& dtx = tables_.dtx;
+  dtx.Clear();
+  dtx.SetFieldValue("kennung", std::string("D"));
+  dtx.SetFieldValue("Pos_konto", std::string("M1"));
+  dtx.SetFieldValue("Naechst", int64_t(1));
+  dtx.SetFieldValue("Line1", std::string("Modulzeile eins"));
+  dtx.SetFieldValue("Line2", std::string("Modulzeile zwei"));
+  dtx.SetFieldValue("GueltigeAnz", int64_t(2));
+  ASSERT_EQ(dtx.Insert(), 0);
+  g::WriterOptions options;
+  const QStringList lines = Export(gaeb::kExport83, options);
+  QStringList texts;
+  for (const QString& l : lines)
+    if (l.startsWith(QStringLiteral("26"))) texts << g::Columns(l, 6, 74).trimmed();
+  EXPECT_EQ(texts, QStringList({"Boden lösen und laden", "Modulzeile eins", "Modulzeile zwei"}));
+}
+
 }  // namespace
+
+#include "AwardExportContract.h"
+
+namespace {
+
+// The award tables in memory: the export contract's cases on an implementation of its own.
+class MemoryAwardFiles : public gaeb_test::AwardContractFiles, public gaeb::TAwardExchange {
+ public:
+  MemoryAwardFiles(TForm_Controll&, TDM_Btrieve&, const QString&) {}
+
+  gaeb::TAwardExchange& Exchange() override { return *this; }
+  void AddHead(const gaeb::AwardHead& head) override { heads_.push_back(head); }
+  uint32_t AddPosition(const QString& ausNr, const gaeb::AwardPosition& position) override {
+    gaeb::AwardPosition p = position;
+    p.selbst = uint32_t(100 * (positions_.size() + 1));
+    for (gaeb::AwardHead& h : heads_)
+      if (h.ausNr == ausNr) {
+        if (h.erstePos == 0) h.erstePos = p.selbst;
+        for (gaeb::AwardPosition& before : positions_)
+          if (before.selbst == h.letztePos) before.naechst = p.selbst;
+        p.vor = h.letztePos;
+        h.letztePos = p.selbst;
+      }
+    positions_.push_back(p);
+    return p.selbst;
+  }
+  void AddBidderLine(const gaeb::BidderLine& line) override { lines_.push_back(line); }
+  std::vector<gaeb::BidderLine> BidderLines() override { return lines_; }
+  std::vector<int> Counts() override {
+    return {int(heads_.size()), int(positions_.size()), int(lines_.size())};
+  }
+  std::optional<uint8_t> ClosedWith() override { return closed_; }
+
+  std::optional<gaeb::AwardHead> FindHead(const QString& ausNr) override {
+    for (const gaeb::AwardHead& h : heads_)
+      if (h.ausNr == ausNr) return h;
+    return std::nullopt;
+  }
+  int16_t WalkPositions(uint32_t first,
+                        const std::function<bool(const gaeb::AwardPosition&)>& visit) override {
+    QSet<uint32_t> passed;
+    for (uint32_t at = first; at != 0;) {
+      if (passed.contains(at)) return kChainLoops;
+      passed.insert(at);
+      const auto it = std::find_if(positions_.begin(), positions_.end(),
+                                   [at](const gaeb::AwardPosition& p) { return p.selbst == at; });
+      if (it == positions_.end()) return 43;
+      if (!visit(*it)) return 0;
+      at = it->naechst;
+    }
+    return 0;
+  }
+  std::optional<gaeb::BidderLine> FindBidderLine(const gaeb::BidderLineKey& key) override {
+    for (const gaeb::BidderLine& l : lines_)
+      if (l.key == key) return l;
+    return std::nullopt;
+  }
+  int16_t WriteBidderPrices(const gaeb::BidderLine& line) override {
+    for (gaeb::BidderLine& l : lines_)
+      if (l.key == line.key) {
+        l = line;
+        return 0;
+      }
+    return 4;
+  }
+  void Closed(uint8_t importResult) override { closed_ = importResult; }
+
+ private:
+  std::vector<gaeb::AwardHead> heads_;
+  std::vector<gaeb::AwardPosition> positions_;
+  std::vector<gaeb::BidderLine> lines_;
+  std::optional<uint8_t> closed_;
+};
+
+}  // namespace
+
+INSTANTIATE_TYPED_TEST_SUITE_P(Memory, AwardExportContract, MemoryAwardFiles);

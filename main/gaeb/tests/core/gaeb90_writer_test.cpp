@@ -244,7 +244,7 @@ TEST(Gaeb90LvWriter, OzQuestionOnceAndCancel) {
   }
   {
     WriterRun run;
-    run.surface.answers = {false};
+    run.surface.queued = {false};
     ItemChain chain({Position("", "", "0010", 1, "m", 1), Position("", "", "00B20", 1, "m", 1),
                      Position("", "", "0030", 1, "m", 1)});
     run.result = run.Writer().WriteProjectLV(run.project, QStringLiteral("PPPPP"), chain.Walk());
