@@ -73,6 +73,7 @@
 #include "editor/forms/WKCustomBand.h"
 #include "foundation/modules/ModuleIds.h"
 #include "foundation/modules/ModuleRegistry.h"
+#include "gaeb/core/ProjectRemoval.h"
 #include "gaeb/forms/GaebModules.h"
 #include "import/forms/DatanormRunHost.h"
 #include "import/forms/ImportModules.h"
@@ -1457,8 +1458,8 @@ void RegisterProgramModules(THauptform& mainForm) {
   });
   // The GAEB 90 exchange: new projects through the head-data dialog, exports of a project chosen
   // in the project search, F3 the position calculation; a failed reading removes its project
-  // through the project deletion. The hand-over's writer is not wired yet: "Übergabe starten"
-  // stays disabled. The award module hands its exchange in when it opens the window itself.
+  // through the project deletion. The award module hands its exchange in when it opens the
+  // window itself.
   RegisterGaebModules(mainForm.Modules(), [&mainForm, shared] {
     TForm_Controll& controll = mainForm.Controll();
     const TAdressNotebookServices address = AddressServices(mainForm, *shared);
@@ -1483,21 +1484,12 @@ void RegisterProgramModules(THauptform& mainForm) {
       return ChooseProjectAndCustomer(mainForm, parent).first;
     };
     services.OpenCalculation = PositionCalculation(mainForm, *shared);
-    auto deletion = std::make_shared<std::unique_ptr<projects::ProjectDeletion>>();
-    services.RemoveProject = [&controll, address, deletion](const QString& number) {
-      if (!*deletion) {
-        *deletion = std::make_unique<projects::ProjectDeletion>(controll, *address.Forms.DataModule,
+    auto deletion = std::make_shared<projects::ProjectDeletion>(controll, *address.Forms.DataModule,
                                                                 address.Forms.DefineTable);
-        if (!(*deletion)->Open()) {
-          deletion->reset();
-          return false;
-        }
-      }
-      struct Confirmed : projects::ProjectDeletionQuestions {
-        bool ConfirmSelection(const QStringList&) override { return true; }
-      } confirmed;
-      return (*deletion)->Run({number}, confirmed).deleted == 1;
-    };
+    if (deletion->Open()) {
+      services.RemoveProject = [deletion, remove = gaeb::ProjectRemoval(*deletion)](
+                                   const QString& number) { return remove(number); };
+    }
     services.LockBias = btrieve::op::kBiasSingleNoWait;
     return services;
   });

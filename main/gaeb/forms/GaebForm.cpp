@@ -27,6 +27,8 @@
 #include "VAccess.h"
 #include "WKRichEdit.h"
 #include "btrieve_api.h"
+#include "calc/core/KalkSettings.h"
+#include "calc/core/PosKalk.h"
 #include "gaeb/core/AwardExchange.h"
 #include "gaeb/core/TreeFile.h"
 #include "gaeb/core/gaeb90/Gaeb90Reader.h"
@@ -100,6 +102,30 @@ TGaeb_Form::TGaeb_Form(TGaebFormServices services, QWidget* parent)
   state_.OutputLevel = 1;
   state_.CurrencyMode = gaeb::kCurrencyAsIs;
   state_.ImportResult = gaeb::kResultNone;
+  gaeb::gaeb90::ExportServices exportServices;
+  exportServices.LockProject = [this](const QString& projectNo) {
+    TVAccess& fkt = tables_.fkt;
+    fkt.SetIndexNumber(6);
+    fkt.Clear();
+    fkt.SetFieldValue("KEY", TControllKeys::LeftJustify(projectNo, 10).toStdString());
+    const int16_t status = fkt.GetEqual(services_.LockBias);
+    lockHeld_ = status == 0 && services_.LockBias != 0;
+    return status == 85 ? int16_t(84) : status;
+  };
+  exportServices.ReleaseLock = [this] {
+    if (lockHeld_) tables_.fkt.Unlock();
+    lockHeld_ = false;
+  };
+  exportServices.StoredGaeMask = [this](const QString& projectNo) -> std::optional<QString> {
+    TVAccess& gae = tables_.gae;
+    if (!gae.Active()) return std::nullopt;
+    gae.SetIndexNumber(0);
+    gae.Clear();
+    gae.SetFieldValue("KommNr", TControllKeys::LeftJustify(projectNo, 10).toStdString());
+    if (gae.GetEqual() != 0) return std::nullopt;
+    return Trimmed(gae, "OZ");
+  };
+  exporter_ = std::make_unique<gaeb::gaeb90::TGaeb90Export>(state_, *this, exportServices);
   BuildToolbar();
   BuildImportPanel();
   BuildExportPanel();
@@ -431,9 +457,7 @@ void TGaeb_Form::TakeLastPositionRead() {
 // ---- Export
 
 void TGaeb_Form::ReleaseExportLock() {
-  if (!lockHeld_) return;
-  tables_.fkt.Unlock();
-  lockHeld_ = false;
+  if (exporter_) exporter_->Close();
 }
 
 void TGaeb_Form::PrepareExport(int dataKind) {
@@ -455,25 +479,12 @@ void TGaeb_Form::PrepareExport(int dataKind) {
   state_.OutputLevel = 1;
   state_.ProjectNo = services_.ChooseProject(this).left(10);
   if (state_.ProjectNo.trimmed().isEmpty()) return;
-  TVAccess& fkt = tables_.fkt;
-  fkt.SetIndexNumber(6);
-  fkt.Clear();
-  fkt.SetFieldValue("KEY",
-                    TControllKeys::LeftJustify(state_.ProjectNo.trimmed(), 10).toStdString());
-  const int16_t status = fkt.GetEqual(services_.LockBias);
-  if (status == 84 || status == 85) {
-    Information(kLocked);
-    start->setEnabled(false);
+  // The exporter reads the project with its lock and tells of another workstation's.
+  if (!exporter_->Prepare(state_.ProjectNo.trimmed())) {
     SetToolbarMode(1);
     return;
   }
-  if (status != 0) {
-    Error(QStringLiteral("Projekt %1 nicht gefunden (Status %2).")
-              .arg(state_.ProjectNo.trimmed())
-              .arg(status));
-    return;
-  }
-  lockHeld_ = services_.LockBias != 0;
+  TVAccess& fkt = tables_.fkt;
   state_.ProjectNo = Text(fkt, "KEY").left(10);
   state_.OutputLevel = std::clamp(int(projects::fields::Whole(fkt, "AUFEBENE")), 1, 3);
   if (auto* level =
@@ -484,30 +495,76 @@ void TGaeb_Form::PrepareExport(int dataKind) {
   Panel(QStringLiteral("PanelEinPara"))->hide();
   Panel(QStringLiteral("PanelAusPara"))->show();
   start->setText(QStringLiteral("&Übergabe starten"));
-  start->setEnabled(bool(services_.Export));
+  start->setEnabled(true);
   findChild<QLineEdit*>(QStringLiteral("MatBez"))->setText(QStringLiteral("Material"));
   findChild<QLineEdit*>(QStringLiteral("LohnBez"))->setText(QStringLiteral("Lohn"));
   ToolBar()->setFocus();
 }
 
+gaeb::gaeb90::WriterOptions TGaeb_Form::WriteOptions() const {
+  gaeb::gaeb90::WriterOptions o;
+  auto ticked = [this](const char* name) { return Option(QString::fromLatin1(name))->isChecked(); };
+  o.preise = ticked("CBPreise");
+  o.kenn82 = ticked("CBKenn82");
+  o.kenn83 = ticked("CBKenn83");
+  o.lotsAsGroups = ticked("CB_11als10");
+  o.kurzInLang = ticked("CB_KiLaus");
+  o.stueckliste = ticked("CBStkL");
+  o.punkteAus = ticked("CBPunkteAus");
+  o.originalOZ = ticked("cbxOriginalOZ");
+  o.euro = ticked("CB_Euro");
+  o.kupfer = ticked("CB_CU");
+  o.cuQuote = FieldValue(findChild<QLineEdit*>(QStringLiteral("CUEdit"))->text());
+  o.outputLevel = state_.OutputLevel;
+  o.winDos = ticked("CBWin_Dos");
+  o.vergNr = Field(QStringLiteral("VergNr"))->text();
+  o.dvNr = Field(QStringLiteral("DVNr"))->text();
+  o.bNr = Field(QStringLiteral("BNr"))->text();
+  return o;
+}
+
 void TGaeb_Form::UebergabeStartClick() {
-  if (!opened_ || Busy() || !services_.Export || state_.ProjectNo.trimmed().isEmpty()) return;
-  TGaebExportRequest request;
-  request.state = &state_;
-  request.tables = &tables_;
-  request.surface = this;
-  request.folder = GaebFolder();
-  request.Ticked = [this](const QString& name) {
-    QCheckBox* box = Option(name);
-    return box && box->isChecked();
-  };
+  if (!opened_ || Busy() || state_.ProjectNo.trimmed().isEmpty()) return;
+  gaeb::gaeb90::WriterOptions options = WriteOptions();
+  gaeb::gaeb90::HandOverInput input;
+  input.options = &options;
+  if (services_.Controll) {
+    const TFirmSettings& firm = services_.Controll->Firm().Settings;
+    input.firm.euroKonv = firm.EuroKonv;
+    if (firm.EuroKurs > 0) input.firm.euroKurs = firm.EuroKurs;
+    input.firm.kupferinkl = firm.Kupferinkl;
+    input.firm.del1 = firm.DEL1;
+    input.firm.documentFolder = services_.Controll->GetFirmPath(5);
+  }
+  input.firm.today = QDate::currentDate();
+  std::unique_ptr<TPos_Kalk> kalk;
+  gaeb::gaeb90::ViewCalculation calculation;
+  if (services_.Controll) {
+    kalk = std::make_unique<TPos_Kalk>(
+        calc::KalkSettings::FromFirm(services_.Controll->Firm().Settings));
+    calculation = {kalk.get(), &services_.Controll->FirmSettings()};
+  }
+  input.services = gaeb::gaeb90::ViewServices(tables_, calculation);
+  input.folder = GaebFolder();
+  projects::VAccessChainSource source(tables_.temp);
+  if (state_.AwardMode) {
+    input.award = award_;
+  } else {
+    input.project = gaeb::gaeb90::ReadProjectValues(tables_.fkt);
+    input.chain = gaeb::gaeb90::ProjectChainWalk(
+        source, gaeb::gaeb90::FirstChainPosition(tables_.fkt),
+        gaeb::gaeb90::ChainItemReader(tables_.temp, tables_.los, tables_.ttl));
+  }
   OpenHintWindow();
   SetBusy(true);
-  services_.Export(request);
+  exporter_->HandOver(input);
   SetBusy(false);
   SetProgress(0);
-  ReleaseExportLock();
+  ShowHints();
   RestoreFolder();
+  // The lock went with the hand-over: a second one needs a new preparation.
+  if (!state_.AwardMode)
+    findChild<QPushButton*>(QStringLiteral("SB_Uebergabestart"))->setEnabled(false);
 }
 
 // ---- Review
@@ -752,7 +809,7 @@ void TGaeb_Form::SetupAwardExport(int kind) {
   QPushButton* start = findChild<QPushButton*>(QStringLiteral("SB_Uebergabestart"));
   Panel(QStringLiteral("PanelAusPara"))->show();
   start->setText(QStringLiteral("&Übergabe starten"));
-  start->setEnabled(bool(services_.Export));
+  start->setEnabled(true);
   ToolBar()->setFocus();
 }
 

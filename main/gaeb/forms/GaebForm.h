@@ -12,12 +12,14 @@
 //   and closing is refused until the run has ended.
 // - Detail edits are written only to the position shown: the one clicked in the tree, or after
 //   a reading the position read last; with none, edits are dropped.
-// - The export's lock on the project record is released when the hand-over ends, at the next
-//   preparation and when the window closes.
+// - The export (TGaeb90Export) takes the project's no-wait lock at the preparation and releases
+//   it when the hand-over ends, at the next preparation and when the window closes.
 // - On closing in award mode the exchange is told the ImportResult.
 // - Services absent: "Import 81/83"/"Import 86" without HeadData, "Export 83"/"Export 84" without
-//   ChooseProject are disabled; "Übergabe starten" is disabled without Export; F3 does nothing
-//   without OpenCalculation; a failed reading keeps its records without RemoveProject.
+//   ChooseProject are disabled; F3 does nothing without OpenCalculation; a failed reading keeps
+//   its records without RemoveProject.
+// - The export prices every position at the output level with the firm's calculation (and its
+//   copper surcharge) before it is written.
 // Main thread only.
 #pragma once
 
@@ -29,7 +31,9 @@
 #include "calc/core/CalculationWindowTypes.h"
 #include "gaeb/core/GaebState.h"
 #include "gaeb/core/GaebTables.h"
+#include "gaeb/core/gaeb90/Gaeb90Export.h"
 #include "gaeb/core/gaeb90/Gaeb90Reader.h"
+#include "gaeb/core/gaeb90/Gaeb90Views.h"
 #include "gaeb/forms/GaebExchangeFrame.h"
 
 class TForm_Controll;
@@ -38,16 +42,6 @@ class TVAccess;
 namespace gaeb {
 class TAwardExchange;
 }
-
-// The hand-over of a prepared export: the window, its views and state, the options of its panel
-// (by name, ticked or not), and the surface; ImportResult and the lock are the window's.
-struct TGaebExportRequest {
-  gaeb::TGaebState* state = nullptr;
-  gaeb::TGaebTables* tables = nullptr;
-  gaeb::TGaebSurface* surface = nullptr;
-  std::function<bool(const QString& option)> Ticked;
-  QString folder;  // the firm's GAEB folder
-};
 
 struct TGaebFormServices {
   TForm_Controll* Controll = nullptr;
@@ -60,8 +54,6 @@ struct TGaebFormServices {
   calc::TOpenPositionCalculation OpenCalculation;
   // Removes every record of a project (a failed reading's).
   std::function<bool(const QString& projectNo)> RemoveProject;
-  // The GAEB 90 hand-over of a prepared export (83, 84 and the award's 81, 83, 86).
-  std::function<void(const TGaebExportRequest& request)> Export;
   // The record-lock switch: the bias of the export's no-wait lock; 0 reads without a lock.
   uint16_t LockBias = 200;
   TGaebFileDialogs Dialogs;
@@ -109,6 +101,7 @@ class TGaeb_Form : public TGaebExchangeFrame {
   uint32_t DetailRecord() const { return detailRecord_; }
   QStringList TreePositions() const { return state_.TreePositions; }
   bool ExportLocked() const { return lockHeld_; }
+  gaeb::gaeb90::WriterOptions WriteOptions() const;
   // Reads the bytes of a GAEB 90 file as "Übernahme starten" does after its dialog.
   void ReadFile(const QByteArray& bytes);
 
@@ -136,6 +129,7 @@ class TGaeb_Form : public TGaebExchangeFrame {
   TGaebFormServices services_;
   gaeb::TGaebTables tables_;
   gaeb::TAwardExchange* award_ = nullptr;
+  std::unique_ptr<gaeb::gaeb90::TGaeb90Export> exporter_;
   bool opened_ = false;
   int toolbarMode_ = 1;
   uint32_t detailRecord_ = 0;  // the position the detail fields belong to; 0 none

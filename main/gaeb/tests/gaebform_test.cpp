@@ -379,8 +379,7 @@ TEST_F(GaebFormTest, ExportPreparationTakesTheProjectLevelAndReleasesItsLock) {
   EXPECT_TRUE(form.Panel(QStringLiteral("PanelAusPara"))->isVisibleTo(&form));
   EXPECT_FALSE(form.Option(QStringLiteral("CBPreise"))->isVisibleTo(&form));
   EXPECT_TRUE(form.Option(QStringLiteral("cbxOriginalOZ"))->isVisibleTo(&form));
-  // The writer is not there: the hand-over cannot start.
-  EXPECT_FALSE(form.findChild<QPushButton*>(QStringLiteral("SB_Uebergabestart"))->isEnabled());
+  EXPECT_TRUE(form.findChild<QPushButton*>(QStringLiteral("SB_Uebergabestart"))->isEnabled());
   EXPECT_TRUE(form.ExportLocked());
   chosenProject_.clear();
   form.Button(QStringLiteral("TButtonExp83"))->click();
@@ -391,6 +390,29 @@ TEST_F(GaebFormTest, ExportPreparationTakesTheProjectLevelAndReleasesItsLock) {
   EXPECT_TRUE(form.ExportLocked());
   EXPECT_TRUE(form.close());
   EXPECT_FALSE(form.ExportLocked()) << "closing releases it";
+}
+
+// The road through the window: a D83 read, its project prepared as "Export 84" and handed
+// over into a D84 that ends with record 99; the hand-over ends the lock.
+TEST_F(GaebFormTest, AReadProjectGoesOutAsD84) {
+  TGaeb_Form& form = Open();
+  ReadD83();
+  chosenProject_ = kNo;
+  form.Button(QStringLiteral("TButtonExp84"))->click();
+  ASSERT_TRUE(form.ExportLocked()) << AllMessages().toStdString();
+  saveFile_ = Root() + QStringLiteral("GAEB/GA-1.D84");
+  messages_->Clear();
+  form.findChild<QPushButton*>(QStringLiteral("SB_Uebergabestart"))->click();
+  EXPECT_FALSE(form.ExportLocked());
+  EXPECT_TRUE(Texts(MessageKind::Information).contains(QStringLiteral("Datenausgabe beendet.")))
+      << AllMessages().toStdString();
+  QFile in(saveFile_);
+  ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+  const QList<QByteArray> lines = in.readAll().split('\n');
+  ASSERT_GT(lines.size(), 3);
+  EXPECT_TRUE(lines.front().startsWith("00"));
+  EXPECT_TRUE(lines[lines.size() - 2].startsWith("99")) << lines[lines.size() - 2].toStdString();
+  EXPECT_FALSE(form.findChild<QPushButton*>(QStringLiteral("SB_Uebergabestart"))->isEnabled());
 }
 
 TEST_F(GaebFormTest, AwardModeOnlyWithAnExchange) {
