@@ -44,6 +44,7 @@
 #include "VAccess.h"
 #include "WKMessenger.h"
 #include "WindowHandIns.h"
+#include "btrieve_api.h"
 #include "calc/core/KalkSettings.h"
 #include "calc/forms/Aufmass.h"
 #include "calc/forms/CalcModules.h"

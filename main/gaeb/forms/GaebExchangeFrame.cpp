@@ -109,6 +109,17 @@ TGaebExchangeFrame::TGaebExchangeFrame(MessageService* messages, QString caption
 
 TGaebExchangeFrame::~TGaebExchangeFrame() = default;
 
+// The hint window stays on top: a message or question of the run would sit under it,
+// unreachable, so it steps aside while one is up.
+template <class Show>
+auto TGaebExchangeFrame::BesideHints(Show show) {
+  const bool hints = hintWindow_ && hintWindow_->isVisible();
+  if (hints) hintWindow_->hide();
+  auto answer = show();
+  if (hints) hintWindow_->show();
+  return answer;
+}
+
 QLineEdit* TGaebExchangeFrame::AddField(QWidget* parent, const QString& name) {
   auto* edit = new QLineEdit(parent);
   edit->setObjectName(name);
@@ -335,13 +346,15 @@ QString TGaebExchangeFrame::ChooseOpenFile(const QString& folder, const QString&
 QString TGaebExchangeFrame::ChooseSaveFile(const QString& folder, const QString& filter,
                                            const QString& extension, const QString& proposed) {
   if (dialogs_.Save) return dialogs_.Save(this, folder, filter, extension, proposed);
-  QFileDialog dialog(this, caption_, folder, DialogFilter(filter));
-  dialog.setAcceptMode(QFileDialog::AcceptSave);
-  dialog.setDefaultSuffix(QString(extension).remove(u'.'));
-  dialog.selectFile(proposed);
-  return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()
-             ? dialog.selectedFiles().first()
-             : QString();
+  return BesideHints([&] {
+    QFileDialog dialog(this, caption_, folder, DialogFilter(filter));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(QString(extension).remove(u'.'));
+    dialog.selectFile(proposed);
+    return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()
+               ? dialog.selectedFiles().first()
+               : QString();
+  });
 }
 
 void TGaebExchangeFrame::ClearEntryFields() {
@@ -473,26 +486,39 @@ void TGaebExchangeFrame::ProcessEvents() {
   QCoreApplication::processEvents();
 }
 
+void TGaebExchangeFrame::Message(MessageKind kind, const QString& text) {
+  if (!messages_) return;
+  BesideHints([&] {
+    messages_->Show(kind, caption_, text);
+    return true;
+  });
+}
+
 void TGaebExchangeFrame::Information(const QString& text) {
-  if (messages_) messages_->Show(MessageKind::Information, caption_, text);
+  Message(MessageKind::Information, text);
 }
 
 void TGaebExchangeFrame::Warning(const QString& text) {
-  if (messages_) messages_->Show(MessageKind::Warning, caption_, text);
+  Message(MessageKind::Warning, text);
 }
 
 void TGaebExchangeFrame::Error(const QString& text) {
-  if (messages_) messages_->Show(MessageKind::Error, caption_, text);
+  Message(MessageKind::Error, text);
+}
+
+bool TGaebExchangeFrame::Ask(MessageKind kind, const QString& text) {
+  return messages_ && BesideHints([&] {
+           return messages_->Ask(kind, caption_, text, MessageButtons::YesNo, MessageAnswer::Yes) ==
+                  MessageAnswer::Yes;
+         });
 }
 
 bool TGaebExchangeFrame::AskYesNo(const QString& text) {
-  return messages_ && messages_->Ask(MessageKind::Question, caption_, text, MessageButtons::YesNo,
-                                     MessageAnswer::Yes) == MessageAnswer::Yes;
+  return Ask(MessageKind::Question, text);
 }
 
 bool TGaebExchangeFrame::WarnYesNo(const QString& text) {
-  return messages_ && messages_->Ask(MessageKind::Warning, caption_, text, MessageButtons::YesNo,
-                                     MessageAnswer::Yes) == MessageAnswer::Yes;
+  return Ask(MessageKind::Warning, text);
 }
 
 void TGaebExchangeFrame::AddHintLine(const QString& line) {

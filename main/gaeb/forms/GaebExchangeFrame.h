@@ -27,6 +27,7 @@
 #include "gaeb/core/GaebSurface.h"
 
 class MessageService;
+enum class MessageKind;
 class QAction;
 class QCheckBox;
 class QLabel;
@@ -158,6 +159,10 @@ class TGaebExchangeFrame : public QMainWindow, public gaeb::TGaebSurface {
   QWidget* BuildPositionsPage();
   QLineEdit* AddField(QWidget* parent, const QString& name);
   void UpdateTotal();
+  template <class Show>
+  auto BesideHints(Show show);
+  void Message(MessageKind kind, const QString& text);
+  bool Ask(MessageKind kind, const QString& text);
   void TreeMenu(const QPoint& at);
 
   QString caption_;

@@ -19,6 +19,8 @@
 #include <memory>
 
 #include "ControllKeys.h"
+#include "Hinweis.h"
+#include "MessageService.h"
 #include "WKRichEdit.h"
 #include "core/Gaeb90Lines.h"
 #include "core/GaebFixture.h"
@@ -509,6 +511,31 @@ TEST_F(GaebFormTest, AwardExportSetUpByKind) {
   TGaeb_Form& form = Open(Services(), &none);
   form.SetupAwardExport(gaeb::kAwardOrder);
   EXPECT_FALSE(form.Panel(QStringLiteral("PanelAusPara"))->isVisibleTo(&form));
+}
+
+// The hint window stays on top; a question of the run must not sit under it out of reach.
+TEST(GaebExchangeFrameTest, HintsStepAsideWhileAQuestionIsUp) {
+  struct Service : MessageService {
+    void Show(MessageKind, const QString&, const QString&) override { hintsUp << Hints(); }
+    MessageAnswer Ask(MessageKind, const QString&, const QString&, MessageButtons,
+                      MessageAnswer) override {
+      hintsUp << Hints();
+      return MessageAnswer::No;
+    }
+    bool Hints() const { return frame && frame->HintWindow() && frame->HintWindow()->isVisible(); }
+    TGaebExchangeFrame* frame = nullptr;
+    QList<bool> hintsUp;
+  } service;
+  TGaebExchangeFrame frame(&service, QStringLiteral("GAEB 1990"), {});
+  service.frame = &frame;
+  frame.show();
+  frame.AddHintLine(QStringLiteral("Positionspreis = 0"));
+  frame.ShowHints();
+  ASSERT_TRUE(service.Hints());
+  EXPECT_FALSE(frame.AskYesNo(QStringLiteral("Ausgabe fortsetzen?")));
+  frame.Information(QStringLiteral("Datenausgabe beendet."));
+  EXPECT_EQ(service.hintsUp, (QList<bool>{false, false}));
+  EXPECT_TRUE(service.Hints()) << "the hints come back after the answer";
 }
 
 TEST(GaebModulesTest, ModuleTwentySevenPreparesWithInitTables) {
