@@ -21,6 +21,7 @@
 #include "Controll.h"
 #include "ControllKeys.h"
 #include "GetFir_Para.h"
+#include "Hinweis.h"
 #include "MessageService.h"
 #include "Notiz.h"
 #include "TextStore.h"
@@ -320,6 +321,8 @@ void TGaeb_Form::RestoreFolder() const {
 
 void TGaeb_Form::ClearForExchange() {
   StoreDetailFields();
+  // The last run's hints stay on top; they would cover the dialogs of the next preparation.
+  if (HintWindow()) HintWindow()->hide();
   state_.AskBeforeTakeOver = true;
   ClearReview();
   state_.TreePositions.clear();
