@@ -332,6 +332,25 @@ void TGaeb_Form::ClearForExchange() {
   state_.PositionShown = false;
 }
 
+void TGaeb_Form::ShowImportPanel() {
+  state_.CurrentChainPos = 0;
+  Panel(QStringLiteral("PanelAusPara"))->hide();
+  QWidget* in = Panel(QStringLiteral("PanelEinPara"));
+  in->show();
+  in->setEnabled(true);
+  findChild<QPushButton*>(QStringLiteral("UebernahmeStart"))
+      ->setText(QStringLiteral("&Übernahme starten"));
+}
+
+void TGaeb_Form::ShowExportPanel() {
+  state_.CurrentChainPos = 0;
+  Panel(QStringLiteral("PanelEinPara"))->hide();
+  Panel(QStringLiteral("PanelAusPara"))->show();
+  QPushButton* start = findChild<QPushButton*>(QStringLiteral("SB_Uebergabestart"));
+  start->setText(QStringLiteral("&Übergabe starten"));
+  start->setEnabled(true);
+}
+
 // ---- Import
 
 void TGaeb_Form::PrepareImport(int dataKind) {
@@ -350,12 +369,7 @@ void TGaeb_Form::PrepareImport(int dataKind) {
   state_.ProjectNo = Text(tables_.fkt, "KEY").left(10);
   state_.DataKind = uint8_t(dataKind);
   ShowProjectHead();
-  state_.CurrentChainPos = 0;
-  Panel(QStringLiteral("PanelAusPara"))->hide();
-  in->show();
-  in->setEnabled(true);
-  findChild<QPushButton*>(QStringLiteral("UebernahmeStart"))
-      ->setText(QStringLiteral("&Übernahme starten"));
+  ShowImportPanel();
   Option(QStringLiteral("CBPreis"))->setChecked(dataKind != gaeb::kImport8183);
   ToolBar()->setFocus();
 }
@@ -494,11 +508,7 @@ void TGaeb_Form::PrepareExport(int dataKind) {
           findChild<QRadioButton*>(QStringLiteral("OBHeader1_%1").arg(state_.OutputLevel)))
     level->setChecked(true);
   ShowProjectHead();
-  state_.CurrentChainPos = 0;
-  Panel(QStringLiteral("PanelEinPara"))->hide();
-  Panel(QStringLiteral("PanelAusPara"))->show();
-  start->setText(QStringLiteral("&Übergabe starten"));
-  start->setEnabled(true);
+  ShowExportPanel();
   findChild<QLineEdit*>(QStringLiteral("MatBez"))->setText(QStringLiteral("Material"));
   findChild<QLineEdit*>(QStringLiteral("LohnBez"))->setText(QStringLiteral("Lohn"));
   ToolBar()->setFocus();
@@ -808,11 +818,7 @@ void TGaeb_Form::SetupAwardExport(int kind) {
   state_.ProjectNo = state_.AwardNumber.left(10);
   state_.AwardFirstPos = head->erstePos;
   ShowAwardHead(state_.AwardNumber);
-  Panel(QStringLiteral("PanelEinPara"))->hide();
-  QPushButton* start = findChild<QPushButton*>(QStringLiteral("SB_Uebergabestart"));
-  Panel(QStringLiteral("PanelAusPara"))->show();
-  start->setText(QStringLiteral("&Übergabe starten"));
-  start->setEnabled(true);
+  ShowExportPanel();
   ToolBar()->setFocus();
 }
 
@@ -835,12 +841,7 @@ void TGaeb_Form::SetupAwardImport(int kind) {
   ClearEntryFields();
   state_.ProjectNo = state_.AwardNumber.left(10);
   ShowAwardHead(state_.AwardNumber);
-  state_.CurrentChainPos = 0;
-  Panel(QStringLiteral("PanelAusPara"))->hide();
-  in->show();
-  in->setEnabled(true);
-  findChild<QPushButton*>(QStringLiteral("UebernahmeStart"))
-      ->setText(QStringLiteral("&Übernahme starten"));
+  ShowImportPanel();
   ToolBar()->setFocus();
 }
 

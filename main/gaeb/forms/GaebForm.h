@@ -119,6 +119,9 @@ class TGaeb_Form : public TGaebExchangeFrame {
   void BuildImportPanel();
   void BuildExportPanel();
   void ClearForExchange();
+  // The parameter panel of an import or an export, ready to start.
+  void ShowImportPanel();
+  void ShowExportPanel();
   gaeb::gaeb90::ReaderOptions ReadOptions() const;
   void ShowAwardHead(const QString& ausNr);
   void TakeLastPositionRead();
