@@ -46,6 +46,7 @@
 #include "VAccess.h"
 #include "WKMessenger.h"
 #include "WindowHandIns.h"
+#include "btrieve_api.h"
 #include "calc/core/KalkSettings.h"
 #include "calc/forms/Aufmass.h"
 #include "calc/forms/CalcModules.h"
@@ -77,6 +78,8 @@
 #include "foundation/modules/ModuleRegistry.h"
 #include "import/core/direct/AccessSecret.h"
 #include "import/forms/DatanormDIREKT.h"
+#include "gaeb/core/ProjectRemoval.h"
+#include "gaeb/forms/GaebModules.h"
 #include "import/forms/DatanormRunHost.h"
 #include "import/forms/ImportModules.h"
 #include "import/forms/PosImpForm.h"
@@ -94,6 +97,7 @@
 #include "masterdata/lists/CatalogueListDialog.h"
 #include "projectdata/core/EditorState.h"
 #include "projects/core/DownPayment.h"
+#include "projects/core/ProjectDeletion.h"
 #include "projects/forms/AUF_Service.h"
 #include "projects/forms/AbschlagProzent.h"
 #include "projects/forms/DebugBox.h"
@@ -867,6 +871,20 @@ editor::TPageEditorServices::TNewDocumentChoice NewEditorDocument(
   return choice;
 }
 
+// The position calculation of a position, modal, with the catalogue searches of its pages.
+calc::TOpenPositionCalculation PositionCalculation(THauptform& mainForm, MasterdataShared& shared) {
+  return [&mainForm, &shared](QWidget* owner, const calc::TPositionCalculationInput& input) {
+    TKalkulationServices calc;
+    calc.Controll = &mainForm.Controll();
+    calc.Firm = mainForm.Controll().Firm().Settings;
+    calc.Engine = calc::KalkSettings::FromFirm(mainForm.Controll().Firm().Settings);
+    calc.State = &shared.Calc();
+    calc.SettingsIniFile = UserSettingsIniFile(mainForm.Values().UserSettingsDir);
+    AddCalculationSearches(mainForm, shared.pageSearch, calc);
+    return RunPositionCalculation(std::move(calc), owner, input);
+  };
+}
+
 // The editor's document chooser, head-data dialog, project explorer, document assignment,
 // document print, position calculation and measurement; the chooser's supplement dialog and the
 // grand total's down-payment percentage.
@@ -916,17 +934,7 @@ void WireEditorHooks(THauptform& mainForm, MasterdataShared& shared,
                                                            const print::TDocPrintRequest& request) {
     return ShowDocumentPrint(controll, owner, request, DocPrintDefaults(mainForm, shared));
   };
-  services.OpenCalculation = [&mainForm, &shared](QWidget* owner,
-                                                  const calc::TPositionCalculationInput& input) {
-    TKalkulationServices calc;
-    calc.Controll = &mainForm.Controll();
-    calc.Firm = mainForm.Controll().Firm().Settings;
-    calc.Engine = calc::KalkSettings::FromFirm(mainForm.Controll().Firm().Settings);
-    calc.State = &shared.Calc();
-    calc.SettingsIniFile = UserSettingsIniFile(mainForm.Values().UserSettingsDir);
-    AddCalculationSearches(mainForm, shared.pageSearch, calc);
-    return RunPositionCalculation(std::move(calc), owner, input);
-  };
+  services.OpenCalculation = PositionCalculation(mainForm, shared);
   services.OpenMeasurement = [&mainForm](QWidget* owner,
                                          const calc::TPositionMeasurementInput& input) {
     TPosMassenServices measurement;
@@ -1521,6 +1529,43 @@ void RegisterProgramModules(THauptform& mainForm) {
   RegisterZVEH96Modules(mainForm.Modules(), [&mainForm] {
     TZVEH96FormServices services;
     services.Controll = &mainForm.Controll();
+    return services;
+  });
+  // The GAEB 90 exchange: new projects through the head-data dialog, exports of a project chosen
+  // in the project search, F3 the position calculation; a failed reading removes its project
+  // through the project deletion. The award module hands its exchange in when it opens the
+  // window itself.
+  RegisterGaebModules(mainForm.Modules(), [&mainForm, shared] {
+    TForm_Controll& controll = mainForm.Controll();
+    const TAdressNotebookServices address = AddressServices(mainForm, *shared);
+    auto headData = std::make_shared<TDocumentDatenServices>();
+    headData->Controll = &controll;
+    headData->DataModule = address.Forms.DataModule;
+    headData->DefineTable = address.Forms.DefineTable;
+    headData->SettingsIniFile = address.Forms.SettingsIniFile;
+    headData->UserSign = mainForm.Login().State.UserSign;
+    headData->ChooseCustomer = CustomerSearchOnView(controll, shared->pageSearch);
+    TGaebFormServices services;
+    services.Controll = &controll;
+    services.HeadData = [headData](QWidget* parent, TVAccess& fkt) {
+      TDocumentDaten dialog(*headData, parent);
+      dialog.setWindowTitle(QStringLiteral("Dokumentendaten"));
+      if (!dialog.Opened()) return false;
+      dialog.LoadProject(fkt);
+      dialog.exec();
+      return !dialog.Cancelled();
+    };
+    services.ChooseProject = [&mainForm](QWidget* parent) {
+      return ChooseProjectAndCustomer(mainForm, parent).first;
+    };
+    services.OpenCalculation = PositionCalculation(mainForm, *shared);
+    auto deletion = std::make_shared<projects::ProjectDeletion>(controll, *address.Forms.DataModule,
+                                                                address.Forms.DefineTable);
+    if (deletion->Open()) {
+      services.RemoveProject = [deletion, remove = gaeb::ProjectRemoval(*deletion)](
+                                   const QString& number) { return remove(number); };
+    }
+    services.LockBias = btrieve::op::kBiasSingleNoWait;
     return services;
   });
   // The open items: on its first activation the window takes the invoices over that the journal

@@ -1,0 +1,193 @@
+// TGaebExchangeFrame: the frame of the exchange windows (GAEB 90, and later DA 2000 and XML).
+// It holds the address panel, the pages "Projektinfo" (exchange kind, project fields, the info
+// memo, "Notiz", and the parameter panels its format adds) and "Positionen" (the tree over a
+// model of our own beside the detail fields and the long-text editor), the progress bar and the
+// toolbar "GAEB Steuerung" at the bottom, whose buttons the format adds with their actions.
+//
+// What a format may rely on:
+// - The frame is the TGaebSurface of its readers and writers: tree nodes, project fields,
+//   details, progress, messages (caption of the window) and the hint window ("Hinweis").
+// - While a run is on (SetBusy(true)) the toolbar and the parameter panels are disabled and the
+//   window refuses to close; a click that arrives meanwhile starts nothing.
+// - File filters are given in the form "Text (*.D81;*.D83)|*.D81;*.D83" and offered in both
+//   letter cases.
+// - The frame holds the exchange state. Entering a detail field sets its DetailEdited; Menge and EP
+//   give GP as their exact product.
+// Main thread only.
+#pragma once
+
+#include <QHash>
+#include <QMainWindow>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <map>
+
+#include "gaeb/core/GaebState.h"
+#include "gaeb/core/GaebSurface.h"
+
+class MessageService;
+enum class MessageKind;
+class QAction;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+class QSplitter;
+class QStandardItem;
+class QStandardItemModel;
+class QTabWidget;
+class QToolBar;
+class QTreeView;
+class QVBoxLayout;
+class TInfo;
+class TWKRichEdit;
+
+// The file dialogs of the frame; unset: the standard ones. Empty when cancelled.
+struct TGaebFileDialogs {
+  std::function<QString(QWidget* parent, const QString& folder, const QString& filter,
+                        const QString& proposed)>
+      Open;
+  std::function<QString(QWidget* parent, const QString& folder, const QString& filter,
+                        const QString& extension, const QString& proposed)>
+      Save;
+};
+
+class TGaebExchangeFrame : public QMainWindow, public gaeb::TGaebSurface {
+  Q_OBJECT
+
+ public:
+  enum Page { Projektinfo = 0, Positionen = 1 };
+  static constexpr int kMinWidth = 585;
+  static constexpr int kMinHeight = 512;
+  static constexpr int kSplitterWidth = 221;
+
+  TGaebExchangeFrame(MessageService* messages, QString caption, TGaebFileDialogs dialogs,
+                     QWidget* parent = nullptr);
+  ~TGaebExchangeFrame() override;
+
+  // ---- What a format builds with
+  // A toolbar button; shown in the modes the format chooses.
+  QPushButton* AddToolButton(const QString& name, const QString& caption, const QString& hint,
+                             std::function<void()> action);
+  // Shows or hides a toolbar button (a toolbar's widget shows through its action).
+  void ShowTool(const QString& name, bool shown);
+  bool ToolShown(const QString& name) const;
+  // Puts "Be&enden" at the right end of the toolbar; call after the other buttons.
+  void AddCloseButton(std::function<void()> action);
+  // A panel on the right of "Projektinfo" ("PanelEinPara", "PanelAusPara"), hidden.
+  QWidget* AddParameterPanel(const QString& name, const QString& title);
+  QCheckBox* AddOption(QWidget* panel, const QString& name, const QString& caption, bool on);
+
+  // ---- Runs
+  void SetBusy(bool busy);
+  bool Busy() const { return busy_; }
+  // The filter offered in both letter cases, as the Qt dialogs take it.
+  static QString DialogFilter(const QString& filter);
+  QString ChooseOpenFile(const QString& folder, const QString& filter, const QString& proposed);
+
+  // ---- Window operations of the formats
+  void ClearEntryFields();
+  void SetAddress(const QStringList& fields);  // Name1, Name2, Name3, Strasse, Ort, PNr, PDatum
+  void ClearReview();                          // tree, EinText and the long text
+  void ShowPage(Page page);
+  gaeb::DetailFields ReadDetails() const;
+  void OpenHintWindow();
+  TInfo* HintWindow() const { return hintWindow_; }
+
+  // ---- TGaebSurface
+  void ClearTree() override;
+  gaeb::NodeId AddRootNode(const QString& text) override;
+  gaeb::NodeId AddChildNode(const QString& kind, gaeb::NodeId parent, uint32_t position,
+                            const QString& text) override;
+  void ExpandNode(gaeb::NodeId node) override;
+  void ShowExchangeKind(const QString& text) override;
+  void ShowProjectField(const QString& field, const QString& value) override;
+  void SetInfoText(const QStringList& lines) override;
+  void ShowDetails(const gaeb::DetailFields& fields) override;
+  void ShowLongText(const QStringList& lines) override;
+  void ShowPositionsPage() override { ShowPage(Positionen); }
+  void UntickOption(const QString& name) override;
+  void SetProgress(int value) override;
+  void ProcessEvents() override;
+  void Information(const QString& text) override;
+  void Warning(const QString& text) override;
+  void Error(const QString& text) override;
+  bool AskYesNo(const QString& text) override;
+  bool WarnYesNo(const QString& text) override;
+  QString ChooseSaveFile(const QString& folder, const QString& filter, const QString& extension,
+                         const QString& proposed) override;
+  void AddHintLine(const QString& line) override;
+  void ShowHints() override;
+
+  // ---- For the formats and tests
+  QTabWidget* Pages() const { return pages_; }
+  QToolBar* ToolBar() const { return toolBar_; }
+  QTreeView* Tree() const { return tree_; }
+  QStandardItemModel* TreeModel() const { return treeModel_; }
+  TWKRichEdit* LongText() const { return longText_; }
+  QPushButton* Button(const QString& name) const;
+  QCheckBox* Option(const QString& name) const;
+  QLineEdit* Field(const QString& name) const;
+  QWidget* Panel(const QString& name) const;
+  QLabel* ExchangeKind() const { return exchangeKind_; }
+  QPlainTextEdit* InfoText() const { return infoText_; }
+  QProgressBar* Progress() const { return progress_; }
+  // The tree's nodes in tree order (root first).
+  QList<QStandardItem*> NodesInOrder() const;
+  static constexpr int kPositionRole = Qt::UserRole + 1;
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  // A click on a tree node (TreeView1Click).
+  virtual void TreeNodeClicked(QStandardItem* item) { (void)item; }
+  virtual void LongTextLeft() {}
+  virtual void PriceCalculationAsked() {}
+  virtual void SaveTreeAsked() {}
+  virtual void LoadTreeAsked() {}
+  virtual void NoteAsked() {}
+
+  gaeb::TGaebState state_;
+  MessageService* messages_;
+
+ private:
+  QWidget* BuildProjectPage();
+  QWidget* BuildPositionsPage();
+  QLineEdit* AddField(QWidget* parent, const QString& name);
+  void UpdateTotal();
+  template <class Show>
+  auto BesideHints(Show show);
+  void Message(MessageKind kind, const QString& text);
+  bool Ask(MessageKind kind, const QString& text);
+  void TreeMenu(const QPoint& at);
+
+  QString caption_;
+  TGaebFileDialogs dialogs_;
+  bool busy_ = false;
+  bool activated_ = false;
+  QTabWidget* pages_ = nullptr;
+  QToolBar* toolBar_ = nullptr;
+  QWidget* spacer_ = nullptr;
+  QTreeView* tree_ = nullptr;
+  QStandardItemModel* treeModel_ = nullptr;
+  QSplitter* splitter_ = nullptr;
+  TWKRichEdit* longText_ = nullptr;
+  QLabel* exchangeKind_ = nullptr;
+  QPlainTextEdit* infoText_ = nullptr;
+  QProgressBar* progress_ = nullptr;
+  QVBoxLayout* panelArea_ = nullptr;
+  TInfo* hintWindow_ = nullptr;
+  QStringList hintLines_;
+  QHash<gaeb::NodeId, QStandardItem*> nodes_;
+  gaeb::NodeId lastNode_ = 0;
+  std::map<QString, QPushButton*> buttons_;
+  std::map<QString, QAction*> tools_;
+  std::map<QString, QCheckBox*> options_;
+  std::map<QString, QLineEdit*> fields_;
+  std::map<QString, QWidget*> panels_;
+  QStringList detailNames_;
+};

@@ -1,0 +1,13 @@
+// The module windows of the tender exchange, for the main window's registry.
+#pragma once
+
+#include <functional>
+
+#include "gaeb/forms/GaebForm.h"
+
+class TModuleRegistry;
+
+// Registers the GAEB 90 window as module 27 ("&GAEB 1990", placement section "Gaeb_Form"). Each
+// opening creates a TGaeb_Form on the services gaeb90 gives at that moment; its preparation
+// after creation is InitTables.
+void RegisterGaebModules(TModuleRegistry& registry, std::function<TGaebFormServices()> gaeb90);
