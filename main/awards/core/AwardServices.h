@@ -1,0 +1,31 @@
+// What the bidders, price lines and comparison of a tender add to its window once they exist: the
+// window's calls into them. Each is left empty until that part is built; an empty call is skipped
+// (no bidder or price line can exist before it).
+#pragma once
+
+#include <QString>
+#include <functional>
+
+namespace awards {
+
+// The numbers of one tender row, as its price lines carry them.
+struct RowNumbers {
+  QString kz;
+  QString lot;
+  QString title;
+  QString position;
+};
+
+struct AwardServices {
+  // Deletes every price line / bidder of the tender; false when one could not be deleted.
+  std::function<bool(const QString& tender)> DeleteTenderPriceLines;
+  std::function<bool(const QString& tender)> DeleteTenderBidders;
+  // Deletes the price lines of one tender row, one per bidder.
+  std::function<bool(const QString& tender, const RowNumbers& row)> DeletePositionPriceLines;
+  std::function<void()> RebuildComparison;
+  std::function<void()> UpdateOwnTotals;
+  std::function<int(const QString& tender)> CountBidders;
+  std::function<void()> ShowAwardInfo;
+};
+
+}  // namespace awards

@@ -1,0 +1,687 @@
+#include "awards/core/TenderChain.h"
+
+#include <QLocale>
+#include <stdexcept>
+#include <unordered_set>
+
+#include "BTRVTables.h"
+#include "ControllKeys.h"
+#include "VAccess.h"
+#include "awards/core/AwardTables.h"
+#include "btrieve_api.h"
+#include "projectdata/core/ChainWalker.h"
+#include "projectdata/core/FieldReads.h"
+#include "projectdata/core/ProjectRecords.h"
+
+namespace awards {
+
+namespace st = btrieve::status;
+namespace fr = projects::fields;
+using projects::ChainOutcome;
+using projects::ChainWalker;
+
+namespace {
+
+const QChar Q = u'"';
+
+QString LotKey(const QString& lot) {
+  return TControllKeys::LeftJustify(lot.trimmed(), kLotWidth);
+}
+QString NumberKey(const QString& number) {
+  return TControllKeys::JustifyKey(number.trimmed(), kTitleWidth);
+}
+
+bool Broken(ChainOutcome outcome) {
+  return outcome == ChainOutcome::kLinkBack || outcome == ChainOutcome::kSelfLink;
+}
+
+// Reads the project chain record (KOMMNR, SELBST) on key 4; the engine's status.
+int16_t FindEntry(TVAccess& chain, const QString& project, uint32_t selbst) {
+  chain.SetIndexNumber(kChainByPosition);
+  chain.Clear();
+  chain.SetFieldValue("KOMMNR", projects::ProjectKey(project).toStdString());
+  chain.SetFieldValue("SELBST", int64_t(selbst));
+  return chain.GetEqual();
+}
+
+// A key search that answers false for what the engine did not find as well as for a raise.
+bool Find(TBTRVTable& table, const char* index, const std::vector<TFieldValue>& values) {
+  try {
+    table.SetIndexName(index);
+    return table.FindKey(values);
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+TenderRow RowOf(const TBTRVTable& t, uint32_t position) {
+  TenderRow r;
+  r.selbst = position;
+  r.vor = uint32_t(Integer(t, "VOR"));
+  r.naechst = uint32_t(Integer(t, "NAECHST"));
+  r.kz = Text(t, "KZ");
+  r.project = Text(t, "KommNr");
+  r.lot = Text(t, "LosNr");
+  r.title = Text(t, "Titelnr");
+  r.position = Text(t, "PosNr");
+  r.posSelbst = uint32_t(Integer(t, "PosSelbst"));
+  return r;
+}
+
+}  // namespace
+
+PositionKeys SplitPositionNumber(const QString& text) {
+  QString title, lot;
+  const qsizetype dot = text.lastIndexOf(u'.');
+  if (dot >= 0) {
+    title = text.left(dot);
+    const qsizetype inner = title.lastIndexOf(u'.');
+    if (inner >= 0) lot = title.left(inner);
+  }
+  return {LotKey(lot), NumberKey(title), TControllKeys::JustifyKey(text.trimmed(), kPositionWidth)};
+}
+
+struct TenderChain::Impl {
+  TenderViews v;
+  QString project;
+  AwardServices services;
+  uint32_t headPosition = 0;
+
+  TBTRVTable& P() const { return *v.positions; }
+  TBTRVTable& L() const { return *v.lookup; }
+  TBTRVTable& H() const { return *v.heads; }
+
+  // Writes a chain end into the head and reads the head under its lock again (the update ended
+  // it).
+  void StoreEnd(const char* field, int ofs) {
+    TBTRVTable& h = H();
+    if (h.State() == TDataSetState::dsBrowse) h.Edit();
+    SetInteger(h, field, ofs);
+    h.Post();
+    if (headPosition != 0) h.GetDirect(headPosition);
+  }
+
+  // The rows of the chain in order; ok false at a record met twice.
+  Rows Walk() const {
+    Rows out;
+    projects::TableChainSource source(L());
+    ChainWalker walker(source, uint32_t(P().FirstOFS()));
+    while (walker.Next()) out.rows.push_back(RowOf(L(), walker.Current().position));
+    out.status = walker.Status();
+    out.ok = !Broken(walker.Outcome()) && walker.Outcome() != ChainOutcome::kReadFailed;
+    if (!out.ok) out.rows.clear();
+    return out;
+  }
+
+  // Clears the mark of the project entry when no tender row refers to it any more.
+  void ClearEntryMark(const TenderRow& row) {
+    if (row.posSelbst == 0 || !v.chain) return;
+    const QString key = projects::ProjectKey(row.project);
+    if (Find(L(), kPositionByEntry, {key.toStdString(), int64_t(row.posSelbst)})) return;
+    if (FindEntry(*v.chain, row.project, row.posSelbst) != 0) return;
+    if (fr::Whole(*v.chain, "Ausgeschrieben") == 0) return;
+    v.chain->SetFieldValue("Ausgeschrieben", int64_t(0));
+    v.chain->Update();
+  }
+
+  // Deletes one row: unlinked in one transaction, then its mark and its price lines.
+  int16_t DeleteRow(const TenderRow& row, const QString& tender) {
+    if (!P().GetDirect(row.selbst)) return P().Status() ? P().Status() : int16_t(-1);
+    if (const int status = P().DeleteKettung(); status != 0) return int16_t(status);
+    ClearEntryMark(row);
+    if (services.DeletePositionPriceLines)
+      services.DeletePositionPriceLines(tender, {row.kz, row.lot, row.title, row.position});
+    return 0;
+  }
+
+  // Links the record being filled in front of before (0: at the end); its position, or 0.
+  template <typename Fill>
+  uint32_t InsertAt(int64_t before, Fill&& fill, int* status) {
+    TBTRVTable& p = P();
+    p.SetIndexName(kPositionBySelbst);
+    if (before > 0) {
+      if (!p.GetDirect(uint32_t(before))) throw std::runtime_error("Einfügepunkt nicht lesbar");
+      p.SetInsertKettungArt(TBTRVInsertTyp::iPrior);
+    } else {
+      if (p.LastOFS() != 0 && !p.GetDirect(uint32_t(p.LastOFS())))
+        throw std::runtime_error("Kettenende nicht lesbar");
+      p.SetInsertKettungArt(TBTRVInsertTyp::iNext);
+    }
+    p.Insert();
+    fill(p);
+    *status = p.InsertKettung();
+    if (*status != 0) {
+      if (p.State() != TDataSetState::dsBrowse) p.Cancel();
+      return 0;
+    }
+    const TVSNBuffer& vsn = p.LastVSN();
+    return uint32_t(vsn[5]) | uint32_t(vsn[6]) << 8 | uint32_t(vsn[7]) << 16 |
+           uint32_t(vsn[8]) << 24;
+  }
+};
+
+TenderChain::TenderChain(const TenderViews& views, const QString& tender, const QString& project,
+                         AwardServices services)
+    : d_(std::make_unique<Impl>()), tender_(tender.trimmed()) {
+  d_->v = views;
+  d_->project = project.trimmed();
+  d_->services = std::move(services);
+  d_->headPosition = CurrentRecordPosition(*views.heads);
+  TBTRVTable& p = *views.positions;
+  p.SetKettung(true);
+  p.SetFirstOFS(Integer(*views.heads, "ErstePos"));
+  p.SetLastOFS(Integer(*views.heads, "LetztePos"));
+  Impl* d = d_.get();
+  p.OnFirstOfsChanged = [d](int ofs) { d->StoreEnd("ErstePos", ofs); };
+  p.OnLastOfsChanged = [d](int ofs) { d->StoreEnd("LetztePos", ofs); };
+  // A position without a number is never linked; lots, titles and texts carry theirs.
+  p.OnRecordOK = [](bool& ok, TDataSet* set) {
+    const TField* kz = set->FindField("KZ");
+    const TField* nr = set->FindField("PosNr");
+    const bool position = kz && QString::fromStdString(kz->AsString()).trimmed() == u"P";
+    ok = !(position && (!nr || QString::fromStdString(nr->AsString()).trimmed().isEmpty()));
+  };
+}
+
+TenderChain::~TenderChain() {
+  TBTRVTable& p = *d_->v.positions;
+  p.OnFirstOfsChanged = nullptr;
+  p.OnLastOfsChanged = nullptr;
+  p.OnRecordOK = nullptr;
+}
+
+TenderChain::Rows TenderChain::ReadRows() const {
+  return d_->Walk();
+}
+
+ChainCheck TenderChain::Check() const {
+  ChainCheck check;
+  const uint32_t first = uint32_t(Integer(*d_->v.heads, "ErstePos"));
+  const uint32_t last = uint32_t(Integer(*d_->v.heads, "LetztePos"));
+  projects::TableChainSource source(d_->L());
+  ChainWalker walker(source, first);
+  walker.SetCheckLinks(true);
+  while (walker.Next()) {
+    const projects::ChainStep& step = walker.Current();
+    check.positions.push_back(step.position);
+    if (step.selbstDisagrees || step.vorDisagrees) {
+      check.fault =
+          QStringLiteral("Verkettung bei %1: SELBST/VOR stimmen nicht").arg(step.position);
+      return check;
+    }
+    if (Text(d_->L(), "AusNr") != tender_) {
+      check.fault =
+          QStringLiteral("Datensatz %1 gehört zu einer anderen Ausschreibung").arg(step.position);
+      return check;
+    }
+  }
+  if (walker.Outcome() != ChainOutcome::kEnd) {
+    check.fault = QStringLiteral("Verkettung endet mit %1 bei %2")
+                      .arg(int(walker.Outcome()))
+                      .arg(walker.EndPosition());
+    return check;
+  }
+  const uint32_t end = check.positions.empty() ? 0 : check.positions.back();
+  if (end != last || uint32_t(d_->P().LastOFS()) != last || uint32_t(d_->P().FirstOFS()) != first) {
+    check.fault = QStringLiteral("Kettenenden: Kopf %1/%2, Kette %3/%4")
+                      .arg(first)
+                      .arg(last)
+                      .arg(d_->P().FirstOFS())
+                      .arg(end);
+    return check;
+  }
+  check.ok = true;
+  return check;
+}
+
+int64_t TenderChain::InsertionPoint(uint32_t entry) const {
+  TVAccess& chain = d_->v.chainLookup ? *d_->v.chainLookup : *d_->v.chain;
+  const std::string key = projects::ProjectKey(d_->project).toStdString();
+  std::unordered_set<uint32_t> passed;
+  for (uint32_t s = entry; s != 0 && passed.insert(s).second;) {
+    if (FindEntry(chain, d_->project, s) != 0) return 0;
+    if (Find(d_->L(), kPositionInTender, {key, int64_t(s), tender_.toStdString()})) {
+      const int32_t next = Integer(d_->L(), "NAECHST");
+      return next == 0 ? -1 : next;
+    }
+    s = uint32_t(fr::Whole(chain, "VOR"));
+  }
+  return 0;
+}
+
+bool TenderChain::TakeOver(const std::vector<uint32_t>& entries, TakeOverQuestions& questions,
+                           int calcLevel) {
+  Impl& d = *d_;
+  TVAccess& chain = *d.v.chain;
+  const QString n = QString::number(std::clamp(calcLevel, 1, 3));
+  const auto real = [&](const QString& name) { return fr::Real(chain, name.toStdString()); };
+  bool ignoreDuplicates = false;
+  enum { Ask, AllYes, AllNo } supplements = Ask;
+  bool added = false;
+  for (const uint32_t entry : entries) {
+    if (entry == 0 || FindEntry(chain, d.project, entry) != 0) continue;
+    const QString kz = fr::Trimmed(chain, "KZ");
+    const QString kennung = fr::Trimmed(chain, "KENNUNG");
+    if (kz == u"V") {
+      questions.Inform(
+          QStringLiteral("Der Vortext muss separat in den Projekteinstellungen\r\n"
+                         "definiert werden und wird automatisch hinzugefügt."));
+      continue;
+    }
+    if (kz == u"A") {
+      questions.Inform(
+          QStringLiteral("Der Abschlußtext muss separat in den Projekteinstellungen\r\n"
+                         "definiert werden und wird automatisch hinzugefügt."));
+      continue;
+    }
+    if (kz == u"P" && kennung == u"Z") {
+      questions.Inform(QStringLiteral("Zwischensummen können nicht übernommen werden."));
+      continue;
+    }
+    if (kz == u"B") {
+      questions.Inform(QStringLiteral("Bilder/Grafiken können nicht übernommen werden."));
+      continue;
+    }
+    const QString lot = LotKey(fr::Text(chain, "LOSNR"));
+    const QString title = NumberKey(fr::Text(chain, "TITELNR"));
+    const QString posnr = fr::Trimmed(chain, "POSNR");
+    const QString position = TControllKeys::JustifyKey(posnr, kPositionWidth);
+    if (Find(d.L(), kPositionByNumbers,
+             {tender_.toStdString(), kz.toStdString(), lot.toStdString(), title.toStdString(),
+              position.toStdString()})) {
+      if (kz == u"P" && !ignoreDuplicates)
+        ignoreDuplicates = questions.Duplicate(QStringList{
+            QStringLiteral("Der Eintrag mit der Nummer ") + Q + Text(d.L(), "PosNr") + Q,
+            QStringLiteral("ist bereits in dieser Ausschreibung vorhanden!"), QString(),
+            QStringLiteral("Klicken Sie auf \"Ignorieren\", wenn Sie keine weitere"),
+            QStringLiteral("Meldung über bereits vorhandene Positionen erhalten"),
+            QStringLiteral("möchten.")}
+                                                   .join(QStringLiteral("\r\n")));
+      continue;
+    }
+    if (kz == u"P" && posnr.startsWith(u'N')) {
+      if (supplements == AllNo) continue;
+      if (supplements == Ask) {
+        const auto answer = questions.Supplement(QStringList{
+            QStringLiteral("Hinweis für Nachtragsposition ") + Q + posnr + Q,
+            QStringLiteral("Es wurde eine Position gefunden, die mit einem \"N\" beginnt."),
+            QStringLiteral("Diese Position kann nicht per Gaeb-Schnittstelle verarbeitet,"),
+            QStringLiteral("aber dennoch in die Ausschreibung übertragen werden."), QString(),
+            QStringLiteral("Soll die Nachtragsposition mit übernommen werden?"), QString(),
+            QStringLiteral("Ja alle = Diese und alle weiteren auch übernehmen"),
+            QStringLiteral("Nein alle = Diese und keine weiteren übernehmen")}
+                                                     .join(QStringLiteral("\r\n")));
+        if (answer == TakeOverQuestions::Answer::NoToAll) supplements = AllNo;
+        if (answer == TakeOverQuestions::Answer::YesToAll) supplements = AllYes;
+        if (answer == TakeOverQuestions::Answer::No || answer == TakeOverQuestions::Answer::NoToAll)
+          continue;
+      }
+    }
+    // The entry's texts before the insertion point's walk moves the chain view.
+    QString bez1 = fr::Trimmed(chain, "POSBEZ1"), bez2 = fr::Trimmed(chain, "POSBEZ2");
+    if ((kz == u"L" && d.v.lots) || (kz == u"T" && d.v.titles)) {
+      TVAccess& band = kz == u"L" ? *d.v.lots : *d.v.titles;
+      const std::string prefix = kz == u"L" ? "L_BEZ" : "T_BEZ";
+      bez1.clear();
+      bez2.clear();
+      if (FindEntry(band, d.project, entry) == 0) {
+        bez1 = fr::Trimmed(band, prefix + "1");
+        bez2 = fr::Trimmed(band, prefix + "2");
+      }
+    }
+    const QString kommnr = fr::Trimmed(chain, "KOMMNR");
+    const QString kennungStored = fr::Text(chain, "KENNUNG").left(1);
+    const QString konto = fr::Trimmed(chain, "POS_KONTO");
+    const int64_t statdr = fr::Whole(chain, "STATDR");
+    const double menge = real(QStringLiteral("MENGE01"));
+    const QString einheit = fr::Trimmed(chain, "EM");
+    double shares[5];
+    for (int i = 0; i < 5; ++i)
+      shares[i] = real(QStringLiteral("NETTO%1").arg(i + 1) + n) *
+                  real(QStringLiteral("FAKTOR%1").arg(i + 1) + n);
+    const bool fest = fr::Flag(chain, ("FESTON" + n).toStdString());
+    const double preis = real(QStringLiteral("PREIS") + n);
+    const double epreis = real(QStringLiteral("EPREIS"));
+    const double gesamt = real(QStringLiteral("GESAMT"));
+
+    int64_t m = InsertionPoint(entry);
+    if (m == 0) m = d.P().FirstOFS();
+    try {
+      int status = 0;
+      const uint32_t at = d.InsertAt(
+          m,
+          [&](TBTRVTable& p) {
+            SetText(p, "AusNr", tender_);
+            SetText(p, "KommNr", kommnr);
+            SetText(p, "KZ", kz);
+            SetText(p, "PosNr", posnr);
+            SetText(p, "Kennung", kennungStored);
+            SetText(p, "Pos_Konto", konto);
+            SetInteger(p, "PosSelbst", int32_t(entry));
+            SetText(p, "LosNr", lot);
+            SetText(p, "Titelnr", title);
+            SetText(p, "Bez1", bez1);
+            SetText(p, "Bez2", bez2);
+            SetInteger(p, "StatDr", int32_t(statdr));
+            SetReal(p, "Menge", menge);
+            SetText(p, "Einheit", einheit);
+            static const char* const kShares[] = {"Lohn", "Material", "Fremdlei", "Geraet",
+                                                  "Sonstiges"};
+            for (int i = 0; i < 5; ++i) SetReal(p, kShares[i], shares[i]);
+            if (fest) SetReal(p, "Festpreis", preis);
+            if (einheit.contains(u'%')) SetReal(p, "Prozent", epreis);
+            SetReal(p, "EP", preis);
+            SetReal(p, "Gesamt", gesamt);
+          },
+          &status);
+      if (at == 0) throw std::runtime_error("Status " + std::to_string(status));
+      added = true;
+      // The marks: the entry, and the project when it has none yet.
+      if (FindEntry(chain, d.project, entry) == 0 && fr::Whole(chain, "Ausgeschrieben") == 0) {
+        chain.SetFieldValue("Ausgeschrieben", int64_t(1));
+        chain.Update();
+      }
+      if (d.v.project && d.v.project->Active() && fr::Whole(*d.v.project, "Ausgeschrieben") == 0) {
+        d.v.project->SetFieldValue("Ausgeschrieben", int64_t(1));
+        d.v.project->SetFieldValue("ShowExpImp", int64_t(0));
+        if (d.v.project->Update() == 0) d.v.project->GetDirect(btrieve::op::kBiasSingleNoWait);
+      }
+    } catch (const std::exception&) {
+      if (d.P().State() != TDataSetState::dsBrowse) d.P().Cancel();
+      questions.Error(QStringLiteral(
+          "Es ist ein Fehler beim Hinzufügen der Positionen\r\nin die Ausschreibung aufgetreten. "
+          "Sollte dieser\r\nFehler erneut auftreten, beenden Sie bitte das\r\n"
+          "Ausschreibungsmodul oder starten Sie Werkora®\r\nerneut."));
+    }
+  }
+  if (added && d.services.UpdateOwnTotals) d.services.UpdateOwnTotals();
+  return added;
+}
+
+Notice TenderChain::Move(uint32_t source, uint32_t target) {
+  Impl& d = *d_;
+  if (source == 0 || target == 0 || source == target) return Notice::Error(QString());
+  if (!d.L().GetDirect(source))
+    return Notice::Error(
+        QStringLiteral("Datenfehler beim Verschieben!\r\nStatus %1").arg(d.L().Status()));
+  const TenderRow from = RowOf(d.L(), source);
+  if (!d.L().GetDirect(target))
+    return Notice::Error(
+        QStringLiteral("Datenfehler beim Verschieben!\r\nStatus %1").arg(d.L().Status()));
+  const TenderRow to = RowOf(d.L(), target);
+  if (from.lot != to.lot || from.title != to.title || from.position.isEmpty() ||
+      to.position.isEmpty())
+    return Notice::Error(QStringLiteral("Verschieben nur innerhalb vom gleichen Los/Titel!"));
+  try {
+    d.P().SetIndexName(kPositionBySelbst);
+    d.P().KettungMove(int(source), int(target));
+    if (d.P().Status() != 0)
+      return Notice::Error(
+          QStringLiteral("Datenfehler beim Verschieben!\r\nStatus %1").arg(d.P().Status()));
+  } catch (const std::exception& e) {
+    return Notice::Error(QStringLiteral("Datenfehler beim Verschieben!\r\n") +
+                         QString::fromStdString(e.what()));
+  }
+  if (d.services.UpdateOwnTotals) d.services.UpdateOwnTotals();
+  return {};
+}
+
+int TenderChain::DeleteSelected(const std::set<uint32_t>& selected, Notice* notice) {
+  Impl& d = *d_;
+  const Rows rows = d.Walk();
+  if (!rows.ok) {
+    if (notice) *notice = Notice::Error(QString::fromUtf8(kBrokenChain));
+    return 0;
+  }
+  std::vector<const TenderRow*> doomed;
+  std::optional<QString> lotRun, titleRun;
+  for (const TenderRow& r : rows.rows) {
+    const bool chosen = selected.count(r.selbst) != 0;
+    bool gone = false;
+    if (lotRun) {
+      if (r.lot == *lotRun)
+        gone = true;
+      else
+        lotRun.reset();
+    }
+    if (chosen && r.kz == u"L") {
+      lotRun = r.lot;
+      titleRun.reset();
+      gone = true;
+    }
+    if (titleRun) {
+      if (r.title == *titleRun)
+        gone = true;
+      else
+        titleRun.reset();
+    }
+    if (chosen && r.kz == u"T") {
+      titleRun = r.title;
+      gone = true;
+    }
+    if (gone || chosen) doomed.push_back(&r);
+  }
+  int deleted = 0;
+  for (const TenderRow* r : doomed) {
+    if (const int16_t status = d.DeleteRow(*r, tender_); status != 0) {
+      if (notice)
+        *notice = Notice::Error(
+            QStringLiteral("Der Eintrag kann nicht gelöscht werden (Status: %1).").arg(status));
+      break;
+    }
+    ++deleted;
+  }
+  if (deleted && d.services.UpdateOwnTotals) d.services.UpdateOwnTotals();
+  return deleted;
+}
+
+bool TenderChain::DeleteAll(Notice* notice) {
+  Impl& d = *d_;
+  const Rows rows = d.Walk();
+  if (!rows.ok) {
+    if (notice) *notice = Notice::Error(QString::fromUtf8(kBrokenChain));
+    return false;
+  }
+  for (const TenderRow& r : rows.rows) {
+    if (const int16_t status = d.DeleteRow(r, tender_); status != 0) {
+      if (notice)
+        *notice = Notice::Error(
+            QStringLiteral("Die Positionen können nicht gelöscht werden (Status: %1).")
+                .arg(status));
+      return false;
+    }
+  }
+  return true;
+}
+
+Notice TenderChain::ManualInsertAllowed(uint32_t current) const {
+  Impl& d = *d_;
+  if (current == 0 || d.P().FirstOFS() == 0) return {};
+  if (!d.L().GetDirect(current)) return {};
+  const TenderRow row = RowOf(d.L(), current);
+  if (row.vor == 0) return {};
+  const auto textOrPosition = [](const QString& kz) { return kz == u"P" || kz == u"X"; };
+  bool before = false;
+  if (d.L().GetDirect(row.vor)) before = textOrPosition(Text(d.L(), "KZ"));
+  if (!before && !textOrPosition(row.kz))
+    return Notice::Error(
+        QStringLiteral("Einfügen von manuellen Positionen an\r\ndieser Stelle nicht erlaubt!"));
+  return {};
+}
+
+Notice TenderChain::CheckManualNumber(const QString& typed, const QString& insertRowNumber,
+                                      PositionKeys* keys) const {
+  const QString trimmed = typed.trimmed();
+  if (trimmed == u"???")
+    return Notice::Error(QStringLiteral(
+        "Sie haben keine neue Positionsnummer vergeben!\r\nEinfügevorgang wird abgebrochen!"));
+  if (trimmed.isEmpty())
+    return Notice::Error(QStringLiteral(
+        "Die Positionsnummer darf nicht leer sein!\r\nÄnderungen werden verworfen!"));
+  const PositionKeys k = SplitPositionNumber(trimmed);
+  const bool exists =
+      Find(d_->L(), kPositionByNumbers,
+           {tender_.toStdString(), std::string("P"), k.lot.toStdString(), k.title.toStdString(),
+            k.position.toStdString()}) ||
+      (!insertRowNumber.trimmed().isEmpty() && k.position.trimmed() == insertRowNumber.trimmed());
+  if (exists)
+    return Notice::Error(
+        QStringLiteral("Die Positionsnummer existiert bereits.\r\nÄnderungen werden verworfen!"));
+  if (keys) *keys = k;
+  return {};
+}
+
+uint32_t TenderChain::InsertManual(uint32_t before, const ManualPosition& position,
+                                   Notice* notice) {
+  Impl& d = *d_;
+  const auto refuse = [&](const Notice& n) {
+    if (notice) *notice = n;
+    return 0u;
+  };
+  if (Notice n = ManualInsertAllowed(before); n.Shown()) return refuse(n);
+  QString rowNumber;
+  if (before != 0 && d.L().GetDirect(before)) rowNumber = Text(d.L(), "PosNr");
+  PositionKeys keys;
+  if (Notice n = CheckManualNumber(position.number, rowNumber, &keys); n.Shown()) return refuse(n);
+  try {
+    int status = 0;
+    const uint32_t at = d.InsertAt(
+        before,
+        [&](TBTRVTable& p) {
+          SetText(p, "KZ", QStringLiteral("P"));
+          SetReal(p, "Menge", position.menge);
+          SetText(p, "Einheit", position.einheit);
+          SetText(p, "KommNr", QString());
+          SetText(p, "AusNr", tender_);
+          SetText(p, "LosNr", keys.lot);
+          SetText(p, "Titelnr", keys.title);
+          SetText(p, "PosNr", keys.position);
+          SetText(p, "Kennung", QStringLiteral(" "));
+          SetText(p, "Bez1", position.bez1);
+          SetText(p, "Bez2", position.bez2);
+          SetInteger(p, "StatDr", 0);
+          for (const char* f :
+               {"Lohn", "Material", "Fremdlei", "Geraet", "Sonstiges", "Festpreis", "Prozent"})
+            SetReal(p, f, 0);
+          SetReal(p, "EP", position.ep);
+          SetReal(p, "Gesamt", position.ep * position.menge);
+          SetInteger(p, "PosSelbst", 0);
+        },
+        &status);
+    if (at == 0)
+      return refuse(Notice::Error(
+          QStringLiteral("Die Position kann nicht eingefügt werden (Status: %1).").arg(status)));
+    if (d.services.UpdateOwnTotals) d.services.UpdateOwnTotals();
+    return at;
+  } catch (const std::exception& e) {
+    if (d.P().State() != TDataSetState::dsBrowse) d.P().Cancel();
+    return refuse(Notice::Error(QString::fromStdString(e.what())));
+  }
+}
+
+bool TenderChain::EditCell(uint32_t selbst, Column column, const QString& text, Notice* notice) {
+  Impl& d = *d_;
+  TBTRVTable& p = d.P();
+  if (!p.GetDirect(selbst)) return false;
+  if (Text(p, "KZ") != u"P") return false;
+  const bool manual = Text(p, "KommNr").isEmpty();
+  if (!manual && column != Column::Bez1 && column != Column::Bez2) return false;
+  const auto refuse = [&](const Notice& n) {
+    if (notice) *notice = n;
+    if (p.State() != TDataSetState::dsBrowse) p.Cancel();
+    return false;
+  };
+  double number = 0;
+  if (column == Column::Menge || column == Column::EP || column == Column::Gesamt) {
+    bool ok = false;
+    number = QLocale(QLocale::German).toDouble(text.trimmed(), &ok);
+    if (!ok) number = text.trimmed().toDouble(&ok);
+    if (!ok) return refuse(Notice::Error(QStringLiteral("Die Eingabe ist keine gültige Zahl.")));
+  }
+  PositionKeys keys;
+  if (column == Column::PosNr) {
+    if (SplitPositionNumber(text.trimmed()).position == Text(p, "PosNr")) return false;
+    if (Notice n = CheckManualNumber(text, QString(), &keys); n.Shown()) return refuse(n);
+    if (!p.GetDirect(selbst)) return false;
+  }
+  try {
+    p.Edit();
+    switch (column) {
+      case Column::PosNr:
+        SetText(p, "LosNr", keys.lot);
+        SetText(p, "Titelnr", keys.title);
+        SetText(p, "PosNr", keys.position);
+        break;
+      case Column::Bez1:
+        SetText(p, "Bez1", text);
+        break;
+      case Column::Bez2:
+        SetText(p, "Bez2", text);
+        break;
+      case Column::Einheit:
+        SetText(p, "Einheit", text.trimmed());
+        break;
+      case Column::Menge:
+        SetReal(p, "Menge", number);
+        break;
+      case Column::EP:
+        SetReal(p, "EP", number);
+        break;
+      case Column::Gesamt:
+        SetReal(p, "Gesamt", number);
+        break;
+    }
+    // Only what a manual position's quantity and unit price give is recomputed: a project row's
+    // lump-sum or percentage total stays as it was taken over.
+    if (manual && (column == Column::Menge || column == Column::EP))
+      SetReal(p, "Gesamt", Real(p, "EP") * Real(p, "Menge"));
+    p.Post();
+  } catch (const std::exception& e) {
+    return refuse(Notice::Error(QString::fromStdString(e.what())));
+  }
+  if (d.services.UpdateOwnTotals) d.services.UpdateOwnTotals();
+  return true;
+}
+
+bool WalkProjectChain(TVAccess& chain, uint32_t first, std::vector<uint32_t>* positions,
+                      int16_t* status) {
+  projects::VAccessChainSource source(chain);
+  ChainWalker walker(source, first);
+  while (walker.Next()) positions->push_back(walker.Current().position);
+  if (status) *status = walker.Status();
+  return !Broken(walker.Outcome());
+}
+
+Notice RefreshTenderMarks(TVAccess& project, TVAccess& chain, TBTRVTable& positions,
+                          const QString& number) {
+  if (projects::ReadProject(project, number) != 0) return {};
+  std::vector<uint32_t> walk;
+  int16_t status = 0;
+  if (!WalkProjectChain(chain, uint32_t(fr::Whole(project, "ERSTEPOS")), &walk, &status))
+    return Notice::Error(QString::fromUtf8(kBrokenChain));
+  const std::string key = projects::ProjectKey(number).toStdString();
+  bool stillTendered = false;
+  for (const uint32_t at : walk) {
+    if (FindEntry(chain, number, at) != 0) break;
+    if (fr::Whole(chain, "Ausgeschrieben") == 0) continue;
+    if (Find(positions, kPositionByEntry, {key, int64_t(at)})) {
+      stillTendered = true;
+      continue;
+    }
+    chain.SetFieldValue("Ausgeschrieben", int64_t(0));
+    if (const int16_t written = chain.Update(); written != 0)
+      return Notice::Error(
+          QStringLiteral("Fehler bei Initialisierung der Projektdaten!Status %1 ").arg(written) +
+          fr::Trimmed(chain, "POSNR"));
+  }
+  if (!stillTendered && fr::Whole(project, "Ausgeschrieben") != 0) {
+    project.SetFieldValue("Ausgeschrieben", int64_t(0));
+    project.SetFieldValue("ShowExpImp", int64_t(0));
+    if (const int16_t written = project.Update(); written != 0)
+      return Notice::Error(
+          QStringLiteral("Fehler bei Initialisierung der Projektdaten!Status %1").arg(written));
+  }
+  return {};
+}
+
+}  // namespace awards
