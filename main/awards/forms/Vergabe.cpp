@@ -23,6 +23,7 @@
 #include <QToolButton>
 #include <QTreeView>
 #include <QVBoxLayout>
+#include <set>
 
 #include "BTRVTables.h"
 #include "Controll.h"
@@ -242,6 +243,79 @@ bool TTenderPositionsModel::dropMimeData(const QMimeData* data, Qt::DropAction a
   // After the drag has ended: the take-over asks its questions in boxes of its own.
   QTimer::singleShot(0, this, [this, entries] { onDrop(entries); });
   return true;
+}
+
+bool TProjectEntriesModel::Load(TVAccess& project, TVAccess& chain, TVAccess& lots,
+                                TVAccess& titles, const QString& number) {
+  clear();
+  setHorizontalHeaderLabels({QStringLiteral("Projekt ") + number.trimmed()});
+  if (projects::ReadProject(project, number) != 0) return false;
+  std::vector<uint32_t> walk;
+  int16_t status = 0;
+  const bool whole =
+      WalkProjectChain(chain, uint32_t(fr::Whole(project, "ERSTEPOS")), &walk, &status);
+  QStandardItem* lot = nullptr;
+  QStandardItem* title = nullptr;
+  for (const uint32_t at : walk) {
+    chain.SetPosition(at);
+    if (chain.GetDirect() != 0) continue;
+    const QString kz = fr::Trimmed(chain, "KZ");
+    QString text = fr::Trimmed(chain, "POSBEZ1");
+    QString shown = fr::Trimmed(chain, "POSNR");
+    if (kz == u"L" || kz == u"T") {
+      TVAccess& view = kz == u"L" ? lots : titles;
+      view.SetPosition(at);
+      if (view.GetDirect() == 0) text = fr::Trimmed(view, kz == u"L" ? "L_BEZ1" : "T_BEZ1");
+      shown = fr::Trimmed(chain, kz == u"L" ? "LOSNR" : "TITELNR");
+    }
+    auto* item = new QStandardItem(shown.isEmpty() ? text : shown + QStringLiteral("  ") + text);
+    item->setEditable(false);
+    item->setData(qulonglong(at), Qt::UserRole);
+    item->setDragEnabled(true);
+    if (kz == u"L") {
+      appendRow(item);
+      lot = item;
+      title = nullptr;
+    } else if (kz == u"T") {
+      (lot ? lot : invisibleRootItem())->appendRow(item);
+      title = item;
+    } else {
+      (title ? title : lot ? lot : invisibleRootItem())->appendRow(item);
+    }
+  }
+  if (!whole) Messages().Show(MessageKind::Error, kCaption, QString::fromUtf8(kBrokenChain));
+  return whole;
+}
+
+std::vector<uint32_t> TProjectEntriesModel::Entries(const QModelIndexList& chosen) const {
+  std::set<uint32_t> wanted;
+  for (const QModelIndex& index : chosen)
+    for (QModelIndex i = index.siblingAtColumn(0); i.isValid(); i = i.parent())
+      wanted.insert(uint32_t(i.data(Qt::UserRole).toULongLong()));
+  std::vector<uint32_t> entries;
+  std::function<void(const QModelIndex&)> walk = [&](const QModelIndex& parent) {
+    for (int r = 0; r < rowCount(parent); ++r) {
+      const QModelIndex row = index(r, 0, parent);
+      const uint32_t at = uint32_t(row.data(Qt::UserRole).toULongLong());
+      if (wanted.count(at)) entries.push_back(at);
+      walk(row);
+    }
+  };
+  walk({});
+  return entries;
+}
+
+QStringList TProjectEntriesModel::mimeTypes() const {
+  return {QString::fromLatin1(kChainEntriesMime)};
+}
+
+QMimeData* TProjectEntriesModel::mimeData(const QModelIndexList& indexes) const {
+  QByteArray bytes;
+  QDataStream out(&bytes, QIODevice::WriteOnly);
+  for (const uint32_t at : Entries(indexes)) out << quint32(at);
+  auto* data = new QMimeData;
+  data->setData(QString::fromLatin1(kChainEntriesMime), bytes);
+  return data;
 }
 
 QColor TTenderRowDelegate::Background(int row, bool fromProject) {
@@ -614,7 +688,8 @@ void TVergabe_Form::BuildToolbars() {
           &TVergabe_Form::tbutAusschreibungLoeschenClick);
   QToolButton* add = toolButtons_.at(QStringLiteral("Einträge hinzufügen"));
   connect(add, &QToolButton::clicked, this, [this] {
-    if (services_.SelectedTreeEntries) TakeOverEntries(services_.SelectedTreeEntries(*ProjectTree));
+    FVPGrid->clearSelection();
+    TakeOverEntries(SelectedTreeEntries());
   });
   QToolButton* noLongText = toolButtons_.at(QStringLiteral("Kein Langtext"));
   noLongText->setCheckable(true);
@@ -767,7 +842,7 @@ void TVergabe_Form::ShowModeToolbar() {
   ToolButton(QStringLiteral("Ausschreibung jetzt erstellen"))->setEnabled(mode_ == kErstellen);
   ToolButton(QStringLiteral("Ausschreibung löschen"))->setEnabled(mode_ == kLoeschen);
   ToolButton(QStringLiteral("Einträge hinzufügen"))
-      ->setEnabled(tender && bool(services_.SelectedTreeEntries));
+      ->setEnabled(tender && !currentProject_.isEmpty());
   ToolButton(QStringLiteral("Kein Langtext"))->setEnabled(tender);
 }
 
@@ -1111,11 +1186,26 @@ bool TVergabe_Form::OpenTender(const QString& number) {
 
 void TVergabe_Form::LoadProjectTreeView() {
   QAbstractItemModel* old = ProjectTree->model();
-  ProjectTree->setModel(services_.ProjectTree && !currentProject_.isEmpty()
-                            ? services_.ProjectTree(currentProject_, ProjectTree)
-                            : nullptr);
+  QAbstractItemModel* model = nullptr;
+  if (!currentProject_.isEmpty() && services_.ProjectTree) {
+    model = services_.ProjectTree(currentProject_, ProjectTree);
+  } else if (!currentProject_.isEmpty()) {
+    Views& v = *views_;
+    auto* own = new awards::TProjectEntriesModel(ProjectTree);
+    // A second view of the project: the window's own holds the tender's project locked.
+    own->Load(v.project2, v.chain2, v.lots, v.titles, currentProject_);
+    model = own;
+  }
+  ProjectTree->setModel(model);
   if (old && old->parent() == ProjectTree) old->deleteLater();
   ProjectTree->expandAll();
+}
+
+std::vector<uint32_t> TVergabe_Form::SelectedTreeEntries() const {
+  if (services_.SelectedTreeEntries) return services_.SelectedTreeEntries(*ProjectTree);
+  const auto* own = dynamic_cast<const awards::TProjectEntriesModel*>(ProjectTree->model());
+  if (!own || !ProjectTree->selectionModel()) return {};
+  return own->Entries(ProjectTree->selectionModel()->selectedRows());
 }
 
 void TVergabe_Form::ReloadPositions() {

@@ -9,12 +9,13 @@
 //   "Neue Ausschreibung" is chosen or the window closes.
 // - The bidders, prices, comparison, printing and GAEB exchange come in through
 //   TVergabeServices::Award and later hooks; until then their side-bar items stay disabled.
-// - The project tree is a view over a model the services hand in (ProjectTree); without it the
-//   tree stays empty and nothing can be taken over.
+// - The project tree is a view over a model the services may hand in (ProjectTree); without one
+//   the window shows its own tree of the project's chain (TProjectEntriesModel).
 // - Messages go through the message service; main thread only.
 #pragma once
 
 #include <QAbstractTableModel>
+#include <QStandardItemModel>
 #include <QString>
 #include <QStyledItemDelegate>
 #include <QWidget>
@@ -88,6 +89,21 @@ class TTenderPositionsModel : public QAbstractTableModel {
 
  private:
   std::vector<TenderGridRow> rows_;
+};
+
+// The project's lots, titles and entries as a tree (lots at the top, titles below, the rest below
+// its title), read along the chain; a drag carries the chosen entries with their parents in tree
+// order. The window's own tree while no other is handed in.
+class TProjectEntriesModel : public QStandardItemModel {
+ public:
+  using QStandardItemModel::QStandardItemModel;
+  // Reads the chain of project (lots and titles through their views); false for a broken chain.
+  bool Load(TVAccess& project, TVAccess& chain, TVAccess& lots, TVAccess& titles,
+            const QString& number);
+  // The chosen rows with their parents, in tree order.
+  std::vector<uint32_t> Entries(const QModelIndexList& chosen) const;
+  QStringList mimeTypes() const override;
+  QMimeData* mimeData(const QModelIndexList& indexes) const override;
 };
 
 // Backgrounds by row index and origin: project rows light green, own rows light red; lots and
@@ -174,6 +190,8 @@ class TVergabe_Form : public QWidget {
   void ShowModeToolbar();
   void StartNewTender();
   void ReloadPositions();
+  // The tree's chosen entries with their parents, in tree order.
+  std::vector<uint32_t> SelectedTreeEntries() const;
   QMenu* RecentMenu();
 
   int WindowMode() const { return mode_; }

@@ -10,6 +10,7 @@
 #include <QProcess>
 #include <QStackedWidget>
 #include <QToolButton>
+#include <QTreeView>
 
 #include "DataModuleFixture.h"
 #include "EventWait.h"
@@ -257,12 +258,13 @@ TEST_F(VergabeTest, DroppedTreeRowsBecomeLinkedPositionsAndMarkTheProject) {
   Form& w = Open();
   Create(w, "T1", "P1");
   ASSERT_EQ(w.WindowMode(), Form::kBearbeiten);
-  // The title and one of its positions, as the tree drags them (parents before children).
-  QByteArray bytes;
-  QDataStream out(&bytes, QIODevice::WriteOnly);
-  for (uint32_t e : {entries_[0], entries_[1], entries_[3]}) out << quint32(e);
-  QMimeData mime;
-  mime.setData(QString::fromLatin1(awards::kChainEntriesMime), bytes);
+  // The second position chosen in the tree: its lot and title come along, in tree order.
+  auto* tree = dynamic_cast<awards::TProjectEntriesModel*>(w.ProjectTree->model());
+  ASSERT_NE(tree, nullptr);
+  const QModelIndex title = tree->index(0, 0, tree->index(0, 0));
+  ASSERT_EQ(tree->rowCount(title), 2);
+  std::unique_ptr<QMimeData> dragged(tree->mimeData({tree->index(1, 0, title)}));
+  QMimeData& mime = *dragged;
   ASSERT_TRUE(w.Positions->canDropMimeData(&mime, Qt::CopyAction, -1, -1, {}));
   ASSERT_TRUE(w.Positions->dropMimeData(&mime, Qt::CopyAction, -1, -1, {}));
   ASSERT_TRUE(ServeEventsUntil([&] { return w.Positions->rowCount() == 3; }, 10000, 5))
