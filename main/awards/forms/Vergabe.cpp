@@ -16,6 +16,7 @@
 #include <QMimeData>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QTimer>
@@ -514,6 +515,8 @@ void TVergabe_Form::BuildHead() {
   left->addLayout(place, row, 1);
   left->addWidget(new QLabel(QStringLiteral("Unser Zeichen:"), panKopf), row, 2);
   left->addWidget(DBEdit22, row++, 3);
+  left->setColumnStretch(1, 1);
+  left->setColumnStretch(3, 1);
   auto textMenu = [this](int kind, const QString& caption) {
     auto* b = new QToolButton(panKopf);
     b->setText(caption);
@@ -572,11 +575,27 @@ void TVergabe_Form::BuildHead() {
   projectBox->addStretch(1);
   sections->addLayout(tenderBox, 3);
   sections->addLayout(projectBox, 2);
+  // The head's fields keep their height; a lower head scrolls them.
+  auto* fields = new QWidget(panKopf);
+  fields->setLayout(sections);
+  auto* scroll = new QScrollArea(panKopf);
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setWidgetResizable(true);
+  scroll->setWidget(fields);
   auto* head = new QVBoxLayout(panKopf);
   head->setContentsMargins(4, 2, 4, 2);
   head->addWidget(labVorgang);
-  head->addLayout(sections);
+  head->addWidget(scroll, 1);
   panKopf->setFixedHeight(kHeadHeight);
+  // Outside "Erstellen" a head edit is stored once it is left.
+  std::vector<QLineEdit*> stored(Names.begin(), Names.end());
+  stored.insert(stored.end(), Subjects.begin(), Subjects.end());
+  stored.insert(stored.end(), {Street, Postcode, Town, DBEdit22});
+  for (QLineEdit* e : stored)
+    connect(e, &QLineEdit::editingFinished, this, [this, e] {
+      if (e->isModified()) SaveHeadEdits();
+      e->setModified(false);
+    });
 }
 
 void TVergabe_Form::BuildWork() {
@@ -602,9 +621,9 @@ void TVergabe_Form::BuildWork() {
   FVPGrid->setDragDropMode(QAbstractItemView::DropOnly);
   FVPGrid->setDropIndicatorShown(true);
   FVPGrid->header()->resizeSection(awards::TTenderPositionsModel::Kind, 28);
-  FVPGrid->header()->resizeSection(awards::TTenderPositionsModel::PosNr, 110);
-  FVPGrid->header()->resizeSection(awards::TTenderPositionsModel::Bez1, 220);
-  FVPGrid->header()->resizeSection(awards::TTenderPositionsModel::Bez2, 160);
+  FVPGrid->header()->resizeSection(awards::TTenderPositionsModel::PosNr, 90);
+  FVPGrid->header()->resizeSection(awards::TTenderPositionsModel::Bez1, 190);
+  FVPGrid->header()->resizeSection(awards::TTenderPositionsModel::Bez2, 90);
   auto* legend = new QHBoxLayout;
   auto sample = [this](const QString& text, const QColor& colour) {
     auto* l = new QLabel(text, panModErfassenBearbeiten);
@@ -1074,18 +1093,55 @@ void TVergabe_Form::SetTextFile(int kind, const QString& name) {
     return;
   }
   (kind == 1 ? vortextFile_ : endtextFile_) = stored.stored;
-  if (mode_ != kErstellen && headLocked_) {
-    try {
-      TBTRVTable& h = views_->heads;
-      h.Edit();
-      awards::SetText(h, kind == 1 ? "Eintext" : "Austext", stored.stored);
-      h.Post();
-    } catch (const std::exception&) {
-      Messages().Show(MessageKind::Error, kCaption,
-                      QStringLiteral("Fehler beim Speichern von Vor/Abschlußtext!"));
-    }
-  }
+  if (mode_ != kErstellen && headLocked_ &&
+      !PostHead(
+          [&](TBTRVTable& h) {
+            awards::SetText(h, kind == 1 ? "Eintext" : "Austext", stored.stored);
+          },
+          QStringLiteral("Fehler beim Speichern von Vor/Abschlußtext!")))
+    return;
   ShowTextFiles();
+}
+
+bool TVergabe_Form::PostHead(const std::function<void(TBTRVTable& head)>& change,
+                             const QString& failure) {
+  TBTRVTable& h = views_->heads;
+  try {
+    h.Edit();
+    change(h);
+    h.Post();
+  } catch (const std::exception&) {
+    if (h.State() != TDataSetState::dsBrowse) h.Cancel();
+    Messages().Show(MessageKind::Error, kCaption, failure);
+    return true;
+  }
+  if (awards::LockTenderHead(h, currentTender_).Opened()) return true;
+  headLocked_ = false;
+  Messages().Show(MessageKind::Error, kCaption,
+                  QStringLiteral("Beim Zwischenspeichern der Ausschreibung ist ein\r\nFehler "
+                                 "aufgetreten. Versuchen Sie die Ausschreibung\r\nerneut zu "
+                                 "öffnen.\r\n\r\nSie befinden sich jetzt im Modus \"Neue "
+                                 "Ausschreibung erstellen\"."));
+  currentTender_.clear();
+  currentProject_.clear();
+  StartNewTender();
+  return false;
+}
+
+void TVergabe_Form::SaveHeadEdits() {
+  if (mode_ == kErstellen || !headLocked_) return;
+  PostHead(
+      [this](TBTRVTable& h) {
+        static const char* const kNames[] = {"Name1", "Name2", "Name3", "Name4"};
+        for (size_t i = 0; i < 4; ++i) awards::SetText(h, kNames[i], Names[i]->text());
+        static const char* const kSubjects[] = {"Betr1", "Betr2", "Betr3", "Betr4", "Betr5"};
+        for (size_t i = 0; i < 5; ++i) awards::SetText(h, kSubjects[i], Subjects[i]->text());
+        awards::SetText(h, "Strasse", Street->text());
+        awards::SetText(h, "Plz", Postcode->text());
+        awards::SetText(h, "Ort", Town->text());
+        awards::SetText(h, "UZeichen", DBEdit22->text());
+      },
+      QStringLiteral("Die Kopfdaten der Ausschreibung konnten nicht gespeichert werden."));
 }
 
 // ---------------------------------------------------------------- opening
@@ -1120,7 +1176,7 @@ bool TVergabe_Form::OpenTender(const QString& number) {
   if (!trimmed.isEmpty()) {
     const awards::HeadOpening head = awards::LockTenderHead(v.heads, trimmed);
     if (!head.Opened()) {
-      if (!batchDeleting_) Tell(head.notice);
+      Tell(head.notice);
     } else {
       headLocked_ = true;
       vortextFile_ = awards::Text(v.heads, "Eintext");
@@ -1141,7 +1197,7 @@ bool TVergabe_Form::OpenTender(const QString& number) {
           opened = false;
           Tell(p.notice);
         }
-      } else if (!batchDeleting_) {
+      } else {
         Messages().Show(MessageKind::Information, kCaption,
                         QStringLiteral("Es ist kein Projekt hintelegt."));
       }
@@ -1154,7 +1210,6 @@ bool TVergabe_Form::OpenTender(const QString& number) {
   }
   ShowBusy(false);
   if (!opened) {
-    batchDeleting_ = false;
     if (deleteAsked) {
       currentTender_ = trimmed;
       DeleteTenderAsked(trimmed);
@@ -1167,7 +1222,6 @@ bool TVergabe_Form::OpenTender(const QString& number) {
     StartNewTender();
     return false;
   }
-  if (batchDeleting_) return true;
   ShowHeadFromTable();
   ShowProjectFields(projectLocked_ ? &v.project : nullptr);
   ShowTextFiles();
@@ -1276,12 +1330,17 @@ void TVergabe_Form::Button1Click() {
 }
 
 bool TVergabe_Form::DeleteTenderAsked(const QString& number) {
+  return RunDeletion({number},
+                     QStringLiteral("Ausschreibung löschen (") + number + QStringLiteral(") ..."));
+}
+
+bool TVergabe_Form::RunDeletion(const QStringList& numbers, const QString& status) {
   Views& v = *views_;
-  QStringList numbers{number};
-  ShowStatusText(QStringLiteral("Ausschreibung löschen (") + number + QStringLiteral(") ..."));
+  ShowStatusText(status);
   ShowBusy(true);
-  pbStatus->setMaximum(5);
-  // The window's own locks go first: the deletion takes each head's lock itself.
+  pbStatus->setMaximum(int(numbers.size()) * 5);
+  // The window's own locks go first: the deletion reads each head under its lock, so that one
+  // open at another workstation is skipped and named.
   ReleaseLocks();
   CloseTender();
   const awards::TenderDeletion outcome = awards::DeleteTenders(
@@ -1299,7 +1358,6 @@ bool TVergabe_Form::DeleteTenderAsked(const QString& number) {
 }
 
 void TVergabe_Form::tbutAusschreibungLoeschenClick() {
-  Views& v = *views_;
   const bool list = !lbxAusNr->isHidden();
   QStringList numbers;
   if (list) {
@@ -1318,24 +1376,7 @@ void TVergabe_Form::tbutAusschreibungLoeschenClick() {
                      MessageButtons::YesNo, MessageAnswer::No) != MessageAnswer::Yes)
     return;
   ToolButton(QStringLiteral("Ausschreibung löschen"))->setEnabled(false);
-  ShowStatusText(list ? QStringLiteral("Ausschreibung(en)löschen ...")
-                      : QStringLiteral("Ausschreibung löschen (") + numbers.first() +
-                            QStringLiteral(") ..."));
-  ShowBusy(true);
-  pbStatus->setMaximum(int(numbers.size()) * 5);
-  // The window's own locks go first: the deletion reads each head under its lock, so that one
-  // open at another workstation is skipped and named.
-  ReleaseLocks();
-  CloseTender();
-  const awards::TenderDeletion outcome = awards::DeleteTenders(
-      numbers, v.Tender(), v.project2, services_.Award, [this](const QString& step) {
-        ShowStatusText(step);
-        pbStatus->setValue(pbStatus->value() + 1);
-        QApplication::processEvents();
-      });
-  ShowBusy(false);
-  currentTender_.clear();
-  currentProject_.clear();
-  StartNewTender();
-  Messages().Show(MessageKind::Information, kCaption, outcome.message);
+  RunDeletion(numbers, list ? QStringLiteral("Ausschreibung(en)löschen ...")
+                            : QStringLiteral("Ausschreibung löschen (") + numbers.first() +
+                                  QStringLiteral(") ..."));
 }

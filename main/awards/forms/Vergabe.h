@@ -255,10 +255,17 @@ class TVergabe_Form : public QWidget {
   void ShowHeadFromTable();
   void ShowProjectFields(const TVAccess* project);
   void SetHeadReadOnly(bool readOnly);
+  // Writes change into the open head and takes its lock again (the engine ends a lock with the
+  // write); a failed write shows failure. A head that cannot be found again returns the window to
+  // "Neue Ausschreibung": false then.
+  bool PostHead(const std::function<void(TBTRVTable& head)>& change, const QString& failure);
+  void SaveHeadEdits();
   void ShowTextFiles();
   void ReleaseLocks();
   void LoadProjectTreeView();
   bool DeleteTenderAsked(const QString& number);
+  // Deletes the tenders through the busy panel, then starts a new tender and names the outcome.
+  bool RunDeletion(const QStringList& numbers, const QString& status);
   void RecordRecent();
   void CloseTender();
   QString DocumentDir() const;
@@ -276,7 +283,6 @@ class TVergabe_Form : public QWidget {
   bool headLocked_ = false;
   bool projectLocked_ = false;
   bool chosenProjectLocked_ = false;
-  bool batchDeleting_ = false;
   bool started_ = false;
   bool failed_ = false;
 };

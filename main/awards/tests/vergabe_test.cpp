@@ -203,6 +203,10 @@ TEST_F(VergabeTest, ATextNameOf129CharactersIsRefused) {
   w.SetTextFile(1, dir + QString(124, u'a') + QStringLiteral(".rtf"));  // 128 without the folder
   EXPECT_EQ(w.VortextFile(), QString(124, u'a') + QStringLiteral(".rtf"));
   EXPECT_EQ(w.edVortextFilename->text(), QString(124, u'a') + QStringLiteral(".rtf"));
+  heads_->SetIndexName("2");
+  ASSERT_TRUE(heads_->FindKey({std::string("T1")}));
+  EXPECT_EQ(awards::Text(*heads_, "Eintext"), QString(124, u'a') + QStringLiteral(".rtf"));
+  EXPECT_TRUE(w.HeadLocked());
   w.SetTextFile(1, dir + QString(125, u'b') + QStringLiteral(".rtf"));
   EXPECT_EQ(LastMessage(), QStringLiteral("Der Dateiname ist zu lang."));
   EXPECT_EQ(w.VortextFile(), QString(124, u'a') + QStringLiteral(".rtf"));
