@@ -17,6 +17,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QShortcut>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QTimer>
@@ -710,6 +711,15 @@ void TVergabe_Form::BuildToolbars() {
     FVPGrid->clearSelection();
     TakeOverEntries(SelectedTreeEntries());
   });
+  connect(toolButtons_.at(QStringLiteral("Positionen löschen")), &QToolButton::clicked, this,
+          &TVergabe_Form::tbutPositionenLoeschenClick);
+  auto* deleteKey =
+      new QShortcut(QKeySequence::Delete, FVPGrid, nullptr, nullptr, Qt::WidgetShortcut);
+  connect(deleteKey, &QShortcut::activated, this, &TVergabe_Form::tbutPositionenLoeschenClick);
+  connect(FVPGrid->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+    ToolButton(QStringLiteral("Positionen löschen"))
+        ->setEnabled(chain_ && FVPGrid->selectionModel()->hasSelection());
+  });
   QToolButton* noLongText = toolButtons_.at(QStringLiteral("Kein Langtext"));
   noLongText->setCheckable(true);
   noLongText->setChecked(true);
@@ -1291,6 +1301,7 @@ void TVergabe_Form::ReloadPositions() {
     }
   }
   Positions->SetRows(std::move(rows));
+  ToolButton(QStringLiteral("Positionen löschen"))->setEnabled(false);
   for (int c = awards::TTenderPositionsModel::Art; c < awards::TTenderPositionsModel::kColumns; ++c)
     FVPGrid->resizeColumnToContents(c);
 }
@@ -1313,6 +1324,34 @@ void TVergabe_Form::TakeOverEntries(const std::vector<uint32_t>& entries) {
 }
 
 // ---------------------------------------------------------------- deleting
+
+void TVergabe_Form::tbutPositionenLoeschenClick() {
+  if (!chain_ || mode_ != kBearbeiten) return;
+  std::set<uint32_t> selected;
+  for (const QModelIndex& index : FVPGrid->selectionModel()->selectedRows())
+    selected.insert(Positions->Rows()[size_t(index.row())].chain.selbst);
+  if (selected.empty()) {
+    Messages().Show(MessageKind::Information, kCaption,
+                    QStringLiteral("Keine Einträge selektiert!"));
+    return;
+  }
+  if (Messages().Ask(MessageKind::Question, kCaption,
+                     QStringLiteral("Selektierte Einträge löschen?\r\n\r\nHinweis: Bei "
+                                    "Losen/Titeln werden die dazugehörigen\r\nPositionen "
+                                    "automatisch mitgelöscht."),
+                     MessageButtons::YesNo, MessageAnswer::No) != MessageAnswer::Yes)
+    return;
+  ShowStatusText(QStringLiteral("Einträge werden gelöscht..."));
+  ShowBusy(true);
+  pbStatus->setMaximum(int(selected.size()));
+  awards::Notice notice;
+  const int deleted = chain_->DeleteSelected(selected, &notice);
+  ShowBusy(false);
+  Tell(notice);
+  if (deleted > 0 && services_.Award.UpdateOwnTotals) services_.Award.UpdateOwnTotals();
+  ReloadPositions();
+  UpdateSideBar();
+}
 
 void TVergabe_Form::Button1Click() {
   if (lbxAusNr->isHidden()) {

@@ -184,6 +184,8 @@ class TVergabe_Form : public QWidget {
   void Button1Click();
   void tbutAusschreibungLoeschenClick();
   void TakeOverEntries(const std::vector<uint32_t>& entries);
+  // Deletes the selected rows; a lot or title takes its rows along.
+  void tbutPositionenLoeschenClick();
   void ShowBusy(bool on);
   void ShowStatusText(const QString& text);
   void UpdateSideBar();

@@ -177,6 +177,7 @@ void TVergabeSearch_Form::Fill() {
       group->appendRow(TenderItems(row, group->rowCount()));
     }
   }
+  FVKGrid->setRootIsDecorated(groupColumn_ >= 0);
   for (int r = 0; r < Proxy->rowCount(); ++r)
     FVKGrid->setFirstColumnSpanned(r, {}, groupColumn_ >= 0);
   FVKGrid->expandAll();

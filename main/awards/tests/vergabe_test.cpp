@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QDataStream>
+#include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QProcess>
@@ -296,6 +297,16 @@ TEST_F(VergabeTest, DroppedTreeRowsBecomeLinkedPositionsAndMarkTheProject) {
   ASSERT_TRUE(ServeEventsUntil([&] { return w.Positions->rowCount() == 4; }, 10000, 5));
   EXPECT_EQ(w.Positions->Rows()[2].chain.position.trimmed(), QStringLiteral("01.01.0010"));
   EXPECT_TRUE(w.Chain()->Check().ok);
+  // The selected title goes with its positions; the lot stays, the marks are cleared.
+  w.FVPGrid->selectionModel()->select(w.Positions->index(1, 0),
+                                      QItemSelectionModel::Select | QItemSelectionModel::Rows);
+  EXPECT_TRUE(w.ToolButton(QStringLiteral("Positionen löschen"))->isEnabled());
+  messages_->QueueAnswer(MessageAnswer::Yes);
+  w.tbutPositionenLoeschenClick();
+  ASSERT_EQ(w.Positions->rowCount(), 1);
+  EXPECT_EQ(w.Positions->Rows()[0].chain.kz, QStringLiteral("L"));
+  EXPECT_TRUE(w.Chain()->Check().ok);
+  EXPECT_EQ(Marked(entries_[3]), 0);
   // Outside "Bearbeiten" nothing is taken.
   w.dxSideBar1ItemClick(Form::kItemLoeschen);
   EXPECT_FALSE(w.Positions->canDropMimeData(&mime, Qt::CopyAction, -1, -1, {}));
