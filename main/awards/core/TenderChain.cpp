@@ -1,9 +1,13 @@
 #include "awards/core/TenderChain.h"
 
 #include <QLocale>
+#include <array>
+#include <optional>
 #include <stdexcept>
+#include <unordered_map>
 #include <unordered_set>
 
+#include "BTRVAPI32.h"
 #include "BTRVTables.h"
 #include "ControllKeys.h"
 #include "VAccess.h"
@@ -54,6 +58,67 @@ bool Find(TBTRVTable& table, const char* index, const std::vector<TFieldValue>& 
   }
 }
 
+// One engine transaction around an operation of many records: over the client of the tender's
+// tables and over the client of the project's views (begun once when the two are one). A failure
+// takes back every record the operation wrote, the marks in the project included.
+class OperationTransaction {
+ public:
+  explicit OperationTransaction(TBTRVTable& table) : table_(table) {}
+  ~OperationTransaction() { Abort(); }
+  OperationTransaction(const OperationTransaction&) = delete;
+  OperationTransaction& operator=(const OperationTransaction&) = delete;
+
+  bool Begin() {
+    if (views_.Begin() != 0) return false;
+    viewsBegun_ = true;
+    TBTRVDatabase& db = table_.GetDatabase();
+    if (db.InTransaction()) return true;
+    const uint16_t code = db.TransactionType() == ttConcurent
+                              ? uint16_t(btrieve::op::kBeginTransaction + 1000)
+                              : btrieve::op::kBeginTransaction;
+    const int16_t status = Request(code);
+    if (status == 0) {
+      own_ = true;
+    } else if (status != st::kTransactionActive) {
+      Abort();
+      return false;
+    }
+    return true;
+  }
+  int16_t Commit() {
+    int16_t status = 0;
+    if (own_) status = Request(btrieve::op::kEndTransaction);
+    own_ = false;
+    if (viewsBegun_) {
+      const int16_t views = views_.Commit();
+      if (status == 0) status = views;
+    }
+    viewsBegun_ = false;
+    return status;
+  }
+  void Abort() {
+    if (own_) Request(btrieve::op::kAbortTransaction);
+    own_ = false;
+    if (viewsBegun_) views_.Abort();
+    viewsBegun_ = false;
+  }
+
+ private:
+  int16_t Request(uint16_t code) {
+    std::array<uint8_t, btrieve::kPositionBlockSize> block{};
+    uint8_t none = 0;
+    uint16_t length = 0;
+    std::array<uint8_t, 255> key{};
+    return BTRVID(code, block.data(), &none, length, key.data(), 0,
+                  table_.GetDatabase().ClientRec().data());
+  }
+
+  TBTRVTable& table_;
+  TVAccessTransaction views_;
+  bool own_ = false;
+  bool viewsBegun_ = false;
+};
+
 TenderRow RowOf(const TBTRVTable& t, uint32_t position) {
   TenderRow r;
   r.selbst = position;
@@ -65,8 +130,53 @@ TenderRow RowOf(const TBTRVTable& t, uint32_t position) {
   r.title = Text(t, "Titelnr");
   r.position = Text(t, "PosNr");
   r.posSelbst = uint32_t(Integer(t, "PosSelbst"));
+  r.kennung = Text(t, "Kennung");
+  r.bez1 = Text(t, "Bez1");
+  r.bez2 = Text(t, "Bez2");
+  r.einheit = Text(t, "Einheit");
+  r.statDr = Integer(t, "StatDr");
+  r.menge = Real(t, "Menge");
+  r.ep = Real(t, "EP");
+  r.gesamt = Real(t, "Gesamt");
+  static const char* const kShares[] = {"Lohn", "Material", "Fremdlei", "Geraet", "Sonstiges"};
+  for (int i = 0; i < 5; ++i) r.shares[i] = Real(t, kShares[i]);
   return r;
 }
+
+// The tender's rows as a take-over needs them, read once at its start and kept up to date as it
+// inserts: the numbers already there, the row of each project entry and the links. Nobody else
+// writes this tender's rows meanwhile: its head is locked.
+struct TenderIndex {
+  std::unordered_map<QString, QString> numbers;  // kind and numbers -> stored PosNr
+  std::unordered_map<uint32_t, uint32_t> rowOfEntry;
+  std::unordered_map<uint32_t, uint32_t> next, prev;
+  uint32_t last = 0;
+
+  static QString NumbersKey(const QString& kz, const QString& lot, const QString& title,
+                            const QString& position) {
+    return kz + u'\x1f' + lot.trimmed() + u'\x1f' + title.trimmed() + u'\x1f' + position.trimmed();
+  }
+  void Add(const TenderRow& r, const QString& project) {
+    numbers.emplace(NumbersKey(r.kz, r.lot, r.title, r.position), r.position);
+    if (r.posSelbst != 0 && r.project == project) rowOfEntry.emplace(r.posSelbst, r.selbst);
+  }
+  // Links row in front of before (0: at the end).
+  void Link(uint32_t row, int64_t before) {
+    if (before > 0) {
+      const uint32_t b = uint32_t(before);
+      const uint32_t p = prev[b];
+      prev[row] = p;
+      next[row] = b;
+      prev[b] = row;
+      if (p != 0) next[p] = row;
+    } else {
+      prev[row] = last;
+      next[row] = 0;
+      if (last != 0) next[last] = row;
+      last = row;
+    }
+  }
+};
 
 }  // namespace
 
@@ -87,16 +197,42 @@ struct TenderChain::Impl {
   AwardServices services;
   uint32_t headPosition = 0;
 
+  // Lookups on the keys by numbers and by project entry, each on a view of its own, so that no
+  // lookup changes another's index (which reads the current record again).
+  std::unique_ptr<TBTRVTable> byNumbers, byEntry;
+
   TBTRVTable& P() const { return *v.positions; }
   TBTRVTable& L() const { return *v.lookup; }
   TBTRVTable& H() const { return *v.heads; }
+  TBTRVTable& Lookup(const char* index) const {
+    if (index == kPositionByNumbers && byNumbers) return *byNumbers;
+    if (index == kPositionInTender && byEntry) return *byEntry;
+    return L();
+  }
 
-  // Writes a chain end into the head and reads the head under its lock again (the update ended
-  // it).
+  // The chain ends go into the head's buffer as the chain events report them; each operation
+  // stores them once at its end (FlushHead).
   void StoreEnd(const char* field, int ofs) {
     TBTRVTable& h = H();
     if (h.State() == TDataSetState::dsBrowse) h.Edit();
     SetInteger(h, field, ofs);
+  }
+  // The chain's ends before an operation, to set back when its transaction is taken back.
+  struct Ends {
+    int first = 0, last = 0;
+  };
+  Ends SaveEnds() const { return {P().FirstOFS(), P().LastOFS()}; }
+  void RestoreEnds(const Ends& e) {
+    P().SetFirstOFS(e.first);
+    P().SetLastOFS(e.last);
+    TBTRVTable& h = H();
+    if (h.State() != TDataSetState::dsBrowse) h.Cancel();
+    if (headPosition != 0) h.GetDirect(headPosition);
+  }
+  // Posts the head and reads it under its lock again (the update ended it).
+  void FlushHead() {
+    TBTRVTable& h = H();
+    if (h.State() == TDataSetState::dsBrowse) return;
     h.Post();
     if (headPosition != 0) h.GetDirect(headPosition);
   }
@@ -143,7 +279,9 @@ struct TenderChain::Impl {
       if (!p.GetDirect(uint32_t(before))) throw std::runtime_error("Einfügepunkt nicht lesbar");
       p.SetInsertKettungArt(TBTRVInsertTyp::iPrior);
     } else {
-      if (p.LastOFS() != 0 && !p.GetDirect(uint32_t(p.LastOFS())))
+      // After an append the view stands on the last record already.
+      const uint32_t last = uint32_t(p.LastOFS());
+      if (last != 0 && CurrentRecordPosition(p) != last && !p.GetDirect(last))
         throw std::runtime_error("Kettenende nicht lesbar");
       p.SetInsertKettungArt(TBTRVInsertTyp::iNext);
     }
@@ -167,6 +305,14 @@ TenderChain::TenderChain(const TenderViews& views, const QString& tender, const 
   d_->project = project.trimmed();
   d_->services = std::move(services);
   d_->headPosition = CurrentRecordPosition(*views.heads);
+  if (views.lookup->Active()) {
+    d_->byNumbers = std::make_unique<TBTRVTable>();
+    d_->byNumbers->Assign(*views.lookup);
+    d_->byNumbers->SetIndexName(kPositionByNumbers);
+    d_->byEntry = std::make_unique<TBTRVTable>();
+    d_->byEntry->Assign(*views.lookup);
+    d_->byEntry->SetIndexName(kPositionInTender);
+  }
   TBTRVTable& p = *views.positions;
   p.SetKettung(true);
   p.SetFirstOFS(Integer(*views.heads, "ErstePos"));
@@ -184,6 +330,10 @@ TenderChain::TenderChain(const TenderViews& views, const QString& tender, const 
 }
 
 TenderChain::~TenderChain() {
+  try {
+    d_->FlushHead();
+  } catch (const std::exception&) {
+  }
   TBTRVTable& p = *d_->v.positions;
   p.OnFirstOfsChanged = nullptr;
   p.OnLastOfsChanged = nullptr;
@@ -234,21 +384,6 @@ ChainCheck TenderChain::Check() const {
   return check;
 }
 
-int64_t TenderChain::InsertionPoint(uint32_t entry) const {
-  TVAccess& chain = d_->v.chainLookup ? *d_->v.chainLookup : *d_->v.chain;
-  const std::string key = projects::ProjectKey(d_->project).toStdString();
-  std::unordered_set<uint32_t> passed;
-  for (uint32_t s = entry; s != 0 && passed.insert(s).second;) {
-    if (FindEntry(chain, d_->project, s) != 0) return 0;
-    if (Find(d_->L(), kPositionInTender, {key, int64_t(s), tender_.toStdString()})) {
-      const int32_t next = Integer(d_->L(), "NAECHST");
-      return next == 0 ? -1 : next;
-    }
-    s = uint32_t(fr::Whole(chain, "VOR"));
-  }
-  return 0;
-}
-
 bool TenderChain::TakeOver(const std::vector<uint32_t>& entries, TakeOverQuestions& questions,
                            int calcLevel) {
   Impl& d = *d_;
@@ -258,6 +393,27 @@ bool TenderChain::TakeOver(const std::vector<uint32_t>& entries, TakeOverQuestio
   bool ignoreDuplicates = false;
   enum { Ask, AllYes, AllNo } supplements = Ask;
   bool added = false;
+  const QString failure = QStringLiteral(
+      "Es ist ein Fehler beim Hinzufügen der Positionen\r\nin die Ausschreibung aufgetreten. "
+      "Sollte dieser\r\nFehler erneut auftreten, beenden Sie bitte das\r\n"
+      "Ausschreibungsmodul oder starten Sie Werkora®\r\nerneut.");
+  // The whole take-over is one transaction: a failure takes back every row and mark of it.
+  OperationTransaction transaction(d.P());
+  const Impl::Ends ends = d.SaveEnds();
+  const bool oneTransaction = transaction.Begin();
+  bool failed = false;
+  const Rows present = d.Walk();
+  if (!present.ok) {
+    questions.Error(QString::fromUtf8(kBrokenChain));
+    return false;
+  }
+  TenderIndex index;
+  for (const TenderRow& r : present.rows) {
+    index.Add(r, d.project);
+    index.prev[r.selbst] = r.vor;
+    index.next[r.selbst] = r.naechst;
+  }
+  index.last = present.rows.empty() ? 0 : present.rows.back().selbst;
   for (const uint32_t entry : entries) {
     if (entry == 0 || FindEntry(chain, d.project, entry) != 0) continue;
     const QString kz = fr::Trimmed(chain, "KZ");
@@ -285,13 +441,14 @@ bool TenderChain::TakeOver(const std::vector<uint32_t>& entries, TakeOverQuestio
     const QString lot = LotKey(fr::Text(chain, "LOSNR"));
     const QString title = NumberKey(fr::Text(chain, "TITELNR"));
     const QString posnr = fr::Trimmed(chain, "POSNR");
+    // Stored as the project holds it: the key form.
+    const QString rawPosnr = fr::Text(chain, "POSNR");
     const QString position = TControllKeys::JustifyKey(posnr, kPositionWidth);
-    if (Find(d.L(), kPositionByNumbers,
-             {tender_.toStdString(), kz.toStdString(), lot.toStdString(), title.toStdString(),
-              position.toStdString()})) {
+    const QString numbersKey = TenderIndex::NumbersKey(kz, lot, title, position);
+    if (const auto found = index.numbers.find(numbersKey); found != index.numbers.end()) {
       if (kz == u"P" && !ignoreDuplicates)
         ignoreDuplicates = questions.Duplicate(QStringList{
-            QStringLiteral("Der Eintrag mit der Nummer ") + Q + Text(d.L(), "PosNr") + Q,
+            QStringLiteral("Der Eintrag mit der Nummer ") + Q + found->second.trimmed() + Q,
             QStringLiteral("ist bereits in dieser Ausschreibung vorhanden!"), QString(),
             QStringLiteral("Klicken Sie auf \"Ignorieren\", wenn Sie keine weitere"),
             QStringLiteral("Meldung über bereits vorhandene Positionen erhalten"),
@@ -343,8 +500,29 @@ bool TenderChain::TakeOver(const std::vector<uint32_t>& entries, TakeOverQuestio
     const double preis = real(QStringLiteral("PREIS") + n);
     const double epreis = real(QStringLiteral("EPREIS"));
     const double gesamt = real(QStringLiteral("GESAMT"));
+    const int64_t marked = fr::Whole(chain, "Ausgeschrieben");
 
-    int64_t m = InsertionPoint(entry);
+    // The insertion point, from the index: the walk back along the project chain reads only the
+    // entries the tender does not hold.
+    int64_t m = 0;
+    {
+      TVAccess& back = d.v.chainLookup ? *d.v.chainLookup : chain;
+      std::unordered_set<uint32_t> passed;
+      uint32_t s = entry;
+      uint32_t vor = uint32_t(fr::Whole(chain, "VOR"));
+      while (s != 0 && passed.insert(s).second) {
+        if (const auto row = index.rowOfEntry.find(s); row != index.rowOfEntry.end()) {
+          const uint32_t n = index.next[row->second];
+          m = n == 0 ? -1 : int64_t(n);
+          break;
+        }
+        if (s != entry) {
+          if (FindEntry(back, d.project, s) != 0) break;
+          vor = uint32_t(fr::Whole(back, "VOR"));
+        }
+        s = vor;
+      }
+    }
     if (m == 0) m = d.P().FirstOFS();
     try {
       int status = 0;
@@ -354,7 +532,7 @@ bool TenderChain::TakeOver(const std::vector<uint32_t>& entries, TakeOverQuestio
             SetText(p, "AusNr", tender_);
             SetText(p, "KommNr", kommnr);
             SetText(p, "KZ", kz);
-            SetText(p, "PosNr", posnr);
+            SetText(p, "PosNr", rawPosnr);
             SetText(p, "Kennung", kennungStored);
             SetText(p, "Pos_Konto", konto);
             SetInteger(p, "PosSelbst", int32_t(entry));
@@ -374,10 +552,18 @@ bool TenderChain::TakeOver(const std::vector<uint32_t>& entries, TakeOverQuestio
             SetReal(p, "Gesamt", gesamt);
           },
           &status);
+      // -1: the record was not accepted (a position without a number): not taken.
+      if (at == 0 && status == -1) continue;
       if (at == 0) throw std::runtime_error("Status " + std::to_string(status));
       added = true;
+      index.Link(at, m);
+      index.numbers.emplace(numbersKey, position);
+      index.rowOfEntry.emplace(entry, at);
       // The marks: the entry, and the project when it has none yet.
-      if (FindEntry(chain, d.project, entry) == 0 && fr::Whole(chain, "Ausgeschrieben") == 0) {
+      // The chain view still stands on the entry (the insertion point walks a view of its own).
+      if (d.v.chainLookup ? marked == 0
+                          : FindEntry(chain, d.project, entry) == 0 &&
+                                fr::Whole(chain, "Ausgeschrieben") == 0) {
         chain.SetFieldValue("Ausgeschrieben", int64_t(1));
         chain.Update();
       }
@@ -388,11 +574,27 @@ bool TenderChain::TakeOver(const std::vector<uint32_t>& entries, TakeOverQuestio
       }
     } catch (const std::exception&) {
       if (d.P().State() != TDataSetState::dsBrowse) d.P().Cancel();
-      questions.Error(QStringLiteral(
-          "Es ist ein Fehler beim Hinzufügen der Positionen\r\nin die Ausschreibung aufgetreten. "
-          "Sollte dieser\r\nFehler erneut auftreten, beenden Sie bitte das\r\n"
-          "Ausschreibungsmodul oder starten Sie Werkora®\r\nerneut."));
+      if (oneTransaction) {
+        failed = true;
+        break;
+      }
+      questions.Error(failure);
     }
+  }
+  if (oneTransaction) {
+    try {
+      if (!failed) d.FlushHead();
+    } catch (const std::exception&) {
+      failed = true;
+    }
+    if (failed || transaction.Commit() != 0) {
+      transaction.Abort();
+      d.RestoreEnds(ends);
+      questions.Error(failure);
+      return false;
+    }
+  } else {
+    d.FlushHead();
   }
   if (added && d.services.UpdateOwnTotals) d.services.UpdateOwnTotals();
   return added;
@@ -400,7 +602,8 @@ bool TenderChain::TakeOver(const std::vector<uint32_t>& entries, TakeOverQuestio
 
 Notice TenderChain::Move(uint32_t source, uint32_t target) {
   Impl& d = *d_;
-  if (source == 0 || target == 0 || source == target) return Notice::Error(QString());
+  if (source == 0 || target == 0 || source == target)
+    return {};  // nothing to move: no change, no message
   if (!d.L().GetDirect(source))
     return Notice::Error(
         QStringLiteral("Datenfehler beim Verschieben!\r\nStatus %1").arg(d.L().Status()));
@@ -415,6 +618,7 @@ Notice TenderChain::Move(uint32_t source, uint32_t target) {
   try {
     d.P().SetIndexName(kPositionBySelbst);
     d.P().KettungMove(int(source), int(target));
+    d.FlushHead();
     if (d.P().Status() != 0)
       return Notice::Error(
           QStringLiteral("Datenfehler beim Verschieben!\r\nStatus %1").arg(d.P().Status()));
@@ -462,15 +666,26 @@ int TenderChain::DeleteSelected(const std::set<uint32_t>& selected, Notice* noti
     if (gone || chosen) doomed.push_back(&r);
   }
   int deleted = 0;
+  // One transaction: a row that cannot be deleted leaves every row as it was.
+  OperationTransaction transaction(d.P());
+  const Impl::Ends ends = d.SaveEnds();
+  const bool oneTransaction = transaction.Begin();
+  int16_t status = 0;
   for (const TenderRow* r : doomed) {
-    if (const int16_t status = d.DeleteRow(*r, tender_); status != 0) {
-      if (notice)
-        *notice = Notice::Error(
-            QStringLiteral("Der Eintrag kann nicht gelöscht werden (Status: %1).").arg(status));
-      break;
-    }
+    if ((status = d.DeleteRow(*r, tender_)) != 0) break;
     ++deleted;
   }
+  if (status == 0) d.FlushHead();
+  if (oneTransaction && (status != 0 || (status = transaction.Commit()) != 0)) {
+    transaction.Abort();
+    d.RestoreEnds(ends);
+    deleted = 0;
+  } else if (status != 0) {
+    d.FlushHead();
+  }
+  if (status != 0 && notice)
+    *notice = Notice::Error(
+        QStringLiteral("Der Eintrag kann nicht gelöscht werden (Status: %1).").arg(status));
   if (deleted && d.services.UpdateOwnTotals) d.services.UpdateOwnTotals();
   return deleted;
 }
@@ -482,16 +697,23 @@ bool TenderChain::DeleteAll(Notice* notice) {
     if (notice) *notice = Notice::Error(QString::fromUtf8(kBrokenChain));
     return false;
   }
-  for (const TenderRow& r : rows.rows) {
-    if (const int16_t status = d.DeleteRow(r, tender_); status != 0) {
-      if (notice)
-        *notice = Notice::Error(
-            QStringLiteral("Die Positionen können nicht gelöscht werden (Status: %1).")
-                .arg(status));
-      return false;
-    }
+  OperationTransaction transaction(d.P());
+  const Impl::Ends ends = d.SaveEnds();
+  const bool oneTransaction = transaction.Begin();
+  int16_t status = 0;
+  for (const TenderRow& r : rows.rows)
+    if ((status = d.DeleteRow(r, tender_)) != 0) break;
+  if (status == 0) d.FlushHead();
+  if (oneTransaction && (status != 0 || (status = transaction.Commit()) != 0)) {
+    transaction.Abort();
+    d.RestoreEnds(ends);
+  } else if (status != 0) {
+    d.FlushHead();
   }
-  return true;
+  if (status != 0 && notice)
+    *notice = Notice::Error(
+        QStringLiteral("Die Positionen können nicht gelöscht werden (Status: %1).").arg(status));
+  return status == 0;
 }
 
 Notice TenderChain::ManualInsertAllowed(uint32_t current) const {
@@ -520,7 +742,7 @@ Notice TenderChain::CheckManualNumber(const QString& typed, const QString& inser
         "Die Positionsnummer darf nicht leer sein!\r\nÄnderungen werden verworfen!"));
   const PositionKeys k = SplitPositionNumber(trimmed);
   const bool exists =
-      Find(d_->L(), kPositionByNumbers,
+      Find(d_->Lookup(kPositionByNumbers), kPositionByNumbers,
            {tender_.toStdString(), std::string("P"), k.lot.toStdString(), k.title.toStdString(),
             k.position.toStdString()}) ||
       (!insertRowNumber.trimmed().isEmpty() && k.position.trimmed() == insertRowNumber.trimmed());
@@ -568,6 +790,7 @@ uint32_t TenderChain::InsertManual(uint32_t before, const ManualPosition& positi
           SetInteger(p, "PosSelbst", 0);
         },
         &status);
+    d.FlushHead();
     if (at == 0)
       return refuse(Notice::Error(
           QStringLiteral("Die Position kann nicht eingefügt werden (Status: %1).").arg(status)));
@@ -600,7 +823,11 @@ bool TenderChain::EditCell(uint32_t selbst, Column column, const QString& text, 
   }
   PositionKeys keys;
   if (column == Column::PosNr) {
-    if (SplitPositionNumber(text.trimmed()).position == Text(p, "PosNr")) return false;
+    // The number it has already: nothing changes.
+    const PositionKeys typed = SplitPositionNumber(text.trimmed());
+    if (typed.position.trimmed() == Text(p, "PosNr") && typed.lot.trimmed() == Text(p, "LosNr") &&
+        typed.title.trimmed() == Text(p, "Titelnr"))
+      return false;
     if (Notice n = CheckManualNumber(text, QString(), &keys); n.Shown()) return refuse(n);
     if (!p.GetDirect(selbst)) return false;
   }

@@ -50,6 +50,16 @@ struct TenderRow {
   QString title;
   QString position;
   uint32_t posSelbst = 0;
+  // What the position grid shows of it.
+  QString kennung;
+  QString bez1;
+  QString bez2;
+  QString einheit;
+  int statDr = 0;
+  double menge = 0;
+  double ep = 0;
+  double gesamt = 0;
+  double shares[5] = {};  // wage, material, external service, device, other
   bool Manual() const { return project.isEmpty(); }
 };
 
@@ -120,13 +130,11 @@ class TenderChain {
   ChainCheck Check() const;
 
   // Takes the project entries (SELBST of the project chain, tree order) into the tender: true
-  // when at least one was added. calcLevel picks the price level (1 to 3).
+  // when at least one was added. calcLevel picks the price level (1 to 3). An entry goes behind
+  // the tender row of the nearest entry at or before it in the project chain, else in front of
+  // the first row. The whole run is one transaction: an engine failure takes all of it back.
   bool TakeOver(const std::vector<uint32_t>& entries, TakeOverQuestions& questions,
                 int calcLevel = 1);
-
-  // Where a project entry goes: behind the tender row of the nearest entry at or before it in the
-  // project chain. 0: before the first row; -1: at the end; else the row to insert in front of.
-  int64_t InsertionPoint(uint32_t entry) const;
 
   // Moves the row source in front of the row target, both positions of one lot and title; an
   // empty notice when moved.

@@ -7,7 +7,7 @@
 namespace awards {
 
 TenderDeletion DeleteTenders(const QStringList& numbers, const TenderViews& views,
-                             TVAccess& projectLookup, const AwardServices& services,
+                             TVAccess& project, const AwardServices& services,
                              const std::function<void(const QString& step)>& step) {
   TenderDeletion result;
   TBTRVTable& heads = *views.heads;
@@ -30,7 +30,7 @@ TenderDeletion DeleteTenders(const QStringList& numbers, const TenderViews& view
       result.failed << number;
       continue;
     }
-    const QString project = Text(heads, "KommNr");
+    const QString projectNumber = Text(heads, "KommNr");
     const uint32_t headPosition = CurrentRecordPosition(heads);
     bool ok = true;
     tell("Löschen: Preisspiegeldaten...");
@@ -39,16 +39,19 @@ TenderDeletion DeleteTenders(const QStringList& numbers, const TenderViews& view
     if (services.DeleteTenderBidders) ok = services.DeleteTenderBidders(number) && ok;
     tell("Löschen: Positionen...");
     {
-      TenderChain chain(views, number, project, services);
+      TenderChain chain(views, number, projectNumber, services);
       ok = chain.DeleteAll() && ok;
     }
     tell("Prüfen: Ausschreibungsstatus...");
-    if (!project.isEmpty() && views.chain)
-      RefreshTenderMarks(projectLookup, *views.chain, *views.lookup, project);
+    if (!projectNumber.isEmpty() && views.chain)
+      RefreshTenderMarks(project, *views.chain, *views.lookup, projectNumber);
     tell("Löschen: Kopfdaten...");
     if (ok) {
       try {
         if (heads.GetDirect(headPosition)) {
+          // The dataset moves on to the next head after the delete: without a lock, so that a
+          // head held elsewhere does not fail a deletion already done.
+          heads.SetLockFlags(0);
           heads.Delete();
         } else {
           ok = false;

@@ -23,10 +23,11 @@ struct TenderDeletion {
   QString message;      // the final information
 };
 
-// views: heads, positions, lookup and the project chain view as the window holds them;
-// projectLookup a second project view (FKT2) for the marks. step is told each step's text.
+// views: heads, positions, lookup and the project chain view as the window holds them; project
+// the project view the window holds the open project's lock in (the marks are written through
+// it). step is told each step's text.
 TenderDeletion DeleteTenders(const QStringList& numbers, const TenderViews& views,
-                             TVAccess& projectLookup, const AwardServices& services,
+                             TVAccess& project, const AwardServices& services,
                              const std::function<void(const QString& step)>& step = {});
 
 }  // namespace awards

@@ -133,10 +133,15 @@ Notice ProjectAlreadyTendered(const TVAccess& project, TBTRVTable& lookup) {
 }
 
 Notice CreateTenderHead(TBTRVTable& heads, TBTRVTable& lookup, const TenderHeadData& data,
-                        double vatRate, const QDate& today) {
+                        double vatRate, const QDate& today, TVAccess* project) {
   if (Notice n = CheckNewTenderNumber(lookup, data.number); n.Shown()) return n;
   if (data.project.trimmed().isEmpty())
     return Notice::Error(QStringLiteral("Bitte ein Projekt auswählen!"));
+  if (project && project->Active() && fr::Whole(*project, "ShowExpImp") == 1) {
+    project->SetFieldValue("ShowExpImp", int64_t(0));
+    // The update ends the lock of the chosen project; it is read under it again.
+    if (project->Update() == 0) project->GetDirect(btrieve::op::kBiasSingleNoWait);
+  }
   try {
     heads.SetIndexName(kHeadById);
     heads.Append();
@@ -178,6 +183,39 @@ QString ShownTextFileName(const QString& stored) {
   QString name = stored.trimmed();
   name.replace(u'\\', u'/');
   return QFileInfo(name).fileName();
+}
+
+QString TextFilePath(const QString& stored, const QString& rootDir, const QString& pfad5) {
+  return ExpandDocumentPath(stored, rootDir, pfad5);
+}
+
+TextFileName SetHeadTextFile(TBTRVTable& heads, TextKind kind, const QString& name,
+                             const QString& pfad5) {
+  TextFileName result = StoredTextFileName(name, pfad5);
+  if (result.notice.Shown()) return result;
+  try {
+    if (heads.State() == TDataSetState::dsBrowse) heads.Edit();
+    SetText(heads, kind == TextKind::Opening ? "Eintext" : "Austext", result.stored);
+  } catch (const std::exception&) {
+    return {{}, Notice::Error(QStringLiteral("Fehler beim Speichern von Vor/Abschlußtext!"))};
+  }
+  return result;
+}
+
+Notice SaveHeadInterim(TBTRVTable& heads, const QString& number) {
+  const Notice lost = Notice::Error(
+      QStringLiteral("Beim Zwischenspeichern der Ausschreibung ist ein\r\nFehler aufgetreten. "
+                     "Versuchen Sie die Ausschreibung\r\nerneut zu öffnen.\r\n\r\nSie befinden "
+                     "sich jetzt im Modus ") +
+      Q + kNewTenderMode + Q + QStringLiteral("."));
+  try {
+    if (heads.State() != TDataSetState::dsBrowse) heads.Post();
+  } catch (const std::exception&) {
+    heads.Cancel();
+    return lost;
+  }
+  if (!LockTenderHead(heads, number).Opened()) return lost;
+  return {};
 }
 
 QList<RecentTender> LoadRecentTenders() {
@@ -290,6 +328,10 @@ ProjectOpening LockTenderProject(TVAccess& project, const QString& tender, const
               {}};
   }
   return {ProjectOpening::Outcome::Loaded, 0, {}, {}};
+}
+
+void ReleaseProject(TVAccess& project) {
+  if (project.Active()) project.Unlock();
 }
 
 }  // namespace awards

@@ -79,9 +79,11 @@ Notice ProjectAlreadyTendered(const TVAccess& project, TBTRVTable& lookup);
 
 // Appends the head into heads (open, index 8 current while it is inserted): date today, empty
 // chain, the firm's VAT rate. The number is checked first through lookup; an empty notice on
-// success, when the head is stored and current in heads.
+// success, when the head is stored and current in heads. project, when given, is the chosen
+// project's record: its information hint (`ShowExpImp` 1) is reset, so that every user sees the
+// project's hint, which now names the tender, again.
 Notice CreateTenderHead(TBTRVTable& heads, TBTRVTable& lookup, const TenderHeadData& data,
-                        double vatRate, const QDate& today);
+                        double vatRate, const QDate& today, TVAccess* project = nullptr);
 
 // ---- Text files
 
@@ -94,6 +96,19 @@ struct TextFileName {
 TextFileName StoredTextFileName(const QString& name, const QString& pfad5);
 // The name the text field shows: the file without its directory, or "(nicht verwendet)".
 QString ShownTextFileName(const QString& stored);
+// The stored name as a file to open: inside the document directory unless it is absolute.
+QString TextFilePath(const QString& stored, const QString& rootDir, const QString& pfad5);
+
+enum class TextKind { Opening = 1, Closing = 2 };
+// Puts the name into the head's `Eintext` or `Austext` (the head in edit; stored with its next
+// post). The stored name, or the refusal.
+TextFileName SetHeadTextFile(TBTRVTable& heads, TextKind kind, const QString& name,
+                             const QString& pfad5);
+
+// "Zwischenspeichern": posts the head when it is edited and reads it again by its number under
+// its lock; a head no longer found gives the error that returns the window to "Neue
+// Ausschreibung erstellen".
+Notice SaveHeadInterim(TBTRVTable& heads, const QString& number);
 
 // ---- Recent tenders ("WRDOC\Documents", "V1" newest to "V4")
 
@@ -132,5 +147,7 @@ struct ProjectOpening {
 // mark (`Ausgeschrieben` 1, `ShowExpImp` 0) when it has none. Only status 4 counts as missing;
 // any other failure shows its status.
 ProjectOpening LockTenderProject(TVAccess& project, const QString& tender, const QString& number);
+// Ends the lock the project view holds.
+void ReleaseProject(TVAccess& project);
 
 }  // namespace awards
