@@ -25,6 +25,8 @@
 #include <QToolButton>
 #include <QTreeView>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <optional>
 #include <set>
 
 #include "BTRVTables.h"
@@ -144,6 +146,18 @@ void TTenderPositionsModel::SetRows(std::vector<TenderGridRow> rows) {
   endResetModel();
 }
 
+void TTenderPositionsModel::InsertPending(int row) {
+  row = std::clamp(row, 0, int(rows_.size()));
+  TenderGridRow pending;
+  pending.chain.kz = QStringLiteral("P");
+  pending.chain.position = QStringLiteral("???");
+  pending.menge = 1;
+  pending.einheit = QStringLiteral("Stck.");
+  beginInsertRows({}, row, row);
+  rows_.insert(rows_.begin() + row, pending);
+  endInsertRows();
+}
+
 int TTenderPositionsModel::rowCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : int(rows_.size());
 }
@@ -214,26 +228,89 @@ QVariant TTenderPositionsModel::data(const QModelIndex& index, int role) const {
   return {};
 }
 
+namespace {
+
+// The grid's columns a cell edit may change; none for the kind icon and "Art".
+std::optional<Column> EditedColumn(int column) {
+  switch (column) {
+    case TTenderPositionsModel::PosNr:
+      return Column::PosNr;
+    case TTenderPositionsModel::Bez1:
+      return Column::Bez1;
+    case TTenderPositionsModel::Bez2:
+      return Column::Bez2;
+    case TTenderPositionsModel::Menge:
+      return Column::Menge;
+    case TTenderPositionsModel::Einheit:
+      return Column::Einheit;
+    case TTenderPositionsModel::EP:
+      return Column::EP;
+    case TTenderPositionsModel::Gesamt:
+      return Column::Gesamt;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
 Qt::ItemFlags TTenderPositionsModel::flags(const QModelIndex& index) const {
-  return QAbstractTableModel::flags(index) | Qt::ItemIsDropEnabled;
+  Qt::ItemFlags f = QAbstractTableModel::flags(index) | Qt::ItemIsDropEnabled;
+  if (!index.isValid() || size_t(index.row()) >= rows_.size()) return f;
+  const TenderGridRow& r = rows_[size_t(index.row())];
+  if (!editMode) return f | Qt::ItemIsDragEnabled;
+  // Positions only; a project row takes its two short texts, a manual one also its numbers.
+  const std::optional<Column> column = EditedColumn(index.column());
+  if (r.chain.kz == u"P" && column &&
+      (r.chain.Manual() || *column == Column::Bez1 || *column == Column::Bez2))
+    f |= Qt::ItemIsEditable;
+  return f;
+}
+
+bool TTenderPositionsModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+  if (role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable) || !onEdit) return false;
+  const std::optional<Column> column = EditedColumn(index.column());
+  return column && onEdit(rows_[size_t(index.row())].chain.selbst, *column, value.toString());
+}
+
+QMimeData* TTenderPositionsModel::mimeData(const QModelIndexList& indexes) const {
+  if (indexes.isEmpty() || size_t(indexes.first().row()) >= rows_.size()) return nullptr;
+  auto* data = new QMimeData;
+  data->setData(QString::fromLatin1(kTenderRowMime),
+                QByteArray::number(rows_[size_t(indexes.first().row())].chain.selbst));
+  return data;
 }
 
 QStringList TTenderPositionsModel::mimeTypes() const {
-  return {QString::fromLatin1(kChainEntriesMime)};
+  return {QString::fromLatin1(kChainEntriesMime), QString::fromLatin1(kTenderRowMime)};
 }
 
 Qt::DropActions TTenderPositionsModel::supportedDropActions() const {
   return Qt::CopyAction | Qt::MoveAction;
 }
 
-bool TTenderPositionsModel::canDropMimeData(const QMimeData* data, Qt::DropAction, int, int,
-                                            const QModelIndex&) const {
-  return data && data->hasFormat(QString::fromLatin1(kChainEntriesMime)) && (!canDrop || canDrop());
+bool TTenderPositionsModel::canDropMimeData(const QMimeData* data, Qt::DropAction, int row, int,
+                                            const QModelIndex& parent) const {
+  if (!data || editMode || (canDrop && !canDrop())) return false;
+  if (data->hasFormat(QString::fromLatin1(kChainEntriesMime))) return true;
+  // A row of the grid: onto another row.
+  if (!data->hasFormat(QString::fromLatin1(kTenderRowMime))) return false;
+  const int target = parent.isValid() ? parent.row() : row;
+  return target >= 0 && size_t(target) < rows_.size() &&
+         rows_[size_t(target)].chain.selbst !=
+             data->data(QString::fromLatin1(kTenderRowMime)).toULongLong();
 }
 
 bool TTenderPositionsModel::dropMimeData(const QMimeData* data, Qt::DropAction action, int row,
                                          int column, const QModelIndex& parent) {
-  if (!canDropMimeData(data, action, row, column, parent) || !onDrop) return false;
+  if (!canDropMimeData(data, action, row, column, parent)) return false;
+  if (data->hasFormat(QString::fromLatin1(kTenderRowMime))) {
+    const uint32_t source = uint32_t(data->data(QString::fromLatin1(kTenderRowMime)).toULongLong());
+    const uint32_t target = rows_[size_t(parent.isValid() ? parent.row() : row)].chain.selbst;
+    if (onMove) QTimer::singleShot(0, this, [this, source, target] { onMove(source, target); });
+    // The row stays where the chain puts it: nothing for the view to remove.
+    return false;
+  }
+  if (!onDrop) return false;
   QByteArray bytes = data->data(QString::fromLatin1(kChainEntriesMime));
   QDataStream in(&bytes, QIODevice::ReadOnly);
   std::vector<uint32_t> entries;
@@ -615,11 +692,36 @@ void TVergabe_Form::BuildWork() {
   FVPGrid = new QTreeView(panModErfassenBearbeiten);
   FVPGrid->setRootIsDecorated(false);
   FVPGrid->setModel(Positions);
-  FVPGrid->setItemDelegate(new awards::TTenderRowDelegate(*Positions, FVPGrid));
+  auto* delegate = new awards::TTenderRowDelegate(*Positions, FVPGrid);
+  FVPGrid->setItemDelegate(delegate);
+  connect(delegate, &QAbstractItemDelegate::closeEditor, this, [this] {
+    for (const awards::TenderGridRow& r : Positions->Rows())
+      if (r.chain.selbst == 0) {
+        QTimer::singleShot(0, this, [this] { ReloadPositions(); });
+        break;
+      }
+  });
   FVPGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
   FVPGrid->setSelectionMode(QAbstractItemView::ExtendedSelection);
   FVPGrid->setAcceptDrops(true);
-  FVPGrid->setDragDropMode(QAbstractItemView::DropOnly);
+  FVPGrid->setDragEnabled(true);
+  FVPGrid->setDragDropMode(QAbstractItemView::DragDrop);
+  FVPGrid->setDefaultDropAction(Qt::MoveAction);
+  FVPGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  Positions->onMove = [this](uint32_t source, uint32_t target) {
+    MoveTenderPosition(source, target);
+  };
+  Positions->onEdit = [this](uint32_t selbst, awards::Column column, const QString& text) {
+    if (!chain_) return false;
+    if (selbst == 0) return column == awards::Column::PosNr && InsertManualPosition(text);
+    awards::Notice notice;
+    const bool taken = chain_->EditCell(selbst, column, text, &notice);
+    Tell(notice);
+    // After the editor has closed: the row shows what the chain holds.
+    QTimer::singleShot(0, this, [this] { ReloadPositions(); });
+    if (taken && services_.Award.UpdateOwnTotals) services_.Award.UpdateOwnTotals();
+    return taken;
+  };
   FVPGrid->setDropIndicatorShown(true);
   FVPGrid->header()->resizeSection(awards::TTenderPositionsModel::Kind, 28);
   FVPGrid->header()->resizeSection(awards::TTenderPositionsModel::PosNr, 90);
@@ -719,6 +821,14 @@ void TVergabe_Form::BuildToolbars() {
   connect(FVPGrid->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
     ToolButton(QStringLiteral("Positionen löschen"))
         ->setEnabled(chain_ && FVPGrid->selectionModel()->hasSelection());
+  });
+  QToolButton* editing = toolButtons_.at(QStringLiteral("Editiermodus"));
+  editing->setCheckable(true);
+  connect(editing, &QToolButton::toggled, this, &TVergabe_Form::SetPositionEditMode);
+  auto* insertKey =
+      new QShortcut(QKeySequence(Qt::Key_Insert), FVPGrid, nullptr, nullptr, Qt::WidgetShortcut);
+  connect(insertKey, &QShortcut::activated, this, [this] {
+    if (EditMode()) StartManualPosition();
   });
   QToolButton* noLongText = toolButtons_.at(QStringLiteral("Kein Langtext"));
   noLongText->setCheckable(true);
@@ -873,6 +983,7 @@ void TVergabe_Form::ShowModeToolbar() {
   ToolButton(QStringLiteral("Einträge hinzufügen"))
       ->setEnabled(tender && !currentProject_.isEmpty());
   ToolButton(QStringLiteral("Kein Langtext"))->setEnabled(tender);
+  ToolButton(QStringLiteral("Editiermodus"))->setEnabled(tender);
 }
 
 void TVergabe_Form::StartNewTender() {
@@ -1166,6 +1277,7 @@ void TVergabe_Form::ChooseTender() {
 }
 
 void TVergabe_Form::CloseTender() {
+  SetPositionEditMode(false);
   chain_.reset();
   Positions->SetRows({});
 }
@@ -1321,6 +1433,70 @@ void TVergabe_Form::TakeOverEntries(const std::vector<uint32_t>& entries) {
   ReloadPositions();
   UpdateSideBar();
   FVPGrid->setFocus();
+}
+
+// ---------------------------------------------------------------- editing
+
+void TVergabe_Form::SetPositionEditMode(bool on) {
+  on = on && chain_;
+  Positions->editMode = on;
+  QToolButton* editing = ToolButton(QStringLiteral("Editiermodus"));
+  if (editing->isChecked() != on) {
+    const QSignalBlocker block(editing);
+    editing->setChecked(on);
+  }
+  FVPGrid->setEditTriggers(on ? QAbstractItemView::DoubleClicked |
+                                    QAbstractItemView::EditKeyPressed |
+                                    QAbstractItemView::AnyKeyPressed
+                              : QAbstractItemView::NoEditTriggers);
+  FVPGrid->setSelectionBehavior(on ? QAbstractItemView::SelectItems
+                                   : QAbstractItemView::SelectRows);
+  ProjectTree->setDragEnabled(!on);
+  ToolButton(QStringLiteral("Einträge hinzufügen"))
+      ->setEnabled(!on && chain_ && !currentProject_.isEmpty());
+}
+
+void TVergabe_Form::StartManualPosition() {
+  if (!chain_ || !EditMode()) return;
+  const QModelIndex current = FVPGrid->currentIndex();
+  const bool onRow = current.isValid() && size_t(current.row()) < Positions->Rows().size();
+  pendingBefore_ = onRow ? Positions->Rows()[size_t(current.row())].chain.selbst : 0;
+  if (const awards::Notice refused = chain_->ManualInsertAllowed(pendingBefore_); refused.Shown()) {
+    Tell(refused);
+    return;
+  }
+  const int row = onRow ? current.row() : Positions->rowCount();
+  Positions->InsertPending(row);
+  const QModelIndex number = Positions->index(row, awards::TTenderPositionsModel::PosNr);
+  FVPGrid->setCurrentIndex(number);
+  FVPGrid->edit(number);
+}
+
+bool TVergabe_Form::InsertManualPosition(const QString& number) {
+  if (!chain_) return false;
+  awards::ManualPosition position;
+  position.number = number;
+  awards::Notice notice;
+  const uint32_t at = chain_->InsertManual(pendingBefore_, position, &notice);
+  Tell(notice);
+  // The pending row goes; the stored one comes from the chain.
+  QTimer::singleShot(0, this, [this, at] {
+    ReloadPositions();
+    for (size_t r = 0; r < Positions->Rows().size(); ++r)
+      if (at != 0 && Positions->Rows()[r].chain.selbst == at)
+        FVPGrid->setCurrentIndex(Positions->index(int(r), awards::TTenderPositionsModel::Bez1));
+  });
+  if (at != 0 && services_.Award.UpdateOwnTotals) services_.Award.UpdateOwnTotals();
+  return at != 0;
+}
+
+void TVergabe_Form::MoveTenderPosition(uint32_t source, uint32_t target) {
+  if (!chain_ || EditMode()) return;
+  const awards::Notice notice = chain_->Move(source, target);
+  Tell(notice);
+  ReloadPositions();
+  FVPGrid->clearSelection();
+  UpdateSideBar();
 }
 
 // ---------------------------------------------------------------- deleting

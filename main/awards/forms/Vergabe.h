@@ -48,6 +48,8 @@ namespace awards {
 // MIME type of a drag from the project tree: the chain positions (SELBST) of the dragged entries,
 // in tree order, as 32-bit numbers.
 inline constexpr char kChainEntriesMime[] = "application/x-werkora-chain-entries";
+// MIME type of a drag inside the position grid: the dragged row's SELBST.
+inline constexpr char kTenderRowMime[] = "application/x-werkora-tender-row";
 
 // One row of the position grid as the grid shows it.
 struct TenderGridRow {
@@ -70,6 +72,8 @@ class TTenderPositionsModel : public QAbstractTableModel {
   using QAbstractTableModel::QAbstractTableModel;
 
   void SetRows(std::vector<TenderGridRow> rows);
+  // A manual position not yet stored (SELBST 0), shown at row until its number is typed.
+  void InsertPending(int row);
   const std::vector<TenderGridRow>& Rows() const { return rows_; }
 
   int rowCount(const QModelIndex& parent = {}) const override;
@@ -84,8 +88,16 @@ class TTenderPositionsModel : public QAbstractTableModel {
   bool dropMimeData(const QMimeData* data, Qt::DropAction action, int row, int column,
                     const QModelIndex& parent) override;
 
+  bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+  QMimeData* mimeData(const QModelIndexList& indexes) const override;
+
   std::function<bool()> canDrop;
   std::function<void(const std::vector<uint32_t>&)> onDrop;
+  // A row of the grid dropped onto another (in front of which it is to go).
+  std::function<void(uint32_t source, uint32_t target)> onMove;
+  // A cell typed in; whether it was taken.
+  std::function<bool(uint32_t selbst, Column column, const QString& text)> onEdit;
+  bool editMode = false;
 
  private:
   std::vector<TenderGridRow> rows_;
@@ -186,6 +198,15 @@ class TVergabe_Form : public QWidget {
   void TakeOverEntries(const std::vector<uint32_t>& entries);
   // Deletes the selected rows; a lot or title takes its rows along.
   void tbutPositionenLoeschenClick();
+  // Edit mode: cells of positions editable, no dragging.
+  void SetPositionEditMode(bool on);
+  bool EditMode() const { return Positions->editMode; }
+  // Starts a manual position in front of the current row (at the end of an empty tender): a row
+  // "???" whose number is typed first; it is stored once the number passes.
+  void StartManualPosition();
+  // Stores the started manual position with number; false (after the message) when refused.
+  bool InsertManualPosition(const QString& number);
+  void MoveTenderPosition(uint32_t source, uint32_t target);
   void ShowBusy(bool on);
   void ShowStatusText(const QString& text);
   void UpdateSideBar();
@@ -275,6 +296,7 @@ class TVergabe_Form : public QWidget {
   TVergabeServices services_;
   std::unique_ptr<Views> views_;
   std::unique_ptr<awards::TenderChain> chain_;
+  uint32_t pendingBefore_ = 0;
   std::map<QString, QToolButton*> toolButtons_;
   QMenu* recentMenu_ = nullptr;
   int mode_ = kErstellen;

@@ -312,6 +312,63 @@ TEST_F(VergabeTest, DroppedTreeRowsBecomeLinkedPositionsAndMarkTheProject) {
   EXPECT_FALSE(w.Positions->canDropMimeData(&mime, Qt::CopyAction, -1, -1, {}));
 }
 
+TEST_F(VergabeTest, EditModeTakesShortTextsOfProjectRowsAndTheNumbersOfOwnPositions) {
+  AddProject("P1", "Musterstadt");
+  Form& w = Open();
+  Create(w, "T1", "P1");
+  ASSERT_EQ(w.WindowMode(), Form::kBearbeiten);
+  auto* tree = dynamic_cast<awards::TProjectEntriesModel*>(w.ProjectTree->model());
+  ASSERT_NE(tree, nullptr);
+  w.TakeOverEntries(tree->Entries({tree->index(1, 0, tree->index(0, 0, tree->index(0, 0)))}));
+  ASSERT_EQ(w.Positions->rowCount(), 3);
+  using M = awards::TTenderPositionsModel;
+  auto cell = [&](int row, int column) { return w.Positions->index(row, column); };
+  const QString total = cell(2, M::Gesamt).data().toString();
+
+  // Moving is refused across kinds and not offered in edit mode.
+  QMimeData row;
+  row.setData(QString::fromLatin1(awards::kTenderRowMime),
+              QByteArray::number(w.Positions->Rows()[1].chain.selbst));
+  ASSERT_TRUE(w.Positions->canDropMimeData(&row, Qt::MoveAction, -1, -1, cell(2, 0)));
+  messages_->Clear();
+  w.Positions->dropMimeData(&row, Qt::MoveAction, -1, -1, cell(2, 0));
+  ASSERT_TRUE(ServeEventsUntil([&] { return !messages_->Messages().empty(); }, 10000, 5));
+  EXPECT_EQ(LastMessage(), QStringLiteral("Verschieben nur innerhalb vom gleichen Los/Titel!"))
+      << LastMessage().toStdString();
+
+  w.SetPositionEditMode(true);
+  EXPECT_TRUE(w.ToolButton(QStringLiteral("Editiermodus"))->isChecked());
+  EXPECT_FALSE(w.ToolButton(QStringLiteral("Einträge hinzufügen"))->isEnabled());
+  EXPECT_FALSE(w.Positions->canDropMimeData(&row, Qt::MoveAction, -1, -1, cell(2, 0)));
+  EXPECT_FALSE(cell(1, M::Bez1).flags() & Qt::ItemIsEditable);  // a title
+  EXPECT_FALSE(cell(2, M::Menge).flags() & Qt::ItemIsEditable);
+  ASSERT_TRUE(cell(2, M::Bez1).flags() & Qt::ItemIsEditable);
+  ASSERT_TRUE(w.Positions->setData(cell(2, M::Bez1), QStringLiteral("Wand neu"), Qt::EditRole));
+  ASSERT_TRUE(ServeEventsUntil(
+      [&] { return cell(2, M::Bez1).data().toString() == QStringLiteral("Wand neu"); }, 10000, 5));
+  EXPECT_EQ(cell(2, M::Gesamt).data().toString(), total);  // the project's total stays
+
+  // An own position in front of the project's: its number first, then quantity and price.
+  w.FVPGrid->setCurrentIndex(cell(2, M::Bez1));
+  w.StartManualPosition();
+  ASSERT_EQ(w.Positions->rowCount(), 4);
+  EXPECT_EQ(cell(2, M::PosNr).data().toString(), QStringLiteral("???"));
+  w.FVPGrid->closePersistentEditor(cell(2, M::PosNr));
+  ASSERT_TRUE(w.Positions->setData(cell(2, M::PosNr), QStringLiteral("01.01.0015"), Qt::EditRole))
+      << LastMessage().toStdString();
+  ASSERT_TRUE(ServeEventsUntil(
+      [&] { return w.Positions->rowCount() == 4 && w.Positions->Rows()[2].chain.selbst != 0; },
+      10000, 5));
+  ASSERT_TRUE(w.Positions->Rows()[2].chain.Manual());
+  EXPECT_TRUE(cell(2, M::Menge).flags() & Qt::ItemIsEditable);
+  ASSERT_TRUE(w.Positions->setData(cell(2, M::Menge), QStringLiteral("3"), Qt::EditRole));
+  ASSERT_TRUE(ServeEventsUntil([&] { return w.Positions->Rows()[2].menge == 3; }, 10000, 5));
+  ASSERT_TRUE(w.Positions->setData(cell(2, M::EP), QStringLiteral("2,5"), Qt::EditRole));
+  ASSERT_TRUE(ServeEventsUntil([&] { return w.Positions->Rows()[2].gesamt == 7.5; }, 10000, 5));
+  EXPECT_TRUE(w.Chain()->Check().ok);
+  EXPECT_EQ(w.Positions->Rows()[3].chain.position.trimmed(), QStringLiteral("01.01.0020"));
+}
+
 TEST(TenderRowColours, ProjectRowsGreenOwnRowsRedByRowIndex) {
   EXPECT_EQ(awards::TTenderRowDelegate::Background(0, true), QColor(0xCC, 0xFF, 0xCC));
   EXPECT_EQ(awards::TTenderRowDelegate::Background(1, true), QColor(0xEE, 0xFF, 0xEE));
