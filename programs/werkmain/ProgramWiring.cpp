@@ -1741,6 +1741,9 @@ void RegisterProgramModules(THauptform& mainForm) {
       window.ShowProject(project.Position());
       window.exec();
     };
+    services.OpenFile = [](const QString& path) {
+      QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    };
     return services;
   });
   // The price enquiries of a project on the data dictionary's tables and the program's printers.

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDataStream>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFormLayout>
@@ -31,6 +32,7 @@
 
 #include "BTRVTables.h"
 #include "Controll.h"
+#include "DocumentPaths.h"
 #include "MessageService.h"
 #include "TableIds.h"
 #include "VAccess.h"
@@ -604,14 +606,42 @@ void TVergabe_Form::BuildHead() {
       menu->clear();
       const bool has = !(kind == 1 ? vortextFile_ : endtextFile_).isEmpty();
       const QString what = kind == 1 ? QStringLiteral("Vortext") : QStringLiteral("Abschlußtext");
-      menu->addAction(QStringLiteral("Datei auswählen"), this, [this, kind, what] {
-        const QString file = QFileDialog::getOpenFileName(
-            this, what + QStringLiteral(" auswählen"), DocumentDir(),
-            QStringLiteral("RTF-Dateien (*.rtf);;Textdateien (*.txt)"));
+      const QString filter = QStringLiteral("RTF-Dateien (*.rtf);;Textdateien (*.txt)");
+      menu->addAction(QStringLiteral("Neu anlegen"), this, [this, kind, what, filter] {
+        QString file = QFileDialog::getSaveFileName(this, what + QStringLiteral(" neu anlegen"),
+                                                    DocumentDir(), filter);
+        if (file.isEmpty()) return;
+        if (QFileInfo(file).suffix().isEmpty()) file += QStringLiteral(".rtf");
+        QFile out(file);
+        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+            out.write("{\\rtf1\\ansi\\ansicpg1252\\uc1}\r\n") < 0) {
+          Messages().Show(MessageKind::Error, kCaption, out.errorString());
+          return;
+        }
+        out.close();
+        SetTextFile(kind, file);
+      });
+      menu->addAction(QStringLiteral("Datei auswählen"), this, [this, kind, what, filter] {
+        const QString file = QFileDialog::getOpenFileName(this, what + QStringLiteral(" auswählen"),
+                                                          DocumentDir(), filter);
         if (!file.isEmpty() && QFileInfo::exists(file)) SetTextFile(kind, file);
       });
+      menu->addAction(QStringLiteral("Bearbeiten"), this,
+                      [this, kind] { services_.OpenFile(TextFilePath(kind)); })
+          ->setEnabled(has && bool(services_.OpenFile));
       menu->addAction(QStringLiteral("Nicht verwenden"), this,
                       [this, kind] { SetTextFile(kind, {}); })
+          ->setEnabled(has);
+      menu->addAction(QStringLiteral("Dateiinformation"), this,
+                      [this, kind] {
+                        const QFileInfo file(TextFilePath(kind));
+                        const QString text =
+                            (kind == 1 ? QStringLiteral("Information zum Vortext")
+                                       : QStringLiteral("Information zum Abschlußtext")) +
+                            QStringLiteral("\r\n\r\nDateiname: ") + file.fileName() +
+                            QStringLiteral("\r\nVerzeichnis: ") + file.absolutePath() + u'/';
+                        Messages().Show(MessageKind::Information, kCaption, text.left(255));
+                      })
           ->setEnabled(has);
     });
     b->setMenu(menu);
@@ -940,6 +970,11 @@ QString TVergabe_Form::DocumentDir() const {
   return services_.Controll ? services_.Controll->GetFirmPath(5) : QString();
 }
 
+QString TVergabe_Form::TextFilePath(int kind) const {
+  const QString root = services_.Controll ? services_.Controll->Environment().RootDir : QString();
+  return ExpandDocumentPath(kind == 1 ? vortextFile_ : endtextFile_, root, DocumentDir());
+}
+
 // ---------------------------------------------------------------- modes
 
 void TVergabe_Form::ShowBusy(bool on) {
@@ -1204,7 +1239,19 @@ void TVergabe_Form::tbutNeuOkClick() {
   Messages().Show(MessageKind::Information, kCaption,
                   QStringLiteral("Die Ausschreibung wurde erfolgreich erstellt\r\nund kann jetzt "
                                  "verwendet werden."));
-  OpenTender(number);
+  // The text files chosen before the head existed go into it once it is open.
+  const QString vortext = vortextFile_;
+  const QString endtext = endtextFile_;
+  if (!OpenTender(number) || (vortext.isEmpty() && endtext.isEmpty())) return;
+  vortextFile_ = vortext;
+  endtextFile_ = endtext;
+  if (PostHead(
+          [&](TBTRVTable& h) {
+            awards::SetText(h, "Eintext", vortext);
+            awards::SetText(h, "Austext", endtext);
+          },
+          QStringLiteral("Fehler beim Speichern von Vor/Abschlußtext!")))
+    ShowTextFiles();
 }
 
 void TVergabe_Form::SetTextFile(int kind, const QString& name) {

@@ -148,6 +148,8 @@ struct TVergabeServices {
   std::function<QAbstractItemModel*(const QString& project, QObject* owner)> ProjectTree;
   // The selected entries of the project tree in tree order (for "Einträge hinzufügen").
   std::function<std::vector<uint32_t>(QTreeView& tree)> SelectedTreeEntries;
+  // Opens a file with the desktop's program for it ("Bearbeiten" of a text file).
+  std::function<void(const QString& path)> OpenFile;
   awards::AwardServices Award;
 };
 
@@ -292,6 +294,8 @@ class TVergabe_Form : public QWidget {
   void RecordRecent();
   void CloseTender();
   QString DocumentDir() const;
+  // The opening (1) or closing (2) text's file as a path to open.
+  QString TextFilePath(int kind) const;
 
   TVergabeServices services_;
   std::unique_ptr<Views> views_;

@@ -198,15 +198,19 @@ TEST_F(VergabeTest, ModesShowTheirToolbarsAndSideBarStates) {
 TEST_F(VergabeTest, ATextNameOf129CharactersIsRefused) {
   AddProject("P1", "Musterstadt");
   Form& w = Open();
+  const QString dir = controll_.GetFirmPath(5);
+  // Chosen before the head exists, stored with it.
+  w.SetTextFile(2, dir + QStringLiteral("Schluss.RTF"));
   Create(w, "T1", "P1");
   ASSERT_EQ(w.WindowMode(), Form::kBearbeiten);
-  const QString dir = controll_.GetFirmPath(5);
+  EXPECT_EQ(w.edAustextFilename->text(), QStringLiteral("schluss.rtf"));
   w.SetTextFile(1, dir + QString(124, u'a') + QStringLiteral(".rtf"));  // 128 without the folder
   EXPECT_EQ(w.VortextFile(), QString(124, u'a') + QStringLiteral(".rtf"));
   EXPECT_EQ(w.edVortextFilename->text(), QString(124, u'a') + QStringLiteral(".rtf"));
   heads_->SetIndexName("2");
   ASSERT_TRUE(heads_->FindKey({std::string("T1")}));
   EXPECT_EQ(awards::Text(*heads_, "Eintext"), QString(124, u'a') + QStringLiteral(".rtf"));
+  EXPECT_EQ(awards::Text(*heads_, "Austext"), QStringLiteral("schluss.rtf"));
   EXPECT_TRUE(w.HeadLocked());
   w.SetTextFile(1, dir + QString(125, u'b') + QStringLiteral(".rtf"));
   EXPECT_EQ(LastMessage(), QStringLiteral("Der Dateiname ist zu lang."));
