@@ -46,6 +46,7 @@
 #include "VAccess.h"
 #include "WKMessenger.h"
 #include "WindowHandIns.h"
+#include "awards/forms/AwardsModules.h"
 #include "btrieve_api.h"
 #include "calc/core/KalkSettings.h"
 #include "calc/forms/Aufmass.h"
@@ -96,6 +97,7 @@
 #include "masterdata/forms/MasterdataModules.h"
 #include "masterdata/lists/CatalogueListDialog.h"
 #include "projectdata/core/EditorState.h"
+#include "projectdata/core/ProjectRecords.h"
 #include "projects/core/DownPayment.h"
 #include "projects/core/ProjectDeletion.h"
 #include "projects/forms/AUF_Service.h"
@@ -1756,6 +1758,37 @@ void RegisterProgramModules(THauptform& mainForm) {
       QDesktopServices::openUrl(QUrl::fromLocalFile(path));
     };
     services.Presets = presets;
+    return services;
+  });
+  // The tender window on the data module's award tables, the suite's project search and the
+  // project explorer; the bidders, prices and their printing come with their own windows.
+  RegisterAwardsModules(mainForm.Modules(), [&mainForm, shared] {
+    TVergabeServices services;
+    services.Controll = &mainForm.Controll();
+    const auto define = AddressServices(mainForm, *shared).Forms.DefineTable;
+    TDM_Btrieve* dataModule = mainForm.DataModule();
+    services.OpenTable = [define, dataModule](int number, const std::string& schema,
+                                              TBTRVTable& table) {
+      define(schema, table);
+      return dataModule && dataModule->OpenTable(number, table);
+    };
+    services.ChooseProject = [&mainForm](QWidget* parent) {
+      return ChosenProjectNumber(mainForm.Controll(), parent);
+    };
+    auto explorer = std::make_shared<TDocExplorerServices>(ExplorerServices(mainForm, *shared));
+    services.ShowProjectExplorer = [&mainForm, explorer](QWidget*, const QString& number) {
+      TVAccess project("vExplorerFKT");
+      project.SetTableName("FKT_Table");
+      if (!mainForm.Controll().OpenTable(kTableProject, project)) return;
+      if (projects::ReadProject(project, number) != 0) return;
+      TDocExplorer window(*explorer);
+      window.SetReadOnly(true);
+      window.ShowProject(project.Position());
+      window.exec();
+    };
+    services.OpenFile = [](const QString& path) {
+      QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    };
     return services;
   });
   // The price enquiries of a project on the data dictionary's tables and the program's printers.

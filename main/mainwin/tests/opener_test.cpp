@@ -191,8 +191,9 @@ TEST_F(OpenerTest, EntriesOfModulesWithoutWindowsStayDisabled) {
   EXPECT_TRUE(
       MainForm()->MenuEntry(kBetriebsparameter)->isEnabled());  // Betriebsparameter, of the program
   EXPECT_FALSE(MainForm()->ToolbarAction(menu_rights::btnNachkalk)->isEnabled());
-  EXPECT_FALSE(MainForm()->MainMenuAction(Ausschreibung)->isEnabled());  // Ausschreibung
-  EXPECT_TRUE(MainForm()->MenuEntry(kProgrammBeenden)->isEnabled());     // Programm beenden
+  // The tender window is registered by the program's wiring: its main menu opens it.
+  EXPECT_TRUE(MainForm()->MainMenuAction(Ausschreibung)->isEnabled());
+  EXPECT_TRUE(MainForm()->MenuEntry(kProgrammBeenden)->isEnabled());  // Programm beenden
   // Menu "&Adressen" twice: one window.
   MainForm()->MenuEntry(kAdressen)->trigger();
   MainForm()->ToolbarAction(menu_rights::btnAdressen)->trigger();

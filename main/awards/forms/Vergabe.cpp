@@ -1,0 +1,1644 @@
+#include "awards/forms/Vergabe.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDataStream>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMimeData>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QShortcut>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QToolBox>
+#include <QToolButton>
+#include <QTreeView>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <optional>
+#include <set>
+
+#include "BTRVTables.h"
+#include "Controll.h"
+#include "DocumentPaths.h"
+#include "MessageService.h"
+#include "TableIds.h"
+#include "VAccess.h"
+#include "awards/core/AwardTables.h"
+#include "awards/core/TenderDeletion.h"
+#include "awards/core/TenderHead.h"
+#include "awards/forms/VergabeSearch.h"
+#include "btrieve_api.h"
+#include "projectdata/core/FieldReads.h"
+#include "projectdata/core/ProjectRecords.h"
+
+namespace fr = projects::fields;
+
+namespace {
+
+const QString kCaption = QStringLiteral("Ausschreibung");
+constexpr int kHeadHeight = 147;
+constexpr int kHeadHeightNew = 300;
+
+// The lower toolbar per mode; the bidder, price and comparison modes come with their parts.
+const std::map<int, QStringList>& ModeButtons() {
+  static const std::map<int, QStringList> buttons = {
+      {TVergabe_Form::kErstellen, {QStringLiteral("Ausschreibung jetzt erstellen")}},
+      {TVergabe_Form::kBearbeiten,
+       {QStringLiteral("Editiermodus"), QStringLiteral("Kompaktansicht"),
+        QStringLiteral("Positionen löschen"), QStringLiteral("Kein Langtext"),
+        QStringLiteral("Einträge hinzufügen")}},
+      {TVergabe_Form::kDrucken,
+       {QStringLiteral("Kompaktansicht"), QStringLiteral("Lieferant löschen"),
+        QStringLiteral("Neuer Lieferant"), QStringLiteral("Ausgabe")}},
+      {TVergabe_Form::kGaebExport,
+       {QStringLiteral("Kompaktansicht"), QStringLiteral("Export starten"),
+        QStringLiteral("Lieferant löschen"), QStringLiteral("Neuer Lieferant")}},
+      {TVergabe_Form::kGaebImport,
+       {QStringLiteral("Kompaktansicht"), QStringLiteral("Lieferant löschen"),
+        QStringLiteral("Neuer Lieferant"), QStringLiteral("Import starten")}},
+      {TVergabe_Form::kPreisspiegel,
+       {QStringLiteral("Gesamtvergleich"), QStringLiteral("Gruppierung"),
+        QStringLiteral("Angebot annehmen"), QStringLiteral("Ausgabe"),
+        QStringLiteral("Ansichtsoptionen")}},
+      {TVergabe_Form::kLieferantenvergleich,
+       {QStringLiteral("Gesamtvergleich"), QStringLiteral("Angebot annehmen"),
+        QStringLiteral("Kompaktansicht"), QStringLiteral("EP-Anteile anzeigen"),
+        QStringLiteral("Ausgabe")}},
+      {TVergabe_Form::kLoeschen, {QStringLiteral("Ausschreibung löschen")}}};
+  return buttons;
+}
+
+struct SideItem {
+  const char* caption;
+  const char* hint;
+};
+constexpr SideItem kSideItems[TVergabe_Form::kItems] = {
+    {"Neue Ausschreibung", "Neue Ausschreibung erstellen"},
+    {"Ausschreibung öffnen", "Vorhandene Ausschreibung öffnen"},
+    {"Bearbeiten", "Ausschreibung bearbeiten - Positionen aus Projekt übernehmen"},
+    {"Drucken", "Ausschreibung drucken"},
+    {"Gaeb-Export", "Ausschreibung per Gaeb90 / Gaeb2000 exportieren"},
+    {"Gaeb-Import", "Ausschreibung von Gaeb90 / Gaeb2000 importieren"},
+    {"Preisspiegel", "Preisvergleich und Lieferantenvergleich"},
+    {"Löschen", "Die aktuelle Ausschreibung löschen"}};
+
+MessageService& Messages() {
+  return CurrentMessageService();
+}
+
+void Tell(const awards::Notice& notice) {
+  if (!notice.Shown()) return;
+  Messages().Show(
+      notice.kind == awards::Notice::Kind::Error ? MessageKind::Error : MessageKind::Information,
+      kCaption, notice.text);
+}
+
+QString Money(double value) {
+  return QLocale(QLocale::German).toString(value, 'f', 2);
+}
+
+// The take-over's questions as message boxes.
+class BoxQuestions : public awards::TakeOverQuestions {
+ public:
+  void Inform(const QString& text) override {
+    Messages().Show(MessageKind::Information, kCaption, text);
+  }
+  bool Duplicate(const QString& text) override {
+    return Messages().Ask(MessageKind::Error, kCaption, text, MessageButtons::YesNoIgnore,
+                          MessageAnswer::Yes) == MessageAnswer::Ignore;
+  }
+  Answer Supplement(const QString& text) override {
+    switch (Messages().Ask(MessageKind::Information, kCaption, text, MessageButtons::YesNoCancelAll,
+                           MessageAnswer::Yes)) {
+      case MessageAnswer::Yes:
+        return Answer::Yes;
+      case MessageAnswer::NoToAll:
+        return Answer::NoToAll;
+      case MessageAnswer::YesToAll:
+        return Answer::YesToAll;
+      default:
+        return Answer::No;
+    }
+  }
+  void Error(const QString& text) override { Messages().Show(MessageKind::Error, kCaption, text); }
+};
+
+}  // namespace
+
+// ---------------------------------------------------------------- the position grid
+
+namespace awards {
+
+void TTenderPositionsModel::SetRows(std::vector<TenderGridRow> rows) {
+  beginResetModel();
+  rows_ = std::move(rows);
+  endResetModel();
+}
+
+void TTenderPositionsModel::InsertPending(int row) {
+  row = std::clamp(row, 0, int(rows_.size()));
+  TenderGridRow pending;
+  pending.chain.kz = QStringLiteral("P");
+  pending.chain.position = QStringLiteral("???");
+  pending.menge = 1;
+  pending.einheit = QStringLiteral("Stck.");
+  beginInsertRows({}, row, row);
+  rows_.insert(rows_.begin() + row, pending);
+  endInsertRows();
+}
+
+int TTenderPositionsModel::rowCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : int(rows_.size());
+}
+
+int TTenderPositionsModel::columnCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : kColumns;
+}
+
+QVariant TTenderPositionsModel::headerData(int section, Qt::Orientation o, int role) const {
+  static const QStringList headers = {QString(),
+                                      QStringLiteral("Pos.-Nr."),
+                                      QStringLiteral("Kurztext 1"),
+                                      QStringLiteral("Kurztext 2"),
+                                      QStringLiteral("Art"),
+                                      QStringLiteral("Menge"),
+                                      QStringLiteral("Einh."),
+                                      QStringLiteral("E.-Preis"),
+                                      QStringLiteral("Gesamt")};
+  if (o != Qt::Horizontal || role != Qt::DisplayRole) return {};
+  return headers.value(section);
+}
+
+QVariant TTenderPositionsModel::data(const QModelIndex& index, int role) const {
+  if (!index.isValid() || size_t(index.row()) >= rows_.size()) return {};
+  const TenderGridRow& r = rows_[size_t(index.row())];
+  const QString kz = r.chain.kz;
+  const bool position = kz == u"P";
+  if (role == Qt::UserRole) return qulonglong(r.chain.selbst);
+  if (role == Qt::ToolTipRole && index.column() == Art && position) {
+    switch (r.statDr) {
+      case 3:
+        return QStringLiteral("Alternativposition");
+      case 5:
+        return QStringLiteral("Pauschalposition");
+      case 7:
+        return QStringLiteral("Eventualposition");
+      default:
+        return QStringLiteral("Normal");
+    }
+  }
+  if (role != Qt::DisplayRole) return {};
+  switch (index.column()) {
+    case Kind:
+      return kz;
+    case PosNr:
+      if (kz == u"L") return r.chain.lot;
+      if (kz == u"T") return r.chain.title;
+      if (kz == u"P") return r.chain.position;
+      if (kz == u"X") return QStringLiteral("Positionstext");
+      return QString();
+    case Bez1:
+      return r.bez1;
+    case Bez2:
+      return r.bez2;
+    case Art:
+      return position && r.statDr != 0 ? QString::number(r.statDr) : QString();
+    case Menge:
+      return position ? Money(r.menge) : QString();
+    case Einheit:
+      return position ? r.einheit : QString();
+    case EP:
+      if (!position) return QString();
+      return r.statDr == 5 ? QStringLiteral("  ") : Money(r.ep);
+    case Gesamt:
+      if (!position) return QString();
+      return r.statDr == 3 || r.statDr == 7 ? QStringLiteral("- EP -") : Money(r.gesamt);
+  }
+  return {};
+}
+
+namespace {
+
+// The grid's columns a cell edit may change; none for the kind icon and "Art".
+std::optional<Column> EditedColumn(int column) {
+  switch (column) {
+    case TTenderPositionsModel::PosNr:
+      return Column::PosNr;
+    case TTenderPositionsModel::Bez1:
+      return Column::Bez1;
+    case TTenderPositionsModel::Bez2:
+      return Column::Bez2;
+    case TTenderPositionsModel::Menge:
+      return Column::Menge;
+    case TTenderPositionsModel::Einheit:
+      return Column::Einheit;
+    case TTenderPositionsModel::EP:
+      return Column::EP;
+    case TTenderPositionsModel::Gesamt:
+      return Column::Gesamt;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+Qt::ItemFlags TTenderPositionsModel::flags(const QModelIndex& index) const {
+  Qt::ItemFlags f = QAbstractTableModel::flags(index) | Qt::ItemIsDropEnabled;
+  if (!index.isValid() || size_t(index.row()) >= rows_.size()) return f;
+  const TenderGridRow& r = rows_[size_t(index.row())];
+  if (!editMode) return f | Qt::ItemIsDragEnabled;
+  // Positions only; a project row takes its two short texts, a manual one also its numbers.
+  const std::optional<Column> column = EditedColumn(index.column());
+  if (r.chain.kz == u"P" && column &&
+      (r.chain.Manual() || *column == Column::Bez1 || *column == Column::Bez2))
+    f |= Qt::ItemIsEditable;
+  return f;
+}
+
+bool TTenderPositionsModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+  if (role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable) || !onEdit) return false;
+  const std::optional<Column> column = EditedColumn(index.column());
+  return column && onEdit(rows_[size_t(index.row())].chain.selbst, *column, value.toString());
+}
+
+QMimeData* TTenderPositionsModel::mimeData(const QModelIndexList& indexes) const {
+  if (indexes.isEmpty() || size_t(indexes.first().row()) >= rows_.size()) return nullptr;
+  auto* data = new QMimeData;
+  data->setData(QString::fromLatin1(kTenderRowMime),
+                QByteArray::number(rows_[size_t(indexes.first().row())].chain.selbst));
+  return data;
+}
+
+QStringList TTenderPositionsModel::mimeTypes() const {
+  return {QString::fromLatin1(kChainEntriesMime), QString::fromLatin1(kTenderRowMime)};
+}
+
+Qt::DropActions TTenderPositionsModel::supportedDropActions() const {
+  return Qt::CopyAction | Qt::MoveAction;
+}
+
+bool TTenderPositionsModel::canDropMimeData(const QMimeData* data, Qt::DropAction, int row, int,
+                                            const QModelIndex& parent) const {
+  if (!data || editMode || (canDrop && !canDrop())) return false;
+  if (data->hasFormat(QString::fromLatin1(kChainEntriesMime))) return true;
+  // A row of the grid: onto another row.
+  if (!data->hasFormat(QString::fromLatin1(kTenderRowMime))) return false;
+  const int target = parent.isValid() ? parent.row() : row;
+  return target >= 0 && size_t(target) < rows_.size() &&
+         rows_[size_t(target)].chain.selbst !=
+             data->data(QString::fromLatin1(kTenderRowMime)).toULongLong();
+}
+
+bool TTenderPositionsModel::dropMimeData(const QMimeData* data, Qt::DropAction action, int row,
+                                         int column, const QModelIndex& parent) {
+  if (!canDropMimeData(data, action, row, column, parent)) return false;
+  if (data->hasFormat(QString::fromLatin1(kTenderRowMime))) {
+    const uint32_t source = uint32_t(data->data(QString::fromLatin1(kTenderRowMime)).toULongLong());
+    const uint32_t target = rows_[size_t(parent.isValid() ? parent.row() : row)].chain.selbst;
+    if (onMove) QTimer::singleShot(0, this, [this, source, target] { onMove(source, target); });
+    // The row stays where the chain puts it: nothing for the view to remove.
+    return false;
+  }
+  if (!onDrop) return false;
+  QByteArray bytes = data->data(QString::fromLatin1(kChainEntriesMime));
+  QDataStream in(&bytes, QIODevice::ReadOnly);
+  std::vector<uint32_t> entries;
+  while (!in.atEnd()) {
+    quint32 selbst = 0;
+    in >> selbst;
+    entries.push_back(selbst);
+  }
+  // After the drag has ended: the take-over asks its questions in boxes of its own.
+  QTimer::singleShot(0, this, [this, entries] { onDrop(entries); });
+  return true;
+}
+
+bool TProjectEntriesModel::Load(TVAccess& project, TVAccess& chain, TVAccess& lots,
+                                TVAccess& titles, const QString& number) {
+  clear();
+  setHorizontalHeaderLabels({QStringLiteral("Projekt ") + number.trimmed()});
+  if (projects::ReadProject(project, number) != 0) return false;
+  std::vector<uint32_t> walk;
+  int16_t status = 0;
+  const bool whole =
+      WalkProjectChain(chain, uint32_t(fr::Whole(project, "ERSTEPOS")), &walk, &status);
+  QStandardItem* lot = nullptr;
+  QStandardItem* title = nullptr;
+  for (const uint32_t at : walk) {
+    chain.SetPosition(at);
+    if (chain.GetDirect() != 0) continue;
+    const QString kz = fr::Trimmed(chain, "KZ");
+    QString text = fr::Trimmed(chain, "POSBEZ1");
+    QString shown = fr::Trimmed(chain, "POSNR");
+    if (kz == u"L" || kz == u"T") {
+      TVAccess& view = kz == u"L" ? lots : titles;
+      view.SetPosition(at);
+      if (view.GetDirect() == 0) text = fr::Trimmed(view, kz == u"L" ? "L_BEZ1" : "T_BEZ1");
+      shown = fr::Trimmed(chain, kz == u"L" ? "LOSNR" : "TITELNR");
+    }
+    auto* item = new QStandardItem(shown.isEmpty() ? text : shown + QStringLiteral("  ") + text);
+    item->setEditable(false);
+    item->setData(qulonglong(at), Qt::UserRole);
+    item->setDragEnabled(true);
+    if (kz == u"L") {
+      appendRow(item);
+      lot = item;
+      title = nullptr;
+    } else if (kz == u"T") {
+      (lot ? lot : invisibleRootItem())->appendRow(item);
+      title = item;
+    } else {
+      (title ? title : lot ? lot : invisibleRootItem())->appendRow(item);
+    }
+  }
+  if (!whole) Messages().Show(MessageKind::Error, kCaption, QString::fromUtf8(kBrokenChain));
+  return whole;
+}
+
+std::vector<uint32_t> TProjectEntriesModel::Entries(const QModelIndexList& chosen) const {
+  std::set<uint32_t> wanted;
+  for (const QModelIndex& index : chosen)
+    for (QModelIndex i = index.siblingAtColumn(0); i.isValid(); i = i.parent())
+      wanted.insert(uint32_t(i.data(Qt::UserRole).toULongLong()));
+  std::vector<uint32_t> entries;
+  std::function<void(const QModelIndex&)> walk = [&](const QModelIndex& parent) {
+    for (int r = 0; r < rowCount(parent); ++r) {
+      const QModelIndex row = index(r, 0, parent);
+      const uint32_t at = uint32_t(row.data(Qt::UserRole).toULongLong());
+      if (wanted.count(at)) entries.push_back(at);
+      walk(row);
+    }
+  };
+  walk({});
+  return entries;
+}
+
+QStringList TProjectEntriesModel::mimeTypes() const {
+  return {QString::fromLatin1(kChainEntriesMime)};
+}
+
+QMimeData* TProjectEntriesModel::mimeData(const QModelIndexList& indexes) const {
+  QByteArray bytes;
+  QDataStream out(&bytes, QIODevice::WriteOnly);
+  for (const uint32_t at : Entries(indexes)) out << quint32(at);
+  auto* data = new QMimeData;
+  data->setData(QString::fromLatin1(kChainEntriesMime), bytes);
+  return data;
+}
+
+QColor TTenderRowDelegate::Background(int row, bool fromProject) {
+  // $BBGGRR: $CCFFCC/$EEFFEE light green, $CCCCFF/$EEEEFF light red.
+  if (fromProject) return row % 2 ? QColor(0xEE, 0xFF, 0xEE) : QColor(0xCC, 0xFF, 0xCC);
+  return row % 2 ? QColor(0xFF, 0xEE, 0xEE) : QColor(0xFF, 0xCC, 0xCC);
+}
+
+void TTenderRowDelegate::initStyleOption(QStyleOptionViewItem* option,
+                                         const QModelIndex& index) const {
+  QStyledItemDelegate::initStyleOption(option, index);
+  if (size_t(index.row()) >= model_.Rows().size()) return;
+  const TenderGridRow& r = model_.Rows()[size_t(index.row())];
+  option->backgroundBrush = Background(index.row(), !r.chain.Manual());
+  const QString& kz = r.chain.kz;
+  if (index.column() == TTenderPositionsModel::PosNr ||
+      ((kz == u"L" || kz == u"T") && (index.column() == TTenderPositionsModel::Bez1 ||
+                                      index.column() == TTenderPositionsModel::Bez2)))
+    option->font.setBold(true);
+  if (kz == u"X" && index.column() == TTenderPositionsModel::PosNr) {
+    option->font.setItalic(true);
+    option->palette.setColor(QPalette::Text, Qt::blue);
+  }
+}
+
+}  // namespace awards
+
+// ---------------------------------------------------------------- the views
+
+struct TVergabe_Form::Views {
+  TBTRVTable heads;       // FVK
+  TBTRVTable lookup;      // FVK2
+  TBTRVTable positions;   // FVP
+  TBTRVTable positions2;  // FVP2
+  TVAccess project{"vFKT"};
+  TVAccess project2{"vFKT2"};
+  TVAccess chain{"vPOS"};
+  TVAccess chain2{"vPOS2"};
+  TVAccess lots{"vLOS"};
+  TVAccess titles{"vTTL"};
+  TVAccess firm{"vFIR"};
+
+  awards::TenderViews Tender() {
+    return {&heads, &positions, &positions2, &chain, &chain2, &lots, &titles, &project};
+  }
+};
+
+TVergabe_Form::TVergabe_Form(TVergabeServices services, QWidget* parent)
+    : QWidget(parent), services_(std::move(services)), views_(std::make_unique<Views>()) {
+  setWindowTitle(QStringLiteral("Ausschreibung - Bitte warten..."));
+  setMinimumSize(600, 500);
+  resize(1100, 720);
+  BuildSideBar();
+  BuildHead();
+  BuildWork();
+  BuildToolbars();
+
+  auto* right = new QVBoxLayout;
+  right->setContentsMargins(0, 0, 0, 0);
+  right->addWidget(panKopf);
+  right->addWidget(Work, 1);
+  right->addWidget(LowerToolbar);
+  right->addWidget(panStatus);
+  auto* body = new QHBoxLayout;
+  body->addWidget(dxSideBar1);
+  body->addLayout(right, 1);
+  auto* upper = new QHBoxLayout;
+  upper->addStretch(1);
+  upper->addWidget(tbutKopfdaten);
+  upper->addWidget(tbutBeenden);
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(upper);
+  layout->addLayout(body, 1);
+  panStatus->hide();
+  tbutBeenden->setEnabled(false);
+}
+
+TVergabe_Form::~TVergabe_Form() {
+  chain_.reset();
+}
+
+void TVergabe_Form::BuildSideBar() {
+  dxSideBar1 = new QToolBox(this);
+  dxSideBar1->setFixedWidth(170);
+  auto page = [this](const QString& title, int from, int to) {
+    auto* w = new QWidget(dxSideBar1);
+    auto* v = new QVBoxLayout(w);
+    for (int i = from; i < to; ++i) {
+      auto* b = new QToolButton(w);
+      b->setText(QString::fromUtf8(kSideItems[i].caption));
+      b->setToolTip(QString::fromUtf8(kSideItems[i].hint));
+      b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+      b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+      b->setMinimumHeight(34);
+      connect(b, &QToolButton::clicked, this, [this, i] { dxSideBar1ItemClick(i); });
+      v->addWidget(b);
+      SideItems[size_t(i)] = b;
+    }
+    v->addStretch(1);
+    dxSideBar1->addItem(w, title);
+  };
+  page(QStringLiteral("Ausschreibung"), kNeu, kItemLoeschen);
+  page(QStringLiteral("Service"), kItemLoeschen, kItems);
+  // The recent tenders: the item menu of "Ausschreibung öffnen", on a right click.
+  recentMenu_ = new QMenu(this);
+  SideItems[kOeffnen]->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(SideItems[kOeffnen], &QWidget::customContextMenuRequested, this,
+          [this](const QPoint& at) { RecentMenu()->exec(SideItems[kOeffnen]->mapToGlobal(at)); });
+}
+
+QMenu* TVergabe_Form::RecentMenu() {
+  recentMenu_->clear();
+  QAction* heading = recentMenu_->addAction(QStringLiteral("Zuletzt bearbeitete Ausschreibungen"));
+  heading->setEnabled(false);
+  recentMenu_->addSeparator();
+  for (const awards::RecentTender& r : awards::LoadRecentTenders()) {
+    const QString number = r.number;
+    recentMenu_->addAction(number + QStringLiteral("  (") + r.project + u')', this, [this, number] {
+      if (number == currentTender_) return;
+      if (mode_ == kErstellen) LeaveNewMode();
+      OpenTender(number);
+    });
+  }
+  return recentMenu_;
+}
+
+void TVergabe_Form::BuildHead() {
+  panKopf = new QWidget(this);
+  auto edit = [this](int maxLength = 0) {
+    auto* e = new QLineEdit(panKopf);
+    if (maxLength > 0) e->setMaxLength(maxLength);
+    return e;
+  };
+  DBEdit14 = edit(awards::kTenderNumberWidth);
+  DBEdit14->setToolTip(QStringLiteral("Ausschreibungsnummer"));
+  DBEdit14->setStyleSheet(QStringLiteral("QLineEdit { background: #ffff99; }"));
+  tbutAutoNr = new QToolButton(panKopf);
+  tbutAutoNr->setText(QStringLiteral("#"));
+  tbutAutoNr->setToolTip(QStringLiteral("Ausschreibungsnummer automatisch vergeben"));
+  connect(tbutAutoNr, &QToolButton::clicked, this, &TVergabe_Form::DrawTenderNumber);
+  DBEdit16 = edit(10);
+  for (auto& e : Names) e = edit(40);
+  Street = edit(40);
+  Postcode = edit(8);
+  Town = edit(40);
+  for (auto& e : Subjects) e = edit(50);
+  DBEdit22 = edit(15);
+  edVortextFilename = edit();
+  edAustextFilename = edit();
+  edVortextFilename->setReadOnly(true);
+  edAustextFilename->setReadOnly(true);
+
+  DBEdit15 = edit(10);
+  DBEdit15->setToolTip(QStringLiteral("Projekt wählen - F2 = Dialog"));
+  DBEdit15->setStyleSheet(QStringLiteral("QLineEdit { background: #ffff99; }"));
+  DBEdit15->setReadOnly(true);
+  tbutProjektWahl = new QToolButton(panKopf);
+  tbutProjektWahl->setText(QStringLiteral("..."));
+  tbutProjektWahl->setToolTip(QStringLiteral("Klick = Projektwahl-Dialog anzeigen"));
+  connect(tbutProjektWahl, &QToolButton::clicked, this, [this] {
+    if (!services_.ChooseProject) return;
+    const QString number = services_.ChooseProject(this);
+    if (!number.trimmed().isEmpty()) SetProject(number);
+  });
+  tbutProjektWahl->setEnabled(bool(services_.ChooseProject));
+  for (auto& e : ProjectFields) {
+    e = edit();
+    e->setReadOnly(true);
+  }
+
+  auto* left = new QGridLayout;
+  int row = 0;
+  auto* number = new QHBoxLayout;
+  auto* ausNr = new QPushButton(QStringLiteral("AusNr:"), panKopf);
+  connect(ausNr, &QPushButton::clicked, this, &TVergabe_Form::ChooseTender);
+  number->addWidget(DBEdit14);
+  number->addWidget(tbutAutoNr);
+  left->addWidget(ausNr, row, 0);
+  left->addLayout(number, row, 1);
+  left->addWidget(new QLabel(QStringLiteral("Datum:"), panKopf), row, 2);
+  left->addWidget(DBEdit16, row++, 3);
+  for (int i = 0; i < 4; ++i) {
+    left->addWidget(new QLabel(QStringLiteral("Name %1:").arg(i + 1), panKopf), row, 0);
+    left->addWidget(Names[size_t(i)], row, 1);
+    left->addWidget(new QLabel(QStringLiteral("Betreff %1:").arg(i + 1), panKopf), row, 2);
+    left->addWidget(Subjects[size_t(i)], row++, 3);
+  }
+  left->addWidget(new QLabel(QStringLiteral("Straße:"), panKopf), row, 0);
+  left->addWidget(Street, row, 1);
+  left->addWidget(new QLabel(QStringLiteral("Betreff 5:"), panKopf), row, 2);
+  left->addWidget(Subjects[4], row++, 3);
+  auto* place = new QHBoxLayout;
+  place->addWidget(Postcode);
+  place->addWidget(Town, 1);
+  left->addWidget(new QLabel(QStringLiteral("PLZ/Ort:"), panKopf), row, 0);
+  left->addLayout(place, row, 1);
+  left->addWidget(new QLabel(QStringLiteral("Unser Zeichen:"), panKopf), row, 2);
+  left->addWidget(DBEdit22, row++, 3);
+  left->setColumnStretch(1, 1);
+  left->setColumnStretch(3, 1);
+  auto textMenu = [this](int kind, const QString& caption) {
+    auto* b = new QToolButton(panKopf);
+    b->setText(caption);
+    b->setPopupMode(QToolButton::InstantPopup);
+    auto* menu = new QMenu(b);
+    connect(menu, &QMenu::aboutToShow, this, [this, menu, kind] {
+      menu->clear();
+      const bool has = !(kind == 1 ? vortextFile_ : endtextFile_).isEmpty();
+      const QString what = kind == 1 ? QStringLiteral("Vortext") : QStringLiteral("Abschlußtext");
+      const QString filter = QStringLiteral("RTF-Dateien (*.rtf);;Textdateien (*.txt)");
+      menu->addAction(QStringLiteral("Neu anlegen"), this, [this, kind, what, filter] {
+        QString file = QFileDialog::getSaveFileName(this, what + QStringLiteral(" neu anlegen"),
+                                                    DocumentDir(), filter);
+        if (file.isEmpty()) return;
+        if (QFileInfo(file).suffix().isEmpty()) file += QStringLiteral(".rtf");
+        QFile out(file);
+        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+            out.write("{\\rtf1\\ansi\\ansicpg1252\\uc1}\r\n") < 0) {
+          Messages().Show(MessageKind::Error, kCaption, out.errorString());
+          return;
+        }
+        out.close();
+        SetTextFile(kind, file);
+      });
+      menu->addAction(QStringLiteral("Datei auswählen"), this, [this, kind, what, filter] {
+        const QString file = QFileDialog::getOpenFileName(this, what + QStringLiteral(" auswählen"),
+                                                          DocumentDir(), filter);
+        if (!file.isEmpty() && QFileInfo::exists(file)) SetTextFile(kind, file);
+      });
+      menu->addAction(QStringLiteral("Bearbeiten"), this,
+                      [this, kind] { services_.OpenFile(TextFilePath(kind)); })
+          ->setEnabled(has && bool(services_.OpenFile));
+      menu->addAction(QStringLiteral("Nicht verwenden"), this,
+                      [this, kind] { SetTextFile(kind, {}); })
+          ->setEnabled(has);
+      menu->addAction(QStringLiteral("Dateiinformation"), this,
+                      [this, kind] {
+                        const QFileInfo file(TextFilePath(kind));
+                        const QString text =
+                            (kind == 1 ? QStringLiteral("Information zum Vortext")
+                                       : QStringLiteral("Information zum Abschlußtext")) +
+                            QStringLiteral("\r\n\r\nDateiname: ") + file.fileName() +
+                            QStringLiteral("\r\nVerzeichnis: ") + file.absolutePath() + u'/';
+                        Messages().Show(MessageKind::Information, kCaption, text.left(255));
+                      })
+          ->setEnabled(has);
+    });
+    b->setMenu(menu);
+    return b;
+  };
+  left->addWidget(textMenu(1, QStringLiteral("Vortext:")), row, 0);
+  left->addWidget(edVortextFilename, row, 1);
+  left->addWidget(textMenu(2, QStringLiteral("Endtext:")), row, 2);
+  left->addWidget(edAustextFilename, row++, 3);
+
+  auto* right = new QFormLayout;
+  auto* project = new QHBoxLayout;
+  project->addWidget(DBEdit15);
+  project->addWidget(tbutProjektWahl);
+  auto* projectButton = new QPushButton(QStringLiteral("Projekt:"), panKopf);
+  connect(projectButton, &QPushButton::clicked, this, [this] {
+    if (!DBEdit15->text().trimmed().isEmpty() && services_.ShowProjectExplorer)
+      services_.ShowProjectExplorer(this, DBEdit15->text().trimmed());
+  });
+  right->addRow(projectButton, project);
+  static const char* const kProjectLabels[] = {
+      "Kunde:", "Bezeichnung:", "Straße:", "Ort:", "Betreff 1:", "Betreff 2:", "Betreff 3:"};
+  for (size_t i = 0; i < ProjectFields.size(); ++i)
+    right->addRow(QString::fromUtf8(kProjectLabels[i]), ProjectFields[i]);
+
+  labVorgang = new QLabel(QStringLiteral("Bitte Ausschreibung wählen"), panKopf);
+  QFont big = labVorgang->font();
+  big.setBold(true);
+  big.setPointSize(big.pointSize() + 3);
+  labVorgang->setFont(big);
+  auto* sections = new QHBoxLayout;
+  auto* tenderBox = new QVBoxLayout;
+  auto* tenderTitle = new QLabel(QStringLiteral("<b>Ausschreibung</b>"), panKopf);
+  tenderBox->addWidget(tenderTitle);
+  tenderBox->addLayout(left);
+  auto* projectBox = new QVBoxLayout;
+  projectBox->addWidget(new QLabel(QStringLiteral("<b>Projekt</b>"), panKopf));
+  projectBox->addLayout(right);
+  projectBox->addStretch(1);
+  sections->addLayout(tenderBox, 3);
+  sections->addLayout(projectBox, 2);
+  // The head's fields keep their height; a lower head scrolls them.
+  auto* fields = new QWidget(panKopf);
+  fields->setLayout(sections);
+  auto* scroll = new QScrollArea(panKopf);
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setWidgetResizable(true);
+  scroll->setWidget(fields);
+  auto* head = new QVBoxLayout(panKopf);
+  head->setContentsMargins(4, 2, 4, 2);
+  head->addWidget(labVorgang);
+  head->addWidget(scroll, 1);
+  panKopf->setFixedHeight(kHeadHeight);
+  // Outside "Erstellen" a head edit is stored once it is left.
+  std::vector<QLineEdit*> stored(Names.begin(), Names.end());
+  stored.insert(stored.end(), Subjects.begin(), Subjects.end());
+  stored.insert(stored.end(), {Street, Postcode, Town, DBEdit22});
+  for (QLineEdit* e : stored)
+    connect(e, &QLineEdit::editingFinished, this, [this, e] {
+      if (e->isModified()) SaveHeadEdits();
+      e->setModified(false);
+    });
+}
+
+void TVergabe_Form::BuildWork() {
+  Work = new QStackedWidget(this);
+  panModErfassenBearbeiten = new QWidget(Work);
+  ProjectTree = new QTreeView(panModErfassenBearbeiten);
+  ProjectTree->setHeaderHidden(false);
+  ProjectTree->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  ProjectTree->setDragEnabled(true);
+  ProjectTree->setDragDropMode(QAbstractItemView::DragOnly);
+  Positions = new awards::TTenderPositionsModel(this);
+  Positions->canDrop = [this] {
+    return mode_ == kBearbeiten && !currentProject_.isEmpty() && chain_;
+  };
+  Positions->onDrop = [this](const std::vector<uint32_t>& entries) { TakeOverEntries(entries); };
+  FVPGrid = new QTreeView(panModErfassenBearbeiten);
+  FVPGrid->setRootIsDecorated(false);
+  FVPGrid->setModel(Positions);
+  auto* delegate = new awards::TTenderRowDelegate(*Positions, FVPGrid);
+  FVPGrid->setItemDelegate(delegate);
+  connect(delegate, &QAbstractItemDelegate::closeEditor, this, [this] {
+    for (const awards::TenderGridRow& r : Positions->Rows())
+      if (r.chain.selbst == 0) {
+        QTimer::singleShot(0, this, [this] { ReloadPositions(); });
+        break;
+      }
+  });
+  FVPGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
+  FVPGrid->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  FVPGrid->setAcceptDrops(true);
+  FVPGrid->setDragEnabled(true);
+  FVPGrid->setDragDropMode(QAbstractItemView::DragDrop);
+  FVPGrid->setDefaultDropAction(Qt::MoveAction);
+  FVPGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  Positions->onMove = [this](uint32_t source, uint32_t target) {
+    MoveTenderPosition(source, target);
+  };
+  Positions->onEdit = [this](uint32_t selbst, awards::Column column, const QString& text) {
+    if (!chain_) return false;
+    if (selbst == 0) return column == awards::Column::PosNr && InsertManualPosition(text);
+    awards::Notice notice;
+    const bool taken = chain_->EditCell(selbst, column, text, &notice);
+    Tell(notice);
+    // After the editor has closed: the row shows what the chain holds.
+    QTimer::singleShot(0, this, [this] { ReloadPositions(); });
+    if (taken && services_.Award.UpdateOwnTotals) services_.Award.UpdateOwnTotals();
+    return taken;
+  };
+  FVPGrid->setDropIndicatorShown(true);
+  FVPGrid->header()->resizeSection(awards::TTenderPositionsModel::Kind, 28);
+  FVPGrid->header()->resizeSection(awards::TTenderPositionsModel::PosNr, 90);
+  FVPGrid->header()->resizeSection(awards::TTenderPositionsModel::Bez1, 190);
+  FVPGrid->header()->resizeSection(awards::TTenderPositionsModel::Bez2, 90);
+  auto* legend = new QHBoxLayout;
+  auto sample = [this](const QString& text, const QColor& colour) {
+    auto* l = new QLabel(text, panModErfassenBearbeiten);
+    l->setAutoFillBackground(true);
+    QPalette p = l->palette();
+    p.setColor(QPalette::Window, colour);
+    l->setPalette(p);
+    return l;
+  };
+  legend->addWidget(sample(QStringLiteral(" Aus Projekt übernommen "),
+                           awards::TTenderRowDelegate::Background(0, true)));
+  legend->addWidget(sample(QStringLiteral(" Eigene Positionen "),
+                           awards::TTenderRowDelegate::Background(0, false)));
+  legend->addStretch(1);
+  auto* gridSide = new QWidget(panModErfassenBearbeiten);
+  auto* gridLayout = new QVBoxLayout(gridSide);
+  gridLayout->setContentsMargins(0, 0, 0, 0);
+  gridLayout->addWidget(FVPGrid, 1);
+  gridLayout->addLayout(legend);
+  auto* split = new QSplitter(panModErfassenBearbeiten);
+  split->addWidget(ProjectTree);
+  split->addWidget(gridSide);
+  split->setStretchFactor(0, 2);
+  split->setStretchFactor(1, 3);
+  auto* v = new QVBoxLayout(panModErfassenBearbeiten);
+  v->setContentsMargins(0, 0, 0, 0);
+  v->addWidget(split);
+  Work->addWidget(panModErfassenBearbeiten);
+
+  panModLoeschen = new QWidget(Work);
+  labAktAusschreibung = new QLabel(QStringLiteral("---"), panModLoeschen);
+  labAktProjekt = new QLabel(QStringLiteral("---"), panModLoeschen);
+  Button1 = new QPushButton(QStringLiteral("Mehrere Ausschreibungen löschen"), panModLoeschen);
+  ButtonListeLoeschen = new QPushButton(QStringLiteral("Liste löschen"), panModLoeschen);
+  lbxAusNr = new QListWidget(panModLoeschen);
+  connect(Button1, &QPushButton::clicked, this, &TVergabe_Form::Button1Click);
+  connect(ButtonListeLoeschen, &QPushButton::clicked, lbxAusNr, &QListWidget::clear);
+  auto* form = new QFormLayout;
+  form->addRow(QStringLiteral("Aktuelle Ausschreibung:"), labAktAusschreibung);
+  form->addRow(QStringLiteral("Aktuelles Projekt:"), labAktProjekt);
+  auto* listButtons = new QHBoxLayout;
+  listButtons->addWidget(Button1);
+  listButtons->addWidget(ButtonListeLoeschen);
+  listButtons->addStretch(1);
+  auto* d = new QVBoxLayout(panModLoeschen);
+  d->addLayout(form);
+  d->addLayout(listButtons);
+  d->addWidget(lbxAusNr, 1);
+  d->addStretch(1);
+  Work->addWidget(panModLoeschen);
+
+  panStatus = new QWidget(this);
+  labStatus = new QLabel(panStatus);
+  pbStatus = new QProgressBar(panStatus);
+  auto* s = new QHBoxLayout(panStatus);
+  s->addWidget(labStatus, 1);
+  s->addWidget(pbStatus);
+  s->setContentsMargins(8, 4, 8, 4);
+}
+
+void TVergabe_Form::BuildToolbars() {
+  LowerToolbar = new QWidget(this);
+  auto* row = new QHBoxLayout(LowerToolbar);
+  row->setContentsMargins(0, 0, 0, 0);
+  // The shown buttons stand at the right edge.
+  row->addStretch(1);
+  QStringList all;
+  for (const auto& [mode, buttons] : ModeButtons())
+    for (const QString& b : buttons)
+      if (!all.contains(b)) all << b;
+  for (const QString& caption : all) {
+    auto* b = new QToolButton(LowerToolbar);
+    b->setText(caption);
+    b->setEnabled(false);
+    row->addWidget(b);
+    toolButtons_[caption] = b;
+  }
+  connect(toolButtons_.at(QStringLiteral("Ausschreibung jetzt erstellen")), &QToolButton::clicked,
+          this, &TVergabe_Form::tbutNeuOkClick);
+  connect(toolButtons_.at(QStringLiteral("Ausschreibung löschen")), &QToolButton::clicked, this,
+          &TVergabe_Form::tbutAusschreibungLoeschenClick);
+  QToolButton* add = toolButtons_.at(QStringLiteral("Einträge hinzufügen"));
+  connect(add, &QToolButton::clicked, this, [this] {
+    FVPGrid->clearSelection();
+    TakeOverEntries(SelectedTreeEntries());
+  });
+  connect(toolButtons_.at(QStringLiteral("Positionen löschen")), &QToolButton::clicked, this,
+          &TVergabe_Form::tbutPositionenLoeschenClick);
+  auto* deleteKey =
+      new QShortcut(QKeySequence::Delete, FVPGrid, nullptr, nullptr, Qt::WidgetShortcut);
+  connect(deleteKey, &QShortcut::activated, this, &TVergabe_Form::tbutPositionenLoeschenClick);
+  connect(FVPGrid->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+    ToolButton(QStringLiteral("Positionen löschen"))
+        ->setEnabled(chain_ && FVPGrid->selectionModel()->hasSelection());
+  });
+  QToolButton* editing = toolButtons_.at(QStringLiteral("Editiermodus"));
+  editing->setCheckable(true);
+  connect(editing, &QToolButton::toggled, this, &TVergabe_Form::SetPositionEditMode);
+  auto* insertKey =
+      new QShortcut(QKeySequence(Qt::Key_Insert), FVPGrid, nullptr, nullptr, Qt::WidgetShortcut);
+  connect(insertKey, &QShortcut::activated, this, [this] {
+    if (EditMode()) StartManualPosition();
+  });
+  QToolButton* noLongText = toolButtons_.at(QStringLiteral("Kein Langtext"));
+  noLongText->setCheckable(true);
+  noLongText->setChecked(true);
+
+  tbutKopfdaten = new QToolButton(this);
+  tbutKopfdaten->setText(QStringLiteral("Kopfdaten"));
+  connect(tbutKopfdaten, &QToolButton::clicked, this, [this] {
+    const int h = panKopf->height();
+    panKopf->setFixedHeight(h == kHeadHeight      ? kHeadHeightNew
+                            : h == kHeadHeightNew ? 37
+                                                  : kHeadHeight);
+  });
+  tbutBeenden = new QToolButton(this);
+  tbutBeenden->setText(QStringLiteral("Beenden"));
+  connect(tbutBeenden, &QToolButton::clicked, this, &QWidget::close);
+}
+
+QToolButton* TVergabe_Form::ToolButton(const QString& caption) const {
+  const auto it = toolButtons_.find(caption);
+  return it == toolButtons_.end() ? nullptr : it->second;
+}
+
+QStringList TVergabe_Form::ShownToolButtons() const {
+  QStringList shown;
+  const auto it = ModeButtons().find(mode_);
+  if (it == ModeButtons().end()) return shown;
+  for (const QString& caption : it->second)
+    if (!ToolButton(caption)->isHidden()) shown << caption;
+  return shown;
+}
+
+// ---------------------------------------------------------------- lifecycle
+
+void TVergabe_Form::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (started_) return;
+  Start();
+}
+
+bool TVergabe_Form::Start() {
+  if (started_) return !failed_;
+  started_ = true;
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  try {
+    Views& v = *views_;
+    const std::pair<TBTRVTable*, const char*> tables[] = {{&v.heads, "FVK_Table"},
+                                                          {&v.lookup, "FVK_Table"},
+                                                          {&v.positions, "FVP_Table"},
+                                                          {&v.positions2, "FVP_Table"}};
+    bool open = services_.Controll && services_.OpenTable;
+    for (const auto& [table, schema] : tables) {
+      if (!open) break;
+      const bool head = std::string(schema) == "FVK_Table";
+      table->SetTableName(head ? "WR_FVK_1.DAT" : "WR_FVP_1.DAT");
+      open = services_.OpenTable(head ? kTableAwardHead : kTableAwardPosition, schema, *table);
+    }
+    const std::tuple<TVAccess*, TableId, const char*> catalogue[] = {
+        {&v.project, kTableProject, "FKT_Table"}, {&v.project2, kTableProject, "FKT_Table"},
+        {&v.chain, kTablePosition, "POS_Table"},  {&v.chain2, kTablePosition, "POS_Table"},
+        {&v.lots, kTableLot, "LOS_Table"},        {&v.titles, kTableTitle, "Titel_Table"},
+        {&v.firm, kTableFirm, "FIR_Table"}};
+    for (const auto& [view, id, name] : catalogue) {
+      if (!open) break;
+      view->SetTableName(name);
+      open = services_.Controll->OpenTable(id, *view);
+    }
+    if (!open) throw std::runtime_error("tables");
+    v.heads.SetIndexName(awards::kHeadByNumber);
+    StartNewTender();
+  } catch (const std::exception&) {
+    failed_ = true;
+    Messages().Show(MessageKind::Error, kCaption,
+                    QStringLiteral("AUSSCHREIBUNG: Dateisystem-/Verzeichnis-/Datenbankfehler!\r\n"
+                                   "Bitte überprüfen Sie die Datenbank- bzw. "
+                                   "Laufwerkseinstellungen.\r\nSollte der Fehler wiederholt "
+                                   "auftreten, wenden\r\nSie sich bitte an Ihren Werkora® "
+                                   "Betreuer."));
+    ShowBusy(true);
+    panStatus->setStyleSheet(QStringLiteral("background: red; color: white;"));
+    labStatus->setText(
+        QStringLiteral("Dateisystem-/Verzeichnis-/Datenbankfehler, Vergabe nicht möglich!"));
+    pbStatus->hide();
+  }
+  QApplication::restoreOverrideCursor();
+  tbutBeenden->setEnabled(true);
+  return !failed_;
+}
+
+void TVergabe_Form::closeEvent(QCloseEvent* event) {
+  if (!tbutBeenden->isEnabled()) {
+    event->ignore();
+    return;
+  }
+  ReleaseLocks();
+  chain_.reset();
+  QWidget::closeEvent(event);
+}
+
+void TVergabe_Form::ReleaseLocks() {
+  Views& v = *views_;
+  if (headLocked_) awards::ReleaseHead(v.heads);
+  if (projectLocked_) v.project.Unlock();
+  if (chosenProjectLocked_) v.project2.Unlock();
+  headLocked_ = projectLocked_ = chosenProjectLocked_ = false;
+}
+
+QString TVergabe_Form::DocumentDir() const {
+  return services_.Controll ? services_.Controll->GetFirmPath(5) : QString();
+}
+
+QString TVergabe_Form::TextFilePath(int kind) const {
+  const QString root = services_.Controll ? services_.Controll->Environment().RootDir : QString();
+  return ExpandDocumentPath(kind == 1 ? vortextFile_ : endtextFile_, root, DocumentDir());
+}
+
+// ---------------------------------------------------------------- modes
+
+void TVergabe_Form::ShowBusy(bool on) {
+  if (on) pbStatus->show();
+  LowerToolbar->setVisible(!on);
+  for (QWidget* w : {static_cast<QWidget*>(dxSideBar1), panKopf, static_cast<QWidget*>(Work),
+                     static_cast<QWidget*>(tbutKopfdaten)})
+    w->setEnabled(!on);
+  panStatus->setVisible(on);
+  pbStatus->setMinimum(0);
+  pbStatus->setValue(0);
+  if (on)
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+  else if (QApplication::overrideCursor())
+    QApplication::restoreOverrideCursor();
+  QApplication::processEvents();
+}
+
+void TVergabe_Form::ShowStatusText(const QString& text) {
+  labStatus->setText(text);
+}
+
+void TVergabe_Form::UpdateSideBar() {
+  const bool open = !currentTender_.isEmpty();
+  SideItems[kItemLoeschen]->setEnabled(true);
+  SideItems[kNeu]->setEnabled(mode_ != kErstellen);
+  SideItems[kItemBearbeiten]->setEnabled(open);
+  // Printing, the exchange and the comparison come with the bidders.
+  for (int i : {kItemDrucken, kItemExport, kItemImport, kItemPreisspiegel})
+    SideItems[size_t(i)]->setEnabled(false);
+}
+
+void TVergabe_Form::ShowModeToolbar() {
+  for (auto& [caption, button] : toolButtons_) button->hide();
+  if (const auto it = ModeButtons().find(mode_); it != ModeButtons().end())
+    for (const QString& caption : it->second) ToolButton(caption)->show();
+  tbutKopfdaten->setVisible(mode_ != kErstellen);
+  const bool tender = !currentTender_.isEmpty();
+  ToolButton(QStringLiteral("Ausschreibung jetzt erstellen"))->setEnabled(mode_ == kErstellen);
+  ToolButton(QStringLiteral("Ausschreibung löschen"))->setEnabled(mode_ == kLoeschen);
+  ToolButton(QStringLiteral("Einträge hinzufügen"))
+      ->setEnabled(tender && !currentProject_.isEmpty());
+  ToolButton(QStringLiteral("Kein Langtext"))->setEnabled(tender);
+  ToolButton(QStringLiteral("Editiermodus"))->setEnabled(tender);
+}
+
+void TVergabe_Form::StartNewTender() {
+  mode_ = kErstellen;
+  UpdateSideBar();
+  dxSideBar1->setCurrentIndex(0);
+  dxSideBar1ItemClick(kNeu);
+}
+
+void TVergabe_Form::LeaveNewMode() {
+  tbutAutoNr->hide();
+  tbutProjektWahl->hide();
+  if (chosenProjectLocked_) views_->project2.Unlock();
+  chosenProjectLocked_ = false;
+  SetHeadReadOnly(true);
+}
+
+void TVergabe_Form::SetHeadReadOnly(bool readOnly) {
+  DBEdit14->setReadOnly(readOnly || mode_ != kErstellen);
+  DBEdit15->setReadOnly(true);  // chosen through the project search
+  for (QLineEdit* e : Names) e->setReadOnly(readOnly);
+  for (QLineEdit* e : Subjects) e->setReadOnly(readOnly);
+  for (QLineEdit* e : {Street, Postcode, Town, DBEdit16, DBEdit22}) e->setReadOnly(readOnly);
+}
+
+void TVergabe_Form::dxSideBar1ItemClick(int item) {
+  if (item == kOeffnen) {
+    ChooseTender();
+    return;
+  }
+  if (mode_ == kErstellen && item != kNeu) LeaveNewMode();
+  panKopf->setFixedHeight(kHeadHeight);
+  switch (item) {
+    case kNeu:
+      ReleaseLocks();
+      CloseTender();
+      labAktAusschreibung->setText(QStringLiteral("---"));
+      labAktProjekt->setText(QStringLiteral("---"));
+      labVorgang->setText(QStringLiteral("Erstellen"));
+      mode_ = kErstellen;
+      vortextFile_.clear();
+      endtextFile_.clear();
+      currentTender_.clear();
+      currentProject_.clear();
+      ShowTextFiles();
+      if (services_.Award.ShowAwardInfo) services_.Award.ShowAwardInfo();
+      ClearHeadFields();
+      ProjectTree->setModel(nullptr);
+      Positions->SetRows({});
+      panModErfassenBearbeiten->setEnabled(false);
+      UpdateSideBar();
+      panKopf->setFixedHeight(kHeadHeightNew);
+      Work->setCurrentWidget(panModErfassenBearbeiten);
+      tbutAutoNr->show();
+      tbutProjektWahl->show();
+      DBEdit16->setText(QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")));
+      SetHeadReadOnly(false);
+      DBEdit14->setFocus();
+      break;
+    case kItemBearbeiten:
+      labVorgang->setText(QStringLiteral("Bearbeiten"));
+      mode_ = kBearbeiten;
+      Work->setCurrentWidget(panModErfassenBearbeiten);
+      panModErfassenBearbeiten->setEnabled(true);
+      break;
+    case kItemLoeschen:
+      labVorgang->setText(QStringLiteral("Löschen"));
+      mode_ = kLoeschen;
+      Button1->setText(QStringLiteral("Mehrere Ausschreibungen löschen"));
+      lbxAusNr->clear();
+      lbxAusNr->hide();
+      ButtonListeLoeschen->hide();
+      if (!currentTender_.isEmpty()) lbxAusNr->addItem(currentTender_);
+      labAktAusschreibung->setText(currentTender_.isEmpty() ? QStringLiteral("---")
+                                                            : currentTender_);
+      labAktProjekt->setText(currentProject_.isEmpty() ? QStringLiteral("---") : currentProject_);
+      Work->setCurrentWidget(panModLoeschen);
+      break;
+    default:
+      // The bidder, price and comparison modes come with their parts.
+      return;
+  }
+  ShowModeToolbar();
+}
+
+// ---------------------------------------------------------------- the head
+
+void TVergabe_Form::ClearHeadFields() {
+  for (QLineEdit* e : panKopf->findChildren<QLineEdit*>()) e->clear();
+  ShowTextFiles();
+}
+
+void TVergabe_Form::ShowTextFiles() {
+  edVortextFilename->setText(awards::ShownTextFileName(vortextFile_));
+  edAustextFilename->setText(awards::ShownTextFileName(endtextFile_));
+}
+
+void TVergabe_Form::ShowHeadFromTable() {
+  TBTRVTable& h = views_->heads;
+  DBEdit14->setText(awards::Text(h, "AusNr"));
+  const TField* date = h.FindField("Datum");
+  DBEdit16->setText(
+      date && !date->IsNull()
+          ? awards::DaysDate(date->AsDateTime()).toString(QStringLiteral("dd.MM.yyyy"))
+          : QString());
+  static const char* const kNames[] = {"Name1", "Name2", "Name3", "Name4"};
+  for (size_t i = 0; i < 4; ++i) Names[i]->setText(awards::Text(h, kNames[i]));
+  static const char* const kSubjects[] = {"Betr1", "Betr2", "Betr3", "Betr4", "Betr5"};
+  for (size_t i = 0; i < 5; ++i) Subjects[i]->setText(awards::Text(h, kSubjects[i]));
+  Street->setText(awards::Text(h, "Strasse"));
+  Postcode->setText(awards::Text(h, "Plz"));
+  Town->setText(awards::Text(h, "Ort"));
+  DBEdit22->setText(awards::Text(h, "UZeichen"));
+}
+
+void TVergabe_Form::ShowProjectFields(const TVAccess* project) {
+  static const char* const kFields[] = {"KONTO", "BEZEICHN", "STRASSE", "ORT",
+                                        "BETR1", "BETR2",    "BETR3"};
+  DBEdit15->setText(project ? fr::Trimmed(*project, "KEY") : QString());
+  for (size_t i = 0; i < ProjectFields.size(); ++i)
+    ProjectFields[i]->setText(project ? fr::Trimmed(*project, kFields[i]) : QString());
+}
+
+void TVergabe_Form::SetProject(const QString& number) {
+  Views& v = *views_;
+  const QString trimmed = number.trimmed();
+  if (chosenProjectLocked_) v.project2.Unlock();
+  chosenProjectLocked_ = false;
+  v.project2.SetIndexNumber(6);
+  v.project2.SetFieldValue("KEY", projects::ProjectKey(trimmed).toStdString());
+  const int16_t status = v.project2.GetEqual(btrieve::op::kBiasSingleNoWait);
+  if (awards::HeldElsewhere(status)) {
+    Messages().Show(MessageKind::Error, kCaption,
+                    QStringLiteral("Das Projekt \"") + trimmed +
+                        QStringLiteral("\" ist bereits in Bearbeitung.\r\nBitte wählen Sie ein "
+                                       "anderes Projekt."));
+    ShowProjectFields(nullptr);
+    return;
+  }
+  if (status != 0) {
+    Messages().Show(
+        MessageKind::Error, kCaption,
+        QStringLiteral("Das Projekt ") + trimmed + QStringLiteral(" wurde nicht gefunden!"));
+    ShowProjectFields(nullptr);
+    return;
+  }
+  chosenProjectLocked_ = true;
+  Tell(awards::ProjectAlreadyTendered(v.project2, v.lookup));
+  const awards::TenderHeadData data = awards::HeadFromProject(v.project2);
+  for (size_t i = 0; i < 4; ++i) Names[i]->setText(data.names[i]);
+  for (size_t i = 0; i < 5; ++i) Subjects[i]->setText(data.subjects[i]);
+  Street->setText(data.street);
+  Postcode->setText(data.postcode);
+  Town->setText(data.town);
+  DBEdit22->setText(data.ourSign);
+  ShowProjectFields(&v.project2);
+}
+
+void TVergabe_Form::DrawTenderNumber() {
+  const awards::TenderNumberDraw draw = awards::DrawTenderNumber(views_->firm);
+  Tell(draw.notice);
+  if (draw.number.isEmpty()) return;
+  DBEdit14->setText(draw.number);
+  if (const awards::Notice refused = awards::CheckNewTenderNumber(views_->lookup, draw.number);
+      refused.Shown()) {
+    Tell(refused);
+    DBEdit14->clear();
+  }
+}
+
+void TVergabe_Form::tbutNeuOkClick() {
+  Views& v = *views_;
+  const QString number = DBEdit14->text().trimmed();
+  if (number.isEmpty()) {
+    Messages().Show(MessageKind::Error, kCaption,
+                    QStringLiteral("Bitte eine Ausschreibungsnummer vergeben!"));
+    return;
+  }
+  if (!chosenProjectLocked_ || DBEdit15->text().trimmed().isEmpty()) {
+    Messages().Show(MessageKind::Error, kCaption, QStringLiteral("Bitte ein Projekt auswählen!"));
+    return;
+  }
+  if (const awards::Notice refused = awards::CheckNewTenderNumber(v.lookup, number);
+      refused.Shown()) {
+    Tell(refused);
+    if (!refused.text.contains(QStringLiteral("ungültige"))) DBEdit14->clear();
+    DBEdit14->setFocus();
+    return;
+  }
+  if (Messages().Ask(MessageKind::Question, kCaption,
+                     QStringLiteral("Die neue Ausschreibung erstellen?\r\n\r\nAusschreibung: ") +
+                         number + QStringLiteral("\r\nProjekt: ") + DBEdit15->text().trimmed(),
+                     MessageButtons::YesNo, MessageAnswer::Yes) != MessageAnswer::Yes)
+    return;
+  awards::TenderHeadData data = awards::HeadFromProject(v.project2);
+  data.number = number;
+  // What the user changed in the head's edits.
+  for (size_t i = 0; i < 4; ++i) data.names[i] = Names[i]->text();
+  for (size_t i = 0; i < 5; ++i) data.subjects[i] = Subjects[i]->text();
+  data.street = Street->text();
+  data.postcode = Postcode->text();
+  data.town = Town->text();
+  data.ourSign = DBEdit22->text();
+  if (fr::Whole(v.project2, "ShowExpImp") == 1) {
+    v.project2.SetFieldValue("ShowExpImp", int64_t(0));
+    v.project2.Update();
+  }
+  if (chosenProjectLocked_) v.project2.Unlock();
+  chosenProjectLocked_ = false;
+  const double vat = services_.Controll ? services_.Controll->Firm().Settings.MwStS[0] : 0;
+  const awards::Notice created =
+      awards::CreateTenderHead(v.heads, v.lookup, data, vat, QDate::currentDate());
+  if (created.Shown()) {
+    Tell(created);
+    return;
+  }
+  LeaveNewMode();
+  Messages().Show(MessageKind::Information, kCaption,
+                  QStringLiteral("Die Ausschreibung wurde erfolgreich erstellt\r\nund kann jetzt "
+                                 "verwendet werden."));
+  // The text files chosen before the head existed go into it once it is open.
+  const QString vortext = vortextFile_;
+  const QString endtext = endtextFile_;
+  if (!OpenTender(number) || (vortext.isEmpty() && endtext.isEmpty())) return;
+  vortextFile_ = vortext;
+  endtextFile_ = endtext;
+  if (PostHead(
+          [&](TBTRVTable& h) {
+            awards::SetText(h, "Eintext", vortext);
+            awards::SetText(h, "Austext", endtext);
+          },
+          QStringLiteral("Fehler beim Speichern von Vor/Abschlußtext!")))
+    ShowTextFiles();
+}
+
+void TVergabe_Form::SetTextFile(int kind, const QString& name) {
+  const awards::TextFileName stored = awards::StoredTextFileName(name, DocumentDir());
+  if (stored.notice.Shown()) {
+    Tell(stored.notice);
+    return;
+  }
+  (kind == 1 ? vortextFile_ : endtextFile_) = stored.stored;
+  if (mode_ != kErstellen && headLocked_ &&
+      !PostHead(
+          [&](TBTRVTable& h) {
+            awards::SetText(h, kind == 1 ? "Eintext" : "Austext", stored.stored);
+          },
+          QStringLiteral("Fehler beim Speichern von Vor/Abschlußtext!")))
+    return;
+  ShowTextFiles();
+}
+
+bool TVergabe_Form::PostHead(const std::function<void(TBTRVTable& head)>& change,
+                             const QString& failure) {
+  TBTRVTable& h = views_->heads;
+  try {
+    h.Edit();
+    change(h);
+    h.Post();
+  } catch (const std::exception&) {
+    if (h.State() != TDataSetState::dsBrowse) h.Cancel();
+    Messages().Show(MessageKind::Error, kCaption, failure);
+    return true;
+  }
+  if (awards::LockTenderHead(h, currentTender_).Opened()) return true;
+  headLocked_ = false;
+  Messages().Show(MessageKind::Error, kCaption,
+                  QStringLiteral("Beim Zwischenspeichern der Ausschreibung ist ein\r\nFehler "
+                                 "aufgetreten. Versuchen Sie die Ausschreibung\r\nerneut zu "
+                                 "öffnen.\r\n\r\nSie befinden sich jetzt im Modus \"Neue "
+                                 "Ausschreibung erstellen\"."));
+  currentTender_.clear();
+  currentProject_.clear();
+  StartNewTender();
+  return false;
+}
+
+void TVergabe_Form::SaveHeadEdits() {
+  if (mode_ == kErstellen || !headLocked_) return;
+  PostHead(
+      [this](TBTRVTable& h) {
+        static const char* const kNames[] = {"Name1", "Name2", "Name3", "Name4"};
+        for (size_t i = 0; i < 4; ++i) awards::SetText(h, kNames[i], Names[i]->text());
+        static const char* const kSubjects[] = {"Betr1", "Betr2", "Betr3", "Betr4", "Betr5"};
+        for (size_t i = 0; i < 5; ++i) awards::SetText(h, kSubjects[i], Subjects[i]->text());
+        awards::SetText(h, "Strasse", Street->text());
+        awards::SetText(h, "Plz", Postcode->text());
+        awards::SetText(h, "Ort", Town->text());
+        awards::SetText(h, "UZeichen", DBEdit22->text());
+      },
+      QStringLiteral("Die Kopfdaten der Ausschreibung konnten nicht gespeichert werden."));
+}
+
+// ---------------------------------------------------------------- opening
+
+void TVergabe_Form::ChooseTender() {
+  const QString ini = services_.Controll ? services_.Controll->UserSettingsFile() : QString();
+  const QString number = awards::ChooseTender(this, views_->lookup, ini);
+  if (number.isEmpty()) return;
+  if (mode_ == kErstellen) LeaveNewMode();
+  ProjectTree->clearSelection();
+  OpenTender(number);
+}
+
+void TVergabe_Form::CloseTender() {
+  SetPositionEditMode(false);
+  chain_.reset();
+  Positions->SetRows({});
+}
+
+bool TVergabe_Form::OpenTender(const QString& number) {
+  Views& v = *views_;
+  mode_ = kBearbeiten;
+  ReleaseLocks();
+  CloseTender();
+  ShowStatusText(QStringLiteral("Bitte warten, die Ausschreibung wird geöffnet..."));
+  ShowBusy(true);
+  pbStatus->hide();
+  currentTender_.clear();
+  currentProject_.clear();
+  const QString trimmed = number.trimmed();
+  bool opened = false;
+  bool deleteAsked = false;
+  if (!trimmed.isEmpty()) {
+    const awards::HeadOpening head = awards::LockTenderHead(v.heads, trimmed);
+    if (!head.Opened()) {
+      Tell(head.notice);
+    } else {
+      headLocked_ = true;
+      vortextFile_ = awards::Text(v.heads, "Eintext");
+      endtextFile_ = awards::Text(v.heads, "Austext");
+      const QString project = awards::Text(v.heads, "KommNr");
+      opened = true;
+      if (!project.isEmpty()) {
+        const awards::ProjectOpening p = awards::LockTenderProject(v.project, trimmed, project);
+        if (p.outcome == awards::ProjectOpening::Outcome::Loaded) {
+          projectLocked_ = true;
+          currentProject_ = project;
+        } else if (p.outcome == awards::ProjectOpening::Outcome::Missing) {
+          opened = false;
+          deleteAsked =
+              Messages().Ask(MessageKind::Question, kCaption, p.question, MessageButtons::OkCancel,
+                             MessageAnswer::Cancel) == MessageAnswer::Ok;
+        } else {
+          opened = false;
+          Tell(p.notice);
+        }
+      } else {
+        Messages().Show(MessageKind::Information, kCaption,
+                        QStringLiteral("Es ist kein Projekt hintelegt."));
+      }
+      if (opened) {
+        currentTender_ = trimmed;
+        chain_ = std::make_unique<awards::TenderChain>(v.Tender(), currentTender_, currentProject_,
+                                                       services_.Award);
+      }
+    }
+  }
+  ShowBusy(false);
+  if (!opened) {
+    if (deleteAsked) {
+      currentTender_ = trimmed;
+      DeleteTenderAsked(trimmed);
+      return false;
+    }
+    if (headLocked_) awards::ReleaseHead(v.heads);
+    headLocked_ = false;
+    currentTender_.clear();
+    currentProject_.clear();
+    StartNewTender();
+    return false;
+  }
+  ShowHeadFromTable();
+  ShowProjectFields(projectLocked_ ? &v.project : nullptr);
+  ShowTextFiles();
+  LoadProjectTreeView();
+  ReloadPositions();
+  dxSideBar1ItemClick(kItemBearbeiten);
+  UpdateSideBar();
+  if (services_.Award.CountBidders) services_.Award.CountBidders(currentTender_);
+  if (services_.Award.ShowAwardInfo) services_.Award.ShowAwardInfo();
+  if (services_.Award.UpdateOwnTotals) services_.Award.UpdateOwnTotals();
+  awards::RecordRecentTender(currentTender_, currentProject_);
+  SetHeadReadOnly(false);
+  if (Positions->rowCount() > 0) FVPGrid->setCurrentIndex(Positions->index(0, 0));
+  return true;
+}
+
+void TVergabe_Form::LoadProjectTreeView() {
+  QAbstractItemModel* old = ProjectTree->model();
+  QAbstractItemModel* model = nullptr;
+  if (!currentProject_.isEmpty() && services_.ProjectTree) {
+    model = services_.ProjectTree(currentProject_, ProjectTree);
+  } else if (!currentProject_.isEmpty()) {
+    Views& v = *views_;
+    auto* own = new awards::TProjectEntriesModel(ProjectTree);
+    // A second view of the project: the window's own holds the tender's project locked.
+    own->Load(v.project2, v.chain2, v.lots, v.titles, currentProject_);
+    model = own;
+  }
+  ProjectTree->setModel(model);
+  if (old && old->parent() == ProjectTree) old->deleteLater();
+  ProjectTree->expandAll();
+}
+
+std::vector<uint32_t> TVergabe_Form::SelectedTreeEntries() const {
+  if (services_.SelectedTreeEntries) return services_.SelectedTreeEntries(*ProjectTree);
+  const auto* own = dynamic_cast<const awards::TProjectEntriesModel*>(ProjectTree->model());
+  if (!own || !ProjectTree->selectionModel()) return {};
+  return own->Entries(ProjectTree->selectionModel()->selectedRows());
+}
+
+void TVergabe_Form::ReloadPositions() {
+  std::vector<awards::TenderGridRow> rows;
+  if (chain_) {
+    const awards::TenderChain::Rows chainRows = chain_->ReadRows();
+    if (!chainRows.ok)
+      Messages().Show(MessageKind::Error, kCaption, QString::fromUtf8(awards::kBrokenChain));
+    TBTRVTable& look = views_->positions2;
+    for (const awards::TenderRow& r : chainRows.rows) {
+      awards::TenderGridRow g;
+      g.chain = r;
+      try {
+        look.SetIndexName(awards::kPositionBySelbst);
+        if (look.FindKey({int64_t(r.selbst)})) {
+          g.bez1 = awards::Text(look, "Bez1");
+          g.bez2 = awards::Text(look, "Bez2");
+          g.einheit = awards::Text(look, "Einheit");
+          g.menge = awards::Real(look, "Menge");
+          g.ep = awards::Real(look, "EP");
+          g.gesamt = awards::Real(look, "Gesamt");
+          g.statDr = awards::Integer(look, "StatDr");
+          g.kennung = awards::Text(look, "Kennung");
+        }
+      } catch (const std::exception&) {
+        // The row shows its chain numbers only.
+      }
+      rows.push_back(std::move(g));
+    }
+  }
+  Positions->SetRows(std::move(rows));
+  ToolButton(QStringLiteral("Positionen löschen"))->setEnabled(false);
+  for (int c = awards::TTenderPositionsModel::Art; c < awards::TTenderPositionsModel::kColumns; ++c)
+    FVPGrid->resizeColumnToContents(c);
+}
+
+void TVergabe_Form::TakeOverEntries(const std::vector<uint32_t>& entries) {
+  if (!chain_ || entries.empty() || mode_ != kBearbeiten) return;
+  ShowStatusText(QStringLiteral("Einträge zur Ausschreibung hinzufügen..."));
+  ShowBusy(true);
+  pbStatus->setMaximum(int(entries.size()));
+  BoxQuestions questions;
+  const bool added = chain_->TakeOver(entries, questions);
+  ShowBusy(false);
+  ProjectTree->clearSelection();
+  if (added) {
+    if (services_.Award.UpdateOwnTotals) services_.Award.UpdateOwnTotals();
+  }
+  ReloadPositions();
+  UpdateSideBar();
+  FVPGrid->setFocus();
+}
+
+// ---------------------------------------------------------------- editing
+
+void TVergabe_Form::SetPositionEditMode(bool on) {
+  on = on && chain_;
+  Positions->editMode = on;
+  QToolButton* editing = ToolButton(QStringLiteral("Editiermodus"));
+  if (editing->isChecked() != on) {
+    const QSignalBlocker block(editing);
+    editing->setChecked(on);
+  }
+  FVPGrid->setEditTriggers(on ? QAbstractItemView::DoubleClicked |
+                                    QAbstractItemView::EditKeyPressed |
+                                    QAbstractItemView::AnyKeyPressed
+                              : QAbstractItemView::NoEditTriggers);
+  FVPGrid->setSelectionBehavior(on ? QAbstractItemView::SelectItems
+                                   : QAbstractItemView::SelectRows);
+  ProjectTree->setDragEnabled(!on);
+  ToolButton(QStringLiteral("Einträge hinzufügen"))
+      ->setEnabled(!on && chain_ && !currentProject_.isEmpty());
+}
+
+void TVergabe_Form::StartManualPosition() {
+  if (!chain_ || !EditMode()) return;
+  const QModelIndex current = FVPGrid->currentIndex();
+  const bool onRow = current.isValid() && size_t(current.row()) < Positions->Rows().size();
+  pendingBefore_ = onRow ? Positions->Rows()[size_t(current.row())].chain.selbst : 0;
+  if (const awards::Notice refused = chain_->ManualInsertAllowed(pendingBefore_); refused.Shown()) {
+    Tell(refused);
+    return;
+  }
+  const int row = onRow ? current.row() : Positions->rowCount();
+  Positions->InsertPending(row);
+  const QModelIndex number = Positions->index(row, awards::TTenderPositionsModel::PosNr);
+  FVPGrid->setCurrentIndex(number);
+  FVPGrid->edit(number);
+}
+
+bool TVergabe_Form::InsertManualPosition(const QString& number) {
+  if (!chain_) return false;
+  awards::ManualPosition position;
+  position.number = number;
+  awards::Notice notice;
+  const uint32_t at = chain_->InsertManual(pendingBefore_, position, &notice);
+  Tell(notice);
+  // The pending row goes; the stored one comes from the chain.
+  QTimer::singleShot(0, this, [this, at] {
+    ReloadPositions();
+    for (size_t r = 0; r < Positions->Rows().size(); ++r)
+      if (at != 0 && Positions->Rows()[r].chain.selbst == at)
+        FVPGrid->setCurrentIndex(Positions->index(int(r), awards::TTenderPositionsModel::Bez1));
+  });
+  if (at != 0 && services_.Award.UpdateOwnTotals) services_.Award.UpdateOwnTotals();
+  return at != 0;
+}
+
+void TVergabe_Form::MoveTenderPosition(uint32_t source, uint32_t target) {
+  if (!chain_ || EditMode()) return;
+  const awards::Notice notice = chain_->Move(source, target);
+  Tell(notice);
+  ReloadPositions();
+  FVPGrid->clearSelection();
+  UpdateSideBar();
+}
+
+// ---------------------------------------------------------------- deleting
+
+void TVergabe_Form::tbutPositionenLoeschenClick() {
+  if (!chain_ || mode_ != kBearbeiten) return;
+  std::set<uint32_t> selected;
+  for (const QModelIndex& index : FVPGrid->selectionModel()->selectedRows())
+    selected.insert(Positions->Rows()[size_t(index.row())].chain.selbst);
+  if (selected.empty()) {
+    Messages().Show(MessageKind::Information, kCaption,
+                    QStringLiteral("Keine Einträge selektiert!"));
+    return;
+  }
+  if (Messages().Ask(MessageKind::Question, kCaption,
+                     QStringLiteral("Selektierte Einträge löschen?\r\n\r\nHinweis: Bei "
+                                    "Losen/Titeln werden die dazugehörigen\r\nPositionen "
+                                    "automatisch mitgelöscht."),
+                     MessageButtons::YesNo, MessageAnswer::No) != MessageAnswer::Yes)
+    return;
+  ShowStatusText(QStringLiteral("Einträge werden gelöscht..."));
+  ShowBusy(true);
+  pbStatus->setMaximum(int(selected.size()));
+  awards::Notice notice;
+  const int deleted = chain_->DeleteSelected(selected, &notice);
+  ShowBusy(false);
+  Tell(notice);
+  if (deleted > 0 && services_.Award.UpdateOwnTotals) services_.Award.UpdateOwnTotals();
+  ReloadPositions();
+  UpdateSideBar();
+}
+
+void TVergabe_Form::Button1Click() {
+  if (lbxAusNr->isHidden()) {
+    lbxAusNr->show();
+    ButtonListeLoeschen->show();
+    Button1->setText(QStringLiteral("Ausschreibungen wählen..."));
+    return;
+  }
+  const QString ini = services_.Controll ? services_.Controll->UserSettingsFile() : QString();
+  QStringList list;
+  for (int i = 0; i < lbxAusNr->count(); ++i) list << lbxAusNr->item(i)->text();
+  const QStringList added =
+      awards::AddToDeletionList(list, awards::ChooseTendersForDeletion(this, views_->lookup, ini));
+  lbxAusNr->addItems(added);
+}
+
+bool TVergabe_Form::DeleteTenderAsked(const QString& number) {
+  return RunDeletion({number},
+                     QStringLiteral("Ausschreibung löschen (") + number + QStringLiteral(") ..."));
+}
+
+bool TVergabe_Form::RunDeletion(const QStringList& numbers, const QString& status) {
+  Views& v = *views_;
+  ShowStatusText(status);
+  ShowBusy(true);
+  pbStatus->setMaximum(int(numbers.size()) * 5);
+  // The window's own locks go first: the deletion reads each head under its lock, so that one
+  // open at another workstation is skipped and named.
+  ReleaseLocks();
+  CloseTender();
+  const awards::TenderDeletion outcome = awards::DeleteTenders(
+      numbers, v.Tender(), v.project2, services_.Award, [this](const QString& step) {
+        ShowStatusText(step);
+        pbStatus->setValue(pbStatus->value() + 1);
+        QApplication::processEvents();
+      });
+  ShowBusy(false);
+  currentTender_.clear();
+  currentProject_.clear();
+  StartNewTender();
+  Messages().Show(MessageKind::Information, kCaption, outcome.message);
+  return outcome.failed.isEmpty() && outcome.held.isEmpty();
+}
+
+void TVergabe_Form::tbutAusschreibungLoeschenClick() {
+  const bool list = !lbxAusNr->isHidden();
+  QStringList numbers;
+  if (list) {
+    for (int i = 0; i < lbxAusNr->count(); ++i) numbers << lbxAusNr->item(i)->text().trimmed();
+  } else if (!currentTender_.isEmpty()) {
+    numbers << currentTender_;
+  }
+  if (numbers.isEmpty()) {
+    Messages().Show(MessageKind::Error, kCaption, QStringLiteral("Keine Ausschreibung gewählt."));
+    return;
+  }
+  if (Messages().Ask(MessageKind::Question, kCaption,
+                     list ? QStringLiteral("Ausschreibung(en) wirklich löschen?")
+                          : QStringLiteral("Soll die aktuelle Ausschreibung wirklich gelöscht "
+                                           "werden?"),
+                     MessageButtons::YesNo, MessageAnswer::No) != MessageAnswer::Yes)
+    return;
+  ToolButton(QStringLiteral("Ausschreibung löschen"))->setEnabled(false);
+  RunDeletion(numbers, list ? QStringLiteral("Ausschreibung(en)löschen ...")
+                            : QStringLiteral("Ausschreibung löschen (") + numbers.first() +
+                                  QStringLiteral(") ..."));
+}

@@ -1,0 +1,165 @@
+// Draws the tender window over a fresh data directory with a project of two lots: "Erstellen"
+// with the project chosen, "Bearbeiten" after entries were dropped from the tree, "Löschen" with
+// the list, and the tender search grouped by project; saves each as a PNG into the folder given
+// as the first argument (for looking at them).
+#include <QApplication>
+#include <QDataStream>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMimeData>
+#include <QTimer>
+#include <QTreeView>
+
+#include "DM_Btrieve.h"
+#include "SchemaTables.h"
+#include "ShotRoot.h"
+#include "Shots.h"
+#include "TableIds.h"
+#include "TestSchemas.h"
+#include "VAccess.h"
+#include "awards/forms/Vergabe.h"
+#include "awards/forms/VergabeSearch.h"
+#include "projectdata/core/ProjectRecords.h"
+
+namespace {
+
+struct Entry {
+  const char* kz;
+  const char* los;
+  const char* titel;
+  const char* pos;
+  const char* text;
+  double menge;
+  const char* einheit;
+  double preis;
+};
+
+void AddProject(TForm_Controll& controll, const char* number, const char* name,
+                const std::vector<Entry>& entries) {
+  TVAccess chain("sPOS"), lots("sLOS"), titles("sTTL"), project("sFKT");
+  chain.SetTableName("POS_Table");
+  lots.SetTableName("LOS_Table");
+  titles.SetTableName("Titel_Table");
+  project.SetTableName("FKT_Table");
+  if (!controll.OpenTable(kTablePosition, chain) || !controll.OpenTable(kTableLot, lots) ||
+      !controll.OpenTable(kTableTitle, titles) || !controll.OpenTable(kTableProject, project))
+    return;
+  const std::string key = projects::ProjectKey(number).toStdString();
+  std::vector<uint32_t> at;
+  for (const Entry& e : entries) {
+    chain.Clear();
+    chain.SetFieldValue("KOMMNR", key);
+    chain.SetFieldValue("KZ", std::string(e.kz));
+    chain.SetFieldValue("LOSNR", std::string(e.los));
+    chain.SetFieldValue("TITELNR", std::string(e.titel));
+    chain.SetFieldValue("POSNR", std::string(e.pos));
+    chain.SetFieldValue("POSBEZ1", std::string(e.text));
+    chain.SetFieldValue("MENGE01", e.menge);
+    chain.SetFieldValue("EM", std::string(e.einheit));
+    chain.SetFieldValue("PREIS1", e.preis);
+    chain.SetFieldValue("EPREIS", e.preis);
+    chain.SetFieldValue("GESAMT", e.preis * e.menge);
+    chain.Insert();
+    at.push_back(chain.Position());
+  }
+  for (size_t i = 0; i < at.size(); ++i) {
+    chain.SetPosition(at[i]);
+    chain.GetDirect();
+    chain.SetFieldValue("VOR", int64_t(i == 0 ? 0 : at[i - 1]));
+    chain.SetFieldValue("SELBST", int64_t(at[i]));
+    chain.SetFieldValue("NAECHST", int64_t(i + 1 < at.size() ? at[i + 1] : 0));
+    chain.Update();
+    const std::string kz = entries[i].kz;
+    if (kz == "L" || kz == "T") {
+      TVAccess& view = kz == "L" ? lots : titles;
+      view.SetPosition(at[i]);
+      view.GetDirect();
+      view.SetFieldValue(kz == "L" ? "L_BEZ1" : "T_BEZ1", std::string(entries[i].text));
+      view.Update();
+    }
+  }
+  project.Clear();
+  project.SetFieldValue("KEY", key);
+  project.SetFieldValue("KONTO", std::string("10001"));
+  project.SetFieldValue("ANREDE", std::string("Familie"));
+  project.SetFieldValue("BEZEICHN", std::string(name));
+  project.SetFieldValue("STRASSE", std::string("Lindenweg 4"));
+  project.SetFieldValue("ORT", std::string("28195 Bremen"));
+  project.SetFieldValue("BETR1", std::string("Neubau Einfamilienhaus"));
+  project.SetFieldValue("ErstePos", int64_t(at.front()));
+  project.Insert();
+}
+
+// The tree's rows as a drag from it carries them.
+void Drop(TVergabe_Form& w, const QModelIndexList& rows) {
+  std::unique_ptr<QMimeData> mime(w.ProjectTree->model()->mimeData(rows));
+  w.Positions->dropMimeData(mime.get(), Qt::CopyAction, -1, -1, {});
+  for (int i = 0; i < 20; ++i) QApplication::processEvents();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  const QString folder = ShotFolder(argc, argv);
+  ShotRoot root;
+  TForm_Controll& controll = root.Controll();
+  controll.Firm().Settings.MwStS[0] = 19;
+  TDM_Btrieve dm(controll);
+  const std::vector<TableSchema> schemas = controll_test::TestSchemas();
+  AddProject(controll, "DEMO-1", "Müller, Haus am Lindenweg",
+             {{"L", "01", "", "", "Rohbauarbeiten", 0, "", 0},
+              {"T", "01", "01.01", "", "Mauerarbeiten", 0, "", 0},
+              {"P", "01", "01.01", "01.01.0010", "Mauerwerk KS 24 cm", 86.5, "m²", 78.4},
+              {"P", "01", "01.01", "01.01.0020", "Mauerwerk KS 11,5 cm", 42, "m²", 54.1},
+              {"P", "01", "01.01", "01.01.0030", "Ringbalken 24/24", 38, "lfd.m", 36.8},
+              {"T", "01", "01.02", "", "Betonarbeiten", 0, "", 0},
+              {"P", "01", "01.02", "01.02.0010", "Bodenplatte C25/30", 96, "m²", 62.5},
+              {"L", "02", "", "", "Ausbau", 0, "", 0},
+              {"T", "02", "02.01", "", "Estrich", 0, "", 0},
+              {"P", "02", "02.01", "02.01.0010", "Zementestrich 5 cm", 120, "m²", 24.9}});
+
+  TVergabeServices services;
+  services.Controll = &controll;
+  services.OpenTable = [&](int number, const std::string& schema, TBTRVTable& table) {
+    if (const TableSchema* s = FindTableSchema(schemas, schema)) DefineTable(*s, table);
+    return dm.OpenTable(number, table);
+  };
+  TVergabe_Form w(services);
+  w.resize(1180, 760);
+  w.show();
+  w.SetProject(QStringLiteral("DEMO-1"));
+  w.DBEdit14->setText(QStringLiteral("A-2026-001"));
+  SaveShot(w, folder + QStringLiteral("vergabe_erstellen.png"));
+
+  root.Messages().QueueAnswer(MessageAnswer::Yes);
+  w.tbutNeuOkClick();
+  auto* tree = w.ProjectTree->model();
+  const QModelIndex lot = tree->index(0, 0);
+  const QModelIndex walls = tree->index(0, 0, lot);
+  Drop(w, {tree->index(0, 0, walls), tree->index(2, 0, walls)});
+  Drop(w, {tree->index(0, 0, tree->index(0, 0, tree->index(1, 0)))});
+  w.ProjectTree->setCurrentIndex(tree->index(1, 0, walls));
+  SaveShot(w, folder + QStringLiteral("vergabe_bearbeiten.png"));
+
+  // A second tender, for the search and the deletion list.
+  w.dxSideBar1ItemClick(TVergabe_Form::kNeu);
+  w.SetProject(QStringLiteral("DEMO-1"));
+  w.DBEdit14->setText(QStringLiteral("A-2026-002"));
+  root.Messages().QueueAnswer(MessageAnswer::Yes);
+  w.tbutNeuOkClick();
+  w.dxSideBar1ItemClick(TVergabe_Form::kItemLoeschen);
+  w.Button1Click();
+  w.lbxAusNr->addItem(QStringLiteral("A-2026-001"));
+  SaveShot(w, folder + QStringLiteral("vergabe_loeschen.png"));
+
+  TBTRVTable heads;
+  if (const TableSchema* s = FindTableSchema(schemas, "FVK_Table")) DefineTable(*s, heads);
+  heads.SetTableName("WR_FVK_1.DAT");
+  dm.OpenTable(kTableAwardHead, heads);
+  TVergabeSearch_Form search(heads, true);
+  search.GroupBy(1);
+  search.resize(860, 420);
+  SaveShot(search, folder + QStringLiteral("vergabe_suche.png"));
+  return 0;
+}
