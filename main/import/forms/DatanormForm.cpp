@@ -983,8 +983,9 @@ bool TDatanorm_Form::Lese_Kreditor() {
   }
   bool taken = false;
   if (chosen && services_.Controll) {
-    taken = dnorm::ChooseSupplier(address, services_.Controll->Firm().Settings.Mit_PreisEinh,
-                                  services_.Controll->Messages(), supplier_);
+    taken =
+        dnorm::ChooseSupplier(kCaption, address, services_.Controll->Firm().Settings.Mit_PreisEinh,
+                              services_.Controll->Messages(), supplier_);
   } else {
     supplier_ = {};
   }

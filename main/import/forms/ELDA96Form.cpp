@@ -462,8 +462,9 @@ bool TELDA96_Form::ChooseSupplier() {
   if (address) {
     // The import puts no marker in front of ELDANORM numbers: nothing to ask about it.
     address->kreKennung.clear();
-    taken = dnorm::ChooseSupplier(*address, services_.Controll->Firm().Settings.Mit_PreisEinh,
-                                  services_.Controll->Messages(), supplier_);
+    taken =
+        dnorm::ChooseSupplier(kCaption, *address, services_.Controll->Firm().Settings.Mit_PreisEinh,
+                              services_.Controll->Messages(), supplier_);
   }
   if (!taken) supplier_ = {};
   supplier_.gewaehlt = taken;
