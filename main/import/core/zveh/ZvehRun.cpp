@@ -608,8 +608,9 @@ void TZvehRun::Job::FinishParts() {
     ClearParts(list.count);
     return;
   }
-  // The stored list is kept aside: a refused write puts it back, so that only a written list
-  // replaces it.
+  // The stored list is kept aside: Write_Parts joins the run's batch, which a refused write leaves
+  // running with what it deleted, so the stored list is put back and only a written list replaces
+  // it.
   bool hasWage = false;
   const bool hadParts = stored_.Read_Parts(hasWage, views_.lma(), lei);
   if (!parts_.Write_Parts(views_.lma(), lei) && parts_.WriteStatus() != 0) {
