@@ -163,12 +163,12 @@ TELDA96_Form::TELDA96_Form(TELDA96FormServices services, QWidget* parent)
       "Rabattgruppen löschen! "));
   {
     auto chosen = [this] { return supplier_.gewaehlt; };
-    productEditor_ =
-        new importforms::TGroupTableEditor(*productTable_, *productModel_, *messages, kCaption,
-                                           QStringLiteral("Warengruppen"), notice_, chosen);
-    discountEditor_ =
-        new importforms::TGroupTableEditor(*discountTable_, *discountModel_, *messages, kCaption,
-                                           QStringLiteral("Rabattgruppen"), notice_, chosen);
+    productEditor_ = new importforms::TGroupTableEditor(
+        *productTable_, *productModel_, *messages, kCaption, MessageKind::Warning,
+        QStringLiteral("Warengruppen"), notice_, chosen);
+    discountEditor_ = new importforms::TGroupTableEditor(
+        *discountTable_, *discountModel_, *messages, kCaption, MessageKind::Warning,
+        QStringLiteral("Rabattgruppen"), notice_, chosen);
   }
   connect(discountTable_->selectionModel(), &QItemSelectionModel::currentChanged, this,
           [this](const QModelIndex& current) {
