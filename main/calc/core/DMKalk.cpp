@@ -19,6 +19,7 @@
 #include "FieldNumbers.h"
 #include "GetFir_Para.h"
 #include "MessageService.h"
+#include "RunViewSpec.h"
 #include "ThreadComp.h"
 #include "VAccess.h"
 #include "VAccessText.h"
@@ -41,40 +42,16 @@ void ShowIndexMessage(MessageService& messages) {
   messages.Show(MessageKind::Information, kIndexCaption, kIndexText);
 }
 
-// Where a pass opens a view of its own: the dictionary folder, table and data file of a view
-// given to Init, taken on the caller's thread.
-struct ViewSpec {
-  std::string ddfPath, tableName, location;
-  bool refreshLocations = true;
-  TBTRVTextConverter converter;
-  bool valid = false;
-
-  static ViewSpec Of(const TVAccess& view) {
-    ViewSpec spec;
-    spec.ddfPath = view.DdfPath();
-    spec.tableName = view.TableName();
-    spec.location = view.Location();
-    spec.refreshLocations = view.RefreshLocations();
-    spec.converter = view.Converter();
-    spec.valid = true;
-    return spec;
-  }
-
-  // Opened on the calling thread under client's engine client; nullptr when it does not open.
-  std::unique_ptr<TVAccess> Open(const char* name, const TBTRVDatabase& client) const {
-    if (!valid) return nullptr;
-    auto view = std::make_unique<TVAccess>(name);
-    view->SetClient(&client);
-    view->SetDdfPath(ddfPath);
-    view->SetTableName(tableName);
-    view->SetLocation(location);
-    view->SetRefreshLocations(refreshLocations);
-    view->SetRequireOpen(true);
-    view->Converter() = converter;
-    if (view->Open() != 0) return nullptr;
-    return view;
-  }
-};
+// A pass's own view of a view given to Init, under client's engine client; nullptr when it does
+// not open.
+std::unique_ptr<TVAccess> OpenOwn(const TRunViewSpec& spec, const char* prefix,
+                                  const TBTRVDatabase& client) {
+  if (!spec.valid) return nullptr;
+  int16_t status = 0;
+  auto view = spec.Open(client, prefix, status);
+  if (status != 0) return nullptr;
+  return view;
+}
 
 bool ReadAt(TVAccess& view, uint32_t position) {
   view.SetPosition(position);
@@ -220,7 +197,7 @@ struct TDMKalk::State {
     uint64_t list = 0;  // the list a totals pass works on
     KalkPricing pricing;
     int titleDepth = 1;
-    ViewSpec chain, lots, titles;
+    TRunViewSpec chain, lots, titles;
     // Loading pass.
     QString kommNr;
     uint32_t startPos = 0;
@@ -262,7 +239,7 @@ struct TDMKalk::State {
   uint32_t startPos = 0, currentPos = 0;
   TVAccess* fkt = nullptr;
   TVAccess* chain = nullptr;
-  ViewSpec chainSpec, lotSpec, titleSpec;
+  TRunViewSpec chainSpec, lotSpec, titleSpec;
   uint64_t generation = 0;  // events of an earlier generation are dropped
   bool stopping = false;
   bool loadPending = false;
@@ -512,9 +489,9 @@ struct TDMKalk::State {
     const PassInput& in = loadIn;
     ProgressPost progress(*this, in.generation);
     const TBTRVDatabase client("DMKalkLoad");
-    const auto chainView = in.chain.Open("DMKalkLTP", client);
-    const auto lotView = in.lots.Open("DMKalkLos", client);
-    const auto titleView = in.titles.Open("DMKalkTitel", client);
+    const auto chainView = OpenOwn(in.chain, "DMKalkLoad_", client);
+    const auto lotView = OpenOwn(in.lots, "DMKalkLoad_", client);
+    const auto titleView = OpenOwn(in.titles, "DMKalkLoad_", client);
     if (chainView) Load(comp, in, *chainView, lotView.get(), titleView.get(), progress);
     const bool completed = !comp.Terminated();
     if (completed) {
@@ -585,7 +562,7 @@ struct TDMKalk::State {
     // The write-back goes under an engine client of its own: a transaction the caller's thread
     // begins or aborts meanwhile neither takes it in nor undoes it.
     const TBTRVDatabase client("DMKalkTotals");
-    const auto chainView = in.writeBack ? in.chain.Open("DMKalkSumme", client) : nullptr;
+    const auto chainView = in.writeBack ? OpenOwn(in.chain, "DMKalkTotals_", client) : nullptr;
     const LockedRows source(*this);
     KalkParents parents(in.titleDepth);
     TKalkTotals sums = {};
@@ -704,9 +681,9 @@ void TDMKalk::Init(int level, TVAccess& fkt, TVAccess& lots, TVAccess& titles, T
   s.level = level;
   s.fkt = &fkt;
   s.chain = &chain;
-  s.chainSpec = ViewSpec::Of(chain);
-  s.lotSpec = ViewSpec::Of(lots);
-  s.titleSpec = ViewSpec::Of(titles);
+  s.chainSpec = TRunViewSpec::Of(&chain);
+  s.lotSpec = TRunViewSpec::Of(&lots);
+  s.titleSpec = TRunViewSpec::Of(&titles);
   s.kommNr = kommNr.trimmed();
   s.startPos = startPos;
   s.currentPos = chain.Position();

@@ -10,12 +10,10 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMouseEvent>
-#include <QPalette>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -37,6 +35,7 @@
 #include "VAccess.h"
 #include "import/core/datanorm/DatanormReference.h"
 #include "import/core/datanorm/DatanormTexts.h"
+#include "import/forms/GroupTableEditor.h"
 
 using dnorm::TGroupTableModel;
 using dnorm::TRowResult;
@@ -500,14 +499,15 @@ TDatanorm_Form::TDatanorm_Form(TDatanormFormServices services, QWidget* parent)
 
   connect(pages_, &QTabWidget::currentChanged, this,
           [this](int page) { PageControl1Change(page); });
-  for (auto [table, model] :
-       {std::pair<QTableView*, TGroupTableModel*>{productTable_, productModel_},
-        std::pair<QTableView*, TGroupTableModel*>{discountTable_, discountModel_}}) {
-    table->installEventFilter(this);
-    connect(table->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this, model](const QModelIndex& current, const QModelIndex& previous) {
-              if (current.row() != previous.row()) RowLeft(model, current.row());
-            });
+  {
+    // Delete: the groups are the chosen supplier's only.
+    auto chosen = [this] { return supplier_.gewaehlt; };
+    productEditor_ = new importforms::TGroupTableEditor(
+        *productTable_, *productModel_, messages, kCaption, MessageKind::Question,
+        QStringLiteral("Warengruppen"), notice_, chosen);
+    discountEditor_ = new importforms::TGroupTableEditor(
+        *discountTable_, *discountModel_, messages, kCaption, MessageKind::Question,
+        QStringLiteral("Rabattgruppen"), notice_, chosen);
   }
   connect(discountTable_->selectionModel(), &QItemSelectionModel::currentChanged, this,
           [this](const QModelIndex& current) {
@@ -983,8 +983,9 @@ bool TDatanorm_Form::Lese_Kreditor() {
   }
   bool taken = false;
   if (chosen && services_.Controll) {
-    taken = dnorm::ChooseSupplier(address, services_.Controll->Firm().Settings.Mit_PreisEinh,
-                                  services_.Controll->Messages(), supplier_);
+    taken =
+        dnorm::ChooseSupplier(kCaption, address, services_.Controll->Firm().Settings.Mit_PreisEinh,
+                              services_.Controll->Messages(), supplier_);
   } else {
     supplier_ = {};
   }
@@ -1008,8 +1009,8 @@ void TDatanorm_Form::SBLiefsuchenClick() {
 }
 
 void TDatanorm_Form::StoreEditedRows() {
-  StoreRow(productModel_);
-  StoreRow(discountModel_);
+  productEditor_->StoreEdited();
+  discountEditor_->StoreEdited();
 }
 
 void TDatanorm_Form::SBBearbeitenClick() {
@@ -1093,75 +1094,6 @@ void TDatanorm_Form::ShowRecord(const QStringList& values) {
 
 // ---------------------------------------------------------------- group tables
 
-void TDatanorm_Form::StoreRow(TGroupTableModel* model) {
-  if (!model->Changed()) return;
-  // Declined: the user did not want the new record; the file's groups again.
-  if (model->StoreEdited() == TRowResult::Declined) model->Load();
-}
-
-void TDatanorm_Form::RowLeft(TGroupTableModel* model, int current) {
-  QTableView* table = model == productModel_ ? productTable_ : discountTable_;
-  if (model->MarkedRow() >= 0 && model->MarkedRow() != current) SetMark(table, model, -1);
-  if (model->Changed() && model->EditedRow() != current) StoreRow(model);
-}
-
-void TDatanorm_Form::SetMark(QTableView* table, TGroupTableModel* model, int row) {
-  model->SetMarked(row);
-  table->setSelectionBehavior(row >= 0 ? QAbstractItemView::SelectRows
-                                       : QAbstractItemView::SelectItems);
-  // The marked row is red even while selected.
-  QPalette palette = table->palette();
-  palette.setColor(
-      QPalette::Highlight,
-      row >= 0 ? dnorm::kMarked : QApplication::palette(table).color(QPalette::Highlight));
-  table->setPalette(palette);
-  if (row >= 0) table->selectRow(row);
-}
-
-void TDatanorm_Form::DeleteAllGroups(QTableView* table, TGroupTableModel* model) {
-  const bool products = model == productModel_;
-  const QString what = products ? QStringLiteral("Warengruppen") : QStringLiteral("Rabattgruppen");
-  MessageService& messages = services_.Controll->Messages();
-  if (messages.Ask(
-          MessageKind::Question, TDatanorm_Form::kCaption,
-          QStringLiteral("Alle ") + what + QStringLiteral("\n\ndieses Lieferanten löschen!?"),
-          MessageButtons::YesNo, MessageAnswer::No) != MessageAnswer::Yes) {
-    const int row = table->currentIndex().row();
-    if (row >= 0 && row < model->Count()) SetMark(table, model, row);
-    return;
-  }
-  notice_->setText(what + QStringLiteral(" werden gelöscht! Bitte warten!"));
-  notice_->show();
-  notice_->repaint();
-  model->DeleteAll();
-  notice_->hide();
-  SetMark(table, model, -1);
-}
-
-void TDatanorm_Form::GroupTableKey(QTableView* table, TGroupTableModel* model, QKeyEvent* event) {
-  const int row = table->currentIndex().isValid() ? table->currentIndex().row() : 0;
-  const int column = std::max(table->currentIndex().column(), 0);
-  if (event->key() == Qt::Key_Insert) {
-    model->InsertEmpty(row);
-    table->setCurrentIndex(model->index(row, column));
-    return;
-  }
-  // Delete: the groups are the chosen supplier's only.
-  if (!supplier_.gewaehlt) return;
-  if (event->modifiers() & Qt::ControlModifier) {
-    DeleteAllGroups(table, model);
-    return;
-  }
-  if (row >= model->Count()) return;
-  if (model->MarkedRow() == row || model->EmptyRow(row)) {
-    model->DeleteAt(row);
-    SetMark(table, model, -1);
-    table->setCurrentIndex(model->index(std::min(row, model->Count()), column));
-    return;
-  }
-  SetMark(table, model, row);
-}
-
 bool TDatanorm_Form::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::MouseButtonPress && watched == stkAendern_) {
     auto* mouse = static_cast<QMouseEvent*>(event);
@@ -1173,17 +1105,6 @@ bool TDatanorm_Form::eventFilter(QObject* watched, QEvent* event) {
     // Another window coming up (a message, a menu) leaves the editor where it is.
     const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
     if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) DTXMemoExit();
-  }
-  if (event->type() == QEvent::KeyPress &&
-      (watched == productTable_ || watched == discountTable_)) {
-    auto* key = static_cast<QKeyEvent*>(event);
-    if (key->key() == Qt::Key_Insert || key->key() == Qt::Key_Delete) {
-      if (watched == productTable_)
-        GroupTableKey(productTable_, productModel_, key);
-      else
-        GroupTableKey(discountTable_, discountModel_, key);
-      return true;
-    }
   }
   return QMainWindow::eventFilter(watched, event);
 }

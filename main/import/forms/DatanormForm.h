@@ -221,6 +221,10 @@ class TDiscountGroupModel : public TGroupTableModel {
 
 }  // namespace dnorm
 
+namespace importforms {
+class TGroupTableEditor;
+}
+
 class TDatanorm_Form;
 
 // The take-over run of one window, made by the program when the window is created.
@@ -391,11 +395,6 @@ class TDatanorm_Form : public QMainWindow {
   bool RunBusy() const;
   // Stores the edited rows of both tables; false when a store failed.
   void StoreEditedRows();
-  void RowLeft(dnorm::TGroupTableModel* model, int previous);
-  void StoreRow(dnorm::TGroupTableModel* model);
-  void GroupTableKey(QTableView* table, dnorm::TGroupTableModel* model, QKeyEvent* event);
-  void SetMark(QTableView* table, dnorm::TGroupTableModel* model, int row);
-  void DeleteAllGroups(QTableView* table, dnorm::TGroupTableModel* model);
   void RestoreFolder() const;
 
   TDatanormFormServices services_;
@@ -427,6 +426,8 @@ class TDatanorm_Form : public QMainWindow {
   QTableView* discountTable_ = nullptr;
   dnorm::TProductGroupModel* productModel_ = nullptr;
   dnorm::TDiscountGroupModel* discountModel_ = nullptr;
+  importforms::TGroupTableEditor* productEditor_ = nullptr;
+  importforms::TGroupTableEditor* discountEditor_ = nullptr;
   TInfo* info_ = nullptr;
 
   // "Langtexte": the texts of the page (its own, not the run's), the key in the editor.

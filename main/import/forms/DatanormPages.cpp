@@ -22,6 +22,7 @@
 #include "MessageService.h"
 #include "TableIds.h"
 #include "VAccess.h"
+#include "import/core/ImportRunSupport.h"
 #include "import/core/datanorm/DatanormGroupPrices.h"
 #include "import/core/datanorm/DatanormReader.h"
 #include "import/core/datanorm/DatanormReference.h"
@@ -303,7 +304,7 @@ void TDatanorm_Form::SBDatenlesenClick() {
       const bool oem = options_.at(QStringLiteral("CBDosWin"))->isChecked();
       QStringList lines;
       lines.reserve(qsizetype(reader->Lines().size()));
-      for (const QByteArray& line : reader->Lines()) lines << dnorm::DecodeLine(line, oem);
+      for (const QByteArray& line : reader->Lines()) lines << importcore::DecodeLine(line, oem);
       text = lines.join(u'\n');
     }
     dataMemo_->setPlainText(text);

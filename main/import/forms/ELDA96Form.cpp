@@ -163,12 +163,12 @@ TELDA96_Form::TELDA96_Form(TELDA96FormServices services, QWidget* parent)
       "Rabattgruppen löschen! "));
   {
     auto chosen = [this] { return supplier_.gewaehlt; };
-    productEditor_ =
-        new importforms::TGroupTableEditor(*productTable_, *productModel_, *messages, kCaption,
-                                           QStringLiteral("Warengruppen"), notice_, chosen);
-    discountEditor_ =
-        new importforms::TGroupTableEditor(*discountTable_, *discountModel_, *messages, kCaption,
-                                           QStringLiteral("Rabattgruppen"), notice_, chosen);
+    productEditor_ = new importforms::TGroupTableEditor(
+        *productTable_, *productModel_, *messages, kCaption, MessageKind::Warning,
+        QStringLiteral("Warengruppen"), notice_, chosen);
+    discountEditor_ = new importforms::TGroupTableEditor(
+        *discountTable_, *discountModel_, *messages, kCaption, MessageKind::Warning,
+        QStringLiteral("Rabattgruppen"), notice_, chosen);
   }
   connect(discountTable_->selectionModel(), &QItemSelectionModel::currentChanged, this,
           [this](const QModelIndex& current) {
@@ -462,8 +462,9 @@ bool TELDA96_Form::ChooseSupplier() {
   if (address) {
     // The import puts no marker in front of ELDANORM numbers: nothing to ask about it.
     address->kreKennung.clear();
-    taken = dnorm::ChooseSupplier(*address, services_.Controll->Firm().Settings.Mit_PreisEinh,
-                                  services_.Controll->Messages(), supplier_);
+    taken =
+        dnorm::ChooseSupplier(kCaption, *address, services_.Controll->Firm().Settings.Mit_PreisEinh,
+                              services_.Controll->Messages(), supplier_);
   }
   if (!taken) supplier_ = {};
   supplier_.gewaehlt = taken;

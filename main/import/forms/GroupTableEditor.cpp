@@ -8,19 +8,18 @@
 #include <QTableView>
 #include <algorithm>
 
-#include "MessageService.h"
-
 namespace importforms {
 
 TGroupTableEditor::TGroupTableEditor(QTableView& table, dnorm::TGroupTableModel& model,
                                      MessageService& messages, const QString& caption,
-                                     const QString& what, QLabel* notice,
+                                     MessageKind askKind, const QString& what, QLabel* notice,
                                      std::function<bool()> supplierChosen)
     : QObject(&table),
       table_(table),
       model_(model),
       messages_(messages),
       caption_(caption),
+      askKind_(askKind),
       what_(what),
       notice_(notice),
       supplierChosen_(std::move(supplierChosen)) {
@@ -54,7 +53,7 @@ void TGroupTableEditor::SetMark(int row) {
 
 void TGroupTableEditor::DeleteAll() {
   if (messages_.Ask(
-          MessageKind::Warning, caption_,
+          askKind_, caption_,
           QStringLiteral("Alle ") + what_ + QStringLiteral("\n\ndieses Lieferanten löschen!?"),
           MessageButtons::YesNo, MessageAnswer::No) != MessageAnswer::Yes) {
     const int row = table_.currentIndex().row();

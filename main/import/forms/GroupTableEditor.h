@@ -15,9 +15,9 @@
 #include <QString>
 #include <functional>
 
+#include "MessageService.h"
 #include "import/forms/DatanormForm.h"
 
-class MessageService;
 class QLabel;
 class QTableView;
 
@@ -25,10 +25,11 @@ namespace importforms {
 
 class TGroupTableEditor : public QObject {
  public:
-  // what: "Warengruppen" or "Rabattgruppen"; notice: the label that shows the wait (may be null).
+  // askKind: the kind of the Ctrl+Delete question; what: "Warengruppen" or "Rabattgruppen";
+  // notice: the label that shows the wait (may be null).
   TGroupTableEditor(QTableView& table, dnorm::TGroupTableModel& model, MessageService& messages,
-                    const QString& caption, const QString& what, QLabel* notice,
-                    std::function<bool()> supplierChosen);
+                    const QString& caption, MessageKind askKind, const QString& what,
+                    QLabel* notice, std::function<bool()> supplierChosen);
 
   // The edited row stored, when there is one.
   void StoreEdited();
@@ -46,7 +47,9 @@ class TGroupTableEditor : public QObject {
   QTableView& table_;
   dnorm::TGroupTableModel& model_;
   MessageService& messages_;
-  QString caption_, what_;
+  QString caption_;
+  MessageKind askKind_;
+  QString what_;
   QLabel* notice_;
   std::function<bool()> supplierChosen_;
 };

@@ -35,6 +35,7 @@
 #include "RtfWriter.h"
 #include "TableIds.h"
 #include "VAccess.h"
+#include "import/core/ImportRunSupport.h"
 #include "import/core/dataimport/Connections.h"
 #include "import/core/posimport/PosText.h"
 #include "projectdata/core/FieldReads.h"
@@ -462,7 +463,7 @@ bool TPosImpForm::ReadColumns() {
     ShowError(QStringLiteral("Das Trennzeichen muss ein Zeichen oder TAB sein."));
     return false;
   }
-  const QStringList lines = SplitLines(DecodeAnsi(file.readLine(1 << 20)));
+  const QStringList lines = SplitLines(importcore::DecodeLine(file.readLine(1 << 20)));
   from_->clear();
   from_->addItems(ColumnList(lines.value(0), *separator));
   return true;
@@ -501,7 +502,7 @@ void TPosImpForm::ReadSource() {
     ShowError(QStringLiteral("Die Datei ") + path + QStringLiteral(" kann nicht gelesen werden."));
     return;
   }
-  const TReadResult read = ReadRecords(SplitLines(DecodeAnsi(file.readAll())), preset);
+  const TReadResult read = ReadRecords(SplitLines(importcore::DecodeLine(file.readAll())), preset);
   records_ = read.records;
   readFrom_ = path;
   ListRecords();
@@ -625,7 +626,7 @@ void TPosImpForm::LtzImport() {
         MessageKind::Error, kCaption,
         QStringLiteral("Die Datei ") + path + QStringLiteral(" kann nicht gelesen werden."));
   } else {
-    for (const QString& raw : SplitLines(DecodeAnsi(file.readAll()))) {
+    for (const QString& raw : SplitLines(importcore::DecodeLine(file.readAll()))) {
       QString error;
       const TLtzLine line = ParseLtzLine(raw, &error);
       if (!error.isEmpty()) {
@@ -727,7 +728,7 @@ void TPosImpForm::ImportUglFile(TUglMode mode) {
     editor::TImportArticle bracket;
     bracket.item.kind = u'M';
     if (partsMode && OnImportPosition) OnImportPosition(1, bracket);
-    for (const QString& raw : SplitLines(DecodeAnsi(file.readAll()))) {
+    for (const QString& raw : SplitLines(importcore::DecodeLine(file.readAll()))) {
       if (Counters.noToAll) break;
       QString error;
       const std::optional<TUglArticle> a = ParseUglLine(raw, mode, &error);

@@ -30,6 +30,7 @@
 #include "MessageService.h"
 #include "TableIds.h"
 #include "VAccess.h"
+#include "import/core/ImportRunSupport.h"
 
 namespace {
 
@@ -426,7 +427,7 @@ bool TZVEH96_Form::LoadFileView(const QString& fileName) {
   QStringList text;
   if (lines.Open(fileName, true)) {
     QByteArray bytes;
-    while (lines.Next(bytes)) text << zveh::DecodeLine(bytes, oem);
+    while (lines.Next(bytes)) text << importcore::DecodeLine(bytes, oem);
   }
   dataView_->setPlainText(text.join(u'\n'));
   return true;

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "import/core/ImportRunSupport.h"
 #include "import/core/posimport/PimPreset.h"
 #include "import/core/posimport/PosSource.h"
 #include "import/core/posimport/PosText.h"
@@ -39,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         posimp::ParsePimPreset(posimp::WritePimPreset(*back));
     if (!again || !Same(*back, *again)) abort();
   }
-  const QStringList lines = posimp::SplitLines(posimp::DecodeAnsi(bytes));
+  const QStringList lines = posimp::SplitLines(importcore::DecodeLine(bytes));
   const posimp::TReadResult read = posimp::ReadRecords(lines, *preset);
   if (read.records.size() > size_t(lines.size())) abort();
   for (const posimp::TPosRecord& r : read.records) {

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "import/core/ImportRunSupport.h"
 #include "import/core/posimport/PosText.h"
 #include "import/core/posimport/UglSource.h"
 
@@ -17,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1) return 0;
   const posimp::TUglMode mode = data[0] % 2 ? posimp::TUglMode::Ugs : posimp::TUglMode::Ugl;
   const QByteArray bytes(reinterpret_cast<const char*>(data + 1), qsizetype(size - 1));
-  for (const QString& line : posimp::SplitLines(posimp::DecodeAnsi(bytes))) {
+  for (const QString& line : posimp::SplitLines(importcore::DecodeLine(bytes))) {
     QString error;
     const std::optional<posimp::TUglArticle> a = posimp::ParseUglLine(line, mode, &error);
     const bool ugl = mode == posimp::TUglMode::Ugl;

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "import/core/ImportRunSupport.h"
 #include "import/core/zveh/ZvehRecords.h"
 #include "import/core/zveh/ZvehRun.h"
 
@@ -103,7 +104,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (fromFile != Lines(path, true)) abort();
   TZvehReferences refs;
   for (const QByteArray& bytesOfLine : fromFile) {
-    const QString line = DecodeLine(bytesOfLine, data[0] & 1);
+    const QString line = importcore::DecodeLine(bytesOfLine, data[0] & 1);
     if (line.size() != bytesOfLine.size()) abort();
     Check(line, refs);
   }

@@ -86,6 +86,9 @@ class ELDA96FormTest : public controll_test::DataFilesTest {
   void Choose() {
     messages_->QueueAnswer(MessageAnswer::Yes);
     ASSERT_TRUE(form_->ChooseSupplier());
+    // The question is the window's, not the Datanorm window's.
+    ASSERT_EQ(messages_->Messages().size(), 1u);
+    EXPECT_EQ(messages_->Messages()[0].caption, QStringLiteral("ELDANORM 96"));
     messages_->Clear();
   }
 

@@ -144,7 +144,7 @@ bool TWKLMA_RWK::Write_Parts(TVAccess& parts, const TVAccess& service) {
     writeStatus_ = kTooManyPartsStatus;
     return false;
   }
-  TVAccessTransaction transaction;
+  TVAccessTransaction transaction(parts.Client());
   writeStatus_ = transaction.Begin();
   if (writeStatus_ != 0) return false;
   writeStatus_ = DeleteStored(parts, number);

@@ -13,8 +13,11 @@
 //   a catalogue view open on the catalogue of the part's kind. Fields are read by name.
 // - A service's parts are found under its number as Write_Parts stores it (L_Konto trimmed), by
 //   reading, writing and deleting alike, so that a list written is the list read back.
-// - Write_Parts replaces the stored list in one engine transaction: when a delete or an insert
-//   fails, the stored list stays as it was and WriteStatus holds the engine's status. A stored
+// - Write_Parts replaces the stored list in one engine transaction of the client the parts view
+//   works under (a worker's own, or the default one); a transaction that client runs already is
+//   joined and left to its owner. When a delete or an insert fails, the stored list stays as it
+//   was (unless the owner of a joined transaction commits it) and WriteStatus holds the engine's
+//   status. A stored
 //   list of more than 199 parts is never replaced (the parts beyond 199 would be lost): Read_Parts
 //   marks it (TooManyParts) and Write_Parts refuses it with kTooManyPartsStatus.
 // - Reading statuses are not reported: a failed positioning reads as an empty list and a failed
@@ -23,8 +26,8 @@
 // - The own share (OwnNetto, OwnZeit) is what the service's cost kinds hold beyond the parts
 //   list; it is valid between a Kalk_LeiWithOutLMA and the Kalk_LeiWithLMA calls that follow it
 //   for the same service.
-// No locks: the services window holds the service's lock while it edits the list. Main thread
-// only.
+// No locks: the services window holds the service's lock while it edits the list. One thread at
+// a time: the one the views belong to.
 #pragma once
 
 #include <array>

@@ -11,8 +11,6 @@ namespace dnorm {
 
 namespace {
 
-constexpr char kCaption[] = "Datanorm";
-
 QString Trimmed(const TVAccess& view, const char* field) {
   return QString::fromStdString(view.FieldText(field)).trimmed();
 }
@@ -45,12 +43,11 @@ std::optional<TSupplierAddress> ReadSupplierAddress(TVAccess& suppliers, const Q
   return address;
 }
 
-bool ChooseSupplier(const TSupplierAddress& chosen, bool mitPreisEinh, MessageService& messages,
-                    TDatanormSupplier& supplier) {
+bool ChooseSupplier(const QString& caption, const TSupplierAddress& chosen, bool mitPreisEinh,
+                    MessageService& messages, TDatanormSupplier& supplier) {
   supplier = {};
   const QString konto = chosen.konto.trimmed();
   if (konto.isEmpty()) return false;
-  const QString caption = QString::fromLatin1(kCaption);
   const QString question =
       QStringList{
           konto,           chosen.anrede,

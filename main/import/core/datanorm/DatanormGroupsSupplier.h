@@ -44,9 +44,9 @@ std::optional<TSupplierAddress> ReadSupplierAddress(TVAccess& suppliers, const Q
 
 // Lese_Kreditor after the search: asks whether to take the supplier and, when it has a marker,
 // whether to use it; refuses a Morbisk supplier while prices are not per price unit
-// (`mitPreisEinh` off). `supplier` is the chosen supplier afterwards, or empty when the result
-// is false.
-bool ChooseSupplier(const TSupplierAddress& chosen, bool mitPreisEinh, MessageService& messages,
-                    TDatanormSupplier& supplier);
+// (`mitPreisEinh` off). Its messages bear the caption of the window that asks. `supplier` is the
+// chosen supplier afterwards, or empty when the result is false.
+bool ChooseSupplier(const QString& caption, const TSupplierAddress& chosen, bool mitPreisEinh,
+                    MessageService& messages, TDatanormSupplier& supplier);
 
 }  // namespace dnorm

@@ -4,10 +4,10 @@
 #include <cmath>
 #include <type_traits>
 
-#include "BTRVCodePage.h"
 #include "ControllKeys.h"
 #include "ControllText.h"
 #include "SystemUtils.h"
+#include "import/core/ImportRunSupport.h"
 
 namespace dnorm {
 
@@ -15,26 +15,6 @@ namespace {
 
 constexpr qsizetype kBlock = 1 << 16;
 constexpr int kArticleWidth = 15;
-
-// The characters of the bytes 0..255 of a line, read as Windows-1252 or, converted first, as code
-// page 850.
-struct TByteChars {
-  std::array<char16_t, 256> ansi{}, oem{};
-  TByteChars() {
-    QByteArray all(256, Qt::Uninitialized);
-    for (int b = 0; b < 256; ++b) all[b] = char(b);
-    const QByteArray converted = TControllText::OemToAnsi(all);
-    for (int b = 0; b < 256; ++b) {
-      ansi[b] = CodePageChar(TCodePageTable::cp1252, uint8_t(b));
-      oem[b] = CodePageChar(TCodePageTable::cp1252, uint8_t(converted[b]));
-    }
-  }
-};
-
-const TByteChars& ByteChars() {
-  static const TByteChars chars;
-  return chars;
-}
 
 // Trimmed of every character of code 32 or less at both ends.
 QString TrimLow(QStringView s) {
@@ -67,14 +47,6 @@ bool ReadNumber(const QString& text, double& value) {
 }
 
 }  // namespace
-
-QString DecodeLine(const QByteArray& bytes, bool oem) {
-  const auto& table = oem ? ByteChars().oem : ByteChars().ansi;
-  QString text(bytes.size(), Qt::Uninitialized);
-  QChar* out = text.data();
-  for (qsizetype i = 0; i < bytes.size(); ++i) out[i] = QChar(table[uint8_t(bytes[i])]);
-  return text;
-}
 
 bool TDatanormMessageHost::Ask(const QString& text) {
   return messages_.Ask(MessageKind::Question, QStringLiteral("Datanorm"), text,
@@ -202,7 +174,7 @@ bool TReadDatanormLine::ReadLine(QChar kind) {
     if (!NextLine(bytes)) return true;
     // An empty line is no record; handing back the record before it would take that twice.
     if (bytes.isEmpty()) continue;
-    Zeile = DecodeLine(bytes, OemZeichensatz);
+    Zeile = importcore::DecodeLine(bytes, OemZeichensatz);
     const QChar before = Satzart;
     const bool readBefore = SatzGelesen;
     Satzart = Zeile[0];

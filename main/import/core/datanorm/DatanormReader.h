@@ -244,9 +244,6 @@ class TDatanormLineSplitter {
   bool skipLF_ = false;  // the last line ended with CR: an LF right behind it belongs to it
 };
 
-// The characters of a line of a file in code page 850 (oem) or Windows-1252.
-QString DecodeLine(const QByteArray& bytes, bool oem);
-
 class TReadDatanormLine {
  public:
   inline static const QString kKopffragePruefen = QStringLiteral("DATEN ÜBERPRÜFEN?");

@@ -7,13 +7,13 @@
 #include <QFileInfo>
 #include <QThread>
 #include <array>
-#include <optional>
 #include <string>
 
-#include "BTRVClientTransaction.h"
 #include "BTRVDatabase.h"
+#include "RunViewSpec.h"
 #include "VAccess.h"
 #include "btrieve_api.h"
+#include "import/core/ImportRunSupport.h"
 #include "import/core/datanorm/DatanormGroups.h"
 #include "import/core/datanorm/DatanormSets.h"
 #include "import/core/datanorm/DatanormTexts.h"
@@ -28,42 +28,6 @@ constexpr int kDisplayEvery = 50;  // records between two displays of the waitin
 constexpr int kKurzZeile = 56;     // a check-mode notice line
 
 const QString kNichtUebernommen = QStringLiteral("Nicht übernommen (%1): %2");
-
-// Where the worker opens a view of its own: dictionary folder, table and file of a window view,
-// taken on the main thread.
-struct ViewSpec {
-  std::string ddfPath, tableName, location, name;
-  bool refreshLocations = true;
-  TBTRVTextConverter converter;
-  bool valid = false;
-
-  static ViewSpec Of(const TVAccess* view) {
-    ViewSpec spec;
-    if (!view) return spec;
-    spec.ddfPath = view->DdfPath();
-    spec.tableName = view->TableName();
-    spec.location = view->Location();
-    spec.name = view->Name();
-    spec.refreshLocations = view->RefreshLocations();
-    spec.converter = view->Converter();
-    spec.valid = true;
-    return spec;
-  }
-
-  // Opened on the calling thread under the client; the status of the open in `status`.
-  std::unique_ptr<TVAccess> Open(const TBTRVDatabase& client, int16_t& status) const {
-    auto view = std::make_unique<TVAccess>("DatanormRun_" + name);
-    view->SetClient(&client);
-    view->SetDdfPath(ddfPath);
-    view->SetTableName(tableName);
-    view->SetLocation(location);
-    view->SetRefreshLocations(refreshLocations);
-    view->SetRequireOpen(true);
-    view->Converter() = converter;
-    status = view->Open();
-    return view;
-  }
-};
 
 bool EndsWithNoCase(const QString& fileName, const QString& suffix) {
   return fileName.endsWith(suffix, Qt::CaseInsensitive);
@@ -105,12 +69,11 @@ const QString* ArticleOf(const TReadDatanormLine& reader) {
 }  // namespace
 
 struct TDatanormRun::ViewSpecs {
-  ViewSpec mat, lip, ltx, lxn, dtx, war, rab, lei, lma, set, ref, lag;
+  TRunViewSpec mat, lip, ltx, lxn, dtx, war, rab, lei, lma, set, ref, lag;
 };
 
 void TDatanormRunContext::Refused(const QString& table, const QString& articleNo, int16_t status) {
-  Notice(QStringLiteral("Artikel %1 (%2) konnte nicht gespeichert werden (Status %3).")
-             .arg(articleNo.trimmed(), table, QString::number(status)));
+  Notice(importcore::RefusedNotice(QStringLiteral("Artikel"), table, articleNo, status));
 }
 
 void TDatanormArticleHandler::NummerAendern(TDatanormRunContext& run) {
@@ -133,7 +96,11 @@ class TDatanormRun::Job final : public TDatanormRunContext {
       : TDatanormRunContext(run.reader_, state_, run.Options, views, texts, run.LiefNr,
                             run.LiefKennzeichen, run.valdrungruppen_),
         run_(run),
-        client_(client) {}
+        // Once a transaction ends, others may write: what the texts read is read again. A
+        // transaction the engine did not begin leaves the texts their own.
+        batch_(
+            client, [this](const QString& text) { Notice(text); },
+            [this](bool running) { Texts.SetCallerTransaction(running); }) {}
   ~Job() override { Commit(); }
 
   bool ReadNext(QChar kind) override {
@@ -147,14 +114,13 @@ class TDatanormRun::Job final : public TDatanormRunContext {
   // ThreadComp1Execute.
   void Loop();
   // Ends the running transaction (before a question, a pause and at the end).
-  void Commit();
-  void Begin();
+  void Commit() { batch_.Commit(); }
+  void Begin() { batch_.Begin(); }
 
   std::unique_ptr<TDatanormArticleHandler> handler;
 
  private:
   bool Stopped();
-  void Step();
   bool SameArticle() const;
   void Write();
   void Satz_Verteilen();
@@ -163,40 +129,12 @@ class TDatanormRun::Job final : public TDatanormRunContext {
   void Texts_Lesen(bool shared);
 
   TDatanormRun& run_;
-  TBTRVDatabase& client_;
   TDatanormRunState state_;
-  std::optional<TBTRVClientTransaction> transaction_;
-  QElapsedTimer since_;
-  int pending_ = 0;
+  importcore::TRunBatch batch_;
   QString skipped_;  // the article its A record's handler did not take
   int shown_ = -1;   // the counter shown last
   int value_ = 1;    // the progress value, 0 to 100 and round again
 };
-
-void TDatanormRun::Job::Begin() {
-  transaction_.emplace(client_, TBTRVClientTransaction::OnLeave::Commit);
-  // A transaction the engine did not begin leaves the texts their own.
-  Texts.SetCallerTransaction(transaction_->Begin());
-  since_.start();
-  pending_ = 0;
-}
-
-void TDatanormRun::Job::Commit() {
-  // Once the transaction ends, others may write: what the texts read is read again.
-  Texts.SetCallerTransaction(false);
-  if (!transaction_) return;
-  const int16_t status = transaction_->Commit();
-  transaction_.reset();
-  if (status != 0)
-    Notice(QStringLiteral("Übernahme: Transaktion konnte nicht abgeschlossen werden (Status %1).")
-               .arg(QString::number(status)));
-}
-
-void TDatanormRun::Job::Step() {
-  if (++pending_ < kRecordsPerCommit && since_.elapsed() < kMsPerCommit) return;
-  Commit();
-  Begin();
-}
 
 bool TDatanormRun::Job::Stopped() {
   // A pause is asked for: what is written is committed before the worker waits.
@@ -248,7 +186,7 @@ void TDatanormRun::Job::Loop() {
       value_ = value_ >= 100 ? 0 : value_ + 1;
       emit run_.Progress(QString::number(State.Zaehler), value_);
     }
-    Step();
+    batch_.Step();
   }
   // The end step's write: the last article of the input, never after a cancel.
   if (State.EingabeEnde && !run_.abgebrochen_ && State.SatzOffen && !Options.cb_Nr_doppelt) Write();
@@ -378,8 +316,8 @@ void TDatanormRun::Job::Satz_Verteilen() {
       if (!Views.set) {
         Notice(kNichtUebernommen.arg(QStringLiteral("Set"), j.SetNr));
       } else if (const int16_t status = SET_Speichern(*Views.set, j); status != 0) {
-        Notice(QStringLiteral("Set %1 (SET) konnte nicht gespeichert werden (Status %2).")
-                   .arg(j.SetNr.trimmed(), QString::number(status)));
+        Notice(importcore::RefusedNotice(QStringLiteral("Set"), QStringLiteral("SET"), j.SetNr,
+                                         status));
       }
       break;
     }
@@ -529,10 +467,11 @@ void TDatanormRun::UebernahmeRUN() {
       hinweisliste_ << QStringLiteral("Setdatei konnte nicht geleert werden (Status %1).")
                            .arg(QString::number(status));
   }
-  *specs_ = ViewSpecs{ViewSpec::Of(Files.mat), ViewSpec::Of(Files.lip), ViewSpec::Of(Files.ltx),
-                      ViewSpec::Of(Files.lxn), ViewSpec::Of(Files.dtx), ViewSpec::Of(Files.war),
-                      ViewSpec::Of(Files.rab), ViewSpec::Of(Files.lei), ViewSpec::Of(Files.lma),
-                      ViewSpec::Of(Files.set), ViewSpec::Of(Files.ref), ViewSpec::Of(Files.lag)};
+  *specs_ = ViewSpecs{
+      TRunViewSpec::Of(Files.mat), TRunViewSpec::Of(Files.lip), TRunViewSpec::Of(Files.ltx),
+      TRunViewSpec::Of(Files.lxn), TRunViewSpec::Of(Files.dtx), TRunViewSpec::Of(Files.war),
+      TRunViewSpec::Of(Files.rab), TRunViewSpec::Of(Files.lei), TRunViewSpec::Of(Files.lma),
+      TRunViewSpec::Of(Files.set), TRunViewSpec::Of(Files.ref), TRunViewSpec::Of(Files.lag)};
   stuecklistenAenderung_ = false;
   abgebrochen_ = false;
   inArbeit_ = true;
@@ -627,7 +566,7 @@ void TDatanormRun::Execute() {
   TBTRVDatabase client("DatanormRun");
   const ViewSpecs& specs = *specs_;
   struct Opened {
-    const ViewSpec& spec;
+    const TRunViewSpec& spec;
     TVAccess** slot;
     std::unique_ptr<TVAccess> view;
   };
@@ -647,7 +586,7 @@ void TDatanormRun::Execute() {
   for (Opened& o : opened) {
     if (!o.spec.valid) continue;
     int16_t status = 0;
-    o.view = o.spec.Open(client, status);
+    o.view = o.spec.Open(client, "DatanormRun_", status);
     if (status != 0) {
       Notice(QStringLiteral("Datei %1 konnte nicht geöffnet werden (Status %2).")
                  .arg(QString::fromStdString(o.spec.tableName), QString::number(status)));

@@ -7,7 +7,7 @@
 // What a caller may rely on:
 // - The article run is a job of a TThreadComp. It works on views of its own, opened on its thread
 //   from the window's views (their dictionary folder, table and file) under an engine client of
-//   its own, and writes in transactions of kRecordsPerCommit records or kMsPerCommit ms; it
+//   its own, and writes in transactions of importcore::TRunBatch's size; it
 //   commits before every question it hands to the main thread and before it waits suspended
 //   (the cancel question). The window's views are never touched by the worker.
 // - Questions and messages of the worker reach the host on the main thread (Synchronize);
@@ -221,8 +221,6 @@ class TDatanormRun : public QObject, private TDatanormReaderHost {
   inline static const QString kWarenBeendet = QStringLiteral("Warengruppenübernahme beendet!");
   inline static const QString kEinlesen = QStringLiteral("Einlesen...");
   inline static const QString kValdrunDatei = QStringLiteral("VALDRUN.WG");
-  static constexpr int kRecordsPerCommit = 1000;
-  static constexpr int kMsPerCommit = 1000;
   static constexpr int kEventsMs = 50;
 
   // host and messages outlive the run.

@@ -7,6 +7,7 @@
 
 #include "BTRVDatabase.h"
 #include "MessageService.h"
+#include "RunViewSpec.h"
 #include "VAccess.h"
 #include "import/core/ImportRunSupport.h"
 #include "import/core/datanorm/DatanormGroups.h"
@@ -14,8 +15,6 @@
 #include "import/core/eldanorm/EldanormDimensions.h"
 
 namespace elda {
-
-using importcore::TRunViewSpec;
 
 struct TEldaRun::Specs {
   TRunViewSpec mat, lip, war, rab, ltx, lxn, dtx;

@@ -1,4 +1,5 @@
 #include "import/core/posimport/PartnerCatalogue.h"
+#include "import/core/ImportRunSupport.h"
 
 #include <QXmlStreamReader>
 
@@ -14,7 +15,7 @@ namespace {
 constexpr char kReplacement = char(191);
 
 QString Decode(const QString& text) {
-  return DecodeAnsi(TControllText::Utf8ToCodePage(text.toUtf8(), kReplacement));
+  return importcore::DecodeLine(TControllText::Utf8ToCodePage(text.toUtf8(), kReplacement));
 }
 
 double Number(const QString& text) {

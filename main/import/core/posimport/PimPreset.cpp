@@ -1,4 +1,5 @@
 #include "import/core/posimport/PimPreset.h"
+#include "import/core/ImportRunSupport.h"
 
 #include "import/core/posimport/PosText.h"
 
@@ -32,7 +33,7 @@ bool SecondWordOn(const QString& line) {
 }
 
 std::optional<TPimPreset> ParsePimPreset(const QByteArray& content) {
-  const QStringList lines = SplitLines(DecodeAnsi(content));
+  const QStringList lines = SplitLines(importcore::DecodeLine(content));
   if (lines.size() < 2) return std::nullopt;
   TPimPreset preset;
   preset.savedPath = lines[0].trimmed();

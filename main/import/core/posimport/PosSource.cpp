@@ -1,4 +1,5 @@
 #include "import/core/posimport/PosSource.h"
+#include "import/core/ImportRunSupport.h"
 
 #include "ControllText.h"
 #include "import/core/dataimport/Connections.h"
@@ -82,7 +83,8 @@ TReadResult ReadRecords(const QStringList& lines, const TPimPreset& preset) {
   const qsizetype first = preset.skip >= 2 ? preset.skip - 1 : 0;
   for (qsizetype i = first; i < lines.size(); ++i) {
     if (lines[i].trimmed().isEmpty()) continue;
-    const QString line = preset.dosWin ? DecodeAnsi(EncodeAnsi(lines[i]), true) : lines[i];
+    const QString line =
+        preset.dosWin ? importcore::DecodeLine(EncodeAnsi(lines[i]), true) : lines[i];
     TPosRecord record;
     for (const QString& connection : preset.connections) {
       const TConnectionValue c = EvalConnection(connection, line, rules, preset.numbersWithPoint);

@@ -1,41 +1,10 @@
 #include "import/core/posimport/PosText.h"
 
 #include <QStringList>
-#include <array>
 
 #include "BTRVCodePage.h"
-#include "ControllText.h"
 
 namespace posimp {
-
-namespace {
-
-struct TAnsiTables {
-  std::array<char16_t, 256> ansi{}, oem{};
-  TAnsiTables() {
-    QByteArray all(256, Qt::Uninitialized);
-    for (int b = 0; b < 256; ++b) all[b] = char(b);
-    const QByteArray converted = TControllText::OemToAnsi(all);
-    for (int b = 0; b < 256; ++b) {
-      ansi[b] = CodePageChar(TCodePageTable::cp1252, uint8_t(b));
-      oem[b] = CodePageChar(TCodePageTable::cp1252, uint8_t(converted[b]));
-    }
-  }
-};
-
-const TAnsiTables& Tables() {
-  static const TAnsiTables tables;
-  return tables;
-}
-
-}  // namespace
-
-QString DecodeAnsi(const QByteArray& bytes, bool oem) {
-  const auto& table = oem ? Tables().oem : Tables().ansi;
-  QString text(bytes.size(), Qt::Uninitialized);
-  for (qsizetype i = 0; i < bytes.size(); ++i) text[i] = QChar(table[uint8_t(bytes[i])]);
-  return text;
-}
 
 QByteArray EncodeAnsi(const QString& text) {
   const QByteArray utf8 = text.toUtf8();

@@ -1,6 +1,7 @@
-// The position import's text rules shared by its sources: the files' code page, the memo's
-// fixed-width columns and the message of a number that cannot be read (numbers themselves are
-// read and written by the connection grammar's ParseNumber and FormatNumber).
+// The position import's text rules shared by its sources: the files' code page on writing (they
+// are read by importcore::DecodeLine), the memo's fixed-width columns and the message of a number
+// that cannot be read (numbers themselves are read and written by the connection grammar's
+// ParseNumber and FormatNumber).
 #pragma once
 
 #include <QByteArray>
@@ -9,8 +10,6 @@
 
 namespace posimp {
 
-// Bytes of a Windows-1252 file (first converted from code page 850 when oem) as text.
-QString DecodeAnsi(const QByteArray& bytes, bool oem = false);
 // Text as Windows-1252 bytes; a character outside it becomes "?".
 QByteArray EncodeAnsi(const QString& text);
 

@@ -1,4 +1,5 @@
 #include "import/core/posimport/UglSource.h"
+#include "import/core/ImportRunSupport.h"
 
 #include "ControllKeys.h"
 #include "import/core/posimport/PosText.h"
@@ -32,7 +33,7 @@ bool ReadWhole(const QString& field, double scale, double& value, QString* error
 }  // namespace
 
 std::optional<TUglArticle> ParseUglLine(const QString& raw, TUglMode mode, QString* error) {
-  const QString line = DecodeAnsi(EncodeAnsi(raw), true);
+  const QString line = importcore::DecodeLine(EncodeAnsi(raw), true);
   TUglArticle a;
   if (mode == TUglMode::Ugl) {
     if (!line.startsWith(QLatin1String("POA")) || line.size() > 200) return std::nullopt;

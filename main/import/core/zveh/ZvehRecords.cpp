@@ -1,6 +1,5 @@
 #include "import/core/zveh/ZvehRecords.h"
 
-#include "BTRVCodePage.h"
 #include "ControllText.h"
 
 namespace zveh {
@@ -99,15 +98,6 @@ TZvehM ParseM(QStringView line) {
     part.Menge = Column(b, at + 15, 6);
   }
   return m;
-}
-
-QString DecodeLine(const QByteArray& bytes, bool oem) {
-  const QByteArray ansi = oem ? TControllText::OemToAnsi(bytes) : bytes;
-  QString text(ansi.size(), Qt::Uninitialized);
-  QChar* out = text.data();
-  for (qsizetype i = 0; i < ansi.size(); ++i)
-    out[i] = QChar(CodePageChar(TCodePageTable::cp1252, uint8_t(ansi[i])));
-  return text;
 }
 
 std::optional<double> ReadAmount(const QString& column) {

@@ -102,9 +102,6 @@ TZvehT ParseT(QStringView line);
 TZvehC ParseC(QStringView line);
 TZvehM ParseM(QStringView line);
 
-// A line's bytes as text: Windows-1252, with oem first converted from the DOS code page.
-QString DecodeLine(const QByteArray& bytes, bool oem);
-
 // A time or amount column: blank counts 0, blanks around the digits are allowed; nullopt when
 // it is no number.
 std::optional<double> ReadAmount(const QString& column);

@@ -9,14 +9,15 @@
 #include <string>
 #include <unordered_map>
 
-#include "BTRVClientTransaction.h"
 #include "BTRVDatabase.h"
 #include "ControllArithmetic.h"
 #include "FieldNumbers.h"
+#include "RunViewSpec.h"
 #include "TextStore.h"
 #include "VAccess.h"
 #include "btrieve_api.h"
 #include "calc/core/MaterialPrices.h"
+#include "import/core/ImportRunSupport.h"
 #include "import/core/datanorm/DatanormReader.h"
 
 namespace zveh {
@@ -34,41 +35,6 @@ class ViewNotOpened : public std::runtime_error {
   explicit ViewNotOpened(const QString& notice)
       : std::runtime_error("view not opened"), notice(notice) {}
   QString notice;
-};
-
-// Where the worker opens a view of its own: dictionary folder, table and file of a window view,
-// taken on the main thread.
-struct ViewSpec {
-  std::string ddfPath, tableName, location;
-  bool refreshLocations = true;
-  TBTRVTextConverter converter;
-  bool valid = false;
-
-  static ViewSpec Of(const TVAccess* view) {
-    ViewSpec spec;
-    if (!view) return spec;
-    spec.ddfPath = view->DdfPath();
-    spec.tableName = view->TableName();
-    spec.location = view->Location();
-    spec.refreshLocations = view->RefreshLocations();
-    spec.converter = view->Converter();
-    spec.valid = true;
-    return spec;
-  }
-
-  std::unique_ptr<TVAccess> Open(const char* name, const TBTRVDatabase& client,
-                                 int16_t& status) const {
-    auto view = std::make_unique<TVAccess>(name);
-    view->SetClient(&client);
-    view->SetDdfPath(ddfPath);
-    view->SetTableName(tableName);
-    view->SetLocation(location);
-    view->SetRefreshLocations(refreshLocations);
-    view->SetRequireOpen(true);
-    view->Converter() = converter;
-    status = view->Open();
-    return view;
-  }
 };
 
 QString Amount(double value) {
@@ -141,7 +107,7 @@ std::optional<TZvehHeader> ReadHeader(const QString& fileName, bool oem) {
   QByteArray bytes;
   while (lines.Next(bytes)) {
     if (bytes.isEmpty()) continue;
-    const QString line = DecodeLine(bytes, oem);
+    const QString line = importcore::DecodeLine(bytes, oem);
     if (line[0] == u'V') {
       header.V = ParseV(line);
       header.HasV = true;
@@ -157,7 +123,7 @@ std::optional<TZvehHeader> ReadHeader(const QString& fileName, bool oem) {
 // ---------------------------------------------------------------- the job
 
 struct TZvehRun::ViewSpecs {
-  ViewSpec lei, ltx, lxn, mat, lma;
+  TRunViewSpec lei, ltx, lxn, mat, lma;
 };
 
 class TZvehRun::Job {
@@ -166,15 +132,15 @@ class TZvehRun::Job {
   class Views {
    public:
     Views(const ViewSpecs& specs, const TBTRVDatabase& client) : specs_(specs), client_(client) {}
-    TVAccess& lei() { return *Get(lei_, specs_.lei, "ZvehRun_LEI", true); }
-    TVAccess& parts() { return *Get(parts_, specs_.lei, "ZvehRun_LEI_LMA", true); }
-    TVAccess* ltx() { return Get(ltx_, specs_.ltx, "ZvehRun_LTX", false); }
-    TVAccess* lxn() { return Get(lxn_, specs_.lxn, "ZvehRun_LXN", false); }
-    TVAccess& mat() { return *Get(mat_, specs_.mat, "ZvehRun_MAT", true); }
-    TVAccess& lma() { return *Get(lma_, specs_.lma, "ZvehRun_LMA", true); }
+    TVAccess& lei() { return *Get(lei_, specs_.lei, "ZvehRun_", true); }
+    TVAccess& parts() { return *Get(parts_, specs_.lei, "ZvehRun_LMA_", true); }
+    TVAccess* ltx() { return Get(ltx_, specs_.ltx, "ZvehRun_", false); }
+    TVAccess* lxn() { return Get(lxn_, specs_.lxn, "ZvehRun_", false); }
+    TVAccess& mat() { return *Get(mat_, specs_.mat, "ZvehRun_", true); }
+    TVAccess& lma() { return *Get(lma_, specs_.lma, "ZvehRun_", true); }
 
    private:
-    TVAccess* Get(std::unique_ptr<TVAccess>& view, const ViewSpec& spec, const char* name,
+    TVAccess* Get(std::unique_ptr<TVAccess>& view, const TRunViewSpec& spec, const char* prefix,
                   bool needed);
 
     const ViewSpecs& specs_;
@@ -183,7 +149,6 @@ class TZvehRun::Job {
   };
 
   Job(TZvehRun& run, TBTRVDatabase& client);
-  ~Job() { Commit(); }
   void Loop();
 
  private:
@@ -205,9 +170,6 @@ class TZvehRun::Job {
   };
 
   bool Stopped();
-  void Begin();
-  void Commit();
-  void Step();
   void Line(const QString& line, int lineNo);
   void Lese_HSatz(const TZvehH& h);
   void Lese_TSatz(const TZvehT& t);
@@ -228,16 +190,14 @@ class TZvehRun::Job {
   std::optional<Found> FindMaterial(const TZvehReference& ref);
 
   TZvehRun& run_;
-  TBTRVDatabase& client_;
   Views views_;
+  // After the views: what is written is committed before they close.
+  importcore::TRunBatch batch_;
   const TZvehOptions& options_;
   const TZvehFirm& firm_;
   masterdata::TWKLMA_RWK parts_;   // the list being collected
   masterdata::TWKLMA_RWK stored_;  // a stored list read to recalculate an overwritten service
-  std::optional<TBTRVClientTransaction> transaction_;
-  QElapsedTimer since_;
   QElapsedTimer shown_;
-  int pending_ = 0;
   int lineNo_ = 0;
   Pending service_;
   PartsService list_;
@@ -253,8 +213,8 @@ class TZvehRun::Job {
   std::unordered_map<uint32_t, double> prices_;  // the calculated purchase price by position
 };
 
-TVAccess* TZvehRun::Job::Views::Get(std::unique_ptr<TVAccess>& view, const ViewSpec& spec,
-                                    const char* name, bool needed) {
+TVAccess* TZvehRun::Job::Views::Get(std::unique_ptr<TVAccess>& view, const TRunViewSpec& spec,
+                                    const char* prefix, bool needed) {
   if (view) return view.get();
   if (!spec.valid) {
     if (!needed) return nullptr;
@@ -263,7 +223,7 @@ TVAccess* TZvehRun::Job::Views::Get(std::unique_ptr<TVAccess>& view, const ViewS
                        "angegeben"));
   }
   int16_t status = 0;
-  std::unique_ptr<TVAccess> opened = spec.Open(name, client_, status);
+  std::unique_ptr<TVAccess> opened = spec.Open(client_, prefix, status);
   if (status != 0)
     throw ViewNotOpened(QStringLiteral("Datei %1 konnte nicht geöffnet werden (Status %2).")
                             .arg(QString::fromStdString(spec.tableName))
@@ -274,8 +234,8 @@ TVAccess* TZvehRun::Job::Views::Get(std::unique_ptr<TVAccess>& view, const ViewS
 
 TZvehRun::Job::Job(TZvehRun& run, TBTRVDatabase& client)
     : run_(run),
-      client_(client),
       views_(*run.specs_, client),
+      batch_(client, [&run](const QString& text) { run.Notice(text); }),
       options_(run.options_),
       firm_(run.firm_) {
   masterdata::TWKLMA_RWKServices services;
@@ -299,35 +259,12 @@ TZvehRun::Job::Job(TZvehRun& run, TBTRVDatabase& client)
   parts_.ClearItems();
 }
 
-void TZvehRun::Job::Begin() {
-  transaction_.emplace(client_, TBTRVClientTransaction::OnLeave::Commit);
-  transaction_->Begin();
-  since_.start();
-  pending_ = 0;
-}
-
-void TZvehRun::Job::Commit() {
-  if (!transaction_) return;
-  const int16_t status = transaction_->Commit();
-  transaction_.reset();
-  if (status != 0)
-    run_.Notice(
-        QStringLiteral("Übernahme: Transaktion konnte nicht abgeschlossen werden (Status %1).")
-            .arg(status));
-}
-
-void TZvehRun::Job::Step() {
-  if (++pending_ < kLinesPerCommit && since_.elapsed() < kMsPerCommit) return;
-  Commit();
-  Begin();
-}
-
 bool TZvehRun::Job::Stopped() {
   // A pause is asked for: what is written is committed before the worker waits.
   if (run_.worker_.State() == TThreadState::tsSuspend) {
-    Commit();
+    batch_.Commit();
     const bool terminated = run_.worker_.Terminated();
-    Begin();
+    batch_.Begin();
     return terminated;
   }
   return run_.worker_.Terminated();
@@ -342,7 +279,7 @@ void TZvehRun::Job::Refused(const QString& table, const QString& key, int16_t st
 }
 
 void TZvehRun::Job::Loop() {
-  Begin();
+  batch_.Begin();
   shown_.start();
   QByteArray bytes;
   bool ended = false;
@@ -360,7 +297,7 @@ void TZvehRun::Job::Loop() {
     }
     if (!bytes.isEmpty()) {
       try {
-        Line(DecodeLine(bytes, options_.CBDosWin), lineNo_);
+        Line(importcore::DecodeLine(bytes, options_.CBDosWin), lineNo_);
       } catch (const ViewNotOpened& missing) {
         run_.Notice(missing.notice);
         break;
@@ -369,7 +306,7 @@ void TZvehRun::Job::Loop() {
       }
     }
     if (run_.AfterLine) run_.AfterLine(lineNo_);
-    Step();
+    batch_.Step();
   }
   // The end of the input finishes what is pending, whatever its last line; a cancel does not.
   if (ended && !run_.cancelled_) {
@@ -382,7 +319,7 @@ void TZvehRun::Job::Loop() {
       run_.Notice(kZeilenfehler + QString::number(lineNo_));
     }
   }
-  Commit();
+  batch_.Commit();
   emit run_.Progress(lineNo_);
   ShowService(true);
 }
@@ -671,8 +608,9 @@ void TZvehRun::Job::FinishParts() {
     ClearParts(list.count);
     return;
   }
-  // The stored list is kept aside: a refused write puts it back, so that only a written list
-  // replaces it.
+  // The stored list is kept aside: Write_Parts joins the run's batch, which a refused write leaves
+  // running with what it deleted, so the stored list is put back and only a written list replaces
+  // it.
   bool hasWage = false;
   const bool hadParts = stored_.Read_Parts(hasWage, views_.lma(), lei);
   if (!parts_.Write_Parts(views_.lma(), lei) && parts_.WriteStatus() != 0) {
@@ -717,8 +655,9 @@ TZvehRun::TStart TZvehRun::Start(const QString& fileName, const TZvehOptions& op
   options_ = options;
   firm_ = firm;
   euro_ = euro;
-  *specs_ = ViewSpecs{ViewSpec::Of(Files.lei), ViewSpec::Of(Files.ltx), ViewSpec::Of(Files.lxn),
-                      ViewSpec::Of(Files.mat), ViewSpec::Of(Files.lma)};
+  *specs_ = ViewSpecs{TRunViewSpec::Of(Files.lei), TRunViewSpec::Of(Files.ltx),
+                      TRunViewSpec::Of(Files.lxn), TRunViewSpec::Of(Files.mat),
+                      TRunViewSpec::Of(Files.lma)};
   {
     std::lock_guard lock(noticeMutex_);
     notices_.clear();

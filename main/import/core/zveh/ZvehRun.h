@@ -5,8 +5,8 @@
 //
 // What a caller may rely on:
 // - The worker works on views of its own, opened on its thread from the window's views under an
-//   engine client of its own, and writes in transactions of kLinesPerCommit lines or kMsPerCommit
-//   ms; it commits before it waits suspended. The window's views are never touched by it.
+//   engine client of its own, and writes in transactions of importcore::TRunBatch's size; it
+//   commits before it waits suspended. The window's views are never touched by it.
 // - A service is written when the next H record comes or the input ends; the parts list of a
 //   service when the M records of another service begin or the input ends, whatever the last
 //   line is. Nothing pending is written after a cancel.
@@ -120,8 +120,6 @@ class TZvehRun : public QObject {
  public:
   inline static const QString kKeineNummer = QStringLiteral("Keine Leistungsnummer angegeben");
   inline static const QString kZeilenfehler = QStringLiteral("Fehler beim Lesen der Dateizeile ");
-  static constexpr int kLinesPerCommit = 1000;
-  static constexpr int kMsPerCommit = 1000;
   static constexpr int kShowMs = 100;
   // One divided by 1.95583.
   static constexpr double kDemFaktor = 0.51129188119621848523;

@@ -670,13 +670,16 @@ TEST_F(DatanormGroupsTest, ChoosingTheSupplierAsksAndRefusesMorbiskWithoutPriceU
     for (MessageAnswer a : c.answers) messages_->QueueAnswer(a);
     dnorm::TDatanormSupplier supplier;
     supplier.liefNr = QStringLiteral("stale");
-    EXPECT_EQ(dnorm::ChooseSupplier(c.chosen, c.mitPreisEinh, *messages_, supplier), c.result);
+    EXPECT_EQ(dnorm::ChooseSupplier(QStringLiteral("Datanorm"), c.chosen, c.mitPreisEinh,
+                                    *messages_, supplier),
+              c.result);
     EXPECT_EQ(supplier.gewaehlt, c.result);
     const auto& shown = messages_->Messages();
     if (!c.asked.empty()) {
       ASSERT_EQ(shown.size(), c.asked.size());
       for (size_t i = 0; i < shown.size(); ++i) {
         EXPECT_TRUE(shown[i].question);
+        EXPECT_EQ(shown[i].caption, QStringLiteral("Datanorm"));
         EXPECT_EQ(shown[i].text, c.asked[i]);
       }
     }

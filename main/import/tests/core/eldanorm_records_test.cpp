@@ -141,12 +141,17 @@ TEST(EldanormRecords, HeaderFieldsAsRead) {
   EXPECT_TRUE(h.nameEmpfaenger.trimmed().isEmpty());
 }
 
+// The line decoding every catalogue format reads its files by.
 TEST(EldanormRecords, OemLines) {
   // 0x81 is "ü" in the OEM code page and a control position in Windows-1252.
   const QByteArray bytes("A1\x81", 3);
   EXPECT_EQ(importcore::DecodeLine(bytes, true), QStringLiteral("A1ü"));
   EXPECT_NE(importcore::DecodeLine(bytes, false), QStringLiteral("A1ü"));
   EXPECT_EQ(importcore::DecodeLine("A1\xFC", false), QStringLiteral("A1ü"));
+  // äöüß in code page 850.
+  EXPECT_EQ(importcore::DecodeLine(QByteArray("\x84\x94\x81\xe1", 4), true),
+            QStringLiteral("äöüß"));
+  EXPECT_EQ(importcore::DecodeLine("\xe4"), QStringLiteral("ä"));
 }
 
 }  // namespace

@@ -104,12 +104,6 @@ TEST(ZvehRecords, Numbers) {
   }
 }
 
-TEST(ZvehRecords, DecodeFromDosCodePage) {
-  const QByteArray bytes("\x84\x94\x81\xe1", 4);  // äöüß in code page 850
-  EXPECT_EQ(DecodeLine(bytes, true), QStringLiteral("äöüß"));
-  EXPECT_EQ(DecodeLine("\xe4", false), QStringLiteral("ä"));
-}
-
 TEST(ZvehReferences, SortedDistinctFirstOfANumberCounts) {
   TZvehReferences refs;
   EXPECT_TRUE(refs.Empty());

@@ -9,6 +9,7 @@
 #include <ostream>
 
 #include "EventWait.h"
+#include "btrieve_api.h"
 #include "import/core/zveh/ZvehRun.h"
 #include "import/tests/core/ZvehFixture.h"
 
@@ -304,6 +305,29 @@ TEST_F(ZvehRunTest, ARefusedListKeepsTheStoredOne) {
   ASSERT_EQ(stored.size(), 200u);
   EXPECT_EQ(stored.front().konto, u"ALT");
   EXPECT_EQ(Service(QStringLiteral("5.2"))->netto2, 0);
+}
+
+// A list whose write the engine refuses midway, inside the run's running transaction: the stored
+// list is written back, so that only a list written whole replaces it.
+TEST_F(ZvehRunTest, AListRefusedMidwayLeavesTheStoredOne) {
+  AddMaterial(QStringLiteral("M-3"), {}, 4);
+  AddService(QStringLiteral("5.3"));
+  References();
+  RunFile(QStringLiteral("zvehnorm.097"),
+          {MLine(QStringLiteral("5.3"), {{QStringLiteral("R3"), 100}})});
+  const std::vector<StoredPart> before = Parts(QStringLiteral("5.3"));
+  ASSERT_EQ(before, (std::vector<StoredPart>{{QStringLiteral("M-3"), 1}}));
+  int inserts = 0;
+  controll_test::EngineTap tap([&](uint16_t operation, const char*) -> std::optional<int16_t> {
+    if (operation == btrieve::op::kInsert && ++inserts == 2) return int16_t(18);
+    return std::nullopt;
+  });
+  EXPECT_EQ(RunFile(QStringLiteral("zvehnorm.097"),
+                    {MLine(QStringLiteral("5.3"),
+                           {{QStringLiteral("R3"), 200}, {QStringLiteral("R3"), 300}})}),
+            QStringList{QStringLiteral("Leistung 5.3 (LMA) konnte nicht gespeichert werden "
+                                       "(Status 18).")});
+  EXPECT_EQ(Parts(QStringLiteral("5.3")), before);
 }
 
 }  // namespace

@@ -8,8 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "BTRVDatabase.h"
 #include "DataDirFixture.h"
 #include "FieldNumbers.h"
+#include "RunViewSpec.h"
 #include "VAccess.h"
 #include "btrieve_api.h"
 #include "masterdata/core/WKLMA_RWK.h"
@@ -509,34 +511,49 @@ TEST_F(WKLMA_RWKFiles, AStoredListLongerThanTheEntriesIsMarkedAndNeverReplaced) 
   EXPECT_TRUE(Stored("12").empty());
 }
 
-// The list is replaced in one transaction: a refused insert leaves the stored list as it was and
-// the answer false with the engine's status.
+// The list is replaced in one transaction of the client its views work under: a refused insert
+// leaves the stored list as it was and the answer false with the engine's status, also on views
+// of a worker's own client.
 TEST_F(WKLMA_RWKFiles, AFailedInsertKeepsTheStoredList) {
-  for (int refused : {1, 3}) {
-    SCOPED_TRACE(refused);
-    TWKLMA_RWK engine = Engine({});
-    engine.Items()[0] = Part("X", 1);
-    engine.Items()[0].Konto = "alt";
-    ASSERT_TRUE(engine.Write_Parts(*parts_, *service_));
-    EXPECT_EQ(engine.WriteStatus(), 0);
-    engine.ClearItems();
-    const char* numbers[] = {"A", "B", "C", "D"};
-    for (size_t i = 0; i < 4; ++i) {
-      engine.Items()[i] = Part("X", 1);
-      engine.Items()[i].Konto = numbers[i];
+  TBTRVDatabase client("WKLMA_RWKTest");
+  int16_t status = -1;
+  const std::unique_ptr<TVAccess> workerParts =
+      TRunViewSpec::Of(parts_.get()).Open(client, "Worker_", status);
+  ASSERT_EQ(status, 0);
+  const std::unique_ptr<TVAccess> workerService =
+      TRunViewSpec::Of(service_.get()).Open(client, "Worker_", status);
+  ASSERT_EQ(status, 0);
+  workerService->SetFieldValue("L_Konto", std::string("12"));
+  for (const bool worker : {false, true}) {
+    for (int refused : {1, 3}) {
+      SCOPED_TRACE(testing::Message()
+                   << (worker ? "worker's client" : "default client") << ", insert " << refused);
+      TVAccess& parts = worker ? *workerParts : *parts_;
+      TVAccess& service = worker ? *workerService : *service_;
+      TWKLMA_RWK engine = Engine({});
+      engine.Items()[0] = Part("X", 1);
+      engine.Items()[0].Konto = "alt";
+      ASSERT_TRUE(engine.Write_Parts(parts, service));
+      EXPECT_EQ(engine.WriteStatus(), 0);
+      engine.ClearItems();
+      const char* numbers[] = {"A", "B", "C", "D"};
+      for (size_t i = 0; i < 4; ++i) {
+        engine.Items()[i] = Part("X", 1);
+        engine.Items()[i].Konto = numbers[i];
+      }
+      int inserts = 0;
+      {
+        controll_test::EngineTap tap([&](uint16_t op, const char*) -> std::optional<int16_t> {
+          if (op == btrieve::op::kInsert && ++inserts == refused) return btrieve::status::kDiskFull;
+          return std::nullopt;
+        });
+        EXPECT_FALSE(engine.Write_Parts(parts, service));
+      }
+      EXPECT_EQ(engine.WriteStatus(), btrieve::status::kDiskFull);
+      EXPECT_EQ(inserts, refused);
+      const std::vector<std::pair<int, std::string>> old = {{1, "alt"}};
+      EXPECT_EQ(Stored("12"), old);
     }
-    int inserts = 0;
-    {
-      controll_test::EngineTap tap([&](uint16_t op, const char*) -> std::optional<int16_t> {
-        if (op == btrieve::op::kInsert && ++inserts == refused) return btrieve::status::kDiskFull;
-        return std::nullopt;
-      });
-      EXPECT_FALSE(engine.Write_Parts(*parts_, *service_));
-    }
-    EXPECT_EQ(engine.WriteStatus(), btrieve::status::kDiskFull);
-    EXPECT_EQ(inserts, refused);
-    const std::vector<std::pair<int, std::string>> old = {{1, "alt"}};
-    EXPECT_EQ(Stored("12"), old);
   }
 }
 
