@@ -635,6 +635,9 @@ void TGaeb_Form::StoreDetailFields() {
   TVAccess& pos = tables_.pos;
   if (editor::chainrecords::ReadAt(pos, detailRecord_) != 0 || Trimmed(pos, "KZ") != u"P") return;
   const gaeb::DetailFields f = ReadDetails();
+  // A typed unit price is the position's price: fixed on the first level, so that the export's
+  // recalculation does not replace it by a calculated one.
+  if (Number(Real(pos, "PREIS1")) != f.ep) pos.SetFieldValue("FESTON1", std::string("True"));
   pos.SetFieldValue("POSNR", TControllKeys::JustifyKey(f.oz.trimmed(), 10).toStdString());
   pos.SetFieldValue("EM", f.em.toStdString());
   pos.SetFieldValue("MENGE01", FieldValue(f.menge));

@@ -3,6 +3,7 @@
 // other, the toolbar during a run, the filters of its dialogs, tree files, and award mode with an
 // award exchange of the test's own.
 #include <gtest/gtest.h>
+#include <algorithm>
 
 #include <QCheckBox>
 #include <QDir>
@@ -399,6 +400,9 @@ TEST_F(GaebFormTest, ExportPreparationTakesTheProjectLevelAndReleasesItsLock) {
 TEST_F(GaebFormTest, AReadProjectGoesOutAsD84) {
   TGaeb_Form& form = Open();
   ReadD83();
+  // The unit price typed for the position read last goes out as typed.
+  Edit(QStringLiteral("EP"), QStringLiteral("12,50"));
+  form.StoreDetailFields();
   chosenProject_ = kNo;
   form.Button(QStringLiteral("TButtonExp84"))->click();
   ASSERT_TRUE(form.ExportLocked()) << AllMessages().toStdString();
@@ -414,6 +418,10 @@ TEST_F(GaebFormTest, AReadProjectGoesOutAsD84) {
   ASSERT_GT(lines.size(), 3);
   EXPECT_TRUE(lines.front().startsWith("00"));
   EXPECT_TRUE(lines[lines.size() - 2].startsWith("99")) << lines[lines.size() - 2].toStdString();
+  const auto priced = std::find_if(lines.begin(), lines.end(), [](const QByteArray& line) {
+    return line.startsWith("23") && line.contains("1250");
+  });
+  EXPECT_NE(priced, lines.end()) << "no price line carries the typed 12,50";
   EXPECT_FALSE(form.findChild<QPushButton*>(QStringLiteral("SB_Uebergabestart"))->isEnabled());
 }
 
