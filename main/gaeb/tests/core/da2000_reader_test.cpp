@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "gaeb/core/da2000/Da2000Elements.h"
+#include "gaeb/core/da2000/Da2000File.h"
 #include "gaeb/core/da2000/Da2000Head.h"
 #include "gaeb/core/da2000/Da2000Index.h"
 #include "gaeb/core/da2000/Da2000PrePasses.h"
@@ -348,6 +349,82 @@ TEST(Da2000Elements, MissingLevelsAndMissingOz) {
       d::ReadElements(Lines("#begin[Position]\n[OZ]012[end]\n#end[Position]"), head, {});
   EXPECT_FALSE(n.missingOz);
   EXPECT_TRUE(n.elements.empty());
+}
+
+TEST(Da2000File, LinesAndHead) {
+  // "Geräte" in code page 850 before the ANSI mark, Windows-1252 after it.
+  QByteArray file(
+      "## Kommentar\r\n  #BEGIN[gaeb]\r\n#begin[GAEBInfo]\r\n[Bez]Ger\x84te[end]\r\n"
+      "[Zeichensatz]ANSI[end]\r\n[ProgName]X[end]\r\n#end[GAEBInfo]\r\n"
+      "[Bez]Ger\xe4te\x1a[end]\r\n#end[GAEB]3|4\r\n\r\n");
+  bool ansi = false;
+  const QStringList lines = d::PrepareLines(file, true, &ansi);
+  EXPECT_TRUE(ansi);
+  EXPECT_EQ(Joined(lines), Joined({"", "#BEGIN[gaeb]", "#begin[GAEBInfo]", "[Bez]Geräte[end]",
+                                   "[Zeichensatz]ANSI[end]", "[ProgName]X[end]", "#end[GAEBInfo]",
+                                   "[Bez]Geräte[end]"}));
+  // A last line that is not the trailer is read.
+  EXPECT_EQ(d::PrepareLines("#begin[GAEB]\n[OZ]01[end]", false).back(),
+            QStringLiteral("[OZ]01[end]"));
+
+  const d::TLineIndex index(lines);
+  const d::FileHead head = d::ReadFileHead(index, true, true);
+  EXPECT_TRUE(head.gaeb);
+  EXPECT_TRUE(head.ansi);
+  EXPECT_TRUE(head.infoText.startsWith(QStringLiteral("Erstellt mit: X \r\nModul: (unbekannt)")));
+  EXPECT_TRUE(head.infoText.endsWith(QStringLiteral("vor und wird daher nicht konvertiert.")));
+  EXPECT_FALSE(d::ReadFileHead(d::TLineIndex({"#begin[GAEBX]"}), true, true).gaeb);
+}
+
+TEST(Da2000File, CurrencyAndVergabe) {
+  struct Case {
+    const char* wae;
+    bool euroFirm;
+    uint8_t mode;
+  };
+  const Case cases[] = {{"DEM", true, 2}, {"eur", false, 1}, {"EUR", true, 0},
+                        {"", true, 0},    {"", false, 0},    {"Euro", true, 0}};
+  for (const Case& c : cases) {
+    const d::TLineIndex index(
+        Lines((QStringLiteral("#begin[PrjInfo]\n[Wae]%1[end]\n#end[PrjInfo]").arg(c.wae))
+                  .toUtf8()
+                  .constData()));
+    const d::FileHead h = d::ReadFileHead(index, c.euroFirm, false);
+    EXPECT_EQ(h.currencyMode, c.mode) << c.wae;
+    EXPECT_EQ(h.currencyMessage.isEmpty(), c.mode == 0) << c.wae;
+  }
+  const d::TLineIndex index(Lines(R"(#begin[Vergabe]
+[DP]83 [end]
+#begin[AG]
+[Name1]Stadt[end]
+[Strasse]Markt 1[end]
+[PLZ]12345[end]
+[Ort]Dorf[end]
+[VergNr]1234567890123456789[end]
+[DVNr]D1[end]
+#end[AG]
+#begin[LV]
+#begin[LVInfo]
+[Name]LV1[end]
+[Bez]Halle[end]
+#end[LVInfo]
+#end[LV]
+#end[Vergabe]
+#begin[Vergabe]
+[DP]85[end]
+#end[Vergabe])"));
+  const d::FileHead h = d::ReadFileHead(index, true, false);
+  ASSERT_EQ(h.vergaben.size(), 2u);
+  const d::VergabeHead& v = h.vergaben[0];
+  EXPECT_EQ(v.phase, QStringLiteral("83"));
+  EXPECT_TRUE(d::ImportablePhase(v.phase));
+  EXPECT_FALSE(d::ImportablePhase(h.vergaben[1].phase));
+  EXPECT_EQ(d::PhaseName(v.phase), QStringLiteral("Angebotsanforderung"));
+  EXPECT_EQ(v.clientInfo, QStringLiteral("Stadt Stadt Markt 1 12345 Dorf"));
+  EXPECT_EQ(v.awardNo, QStringLiteral("123456789012345"));
+  EXPECT_EQ(v.dvNo, QStringLiteral("D1"));
+  EXPECT_EQ(v.lvName, QStringLiteral("LV1"));
+  EXPECT_EQ(v.lvLabel, QStringLiteral("Halle"));
 }
 
 }  // namespace
