@@ -9,6 +9,7 @@
 #include "CommercialRound.h"
 #include "ControllKeys.h"
 #include "ControllText.h"
+#include "RtfReader.h"
 #include "TextCodePages.h"
 #include "TextStore.h"
 #include "VAccess.h"
@@ -54,6 +55,23 @@ int ShareCostKind(const QString& name) {
   if (name == u"Geräte" || name == QStringLiteral("Ger") + QChar(245) + QStringLiteral("te"))
     return 4;
   return 5;
+}
+
+// A text of the file into a document: RTF read as RTF, anything else as plain lines.
+void LoadText(QTextDocument& doc, const QString& text) {
+  const QByteArray bytes = textpages::EncodeAnsi(text);
+  if (rtf::LooksLikeRtf(bytes))
+    rtf::ReadRtf(doc, bytes);
+  else
+    doc.setPlainText(text);
+}
+
+// The plain text of a text that may be RTF.
+QString PlainText(const QString& text) {
+  if (!rtf::LooksLikeRtf(textpages::EncodeAnsi(text))) return text;
+  QTextDocument doc;
+  LoadText(doc, text);
+  return doc.toPlainText();
 }
 
 double Divisor(double factor) {
@@ -214,6 +232,7 @@ bool TDa2000Reader::ReadLv(const VergabeHead& v, const TLineIndex& index, const 
   ElementOptions eo;
   eo.dots = dots_;
   eo.hintTexts = options_.hinweistexte;
+  eo.plainText = PlainText;
   const LvReading reading = ReadElements(lines, head, eo);
   if (reading.missingLevels)
     surface_.Warning(QStringLiteral(
@@ -494,10 +513,10 @@ bool TDa2000Reader::StorePosition(const LvElement& e, const LvHead& head) {
 
   QString shortText = e.shortText, longText = e.longText;
   if (textKind_ == u'3' && options_.langInKurz)
-    shortText = longText;
+    shortText = PlainText(longText);
   else if (textKind_ != u'3' && options_.kurzInLang)
     longText = shortText + longText;
-  shortText = TControllText::JoinLines(shortText);
+  shortText = TControllText::JoinLines(PlainText(shortText).trimmed());
   QString first, rest;
   TControllText::SplitText(shortText, 40, first, rest);
   Set(pos, "POSBEZ1", first.left(70));
@@ -530,7 +549,7 @@ bool TDa2000Reader::StoreLongText(TVAccess& view, const QString& kind, const QSt
   QFont font(QStringLiteral("Arial"));
   font.setPointSize(8);
   doc.setDefaultFont(font);
-  doc.setPlainText(text);
+  LoadText(doc, text);
   // The text store runs its own transaction.
   if (!CommitBatch()) return false;
   TextStore store;

@@ -6,7 +6,11 @@
 
 #include <algorithm>
 
+#include <QTextBlock>
+#include <QTextDocument>
+
 #include "GaebFixture.h"
+#include "TextStore.h"
 #include "gaeb/core/da2000/Da2000Reader.h"
 
 namespace {
@@ -336,6 +340,24 @@ TEST_F(Da2000ImportTest, SharesByCostKind) {
   EXPECT_DOUBLE_EQ(Real(pos, "NETTO51"), 0);
   EXPECT_DOUBLE_EQ(Real(pos, "ZEIT11"), 0);
   EXPECT_FALSE(projects::fields::Flag(pos, "FESTON1"));
+}
+
+TEST_F(Da2000ImportTest, RtfTextsStayRich) {
+  Read(File(QStringLiteral(
+                "#begin[LVBereich]\n[OZ]01[end]\n#begin[Position]\n[OZ]010001[end]\n[ME]m[end]\n"
+                "[Menge]2[end]\n#begin[Beschreibung]\n[Kurztext]{\\rtf1\\ansi Rohr}[end]\n"
+                "[Langtext]{\\rtf1\\ansi {\\b fett} und &#124; Strich}[end]\n#end[Beschreibung]\n"
+                "#end[Position]\n#end[LVBereich]\n"),
+            Glieder({{"LVStufe", 2}, {"Position", 4}})));
+  ASSERT_EQ(state_.ImportResult, gaeb::kResultDone) << Messages();
+  ASSERT_TRUE(FindPosition(QStringLiteral("01.0001")));
+  EXPECT_EQ(Trimmed(tables_.pos, "POSBEZ1"), QStringLiteral("Rohr"));
+  QTextDocument doc;
+  ASSERT_TRUE(TextStore().LoadRTFText(tables_.ptxn, QStringLiteral("X"), Text(tables_.pos, "LOSNR"),
+                                      Text(tables_.pos, "TITELNR"), Text(tables_.pos, "POSNR"),
+                                      Text(tables_.pos, "KOMMNR"), doc));
+  EXPECT_EQ(doc.toPlainText().trimmed(), QStringLiteral("fett und | Strich"));
+  EXPECT_TRUE(doc.begin().begin().fragment().charFormat().font().bold()) << "formatting kept";
 }
 
 }  // namespace
