@@ -1,7 +1,5 @@
 #include "gaeb/core/da2000/Da2000File.h"
 
-#include <QHash>
-
 #include "gaeb/core/gaeb90/Gaeb90Format.h"
 
 namespace gaeb::da2000 {
@@ -43,18 +41,6 @@ QStringList PrepareLines(const QByteArray& file, bool dosWin, bool* ansi) {
   }
   if (!lines.isEmpty() && IsTrailer(lines.back())) lines.removeLast();
   return lines;
-}
-
-QString PhaseName(const QString& phase) {
-  static const QHash<QString, QString> names = {
-      {QStringLiteral("81"), QStringLiteral("Leistungsverzeichnisübergabe")},
-      {QStringLiteral("82"), QStringLiteral("Kostenanschlagsübergabe")},
-      {QStringLiteral("83"), QStringLiteral("Angebotsanforderung")},
-      {QStringLiteral("84"), QStringLiteral("Angebotsabgabe")},
-      {QStringLiteral("85"), QStringLiteral("Nebenangebot")},
-      {QStringLiteral("86"), QStringLiteral("Auftragserteilung")},
-  };
-  return names.value(phase);
 }
 
 bool ImportablePhase(const QString& phase) {

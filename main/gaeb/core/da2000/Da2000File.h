@@ -45,8 +45,6 @@ struct FileHead {
 // ANSI; otherwise from Windows-1252.
 QStringList PrepareLines(const QByteArray& file, bool dosWin, bool* ansi = nullptr);
 
-// The phase name of "Übernahmeart"; empty for an unknown phase.
-QString PhaseName(const QString& phase);
 // Whether an import takes the phase: 81, 83, 84 and 86.
 bool ImportablePhase(const QString& phase);
 

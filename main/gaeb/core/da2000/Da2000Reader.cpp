@@ -91,14 +91,10 @@ TDa2000Reader::TDa2000Reader(TGaebState& state, TGaebTables& tables, TGaebSurfac
 
 TDa2000Reader::~TDa2000Reader() = default;
 
-// ---- Stores: batched as the GAEB 90 reader does, a question ends the batch running
+// ---- Stores: in batches (TStoreBatch); a question to the user comes between elements
 
 void TDa2000Reader::BeginBatch() {
-  if (batch_) return;
-  batch_ = std::make_unique<TVAccessTransaction>();
-  if (batch_->Begin() != 0) batch_.reset();
-  batched_ = 0;
-  batchStart_ = std::chrono::steady_clock::now();
+  batch_.Begin();
 }
 
 bool TDa2000Reader::Fail(int16_t status) {
@@ -109,17 +105,11 @@ bool TDa2000Reader::Fail(int16_t status) {
 
 bool TDa2000Reader::Stored(int16_t status) {
   if (!Fail(status)) return false;
-  if (batch_ && (++batched_ >= kBatchStores ||
-                 std::chrono::steady_clock::now() - batchStart_ > kBatchSeconds))
-    return CommitBatch();
-  return true;
+  return batch_.Count() ? CommitBatch() : true;
 }
 
 bool TDa2000Reader::CommitBatch() {
-  if (!batch_) return true;
-  const int16_t status = batch_->Commit();
-  batch_.reset();
-  return Fail(status);
+  return Fail(batch_.Commit());
 }
 
 // ---- The run
@@ -175,7 +165,7 @@ void TDa2000Reader::Read(const QByteArray& file) {
 bool TDa2000Reader::ReadLv(const VergabeHead& v, const TLineIndex& index, const QString& infoText) {
   state_.ExchangePhase = v.phase;
   surface_.ShowProjectField(QStringLiteral("AGInfo"), v.clientInfo);
-  QString kindText = PhaseName(v.phase);
+  QString kindText = ExchangePhaseName(v.phase);
   if (state_.DataKind <= kImport86 && state_.DataKind != kAwardPriceImport) {
     if (!ImportablePhase(v.phase)) {
       surface_.Warning(
@@ -606,7 +596,7 @@ void TDa2000Reader::Finish(bool done) {
     surface_.Information(kDone);
     return;
   }
-  if (batch_) batch_.reset();
+  batch_.Abort();
   // The GAE record is not the project's deletion's: removed here.
   if (gaeInserted_) tables_.gae.Delete();
   if (projectCreated_ && services_.RemoveProject) services_.RemoveProject(state_.ProjectNo);

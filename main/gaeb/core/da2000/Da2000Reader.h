@@ -21,17 +21,15 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
-#include <chrono>
 #include <cstdint>
-#include <memory>
 
 #include "gaeb/core/GaebSurface.h"
+#include "gaeb/core/StoreBatch.h"
 #include "gaeb/core/da2000/Da2000Elements.h"
 #include "gaeb/core/da2000/Da2000File.h"
 #include "gaeb/core/gaeb90/Gaeb90Reader.h"
 
 class TVAccess;
-class TVAccessTransaction;
 
 namespace gaeb {
 
@@ -95,11 +93,7 @@ class TDa2000Reader {
   ReaderFirm firm_;
   ReaderServices services_;
 
-  static constexpr int kBatchStores = 5000;
-  static constexpr std::chrono::seconds kBatchSeconds{1};
-  std::unique_ptr<TVAccessTransaction> batch_;
-  int batched_ = 0;
-  std::chrono::steady_clock::time_point batchStart_;
+  TStoreBatch batch_;
 
   QString status_;
   int16_t failedStatus_ = 0;

@@ -3,6 +3,7 @@
 // and the element loop on a hand-written p83.
 #include <gtest/gtest.h>
 
+#include "gaeb/core/GaebState.h"
 #include "gaeb/core/da2000/Da2000Elements.h"
 #include "gaeb/core/da2000/Da2000File.h"
 #include "gaeb/core/da2000/Da2000Head.h"
@@ -419,7 +420,7 @@ TEST(Da2000File, CurrencyAndVergabe) {
   EXPECT_EQ(v.phase, QStringLiteral("83"));
   EXPECT_TRUE(d::ImportablePhase(v.phase));
   EXPECT_FALSE(d::ImportablePhase(h.vergaben[1].phase));
-  EXPECT_EQ(d::PhaseName(v.phase), QStringLiteral("Angebotsanforderung"));
+  EXPECT_EQ(gaeb::ExchangePhaseName(v.phase), QStringLiteral("Angebotsanforderung"));
   EXPECT_EQ(v.clientInfo, QStringLiteral("Stadt Stadt Markt 1 12345 Dorf"));
   EXPECT_EQ(v.awardNo, QStringLiteral("123456789012345"));
   EXPECT_EQ(v.dvNo, QStringLiteral("D1"));
