@@ -375,14 +375,15 @@ bool TDa2000Reader::StoreLotOrTitle(const LvElement& e) {
     state_.CurrentTitleNo.clear();
     state_.CurrentPosNo.clear();
     lotNode_ = surface_.AddChildNode(QStringLiteral("L"), root_, view.Position(),
-                                     Text(view, "LOSNR") + u' ' + first);
+                                     Text(view, "LOSNR").trimmed() + u' ' + first);
     titleNode_ = 0;
   } else {
     state_.CurrentKind = QStringLiteral("T");
     state_.CurrentLotNo = Text(view, "LOSNR");
     state_.CurrentTitleNo = Text(view, "TITELNR");
-    titleNode_ = surface_.AddChildNode(QStringLiteral("T"), lotNode_ ? lotNode_ : root_,
-                                       view.Position(), Text(view, "TITELNR") + u' ' + first);
+    titleNode_ =
+        surface_.AddChildNode(QStringLiteral("T"), lotNode_ ? lotNode_ : root_, view.Position(),
+                              Text(view, "TITELNR").trimmed() + u' ' + first);
   }
   return true;
 }
