@@ -7,7 +7,6 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStatusBar>
@@ -33,13 +32,6 @@ const QString kFilter84 = QStringLiteral("GAEB2000 - Dateien (*.p84;*.d84)|*.p84
 const QString kFilter86 = QStringLiteral("GAEB2000 - Dateien (*.p86;*.d86)|*.p86;*.d86");
 
 const char* const kToolbar[] = {"TButtonImp83", "TButtonImp86", "TButtonExp83", "TButtonExp84"};
-
-double FieldNumber(const QString& text) {
-  bool ok = false;
-  double v = QLocale(QLocale::German).toDouble(text.trimmed(), &ok);
-  if (!ok) v = text.trimmed().toDouble(&ok);
-  return ok ? v : 0;
-}
 
 }  // namespace
 

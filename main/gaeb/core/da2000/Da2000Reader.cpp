@@ -231,10 +231,14 @@ bool TDa2000Reader::ReadLv(const VergabeHead& v, const TLineIndex& index, const 
         "empfohlen, dass Sie das LV im Erfassen-Dialog von Werkora überprüfen."));
   if (reading.contractText) ContractText(reading.contractLines);
   surface_.ShowPositionsPage();
+  bool stored = true;
   for (const LvElement& e : reading.elements) {
-    if (!StoreElement(e, head)) return false;
+    stored = StoreElement(e, head);
+    if (!stored) break;
     surface_.ProcessEvents();
   }
+  for (const NodeId node : branches_) surface_.ExpandNode(node);
+  if (!stored) return false;
   if (reading.missingOz) {
     surface_.Error(QStringLiteral("Ordnungszahl nicht angegeben."));
     return false;
@@ -268,6 +272,7 @@ bool TDa2000Reader::CreateProject(const LvHead& head, const VergabeHead& v) {
   if (const int16_t status = gae.Insert(); status != 0) return refused(status);
   root_ = surface_.AddRootNode(Left(state_.ProjectNo, 10) + QStringLiteral(" | ") +
                                Text(fkt, "BEZEICHN"));
+  branches_ = {root_};
   gaeInserted_ = true;
   Set(fkt, "BETR1", projectLabel_);
   Set(fkt, "BETR3", projectName_);
@@ -377,6 +382,7 @@ bool TDa2000Reader::StoreLotOrTitle(const LvElement& e) {
     lotNode_ = surface_.AddChildNode(QStringLiteral("L"), root_, view.Position(),
                                      Text(view, "LOSNR").trimmed() + u' ' + first);
     titleNode_ = 0;
+    branches_.push_back(lotNode_);
   } else {
     state_.CurrentKind = QStringLiteral("T");
     state_.CurrentLotNo = Text(view, "LOSNR");
@@ -384,6 +390,7 @@ bool TDa2000Reader::StoreLotOrTitle(const LvElement& e) {
     titleNode_ =
         surface_.AddChildNode(QStringLiteral("T"), lotNode_ ? lotNode_ : root_, view.Position(),
                               Text(view, "TITELNR").trimmed() + u' ' + first);
+    branches_.push_back(titleNode_);
   }
   return true;
 }

@@ -22,6 +22,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <vector>
 
 #include "gaeb/core/GaebSurface.h"
 #include "gaeb/core/StoreBatch.h"
@@ -104,6 +105,7 @@ class TDa2000Reader {
   QStringList shareNames_;
   QString lotOz_, titleOz_;
   NodeId root_ = 0, lotNode_ = 0, titleNode_ = 0;
+  std::vector<NodeId> branches_;            // the root, lot and title nodes, expanded at the end
   QHash<QString, uint32_t> lots_, titles_;  // records of the OZ read, by trimmed OZ
 };
 
