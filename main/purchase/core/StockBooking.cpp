@@ -300,6 +300,8 @@ TStockFault TStockBooking::SetWriteDown(const QStringList& articles, double perc
 
 TStockFault TStockBooking::Transfer(const QString& article, const QString& source,
                                     const QString& target) {
+  // Onto itself it would delete the stock it just added.
+  if (source.trimmed().compare(target.trimmed(), Qt::CaseInsensitive) == 0) return {};
   Run run;
   TVAccess& lag = views_.stock;
   int16_t status = st::kSuccess;
@@ -335,6 +337,26 @@ TStockFault TStockBooking::Transfer(const QString& article, const QString& sourc
   // A store that is not there leaves both as they were, as the window expects.
   if (missing) return {};
   if (status != st::kSuccess) return Failed(run, status);
+  return {};
+}
+
+TStockFault TStockBooking::EnterCount(uint32_t position, const QString& article,
+                                      const QString& store, double counted) {
+  Run run{QStringLiteral("LAG"), StoreName(article, store)};
+  TVAccess& lag = views_.stock;
+  lag.SetPosition(position);
+  int16_t status = lag.GetDirect(op::kBiasSingleNoWait);
+  if (status == st::kSuccess) {
+    if (FieldNumber(lag, "ALTBESTAND") == 0)
+      lag.SetFieldValue("ALTBESTAND", FieldNumber(lag, "LAGERMENGE"));
+    lag.SetFieldValue("NEUBESTAND", counted);
+    lag.SetPosition(position);
+    status = lag.Update();
+  }
+  if (status != st::kSuccess) {
+    lag.Unlock();
+    return Failed(run, status);
+  }
   return {};
 }
 

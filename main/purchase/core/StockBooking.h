@@ -86,8 +86,13 @@ class TStockBooking {
   // AWS := percent for each article; all or none.
   TStockFault SetWriteDown(const QStringList& articles, double percent);
   // The whole quantity of the source store onto the target store, the source deleted. A missing
-  // source or target changes nothing and is no failure.
+  // source or target, or a target that is the source, changes nothing and is no failure.
   TStockFault Transfer(const QString& article, const QString& source, const QString& target);
+
+  // A counted quantity typed into the count list for the stock record at position (the article's
+  // in store): NEUBESTAND, and ALTBESTAND := LAGERMENGE when it is 0. Read under the lock.
+  TStockFault EnterCount(uint32_t position, const QString& article, const QString& store,
+                         double counted);
 
   // Inventory creation: refused (nothing changed) while a stock record has an inventory quantity
   // other than 0; else ALTBESTAND := LAGERMENGE for each record. progress(done, total) after each

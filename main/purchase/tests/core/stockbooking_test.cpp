@@ -228,8 +228,9 @@ TEST_F(StockBookingTest, TransferMovesWholeStockAndDeletesSource) {
   EXPECT_FALSE(At("A1", "1", "LAGERMENGE"));
   EXPECT_DOUBLE_EQ(*At("A1", "2", "LAGERMENGE"), 6);
   EXPECT_DOUBLE_EQ(MaterialField("A1", "Lagermenge"), 6);
-  // A store that is not there changes nothing.
+  // A store that is not there, or the source as its own target, changes nothing.
   ASSERT_FALSE(booking_->Transfer("A1", "2", "3").Failed());
+  ASSERT_FALSE(booking_->Transfer("A1", "2", "2").Failed());
   EXPECT_DOUBLE_EQ(*At("A1", "2", "LAGERMENGE"), 6);
   EXPECT_TRUE(AllMessages().isEmpty()) << AllMessages().toStdString();
 }
