@@ -1,6 +1,7 @@
 #include "purchase/core/StockBooking.h"
 
 #include <QLocale>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -95,6 +96,39 @@ double StoreTotal(TVAccess& lag, const QString& article, int16_t& status) {
   if (status == st::kEndOfFile || status == st::kSuccess) status = st::kSuccess;
   return total;
 }
+
+// The inventory's stores go to the engine in transactions of this many records: each record is
+// still read under its own lock and skipped when held, but a durable commit per record would
+// make a run over a large stock crawl. A failing status commits what was stored before it.
+constexpr int kInventoryBatch = 500;
+
+class TBatch {
+ public:
+  TBatch() { Begin(); }
+  ~TBatch() { Commit(); }
+  // After each record: a full batch is committed and the next begun. 0, or the commit's status.
+  int16_t Next() {
+    if (++count_ < kInventoryBatch) return st::kSuccess;
+    const int16_t s = Commit();
+    Begin();
+    return s;
+  }
+  int16_t Commit() {
+    if (!transaction_) return st::kSuccess;
+    const int16_t s = transaction_->Own() ? transaction_->Commit() : int16_t(st::kSuccess);
+    transaction_.reset();
+    return s;
+  }
+
+ private:
+  void Begin() {
+    count_ = 0;
+    transaction_ = std::make_unique<TVAccessTransaction>();
+    transaction_->Begin();
+  }
+  std::unique_ptr<TVAccessTransaction> transaction_;
+  int count_ = 0;
+};
 
 }  // namespace
 
@@ -381,6 +415,7 @@ TInventoryRun TStockBooking::CreateInventory(const std::function<void(int, int)>
   }
   if (!result.refused.isEmpty()) return result;
   const int total = int(stores.size());
+  TBatch batch;
   for (int i = 0; i < total; ++i) {
     const TStoreRef& ref = stores[size_t(i)];
     lag.SetPosition(ref.position);
@@ -398,12 +433,15 @@ TInventoryRun TStockBooking::CreateInventory(const std::function<void(int, int)>
         lag.Unlock();
       }
     }
-    if (status != st::kSuccess && !HeldElsewhere(status) && !NotThere(status)) {
+    if (status == st::kSuccess || HeldElsewhere(status) || NotThere(status)) status = batch.Next();
+    if (status != st::kSuccess) {
       result.fault = {QStringLiteral("LAG"), status, StoreName(ref.article, ref.store)};
       break;
     }
     if (progress) progress(i + 1, total);
   }
+  if (const int16_t s = batch.Commit(); s != st::kSuccess && !result.fault.Failed())
+    result.fault = {QStringLiteral("LAG"), s, {}};
   return result;
 }
 
@@ -420,6 +458,7 @@ TInventoryRun TStockBooking::BookCounts(const std::function<bool(const TVAccess&
   }
   QStringList articles;
   const int total = int(stores.size());
+  TBatch batch;
   for (int i = 0; i < total; ++i) {
     const TStoreRef& ref = stores[size_t(i)];
     lag.SetPosition(ref.position);
@@ -443,7 +482,8 @@ TInventoryRun TStockBooking::BookCounts(const std::function<bool(const TVAccess&
           articles << ref.article;
       }
     }
-    if (status != st::kSuccess && !HeldElsewhere(status) && !NotThere(status)) {
+    if (status == st::kSuccess || HeldElsewhere(status) || NotThere(status)) status = batch.Next();
+    if (status != st::kSuccess) {
       result.fault = {QStringLiteral("LAG"), status, StoreName(ref.article, ref.store)};
       break;
     }
@@ -451,6 +491,11 @@ TInventoryRun TStockBooking::BookCounts(const std::function<bool(const TVAccess&
   }
   // The totals over all the material's stores, also those the filter hid.
   for (const QString& article : articles) {
+    if (result.fault.Failed()) break;
+    if (const int16_t s = batch.Next(); s != st::kSuccess) {
+      result.fault = {QStringLiteral("MAT"), s, MaterialName(article)};
+      break;
+    }
     const double sum = StoreTotal(lag, article, status);
     if (status != st::kSuccess) {
       result.fault = {QStringLiteral("LAG"), status, MaterialName(article)};
@@ -474,6 +519,8 @@ TInventoryRun TStockBooking::BookCounts(const std::function<bool(const TVAccess&
       break;
     }
   }
+  if (const int16_t s = batch.Commit(); s != st::kSuccess && !result.fault.Failed())
+    result.fault = {QStringLiteral("LAG"), s, {}};
   return result;
 }
 
