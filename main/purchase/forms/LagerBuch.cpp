@@ -250,8 +250,11 @@ QWidget* TLagerBuchForm::BuildBookingPanel() {
   transfer_->setEnabled(false);
   row->addWidget(transfer_);
   const auto add = [&](const QString& caption, QLineEdit* edit) {
-    row->addWidget(new QLabel(caption, panel));
+    auto* label = new QLabel(caption, panel);
+    label->setBuddy(edit);
+    row->addWidget(label);
     row->addWidget(edit);
+    return label;
   };
   writeDown_ = Entry(QStringLiteral("RETURN = AWS übernehmen!"), panel);
   available_ = Entry(QStringLiteral("RETURN = \"verfügbar\" übernehmen!"), panel);
@@ -262,7 +265,7 @@ QWidget* TLagerBuchForm::BuildBookingPanel() {
   add(QStringLiteral("verfügbar"), available_);
   add(QStringLiteral("Zugang"), receipt_);
   add(QStringLiteral("Abgang"), issue_);
-  add(QStringLiteral("neuer EK"), newPrice_);
+  newPriceLabel_ = add(QStringLiteral("neuer EK"), newPrice_);
   cbPrice_ = new QCheckBox(QStringLiteral("EK"), panel);
   cbPrice_->setToolTip(QStringLiteral("Neuen EK in Material übernehmen?!"));
   cbPrice_->setChecked(true);
@@ -358,6 +361,7 @@ void TLagerBuchForm::EnableBookingFields(bool on) {
 
 void TLagerBuchForm::ShowReceiptFields(bool on) {
   newPrice_->setVisible(on);
+  newPriceLabel_->setVisible(on);
   cbPrice_->setVisible(on);
   cbDiscount_->setVisible(on && cbPrice_->isChecked());
   cbList_->setVisible(on && cbPrice_->isChecked());
@@ -476,6 +480,7 @@ void TLagerBuchForm::LoadStores() {
     }
   }
   loading_ = false;
+  lagGrid_->resizeColumnsToContents();
   lagGrid_->setEnabled(lagGrid_->rowCount() > 0);
   int row = 0;
   for (int r = 0; r < lagGrid_->rowCount(); ++r)
@@ -536,6 +541,7 @@ void TLagerBuchForm::LoadCounts() {
   }
   countGrid_->setHorizontalHeaderItem(
       0, new QTableWidgetItem(QStringLiteral("Mat.Nr. (%1)").arg(countGrid_->rowCount())));
+  countGrid_->resizeColumnsToContents();
   loading_ = false;
   bookAction_->setEnabled(countPending_);
 }

@@ -141,6 +141,7 @@ class TLagerBuchForm : public QMainWindow {
   QLineEdit* receipt_ = nullptr;
   QLineEdit* issue_ = nullptr;
   QLineEdit* newPrice_ = nullptr;
+  QLabel* newPriceLabel_ = nullptr;
   QCheckBox* cbPrice_ = nullptr;
   QCheckBox* cbDiscount_ = nullptr;
   QCheckBox* cbList_ = nullptr;

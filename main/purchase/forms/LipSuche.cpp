@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTableWidget>
@@ -24,7 +25,9 @@ QLineEdit* SearchField(const QString& hint, QWidget* parent) {
 }
 
 QString Number(double value) {
-  return QString::number(value, 'f', 2);
+  QLocale locale(QLocale::German, QLocale::Germany);
+  locale.setNumberOptions(QLocale::OmitGroupSeparator);
+  return locale.toString(value, 'f', 2);
 }
 
 }  // namespace
