@@ -394,6 +394,18 @@ TStockFault TStockBooking::EnterCount(uint32_t position, const QString& article,
   return {};
 }
 
+TStockFault TStockBooking::DeleteStore(uint32_t position, const QString& article,
+                                       const QString& store) {
+  return Book(article, QString(), nullptr, [&](Run& run) {
+    run.table = QStringLiteral("LAG");
+    run.record = StoreName(article, store);
+    TVAccess& lag = views_.stock;
+    lag.SetPosition(position);
+    if (const int16_t s = lag.GetDirect(op::kBiasMultiNoWait); s != st::kSuccess) return s;
+    return lag.Delete();
+  });
+}
+
 TInventoryRun TStockBooking::CreateInventory(const std::function<void(int, int)>& progress) {
   TInventoryRun result;
   TVAccess& lag = views_.stock;

@@ -94,6 +94,10 @@ class TStockBooking {
   TStockFault EnterCount(uint32_t position, const QString& article, const QString& store,
                          double counted);
 
+  // Deletes the stock record at position (the article's in store), read under the lock, and
+  // brings the material's total up to date, in one transaction.
+  TStockFault DeleteStore(uint32_t position, const QString& article, const QString& store);
+
   // Inventory creation: refused (nothing changed) while a stock record has an inventory quantity
   // other than 0; else ALTBESTAND := LAGERMENGE for each record. progress(done, total) after each
   // record.

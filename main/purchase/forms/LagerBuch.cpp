@@ -752,6 +752,17 @@ void TLagerBuchForm::EnterCount(int row, double counted) {
   }
 }
 
+void TLagerBuchForm::DeleteCountRow(int row) {
+  if (row < 0 || row >= int(countPositions_.size())) return;
+  if (services_.Controll->Messages().Ask(
+          MessageKind::Question, kCaption, QStringLiteral("Datensatz löschen?"),
+          MessageButtons::YesNo, MessageAnswer::No) != MessageAnswer::Yes)
+    return;
+  booking_->DeleteStore(countPositions_[size_t(row)], countGrid_->item(row, 0)->text(),
+                        countGrid_->item(row, 2)->text());
+  LoadCounts();
+}
+
 void TLagerBuchForm::SearchOrderNumber() {
   TLipSuche search(*services_.Controll, this);
   search.exec();
@@ -771,6 +782,11 @@ bool TLagerBuchForm::eventFilter(QObject* watched, QEvent* event) {
   if ((grid || watched == search_) && key->key() == Qt::Key_F2 && services_.ChooseMaterial) {
     const QString article = services_.ChooseMaterial(this);
     if (!article.trimmed().isEmpty()) Position(article);
+    return true;
+  }
+  if (watched == countGrid_ && key->key() == Qt::Key_Delete &&
+      key->modifiers() & Qt::ControlModifier) {
+    DeleteCountRow(countGrid_->currentRow());
     return true;
   }
   if (grid && key->key() == Qt::Key_F3) {

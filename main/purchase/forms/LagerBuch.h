@@ -68,6 +68,8 @@ class TLagerBuchForm : public QMainWindow {
   void BookCounts();
   // Commits a count typed into "Neuer Bestand" of the count list's row.
   void EnterCount(int row, double counted);
+  // Ctrl+Del in the count list: the row's stock record deleted after a question.
+  void DeleteCountRow(int row);
   void SearchOrderNumber();
 
   // ---- Controls, for tests

@@ -144,6 +144,15 @@ TEST_F(LagerBuchTest, CountListEntryAndBooking) {
   // Store 2 had no count and no inventory quantity: it keeps its 5.
   EXPECT_DOUBLE_EQ(Material("A1", "Lagermenge"), 8);
   EXPECT_FALSE(form_->Verbuchen()->isEnabled());
+
+  // Ctrl+Del asks; "Nein" keeps the record.
+  messages_->QueueAnswer(MessageAnswer::No);
+  form_->DeleteCountRow(1);
+  EXPECT_EQ(form_->ZaehlGrid()->rowCount(), 4);
+  messages_->QueueAnswer(MessageAnswer::Yes);
+  form_->DeleteCountRow(1);
+  EXPECT_EQ(form_->ZaehlGrid()->rowCount(), 3);
+  EXPECT_DOUBLE_EQ(Material("A1", "Lagermenge"), 3);
 }
 
 TEST_F(LagerBuchTest, OrderNumberSearchEscAndTakeOver) {

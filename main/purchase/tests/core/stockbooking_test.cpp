@@ -235,6 +235,16 @@ TEST_F(StockBookingTest, TransferMovesWholeStockAndDeletesSource) {
   EXPECT_TRUE(AllMessages().isEmpty()) << AllMessages().toStdString();
 }
 
+TEST_F(StockBookingTest, DeletedStoreLeavesTheTotal) {
+  AddMaterial({"A1", 1, 1, 6}, false);
+  AddStore("A1", "1", 2.5);
+  AddStore("A1", "2", 3.5);
+  At("A1", "1", "LAGERMENGE");
+  ASSERT_FALSE(booking_->DeleteStore(lag_->Position(), "A1", "1").Failed());
+  EXPECT_FALSE(At("A1", "1", "LAGERMENGE"));
+  EXPECT_DOUBLE_EQ(MaterialField("A1", "Lagermenge"), 3.5);
+}
+
 TEST_F(StockBookingTest, InventoryRefusedWhileAnInventoryQuantityIsLeft) {
   AddMaterial({"A1", 1, 1, 5}, false);
   AddStore("A1", "1", 5, {{"ALTBESTAND", 3}});
@@ -309,6 +319,7 @@ class HeldStockTest : public StockBookingTest {
     AddStore("A1", "1", 0);
     AddMaterial({"A2", 5, 5, 4}, false);
     AddStore("A2", "1", 4, {{"ALTBESTAND", 4}, {"NEUBESTAND", 2}});
+    held_ = *At("A1", "0", "LAGERMENGE") == 10 ? lag_->Position() : 0;
     holder_.emplace(File("WR_LAG_1.DAT"), "lockfirst");
     ASSERT_EQ(holder_->Statuses(), (std::vector<int>{0, 0}));
   }
@@ -317,6 +328,7 @@ class HeldStockTest : public StockBookingTest {
     StockBookingTest::TearDown();
   }
   std::optional<Holder> holder_;
+  uint32_t held_ = 0;
 };
 
 TEST_F(HeldStockTest, BookingsBookNothingAndNameTheRecord) {
@@ -332,6 +344,7 @@ TEST_F(HeldStockTest, BookingsBookNothingAndNameTheRecord) {
        [&] { return booking_->BookReceipt("A1", "1", 10, prices, kToday); }},
       {"issue", [&] { return booking_->BookIssue("A1", "0", 1, kToday); }},
       {"transfer", [&] { return booking_->Transfer("A1", "0", "1"); }},
+      {"deletion", [&] { return booking_->DeleteStore(held_, "A1", "0"); }},
   };
   for (const auto& b : bookings) {
     messages_->Clear();
