@@ -468,16 +468,29 @@ TInventoryRun TStockBooking::BookCounts(const std::function<bool(const TVAccess&
     result.fault = {QStringLiteral("LAG"), status, {}};
     return result;
   }
-  QStringList articles;
+  // Each material's stores in the order of the walk; without a filter every store of it passes,
+  // so its total is summed on the way and not read again.
+  struct TArticleTotal {
+    QString article;
+    double sum = 0;
+    bool booked = false;
+  };
+  std::vector<TArticleTotal> articles;
+  const bool whole = !filter;
   const int total = int(stores.size());
   TBatch batch;
   for (int i = 0; i < total; ++i) {
     const TStoreRef& ref = stores[size_t(i)];
+    if (articles.empty() || articles.back().article.compare(ref.article, Qt::CaseInsensitive) != 0)
+      articles.push_back({ref.article});
+    TArticleTotal& article = articles.back();
     lag.SetPosition(ref.position);
     status = lag.GetDirect(op::kBiasSingleNoWait);
     if (HeldElsewhere(status)) {
       // Its counts stay for the next run.
       result.held << StoreName(ref.article, ref.store);
+      lag.SetPosition(ref.position);
+      if (whole && lag.GetDirect() == st::kSuccess) article.sum += FieldNumber(lag, "LAGERMENGE");
     } else if (status == st::kSuccess) {
       const double quantity =
           CountedQuantity(FieldNumber(lag, "ALTBESTAND"), FieldNumber(lag, "LAGERMENGE"),
@@ -490,8 +503,8 @@ TInventoryRun TStockBooking::BookCounts(const std::function<bool(const TVAccess&
       status = lag.Update();
       if (status == st::kSuccess) {
         ++result.processed;
-        if (articles.isEmpty() || articles.last().compare(ref.article, Qt::CaseInsensitive) != 0)
-          articles << ref.article;
+        article.sum += quantity;
+        article.booked = true;
       }
     }
     if (status == st::kSuccess || HeldElsewhere(status) || NotThere(status)) status = batch.Next();
@@ -501,14 +514,17 @@ TInventoryRun TStockBooking::BookCounts(const std::function<bool(const TVAccess&
     }
     if (progress) progress(i + 1, total);
   }
-  // The totals over all the material's stores, also those the filter hid.
-  for (const QString& article : articles) {
+  // The totals over all the material's stores, also those a filter hid.
+  for (const TArticleTotal& entry : articles) {
     if (result.fault.Failed()) break;
+    if (!entry.booked) continue;
+    const QString& article = entry.article;
     if (const int16_t s = batch.Next(); s != st::kSuccess) {
       result.fault = {QStringLiteral("MAT"), s, MaterialName(article)};
       break;
     }
-    const double sum = StoreTotal(lag, article, status);
+    status = st::kSuccess;
+    const double sum = whole ? entry.sum : StoreTotal(lag, article, status);
     if (status != st::kSuccess) {
       result.fault = {QStringLiteral("LAG"), status, MaterialName(article)};
       break;

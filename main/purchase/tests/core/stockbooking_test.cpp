@@ -309,6 +309,27 @@ TEST_F(StockBookingTest, FilteredCountBookingTotalsHiddenStoresToo) {
   EXPECT_DOUBLE_EQ(MaterialField("A1", "Lagermenge"), 11);
 }
 
+TEST_F(StockBookingTest, CountBookingNamesAHeldMaterialAndWritesTheOthers) {
+  AddMaterial({"A1", 1, 1, 10}, false);
+  AddStore("A1", "1", 10, {{"ALTBESTAND", 10}, {"NEUBESTAND", 7}});
+  AddMaterial({"A2", 1, 1, 4}, false);
+  AddStore("A2", "1", 4, {{"ALTBESTAND", 4}, {"NEUBESTAND", 2}});
+  purchase::TInventoryRun booked;
+  {
+    Holder holder(File("WR_MAT_1.DAT"), "lockfirst");
+    ASSERT_EQ(holder.Statuses(), (std::vector<int>{0, 0}));
+    booked = booking_->BookCounts();
+  }
+  EXPECT_EQ(booked.held, QStringList{QStringLiteral("Material: A1")});
+  EXPECT_FALSE(booked.fault.Failed());
+  EXPECT_DOUBLE_EQ(*At("A1", "1", "LAGERMENGE"), 7);
+  EXPECT_DOUBLE_EQ(MaterialField("A1", "Lagermenge"), 10);
+  EXPECT_DOUBLE_EQ(MaterialField("A2", "Lagermenge"), 2);
+  // The next look at the material brings its total up to date.
+  ASSERT_FALSE(booking_->RecalcStockValues("A1").Failed());
+  EXPECT_DOUBLE_EQ(MaterialField("A1", "Lagermenge"), 7);
+}
+
 // The holder locks the first stock record by key 0: store "0" of A1.
 class HeldStockTest : public StockBookingTest {
  protected:
