@@ -169,6 +169,11 @@ TLagerBuchForm::TLagerBuchForm(TLagerBuchServices services, QWidget* parent)
   });
   connect(lagGrid_, &QTableWidget::cellDoubleClicked, this,
           [this](int, int column) { OpenStockColumn(column); });
+  // The information panels follow the count list's row.
+  connect(countGrid_, &QTableWidget::currentCellChanged, this, [this](int row) {
+    if (loading_ || row < 0 || row >= int(countPositions_.size())) return;
+    if (ReadMaterial(countGrid_->item(row, 0)->text())) ShowMaterialInfo(true);
+  });
   connect(countGrid_, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
     if (loading_ || item->column() != 5) return;
     bool ok = false;
@@ -429,8 +434,8 @@ void TLagerBuchForm::MaterialChanged() {
   LoadStores();
 }
 
-void TLagerBuchForm::ShowMaterialInfo() {
-  const bool there = !CurrentMaterial().isEmpty();
+void TLagerBuchForm::ShowMaterialInfo(bool read) {
+  const bool there = read || !CurrentMaterial().isEmpty();
   const auto text = [&](const char* field) {
     return there ? purchase::FieldString(mat_, field) : QString();
   };

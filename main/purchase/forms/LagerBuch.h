@@ -107,7 +107,8 @@ class TLagerBuchForm : public QMainWindow {
   void LoadMaterials(const QString& select = {});
   void LoadStores();
   void LoadCounts();
-  void ShowMaterialInfo();
+  // The material in the buffer; read: it was read for the count list, not the material grid.
+  void ShowMaterialInfo(bool read = false);
   void ShowStoreInfo();
   void MaterialChanged();
   void SetToolbarMode(int mode);
