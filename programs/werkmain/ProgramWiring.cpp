@@ -113,6 +113,7 @@
 #include "projects/forms/WKDocExplorer.h"
 #include "purchase/core/DMConvert.h"
 #include "purchase/forms/BestellPrint.h"
+#include "purchase/forms/Lagerdruck.h"
 #include "purchase/forms/OrderHooks.h"
 #include "purchase/forms/OrderOverview.h"
 #include "purchase/forms/PriceEnquiryModules.h"
@@ -1788,6 +1789,27 @@ void RegisterProgramModules(THauptform& mainForm) {
     };
     services.OpenFile = [](const QString& path) {
       QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    };
+    return services;
+  });
+  // The stock booking window on the catalogue search for materials and the stock list print.
+  RegisterStockBookingModule(mainForm.Modules(), [&mainForm, shared] {
+    TLagerBuchServices services;
+    services.Controll = &mainForm.Controll();
+    services.ChooseMaterial = [&mainForm, shared](QWidget* parent) {
+      TPageSearcher search(mainForm.Controll(), shared->pageSearch, parent);
+      search.SetPickMode(true);
+      search.Katalogart = 'M';
+      search.exec();
+      return search.ErgPos == 0 ? QString() : search.ErgNummer;
+    };
+    services.ShowStockList = [&mainForm, shared](QWidget* parent) {
+      TLagerdruckServices print;
+      print.printers = &shared->printers;
+      print.output = shared->Output();
+      print.panel.pdfPrinter = print::PdfPrinterName(mainForm.Controll().Environment().RootDir);
+      print.settingsDir = mainForm.Controll().Environment().UserSettingsDir;
+      ShowLagerdruck(mainForm.Controll(), print, parent);
     };
     return services;
   });

@@ -10,3 +10,11 @@ void RegisterPurchaseModules(TModuleRegistry& registry,
   factory.PlacementSection = TWKBestellung::kPlacementSection;
   registry.Register(module_ids::WKBestellung, factory);
 }
+
+void RegisterStockBookingModule(TModuleRegistry& registry,
+                                std::function<TLagerBuchServices()> stock) {
+  TModuleWindowFactory factory;
+  factory.Create = [stock]() -> QWidget* { return new TLagerBuchForm(stock()); };
+  factory.PlacementSection = TLagerBuchForm::kPlacementSection;
+  registry.Register(module_ids::LagerBuchForm, factory);
+}

@@ -3,6 +3,7 @@
 
 #include <functional>
 
+#include "purchase/forms/LagerBuch.h"
 #include "purchase/forms/WKBestellung.h"
 
 class TModuleRegistry;
@@ -11,3 +12,8 @@ class TModuleRegistry;
 // "Bestellung"); each opening creates a TWKBestellung on the services `order` gives at that moment.
 void RegisterPurchaseModules(TModuleRegistry& registry,
                              std::function<TWKBestellungServices()> order);
+
+// Registers the stock booking window as module 45 ("&Lager", placement section "LagerBuch");
+// each opening creates a TLagerBuchForm on the services `stock` gives at that moment.
+void RegisterStockBookingModule(TModuleRegistry& registry,
+                                std::function<TLagerBuchServices()> stock);
