@@ -272,6 +272,36 @@ void WriteHead(const TDeliveryNoteHead& h, TVAccess& lbh) {
   for (int i = 0; i < 5; ++i) lbh.SetFieldValue("Betr" + std::to_string(i + 1), Std(h.Betr[i]));
 }
 
+std::vector<TDeliveryNoteHead> ListNotes(TVAccess& lbh) {
+  std::vector<TDeliveryNoteHead> heads;
+  lbh.Clear();
+  lbh.SetIndexNumber(kNoteKey);
+  for (int16_t status = lbh.GetFirst(); status == 0; status = lbh.GetNext())
+    heads.push_back(ReadHead(lbh));
+  return heads;
+}
+
+QStringList NoteInfoLines(const TDeliveryNoteHead& h) {
+  QStringList lines;
+  auto add = [&lines](const QString& label, const QString& value) {
+    if (!value.isEmpty()) lines << label + value;
+  };
+  add(QStringLiteral("Kommnr.: "), h.Kommnr);
+  add(QStringLiteral("Lief.Nr.: "), h.Lieferscheinnr);
+  add(QStringLiteral("Unser Zeichen: "), h.U_Zchn);
+  add(QStringLiteral("Ihr Zeichen  : "), h.I_Zchn);
+  add(QStringLiteral("Kundennummer :"), h.Key);
+  lines << QStringLiteral("_______________________") << QStringLiteral("Adresse:     ");
+  for (const QString& line : {h.Anrede, h.Bezeichn, h.Branche, h.Postfach, h.Strasse, h.Ort})
+    add(QString(), line);
+  lines << QString(23, QChar(0x00AF));
+  add(QStringLiteral("Baustelle: "), h.Baustelle);
+  add(QStringLiteral("Kunde    : "), h.KundenKey);
+  lines << QStringLiteral("Betreff  :   ")
+        << h.Betr[0] + h.Betr[1] + h.Betr[2] + h.Betr[3] + h.Betr[4];
+  return lines;
+}
+
 int16_t FindNote(TVAccess& lbh, const QString& project, const QString& number, uint16_t lock) {
   lbh.Clear();
   lbh.SetIndexNumber(kNoteKey);
@@ -326,6 +356,16 @@ QStringList RecentItems(const QStringList& values) {
     if (!items.contains(value)) items << value;
   }
   return items;
+}
+
+QStringList ForgetRecent(const QStringList& values, const QString& project, const QString& number) {
+  if (project.trimmed().isEmpty() || number.trimmed().isEmpty()) return values;
+  const QString entry = RecentEntry(project.trimmed(), number.trimmed());
+  QStringList kept;
+  for (const QString& item : RecentItems(values))
+    if (item != entry) kept << item;
+  while (kept.size() < std::max<qsizetype>(4, values.size())) kept << QString();
+  return kept;
 }
 
 std::pair<QString, QString> SplitRecentEntry(const QString& entry) {
@@ -513,6 +553,13 @@ int16_t InsertPosition(TVAccess& lbp, TDeliveryPosition& row) {
   const int16_t status = lbp.Insert();
   if (status == 0) row.position = lbp.Position();
   return status;
+}
+
+int16_t UpdatePosition(TVAccess& lbp, const TDeliveryPosition& row) {
+  int16_t status = FindPosition(lbp, row.Auftragsnr, row.Lieferscheinnr, row.PosRecNo);
+  if (status != 0) return status;
+  WritePosition(row, lbp);
+  return lbp.Update();
 }
 
 int16_t DeletePosition(TVAccess& lbp, const TDeliveryPosition& row) {

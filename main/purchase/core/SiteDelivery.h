@@ -68,6 +68,11 @@ TDeliveryNoteHead HeadFromProject(const TVAccess& project, const QString& today)
 TDeliveryNoteHead ReadHead(const TVAccess& lbh);
 void WriteHead(const TDeliveryNoteHead& head, TVAccess& lbh);
 
+// Every head of LBH in the order of key 0 (project, then note number).
+std::vector<TDeliveryNoteHead> ListNotes(TVAccess& lbh);
+// The lines of the search's panel for a head.
+QStringList NoteInfoLines(const TDeliveryNoteHead& head);
+
 // Reads the note (project, number) by key 0 into lbh's buffer, with lock as given; the status.
 int16_t FindNote(TVAccess& lbh, const QString& project, const QString& number, uint16_t lock = 0);
 
@@ -85,6 +90,8 @@ QStringList RememberRecent(const QStringList& values, const QString& project,
                            const QString& number);
 // The pop-up's items: V1, V2 ... up to a missing or empty value, each once, at most four.
 QStringList RecentItems(const QStringList& values);
+// values without the note's entry, the rest moved up and the end filled with empty values.
+QStringList ForgetRecent(const QStringList& values, const QString& project, const QString& number);
 // Project and note number of an item.
 std::pair<QString, QString> SplitRecentEntry(const QString& entry);
 
@@ -147,6 +154,8 @@ TInsertPlace PlaceNewPosition(TVAccess& lbp, const QString& project, const QStri
                               TInsertMode mode, double currentKey, const QString& currentNumber);
 // Inserts row (its key and number from place, note from project and number); the status.
 int16_t InsertPosition(TVAccess& lbp, TDeliveryPosition& row);
+// Stores row over the position of its key; the status.
+int16_t UpdatePosition(TVAccess& lbp, const TDeliveryPosition& row);
 // Deletes the stored position and gives the following ones its number and onwards; the status.
 int16_t DeletePosition(TVAccess& lbp, const TDeliveryPosition& row);
 

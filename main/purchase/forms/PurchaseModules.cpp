@@ -10,3 +10,11 @@ void RegisterPurchaseModules(TModuleRegistry& registry,
   factory.PlacementSection = TWKBestellung::kPlacementSection;
   registry.Register(module_ids::WKBestellung, factory);
 }
+
+void RegisterSiteDeliveryModule(TModuleRegistry& registry,
+                                std::function<TBaustellenlieferscheinServices()> notes) {
+  TModuleWindowFactory factory;
+  factory.Create = [notes]() -> QWidget* { return new TBaustellenlieferscheinForm(notes()); };
+  factory.PlacementSection = TBaustellenlieferscheinForm::kPlacementSection;
+  registry.Register(module_ids::BaustellenlieferscheinForm, factory);
+}

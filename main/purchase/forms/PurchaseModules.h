@@ -3,6 +3,7 @@
 
 #include <functional>
 
+#include "purchase/forms/Baustellenlieferschein.h"
 #include "purchase/forms/WKBestellung.h"
 
 class TModuleRegistry;
@@ -11,3 +12,8 @@ class TModuleRegistry;
 // "Bestellung"); each opening creates a TWKBestellung on the services `order` gives at that moment.
 void RegisterPurchaseModules(TModuleRegistry& registry,
                              std::function<TWKBestellungServices()> order);
+
+// Registers the site delivery note window as module 57 ("Baustellenlieferschein"); each opening
+// creates a TBaustellenlieferscheinForm on the services `notes` gives at that moment.
+void RegisterSiteDeliveryModule(TModuleRegistry& registry,
+                                std::function<TBaustellenlieferscheinServices()> notes);
