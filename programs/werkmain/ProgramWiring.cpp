@@ -111,6 +111,8 @@
 #include "purchase/forms/OrderOverview.h"
 #include "purchase/forms/PriceEnquiryModules.h"
 #include "purchase/forms/PurchaseModules.h"
+#include "purchase/forms/SearchBauLief.h"
+#include "purchase/forms/SearchMatDispo.h"
 #include "receivables/core/OpenItemImport.h"
 #include "receivables/forms/DTAForm.h"
 #include "receivables/forms/DTAPrint.h"
@@ -1711,6 +1713,30 @@ void RegisterProgramModules(THauptform& mainForm) {
       QDesktopServices::openUrl(QUrl::fromLocalFile(path));
     };
     services.Presets = presets;
+    return services;
+  });
+  // The site delivery notes on the suite's project search, the note search and the material
+  // choice of the project; the catalogue pick and the print are not wired yet.
+  RegisterSiteDeliveryModule(mainForm.Modules(), [&mainForm] {
+    TBaustellenlieferscheinServices services;
+    services.Controll = &mainForm.Controll();
+    services.ChooseProject = [&mainForm](QWidget* parent) {
+      return ChosenProjectNumber(mainForm.Controll(), parent);
+    };
+    services.ChooseNote = [&mainForm](QWidget* parent,
+                                      bool& deleted) -> std::optional<std::pair<QString, QString>> {
+      TSearchBauLief search(mainForm.Controll(), parent);
+      search.exec();
+      deleted = search.Deleted();
+      if (!search.Chosen()) return std::nullopt;
+      return std::make_pair(search.ProjectNo(), search.NoteNo());
+    };
+    services.ChooseProjectMaterial =
+        [&mainForm](QWidget* parent, const QString& project,
+                    const std::function<void(double, const QString&)>& handOver) {
+          TSearchMatDispo choice(mainForm.Controll(), project, handOver, parent);
+          choice.exec();
+        };
     return services;
   });
   // The price enquiries of a project on the data dictionary's tables and the program's printers.

@@ -1,5 +1,6 @@
 #include "purchase/core/SiteDelivery.h"
 
+#include <QSet>
 #include <cmath>
 
 #include "ControllKeys.h"
@@ -8,6 +9,7 @@
 #include "btrieve_api.h"
 #include "projectdata/core/FieldReads.h"
 #include "projectdata/core/FirmCounter.h"
+#include "purchase/core/CostJournal.h"
 
 namespace purchase {
 
@@ -677,6 +679,230 @@ std::vector<TMaterialRow> MaterialRows(const std::vector<TMaterialContribution>&
 
 bool StatDrContributes(int statDr) {
   return statDr == 0 || statDr == 2 || statDr == 4 || statDr == 5 || statDr == 6;
+}
+
+namespace {
+
+// The catalogue's texts of an article, else the line's own.
+std::pair<QString, QString> ArticleTexts(TVAccess* materials, const QString& article,
+                                         const QString& own1, const QString& own2) {
+  if (materials && FindMaterial(*materials, article, 0))
+    return {fields::Trimmed(*materials, "Bezeichn"), fields::Trimmed(*materials, "Bez2")};
+  return {own1, own2};
+}
+
+}  // namespace
+
+std::vector<TMaterialContribution> ProjectMaterial(const TProjectMaterialViews& v,
+                                                   const QString& project, bool twoLevel) {
+  std::vector<TMaterialContribution> out;
+  const QString key = project.trimmed();
+  if (key.isEmpty() || !v.projects || !v.chain) return out;
+  v.projects->Clear();
+  v.projects->SetIndexNumber(kProjectByKey);
+  v.projects->SetFieldValue("KEY", Std(key));
+  if (v.projects->GetEqual() != 0 || fields::Trimmed(*v.projects, "KEY") != key) return out;
+
+  QSet<int64_t> seen;  // a damaged chain that runs in a circle ends where it meets itself
+  for (int64_t at = fields::Whole(*v.projects, "ERSTEPOS"); at > 0 && !seen.contains(at);
+       at = fields::Whole(*v.chain, "NAECHST")) {
+    seen.insert(at);
+    v.chain->SetPosition(uint32_t(at));
+    if (v.chain->GetDirect() != 0) break;
+    const TVAccess& pos = *v.chain;
+    if (fields::Trimmed(pos, "KZ") != u"P" || !StatDrContributes(int(fields::Whole(pos, "STATDR"))))
+      continue;
+    const QString kind = fields::Trimmed(pos, "KENNUNG");
+    const double quantity = fields::Real(pos, "MENGE01");
+    if (kind == u"M") {
+      const QString article = fields::Trimmed(pos, "POS_KONTO");
+      const auto [b1, b2] = ArticleTexts(v.materials, article, fields::Trimmed(pos, "POSBEZ1"),
+                                         fields::Trimmed(pos, "POSBEZ2"));
+      out.push_back({article, b1, b2, fields::Trimmed(pos, "MATLAGERNR"), quantity,
+                     fields::Real(pos, "EPREIS"), false});
+      continue;
+    }
+    if ((kind != u"S" && kind != u"X") || !v.positionParts) continue;
+    const std::string kommNr = Std(fields::Text(pos, "KOMMNR"));
+    const std::string losNr = Std(fields::Text(pos, "LOSNR"));
+    const std::string titelNr = Std(fields::Text(pos, "TITELNR"));
+    const std::string posNr = Std(fields::Text(pos, "POSNR"));
+    TVAccess& pma = *v.positionParts;
+    for (int line = 1;; ++line) {
+      pma.Clear();
+      pma.SetIndexNumber(0);
+      pma.SetFieldValue("KommNr", kommNr);
+      pma.SetFieldValue("Losnr", losNr);
+      pma.SetFieldValue("Titel", titelNr);
+      pma.SetFieldValue("PosNR", posNr);
+      pma.SetFieldValue("Naechst", int64_t(line));
+      if (pma.GetEqual() != 0) break;
+      const QString art = fields::Trimmed(pma, "Art1");
+      const QString article = fields::Trimmed(pma, "Konto");
+      const double pieces = fields::Real(pma, "Menge1");
+      if (art == u"M") {
+        const auto [b1, b2] = ArticleTexts(v.materials, article, fields::Trimmed(pma, "Bez1"),
+                                           fields::Trimmed(pma, "Bez2"));
+        out.push_back({article, b1, b2, fields::Trimmed(pma, "MatLagerNr"), pieces * quantity,
+                       fields::Real(pma, "Preis2_1"), false});
+      } else if (art == u"S" && twoLevel && v.serviceParts) {
+        TVAccess& lma = *v.serviceParts;
+        lma.Clear();
+        lma.SetIndexNumber(0);
+        lma.SetFieldValue("Kennung", std::string("S"));
+        lma.SetFieldValue("Pos_konto", Std(article));
+        for (int16_t status = lma.GetGreaterOrEqual();
+             status == 0 && fields::Trimmed(lma, "Kennung") == u"S" &&
+             fields::Trimmed(lma, "Pos_konto") == article;
+             status = lma.GetNext()) {
+          if (fields::Trimmed(lma, "ST_Art") != u"M") continue;
+          const QString part = fields::Trimmed(lma, "Konto");
+          const auto [b1, b2] = ArticleTexts(v.materials, part, fields::Trimmed(lma, "Bez1"),
+                                             fields::Trimmed(lma, "Bez2"));
+          out.push_back({part, b1, b2, fields::Trimmed(lma, "MatLagerNr"),
+                         fields::Real(lma, "Menge1") * pieces * quantity,
+                         fields::Real(lma, "Preis2_1"), true});
+        }
+      }
+    }
+  }
+  return out;
+}
+
+// ----- booking a printed note --------------------------------------------------------------------
+
+QString RebookQuestion(const TDeliveryPosition& row) {
+  return QStringLiteral("Lager und Nachkalkulation schon gebucht!\rArtikel:") + row.PosKonto +
+         QStringLiteral(" Lager:") + row.LagerKeyL + QStringLiteral(" Bez.:") + row.PosBez1 +
+         QStringLiteral(
+             "\r\rOK   = diese Position erneut buchen!\rJa   = Alle erneut buchen!\r"
+             "Nein = Alle nicht erneut buchen!");
+}
+
+namespace {
+
+constexpr int kStockByArticle = 3;  // LAG: L_KONTO, LAGERNR
+
+TCostRecord JournalRecord(const TDeliveryNoteHead& head, const TDeliveryPosition& row,
+                          TVAccess* materials) {
+  TCostRecord r;
+  const QDate date = QDate::fromString(head.Datum, QStringLiteral("dd.MM.yyyy"));
+  r.KundenNr = head.Key;
+  r.ProjektNr = head.Kommnr;
+  r.BelegNr = head.Lieferscheinnr;
+  r.Monat = masterdata::MonthText(date);
+  r.Datum = r.BuchDatum = r.AnlageDatum = date;
+  r.Zeitgebucht = 1;
+  r.Kennung = QStringLiteral("M");
+  r.KtoBez1 = row.PosBez1;
+  r.KtoBez2 = row.PosBez2;
+  if (!row.PosKonto.isEmpty()) {
+    r.KontoNr = row.PosKonto;
+    if (materials && FindMaterial(*materials, row.PosKonto, 0)) {
+      r.KtoBez1 = fields::Trimmed(*materials, "Bezeichn");
+      r.KtoBez2 = fields::Trimmed(*materials, "Bez2");
+    }
+  }
+  r.Menge = row.Menge;
+  r.EinzelPreis = row.Preis;
+  r.GesamtPreis = row.Gesamt;
+  r.BelegBez = row.BelegBezeichnung;
+  return r;
+}
+
+// Books one position inside the caller's transaction; 0, or the status that stops it with the
+// record it concerns in `what`.
+int16_t BookPosition(const TNoteBookingViews& v, const TDeliveryNoteHead& head,
+                     const TDeliveryPosition& row, QString& what) {
+  if (row.BuchArt == u"1") {
+    const double q = row.Menge;
+    if (v.stock) {
+      TVAccess& lag = *v.stock;
+      lag.Clear();
+      lag.SetIndexNumber(kStockByArticle);
+      lag.SetFieldValue("L_KONTO", Std(row.PosKonto));
+      lag.SetFieldValue("LAGERNR", Std(row.LagerKeyL));
+      int16_t status = lag.GetEqual(btrieve::op::kBiasSingleNoWait);
+      if (status == 0) {
+        lag.SetFieldValue("VERBESTAND", fields::Real(lag, "VERBESTAND") - q);
+        lag.SetFieldValue("LAGERMENGE", fields::Real(lag, "LAGERMENGE") - q);
+        lag.SetFieldValue("ABGANG", fields::Real(lag, "ABGANG") + q);
+        status = lag.Update();
+      } else if (status == st::kKeyNotFound) {
+        status = 0;  // no stock record: nothing to deduct
+      }
+      if (status != 0) {
+        what = QStringLiteral("Lager %1 / %2").arg(row.PosKonto, row.LagerKeyL);
+        return status;
+      }
+    }
+    if (v.materials && !row.PosKonto.isEmpty()) {
+      TVAccess& mat = *v.materials;
+      mat.Clear();
+      mat.SetIndexNumber(kMaterialKey);
+      mat.SetFieldValue("M_Konto", Std(row.PosKonto));
+      int16_t status = mat.GetEqual(btrieve::op::kBiasSingleNoWait);
+      if (status == 0) {
+        mat.SetFieldValue("Lagermenge", fields::Real(mat, "Lagermenge") - q);
+        status = mat.Update();
+      } else if (status == st::kKeyNotFound) {
+        status = 0;
+      }
+      if (status != 0) {
+        what = QStringLiteral("Material %1").arg(row.PosKonto);
+        return status;
+      }
+    }
+  }
+  if (v.journal) {
+    if (const int16_t status = v.journal->Book(JournalRecord(head, row, v.materials));
+        status != 0) {
+      what = QStringLiteral("Nachkalkulation");
+      return status;
+    }
+  }
+  int16_t status = FindPosition(*v.lbp, row.Auftragsnr, row.Lieferscheinnr, row.PosRecNo);
+  if (status == 0) {
+    v.lbp->SetFieldValue("gebucht", int64_t(1));
+    status = v.lbp->Update();
+  }
+  if (status != 0) what = QStringLiteral("Position");
+  return status;
+}
+
+}  // namespace
+
+TNoteBookingResult BookPrintedNote(const TNoteBookingViews& v, const TDeliveryNoteHead& head,
+                                   const std::function<TRebookAnswer(const QString&)>& ask) {
+  TNoteBookingResult result;
+  if (!v.lbp) return result;
+  bool asking = true;
+  for (const TDeliveryPosition& row : NotePositions(*v.lbp, head.Kommnr, head.Lieferscheinnr)) {
+    if (row.gebucht && asking) {
+      const TRebookAnswer answer = ask ? ask(RebookQuestion(row)) : TRebookAnswer::None;
+      if (answer == TRebookAnswer::None) break;
+      if (answer == TRebookAnswer::All) asking = false;
+    }
+    TVAccessTransaction transaction(v.lbp->Client());
+    QString what;
+    int16_t status = transaction.Begin();
+    if (status == 0) status = BookPosition(v, head, row, what);
+    if (status == 0) status = transaction.Commit();
+    if (status == 0) {
+      ++result.booked;
+      continue;
+    }
+    transaction.Abort();
+    if (v.stock) v.stock->Unlock();
+    if (v.materials) v.materials->Unlock();
+    result.refused
+        << (status == st::kRecordLocked
+                ? QStringLiteral("Pos. %1: %2 wird bearbeitet, nicht gebucht.").arg(row.Posnr, what)
+                : QStringLiteral("Pos. %1: %2 nicht gebucht (Status %3).")
+                      .arg(row.Posnr, what)
+                      .arg(status));
+  }
+  return result;
 }
 
 }  // namespace purchase

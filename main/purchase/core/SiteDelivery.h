@@ -17,12 +17,15 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
 class TVAccess;
 
 namespace purchase {
+
+class TCostJournal;
 
 // ----- numbering ---------------------------------------------------------------------------------
 
@@ -210,5 +213,49 @@ std::vector<TMaterialRow> MaterialRows(const std::vector<TMaterialContribution>&
 
 // Whether a position of the project chain with this StatDr contributes material.
 bool StatDrContributes(int statDr);
+
+// The views the project's material is read from: projects (17), its chain of positions (20), the
+// positions' parts lists (22), the services' parts lists (12) and the materials (6).
+struct TProjectMaterialViews {
+  TVAccess* projects = nullptr;
+  TVAccess* chain = nullptr;
+  TVAccess* positionParts = nullptr;
+  TVAccess* serviceParts = nullptr;
+  TVAccess* materials = nullptr;
+};
+
+// What the project's positions contain, walked along its chain from ErstePos: "M" positions with
+// their quantity, parts lists ("S", "X") with their "M" lines times the position's quantity, and
+// with twoLevel the "M" lines of a service line's own parts list multiplied once more. Empty for
+// a project that does not exist.
+std::vector<TMaterialContribution> ProjectMaterial(const TProjectMaterialViews& views,
+                                                   const QString& project, bool twoLevel);
+
+// ----- booking a printed note --------------------------------------------------------------------
+
+// The answer to "Lager und Nachkalkulation schon gebucht!" for a position booked before.
+enum class TRebookAnswer { ThisOne, All, None };
+
+// The question's text for a booked position.
+QString RebookQuestion(const TDeliveryPosition& row);
+
+struct TNoteBookingViews {
+  TVAccess* lbp = nullptr;        // 95
+  TVAccess* stock = nullptr;      // 8
+  TVAccess* materials = nullptr;  // 6
+  TCostJournal* journal = nullptr;
+};
+
+struct TNoteBookingResult {
+  int booked = 0;
+  QStringList refused;  // one line per position not booked: held elsewhere or a failed write
+};
+
+// Books the note's positions after a completed print: each position in one transaction, its
+// journal record, the stock of a "1" position (stock record and material read under the no-wait
+// lock; one held elsewhere books nothing of the position and is named), then gebucht. A position
+// booked before asks first; None books nothing further.
+TNoteBookingResult BookPrintedNote(const TNoteBookingViews& views, const TDeliveryNoteHead& head,
+                                   const std::function<TRebookAnswer(const QString&)>& ask);
 
 }  // namespace purchase

@@ -16,6 +16,7 @@
 #include "core/SiteDeliveryFiles.h"
 #include "purchase/forms/Baustellenlieferschein.h"
 #include "purchase/forms/SearchBauLief.h"
+#include "purchase/forms/SearchMatDispo.h"
 
 namespace purchase_test {
 namespace {
@@ -161,6 +162,54 @@ TEST_F(BauliefWindowTest, TakeOversFillTheEmptyRowThenInsertAfterIt) {
   // A changed quantity gives the plain product.
   window->LBPGrid->item(1, 1)->setText(QStringLiteral("2,5"));
   EXPECT_EQ(window->Positions()[1].Gesamt, 12.5);
+}
+
+TEST_F(BauliefWindowTest, TheProjectsMaterialHandsOverWhatIsStillOpen) {
+  AddMaterial("R1", 4.0, 0);
+  auto chain = Opened(kTablePosition, "POS_Table");
+  chain->Clear();
+  chain->SetFieldValue("KZ", std::string("P"));
+  chain->SetFieldValue("KOMMNR", std::string("P-1"));
+  chain->SetFieldValue("KENNUNG", std::string("M"));
+  chain->SetFieldValue("POS_KONTO", std::string("R1"));
+  chain->SetFieldValue("MENGE01", 8.0);
+  ASSERT_EQ(chain->Insert(), 0);
+  projects_->SetIndexNumber(6);
+  projects_->SetFieldValue("KEY", std::string("P-1"));
+  ASSERT_EQ(projects_->GetEqual(), 0);
+  projects_->SetFieldValue("ERSTEPOS", int64_t(chain->Position()));
+  ASSERT_EQ(projects_->Update(), 0);
+  bel_->Clear();
+  bel_->SetFieldValue("ProjektNr", std::string("P-1"));
+  bel_->SetFieldValue("Kennung", std::string("M"));
+  bel_->SetFieldValue("KontoNr", std::string("R1"));
+  bel_->SetFieldValue("Menge", 10.0);
+  ASSERT_EQ(bel_->Insert(), 0);
+  chain.reset();
+
+  TBaustellenlieferscheinServices services;
+  services.Controll = &controll_;
+  services.ChooseProject = [](QWidget*) { return QStringLiteral("P-1"); };
+  services.ChooseProjectMaterial = [this](QWidget*, const QString& project,
+                                          const std::function<void(double, const QString&)>& to) {
+    TSearchMatDispo choice(controll_, project, to);
+    ASSERT_EQ(choice.Rows().size(), 1u);
+    EXPECT_EQ(choice.Rows()[0].angeboten, 8);
+    EXPECT_EQ(choice.Rows()[0].gebucht, 10);
+    choice.SelectRow(0);
+    choice.SBUebernahmeClick();
+    EXPECT_TRUE(choice.HandedOver());
+  };
+  TBaustellenlieferscheinForm window(services);
+  window.B_NeuClick();
+  window.e_Liefnr->setText(QStringLiteral("L1"));
+  window.SBanlegenClick();
+  ASSERT_TRUE(window.dXB_MatAufrag->isEnabled());
+  window.dXB_MatAufragClick();
+  const auto rows = window.Positions();
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0].Menge, -2);
+  EXPECT_EQ(rows[0].PosKonto, QStringLiteral("R1"));
 }
 
 TEST_F(BauliefWindowTest, AUgsFileTakesItsArticlesAndNamesTheRest) {
