@@ -139,7 +139,9 @@ TBaustellenlieferscheinForm::TBaustellenlieferscheinForm(TBaustellenlieferschein
        QStringLiteral("Bezeichnung 1"), QStringLiteral("Bezeichnung 2"), QStringLiteral("Preis"),
        QStringLiteral("Gesamtpreis"), QStringLiteral("Lager"), QStringLiteral("Buch.-Art"),
        QStringLiteral("BelegBezeichnung")});
-  LBPGrid->horizontalHeader()->setSectionResizeMode(kBez1, QHeaderView::Stretch);
+  const int widths[kColumns] = {60, 90, 60, 230, 170, 80, 95, 80, 70, 160};
+  for (int c = 0; c < kColumns; ++c) LBPGrid->setColumnWidth(c, widths[c]);
+  LBPGrid->horizontalHeader()->setStretchLastSection(true);
   LBPGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
   LBPGrid->setSelectionMode(QAbstractItemView::SingleSelection);
 
@@ -239,8 +241,7 @@ TBaustellenlieferscheinForm::TBaustellenlieferscheinForm(TBaustellenlieferschein
     opened_ = Controll().OpenTable(kTableSiteDelivery, lbh_) &&
               Controll().OpenTable(kTableLbp, lbp_) && Controll().OpenTable(kTableMaterial, mat_) &&
               Controll().OpenTable(kTableProject, projects_) &&
-              Controll().OpenTable(kTableProject, check_) &&
-              Controll().OpenTable(kTableFirm, firm_);
+              Controll().OpenTable(kTableProject, check_);
   } catch (const std::exception&) {
     opened_ = false;
   }
@@ -358,6 +359,11 @@ void TBaustellenlieferscheinForm::tbutAutoNrClick() {
   SBanlegen->setEnabled(false);
   tbutAutoNr->setEnabled(false);
   entered_ = false;
+  // The firm table is opened on the first draw, as a typed number needs none.
+  if (!firm_.Active() && !Controll().OpenTable(kTableFirm, firm_)) {
+    tbutAutoNr->setEnabled(true);
+    return;
+  }
   const purchase::TNoteNumberDraw draw = purchase::DrawDeliveryNoteNumber(firm_);
   if (draw.number.isEmpty()) {
     Information(purchase::NoteNumberDrawMessage(draw));
