@@ -1715,11 +1715,17 @@ void RegisterProgramModules(THauptform& mainForm) {
     services.Presets = presets;
     return services;
   });
-  // The site delivery notes on the suite's project search, the note search and the material
-  // choice of the project; the catalogue pick and the print are not wired yet.
-  RegisterSiteDeliveryModule(mainForm.Modules(), [&mainForm] {
+  // The site delivery notes on the suite's project search, the note search, the catalogue pick of
+  // one material and the material choice of the project; the print is not wired yet.
+  RegisterSiteDeliveryModule(mainForm.Modules(), [&mainForm, shared] {
     TBaustellenlieferscheinServices services;
     services.Controll = &mainForm.Controll();
+    services.ChooseMaterials = [&mainForm, shared](QWidget* parent) {
+      std::vector<uint32_t> chosen;
+      if (const auto position = PickFromCatalogue(mainForm, shared->pageSearch, parent, 'M'))
+        chosen.push_back(*position);
+      return chosen;
+    };
     services.ChooseProject = [&mainForm](QWidget* parent) {
       return ChosenProjectNumber(mainForm.Controll(), parent);
     };
