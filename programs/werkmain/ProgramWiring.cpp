@@ -1,4 +1,6 @@
 #include "ProgramWiring.h"
+#include "purchase/forms/SearchBauLief.h"
+#include "purchase/forms/SearchMatDispo.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -1811,6 +1813,36 @@ void RegisterProgramModules(THauptform& mainForm) {
       print.settingsDir = mainForm.Controll().Environment().UserSettingsDir;
       ShowLagerdruck(mainForm.Controll(), print, parent);
     };
+    return services;
+  });
+  // The site delivery notes on the suite's project search, the note search, the catalogue pick of
+  // one material and the material choice of the project; the print is not wired yet.
+  RegisterSiteDeliveryModule(mainForm.Modules(), [&mainForm, shared] {
+    TBaustellenlieferscheinServices services;
+    services.Controll = &mainForm.Controll();
+    services.ChooseMaterials = [&mainForm, shared](QWidget* parent) {
+      std::vector<uint32_t> chosen;
+      if (const auto position = PickFromCatalogue(mainForm, shared->pageSearch, parent, 'M'))
+        chosen.push_back(*position);
+      return chosen;
+    };
+    services.ChooseProject = [&mainForm](QWidget* parent) {
+      return ChosenProjectNumber(mainForm.Controll(), parent);
+    };
+    services.ChooseNote = [&mainForm](QWidget* parent,
+                                      bool& deleted) -> std::optional<std::pair<QString, QString>> {
+      TSearchBauLief search(mainForm.Controll(), parent);
+      search.exec();
+      deleted = search.Deleted();
+      if (!search.Chosen()) return std::nullopt;
+      return std::make_pair(search.ProjectNo(), search.NoteNo());
+    };
+    services.ChooseProjectMaterial =
+        [&mainForm](QWidget* parent, const QString& project,
+                    const std::function<void(double, const QString&)>& handOver) {
+          TSearchMatDispo choice(mainForm.Controll(), project, handOver, parent);
+          choice.exec();
+        };
     return services;
   });
   // The price enquiries of a project on the data dictionary's tables and the program's printers.

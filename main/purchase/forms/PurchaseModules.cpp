@@ -18,3 +18,11 @@ void RegisterStockBookingModule(TModuleRegistry& registry,
   factory.PlacementSection = TLagerBuchForm::kPlacementSection;
   registry.Register(module_ids::LagerBuchForm, factory);
 }
+
+void RegisterSiteDeliveryModule(TModuleRegistry& registry,
+                                std::function<TBaustellenlieferscheinServices()> notes) {
+  TModuleWindowFactory factory;
+  factory.Create = [notes]() -> QWidget* { return new TBaustellenlieferscheinForm(notes()); };
+  factory.PlacementSection = TBaustellenlieferscheinForm::kPlacementSection;
+  registry.Register(module_ids::BaustellenlieferscheinForm, factory);
+}

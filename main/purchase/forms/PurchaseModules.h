@@ -3,6 +3,7 @@
 
 #include <functional>
 
+#include "purchase/forms/Baustellenlieferschein.h"
 #include "purchase/forms/LagerBuch.h"
 #include "purchase/forms/WKBestellung.h"
 
@@ -17,3 +18,8 @@ void RegisterPurchaseModules(TModuleRegistry& registry,
 // each opening creates a TLagerBuchForm on the services `stock` gives at that moment.
 void RegisterStockBookingModule(TModuleRegistry& registry,
                                 std::function<TLagerBuchServices()> stock);
+
+// Registers the site delivery note window as module 57 ("Baustellenlieferschein"); each opening
+// creates a TBaustellenlieferscheinForm on the services `notes` gives at that moment.
+void RegisterSiteDeliveryModule(TModuleRegistry& registry,
+                                std::function<TBaustellenlieferscheinServices()> notes);
