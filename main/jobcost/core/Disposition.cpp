@@ -170,7 +170,10 @@ TDispositionList::Result TDispositionList::Build(const TDispoViews& views, const
           break;
         const QString stArt = fields::Trimmed(service, "ST_Art");
         const QString account = fields::Trimmed(service, "Konto");
-        if ((stArt != u"M" && stArt != u"F") || account.isEmpty()) continue;
+        // Material and external services, as far as the filter lets them in (a device list
+        // shows no material).
+        if (!Fits(stArt, options.filter) || (stArt != u"M" && stArt != u"F") || account.isEmpty())
+          continue;
         const double factor = fields::Real(service, "Menge1") * per;
         TDispoRow row{stArt,
                       account,
