@@ -44,6 +44,22 @@ struct Invoicing {
   }
 };
 
+// A row of a parts list (position or service parts share the fields): per unit of the position
+// `per`, ordered for q and invoiced for c units; the price of the kind.
+TDispoRow PartRow(const TVAccess& parts, const QString& kind, const QString& account, double per,
+                  double q, double c) {
+  return {kind,
+          account,
+          fields::Trimmed(parts, "Bez1"),
+          fields::Trimmed(parts, "Bez2"),
+          fields::Trimmed(parts, "Einheit"),
+          per * q,
+          per * c,
+          0,
+          fields::Real(parts, kind == u"F" ? "Preis3_1" : "Preis2_1"),
+          fields::Trimmed(parts, "Lief1")};
+}
+
 }  // namespace
 
 double BookedQuantity(TVAccess& journal, const QString& kind, const QString& account,
@@ -141,18 +157,8 @@ TDispositionList::Result TDispositionList::Build(const TDispoViews& views, const
       const double per = fields::Real(parts, "Menge1");
       if (Fits(partKind, options.filter)) {
         if (partAccount.isEmpty()) continue;
-        TDispoRow row{partKind,
-                      partAccount,
-                      fields::Trimmed(parts, "Bez1"),
-                      fields::Trimmed(parts, "Bez2"),
-                      fields::Trimmed(parts, "Einheit"),
-                      per * q,
-                      per * c,
-                      0,
-                      partKind == u"F"   ? fields::Real(parts, "Preis3_1")
-                      : partKind == u"M" ? fields::Real(parts, "Preis2_1")
-                                         : 0,
-                      fields::Trimmed(parts, "Lief1")};
+        TDispoRow row = PartRow(parts, partKind, partAccount, per, q, c);
+        if (partKind == u"G") row.price = 0;
         Add(views, std::move(row), key);
         continue;
       }
@@ -175,16 +181,8 @@ TDispositionList::Result TDispositionList::Build(const TDispoViews& views, const
         if (!Fits(stArt, options.filter) || (stArt != u"M" && stArt != u"F") || account.isEmpty())
           continue;
         const double factor = fields::Real(service, "Menge1") * per;
-        TDispoRow row{stArt,
-                      account,
-                      fields::Trimmed(service, "Bez1"),
-                      fields::Trimmed(service, "Bez2"),
-                      fields::Trimmed(service, "Einheit"),
-                      factor * q,
-                      factor * c,
-                      0,
-                      fields::Real(service, stArt == u"F" ? "Preis3_1" : "Preis2_1"),
-                      fields::Trimmed(service, "Lief1")};
+        const TDispoRow row =
+            PartRow(service, stArt, account, fields::Real(service, "Menge1") * per, q, c);
         Add(views, std::move(row), key);
       }
     }
@@ -196,24 +194,10 @@ TDispositionList::Result TDispositionList::Build(const TDispoViews& views, const
   return result;
 }
 
-bool TakeDispoRow(TMaterialPanel& panel, const TDispoRow& row, TVAccess& materials) {
-  if (row.kind != u"M") return false;
-  panel.matNr = row.account;
-  panel.text1 = row.text1;
-  panel.text2 = row.text2;
-  panel.menge = row.ordered;
-  panel.einzelpreis = row.price;
-  panel.einheit = row.unit;
-  materials.Clear();
-  materials.SetIndexNumber(0);
-  materials.SetFieldValue("M_Konto", row.account.toStdString());
-  panel.articlePosition = materials.GetEqual() == st::kSuccess ? materials.Position() : 0;
-  RecalcMaterial(panel);
-  return true;
-}
+namespace {
 
-bool TakeDispoRowExternal(TExternalPanel& panel, const TDispoRow& row) {
-  if (row.kind != u"F") return false;
+// The row's account, texts, quantity, price and unit into a quantity panel.
+void PutRow(TMaterialPanel& panel, const TDispoRow& row) {
   panel.matNr = row.account;
   panel.text1 = row.text1;
   panel.text2 = row.text2;
@@ -221,6 +205,24 @@ bool TakeDispoRowExternal(TExternalPanel& panel, const TDispoRow& row) {
   panel.einzelpreis = row.price;
   panel.einheit = row.unit;
   panel.articlePosition = 0;
+}
+
+}  // namespace
+
+bool TakeDispoRow(TMaterialPanel& panel, const TDispoRow& row, TVAccess& materials) {
+  if (row.kind != u"M") return false;
+  PutRow(panel, row);
+  materials.Clear();
+  materials.SetIndexNumber(0);
+  materials.SetFieldValue("M_Konto", row.account.toStdString());
+  if (materials.GetEqual() == st::kSuccess) panel.articlePosition = materials.Position();
+  RecalcMaterial(panel);
+  return true;
+}
+
+bool TakeDispoRowExternal(TExternalPanel& panel, const TDispoRow& row) {
+  if (row.kind != u"F") return false;
+  PutRow(panel, row);
   RecalcMaterial(panel);
   return true;
 }

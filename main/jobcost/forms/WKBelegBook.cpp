@@ -46,7 +46,8 @@ const QString kCaption = QStringLiteral("Nachkalkulation");
 const QString kBookings = QStringLiteral("Buchungen");
 const QString kTable = QStringLiteral("Tabelle");
 
-enum Panel { kNoPanel = 0, kWagePanel, kMaterialPanel, kExternalPanel, kDevicePanel, kVoucher };
+// The cost kind of the page; vouchers are 6.
+enum Panel { kNoPanel = 0, kWagePanel, kMaterialPanel, kExternalPanel, kDevicePanel, kVoucher = 6 };
 
 QLineEdit* Line(QFormLayout* form, const QString& label, int maxLength) {
   auto* edit = new QLineEdit;
@@ -129,15 +130,23 @@ TWKBelegBook::~TWKBelegBook() = default;
 
 void TWKBelegBook::OpenTables() {
   TForm_Controll& c = *services_.Controll;
-  const std::pair<std::unique_ptr<TVAccess>*, TableId> tables[] = {
-      {&fkt_, kTableProject},  {&pos_, kTablePosition},      {&los_, kTableLot},
-      {&tit_, kTableTitle},    {&pma_, kTablePositionParts}, {&lma_, kTableServiceParts},
-      {&per_, kTableStaff},    {&lha_, kTableWageKind},      {&mat_, kTableMaterial},
-      {&kre_, kTableSupplier}, {&ger_, kTableDevice},        {&bel_, kTableCostBooking},
+  struct Table {
+    std::unique_ptr<TVAccess>* view;
+    TableId id;
+    const char* name;
   };
-  for (const auto& [view, table] : tables) {
-    *view = std::make_unique<TVAccess>();
-    c.OpenTable(table, **view);
+  const Table tables[] = {
+      {&fkt_, kTableProject, "FKT_Table"},       {&pos_, kTablePosition, "POS_Table"},
+      {&los_, kTableLot, "LOS_Table"},           {&tit_, kTableTitle, "Titel_Table"},
+      {&pma_, kTablePositionParts, "PMA_Table"}, {&lma_, kTableServiceParts, "LMA_Table"},
+      {&per_, kTableStaff, "PER_Table"},         {&lha_, kTableWageKind, "LHA_Table"},
+      {&mat_, kTableMaterial, "MAT_Table"},      {&kre_, kTableSupplier, "KRE_Table"},
+      {&ger_, kTableDevice, "GER_Table"},        {&bel_, kTableCostBooking, "BEL_Table"},
+  };
+  for (const Table& t : tables) {
+    *t.view = std::make_unique<TVAccess>(std::string("BB_") + t.name);
+    (*t.view)->SetTableName(t.name);
+    c.OpenTable(t.id, **t.view);
   }
 }
 
@@ -880,7 +889,8 @@ void TWKBelegBook::Book(bool repeat) {
       faults << QStringLiteral("Speicherfehler: ") + QString::number(s);
     } else if (kind_ == kMaterialPanel && material_.lager) {
       if (!lag_) {
-        lag_ = std::make_unique<TVAccess>();
+        lag_ = std::make_unique<TVAccess>("BB_LAG_Table");
+        lag_->SetTableName("LAG_Table");
         services_.Controll->OpenTable(kTableStock, *lag_);
       }
       const TStockResult stock = WithdrawStock(

@@ -51,7 +51,7 @@ class BelegBookTest : public JobcostFiles {
       ASSERT_EQ(pos_->Update(), 0);
     }
     fkt_->Clear();
-    fkt_->SetFieldValue("KEY", std::string("P100"));
+    fkt_->SetFieldValue("KEY", std::string("P100      "));  // keys are stored 10 wide
     fkt_->SetFieldValue("KONTO", std::string("D1"));
     fkt_->SetFieldValue("BEZEICHN", std::string("Neubau"));
     fkt_->SetFieldValue("ERSTEPOS", int64_t(at[0]));
