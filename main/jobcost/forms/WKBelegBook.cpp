@@ -87,7 +87,7 @@ TWKBelegBook::TWKBelegBook(TWKBelegBookServices services, QWidget* parent)
   setMinimumSize(800, 600);
   auto* layout = new QHBoxLayout(this);
   outBar_ = new TCustomOutBar(this);
-  outBar_->setFixedWidth(130);
+  outBar_->setFixedWidth(150);
   struct Item {
     const char* caption;
     bool enabled;
@@ -424,6 +424,7 @@ QWidget* TWKBelegBook::BuildVoucherPanel() {
   auto* form = new QFormLayout(w);
   vBuchArt_ = Line(form, QStringLiteral("Buchungsart:"), 15);
   vLiefNr_ = Line(form, QStringLiteral("Lieferant:"), 8);
+  vLiefNr_->setObjectName(QStringLiteral("RePLiefNr"));
   connect(vLiefNr_, &QLineEdit::returnPressed, this, [this] { TakeSupplierNumber(true); });
   vLiefName_ = Line(form, QStringLiteral("Name:"), 30);
   vBelegNr_ = Line(form, QStringLiteral("Beleg-Nr.:"), 8);
@@ -434,6 +435,7 @@ QWidget* TWKBelegBook::BuildVoucherPanel() {
   vProz_ = Number(form, QStringLiteral("MwSt. %:"));
   vBrutto_ = Number(form, QStringLiteral("Brutto:"));
   vSkonto_ = Line(form, QStringLiteral("Skonto %:"), 2);
+  vSkonto_->setObjectName(QStringLiteral("RePSkonto"));
   vSktTg_ = new QSpinBox;
   vSktTg_->setRange(0, 999);
   form->addRow(QStringLiteral("Tage:"), vSktTg_);
@@ -539,12 +541,39 @@ void TWKBelegBook::closeEvent(QCloseEvent* event) {
   QWidget::closeEvent(event);
 }
 
+namespace {
+
+// The keys the window's handler owns, ahead of the main window's shortcuts.
+bool OwnKey(int key, Qt::KeyboardModifiers modifiers) {
+  const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+  if (enter) return modifiers & (Qt::ControlModifier | Qt::AltModifier);
+  if (key == Qt::Key_Plus) return modifiers & Qt::KeypadModifier;
+  return key >= Qt::Key_F2 && key <= Qt::Key_F9;
+}
+
+}  // namespace
+
 bool TWKBelegBook::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::ShortcutOverride) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (OwnKey(key->key(), key->modifiers())) {
+      event->accept();
+      return true;
+    }
+  }
   if (event->type() == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(event);
     if (HandleKey(key->key(), key->modifiers())) return true;
   }
   return QWidget::eventFilter(watched, event);
+}
+
+void TWKBelegBook::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+    event->accept();
+    return;
+  }
+  QWidget::keyPressEvent(event);
 }
 
 QPushButton* TWKBelegBook::FunctionButton(int key) const {
@@ -751,11 +780,15 @@ void TWKBelegBook::TakeSupplierNumber(bool voucher) {
   if (voucher) {
     TakeSupplier(voucher_, fields::Trimmed(*kre_, "Konto"), fields::Trimmed(*kre_, "Bezeichn"),
                  fields::Trimmed(*kre_, "KZahlung"), services_.FirstVatRate);
+    // The fields' own handlers would read the panel back before all of it is shown.
+    recalcing_ = true;
     vLiefNr_->setText(voucher_.liefNr);
     vLiefName_->setText(voucher_.liefName);
     vProz_->setValue(voucher_.mwstProz);
     vSkonto_->setText(voucher_.skonto);
     vSktTg_->setValue(voucher_.sktTg);
+    recalcing_ = false;
+    Recalc();
     vBrutto_->setFocus();
   } else {
     frmNr_->setText(fields::Trimmed(*kre_, "Konto"));

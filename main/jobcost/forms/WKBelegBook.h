@@ -84,6 +84,8 @@ class TWKBelegBook : public QWidget {
   bool eventFilter(QObject* watched, QEvent* event) override;
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  // Enter that a field left over stays in the window: the main window would open a module on it.
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   QWidget* BuildBookingPage();

@@ -61,6 +61,7 @@ class BelegBookTest : public JobcostFiles {
     services.Controll = &controll_;
     services.DataPath = DataPath();
     services.WageDefaults = {30, 20, 2.5};
+    services.FirstVatRate = 19;
     services.Beep = [this] { ++beeps_; };
     services.Today = [] { return kToday; };
     window_ = std::make_unique<TWKBelegBook>(services);
@@ -142,6 +143,35 @@ TEST_F(BelegBookTest, BisBeforeTheDateBooksAndClearsNothing) {
   EXPECT_EQ(window_->TimeField()->value(), 8);
   EXPECT_EQ(window_->StaffField()->text(), QStringLiteral("P7"));
   EXPECT_TRUE(window_->BookEnabled());
+}
+
+TEST_F(BelegBookTest, VoucherFromTheSupplierAndTheGrossAmount) {
+  auto kre = Opened(kTableSupplier, "KRE_Table");
+  kre->Clear();
+  kre->SetFieldValue("KZ", std::string("K"));
+  kre->SetFieldValue("Konto", std::string("70001"));
+  kre->SetFieldValue("Bezeichn", std::string("Nord"));
+  kre->SetFieldValue("KZahlung", std::string("0310"));
+  ASSERT_EQ(kre->Insert(), 0);
+  ASSERT_TRUE(window_->ChooseProject(QStringLiteral("P100")));
+  QTest::keyClick(window_->StaffField(), Qt::Key_Plus, Qt::KeypadModifier);
+  window_->VoucherKindField()->setText(QStringLiteral("GERÄTE"));
+  QLineEdit* supplier = window_->findChild<QLineEdit*>(QStringLiteral("RePLiefNr"));
+  ASSERT_TRUE(supplier);
+  supplier->setText(QStringLiteral("70001"));
+  QTest::keyClick(supplier, Qt::Key_Return);
+  EXPECT_EQ(window_->findChild<QLineEdit*>(QStringLiteral("RePSkonto"))->text(),
+            QStringLiteral("03"));
+  window_->GrossField()->setFocus();
+  window_->GrossField()->setValue(119);
+  QTest::keyClick(window_->GrossField(), Qt::Key_Return, Qt::ControlModifier);
+  EXPECT_EQ(Bookings(), 1);
+  const masterdata::TCostRecord& r = window_->LastBooking().record;
+  EXPECT_EQ(r.Kennung, QStringLiteral("G"));
+  EXPECT_NEAR(r.GesamtPreis, 100, 1e-9);
+  EXPECT_NEAR(r.MwSt, 19, 1e-9);
+  EXPECT_EQ(r.SkontoTg, 10);
+  EXPECT_DOUBLE_EQ(r.SkontoPro, 3);
 }
 
 TEST_F(BelegBookTest, MonthJournalYearCheckAndFilter) {
