@@ -68,13 +68,23 @@ double BookedQuantity(TVAccess& journal, const QString& kind, const QString& acc
   journal.SetIndexNumber(kBelKeyAccount);
   journal.SetFieldValue("Kennung", kind.toStdString());
   journal.SetFieldValue("KontoNr", account.toStdString());
-  const QString project = projectKey.trimmed();
+  // Compared as the view's texts, trimmed in place: this loop reads every booking of the account.
+  const std::string wantedKind = kind.toStdString(), wantedAccount = account.toStdString(),
+                    wantedProject = projectKey.trimmed().toStdString();
+  const int kennung = journal.FieldIndex("Kennung"), konto = journal.FieldIndex("KontoNr"),
+            projekt = journal.FieldIndex("ProjektNr"), menge = journal.FieldIndex("Menge");
+  const auto trimmed = [&journal](int field) {
+    const std::string text = journal.FieldText(field);
+    const size_t first = text.find_first_not_of(' ');
+    if (first == std::string::npos) return std::string();
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+  };
   double sum = 0;
   for (int16_t s = journal.GetGreaterOrEqual(); s == st::kSuccess; s = journal.GetNext()) {
-    if (fields::Trimmed(journal, "Kennung") != kind ||
-        fields::Trimmed(journal, "KontoNr") != account)
-      break;
-    if (fields::Trimmed(journal, "ProjektNr") == project) sum += fields::Real(journal, "Menge");
+    if (trimmed(kennung) != wantedKind || trimmed(konto) != wantedAccount) break;
+    if (trimmed(projekt) != wantedProject) continue;
+    const TFieldValue value = journal.FieldValue(menge);
+    if (const double* d = std::get_if<double>(&value)) sum += *d;
   }
   return sum;
 }
