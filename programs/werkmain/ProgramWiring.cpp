@@ -87,6 +87,7 @@
 #include "import/forms/ImportModules.h"
 #include "import/forms/PosImpForm.h"
 #include "import/forms/Zugangsdaten.h"
+#include "jobcost/forms/JobcostModules.h"
 #include "masterdata/core/AddressRecord.h"
 #include "masterdata/core/OpenAtKey.h"
 #include "masterdata/forms/ADRLong.h"
@@ -1698,6 +1699,25 @@ void RegisterProgramModules(THauptform& mainForm) {
     services.Print.output = shared->Output();
     services.Print.panel.pdfPrinter =
         print::PdfPrinterName(mainForm.Controll().Environment().RootDir);
+    return services;
+  });
+  // The post-calculation window on the firm's wage defaults, units and first VAT rate, with the
+  // suite's project search.
+  RegisterJobcostModules(mainForm.Modules(), [&mainForm] {
+    TWKBelegBookServices services;
+    TForm_Controll& controll = mainForm.Controll();
+    services.Controll = &controll;
+    services.FirmPath1 = controll.GetFirmPath(1);
+    services.DataPath = controll.Firm().DDF.DataPath;
+    services.NewDataFormat = controll.Firm().DDF.NewDataFormat;
+    const auto rates = TGetFir_Para(controll).GetPostCalcRates();
+    services.WageDefaults = {rates[0], rates[1], rates[2]};
+    services.FirstVatRate = controll.Firm().Settings.MwStS[0];
+    services.Units = controll.Firm().Settings.EM;
+    services.ChooseProject = [&controll](QWidget* parent) {
+      return ChosenProjectNumber(controll, parent);
+    };
+    services.Beep = [] { QApplication::beep(); };
     return services;
   });
   // The purchase order window on the suite's address search, supplier prices and project search,
