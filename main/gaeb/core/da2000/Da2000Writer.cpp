@@ -1,0 +1,471 @@
+#include "gaeb/core/da2000/Da2000Writer.h"
+
+#include "ControllKeys.h"
+#include "ControllText.h"
+#include "gaeb/core/GaebSurface.h"
+
+namespace gaeb::da2000 {
+
+namespace {
+
+const QString kNv = QStringLiteral("(n.v.)");
+
+QString Cut(const QString& text, int n) {
+  return text.left(n).trimmed();
+}
+
+bool IsTextKennung(const QString& kennung) {
+  const QString k = kennung.trimmed();
+  return k == QLatin1String("T") || k == QLatin1String("Z");
+}
+
+QString Unit(const QString& em, int statDr) {
+  if (statDr == 5) return QStringLiteral("PSCH");
+  if (em.size() > 4) {
+    QString upper = em;
+    for (QChar& c : upper)
+      if (c >= QLatin1Char('a') && c <= QLatin1Char('z')) c = QChar(c.unicode() - 32);
+    if (upper == QStringLiteral("STüCK") || upper == QLatin1String("STCK."))
+      return QStringLiteral("Stck");
+  }
+  return em.left(4).trimmed();
+}
+
+double Round3(double v) {
+  return TControllKeys::RoundReal(v, 3);
+}
+
+}  // namespace
+
+QStringList CutRtfLines(const QString& source) {
+  QStringList out;
+  QString rest = source;
+  while (!rest.isEmpty()) {
+    const int p = int(rest.toLower().indexOf(QLatin1String("\\par")));
+    int len = (p >= 0 && p < 200) ? p + 5 : 80;
+    len = std::min(len, int(rest.size()));
+    while (len < rest.size() && !rest[len - 1].isSpace() && !rest[len].isSpace()) ++len;
+    QString line = rest.left(len).trimmed();
+    line.remove(QLatin1Char('\r'));
+    line.remove(QLatin1Char('\n'));
+    rest.remove(0, len);
+    if (!line.isEmpty()) out << line;
+  }
+  return out;
+}
+
+QStringList ReflowPreText(const QStringList& lines) {
+  QStringList out;
+  QString carry;
+  auto take = [&](const QString& text) {
+    QString first, rest;
+    TControllText::SplitText(text, 72, first, rest);
+    if (first.trimmed().isEmpty() && rest.trimmed() == text.trimmed()) {
+      first = text.left(72);
+      rest = text.mid(72);
+    }
+    out << first.trimmed();
+    carry = rest.trimmed();
+  };
+  for (const QString& line : lines) take(carry.isEmpty() ? line : carry + QLatin1Char(' ') + line);
+  // The last line's rest is never lost.
+  while (!carry.isEmpty()) take(carry);
+  return out;
+}
+
+TDa2000Writer::TDa2000Writer(TGaebSurface& surface, const ExportOptions& options,
+                             ExportServices services, TLineWriter::Sink sink)
+    : surface_(surface),
+      options_(options),
+      services_(std::move(services)),
+      sink_(std::move(sink)) {}
+
+int TDa2000Writer::AnalyseSurchargeRanges(const ChainWalk& chain) {
+  ranges_.Clear();
+  int positions = 0;
+  chain([&](const ChainItem& item) {
+    if (item.kz != 'P') return true;
+    ++positions;
+    if (item.em.trimmed() == QLatin1String("%")) ranges_.Add(item);
+    return true;
+  });
+  return positions;
+}
+
+TDa2000Writer::Prices TDa2000Writer::CalcExportPrice(ChainItem& item, const ExportHeader& header) {
+  const int l = std::clamp(options_.outputLevel, 1, 3);
+  Prices p;
+  if (options_.kupfer && !header.kupferinkl && services_.base.CopperSurcharge)
+    p.copper = services_.base.CopperSurcharge(item, l, options_.cuQuote);
+  if (services_.base.Recalculate) services_.base.Recalculate(item, l);
+  const double q = Round3(item.menge);
+  const bool euro = options_.euro && header.euroKurs != 0;
+  p.ep = item.preis[size_t(l - 1)] + p.copper;
+  if (item.festOn[size_t(l - 1)]) {
+    if (euro && p.ep != 0) p.ep = TControllKeys::Round2(p.ep / header.euroKurs);
+  } else {
+    if (services_.CostShares) p.material = TControllKeys::Round2(services_.CostShares(item, l)[1]);
+    if (euro) {
+      p.material = TControllKeys::Round2(p.material / header.euroKurs);
+      p.ep = TControllKeys::Round2(p.ep / header.euroKurs);
+      p.copper = TControllKeys::Round2(p.copper / header.euroKurs);
+    }
+  }
+  p.gb = TControllKeys::Round2(p.ep * q);
+  if (item.em.trimmed() == QLatin1String("%")) p.gb *= 0.01;
+  return p;
+}
+
+struct TDa2000Writer::Run {
+  TDa2000Writer& w;
+  const ExportHeader& h;
+  TLineWriter out;
+  QString mask;
+  bool deep = false;
+  bool ozAsked = false, cancelled = false, supplementShown = false;
+  QString lastLot;
+  QStringList openTitles;  // TitelNr of each open title area, outermost first
+  int lotDepth = -1;       // writer depth of the open lot area, -1: none
+  int group = 0, running = 0;
+  int positions = 0;
+
+  Run(TDa2000Writer& writer, const ExportHeader& header)
+      : w(writer), h(header), out(writer.sink_, writer.options_.winDos), mask(header.mask) {
+    deep = mask.contains(QLatin1Char('3')) || mask.contains(QLatin1Char('4'));
+  }
+
+  const ExportOptions& o() const { return w.options_; }
+
+  bool CheckOz(const QString& number) {
+    if (ozAsked || !OzNeedsQuestion(number)) return true;
+    ozAsked = true;
+    if (w.surface_.AskYesNo(OzQuestion(number))) return true;
+    cancelled = true;
+    return false;
+  }
+
+  void GaebInfo() {
+    out.Begin(QStringLiteral("GAEB"));
+    out.Begin(QStringLiteral("GAEBInfo"));
+    out.Element(QStringLiteral("Version"), QStringLiteral("1.2"));
+    out.Element(QStringLiteral("VersJahr"), QStringLiteral("2001"));
+    out.Element(QStringLiteral("VersMon"), QStringLiteral("11"));
+    out.Element(QStringLiteral("Datum"), h.today.toString(QStringLiteral("dd.MM.yyyy")));
+    out.Element(QStringLiteral("Uhrzeit"), h.now.toString(QStringLiteral("hh:mm")));
+    out.Element(QStringLiteral("ProgName"),
+                h.programVersion.isEmpty()
+                    ? QStringLiteral("Werkora 9.1")
+                    : QStringLiteral("Werkora 9.1 (") + h.programVersion + QLatin1Char(')'));
+    out.Element(QStringLiteral("ProgSystem"),
+                o().awardMode ? QStringLiteral("GAEB2000-Schnittstelle (Ausschreibung)")
+                              : QStringLiteral("GAEB2000-Schnittstelle"));
+    out.Element(QStringLiteral("Zeichensatz"),
+                o().winDos ? QStringLiteral("OEM") : QStringLiteral("ANSI"));
+    out.End();
+  }
+
+  void LvStructure() {
+    if (h.stored) {
+      for (const StoredLevel& s : *h.stored) {
+        out.Begin(QStringLiteral("LVGlied"));
+        const QString t = s.typ.trimmed();
+        if (t == QLatin1String("Lot"))
+          out.Element(QStringLiteral("Typ"), QStringLiteral("Los"));
+        else if (t == QLatin1String("BoQLevel") || t == QLatin1String("LVStufe") || t.isEmpty())
+          out.Element(QStringLiteral("Typ"), QStringLiteral("LVStufe"));
+        else if (t == QLatin1String("Item") || t == QLatin1String("Position"))
+          out.Element(QStringLiteral("Typ"), QStringLiteral("Position"));
+        else if (t == QLatin1String("Index"))
+          out.Element(QStringLiteral("Typ"), QStringLiteral("Index"));
+        out.Element(QStringLiteral("Bez"), s.bez.isEmpty() ? s.typ : s.bez);
+        out.Element(QStringLiteral("Laenge"), QString::number(s.len));
+        out.End();
+      }
+    } else {
+      for (const LvGlied& g : LvGlieder(mask)) {
+        out.Begin(QStringLiteral("LVGlied"));
+        out.Element(QStringLiteral("Typ"), g.typ);
+        out.Element(QStringLiteral("Bez"), {});
+        out.Element(QStringLiteral("Laenge"), QString::number(g.laenge));
+        out.End();
+      }
+    }
+    if (o().epAnteile) {
+      out.Element(QStringLiteral("AnzEPAnteile"), QStringLiteral("5"));
+      const char* names[] = {"Lohn", "Material", "Fremdleistung", "Geräte", "Sonstiges"};
+      for (int k = 0; k < 5; ++k)
+        out.Element(QStringLiteral("BezEPAnteil%1").arg(k + 1), QString::fromUtf8(names[k]));
+    }
+    out.End();  // LVInfo
+  }
+
+  void Header(const QStringList& preText, const std::optional<QString>& preRtf) {
+    const auto& b = h.project.betr;
+    out.Begin(QStringLiteral("PrjInfo"));
+    const QString name = Cut(b[2], 8);
+    out.Element(QStringLiteral("Name"), name.isEmpty() ? kNv : name);
+    out.Element(QStringLiteral("Bez"), Cut(b[0], 60));
+    out.Element(QStringLiteral("Wae"), QStringLiteral("EUR"));
+    out.Element(QStringLiteral("WaeBez"), QStringLiteral("EUR"));
+    out.End();
+    out.Begin(QStringLiteral("Vergabe"));
+    out.Element(QStringLiteral("DP"), o().phase);
+    if (b[0].size() > 60 || b[1].size() > 60 || b[2].size() > 8 || b[3].size() > 8)
+      w.surface_.Information(QStringLiteral(
+          "Mindestens eine Betreffzeile des Projekts\r\nist länger als in der "
+          "GAEB2000-Definition erlaubt.\r\nDie entsprechenden Zeilen wurden auf die maximal "
+          "erlaubte\r\nZeichenlänge gekürzt."));
+    out.Begin(QStringLiteral("LV"));
+    out.Begin(QStringLiteral("LVInfo"));
+    const QString lvName = Cut(b[3], 8), lvBez = Cut(b[1], 60);
+    out.Element(QStringLiteral("Name"), lvName.isEmpty() ? kNv : lvName);
+    out.Element(QStringLiteral("Bez"), lvBez.isEmpty() ? kNv : lvBez);
+    out.Element(QStringLiteral("Datum"), h.today.toString(QStringLiteral("dd.MM.yyyy")));
+    out.Element(QStringLiteral("KurzLang"), QStringLiteral("1"));
+    LvStructure();
+    const QStringList lines =
+        (o().mitRtf && preRtf) ? CutRtfLines(preRtf->trimmed()) : ReflowPreText(preText);
+    if (!lines.isEmpty()) {
+      out.Begin(QStringLiteral("Hinweis"));
+      out.Begin(QStringLiteral("Beschreibung"));
+      out.ElementBlock(QStringLiteral("Langtext"), lines);
+      out.End();
+      out.End();
+    }
+  }
+
+  void Description(const QString& first, const QString& second) {
+    if (second.isEmpty())
+      out.Element(QStringLiteral("BezTx"), first.left(255));
+    else
+      out.ElementLines(QStringLiteral("BezTx"), {first.left(255), second.left(255)});
+  }
+
+  void CloseTitles(const QString& keepAncestorOf) {
+    // A title stays open while the new number lies under it.
+    while (!openTitles.isEmpty()) {
+      const QString& t = openTitles.last();
+      if (!keepAncestorOf.isEmpty() && keepAncestorOf != t && keepAncestorOf.startsWith(t)) break;
+      openTitles.removeLast();
+      out.End();
+    }
+  }
+
+  void CloseLot() {
+    CloseTitles({});
+    if (lotDepth >= 0) out.CloseTo(lotDepth);
+    lotDepth = -1;
+  }
+
+  void Lot(const ChainItem& item) {
+    CloseLot();
+    const QString los = item.losNr.trimmed();
+    if (los.isEmpty() || los == lastLot.trimmed()) return;
+    if (!CheckOz(item.losNr)) return;
+    lotDepth = out.Depth();
+    out.Begin(QStringLiteral("LVBereich"));
+    out.Element(QStringLiteral("OZ"),
+                BuildGaebOZ(OzLevel::kLot, item.losNr, item.titelNr, item.posNr, mask));
+    Description(item.bez.value(0).trimmed(), item.bez.value(1).trimmed());
+    lastLot = item.losNr.left(2);
+  }
+
+  void Title(const ChainItem& item) {
+    const QString titel = item.titelNr.trimmed();
+    if (titel.isEmpty()) return;
+    if (!openTitles.isEmpty() && openTitles.last() == titel) return;
+    CloseTitles(titel);
+    if (!CheckOz(item.titelNr)) return;
+    out.Begin(QStringLiteral("LVBereich"));
+    openTitles << titel;
+    out.Element(QStringLiteral("OZ"),
+                BuildGaebOZ(OzLevel::kTitle, item.losNr, item.titelNr, item.posNr, mask));
+    QString second = item.bez.value(1);
+    second.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    Description(item.bez.value(0).trimmed(), second.trimmed());
+  }
+
+  QStringList LongLines(const ChainItem& item, bool* rtf) {
+    *rtf = false;
+    if (o().mitRtf && w.services_.RtfText) {
+      if (const auto src = w.services_.RtfText(item)) {
+        *rtf = true;
+        return CutRtfLines(src->trimmed());
+      }
+    }
+    if (item.kz == 'X')
+      return w.services_.base.TextItemText ? w.services_.base.TextItemText(item) : QStringList{};
+    return w.services_.base.LongText ? w.services_.base.LongText(item) : QStringList{};
+  }
+
+  // False when the run stops.
+  bool Position(ChainItem item) {
+    const QString posNr = item.posNr.trimmed();
+    if (posNr.toUpper().startsWith(QLatin1Char('N'))) {
+      if (!supplementShown) {
+        supplementShown = true;
+        w.surface_.Information(QStringLiteral(
+            "Achtung: Es wurde mindestens eine Nachtragsposition\r\nim Leistungsverzeichnis "
+            "gefunden. Nachtragspositionen werden bei der\r\nGAEB2000-Übergabe nicht "
+            "berücksichtigt."));
+      }
+      return true;
+    }
+    bool wasOpen = false;
+    const bool inRange =
+        w.ranges_.Mark(item.losNr, item.titelNr, item.posNr, &wasOpen) != QLatin1Char(' ');
+    if (posNr.isEmpty() || IsTextKennung(item.kennung)) return true;
+    const int statDr = item.statDr;
+    const bool percent = item.em.trimmed() == QLatin1String("%");
+    const int depth = out.Depth();
+    out.Begin(percent ? QStringLiteral("ZuschlPosition") : QStringLiteral("Position"));
+    const double q = Round3(item.menge);
+    out.Element(QStringLiteral("OZ"),
+                BuildGaebOZ(OzLevel::kPosition, item.losNr, item.titelNr, item.posNr, mask));
+    if (statDr != 3) {
+      running = 0;
+      ++group;
+    }
+    if (!percent) {
+      out.Element(QStringLiteral("ME"), Unit(item.em, statDr));
+      out.Element(QStringLiteral("Menge"), Number3(q));
+    }
+    const Prices p = w.CalcExportPrice(item, h);
+    const bool euro = o().euro && h.euroKurs != 0;
+    const bool shares = o().epAnteile && statDr != 5 && w.services_.CostShares;
+    if (shares && o().kupfer)
+      out.Element(QStringLiteral("EPAnteil2"),
+                  Number3(TControllKeys::Round2(p.material + p.copper)));
+    if (shares && !percent) {
+      const auto raw = w.services_.CostShares(item, std::clamp(o().outputLevel, 1, 3));
+      for (int k = 0; k < 5; ++k) {
+        if (k == 1 && o().kupfer) continue;
+        double share = TControllKeys::Round2(raw[size_t(k)]);
+        if (euro) share = TControllKeys::Round2(share / h.euroKurs);
+        out.Element(QStringLiteral("EPAnteil%1").arg(k + 1), Number3(share));
+      }
+    }
+    bool epAllowed = o().preise && statDr != 5 && !percent;
+    bool gbAllowed = o().preise;
+    if (statDr == 3) {
+      if (group == 0) group = 1;
+      ++running;
+      out.Element(QStringLiteral("ZZGruppeNr"), QString::number(group));
+      out.Element(QStringLiteral("ZZLfdNr"), QString::number(running));
+      gbAllowed = false;
+    } else if (statDr == 7) {
+      out.Element(QStringLiteral("Bedarf"), QStringLiteral("E"));
+      gbAllowed = false;
+    }
+    if (inRange) {
+      out.Element(QStringLiteral("Bezuschl"), QStringLiteral("J"));
+      w.ranges_.base += p.gb;
+    }
+    if (percent) {
+      out.Element(QStringLiteral("ZuschlArt"), QStringLiteral("Z"));
+      out.Element(QStringLiteral("Zuschlag"), Number2(q));
+    }
+    if (epAllowed) out.Element(QStringLiteral("EP"), Number3(p.ep));
+    if (gbAllowed) {
+      out.Element(QStringLiteral("GB"), Number2(p.gb));
+      if (percent) out.Element(QStringLiteral("GBZuschl"), Number2(w.ranges_.base));
+    }
+    out.Begin(QStringLiteral("Beschreibung"));
+    QStringList shortLines;
+    const QString b1 = item.bez.value(0).trimmed(), b2 = item.bez.value(1).trimmed();
+    if (o().mitTexten) {
+      shortLines << b1;
+      if (!b2.isEmpty()) shortLines << b2;
+      out.ElementLines(QStringLiteral("Kurztext"), shortLines);
+    }
+    // A Cancel here closes the position's own sections before the areas.
+    if (posNr.at(0).toUpper() != QLatin1Char('N') && !CheckOz(item.posNr)) {
+      out.CloseTo(depth);
+      return false;
+    }
+    w.surface_.ShowDetails(
+        {BuildGaebOZ(OzLevel::kPosition, item.losNr, item.titelNr, item.posNr, mask), Number3(q),
+         item.em, Number3(p.ep), Number2(p.gb), b1, b2});
+    if (o().mitTexten) {
+      bool rtf = false;
+      QStringList lines = LongLines(item, &rtf);
+      if (o().kurzInLang) {
+        QStringList head;
+        for (const QString& s : shortLines) head << s.left(69).trimmed();
+        lines = head + lines;
+      }
+      out.ElementLines(QStringLiteral("Langtext"), lines);
+    }
+    out.CloseTo(depth);
+    if (percent) w.ranges_.base = 0;
+    ++positions;
+    return true;
+  }
+
+  void TextRow(const ChainItem& item) {
+    if (!o().mitTexten) return;
+    bool rtf = false;
+    const QStringList lines = LongLines(item, &rtf);
+    const int depth = out.Depth();
+    out.Begin(QStringLiteral("Hinweis"));
+    out.Begin(QStringLiteral("Beschreibung"));
+    if (!lines.isEmpty()) out.ElementLines(QStringLiteral("Langtext"), lines);
+    out.CloseTo(depth);
+  }
+};
+
+WriteResult TDa2000Writer::WriteProjectLV(const ExportHeader& header, const ChainWalk& chain) {
+  Run run(*this, header);
+  run.GaebInfo();
+  AnalyseSurchargeRanges(chain);
+  bool headerPending = true, first = true;
+  const gaeb90::WalkEnd walked = chain([&](const ChainItem& item) {
+    if (first) {
+      first = false;
+      // A leading text record carries the pre-text and is no element of its own.
+      if (item.kennung.trimmed() == QLatin1String("T") && options_.mitTexten) {
+        const QStringList pre =
+            services_.base.LeadingText ? services_.base.LeadingText(item) : QStringList{};
+        const std::optional<QString> rtf =
+            services_.RtfText ? services_.RtfText(item) : std::optional<QString>{};
+        run.Header(pre, rtf);
+        headerPending = false;
+        return true;
+      }
+    }
+    if (headerPending) {
+      run.Header({}, std::nullopt);
+      headerPending = false;
+    }
+    surface_.ProcessEvents();
+    switch (item.kz) {
+      case 'L':
+        run.Lot(item);
+        break;
+      case 'T':
+        run.Title(item);
+        break;
+      case 'P':
+        if (!run.Position(item)) return false;
+        break;
+      case 'X':
+        run.TextRow(item);
+        break;
+      default:
+        break;
+    }
+    return !run.cancelled && !run.out.Failed();
+  });
+  const bool finished = run.out.Finish();
+  WriteResult r;
+  r.positions = run.positions;
+  if (run.cancelled)
+    r.end = WriteEnd::kCancelled;
+  else if (!finished)
+    r.end = WriteEnd::kWriteFailed;
+  else if (walked == gaeb90::WalkEnd::kChainLoops)
+    r.end = WriteEnd::kChainLoops;
+  return r;
+}
+
+}  // namespace gaeb::da2000
