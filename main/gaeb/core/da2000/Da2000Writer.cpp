@@ -2,6 +2,7 @@
 
 #include "ControllKeys.h"
 #include "ControllText.h"
+#include "gaeb/core/AwardExchange.h"
 #include "gaeb/core/GaebSurface.h"
 
 namespace gaeb::da2000 {
@@ -128,6 +129,9 @@ struct TDa2000Writer::Run {
   int lotDepth = -1;       // writer depth of the open lot area, -1: none
   int group = 0, running = 0;
   int positions = 0;
+  // Award mode: prices and cost shares as stored with the award record.
+  bool award = false;
+  std::array<double, 5> awardShares{};
 
   Run(TDa2000Writer& writer, const ExportHeader& header)
       : w(writer), h(header), out(writer.sink_, writer.options_.winDos), mask(header.mask) {
@@ -199,11 +203,13 @@ struct TDa2000Writer::Run {
     out.End();  // LVInfo
   }
 
-  void Header(const QStringList& preText, const std::optional<QString>& preRtf) {
-    const auto& b = h.project.betr;
+  // b: the subject lines; award: values written as they are (no "(n.v.)"), two-digit LV year,
+  // the pre-text file's lines unchanged.
+  void Header(const std::array<QString, 5>& b, const QStringList& preText,
+              const std::optional<QString>& preRtf) {
     out.Begin(QStringLiteral("PrjInfo"));
     const QString name = Cut(b[2], 8);
-    out.Element(QStringLiteral("Name"), name.isEmpty() ? kNv : name);
+    out.Element(QStringLiteral("Name"), name.isEmpty() && !award ? kNv : name);
     out.Element(QStringLiteral("Bez"), Cut(b[0], 60));
     out.Element(QStringLiteral("Wae"), QStringLiteral("EUR"));
     out.Element(QStringLiteral("WaeBez"), QStringLiteral("EUR"));
@@ -211,20 +217,25 @@ struct TDa2000Writer::Run {
     out.Begin(QStringLiteral("Vergabe"));
     out.Element(QStringLiteral("DP"), o().phase);
     if (b[0].size() > 60 || b[1].size() > 60 || b[2].size() > 8 || b[3].size() > 8)
-      w.surface_.Information(QStringLiteral(
-          "Mindestens eine Betreffzeile des Projekts\r\nist länger als in der "
-          "GAEB2000-Definition erlaubt.\r\nDie entsprechenden Zeilen wurden auf die maximal "
-          "erlaubte\r\nZeichenlänge gekürzt."));
+      w.surface_.Information(
+          (award ? QStringLiteral("Mindestens eine Betreffzeile der Ausschreibung")
+                 : QStringLiteral("Mindestens eine Betreffzeile des Projekts")) +
+          QStringLiteral(
+              "\r\nist länger als in der "
+              "GAEB2000-Definition erlaubt.\r\nDie entsprechenden Zeilen wurden auf die maximal "
+              "erlaubte\r\nZeichenlänge gekürzt."));
     out.Begin(QStringLiteral("LV"));
     out.Begin(QStringLiteral("LVInfo"));
     const QString lvName = Cut(b[3], 8), lvBez = Cut(b[1], 60);
-    out.Element(QStringLiteral("Name"), lvName.isEmpty() ? kNv : lvName);
-    out.Element(QStringLiteral("Bez"), lvBez.isEmpty() ? kNv : lvBez);
-    out.Element(QStringLiteral("Datum"), h.today.toString(QStringLiteral("dd.MM.yyyy")));
+    out.Element(QStringLiteral("Name"), lvName.isEmpty() && !award ? kNv : lvName);
+    out.Element(QStringLiteral("Bez"), lvBez.isEmpty() && !award ? kNv : lvBez);
+    out.Element(QStringLiteral("Datum"), h.today.toString(award ? QStringLiteral("dd.MM.yy")
+                                                                : QStringLiteral("dd.MM.yyyy")));
     out.Element(QStringLiteral("KurzLang"), QStringLiteral("1"));
     LvStructure();
-    const QStringList lines =
-        (o().mitRtf && preRtf) ? CutRtfLines(preRtf->trimmed()) : ReflowPreText(preText);
+    const QStringList lines = (o().mitRtf && preRtf) ? CutRtfLines(preRtf->trimmed())
+                              : award                ? preText
+                                                     : ReflowPreText(preText);
     if (!lines.isEmpty()) {
       out.Begin(QStringLiteral("Hinweis"));
       out.Begin(QStringLiteral("Beschreibung"));
@@ -266,7 +277,14 @@ struct TDa2000Writer::Run {
     out.Begin(QStringLiteral("LVBereich"));
     out.Element(QStringLiteral("OZ"),
                 BuildGaebOZ(OzLevel::kLot, item.losNr, item.titelNr, item.posNr, mask));
-    Description(item.bez.value(0).trimmed(), item.bez.value(1).trimmed());
+    if (award) {
+      // One line, escaped like every other description.
+      QString bez = item.bez.value(0);
+      if (!item.bez.value(1).isEmpty()) bez += QLatin1Char(' ') + item.bez.value(1);
+      if (!bez.isEmpty()) out.Element(QStringLiteral("BezTx"), bez);
+    } else {
+      Description(item.bez.value(0).trimmed(), item.bez.value(1).trimmed());
+    }
     lastLot = item.losNr.left(2);
   }
 
@@ -312,11 +330,11 @@ struct TDa2000Writer::Run {
       return true;
     }
     bool wasOpen = false;
-    const bool inRange =
-        w.ranges_.Mark(item.losNr, item.titelNr, item.posNr, &wasOpen) != QLatin1Char(' ');
+    const bool inRange = !award && w.ranges_.Mark(item.losNr, item.titelNr, item.posNr, &wasOpen) !=
+                                       QLatin1Char(' ');
     if (posNr.isEmpty() || IsTextKennung(item.kennung)) return true;
     const int statDr = item.statDr;
-    const bool percent = item.em.trimmed() == QLatin1String("%");
+    const bool percent = !award && item.em.trimmed() == QLatin1String("%");
     const int depth = out.Depth();
     out.Begin(percent ? QStringLiteral("ZuschlPosition") : QStringLiteral("Position"));
     const double q = Round3(item.menge);
@@ -330,14 +348,25 @@ struct TDa2000Writer::Run {
       out.Element(QStringLiteral("ME"), Unit(item.em, statDr));
       out.Element(QStringLiteral("Menge"), Number3(q));
     }
-    const Prices p = w.CalcExportPrice(item, h);
     const bool euro = o().euro && h.euroKurs != 0;
-    const bool shares = o().epAnteile && statDr != 5 && w.services_.CostShares;
+    Prices p;
+    if (award) {
+      p.ep = item.ep;
+      p.gb = item.gesamt;
+      if (euro && item.em.trimmed() != QLatin1String("%")) {
+        p.ep = TControllKeys::Round2(p.ep / h.euroKurs);
+        p.gb = TControllKeys::Round2(p.ep * q);
+      }
+    } else {
+      p = w.CalcExportPrice(item, h);
+    }
+    const bool shares = o().epAnteile && statDr != 5 && (award || w.services_.CostShares);
     if (shares && o().kupfer)
       out.Element(QStringLiteral("EPAnteil2"),
                   Number3(TControllKeys::Round2(p.material + p.copper)));
     if (shares && !percent) {
-      const auto raw = w.services_.CostShares(item, std::clamp(o().outputLevel, 1, 3));
+      const auto raw =
+          award ? awardShares : w.services_.CostShares(item, std::clamp(o().outputLevel, 1, 3));
       for (int k = 0; k < 5; ++k) {
         if (k == 1 && o().kupfer) continue;
         double share = TControllKeys::Round2(raw[size_t(k)]);
@@ -402,6 +431,41 @@ struct TDa2000Writer::Run {
     return true;
   }
 
+  // False when the walk stops.
+  bool Visit(const ChainItem& item) {
+    switch (item.kz) {
+      case 'L':
+        Lot(item);
+        break;
+      case 'T':
+        Title(item);
+        break;
+      case 'P':
+        if (!Position(item)) return false;
+        break;
+      case 'X':
+        TextRow(item);
+        break;
+      default:
+        break;
+    }
+    return !cancelled && !out.Failed();
+  }
+
+  // Closes what is open and writes the trailer, also after a stop.
+  WriteResult Finish(bool chainLoops) {
+    const bool finished = out.Finish();
+    WriteResult r;
+    r.positions = positions;
+    if (cancelled)
+      r.end = WriteEnd::kCancelled;
+    else if (!finished)
+      r.end = WriteEnd::kWriteFailed;
+    else if (chainLoops)
+      r.end = WriteEnd::kChainLoops;
+    return r;
+  }
+
   void TextRow(const ChainItem& item) {
     if (!o().mitTexten) return;
     bool rtf = false;
@@ -428,44 +492,64 @@ WriteResult TDa2000Writer::WriteProjectLV(const ExportHeader& header, const Chai
             services_.base.LeadingText ? services_.base.LeadingText(item) : QStringList{};
         const std::optional<QString> rtf =
             services_.RtfText ? services_.RtfText(item) : std::optional<QString>{};
-        run.Header(pre, rtf);
+        run.Header(header.project.betr, pre, rtf);
         headerPending = false;
         return true;
       }
     }
     if (headerPending) {
-      run.Header({}, std::nullopt);
+      run.Header(header.project.betr, {}, std::nullopt);
       headerPending = false;
     }
     surface_.ProcessEvents();
-    switch (item.kz) {
-      case 'L':
-        run.Lot(item);
-        break;
-      case 'T':
-        run.Title(item);
-        break;
-      case 'P':
-        if (!run.Position(item)) return false;
-        break;
-      case 'X':
-        run.TextRow(item);
-        break;
-      default:
-        break;
-    }
-    return !run.cancelled && !run.out.Failed();
+    return run.Visit(item);
   });
-  const bool finished = run.out.Finish();
-  WriteResult r;
-  r.positions = run.positions;
-  if (run.cancelled)
-    r.end = WriteEnd::kCancelled;
-  else if (!finished)
-    r.end = WriteEnd::kWriteFailed;
-  else if (walked == gaeb90::WalkEnd::kChainLoops)
-    r.end = WriteEnd::kChainLoops;
-  return r;
+  return run.Finish(walked == gaeb90::WalkEnd::kChainLoops);
+}
+
+WriteResult TDa2000Writer::WriteAwardLV(TAwardExchange& award, const AwardInput& input,
+                                        const ExportHeader& header) {
+  Run run(*this, header);
+  run.award = true;
+  run.GaebInfo();
+  const std::optional<AwardHead> head = award.FindHead(input.awardNumber);
+  const bool order = options_.phase == QLatin1String("86");
+  bool headerPending = true;
+  const int16_t status = award.WalkPositions(input.firstPos, [&](const AwardPosition& fvp) {
+    if (headerPending) {
+      headerPending = false;
+      std::array<QString, 5> betr;
+      if (head) betr = {head->betr1, head->betr2, head->betr3, QString(), QString()};
+      QStringList pre;
+      if (options_.mitTexten && head) {
+        if (auto lines = gaeb90::AwardTextFile(head->einText, input.textFolder, surface_))
+          pre = *lines;
+      }
+      run.Header(betr, pre, std::nullopt);
+    }
+    surface_.ProcessEvents();
+    ChainItem item = gaeb90::FromAward(fvp);
+    item.statDr = fvp.more.value(QStringLiteral("StatDr")).trimmed().toInt();
+    const char* shareFields[] = {"Lohn", "Material", "Fremdlei", "Geraet", "Sonstiges"};
+    for (int k = 0; k < 5; ++k)
+      run.awardShares[size_t(k)] =
+          ParseNumber(fvp.more.value(QString::fromLatin1(shareFields[k]))).value_or(0);
+    if (order && item.kz == 'P') {
+      // The awarded bidder's values; OZ and texts stay the award position's.
+      const auto line = award.FindBidderLine(
+          {input.bidderAccount, input.awardNumber, fvp.kz, fvp.losNr, fvp.titelNr, fvp.posNr});
+      if (line) {
+        item.menge = line->menge;
+        item.em = line->einheit;
+        item.ep = line->ep;
+        item.gesamt = line->gesamt;
+        run.awardShares = {line->lohn, line->material, line->fremdlei, line->geraet,
+                           line->sonstiges};
+      }
+    }
+    return run.Visit(item);
+  });
+  return run.Finish(status == TAwardExchange::kChainLoops);
 }
 
 }  // namespace gaeb::da2000

@@ -24,7 +24,8 @@
 
 namespace gaeb {
 class TGaebSurface;
-}
+class TAwardExchange;
+}  // namespace gaeb
 
 namespace gaeb::da2000 {
 
@@ -84,12 +85,25 @@ QStringList CutRtfLines(const QString& source);
 // Plain lines reflowed to 72 columns.
 QStringList ReflowPreText(const QStringList& lines);
 
+// What the award export reads beside the award: its number, the awarded bidder (86), the first
+// award position and the folder for a pre-text file named without folder.
+struct AwardInput {
+  QString awardNumber, bidderAccount;
+  uint32_t firstPos = 0;
+  QString textFolder;  // Pfad5, with its separator
+};
+
 class TDa2000Writer {
  public:
   TDa2000Writer(TGaebSurface& surface, const ExportOptions& options, ExportServices services,
                 TLineWriter::Sink sink);
 
   WriteResult WriteProjectLV(const ExportHeader& header, const ChainWalk& chain);
+
+  // The award's bill (81, 83 from its positions, 86 with the awarded bidder's values); OZ and
+  // texts always from the award positions. header.project is not read.
+  WriteResult WriteAwardLV(TAwardExchange& award, const AwardInput& input,
+                           const ExportHeader& header);
 
   // The chain's percentage positions counted into the range table (no limit); positions counted.
   int AnalyseSurchargeRanges(const ChainWalk& chain);

@@ -30,6 +30,7 @@ struct ChainStep;
 namespace gaeb {
 class TGaebSurface;
 class TAwardExchange;
+struct AwardPosition;
 struct TGaebState;
 }  // namespace gaeb
 
@@ -68,6 +69,15 @@ using ChainWalk = std::function<WalkEnd(const ItemVisitor&)>;
 ChainWalk ProjectChainWalk(
     projects::ChainSource& source, uint32_t first,
     std::function<std::optional<ChainItem>(const projects::ChainStep&)> read);
+
+// An award position as the writers read it (its bidder's values are laid over by the caller).
+ChainItem FromAward(const AwardPosition& p);
+
+// The lines of an award's leading-text file (a name without drive or folder looked for in
+// folder); none for no name, and after "Der Vortext existiert nicht!" or "Fehler beim Lesen der
+// Datei: " for a missing or unreadable file.
+std::optional<QStringList> AwardTextFile(const QString& einText, const QString& folder,
+                                         TGaebSurface& surface);
 
 // The options of the panel "Übergabeparameter".
 struct WriterOptions {

@@ -4,6 +4,9 @@
 // checked by the trailer rule.
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QTemporaryDir>
+
 #include "Da2000Lines.h"
 #include "Gaeb90WriterFixture.h"
 #include "gaeb/core/da2000/Da2000Writer.h"
@@ -63,6 +66,20 @@ struct Export {
     options.mitTexten = false;
   }
 
+  void Check() {
+    check = gaeb_test::CheckDa2000(bytes, options.winDos);
+    EXPECT_TRUE(check.wellFormed) << check.problem.toStdString();
+  }
+
+  void RunAward(gaeb::TAwardExchange& award, const d::AwardInput& input) {
+    d::TDa2000Writer writer(surface, options, services, [this](const QByteArray& b) {
+      bytes += b;
+      return true;
+    });
+    result = writer.WriteAwardLV(award, input, header);
+    Check();
+  }
+
   void Run(QList<ChainItem> items) {
     gaeb_test::ItemChain chain(std::move(items));
     d::TDa2000Writer writer(surface, options, services, [this](const QByteArray& b) {
@@ -70,8 +87,7 @@ struct Export {
       return true;
     });
     result = writer.WriteProjectLV(header, chain.Walk());
-    check = gaeb_test::CheckDa2000(bytes, options.winDos);
-    EXPECT_TRUE(check.wellFormed) << check.problem.toStdString();
+    Check();
   }
 
   QStringList Body() const {
@@ -285,6 +301,81 @@ TEST(Da2000Writer, CancelAtOzQuestion) {
     EXPECT_EQ(e.result.positions, c.positions) << c.name;
     EXPECT_EQ(e.surface.questions.size(), 1) << c.name;
   }
+}
+
+gaeb::AwardPosition AwardPos(const char* kz, const char* los, const char* titel, const char* pos,
+                             const char* bez1, double ep = 0) {
+  gaeb::AwardPosition p;
+  p.kz = QString::fromLatin1(kz);
+  p.kommNr = QStringLiteral("P100");
+  p.losNr = QString::fromLatin1(los);
+  p.titelNr = QString::fromLatin1(titel);
+  p.posNr = QString::fromLatin1(pos);
+  p.bez1 = QString::fromUtf8(bez1);
+  p.menge = 4;
+  p.einheit = QStringLiteral("m");
+  p.ep = ep;
+  p.gesamt = ep * 4;
+  return p;
+}
+
+TEST(Da2000Writer, AwardOrderFromBidderLines) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  QFile pre(dir.filePath(QStringLiteral("VORTEXT.TXT")));
+  ASSERT_TRUE(pre.open(QIODevice::WriteOnly));
+  pre.write("Vortext [A]\r\n#end[LV] | x\r\n");
+  pre.close();
+
+  gaeb_test::SmallAward award;
+  award.head.ausNr = QStringLiteral("A1");
+  award.head.betr1 = QStringLiteral("Halle");
+  award.head.einText = QStringLiteral("VORTEXT.TXT");
+  award.positions = {AwardPos("L", "1", "", "", "Los [1]"), AwardPos("L", "1", "", "", "Los [1]"),
+                     AwardPos("T", "1", "11", "", "Titel"),
+                     AwardPos("P", "1", "11", "1110", "Rohr #2", 1)};
+  gaeb::BidderLine line;
+  line.key = {QStringLiteral("L7"), QStringLiteral("A1"), QStringLiteral("P"),
+              QStringLiteral("1"),  QStringLiteral("11"), QStringLiteral("1110")};
+  line.menge = 4;
+  line.einheit = QStringLiteral("m");
+  line.ep = 12.5;
+  line.gesamt = 50;
+  line.bez1 = QStringLiteral("vom Bieter");
+  award.lines = {line};
+
+  Export e;
+  e.options.phase = QStringLiteral("86");
+  e.options.awardMode = true;
+  e.options.mitTexten = true;
+  e.header.mask = QStringLiteral("12PP");
+  e.RunAward(award, {QStringLiteral("A1"), QStringLiteral("L7"), 0, dir.path() + QLatin1Char('/')});
+  EXPECT_EQ(e.result.end, gaeb::gaeb90::WriteEnd::kDone);
+  const QStringList body = e.Body();
+  EXPECT_TRUE(
+      body.contains(QStringLiteral("[ProgSystem]GAEB2000-Schnittstelle (Ausschreibung)[end]")));
+  EXPECT_TRUE(body.contains(QStringLiteral("[DP]86[end]")));
+  EXPECT_TRUE(body.contains(QStringLiteral("[Datum]09.03.26[end]")));
+  EXPECT_TRUE(body.contains(QStringLiteral("[Name][end]")));
+  EXPECT_EQ(
+      e.Section(QStringLiteral("Hinweis")).mid(2, 4),
+      (QStringList{"[Langtext]", "Vortext &#91;A&#93;", "&#35;end&#91;LV&#93; &#124; x", "[end]"}));
+  // The same lot twice opens one area.
+  EXPECT_EQ(body.count(QStringLiteral("[BezTx]Los &#91;1&#93;[end]")), 1);
+  const QStringList p = e.Section(QStringLiteral("Position"));
+  EXPECT_TRUE(p.contains(QStringLiteral("[EP]12,500[end]")));
+  EXPECT_TRUE(p.contains(QStringLiteral("[GB]50,00[end]")));
+  EXPECT_TRUE(p.contains(QStringLiteral("[Kurztext]Rohr &#35;2[end]")));
+
+  // Cancel at the position's OZ question: a well-formed, failed file.
+  award.positions.last().posNr = QStringLiteral("11X0");
+  Export c;
+  c.options.phase = QStringLiteral("83");
+  c.options.awardMode = true;
+  c.header.mask = QStringLiteral("12PP");
+  c.surface.queued = {false};
+  c.RunAward(award, {QStringLiteral("A1"), QString(), 0, dir.path() + QLatin1Char('/')});
+  EXPECT_EQ(c.result.end, gaeb::gaeb90::WriteEnd::kCancelled);
 }
 
 }  // namespace
