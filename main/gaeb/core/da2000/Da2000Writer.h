@@ -46,6 +46,7 @@ struct ExportOptions {
   bool euro = false;        // "Ausgabe in Euro"
   bool kurzInLang = false;  // "Kurztext in Langtext"
   bool mitRtf = false;      // "Texte mit RTF-Formatierung"
+  bool originalOZ = false;  // "Original OZ-Maske verwenden"
   QString phase = QStringLiteral("83");
   bool awardMode = false;
 };
