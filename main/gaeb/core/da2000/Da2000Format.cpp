@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "ControllKeys.h"
-#include "TextCodePages.h"
+#include "gaeb/core/gaeb90/Gaeb90Format.h"
 #include "gaeb/core/gaeb90/Gaeb90Writer.h"
 
 namespace gaeb::da2000 {
@@ -90,13 +90,11 @@ QString DecodeReferences(const QString& text) {
 }
 
 QByteArray EncodeLine(const QString& line, bool oem) {
-  QByteArray bytes = oem ? textpages::EncodeOem(line) : textpages::EncodeAnsi(line);
-  bytes.append("\r\n");
-  return bytes;
+  return gaeb90::EncodeLine(line, oem);
 }
 
 QString DecodeLine(const QByteArray& bytes, bool oem) {
-  return oem ? textpages::DecodeOem(bytes) : textpages::DecodeAnsi(bytes);
+  return gaeb90::DecodeLine(bytes, oem);
 }
 
 QString Number3(double value) {

@@ -536,16 +536,10 @@ WriteResult TDa2000Writer::WriteAwardLV(TAwardExchange& award, const AwardInput&
           ParseNumber(fvp.more.value(QString::fromLatin1(shareFields[k]))).value_or(0);
     if (order && item.kz == 'P') {
       // The awarded bidder's values; OZ and texts stay the award position's.
-      const auto line = award.FindBidderLine(
-          {input.bidderAccount, input.awardNumber, fvp.kz, fvp.losNr, fvp.titelNr, fvp.posNr});
-      if (line) {
-        item.menge = line->menge;
-        item.em = line->einheit;
-        item.ep = line->ep;
-        item.gesamt = line->gesamt;
+      if (const auto line =
+              gaeb90::OverlayBidderLine(award, input.bidderAccount, input.awardNumber, fvp, item))
         run.awardShares = {line->lohn, line->material, line->fremdlei, line->geraet,
                            line->sonstiges};
-      }
     }
     return run.Visit(item);
   });

@@ -639,6 +639,19 @@ std::optional<QStringList> AwardTextFile(const QString& einText, const QString& 
   return lines;
 }
 
+std::optional<BidderLine> OverlayBidderLine(TAwardExchange& award, const QString& bidder,
+                                            const QString& ausNr, const AwardPosition& p,
+                                            ChainItem& item) {
+  auto line = award.FindBidderLine({bidder, ausNr, p.kz, p.losNr, p.titelNr, p.posNr});
+  if (line) {
+    item.menge = line->menge;
+    item.em = line->einheit;
+    item.ep = line->ep;
+    item.gesamt = line->gesamt;
+  }
+  return line;
+}
+
 ChainItem FromAward(const AwardPosition& p) {
   ChainItem item;
   item.kz = p.kz.trimmed().isEmpty() ? 0 : p.kz.trimmed().front().toLatin1();
@@ -665,15 +678,9 @@ WriteResult TGaeb90Writer::WriteAwardLV(TAwardExchange& award) {
     const int16_t status = award.WalkPositions(state_.AwardFirstPos, [&](const AwardPosition& p) {
       ChainItem item = FromAward(p);
       if (order && item.kz == 'P') {
-        const auto line = award.FindBidderLine(
-            {state_.BidderAccount, state_.AwardNumber, p.kz, p.losNr, p.titelNr, p.posNr});
-        if (line) {
-          item.menge = line->menge;
-          item.em = line->einheit;
-          item.ep = line->ep;
-          item.gesamt = line->gesamt;
+        if (const auto line =
+                OverlayBidderLine(award, state_.BidderAccount, state_.AwardNumber, p, item))
           item.bez = {line->bez1, line->bez2};
-        }
       }
       return visit(item);
     });
