@@ -269,9 +269,11 @@ struct TDa2000Writer::Run {
   }
 
   void Lot(const ChainItem& item) {
-    CloseLot();
     const QString los = item.losNr.trimmed();
-    if (los.isEmpty() || los == lastLot.trimmed()) return;
+    // A further record of the open lot keeps its area, so what follows stays inside it.
+    if (!los.isEmpty() && los == lastLot.trimmed() && lotDepth >= 0) return;
+    CloseLot();
+    if (los.isEmpty()) return;
     if (!CheckOz(item.losNr)) return;
     lotDepth = out.Depth();
     out.Begin(QStringLiteral("LVBereich"));

@@ -233,6 +233,26 @@ TEST(Da2000Writer, SurchargeRangeEuroAndPricesOff) {
   }
 }
 
+TEST(Da2000Writer, SurchargeTableWithoutLimit) {
+  // The range of the 1001st percentage position still marks its base position.
+  QList<ChainItem> items{Title("", "1", "T"), Pos("", "1", "1", 1, 10)};
+  for (int i = 0; i < 1001; ++i) {
+    ChainItem pct = Pos("", "1", "", 1, 0, 0, "%");
+    pct.posNr = QString::number(1000 + i);
+    if (i == 1000) {
+      pct.vpTitel = pct.bpTitel = QStringLiteral("1");
+      pct.vpPos = pct.bpPos = QStringLiteral("1");
+    }
+    items << pct;
+  }
+  Export e;
+  e.header.mask = QStringLiteral("1PPPP");
+  e.Run(items);
+  EXPECT_TRUE(e.Section(QStringLiteral("Position")).contains(QStringLiteral("[Bezuschl]J[end]")));
+  EXPECT_TRUE(
+      e.Section(QStringLiteral("ZuschlPosition")).contains(QStringLiteral("[GBZuschl]10,00[end]")));
+}
+
 TEST(Da2000Writer, Texts) {
   Export e;
   e.options.mitTexten = true;
@@ -360,8 +380,9 @@ TEST(Da2000Writer, AwardOrderFromBidderLines) {
   EXPECT_EQ(
       e.Section(QStringLiteral("Hinweis")).mid(2, 4),
       (QStringList{"[Langtext]", "Vortext &#91;A&#93;", "&#35;end&#91;LV&#93; &#124; x", "[end]"}));
-  // The same lot twice opens one area.
+  // The same lot twice opens one area, and the title stays inside it.
   EXPECT_EQ(body.count(QStringLiteral("[BezTx]Los &#91;1&#93;[end]")), 1);
+  EXPECT_EQ(e.Section(QStringLiteral("LVBereich")).count(QStringLiteral("#begin[Position]")), 1);
   const QStringList p = e.Section(QStringLiteral("Position"));
   EXPECT_TRUE(p.contains(QStringLiteral("[EP]12,500[end]")));
   EXPECT_TRUE(p.contains(QStringLiteral("[GB]50,00[end]")));
