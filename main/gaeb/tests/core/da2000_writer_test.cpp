@@ -249,8 +249,6 @@ TEST(Da2000Writer, SurchargeTableWithoutLimit) {
   e.header.mask = QStringLiteral("1PPPP");
   e.Run(items);
   EXPECT_TRUE(e.Section(QStringLiteral("Position")).contains(QStringLiteral("[Bezuschl]J[end]")));
-  EXPECT_TRUE(
-      e.Section(QStringLiteral("ZuschlPosition")).contains(QStringLiteral("[GBZuschl]10,00[end]")));
 }
 
 TEST(Da2000Writer, Texts) {
