@@ -252,11 +252,24 @@ struct TDa2000Writer::Run {
       out.ElementLines(QStringLiteral("BezTx"), {first.left(255), second.left(255)});
   }
 
-  void CloseTitles(const QString& keepAncestorOf) {
-    // A title stays open while the new number lies under it.
+  // The title levels of the mask: its level digits, less the lot's while a lot area is open.
+  int TitleLevels() const {
+    int n = 0;
+    for (QChar c : {QLatin1Char('1'), QLatin1Char('2'), QLatin1Char('3'), QLatin1Char('4')})
+      if (mask.contains(c)) ++n;
+    if (lotDepth >= 0) --n;
+    return std::max(n, 1);
+  }
+
+  // Closes the open title areas that do not hold the title next: a title stays open while next
+  // lies under it and the mask has a level for next below it.
+  void CloseTitles(const QString& next) {
     while (!openTitles.isEmpty()) {
       const QString& t = openTitles.last();
-      if (!keepAncestorOf.isEmpty() && keepAncestorOf != t && keepAncestorOf.startsWith(t)) break;
+      const bool under = !next.isEmpty() && next.size() > t.size() && next.startsWith(t) &&
+                         (next[t.size()] == QLatin1Char('.') || !t.contains(QLatin1Char('.'))) &&
+                         openTitles.size() < TitleLevels();
+      if (under) break;
       openTitles.removeLast();
       out.End();
     }

@@ -142,6 +142,34 @@ TEST(Da2000Writer, LotsTitlesPositionsCounted) {
   EXPECT_TRUE(e.Body().contains(QStringLiteral("[Zeichensatz]ANSI[end]")));
 }
 
+TEST(Da2000Writer, TitleAreasNestByTheMask) {
+  struct Case {
+    const char* mask;
+    QList<ChainItem> items;
+    int firstAreaPositions;  // positions inside the first title area
+  };
+  const Case cases[] = {
+      // One title level: 10 follows 1 as its sibling.
+      {"11PP",
+       {Title("", "1", "a"), Pos("", "1", "101", 1, 1), Title("", "10", "b"),
+        Pos("", "10", "1001", 1, 1)},
+       1},
+      // Two title levels: 1.2 lies under 1, 2 closes both.
+      {"12PP",
+       {Title("", "1", "a"), Pos("", "1", "1.01", 1, 1), Title("", "1.2", "b"),
+        Pos("", "1.2", "1.2.01", 1, 1), Title("", "2", "c"), Pos("", "2", "2.01", 1, 1)},
+       2},
+  };
+  for (const Case& c : cases) {
+    Export e;
+    e.header.mask = QString::fromLatin1(c.mask);
+    e.Run(c.items);
+    EXPECT_EQ(e.Section(QStringLiteral("LVBereich")).count(QStringLiteral("#begin[Position]")),
+              c.firstAreaPositions)
+        << c.mask;
+  }
+}
+
 TEST(Da2000Writer, PositionsByPrintStatus) {
   Export e;
   e.header.mask = QStringLiteral("1PP");
