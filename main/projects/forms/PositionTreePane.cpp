@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <array>
 
+#include "MessageService.h"
+
 namespace projects {
 
 namespace {
@@ -478,6 +480,33 @@ void PositionTreePane::OnSelectionChanged(const QItemSelection& selected, const 
 void PositionTreePane::OnCurrentChanged(const QModelIndex& current) {
   const ProjectTreeRow* row = model_->RowOf(current);
   model_->SetFocusedId(row && !view_->Dragging() ? row->id : 0);
+}
+
+PositionTreeHandle MakePositionTreeHandle(PositionTreeOptions options, QWidget* window,
+                                          const QString& caption, std::function<void()> addSelected,
+                                          std::function<int()> toolbarHeight) {
+  PositionTreeHooks hooks;
+  hooks.Confirm = [caption](const QString& text) {
+    return CurrentMessageService().Ask(MessageKind::Question, caption, text, MessageButtons::YesNo,
+                                       MessageAnswer::No) == MessageAnswer::Yes;
+  };
+  hooks.ToolbarHeight = std::move(toolbarHeight);
+  auto* pane = new PositionTreePane(std::move(options), std::move(hooks), window, window);
+  if (addSelected) QObject::connect(pane, &PositionTreePane::addSelected, pane, addSelected);
+  PositionTreeHandle handle;
+  handle.widget = pane;
+  handle.Show = [pane](ProjectPositionTree tree, const QString& project) {
+    if (project.trimmed().isEmpty()) {
+      pane->Clear();
+      return;
+    }
+    pane->SetBandCaption(QStringLiteral("Projekt: ") + project.trimmed());
+    pane->SetTree(std::move(tree));
+  };
+  handle.Selected = [pane] { return pane->SelectedPositions(); };
+  handle.ClearSelection = [pane] { pane->View()->clearSelection(); };
+  handle.SetDragEnabled = [pane](bool on) { pane->View()->setDragEnabled(on); };
+  return handle;
 }
 
 }  // namespace projects
