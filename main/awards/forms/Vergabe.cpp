@@ -408,6 +408,8 @@ TVergabe_Form::TVergabe_Form(TVergabeServices services, QWidget* parent)
 }
 
 TVergabe_Form::~TVergabe_Form() {
+  // A window destroyed without closing still stores the project's pending mark.
+  ReleaseLocks();
   chain_.reset();
 }
 

@@ -1,6 +1,7 @@
 // The tender window offscreen on data files made from the schemas: the modes and their toolbars,
-// creation from a project and deletion, a text name too long, a tender another workstation holds,
-// a tender whose project is gone, and project entries dropped into the positions.
+// creation from a project and deletion, a text name too long, a tender or its project another
+// workstation holds, a tender whose project is gone, and project entries dropped into the
+// positions through the project position tree.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -231,31 +232,44 @@ TEST_F(VergabeTest, ATextNameOf129CharactersIsRefused) {
   EXPECT_EQ(w.VortextFile(), QString(124, u'a') + QStringLiteral(".rtf"));
 }
 
-TEST_F(VergabeTest, ATenderHeldByAnotherWorkstationIsNotOpened) {
+TEST_F(VergabeTest, ATenderWhoseHeadOrProjectAnotherWorkstationHoldsIsNotOpened) {
   AddProject("P1", "Musterstadt");
   AddHead("T1", "P1");
   heads_->SetIndexName("2");
   ASSERT_TRUE(heads_->FindKey({std::string("T1")}));
-  const uint32_t position = awards::CurrentRecordPosition(*heads_);
-  QProcess holder;
-  holder.start(
-      QCoreApplication::applicationDirPath() + QStringLiteral("/awards_record_lock_holder"),
-      {DataPath() + QStringLiteral("WR_FVK_1.DAT"), QString::number(position)});
-  ASSERT_TRUE(holder.waitForStarted(10000));
-  ASSERT_TRUE(holder.waitForReadyRead(10000));
-  ASSERT_EQ(holder.readLine().trimmed(), QByteArray("0"));
-
+  ASSERT_EQ(projects::ReadProject(*project_, QStringLiteral("P1")), 0);
+  const struct {
+    QString file;
+    uint32_t position;
+    QString message;
+  } cases[] = {{DataPath() + QStringLiteral("WR_FVK_1.DAT"), awards::CurrentRecordPosition(*heads_),
+                QStringLiteral("Die Ausschreibung \"T1\" ist bereits in Bearbeitung.")},
+               {QString::fromStdString(project_->Location()), project_->Position(),
+                QStringLiteral("Das Projekt \"P1\" ist bereits in Bearbeitung.")}};
   Form& w = Open();
-  EXPECT_FALSE(w.OpenTender(QStringLiteral("T1")));
-  EXPECT_TRUE(LastMessage().startsWith(
-      QStringLiteral("Die Ausschreibung \"T1\" ist bereits in Bearbeitung.")))
-      << LastMessage().toStdString();
-  EXPECT_EQ(w.WindowMode(), Form::kErstellen);
-  EXPECT_TRUE(w.CurrentTender().isEmpty());
-  holder.closeWriteChannel();
-  holder.waitForFinished(10000);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.message.toStdString());
+    QProcess holder;
+    holder.start(
+        QCoreApplication::applicationDirPath() + QStringLiteral("/awards_record_lock_holder"),
+        {c.file, QString::number(c.position)});
+    ASSERT_TRUE(holder.waitForStarted(10000));
+    ASSERT_TRUE(holder.waitForReadyRead(10000));
+    ASSERT_EQ(holder.readLine().trimmed(), QByteArray("0"));
 
+    EXPECT_FALSE(w.OpenTender(QStringLiteral("T1")));
+    EXPECT_TRUE(LastMessage().startsWith(c.message)) << LastMessage().toStdString();
+    EXPECT_EQ(w.WindowMode(), Form::kErstellen);
+    EXPECT_TRUE(w.CurrentTender().isEmpty());
+    EXPECT_FALSE(w.HeadLocked());
+    holder.closeWriteChannel();
+    holder.waitForFinished(10000);
+  }
   EXPECT_TRUE(w.OpenTender(QStringLiteral("T1")));
+  // The project's tender mark is stored when the window lets the project go.
+  w.dxSideBar1ItemClick(Form::kNeu);
+  ASSERT_EQ(projects::ReadProject(*project_, QStringLiteral("P1")), 0);
+  EXPECT_EQ(std::get<int64_t>(project_->FieldValue("Ausgeschrieben")), 1);
 }
 
 TEST_F(VergabeTest, ATenderWhoseProjectIsGoneAsksToBeDeleted) {
