@@ -342,6 +342,8 @@ void PositionTreePane::SetTree(ProjectPositionTree tree) {
   model_->SetTree(std::move(tree));
   if (IsEmpty()) return;
   view_->expandAll();
+  // The numbers stand beside the tree's indentation: a fixed width cuts them off.
+  view_->resizeColumnToContents(int(PositionTreeColumn::kPosNr));
   view_->selectionModel()->setCurrentIndex(
       model_->index(0, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
@@ -453,7 +455,8 @@ void PositionTreePane::OnHover(const QModelIndex& index, const QPoint& windowPos
   }
   QWidget* panelParent = infoTip_->parentWidget();
   const QPoint treeLeft = view_->mapTo(panelParent, QPoint(0, 0));
-  const QPoint mouse = window()->mapTo(panelParent, windowPosition);
+  // The panel's parent may stand below the top-level window (a window in the main window's area).
+  const QPoint mouse = panelParent->mapFrom(window(), windowPosition);
   const QRect wanted(treeLeft.x() + view_->width() + 5, mouse.y() + 10, -1, -1);
   view_->setToolTip(QString());
   infoTip_->ShowInfo(text, wanted, hooks_.ToolbarHeight ? hooks_.ToolbarHeight() : 0);
