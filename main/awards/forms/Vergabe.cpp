@@ -1363,6 +1363,15 @@ void TVergabe_Form::AddSelectedEntries() {
   TakeOverEntries(SelectedTreeEntries());
 }
 
+void TVergabe_Form::RefreshProjectTree() {
+  if (!tree_.Refresh || !projectLocked_) return;
+  Views& v = *views_;
+  // The tree holds the rows as read: the marks a take-over or deletion changed are read anew.
+  projects::ProjectPositionTree tree = projects::ReadProjectPositionTree(
+      v.chain2, v.lots, v.titles, uint32_t(fr::Whole(v.project, "ERSTEPOS")));
+  if (!tree.Broken()) tree_.Refresh(std::move(tree));
+}
+
 void TVergabe_Form::ReloadPositions() {
   std::vector<awards::TenderGridRow> rows;
   if (chain_) {
@@ -1408,6 +1417,7 @@ void TVergabe_Form::TakeOverEntries(const std::vector<uint32_t>& entries) {
   if (tree_.ClearSelection) tree_.ClearSelection();
   if (added) {
     if (services_.Award.UpdateOwnTotals) services_.Award.UpdateOwnTotals();
+    RefreshProjectTree();
   }
   ReloadPositions();
   UpdateSideBar();
@@ -1503,7 +1513,10 @@ void TVergabe_Form::tbutPositionenLoeschenClick() {
   const int deleted = chain_->DeleteSelected(selected, &notice);
   ShowBusy(false);
   Tell(notice);
-  if (deleted > 0 && services_.Award.UpdateOwnTotals) services_.Award.UpdateOwnTotals();
+  if (deleted > 0) {
+    if (services_.Award.UpdateOwnTotals) services_.Award.UpdateOwnTotals();
+    RefreshProjectTree();
+  }
   ReloadPositions();
   UpdateSideBar();
 }

@@ -275,6 +275,7 @@ class TVergabe_Form : public QWidget {
   void ShowTextFiles();
   void ReleaseLocks();
   void ShowProjectTree(projects::ProjectPositionTree tree);
+  void RefreshProjectTree();
   bool DeleteTenderAsked(const QString& number);
   // Deletes the tenders through the busy panel, then starts a new tender and names the outcome.
   bool RunDeletion(const QStringList& numbers, const QString& status);

@@ -320,6 +320,10 @@ TEST_F(VergabeTest, DroppedTreeRowsBecomeLinkedPositionsAndMarkTheProject) {
   EXPECT_TRUE(check.ok) << check.fault.toStdString();
   EXPECT_EQ(Marked(entries_[3]), 1);
   EXPECT_EQ(Marked(entries_[2]), 0);
+  // The tree shows the marks as they now stand, nothing selected.
+  EXPECT_EQ(pane.Tree().Row(4)->ausgeschrieben, 1);
+  EXPECT_EQ(pane.Tree().Row(3)->ausgeschrieben, 0);
+  EXPECT_TRUE(pane.SelectedIds().empty());
 
   // The position in front of it arrives at its place in the project's order.
   mime.setData(QString::fromLatin1(projects::kProjectPositionsMime),
@@ -338,6 +342,7 @@ TEST_F(VergabeTest, DroppedTreeRowsBecomeLinkedPositionsAndMarkTheProject) {
   EXPECT_EQ(w.Positions->Rows()[0].chain.kz, QStringLiteral("L"));
   EXPECT_TRUE(w.Chain()->Check().ok);
   EXPECT_EQ(Marked(entries_[3]), 0);
+  EXPECT_EQ(pane.Tree().Row(4)->ausgeschrieben, 0);
   // Positions of another project are not taken.
   QMimeData foreign;
   foreign.setData(QString::fromLatin1(projects::kProjectPositionsMime),

@@ -237,6 +237,9 @@ struct PositionTreeHandle {
   QWidget* widget = nullptr;
   // Shows the rows under "Projekt: " + project; an empty project empties the tree.
   std::function<void(ProjectPositionTree tree, const QString& project)> Show;
+  // Shows the project's rows read anew (their marks changed), keeping the focused and the top
+  // row, nothing selected.
+  std::function<void(ProjectPositionTree tree)> Refresh;
   // The selected rows' `SELBST` in chain order.
   std::function<std::vector<uint32_t>()> Selected;
   std::function<void()> ClearSelection;

@@ -506,6 +506,12 @@ PositionTreeHandle MakePositionTreeHandle(PositionTreeOptions options, QWidget* 
     pane->SetBandCaption(QStringLiteral("Projekt: ") + project.trimmed());
     pane->SetTree(std::move(tree));
   };
+  handle.Refresh = [pane](ProjectPositionTree tree) {
+    pane->SaveTreePosition();
+    pane->SetTree(std::move(tree));
+    pane->RestoreTreePosition();
+    pane->View()->clearSelection();
+  };
   handle.Selected = [pane] { return pane->SelectedPositions(); };
   handle.ClearSelection = [pane] { pane->View()->clearSelection(); };
   handle.SetDragEnabled = [pane](bool on) { pane->View()->setDragEnabled(on); };
