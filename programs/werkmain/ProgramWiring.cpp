@@ -108,6 +108,7 @@
 #include "projects/forms/DebugBox.h"
 #include "projects/forms/DocDaten.h"
 #include "projects/forms/DokdatenNeu.h"
+#include "projects/forms/PositionTreePane.h"
 #include "projects/forms/ProjectsModules.h"
 #include "projects/forms/ProjektTreeForm.h"
 #include "projects/forms/ProjektviewAttach.h"
@@ -1811,6 +1812,12 @@ void RegisterProgramModules(THauptform& mainForm) {
     };
     services.OpenFile = [](const QString& path) {
       QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    };
+    services.ProjectTree = [](QWidget* window, std::function<void()> addSelected,
+                              std::function<int()> toolbarHeight) {
+      return projects::MakePositionTreeHandle(projects::PositionTreeOptions::Tender(), window,
+                                              QStringLiteral("Ausschreibung"),
+                                              std::move(addSelected), std::move(toolbarHeight));
     };
     return services;
   });
