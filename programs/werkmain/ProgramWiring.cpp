@@ -1,4 +1,6 @@
 #include "ProgramWiring.h"
+#include "purchase/forms/SearchBauLief.h"
+#include "purchase/forms/SearchMatDispo.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -85,6 +87,7 @@
 #include "import/forms/ImportModules.h"
 #include "import/forms/PosImpForm.h"
 #include "import/forms/Zugangsdaten.h"
+#include "jobcost/forms/JobcostModules.h"
 #include "masterdata/core/AddressRecord.h"
 #include "masterdata/core/OpenAtKey.h"
 #include "masterdata/forms/ADRLong.h"
@@ -105,6 +108,7 @@
 #include "projects/forms/DebugBox.h"
 #include "projects/forms/DocDaten.h"
 #include "projects/forms/DokdatenNeu.h"
+#include "projects/forms/PositionTreePane.h"
 #include "projects/forms/ProjectsModules.h"
 #include "projects/forms/ProjektTreeForm.h"
 #include "projects/forms/ProjektviewAttach.h"
@@ -113,6 +117,7 @@
 #include "projects/forms/WKDocExplorer.h"
 #include "purchase/core/DMConvert.h"
 #include "purchase/forms/BestellPrint.h"
+#include "purchase/forms/Lagerdruck.h"
 #include "purchase/forms/OrderHooks.h"
 #include "purchase/forms/OrderOverview.h"
 #include "purchase/forms/PriceEnquiryModules.h"
@@ -1697,6 +1702,25 @@ void RegisterProgramModules(THauptform& mainForm) {
         print::PdfPrinterName(mainForm.Controll().Environment().RootDir);
     return services;
   });
+  // The post-calculation window on the firm's wage defaults, units and first VAT rate, with the
+  // suite's project search.
+  RegisterJobcostModules(mainForm.Modules(), [&mainForm] {
+    TWKBelegBookServices services;
+    TForm_Controll& controll = mainForm.Controll();
+    services.Controll = &controll;
+    services.FirmPath1 = controll.GetFirmPath(1);
+    services.DataPath = controll.Firm().DDF.DataPath;
+    services.NewDataFormat = controll.Firm().DDF.NewDataFormat;
+    const auto rates = TGetFir_Para(controll).GetPostCalcRates();
+    services.WageDefaults = {rates[0], rates[1], rates[2]};
+    services.FirstVatRate = controll.Firm().Settings.MwStS[0];
+    services.Units = controll.Firm().Settings.EM;
+    services.ChooseProject = [&controll](QWidget* parent) {
+      return ChosenProjectNumber(controll, parent);
+    };
+    services.Beep = [] { QApplication::beep(); };
+    return services;
+  });
   // The purchase order window on the suite's address search, supplier prices and project search,
   // with purchasing's own chooser, bookings, warranty window and order print.
   RegisterPurchaseModules(mainForm.Modules(), [&mainForm, shared] {
@@ -1789,6 +1813,63 @@ void RegisterProgramModules(THauptform& mainForm) {
     services.OpenFile = [](const QString& path) {
       QDesktopServices::openUrl(QUrl::fromLocalFile(path));
     };
+    services.ProjectTree = [](QWidget* window, std::function<void()> addSelected,
+                              std::function<int()> toolbarHeight) {
+      return projects::MakePositionTreeHandle(projects::PositionTreeOptions::Tender(), window,
+                                              QStringLiteral("Ausschreibung"),
+                                              std::move(addSelected), std::move(toolbarHeight));
+    };
+    return services;
+  });
+  // The stock booking window on the catalogue search for materials and the stock list print.
+  RegisterStockBookingModule(mainForm.Modules(), [&mainForm, shared] {
+    TLagerBuchServices services;
+    services.Controll = &mainForm.Controll();
+    services.ChooseMaterial = [&mainForm, shared](QWidget* parent) {
+      TPageSearcher search(mainForm.Controll(), shared->pageSearch, parent);
+      search.SetPickMode(true);
+      search.Katalogart = 'M';
+      search.exec();
+      return search.ErgPos == 0 ? QString() : search.ErgNummer;
+    };
+    services.ShowStockList = [&mainForm, shared](QWidget* parent) {
+      TLagerdruckServices print;
+      print.printers = &shared->printers;
+      print.output = shared->Output();
+      print.panel.pdfPrinter = print::PdfPrinterName(mainForm.Controll().Environment().RootDir);
+      print.settingsDir = mainForm.Controll().Environment().UserSettingsDir;
+      ShowLagerdruck(mainForm.Controll(), print, parent);
+    };
+    return services;
+  });
+  // The site delivery notes on the suite's project search, the note search, the catalogue pick of
+  // one material and the material choice of the project; the print is not wired yet.
+  RegisterSiteDeliveryModule(mainForm.Modules(), [&mainForm, shared] {
+    TBaustellenlieferscheinServices services;
+    services.Controll = &mainForm.Controll();
+    services.ChooseMaterials = [&mainForm, shared](QWidget* parent) {
+      std::vector<uint32_t> chosen;
+      if (const auto position = PickFromCatalogue(mainForm, shared->pageSearch, parent, 'M'))
+        chosen.push_back(*position);
+      return chosen;
+    };
+    services.ChooseProject = [&mainForm](QWidget* parent) {
+      return ChosenProjectNumber(mainForm.Controll(), parent);
+    };
+    services.ChooseNote = [&mainForm](QWidget* parent,
+                                      bool& deleted) -> std::optional<std::pair<QString, QString>> {
+      TSearchBauLief search(mainForm.Controll(), parent);
+      search.exec();
+      deleted = search.Deleted();
+      if (!search.Chosen()) return std::nullopt;
+      return std::make_pair(search.ProjectNo(), search.NoteNo());
+    };
+    services.ChooseProjectMaterial =
+        [&mainForm](QWidget* parent, const QString& project,
+                    const std::function<void(double, const QString&)>& handOver) {
+          TSearchMatDispo choice(mainForm.Controll(), project, handOver, parent);
+          choice.exec();
+        };
     return services;
   });
   // The price enquiries of a project on the data dictionary's tables and the program's printers.

@@ -16,6 +16,7 @@
 #include "projectdata/core/ChainWalker.h"
 #include "projectdata/core/FieldReads.h"
 #include "projectdata/core/ProjectRecords.h"
+#include "projects/core/ProjectPositionTree.h"
 
 namespace awards {
 
@@ -870,45 +871,19 @@ bool TenderChain::EditCell(uint32_t selbst, Column column, const QString& text, 
   return true;
 }
 
-bool WalkProjectChain(TVAccess& chain, uint32_t first, std::vector<uint32_t>* positions,
-                      int16_t* status) {
-  projects::VAccessChainSource source(chain);
-  ChainWalker walker(source, first);
-  while (walker.Next()) positions->push_back(walker.Current().position);
-  if (status) *status = walker.Status();
-  return !Broken(walker.Outcome());
+bool IsTendered(TBTRVTable& positions, const QString& project, uint32_t selbst) {
+  return Find(positions, kPositionByEntry,
+              {projects::ProjectKey(project).toStdString(), int64_t(selbst)});
 }
 
 Notice RefreshTenderMarks(TVAccess& project, TVAccess& chain, TBTRVTable& positions,
                           const QString& number) {
-  if (projects::ReadProject(project, number) != 0) return {};
-  std::vector<uint32_t> walk;
-  int16_t status = 0;
-  if (!WalkProjectChain(chain, uint32_t(fr::Whole(project, "ERSTEPOS")), &walk, &status))
-    return Notice::Error(QString::fromUtf8(kBrokenChain));
-  const std::string key = projects::ProjectKey(number).toStdString();
-  bool stillTendered = false;
-  for (const uint32_t at : walk) {
-    if (FindEntry(chain, number, at) != 0) break;
-    if (fr::Whole(chain, "Ausgeschrieben") == 0) continue;
-    if (Find(positions, kPositionByEntry, {key, int64_t(at)})) {
-      stillTendered = true;
-      continue;
-    }
-    chain.SetFieldValue("Ausgeschrieben", int64_t(0));
-    if (const int16_t written = chain.Update(); written != 0)
-      return Notice::Error(
-          QStringLiteral("Fehler bei Initialisierung der Projektdaten!Status %1 ").arg(written) +
-          fr::Trimmed(chain, "POSNR"));
-  }
-  if (!stillTendered && fr::Whole(project, "Ausgeschrieben") != 0) {
-    project.SetFieldValue("Ausgeschrieben", int64_t(0));
-    project.SetFieldValue("ShowExpImp", int64_t(0));
-    if (const int16_t written = project.Update(); written != 0)
-      return Notice::Error(
-          QStringLiteral("Fehler bei Initialisierung der Projektdaten!Status %1").arg(written));
-  }
-  return {};
+  const projects::TenderMarkHooks hooks{[&positions](const QString& key, uint32_t selbst) {
+    return IsTendered(positions, key, selbst);
+  }};
+  const projects::TenderMarkRefresh refresh =
+      projects::RefreshTenderMarks(project, chain, number, hooks);
+  return refresh.error.isEmpty() ? Notice{} : Notice::Error(refresh.error);
 }
 
 }  // namespace awards

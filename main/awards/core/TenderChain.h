@@ -170,15 +170,14 @@ class TenderChain {
   QString tender_;
 };
 
+// Whether a position of any tender refers to the project's chain record (FVP key 2).
+bool IsTendered(TBTRVTable& positions, const QString& project, uint32_t selbst);
+
 // Clears the marks the project no longer needs: each chain record marked `Ausgeschrieben` that no
-// tender row refers to (FVP key 2 over all tenders), and the project's own mark (with
-// `ShowExpImp`) when none is left. A broken project chain changes nothing and answers the notice.
+// tender row refers to, and the project's own mark (with `ShowExpImp`) when none is left. A
+// broken project chain changes nothing and answers the notice. project: pass the view that holds
+// the project's lock, if one does.
 Notice RefreshTenderMarks(TVAccess& project, TVAccess& chain, TBTRVTable& positions,
                           const QString& number);
-
-// Walks a project chain through ChainWalker from first; false (and the notice's text) when a
-// record is met twice.
-bool WalkProjectChain(TVAccess& chain, uint32_t first, std::vector<uint32_t>* positions,
-                      int16_t* status);
 
 }  // namespace awards

@@ -135,19 +135,4 @@ struct HeadOpening {
 HeadOpening LockTenderHead(TBTRVTable& heads, const QString& number);
 void ReleaseHead(TBTRVTable& heads);
 
-struct ProjectOpening {
-  enum class Outcome { Loaded, HeldElsewhere, Missing, Failed };
-  Outcome outcome = Outcome::Failed;
-  int16_t status = 0;
-  Notice notice;
-  // Only a project truly missing asks whether the tender should be deleted (OK/Cancel).
-  QString question;
-};
-// Reads and locks the project of the open tender (project: FKT_Table view) and sets its tender
-// mark (`Ausgeschrieben` 1, `ShowExpImp` 0) when it has none. Only status 4 counts as missing;
-// any other failure shows its status.
-ProjectOpening LockTenderProject(TVAccess& project, const QString& tender, const QString& number);
-// Ends the lock the project view holds.
-void ReleaseProject(TVAccess& project);
-
 }  // namespace awards

@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDataStream>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -283,7 +282,8 @@ QMimeData* TTenderPositionsModel::mimeData(const QModelIndexList& indexes) const
 }
 
 QStringList TTenderPositionsModel::mimeTypes() const {
-  return {QString::fromLatin1(kChainEntriesMime), QString::fromLatin1(kTenderRowMime)};
+  return {QString::fromLatin1(projects::kProjectPositionsMime),
+          QString::fromLatin1(kTenderRowMime)};
 }
 
 Qt::DropActions TTenderPositionsModel::supportedDropActions() const {
@@ -293,7 +293,12 @@ Qt::DropActions TTenderPositionsModel::supportedDropActions() const {
 bool TTenderPositionsModel::canDropMimeData(const QMimeData* data, Qt::DropAction, int row, int,
                                             const QModelIndex& parent) const {
   if (!data || editMode || (canDrop && !canDrop())) return false;
-  if (data->hasFormat(QString::fromLatin1(kChainEntriesMime))) return true;
+  const QString positions = QString::fromLatin1(projects::kProjectPositionsMime);
+  if (data->hasFormat(positions)) {
+    const std::optional<projects::DraggedPositions> dragged =
+        projects::DecodeDraggedPositions(data->data(positions));
+    return dragged && !dragged->selbst.empty() && dragged->project.trimmed() == project.trimmed();
+  }
   // A row of the grid: onto another row.
   if (!data->hasFormat(QString::fromLatin1(kTenderRowMime))) return false;
   const int target = parent.isValid() ? parent.row() : row;
@@ -313,90 +318,13 @@ bool TTenderPositionsModel::dropMimeData(const QMimeData* data, Qt::DropAction a
     return false;
   }
   if (!onDrop) return false;
-  QByteArray bytes = data->data(QString::fromLatin1(kChainEntriesMime));
-  QDataStream in(&bytes, QIODevice::ReadOnly);
-  std::vector<uint32_t> entries;
-  while (!in.atEnd()) {
-    quint32 selbst = 0;
-    in >> selbst;
-    entries.push_back(selbst);
-  }
+  const std::vector<uint32_t> entries =
+      projects::DecodeDraggedPositions(
+          data->data(QString::fromLatin1(projects::kProjectPositionsMime)))
+          ->selbst;
   // After the drag has ended: the take-over asks its questions in boxes of its own.
   QTimer::singleShot(0, this, [this, entries] { onDrop(entries); });
   return true;
-}
-
-bool TProjectEntriesModel::Load(TVAccess& project, TVAccess& chain, TVAccess& lots,
-                                TVAccess& titles, const QString& number) {
-  clear();
-  setHorizontalHeaderLabels({QStringLiteral("Projekt ") + number.trimmed()});
-  if (projects::ReadProject(project, number) != 0) return false;
-  std::vector<uint32_t> walk;
-  int16_t status = 0;
-  const bool whole =
-      WalkProjectChain(chain, uint32_t(fr::Whole(project, "ERSTEPOS")), &walk, &status);
-  QStandardItem* lot = nullptr;
-  QStandardItem* title = nullptr;
-  for (const uint32_t at : walk) {
-    chain.SetPosition(at);
-    if (chain.GetDirect() != 0) continue;
-    const QString kz = fr::Trimmed(chain, "KZ");
-    QString text = fr::Trimmed(chain, "POSBEZ1");
-    QString shown = fr::Trimmed(chain, "POSNR");
-    if (kz == u"L" || kz == u"T") {
-      TVAccess& view = kz == u"L" ? lots : titles;
-      view.SetPosition(at);
-      if (view.GetDirect() == 0) text = fr::Trimmed(view, kz == u"L" ? "L_BEZ1" : "T_BEZ1");
-      shown = fr::Trimmed(chain, kz == u"L" ? "LOSNR" : "TITELNR");
-    }
-    auto* item = new QStandardItem(shown.isEmpty() ? text : shown + QStringLiteral("  ") + text);
-    item->setEditable(false);
-    item->setData(qulonglong(at), Qt::UserRole);
-    item->setDragEnabled(true);
-    if (kz == u"L") {
-      appendRow(item);
-      lot = item;
-      title = nullptr;
-    } else if (kz == u"T") {
-      (lot ? lot : invisibleRootItem())->appendRow(item);
-      title = item;
-    } else {
-      (title ? title : lot ? lot : invisibleRootItem())->appendRow(item);
-    }
-  }
-  if (!whole) Messages().Show(MessageKind::Error, kCaption, QString::fromUtf8(kBrokenChain));
-  return whole;
-}
-
-std::vector<uint32_t> TProjectEntriesModel::Entries(const QModelIndexList& chosen) const {
-  std::set<uint32_t> wanted;
-  for (const QModelIndex& index : chosen)
-    for (QModelIndex i = index.siblingAtColumn(0); i.isValid(); i = i.parent())
-      wanted.insert(uint32_t(i.data(Qt::UserRole).toULongLong()));
-  std::vector<uint32_t> entries;
-  std::function<void(const QModelIndex&)> walk = [&](const QModelIndex& parent) {
-    for (int r = 0; r < rowCount(parent); ++r) {
-      const QModelIndex row = index(r, 0, parent);
-      const uint32_t at = uint32_t(row.data(Qt::UserRole).toULongLong());
-      if (wanted.count(at)) entries.push_back(at);
-      walk(row);
-    }
-  };
-  walk({});
-  return entries;
-}
-
-QStringList TProjectEntriesModel::mimeTypes() const {
-  return {QString::fromLatin1(kChainEntriesMime)};
-}
-
-QMimeData* TProjectEntriesModel::mimeData(const QModelIndexList& indexes) const {
-  QByteArray bytes;
-  QDataStream out(&bytes, QIODevice::WriteOnly);
-  for (const uint32_t at : Entries(indexes)) out << quint32(at);
-  auto* data = new QMimeData;
-  data->setData(QString::fromLatin1(kChainEntriesMime), bytes);
-  return data;
 }
 
 QColor TTenderRowDelegate::Background(int row, bool fromProject) {
@@ -439,6 +367,11 @@ struct TVergabe_Form::Views {
   TVAccess titles{"vTTL"};
   TVAccess firm{"vFIR"};
 
+  // Holds the open tender's project locked while its chain is in the tree.
+  projects::ProjectTreeLoader tree{
+      projects::PositionTreeViews{&project, &chain2, &lots, &titles, true},
+      projects::PositionTreeOptions::Tender()};
+
   awards::TenderViews Tender() {
     return {&heads, &positions, &positions2, &chain, &chain2, &lots, &titles, &project};
   }
@@ -475,6 +408,8 @@ TVergabe_Form::TVergabe_Form(TVergabeServices services, QWidget* parent)
 }
 
 TVergabe_Form::~TVergabe_Form() {
+  // A window destroyed without closing still stores the project's pending mark.
+  ReleaseLocks();
   chain_.reset();
 }
 
@@ -709,11 +644,11 @@ void TVergabe_Form::BuildHead() {
 void TVergabe_Form::BuildWork() {
   Work = new QStackedWidget(this);
   panModErfassenBearbeiten = new QWidget(Work);
-  ProjectTree = new QTreeView(panModErfassenBearbeiten);
-  ProjectTree->setHeaderHidden(false);
-  ProjectTree->setSelectionMode(QAbstractItemView::ExtendedSelection);
-  ProjectTree->setDragEnabled(true);
-  ProjectTree->setDragDropMode(QAbstractItemView::DragOnly);
+  if (services_.ProjectTree)
+    tree_ = services_.ProjectTree(
+        this, [this] { AddSelectedEntries(); },
+        [this] { return LowerToolbar ? LowerToolbar->height() : 0; });
+  ProjectTree = tree_.widget ? tree_.widget : new QWidget(panModErfassenBearbeiten);
   Positions = new awards::TTenderPositionsModel(this);
   Positions->canDrop = [this] {
     return mode_ == kBearbeiten && !currentProject_.isEmpty() && chain_;
@@ -839,10 +774,7 @@ void TVergabe_Form::BuildToolbars() {
   connect(toolButtons_.at(QStringLiteral("Ausschreibung löschen")), &QToolButton::clicked, this,
           &TVergabe_Form::tbutAusschreibungLoeschenClick);
   QToolButton* add = toolButtons_.at(QStringLiteral("Einträge hinzufügen"));
-  connect(add, &QToolButton::clicked, this, [this] {
-    FVPGrid->clearSelection();
-    TakeOverEntries(SelectedTreeEntries());
-  });
+  connect(add, &QToolButton::clicked, this, &TVergabe_Form::AddSelectedEntries);
   connect(toolButtons_.at(QStringLiteral("Positionen löschen")), &QToolButton::clicked, this,
           &TVergabe_Form::tbutPositionenLoeschenClick);
   auto* deleteKey =
@@ -961,7 +893,7 @@ void TVergabe_Form::closeEvent(QCloseEvent* event) {
 void TVergabe_Form::ReleaseLocks() {
   Views& v = *views_;
   if (headLocked_) awards::ReleaseHead(v.heads);
-  if (projectLocked_) v.project.Unlock();
+  if (projectLocked_) v.tree.Release();
   if (chosenProjectLocked_) v.project2.Unlock();
   headLocked_ = projectLocked_ = chosenProjectLocked_ = false;
 }
@@ -1016,7 +948,7 @@ void TVergabe_Form::ShowModeToolbar() {
   ToolButton(QStringLiteral("Ausschreibung jetzt erstellen"))->setEnabled(mode_ == kErstellen);
   ToolButton(QStringLiteral("Ausschreibung löschen"))->setEnabled(mode_ == kLoeschen);
   ToolButton(QStringLiteral("Einträge hinzufügen"))
-      ->setEnabled(tender && !currentProject_.isEmpty());
+      ->setEnabled(tender && !currentProject_.isEmpty() && tree_.Selected);
   ToolButton(QStringLiteral("Kein Langtext"))->setEnabled(tender);
   ToolButton(QStringLiteral("Editiermodus"))->setEnabled(tender);
 }
@@ -1066,7 +998,7 @@ void TVergabe_Form::dxSideBar1ItemClick(int item) {
       ShowTextFiles();
       if (services_.Award.ShowAwardInfo) services_.Award.ShowAwardInfo();
       ClearHeadFields();
-      ProjectTree->setModel(nullptr);
+      ShowProjectTree({});
       Positions->SetRows({});
       panModErfassenBearbeiten->setEnabled(false);
       UpdateSideBar();
@@ -1319,7 +1251,7 @@ void TVergabe_Form::ChooseTender() {
   const QString number = awards::ChooseTender(this, views_->lookup, ini);
   if (number.isEmpty()) return;
   if (mode_ == kErstellen) LeaveNewMode();
-  ProjectTree->clearSelection();
+  if (tree_.ClearSelection) tree_.ClearSelection();
   OpenTender(number);
 }
 
@@ -1342,6 +1274,7 @@ bool TVergabe_Form::OpenTender(const QString& number) {
   const QString trimmed = number.trimmed();
   bool opened = false;
   bool deleteAsked = false;
+  projects::ProjectPositionTree loadedTree;
   if (!trimmed.isEmpty()) {
     const awards::HeadOpening head = awards::LockTenderHead(v.heads, trimmed);
     if (!head.Opened()) {
@@ -1353,18 +1286,27 @@ bool TVergabe_Form::OpenTender(const QString& number) {
       const QString project = awards::Text(v.heads, "KommNr");
       opened = true;
       if (!project.isEmpty()) {
-        const awards::ProjectOpening p = awards::LockTenderProject(v.project, trimmed, project);
-        if (p.outcome == awards::ProjectOpening::Outcome::Loaded) {
+        projects::ProjectTreeLoad load = v.tree.Load(project);
+        using Outcome = projects::ProjectTreeOutcome;
+        if (load.outcome == Outcome::kLoaded) {
           projectLocked_ = true;
           currentProject_ = project;
-        } else if (p.outcome == awards::ProjectOpening::Outcome::Missing) {
+          loadedTree = std::move(load.tree);
+        } else if (load.outcome == Outcome::kMissing) {
           opened = false;
           deleteAsked =
-              Messages().Ask(MessageKind::Question, kCaption, p.question, MessageButtons::OkCancel,
-                             MessageAnswer::Cancel) == MessageAnswer::Ok;
+              Messages().Ask(MessageKind::Question, kCaption,
+                             projects::ProjectMissingQuestion(trimmed, project),
+                             MessageButtons::OkCancel, MessageAnswer::Cancel) == MessageAnswer::Ok;
         } else {
           opened = false;
-          Tell(p.notice);
+          Messages().Show(
+              MessageKind::Error, kCaption,
+              load.outcome == Outcome::kHeld
+                  ? projects::ProjectHeldMessage(project, projects::PositionTreeOptions::Tender())
+              : load.outcome == Outcome::kBrokenChain
+                  ? QString::fromUtf8(awards::kBrokenChain)
+                  : projects::ProjectLookupFailedMessage(project, load.status));
         }
       } else {
         Messages().Show(MessageKind::Information, kCaption,
@@ -1394,7 +1336,7 @@ bool TVergabe_Form::OpenTender(const QString& number) {
   ShowHeadFromTable();
   ShowProjectFields(projectLocked_ ? &v.project : nullptr);
   ShowTextFiles();
-  LoadProjectTreeView();
+  ShowProjectTree(std::move(loadedTree));
   ReloadPositions();
   dxSideBar1ItemClick(kItemBearbeiten);
   UpdateSideBar();
@@ -1407,28 +1349,27 @@ bool TVergabe_Form::OpenTender(const QString& number) {
   return true;
 }
 
-void TVergabe_Form::LoadProjectTreeView() {
-  QAbstractItemModel* old = ProjectTree->model();
-  QAbstractItemModel* model = nullptr;
-  if (!currentProject_.isEmpty() && services_.ProjectTree) {
-    model = services_.ProjectTree(currentProject_, ProjectTree);
-  } else if (!currentProject_.isEmpty()) {
-    Views& v = *views_;
-    auto* own = new awards::TProjectEntriesModel(ProjectTree);
-    // A second view of the project: the window's own holds the tender's project locked.
-    own->Load(v.project2, v.chain2, v.lots, v.titles, currentProject_);
-    model = own;
-  }
-  ProjectTree->setModel(model);
-  if (old && old->parent() == ProjectTree) old->deleteLater();
-  ProjectTree->expandAll();
+void TVergabe_Form::ShowProjectTree(projects::ProjectPositionTree tree) {
+  Positions->project = currentProject_;
+  if (tree_.Show) tree_.Show(std::move(tree), currentProject_);
 }
 
 std::vector<uint32_t> TVergabe_Form::SelectedTreeEntries() const {
-  if (services_.SelectedTreeEntries) return services_.SelectedTreeEntries(*ProjectTree);
-  const auto* own = dynamic_cast<const awards::TProjectEntriesModel*>(ProjectTree->model());
-  if (!own || !ProjectTree->selectionModel()) return {};
-  return own->Entries(ProjectTree->selectionModel()->selectedRows());
+  return tree_.Selected ? tree_.Selected() : std::vector<uint32_t>{};
+}
+
+void TVergabe_Form::AddSelectedEntries() {
+  FVPGrid->clearSelection();
+  TakeOverEntries(SelectedTreeEntries());
+}
+
+void TVergabe_Form::RefreshProjectTree() {
+  if (!tree_.Refresh || !projectLocked_) return;
+  Views& v = *views_;
+  // The tree holds the rows as read: the marks a take-over or deletion changed are read anew.
+  projects::ProjectPositionTree tree = projects::ReadProjectPositionTree(
+      v.chain2, v.lots, v.titles, uint32_t(fr::Whole(v.project, "ERSTEPOS")));
+  if (!tree.Broken()) tree_.Refresh(std::move(tree));
 }
 
 void TVergabe_Form::ReloadPositions() {
@@ -1473,9 +1414,10 @@ void TVergabe_Form::TakeOverEntries(const std::vector<uint32_t>& entries) {
   BoxQuestions questions;
   const bool added = chain_->TakeOver(entries, questions);
   ShowBusy(false);
-  ProjectTree->clearSelection();
+  if (tree_.ClearSelection) tree_.ClearSelection();
   if (added) {
     if (services_.Award.UpdateOwnTotals) services_.Award.UpdateOwnTotals();
+    RefreshProjectTree();
   }
   ReloadPositions();
   UpdateSideBar();
@@ -1498,9 +1440,9 @@ void TVergabe_Form::SetPositionEditMode(bool on) {
                               : QAbstractItemView::NoEditTriggers);
   FVPGrid->setSelectionBehavior(on ? QAbstractItemView::SelectItems
                                    : QAbstractItemView::SelectRows);
-  ProjectTree->setDragEnabled(!on);
+  if (tree_.SetDragEnabled) tree_.SetDragEnabled(!on);
   ToolButton(QStringLiteral("Einträge hinzufügen"))
-      ->setEnabled(!on && chain_ && !currentProject_.isEmpty());
+      ->setEnabled(!on && chain_ && !currentProject_.isEmpty() && tree_.Selected);
 }
 
 void TVergabe_Form::StartManualPosition() {
@@ -1571,7 +1513,10 @@ void TVergabe_Form::tbutPositionenLoeschenClick() {
   const int deleted = chain_->DeleteSelected(selected, &notice);
   ShowBusy(false);
   Tell(notice);
-  if (deleted > 0 && services_.Award.UpdateOwnTotals) services_.Award.UpdateOwnTotals();
+  if (deleted > 0) {
+    if (services_.Award.UpdateOwnTotals) services_.Award.UpdateOwnTotals();
+    RefreshProjectTree();
+  }
   ReloadPositions();
   UpdateSideBar();
 }

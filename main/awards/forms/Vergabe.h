@@ -9,13 +9,13 @@
 //   "Neue Ausschreibung" is chosen or the window closes.
 // - The bidders, prices, comparison, printing and GAEB exchange come in through
 //   TVergabeServices::Award and later hooks; until then their side-bar items stay disabled.
-// - The project tree is a view over a model the services may hand in (ProjectTree); without one
-//   the window shows its own tree of the project's chain (TProjectEntriesModel).
+// - The project tree is the project windows' position tree, made through
+//   TVergabeServices::ProjectTree; without it no tree is shown and nothing can be taken over.
+//   Its drags (projects::kProjectPositionsMime) of the open tender's project are taken over.
 // - Messages go through the message service; main thread only.
 #pragma once
 
 #include <QAbstractTableModel>
-#include <QStandardItemModel>
 #include <QString>
 #include <QStyledItemDelegate>
 #include <QWidget>
@@ -27,8 +27,8 @@
 
 #include "awards/core/AwardServices.h"
 #include "awards/core/TenderChain.h"
+#include "projects/core/ProjectPositionTree.h"
 
-class QAbstractItemModel;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -45,9 +45,6 @@ class TVAccess;
 
 namespace awards {
 
-// MIME type of a drag from the project tree: the chain positions (SELBST) of the dragged entries,
-// in tree order, as 32-bit numbers.
-inline constexpr char kChainEntriesMime[] = "application/x-werkora-chain-entries";
 // MIME type of a drag inside the position grid: the dragged row's SELBST.
 inline constexpr char kTenderRowMime[] = "application/x-werkora-tender-row";
 
@@ -64,7 +61,7 @@ struct TenderGridRow {
   QString kennung;
 };
 
-// The tender's positions in chain order for the grid; drops of chain entries hand their positions
+// The tender's positions in chain order for the grid; drops of the project's positions hand them
 // to onDrop.
 class TTenderPositionsModel : public QAbstractTableModel {
  public:
@@ -92,6 +89,8 @@ class TTenderPositionsModel : public QAbstractTableModel {
   QMimeData* mimeData(const QModelIndexList& indexes) const override;
 
   std::function<bool()> canDrop;
+  // The project whose positions are taken (the open tender's).
+  QString project;
   std::function<void(const std::vector<uint32_t>&)> onDrop;
   // A row of the grid dropped onto another (in front of which it is to go).
   std::function<void(uint32_t source, uint32_t target)> onMove;
@@ -101,21 +100,6 @@ class TTenderPositionsModel : public QAbstractTableModel {
 
  private:
   std::vector<TenderGridRow> rows_;
-};
-
-// The project's lots, titles and entries as a tree (lots at the top, titles below, the rest below
-// its title), read along the chain; a drag carries the chosen entries with their parents in tree
-// order. The window's own tree while no other is handed in.
-class TProjectEntriesModel : public QStandardItemModel {
- public:
-  using QStandardItemModel::QStandardItemModel;
-  // Reads the chain of project (lots and titles through their views); false for a broken chain.
-  bool Load(TVAccess& project, TVAccess& chain, TVAccess& lots, TVAccess& titles,
-            const QString& number);
-  // The chosen rows with their parents, in tree order.
-  std::vector<uint32_t> Entries(const QModelIndexList& chosen) const;
-  QStringList mimeTypes() const override;
-  QMimeData* mimeData(const QModelIndexList& indexes) const override;
 };
 
 // Backgrounds by row index and origin: project rows light green, own rows light red; lots and
@@ -144,10 +128,11 @@ struct TVergabeServices {
   std::function<QString(QWidget* parent)> ChooseProject;
   // The project explorer, read-only, on a project.
   std::function<void(QWidget* parent, const QString& project)> ShowProjectExplorer;
-  // The project tree's model for a loaded project (number); its drags carry kChainEntriesMime.
-  std::function<QAbstractItemModel*(const QString& project, QObject* owner)> ProjectTree;
-  // The selected entries of the project tree in tree order (for "Einträge hinzufügen").
-  std::function<std::vector<uint32_t>(QTreeView& tree)> SelectedTreeEntries;
+  // The project position tree in the window (which holds its information panel); F5 and Ctrl+F5
+  // call addSelected, toolbarHeight is the lower toolbar's height.
+  std::function<projects::PositionTreeHandle(QWidget* window, std::function<void()> addSelected,
+                                             std::function<int()> toolbarHeight)>
+      ProjectTree;
   // Opens a file with the desktop's program for it ("Bearbeiten" of a text file).
   std::function<void(const QString& path)> OpenFile;
   awards::AwardServices Award;
@@ -217,6 +202,8 @@ class TVergabe_Form : public QWidget {
   void ReloadPositions();
   // The tree's chosen entries with their parents, in tree order.
   std::vector<uint32_t> SelectedTreeEntries() const;
+  // "Einträge hinzufügen" (and F5 in the tree): the tree's chosen entries into the tender.
+  void AddSelectedEntries();
   QMenu* RecentMenu();
 
   int WindowMode() const { return mode_; }
@@ -249,7 +236,7 @@ class TVergabe_Form : public QWidget {
   std::array<QLineEdit*, 7> ProjectFields{};  // KONTO, BEZEICHN, STRASSE, ORT, BETR1..BETR3
   QStackedWidget* Work = nullptr;
   QWidget* panModErfassenBearbeiten = nullptr;
-  QTreeView* ProjectTree = nullptr;
+  QWidget* ProjectTree = nullptr;  // the position tree pane, an empty place without it
   QTreeView* FVPGrid = nullptr;
   awards::TTenderPositionsModel* Positions = nullptr;
   QWidget* panModLoeschen = nullptr;
@@ -287,7 +274,8 @@ class TVergabe_Form : public QWidget {
   void SaveHeadEdits();
   void ShowTextFiles();
   void ReleaseLocks();
-  void LoadProjectTreeView();
+  void ShowProjectTree(projects::ProjectPositionTree tree);
+  void RefreshProjectTree();
   bool DeleteTenderAsked(const QString& number);
   // Deletes the tenders through the busy panel, then starts a new tender and names the outcome.
   bool RunDeletion(const QStringList& numbers, const QString& status);
@@ -300,6 +288,7 @@ class TVergabe_Form : public QWidget {
   TVergabeServices services_;
   std::unique_ptr<Views> views_;
   std::unique_ptr<awards::TenderChain> chain_;
+  projects::PositionTreeHandle tree_;
   uint32_t pendingBefore_ = 0;
   std::map<QString, QToolButton*> toolButtons_;
   QMenu* recentMenu_ = nullptr;

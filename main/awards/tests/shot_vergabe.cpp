@@ -3,7 +3,6 @@
 // the list, and the tender search grouped by project; saves each as a PNG into the folder given
 // as the first argument (for looking at them).
 #include <QApplication>
-#include <QDataStream>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMimeData>
@@ -20,6 +19,7 @@
 #include "awards/forms/Vergabe.h"
 #include "awards/forms/VergabeSearch.h"
 #include "projectdata/core/ProjectRecords.h"
+#include "projects/forms/PositionTreePane.h"
 
 namespace {
 
@@ -90,9 +90,12 @@ void AddProject(TForm_Controll& controll, const char* number, const char* name,
   project.Insert();
 }
 
-// The tree's rows as a drag from it carries them.
-void Drop(TVergabe_Form& w, const QModelIndexList& rows) {
-  std::unique_ptr<QMimeData> mime(w.ProjectTree->model()->mimeData(rows));
+// The tree's rows of these IDs chosen (their lot and title come along) and dragged.
+void Drop(projects::PositionTreePane& pane, TVergabe_Form& w, const std::vector<int>& ids) {
+  pane.View()->clearSelection();
+  pane.SelectIds(ids);
+  std::unique_ptr<QMimeData> mime(
+      pane.Model()->mimeData(pane.View()->selectionModel()->selectedIndexes()));
   w.Positions->dropMimeData(mime.get(), Qt::CopyAction, -1, -1, {});
   for (int i = 0; i < 20; ++i) QApplication::processEvents();
 }
@@ -125,6 +128,12 @@ int main(int argc, char** argv) {
     if (const TableSchema* s = FindTableSchema(schemas, schema)) DefineTable(*s, table);
     return dm.OpenTable(number, table);
   };
+  services.ProjectTree = [](QWidget* window, std::function<void()> addSelected,
+                            std::function<int()> toolbarHeight) {
+    return projects::MakePositionTreeHandle(projects::PositionTreeOptions::Tender(), window,
+                                            QStringLiteral("Ausschreibung"), std::move(addSelected),
+                                            std::move(toolbarHeight));
+  };
   TVergabe_Form w(services);
   w.resize(1180, 760);
   w.show();
@@ -134,12 +143,10 @@ int main(int argc, char** argv) {
 
   root.Messages().QueueAnswer(MessageAnswer::Yes);
   w.tbutNeuOkClick();
-  auto* tree = w.ProjectTree->model();
-  const QModelIndex lot = tree->index(0, 0);
-  const QModelIndex walls = tree->index(0, 0, lot);
-  Drop(w, {tree->index(0, 0, walls), tree->index(2, 0, walls)});
-  Drop(w, {tree->index(0, 0, tree->index(0, 0, tree->index(1, 0)))});
-  w.ProjectTree->setCurrentIndex(tree->index(1, 0, walls));
+  auto& pane = *static_cast<projects::PositionTreePane*>(w.ProjectTree);
+  Drop(pane, w, {3, 5});
+  Drop(pane, w, {10});
+  pane.View()->setCurrentIndex(pane.Model()->IndexOfId(4));
   SaveShot(w, folder + QStringLiteral("vergabe_bearbeiten.png"));
 
   // A second tender, for the search and the deletion list.

@@ -1,10 +1,10 @@
 // The tender window offscreen on data files made from the schemas: the modes and their toolbars,
-// creation from a project and deletion, a text name too long, a tender another workstation holds,
-// a tender whose project is gone, and project entries dropped into the positions.
+// creation from a project and deletion, a text name too long, a tender or its project another
+// workstation holds, a tender whose project is gone, and project entries dropped into the
+// positions through the project position tree.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QDataStream>
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QMimeData>
@@ -19,6 +19,7 @@
 #include "awards/core/TenderHead.h"
 #include "awards/forms/Vergabe.h"
 #include "projectdata/core/ProjectRecords.h"
+#include "projects/forms/PositionTreePane.h"
 
 namespace {
 
@@ -51,7 +52,21 @@ class VergabeTest : public datamodule_test::DataModuleTest {
       DefineTable(Schema(schema.c_str()), table);
       return dm_.OpenTable(number, table);
     };
+    s.ProjectTree = [](QWidget* window, std::function<void()> addSelected,
+                       std::function<int()> toolbarHeight) {
+      return projects::MakePositionTreeHandle(projects::PositionTreeOptions::Tender(), window,
+                                              QStringLiteral("Ausschreibung"),
+                                              std::move(addSelected), std::move(toolbarHeight));
+    };
     return s;
+  }
+  // The project tree with only the rows of these IDs chosen, and what the selection rule adds.
+  static projects::PositionTreePane& Choose(Form& w, const std::vector<int>& ids) {
+    auto* pane = dynamic_cast<projects::PositionTreePane*>(w.ProjectTree);
+    EXPECT_NE(pane, nullptr);
+    pane->View()->clearSelection();
+    pane->SelectIds(ids);
+    return *pane;
   }
   Form& Open() {
     window_ = std::make_unique<Form>(Services());
@@ -217,31 +232,44 @@ TEST_F(VergabeTest, ATextNameOf129CharactersIsRefused) {
   EXPECT_EQ(w.VortextFile(), QString(124, u'a') + QStringLiteral(".rtf"));
 }
 
-TEST_F(VergabeTest, ATenderHeldByAnotherWorkstationIsNotOpened) {
+TEST_F(VergabeTest, ATenderWhoseHeadOrProjectAnotherWorkstationHoldsIsNotOpened) {
   AddProject("P1", "Musterstadt");
   AddHead("T1", "P1");
   heads_->SetIndexName("2");
   ASSERT_TRUE(heads_->FindKey({std::string("T1")}));
-  const uint32_t position = awards::CurrentRecordPosition(*heads_);
-  QProcess holder;
-  holder.start(
-      QCoreApplication::applicationDirPath() + QStringLiteral("/awards_record_lock_holder"),
-      {DataPath() + QStringLiteral("WR_FVK_1.DAT"), QString::number(position)});
-  ASSERT_TRUE(holder.waitForStarted(10000));
-  ASSERT_TRUE(holder.waitForReadyRead(10000));
-  ASSERT_EQ(holder.readLine().trimmed(), QByteArray("0"));
-
+  ASSERT_EQ(projects::ReadProject(*project_, QStringLiteral("P1")), 0);
+  const struct {
+    QString file;
+    uint32_t position;
+    QString message;
+  } cases[] = {{DataPath() + QStringLiteral("WR_FVK_1.DAT"), awards::CurrentRecordPosition(*heads_),
+                QStringLiteral("Die Ausschreibung \"T1\" ist bereits in Bearbeitung.")},
+               {QString::fromStdString(project_->Location()), project_->Position(),
+                QStringLiteral("Das Projekt \"P1\" ist bereits in Bearbeitung.")}};
   Form& w = Open();
-  EXPECT_FALSE(w.OpenTender(QStringLiteral("T1")));
-  EXPECT_TRUE(LastMessage().startsWith(
-      QStringLiteral("Die Ausschreibung \"T1\" ist bereits in Bearbeitung.")))
-      << LastMessage().toStdString();
-  EXPECT_EQ(w.WindowMode(), Form::kErstellen);
-  EXPECT_TRUE(w.CurrentTender().isEmpty());
-  holder.closeWriteChannel();
-  holder.waitForFinished(10000);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.message.toStdString());
+    QProcess holder;
+    holder.start(
+        QCoreApplication::applicationDirPath() + QStringLiteral("/awards_record_lock_holder"),
+        {c.file, QString::number(c.position)});
+    ASSERT_TRUE(holder.waitForStarted(10000));
+    ASSERT_TRUE(holder.waitForReadyRead(10000));
+    ASSERT_EQ(holder.readLine().trimmed(), QByteArray("0"));
 
+    EXPECT_FALSE(w.OpenTender(QStringLiteral("T1")));
+    EXPECT_TRUE(LastMessage().startsWith(c.message)) << LastMessage().toStdString();
+    EXPECT_EQ(w.WindowMode(), Form::kErstellen);
+    EXPECT_TRUE(w.CurrentTender().isEmpty());
+    EXPECT_FALSE(w.HeadLocked());
+    holder.closeWriteChannel();
+    holder.waitForFinished(10000);
+  }
   EXPECT_TRUE(w.OpenTender(QStringLiteral("T1")));
+  // The project's tender mark is stored when the window lets the project go.
+  w.dxSideBar1ItemClick(Form::kNeu);
+  ASSERT_EQ(projects::ReadProject(*project_, QStringLiteral("P1")), 0);
+  EXPECT_EQ(std::get<int64_t>(project_->FieldValue("Ausgeschrieben")), 1);
 }
 
 TEST_F(VergabeTest, ATenderWhoseProjectIsGoneAsksToBeDeleted) {
@@ -267,12 +295,13 @@ TEST_F(VergabeTest, DroppedTreeRowsBecomeLinkedPositionsAndMarkTheProject) {
   Form& w = Open();
   Create(w, "T1", "P1");
   ASSERT_EQ(w.WindowMode(), Form::kBearbeiten);
-  // The second position chosen in the tree: its lot and title come along, in tree order.
-  auto* tree = dynamic_cast<awards::TProjectEntriesModel*>(w.ProjectTree->model());
-  ASSERT_NE(tree, nullptr);
-  const QModelIndex title = tree->index(0, 0, tree->index(0, 0));
-  ASSERT_EQ(tree->rowCount(title), 2);
-  std::unique_ptr<QMimeData> dragged(tree->mimeData({tree->index(1, 0, title)}));
+  // The second position chosen in the tree: its lot and title come along, in chain order.
+  projects::PositionTreePane& pane = Choose(w, {4});
+  ASSERT_EQ(pane.Tree().rows.size(), 4u);
+  ASSERT_EQ(pane.SelectedIds(), (std::vector<int>{1, 2, 4}));
+  std::unique_ptr<QMimeData> dragged(
+      pane.Model()->mimeData(pane.View()->selectionModel()->selectedIndexes()));
+  ASSERT_NE(dragged, nullptr);
   QMimeData& mime = *dragged;
   ASSERT_TRUE(w.Positions->canDropMimeData(&mime, Qt::CopyAction, -1, -1, {}));
   ASSERT_TRUE(w.Positions->dropMimeData(&mime, Qt::CopyAction, -1, -1, {}));
@@ -291,12 +320,14 @@ TEST_F(VergabeTest, DroppedTreeRowsBecomeLinkedPositionsAndMarkTheProject) {
   EXPECT_TRUE(check.ok) << check.fault.toStdString();
   EXPECT_EQ(Marked(entries_[3]), 1);
   EXPECT_EQ(Marked(entries_[2]), 0);
+  // The tree shows the marks as they now stand, nothing selected.
+  EXPECT_EQ(pane.Tree().Row(4)->ausgeschrieben, 1);
+  EXPECT_EQ(pane.Tree().Row(3)->ausgeschrieben, 0);
+  EXPECT_TRUE(pane.SelectedIds().empty());
 
   // The position in front of it arrives at its place in the project's order.
-  QByteArray more;
-  QDataStream out2(&more, QIODevice::WriteOnly);
-  out2 << quint32(entries_[2]);
-  mime.setData(QString::fromLatin1(awards::kChainEntriesMime), more);
+  mime.setData(QString::fromLatin1(projects::kProjectPositionsMime),
+               projects::EncodeDraggedPositions({QStringLiteral("P1"), {entries_[2]}}));
   ASSERT_TRUE(w.Positions->dropMimeData(&mime, Qt::CopyAction, -1, -1, {}));
   ASSERT_TRUE(ServeEventsUntil([&] { return w.Positions->rowCount() == 4; }, 10000, 5));
   EXPECT_EQ(w.Positions->Rows()[2].chain.position.trimmed(), QStringLiteral("01.01.0010"));
@@ -311,6 +342,12 @@ TEST_F(VergabeTest, DroppedTreeRowsBecomeLinkedPositionsAndMarkTheProject) {
   EXPECT_EQ(w.Positions->Rows()[0].chain.kz, QStringLiteral("L"));
   EXPECT_TRUE(w.Chain()->Check().ok);
   EXPECT_EQ(Marked(entries_[3]), 0);
+  EXPECT_EQ(pane.Tree().Row(4)->ausgeschrieben, 0);
+  // Positions of another project are not taken.
+  QMimeData foreign;
+  foreign.setData(QString::fromLatin1(projects::kProjectPositionsMime),
+                  projects::EncodeDraggedPositions({QStringLiteral("P2"), {entries_[2]}}));
+  EXPECT_FALSE(w.Positions->canDropMimeData(&foreign, Qt::CopyAction, -1, -1, {}));
   // Outside "Bearbeiten" nothing is taken.
   w.dxSideBar1ItemClick(Form::kItemLoeschen);
   EXPECT_FALSE(w.Positions->canDropMimeData(&mime, Qt::CopyAction, -1, -1, {}));
@@ -321,9 +358,8 @@ TEST_F(VergabeTest, EditModeTakesShortTextsOfProjectRowsAndTheNumbersOfOwnPositi
   Form& w = Open();
   Create(w, "T1", "P1");
   ASSERT_EQ(w.WindowMode(), Form::kBearbeiten);
-  auto* tree = dynamic_cast<awards::TProjectEntriesModel*>(w.ProjectTree->model());
-  ASSERT_NE(tree, nullptr);
-  w.TakeOverEntries(tree->Entries({tree->index(1, 0, tree->index(0, 0, tree->index(0, 0)))}));
+  Choose(w, {4});
+  w.AddSelectedEntries();
   ASSERT_EQ(w.Positions->rowCount(), 3);
   using M = awards::TTenderPositionsModel;
   auto cell = [&](int row, int column) { return w.Positions->index(row, column); };

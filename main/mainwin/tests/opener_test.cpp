@@ -190,9 +190,11 @@ TEST_F(OpenerTest, EntriesOfModulesWithoutWindowsStayDisabled) {
   EXPECT_TRUE(MainForm()->ToolbarAction(menu_rights::btnAdressen)->isEnabled());
   EXPECT_TRUE(
       MainForm()->MenuEntry(kBetriebsparameter)->isEnabled());  // Betriebsparameter, of the program
-  EXPECT_FALSE(MainForm()->ToolbarAction(menu_rights::btnNachkalk)->isEnabled());
-  // The tender window is registered by the program's wiring: its main menu opens it.
+  // The year change has no window yet.
+  EXPECT_FALSE(MainForm()->MenuEntry(kJahreswechsel)->isEnabled());
+  // The tender window and the post-calculation are registered by the program's wiring.
   EXPECT_TRUE(MainForm()->MainMenuAction(Ausschreibung)->isEnabled());
+  EXPECT_TRUE(MainForm()->ToolbarAction(menu_rights::btnNachkalk)->isEnabled());
   EXPECT_TRUE(MainForm()->MenuEntry(kProgrammBeenden)->isEnabled());  // Programm beenden
   // Menu "&Adressen" twice: one window.
   MainForm()->MenuEntry(kAdressen)->trigger();

@@ -28,17 +28,21 @@ struct TCostRecord {
   QString UKennung;
   QString UKontoNr;
   QString UKtoBez1;
+  QString UKtoBez2;
   QString FibuKonto;
   QString FibuKtoBez;
   QString Kostenstelle;
   QString KostStBez;
   QString PositionsNr;
   QString PosBez;
+  QString Einheit;
+  QString Fibugebucht;  // "0", "1", "2"; empty leaves the field empty
   double Zeit = 0;
   double Menge = 0;
   double EinzelPreis = 0;
   double GesamtPreis = 0;
   double ZulProz = 0;
+  double Zulage = 0;
   double MwSt = 0;
   double MwStPro = 0;
   double SkontoPro = 0;

@@ -27,6 +27,7 @@
 #include "projectdata/core/ChainWalker.h"
 #include "projectdata/core/PositionTreeRows.h"
 
+class QWidget;
 class TVAccess;
 
 namespace projects {
@@ -227,6 +228,23 @@ struct TenderMarkRefresh {
 // LTP.
 TenderMarkRefresh RefreshTenderMarks(TVAccess& project, TVAccess& chain, const QString& number,
                                      const TenderMarkHooks& hooks);
+
+// ---- The tree in a window above the projects
+
+// The tree pane as a window that may not link the project windows sees it (made by
+// MakePositionTreeHandle in the project windows' library).
+struct PositionTreeHandle {
+  QWidget* widget = nullptr;
+  // Shows the rows under "Projekt: " + project; an empty project empties the tree.
+  std::function<void(ProjectPositionTree tree, const QString& project)> Show;
+  // Shows the project's rows read anew (their marks changed), keeping the focused and the top
+  // row, nothing selected.
+  std::function<void(ProjectPositionTree tree)> Refresh;
+  // The selected rows' `SELBST` in chain order.
+  std::function<std::vector<uint32_t>()> Selected;
+  std::function<void()> ClearSelection;
+  std::function<void(bool on)> SetDragEnabled;
+};
 
 // ---- Drag data
 

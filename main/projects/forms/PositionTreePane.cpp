@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <array>
 
+#include "MessageService.h"
+
 namespace projects {
 
 namespace {
@@ -340,6 +342,8 @@ void PositionTreePane::SetTree(ProjectPositionTree tree) {
   model_->SetTree(std::move(tree));
   if (IsEmpty()) return;
   view_->expandAll();
+  // The numbers stand beside the tree's indentation: a fixed width cuts them off.
+  view_->resizeColumnToContents(int(PositionTreeColumn::kPosNr));
   view_->selectionModel()->setCurrentIndex(
       model_->index(0, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
@@ -451,7 +455,8 @@ void PositionTreePane::OnHover(const QModelIndex& index, const QPoint& windowPos
   }
   QWidget* panelParent = infoTip_->parentWidget();
   const QPoint treeLeft = view_->mapTo(panelParent, QPoint(0, 0));
-  const QPoint mouse = window()->mapTo(panelParent, windowPosition);
+  // The panel's parent may stand below the top-level window (a window in the main window's area).
+  const QPoint mouse = panelParent->mapFrom(window(), windowPosition);
   const QRect wanted(treeLeft.x() + view_->width() + 5, mouse.y() + 10, -1, -1);
   view_->setToolTip(QString());
   infoTip_->ShowInfo(text, wanted, hooks_.ToolbarHeight ? hooks_.ToolbarHeight() : 0);
@@ -478,6 +483,39 @@ void PositionTreePane::OnSelectionChanged(const QItemSelection& selected, const 
 void PositionTreePane::OnCurrentChanged(const QModelIndex& current) {
   const ProjectTreeRow* row = model_->RowOf(current);
   model_->SetFocusedId(row && !view_->Dragging() ? row->id : 0);
+}
+
+PositionTreeHandle MakePositionTreeHandle(PositionTreeOptions options, QWidget* window,
+                                          const QString& caption, std::function<void()> addSelected,
+                                          std::function<int()> toolbarHeight) {
+  PositionTreeHooks hooks;
+  hooks.Confirm = [caption](const QString& text) {
+    return CurrentMessageService().Ask(MessageKind::Question, caption, text, MessageButtons::YesNo,
+                                       MessageAnswer::No) == MessageAnswer::Yes;
+  };
+  hooks.ToolbarHeight = std::move(toolbarHeight);
+  auto* pane = new PositionTreePane(std::move(options), std::move(hooks), window, window);
+  if (addSelected) QObject::connect(pane, &PositionTreePane::addSelected, pane, addSelected);
+  PositionTreeHandle handle;
+  handle.widget = pane;
+  handle.Show = [pane](ProjectPositionTree tree, const QString& project) {
+    if (project.trimmed().isEmpty()) {
+      pane->Clear();
+      return;
+    }
+    pane->SetBandCaption(QStringLiteral("Projekt: ") + project.trimmed());
+    pane->SetTree(std::move(tree));
+  };
+  handle.Refresh = [pane](ProjectPositionTree tree) {
+    pane->SaveTreePosition();
+    pane->SetTree(std::move(tree));
+    pane->RestoreTreePosition();
+    pane->View()->clearSelection();
+  };
+  handle.Selected = [pane] { return pane->SelectedPositions(); };
+  handle.ClearSelection = [pane] { pane->View()->clearSelection(); };
+  handle.SetDragEnabled = [pane](bool on) { pane->View()->setDragEnabled(on); };
+  return handle;
 }
 
 }  // namespace projects

@@ -170,4 +170,10 @@ class PositionTreePane : public QWidget {
   int savedTopId_ = 0;
 };
 
+// The pane in window (which holds its information panel) as a handle; F5 and a confirmed Ctrl+F5
+// call addSelected, the Ctrl+F5 question asked through the message service under caption.
+PositionTreeHandle MakePositionTreeHandle(PositionTreeOptions options, QWidget* window,
+                                          const QString& caption, std::function<void()> addSelected,
+                                          std::function<int()> toolbarHeight);
+
 }  // namespace projects

@@ -185,6 +185,20 @@ TEST_F(PositionTreePaneTest, TheInformationPanelFollowsTheMouseAndStaysInsideIts
   EXPECT_EQ(view.toolTip(), "Ziehen Sie die Positionen aus dem Projekt in die Ausschreibung");
 }
 
+TEST(PositionTreePanel, FollowsTheMouseInAParentBelowTheTopLevelWindow) {
+  QWidget top;
+  top.resize(700, 500);
+  auto* inner = new QWidget(&top);
+  inner->setGeometry(50, 60, 600, 400);
+  auto* pane = new PositionTreePane(PositionTreeOptions::Tender(), {}, inner, inner);
+  pane->setGeometry(0, 0, 250, 400);
+  top.show();
+  pane->SetTree(SmallTree());
+  emit pane->View()->hovered(pane->Model()->IndexOfId(3), QPoint(70, 100));
+  ASSERT_TRUE(pane->InfoTip()->isVisible());
+  EXPECT_EQ(pane->InfoTip()->y(), 100 - 60 + 10);
+}
+
 TEST_F(PositionTreePaneTest, ThePopupMenuOpensAndClosesTheNodesOfItsSource) {
   QTreeView other(&window_);
   pane_->AttachPopup(&other);

@@ -29,21 +29,6 @@ void SetText(TVAccess& view, const char* field, const QString& text) {
   view.SetFieldValue(field, text.toStdString());
 }
 
-// A key read that finds nothing: the record is simply not there.
-bool NotThere(int16_t status) {
-  return status == st::kKeyNotFound || status == st::kEndOfFile;
-}
-
-// A key read of the record under the no-wait lock, so that another workstation's change of it
-// can't be lost between our read and our update.
-int16_t HeldRead(TVAccess& view, int key,
-                 std::initializer_list<std::pair<const char*, QString>> fields) {
-  view.Clear();
-  view.SetIndexNumber(key);
-  for (const auto& [field, value] : fields) SetText(view, field, value);
-  return view.GetEqual(op::kBiasSingleNoWait);
-}
-
 QString FaultText(const TOrderWriteFault& fault) {
   const QString lead = QStringLiteral("Die Lieferung wurde nicht gebucht.");
   if (fault.table == QLatin1String("BEL"))
@@ -55,6 +40,18 @@ QString FaultText(const TOrderWriteFault& fault) {
 }
 
 }  // namespace
+
+bool NotThere(int16_t status) {
+  return status == st::kKeyNotFound || status == st::kEndOfFile;
+}
+
+int16_t HeldRead(TVAccess& view, int key,
+                 std::initializer_list<std::pair<const char*, QString>> fields) {
+  view.Clear();
+  view.SetIndexNumber(key);
+  for (const auto& [field, value] : fields) SetText(view, field, value);
+  return view.GetEqual(op::kBiasSingleNoWait);
+}
 
 double NetUnitPrice(const TOrderRow& row) {
   return row.EPreis - row.EPreis * row.Rabatt / 100;
@@ -284,11 +281,13 @@ int16_t TGoodsReceipt::BookStock(const TOrderRow& row, const TReceiptOptions& op
   mat.SetFieldValue("Lagermenge", lagermenge + row.LMenge);
   if (einkauf != row.EPreis && options.newPurchasePrice) {
     mat.SetFieldValue("Einkauf", NetUnitPrice(row));
+    TVAccess* lip = options.withoutSupplierPrices ? nullptr : &views_.supplierPrices;
+    pending.table = QStringLiteral("LIP");
     int16_t s = st::kSuccess;
     if (options.discount)
-      s = RecalcDiscount1(options, pending);
+      s = RecalcMaterialDiscount(mat, lip);
     else if (options.listPrice)
-      s = RecalcListPrice(options, pending);
+      s = RecalcMaterialListPrice(mat, lip);
     if (s != st::kSuccess) return s;
   }
   pending.table = QStringLiteral("MAT");
@@ -343,22 +342,20 @@ int16_t TGoodsReceipt::UpdatePurchasePrice(const TOrderRow& row, const TReceiptO
   return lip.Update();
 }
 
-int16_t TGoodsReceipt::RecalcDiscount1(const TReceiptOptions& options, Pending& pending) {
-  TVAccess& mat = views_.materials;
+int16_t RecalcMaterialDiscount(TVAccess& mat, TVAccess* lip) {
   const double einkauf = FieldNumber(mat, "Einkauf");
   const double verkauf = FieldNumber(mat, "Verkauf");
   if (einkauf == 0 || verkauf == 0) return st::kSuccess;
   mat.SetFieldValue("Rabatt1", TControllKeys::RoundReal((1 - einkauf / verkauf) * 100, 7));
-  return SyncMainSupplierPrice(options, pending);
+  return WriteMainSupplierPrice(mat, lip);
 }
 
-int16_t TGoodsReceipt::RecalcListPrice(const TReceiptOptions& options, Pending& pending) {
-  TVAccess& mat = views_.materials;
+int16_t RecalcMaterialListPrice(TVAccess& mat, TVAccess* lip) {
   const double einkauf = FieldNumber(mat, "Einkauf");
   mat.SetFieldValue("Verkauf",
                     masterdata::prices::ListFromPurchase(einkauf, FieldNumber(mat, "Rabatt1"),
                                                          FieldNumber(mat, "Rabatt2")));
-  if (const int16_t s = SyncMainSupplierPrice(options, pending); s != st::kSuccess) return s;
+  if (const int16_t s = WriteMainSupplierPrice(mat, lip); s != st::kSuccess) return s;
   const std::array<double, 4> factors{
       FieldNumber(mat, "Zus_Faktor1"), FieldNumber(mat, "Zus_Faktor2"),
       FieldNumber(mat, "Zus_Faktor3"), FieldNumber(mat, "Zus_Faktor4")};
@@ -372,27 +369,24 @@ int16_t TGoodsReceipt::RecalcListPrice(const TReceiptOptions& options, Pending& 
   return st::kSuccess;
 }
 
-int16_t TGoodsReceipt::SyncMainSupplierPrice(const TReceiptOptions& options, Pending& pending) {
-  if (options.withoutSupplierPrices) return st::kSuccess;
-  TVAccess& mat = views_.materials;
+int16_t WriteMainSupplierPrice(TVAccess& mat, TVAccess* lip) {
   const QString supplier = FieldString(mat, "LiefNr");
-  pending.table = QStringLiteral("LIP");
-  TVAccess& lip = views_.supplierPrices;
+  if (!lip || supplier.isEmpty()) return st::kSuccess;
   if (const int16_t s =
-          HeldRead(lip, 0, {{"P_Konto", FieldString(mat, "M_Konto")}, {"LifNr", supplier}});
+          HeldRead(*lip, 0, {{"P_Konto", FieldString(mat, "M_Konto")}, {"LifNr", supplier}});
       s != st::kSuccess)
     return NotThere(s) ? st::kSuccess : s;
-  if (FieldString(lip, "LifNr") != supplier) return st::kSuccess;
-  SetText(lip, "Bez", FieldString(mat, "Bezeichn"));
-  lip.SetFieldValue("VK", FieldNumber(mat, "Verkauf"));
-  lip.SetFieldValue("EK", FieldNumber(mat, "Einkauf"));
-  lip.SetFieldValue("WerksPreis", FieldNumber(mat, "Werkpreis"));
-  lip.SetFieldValue("Rab1", FieldNumber(mat, "Rabatt1"));
-  lip.SetFieldValue("Rab2", FieldNumber(mat, "Rabatt2"));
+  if (FieldString(*lip, "LifNr") != supplier) return st::kSuccess;
+  SetText(*lip, "Bez", FieldString(mat, "Bezeichn"));
+  lip->SetFieldValue("VK", FieldNumber(mat, "Verkauf"));
+  lip->SetFieldValue("EK", FieldNumber(mat, "Einkauf"));
+  lip->SetFieldValue("WerksPreis", FieldNumber(mat, "Werkpreis"));
+  lip->SetFieldValue("Rab1", FieldNumber(mat, "Rabatt1"));
+  lip->SetFieldValue("Rab2", FieldNumber(mat, "Rabatt2"));
   const double unit = FieldNumber(mat, "Preiseinheit");
-  lip.SetFieldValue("PreisEinh", unit == 0 ? 1.0 : unit);
-  SetText(lip, "Name", FieldString(mat, "LiefName"));
-  return lip.Update();
+  lip->SetFieldValue("PreisEinh", unit == 0 ? 1.0 : unit);
+  SetText(*lip, "Name", FieldString(mat, "LiefName"));
+  return lip->Update();
 }
 
 }  // namespace purchase

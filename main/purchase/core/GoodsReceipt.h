@@ -22,7 +22,9 @@
 #include <QDate>
 #include <QString>
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "purchase/core/BookingPresets.h"
@@ -68,6 +70,13 @@ struct TReceiptOptions {
   QDate today;
 };
 
+// A key read that finds nothing (4 or 9): the record is simply not there.
+bool NotThere(int16_t status);
+// A get-equal on key with the fields set in a cleared buffer, under the single-record no-wait lock,
+// so that another workstation's change can't be lost between our read and our update.
+int16_t HeldRead(TVAccess& view, int key,
+                 std::initializer_list<std::pair<const char*, QString>> fields);
+
 // The net unit price EPreis - EPreis x Rabatt / 100.
 double NetUnitPrice(const TOrderRow& row);
 
@@ -96,6 +105,19 @@ struct TPriceChange {
 std::optional<TPriceChange> PriceChangeOf(const TMaterialPrices& material, double p, double f,
                                           double s, bool listPrice, bool discount);
 
+// The price rules a new purchase price sets on the material in mat's buffer (the caller stores
+// it); lip null when the firm keeps no supplier prices. 0, or the status of LIP's read or update.
+// - RecalcMaterialDiscount: Rabatt1 := (1 - Einkauf / Verkauf) x 100 to 7 decimals and the main
+//   supplier's price; nothing when either price is 0.
+// - RecalcMaterialListPrice: Verkauf from Einkauf and the discounts, the main supplier's price,
+//   KalkEk with overhead (a factor of 0 counts as 1) and Werks_Einkauf1 per weight unit.
+// - WriteMainSupplierPrice: the main supplier's LIP record (key 0 on the article and LiefNr, read
+//   under the no-wait lock) takes description, prices, discounts, price unit (0 as 1) and the
+//   supplier's name; nothing without a main supplier or its record.
+int16_t RecalcMaterialDiscount(TVAccess& mat, TVAccess* lip);
+int16_t RecalcMaterialListPrice(TVAccess& mat, TVAccess* lip);
+int16_t WriteMainSupplierPrice(TVAccess& mat, TVAccess* lip);
+
 // The order state the rows give when the head stored `stored` (the rows with a stored record only):
 // 3 when every such row is done or has no backlog, 4 when some but not all are, or one is delivered
 // in part, else stored.
@@ -123,9 +145,6 @@ class TGoodsReceipt {
   int16_t BookStock(const TOrderRow& row, const TReceiptOptions& options, Pending& pending);
   int16_t UpdatePurchasePrice(const TOrderRow& row, const TReceiptOptions& options,
                               Pending& pending);
-  int16_t RecalcListPrice(const TReceiptOptions& options, Pending& pending);
-  int16_t RecalcDiscount1(const TReceiptOptions& options, Pending& pending);
-  int16_t SyncMainSupplierPrice(const TReceiptOptions& options, Pending& pending);
   std::optional<QString> FindProject(const QString& number);
 
   TReceiptViews views_;

@@ -10,3 +10,19 @@ void RegisterPurchaseModules(TModuleRegistry& registry,
   factory.PlacementSection = TWKBestellung::kPlacementSection;
   registry.Register(module_ids::WKBestellung, factory);
 }
+
+void RegisterStockBookingModule(TModuleRegistry& registry,
+                                std::function<TLagerBuchServices()> stock) {
+  TModuleWindowFactory factory;
+  factory.Create = [stock]() -> QWidget* { return new TLagerBuchForm(stock()); };
+  factory.PlacementSection = TLagerBuchForm::kPlacementSection;
+  registry.Register(module_ids::LagerBuchForm, factory);
+}
+
+void RegisterSiteDeliveryModule(TModuleRegistry& registry,
+                                std::function<TBaustellenlieferscheinServices()> notes) {
+  TModuleWindowFactory factory;
+  factory.Create = [notes]() -> QWidget* { return new TBaustellenlieferscheinForm(notes()); };
+  factory.PlacementSection = TBaustellenlieferscheinForm::kPlacementSection;
+  registry.Register(module_ids::BaustellenlieferscheinForm, factory);
+}

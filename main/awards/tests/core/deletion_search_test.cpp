@@ -6,6 +6,7 @@
 #include "awards/core/TenderDeletion.h"
 #include "awards/core/TenderSearch.h"
 #include "awards/tests/core/AwardFixture.h"
+#include "projects/core/ProjectPositionTree.h"
 
 namespace awards_test {
 namespace {
@@ -25,9 +26,10 @@ TEST_F(TenderDeletionTest, AListSkipsTheTenderHeldElsewhereAndNamesIt) {
   ASSERT_TRUE(tender_->TakeOver({pos}, answers));
   tender_.reset();
   awards::ReleaseHead(*heads_);
-  ASSERT_TRUE(
-      awards::LockTenderProject(*project_, QStringLiteral("A-1"), QStringLiteral("P-1")).outcome ==
-      awards::ProjectOpening::Outcome::Loaded);
+  // The project held as the window's tree holds it.
+  projects::ProjectTreeLoader tree({project_.get(), chainLookup_.get(), lots_.get(), titles_.get()},
+                                   projects::PositionTreeOptions::Tender());
+  ASSERT_EQ(tree.Load(QStringLiteral("P-1")).outcome, projects::ProjectTreeOutcome::kLoaded);
 
   // A-2 is open at another workstation.
   headLookup_->SetIndexName(awards::kHeadByNumber);

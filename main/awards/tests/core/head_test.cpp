@@ -202,7 +202,7 @@ TEST_F(TenderHeadTest, TheRecentListHoldsFourNewestFirstAndReopeningKeepsItsOrde
             QStringLiteral("A-5             P-7       "));
 }
 
-TEST_F(TenderHeadTest, OpeningIsRefusedWhileAnotherWorkstationHoldsHeadOrProject) {
+TEST_F(TenderHeadTest, OpeningIsRefusedWhileAnotherWorkstationHoldsTheHead) {
   AddProject(QStringLiteral("P-7"));
   NewTender(QStringLiteral("A-1"));
   awards::ReleaseHead(*heads_);
@@ -221,25 +221,6 @@ TEST_F(TenderHeadTest, OpeningIsRefusedWhileAnotherWorkstationHoldsHeadOrProject
   EXPECT_TRUE(awards::LockTenderHead(*heads_, QStringLiteral("A-1")).Opened());
   EXPECT_EQ(awards::LockTenderHead(*headLookup_, QStringLiteral("A-9")).outcome,
             awards::HeadOpening::Outcome::NotFound);
-
-  // The project: held elsewhere shows its message; only a missing one asks to delete the tender.
-  ASSERT_EQ(projects::ReadProject(*projectLookup_, QStringLiteral("P-7")), 0);
-  ASSERT_EQ(Hold(project_->Location(), projectLookup_->Position()), 0);
-  awards::ProjectOpening p =
-      awards::LockTenderProject(*project_, QStringLiteral("A-1"), QStringLiteral("P-7"));
-  EXPECT_EQ(p.outcome, awards::ProjectOpening::Outcome::HeldElsewhere);
-  EXPECT_TRUE(p.question.isEmpty());
-  EXPECT_TRUE(
-      p.notice.text.startsWith(QStringLiteral("Das Projekt \"P-7\" ist bereits in Bearbeitung.")));
-  Release();
-
-  p = awards::LockTenderProject(*project_, QStringLiteral("A-1"), QStringLiteral("P-7"));
-  EXPECT_EQ(p.outcome, awards::ProjectOpening::Outcome::Loaded);
-  EXPECT_EQ(ProjectMark(), 1);
-  p = awards::LockTenderProject(*project_, QStringLiteral("A-1"), QStringLiteral("P-8"));
-  EXPECT_EQ(p.outcome, awards::ProjectOpening::Outcome::Missing);
-  EXPECT_TRUE(p.question.contains(QStringLiteral("OK = Diese Ausschreibung löschen")));
-  EXPECT_TRUE(p.question.startsWith(QStringLiteral("Ausschreibung: A-1\r\nProjekt: P-8\r\n")));
 }
 
 }  // namespace

@@ -27,25 +27,18 @@ QString KindOf(const TGaebState& state) {
   }
 }
 
-QString NotCreatedMessage(const QString& name) {
-  return QStringLiteral(
-             "Die Datei konnte nicht erstellt werden. Bitte prüfen\r\nSie, ob der angegebene "
-             "Zielpfad korrekt ist.\r\n\r\nDateiname: ") +
-         name.toLower();
-}
-
 }  // namespace
 
 TGaeb90Export::TGaeb90Export(TGaebState& state, TGaebSurface& surface, ExportServices services)
-    : state_(state), surface_(surface), services_(std::move(services)) {}
+    : state_(state),
+      surface_(surface),
+      services_(std::move(services)),
+      lock_(services_.LockProject, services_.ReleaseLock) {}
 
-TGaeb90Export::~TGaeb90Export() {
-  Release();
-}
+TGaeb90Export::~TGaeb90Export() = default;
 
 void TGaeb90Export::Release() {
-  if (locked_ && services_.ReleaseLock) services_.ReleaseLock();
-  locked_ = false;
+  lock_.Release();
 }
 
 void TGaeb90Export::Close() {
@@ -53,16 +46,7 @@ void TGaeb90Export::Close() {
 }
 
 bool TGaeb90Export::Prepare(const QString& projectNo) {
-  Release();
-  if (!services_.LockProject) return false;
-  const int16_t status = services_.LockProject(projectNo);
-  if (status == 84) {
-    surface_.Information(QStringLiteral("Datensatz wird bearbeitet!\rAusgabe nicht möglich"));
-    return false;
-  }
-  if (status != 0) return false;
-  locked_ = true;
-  return true;
+  return lock_.Take(projectNo, surface_);
 }
 
 bool TGaeb90Export::CheckPrices(HandOverInput& input, bool* tooLong) {

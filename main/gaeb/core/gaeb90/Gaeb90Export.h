@@ -17,6 +17,7 @@
 #include <functional>
 #include <optional>
 
+#include "gaeb/core/ExportLock.h"
 #include "gaeb/core/gaeb90/Gaeb90Writer.h"
 
 namespace gaeb::gaeb90 {
@@ -73,7 +74,7 @@ class TGaeb90Export {
   TGaebSurface& surface_;
   ExportServices services_;
   PercentRanges ranges_;
-  bool locked_ = false;
+  TExportLock lock_;
 };
 
 }  // namespace gaeb::gaeb90

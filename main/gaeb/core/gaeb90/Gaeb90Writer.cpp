@@ -617,7 +617,40 @@ WriteResult TGaeb90Writer::WriteProjectLV(const ProjectValues& project, const QS
   return Finish(walkEnd, run.failed, lv.oz, run.positions, false, false);
 }
 
-namespace {
+std::optional<QStringList> AwardTextFile(const QString& einText, const QString& folder,
+                                         TGaebSurface& surface) {
+  QString name = einText.trimmed();
+  if (name.isEmpty()) return std::nullopt;
+  if (name.size() > 2 && name[1] != QLatin1Char(':') && !name.startsWith(QStringLiteral("\\\\")))
+    name = folder + name;
+  QFile file(name);
+  if (!QFileInfo::exists(name)) {
+    surface.Error(QStringLiteral("Der Vortext existiert nicht!\r\nDatei: ") + name);
+    return std::nullopt;
+  }
+  if (!file.open(QIODevice::ReadOnly)) {
+    surface.Error(QStringLiteral("Fehler beim Lesen der Datei: ") + name);
+    return std::nullopt;
+  }
+  QString text = textpages::DecodeAnsi(file.readAll());
+  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  QStringList lines = text.split(QLatin1Char('\n'));
+  if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
+  return lines;
+}
+
+std::optional<BidderLine> OverlayBidderLine(TAwardExchange& award, const QString& bidder,
+                                            const QString& ausNr, const AwardPosition& p,
+                                            ChainItem& item) {
+  auto line = award.FindBidderLine({bidder, ausNr, p.kz, p.losNr, p.titelNr, p.posNr});
+  if (line) {
+    item.menge = line->menge;
+    item.em = line->einheit;
+    item.ep = line->ep;
+    item.gesamt = line->gesamt;
+  }
+  return line;
+}
 
 ChainItem FromAward(const AwardPosition& p) {
   ChainItem item;
@@ -636,8 +669,6 @@ ChainItem FromAward(const AwardPosition& p) {
   return item;
 }
 
-}  // namespace
-
 WriteResult TGaeb90Writer::WriteAwardLV(TAwardExchange& award) {
   Run run;
   const std::optional<AwardHead> head = award.FindHead(state_.AwardNumber);
@@ -647,15 +678,9 @@ WriteResult TGaeb90Writer::WriteAwardLV(TAwardExchange& award) {
     const int16_t status = award.WalkPositions(state_.AwardFirstPos, [&](const AwardPosition& p) {
       ChainItem item = FromAward(p);
       if (order && item.kz == 'P') {
-        const auto line = award.FindBidderLine(
-            {state_.BidderAccount, state_.AwardNumber, p.kz, p.losNr, p.titelNr, p.posNr});
-        if (line) {
-          item.menge = line->menge;
-          item.em = line->einheit;
-          item.ep = line->ep;
-          item.gesamt = line->gesamt;
+        if (const auto line =
+                OverlayBidderLine(award, state_.BidderAccount, state_.AwardNumber, p, item))
           item.bez = {line->bez1, line->bez2};
-        }
       }
       return visit(item);
     });
@@ -679,22 +704,9 @@ WriteResult TGaeb90Writer::WriteAwardLV(TAwardExchange& award) {
   if (options_.kenn82) Emit(run, QStringLiteral("82"), RecordBlank());
 
   // The leading text file of the award (81 and 83).
-  if (!order && head && !head->einText.trimmed().isEmpty()) {
-    QString name = head->einText.trimmed();
-    if (name.size() > 2 && name[1] != QLatin1Char(':') && !name.startsWith(QStringLiteral("\\\\")))
-      name = firm_.documentFolder + name;
-    QFile file(name);
-    if (!QFileInfo::exists(name)) {
-      surface_.Error(QStringLiteral("Der Vortext existiert nicht!\r\nDatei: ") + name);
-    } else if (!file.open(QIODevice::ReadOnly)) {
-      surface_.Error(QStringLiteral("Fehler beim Lesen der Datei: ") + name);
-    } else {
-      QString text = textpages::DecodeAnsi(file.readAll());
-      text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-      QStringList lines = text.split(QLatin1Char('\n'));
-      if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
-      lv.TextBlock(lines);
-    }
+  if (!order && head) {
+    if (const auto lines = AwardTextFile(head->einText, firm_.documentFolder, surface_))
+      lv.TextBlock(*lines);
   }
   surface_.ShowPositionsPage();
 

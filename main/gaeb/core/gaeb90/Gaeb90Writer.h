@@ -30,6 +30,8 @@ struct ChainStep;
 namespace gaeb {
 class TGaebSurface;
 class TAwardExchange;
+struct AwardPosition;
+struct BidderLine;
 struct TGaebState;
 }  // namespace gaeb
 
@@ -68,6 +70,20 @@ using ChainWalk = std::function<WalkEnd(const ItemVisitor&)>;
 ChainWalk ProjectChainWalk(
     projects::ChainSource& source, uint32_t first,
     std::function<std::optional<ChainItem>(const projects::ChainStep&)> read);
+
+// An award position as the writers read it (its bidder's values are laid over by the caller).
+ChainItem FromAward(const AwardPosition& p);
+// The awarded bidder's line of p laid over item (quantity, unit, unit price, total); none when
+// the bidder has no line for it.
+std::optional<BidderLine> OverlayBidderLine(TAwardExchange& award, const QString& bidder,
+                                            const QString& ausNr, const AwardPosition& p,
+                                            ChainItem& item);
+
+// The lines of an award's leading-text file (a name without drive or folder looked for in
+// folder); none for no name, and after "Der Vortext existiert nicht!" or "Fehler beim Lesen der
+// Datei: " for a missing or unreadable file.
+std::optional<QStringList> AwardTextFile(const QString& einText, const QString& folder,
+                                         TGaebSurface& surface);
 
 // The options of the panel "Übergabeparameter".
 struct WriterOptions {

@@ -1,0 +1,32 @@
+#include "gaeb/core/ExportLock.h"
+
+#include "gaeb/core/GaebSurface.h"
+
+namespace gaeb {
+
+bool TExportLock::Take(const QString& projectNo, TGaebSurface& surface) {
+  Release();
+  if (!lock_) return false;
+  const int16_t status = lock_(projectNo);
+  if (status == 84) {
+    surface.Information(QStringLiteral("Datensatz wird bearbeitet!\rAusgabe nicht möglich"));
+    return false;
+  }
+  if (status != 0) return false;
+  locked_ = true;
+  return true;
+}
+
+void TExportLock::Release() {
+  if (locked_ && unlock_) unlock_();
+  locked_ = false;
+}
+
+QString NotCreatedMessage(const QString& name) {
+  return QStringLiteral(
+             "Die Datei konnte nicht erstellt werden. Bitte prüfen\r\nSie, ob der angegebene "
+             "Zielpfad korrekt ist.\r\n\r\nDateiname: ") +
+         name.toLower();
+}
+
+}  // namespace gaeb

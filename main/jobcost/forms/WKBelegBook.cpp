@@ -1,0 +1,1024 @@
+#include "jobcost/forms/WKBelegBook.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDoubleSpinBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QTableWidget>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include "Controll.h"
+#include "ControllKeys.h"
+#include "MessageService.h"
+#include "TableIds.h"
+#include "UserRegistry.h"
+#include "VAccess.h"
+#include "btrieve_api.h"
+#include "calc/core/MaterialPrices.h"
+#include "jobcost/core/BookingKinds.h"
+#include "jobcost/core/Conversions.h"
+#include "jobcost/core/Frame.h"
+#include "jobcost/core/Stock.h"
+#include "masterdata/core/CostCentreFile.h"
+#include "navbar/OutBarModel.h"
+#include "navbar/WKOutBar.h"
+#include "projectdata/core/FieldReads.h"
+
+namespace fields = projects::fields;
+using namespace jobcost;
+
+namespace {
+
+const QString kCaption = QStringLiteral("Nachkalkulation");
+const QString kBookings = QStringLiteral("Buchungen");
+const QString kTable = QStringLiteral("Tabelle");
+
+// The cost kind of the page; vouchers are 6.
+enum Panel { kNoPanel = 0, kWagePanel, kMaterialPanel, kExternalPanel, kDevicePanel, kVoucher = 6 };
+
+QLineEdit* Line(QFormLayout* form, const QString& label, int maxLength) {
+  auto* edit = new QLineEdit;
+  edit->setMaxLength(maxLength);
+  form->addRow(label, edit);
+  return edit;
+}
+
+QDoubleSpinBox* Number(QFormLayout* form, const QString& label, bool readOnly = false) {
+  auto* spin = new QDoubleSpinBox;
+  spin->setDecimals(2);
+  spin->setRange(-9999999.99, 9999999.99);
+  spin->setButtonSymbols(QAbstractSpinBox::NoButtons);
+  spin->setReadOnly(readOnly);
+  form->addRow(label, spin);
+  return spin;
+}
+
+// A catalogue record by its number on key 0; prefix fields (KZ) before the number.
+bool FindByNumber(TVAccess& view, const char* field, const QString& number,
+                  const char* kz = nullptr) {
+  view.Clear();
+  view.SetIndexNumber(0);
+  if (kz) view.SetFieldValue("KZ", std::string(kz));
+  view.SetFieldValue(field, number.trimmed().toStdString());
+  if (view.GetGreaterOrEqual() != 0) return false;
+  if (kz && fields::Trimmed(view, "KZ") != QLatin1String(kz)) return false;
+  return fields::Trimmed(view, field).compare(number.trimmed(), Qt::CaseInsensitive) == 0;
+}
+
+}  // namespace
+
+TWKBelegBook::TWKBelegBook(TWKBelegBookServices services, QWidget* parent)
+    : QWidget(parent), services_(std::move(services)) {
+  setWindowTitle(kCaption);
+  setObjectName(QStringLiteral("WKBelegBook"));
+  setMinimumSize(800, 600);
+  auto* layout = new QHBoxLayout(this);
+  outBar_ = new TCustomOutBar(this);
+  outBar_->setFixedWidth(150);
+  struct Item {
+    const char* caption;
+    bool enabled;
+  };
+  const std::pair<const char*, std::vector<Item>> groups[] = {
+      {"Buchen", {{"Buchungen", true}, {"Tabelle", true}, {"Fibuübergabe", false}}},
+      {"Auswertung",
+       {{"Projekt", false}, {"Kosten", false}, {"Listen", false}, {"Statistik", false}}},
+  };
+  for (const auto& [group, items] : groups) {
+    TOutPage* page = outBar_->Pages().AddPage();
+    page->SetCaption(QString::fromUtf8(group));
+    for (const Item& item : items) {
+      TOutItem* added = page->AddItem();
+      added->SetCaption(QString::fromUtf8(item.caption));
+      added->SetEnabled(item.enabled);
+    }
+  }
+  outBar_->OnClick = [this](TCustomOutBar* bar) {
+    if (TOutItem* item = bar->GetSelectedItem()) ShowPage(item->Caption());
+  };
+  layout->addWidget(outBar_);
+  pages_ = new QStackedWidget(this);
+  pages_->addWidget(BuildBookingPage());
+  pages_->addWidget(BuildJournalPage());
+  layout->addWidget(pages_, 1);
+
+  closeTimer_ = new QTimer(this);
+  closeTimer_->setInterval(500);
+  connect(closeTimer_, &QTimer::timeout, this, [this] {
+    if (busy_) return;  // the workers end after their current record
+    closeTimer_->stop();
+    close();
+  });
+  for (QWidget* child : findChildren<QWidget*>()) child->installEventFilter(this);
+  OpenTables();
+}
+
+TWKBelegBook::~TWKBelegBook() = default;
+
+void TWKBelegBook::OpenTables() {
+  TForm_Controll& c = *services_.Controll;
+  struct Table {
+    std::unique_ptr<TVAccess>* view;
+    TableId id;
+    const char* name;
+  };
+  const Table tables[] = {
+      {&fkt_, kTableProject, "FKT_Table"},       {&pos_, kTablePosition, "POS_Table"},
+      {&los_, kTableLot, "LOS_Table"},           {&tit_, kTableTitle, "Titel_Table"},
+      {&pma_, kTablePositionParts, "PMA_Table"}, {&lma_, kTableServiceParts, "LMA_Table"},
+      {&per_, kTableStaff, "PER_Table"},         {&lha_, kTableWageKind, "LHA_Table"},
+      {&mat_, kTableMaterial, "MAT_Table"},      {&kre_, kTableSupplier, "KRE_Table"},
+      {&ger_, kTableDevice, "GER_Table"},        {&bel_, kTableCostBooking, "BEL_Table"},
+  };
+  for (const Table& t : tables) {
+    *t.view = std::make_unique<TVAccess>(std::string("BB_") + t.name);
+    (*t.view)->SetTableName(t.name);
+    c.OpenTable(t.id, **t.view);
+  }
+}
+
+QWidget* TWKBelegBook::BuildBookingPage() {
+  auto* page = new QWidget;
+  auto* v = new QVBoxLayout(page);
+  auto* top = new QHBoxLayout;
+  top->addWidget(new QLabel(QStringLiteral("Projekt:")));
+  projectEdit_ = new QLineEdit;
+  projectEdit_->setMaxLength(10);
+  projectEdit_->setObjectName(QStringLiteral("SearchFktNr"));
+  connect(projectEdit_, &QLineEdit::returnPressed, this,
+          [this] { ChooseProject(projectEdit_->text()); });
+  top->addWidget(projectEdit_);
+  projectLabel_ = new QLabel;
+  top->addWidget(projectLabel_, 1);
+  top->addWidget(new QLabel(QStringLiteral("Datum:")));
+  date_ = new QDateEdit;
+  date_->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+  date_->setCalendarPopup(true);
+  top->addWidget(date_);
+  top->addWidget(new QLabel(QStringLiteral("bis:")));
+  bis_ = new QLineEdit;
+  bis_->setInputMask(QStringLiteral("99.99.9999;_"));
+  bis_->setFixedWidth(90);
+  top->addWidget(bis_);
+  top->addWidget(new QLabel(QStringLiteral("Kostenstelle:")));
+  costCentre_ = new QComboBox;
+  costCentre_->setMinimumWidth(90);
+  top->addWidget(costCentre_);
+  v->addLayout(top);
+
+  auto* keys = new QHBoxLayout;
+  const char* labels[] = {"F2 Projekt",  "F3 Position", "F4 Datum",  "F5 Kostenst.", "F6 Lohn",
+                          "F7 Material", "F8 Fremdl.",  "F9 Geräte", "+ Belege"};
+  for (int i = 0; i < 9; ++i) {
+    auto* button = new QPushButton(QString::fromUtf8(labels[i]));
+    button->setFocusPolicy(Qt::NoFocus);
+    functionButtons_[size_t(i)] = button;
+    button->setEnabled(i == 0);
+    const int key = i < 8 ? Qt::Key_F2 + i : Qt::Key_Plus;
+    connect(button, &QPushButton::clicked, this, [this, key] {
+      HandleKey(key, key == Qt::Key_Plus ? Qt::KeypadModifier : Qt::NoModifier);
+    });
+    keys->addWidget(button);
+  }
+  v->addLayout(keys);
+
+  auto* split = new QSplitter(Qt::Horizontal);
+  auto* left = new QWidget;
+  auto* lv = new QVBoxLayout(left);
+  lv->setContentsMargins(0, 0, 0, 0);
+  tree_ = new QTreeWidget;
+  tree_->setHeaderHidden(true);
+  connect(tree_, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) {
+    const uint32_t at = item->data(0, Qt::UserRole).toUInt();
+    if (item->data(0, Qt::UserRole + 1).toInt() != 'P') return;
+    pos_->SetPosition(at);
+    if (pos_->GetDirect() != 0) return;
+    positionChosen_ = at;
+    positionNr_ = fields::Trimmed(*pos_, "POSNR");
+    positionText1_ = fields::Trimmed(*pos_, "POSBEZ1");
+    positionText2_ = fields::Trimmed(*pos_, "POSBEZ2");
+    positionLabel_->setText(positionNr_ + u'\n' + positionText1_ + u'\n' + positionText2_);
+  });
+  lv->addWidget(tree_, 1);
+  positionLabel_ = new QLabel;
+  lv->addWidget(positionLabel_);
+  split->addWidget(left);
+  auto* right = new QWidget;
+  auto* rv = new QVBoxLayout(right);
+  rv->setContentsMargins(0, 0, 0, 0);
+  panels_ = new QStackedWidget;
+  panels_->addWidget(new QWidget);
+  panels_->addWidget(BuildWagePanel());
+  panels_->addWidget(BuildMaterialPanel());
+  panels_->addWidget(BuildExternalPanel());
+  panels_->addWidget(BuildDevicePanel());
+  panels_->addWidget(BuildVoucherPanel());
+  rv->addWidget(panels_, 1);
+  dispoTable_ = new QTableWidget(0, 7);
+  dispoTable_->setHorizontalHeaderLabels({"Konto-Nr.", "Kennung", "Bezeichnung1", "Bezeichnung2",
+                                          "Einheit", "Auftragsmenge", "Preis"});
+  dispoTable_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  dispoTable_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  dispoTable_->hide();
+  connect(dispoTable_, &QTableWidget::cellDoubleClicked, this, [this](int row, int) {
+    if (row < 0 || size_t(row) >= dispo_.Rows().size()) return;
+    const TDispoRow& r = dispo_.Rows()[size_t(row)];
+    bool taken = false;
+    if (kind_ == kMaterialPanel) taken = TakeDispoRow(material_, r, *mat_);
+    if (kind_ == kExternalPanel) taken = TakeDispoRowExternal(external_, r);
+    if (kind_ == kDevicePanel) taken = TakeDispoRow(device_, r);
+    if (!taken) return;
+    recalcing_ = true;
+    matNr_->setText(material_.matNr);
+    matText1_->setText(material_.text1);
+    matText2_->setText(material_.text2);
+    matMenge_->setValue(material_.menge);
+    matPreis_->setValue(material_.einzelpreis);
+    matEinheit_->setCurrentText(material_.einheit);
+    frmNr_->setText(external_.matNr);
+    frmText_->setText(external_.text1);
+    frmMenge_->setValue(external_.menge);
+    frmPreis_->setValue(external_.einzelpreis);
+    frmEinheit_->setCurrentText(external_.einheit);
+    gerNr_->setText(device_.gerNr);
+    gerText_->setText(device_.text1);
+    gerStunden_->setValue(device_.stunden);
+    gerSatz_->setValue(device_.satz);
+    recalcing_ = false;
+    Recalc();
+  });
+  rv->addWidget(dispoTable_, 1);
+  split->addWidget(right);
+  split->setSizes({225, 600});
+  v->addWidget(split, 1);
+
+  auto* bar = new QHBoxLayout;
+  bar->addStretch(1);
+  auto* quit = new QPushButton(QStringLiteral("B&eenden"));
+  quit->setToolTip(QStringLiteral("Belegerfassung beenden!"));
+  connect(quit, &QPushButton::clicked, this, &QWidget::close);
+  bookButton_ = new QPushButton(QStringLiteral("Buchen"));
+  bookButton_->setToolTip(QStringLiteral("Buchungen speichern  Strg+RETURN"));
+  repeatButton_ = new QPushButton(QStringLiteral("Wiederholung"));
+  repeatButton_->setToolTip(QStringLiteral("Buchung wiederholen  Alt+RETURN"));
+  connect(bookButton_, &QPushButton::clicked, this, [this] { Book(false); });
+  connect(repeatButton_, &QPushButton::clicked, this, [this] { Book(true); });
+  bookButton_->setEnabled(false);
+  repeatButton_->setEnabled(false);
+  bar->addWidget(quit);
+  bar->addWidget(bookButton_);
+  bar->addWidget(repeatButton_);
+  v->addLayout(bar);
+  return page;
+}
+
+QWidget* TWKBelegBook::BuildWagePanel() {
+  auto* w = new QWidget;
+  auto* form = new QFormLayout(w);
+  perNr_ = Line(form, QStringLiteral("Personal-Nr.:"), 15);
+  connect(perNr_, &QLineEdit::returnPressed, this, &TWKBelegBook::TakeStaffNumber);
+  perName_ = Line(form, QStringLiteral("Name:"), 30);
+  perLohn_ = Number(form, QStringLiteral("Stundenlohn:"), true);
+  lhaNr_ = Line(form, QStringLiteral("Lohnart:"), 15);
+  connect(lhaNr_, &QLineEdit::returnPressed, this, [this] {
+    if (!FindByNumber(*lha_, "Konto", lhaNr_->text()))
+      return Warn(QStringLiteral("Zugewiesene Lohnart nicht gefunden!"));
+    TakeWageKind(
+        wage_,
+        {fields::Trimmed(*lha_, "Konto"), fields::Trimmed(*lha_, "Bezeichn"),
+         fields::Real(*lha_, "Lohn"), fields::Real(*lha_, "ZulProz"), fields::Real(*lha_, "Zul1"),
+         fields::Real(*lha_, "Zul2"), fields::Real(*lha_, "Zul3"), fields::Flag(*lha_, "K_L_a"),
+         fields::Flag(*lha_, "K_Z_K")},
+        services_.WageDefaults);
+    lhaNr_->setText(wage_.lhaNr);
+    lhaName_->setText(wage_.lhaName);
+    recalcing_ = true;
+    lhaZeit_->setChecked(wage_.lhaZeit);
+    perStdLohn_->setValue(wage_.stdLohn);
+    perProz_->setValue(wage_.proz);
+    perProzA_->setValue(wage_.prozA);
+    zulOn_->setChecked(wage_.zulOn);
+    recalcing_ = false;
+    Recalc();
+    perZeit_->setFocus();
+  });
+  lhaName_ = Line(form, QStringLiteral("Bezeichnung:"), 30);
+  lhaZeit_ = new QCheckBox;
+  form->addRow(QStringLiteral("m.Zeit:"), lhaZeit_);
+  perZeit_ = Number(form, QStringLiteral("Zeit:"));
+  perEinheit_ = new QComboBox;
+  perEinheit_->addItems({QStringLiteral("Std."), QStringLiteral("Min.")});
+  form->addRow(QStringLiteral("Einheit:"), perEinheit_);
+  perStdLohn_ = Number(form, QStringLiteral("Lohn netto:"));
+  perProz_ = Number(form, QStringLiteral("Zuschlag %:"));
+  prozOn_ = new QCheckBox;
+  prozOn_->setChecked(true);
+  form->addRow(QString(), prozOn_);
+  perProzA_ = Number(form, QStringLiteral("Gemeinkosten:"));
+  prozAOn_ = new QCheckBox;
+  prozAOn_->setChecked(true);
+  form->addRow(QString(), prozAOn_);
+  perZul_ = Number(form, QStringLiteral("Zulage:"));
+  zulOn_ = new QCheckBox;
+  form->addRow(QString(), zulOn_);
+  perRate_ = Number(form, QStringLiteral("Stundensatz:"), true);
+  perGesamt_ = Number(form, QStringLiteral("Gesamt:"), true);
+  perBelegNr_ = Line(form, QStringLiteral("Beleg-Nr.:"), 10);
+  perBeleg_ = Line(form, QStringLiteral("Beleg:"), 30);
+  perKtoNr_ = Line(form, QStringLiteral("Konto:"), 8);
+  for (QDoubleSpinBox* s : {perZeit_, perStdLohn_, perProz_, perProzA_, perZul_})
+    connect(s, &QDoubleSpinBox::valueChanged, this, &TWKBelegBook::Recalc);
+  for (QCheckBox* b : {lhaZeit_, prozOn_, prozAOn_, zulOn_})
+    connect(b, &QCheckBox::toggled, this, &TWKBelegBook::Recalc);
+  connect(perEinheit_, &QComboBox::currentTextChanged, this, &TWKBelegBook::Recalc);
+  return w;
+}
+
+QWidget* TWKBelegBook::BuildMaterialPanel() {
+  auto* w = new QWidget;
+  auto* form = new QFormLayout(w);
+  matNr_ = Line(form, QStringLiteral("Artikel-Nr.:"), 15);
+  connect(matNr_, &QLineEdit::returnPressed, this, &TWKBelegBook::TakeArticleNumber);
+  connect(matNr_, &QLineEdit::textEdited, this, [this] { material_.articlePosition = 0; });
+  matText1_ = Line(form, QStringLiteral("Text:"), 30);
+  matText2_ = Line(form, QString(), 30);
+  matMenge_ = Number(form, QStringLiteral("Menge:"));
+  matLager_ = new QCheckBox(QStringLiteral("Lager"));
+  form->addRow(QString(), matLager_);
+  matEinheit_ = new QComboBox;
+  matEinheit_->setEditable(true);
+  for (const QString& unit : services_.Units)
+    if (!unit.trimmed().isEmpty()) matEinheit_->addItem(unit.trimmed());
+  form->addRow(QStringLiteral("Einheit:"), matEinheit_);
+  matPreis_ = Number(form, QStringLiteral("Einzelpreis:"));
+  matProz_ = Number(form, QStringLiteral("Zuschlag %:"));
+  matZuschlag_ = Number(form, QStringLiteral("Zuschlag:"));
+  matGesamt_ = Number(form, QStringLiteral("Gesamt:"), true);
+  matBelegNr_ = Line(form, QStringLiteral("Beleg-Nr.:"), 15);
+  matBelegNr_->setToolTip(QStringLiteral("Lieferschein/Rechnung Belegnummer oder Lager"));
+  matBeleg_ = Line(form, QStringLiteral("Beleg:"), 30);
+  matKtoNr_ = Line(form, QStringLiteral("Konto:"), 8);
+  for (QDoubleSpinBox* s : {matMenge_, matPreis_, matProz_, matZuschlag_})
+    connect(s, &QDoubleSpinBox::valueChanged, this, &TWKBelegBook::Recalc);
+  return w;
+}
+
+QWidget* TWKBelegBook::BuildExternalPanel() {
+  auto* w = new QWidget;
+  auto* form = new QFormLayout(w);
+  frmNr_ = Line(form, QStringLiteral("Lieferant:"), 8);
+  connect(frmNr_, &QLineEdit::returnPressed, this, [this] { TakeSupplierNumber(false); });
+  frmText_ = Line(form, QStringLiteral("Text:"), 30);
+  frmMenge_ = Number(form, QStringLiteral("Menge:"));
+  frmEinheit_ = new QComboBox;
+  frmEinheit_->setEditable(true);
+  frmEinheit_->addItem(QStringLiteral("Stück"));
+  form->addRow(QStringLiteral("Einheit:"), frmEinheit_);
+  frmPreis_ = Number(form, QStringLiteral("Einzelpreis:"));
+  frmProz_ = Number(form, QStringLiteral("Zuschlag %:"));
+  frmZuschlag_ = Number(form, QStringLiteral("Zuschlag:"));
+  frmGesamt_ = Number(form, QStringLiteral("Gesamt:"), true);
+  frmBelegNr_ = Line(form, QStringLiteral("Beleg-Nr.:"), 15);
+  frmBeleg_ = Line(form, QStringLiteral("Beleg:"), 30);
+  frmKtoNr_ = Line(form, QStringLiteral("Konto:"), 8);
+  for (QDoubleSpinBox* s : {frmMenge_, frmPreis_, frmProz_, frmZuschlag_})
+    connect(s, &QDoubleSpinBox::valueChanged, this, &TWKBelegBook::Recalc);
+  return w;
+}
+
+QWidget* TWKBelegBook::BuildDevicePanel() {
+  auto* w = new QWidget;
+  auto* form = new QFormLayout(w);
+  gerNr_ = Line(form, QStringLiteral("Geräte-Nr.:"), 15);
+  connect(gerNr_, &QLineEdit::returnPressed, this, &TWKBelegBook::TakeDeviceNumber);
+  gerText_ = Line(form, QStringLiteral("Text:"), 30);
+  gerStunden_ = Number(form, QStringLiteral("Betriebsstunden:"));
+  gerSatz_ = Number(form, QStringLiteral("Betriebssatz:"));
+  gerFahrer_ = Number(form, QStringLiteral("Fahrer:"));
+  gerHelferStd_ = Number(form, QStringLiteral("Helferstunden:"));
+  gerHelfer_ = Number(form, QStringLiteral("Helfer:"));
+  gerGesamt_ = Number(form, QStringLiteral("Gesamt:"), true);
+  gerBelegNr_ = Line(form, QStringLiteral("Beleg-Nr.:"), 15);
+  gerBeleg_ = Line(form, QStringLiteral("Beleg:"), 30);
+  gerKtoNr_ = Line(form, QStringLiteral("Konto:"), 8);
+  for (QDoubleSpinBox* s : {gerStunden_, gerSatz_, gerFahrer_, gerHelferStd_, gerHelfer_})
+    connect(s, &QDoubleSpinBox::valueChanged, this, &TWKBelegBook::Recalc);
+  return w;
+}
+
+QWidget* TWKBelegBook::BuildVoucherPanel() {
+  auto* w = new QWidget;
+  auto* form = new QFormLayout(w);
+  vBuchArt_ = Line(form, QStringLiteral("Buchungsart:"), 15);
+  vLiefNr_ = Line(form, QStringLiteral("Lieferant:"), 8);
+  vLiefNr_->setObjectName(QStringLiteral("RePLiefNr"));
+  connect(vLiefNr_, &QLineEdit::returnPressed, this, [this] { TakeSupplierNumber(true); });
+  vLiefName_ = Line(form, QStringLiteral("Name:"), 30);
+  vBelegNr_ = Line(form, QStringLiteral("Beleg-Nr.:"), 8);
+  vBeleg_ = Line(form, QStringLiteral("Beleg:"), 30);
+  vKtoNr_ = Line(form, QStringLiteral("Konto:"), 8);
+  vNetto_ = Number(form, QStringLiteral("Netto:"));
+  vMwSt_ = Number(form, QStringLiteral("MwSt.:"), true);
+  vProz_ = Number(form, QStringLiteral("MwSt. %:"));
+  vBrutto_ = Number(form, QStringLiteral("Brutto:"));
+  vSkonto_ = Line(form, QStringLiteral("Skonto %:"), 2);
+  vSkonto_->setObjectName(QStringLiteral("RePSkonto"));
+  vSktTg_ = new QSpinBox;
+  vSktTg_->setRange(0, 999);
+  form->addRow(QStringLiteral("Tage:"), vSktTg_);
+  // The field being typed in decides which of net and gross follows.
+  connect(vNetto_, &QDoubleSpinBox::valueChanged, this, [this] {
+    if (recalcing_ || !vNetto_->hasFocus()) return;
+    voucher_.netto = vNetto_->value();
+    voucher_.mwstProz = vProz_->value();
+    VoucherFromNet(voucher_);
+    recalcing_ = true;
+    vMwSt_->setValue(voucher_.mwst);
+    vBrutto_->setValue(voucher_.brutto);
+    recalcing_ = false;
+    Recalc();
+  });
+  const auto fromGross = [this] {
+    if (recalcing_ || vNetto_->hasFocus()) return;
+    voucher_.brutto = vBrutto_->value();
+    voucher_.mwstProz = vProz_->value();
+    VoucherFromGross(voucher_);
+    recalcing_ = true;
+    vMwSt_->setValue(voucher_.mwst);
+    vNetto_->setValue(voucher_.netto);
+    recalcing_ = false;
+    Recalc();
+  };
+  connect(vBrutto_, &QDoubleSpinBox::valueChanged, this, fromGross);
+  connect(vProz_, &QDoubleSpinBox::valueChanged, this, fromGross);
+  return w;
+}
+
+QWidget* TWKBelegBook::BuildJournalPage() {
+  auto* page = new QWidget;
+  auto* v = new QVBoxLayout(page);
+  auto* top = new QHBoxLayout;
+  top->addWidget(new QLabel(QStringLiteral("Monat:")));
+  month_ = new QSpinBox;
+  month_->setRange(0, 99);
+  top->addWidget(month_);
+  top->addWidget(new QLabel(QStringLiteral("Jahr:")));
+  year_ = new QSpinBox;
+  year_->setRange(0, 9999);
+  top->addWidget(year_);
+  filterLabel_ = new QLabel;
+  top->addWidget(filterLabel_, 1);
+  v->addLayout(top);
+  const auto check = [this] {
+    const int current = services_.Today ? services_.Today().year() : QDate::currentDate().year();
+    month_->setValue(CheckedMonth(month_->value(), services_.Beep));
+    year_->setValue(CheckedYear(year_->value(), current, services_.Beep));
+    LoadMonth();
+  };
+  connect(month_, &QSpinBox::editingFinished, this, check);
+  connect(year_, &QSpinBox::editingFinished, this, check);
+  journal_ = new QTableWidget(0, 9);
+  journal_->setHorizontalHeaderLabels({"Datum", "Projekt", "Kennung", "Konto", "Bezeichnung",
+                                       "Menge", "Einheit", "Einzelpreis", "Gesamt"});
+  journal_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  journal_->horizontalHeader()->setStretchLastSection(true);
+  v->addWidget(journal_, 1);
+  return page;
+}
+
+void TWKBelegBook::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (!shown_) {
+    shown_ = true;
+    FirstShow();
+  }
+}
+
+void TWKBelegBook::FirstShow() {
+  const QDate today = services_.Today ? services_.Today() : QDate::currentDate();
+  date_->setDate(today);
+  bis_->clear();
+  masterdata::TCostCentreFile centres;
+  centres.Load(masterdata::TCostCentreFile::FilePath(services_.FirmPath1, services_.DataPath,
+                                                     services_.NewDataFormat));
+  costCentre_->addItem(QString());
+  for (const masterdata::TCostCentre& c : centres.Entries()) costCentre_->addItem(c.number);
+  bookingKinds_ = LoadBookingKinds(
+      BookingKindFilePath(services_.FirmPath1, services_.DataPath, services_.NewDataFormat),
+      BuiltInBookingKinds());
+  UserRegistry registry(QStringLiteral("konvertiert"));
+  const QString firm = services_.Controll->Firm().FirmNo;
+  TConversionHooks hooks;
+  hooks.hint = [this](const QString& text) { Message(text); };
+  hooks.error = [this](const QString& text) { Warn(text); };
+  RunConversions(registry, firm.isEmpty() ? QChar(u'1') : firm.at(0), *bel_, hooks);
+  outBar_->SetActivePageIndex(0);
+  projectEdit_->setFocus();
+}
+
+void TWKBelegBook::closeEvent(QCloseEvent* event) {
+  if (busy_) {
+    event->ignore();
+    closeTimer_->start();
+    return;
+  }
+  SaveBookingKinds(
+      BookingKindFilePath(services_.FirmPath1, services_.DataPath, services_.NewDataFormat),
+      bookingKinds_);
+  QWidget::closeEvent(event);
+}
+
+namespace {
+
+// The keys the window's handler owns, ahead of the main window's shortcuts.
+bool OwnKey(int key, Qt::KeyboardModifiers modifiers) {
+  const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+  if (enter) return modifiers & (Qt::ControlModifier | Qt::AltModifier);
+  if (key == Qt::Key_Plus) return modifiers & Qt::KeypadModifier;
+  return key >= Qt::Key_F2 && key <= Qt::Key_F9;
+}
+
+}  // namespace
+
+bool TWKBelegBook::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::ShortcutOverride) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (OwnKey(key->key(), key->modifiers())) {
+      event->accept();
+      return true;
+    }
+  }
+  if (event->type() == QEvent::KeyPress) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (HandleKey(key->key(), key->modifiers())) return true;
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void TWKBelegBook::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+    event->accept();
+    return;
+  }
+  QWidget::keyPressEvent(event);
+}
+
+QPushButton* TWKBelegBook::FunctionButton(int key) const {
+  if (key == Qt::Key_Plus) return functionButtons_[8];
+  const int i = key - Qt::Key_F2;
+  return i >= 0 && i < 8 ? functionButtons_[size_t(i)] : nullptr;
+}
+
+bool TWKBelegBook::BookEnabled() const {
+  return bookButton_->isEnabled();
+}
+
+bool TWKBelegBook::HandleKey(int key, Qt::KeyboardModifiers modifiers) {
+  const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+  if (enter && (modifiers & Qt::ControlModifier)) {
+    if (bookButton_->isEnabled()) Book(false);
+    return true;
+  }
+  if (enter && (modifiers & Qt::AltModifier)) {
+    if (bookButton_->isEnabled()) Book(true);
+    return true;
+  }
+  if (key == Qt::Key_Plus && !(modifiers & Qt::KeypadModifier)) return false;
+  QPushButton* button = FunctionButton(key);
+  if (!button) return false;
+  if (!button->isEnabled()) return true;
+  switch (key) {
+    case Qt::Key_F2:
+      if (services_.ChooseProject) {
+        const QString number = services_.ChooseProject(this);
+        if (!number.isEmpty()) ChooseProject(number);
+      } else {
+        projectEdit_->setFocus();
+      }
+      break;
+    case Qt::Key_F3:
+      tree_->setFocus();
+      break;
+    case Qt::Key_F4:
+      date_->setFocus();
+      break;
+    case Qt::Key_F5:
+      costCentre_->setFocus();
+      break;
+    case Qt::Key_F6:
+      ChooseKind(kWagePanel);
+      break;
+    case Qt::Key_F7:
+      ChooseKind(kMaterialPanel);
+      break;
+    case Qt::Key_F8:
+      ChooseKind(kExternalPanel);
+      break;
+    case Qt::Key_F9:
+      ChooseKind(kDevicePanel);
+      break;
+    case Qt::Key_Plus:
+      ChooseKind(kVoucher);
+      break;
+    default:
+      return false;
+  }
+  return true;
+}
+
+bool TWKBelegBook::ChooseProject(const QString& number) {
+  fkt_->Clear();
+  fkt_->SetIndexNumber(6);
+  fkt_->SetFieldValue("KEY", TControllKeys::LeftJustify(number, 10).toStdString());
+  if (fkt_->GetEqual() != 0) {
+    Warn(QStringLiteral("Projekt %1 nicht gefunden!").arg(number.trimmed()));
+    return false;
+  }
+  projectPosition_ = fkt_->Position();
+  projectKey_ = fields::Text(*fkt_, "KEY");
+  projectEdit_->setText(projectKey_.trimmed());
+  projectLabel_->setText(fields::Trimmed(*fkt_, "BAUSTELLE") + QStringLiteral("  (") +
+                         fields::Trimmed(*fkt_, "KONTO") + u')');
+  for (int i = 1; i < 9; ++i)
+    functionButtons_[size_t(i)]->setEnabled(!projectKey_.trimmed().isEmpty());
+  dispo_.Forget();
+  FillDispo();
+  BuildTree();
+  positionChosen_ = 0;
+  positionNr_.clear();
+  positionLabel_->clear();
+  return true;
+}
+
+void TWKBelegBook::FillDispo() {
+  fkt_->SetPosition(projectPosition_);
+  if (fkt_->GetDirect() != 0) return;
+  const QChar filter = kind_ == kMaterialPanel   ? QChar('M')
+                       : kind_ == kExternalPanel ? QChar('F')
+                       : kind_ == kDevicePanel   ? QChar('G')
+                                                 : QChar();
+  const auto result = dispo_.Build({*fkt_, *pos_, *pma_, *lma_, *bel_}, {filter, false, {}});
+  if (!result.error.isEmpty()) Warn(result.error);
+  dispoTable_->setRowCount(int(dispo_.Rows().size()));
+  int r = 0;
+  for (const TDispoRow& row : dispo_.Rows()) {
+    const QString cells[] = {row.account,
+                             row.kind,
+                             row.text1,
+                             row.text2,
+                             row.unit,
+                             QString::number(row.ordered, 'f', 2),
+                             QString::number(row.price, 'f', 2)};
+    for (int c = 0; c < 7; ++c) dispoTable_->setItem(r, c, new QTableWidgetItem(cells[c]));
+    ++r;
+  }
+}
+
+void TWKBelegBook::BuildTree() {
+  tree_->clear();
+  fkt_->SetPosition(projectPosition_);
+  if (fkt_->GetDirect() != 0) return;
+  const TPositionTree tree =
+      BuildPositionTree(*pos_, *los_, *tit_, projectKey_, fields::Trimmed(*fkt_, "BEZEICHN"),
+                        uint32_t(fields::Whole(*fkt_, "ERSTEPOS")));
+  auto* root = new QTreeWidgetItem(tree_, {tree.rootLabel});
+  std::vector<QTreeWidgetItem*> items;
+  for (const TTreeNode& node : tree.nodes) {
+    QTreeWidgetItem* parent = node.parent < 0 ? root : items[size_t(node.parent)];
+    auto* item = new QTreeWidgetItem(parent, {node.label});
+    item->setData(0, Qt::UserRole, node.position);
+    item->setData(0, Qt::UserRole + 1, int(node.kz));
+    items.push_back(item);
+  }
+  root->setExpanded(true);
+  if (!tree.error.isEmpty()) Warn(tree.error);
+}
+
+void TWKBelegBook::ChooseKind(int kind) {
+  if (projectKey_.trimmed().isEmpty()) return;
+  kind_ = kind;
+  panels_->setCurrentIndex(kind == kVoucher ? 5 : kind);
+  dispoTable_->setVisible(kind == kMaterialPanel || kind == kExternalPanel || kind == kDevicePanel);
+  if (dispoTable_->isVisible()) FillDispo();
+  QWidget* first[] = {nullptr, perNr_, matNr_, frmNr_, gerNr_, vBuchArt_};
+  QWidget* quantity[] = {nullptr, perZeit_, matMenge_, frmMenge_, gerStunden_, vBrutto_};
+  const int i = kind == kVoucher ? 5 : kind;
+  auto* number = qobject_cast<QLineEdit*>(first[i]);
+  (number && number->text().isEmpty() ? first[i] : quantity[i])->setFocus();
+  Recalc();
+}
+
+void TWKBelegBook::TakeStaffNumber() {
+  if (!FindByNumber(*per_, "Konto", perNr_->text(), "P"))
+    return Warn(QStringLiteral("Personal %1 nicht gefunden!").arg(perNr_->text().trimmed()));
+  const QString lohnart = fields::Trimmed(*per_, "Lohnart");
+  TakeStaff(wage_, fields::Trimmed(*per_, "Konto"), fields::Trimmed(*per_, "Bezeichn"),
+            fields::Real(*per_, "StdLohn"), !lohnart.isEmpty(), services_.WageDefaults);
+  perNr_->setText(wage_.perNr);
+  perName_->setText(wage_.perName);
+  perLohn_->setValue(wage_.perLohn);
+  recalcing_ = true;
+  perProz_->setValue(wage_.proz);
+  perProzA_->setValue(wage_.prozA);
+  perStdLohn_->setValue(wage_.stdLohn);
+  lhaZeit_->setChecked(wage_.lhaZeit);
+  recalcing_ = false;
+  if (lohnart.isEmpty()) {
+    lhaNr_->clear();
+    lhaName_->clear();
+  } else {
+    lhaNr_->setText(lohnart);
+    emit lhaNr_->returnPressed();
+  }
+  Recalc();
+  perZeit_->setFocus();
+}
+
+void TWKBelegBook::TakeArticleNumber() {
+  material_.articlePosition = 0;
+  if (!FindByNumber(*mat_, "M_Konto", matNr_->text())) return;  // typed: booked as it stands
+  material_.articlePosition = mat_->Position();
+  matNr_->setText(fields::Trimmed(*mat_, "M_Konto"));
+  matText1_->setText(fields::Trimmed(*mat_, "Bezeichn"));
+  matText2_->setText(fields::Trimmed(*mat_, "Bez2"));
+  try {
+    calc::CalcMaterialPurchasePrice(services_.Controll->FirmSettings(), fkt_.get(), *mat_, false,
+                                    false);
+    matPreis_->setValue(
+        services_.Controll->PricePerPriceUnit(*mat_, fields::Real(*mat_, "KalkEK")));
+  } catch (const std::exception& e) {
+    Warn(QString::fromStdString(e.what()));
+  }
+  matEinheit_->setCurrentText(fields::Trimmed(*mat_, "Einheit"));
+  matMenge_->setFocus();
+}
+
+void TWKBelegBook::TakeDeviceNumber() {
+  if (!FindByNumber(*ger_, "G_KONTO", gerNr_->text())) return;
+  gerNr_->setText(fields::Trimmed(*ger_, "G_KONTO"));
+  gerText_->setText(fields::Trimmed(*ger_, "BEZEICHN") + u' ' + fields::Trimmed(*ger_, "KENNGR"));
+  gerSatz_->setValue(fields::Real(*ger_, "STDSATZ"));
+  gerStunden_->setFocus();
+}
+
+void TWKBelegBook::TakeSupplierNumber(bool voucher) {
+  QLineEdit* number = voucher ? vLiefNr_ : frmNr_;
+  if (!FindByNumber(*kre_, "Konto", number->text(), "K")) return;
+  if (voucher) {
+    TakeSupplier(voucher_, fields::Trimmed(*kre_, "Konto"), fields::Trimmed(*kre_, "Bezeichn"),
+                 fields::Trimmed(*kre_, "KZahlung"), services_.FirstVatRate);
+    // The fields' own handlers would read the panel back before all of it is shown.
+    recalcing_ = true;
+    vLiefNr_->setText(voucher_.liefNr);
+    vLiefName_->setText(voucher_.liefName);
+    vProz_->setValue(voucher_.mwstProz);
+    vSkonto_->setText(voucher_.skonto);
+    vSktTg_->setValue(voucher_.sktTg);
+    recalcing_ = false;
+    Recalc();
+    vBrutto_->setFocus();
+  } else {
+    frmNr_->setText(fields::Trimmed(*kre_, "Konto"));
+    frmText_->setText(fields::Trimmed(*kre_, "Bezeichn"));
+    frmMenge_->setFocus();
+  }
+}
+
+void TWKBelegBook::Recalc() {
+  if (recalcing_) return;
+  bool any = false;
+  switch (kind_) {
+    case kWagePanel:
+      wage_.perNr = perNr_->text();
+      wage_.perName = perName_->text();
+      wage_.lhaNr = lhaNr_->text();
+      wage_.lhaName = lhaName_->text();
+      wage_.lhaZeit = lhaZeit_->isChecked();
+      wage_.zeit = perZeit_->value();
+      wage_.einheit = perEinheit_->currentText();
+      wage_.stdLohn = perStdLohn_->value();
+      wage_.proz = perProz_->value();
+      wage_.prozOn = prozOn_->isChecked();
+      wage_.prozA = perProzA_->value();
+      wage_.prozAOn = prozAOn_->isChecked();
+      wage_.zul = perZul_->value();
+      wage_.zulOn = zulOn_->isChecked();
+      wage_.belegNr = perBelegNr_->text();
+      wage_.beleg = perBeleg_->text();
+      wage_.ktoNr = perKtoNr_->text();
+      any = RecalcWage(wage_);
+      perRate_->setValue(wage_.lohn);
+      perGesamt_->setValue(wage_.gesamt);
+      break;
+    case kMaterialPanel:
+    case kExternalPanel: {
+      const bool m = kind_ == kMaterialPanel;
+      TMaterialPanel& p = m ? material_ : external_;
+      p.matNr = (m ? matNr_ : frmNr_)->text();
+      p.text1 = (m ? matText1_ : frmText_)->text();
+      p.text2 = m ? matText2_->text() : QString();
+      p.menge = (m ? matMenge_ : frmMenge_)->value();
+      p.einheit = (m ? matEinheit_ : frmEinheit_)->currentText();
+      p.einzelpreis = (m ? matPreis_ : frmPreis_)->value();
+      p.proz = (m ? matProz_ : frmProz_)->value();
+      p.zuschlag = (m ? matZuschlag_ : frmZuschlag_)->value();
+      p.belegNr = (m ? matBelegNr_ : frmBelegNr_)->text();
+      p.beleg = (m ? matBeleg_ : frmBeleg_)->text();
+      p.ktoNr = (m ? matKtoNr_ : frmKtoNr_)->text();
+      p.lager = m && matLager_->isChecked();
+      any = RecalcMaterial(p);
+      (m ? matGesamt_ : frmGesamt_)->setValue(p.gesamt);
+      break;
+    }
+    case kDevicePanel:
+      device_.gerNr = gerNr_->text();
+      device_.text1 = gerText_->text();
+      device_.stunden = gerStunden_->value();
+      device_.satz = gerSatz_->value();
+      device_.fahrer = gerFahrer_->value();
+      device_.helferStd = gerHelferStd_->value();
+      device_.helfer = gerHelfer_->value();
+      device_.belegNr = gerBelegNr_->text();
+      device_.beleg = gerBeleg_->text();
+      device_.ktoNr = gerKtoNr_->text();
+      any = RecalcDevice(device_);
+      gerGesamt_->setValue(device_.gesamt);
+      break;
+    case kVoucher:
+      voucher_.buchArt = vBuchArt_->text();
+      voucher_.liefNr = vLiefNr_->text();
+      voucher_.liefName = vLiefName_->text();
+      voucher_.belegNr = vBelegNr_->text();
+      voucher_.beleg = vBeleg_->text();
+      voucher_.ktoNr = vKtoNr_->text();
+      voucher_.netto = vNetto_->value();
+      voucher_.mwst = vMwSt_->value();
+      voucher_.mwstProz = vProz_->value();
+      voucher_.brutto = vBrutto_->value();
+      voucher_.skonto = vSkonto_->text();
+      voucher_.sktTg = vSktTg_->value();
+      any = voucher_.brutto != 0;
+      break;
+    default:
+      break;
+  }
+  bookButton_->setEnabled(any);
+  repeatButton_->setEnabled(any);
+}
+
+TBookingCommon TWKBelegBook::Common() const {
+  TBookingCommon c;
+  fkt_->SetPosition(projectPosition_);
+  if (fkt_->GetDirect() == 0) {
+    c.kundenNr = fields::Trimmed(*fkt_, "KONTO");
+    c.projektNr = fields::Trimmed(*fkt_, "KEY");
+  }
+  c.kostenstelle = costCentre_->currentText();
+  if (positionChosen_ != 0) {
+    c.positionsNr = positionNr_;
+    c.posBez1 = positionText1_;
+    c.posBez2 = positionText2_;
+  }
+  return c;
+}
+
+void TWKBelegBook::Book(bool repeat) {
+  if (projectKey_.trimmed().isEmpty() || kind_ == kNoPanel) return;
+  Recalc();
+  const TBookingCommon common = Common();
+  const QDate today = services_.Today ? services_.Today() : QDate::currentDate();
+  booking_ = {};
+  QStringList faults;
+  if (kind_ == kWagePanel) {
+    QDate bis;
+    const QString bisText = bis_->text().trimmed();
+    if (bisText.size() > 2) {  // the mask's dots alone: no "bis" date
+      bis = QDate::fromString(bisText, QStringLiteral("dd.MM.yyyy"));
+      if (!bis.isValid()) return Warn(QStringLiteral("Das Bis-Datum ist kein gültiges Datum!"));
+    }
+    booking_.record = WageRecord(common, wage_);
+    const TRangeResult r = BookRange(*bel_, booking_, date_->date(), bis, today);
+    if (!r.error.isEmpty()) return Warn(r.error);
+    faults = r.faults;
+  } else {
+    booking_.record = kind_ == kMaterialPanel   ? MaterialRecord(common, material_)
+                      : kind_ == kExternalPanel ? ExternalRecord(common, external_)
+                      : kind_ == kDevicePanel   ? DeviceRecord(common, device_)
+                                                : VoucherRecord(common, voucher_);
+    if (const int16_t s = InsertBooking(*bel_, booking_, date_->date(), today); s != 0) {
+      faults << QStringLiteral("Speicherfehler: ") + QString::number(s);
+    } else if (kind_ == kMaterialPanel && material_.lager) {
+      if (!lag_) {
+        lag_ = std::make_unique<TVAccess>("BB_LAG_Table");
+        lag_->SetTableName("LAG_Table");
+        services_.Controll->OpenTable(kTableStock, *lag_);
+      }
+      const TStockResult stock = WithdrawStock(
+          *mat_, *lag_, {material_.matNr, material_.articlePosition, material_.menge});
+      if (!stock.warning.isEmpty()) Warn(stock.warning);
+      if (stock.status != 0)
+        Warn(QStringLiteral("Lagerbuchung nicht möglich! Status: ") +
+             QString::number(stock.status));
+    }
+  }
+  for (const QString& fault : faults) Warn(fault);
+  bis_->clear();
+  if (repeat) {
+    recalcing_ = true;
+    QDoubleSpinBox* quantity[] = {nullptr, perZeit_, matMenge_, frmMenge_, gerStunden_};
+    if (kind_ != kVoucher) {
+      quantity[kind_]->setValue(0);
+      quantity[kind_]->setFocus();
+    } else {
+      vBuchArt_->setFocus();
+    }
+    recalcing_ = false;
+  } else {
+    ClearPanel();
+    projectEdit_->setFocus();
+  }
+  Recalc();
+  bookButton_->setEnabled(false);
+  repeatButton_->setEnabled(false);
+  changed_ = true;
+}
+
+void TWKBelegBook::ClearPanel() {
+  recalcing_ = true;
+  QWidget* page = panels_->currentWidget();
+  for (QLineEdit* e : page->findChildren<QLineEdit*>()) {
+    if (e->isReadOnly() || e == vBuchArt_) continue;
+    if (e->parent() && qobject_cast<QAbstractSpinBox*>(e->parent())) continue;
+    e->clear();
+  }
+  for (QDoubleSpinBox* s : page->findChildren<QDoubleSpinBox*>()) s->setValue(0);
+  material_ = {};
+  external_ = {};
+  device_ = {};
+  recalcing_ = false;
+}
+
+void TWKBelegBook::ShowPage(const QString& caption) {
+  if (pageLock_) return;
+  dispo_.Forget();
+  if (caption == kTable) {
+    pages_->setCurrentIndex(1);
+    const QDate today = services_.Today ? services_.Today() : QDate::currentDate();
+    month_->setValue(today.month());
+    year_->setValue(today.year());
+    LoadMonth();
+  } else if (caption == kBookings) {
+    pages_->setCurrentIndex(0);
+  }
+}
+
+void TWKBelegBook::LoadMonth() {
+  const int month = month_->value(), year = year_->value();
+  filterLabel_->setText(MonthFilter(month, year));
+  journal_->setRowCount(0);
+  const QDate from(year, month, 1), to(year, 12, 31);
+  const std::string mm = QStringLiteral("%1").arg(month, 2, 10, QLatin1Char('0')).toStdString();
+  bel_->Clear();
+  bel_->SetIndexNumber(kBelKeyMonth);
+  bel_->SetFieldValue("Monat", mm);
+  for (int16_t s = bel_->GetGreaterOrEqual(); s == 0; s = bel_->GetNext()) {
+    if (bel_->FieldText("Monat") != mm) break;
+    const QDate day = QDate::fromString(QString::fromStdString(bel_->FieldText("Datum")),
+                                        QStringLiteral("dd.MM.yyyy"));
+    if (day < from || day > to) continue;
+    const int r = journal_->rowCount();
+    journal_->insertRow(r);
+    const QString cells[] = {day.toString(QStringLiteral("dd.MM.yyyy")),
+                             fields::Trimmed(*bel_, "ProjektNr"),
+                             fields::Trimmed(*bel_, "Kennung"),
+                             fields::Trimmed(*bel_, "KontoNr"),
+                             fields::Trimmed(*bel_, "KtoBez1"),
+                             QString::number(fields::Real(*bel_, "Menge"), 'f', 2),
+                             fields::Trimmed(*bel_, "Einheit"),
+                             QString::number(fields::Real(*bel_, "EinzelPreis"), 'f', 2),
+                             QString::number(fields::Real(*bel_, "GesamtPreis"), 'f', 2)};
+    for (int c = 0; c < 9; ++c) journal_->setItem(r, c, new QTableWidgetItem(cells[c]));
+  }
+  journal_->setEnabled(journal_->rowCount() > 0);
+}
+
+void TWKBelegBook::Message(const QString& text) {
+  services_.Controll->Messages().Show(MessageKind::Information, kCaption, text);
+}
+
+void TWKBelegBook::Warn(const QString& text) {
+  services_.Controll->Messages().Show(MessageKind::Warning, kCaption, text);
+}

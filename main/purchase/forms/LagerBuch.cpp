@@ -1,0 +1,826 @@
+#include "purchase/forms/LagerBuch.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QDate>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTextEdit>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "Controll.h"
+#include "Hinweis.h"
+#include "MessageService.h"
+#include "TableIds.h"
+#include "btrieve_api.h"
+#include "purchase/core/OrderTables.h"
+#include "purchase/forms/LipSuche.h"
+
+namespace {
+
+namespace st = btrieve::status;
+
+QString Money(double value) {
+  return QLocale(QLocale::German, QLocale::Germany).toString(value, 'f', 2);
+}
+
+// An entry field's text: no thousands separators, so that it reads back as typed.
+QString EntryText(double value) {
+  QLocale locale(QLocale::German, QLocale::Germany);
+  locale.setNumberOptions(QLocale::OmitGroupSeparator);
+  return locale.toString(value, 'f', 2);
+}
+
+QTableWidget* Grid(const QStringList& headers, QWidget* parent) {
+  auto* grid = new QTableWidget(0, int(headers.size()), parent);
+  grid->setHorizontalHeaderLabels(headers);
+  grid->verticalHeader()->hide();
+  grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+  grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  grid->horizontalHeader()->setStretchLastSection(true);
+  return grid;
+}
+
+QTableWidgetItem* Cell(const QString& text, bool number = false) {
+  auto* item = new QTableWidgetItem(text);
+  item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
+  if (number) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  return item;
+}
+
+QLineEdit* Entry(const QString& hint, QWidget* parent) {
+  auto* edit = new QLineEdit(parent);
+  edit->setToolTip(hint);
+  edit->setMaximumWidth(90);
+  return edit;
+}
+
+}  // namespace
+
+TLagerBuchForm::TLagerBuchForm(TLagerBuchServices services, QWidget* parent)
+    : QMainWindow(parent), services_(std::move(services)) {
+  setObjectName(QStringLiteral("LagerBuchForm"));
+  setWindowTitle(kCaption);
+  setAttribute(Qt::WA_DeleteOnClose);
+  setMinimumSize(695, 465);
+
+  auto* central = new QWidget(this);
+  auto* layout = new QVBoxLayout(central);
+  infoPanels_ = BuildInfoPanels();
+  layout->addWidget(infoPanels_);
+
+  auto* searchBar = new QHBoxLayout;
+  searchBar->addWidget(new QLabel(QStringLiteral("Materialnummer suchen:"), central));
+  search_ = new QLineEdit(central);
+  search_->setToolTip(QStringLiteral("Return = Anwahl Materialtabelle"));
+  searchBar->addWidget(search_);
+  auto* find = new QToolButton(central);
+  find->setText(QStringLiteral("Suchen"));
+  find->setToolTip(QStringLiteral("Klick = erweiterte Suche!"));
+  find->setEnabled(bool(services_.ChooseMaterial));
+  searchBar->addWidget(find);
+  auto* orderSearch = new QToolButton(central);
+  orderSearch->setText(QStringLiteral("Bestellnr. suchen"));
+  orderSearch->setToolTip(QStringLiteral("Klick = erweiterte Suche!"));
+  searchBar->addWidget(orderSearch);
+  searchBar->addStretch();
+  layout->addLayout(searchBar);
+
+  pages_ = new QTabWidget(central);
+  pages_->setTabPosition(QTabWidget::South);
+  auto* splitter = new QSplitter(pages_);
+  matGrid_ = Grid({QStringLiteral("M_Konto"), QStringLiteral("Gruppe"), QStringLiteral("W.Grp."),
+                   QStringLiteral("AWS%")},
+                  splitter);
+  matGrid_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  matGrid_->setToolTip(QStringLiteral(
+      "Gruppenänderung AWS = Makieren der Materialien durch  Shift/STRG + Klick\rRETURN / "
+      "Doppelklick = AWS eingeben!\rF2 = Material suchen\rF3 = Bestellnummer suchen\rAlt+F2 = "
+      "Mat.-nummer suchen"));
+  lagGrid_ =
+      Grid({QStringLiteral("Lagernr."), QStringLiteral("Menge"), QStringLiteral("Zugang"),
+            QStringLiteral("Abgang"), QStringLiteral("Inv.Preis"), QStringLiteral("Bestandswert")},
+           splitter);
+  lagGrid_->setSelectionMode(QAbstractItemView::SingleSelection);
+  lagGrid_->setSelectionBehavior(QAbstractItemView::SelectItems);
+  splitter->addWidget(matGrid_);
+  splitter->addWidget(lagGrid_);
+  pages_->addTab(splitter, QStringLiteral("Material/Lager"));
+  countGrid_ = Grid({QStringLiteral("Mat.Nr."), QStringLiteral("Suchbegriff"),
+                     QStringLiteral("Lagernr."), QStringLiteral("Lagermenge"),
+                     QStringLiteral("Bestand (Inventuranlage)"), QStringLiteral("Neuer Bestand")},
+                    pages_);
+  countGrid_->setSelectionBehavior(QAbstractItemView::SelectItems);
+  countGrid_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                              QAbstractItemView::AnyKeyPressed);
+  countGrid_->setToolTip(QStringLiteral(
+      "F2 = Material suchen,\rF3 = Bestellnummer suchen,\rAlt+F2 = Mat.-nummer suchen,\rSTRG + "
+      "Entf = Lager löschen!"));
+  pages_->addTab(countGrid_, QStringLiteral("Zählliste"));
+  layout->addWidget(pages_, 1);
+  bookingPanel_ = BuildBookingPanel();
+  layout->addWidget(bookingPanel_);
+  setCentralWidget(central);
+  BuildToolbar();
+
+  for (QWidget* w : {static_cast<QWidget*>(matGrid_), static_cast<QWidget*>(lagGrid_),
+                     static_cast<QWidget*>(countGrid_), static_cast<QWidget*>(search_),
+                     static_cast<QWidget*>(receipt_), static_cast<QWidget*>(issue_),
+                     static_cast<QWidget*>(available_), static_cast<QWidget*>(writeDown_),
+                     static_cast<QWidget*>(newPrice_)})
+    w->installEventFilter(this);
+
+  connect(pages_, &QTabWidget::currentChanged, this, [this](int page) { SetPage(Page(page)); });
+  connect(matGrid_, &QTableWidget::currentCellChanged, this, [this] {
+    if (!loading_) MaterialChanged();
+  });
+  connect(matGrid_, &QTableWidget::cellClicked, this, [this](int, int column) {
+    EnableBookingFields(false);
+    if (column == 0) ClickMaterialNumber();
+  });
+  connect(matGrid_, &QTableWidget::cellDoubleClicked, this, [this] {
+    EnableBookingFields(true);
+    writeDown_->setText(EntryText(purchase::FieldNumber(mat_, "AWS")));
+    writeDown_->setFocus();
+  });
+  connect(lagGrid_, &QTableWidget::currentCellChanged, this, [this] {
+    if (!loading_) ShowStoreInfo();
+  });
+  connect(lagGrid_, &QTableWidget::cellClicked, this, [this](int, int column) {
+    EnableBookingFields(false);
+    const char* hints[] = {"", "RETURN / Doppelklick = verfügbar eingeben",
+                           "RETURN / Doppelklick = Zugang eingeben",
+                           "RETURN / Doppelklick = Abgang eingeben"};
+    lagGrid_->setToolTip(column >= 1 && column <= 3 ? QString::fromUtf8(hints[column]) : QString());
+    if (column == kColLagerNr) ClickStoreNumber();
+  });
+  connect(lagGrid_, &QTableWidget::cellDoubleClicked, this,
+          [this](int, int column) { OpenStockColumn(column); });
+  // The information panels follow the count list's row.
+  connect(countGrid_, &QTableWidget::currentCellChanged, this, [this](int row) {
+    if (loading_ || row < 0 || row >= int(countPositions_.size())) return;
+    if (ReadMaterial(countGrid_->item(row, 0)->text())) ShowMaterialInfo(true);
+  });
+  connect(countGrid_, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
+    if (loading_ || item->column() != 5) return;
+    bool ok = false;
+    const double counted = QString(item->text()).replace(u',', u'.').toDouble(&ok);
+    if (ok) EnterCount(item->row(), counted);
+  });
+  connect(search_, &QLineEdit::textEdited, this, [this](const QString& text) {
+    if (ready_) Position(text);
+  });
+  connect(find, &QToolButton::clicked, this, [this] {
+    const QString article = services_.ChooseMaterial(this);
+    if (!article.trimmed().isEmpty()) Position(article.trimmed());
+  });
+  connect(orderSearch, &QToolButton::clicked, this, [this] { SearchOrderNumber(); });
+  connect(issue_, &QLineEdit::editingFinished, this, [this] {
+    if (issue_->isEnabled() && Number(issue_) != 0) ReturnInIssue();
+  });
+  connect(cbPrice_, &QCheckBox::toggled, this, [this](bool on) {
+    cbDiscount_->setVisible(on);
+    cbList_->setVisible(on);
+    cbDiscount_->setChecked(false);
+    cbList_->setChecked(on);
+  });
+  connect(cbDiscount_, &QCheckBox::clicked, this, [this](bool on) {
+    cbList_->setChecked(!on);
+    receipt_->setFocus();
+  });
+  connect(cbList_, &QCheckBox::clicked, this, [this](bool on) {
+    cbDiscount_->setChecked(!on);
+    receipt_->setFocus();
+  });
+  connect(transfer_, &QToolButton::clicked, this, [this] { TransferClick(); });
+
+  ShowReceiptFields(false);
+  EnableBookingFields(false);
+}
+
+TLagerBuchForm::~TLagerBuchForm() = default;
+
+QWidget* TLagerBuchForm::BuildInfoPanels() {
+  auto* panels = new QWidget(this);
+  auto* row = new QHBoxLayout(panels);
+  row->setContentsMargins(0, 0, 0, 0);
+  const auto panel = [&](const QString& title, const QStringList& captions, QList<QLabel*>& into) {
+    auto* box = new QGroupBox(title, panels);
+    auto* grid = new QGridLayout(box);
+    for (int i = 0; i < captions.size(); ++i) {
+      grid->addWidget(new QLabel(captions[i], box), i % 7, (i / 7) * 2);
+      auto* value = new QLabel(box);
+      value->setMinimumWidth(110);
+      value->setTextInteractionFlags(Qt::TextSelectableByMouse);
+      grid->addWidget(value, i % 7, (i / 7) * 2 + 1);
+      into << value;
+    }
+    row->addWidget(box);
+  };
+  panel(QStringLiteral("Material"),
+        {QStringLiteral("Nr./Such:"), QStringLiteral("Bez. 1:"), QStringLiteral("Bez. 2:"),
+         QStringLiteral("Hauptlager:"), QStringLiteral("Bestell.Nr.:"),
+         QStringLiteral("Lieferant:"), QStringLiteral("Warengr.:"), QStringLiteral("Rabattgr.:"),
+         QStringLiteral("Gruppe:"), QStringLiteral("EK:"), QStringLiteral("VK:"),
+         QStringLiteral("EK ø:"), QStringLiteral("ges. Lager:")},
+        materialLabels_);
+  panel(QStringLiteral("Lager"),
+        {QStringLiteral("Name:"), QStringLiteral("Ort:"), QStringLiteral("letzter Zug.:"),
+         QStringLiteral("letzter Abg.:"), QStringLiteral("min. :"), QStringLiteral("max.:"),
+         QStringLiteral("Melde:"), QStringLiteral("reserviert:"), QStringLiteral("verfügbar:"),
+         QStringLiteral("Rückstand:")},
+        storeLabels_);
+  return panels;
+}
+
+QWidget* TLagerBuchForm::BuildBookingPanel() {
+  auto* panel = new QWidget(this);
+  auto* row = new QHBoxLayout(panel);
+  row->setContentsMargins(0, 0, 0, 0);
+  transfer_ = new QToolButton(panel);
+  transfer_->setText(QStringLiteral("..."));
+  transfer_->setEnabled(false);
+  row->addWidget(transfer_);
+  const auto add = [&](const QString& caption, QLineEdit* edit) {
+    auto* label = new QLabel(caption, panel);
+    label->setBuddy(edit);
+    row->addWidget(label);
+    row->addWidget(edit);
+    return label;
+  };
+  writeDown_ = Entry(QStringLiteral("RETURN = AWS übernehmen!"), panel);
+  available_ = Entry(QStringLiteral("RETURN = \"verfügbar\" übernehmen!"), panel);
+  receipt_ = Entry(QStringLiteral("RETURN = Zugang übernehmen!"), panel);
+  issue_ = Entry(QStringLiteral("RETURN = Abgang übernehmen!"), panel);
+  newPrice_ = Entry(QStringLiteral("RETURN = buchen!"), panel);
+  add(QStringLiteral("AWS %"), writeDown_);
+  add(QStringLiteral("verfügbar"), available_);
+  add(QStringLiteral("Zugang"), receipt_);
+  add(QStringLiteral("Abgang"), issue_);
+  newPriceLabel_ = add(QStringLiteral("neuer EK"), newPrice_);
+  cbPrice_ = new QCheckBox(QStringLiteral("EK"), panel);
+  cbPrice_->setToolTip(QStringLiteral("Neuen EK in Material übernehmen?!"));
+  cbPrice_->setChecked(true);
+  cbDiscount_ = new QCheckBox(QStringLiteral("Rab"), panel);
+  cbDiscount_->setToolTip(QStringLiteral("Rabatt1 neu berechnen?"));
+  cbList_ = new QCheckBox(QStringLiteral("VK"), panel);
+  cbList_->setToolTip(QStringLiteral("VK neu berechnen?"));
+  cbList_->setChecked(true);
+  row->addWidget(cbPrice_);
+  row->addWidget(cbDiscount_);
+  row->addWidget(cbList_);
+  row->addStretch();
+  return panel;
+}
+
+void TLagerBuchForm::BuildToolbar() {
+  auto* bar = new QToolBar(QStringLiteral("Steuerung"), this);
+  bar->setObjectName(QStringLiteral("Steuerung"));
+  bar->setMovable(false);
+  addToolBar(Qt::BottomToolBarArea, bar);
+  printAction_ = bar->addAction(QStringLiteral("&Ausgabe"));
+  printAction_->setToolTip(QStringLiteral("Listen drucken"));
+  printAction_->setEnabled(bool(services_.ShowStockList));
+  bookAction_ = bar->addAction(QStringLiteral("&Verbuchen"));
+  bookAction_->setToolTip(QStringLiteral("Neuer Bestand der aktuelle Tabelle verbuchen!"));
+  inventoryAction_ = bar->addAction(QStringLiteral("Inventur anlegen"));
+  auto* spacer = new QWidget(bar);
+  spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+  bar->addWidget(spacer);
+  QAction* quit = bar->addAction(QStringLiteral("Be&enden"));
+  quit->setToolTip(QStringLiteral("Lagerbuchung beenden!"));
+  connect(quit, &QAction::triggered, this, &QWidget::close);
+  connect(printAction_, &QAction::triggered, this, [this] { services_.ShowStockList(this); });
+  connect(bookAction_, &QAction::triggered, this, [this] { BookCounts(); });
+  connect(inventoryAction_, &QAction::triggered, this, [this] { CreateInventory(); });
+}
+
+bool TLagerBuchForm::OpenTables() {
+  TForm_Controll& controll = *services_.Controll;
+  mat_.SetTableName("MAT_Table");
+  matTmp_.SetTableName("MAT_Table");
+  lag_.SetTableName("LAG_Table");
+  lip_.SetTableName("LIP_Table");
+  if (!controll.OpenTable(kTableMaterial, mat_) || !controll.OpenTable(kTableMaterial, matTmp_) ||
+      !controll.OpenTable(kTableStock, lag_) || !controll.OpenTable(kTableSupplierPrice, lip_))
+    return false;
+  booking_.emplace(purchase::TStockViews{mat_, lag_, lip_}, controll.Messages(),
+                   !controll.Firm().Settings.MitLip);
+  return true;
+}
+
+void TLagerBuchForm::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  if (ready_ || !services_.Controll) return;
+  if (!OpenTables()) return;
+  ready_ = true;
+  SetPage(kMaterialPage);
+}
+
+void TLagerBuchForm::closeEvent(QCloseEvent* event) {
+  for (TVAccess* view : {&mat_, &matTmp_, &lag_, &lip_}) view->Close();
+  ready_ = false;
+  QMainWindow::closeEvent(event);
+}
+
+QString TLagerBuchForm::CurrentMaterial() const {
+  const int row = matGrid_->currentRow();
+  return row < 0 ? QString() : matGrid_->item(row, 0)->text();
+}
+
+QString TLagerBuchForm::CurrentStore() const {
+  const int row = lagGrid_->currentRow();
+  return row < 0 ? QString() : lagGrid_->item(row, kColLagerNr)->text();
+}
+
+double TLagerBuchForm::Number(const QLineEdit* field) const {
+  return QString(field->text()).replace(u',', u'.').toDouble();
+}
+
+void TLagerBuchForm::SetToolbarMode(int mode) {
+  bookAction_->setVisible(mode == 2);
+  inventoryAction_->setVisible(mode == 2);
+  bookAction_->setEnabled(countPending_);
+}
+
+void TLagerBuchForm::EnableBookingFields(bool on) {
+  for (QWidget* w : {static_cast<QWidget*>(writeDown_), static_cast<QWidget*>(available_),
+                     static_cast<QWidget*>(receipt_), static_cast<QWidget*>(issue_),
+                     static_cast<QWidget*>(newPrice_), static_cast<QWidget*>(cbPrice_),
+                     static_cast<QWidget*>(cbDiscount_), static_cast<QWidget*>(cbList_)})
+    w->setEnabled(on);
+}
+
+void TLagerBuchForm::ShowReceiptFields(bool on) {
+  newPrice_->setVisible(on);
+  newPriceLabel_->setVisible(on);
+  cbPrice_->setVisible(on);
+  cbDiscount_->setVisible(on && cbPrice_->isChecked());
+  cbList_->setVisible(on && cbPrice_->isChecked());
+}
+
+void TLagerBuchForm::SetPage(Page page) {
+  if (!ready_) return;
+  if (pages_->currentIndex() != page) {
+    pages_->setCurrentIndex(page);  // comes back here
+    return;
+  }
+  bookingPanel_->setVisible(page == kMaterialPage);
+  infoPanels_->setEnabled(page == kMaterialPage);
+  if (page == kMaterialPage) {
+    SetToolbarMode(1);
+    LoadMaterials(CurrentMaterial());
+    matGrid_->setFocus();
+  } else {
+    SetToolbarMode(2);
+    LoadCounts();
+    countGrid_->setFocus();
+  }
+}
+
+void TLagerBuchForm::LoadMaterials(const QString& select) {
+  loading_ = true;
+  matGrid_->setRowCount(0);
+  mat_.Clear();
+  mat_.SetIndexNumber(0);
+  int selectRow = 0;
+  for (int16_t s = mat_.GetFirst(); s == st::kSuccess; s = mat_.GetNext()) {
+    const int row = matGrid_->rowCount();
+    matGrid_->insertRow(row);
+    const QString article = purchase::FieldString(mat_, "M_Konto");
+    if (!select.isEmpty() && article.compare(select, Qt::CaseInsensitive) == 0) selectRow = row;
+    matGrid_->setItem(row, 0, Cell(article));
+    matGrid_->setItem(row, 1, Cell(purchase::FieldString(mat_, "Gruppe")));
+    matGrid_->setItem(row, 2, Cell(purchase::FieldString(mat_, "Warengr")));
+    matGrid_->setItem(row, 3, Cell(Money(purchase::FieldNumber(mat_, "AWS")), true));
+  }
+  loading_ = false;
+  if (matGrid_->rowCount() > 0) matGrid_->setCurrentCell(selectRow, 0);
+  MaterialChanged();
+}
+
+bool TLagerBuchForm::ReadMaterial(const QString& article) {
+  mat_.Clear();
+  mat_.SetIndexNumber(0);
+  mat_.SetFieldValue("M_Konto", article.toStdString());
+  return mat_.GetEqual() == st::kSuccess;
+}
+
+void TLagerBuchForm::MaterialChanged() {
+  const QString article = CurrentMaterial();
+  if (matGrid_->currentRow() >= 0 && article.isEmpty()) {
+    services_.Controll->Messages().Show(
+        MessageKind::Error, kCaption,
+        QStringLiteral("Es ist ein Fehler aufgetreten. Ein Materialeintrag kann nicht\r\n"
+                       "ausgewertet werden. Bitte kontrollieren Sie Ihre Materialliste auf\r\n"
+                       "Vollständigkeit."));
+    return;
+  }
+  if (!article.isEmpty()) ReadMaterial(article);
+  ShowMaterialInfo();
+  LoadStores();
+}
+
+void TLagerBuchForm::ShowMaterialInfo(bool read) {
+  const bool there = read || !CurrentMaterial().isEmpty();
+  const auto text = [&](const char* field) {
+    return there ? purchase::FieldString(mat_, field) : QString();
+  };
+  const auto money = [&](const char* field) {
+    return there ? Money(purchase::FieldNumber(mat_, field)) : QString();
+  };
+  const QStringList values{text("M_Konto") + QStringLiteral("  ") + text("Key"),
+                           text("Bezeichn"),
+                           text("Bez2"),
+                           text("LagerPlatz"),
+                           text("Bestell_Nr"),
+                           text("LiefNr") + QStringLiteral("  ") + text("LiefName"),
+                           text("Warengr"),
+                           text("Rabattgr"),
+                           text("Gruppe"),
+                           money("Einkauf"),
+                           money("Verkauf"),
+                           money("EinkaufD"),
+                           money("Lagermenge")};
+  for (int i = 0; i < materialLabels_.size(); ++i) materialLabels_[i]->setText(values[i]);
+}
+
+void TLagerBuchForm::LoadStores() {
+  loading_ = true;
+  const QString keep = CurrentStore();
+  lagGrid_->setRowCount(0);
+  const QString article = CurrentMaterial();
+  if (!article.isEmpty()) {
+    lag_.Clear();
+    lag_.SetIndexNumber(1);
+    lag_.SetFieldValue("L_KONTO", article.toStdString());
+    for (int16_t s = lag_.GetGreaterOrEqual();
+         s == st::kSuccess &&
+         purchase::FieldString(lag_, "L_KONTO").compare(article, Qt::CaseInsensitive) == 0;
+         s = lag_.GetNext()) {
+      const int row = lagGrid_->rowCount();
+      lagGrid_->insertRow(row);
+      lagGrid_->setItem(row, kColLagerNr, Cell(purchase::FieldString(lag_, "LAGERNR")));
+      lagGrid_->setItem(row, kColMenge,
+                        Cell(Money(purchase::FieldNumber(lag_, "LAGERMENGE")), true));
+      lagGrid_->setItem(row, kColZugang, Cell(Money(purchase::FieldNumber(lag_, "ZUGANG")), true));
+      lagGrid_->setItem(row, kColAbgang, Cell(Money(purchase::FieldNumber(lag_, "ABGANG")), true));
+      lagGrid_->setItem(row, kColInvPreis,
+                        Cell(Money(purchase::FieldNumber(lag_, "INVPREIS")), true));
+      lagGrid_->setItem(row, kColWert,
+                        Cell(Money(purchase::FieldNumber(lag_, "BESTANDSWERT")), true));
+    }
+  }
+  loading_ = false;
+  lagGrid_->resizeColumnsToContents();
+  lagGrid_->setEnabled(lagGrid_->rowCount() > 0);
+  int row = 0;
+  for (int r = 0; r < lagGrid_->rowCount(); ++r)
+    if (lagGrid_->item(r, kColLagerNr)->text() == keep) row = r;
+  if (lagGrid_->rowCount() > 0) lagGrid_->setCurrentCell(row, kColLagerNr);
+  ShowStoreInfo();
+}
+
+void TLagerBuchForm::ShowStoreInfo() {
+  const QString store = CurrentStore();
+  bool there = false;
+  if (!store.isEmpty()) {
+    lag_.Clear();
+    lag_.SetIndexNumber(3);
+    lag_.SetFieldValue("L_KONTO", CurrentMaterial().toStdString());
+    lag_.SetFieldValue("LAGERNR", store.toStdString());
+    there = lag_.GetEqual() == st::kSuccess;
+  }
+  const auto text = [&](const char* field) {
+    return there ? purchase::FieldString(lag_, field) : QString();
+  };
+  const auto money = [&](const char* field) {
+    return there ? Money(purchase::FieldNumber(lag_, field)) : QString();
+  };
+  const QStringList values{text("LAGERNAME"),     text("LAGERORT"),    text("ZugDate"),
+                           text("Abgdate"),       money("MINMENGE"),   money("MAXMENGE"),
+                           money("MELDEBESTAND"), money("RESBESTAND"), money("VERBESTAND"),
+                           money("RUECKSTAND")};
+  for (int i = 0; i < storeLabels_.size(); ++i) storeLabels_[i]->setText(values[i]);
+}
+
+void TLagerBuchForm::LoadCounts() {
+  loading_ = true;
+  countGrid_->setRowCount(0);
+  countPositions_.clear();
+  lag_.Clear();
+  lag_.SetIndexNumber(1);
+  for (int16_t s = lag_.GetFirst(); s == st::kSuccess; s = lag_.GetNext()) {
+    const int row = countGrid_->rowCount();
+    countGrid_->insertRow(row);
+    countPositions_.push_back(lag_.Position());
+    const QString article = purchase::FieldString(lag_, "L_KONTO");
+    matTmp_.Clear();
+    matTmp_.SetIndexNumber(0);
+    matTmp_.SetFieldValue("M_Konto", article.toStdString());
+    QString key =
+        matTmp_.GetEqual() == st::kSuccess ? purchase::FieldString(matTmp_, "Key") : QString();
+    if (key.isEmpty()) key = QStringLiteral("---");
+    countGrid_->setItem(row, 0, Cell(article));
+    countGrid_->setItem(row, 1, Cell(key));
+    countGrid_->setItem(row, 2, Cell(purchase::FieldString(lag_, "LAGERNR")));
+    countGrid_->setItem(row, 3, Cell(Money(purchase::FieldNumber(lag_, "LAGERMENGE")), true));
+    countGrid_->setItem(row, 4, Cell(Money(purchase::FieldNumber(lag_, "ALTBESTAND")), true));
+    auto* counted = new QTableWidgetItem(Money(purchase::FieldNumber(lag_, "NEUBESTAND")));
+    counted->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    countGrid_->setItem(row, 5, counted);
+    if (purchase::FieldNumber(lag_, "NEUBESTAND") != 0) countPending_ = true;
+  }
+  countGrid_->setHorizontalHeaderItem(
+      0, new QTableWidgetItem(QStringLiteral("Mat.Nr. (%1)").arg(countGrid_->rowCount())));
+  countGrid_->resizeColumnsToContents();
+  loading_ = false;
+  bookAction_->setEnabled(countPending_);
+}
+
+void TLagerBuchForm::Position(const QString& text) {
+  const QString wanted = text.trimmed();
+  QTableWidget* grid = pages_->currentIndex() == kMaterialPage ? matGrid_ : countGrid_;
+  if (grid == matGrid_) matGrid_->clearSelection();
+  for (int row = 0; row < grid->rowCount(); ++row)
+    if (grid->item(row, 0)->text().compare(wanted, Qt::CaseInsensitive) >= 0) {
+      grid->setCurrentCell(row, 0);
+      return;
+    }
+}
+
+void TLagerBuchForm::OpenStockColumn(int column) {
+  if (CurrentStore().isEmpty()) return;
+  EnableBookingFields(true);
+  if (column == kColZugang) {
+    newPrice_->setText(EntryText(purchase::FieldNumber(mat_, "Einkauf")));
+    ShowReceiptFields(true);
+    receipt_->setText(QStringLiteral("0"));
+    receipt_->setFocus();
+  } else if (column == kColAbgang) {
+    issue_->setText(QStringLiteral("0"));
+    issue_->setFocus();
+  } else if (column == kColLagerNr || column == kColMenge) {
+    ShowStoreInfo();
+    available_->setText(EntryText(purchase::FieldNumber(lag_, "LAGERMENGE")));
+    available_->setFocus();
+  }
+}
+
+void TLagerBuchForm::AfterBooking() {
+  const QString store = CurrentStore();
+  ReadMaterial(CurrentMaterial());
+  const int row = matGrid_->currentRow();
+  if (row >= 0) matGrid_->item(row, 3)->setText(Money(purchase::FieldNumber(mat_, "AWS")));
+  ShowMaterialInfo();
+  LoadStores();
+  EnableBookingFields(false);
+  if (lagGrid_->isEnabled()) lagGrid_->setFocus();
+}
+
+void TLagerBuchForm::ReturnInReceipt() {
+  purchase::TReceiptPrices prices;
+  prices.newPrice = Number(newPrice_);
+  prices.purchasePrice = cbPrice_->isChecked();
+  prices.discount = cbPrice_->isChecked() && cbDiscount_->isChecked();
+  prices.listPrice = cbPrice_->isChecked() && cbList_->isChecked();
+  booking_->BookReceipt(CurrentMaterial(), CurrentStore(), Number(receipt_), prices,
+                        QDate::currentDate());
+  receipt_->setText(QStringLiteral("0"));
+  ShowReceiptFields(false);
+  AfterBooking();
+}
+
+void TLagerBuchForm::ReturnInIssue() {
+  const double quantity = Number(issue_);
+  issue_->setText(QStringLiteral("0"));
+  booking_->BookIssue(CurrentMaterial(), CurrentStore(), quantity, QDate::currentDate());
+  AfterBooking();
+}
+
+void TLagerBuchForm::ReturnInAvailable() {
+  booking_->CorrectAvailable(CurrentMaterial(), CurrentStore(), Number(available_));
+  AfterBooking();
+}
+
+void TLagerBuchForm::ReturnInWriteDown() {
+  QStringList articles;
+  for (const QModelIndex& index : matGrid_->selectionModel()->selectedRows())
+    articles << matGrid_->item(index.row(), 0)->text();
+  booking_->SetWriteDown(articles, Number(writeDown_));
+  const QString keep = CurrentMaterial();
+  LoadMaterials(keep);
+  EnableBookingFields(false);
+  matGrid_->setFocus();
+}
+
+void TLagerBuchForm::ClickMaterialNumber() {
+  const QString article = CurrentMaterial();
+  if (article != transferMaterial_) {
+    transferMaterial_ = article;
+    sourceStore_.clear();
+    targetStore_.clear();
+    transfer_->setText(QStringLiteral("..."));
+    transfer_->setEnabled(false);
+    return;
+  }
+  booking_->RecalcStockValues(article, &countPending_);
+  AfterBooking();
+}
+
+void TLagerBuchForm::ClickStoreNumber() {
+  const QString store = CurrentStore();
+  if (transferMaterial_.isEmpty()) {
+    sourceStore_.clear();
+    targetStore_.clear();
+    transfer_->setText(QStringLiteral("..."));
+    transfer_->setEnabled(false);
+  } else if (sourceStore_.isEmpty() || !targetStore_.isEmpty()) {
+    targetStore_.clear();
+    sourceStore_ = store;
+    transfer_->setText(QStringLiteral("Quelllager: ") + sourceStore_);
+    transfer_->setEnabled(false);
+  } else if (store != sourceStore_) {
+    targetStore_ = store;
+    transfer_->setText(QStringLiteral("Umbuchen: ") + sourceStore_ + QStringLiteral(" -> ") +
+                       targetStore_);
+    transfer_->setEnabled(true);
+  }
+}
+
+void TLagerBuchForm::TransferClick() {
+  if (transferMaterial_.isEmpty() || sourceStore_.isEmpty() || targetStore_.isEmpty()) return;
+  const MessageAnswer answer = services_.Controll->Messages().Ask(
+      MessageKind::Question, kCaption,
+      QStringLiteral("Material: ") + transferMaterial_ + QStringLiteral(", Quelllager: ") +
+          sourceStore_ + QStringLiteral(", Ziellager: ") + targetStore_ +
+          QStringLiteral("\r\n\r\nDen gesamten Bestand übernehmen?\r\n\r\nAchtung: Anschließend "
+                         "wird das leere Lager gelöscht!"),
+      MessageButtons::YesNo, MessageAnswer::No);
+  if (answer != MessageAnswer::Yes) return;
+  booking_->Transfer(transferMaterial_, sourceStore_, targetStore_);
+  AfterBooking();
+}
+
+void TLagerBuchForm::ShowNotice(const QStringList& lines) {
+  auto* info = new TInfo(this);
+  info->setAttribute(Qt::WA_DeleteOnClose);
+  info->InfoBox->setPlainText(lines.join(u'\n'));
+  info->setWindowModality(Qt::ApplicationModal);
+  info->show();
+}
+
+void TLagerBuchForm::CreateInventory() {
+  MessageService& messages = services_.Controll->Messages();
+  if (messages.Ask(MessageKind::Question, kCaption,
+                   QStringLiteral("Inventur jetzt anlegen ?\r\nNur möglich, wenn der Bestand "
+                                  "(Inventuranlage) überall = 0 ist."),
+                   MessageButtons::YesNo, MessageAnswer::No) != MessageAnswer::Yes)
+    return;
+  centralWidget()->setEnabled(false);
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  const purchase::TInventoryRun run =
+      booking_->CreateInventory([](int, int) { QCoreApplication::processEvents(); });
+  QApplication::restoreOverrideCursor();
+  centralWidget()->setEnabled(true);
+  LoadCounts();
+  if (!run.refused.isEmpty()) {
+    ShowNotice(run.refused + QStringList{QStringLiteral("Inventuranlage nicht möglich!")});
+    messages.Show(MessageKind::Error, kCaption, QStringLiteral("Inventuranlage nicht möglich!"));
+    return;
+  }
+  if (!run.held.isEmpty())
+    ShowNotice(QStringList{QStringLiteral("Nicht angelegt, in Bearbeitung:")} + run.held);
+  if (run.fault.Failed())
+    messages.Show(MessageKind::Error, kCaption, purchase::StockFaultText(run.fault));
+  QApplication::beep();
+  messages.Show(MessageKind::Information, kCaption,
+                QStringLiteral("\"Inventur anlegen\" beendet."));
+}
+
+void TLagerBuchForm::BookCounts() {
+  MessageService& messages = services_.Controll->Messages();
+  if (messages.Ask(MessageKind::Question, kCaption,
+                   QStringLiteral("Alle geänderten Mengen in Spalte \"Neuer Bestand\" werden "
+                                  "verbucht (auch Mengen=0)!\r\nLagerbuchung nun durchführen?"),
+                   MessageButtons::YesNo, MessageAnswer::No) != MessageAnswer::Yes)
+    return;
+  bookAction_->setEnabled(false);
+  centralWidget()->setEnabled(false);
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  const purchase::TInventoryRun run =
+      booking_->BookCounts({}, [](int, int) { QCoreApplication::processEvents(); });
+  QApplication::restoreOverrideCursor();
+  centralWidget()->setEnabled(true);
+  if (!run.held.isEmpty())
+    ShowNotice(QStringList{QStringLiteral("Nicht verbucht, in Bearbeitung:")} + run.held);
+  if (run.fault.Failed())
+    messages.Show(MessageKind::Error, kCaption, purchase::StockFaultText(run.fault));
+  QApplication::beep();
+  if (run.processed > 0) countPending_ = false;
+  LoadCounts();
+  countPending_ = countPending_ && !run.held.isEmpty();
+  bookAction_->setEnabled(countPending_);
+  messages.Show(MessageKind::Information, kCaption,
+                run.processed > 0 ? QStringLiteral("Lagerbestandsänderungen durchgeführt!")
+                                  : QStringLiteral("Keine Lagerbestandsänderungen durchgeführt!"));
+}
+
+void TLagerBuchForm::EnterCount(int row, double counted) {
+  if (row < 0 || row >= int(countPositions_.size())) return;
+  const purchase::TStockFault fault =
+      booking_->EnterCount(countPositions_[size_t(row)], countGrid_->item(row, 0)->text(),
+                           countGrid_->item(row, 2)->text(), counted);
+  loading_ = true;
+  lag_.SetPosition(countPositions_[size_t(row)]);
+  if (lag_.GetDirect() == st::kSuccess) {
+    countGrid_->item(row, 4)->setText(Money(purchase::FieldNumber(lag_, "ALTBESTAND")));
+    countGrid_->item(row, 5)->setText(Money(purchase::FieldNumber(lag_, "NEUBESTAND")));
+  }
+  loading_ = false;
+  if (!fault.Failed() && counted != 0) {
+    countPending_ = true;
+    SetToolbarMode(2);
+  }
+}
+
+void TLagerBuchForm::DeleteCountRow(int row) {
+  if (row < 0 || row >= int(countPositions_.size())) return;
+  if (services_.Controll->Messages().Ask(
+          MessageKind::Question, kCaption, QStringLiteral("Datensatz löschen?"),
+          MessageButtons::YesNo, MessageAnswer::No) != MessageAnswer::Yes)
+    return;
+  booking_->DeleteStore(countPositions_[size_t(row)], countGrid_->item(row, 0)->text(),
+                        countGrid_->item(row, 2)->text());
+  LoadCounts();
+}
+
+void TLagerBuchForm::SearchOrderNumber() {
+  TLipSuche search(*services_.Controll, this);
+  search.exec();
+  const QString article = search.Result().article.trimmed();
+  if (!article.isEmpty()) Position(article);
+}
+
+bool TLagerBuchForm::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() != QEvent::KeyPress) return QMainWindow::eventFilter(watched, event);
+  auto* key = static_cast<QKeyEvent*>(event);
+  const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+  const bool grid = watched == matGrid_ || watched == countGrid_ || watched == lagGrid_;
+  if (grid && key->key() == Qt::Key_F2 && key->modifiers() & Qt::AltModifier) {
+    search_->setFocus();
+    return true;
+  }
+  if ((grid || watched == search_) && key->key() == Qt::Key_F2 && services_.ChooseMaterial) {
+    const QString article = services_.ChooseMaterial(this);
+    if (!article.trimmed().isEmpty()) Position(article);
+    return true;
+  }
+  if (watched == countGrid_ && key->key() == Qt::Key_Delete &&
+      key->modifiers() & Qt::ControlModifier) {
+    DeleteCountRow(countGrid_->currentRow());
+    return true;
+  }
+  if (grid && key->key() == Qt::Key_F3) {
+    SearchOrderNumber();
+    return true;
+  }
+  if (!enter) return QMainWindow::eventFilter(watched, event);
+  if (watched == receipt_ && receipt_->isEnabled()) {
+    ReturnInReceipt();
+  } else if (watched == newPrice_ && newPrice_->isEnabled()) {
+    if (Number(receipt_) != 0) ReturnInReceipt();
+    EnableBookingFields(false);
+  } else if (watched == issue_ && issue_->isEnabled()) {
+    ReturnInIssue();
+  } else if (watched == available_ && available_->isEnabled()) {
+    ReturnInAvailable();
+  } else if (watched == writeDown_ && writeDown_->isEnabled()) {
+    ReturnInWriteDown();
+  } else if (watched == lagGrid_) {
+    OpenStockColumn(lagGrid_->currentColumn());
+  } else if (watched == matGrid_) {
+    EnableBookingFields(true);
+    writeDown_->setText(EntryText(purchase::FieldNumber(mat_, "AWS")));
+    writeDown_->setFocus();
+  } else if (watched == search_ && pages_->currentIndex() == kMaterialPage) {
+    Position(search_->text());
+    matGrid_->setFocus();
+  } else {
+    return QMainWindow::eventFilter(watched, event);
+  }
+  return true;
+}

@@ -1,0 +1,176 @@
+// The stock booking window offscreen on real MAT, LAG and LIP files: a receipt through its
+// fields, the transfer selection by clicks and its question, the count list's entry and booking
+// with the toolbar following, and the order-number search closed by Esc or a take-over.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTableWidget>
+#include <QToolButton>
+
+#include "DataDirFixture.h"
+#include "MessageService.h"
+#include "TableIds.h"
+#include "VAccess.h"
+#include "purchase/core/OrderTables.h"
+#include "purchase/forms/LagerBuch.h"
+#include "purchase/forms/LipSuche.h"
+
+namespace {
+
+class LagerBuchTest : public controll_test::DataFilesTest {
+ protected:
+  void SetUp() override {
+    DataFilesTest::SetUp();
+    if (HasFatalFailure()) return;
+    mat_ = View("MAT_Table");
+    ASSERT_TRUE(controll_.OpenTable(kTableMaterial, *mat_)) << AllMessages().toStdString();
+    lag_ = View("LAG_Table");
+    ASSERT_TRUE(controll_.OpenTable(kTableStock, *lag_)) << AllMessages().toStdString();
+    lip_ = View("LIP_Table");
+    ASSERT_TRUE(controll_.OpenTable(kTableSupplierPrice, *lip_)) << AllMessages().toStdString();
+    for (const char* article : {"A1", "A2"}) {
+      mat_->Clear();
+      mat_->SetFieldValue("M_Konto", std::string(article));
+      mat_->SetFieldValue("Einkauf", 5.0);
+      mat_->SetFieldValue("EinkaufD", 5.0);
+      mat_->SetFieldValue("Lagermenge", 10.0);
+      ASSERT_EQ(mat_->Insert(), 0);
+      for (const char* store : {"1", "2"}) {
+        lag_->Clear();
+        lag_->SetFieldValue("L_KONTO", std::string(article));
+        lag_->SetFieldValue("LAGERNR", std::string(store));
+        lag_->SetFieldValue("LAGERKEY", std::string(store) + article);
+        lag_->SetFieldValue("LAGERMENGE", 5.0);
+        lag_->SetFieldValue("VERBESTAND", 5.0);
+        ASSERT_EQ(lag_->Insert(), 0);
+      }
+    }
+    lip_->Clear();
+    lip_->SetFieldValue("P_Konto", std::string("A2"));
+    lip_->SetFieldValue("LifNr", std::string("70001"));
+    lip_->SetFieldValue("Bestell", std::string("B-77"));
+    ASSERT_EQ(lip_->Insert(), 0);
+    messages_->Clear();
+    form_ = new TLagerBuchForm({&controll_, {}, {}});
+    form_->setAttribute(Qt::WA_DeleteOnClose, false);
+    form_->show();
+  }
+  void TearDown() override {
+    delete form_;
+    mat_.reset();
+    lag_.reset();
+    lip_.reset();
+    DataFilesTest::TearDown();
+  }
+  double Field(TVAccess& view, int key,
+               std::initializer_list<std::pair<const char*, const char*>> k, const char* field) {
+    view.Clear();
+    view.SetIndexNumber(key);
+    for (const auto& [name, value] : k) view.SetFieldValue(name, std::string(value));
+    EXPECT_EQ(view.GetEqual(), 0);
+    return purchase::FieldNumber(view, field);
+  }
+  double Material(const char* article, const char* field) {
+    return Field(*mat_, 0, {{"M_Konto", article}}, field);
+  }
+  double Store(const char* article, const char* store, const char* field) {
+    return Field(*lag_, 3, {{"L_KONTO", article}, {"LAGERNR", store}}, field);
+  }
+
+  std::unique_ptr<TVAccess> mat_, lag_, lip_;
+  TLagerBuchForm* form_ = nullptr;
+};
+
+TEST_F(LagerBuchTest, ReceiptThroughTheFields) {
+  ASSERT_TRUE(form_->Ready()) << AllMessages().toStdString();
+  EXPECT_EQ(form_->MatGrid()->rowCount(), 2);
+  EXPECT_EQ(form_->CurrentMaterial(), QStringLiteral("A1"));
+  ASSERT_EQ(form_->LagGrid()->rowCount(), 2);
+  EXPECT_FALSE(form_->Zu()->isEnabled());
+  form_->OpenStockColumn(TLagerBuchForm::kColZugang);
+  EXPECT_TRUE(form_->Zu()->isEnabled());
+  EXPECT_EQ(form_->NeuerEK()->text(), QStringLiteral("5,00"));
+  form_->Zu()->setText(QStringLiteral("10"));
+  form_->NeuerEK()->setText(QStringLiteral("6,50"));
+  QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+  QApplication::sendEvent(form_->Zu(), &enter);
+  EXPECT_TRUE(AllMessages().isEmpty()) << AllMessages().toStdString();
+  EXPECT_DOUBLE_EQ(Store("A1", "1", "LAGERMENGE"), 15);
+  EXPECT_DOUBLE_EQ(Material("A1", "Lagermenge"), 20);
+  EXPECT_DOUBLE_EQ(Material("A1", "Einkauf"), 6.5);
+  EXPECT_DOUBLE_EQ(Material("A1", "EinkaufD"), 5.75);
+  EXPECT_EQ(form_->LagGrid()->item(0, TLagerBuchForm::kColMenge)->text(), QStringLiteral("15,00"));
+  EXPECT_FALSE(form_->Zu()->isEnabled());
+}
+
+TEST_F(LagerBuchTest, TransferSelectedByClicks) {
+  form_->ClickMaterialNumber();
+  form_->LagGrid()->setCurrentCell(1, 0);
+  form_->ClickStoreNumber();
+  EXPECT_EQ(form_->TransferButton()->text(), QStringLiteral("Quelllager: 2"));
+  EXPECT_FALSE(form_->TransferButton()->isEnabled());
+  form_->LagGrid()->setCurrentCell(0, 0);
+  form_->ClickStoreNumber();
+  EXPECT_EQ(form_->TransferButton()->text(), QStringLiteral("Umbuchen: 2 -> 1"));
+  ASSERT_TRUE(form_->TransferButton()->isEnabled());
+  messages_->QueueAnswer(MessageAnswer::No);
+  form_->TransferClick();
+  EXPECT_DOUBLE_EQ(Store("A1", "2", "LAGERMENGE"), 5);
+  messages_->QueueAnswer(MessageAnswer::Yes);
+  form_->TransferClick();
+  EXPECT_TRUE(messages_->Messages()[1].text.startsWith(
+      QStringLiteral("Material: A1, Quelllager: 2, Ziellager: 1\r\n\r\n")));
+  EXPECT_DOUBLE_EQ(Store("A1", "1", "LAGERMENGE"), 10);
+  EXPECT_EQ(form_->LagGrid()->rowCount(), 1);
+}
+
+TEST_F(LagerBuchTest, CountListEntryAndBooking) {
+  form_->SetPage(TLagerBuchForm::kCountPage);
+  ASSERT_EQ(form_->ZaehlGrid()->rowCount(), 4);
+  EXPECT_TRUE(form_->InventurAnlegen()->isVisible());
+  EXPECT_FALSE(form_->Verbuchen()->isEnabled());
+  EXPECT_EQ(form_->ZaehlGrid()->item(0, 1)->text(), QStringLiteral("---"));
+  form_->ZaehlGrid()->item(0, 5)->setText(QStringLiteral("3"));
+  EXPECT_DOUBLE_EQ(Store("A1", "1", "NEUBESTAND"), 3);
+  EXPECT_DOUBLE_EQ(Store("A1", "1", "ALTBESTAND"), 5);
+  ASSERT_TRUE(form_->Verbuchen()->isEnabled());
+  messages_->QueueAnswer(MessageAnswer::Yes);
+  form_->BookCounts();
+  EXPECT_EQ(Texts(MessageKind::Information),
+            QStringList{QStringLiteral("Lagerbestandsänderungen durchgeführt!")});
+  EXPECT_DOUBLE_EQ(Store("A1", "1", "LAGERMENGE"), 3);
+  // Store 2 had no count and no inventory quantity: it keeps its 5.
+  EXPECT_DOUBLE_EQ(Material("A1", "Lagermenge"), 8);
+  EXPECT_FALSE(form_->Verbuchen()->isEnabled());
+
+  // Ctrl+Del asks; "Nein" keeps the record.
+  messages_->QueueAnswer(MessageAnswer::No);
+  form_->DeleteCountRow(1);
+  EXPECT_EQ(form_->ZaehlGrid()->rowCount(), 4);
+  messages_->QueueAnswer(MessageAnswer::Yes);
+  form_->DeleteCountRow(1);
+  EXPECT_EQ(form_->ZaehlGrid()->rowCount(), 3);
+  EXPECT_DOUBLE_EQ(Material("A1", "Lagermenge"), 3);
+}
+
+TEST_F(LagerBuchTest, OrderNumberSearchEscAndTakeOver) {
+  for (bool take : {false, true}) {
+    TLipSuche search(controll_, form_);
+    search.show();
+    ASSERT_EQ(search.LiefTable()->rowCount(), 1);
+    if (take) {
+      search.TakeOver();
+      EXPECT_EQ(search.Result().article, QStringLiteral("A2"));
+      EXPECT_EQ(search.Result().order, QStringLiteral("B-77"));
+    } else {
+      QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+      QApplication::sendEvent(&search, &esc);
+      EXPECT_TRUE(search.Result().article.isEmpty());
+    }
+    EXPECT_FALSE(search.isVisible());
+  }
+}
+
+}  // namespace
