@@ -1,6 +1,6 @@
 #include "gaeb/core/da2000/Da2000File.h"
 
-#include "gaeb/core/gaeb90/Gaeb90Format.h"
+#include "gaeb/core/da2000/Da2000Format.h"
 
 namespace gaeb::da2000 {
 
@@ -28,7 +28,7 @@ QStringList PrepareLines(const QByteArray& file, bool dosWin, bool* ansi) {
   if (ansi) *ansi = false;
   for (QByteArray& b : raw) {
     if (b.endsWith('\r')) b.chop(1);
-    QString line = gaeb90::DecodeLine(b, oem).trimmed();
+    QString line = DecodeLine(b, oem).trimmed();
     if (line.startsWith(QLatin1String("##"))) line.clear();
     const QString lower = line.toLower();
     if (lower.contains(QLatin1String("#begin[gaebinfo]"))) inInfo = true;

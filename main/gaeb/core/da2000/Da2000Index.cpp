@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "gaeb/core/da2000/Da2000Format.h"
+
 namespace gaeb::da2000 {
 
 namespace {
@@ -16,26 +18,7 @@ QString LowerSameLength(const QString& s) {
 }  // namespace
 
 QString DecodeCharRefs(const QString& text) {
-  QString out;
-  out.reserve(text.size());
-  for (qsizetype i = 0; i < text.size();) {
-    if (text[i] == QLatin1Char('&') && i + 1 < text.size() && text[i + 1] == QLatin1Char('#')) {
-      qsizetype j = i + 2;
-      int code = 0, digits = 0;
-      while (j < text.size() && digits < 3 && text[j].isDigit() && text[j].unicode() < 128) {
-        code = code * 10 + (text[j].unicode() - '0');
-        ++j;
-        ++digits;
-      }
-      if (digits > 0 && j < text.size() && text[j] == QLatin1Char(';')) {
-        out += QChar(char16_t(code));
-        i = j + 1;
-        continue;
-      }
-    }
-    out += text[i];
-    ++i;
-  }
+  QString out = DecodeReferences(text);
   out.replace(QChar(192), QLatin1Char('-'));
   return out;
 }
@@ -50,11 +33,7 @@ bool IsNumberField(QStringView name) {
 }
 
 double NumberOf(const QString& value) {
-  QString v = value.trimmed();
-  v.replace(QLatin1Char(','), QLatin1Char('.'));
-  bool ok = false;
-  const double d = v.toDouble(&ok);
-  return ok ? d : 0;
+  return ParseNumber(value).value_or(0);
 }
 
 TLineIndex::TLineIndex(QStringList lines) : lines_(std::move(lines)) {
