@@ -1538,11 +1538,11 @@ void RegisterProgramModules(THauptform& mainForm) {
     services.Controll = &mainForm.Controll();
     return services;
   });
-  // The GAEB 90 exchange: new projects through the head-data dialog, exports of a project chosen
-  // in the project search, F3 the position calculation; a failed reading removes its project
-  // through the project deletion. The award module hands its exchange in when it opens the
-  // window itself.
-  RegisterGaebModules(mainForm.Modules(), [&mainForm, shared] {
+  // The GAEB 90 and DA 2000 exchange: new projects through the head-data dialog, exports of a
+  // project chosen in the project search, F3 the position calculation; a failed reading removes
+  // its project through the project deletion. The award module hands its exchange in when it
+  // opens the GAEB 90 window itself.
+  auto gaebServices = [&mainForm, shared] {
     TForm_Controll& controll = mainForm.Controll();
     const TAdressNotebookServices address = AddressServices(mainForm, *shared);
     auto headData = std::make_shared<TDocumentDatenServices>();
@@ -1574,7 +1574,9 @@ void RegisterProgramModules(THauptform& mainForm) {
     }
     services.LockBias = btrieve::op::kBiasSingleNoWait;
     return services;
-  });
+  };
+  RegisterGaebModules(mainForm.Modules(), gaebServices);
+  RegisterGaeb2000Module(mainForm.Modules(), gaebServices);
   // The open items: on its first activation the window takes the invoices over that the journal
   // (or the receipts book, when in use) has not handed over yet.
   RegisterReceivablesModules(mainForm.Modules(), [&mainForm, shared] {

@@ -3,6 +3,7 @@
 // run that the award module reads when the window closes.
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -39,6 +40,19 @@ enum ImportResult : uint8_t {
 
 // The award source of an award export.
 enum class AwardSource : uint8_t { kNone, kPositions /* FVP */, kBidderPrices /* FVL */ };
+
+// The name of an exchange phase ("81".."86") as "Übernahmeart" shows it; empty for another.
+inline QString ExchangePhaseName(const QString& phase) {
+  static const QHash<QString, QString> names = {
+      {QStringLiteral("81"), QStringLiteral("Leistungsverzeichnisübergabe")},
+      {QStringLiteral("82"), QStringLiteral("Kostenanschlagsübergabe")},
+      {QStringLiteral("83"), QStringLiteral("Angebotsanforderung")},
+      {QStringLiteral("84"), QStringLiteral("Angebotsabgabe")},
+      {QStringLiteral("85"), QStringLiteral("Nebenangebot")},
+      {QStringLiteral("86"), QStringLiteral("Auftragserteilung")},
+  };
+  return names.value(phase);
+}
 
 struct TGaebState {
   QString ProjectNo;  // up to 10 characters; the award number in award mode

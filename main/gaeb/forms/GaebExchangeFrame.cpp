@@ -45,15 +45,14 @@ const std::pair<const char*, const char*> kDetailFields[] = {
     {"OZ", "OZ"},          {"Menge", "Menge"},   {"EM", "Einheit"}, {"EP", "Einzelpreis"},
     {"GP", "Gesamtpreis"}, {"BEZ1", "Kurztext"}, {"BEZ2", ""}};
 
-// A number as the user types it: German or plain.
-double FieldNumber(const QString& text) {
+}  // namespace
+
+double TGaebExchangeFrame::FieldNumber(const QString& text) {
   bool ok = false;
   double v = QLocale(QLocale::German).toDouble(text.trimmed(), &ok);
   if (!ok) v = text.trimmed().toDouble(&ok);
   return ok ? v : 0;
 }
-
-}  // namespace
 
 TGaebExchangeFrame::TGaebExchangeFrame(MessageService* messages, QString caption,
                                        TGaebFileDialogs dialogs, QWidget* parent)

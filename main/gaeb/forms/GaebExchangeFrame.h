@@ -86,6 +86,8 @@ class TGaebExchangeFrame : public QMainWindow, public gaeb::TGaebSurface {
   bool Busy() const { return busy_; }
   // The filter offered in both letter cases, as the Qt dialogs take it.
   static QString DialogFilter(const QString& filter);
+  // A number as the user types it: German or plain; 0 when it is none.
+  static double FieldNumber(const QString& text);
   QString ChooseOpenFile(const QString& folder, const QString& filter, const QString& proposed);
 
   // ---- Window operations of the formats

@@ -1,5 +1,7 @@
 #include "gaeb/forms/GaebModules.h"
 
+#include "gaeb/forms/Gaeb2000Form.h"
+
 #include "foundation/modules/ModuleIds.h"
 #include "foundation/modules/ModuleRegistry.h"
 
@@ -11,4 +13,15 @@ void RegisterGaebModules(TModuleRegistry& registry, std::function<TGaebFormServi
   };
   factory.PlacementSection = TGaeb_Form::kWindowName;
   registry.Register(module_ids::Gaeb_Form, factory);
+}
+
+void RegisterGaeb2000Module(TModuleRegistry& registry,
+                            std::function<TGaebFormServices()> services) {
+  TModuleWindowFactory factory;
+  factory.Create = [services]() -> QWidget* { return new TGaeb2000_Form(services()); };
+  factory.Prepare = [](QWidget& window) {
+    if (auto* form = qobject_cast<TGaeb2000_Form*>(&window)) form->InitTables();
+  };
+  factory.PlacementSection = TGaeb2000_Form::kWindowName;
+  registry.Register(module_ids::Gaeb2000_Form, factory);
 }

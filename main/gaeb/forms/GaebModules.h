@@ -11,3 +11,7 @@ class TModuleRegistry;
 // opening creates a TGaeb_Form on the services gaeb90 gives at that moment; its preparation
 // after creation is InitTables.
 void RegisterGaebModules(TModuleRegistry& registry, std::function<TGaebFormServices()> gaeb90);
+
+// Registers the GAEB DA 2000 window as module 50 ("GAEB &2000", placement section
+// "Gaeb2000_Form") on the same services; its preparation after creation is InitTables.
+void RegisterGaeb2000Module(TModuleRegistry& registry, std::function<TGaebFormServices()> services);

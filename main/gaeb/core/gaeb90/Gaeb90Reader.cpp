@@ -62,18 +62,6 @@ QString Amount(double value) {
   return QString::number(value, 'f', 2);
 }
 
-QString ExchangeName(const QString& phase) {
-  static const QHash<QString, QString> names = {
-      {QStringLiteral("81"), QStringLiteral("Leistungsverzeichnisübergabe")},
-      {QStringLiteral("82"), QStringLiteral("Kostenanschlagsübergabe")},
-      {QStringLiteral("83"), QStringLiteral("Angebotsanforderung")},
-      {QStringLiteral("84"), QStringLiteral("Angebotsabgabe")},
-      {QStringLiteral("85"), QStringLiteral("Nebenangebot")},
-      {QStringLiteral("86"), QStringLiteral("Auftragserteilung")},
-  };
-  return names.value(phase);
-}
-
 }  // namespace
 
 TGaeb90Reader::TGaeb90Reader(TGaebState& state, TGaebTables& tables, TGaebSurface& surface,
@@ -139,29 +127,18 @@ void TGaeb90Reader::StopByCheck() {
   state_.StopReading = true;
 }
 
-// Stores run in engine transactions of up to kBatchStores stores or kBatchSeconds; a question
-// to the user ends the one running, so that no file stays held while the user answers.
+// Stores run in batches (TStoreBatch); a question to the user ends the one running.
 void TGaeb90Reader::BeginBatch() {
-  if (batch_) return;
-  batch_ = std::make_unique<TVAccessTransaction>();
-  if (batch_->Begin() != 0) batch_.reset();
-  batched_ = 0;
-  batchStart_ = std::chrono::steady_clock::now();
+  batch_.Begin();
 }
 
 bool TGaeb90Reader::Stored(int16_t status) {
   if (!Stop(status)) return false;
-  if (batch_ && (++batched_ >= kBatchStores ||
-                 std::chrono::steady_clock::now() - batchStart_ > kBatchSeconds))
-    return CommitBatch();
-  return true;
+  return batch_.Count() ? CommitBatch() : true;
 }
 
 bool TGaeb90Reader::CommitBatch() {
-  if (!batch_) return true;
-  const int16_t status = batch_->Commit();
-  batch_.reset();
-  return Stop(status);
+  return Stop(batch_.Commit());
 }
 
 bool TGaeb90Reader::Ask(bool warning, const QString& text) {
@@ -222,7 +199,7 @@ bool TGaeb90Reader::StoreText(TVAccess& view, const QStringList& lines) {
   };
   BeginBatch();
   // Inside the reading's transaction the text is whole or the reading fails.
-  if (batch_) return Stored(store());
+  if (batch_.IsOpen()) return Stored(store());
   const TextSaveResult result = TextStore::InTransaction(store);
   return Stored(result.Ok() ? 0 : (result.status != 0 ? result.status : int16_t(-1)));
 }
@@ -429,7 +406,7 @@ void TGaeb90Reader::ReadHeaderRecord() {
   groupIsLot_ = false;
   lotMode_ = false;
   state_.ExchangePhase = ColTrim(11, 2);
-  QString kind = ExchangeName(state_.ExchangePhase);
+  QString kind = ExchangePhaseName(state_.ExchangePhase);
   if (Col(13, 1) == u'K')
     kind += QStringLiteral(" mit Kurztext");
   else if (Col(13, 1) == u'L')

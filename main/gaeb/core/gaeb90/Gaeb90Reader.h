@@ -26,7 +26,6 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
-#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -36,9 +35,9 @@
 #include "FieldValue.h"
 
 #include "gaeb/core/GaebSurface.h"
+#include "gaeb/core/StoreBatch.h"
 
 class TVAccess;
-class TVAccessTransaction;
 
 namespace gaeb {
 
@@ -158,11 +157,7 @@ class TGaeb90Reader {
   ReaderFirm firm_;
   ReaderServices services_;
 
-  static constexpr int kBatchStores = 5000;
-  static constexpr std::chrono::seconds kBatchSeconds{1};
-  std::unique_ptr<TVAccessTransaction> batch_;
-  int batched_ = 0;
-  std::chrono::steady_clock::time_point batchStart_;
+  TStoreBatch batch_;
 
   QList<QByteArray> lines_;
   qsizetype next_ = 0;  // index of the next line to read

@@ -1,0 +1,140 @@
+#include "gaeb/core/da2000/Da2000Index.h"
+
+#include <algorithm>
+
+#include "gaeb/core/da2000/Da2000Format.h"
+
+namespace gaeb::da2000 {
+
+namespace {
+
+// Lower case without changing the length, so positions in the copy are positions in the line.
+QString LowerSameLength(const QString& s) {
+  QString out = s;
+  for (QChar& c : out) c = c.toLower();
+  return out;
+}
+
+}  // namespace
+
+QString DecodeCharRefs(const QString& text) {
+  QString out = DecodeReferences(text);
+  out.replace(QChar(192), QLatin1Char('-'));
+  return out;
+}
+
+bool IsNumberField(QStringView name) {
+  static const char* const names[] = {"gb",        "ep",        "menge",
+                                      "epanteil1", "epanteil2", "epanteil3",
+                                      "epanteil4", "epanteil5", "epanteil6"};
+  for (const char* n : names)
+    if (name.compare(QLatin1String(n), Qt::CaseInsensitive) == 0) return true;
+  return false;
+}
+
+double NumberOf(const QString& value) {
+  return ParseNumber(value).value_or(0);
+}
+
+TLineIndex::TLineIndex(QStringList lines) : lines_(std::move(lines)) {
+  QHash<QString, std::vector<size_t>> open;  // begins not yet closed, by name
+  for (int l = 0; l < lines_.size(); ++l) {
+    const QString lower = LowerSameLength(lines_[l]);
+    qsizetype from = 0;
+    while (true) {
+      const qsizetype open1 = lower.indexOf(QLatin1Char('['), from);
+      if (open1 < 0) break;
+      const qsizetype close = lower.indexOf(QLatin1Char(']'), open1 + 1);
+      if (close < 0) break;
+      const qsizetype nested = lower.indexOf(QLatin1Char('['), open1 + 1);
+      if (nested >= 0 && nested < close) {
+        from = nested;
+        continue;
+      }
+      const QString name = lower.mid(open1 + 1, close - open1 - 1);
+      const TextPos after{l, int(close + 1)};
+      if (open1 >= 6 && QStringView(lower).sliced(open1 - 6, 6) == QLatin1String("#begin")) {
+        auto& list = sections_[name];
+        open[name].push_back(list.size());
+        list.push_back(Section{after, {}, false});
+      } else if (open1 >= 4 && QStringView(lower).sliced(open1 - 4, 4) == QLatin1String("#end")) {
+        auto it = open.find(name);
+        if (it != open.end() && !it->empty()) {
+          Section& s = sections_[name][it->back()];
+          s.end = TextPos{l, int(open1 - 4)};
+          s.matched = true;
+          it->pop_back();
+        }
+      } else if (name == QLatin1String("end")) {
+        ends_.push_back(TextPos{l, int(open1)});
+      } else {
+        tags_[name].push_back(Tag{TextPos{l, int(open1)}, after});
+      }
+      from = close + 1;
+    }
+  }
+}
+
+TextRange TLineIndex::Whole() const {
+  return TextRange{{0, 0}, {int(lines_.size()), 0}};
+}
+
+TextRange TLineIndex::SectionText(QStringView name, const TextRange& in, int n) const {
+  const auto it = sections_.constFind(name.toString().toLower());
+  if (it == sections_.cend() || n < 1) return {};
+  const auto& list = *it;
+  auto first = std::lower_bound(list.begin(), list.end(), in.begin,
+                                [](const Section& s, const TextPos& p) { return s.begin < p; });
+  const auto index = std::distance(list.begin(), first) + (n - 1);
+  if (index >= qsizetype(list.size())) return {};
+  const Section& s = list[size_t(index)];
+  if (!(s.begin <= in.end) || !s.matched || in.end < s.end) return {};
+  return TextRange{s.begin, s.end};
+}
+
+const TLineIndex::Tag* TLineIndex::NthTag(QStringView name, const TextRange& in, int n) const {
+  const auto it = tags_.constFind(name.toString().toLower());
+  if (it == tags_.cend() || n < 1) return nullptr;
+  const auto& list = *it;
+  auto first = std::lower_bound(list.begin(), list.end(), in.begin,
+                                [](const Tag& t, const TextPos& p) { return t.at < p; });
+  const auto index = std::distance(list.begin(), first) + (n - 1);
+  if (index >= qsizetype(list.size())) return nullptr;
+  const Tag& t = list[size_t(index)];
+  if (!(t.value <= in.end)) return nullptr;
+  return &t;
+}
+
+QString TLineIndex::Text(const TextRange& range) const {
+  if (range.IsEmpty()) return {};
+  const auto& [b, e] = range;
+  if (b.line == e.line) return lines_[b.line].mid(b.col, e.col - b.col);
+  QString out = lines_[b.line].mid(b.col);
+  for (int l = b.line + 1; l < e.line && l < lines_.size(); ++l) {
+    out += QLatin1String("\r\n");
+    out += lines_[l];
+  }
+  out += QLatin1String("\r\n");
+  if (e.line < lines_.size()) out += lines_[e.line].left(e.col);
+  return out;
+}
+
+QString TLineIndex::RawFieldValue(QStringView name, const TextRange& in, int n) const {
+  const Tag* t = NthTag(name, in, n);
+  if (!t) return {};
+  const auto end = std::lower_bound(ends_.begin(), ends_.end(), t->value);
+  if (end == ends_.end() || in.end < *end) return {};
+  return Text(TextRange{t->value, *end});
+}
+
+QString TLineIndex::FieldValue(QStringView name, const TextRange& in, int n) const {
+  QString value = DecodeCharRefs(RawFieldValue(name, in, n));
+  if (IsNumberField(name)) {
+    qsizetype at = value.indexOf(QLatin1Char(','));
+    if (at < 0) at = value.indexOf(QLatin1Char('.'));
+    if (at >= 0) value[at] = QLatin1Char(',');
+  }
+  return value;
+}
+
+}  // namespace gaeb::da2000

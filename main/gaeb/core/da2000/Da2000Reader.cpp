@@ -1,0 +1,616 @@
+#include "gaeb/core/da2000/Da2000Reader.h"
+
+#include <QFile>
+#include <QFont>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <cmath>
+
+#include "CommercialRound.h"
+#include "ControllKeys.h"
+#include "ControllText.h"
+#include "RtfReader.h"
+#include "TextCodePages.h"
+#include "TextStore.h"
+#include "VAccess.h"
+#include "gaeb/core/ChainInsertion.h"
+#include "gaeb/core/GaebState.h"
+#include "gaeb/core/GaebTables.h"
+#include "gaeb/core/da2000/Da2000PrePasses.h"
+#include "projectdata/core/ChainRecords.h"
+#include "projectdata/core/FieldReads.h"
+
+namespace gaeb::da2000 {
+
+namespace {
+
+using editor::chainrecords::ReadAt;
+using projects::fields::Real;
+using projects::fields::Text;
+
+const QString kAborted = QStringLiteral("Übernahme abgebrochen.");
+const QString kDone = QStringLiteral("Übernahme beendet.");
+
+QString Left(const QString& s, int n) {
+  return TControllKeys::LeftJustify(s, n);
+}
+QString Key(const QString& s, int n) {
+  return TControllKeys::JustifyKey(s, n);
+}
+void Set(TVAccess& view, const char* field, const QString& value) {
+  view.SetFieldValue(field, value.toStdString());
+}
+void SetInt(TVAccess& view, const std::string& field, int64_t value) {
+  view.SetFieldValue(field, value);
+}
+void SetReal(TVAccess& view, const std::string& field, double value) {
+  view.SetFieldValue(field, value);
+}
+
+// The cost kind of a unit-price share by its name.
+int ShareCostKind(const QString& name) {
+  if (name == u"Lohn") return 1;
+  if (name == u"Material") return 2;
+  if (name == u"Fremdleistung") return 3;
+  if (name == u"Geräte" || name == QStringLiteral("Ger") + QChar(245) + QStringLiteral("te"))
+    return 4;
+  return 5;
+}
+
+// A text of the file into a document: RTF read as RTF, anything else as plain lines.
+void LoadText(QTextDocument& doc, const QString& text) {
+  const QByteArray bytes = textpages::EncodeAnsi(text);
+  if (rtf::LooksLikeRtf(bytes))
+    rtf::ReadRtf(doc, bytes);
+  else
+    doc.setPlainText(text);
+}
+
+// The plain text of a text that may be RTF.
+QString PlainText(const QString& text) {
+  if (!rtf::LooksLikeRtf(textpages::EncodeAnsi(text))) return text;
+  QTextDocument doc;
+  LoadText(doc, text);
+  return doc.toPlainText();
+}
+
+double Divisor(double factor) {
+  return factor == 0 ? 1 : factor;
+}
+
+}  // namespace
+
+TDa2000Reader::TDa2000Reader(TGaebState& state, TGaebTables& tables, TGaebSurface& surface,
+                             ReaderOptions& options, ReaderFirm firm, ReaderServices services)
+    : state_(state),
+      tables_(tables),
+      surface_(surface),
+      options_(options),
+      firm_(std::move(firm)),
+      services_(std::move(services)) {}
+
+TDa2000Reader::~TDa2000Reader() = default;
+
+// ---- Stores: in batches (TStoreBatch); a question to the user comes between elements
+
+void TDa2000Reader::BeginBatch() {
+  batch_.Begin();
+}
+
+bool TDa2000Reader::Fail(int16_t status) {
+  if (status == 0) return true;
+  if (failedStatus_ == 0) failedStatus_ = status;
+  return false;
+}
+
+bool TDa2000Reader::Stored(int16_t status) {
+  if (!Fail(status)) return false;
+  return batch_.Count() ? CommitBatch() : true;
+}
+
+bool TDa2000Reader::CommitBatch() {
+  return Fail(batch_.Commit());
+}
+
+// ---- The run
+
+void TDa2000Reader::Read(const QByteArray& file) {
+  state_.CurrencyMode = kCurrencyAsIs;
+  state_.CurrentChainPos = 0;
+  failedStatus_ = 0;
+  projectCreated_ = gaeInserted_ = false;
+  lots_.clear();
+  titles_.clear();
+  lotOz_.clear();
+  titleOz_.clear();
+  root_ = lotNode_ = titleNode_ = 0;
+  surface_.ClearTree();
+  surface_.SetInfoText({});
+
+  bool ansi = false;
+  const TLineIndex index(PrepareLines(file, options_.dosWin, &ansi));
+  const FileHead head = ReadFileHead(index, firm_.euroKonv, options_.dosWin);
+  if (!head.gaeb) {
+    surface_.Warning(QStringLiteral("Falsches Format.\rBitte GAEB2000-Datei überprüfen."));
+    return;
+  }
+  projectName_ = head.projectName;
+  projectLabel_ = head.projectLabel;
+  if (head.ansi) {
+    options_.dosWin = false;
+    surface_.UntickOption(QStringLiteral("CBDosWin"));
+  }
+  surface_.ShowProjectField(QStringLiteral("AJahr"), head.versionYear);
+  surface_.ShowProjectField(QStringLiteral("Projektinfo"),
+                            (head.projectName + head.projectLabel).trimmed());
+  surface_.SetInfoText({QStringLiteral("Währung: ") + head.currency + QStringLiteral(" [") +
+                        head.currencyName + u']'});
+  if (head.currencyMode != kCurrencyAsIs) {
+    surface_.Information(head.currencyMessage);
+    state_.CurrencyMode = head.currencyMode;
+  }
+
+  bool done = false;
+  if (!head.vergaben.empty()) {
+    for (size_t n = 1; n < head.vergaben.size(); ++n)
+      surface_.AddHintLine(QStringLiteral("Vergabe %1 (DP %2) nicht übernommen: eine Datei wird "
+                                          "in ein Projekt gelesen.")
+                               .arg(n + 1)
+                               .arg(head.vergaben[n].phase));
+    done = ReadLv(head.vergaben.front(), index, head.infoText);
+  }
+  Finish(done);
+}
+
+bool TDa2000Reader::ReadLv(const VergabeHead& v, const TLineIndex& index, const QString& infoText) {
+  state_.ExchangePhase = v.phase;
+  surface_.ShowProjectField(QStringLiteral("AGInfo"), v.clientInfo);
+  QString kindText = ExchangePhaseName(v.phase);
+  if (state_.DataKind <= kImport86 && state_.DataKind != kAwardPriceImport) {
+    if (!ImportablePhase(v.phase)) {
+      surface_.Warning(
+          QStringLiteral("Die Datenkennung entspricht nicht\rder angewählten Übernahmeart!"));
+      return false;
+    }
+    surface_.ShowProjectField(QStringLiteral("VergNr"), v.awardNo);
+    surface_.ShowProjectField(QStringLiteral("DVNr"), v.dvNo);
+    surface_.ShowProjectField(QStringLiteral("BNr"), v.bidderNo);
+  }
+  const TextRange lvInfo = index.SectionText(u"LVInfo", v.section);
+  const HeadResult analysed = AnalyseLvHead(index, lvInfo);
+  if (analysed.head) {
+    textKind_ = analysed.head->textKind;
+    if (textKind_ == u'1') kindText += QStringLiteral(" mit Kurz+Langtext");
+    if (textKind_ == u'2') kindText += QStringLiteral(" mit Kurztext");
+    if (textKind_ == u'3') kindText += QStringLiteral(" mit Langtext");
+  }
+  surface_.ShowExchangeKind(kindText);
+  surface_.ShowProjectField(QStringLiteral("Projekt"), v.lvName + v.lvLabel);
+  const QString lvDate = index.FieldValue(u"Datum", lvInfo).trimmed();
+  if (!lvDate.isEmpty()) surface_.ShowProjectField(QStringLiteral("LVDatum"), lvDate);
+  if (!analysed.head) {
+    surface_.Error(analysed.error);
+    return false;
+  }
+  const LvHead& head = *analysed.head;
+  if (head.HasThirdLevel() &&
+      !surface_.WarnYesNo(QStringLiteral(
+          "Diese Gaeb2000-Datei enthält Ordnungszahlen mit mehr als\r\nzwei Hierarchiestufen. "
+          "Diese können in Werkora durch \r\ndie Los-/Titel-/Positionshierarchie nicht "
+          "dargestellt werden.\rEine Übernahme kann zu einer falschen Darstellung führen.\rDaten "
+          "trotzdem übernehmen?")))
+    return false;
+  dots_ = options_.punkte;
+  if (dots_ && head.DotsOverflow())
+    dots_ = surface_.AskYesNo(
+        QStringLiteral("Werkora kann Ordnungszahlen (OZ) nur\r\nbis zu einer max. Länge von 10 "
+                       "Stellen verarbeiten.\r\nWollen Sie dennoch Punkte zwischen den Elementen "
+                       "einfügen?\r\nOZ-Schema: ") +
+        head.mask);
+  QString question = QStringLiteral("GAEB2000 - Daten übernehmen!?");
+  if (!infoText.isEmpty())
+    question += QStringLiteral("\r\n\r\n===== INFORMATIONEN ZUM LEISTUNGSVERZEICHNIS =====\r\n") +
+                infoText.trimmed();
+  if (!surface_.AskYesNo(question)) return false;
+
+  if (!CreateProject(head, v)) return false;
+  shareNames_ = head.shareNames;
+
+  QStringList lines = index.Text(v.section).split(QStringLiteral("\r\n"));
+  for (QString& l : lines) l = l.trimmed();
+  RunPrePasses(lines);
+  ElementOptions eo;
+  eo.dots = dots_;
+  eo.hintTexts = options_.hinweistexte;
+  eo.plainText = PlainText;
+  const LvReading reading = ReadElements(lines, head, eo);
+  if (reading.missingLevels)
+    surface_.Warning(QStringLiteral(
+        "Warnung: Es wurde anhand der Ordnungszahlen-Maske festgestellt, dass Los bzw. "
+        "Titeleinträge fehlen! Dadurch kann das Leistungsverzeichnis unbrauchbar werden. Es wird "
+        "empfohlen, dass Sie das LV im Erfassen-Dialog von Werkora überprüfen."));
+  if (reading.contractText) ContractText(reading.contractLines);
+  surface_.ShowPositionsPage();
+  bool stored = true;
+  for (const LvElement& e : reading.elements) {
+    stored = StoreElement(e, head);
+    if (!stored) break;
+    surface_.ProcessEvents();
+  }
+  for (const NodeId node : branches_) surface_.ExpandNode(node);
+  if (!stored) return false;
+  if (reading.missingOz) {
+    surface_.Error(QStringLiteral("Ordnungszahl nicht angegeben."));
+    return false;
+  }
+  return true;
+}
+
+bool TDa2000Reader::CreateProject(const LvHead& head, const VergabeHead& v) {
+  TVAccess& fkt = tables_.fkt;
+  SetInt(fkt, "AUFEBENE", state_.OutputLevel);
+  Set(fkt, "KEY", Left(state_.ProjectNo, 10));
+  SetInt(fkt, "ERSTEPOS", 0);
+  SetInt(fkt, "GAEB_MITPUNKT", dots_ ? 0 : 1);
+  auto refused = [&](int16_t status) {
+    Fail(status);
+    surface_.Error(QStringLiteral("Projekt konnte nicht angelegt werden (Status %1).").arg(status));
+    return false;
+  };
+  if (const int16_t status = fkt.Insert(); status != 0) return refused(status);
+  projectCreated_ = true;
+  TVAccess& gae = tables_.gae;
+  gae.Clear();
+  Set(gae, "KommNr", Left(state_.ProjectNo, 10));
+  Set(gae, "OZ", head.mask);
+  for (int i = 0; i < head.elements.size(); ++i) {
+    const std::string n = std::to_string(i + 1);
+    gae.SetFieldValue("Typ" + n, head.elements[i].type.toStdString());
+    gae.SetFieldValue("Bez" + n, head.elements[i].label.toStdString());
+    SetInt(gae, "len" + n, std::clamp(head.elements[i].digits, 0, 255));
+  }
+  if (const int16_t status = gae.Insert(); status != 0) return refused(status);
+  root_ = surface_.AddRootNode(Left(state_.ProjectNo, 10) + QStringLiteral(" | ") +
+                               Text(fkt, "BEZEICHN"));
+  branches_ = {root_};
+  gaeInserted_ = true;
+  Set(fkt, "BETR1", projectLabel_);
+  Set(fkt, "BETR3", projectName_);
+  Set(fkt, "BTEL", v.awardNo.left(15));
+  Set(fkt, "ATEL", v.dvNo.left(8) + u' ' + v.bidderNo.left(3));
+  Set(fkt, "BETR2", v.lvLabel);
+  Set(fkt, "BETR4", v.lvName);
+  Set(fkt, "BETR5", QString());
+  Set(fkt, "GAEB_OS", head.mask);
+  return true;
+}
+
+void TDa2000Reader::ContractText(const QStringList& lines) {
+  if (!surface_.AskYesNo(
+          QStringLiteral("Vertragstext speichern?\r\n\r\nHinweis: Den Vertragstext können Sie im "
+                         "Erfassen-Dialog\r\nals Vortext in das Formular einfügen.")))
+    return;
+  const QString name =
+      surface_.ChooseSaveFile(firm_.documentFolder, QStringLiteral("Vertragstexte (*.RTF)|*.RTF"),
+                              QStringLiteral(".RTF"), state_.ProjectNo + QStringLiteral(".RTF"));
+  if (name.isEmpty()) return;
+  QStringList info{QStringLiteral("Vertragstext wird gespeichert.")};
+  if (QFile::exists(name) &&
+      !surface_.AskYesNo(QStringLiteral("Datei existiert bereits. Überschreiben?\r\n") + name)) {
+    surface_.SetInfoText({QStringLiteral("Vertragstext nicht gespeichert.")});
+    return;
+  }
+  QFile file(name);
+  QByteArray bytes;
+  for (const QString& line : lines) bytes += textpages::EncodeAnsi(line) + "\r\n";
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size()) {
+    surface_.Error(QStringLiteral("Vertragstext konnte nicht gespeichert werden."));
+    surface_.SetInfoText(info);
+    return;
+  }
+  file.close();
+  info << QStringLiteral("Vertragstext gespeichert!") << name;
+  surface_.SetInfoText(info);
+}
+
+bool TDa2000Reader::StoreElement(const LvElement& e, const LvHead& head) {
+  bool ok = true;
+  switch (e.kind) {
+    case ElementKind::kLot:
+    case ElementKind::kTitle:
+      ok = StoreLotOrTitle(e);
+      break;
+    case ElementKind::kPosition:
+      ok = StorePosition(e, head);
+      break;
+    case ElementKind::kNone:
+      return true;
+  }
+  if (!ok) return false;
+  const bool lotOrTitle = e.kind != ElementKind::kPosition;
+  if (!e.hintText.isEmpty()) return StoreHintRecord(QString(), e.hintText);
+  if (lotOrTitle && options_.hinweistexte && (!e.shortText.isEmpty() || !e.longText.isEmpty()))
+    return StoreHintRecord(e.shortText, e.longText);
+  return true;
+}
+
+bool TDa2000Reader::StoreLotOrTitle(const LvElement& e) {
+  const bool lot = e.kind == ElementKind::kLot;
+  TVAccess& view = lot ? tables_.los : tables_.ttl;
+  if (lot) lotOz_ = e.oz;
+  titleOz_ = e.oz;
+  const QString oz = e.oz.trimmed();
+  QHash<QString, uint32_t>& seen = lot ? lots_ : titles_;
+  const uint32_t existing = seen.value(oz);
+  const QString first = e.label.section(QStringLiteral("\r\n"), 0, 0).trimmed();
+  const QString rest = e.label.section(QStringLiteral("\r\n"), 1).left(50).trimmed();
+  auto fill = [&] {
+    Set(view, "KOMMNR", Left(state_.ProjectNo, 10));
+    if (lot) {
+      Set(view, "LOSNR", Left(e.oz, 2));
+      Set(view, "KZ", QStringLiteral("L"));
+      Set(view, "L_BEZ1", first);
+      if (!rest.isEmpty()) Set(view, "L_BEZ2", rest);
+    } else {
+      Set(view, "TITELNR", Key(e.oz, 10));
+      Set(view, "KZ", QStringLiteral("T"));
+      Set(view, "LOSNR", Left(lotOz_, 2));
+      Set(view, "T_BEZ1", first);
+      if (!rest.isEmpty()) Set(view, "T_BEZ2", rest);
+    }
+  };
+  BeginBatch();
+  if (existing != 0) {
+    int16_t status = ReadAt(view, existing);
+    if (status == 0) {
+      fill();
+      status = view.Update();
+    }
+    if (!Stored(status)) return false;
+    state_.CurrentChainPos = existing;
+  } else {
+    view.Clear();
+    fill();
+    if (!Stored(AppendChainRecord(state_, view, tables_.temp, tables_.fkt))) return false;
+    seen.insert(oz, view.Position());
+  }
+  if (lot) {
+    state_.CurrentKind = QStringLiteral("L");
+    state_.CurrentLotNo = Text(view, "LOSNR");
+    state_.CurrentTitleNo.clear();
+    state_.CurrentPosNo.clear();
+    lotNode_ = surface_.AddChildNode(QStringLiteral("L"), root_, view.Position(),
+                                     Text(view, "LOSNR").trimmed() + u' ' + first);
+    titleNode_ = 0;
+    branches_.push_back(lotNode_);
+  } else {
+    state_.CurrentKind = QStringLiteral("T");
+    state_.CurrentLotNo = Text(view, "LOSNR");
+    state_.CurrentTitleNo = Text(view, "TITELNR");
+    titleNode_ =
+        surface_.AddChildNode(QStringLiteral("T"), lotNode_ ? lotNode_ : root_, view.Position(),
+                              Text(view, "TITELNR").trimmed() + u' ' + first);
+    branches_.push_back(titleNode_);
+  }
+  return true;
+}
+
+void TDa2000Reader::SetPositionDefaults() {
+  TVAccess& pos = tables_.pos;
+  const TVAccess& fkt = tables_.fkt;
+  SetInt(pos, "STATDR", projects::fields::Whole(fkt, "DRSTAT"));
+  SetInt(pos, "MWST", 1);
+  SetReal(pos, "PREISEINH", 1.0);
+  const bool fest = options_.preise && options_.priceKind == ReaderOptions::PriceKind::kFestpreis;
+  for (int n = 1; n <= 3; ++n) {
+    const std::string level = std::to_string(n);
+    SetReal(pos, "STDLOHN" + level, Real(fkt, "ANGEBLOHN" + level));
+    pos.SetFieldValue("FESTON" + level, fest);
+    pos.SetFieldValue("KALKON" + level, true);
+    pos.SetFieldValue("VKON" + level, false);
+    for (int k = 1; k <= 5; ++k) {
+      const std::string f = "FAKTOR" + std::to_string(k) + level;
+      SetReal(pos, f, Real(fkt, f));
+    }
+  }
+}
+
+double TDa2000Reader::Convert(double price) const {
+  if (price == 0 || firm_.euroKurs == 0) return price;
+  if (state_.CurrencyMode == kCurrencyToDm) return RoundCommercial(price * firm_.euroKurs, 2);
+  if (state_.CurrencyMode == kCurrencyToEuro) return RoundCommercial(price / firm_.euroKurs, 2);
+  return price;
+}
+
+bool TDa2000Reader::StorePosition(const LvElement& e, const LvHead& head) {
+  TVAccess& pos = tables_.pos;
+  pos.Clear();
+  Set(pos, "KENNUNG", QStringLiteral("X"));
+  Set(pos, "POS_KONTO", QStringLiteral("0"));
+  Set(pos, "POSNR", Key(e.oz, 10));
+  Set(pos, "KOMMNR", Left(state_.ProjectNo, 10));
+  Set(pos, "KZ", QStringLiteral("P"));
+  Set(pos, "LOSNR", lotOz_.isEmpty() ? QString() : Left(lotOz_, 2));
+  Set(pos, "TITELNR", titleOz_.isEmpty() ? QString(10, u' ') : Key(titleOz_, 10));
+  SetPositionDefaults();
+  double q = NumberOf(e.quantity.trimmed().isEmpty() ? QStringLiteral("0") : e.quantity);
+  if (options_.mengeEintragen && options_.eintragMenge != 0) q = options_.eintragMenge;
+  SetReal(pos, "MENGE01", q);
+  const qsizetype comma = e.quantity.indexOf(u',');
+  const bool threeDecimals = comma >= 0 && e.quantity.trimmed().size() - comma - 1 == 3;
+  Set(pos, "EM", (threeDecimals ? QStringLiteral(" ") : QString()) + e.unit.trimmed());
+  if (e.lumpSum) SetInt(pos, "STATDR", 5);
+  if (e.contingency) SetInt(pos, "STATDR", 7);
+  if (e.surchargeAssigned) SetInt(pos, "STATDR", 3);
+
+  double p = 0, g = 0;
+  if (options_.preise) {
+    p = NumberOf(e.unitPrice);
+    g = NumberOf(e.total);
+  }
+  if (p == 0)
+    for (const QString& s : e.shares) p += NumberOf(s);
+  p = Convert(p);
+  BeginBatch();
+  if (!Stored(AppendChainRecord(state_, pos, tables_.temp, tables_.fkt))) return false;
+  const uint32_t record = pos.Position();
+  state_.CurrentKind = QStringLiteral("P");
+  state_.CurrentPosNo = Text(pos, "POSNR");
+  state_.CurrentLotNo = Text(pos, "LOSNR");
+  state_.CurrentTitleNo = Text(pos, "TITELNR");
+
+  const std::string l = std::to_string(std::clamp(firm_.calcLevel, 1, 3));
+  const double menge = Real(pos, "MENGE01");
+  if (options_.preise && options_.priceKind != ReaderOptions::PriceKind::kFestpreis) {
+    for (int n = 1; n <= 3; ++n) pos.SetFieldValue("FESTON" + std::to_string(n), false);
+    const double f5 = Divisor(Real(pos, "FAKTOR5" + l));
+    if (options_.priceKind == ReaderOptions::PriceKind::kSonstiges) {
+      if (p != 0)
+        SetReal(pos, "NETTO5" + l, p / f5);
+      else if (menge != 0)
+        SetReal(pos, "NETTO5" + l, g / menge / f5);
+    } else if (head.ShareCount() >= 2) {
+      double r = p;
+      const TVAccess& fkt = tables_.fkt;
+      for (int i = 0; i < e.shares.size(); ++i) {
+        if (e.shares[i] == u"0") continue;
+        const double share = NumberOf(e.shares[i]);
+        const std::string k = std::to_string(ShareCostKind(shareNames_.value(i)));
+        const std::string netto = "NETTO" + k + l;
+        SetReal(pos, netto, share / Divisor(Real(pos, "FAKTOR" + k + l)) + Real(pos, netto));
+        r -= share;
+        if (shareNames_.value(i) == u"Lohn") {
+          const double lohn = Real(fkt, "ANGEBLOHN" + l);
+          const double divisor =
+              Real(fkt, "GEMKOSTEN") * lohn * 0.01 + lohn + Real(fkt, "GEMKOSTENDM");
+          // Without wage costs there is no time to derive: it stays 0.
+          if (divisor != 0)
+            SetReal(pos, "ZEIT1" + l,
+                    std::round(Real(pos, "NETTO1" + l) / divisor * 60 * 1e5) / 1e5);
+        }
+      }
+      if (r > 0)
+        SetReal(pos, "NETTO5" + l, Real(pos, "NETTO5" + l) + r);
+      else if (p == 0 && menge != 0)
+        SetReal(pos, "NETTO5" + l, g / menge / f5);
+    } else if (p > 0) {
+      SetReal(pos, "NETTO5" + l, p);
+    }
+  } else if (options_.preise) {
+    for (int n = 1; n <= 3; ++n) pos.SetFieldValue("FESTON" + std::to_string(n), true);
+  }
+  g = Convert(g);
+  if (g > 0 && p == 0 && e.lumpSum) {
+    SetInt(pos, "STATDR", 5);
+    if (menge != 0) p = g / menge;
+  } else {
+    g = p * q;
+  }
+  for (int n = 1; n <= 3; ++n) SetReal(pos, "PREIS" + std::to_string(n), p);
+  SetReal(pos, "GESAMT", g);
+
+  QString shortText = e.shortText, longText = e.longText;
+  if (textKind_ == u'3' && options_.langInKurz)
+    shortText = PlainText(longText);
+  else if (textKind_ != u'3' && options_.kurzInLang)
+    longText = shortText + longText;
+  shortText = TControllText::JoinLines(PlainText(shortText).trimmed());
+  QString first, rest;
+  TControllText::SplitText(shortText, 40, first, rest);
+  Set(pos, "POSBEZ1", first.left(70));
+  if (!rest.trimmed().isEmpty()) Set(pos, "POSBEZ2", rest);
+  if (!Stored(pos.Update())) return false;
+  DetailFields d;
+  d.oz = Text(pos, "POSNR").trimmed();
+  d.menge = QString::number(q);
+  d.em = Text(pos, "EM");
+  d.ep = QString::number(p);
+  d.gp = QString::number(g);
+  d.bez1 = first;
+  d.bez2 = rest;
+  surface_.ShowDetails(d);
+  if (shortText.isEmpty() && longText.isEmpty()) return true;
+  if (!StoreLongText(pos, QStringLiteral("X"), Text(pos, "LOSNR"), Text(pos, "TITELNR"), longText))
+    return false;
+  surface_.AddChildNode(QStringLiteral("P"),
+                        titleNode_ ? titleNode_
+                        : lotNode_ ? lotNode_
+                                   : root_,
+                        record, d.oz + u' ' + first + u' ' + rest);
+  state_.CurrentChainPos = record;
+  return true;
+}
+
+bool TDa2000Reader::StoreLongText(TVAccess& view, const QString& kind, const QString& losNr,
+                                  const QString& titelNr, const QString& text) {
+  QTextDocument doc;
+  QFont font(QStringLiteral("Arial"));
+  font.setPointSize(8);
+  doc.setDefaultFont(font);
+  LoadText(doc, text);
+  // The text store runs its own transaction.
+  if (!CommitBatch()) return false;
+  TextStore store;
+  const TextSaveResult r = store.SaveRTFText(tables_.ptxn, kind, losNr, titelNr,
+                                             Text(view, "POSNR"), Text(view, "KOMMNR"), doc);
+  if (r.Ok() || text.isEmpty()) return true;
+  return Fail(r.status != 0 ? r.status : int16_t(-1));
+}
+
+bool TDa2000Reader::StoreHintRecord(const QString& shortText, const QString& longText) {
+  QString text = longText;
+  if (!shortText.isEmpty() && !shortText.contains(QLatin1String("}}"))) {
+    if (shortText.size() > 4096)
+      surface_.Error(
+          QStringLiteral("Text ist zu lang. Bitte manuell aus der Gaeb2000-Datei "
+                         "übernehmen.\r\nBei Fragen wenden Sie sich bitte an Ihren "
+                         "Werkora® Betreuer."));
+    else
+      text = text.isEmpty() ? shortText.trimmed()
+                            : text + QStringLiteral("\r\n") + shortText.trimmed();
+  }
+  if (text.isEmpty()) return true;
+  TVAccess& pos = tables_.pos;
+  pos.Clear();
+  SetInt(pos, "STATDR", 1);
+  Set(pos, "KOMMNR", Left(state_.ProjectNo, 10));
+  Set(pos, "LOSNR", Left(state_.CurrentLotNo, 2));
+  Set(pos, "TITELNR", Key(state_.CurrentTitleNo, 10));
+  Set(pos, "KZ", QStringLiteral("X"));
+  Set(pos, "KENNUNG", QStringLiteral("T"));
+  Set(pos, "ART", QStringLiteral("0"));
+  bool dayNumber = false;
+  if (const qint64 day = firm_.today.toLongLong(&dayNumber); dayNumber) SetInt(pos, "TDATUM", day);
+  BeginBatch();
+  if (!Stored(AppendChainRecord(state_, pos, tables_.temp, tables_.fkt))) return false;
+  state_.CurrentKind = QStringLiteral("X");
+  state_.CurrentPosNo = Text(pos, "POSNR");
+  return StoreLongText(pos, QStringLiteral("T"), QStringLiteral("  "), QString(10, u' '), text);
+}
+
+void TDa2000Reader::Finish(bool done) {
+  TVAccess& fkt = tables_.fkt;
+  if (done && projectCreated_) {
+    SetInt(fkt, "AUFEBENE", state_.OutputLevel);
+    Set(fkt, "KEY", Left(state_.ProjectNo, 10));
+    BeginBatch();
+    done = Stored(fkt.Update());
+  }
+  if (!CommitBatch()) done = false;
+  surface_.ShowHints();
+  if (done) {
+    state_.ImportResult = kResultDone;
+    status_ = kDone;
+    surface_.Information(kDone);
+    return;
+  }
+  batch_.Abort();
+  // The GAE record is not the project's deletion's: removed here.
+  if (gaeInserted_) tables_.gae.Delete();
+  if (projectCreated_ && services_.RemoveProject) services_.RemoveProject(state_.ProjectNo);
+  projectCreated_ = gaeInserted_ = false;
+  state_.ImportResult = kResultFailed;
+  status_ = kAborted;
+}
+
+}  // namespace gaeb::da2000

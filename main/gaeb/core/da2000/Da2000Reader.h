@@ -1,0 +1,113 @@
+// The GAEB DA 2000 import: a file of the phases 81, 83, 84 or 86 becomes a new project (the
+// project record, the record of its OZ structure, the chain of lots, titles, positions and text
+// records with their prices and long texts, the window's tree).
+//
+// What a caller may rely on:
+// - Every check before "GAEB2000 - Daten übernehmen!?" (format, phase, OZ structure, the
+//   questions) and a No to it write nothing.
+// - The project and GAE records are inserted first and checked: a failure stops the import
+//   before any chain record with "Projekt konnte nicht angelegt werden (Status " + n + ").".
+// - Every later store is checked; a failed import, and one stopped at "Ordnungszahl nicht
+//   angegeben.", removes what it wrote through RemoveProject and ends with ImportResult 2 and
+//   "Übernahme abgebrochen."; ImportResult 1 and "Übernahme beendet." only for a complete one.
+// - Only the first `Vergabe` section is read; each further one is named in the hint window.
+// - CurrencyMode starts at 0 for every file.
+// - Long texts are stored as RTF (Arial 8) in the rich-text table.
+// Award mode (a bidder's prices into the award) is not read here.
+// Main thread only; surface.ProcessEvents() runs after every element.
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <vector>
+
+#include "gaeb/core/GaebSurface.h"
+#include "gaeb/core/StoreBatch.h"
+#include "gaeb/core/da2000/Da2000Elements.h"
+#include "gaeb/core/da2000/Da2000File.h"
+#include "gaeb/core/gaeb90/Gaeb90Reader.h"
+
+class TVAccess;
+
+namespace gaeb {
+
+struct TGaebState;
+struct TGaebTables;
+
+namespace da2000 {
+
+// The options of the panel "Übernahmeparameter".
+struct ReaderOptions {
+  bool hinweistexte = true;  // "Hinweistexte übernehmen"
+  bool preise = true;        // "Preise übernehmen"
+  bool punkte = true;        // "Punkte verwenden"
+  bool dosWin = true;        // "Nach Windows konvertieren"
+  enum class PriceKind { kFestpreis, kSonstiges, kShares } priceKind = PriceKind::kSonstiges;
+  bool mengeEintragen = false;  // "Feste Menge:"
+  double eintragMenge = 0;
+  bool kurzInLang = false;  // "Kurz- in Langtext übernehmen"
+  bool langInKurz = false;  // "Lang- in Kurztext übernehmen"
+};
+
+using ReaderFirm = gaeb90::ReaderFirm;
+using ReaderServices = gaeb90::ReaderServices;
+
+class TDa2000Reader {
+ public:
+  TDa2000Reader(TGaebState& state, TGaebTables& tables, TGaebSurface& surface,
+                ReaderOptions& options, ReaderFirm firm, ReaderServices services);
+  ~TDa2000Reader();
+
+  void Read(const QByteArray& file);
+
+  // The status line at the end: "Übernahme beendet." or "Übernahme abgebrochen.".
+  const QString& Status() const { return status_; }
+  // The status of the store that stopped the import; 0 when none did.
+  int16_t FailedStatus() const { return failedStatus_; }
+
+ private:
+  bool ReadLv(const VergabeHead& vergabe, const TLineIndex& index, const QString& infoText);
+  bool CreateProject(const LvHead& head, const VergabeHead& vergabe);
+  void ContractText(const QStringList& lines);
+  bool StoreElement(const LvElement& e, const LvHead& head);
+  bool StoreLotOrTitle(const LvElement& e);
+  bool StorePosition(const LvElement& e, const LvHead& head);
+  bool StoreHintRecord(const QString& shortText, const QString& longText);
+  bool StoreLongText(TVAccess& view, const QString& kind, const QString& losNr,
+                     const QString& titelNr, const QString& text);
+  void SetPositionDefaults();
+  double Convert(double price) const;
+
+  void BeginBatch();
+  bool Stored(int16_t status);
+  bool CommitBatch();
+  bool Fail(int16_t status);
+  void Finish(bool done);
+
+  TGaebState& state_;
+  TGaebTables& tables_;
+  TGaebSurface& surface_;
+  ReaderOptions& options_;
+  ReaderFirm firm_;
+  ReaderServices services_;
+
+  TStoreBatch batch_;
+
+  QString status_;
+  int16_t failedStatus_ = 0;
+  bool projectCreated_ = false, gaeInserted_ = false;
+  QString projectName_, projectLabel_;
+  bool dots_ = true;
+  QChar textKind_;
+  QStringList shareNames_;
+  QString lotOz_, titleOz_;
+  NodeId root_ = 0, lotNode_ = 0, titleNode_ = 0;
+  std::vector<NodeId> branches_;            // the root, lot and title nodes, expanded at the end
+  QHash<QString, uint32_t> lots_, titles_;  // records of the OZ read, by trimmed OZ
+};
+
+}  // namespace da2000
+}  // namespace gaeb
