@@ -8,13 +8,16 @@
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QProcess>
 #include <QStackedWidget>
+#include <QTextDocument>
 #include <QToolButton>
 #include <QTreeView>
 
 #include "DataModuleFixture.h"
 #include "EventWait.h"
+#include "TextStore.h"
 #include "awards/core/AwardTables.h"
 #include "awards/core/TenderHead.h"
 #include "awards/forms/Vergabe.h"
@@ -407,6 +410,66 @@ TEST_F(VergabeTest, EditModeTakesShortTextsOfProjectRowsAndTheNumbersOfOwnPositi
   ASSERT_TRUE(ServeEventsUntil([&] { return w.Positions->Rows()[2].gesamt == 7.5; }, 10000, 5));
   EXPECT_TRUE(w.Chain()->Check().ok);
   EXPECT_EQ(w.Positions->Rows()[3].chain.position.trimmed(), QStringLiteral("01.01.0020"));
+}
+
+TEST_F(VergabeTest, PreviewRowsShowTheLongTextsWhileKeinLangtextIsUp) {
+  AddProject("P1", "Musterstadt");
+  const QString key = projects::ProjectKey(QStringLiteral("P1"));
+  for (size_t i : {2u, 3u}) {  // both positions have a text kind, only the first a text
+    chain_->SetPosition(entries_[i]);
+    ASSERT_EQ(chain_->GetDirect(), 0);
+    chain_->SetFieldValue("KENNUNG", std::string("X"));
+    ASSERT_EQ(chain_->Update(), 0);
+  }
+  TVAccess ptx("vPTX");
+  ptx.SetTableName("PTX_Table");
+  ASSERT_TRUE(controll_.OpenTable(kTablePositionText, ptx));
+  QTextDocument text(QStringLiteral("Mauerwerk aus Kalksandstein\nmit Mörtelgruppe II  "));
+  ASSERT_TRUE(TextStore()
+                  .SavePlainText(false, ptx, QStringLiteral("X"), QStringLiteral("01"),
+                                 QStringLiteral("01.01"), QStringLiteral("01.01.0010"), key, text)
+                  .Ok());
+  Form& w = Open();
+  Create(w, "T1", "P1");
+  Choose(w, {3, 4});
+  w.AddSelectedEntries();
+  ASSERT_EQ(w.Positions->rowCount(), 4);
+  QToolButton* noLongText = w.ToolButton(QStringLiteral("Kein Langtext"));
+  ASSERT_TRUE(noLongText->isChecked());
+  EXPECT_EQ(w.Positions->PreviewLines(), 0);
+  const int plain = w.FVPGrid->sizeHintForRow(0);
+  noLongText->click();
+  EXPECT_EQ(w.Positions->PreviewLines(), 2);
+  EXPECT_GT(w.FVPGrid->sizeHintForRow(0), plain);
+  EXPECT_EQ(w.Positions->PreviewText(2),
+            QStringLiteral("Mauerwerk aus Kalksandstein\nmit Mörtelgruppe II"));
+  EXPECT_EQ(w.Positions->PreviewText(3), QString());  // drawn as "[Kein Text vorhanden]"
+  EXPECT_EQ(w.Positions->PreviewText(0), QString());  // the lot has no text kind
+  w.FVPGrid->resize(600, 300);
+  EXPECT_FALSE(w.FVPGrid->grab().isNull());
+  noLongText->click();
+  EXPECT_EQ(w.FVPGrid->sizeHintForRow(0), plain);
+}
+
+TEST_F(VergabeTest, ADoubleClickOnTheHeadCyclesItsHeightOutsideCreation) {
+  AddProject("P1", "Musterstadt");
+  Form& w = Open();
+  auto doubleClick = [&] {
+    QMouseEvent e(QEvent::MouseButtonDblClick, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton,
+                  Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(w.panKopf, &e);
+    return w.panKopf->maximumHeight();
+  };
+  ASSERT_EQ(w.WindowMode(), Form::kErstellen);
+  EXPECT_EQ(doubleClick(), 300);  // the new head keeps its height
+  Create(w, "T1", "P1");
+  ASSERT_EQ(w.WindowMode(), Form::kBearbeiten);
+  ASSERT_EQ(w.panKopf->maximumHeight(), 147);
+  EXPECT_EQ(doubleClick(), 300);
+  EXPECT_EQ(doubleClick(), 37);
+  EXPECT_EQ(doubleClick(), 147);
+  w.tbutKopfdaten->click();
+  EXPECT_EQ(w.panKopf->maximumHeight(), 300);
 }
 
 TEST(TenderRowColours, ProjectRowsGreenOwnRowsRedByRowIndex) {
