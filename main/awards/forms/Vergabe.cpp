@@ -14,6 +14,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
@@ -349,6 +350,14 @@ bool TTenderPositionsModel::dropMimeData(const QMimeData* data, Qt::DropAction a
   // After the drag has ended: the take-over asks its questions in boxes of its own.
   QTimer::singleShot(0, this, [this, entries] { onDrop(entries); });
   return true;
+}
+
+QString CostShareText(const TenderRow& row) {
+  const double* s = row.shares;
+  return QStringLiteral(
+             "=Einzelpreis-Anteile=\nLohn  : \t%1\nMater.: \t%2\nFremd.: \t%3\n"
+             "Geräte: \t%4\nSonst.: \t%5")
+      .arg(Money(s[0]), Money(s[1]), Money(s[2]), Money(s[3]), Money(s[4]));
 }
 
 QColor TTenderRowDelegate::Background(int row, bool fromProject) {
@@ -756,6 +765,13 @@ void TVergabe_Form::CycleHeadHeight() {
 }
 
 bool TVergabe_Form::eventFilter(QObject* watched, QEvent* event) {
+  if (FVPGrid && watched == FVPGrid->viewport()) {
+    if (event->type() == QEvent::MouseMove)
+      FVPGridHotTrackNode(static_cast<QMouseEvent*>(event)->position().toPoint());
+    else if (event->type() == QEvent::Leave && tree_.HideInfo)
+      tree_.HideInfo();
+    return false;
+  }
   if (watched == panKopf && event->type() == QEvent::MouseButtonDblClick) {
     CycleHeadHeight();
     return true;
@@ -792,6 +808,8 @@ void TVergabe_Form::BuildWork() {
         break;
       }
   });
+  FVPGrid->setMouseTracking(true);
+  FVPGrid->viewport()->installEventFilter(this);
   FVPGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
   FVPGrid->setSelectionMode(QAbstractItemView::ExtendedSelection);
   FVPGrid->setAcceptDrops(true);
@@ -1582,6 +1600,23 @@ void TVergabe_Form::SetPositionEditMode(bool on) {
   if (tree_.SetDragEnabled) tree_.SetDragEnabled(!on);
   ToolButton(QStringLiteral("Einträge hinzufügen"))
       ->setEnabled(!on && chain_ && !currentProject_.isEmpty() && tree_.Selected);
+}
+
+void TVergabe_Form::FVPGridHotTrackNode(const QPoint& pos) {
+  if (!tree_.ShowInfo || !tree_.HideInfo) return;
+  const QModelIndex index = FVPGrid->indexAt(pos);
+  const awards::TenderRow* row =
+      chain_ && index.isValid() && size_t(index.row()) < Positions->Rows().size()
+          ? &Positions->Rows()[size_t(index.row())].chain
+          : nullptr;
+  if (!row || static_cast<awards::TTenderGrid*>(FVPGrid)->Dragging() || row->kz != u"P" ||
+      row->Manual()) {
+    tree_.HideInfo();
+    return;
+  }
+  // The panel stands in the window, below the mouse.
+  const QPoint mouse = FVPGrid->viewport()->mapTo(this, pos);
+  tree_.ShowInfo(awards::CostShareText(*row), QPoint(mouse.x(), mouse.y() + 10));
 }
 
 void TVergabe_Form::StartManualPosition() {

@@ -139,11 +139,15 @@ class TTenderRowDelegate : public QStyledItemDelegate {
   const TTenderPositionsModel& model_;
 };
 
+// The cost shares of a position's unit price as the information panel shows them.
+QString CostShareText(const TenderRow& row);
+
 // The position grid: each record's cells, its preview row across the whole width below them.
 class TTenderGrid : public QTreeView {
  public:
   using QTreeView::QTreeView;
   TTenderRowDelegate* rowDelegate = nullptr;
+  bool Dragging() const { return state() == DraggingState; }
 
  protected:
   void drawRow(QPainter* painter, const QStyleOptionViewItem& option,
@@ -224,6 +228,9 @@ class TVergabe_Form : public QWidget {
   // Starts a manual position in front of the current row (at the end of an empty tender): a row
   // "???" whose number is typed first; it is stored once the number passes.
   void StartManualPosition();
+  // The mouse over the grid's viewport at pos: a position taken from the project shows its cost
+  // shares in the tree's information panel, anything else hides it.
+  void FVPGridHotTrackNode(const QPoint& pos);
   // Stores the started manual position with number; false (after the message) when refused.
   bool InsertManualPosition(const QString& number);
   void MoveTenderPosition(uint32_t source, uint32_t target);

@@ -451,6 +451,40 @@ TEST_F(VergabeTest, PreviewRowsShowTheLongTextsWhileKeinLangtextIsUp) {
   EXPECT_EQ(w.FVPGrid->sizeHintForRow(0), plain);
 }
 
+TEST_F(VergabeTest, TheCostSharesOfAProjectPositionFollowTheMouse) {
+  AddProject("P1", "Musterstadt");
+  Form& w = Open();
+  Create(w, "T1", "P1");
+  Choose(w, {4});
+  w.AddSelectedEntries();
+  ASSERT_EQ(w.Positions->rowCount(), 3);
+  w.resize(1000, 700);
+  w.show();
+  w.FVPGrid->doItemsLayout();
+  projects::InfoTipPanel* tip = Choose(w, {}).InfoTip();
+  const auto hover = [&](int row) {
+    w.FVPGridHotTrackNode(
+        w.FVPGrid->visualRect(w.Positions->index(row, awards::TTenderPositionsModel::Bez1))
+            .center());
+  };
+  hover(2);
+  ASSERT_FALSE(tip->isHidden());
+  EXPECT_TRUE(tip->Text().startsWith(QStringLiteral("=Einzelpreis-Anteile=\nLohn  : \t")))
+      << tip->Text().toStdString();
+  hover(0);  // a lot
+  EXPECT_TRUE(tip->isHidden());
+  hover(2);
+  w.FVPGridHotTrackNode(QPoint(5, w.FVPGrid->viewport()->height() - 2));  // no row
+  EXPECT_TRUE(tip->isHidden());
+
+  awards::TenderRow shares;
+  shares.shares[0] = 1234.5;
+  shares.shares[4] = 2;
+  EXPECT_EQ(awards::CostShareText(shares),
+            QStringLiteral("=Einzelpreis-Anteile=\nLohn  : \t1.234,50\nMater.: \t0,00\n"
+                           "Fremd.: \t0,00\nGeräte: \t0,00\nSonst.: \t2,00"));
+}
+
 TEST_F(VergabeTest, ADoubleClickOnTheHeadCyclesItsHeightOutsideCreation) {
   AddProject("P1", "Musterstadt");
   Form& w = Open();
