@@ -185,7 +185,21 @@ void TTenderPositionsModel::InsertPending(int row) {
 }
 
 int TTenderPositionsModel::rowCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : int(rows_.size());
+  return parent.isValid() ? 0 : int(rows_.size()) + (editMode ? 1 : 0);
+}
+
+void TTenderPositionsModel::SetEditMode(bool on) {
+  if (on == editMode) return;
+  const int end = int(rows_.size());
+  if (on) {
+    beginInsertRows({}, end, end);
+    editMode = true;
+    endInsertRows();
+  } else {
+    beginRemoveRows({}, end, end);
+    editMode = false;
+    endRemoveRows();
+  }
 }
 
 int TTenderPositionsModel::columnCount(const QModelIndex& parent) const {
@@ -807,6 +821,10 @@ void TVergabe_Form::BuildWork() {
         QTimer::singleShot(0, this, [this] { ReloadPositions(); });
         break;
       }
+  });
+  // A double click on the new-item row starts a manual position at the end.
+  connect(FVPGrid, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
+    if (Positions->NewItemRow(index.row())) StartManualPosition();
   });
   FVPGrid->setMouseTracking(true);
   FVPGrid->viewport()->installEventFilter(this);
@@ -1585,7 +1603,7 @@ void TVergabe_Form::TakeOverEntries(const std::vector<uint32_t>& entries) {
 
 void TVergabe_Form::SetPositionEditMode(bool on) {
   on = on && chain_;
-  Positions->editMode = on;
+  Positions->SetEditMode(on);
   QToolButton* editing = ToolButton(QStringLiteral("Editiermodus"));
   if (editing->isChecked() != on) {
     const QSignalBlocker block(editing);
@@ -1628,7 +1646,7 @@ void TVergabe_Form::StartManualPosition() {
     Tell(refused);
     return;
   }
-  const int row = onRow ? current.row() : Positions->rowCount();
+  const int row = onRow ? current.row() : int(Positions->Rows().size());
   Positions->InsertPending(row);
   const QModelIndex number = Positions->index(row, awards::TTenderPositionsModel::PosNr);
   FVPGrid->setCurrentIndex(number);
@@ -1668,7 +1686,8 @@ void TVergabe_Form::tbutPositionenLoeschenClick() {
   if (!chain_ || mode_ != kBearbeiten) return;
   std::set<uint32_t> selected;
   for (const QModelIndex& index : FVPGrid->selectionModel()->selectedRows())
-    selected.insert(Positions->Rows()[size_t(index.row())].chain.selbst);
+    if (size_t(index.row()) < Positions->Rows().size())  // not the new-item row
+      selected.insert(Positions->Rows()[size_t(index.row())].chain.selbst);
   if (selected.empty()) {
     Messages().Show(MessageKind::Information, kCaption,
                     QStringLiteral("Keine Einträge selektiert!"));

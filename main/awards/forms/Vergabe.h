@@ -69,6 +69,10 @@ class TTenderPositionsModel : public QAbstractTableModel {
   using QAbstractTableModel::QAbstractTableModel;
 
   void SetRows(std::vector<TenderGridRow> rows);
+  // In edit mode the grid ends with a new-item row (after the records): a manual position there
+  // goes to the end.
+  bool NewItemRow(int row) const { return editMode && row == int(rows_.size()); }
+  void SetEditMode(bool on);
   // A manual position not yet stored (SELBST 0), shown at row until its number is typed.
   void InsertPending(int row);
   const std::vector<TenderGridRow>& Rows() const { return rows_; }

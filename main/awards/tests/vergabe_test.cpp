@@ -394,13 +394,13 @@ TEST_F(VergabeTest, EditModeTakesShortTextsOfProjectRowsAndTheNumbersOfOwnPositi
   // An own position in front of the project's: its number first, then quantity and price.
   w.FVPGrid->setCurrentIndex(cell(2, M::Bez1));
   w.StartManualPosition();
-  ASSERT_EQ(w.Positions->rowCount(), 4);
+  ASSERT_EQ(w.Positions->Rows().size(), 4u);
   EXPECT_EQ(cell(2, M::PosNr).data().toString(), QStringLiteral("???"));
   w.FVPGrid->closePersistentEditor(cell(2, M::PosNr));
   ASSERT_TRUE(w.Positions->setData(cell(2, M::PosNr), QStringLiteral("01.01.0015"), Qt::EditRole))
       << LastMessage().toStdString();
   ASSERT_TRUE(ServeEventsUntil(
-      [&] { return w.Positions->rowCount() == 4 && w.Positions->Rows()[2].chain.selbst != 0; },
+      [&] { return w.Positions->Rows().size() == 4 && w.Positions->Rows()[2].chain.selbst != 0; },
       10000, 5));
   ASSERT_TRUE(w.Positions->Rows()[2].chain.Manual());
   EXPECT_TRUE(cell(2, M::Menge).flags() & Qt::ItemIsEditable);
@@ -410,6 +410,23 @@ TEST_F(VergabeTest, EditModeTakesShortTextsOfProjectRowsAndTheNumbersOfOwnPositi
   ASSERT_TRUE(ServeEventsUntil([&] { return w.Positions->Rows()[2].gesamt == 7.5; }, 10000, 5));
   EXPECT_TRUE(w.Chain()->Check().ok);
   EXPECT_EQ(w.Positions->Rows()[3].chain.position.trimmed(), QStringLiteral("01.01.0020"));
+
+  // The new-item row after the records: a double click there appends an own position.
+  ASSERT_EQ(w.Positions->rowCount(), 5);
+  ASSERT_TRUE(w.Positions->NewItemRow(4));
+  w.FVPGrid->setCurrentIndex(cell(4, M::Bez1));
+  emit w.FVPGrid->doubleClicked(cell(4, M::Bez1));
+  ASSERT_EQ(w.Positions->Rows().size(), 5u);
+  EXPECT_EQ(cell(4, M::PosNr).data().toString(), QStringLiteral("???"));
+  w.FVPGrid->closePersistentEditor(cell(4, M::PosNr));
+  ASSERT_TRUE(w.Positions->setData(cell(4, M::PosNr), QStringLiteral("01.01.0090"), Qt::EditRole))
+      << LastMessage().toStdString();
+  ASSERT_TRUE(ServeEventsUntil(
+      [&] { return w.Positions->Rows().size() == 5 && w.Positions->Rows()[4].chain.selbst != 0; },
+      10000, 5));
+  EXPECT_TRUE(w.Chain()->Check().ok);
+  w.SetPositionEditMode(false);
+  EXPECT_EQ(w.Positions->rowCount(), 5);  // the new-item row only in edit mode
 }
 
 TEST_F(VergabeTest, PreviewRowsShowTheLongTextsWhileKeinLangtextIsUp) {
