@@ -391,17 +391,24 @@ TEST_F(VergabeTest, EditModeTakesShortTextsOfProjectRowsAndTheNumbersOfOwnPositi
       [&] { return cell(2, M::Bez1).data().toString() == QStringLiteral("Wand neu"); }, 10000, 5));
   EXPECT_EQ(cell(2, M::Gesamt).data().toString(), total);  // the project's total stays
 
+  // Types the number into the pending own position at row; true once it is stored there.
+  const auto typeNumber = [&](int row, const QString& number) {
+    EXPECT_EQ(cell(row, M::PosNr).data().toString(), QStringLiteral("???"));
+    w.FVPGrid->closePersistentEditor(cell(row, M::PosNr));
+    const size_t rows = w.Positions->Rows().size();
+    return w.Positions->setData(cell(row, M::PosNr), number, Qt::EditRole) &&
+           ServeEventsUntil(
+               [&] {
+                 return w.Positions->Rows().size() == rows &&
+                        w.Positions->Rows()[size_t(row)].chain.selbst != 0;
+               },
+               10000, 5);
+  };
   // An own position in front of the project's: its number first, then quantity and price.
   w.FVPGrid->setCurrentIndex(cell(2, M::Bez1));
   w.StartManualPosition();
   ASSERT_EQ(w.Positions->Rows().size(), 4u);
-  EXPECT_EQ(cell(2, M::PosNr).data().toString(), QStringLiteral("???"));
-  w.FVPGrid->closePersistentEditor(cell(2, M::PosNr));
-  ASSERT_TRUE(w.Positions->setData(cell(2, M::PosNr), QStringLiteral("01.01.0015"), Qt::EditRole))
-      << LastMessage().toStdString();
-  ASSERT_TRUE(ServeEventsUntil(
-      [&] { return w.Positions->Rows().size() == 4 && w.Positions->Rows()[2].chain.selbst != 0; },
-      10000, 5));
+  ASSERT_TRUE(typeNumber(2, QStringLiteral("01.01.0015"))) << LastMessage().toStdString();
   ASSERT_TRUE(w.Positions->Rows()[2].chain.Manual());
   EXPECT_TRUE(cell(2, M::Menge).flags() & Qt::ItemIsEditable);
   ASSERT_TRUE(w.Positions->setData(cell(2, M::Menge), QStringLiteral("3"), Qt::EditRole));
@@ -417,13 +424,7 @@ TEST_F(VergabeTest, EditModeTakesShortTextsOfProjectRowsAndTheNumbersOfOwnPositi
   w.FVPGrid->setCurrentIndex(cell(4, M::Bez1));
   emit w.FVPGrid->doubleClicked(cell(4, M::Bez1));
   ASSERT_EQ(w.Positions->Rows().size(), 5u);
-  EXPECT_EQ(cell(4, M::PosNr).data().toString(), QStringLiteral("???"));
-  w.FVPGrid->closePersistentEditor(cell(4, M::PosNr));
-  ASSERT_TRUE(w.Positions->setData(cell(4, M::PosNr), QStringLiteral("01.01.0090"), Qt::EditRole))
-      << LastMessage().toStdString();
-  ASSERT_TRUE(ServeEventsUntil(
-      [&] { return w.Positions->Rows().size() == 5 && w.Positions->Rows()[4].chain.selbst != 0; },
-      10000, 5));
+  ASSERT_TRUE(typeNumber(4, QStringLiteral("01.01.0090"))) << LastMessage().toStdString();
   EXPECT_TRUE(w.Chain()->Check().ok);
   w.SetPositionEditMode(false);
   EXPECT_EQ(w.Positions->rowCount(), 5);  // the new-item row only in edit mode
