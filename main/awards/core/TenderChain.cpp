@@ -719,14 +719,21 @@ bool TenderChain::DeleteAll(Notice* notice) {
 
 Notice TenderChain::ManualInsertAllowed(uint32_t current) const {
   Impl& d = *d_;
-  if (current == 0 || d.P().FirstOFS() == 0) return {};
-  if (!d.L().GetDirect(current)) return {};
-  const TenderRow row = RowOf(d.L(), current);
-  if (row.vor == 0) return {};
+  if (d.P().FirstOFS() == 0) return {};
   const auto textOrPosition = [](const QString& kz) { return kz == u"P" || kz == u"X"; };
+  // At the end (the grid's new-item row) the last record is the predecessor and none follows.
+  uint32_t vor = uint32_t(d.P().LastOFS());
+  QString kz;
+  if (current != 0) {
+    if (!d.L().GetDirect(current)) return {};
+    const TenderRow row = RowOf(d.L(), current);
+    if (row.vor == 0) return {};
+    vor = row.vor;
+    kz = row.kz;
+  }
   bool before = false;
-  if (d.L().GetDirect(row.vor)) before = textOrPosition(Text(d.L(), "KZ"));
-  if (!before && !textOrPosition(row.kz))
+  if (d.L().GetDirect(vor)) before = textOrPosition(Text(d.L(), "KZ"));
+  if (!before && !textOrPosition(kz))
     return Notice::Error(
         QStringLiteral("Einfügen von manuellen Positionen an\r\ndieser Stelle nicht erlaubt!"));
   return {};

@@ -147,8 +147,8 @@ class TenderChain {
   // Deletes every row of the tender (with its tender); false with a notice when not all went.
   bool DeleteAll(Notice* notice = nullptr);
 
-  // Whether a manual position may be inserted in front of the row current (0: at the end of an
-  // empty tender or the first row).
+  // Whether a manual position may be inserted in front of the row current (the first row and an
+  // empty tender always; 0: at the end, after a position or position text only).
   Notice ManualInsertAllowed(uint32_t current) const;
   // Checks the typed number of a manual position (insertRowNumber: PosNr of the row it is put in
   // front of): "???", empty or an existing number refuse it.

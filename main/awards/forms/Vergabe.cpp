@@ -14,12 +14,16 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMimeData>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QShortcut>
 #include <QSplitter>
 #include <QStackedWidget>
+#include <QTextDocument>
+#include <QTextLayout>
 #include <QTimer>
 #include <QToolBox>
 #include <QToolButton>
@@ -34,6 +38,7 @@
 #include "DocumentPaths.h"
 #include "MessageService.h"
 #include "TableIds.h"
+#include "TextStore.h"
 #include "VAccess.h"
 #include "awards/core/AwardTables.h"
 #include "awards/core/TenderDeletion.h"
@@ -144,7 +149,26 @@ namespace awards {
 void TTenderPositionsModel::SetRows(std::vector<TenderGridRow> rows) {
   beginResetModel();
   rows_ = std::move(rows);
+  previewTexts_.clear();
   endResetModel();
+}
+
+void TTenderPositionsModel::SetPreviewLines(int lines) {
+  if (lines == previewLines_) return;
+  emit layoutAboutToBeChanged();
+  previewLines_ = lines;
+  emit layoutChanged();
+}
+
+QString TTenderPositionsModel::PreviewText(int row) const {
+  if (row < 0 || size_t(row) >= rows_.size()) return {};
+  const auto found = previewTexts_.find(row);
+  if (found != previewTexts_.end()) return found->second;
+  const TenderGridRow& r = rows_[size_t(row)];
+  QString text;
+  if (longText && !r.kennung.isEmpty() && r.chain.selbst != 0) text = longText(r).trimmed();
+  previewTexts_.emplace(row, text);
+  return text;
 }
 
 void TTenderPositionsModel::InsertPending(int row) {
@@ -155,12 +179,27 @@ void TTenderPositionsModel::InsertPending(int row) {
   pending.menge = 1;
   pending.einheit = QStringLiteral("Stck.");
   beginInsertRows({}, row, row);
+  previewTexts_.clear();  // kept by row index
   rows_.insert(rows_.begin() + row, pending);
   endInsertRows();
 }
 
 int TTenderPositionsModel::rowCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : int(rows_.size());
+  return parent.isValid() ? 0 : int(rows_.size()) + (editMode ? 1 : 0);
+}
+
+void TTenderPositionsModel::SetEditMode(bool on) {
+  if (on == editMode) return;
+  const int end = int(rows_.size());
+  if (on) {
+    beginInsertRows({}, end, end);
+    editMode = true;
+    endInsertRows();
+  } else {
+    beginRemoveRows({}, end, end);
+    editMode = false;
+    endRemoveRows();
+  }
 }
 
 int TTenderPositionsModel::columnCount(const QModelIndex& parent) const {
@@ -327,10 +366,98 @@ bool TTenderPositionsModel::dropMimeData(const QMimeData* data, Qt::DropAction a
   return true;
 }
 
+QString CostShareText(const TenderRow& row) {
+  const double* s = row.shares;
+  return QStringLiteral(
+             "=Einzelpreis-Anteile=\nLohn  : \t%1\nMater.: \t%2\nFremd.: \t%3\n"
+             "Geräte: \t%4\nSonst.: \t%5")
+      .arg(Money(s[0]), Money(s[1]), Money(s[2]), Money(s[3]), Money(s[4]));
+}
+
 QColor TTenderRowDelegate::Background(int row, bool fromProject) {
   // $BBGGRR: $CCFFCC/$EEFFEE light green, $CCCCFF/$EEEEFF light red.
   if (fromProject) return row % 2 ? QColor(0xEE, 0xFF, 0xEE) : QColor(0xCC, 0xFF, 0xCC);
   return row % 2 ? QColor(0xFF, 0xEE, 0xEE) : QColor(0xFF, 0xCC, 0xCC);
+}
+
+int TTenderRowDelegate::PreviewHeight(const QFont& font) const {
+  const int lines = model_.PreviewLines();
+  return lines > 0 ? lines * QFontMetrics(font).lineSpacing() + 2 : 0;
+}
+
+QSize TTenderRowDelegate::sizeHint(const QStyleOptionViewItem& option,
+                                   const QModelIndex& index) const {
+  QSize size = QStyledItemDelegate::sizeHint(option, index);
+  size.rheight() += PreviewHeight(option.font);
+  return size;
+}
+
+void TTenderRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                               const QModelIndex& index) const {
+  // The cells keep the upper part; the grid draws the preview across the row below them.
+  QStyleOptionViewItem cell(option);
+  cell.rect.setHeight(option.rect.height() - PreviewHeight(option.font));
+  QStyledItemDelegate::paint(painter, cell, index);
+}
+
+void TTenderRowDelegate::updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
+                                              const QModelIndex& index) const {
+  QStyleOptionViewItem cell(option);
+  cell.rect.setHeight(option.rect.height() - PreviewHeight(option.font));
+  QStyledItemDelegate::updateEditorGeometry(editor, cell, index);
+}
+
+void TTenderRowDelegate::PaintPreview(QPainter* painter, const QRect& rect, const QFont& font,
+                                      int row, bool selected, const QPalette& palette) const {
+  if (size_t(row) >= model_.Rows().size()) return;
+  painter->save();
+  painter->fillRect(rect, selected ? palette.color(QPalette::Highlight)
+                                   : Background(row, !model_.Rows()[size_t(row)].chain.Manual()));
+  painter->setPen(palette.color(selected ? QPalette::HighlightedText : QPalette::WindowText));
+  QString text = model_.PreviewText(row);
+  QFont f(font);
+  if (text.isEmpty()) {
+    text = QStringLiteral("[Kein Text vorhanden]");
+    f.setItalic(true);
+  }
+  text.replace(u'\t', QStringLiteral("        "));
+  painter->setFont(f);
+  const QFontMetrics fm(f);
+  const QRect area = rect.adjusted(21, 1, -1, -1);
+  const int lines = std::max(1, area.height() / fm.lineSpacing());
+  QTextLayout layout(text, f);
+  QTextOption wrap;
+  wrap.setWrapMode(QTextOption::WordWrap);
+  layout.setTextOption(wrap);
+  layout.beginLayout();
+  int y = area.top() + fm.ascent();
+  for (int i = 0; i < lines; ++i) {
+    QTextLine line = layout.createLine();
+    if (!line.isValid()) break;
+    line.setLineWidth(area.width());
+    QString shown = text.mid(line.textStart(), line.textLength());
+    const bool cut = i == lines - 1 && line.textStart() + line.textLength() < text.size();
+    if (cut)
+      shown = fm.elidedText(text.mid(line.textStart()).simplified() + QStringLiteral(" …"),
+                            Qt::ElideRight, area.width());
+    painter->drawText(area.left(), y, shown.trimmed().replace(u'\n', u' '));
+    y += fm.lineSpacing();
+  }
+  layout.endLayout();
+  painter->restore();
+}
+
+void TTenderGrid::drawRow(QPainter* painter, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const {
+  QTreeView::drawRow(painter, option, index);
+  if (!rowDelegate) return;
+  const int h = rowDelegate->PreviewHeight(option.font);
+  if (h <= 0) return;
+  QRect rect = option.rect;
+  rect.setTop(rect.bottom() - h + 1);
+  rowDelegate->PaintPreview(painter, rect, option.font, index.row(),
+                            selectionModel() && selectionModel()->isRowSelected(index.row(), {}),
+                            palette());
 }
 
 void TTenderRowDelegate::initStyleOption(QStyleOptionViewItem* option,
@@ -630,6 +757,7 @@ void TVergabe_Form::BuildHead() {
   head->addWidget(labVorgang);
   head->addWidget(scroll, 1);
   panKopf->setFixedHeight(kHeadHeight);
+  panKopf->installEventFilter(this);
   // Outside "Erstellen" a head edit is stored once it is left.
   std::vector<QLineEdit*> stored(Names.begin(), Names.end());
   stored.insert(stored.end(), Subjects.begin(), Subjects.end());
@@ -639,6 +767,30 @@ void TVergabe_Form::BuildHead() {
       if (e->isModified()) SaveHeadEdits();
       e->setModified(false);
     });
+}
+
+void TVergabe_Form::CycleHeadHeight() {
+  // The new head needs all its fields; only an opened tender's head folds.
+  if (mode_ == kErstellen) return;
+  const int h = panKopf->maximumHeight();
+  panKopf->setFixedHeight(h == kHeadHeight      ? kHeadHeightNew
+                          : h == kHeadHeightNew ? 37
+                                                : kHeadHeight);
+}
+
+bool TVergabe_Form::eventFilter(QObject* watched, QEvent* event) {
+  if (FVPGrid && watched == FVPGrid->viewport()) {
+    if (event->type() == QEvent::MouseMove)
+      FVPGridHotTrackNode(static_cast<QMouseEvent*>(event)->position().toPoint());
+    else if (event->type() == QEvent::Leave && tree_.HideInfo)
+      tree_.HideInfo();
+    return false;
+  }
+  if (watched == panKopf && event->type() == QEvent::MouseButtonDblClick) {
+    CycleHeadHeight();
+    return true;
+  }
+  return QWidget::eventFilter(watched, event);
 }
 
 void TVergabe_Form::BuildWork() {
@@ -654,10 +806,14 @@ void TVergabe_Form::BuildWork() {
     return mode_ == kBearbeiten && !currentProject_.isEmpty() && chain_;
   };
   Positions->onDrop = [this](const std::vector<uint32_t>& entries) { TakeOverEntries(entries); };
-  FVPGrid = new QTreeView(panModErfassenBearbeiten);
+  if (services_.Controll)
+    Positions->longText = [this](const awards::TenderGridRow& row) { return LongText(row); };
+  auto* grid = new awards::TTenderGrid(panModErfassenBearbeiten);
+  FVPGrid = grid;
   FVPGrid->setRootIsDecorated(false);
   FVPGrid->setModel(Positions);
   auto* delegate = new awards::TTenderRowDelegate(*Positions, FVPGrid);
+  grid->rowDelegate = delegate;
   FVPGrid->setItemDelegate(delegate);
   connect(delegate, &QAbstractItemDelegate::closeEditor, this, [this] {
     for (const awards::TenderGridRow& r : Positions->Rows())
@@ -666,6 +822,12 @@ void TVergabe_Form::BuildWork() {
         break;
       }
   });
+  // A double click on the new-item row starts a manual position at the end.
+  connect(FVPGrid, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
+    if (Positions->NewItemRow(index.row())) StartManualPosition();
+  });
+  FVPGrid->setMouseTracking(true);
+  FVPGrid->viewport()->installEventFilter(this);
   FVPGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
   FVPGrid->setSelectionMode(QAbstractItemView::ExtendedSelection);
   FVPGrid->setAcceptDrops(true);
@@ -794,16 +956,14 @@ void TVergabe_Form::BuildToolbars() {
   });
   QToolButton* noLongText = toolButtons_.at(QStringLiteral("Kein Langtext"));
   noLongText->setCheckable(true);
+  // Down hides the two preview lines of each record.
+  connect(noLongText, &QToolButton::toggled, this,
+          [this](bool down) { Positions->SetPreviewLines(down ? 0 : 2); });
   noLongText->setChecked(true);
 
   tbutKopfdaten = new QToolButton(this);
   tbutKopfdaten->setText(QStringLiteral("Kopfdaten"));
-  connect(tbutKopfdaten, &QToolButton::clicked, this, [this] {
-    const int h = panKopf->height();
-    panKopf->setFixedHeight(h == kHeadHeight      ? kHeadHeightNew
-                            : h == kHeadHeightNew ? 37
-                                                  : kHeadHeight);
-  });
+  connect(tbutKopfdaten, &QToolButton::clicked, this, &TVergabe_Form::CycleHeadHeight);
   tbutBeenden = new QToolButton(this);
   tbutBeenden->setText(QStringLiteral("Beenden"));
   connect(tbutBeenden, &QToolButton::clicked, this, &QWidget::close);
@@ -1372,6 +1532,21 @@ void TVergabe_Form::RefreshProjectTree() {
   if (!tree.Broken()) tree_.Refresh(std::move(tree));
 }
 
+QString TVergabe_Form::LongText(const awards::TenderGridRow& row) {
+  if (!longTexts_) {
+    longTexts_ = std::make_unique<TVAccess>("vVergabePTX");
+    longTexts_->SetTableName("PTX_Table");
+    if (!services_.Controll->OpenTable(kTablePositionText, *longTexts_)) {
+      longTexts_.reset();
+      return {};
+    }
+  }
+  QTextDocument doc;
+  TextStore().LoadPlainText(*longTexts_, row.kennung, row.chain.lot, row.chain.title,
+                            row.chain.position, row.chain.project, doc);
+  return doc.toPlainText();
+}
+
 void TVergabe_Form::ReloadPositions() {
   std::vector<awards::TenderGridRow> rows;
   if (chain_) {
@@ -1428,7 +1603,7 @@ void TVergabe_Form::TakeOverEntries(const std::vector<uint32_t>& entries) {
 
 void TVergabe_Form::SetPositionEditMode(bool on) {
   on = on && chain_;
-  Positions->editMode = on;
+  Positions->SetEditMode(on);
   QToolButton* editing = ToolButton(QStringLiteral("Editiermodus"));
   if (editing->isChecked() != on) {
     const QSignalBlocker block(editing);
@@ -1445,6 +1620,23 @@ void TVergabe_Form::SetPositionEditMode(bool on) {
       ->setEnabled(!on && chain_ && !currentProject_.isEmpty() && tree_.Selected);
 }
 
+void TVergabe_Form::FVPGridHotTrackNode(const QPoint& pos) {
+  if (!tree_.ShowInfo || !tree_.HideInfo) return;
+  const QModelIndex index = FVPGrid->indexAt(pos);
+  const awards::TenderRow* row =
+      chain_ && index.isValid() && size_t(index.row()) < Positions->Rows().size()
+          ? &Positions->Rows()[size_t(index.row())].chain
+          : nullptr;
+  if (!row || static_cast<awards::TTenderGrid*>(FVPGrid)->Dragging() || row->kz != u"P" ||
+      row->Manual()) {
+    tree_.HideInfo();
+    return;
+  }
+  // The panel stands in the window, below the mouse.
+  const QPoint mouse = FVPGrid->viewport()->mapTo(this, pos);
+  tree_.ShowInfo(awards::CostShareText(*row), QPoint(mouse.x(), mouse.y() + 10));
+}
+
 void TVergabe_Form::StartManualPosition() {
   if (!chain_ || !EditMode()) return;
   const QModelIndex current = FVPGrid->currentIndex();
@@ -1454,7 +1646,7 @@ void TVergabe_Form::StartManualPosition() {
     Tell(refused);
     return;
   }
-  const int row = onRow ? current.row() : Positions->rowCount();
+  const int row = onRow ? current.row() : int(Positions->Rows().size());
   Positions->InsertPending(row);
   const QModelIndex number = Positions->index(row, awards::TTenderPositionsModel::PosNr);
   FVPGrid->setCurrentIndex(number);
@@ -1494,7 +1686,8 @@ void TVergabe_Form::tbutPositionenLoeschenClick() {
   if (!chain_ || mode_ != kBearbeiten) return;
   std::set<uint32_t> selected;
   for (const QModelIndex& index : FVPGrid->selectionModel()->selectedRows())
-    selected.insert(Positions->Rows()[size_t(index.row())].chain.selbst);
+    if (size_t(index.row()) < Positions->Rows().size())  // not the new-item row
+      selected.insert(Positions->Rows()[size_t(index.row())].chain.selbst);
   if (selected.empty()) {
     Messages().Show(MessageKind::Information, kCaption,
                     QStringLiteral("Keine Einträge selektiert!"));

@@ -18,6 +18,7 @@
 #include <QAbstractTableModel>
 #include <QString>
 #include <QStyledItemDelegate>
+#include <QTreeView>
 #include <QWidget>
 #include <array>
 #include <functional>
@@ -38,7 +39,6 @@ class QPushButton;
 class QStackedWidget;
 class QToolBox;
 class QToolButton;
-class QTreeView;
 class TBTRVTable;
 class TForm_Controll;
 class TVAccess;
@@ -69,6 +69,10 @@ class TTenderPositionsModel : public QAbstractTableModel {
   using QAbstractTableModel::QAbstractTableModel;
 
   void SetRows(std::vector<TenderGridRow> rows);
+  // In edit mode the grid ends with a new-item row (after the records): a manual position there
+  // goes to the end.
+  bool NewItemRow(int row) const { return editMode && row == int(rows_.size()); }
+  void SetEditMode(bool on);
   // A manual position not yet stored (SELBST 0), shown at row until its number is typed.
   void InsertPending(int row);
   const std::vector<TenderGridRow>& Rows() const { return rows_; }
@@ -98,8 +102,18 @@ class TTenderPositionsModel : public QAbstractTableModel {
   std::function<bool(uint32_t selbst, Column column, const QString& text)> onEdit;
   bool editMode = false;
 
+  // The preview row under each record: its long text's lines shown (0: none). A changed count
+  // lays the rows out anew.
+  int PreviewLines() const { return previewLines_; }
+  void SetPreviewLines(int lines);
+  // The long text of a row, trimmed; empty when it has none. Read once per row and loading.
+  std::function<QString(const TenderGridRow& row)> longText;
+  QString PreviewText(int row) const;
+
  private:
   std::vector<TenderGridRow> rows_;
+  int previewLines_ = 0;
+  mutable std::map<int, QString> previewTexts_;
 };
 
 // Backgrounds by row index and origin: project rows light green, own rows light red; lots and
@@ -109,12 +123,39 @@ class TTenderRowDelegate : public QStyledItemDelegate {
   explicit TTenderRowDelegate(const TTenderPositionsModel& model, QObject* parent = nullptr)
       : QStyledItemDelegate(parent), model_(model) {}
   static QColor Background(int row, bool fromProject);
+  // Height of the preview row below a record's cells (0 without preview).
+  int PreviewHeight(const QFont& font) const;
+  // Draws row's preview into rect: its text wrapped from (21, 1), an ellipsis where it is cut,
+  // "[Kein Text vorhanden]" in italics when it has none.
+  void PaintPreview(QPainter* painter, const QRect& rect, const QFont& font, int row, bool selected,
+                    const QPalette& palette) const;
+
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+  void paint(QPainter* painter, const QStyleOptionViewItem& option,
+             const QModelIndex& index) const override;
+  void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
+                            const QModelIndex& index) const override;
 
  protected:
   void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
 
  private:
   const TTenderPositionsModel& model_;
+};
+
+// The cost shares of a position's unit price as the information panel shows them.
+QString CostShareText(const TenderRow& row);
+
+// The position grid: each record's cells, its preview row across the whole width below them.
+class TTenderGrid : public QTreeView {
+ public:
+  using QTreeView::QTreeView;
+  TTenderRowDelegate* rowDelegate = nullptr;
+  bool Dragging() const { return state() == DraggingState; }
+
+ protected:
+  void drawRow(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override;
 };
 
 }  // namespace awards
@@ -191,6 +232,9 @@ class TVergabe_Form : public QWidget {
   // Starts a manual position in front of the current row (at the end of an empty tender): a row
   // "???" whose number is typed first; it is stored once the number passes.
   void StartManualPosition();
+  // The mouse over the grid's viewport at pos: a position taken from the project shows its cost
+  // shares in the tree's information panel, anything else hides it.
+  void FVPGridHotTrackNode(const QPoint& pos);
   // Stores the started manual position with number; false (after the message) when refused.
   bool InsertManualPosition(const QString& number);
   void MoveTenderPosition(uint32_t source, uint32_t target);
@@ -200,6 +244,8 @@ class TVergabe_Form : public QWidget {
   void ShowModeToolbar();
   void StartNewTender();
   void ReloadPositions();
+  // A row's long text from PTX, opened at the first preview; empty when it cannot be read.
+  QString LongText(const awards::TenderGridRow& row);
   // The tree's chosen entries with their parents, in tree order.
   std::vector<uint32_t> SelectedTreeEntries() const;
   // "Einträge hinzufügen" (and F5 in the tree): the tree's chosen entries into the tender.
@@ -253,6 +299,7 @@ class TVergabe_Form : public QWidget {
   QToolButton* tbutBeenden = nullptr;
 
  protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
 
@@ -262,6 +309,8 @@ class TVergabe_Form : public QWidget {
   void BuildSideBar();
   void BuildWork();
   void BuildToolbars();
+  // "Kopfdaten" and a double click on the head: 147, 300, 37, 147 (not in "Erstellen").
+  void CycleHeadHeight();
   void LeaveNewMode();
   void ClearHeadFields();
   void ShowHeadFromTable();
@@ -288,6 +337,7 @@ class TVergabe_Form : public QWidget {
   TVergabeServices services_;
   std::unique_ptr<Views> views_;
   std::unique_ptr<awards::TenderChain> chain_;
+  std::unique_ptr<TVAccess> longTexts_;
   projects::PositionTreeHandle tree_;
   uint32_t pendingBefore_ = 0;
   std::map<QString, QToolButton*> toolButtons_;

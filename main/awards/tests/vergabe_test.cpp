@@ -8,13 +8,16 @@
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QProcess>
 #include <QStackedWidget>
+#include <QTextDocument>
 #include <QToolButton>
 #include <QTreeView>
 
 #include "DataModuleFixture.h"
 #include "EventWait.h"
+#include "TextStore.h"
 #include "awards/core/AwardTables.h"
 #include "awards/core/TenderHead.h"
 #include "awards/forms/Vergabe.h"
@@ -388,17 +391,24 @@ TEST_F(VergabeTest, EditModeTakesShortTextsOfProjectRowsAndTheNumbersOfOwnPositi
       [&] { return cell(2, M::Bez1).data().toString() == QStringLiteral("Wand neu"); }, 10000, 5));
   EXPECT_EQ(cell(2, M::Gesamt).data().toString(), total);  // the project's total stays
 
+  // Types the number into the pending own position at row; true once it is stored there.
+  const auto typeNumber = [&](int row, const QString& number) {
+    EXPECT_EQ(cell(row, M::PosNr).data().toString(), QStringLiteral("???"));
+    w.FVPGrid->closePersistentEditor(cell(row, M::PosNr));
+    const size_t rows = w.Positions->Rows().size();
+    return w.Positions->setData(cell(row, M::PosNr), number, Qt::EditRole) &&
+           ServeEventsUntil(
+               [&] {
+                 return w.Positions->Rows().size() == rows &&
+                        w.Positions->Rows()[size_t(row)].chain.selbst != 0;
+               },
+               10000, 5);
+  };
   // An own position in front of the project's: its number first, then quantity and price.
   w.FVPGrid->setCurrentIndex(cell(2, M::Bez1));
   w.StartManualPosition();
-  ASSERT_EQ(w.Positions->rowCount(), 4);
-  EXPECT_EQ(cell(2, M::PosNr).data().toString(), QStringLiteral("???"));
-  w.FVPGrid->closePersistentEditor(cell(2, M::PosNr));
-  ASSERT_TRUE(w.Positions->setData(cell(2, M::PosNr), QStringLiteral("01.01.0015"), Qt::EditRole))
-      << LastMessage().toStdString();
-  ASSERT_TRUE(ServeEventsUntil(
-      [&] { return w.Positions->rowCount() == 4 && w.Positions->Rows()[2].chain.selbst != 0; },
-      10000, 5));
+  ASSERT_EQ(w.Positions->Rows().size(), 4u);
+  ASSERT_TRUE(typeNumber(2, QStringLiteral("01.01.0015"))) << LastMessage().toStdString();
   ASSERT_TRUE(w.Positions->Rows()[2].chain.Manual());
   EXPECT_TRUE(cell(2, M::Menge).flags() & Qt::ItemIsEditable);
   ASSERT_TRUE(w.Positions->setData(cell(2, M::Menge), QStringLiteral("3"), Qt::EditRole));
@@ -407,6 +417,111 @@ TEST_F(VergabeTest, EditModeTakesShortTextsOfProjectRowsAndTheNumbersOfOwnPositi
   ASSERT_TRUE(ServeEventsUntil([&] { return w.Positions->Rows()[2].gesamt == 7.5; }, 10000, 5));
   EXPECT_TRUE(w.Chain()->Check().ok);
   EXPECT_EQ(w.Positions->Rows()[3].chain.position.trimmed(), QStringLiteral("01.01.0020"));
+
+  // The new-item row after the records: a double click there appends an own position.
+  ASSERT_EQ(w.Positions->rowCount(), 5);
+  ASSERT_TRUE(w.Positions->NewItemRow(4));
+  w.FVPGrid->setCurrentIndex(cell(4, M::Bez1));
+  emit w.FVPGrid->doubleClicked(cell(4, M::Bez1));
+  ASSERT_EQ(w.Positions->Rows().size(), 5u);
+  ASSERT_TRUE(typeNumber(4, QStringLiteral("01.01.0090"))) << LastMessage().toStdString();
+  EXPECT_TRUE(w.Chain()->Check().ok);
+  w.SetPositionEditMode(false);
+  EXPECT_EQ(w.Positions->rowCount(), 5);  // the new-item row only in edit mode
+}
+
+TEST_F(VergabeTest, PreviewRowsShowTheLongTextsWhileKeinLangtextIsUp) {
+  AddProject("P1", "Musterstadt");
+  const QString key = projects::ProjectKey(QStringLiteral("P1"));
+  for (size_t i : {2u, 3u}) {  // both positions have a text kind, only the first a text
+    chain_->SetPosition(entries_[i]);
+    ASSERT_EQ(chain_->GetDirect(), 0);
+    chain_->SetFieldValue("KENNUNG", std::string("X"));
+    ASSERT_EQ(chain_->Update(), 0);
+  }
+  TVAccess ptx("vPTX");
+  ptx.SetTableName("PTX_Table");
+  ASSERT_TRUE(controll_.OpenTable(kTablePositionText, ptx));
+  QTextDocument text(QStringLiteral("Mauerwerk aus Kalksandstein\nmit Mörtelgruppe II  "));
+  ASSERT_TRUE(TextStore()
+                  .SavePlainText(false, ptx, QStringLiteral("X"), QStringLiteral("01"),
+                                 QStringLiteral("01.01"), QStringLiteral("01.01.0010"), key, text)
+                  .Ok());
+  Form& w = Open();
+  Create(w, "T1", "P1");
+  Choose(w, {3, 4});
+  w.AddSelectedEntries();
+  ASSERT_EQ(w.Positions->rowCount(), 4);
+  QToolButton* noLongText = w.ToolButton(QStringLiteral("Kein Langtext"));
+  ASSERT_TRUE(noLongText->isChecked());
+  EXPECT_EQ(w.Positions->PreviewLines(), 0);
+  const int plain = w.FVPGrid->sizeHintForRow(0);
+  noLongText->click();
+  EXPECT_EQ(w.Positions->PreviewLines(), 2);
+  EXPECT_GT(w.FVPGrid->sizeHintForRow(0), plain);
+  EXPECT_EQ(w.Positions->PreviewText(2),
+            QStringLiteral("Mauerwerk aus Kalksandstein\nmit Mörtelgruppe II"));
+  EXPECT_EQ(w.Positions->PreviewText(3), QString());  // drawn as "[Kein Text vorhanden]"
+  EXPECT_EQ(w.Positions->PreviewText(0), QString());  // the lot has no text kind
+  w.FVPGrid->resize(600, 300);
+  EXPECT_FALSE(w.FVPGrid->grab().isNull());
+  noLongText->click();
+  EXPECT_EQ(w.FVPGrid->sizeHintForRow(0), plain);
+}
+
+TEST_F(VergabeTest, TheCostSharesOfAProjectPositionFollowTheMouse) {
+  AddProject("P1", "Musterstadt");
+  Form& w = Open();
+  Create(w, "T1", "P1");
+  Choose(w, {4});
+  w.AddSelectedEntries();
+  ASSERT_EQ(w.Positions->rowCount(), 3);
+  w.resize(1000, 700);
+  w.show();
+  w.FVPGrid->doItemsLayout();
+  projects::InfoTipPanel* tip = Choose(w, {}).InfoTip();
+  const auto hover = [&](int row) {
+    w.FVPGridHotTrackNode(
+        w.FVPGrid->visualRect(w.Positions->index(row, awards::TTenderPositionsModel::Bez1))
+            .center());
+  };
+  hover(2);
+  ASSERT_FALSE(tip->isHidden());
+  EXPECT_TRUE(tip->Text().startsWith(QStringLiteral("=Einzelpreis-Anteile=\nLohn  : \t")))
+      << tip->Text().toStdString();
+  hover(0);  // a lot
+  EXPECT_TRUE(tip->isHidden());
+  hover(2);
+  w.FVPGridHotTrackNode(QPoint(5, w.FVPGrid->viewport()->height() - 2));  // no row
+  EXPECT_TRUE(tip->isHidden());
+
+  awards::TenderRow shares;
+  shares.shares[0] = 1234.5;
+  shares.shares[4] = 2;
+  EXPECT_EQ(awards::CostShareText(shares),
+            QStringLiteral("=Einzelpreis-Anteile=\nLohn  : \t1.234,50\nMater.: \t0,00\n"
+                           "Fremd.: \t0,00\nGeräte: \t0,00\nSonst.: \t2,00"));
+}
+
+TEST_F(VergabeTest, ADoubleClickOnTheHeadCyclesItsHeightOutsideCreation) {
+  AddProject("P1", "Musterstadt");
+  Form& w = Open();
+  auto doubleClick = [&] {
+    QMouseEvent e(QEvent::MouseButtonDblClick, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton,
+                  Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(w.panKopf, &e);
+    return w.panKopf->maximumHeight();
+  };
+  ASSERT_EQ(w.WindowMode(), Form::kErstellen);
+  EXPECT_EQ(doubleClick(), 300);  // the new head keeps its height
+  Create(w, "T1", "P1");
+  ASSERT_EQ(w.WindowMode(), Form::kBearbeiten);
+  ASSERT_EQ(w.panKopf->maximumHeight(), 147);
+  EXPECT_EQ(doubleClick(), 300);
+  EXPECT_EQ(doubleClick(), 37);
+  EXPECT_EQ(doubleClick(), 147);
+  w.tbutKopfdaten->click();
+  EXPECT_EQ(w.panKopf->maximumHeight(), 300);
 }
 
 TEST(TenderRowColours, ProjectRowsGreenOwnRowsRedByRowIndex) {

@@ -16,6 +16,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QPoint>
 #include <QRect>
 #include <QSize>
 #include <QString>
@@ -244,6 +245,10 @@ struct PositionTreeHandle {
   std::function<std::vector<uint32_t>()> Selected;
   std::function<void()> ClearSelection;
   std::function<void(bool on)> SetDragEnabled;
+  // The tree's information panel for the document's grid: text at the top-left corner (in the
+  // window's coordinates, its size measured from the text, kept inside); hidden again.
+  std::function<void(const QString& text, const QPoint& topLeft)> ShowInfo;
+  std::function<void()> HideInfo;
 };
 
 // ---- Drag data

@@ -488,6 +488,7 @@ void PositionTreePane::OnCurrentChanged(const QModelIndex& current) {
 PositionTreeHandle MakePositionTreeHandle(PositionTreeOptions options, QWidget* window,
                                           const QString& caption, std::function<void()> addSelected,
                                           std::function<int()> toolbarHeight) {
+  const std::function<int()> barHeight = toolbarHeight;  // the hooks take the other
   PositionTreeHooks hooks;
   hooks.Confirm = [caption](const QString& text) {
     return CurrentMessageService().Ask(MessageKind::Question, caption, text, MessageButtons::YesNo,
@@ -515,6 +516,13 @@ PositionTreeHandle MakePositionTreeHandle(PositionTreeOptions options, QWidget* 
   handle.Selected = [pane] { return pane->SelectedPositions(); };
   handle.ClearSelection = [pane] { pane->View()->clearSelection(); };
   handle.SetDragEnabled = [pane](bool on) { pane->View()->setDragEnabled(on); };
+  handle.ShowInfo = [pane, window, barHeight](const QString& text, const QPoint& topLeft) {
+    InfoTipPanel* tip = pane->InfoTip();
+    QWidget* parent = tip->parentWidget();
+    const QPoint at = parent ? parent->mapFrom(window, topLeft) : topLeft;
+    tip->ShowInfo(text, QRect(at, QSize(-1, -1)), barHeight ? barHeight() : 0);
+  };
+  handle.HideInfo = [pane] { pane->InfoTip()->HideInfo(); };
   return handle;
 }
 

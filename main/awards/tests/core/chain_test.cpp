@@ -315,6 +315,15 @@ TEST_F(TenderChainTest, ManualPositionsAreCheckedAndOnlyTheirOwnValuesRecomputeT
   Rows();
 }
 
+TEST_F(TenderChainTest, AnOwnPositionAtTheEndFollowsOnlyAPositionOrPositionText) {
+  EXPECT_FALSE(tender_->ManualInsertAllowed(0).Shown());  // an empty tender
+  ASSERT_TRUE(Take({lot_, title1_}));
+  EXPECT_EQ(tender_->ManualInsertAllowed(0).text,
+            QStringLiteral("Einfügen von manuellen Positionen an\r\ndieser Stelle nicht erlaubt!"));
+  ASSERT_TRUE(Take({aushub_}));
+  EXPECT_FALSE(tender_->ManualInsertAllowed(0).Shown());
+}
+
 TEST_F(TenderChainTest, SplitPositionNumberMakesKeysOfLotTitleAndPosition) {
   const struct {
     const char* text;
