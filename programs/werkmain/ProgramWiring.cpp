@@ -116,6 +116,7 @@
 #include "projects/forms/WKDocAuswahl.h"
 #include "projects/forms/WKDocExplorer.h"
 #include "purchase/core/DMConvert.h"
+#include "purchase/forms/BauliefPrint.h"
 #include "purchase/forms/BestellPrint.h"
 #include "purchase/forms/Lagerdruck.h"
 #include "purchase/forms/OrderHooks.h"
@@ -1845,10 +1846,19 @@ void RegisterProgramModules(THauptform& mainForm) {
     return services;
   });
   // The site delivery notes on the suite's project search, the note search, the catalogue pick of
-  // one material and the material choice of the project; the print is not wired yet.
+  // one material, the material choice of the project and the note print on the program's
+  // printers and output.
   RegisterSiteDeliveryModule(mainForm.Modules(), [&mainForm, shared] {
     TBaustellenlieferscheinServices services;
     services.Controll = &mainForm.Controll();
+    services.Print = [&mainForm, shared](QWidget* parent, const QString& project,
+                                         const QString& note) {
+      purchase::TBauliefPrintServices print;
+      print.Controll = &mainForm.Controll();
+      print.Printers = &shared->printers;
+      print.Output = shared->Output();
+      purchase::ShowBauliefPrint(parent, print, project, note);
+    };
     services.ChooseMaterials = [&mainForm, shared](QWidget* parent) {
       std::vector<uint32_t> chosen;
       if (const auto position = PickFromCatalogue(mainForm, shared->pageSearch, parent, 'M'))

@@ -118,7 +118,8 @@ TEST(DefaultLayoutsTest, TheSetHasTheDocumentsTheirPdfTwinsTheTemplatesAndTheLis
            << "Anfrage.FRE"
            << "Uebersicht.FRE"
            << "ProjBestellung.FRE"
-           << "Lieferpreisanfrage.FDP";
+           << "Lieferpreisanfrage.FDP"
+           << "Baustellenlieferschein.FLB";
   QStringList names = DefaultLayoutNames();
   names.sort();
   expected.sort();

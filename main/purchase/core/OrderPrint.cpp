@@ -712,25 +712,10 @@ TOrderPrintOutcome TOrderPrintRun::Impl::Output(bool preview) {
   lastPages = engine.Run(report);
   QDir::setCurrent(controll.Environment().RootDir);
   if (lastPages.pages.empty()) return TOrderPrintOutcome::Nothing;
-  TOrderPrintOutcome outcome = TOrderPrintOutcome::Done;
-  if (!preview && !outputPdf.isEmpty()) {
-    QString error;
-    if (!print::WriteReportPdf(lastPages, outputPdf, &error)) {
-      ShowError(error);
-      outcome = TOrderPrintOutcome::Failed;
-    }
-  } else if (!preview && printOutput) {
-    QString error;
-    if (!printOutput(lastPages, error)) {
-      if (!error.isEmpty()) ShowError(error);
-      outcome = TOrderPrintOutcome::Failed;
-    }
-  } else if (output) {
-    if (preview)
-      output->Preview(lastPages, print::TPreviewOptions{true, false, true});
-    else
-      output->Print(lastPages);
-  }
+  TOrderPrintOutcome outcome = HandOutPages(lastPages, preview, outputPdf, printOutput, output,
+                                            [this](const QString& error) { ShowError(error); })
+                                   ? TOrderPrintOutcome::Done
+                                   : TOrderPrintOutcome::Failed;
   if (output) output->MailRecipient.clear();
   // Only a print that went out whole books, and only once.
   if (outcome == TOrderPrintOutcome::Done && !preview && !WriteBooking())
@@ -741,6 +726,29 @@ TOrderPrintOutcome TOrderPrintRun::Impl::Output(bool preview) {
 }
 
 // ---------------------------------------------------------------- public
+
+bool HandOutPages(const print::TReportPages& pages, bool preview, const QString& pdf,
+                  const TPagesPrintOutput& printOutput, print::TReportOutput* output,
+                  const std::function<void(const QString&)>& showError) {
+  QString error;
+  if (!preview && !pdf.isEmpty()) {
+    if (print::WriteReportPdf(pages, pdf, &error)) return true;
+    showError(error);
+    return false;
+  }
+  if (!preview && printOutput) {
+    if (printOutput(pages, error)) return true;
+    if (!error.isEmpty()) showError(error);
+    return false;
+  }
+  if (output) {
+    if (preview)
+      output->Preview(pages, print::TPreviewOptions{true, false, true});
+    else
+      output->Print(pages);
+  }
+  return true;
+}
 
 TOrderPrintRun::TOrderPrintRun(TForm_Controll& controll, MessageService& messages,
                                print::TReportOutput* output)

@@ -67,6 +67,16 @@ struct TOrderPrintShown {
   bool Drucken = true;
 };
 
+// Hands printed pages to a printer; false (with a reason, empty when the user cancelled) when they
+// were not printed.
+using TPagesPrintOutput = std::function<bool(const print::TReportPages& pages, QString& error)>;
+
+// Hands a run's pages out: a preview to output, a print to the PDF file (when named), else the
+// print output, else output. False after showError when a print did not go out.
+bool HandOutPages(const print::TReportPages& pages, bool preview, const QString& pdf,
+                  const TPagesPrintOutput& printOutput, print::TReportOutput* output,
+                  const std::function<void(const QString&)>& showError);
+
 enum class TOrderPrintOutcome {
   Done,      // previewed or printed (and booked when asked)
   NoLayout,  // no layout with a report
@@ -113,7 +123,7 @@ class TOrderPrintRun {
   void SetOutputPdf(const QString& path);
   // "&Drucken" hands the pages to this output; false (with a reason, empty when the user
   // cancelled) when they were not printed.
-  using TPrintOutput = std::function<bool(const print::TReportPages& pages, QString& error)>;
+  using TPrintOutput = TPagesPrintOutput;
   void SetPrintOutput(TPrintOutput output);
   // The printer settings copied into the report at every run.
   print::TQRPrinterSettings& PrinterSettings();

@@ -36,7 +36,7 @@ class TWKGetReportPanel;
 namespace purchase {
 
 class TOrderPrintRun;
-class TOrderPrinterPage;
+class TPurchasePrinterPage;
 
 // What the window stands on, handed in by its opener; the referenced objects outlive it.
 struct TBestellPrintServices {

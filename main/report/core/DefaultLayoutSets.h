@@ -57,4 +57,8 @@ TDefaultLayoutSet PurchaseOrderLayouts();
 // Area "Preisanfrage" (Lief*.FDP): the price enquiry to a supplier ("Lieferpreisanfrage").
 TDefaultLayoutSet PriceEnquiryLayouts();
 
+// Area "Baustellenlieferschein" (*.FLB): the site delivery note, with the bands "Position",
+// "Langtext", "PageHeader" and "2.PageHeader" and the address labels "AdrName1" to "AdrName4".
+TDefaultLayoutSet SiteDeliveryLayouts();
+
 }  // namespace print
