@@ -130,20 +130,13 @@ class Fixture {
     bench::Exec(db_, "BEGIN");
     sqlite3_stmt* addMat = bench::Prepare(db_, "INSERT INTO mat VALUES(?, 0)");
     sqlite3_stmt* addLag = bench::Prepare(db_, "INSERT INTO lag VALUES(?, ?, ?, ?, 0, 0)");
-    const auto bind = [](sqlite3_stmt* s, int i, const std::string& v) {
-      sqlite3_bind_text(s, i, v.c_str(), int(v.size()), SQLITE_TRANSIENT);
-    };
-    const auto done = [](sqlite3_stmt* s) {
-      if (sqlite3_step(s) != SQLITE_DONE) Fail("SQLite insert failed");
-      sqlite3_reset(s);
-    };
     for (size_t m = 0; m < materials; ++m) {
       const std::string number = "ART-" + std::to_string(100000 + m);
       mat_->Clear();
       mat_->SetFieldValue("M_Konto", number);
       if (mat_->Insert() != 0) Fail("cannot insert a material");
-      bind(addMat, 1, number);
-      done(addMat);
+      bench::BindText(addMat, 1, number);
+      bench::StepDone(addMat);
       for (size_t s = 0; s < kStores; ++s) {
         const std::string store = std::to_string(100 + s);
         const double quantity = double((m + s) % 40);
@@ -154,11 +147,11 @@ class Fixture {
         lag_->SetFieldValue("LAGERMENGE", quantity);
         lag_->SetFieldValue("VERBESTAND", quantity);
         if (lag_->Insert() != 0) Fail("cannot insert a stock record");
-        bind(addLag, 1, store);
-        bind(addLag, 2, number);
+        bench::BindText(addLag, 1, store);
+        bench::BindText(addLag, 2, number);
         sqlite3_bind_double(addLag, 3, quantity);
         sqlite3_bind_double(addLag, 4, quantity);
-        done(addLag);
+        bench::StepDone(addLag);
       }
     }
     sqlite3_finalize(addMat);
