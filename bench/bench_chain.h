@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <numeric>
 #include <random>
 #include <string>
@@ -17,10 +18,30 @@
 
 #include "VAccess.h"
 #include "bench_common.h"
+#include "bench_schema.h"
 #include "bench_sqlite.h"
 #include "projectdata/core/ChainWalker.h"
 
 namespace bench {
+
+// The chain file's views of positions, lots and titles.
+struct ChainViews {
+  std::unique_ptr<TVAccess> positions, lots, titles;
+};
+
+// The views on the chain file in dir, made from the schemas.
+inline ChainViews OpenChainViews(const std::filesystem::path& dir) {
+  const std::string file = (dir / "WR_LTP_1.DAT").string();
+  return {OpenSchemaView("POS", "POS_Table", dir, file),
+          OpenSchemaView("LOS", "LOS_Table", dir, file),
+          OpenSchemaView("TIT", "Titel_Table", dir, file)};
+}
+
+// The chain file written anew in dir from the schemas, and its views.
+inline ChainViews WriteChainFile(const std::filesystem::path& dir) {
+  WriteSchemaFiles(dir, {{"POS_Table", (dir / "WR_LTP_1.DAT").string()}});
+  return OpenChainViews(dir);
+}
 
 // The records inserted in a shuffled order (always the same one); put clears the view of record
 // i, sets its fields and hands it back. The records' positions in chain order.

@@ -23,6 +23,7 @@
 #include "VAccess.h"
 #include "bench_catalogue.h"
 #include "bench_common.h"
+#include "bench_main.h"
 #include "bench_sqlite.h"
 #include "purchase/core/OrderTables.h"
 #include "purchase/core/StockBooking.h"
@@ -168,7 +169,7 @@ class Fixture {
   size_t records_ = 0;
 };
 
-Fixture* g_fixture = nullptr;
+std::unique_ptr<Fixture> g_fixture;
 
 void BM_Inventory(benchmark::State& state) {
   Fixture& f = *g_fixture;
@@ -194,11 +195,7 @@ int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   g_records = bench::ScaledCount(g_records, 10, 1000000);
   g_reps = bench::EnvReps(g_reps);
-  Fixture fixture;
-  g_fixture = &fixture;
-  benchmark::Initialize(&argc, argv);
-  bench::RegisterTimed("inventory/create_and_book_vs_sqlite", BM_Inventory, g_reps);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return bench::RunWithFixture(argc, argv, g_fixture, [] {
+    bench::RegisterTimed("inventory/create_and_book_vs_sqlite", BM_Inventory, g_reps);
+  });
 }

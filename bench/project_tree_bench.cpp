@@ -55,14 +55,6 @@ fs::path g_dir;
 uint32_t g_first = 0;
 size_t g_records = 0;
 
-std::string ChainFile() {
-  return (g_dir / "WR_LTP_1.DAT").string();
-}
-
-std::unique_ptr<TVAccess> OpenView(const char* name, const char* table) {
-  return bench::OpenSchemaView(name, table, g_dir, ChainFile());
-}
-
 struct Record {
   char kz;
   std::string nr;
@@ -92,10 +84,7 @@ std::vector<Record> Project() {
 // Both files, written once (untimed): the records through their views in a shuffled order, then
 // their links in chain order; the peer gets the same records, positions and links.
 void WriteFiles() {
-  bench::WriteSchemaFiles(g_dir, {{"POS_Table", ChainFile()}});
-  auto positions = OpenView("POS", "POS_Table");
-  auto lots = OpenView("LOS", "LOS_Table");
-  auto titles = OpenView("TIT", "Titel_Table");
+  const auto [positions, lots, titles] = bench::WriteChainFile(g_dir);
 
   const std::vector<Record> records = Project();
   g_records = records.size();
@@ -175,9 +164,7 @@ bool SameTrees(const PositionTree& a, const PositionTree& b) {
 }
 
 void BM_ProjectTree(benchmark::State& state) {
-  auto positions = OpenView("POS", "POS_Table");
-  auto lots = OpenView("LOS", "LOS_Table");
-  auto titles = OpenView("TIT", "Titel_Table");
+  const auto [positions, lots, titles] = bench::OpenChainViews(g_dir);
 
   sqlite3* db = nullptr;
   sqlite3_open((g_dir / "peer.db").c_str(), &db);

@@ -48,14 +48,6 @@ int g_reps = 5;
 fs::path g_dir;
 uint32_t g_first = 0;
 
-std::string ChainFile() {
-  return (g_dir / "WR_LTP_1.DAT").string();
-}
-
-std::unique_ptr<TVAccess> OpenView(const char* name, const char* table) {
-  return bench::OpenSchemaView(name, table, g_dir, ChainFile());
-}
-
 struct Record {
   char kz;
   std::string losNr, titelNr, posNr, bez1, bez2, em;
@@ -90,10 +82,7 @@ std::vector<Record> Project() {
 }
 
 void WriteFiles() {
-  bench::WriteSchemaFiles(g_dir, {{"POS_Table", ChainFile()}});
-  auto positions = OpenView("POS", "POS_Table");
-  auto lots = OpenView("LOS", "LOS_Table");
-  auto titles = OpenView("TIT", "Titel_Table");
+  const auto [positions, lots, titles] = bench::WriteChainFile(g_dir);
 
   const std::vector<Record> records = Project();
   const std::vector<uint32_t> at =
@@ -215,9 +204,7 @@ bool SameRows(const ProjectPositionTree& a, const ProjectPositionTree& b) {
 }
 
 void BM_ProjectPositionTree(benchmark::State& state) {
-  auto positions = OpenView("POS", "POS_Table");
-  auto lots = OpenView("LOS", "LOS_Table");
-  auto titles = OpenView("TIT", "Titel_Table");
+  const auto [positions, lots, titles] = bench::OpenChainViews(g_dir);
   sqlite3* db = nullptr;
   sqlite3_open((g_dir / "peer.db").c_str(), &db);
   sqlite3_stmt* step = nullptr;

@@ -21,6 +21,7 @@
 #include "VAccess.h"
 #include "bench_catalogue.h"
 #include "bench_common.h"
+#include "bench_main.h"
 #include "bench_sqlite.h"
 #include "purchase/core/StockList.h"
 
@@ -155,7 +156,7 @@ class Fixture {
   sqlite3* db_ = nullptr;
 };
 
-Fixture* g_fixture = nullptr;
+std::unique_ptr<Fixture> g_fixture;
 
 void BM_StockListBySearchKey(benchmark::State& state) {
   Fixture& f = *g_fixture;
@@ -181,11 +182,7 @@ int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   g_records = bench::ScaledCount(g_records, 10, 1000000);
   g_reps = bench::EnvReps(g_reps);
-  Fixture fixture;
-  g_fixture = &fixture;
-  benchmark::Initialize(&argc, argv);
-  bench::RegisterTimed("stocklist/search_key_order_vs_sqlite", BM_StockListBySearchKey, g_reps);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return bench::RunWithFixture(argc, argv, g_fixture, [] {
+    bench::RegisterTimed("stocklist/search_key_order_vs_sqlite", BM_StockListBySearchKey, g_reps);
+  });
 }
