@@ -180,6 +180,13 @@ inline void PrintLineRates(const std::string& what, double lines, int reps, doub
       what.c_str(), reps, lines / ours, lines / peer, ours / peer);
 }
 
+// The result line of a case timed against SQLite: what it did, then both sides' best runs in
+// milliseconds and their ratio.
+inline void PrintMsRatio(const std::string& what, int reps, const Sides& best) {
+  std::printf("\n%s, best of %d runs: ours %.1f ms, SQLite %.1f ms (ratio %.2f, target <= 3)\n",
+              what.c_str(), reps, best.ours * 1e3, best.peer * 1e3, best.ours / best.peer);
+}
+
 // Registers a case measured by the runs of another one: one pass that reports the time kept.
 inline void RegisterMeasured(const char* name, void (*run)(benchmark::State&)) {
   benchmark::RegisterBenchmark(name, run)->UseManualTime()->Iterations(1)->Unit(

@@ -183,10 +183,9 @@ void BM_Inventory(benchmark::State& state) {
     f.Compare();
     return sides;
   });
-  std::printf(
-      "\n%zu stock records, inventory created and counts booked, best of %d runs: ours %.1f ms, "
-      "SQLite %.1f ms (ratio %.2f, target <= 3)\n",
-      g_records, g_reps, best.ours * 1e3, best.peer * 1e3, best.ours / best.peer);
+  bench::PrintMsRatio(
+      std::to_string(g_records) + " stock records, inventory created and counts booked", g_reps,
+      best);
 }
 
 }  // namespace

@@ -170,10 +170,8 @@ void BM_StockListBySearchKey(benchmark::State& state) {
       Fail("the two sides disagree");
     return sides;
   });
-  std::printf(
-      "\n%zu stock records in the order of search keys, best of %d runs: ours %.1f ms, SQLite "
-      "%.1f ms (ratio %.2f, target <= 3)\n",
-      g_records, g_reps, best.ours * 1e3, best.peer * 1e3, best.ours / best.peer);
+  bench::PrintMsRatio(std::to_string(g_records) + " stock records in the order of search keys",
+                      g_reps, best);
 }
 
 }  // namespace
