@@ -93,16 +93,8 @@ void WriteFiles() {
         view.SetFieldValue("KOMMNR", kKommNr);
         view.SetFieldValue("LOSNR", r.losNr);
         view.SetFieldValue("TITELNR", r.titelNr);
-        if (r.kz == 'L') {
-          view.SetFieldValue("L_BEZ1", r.bez1);
-          view.SetFieldValue("L_BEZ2", r.bez2);
-        } else if (r.kz == 'T') {
-          view.SetFieldValue("T_BEZ1", r.bez1);
-          view.SetFieldValue("T_BEZ2", r.bez2);
-        } else {
-          view.SetFieldValue("POSNR", r.posNr);
-          view.SetFieldValue("POSBEZ1", r.bez1);
-          view.SetFieldValue("POSBEZ2", r.bez2);
+        bench::PutChainTexts(view, r.kz, r.posNr, r.bez1, r.bez2);
+        if (r.kz != 'L' && r.kz != 'T') {
           view.SetFieldValue("EM", r.em);
           view.SetFieldValue("MENGE01", r.menge);
           view.SetFieldValue("EPREIS", r.epreis);
