@@ -39,6 +39,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using bench::BindText;
 using bench::Clock;
 using bench::Exec;
 using bench::Fail;
@@ -94,9 +95,6 @@ void Step(sqlite3_stmt* statement) {
   sqlite3_reset(statement);
 }
 
-void BindText(sqlite3_stmt* s, int column, const std::string& text) {
-  sqlite3_bind_text(s, column, text.c_str(), int(text.size()), SQLITE_TRANSIENT);
-}
 void BindRecord(sqlite3_stmt* s, int column, const TVAccess& view) {
   sqlite3_bind_blob(s, column, view.RecordBuffer(), int(view.RecordLength()), SQLITE_TRANSIENT);
 }

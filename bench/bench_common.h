@@ -170,6 +170,29 @@ inline void RegisterTimed(const char* name, void (*run)(benchmark::State&), int 
       benchmark::kMillisecond);
 }
 
+// The result line of a case that reads lines against a splitter writing through SQLite: what it
+// read (its line count included), then both sides' rates from their best runs and their ratio.
+inline void PrintLineRates(const std::string& what, double lines, int reps, double ours,
+                           double peer) {
+  std::printf(
+      "\n%s, best of %d runs: run %.0f lines/s, splitter + SQLite %.0f lines/s (ratio %.2f, "
+      "target <= 3)\n",
+      what.c_str(), reps, lines / ours, lines / peer, ours / peer);
+}
+
+// The result line of a case timed against SQLite: what it did, then both sides' best runs in
+// milliseconds and their ratio.
+inline void PrintMsRatio(const std::string& what, int reps, const Sides& best) {
+  std::printf("\n%s, best of %d runs: ours %.1f ms, SQLite %.1f ms (ratio %.2f, target <= 3)\n",
+              what.c_str(), reps, best.ours * 1e3, best.peer * 1e3, best.ours / best.peer);
+}
+
+// Registers a case measured by the runs of another one: one pass that reports the time kept.
+inline void RegisterMeasured(const char* name, void (*run)(benchmark::State&)) {
+  benchmark::RegisterBenchmark(name, run)->UseManualTime()->Iterations(1)->Unit(
+      benchmark::kMillisecond);
+}
+
 // A file opened through BTRV with its own position block, closed when this goes. Opening is fatal
 // when the engine refuses.
 class EngineFile {

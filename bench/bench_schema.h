@@ -46,4 +46,21 @@ inline std::unique_ptr<TVAccess> OpenSchemaView(const std::string& name, const s
   return access;
 }
 
+// A chain record's texts by its kind: a lot's or a title's two lines, a position's number and
+// its two lines.
+inline void PutChainTexts(TVAccess& view, char kz, const std::string& posNr,
+                          const std::string& bez1, const std::string& bez2) {
+  if (kz == 'L') {
+    view.SetFieldValue("L_BEZ1", bez1);
+    view.SetFieldValue("L_BEZ2", bez2);
+  } else if (kz == 'T') {
+    view.SetFieldValue("T_BEZ1", bez1);
+    view.SetFieldValue("T_BEZ2", bez2);
+  } else {
+    view.SetFieldValue("POSNR", posNr);
+    view.SetFieldValue("POSBEZ1", bez1);
+    view.SetFieldValue("POSBEZ2", bez2);
+  }
+}
+
 }  // namespace bench

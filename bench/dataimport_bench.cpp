@@ -25,6 +25,7 @@
 #include "VAccess.h"
 #include "bench_catalogue.h"
 #include "bench_common.h"
+#include "bench_main.h"
 #include "bench_sqlite.h"
 #include "import/core/dataimport/DataImportRun.h"
 
@@ -159,10 +160,8 @@ void BM_Materials(benchmark::State& state) {
     return run;
   });
   const double lines = double(g_lines);
-  std::printf(
-      "\nData import of %.0f CSV lines into materials, best of %d runs: run %.0f lines/s, "
-      "splitter + SQLite %.0f lines/s (ratio %.2f, target <= 3)\n",
-      lines, g_reps, lines / best.ours, lines / best.peer, best.ours / best.peer);
+  bench::PrintLineRates("Data import of " + std::to_string(g_lines) + " CSV lines into materials",
+                        lines, g_reps, best.ours, best.peer);
 }
 
 }  // namespace
@@ -171,13 +170,7 @@ int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   g_reps = bench::EnvReps(3);
   g_lines = bench::ScaledCount(g_lines, 1000, 1000000);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  g_fixture = std::make_unique<Fixture>();
-  bench::RegisterTimed("dataimport/materials_vs_sqlite", BM_Materials, g_reps);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  g_fixture.reset();
-  SetMessageService(nullptr);
-  return 0;
+  return bench::RunWithFixture(argc, argv, g_fixture, [] {
+    bench::RegisterTimed("dataimport/materials_vs_sqlite", BM_Materials, g_reps);
+  });
 }

@@ -21,9 +21,6 @@
 #include <sqlite3.h>
 
 #include <QCoreApplication>
-#include <QEventLoop>
-#include <QFile>
-#include <QSettings>
 #include <QTimer>
 #include <cstdio>
 #include <memory>
@@ -32,15 +29,12 @@
 
 #include "Controll.h"
 #include "ControllTables.h"
-#include "CurrentMessages.h"
-#include "DataDirFixture.h"
-#include "GetFir_Para.h"
 #include "MessageService.h"
-#include "ShotRoot.h"
 #include "TableIds.h"
 #include "VAccess.h"
 #include "bench_common.h"
 #include "bench_datanorm.h"
+#include "bench_main.h"
 #include "bench_sqlite.h"
 #include "import/core/datanorm/DatanormArticleHandler.h"
 #include "import/core/datanorm/DatanormRun.h"
@@ -95,66 +89,29 @@ const char kPeerSchema[] =
     "CREATE TABLE ltx(kennung TEXT, pos_konto TEXT, naechst INTEGER, lines TEXT, anz INTEGER,"
     " PRIMARY KEY(kennung, pos_konto, naechst));";
 
-class Fixture {
+class Fixture : public bench::DatanormFixture {
  public:
-  Fixture() : dir_("werkora_datanorm_bench") {
-    root_ = QString::fromStdString(dir_.path().string()) + u'/';
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
-                       root_ + QStringLiteral("registry"));
-    SetUpDataRoot(controll_, root_);
-    TGetFir_Para firm(controll_);
-    if (!firm.ReadSettings()) Fail("cannot read the firm settings");
-    settings_.firm = dnorm::ReadMaterialFirm(firm, controll_.Firm().Settings);
+  Fixture()
+      : DatanormFixture("werkora_datanorm_bench", QStringLiteral("artikel.001"), MakeFile(),
+                        kPeerSchema) {
     settings_.LiefAnrede = QStringLiteral("Grosshandel Muster");
     settings_.LiefBezeichn = QStringLiteral("Filiale Nord");
-    settings_.today = settings_.openedOn = QStringLiteral("28.12.26");
-    bytes_ = MakeFile();
     lines_ = size_t(bytes_.count('\n'));
-    host_.file = root_ + QStringLiteral("artikel.001");
-    QFile out(host_.file);
-    if (!out.open(QIODevice::WriteOnly) || out.write(bytes_) != bytes_.size())
-      Fail("cannot write the file");
-    if (sqlite3_open(dir_.File("peer.db").c_str(), &db_) != SQLITE_OK) Fail("cannot open SQLite");
-    bench::Exec(db_, kPeerSchema);
   }
-  ~Fixture() { sqlite3_close(db_); }
 
   size_t Lines() const { return lines_; }
 
-  void OpenView(TableId table, TVAccess& view) { bench::OpenCatalogueView(controll_, table, view); }
-
   // Every catalogue file without records (untimed).
   void Empty() {
-    views_.clear();
-    for (const TableId table :
-         {kTableMaterial, kTableSupplierPrice, kTableLongText, kTableDatanormText}) {
-      TVAccess view("BENCH");
-      OpenView(table, view);
-      const QString path = QString::fromStdString(view.Location());
-      view.Close();
-      controll_test::RemoveDataFile(path);
-    }
+    RemoveFiles({kTableMaterial, kTableSupplierPrice, kTableLongText, kTableDatanormText});
     bench::Exec(db_, "DELETE FROM mat; DELETE FROM lip; DELETE FROM ltx;");
   }
 
   // The run over the file, in seconds.
   double Run() {
     views_.clear();
-    for (const TableId table : {kTableMaterial, kTableSupplierPrice, kTableLongText,
-                                kTableLongTextRich, kTableDatanormText, kTableWar, kTableRab}) {
-      views_.push_back(std::make_unique<TVAccess>("BENCH"));
-      OpenView(table, *views_.back());
-    }
-    RecordingMessageService messages;
-    dnorm::TDatanormRun run(host_, messages);
-    run.Files = {views_[0].get(), views_[1].get(), views_[2].get(), views_[3].get(),
-                 views_[4].get(), views_[5].get(), views_[6].get()};
-    run.LieferantGewaehlt = true;
-    run.LiefNr = kSupplier;
-    run.Options.CBDiskKennung = true;
-    run.Options.CBDataRead = true;
-    run.HandlerFactory = dnorm::MaterialHandlerFactory(settings_, controll_, messages);
-    const double seconds = bench::TimeDatanormRun(run);
+    OpenRunViews();
+    const double seconds = TimeMaterialRun(kSupplier);
     if (views_[0]->RecordCount() != int32_t(g_articles))
       Fail("MAT holds " + std::to_string(views_[0]->RecordCount()));
     if (views_[1]->RecordCount() != int32_t(g_articles))
@@ -187,9 +144,6 @@ class Fixture {
     auto field = [&](size_t i) {
       return qsizetype(i) < f.size() ? f[qsizetype(i)].toStdString() : std::string();
     };
-    auto bind = [](sqlite3_stmt* s, int i, const std::string& v) {
-      sqlite3_bind_text(s, i, v.c_str(), int(v.size()), SQLITE_TRANSIENT);
-    };
     auto done = [&](sqlite3_stmt* s) {
       if (sqlite3_step(s) != SQLITE_DONE) Fail("SQLite write failed");
       sqlite3_reset(s);
@@ -201,9 +155,9 @@ class Fixture {
       if (!filled) done(lip);
       done(mat);
       sqlite3_bind_text(ltx, 1, "M", 1, SQLITE_STATIC);
-      bind(ltx, 2, number);
+      bench::BindText(ltx, 2, number);
       sqlite3_bind_int(ltx, 3, 1);
-      bind(ltx, 4, text);
+      bench::BindText(ltx, 4, text);
       sqlite3_bind_int(ltx, 5, 4);
       done(ltx);
       text.clear();
@@ -222,26 +176,26 @@ class Fixture {
         flush();
         number = field(2);
         const double price = f.size() > 9 ? f[9].toDouble() / 100 : 0;
-        bind(mat, 1, number);
-        bind(mat, 2, field(4));
-        bind(mat, 3, field(4));
-        bind(mat, 4, field(5));
-        bind(mat, 5, field(8));
-        bind(mat, 6, field(11));
-        bind(mat, 7, field(10));
-        bind(mat, 8, kSupplier.toStdString());
-        bind(mat, 9, number);
+        bench::BindText(mat, 1, number);
+        bench::BindText(mat, 2, field(4));
+        bench::BindText(mat, 3, field(4));
+        bench::BindText(mat, 4, field(5));
+        bench::BindText(mat, 5, field(8));
+        bench::BindText(mat, 6, field(11));
+        bench::BindText(mat, 7, field(10));
+        bench::BindText(mat, 8, kSupplier.toStdString());
+        bench::BindText(mat, 9, number);
         sqlite3_bind_double(mat, 10, price);
         sqlite3_bind_double(mat, 11, price);
-        bind(lip, 1, number);
-        bind(lip, 2, kSupplier.toStdString());
-        bind(lip, 3, number);
-        bind(lip, 4, field(4));
+        bench::BindText(lip, 1, number);
+        bench::BindText(lip, 2, kSupplier.toStdString());
+        bench::BindText(lip, 3, number);
+        bench::BindText(lip, 4, field(4));
         sqlite3_bind_double(lip, 5, price);
         sqlite3_bind_double(lip, 6, price);
       } else if (kind == 'B') {
-        bind(mat, 2, field(3));
-        bind(mat, 12, field(9));
+        bench::BindText(mat, 2, field(3));
+        bench::BindText(mat, 12, field(9));
       } else if (kind == 'D') {
         text += field(4) == "T" ? "#" + kSupplier.toStdString() + field(5) + '\n' : field(6) + '\n';
         text += field(10) + '\n';
@@ -255,16 +209,7 @@ class Fixture {
   }
 
  private:
-  bench::TempDir dir_;
-  QString root_;
-  CurrentMessages currentMessages_;
-  TForm_Controll controll_{currentMessages_};
-  bench::DatanormHost host_;
-  dnorm::DatanormMaterialSettings settings_;
-  QByteArray bytes_;
   size_t lines_ = 0;
-  std::vector<std::unique_ptr<TVAccess>> views_;
-  sqlite3* db_ = nullptr;
 };
 
 std::unique_ptr<Fixture> g_fixture;
@@ -274,10 +219,9 @@ void Report(benchmark::State& state, const char* what, double ours, double peer)
   state.counters["run_lines_per_s"] = lines / ours;
   state.counters["sqlite_lines_per_s"] = lines / peer;
   state.counters["ratio"] = ours / peer;
-  std::printf(
-      "\nDatanorm run of %.0f lines into %s catalogue, best of %d runs: run %.0f lines/s, "
-      "splitter + SQLite %.0f lines/s (ratio %.2f, target <= 3)\n",
-      lines, what, g_reps, lines / ours, lines / peer, ours / peer);
+  bench::PrintLineRates("Datanorm run of " + std::to_string(g_fixture->Lines()) + " lines into " +
+                            what + " catalogue",
+                        lines, g_reps, ours, peer);
 }
 
 double g_filledOurs = 0, g_filledPeer = 0;
@@ -309,17 +253,8 @@ int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   g_reps = bench::EnvReps(3);
   g_articles = bench::ScaledCount(g_articles, 1000, 1000000);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  g_fixture = std::make_unique<Fixture>();
-  bench::RegisterTimed("datanorm/empty_vs_sqlite", BM_Empty, g_reps);
-  benchmark::RegisterBenchmark("datanorm/filled_vs_sqlite", BM_Filled)
-      ->UseManualTime()
-      ->Iterations(1)
-      ->Unit(benchmark::kMillisecond);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  g_fixture.reset();
-  SetMessageService(nullptr);
-  return 0;
+  return bench::RunWithFixture(argc, argv, g_fixture, [] {
+    bench::RegisterTimed("datanorm/empty_vs_sqlite", BM_Empty, g_reps);
+    bench::RegisterMeasured("datanorm/filled_vs_sqlite", BM_Filled);
+  });
 }

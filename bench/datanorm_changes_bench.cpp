@@ -19,10 +19,7 @@
 #include <sqlite3.h>
 
 #include <QCoreApplication>
-#include <QEventLoop>
-#include <QFile>
 #include <QMap>
-#include <QSettings>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -32,16 +29,13 @@
 #include "Controll.h"
 #include "ControllKeys.h"
 #include "ControllTables.h"
-#include "CurrentMessages.h"
-#include "DataDirFixture.h"
 #include "FieldNumbers.h"
-#include "GetFir_Para.h"
 #include "MessageService.h"
-#include "ShotRoot.h"
 #include "TableIds.h"
 #include "VAccess.h"
 #include "bench_common.h"
 #include "bench_datanorm.h"
+#include "bench_main.h"
 #include "bench_sqlite.h"
 #include "import/core/datanorm/DatanormArticleHandler.h"
 #include "import/core/datanorm/DatanormGroupPrices.h"
@@ -109,38 +103,16 @@ const char kPeerSchema[] =
     "CREATE INDEX lip_k1 ON lip(lifnr, p_konto);"
     "CREATE INDEX lip_k2 ON lip(lifnr, bestell, p_konto);";
 
-class Fixture {
+class Fixture : public bench::DatanormFixture {
  public:
-  Fixture() : dir_("werkora_datanorm_changes_bench") {
-    root_ = QString::fromStdString(dir_.path().string()) + u'/';
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
-                       root_ + QStringLiteral("registry"));
-    SetUpDataRoot(controll_, root_);
-    TGetFir_Para firm(controll_);
-    if (!firm.ReadSettings()) Fail("cannot read the firm settings");
-    settings_.firm = dnorm::ReadMaterialFirm(firm, controll_.Firm().Settings);
-    settings_.today = settings_.openedOn = QStringLiteral("28.12.26");
-    bytes_ = MakeFile();
-    host_.file = root_ + QStringLiteral("preise.001");
-    QFile out(host_.file);
-    if (!out.open(QIODevice::WriteOnly) || out.write(bytes_) != bytes_.size())
-      Fail("cannot write the file");
-    if (sqlite3_open(dir_.File("peer.db").c_str(), &db_) != SQLITE_OK) Fail("cannot open SQLite");
-    bench::Exec(db_, kPeerSchema);
-  }
-  ~Fixture() { sqlite3_close(db_); }
+  Fixture()
+      : DatanormFixture("werkora_datanorm_changes_bench", QStringLiteral("preise.001"), MakeFile(),
+                        kPeerSchema) {}
 
   // Both sides' catalogues written anew (untimed).
   void Fill() {
-    views_.clear();
-    for (const TableId table : {kTableMaterial, kTableSupplierPrice}) {
-      TVAccess view("BENCH");
-      OpenView(table, view);
-      const QString path = QString::fromStdString(view.Location());
-      view.Close();
-      controll_test::RemoveDataFile(path);
-    }
-    OpenViews();
+    RemoveFiles({kTableMaterial, kTableSupplierPrice});
+    OpenRunViews();
     TVAccess& mat = *views_[0];
     TVAccess& lip = *views_[1];
     TVAccessTransaction transaction;
@@ -188,16 +160,7 @@ class Fixture {
 
   // The take-over run over the P records, in seconds.
   double RunPRecords() {
-    RecordingMessageService messages;
-    dnorm::TDatanormRun run(host_, messages);
-    run.Files = {views_[0].get(), views_[1].get(), views_[2].get(), views_[3].get(),
-                 views_[4].get(), views_[5].get(), views_[6].get()};
-    run.LieferantGewaehlt = true;
-    run.LiefNr = kSupplier;
-    run.Options.CBDiskKennung = true;
-    run.Options.CBDataRead = true;
-    run.HandlerFactory = dnorm::MaterialHandlerFactory(settings_, controll_, messages);
-    const double seconds = bench::TimeDatanormRun(run);
+    const double seconds = TimeMaterialRun(kSupplier);
     CheckRow(g_articles - 1, double(FilePrice(g_articles - 1)) * 0.0075);
     return seconds;
   }
@@ -332,14 +295,6 @@ class Fixture {
   }
 
  private:
-  void OpenView(TableId table, TVAccess& view) { bench::OpenCatalogueView(controll_, table, view); }
-  void OpenViews() {
-    for (const TableId table : {kTableMaterial, kTableSupplierPrice, kTableLongText,
-                                kTableLongTextRich, kTableDatanormText, kTableWar, kTableRab}) {
-      views_.push_back(std::make_unique<TVAccess>("BENCH"));
-      OpenView(table, *views_.back());
-    }
-  }
   // The price row of article a holds that purchase price.
   void CheckRow(size_t a, double ek) {
     TVAccess& lip = *views_[1];
@@ -351,16 +306,6 @@ class Fixture {
     if (std::abs(controll::NumberOf(lip, "EK") - ek) > 0.005)
       Fail("row " + Article(a) + " EK " + lip.FieldText("EK") + ", expected " + std::to_string(ek));
   }
-
-  bench::TempDir dir_;
-  QString root_;
-  CurrentMessages currentMessages_;
-  TForm_Controll controll_{currentMessages_};
-  bench::DatanormHost host_;
-  dnorm::DatanormMaterialSettings settings_;
-  QByteArray bytes_;
-  std::vector<std::unique_ptr<TVAccess>> views_;
-  sqlite3* db_ = nullptr;
 };
 
 std::unique_ptr<Fixture> g_fixture;
@@ -405,17 +350,8 @@ int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   g_reps = bench::EnvReps(3);
   g_articles = bench::ScaledCount(g_articles, 1000, 1000000);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  g_fixture = std::make_unique<Fixture>();
-  bench::RegisterTimed("datanorm_changes/precords_vs_sqlite", BM_PRecords, g_reps);
-  benchmark::RegisterBenchmark("datanorm_changes/groupprices_vs_sqlite", BM_GroupPrices)
-      ->UseManualTime()
-      ->Iterations(1)
-      ->Unit(benchmark::kMillisecond);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  g_fixture.reset();
-  SetMessageService(nullptr);
-  return 0;
+  return bench::RunWithFixture(argc, argv, g_fixture, [] {
+    bench::RegisterTimed("datanorm_changes/precords_vs_sqlite", BM_PRecords, g_reps);
+    bench::RegisterMeasured("datanorm_changes/groupprices_vs_sqlite", BM_GroupPrices);
+  });
 }

@@ -526,18 +526,8 @@ void WriteTreeFiles() {
     view.SetFieldValue("KOMMNR", kTreeKommNr);
     view.SetFieldValue("LOSNR", r.losNr);
     if (r.kz != 'L') view.SetFieldValue("TITELNR", r.titelNr);
-    if (r.kz == 'L') {
-      view.SetFieldValue("L_BEZ1", r.bez1);
-      view.SetFieldValue("L_BEZ2", r.bez2);
-    } else if (r.kz == 'T') {
-      view.SetFieldValue("T_BEZ1", r.bez1);
-      view.SetFieldValue("T_BEZ2", r.bez2);
-    } else {
-      view.SetFieldValue("POSNR", r.posNr);
-      view.SetFieldValue("POSBEZ1", r.bez1);
-      view.SetFieldValue("POSBEZ2", r.bez2);
-      view.SetFieldValue("PREIS1", r.preis);
-    }
+    bench::PutChainTexts(view, r.kz, r.posNr, r.bez1, r.bez2);
+    if (r.kz != 'L' && r.kz != 'T') view.SetFieldValue("PREIS1", r.preis);
     if (view.Insert() != 0) Fail("insert into the chain file failed");
     at.push_back(view.Position());
     if (r.text < 0) continue;

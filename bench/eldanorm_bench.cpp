@@ -32,6 +32,7 @@
 #include "VAccess.h"
 #include "bench_catalogue.h"
 #include "bench_common.h"
+#include "bench_main.h"
 #include "bench_sqlite.h"
 #include "import/core/eldanorm/EldanormRun.h"
 
@@ -320,10 +321,9 @@ void BM_Articles(benchmark::State& state) {
     return run;
   });
   const double lines = double(g_fixture->Lines());
-  std::printf(
-      "\nELDANORM run of %.0f lines into an empty catalogue, best of %d runs: run %.0f lines/s, "
-      "splitter + SQLite %.0f lines/s (ratio %.2f, target <= 3)\n",
-      lines, g_reps, lines / best.ours, lines / best.peer, best.ours / best.peer);
+  bench::PrintLineRates(
+      "ELDANORM run of " + std::to_string(g_fixture->Lines()) + " lines into an empty catalogue",
+      lines, g_reps, best.ours, best.peer);
 }
 
 }  // namespace
@@ -332,13 +332,7 @@ int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   g_reps = bench::EnvReps(3);
   g_articles = bench::ScaledCount(g_articles, 1000, 1000000);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  g_fixture = std::make_unique<Fixture>();
-  bench::RegisterTimed("eldanorm/empty_vs_sqlite", BM_Articles, g_reps);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  g_fixture.reset();
-  SetMessageService(nullptr);
-  return 0;
+  return bench::RunWithFixture(argc, argv, g_fixture, [] {
+    bench::RegisterTimed("eldanorm/empty_vs_sqlite", BM_Articles, g_reps);
+  });
 }

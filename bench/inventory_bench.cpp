@@ -23,6 +23,7 @@
 #include "VAccess.h"
 #include "bench_catalogue.h"
 #include "bench_common.h"
+#include "bench_main.h"
 #include "bench_sqlite.h"
 #include "purchase/core/OrderTables.h"
 #include "purchase/core/StockBooking.h"
@@ -130,20 +131,13 @@ class Fixture {
     bench::Exec(db_, "BEGIN");
     sqlite3_stmt* addMat = bench::Prepare(db_, "INSERT INTO mat VALUES(?, 0)");
     sqlite3_stmt* addLag = bench::Prepare(db_, "INSERT INTO lag VALUES(?, ?, ?, ?, 0, 0)");
-    const auto bind = [](sqlite3_stmt* s, int i, const std::string& v) {
-      sqlite3_bind_text(s, i, v.c_str(), int(v.size()), SQLITE_TRANSIENT);
-    };
-    const auto done = [](sqlite3_stmt* s) {
-      if (sqlite3_step(s) != SQLITE_DONE) Fail("SQLite insert failed");
-      sqlite3_reset(s);
-    };
     for (size_t m = 0; m < materials; ++m) {
       const std::string number = "ART-" + std::to_string(100000 + m);
       mat_->Clear();
       mat_->SetFieldValue("M_Konto", number);
       if (mat_->Insert() != 0) Fail("cannot insert a material");
-      bind(addMat, 1, number);
-      done(addMat);
+      bench::BindText(addMat, 1, number);
+      bench::StepDone(addMat);
       for (size_t s = 0; s < kStores; ++s) {
         const std::string store = std::to_string(100 + s);
         const double quantity = double((m + s) % 40);
@@ -154,11 +148,11 @@ class Fixture {
         lag_->SetFieldValue("LAGERMENGE", quantity);
         lag_->SetFieldValue("VERBESTAND", quantity);
         if (lag_->Insert() != 0) Fail("cannot insert a stock record");
-        bind(addLag, 1, store);
-        bind(addLag, 2, number);
+        bench::BindText(addLag, 1, store);
+        bench::BindText(addLag, 2, number);
         sqlite3_bind_double(addLag, 3, quantity);
         sqlite3_bind_double(addLag, 4, quantity);
-        done(addLag);
+        bench::StepDone(addLag);
       }
     }
     sqlite3_finalize(addMat);
@@ -175,7 +169,7 @@ class Fixture {
   size_t records_ = 0;
 };
 
-Fixture* g_fixture = nullptr;
+std::unique_ptr<Fixture> g_fixture;
 
 void BM_Inventory(benchmark::State& state) {
   Fixture& f = *g_fixture;
@@ -189,10 +183,9 @@ void BM_Inventory(benchmark::State& state) {
     f.Compare();
     return sides;
   });
-  std::printf(
-      "\n%zu stock records, inventory created and counts booked, best of %d runs: ours %.1f ms, "
-      "SQLite %.1f ms (ratio %.2f, target <= 3)\n",
-      g_records, g_reps, best.ours * 1e3, best.peer * 1e3, best.ours / best.peer);
+  bench::PrintMsRatio(
+      std::to_string(g_records) + " stock records, inventory created and counts booked", g_reps,
+      best);
 }
 
 }  // namespace
@@ -201,11 +194,7 @@ int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   g_records = bench::ScaledCount(g_records, 10, 1000000);
   g_reps = bench::EnvReps(g_reps);
-  Fixture fixture;
-  g_fixture = &fixture;
-  benchmark::Initialize(&argc, argv);
-  bench::RegisterTimed("inventory/create_and_book_vs_sqlite", BM_Inventory, g_reps);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return bench::RunWithFixture(argc, argv, g_fixture, [] {
+    bench::RegisterTimed("inventory/create_and_book_vs_sqlite", BM_Inventory, g_reps);
+  });
 }

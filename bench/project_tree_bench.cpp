@@ -25,13 +25,11 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
-#include <numeric>
-#include <random>
 #include <string>
 #include <vector>
 
-#include "BTRVBytes.h"
 #include "VAccess.h"
+#include "bench_chain.h"
 #include "bench_common.h"
 #include "bench_schema.h"
 #include "projectdata/core/ChainWalker.h"
@@ -44,7 +42,6 @@ using bench::Clock;
 using bench::Fail;
 using bench::KeepShortest;
 using bench::Since;
-using btrv_bytes::StoreLE32;
 using projects::PositionNode;
 using projects::PositionTree;
 
@@ -57,14 +54,6 @@ int g_reps = 5;
 fs::path g_dir;
 uint32_t g_first = 0;
 size_t g_records = 0;
-
-std::string ChainFile() {
-  return (g_dir / "WR_LTP_1.DAT").string();
-}
-
-std::unique_ptr<TVAccess> OpenView(const char* name, const char* table) {
-  return bench::OpenSchemaView(name, table, g_dir, ChainFile());
-}
 
 struct Record {
   char kz;
@@ -95,79 +84,39 @@ std::vector<Record> Project() {
 // Both files, written once (untimed): the records through their views in a shuffled order, then
 // their links in chain order; the peer gets the same records, positions and links.
 void WriteFiles() {
-  bench::WriteSchemaFiles(g_dir, {{"POS_Table", ChainFile()}});
-  auto positions = OpenView("POS", "POS_Table");
-  auto lots = OpenView("LOS", "LOS_Table");
-  auto titles = OpenView("TIT", "Titel_Table");
+  const auto [positions, lots, titles] = bench::WriteChainFile(g_dir);
 
   const std::vector<Record> records = Project();
   g_records = records.size();
-  std::vector<size_t> order(records.size());
-  std::iota(order.begin(), order.end(), size_t{0});
-  std::shuffle(order.begin(), order.end(), std::mt19937(4711));
-  std::vector<uint32_t> at(records.size());
-  {
-    TVAccessTransaction transaction;
-    if (transaction.Begin() != 0) Fail("cannot begin a transaction");
-    for (const size_t i : order) {
-      const Record& r = records[i];
-      TVAccess& view = r.kz == 'L' ? *lots : r.kz == 'T' ? *titles : *positions;
-      view.Clear();
-      view.SetFieldValue("KZ", std::string(1, r.kz));
-      view.SetFieldValue("KOMMNR", std::string("4711      "));
-      view.SetFieldValue(r.kz == 'L' ? "LOSNR" : r.kz == 'T' ? "TITELNR" : "POSNR", r.nr);
-      view.SetFieldValue(r.kz == 'L' ? "L_BEZ1" : r.kz == 'T' ? "T_BEZ1" : "POSBEZ1", r.name);
-      if (r.kz == 'P') view.SetFieldValue("MENGE01", double(i) / 4);
-      if (view.Insert() != 0) Fail("insert into the chain file failed");
-      at[i] = view.Position();
-    }
-    if (transaction.Commit() != 0) Fail("cannot commit the records");
-  }
+  const std::vector<uint32_t> at =
+      bench::InsertShuffled<Record>(records, [&](const Record& r, size_t i) -> TVAccess& {
+        TVAccess& view = r.kz == 'L' ? *lots : r.kz == 'T' ? *titles : *positions;
+        view.Clear();
+        view.SetFieldValue("KZ", std::string(1, r.kz));
+        view.SetFieldValue("KOMMNR", std::string("4711      "));
+        view.SetFieldValue(r.kz == 'L' ? "LOSNR" : r.kz == 'T' ? "TITELNR" : "POSNR", r.nr);
+        view.SetFieldValue(r.kz == 'L' ? "L_BEZ1" : r.kz == 'T' ? "T_BEZ1" : "POSBEZ1", r.name);
+        if (r.kz == 'P') view.SetFieldValue("MENGE01", double(i) / 4);
+        return view;
+      });
   g_first = at.front();
 
-  sqlite3* db = nullptr;
-  if (sqlite3_open((g_dir / "peer.db").c_str(), &db) != SQLITE_OK) Fail("cannot open SQLite");
-  sqlite3_exec(db,
-               "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;"
-               "CREATE TABLE chain(pos INTEGER PRIMARY KEY, kz TEXT NOT NULL, naechst INTEGER,"
-               " nr TEXT NOT NULL, bez TEXT NOT NULL, data BLOB NOT NULL);"
-               "BEGIN;",
-               nullptr, nullptr, nullptr);
-  sqlite3_stmt* insert = nullptr;
-  sqlite3_prepare_v2(db, "INSERT INTO chain VALUES(?, ?, ?, ?, ?, ?)", -1, &insert, nullptr);
-
-  TVAccessTransaction transaction;
-  if (transaction.Begin() != 0) Fail("cannot begin a transaction");
-  for (size_t i = 0; i < records.size(); ++i) {
-    const uint32_t self = at[i];
-    const uint32_t vor = i == 0 ? 0 : at[i - 1];
-    const uint32_t naechst = i + 1 == records.size() ? 0 : at[i + 1];
-    positions->SetPosition(self);
-    if (positions->GetDirect() != 0) Fail("cannot read a record back");
-    uint8_t* record = positions->RecordBuffer();
-    StoreLE32(record + 1, vor);
-    StoreLE32(record + 5, self);
-    StoreLE32(record + 9, naechst);
-    if (positions->Update() != 0) Fail("cannot link a record");
-    const Record& r = records[i];
-    sqlite3_bind_int64(insert, 1, self);
-    sqlite3_bind_text(insert, 2, &r.kz, 1, SQLITE_TRANSIENT);
-    sqlite3_bind_int64(insert, 3, naechst);
-    sqlite3_bind_text(insert, 4, r.nr.data(), int(r.nr.size()), SQLITE_TRANSIENT);
-    sqlite3_bind_text(insert, 5, r.name.data(), int(r.name.size()), SQLITE_TRANSIENT);
-    sqlite3_bind_blob(insert, 6, record, int(positions->RecordLength()), SQLITE_TRANSIENT);
-    if (sqlite3_step(insert) != SQLITE_DONE) Fail("SQLite insert failed");
-    sqlite3_reset(insert);
-  }
-  if (transaction.Commit() != 0) Fail("cannot commit the links");
-  sqlite3_finalize(insert);
-  sqlite3_exec(db, "COMMIT;", nullptr, nullptr, nullptr);
-  sqlite3_close(db);
-}
-
-QString Text(sqlite3_stmt* row, int column) {
-  return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(row, column)),
-                           sqlite3_column_bytes(row, column));
+  sqlite3* db = bench::OpenChainPeer(
+      g_dir,
+      "CREATE TABLE chain(pos INTEGER PRIMARY KEY, kz TEXT NOT NULL, naechst INTEGER,"
+      " nr TEXT NOT NULL, bez TEXT NOT NULL, data BLOB NOT NULL);");
+  sqlite3_stmt* insert = bench::Prepare(db, "INSERT INTO chain VALUES(?, ?, ?, ?, ?, ?)");
+  bench::LinkChain(*positions, at, db, insert,
+                   [&](size_t i, uint32_t self, uint32_t naechst, const uint8_t* record) {
+                     const Record& r = records[i];
+                     sqlite3_bind_int64(insert, 1, self);
+                     sqlite3_bind_text(insert, 2, &r.kz, 1, SQLITE_TRANSIENT);
+                     sqlite3_bind_int64(insert, 3, naechst);
+                     bench::BindText(insert, 4, r.nr);
+                     bench::BindText(insert, 5, r.name);
+                     sqlite3_bind_blob(insert, 6, record, int(positions->RecordLength()),
+                                       SQLITE_TRANSIENT);
+                   });
 }
 
 // The peer's tree: the same walk, rule and texts on the SQLite table.
@@ -181,9 +130,9 @@ PositionTree PeerTree(sqlite3_stmt* step) {
     const char kz = char(sqlite3_column_text(step, 0)[0]);
     PositionNode node;
     node.position = uint32_t(pos);
-    QString text = Text(step, 2);
+    QString text = bench::ColumnText(step, 2);
     text.append(u' ');
-    text.append(Text(step, 3));
+    text.append(bench::ColumnText(step, 3));
     if (kz == 'L') {
       node.kind = PositionNode::Kind::kLot;
       lot = int(tree.nodes.size());
@@ -215,9 +164,7 @@ bool SameTrees(const PositionTree& a, const PositionTree& b) {
 }
 
 void BM_ProjectTree(benchmark::State& state) {
-  auto positions = OpenView("POS", "POS_Table");
-  auto lots = OpenView("LOS", "LOS_Table");
-  auto titles = OpenView("TIT", "Titel_Table");
+  const auto [positions, lots, titles] = bench::OpenChainViews(g_dir);
 
   sqlite3* db = nullptr;
   sqlite3_open((g_dir / "peer.db").c_str(), &db);

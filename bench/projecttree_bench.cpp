@@ -20,12 +20,11 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
-#include <numeric>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "VAccess.h"
+#include "bench_chain.h"
 #include "bench_common.h"
 #include "bench_schema.h"
 #include "projectdata/core/ChainWalker.h"
@@ -48,14 +47,6 @@ size_t g_records = 10000;
 int g_reps = 5;
 fs::path g_dir;
 uint32_t g_first = 0;
-
-std::string ChainFile() {
-  return (g_dir / "WR_LTP_1.DAT").string();
-}
-
-std::unique_ptr<TVAccess> OpenView(const char* name, const char* table) {
-  return bench::OpenSchemaView(name, table, g_dir, ChainFile());
-}
 
 struct Record {
   char kz;
@@ -91,111 +82,58 @@ std::vector<Record> Project() {
 }
 
 void WriteFiles() {
-  bench::WriteSchemaFiles(g_dir, {{"POS_Table", ChainFile()}});
-  auto positions = OpenView("POS", "POS_Table");
-  auto lots = OpenView("LOS", "LOS_Table");
-  auto titles = OpenView("TIT", "Titel_Table");
+  const auto [positions, lots, titles] = bench::WriteChainFile(g_dir);
 
   const std::vector<Record> records = Project();
-  std::vector<size_t> order(records.size());
-  std::iota(order.begin(), order.end(), size_t{0});
-  std::shuffle(order.begin(), order.end(), std::mt19937(4711));
-  std::vector<uint32_t> at(records.size());
-  {
-    TVAccessTransaction transaction;
-    if (transaction.Begin() != 0) Fail("cannot begin a transaction");
-    for (const size_t i : order) {
-      const Record& r = records[i];
-      TVAccess& view = r.kz == 'L' ? *lots : r.kz == 'T' ? *titles : *positions;
-      view.Clear();
-      view.SetFieldValue("KZ", std::string(1, r.kz));
-      view.SetFieldValue("KOMMNR", kKommNr);
-      view.SetFieldValue("LOSNR", r.losNr);
-      view.SetFieldValue("TITELNR", r.titelNr);
-      if (r.kz == 'L') {
-        view.SetFieldValue("L_BEZ1", r.bez1);
-        view.SetFieldValue("L_BEZ2", r.bez2);
-      } else if (r.kz == 'T') {
-        view.SetFieldValue("T_BEZ1", r.bez1);
-        view.SetFieldValue("T_BEZ2", r.bez2);
-      } else {
-        view.SetFieldValue("POSNR", r.posNr);
-        view.SetFieldValue("POSBEZ1", r.bez1);
-        view.SetFieldValue("POSBEZ2", r.bez2);
-        view.SetFieldValue("EM", r.em);
-        view.SetFieldValue("MENGE01", r.menge);
-        view.SetFieldValue("EPREIS", r.epreis);
-        view.SetFieldValue("GESAMT", r.menge * r.epreis);
-        view.SetFieldValue("STATDR", int64_t(r.statDr));
-      }
-      if (view.Insert() != 0) Fail("insert into the chain file failed");
-      at[i] = view.Position();
-    }
-    if (transaction.Commit() != 0) Fail("cannot commit the records");
-  }
+  const std::vector<uint32_t> at =
+      bench::InsertShuffled<Record>(records, [&](const Record& r, size_t) -> TVAccess& {
+        TVAccess& view = r.kz == 'L' ? *lots : r.kz == 'T' ? *titles : *positions;
+        view.Clear();
+        view.SetFieldValue("KZ", std::string(1, r.kz));
+        view.SetFieldValue("KOMMNR", kKommNr);
+        view.SetFieldValue("LOSNR", r.losNr);
+        view.SetFieldValue("TITELNR", r.titelNr);
+        bench::PutChainTexts(view, r.kz, r.posNr, r.bez1, r.bez2);
+        if (r.kz != 'L' && r.kz != 'T') {
+          view.SetFieldValue("EM", r.em);
+          view.SetFieldValue("MENGE01", r.menge);
+          view.SetFieldValue("EPREIS", r.epreis);
+          view.SetFieldValue("GESAMT", r.menge * r.epreis);
+          view.SetFieldValue("STATDR", int64_t(r.statDr));
+        }
+        return view;
+      });
   g_first = at.front();
 
-  sqlite3* db = nullptr;
-  if (sqlite3_open((g_dir / "peer.db").c_str(), &db) != SQLITE_OK) Fail("cannot open SQLite");
-  sqlite3_exec(db,
-               "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;"
-               "CREATE TABLE chain(pos INTEGER PRIMARY KEY, kz TEXT NOT NULL, naechst INTEGER,"
-               " kennung TEXT, kommnr TEXT, losnr TEXT, titelnr TEXT, posnr TEXT, bez1 TEXT,"
-               " bez2 TEXT, em TEXT, menge REAL, epreis REAL, gesamt REAL, statdr INTEGER,"
-               " ausgeschrieben INTEGER, ausnrid INTEGER, data BLOB NOT NULL);"
-               "BEGIN;",
-               nullptr, nullptr, nullptr);
-  sqlite3_stmt* insert = nullptr;
-  sqlite3_prepare_v2(db,
-                     "INSERT INTO chain VALUES(?, ?, ?, '', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, "
-                     "0, ?)",
-                     -1, &insert, nullptr);
-  TVAccessTransaction transaction;
-  if (transaction.Begin() != 0) Fail("cannot begin a transaction");
-  const auto bindText = [&](int column, const std::string& text) {
-    sqlite3_bind_text(insert, column, text.data(), int(text.size()), SQLITE_TRANSIENT);
-  };
-  for (size_t i = 0; i < records.size(); ++i) {
-    const uint32_t self = at[i];
-    const uint32_t naechst = i + 1 == records.size() ? 0 : at[i + 1];
-    positions->SetPosition(self);
-    if (positions->GetDirect() != 0) Fail("cannot read a record back");
-    uint8_t* record = positions->RecordBuffer();
-    projects::ChainHead head = projects::ChainHead::FromRecord(record);
-    head.vor = i == 0 ? 0 : int32_t(at[i - 1]);
-    head.selbst = int32_t(self);
-    head.naechst = int32_t(naechst);
-    head.ToRecord(record);
-    if (positions->Update() != 0) Fail("cannot link a record");
-    const Record& r = records[i];
-    const bool group = r.kz == 'L' || r.kz == 'T';
-    sqlite3_bind_int64(insert, 1, self);
-    sqlite3_bind_text(insert, 2, &r.kz, 1, SQLITE_TRANSIENT);
-    sqlite3_bind_int64(insert, 3, naechst);
-    bindText(4, kKommNr);
-    bindText(5, r.losNr);
-    bindText(6, r.titelNr);
-    bindText(7, r.posNr);
-    bindText(8, r.bez1);
-    bindText(9, r.bez2);
-    bindText(10, r.em);
-    sqlite3_bind_double(insert, 11, group ? 0 : r.menge);
-    sqlite3_bind_double(insert, 12, group ? 0 : r.epreis);
-    sqlite3_bind_double(insert, 13, group ? 0 : r.menge * r.epreis);
-    sqlite3_bind_int64(insert, 14, r.statDr);
-    sqlite3_bind_blob(insert, 15, record, int(positions->RecordLength()), SQLITE_TRANSIENT);
-    if (sqlite3_step(insert) != SQLITE_DONE) Fail("SQLite insert failed");
-    sqlite3_reset(insert);
-  }
-  if (transaction.Commit() != 0) Fail("cannot commit the links");
-  sqlite3_finalize(insert);
-  sqlite3_exec(db, "COMMIT;", nullptr, nullptr, nullptr);
-  sqlite3_close(db);
-}
-
-QString Text(sqlite3_stmt* row, int column) {
-  return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(row, column)),
-                           sqlite3_column_bytes(row, column));
+  sqlite3* db = bench::OpenChainPeer(
+      g_dir,
+      "CREATE TABLE chain(pos INTEGER PRIMARY KEY, kz TEXT NOT NULL, naechst INTEGER,"
+      " kennung TEXT, kommnr TEXT, losnr TEXT, titelnr TEXT, posnr TEXT, bez1 TEXT,"
+      " bez2 TEXT, em TEXT, menge REAL, epreis REAL, gesamt REAL, statdr INTEGER,"
+      " ausgeschrieben INTEGER, ausnrid INTEGER, data BLOB NOT NULL);");
+  sqlite3_stmt* insert = bench::Prepare(
+      db, "INSERT INTO chain VALUES(?, ?, ?, '', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0, ?)");
+  bench::LinkChain(*positions, at, db, insert,
+                   [&](size_t i, uint32_t self, uint32_t naechst, const uint8_t* record) {
+                     const Record& r = records[i];
+                     const bool group = r.kz == 'L' || r.kz == 'T';
+                     sqlite3_bind_int64(insert, 1, self);
+                     sqlite3_bind_text(insert, 2, &r.kz, 1, SQLITE_TRANSIENT);
+                     sqlite3_bind_int64(insert, 3, naechst);
+                     bench::BindText(insert, 4, kKommNr);
+                     bench::BindText(insert, 5, r.losNr);
+                     bench::BindText(insert, 6, r.titelNr);
+                     bench::BindText(insert, 7, r.posNr);
+                     bench::BindText(insert, 8, r.bez1);
+                     bench::BindText(insert, 9, r.bez2);
+                     bench::BindText(insert, 10, r.em);
+                     sqlite3_bind_double(insert, 11, group ? 0 : r.menge);
+                     sqlite3_bind_double(insert, 12, group ? 0 : r.epreis);
+                     sqlite3_bind_double(insert, 13, group ? 0 : r.menge * r.epreis);
+                     sqlite3_bind_int64(insert, 14, r.statDr);
+                     sqlite3_bind_blob(insert, 15, record, int(positions->RecordLength()),
+                                       SQLITE_TRANSIENT);
+                   });
 }
 
 // The peer's rows: the same walk, numbering and fields on the SQLite table.
@@ -212,21 +150,21 @@ ProjectPositionTree PeerTree(sqlite3_stmt* step) {
     row.parent = numbers.parent;
     row.selbst = uint32_t(pos);
     row.kz = QChar::fromLatin1(kz);
-    const QString kennung = Text(step, 2).trimmed();
+    const QString kennung = bench::ColumnText(step, 2).trimmed();
     row.kennung = kennung.isEmpty() ? QChar() : kennung.front();
-    row.kommNr = Text(step, 3);
-    row.losNr = Text(step, 4).trimmed();
-    row.titelNr = Text(step, 5).trimmed();
+    row.kommNr = bench::ColumnText(step, 3);
+    row.losNr = bench::ColumnText(step, 4).trimmed();
+    row.titelNr = bench::ColumnText(step, 5).trimmed();
     const bool group = kz == 'L' || kz == 'T';
-    row.posNr = Text(step, 6).trimmed();
+    row.posNr = bench::ColumnText(step, 6).trimmed();
     if (group) {
-      row.groupText1 = Text(step, 7).trimmed();
-      row.groupText2 = Text(step, 8).trimmed();
+      row.groupText1 = bench::ColumnText(step, 7).trimmed();
+      row.groupText2 = bench::ColumnText(step, 8).trimmed();
     } else {
-      row.posBez1 = Text(step, 7).trimmed();
-      row.posBez2 = Text(step, 8).trimmed();
+      row.posBez1 = bench::ColumnText(step, 7).trimmed();
+      row.posBez2 = bench::ColumnText(step, 8).trimmed();
     }
-    row.em = Text(step, 9).trimmed();
+    row.em = bench::ColumnText(step, 9).trimmed();
     row.quantity = sqlite3_column_double(step, 10);
     row.unitPrice = sqlite3_column_double(step, 11);
     row.total = sqlite3_column_double(step, 12);
@@ -258,9 +196,7 @@ bool SameRows(const ProjectPositionTree& a, const ProjectPositionTree& b) {
 }
 
 void BM_ProjectPositionTree(benchmark::State& state) {
-  auto positions = OpenView("POS", "POS_Table");
-  auto lots = OpenView("LOS", "LOS_Table");
-  auto titles = OpenView("TIT", "Titel_Table");
+  const auto [positions, lots, titles] = bench::OpenChainViews(g_dir);
   sqlite3* db = nullptr;
   sqlite3_open((g_dir / "peer.db").c_str(), &db);
   sqlite3_stmt* step = nullptr;

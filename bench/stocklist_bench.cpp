@@ -21,6 +21,7 @@
 #include "VAccess.h"
 #include "bench_catalogue.h"
 #include "bench_common.h"
+#include "bench_main.h"
 #include "bench_sqlite.h"
 #include "purchase/core/StockList.h"
 
@@ -108,13 +109,6 @@ class Fixture {
     bench::Exec(db_, "BEGIN");
     sqlite3_stmt* addMat = bench::Prepare(db_, "INSERT INTO mat VALUES(?, ?, ?, 'G1')");
     sqlite3_stmt* addLag = bench::Prepare(db_, "INSERT INTO lag VALUES(?, ?, ?, ?)");
-    const auto bind = [](sqlite3_stmt* s, int i, const std::string& v) {
-      sqlite3_bind_text(s, i, v.c_str(), int(v.size()), SQLITE_TRANSIENT);
-    };
-    const auto done = [](sqlite3_stmt* s) {
-      if (sqlite3_step(s) != SQLITE_DONE) Fail("SQLite insert failed");
-      sqlite3_reset(s);
-    };
     for (size_t m = 0; m < materials; ++m) {
       // Search keys in another order than the numbers, so that the reading jumps about.
       const std::string number = "ART-" + std::to_string(100000 + m);
@@ -126,10 +120,10 @@ class Fixture {
       mat_->SetFieldValue("Bezeichn", name);
       mat_->SetFieldValue("Gruppe", std::string("G1"));
       if (mat_->Insert() != 0) Fail("cannot insert a material");
-      bind(addMat, 1, number);
-      bind(addMat, 2, key);
-      bind(addMat, 3, name);
-      done(addMat);
+      bench::BindText(addMat, 1, number);
+      bench::BindText(addMat, 2, key);
+      bench::BindText(addMat, 3, name);
+      bench::StepDone(addMat);
       for (size_t s = 0; s < kStores; ++s) {
         const std::string store = std::to_string(100 + (s * 3) % kStores);
         const std::string location = "Regal " + std::to_string(s + 1);
@@ -144,11 +138,11 @@ class Fixture {
         lag_->SetFieldValue("LAGERORT", location);
         lag_->SetFieldValue("LAGERMENGE", quantity);
         if (lag_->Insert() != 0) Fail("cannot insert a stock record");
-        bind(addLag, 1, store);
-        bind(addLag, 2, number);
-        bind(addLag, 3, location);
+        bench::BindText(addLag, 1, store);
+        bench::BindText(addLag, 2, number);
+        bench::BindText(addLag, 3, location);
         sqlite3_bind_double(addLag, 4, quantity);
-        done(addLag);
+        bench::StepDone(addLag);
       }
     }
     sqlite3_finalize(addMat);
@@ -162,7 +156,7 @@ class Fixture {
   sqlite3* db_ = nullptr;
 };
 
-Fixture* g_fixture = nullptr;
+std::unique_ptr<Fixture> g_fixture;
 
 void BM_StockListBySearchKey(benchmark::State& state) {
   Fixture& f = *g_fixture;
@@ -176,10 +170,8 @@ void BM_StockListBySearchKey(benchmark::State& state) {
       Fail("the two sides disagree");
     return sides;
   });
-  std::printf(
-      "\n%zu stock records in the order of search keys, best of %d runs: ours %.1f ms, SQLite "
-      "%.1f ms (ratio %.2f, target <= 3)\n",
-      g_records, g_reps, best.ours * 1e3, best.peer * 1e3, best.ours / best.peer);
+  bench::PrintMsRatio(std::to_string(g_records) + " stock records in the order of search keys",
+                      g_reps, best);
 }
 
 }  // namespace
@@ -188,11 +180,7 @@ int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   g_records = bench::ScaledCount(g_records, 10, 1000000);
   g_reps = bench::EnvReps(g_reps);
-  Fixture fixture;
-  g_fixture = &fixture;
-  benchmark::Initialize(&argc, argv);
-  bench::RegisterTimed("stocklist/search_key_order_vs_sqlite", BM_StockListBySearchKey, g_reps);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return bench::RunWithFixture(argc, argv, g_fixture, [] {
+    bench::RegisterTimed("stocklist/search_key_order_vs_sqlite", BM_StockListBySearchKey, g_reps);
+  });
 }
